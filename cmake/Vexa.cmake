@@ -1,0 +1,63 @@
+# Helpers shared by every subsystem's CMakeLists.txt.
+
+set(VEXA_WARNINGS -Wall -Wextra)
+set(VEXA_SAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+
+function(vexa_target_defaults target)
+  target_compile_options(${target} PRIVATE ${VEXA_WARNINGS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
+  if(VEXA_SANITIZE)
+    target_compile_options(${target} PRIVATE ${VEXA_SAN_FLAGS})
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# vexa_library(NAME src...) adds the static library vexa_NAME and registers it,
+# so that the program and the tests link every library as one group
+# (the core object's methods live in many subsystems, so the libraries refer
+# to each other).
+function(vexa_library name)
+  add_library(vexa_${name} STATIC ${ARGN})
+  vexa_target_defaults(vexa_${name})
+  set_property(GLOBAL APPEND PROPERTY VEXA_LIBRARIES vexa_${name})
+endfunction()
+
+# Adds every folder under DIR that holds a CMakeLists.txt, at any depth.
+# Those files never call add_subdirectory themselves.
+function(vexa_add_subdirectories dir)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/${dir} ${PROJECT_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    set(path ${PROJECT_SOURCE_DIR}/${dir}/${child})
+    if(IS_DIRECTORY ${path})
+      if(EXISTS ${path}/CMakeLists.txt)
+        add_subdirectory(${path} ${PROJECT_BINARY_DIR}/${dir}/${child})
+      endif()
+      vexa_add_subdirectories(${dir}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# vexa_all links every registered library as one rescanned group.
+function(vexa_finish_libraries)
+  get_property(libs GLOBAL PROPERTY VEXA_LIBRARIES)
+  add_library(vexa_all INTERFACE)
+  if(libs)
+    string(REPLACE ";" "," libs_csv "${libs}")
+    target_link_libraries(vexa_all INTERFACE "$<LINK_GROUP:RESCAN,${libs_csv}>")
+  endif()
+  target_link_libraries(vexa_all INTERFACE vexa_system_libs)
+endfunction()
+
+# vexa_test(NAME src...) adds a GoogleTest suite run by CTest.
+function(vexa_test name)
+  add_executable(test_${name} ${ARGN})
+  vexa_target_defaults(test_${name})
+  target_link_libraries(test_${name} PRIVATE vexa_all GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(test_${name} PRIVATE
+    VEXA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VEXA_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300)
+endfunction()
+

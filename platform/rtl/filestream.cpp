@@ -1,0 +1,138 @@
+#include "platform/rtl/filestream.h"
+
+#include "platform/rtl/errors.h"
+#include "platform/rtl/syserror.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+TFileStream::TFileStream(const UnicodeString& fileName, uint16_t mode) : name_(fileName) {
+  if (mode == fmCreate || (mode & 0xFF00) == fmCreate) {
+    fd_ = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+      throw EFCreateError("Cannot create file \"" + fileName.str() + "\". " + SysErrorMessage(errno).str());
+    return;
+  }
+  int flags = O_CLOEXEC;
+  switch (mode & 0x3) {
+    case fmOpenWrite: flags |= O_WRONLY; break;
+    case fmOpenReadWrite: flags |= O_RDWR; break;
+    default: flags |= O_RDONLY; break;
+  }
+  fd_ = ::open(fileName.c_str(), flags);
+  if (fd_ >= 0) {
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(fd_);
+      fd_ = -1;
+      errno = EISDIR;
+    }
+  }
+  if (fd_ < 0)
+    throw EFOpenError("Cannot open file \"" + fileName.str() + "\". " + SysErrorMessage(errno).str());
+}
+
+TFileStream::~TFileStream() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int64_t TFileStream::Read(void* buffer, int64_t count) {
+  if (count <= 0 || !buffer) return 0;
+  int64_t done = 0;
+  char* p = static_cast<char*>(buffer);
+  while (done < count) {
+    size_t want = size_t(std::min<int64_t>(count - done, int64_t(1) << 30));
+    ssize_t n = ::read(fd_, p + done, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+
+int64_t TFileStream::Write(const void* buffer, int64_t count) {
+  if (count <= 0 || !buffer) return 0;
+  int64_t done = 0;
+  const char* p = static_cast<const char*>(buffer);
+  while (done < count) {
+    size_t want = size_t(std::min<int64_t>(count - done, int64_t(1) << 30));
+    ssize_t n = ::write(fd_, p + done, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+
+void TFileStream::ReadBuffer(void* buffer, int64_t count) {
+  if (Read(buffer, count) != std::max<int64_t>(count, 0)) throw EReadError("Stream read error");
+}
+
+void TFileStream::WriteBuffer(const void* buffer, int64_t count) {
+  if (Write(buffer, count) != std::max<int64_t>(count, 0)) throw EWriteError("Stream write error");
+}
+
+int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
+  int whence = origin == soCurrent ? SEEK_CUR : origin == soEnd ? SEEK_END : SEEK_SET;
+  off_t r = ::lseek(fd_, off_t(offset), whence);
+  return r < 0 ? -1 : int64_t(r);
+}
+
+int64_t TFileStream::Position() const {
+  off_t r = ::lseek(fd_, 0, SEEK_CUR);
+  return r < 0 ? -1 : int64_t(r);
+}
+
+int64_t TFileStream::Size() const {
+  struct stat st {};
+  return ::fstat(fd_, &st) == 0 ? int64_t(st.st_size) : -1;
+}
+
+void TFileStream::SetSize(int64_t size) {
+  if (size < 0 || ::ftruncate(fd_, off_t(size)) != 0) throw EWriteError("Cannot set the stream size");
+  if (Position() > size) Seek(size, soBeginning);
+}
+
+bool FileExists(const UnicodeString& fileName) {
+  struct stat st {};
+  return !fileName.IsEmpty() && ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const UnicodeString& dirName) {
+  struct stat st {};
+  return !dirName.IsEmpty() && ::stat(dirName.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool DeleteFile(const UnicodeString& fileName) { return ::unlink(fileName.c_str()) == 0; }
+
+bool RenameFile(const UnicodeString& oldName, const UnicodeString& newName) {
+  return ::rename(oldName.c_str(), newName.c_str()) == 0;
+}
+
+bool ForceDirectories(const UnicodeString& dirName) {
+  std::string d = dirName.str();
+  if (d.empty()) return false;
+  for (size_t i = 1; i <= d.size(); ++i) {
+    if (i == d.size() || d[i] == '/') {
+      std::string part = d.substr(0, i);
+      if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+  }
+  return DirectoryExists(dirName);
+}
+
+int64_t FileSizeOf(const UnicodeString& fileName) {
+  struct stat st {};
+  return ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? int64_t(st.st_size) : -1;
+}
+
+UnicodeString GetCurrentDir() {
+  char buf[PATH_MAX];
+  return ::getcwd(buf, sizeof buf) ? UnicodeString(buf) : UnicodeString();
+}

@@ -1,0 +1,54 @@
+// File handle with 64-bit positions, as the VCL's TFileStream. Opening
+// failures raise EFOpenError / EFCreateError with the system's reason.
+#pragma once
+
+#include "platform/rtl/ustring.h"
+
+#include <cstdint>
+
+enum : uint16_t {
+  fmOpenRead = 0x0000,
+  fmOpenWrite = 0x0001,
+  fmOpenReadWrite = 0x0002,
+  fmShareCompat = 0x0000,
+  fmShareExclusive = 0x0010,
+  fmShareDenyWrite = 0x0020,
+  fmShareDenyRead = 0x0030,
+  fmShareDenyNone = 0x0040,
+  fmCreate = 0xFF00,
+};
+
+enum TSeekOrigin { soBeginning = 0, soCurrent = 1, soEnd = 2 };
+
+class TFileStream {
+public:
+  // Share modes are accepted and ignored: POSIX has no mandatory sharing.
+  TFileStream(const UnicodeString& fileName, uint16_t mode);
+  ~TFileStream();
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+
+  int64_t Read(void* buffer, int64_t count);         // bytes read, 0 at end
+  int64_t Write(const void* buffer, int64_t count);  // bytes written
+  void ReadBuffer(void* buffer, int64_t count);       // EReadError when short
+  void WriteBuffer(const void* buffer, int64_t count);// EWriteError when short
+  int64_t Seek(int64_t offset, TSeekOrigin origin);   // new position, -1 on failure
+  int64_t Position() const;
+  void SetPosition(int64_t pos) { Seek(pos, soBeginning); }
+  int64_t Size() const;
+  void SetSize(int64_t size);
+  const UnicodeString& FileName() const { return name_; }
+  int Handle() const { return fd_; }
+
+private:
+  int fd_ = -1;
+  UnicodeString name_;
+};
+
+bool FileExists(const UnicodeString& fileName);       // a regular file (or a link to one)
+bool DirectoryExists(const UnicodeString& dirName);
+bool DeleteFile(const UnicodeString& fileName);
+bool RenameFile(const UnicodeString& oldName, const UnicodeString& newName);
+bool ForceDirectories(const UnicodeString& dirName);
+int64_t FileSizeOf(const UnicodeString& fileName);    // -1 when it cannot be read
+UnicodeString GetCurrentDir();

@@ -1,0 +1,16 @@
+// Entry point of the program.
+#include "platform/rtl/filestream.h"
+#include "platform/rtl/process.h"
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+  InitProcessRuntime();
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("Vexamorph 3D %s\n", VEXA_VERSION);
+    return 0;
+  }
+  if (argc == 2 && !FileExists(argv[1])) std::fprintf(stderr, "vexa: file not found: %s\n", argv[1]);
+  return 0;
+}
