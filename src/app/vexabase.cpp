@@ -1,0 +1,7 @@
+#include "app/vexabase.h"
+
+TVexaBase* vexa = nullptr;
+
+TVexaBase::TVexaBase() {}
+
+TVexaBase::~TVexaBase() {}

@@ -1,0 +1,26 @@
+// The core object: the hub that owns every work area's model and one
+// instance of every service object. Its class is declared here once; each
+// subsystem declares its own members in a fragment of its own folder,
+// included below, and defines them in that folder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "app/vexabase_types.h"
+
+class TVexaBase {
+public:
+  TVexaBase();
+  ~TVexaBase();
+  TVexaBase(const TVexaBase&) = delete;
+  TVexaBase& operator=(const TVexaBase&) = delete;
+
+#include "app/vexabase_core.inc"
+#include "model/vexabase_model.inc"
+#include "geometry/vexabase_geometry.inc"
+#include "io/vexabase_io.inc"
+};
+
+// The one core object of the process; null until the main form creates it.
+extern TVexaBase* vexa;

@@ -1,0 +1,5 @@
+// Records and value types that the core object's members name. Each
+// subsystem keeps its own records in its own headers; this file gathers them.
+#pragma once
+
+#include "geometry/math_types.h"

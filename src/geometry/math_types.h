@@ -1,0 +1,2 @@
+// Math value types of the geometry library.
+#pragma once
