@@ -1,0 +1,126 @@
+#include "platform/win32/messages.h"
+
+#include <chrono>
+#include <deque>
+#include <mutex>
+
+namespace {
+
+struct Queue {
+  std::mutex mu;
+  std::deque<MSG> items;
+  uint32_t addedSinceStatus = 0;  // QS_ bits of kinds posted since the last GetQueueStatus
+  bool newInput = false;          // key or button input since GetInputState/peek looked
+  std::function<void()> pump;
+  bool pumping = false;
+};
+
+Queue& q() {
+  static Queue queue;
+  return queue;
+}
+
+uint32_t kind_of(UINT m) {
+  if (m >= WM_KEYFIRST && m <= WM_KEYLAST) return QS_KEY;
+  if (m == WM_MOUSEMOVE) return QS_MOUSEMOVE;
+  if (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) return QS_MOUSEBUTTON;
+  if (m == WM_TIMER) return QS_TIMER;
+  return QS_POSTMESSAGE;
+}
+
+void run_pump() {
+  Queue& s = q();
+  std::function<void()> pump;
+  {
+    std::lock_guard<std::mutex> g(s.mu);
+    if (!s.pump || s.pumping) return;
+    pump = s.pump;
+    s.pumping = true;
+  }
+  pump();
+  std::lock_guard<std::mutex> g(s.mu);
+  s.pumping = false;
+}
+
+uint32_t now_ms() {
+  using namespace std::chrono;
+  return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  run_pump();
+  Queue& s = q();
+  std::lock_guard<std::mutex> g(s.mu);
+  bool any = filterMin == 0 && filterMax == 0;
+  for (auto it = s.items.begin(); it != s.items.end(); ++it) {
+    if (hwnd && it->hwnd != hwnd) continue;
+    if (!any && (it->message < filterMin || it->message > filterMax)) continue;
+    if (msg) *msg = *it;
+    if (removeFlags & PM_REMOVE) s.items.erase(it);
+    s.newInput = false;
+    return 1;
+  }
+  s.newInput = false;
+  return 0;
+}
+
+BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Queue& s = q();
+  std::lock_guard<std::mutex> g(s.mu);
+  s.items.push_back(MSG{hwnd, message, wParam, lParam, now_ms()});
+  uint32_t k = kind_of(message);
+  s.addedSinceStatus |= k;
+  if (k & (QS_KEY | QS_MOUSEBUTTON)) s.newInput = true;
+  return 1;
+}
+
+void PostQuitMessage(int exitCode) { PostMessageA(nullptr, WM_QUIT, WPARAM(exitCode), 0); }
+
+uint32_t GetQueueStatus(UINT flags) {
+  run_pump();
+  Queue& s = q();
+  std::lock_guard<std::mutex> g(s.mu);
+  uint32_t present = 0;
+  for (const MSG& m : s.items) present |= kind_of(m.message);
+  uint32_t added = s.addedSinceStatus & flags;
+  s.addedSinceStatus &= ~flags;
+  return (added << 16) | (present & flags);
+}
+
+BOOL GetInputState() {
+  run_pump();
+  Queue& s = q();
+  std::lock_guard<std::mutex> g(s.mu);
+  return s.newInput ? 1 : 0;
+}
+
+bool TakeMessage(MSG& msg) {
+  Queue& s = q();
+  std::lock_guard<std::mutex> g(s.mu);
+  if (s.items.empty()) return false;
+  msg = s.items.front();
+  s.items.pop_front();
+  return true;
+}
+
+int QueuedMessageCount() {
+  Queue& s = q();
+  std::lock_guard<std::mutex> g(s.mu);
+  return int(s.items.size());
+}
+
+void ClearMessageQueue() {
+  Queue& s = q();
+  std::lock_guard<std::mutex> g(s.mu);
+  s.items.clear();
+  s.addedSinceStatus = 0;
+  s.newInput = false;
+}
+
+void SetMessagePump(std::function<void()> pump) {
+  Queue& s = q();
+  std::lock_guard<std::mutex> g(s.mu);
+  s.pump = std::move(pump);
+}
