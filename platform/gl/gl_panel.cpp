@@ -11,6 +11,7 @@
 
 #include <cstring>
 
+#include "platform/gl/display.h"
 #include "platform/gl/gl_current.h"
 
 // The toolkit caches the context it made current last and skips the real
@@ -267,6 +268,10 @@ int TGLPanel::Height() const { return impl_->window->h(); }
 
 bool TGLPanel::Realize(std::string* error) {
   if (impl_->context) return true;
+  if (IsHeadlessProcess()) {
+    if (error) *error = "no display in this run";
+    return false;
+  }
   TPanelWindow* w = impl_->window;
   if (w->parent() && (!w->window() || !w->window()->shown())) {
     if (error) *error = "the panel's parent window is not shown";

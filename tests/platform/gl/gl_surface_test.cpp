@@ -230,6 +230,21 @@ TEST(GLSurface, MemoryContext) {
   EXPECT_FALSE(context->Main().IsCurrent());
 }
 
+// A headless run opens no display even where one exists, and still has GL.
+TEST(GLSurface, HeadlessProcessOpensNoDisplay) {
+  SetHeadlessProcess(true);
+  EXPECT_FALSE(CanOpenDisplay());
+  std::string error;
+  {
+    TGLPanel panel(nullptr, 0, 0, 50, 40);
+    EXPECT_FALSE(panel.Realize(&error));
+    EXPECT_EQ(panel.Context(), nullptr);
+  }
+  auto context = TGLContext::CreateMemory(32, 32, &error);
+  EXPECT_NE(context, nullptr) << error;
+  SetHeadlessProcess(false);
+}
+
 // A top-level window holding the panel, as the main form will.
 struct TWindowFixture {
   std::unique_ptr<Fl_Window> top;
