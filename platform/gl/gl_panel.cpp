@@ -119,9 +119,10 @@ class TWindowContext final : public TGLContext {
 
   void ReleaseCurrent() override {
     if (GLCurrentApi() != TGLApi::Window) return;
+    // The framebuffer stays bound in the context's state; bound_ keeps
+    // saying so until the window is made current again.
     ReleaseWindowContext();
     GLNoteReleased(TGLApi::Window);
-    bound_ = nullptr;
     GLMaskFpExceptions();
   }
 
@@ -239,6 +240,7 @@ TGLContext& TFramebufferSurface::Context() { return context_; }
 
 struct TGLPanel::TImpl {
   TPanelWindow* window = nullptr;
+  std::unique_ptr<Fl_Widget_Tracker> tracker;  // the parent group may delete the window first
   bool visible = true;
   std::unique_ptr<TWindowContext> context;
 };
@@ -250,10 +252,12 @@ TGLPanel::TGLPanel(Fl_Group* parent, int x, int y, int width, int height) : impl
   impl_->window->end();
   Fl_Group::current(saved);
   if (parent) parent->add(impl_->window);
+  impl_->tracker = std::make_unique<Fl_Widget_Tracker>(impl_->window);
 }
 
 TGLPanel::~TGLPanel() {
   impl_->context.reset();
+  if (impl_->tracker->deleted()) return;
   if (Fl_Group* parent = impl_->window->parent()) parent->remove(impl_->window);
   delete impl_->window;
 }

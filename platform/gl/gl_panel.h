@@ -42,7 +42,9 @@ class TGLPanel {
   bool Visible() const;
 
   // The context on this window; null until Realize succeeded. Owned by the
-  // panel; destroy its off-screen surfaces before the panel.
+  // panel; destroy its off-screen surfaces before the panel, and the panel
+  // before its parent (a parent deleted first takes the window with it, and
+  // the context is then unusable).
   TGLContext* Context();
   // The toolkit widget (an Fl_Gl_Window), for the forms layer to host.
   void* Widget();

@@ -5,6 +5,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
@@ -288,6 +289,12 @@ TEST(GLSurface, WindowPanel) {
   for (int i = 0; i < 40 && fx.paints == before; ++i) Fl::wait(0.05);  // the first expose comes in its own time
   EXPECT_GT(fx.paints, before);
 
+  // Toolkit events reach the handler first.
+  int pushes = 0;
+  fx.panel->SetEventHandler([&](int event) { return event == FL_PUSH && ++pushes > 0; });
+  EXPECT_EQ(static_cast<Fl_Window*>(fx.panel->Widget())->handle(FL_PUSH), 1);
+  EXPECT_EQ(pushes, 1);
+
   // Hiding keeps the context and its names.
   fx.panel->SetVisible(false);
   EXPECT_FALSE(fx.panel->Visible());
@@ -318,12 +325,26 @@ TEST(GLSurface, MemoryAndWindowContextsTogether) {
     TGLContext& window = *fx.panel->Context();
     const TScene memoryScene = BuildScene(memory->Main());
     const TScene windowScene = BuildScene(window.Main());
+    auto windowOffscreen = window.CreateOffscreen(50, 40, &error);
+    ASSERT_NE(windowOffscreen, nullptr) << error;
     for (int round = 0; round < 2; ++round) {
       CheckSurface(memory->Main(), memoryScene, "memory");
       EXPECT_FALSE(window.Main().IsCurrent());
       CheckSurface(window.Main(), windowScene, "window");
       EXPECT_FALSE(memory->Main().IsCurrent());
+      // Leaving the window's context from its off-screen surface: back on
+      // the window, its own framebuffer is the target again.
+      CheckSurface(*windowOffscreen, windowScene, "window off-screen");
+      if (round == 0)
+        CheckSurface(memory->Main(), memoryScene, "memory after window off-screen");
+      else
+        window.ReleaseCurrent();
+      ASSERT_TRUE(window.Main().MakeCurrent());
+      GLint framebuffer = -1;
+      glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
+      EXPECT_EQ(framebuffer, 0);
     }
+    windowOffscreen.reset();
     if (memoryFirst) {
       memory.reset();
       CheckSurface(window.Main(), windowScene, "window after memory closed");
