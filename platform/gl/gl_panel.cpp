@@ -276,6 +276,10 @@ bool TGLPanel::Realize(std::string* error) {
     if (error) *error = "no display in this run";
     return false;
   }
+  if (!fl_display && !CanOpenDisplay()) {  // the toolkit would end the process
+    if (error) *error = "no display can be opened";
+    return false;
+  }
   TPanelWindow* w = impl_->window;
   if (w->parent() && (!w->window() || !w->window()->shown())) {
     if (error) *error = "the panel's parent window is not shown";

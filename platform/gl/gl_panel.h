@@ -47,6 +47,8 @@ class TGLPanel {
   // the context is then unusable).
   TGLContext* Context();
   // The toolkit widget (an Fl_Gl_Window), for the forms layer to host.
+  // Never hide() it: the toolkit deletes a GL window's context on hide, and
+  // the view's display lists and textures with it; use SetVisible.
   void* Widget();
 
  private:

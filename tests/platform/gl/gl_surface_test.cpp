@@ -244,6 +244,11 @@ TEST(GLSurface, HeadlessProcessOpensNoDisplay) {
   auto context = TGLContext::CreateMemory(32, 32, &error);
   EXPECT_NE(context, nullptr) << error;
   SetHeadlessProcess(false);
+  // Not headless, but no display reachable: refused, the process goes on.
+  if (!CanOpenDisplay()) {
+    TGLPanel panel(nullptr, 0, 0, 50, 40);
+    EXPECT_FALSE(panel.Realize(&error));
+  }
 }
 
 // A top-level window holding the panel, as the main form will.
