@@ -1,6 +1,7 @@
 // Entry point of the program.
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/process.h"
+#include "app/vexabase.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,5 +13,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && !FileExists(argv[1])) std::fprintf(stderr, "vexa: file not found: %s\n", argv[1]);
+  try {
+    vexa = new TVexaBase;
+  } catch (...) {
+    vexa = nullptr;
+  }
+  if (vexa) {
+    vexa->Close_vexabase();
+    delete vexa;
+    vexa = nullptr;
+  }
   return 0;
 }
