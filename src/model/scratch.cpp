@@ -333,8 +333,10 @@ void TVexaBase::Free_demMap8(tag_SANM_DATA* grid) {
 
 void TVexaBase::Alloc_layersList() {
   tag_OBJECT_DATA* m = currentModel;
+  int count = m->layersListCount;
   if (m->layersList) Free_layersList();
-  if (m->layersListCount <= 0) return;
+  m->layersListCount = count;
+  if (count <= 0) return;
   m->layersList = Alloc_Counted<tag_DXF_LAYER*>(m->layersListCount, "layersList");
   if (!m->layersList) return;
   // The caller sized the table; layers beyond it are not written past its end.
