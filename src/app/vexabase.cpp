@@ -1,7 +1,403 @@
 #include "app/vexabase.h"
 
+#include <unistd.h>
+
+#include <cstring>
+
+#include "app/dialog_globals.h"
+#include "extrude/tmold.h"
+#include "formats/dxf/rwdxf.h"
+#include "model/mystring.h"
+
 TVexaBase* vexa = nullptr;
 
-TVexaBase::TVexaBase() {}
+namespace {
+// Floating-point exception bits in the SSE control word's order.
+enum : unsigned {
+  kFpInvalid = 0x01,
+  kFpDenormal = 0x02,
+  kFpDivZero = 0x04,
+  kFpOverflow = 0x08,
+  kFpUnderflow = 0x10,
+  kFpPrecision = 0x20,
+};
+
+const char* const kCursorNames[46] = {
+    "CURSOR_05", "CURSOR_06", "CURSOR_07", "CURSOR_08", "CURSOR_09", "CURSOR_10", "CURSOR_11", "CURSOR_12",
+    "CURSOR_13", "CURSOR_14", "CURSOR_15", "CURSOR_16", "CURSOR_17", "CURSOR_18", "CURSOR_19", "CURSOR_20",
+    "CURSOR_21", "CURSOR_22", "CURSOR_23", "CURSOR_24", "CURSOR_25", "CURSOR_26", "CURSOR_27", "CURSOR_28",
+    "CURSOR_29", "CURSOR_30", "CURSOR_31", "CURSOR_32", "CURSOR_33", "CURSOR_34", "CURSOR_35", "CURSOR_36",
+    "CURSOR_37", "CURSOR_38", "CURSOR_39", "CURSOR_40", "CURSOR_41", "CURSOR_42", "CURSOR_43", "CURSOR_44",
+    "CURSOR_45", "CURSOR_46", "CURSOR_47", "CURSOR_48", "CURSOR_49", "CURSOR_50"};
+}  // namespace
+
+TVexaBase::TVexaBase() {
+  // Step 1 (embedded members) has run by now.
+  Core_Trace("Set_Dialog_Pointers_To_Null");
+  Set_Dialog_Pointers_To_Null();
+  Core_Trace("Alloc_MainForm");
+  Alloc_MainForm();
+
+  producerName = "Vexamorph 3D";
+  for (int i = 5; i <= 50; ++i) cursorNames[i] = kCursorNames[i - 5];
+  fpuOwnExceptions = kFpDenormal | kFpUnderflow | kFpPrecision;
+  fpuGlExceptions = kFpInvalid | kFpDenormal | kFpDivZero | kFpOverflow | kFpUnderflow | kFpPrecision;
+  lights = {};
+
+  Core_Trace("fonts");
+  try {
+    dialogFont = new TMy_Font;
+  } catch (...) {
+    dialogFont = nullptr;
+  }
+  if (dialogFont) {
+    dialogFont->Name = "Microsoft Sans Serif";
+    dialogFont->Size = 10;
+    accentColour = 0;
+    try {
+      accentFont = new TMy_Font;
+    } catch (...) {
+      accentFont = nullptr;
+    }
+  }
+  if (accentFont) {
+    try {
+      accentUnderlineFont = new TMy_Font;
+    } catch (...) {
+      accentUnderlineFont = nullptr;
+    }
+  }
+  accentBold = 1;
+  accentUnderline = 0;
+  Set_SpeedFonts();
+  dxfTextFontName = "Times New Roman";
+  vrmlSerifFontName = "Times New Roman";
+  vrmlSansFontName = "Microsoft Sans Serif";
+  vrmlTypewriterFontName = "Courier New";
+
+  input8Picture = {};
+  monitorCount = VexaUi()->MonitorCount();
+
+  char cwd[260] = {};
+  if (getcwd(cwd, sizeof cwd)) my_strcpy(homeFolder, sizeof homeFolder, cwd);
+  size_t n = std::strlen(homeFolder);
+  if (n > 0 && homeFolder[n - 1] != '\\' && homeFolder[n - 1] != '/') my_strcat(homeFolder, sizeof homeFolder, "\\");
+
+  try {
+    selectedFiles = new TMy_char_Strings_List;
+    selectedFiles->Clear();
+  } catch (...) {
+    selectedFiles = nullptr;
+  }
+  my_strcpy(defaultObjectName, sizeof defaultObjectName, "Object");
+
+  Core_Trace("Alloc_FileBuffers");
+  Alloc_FileBuffers();
+  Core_Trace("Init_FileExtensions");
+  Init_FileExtensions();
+  Core_Trace("Init_Labels");
+  Init_Labels();
+
+  lastReadCount = 1;
+  outFileBufferSize = 66192;
+  outFileBuffer = Model_New<uint8_t>(outFileBufferSize);
+  lineEnd = "\r\n";
+  // The settings are zero until Init_vexaFlags; the pattern is rebuilt once
+  // they are loaded.
+  Core_Trace("Set_uvFormatStr");
+  Set_uvFormatStr();
+  vertOutMinimum = 1e-9;
+  transOutMinimum = normOutMinimum = attrOutMinimum = uvOutMinimum = 1e-9f;
+  deflateBuffer = Model_New<uint8_t>(65536);
+  my_strcpy(dxfPrimaryFont, sizeof dxfPrimaryFont, "txt");
+
+  Core_Trace("Init_vexaFlags");
+  Init_vexaFlags();
+  Core_Trace("Init_vexaDoubles");
+  Init_vexaDoubles();
+
+  confirmMerge = 1;
+  static const char* const kTextureFormats[4] = {"Same Format", "BMP", "JPG", "PNG"};
+  textureFormatCount = 4;
+  for (int i = 0; i < 4; ++i) {
+    textureFormatCodes[i] = i;
+    textureFormatNames[i] = kTextureFormats[i];
+  }
+
+  customiseMode = 0;
+  movingButtonSlot = -1;
+  customiseTool = 0;
+  Core_Trace("Init_tbBtnLocations");
+  Init_tbBtnLocations();
+  for (int layout = 0; layout < 5; ++layout) {
+    tbLayout = layout;
+    Core_Trace("FillDefaults_tb_BtnLocations");
+    switch (layout) {
+      case 0: FillDefaults_tb0_BtnLocations(); break;
+      case 1: FillDefaults_tb1_BtnLocations(); break;
+      case 2: FillDefaults_tb2_BtnLocations(); break;
+      case 3: FillDefaults_tb3_BtnLocations(); break;
+      default: FillDefaults_tb4_BtnLocations(); break;
+    }
+  }
+  tbLayout = 0;
+  Core_Trace("Set_tbBtnLocations");
+  Set_tbBtnLocations();
+  toolbarLayoutNames[0] = "Small Window";
+  toolbarLayoutNames[1] = "Small Window With Popup";
+  toolbarLayoutNames[2] = "Large Window";
+  toolbarLayoutNames[3] = "Large Window With Popup";
+  toolbarLayoutNames[4] = "Large Window With Tool Palette On Left";
+
+  Core_Trace("Alloc_TagNames");
+  Alloc_avTagNames();
+  Alloc_aw_TagNames();
+  Alloc_seq_TagNames();
+  Alloc_WorldsPlayer_TagNames();
+
+  workAreaCount = 12;
+  for (int i = -1; i < workAreaCount; ++i) {
+    currentModel = i < 0 ? &spareWorkArea : &workAreas[i];
+    Core_Trace("Init_WorkArea");
+    Init_WorkArea();
+  }
+  currentModel = &workAreas[0];
+
+  Core_Trace("Init_ArcSegments");
+  Init_ArcSegments();
+  Core_Trace("Init_TDDD_Maximums");
+  Init_TDDD_Maximums();
+  for (int i = 0; i < 15; ++i) prefPageVisible[i] = 1;
+  Core_Trace("Init_Global_LayerPrefs");
+  Init_Global_LayerPrefs();
+  Core_Trace("Set_importFlag");
+  Set_importFlag();
+  Set_exportFlag();
+  Set_maxIndexFlag();
+
+  try {
+    lassoPath = new TPathPoints;
+    lassoPath->Flush();
+  } catch (...) {
+    lassoPath = nullptr;
+  }
+  try {
+    rwxNameList = new TMy_char_Strings_List;
+    if (rwxNameList->NoListCheck()) {
+      delete rwxNameList;
+      rwxNameList = nullptr;
+    } else {
+      rwxNameList->Clear();
+    }
+  } catch (...) {
+    rwxNameList = nullptr;
+  }
+  Core_Trace("Load_rgbChart");
+  Load_rgbChart();
+  Load_irChart();
+  try {
+    textFont = new TMy_Font;
+  } catch (...) {
+    textFont = nullptr;
+  }
+  if (textFont) {
+    textFont->Charset = 0;
+    textFont->Height = -96;
+    textFont->Size = 72;
+    textFont->Name = "Times New Roman";
+    textFont->Pitch = 1;
+    textFont->Bold = textFont->Underline = false;
+    textFontName = textFont->Name.c_str();
+  }
+  static const char* const kAltitudeModes[5] = {"clampToGround", "relativeToGround", "absolute", "relativeToSeaFloor",
+                                                "clampToSeaFloor"};
+  for (int i = 0; i < 5; ++i) kmlAltitudeModes[i] = kAltitudeModes[i];
+
+  Core_Trace("Init_Polygon_Reduce_Legacy");
+  Init_Polygon_Reduce_Legacy();
+  Core_Trace("Alloc_Classes");
+  try {
+    Alloc_Classes();
+  } catch (...) {
+    // The members built so far are released by the destructors of the
+    // embedded records; the heap objects are released here.
+    Close_Owned_Objects();
+    vexa = nullptr;
+    throw;
+  }
+}
 
 TVexaBase::~TVexaBase() {}
+
+// One work area's starting state; runs with it current.
+void TVexaBase::Init_WorkArea() {
+  tag_OBJECT_DATA* m = currentModel;
+  m->treeStackSize = 100;
+  m->treeStackCount = 0;
+  m->treeStack = nullptr;
+  Alloc_MyTree1Stack();
+  m->avActionStackSize = 300;
+  Alloc_LayerTreeDlg();
+  for (tag_IFF_EXTRUSION& e : m->extrusionSettings) e = {30.0, 1, 1};
+  m->currentExtrusionSettings = &m->extrusionSettings[0];
+  m->currentGrid = &m->demMain;
+  for (tag_VIEW_CAMERA& c : m->cameras) Init_View_Camera(&c, 0);
+  m->currentCamera = &m->cameras[0];
+  m->currentViewScale = &m->viewScales[0];
+  m->viewers[0].values[0] = 1;
+  m->viewers[0].values[1] = 1;
+  m->viewers[0].values[2] = 3;
+  m->currentViewer = &m->viewers[0];
+  m->roamingCameras.Clear();
+  m->roamingCameras.Add(m->currentCamera);
+  m->cloudColorLayers.Clear();
+  m->cloudColorChunks.Clear();
+  m->cloudColorTemp.Clear();
+  m->embeddedImages.Clear();
+  m->kmzTexts[0] = "Model";
+  m->fileNumber = 1;
+}
+
+void TVexaBase::Set_SpeedFonts() {
+  if (!dialogFont) return;
+  if (accentFont) {
+    accentFont->Assign(*dialogFont);
+    accentFont->Bold = accentBold != 0;
+    accentFont->Color = accentColour;
+    if (accentUnderlineFont) {
+      accentUnderlineFont->Assign(*accentFont);
+      accentUnderlineFont->Underline = accentUnderline != 0;
+    }
+  }
+}
+
+void TVexaBase::Alloc_FileBuffers() {
+  inputPath[0] = outputPath[0] = outFileExtension[0] = 0;
+  std::memset(inFolders, 0, sizeof inFolders);
+  std::memset(outFolders, 0, sizeof outFolders);
+  demBrushFile[0] = browseFolder[0] = relocateFolder[0] = inputFolder[0] = inputFileName[0] = inputFormatLabel[0] = 0;
+}
+
+void TVexaBase::Free_FileBuffers() {}
+
+// Releases the heap objects the core owns directly (not the work areas).
+void TVexaBase::Close_Owned_Objects() {
+  delete lassoPath;
+  lassoPath = nullptr;
+  if (rwxNameList) rwxNameList->Clear();
+  delete rwxNameList;
+  rwxNameList = nullptr;
+  if (selectedFiles) selectedFiles->Clear();
+  delete selectedFiles;
+  selectedFiles = nullptr;
+  Model_Free(outFileBuffer);
+  outFileBuffer = nullptr;
+  Model_Free(deflateBuffer);
+  deflateBuffer = nullptr;
+  delete dialogFont;
+  dialogFont = nullptr;
+  delete accentFont;
+  accentFont = nullptr;
+  delete accentUnderlineFont;
+  accentUnderlineFont = nullptr;
+  delete textFont;
+  textFont = nullptr;
+  Free_avTagNames();
+  Free_aw_TagNames();
+  Free_seq_TagNames();
+  Free_WorldsPlayer_TagNames();
+  for (int i = -1; i < workAreaCount; ++i) {
+    currentModel = i < 0 ? &spareWorkArea : &workAreas[i];
+    Free_Object_Data_Memory();
+    Free_All_Layers();
+    Free_MyTree1Stack();
+    Free_Point_pointMarkers();
+    Free_Point_edgeMarkers();
+    Free_LayerTreeDlg();
+  }
+  Free_MainForm();
+}
+
+void TVexaBase::Close_vexabase() {
+  shuttingDown = 1;
+  drawingSuspended = 1;
+  Core_Trace("StopContextHelp");
+  StopContextHelp();
+  Core_Trace("IPC_Client_Free");
+  IPC_Client_Free();
+  Core_Trace("Clear_Object_All_Mdi");
+  Clear_Object_All_Mdi();
+  Core_Trace("Close_Modeless_Dialogs");
+  Close_Modeless_Dialogs();
+  Uninit_HtmlHelp();
+  Core_Trace("Save_Prefs");
+  Save_Prefs();
+  Core_Trace("Free_fileCoords");
+  Free_fileCoords();
+  Free_fileCoordIndexs();
+  Free_fileCoordPolygonList();
+  Free_fileColors();
+  Free_fileColorIndexs();
+  Free_fileTexels();
+  Free_fileTexelIndexs();
+  Free_fileNormals();
+  Free_fileNormalIndexs();
+  Core_Trace("Free_TagNames");
+  Free_avTagNames();
+  Free_aw_TagNames();
+  Free_seq_TagNames();
+  Free_WorldsPlayer_TagNames();
+  Core_Trace("Free_inputMap8");
+  Free_inputMap8();
+  cameraDragActive = 1;
+  Core_Trace("aka_Clear_DXF_Header_Table");
+  aka_Clear_DXF_Header_Table();
+  for (int i = -1; i < workAreaCount; ++i) {
+    currentModel = i < 0 ? &spareWorkArea : &workAreas[i];
+    Core_Trace("Free_WorkArea");
+    Free_Object_Data_Memory();
+    Free_All_Layers();
+    Free_MyTree1Stack();
+    Free_Point_pointMarkers();
+    Free_Point_edgeMarkers();
+    if (tmold)
+      for (tag_IFF_EXTRUSION& e : currentModel->extrusionSettings) tmold->FreeInside_IFF_Extrude(&e);
+    Free_LayerTreeDlg();
+    Free_Ogl_Texture_List();
+    Free_alignFaceList();
+    Free_alignEdgeConnectList();
+  }
+  Core_Trace("free lists");
+  delete lassoPath;
+  lassoPath = nullptr;
+  if (rwxNameList) rwxNameList->Clear();
+  delete rwxNameList;
+  rwxNameList = nullptr;
+  Free_rgbChart();
+  Free_irChart();
+  DeleteBatchPaths();
+  DeleteClipMapPaths();
+  DeleteFontPaths();
+  DeleteTexturePaths();
+  Free_FileBuffers();
+  if (selectedFiles) selectedFiles->Clear();
+  delete selectedFiles;
+  selectedFiles = nullptr;
+  Model_Free(outFileBuffer);
+  outFileBuffer = nullptr;
+  Model_Free(deflateBuffer);
+  deflateBuffer = nullptr;
+  Core_Trace("free fonts");
+  delete dialogFont;
+  dialogFont = nullptr;
+  delete accentFont;
+  accentFont = nullptr;
+  delete accentUnderlineFont;
+  accentUnderlineFont = nullptr;
+  delete textFont;
+  textFont = nullptr;
+  Core_Trace("Free_MainForm");
+  Free_MainForm();
+  Core_Trace("Free_Classes");
+  Free_Classes();
+}

@@ -3,3 +3,6 @@
 #pragma once
 
 #include "geometry/math_types.h"
+#include "model/memory.h"
+#include "model/records.h"
+#include "app/ui_bridge.h"

@@ -3,6 +3,7 @@
 #include "platform/gl/display.h"
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/process.h"
+#include "app/vexabase.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,5 +22,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && !FileExists(argv[1])) std::fprintf(stderr, "vexa: file not found: %s\n", argv[1]);
+  try {
+    vexa = new TVexaBase;
+  } catch (...) {
+    vexa = nullptr;
+  }
+  if (vexa) {
+    vexa->Close_vexabase();
+    delete vexa;
+    vexa = nullptr;
+  }
   return 0;
 }

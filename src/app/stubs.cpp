@@ -1,0 +1,114 @@
+// Set-up and release steps whose subsystems have not landed yet. Each keeps
+// its place in the construction and shutdown order; the owning subsystem
+// replaces its body.
+#include <cstring>
+
+#include "app/vexabase.h"
+
+void TVexaBase::Init_FileExtensions() {}
+void TVexaBase::Init_Labels() {}
+void TVexaBase::Set_uvFormatStr() {}
+void TVexaBase::Init_vexaFlags() {}
+void TVexaBase::Init_vexaDoubles() {}
+void TVexaBase::Init_tbBtnLocations() {}
+void TVexaBase::FillDefaults_tb0_BtnLocations() {}
+void TVexaBase::FillDefaults_tb1_BtnLocations() {}
+void TVexaBase::FillDefaults_tb2_BtnLocations() {}
+void TVexaBase::FillDefaults_tb3_BtnLocations() {}
+void TVexaBase::FillDefaults_tb4_BtnLocations() {}
+void TVexaBase::Set_tbBtnLocations() {}
+void TVexaBase::Init_View_Camera(tag_VIEW_CAMERA* camera, int) {
+  if (camera) *camera = {};
+}
+void TVexaBase::Init_ArcSegments() {}
+void TVexaBase::Init_TDDD_Maximums() {}
+void TVexaBase::Set_importFlag() {}
+void TVexaBase::Set_exportFlag() {}
+void TVexaBase::Set_maxIndexFlag() {}
+void TVexaBase::Load_rgbChart() {}
+void TVexaBase::Load_irChart() {}
+void TVexaBase::Free_rgbChart() {}
+void TVexaBase::Free_irChart() {}
+void TVexaBase::Init_Polygon_Reduce_Legacy() {}
+void TVexaBase::StopContextHelp() { helpMode = 0; }
+void TVexaBase::IPC_Client_Free() {}
+void TVexaBase::Clear_Object_All_Mdi() {}
+void TVexaBase::Close_Modeless_Dialogs() {}
+void TVexaBase::Uninit_HtmlHelp() {}
+void TVexaBase::Save_Prefs() {}
+void TVexaBase::Free_fileCoords() {}
+void TVexaBase::Free_fileCoordIndexs() {}
+void TVexaBase::Free_fileCoordPolygonList() {}
+void TVexaBase::Free_fileColors() {}
+void TVexaBase::Free_fileColorIndexs() {}
+void TVexaBase::Free_fileTexels() {}
+void TVexaBase::Free_fileTexelIndexs() {}
+void TVexaBase::Free_fileNormals() {}
+void TVexaBase::Free_fileNormalIndexs() {}
+void TVexaBase::Free_alignFaceList() {}
+void TVexaBase::Free_alignEdgeConnectList() {}
+void TVexaBase::Free_Ogl_Texture_List() { currentModel->oglTextureList = nullptr; }
+void TVexaBase::Free_Av_Frames(tag_DXF_LAYER* layer) {
+  if (layer) layer->avFrameCount = 0;
+}
+void TVexaBase::DeleteFontPaths() {}
+void TVexaBase::DeleteTexturePaths() {}
+
+// The joint-name tables: 82 names each; their texts come with the avatar subsystem.
+namespace {
+constexpr int kTagNames = 82;
+}
+void TVexaBase::Alloc_avTagNames() {
+  avTagNamesCount = kTagNames;
+  avTagNames = Alloc_Counted<char[80]>(kTagNames, "avTagNames");
+}
+void TVexaBase::Alloc_aw_TagNames() {
+  awTagNamesCount = kTagNames;
+  awTagNames = Alloc_Counted<char[80]>(kTagNames, "awTagNames");
+}
+void TVexaBase::Alloc_seq_TagNames() {
+  seqTagNamesCount = kTagNames;
+  seqTagNames = Alloc_Counted<char[80]>(kTagNames, "seqTagNames");
+}
+void TVexaBase::Alloc_WorldsPlayer_TagNames() {
+  worldsPlayerTagNamesCount = kTagNames;
+  worldsPlayerTagNames = Alloc_Counted<char[80]>(kTagNames, "WorldsPlayer_TagNames");
+}
+void TVexaBase::Free_avTagNames() {
+  Model_Free(avTagNames);
+  avTagNames = nullptr;
+}
+void TVexaBase::Free_aw_TagNames() {
+  Model_Free(awTagNames);
+  awTagNames = nullptr;
+}
+void TVexaBase::Free_seq_TagNames() {
+  Model_Free(seqTagNames);
+  seqTagNames = nullptr;
+}
+void TVexaBase::Free_WorldsPlayer_TagNames() {
+  Model_Free(worldsPlayerTagNames);
+  worldsPlayerTagNames = nullptr;
+}
+
+// The default material block as a new layer receives it.
+void TVexaBase::Init_Global_LayerPrefs() {
+  tag_LAYERPREFS& d = defaultLayerPrefs[0];
+  d = {};
+  d.colorNumber = 7;
+  d.vsColor = 15;
+  d.geometrySampling = 2;
+  d.textureModes = 1;
+  d.collision = 1;
+  d.tsShader = 2;
+  d.tsValues[2] = d.tsValues[3] = 1.0f;
+  d.refraction = 1.0f;
+  d.diffuse1 = 1.0f;
+  d.dithering = 1.0f;
+  for (int k = 0; k < 3; ++k) d.colorRGB[k] = colorMap[7][k] / 255.0f;
+  for (int k = 0; k < 3; ++k) d.diffuseRGB[k] = d.colorRGB[k];
+  defaultLayerPrefs[1] = d;
+  batchLayerPrefs = d;
+  batchLayerPrefs2 = d;
+  std::memset(batchApply, 0, sizeof batchApply);
+}

@@ -1,0 +1,3 @@
+#include "avatars/rwseq.h"
+
+TRwseq* rwseq = nullptr;

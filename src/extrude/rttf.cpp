@@ -1,0 +1,3 @@
+#include "extrude/rttf.h"
+
+TRttf* rttf = nullptr;

@@ -1,0 +1,3 @@
+#include "formats/animation/rwdirectx.h"
+
+TRwdirectx* rwdirectx = nullptr;

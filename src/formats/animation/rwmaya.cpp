@@ -1,0 +1,3 @@
+#include "formats/animation/rwmaya.h"
+
+TRwmaya* rwmaya = nullptr;

@@ -1,0 +1,3 @@
+#include "formats/animation/rwmtx.h"
+
+TRwmtx* rwmtx = nullptr;

@@ -1,0 +1,3 @@
+#include "formats/animation/rwxaml.h"
+
+TRwxaml* rwxaml = nullptr;

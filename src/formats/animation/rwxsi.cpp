@@ -1,0 +1,3 @@
+#include "formats/animation/rwxsi.h"
+
+TRwxsi* rwxsi = nullptr;

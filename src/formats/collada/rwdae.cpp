@@ -1,0 +1,3 @@
+#include "formats/collada/rwdae.h"
+
+TRwdae* rwdae = nullptr;

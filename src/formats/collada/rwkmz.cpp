@@ -1,0 +1,3 @@
+#include "formats/collada/rwkmz.h"
+
+TRwkmz* rwkmz = nullptr;

@@ -1,0 +1,3 @@
+#include "formats/lightwave/rwlw.h"
+
+TRwlw* rwlw = nullptr;

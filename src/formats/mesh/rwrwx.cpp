@@ -1,0 +1,3 @@
+#include "formats/mesh/rwrwx.h"
+
+TRwrwx* rwrwx = nullptr;

@@ -1,0 +1,3 @@
+#include "formats/mesh/rwsc.h"
+
+TRwsc* rwsc = nullptr;

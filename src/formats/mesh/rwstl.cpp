@@ -1,0 +1,3 @@
+#include "formats/mesh/rwstl.h"
+
+TRwstl* rwstl = nullptr;

@@ -1,0 +1,3 @@
+#include "formats/mesh/rwtecplot.h"
+
+TRwtecplot* rwtecplot = nullptr;

@@ -1,0 +1,3 @@
+#include "formats/mesh/rwwft.h"
+
+TRwwft* rwwft = nullptr;

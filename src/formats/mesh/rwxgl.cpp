@@ -1,0 +1,3 @@
+#include "formats/mesh/rwxgl.h"
+
+TRwxgl* rwxgl = nullptr;

@@ -1,0 +1,3 @@
+#include "formats/render/rwbdf.h"
+
+TRwbdf* rwbdf = nullptr;

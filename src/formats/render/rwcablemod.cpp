@@ -1,0 +1,3 @@
+#include "formats/render/rwcablemod.h"
+
+TRwcablemod* rwcablemod = nullptr;

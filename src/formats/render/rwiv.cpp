@@ -1,0 +1,3 @@
+#include "formats/render/rwiv.h"
+
+TRwiv* rwiv = nullptr;

@@ -1,0 +1,3 @@
+#include "formats/render/rwkerkythea.h"
+
+TRwkerkythea* rwkerkythea = nullptr;

@@ -1,0 +1,3 @@
+#include "formats/render/rwlp.h"
+
+TRwlp* rwlp = nullptr;

@@ -1,0 +1,3 @@
+#include "formats/render/rwpov.h"
+
+TRwpov* rwpov = nullptr;

@@ -1,0 +1,3 @@
+#include "formats/render/rwrbs.h"
+
+TRwrbs* rwrbs = nullptr;

@@ -1,0 +1,3 @@
+#include "formats/render/rwstk.h"
+
+TRwstk* rwstk = nullptr;

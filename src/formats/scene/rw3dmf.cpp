@@ -1,0 +1,3 @@
+#include "formats/scene/rw3dmf.h"
+
+TRw3dmf* rw3dmf = nullptr;

@@ -1,0 +1,3 @@
+#include "formats/scene/rwtddd.h"
+
+TRwtddd* rwtddd = nullptr;

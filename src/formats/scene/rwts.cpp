@@ -1,0 +1,5 @@
+#include "formats/scene/rwts.h"
+
+TRwts* rwts = nullptr;
+
+void TRwts::Close() {}

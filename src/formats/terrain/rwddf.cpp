@@ -1,0 +1,3 @@
+#include "formats/terrain/rwddf.h"
+
+TRwddf* rwddf = nullptr;

@@ -1,0 +1,3 @@
+#include "formats/terrain/rwdem.h"
+
+TRwdem* rwdem = nullptr;

@@ -1,0 +1,3 @@
+#include "formats/terrain/rwlas.h"
+
+TRwlas* rwlas = nullptr;

@@ -1,0 +1,3 @@
+#include "formats/vrml/rwvrml.h"
+
+TRwvrml* rwvrml = nullptr;

@@ -1,0 +1,3 @@
+#include "formats/vrml/rwx3d.h"
+
+TRwx3d* rwx3d = nullptr;

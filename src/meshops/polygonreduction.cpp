@@ -1,0 +1,3 @@
+#include "meshops/polygonreduction.h"
+
+TPolygonReduction* polygonreduction = nullptr;

@@ -1,0 +1,275 @@
+// Mesh chunks: allocation, the list and layer chains, release and backup.
+#include <cstdint>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "model/msort.h"
+
+tag_DXF_DATA* TVexaBase::Get_New_DXF_Data() { return Alloc_Counted<tag_DXF_DATA>(1, "currentDXF"); }
+
+tag_DXF_DATA* TVexaBase::Alloc_DXF_Data(int listKind, tag_DXF_BLOCK* block, tag_DXF_LAYER*) {
+  tag_DXF_DATA* c = Get_New_DXF_Data();
+  if (!c) {
+    ++errorCount;
+    return nullptr;
+  }
+  tag_OBJECT_DATA* m = currentModel;
+  c->block = block;
+  tag_DXF_DATA** head = nullptr;
+  if (listKind == 1) {
+    c->next = m->firstDXF;
+    if (m->firstDXF) m->firstDXF->prev = c;
+    m->firstDXF = c;
+  } else {
+    head = listKind == 0 ? (block ? &block->firstDXF : nullptr) : &m->shrinkDXF;
+    if (head) {
+      if (!*head) {
+        *head = c;
+      } else {
+        tag_DXF_DATA* last = *head;
+        while (last->next) last = last->next;
+        last->next = c;
+        c->prev = last;
+      }
+    }
+  }
+  ++m->dxfCount;
+  return c;
+}
+
+tag_DXF_DATA* TVexaBase::Free_One_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA* head) {
+  if (!chunk || !head) return head;
+  tag_OBJECT_DATA* m = currentModel;
+  bool mainList = head == m->firstDXF;
+  if (chunk == head) {
+    // The chains stay valid only when they were valid: a stale chain must not
+    // start to look current.
+    if (chunk == m->firstDXF && m->layerChainHead == chunk) m->layerChainHead = chunk->next;
+    if (chunk == m->drawDXF) m->drawDXF = chunk->next;
+    head = chunk->next;
+    if (head) head->prev = nullptr;
+  }
+  if (chunk->prev) chunk->prev->next = chunk->next;
+  if (chunk->next) chunk->next->prev = chunk->prev;
+  if (mainList) {
+    if (chunk->layer && chunk->layer->firstDXF == chunk) {
+      chunk->layer->firstDXF = chunk->nextInLayer;
+      if (chunk->nextInLayer) chunk->nextInLayer->prevInLayer = nullptr;
+    }
+    if (chunk->prevInLayer) chunk->prevInLayer->nextInLayer = chunk->nextInLayer;
+    if (chunk->nextInLayer) chunk->nextInLayer->prevInLayer = chunk->prevInLayer;
+  }
+  Free_DXF_Data(chunk);
+  return head;
+}
+
+void TVexaBase::Free_DXF_Data(tag_DXF_DATA* chunk) {
+  if (!chunk) return;
+  Clean_DXF_Data(chunk);
+  Model_Free(chunk);
+  --currentModel->dxfCount;
+}
+
+namespace {
+void freeList(void*& p) {
+  Model_Free(p);
+  p = nullptr;
+}
+}  // namespace
+
+void TVexaBase::Clean_DXF_Data(tag_DXF_DATA* c) {
+  if (!c) return;
+  if (c->backupDXF) {
+    Free_DXF_Data(c->backupDXF);
+    c->backupDXF = nullptr;
+  }
+  if (c->dxfSpecials) aka_Free_DXF_Specials(c);
+  if (c->vertexs) Free_Vertexs(c);
+  if (c->undoVertexs) Free_UndoVertexs(c);
+  if (c->edges) Free_Edges(c);
+  if (c->faces) Free_Connects(c);
+  if (c->cloudColors) Free_Cloud_Colors(c);
+  if (c->undoCloudColors) Free_Undo_Cloud_Colors(c);
+  Free_faceRGB(c);
+  Free_faceReflect(c);
+  Free_faceFilter(c);
+  freeList(c->uvList);
+  freeList(c->uvListSort);
+  c->uvListCount = c->uvListGroups = 0;
+  freeList(c->vertNormList);
+  freeList(c->vertNormSort);
+  c->vertNormCount = c->vertNormGroups = 0;
+  freeList(c->normUvList);
+  freeList(c->normUvSort);
+  c->normUvCount = c->normUvGroups = 0;
+  for (tag_DXF_MESH* p = c->dxfMesh; p;) {
+    tag_DXF_MESH* n = p->next;
+    Free_DXF_Mesh(p);
+    p = n;
+  }
+  c->dxfMesh = nullptr;
+  Free_Text(c);
+  c->vertexCount = c->edgeCount = c->faceCount = 0;
+  c->vertexSize = c->edgeSize = c->faceSize = 0;
+}
+
+namespace {
+// The fields the backup takes over and gives back.
+void moveArrays(tag_DXF_DATA* to, tag_DXF_DATA* from) {
+  auto mv = [](auto& dst, auto& src) {
+    dst = src;
+    src = {};
+  };
+  mv(to->dxfSpecials, from->dxfSpecials);
+  mv(to->vertexs, from->vertexs);
+  mv(to->undoVertexs, from->undoVertexs);
+  mv(to->edges, from->edges);
+  mv(to->faces, from->faces);
+  mv(to->cloudColors, from->cloudColors);
+  mv(to->undoCloudColors, from->undoCloudColors);
+  mv(to->faceRGB, from->faceRGB);
+  mv(to->faceReflect, from->faceReflect);
+  mv(to->faceFilter, from->faceFilter);
+  mv(to->uvListCount, from->uvListCount);
+  mv(to->uvListGroups, from->uvListGroups);
+  mv(to->uvList, from->uvList);
+  mv(to->uvListSort, from->uvListSort);
+  mv(to->vertNormCount, from->vertNormCount);
+  mv(to->vertNormGroups, from->vertNormGroups);
+  mv(to->vertNormList, from->vertNormList);
+  mv(to->vertNormSort, from->vertNormSort);
+  mv(to->normUvCount, from->normUvCount);
+  mv(to->normUvGroups, from->normUvGroups);
+  mv(to->normUvList, from->normUvList);
+  mv(to->normUvSort, from->normUvSort);
+  mv(to->vertexSize, from->vertexSize);
+  mv(to->undoVertexSize, from->undoVertexSize);
+  mv(to->edgeSize, from->edgeSize);
+  mv(to->faceSize, from->faceSize);
+  mv(to->vertexCount, from->vertexCount);
+  mv(to->undoVertexCount, from->undoVertexCount);
+  mv(to->edgeCount, from->edgeCount);
+  mv(to->faceCount, from->faceCount);
+}
+}  // namespace
+
+void TVexaBase::TransferToBackup_DXF_Data(tag_DXF_DATA* chunk) {
+  if (!chunk || !chunk->backupDXF) return;
+  Clean_DXF_Data(chunk->backupDXF);
+  moveArrays(chunk->backupDXF, chunk);
+}
+
+void TVexaBase::TransferFromBackup_DXF_Data(tag_DXF_DATA* chunk) {
+  if (!chunk || !chunk->backupDXF) return;
+  tag_DXF_DATA* backup = chunk->backupDXF;
+  chunk->backupDXF = nullptr;
+  Clean_DXF_Data(chunk);
+  moveArrays(chunk, backup);
+}
+
+void TVexaBase::Free_Vertexs(tag_DXF_DATA* c) {
+  if (!c) return;
+  Free_Vertex_Array(c->vertexs);
+  c->vertexs = nullptr;
+  c->vertexSize = c->vertexCount = 0;
+}
+void TVexaBase::Free_UndoVertexs(tag_DXF_DATA* c) {
+  if (!c) return;
+  Free_Vertex_Array(c->undoVertexs);
+  c->undoVertexs = nullptr;
+  c->undoVertexSize = c->undoVertexCount = 0;
+}
+void TVexaBase::Free_Edges(tag_DXF_DATA* c) {
+  if (!c) return;
+  Free_Edge_Array(c->edges);
+  c->edges = nullptr;
+  c->edgeSize = c->edgeCount = 0;
+}
+void TVexaBase::Free_Connects(tag_DXF_DATA* c) {
+  if (!c) return;
+  Free_Connect_Array(c->faces);
+  c->faces = nullptr;
+  c->faceSize = c->faceCount = c->triangleCount = c->quadCount = c->quadEdgeCount = 0;
+}
+void TVexaBase::Free_Cloud_Colors(tag_DXF_DATA* c) {
+  if (!c) return;
+  Free_Cloud_Color_Array(c->cloudColors);
+  c->cloudColors = nullptr;
+  c->cloudColorSize = c->cloudColorCount = 0;
+}
+void TVexaBase::Free_Undo_Cloud_Colors(tag_DXF_DATA* c) {
+  if (!c) return;
+  Free_Cloud_Color_Array(c->undoCloudColors);
+  c->undoCloudColors = nullptr;
+  c->undoCloudColorSize = c->undoCloudColorCount = 0;
+}
+void TVexaBase::Free_faceRGB(tag_DXF_DATA* c) {
+  if (!c) return;
+  Model_Free(c->faceRGB);
+  c->faceRGB = nullptr;
+}
+void TVexaBase::Free_faceReflect(tag_DXF_DATA* c) {
+  if (!c) return;
+  Model_Free(c->faceReflect);
+  c->faceReflect = nullptr;
+}
+void TVexaBase::Free_faceFilter(tag_DXF_DATA* c) {
+  if (!c) return;
+  Model_Free(c->faceFilter);
+  c->faceFilter = nullptr;
+}
+void TVexaBase::Free_Text(tag_DXF_DATA* c) {
+  if (!c) return;
+  delete c->text;
+  c->text = nullptr;
+}
+void TVexaBase::Free_DXF_Mesh(tag_DXF_MESH* mesh) {
+  if (!mesh) return;
+  Free_Vertex_Array(mesh->vertexs);
+  Free_Edge_Array(mesh->edges);
+  Free_Connect_Array(mesh->faces);
+  Model_Free(mesh);
+}
+
+void TVexaBase::Clear_firstDXF_From_Layers() {
+  tag_OBJECT_DATA* m = currentModel;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->firstDXF = nullptr;
+  m->layerChainHead = nullptr;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->prevInLayer = c->nextInLayer = nullptr;
+}
+
+void TVexaBase::Put_firstDXF_In_Layers() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->firstDXF || !m->firstLayer) return;
+  Clear_firstDXF_From_Layers();
+  int n = 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->listIndex = n++;
+  tag_DXF_DATA** table = Model_New<tag_DXF_DATA*>(n);
+  if (!table) {
+    Display_OutOfMemory_Msg64("dxfDataList", Model_ByteCount(n, sizeof(tag_DXF_DATA*)));
+  } else {
+    int i = 0;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) table[i++] = c;
+    Merge_Sort(table, size_t(n), [](const tag_DXF_DATA* a, const tag_DXF_DATA* b) {
+      if (!a || !b) return 0;
+      uintptr_t la = reinterpret_cast<uintptr_t>(a->layer), lb = reinterpret_cast<uintptr_t>(b->layer);
+      if (la != lb) return la < lb ? -1 : 1;
+      return a->listIndex < b->listIndex ? -1 : (a->listIndex > b->listIndex ? 1 : 0);
+    });
+    for (int s = 0; s < n;) {
+      int e = s;
+      while (e + 1 < n && table[e + 1]->layer == table[s]->layer) ++e;
+      if (tag_DXF_LAYER* layer = table[s]->layer) {
+        layer->firstDXF = table[s];
+        for (int k = s; k < e; ++k) {
+          table[k]->nextInLayer = table[k + 1];
+          table[k + 1]->prevInLayer = table[k];
+        }
+      }
+      s = e + 1;
+    }
+    m->layerChainHead = m->firstDXF;
+    Model_Free(table);
+  }
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->listIndex = 0;
+}

@@ -1,0 +1,360 @@
+// Layers: creation, lookup, sorting, renaming, output names and release.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "model/msort.h"
+#include "model/mystring.h"
+#include "model/names.h"
+
+namespace {
+constexpr int kNameMax = 79;
+
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Cuts text into an 80-byte layer field the one way the model does it.
+void putName(char* field, const char* text) {
+  if (my_strlen(text) > kNameMax) return;  // refused: the field keeps its text
+  my_strncpy(field, 80, text, kNameMax);
+  field[kNameMax] = 0;
+}
+
+std::vector<tag_DXF_LAYER*> layerTable(tag_OBJECT_DATA* m) {
+  std::vector<tag_DXF_LAYER*> t;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) t.push_back(l);
+  return t;
+}
+
+int compareOutName(const tag_DXF_LAYER* a, const tag_DXF_LAYER* b) {
+  if (!a || !b) return 0;
+  return my_stricmp(a->outName, b->outName);
+}
+
+int digitsOf(int n) {
+  int d = 1;
+  for (int lim = 10; n >= lim && d < 7; lim *= 10) ++d;
+  return d;
+}
+}  // namespace
+
+void Check_For_Illegal_Characters(char* text) {
+  if (!text) return;
+  for (char* p = text; *p; ++p) {
+    char c = *p;
+    if (isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '$' || c == '-' || c == '_') continue;
+    *p = c == '.' ? '-' : '_';
+  }
+}
+
+tag_DXF_LAYER* TVexaBase::Alloc_Layer() {
+  tag_DXF_LAYER* l = Alloc_Counted<tag_DXF_LAYER>(1, "Layer");
+  if (l) ++currentModel->layerCount;
+  return l;
+}
+
+tag_DXF_LAYER* TVexaBase::Find_Layer(int mode) {
+  tag_OBJECT_DATA* m = currentModel;
+  char* wanted = m->dxfCommon.currentLayerName;
+  Check_For_Illegal_Characters(wanted);
+  if (m->firstLayer && mode == 1)
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (my_stricmp(l->name, wanted) == 0) return l;
+  tag_DXF_LAYER* l = Alloc_Layer();
+  if (!l) return nullptr;
+  if (!m->firstLayer) {
+    m->firstLayer = l;
+  } else {
+    tag_DXF_LAYER* last = m->lastLayer;
+    if (!last)
+      for (last = m->firstLayer; last->next; last = last->next) {
+      }
+    last->next = l;
+    l->prev = last;
+  }
+  m->lastLayer = l;
+  putName(l->name, wanted);
+  l->origLD = defaultLayerPrefs[0];
+  for (int i = 0; i < 4; ++i) l->layerMatrix[i][i] = l->jointMatrix[i][i] = 1.0;
+  l->textureScale0 = l->textureScale1 = 1.0f;
+  l->planarFlags = 254;
+  if (m->dxfCommon.useNodeName && m->dxfCommon.nodeName[0]) {
+    putName(l->outName, m->dxfCommon.nodeName);
+    l->sortKey = m->dxfCommon.nodeIndex;
+  }
+  return l;
+}
+
+void TVexaBase::SortLayers(int setDisplay) {
+  tag_OBJECT_DATA* m = currentModel;
+  SetStatusbarText("Sorting Layer Names");
+  m->layerCount = m->includedLayerCount = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    ++m->layerCount;
+    if (l->used) {
+      ++m->includedLayerCount;
+      if (setDisplay) l->display = 1;
+    }
+  }
+  if (m->layerCount >= 2) {
+    Set_All_OutName_Layer(79, 0, -1, 0, 0);
+    std::vector<tag_DXF_LAYER*> t = layerTable(m);
+    if (Merge_Sort(t.data(), t.size(), compareOutName)) {
+      for (size_t i = 0; i < t.size(); ++i) {
+        t[i]->prev = i ? t[i - 1] : nullptr;
+        t[i]->next = i + 1 < t.size() ? t[i + 1] : nullptr;
+      }
+      m->firstLayer = t.front();
+      m->lastLayer = t.back();
+    }
+  }
+  SetStatusbarText(nullptr);
+}
+
+void TVexaBase::Assemble_Layer_Names() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->firstLayer) return;
+  SetStatusbarText("Assembling Layer Names");
+  bool allNamed = true;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (!l->outName[0]) allNamed = false;
+  if (allNamed) {
+    std::vector<tag_DXF_LAYER*> t = layerTable(m);
+    Merge_Sort(t.data(), t.size(), [](const tag_DXF_LAYER* a, const tag_DXF_LAYER* b) {
+      int c = compareOutName(a, b);
+      if (c) return c;
+      return a->sortKey < b->sortKey ? -1 : (a->sortKey > b->sortKey ? 1 : 0);
+    });
+    size_t n = t.size();
+    for (size_t s = 0; s < n;) {
+      size_t e = s + 1;
+      while (e < n && my_stricmp(t[e]->outName, t[s]->outName) == 0) ++e;
+      size_t k = e - s;
+      putName(t[s]->name, t[s]->outName);
+      if (k > 1) {
+        int digits = digitsOf(int(k));
+        std::string prefix(t[s]->outName);
+        size_t room = size_t(kNameMax - 1 - digits);
+        if (prefix.size() > room) prefix.resize(room);
+        size_t g = k - 1;
+        const char* fmt = g < 10 ? "%s_%d" : g < 100 ? "%s_%02d" : g < 1000 ? "%s_%03d" : g < 10000 ? "%s_%04d"
+                                            : g < 100000 ? "%s_%05d" : g < 1000000 ? "%s_%06d" : "%s_%d";
+        int counter = 1;
+        for (size_t j = s + 1; j < e; ++j) {
+          char cand[160];
+          for (;;) {
+            std::snprintf(cand, sizeof cand, fmt, prefix.c_str(), counter++);
+            bool taken = false;
+            for (size_t q = e; q < n; ++q) {
+              if (!prefix.empty() && my_strnicmp(t[q]->outName, prefix.c_str(), prefix.size()) != 0) break;
+              if (my_stricmp(t[q]->outName, cand) == 0) {
+                taken = true;
+                break;
+              }
+            }
+            if (!taken) break;
+          }
+          putName(t[j]->name, cand);
+        }
+      }
+      s = e;
+    }
+  }
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    l->sortKey = 0;
+    l->outName[0] = 0;
+  }
+  SetStatusbarText(nullptr);
+}
+
+// Repeats whole passes until the names are unique. A base too long for its
+// suffix is shortened so that every numbered name fits the field, and the
+// passes are capped, so the renaming always ends.
+void TVexaBase::Fix_Duplicate_Layer_Names() {
+  tag_OBJECT_DATA* m = currentModel;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->outName[0] = 0;
+  if (!m->firstLayer) return;
+  std::vector<tag_DXF_LAYER*> t = layerTable(m);
+  size_t n = t.size();
+  for (int pass = 0; pass < 64; ++pass) {
+    for (tag_DXF_LAYER* l : t) my_strcpy(l->outName, sizeof l->outName, l->name);
+    if (!Merge_Sort(t.data(), n, compareOutName)) return;
+    bool renamed = false;
+    for (size_t s = 0; s < n;) {
+      size_t e = s + 1;
+      while (e < n && my_stricmp(t[e]->outName, t[s]->outName) == 0) ++e;
+      putName(t[s]->name, t[s]->outName);
+      int d = int(e - s - 1);
+      if (d > 0) {
+        renamed = true;
+        int width = digitsOf(d);
+        std::string base(t[s]->outName);
+        size_t room = size_t(kNameMax - 1 - width);
+        if (base.size() > room) base.resize(room);
+        for (int k = 1; k <= d; ++k) {
+          char name[160];
+          std::snprintf(name, sizeof name, "%s_%0*d", base.c_str(), width, k);
+          putName(t[s + size_t(k)]->name, name);
+        }
+      }
+      s = e;
+    }
+    if (!renamed) return;
+  }
+}
+
+void TVexaBase::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!layer) return;
+  if (layer->prev) layer->prev->next = layer->next;
+  if (layer->next) layer->next->prev = layer->prev;
+  if (m->firstLayer == layer) m->firstLayer = layer->next;
+  if (m->lastLayer == layer) m->lastLayer = layer->prev;
+  if (layer->extrusion) aka_Free_IFF_Extrude(layer->extrusion);
+  bool hasLists = false;
+  for (const tag_OGL_DISPLAY_LIST& d : layer->displayLists)
+    if (d.count || d.next) hasLists = true;
+  if (hasLists) MainForm_OGL_Free_DisplayList(layer);
+  if (m->layerTreeDlg) LayerTreeDlg_LayersTree_DeleteLayerNode(layer, flag);
+  Free_Av_Frames(layer);
+  if (m->editLayer == layer) m->editLayer = nullptr;
+  if (m->pickLayer == layer) m->pickLayer = nullptr;
+  if (m->triangleLayer == layer) m->triangleLayer = nullptr;
+  if (m->moveLayer == layer) m->moveLayer = nullptr;
+  Model_Free(layer);
+  if (m->layerCount > 0) --m->layerCount;
+}
+
+void TVexaBase::Free_All_Layers() {
+  tag_OBJECT_DATA* m = currentModel;
+  for (tag_DXF_LAYER* l = m->firstLayer; l;) {
+    tag_DXF_LAYER* next = l->next;
+    if (l->extrusion) aka_Free_IFF_Extrude(l->extrusion);
+    bool hasLists = false;
+    for (const tag_OGL_DISPLAY_LIST& d : l->displayLists)
+      if (d.count || d.next) hasLists = true;
+    if (hasLists) MainForm_OGL_Free_DisplayList(l);
+    Free_Av_Frames(l);
+    Model_Free(l);
+    l = next;
+  }
+  m->layerCount = 0;
+  m->firstLayer = m->lastLayer = nullptr;
+  m->editLayer = m->pickLayer = m->triangleLayer = m->moveLayer = nullptr;
+}
+
+void TVexaBase::Count_displayLayers() {
+  tag_OBJECT_DATA* m = currentModel;
+  m->displayLayerCount = 0;
+  if (!m->drawDXF || !m->viewOpen) return;
+  if (m->demActive) {
+    m->displayLayerCount = 1;
+    return;
+  }
+  for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next)
+    if (c->layer && c->layer->display) ++m->displayLayerCount;
+}
+
+void TVexaBase::Copy_LayerPrefs(tag_LAYERDATA* source, tag_LAYERDATA* dest) {
+  if (!source || !dest || source == dest) return;
+  *static_cast<tag_LAYERPREFS*>(dest) = *static_cast<tag_LAYERPREFS*>(source);
+}
+
+// A block's temporary copy is the block right behind it.
+void TVexaBase::origLD_To_tempLD(tag_LAYERDATA* block) {
+  if (block) Copy_LayerPrefs(block, static_cast<tag_LAYERPREFS*>(block) + 1);
+}
+void TVexaBase::tempLD_To_origLD(tag_LAYERDATA* block) {
+  if (block) Copy_LayerPrefs(static_cast<tag_LAYERPREFS*>(block) + 1, block);
+}
+void TVexaBase::To_tempLP() {
+  tag_LAYERDATA* e = currentModel->editedAttributes;
+  if (e) Copy_LayerPrefs(static_cast<tag_LAYERPREFS*>(e) + 1, &currentModel->savedTempAttributes);
+}
+void TVexaBase::From_tempLP() {
+  tag_LAYERDATA* e = currentModel->editedAttributes;
+  if (!e) return;
+  tag_LAYERPREFS* temp = static_cast<tag_LAYERPREFS*>(e) + 1;
+  tag_LAYERPREFS swap = *temp;
+  *temp = currentModel->savedTempAttributes;
+  currentModel->savedTempAttributes = swap;
+}
+
+// ---- output names -------------------------------------------------------------
+
+void TVexaBase::Set_OutName_Layer(tag_DXF_LAYER* layer, int maxLength, int letterStart, int caseMode,
+                                  int capitalFirst, int dashToUnderscore) {
+  if (!layer) return;
+  std::string out(layer->name);
+  if (letterStart && (out.empty() || !(isAsciiLetter(out[0]) || out[0] == '_'))) out = "_" + out;
+  if (out.size() > size_t(kNameMax)) out.resize(kNameMax);
+  if (maxLength < 0) maxLength = 0;
+  if (out.size() > size_t(maxLength)) out.resize(size_t(maxLength));
+  if (caseMode < 0) {
+    caseMode = 1;
+  } else {
+    while (out.size() > 1 && (out.back() == '_' || out.back() == '-')) out.pop_back();
+    if (dashToUnderscore)
+      for (char& c : out)
+        if (c == '-') c = '_';
+  }
+  if (caseMode != 0) {
+    bool first = true;
+    for (char& c : out) {
+      if (!isAsciiLetter(c)) continue;
+      if (caseMode == 1) {
+        c = char((first && capitalFirst) ? std::toupper(c) : std::tolower(c));
+      } else {
+        c = char(std::toupper(c));
+      }
+      first = false;
+    }
+  }
+  my_strcpy(layer->outName, sizeof layer->outName, out.c_str());
+}
+
+void TVexaBase::Set_All_OutName_Layer(unsigned maxLength, int letterStart, int caseMode, int capitalFirst,
+                                      int dashToUnderscore) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->firstLayer) return;
+  if (maxLength > unsigned(kNameMax)) maxLength = kNameMax;
+  if (maxLength < 1) maxLength = 1;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->outName[0] = 0;
+  std::vector<tag_DXF_LAYER*> t = layerTable(m);
+  size_t n = t.size();
+  for (tag_DXF_LAYER* l : t) Set_OutName_Layer(l, int(maxLength), letterStart, caseMode, capitalFirst, dashToUnderscore);
+  // Each renamed group makes its names unique; the rounds are capped so a
+  // pathological set of names cannot keep the loop going.
+  for (size_t round = 0; round <= n; ++round) {
+    if (!Merge_Sort(t.data(), n, compareOutName)) return;
+    bool renamed = false;
+    for (size_t p = 0; p < n && !renamed; ++p) {
+      size_t r = 1;
+      while (p + r < n && my_stricmp(t[p + r]->outName, t[p]->outName) == 0) ++r;
+      if (r < 2) continue;
+      int d = digitsOf(int(r));
+      for (;;) {
+        int keep = int(maxLength) - d;
+        if (keep < 1) keep = 1;
+        size_t grown = r;
+        while (p + grown < n && my_strnicmp(t[p + grown]->outName, t[p]->outName, size_t(keep)) == 0) ++grown;
+        if (grown == r) break;
+        r = grown;
+        d = digitsOf(int(r));
+      }
+      int keep = int(maxLength) - d;
+      if (keep < 1) keep = 1;
+      std::string base(t[p]->outName);
+      if (base.size() > size_t(keep)) base.resize(size_t(keep));
+      for (size_t k = 0; k < r; ++k) {
+        char name[200];
+        std::snprintf(name, sizeof name, "%s%0*d", base.c_str(), d, int(k));
+        my_strcpy(t[p + k]->outName, sizeof t[p + k]->outName, name);
+      }
+      renamed = true;
+    }
+    if (!renamed) return;
+  }
+}

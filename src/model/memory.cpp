@@ -1,0 +1,46 @@
+#include "model/memory.h"
+
+#include <cstdlib>
+
+namespace {
+int g_succeed = -1;  // -1: hook off
+int g_fail = 0;
+int g_injected = 0;
+}  // namespace
+
+void SetAllocFailure(int succeedFirst, int failCount) {
+  g_succeed = succeedFirst;
+  g_fail = failCount;
+  g_injected = 0;
+}
+
+int AllocFailuresInjected() { return g_injected; }
+
+bool Model_InjectFailure() {
+  if (g_succeed < 0) return false;
+  if (g_succeed > 0) {
+    --g_succeed;
+    return false;
+  }
+  if (g_fail == 0) return false;
+  if (g_fail > 0) --g_fail;
+  ++g_injected;
+  return true;
+}
+
+uint64_t Model_ByteCount(int64_t count, uint64_t size) {
+  if (count <= 0 || size == 0) return 0;
+  uint64_t c = uint64_t(count);
+  if (c > UINT64_MAX / size) return UINT64_MAX;
+  return c * size;
+}
+
+void* Model_Calloc(uint64_t count, uint64_t size) {
+  if (size != 0 && count > kModelMaxBlockBytes / size) return nullptr;
+  if (Model_InjectFailure()) return nullptr;
+  uint64_t bytes = count * size;
+  // calloc(0) may return null; keep a valid empty block instead.
+  return std::calloc(bytes ? size_t(bytes) : 1, 1);
+}
+
+void Model_Free(void* p) { std::free(p); }

@@ -1,0 +1,65 @@
+// Bounded text and memory routines over fixed-size 8-bit buffers, plus the
+// small path, time-stamp and number helpers beside them. Every routine takes
+// the buffer size, refuses (destination untouched) when the result would not
+// fit, accepts null pointers and never throws.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/rtl/ustring.h"
+
+class TMy_AnsiString;
+
+// Memory blocks.
+void* my_memset(void* dest, int value, uint64_t count);
+int my_memcpy(void* dest, uint64_t destSize, const void* src, uint64_t count);
+void* my_memccpy(void* dest, const void* src, int stop, uint64_t count);
+
+// 8-bit text.
+int my_strcpy(char* dest, uint64_t size, const char* src);
+int my_strcat(char* dest, uint64_t size, const char* src);
+int my_strncpy(char* dest, uint64_t size, const char* src, uint64_t count);
+int my_strncat(char* dest, uint64_t size, const char* src, uint64_t count);
+// 1 when the whole text was written; 0 when refused or when it did not fit
+// (the destination then holds the empty text).
+int my_sprintf(char* dest, uint64_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+uint32_t my_strlen(const char* s);
+uint32_t my_wcslen(const char16_t* s);
+int my_strncmp(const char* a, const char* b, uint64_t count);
+int my_stricmp(const char* a, const char* b);
+int my_strnicmp(const char* a, const char* b, uint64_t count);
+char* my_strtok(char* text, const char* delims, char** context);
+
+// Wide text at the dialog boundary (UTF-8 already on this platform).
+void my_copystring_to_my_ansi_from_vcl(TMy_AnsiString* dest, const UnicodeString& text);
+uint32_t my_strlen_VCL(const UnicodeString& text);
+int my_strcpy_VCL(char* dest, uint64_t size, const UnicodeString& text);
+int my_strcat_VCL(char* dest, uint64_t size, const UnicodeString& text);
+int my_strncpy_VCL(char* dest, uint64_t size, const UnicodeString& text, uint64_t count);
+int my_stricmp_VCL(const char* a, const UnicodeString& b);
+int my_strnicmp_VCL1(const char* a, const UnicodeString& b, uint64_t count);
+int my_strnicmp_VCL2(const UnicodeString& a, const UnicodeString& b, uint64_t count);
+
+// Paths and files.
+int my_fnsplit(const char* path, char* drive, uint64_t driveSize, char* dir, uint64_t dirSize, char* name,
+               uint64_t nameSize, char* ext, uint64_t extSize);
+int my_fnmerge(char* dest, uint64_t size, const char* drive, const char* dir, const char* name, const char* ext);
+void my_check_slash_outFilePath(char* path, uint64_t size);
+int my_access(const char* path, int mode);
+FILE* my_fopen(const char* path, const char* mode);
+
+// Time stamps.
+int my_asctime(char* dest, uint64_t size);
+int my_gmtime(char* dest, uint64_t size);
+int my_FormatDateTime_Now(char* dest, uint64_t size);
+
+// Numbers.
+int my_is_double_nan_or_infinite(double x);
+int my_is_float_nan_or_infinite(float x);
+double my_atof_d(const char* text);
+float my_atof_f(const char* text);
+float my_double_to_float(double x);
+int my_change_float_to_256_int(float v);
+float my_change_256_int_to_float(int i);
+int my_draw_double_to_int(double x);

@@ -1,0 +1,168 @@
+// Paged element arrays: pages of at most P zero-filled records, addressed by index.
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+
+namespace {
+template <class A>
+struct PageNames;
+template <>
+struct PageNames<tag_FVECTORS> {
+  static constexpr const char* obj = "FVectors Struct";
+  static constexpr const char* page = "FVector Page";
+  static constexpr const char* block = "Vertex Array";
+};
+template <>
+struct PageNames<tag_EDGES> {
+  static constexpr const char* obj = "Edges Struct";
+  static constexpr const char* page = "Edge Page";
+  static constexpr const char* block = "Edge Array";
+};
+template <>
+struct PageNames<tag_CONNECTS> {
+  static constexpr const char* obj = "Connects Struct";
+  static constexpr const char* page = "Connect Page";
+  static constexpr const char* block = "Connect Array";
+};
+template <>
+struct PageNames<tag_CLOUD_COLORS> {
+  static constexpr const char* obj = "Cloud_Colors Struct";
+  static constexpr const char* page = "Cloud Color Page";
+  static constexpr const char* block = "RGB Array";
+};
+
+template <class A>
+void FreeArray(A* array) {
+  if (!array) return;
+  for (int i = 0; i < array->GetCount(); ++i) {
+    auto* page = static_cast<tag_ELEMENT_PAGE*>(array->GetItem(i));
+    if (page) {
+      Model_Free(page->data);
+      Model_Free(page);
+    }
+  }
+  array->Clear();
+  delete array;
+}
+
+template <class A>
+A* AllocArray(TVexaBase* core, int n) {
+  using E = typename A::Element;
+  constexpr int P = A::kPageSize;
+  if (n <= 0) return nullptr;
+  A* array = nullptr;
+  if (!Model_InjectFailure()) {
+    try {
+      array = new A;
+    } catch (...) {
+      array = nullptr;
+    }
+  }
+  if (!array || array->NoListCheck()) {
+    delete array;
+    ++core->errorCount;
+    core->Display_OutOfMemory_Msg(PageNames<A>::obj, unsigned(sizeof(A)));
+    return nullptr;
+  }
+  int remain = n;
+  int pages = n / P + (n % P ? 1 : 0);
+  for (int p = 0; p < pages; ++p) {
+    int count = remain > P ? P : remain;
+    remain -= count;
+    auto* page = Model_New<tag_ELEMENT_PAGE>(1);
+    if (!page) {
+      ++core->errorCount;
+      core->Display_OutOfMemory_Msg(PageNames<A>::page, unsigned(sizeof(tag_ELEMENT_PAGE)));
+      break;
+    }
+    E* block = Model_New<E>(count);
+    if (!block) {
+      Model_Free(page);
+      ++core->errorCount;
+      core->Display_OutOfMemory_Msg64(PageNames<A>::block, Model_ByteCount(count, sizeof(E)));
+      break;
+    }
+    page->count = count;
+    page->data = block;
+    array->Add(page);
+  }
+  if (core->errorCount) {
+    FreeArray(array);
+    return nullptr;
+  }
+  return array;
+}
+
+template <class A>
+typename A::Element* GetElement(A* array, int i) {
+  constexpr int P = A::kPageSize;
+  if (!array || array->GetCount() == 0) return nullptr;
+  if (i < 0) i = 0;
+  int p = i / P;
+  if (p >= array->GetCount()) return nullptr;
+  auto* page = static_cast<tag_ELEMENT_PAGE*>(array->GetItem(p));
+  if (!page || !page->data || page->count == 0) return nullptr;
+  int slot = i - P * p;
+  if (slot >= page->count) return nullptr;
+  return static_cast<typename A::Element*>(page->data) + slot;
+}
+}  // namespace
+
+tag_FVECTORS* TVexaBase::Alloc_Vertex_Array(int n) { return AllocArray<tag_FVECTORS>(this, n); }
+tag_EDGES* TVexaBase::Alloc_Edge_Array(int n) { return AllocArray<tag_EDGES>(this, n); }
+tag_CONNECTS* TVexaBase::Alloc_Connect_Array(int n) { return AllocArray<tag_CONNECTS>(this, n); }
+tag_CLOUD_COLORS* TVexaBase::Alloc_Cloud_Color_Array(int n) { return AllocArray<tag_CLOUD_COLORS>(this, n); }
+tag_FVECTOR* TVexaBase::Get_Vertex(tag_FVECTORS* a, int i) { return GetElement(a, i); }
+tag_EDGE* TVexaBase::Get_Edge(tag_EDGES* a, int i) { return GetElement(a, i); }
+tag_CONNECT* TVexaBase::Get_Connect(tag_CONNECTS* a, int i) { return GetElement(a, i); }
+tag_CLOUD_COLOR_RGB* TVexaBase::Get_Cloud_Color(tag_CLOUD_COLORS* a, int i) { return GetElement(a, i); }
+void TVexaBase::Free_Vertex_Array(tag_FVECTORS* a) { FreeArray(a); }
+void TVexaBase::Free_Edge_Array(tag_EDGES* a) { FreeArray(a); }
+void TVexaBase::Free_Connect_Array(tag_CONNECTS* a) { FreeArray(a); }
+void TVexaBase::Free_Cloud_Color_Array(tag_CLOUD_COLORS* a) { FreeArray(a); }
+
+namespace {
+template <class A>
+int CopyRun(int count, int destStart, int sourceStart, A* dest, A* source) {
+  int result = 0;
+  for (int i = 0; i < count; ++i) {
+    auto* d = GetElement(dest, destStart + i);
+    auto* s = GetElement(source, sourceStart + i);
+    if (d && s) result = my_memcpy(d, sizeof *d, s, sizeof *s);
+    if (result == 0) break;
+  }
+  return result;
+}
+}  // namespace
+
+int TVexaBase::Do_PET_memcpy(int kind, int count, int destStart, int sourceStart, void* dest, void* source) {
+  if (count <= 0 || destStart < 0 || sourceStart < 0 || !dest || !source) return 0;
+  switch (kind) {
+    case 0:
+      return CopyRun(count, destStart, sourceStart, static_cast<tag_FVECTORS*>(dest), static_cast<tag_FVECTORS*>(source));
+    case 1:
+      return CopyRun(count, destStart, sourceStart, static_cast<tag_EDGES*>(dest), static_cast<tag_EDGES*>(source));
+    case 2:
+      return CopyRun(count, destStart, sourceStart, static_cast<tag_CONNECTS*>(dest), static_cast<tag_CONNECTS*>(source));
+    case 3:
+      return CopyRun(count, destStart, sourceStart, static_cast<tag_CLOUD_COLORS*>(dest),
+                     static_cast<tag_CLOUD_COLORS*>(source));
+    default:
+      return 0;
+  }
+}
+
+void TVexaBase::Set_Output_Counters(tag_DXF_DATA* firstChunk) {
+  for (tag_DXF_DATA* c = firstChunk; c; c = c->next) {
+    int n = 0;
+    for (int i = 0; i < c->vertexCount; ++i)
+      if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->work = n++;
+    n = 0;
+    for (int i = 0; i < c->edgeCount; ++i)
+      if (tag_EDGE* e = Get_Edge(c->edges, i)) e->work = n++;
+    n = 0;
+    for (int i = 0; i < c->faceCount; ++i)
+      if (tag_CONNECT* f = Get_Connect(c->faces, i)) f->work = n++;
+  }
+}

@@ -1,0 +1,574 @@
+// The model records: element records and their paged arrays, layers with
+// their material blocks, mesh chunks, the polygon intake records and the
+// work-area record. Plain structures, zero-filled when made; sizes follow
+// this build, never a byte count written down elsewhere.
+#pragma once
+
+#include <cstdint>
+
+#include "model/lists.h"
+#include "model/my_ansistring.h"
+
+struct tag_DXF_LAYER;
+struct tag_DXF_DATA;
+struct tag_DXF_LTYPE;
+struct tag_DXF_STYLE;
+struct tag_DXF_VERTEX;
+struct tag_OGL_TEXTURE;
+struct tag_SCENE_CAMERA;
+struct tag_SCENE_LIGHT;
+struct tag_TDDD_DATA;
+struct tag_DXF_SPECIALS;
+struct tag_IFF_EXTRUSION;
+class WLayerTreeDialog;
+
+// Three doubles; the geometry library's point type takes over where it is needed.
+struct tag_POINT3D {
+  double x, y, z;
+};
+
+// ---- element records -----------------------------------------------------------
+
+struct tag_FVECTOR {
+  int32_t work;
+  int32_t mark;
+  double x, y, z;
+  double aux[3];
+  float u, v;
+};
+
+struct tag_EDGE {
+  int32_t work;
+  int32_t startVertex, endVertex;
+  uint8_t imagineFlag;
+  uint8_t visible;
+  uint8_t mark;
+  uint8_t seenInView;
+  int32_t surface;
+  // Working fields of the software view.
+  int32_t topRow;
+  uint8_t drawState;
+};
+
+struct tag_CONNECT {
+  int32_t work;
+  int32_t edges[3];
+  int32_t verts[3];
+  float uv[3][2];
+  float normals[3][3];
+  float colors[3][4];
+  int32_t quadMate;
+  uint8_t quadPart;
+  uint8_t backState, drawOrder, inView;
+  uint8_t visible;
+  uint8_t uvFlag;
+  uint8_t vColorFlag;
+  uint8_t triStateFlag;
+  uint8_t divideMark;
+  tag_DXF_LAYER* owner;
+  int32_t surface;
+  int32_t groupKey;
+  int32_t tag;
+  // Working fields of the software view.
+  int32_t topRow, colorShade, greyShade;
+};
+
+struct tag_CLOUD_COLOR_RGB {
+  float r, g, b;
+  int32_t pen;
+};
+
+// ---- paged arrays ----------------------------------------------------------------
+
+struct tag_ELEMENT_PAGE {
+  int32_t count;
+  void* data;
+};
+
+// Each array is a pointer list of pages; element i lies on page i / P.
+struct tag_FVECTORS : TMy_Pointer_List {
+  using Element = tag_FVECTOR;
+  static constexpr int kPageSize = 200;
+};
+struct tag_EDGES : TMy_Pointer_List {
+  using Element = tag_EDGE;
+  static constexpr int kPageSize = 600;
+};
+struct tag_CONNECTS : TMy_Pointer_List {
+  using Element = tag_CONNECT;
+  static constexpr int kPageSize = 400;
+};
+struct tag_CLOUD_COLORS : TMy_Pointer_List {
+  using Element = tag_CLOUD_COLOR_RGB;
+  static constexpr int kPageSize = 300;
+};
+
+// ---- material block ----------------------------------------------------------------
+
+struct tag_LAYERDATA {
+  int32_t colorNumber;
+  // 3DS material flags.
+  uint8_t useTransparencyFalloff, falloffIn, useReflectionBlur, spare3ds1, decal, spare3ds2, selfIlluminated,
+      additive;
+  // LightWave surface values: two of its own, then luminous, outline, colour
+  // highlights, colour filter, sharp terminator, one more.
+  int16_t iobQuickdraw, iobGenlock, lwLuminous, lwOutline, lwColorHighlights, lwColorFilter, lwSharpTerminator,
+      lwSpare;
+  int16_t vsColor;
+  uint8_t scTexture;
+  int32_t lsLuminance;
+  int16_t lsRatioIR;
+  int16_t spare16;
+  int16_t geometrySampling;
+  int16_t smooth;
+  int16_t textureModes;
+  int16_t avTag;
+  int16_t polygonTag;
+  int16_t collision;
+  uint8_t tsShader;
+  float tsValues[4];
+  int16_t twoSided;
+  int16_t lwSmoothing;
+  float creaseAngle;
+  float refraction;
+  float ambient1, ambientRGB[3];
+  float reflectionBlur;
+  float colorRGB[3];
+  float diffuse1, diffuseRGB[3];
+  float dithering;
+  float emissiveRGB[3];
+  float gamma, glossiness, hardness;
+  float reflection1, reflectionRGB[3];
+  float roughness, shininess;
+  float specular1, specularRGB[3];
+  float transparency1, transparencyRGB[3];
+  float transparencyFalloff;
+  int32_t textureWidth, textureHeight;
+  uint32_t maskColor;
+  char textureName[80];
+  char textureExt[256];
+  char textureDir[260];
+  char maskName[80];
+  char maskExt[256];
+  char maskDir[260];
+};
+
+// A whole material block; its head is the tag_LAYERDATA the setters take.
+struct tag_LAYERPREFS : tag_LAYERDATA {};
+
+// A block of ten display-list names of one drawing kind, chained when full.
+struct tag_OGL_DISPLAY_LIST {
+  tag_OGL_DISPLAY_LIST* next;
+  int32_t count;
+  uint32_t names[10];
+};
+
+// ---- layer ---------------------------------------------------------------------------
+
+constexpr int kLayerDisplayListKinds = 12;  // 3D 2D 1D 3M 3U1 3U2 2S 1S 4P 4NP 3S 4S
+
+struct tag_DXF_LAYER {
+  tag_DXF_LAYER* prev;
+  tag_DXF_LAYER* next;
+  tag_DXF_LTYPE* lineType;
+  tag_LAYERPREFS origLD;
+  tag_LAYERPREFS tempLD;
+  tag_FVECTOR boxCorners[8];
+  int32_t sortKey;
+  int32_t dxfFlags;
+  int32_t cloudColorIndex;
+  uint8_t used, reduceMark, offMark, colorSelected, textureWorkMark, display, tempSelected;
+  tag_DXF_DATA* firstDXF;
+  void* avFrames;
+  int32_t avFrameCount;
+  int32_t meshMergeCount, lineMergeCount, cloudMergeCount;
+  int32_t meshVertexTotal, lineVertexTotal, cloudVertexTotal, meshEdgeTotal, lineEdgeTotal, meshFaceTotal,
+      singleFaceTotal, quadTotal;
+  int32_t reduceValues[3];
+  int32_t uvListTotal, normListTotal, normUvListTotal;
+  int32_t outputIndex;
+  int32_t lwSurfaceNumber;
+  double centerMark[3], position[3], adjustOffset[3], jointValues[3], jointRotations[3];
+  tag_DXF_LAYER* parent;
+  int32_t hierarchyLevel, hierarchyIndex;
+  double layerMatrix[4][4];
+  double jointMatrix[4][4];
+  void* rwxData;
+  tag_IFF_EXTRUSION* extrusion;
+  uint8_t hasVertexColors, hasTexels;
+  int16_t uvProjection;
+  float textureCenter0, textureCenter1, textureRotation, textureScale0, textureScale1, textureTranslation0,
+      textureTranslation1;
+  int32_t planarFlags;
+  double extrusionSurface[3];
+  double layerMin[3], layerMax[3];
+  int32_t listDirty;
+  tag_OGL_DISPLAY_LIST displayLists[kLayerDisplayListKinds];
+  char name[80];
+  char outName[80];
+  char tdsName[80];
+};
+
+// ---- mesh chunk -----------------------------------------------------------------------
+
+struct tag_DXF_TEXT {
+  TMy_AnsiString string;
+  double insertion[3] = {0, 0, 0};
+  double xAxis[3] = {1, 0, 0};
+  double yAxis[3] = {0, 1, 0};
+  double extrusion[3] = {0, 0, 1};
+  double height = 1.0;
+  int32_t vrmlText = 0;
+  int32_t mirrorX = 0;
+  int32_t mirrorY = 0;
+};
+
+struct tag_DXF_BLOCK {
+  tag_DXF_BLOCK* prev;
+  tag_DXF_BLOCK* next;
+  tag_DXF_DATA* firstDXF;  // the block's entity list
+  tag_DXF_LAYER* layer;
+  tag_DXF_LAYER* tempLayer;
+  int32_t defined;
+  double basePoint[3];
+  char name[80];
+};
+
+// A partial mesh that the DXF reader hangs on a chunk.
+struct tag_DXF_MESH {
+  tag_DXF_MESH* next;
+  tag_FVECTORS* vertexs;
+  tag_EDGES* edges;
+  tag_CONNECTS* faces;
+  int32_t vertexCount, edgeCount, faceCount;
+  int32_t vertexSize, edgeSize, faceSize;
+};
+
+struct tag_DXF_DATA {
+  tag_DXF_DATA* prev;
+  tag_DXF_DATA* next;
+  tag_DXF_DATA* prevInLayer;
+  tag_DXF_DATA* nextInLayer;
+  tag_DXF_DATA* backupDXF;
+  tag_DXF_LAYER* layer;
+  tag_DXF_BLOCK* block;
+  tag_DXF_LAYER* tempLayer;
+  tag_DXF_SPECIALS* dxfSpecials;
+  int32_t listIndex;
+  int32_t entityType;
+  int32_t pen;
+  int32_t interiorMark;
+  int32_t hasNormals;
+  int32_t tdddObject, tdddGroup;
+  int32_t vertexSize, undoVertexSize, edgeSize, faceSize, cloudColorSize, undoCloudColorSize;
+  int32_t vertexCount, undoVertexCount, edgeCount, faceCount, cloudColorCount, undoCloudColorCount;
+  int32_t triangleCount, quadCount, quadEdgeCount;
+  tag_FVECTORS* vertexs;
+  tag_FVECTORS* undoVertexs;
+  tag_EDGES* edges;
+  tag_CONNECTS* faces;
+  tag_CLOUD_COLORS* cloudColors;
+  tag_CLOUD_COLORS* undoCloudColors;
+  uint8_t* faceRGB;
+  uint8_t* faceReflect;
+  uint8_t* faceFilter;
+  int32_t hasExtrusionDirection;
+  double extrusionDirection[3];
+  double entityParams[6];
+  // Per-corner lists for writers: count, groups, list, sort order.
+  int32_t uvListCount, uvListGroups;
+  void* uvList;
+  void* uvListSort;
+  int32_t vertNormCount, vertNormGroups;
+  void* vertNormList;
+  void* vertNormSort;
+  int32_t normUvCount, normUvGroups;
+  void* normUvList;
+  void* normUvSort;
+  int32_t vertColorCount, vertColorGroups;
+  void* vertColorList;
+  void* vertColorSort;
+  tag_DXF_MESH* dxfMesh;
+  tag_DXF_TEXT* text;
+  int32_t sourceIndex;
+  int32_t ghostOutline;
+};
+
+struct tag_POINT_MARKER {
+  int32_t selected;
+  double saved[3];
+  TMy_Pointer_List* edgeList;
+};
+
+// ---- polygon intake --------------------------------------------------------------------
+
+struct tag_LW_COMMON {
+  uint16_t* points16;
+  uint32_t* points;
+  uint32_t* uvIndexes;
+  uint32_t* normalIndexes;
+  tag_FVECTOR** vertexPtrs;
+  int32_t pointCount;
+  int32_t surface;
+  uint8_t edgesOnly;
+  uint8_t sharedPoints;
+  uint32_t tag;
+};
+
+struct tag_LW_DETAIL {
+  tag_LW_DETAIL* next;
+  tag_DXF_LAYER* layer;
+  tag_LW_COMMON common;
+};
+
+struct tag_LW_FACE {
+  tag_LW_FACE* prev;
+  tag_LW_FACE* next;
+  tag_DXF_LAYER* layer;
+  tag_LW_DETAIL* details;
+  tag_LW_COMMON common;
+  int32_t detailCount;
+};
+
+struct tag_LW_DATA {
+  int32_t a, b;
+  int32_t state;
+  tag_POINT3D* endA;
+  tag_POINT3D* endB;
+  double minX, maxX, minY, maxY;
+  double dx, dy;
+  double slope;
+};
+
+struct tag_RGBA {
+  float r, g, b, a;
+};
+
+struct tag_LW_SPECIAL {
+  int32_t* pList;
+  uint8_t* maskArray;
+  uint8_t* checkEdgeFlags;
+  tag_LW_DATA* lwData;
+  tag_POINT3D* vv;
+  int32_t wantVnormals;
+  float (*vnormals)[3];
+  struct {
+    tag_POINT3D* endA;
+    tag_POINT3D* endB;
+    double minX, minY, maxX, maxY, dx, dy, slope;
+  } checkEdge;
+  double polygonNormal[3];
+  uint32_t maxPoints, maxEdges, maxFaces;
+  int32_t pListBytes, maskArrayBytes, lwDataBytes, vvBytes;
+  int32_t checkPointA, checkPointB;
+};
+
+// ---- maps, grids, paths --------------------------------------------------------------
+
+struct tag_INPUTMAP8 {
+  uint8_t* pixels;
+  int32_t labelled;
+  int32_t width, height;
+  int32_t rowBytes;
+  int32_t byteCount;
+  int32_t colourCount;
+  uint8_t (*palette)[4];
+  TMy_char_Strings_List* colourNames;
+  tag_DXF_LAYER** colourLayers;
+};
+
+// Elevation grid: only what the model core touches; the terrain formats own the rest.
+struct tag_SANM_DATA {
+  int32_t rows, columns;
+  tag_DXF_LAYER* proxyLayer;
+  uint8_t* demMap8;
+  int32_t demMapWidth, demMapHeight, demMapRowBytes, demMapByteCount;
+};
+
+struct tag_MY_FILE_PATH {
+  tag_MY_FILE_PATH* next;
+  char path[260];
+};
+
+struct tag_MONITOR_DATA {
+  int32_t left, right, top, bottom, height, width, primary;
+};
+
+// ---- view records held per work area ------------------------------------------------
+
+struct tag_VIEW_CAMERA {
+  int32_t roaming;
+  double pivot[3];
+  double viewpoint[3];
+  double distance;
+  double angleX, angleY, angleZ;
+};
+
+struct tag_VIEW_SCALE {
+  double aspect, scaleX, scaleY;
+  double stageLocation[3];
+};
+
+struct tag_VIEW_STATE {
+  int32_t abortRequest;
+  int32_t values[3];
+};
+
+// Extrusion (bevel-set) settings; the extrusion engine owns the rest.
+struct tag_IFF_EXTRUSION {
+  double depth;
+  int32_t flag1, flag2;
+};
+
+// ---- the work-area record --------------------------------------------------------------
+
+struct tag_OBJECT_DATA {
+  tag_OBJECT_DATA();
+  ~tag_OBJECT_DATA();
+  tag_OBJECT_DATA(const tag_OBJECT_DATA&) = delete;
+  tag_OBJECT_DATA& operator=(const tag_OBJECT_DATA&) = delete;
+
+  // Layer-tree nesting stack.
+  int32_t treeStackSize = 0, treeStackCount = 0;
+  void** treeStack = nullptr;
+  // Avatar state.
+  void* avActionStack = nullptr;
+  int32_t avActionStackSize = 0;
+  int32_t avMode = 0;
+  // Renderer state.
+  int32_t openGLViewExists = 0, openGLViewShown = 0, oglError = 0;
+  int32_t displayListsDirty = 0;
+  int32_t textureListsExist = 0;
+  tag_OGL_TEXTURE* oglTextureList = nullptr;
+  uint32_t ownDisplayLists[13] = {};
+  tag_SCENE_CAMERA* sceneCameras = nullptr;
+  tag_SCENE_LIGHT* sceneLights = nullptr;
+  char backgroundNames[6][260] = {};
+  // DXF reading state (emptied as a whole by Blank_DXF_Common).
+  struct DxfCommon {
+    tag_DXF_VERTEX* firstDXFVertex;
+    tag_DXF_VERTEX* lastDXFVertex;
+    double* splineKnots;
+    double* splineWeights;
+    double* controlPoints;
+    double* fitPoints;
+    char* textArrays[3];
+    char currentLayerName[80];
+    int32_t useNodeName;
+    int32_t nodeIndex;
+    char nodeName[80];
+  } dxfCommon = {};
+  // Chunk lists.
+  tag_DXF_DATA* firstDXF = nullptr;
+  tag_DXF_DATA* layerChainHead = nullptr;
+  tag_DXF_DATA templateDXF = {};
+  tag_DXF_DATA* shrinkDXF = nullptr;
+  tag_DXF_DATA** joinDXF = nullptr;
+  int32_t joinDXFCount = 0;
+  tag_DXF_DATA* drawDXF = nullptr;
+  tag_DXF_DATA* extrudeDXF = nullptr;
+  tag_DXF_DATA* bevelDXF[2] = {};
+  WLayerTreeDialog* layerTreeDlg = nullptr;
+  tag_RGBA* rgbaList = nullptr;
+  int32_t rgbaFlag = 0, rgbaCount = 0;
+  int32_t vertexNormalsInVertices = 0;
+  // Poly-face work data.
+  int32_t pfVertexSize = 0, pfEdgeSize = 0, pfFaceSize = 0;
+  int32_t pfVertexCount = 0, pfEdgeCount = 0, pfFaceCount = 0;
+  int32_t pfTriangleCount = 0, pfQuadCount = 0;
+  tag_FVECTORS* pfVertices = nullptr;
+  tag_EDGES* pfEdges = nullptr;
+  tag_CONNECTS* pfFaces = nullptr;
+  // Layers.
+  tag_DXF_LAYER* firstLayer = nullptr;
+  tag_DXF_LAYER* lastLayer = nullptr;
+  tag_DXF_LAYER* bevelLayers = nullptr;
+  tag_DXF_LAYER* bevelLayerU = nullptr;
+  tag_DXF_LAYER* bevelLayerL = nullptr;
+  tag_DXF_LAYER* editLayer = nullptr;
+  tag_DXF_LAYER* pickLayer = nullptr;
+  tag_DXF_LAYER* triangleLayer = nullptr;
+  tag_DXF_LAYER* moveLayer = nullptr;
+  int32_t layerRenderFlag = 0;
+  int32_t displayLayerCount = 0;
+  int32_t layerCount = 0;
+  tag_DXF_LAYER** layerPtrs = nullptr;
+  int32_t layerPtrsCount = 0;
+  int32_t includedLayerCount = 0;
+  int32_t modelTotals[8] = {};
+  int32_t layersListCount = 0;
+  tag_DXF_LAYER** layersList = nullptr;
+  tag_POINT3D* polyVertexs = nullptr;
+  int32_t polyVertexSize = 0, polyVertexCount = 0;
+  tag_LW_FACE* lwFaces = nullptr;
+  tag_LW_FACE* lwFacesBlock = nullptr;  // the block the chain was made in
+  tag_TDDD_DATA* tdddData = nullptr;
+  tag_LAYERPREFS savedTempAttributes = {};
+  tag_LAYERDATA* editedAttributes = nullptr;
+  tag_LW_SPECIAL lws = {};
+  void* xyzPoints = nullptr;
+  // DXF tables.
+  int32_t blockCount = 0;
+  int32_t dxfBlockValue = 0;
+  tag_DXF_BLOCK* firstBlock = nullptr;
+  tag_DXF_BLOCK** blockPtrs = nullptr;
+  tag_DXF_STYLE* firstStyle = nullptr;
+  tag_DXF_STYLE** stylePtrs = nullptr;
+  int32_t styleCount = 0, lineTypeCount = 0;
+  tag_DXF_LTYPE* firstLineType = nullptr;
+  tag_DXF_LTYPE** lineTypePtrs = nullptr;
+  tag_DXF_LAYER** colorLayerPtrs = nullptr;
+  int32_t colorLayerCount = 0;
+  // Extrusion settings.
+  tag_IFF_EXTRUSION extrusionSettings[2] = {};
+  tag_IFF_EXTRUSION* currentExtrusionSettings = nullptr;
+  // Vertex editing markers.
+  tag_POINT_MARKER* pointMarkers = nullptr;
+  int32_t pointMarkerCount = 0;
+  int8_t* edgeMarkers = nullptr;
+  int32_t edgeMarkerCount = 0;
+  // Counters.
+  int32_t dxfCount = 0;
+  int32_t dxfVertexCount = 0;
+  int32_t runVertexCount = 0, runEdgeCount = 0, runFaceCount = 0;
+  int32_t readProgress = 0;
+  int32_t selectTotal = 0, selectTop = 0, selectBottom = 0, selectPageSize = 0;
+  // Bounds.
+  double modelMin[3] = {}, modelMax[3] = {}, modelCentre[3] = {};
+  double drawingCentre[3] = {}, outputCentre[3] = {};
+  // Mode flags and tool data.
+  tag_DXF_LAYER* trueSpaceLayer = nullptr;
+  int32_t dxfExtrude = 0, dxfClosePolyline = 0, dxfJoinOpenPLine = 0, dxfNoCheckPLine = 0, dxfPointCloud = 0;
+  int32_t dxfToDxfMode = 0;
+  int32_t toolMode = 0;
+  int32_t pickTool = 0;
+  int32_t triangleToolMode = 0;
+  int32_t fileNumber = 1;
+  int32_t demActive = 0;
+  // Elevation grids.
+  tag_SANM_DATA demMain = {}, demSpare = {}, demBrush = {};
+  tag_SANM_DATA* currentGrid = nullptr;
+  int32_t viewOpen = 0;
+  int32_t parallelView = 0;
+  // Cameras and viewers.
+  tag_VIEW_CAMERA cameras[4] = {};
+  tag_VIEW_CAMERA* currentCamera = nullptr;
+  tag_VIEW_SCALE viewScales[3] = {};
+  tag_VIEW_SCALE* currentViewScale = nullptr;
+  tag_VIEW_STATE viewers[3] = {};
+  tag_VIEW_STATE* currentViewer = nullptr;
+  // File names.
+  char modelFileName[260] = {};
+  char saveName[260] = {};
+  char animationName[260] = {};
+
+  // The object members, constructed in this order.
+  TMy_Pointer_List cloudColorLayers;
+  TMy_Pointer_List cloudColorChunks;
+  TMy_Pointer_List cloudColorTemp;
+  TMy_Pointer_List roamingCameras;
+  TMy_AnsiString kmzTexts[4];
+  TMy_Pointer_List embeddedImages;
+
+  void* intersectedPolygons = nullptr;
+};

@@ -1,0 +1,5 @@
+#include "render/vexaogl.h"
+
+TVexaOGL* vexaogl = nullptr;
+
+void TVexaOGL::CloseContext() {}

@@ -1,0 +1,3 @@
+#include "textures/rwpng.h"
+
+TRwpng* rwpng = nullptr;

@@ -1,0 +1,3 @@
+#include "textures/rwtga.h"
+
+TRwtga* rwtga = nullptr;

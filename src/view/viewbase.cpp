@@ -1,0 +1,5 @@
+#include "view/viewbase.h"
+
+TViewBase* viewbase = nullptr;
+
+void TViewBase::CloseThings() {}
