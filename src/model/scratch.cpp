@@ -135,7 +135,7 @@ void TVexaBase::Free_LW_Detail(tag_LW_DETAIL* first) {
 void TVexaBase::Alloc_polyVertexs() {
   tag_OBJECT_DATA* m = currentModel;
   if (m->polyVertexCount <= 0 || m->polyVertexs) return;
-  m->polyVertexs = Alloc_Counted<tag_POINT3D>(m->polyVertexCount, "polyVertexs");
+  m->polyVertexs = Alloc_Counted<tag_POYNT>(m->polyVertexCount, "polyVertexs");
   if (m->polyVertexs)
     m->polyVertexSize = m->polyVertexCount;
   else
@@ -189,7 +189,7 @@ void TVexaBase::Alloc_LW_Special() {
     }
     return p;
   };
-  s.vv = static_cast<tag_POINT3D*>(make(points, sizeof(tag_POINT3D), "lws.vv"));
+  s.vv = static_cast<tag_POYNT*>(make(points, sizeof(tag_POYNT), "lws.vv"));
   if (!errorCount) s.pList = static_cast<int32_t*>(make(points, sizeof(int32_t), "lws.pList"));
   if (!errorCount) s.lwData = static_cast<tag_LW_DATA*>(make(edges, sizeof(tag_LW_DATA), "lws.lwData"));
   if (!errorCount) s.maskArray = static_cast<uint8_t*>(make(points, points, "lws.maskArray"));

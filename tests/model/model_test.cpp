@@ -390,7 +390,7 @@ TEST_F(ModelTest, WorkArraysIntakeAndScratch) {
   core->Alloc_polyVertexs();
   SetAllocFailure(-1, 0);
   EXPECT_EQ(m->polyVertexCount, 0);
-  EXPECT_NE(ui.messages.back().text.find("Byte Count: " + std::to_string(10 * sizeof(tag_POINT3D))),
+  EXPECT_NE(ui.messages.back().text.find("Byte Count: " + std::to_string(10 * sizeof(tag_POYNT))),
             std::string::npos);
   core->errorCount = 0;
   m->rgbaCount = -1;
