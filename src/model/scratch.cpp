@@ -231,6 +231,7 @@ int* TVexaBase::Alloc_int32Array(int n) { return Alloc_Counted<int>(n, "int32 Ar
 unsigned int* TVexaBase::Alloc_uint32Array(int n) { return Alloc_Counted<unsigned int>(n, "uint32 Array"); }
 float* TVexaBase::Alloc_floatArray(int n) { return Alloc_Counted<float>(n, "float Array"); }
 double* TVexaBase::Alloc_doubleArray(int n) { return Alloc_Counted<double>(n, "double Array"); }
+tag_POYNT* TVexaBase::Alloc_poyntArray(int n) { return Alloc_Counted<tag_POYNT>(n, "POYNT Array"); }
 void TVexaBase::Free_charArray(char* p) { Model_Free(p); }
 void TVexaBase::Free_int8Array(signed char* p) { Model_Free(p); }
 void TVexaBase::Free_uint8Array(unsigned char* p) { Model_Free(p); }
@@ -238,6 +239,8 @@ void TVexaBase::Free_int16Array(short* p) { Model_Free(p); }
 void TVexaBase::Free_int32Array(int* p) { Model_Free(p); }
 void TVexaBase::Free_uint32Array(unsigned int* p) { Model_Free(p); }
 void TVexaBase::Free_floatArray(float* p) { Model_Free(p); }
+// Made by the model allocator, so it must go back through it too.
+void TVexaBase::Free_poyntArray(tag_POYNT* p) { Model_Free(p); }
 void TVexaBase::Free_doubleArray(double* p) { Model_Free(p); }
 
 // ---- maps ---------------------------------------------------------------------------
