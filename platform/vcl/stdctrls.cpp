@@ -116,6 +116,9 @@ void TLabel::AdjustBounds() {
     for (const String& l : lines)
       if (l.str().find(' ') == std::string::npos) widest = std::max(widest, TextWidth(font, l));
     int w = std::max(Width(), widest);
+    // Lines as they fall at the final width, so the height matches them.
+    SetBounds(Left(), Top(), w, Height());
+    lines = WrappedLines();
     SetBounds(Left(), Top(), w, int(lines.size()) * TextHeight(font));
   } else {
     SetBounds(Left(), Top(), widest, int(lines.size()) * TextHeight(font));

@@ -19,6 +19,7 @@
 #include <FL/Fl_Tabs.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -943,6 +944,102 @@ int MeasureText(TFont& font, const char* text) {
 int FontHeight(TFont& font) {
   fl_font(fl_face(font), fl_px(font));
   return fl_height();
+}
+
+// ---- test hooks --------------------------------------------------------------
+
+namespace {
+
+Fl_Window* window_of(TControl* c) {
+  auto* v = dynamic_cast<WidgetView*>(c->View());
+  return v ? v->widget()->window() ? v->widget()->window() : v->widget()->as_window() : nullptr;
+}
+
+}  // namespace
+
+bool WindowShown(TForm* form) {
+  auto* v = dynamic_cast<FormView*>(form->View());
+  return v && !form->Parent() && v->host()->shown() && v->host()->visible();
+}
+
+int WidgetValue(TControl* c) {
+  auto* v = dynamic_cast<WidgetView*>(c->View());
+  if (!v) return -2;
+  Fl_Widget* w = v->widget();
+  if (auto* b = dynamic_cast<Fl_Button*>(w)) return b->value();
+  if (auto* ch = dynamic_cast<Fl_Choice*>(w)) return ch->value();
+  if (auto* ic = dynamic_cast<Fl_Input_Choice*>(w)) return ic->menubutton()->value();
+  if (auto* br = dynamic_cast<Fl_Hold_Browser*>(w)) return br->value() - 1;
+  if (auto* val = dynamic_cast<Fl_Valuator*>(w)) return int(val->value());
+  if (auto* t = dynamic_cast<Fl_Tabs*>(w)) {
+    auto it = g_owner.find(t->value());
+    return it == g_owner.end() ? -1 : static_cast<TTabSheet*>(it->second)->PageIndex();
+  }
+  return -1;
+}
+
+TControl* WidgetParentOwner(TControl* c) {
+  auto* v = dynamic_cast<WidgetView*>(c->View());
+  return v ? owner_of(v->widget()->parent()) : nullptr;
+}
+
+bool SendDisplayClick(TControl* c) {
+  auto* v = dynamic_cast<WidgetView*>(c->View());
+  Fl_Window* win = window_of(c);
+  if (!v || !win || !win->shown()) return false;
+  Fl_Widget* w = v->widget();
+  XEvent ev{};
+  ev.xbutton.display = fl_display;
+  ev.xbutton.window = fl_xid(win);
+  ev.xbutton.root = RootWindow(fl_display, fl_screen);
+  ev.xbutton.x = w->x() + w->w() / 2;
+  ev.xbutton.y = w->y() + w->h() / 2;
+  ev.xbutton.x_root = win->x() + ev.xbutton.x;
+  ev.xbutton.y_root = win->y() + ev.xbutton.y;
+  ev.xbutton.button = Button1;
+  ev.xbutton.same_screen = True;
+  ev.xbutton.time = CurrentTime;
+  ev.type = ButtonPress;
+  XSendEvent(fl_display, ev.xbutton.window, True, ButtonPressMask, &ev);
+  ev.type = ButtonRelease;
+  ev.xbutton.state = Button1Mask;
+  XSendEvent(fl_display, ev.xbutton.window, True, ButtonReleaseMask, &ev);
+  XSync(fl_display, False);
+  return true;
+}
+
+bool SendDisplayKey(TForm* form, unsigned keysym) {
+  Fl_Window* win = window_of(form);
+  if (!win || !win->shown()) return false;
+  XEvent ev{};
+  ev.xkey.display = fl_display;
+  ev.xkey.window = fl_xid(win);
+  ev.xkey.root = RootWindow(fl_display, fl_screen);
+  ev.xkey.keycode = XKeysymToKeycode(fl_display, keysym);
+  ev.xkey.same_screen = True;
+  ev.xkey.x = ev.xkey.y = 5;
+  ev.type = KeyPress;
+  XSendEvent(fl_display, ev.xkey.window, True, KeyPressMask, &ev);
+  ev.type = KeyRelease;
+  XSendEvent(fl_display, ev.xkey.window, True, KeyReleaseMask, &ev);
+  XSync(fl_display, False);
+  return true;
+}
+
+bool SendDisplayClose(TForm* form) {
+  Fl_Window* win = window_of(form);
+  if (!win || !win->shown()) return false;
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.display = fl_display;
+  ev.xclient.window = fl_xid(win);
+  ev.xclient.message_type = XInternAtom(fl_display, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = long(XInternAtom(fl_display, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(fl_display, ev.xclient.window, False, NoEventMask, &ev);
+  XSync(fl_display, False);
+  return true;
 }
 
 }  // namespace vclview

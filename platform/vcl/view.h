@@ -40,4 +40,13 @@ void DisplayWait(double seconds);
 int MeasureText(TFont& font, const char* text);
 int FontHeight(TFont& font);
 
+// For the display tests: what the widgets show, and real X events sent to
+// our own windows (they arrive through the display like a user's).
+bool WindowShown(TForm* form);
+int WidgetValue(TControl* c);           // check state, item, page or position shown
+TControl* WidgetParentOwner(TControl* c);  // whose group holds the control's widget
+bool SendDisplayClick(TControl* c);      // left press and release in its middle
+bool SendDisplayKey(TForm* form, unsigned keysym);
+bool SendDisplayClose(TForm* form);      // the window manager's close request
+
 }  // namespace vclview

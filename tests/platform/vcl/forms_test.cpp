@@ -214,28 +214,6 @@ TEST_F(Forms, MessagesPostedFromAnotherThreadWakeTheLoop) {
   EXPECT_EQ(form.got, 6);
 }
 
-// What a long operation does between steps: look at the queue without
-// dispatching; Esc, close and quit stop the work; pending input is dropped;
-// the close request stays for the loop.
-struct PollResult {
-  bool esc = false, closeOrQuit = false;
-  int dropped = 0;
-};
-
-PollResult poll_for_cancel() {
-  PollResult r;
-  if (!(GetQueueStatus(QS_ALLINPUT) & 0xFFFF)) return r;
-  MSG m;
-  r.closeOrQuit = PeekMessageA(&m, nullptr, WM_CLOSE, WM_CLOSE, PM_NOREMOVE) ||
-                  PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
-  while (r.dropped < 1000 && PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-    if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) r.esc = true;
-    ++r.dropped;
-  }
-  while (r.dropped < 1000 && PeekMessageA(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) ++r.dropped;
-  return r;
-}
-
 TEST_F(Forms, CancelPollingSwallowsQueuedClicksReportsEscAndKeepsTheClose) {
   TDemoDialog form(nullptr);
   form.Show();
