@@ -308,6 +308,7 @@ bool TApplication::inputBlocked(const MSG& msg, TControl* target) const {
 }
 
 bool TApplication::Dispatch(MSG& msg, bool nativeFollows) {
+  ++dispatched_;
   if (msg.hwnd && !TControl::IsLive(static_cast<TControl*>(msg.hwnd))) return true;  // its control is gone
   bool handled = false;
   if (OnMessage) OnMessage(msg, handled);
@@ -374,12 +375,15 @@ void TApplication::HandleMessage() {
     return;
   }
   if (HasDisplay()) {
-    // Events handled here count as messages (they were delivered at once).
     vclview::DisplayCheck();
     if (QueuedMessageCount() > 0) return;
   }
+  // Display events are delivered as they are read (here or while waiting);
+  // they empty the queue again just as taken messages do.
+  if (dispatched_ != idleMark_) idleDone_ = false;
   if (!idleDone_) {
     idleDone_ = true;
+    idleMark_ = dispatched_;
     bool done = true;
     if (OnIdle) OnIdle(this, done);
     if (!done) idleDone_ = false;
@@ -483,5 +487,6 @@ void TApplication::ResetForTests() {
   terminated_ = false;
   exitCode_ = 0;
   idleDone_ = false;
+  idleMark_ = dispatched_;
   MainForm = nullptr;
 }

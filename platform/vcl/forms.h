@@ -206,6 +206,8 @@ private:
   bool terminated_ = false;
   int exitCode_ = 0;
   bool idleDone_ = false;
+  uint64_t dispatched_ = 0;  // messages delivered, also those the display handed over at once
+  uint64_t idleMark_ = 0;    // dispatched_ when idle last ran
   bool nativeFollows_ = false;
   bool consumed_ = false;
   std::vector<TTimer*> timers_;

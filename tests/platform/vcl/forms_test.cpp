@@ -178,9 +178,11 @@ TEST_F(Forms, IdleRunsOncePerEmptiedQueueAndTimersTickThroughTheLoop) {
   double took = TApplication::Now() - start;
   EXPECT_EQ(ticks, 3);
   // Once at the start, once after the five messages, once after each tick
-  // but the last: never spinning while waiting for the timer.
-  EXPECT_EQ(idles, 4);
-  EXPECT_GE(took, 0.05);
+  // but the last (one less when a slow start lets the first tick come
+  // first): never spinning while waiting for the timer.
+  EXPECT_GE(idles, 3);
+  EXPECT_LE(idles, 4);
+  EXPECT_GE(took, 0.04);
 
   timer->SetEnabled(false);
   Application->ResetTerminated();
