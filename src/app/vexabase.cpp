@@ -81,7 +81,7 @@ TVexaBase::TVexaBase() {
   char cwd[260] = {};
   if (getcwd(cwd, sizeof cwd)) my_strcpy(homeFolder, sizeof homeFolder, cwd);
   size_t n = std::strlen(homeFolder);
-  if (n > 0 && homeFolder[n - 1] != '\\' && homeFolder[n - 1] != '/') my_strcat(homeFolder, sizeof homeFolder, "\\");
+  if (n > 0 && homeFolder[n - 1] != '\\' && homeFolder[n - 1] != '/') my_strcat(homeFolder, sizeof homeFolder, "/");
 
   try {
     selectedFiles = new TMy_char_Strings_List;

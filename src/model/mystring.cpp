@@ -212,7 +212,9 @@ int my_fnmerge(char* dest, uint64_t size, const char* drive, const char* dir, co
   }
   if (dir && *dir) {
     out += dir;
-    if (!isSep(out.back())) out += '\\';
+    // A folder written with '\' (names from model files) keeps its style;
+    // any other is a path of this system and joins with '/'.
+    if (!isSep(out.back())) out += (std::strchr(dir, '/') || !std::strchr(dir, '\\')) ? '/' : '\\';
   }
   if (name) out += name;
   if (ext && *ext) {

@@ -104,6 +104,8 @@ TEST(Paths, SplitAndMerge) {
   EXPECT_STREQ(out, "C:\\Models\\car.obj");
   EXPECT_EQ(my_fnmerge(out, sizeof out, "C", nullptr, "car", ".obj"), 1);
   EXPECT_STREQ(out, "C:car.obj");
+  EXPECT_EQ(my_fnmerge(out, sizeof out, nullptr, "/home/u/models", "car", "obj"), 1);
+  EXPECT_STREQ(out, "/home/u/models/car.obj");  // no backslash inside a name of this system
   // A join longer than the destination is refused and writes nothing.
   std::string long255(255, 'n');
   std::strcpy(out, "kept");
