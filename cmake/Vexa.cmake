@@ -1,6 +1,10 @@
 # Helpers shared by every subsystem's CMakeLists.txt.
 
 set(VEXA_WARNINGS -Wall -Wextra)
+# g++ 12 reports false -Wrestrict inside std::string at -O2 and above (GCC bug 105651).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND VEXA_WARNINGS -Wno-restrict)
+endif()
 set(VEXA_SAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
 function(vexa_target_defaults target)
