@@ -35,7 +35,12 @@ int64_t TVexaBase::CopyTo_outFileBuffer(uint64_t handle, const void* data, int64
   if (!outFileBuffer || !outFileBufferActive || !data || count <= 0) return 0;
   const auto* bytes = static_cast<const uint8_t*>(data);
   if (outputType == kOutputTypeZgl) {
-    if (!deflateBuffer) return count;
+    // Without a deflate stream nothing can be compressed: a failed write, not
+    // an empty file reported as saved.
+    if (!deflateBuffer || !zStream) {
+      lastWriteResult = -1;
+      return -1;
+    }
     // Larger writes go through in stage-sized pieces rather than overrunning it.
     int64_t left = count;
     while (left > 0) {

@@ -67,6 +67,11 @@ TEST_F(IoTest, FailedFlushCountsAnError) {
     EXPECT_GT(core->errorCount, 0) << "zgl " << zgl;
     EXPECT_LT(core->lastWriteResult, 0);
   }
+  // ZGL output without its deflate stream fails rather than writing nothing.
+  core->outputType = kOutputTypeZgl;
+  core->Start_outFileBuffer();
+  EXPECT_LT(core->MyFileWrite(1, "x", 1), 0);
+  core->Flush_Stop_outFileBuffer(0);
   // Unbuffered writes report the failure as a negative result.
   core->outputType = 12;
   uint64_t h = core->MyFile_OpenWrite("/dev/full");
