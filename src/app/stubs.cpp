@@ -5,8 +5,6 @@
 
 #include "app/vexabase.h"
 
-void TVexaBase::Init_FileExtensions() {}
-void TVexaBase::Init_Labels() {}
 void TVexaBase::Set_uvFormatStr() {}
 void TVexaBase::Init_vexaFlags() {}
 void TVexaBase::Init_vexaDoubles() {}
@@ -22,9 +20,6 @@ void TVexaBase::Init_View_Camera(tag_VIEW_CAMERA* camera, int) {
 }
 void TVexaBase::Init_ArcSegments() {}
 void TVexaBase::Init_TDDD_Maximums() {}
-void TVexaBase::Set_importFlag() {}
-void TVexaBase::Set_exportFlag() {}
-void TVexaBase::Set_maxIndexFlag() {}
 void TVexaBase::Load_rgbChart() {}
 void TVexaBase::Load_irChart() {}
 void TVexaBase::Free_rgbChart() {}

@@ -1,0 +1,224 @@
+// File handles, whole-file input buffers and the text line reader.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "model/memory.h"
+#include "model/mystring.h"
+#include "platform/rtl/filestream.h"
+
+namespace {
+TFileStream* Stream(uint64_t handle) { return reinterpret_cast<TFileStream*>(static_cast<uintptr_t>(handle)); }
+bool HasData(const tag_INMEM_BUFFER* b) { return b && b->base; }
+}  // namespace
+
+uint64_t TVexaBase::MyFileOpen(const char* path, int mode) {
+  if (!path) return 0;
+  uint16_t streamMode;
+  switch (mode) {
+    case 0:
+    case 2: streamMode = fmCreate; break;
+    case 1:
+      if (!MyFileExists(path)) return 0;
+      streamMode = fmOpenRead | fmShareDenyNone;
+      break;
+    case 3: streamMode = fmOpenReadWrite; break;
+    default: return 0;
+  }
+  try {
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(new TFileStream(UnicodeString(path), streamMode)));
+  } catch (...) {
+    return 0;
+  }
+}
+
+int TVexaBase::MyFileExists(const char* path) { return path && FileExists(UnicodeString(path)) ? 1 : 0; }
+
+uint64_t TVexaBase::MyFile_OpenWrite(const char* path) {
+  uint64_t handle = MyFileOpen(path, MyFileExists(path) ? 2 : 0);
+  if (!handle) {
+    char text[520];
+    if (!quietMode) {
+      my_sprintf(text, sizeof text, "%s\n%s", path ? path : "", "File could NOT be opened");
+      aka_MessageBox(text, "Write File", 64);
+    }
+    if (clipMapSaving) {
+      my_sprintf(text, sizeof text, "%s\n%s", path ? path : "", "Can NOT write to this disk.");
+      aka_MessageBox(text, "Write File", 64);
+      ++openWriteFailures;
+    }
+  }
+  return handle;
+}
+
+void TVexaBase::MyFileClose(uint64_t handle) { delete Stream(handle); }
+
+void TVexaBase::MyFileRewind(uint64_t handle, tag_INMEM_BUFFER* buffer) {
+  if (HasData(buffer)) {
+    buffer->cursor = buffer->base;
+    buffer->position = 0;
+  } else if (handle) {
+    Stream(handle)->Seek(0, soBeginning);
+  }
+}
+
+int64_t TVexaBase::MyFileTell(uint64_t handle, tag_INMEM_BUFFER* buffer) {
+  if (HasData(buffer)) return buffer->position;
+  if (!handle) return 0;
+  return std::max<int64_t>(0, Stream(handle)->Position());
+}
+
+int64_t TVexaBase::MyFileSeek(uint64_t handle, int64_t offset, int origin, tag_INMEM_BUFFER* buffer) {
+  if (origin != 0 && origin != 1) return 0;
+  int64_t size, pos;
+  if (HasData(buffer)) {
+    size = buffer->size;
+    pos = buffer->position;
+  } else if (handle) {
+    size = std::max<int64_t>(0, Stream(handle)->Size());
+    pos = std::max<int64_t>(0, Stream(handle)->Position());
+  } else {
+    return 0;
+  }
+  int64_t target;
+  if (origin == 0) {
+    // A negative offset from a damaged file never moves before the start.
+    target = std::clamp<int64_t>(offset, 0, size);
+  } else {
+    int64_t step = std::clamp<int64_t>(offset, -pos, std::max<int64_t>(0, size - pos));
+    target = pos + step;
+    offset = step;
+  }
+  if (HasData(buffer)) {
+    buffer->position = target;
+    buffer->cursor = buffer->base + target;
+    return origin == 0 ? target : offset;
+  }
+  return Stream(handle)->Seek(target, soBeginning);
+}
+
+int64_t TVexaBase::GetFileSize(uint64_t handle, tag_INMEM_BUFFER*) {
+  if (!handle) return 0;
+  TFileStream* s = Stream(handle);
+  int64_t size = std::max<int64_t>(0, s->Size());
+  s->Seek(0, soBeginning);
+  return size;
+}
+
+int64_t TVexaBase::MyFileRead(uint64_t handle, void* destination, int64_t count, tag_INMEM_BUFFER* buffer) {
+  if (!destination || count <= 0) return 0;
+  if (HasData(buffer)) {
+    int64_t left = std::max<int64_t>(0, buffer->size - buffer->position);
+    int64_t n = std::min(count, left);
+    if (n > 0) {
+      std::memcpy(destination, buffer->cursor, size_t(n));
+      buffer->cursor += n;
+      buffer->position += n;
+    }
+    return n;
+  }
+  if (!handle) return 0;
+  return Stream(handle)->Read(destination, count);
+}
+
+int64_t TVexaBase::MyFileWrite(uint64_t handle, const void* data, int64_t count) {
+  if (!handle) return 0;
+  if (outFileBuffer && outFileBufferActive) return CopyTo_outFileBuffer(handle, data, count);
+  if (!data || count <= 0) return 0;
+  int64_t n = Stream(handle)->Write(data, count);
+  // A short write (disk full, I/O error) is a failed write.
+  return n == count ? n : -1;
+}
+
+void TVexaBase::Alloc_readMemBuffer(uint64_t handle, tag_INMEM_BUFFER* buffer) {
+  if (!handle || !buffer) return;
+  int64_t want = buffer->size;
+  if (want < 1) return;
+  Free_readMemBuffer(buffer);
+  auto* bytes = static_cast<uint8_t*>(Model_Calloc(uint64_t(want), 1));
+  if (!bytes) return;
+  MyFileRewind(handle, nullptr);
+  lastReadCount = Stream(handle)->Read(bytes, want);
+  if (lastReadCount <= 0) {
+    Model_Free(bytes);
+    return;
+  }
+  // Only the bytes that arrived count: a file that shrank since its size was
+  // taken must not leave unread memory to parse.
+  buffer->base = buffer->cursor = bytes;
+  buffer->size = lastReadCount;
+  buffer->position = 0;
+}
+
+void TVexaBase::Free_readMemBuffer(tag_INMEM_BUFFER* buffer) {
+  if (!buffer) return;
+  Model_Free(buffer->base);
+  *buffer = {};
+}
+
+void TVexaBase::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_INMEM_BUFFER* buffer) {
+  lastReadChar = 0;
+  lastReadCount = 0;
+  if (!line || lineSize < 60) {
+    lastReadChar = -1;
+    return;
+  }
+  line[0] = 0;
+  line[lineSize - 1] = 0;
+  int n = 0;
+  const bool splitKind = importFileKind == 7 || importFileKind == 12 || importFileKind == 15 ||
+                         importFileKind == 17 || importFileKind == 38;
+  bool tooLong = false;
+  for (;;) {
+    int value;
+    if (HasData(buffer)) {
+      if (buffer->position < buffer->size) {
+        value = *buffer->cursor++;
+        ++buffer->position;
+      } else {
+        value = -1;
+      }
+    } else {
+      uint8_t byte;
+      value = (handle && Stream(handle)->Read(&byte, 1) == 1) ? byte : -1;
+    }
+    lastReadCount = value < 0 ? 0 : 1;
+    if (n > lineSize - 50 && splitKind && (value == ' ' || value == ',' || value == ';')) {
+      if (importFileKind == 7 && (n == 0 || line[n - 1] != '\\')) line[n++] = '\\';
+      value = 13;
+    }
+    bool complete = false;
+    if (value == 13) {
+      lineEndedByCR = 1;
+      complete = true;
+    } else if (value == 10) {
+      if (lineEndedByCR && lastLineByte == 13) {
+        lineEndedByCR = 0;
+      } else {
+        lineEndedByCR = 0;
+        complete = true;
+      }
+    } else if (value == -1) {
+      complete = true;
+    } else {
+      line[n++] = char(value);
+    }
+    lastLineByte = uint8_t(value);
+    if (complete) {
+      if (n == 0) lastReadChar = value;
+      break;
+    }
+    if (n >= lineSize - 10) {
+      if (identifyingFile) break;
+      if (!quietMode) aka_MessageBox("Line is too long for buffer", "Read ASCII", 0);
+      tooLong = true;
+      break;
+    }
+  }
+  line[n] = 0;
+  lastReadCount = n;
+  if (n > 0) lastReadChar = 13;
+  if (tooLong) lastReadChar = -1;
+}

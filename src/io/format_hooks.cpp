@@ -1,0 +1,148 @@
+// Where each format plugs into identification and reading: its content test
+// (a forwarder to its format object) and the reader of its file kind. A
+// format that has not landed yet answers 0 to its content test and reads
+// nothing; its issue replaces the forwarder body and the reader row here.
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+
+// ---- content tests: nonzero when the open stream holds the format -----------------------
+int TVexaBase::Check_If_3DMF(uint64_t) { return 0; }              // rw3dmf->Is_It_3DMF
+int TVexaBase::Check_If_3DStudio(uint64_t) { return 0; }          // rw3ds->Is_It_3DStudio
+int TVexaBase::Check_If_CableMod(uint64_t) { return 0; }          // rwcablemod->Is_It_CableMod
+int TVexaBase::Check_If_Collada(uint64_t) { return 0; }           // rwdae->Is_It_DAE
+int TVexaBase::Check_If_DirectX(uint64_t) { return 0; }           // rwdirectx->Is_It_DirectX
+int TVexaBase::Check_If_DXF(uint64_t) { return 0; }               // rwdxf->Is_It_DXF
+int TVexaBase::Check_If_GeoGratis_Canada(uint64_t) { return 0; }  // rwdxf->Is_It_GeoGratis_Canada
+int TVexaBase::Check_If_IFF(uint64_t) { return 0; }               // tmold->Is_It_IFF
+int TVexaBase::Check_If_Imagine(uint64_t) { return 0; }           // rwtddd->Is_It_Imagine
+int TVexaBase::Check_If_ISO8211(uint64_t) { return 0; }           // rwddf->Is_It_ISO8211
+int TVexaBase::Check_If_Kerkythea(uint64_t) { return 0; }         // always 0: the format is written only
+int TVexaBase::Check_If_LAS(uint64_t) { return 0; }               // rwlas->Is_It_LAS
+int TVexaBase::Check_If_Lightscape(uint64_t) { return 0; }        // rwlp->Is_It_Lightscape
+int TVexaBase::Check_If_LightWave(uint64_t) { return 0; }         // rwlw->Is_It_LightWave
+int TVexaBase::Check_If_Maya_RTG(uint64_t) { return 0; }          // rwmaya->Is_It_RTG
+// The MicroDEM, VistaPro and 3D Metafile tests clear identifyingFile when
+// they end; their forwarders set it again for the rest of the match.
+int TVexaBase::Check_If_MICRODEM(uint64_t) {  // rwdem->Is_It_MICRODEM
+  identifyingFile = 1;
+  return 0;
+}
+int TVexaBase::Check_If_Modo(uint64_t) { return 0; }               // rwlw->Is_It_Modo
+int TVexaBase::Check_If_RealiMation(uint64_t) { return 0; }        // rwrbs->Is_It_RealiMation
+int TVexaBase::Check_If_SatelliteToolKit(uint64_t) { return 0; }   // rwstk->Is_It_SatelliteToolKit
+int TVexaBase::Check_If_SceneryAnimator(uint64_t) { return 0; }    // rwdem->Is_It_SceneryAnimator
+int TVexaBase::Check_If_Sculpt(uint64_t) { return 0; }             // rwsc->Is_It_Sculpt
+int TVexaBase::Check_If_trueSpace(uint64_t) { return 0; }          // rwts->Is_It_trueSpace
+int TVexaBase::Check_If_VideoScape(uint64_t) { return 0; }         // rwlw->Is_It_VideoScape
+int TVexaBase::Check_If_VistaPro(uint64_t) {  // rwdem->Is_It_VistaPro
+  identifyingFile = 1;
+  return 0;
+}
+int TVexaBase::Check_If_VRML(uint64_t) { return 0; }       // rwvrml->Is_It_VRML (no memory buffer)
+int TVexaBase::Check_If_Wavefront(uint64_t) { return 0; }  // rwwft->Is_It_Wavefront
+int TVexaBase::Check_If_XSI(uint64_t) { return 0; }        // rwxsi->Is_It_XSI
+int TVexaBase::Check_If_XYZ(uint64_t) { return 0; }        // rwdxf->Is_It_XYZ
+
+// ---- the match table, in trial order --------------------------------------------------------
+namespace {
+#define VEXA_TEST(name) [](TVexaBase& v, uint64_t h) { return v.name(h); }
+const tag_MATCH_ROW kMatchRows[] = {
+    {{".3dm", ".3dmf"}, VEXA_TEST(Check_If_3DMF), 22, 25},
+    {{".3ds", ".asc", ".prj"}, VEXA_TEST(Check_If_3DStudio), 5, 6},
+    {{".xml"}, VEXA_TEST(Check_If_CableMod), 44, 49},
+    {{".xml"}, VEXA_TEST(Check_If_Kerkythea), 45, 50},
+    {{".dae"}, VEXA_TEST(Check_If_Collada), 41, 46},
+    {{".x"}, VEXA_TEST(Check_If_DirectX), 27, 32},
+    {{".dxf"}, VEXA_TEST(Check_If_DXF), 0, -1},
+    {{".csv"}, VEXA_TEST(Check_If_GeoGratis_Canada), 51, 56},
+    {{".iob"}, VEXA_TEST(Check_If_Imagine), 1, 2},
+    {{".las"}, VEXA_TEST(Check_If_LAS), 49, 54},
+    {{".lp", ".blk"}, VEXA_TEST(Check_If_Lightscape), 19, 22},
+    {{".lwo"}, VEXA_TEST(Check_If_LightWave), 2, 3},
+    {{".rtg"}, VEXA_TEST(Check_If_Maya_RTG), 24, 27},
+    {{".dem"}, VEXA_TEST(Check_If_MICRODEM), 30, 35},
+    {{".dem"}, VEXA_TEST(Check_If_VistaPro), 10, 11},
+    {{".lxo", ".lxl"}, VEXA_TEST(Check_If_Modo), 46, 51},
+    {{".rbs"}, VEXA_TEST(Check_If_RealiMation), 18, 21},
+    {{".mdl"}, VEXA_TEST(Check_If_SatelliteToolKit), 43, 48},
+    {{".land", ".dem"}, VEXA_TEST(Check_If_SceneryAnimator), 9, 10},
+    {{".scene"}, VEXA_TEST(Check_If_Sculpt), 4, 5},
+    {{".xsi"}, VEXA_TEST(Check_If_XSI), 28, 33},
+    {{".cob", ".coa", ".scn"}, VEXA_TEST(Check_If_trueSpace), 6, 7},
+    {{".geo"}, VEXA_TEST(Check_If_VideoScape), 3, 4},
+    {{".ddf"}, VEXA_TEST(Check_If_ISO8211), 26, 30},
+    {{".wrl"}, VEXA_TEST(Check_If_VRML), 15, 19},
+    {{".obj"}, VEXA_TEST(Check_If_Wavefront), 7, 8},
+    {{".xyz"}, VEXA_TEST(Check_If_XYZ), 17, 20},
+};
+#undef VEXA_TEST
+
+// ---- the reader of each file kind ------------------------------------------------------------
+// A reader takes the path and fills the current work area, raising the
+// error counter on failure.
+void Reader_Not_Built(TVexaBase&, const char*) {}
+
+const KindReader kReaders[kFileKinds] = {
+    Reader_Not_Built,  // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
+    Reader_Not_Built,  // 1  rwtddd->Read_TDDD_File
+    Reader_Not_Built,  // 2  rwlw->Read_LW_File
+    Reader_Not_Built,  // 3  rwlw->Read_VS_File
+    Reader_Not_Built,  // 4  rwsc->Read_SC_File
+    Reader_Not_Built,  // 5  rw3ds->Read_3DS_File
+    Reader_Not_Built,  // 6  rwts->Read_TS_File
+    Reader_Not_Built,  // 7  rwwft->Read_WFT_File
+    Reader_Not_Built,  // 8  rwstl->Read_STL_File
+    Reader_Not_Built,  // 9  rwdem->Read_SANM_File
+    Reader_Not_Built,  // 10 rwdem->Read_VistaPro_File
+    Reader_Not_Built,  // 11 rwdem->Read_DEM_Binary
+    Reader_Not_Built,  // 12 rwdem->Read_USGS_1_Degree_DEM_File
+    Reader_Not_Built,  // 13 the core's Read_inputMap8_File
+    Reader_Not_Built,  // 14 the core's Read_inputMap8_File
+    Reader_Not_Built,  // 15 rwvrml->Read_VRML_File
+    nullptr,           // 16 POV-Ray: written only
+    Reader_Not_Built,  // 17 rwdxf->Read_XYZ_No_Mesh_File for input type 31, else Read_XYZ_File
+    Reader_Not_Built,  // 18 rwrbs->Read_RBS_File
+    Reader_Not_Built,  // 19 rwlp->Read_LP_File
+    Reader_Not_Built,  // 20 rwrwx->Read_RWX_File
+    Reader_Not_Built,  // 21 rwdem->Read_DEM_Ascii
+    Reader_Not_Built,  // 22 rw3dmf->Read_3DMF_File
+    nullptr,           // 23 Viewpoint: written only
+    Reader_Not_Built,  // 24 rwmaya->Read_RTG_File
+    nullptr,           // 25 Maya MA: written only
+    Reader_Not_Built,  // 26 rwddf->Read_USGS_SDTS_File
+    Reader_Not_Built,  // 27 rwdirectx->Read_DirectX_File
+    Reader_Not_Built,  // 28 rwxsi->Read_XSI_File
+    Reader_Not_Built,  // 29 rwxgl->Read_XGL_File
+    Reader_Not_Built,  // 30 rwdem->Read_MICRODEM_File
+    Reader_Not_Built,  // 31 rwdem->Read_USGS_GTOPO30_File
+    Reader_Not_Built,  // 32 rwdem->Read_USGS_SRTM_1_3_File
+    Reader_Not_Built,  // 33 rwdem->Read_USGS_1_Degree_DEM_File
+    Reader_Not_Built,  // 34 rwx3d->Read_X3D_File
+    Reader_Not_Built,  // 35 rwdxf->Read_MaxNC_File
+    Reader_Not_Built,  // 36 rwdxf->Read_ShopBot_File
+    Reader_Not_Built,  // 37 rwiv->Read_Open_Inventor_File
+    Reader_Not_Built,  // 38 rwdem->Read_ArcInfo_Ascii
+    Reader_Not_Built,  // 39 the core's Read_inputMap8_File
+    Reader_Not_Built,  // 40 rwbdf->Read_BDF_File
+    Reader_Not_Built,  // 41 rwdae->Read_DAE_File
+    Reader_Not_Built,  // 42 rwtecplot->Read_Tecplot_File
+    Reader_Not_Built,  // 43 rwstk->Read_SatelliteToolKit_File
+    Reader_Not_Built,  // 44 rwcablemod->Read_CableMod_File
+    Reader_Not_Built,  // 45 rwkerkythea->Read_Kerkythea_File
+    Reader_Not_Built,  // 46 rwlw->Read_LXO_File
+    Reader_Not_Built,  // 47 rwkmz->Read_KMZ_File
+    Reader_Not_Built,  // 48 rwdem->Read_Ordnance_Survey_DTM_File
+    Reader_Not_Built,  // 49 rwlas->Read_LAS_File
+    Reader_Not_Built,  // 50 rwxaml->Read_XAML_File
+    Reader_Not_Built,  // 51 rwdxf->Read_XYZ_File with the fixed GeoGratis settings, restored after
+};
+}  // namespace
+
+const tag_MATCH_ROW* Match_Table(int* count) {
+  if (count) *count = int(sizeof kMatchRows / sizeof kMatchRows[0]);
+  return kMatchRows;
+}
+
+KindReader Reader_For_Kind(int fileKind) {
+  return fileKind >= 0 && fileKind < kFileKinds ? kReaders[fileKind] : nullptr;
+}

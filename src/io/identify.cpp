@@ -1,0 +1,162 @@
+// File identification: refuses gzip data and IFF files whose length
+// disagrees with their FORM chunk, then matches extension and content.
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr uint32_t kFormId = 0x464F524D;  // "FORM"
+
+bool Same_Ext(const char* a, const char* b) { return a && b && my_stricmp(a, b) == 0; }
+
+// The extension (".3ds") of the first item of an open pattern ("*.3ds;*.asc").
+void First_Pattern_Ext(const char* pattern, char* ext, int extSize) {
+  char item[40] = {};
+  my_strcpy(item, sizeof item, pattern ? pattern : "");
+  item[std::strcspn(item, ";,")] = 0;
+  char drive[3], dir[256], name[256];
+  if (!my_fnsplit(item, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, uint64_t(extSize))) ext[0] = 0;
+}
+
+struct Fallback {
+  const char* extensions[8];
+  int kind;
+  int inputType;  // -1: the picture rule
+};
+const Fallback kFallbacks[] = {
+    {{".bmp", ".gif", ".iff", ".jpg", ".jpeg", ".png", ".tga", ".tif"}, 39, -1},
+    {{".bdf"}, 40, 45},
+    {{".dat"}, 42, 47},
+    {{".kmz"}, 47, 52},
+    {{".sbp"}, 36, 40},
+    {{".stl"}, 8, 9},
+    {{".xgl", ".zgl"}, 29, 34},
+    {{".xyz"}, 17, 20},
+};
+
+struct Confirmation {
+  int kind, inputType;
+};
+const Confirmation kConfirmations[] = {{38, 42}, {21, 24}, {11, 12}, {33, 37}, {51, 56}, {47, 52}, {35, 39},
+                                       {40, 45}, {37, 41}, {48, 53}, {20, 23}, {36, 40}, {8, 9},   {42, 47},
+                                       {12, 13}, {31, 14}, {32, 36}, {34, 38}, {29, 34}, {17, 20}};
+}  // namespace
+
+int Match_File_By_Table(TVexaBase& core, const tag_MATCH_ROW* rows, int count, uint64_t handle, const char* ext) {
+  if (!handle || !rows || !ext) return 0;
+  const bool any = Same_Ext(ext, kAnyExtension);
+  for (int r = 0; r < count; ++r) {
+    const tag_MATCH_ROW& row = rows[r];
+    bool applies = any;
+    for (const char* e : row.extensions)
+      if (e && Same_Ext(ext, e)) applies = true;
+    if (!applies || !row.test || !row.test(core, handle)) continue;
+    core.importFileKind = row.fileKind;
+    if (row.inputType >= 0)
+      core.inputType = row.inputType;
+    else
+      core.inputType = core.currentModel->dxfToDxfMode ? 1 : core.currentModel->dxfPointCloud ? 29 : 0;
+    return 1;
+  }
+  return 0;
+}
+
+int TVexaBase::Universal_File_Match(uint64_t handle, const char* extension) {
+  int count = 0;
+  const tag_MATCH_ROW* rows = Match_Table(&count);
+  return Match_File_By_Table(*this, rows, count, handle, extension);
+}
+
+int TVexaBase::ImportFlag_File_Match(uint64_t handle, const char* extension) {
+  if (!handle || !extension || importFileKind < 0 || importFileKind >= kFileKinds) return 0;
+  char pattern[40] = {};
+  my_strcpy(pattern, sizeof pattern, openPatterns[importFileKind]);
+  char* context = nullptr;
+  for (char* item = my_strtok(pattern, ";,", &context); item; item = my_strtok(nullptr, ";,", &context)) {
+    if (!item[0] || !Same_Ext(extension, item + 1)) continue;
+    for (const Confirmation& c : kConfirmations) {
+      if (c.kind != importFileKind) continue;
+      // "XYZ (No Mesh)" is a variant of the same kind and stays.
+      if (!(c.kind == 17 && inputType == 31)) inputType = c.inputType;
+      return 1;
+    }
+    return 0;
+  }
+  return 0;
+}
+
+int TVexaBase::Universal_File_Indentifier() {
+  uint64_t handle = MyFileOpen(inputPath, 1);
+  if (!handle) {
+    identifyingFile = 0;
+    return 0;
+  }
+  SetStatusbarText(nullptr);
+  inputFileSize = GetFileSize(handle, nullptr);
+  if (inputFileSize < 1) {
+    MyFileClose(handle);
+    identifyingFile = 0;
+    return 0;
+  }
+  ReadChunk_UWord(handle, nullptr);
+  if (lastReadCount == 2 && chunkUWord == 0x1F8B) {
+    if (!quietMode) aka_MessageBox("GZIP files are not supported.\nDecompress (unzip) the file.", "Read File", 64);
+    MyFileClose(handle);
+    identifyingFile = 0;
+    return 0;
+  }
+
+  char kindExt[256] = {}, rwxExt[256] = {}, fileExt[256] = {};
+  if (importFileKind >= 0 && importFileKind < kFileKinds)
+    First_Pattern_Ext(openPatterns[importFileKind], kindExt, sizeof kindExt);
+  First_Pattern_Ext(openPatterns[20], rwxExt, sizeof rwxExt);
+  {
+    char drive[3], dir[256], name[256];
+    my_fnsplit(inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, fileExt, sizeof fileExt);
+  }
+  if (importFileKind != 20 && !Same_Ext(fileExt, kindExt) && (Same_Ext(fileExt, rwxExt) || Same_Ext(fileExt, ".rwx")))
+    importFileKind = 20;
+
+  lineEndedByCR = 0;
+  lastLineByte = 0;
+  identifyingFile = 1;
+  MyFileRewind(handle, nullptr);
+  ReadChunk_Header(handle, nullptr);
+  if (chunkID == kFormId && int64_t(uint32_t(chunkSize + 8)) != inputFileSize) {
+    if (!quietMode && !unattendedRun) {
+      char text[520];
+      my_sprintf(text, sizeof text, "File size: %lld\nExpected Size: %lld\nMay be a bad file.",
+                 (long long)inputFileSize, (long long)(int64_t(chunkSize) + 8));
+      aka_MessageBox(text, "IFF File Problem", 64);
+    }
+    MyFileClose(handle);
+    identifyingFile = 0;
+    return 0;
+  }
+
+  int found = Universal_File_Match(handle, fileExt) || ImportFlag_File_Match(handle, fileExt);
+  if (!found) {
+    for (const Fallback& f : kFallbacks) {
+      bool hit = false;
+      for (const char* e : f.extensions)
+        if (e && Same_Ext(fileExt, e)) hit = true;
+      if (!hit) continue;
+      importFileKind = f.kind;
+      inputType = f.inputType >= 0 ? f.inputType : toDemFlag ? 44 : 43;
+      found = 1;
+      break;
+    }
+  }
+  if (!found) found = Universal_File_Match(handle, kAnyExtension);
+
+  MyFileClose(handle);
+  identifyingFile = 0;
+  if (!found && !quietMode) {
+    char text[520];
+    my_sprintf(text, sizeof text, "%s\n%s", inputPath, "File is an UNKNOWN type");
+    aka_MessageBox(text, "Read File", 64);
+  }
+  return found ? 1 : 0;
+}

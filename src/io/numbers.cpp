@@ -1,0 +1,107 @@
+// Number text for files ('.' whatever the locale) and for display, the
+// writers' number patterns, and the output scaling of a vertex.
+#include <cstdlib>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "platform/rtl/formatfloat.h"
+
+namespace {
+// Builds "#.###…;;0" or "0.0##…;;0" with d decimals; returns the smallest step.
+double Build_Out_Pattern(char* pattern, int patternSize, int dropZeros, int d) {
+  const char* base = dropZeros ? "#.###############" : "0.0##############";
+  char text[40] = {};
+  std::memcpy(text, base, size_t(d + 2));
+  my_strcat(text, sizeof text, ";;0");
+  my_strcpy(pattern, uint64_t(patternSize), text);
+  double step = 0.1;
+  for (int i = 1; i < d; ++i) step *= 0.1;
+  return step;
+}
+
+int Clamp_Decimals(int value, int low) {
+  long long d = value < 0 ? -(long long)value : value;
+  if (d > 15) d = 15;
+  if (d < low) d = low;
+  return int(d);
+}
+
+// True when the formatted text holds no nonzero digit ("-0", "-.0", "0.00").
+bool Is_Zero_Text(const char* text) {
+  for (const char* p = text; *p; ++p)
+    if (*p >= '1' && *p <= '9') return false;
+  return true;
+}
+}  // namespace
+
+void TVexaBase::FormatOutFloat(char* text, int textSize, const char* pattern, double value) {
+  if (!text || textSize <= 0 || !pattern) return;
+  UnicodeString result = FormatFloat(UnicodeString(pattern), value, InvariantFormatSettings());
+  // A value that rounds away to nothing, or a negative zero, is written as
+  // the plain zero of the pattern's zero section, never with a sign.
+  if (Is_Zero_Text(result.c_str())) result = "0";
+  if (!my_strcpy(text, uint64_t(textSize), result.c_str())) return;
+  for (char* p = text; *p; ++p)
+    if (*p == ',') *p = '.';
+}
+
+TMy_AnsiString TVexaBase::FormatShowFloat(int dropZeros, int decimals, double value) {
+  int d = decimals < 1 ? 1 : decimals > 15 ? 15 : decimals;
+  std::string pattern(dropZeros ? "#.###############" : "0.0##############", size_t(d + 2));
+  pattern += ";;0";
+  return TMy_AnsiString(FormatFloat(UnicodeString(pattern), value, UserFormatSettings()).c_str());
+}
+
+TMy_AnsiString TVexaBase::FormatCommaFloat(int dropZeros, int decimals, double value) {
+  int d = decimals < 1 ? 1 : decimals > 15 ? 15 : decimals;
+  std::string pattern(dropZeros ? "#,###,###,###.###############" : "#,###,###,##0.0##############",
+                      size_t(d + 14));
+  pattern += ";;0";
+  return TMy_AnsiString(FormatFloat(UnicodeString(pattern), value, UserFormatSettings()).c_str());
+}
+
+const char* TVexaBase::MyFormatInteger(int value) {
+  static char text[20];
+  if (value < 1000) {
+    my_sprintf(text, sizeof text, "%d", value);
+    return text;
+  }
+  char digits[16];
+  my_sprintf(digits, sizeof digits, "%d", value);
+  int len = int(std::strlen(digits)), out = 0;
+  for (int i = 0; i < len; ++i) {
+    if (i > 0 && (len - i) % 3 == 0) text[out++] = ',';
+    text[out++] = digits[i];
+  }
+  text[out] = 0;
+  return text;
+}
+
+void TVexaBase::Set_vertOutFormatStr() {
+  vertOutPrecision = Clamp_Decimals(vertOutPrecision, 0);
+  vertOutMinimum = Build_Out_Pattern(vertOutFormatStr, sizeof vertOutFormatStr, dropZerosOut, vertOutPrecision);
+}
+
+void TVexaBase::Set_transOutFormatStr(int decimals) {
+  transOutMinimum = float(Build_Out_Pattern(transOutFormatStr, sizeof transOutFormatStr, dropZerosOut,
+                                            Clamp_Decimals(decimals, 0)));
+}
+
+void TVexaBase::Set_normOutFormatStr() {
+  normOutPrecision = Clamp_Decimals(normOutPrecision, 2);
+  normOutMinimum = float(Build_Out_Pattern(normOutFormatStr, sizeof normOutFormatStr, dropZerosOut, normOutPrecision));
+}
+
+void TVexaBase::Set_attrOutFormatStr() {
+  attrOutPrecision = Clamp_Decimals(attrOutPrecision, 2);
+  attrOutMinimum = float(Build_Out_Pattern(attrOutFormatStr, sizeof attrOutFormatStr, dropZerosOut, attrOutPrecision));
+}
+
+void TVexaBase::Scale_FVector_By_OutFactor(tag_FVECTOR* out, const tag_FVECTOR* in) {
+  if (!out || !in) return;
+  const double* c = currentModel->drawingCentre;
+  out->x = outputScale[0] * (in->x - c[0]);
+  out->y = outputScale[1] * (in->y - c[1]);
+  out->z = outputScale[2] * (in->z - c[2]);
+}

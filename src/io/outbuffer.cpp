@@ -1,0 +1,196 @@
+// The one shared output buffer every writer streams through, with deflate
+// for ZGL output, and the inflate of ZGL files for the XGL reader.
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "platform/rtl/filestream.h"
+
+namespace {
+TFileStream* Stream(uint64_t handle) { return reinterpret_cast<TFileStream*>(static_cast<uintptr_t>(handle)); }
+}  // namespace
+
+void TVexaBase::Start_outFileBuffer() {
+  if (outFileBufferActive) {
+    // A stray earlier writer; in a silent run this must never block.
+    if (!quietMode) {
+      msgStyle = 0;
+      msgNoDisplayAgain = 0;
+      aka_MessageBox("Output File Buffer is already in use.", "Output File Buffer", 64);
+    }
+  }
+  if (outFileBuffer) {
+    outFileBufferUsed = 0;
+    zStageCount = 0;
+    outFileBufferActive = 1;
+  }
+}
+
+int64_t TVexaBase::CopyTo_outFileBuffer(uint64_t handle, const void* data, int64_t count) {
+  if (!outFileBuffer || !outFileBufferActive || !data || count <= 0) return 0;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  if (outputType == kOutputTypeZgl) {
+    // Without a deflate stream nothing can be compressed: a failed write, not
+    // an empty file reported as saved.
+    if (!deflateBuffer || !zStream) {
+      lastWriteResult = -1;
+      return -1;
+    }
+    // Larger writes go through in stage-sized pieces rather than overrunning it.
+    int64_t left = count;
+    while (left > 0) {
+      if (zStageCount >= kDeflateStageSize) Flush_outFileBuffer(handle, 1);
+      int64_t piece = std::min<int64_t>(left, kDeflateStageSize - zStageCount);
+      std::memcpy(deflateBuffer + zStageCount, bytes, size_t(piece));
+      zStageCount += int(piece);
+      bytes += piece;
+      left -= piece;
+    }
+    return count;
+  }
+  const int64_t capacity = outFileBufferSize;
+  if (count <= capacity) {
+    Flush_outFileBuffer(handle, outFileBufferUsed + count > capacity ? 1 : 0);
+    std::memcpy(outFileBuffer + outFileBufferUsed, bytes, size_t(count));
+    outFileBufferUsed += int(count);
+    return count;
+  }
+  int64_t left = count;
+  while (left > 0) {
+    Flush_outFileBuffer(handle, 1);
+    int64_t piece = left > capacity ? capacity - 10 : left;
+    std::memcpy(outFileBuffer, bytes, size_t(piece));
+    outFileBufferUsed = int(piece);
+    bytes += piece;
+    left -= piece;
+  }
+  return count;
+}
+
+void TVexaBase::Flush_outFileBuffer(uint64_t handle, int mode) {
+  if (!outFileBuffer || !outFileBufferActive) return;
+  const int capacity = outFileBufferSize;
+  auto writeOut = [&](const uint8_t* bytes, int64_t n) {
+    if (n <= 0 || !handle) return;
+    int64_t written = Stream(handle)->Write(bytes, n);
+    // A file that did not take every byte is truncated: count it, so the
+    // save deletes it instead of reporting it saved.
+    if (written != n) {
+      lastWriteResult = -1;
+      ++errorCount;
+    }
+  };
+  if (outputType == kOutputTypeZgl && deflateBuffer && zStream && (zStageCount != 0 || mode == 2)) {
+    std::vector<uint8_t> area(kDeflateStageSize);
+    z_stream* z = zStream;
+    outFileBufferUsed = 0;
+    z->next_in = deflateBuffer;
+    z->avail_in = uInt(zStageCount);
+    for (;;) {
+      z->next_out = area.data();
+      z->avail_out = uInt(area.size());
+      int r = deflate(z, mode == 2 ? Z_FINISH : Z_NO_FLUSH);
+      if (r < 0 && r != Z_BUF_ERROR) {
+        outFileBufferUsed = 0;
+        lastWriteResult = -1;
+        ++errorCount;
+        break;
+      }
+      int produced = int(area.size() - z->avail_out);
+      if (produced > 0) {
+        // Compressed output never overruns the buffer: write it out first.
+        if (outFileBufferUsed + produced > capacity) {
+          writeOut(outFileBuffer, outFileBufferUsed);
+          outFileBufferUsed = 0;
+        }
+        std::memcpy(outFileBuffer + outFileBufferUsed, area.data(), size_t(produced));
+        outFileBufferUsed += produced;
+      }
+      if (mode == 2) {
+        if (r == Z_STREAM_END || (produced == 0 && r != Z_OK)) break;
+      } else if (z->avail_out != 0) {
+        break;
+      }
+    }
+    zStageCount = 0;
+  }
+  if (outFileBufferUsed == 0) return;
+  if (mode == 0 && outFileBufferUsed <= capacity - 300) return;
+  writeOut(outFileBuffer, outFileBufferUsed);
+  outFileBufferUsed = 0;
+}
+
+void TVexaBase::Flush_Stop_outFileBuffer(uint64_t handle) {
+  if (outFileBuffer && outFileBufferActive)
+    Flush_outFileBuffer(handle, outputType == kOutputTypeZgl ? 2 : 1);
+  else
+    outFileBufferUsed = 0;
+  outFileBufferActive = 0;
+}
+
+int TVexaBase::Z_InitializeDeflate() {
+  if (deflateBuffer) deflateBuffer[0] = 0;
+  zStageCount = 0;
+  if (zStream) Z_UnInitializeDeflate();
+  zStream = new (std::nothrow) z_stream{};
+  if (!zStream) return 0;
+  if (deflateInit(zStream, 9) != Z_OK) {
+    delete zStream;
+    zStream = nullptr;
+    return 0;
+  }
+  zStream->avail_in = 0;
+  return 1;
+}
+
+int TVexaBase::Z_UnInitializeDeflate() {
+  if (!zStream) return Z_STREAM_ERROR;
+  int r = deflateEnd(zStream);
+  delete zStream;
+  zStream = nullptr;
+  return r;
+}
+
+int64_t TVexaBase::Read_ZGL_File(uint64_t handle, int copy, int64_t destinationSize, void* destination) {
+  if (!deflateBuffer || !outFileBuffer || !handle) return 0;
+  deflateBuffer[0] = 0;
+  zStageCount = 0;
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return 0;
+  const bool copying = copy && destination && destinationSize > 0;
+  auto* out = static_cast<uint8_t*>(destination);
+  int64_t remaining = GetFileSize(handle, nullptr);
+  int64_t total = 0;
+  for (;;) {
+    if (z.avail_in == 0) {
+      int64_t want = std::min<int64_t>(outFileBufferSize, remaining);
+      if (want <= 0) break;
+      lastReadCount = MyFileRead(handle, outFileBuffer, want, nullptr);
+      if (lastReadCount <= 0) break;
+      remaining -= lastReadCount;
+      z.next_in = outFileBuffer;
+      z.avail_in = uInt(lastReadCount);
+      if (lastReadCount < want) remaining = 0;
+    }
+    z.next_out = deflateBuffer;
+    z.avail_out = kDeflateStageSize;
+    int r = inflate(&z, Z_NO_FLUSH);
+    if (r < 0 && r != Z_BUF_ERROR) break;
+    int64_t piece = kDeflateStageSize - z.avail_out;
+    if (!copying) {
+      total += piece;
+    } else if (total + piece <= destinationSize) {
+      std::memcpy(out + total, deflateBuffer, size_t(piece));
+      total += piece;
+    }
+    if (r == Z_STREAM_END) break;
+    if (r == Z_BUF_ERROR && z.avail_in == 0 && remaining <= 0) break;
+  }
+  if (inflateEnd(&z) == Z_STREAM_ERROR) return 0;
+  return total;
+}

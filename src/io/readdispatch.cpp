@@ -1,0 +1,177 @@
+// The read dispatch and the master read: from the user's wish to open a
+// file, through identification, to the reader of the file's kind.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "io/formattables.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+
+namespace {
+bool In(int value, std::initializer_list<int> set) {
+  for (int v : set)
+    if (v == value) return true;
+  return false;
+}
+
+// Input types in the order of the open box's entries, by listing group.
+constexpr int kModelTypes[] = {25, 6, 49, 46, 32, 0, 52, 2, 50, 54, 22, 3, 27, 51, 45,
+                               41, 21, 23, 48, 5, 33, 9, 47, 7,  4,  19, 8, 38, 55, 34};
+constexpr int kTerrainTypes[] = {42, 24, 12, 44, 37, 56, 35, 10, 13, 14, 30, 36, 11};
+constexpr int kFullOnlyTypes[] = {43, 1, 29, 39, 40, 20, 31};
+// The walk order: the label order of the type lists.
+constexpr int kWalkOrder[] = {25, 6,  42, 24, 12, 43, 44, 49, 37, 46, 32, 0,  1,  29, 56, 52, 2,
+                              50, 54, 22, 3,  39, 27, 35, 51, 45, 41, 21, 23, 48, 10, 5,  40, 33,
+                              9,  47, 7,  13, 14, 30, 36, 4,  11, 19, 8,  38, 55, 34, 20, 31};
+
+template <size_t N>
+bool Listed(const int (&group)[N], int t) {
+  for (int g : group)
+    if (g == t) return true;
+  return false;
+}
+}  // namespace
+
+void TVexaBase::Do_Read_Files() {
+  SetCursor_ScreenBusy();
+  Universal_Reader();
+  aka_UpdateWindow();
+  if (!currentModel->firstDXF && currentModel->fileNumber > 1) {
+    // An added file that produced nothing: the add command restores the model.
+    SetCursor_ScreenDefault();
+    errorCount = 0;
+    viewAbort = 0;
+    return;
+  }
+  if (errorCount == 0 && importFileKind >= 0 && importFileKind < kFileKinds)
+    my_strcpy(inFolders[importFileKind], sizeof inFolders[importFileKind], inputPath);
+  Post_Read_Processing();
+  SetCursor_ScreenDefault();
+}
+
+void TVexaBase::Universal_Reader() {
+  measureLocationsMode = 0;
+  if (!Universal_File_Indentifier()) return;
+
+  if (currentModel->demActive &&
+      !In(importFileKind, {9, 10, 11, 12, 21, 26, 31, 32, 33, 38, 48, 13, 14})) {
+    importFileKind = 11;
+    inputType = 12;
+  }
+  if (currentModel->demActive && importFileKind == 13) {
+    inputType = 16;
+    toDemFlag = 1;
+  } else if (currentModel->demActive && importFileKind == 14) {
+    inputType = 18;
+    toDemFlag = 1;
+  }
+
+  if (currentModel->fileNumber > 1 &&
+      !In(importFileKind, {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 18, 19, 20, 22, 24, 29, 40, 41, 42, 43, 44, 46, 47, 49})) {
+    if (!quietMode) {
+      char text[520];
+      my_sprintf(text, sizeof text, "%s\n%s", inputPath, "File can NOT be added to existing object");
+      aka_MessageBox(text, "Read File", 64);
+    }
+    return;
+  }
+
+  char drive[3], dir[256], name[256], ext[256];
+  if (my_fnsplit(inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) {
+    my_sprintf(inputFolder, sizeof inputFolder, "%s%s", drive, dir);
+    my_sprintf(inputFileName, sizeof inputFileName, "%s%s", name, ext);
+  }
+  my_strcpy(inputFormatLabel, sizeof inputFormatLabel,
+            inputType >= 0 && inputType < kInputTypes && typeLabels[inputType] ? typeLabels[inputType] : "");
+
+  Blank_DXF_Common();
+  if (KindReader reader = Reader_For_Kind(importFileKind))
+    reader(*this, inputPath);
+  else
+    ++errorCount;
+  Blank_DXF_Common();
+  SetStatusbarText(errorCount ? "File read aborted." : "File read finished.");
+}
+
+void TVexaBase::Do_Master_Read() {
+  bool readIt = true;
+  if (!unattendedRun) {
+    bool addListing = (inputType & 0x8000) != 0;
+    inputType &= ~0x8000;
+    bool gridListing = !addListing && currentModel->demActive && !openAsType && !openAllKnownFormats;
+    bool fullListing = !addListing && !gridListing;
+
+    char folder[260] = {};
+    if (importFileKind >= 0 && importFileKind < kFileKinds) {
+      char drive[3], dir[256], name[256], ext[256];
+      if (my_fnsplit(inFolders[importFileKind], drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext,
+                     sizeof ext))
+        my_sprintf(folder, sizeof folder, "%s%s", drive, dir);
+    }
+
+    std::string filter, allFormats;
+    std::vector<int> entryTypes;
+    for (int t : kWalkOrder) {
+      if (!inTypeEnabled[t]) continue;
+      bool listed = ((fullListing || addListing) && Listed(kModelTypes, t)) ||
+                    ((fullListing || gridListing) && Listed(kTerrainTypes, t)) ||
+                    (fullListing && Listed(kFullOnlyTypes, t));
+      if (!listed) continue;
+      const char* pattern = t == 30 ? "*catd.ddf" : Input_Type_Pattern(*this, t);
+      char piece[400];
+      my_sprintf(piece, sizeof piece, "%s (%s)|%s", typeLabels[t], pattern, pattern);
+      if (!filter.empty()) filter += '|';
+      filter += piece;
+      entryTypes.push_back(t);
+      const char* lookFor = t == 30 ? "catd.ddf" : pattern;
+      if (allFormats.find(lookFor) == std::string::npos) {
+        if (!allFormats.empty()) allFormats += ';';
+        allFormats += pattern;
+      }
+    }
+    // With every type of the listing hidden, "All Formats" still offers something.
+    filter += "|All Formats|" + (allFormats.empty() ? std::string("*.*") : allFormats) + "|Any File|*.*";
+    const int n = int(entryTypes.size());
+    int index = 0;
+    if (openAllKnownFormats) {
+      index = n + 1;
+    } else {
+      for (int k = 0; k < n; ++k)
+        if (entryTypes[size_t(k)] == inputType) {
+          index = k + 1;
+          break;
+        }
+    }
+    const char* proposed =
+        importFileKind >= 0 && importFileKind < kFileKinds ? inFolders[importFileKind] : "";
+    readIt = Do_OpenFileDlg(2 | 4 | 0x20, filter.c_str(), index, folder, proposed, "") != 0;
+    if (readIt) {
+      my_strcpy(inputPath, sizeof inputPath, fileDlgName.c_str());
+      if (fileDlgFilterIndex >= 1 && fileDlgFilterIndex <= n) inputType = entryTypes[size_t(fileDlgFilterIndex - 1)];
+      Set_importFlag();
+    }
+  }
+  openAllKnownFormats = 0;
+  if (readIt) {
+    aka_UpdateWindow();
+    inputFolder[0] = inputFileName[0] = inputFormatLabel[0] = 0;
+    if (currentModel->firstDXF) {
+      Close_Special_Modules();
+      aka_Close_Viewer(1);
+      tag_OBJECT_DATA* m = currentModel;
+      int keep[6] = {m->dxfToDxfMode,     m->dxfPointCloud,   m->dxfExtrude,
+                     m->dxfClosePolyline, m->dxfNoCheckPLine, m->dxfJoinOpenPLine};
+      Clear_Memory();
+      m->dxfToDxfMode = keep[0];
+      m->dxfPointCloud = keep[1];
+      m->dxfExtrude = keep[2];
+      m->dxfClosePolyline = keep[3];
+      m->dxfNoCheckPLine = keep[4];
+      m->dxfJoinOpenPLine = keep[5];
+    }
+    Do_Read_Files();
+  }
+  aka_UpdateWindow();
+}

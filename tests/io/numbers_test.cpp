@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "io_fixture.h"
+
+namespace {
+std::string Out(TVexaBase& c, double v) {
+  char text[64] = {};
+  c.FormatOutFloat(text, sizeof text, c.vertOutFormatStr, v);
+  return text;
+}
+}  // namespace
+
+TEST_F(IoTest, VertexPatternsByDecimalsAndDropZeros) {
+  struct Case {
+    int decimals, dropZeros;
+    const char* pattern;
+    double value;
+    const char* text;
+  } cases[] = {
+      {6, 0, "0.0#####;;0", 1.5, "1.5"},
+      {6, 0, "0.0#####;;0", 2, "2.0"},
+      {6, 0, "0.0#####;;0", -0.25, "-0.25"},
+      {6, 0, "0.0#####;;0", 0, "0"},
+      {6, 0, "0.0#####;;0", -0.0, "0"},
+      {6, 0, "0.0#####;;0", 1.2345678, "1.234568"},
+      {6, 0, "0.0#####;;0", 4e-7, "0"},    // below the last decimal: a plain zero, no sign
+      {6, 0, "0.0#####;;0", -4e-7, "0"},
+      {6, 0, "0.0#####;;0", 6e-7, "0.000001"},
+      {6, 1, "#.######;;0", 2, "2"},
+      {6, 1, "#.######;;0", 0.25, ".25"},
+      {6, 1, "#.######;;0", -0.25, "-.25"},
+      {6, 1, "#.######;;0", -0.0, "0"},
+      {6, 1, "#.######;;0", -4e-7, "0"},
+      {0, 0, "0.;;0", 2.6, "3"},
+      {0, 1, "#.;;0", -2.4, "-2"},
+      {0, 1, "#.;;0", 0.4, "0"},
+      {15, 0, "0.0##############;;0", 1e-15, "0.000000000000001"},
+      {15, 1, "#.###############;;0", 0.125, ".125"},
+      {15, 0, "0.0##############;;0", -3e-16, "0"},
+  };
+  for (const Case& c : cases) {
+    core->vertOutPrecision = c.decimals;
+    core->dropZerosOut = c.dropZeros;
+    core->Set_vertOutFormatStr();
+    EXPECT_STREQ(core->vertOutFormatStr, c.pattern);
+    EXPECT_EQ(Out(*core, c.value), c.text) << c.pattern << " " << c.value;
+  }
+  core->vertOutPrecision = 0;
+  core->Set_vertOutFormatStr();
+  EXPECT_DOUBLE_EQ(core->vertOutMinimum, 0.1);
+  core->vertOutPrecision = 6;
+  core->Set_vertOutFormatStr();
+  EXPECT_NEAR(core->vertOutMinimum, 1e-6, 1e-18);
+}
+
+TEST_F(IoTest, DecimalsAreLimited) {
+  struct Case {
+    int given, vert, norm;
+  } cases[] = {{-4, 4, 4}, {20, 15, 15}, {0, 0, 2}, {1, 1, 2}, {-2147483647 - 1, 15, 15}};
+  for (const Case& c : cases) {
+    core->vertOutPrecision = core->normOutPrecision = core->attrOutPrecision = c.given;
+    core->Set_vertOutFormatStr();
+    core->Set_normOutFormatStr();
+    core->Set_attrOutFormatStr();
+    core->Set_transOutFormatStr(c.given);
+    EXPECT_EQ(core->vertOutPrecision, c.vert);
+    EXPECT_EQ(core->normOutPrecision, c.norm);
+    EXPECT_EQ(core->attrOutPrecision, c.norm);
+    EXPECT_EQ(std::string(core->transOutFormatStr), std::string(core->vertOutFormatStr));
+  }
+}
+
+TEST_F(IoTest, FileNumberThatDoesNotFitLeavesTheText) {
+  char text[8] = "keep";
+  core->FormatOutFloat(text, sizeof text, "0.0##############;;0", 123456.125);  // does not fit: unchanged
+  EXPECT_STREQ(text, "keep");
+}
+
+TEST_F(IoTest, DisplayNumbersAndIntegers) {
+  EXPECT_STREQ(core->FormatShowFloat(1, 0, 2.25).c_str(), "2.3");
+  EXPECT_STREQ(core->FormatShowFloat(0, 30, 0.5).c_str(), "0.5");
+  EXPECT_STREQ(core->FormatShowFloat(0, 2, 3).c_str(), "3.0");
+  EXPECT_STREQ(core->FormatShowFloat(1, 2, 0).c_str(), "0");
+  struct Case {
+    int value;
+    const char* text;
+  } cases[] = {{999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {2147483647, "2,147,483,647"}, {-5000, "-5000"}};
+  for (const Case& c : cases) EXPECT_STREQ(core->MyFormatInteger(c.value), c.text);
+}
+
+TEST_F(IoTest, OutputScaleAndCentre) {
+  core->outputScale[0] = core->outputScale[1] = core->outputScale[2] = 2;
+  for (double& c : core->currentModel->drawingCentre) c = 1;
+  tag_FVECTOR in{}, out{};
+  in.x = 2, in.y = 3, in.z = 4;
+  out.u = 7;
+  core->Scale_FVector_By_OutFactor(&out, &in);
+  EXPECT_EQ(out.x, 2);
+  EXPECT_EQ(out.y, 4);
+  EXPECT_EQ(out.z, 6);
+  EXPECT_EQ(out.u, 7);
+  core->Scale_FVector_By_OutFactor(nullptr, &in);
+}

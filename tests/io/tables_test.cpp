@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "io/formattables.h"
+#include "model/mystring.h"
+#include "io_fixture.h"
+
+TEST_F(IoTest, TablesAfterConstruction) {
+  EXPECT_STREQ(core->openPatterns[5], "*.3ds;*.asc;*.prj");
+  EXPECT_STREQ(core->savePatterns[5], "*.3ds");
+  EXPECT_STREQ(core->savePatterns[39], "");
+  EXPECT_STREQ(core->openPatterns[11], "*.bil;*.bin;*.dem;*.flt;*.hgt");
+  EXPECT_STREQ(core->attributePatterns[1], "*.lwo");
+  EXPECT_EQ(std::memcmp(core->openPatterns, core->defaultOpenPatterns, sizeof core->openPatterns), 0);
+  EXPECT_STREQ(File_Kind_Dialog_Name(47), "Goggle Earth");
+  EXPECT_EQ(File_Kind_Dialog_Name(39), nullptr);
+  // Labels: input types, a null, output types at 58 + t, a null, then the word lists.
+  EXPECT_STREQ(core->typeLabels[0], "DXF");
+  EXPECT_STREQ(core->typeLabels[26], "Viewpoint Scene");
+  EXPECT_STREQ(core->typeLabels[56], "GeoGratis Canada");
+  EXPECT_EQ(core->typeLabels[57], nullptr);
+  EXPECT_STREQ(core->typeLabels[58 + 36], "ZGL");
+  EXPECT_STREQ(core->typeLabels[58 + 48], "XAML");
+  EXPECT_EQ(core->typeLabels[107], nullptr);
+  EXPECT_STREQ(core->typeLabels[108], "um");
+  EXPECT_STREQ(core->typeLabels[156], "ntscf (60 fps)");
+  EXPECT_EQ(core->typeLabels[157], nullptr);
+}
+
+TEST_F(IoTest, TypeSelection) {
+  struct In {
+    int type, kind, toDem, dxfToDxf, cloud;
+  } ins[] = {{16, 13, 1, 0, 0}, {15, 13, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 0, 0, 0, 0}, {20, 17, 0, 2, 0},
+             {29, 0, 0, 0, 1},  {44, 39, 1, 0, 0}, {14, 31, 0, 0, 0}, {8, 7, 0, 0, 0}, {26, 7, 0, 0, 0},
+             {28, 7, 0, 0, 0},  {57, 7, 0, 0, 0},  {-1, 7, 0, 0, 0}};
+  for (const In& c : ins) {
+    core->inputType = c.type;
+    core->Set_importFlag();
+    EXPECT_EQ(core->importFileKind, c.kind) << c.type;
+    EXPECT_EQ(core->toDemFlag, c.toDem) << c.type;
+    EXPECT_EQ(core->currentModel->dxfToDxfMode, c.dxfToDxf) << c.type;
+    EXPECT_EQ(core->currentModel->dxfPointCloud, c.cloud) << c.type;
+  }
+  struct Out {
+    int type, kind, imagine, ascii3ds, binTs, limitClass;
+  } outs[] = {{1, 1, 1, 0, 0, 1},    {2, 1, 2, 0, 0, 2},    {3, 1, 0, 0, 0, 1},    {9, 5, 1, 1, 0, 10},
+              {8, 5, 1, 0, 0, 10},   {10, 6, 1, 0, 1, 11},  {11, 6, 1, 0, 0, 11},  {4, 2, 1, 0, 0, 3},
+              {5, 2, 1, 0, 0, 4},    {19, 15, 1, 0, 0, 14}, {20, 15, 1, 0, 0, 15}, {36, 29, 1, 0, 0, 25},
+              {34, 29, 1, 0, 0, 25}, {40, 17, 1, 0, 0, 25}, {29, 17, 1, 0, 0, 25}, {49, 17, 1, 0, 0, 25},
+              {47, 49, 1, 0, 0, 34}};
+  for (const Out& c : outs) {
+    core->outputType = c.type;
+    core->imagineVersion = 9;
+    core->Set_exportFlag();
+    core->Set_maxIndexFlag();
+    EXPECT_EQ(core->exportFileKind, c.kind) << c.type;
+    EXPECT_EQ(core->imagineVersion, c.imagine) << c.type;
+    EXPECT_EQ(core->ascii3ds, c.ascii3ds) << c.type;
+    EXPECT_EQ(core->binaryTrueSpace, c.binTs) << c.type;
+    EXPECT_EQ(core->maxIndexFlag, c.limitClass) << c.type;
+  }
+}
+
+TEST_F(IoTest, InputTypeList) {
+  core->Set_inTypeLabels();
+  EXPECT_EQ(core->inLabelCount, 50);
+  EXPECT_STREQ(core->inDisplayLabels[0], "3D Metafile (*.3dm;*.3dmf)");
+  EXPECT_STREQ(core->inDisplayLabels[1], "3D Studio (*.3ds;*.asc;*.prj)");
+  EXPECT_STREQ(core->inDisplayLabels[2], "ArcInfo ASCII Grid (*.asc)");
+  EXPECT_STREQ(core->inDisplayLabels[5], "Bitmap to 3D (*.bmp;*.gif;*.iff;*.jpg;*.jpeg;*.png;*.tga;*.tif)");
+  EXPECT_STREQ(core->inDisplayLabels[50], "");
+  EXPECT_EQ(core->inTypeEnabled[32], 0);
+  EXPECT_EQ(core->inComboTypes[core->inRowIndex[13]], 0);  // row 13: DXF
+
+  // Only never-listed types chosen: DXF alone.
+  core->useImportList = 1;
+  std::memset(core->inTypeShown, 0, sizeof core->inTypeShown);
+  for (int t : {32, 50, 41, 33, 38}) core->inTypeShown[t] = 1;
+  core->Set_inTypeLabels();
+  EXPECT_EQ(core->inLabelCount, 1);
+  EXPECT_STREQ(core->inDisplayLabels[0], "DXF (*.dxf)");
+  EXPECT_EQ(core->inTypeShown[0], 1);
+}
+
+TEST_F(IoTest, OutputTypeList) {
+  my_strcpy(core->savePatterns[5], sizeof core->savePatterns[5], "*.3dx");
+  core->Set_outTypeLabels(0);
+  EXPECT_EQ(core->outLabelCount, 40);
+  EXPECT_STREQ(core->outDisplayLabels[2], "3D Studio (ASCII) (*.asc)");
+  EXPECT_STREQ(core->outTypeFilters[2], "|3D Studio (ASCII) (*.asc)|*.asc");
+  EXPECT_STREQ(core->outDisplayLabels[3], "3D Studio (Binary) (*.3dx)");
+  EXPECT_EQ(core->outComboTypes[39], 36);
+  EXPECT_STREQ(core->outTypeFilters[39], "|ZGL (*.zgl)|*.zgl");
+  EXPECT_STREQ(core->outTypeFilters[40], "");
+
+  core->currentModel->demActive = 1;
+  core->Set_outTypeLabels(0);
+  EXPECT_EQ(core->outLabelCount, 42);
+  core->Set_outTypeLabels(1);
+  EXPECT_EQ(core->outLabelCount, 43);
+  core->currentModel->demActive = 0;
+
+  core->useExportList = 1;
+  std::memset(core->outTypeShown, 0, sizeof core->outTypeShown);
+  core->Set_outTypeLabels(0);
+  EXPECT_EQ(core->outLabelCount, 1);
+  EXPECT_STREQ(core->outDisplayLabels[0], "Imagine 2 (huge objects) (*.iob)");
+  EXPECT_EQ(core->outTypeShown[2], 1);
+}
