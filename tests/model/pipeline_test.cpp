@@ -90,7 +90,9 @@ TEST_F(PipelineTest, RawModelBecomesConsistent) {
   core->colorMap[1][0] = 255;
   tag_DXF_LAYER* wall = layer("Wall");
   wall->origLD.colorNumber = 0;  // out of range: becomes 7
-  layer("Empty");
+  tag_DXF_LAYER* empty = layer("Empty");
+  tag_DXF_DATA* hollow = core->Alloc_DXF_Data(1, nullptr, nullptr);  // no vertices: its layer goes
+  hollow->layer = empty;
   tag_DXF_LAYER* roof = layer("roof.top");
   roof->origLD.colorNumber = 3;
   tag_DXF_LAYER* box = layer("Box");
@@ -112,6 +114,7 @@ TEST_F(PipelineTest, RawModelBecomesConsistent) {
 
   EXPECT_EQ(core->errorCount, 0);
   EXPECT_EQ(names(), (std::vector<std::string>{"Box", "roof-top", "Wall"}));
+  EXPECT_EQ(hollow->layer, nullptr);
   ASSERT_NE(m->layerPtrs, nullptr);
   EXPECT_EQ(m->layerCount, 3);
   EXPECT_EQ(m->layerPtrs[0], box);
