@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "model/memory.h"
+#include "model/mystring.h"
 #include "support/fake_ui.h"
 
 class PolyTest : public testing::Test {
