@@ -60,7 +60,7 @@ int TVexaBase::Do_SaveFileDlg(uint32_t, const char* filter, int filterIndex, con
   if (fileName && my_strlen(fileName) <= 259) path = fileName;
   std::string opened;
   if (!path.empty()) {
-    char drive[8] = {}, dir[260] = {}, name[256] = {}, ext[256] = {};
+    char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {};
     my_fnsplit(path.c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
     if (name[0])
       opened = std::string(name) + ext;
@@ -90,10 +90,10 @@ void TVexaBase::SaveDlg_TypeChanged(int i, const char* openedName, std::string* 
   my_strncpy(entry, sizeof entry, outTypeFilters[i], 79);
   const char* bar = std::strrchr(entry, '|');
   if (!bar || my_strlen(bar) <= 3) return;
-  char drive[8] = {}, dir[260] = {}, name[256] = {}, ext[256] = {};
+  char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {};
   my_strcpy(lineBuffer, sizeof lineBuffer, openedName ? openedName : "");
   my_fnsplit(lineBuffer, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
-  char pd[8] = {}, pdir[260] = {}, pname[256] = {}, pext[256] = {};
+  char pd[3] = {}, pdir[256] = {}, pname[256] = {}, pext[256] = {};
   my_fnsplit(bar + 1, pd, sizeof pd, pdir, sizeof pdir, pname, sizeof pname, pext, sizeof pext);
   my_strcpy(outFileExtension, sizeof outFileExtension, pext);
   if (shownName) *shownName = std::string(name) + pext;

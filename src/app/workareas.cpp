@@ -90,7 +90,7 @@ void TVexaBase::SwitchObjData(int n) {
     ImportDlg_Hide();
     inputType = ui.areaInputType;
     my_strcpy(inputPath, sizeof inputPath, ui.areaInputPath);
-    char drive[8] = {}, dir[260] = {}, name[256] = {}, ext[256] = {};
+    char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {};
     my_fnsplit(inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
     my_sprintf(inputFolder, sizeof inputFolder, "%s%s", drive, dir);
     my_sprintf(inputFileName, sizeof inputFileName, "%s%s", name, ext);
