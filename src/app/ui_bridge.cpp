@@ -1,7 +1,6 @@
 #include "app/ui_bridge.h"
 
 #include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 

@@ -79,7 +79,8 @@ public:
   virtual bool OpenFileBox(const char* title, const char* filter, int* filterIndex, std::string* path);
   virtual bool SaveFileBox(const char* title, const char* filter, int* filterIndex, std::string* path);
   virtual int MonitorCount();
-  // False when the monitor cannot be read.
+  // False when the monitor cannot be read. A null window asks for the work
+  // area of the primary monitor.
   virtual bool MonitorData(HWND window, tag_MONITOR_DATA* data);
   // Null when the wrapper cannot be made (the core runs on without it).
   virtual WMainAppDialog* CreateMainForm();
