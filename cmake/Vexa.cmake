@@ -61,7 +61,9 @@ function(vexa_test name)
   target_compile_definitions(test_${name} PRIVATE
     VEXA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VEXA_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
+  # The sanitizer settings travel with the tests, so a bare `ctest` behaves as CI does.
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300)
+                       PROPERTIES TIMEOUT 300 ENVIRONMENT
+                       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 

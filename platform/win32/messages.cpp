@@ -1,6 +1,7 @@
 #include "platform/win32/messages.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 
@@ -12,6 +13,8 @@ struct Queue {
   uint32_t addedSinceStatus = 0;  // QS_ bits of kinds posted since the last GetQueueStatus
   bool newInput = false;          // key or button input since GetInputState/peek looked
   std::function<void()> pump;
+  std::function<void()> waker;
+  std::condition_variable posted;
   bool pumping = false;
 };
 
@@ -68,11 +71,17 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Queue& s = q();
-  std::lock_guard<std::mutex> g(s.mu);
-  s.items.push_back(MSG{hwnd, message, wParam, lParam, now_ms()});
-  uint32_t k = kind_of(message);
-  s.addedSinceStatus |= k;
-  if (k & (QS_KEY | QS_MOUSEBUTTON)) s.newInput = true;
+  std::function<void()> waker;
+  {
+    std::lock_guard<std::mutex> g(s.mu);
+    s.items.push_back(MSG{hwnd, message, wParam, lParam, now_ms()});
+    uint32_t k = kind_of(message);
+    s.addedSinceStatus |= k;
+    if (k & (QS_KEY | QS_MOUSEBUTTON)) s.newInput = true;
+    waker = s.waker;
+  }
+  s.posted.notify_all();
+  if (waker) waker();
   return 1;
 }
 
@@ -123,4 +132,21 @@ void SetMessagePump(std::function<void()> pump) {
   Queue& s = q();
   std::lock_guard<std::mutex> g(s.mu);
   s.pump = std::move(pump);
+}
+
+void SetMessageWaker(std::function<void()> waker) {
+  Queue& s = q();
+  std::lock_guard<std::mutex> g(s.mu);
+  s.waker = std::move(waker);
+}
+
+bool WaitMessageTimeout(int ms) {
+  Queue& s = q();
+  std::unique_lock<std::mutex> g(s.mu);
+  auto ready = [&] { return !s.items.empty(); };
+  if (ms < 0)
+    s.posted.wait(g, ready);
+  else
+    s.posted.wait_for(g, std::chrono::milliseconds(ms), ready);
+  return !s.items.empty();
 }

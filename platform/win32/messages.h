@@ -24,6 +24,7 @@ struct MSG {
 
 enum : UINT {
   WM_NULL = 0x0000,
+  WM_PAINT = 0x000F,
   WM_CLOSE = 0x0010,
   WM_QUIT = 0x0012,
   WM_QUERYENDSESSION = 0x0011,
@@ -74,7 +75,23 @@ enum : UINT {
 
 enum : int { VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18, VK_ESCAPE = 27,
              VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_UP = 38,
-             VK_RIGHT = 39, VK_DOWN = 40, VK_DELETE = 46, VK_F1 = 112 };
+             VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46, VK_NUMPAD0 = 0x60, VK_MULTIPLY = 0x6A,
+             VK_ADD = 0x6B, VK_SEPARATOR = 0x6C, VK_SUBTRACT = 0x6D, VK_DECIMAL = 0x6E, VK_DIVIDE = 0x6F,
+             VK_F1 = 112, VK_F2 = 113, VK_F3 = 114, VK_F4 = 115, VK_F5 = 116, VK_F6 = 117,
+             VK_F7 = 118, VK_F8 = 119 };
+
+// Key state in the wParam of mouse messages.
+enum : unsigned { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08, MK_MBUTTON = 0x10 };
+
+// Key messages carry the modifier state in the scan-code byte of lParam
+// (there are no scan codes here): bit 16 Shift, bit 17 Ctrl; bit 29 is Alt as usual.
+enum : LPARAM { KF_SHIFT_BIT = LPARAM(1) << 16, KF_CTRL_BIT = LPARAM(1) << 17, KF_ALT_BIT = LPARAM(1) << 29 };
+
+inline LPARAM MAKELPARAM(int lo, int hi) { return LPARAM(uint32_t(uint16_t(lo)) | (uint32_t(uint16_t(hi)) << 16)); }
+inline int GET_X_LPARAM(LPARAM lp) { return int(int16_t(uint16_t(uint32_t(lp) & 0xFFFF))); }
+inline int GET_Y_LPARAM(LPARAM lp) { return int(int16_t(uint16_t(uint32_t(lp) >> 16))); }
+inline unsigned LOWORD(uintptr_t v) { return unsigned(v & 0xFFFF); }
+inline unsigned HIWORD(uintptr_t v) { return unsigned((v >> 16) & 0xFFFF); }
 
 // Looks for a message whose number is in [filterMin, filterMax] (both 0: any),
 // for hwnd (null: any). Returns 1 and copies it when found; PM_REMOVE takes it
@@ -98,3 +115,10 @@ void ClearMessageQueue();
 // this queue without dispatching them; every peek and status call runs it
 // first. Null: nothing to pump (pure models, headless runs).
 void SetMessagePump(std::function<void()> pump);
+
+// Called after every post (from the posting thread) so that a loop sleeping
+// in the toolkit wakes up; null when the loop sleeps in WaitMessageTimeout.
+void SetMessageWaker(std::function<void()> waker);
+// Sleeps until a message is queued or ms milliseconds passed (ms < 0: no
+// limit). True when the queue holds something.
+bool WaitMessageTimeout(int ms);

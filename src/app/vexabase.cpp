@@ -227,7 +227,10 @@ TVexaBase::TVexaBase() {
   }
 }
 
-TVexaBase::~TVexaBase() {}
+// A core that was never closed (tests, failed start-up) still releases everything.
+TVexaBase::~TVexaBase() {
+  if (!shuttingDown) Close_vexabase();
+}
 
 // One work area's starting state; runs with it current.
 void TVexaBase::Init_WorkArea() {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "geometry/math_types.h"
+#include "geometry/polygon_types.h"
 #include "model/lists.h"
 #include "model/my_ansistring.h"
 
@@ -22,10 +24,6 @@ struct tag_DXF_SPECIALS;
 struct tag_IFF_EXTRUSION;
 class WLayerTreeDialog;
 
-// Three doubles; the geometry library's point type takes over where it is needed.
-struct tag_POINT3D {
-  double x, y, z;
-};
 
 // ---- element records -----------------------------------------------------------
 
@@ -330,37 +328,8 @@ struct tag_LW_FACE {
   int32_t detailCount;
 };
 
-struct tag_LW_DATA {
-  int32_t a, b;
-  int32_t state;
-  tag_POINT3D* endA;
-  tag_POINT3D* endB;
-  double minX, maxX, minY, maxY;
-  double dx, dy;
-  double slope;
-};
-
 struct tag_RGBA {
   float r, g, b, a;
-};
-
-struct tag_LW_SPECIAL {
-  int32_t* pList;
-  uint8_t* maskArray;
-  uint8_t* checkEdgeFlags;
-  tag_LW_DATA* lwData;
-  tag_POINT3D* vv;
-  int32_t wantVnormals;
-  float (*vnormals)[3];
-  struct {
-    tag_POINT3D* endA;
-    tag_POINT3D* endB;
-    double minX, minY, maxX, maxY, dx, dy, slope;
-  } checkEdge;
-  double polygonNormal[3];
-  uint32_t maxPoints, maxEdges, maxFaces;
-  int32_t pListBytes, maskArrayBytes, lwDataBytes, vvBytes;
-  int32_t checkPointA, checkPointB;
 };
 
 // ---- maps, grids, paths --------------------------------------------------------------
@@ -498,7 +467,7 @@ struct tag_OBJECT_DATA {
   int32_t modelTotals[8] = {};
   int32_t layersListCount = 0;
   tag_DXF_LAYER** layersList = nullptr;
-  tag_POINT3D* polyVertexs = nullptr;
+  tag_POYNT* polyVertexs = nullptr;
   int32_t polyVertexSize = 0, polyVertexCount = 0;
   tag_LW_FACE* lwFaces = nullptr;
   tag_LW_FACE* lwFacesBlock = nullptr;  // the block the chain was made in

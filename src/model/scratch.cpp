@@ -135,7 +135,7 @@ void TVexaBase::Free_LW_Detail(tag_LW_DETAIL* first) {
 void TVexaBase::Alloc_polyVertexs() {
   tag_OBJECT_DATA* m = currentModel;
   if (m->polyVertexCount <= 0 || m->polyVertexs) return;
-  m->polyVertexs = Alloc_Counted<tag_POINT3D>(m->polyVertexCount, "polyVertexs");
+  m->polyVertexs = Alloc_Counted<tag_POYNT>(m->polyVertexCount, "polyVertexs");
   if (m->polyVertexs)
     m->polyVertexSize = m->polyVertexCount;
   else
@@ -189,7 +189,7 @@ void TVexaBase::Alloc_LW_Special() {
     }
     return p;
   };
-  s.vv = static_cast<tag_POINT3D*>(make(points, sizeof(tag_POINT3D), "lws.vv"));
+  s.vv = static_cast<tag_POYNT*>(make(points, sizeof(tag_POYNT), "lws.vv"));
   if (!errorCount) s.pList = static_cast<int32_t*>(make(points, sizeof(int32_t), "lws.pList"));
   if (!errorCount) s.lwData = static_cast<tag_LW_DATA*>(make(edges, sizeof(tag_LW_DATA), "lws.lwData"));
   if (!errorCount) s.maskArray = static_cast<uint8_t*>(make(points, points, "lws.maskArray"));
@@ -231,6 +231,7 @@ int* TVexaBase::Alloc_int32Array(int n) { return Alloc_Counted<int>(n, "int32 Ar
 unsigned int* TVexaBase::Alloc_uint32Array(int n) { return Alloc_Counted<unsigned int>(n, "uint32 Array"); }
 float* TVexaBase::Alloc_floatArray(int n) { return Alloc_Counted<float>(n, "float Array"); }
 double* TVexaBase::Alloc_doubleArray(int n) { return Alloc_Counted<double>(n, "double Array"); }
+tag_POYNT* TVexaBase::Alloc_poyntArray(int n) { return Alloc_Counted<tag_POYNT>(n, "POYNT Array"); }
 void TVexaBase::Free_charArray(char* p) { Model_Free(p); }
 void TVexaBase::Free_int8Array(signed char* p) { Model_Free(p); }
 void TVexaBase::Free_uint8Array(unsigned char* p) { Model_Free(p); }
@@ -238,6 +239,8 @@ void TVexaBase::Free_int16Array(short* p) { Model_Free(p); }
 void TVexaBase::Free_int32Array(int* p) { Model_Free(p); }
 void TVexaBase::Free_uint32Array(unsigned int* p) { Model_Free(p); }
 void TVexaBase::Free_floatArray(float* p) { Model_Free(p); }
+// Made by the model allocator, so it must go back through it too.
+void TVexaBase::Free_poyntArray(tag_POYNT* p) { Model_Free(p); }
 void TVexaBase::Free_doubleArray(double* p) { Model_Free(p); }
 
 // ---- maps ---------------------------------------------------------------------------
@@ -333,8 +336,10 @@ void TVexaBase::Free_demMap8(tag_SANM_DATA* grid) {
 
 void TVexaBase::Alloc_layersList() {
   tag_OBJECT_DATA* m = currentModel;
+  int count = m->layersListCount;
   if (m->layersList) Free_layersList();
-  if (m->layersListCount <= 0) return;
+  m->layersListCount = count;
+  if (count <= 0) return;
   m->layersList = Alloc_Counted<tag_DXF_LAYER*>(m->layersListCount, "layersList");
   if (!m->layersList) return;
   // The caller sized the table; layers beyond it are not written past its end.

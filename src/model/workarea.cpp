@@ -29,9 +29,8 @@ void TVexaBase::Free_MyTree1Stack() {
   m->treeStackCount = 0;
 }
 
-// Releases the current work area's model. The full release with its resets
-// of tool and view state comes with the release Part; this part frees every
-// record this library makes.
+// Releases the current work area's model: every record this library makes.
+// Resetting the tools' and views' state of the work area comes later.
 void TVexaBase::Free_Object_Data_Memory() {
   tag_OBJECT_DATA* m = currentModel;
   while (m->firstDXF) m->firstDXF = Free_One_DXF_Data(m->firstDXF, m->firstDXF);

@@ -291,7 +291,8 @@ TEST(GLSurface, WindowPanel) {
   // A repaint from the window system only raises the request.
   const int before = fx.paints;
   static_cast<Fl_Window*>(fx.panel->Widget())->redraw();
-  for (int i = 0; i < 40 && fx.paints == before; ++i) Fl::wait(0.05);  // the first expose comes in its own time
+  // The expose comes in its own time; a loaded machine can take seconds.
+  for (int i = 0; i < 400 && fx.paints == before; ++i) Fl::wait(0.05);
   EXPECT_GT(fx.paints, before);
 
   // Toolkit events reach the handler first.

@@ -12,6 +12,7 @@ protected:
   void TearDown() override {
     ClearMessageQueue();
     SetMessagePump(nullptr);
+    SetMessageWaker(nullptr);
   }
 };
 
@@ -64,6 +65,19 @@ TEST_F(Messages, PostingFromAnotherThread) {
   MSG m;
   ASSERT_TRUE(TakeMessage(m));
   EXPECT_EQ(m.wParam, 0u);
+}
+
+TEST_F(Messages, WaitingEndsOnAPostFromAnotherThreadAndEveryPostWakes) {
+  int wakes = 0;
+  SetMessageWaker([&] { ++wakes; });
+  EXPECT_FALSE(WaitMessageTimeout(5));
+  std::thread t([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    PostMessageA(nullptr, WM_USER, 0, 0);
+  });
+  EXPECT_TRUE(WaitMessageTimeout(-1));
+  t.join();
+  EXPECT_EQ(wakes, 1);
 }
 
 }  // namespace

@@ -1,0 +1,492 @@
+#include "platform/vcl/forms.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "platform/vcl/view.h"
+
+namespace {
+TApplication the_application;
+
+bool is_input(UINT m) {
+  return (m >= WM_KEYFIRST && m <= WM_KEYLAST) || (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST);
+}
+}  // namespace
+
+TApplication* Application = &the_application;
+
+// ---- TTimer ------------------------------------------------------------------
+
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
+  Application->timers_.push_back(this);
+  arm();
+}
+
+TTimer::~TTimer() {
+  auto& v = Application->timers_;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void TTimer::arm() { due_ = TApplication::Now() + interval_ / 1000.0; }
+
+void TTimer::SetInterval(unsigned ms) {
+  interval_ = ms;
+  arm();
+}
+
+void TTimer::SetEnabled(bool v) {
+  if (v == enabled_) return;
+  enabled_ = v;
+  if (v) arm();
+}
+
+// ---- TForm -------------------------------------------------------------------
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+  TWinControl::SetVisible(false);
+  SetBounds(0, 0, 320, 240);
+  sizeMoveTimer_ = new TTimer(this);
+  sizeMoveTimer_->SetEnabled(false);
+  sizeMoveTimer_->SetInterval(kExitSizeMoveDelayMs);
+  sizeMoveTimer_->OnTimer = [this](TObject*) {
+    sizeMoveTimer_->SetEnabled(false);
+    TApplication::PostMessage(Handle(), WM_EXITSIZEMOVE, 0, 0);
+  };
+}
+
+TForm::~TForm() {
+  if (OnDestroy) OnDestroy(this);
+  if (Application->MainForm == this) Application->MainForm = nullptr;
+}
+
+void TForm::SetParent(TWinControl* p) {
+  TWinControl::SetParent(p);
+  if (!p && Visible() && vclview::DisplayOpen()) vclview::RealizeForm(this);
+}
+
+void TForm::SetVisible(bool v) {
+  if (v == Visible()) return;
+  TWinControl::SetVisible(v);
+  if (v) {
+    if (OnShow) OnShow(this);
+  } else {
+    if (OnHide) OnHide(this);
+  }
+  if (!IsLive(this)) return;
+  if (!Parent() && vclview::DisplayOpen() && !Application->Headless) vclview::RealizeForm(this);
+}
+
+void TForm::Show() {
+  SetVisible(true);
+  BringToFront();
+}
+
+void TForm::SetBounds(int l, int t, int w, int h) {
+  int ow = Width(), oh = Height();
+  TWinControl::SetBounds(l, t, w, h);
+  clampScroll();
+  if ((ow != Width() || oh != Height()) && OnResize) OnResize(this);
+}
+
+void TForm::SetCaption(const String& v) { TWinControl::SetCaption(v); }
+
+void TForm::UserMovedOrResized(int l, int t, int w, int h) {
+  if (l == Left() && t == Top() && w == Width() && h == Height()) return;
+  SetBounds(l, t, w, h);
+  // Restart the quiet period; the end notification comes once it passes.
+  sizeMoveTimer_->SetEnabled(false);
+  sizeMoveTimer_->SetEnabled(true);
+}
+
+int TForm::ShowModal() { return Application->runModal(*this); }
+
+void TForm::Close() {
+  if (modalLevel_ > 0) {
+    modalResult_ = mrCancel;
+    return;
+  }
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  if (!canClose || !IsLive(this)) return;
+  TCloseAction action = caHide;
+  if (OnClose) OnClose(this, action);
+  if (action == caNone || !IsLive(this)) return;
+  if (Application->MainForm == this)
+    Application->Terminate(0);
+  else if (action == caHide || action == caMinimize)
+    Hide();
+  else
+    Release();
+}
+
+void TForm::Release() {
+  if (released_) return;
+  released_ = true;
+  TApplication::PostMessage(Handle(), CM_RELEASE, 0, 0);
+}
+
+void TForm::ScrollExtent(int& w, int& h) const {
+  w = h = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (!c->Visible()) continue;
+    w = std::max(w, c->Left() + c->Width());
+    h = std::max(h, c->Top() + c->Height());
+  }
+}
+
+TScrollRange TForm::HorzScrollBar() const {
+  TScrollRange r;
+  if (!autoScroll_) return r;
+  int w, h;
+  ScrollExtent(w, h);
+  if (w > ClientWidth()) r.Range = w;
+  int x = scrollX_, y = scrollY_;
+  if (View()) View()->ScrollPos(x, y);
+  r.Position = r.Range ? std::clamp(x, 0, r.Range - ClientWidth()) : 0;
+  return r;
+}
+
+TScrollRange TForm::VertScrollBar() const {
+  TScrollRange r;
+  if (!autoScroll_) return r;
+  int w, h;
+  ScrollExtent(w, h);
+  if (h > ClientHeight()) r.Range = h;
+  int x = scrollX_, y = scrollY_;
+  if (View()) View()->ScrollPos(x, y);
+  r.Position = r.Range ? std::clamp(y, 0, r.Range - ClientHeight()) : 0;
+  return r;
+}
+
+void TForm::clampScroll() {
+  int w, h;
+  ScrollExtent(w, h);
+  scrollX_ = std::clamp(scrollX_, 0, std::max(0, w - ClientWidth()));
+  scrollY_ = std::clamp(scrollY_, 0, std::max(0, h - ClientHeight()));
+}
+
+void TForm::SetHorzScrollPosition(int v) {
+  scrollX_ = v;
+  clampScroll();
+  Changed();
+}
+
+void TForm::SetVertScrollPosition(int v) {
+  scrollY_ = v;
+  clampScroll();
+  Changed();
+}
+
+TWinControl* TForm::ActiveControl() const {
+  TWinControl* f = Application->Focused();
+  return f && ContainsControl(f) ? f : nullptr;
+}
+
+void TForm::KeyDownDefault(WORD key, TShiftState) {
+  if (key != VK_RETURN && key != VK_ESCAPE) return;
+  // The first showing, enabled default (Enter) or cancel (Esc) button.
+  std::vector<TWinControl*> stack{this};
+  while (!stack.empty()) {
+    TWinControl* w = stack.back();
+    stack.pop_back();
+    for (int i = 0; i < w->ControlCount(); ++i) {
+      TControl* c = w->Controls(i);
+      if (auto* b = dynamic_cast<TButton*>(c)) {
+        if (((key == VK_RETURN && b->Default) || (key == VK_ESCAPE && b->Cancel)) && b->Showing() && b->Enabled()) {
+          Application->ConsumeInput();
+          b->Click();
+          return;
+        }
+      } else if (auto* cw = dynamic_cast<TWinControl*>(c)) {
+        if (!dynamic_cast<TForm*>(cw)) stack.push_back(cw);
+      }
+    }
+  }
+}
+
+void TForm::WndProc(MSG& msg) {
+  switch (msg.message) {
+    case WM_CLOSE:
+      Close();
+      return;
+    case WM_EXITSIZEMOVE:
+      if (OnExitSizeMove) OnExitSizeMove(this);
+      return;
+    case CM_RELEASE:
+      delete this;
+      return;
+    default:
+      TWinControl::WndProc(msg);
+  }
+}
+
+// ---- TApplication ------------------------------------------------------------
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() {
+  // Forms go before the rest of the program's statics.
+  while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
+}
+
+double TApplication::Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool TApplication::OpenDisplay() {
+  if (Headless) return false;
+  return vclview::OpenDisplay();
+}
+
+bool TApplication::HasDisplay() const { return !Headless && vclview::DisplayOpen(); }
+
+void TApplication::Terminate(int code) {
+  terminated_ = true;
+  exitCode_ = code;
+}
+
+int TApplication::Run() {
+  if (MainForm && !MainForm->Visible()) MainForm->Show();
+  while (!terminated_) HandleMessage();
+  return exitCode_;
+}
+
+void TApplication::PostMessage(HWND target, UINT message, WPARAM w, LPARAM l) {
+  PostMessageA(target, message, w, l);
+}
+
+void TApplication::SetModalScript(const String& className, TModalScript script) {
+  if (script)
+    scripts_[className.str()] = std::move(script);
+  else
+    scripts_.erase(className.str());
+}
+
+TWinControl* TApplication::Focused() const { return TControl::IsLive(focused_) ? focused_ : nullptr; }
+
+void TApplication::SetFocused(TWinControl* c) {
+  if (c == Focused()) return;
+  TWinControl* old = Focused();
+  focused_ = c;
+  if (old && old->OnExit) old->OnExit(old);
+  if (c && TControl::IsLive(c) && c->OnEnter) c->OnEnter(c);
+  if (c && TControl::IsLive(c)) c->Changed();
+}
+
+TControl* TApplication::HintControl() const { return TControl::IsLive(hintControl_) ? hintControl_ : nullptr; }
+
+void TApplication::SetHintControl(TControl* c) {
+  if (c == HintControl()) return;
+  hintControl_ = c;
+  String h = (c && c->ShowHint) ? c->Hint() : String();
+  if (h == Hint) return;
+  Hint = h;
+  if (OnHint) OnHint(this);
+}
+
+TControl* TApplication::Capture() const { return TControl::IsLive(capture_) ? capture_ : nullptr; }
+
+void TApplication::controlGone(TControl* c) {
+  if (focused_ == c) focused_ = nullptr;
+  if (hintControl_ == c) hintControl_ = nullptr;
+  if (capture_ == c) capture_ = nullptr;
+}
+
+bool TApplication::inputBlocked(const MSG& msg, TControl* target) const {
+  if (!is_input(msg.message) && msg.message != CN_SELECT) return false;
+  for (TControl* c = target; c; c = c->Parent())
+    if (!c->Enabled()) return true;
+  if (!target->Showing()) return true;
+  // While a form is modal, the other windows get no input.
+  if (TForm* modal = ModalForm())
+    if (!modal->ContainsControl(target)) return true;
+  return false;
+}
+
+bool TApplication::Dispatch(MSG& msg, bool nativeFollows) {
+  ++dispatched_;
+  if (msg.hwnd && !TControl::IsLive(static_cast<TControl*>(msg.hwnd))) return true;  // its control is gone
+  bool handled = false;
+  if (OnMessage) OnMessage(msg, handled);
+  if (handled || msg.message == WM_NULL) return true;
+  if (msg.message == WM_QUIT) {
+    Terminate(int(msg.wParam));
+    return true;
+  }
+  auto* target = static_cast<TControl*>(msg.hwnd);
+  if (!target) return !nativeFollows;
+  if (!TControl::IsLive(target) || inputBlocked(msg, target)) return true;
+  bool savedNative = nativeFollows_, savedConsumed = consumed_;
+  nativeFollows_ = nativeFollows && target->NativeInput(msg.message);
+  consumed_ = false;
+  target->WndProc(msg);
+  bool used = consumed_ || !nativeFollows_;
+  nativeFollows_ = savedNative;
+  consumed_ = savedConsumed;
+  return used;
+}
+
+bool TApplication::fireDueTimers() {
+  double now = Now();
+  bool fired = false;
+  std::vector<TTimer*> snapshot = timers_;
+  for (TTimer* t : snapshot) {
+    if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;  // freed by a tick
+    if (!t->enabled_ || t->interval_ == 0 || !t->OnTimer || t->ticking_ || t->due_ > now) continue;
+    t->due_ = now + t->interval_ / 1000.0;
+    t->ticking_ = true;
+    TNotifyEvent tick = t->OnTimer;
+    tick(t);
+    if (std::find(timers_.begin(), timers_.end(), t) != timers_.end()) t->ticking_ = false;
+    fired = true;
+  }
+  return fired;
+}
+
+double TApplication::nextTimerDue() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (TTimer* t : timers_)
+    if (t->enabled_ && t->interval_ > 0 && t->OnTimer && !t->ticking_) next = std::min(next, t->due_);
+  return next;
+}
+
+void TApplication::waitForInput(double seconds) {
+  if (HasDisplay()) {
+    vclview::DisplayWait(std::isinf(seconds) ? 1e20 : std::max(0.0, seconds));
+  } else {
+    int ms = std::isinf(seconds) ? -1 : int(std::ceil(std::max(0.0, seconds) * 1000.0));
+    WaitMessageTimeout(ms);
+  }
+}
+
+void TApplication::HandleMessage() {
+  MSG m;
+  if (TakeMessage(m)) {
+    idleDone_ = false;
+    Dispatch(m);
+    return;
+  }
+  if (fireDueTimers()) {
+    idleDone_ = false;
+    return;
+  }
+  if (HasDisplay()) {
+    vclview::DisplayCheck();
+    if (QueuedMessageCount() > 0) return;
+  }
+  // Display events are delivered as they are read (here or while waiting);
+  // they empty the queue again just as taken messages do.
+  if (dispatched_ != idleMark_) idleDone_ = false;
+  if (!idleDone_) {
+    idleDone_ = true;
+    idleMark_ = dispatched_;
+    bool done = true;
+    if (OnIdle) OnIdle(this, done);
+    if (!done) idleDone_ = false;
+    return;
+  }
+  waitForInput(nextTimerDue() - Now());
+}
+
+void TApplication::ProcessMessages() {
+  if (HasDisplay()) vclview::DisplayCheck();
+  MSG m;
+  while (!terminated_ && TakeMessage(m)) {
+    idleDone_ = false;
+    Dispatch(m);
+  }
+  if (fireDueTimers()) idleDone_ = false;
+}
+
+int TApplication::runModal(TForm& f) {
+  if (f.modalLevel_ > 0) return mrCancel;  // entered again while running
+  f.modalResult_ = mrNone;
+  ++f.modalLevel_;
+  modalStack_.push_back(&f);
+  auto finish = [&](int result) {
+    if (TControl::IsLive(&f)) {
+      --f.modalLevel_;
+      f.modalResult_ = result;
+      f.Hide();
+      if (vclview::DisplayOpen()) vclview::SetModal(&f, false);
+    }
+    modalStack_.erase(std::remove(modalStack_.begin(), modalStack_.end(), &f), modalStack_.end());
+    return result;
+  };
+
+  auto script = scripts_.find(f.ClassName().str());
+  if (script != scripts_.end()) {
+    f.Show();
+    TModalScript run = script->second;
+    int r = run(f);
+    if (!TControl::IsLive(&f)) return finish(r ? r : mrCancel);
+    if (r == mrNone) r = f.modalResult_;
+    return finish(r == mrNone ? mrCancel : r);
+  }
+
+  f.Show();
+  if (HasDisplay()) vclview::SetModal(&f, true);
+  bool savedIdle = idleDone_;
+  idleDone_ = false;
+  int result = mrNone;
+  while (true) {
+    if (!TControl::IsLive(&f)) {
+      result = mrCancel;
+      break;
+    }
+    if (terminated_) {
+      result = mrCancel;
+      break;
+    }
+    if (f.modalResult_ != mrNone) {
+      // As in the VCL, the close query may refuse and the loop goes on.
+      bool canClose = true;
+      if (f.OnCloseQuery) f.OnCloseQuery(&f, canClose);
+      if (!TControl::IsLive(&f)) {
+        result = mrCancel;
+        break;
+      }
+      if (canClose) {
+        TCloseAction action = caHide;
+        if (f.OnClose) f.OnClose(&f, action);
+        if (action != caNone) {
+          result = f.modalResult_;
+          if (action == caFree) f.Release();
+          break;
+        }
+      }
+      f.modalResult_ = mrNone;
+    }
+    // Without a display, a modal form nobody can answer (nothing queued,
+    // no timer) is cancelled instead of waiting for ever.
+    if (!HasDisplay() && idleDone_ && QueuedMessageCount() == 0 && std::isinf(nextTimerDue())) {
+      result = mrCancel;
+      break;
+    }
+    HandleMessage();
+  }
+  idleDone_ = savedIdle;
+  return finish(result);
+}
+
+void TApplication::ResetForTests() {
+  ClearMessageQueue();
+  scripts_.clear();
+  modalStack_.clear();
+  OnIdle = nullptr;
+  OnMessage = nullptr;
+  OnHint = nullptr;
+  Hint = String();
+  focused_ = nullptr;
+  hintControl_ = nullptr;
+  capture_ = nullptr;
+  terminated_ = false;
+  exitCode_ = 0;
+  idleDone_ = false;
+  idleMark_ = dispatched_;
+  MainForm = nullptr;
+}

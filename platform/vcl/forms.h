@@ -1,0 +1,221 @@
+// Forms, timers and the application object with its message loop.
+//
+// Every input, whether it comes from the display or from the simulation
+// interface, becomes a message with Windows numbers (MSG) that the
+// application's OnMessage hook sees first, also inside modal loops; then the
+// target control's WndProc turns it into VCL events. Long operations poll
+// the queue through platform/win32/messages.h; on a display a pump moves the
+// toolkit's pending events into that queue without running any handler.
+#pragma once
+
+#include <map>
+
+#include "platform/vcl/stdctrls.h"
+
+enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+enum TFormStyle { fsNormal, fsStayOnTop };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TPosition { poDesigned, poScreenCenter, poMainFormCenter };
+
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
+using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
+
+class TTimer : public TComponent {
+public:
+  explicit TTimer(TComponent* AOwner);
+  ~TTimer() override;
+  unsigned Interval() const { return interval_; }
+  void SetInterval(unsigned ms);  // restarts the count
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool v);        // false stops at once
+  TNotifyEvent OnTimer;
+
+private:
+  friend class TApplication;
+  void arm();
+  unsigned interval_ = 1000;
+  bool enabled_ = true;
+  bool ticking_ = false;
+  double due_ = 0;
+};
+
+struct TScrollRange {
+  int Range = 0;     // content extent; 0 = no bar
+  int Position = 0;
+};
+
+class TForm : public TWinControl {
+public:
+  explicit TForm(TComponent* AOwner);
+  ~TForm() override;
+  TControlKind Kind() const override { return ckForm; }
+
+  // Docking: a form with a parent lives inside that control; a null parent
+  // makes it a top-level window again. Controls, state and handlers stay.
+  void SetParent(TWinControl* p) override;
+  void SetVisible(bool v) override;
+  void SetBounds(int l, int t, int w, int h) override;
+  void SetCaption(const String& v) override;
+
+  void Show();  // visible and brought to the front; OnShow on every showing
+  void Hide() { SetVisible(false); }
+  // Runs the form modally and returns its modal result (mrOk = 1). A test
+  // script registered for the form's class answers instead of the user.
+  int ShowModal();
+  bool Modal() const { return modalLevel_ > 0; }
+  // Asks OnCloseQuery, then OnClose (hide by default; free for the main form
+  // ends the application). A modal form gets mrCancel.
+  void Close();
+  // Frees the form once the messages for it now queued are handled.
+  void Release();
+  int ModalResult() const { return modalResult_; }
+  void SetModalResult(int v) { modalResult_ = v; }
+
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle v) { borderStyle_ = v; Changed(); }
+  unsigned BorderIcons() const { return borderIcons_; }  // empty: no close box
+  void SetBorderIcons(unsigned v) { borderIcons_ = v; Changed(); }
+  TFormStyle FormStyle() const { return formStyle_; }
+  void SetFormStyle(TFormStyle v) { formStyle_ = v; Changed(); }
+  TPosition Position = poDesigned;
+  bool KeyPreview = false;
+
+  // With AutoScroll the form scrolls when its client is smaller than the
+  // extent of its controls (the designed size).
+  bool AutoScroll() const { return autoScroll_; }
+  void SetAutoScroll(bool v) { autoScroll_ = v; Changed(); }
+  TScrollRange HorzScrollBar() const;
+  TScrollRange VertScrollBar() const;
+  void SetHorzScrollPosition(int v);
+  void SetVertScrollPosition(int v);
+  void ScrollExtent(int& w, int& h) const;  // what the controls need
+
+  TWinControl* ActiveControl() const;
+
+  TNotifyEvent OnShow, OnHide, OnResize, OnDestroy, OnPaint, OnActivate;
+  TCloseQueryEvent OnCloseQuery;
+  TCloseEvent OnClose;
+  // After the user ends moving or resizing the window (debounced).
+  TNotifyEvent OnExitSizeMove;
+
+  void WndProc(MSG& msg) override;
+  // The window was moved or resized by the user (the toolkit reports each
+  // step; the end notification follows once the steps stop).
+  void UserMovedOrResized(int l, int t, int w, int h);
+  // Milliseconds without move steps after which the end notification comes.
+  static constexpr int kExitSizeMoveDelayMs = 250;
+
+protected:
+  void KeyDownDefault(WORD key, TShiftState shift) override;
+
+private:
+  friend class TApplication;
+  void clampScroll();
+  int modalResult_ = mrNone;
+  int modalLevel_ = 0;
+  TBorderStyle borderStyle_ = bsSizeable;
+  unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+  TFormStyle formStyle_ = fsNormal;
+  bool autoScroll_ = false;
+  int scrollX_ = 0, scrollY_ = 0;
+  bool released_ = false;
+  TTimer* sizeMoveTimer_ = nullptr;
+};
+
+class TApplication : public TComponent {
+public:
+  TApplication();
+  ~TApplication() override;
+
+  // Opens the display once; false (and the application stays a pure model)
+  // when headless is set or no display can be opened. Nothing else opens it.
+  bool OpenDisplay();
+  bool HasDisplay() const;
+  bool Headless = false;
+
+  TForm* MainForm = nullptr;
+  String Title;
+  String Hint;  // the hint of the control under the mouse, "short|long"
+  bool ShowHint = true;
+
+  TIdleEvent OnIdle;       // once each time the queue runs empty
+  TMessageEvent OnMessage; // every input message first; Handled discards it
+  TNotifyEvent OnHint;     // Hint changed
+
+  // Runs the loop until Terminate or a WM_QUIT; returns the quit code.
+  int Run();
+  void Terminate(int code = 0);
+  bool Terminated() const { return terminated_; }
+  int ExitCode() const { return exitCode_; }
+  void ResetTerminated() { terminated_ = false; exitCode_ = 0; }
+  // One pass: deliver a message or due timers, else idle once and wait.
+  void HandleMessage();
+  // Delivers everything queued now (display events included), runs due
+  // timers; no idle, no waiting.
+  void ProcessMessages();
+  // Safe from any thread: queues the message and wakes the loop.
+  static void PostMessage(HWND target, UINT message, WPARAM w, LPARAM l);
+
+  // Delivers one message as the loop does: OnMessage, then the target.
+  // Returns true when the message was used up (the toolkit's widget must
+  // not see the input too).
+  bool Dispatch(MSG& msg, bool nativeFollows = false);
+  // During a delivery that the toolkit's widget handles afterwards, controls
+  // leave the default action (inserting a typed character...) to it.
+  bool NativeFollows() const { return nativeFollows_; }
+  // A control took the input; the widget does not get it.
+  void ConsumeInput() { consumed_ = true; }
+
+  // Test hook: ShowModal of a form of this class calls the script instead
+  // of running a loop. The script acts through the simulation interface and
+  // returns the modal result (0: the form's own ModalResult, else mrCancel).
+  using TModalScript = std::function<int(TForm& form)>;
+  void SetModalScript(const String& className, TModalScript script);
+  void ClearModalScripts() { scripts_.clear(); }
+
+  // Keyboard focus and the control under the mouse (for hints).
+  TWinControl* Focused() const;
+  void SetFocused(TWinControl* c);
+  TControl* HintControl() const;
+  void SetHintControl(TControl* c);
+  TForm* ModalForm() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
+  // The control that got the last button press keeps the mouse until release.
+  TControl* Capture() const;
+  void SetCapture(TControl* c) { capture_ = c; }
+
+  // Forgets everything a test left behind (queue, scripts, hooks, focus).
+  void ResetForTests();
+
+  // Seconds on a steady clock.
+  static double Now();
+
+private:
+  friend class TTimer;
+  friend class TForm;
+  bool fireDueTimers();
+  double nextTimerDue() const;
+  void waitForInput(double seconds);
+  void controlGone(TControl* c);
+  friend class TControl;
+  int runModal(TForm& f);
+  bool inputBlocked(const MSG& msg, TControl* target) const;
+
+  bool terminated_ = false;
+  int exitCode_ = 0;
+  bool idleDone_ = false;
+  uint64_t dispatched_ = 0;  // messages delivered, also those the display handed over at once
+  uint64_t idleMark_ = 0;    // dispatched_ when idle last ran
+  bool nativeFollows_ = false;
+  bool consumed_ = false;
+  std::vector<TTimer*> timers_;
+  std::map<std::string, TModalScript> scripts_;
+  std::vector<TForm*> modalStack_;
+  TWinControl* focused_ = nullptr;
+  TControl* hintControl_ = nullptr;
+  TControl* capture_ = nullptr;
+};
+
+extern TApplication* Application;

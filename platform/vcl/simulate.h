@@ -1,0 +1,33 @@
+// Input as a user gives it, for tests and scripts: each call queues the
+// messages a real click or key press produces and lets the application
+// deliver them, so the OnMessage hook, the modal rules and the controls'
+// own responses all run exactly as for input from the display.
+#pragma once
+
+#include "platform/vcl/forms.h"
+
+namespace Simulate {
+
+void MouseDown(TControl* c, TMouseButton b, int x, int y, TShiftState s = {});
+void MouseUp(TControl* c, TMouseButton b, int x, int y, TShiftState s = {});
+void MouseMove(TControl* c, int x, int y, TShiftState s = {});
+// Left press and release in the middle of the control.
+void Click(TControl* c);
+void DblClick(TControl* c);
+// Moves the mouse onto the control (hints follow).
+void Hover(TControl* c);
+// Focuses the control if needed, then types the characters (WM_CHAR each).
+void TypeText(TWinControl* c, const String& text);
+// Key down, the character it makes (Enter, Esc, Backspace, Tab, Space,
+// letters and digits), key up.
+void PressKey(TWinControl* c, WORD vk, TShiftState s = {});
+// A click on a page's tab.
+void SelectTab(TPageControl* pc, int pageIndex);
+// The user picks an item of a combo box, list box or radio group.
+void SelectItem(TWinControl* c, int index);
+// The user drags a track bar's or scroll bar's thumb to pos.
+void SetPosition(TPositionControl* c, int pos);
+// The window's close button.
+void CloseBox(TForm* f);
+
+}  // namespace Simulate

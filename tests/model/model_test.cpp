@@ -1,0 +1,472 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "model/memory.h"
+#include "model/mystring.h"
+#include "model/names.h"
+#include "platform/win32/messages.h"
+#include "support/fake_ui.h"
+
+namespace {
+class ModelTest : public testing::Test {
+protected:
+  void SetUp() override {
+    core = new TVexaBase;
+    m = core->currentModel;
+    core->errorCount = 0;
+  }
+  void TearDown() override {
+    SetAllocFailure(-1, 0);
+    core->Close_vexabase();
+    delete core;
+    vexa = nullptr;
+    ClearMessageQueue();
+  }
+  tag_DXF_LAYER* layer(const char* name, int mode = 0) {
+    my_strcpy(m->dxfCommon.currentLayerName, 80, name);
+    return core->Find_Layer(mode);
+  }
+  std::vector<std::string> names() {
+    std::vector<std::string> v;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) v.push_back(l->name);
+    return v;
+  }
+  tag_DXF_DATA* mesh(tag_DXF_LAYER* l, int v, int e, int f) {
+    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    c->layer = l;
+    c->vertexCount = v;
+    c->edgeCount = e;
+    c->faceCount = f;
+    core->Alloc_Vertexs(c);
+    core->Alloc_Edges(c);
+    core->Alloc_Connects(c);
+    for (int i = 0; i < v; ++i) core->Get_Vertex(c->vertexs, i)->x = i;
+    return c;
+  }
+  FakeUi ui;
+  TVexaBase* core = nullptr;
+  tag_OBJECT_DATA* m = nullptr;
+};
+}  // namespace
+
+TEST_F(ModelTest, PagedArrays) {
+  EXPECT_EQ(core->Alloc_Vertex_Array(0), nullptr);
+  EXPECT_EQ(core->Alloc_Vertex_Array(-3), nullptr);
+  EXPECT_TRUE(ui.messages.empty());
+  tag_FVECTORS* a = core->Alloc_Vertex_Array(201);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->GetCount(), 2);
+  EXPECT_NE(core->Get_Vertex(a, 200), nullptr);
+  EXPECT_EQ(core->Get_Vertex(a, 201), nullptr);
+  EXPECT_EQ(core->Get_Vertex(a, -5), core->Get_Vertex(a, 0));
+  EXPECT_EQ(core->Get_Vertex(nullptr, 0), nullptr);
+  tag_EDGES* e = core->Alloc_Edge_Array(1200);
+  EXPECT_EQ(e->GetCount(), 2);
+  tag_CONNECT* f0 = nullptr;
+  tag_CONNECTS* f = core->Alloc_Connect_Array(3);
+  f0 = core->Get_Connect(f, 0);
+  EXPECT_EQ(f0->quadPart, 0);
+  EXPECT_EQ(f0->uvFlag, 0);
+
+  // Copies: whole records, short sources, a destination start past the end.
+  tag_FVECTORS* b = core->Alloc_Vertex_Array(5);
+  for (int i = 0; i < 3; ++i) core->Get_Vertex(a, i)->y = 10 + i;
+  EXPECT_EQ(core->Do_PET_memcpy(0, 0, 0, 0, b, a), 0);
+  EXPECT_EQ(core->Do_PET_memcpy(0, 5, 0, 0, b, a), 1);
+  EXPECT_EQ(std::memcmp(core->Get_Vertex(b, 2), core->Get_Vertex(a, 2), sizeof(tag_FVECTOR)), 0);
+  EXPECT_EQ(core->Do_PET_memcpy(0, 5, 0, 199, b, a), 1);  // source holds 2 of 5
+  EXPECT_EQ(core->Do_PET_memcpy(0, 1, 5, 0, b, a), 0);
+  EXPECT_EQ(core->Do_PET_memcpy(4, 1, 0, 0, b, a), 0);
+
+  // A counted failure of a page block leaves nothing, and a raised counter
+  // refuses further arrays.
+  SetAllocFailure(3, 1);  // array object, its list, the page record, then the block
+  EXPECT_EQ(core->Alloc_Connect_Array(10), nullptr);
+  SetAllocFailure(-1, 0);
+  EXPECT_EQ(core->errorCount, 1);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("Allocating: Connect Array\nByte Count: " +
+                                     std::to_string(10 * sizeof(tag_CONNECT))),
+            std::string::npos);
+  EXPECT_EQ(core->Alloc_Connect_Array(10), nullptr);
+  core->Free_Vertex_Array(a);
+  core->Free_Vertex_Array(b);
+  core->Free_Edge_Array(e);
+  core->Free_Connect_Array(f);
+}
+
+TEST_F(ModelTest, FindLayerCleansNamesAndCopiesDefaults) {
+  tag_DXF_LAYER* wall = layer("WALL");
+  EXPECT_EQ(layer("wall", 1), wall);
+  EXPECT_NE(layer("wall", 0), wall);
+  tag_DXF_LAYER* odd = layer("a.b c", 1);
+  EXPECT_STREQ(odd->name, "a-b_c");
+  EXPECT_EQ(odd->origLD.colorNumber, 7);
+  EXPECT_EQ(odd->layerMatrix[3][3], 1.0);
+  EXPECT_EQ(odd->planarFlags, 254);
+  core->defaultLayerPrefs[0].colorNumber = 3;
+  EXPECT_EQ(odd->origLD.colorNumber, 7);
+  EXPECT_EQ(m->layerCount, 3);
+  EXPECT_EQ(m->lastLayer, odd);
+
+  char text[] = "Box.01 top";
+  Check_For_Illegal_Characters(text);
+  EXPECT_STREQ(text, "Box-01_top");
+
+  core->Free_One_Layer(wall, 0);
+  core->Free_One_Layer(m->firstLayer, 0);
+  m->pickLayer = odd;
+  core->Free_One_Layer(odd, 0);
+  EXPECT_EQ(m->firstLayer, nullptr);
+  EXPECT_EQ(m->lastLayer, nullptr);
+  EXPECT_EQ(m->pickLayer, nullptr);
+  EXPECT_EQ(m->layerCount, 0);
+}
+
+TEST_F(ModelTest, DuplicateLayerNames) {
+  struct Case {
+    std::vector<std::string> in;
+    std::multiset<std::string> out;
+  } cases[] = {
+      {{"A", "a", "A"}, {"A", "A_1", "A_2"}},
+      {{"A", "A", "A_1"}, {"A", "A_1", "A_1_1"}},
+      {std::vector<std::string>(11, "X"), {"X", "X_01", "X_02", "X_03", "X_04", "X_05", "X_06", "X_07", "X_08",
+                                           "X_09", "X_10"}},
+  };
+  for (const Case& c : cases) {
+    core->Free_All_Layers();
+    for (const std::string& n : c.in) layer(n.c_str());
+    core->Fix_Duplicate_Layer_Names();
+    std::vector<std::string> got = names();
+    std::multiset<std::string> folded;
+    for (std::string s : got) {
+      if (s == "a") s = "A";  // the group keeps one spelling
+      folded.insert(s);
+    }
+    EXPECT_EQ(folded, c.out);
+  }
+  // Names at the length limit still end unique.
+  core->Free_All_Layers();
+  std::string longName(79, 'L');
+  for (int i = 0; i < 12; ++i) layer(longName.c_str());
+  core->Fix_Duplicate_Layer_Names();
+  std::set<std::string> unique;
+  for (const std::string& s : names()) {
+    EXPECT_LE(s.size(), 79u);
+    unique.insert(s);
+  }
+  EXPECT_EQ(unique.size(), 12u);
+}
+
+TEST_F(ModelTest, AssembleAndOutputNames) {
+  m->dxfCommon.useNodeName = 1;
+  const char* nodes[] = {"Box", "Box", "Box_1"};
+  for (int i = 0; i < 3; ++i) {
+    my_strcpy(m->dxfCommon.nodeName, 80, nodes[i]);
+    m->dxfCommon.nodeIndex = i;
+    layer("x");
+  }
+  m->dxfCommon.useNodeName = 0;
+  core->Assemble_Layer_Names();
+  EXPECT_EQ(names(), (std::vector<std::string>{"Box", "Box_2", "Box_1"}));
+  EXPECT_STREQ(m->firstLayer->outName, "");
+
+  struct Case {
+    std::vector<std::string> in;
+    unsigned maxLength;
+    int letterStart, caseMode, capitalFirst;
+    std::multiset<std::string> out;
+  } cases[] = {
+      {{"Wall", "Wall", "Wall"}, 79, 0, 0, 0, {"Wall0", "Wall1", "Wall2"}},
+      {{"LongName", "LongName", "LongNamX"}, 8, 0, 0, 0, {"LongNam0", "LongNam1", "LongNam2"}},
+      {{"3D"}, 79, 1, 0, 0, {"_3D"}},
+      {{"Door__-"}, 79, 0, 0, 0, {"Door"}},
+      {{"Door__-"}, 79, 0, -1, 0, {"door__-"}},
+      {{"mY_LAYER"}, 79, 0, 1, 1, {"My_layer"}},
+  };
+  for (const Case& c : cases) {
+    core->Free_All_Layers();
+    for (const std::string& n : c.in) layer(n.c_str());
+    core->Set_All_OutName_Layer(c.maxLength, c.letterStart, c.caseMode, c.capitalFirst, 0);
+    std::multiset<std::string> got;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) got.insert(l->outName);
+    EXPECT_EQ(got, c.out) << c.in[0];
+  }
+  core->Free_All_Layers();
+  for (const char* n : {"b", "C", "a"}) layer(n)->used = 1;
+  core->SortLayers(1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", "C"}));
+  EXPECT_EQ(m->includedLayerCount, 3);
+  EXPECT_EQ(m->lastLayer->display, 1);
+}
+
+TEST_F(ModelTest, ChunkListsAndLayerChains) {
+  tag_DXF_LAYER* a = layer("a");
+  tag_DXF_LAYER* b = layer("b");
+  tag_DXF_DATA* c1 = mesh(a, 3, 3, 1);
+  tag_DXF_DATA* c2 = mesh(b, 2, 1, 0);
+  tag_DXF_DATA* c3 = mesh(a, 4, 0, 0);
+  tag_DXF_DATA* loose = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  EXPECT_EQ(m->firstDXF, loose);
+  EXPECT_EQ(loose->next, c3);
+  EXPECT_EQ(m->dxfCount, 4);
+  core->Put_firstDXF_In_Layers();
+  EXPECT_EQ(m->layerChainHead, m->firstDXF);
+  EXPECT_EQ(a->firstDXF, c3);
+  EXPECT_EQ(c3->nextInLayer, c1);
+  EXPECT_EQ(b->firstDXF, c2);
+  EXPECT_EQ(loose->nextInLayer, nullptr);
+
+  m->firstDXF = core->Free_One_DXF_Data(loose, m->firstDXF);
+  EXPECT_EQ(m->firstDXF, c3);
+  EXPECT_EQ(m->layerChainHead, c3);
+  m->firstDXF = core->Free_One_DXF_Data(c3, m->firstDXF);
+  EXPECT_EQ(a->firstDXF, c1);
+  EXPECT_EQ(c1->prevInLayer, nullptr);
+
+  // Block and shrink lists keep allocation order.
+  tag_DXF_BLOCK block{};
+  tag_DXF_DATA* k1 = core->Alloc_DXF_Data(0, &block, nullptr);
+  tag_DXF_DATA* k2 = core->Alloc_DXF_Data(0, &block, nullptr);
+  EXPECT_EQ(block.firstDXF, k1);
+  EXPECT_EQ(k1->next, k2);
+  block.firstDXF = core->Free_One_DXF_Data(k1, block.firstDXF);
+  block.firstDXF = core->Free_One_DXF_Data(k2, block.firstDXF);
+  EXPECT_EQ(a->firstDXF, c1);
+
+  // Backup and back again restore arrays and counts exactly.
+  c1->backupDXF = core->Get_New_DXF_Data();
+  tag_FVECTORS* verts = c1->vertexs;
+  core->TransferToBackup_DXF_Data(c1);
+  EXPECT_EQ(c1->vertexs, nullptr);
+  EXPECT_EQ(c1->vertexCount, 0);
+  tag_DXF_DATA* backup = c1->backupDXF;
+  core->TransferFromBackup_DXF_Data(c1);
+  EXPECT_EQ(c1->vertexs, verts);
+  EXPECT_EQ(c1->vertexCount, 3);
+  EXPECT_EQ(c1->faceCount, 1);
+  EXPECT_EQ(backup->vertexs, nullptr);
+  core->Free_DXF_Data(backup);
+  core->Clean_DXF_Data(c2);
+  core->Clean_DXF_Data(c2);
+  EXPECT_EQ(c2->vertexCount, 0);
+
+  core->Set_Output_Counters(m->firstDXF);
+  EXPECT_EQ(core->Get_Vertex(c1->vertexs, 2)->work, 2);
+}
+
+TEST_F(ModelTest, InsertDeleteAndExpandKeepUndoInStep) {
+  tag_DXF_LAYER* l = layer("l");
+  tag_DXF_DATA* c = mesh(l, 3, 2, 2);
+  core->Get_Edge(c->edges, 0)->endVertex = 2;
+  core->Alloc_and_Set_UndoVertexs(c);
+  ASSERT_NE(c->undoVertexs, nullptr);
+
+  tag_FVECTOR* v = core->Insert_Vertex(c, c->vertexCount, 30);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(c->vertexSize, 33);
+  EXPECT_EQ(c->vertexCount, 4);
+  EXPECT_EQ(c->undoVertexCount, 4);
+  EXPECT_EQ(c->undoVertexSize, 33);
+  EXPECT_EQ(core->Insert_Vertex(c, c->vertexCount + 1, 30), nullptr);
+  v = core->Insert_Vertex(c, 0, 30);
+  EXPECT_EQ(v->x, 0.0);
+  EXPECT_EQ(core->Get_Vertex(c->vertexs, 1)->x, 0.0);
+  EXPECT_EQ(core->Get_Vertex(c->vertexs, 3)->x, 2.0);
+  EXPECT_EQ(core->Get_Vertex(c->undoVertexs, 3)->x, 2.0);
+  EXPECT_EQ(core->Get_Edge(c->edges, 0)->endVertex, 2);  // indexes are the caller's to renumber
+
+  EXPECT_EQ(core->Delete_Vertex(c, 0), 1);
+  EXPECT_EQ(c->vertexCount, 4);
+  EXPECT_EQ(c->undoVertexCount, 4);
+  EXPECT_EQ(core->Get_Vertex(c->vertexs, 2)->x, 2.0);
+  EXPECT_EQ(core->Delete_Vertex(c, 3), 1);
+  EXPECT_EQ(core->Get_Vertex(c->vertexs, 3)->x, 0.0);
+  EXPECT_EQ(core->Delete_Vertex(c, 3), 0);
+
+  // An undo copy out of step is replaced by a fresh copy of the live vertices.
+  c->undoVertexCount = 1;
+  EXPECT_EQ(core->Expand_Vertexs(c, 10), 1);
+  EXPECT_EQ(c->undoVertexCount, c->vertexCount);
+  EXPECT_EQ(core->Get_Vertex(c->undoVertexs, 2)->x, 2.0);
+
+  EXPECT_EQ(core->Vertex_Position(c, core->Get_Vertex(c->vertexs, 2)), 2);
+  auto* inside = reinterpret_cast<tag_FVECTOR*>(reinterpret_cast<char*>(core->Get_Vertex(c->vertexs, 1)) + 2);
+  EXPECT_EQ(core->Vertex_Position(c, inside), -1);
+
+  tag_EDGE* e = core->Insert_Edge(c, 1, 30);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(c->edgeCount, 3);
+  EXPECT_EQ(core->Edge_Position(c, e), 1);
+
+  // Faces: consistent quad marks survive growth, inconsistent ones are cleared.
+  tag_CONNECT* f0 = core->Get_Connect(c->faces, 0);
+  tag_CONNECT* f1 = core->Get_Connect(c->faces, 1);
+  f0->quadPart = 1, f0->quadMate = 2, f1->quadPart = 2, f1->quadMate = 1;
+  EXPECT_EQ(core->Expand_Connects(c, 30), 1);
+  EXPECT_EQ(c->quadCount, 1);
+  EXPECT_EQ(c->triangleCount, 0);
+  c->faceCount = 3;
+  EXPECT_EQ(core->Expand_Connects(c, 1), 1);
+  EXPECT_EQ(c->quadCount, 0);
+  EXPECT_EQ(core->Get_Connect(c->faces, 0)->quadMate, 0);
+
+  core->Alloc_Cloud_Colors(c);
+  EXPECT_EQ(c->cloudColorSize, c->vertexSize);
+  core->Alloc_and_Set_Undo_Cloud_Colors(c);
+  core->Alloc_Cloud_Colors(c);
+  EXPECT_EQ(c->cloudColorCount, 0);
+  core->Alloc_Text(c);
+  EXPECT_EQ(c->text->height, 1.0);
+  c->text->string = "hello";
+  tag_DXF_TEXT copy;
+  core->Copy_DXF_Text(&copy, c->text);
+  EXPECT_STREQ(copy.string.c_str(), "hello");
+  core->Alloc_faceRGB(c);
+  EXPECT_NE(c->faceRGB, nullptr);
+  m->pointMarkerCount = c->vertexSize;
+  core->Alloc_Point_pointMarkers();
+  EXPECT_EQ(core->Expand_Vertexs(c, 5), 1);
+  EXPECT_EQ(m->pointMarkerCount, c->vertexSize);
+  m->edgeMarkerCount = c->edgeSize;
+  core->Alloc_Point_edgeMarkers();
+  EXPECT_NE(m->edgeMarkers, nullptr);
+}
+
+TEST_F(ModelTest, WorkArraysIntakeAndScratch) {
+  m->pfEdgeCount = 0;
+  core->Alloc_PF_Edges();
+  EXPECT_EQ(m->pfEdges, nullptr);
+  m->pfFaceCount = 5;
+  core->Alloc_PF_Connects();
+  tag_CONNECTS* first = m->pfFaces;
+  core->Alloc_PF_Connects();
+  EXPECT_EQ(m->pfFaces, first);
+  core->Clear_PF_Data();
+  EXPECT_EQ(m->pfFaceSize, 0);
+
+  core->Alloc_All_LW_Faces(3);
+  tag_LW_FACE* a = m->lwFaces;
+  tag_LW_FACE* b = a->next;
+  EXPECT_EQ(b->next->prev, b);
+  a->common.points = core->Alloc_lwc_Points32(4);
+  b->common.points = core->Alloc_lwc_Points32(4);
+  b->details = core->Alloc_LW_Detail(2);
+  b->details->common.uvIndexes = core->Alloc_lwc_uvPoints32(2);
+  uint32_t shared[3] = {0, 1, 2};
+  b->next->common.points = shared;
+  b->next->common.sharedPoints = 1;
+  core->Bypass_One_LW_Face(a);
+  EXPECT_EQ(m->lwFaces, b);
+  EXPECT_EQ(b->prev, nullptr);
+  core->Free_All_LW_Faces();
+  EXPECT_EQ(m->lwFaces, nullptr);
+
+  m->lws.maxPoints = 5;
+  m->lws.maxEdges = 0;
+  core->Alloc_LW_Special();
+  EXPECT_EQ(m->lws.vv, nullptr);
+  m->lws.maxEdges = 7;
+  core->Alloc_LW_Special();
+  ASSERT_NE(m->lws.checkEdgeFlags, nullptr);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(m->lws.checkEdgeFlags[i], 1);
+  for (int i = 0; i < 25; ++i) EXPECT_EQ(m->lws.maskArray[i], 0);
+  core->Free_LW_Special();
+  // A pair table too large to hold is a counted failure, not an overflow.
+  m->lws.maxPoints = 2000000;  // 4e12 bytes of pairs
+  core->Alloc_LW_Special();
+  EXPECT_EQ(core->errorCount, 1);
+  EXPECT_EQ(m->lws.vv, nullptr);
+  EXPECT_EQ(m->lws.maskArray, nullptr);
+  core->errorCount = 0;
+
+  m->polyVertexCount = 10;
+  SetAllocFailure(0, 1);
+  core->Alloc_polyVertexs();
+  SetAllocFailure(-1, 0);
+  EXPECT_EQ(m->polyVertexCount, 0);
+  EXPECT_NE(ui.messages.back().text.find("Byte Count: " + std::to_string(10 * sizeof(tag_POYNT))),
+            std::string::npos);
+  core->errorCount = 0;
+  m->rgbaCount = -1;
+  core->Alloc_rgbaList();
+  EXPECT_EQ(m->rgbaCount, 0);
+
+  int* empty = core->Alloc_int32Array(0);
+  EXPECT_NE(empty, nullptr);
+  core->Free_int32Array(empty);
+  core->Alloc_inputMap8(10, 5, 0, 0);
+  EXPECT_EQ(core->input8Picture.rowBytes, 12);
+  EXPECT_EQ(core->input8Picture.byteCount, 60);
+  EXPECT_EQ(core->input8Picture.colourNames, nullptr);
+  core->Alloc_inputMap8(10, 5, 1, 300);
+  EXPECT_EQ(core->input8Picture.rowBytes, 40);
+  EXPECT_NE(core->input8Picture.colourNames, nullptr);
+  EXPECT_EQ(core->input8Picture.palette[299][0], 255);
+  tag_SANM_DATA grid{};
+  core->Alloc_demMap8(&grid, 32, 30);
+  EXPECT_EQ(grid.demMapRowBytes, 32);
+  EXPECT_EQ(grid.demMapByteCount, 960);
+  core->Free_demMap8(&grid);
+
+  tag_DXF_LAYER* l1 = layer("one");
+  layer("two");
+  tag_DXF_LAYER* l3 = layer("three");
+  l1->used = l3->used = 1;
+  m->layersListCount = 2;  // a table too small for every used layer is not overrun
+  core->Alloc_layersList();
+  EXPECT_EQ(m->layersList[1], l1);
+  m->layersListCount = 3;
+  core->Alloc_layersList();
+  EXPECT_EQ(m->layersList[0], nullptr);
+  EXPECT_EQ(m->layersList[2], l3);
+  core->Alloc_joinDXF();
+  EXPECT_EQ(m->joinDXF, nullptr);
+  EXPECT_EQ(m->joinDXFCount, 0);
+}
+
+TEST_F(ModelTest, CancelPollingOnEscAndClose) {
+  PostMessageA(nullptr, WM_LBUTTONDOWN, 0, 0);
+  PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
+  core->CheckCancelAbort();
+  EXPECT_EQ(core->errorCount, 1);
+  EXPECT_EQ(QueuedMessageCount(), 0);
+
+  core->errorCount = 0;
+  PostMessageA(nullptr, WM_KEYDOWN, 'A', 0);
+  core->CheckCancelAbort();
+  EXPECT_EQ(core->errorCount, 0);
+
+  PostMessageA(nullptr, WM_MOUSEMOVE, 0, 0);
+  PostMessageA(nullptr, WM_CLOSE, 0, 0);
+  core->CheckCancelAbort();
+  EXPECT_EQ(core->errorCount, 1);
+  EXPECT_EQ(m->currentViewer->abortRequest, 1);
+  MSG msg;
+  EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_CLOSE, WM_CLOSE, PM_NOREMOVE));  // the close stays queued
+  ClearMessageQueue();
+
+  // The view poll: Esc stops the drawing only; button releases survive the drain.
+  core->errorCount = 0;
+  m->currentViewer->abortRequest = 0;
+  PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageA(nullptr, WM_MOUSEMOVE, 0, 0);
+  PostMessageA(nullptr, WM_LBUTTONUP, 1, 2);
+  PostMessageA(nullptr, WM_MOUSEMOVE, 0, 0);
+  core->CheckViewAbort();
+  EXPECT_EQ(core->viewAbort, 1);
+  EXPECT_EQ(core->errorCount, 0);
+  ASSERT_EQ(QueuedMessageCount(), 1);
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, unsigned(WM_LBUTTONUP));
+  EXPECT_EQ(msg.lParam, 2);
+
+  for (int i = 0; i < 1200; ++i) PostMessageA(nullptr, WM_USER + UINT(i), 0, 0);
+  core->Clear_All_Messages();
+  EXPECT_EQ(QueuedMessageCount(), 200);
+}

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "model/mystring.h"
+
+TEST(BoundedStrings, FitBoundariesRefuseWithoutWriting) {
+  char buf[80];
+  std::string s79(79, 'a'), s80(80, 'b');
+  std::strcpy(buf, "old");
+  EXPECT_EQ(my_strcpy(buf, 80, s79.c_str()), 1);
+  EXPECT_EQ(std::string(buf), s79);
+  std::strcpy(buf, "old");
+  EXPECT_EQ(my_strcpy(buf, 80, s80.c_str()), 0);
+  EXPECT_STREQ(buf, "old");
+
+  std::string s70(70, 'x');
+  std::strcpy(buf, s70.c_str());
+  EXPECT_EQ(my_strcat(buf, 80, "123456789"), 1);
+  std::strcpy(buf, s70.c_str());
+  EXPECT_EQ(my_strcat(buf, 80, "1234567890"), 0);
+  EXPECT_EQ(std::string(buf), s70);
+  EXPECT_EQ(my_strncat(buf, 80, "abc", 10), 0);  // the count is tested, not the source
+
+  char field[80];
+  std::memset(field, 'z', sizeof field);
+  std::string s100(100, 'c');
+  EXPECT_EQ(my_strncpy(field, 80, s100.c_str(), 79), 1);
+  EXPECT_EQ(field[78], 'c');
+  EXPECT_EQ(field[79], 'z');  // no terminator written
+  EXPECT_EQ(my_strncpy(field, 80, "abc", 79), 1);
+  EXPECT_STREQ(field, "abc");
+  EXPECT_EQ(field[78], 0);
+  EXPECT_EQ(my_strncpy(field, 80, "abc", 0), 0);
+  EXPECT_EQ(my_strncpy(field, 80, "abc", 81), 0);
+
+  char small[8] = "keep";
+  EXPECT_EQ(my_sprintf(small, sizeof small, "%s", "far too long"), 0);
+  EXPECT_STREQ(small, "");
+  EXPECT_EQ(my_sprintf(small, sizeof small, "%d", 42), 1);
+  EXPECT_STREQ(small, "42");
+  EXPECT_EQ(my_sprintf(nullptr, 8, "x"), 0);
+  EXPECT_EQ(my_sprintf(small, 0, "x"), 0);
+
+  EXPECT_EQ(my_strlen(nullptr), 0u);
+  EXPECT_EQ(my_strlen(reinterpret_cast<const char*>(uintptr_t(0xFFFF))), 0u);
+  EXPECT_EQ(my_stricmp("layer_1", "LAYER_1"), 0);
+  EXPECT_GT(my_stricmp("A_", "AB"), 0);
+  EXPECT_EQ(my_stricmp(nullptr, "a"), -1);
+  EXPECT_EQ(my_stricmp_VCL(nullptr, UnicodeString("a")), -1);
+  EXPECT_EQ(my_strncmp("a", "a", 0), -1);
+  EXPECT_EQ(my_strnicmp("a", "a", 0), -1);
+  EXPECT_EQ(my_memset(nullptr, 0, 4), nullptr);
+  char m[4];
+  EXPECT_EQ(my_memccpy(m, "abcd", 'z', 4), nullptr);
+
+  char text[] = "  a, b";
+  char* ctx = nullptr;
+  EXPECT_STREQ(my_strtok(text, " ,", &ctx), "a");
+  EXPECT_STREQ(my_strtok(nullptr, " ,", &ctx), "b");
+  EXPECT_EQ(my_strtok(nullptr, " ,", &ctx), nullptr);
+
+  char u[4];
+  EXPECT_EQ(my_strcpy_VCL(u, sizeof u, UnicodeString("\xC3\xA9\xC3\xA9")), 0);  // 4 bytes + terminator
+  EXPECT_EQ(my_strcpy_VCL(u, sizeof u, UnicodeString("\xC3\xA9")), 1);
+}
+
+TEST(Paths, SplitAndMerge) {
+  struct Case {
+    const char* path;
+    const char* drive;
+    const char* dir;
+    const char* name;
+    const char* ext;
+  } cases[] = {
+      {"C:\\Models\\car.obj", "C:", "\\Models\\", "car", ".obj"},
+      {"car.obj", "", "", "car", ".obj"},
+      {"C:\\Models\\", "C:", "\\Models\\", "", ""},
+      {"archive.tar.gz", "", "", "archive.tar", ".gz"},
+      {"C:\\data\\..", "C:", "\\data\\..", "", ""},
+      {"maps/wood/oak.tga", "", "maps/wood/", "oak", ".tga"},
+      {"../../etc/passwd", "", "../../etc/", "passwd", ""},
+  };
+  for (const Case& c : cases) {
+    char d[3], f[256], n[256], e[256];
+    ASSERT_EQ(my_fnsplit(c.path, d, 3, f, 256, n, 256, e, 256), 1) << c.path;
+    EXPECT_STREQ(d, c.drive) << c.path;
+    EXPECT_STREQ(f, c.dir) << c.path;
+    EXPECT_STREQ(n, c.name) << c.path;
+    EXPECT_STREQ(e, c.ext) << c.path;
+  }
+  char d[4] = "x", f[256], n[256], e[256];
+  EXPECT_EQ(my_fnsplit("a.b", d, 4, f, 256, n, 256, e, 256), 0);
+  EXPECT_STREQ(d, "x");
+  EXPECT_EQ(my_fnsplit("a.b", d, 3, f, 0, n, 256, e, 256), 0);
+
+  char out[260];
+  EXPECT_EQ(my_fnmerge(out, sizeof out, "C:", "\\Models", "car", "obj"), 1);
+  EXPECT_STREQ(out, "C:\\Models\\car.obj");
+  EXPECT_EQ(my_fnmerge(out, sizeof out, "C", nullptr, "car", ".obj"), 1);
+  EXPECT_STREQ(out, "C:car.obj");
+  // A join longer than the destination is refused and writes nothing.
+  std::string long255(255, 'n');
+  std::strcpy(out, "kept");
+  EXPECT_EQ(my_fnmerge(out, sizeof out, "C:", long255.c_str(), long255.c_str(), "ext"), 0);
+  EXPECT_STREQ(out, "kept");
+
+  char p1[] = "C:\\Textures\\Wood\\oak.tga";
+  my_check_slash_outFilePath(p1, sizeof p1);
+  EXPECT_STREQ(p1, "C:Textures/Wood/oak.tga");
+  char p2[] = "C:\\";
+  my_check_slash_outFilePath(p2, sizeof p2);
+  EXPECT_STREQ(p2, "C:");
+  char p3[] = "a:\\b:\\c";
+  my_check_slash_outFilePath(p3, sizeof p3);
+  EXPECT_STREQ(p3, "a:b:/c");
+}
+
+TEST(Paths, AccessAndTimeStamps) {
+  std::string file = testing::TempDir() + "vexa_ro.txt";
+  std::FILE* fp = my_fopen(file.c_str(), "w");
+  ASSERT_NE(fp, nullptr);
+  std::fclose(fp);
+  chmod(file.c_str(), 0444);
+  EXPECT_EQ(my_access(file.c_str(), 0), 0);
+  EXPECT_EQ(my_access(file.c_str(), 2), 0);
+  EXPECT_EQ(my_access(file.c_str(), 1), -1);
+  EXPECT_EQ(my_access(file.c_str(), 3), -1);
+  EXPECT_EQ(my_access(testing::TempDir().c_str(), 0), 0);
+  EXPECT_EQ(my_access("", 0), -1);
+  EXPECT_EQ(my_access(file.c_str(), -1), -1);
+  std::remove(file.c_str());
+
+  char t[32];
+  EXPECT_EQ(my_asctime(t, 25), 0);
+  EXPECT_EQ(my_asctime(t, 26), 1);
+  EXPECT_EQ(std::strlen(t), 25u);
+  EXPECT_EQ(t[24], '\n');
+  EXPECT_EQ(my_gmtime(t, 23), 0);
+  EXPECT_EQ(my_gmtime(t, 24), 1);
+  EXPECT_EQ(std::strlen(t), 20u);
+  EXPECT_EQ(t[19], 'Z');
+  EXPECT_EQ(my_FormatDateTime_Now(t, sizeof t), 1);
+}
+
+TEST(Numbers, ConversionsClampAndScrub) {
+  EXPECT_EQ(my_atof_d("1e400"), 0.0);
+  EXPECT_EQ(my_atof_d("2.5xyz"), 2.5);
+  EXPECT_EQ(my_atof_d(""), 0.0);
+  EXPECT_EQ(my_atof_d(nullptr), 0.0);
+  EXPECT_EQ(my_atof_d("2,5"), 2.0);
+  EXPECT_EQ(my_double_to_float(1e-40), 3e-37f);
+  EXPECT_EQ(my_double_to_float(-1e-40), -3e-37f);
+  EXPECT_EQ(my_double_to_float(1e39), 3e38f);
+  EXPECT_EQ(my_double_to_float(INFINITY), 3e38f);
+  EXPECT_EQ(my_double_to_float(-INFINITY), -3e38f);
+  EXPECT_EQ(my_double_to_float(0.0), 0.0f);
+  EXPECT_TRUE(std::isnan(my_double_to_float(NAN)));
+  EXPECT_EQ(my_change_float_to_256_int(-0.2f), 0);
+  EXPECT_EQ(my_change_float_to_256_int(1.7f), 255);
+  EXPECT_EQ(my_change_float_to_256_int(INFINITY), 255);
+  EXPECT_EQ(my_change_float_to_256_int(0.5f), 127);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(my_change_float_to_256_int(my_change_256_int_to_float(i)), i);
+  EXPECT_EQ(my_change_256_int_to_float(300), 1.0f);
+  EXPECT_EQ(my_change_256_int_to_float(-5), 0.0f);
+  EXPECT_EQ(my_draw_double_to_int(3e9), 2000000000);
+  EXPECT_EQ(my_draw_double_to_int(INFINITY), 2000000000);
+  EXPECT_EQ(my_draw_double_to_int(-1.5), -2);
+  EXPECT_EQ(my_draw_double_to_int(-INFINITY), -2000000000);
+}

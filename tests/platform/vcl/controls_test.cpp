@@ -1,0 +1,211 @@
+// Control rules and the user path, with no display.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/errors.h"
+#include "tests/platform/vcl/demo_form.h"
+
+namespace {
+
+class Controls : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Application->ResetForTests();
+    form = std::make_unique<TDemoDialog>(nullptr);
+  }
+  void TearDown() override {
+    form.reset();
+    Application->ResetForTests();
+  }
+  // Records "name" for each event fired.
+  TNotifyEvent logger(const char* name) {
+    return [this, name](TObject*) { log.push_back(name); };
+  }
+  std::unique_ptr<TDemoDialog> form;
+  std::vector<std::string> log;
+};
+
+TEST_F(Controls, TableBuildsNamedControlsWithParents) {
+  EXPECT_EQ(form->Fast()->Parent(), form->Find<TPanel>("Options"));
+  EXPECT_EQ(form->Smooth()->Parent(), form.get());
+  EXPECT_EQ(form->PickMode()->Items()->Count(), 3);
+  EXPECT_EQ(form->Step()->Text(), "1");
+  EXPECT_EQ(form->Pages()->PageCount(), 2);
+  EXPECT_EQ(form->Find<TCheckBox>("LOOP")->Parent(), form->Pages()->Pages(1));  // names ignore case
+  EXPECT_EQ(form->ClassName(), "TDemoDialog");
+
+  TForm other(nullptr);
+  EXPECT_THROW(BuildControls(&other, {{ckEdit, "A"}, {ckEdit, "a"}}), Exception);
+  EXPECT_THROW(BuildControls(&other, {{ckEdit, "B", "", "", "NoSuchPanel"}}), Exception);
+}
+
+TEST_F(Controls, CodeSetStateFiresOnlyWhereTheVclDoes) {
+  form->Smooth()->OnClick = logger("smooth");
+  form->Fast()->OnClick = logger("fast");
+  form->Fine()->OnClick = logger("fine");
+  form->PickMode()->OnClick = logger("pick");
+  form->Layers()->OnChange = logger("layers");
+  form->Pages()->OnChange = logger("pages");
+  form->Speed()->OnChange = logger("speed");
+  form->Step()->OnChange = logger("step");
+
+  form->Smooth()->SetChecked(true);   // fires
+  form->Smooth()->SetChecked(true);   // same state: nothing
+  form->Fast()->SetChecked(true);     // fires
+  form->Fine()->SetChecked(true);     // fires; Fast goes off quietly
+  form->PickMode()->SetItemIndex(1);  // runs the group's click
+  form->PickMode()->SetItemIndex(1);
+  form->Layers()->SetItemIndex(2);    // silent
+  form->Pages()->SetActivePageIndex(1);  // silent
+  form->Speed()->SetPosition(5);      // fires
+  form->Speed()->SetPosition(5);
+  form->Speed()->SetPosition(99);     // clamped to 10, fires
+  form->Step()->SetText("2");         // fires
+  form->Step()->SetText("2");
+
+  EXPECT_EQ(log, (std::vector<std::string>{"smooth", "fast", "fine", "pick", "speed", "speed", "step"}));
+  EXPECT_FALSE(form->Fast()->Checked());
+  EXPECT_EQ(form->Layers()->Text(), "Layer 3");
+  EXPECT_EQ(form->Speed()->Position(), 10);
+}
+
+TEST_F(Controls, UserInputGoesThroughTheSameRules) {
+  form->Show();
+  form->Smooth()->OnClick = logger("smooth");
+  form->Layers()->OnChange = logger("layers");
+  form->Pages()->OnChange = logger("pages");
+  form->PickMode()->OnClick = logger("pick");
+
+  Simulate::Click(form->Smooth());
+  EXPECT_TRUE(form->Smooth()->Checked());
+  Simulate::SelectItem(form->Layers(), 1);
+  EXPECT_EQ(form->Layers()->ItemIndex(), 1);
+  Simulate::SelectItem(form->PickMode(), 2);
+  Simulate::SelectTab(form->Pages(), 1);
+  EXPECT_EQ(form->Pages()->ActivePageIndex(), 1);
+  Simulate::SelectTab(form->Pages(), 1);  // the shown tab: no change
+  EXPECT_EQ(log, (std::vector<std::string>{"smooth", "layers", "pick", "pages"}));
+
+  // A tab handler may send the user back to another page.
+  form->Pages()->OnChange = [this](TObject*) { form->Pages()->SetActivePageIndex(1); };
+  Simulate::SelectTab(form->Pages(), 0);
+  EXPECT_EQ(form->Pages()->ActivePageIndex(), 1);
+
+  // Controls that are hidden, disabled or on a hidden page take no input.
+  form->Smooth()->SetEnabled(false);
+  Simulate::Click(form->Smooth());
+  EXPECT_TRUE(form->Smooth()->Checked());
+  auto* loop = form->Find<TCheckBox>("Loop");
+  form->Pages()->SetActivePageIndex(0);
+  Simulate::Click(loop);
+  EXPECT_FALSE(loop->Checked());
+}
+
+TEST_F(Controls, EditKeyPressCanSwallowOrReplaceKeys) {
+  form->Show();
+  TEdit* e = form->Step();
+  std::vector<int> pressed;
+  int enters = 0;
+  e->OnKeyPress = [&](TObject*, char& key) {
+    pressed.push_back(key);
+    if (key == 13) {
+      ++enters;
+      key = 0;  // acts on Enter and keeps the edit from getting it
+    }
+    if (key == ',') key = '.';
+  };
+  e->SetText("");
+  Simulate::TypeText(e, "1,5");
+  Simulate::PressKey(e, VK_RETURN);
+  EXPECT_EQ(e->Text(), "1.5");
+  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(pressed, (std::vector<int>{'1', ',', '5', 13}));
+  Simulate::PressKey(e, VK_BACK);
+  EXPECT_EQ(e->Text(), "1.");
+  e->SetReadOnly(true);
+  Simulate::TypeText(e, "7");
+  EXPECT_EQ(e->Text(), "1.");
+
+  // Key preview: the form sees keys before the focused control.
+  std::vector<std::string> order;
+  form->KeyPreview = true;
+  form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { order.push_back("form"); if (key == VK_F1) key = 0; };
+  e->OnKeyDown = [&](TObject*, WORD&, TShiftState) { order.push_back("edit"); };
+  Simulate::PressKey(e, VK_F2);
+  Simulate::PressKey(e, VK_F1);
+  EXPECT_EQ(order, (std::vector<std::string>{"form", "edit", "form"}));
+}
+
+TEST_F(Controls, HiddenTabKeepsItsPageAndStateAndTheActivePageMoves) {
+  TPageControl* pc = form->Pages();
+  TTabSheet* action = pc->Pages(1);
+  auto* loop = form->Find<TCheckBox>("Loop");
+  loop->SetChecked(true);
+  pc->SetActivePage(action);
+  action->SetTabVisible(false);
+  EXPECT_EQ(pc->ActivePageIndex(), 0);
+  EXPECT_EQ(pc->VisibleIndexOf(action), -1);
+  pc->SetActivePage(action);  // no tab, cannot be chosen
+  EXPECT_EQ(pc->ActivePageIndex(), 0);
+  action->SetTabVisible(true);
+  pc->SetActivePage(action);
+  EXPECT_EQ(pc->ActivePage(), action);
+  EXPECT_TRUE(loop->Checked());
+}
+
+TEST_F(Controls, ComboUpdateBracketsHoldChangesBack) {
+  TComboBox* cb = form->Layers();
+  int changes = 0;
+  cb->Items()->OnChange = [&, inner = cb->Items()->OnChange] { ++changes; inner(); };
+  cb->SetItemIndex(2);
+  cb->Items()->BeginUpdate();
+  cb->Items()->Clear();
+  cb->Items()->BeginUpdate();
+  for (int i = 0; i < 5; ++i) cb->Items()->Add("L" + std::to_string(i));
+  cb->Items()->EndUpdate();
+  EXPECT_EQ(changes, 0);
+  cb->Items()->EndUpdate();
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(cb->Items()->Count(), 5);
+  cb->SetItemIndex(7);  // out of range: none
+  EXPECT_EQ(cb->ItemIndex(), -1);
+}
+
+TEST_F(Controls, LabelWrapsAtWordsAndMeasuresWithoutADisplay) {
+  TLabel label(nullptr);
+  label.SetWidth(60);
+  label.SetWordWrap(true);
+  label.SetCaption("one two three fourfivesixseven");
+  // The long word widens the label and the rest wraps at that width.
+  std::vector<String> lines = label.WrappedLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "one two three");
+  EXPECT_EQ(lines[1], "fourfivesixseven");
+  EXPECT_EQ(label.Width(), TextWidth(*label.Font(), "fourfivesixseven"));
+  EXPECT_EQ(label.Height(), int(lines.size()) * TextHeight(*label.Font()));
+  label.SetWordWrap(false);
+  EXPECT_EQ(label.Height(), TextHeight(*label.Font()));
+}
+
+TEST_F(Controls, HintsReportTheLongPartAndMessagesToFreedControlsAreDropped) {
+  form->Show();
+  std::vector<std::string> hints;
+  Application->OnHint = [&](TObject*) { hints.push_back(GetLongHint(Application->Hint).str()); };
+  Simulate::Hover(form->Smooth());
+  Simulate::Hover(form->Step());
+  Simulate::Hover(form->Step());
+  EXPECT_EQ(hints, (std::vector<std::string>{"Smooth the mesh", "Step of a drag"}));
+  EXPECT_EQ(GetShortHint("Step|Step of a drag"), "Step");
+  EXPECT_EQ(GetLongHint("plain"), "plain");
+
+  TCheckBox* gone = form->Smooth();
+  PostMessageA(HWND(gone), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  delete gone;
+  Application->ProcessMessages();  // must not touch the freed control
+  EXPECT_EQ(form->FindComponent("Smooth"), nullptr);
+}
+
+}  // namespace
