@@ -6,3 +6,5 @@
 #include "model/memory.h"
 #include "model/records.h"
 #include "app/ui_bridge.h"
+#include "layers/layertree.h"
+#include "textures/texture_types.h"
