@@ -127,8 +127,7 @@ int TVexaBase::Setup_Cloud_Color_Output(tag_DXF_DATA* firstChunk) {
         l->origLD.emissiveRGB[k] = f;
       }
       l->used = 1;
-      l->display = 1;
-      ++m->layerCount;
+      l->display = 1;  // the new layer is already counted
     }
   }
   if (result) {

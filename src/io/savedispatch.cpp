@@ -19,7 +19,7 @@ bool In(int value, std::initializer_list<int> set) {
 }
 
 struct PathParts {
-  char drive[8] = {}, dir[260] = {}, name[256] = {}, ext[256] = {};
+  char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {};
   explicit PathParts(const char* path) {
     my_fnsplit(path ? path : "", drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
   }
