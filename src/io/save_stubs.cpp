@@ -1,6 +1,6 @@
 // Stand-ins for steps of other subsystems that the save calls, until their
 // owners land them: the save box and the message dialog through the window
-// side, the pen search, the layer totals, and steps that do nothing yet.
+// side, and steps that do nothing yet.
 #include <cstdio>
 #include <string>
 
@@ -27,23 +27,6 @@ int TVexaBase::Do_MsgBoxDlg(int) {
   return msgStyle == 4 ? (answer == 6 ? 1 : 0) : 1;
 }
 
-// The nearest pen (1 to 255) of the colour map.
-int TVexaBase::Find_DXF_Pen(float red, float green, float blue, int) {
-  int best = 7;
-  double bestDistance = 1e30;
-  for (int pen = 1; pen < 256; ++pen) {
-    double dr = colorMap[pen][0] / 255.0 - red, dg = colorMap[pen][1] / 255.0 - green,
-           db = colorMap[pen][2] / 255.0 - blue;
-    double d = dr * dr + dg * dg + db * db;
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = pen;
-    }
-  }
-  return best;
-}
-
-void TVexaBase::Get_Layer_Totals(tag_DXF_DATA*) {}
 void TVexaBase::Check_Split_DXF_Data() {}
 void TVexaBase::Setup_Polygon_Reduce_Save_Legacy(int) {}
 void TVexaBase::Cleanup_Polygon_Reduce_Save_Legacy() {}
