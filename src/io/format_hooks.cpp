@@ -4,6 +4,7 @@
 // nothing; its issue replaces the forwarder body and the reader row here.
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "model/mystring.h"
 
 // ---- content tests: nonzero when the open stream holds the format -----------------------
 int TVexaBase::Check_If_3DMF(uint64_t) { return 0; }              // rw3dmf->Is_It_3DMF
@@ -82,7 +83,7 @@ const tag_MATCH_ROW kMatchRows[] = {
 // error counter on failure.
 void Reader_Not_Built(TVexaBase&, const char*) {}
 
-const KindReader kReaders[kFileKinds] = {
+KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
     Reader_Not_Built,  // 1  rwtddd->Read_TDDD_File
     Reader_Not_Built,  // 2  rwlw->Read_LW_File
@@ -145,4 +146,94 @@ const tag_MATCH_ROW* Match_Table(int* count) {
 
 KindReader Reader_For_Kind(int fileKind) {
   return fileKind >= 0 && fileKind < kFileKinds ? kReaders[fileKind] : nullptr;
+}
+
+KindReader Replace_Reader_For_Kind(int fileKind, KindReader reader) {
+  if (fileKind < 0 || fileKind >= kFileKinds) return nullptr;
+  KindReader old = kReaders[fileKind];
+  kReaders[fileKind] = reader;
+  return old;
+}
+
+// ---- the writer of each export kind ------------------------------------------------------------
+// A writer takes the output path and the model's first chunk, opens the file
+// itself and raises the error counter on failure. A format that has not
+// landed yet writes nothing and says so: a save must never look successful
+// without a file.
+namespace {
+void Writer_Not_Built(TVexaBase& core, const char*, tag_DXF_DATA*) {
+  char text[520];
+  const char* label = core.outputType >= 0 && core.outputType < kOutputTypes && core.typeLabels[58 + core.outputType]
+                          ? core.typeLabels[58 + core.outputType]
+                          : "";
+  my_sprintf(text, sizeof text, "Writing %s files is not supported yet.\nNothing was written.", label);
+  core.Report_Write_Problem(text, "Write File");
+  ++core.errorCount;
+}
+
+KindWriter kWriters[kFileKinds] = {
+    Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
+    Writer_Not_Built,  // 1  rwtddd: Make_TDDD_Objects, then WriteTDDD (from Do_Save_TDDD_File)
+    Writer_Not_Built,  // 2  rwlw->Write_LW_File
+    Writer_Not_Built,  // 3  rwlw->Write_VS_File
+    Writer_Not_Built,  // 4  rwsc->Write_SC_File
+    Writer_Not_Built,  // 5  rw3ds->Write_3DS_File
+    Writer_Not_Built,  // 6  rwts->Write_TS_File
+    Writer_Not_Built,  // 7  rwwft->Write_WFT_File
+    Writer_Not_Built,  // 8  rwstl->Write_STL_File
+    Writer_Not_Built,  // 9  rwdem: grid heights or VistaPro, by demSaveMode
+    Writer_Not_Built,  // 10 rwdem: grid heights or VistaPro, by demSaveMode
+    Writer_Not_Built,  // 11 rwdem->Write_DEM_Heights_File(path, 1)
+    nullptr,           // 12
+    nullptr,           // 13
+    Writer_Not_Built,  // 14 Write_BMP_ContourMap_File or Write_BMP_File
+    Writer_Not_Built,  // 15 rwvrml->Write_VRML_File
+    Writer_Not_Built,  // 16 rwpov->Write_POV_File
+    Writer_Not_Built,  // 17 rwdxf->Write_XYZ_File
+    Writer_Not_Built,  // 18 rwrbs->Write_RBS_File
+    Writer_Not_Built,  // 19 rwlp->Write_LP_File
+    Writer_Not_Built,  // 20 rwrwx->Write_RWX_File
+    nullptr,           // 21
+    Writer_Not_Built,  // 22 rw3dmf->Write_3DMF_File
+    Writer_Not_Built,  // 23 rwmtx->Write_MTX_File
+    nullptr,           // 24
+    Writer_Not_Built,  // 25 rwmaya->Write_MA_File
+    nullptr,           // 26
+    Writer_Not_Built,  // 27 rwdirectx->Write_DirectX_File
+    Writer_Not_Built,  // 28 rwxsi->Write_XSI_File
+    Writer_Not_Built,  // 29 rwxgl->Write_XGL_File (ZGL for output type 36)
+    nullptr,           // 30
+    nullptr,           // 31
+    nullptr,           // 32
+    nullptr,           // 33
+    Writer_Not_Built,  // 34 rwx3d->Write_X3D_File
+    nullptr,           // 35
+    nullptr,           // 36
+    Writer_Not_Built,  // 37 rwiv->Write_Open_Inventor_File
+    Writer_Not_Built,  // 38 rwdem->Write_DEM_Heights_File(path, 2)
+    nullptr,           // 39
+    nullptr,           // 40
+    Writer_Not_Built,  // 41 rwdae->Write_DAE_File(path, firstChunk, 0, null)
+    nullptr,           // 42
+    Writer_Not_Built,  // 43 rwstk->Write_SatelliteToolKit_File
+    Writer_Not_Built,  // 44 rwcablemod->Write_CableMod_File
+    Writer_Not_Built,  // 45 rwkerkythea->Write_Kerkythea_File
+    Writer_Not_Built,  // 46 rwlw->Write_LXO_File
+    Writer_Not_Built,  // 47 rwkmz->Write_KMZ_File
+    nullptr,           // 48
+    Writer_Not_Built,  // 49 rwlas->Write_LAS_File
+    Writer_Not_Built,  // 50 rwxaml->Write_XAML_File
+    nullptr,           // 51
+};
+}  // namespace
+
+KindWriter Writer_For_Kind(int fileKind) {
+  return fileKind >= 0 && fileKind < kFileKinds ? kWriters[fileKind] : nullptr;
+}
+
+KindWriter Replace_Writer_For_Kind(int fileKind, KindWriter writer) {
+  if (fileKind < 0 || fileKind >= kFileKinds) return nullptr;
+  KindWriter old = kWriters[fileKind];
+  kWriters[fileKind] = writer;
+  return old;
 }
