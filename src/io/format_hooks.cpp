@@ -4,6 +4,9 @@
 // nothing; its issue replaces the forwarder body and the reader row here.
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "formats/mesh/rwstl.h"
+#include "formats/mesh/rwtecplot.h"
+#include "formats/mesh/rwwft.h"
 
 // ---- content tests: nonzero when the open stream holds the format -----------------------
 int TVexaBase::Check_If_3DMF(uint64_t) { return 0; }              // rw3dmf->Is_It_3DMF
@@ -81,6 +84,9 @@ const tag_MATCH_ROW kMatchRows[] = {
 // A reader takes the path and fills the current work area, raising the
 // error counter on failure.
 void Reader_Not_Built(TVexaBase&, const char*) {}
+void Read_Kind_STL(TVexaBase&, const char* path) {
+  if (rwstl) rwstl->Read_STL_File(path);
+}
 
 const KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
@@ -91,7 +97,7 @@ const KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 5  rw3ds->Read_3DS_File
     Reader_Not_Built,  // 6  rwts->Read_TS_File
     Reader_Not_Built,  // 7  rwwft->Read_WFT_File
-    Reader_Not_Built,  // 8  rwstl->Read_STL_File
+    Read_Kind_STL,     // 8  rwstl->Read_STL_File
     Reader_Not_Built,  // 9  rwdem->Read_SANM_File
     Reader_Not_Built,  // 10 rwdem->Read_VistaPro_File
     Reader_Not_Built,  // 11 rwdem->Read_DEM_Binary
