@@ -84,6 +84,9 @@ const tag_MATCH_ROW kMatchRows[] = {
 // A reader takes the path and fills the current work area, raising the
 // error counter on failure.
 void Reader_Not_Built(TVexaBase&, const char*) {}
+void Read_Kind_Tecplot(TVexaBase&, const char* path) {
+  if (rwtecplot) rwtecplot->Read_Tecplot_File(path);
+}
 void Read_Kind_STL(TVexaBase&, const char* path) {
   if (rwstl) rwstl->Read_STL_File(path);
 }
@@ -131,7 +134,7 @@ const KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 39 the core's Read_inputMap8_File
     Reader_Not_Built,  // 40 rwbdf->Read_BDF_File
     Reader_Not_Built,  // 41 rwdae->Read_DAE_File
-    Reader_Not_Built,  // 42 rwtecplot->Read_Tecplot_File
+    Read_Kind_Tecplot, // 42 rwtecplot->Read_Tecplot_File
     Reader_Not_Built,  // 43 rwstk->Read_SatelliteToolKit_File
     Reader_Not_Built,  // 44 rwcablemod->Read_CableMod_File
     Reader_Not_Built,  // 45 rwkerkythea->Read_Kerkythea_File
