@@ -42,7 +42,7 @@ int TVexaBase::Check_If_VistaPro(uint64_t) {  // rwdem->Is_It_VistaPro
   return 0;
 }
 int TVexaBase::Check_If_VRML(uint64_t) { return 0; }       // rwvrml->Is_It_VRML (no memory buffer)
-int TVexaBase::Check_If_Wavefront(uint64_t) { return 0; }  // rwwft->Is_It_Wavefront
+int TVexaBase::Check_If_Wavefront(uint64_t h) { return rwwft ? rwwft->Is_It_Wavefront(h) : 0; }
 int TVexaBase::Check_If_XSI(uint64_t) { return 0; }        // rwxsi->Is_It_XSI
 int TVexaBase::Check_If_XYZ(uint64_t) { return 0; }        // rwdxf->Is_It_XYZ
 
@@ -87,6 +87,9 @@ void Reader_Not_Built(TVexaBase&, const char*) {}
 void Read_Kind_Tecplot(TVexaBase&, const char* path) {
   if (rwtecplot) rwtecplot->Read_Tecplot_File(path);
 }
+void Read_Kind_Wavefront(TVexaBase&, const char* path) {
+  if (rwwft) rwwft->Read_WFT_File(path);
+}
 void Read_Kind_STL(TVexaBase&, const char* path) {
   if (rwstl) rwstl->Read_STL_File(path);
 }
@@ -99,7 +102,7 @@ const KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 4  rwsc->Read_SC_File
     Reader_Not_Built,  // 5  rw3ds->Read_3DS_File
     Reader_Not_Built,  // 6  rwts->Read_TS_File
-    Reader_Not_Built,  // 7  rwwft->Read_WFT_File
+    Read_Kind_Wavefront,  // 7  rwwft->Read_WFT_File
     Read_Kind_STL,     // 8  rwstl->Read_STL_File
     Reader_Not_Built,  // 9  rwdem->Read_SANM_File
     Reader_Not_Built,  // 10 rwdem->Read_VistaPro_File

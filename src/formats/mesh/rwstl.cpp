@@ -438,7 +438,7 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
       l->outputIndex = l->display && mesh ? index++ : -1;
     }
     if (index > 1) {
-      char drive[256], dir[256], base[256], ext[256];
+      char drive[3], dir[256], base[256], ext[256];
       my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
       tag_DXF_LAYER scratch = {};
       my_strncpy(scratch.name, sizeof scratch.name, base, 79);
