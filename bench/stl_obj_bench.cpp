@@ -84,7 +84,7 @@ void BM_StlToObj(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ReadBinaryStl)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StlToObj)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StlToObj)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
