@@ -4,6 +4,9 @@
 // nothing; its issue replaces the forwarder body and the reader row here.
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "formats/mesh/rwstl.h"
+#include "formats/mesh/rwtecplot.h"
+#include "formats/mesh/rwwft.h"
 #include "model/mystring.h"
 
 // ---- content tests: nonzero when the open stream holds the format -----------------------
@@ -40,7 +43,7 @@ int TVexaBase::Check_If_VistaPro(uint64_t) {  // rwdem->Is_It_VistaPro
   return 0;
 }
 int TVexaBase::Check_If_VRML(uint64_t) { return 0; }       // rwvrml->Is_It_VRML (no memory buffer)
-int TVexaBase::Check_If_Wavefront(uint64_t) { return 0; }  // rwwft->Is_It_Wavefront
+int TVexaBase::Check_If_Wavefront(uint64_t h) { return rwwft ? rwwft->Is_It_Wavefront(h) : 0; }
 int TVexaBase::Check_If_XSI(uint64_t) { return 0; }        // rwxsi->Is_It_XSI
 int TVexaBase::Check_If_XYZ(uint64_t) { return 0; }        // rwdxf->Is_It_XYZ
 
@@ -82,6 +85,15 @@ const tag_MATCH_ROW kMatchRows[] = {
 // A reader takes the path and fills the current work area, raising the
 // error counter on failure.
 void Reader_Not_Built(TVexaBase&, const char*) {}
+void Read_Kind_Tecplot(TVexaBase&, const char* path) {
+  if (rwtecplot) rwtecplot->Read_Tecplot_File(path);
+}
+void Read_Kind_Wavefront(TVexaBase&, const char* path) {
+  if (rwwft) rwwft->Read_WFT_File(path);
+}
+void Read_Kind_STL(TVexaBase&, const char* path) {
+  if (rwstl) rwstl->Read_STL_File(path);
+}
 
 KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
@@ -91,8 +103,8 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 4  rwsc->Read_SC_File
     Reader_Not_Built,  // 5  rw3ds->Read_3DS_File
     Reader_Not_Built,  // 6  rwts->Read_TS_File
-    Reader_Not_Built,  // 7  rwwft->Read_WFT_File
-    Reader_Not_Built,  // 8  rwstl->Read_STL_File
+    Read_Kind_Wavefront,  // 7  rwwft->Read_WFT_File
+    Read_Kind_STL,     // 8  rwstl->Read_STL_File
     Reader_Not_Built,  // 9  rwdem->Read_SANM_File
     Reader_Not_Built,  // 10 rwdem->Read_VistaPro_File
     Reader_Not_Built,  // 11 rwdem->Read_DEM_Binary
@@ -126,7 +138,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 39 the core's Read_inputMap8_File
     Reader_Not_Built,  // 40 rwbdf->Read_BDF_File
     Reader_Not_Built,  // 41 rwdae->Read_DAE_File
-    Reader_Not_Built,  // 42 rwtecplot->Read_Tecplot_File
+    Read_Kind_Tecplot, // 42 rwtecplot->Read_Tecplot_File
     Reader_Not_Built,  // 43 rwstk->Read_SatelliteToolKit_File
     Reader_Not_Built,  // 44 rwcablemod->Read_CableMod_File
     Reader_Not_Built,  // 45 rwkerkythea->Read_Kerkythea_File
@@ -171,6 +183,13 @@ void Writer_Not_Built(TVexaBase& core, const char*, tag_DXF_DATA*) {
   ++core.errorCount;
 }
 
+void Write_Kind_Wavefront(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwwft) rwwft->Write_WFT_File(path, first);
+}
+void Write_Kind_STL(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwstl) rwstl->Write_STL_File(path, first);
+}
+
 KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
     Writer_Not_Built,  // 1  rwtddd: Make_TDDD_Objects, then WriteTDDD (from Do_Save_TDDD_File)
@@ -179,8 +198,8 @@ KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 4  rwsc->Write_SC_File
     Writer_Not_Built,  // 5  rw3ds->Write_3DS_File
     Writer_Not_Built,  // 6  rwts->Write_TS_File
-    Writer_Not_Built,  // 7  rwwft->Write_WFT_File
-    Writer_Not_Built,  // 8  rwstl->Write_STL_File
+    Write_Kind_Wavefront,  // 7  rwwft->Write_WFT_File
+    Write_Kind_STL,        // 8  rwstl->Write_STL_File
     Writer_Not_Built,  // 9  rwdem: grid heights or VistaPro, by demSaveMode
     Writer_Not_Built,  // 10 rwdem: grid heights or VistaPro, by demSaveMode
     Writer_Not_Built,  // 11 rwdem->Write_DEM_Heights_File(path, 1)
