@@ -160,12 +160,17 @@ void TMainMenu::rebuild() {
     if (!c->items_.empty()) stack.push_back({c, 0});
   }
   ++rebuilds_;
-  patch();
-  --patches_;
+  computeFlags();
   if (OnChange) OnChange(true);
 }
 
 void TMainMenu::patch() {
+  computeFlags();
+  ++patches_;
+  if (OnChange) OnChange(false);
+}
+
+void TMainMenu::computeFlags() {
   for (TMenuRow& r : rows_) {
     if (!r.item) continue;
     TMenuItem* i = r.item;
@@ -188,6 +193,4 @@ void TMainMenu::patch() {
     }
     r.flags = f;
   }
-  ++patches_;
-  if (OnChange) OnChange(false);
 }

@@ -90,6 +90,7 @@ private:
   friend class TMenuItem;
   void rebuild();
   void patch();
+  void computeFlags();
   TMenuItem* root_;
   std::vector<TMenuRow> rows_;
   int rebuilds_ = 0, patches_ = 0;

@@ -411,7 +411,14 @@ int HostWindow::handle(int e) {
   TForm* f = drop && view_ ? view_->form() : nullptr;
   bool accepts = f && f->AcceptFiles();
   switch (e) {
-    case FL_DND_ENTER: case FL_DND_DRAG: case FL_DND_LEAVE: case FL_DND_RELEASE:
+    case FL_DND_ENTER: case FL_DND_DRAG:
+      // The window itself takes the drop, so the paste that follows comes here.
+      if (accepts) {
+        if (Fl::belowmouse() != this) Fl::belowmouse(this);
+        return 1;
+      }
+      break;
+    case FL_DND_LEAVE: case FL_DND_RELEASE:
       if (accepts) return 1;
       break;
     case FL_PASTE:
@@ -931,10 +938,14 @@ public:
 private:
   void rebuild(TTreeView* t) {
     built_ = t->Items()->Version();
-    tree()->clear();
+    if (tree()->root()) tree()->clear_children(tree()->root());
     items_.clear();
     for (TTreeNode* n = t->Items()->GetFirstNode(); n; n = n->GetNext()) {
-      Fl_Tree_Item* parent = n->Parent() ? items_[n->Parent()] : tree()->root();
+      Fl_Tree_Item* parent = tree()->root();
+      if (n->Parent()) {
+        auto p = items_.find(n->Parent());
+        parent = p == items_.end() ? nullptr : p->second;
+      }
       if (!parent) continue;
       Fl_Tree_Item* it = tree()->add(parent, n->Text().c_str());
       if (!it) continue;
@@ -1229,8 +1240,12 @@ int dispatch_event(int e, Fl_Window* win) {
     case FL_PUSH: case FL_RELEASE: case FL_DRAG: case FL_MOVE: case FL_MOUSEWHEEL: {
       if (!win) return Fl::handle_(e, win);
       int ex = Fl::event_x(), ey = Fl::event_y();
+      // The pressed control keeps the mouse until the release, wherever it
+      // goes (moves with a button held come as FL_MOVE: the toolkit never
+      // saw the press, the control took it).
       TControl* target = nullptr;
-      if (e == FL_DRAG || e == FL_RELEASE) target = Application->Capture();
+      if (e == FL_DRAG || e == FL_RELEASE || (e == FL_MOVE && (Fl::event_state() & FL_BUTTONS)))
+        target = Application->Capture();
       if (!target) {
         Fl_Widget* hit = deepest(win, ex, ey);
         if (dynamic_cast<Fl_Menu_Bar*>(hit) || dynamic_cast<InPlaceEdit*>(hit)) return Fl::handle_(e, win);
@@ -1812,59 +1827,58 @@ bool SendDisplayDrag(TControl* c, int dx, int dy) {
   if (!v || !win || !win->shown()) return false;
   Fl_Widget* w = v->widget();
   int x0 = w->x() + w->w() / 2, y0 = w->y() + w->h() / 2;
-  XEvent ev{};
-  ev.xbutton.display = fl_display;
-  ev.xbutton.window = fl_xid(win);
-  ev.xbutton.root = RootWindow(fl_display, fl_screen);
-  ev.xbutton.same_screen = True;
-  ev.xbutton.time = CurrentTime;
-  auto at = [&](int x, int y) {
-    ev.xbutton.x = x;
-    ev.xbutton.y = y;
-    ev.xbutton.x_root = win->x() + x;
-    ev.xbutton.y_root = win->y() + y;
+  // Each event is handled before the next is sent, as with a hand on the
+  // mouse (the toolkit folds motion that queues up).
+  auto send = [&](int type, int x, int y, unsigned state) {
+    XEvent ev{};
+    ev.type = type;
+    if (type == MotionNotify) {
+      ev.xmotion.display = fl_display;
+      ev.xmotion.window = fl_xid(win);
+      ev.xmotion.root = RootWindow(fl_display, fl_screen);
+      ev.xmotion.same_screen = True;
+      ev.xmotion.state = state;
+      ev.xmotion.x = x;
+      ev.xmotion.y = y;
+      ev.xmotion.x_root = win->x() + x;
+      ev.xmotion.y_root = win->y() + y;
+    } else {
+      ev.xbutton.display = fl_display;
+      ev.xbutton.window = fl_xid(win);
+      ev.xbutton.root = RootWindow(fl_display, fl_screen);
+      ev.xbutton.same_screen = True;
+      ev.xbutton.button = Button1;
+      ev.xbutton.state = state;
+      ev.xbutton.x = x;
+      ev.xbutton.y = y;
+      ev.xbutton.x_root = win->x() + x;
+      ev.xbutton.y_root = win->y() + y;
+    }
+    long mask = type == ButtonPress ? ButtonPressMask : type == ButtonRelease ? ButtonReleaseMask : PointerMotionMask;
+    XSendEvent(fl_display, fl_xid(win), True, mask, &ev);
+    XSync(fl_display, False);
+    for (int i = 0; i < 3; ++i) Fl::wait(0.01);
   };
-  at(x0, y0);
-  ev.xbutton.button = Button1;
-  ev.type = ButtonPress;
-  XSendEvent(fl_display, ev.xbutton.window, True, ButtonPressMask, &ev);
-  for (int step = 1; step <= 4; ++step) {
-    XEvent mv{};
-    mv.xmotion.display = fl_display;
-    mv.xmotion.window = fl_xid(win);
-    mv.xmotion.root = ev.xbutton.root;
-    mv.xmotion.same_screen = True;
-    mv.xmotion.state = Button1Mask;
-    mv.xmotion.x = x0 + dx * step / 4;
-    mv.xmotion.y = y0 + dy * step / 4;
-    mv.xmotion.x_root = win->x() + mv.xmotion.x;
-    mv.xmotion.y_root = win->y() + mv.xmotion.y;
-    mv.type = MotionNotify;
-    XSendEvent(fl_display, mv.xmotion.window, True, PointerMotionMask, &mv);
-  }
-  at(x0 + dx, y0 + dy);
-  ev.type = ButtonRelease;
-  ev.xbutton.state = Button1Mask;
-  XSendEvent(fl_display, ev.xbutton.window, True, ButtonReleaseMask, &ev);
-  XSync(fl_display, False);
+  send(ButtonPress, x0, y0, 0);
+  for (int step = 1; step <= 4; ++step) send(MotionNotify, x0 + dx * step / 4, y0 + dy * step / 4, Button1Mask);
+  send(ButtonRelease, x0 + dx, y0 + dy, Button1Mask);
   return true;
 }
-
-namespace {
-void end_drag(void*) { Fl::pushed(nullptr); }
-}  // namespace
 
 bool SendDisplayDrop(TForm* form, const char* uriList) {
   Fl_Window* win = window_of(form);
   if (!win || !win->shown() || !uriList) return false;
-  // Our own drag from this process: the pointer over the window, the list
-  // as the dragged text, and the button let go shortly after.
-  WarpPointer(win->x() + win->w() / 2, win->y() + win->h() / 2);
-  XSync(fl_display, False);
+  // What the toolkit's drag and drop does when the target window is one of
+  // ours: the dragged text in the selection, enter, drag and release over
+  // the window, then a paste into the widget that took the drop.
   Fl::copy(uriList, int(std::strlen(uriList)), 0);
-  Fl::pushed(win);
-  Fl::add_timeout(0.3, end_drag);
-  Fl::dnd();
+  Fl::e_x = win->w() / 2;
+  Fl::e_y = win->h() / 2;
+  Fl::e_x_root = win->x() + Fl::e_x;
+  Fl::e_y_root = win->y() + Fl::e_y;
+  if (!Fl::handle(FL_DND_ENTER, win)) return true;  // refused: nothing dropped
+  Fl::handle(FL_DND_DRAG, win);
+  if (Fl::handle(FL_DND_RELEASE, win) && Fl::belowmouse()) Fl::paste(*Fl::belowmouse(), 0);
   return true;
 }
 
