@@ -911,6 +911,9 @@ public:
   }
   bool HitTest(int x, int y, void*& what, unsigned& hit) const override {
     auto* t = static_cast<TTreeView*>(c_);
+    // Item places are known once the tree has been drawn.
+    Fl_Tree_Item* first = tree()->root() ? tree()->next(tree()->root()) : nullptr;
+    if (!w_->visible_r() || !first || first->h() <= 0 || t->Items()->Version() != built_) return false;
     int wx = w_->x() + x, wy = w_->y() + y;
     what = nullptr;
     for (Fl_Tree_Item* i = tree()->first(); i; i = tree()->next(i)) {
@@ -1600,10 +1603,14 @@ public:
 };
 
 // The clipboard answers through the loop; wait for it at most a second.
+// Input meanwhile is queued for later, not handled inside the read.
 bool paste_into(PasteSink& sink, const char* type) {
+  bool was = g_polling;
+  g_polling = true;
   Fl::paste(sink, 1, type);
   double end = TApplication::Now() + 1.0;
   while (!sink.got && TApplication::Now() < end) Fl::wait(0.05);
+  g_polling = was;
   return sink.got;
 }
 

@@ -232,6 +232,39 @@ TEST_F(Display, MenuBarPatchesStateAndTreeHitsFollowTheDrawing) {
     if (tree->GetNodeAt(60, y) == B) hit = B;
   EXPECT_EQ(hit, B);
   EXPECT_EQ(tree->GetHitTestInfoAt(100, 190), unsigned(htNowhere));
+
+  // Renaming in place: the editor takes the keys; Enter ends the edit.
+  std::string edited;
+  tree->OnEdited = [&](TObject*, TTreeNode*, String& text) { edited = text.str(); };
+  ASSERT_TRUE(B->EditText());
+  settle();
+  ASSERT_TRUE(vclview::SendDisplayKey(&form, 'q'));
+  ASSERT_TRUE(vclview::SendDisplayKey(&form, 0xff0d));  // Return
+  settle();
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_EQ(edited, "q");
+  EXPECT_EQ(B->Text(), "q");
+}
+
+TEST_F(Display, ClipboardGoesThroughTheSystemsClipboard) {
+  TForm form(nullptr);
+  form.Show();
+  settle();
+  Clipboard()->SetAsText("Gr\xC3\xB6\xC3\x9F" "e");
+  Clipboard()->Clear();  // forget our own copy: read back what the system holds
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_UNICODETEXT));
+  EXPECT_EQ(Clipboard()->AsText(), "Gr\xC3\xB6\xC3\x9F" "e");
+
+  const uint8_t rgb[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
+  ASSERT_TRUE(Clipboard()->SetDib(RgbToDib(rgb, 2, 2)));
+  Clipboard()->Clear();
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_DIB));
+  std::vector<uint8_t> dib, back;
+  ASSERT_TRUE(Clipboard()->GetDib(dib));
+  int w = 0, h = 0;
+  ASSERT_TRUE(DibToRgb(dib.data(), dib.size(), back, w, h));
+  EXPECT_EQ(back, std::vector<uint8_t>(std::begin(rgb), std::end(rgb)));
+  Clipboard()->Clear();
 }
 
 }  // namespace
