@@ -28,8 +28,10 @@ bool DibToRgb(const uint8_t* dib, size_t size, std::vector<uint8_t>& rgb, int& w
   bool topDown = h < 0;
   if (topDown) h = -h;
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || compression != 0 || (bits != 8 && bits != 24)) return false;
-  int64_t colours = bits == 8 ? (used == 0 ? 256 : int64_t(used)) : 0;
-  if (colours > 256) return false;
+  // 8-bit: the palette (256 when the count is 0); 24-bit: an optional
+  // colour table that the pixels follow.
+  int64_t colours = bits == 8 ? (used == 0 ? 256 : int64_t(used)) : int64_t(used);
+  if ((bits == 8 && colours > 256) || colours > 65536) return false;
   int64_t stride = ((w * bits + 31) / 32) * 4;
   int64_t need = int64_t(hdr) + colours * 4 + stride * h;
   if (need > int64_t(size)) return false;

@@ -2,6 +2,7 @@
 // no display can be opened.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "platform/vcl/view.h"
@@ -232,6 +233,24 @@ TEST_F(Display, MenuBarPatchesStateAndTreeHitsFollowTheDrawing) {
     if (tree->GetNodeAt(60, y) == B) hit = B;
   EXPECT_EQ(hit, B);
   EXPECT_EQ(tree->GetHitTestInfoAt(100, 190), unsigned(htNowhere));
+
+  // A list with state pictures, as drawn by the browser.
+  auto* list = new TListView(&form);
+  list->SetParent(&form);
+  list->SetBounds(270, 10, 120, 200);
+  TImageList states(nullptr);
+  states.Add(std::vector<uint8_t>(16 * 16 * 4, 200));
+  list->StateImages = &states;
+  for (const char* n : {"one", "two", "three"}) {
+    TListItem* it = list->Items()->Add();
+    it->SetCaption(n);
+    it->SetStateIndex(0);
+  }
+  settle();
+  std::set<std::string> found;
+  for (int y = 0; y < 200; ++y)
+    if (TListItem* it = list->GetItemAt(30, y)) found.insert(it->Caption().str());
+  EXPECT_EQ(found.size(), 3u);
 
   // Renaming in place: the editor takes the keys; Enter ends the edit.
   std::string edited;

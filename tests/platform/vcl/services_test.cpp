@@ -164,6 +164,14 @@ TEST_F(Services, ClipboardKeepsAnEightBitPaletteExactly) {
     if (b.at == 32) d[33] = 1;  // 456 colours
     EXPECT_FALSE(Clipboard()->SetDib(d)) << b.at;
   }
+  // A 24-bit bitmap may carry a colour table; its pixels follow the table.
+  std::vector<uint8_t> d24 = RgbToDib(rgb.data(), w, h);
+  d24[32] = 1;
+  d24.insert(d24.begin() + 40, {1, 2, 3, 0});
+  std::vector<uint8_t> rgb3;
+  ASSERT_TRUE(DibToRgb(d24.data(), d24.size(), rgb3, w, h));
+  EXPECT_EQ(rgb3, rgb);
+
   std::vector<uint8_t> cut(dib.begin(), dib.end() - 1);
   EXPECT_FALSE(Clipboard()->SetDib(cut));
   ASSERT_TRUE(Clipboard()->GetDib(back));

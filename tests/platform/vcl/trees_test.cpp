@@ -251,7 +251,7 @@ TEST_F(Trees, ListReportsTheClickBeforeTheReleaseAndEditsInPlace) {
   lv->SetBounds(0, 0, 250, 100);  // the middle falls on the third row
   lv->SetViewStyle(vsReport);
   lv->ShowColumnHeaders = false;
-  TImageList states(&form);
+  TImageList states(nullptr);
   for (int i = 0; i < 3; ++i) states.Add(std::vector<uint8_t>(16 * 16 * 4, uint8_t(i)));
   lv->StateImages = &states;
   form.Show();
