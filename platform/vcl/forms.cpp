@@ -5,7 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/vcl/clipbrd.h"
+#include "platform/vcl/dialogs.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/screen.h"
 #include "platform/vcl/view.h"
 #include "platform/win32/shellapi.h"
 
@@ -531,6 +534,11 @@ void TApplication::ResetForTests() {
   terminated_ = false;
   exitCode_ = 0;
   ContextHelpMode = false;
+  SetDialogServices(nullptr);
+  SetPointerDevice(nullptr);
+  ResetShowCursorCount();
+  Screen->SetCursor(crDefault);
+  Clipboard()->Clear();
   idleDone_ = false;
   idleMark_ = dispatched_;
   MainForm = nullptr;

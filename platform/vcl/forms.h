@@ -213,7 +213,8 @@ public:
   TControl* Capture() const;
   void SetCapture(TControl* c) { capture_ = c; }
 
-  // Forgets everything a test left behind (queue, scripts, hooks, focus).
+  // Forgets everything a test left behind (queue, scripts, hooks, focus,
+  // installed dialog and pointer fakes, screen cursor, clipboard).
   void ResetForTests();
 
   // Seconds on a steady clock.

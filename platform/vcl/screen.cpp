@@ -93,6 +93,11 @@ int ShowCursor(BOOL show) {
   return g_showCount;
 }
 
+void ResetShowCursorCount() {
+  if (g_showCount < 0) device().SetHidden(false);
+  g_showCount = 0;
+}
+
 BOOL ReleaseCapture() {
   Application->SetCapture(nullptr);
   return 1;

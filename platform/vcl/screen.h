@@ -52,6 +52,7 @@ BOOL GetCursorPos(POINT* p);
 BOOL SetCursorPos(int x, int y);
 // Display counter as in Win32: the pointer is hidden while it is below 0.
 int ShowCursor(BOOL show);
+void ResetShowCursorCount();  // shown again, counter 0
 // Ends the mouse capture of the pressed control.
 BOOL ReleaseCapture();
 
