@@ -427,7 +427,7 @@ void TTreeView::WndProc(MSG& msg) {
   const int x = GET_X_LPARAM(msg.lParam), y = GET_Y_LPARAM(msg.lParam);
   switch (msg.message) {
     case WM_LBUTTONDOWN: {
-      if (editing_) EndEdit(editing_->Text());
+      if (editing_) EndEdit(String(), true);  // an editor on screen commits its own text first
       unsigned hit = GetHitTestInfoAt(x, y);
       TTreeNode* n = GetNodeAt(x, y);
       if (n && (hit & htOnButton)) n->SetExpanded(!n->Expanded());
@@ -628,7 +628,7 @@ void TListView::WndProc(MSG& msg) {
   switch (msg.message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (editing_) EndEdit(editing_->Caption());
+      if (editing_) EndEdit(String(), true);
       if (TListItem* it = GetItemAt(x, y)) SetSelected(it);
       if (!IsLive(this)) return;
       if (msg.message == WM_LBUTTONDBLCLK) afterDouble_ = true;

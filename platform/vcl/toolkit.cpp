@@ -1252,6 +1252,9 @@ int dispatch_event(int e, Fl_Window* win) {
       if (!target) {
         Fl_Widget* hit = deepest(win, ex, ey);
         if (dynamic_cast<Fl_Menu_Bar*>(hit) || dynamic_cast<InPlaceEdit*>(hit)) return Fl::handle_(e, win);
+        // A press elsewhere ends an in-place edit with what was typed.
+        if (e == FL_PUSH)
+          if (auto* ed = dynamic_cast<InPlaceEdit*>(Fl::focus())) ed->finish(false);
         target = owner_of(hit ? hit : win);
       }
       int ox, oy;

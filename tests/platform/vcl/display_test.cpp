@@ -263,6 +263,15 @@ TEST_F(Display, MenuBarPatchesStateAndTreeHitsFollowTheDrawing) {
   EXPECT_FALSE(tree->IsEditing());
   EXPECT_EQ(edited, "q");
   EXPECT_EQ(B->Text(), "q");
+  // A click elsewhere ends the edit with what was typed.
+  ASSERT_TRUE(A->EditText());
+  settle();
+  ASSERT_TRUE(vclview::SendDisplayKey(&form, 'w'));
+  settle();
+  ASSERT_TRUE(vclview::SendDisplayClick(list));
+  settle();
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_EQ(A->Text(), "w");
 }
 
 TEST_F(Display, ClipboardGoesThroughTheSystemsClipboard) {
