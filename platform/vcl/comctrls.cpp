@@ -433,7 +433,7 @@ void TTreeView::WndProc(MSG& msg) {
       if (n && (hit & htOnButton)) n->SetExpanded(!n->Expanded());
       else if (n && (hit & htOnItem)) SetSelected(n);
       if (!IsLive(this)) return;
-      pressed_ = true;
+      pressed_ = n && (hit & htOnItem);  // drags start from an item
       dragging_ = false;
       pressX_ = x;
       pressY_ = y;

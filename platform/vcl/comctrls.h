@@ -201,6 +201,8 @@ public:
 protected:
   void UserClick() override {}
   void KeyDownDefault(WORD key, TShiftState shift) override;
+  // The widget on screen also sees the mouse (its scroll bars and wheel).
+  bool NativeInput(UINT m) const override { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
 
 private:
   int labelWidth(const TTreeNode* n) const;
@@ -313,6 +315,7 @@ protected:
   // The click is reported before the release (see WndProc).
   void UserClick() override {}
   void KeyDownDefault(WORD key, TShiftState shift) override;
+  bool NativeInput(UINT m) const override { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
 
 private:
   friend class TListItem;

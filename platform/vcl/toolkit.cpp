@@ -868,12 +868,19 @@ private:
 
 bool is_in_place_edit(Fl_Widget* w) { return dynamic_cast<InPlaceEdit*>(w) != nullptr; }
 
+// Trees and lists on screen: the model takes clicks and keys; the widget
+// keeps its scroll bars and the wheel.
+bool on_bar(Fl_Widget* bar) { return bar && bar->visible() && Fl::event_inside(bar); }
+
 class TreeWidget : public Fl_Tree {
 public:
   TreeWidget() : Fl_Tree(0, 0, 1, 1) {}
-  // Not a widget the user drives directly: the model gets the input.
   int handle(int e) override {
-    if (e == FL_PUSH || e == FL_DRAG || e == FL_RELEASE || e == FL_KEYBOARD) return 0;
+    if (e == FL_PUSH || e == FL_DRAG || e == FL_RELEASE) {
+      if (!on_bar(_vscroll) && Fl::pushed() != _vscroll) return 0;
+    } else if (e == FL_KEYBOARD) {
+      return 0;
+    }
     return Fl_Tree::handle(e);
   }
 };
@@ -999,7 +1006,12 @@ class ItemBrowser : public Fl_Hold_Browser {
 public:
   ItemBrowser() : Fl_Hold_Browser(0, 0, 1, 1) {}
   int handle(int e) override {
-    if (e == FL_PUSH || e == FL_DRAG || e == FL_RELEASE || e == FL_KEYBOARD) return 0;
+    if (e == FL_PUSH || e == FL_DRAG || e == FL_RELEASE) {
+      if (!on_bar(&scrollbar) && !on_bar(&hscrollbar) && Fl::pushed() != &scrollbar && Fl::pushed() != &hscrollbar)
+        return 0;
+    } else if (e == FL_KEYBOARD) {
+      return 0;
+    }
     return Fl_Hold_Browser::handle(e);
   }
   int lineAt(int wy) {
