@@ -126,4 +126,18 @@ void Drag(TControl* c, int x, int y, const std::vector<POINT>& path, TShiftState
   Application->ProcessMessages();
 }
 
+bool EditNode(TTreeView* tree, TTreeNode* node, const String& text) {
+  if (!tree->BeginEdit(node)) return false;
+  tree->EndEdit(text);
+  Application->ProcessMessages();
+  return true;
+}
+
+bool EditItem(TListView* list, TListItem* item, const String& text) {
+  if (!list->BeginEdit(item)) return false;
+  list->EndEdit(text);
+  Application->ProcessMessages();
+  return true;
+}
+
 }  // namespace Simulate

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/vcl/forms.h"
+#include "platform/vcl/comctrls.h"
 #include "platform/vcl/menus.h"
 
 namespace Simulate {
@@ -41,5 +42,9 @@ void DropFiles(TForm* f, const std::string& uriList);
 // Press at (x, y), drag to each point, release at the last (client
 // coordinates of c; the control keeps the mouse while the button is held).
 void Drag(TControl* c, int x, int y, const std::vector<POINT>& path, TShiftState s = {});
+// Renames in place as a user does: start editing, type the text, Enter.
+// False when the edit was refused before it began.
+bool EditNode(TTreeView* tree, TTreeNode* node, const String& text);
+bool EditItem(TListView* list, TListItem* item, const String& text);
 
 }  // namespace Simulate

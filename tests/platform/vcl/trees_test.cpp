@@ -147,8 +147,7 @@ TEST_F(Trees, InPlaceRenameCanBeRefusedOrCancelled) {
   ASSERT_TRUE(s.B->EditText());
   s.tree.EndEdit("bad name");
   EXPECT_EQ(s.B->Text(), "B");
-  ASSERT_TRUE(s.B->EditText());
-  s.tree.EndEdit("Base");
+  ASSERT_TRUE(Simulate::EditNode(&s.tree, s.B, "Base"));
   EXPECT_EQ(s.B->Text(), "Base");
   ASSERT_TRUE(s.B->EditText());
   s.tree.EndEdit("Other", true);
