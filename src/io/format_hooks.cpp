@@ -3,6 +3,7 @@
 // format that has not landed yet answers 0 to its content test and reads
 // nothing; its issue replaces the forwarder body and the reader row here.
 #include "app/vexabase.h"
+#include "formats/mesh/rwxgl.h"
 #include "io/iotypes.h"
 
 // ---- content tests: nonzero when the open stream holds the format -----------------------
@@ -81,6 +82,10 @@ const tag_MATCH_ROW kMatchRows[] = {
 // A reader takes the path and fills the current work area, raising the
 // error counter on failure.
 void Reader_Not_Built(TVexaBase&, const char*) {}
+void Reader_XGL(TVexaBase& core, const char* path) {
+  if (rwxgl) rwxgl->Read_XGL_File(path);
+  else ++core.errorCount;
+}
 
 const KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
@@ -112,7 +117,7 @@ const KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 26 rwddf->Read_USGS_SDTS_File
     Reader_Not_Built,  // 27 rwdirectx->Read_DirectX_File
     Reader_Not_Built,  // 28 rwxsi->Read_XSI_File
-    Reader_Not_Built,  // 29 rwxgl->Read_XGL_File
+    Reader_XGL,        // 29 rwxgl->Read_XGL_File
     Reader_Not_Built,  // 30 rwdem->Read_MICRODEM_File
     Reader_Not_Built,  // 31 rwdem->Read_USGS_GTOPO30_File
     Reader_Not_Built,  // 32 rwdem->Read_USGS_SRTM_1_3_File
