@@ -31,15 +31,6 @@ void TVexaBase::Clear_Object_All_Mdi() {}
 void TVexaBase::Close_Modeless_Dialogs() {}
 void TVexaBase::Uninit_HtmlHelp() {}
 void TVexaBase::Save_Prefs() {}
-void TVexaBase::Free_fileCoords() {}
-void TVexaBase::Free_fileCoordIndexs() {}
-void TVexaBase::Free_fileCoordPolygonList() {}
-void TVexaBase::Free_fileColors() {}
-void TVexaBase::Free_fileColorIndexs() {}
-void TVexaBase::Free_fileTexels() {}
-void TVexaBase::Free_fileTexelIndexs() {}
-void TVexaBase::Free_fileNormals() {}
-void TVexaBase::Free_fileNormalIndexs() {}
 void TVexaBase::Free_alignFaceList() {}
 void TVexaBase::Free_alignEdgeConnectList() {}
 void TVexaBase::Free_Ogl_Texture_List() { currentModel->oglTextureList = nullptr; }

@@ -6,12 +6,8 @@
 #include "app/vexabase.h"
 
 void TVexaBase::Post_Read_Processing() {}
-void TVexaBase::SetCursor_ScreenBusy() {}
-void TVexaBase::SetCursor_ScreenDefault() {}
 void TVexaBase::aka_UpdateWindow() {}
 void TVexaBase::Close_Special_Modules() {}
-void TVexaBase::aka_Close_Viewer(int) {}
-void TVexaBase::Clear_Memory() { Free_Object_Data_Memory(); }
 
 // The open box through the window side; keeps the chosen path and filter index.
 int TVexaBase::Do_OpenFileDlg(int, const char* filter, int filterIndex, const char*, const char*, const char* title) {

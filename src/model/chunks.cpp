@@ -102,6 +102,9 @@ void TVexaBase::Clean_DXF_Data(tag_DXF_DATA* c) {
   freeList(c->normUvList);
   freeList(c->normUvSort);
   c->normUvCount = c->normUvGroups = 0;
+  freeList(c->vertColorList);
+  freeList(c->vertColorSort);
+  c->vertColorCount = c->vertColorGroups = 0;
   for (tag_DXF_MESH* p = c->dxfMesh; p;) {
     tag_DXF_MESH* n = p->next;
     Free_DXF_Mesh(p);

@@ -10,6 +10,7 @@
 #include "geometry/polygon_types.h"
 #include "model/lists.h"
 #include "model/my_ansistring.h"
+#include "model/small_records.h"
 
 struct tag_DXF_LAYER;
 struct tag_DXF_DATA;
@@ -227,19 +228,28 @@ struct tag_DXF_BLOCK {
   tag_DXF_DATA* firstDXF;  // the block's entity list
   tag_DXF_LAYER* layer;
   tag_DXF_LAYER* tempLayer;
+  tag_TDDD_DATA* tdddData;  // owned chain
+  void* rwxData;
   int32_t defined;
   double basePoint[3];
+  int32_t polylineDirection;
+  int32_t insertValue;
+  int32_t selected, tempSelected;
   char name[80];
 };
 
 // A partial mesh that the DXF reader hangs on a chunk.
 struct tag_DXF_MESH {
   tag_DXF_MESH* next;
+  int32_t mark;
+  int32_t entityType;
+  double entityParams[6];
+  int32_t vertexSize, edgeSize, faceSize;
+  int32_t vertexCount, edgeCount, faceCount;
+  int32_t triangleCount, quadCount;
   tag_FVECTORS* vertexs;
   tag_EDGES* edges;
   tag_CONNECTS* faces;
-  int32_t vertexCount, edgeCount, faceCount;
-  int32_t vertexSize, edgeSize, faceSize;
 };
 
 struct tag_DXF_DATA {
@@ -487,7 +497,7 @@ struct tag_OBJECT_DATA {
   tag_DXF_LTYPE* firstLineType = nullptr;
   tag_DXF_LTYPE** lineTypePtrs = nullptr;
   tag_DXF_LAYER** colorLayerPtrs = nullptr;
-  int32_t colorLayerCount = 0;
+  int32_t colorLayerCount = 0, colorLayerPtrsSize = 0;
   // Extrusion settings.
   tag_IFF_EXTRUSION extrusionSettings[2] = {};
   tag_IFF_EXTRUSION* currentExtrusionSettings = nullptr;
@@ -504,6 +514,8 @@ struct tag_OBJECT_DATA {
   int32_t selectTotal = 0, selectTop = 0, selectBottom = 0, selectPageSize = 0;
   // Bounds.
   double modelMin[3] = {}, modelMax[3] = {}, modelCentre[3] = {};
+  tag_FVECTOR modelCorners[8] = {};
+  double largestExtent = 0;
   double drawingCentre[3] = {}, outputCentre[3] = {};
   // Mode flags and tool data.
   tag_DXF_LAYER* trueSpaceLayer = nullptr;
@@ -517,6 +529,10 @@ struct tag_OBJECT_DATA {
   // Elevation grids.
   tag_SANM_DATA demMain = {}, demSpare = {}, demBrush = {};
   tag_SANM_DATA* currentGrid = nullptr;
+  tag_SANM_DATA* currentGridDisplay = nullptr;
+  // Display mode chosen after a read: flat grid map, 3D view, OpenGL view.
+  int32_t flatMapView = 0, view3D = 0;
+  int32_t hasQuads = 0;
   int32_t viewOpen = 0;
   int32_t parallelView = 0;
   // Cameras and viewers.

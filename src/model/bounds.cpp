@@ -1,0 +1,311 @@
+// Bounding boxes and centre points; flat normals, merging, alignment and
+// transparencies; pens after a read.
+#include <cmath>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+
+namespace {
+struct Box {
+  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  bool started = false;
+  void add(const tag_FVECTOR* v) {
+    const double p[3] = {v->x, v->y, v->z};
+    if (!started) {
+      for (int k = 0; k < 3; ++k) lo[k] = hi[k] = p[k];
+      started = true;
+      return;
+    }
+    for (int k = 0; k < 3; ++k) {
+      if (p[k] < lo[k]) lo[k] = p[k];
+      if (p[k] > hi[k]) hi[k] = p[k];
+    }
+  }
+};
+
+void addChunk(TVexaBase* core, Box& box, tag_DXF_DATA* c) {
+  for (int i = 0; i < c->vertexCount; ++i)
+    if (tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i)) box.add(v);
+}
+
+// Lower face counter-clockwise seen from +z, then the upper face.
+void putCorners(tag_FVECTOR* corners, const double lo[3], const double hi[3]) {
+  static const int pick[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                 {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  for (int i = 0; i < 8; ++i) {
+    corners[i].x = pick[i][0] ? hi[0] : lo[0];
+    corners[i].y = pick[i][1] ? hi[1] : lo[1];
+    corners[i].z = pick[i][2] ? hi[2] : lo[2];
+  }
+}
+
+// The chunks of one layer: its chain while the chains are current, else the
+// main list from `first` filtered by layer.
+template <class F>
+void forLayerChunks(tag_OBJECT_DATA* m, tag_DXF_LAYER* layer, tag_DXF_DATA* first, bool useChain, F f) {
+  if (useChain) {
+    for (tag_DXF_DATA* c = layer->firstDXF; c; c = c->nextInLayer)
+      if (c->layer == layer) f(c);
+  } else {
+    for (tag_DXF_DATA* c = first; c; c = c->next)
+      if (c->layer == layer) f(c);
+  }
+  (void)m;
+}
+
+bool isMesh(const tag_DXF_DATA* c) { return c->vertexs && c->edges && c->faces; }
+bool isLines(const tag_DXF_DATA* c) { return c->vertexs && c->edges && !c->faces; }
+bool isCloud(const tag_DXF_DATA* c) { return c->vertexs && !c->edges && !c->faces; }
+}  // namespace
+
+// ---- bounding boxes ----------------------------------------------------------------------
+
+void TVexaBase::Calculate_dwgDXF_Min_Max() {
+  Find_dwgDXF_Min_Max();
+  Check_dwgDXF_Min_Max();
+  SetObjectBoundingBox();
+}
+
+void TVexaBase::Find_dwgDXF_Min_Max() {
+  tag_OBJECT_DATA* m = currentModel;
+  Box box;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    if (c->vertexs) addChunk(this, box, c);
+  tag_POYNT lo{box.lo[0], box.lo[1], box.lo[2]}, hi{box.hi[0], box.hi[1], box.hi[2]};
+  Check_Point_Close_To_Zero(&lo);
+  Check_Point_Close_To_Zero(&hi);
+  m->modelMin[0] = lo.x, m->modelMin[1] = lo.y, m->modelMin[2] = lo.z;
+  m->modelMax[0] = hi.x, m->modelMax[1] = hi.y, m->modelMax[2] = hi.z;
+}
+
+void TVexaBase::Check_Point_Close_To_Zero(tag_POYNT* p) {
+  if (!p) return;
+  for (double* v : {&p->x, &p->y, &p->z})
+    if (*v > -9e-10 && *v < 9e-10) *v = 0.0;
+}
+
+void TVexaBase::Check_dwgDXF_Min_Max() {
+  tag_OBJECT_DATA* m = currentModel;
+  double e = 0;
+  for (int k = 0; k < 3; ++k) e = std::fmax(e, std::fabs(m->modelMax[k] - m->modelMin[k]));
+  m->largestExtent = e;
+}
+
+void TVexaBase::SetObjectBoundingBox() { putCorners(currentModel->modelCorners, currentModel->modelMin, currentModel->modelMax); }
+
+void TVexaBase::Set_objCenterPoint() {
+  tag_OBJECT_DATA* m = currentModel;
+  for (int k = 0; k < 3; ++k) m->modelCentre[k] = (m->modelMin[k] + m->modelMax[k]) * 0.5;
+}
+
+void TVexaBase::Set_objPivotPoint_To_objCenterPoint() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->currentCamera) return;
+  for (int k = 0; k < 3; ++k) m->currentCamera->pivot[k] = m->modelCentre[k];
+}
+
+void TVexaBase::Set_DwgCenterPoint() {
+  tag_OBJECT_DATA* m = currentModel;
+  for (int k = 0; k < 3; ++k) m->drawingCentre[k] = adjustCenterPoint ? centerPointEntered[k] : 0.0;
+}
+
+void TVexaBase::SetLayerBoundingBox(tag_DXF_LAYER* layer, tag_DXF_DATA* firstChunk) {
+  if (!layer) return;
+  tag_OBJECT_DATA* m = currentModel;
+  bool chain = firstChunk == m->layerChainHead && layer->firstDXF;
+  Box box;
+  forLayerChunks(m, layer, firstChunk, chain, [&](tag_DXF_DATA* c) {
+    if (Get_Vertex(c->vertexs, 0) && c->vertexCount > 0) addChunk(this, box, c);
+  });
+  putCorners(layer->boxCorners, box.lo, box.hi);
+}
+
+void TVexaBase::SetBoundingBoxAllLayers(tag_DXF_DATA* firstChunk) {
+  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) SetLayerBoundingBox(l, firstChunk);
+}
+
+void TVexaBase::Mark_LayerCenter(tag_DXF_DATA* firstChunk) {
+  tag_OBJECT_DATA* m = currentModel;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    for (double& c : l->centerMark) c = 0.0;
+    if (!l->display) continue;
+    bool chain = firstChunk == m->layerChainHead && m->firstDXF == m->layerChainHead && l->firstDXF;
+    Box box;
+    forLayerChunks(m, l, firstChunk, chain, [&](tag_DXF_DATA* c) {
+      if (c->faces) addChunk(this, box, c);
+    });
+    if (!box.started) continue;
+    for (int k = 0; k < 3; ++k) l->centerMark[k] = (box.lo[k] + box.hi[k]) * 0.5;
+  }
+}
+
+// ---- normals --------------------------------------------------------------------------------
+
+tag_FNORMAL TVexaBase::Get_Normal(tag_FVECTOR* a, tag_FVECTOR* b, tag_FVECTOR* c) {
+  if (!a || !b || !c) return {0.0f, -1.0f, 0.0f};
+  tag_POYNT pa{a->x, a->y, a->z}, pb{b->x, b->y, b->z}, pc{c->x, c->y, c->z};
+  tag_POYNT n = Calculate_DNormal(&pa, &pb, &pc);
+  return {my_double_to_float(n.x), my_double_to_float(n.y), my_double_to_float(n.z)};
+}
+
+void TVexaBase::Calculate_Flat_Normals(tag_DXF_DATA* chunk) {
+  if (!chunk || !chunk->faces) return;
+  for (int i = 0; i < chunk->faceCount; ++i) {
+    tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    if (!f) continue;
+    tag_FVECTOR* v[3];
+    for (int k = 0; k < 3; ++k)
+      v[k] = (f->verts[k] >= 0 && f->verts[k] < chunk->vertexCount) ? Get_Vertex(chunk->vertexs, f->verts[k])
+                                                                     : nullptr;
+    tag_FNORMAL n = Get_Normal(v[0], v[1], v[2]);
+    for (auto& corner : f->normals) {
+      corner[0] = n.x;
+      corner[1] = n.y;
+      corner[2] = n.z;
+    }
+  }
+}
+
+void TVexaBase::UnitVector(double* x, double* y, double* z) {
+  if (!x || !y || !z) return;
+  double len = std::sqrt(*x * *x + *y * *y + *z * *z);
+  if (len > 0) {
+    for (double* v : {x, y, z}) {
+      *v /= len;
+      if (std::fabs(*v) < 0.0001) *v = 0.0;
+    }
+  } else {
+    *x = *y = *z = 0.0;
+  }
+}
+
+// ---- merging, alignment, transparencies --------------------------------------------------------
+
+void TVexaBase::Merge_DXF_Data(int reopenView, int weldMode, int cloudColourSwitch) {
+  tag_OBJECT_DATA* m = currentModel;
+  SetStatusbarText("Merge entities on each layer.");
+  for (tag_DXF_BLOCK* b = m->firstBlock; b && !errorCount; b = b->next)
+    b->firstDXF = Shrink_DXF_Data_Set(b->firstDXF, b, cloudColourSwitch);
+  if (!m->joinDXF) {
+    m->firstDXF = Shrink_DXF_Data_Set(m->firstDXF, nullptr, cloudColourSwitch);
+    if (m->firstDXF) m->firstDXF->prev = nullptr;
+  }
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    tag_DXF_LAYER* l = c->layer;
+    if (l && l->display) {
+      if ((isMesh(c) && l->meshMergeCount >= 1) || (isLines(c) && l->lineMergeCount >= 1) ||
+          (isCloud(c) && l->cloudMergeCount >= 1))
+        Remove_Duplicates(c, weldMode, 1);
+      if (isMesh(c))
+        l->meshMergeCount = 1;
+      else if (isLines(c))
+        l->lineMergeCount = 1;
+      else if (isCloud(c))
+        l->cloudMergeCount = 1;
+    }
+    CheckCancelAbort();
+    if (errorCount) break;
+  }
+  Put_firstDXF_In_Layers();
+  if (reopenView == 1) {
+    m->displayListsDirty = 1;
+    aka_Close_Viewer(0);
+    aka_Open_Viewer();
+    aka_View_3D();
+  }
+  SetStatusbarText(nullptr);
+}
+
+void TVexaBase::Align_All_DXF_Data() {
+  tag_OBJECT_DATA* m = currentModel;
+  SetCursor_ScreenBusy();
+  bool chain = m->layerChainHead == m->firstDXF;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (l->display)
+      forLayerChunks(m, l, m->firstDXF, chain && l->firstDXF, [&](tag_DXF_DATA* c) {
+        if (!c->faces) return;
+        Align_Surfaces(c, 1, 0);
+        aka_Set_Surface_Maximums(c);
+        aka_Arrange_Surface(c);
+      });
+    CheckCancelAbort();
+    if (errorCount) break;
+  }
+  SetCursor_ScreenDefault();
+}
+
+void TVexaBase::Check_And_Fix_Transparencies() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->firstLayer || !checkFixTransparencies) return;
+  float t = my_change_256_int_to_float(1);
+  int n = 0, transparent = 0;
+  float last = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    ++n;
+    last = std::fabs(l->origLD.transparency1);
+    if (last >= t) ++transparent;
+  }
+  if (transparent == n && (n > 1 || last > 0.99f)) {
+    int saved = noPromptMode;
+    noPromptMode = 1;
+    Cm_Layers_Invert_All_Transparencies();
+    noPromptMode = saved;
+  }
+}
+
+// ---- pens -------------------------------------------------------------------------------------
+
+int TVexaBase::Find_DXF_Pen(float red, float green, float blue, int useDefaultMap) {
+  const int c[3] = {my_change_float_to_256_int(red), my_change_float_to_256_int(green),
+                    my_change_float_to_256_int(blue)};
+  if (dxfDefaultPen < 1 || dxfDefaultPen > 255) dxfDefaultPen = 7;
+  const uint8_t(*map)[3] = useDefaultMap ? defaultColorMap : colorMap;
+  int best = 0, bestDistance = 0;
+  for (int n = 0; n < 256; ++n) {
+    int d = 0;
+    for (int k = 0; k < 3; ++k) d += (map[n][k] - c[k]) * (map[n][k] - c[k]);
+    if (d == 0) {
+      best = n;
+      break;
+    }
+    if (n == 0 || d < bestDistance) {
+      best = n;
+      bestDistance = d;
+    }
+  }
+  return best == 0 ? dxfDefaultPen : best;
+}
+
+void TVexaBase::Set_origLD_ColorNumber(tag_DXF_LAYER* layer) {
+  if (!layer) return;
+  const float* rgb = layer->origLD.diffuseRGB;
+  layer->origLD.colorNumber = Find_DXF_Pen(rgb[0], rgb[1], rgb[2], 0);
+}
+
+void TVexaBase::Set_DXF_Pens_After_Read() {
+  if (dxfDefaultPen < 1 || dxfDefaultPen > 255) dxfDefaultPen = 7;
+  int next = dxfChangePen ? 101 : 256;
+  for (tag_DXF_DATA* chunk = currentModel->firstDXF; chunk; chunk = chunk->next) {
+    tag_DXF_LAYER* l = chunk->layer;
+    if (!l) continue;
+    if (next >= 256) {
+      Set_origLD_ColorNumber(l);
+      continue;
+    }
+    const int c[3] = {my_change_float_to_256_int(l->origLD.diffuseRGB[0]),
+                      my_change_float_to_256_int(l->origLD.diffuseRGB[1]),
+                      my_change_float_to_256_int(l->origLD.diffuseRGB[2])};
+    int pen = -1;
+    for (int n = 0; n < next && pen < 0; ++n)
+      if (colorMap[n][0] == c[0] && colorMap[n][1] == c[1] && colorMap[n][2] == c[2]) pen = n == 0 ? dxfDefaultPen : n;
+    if (pen < 0) {
+      for (int k = 0; k < 3; ++k) colorMap[next][k] = uint8_t(c[k]);
+      pen = next++;
+    }
+    l->origLD.colorNumber = pen;
+  }
+}
+
+void TVexaBase::Check_LayerData_ColorNumber(tag_LAYERDATA* d) {
+  if (d && (d->colorNumber <= 0 || d->colorNumber >= 256)) d->colorNumber = 7;
+}

@@ -1,0 +1,180 @@
+// Images held in memory and named by texture paths in two pseudo folders.
+// A name taken from a model file is only ever used as a base name and an
+// extension inside a folder the caller chose; the pseudo folders are never
+// opened.
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "model/pending_bitmap.h"
+
+namespace {
+const char kEmbeddedFile[] = "c:\\vexa_embedded_file\\";
+const char kEmbeddedImage[] = "c:\\vexa_embedded_image\\";
+
+bool startsWith(const char* text, const char* prefix) {
+  return my_strnicmp(text, prefix, std::strlen(prefix)) == 0 && std::strlen(text) >= std::strlen(prefix);
+}
+
+// Name and extension of a texture path; false unless both are plain names.
+bool splitName(const char* path, char* name, char* ext) {
+  char drive[3], dir[256];
+  if (!my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, 256, ext, 256)) return false;
+  if (!name[0] || !ext[0]) return false;
+  for (const char* p : {static_cast<const char*>(name), static_cast<const char*>(ext)})
+    for (; *p; ++p)
+      if (*p == '/' || *p == '\\' || *p == ':') return false;
+  return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+}
+}  // namespace
+
+tag_EMBEDDED_IMAGE_FILE* TVexaBase::Alloc_EmbeddedImageFile() {
+  return Alloc_Counted<tag_EMBEDDED_IMAGE_FILE>(1, "Embedded Image File");
+}
+
+void TVexaBase::Free_EmbeddedImageFile(tag_EMBEDDED_IMAGE_FILE* r) {
+  if (!r) return;
+  Model_Free(r->fileName);
+  Model_Free(r->baseName);
+  Model_Free(r->extension);
+  Model_Free(r->data);
+  delete r->bitmap;
+  Model_Free(r);
+}
+
+char* TVexaBase::Alloc_EmbeddedImageFile_Name(const char* text) {
+  if (!text || !*text) return nullptr;
+  size_t n = std::strlen(text) + 1;
+  char* copy = Model_New<char>(int64_t(n));
+  if (!copy) {
+    ++errorCount;
+    return nullptr;
+  }
+  my_strcpy(copy, n, text);
+  return copy;
+}
+
+void TVexaBase::Set_EmbeddedImageFile_Filename(tag_EMBEDDED_IMAGE_FILE* r, const char* path) {
+  if (!r || !path) return;
+  for (char** p : {&r->fileName, &r->baseName, &r->extension}) {
+    Model_Free(*p);
+    *p = nullptr;
+  }
+  int errors = errorCount;
+  r->fileName = Alloc_EmbeddedImageFile_Name(path);
+  if (errorCount != errors) return;
+  char drive[3], dir[256], name[256], ext[256];
+  if (!my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return;
+  r->baseName = Alloc_EmbeddedImageFile_Name(name);
+  if (errorCount != errors) return;
+  r->extension = Alloc_EmbeddedImageFile_Name(ext);
+}
+
+uint8_t* TVexaBase::Alloc_EmbeddedImageFile_Data(int n) {
+  if (n <= 0) return nullptr;
+  return Alloc_Counted<uint8_t>(n, "Embedded Image File Data");
+}
+
+TMy_Bitmap* TVexaBase::Alloc_EmbeddedImageFile_Bitmap(int width, int height, int alpha) {
+  if (width <= 0 || height <= 0) return nullptr;
+  TMy_Bitmap* b = nullptr;
+  bool made = false;
+  if (!Model_InjectFailure()) {
+    try {
+      b = new TMy_Bitmap(true);
+      made = b->CreateBitmap(width, height, alpha ? TMy_Bitmap::kPf32 : TMy_Bitmap::kPf24, 0);
+    } catch (...) {
+      made = false;
+    }
+  }
+  if (!made) {
+    delete b;
+    ++errorCount;
+    Display_OutOfMemory_Msg64("Embedded Image Bitmap", sizeof(TMy_Bitmap));
+    return nullptr;
+  }
+  return b;
+}
+
+tag_EMBEDDED_IMAGE_FILE* TVexaBase::Find_EmbeddedImageFile(const char* baseName, const char* extension) {
+  if (!baseName || !*baseName || !extension || !*extension) return nullptr;
+  TMy_Pointer_List& list = currentModel->embeddedImages;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    auto* r = static_cast<tag_EMBEDDED_IMAGE_FILE*>(list.GetItem(i));
+    if (!r || !r->baseName || !r->extension) continue;
+    if (my_stricmp(r->baseName, baseName) == 0 && my_stricmp(r->extension, extension) == 0 && (r->data || r->bitmap))
+      return r;
+  }
+  return nullptr;
+}
+
+int TVexaBase::Write_EmbeddedImageFile(const char* texturePath, const char* destinationPath, char* outName,
+                                       int outNameSize, int nameMode) {
+  if (!texturePath || !*texturePath || !destinationPath || !*destinationPath || !outName || outNameSize < 260 ||
+      currentModel->embeddedImages.GetCount() < 1)
+    return 0;
+  outName[0] = 0;
+  bool fileKind;
+  if (startsWith(texturePath, kEmbeddedFile))
+    fileKind = true;
+  else if (startsWith(texturePath, kEmbeddedImage))
+    fileKind = false;
+  else
+    return 0;
+  char drive[3], dir[256], destName[256], destExt[256];
+  if (!my_fnsplit(destinationPath, drive, sizeof drive, dir, sizeof dir, destName, sizeof destName, destExt,
+                  sizeof destExt))
+    return 0;
+  char folder[260];
+  my_sprintf(folder, sizeof folder, "%s%s", drive, dir);
+  char name[256], ext[256];
+  if (!splitName(texturePath, name, ext)) return 0;
+  tag_EMBEDDED_IMAGE_FILE* r = Find_EmbeddedImageFile(name, ext);
+  if (!r || (fileKind && (!r->data || r->dataSize < 1)) || (!fileKind && !r->bitmap)) return 0;
+  size_t n = std::strlen(folder);
+  const char* separator = "";
+  if (n == 0 || (folder[n - 1] != '\\' && folder[n - 1] != '/')) separator = std::strchr(folder, '/') ? "/" : "\\";
+  const char* base = name;
+  if (nameMode == 1)
+    base = "vexa_embedded";
+  else if (nameMode == 2 && destName[0])
+    base = destName;
+  if (!my_sprintf(outName, uint64_t(outNameSize), "%s%s%s%s", folder, separator, base, ext) || !outName[0]) {
+    outName[0] = 0;
+    return 0;
+  }
+  int result = 0;
+  if (fileKind) {
+    if (FILE* f = my_fopen(outName, "wb")) {
+      lastWriteResult = int64_t(std::fwrite(r->data, 1, size_t(r->dataSize), f));
+      std::fclose(f);
+      result = 1;
+    }
+  } else {
+    result = Write_Bitmap(outName, r->bitmap);
+  }
+  if (!result) outName[0] = 0;
+  return result;
+}
+
+int TVexaBase::Copy_EmbeddedImageFile_Bitmap(const char* texturePath, TMy_Bitmap* bitmap) {
+  if (!texturePath || !bitmap || !startsWith(texturePath, kEmbeddedImage)) return 0;
+  char name[256], ext[256];
+  if (!splitName(texturePath, name, ext)) return 0;
+  tag_EMBEDDED_IMAGE_FILE* r = Find_EmbeddedImageFile(name, ext);
+  if (!r || !r->bitmap) return 0;
+  TMy_Bitmap* src = r->bitmap;
+  int format = src->GetPixelFormat();
+  if (format != TMy_Bitmap::kPf24 && format != TMy_Bitmap::kPf32) return 0;
+  int w = src->GetWidth(), h = src->GetHeight();
+  if (!bitmap->CreateBitmap(w, h, format, 0)) return 0;
+  size_t rowBytes = size_t(w) * (format == TMy_Bitmap::kPf32 ? 4 : 3);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* to = bitmap->GetScanLine(y);
+    uint8_t* from = src->GetScanLine(y);
+    if (to && from) std::memcpy(to, from, rowBytes);
+  }
+  return 1;
+}

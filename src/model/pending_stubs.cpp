@@ -1,0 +1,142 @@
+// Stand-ins for what the model core calls in subsystems that have not landed
+// in this tree: each keeps its name and call so that its owner only replaces
+// the body (and deletes the declaration in pending_members.inc). Calls into
+// the windows and the view are reported to the window side as events.
+#include "app/vexabase.h"
+#include "model/pending_bitmap.h"
+
+namespace {
+void event(const char* what) { VexaUi()->Event(what); }
+}  // namespace
+
+// ---- mesh repair and operations ----------------------------------------------------
+void TVexaBase::Align_Surfaces(tag_DXF_DATA*, int, int) { event("Align_Surfaces"); }
+void TVexaBase::Auto_Join_Open_Polylines() {}
+// Recounts the quad marks; the model's has-quads flag follows.
+void TVexaBase::Check_For_Quads_After_Read() {
+  if (errorCount) return;
+  tag_OBJECT_DATA* m = currentModel;
+  bool marked = false;
+  for (tag_DXF_DATA* c = m->firstDXF; c && !marked; c = c->next)
+    for (int i = 0; i < c->faceCount && !marked; ++i)
+      if (tag_CONNECT* f = Get_Connect(c->faces, i)) marked = f->quadPart != 0 && f->quadMate != 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (marked)
+      Check_Quad_Count(c);
+    else
+      c->triangleCount = c->quadCount = 0;
+  }
+  if (!marked) return;
+  SetQuadFaceBlockFlag();
+  Get_Layer_Totals(m->firstDXF);
+  currentHasQuads = m->hasQuads;
+}
+void TVexaBase::Check_VNormals_After_Read() {}
+void TVexaBase::Clear_tempLayer_From_DXF_Data() {
+  tag_OBJECT_DATA* m = currentModel;
+  for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
+    b->tempLayer = nullptr;
+    for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) c->tempLayer = nullptr;
+  }
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->tempLayer = nullptr;
+}
+void TVexaBase::Free_All_Intersected_Polygons() { currentModel->intersectedPolygons = nullptr; }
+void TVexaBase::SetQuadFaceBlockFlag() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->demActive) return;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    if (c->quadCount) m->hasQuads = 1;
+}
+// Combining a layer's chunks is the mesh operations' work; the list stays as it is.
+tag_DXF_DATA* TVexaBase::Shrink_DXF_Data_Set(tag_DXF_DATA* firstChunk, tag_DXF_BLOCK*, int) { return firstChunk; }
+void TVexaBase::Stop_Polygon_Reduce_Legacy(int) {}
+
+// ---- polygon builder ---------------------------------------------------------------------
+void TVexaBase::Remove_Duplicates(tag_DXF_DATA*, int, int) {}
+void TVexaBase::pfData_To_No_3D(const char*) {}
+void TVexaBase::Check_Range_Edges_Faces(tag_DXF_DATA*) {}
+
+// ---- editing tools, extrusion, textures, formats -------------------------------------------
+void TVexaBase::Divide_Polygon(tag_DXF_DATA*) {}
+void TVexaBase::Free_bevelDXF() {}
+void TVexaBase::StripPolygonsToOutline() { event("StripPolygonsToOutline"); }
+void TVexaBase::Perform_Extrusion() { event("Perform_Extrusion"); }
+void TVexaBase::Free_TTF_Letters(int) {}
+void TVexaBase::Fill_OglTextureList() {}
+void TVexaBase::Free_Ogl_Texture(tag_OGL_TEXTURE*) {}
+void TVexaBase::Set_TexelFlag_All_Layers() {}
+int TVexaBase::Write_Bitmap(const char*, TMy_Bitmap*) { return 0; }
+void TVexaBase::aka_Reduce_Outline_Points(tag_DXF_DATA*, int) {}
+void TVexaBase::aka_Free_SANM_Data(tag_SANM_DATA*) {}
+void TVexaBase::Convert_From_DXF_Specials(int, tag_DXF_DATA*) {}
+void TVexaBase::Build_Regions_Bodies() {}
+void TVexaBase::BuildBlocks() {}
+void TVexaBase::Setup_By_Color_Save() {}
+
+// ---- view, windows and commands -------------------------------------------------------------
+void TVexaBase::aka_Close_Viewer(int) {
+  currentModel->viewOpen = 0;
+  event("aka_Close_Viewer");
+}
+void TVexaBase::aka_Open_Viewer() { event("aka_Open_Viewer"); }
+void TVexaBase::aka_View_3D() { event("aka_View_3D"); }
+int TVexaBase::aka_Get_demWriteStep() {
+  static const int steps[4] = {1, 2, 4, 8};
+  return demStepIndex >= 0 && demStepIndex < 4 ? steps[demStepIndex] : 1;
+}
+void TVexaBase::aka_Set_Surface_Maximums(tag_DXF_DATA*) {}
+void TVexaBase::aka_Arrange_Surface(tag_DXF_DATA*) {}
+void TVexaBase::Draw_Mesh() { event("Draw_Mesh"); }
+void TVexaBase::Draw_DEM() { event("Draw_DEM"); }
+void TVexaBase::aka_Draw_Surfaces() { event("aka_Draw_Surfaces"); }
+void TVexaBase::Free_All_Roaming_Cameras() {
+  tag_OBJECT_DATA* m = currentModel;
+  m->currentCamera = &m->cameras[0];
+  m->roamingCameras.Clear();
+  m->roamingCameras.Add(m->currentCamera);
+}
+void TVexaBase::Display_Camera_Settings() { event("Display_Camera_Settings"); }
+void TVexaBase::Display_InMsg1(const char* text) { SetStatusbarText(text); }
+void TVexaBase::LayerEditDlg_Set_Total_PET_Edit() {}
+void TVexaBase::LayerTreeDlg_ClearLayersList() {
+  if (currentModel->layerTreeDlg) event("LayerTreeDlg_ClearLayersList");
+}
+void TVexaBase::LayerTreeDlg_LayersTree_Hide() {
+  if (currentModel->layerTreeDlg) event("LayerTreeDlg_LayersTree_Hide");
+}
+void TVexaBase::LayerTreeDlg_LayersList_Show() {
+  if (currentModel->layerTreeDlg) event("LayerTreeDlg_LayersList_Show");
+}
+void TVexaBase::LayerTreeDlg_LayersTree_Clear() {
+  if (currentModel->layerTreeDlg) event("LayerTreeDlg_LayersTree_Clear");
+}
+void TVexaBase::LayerTreeDlg_SetLayersList() {
+  if (currentModel->layerTreeDlg) event("LayerTreeDlg_SetLayersList");
+}
+void TVexaBase::LayerTreeDlg_LayersTree_UpdateLayerName(tag_DXF_LAYER*) {
+  if (currentModel->layerTreeDlg) event("LayerTreeDlg_LayersTree_UpdateLayerName");
+}
+void TVexaBase::LayerTreeDlg_Build_LayersTree() {
+  if (currentModel->layerTreeDlg) event("LayerTreeDlg_Build_LayersTree");
+}
+void TVexaBase::LayerTreeDlg_LayersTree_RemoveNoData() {
+  if (currentModel->layerTreeDlg) event("LayerTreeDlg_LayersTree_RemoveNoData");
+}
+void TVexaBase::MainForm_SelectDisplayPanel() { event("MainForm_SelectDisplayPanel"); }
+void TVexaBase::MainForm_OGL_Free_Other_DisplayLists() {}
+void TVexaBase::StopFilmstripTimer() {}
+void TVexaBase::Open_Special_Page(int page) { event(page == 2 ? "Open_Special_Page(2)" : page == 1 ? "Open_Special_Page(1)" : "Open_Special_Page(0)"); }
+void TVexaBase::DemDlg_Set_DemStepCombo_ItemIndex(int) {}
+void TVexaBase::SetCursor_ScreenBusy() {}
+void TVexaBase::SetCursor_ScreenDefault() {}
+void TVexaBase::SetCursor_WindowDefault() {}
+int TVexaBase::Do_LayersDlg() { return 0; }
+void TVexaBase::Cm_Layers_Apply_Batch_Attributes() { event("Cm_Layers_Apply_Batch_Attributes"); }
+// Inverts every layer's transparency without asking, as the pipeline calls it.
+void TVexaBase::Cm_Layers_Invert_All_Transparencies() {
+  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next)
+    Set_Layer_Attribute_transparency1(&l->origLD, 1.0f - l->origLD.transparency1);
+}
+void TVexaBase::Cm_Layers_Remove_Empty() {
+  if (currentModel->firstLayer && currentModel->firstLayer->next) Remove_Unused_Layers(1);
+}

@@ -1,0 +1,391 @@
+// The after-read pipeline: turns the raw model a reader left into the state
+// the views, tools and writers expect. Also its own routines: corner
+// filling, removal of empty layers, the name check and the colour layers.
+#include <cmath>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "model/names.h"
+
+namespace {
+bool kindIn(int kind, std::initializer_list<int> kinds) {
+  for (int k : kinds)
+    if (k == kind) return true;
+  return false;
+}
+
+bool isBevelLayer(const tag_DXF_LAYER* l) {
+  return l && (my_stricmp(l->name, "Bevel_U") == 0 || my_stricmp(l->name, "Bevel_L") == 0);
+}
+
+// The chunks of a layer through its chain when the chains are current, else
+// through the main list.
+template <class F>
+void forLayerChunks(tag_OBJECT_DATA* m, tag_DXF_LAYER* layer, F f) {
+  if (m->layerChainHead == m->firstDXF && layer->firstDXF) {
+    for (tag_DXF_DATA* c = layer->firstDXF; c; c = c->nextInLayer)
+      if (c->layer == layer) f(c);
+  } else {
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      if (c->layer == layer) f(c);
+  }
+}
+
+// A single layer named by the default name, "_" and only zeros is cut back
+// to the default name.
+bool trimDefaultSuffix(char* name, const char* base) {
+  size_t n = std::strlen(base);
+  if (n == 0 || std::strlen(name) <= n || my_strnicmp(name, base, n) != 0) return false;
+  const char* rest = name + n;
+  if (*rest != '_') return false;
+  for (const char* p = rest + 1; *p; ++p)
+    if (*p != '0') return false;
+  name[n] = 0;
+  return true;
+}
+
+// Least and greatest x and y; the first point starts all four.
+struct Box2 {
+  double lo[2] = {0, 0}, hi[2] = {0, 0};
+  bool started = false;
+  void add(double x, double y) {
+    if (!started) {
+      lo[0] = hi[0] = x;
+      lo[1] = hi[1] = y;
+      started = true;
+      return;
+    }
+    if (x < lo[0]) lo[0] = x;
+    if (x > hi[0]) hi[0] = x;
+    if (y < lo[1]) lo[1] = y;
+    if (y > hi[1]) hi[1] = y;
+  }
+};
+}  // namespace
+
+void TVexaBase::After_Read_Setup() {
+  tag_OBJECT_DATA* m = currentModel;
+  const int kind = importFileKind;
+
+  Put_firstDXF_In_Layers();
+  if (m->firstBlock) {
+    Free_All_Blocks();
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->block = nullptr;
+  }
+  Free_All_DXF_Vertex();
+
+  SetStatusbarText("Check for bad DXF Pen number");
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (c->pen < 0) c->pen = 1;
+    if (c->pen > 255) c->pen = 255;
+  }
+  SetStatusbarText("Check Layer and Pen Numbers");
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    Check_LayerData_ColorNumber(&l->origLD);
+    forLayerChunks(m, l, [&](tag_DXF_DATA* c) {
+      if (c->pen == l->origLD.colorNumber) c->pen = 0;
+    });
+  }
+  SetStatusbarText("Check for layers with no data");
+  Remove_Unused_Layers(1);
+  SetStatusbarText(nullptr);
+
+  if (std::fabs(inputScale - 1.0) > 1e-06 &&
+      kindIn(kind, {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 17, 18, 19, 20, 24, 46, 49})) {
+    SetStatusbarText("Scale input data");
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      for (int i = 0; i < c->vertexCount; ++i)
+        if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) {
+          v->x *= inputScale;
+          v->y *= inputScale;
+          v->z *= inputScale;
+        }
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      for (double& p : l->position) p *= inputScale;
+  }
+
+  if (!kindIn(kind, {0, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 15, 17, 18, 19, 20, 21, 24, 26, 31, 32, 33, 38, 46, 48, 51}))
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      if (c->faces) Set_Points_In_Connects(c);
+
+  // Free edges: the chunk's arrays are lent to the poly-face work data and
+  // given back; nothing is copied.
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (!c->faces || c->quadCount != 0 || !c->layer) continue;
+    m->pfVertexSize = c->vertexSize, m->pfEdgeSize = c->edgeSize, m->pfFaceSize = c->faceSize;
+    m->pfVertexCount = c->vertexCount, m->pfEdgeCount = c->edgeCount, m->pfFaceCount = c->faceCount;
+    m->pfTriangleCount = c->triangleCount, m->pfQuadCount = c->quadCount;
+    m->pfVertices = c->vertexs, m->pfEdges = c->edges, m->pfFaces = c->faces;
+    c->vertexSize = c->edgeSize = c->faceSize = c->vertexCount = c->edgeCount = c->faceCount = 0;
+    c->triangleCount = c->quadCount = 0;
+    c->vertexs = nullptr, c->edges = nullptr, c->faces = nullptr;
+    pfData_To_No_3D(c->layer->name);
+    c->vertexSize = m->pfVertexSize, c->edgeSize = m->pfEdgeSize, c->faceSize = m->pfFaceSize;
+    c->vertexCount = m->pfVertexCount, c->edgeCount = m->pfEdgeCount, c->faceCount = m->pfFaceCount;
+    c->triangleCount = m->pfTriangleCount, c->quadCount = m->pfQuadCount;
+    c->vertexs = m->pfVertices, c->edges = m->pfEdges, c->faces = m->pfFaces;
+    m->pfVertexSize = m->pfEdgeSize = m->pfFaceSize = m->pfVertexCount = m->pfEdgeCount = m->pfFaceCount = 0;
+    m->pfTriangleCount = m->pfQuadCount = 0;
+    m->pfVertices = nullptr, m->pfEdges = nullptr, m->pfFaces = nullptr;
+  }
+
+  if (m->dxfToDxfMode == 0 && !m->dxfExtrude && !skipWeldOnce)
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      if (c->entityType != 9019) Remove_Duplicates(c, 0, 1);
+  skipWeldOnce = 0;
+
+  if (kind == 0 || kind == 1) {
+    SetStatusbarText("Remove Unused Data");
+    Remove_Unused_DXF_Items();
+  }
+  if (kind == 0 && errorCount == 0 && m->dxfExtrude && m->dxfJoinOpenPLine) Auto_Join_Open_Polylines();
+  if (kind == 0 && errorCount == 0 && m->dxfExtrude) {
+    SetStatusbarText("Check for edges crossing");
+    if (!m->dxfNoCheckPLine)
+      for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+        if (!isBevelLayer(c->layer) && c->vertexs && c->edges && !c->faces) aka_Reduce_Outline_Points(c, 0);
+  }
+  if (kind == 0 && m->dxfExtrude && !afterTextRead && errorCount == 0) {
+    SetStatusbarText("Extrude Data");
+    int bevels = 0;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (isBevelLayer(l) && l->display) ++bevels;
+    if (bevels == 0) {
+      bool outline = false;
+      Box2 box;
+      for (tag_DXF_DATA* c = m->firstDXF; c && !outline; c = c->next) {
+        if (c->entityType == 9019) {
+          outline = true;
+          break;
+        }
+        for (int i = 0; i < c->vertexCount; ++i)
+          if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) box.add(v->x, v->y);
+      }
+      if (!outline) {
+        tag_DXF_DATA* bevel = Alloc_DXF_Data(1, nullptr, nullptr);
+        if (bevel) {
+          my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Bevel_U");
+          tag_DXF_LAYER* layer = Find_Layer(1);
+          bevel->layer = layer;
+          if (layer) layer->used = layer->display = 1;
+          bevel->vertexCount = 2;
+          bevel->edgeCount = 1;
+          Alloc_Vertexs(bevel);
+          if (errorCount == 0) Alloc_Edges(bevel);
+          if (errorCount == 0 && bevel->vertexs && bevel->edges) {
+            ++bevels;
+            double rise = std::fabs(box.lo[1] - box.hi[1]) < 1e-12 ? std::fabs(0.05 * (box.hi[0] - box.lo[0]))
+                                                                   : std::fabs(0.05 * (box.hi[1] - box.lo[1]));
+            Get_Vertex(bevel->vertexs, 1)->y = rise;
+            tag_EDGE* e = Get_Edge(bevel->edges, 0);
+            e->startVertex = 0;
+            e->endVertex = 1;
+          }
+        }
+        if (errorCount) {
+          if (bevel) m->firstDXF = Free_One_DXF_Data(bevel, m->firstDXF);
+          bevels = 0;
+        }
+      }
+    } else {
+      for (tag_DXF_DATA* c = m->firstDXF; c;) {
+        tag_DXF_DATA* next = c->next;
+        if (!isBevelLayer(c->layer) && c->vertexCount > 0 && c->entityType == 9019) Divide_Polygon(c);
+        if (errorCount) break;
+        c = next;
+      }
+      StripPolygonsToOutline();
+      Perform_Extrusion();
+    }
+  }
+  if (kind != 17) {
+    SetStatusbarText("Check edges and faces for out of range");
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) Check_Range_Edges_Faces(c);
+  }
+
+  if (m->firstLayer && !m->firstLayer->next && trimDefaultSuffix(m->firstLayer->name, defaultObjectName) &&
+      m->layerTreeDlg) {
+    LayerTreeDlg_SetLayersList();
+    LayerTreeDlg_LayersTree_UpdateLayerName(m->firstLayer);
+  }
+
+  SetStatusbarText("Set Layer Pointers");
+  CheckLayerNames();
+  Free_layerPtrs();
+  SortLayers(1);
+  Set_layerPtrs();
+  SetStatusbarText("Calculate Min-Max for Drawing");
+  Calculate_dwgDXF_Min_Max();
+  Set_objCenterPoint();
+  SetStatusbarText(nullptr);
+
+  if (m->dxfToDxfMode) {
+    Free_colorLayerPtrs();
+    m->dxfToDxfMode = 0;
+  }
+  if (m->modelMax[2] - m->modelMin[2] == 0.0) saveLines = 1;
+  areaHasData = 1;
+  Set_exportFlag();
+  if (alignOnRead) Align_All_DXF_Data();
+  if (errorCount == 0) Check_For_Quads_After_Read();
+  if (errorCount == 0) SetQuadFaceBlockFlag();
+  if (errorCount == 0) Check_VNormals_After_Read();
+  if (errorCount == 0)
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) Check_Range_Layer_Attributes(l);
+  Check_And_Fix_Transparencies();
+  SetBoundingBoxAllLayers(m->firstDXF);
+  if (!kindIn(inputType, {3, 6, 7, 19, 23, 48, 51, 54}))
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      for (int k = 0; k < 3; ++k) l->position[k] = m->modelCentre[k];
+  Set_VColorFlag_All_Layers();
+  Set_TexelFlag_All_Layers();
+  Fill_OglTextureList();
+  projectionDirty = 1;
+
+  if (errorCount == 0) {
+    if (m->demActive == 2) {
+      m->flatMapView = 1;
+      m->openGLViewShown = 0;
+      m->view3D = 0;
+    } else {
+      m->flatMapView = 0;
+      m->view3D = 1;
+      m->openGLViewShown = (openGLStarted && useOgl) ? 1 : 0;
+    }
+    MainForm_SelectDisplayPanel();
+  }
+  if (errorCount == 0 && m->demActive && m->currentGrid) {
+    int n = m->currentGrid->rows > m->currentGrid->columns ? m->currentGrid->rows : m->currentGrid->columns;
+    demStepIndex = n <= 601 ? 0 : n <= 1201 ? 1 : n <= 2402 ? 2 : n <= 4804 ? 3 : 4;
+    aka_Get_demWriteStep();
+    DemDlg_Set_DemStepCombo_ItemIndex(demStepIndex);
+  }
+  if (errorCount == 0 && m->fileNumber < 2) {
+    if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
+    bool extrusion = m->extrudeDXF || m->bevelLayers;
+    Open_Special_Page(m->demActive ? 2 : extrusion ? 1 : 0);
+  }
+  if (errorCount == 0 && m->layerTreeDlg) LayerTreeDlg_Build_LayersTree();
+  captionPending = 1;
+  menusPending = 1;
+  lightsDirty = 1;
+  m->displayListsDirty = 1;
+  if (batchAttributesOnRead) Cm_Layers_Apply_Batch_Attributes();
+  if (!m->dxfExtrude) {
+    bool single = m->firstLayer && !m->firstLayer->next && m->firstDXF && !m->firstDXF->next;
+    if (!single) Merge_DXF_Data(0, 0, 0);
+  }
+  if ((kind == 0 && !dxfAllLayersOn) || kind == 46) {
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (l->offMark) l->display = 0;
+    if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
+  }
+  Get_Layer_Totals(m->firstDXF);
+  Count_displayLayers();
+  if (resetZoomSpeed) zoomSpeed = 5;
+  stagePending = 1;
+  SetStatusbarText(nullptr);
+}
+
+void TVexaBase::Set_Points_In_Connects(tag_DXF_DATA* chunk) {
+  if (!chunk) return;
+  char status[520];
+  if (chunk->layer)
+    my_sprintf(status, sizeof status, "Set points in faces (Layer: %s)", chunk->layer->name);
+  else
+    my_sprintf(status, sizeof status, "Set points in faces");
+  SetStatusbarText(status);
+  for (int i = 0; i < chunk->faceCount; ++i) {
+    tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    if (!f) continue;
+    bool bad = false;
+    for (int e : f->edges)
+      if (e < 0 || e >= chunk->edgeCount) bad = true;
+    if (bad)
+      f->edges[0] = f->edges[1] = f->edges[2] = 0;
+    else
+      Put_Points_In_Connect(chunk->edges, f);
+  }
+}
+
+void TVexaBase::Put_Points_In_Connect(tag_EDGES* edges, tag_CONNECT* face) {
+  if (!edges || !face) return;
+  tag_EDGE* e1 = Get_Edge(edges, face->edges[0]);
+  tag_EDGE* e2 = Get_Edge(edges, face->edges[1]);
+  if (!e1 || !e2 || e1 == e2) {
+    face->verts[0] = face->verts[1] = face->verts[2] = 0;
+    return;
+  }
+  int a1 = e1->startVertex, b1 = e1->endVertex, a2 = e2->startVertex, b2 = e2->endVertex;
+  int c0, c1, c2;
+  if (a1 == a2)
+    c0 = b1, c1 = a1, c2 = b2;
+  else if (a1 == b2)
+    c0 = b1, c1 = a1, c2 = a2;
+  else if (b1 == a2)
+    c0 = a1, c1 = b1, c2 = b2;
+  else
+    c0 = a1, c1 = b1, c2 = a2;
+  if (c0 != c1 && c1 != c2 && c0 != c2) {
+    face->verts[0] = c0, face->verts[1] = c1, face->verts[2] = c2;
+  } else {
+    face->verts[0] = face->verts[1] = face->verts[2] = 0;
+  }
+}
+
+void TVexaBase::Remove_Unused_Layers(int treeMode) {
+  tag_OBJECT_DATA* m = currentModel;
+  Get_Layer_Totals(m->firstDXF);
+  for (tag_DXF_LAYER* l = m->firstLayer; l;) {
+    tag_DXF_LAYER* next = l->next;
+    bool data = l->meshVertexTotal || l->lineVertexTotal || l->cloudVertexTotal;
+    for (tag_DXF_BLOCK* b = m->firstBlock; b && !data; b = b->next)
+      for (tag_DXF_DATA* c = b->firstDXF; c && !data; c = c->next)
+        if (c->layer == l && c->vertexs) data = true;
+    for (tag_DXF_DATA* c = m->shrinkDXF; c && !data; c = c->next)
+      if (c->layer == l && c->vertexs) data = true;
+    if (m->demActive && (m->demMain.proxyLayer == l || m->demSpare.proxyLayer == l)) data = true;
+    if (!data) {
+      // Nothing may keep pointing at the layer once it is gone.
+      for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+        if (c->layer == l) c->layer = nullptr;
+      for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
+        if (b->layer == l) b->layer = nullptr;
+      Free_One_Layer(l, treeMode);
+    }
+    l = next;
+  }
+  if (m->layerTreeDlg) LayerTreeDlg_LayersTree_RemoveNoData();
+}
+
+void TVexaBase::CheckLayerNames() {
+  SetStatusbarText("Checking for Illegal Characters in Layer Names");
+  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) Check_For_Illegal_Characters(l->name);
+  SetStatusbarText(nullptr);
+}
+
+void TVexaBase::Count_colorLayers() {
+  tag_OBJECT_DATA* m = currentModel;
+  Free_colorLayerPtrs();
+  m->colorLayerCount = 0;
+  if (!m->firstDXF || !m->firstLayer) return;
+  int count = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    l->colorSelected = 0;
+    forLayerChunks(m, l, [&](tag_DXF_DATA* c) {
+      if (c->pen != 0) l->colorSelected = 1;
+    });
+    if (l->colorSelected) ++count;
+  }
+  m->colorLayerCount = count;
+  if (count) Set_colorLayerPtrs();
+}
+
+void TVexaBase::Set_LTypes_Styles_Count() {
+  SortLayers(1);
+  Set_layerPtrs();
+  Set_blockPtrs();
+  Set_ltypePtrs();
+  Set_stylePtrs();
+}

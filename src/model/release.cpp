@@ -1,0 +1,417 @@
+// Whole-model release and clearing, the small releasers it uses, the saving
+// of view and export settings around temporary work; partial-mesh
+// consolidation and the erasing of lines and point clouds.
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+
+namespace {
+struct ViewerState {
+  int useOgl, zoomSpeed, projectionDirty, lightsDirty, openGLViewShown;
+};
+struct ExportState {
+  int outputType, exportFileKind, maxIndexFlag, saveLines, quadFace, avatarOut, saveAsBoundingBoxes,
+      adjustCenterPoint, holdCenterPoint, splitByColor;
+  double outputCentre[3], centerPointEntered[3];
+};
+// One save area each, as the core keeps them.
+ViewerState savedViewer;
+ExportState savedExport;
+}  // namespace
+
+void TVexaBase::Clear_Memory() {
+  modelReadForEditor = 0;
+  Free_Object_Data_Memory();
+}
+
+void TVexaBase::CmClearObject() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->firstDXF && !m->xyzPoints) return;
+  if (confirmClear) {
+    msgNoDisplayAgain = 0;
+    int answer = aka_MessageBox("Do you want to CLEAR your work?", "Clear Memory", 4);
+    confirmClear = msgNoDisplayAgain ? 0 : 1;
+    if (answer != 6) return;
+  }
+  aka_Close_Viewer(1);
+  Clear_Memory();
+}
+
+void TVexaBase::Free_Object_Data_Memory() {
+  tag_OBJECT_DATA* m = currentModel;
+  const bool spare = m == &spareWorkArea;
+  menusPending = 1;
+  m->oglError = 0;
+  m->displayListsDirty = 1;
+  if (!spare) SetStatusbarText("Clearing Memory");
+  if (m->layerTreeDlg) LayerTreeDlg_ClearLayersList();
+  Free_All_Intersected_Polygons();
+  Free_All_EmbeddedImageFiles();
+  m->kmzTexts[0] = "";
+  m->kmzTexts[2] = "";
+  LayerTreeDlg_LayersTree_Hide();
+  LayerTreeDlg_LayersList_Show();
+  if (m->layerTreeDlg) LayerTreeDlg_LayersTree_Clear();
+  m->treeStackCount = 0;
+  Free_Av_ActionStack();
+  m->modelFileName[0] = m->saveName[0] = m->animationName[0] = 0;
+  m->toolMode = 0;
+  m->pickTool = 0;
+  m->triangleToolMode = 0;
+  Stop_Polygon_Reduce_Legacy(0);
+  currentHasQuads = 0;
+  Free_inputMap8();
+  m->currentCamera = &m->cameras[0];
+  m->currentViewer = &m->viewers[0];
+  Free_All_Roaming_Cameras();
+  Model_Free(m->xyzPoints);
+  m->xyzPoints = nullptr;
+  Free_rgbaList();
+  Free_All_TTF_Letters();
+  if (m->demActive) {
+    aka_Free_SANM_Data(&m->demMain);
+    aka_Free_SANM_Data(&m->demSpare);
+    aka_Free_SANM_Data(&m->demBrush);
+    m->currentGrid = &m->demMain;
+    m->currentGridDisplay = &m->demMain;
+    // The grid's proxy chunks belong to the grid.
+    m->firstDXF = m->layerChainHead = nullptr;
+    m->demActive = 0;
+  }
+  Free_demMap8(&m->demMain);
+  Free_demMap8(&m->demSpare);
+  Free_demMap8(&m->demBrush);
+  Free_joinDXF();
+  Blank_DXF_Common();
+  aka_Clear_DXF_Header_Table();
+  Free_DXF_LType();
+  Free_DXF_Style();
+  if (m->tdddData) {
+    Free_All_TDDD_Data(m->tdddData);
+    m->tdddData = nullptr;
+  }
+  if (!holdCenterPoint)
+    for (double& c : m->outputCentre) c = 0.0;
+  m->drawDXF = nullptr;
+  Free_All_Scene_Cameras();
+  Free_All_Scene_Lights();
+  std::memset(m->backgroundNames, 0, sizeof m->backgroundNames);
+  for (tag_DXF_DATA* c = m->firstDXF; c;) {
+    tag_DXF_DATA* n = c->next;
+    Free_DXF_Data(c);
+    c = n;
+  }
+  m->firstDXF = m->layerChainHead = nullptr;
+  for (int32_t& t : m->modelTotals) t = 0;
+  Free_shrinkDXF();
+  Free_All_Extrude_Data();
+  m->editLayer = m->pickLayer = m->triangleLayer = m->moveLayer = nullptr;
+  m->layerRenderFlag = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    for (double& p : l->position) p = 0.0;
+    l->hasTexels = 0;
+  }
+  Free_All_Blocks();
+  Free_polyVertexs();
+  Free_All_LW_Faces();
+  Free_layersList();
+  m->layersListCount = 0;
+  m->fileNumber = 1;
+  if (m->firstLayer) Free_All_Layers();
+  m->displayLayerCount = 0;
+  Free_layerPtrs();
+  Free_colorLayerPtrs();
+  Free_ltypePtrs();
+  Free_stylePtrs();
+  StopFilmstripTimer();
+  Free_Ogl_Texture_List();
+  MainForm_OGL_Free_Other_DisplayLists();
+  Free_All_DXF_Vertex();
+  m->blockCount = m->lineTypeCount = m->styleCount = m->colorLayerCount = 0;
+  m->dxfCount = 0;
+  m->dxfVertexCount = 0;
+  m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
+  m->readProgress = 0;
+  // What the release left behind of the work records goes too.
+  Clean_DXF_Data(&m->templateDXF);
+  Clear_PF_Data();
+  Free_LW_Special();
+  for (double* v : {m->modelMin, m->modelMax, m->modelCentre})
+    for (int k = 0; k < 3; ++k) v[k] = 0.0;
+  m->largestExtent = 0;
+  SetStatusbarText(nullptr);
+  if (!spare && !shuttingDown) {
+    Display_Camera_Settings();
+    if (resetZoomSpeed) zoomSpeed = 5;
+    Open_Special_Page(0);
+    LayerEditDlg_Set_Total_PET_Edit();
+  }
+  SetCursor_WindowDefault();
+}
+
+void TVexaBase::Free_All_EmbeddedImageFiles() {
+  TMy_Pointer_List& list = currentModel->embeddedImages;
+  for (int i = 0; i < list.GetCount(); ++i) Free_EmbeddedImageFile(static_cast<tag_EMBEDDED_IMAGE_FILE*>(list.GetItem(i)));
+  list.Clear();
+}
+
+void TVexaBase::Free_Av_ActionStack() {
+  Model_Free(currentModel->avActionStack);
+  currentModel->avActionStack = nullptr;
+  currentModel->avActionStackSize = 300;
+}
+
+void TVexaBase::Free_All_TTF_Letters() {
+  for (int slot = 0; slot <= 12; ++slot) Free_TTF_Letters(slot);
+}
+
+void TVexaBase::Free_shrinkDXF() {
+  tag_OBJECT_DATA* m = currentModel;
+  for (tag_DXF_DATA* c = m->shrinkDXF; c;) {
+    tag_DXF_DATA* n = c->next;
+    Free_DXF_Data(c);
+    c = n;
+  }
+  m->shrinkDXF = nullptr;
+}
+
+void TVexaBase::Free_All_Extrude_Data() {
+  tag_OBJECT_DATA* m = currentModel;
+  Free_bevelDXF();
+  for (tag_DXF_DATA* c = m->extrudeDXF; c;) {
+    tag_DXF_DATA* n = c->next;
+    Free_DXF_Data(c);
+    c = n;
+  }
+  m->extrudeDXF = nullptr;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (l->extrusion) {
+      aka_Free_IFF_Extrude(l->extrusion);
+      l->extrusion = nullptr;
+    }
+  m->currentExtrusionSettings = &m->extrusionSettings[0];
+}
+
+void TVexaBase::Free_LW_InData() {
+  if (!currentModel->lwFaces) return;
+  Free_polyVertexs();
+  Free_All_LW_Faces();
+}
+
+void TVexaBase::Save_OGL_Viewer_State() {
+  savedViewer = {useOgl, zoomSpeed, projectionDirty, lightsDirty, currentModel->openGLViewShown};
+}
+
+void TVexaBase::Restore_OGL_Viewer_State() {
+  useOgl = savedViewer.useOgl;
+  zoomSpeed = savedViewer.zoomSpeed;
+  projectionDirty = savedViewer.projectionDirty;
+  lightsDirty = savedViewer.lightsDirty;
+  currentModel->openGLViewShown = savedViewer.openGLViewShown;
+}
+
+void TVexaBase::Save_Export_State() {
+  ExportState& s = savedExport;
+  s = {outputType, exportFileKind, maxIndexFlag, saveLines, quadFace, avatarOut, saveAsBoundingBoxes,
+       adjustCenterPoint, holdCenterPoint, splitByColor, {}, {}};
+  for (int k = 0; k < 3; ++k) {
+    s.outputCentre[k] = currentModel->outputCentre[k];
+    s.centerPointEntered[k] = centerPointEntered[k];
+  }
+}
+
+void TVexaBase::Restore_Export_State() {
+  const ExportState& s = savedExport;
+  outputType = s.outputType;
+  exportFileKind = s.exportFileKind;
+  maxIndexFlag = s.maxIndexFlag;
+  saveLines = s.saveLines;
+  quadFace = s.quadFace;
+  avatarOut = s.avatarOut;
+  saveAsBoundingBoxes = s.saveAsBoundingBoxes;
+  adjustCenterPoint = s.adjustCenterPoint;
+  holdCenterPoint = s.holdCenterPoint;
+  splitByColor = s.splitByColor;
+  for (int k = 0; k < 3; ++k) {
+    currentModel->outputCentre[k] = s.outputCentre[k];
+    centerPointEntered[k] = s.centerPointEntered[k];
+  }
+  Set_exportFlag();
+  Set_maxIndexFlag();
+}
+
+// ---- partial meshes ----------------------------------------------------------------------
+
+tag_DXF_MESH* TVexaBase::Alloc_DXF_Mesh() { return Alloc_Counted<tag_DXF_MESH>(1, "DXF Mesh"); }
+
+void TVexaBase::Consolidate_DXF_Mesh(tag_DXF_DATA* chunk) {
+  if (!chunk || !chunk->dxfMesh) return;
+  auto freeMeshes = [&] {
+    for (tag_DXF_MESH* p = chunk->dxfMesh; p;) {
+      tag_DXF_MESH* n = p->next;
+      Free_DXF_Mesh(p);
+      p = n;
+    }
+    chunk->dxfMesh = nullptr;
+  };
+  if (!chunk->vertexs) {
+    freeMeshes();
+    return;
+  }
+  int64_t V = 0, E = 0, F = 0, T = 0, Q = 0;
+  for (tag_DXF_MESH* p = chunk->dxfMesh; p; p = p->next) {
+    if (!p->vertexs) continue;
+    V += p->vertexCount;
+    if (p->edges) E += p->edgeCount;
+    if (p->edges && p->faces) {
+      F += p->faceCount;
+      T += p->triangleCount;
+      Q += p->quadCount;
+    }
+  }
+  if (V == 0) {
+    freeMeshes();
+    return;
+  }
+  V += chunk->vertexCount;
+  if (E > 0) E += chunk->edgeCount;
+  if (chunk->faces) {
+    F += chunk->faceCount;
+    T += chunk->triangleCount;
+    Q += chunk->quadCount;
+  }
+  // Counts beyond 32 bits cannot be held by a chunk: nothing is merged.
+  if (V > INT32_MAX || E > INT32_MAX || F > INT32_MAX) {
+    ++errorCount;
+    freeMeshes();
+    return;
+  }
+  tag_FVECTORS* nv = Alloc_Vertex_Array(int(V));
+  tag_EDGES* ne = (nv && E > 0) ? Alloc_Edge_Array(int(E)) : nullptr;
+  tag_CONNECTS* nf = (nv && E > 0 && F > 0) ? Alloc_Connect_Array(int(F)) : nullptr;
+  if (!nv || (E > 0 && !ne) || (E > 0 && F > 0 && !nf)) {
+    Free_Vertex_Array(nv);
+    Free_Edge_Array(ne);
+    Free_Connect_Array(nf);
+    nv = nullptr, ne = nullptr, nf = nullptr;
+  }
+  if (errorCount == 0 && nv) {
+    int vo = chunk->vertexCount, eo = chunk->edgeCount, fo = chunk->faceCount;
+    for (tag_DXF_MESH* p = chunk->dxfMesh; p; p = p->next) {
+      if (!p->vertexs || !p->edges) continue;
+      for (int i = 0; i < p->edgeCount; ++i)
+        if (tag_EDGE* e = Get_Edge(p->edges, i)) {
+          e->startVertex += vo;
+          e->endVertex += vo;
+        }
+      for (int i = 0; i < p->faceCount && p->faces; ++i)
+        if (tag_CONNECT* f = Get_Connect(p->faces, i)) {
+          for (int k = 0; k < 3; ++k) {
+            f->edges[k] += eo;
+            f->verts[k] += vo;
+          }
+          if (f->quadMate != 0) f->quadMate += fo;
+        }
+      vo += p->vertexCount, eo += p->edgeCount, fo += p->faceCount;
+    }
+    int at = chunk->vertexCount;
+    Do_PET_memcpy(0, chunk->vertexCount, 0, 0, nv, chunk->vertexs);
+    for (tag_DXF_MESH* p = chunk->dxfMesh; p; p = p->next)
+      if (p->vertexs) {
+        Do_PET_memcpy(0, p->vertexCount, at, 0, nv, p->vertexs);
+        at += p->vertexCount;
+      }
+    Free_Vertexs(chunk);
+    chunk->vertexs = nv;
+    chunk->vertexCount = chunk->vertexSize = int(V);
+    nv = nullptr;
+  }
+  if (errorCount == 0 && ne) {
+    int at = chunk->edgeCount;
+    Do_PET_memcpy(1, chunk->edgeCount, 0, 0, ne, chunk->edges);
+    for (tag_DXF_MESH* p = chunk->dxfMesh; p; p = p->next)
+      if (p->vertexs && p->edges) {
+        Do_PET_memcpy(1, p->edgeCount, at, 0, ne, p->edges);
+        at += p->edgeCount;
+      }
+    Free_Edges(chunk);
+    chunk->edges = ne;
+    chunk->edgeCount = chunk->edgeSize = int(E);
+    ne = nullptr;
+  }
+  if (errorCount == 0 && nf) {
+    int at = chunk->faceCount;
+    Do_PET_memcpy(2, chunk->faceCount, 0, 0, nf, chunk->faces);
+    for (tag_DXF_MESH* p = chunk->dxfMesh; p; p = p->next)
+      if (p->vertexs && p->edges && p->faces) {
+        Do_PET_memcpy(2, p->faceCount, at, 0, nf, p->faces);
+        at += p->faceCount;
+      }
+    Free_Connects(chunk);
+    chunk->faces = nf;
+    chunk->faceCount = chunk->faceSize = int(F);
+    chunk->triangleCount = int(T);
+    chunk->quadCount = int(Q);
+    nf = nullptr;
+  }
+  Free_Vertex_Array(nv);
+  Free_Edge_Array(ne);
+  Free_Connect_Array(nf);
+  freeMeshes();
+}
+
+// ---- erasing lines and point clouds ------------------------------------------------------------
+
+namespace {
+int freeKind(TVexaBase* core, tag_DXF_LAYER* layer, bool lines) {
+  if (!layer) return 0;
+  tag_OBJECT_DATA* m = core->currentModel;
+  bool chain = m->layerChainHead == m->firstDXF && layer->firstDXF;
+  int count = 0;
+  for (tag_DXF_DATA* c = chain ? layer->firstDXF : m->firstDXF; c;) {
+    tag_DXF_DATA* next = chain ? c->nextInLayer : c->next;
+    if (c->layer == layer && c->vertexs && !c->faces && (c->edges != nullptr) == lines) {
+      m->firstDXF = core->Free_One_DXF_Data(c, m->firstDXF);
+      ++count;
+    }
+    c = next;
+  }
+  if (count) {
+    layer->listDirty = 1;
+    m->displayListsDirty = 2;
+    m->drawDXF = m->firstDXF;
+    core->Put_firstDXF_In_Layers();
+  }
+  return count;
+}
+}  // namespace
+
+int TVexaBase::Free_Lines(tag_DXF_LAYER* layer) { return freeKind(this, layer, true); }
+int TVexaBase::Free_Point_Clouds(tag_DXF_LAYER* layer) { return freeKind(this, layer, false); }
+
+namespace {
+void eraseAll(TVexaBase* core, bool lines, bool clouds) {
+  tag_OBJECT_DATA* m = core->currentModel;
+  core->SetCursor_ScreenBusy();
+  int deleted = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (lines) deleted += core->Free_Lines(l);
+    if (clouds) deleted += core->Free_Point_Clouds(l);
+  }
+  if (deleted) {
+    core->Cm_Layers_Remove_Empty();
+    core->Get_Layer_Totals(m->firstDXF);
+    if (!m->firstLayer || !m->firstDXF) {
+      core->aka_Close_Viewer(1);
+      core->Clear_Memory();
+    }
+  }
+  if (m->firstDXF) core->Draw_Mesh();
+  core->SetCursor_ScreenDefault();
+}
+}  // namespace
+
+void TVexaBase::Free_All_Lines() { eraseAll(this, true, false); }
+void TVexaBase::Free_All_Point_Clouds() { eraseAll(this, false, true); }
+void TVexaBase::Free_All_Lines_Point_Clouds() { eraseAll(this, true, true); }

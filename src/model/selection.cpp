@@ -1,0 +1,136 @@
+// The protocol between the selection dialog and the model: temporary copies
+// of the selection flags, the dialog's list positions, and the conversion of
+// a DXF drawing read as entities into a 3D model.
+#include "app/vexabase.h"
+
+void TVexaBase::Set_Select_Indexes() {
+  tag_OBJECT_DATA* m = currentModel;
+  switch (selectKind) {
+    case 4: m->selectTotal = m->layerCount; break;
+    case 5: m->selectTotal = m->blockCount; break;
+    case 6: m->selectTotal = m->lineTypeCount; break;
+    case 7: m->selectTotal = m->styleCount; break;
+    case 8: m->selectTotal = 238; break;
+    case 9: m->selectTotal = m->colorLayerCount; break;
+    default: break;
+  }
+  m->selectPageSize = selectKind == 8 ? 10 : 20;
+  m->selectTop = 0;
+  m->selectBottom = (m->selectTotal < m->selectPageSize ? m->selectTotal : m->selectPageSize) - 1;
+  if (selectKind == 8) {
+    ++m->selectTop;
+    ++m->selectBottom;
+  }
+  Move_Select_Main_Temp(1, m->selectTop, m->selectTotal - 1);
+}
+
+namespace {
+// Entry i of a table whose count is `count`, or null past its end.
+template <class T>
+T* entry(T** table, int count, int i) {
+  return (table && i >= 0 && i < count) ? table[i] : nullptr;
+}
+template <class A, class B>
+void move(int direction, A& flag, B& temp) {
+  if (direction == 1)
+    temp = static_cast<B>(flag);
+  else
+    flag = static_cast<A>(temp);
+}
+}  // namespace
+
+void TVexaBase::Move_Select_Main_Temp(int direction, int first, int last) {
+  tag_OBJECT_DATA* m = currentModel;
+  for (int i = first; i <= last; ++i) {
+    switch (selectKind) {
+      case 4:
+        if (tag_DXF_LAYER* l = entry(m->layerPtrs, m->layerPtrsCount, i)) move(direction, l->display, l->tempSelected);
+        break;
+      case 5:
+        if (tag_DXF_BLOCK* b = entry(m->blockPtrs, m->blockCount, i)) move(direction, b->selected, b->tempSelected);
+        break;
+      case 6:
+        if (tag_DXF_LTYPE* t = entry(m->lineTypePtrs, m->lineTypeCount, i))
+          move(direction, t->selected, t->tempSelected);
+        break;
+      case 7:
+        if (tag_DXF_STYLE* s = entry(m->stylePtrs, m->styleCount, i)) move(direction, s->selected, s->tempSelected);
+        break;
+      case 9:
+        if (tag_DXF_LAYER* l = entry(m->colorLayerPtrs, m->colorLayerPtrsSize, i))
+          move(direction, l->colorSelected, l->tempSelected);
+        break;
+      default: return;
+    }
+  }
+}
+
+void TVexaBase::SelectLayers() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->includedLayerCount == 0) return;
+  selectKind = 4;
+  if (Do_LayersDlg() > 0) {
+    if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
+    if (m->toolMode == 1 || m->triangleToolMode)
+      aka_Draw_Surfaces();
+    else if (m->demActive)
+      Draw_DEM();
+    else
+      Draw_Mesh();
+  }
+  selectKind = 0;
+}
+
+void TVexaBase::Convert_Special_DXF() {
+  tag_OBJECT_DATA* m = currentModel;
+  SetCursor_ScreenBusy();
+  Display_InMsg1("Converting DXF to 3D Object");
+  errorCount = 0;
+  viewAbort = 0;
+  Blank_DXF_Common();
+  aka_Clear_DXF_Header_Table();
+  Free_DXF_LType();
+  Free_DXF_Style();
+  Free_layerPtrs();
+  Free_blockPtrs();
+  Free_ltypePtrs();
+  Free_stylePtrs();
+  if (splitByColor == 1) Setup_By_Color_Save();
+  for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
+    b->selected = 0;
+    for (tag_DXF_DATA* c = b->firstDXF; c;) {
+      tag_DXF_DATA* next = c->next;
+      if (c->dxfSpecials && c->entityType != 11) {
+        Convert_From_DXF_Specials(0, c);
+        if (c->vertexCount == 0) b->firstDXF = Free_One_DXF_Data(c, b->firstDXF);
+      }
+      c = next;
+    }
+  }
+  if (m->firstBlock) {
+    for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
+      for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next)
+        if (c->dxfMesh) Consolidate_DXF_Mesh(c);
+    Build_Regions_Bodies();
+    BuildBlocks();
+  }
+  for (tag_DXF_DATA* c = m->firstDXF; c;) {
+    tag_DXF_DATA* next = c->next;
+    if (c->dxfSpecials) {
+      Convert_From_DXF_Specials(1, c);
+      if (c->vertexCount == 0) m->firstDXF = Free_One_DXF_Data(c, m->firstDXF);
+    }
+    c = next;
+  }
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    if (c->dxfMesh) Consolidate_DXF_Mesh(c);
+  if (errorCount) {
+    Clear_Memory();
+    errorCount = 0;
+    viewAbort = 0;
+  } else {
+    Merge_DXF_Data(1, 0, 0);
+    m->dxfToDxfMode = 0;
+  }
+  SetCursor_ScreenDefault();
+}

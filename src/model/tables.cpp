@@ -1,0 +1,392 @@
+// DXF line types, text styles, blocks and pending VERTEX records; Imagine
+// object records; scene cameras and lights; display-list blocks; the
+// layer-tree nesting stack; layer totals and the five pointer tables.
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+
+namespace {
+template <class T>
+void appendTo(T*& head, T* item) {
+  if (!head) {
+    head = item;
+    return;
+  }
+  T* last = head;
+  while (last->next) last = last->next;
+  last->next = item;
+  item->prev = last;
+}
+
+template <class T>
+void freeChain(T*& head) {
+  for (T* p = head; p;) {
+    T* n = p->next;
+    Model_Free(p);
+    p = n;
+  }
+  head = nullptr;
+}
+}  // namespace
+
+// ---- line types and text styles ------------------------------------------------------
+
+tag_DXF_LTYPE* TVexaBase::Alloc_DXF_LType() {
+  tag_DXF_LTYPE* t = Model_New<tag_DXF_LTYPE>(1);
+  if (t) appendTo(currentModel->firstLineType, t);
+  return t;
+}
+
+void TVexaBase::Free_One_DXF_LType(tag_DXF_LTYPE* t) {
+  if (!t) return;
+  Model_Free(t->elements);
+  Model_Free(t->description);
+  Model_Free(t);
+}
+
+void TVexaBase::Free_DXF_LType() {
+  tag_OBJECT_DATA* m = currentModel;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->lineType = nullptr;
+  for (tag_DXF_LTYPE* t = m->firstLineType; t;) {
+    tag_DXF_LTYPE* n = t->next;
+    Free_One_DXF_LType(t);
+    t = n;
+  }
+  m->firstLineType = nullptr;
+}
+
+tag_DXF_LTYPE* TVexaBase::Find_LType() {
+  for (tag_DXF_LTYPE* t = currentModel->firstLineType; t; t = t->next)
+    if (std::strcmp(t->name, lineBuffer) == 0) return t;
+  return nullptr;
+}
+
+tag_DXF_STYLE* TVexaBase::Alloc_DXF_Style() {
+  tag_DXF_STYLE* s = Model_New<tag_DXF_STYLE>(1);
+  if (s) appendTo(currentModel->firstStyle, s);
+  return s;
+}
+
+void TVexaBase::Free_One_DXF_Style(tag_DXF_STYLE* s) {
+  if (!s) return;
+  Model_Free(s->fontFile);
+  Model_Free(s->bigFontFile);
+  Model_Free(s);
+}
+
+void TVexaBase::Free_DXF_Style() {
+  tag_OBJECT_DATA* m = currentModel;
+  for (tag_DXF_STYLE* s = m->firstStyle; s;) {
+    tag_DXF_STYLE* n = s->next;
+    Free_One_DXF_Style(s);
+    s = n;
+  }
+  m->firstStyle = nullptr;
+}
+
+tag_DXF_STYLE* TVexaBase::Find_Style() {
+  for (tag_DXF_STYLE* s = currentModel->firstStyle; s; s = s->next)
+    if (std::strcmp(s->name, lineBuffer) == 0) return s;
+  return nullptr;
+}
+
+void TVexaBase::Remove_Unused_DXF_Items() {
+  tag_OBJECT_DATA* m = currentModel;
+  Free_layerPtrs();
+  for (tag_DXF_LAYER* l = m->firstLayer; l;) {
+    tag_DXF_LAYER* n = l->next;
+    if (!l->used) Free_One_Layer(l, 1);
+    l = n;
+  }
+  Set_layerPtrs();
+  for (tag_DXF_LTYPE* t = m->firstLineType; t;) {
+    tag_DXF_LTYPE* n = t->next;
+    if (!t->used) {
+      if (t->prev) t->prev->next = n;
+      if (n) n->prev = t->prev;
+      if (m->firstLineType == t) m->firstLineType = n;
+      // Layers that named it keep no dangling pointer.
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+        if (l->lineType == t) l->lineType = nullptr;
+      Free_One_DXF_LType(t);
+      if (m->lineTypeCount > 0) --m->lineTypeCount;
+    }
+    t = n;
+  }
+  for (tag_DXF_STYLE* s = m->firstStyle; s;) {
+    tag_DXF_STYLE* n = s->next;
+    if (!s->used) {
+      if (s->prev) s->prev->next = n;
+      if (n) n->prev = s->prev;
+      if (m->firstStyle == s) m->firstStyle = n;
+      Free_One_DXF_Style(s);
+      if (m->styleCount > 0) --m->styleCount;
+    }
+    s = n;
+  }
+}
+
+// ---- blocks ------------------------------------------------------------------------------
+
+tag_DXF_BLOCK* TVexaBase::Alloc_DXF_Block() {
+  tag_DXF_BLOCK* b = Model_New<tag_DXF_BLOCK>(1);
+  if (!b) {
+    Display_OutOfMemory_Msg64("DXF Block", sizeof(tag_DXF_BLOCK));
+    return nullptr;
+  }
+  appendTo(currentModel->firstBlock, b);
+  ++currentModel->blockCount;
+  currentModel->dxfCount = 0;
+  return b;
+}
+
+void TVexaBase::Free_DXF_Block(tag_DXF_BLOCK* b) {
+  if (!b) return;
+  for (tag_DXF_DATA* c = b->firstDXF; c;) {
+    tag_DXF_DATA* n = c->next;
+    Free_DXF_Data(c);
+    c = n;
+  }
+  b->firstDXF = nullptr;
+  while (b->tdddData) b->tdddData = Free_TDDD_Data(b->tdddData, b->tdddData);
+  Model_Free(b);
+}
+
+void TVexaBase::Free_All_Blocks() {
+  tag_OBJECT_DATA* m = currentModel;
+  for (tag_DXF_BLOCK* b = m->firstBlock; b;) {
+    tag_DXF_BLOCK* n = b->next;
+    Free_DXF_Block(b);
+    b = n;
+  }
+  m->firstBlock = nullptr;
+  Free_blockPtrs();
+}
+
+// ---- DXF VERTEX records -------------------------------------------------------------------
+
+tag_DXF_VERTEX* TVexaBase::Alloc_DXF_Vertex() {
+  tag_OBJECT_DATA::DxfCommon& c = currentModel->dxfCommon;
+  if (!c.firstDXFVertex) c.lastDXFVertex = nullptr;
+  tag_DXF_VERTEX* v = Alloc_Counted<tag_DXF_VERTEX>(1, "newVertex");
+  if (!v) return nullptr;
+  if (c.lastDXFVertex) {
+    c.lastDXFVertex->next = v;
+    v->prev = c.lastDXFVertex;
+  } else {
+    c.firstDXFVertex = v;
+  }
+  c.lastDXFVertex = v;
+  ++currentModel->dxfVertexCount;
+  return v;
+}
+
+void TVexaBase::Free_DXF_Vertex(tag_DXF_VERTEX* v) { Model_Free(v); }
+
+void TVexaBase::Free_All_DXF_Vertex() {
+  tag_OBJECT_DATA::DxfCommon& c = currentModel->dxfCommon;
+  freeChain(c.firstDXFVertex);
+  c.lastDXFVertex = nullptr;
+}
+
+// ---- Imagine object records, scene cameras and lights, display-list blocks ---------------
+
+tag_TDDD_DATA* TVexaBase::Alloc_TDDD_Data() {
+  tag_TDDD_DATA* t = Model_New<tag_TDDD_DATA>(1);
+  if (!t) Display_OutOfMemory_Msg64("IOB Data", sizeof(tag_TDDD_DATA));
+  return t;
+}
+
+tag_TDDD_DATA* TVexaBase::Free_TDDD_Data(tag_TDDD_DATA* record, tag_TDDD_DATA* head) {
+  if (!record) return head;
+  if (record == head) head = record->next;
+  if (record->prev) record->prev->next = record->next;
+  if (record->next) record->next->prev = record->prev;
+  Model_Free(record);
+  return head;
+}
+
+void TVexaBase::Free_All_TDDD_Data(tag_TDDD_DATA* first) { freeChain(first); }
+
+tag_SCENE_CAMERA* TVexaBase::Alloc_Scene_Camera() {
+  tag_SCENE_CAMERA* c = Alloc_Counted<tag_SCENE_CAMERA>(1, "newSceneCamera");
+  if (c) appendTo(currentModel->sceneCameras, c);
+  return c;
+}
+
+tag_SCENE_LIGHT* TVexaBase::Alloc_Scene_Light() {
+  tag_SCENE_LIGHT* l = Alloc_Counted<tag_SCENE_LIGHT>(1, "newLight");
+  if (l) appendTo(currentModel->sceneLights, l);
+  return l;
+}
+
+void TVexaBase::Free_All_Scene_Cameras() { freeChain(currentModel->sceneCameras); }
+void TVexaBase::Free_All_Scene_Lights() { freeChain(currentModel->sceneLights); }
+
+tag_OGL_DISPLAY_LIST* TVexaBase::Alloc_OGL_Display_List() {
+  tag_OGL_DISPLAY_LIST* b = Model_New<tag_OGL_DISPLAY_LIST>(1);
+  if (!b) Display_OutOfMemory_Msg64("OGL_DISPLAY_LIST", sizeof(tag_OGL_DISPLAY_LIST));
+  return b;
+}
+
+void TVexaBase::Free_One_OGL_Display_List(tag_OGL_DISPLAY_LIST* b) { Model_Free(b); }
+
+// ---- layer-tree nesting stack -----------------------------------------------------------------
+
+void TVexaBase::Resize_MyTree1Stack() {
+  tag_OBJECT_DATA* m = currentModel;
+  void** old = m->treeStack;
+  int oldSize = m->treeStackSize;
+  m->treeStack = nullptr;
+  m->treeStackSize = oldSize + 100;
+  Alloc_MyTree1Stack();
+  if (errorCount || !m->treeStack) {
+    Model_Free(m->treeStack);
+    m->treeStack = old;
+    m->treeStackSize = oldSize;
+    return;
+  }
+  if (old && oldSize > 0) std::memcpy(m->treeStack, old, sizeof(void*) * size_t(oldSize));
+  Model_Free(old);
+}
+
+void TVexaBase::Push_MyTree1Stack(void* node) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->treeStack) return;
+  if (m->treeStackCount >= m->treeStackSize) {
+    Resize_MyTree1Stack();
+    if (errorCount || m->treeStackCount >= m->treeStackSize) return;
+  }
+  m->treeStack[m->treeStackCount++] = node;
+}
+
+void* TVexaBase::Pop_MyTree1Stack() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->treeStack || m->treeStackCount <= 0) return nullptr;
+  return m->treeStack[--m->treeStackCount];
+}
+
+// ---- layer totals -----------------------------------------------------------------------------
+
+void TVexaBase::Get_Layer_Totals(tag_DXF_DATA* firstChunk) {
+  tag_OBJECT_DATA* m = currentModel;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    l->meshVertexTotal = l->lineVertexTotal = l->cloudVertexTotal = 0;
+    l->meshEdgeTotal = l->lineEdgeTotal = l->meshFaceTotal = l->singleFaceTotal = l->quadTotal = 0;
+    l->normListTotal = l->uvListTotal = l->normUvListTotal = 0;
+  }
+  for (tag_DXF_DATA* c = firstChunk; c; c = c->next) {
+    tag_DXF_LAYER* l = c->layer;
+    if (!l || c->vertexCount == 0 || !c->vertexs) continue;
+    if (c->edgeCount == 0 || !c->edges) {
+      l->cloudVertexTotal += c->vertexCount;
+    } else if (c->faceCount != 0 && c->faces) {
+      l->meshVertexTotal += c->vertexCount;
+      l->meshEdgeTotal += c->edgeCount;
+      l->meshFaceTotal += c->faceCount;
+      l->singleFaceTotal += c->triangleCount;
+      l->quadTotal += c->quadCount;
+      l->normListTotal += c->vertNormGroups;
+      l->uvListTotal += c->uvListGroups;
+      l->normUvListTotal += c->normUvGroups;
+    } else if (!c->faces) {
+      l->lineVertexTotal += c->vertexCount;
+      l->lineEdgeTotal += c->edgeCount;
+    }
+  }
+  if (!firstChunk || firstChunk != m->firstDXF) return;
+  for (int32_t& t : m->modelTotals) t = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    m->modelTotals[0] += l->meshVertexTotal;
+    m->modelTotals[1] += l->lineVertexTotal;
+    m->modelTotals[2] += l->cloudVertexTotal;
+    m->modelTotals[3] += l->meshEdgeTotal;
+    m->modelTotals[4] += l->lineEdgeTotal;
+    m->modelTotals[5] += l->meshFaceTotal;
+    m->modelTotals[6] += l->singleFaceTotal;
+    m->modelTotals[7] += l->quadTotal;
+  }
+  LayerEditDlg_Set_Total_PET_Edit();
+}
+
+// ---- pointer tables ---------------------------------------------------------------------------
+
+namespace {
+// Builds a table of the list's members that `keep` accepts, in list order.
+// A failed allocation is reported and leaves the table absent; the count
+// stays set, so users test the table before indexing it.
+template <class T, class Keep>
+void buildTable(TVexaBase* core, T**& table, int32_t& count, T* first, const char* name, Keep keep) {
+  Model_Free(table);
+  table = nullptr;
+  count = 0;
+  for (T* p = first; p; p = p->next)
+    if (keep(p)) ++count;
+  if (count == 0) return;
+  table = Model_New<T*>(count);
+  if (!table) {
+    core->Display_OutOfMemory_Msg64(name, Model_ByteCount(count, sizeof(T*)));
+    return;
+  }
+  int i = 0;
+  for (T* p = first; p && i < count; p = p->next)
+    if (keep(p)) table[i++] = p;
+}
+auto all = [](const auto*) { return true; };
+}  // namespace
+
+void TVexaBase::Set_layerPtrs() {
+  tag_OBJECT_DATA* m = currentModel;
+  buildTable(this, m->layerPtrs, m->layerCount, m->firstLayer, "Layer Pointers", all);
+  m->layerPtrsCount = m->layerCount;
+}
+
+void TVexaBase::Free_layerPtrs() {
+  Model_Free(currentModel->layerPtrs);
+  currentModel->layerPtrs = nullptr;
+  currentModel->layerPtrsCount = 0;
+}
+
+void TVexaBase::Set_blockPtrs() {
+  tag_OBJECT_DATA* m = currentModel;
+  buildTable(this, m->blockPtrs, m->blockCount, m->firstBlock, "DXF Block Pointers", all);
+}
+
+void TVexaBase::Free_blockPtrs() {
+  Model_Free(currentModel->blockPtrs);
+  currentModel->blockPtrs = nullptr;
+}
+
+void TVexaBase::Set_ltypePtrs() {
+  tag_OBJECT_DATA* m = currentModel;
+  buildTable(this, m->lineTypePtrs, m->lineTypeCount, m->firstLineType, "LType Pointers", all);
+}
+
+void TVexaBase::Free_ltypePtrs() {
+  Model_Free(currentModel->lineTypePtrs);
+  currentModel->lineTypePtrs = nullptr;
+}
+
+void TVexaBase::Set_stylePtrs() {
+  tag_OBJECT_DATA* m = currentModel;
+  buildTable(this, m->stylePtrs, m->styleCount, m->firstStyle, "Style Pointers", all);
+}
+
+void TVexaBase::Free_stylePtrs() {
+  Model_Free(currentModel->stylePtrs);
+  currentModel->stylePtrs = nullptr;
+}
+
+void TVexaBase::Set_colorLayerPtrs() {
+  tag_OBJECT_DATA* m = currentModel;
+  buildTable(this, m->colorLayerPtrs, m->colorLayerCount, m->firstLayer, "Color Layer Pointers",
+             [](const tag_DXF_LAYER* l) { return l->colorSelected != 0; });
+  m->colorLayerPtrsSize = m->colorLayerCount;
+}
+
+void TVexaBase::Free_colorLayerPtrs() {
+  Model_Free(currentModel->colorLayerPtrs);
+  currentModel->colorLayerPtrs = nullptr;
+  currentModel->colorLayerPtrsSize = 0;
+}

@@ -1,0 +1,265 @@
+// Per-chunk lists of face-corner normals and colours for the writers, each
+// grouped so that equal values share one number.
+#include <cmath>
+
+#include "app/vexabase.h"
+#include "model/msort.h"
+
+namespace {
+constexpr int kKindTrueSpace = 6, kKindObj = 7, kKindRwx = 20, kKindDirectX = 27, kKindXsi = 28,
+              kKindCollada = 41;
+
+int diff3(const float* a, const float* b, int n, double tolerance) {
+  for (int k = 0; k < n; ++k)
+    if (std::fabs(double(a[k]) - double(b[k])) > tolerance) return a[k] < b[k] ? -1 : 1;
+  return 0;
+}
+
+// True when the corners of `c` are written as quads: polygons of up to four
+// corners instead of triangles.
+bool quadOutput(const TVexaBase* core, const tag_DXF_DATA* c, bool colours) {
+  int k = core->exportFileKind;
+  bool quadKind = k == kKindDirectX || k == kKindXsi || k == kKindObj || (!colours && k == kKindCollada);
+  return core->quadFace && quadKind && c->quadCount != 0;
+}
+
+// Corner k of face f in output order, or null past the end.
+template <class Fill>
+int64_t walkCorners(TVexaBase* core, tag_DXF_DATA* c, bool quads, Fill fill) {
+  int64_t n = 0;
+  for (int i = 0; i < c->faceCount; ++i) {
+    tag_CONNECT* f = core->Get_Connect(c->faces, i);
+    if (!f) continue;
+    if (quads && f->quadPart != 1) continue;
+    for (int k = 0; k < 3; ++k) fill(n++, f, k);
+    if (quads && f->quadMate >= 1 && f->quadMate <= c->faceCount)
+      if (tag_CONNECT* mate = core->Get_Connect(c->faces, f->quadMate - 1)) fill(n++, mate, 1);
+  }
+  return n;
+}
+
+template <class E, class Same>
+int groupEntries(E** sorted, int n, Same same) {
+  int group = -1;
+  for (int i = 0; i < n;) {
+    E* rep = sorted[i];
+    if (rep->index != -1) {
+      ++i;
+      continue;
+    }
+    rep->index = ++group;
+    rep->first = rep;
+    int j = i + 1;
+    for (; j < n; ++j) {
+      E* e = sorted[j];
+      if (e->index != -1) continue;
+      if (!same(rep, e)) break;
+      e->index = group;
+      e->first = nullptr;
+    }
+    i = j;
+  }
+  return group + 1;
+}
+
+// Representatives to the front, keeping their order; the count of them.
+template <class E>
+int representativesFirst(E** sorted, int n) {
+  int search = 0;
+  for (int i = 0; i < n; ++i) {
+    if (sorted[i]->first == sorted[i]) continue;
+    if (search <= i) search = i + 1;
+    while (search < n && sorted[search]->first != sorted[search]) ++search;
+    if (search >= n) return i;
+    E* t = sorted[i];
+    sorted[i] = sorted[search];
+    sorted[search] = t;
+    ++search;
+  }
+  return n;
+}
+}  // namespace
+
+tag_VERTNORM* TVexaBase::Alloc_One_vertNormList(int n) {
+  if (n <= 0) return nullptr;
+  return Alloc_Counted<tag_VERTNORM>(n, "VNormal List");
+}
+
+tag_VERTCOLOR* TVexaBase::Alloc_One_vertColorList(int n) {
+  if (n <= 0) return nullptr;
+  return Alloc_Counted<tag_VERTCOLOR>(n, "VColor List");
+}
+
+int TVexaBase::Compare_VertNorm(const void* a, const void* b) {
+  const tag_VERTNORM* p = *static_cast<tag_VERTNORM* const*>(a);
+  const tag_VERTNORM* q = *static_cast<tag_VERTNORM* const*>(b);
+  if (!p || !q) return 0;
+  const float u[3] = {p->x, p->y, p->z}, v[3] = {q->x, q->y, q->z};
+  return diff3(u, v, 3, 1e-9);
+}
+
+int TVexaBase::Compare_VertColor1(const void* a, const void* b) {
+  const tag_VERTCOLOR* p = *static_cast<tag_VERTCOLOR* const*>(a);
+  const tag_VERTCOLOR* q = *static_cast<tag_VERTCOLOR* const*>(b);
+  if (!p || !q) return 0;
+  return diff3(&p->r, &q->r, 4, 1e-9);
+}
+
+int TVexaBase::Compare_VertColor2(const void* a, const void* b) {
+  const tag_VERTCOLOR* p = *static_cast<tag_VERTCOLOR* const*>(a);
+  const tag_VERTCOLOR* q = *static_cast<tag_VERTCOLOR* const*>(b);
+  if (!p || !q) return 0;
+  if (p->first == q->first) return 0;
+  bool pr = p->first == p, qr = q->first == q;
+  if (pr != qr) return pr ? -1 : 1;
+  return p->index <= q->index ? -1 : 1;
+}
+
+// The comparisons hold a tolerance and are not a strict order; the merge
+// sort stays inside the array whatever they answer.
+void TVexaBase::SortVertNormList(void* items, int count, int) {
+  if (!items || count < 2) return;
+  Merge_Sort(static_cast<tag_VERTNORM**>(items), size_t(count),
+             [](tag_VERTNORM* a, tag_VERTNORM* b) { return Compare_VertNorm(&a, &b); });
+}
+
+void TVexaBase::SortVertColorList1(void* items, int count, int) {
+  if (!items || count < 2) return;
+  Merge_Sort(static_cast<tag_VERTCOLOR**>(items), size_t(count),
+             [](tag_VERTCOLOR* a, tag_VERTCOLOR* b) { return Compare_VertColor1(&a, &b); });
+}
+
+void TVexaBase::SortVertColorList2(void* items, int count, int) {
+  if (!items || count < 2) return;
+  Merge_Sort(static_cast<tag_VERTCOLOR**>(items), size_t(count),
+             [](tag_VERTCOLOR* a, tag_VERTCOLOR* b) { return Compare_VertColor2(&a, &b); });
+}
+
+void TVexaBase::Free_vertNormLists(tag_DXF_DATA* chunk) {
+  for (tag_DXF_DATA* c = chunk; c; c = c->next) {
+    Model_Free(c->vertNormList);
+    Model_Free(c->vertNormSort);
+    c->vertNormList = c->vertNormSort = nullptr;
+    c->vertNormCount = c->vertNormGroups = 0;
+  }
+}
+
+void TVexaBase::Free_vertColorLists(tag_DXF_DATA* chunk) {
+  for (tag_DXF_DATA* c = chunk; c; c = c->next) {
+    Model_Free(c->vertColorList);
+    Model_Free(c->vertColorSort);
+    c->vertColorList = c->vertColorSort = nullptr;
+    c->vertColorCount = c->vertColorGroups = 0;
+  }
+}
+
+void TVexaBase::Alloc_vertNormLists(tag_DXF_DATA* chunk) {
+  Free_vertNormLists(chunk);
+  int k = exportFileKind;
+  if ((k == kKindRwx || k == kKindTrueSpace) && avatarOut && saveAsBoundingBoxes) return;
+  if (quadFace && k != kKindCollada && k != kKindDirectX && k != kKindXsi && k != kKindObj) return;
+  const double tolerance = normOutMinimum;
+  for (tag_DXF_DATA* c = chunk; c; c = c->next) {
+    if (!c->faces || c->faceCount <= 0) continue;
+    if (!c->hasNormals) Calculate_Flat_Normals(c);
+    bool quads = quadOutput(this, c, false);
+    int64_t n = walkCorners(this, c, quads, [](int64_t, tag_CONNECT*, int) {});
+    if (n <= 0) continue;
+    tag_VERTNORM* list = Model_New<tag_VERTNORM>(n);
+    if (!list) {
+      Free_vertNormLists(chunk);
+      Display_OutOfMemory_Msg64("VNormal List", Model_ByteCount(n, sizeof(tag_VERTNORM)));
+      return;
+    }
+    c->vertNormList = list;
+    c->vertNormCount = int(n);
+    tag_VERTNORM** sorted = Model_New<tag_VERTNORM*>(n);
+    if (!sorted) {
+      Free_vertNormLists(chunk);
+      Display_OutOfMemory_Msg64("VNormal Sort List", Model_ByteCount(n, sizeof(tag_VERTNORM*)));
+      return;
+    }
+    c->vertNormSort = sorted;
+    walkCorners(this, c, quads, [&](int64_t i, tag_CONNECT* f, int corner) {
+      list[i] = {f->normals[corner][0], f->normals[corner][1], f->normals[corner][2], -1, nullptr};
+      sorted[i] = &list[i];
+    });
+    SortVertNormList(sorted, int(n), sizeof(void*));
+    groupEntries(sorted, int(n), [&](const tag_VERTNORM* a, const tag_VERTNORM* b) {
+      const float u[3] = {a->x, a->y, a->z}, v[3] = {b->x, b->y, b->z};
+      for (int q = 0; q < 3; ++q)
+        if (!(std::fabs(double(u[q]) - double(v[q])) <= tolerance)) return false;
+      return true;
+    });
+    c->vertNormGroups = representativesFirst(sorted, int(n));
+  }
+}
+
+void TVexaBase::Alloc_vertColorLists(tag_DXF_DATA* chunk) {
+  Free_vertColorLists(chunk);
+  if (currentModel->demActive) return;
+  int k = exportFileKind;
+  if ((k == kKindRwx || k == kKindTrueSpace) && avatarOut && saveAsBoundingBoxes) return;
+  if (quadFace && k != kKindDirectX && k != kKindXsi && k != kKindObj) return;
+  for (tag_DXF_DATA* c = chunk; c; c = c->next) {
+    if (!c->layer || !c->faces) continue;
+    bool coloured = false;
+    for (int i = 0; i < c->faceCount && !coloured; ++i)
+      if (tag_CONNECT* f = Get_Connect(c->faces, i)) coloured = f->vColorFlag != 0;
+    if (!coloured) continue;
+    bool quads = quadOutput(this, c, true);
+    int64_t n = walkCorners(this, c, quads, [](int64_t, tag_CONNECT*, int) {});
+    if (n <= 0) continue;
+    tag_VERTCOLOR* list = Model_New<tag_VERTCOLOR>(n);
+    if (!list) {
+      Free_vertColorLists(chunk);
+      Display_OutOfMemory_Msg64("VColor List", Model_ByteCount(n, sizeof(tag_VERTCOLOR)));
+      return;
+    }
+    c->vertColorList = list;
+    c->vertColorCount = int(n);
+    tag_VERTCOLOR** sorted = Model_New<tag_VERTCOLOR*>(n);
+    if (!sorted) {
+      Free_vertColorLists(chunk);
+      Display_OutOfMemory_Msg64("VColor Sort List Pointers", Model_ByteCount(n, sizeof(tag_VERTCOLOR*)));
+      return;
+    }
+    c->vertColorSort = sorted;
+    walkCorners(this, c, quads, [&](int64_t i, tag_CONNECT* f, int corner) {
+      const float* col = f->colors[corner];
+      list[i] = {nullptr, col[0], col[1], col[2], col[3], -1};
+      sorted[i] = &list[i];
+    });
+    SortVertColorList1(sorted, int(n), sizeof(void*));
+    groupEntries(sorted, int(n), [](const tag_VERTCOLOR* a, const tag_VERTCOLOR* b) {
+      const float* u = &a->r;
+      const float* v = &b->r;
+      for (int q = 0; q < 4; ++q)
+        if (!(std::fabs(double(u[q]) - double(v[q])) <= 1e-9)) return false;
+      return true;
+    });
+    SortVertColorList2(sorted, int(n), sizeof(void*));
+    int groups = int(n);
+    for (int i = 0; i < n; ++i)
+      if (sorted[i]->first != sorted[i]) {
+        groups = i;
+        break;
+      }
+    c->vertColorGroups = groups;
+  }
+}
+
+void TVexaBase::Set_VColorFlag_All_Layers() {
+  tag_OBJECT_DATA* m = currentModel;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->hasVertexColors = 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (!c->faces || !c->layer) continue;
+    for (int i = 0; i < c->faceCount; ++i) {
+      tag_CONNECT* f = Get_Connect(c->faces, i);
+      if (f && f->vColorFlag) {
+        c->layer->hasVertexColors = 1;
+        break;
+      }
+    }
+  }
+}

@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "model/memory.h"
+#include "model/mystring.h"
+#include "platform/win32/messages.h"
+#include "support/fake_ui.h"
+
+namespace {
+struct Tri {
+  double p[3][3];
+};
+
+class PipelineTest : public testing::Test {
+protected:
+  void SetUp() override {
+    core = new TVexaBase;
+    m = core->currentModel;
+    core->errorCount = 0;
+  }
+  void TearDown() override {
+    SetAllocFailure(-1, 0);
+    core->Close_vexabase();
+    delete core;
+    vexa = nullptr;
+    ClearMessageQueue();
+  }
+  tag_DXF_LAYER* layer(const char* name) {
+    my_strcpy(m->dxfCommon.currentLayerName, 80, name);
+    tag_DXF_LAYER* l = core->Find_Layer(0);
+    l->used = 1;
+    return l;
+  }
+  // A chunk as a reader leaves it: every triangle with its own three
+  // vertices and edges (so shared corners are duplicated), corners filled.
+  tag_DXF_DATA* mesh(tag_DXF_LAYER* l, const std::vector<Tri>& tris, int pen = 0) {
+    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    c->layer = l;
+    c->pen = pen;
+    c->vertexCount = c->edgeCount = c->faceCount = int(tris.size()) * 3;
+    c->faceCount = int(tris.size());
+    core->Alloc_Vertexs(c);
+    core->Alloc_Edges(c);
+    core->Alloc_Connects(c);
+    for (size_t t = 0; t < tris.size(); ++t) {
+      tag_CONNECT* f = core->Get_Connect(c->faces, int(t));
+      f->quadPart = 1;
+      for (int k = 0; k < 3; ++k) {
+        int i = int(t) * 3 + k;
+        tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+        v->x = tris[t].p[k][0], v->y = tris[t].p[k][1], v->z = tris[t].p[k][2];
+        tag_EDGE* e = core->Get_Edge(c->edges, i);
+        e->startVertex = i;
+        e->endVertex = int(t) * 3 + (k + 1) % 3;
+        f->edges[k] = i;
+        f->verts[k] = i;
+      }
+    }
+    return c;
+  }
+  tag_DXF_DATA* cloud(tag_DXF_LAYER* l, int n) {
+    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    c->layer = l;
+    c->vertexCount = n;
+    core->Alloc_Vertexs(c);
+    return c;
+  }
+  std::vector<std::string> names() {
+    std::vector<std::string> v;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) v.push_back(l->name);
+    return v;
+  }
+  bool sawEvent(const char* e) { return std::find(ui.events.begin(), ui.events.end(), e) != ui.events.end(); }
+  FakeUi ui;
+  TVexaBase* core = nullptr;
+  tag_OBJECT_DATA* m = nullptr;
+};
+
+const Tri kT1{{{0, 0, 0}, {2, 0, 0}, {2, 4, 0}}};
+const Tri kT2{{{0, 0, 0}, {2, 4, 0}, {0, 4, 0}}};
+}  // namespace
+
+TEST_F(PipelineTest, RawModelBecomesConsistent) {
+  core->importFileKind = 7;
+  core->inputType = 0;
+  core->colorMap[1][0] = 255;
+  tag_DXF_LAYER* wall = layer("Wall");
+  wall->origLD.colorNumber = 0;  // out of range: becomes 7
+  tag_DXF_LAYER* empty = layer("Empty");
+  tag_DXF_DATA* hollow = core->Alloc_DXF_Data(1, nullptr, nullptr);  // no vertices: its layer goes
+  hollow->layer = empty;
+  tag_DXF_LAYER* roof = layer("roof.top");
+  roof->origLD.colorNumber = 3;
+  tag_DXF_LAYER* box = layer("Box");
+  box->origLD.colorNumber = 5;
+  box->origLD.transparency1 = 0.5f;  // the other layers are opaque: nothing is inverted
+
+  tag_DXF_DATA* w1 = mesh(wall, {kT1, kT2}, -5);
+  tag_DXF_DATA* w2 = mesh(wall, {kT1}, 7);
+  tag_DXF_DATA* r1 = mesh(roof, {{{{0, 0, -1}, {1, 0, -1}, {1, 1, -1}}}}, 300);
+  tag_DXF_DATA* r2 = mesh(roof, {{{{5, 0, 3}, {6, 0, 3}, {6, 1, 3}}}}, 3);
+  // A quad (two faces naming each other) and a lone triangle.
+  tag_DXF_DATA* b1 = mesh(box, {kT1, kT2, {{{9, 9, 0}, {10, 9, 0}, {10, 10, 0}}}});
+  core->Get_Connect(b1->faces, 0)->quadMate = 2;
+  core->Get_Connect(b1->faces, 1)->quadPart = 2;
+  core->Get_Connect(b1->faces, 1)->quadMate = 1;
+  tag_DXF_DATA* c1 = cloud(wall, 4);
+
+  core->After_Read_Setup();
+
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Box", "roof-top", "Wall"}));
+  EXPECT_EQ(hollow->layer, nullptr);
+  ASSERT_NE(m->layerPtrs, nullptr);
+  EXPECT_EQ(m->layerCount, 3);
+  EXPECT_EQ(m->layerPtrs[0], box);
+  EXPECT_EQ(m->layerPtrs[2], wall);
+
+  EXPECT_EQ(wall->origLD.colorNumber, 7);
+  EXPECT_EQ(w1->pen, 1);
+  EXPECT_EQ(w2->pen, 0);
+  EXPECT_EQ(r1->pen, 255);
+  EXPECT_EQ(r2->pen, 0);
+  EXPECT_EQ(c1->pen, 0);
+
+  EXPECT_EQ(b1->quadCount, 1);
+  EXPECT_EQ(b1->triangleCount, 1);
+  EXPECT_EQ(box->quadTotal, 1);
+  EXPECT_EQ(box->singleFaceTotal, 1);
+  EXPECT_EQ(m->hasQuads, 1);
+  EXPECT_EQ(wall->meshFaceTotal, 3);
+  EXPECT_EQ(wall->cloudVertexTotal, 4);
+  EXPECT_EQ(m->modelTotals[5], 3 + 2 + 3);
+  // Welding may join the duplicated corners but never loses a distinct one.
+  EXPECT_LE(wall->meshVertexTotal, 9);
+  EXPECT_GE(wall->meshVertexTotal, 4);
+
+  const double lo[3] = {0, 0, -1}, hi[3] = {10, 10, 3};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_DOUBLE_EQ(m->modelMin[k], lo[k]);
+    EXPECT_DOUBLE_EQ(m->modelMax[k], hi[k]);
+    EXPECT_DOUBLE_EQ(m->modelCentre[k], (lo[k] + hi[k]) / 2);
+    EXPECT_DOUBLE_EQ(box->position[k], m->modelCentre[k]);
+  }
+  EXPECT_DOUBLE_EQ(m->largestExtent, 10);
+  EXPECT_DOUBLE_EQ(roof->boxCorners[6].x, 6);
+  EXPECT_DOUBLE_EQ(roof->boxCorners[0].z, -1);
+  EXPECT_FLOAT_EQ(box->origLD.transparency1, 0.5f);
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) EXPECT_EQ(l->display, 1);
+
+  EXPECT_EQ(core->areaHasData, 1);
+  EXPECT_EQ(m->displayListsDirty, 1);
+  EXPECT_TRUE(sawEvent("Open_Special_Page(0)"));
+  EXPECT_TRUE(sawEvent("LayerTreeDlg_Build_LayersTree"));
+}
+
+TEST_F(PipelineTest, SingleLayerNamesScaleAndFlatModels) {
+  struct Case {
+    const char* name;
+    int layers;
+    const char* expected;
+  } cases[] = {{"Object_000", 1, "Object"}, {"object_0", 1, "object"},     {"Object_", 1, "Object"},
+               {"Object_001", 1, "Object_001"}, {"Object_a", 1, "Object_a"}, {"Object_000", 2, "Object_000"}};
+  for (const Case& c : cases) {
+    core->Clear_Memory();
+    core->importFileKind = 8;
+    tag_DXF_LAYER* l = layer(c.name);
+    mesh(l, {kT1});
+    if (c.layers == 2) mesh(layer("Zeta"), {kT2});
+    core->After_Read_Setup();
+    EXPECT_EQ(std::string(m->firstLayer->name), c.expected) << c.name << " with " << c.layers << " layers";
+  }
+
+  // The scale applies to the listed file kinds only, and not to a near-1 factor.
+  struct Scale {
+    int kind;
+    double factor, x;
+  } scales[] = {{8, 1.5, 3.0}, {0, 1.5, 3.0}, {41, 1.5, 2.0}, {8, 1.0000005, 2.0}};
+  for (const Scale& s : scales) {
+    core->Clear_Memory();
+    core->importFileKind = s.kind;
+    core->inputScale = s.factor;
+    core->saveLines = 0;
+    tag_DXF_DATA* c = mesh(layer("A"), {kT1});
+    core->After_Read_Setup();
+    EXPECT_DOUBLE_EQ(core->Get_Vertex(c->vertexs, 1)->x, s.x) << s.kind << " " << s.factor;
+    EXPECT_EQ(core->saveLines, 1);  // every z is 0
+  }
+}
+
+TEST_F(PipelineTest, SkipWeldAndPivotsFollowTheReader) {
+  core->importFileKind = 5;
+  core->inputType = 6;  // 3D Studio keeps its pivots
+  core->skipWeldOnce = 1;
+  tag_DXF_LAYER* l = layer("Part");
+  l->position[0] = 42;
+  tag_DXF_DATA* c = mesh(l, {kT1, kT2});
+  core->After_Read_Setup();
+  EXPECT_EQ(core->skipWeldOnce, 0);
+  EXPECT_EQ(c->vertexCount, 6);  // one layer, one chunk: nothing merged, nothing welded
+  EXPECT_EQ(l->meshVertexTotal, 6);
+  EXPECT_DOUBLE_EQ(l->position[0], 42);
+}
+
+TEST_F(PipelineTest, DefaultBevelForExtrudedDrawings) {
+  core->importFileKind = 0;
+  m->dxfExtrude = 1;
+  tag_DXF_LAYER* l = layer("Outline");
+  tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  c->layer = l;
+  c->vertexCount = 3;
+  c->edgeCount = 2;
+  core->Alloc_Vertexs(c);
+  core->Alloc_Edges(c);
+  const double xy[3][2] = {{-1, 2}, {3, 2}, {3, 2}};  // one y: the x extent decides
+  for (int i = 0; i < 3; ++i) core->Get_Vertex(c->vertexs, i)->x = xy[i][0], core->Get_Vertex(c->vertexs, i)->y = xy[i][1];
+  core->After_Read_Setup();
+  tag_DXF_LAYER* bevel = nullptr;
+  for (tag_DXF_LAYER* p = m->firstLayer; p; p = p->next)
+    if (std::string(p->name) == "Bevel_U") bevel = p;
+  ASSERT_NE(bevel, nullptr);
+  tag_DXF_DATA* b = m->firstDXF;  // made at the head of the list
+  ASSERT_EQ(b->layer, bevel);
+  EXPECT_EQ(b->vertexCount, 2);
+  EXPECT_DOUBLE_EQ(core->Get_Vertex(b->vertexs, 1)->y, 0.2);
+  EXPECT_EQ(core->Get_Edge(b->edges, 0)->endVertex, 1);
+  EXPECT_FALSE(sawEvent("Perform_Extrusion"));
+}
+
+TEST_F(PipelineTest, CornersFromEdges) {
+  // Edges 0..3: (1,2) (2,3) (3,1) (5,6); each case: first two edge indexes.
+  struct Case {
+    int starts[2], ends[2];
+    int expected[3];
+  } cases[] = {
+      {{1, 1}, {2, 3}, {2, 1, 3}},  // a1 = a2
+      {{1, 3}, {2, 1}, {2, 1, 3}},  // a1 = b2
+      {{1, 2}, {2, 3}, {1, 2, 3}},  // b1 = a2
+      {{1, 5}, {2, 6}, {1, 2, 5}},  // no shared vertex
+      {{1, 2}, {2, 1}, {0, 0, 0}},  // the same two vertices: degenerate
+  };
+  tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  c->edgeCount = 2;
+  c->faceCount = 2;
+  core->Alloc_Edges(c);
+  core->Alloc_Connects(c);
+  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  for (const Case& k : cases) {
+    for (int e = 0; e < 2; ++e) {
+      core->Get_Edge(c->edges, e)->startVertex = k.starts[e];
+      core->Get_Edge(c->edges, e)->endVertex = k.ends[e];
+      f->edges[e] = e;
+    }
+    core->Put_Points_In_Connect(c->edges, f);
+    EXPECT_EQ(std::vector<int>(f->verts, f->verts + 3), std::vector<int>(k.expected, k.expected + 3));
+  }
+  // An edge index out of range clears the edges and keeps the corners.
+  tag_CONNECT* g = core->Get_Connect(c->faces, 1);
+  g->edges[0] = 0, g->edges[1] = 1, g->edges[2] = 2;
+  g->verts[0] = 7, g->verts[1] = 8, g->verts[2] = 9;
+  core->Set_Points_In_Connects(c);
+  EXPECT_EQ(std::vector<int>(g->edges, g->edges + 3), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(std::vector<int>(g->verts, g->verts + 3), (std::vector<int>{7, 8, 9}));
+}
+
+// Clearing a work area releases every list it owns (the sanitizer finds
+// what is left), with and without the question.
+TEST_F(PipelineTest, ClearingReleasesEverything) {
+  auto fill = [&] {
+    tag_DXF_LAYER* l = layer("L");
+    mesh(l, {kT1, kT2});
+    cloud(layer("C"), 3);
+    tag_DXF_BLOCK* b = core->Alloc_DXF_Block();
+    tag_DXF_DATA* bc = core->Alloc_DXF_Data(0, b, nullptr);
+    bc->vertexCount = 2;
+    core->Alloc_Vertexs(bc);
+    b->tdddData = core->Alloc_TDDD_Data();
+    tag_DXF_LTYPE* t = core->Alloc_DXF_LType();
+    t->elements = core->Alloc_doubleArray(4);
+    l->lineType = t;
+    core->Alloc_DXF_Style();
+    core->Alloc_DXF_Vertex();
+    core->Alloc_Scene_Camera();
+    core->Alloc_Scene_Light();
+    m->tdddData = core->Alloc_TDDD_Data();
+    tag_EMBEDDED_IMAGE_FILE* e = core->Alloc_EmbeddedImageFile();
+    core->Set_EmbeddedImageFile_Filename(e, "maps\\roof.png");
+    e->data = core->Alloc_EmbeddedImageFile_Data(8);
+    e->dataSize = 8;
+    m->embeddedImages.Add(e);
+    tag_DXF_DATA* partial = mesh(l, {kT1});
+    partial->dxfMesh = core->Alloc_DXF_Mesh();
+    core->Set_layerPtrs();
+    core->Set_blockPtrs();
+    core->Set_ltypePtrs();
+    core->Set_stylePtrs();
+    core->Count_colorLayers();
+    core->Alloc_vertNormLists(m->firstDXF);
+    core->Push_MyTree1Stack(&ui);
+  };
+  auto empty = [&] {
+    return !m->firstDXF && !m->firstLayer && !m->firstBlock && !m->firstLineType && !m->firstStyle &&
+           !m->sceneCameras && !m->sceneLights && !m->tdddData && !m->dxfCommon.firstDXFVertex && !m->layerPtrs &&
+           !m->blockPtrs && !m->lineTypePtrs && !m->stylePtrs && m->embeddedImages.GetCount() == 0 &&
+           m->dxfCount == 0 && m->treeStackCount == 0 && m->treeStack && m->treeStackSize == 100;
+  };
+
+  fill();
+  ui.answers = {7};  // No: nothing is cleared
+  core->CmClearObject();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Do you want to CLEAR your work?");
+  EXPECT_EQ(ui.messages[0].title, "Clear Memory");
+  EXPECT_NE(m->firstDXF, nullptr);
+
+  ui.answers = {6};
+  core->CmClearObject();
+  EXPECT_TRUE(empty());
+  core->CmClearObject();  // nothing to clear: no question
+  EXPECT_EQ(ui.messages.size(), 2u);
+
+  fill();
+  core->confirmClear = 0;
+  core->CmClearObject();
+  EXPECT_EQ(ui.messages.size(), 2u);
+  EXPECT_TRUE(empty());
+  core->Free_Object_Data_Memory();  // a second release finds nothing to free
+  EXPECT_TRUE(empty());
+
+  // The spare work area is cleared without touching the windows.
+  core->currentModel = m = &core->spareWorkArea;
+  fill();
+  ui.status.clear();
+  ui.events.clear();
+  core->Clear_Memory();
+  EXPECT_TRUE(empty());
+  EXPECT_EQ(std::count(ui.status.begin(), ui.status.end(), "Clearing Memory"), 0);
+  EXPECT_FALSE(sawEvent("Open_Special_Page(0)"));
+  core->currentModel = &core->workAreas[0];
+}
