@@ -20,7 +20,7 @@ struct tag_POYNT;
 // -----------------------------------------
 
 struct tag_XGL_TRANSFORM {
-  double matrix[4][4]; // row-major; columns right, up, forward, position
+  double matrix[4][4];  // row-major; columns right, up, forward, position
   float scale[3];
 };
 
@@ -33,7 +33,7 @@ struct tag_XGL_MATERIAL {
 
 struct tag_XGL_TEXTURE {
   int id;
-  int kind; // 1 inline RGBA, 2 inline RGB, 3 RGBA reference, 4 RGB reference
+  int kind;  // 1 inline RGBA, 2 inline RGB, 3 RGBA reference, 4 RGB reference
   int imageRef;
   int envMode, wrapMode;
   float borderColor[4];
@@ -85,26 +85,25 @@ struct tag_XGL_FACE {
 };
 
 struct tag_XGL_MESH {
-  TMy_Pointer_List *positions;
-  TMy_Pointer_List *normals;
-  TMy_Pointer_List *points;
-  TMy_Pointer_List *lines;
-  TMy_Pointer_List *faces;
+  TMy_Pointer_List* positions;
+  TMy_Pointer_List* normals;
+  TMy_Pointer_List* points;
+  TMy_Pointer_List* lines;
+  TMy_Pointer_List* faces;
 };
 
 struct tag_XGL_NODE {
-  int kind; // 1 WORLD, 2 OBJECT, 15 MESH, 17 MESHREF, 73, 75, 84, 2002 end of
-            // OBJECT
+  int kind;  // 1 WORLD, 2 OBJECT, 15 MESH, 17 MESHREF, 73, 75, 84, 2002 end of OBJECT
   int id;
   int parent;
   int meshRef;
-  char *name;
-  TMy_Pointer_List *materials;
-  TMy_Pointer_List *textures;
-  TMy_Pointer_List *rgbImages;
-  TMy_Pointer_List *rgbaImages;
-  tag_XGL_MESH *mesh;
-  tag_XGL_TRANSFORM *transform;
+  char* name;
+  TMy_Pointer_List* materials;
+  TMy_Pointer_List* textures;
+  TMy_Pointer_List* rgbImages;
+  TMy_Pointer_List* rgbaImages;
+  tag_XGL_MESH* mesh;
+  tag_XGL_TRANSFORM* transform;
 };
 
 // Tag numbers used by name in the code; a closing tag adds kXglClose.
@@ -174,33 +173,33 @@ public:
   // Largest side of a picture carried inline.
   static constexpr int kMaxPictureSide = 16384;
 
-  explicit TRwxgl(TVexaBase *core);
+  explicit TRwxgl(TVexaBase* core);
   ~TRwxgl();
-  TRwxgl(const TRwxgl &) = delete;
-  TRwxgl &operator=(const TRwxgl &) = delete;
+  TRwxgl(const TRwxgl&) = delete;
+  TRwxgl& operator=(const TRwxgl&) = delete;
 
   // ---- scanner and element stack ----
   int Get_XGL_Segment(int start, int mode);
   int Get_XGL_Tag(int start);
   int Get_XGL_Data(int start);
-  tag_XGL_NODE *Alloc_XGL_Node();
+  tag_XGL_NODE* Alloc_XGL_Node();
   void Alloc_xglStack();
   void Resize_xglStack();
   void Push_xglStack(int nodeIndex);
   void Pop_xglStack();
   void Free_xglStack();
-  void Xgl_AbortMessage(const char *text);
+  void Xgl_AbortMessage(const char* text);
   // Sets the text that the scanner walks (not owned); for the reader and tests.
-  void Set_Text(char *text, int64_t size) {
+  void Set_Text(char* text, int64_t size) {
     fileText = text;
     fileSize = size;
   }
-  tag_XGL_NODE *Node(int index) const;
+  tag_XGL_NODE* Node(int index) const;
   int NodeCount() const { return nodeList.GetCount(); }
   void Free_All_Nodes();
 
   // ---- reader ----
-  void Read_XGL_File(const char *path);
+  void Read_XGL_File(const char* path);
   // The passes over text already set with Set_Text; the work of Read_XGL_File
   // after the file was loaded.
   void Parse_And_Build();
@@ -216,53 +215,46 @@ public:
   int Add_Texture(int node, int start, int id);
   int Add_TextureRgb(int node, int start, int id, int width, int height);
   int Add_TextureRgba(int node, int start, int id, int width, int height);
-  void Get_InlineImage(char *path, int size, int start, int kind, int width,
-                       int height);
-  tag_XGL_MATERIAL *Find_Material(int meshNode, int id);
-  const char *Find_Texture_Path(int meshNode, int id);
-  void Apply_Material_And_Texture(tag_DXF_LAYER *layer, int meshNode,
-                                  int matRef, int texRef, int hasTc);
+  void Get_InlineImage(char* path, int size, int start, int kind, int width, int height);
+  tag_XGL_MATERIAL* Find_Material(int meshNode, int id);
+  const char* Find_Texture_Path(int meshNode, int id);
+  void Apply_Material_And_Texture(tag_DXF_LAYER* layer, int meshNode, int matRef, int texRef, int hasTc);
 
   // ---- mesh builder ----
   int Handle_Mesh(int node, int start);
-  int Add_Vertex(tag_XGL_MESH *mesh, int start, int id);
-  int Add_Normal(tag_XGL_MESH *mesh, int start, int id);
-  int Add_Point(tag_XGL_MESH *mesh, int start);
-  int Add_Line(tag_XGL_MESH *mesh, int start);
-  int Add_Face(tag_XGL_MESH *mesh, int start);
+  int Add_Vertex(tag_XGL_MESH* mesh, int start, int id);
+  int Add_Normal(tag_XGL_MESH* mesh, int start, int id);
+  int Add_Point(tag_XGL_MESH* mesh, int start);
+  int Add_Line(tag_XGL_MESH* mesh, int start);
+  int Add_Face(tag_XGL_MESH* mesh, int start);
   void Do_Mesh(int meshNode, int viaReference, int nameNode);
-  static void Sort_pointList(void *table, int count, int elementSize);
-  static void Sort_lineList(void *table, int count, int elementSize);
-  static void Sort_faceList(void *table, int count, int elementSize);
-  static int Compare_pointList(const void *a, const void *b);
-  static int Compare_lineList(const void *a, const void *b);
-  static int Compare_faceList(const void *a, const void *b);
+  static void Sort_pointList(void* table, int count, int elementSize);
+  static void Sort_lineList(void* table, int count, int elementSize);
+  static void Sort_faceList(void* table, int count, int elementSize);
+  static int Compare_pointList(const void* a, const void* b);
+  static int Compare_lineList(const void* a, const void* b);
+  static int Compare_faceList(const void* a, const void* b);
 
   // ---- writer ----
-  void Write_XGL_File(const char *path, tag_DXF_DATA *first);
+  void Write_XGL_File(const char* path, tag_DXF_DATA* first);
   int64_t Write_Buffer(uint64_t stream, int level, int lineMode);
-  void Write_Line(uint64_t stream, int level, const char *format, ...)
-      __attribute__((format(printf, 4, 5)));
-  void Write_Setup(tag_DXF_DATA *first);
-  void Write_Cleanup(tag_DXF_DATA *first);
+  void Write_Line(uint64_t stream, int level, const char* format, ...) __attribute__((format(printf, 4, 5)));
+  void Write_Setup(tag_DXF_DATA* first);
+  void Write_Cleanup(tag_DXF_DATA* first);
   void Write_Lighting(uint64_t stream, int level);
   void Write_Background(uint64_t stream, int level);
-  void Write_Textures(uint64_t stream, tag_DXF_DATA *first, int level);
-  void Do_Objects(uint64_t stream, tag_DXF_DATA *first, int level);
-  void Write_Material(uint64_t stream, tag_DXF_LAYER *layer, int id, int level);
-  void Write_XGL_Node(uint64_t stream, void *node, tag_DXF_DATA *first,
-                      int level, const tag_POYNT &parentPosition);
-  void Write_Object(uint64_t stream, tag_DXF_LAYER *layer, tag_DXF_DATA *first,
-                    int level);
-  void Write_XGL_Vertex(uint64_t stream, tag_FVECTOR *vertex);
-  void Write_XGL_Face(uint64_t stream, int *vertexIndexes,
-                      int hasTextureCoordinates,
-                      tag_FTEXEL *textureCoordinates);
+  void Write_Textures(uint64_t stream, tag_DXF_DATA* first, int level);
+  void Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level);
+  void Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int id, int level);
+  void Write_XGL_Node(uint64_t stream, void* node, tag_DXF_DATA* first, int level, const tag_POYNT& parentPosition);
+  void Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level);
+  void Write_XGL_Vertex(uint64_t stream, tag_FVECTOR* vertex);
+  void Write_XGL_Face(uint64_t stream, int* vertexIndexes, int hasTextureCoordinates, tag_FTEXEL* textureCoordinates);
 
   // ---- state (public for the reader's passes and tests) ----
-  TVexaBase *vexa_;
-  const char *tagNames[kTagCount];
-  char *fileText = nullptr;
+  TVexaBase* vexa_;
+  const char* tagNames[kTagCount];
+  char* fileText = nullptr;
   int64_t fileSize = 0;
   int tagFound = 0;
   int tagNumber = -1;
@@ -271,7 +263,7 @@ public:
   int tagHeight = 0;
   char segment[kSegmentSize];
   TMy_Pointer_List nodeList;
-  int *stackArray = nullptr;
+  int* stackArray = nullptr;
   int stackCapacity = 0;
   int stackLength = 0;
   int currentElement = -1;
@@ -292,32 +284,19 @@ public:
 
 private:
   void Reset_Segment_Result();
-  bool Valid_Start(int start) const {
-    return fileText && start >= 0 && start < fileSize;
-  }
+  bool Valid_Start(int start) const { return fileText && start >= 0 && start < fileSize; }
   // Whether the character after position p exists and is not '<'.
-  bool Data_Follows(int p) const {
-    return fileText && p + 1 < fileSize && fileText[p + 1] != '<';
-  }
+  bool Data_Follows(int p) const { return fileText && p + 1 < fileSize && fileText[p + 1] != '<'; }
   template <class T>
-  T *Add_Record(TMy_Pointer_List **list, const char *listName,
-                const char *recordName);
-  void Free_Node(tag_XGL_NODE *node);
+  T* Add_Record(TMy_Pointer_List** list, const char* listName, const char* recordName);
+  void Free_Node(tag_XGL_NODE* node);
   void Parse_Pass();
   int Parent_Pass();
   void Build_Pass();
   void Apply_Transforms();
   void Axis_Change();
   bool Picture_Size_Ok(int width, int height);
-  void Embed_Picture(char *path, int size, int start, int kind, int width,
-                     int height);
-  // The material setters of the layer attributes.
-  void Set_Diffuse(tag_LAYERDATA *ld, float *rgb);
-  void Set_Emissive(tag_LAYERDATA *ld, float *rgb);
-  void Set_Ambient(tag_LAYERDATA *ld, float *rgb);
-  void Set_Specular(tag_LAYERDATA *ld, float *rgb);
-  void Set_Transparency(tag_LAYERDATA *ld, float value);
-  void Set_Texture(tag_LAYERDATA *ld, const char *path);
+  void Embed_Picture(char* path, int size, int start, int kind, int width, int height);
 };
 
-extern TRwxgl *rwxgl;
+extern TRwxgl* rwxgl;

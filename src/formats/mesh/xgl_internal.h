@@ -10,10 +10,8 @@
 // A record appended to a list of a node or mesh, the list made on first use.
 // Failures are counted and reported by name, as every reader allocation is.
 template <class T>
-T *TRwxgl::Add_Record(TMy_Pointer_List **list, const char *listName,
-                      const char *recordName) {
-  if (!list)
-    return nullptr;
+T* TRwxgl::Add_Record(TMy_Pointer_List** list, const char* listName, const char* recordName) {
+  if (!list) return nullptr;
   if (!*list) {
     *list = new (std::nothrow) TMy_Pointer_List();
     if (!*list) {
@@ -27,7 +25,7 @@ T *TRwxgl::Add_Record(TMy_Pointer_List **list, const char *listName,
       return nullptr;
     }
   }
-  T *record = Model_New<T>(1);
+  T* record = Model_New<T>(1);
   if (!record || (*list)->Add(record) < 0) {
     Model_Free(record);
     ++vexa_->errorCount;
@@ -38,4 +36,4 @@ T *TRwxgl::Add_Record(TMy_Pointer_List **list, const char *listName,
 }
 
 // The first token of `text` delimited by commas (text is changed), or "".
-char *Xgl_First_Token(char *text, char **context);
+char* Xgl_First_Token(char* text, char** context);
