@@ -238,19 +238,15 @@ public:
   // ---- writer ----
   void Write_XGL_File(const char* path, tag_DXF_DATA* first);
   int64_t Write_Buffer(uint64_t stream, int level, int lineMode);
+  const char* Num(int slot, const char* pattern, double value);
   void Write_Line(uint64_t stream, int level, const char* format, ...) __attribute__((format(printf, 4, 5)));
   void Write_Setup(tag_DXF_DATA* first);
   void Write_Cleanup(tag_DXF_DATA* first);
   void Write_Lighting(uint64_t stream, int level);
   void Write_Background(uint64_t stream, int level);
-  void Write_Textures(uint64_t stream, tag_DXF_DATA* first, int level);
   void Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level);
   void Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int id, int level);
-  void Write_XGL_Node(uint64_t stream, void* node, tag_DXF_DATA* first, int level, const tag_POYNT& parentPosition);
   void Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level);
-  void Write_XGL_Vertex(uint64_t stream, tag_FVECTOR* vertex);
-  void Write_XGL_Face(uint64_t stream, int* vertexIndexes, int hasTextureCoordinates, tag_FTEXEL* textureCoordinates);
-
   // ---- state (public for the reader's passes and tests) ----
   TVexaBase* vexa_;
   const char* tagNames[kTagCount];
@@ -269,6 +265,12 @@ public:
   int currentElement = -1;
   int objectCounter = 0;
   int imageCounter = 0;
+
+  // Export options the writer reads; they take the core's settings of the
+  // same names once those are in the tree.
+  struct Options {
+    int xglNoReturn = 0, noIndent = 0, vertexNormalsOut = 0, saveLines = 1, savePointCloud = 1, doubleSidedOut = 0;
+  } options;
 
   // Writer state.
   char numText[8][40];
