@@ -52,9 +52,6 @@ tag_DXF_DATA* TVexaBase::Shrink_DXF_Data_Set(tag_DXF_DATA* firstChunk, tag_DXF_B
 void TVexaBase::Stop_Polygon_Reduce_Legacy(int) {}
 
 // ---- polygon builder ---------------------------------------------------------------------
-void TVexaBase::Remove_Duplicates(tag_DXF_DATA*, int, int) {}
-void TVexaBase::pfData_To_No_3D(const char*) {}
-void TVexaBase::Check_Range_Edges_Faces(tag_DXF_DATA*) {}
 
 // ---- editing tools, extrusion, textures, formats -------------------------------------------
 void TVexaBase::Divide_Polygon(tag_DXF_DATA*) {}

@@ -542,6 +542,11 @@ struct tag_OBJECT_DATA {
   tag_VIEW_SCALE* currentViewScale = nullptr;
   tag_VIEW_STATE viewers[3] = {};
   tag_VIEW_STATE* currentViewer = nullptr;
+  // Model units per pixel of the software view (set with the view matrix).
+  double unitsPerPixelX = 0, unitsPerPixelY = 0;
+  // Vertex group of the group tools: picked flag, rotation centre and angles (degrees).
+  int32_t verticesPicked = 0;
+  double groupRotateCentre[3] = {}, groupRotateAngles[3] = {};
   // File names.
   char modelFileName[260] = {};
   char saveName[260] = {};

@@ -1,0 +1,183 @@
+// Deleting by mark: each survivor carries its new dense index in its work
+// mark and each deleted element a negative mark; the arrays are then closed
+// up in place, keeping the survivors' order and allocating nothing.
+#include "app/vexabase.h"
+
+namespace {
+
+// Closes the holes of the first n elements; get(i) returns element i or null.
+template <class Get>
+void Compact(int n, int keptCount, Get get) {
+  if (keptCount <= 0 || keptCount >= n) return;
+  int k = 0, s = -1;
+  for (int j = 0; j < n - 1 && k < keptCount; ++j) {
+    auto* e = get(j);
+    if (!e) continue;
+    if (e->work < 0) {
+      // The source only moves forward, so each survivor is copied once.
+      for (int m = (s > j + 1 ? s : j + 1); m < n; ++m) {
+        auto* src = get(m);
+        if (src && src->work >= 0) {
+          *e = *src;
+          src->work = -1;
+          s = m;
+          ++k;
+          break;
+        }
+      }
+    } else {
+      ++k;
+    }
+  }
+}
+
+}  // namespace
+
+void TVexaBase::Shrink_pfData_Vertexs(int keptCount) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (keptCount <= 0 || keptCount >= m->pfVertexCount) return;
+  Compact(m->pfVertexCount, keptCount, [&](int i) { return Get_Vertex(m->pfVertices, i); });
+  m->pfVertexCount = keptCount;
+}
+
+void TVexaBase::Shrink_pfData_Edges(int keptCount) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (keptCount <= 0 || keptCount >= m->pfEdgeCount) return;
+  Compact(m->pfEdgeCount, keptCount, [&](int i) { return Get_Edge(m->pfEdges, i); });
+  m->pfEdgeCount = keptCount;
+}
+
+void TVexaBase::Shrink_pfData_Connects(int keptCount) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (keptCount <= 0 || keptCount >= m->pfFaceCount) return;
+  Compact(m->pfFaceCount, keptCount, [&](int i) { return Get_Connect(m->pfFaces, i); });
+  m->pfFaceCount = keptCount;
+  int quads = 0;
+  for (int i = 0; i < keptCount; ++i) {
+    tag_CONNECT* f = Get_Connect(m->pfFaces, i);
+    if (f && f->quadPart == 1 && f->quadMate != 0) ++quads;
+  }
+  m->pfQuadCount = quads;
+  m->pfTriangleCount = quads ? keptCount - 2 * quads : 0;
+}
+
+void TVexaBase::Shrink_DXF_Edges(tag_DXF_DATA* chunk, int keptCount) {
+  if (!chunk || keptCount <= 0 || keptCount >= chunk->edgeCount) return;
+  Compact(chunk->edgeCount, keptCount, [&](int i) { return Get_Edge(chunk->edges, i); });
+  chunk->edgeCount = keptCount;
+}
+
+void TVexaBase::Mark_As_Bad_Face(tag_CONNECT* face, tag_CONNECTS* faces, int faceCount) {
+  if (!face || !faces) return;
+  if (face->quadMate != 0) {
+    face->quadPart = 1;
+    if (face->quadMate >= 1 && face->quadMate <= faceCount) {
+      if (tag_CONNECT* mate = Get_Connect(faces, face->quadMate - 1)) {
+        mate->quadMate = 0;
+        mate->quadPart = 1;
+      }
+    }
+    face->quadMate = 0;
+  }
+  for (int k = 0; k < 3; ++k) face->edges[k] = face->verts[k] = 0;
+  face->uvFlag = 0;
+}
+
+void TVexaBase::CheckQuads_Before_Old_To_New(tag_CONNECTS* faces, int faceCount) {
+  if (!faces) return;
+  for (int i = 0; i < faceCount; ++i) {
+    tag_CONNECT* f = Get_Connect(faces, i);
+    if (!f || f->quadPart != 1 || f->work < 0) continue;
+    tag_CONNECT* mate = f->quadMate >= 1 && f->quadMate <= faceCount ? Get_Connect(faces, f->quadMate - 1) : nullptr;
+    if (!mate) {
+      f->quadPart = 1;
+      f->quadMate = 0;
+    } else if (mate->work < 0) {
+      f->quadPart = mate->quadPart = 1;
+      f->quadMate = mate->quadMate = 0;
+    } else {
+      f->quadMate = mate->work + 1;
+      mate->quadMate = f->work + 1;
+    }
+  }
+}
+
+int TVexaBase::CopyFaces_Old_To_New(tag_CONNECTS* newFaces, tag_CONNECTS* oldFaces, int oldCount) {
+  if (!newFaces || !oldFaces) return 0;
+  int next = 0, quads = 0;
+  for (int i = 0; i < oldCount; ++i) {
+    tag_CONNECT* f = Get_Connect(oldFaces, i);
+    if (!f || f->work < 0) continue;
+    tag_CONNECT* to = Get_Connect(newFaces, next);
+    if (!to) continue;
+    *to = *f;
+    ++next;
+    if (f->quadPart == 1 && f->quadMate != 0) ++quads;
+  }
+  return quads;
+}
+
+void TVexaBase::Check_Range_Edges_Faces(tag_DXF_DATA* chunk) {
+  if (!chunk || !chunk->edges) return;
+  int n = chunk->edgeCount, good = 0;
+  for (int i = 0; i < n; ++i) {
+    tag_EDGE* e = Get_Edge(chunk->edges, i);
+    if (!e) continue;
+    bool ok = e->startVertex != e->endVertex && e->startVertex >= 0 && e->startVertex < chunk->vertexCount &&
+              e->endVertex >= 0 && e->endVertex < chunk->vertexCount;
+    e->work = ok ? good++ : -1;
+  }
+  if (good == 0) {
+    Free_Edges(chunk);
+    if (chunk->faces) Free_Connects(chunk);
+    return;
+  }
+  if (good < n) {
+    for (int i = 0; chunk->faces && i < chunk->faceCount; ++i) {
+      tag_CONNECT* f = Get_Connect(chunk->faces, i);
+      if (!f) continue;
+      for (int k = 0; k < 3; ++k) {
+        int ei = f->edges[k];
+        tag_EDGE* e = ei >= 0 && ei < n ? Get_Edge(chunk->edges, ei) : nullptr;
+        if (!e || e->work < 0) {
+          f->edges[0] = f->edges[1] = f->edges[2] = 0;
+          break;
+        }
+        f->edges[k] = e->work;
+      }
+    }
+    Shrink_DXF_Edges(chunk, good);
+  }
+  if (!chunk->faces) return;
+
+  int fn = chunk->faceCount, kept = 0;
+  for (int i = 0; i < fn; ++i) {
+    tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    if (!f) continue;
+    const int* ed = f->edges;
+    bool ok = ed[0] != ed[1] && ed[1] != ed[2] && ed[0] != ed[2];
+    for (int k = 0; k < 3; ++k) ok = ok && ed[k] >= 0 && ed[k] < chunk->edgeCount;
+    if (ok) {
+      f->work = kept++;
+    } else {
+      f->work = -1;
+      Mark_As_Bad_Face(f, chunk->faces, fn);
+    }
+  }
+  if (kept == 0) {
+    Free_Connects(chunk);
+    return;
+  }
+  if (kept == fn) return;
+  // The new array is secured first, so a failure leaves the old faces and
+  // their quad mates as they were.
+  tag_CONNECTS* fresh = Alloc_Connect_Array(kept);
+  if (!fresh) return;
+  CheckQuads_Before_Old_To_New(chunk->faces, fn);
+  int quads = CopyFaces_Old_To_New(fresh, chunk->faces, fn);
+  Free_Connects(chunk);
+  chunk->faces = fresh;
+  chunk->faceCount = chunk->faceSize = kept;
+  chunk->quadCount = quads;
+  chunk->triangleCount = quads ? kept - 2 * quads : 0;
+}

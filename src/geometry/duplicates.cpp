@@ -1,0 +1,433 @@
+// Welding: vertices that lie at one place merge, edges joining the same two
+// vertices and polygons using the same corners are removed, and the arrays
+// are renumbered densely. Vertex merging is one sort plus one walk; edge and
+// polygon duplicates are found through lists keyed by the lowest vertex.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "model/msort.h"
+
+namespace {
+
+// Per-axis tolerances of the current run; the comparison reads them.
+double gTolerance[3] = {1.0e-8, 1.0e-8, 1.0e-8};
+
+struct SortRecord {
+  int32_t index;
+  tag_FVECTOR* vertex;
+};
+
+// Lists of small entries, one list per vertex, chained through indexes.
+struct KeyLists {
+  struct Entry {
+    int32_t element;
+    int32_t key[3];
+    int32_t next;
+  };
+  std::vector<int32_t> head;
+  std::vector<Entry> entries;
+
+  bool Init(int vertexCount) {
+    try {
+      head.assign(size_t(vertexCount), -1);
+      entries.clear();
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+  void Clear() {
+    std::fill(head.begin(), head.end(), -1);
+    entries.clear();
+  }
+  // Element of the first entry of list `at` with these keys, or -1.
+  int Find(int at, int k0, int k1, int k2) const {
+    for (int e = head[size_t(at)]; e >= 0; e = entries[size_t(e)].next) {
+      const Entry& x = entries[size_t(e)];
+      if (x.key[0] == k0 && x.key[1] == k1 && x.key[2] == k2) return x.element;
+    }
+    return -1;
+  }
+  bool Add(int at, int element, int k0, int k1, int k2) {
+    try {
+      entries.push_back({element, {k0, k1, k2}, head[size_t(at)]});
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    head[size_t(at)] = int32_t(entries.size() - 1);
+    return true;
+  }
+};
+
+}  // namespace
+
+int TVexaBase::Compare_PF_Points(const void* a, const void* b) {
+  auto* ra = static_cast<const SortRecord*>(a);
+  auto* rb = static_cast<const SortRecord*>(b);
+  if (!ra || !rb || !ra->vertex || !rb->vertex) return 0;
+  const tag_FVECTOR& A = *ra->vertex;
+  const tag_FVECTOR& B = *rb->vertex;
+  // Written so that a NaN difference counts as "not within".
+  if (!(std::abs(A.x - B.x) <= gTolerance[0])) return A.x < B.x ? -1 : 1;
+  if (!(std::abs(A.y - B.y) <= gTolerance[1])) return A.y < B.y ? -1 : 1;
+  if (std::abs(A.z - B.z) <= gTolerance[2]) return 0;
+  return A.z < B.z ? -1 : 1;
+}
+
+void TVexaBase::SortPoints(void* records, int count, int recordSize) {
+  if (!records || count < 2 || recordSize != int(sizeof(void*))) return;
+  // Tolerant comparisons are not a strict weak order: only a sort that
+  // stays inside the array whatever the answers may take them.
+  Merge_Sort(static_cast<void**>(records), size_t(count),
+             [](const void* x, const void* y) { return Compare_PF_Points(x, y); });
+}
+
+void TVexaBase::Remove_Duplicates(tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges) {
+  if (!chunk || chunk->vertexCount == 0 || chunk->edgeCount == 0) return;
+  tag_OBJECT_DATA* m = currentModel;
+  Clear_PF_Data();
+  if (chunk->undoVertexs) Free_UndoVertexs(chunk);
+
+  m->pfVertices = chunk->vertexs;
+  m->pfEdges = chunk->edges;
+  m->pfFaces = chunk->faces;
+  m->pfVertexSize = chunk->vertexSize;
+  m->pfEdgeSize = chunk->edgeSize;
+  m->pfFaceSize = chunk->faceSize;
+  m->pfVertexCount = chunk->vertexCount;
+  m->pfEdgeCount = chunk->edgeCount;
+  m->pfFaceCount = chunk->faceCount;
+  m->pfTriangleCount = chunk->triangleCount;
+  m->pfQuadCount = chunk->quadCount;
+  chunk->vertexs = nullptr;
+  chunk->edges = nullptr;
+  chunk->faces = nullptr;
+  chunk->vertexSize = chunk->edgeSize = chunk->faceSize = 0;
+  chunk->vertexCount = chunk->edgeCount = chunk->faceCount = 0;
+  chunk->triangleCount = chunk->quadCount = 0;
+
+  if (dropFreeEdges && m->pfFaces) pfData_To_No_3D("NO_KEEP_3D");
+  Check_PF_Duplicates(1, withinDistance, chunk->layer ? chunk->layer->name : nullptr);
+
+  chunk->vertexs = m->pfVertices;
+  chunk->edges = m->pfEdges;
+  chunk->faces = m->pfFaces;
+  chunk->vertexSize = m->pfVertexSize;
+  chunk->edgeSize = m->pfEdgeSize;
+  chunk->faceSize = m->pfFaceSize;
+  chunk->vertexCount = m->pfVertexCount;
+  chunk->edgeCount = m->pfEdgeCount;
+  chunk->faceCount = m->pfFaceCount;
+  chunk->triangleCount = m->pfTriangleCount;
+  chunk->quadCount = m->pfQuadCount;
+  m->pfVertices = nullptr;
+  m->pfEdges = nullptr;
+  m->pfFaces = nullptr;
+  m->pfVertexSize = m->pfEdgeSize = m->pfFaceSize = 0;
+  m->pfVertexCount = m->pfEdgeCount = m->pfFaceCount = 0;
+  m->pfTriangleCount = m->pfQuadCount = 0;
+
+  if (!chunk->vertexs) chunk->vertexSize = chunk->vertexCount = 0;
+  if (!chunk->edges) chunk->edgeSize = chunk->edgeCount = 0;
+  if (!chunk->faces) chunk->faceSize = chunk->faceCount = 0;
+}
+
+void TVexaBase::Check_PF_Duplicates(int compact, int withinDistance, const char* layerName) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->pfVertexCount || !m->pfEdgeCount || !m->pfVertices || !m->pfEdges) return;
+
+  auto show = [&](const char* what) {
+    if (!remove_Duplicates_Msg) return;
+    if (layerName)
+      std::snprintf(msgText, sizeof(msgText), "%s (Layer: %s)", what, layerName);
+    else
+      std::snprintf(msgText, sizeof(msgText), "%s", what);
+    SetStatusbarText(msgText);
+  };
+  auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
+  auto E = [&](int i) { return i >= 0 && i < m->pfEdgeCount ? Get_Edge(m->pfEdges, i) : nullptr; };
+  auto F = [&](int i) { return i >= 0 && i < m->pfFaceCount ? Get_Connect(m->pfFaces, i) : nullptr; };
+  auto inRange = [&](int v) { return v >= 0 && v < m->pfVertexCount; };
+
+  show("Remove Duplicates");
+  errorCount = 0;
+  viewAbort = 0;
+
+  // Edges that do not join two different existing vertices go first.
+  int goodEdges = 0;
+  for (int i = 0; i < m->pfEdgeCount; ++i)
+    if (tag_EDGE* e = E(i))
+      e->work = e->startVertex != e->endVertex && inRange(e->startVertex) && inRange(e->endVertex) ? goodEdges++ : -1;
+  if (goodEdges == 0) {
+    Free_PF_Edges();
+  } else if (goodEdges < m->pfEdgeCount) {
+    for (int i = 0; i < m->pfFaceCount; ++i) {
+      tag_CONNECT* f = F(i);
+      if (!f) continue;
+      for (int k = 0; k < 3; ++k) {
+        tag_EDGE* e = E(f->edges[k]);
+        if (!e || e->work < 0) {
+          f->edges[0] = f->edges[1] = f->edges[2] = 0;
+          break;
+        }
+        f->edges[k] = e->work;
+      }
+    }
+    Shrink_pfData_Edges(goodEdges);
+  }
+  if (!m->pfEdges || m->pfEdgeCount == 0) {
+    if (m->pfFaces) Free_PF_Connects();
+    SetStatusbarText(nullptr);
+    return;
+  }
+
+  if (m->pfFaces && m->pfFaceCount) {
+    int goodFaces = 0;
+    for (int i = 0; i < m->pfFaceCount; ++i) {
+      tag_CONNECT* f = F(i);
+      if (!f) continue;
+      const int* ed = f->edges;
+      bool ok = ed[0] != ed[1] && ed[1] != ed[2] && ed[0] != ed[2];
+      for (int k = 0; k < 3; ++k) ok = ok && ed[k] >= 0 && ed[k] < m->pfEdgeCount;
+      if (ok) {
+        f->work = goodFaces++;
+      } else {
+        f->work = -1;
+        Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+      }
+    }
+    if (goodFaces == 0) {
+      Free_PF_Connects();
+    } else if (goodFaces < m->pfFaceCount) {
+      CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
+      Shrink_pfData_Connects(goodFaces);
+    }
+  }
+
+  for (int k = 0; k < 3; ++k) {
+    gTolerance[k] = withinDistance ? mergeDistance[k] : 1.0e-8;
+    if (gTolerance[k] == 0.0) gTolerance[k] = 1.0e-8;
+  }
+
+  const int nv = m->pfVertexCount;
+  std::vector<SortRecord> records;
+  std::vector<void*> order;
+  KeyLists lists;
+  try {
+    records.resize(size_t(nv));
+    order.resize(size_t(nv));
+  } catch (const std::bad_alloc&) {
+    ++errorCount;
+    Display_OutOfMemory_Msg64("Sort Points", uint64_t(nv) * (sizeof(SortRecord) + sizeof(void*)));
+    SetStatusbarText(nullptr);
+    return;
+  }
+  for (int i = 0; i < nv; ++i) {
+    tag_FVECTOR* v = V(i);
+    records[size_t(i)] = {i, v};
+    order[size_t(i)] = &records[size_t(i)];
+    if (v) v->work = -1;
+  }
+  m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
+  show("Remove Duplicate Vertices");
+  SortPoints(order.data(), nv, int(sizeof(void*)));
+
+  if (removeDuplicateVerticesOnMerge) {
+    auto rec = [&](int i) { return static_cast<SortRecord*>(order[size_t(i)]); };
+    int H = 0;
+    while (H < nv - 1) {
+      SortRecord* rep = rec(H);
+      if (!rep->vertex || rep->vertex->work != -1) {
+        ++H;
+        continue;
+      }
+      int i = H + 1;
+      for (; i < nv; ++i) {
+        tag_FVECTOR* v = rec(i)->vertex;
+        if (!v || v->work != -1) continue;
+        bool within = std::abs(v->x - rep->vertex->x) <= gTolerance[0] &&
+                      std::abs(v->y - rep->vertex->y) <= gTolerance[1] &&
+                      std::abs(v->z - rep->vertex->z) <= gTolerance[2];
+        if (!within) break;
+        v->work = rep->index;
+      }
+      H = i;
+    }
+  }
+  m->runVertexCount = nv;
+
+  auto mapVertex = [&](int32_t& index) {
+    if (tag_FVECTOR* v = V(index); v && v->work != -1) index = v->work;
+  };
+  for (int i = 0; i < m->pfEdgeCount; ++i)
+    if (tag_EDGE* e = E(i)) {
+      mapVertex(e->startVertex);
+      mapVertex(e->endVertex);
+    }
+  for (int i = 0; i < m->pfFaceCount; ++i)
+    if (tag_CONNECT* f = F(i))
+      for (auto& c : f->verts) mapVertex(c);
+
+  auto finish = [&]() {
+    SetStatusbarText(nullptr);
+  };
+  show("Remove Duplicate Edges");
+  if (!lists.Init(nv)) {
+    ++errorCount;
+    Display_OutOfMemory_Msg64("Duplicate Lists", uint64_t(nv) * sizeof(int32_t));
+    finish();
+    return;
+  }
+  int keptEdges = 0;
+  for (int i = 0; i < m->pfEdgeCount; ++i) {
+    tag_EDGE* e = E(i);
+    if (!e) continue;
+    int a = std::min(e->startVertex, e->endVertex), b = std::max(e->startVertex, e->endVertex);
+    if (a == b || !inRange(a) || !inRange(b)) {
+      e->startVertex = e->endVertex = 0;
+      e->work = i;
+    } else if (int first = lists.Find(a, b, 0, 0); first >= 0) {
+      e->startVertex = e->endVertex = 0;
+      e->work = first;
+    } else if (lists.Add(a, i, b, 0, 0)) {
+      e->work = -1;
+      ++keptEdges;
+    } else {
+      ++errorCount;
+    }
+  }
+  m->runEdgeCount = keptEdges;
+  lists.Clear();
+
+  if (m->pfFaces) {
+    for (int i = 0; i < m->pfFaceCount; ++i)
+      if (tag_CONNECT* f = F(i))
+        for (auto& ei : f->edges)
+          if (tag_EDGE* e = E(ei); e && e->work != -1) ei = e->work;
+    show("Remove Duplicate Polygons");
+
+    int faces = 0;
+    for (int i = 0; i < m->pfFaceCount; ++i) {
+      tag_CONNECT* f = F(i);
+      if (!f) continue;
+      int c[3] = {f->verts[0], f->verts[1], f->verts[2]};
+      std::sort(c, c + 3);
+      if (c[0] != c[1] && c[1] != c[2] && inRange(c[0]) && inRange(c[2])) {
+        if (lists.Find(c[0], c[1], c[2], 0) >= 0) {
+          Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+          f->work = -1;
+        } else if (lists.Add(c[0], i, c[1], c[2], 0)) {
+          f->work = 1;
+          ++faces;
+        } else {
+          ++errorCount;
+        }
+      } else {
+        Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+        f->work = -1;
+      }
+    }
+    m->runFaceCount = faces;
+
+    if (removeDuplicateFacesOnMerge) {
+      auto isQuad = [&](tag_CONNECT* f) {
+        return f && f->work == 1 && f->quadPart == 1 && f->quadMate >= 1 && f->quadMate <= m->pfFaceCount;
+      };
+      int quads = 0;
+      for (int i = 0; i < m->pfFaceCount; ++i) quads += isQuad(F(i)) ? 1 : 0;
+      if (quads >= 2) {
+        lists.Clear();
+        for (int i = 0; i < m->pfFaceCount; ++i) {
+          tag_CONNECT* K = F(i);
+          if (!isQuad(K)) continue;
+          tag_CONNECT* Pf = F(K->quadMate - 1);
+          if (!Pf) continue;
+          int c[4] = {K->verts[0], K->verts[1], Pf->verts[0], Pf->verts[1]};
+          std::sort(c, c + 4);
+          bool ok = c[0] != c[1] && c[1] != c[2] && c[2] != c[3] && inRange(c[0]) && inRange(c[3]);
+          if (ok && lists.Find(c[0], c[1], c[2], c[3]) < 0) {
+            if (!lists.Add(c[0], i, c[1], c[2], c[3])) ++errorCount;
+            continue;
+          }
+          Pf->work = K->work = -1;
+          Mark_As_Bad_Face(Pf, m->pfFaces, m->pfFaceCount);
+          Mark_As_Bad_Face(K, m->pfFaces, m->pfFaceCount);
+        }
+      }
+    }
+
+    faces = 0;
+    for (int i = 0; i < m->pfFaceCount; ++i) {
+      tag_CONNECT* f = F(i);
+      if (!f || f->work != 1) continue;
+      tag_EDGE* e[3] = {E(f->edges[0]), E(f->edges[1]), E(f->edges[2])};
+      bool ok = f->edges[0] != f->edges[1] && f->edges[1] != f->edges[2] && f->edges[0] != f->edges[2];
+      for (auto* x : e) ok = ok && x && x->work == -1 && x->startVertex != x->endVertex;
+      if (ok) {
+        ++faces;
+      } else {
+        Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+        f->work = -1;
+      }
+    }
+    m->runFaceCount = faces;
+  }
+
+  if (compact && !errorCount) {
+    if (m->pfFaces) {
+      int kept = 0;
+      for (int i = 0; i < m->pfFaceCount; ++i)
+        if (tag_CONNECT* f = F(i)) f->work = f->work >= 0 ? kept++ : -1;
+      if (kept > 0 && kept < m->pfFaceCount) {
+        CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
+        Shrink_pfData_Connects(kept);
+      }
+    }
+    if (!errorCount && m->pfEdges) {
+      int kept = 0;
+      for (int i = 0; i < m->pfEdgeCount; ++i)
+        if (tag_EDGE* e = E(i)) e->work = e->work == -1 ? kept++ : -1;
+      if (kept > 0 && kept < m->pfEdgeCount) {
+        for (int i = 0; i < m->pfFaceCount; ++i)
+          if (tag_CONNECT* f = F(i))
+            for (auto& ei : f->edges) {
+              tag_EDGE* e = E(ei);
+              ei = e && e->work >= 0 ? e->work : 0;
+            }
+        Shrink_pfData_Edges(kept);
+      }
+    }
+    if (!errorCount && m->pfVertices) {
+      for (int i = 0; i < m->pfVertexCount; ++i)
+        if (tag_FVECTOR* v = V(i)) v->work = -1;
+      for (int i = 0; i < m->pfEdgeCount; ++i)
+        if (tag_EDGE* e = E(i)) {
+          if (tag_FVECTOR* v = V(e->startVertex)) v->work = 1;
+          if (tag_FVECTOR* v = V(e->endVertex)) v->work = 1;
+        }
+      int kept = 0;
+      for (int i = 0; i < m->pfVertexCount; ++i)
+        if (tag_FVECTOR* v = V(i); v && v->work == 1) v->work = kept++;
+      if (kept > 0 && kept < m->pfVertexCount) {
+        auto renumber = [&](int32_t& index) {
+          tag_FVECTOR* v = V(index);
+          index = v && v->work >= 0 ? v->work : 0;
+        };
+        for (int i = 0; i < m->pfEdgeCount; ++i)
+          if (tag_EDGE* e = E(i)) {
+            renumber(e->startVertex);
+            renumber(e->endVertex);
+          }
+        for (int i = 0; i < m->pfFaceCount; ++i)
+          if (tag_CONNECT* f = F(i))
+            for (auto& c : f->verts) renumber(c);
+        Shrink_pfData_Vertexs(kept);
+      }
+    }
+  }
+  finish();
+}

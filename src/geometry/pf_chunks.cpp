@@ -1,0 +1,481 @@
+// The poly-face work arrays become mesh, line and point-cloud chunks. The
+// work vertices and edges are a pool shared by all chunks built from one
+// work set; a mesh chunk takes out only its faces.
+#include "app/vexabase.h"
+#include "model/mystring.h"
+
+namespace {
+
+struct Work {
+  TVexaBase* core;
+  tag_OBJECT_DATA* m;
+  tag_FVECTOR* V(int i) const {
+    return i >= 0 && i < m->pfVertexCount ? core->Get_Vertex(m->pfVertices, i) : nullptr;
+  }
+  tag_EDGE* E(int i) const { return i >= 0 && i < m->pfEdgeCount ? core->Get_Edge(m->pfEdges, i) : nullptr; }
+  tag_CONNECT* F(int i) const {
+    return i >= 0 && i < m->pfFaceCount ? core->Get_Connect(m->pfFaces, i) : nullptr;
+  }
+  // The face's three edges when they exist and are pairwise different.
+  bool Edges(const tag_CONNECT* f, tag_EDGE* e[3]) const {
+    for (int k = 0; k < 3; ++k) e[k] = E(f->edges[k]);
+    return e[0] && e[1] && e[2] && f->edges[0] != f->edges[1] && f->edges[1] != f->edges[2] &&
+           f->edges[0] != f->edges[2];
+  }
+  // Corners taken from the edges: both ends of the first, then the start of
+  // the second or its end when the start is already taken.
+  static void Corners(tag_EDGE* e[3], int c[3]) {
+    c[0] = e[0]->startVertex;
+    c[1] = e[0]->endVertex;
+    c[2] = e[1]->startVertex;
+    if (c[2] == c[0] || c[2] == c[1]) c[2] = e[1]->endVertex;
+  }
+};
+
+}  // namespace
+
+void TVexaBase::Remove_Bad_pfData() {
+  Work w{this, currentModel};
+  tag_OBJECT_DATA* m = w.m;
+  if (remove_Duplicates_Msg) SetStatusbarText("Remove bad edges and polygons");
+  int goodEdges = 0, goodFaces = 0;
+  for (int i = 0; i < m->pfEdgeCount; ++i) {
+    tag_EDGE* e = w.E(i);
+    if (!e) continue;
+    int a = e->startVertex, b = e->endVertex;
+    if (a < 0 || a >= m->pfVertexCount || b < 0 || b >= m->pfVertexCount || a == b) {
+      e->startVertex = e->endVertex = 0;
+      e->work = -1;
+    } else {
+      e->work = goodEdges++;
+    }
+  }
+  for (int i = 0; i < m->pfFaceCount; ++i) {
+    tag_CONNECT* f = w.F(i);
+    if (!f) continue;
+    tag_EDGE* e[3];
+    if (w.Edges(f, e) && e[0]->work >= 0 && e[1]->work >= 0 && e[2]->work >= 0) {
+      f->work = goodFaces++;
+    } else {
+      f->work = -1;
+      Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+    }
+  }
+  if (goodFaces > 0 && goodFaces < m->pfFaceCount) {
+    CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
+    Shrink_pfData_Connects(goodFaces);
+  }
+  if (goodEdges > 0 && goodEdges < m->pfEdgeCount) {
+    for (int i = 0; i < m->pfFaceCount; ++i) {
+      tag_CONNECT* f = w.F(i);
+      if (!f) continue;
+      for (int k = 0; k < 3; ++k)
+        if (tag_EDGE* e = w.E(f->edges[k]); e && e->work >= 0) f->edges[k] = e->work;
+    }
+    Shrink_pfData_Edges(goodEdges);
+  }
+  SetStatusbarText(nullptr);
+}
+
+void TVexaBase::pfData_To_No_3D(const char* layerName) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->pfEdges) return;
+  Remove_Bad_pfData();
+  Work w{this, m};
+  for (int i = 0; i < m->pfVertexCount; ++i)
+    if (tag_FVECTOR* v = w.V(i)) v->work = -1;
+  for (int i = 0; i < m->pfEdgeCount; ++i)
+    if (tag_EDGE* e = w.E(i)) e->work = 1;
+  for (int i = 0; i < m->pfFaceCount; ++i) {
+    tag_CONNECT* f = w.F(i);
+    tag_EDGE* e[3];
+    if (f && w.Edges(f, e))
+      for (auto* x : e) x->work = 0;
+  }
+  int freeEdges = 0, freeVerts = 0;
+  for (int i = 0; i < m->pfEdgeCount; ++i) {
+    tag_EDGE* e = w.E(i);
+    if (!e) continue;
+    if (e->startVertex == e->endVertex) e->work = 0;
+    if (e->work != 1) continue;
+    ++freeEdges;
+    if (tag_FVECTOR* v = w.V(e->startVertex)) v->work = 1;
+    if (tag_FVECTOR* v = w.V(e->endVertex)) v->work = 1;
+  }
+  for (int i = 0; i < m->pfVertexCount; ++i)
+    if (tag_FVECTOR* v = w.V(i); v && v->work == 1) v->work = freeVerts++;
+  // work now holds the new index of each free-edge vertex (0 upwards), -1 elsewhere.
+  if (freeEdges == 0 || freeVerts == 0) return;
+
+  bool keep = !layerName || my_stricmp(layerName, "NO_KEEP_3D") != 0;
+  tag_DXF_DATA* chunk = keep ? Alloc_DXF_Data(1, nullptr, nullptr) : nullptr;
+  if (chunk && layerName) {
+    my_strncpy(m->dxfCommon.currentLayerName, 80, layerName, 79);
+    m->dxfCommon.currentLayerName[79] = 0;
+    chunk->layer = Find_Layer(1);
+    if (chunk->layer && !chunk->layer->used) chunk->layer->used = chunk->layer->display = 1;
+  }
+  if (chunk && chunk->layer) {
+    chunk->vertexCount = freeVerts;
+    chunk->edgeCount = freeEdges;
+    Alloc_Vertexs(chunk);
+    if (!errorCount) Alloc_Edges(chunk);
+    if (!errorCount) {
+      for (int i = 0; i < m->pfVertexCount; ++i) {
+        tag_FVECTOR* v = w.V(i);
+        if (!v || v->work < 0) continue;
+        if (tag_FVECTOR* to = Get_Vertex(chunk->vertexs, v->work)) {
+          to->x = v->x;
+          to->y = v->y;
+          to->z = v->z;
+        }
+      }
+      int next = 0;
+      for (int i = 0; i < m->pfEdgeCount; ++i) {
+        tag_EDGE* e = w.E(i);
+        if (!e || e->work != 1) continue;
+        tag_EDGE* to = Get_Edge(chunk->edges, next++);
+        tag_FVECTOR* a = w.V(e->startVertex);
+        tag_FVECTOR* b = w.V(e->endVertex);
+        if (to && a && b) {
+          to->startVertex = a->work;
+          to->endVertex = b->work;
+        }
+      }
+    }
+  } else if (chunk) {
+    m->firstDXF = Free_One_DXF_Data(chunk, m->firstDXF);
+  }
+  if (errorCount) return;
+
+  // Only the face edges stay.
+  int kept = 0;
+  for (int i = 0; i < m->pfEdgeCount; ++i)
+    if (tag_EDGE* e = w.E(i)) e->work = e->work == 0 ? kept++ : -1;
+  if (kept > 0 && kept < m->pfEdgeCount) {
+    for (int i = 0; i < m->pfFaceCount; ++i) {
+      tag_CONNECT* f = w.F(i);
+      if (!f) continue;
+      for (int k = 0; k < 3; ++k)
+        if (tag_EDGE* e = w.E(f->edges[k]); e && e->work >= 0) f->edges[k] = e->work;
+    }
+    Shrink_pfData_Edges(kept);
+  } else if (kept == 0 && !m->pfFaces) {
+    Free_PF_Vertexs();
+    Free_PF_Edges();
+    return;
+  }
+  if (!m->pfVertices || !m->pfEdges) return;
+  for (int i = 0; i < m->pfVertexCount; ++i)
+    if (tag_FVECTOR* v = w.V(i)) v->work = -1;
+  for (int i = 0; i < m->pfEdgeCount; ++i)
+    if (tag_EDGE* e = w.E(i))
+      for (int end : {e->startVertex, e->endVertex})
+        if (tag_FVECTOR* v = w.V(end)) v->work = 1;
+  int used = 0;
+  for (int i = 0; i < m->pfVertexCount; ++i)
+    if (tag_FVECTOR* v = w.V(i); v && v->work == 1) v->work = used++;
+  if (used > 0 && used < m->pfVertexCount) {
+    auto renumber = [&w](int32_t& index) {
+      if (tag_FVECTOR* v = w.V(index); v && v->work >= 0) index = v->work;
+    };
+    for (int i = 0; i < m->pfEdgeCount; ++i)
+      if (tag_EDGE* e = w.E(i)) {
+        renumber(e->startVertex);
+        renumber(e->endVertex);
+      }
+    for (int i = 0; i < m->pfFaceCount; ++i)
+      if (tag_CONNECT* f = w.F(i))
+        for (auto& c : f->verts) renumber(c);
+    Shrink_pfData_Vertexs(used);
+  }
+}
+
+void TVexaBase::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, int byKey, int key) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!chunk || chunk->vertexs || chunk->edges || chunk->faces) return;
+  if (!m->pfVertices || !m->pfEdges || !m->pfFaces) return;
+  Work w{this, m};
+  auto selected = [&](const tag_CONNECT* f) { return byKey ? f->groupKey == key : f->owner == layer; };
+  m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
+  for (int i = 0; i < m->pfVertexCount; ++i)
+    if (tag_FVECTOR* v = w.V(i)) v->work = -1;
+  for (int i = 0; i < m->pfEdgeCount; ++i)
+    if (tag_EDGE* e = w.E(i)) e->work = -1;
+
+  int faces = 0;
+  for (int i = 0; i < m->pfFaceCount; ++i) {
+    tag_CONNECT* f = w.F(i);
+    if (!f || !selected(f)) continue;
+    ++faces;
+    tag_EDGE* e[3];
+    int c[3] = {-1, -1, -1};
+    bool ok = w.Edges(f, e);
+    if (ok) Work::Corners(e, c);
+    ok = ok && w.V(c[0]) && w.V(c[1]) && w.V(c[2]) && c[0] != c[1] && c[1] != c[2] && c[0] != c[2];
+    if (ok) {
+      for (auto* x : e) x->work = 1;
+      for (int k = 0; k < 3; ++k) w.V(c[k])->work = 1;
+    } else {
+      Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+    }
+  }
+  int verts = 0, edges = 0;
+  for (int i = 0; i < m->pfVertexCount; ++i)
+    if (tag_FVECTOR* v = w.V(i); v && v->work == 1) v->work = verts++;
+  for (int i = 0; i < m->pfEdgeCount; ++i)
+    if (tag_EDGE* e = w.E(i); e && e->work == 1) e->work = edges++;
+  if (!verts || !edges || !faces) return;
+
+  chunk->vertexCount = verts;
+  chunk->edgeCount = edges;
+  chunk->faceCount = faces;
+  Alloc_Vertexs(chunk);
+  if (!errorCount) Alloc_Edges(chunk);
+  if (!errorCount) Alloc_Connects(chunk);
+  if (errorCount) return;
+
+  for (int i = 0; i < m->pfVertexCount; ++i) {
+    tag_FVECTOR* v = w.V(i);
+    if (!v || v->work < 0) continue;
+    if (tag_FVECTOR* to = Get_Vertex(chunk->vertexs, v->work)) {
+      to->x = v->x;
+      to->y = v->y;
+      to->z = v->z;
+      for (int k = 0; k < 3; ++k) to->aux[k] = v->aux[k];
+      ++m->runVertexCount;
+    }
+  }
+  auto newVertex = [&w](int i) { tag_FVECTOR* v = w.V(i); return v ? v->work : -1; };
+  for (int i = 0; i < m->pfEdgeCount; ++i) {
+    tag_EDGE* e = w.E(i);
+    if (!e || e->work < 0) continue;
+    if (tag_EDGE* to = Get_Edge(chunk->edges, e->work)) {
+      to->startVertex = newVertex(e->startVertex);
+      to->endVertex = newVertex(e->endVertex);
+      ++m->runEdgeCount;
+    }
+  }
+
+  int next = 0;
+  for (int i = 0; i < m->pfFaceCount; ++i)
+    if (tag_CONNECT* f = w.F(i)) f->work = selected(f) ? next++ : -1;
+  for (int i = 0; i < m->pfFaceCount; ++i) {
+    tag_CONNECT* f = w.F(i);
+    if (!f || f->work < 0) continue;
+    if (f->quadMate) {
+      tag_CONNECT* mate = w.F(f->quadMate - 1);
+      f->quadMate = mate && mate->work >= 0 ? mate->work + 1 : 0;
+    }
+  }
+  for (int i = 0; i < m->pfFaceCount; ++i) {
+    tag_CONNECT* f = w.F(i);
+    if (!f || f->work < 0) continue;
+    tag_CONNECT* to = Get_Connect(chunk->faces, f->work);
+    if (!to) continue;
+    tag_EDGE* e[3];
+    if (w.Edges(f, e))
+      for (int k = 0; k < 3; ++k) to->edges[k] = e[k]->work;
+    int nv[3] = {newVertex(f->verts[0]), newVertex(f->verts[1]), newVertex(f->verts[2])};
+    if (nv[0] >= 0 && nv[1] >= 0 && nv[2] >= 0) {
+      for (int k = 0; k < 3; ++k) to->verts[k] = nv[k];
+      to->quadPart = f->quadPart;
+      to->quadMate = f->quadMate;
+      if (f->uvFlag) {
+        to->uvFlag = f->uvFlag;
+        for (int k = 0; k < 3; ++k) to->uv[k][0] = f->uv[k][0], to->uv[k][1] = f->uv[k][1];
+      }
+      if (chunk->hasNormals)
+        for (int k = 0; k < 3; ++k)
+          for (int j = 0; j < 3; ++j) to->normals[k][j] = f->normals[k][j];
+      if (f->vColorFlag) {
+        to->vColorFlag = f->vColorFlag;
+        for (int k = 0; k < 3; ++k)
+          for (int j = 0; j < 4; ++j) to->colors[k][j] = f->colors[k][j];
+      }
+      to->tag = f->tag;
+    } else {
+      to->verts[0] = to->verts[1] = to->verts[2] = 0;
+      to->uvFlag = 0;
+    }
+    ++m->runFaceCount;
+  }
+
+  // Take the selected faces out of the work data.
+  int left = 0;
+  for (int i = 0; i < m->pfFaceCount; ++i)
+    if (tag_CONNECT* f = w.F(i)) f->work = selected(f) ? -1 : left++;
+  if (left == 0) {
+    Free_PF_Connects();
+    return;
+  }
+  for (int i = 0; i < m->pfFaceCount; ++i) {
+    tag_CONNECT* f = w.F(i);
+    if (!f || f->work < 0 || !f->quadMate) continue;
+    tag_CONNECT* mate = w.F(f->quadMate - 1);
+    f->quadMate = mate && mate->work >= 0 ? mate->work + 1 : 0;
+  }
+  Shrink_pfData_Connects(left);
+}
+
+void TVexaBase::Set_SurfaceCloud_pfData(tag_DXF_LAYER* layer, int* pointIndexes, tag_DXF_LAYER** pointLayers,
+                                        int pointCount) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!layer || !m->pfVertices || !pointIndexes || !pointLayers || pointCount <= 0) return;
+  Work w{this, m};
+  m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
+  for (int i = 0; i < m->pfVertexCount; ++i)
+    if (tag_FVECTOR* v = w.V(i)) v->work = -1;
+  for (int i = 0; i < pointCount; ++i)
+    if (pointLayers[i] == layer)
+      if (tag_FVECTOR* v = w.V(pointIndexes[i])) v->work = 1;
+  int count = 0;
+  for (int i = 0; i < m->pfVertexCount; ++i)
+    if (tag_FVECTOR* v = w.V(i); v && v->work == 1) v->work = count++;
+  if (!count) return;
+  tag_DXF_DATA* chunk = Alloc_DXF_Data(1, nullptr, nullptr);
+  if (!chunk) return;
+  chunk->layer = layer;
+  layer->used = layer->display = 1;
+  chunk->vertexCount = count;
+  Alloc_Vertexs(chunk);
+  if (errorCount) return;
+  for (int i = 0; i < m->pfVertexCount; ++i) {
+    tag_FVECTOR* v = w.V(i);
+    if (!v || v->work < 0) continue;
+    if (tag_FVECTOR* to = Get_Vertex(chunk->vertexs, v->work)) {
+      to->x = v->x;
+      to->y = v->y;
+      to->z = v->z;
+      ++m->runVertexCount;
+    }
+  }
+}
+
+void TVexaBase::Set_Surface2D_pfData(tag_DXF_LAYER* layer, tag_DXF_LAYER** edgeLayers) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!layer || !m->pfVertices || !m->pfEdges || !edgeLayers) return;
+  Work w{this, m};
+  m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
+  for (int i = 0; i < m->pfVertexCount; ++i)
+    if (tag_FVECTOR* v = w.V(i)) v->work = -1;
+  for (int i = 0; i < m->pfEdgeCount; ++i)
+    if (tag_EDGE* e = w.E(i)) e->work = edgeLayers[i] == layer ? 1 : -1;
+  for (int i = 0; i < m->pfFaceCount; ++i) {
+    tag_CONNECT* f = w.F(i);
+    tag_EDGE* e[3];
+    if (!f || f->owner != layer || !w.Edges(f, e)) continue;
+    int c[3];
+    Work::Corners(e, c);
+    if (c[0] != c[1] && c[1] != c[2] && c[0] != c[2])
+      for (auto* x : e) x->work = -1;
+  }
+  int edges = 0, verts = 0;
+  for (int i = 0; i < m->pfEdgeCount; ++i) {
+    tag_EDGE* e = w.E(i);
+    if (!e || e->work != 1) continue;
+    e->work = edges++;
+    if (tag_FVECTOR* v = w.V(e->startVertex)) v->work = 1;
+    if (tag_FVECTOR* v = w.V(e->endVertex)) v->work = 1;
+  }
+  for (int i = 0; i < m->pfVertexCount; ++i)
+    if (tag_FVECTOR* v = w.V(i); v && v->work == 1) v->work = verts++;
+  if (!edges || !verts) return;
+  tag_DXF_DATA* chunk = Alloc_DXF_Data(1, nullptr, nullptr);
+  if (!chunk) return;
+  chunk->layer = layer;
+  layer->used = layer->display = 1;
+  chunk->vertexCount = verts;
+  chunk->edgeCount = edges;
+  Alloc_Vertexs(chunk);
+  if (!errorCount) Alloc_Edges(chunk);
+  if (errorCount) return;
+  for (int i = 0; i < m->pfVertexCount; ++i) {
+    tag_FVECTOR* v = w.V(i);
+    if (!v || v->work < 0) continue;
+    if (tag_FVECTOR* to = Get_Vertex(chunk->vertexs, v->work)) {
+      to->x = v->x;
+      to->y = v->y;
+      to->z = v->z;
+      ++m->runVertexCount;
+    }
+  }
+  for (int i = 0; i < m->pfEdgeCount; ++i) {
+    tag_EDGE* e = w.E(i);
+    if (!e || e->work < 0 || edgeLayers[i] != layer) continue;
+    tag_FVECTOR* a = w.V(e->startVertex);
+    tag_FVECTOR* b = w.V(e->endVertex);
+    tag_EDGE* to = Get_Edge(chunk->edges, e->work);
+    if (!to || !a || !b) continue;
+    to->startVertex = a->work;
+    to->endVertex = b->work;
+    ++m->runEdgeCount;
+  }
+}
+
+void TVexaBase::Divide_DXF_Data(tag_DXF_DATA* chunk) {
+  if (!chunk || !chunk->layer || !chunk->vertexs || !chunk->edges || !chunk->faces) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (chunk->undoVertexs) Free_UndoVertexs(chunk);
+  bool mixed = false;
+  for (int i = 0; i < chunk->faceCount; ++i)
+    if (tag_CONNECT* f = Get_Connect(chunk->faces, i)) {
+      if (!f->owner) f->owner = chunk->layer;
+      if (f->owner != chunk->layer) mixed = true;
+    }
+  if (!mixed) return;
+
+  Clear_PF_Data();
+  m->pfVertices = chunk->vertexs;
+  m->pfEdges = chunk->edges;
+  m->pfFaces = chunk->faces;
+  m->pfVertexSize = chunk->vertexSize;
+  m->pfEdgeSize = chunk->edgeSize;
+  m->pfFaceSize = chunk->faceSize;
+  m->pfVertexCount = chunk->vertexCount;
+  m->pfEdgeCount = chunk->edgeCount;
+  m->pfFaceCount = chunk->faceCount;
+  m->pfTriangleCount = chunk->triangleCount;
+  m->pfQuadCount = chunk->quadCount;
+  chunk->vertexs = nullptr;
+  chunk->edges = nullptr;
+  chunk->faces = nullptr;
+  chunk->vertexSize = chunk->edgeSize = chunk->faceSize = 0;
+  chunk->vertexCount = chunk->edgeCount = chunk->faceCount = 0;
+  chunk->triangleCount = chunk->quadCount = 0;
+  Remove_Bad_pfData();
+
+  Work w{this, m};
+  for (;;) {
+    tag_DXF_LAYER* other = nullptr;
+    for (int i = 0; i < m->pfFaceCount && !other; ++i)
+      if (tag_CONNECT* f = w.F(i); f && f->owner != chunk->layer) other = f->owner;
+    if (!other || !m->pfFaces) break;
+    tag_DXF_DATA* part = Alloc_DXF_Data(1, nullptr, nullptr);
+    if (!part) break;
+    part->hasNormals = chunk->hasNormals;
+    part->layer = other;
+    int before = m->pfFaceCount;
+    Set_Surface3D_pfData(part, other, 0, 0);
+    // Faces that could not be moved out are dropped, so the split always ends.
+    if (m->pfFaces && m->pfFaceCount == before) {
+      int left = 0;
+      for (int i = 0; i < m->pfFaceCount; ++i)
+        if (tag_CONNECT* f = w.F(i)) f->work = f->owner == other ? -1 : left++;
+      if (left == 0) {
+        Free_PF_Connects();
+      } else {
+        for (int i = 0; i < m->pfFaceCount; ++i)
+          if (tag_CONNECT* f = w.F(i); f && f->work >= 0 && f->quadMate) {
+            tag_CONNECT* mate = w.F(f->quadMate - 1);
+            f->quadMate = mate && mate->work >= 0 ? mate->work + 1 : 0;
+          }
+        Shrink_pfData_Connects(left);
+      }
+    }
+    if (!part->vertexs) m->firstDXF = Free_One_DXF_Data(part, m->firstDXF);
+    if (errorCount) break;
+  }
+  Set_Surface3D_pfData(chunk, chunk->layer, 0, 0);
+  Clear_PF_Data();
+}

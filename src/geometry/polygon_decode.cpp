@@ -1,0 +1,359 @@
+// Polygons as the readers collect them become boundary edges and triangles
+// in the poly-face work arrays, and from there one mesh chunk per layer.
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+
+namespace {
+
+bool Same_Point(const tag_POYNT& a, const tag_POYNT& b, double tolerance) {
+  return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
+}
+
+// Totals come from counts in files: they saturate instead of wrapping, so an
+// impossible size fails as an allocation.
+void Add_Saturated(int* total, int64_t add) {
+  int64_t t = int64_t(*total) + add;
+  *total = t > INT_MAX ? INT_MAX : int(t);
+}
+
+// First corner position of point index p, or -1.
+int Corner_Of(const tag_LW_COMMON* polygon, int p) {
+  for (int j = 0; j < polygon->pointCount; ++j)
+    if (int(polygon->points[j]) == p) return j;
+  return -1;
+}
+
+}  // namespace
+
+void TVexaBase::Sum_LW_Edges_Faces(tag_LW_COMMON* polygon, int* edges, int* faces) {
+  if (!polygon || !edges || !faces) return;
+  int n = polygon->pointCount;
+  tag_LW_SPECIAL& lws = currentModel->lws;
+  if (uint32_t(n) > uint32_t(lws.maxPoints)) lws.maxPoints = n;
+  if (n < 0) return;
+  if (n < 3 || polygon->edgesOnly) {
+    Add_Saturated(edges, n);
+    return;
+  }
+  Add_Saturated(edges, n == 3 ? 3 : n == 4 ? 5 : 2 * int64_t(n) + 2);
+  Add_Saturated(faces, n - 2);
+}
+
+void TVexaBase::Set_Extras_LW_Edge(tag_LW_COMMON* polygon, tag_EDGE* edge) {
+  if (!polygon || !edge) return;
+  switch (importFileKind) {
+    case 15:
+      edge->surface = vrmlFaceColor;
+      break;
+    case 6:
+    case 7:
+    case 20:
+    case 24:
+      break;
+    default:
+      edge->surface = polygon->surface;
+  }
+}
+
+void TVexaBase::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face) {
+  if (!polygon || !face) return;
+  tag_OBJECT_DATA* m = currentModel;
+  int kind = importFileKind;
+  auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
+  if (kind == 41 || kind == 15 || kind == 20 || kind == 6 || kind == 7 || kind == 24 || kind == 43 ||
+      lwoVertexTexture) {
+    face->surface = 0;
+    if (kind == 15) face->surface = vrmlFaceColor;
+    if (kind == 20) face->tag = int32_t(polygon->tag);
+    if (kind == 6) face->owner = m->trueSpaceLayer;
+    if (kind == 7 || lwoVertexTexture) face->surface = polygon->surface;
+    tag_FVECTOR* c[3] = {V(face->verts[0]), V(face->verts[1]), V(face->verts[2])};
+    if (c[0] && c[1] && c[2] && c[0]->mark && c[1]->mark && c[2]->mark) {
+      face->uvFlag = 1;
+      for (int k = 0; k < 3; ++k) {
+        face->uv[k][0] = c[k]->u;
+        face->uv[k][1] = c[k]->v;
+      }
+    }
+  } else {
+    face->surface = polygon->surface;
+  }
+  for (int k = 0; k < 3; ++k) {
+    int ei = face->edges[k];
+    if (tag_EDGE* e = ei >= 0 && ei < m->pfEdgeCount ? Get_Edge(m->pfEdges, ei) : nullptr) e->surface = face->surface;
+  }
+  if (!polygon->points) return;
+  if (m->rgbaList && m->rgbaFlag) {
+    for (int k = 0; k < 3; ++k) {
+      int j = Corner_Of(polygon, face->verts[k]);
+      if (j < 0) continue;
+      int entry = kind == 2 || kind == 46 ? face->verts[k] : j;
+      // A colour index beyond the list leaves the corner without a colour.
+      if (entry < 0 || entry >= m->rgbaCount) continue;
+      const tag_RGBA& c = m->rgbaList[entry];
+      face->vColorFlag = 1;
+      face->colors[k][0] = c.r;
+      face->colors[k][1] = c.g;
+      face->colors[k][2] = c.b;
+      face->colors[k][3] = c.a;
+    }
+  }
+  if (m->vertexNormalsInVertices && kind == 46) {
+    for (int k = 0; k < 3; ++k) {
+      if (Corner_Of(polygon, face->verts[k]) < 0) continue;
+      if (tag_FVECTOR* v = V(face->verts[k]))
+        for (int j = 0; j < 3; ++j) face->normals[k][j] = my_double_to_float(v->aux[j]);
+    }
+  }
+}
+
+void TVexaBase::Set_Vnormals_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face) {
+  tag_LW_SPECIAL& lws = currentModel->lws;
+  if (!polygon || !face || !lws.vnormals || !polygon->points) return;
+  for (int k = 0; k < 3; ++k) {
+    int j = Corner_Of(polygon, face->verts[k]);
+    if (j < 0 || uint32_t(j) >= uint32_t(lws.maxPoints)) continue;
+    for (int i = 0; i < 3; ++i) face->normals[k][i] = lws.vnormals[j][i];
+  }
+}
+
+int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
+  if (!polygon) return e;
+  tag_OBJECT_DATA* m = currentModel;
+  tag_LW_SPECIAL& lws = m->lws;
+  const int n = polygon->pointCount;
+  const uint32_t* pts = polygon->points;
+  auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
+
+  std::vector<tag_FVECTOR*> marked;
+  if (importFileKind == 7 && objUvList && polygon->uvIndexes && pts) {
+    for (int k = 0; k < n; ++k) {
+      tag_FVECTOR* v = V(int(pts[k]));
+      tag_UV_ITEM* item = objUvList->GetItem(int(polygon->uvIndexes[k]));
+      if (!v || !item) continue;
+      v->mark = 1;
+      v->u = item->u;
+      v->v = item->v;
+      marked.push_back(v);
+    }
+  }
+  if (importFileKind == 7 && objNormalList && polygon->normalIndexes && lws.vnormals) {
+    for (int k = 0; k < n && uint32_t(k) < uint32_t(lws.maxPoints); ++k)
+      if (tag_VNORM_ITEM* item = objNormalList->GetItem(int(polygon->normalIndexes[k]))) {
+        lws.vnormals[k][0] = item->x;
+        lws.vnormals[k][1] = item->y;
+        lws.vnormals[k][2] = item->z;
+      }
+  }
+  auto done = [&marked](int result) {
+    for (tag_FVECTOR* v : marked) v->mark = 0;
+    return result;
+  };
+  if (!(e >= 0 && e < m->pfEdgeCount && n > 1 && pts)) return done(e);
+
+  int ring[3] = {-1, -1, -1};
+  for (int k = 0; k < n; ++k) {
+    if (m->pfEdgeCount <= e) return done(e);
+    if (tag_EDGE* edge = Get_Edge(m->pfEdges, e)) {
+      edge->startVertex = int32_t(pts[k]);
+      edge->endVertex = int32_t(pts[k + 1 < n ? k + 1 : 0]);
+      Set_Extras_LW_Edge(polygon, edge);
+    }
+    ring[0] = ring[1];
+    ring[1] = ring[2];
+    ring[2] = e;
+    ++e;
+    ++m->runEdgeCount;
+    if (n == 2) return done(e);
+  }
+  tag_CONNECT* face = m->runFaceCount >= 0 && m->runFaceCount < m->pfFaceCount
+                          ? Get_Connect(m->pfFaces, m->runFaceCount)
+                          : nullptr;
+  if (!polygon->edgesOnly && n > 2 && face) {
+    if (n == 3) {
+      tag_EDGE* first = Get_Edge(m->pfEdges, ring[0]);
+      tag_EDGE* second = Get_Edge(m->pfEdges, ring[1]);
+      for (int k = 0; k < 3; ++k) face->edges[k] = ring[k];
+      face->verts[0] = first->startVertex;
+      face->verts[1] = first->endVertex;
+      face->verts[2] = second->endVertex;
+      if (face->verts[2] == face->verts[0] || face->verts[2] == face->verts[1]) face->verts[2] = second->startVertex;
+      if (lws.vnormals) Set_Vnormals_LW_Triangle(polygon, face);
+      Set_Extras_LW_Triangle(polygon, face);
+      ++m->runFaceCount;
+    } else if (n == 4) {
+      e = Divide_LW_Rectangle(polygon, e);
+    } else {
+      e = Divide_LW_Surface(polygon, e, 0);
+    }
+  }
+  return done(e);
+}
+
+void TVexaBase::Decode_LW_Faces() {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_LW_SPECIAL& lws = m->lws;
+  auto pointOf = [&](uint32_t i, tag_POYNT* p) {
+    if (!m->polyVertexs || i >= uint32_t(m->polyVertexCount)) return false;
+    *p = m->polyVertexs[i];
+    return true;
+  };
+  auto coincide = [&](uint32_t a, uint32_t b) {
+    tag_POYNT pa, pb;
+    return pointOf(a, &pa) && pointOf(b, &pb) && Same_Point(pa, pb, 1e-12);
+  };
+
+  // Coincident neighbours: of every run only the last corner stays.
+  bool anyPair = false;
+  int longest = 0;
+  for (tag_LW_FACE* f = m->lwFaces; f; f = f->next) {
+    tag_LW_COMMON& c = f->common;
+    if (c.pointCount > longest) longest = c.pointCount;
+    for (int k = 1; !anyPair && c.points && c.pointCount > 2 && k < c.pointCount; ++k)
+      anyPair = coincide(c.points[k], c.points[k - 1]);
+  }
+  if (anyPair) {
+    std::vector<uint8_t> keep;
+    try {
+      keep.resize(size_t(longest));
+    } catch (...) {
+      keep.clear();
+    }
+    for (tag_LW_FACE* f = m->lwFaces; f && !keep.empty(); f = f->next) {
+      tag_LW_COMMON& c = f->common;
+      int n = c.pointCount;
+      if (n <= 2 || !c.points) continue;
+      std::fill(keep.begin(), keep.begin() + n, 1);
+      int ref = 0, kept = n;
+      for (int k = 1; k < n; ++k) {
+        if (coincide(c.points[k], c.points[ref])) {
+          keep[size_t(k - 1)] = 0;
+          --kept;
+        }
+        ref = k;
+      }
+      if (kept == n) continue;
+      uint32_t* fresh = Alloc_lwc_Points32(kept);
+      if (!fresh) continue;
+      int j = 0;
+      for (int k = 0; k < n; ++k) {
+        if (!keep[size_t(k)]) continue;
+        fresh[j] = c.points[k];
+        // The per-corner lists follow their corners.
+        if (c.uvIndexes) c.uvIndexes[j] = c.uvIndexes[k];
+        if (c.normalIndexes) c.normalIndexes[j] = c.normalIndexes[k];
+        ++j;
+      }
+      if (c.sharedPoints)
+        c.sharedPoints = 0;
+      else
+        Free_lwc_Points32(c.points);
+      c.points = fresh;
+      c.pointCount = kept;
+    }
+  }
+  for (tag_LW_FACE* f = m->lwFaces; f;) {
+    tag_LW_FACE* next = f->next;
+    if (f->common.pointCount < 2) Bypass_One_LW_Face(f);
+    f = next;
+  }
+  if (removeDuplicateFacesOnMerge) {
+    for (tag_LW_FACE* f = m->lwFaces; f && f->next;) {
+      tag_LW_COMMON& a = f->common;
+      tag_LW_COMMON& b = f->next->common;
+      bool twin = a.pointCount == b.pointCount && a.surface == b.surface && a.points && b.points;
+      for (int k = 0; twin && k < a.pointCount; ++k) twin = b.points[k] == a.points[a.pointCount - 1 - k];
+      if (twin)
+        Bypass_One_LW_Face(f->next);
+      else
+        f = f->next;
+    }
+  }
+  CheckCancelAbort();
+
+  struct Entry {
+    tag_DXF_LAYER* layer;
+    int edges, faces;
+  };
+  std::vector<Entry> table;
+  try {
+    table.assign(size_t(m->layersListCount > 0 ? m->layersListCount : 0), Entry{nullptr, 0, 0});
+  } catch (...) {
+    return;
+  }
+  if (table.empty() || !m->layersList) return;
+  lws.maxPoints = lws.maxEdges = lws.maxFaces = 0;
+  bool details = false;
+  for (int l = 1; l < m->layersListCount; ++l) {
+    Entry& t = table[size_t(l)];
+    t.layer = m->layersList[l];
+    for (tag_LW_FACE* f = m->lwFaces; f; f = f->next) {
+      for (tag_LW_DETAIL* d = f->details; d; d = d->next) {
+        details = true;
+        if (d->layer == t.layer) Sum_LW_Edges_Faces(&d->common, &t.edges, &t.faces);
+      }
+      if (f->layer == t.layer) Sum_LW_Edges_Faces(&f->common, &t.edges, &t.faces);
+    }
+    if (uint32_t(t.edges) > uint32_t(lws.maxEdges)) lws.maxEdges = t.edges;
+    if (uint32_t(t.faces) > uint32_t(lws.maxFaces)) lws.maxFaces = t.faces;
+  }
+  bool objNormals = importFileKind == 7 && objNormalList;
+  if (objNormals) lws.wantVnormals = 1;
+  if (!errorCount) Alloc_LW_Special();
+
+  for (int pass = 0; pass < (details ? 2 : 1) && !errorCount; ++pass) {
+    for (int l = 1; l < m->layersListCount && !errorCount; ++l) {
+      Entry& t = table[size_t(l)];
+      CheckCancelAbort();
+      if (errorCount) break;
+      m->pfVertexCount = m->polyVertexCount;
+      Alloc_PF_Vertexs();
+      m->pfEdgeCount = t.edges;
+      m->pfFaceCount = t.faces;
+      if (!errorCount) Alloc_PF_Edges();
+      if (!errorCount) Alloc_PF_Connects();
+      if (!errorCount && m->pfEdges) {
+        for (int i = 0; i < m->polyVertexCount; ++i)
+          if (tag_FVECTOR* v = Get_Vertex(m->pfVertices, i)) {
+            v->x = m->polyVertexs[i].x;
+            v->y = m->polyVertexs[i].y;
+            v->z = m->polyVertexs[i].z;
+          }
+        m->runEdgeCount = m->runFaceCount = 0;
+        int e = 0;
+        for (tag_LW_FACE* f = m->lwFaces; f && !errorCount; f = f->next) {
+          if (pass == 0) {
+            if (f->layer == t.layer) e = Examine_LW_Surface(&f->common, e);
+          } else {
+            for (tag_LW_DETAIL* d = f->details; d && !errorCount; d = d->next)
+              if (d->layer == t.layer) e = Examine_LW_Surface(&d->common, e);
+          }
+        }
+        if (m->pfVertexCount && m->pfEdgeCount && !errorCount) {
+          tag_DXF_DATA* chunk = m->pfFaceCount ? Alloc_DXF_Data(1, nullptr, nullptr) : nullptr;
+          pfData_To_No_3D("NO_KEEP_3D");
+          if (chunk && m->pfFaces && m->pfFaceCount) {
+            chunk->layer = t.layer;
+            if (pass == 1) chunk->entityType = 9018;
+            if (objNormals) chunk->hasNormals = 1;
+            if (!errorCount) {
+              for (int i = 0; i < m->pfFaceCount; ++i)
+                if (tag_CONNECT* face = Get_Connect(m->pfFaces, i)) face->groupKey = l;
+              Set_Surface3D_pfData(chunk, nullptr, 1, l);
+            }
+          }
+          if (chunk && (!chunk->vertexs || !chunk->edges)) m->firstDXF = Free_One_DXF_Data(chunk, m->firstDXF);
+        }
+      }
+      Free_PF_Vertexs();
+      Free_PF_Edges();
+      Free_PF_Connects();
+    }
+  }
+  Free_LW_Special();
+  Clear_PF_Data();
+}

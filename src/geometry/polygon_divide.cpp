@@ -1,0 +1,587 @@
+// Division of polygons into triangles. The polygon is turned into the XY
+// plane, a maximal set of non-crossing inner edges is added in a fixed order
+// of corner pairs, and the triangles are read off the edge graph, each with
+// its corners in the polygon's own cyclic order. Quads become two triangles
+// marked as one quad.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/vexabase.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Normalises in place, snapping components below 1e-4; not renormalised.
+void Unit_Snapped(double v[3]) {
+  double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  if (len > 0.0) {
+    for (int i = 0; i < 3; ++i) {
+      v[i] /= len;
+      if (std::fabs(v[i]) < 0.0001) v[i] = 0.0;
+    }
+  } else {
+    v[0] = v[1] = v[2] = 0.0;
+  }
+}
+
+tag_DVECTOR Minus(const tag_POYNT& a, const tag_POYNT& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+bool Between(double a, double c, double b) { return a <= c && c <= b; }
+
+}  // namespace
+
+void TVexaBase::Revolve_Surface_To_XY_Plane(int n) {
+  tag_LW_SPECIAL& lws = currentModel->lws;
+  if (!lws.vv || n <= 0 || uint32_t(n) > uint32_t(lws.maxPoints)) return;
+  tag_POYNT* vv = lws.vv;
+  tag_POYNT lo = vv[0], hi = vv[0];
+  for (int i = 1; i < n; ++i) {
+    lo = {std::min(lo.x, vv[i].x), std::min(lo.y, vv[i].y), std::min(lo.z, vv[i].z)};
+    hi = {std::max(hi.x, vv[i].x), std::max(hi.y, vv[i].y), std::max(hi.z, vv[i].z)};
+  }
+  tag_POYNT c = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
+
+  double* N = lws.polygonNormal;
+  N[0] = N[1] = N[2] = 0.0;
+  int count = 0;
+  for (int i = 0; i < n; ++i) {
+    tag_DVECTOR u = Minus(vv[i ? i - 1 : n - 1], vv[i]);
+    tag_DVECTOR w = Minus(vv[i + 1 < n ? i + 1 : 0], vv[i]);
+    auto tiny = [](const tag_DVECTOR& d) {
+      return std::fabs(d.x) < 1e-9 && std::fabs(d.y) < 1e-9 && std::fabs(d.z) < 1e-9;
+    };
+    if (tiny(u) || tiny(w)) continue;
+    Unit_DVector(&u);
+    Unit_DVector(&w);
+    double a = Angle_Between_DVectors(&u, &w);
+    if (!(std::fabs(a) > 0.1 && std::fabs(a) < 179.9)) continue;
+    tag_DVECTOR x;
+    Cross_DVectors(&u, &w, &x);
+    double cross[3] = {x.x, x.y, x.z};
+    Unit_Snapped(cross);
+    for (int k = 0; k < 3; ++k) N[k] += cross[k];
+    ++count;
+  }
+  for (int k = 0; k < 3; ++k) N[k] /= count ? count : 1;
+  if (N[0] != 0.0 || N[1] != 0.0 || N[2] != 0.0) {
+    Unit_Snapped(N);
+  } else {
+    N[2] = 1.0;
+  }
+  if (N[0] == 0.0 && N[1] == 0.0 && std::fabs(N[2] + 1.0) < 1e-12) N[2] = 1.0;
+
+  auto clamp1 = [](double v) { return std::max(-1.0, std::min(1.0, v)); };
+  double beta = N[2] >= 0.0 ? -std::asin(clamp1(N[0])) : -std::acos(clamp1(N[0])) - kPi / 2;
+  double alpha = std::asin(clamp1(N[1]));
+  double T1[4][4], R1[4][4], R2[4][4], T2[4][4], M[4][4];
+  Init_Set_Matrix_Translate(T1, -c.x, -c.y, -c.z);
+  Init_Set_Matrix_Rotate_Y(R1, -beta * 180.0 / kPi, 0);
+  Init_Set_Matrix_Rotate_X(R2, -alpha * 180.0 / kPi, 0);
+  Init_Set_Matrix_Translate(T2, c.x, c.y, c.z);
+  Matrix_Multiply(M, R1, T1);
+  Matrix_Multiply(M, R2, M);
+  Matrix_Multiply(M, T2, M);
+  for (int i = 0; i < n; ++i) {
+    tag_POYNT p = vv[i];
+    vv[i].x = M[0][0] * p.x + M[0][1] * p.y + M[0][2] * p.z + M[0][3];
+    vv[i].y = M[1][0] * p.x + M[1][1] * p.y + M[1][2] * p.z + M[1][3];
+    vv[i].z = M[2][0] * p.x + M[2][1] * p.y + M[2][2] * p.z + M[2][3];
+  }
+  if (lws.lwData)
+    for (int i = 0; i < n && uint32_t(i) < uint32_t(lws.maxEdges); ++i) Set_Min_Max_LW_Data(&lws.lwData[i]);
+}
+
+int TVexaBase::Add_Internal_Edges(tag_LW_COMMON* polygon, int* recordCount, int e, int edgeLimit, int mode,
+                                  int notSimpleRing) {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_LW_SPECIAL& lws = m->lws;
+  if (!polygon || !recordCount || !lws.vv || !lws.pList || !lws.lwData || !lws.maskArray) return e;
+  const int n = polygon->pointCount;
+  const size_t N = size_t(n);
+  uint8_t* mask = lws.maskArray;
+  // The records after the boundary go with the work edges from e onwards.
+  const int recordLimit = std::min(lws.maxEdges, *recordCount + (edgeLimit - e));
+
+  auto stop = [&]() { return e >= edgeLimit || errorCount != 0 || *recordCount >= recordLimit; };
+  auto tryPair = [&](int i, int j) {
+    lws.checkEdge.endA = &lws.vv[i];
+    lws.checkEdge.endB = &lws.vv[j];
+    lws.checkPointA = lws.pList[i];
+    lws.checkPointB = lws.pList[j];
+    if (lws.checkPointA == lws.checkPointB) return false;
+    Set_Min_Max_LW_Check_Edge();
+    if (Check_Edge_Crossing(*recordCount) != 1 || Check_Edge_In_Polygon(n) != 0) return false;
+    tag_LW_DATA& r = lws.lwData[*recordCount];
+    const tag_LW_CHECK_EDGE& c = lws.checkEdge;
+    r.a = i;
+    r.b = j;
+    r.state = 0;
+    r.endA = c.endA;
+    r.endB = c.endB;
+    r.minX = c.minX;
+    r.maxX = c.maxX;
+    r.minY = c.minY;
+    r.maxY = c.maxY;
+    r.dx = c.dx;
+    r.dy = c.dy;
+    r.slope = c.slope;
+    ++*recordCount;
+    if (tag_EDGE* edge = e >= 0 && e < m->pfEdgeCount ? Get_Edge(m->pfEdges, e) : nullptr) {
+      edge->startVertex = lws.pList[i];
+      edge->endVertex = lws.pList[j];
+      ++e;
+      ++m->runEdgeCount;
+    }
+    return true;
+  };
+
+  if (mode == 2 && !stop()) {
+    // Steep edges first, so that regions read as strips divide along them.
+    int count = std::min(m->pfVertexCount, n);
+    double minX = 0, maxX = 0, minY = 0, maxY = 0, sum = 0, smallest = 0, largest = 0;
+    int extents = 0;
+    for (int k = 0; k < count; ++k) {
+      const tag_POYNT& p = lws.vv[k];
+      if (k == 0) minX = maxX = p.x, minY = maxY = p.y;
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+      if (k + 1 < count) {
+        double d = std::fabs(lws.vv[k + 1].x - p.x);
+        if (d > 1e-3) {
+          smallest = extents ? std::min(smallest, d) : d;
+          largest = extents ? std::max(largest, d) : d;
+          ++extents;
+        }
+      }
+    }
+    int inner = 0;
+    for (int k = 0; k + 1 < count; ++k) {
+      double d = std::fabs(lws.vv[k + 1].x - lws.vv[k].x);
+      if (d > 1e-3 && d > smallest && d < largest) sum += d, ++inner;
+    }
+    double mean = inner ? sum / inner : 0.0;
+    double ratio = maxY - minY < 1e-4 ? 1.0 : (maxX - minX) / (maxY - minY);
+    int sweeps = ratio < 0.15 ? 1 : 2;
+    const double steep = std::tan(1.3089969389957472);
+    for (int sweep = 0; sweep < sweeps && !stop(); ++sweep) {
+      for (int i = 0; i < n - 1 && !stop(); ++i) {
+        for (int j = i + 1; j < n && !stop(); ++j) {
+          if (mask[size_t(i) * N + size_t(j)]) continue;
+          double ax = std::fabs(lws.vv[j].x - lws.vv[i].x), ay = std::fabs(lws.vv[j].y - lws.vv[i].y);
+          bool fits = sweep == 0 ? ay > 1e-3 && ax < 1e-3 : ay > 1e-3 && ax > 1e-3 && ax <= mean && ay / ax > steep;
+          if (fits && tryPair(i, j)) {
+            mask[size_t(i) * N + size_t(j)] = 1;
+            break;
+          }
+        }
+      }
+    }
+  }
+
+  for (int i = 0; i < n - 1 && !stop(); ++i) {
+    int blocked = i + 1;
+    for (int j = i + 1; j < n && !stop(); ++j) {
+      uint8_t& cell = mask[size_t(i) * N + size_t(j)];
+      if (cell) continue;
+      cell = 1;
+      if (!tryPair(i, j) || notSimpleRing) continue;
+      // A simple ring: the corners between i and j can no longer reach past j.
+      for (int r = std::max(blocked, i + 1); r < j; ++r)
+        if (j + 1 < n) std::memset(mask + size_t(r) * N + size_t(j + 1), 1, size_t(n - j - 1));
+      blocked = std::max(blocked, j);
+    }
+  }
+  return e;
+}
+
+void TVexaBase::Set_Points_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face) {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_LW_SPECIAL& lws = m->lws;
+  if (!polygon || !face || !lws.pList) return;
+  auto E = [&](int i) { return i >= 0 && i < m->pfEdgeCount ? Get_Edge(m->pfEdges, i) : nullptr; };
+  tag_EDGE* e0 = E(face->edges[0]);
+  tag_EDGE* e1 = E(face->edges[1]);
+  if (!e0 || !e1 || e0 == e1) return;
+  int a = e0->startVertex, b = e0->endVertex, c = e1->startVertex, d = e1->endVertex;
+  int s, p, q;
+  if (a == c)
+    s = a, p = b, q = d;
+  else if (a == d)
+    s = a, p = b, q = c;
+  else if (b == c)
+    s = b, p = a, q = d;
+  else
+    s = b, p = a, q = c;
+  if (p == s || s == q || p == q) return;
+  const int n = std::min(polygon->pointCount, lws.maxPoints);
+  int pp = -1, ps = -1, pq = -1;
+  for (int i = 0; i < n; ++i) {
+    if (lws.pList[i] == p) pp = i;
+    if (lws.pList[i] == s) ps = i;
+    if (lws.pList[i] == q) pq = i;
+  }
+  bool cyclic = pp >= 0 && ps >= 0 && pq >= 0 && (ps - pp + n) % n < (pq - pp + n) % n;
+  face->verts[0] = p;
+  face->verts[1] = cyclic ? s : q;
+  face->verts[2] = cyclic ? q : s;
+  if (lws.vnormals) Set_Vnormals_LW_Triangle(polygon, face);
+  int kind = importFileKind;
+  if (kind == 15 || kind == 20 || kind == 6 || kind == 7 || kind == 24 || lwoVertexTexture) {
+    auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
+    tag_FVECTOR* v[3] = {V(face->verts[0]), V(face->verts[1]), V(face->verts[2])};
+    if (v[0] && v[1] && v[2] && v[0]->mark && v[1]->mark && v[2]->mark) {
+      face->uvFlag = 1;
+      for (int k = 0; k < 3; ++k) face->uv[k][0] = v[k]->u, face->uv[k][1] = v[k]->v;
+    }
+  }
+}
+
+int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_LW_SPECIAL& lws = m->lws;
+  if (!polygon) return e;
+  const int n = polygon->pointCount;
+  const bool status = n > 99;
+  if (status) {
+    std::snprintf(msgText, sizeof(msgText), "Trianglulating NGON with  %d  vertices.", n);
+    SetStatusbarText(msgText);
+  }
+  auto finish = [&](int result) {
+    if (status) SetStatusbarText(nullptr);
+    return result;
+  };
+  const int f = e - n;
+  const int64_t R = mode == 0 ? 2 * int64_t(n) + 2 : m->pfEdgeCount;
+  const int64_t T = mode == 0 ? int64_t(n) - 2 : m->pfFaceCount;
+  // Everything is checked against the sizes the arrays were made with, so a
+  // polygon larger than announced is left undivided rather than overrun.
+  if (!polygon->points || !lws.vv || !lws.pList || !lws.lwData || !lws.maskArray || n < 3 || f < 0 ||
+      uint32_t(n) > uint32_t(lws.maxPoints) || R > int64_t(uint32_t(lws.maxEdges)) || R < n)
+    return finish(e);
+  const tag_POYNT* P = m->polyVertexs;
+  for (int i = 0; i < n; ++i)
+    if (!P || polygon->points[i] >= uint32_t(m->polyVertexCount)) return finish(e);
+  const int edgeLimit = int(e + R - n);
+  const int64_t target = m->runFaceCount + T;
+  const int firstFace = m->runFaceCount;
+  uint32_t* pts = polygon->points;
+  tag_LW_DATA* rec = lws.lwData;
+  const size_t N = size_t(n);
+  uint8_t* mask = lws.maskArray;
+  auto W = [&](int i) { return i >= 0 && i < m->pfEdgeCount ? Get_Edge(m->pfEdges, i) : nullptr; };
+
+  // Spikes: a tip that folds back along its own side moves onto the next corner.
+  for (int i = 0; i + 2 <= n; ++i) {
+    int i1 = i + 1, i2 = i + 2 < n ? i + 2 : 0;
+    uint32_t a = pts[i], b = pts[i1], c = pts[i2];
+    if (a == b || b == c || a == c) continue;
+    const tag_POYNT &A = P[a], &B = P[b], &C = P[c];
+    auto near = [](const tag_POYNT& p, const tag_POYNT& q) {
+      return std::fabs(p.x - q.x) < 1e-6 && std::fabs(p.y - q.y) < 1e-6 && std::fabs(p.z - q.z) < 1e-6;
+    };
+    if (near(A, B) && near(B, C) && near(A, C)) continue;
+    tag_DVECTOR u = Minus(A, B), w = Minus(C, B);
+    Unit_DVector(&u);
+    Unit_DVector(&w);
+    double angle = Angle_Between_DVectors(&u, &w);
+    bool folded = std::fabs(angle) < 1e-3 || std::fabs(angle - 180.0) < 1e-3;
+    bool between = (Between(A.x, C.x, B.x) && Between(A.y, C.y, B.y) && Between(A.z, C.z, B.z)) ||
+                   (Between(B.x, C.x, A.x) && Between(B.y, C.y, A.y) && Between(B.z, C.z, A.z));
+    if (!folded || !between) continue;
+    pts[i1] = c;
+    for (int k = 0; k < n; ++k)
+      if (tag_EDGE* edge = W(f + k)) {
+        if (edge->startVertex == int32_t(b)) edge->startVertex = int32_t(c);
+        if (edge->endVertex == int32_t(b)) edge->endVertex = int32_t(c);
+      }
+  }
+
+  for (int64_t k = n; k < R; ++k) rec[k].state = 10;
+  for (int i = 0; i < n; ++i) {
+    lws.pList[i] = int32_t(pts[i]);
+    lws.vv[i] = P[pts[i]];
+    if (mode == 0) {
+      rec[i] = {};
+      rec[i].a = i;
+      rec[i].b = i + 1 < n ? i + 1 : 0;
+      rec[i].state = 1;
+    } else {
+      rec[i] = {};
+      tag_EDGE* edge = i < m->pfVertexCount ? W(i) : nullptr;
+      rec[i].a = edge && edge->startVertex >= 0 && edge->startVertex < n ? edge->startVertex : i;
+      rec[i].b = edge && edge->endVertex >= 0 && edge->endVertex < n ? edge->endVertex : i;
+      rec[i].state = 1;
+    }
+  }
+
+  std::memset(mask, 1, N * N);
+  for (size_t i = 0; i < N; ++i)
+    for (size_t j = i + 1; j < N; ++j) mask[i * N + j] = 0;
+  for (int i = 0; i < n; ++i)
+    if (rec[i].state != 0) {
+      mask[size_t(rec[i].a) * N + size_t(rec[i].b)] = 1;
+      mask[size_t(rec[i].b) * N + size_t(rec[i].a)] = 1;
+    }
+
+  // Corners at one place become one corner; the ring is then not simple.
+  bool notSimple = false;
+  for (int i = 0; i + 1 < n; ++i) {
+    for (int j = i + 1; j < n; ++j) {
+      const tag_POYNT &a = lws.vv[i], &b = lws.vv[j];
+      if (!(std::fabs(a.x - b.x) <= 1e-9 && std::fabs(a.y - b.y) <= 1e-9 && std::fabs(a.z - b.z) <= 1e-9)) continue;
+      for (int k = 0; k < n; ++k) {
+        if (rec[k].a == j) rec[k].a = i;
+        if (rec[k].b == j) rec[k].b = i;
+        if (tag_EDGE* edge = W(f + k)) {
+          if (edge->startVertex == lws.pList[j]) edge->startVertex = lws.pList[i];
+          if (edge->endVertex == lws.pList[j]) edge->endVertex = lws.pList[i];
+        }
+      }
+      lws.pList[j] = lws.pList[i];
+      notSimple = true;
+      if (j < n - 2) std::memset(mask + size_t(j) * N + size_t(j + 2), 1, size_t(n - j - 2));
+    }
+  }
+  if (mode != 0 && !notSimple) {
+    for (int i = 0; i < n && !notSimple; ++i) {
+      tag_EDGE* edge = W(i);
+      notSimple = !edge || edge->startVertex != i || edge->endVertex != (i + 1 < n ? i + 1 : 0);
+    }
+  }
+
+  Revolve_Surface_To_XY_Plane(n);
+  int records = n;
+  e = Add_Internal_Edges(polygon, &records, e, edgeLimit, mode, notSimple ? 1 : 0);
+
+  auto pointOf = [&](int position) { return lws.pList[position]; };
+  // A boundary run twice along one bridge becomes one inner edge usable from both sides.
+  for (int i = 0; i + 1 < n; ++i) {
+    if (rec[i].state != 1 || pointOf(rec[i].a) == pointOf(rec[i].b)) continue;
+    int pa = pointOf(rec[i].a), pb = pointOf(rec[i].b);
+    for (int j = i + 1; j < n; ++j) {
+      int qa = pointOf(rec[j].a), qb = pointOf(rec[j].b);
+      if (!((qa == pa && qb == pb) || (qa == pb && qb == pa))) continue;
+      rec[j].b = rec[j].a;
+      if (tag_EDGE* edge = W(f + j)) edge->endVertex = edge->startVertex;
+      rec[j].state = 10;
+      rec[i].state = 0;
+    }
+  }
+  bool reordered = false;
+  for (int i = 0; i + 1 < n; ++i) {
+    tag_EDGE* ei = W(f + i);
+    if (!ei || rec[i].state == 1) continue;
+    for (int j = i + 1; j < n; ++j) {
+      if (rec[j].state != 1) continue;
+      std::swap(rec[i], rec[j]);
+      if (tag_EDGE* ej = W(f + j)) {
+        std::swap(ei->startVertex, ej->startVertex);
+        std::swap(ei->endVertex, ej->endVertex);
+      }
+      reordered = true;
+      break;
+    }
+  }
+  for (int k = 0; k < records; ++k)
+    if (pointOf(rec[k].a) == pointOf(rec[k].b)) rec[k].state = 10;
+
+  // Triangles: a base edge, a second edge sharing one end, a third closing the loop.
+  auto hasEnd = [](const tag_LW_DATA& r, int position) { return r.a == position || r.b == position; };
+  auto otherEnd = [](const tag_LW_DATA& r, int position) { return r.a == position ? r.b : r.a; };
+  for (int pass = 0; pass < 2; ++pass) {
+    bool stopped = false;
+    for (int k = 0; k < records && !stopped; ++k) {
+      if (rec[k].state < 2) {
+        int p0 = pointOf(rec[k].a), q0 = pointOf(rec[k].b);
+        int mm = -1, rr = -1, p = p0, q = q0, t = -1;
+        for (int mi = 0; mi < records && mm < 0; ++mi) {
+          if (mi == k || rec[mi].state >= (pass ? 3 : 2)) continue;
+          int m0 = pointOf(rec[mi].a), m1 = pointOf(rec[mi].b);
+          bool sp = m0 == p0 || m1 == p0, sq = m0 == q0 || m1 == q0;
+          if (sp == sq) continue;
+          p = sp ? p0 : q0;
+          q = sp ? q0 : p0;
+          t = m0 == p ? m1 : m0;
+          for (int ri = 0; ri < records; ++ri) {
+            if (ri == k || ri == mi || rec[ri].state >= 2) continue;
+            int r0 = pointOf(rec[ri].a), r1 = pointOf(rec[ri].b);
+            if ((r0 == q && r1 == t) || (r0 == t && r1 == q)) {
+              rr = ri;
+              break;
+            }
+          }
+          if (rr >= 0) mm = mi;
+        }
+        bool ok = mm >= 0 && !(k < n && mm < n && rr < n);
+        if (ok) {
+          const tag_LW_DATA &base = rec[k], *x = &rec[mm], *y = &rec[rr];
+          if (!hasEnd(*x, base.b)) std::swap(x, y);
+          ok = hasEnd(*x, base.b);
+          if (ok) {
+            int ox = otherEnd(*x, base.b);
+            ok = hasEnd(*y, ox) && otherEnd(*y, ox) == base.a;
+          }
+        }
+        ok = ok && Check_No_Points_In_Face(n, p, q, t) == 1;
+        if (ok) {
+          ++rec[k].state;
+          ++rec[mm].state;
+          ++rec[rr].state;
+          tag_CONNECT* face = m->runFaceCount >= 0 && m->runFaceCount < m->pfFaceCount
+                                  ? Get_Connect(m->pfFaces, m->runFaceCount)
+                                  : nullptr;
+          if (face) {
+            face->edges[0] = k + f;
+            face->edges[1] = mm + f;
+            face->edges[2] = rr + f;
+            Set_Points_LW_Triangle(polygon, face);
+            Set_Extras_LW_Triangle(polygon, face);
+            ++m->runFaceCount;
+          }
+        }
+      }
+      stopped = m->runFaceCount >= target || errorCount != 0;
+    }
+    if (stopped) break;
+  }
+
+  if (reordered && !errorCount && m->runFaceCount - firstFace > 1) {
+    auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
+    auto normalOf = [&](tag_CONNECT* face) {
+      return Get_DNormal(V(face->verts[0]), V(face->verts[1]), V(face->verts[2]));
+    };
+    tag_CONNECT* first = Get_Connect(m->pfFaces, firstFace);
+    tag_DVECTOR n0 = normalOf(first);
+    auto agrees = [&](tag_CONNECT* face) {
+      tag_DVECTOR d = normalOf(face);
+      return std::fabs(d.x - n0.x) <= 1e-4 && std::fabs(d.y - n0.y) <= 1e-4 && std::fabs(d.z - n0.z) <= 1e-4;
+    };
+    int agree = 0, disagree = 0;
+    for (int i = firstFace; i < m->runFaceCount; ++i)
+      if (tag_CONNECT* face = Get_Connect(m->pfFaces, i)) (agrees(face) ? agree : disagree)++;
+    if (disagree) {
+      bool flipAgreeing = agree < disagree;
+      // Decide every face first: flipping changes what agrees.
+      for (int i = firstFace; i < m->runFaceCount; ++i) {
+        tag_CONNECT* face = Get_Connect(m->pfFaces, i);
+        if (face) face->divideMark = agrees(face) == flipAgreeing ? 1 : 0;
+      }
+      for (int i = firstFace; i < m->runFaceCount; ++i) {
+        tag_CONNECT* face = Get_Connect(m->pfFaces, i);
+        if (!face || !face->divideMark) continue;
+        face->divideMark = 0;
+        std::swap(face->edges[0], face->edges[1]);
+        std::swap(face->verts[0], face->verts[2]);
+        std::swap(face->uv[0], face->uv[2]);
+        std::swap(face->normals[0], face->normals[2]);
+        std::swap(face->colors[0], face->colors[2]);
+        for (auto& nrm : face->normals)
+          for (float& c : nrm) c = -c;
+      }
+    }
+  }
+  return finish(e);
+}
+
+int TVexaBase::Set_LW_Rectangle(tag_LW_COMMON* polygon, int e, int otherDiagonal) {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_LW_SPECIAL& lws = m->lws;
+  if (!polygon || !lws.pList || e < 4) return e;
+  const int F = m->runFaceCount;
+  tag_EDGE* diagonal = e < m->pfEdgeCount ? Get_Edge(m->pfEdges, e) : nullptr;
+  tag_CONNECT* first = F >= 0 && F < m->pfFaceCount ? Get_Connect(m->pfFaces, F) : nullptr;
+  if (!diagonal || !first) return e;
+  const int* p = lws.pList;
+  diagonal->startVertex = otherDiagonal ? p[1] : p[0];
+  diagonal->endVertex = otherDiagonal ? p[3] : p[2];
+  ++m->runEdgeCount;
+  tag_CONNECT* second = F + 1 < m->pfFaceCount ? Get_Connect(m->pfFaces, F + 1) : nullptr;
+  auto set = [&](tag_CONNECT* face, int a, int b, int c, int ea, int eb, int part, int mate) {
+    face->verts[0] = p[a];
+    face->verts[1] = p[b];
+    face->verts[2] = p[c];
+    face->edges[0] = ea;
+    face->edges[1] = eb;
+    face->edges[2] = e;
+    face->quadPart = uint8_t(part);
+    face->quadMate = mate;
+    if (lws.vnormals) Set_Vnormals_LW_Triangle(polygon, face);
+    Set_Extras_LW_Triangle(polygon, face);
+  };
+  if (!otherDiagonal) {
+    set(first, 0, 1, 2, e - 4, e - 3, 1, F + 2);
+    if (second) set(second, 2, 3, 0, e - 2, e - 1, 2, F + 1);
+  } else {
+    set(first, 3, 0, 1, e - 1, e - 4, 1, F + 2);
+    if (second) set(second, 1, 2, 3, e - 3, e - 2, 2, F + 1);
+  }
+  m->runFaceCount += second ? 2 : 1;
+  return e + 1;
+}
+
+int TVexaBase::Divide_LW_Rectangle(tag_LW_COMMON* polygon, int e) {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_LW_SPECIAL& lws = m->lws;
+  if (!polygon || !polygon->points || polygon->pointCount != 4 || !lws.vv || !lws.pList || !lws.lwData ||
+      uint32_t(lws.maxPoints) < 4 || uint32_t(lws.maxEdges) < 4 || e < 4)
+    return e;
+  const uint32_t* pts = polygon->points;
+  for (int i = 0; i < 4; ++i)
+    if (!m->polyVertexs || pts[i] >= uint32_t(m->polyVertexCount)) return e;
+  for (int i = 0; i < 4; ++i) {
+    lws.pList[i] = int32_t(pts[i]);
+    lws.vv[i] = m->polyVertexs[pts[i]];
+    lws.lwData[i] = {};
+    lws.lwData[i].a = i;
+    lws.lwData[i].b = (i + 1) % 4;
+    lws.lwData[i].state = 1;
+  }
+  const int* p = lws.pList;
+  int tri[3], ed[2], from = -1, to = -1;
+  if (p[0] == p[1] && p[0] != p[2] && p[0] != p[3] && p[2] != p[3]) {
+    tri[0] = p[1], tri[1] = p[2], tri[2] = p[3], ed[0] = e - 3, ed[1] = e - 2, from = p[3], to = p[1];
+  } else if (p[1] == p[2] && p[0] != p[1] && p[1] != p[3] && p[0] != p[3]) {
+    tri[0] = p[2], tri[1] = p[3], tri[2] = p[0], ed[0] = e - 2, ed[1] = e - 1, from = p[2], to = p[0];
+  } else if (p[2] == p[3] && p[0] != p[1] && p[0] != p[2] && p[1] != p[2]) {
+    tri[0] = p[3], tri[1] = p[0], tri[2] = p[1], ed[0] = e - 1, ed[1] = e - 4, from = p[3], to = p[1];
+  } else if (p[3] == p[0] && p[0] != p[1] && p[0] != p[2] && p[1] != p[2]) {
+    tri[0] = p[0], tri[1] = p[1], tri[2] = p[2], ed[0] = e - 4, ed[1] = e - 3, from = p[0], to = p[2];
+  } else if (p[0] == p[1] || p[1] == p[2] || p[2] == p[3] || p[3] == p[0] || p[0] == p[2] || p[1] == p[3]) {
+    return e;
+  }
+  if (from >= 0) {
+    tag_EDGE* edge = e < m->pfEdgeCount ? Get_Edge(m->pfEdges, e) : nullptr;
+    tag_CONNECT* face = m->runFaceCount >= 0 && m->runFaceCount < m->pfFaceCount
+                            ? Get_Connect(m->pfFaces, m->runFaceCount)
+                            : nullptr;
+    if (!edge || !face) return e;
+    edge->startVertex = from;
+    edge->endVertex = to;
+    face->edges[0] = ed[0];
+    face->edges[1] = ed[1];
+    face->edges[2] = e;
+    for (int k = 0; k < 3; ++k) face->verts[k] = tri[k];
+    ++e;
+    ++m->runEdgeCount;
+    ++m->runFaceCount;
+    if (lws.vnormals) Set_Vnormals_LW_Triangle(polygon, face);
+    Set_Extras_LW_Triangle(polygon, face);
+    return e;
+  }
+
+  Revolve_Surface_To_XY_Plane(4);
+  for (int j = 0; j < 2; ++j) {
+    lws.checkEdge.endA = &lws.vv[j];
+    lws.checkEdge.endB = &lws.vv[j + 2];
+    lws.checkPointA = p[j];
+    lws.checkPointB = p[j + 2];
+    Set_Min_Max_LW_Check_Edge();
+    if (Check_Edge_Crossing(4) != 1) continue;
+    int other = j == 1 || Check_Edge_In_Polygon(4) == 1;
+    if (!errorCount) e = Set_LW_Rectangle(polygon, e, other);
+    break;
+  }
+  return e;
+}

@@ -1,0 +1,176 @@
+// The core object's vertex forms of the vector math, its view-matrix
+// routines over the current work area, and the plane tests over its
+// division record.
+#include <cmath>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "geometry/geometry_helpers.h"
+
+namespace {
+
+tag_POYNT P(const tag_FVECTOR* v) { return {v->x, v->y, v->z}; }
+
+}  // namespace
+
+// ---- vertices ------------------------------------------------------------------------
+
+tag_DVECTOR TVexaBase::Get_DNormal(const tag_FVECTOR* A, const tag_FVECTOR* B, const tag_FVECTOR* C) {
+  if (!A || !B || !C) return {0.0, -1.0, 0.0};
+  return vexa_geom::Triangle_Normal(P(A), P(B), P(C));
+}
+
+double TVexaBase::Get_Triangle_Area(const tag_FVECTOR* A, const tag_FVECTOR* B, const tag_FVECTOR* C) {
+  if (!A || !B || !C) return 0.0;
+  return vexa_geom::Triangle_Area(P(A), P(B), P(C));
+}
+
+int TVexaBase::Is_Quad_Convex(const tag_FVECTOR* A, const tag_FVECTOR* B, const tag_FVECTOR* C,
+                              const tag_FVECTOR* D) {
+  if (!A || !B || !C || !D) return 0;
+  return vexa_geom::Quad_Convex(P(A), P(B), P(C), P(D));
+}
+
+void TVexaBase::Check_FVector_For_NAN(tag_FVECTOR* v) {
+  if (!v) return;
+  Check_Double1_For_NAN(&v->x);
+  Check_Double1_For_NAN(&v->y);
+  Check_Double1_For_NAN(&v->z);
+  Check_Double3_For_NAN(v->aux);
+  Check_Float1_For_NAN(&v->u);
+  Check_Float1_For_NAN(&v->v);
+}
+
+int TVexaBase::Are_Verts_In_Same_Plane(int n, tag_FVECTORS* verts, int first, double tolerance,
+                                       tag_PLANE_EQ* out) {
+  if (!verts) {
+    if (out) *out = {0.0, 0.0, 0.0, 0.0};
+    return 0;
+  }
+  return vexa_geom::Points_In_Same_Plane(
+      n,
+      [this, verts, first](int i, tag_POYNT* p) {
+        tag_FVECTOR* v = Get_Vertex(verts, first + i);
+        if (!v) return false;
+        *p = P(v);
+        return true;
+      },
+      tolerance, out);
+}
+
+// ---- the view ------------------------------------------------------------------------
+
+void TVexaBase::Matrix_Point_Multiply(const tag_FVECTOR* v, tag_SVECTOR* s, const double m[4][4]) {
+  tag_OBJECT_DATA* w = currentModel;
+  if (!v || !s || !w || !w->viewOpen) return;
+  s->x = v->x;
+  s->y = v->y;
+  s->z = v->z;
+  Transform_SVector(s, m);
+  const tag_VIEW_SCALE* vs = w->currentViewScale;
+  double d = w->currentCamera ? w->currentCamera->distance : 0.0;
+  Project_SVector(s, 0, w->parallelView, d, vs ? vs->scaleX : 0.0, vs ? vs->scaleY : 0.0);
+}
+
+void TVexaBase::Matrix_SPoint_Multiply(tag_SVECTOR* s, const double m[4][4]) {
+  tag_OBJECT_DATA* w = currentModel;
+  if (!s || !w || !w->viewOpen) return;
+  Transform_SVector(s, m);
+  const tag_VIEW_SCALE* vs = w->currentViewScale;
+  double d = w->currentCamera ? w->currentCamera->distance : 0.0;
+  Project_SVector(s, 1, w->parallelView, d, vs ? vs->scaleX : 0.0, vs ? vs->scaleY : 0.0);
+}
+
+void TVexaBase::Matrix_Calculate(int mode) {
+  tag_OBJECT_DATA* w = currentModel;
+  if (!w || !w->viewOpen || !w->currentCamera || !w->firstDXF) return;
+  if (mode == 2 && !w->verticesPicked) return;
+  tag_VIEW_CAMERA* cam = w->currentCamera;
+  tag_VIEW_SCALE* vs = w->currentViewScale;
+  if (vs) {
+    vs->aspect = 1.0;
+    vs->scaleX = viewWidth;
+    vs->scaleY = viewWidth * vs->aspect;
+  }
+  double t1[3], t2[3] = {0.0, cam->distance, 0.0};
+  double angles[3] = {cam->angleX, cam->angleY, cam->angleZ};
+  if (mode == 2) {
+    for (int i = 0; i < 3; ++i) {
+      t1[i] = -w->groupRotateCentre[i];
+      t2[i] = w->groupRotateCentre[i];
+      angles[i] = w->groupRotateAngles[i];
+    }
+  } else if (mode == 1) {
+    t1[0] = t1[2] = 0.0;
+    t1[1] = -arrowDistance;
+    arrowDistance = cam->distance;
+  } else {
+    for (int i = 0; i < 3; ++i) t1[i] = -cam->viewpoint[i];
+    if (w->avMode >= 2 && vs)
+      for (int i = 0; i < 3; ++i) t1[i] += vs->stageLocation[i];
+  }
+  Build_View_Chain(mode, t1, angles, t2);
+  if (mode != 0) return;
+
+  if (vs && std::fabs(vs->scaleX) > 1e-6 && std::fabs(vs->scaleY) > 1e-6) {
+    w->unitsPerPixelX = cam->distance / vs->scaleX;
+    w->unitsPerPixelY = cam->distance / vs->scaleY;
+  }
+  // The layer-adjusting tools and the avatars draw each layer through its own matrix.
+  if (w->avMode != 0 || (w->toolMode >= 1 && w->toolMode <= 5))
+    for (tag_DXF_LAYER* l = w->firstLayer; l; l = l->next) Matrix_Multiply(l->layerMatrix, viewMatrix, l->jointMatrix);
+}
+
+void TVexaBase::Reverse_Matrix_Calculate() {
+  tag_OBJECT_DATA* w = currentModel;
+  if (!w || !w->viewOpen || !w->currentCamera) return;
+  tag_VIEW_CAMERA* cam = w->currentCamera;
+  if (tag_VIEW_SCALE* vs = w->currentViewScale) {
+    vs->aspect = 1.0;
+    vs->scaleX = viewWidth;
+    vs->scaleY = viewWidth * vs->aspect;
+  }
+  double angles[3] = {cam->angleX, cam->angleY, cam->angleZ};
+  Build_Reverse_View_Matrix(cam->viewpoint, cam->distance, angles);
+}
+
+void TVexaBase::Calculate_Fast_Reverse_Matrix() {
+  tag_OBJECT_DATA* w = currentModel;
+  if (!w || !w->currentCamera) return;
+  tag_VIEW_CAMERA* cam = w->currentCamera;
+  double angles[3] = {cam->angleX, cam->angleY, cam->angleZ};
+  Build_Fast_Reverse_View_Matrix(cam->distance, angles);
+}
+
+void TVexaBase::Set_viewpoint() {
+  tag_OBJECT_DATA* w = currentModel;
+  if (!w || !w->currentCamera) return;
+  tag_VIEW_CAMERA* cam = w->currentCamera;
+  // A roaming camera keeps the viewpoint that the view's roaming set-up gives it.
+  if (cam->roaming) return;
+  const double* from = cam->pivot;
+  static constexpr double kOrigin[3] = {0.0, 0.0, 0.0};
+  if (rotateAboutOrigin)
+    from = showObjectAxes ? objectAxesOrigin : w->modelCentre;
+  else if (w->toolMode == 11)
+    from = kOrigin;
+  std::memmove(cam->viewpoint, from, sizeof(cam->viewpoint));
+}
+
+// ---- plane tests over the division record ---------------------------------------------------
+
+void TVexaBase::Set_Min_Max_LW_Data(tag_LW_DATA* record) { vexa_lws::Set_Min_Max_LW_Data(currentModel->lws, record); }
+
+void TVexaBase::Set_Min_Max_LW_Check_Edge() { vexa_lws::Set_Min_Max_LW_Check_Edge(currentModel->lws); }
+
+int TVexaBase::Check_Edge_Crossing(int recordCount) {
+  return vexa_lws::Check_Edge_Crossing(currentModel->lws, recordCount, &errorCount);
+}
+
+int TVexaBase::Check_Edge_In_Polygon(int pointCount) {
+  return vexa_lws::Check_Edge_In_Polygon(currentModel->lws, pointCount);
+}
+
+int TVexaBase::Check_No_Points_In_Face(int pointCount, int pointA, int pointB, int pointC) {
+  return vexa_lws::Check_No_Points_In_Face(currentModel->lws, pointCount, pointA, pointB, pointC, &errorCount);
+}

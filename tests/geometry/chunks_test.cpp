@@ -1,0 +1,275 @@
+#include <string>
+
+#include "poly_fixture.h"
+
+namespace {
+
+// Work arrays with n vertices on the x axis, edges and faces as given.
+void Fill(PolyTest* t, int n, const std::vector<std::pair<int, int>>& edges,
+          const std::vector<std::vector<int>>& faceEdges) {
+  tag_OBJECT_DATA* m = t->m;
+  TVexaBase* core = t->core;
+  core->Clear_PF_Data();
+  m->pfVertexCount = n;
+  m->pfEdgeCount = int(edges.size());
+  m->pfFaceCount = int(faceEdges.size());
+  core->Alloc_PF_Vertexs();
+  core->Alloc_PF_Edges();
+  core->Alloc_PF_Connects();
+  for (int i = 0; i < n; ++i) core->Get_Vertex(m->pfVertices, i)->x = i;
+  for (size_t i = 0; i < edges.size(); ++i) {
+    core->Get_Edge(m->pfEdges, int(i))->startVertex = edges[i].first;
+    core->Get_Edge(m->pfEdges, int(i))->endVertex = edges[i].second;
+  }
+  for (size_t i = 0; i < faceEdges.size(); ++i) {
+    tag_CONNECT* f = core->Get_Connect(m->pfFaces, int(i));
+    for (int k = 0; k < 3; ++k) {
+      f->edges[k] = faceEdges[i][size_t(k)];
+      tag_EDGE* e = core->Get_Edge(m->pfEdges, f->edges[k]);
+      f->verts[k] = e ? e->startVertex : 0;
+    }
+    f->quadPart = 1;
+  }
+}
+
+}  // namespace
+
+TEST_F(PolyTest, CompactionKeepsOrder) {
+  struct Case {
+    const char* what;
+    std::vector<int> dropped;
+  };
+  std::vector<Case> cases = {{"start", {0, 1}}, {"middle", {3, 4}}, {"end", {8, 9}}, {"mixed", {0, 4, 9}},
+                             {"none", {}},      {"all", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill(this, 10, {}, {});
+    int kept = 0;
+    std::vector<double> want;
+    for (int i = 0; i < 10; ++i) {
+      bool drop = std::find(c.dropped.begin(), c.dropped.end(), i) != c.dropped.end();
+      core->Get_Vertex(m->pfVertices, i)->work = drop ? -1 : kept++;
+      if (!drop) want.push_back(i);
+    }
+    core->Shrink_pfData_Vertexs(kept);
+    EXPECT_EQ(m->pfVertexCount, kept ? kept : 10);
+    for (int i = 0; i < kept; ++i) EXPECT_EQ(core->Get_Vertex(m->pfVertices, i)->x, want[size_t(i)]);
+  }
+}
+
+TEST_F(PolyTest, BadFacesBreakTheirQuads) {
+  Fill(this, 4, {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}}, {{0, 1, 2}, {3, 4, 2}, {0, 1, 2}, {3, 4, 2}});
+  for (int q : {0, 2}) {
+    Face(q)->quadMate = q + 2;
+    Face(q + 1)->quadMate = q + 1;
+    Face(q + 1)->quadPart = 2;
+  }
+  // Clearing one half turns the other into a lone triangle.
+  core->Mark_As_Bad_Face(Face(1), m->pfFaces, 4);
+  EXPECT_EQ(Face(0)->quadMate, 0);
+  EXPECT_EQ(Face(0)->quadPart, 1);
+  EXPECT_EQ(Face(1)->edges[0], 0);
+  int marks[4] = {0, -1, 1, 2};
+  for (int i = 0; i < 4; ++i) Face(i)->work = marks[i];
+  core->CheckQuads_Before_Old_To_New(m->pfFaces, 4);
+  core->Shrink_pfData_Connects(3);
+  EXPECT_EQ(m->pfQuadCount, 1);
+  EXPECT_EQ(m->pfTriangleCount, 1);
+  EXPECT_EQ(Face(1)->quadMate, 3);
+  EXPECT_EQ(Face(2)->quadMate, 2);
+}
+
+TEST_F(PolyTest, RangeCheckOfAChunk) {
+  tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  c->vertexCount = 3;
+  c->edgeCount = 3;
+  c->faceCount = 2;
+  core->Alloc_Vertexs(c);
+  core->Alloc_Edges(c);
+  core->Alloc_Connects(c);
+  int ends[3][2] = {{0, 1}, {1, 2}, {2, 0}};
+  for (int i = 0; i < 3; ++i) {
+    core->Get_Edge(c->edges, i)->startVertex = ends[i][0];
+    core->Get_Edge(c->edges, i)->endVertex = ends[i][1];
+  }
+  int faceEdges[2][3] = {{0, 1, 2}, {0, 1, 3}};  // the second names edge 3 == edge count
+  for (int i = 0; i < 2; ++i)
+    for (int k = 0; k < 3; ++k) core->Get_Connect(c->faces, i)->edges[k] = faceEdges[i][k];
+  core->Check_Range_Edges_Faces(c);
+  EXPECT_EQ(c->faceCount, 1);
+  EXPECT_EQ(c->edgeCount, 3);
+
+  // All edges invalid: edges and faces go.
+  for (int i = 0; i < 3; ++i) core->Get_Edge(c->edges, i)->endVertex = core->Get_Edge(c->edges, i)->startVertex;
+  core->Check_Range_Edges_Faces(c);
+  EXPECT_EQ(c->edges, nullptr);
+  EXPECT_EQ(c->faces, nullptr);
+}
+
+TEST_F(PolyTest, FreeEdgesBecomeALineChunkOrGo) {
+  for (const char* name : {"Lines", "no_KEEP_3d"}) {
+    SCOPED_TRACE(name);
+    Fill(this, 4, {{0, 1}, {1, 2}, {3, 3}}, {});
+    core->Free_PF_Connects();
+    core->pfData_To_No_3D(name);
+    EXPECT_EQ(m->pfEdges, nullptr);
+    EXPECT_EQ(m->pfVertices, nullptr);
+    bool keep = std::string(name) == "Lines";
+    ASSERT_EQ(m->firstDXF != nullptr, keep);
+    if (keep) {
+      EXPECT_EQ(m->firstDXF->edgeCount, 2);  // the edge with equal ends is no line
+      EXPECT_EQ(m->firstDXF->vertexCount, 3);
+      EXPECT_STREQ(m->firstDXF->layer->name, "Lines");
+      m->firstDXF = core->Free_One_DXF_Data(m->firstDXF, m->firstDXF);
+    }
+  }
+}
+
+TEST_F(PolyTest, ChunksByLayer) {
+  my_strcpy(m->dxfCommon.currentLayerName, 80, "A");
+  tag_DXF_LAYER* a = core->Find_Layer(0);
+  my_strcpy(m->dxfCommon.currentLayerName, 80, "B");
+  tag_DXF_LAYER* b = core->Find_Layer(0);
+  // A quad whose halves lie on two layers, and a triangle of layer A.
+  Fill(this, 5, {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}, {3, 4}, {4, 0}},
+       {{0, 1, 2}, {3, 4, 2}, {4, 5, 6}});
+  Face(0)->quadMate = 2;
+  Face(1)->quadMate = 1;
+  Face(1)->quadPart = 2;
+  Face(0)->owner = Face(2)->owner = a;
+  Face(1)->owner = b;
+  tag_DXF_DATA* chunk = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  chunk->layer = a;
+  tag_DXF_DATA* full = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  full->vertexCount = 1;
+  core->Alloc_Vertexs(full);
+  core->Set_Surface3D_pfData(full, a, 0, 0);
+  EXPECT_EQ(full->faceCount, 0);  // a chunk with arrays is left alone
+
+  core->Set_Surface3D_pfData(chunk, a, 0, 0);
+  ASSERT_EQ(chunk->faceCount, 2);
+  EXPECT_EQ(core->Get_Connect(chunk->faces, 0)->quadMate, 0);
+  EXPECT_EQ(chunk->vertexCount, 5);
+  EXPECT_EQ(m->pfFaceCount, 1);
+  EXPECT_EQ(Face(0)->owner, b);
+  EXPECT_EQ(Face(0)->quadMate, 0);
+
+  // Dividing a chunk whose faces carry two layers makes one chunk per layer.
+  tag_DXF_DATA* mixed = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  mixed->layer = a;
+  Fill(this, 4, {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}}, {{0, 1, 2}, {3, 4, 2}});
+  Face(1)->owner = b;
+  std::swap(mixed->vertexs, m->pfVertices);
+  std::swap(mixed->edges, m->pfEdges);
+  std::swap(mixed->faces, m->pfFaces);
+  mixed->vertexCount = 4, mixed->edgeCount = 5, mixed->faceCount = 2;
+  core->Clear_PF_Data();
+  core->Divide_DXF_Data(mixed);
+  EXPECT_EQ(mixed->faceCount, 1);
+  EXPECT_EQ(m->firstDXF->layer, b);
+  EXPECT_EQ(m->firstDXF->faceCount, 1);
+}
+
+TEST_F(PolyTest, DecodeMakesOneChunkPerLayer) {
+  my_strcpy(m->dxfCommon.currentLayerName, 80, "Top");
+  tag_DXF_LAYER* top = core->Find_Layer(0);
+  top->used = 1;
+  m->layersListCount = 2;
+  core->Alloc_layersList();
+  m->polyVertexCount = 6;
+  core->Alloc_polyVertexs();
+  tag_POYNT pts[6] = {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {5, 5, 5}};
+  for (int i = 0; i < 6; ++i) m->polyVertexs[i] = pts[i];
+  core->Alloc_All_LW_Faces(4);
+  uint32_t quad[5] = {0, 1, 2, 3, 4}, twin[4] = {4, 3, 2, 1}, line[2] = {4, 5}, lonely[1] = {5};
+  struct Poly {
+    uint32_t* points;
+    int count;
+  } polys[4] = {{quad, 5}, {twin, 4}, {line, 2}, {lonely, 1}};
+  int i = 0;
+  for (tag_LW_FACE* f = m->lwFaces; f; f = f->next, ++i) {
+    f->layer = top;
+    f->common.points = polys[i].points;
+    f->common.pointCount = polys[i].count;
+    f->common.sharedPoints = 1;
+  }
+  core->Decode_LW_Faces();
+  // Corner 0 at the place of corner 1 goes; the reversed twin goes; the
+  // line and the one-corner polygon leave nothing.
+  ASSERT_NE(m->firstDXF, nullptr);
+  EXPECT_EQ(m->firstDXF->next, nullptr);
+  EXPECT_EQ(m->firstDXF->layer, top);
+  EXPECT_EQ(m->firstDXF->faceCount, 2);
+  EXPECT_EQ(m->firstDXF->vertexCount, 4);
+  EXPECT_EQ(m->firstDXF->edgeCount, 5);
+  EXPECT_EQ(m->lwFaces->common.pointCount, 4);
+  EXPECT_EQ(m->lws.vv, nullptr);
+  EXPECT_EQ(m->pfVertices, nullptr);
+  core->Free_All_LW_Faces();
+}
+
+TEST_F(PolyTest, VertexFormsAndTheView) {
+  tag_FVECTOR a{}, b{}, c{};
+  b.x = 1;
+  c.y = 1;
+  tag_DVECTOR n = core->Get_DNormal(&a, &b, &c);
+  EXPECT_DOUBLE_EQ(n.z, -1.0);
+  n = core->Get_DNormal(nullptr, &b, &c);
+  EXPECT_DOUBLE_EQ(n.y, -1.0);
+  EXPECT_DOUBLE_EQ(core->Get_Triangle_Area(&a, &b, &c), 0.5);
+  tag_FVECTOR bad{};
+  bad.x = NAN;
+  bad.aux[1] = INFINITY;
+  bad.v = NAN;
+  core->Check_FVector_For_NAN(&bad);
+  EXPECT_EQ(bad.x, 0.0);
+  EXPECT_EQ(bad.aux[1], 0.0);
+  EXPECT_EQ(bad.v, 0.0f);
+
+  // Camera at the origin, distance 10, turned 90 degrees about x: (1, 2, 3) -> (1, 7, 2).
+  tag_VIEW_CAMERA* cam = m->currentCamera;
+  *cam = {};
+  cam->distance = 10;
+  cam->angleX = 90;
+  m->currentViewScale = &m->viewScales[0];
+  tag_SVECTOR s{};
+  tag_FVECTOR p{};
+  p.x = 1, p.y = 2, p.z = 3;
+  core->Matrix_Calculate(0);  // no view open, no model: nothing
+  core->Matrix_Point_Multiply(&p, &s, core->viewMatrix);
+  EXPECT_EQ(s.ty, 0.0);
+  m->viewOpen = 1;
+  m->firstDXF = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  core->viewWidth = 200;
+  core->Matrix_Calculate(0);
+  core->Matrix_Point_Multiply(&p, &s, core->viewMatrix);
+  EXPECT_NEAR(s.tx, 1, 1e-12);
+  EXPECT_NEAR(s.ty, 7, 1e-12);
+  EXPECT_NEAR(s.tz, 2, 1e-12);
+  EXPECT_DOUBLE_EQ(m->unitsPerPixelX, 10.0 / 200);
+
+  // Group rotation only with picked vertices.
+  m->groupRotateAngles[2] = 90;
+  core->Matrix_Calculate(2);
+  EXPECT_EQ(core->groupRotationMatrix[0][1], 0.0);
+  m->verticesPicked = 1;
+  core->Matrix_Calculate(2);
+  EXPECT_NEAR(core->groupRotationMatrix[0][1], -1.0, 1e-12);
+
+  // The viewpoint: the pivot, the origin in the bevel view, the centre or the axes origin.
+  cam->pivot[0] = 4;
+  m->modelCentre[0] = 5;
+  core->objectAxesOrigin[0] = 6;
+  struct Case {
+    int aboutOrigin, axes, tool;
+    double x;
+  } cases[] = {{0, 0, 0, 4}, {0, 0, 11, 0}, {1, 0, 11, 5}, {1, 1, 0, 6}};
+  for (auto& k : cases) {
+    core->rotateAboutOrigin = k.aboutOrigin;
+    core->showObjectAxes = k.axes;
+    m->toolMode = k.tool;
+    core->Set_viewpoint();
+    EXPECT_EQ(cam->viewpoint[0], k.x);
+  }
+  m->toolMode = 0;
+}

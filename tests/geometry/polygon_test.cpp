@@ -1,0 +1,265 @@
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "poly_fixture.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::vector<tag_POYNT> Star(int n, double inner, double outer, std::mt19937* rng = nullptr) {
+  std::vector<tag_POYNT> p;
+  std::uniform_real_distribution<double> r(inner, outer);
+  for (int i = 0; i < n; ++i) {
+    double a = 2 * kPi * i / n;
+    double radius = rng ? r(*rng) : (i % 2 ? inner : outer);
+    p.push_back({radius * std::cos(a), radius * std::sin(a), 0});
+  }
+  return p;
+}
+
+// A comb: teeth along the top of a bar, corners counter-clockwise.
+std::vector<tag_POYNT> Comb(int teeth) {
+  std::vector<tag_POYNT> p = {{0, 0, 0}, {double(2 * teeth), 0, 0}};
+  for (int t = teeth - 1; t >= 0; --t) {
+    p.push_back({2.0 * t + 2, 1, 0});
+    p.push_back({2.0 * t + 1.5, 3, 0});
+    p.push_back({2.0 * t + 1, 1, 0});
+  }
+  p.push_back({0, 1, 0});
+  return p;
+}
+
+// A square frame cut open along one side, so it looks holed.
+std::vector<tag_POYNT> OpenFrame() {
+  return {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0.1, 0}, {1, 0.1, 0},
+          {1, 3, 0}, {3, 3, 0}, {3, 1, 0}, {1.2, 1, 0}, {1.2, 0.05, 0}, {0, 0.05, 0}};
+}
+
+// Every triangle: corners in the polygon's cyclic order, the polygon's
+// winding, and the areas adding up to the polygon's.
+void Expect_Triangulated(PolyTest* t, const std::vector<tag_POYNT>& pts, const std::string& what) {
+  SCOPED_TRACE(what);
+  int n = int(pts.size());
+  auto tris = t->Triangles();
+  ASSERT_EQ(int(tris.size()), n - 2);
+  double polygon = SignedArea(pts), sum = 0;
+  for (auto& tri : tris) {
+    int a = tri[0], b = tri[1], c = tri[2];
+    EXPECT_LT((b - a + n) % n, (c - a + n) % n) << a << " " << b << " " << c;
+    double area = SignedArea({pts[a], pts[b], pts[c]});
+    EXPECT_TRUE(area * polygon >= -1e-12) << a << " " << b << " " << c;
+    sum += area;
+  }
+  EXPECT_NEAR(sum, polygon, 1e-9 * std::max(1.0, std::fabs(polygon)));
+}
+
+}  // namespace
+
+TEST_F(PolyTest, PolygonsOfThreeTo200CornersKeepWindingAndCount) {
+  std::mt19937 rng(7);
+  for (int n : {3, 5, 6, 7, 12, 31, 64, 100, 157, 200}) {
+    auto convex = Star(n, 1, 1);
+    Divide(convex);
+    Expect_Triangulated(this, convex, "convex " + std::to_string(n));
+    std::reverse(convex.begin(), convex.end());
+    Divide(convex);
+    Expect_Triangulated(this, convex, "clockwise " + std::to_string(n));
+    if (n % 2 == 0 && n >= 6) {
+      auto star = Star(n, 0.4, 1);
+      Divide(star);
+      Expect_Triangulated(this, star, "star " + std::to_string(n));
+    }
+    if (n >= 5) {
+      auto wobbly = Star(n, 0.3, 1, &rng);
+      Divide(wobbly);
+      Expect_Triangulated(this, wobbly, "random star-shaped " + std::to_string(n));
+    }
+  }
+  for (int teeth : {2, 5, 20}) {
+    auto comb = Comb(teeth);
+    Divide(comb);
+    Expect_Triangulated(this, comb, "comb " + std::to_string(teeth));
+  }
+  auto frame = OpenFrame();
+  Divide(frame);
+  Expect_Triangulated(this, frame, "open frame");
+}
+
+TEST_F(PolyTest, PentagonInnerEdgesAndTriangles) {
+  auto pts = Star(5, 1, 1);
+  int e = Divide(pts);
+  EXPECT_EQ(e, 7);  // five sides, then (0, 2) and (0, 3)
+  EXPECT_EQ(Edge(5)->startVertex, 0);
+  EXPECT_EQ(Edge(5)->endVertex, 2);
+  EXPECT_EQ(Edge(6)->startVertex, 0);
+  EXPECT_EQ(Edge(6)->endVertex, 3);
+  std::vector<std::vector<int>> want = {{0, 1, 2}, {3, 0, 2}, {3, 4, 0}};
+  EXPECT_EQ(Triangles(), want);
+  EXPECT_EQ(m->runEdgeCount, 7);
+}
+
+TEST_F(PolyTest, TiltedPolygonDividesInItsOwnPlane) {
+  // A concave hexagon, tilted about x and moved; it divides as it does flat.
+  std::vector<tag_POYNT> flat = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {2, 1, 0}, {0, 3, 0}, {-1, 1.5, 0}};
+  std::vector<tag_POYNT> tilted;
+  for (auto p : flat) tilted.push_back({p.x + 10, p.y * 0.8, p.y * 0.6 - 2});
+  Divide(tilted);
+  Expect_Triangulated(this, flat, "tilted hexagon");
+  EXPECT_NEAR(std::fabs(m->lws.polygonNormal[1]), 0.6, 1e-9);
+  for (int i = 1; i < 6; ++i) EXPECT_NEAR(m->lws.vv[i].z, m->lws.vv[0].z, 1e-9);
+}
+
+TEST_F(PolyTest, PlaneFacingDownIsNotTurned) {
+  std::vector<tag_POYNT> pts = {{0, 0, 5}, {0, 2, 5}, {1, 3, 5}, {2, 2, 5}, {2, 0, 5}};
+  Divide(pts);
+  EXPECT_EQ(m->lws.polygonNormal[2], 1.0);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_DOUBLE_EQ(m->lws.vv[i].x, pts[size_t(i)].x);
+    EXPECT_DOUBLE_EQ(m->lws.vv[i].y, pts[size_t(i)].y);
+  }
+  Expect_Triangulated(this, pts, "clockwise pentagon");
+}
+
+TEST_F(PolyTest, KeyholeSquareWithHole) {
+  // Outer square, its first corner again, the hole the other way round, the
+  // hole's first corner again: the bridge is run twice.
+  std::vector<tag_POYNT> pts = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0},
+                                {1, 1, 0}, {1, 3, 0}, {3, 3, 0}, {3, 1, 0}, {1, 1, 0}};
+  Divide(pts);
+  auto tris = Triangles();
+  ASSERT_EQ(tris.size(), 8u);
+  double area = 0;
+  for (auto& t : tris) area += std::fabs(SignedArea({pts[size_t(t[0])], pts[size_t(t[1])], pts[size_t(t[2])]}));
+  EXPECT_NEAR(area, 12.0, 1e-9);
+}
+
+TEST_F(PolyTest, SpikeTipIsPulledOntoTheNextCorner) {
+  std::vector<tag_POYNT> spike = {{0, 0, 0}, {2, 2, 0}, {1, 1, 0}, {0, 2, 0}, {-1, 1, 0}};
+  Divide(spike);
+  EXPECT_EQ(ring[1], 2u);
+  EXPECT_EQ(Edge(0)->endVertex, 2);
+  std::vector<tag_POYNT> kept = {{0, 2, 0}, {2, 0, 0}, {1, 1, 0}, {3, 3, 0}, {-1, 1, 0}};
+  Divide(kept);
+  EXPECT_EQ(ring[1], 1u);
+}
+
+TEST_F(PolyTest, LargePolygonsShowTheirSizeInTheStatusBar) {
+  Divide(Star(100, 1, 1));
+  ASSERT_GE(ui.status.size(), 2u);
+  EXPECT_NE(std::find(ui.status.begin(), ui.status.end(), "Trianglulating NGON with  100  vertices."),
+            ui.status.end());
+  EXPECT_EQ(ui.status.back(), "");
+  ui.status.clear();
+  Divide(Star(99, 1, 1));
+  EXPECT_TRUE(ui.status.empty());
+}
+
+TEST_F(PolyTest, DegeneratePolygonsNeverCrash) {
+  struct Case {
+    const char* what;
+    std::vector<tag_POYNT> pts;
+    std::vector<uint32_t> corners;
+  };
+  std::vector<tag_POYNT> line = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}};
+  std::vector<tag_POYNT> same(6, tag_POYNT{1, 1, 1});
+  std::vector<tag_POYNT> bow = {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}, {1, 3, 0}};
+  std::vector<tag_POYNT> pentagram;
+  for (int i = 0; i < 5; ++i) pentagram.push_back({std::cos(4 * kPi * i / 5), std::sin(4 * kPi * i / 5), 0});
+  std::vector<Case> cases = {
+      {"collinear", line, {0, 1, 2, 3, 4, 5}},
+      {"all corners at one place", same, {0, 1, 2, 3, 4, 5}},
+      {"repeated point indexes", line, {0, 0, 0, 0, 0}},
+      {"repeated corners of a square", Star(4, 1, 1), {0, 1, 1, 2, 3, 3, 0}},
+      {"self-intersecting", bow, {0, 1, 2, 3, 4}},
+      {"pentagram", pentagram, {0, 1, 2, 3, 4}},
+      {"zero-area back and forth", line, {0, 1, 2, 3, 2, 1}},
+      {"index beyond the points", Star(5, 1, 1), {0, 1, 2, 3, 99}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare(c.pts, int(c.corners.size()));
+    int e = Emit(c.corners);
+    EXPECT_LE(m->runFaceCount, int(c.corners.size()) - 2);
+    EXPECT_LE(e, m->pfEdgeCount);
+    for (int i = 0; i < m->runFaceCount; ++i)
+      for (int k = 0; k < 3; ++k) EXPECT_LT(Face(i)->edges[k], e);
+    EXPECT_EQ(core->errorCount, 0);
+  }
+}
+
+TEST_F(PolyTest, TriangleAndShortPolygons) {
+  std::vector<tag_POYNT> pts = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  Prepare(pts, 3);
+  std::vector<uint32_t> tri = {2, 0, 1};
+  EXPECT_EQ(Emit(tri), 3);
+  ASSERT_EQ(m->runFaceCount, 1);
+  EXPECT_EQ(Triangles()[0], (std::vector<int>{2, 0, 1}));
+  EXPECT_EQ(Face(0)->edges[0], 0);
+  EXPECT_EQ(Face(0)->edges[2], 2);
+  EXPECT_EQ(Edge(2)->startVertex, 1);
+  EXPECT_EQ(Edge(2)->endVertex, 2);
+
+  Prepare(pts, 3);
+  std::vector<uint32_t> two = {0, 1};
+  EXPECT_EQ(Emit(two), 1);
+  EXPECT_EQ(m->runFaceCount, 0);
+  std::vector<uint32_t> loop = {0, 1, 2};
+  EXPECT_EQ(Emit(loop, 1, 1), 4);
+  EXPECT_EQ(m->runFaceCount, 0);
+}
+
+TEST_F(PolyTest, QuadDivision) {
+  struct Case {
+    const char* what;
+    std::vector<tag_POYNT> pts;
+    int otherDiagonal;
+  };
+  std::vector<Case> cases = {
+      {"square", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 0},
+      {"reflex at corner 2", {{0, 0, 0}, {2, 0, 0}, {1, 0.5, 0}, {1, 2, 0}}, 0},
+      {"dart, reflex at corner 1", {{0, 0, 0}, {1, 0.5, 0}, {2, 0, 0}, {1, 2, 0}}, 1},
+      {"corner 1 on the diagonal", {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {0, 2, 0}}, 1},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Divide(c.pts);
+    ASSERT_EQ(m->runFaceCount, 2);
+    EXPECT_EQ(Edge(4)->startVertex, c.otherDiagonal);
+    EXPECT_EQ(Edge(4)->endVertex, c.otherDiagonal + 2);
+    auto t = Triangles();
+    if (c.otherDiagonal)
+      EXPECT_EQ(t, (std::vector<std::vector<int>>{{3, 0, 1}, {1, 2, 3}}));
+    else
+      EXPECT_EQ(t, (std::vector<std::vector<int>>{{0, 1, 2}, {2, 3, 0}}));
+    EXPECT_EQ(Face(0)->quadPart, 1);
+    EXPECT_EQ(Face(0)->quadMate, 2);
+    EXPECT_EQ(Face(1)->quadPart, 2);
+    EXPECT_EQ(Face(1)->quadMate, 1);
+    EXPECT_EQ(Face(0)->edges[2], 4);
+    EXPECT_EQ(Face(1)->edges[2], 4);
+  }
+}
+
+TEST_F(PolyTest, DegenerateQuads) {
+  std::vector<tag_POYNT> pts(10);
+  for (int i = 0; i < 10; ++i) pts[size_t(i)] = {double(i % 3), double(i / 3), 0};
+  Prepare(pts, 4, 2);
+  std::vector<uint32_t> q = {7, 7, 8, 9};
+  EXPECT_EQ(Emit(q), 5);
+  ASSERT_EQ(m->runFaceCount, 1);
+  EXPECT_EQ(Triangles()[0], (std::vector<int>{7, 8, 9}));
+  EXPECT_EQ(Edge(4)->startVertex, 9);
+  EXPECT_EQ(Edge(4)->endVertex, 7);
+  EXPECT_EQ(Face(0)->quadPart, 0);
+  std::vector<uint32_t> opposite = {7, 8, 7, 9};
+  EXPECT_EQ(Emit(opposite, 5), 9);
+  EXPECT_EQ(m->runFaceCount, 1);
+
+  // No free face slot: the edge index comes back and no diagonal is written.
+  Prepare({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 4);
+  m->runFaceCount = m->pfFaceCount;
+  std::vector<uint32_t> square = {0, 1, 2, 3};
+  EXPECT_EQ(Emit(square), 4);
+}
