@@ -1,24 +1,67 @@
 // Messages, the status bar and the other calls the core makes into the window side.
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
 #include "model/mystring.h"
+#include "ui/wrappers.h"
 
 int TVexaBase::aka_MessageBox(const char* text, const char* title, int code) {
   bool yesNo = (code & 4) != 0;
   if (!text || !title) return yesNo ? 7 : 1;
-  my_strncpy(msgText, sizeof msgText, text, sizeof msgText - 1);
+  // Callers may build the text in msgText itself: never copy a buffer onto itself.
+  if (text != msgText) {
+    std::memmove(msgText, text, std::min(std::strlen(text), sizeof msgText - 1));
+    msgText[std::min(std::strlen(text), sizeof msgText - 1)] = 0;
+  }
   msgText[sizeof msgText - 1] = 0;
-  my_strncpy(msgTitle, sizeof msgTitle, title, sizeof msgTitle - 1);
+  if (title != msgTitle) {
+    size_t n = std::min(std::strlen(title), sizeof msgTitle - 1);
+    std::memmove(msgTitle, title, n);
+    msgTitle[n] = 0;
+  }
   msgTitle[sizeof msgTitle - 1] = 0;
   msgStyle = yesNo ? 4 : 0;
-  int answer = VexaUi()->MessageBox(msgText, msgTitle, msgStyle);
-  if (yesNo) return answer == 6 ? 6 : 7;
+  msgNoDisplayAgain = 0;
+  int confirmed = Do_MsgBoxDlg(0);
+  if (yesNo) return confirmed == 1 ? 6 : 7;
   return 1;
+}
+
+int TVexaBase::Do_MsgBoxDlg(int showNoDisplayBox) {
+  // Quiet and unattended runs never wait for an answer: the text goes to
+  // stderr and the box takes its default (OK, or No).
+  if (quietMode || unattendedRun) {
+    std::fprintf(stderr, "%s: %s\n", msgTitle, msgText);
+    return msgStyle == 4 ? 0 : 1;
+  }
+  // A box opened while another one waits must not take the outer box's
+  // wrapper with it: the outer one is restored afterwards.
+  WMsgBoxDialog* outer = MsgBoxDlg;
+  WMsgBoxDialog* box = nullptr;
+  try {
+    box = new WMsgBoxDialog;
+  } catch (...) {
+    MsgBoxDlg = outer;
+    return 0;
+  }
+  MsgBoxDlg = box;
+  // The dialog works on its own copies, so a nested box cannot change what
+  // this one shows or answers.
+  std::string text(msgText), title(msgTitle);
+  int style = msgStyle;
+  int noDisplay = 0;
+  int result = VexaUi()->MessageDialog(text.c_str(), title.c_str(), style, showNoDisplayBox != 0, &noDisplay);
+  msgNoDisplayAgain = noDisplay;
+  delete box;
+  MsgBoxDlg = outer;
+  return result == 1 ? 1 : 0;
 }
 
 void TVexaBase::Display_OutOfMemory_Msg(const char* name, unsigned int byteCount) {
@@ -33,6 +76,12 @@ void TVexaBase::Display_OutOfMemory_Msg64(const char* name, uint64_t byteCount) 
   Display_OutOfMemory_Msg(name, byteCount > 0xFFFFFFFFu ? 0xFFFFFFFFu : unsigned(byteCount));
 }
 
+void TVexaBase::Show_OS_LastError_Message(const char* title) {
+  int code = errno;
+  if (quietMode) return;
+  VexaUi()->MessageBox(std::strerror(code), title ? title : "", 0);
+}
+
 void TVexaBase::SetStatusbarText(const char* text) {
   char line[600] = {};
   if (text) {
@@ -42,13 +91,96 @@ void TVexaBase::SetStatusbarText(const char* text) {
       my_sprintf(line, sizeof line, "%s", text);
   }
   VexaUi()->StatusText(line);
+  VexaUi()->Event("MainForm_Update");
 }
 
-int TVexaBase::Get_Monitor_Data(HWND window, tag_MONITOR_DATA* record) {
-  if (!window || !record) return 0;
-  if (!VexaUi()->MonitorData(window, record)) return 0;
-  return (record->width != 0 && record->height != 0) ? 1 : 0;
+void TVexaBase::Display_InMsg1(const char* text) { SetStatusbarText(text); }
+void TVexaBase::Display_InMsg0() {}
+void TVexaBase::Display_OutMsg1(const char* text) {
+  char line[600] = {};
+  if (text) my_sprintf(line, sizeof line, "%s", text);
+  VexaUi()->StatusText(line);
+  VexaUi()->Event("MainForm_Update");
 }
+
+void TVexaBase::DisplayPercentRead_CheckAbort(void* handle, tag_INMEM_BUFFER* buffer) {
+  CheckCancelAbort();
+  int64_t step = inputFileSize / 100;
+  if (step < 1) step = 1;
+  // Positions are 64-bit: files over 2 GB still show a sensible percentage.
+  int64_t position = 0;
+  if (!(buffer && InMem_Position(buffer, &position)) && handle) position = Handle_Position(handle);
+  int64_t percent = position / step;
+  if (percent > 100) percent = 100;
+  if (percent < 0) percent = 0;
+  currentModel->readProgress = int(percent);
+  my_sprintf(msgText, sizeof msgText, "Percent Read: %d", int(percent));
+  SetStatusbarText(msgText);
+}
+
+void TVexaBase::Display_Msg_PercentRead_CheckAbort(int done, int total) {
+  CheckCancelAbort();
+  int step = total / 100;
+  if (step < 1) return;
+  int percent = done / step;
+  if (percent > 100) percent = 100;
+  my_sprintf(msgText, sizeof msgText, "Percent Read: %d", percent);
+  SetStatusbarText(msgText);
+}
+
+void TVexaBase::Display_Msg_DxfCount() {
+  my_sprintf(msgText, sizeof msgText, "Total Entities Created: %d", currentModel->dxfCount);
+  SetStatusbarText(msgText);
+}
+
+void TVexaBase::Display_Camera_Settings() {
+  if (!MainForm || !currentModel->currentCamera) return;
+  VexaUi()->Event("Display_Camera_Settings");
+}
+
+void TVexaBase::SetCursor_Screen(int id) {
+  if (cursorLocked) return;
+  screenCursor = int16_t(id);
+  VexaUi()->Event("SetCursor_Screen");
+}
+void TVexaBase::SetCursor_ScreenBusy() { SetCursor_Screen(-11); }
+void TVexaBase::SetCursor_ScreenDefault() { SetCursor_Screen(0); }
+void TVexaBase::SetCursor_Window(int id) {
+  if (cursorLocked) return;
+  windowCursor = id;
+  VexaUi()->Event("SetCursor_Window");
+}
+
+void TVexaBase::SetCursor_WindowDefault() {
+  const tag_OBJECT_DATA* m = currentModel;
+  const tag_AREA_UI& a = AreaUi(m);
+  static const int kVertex[6] = {31, 32, 33, 34, 35, 36}, kDrag[6] = {43, 44, 45, 46, 47, 48};
+  int pick = a.vertexPickType;
+  bool pickKnown = pick >= 0 && pick <= 5;
+  int id = 0;
+  if (m->toolMode >= 10 && m->toolMode <= 12) {
+    switch (m->pickTool) {
+      case 1:
+        if (a.rotateGroupOn) id = 37;
+        else if (a.scaleGroupOn) id = 38;
+        else if (a.edgeSlideType) id = 39;
+        else if (a.vertexSnapState) id = 40;
+        else id = pickKnown ? kVertex[pick] : 0;
+        break;
+      case 2: id = a.edgeSlideType ? 39 : 42; break;
+      case 3: id = pickKnown ? kDrag[pick] : 0; break;
+      case 4: id = 41; break;
+      case 6: id = 50; break;
+      default: id = 0; break;
+    }
+  } else if (m->toolMode == 7) {
+    id = m->pickTool == 7 ? 28 : m->pickTool == 8 ? 29 : m->pickTool == 1 ? 30 : 0;
+  }
+  SetCursor_Window(id);
+}
+
+void TVexaBase::MyCursor_Hide() {}
+void TVexaBase::MyCursor_Show() {}
 
 void TVexaBase::Alloc_LayerTreeDlg() {
   try {

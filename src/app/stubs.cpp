@@ -6,8 +6,6 @@
 #include "app/vexabase.h"
 
 void TVexaBase::Set_uvFormatStr() {}
-void TVexaBase::Init_vexaFlags() {}
-void TVexaBase::Init_vexaDoubles() {}
 void TVexaBase::Init_tbBtnLocations() {}
 void TVexaBase::FillDefaults_tb0_BtnLocations() {}
 void TVexaBase::FillDefaults_tb1_BtnLocations() {}
@@ -18,8 +16,6 @@ void TVexaBase::Set_tbBtnLocations() {}
 void TVexaBase::Init_View_Camera(tag_VIEW_CAMERA* camera, int) {
   if (camera) *camera = {};
 }
-void TVexaBase::Init_ArcSegments() {}
-void TVexaBase::Init_TDDD_Maximums() {}
 void TVexaBase::Load_rgbChart() {}
 void TVexaBase::Load_irChart() {}
 void TVexaBase::Free_rgbChart() {}
@@ -27,8 +23,6 @@ void TVexaBase::Free_irChart() {}
 void TVexaBase::Init_Polygon_Reduce_Legacy() {}
 void TVexaBase::StopContextHelp() { helpMode = 0; }
 void TVexaBase::IPC_Client_Free() {}
-void TVexaBase::Clear_Object_All_Mdi() {}
-void TVexaBase::Close_Modeless_Dialogs() {}
 void TVexaBase::Uninit_HtmlHelp() {}
 void TVexaBase::Save_Prefs() {}
 void TVexaBase::Free_alignFaceList() {}
@@ -98,3 +92,7 @@ void TVexaBase::Init_Global_LayerPrefs() {
   batchLayerPrefs2 = d;
   std::memset(batchApply, 0, sizeof batchApply);
 }
+
+// The file layer reports the read position of its handles and buffers.
+bool TVexaBase::InMem_Position(const tag_INMEM_BUFFER*, int64_t*) { return false; }
+int64_t TVexaBase::Handle_Position(void*) { return 0; }

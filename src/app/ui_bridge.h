@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/win32/messages.h"
 
@@ -16,9 +17,43 @@ class WMainAppDialog {
 public:
   virtual ~WMainAppDialog() = default;
 };
+// The layer-tree window of one work area; keeps what the core asked of it.
 class WLayerTreeDialog {
 public:
   virtual ~WLayerTreeDialog() = default;
+  virtual void Show() { visible = true; }
+  virtual void Hide() { visible = false; }
+  virtual HWND Get_Parent() { return parent; }
+  virtual void Set_Parent(HWND p) { parent = p; }
+  virtual void SetTop(int v) { top = v; }
+  virtual void SetLeft(int v) { left = v; }
+  virtual void SetHeight(int v) { height = v; }
+  virtual void LayersList_Show() { listShown = true; }
+  virtual void LayersTree_Hide() { treeShown = false; }
+  virtual void AssignFont() { ++fontAssigned; }
+  bool visible = false, listShown = false, treeShown = true;
+  HWND parent = nullptr;
+  int top = 0, left = 0, height = 0, fontAssigned = 0;
+};
+
+// The window side of one dialog or tool page. A wrapper of the core holds
+// one and forwards to it; without a window side a wrapper has none.
+class TVexaForm {
+public:
+  virtual ~TVexaForm() = default;
+  // 1 for OK, anything else for Cancel or the close box.
+  virtual int ShowModal() { return 0; }
+  virtual void Show() {}
+  virtual void Hide() {}
+  virtual void Set_Parent(HWND) {}
+  virtual HWND Get_Handle() { return this; }
+  virtual void Set_Position(int, int) {}
+  virtual void AssignFont() {}
+  virtual void DoLeaveForm(int) {}
+  virtual void PageClose() {}
+  virtual void Update() {}
+  // Any further operation of a page, by name; the answer of a query.
+  virtual int Call(const char*, int) { return 0; }
 };
 
 // The program's own font object (name, size, style, colour).
@@ -44,12 +79,36 @@ public:
   virtual bool OpenFileBox(const char* title, const char* filter, int* filterIndex, std::string* path);
   virtual bool SaveFileBox(const char* title, const char* filter, int* filterIndex, std::string* path);
   virtual int MonitorCount();
-  // False when the monitor cannot be read.
+  // False when the monitor cannot be read. A null window asks for the work
+  // area of the primary monitor.
   virtual bool MonitorData(HWND window, tag_MONITOR_DATA* data);
   // Null when the wrapper cannot be made (the core runs on without it).
   virtual WMainAppDialog* CreateMainForm();
   virtual WLayerTreeDialog* CreateLayerTreeDialog();
   virtual void StatusText(const char* text);
+  // The form of the dialog held in the global `name`; null when the window
+  // side has none. May throw when the form cannot be made.
+  virtual TVexaForm* CreateForm(const char* name);
+  // The message dialog: 1 when confirmed (OK or Yes), else 0; the "Do NOT
+  // display this message again" box is offered when showNoDisplayBox is set
+  // and its state returned in *noDisplayAgain.
+  virtual int MessageDialog(const char* text, const char* title, int style, bool showNoDisplayBox,
+                            int* noDisplayAgain);
+  // The colour picker: false when it could not be made; colour as 0x00BBGGRR.
+  // custom holds the sixteen custom colour texts in and out.
+  virtual bool ColorDialog(int* colour, std::string custom[16]);
+  // The folder browser: false on cancel.
+  virtual bool BrowseFolder(const char* start, std::string* folder);
+  // The save box calls back when its type changes: index 0-based, the name
+  // to show comes back.
+  using TypeChangeHook = void (*)(int index, const char* openedName, std::string* shownName);
+  virtual bool SaveFileBoxHooked(const char* title, const char* filter, int* filterIndex, std::string* path,
+                                 TypeChangeHook hook, const char* openedName);
+  // Open box with multiple selection: the chosen full paths.
+  virtual bool OpenFileBoxMulti(const char* title, const char* filter, int* filterIndex, const char* folder,
+                                std::vector<std::string>* paths);
+  // Starts a program with an argument vector; no shell. False when it could not start.
+  virtual bool StartProgram(const char* path, const char* const* argv);
   // Calls the core makes into the main form, the renderer and the view,
   // named as the core method that made them.
   virtual void Event(const char* what);

@@ -23,12 +23,14 @@ enum : unsigned {
 };
 
 const char* const kCursorNames[46] = {
-    "CURSOR_05", "CURSOR_06", "CURSOR_07", "CURSOR_08", "CURSOR_09", "CURSOR_10", "CURSOR_11", "CURSOR_12",
-    "CURSOR_13", "CURSOR_14", "CURSOR_15", "CURSOR_16", "CURSOR_17", "CURSOR_18", "CURSOR_19", "CURSOR_20",
-    "CURSOR_21", "CURSOR_22", "CURSOR_23", "CURSOR_24", "CURSOR_25", "CURSOR_26", "CURSOR_27", "CURSOR_28",
-    "CURSOR_29", "CURSOR_30", "CURSOR_31", "CURSOR_32", "CURSOR_33", "CURSOR_34", "CURSOR_35", "CURSOR_36",
-    "CURSOR_37", "CURSOR_38", "CURSOR_39", "CURSOR_40", "CURSOR_41", "CURSOR_42", "CURSOR_43", "CURSOR_44",
-    "CURSOR_45", "CURSOR_46", "CURSOR_47", "CURSOR_48", "CURSOR_49", "CURSOR_50"};
+    "Ellipse1",       "Ellipse2",     "FloodB",        "FloodS",       "Hand",          "Line",
+    "Pen1",           "Pen2",         "Pick1",         "Pick2",        "Pick3",         "Pick4",
+    "Polygon1",       "Polygon2",     "Rect1",         "Rect2",        "River",         "Move",
+    "Park",           "East",         "West",          "North",        "South",         "Triangle",
+    "Quad",           "Vertex",       "VertexFirst",   "VertexConnect", "VertexAnywhere", "VertexErase",
+    "VertexClearAll", "VertexSwitchFirst", "VertexRotate", "VertexScale", "VertexSlide", "VertexSnap",
+    "AddEdge",        "PickEdge",     "DragFirst",     "DragConnect",  "DragAnywhere",  "DragErase",
+    "DragClearAll",   "DragSwitchFirst", "AddTriangle", "TapeMeasure"};
 }  // namespace
 
 TVexaBase::TVexaBase() {
@@ -42,7 +44,7 @@ TVexaBase::TVexaBase() {
   for (int i = 5; i <= 50; ++i) cursorNames[i] = kCursorNames[i - 5];
   fpuOwnExceptions = kFpDenormal | kFpUnderflow | kFpPrecision;
   fpuGlExceptions = kFpInvalid | kFpDenormal | kFpDivZero | kFpOverflow | kFpUnderflow | kFpPrecision;
-  lights = {};
+  Init_Default_Lights();
 
   Core_Trace("fonts");
   try {
@@ -116,6 +118,7 @@ TVexaBase::TVexaBase() {
   Core_Trace("Init_vexaDoubles");
   Init_vexaDoubles();
 
+  batchUpperFaces = batchLowerFaces = 1;
   confirmMerge = 1;
   static const char* const kTextureFormats[4] = {"Same Format", "BMP", "JPG", "PNG"};
   textureFormatCount = 4;
@@ -149,11 +152,14 @@ TVexaBase::TVexaBase() {
   toolbarLayoutNames[3] = "Large Window With Popup";
   toolbarLayoutNames[4] = "Large Window With Tool Palette On Left";
 
+  Init_Value_Steps();
   Core_Trace("Alloc_TagNames");
   Alloc_avTagNames();
   Alloc_aw_TagNames();
   Alloc_seq_TagNames();
   Alloc_WorldsPlayer_TagNames();
+  Fill_Joint_Name_Tables();
+  Init_Tool_Options();
 
   workAreaCount = 12;
   for (int i = -1; i < workAreaCount; ++i) {
@@ -163,10 +169,17 @@ TVexaBase::TVexaBase() {
   }
   currentModel = &workAreas[0];
 
+  demStepIndex = 2;
+  demWriteStep = 4;
+  demPickedStep = 10;
   Core_Trace("Init_ArcSegments");
   Init_ArcSegments();
   Core_Trace("Init_TDDD_Maximums");
   Init_TDDD_Maximums();
+  Init_Default_Color_Tables();
+  std::memcpy(colorMap, defaultColorMap, sizeof colorMap);
+  std::memcpy(demColorMap, defaultDemColorMap, sizeof demColorMap);
+  std::memcpy(vsColorMap, defaultVsColorMap, sizeof vsColorMap);
   for (int i = 0; i < 15; ++i) prefPageVisible[i] = 1;
   Core_Trace("Init_Global_LayerPrefs");
   Init_Global_LayerPrefs();
@@ -258,6 +271,7 @@ void TVexaBase::Init_WorkArea() {
   m->cloudColorTemp.Clear();
   m->embeddedImages.Clear();
   m->kmzTexts[0] = "Model";
+  Init_WorkArea_Tools(m);
   m->fileNumber = 1;
 }
 

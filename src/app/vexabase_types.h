@@ -5,4 +5,7 @@
 #include "geometry/math_types.h"
 #include "model/memory.h"
 #include "model/records.h"
+#include "app/settings.h"
 #include "app/ui_bridge.h"
+
+struct tag_INMEM_BUFFER;

@@ -70,13 +70,6 @@ void TVexaBase::Build_Regions_Bodies() {}
 void TVexaBase::BuildBlocks() {}
 void TVexaBase::Setup_By_Color_Save() {}
 
-// ---- view, windows and commands -------------------------------------------------------------
-void TVexaBase::aka_Close_Viewer(int) {
-  currentModel->viewOpen = 0;
-  event("aka_Close_Viewer");
-}
-void TVexaBase::aka_Open_Viewer() { event("aka_Open_Viewer"); }
-void TVexaBase::aka_View_3D() { event("aka_View_3D"); }
 int TVexaBase::aka_Get_demWriteStep() {
   static const int steps[4] = {1, 2, 4, 8};
   return demStepIndex >= 0 && demStepIndex < 4 ? steps[demStepIndex] : 1;
@@ -92,17 +85,8 @@ void TVexaBase::Free_All_Roaming_Cameras() {
   m->roamingCameras.Clear();
   m->roamingCameras.Add(m->currentCamera);
 }
-void TVexaBase::Display_Camera_Settings() { event("Display_Camera_Settings"); }
-void TVexaBase::Display_InMsg1(const char* text) { SetStatusbarText(text); }
-void TVexaBase::LayerEditDlg_Set_Total_PET_Edit() {}
 void TVexaBase::LayerTreeDlg_ClearLayersList() {
   if (currentModel->layerTreeDlg) event("LayerTreeDlg_ClearLayersList");
-}
-void TVexaBase::LayerTreeDlg_LayersTree_Hide() {
-  if (currentModel->layerTreeDlg) event("LayerTreeDlg_LayersTree_Hide");
-}
-void TVexaBase::LayerTreeDlg_LayersList_Show() {
-  if (currentModel->layerTreeDlg) event("LayerTreeDlg_LayersList_Show");
 }
 void TVexaBase::LayerTreeDlg_LayersTree_Clear() {
   if (currentModel->layerTreeDlg) event("LayerTreeDlg_LayersTree_Clear");
@@ -122,12 +106,6 @@ void TVexaBase::LayerTreeDlg_LayersTree_RemoveNoData() {
 void TVexaBase::MainForm_SelectDisplayPanel() { event("MainForm_SelectDisplayPanel"); }
 void TVexaBase::MainForm_OGL_Free_Other_DisplayLists() {}
 void TVexaBase::StopFilmstripTimer() {}
-void TVexaBase::Open_Special_Page(int page) { event(page == 2 ? "Open_Special_Page(2)" : page == 1 ? "Open_Special_Page(1)" : "Open_Special_Page(0)"); }
-void TVexaBase::DemDlg_Set_DemStepCombo_ItemIndex(int) {}
-void TVexaBase::SetCursor_ScreenBusy() {}
-void TVexaBase::SetCursor_ScreenDefault() {}
-void TVexaBase::SetCursor_WindowDefault() {}
-int TVexaBase::Do_LayersDlg() { return 0; }
 void TVexaBase::Cm_Layers_Apply_Batch_Attributes() { event("Cm_Layers_Apply_Batch_Attributes"); }
 // Inverts every layer's transparency without asking, as the pipeline calls it.
 void TVexaBase::Cm_Layers_Invert_All_Transparencies() {

@@ -157,8 +157,10 @@ TEST_F(IoTest, OpeningFailsQuietlyOrWithTheWriteMessage) {
   EXPECT_EQ(ui.messages[0].title, "Write File");
   core->clipMapSaving = 1;
   core->quietMode = 1;
+  // A quiet run shows no box: the text goes to stderr.
+  testing::internal::CaptureStderr();
   EXPECT_EQ(core->MyFile_OpenWrite(bad.c_str()), 0u);
-  EXPECT_EQ(ui.messages.size(), 2u);
-  EXPECT_EQ(ui.messages[1].text, bad + "\nCan NOT write to this disk.");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(bad + "\nCan NOT write to this disk."), std::string::npos);
+  EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(core->openWriteFailures, 1);
 }

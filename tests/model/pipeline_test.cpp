@@ -85,6 +85,7 @@ const Tri kT2{{{0, 0, 0}, {2, 4, 0}, {0, 4, 0}}};
 }  // namespace
 
 TEST_F(PipelineTest, RawModelBecomesConsistent) {
+  core->Open_AlwaysOn_Dialogs();  // the tool palette that takes the layer page
   core->importFileKind = 7;
   core->inputType = 0;
   core->colorMap[1][0] = 255;
@@ -154,7 +155,9 @@ TEST_F(PipelineTest, RawModelBecomesConsistent) {
 
   EXPECT_EQ(core->areaHasData, 1);
   EXPECT_EQ(m->displayListsDirty, 1);
-  EXPECT_TRUE(sawEvent("Open_Special_Page(0)"));
+  ASSERT_TRUE(ui.forms.count("LayerEditDlg"));
+  const auto& pageCalls = ui.forms["LayerEditDlg"]->calls;
+  EXPECT_NE(std::find(pageCalls.begin(), pageCalls.end(), std::make_pair(std::string("SetPage"), 0)), pageCalls.end());
   EXPECT_TRUE(sawEvent("LayerTreeDlg_Build_LayersTree"));
 }
 

@@ -1,0 +1,385 @@
+// Starting values of the core: the stored settings, lights, colour tables,
+// pens, joint-name tables, arc segments, output limits, value-button steps,
+// tool options and the tool state of each work area.
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+
+namespace {
+#define VEXA_FLAG_MEMBER(index, name, value) &TVexaBase::name,
+constexpr int32_t TVexaBase::* kFlagMembers[] = {VEXA_FLAGS(VEXA_FLAG_MEMBER)};
+#undef VEXA_FLAG_MEMBER
+#define VEXA_DOUBLE_MEMBER(index, name, value) &TVexaBase::name,
+constexpr double TVexaBase::* kDoubleMembers[] = {VEXA_DOUBLES(VEXA_DOUBLE_MEMBER)};
+#undef VEXA_DOUBLE_MEMBER
+#define VEXA_INDEX(index, name, value) index,
+constexpr int kFlagIndexes[] = {VEXA_FLAGS(VEXA_INDEX)};
+constexpr int kDoubleIndexes[] = {VEXA_DOUBLES(VEXA_INDEX)};
+#undef VEXA_INDEX
+
+constexpr bool InFileOrder(const int* v, int n) {
+  for (int i = 0; i < n; ++i)
+    if (v[i] != i) return false;
+  return true;
+}
+static_assert(sizeof kFlagMembers / sizeof kFlagMembers[0] == TVexaBase::kFlagCount);
+static_assert(sizeof kDoubleMembers / sizeof kDoubleMembers[0] == TVexaBase::kDoubleCount);
+static_assert(InFileOrder(kFlagIndexes, TVexaBase::kFlagCount), "settings out of file order");
+static_assert(InFileOrder(kDoubleIndexes, TVexaBase::kDoubleCount), "settings out of file order");
+
+const char* const kJointNames[4][82] = {
+    {"Unassigned", "Pelvis",      "Torso",       "Neck",        "Head",        "R_Sternum",   "RU_Arm",
+     "RL_Arm",     "R_Hand",      "R_Fingers",   "L_Sternum",   "LU_Arm",      "LL_Arm",      "L_Hand",
+     "L_Fingers",  "RU_Leg",      "RL_Leg",      "R_Foot",      "R_Toes",      "LU_Leg",      "LL_Leg",
+     "L_Foot",     "L_Toes",      "Neck2",       "Tail",        "Tail2",       "Tail3",       "Tail4",
+     "Obj",        "Obj2",        "Obj3",        "Hair",        "Hair2",       "Hair3",       "Hair4",
+     "R_Breast",   "L_Breast",    "R_Eye",       "L_Eye",       "Lip_Upper",   "Nose",        "R_Ear",
+     "L_Ear",      "R_Brow",      "L_Brow",      "R_Lid",       "L_Lid",       "R_Cheek",     "L_Cheek",
+     "R_Lip_Upper", "L_Lip_Upper", "Lip_Lower",  "R_Lip_Lower", "L_Lip_Lower", "Chin",        "Torso2",
+     "Chest",      "R_Brow_Outer", "L_Brow_Outer", "R1_Finger1", "R1_Finger2", "R2_Finger1",  "R2_Finger2",
+     "R3_Finger1", "R3_Finger2",  "R4_Finger1",  "R4_Finger2",  "R5_Finger1",  "R5_Finger2",  "L1_Finger1",
+     "L1_Finger2", "L2_Finger1",  "L2_Finger2",  "L3_Finger1",  "L3_Finger2",  "L4_Finger1",  "L4_Finger2",
+     "L5_Finger1", "L5_Finger2",  "Muscle",      "Mandible",    "Fat"},
+    {},
+    {},
+    {"UNASSIGNED", "pelvis", "back", "neck", "head", "rtsternum", "rtshoulder", "rtelbow", "rtwrist", "rtfingers",
+     "lfsternum", "lfshoulder", "lfelbow", "lfwrist", "lffingers", "rthip", "rtknee", "rtankle", "rttoes", "lfhip",
+     "lfknee", "lfankle", "lftoes", "back2", "tail", "mouth", "nose", "rtear", "lfear", "back3", "tail2", "tail3",
+     "tail4"}};
+// The SEQ names; the AW names are these with "aw_" in front.
+const char* const kSeqNames[82] = {
+    "Unassigned", "pelvis",     "back",       "neck",       "head",       "rtsternum",  "rtshoulder", "rtelbow",
+    "rtwrist",    "rtfingers",  "lfsternum",  "lfshoulder", "lfelbow",    "lfwrist",    "lffingers",  "rthip",
+    "rtknee",     "rtankle",    "rttoes",     "lfhip",      "lfknee",     "lfankle",    "lftoes",     "neck2",
+    "tail",       "tail2",      "tail3",      "tail4",      "obj",        "obj2",       "obj3",       "hair",
+    "hair2",      "hair3",      "hair4",      "rtbreast",   "lfbreast",   "rteye",      "lfeye",      "lipupper",
+    "nose",       "rtear",      "lfear",      "rtbrow",     "lfbrow",     "rtlid",      "lflid",      "rtcheek",
+    "lfcheek",    "rtlipupper", "lflipupper", "liplower",   "rtliplower", "lfliplower", "chin",       "back2",
+    "chest",      "rtbrowouter", "lfbrowouter", "rt1finger1", "rt1finger2", "rt2finger1", "rt2finger2",
+    "rt3finger1", "rt3finger2", "rt4finger1", "rt4finger2", "rt5finger1", "rt5finger2", "lf1finger1",
+    "lf1finger2", "lf2finger1", "lf2finger2", "lf3finger1", "lf3finger2", "lf4finger1", "lf4finger2",
+    "lf5finger1", "lf5finger2", "muscle",     "mandible",   "fat"};
+
+void FillTable(char (*table)[80], int which) {
+  if (!table) return;
+  for (int i = 0; i < 82; ++i) {
+    char name[80];
+    switch (which) {
+      case 0: my_strcpy(name, sizeof name, kJointNames[0][i]); break;
+      case 1:
+        if (i == 0)
+          my_strcpy(name, sizeof name, "UNASSIGNED");
+        else
+          my_sprintf(name, sizeof name, "aw_%s", kSeqNames[i]);
+        break;
+      case 2: my_strcpy(name, sizeof name, kSeqNames[i]); break;
+      default:
+        if (i < 33)
+          my_strcpy(name, sizeof name, kJointNames[3][i]);
+        else
+          my_sprintf(name, sizeof name, "unknown%d", i - 32);
+        break;
+    }
+    my_strcpy(table[i], 80, name);
+  }
+}
+
+void Set3(uint8_t* e, int r, int g, int b) {
+  e[0] = uint8_t(r);
+  e[1] = uint8_t(g);
+  e[2] = uint8_t(b);
+}
+// Steady rise between two given ends of a band.
+void Band(uint8_t (*map)[3], int first, int last, const int a[3], const int b[3]) {
+  for (int i = first; i <= last; ++i)
+    for (int k = 0; k < 3; ++k) map[i][k] = uint8_t(a[k] + (b[k] - a[k]) * (i - first) / (last - first));
+}
+}  // namespace
+
+int32_t* TVexaBase::FlagAt(int index) {
+  return index >= 0 && index < kFlagCount ? &(this->*kFlagMembers[index]) : nullptr;
+}
+double* TVexaBase::DoubleAt(int index) {
+  return index >= 0 && index < kDoubleCount ? &(this->*kDoubleMembers[index]) : nullptr;
+}
+
+void TVexaBase::Init_vexaFlags() {
+#define VEXA_SET_FLAG(index, name, value) name = value;
+  VEXA_FLAGS(VEXA_SET_FLAG)
+#undef VEXA_SET_FLAG
+  Build_Toolbar_Param_Table();
+}
+
+void TVexaBase::Init_vexaDoubles() {
+#define VEXA_SET_DOUBLE(index, name, value) name = value;
+  VEXA_DOUBLES(VEXA_SET_DOUBLE)
+#undef VEXA_SET_DOUBLE
+}
+
+void TVexaBase::Build_Toolbar_Param_Table() {
+  int32_t* const table[60] = {
+#define VEXA_TB_ROW(p) &tb0_##p, &tb1_##p, &tb2_##p, &tb3_##p, &tb4_##p
+      VEXA_TB_ROW(PlaceToolDock),    VEXA_TB_ROW(PlaceUpperToolbar), VEXA_TB_ROW(PlaceLowerToolbar),
+      VEXA_TB_ROW(PlaceVerticalToolbar), VEXA_TB_ROW(UseUpperToolbar), VEXA_TB_ROW(UseVerticalToolbar),
+      VEXA_TB_ROW(SetUpperRows),     VEXA_TB_ROW(SetLowerRows),      VEXA_TB_ROW(SetVerticalColumns),
+      VEXA_TB_ROW(SetGap),           VEXA_TB_ROW(PopupRows),         VEXA_TB_ROW(PopupColumns)
+#undef VEXA_TB_ROW
+  };
+  std::memcpy(tbParams, table, sizeof table);
+}
+
+void TVexaBase::Init_Default_Lights() {
+  lights = {};
+  lights.globalAmbient[0] = lights.globalAmbient[1] = lights.globalAmbient[2] = 0.2f;
+  lights.globalAmbient[3] = 1.0f;
+  lights.localViewer = 0;
+  lights.twoSided = 1;
+  lights.modelFlag = 0;
+  for (int i = 0; i < 8; ++i) {
+    tag_OGL_LIGHT& l = lights.light[i];
+    l.enabled = i == 0;
+    float d = i == 0 ? 1.0f : 0.5f;
+    const float ambient[4] = {0, 0, 0, 1}, diffuse[4] = {d, d, d, 1}, specular[4] = {0, 0, 0, 1},
+                position[4] = {0, 0, 1, 0};
+    std::memcpy(l.ambient, ambient, sizeof ambient);
+    std::memcpy(l.diffuse, diffuse, sizeof diffuse);
+    std::memcpy(l.specular, specular, sizeof specular);
+    std::memcpy(l.position, position, sizeof position);
+    l.spotDirection[0] = l.spotDirection[1] = 0;
+    l.spotDirection[2] = -1;
+    l.spotExponent = 0;
+    l.spotCutoff = 180;
+    l.constantAttenuation = 1;
+    l.linearAttenuation = l.quadraticAttenuation = 0;
+  }
+}
+
+void TVexaBase::Fill_Joint_Name_Tables() {
+  FillTable(avTagNames, 0);
+  FillTable(awTagNames, 1);
+  FillTable(seqTagNames, 2);
+  FillTable(worldsPlayerTagNames, 3);
+}
+
+void TVexaBase::Init_Default_Color_Tables() {
+  uint8_t (*m)[3] = defaultColorMap;
+  std::memset(defaultColorMap, 0, sizeof defaultColorMap);
+  static const int kFirst[9][3] = {{255, 0, 0}, {255, 255, 0}, {0, 255, 0},     {0, 255, 255},  {0, 0, 255},
+                                   {255, 0, 255}, {255, 255, 255}, {128, 128, 128}, {192, 192, 192}};
+  for (int i = 0; i < 9; ++i) Set3(m[i + 1], kFirst[i][0], kFirst[i][1], kFirst[i][2]);
+  // 24 hues 15 degrees apart, each at five brightness levels with a paler
+  // variant after each.
+  static const int kLevels[5] = {255, 165, 127, 76, 38};
+  for (int g = 0; g < 24; ++g) {
+    int sector = g / 4, k = g % 4;
+    int up = 255 * k / 4, down = 255 * (4 - k) / 4;
+    int hue[3];
+    switch (sector) {
+      case 0: hue[0] = 255, hue[1] = up, hue[2] = 0; break;
+      case 1: hue[0] = down, hue[1] = 255, hue[2] = 0; break;
+      case 2: hue[0] = 0, hue[1] = 255, hue[2] = up; break;
+      case 3: hue[0] = 0, hue[1] = down, hue[2] = 255; break;
+      case 4: hue[0] = up, hue[1] = 0, hue[2] = 255; break;
+      default: hue[0] = 255, hue[1] = 0, hue[2] = down; break;
+    }
+    for (int level = 0; level < 5; ++level) {
+      int L = kLevels[level];
+      uint8_t* dark = m[10 + g * 10 + level * 2];
+      uint8_t* pale = dark + 3;
+      for (int c = 0; c < 3; ++c) {
+        int v = (hue[c] * L * 2 + 255) / 510;  // rounded
+        dark[c] = uint8_t(v);
+        pale[c] = uint8_t(v + (L - v) / 2);
+      }
+    }
+  }
+  static const int kGreys[6] = {84, 118, 160, 192, 192, 255};
+  for (int i = 0; i < 6; ++i) Set3(m[250 + i], kGreys[i], kGreys[i], kGreys[i]);
+  static const uint8_t kDisplay[79][3] = {
+      {147, 175, 218}, {147, 175, 218}, {109, 255, 128}, {172, 176, 180}, {100, 100, 100}, {255, 0, 0},
+      {140, 140, 140}, {147, 175, 218}, {132, 132, 132}, {210, 213, 182}, {200, 168, 132}, {240, 0, 0},
+      {255, 255, 255}, {147, 175, 218}, {147, 175, 218}, {230, 230, 230}, {147, 175, 218}, {255, 255, 255},
+      {255, 0, 0},     {255, 255, 0},   {76, 0, 0},      {80, 160, 80},   {255, 255, 0},   {255, 0, 0},
+      {0, 0, 255},     {185, 185, 185}, {188, 188, 188}, {0, 255, 255},   {240, 200, 240}, {255, 0, 0},
+      {0, 0, 255},     {255, 255, 255}, {0, 255, 0},     {255, 0, 0},     {192, 192, 192}, {144, 170, 180},
+      {172, 192, 196}, {255, 0, 0},     {0, 255, 0},     {0, 0, 255},     {0, 245, 0},     {245, 0, 0},
+      {255, 191, 0},   {192, 192, 192}, {76, 0, 0},      {220, 160, 0},   {245, 0, 245},   {240, 100, 100},
+      {130, 130, 130}, {173, 90, 90},   {65, 148, 44},   {0, 200, 0},     {176, 100, 100}, {192, 192, 192},
+      {130, 0, 0},     {230, 230, 0},   {130, 0, 0},     {130, 130, 130}, {80, 160, 80},   {240, 100, 100},
+      {185, 185, 185}, {255, 255, 0},   {255, 0, 0},     {255, 0, 0},     {0, 0, 255},     {255, 255, 0},
+      {130, 130, 130}, {130, 0, 0},     {80, 160, 80},   {240, 100, 100}, {185, 185, 185}, {220, 160, 0},
+      {245, 0, 245},   {240, 200, 240}, {173, 90, 90},   {188, 188, 188}, {220, 160, 0},   {236, 186, 149},
+      {132, 132, 132}};
+  std::memcpy(m[256], kDisplay, sizeof kDisplay);
+
+  uint8_t (*e)[3] = defaultDemColorMap;
+  static const int kBelow[5][3] = {{0, 0, 248}, {20, 60, 180}, {40, 100, 200}, {48, 124, 224}, {60, 168, 248}};
+  for (int i = 0; i < 5; ++i) Set3(e[i], kBelow[i][0], kBelow[i][1], kBelow[i][2]);
+  for (int k = 0; k <= 37; ++k) Set3(e[5 + k], 0, 104 + 4 * k, 0);
+  for (int k = 0; k <= 40; ++k) Set3(e[43 + k], 32 + 4 * k, 80 + 4 * k, 16 + 4 * k);
+  static const int kYg[2][3] = {{108, 120, 28}, {232, 248, 60}}, kOchre[2][3] = {{120, 104, 28}, {248, 220, 62}},
+                   kLight[2][3] = {{120, 80, 28}, {248, 168, 60}};
+  Band(e, 84, 115, kYg[0], kYg[1]);
+  Band(e, 116, 148, kOchre[0], kOchre[1]);
+  Band(e, 149, 167, kLight[0], kLight[1]);
+  for (int k = 0; k <= 40; ++k) Set3(e[168 + k], 80 + 4 * k, 48 + 4 * k, 16 + 4 * k);
+  for (int k = 0; k <= 34; ++k) Set3(e[209 + k], 80 + 4 * k, 80 + 4 * k, 80 + 4 * k);
+  Set3(e[244], 147, 175, 218);
+  static const int kPens[10][3] = {{0, 0, 192},   {0, 0, 240}, {166, 202, 240}, {192, 192, 0}, {240, 240, 0},
+                                   {192, 0, 0},   {240, 0, 0}, {0, 192, 192},   {0, 240, 240}, {128, 0, 128}};
+  for (int i = 0; i < 10; ++i) Set3(e[245 + i], kPens[i][0], kPens[i][1], kPens[i][2]);
+  Set3(e[255], 252, 0, 0);
+
+  static const int kVs[16][3] = {{0, 0, 0},      {0, 102, 153},  {0, 136, 0},    {0, 119, 68},
+                                 {153, 0, 0},    {68, 51, 68},   {153, 119, 0},  {119, 119, 119},
+                                 {0, 0, 0},      {17, 170, 221}, {17, 204, 17},  {17, 187, 119},
+                                 {221, 34, 34},  {119, 102, 119}, {221, 204, 17}, {238, 238, 238}};
+  for (int i = 0; i < 64; ++i) Set3(defaultVsColorMap[i], kVs[i % 16][0], kVs[i % 16][1], kVs[i % 16][2]);
+}
+
+void TVexaBase::Init_ArcSegments() {
+  static const int kSegments[2][10] = {{4, 8, 12, 16, 20, 24, 28, 32, 32, 24}, {8, 8, 8, 8, 8, 8, 8, 8, 32, 8}};
+  std::memcpy(arcSegments, kSegments, sizeof kSegments);
+}
+
+void TVexaBase::Init_TDDD_Maximums() {
+  std::memset(tdddMaximums, 0, sizeof tdddMaximums);
+  struct Row {
+    int cls, units, vertices, edges, faces;
+  };
+  static const Row kRows[] = {
+      {0, 0, 32767, 0, 0},
+      {1, 16000, 15000, 30000, 15000},
+      {2, 16000, 16777216, 16777216, 16777216},
+      {3, 0, 65530, 0, 65530},
+      {4, 0, 2147483647, 0, 2147483647},
+      {5, 0, 30000, 0, 30000},
+      {6, 0, 65530, 65530, 65530},
+      {10, 0, 65535, 0, 65535},
+      {13, 0, 0, 0, 65535},
+      {14, 0, 15000, 0, 5000},
+      {15, 0, 15000, 0, 5000},
+      {16, 0, 50000, 0, 50000},
+      {32, 0, 2147483647, 0, 2147483647},
+  };
+  for (const Row& r : kRows) {
+    int* t = tdddMaximums[r.cls];
+    t[0] = r.units, t[1] = r.vertices, t[2] = r.edges, t[3] = r.faces;
+  }
+}
+
+void TVexaBase::Init_Value_Steps() {
+  tag_VALUE_STEPS& v = valueSteps;
+  v = {};
+  v.layerEditVertex[0] = 0.01, v.layerEditVertex[1] = 5.0;
+  v.rotate[0] = 1.0, v.rotate[1] = 5.0;
+  v.scale[0] = 0.01, v.scale[1] = 5.0;
+  const double adjust[4] = {0.01, 0.01, 1.0, 0.01};
+  for (int i = 0; i < 4; ++i) v.layerAdjust[i][0] = adjust[i], v.layerAdjust[i][1] = 5.0;
+  v.slide[0] = 0.01, v.slide[1] = 5.0;
+  v.avatarJoint[0] = 0.001, v.avatarJoint[1] = 5.0;
+  v.avatarRotate = 1.0;
+  v.avatarTranslate[0] = v.avatarMove[0] = 0.001;
+  v.avatarTranslate[1] = v.avatarMove[1] = 5.0;
+  v.avatarStageXY[0] = v.avatarStageZ[0] = 0.1;
+  v.avatarStageXY[1] = v.avatarStageZ[1] = 5.0;
+  v.avatarFacing = 1.0;
+  v.avatarGhost[0] = 0.1, v.avatarGhost[1] = 5.0;
+  v.createUV = 0.0001;
+  v.modifyQuads = v.object = 1.0;
+  v.reduction = 0;
+  v.reductionStep = 10;
+}
+
+void TVexaBase::Init_Tool_Options() {
+  ghostPastFrames = ghostFutureFrames = 1;
+  ghostValues[0] = ghostValues[1] = 0.5, ghostValues[2] = 0.0;
+  seqInOutFlags[0] = seqInOutFlags[1] = seqInOutFlags[2] = 1;
+  backgroundChanged = 1;
+  for (double& t : mergeTolerance) t = 0.0001;
+  for (double& s : outputScale) s = 1.0;
+  inputScale = unitFactors[0] = unitFactors[1] = 1.0;
+  scaleFactorAxis = 2;
+  demPageScale = seqScale[0] = seqScale[1] = 1.0;
+  outputScaleSetTo = 0.1;
+  joinOpenPolylineDistance = 0.001;
+  triToQuadAngles[0] = 5.0, triToQuadAngles[1] = 130.0;
+  greyWeights[0] = 0.299, greyWeights[1] = 0.587, greyWeights[2] = 0.114;
+  my_strcpy(thumbPrefix, sizeof thumbPrefix, "tn_");
+  // The kinds of the thumbnail command line: DXF, Imagine, LightWave,
+  // VideoScape, Sculpt scenes, 3D Studio, trueSpace, Wavefront, STL, VRML,
+  // RealiMation, Lightscape, RenderWare, Maya RTG, XGL, STK, CableMod.
+  static const int kThumbKinds[17] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 18, 19, 20, 24, 29, 43, 44};
+  std::memset(thumbKinds, 0, sizeof thumbKinds);
+  for (int k : kThumbKinds) thumbKinds[k] = 1;
+  std::memcpy(thumbKinds2, thumbKinds, sizeof thumbKinds);
+  thumbWidth = thumbHeight = 64;
+  bitmapTo3dJoin = bitmapTo3dFaces = bitmapTo3dExtrude = 1;
+  bitmapTo3dHeight = 10.0;
+  bitmapToXyz[0] = bitmapToXyz[1] = 10.0, bitmapToXyz[2] = 1.0;
+  for (double& s : clipMapObjectSize) s = 1.0;
+  clipMapGamma = 0.4545454;
+  const double clip[8] = {0, 0, 1.0, 1.0, 1.0, 0, 1.0, 1.0};
+  std::memcpy(clipMapValues, clip, sizeof clip);
+  my_strcpy(clipMapSuffix, sizeof clipMapSuffix, "_m");
+  uvStep = 0.0001;
+  meshToDem[0] = meshToDem[1] = 10.0, meshToDem[2] = 1.0;
+  keyRotationStep = 15.0;
+  const double pens[10] = {-30.0, -20.0, -10.0, 3.0, 5.0, 10.0, 15.0, 20.0, 25.0, 30.0};
+  std::memcpy(demAddHeightPens, pens, sizeof pens);
+  demEditorWidth = demEditorHeight = 420;
+  demDistanceSpacing[0] = demDistanceSpacing[1] = 30.0;
+  demMultSpacing[0] = 1.0, demMultSpacing[1] = 10.0;
+  demInterval = 1.0;
+  demMapStepChoice = 2;
+  demMapSteps[0] = 1.0, demMapSteps[1] = 10.0;
+  my_strcpy(dxfPrimaryFont, sizeof dxfPrimaryFont, "txt");
+  dxfBigFont[0] = 0;
+  my_strcpy(exportAuthorName, sizeof exportAuthorName, "Unknown");
+  my_strcpy(mayaVersion, sizeof mayaVersion, "6.0");
+  mtxAnimFrames = 30;
+  mtxAnimValues[0] = 60.0, mtxAnimValues[1] = 1.0;
+  directxAnimFrames = 30;
+  my_strcpy(directxFramePrefix, sizeof directxFramePrefix, "Frame_");
+  my_strcpy(directxMaterialPrefix, sizeof directxMaterialPrefix, "Mat_");
+  my_strcpy(textFontFace, sizeof textFontFace, "Times New Roman");
+  textCharset = 0, textPitch = 1, textPointStep = 3;
+  textReduce = textJoin = textFaces = textExtrude = 1;
+  textValues[0] = 1.0, textValues[1] = 0.1, textValues[2] = 0.25;
+  my_strcpy(xyzDelimiters, sizeof xyzDelimiters, ", ;");
+  xyzNoData = -9999.0;
+  xyzZScale = 1.0;
+  for (int i = 0; i < 3; ++i) dialogFirstShow[i] = dialogPlace[i] = 1;
+  for (int i = 0; i < 26; ++i) {
+    static const int kPens[26] = {2, 3, 1, 5, 7, 4, 9, 16, 7, 1, 2, 1, 5, 7, 3, 1, 9, 1, 2, 11, 3, 1, 40, 9, 30, 20};
+    drawPens[i] = kPens[i];
+  }
+  for (int i = 0; i < 16; ++i) {
+    my_strcpy(customColors[i], sizeof customColors[i], "ColorA=000000");
+    customColors[i][5] = char('A' + i);
+  }
+}
+
+TVexaBase::tag_AREA_UI& TVexaBase::AreaUi(const tag_OBJECT_DATA* m) {
+  if (!m) m = currentModel;
+  if (m >= &workAreas[0] && m < &workAreas[12]) return areaUi[m - &workAreas[0]];
+  return areaUi[12];
+}
+
+void TVexaBase::Init_WorkArea_Tools(tag_OBJECT_DATA* m) {
+  tag_AREA_UI& a = AreaUi(m);
+  a = {};
+  static const float kColors[6][3] = {{1, 0, 0}, {1, 0, 1}, {0, 1, 1}, {1, 1, 0}, {0, 0, 1}, {0, 1, 0}};
+  std::memcpy(a.measureColors, kColors, sizeof kColors);
+  a.measureLineWidths[0] = a.measureLineWidths[1] = 2.0f;
+  a.measurePointSizes[0] = a.measurePointSizes[1] = a.measurePointSizes[2] = 4.0f;
+  for (int& s : a.measureSwitches) s = 1;
+  a.joinToolFlag = 1;
+  a.nextDxfCountShow = 10;
+  a.demPaintColor = 1;
+  a.kmzFlags[0] = a.kmzFlags[1] = a.kmzFlags[2] = a.kmzFlags[3] = 1;
+  a.kmzScale[0] = a.kmzScale[1] = a.kmzScale[2] = 1.0;
+  my_strcpy(a.kmzFolders[0], sizeof a.kmzFolders[0], "Models");
+  my_strcpy(a.kmzFolders[1], sizeof a.kmzFolders[1], "Images");
+}

@@ -1,0 +1,319 @@
+// Tool pages docked in the tool palette, the always-on windows, and the
+// one-line forwarders to them, to the layer-tree window and to the view.
+#include <new>
+#include <type_traits>
+
+#include "app/vexabase.h"
+#include "ui/wrappers.h"
+#include "view/viewbase.h"
+
+namespace {
+// Makes the wrapper into its global; a failure is reported as out of memory.
+template <class W>
+bool Create(TVexaBase* core, W*& global, const char* name) {
+  try {
+    global = new W;
+  } catch (...) {
+    global = nullptr;
+    core->Display_OutOfMemory_Msg(name, 8);
+    return false;
+  }
+  return true;
+}
+
+template <class W>
+void Discard(W*& global, bool undock = true, bool hide = true) {
+  if (!global) return;
+  if (hide) global->Hide();
+  if (undock) global->Set_Parent(nullptr);
+  delete global;
+  global = nullptr;
+}
+
+// Created, docked at (3, 2) and shown; the layer edit page steps aside.
+template <class W>
+void OpenStandard(TVexaBase* core, W*& global, const char* name, bool hideLayerEdit = true) {
+  if (global) return;
+  if (!Create(core, global, name)) return;
+  global->Set_Parent(ToolPaletteDlg->Get_Handle());
+  global->Set_Position(3, 2);
+  global->Show();
+  if (hideLayerEdit && LayerEditDlg) LayerEditDlg->Hide();
+}
+}  // namespace
+
+void TVexaBase::Open_Special_Page(int type) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (type == 0 && DemDlg) discardElevationPage = 1;
+  if ((type == 2 || type == 19) && LayerEditDlg) discardLayerEditPage = 1;
+  if (type != 0 && LayerTreeDlg_Get_Parent()) LayerTreeDlg_Hide();
+  if (discardLayerEditPage && LayerEditDlg) {
+    Discard(LayerEditDlg);
+    discardLayerEditPage = 0;
+  }
+  if (discardElevationPage && DemDlg) {
+    Discard(DemDlg);
+    discardElevationPage = 0;
+  }
+  if (!ToolPaletteDlg) return;
+  switch (type) {
+    case 0:
+    case 1: {
+      if (ObjectDlg || AvatarDlg) return;
+      if (!LayerEditDlg) {
+        if (!Create(this, LayerEditDlg, "LayerEditDlg")) return;
+        LayerEditDlg->Set_Parent(ToolPaletteDlg->Get_Handle());
+        LayerEditDlg->Set_Position(3, 2);
+      }
+      LayerTreeDlg_Set_Top(30);
+      LayerTreeDlg_Set_Left(8);
+      LayerEditDlg->Show();
+      LayerEditDlg->Call("SetPage", type);
+      if (type == 0 && LayerTreeDlg_Get_Parent()) LayerTreeDlg_Show();
+      break;
+    }
+    case 2:
+      if (DemDlg) return;
+      if (!Create(this, DemDlg, "DemDlg")) return;
+      DemDlg->Set_Parent(ToolPaletteDlg->Get_Handle());
+      DemDlg->Set_Position(3, 2);
+      DemDlg->Show();
+      break;
+    case 3: OpenStandard(this, RotateDlg, "RotateDlg"); break;
+    case 4: OpenStandard(this, ScaleDlg, "ScaleDlg"); break;
+    case 5: OpenStandard(this, JoinDlg, "JoinDlg"); break;
+    case 6: OpenStandard(this, SnapDlg, "SnapDlg"); break;
+    case 7: OpenStandard(this, GhostDlg, "GhostDlg"); break;
+    case 8: OpenStandard(this, MakeLakeDlg, "MakeLakeDlg", false); break;
+    case 9:
+      if (!m->firstLayer || LayerNameDlg) return;
+      OpenStandard(this, LayerNameDlg, "LayerNameDlg");
+      if (LayerNameDlg && LayerReplacementNamesDlg) {
+        LayerReplacementNamesDlg->Set_Parent(LayerNameDlg->Get_Handle());
+        LayerReplacementNamesDlg->Set_Position(11, 192);
+        LayerReplacementNamesDlg->Show();
+      }
+      break;
+    case 10:
+      if (m->firstLayer && m->layerCount > 1) OpenStandard(this, TransferDlg, "TransferDlg");
+      break;
+    case 11:
+      if (m->firstLayer && m->layerCount >= 2 && !m->extrudeDXF) OpenStandard(this, LayerDeleteDlg, "LayerDeleteDlg");
+      break;
+    case 12:
+    case 13: OpenStandard(this, ObjectDlg, "ObjectDlg"); break;
+    case 19: {
+      if (!m->firstLayer || AvatarDlg) return;
+      if (!Create(this, AvatarDlg, "AvatarDlg")) return;
+      AvatarDlg->Set_Parent(ToolPaletteDlg->Get_Handle());
+      AvatarDlg->Set_Position(3, 0);
+      tag_OBJECT_DATA* keep = currentModel;
+      for (int i = 0; i < workAreaCount; ++i) {
+        currentModel = &workAreas[i];
+        // Which areas suit the avatar page is the avatar subsystem's test.
+        if (currentModel->layerTreeDlg) {
+          LayerTreeDlg_Set_Top(-38);
+          LayerTreeDlg_Set_Height(529);
+        }
+      }
+      currentModel = keep;
+      VexaUi()->Event("MainForm_ShowSeqFileName");
+      AvatarDlg->Show();
+      if (LayerEditDlg) LayerEditDlg->Hide();
+      break;
+    }
+    case 20: OpenStandard(this, ExtrudeStlPlaneDlg, "ExtrudeStlPlaneDlg"); break;
+    case 21: OpenStandard(this, CreateUVDlg, "CreateUVDlg"); break;
+    case 22: OpenStandard(this, ModifyQuadsDlg, "ModifyQuadsDlg"); break;
+    case 23: OpenStandard(this, SlideDlg, "SlideDlg"); break;
+    case 24: OpenStandard(this, AddTriangleDlg, "AddTriangleDlg"); break;
+    case 25: OpenStandard(this, VertexColorsDlg, "VertexColorsDlg"); break;
+    case 26: OpenStandard(this, DeleteCloudVertsDlg, "DeleteCloudVertsDlg"); break;
+    default: break;
+  }
+}
+
+void TVexaBase::Close_Special_Pages(int closeMainPages) {
+  if (AddTriangleDlg) AddTriangleDlg->DoLeaveForm(0);
+  if (CamerasDlg) CamerasDlg->DoLeaveForm();
+  if (CreateUVDlg) CreateUVDlg->DoLeaveForm();
+  if (ExtrudeStlPlaneDlg) ExtrudeStlPlaneDlg->DoLeaveForm();
+  if (GhostDlg) GhostDlg->DoLeaveForm();
+  if (JoinDlg) JoinDlg->PageClose();
+  if (LayerDeleteDlg) LayerDeleteDlg->DoLeaveForm();
+  if (LayerNameDlg) LayerNameDlg->DoLeaveForm();
+  if (MakeLakeDlg) MakeLakeDlg->DoLeaveForm();
+  if (MeasureDlg) MeasureDlg->DoLeaveForm();
+  if (ModifyQuadsDlg) ModifyQuadsDlg->PageClose();
+  if (OglLightsDlg) OglLightsDlg->DoLeaveForm();
+  if (RotateDlg) RotateDlg->PageClose();
+  if (ScaleDlg) ScaleDlg->DoLeaveForm();
+  if (SlideDlg) SlideDlg->DoLeaveForm(0);
+  if (SnapDlg) SnapDlg->DoLeaveForm(0);
+  if (TransferDlg) TransferDlg->DoLeaveForm();
+  if (VertexColorsDlg) VertexColorsDlg->DoLeaveForm();
+  if (DeleteCloudVertsDlg) DeleteCloudVertsDlg->DoLeaveForm();
+  if (Is_LayerEditDlg_Get_ReduceGroup_Visible())
+    LayerEditDlg->Call("Stop_Reduce_Polygons_Legacy", 0);
+  else if (AreaUi().polygonReduceActive)
+    VexaUi()->Event("Stop_Polygon_Reduce_Legacy");
+  if (Is_LayerEditDlg_Get_TriDeleteGroup_Visible()) LayerEditDlg->Call("Stop_Triangle_Delete");
+  if (Is_LayerEditDlg_Get_TriDivideGroup_Visible()) LayerEditDlg->Call("Stop_Triangle_Divide");
+  if (Is_LayerEditDlg_Get_TriFractureGroup_Visible()) LayerEditDlg->Call("Stop_Triangle_Fracture");
+  if (Is_LayerEditDlg_Get_TriRelocationGroup_Visible()) LayerEditDlg->Call("Stop_Triangle_Relocation");
+  if (closeMainPages) MainForm_Close_Pages();
+}
+
+void TVexaBase::Close_Special_Modules() {
+  if (!currentModel) return;
+  Close_Special_Pages(0);
+  if (AvatarDlg) AvatarDlg->DoLeaveForm();
+  const tag_AREA_UI& a = AreaUi();
+  int tool = currentModel->toolMode;
+  // The tools' own stop commands come with their subsystems.
+  if (a.alignMode)
+    VexaUi()->Event("Cm_Align_Start_Stop");
+  else if (a.objectPageOpen) {
+    if (ObjectDlg) ObjectDlg->Call("Do_Exit");
+  } else if (tool >= 1 && tool <= 5)
+    VexaUi()->Event("Cm_Tools_Adjust_Layers_Cancel");
+  else if (tool == 10)
+    VexaUi()->Event("Cm_Tools_Start_Stop_Edit_Vertices");
+  else if (tool == 11 || tool == 12)
+    VexaUi()->Event("Cm_BevelTools_Extrude_Now");
+  MainForm_Close_Pages();
+}
+
+void TVexaBase::Open_AlwaysOn_Dialogs() {
+  auto Make = [](auto*& global) {
+    if (global) return;
+    try {
+      global = new std::remove_reference_t<decltype(*global)>;
+    } catch (...) {
+      global = nullptr;
+    }
+  };
+  Make(ButtonPlaceOrigDlg);
+  Make(ImportDlg);
+  Make(LayerReplacementNamesDlg);
+  Make(ToolPaletteDlg);
+}
+
+void TVexaBase::Close_CreateUVDlg() {
+  if (CreateUVDlg) CreateUVDlg->DoLeaveForm();
+}
+
+// Every modeless window goes, the pages before the palette they dock in.
+// The add-triangle and UV pages are released too, so no global outlives the core.
+void TVexaBase::Close_Modeless_Dialogs() {
+  Discard(AvatarDlg);
+  Discard(ButtonPlaceOrigDlg);
+  if (CamerasDlg) CamerasDlg->Set_Parent(nullptr);
+  Discard(CamerasDlg);
+  Discard(DeleteCloudVertsDlg);
+  Discard(DemDlg);
+  Discard(ExtrudeStlPlaneDlg);
+  Discard(GhostDlg);
+  Discard(JoinDlg);
+  Discard(ImportDlg);
+  Discard(LayerDeleteDlg);
+  if (LayerNameDlg && LayerReplacementNamesDlg) {
+    LayerReplacementNamesDlg->Hide();
+    LayerReplacementNamesDlg->Set_Parent(nullptr);
+  }
+  Discard(LayerNameDlg);
+  Discard(LayerReplacementNamesDlg);
+  Discard(MakeLakeDlg);
+  Discard(MeasureDlg, false);
+  Discard(ModifyQuadsDlg);
+  Discard(ObjectDlg);
+  Discard(OglLightsDlg, false);
+  Discard(RotateDlg);
+  Discard(ScaleDlg);
+  Discard(SlideDlg);
+  Discard(SnapDlg);
+  Discard(TransferDlg);
+  Discard(VertexColorsDlg);
+  Discard(AddTriangleDlg);
+  Discard(CreateUVDlg);
+  Discard(LayerEditDlg);
+  Discard(ToolPaletteDlg);
+}
+
+// ---- forwarders ------------------------------------------------------------------------------------
+
+HWND TVexaBase::LayerTreeDlg_Get_Parent() {
+  if (!currentModel || !currentModel->layerTreeDlg) return nullptr;
+  return currentModel->layerTreeDlg->Get_Parent();
+}
+void TVexaBase::LayerTreeDlg_Show() {
+  if (currentModel->layerTreeDlg) currentModel->layerTreeDlg->Show();
+}
+void TVexaBase::LayerTreeDlg_Hide() {
+  if (currentModel->layerTreeDlg) currentModel->layerTreeDlg->Hide();
+}
+void TVexaBase::LayerTreeDlg_Set_Top(int v) {
+  if (currentModel->layerTreeDlg) currentModel->layerTreeDlg->SetTop(v);
+}
+void TVexaBase::LayerTreeDlg_Set_Left(int v) {
+  if (currentModel->layerTreeDlg) currentModel->layerTreeDlg->SetLeft(v);
+}
+void TVexaBase::LayerTreeDlg_Set_Height(int v) {
+  if (currentModel->layerTreeDlg) currentModel->layerTreeDlg->SetHeight(v);
+}
+void TVexaBase::LayerTreeDlg_LayersList_Show() {
+  if (currentModel->layerTreeDlg) currentModel->layerTreeDlg->LayersList_Show();
+}
+void TVexaBase::LayerTreeDlg_LayersTree_Hide() {
+  if (!currentModel->layerTreeDlg) return;
+  if (LayerEditDlg) LayerEditDlg_Set_ShowTreeView1_Down(0);
+  currentModel->layerTreeDlg->LayersTree_Hide();
+}
+int TVexaBase::Is_LayerEditDlg_Get_ReduceGroup_Visible() {
+  return LayerEditDlg && LayerEditDlg->Call("Get_ReduceGroup_Visible") > 0;
+}
+int TVexaBase::Is_LayerEditDlg_Get_TriDeleteGroup_Visible() {
+  return LayerEditDlg && LayerEditDlg->Call("Get_TriDeleteGroup_Visible") > 0;
+}
+int TVexaBase::Is_LayerEditDlg_Get_TriDivideGroup_Visible() {
+  return LayerEditDlg && LayerEditDlg->Call("Get_TriDivideGroup_Visible") > 0;
+}
+int TVexaBase::Is_LayerEditDlg_Get_TriFractureGroup_Visible() {
+  return LayerEditDlg && LayerEditDlg->Call("Get_TriFractureGroup_Visible") > 0;
+}
+int TVexaBase::Is_LayerEditDlg_Get_TriRelocationGroup_Visible() {
+  return LayerEditDlg && LayerEditDlg->Call("Get_TriRelocationGroup_Visible") > 0;
+}
+void TVexaBase::LayerEditDlg_Set_Total_PET_Edit() {
+  if (LayerEditDlg) LayerEditDlg->Call("Set_Total_PET_Edit");
+}
+void TVexaBase::LayerEditDlg_Set_ShowTreeView1_Down(int down) {
+  if (LayerEditDlg) LayerEditDlg->Call("Set_ShowTreeView1_Down", down);
+}
+void TVexaBase::ImportDlg_Show() {
+  if (ImportDlg) ImportDlg->Show();
+}
+void TVexaBase::ImportDlg_Hide() {
+  if (ImportDlg) ImportDlg->Hide();
+}
+void TVexaBase::ImportDlg_ResetGadgets() {
+  if (ImportDlg) ImportDlg->Call("ResetGadgets");
+}
+void TVexaBase::ImportDlg_AssignFont() {
+  if (ImportDlg) ImportDlg->AssignFont();
+}
+void TVexaBase::ImportDlg_SetImportLabels() {
+  if (ImportDlg) ImportDlg->Call("SetImportLabels");
+}
+// The view controller's own operations arrive with it.
+void TVexaBase::aka_Open_Viewer() {
+  if (viewbase) VexaUi()->Event("Open_Viewer");
+}
+void TVexaBase::aka_Close_Viewer(int) {
+  if (viewbase) VexaUi()->Event("Close_Viewer");
+}
+void TVexaBase::aka_View_3D() {
+  if (viewbase) VexaUi()->Event("View_3D");
+}
+void TVexaBase::MainForm_Close_Pages() { VexaUi()->Event("MainForm_Close_Pages"); }
+void TVexaBase::MainForm_UpdateMenuItems() { VexaUi()->Event("MainForm_UpdateMenuItems"); }

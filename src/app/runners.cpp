@@ -1,0 +1,144 @@
+// Modal dialog runners, the colour picker, the folder browser and the
+// re-application of the dialog font.
+#include <new>
+#include <string>
+
+#include "app/runner_table.h"
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "ui/wrappers.h"
+
+namespace {
+// One shape for every runner: refuse while the dialog runs, make the
+// wrapper (a failure is reported as out of memory), show it modally, delete
+// it. `after` is the runner's column of the table.
+template <class W>
+int RunModal(TVexaBase* core, W*& global, const char* name, int after) {
+  if (after == 3 || after == 4) core->SetCursor_ScreenDefault();
+  if (global && after != 5) return 0;
+  W* outer = global;
+  bool made = true;
+  try {
+    global = new W;
+  } catch (...) {
+    global = nullptr;
+    made = false;
+    if (after != 5) core->Display_OutOfMemory_Msg(name, 8);
+  }
+  int result = 0;
+  if (global) {
+    W* wrapper = global;
+    result = wrapper->ShowModal() == 1 ? 1 : 0;
+    delete wrapper;
+    global = nullptr;
+  }
+  if (after == 5) global = outer;
+  switch (after) {
+    case 1:
+      if (made) core->aka_UpdateWindow();
+      break;
+    case 2: core->MainForm_UpdateMenuItems(); break;
+    case 3:
+    case 4:
+      if (after == 3 && made && DemDlg) core->DemDlg_Set_DemStepCombo_ItemIndex(core->demStepIndex);
+      core->aka_UpdateWindow();
+      core->Display_OutMsg1("Writing DEM landscape");
+      core->SetCursor_ScreenBusy();
+      break;
+    default: break;
+  }
+  return result;
+}
+}  // namespace
+
+#define VEXA_DEFINE_RUNNER(name, after) \
+  int TVexaBase::Do_##name##Dlg() { return RunModal(this, name##Dlg, #name "Dlg", after); }
+VEXA_MODAL_RUNNERS(VEXA_DEFINE_RUNNER)
+#undef VEXA_DEFINE_RUNNER
+
+void TVexaBase::aka_UpdateWindow() {
+  VexaUi()->Event("MainForm_Update");
+  if (ToolPaletteDlg) ToolPaletteDlg->Update();
+}
+
+void TVexaBase::DemDlg_Set_DemStepCombo_ItemIndex(int index) {
+  if (DemDlg) DemDlg->Call("Set_DemStepCombo_ItemIndex", index);
+}
+
+void TVexaBase::Do_ColorDialog(const uint8_t colour[3], uint8_t result[3]) {
+  int value = colour[0] | colour[1] << 8 | colour[2] << 16;
+  std::string custom[16];
+  for (int i = 0; i < 16; ++i) custom[i] = customColors[i];
+  if (!VexaUi()->ColorDialog(&value, custom)) {
+    Display_OutOfMemory_Msg("ColorDlg", 208);
+    for (int k = 0; k < 3; ++k) result[k] = colour[k];
+    return;
+  }
+  result[0] = uint8_t(value & 0xFF);
+  result[1] = uint8_t(value >> 8 & 0xFF);
+  result[2] = uint8_t(value >> 16 & 0xFF);
+  int changed = 0;
+  for (const std::string& item : custom) {
+    char text[16] = {};
+    my_strncpy(text, sizeof text, item.c_str(), 15);
+    char letter = text[5];
+    if (letter < 'A' || letter > 'P') continue;
+    int slot = letter - 'A';
+    if (my_stricmp(text, customColors[slot]) != 0) {
+      my_strcpy(customColors[slot], sizeof customColors[slot], text);
+      ++changed;
+    }
+  }
+  if (changed) Save_Prefs();
+}
+
+int TVexaBase::Do_BrowseDlg() {
+  std::string folder;
+  if (!VexaUi()->BrowseFolder(browseFolder[0] ? browseFolder : nullptr, &folder) || folder.empty()) return 0;
+  char path[260];
+  if (!my_strcpy(path, sizeof path, folder.c_str())) return 0;
+  size_t n = folder.size();
+  if (path[n - 1] != '/' && path[n - 1] != '\\' && !my_strcat(path, sizeof path, "/")) return 0;
+  my_strcpy(browseFolder, sizeof browseFolder, path);
+  return 1;
+}
+
+void TVexaBase::LayerTreeDlg_AssignFont_All() {
+  for (int i = 0; i < workAreaCount; ++i)
+    if (workAreas[i].layerTreeDlg) workAreas[i].layerTreeDlg->AssignFont();
+}
+
+void TVexaBase::Do_All_AssignFont() {
+  VexaUi()->Event("MainForm_AssignFont");
+  auto Assign = [](auto* w) {
+    if (w) w->AssignFont();
+  };
+  Assign(ToolPaletteDlg);
+  Assign(AvatarDlg);
+  Assign(ButtonPlaceOrigDlg);
+  Assign(CamerasDlg);
+  Assign(CreateUVDlg);
+  Assign(DemDlg);
+  Assign(ExtrudeStlPlaneDlg);
+  Assign(GhostDlg);
+  ImportDlg_AssignFont();
+  Assign(JoinDlg);
+  Assign(LayerDeleteDlg);
+  Assign(LayerEditDlg);
+  Assign(LayerNameDlg);
+  Assign(LayerReplacementNamesDlg);
+  LayerTreeDlg_AssignFont_All();
+  Assign(MakeLakeDlg);
+  Assign(MeasureDlg);
+  Assign(ModifyQuadsDlg);
+  Assign(ObjectDlg);
+  Assign(OglLightsDlg);
+  Assign(RotateDlg);
+  Assign(ScaleDlg);
+  Assign(SlideDlg);
+  Assign(SnapDlg);
+  Assign(TransferDlg);
+  Assign(AddTriangleDlg);
+  Assign(VertexColorsDlg);
+  Assign(DeleteCloudVertsDlg);
+}

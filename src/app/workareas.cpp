@@ -1,0 +1,222 @@
+// The command frame and the twelve work areas: switching, closing, a new
+// free-hand model, and clearing all of them at shutdown.
+#include <string>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "ui/wrappers.h"
+
+namespace {
+void EventNumber(const char* what, int n) {
+  std::string s = std::string(what) + " " + std::to_string(n);
+  VexaUi()->Event(s.c_str());
+}
+}  // namespace
+
+bool TVexaBase::Cm_Gate(int topic, int slot, bool hidePopup) {
+  if (helpMode) {
+    if (topic > 0) EventNumber("MainForm_DoContextSensitiveHelp", topic);
+    return false;
+  }
+  if (customiseMode) {
+    if (slot >= 0 && movingButtonSlot < 0) EventNumber("Start_tbButtonMove", slot);
+    return false;
+  }
+  if (slot >= 0 || hidePopup) VexaUi()->Event("Hide_tbPopup");
+  return true;
+}
+
+void TVexaBase::Cm_Switch_WorkArea(int n) {
+  if (!Cm_Gate(865, n >= 0 && n < 12 ? 66 + n : -1, n >= 0 && n < 12)) return;
+  SwitchObjData(n);
+}
+
+void TVexaBase::SwitchObjData(int n) {
+  if (n < -1 || n >= workAreaCount) return;
+  tag_OBJECT_DATA* target = n < 0 ? &spareWorkArea : &workAreas[n];
+  if (target == currentModel) return;
+  VexaUi()->Event("StopFilmstripTimer");
+  tag_OBJECT_DATA* old = currentModel;
+  tag_AREA_UI& oldUi = AreaUi(old);
+  bool keepView = false;
+  int avatarTab = -1;
+  if (n >= 0 && AvatarDlg) {
+    avatarTab = AvatarDlg->Call("GetTabPage");
+    if (old->avMode >= 2 && multiAvatars) keepView = true;
+  } else if (oldUi.alignMode) {
+    Close_Special_Pages(1);
+  } else if (old->toolMode != 0) {
+    if (RotateDlg)
+      oldUi.reopenRotate = 1;
+    else if (ScaleDlg)
+      oldUi.reopenScale = 1;
+    Close_Special_Pages(1);
+  } else if (LayerDeleteDlg) {
+    oldUi.reopenLayerDelete = 1;
+    Close_Special_Pages(1);
+  } else if (LayerNameDlg) {
+    oldUi.reopenLayerName = 1;
+    Close_Special_Pages(1);
+  } else if (TransferDlg) {
+    oldUi.reopenTransfer = 1;
+    Close_Special_Pages(1);
+  } else if (ObjectDlg) {
+    oldUi.reopenObject = 1;
+    Close_Special_Modules();
+  } else if (CreateUVDlg) {
+    oldUi.reopenCreateUV = 1;
+    Close_Special_Modules();
+  } else {
+    Close_Special_Modules();
+    // A tool that would not stop keeps the old area current.
+    if (oldUi.alignMode || old->triangleToolMode || old->toolMode) return;
+  }
+  captionPending = 1;
+  if (old->firstDXF && old->demActive) {
+    SetCursor_WindowDefault();
+    discardElevationPage = 1;
+  }
+  if (!keepView) aka_Close_Viewer(1);
+  if (old->layerTreeDlg) old->layerTreeDlg->Hide();
+
+  currentModel = target;
+  tag_OBJECT_DATA* m = currentModel;
+  tag_AREA_UI& ui = AreaUi(m);
+  currentHasQuads = ui.hasQuads;
+  m->displayListsDirty = 1;
+  projectionDirty = 1;
+  if (m->firstDXF) {
+    areaHasData = 1;
+    ImportDlg_Hide();
+    inputType = ui.areaInputType;
+    my_strcpy(inputPath, sizeof inputPath, ui.areaInputPath);
+    char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {};
+    my_fnsplit(inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
+    my_sprintf(inputFolder, sizeof inputFolder, "%s%s", drive, dir);
+    my_sprintf(inputFileName, sizeof inputFileName, "%s%s", name, ext);
+    if (m->openGLViewShown && !useOgl) {
+      ui.display2D = 0;
+      m->openGLViewShown = 0;
+      ui.openGLSetup = 1;
+    }
+    if (!keepView) {
+      VexaUi()->Event("MainForm_SelectDisplayPanel");
+      aka_Open_Viewer();
+    }
+    aka_View_3D();
+    if (AvatarDlg) {
+      ui.avatarFrame = avatarFrame;
+      if (avatarTab >= 0) AvatarDlg->Call("SetTabPage", avatarTab);
+    }
+    if (m->layerTreeDlg && !AvatarDlg) {
+      if (m->demActive) {
+        m->layerTreeDlg->Hide();
+      } else {
+        m->layerTreeDlg->Show();
+        LayerTreeDlg_LayersTree_Hide();
+        LayerTreeDlg_LayersList_Show();
+      }
+    }
+    if (ToolPaletteDlg && !AvatarDlg) {
+      if (m->demActive) {
+        Open_Special_Page(2);
+      } else if (ui.alignMode) {
+        Open_Special_Page(0);
+      } else if (m->toolMode) {
+        Open_Special_Page(1);
+        // The group tools' commands come with the editing tools.
+        if (ui.reopenRotate) {
+          ui.reopenRotate = 0;
+          Open_Special_Page(3);
+        } else if (ui.reopenScale) {
+          ui.reopenScale = 0;
+          Open_Special_Page(4);
+        }
+      } else {
+        Open_Special_Page(0);
+        int* flags[5] = {&ui.reopenLayerDelete, &ui.reopenLayerName, &ui.reopenTransfer, &ui.reopenObject,
+                         &ui.reopenCreateUV};
+        static const int kPages[5] = {11, 9, 10, 12, 21};
+        for (int i = 0; i < 5; ++i)
+          if (*flags[i]) {
+            *flags[i] = 0;
+            Open_Special_Page(kPages[i]);
+            break;
+          }
+      }
+    }
+  } else {
+    areaHasData = 0;
+    Open_Special_Page(0);
+  }
+  Display_Camera_Settings();
+  LayerEditDlg_Set_Total_PET_Edit();
+  MainForm_Close_Pages();
+  VexaUi()->Event("MainForm_Set_ViewUseOpenGL");
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_File_Close() {
+  if (!Cm_Gate(203, 10)) return;
+  Close_Special_Modules();
+  tag_OBJECT_DATA* m = currentModel;
+  const tag_AREA_UI& ui = AreaUi(m);
+  if (m->firstDXF && !m->toolMode && !ui.alignMode && !m->triangleToolMode && !ui.objectPageOpen &&
+      !ui.surfaceExtrudeOpen && !ui.polygonReduceActive && ui.lakeState < 2) {
+    bool clear = true;
+    if (clearPromptMsg) {
+      my_strcpy(msgText, sizeof msgText, "Do you want to CLEAR your work?");
+      my_strcpy(msgTitle, sizeof msgTitle, "Clear Memory");
+      msgStyle = 4;
+      msgNoDisplayAgain = 0;
+      clear = Do_MsgBoxDlg(1) == 1;
+      if (msgNoDisplayAgain) clearPromptMsg = 0;
+    }
+    if (clear) {
+      aka_Close_Viewer(1);
+      Free_Object_Data_Memory();
+      Free_All_Layers();
+    }
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_File_New_Model() {
+  if (!Cm_Gate(206, 5)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  bool start = true;
+  if (m->firstDXF) {
+    start = aka_MessageBox("Do you want to create a new model?", "New Model", 36) == 6;
+    if (start) {
+      Close_Special_Modules();
+      aka_Close_Viewer(1);
+      Free_Object_Data_Memory();
+      Free_All_Layers();
+    }
+  }
+  if (start) {
+    m->dxfToDxfMode = 0;
+    VexaUi()->Event("Setup_Freehand");
+    if (m->firstDXF) {
+      aka_Open_Viewer();
+      aka_View_3D();
+    }
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Clear_Object_All_Mdi() {
+  tag_OBJECT_DATA* keep = currentModel;
+  for (int i = -1; i < workAreaCount; ++i) {
+    currentModel = i < 0 ? &spareWorkArea : &workAreas[i];
+    int ask = clearPromptMsg;
+    clearPromptMsg = 0;
+    Cm_File_Close();
+    clearPromptMsg = ask;
+    if (currentModel->layerTreeDlg) {
+      currentModel->layerTreeDlg->Hide();
+      currentModel->layerTreeDlg->Set_Parent(nullptr);
+    }
+  }
+  currentModel = keep;
+}

@@ -1,0 +1,454 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/dialog_globals.h"
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "support/fake_ui.h"
+#include "ui/wrappers.h"
+
+namespace {
+struct Hub : ::testing::Test {
+  FakeUi ui;
+  std::unique_ptr<TVexaBase> core;
+  void SetUp() override { core = std::make_unique<TVexaBase>(); }
+  void TearDown() override {
+    core->Close_Modeless_Dialogs();
+    core->Close_vexabase();
+    core.reset();
+    vexa = nullptr;
+  }
+  // Gives the current work area one chunk on one layer.
+  void LoadArea(int n) {
+    core->currentModel = &core->workAreas[n];
+    my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, "wall");
+    tag_DXF_LAYER* layer = core->Find_Layer(1);
+    tag_DXF_DATA* chunk = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    chunk->layer = layer;
+  }
+  FakeForm* Form(const char* name) { return ui.forms.count(name) ? ui.forms[name] : nullptr; }
+};
+
+bool Rgb(const uint8_t* e, int r, int g, int b) { return e[0] == r && e[1] == g && e[2] == b; }
+}  // namespace
+
+TEST_F(Hub, DefaultsFollowTheTables) {
+  TVexaBase& c = *core;
+  // Settings by their file position.
+  const struct {
+    int pos, value;
+  } flags[] = {{2, 0},   {3, 1},       {6, 1},    {10, 1},   {16, 31},  {38, 1},   {42, 1},  {79, 1},
+               {91, 255}, {92, 8},     {129, 1030}, {130, 755}, {132, 5}, {199, -32767}, {223, 10}, {260, 127},
+               {286, 128}, {374, 0},   {413, 1},  {424, 10},  {440, 7},   {485, 3},  {506, 1},  {505, 0}};
+  for (auto f : flags) EXPECT_EQ(*c.FlagAt(f.pos), f.value) << "position " << f.pos;
+  EXPECT_EQ(c.FlagAt(42), &c.quadFace);
+  EXPECT_EQ(c.FlagAt(374), &c.tbLayout);
+  EXPECT_EQ(c.FlagAt(506), &c.noBeepEnterKey);
+  EXPECT_EQ(c.FlagAt(507), nullptr);
+  const struct {
+    int pos;
+    double value;
+  } dbls[] = {{0, 0.25}, {7, 120.0}, {8, 80.0}, {14, 25.0}, {15, 40.0}, {25, 65.0}, {31, 180.0}, {34, 1.0}, {36, 0.1}};
+  for (auto d : dbls) EXPECT_DOUBLE_EQ(*c.DoubleAt(d.pos), d.value) << "position " << d.pos;
+  EXPECT_EQ(c.DoubleAt(34), &c.moveTurnStep);
+  // Toolbar layouts: parameter p of layout L.
+  const int tb[12][5] = {{0, 0, 0, 0, 1}, {0, 0, 1, 0, 0}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 0},
+                         {1, 0, 1, 0, 1}, {1, 0, 0, 0, 0}, {2, 2, 2, 2, 2}, {2, 2, 1, 0, 1},
+                         {2, 2, 1, 2, 2}, {3, 3, 4, 4, 4}, {10, 10, 7, 9, 10}, {10, 16, 8, 16, 10}};
+  for (int p = 0; p < 12; ++p)
+    for (int L = 0; L < 5; ++L) EXPECT_EQ(*c.tbParams[p * 5 + L], tb[p][L]) << p << "," << L;
+
+  // Colour map, elevation map, VideoScape table, pens, custom colours.
+  EXPECT_TRUE(Rgb(c.colorMap[0], 0, 0, 0));
+  EXPECT_TRUE(Rgb(c.colorMap[9], 192, 192, 192));
+  const int aci[20][3] = {{255, 0, 0},  {255, 127, 127}, {165, 0, 0},  {165, 82, 82},   {127, 0, 0},
+                          {127, 63, 63}, {76, 0, 0},      {76, 38, 38}, {38, 0, 0},      {38, 19, 19},
+                          {255, 63, 0}, {255, 159, 127}, {165, 41, 0}, {165, 103, 82},  {127, 31, 0},
+                          {127, 79, 63}, {76, 19, 0},     {76, 47, 38}, {38, 9, 0},      {38, 23, 19}};
+  for (int i = 0; i < 20; ++i) EXPECT_TRUE(Rgb(c.colorMap[10 + i], aci[i][0], aci[i][1], aci[i][2])) << 10 + i;
+  EXPECT_TRUE(Rgb(c.colorMap[30], 255, 127, 0));
+  EXPECT_TRUE(Rgb(c.colorMap[60], 191, 255, 0));
+  EXPECT_TRUE(Rgb(c.colorMap[250], 84, 84, 84));
+  EXPECT_TRUE(Rgb(c.colorMap[255], 255, 255, 255));
+  EXPECT_TRUE(Rgb(c.colorMap[256], 147, 175, 218));
+  EXPECT_TRUE(Rgb(c.colorMap[272], 147, 175, 218));
+  EXPECT_TRUE(Rgb(c.colorMap[334], 132, 132, 132));
+  EXPECT_EQ(std::memcmp(c.colorMap, c.defaultColorMap, sizeof c.colorMap), 0);
+  EXPECT_TRUE(Rgb(c.demColorMap[4], 60, 168, 248));
+  EXPECT_TRUE(Rgb(c.demColorMap[42], 0, 252, 0));
+  EXPECT_TRUE(Rgb(c.demColorMap[84], 108, 120, 28));
+  EXPECT_TRUE(Rgb(c.demColorMap[115], 232, 248, 60));
+  EXPECT_TRUE(Rgb(c.demColorMap[243], 216, 216, 216));
+  EXPECT_TRUE(Rgb(c.demColorMap[255], 252, 0, 0));
+  EXPECT_TRUE(Rgb(c.vsColorMap[17], 0, 102, 153));
+  EXPECT_EQ(c.drawPens[7], 16);
+  EXPECT_EQ(c.drawPens[22], 40);
+  EXPECT_STREQ(c.customColors[5], "ColorF=000000");
+  EXPECT_STREQ(c.customColors[15], "ColorP=000000");
+
+  // Joint names, cursors, lights, tables and tool options.
+  EXPECT_STREQ(c.avTagNames[2], "Torso");
+  EXPECT_STREQ(c.awTagNames[2], "aw_back");
+  EXPECT_STREQ(c.seqTagNames[2], "back");
+  EXPECT_STREQ(c.avTagNames[23], "Neck2");
+  EXPECT_STREQ(c.worldsPlayerTagNames[23], "back2");
+  EXPECT_STREQ(c.worldsPlayerTagNames[81], "unknown49");
+  EXPECT_STREQ(c.awTagNames[81], "aw_fat");
+  EXPECT_EQ(c.cursorNames[4], nullptr);
+  EXPECT_STREQ(c.cursorNames[5], "Ellipse1");
+  EXPECT_STREQ(c.cursorNames[28], "Triangle");
+  EXPECT_STREQ(c.cursorNames[50], "TapeMeasure");
+  EXPECT_EQ(c.lights.light[0].enabled, 1);
+  EXPECT_EQ(c.lights.light[3].enabled, 0);
+  EXPECT_FLOAT_EQ(c.lights.light[3].diffuse[0], 0.5f);
+  EXPECT_FLOAT_EQ(c.lights.light[7].spotCutoff, 180.0f);
+  EXPECT_EQ(c.arcSegments[0][7], 32);
+  EXPECT_EQ(c.arcSegments[0][9], 24);
+  EXPECT_EQ(c.arcSegments[1][9], 8);
+  EXPECT_EQ(c.tdddMaximums[1][2], 30000);
+  EXPECT_EQ(c.tdddMaximums[13][3], 65535);
+  EXPECT_EQ(c.tdddMaximums[32][1], 2147483647);
+  EXPECT_EQ(c.tdddMaximums[7][1], 0);
+  EXPECT_DOUBLE_EQ(c.valueSteps.layerAdjust[2][0], 1.0);
+  EXPECT_EQ(c.demStepIndex, 2);
+  EXPECT_DOUBLE_EQ(c.greyWeights[1], 0.587);
+  EXPECT_STREQ(c.exportAuthorName, "Unknown");
+  EXPECT_STREQ(c.xyzDelimiters, ", ;");
+  EXPECT_EQ(c.confirmMerge, 1);
+  EXPECT_EQ(c.batchUpperFaces, 1);
+  for (int i = -1; i < 12; ++i) {
+    tag_OBJECT_DATA* m = i < 0 ? &c.spareWorkArea : &c.workAreas[i];
+    EXPECT_EQ(c.AreaUi(m).nextDxfCountShow, 10);
+    EXPECT_FLOAT_EQ(c.AreaUi(m).measureColors[1][2], 1.0f);
+    EXPECT_STREQ(c.AreaUi(m).kmzFolders[1], "Images");
+  }
+}
+
+TEST_F(Hub, MessageBoxesCutCopeWithTheirOwnBufferAndNest) {
+  std::string longText(600, 'x'), longTitle(300, 't');
+  ui.answers = {1};
+  EXPECT_EQ(core->aka_MessageBox(longText.c_str(), longTitle.c_str(), 0x30), 1);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text.size(), 519u);
+  EXPECT_EQ(ui.messages[0].title.size(), 259u);
+  // The caller's text already lies in the message buffer.
+  my_strcpy(core->msgText, sizeof core->msgText, "Built in place");
+  core->aka_MessageBox(core->msgText, core->msgTitle, 0);
+  EXPECT_EQ(ui.messages.back().text, "Built in place");
+  core->aka_MessageBox(core->msgText + 6, "t", 0);
+  EXPECT_EQ(ui.messages.back().text, "in place");
+
+  // A box opened while another waits: each keeps its text and answer, and
+  // the outer wrapper is back in place afterwards.
+  WMsgBoxDialog* seenInner = nullptr;
+  WMsgBoxDialog* outerBox = nullptr;
+  ui.answers = {7, 6};
+  ui.duringMessage = [&] {
+    outerBox = MsgBoxDlg;
+    EXPECT_EQ(core->aka_MessageBox("inner", "Inner", 4), 7);
+    seenInner = MsgBoxDlg;
+  };
+  EXPECT_EQ(core->aka_MessageBox("outer", "Outer", 4), 6);
+  EXPECT_EQ(seenInner, outerBox);
+  EXPECT_NE(outerBox, nullptr);
+  EXPECT_EQ(MsgBoxDlg, nullptr);
+  EXPECT_EQ(ui.messages[ui.messages.size() - 2].text, "inner");
+  EXPECT_EQ(ui.messages.back().text, "outer");
+
+  // The "Do NOT display" answer comes back in msgNoDisplayAgain.
+  my_strcpy(core->msgText, sizeof core->msgText, "Ask?");
+  core->msgStyle = 4;
+  ui.answers = {6};
+  ui.noDisplayTicks = {1};
+  EXPECT_EQ(core->Do_MsgBoxDlg(1), 1);
+  EXPECT_EQ(core->msgNoDisplayAgain, 1);
+
+  // Quiet and unattended runs never ask: default answers, nothing shown.
+  size_t shown = ui.messages.size();
+  for (int* mode : {&core->quietMode, &core->unattendedRun}) {
+    *mode = 1;
+    EXPECT_EQ(core->aka_MessageBox("Sure?", "Ask", 4), 7);
+    EXPECT_EQ(core->aka_MessageBox("Note", "Info", 0), 1);
+    *mode = 0;
+  }
+  EXPECT_EQ(ui.messages.size(), shown);
+}
+
+TEST_F(Hub, StatusPercentAndCursors) {
+  core->multiOpenActive = 1;
+  core->multiOpenFileNumber = 3;
+  core->multiOpenFileCount = 5;
+  core->Display_InMsg1("Reading Wavefront File");
+  EXPECT_EQ(ui.status.back(), "(File 3 of 5) Reading Wavefront File");
+  core->Display_OutMsg1("Writing Wavefront File");
+  EXPECT_EQ(ui.status.back(), "Writing Wavefront File");
+  core->SetStatusbarText(nullptr);
+  EXPECT_EQ(ui.status.back(), "");
+  core->multiOpenActive = 0;
+  core->DisplayPercentRead_CheckAbort(nullptr, nullptr);
+  EXPECT_EQ(ui.status.back(), "Percent Read: 0");
+  size_t n = ui.status.size();
+  core->Display_Msg_PercentRead_CheckAbort(5, 99);
+  EXPECT_EQ(ui.status.size(), n);
+  core->Display_Msg_PercentRead_CheckAbort(500, 400);
+  EXPECT_EQ(ui.status.back(), "Percent Read: 100");
+
+  // Tool cursors: tool, step and state decide; the first match wins.
+  tag_OBJECT_DATA* m = core->currentModel;
+  auto& a = core->AreaUi();
+  const struct {
+    int tool, step, rotate, snap, pick, cursor;
+  } cases[] = {{10, 1, 1, 1, 0, 37}, {10, 1, 0, 1, 0, 40}, {11, 1, 0, 0, 5, 36}, {12, 1, 0, 0, 9, 0},
+               {10, 2, 0, 0, 0, 42}, {10, 3, 0, 0, 2, 45}, {10, 4, 0, 0, 0, 41}, {10, 5, 0, 0, 0, 0},
+               {10, 6, 0, 0, 0, 50}, {7, 8, 0, 0, 0, 29},  {7, 2, 0, 0, 0, 0},   {3, 1, 0, 0, 0, 0}};
+  for (auto c : cases) {
+    m->toolMode = c.tool, m->pickTool = c.step;
+    a.rotateGroupOn = c.rotate, a.vertexSnapState = c.snap, a.vertexPickType = c.pick;
+    core->SetCursor_WindowDefault();
+    EXPECT_EQ(core->windowCursor, c.cursor) << c.tool << "/" << c.step;
+  }
+  m->toolMode = 0;
+  core->cursorLocked = 1;
+  core->SetCursor_ScreenBusy();
+  EXPECT_EQ(core->screenCursor, 0);
+  core->cursorLocked = 0;
+  core->SetCursor_ScreenBusy();
+  EXPECT_EQ(core->screenCursor, -11);
+}
+
+TEST_F(Hub, RunnersRefuseWhileOpenAnswerOkOnlyAndReportFailures) {
+  ui.modalResults["ExportDlg"] = 1;
+  EXPECT_EQ(core->Do_ExportDlg(), 1);
+  EXPECT_EQ(ExportDlg, nullptr);
+  ui.modalResults["ExportDlg"] = 2;
+  EXPECT_EQ(core->Do_ExportDlg(), 0);
+  // Re-entered while its dialog is up: refused, nothing shown twice.
+  int inner = -1;
+  ui.modalResults["LayersDlg"] = 1;
+  ui.duringModal = [&](const std::string& name) {
+    if (name == "LayersDlg" && inner < 0) inner = core->Do_LayersDlg();
+  };
+  EXPECT_EQ(core->Do_LayersDlg(), 1);
+  EXPECT_EQ(inner, 0);
+  EXPECT_EQ(std::count(ui.shownModal.begin(), ui.shownModal.end(), "LayersDlg"), 1);
+  ui.duringModal = nullptr;
+  EXPECT_EQ(ui.formsAlive, 0);
+
+  // A form that cannot be made: out of memory naming the global, size 8.
+  ui.failForms = {"ZeroAreaDlg", "MsgHelpDlg", "MergeDlg"};
+  EXPECT_EQ(core->Do_ZeroAreaDlg(), 0);
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_EQ(ui.messages.back().text, "Allocating: ZeroAreaDlg\nByte Count: 8\n\nMemory could NOT be allocated.");
+  size_t shown = ui.messages.size();
+  EXPECT_EQ(core->Do_MsgHelpDlg(), 0);  // silent
+  EXPECT_EQ(ui.messages.size(), shown);
+  ui.events.clear();
+  EXPECT_EQ(core->Do_MergeDlg(), 0);
+  EXPECT_NE(std::find(ui.events.begin(), ui.events.end(), "MainForm_UpdateMenuItems"), ui.events.end());
+
+  // The step dialog puts the writer's status and hourglass back.
+  EXPECT_EQ(core->Do_DemStepDlg(), 0);
+  EXPECT_EQ(ui.status.back(), "Writing DEM landscape");
+  EXPECT_EQ(core->screenCursor, -11);
+}
+
+TEST_F(Hub, ToolPagesDockOnceAndCloseAtShutdown) {
+  core->Open_Special_Page(3);
+  EXPECT_EQ(RotateDlg, nullptr);  // no palette yet
+  core->Open_AlwaysOn_Dialogs();
+  ASSERT_NE(ToolPaletteDlg, nullptr);
+  HWND palette = ToolPaletteDlg->Get_Handle();
+  core->Open_Special_Page(0);
+  ASSERT_NE(LayerEditDlg, nullptr);
+  EXPECT_EQ(Form("LayerEditDlg")->parent, palette);
+  EXPECT_TRUE(Form("LayerEditDlg")->visible);
+  core->Open_Special_Page(3);
+  ASSERT_NE(RotateDlg, nullptr);
+  FakeForm* rotate = Form("RotateDlg");
+  EXPECT_EQ(rotate->parent, palette);
+  EXPECT_EQ(rotate->left, 3);
+  EXPECT_EQ(rotate->top, 2);
+  EXPECT_TRUE(rotate->visible);
+  EXPECT_FALSE(Form("LayerEditDlg")->visible);
+  WRotateDialog* first = RotateDlg;
+  core->Open_Special_Page(3);
+  EXPECT_EQ(RotateDlg, first);
+  core->Open_Special_Page(0);
+  EXPECT_TRUE(Form("LayerEditDlg")->visible);
+  core->Open_Special_Page(2);  // the elevation page replaces the layer edit page
+  EXPECT_EQ(LayerEditDlg, nullptr);
+  EXPECT_NE(DemDlg, nullptr);
+  core->Open_Special_Page(10);  // needs two layers
+  EXPECT_EQ(TransferDlg, nullptr);
+  ui.failForms = {"SnapDlg"};
+  core->Open_Special_Page(6);
+  EXPECT_EQ(SnapDlg, nullptr);
+  EXPECT_EQ(ui.messages.back().text, "Allocating: SnapDlg\nByte Count: 8\n\nMemory could NOT be allocated.");
+  core->Open_Special_Page(24);
+  core->Open_Special_Page(21);
+  core->Close_Modeless_Dialogs();
+  EXPECT_EQ(ui.formsAlive, 0);
+  EXPECT_EQ(ToolPaletteDlg, nullptr);
+  EXPECT_EQ(AddTriangleDlg, nullptr);
+  EXPECT_EQ(CreateUVDlg, nullptr);
+}
+
+TEST_F(Hub, WorkAreasKeepTheirPagesAcrossSwitches) {
+  core->Open_AlwaysOn_Dialogs();
+  LoadArea(0);
+  core->AreaUi().areaInputType = 8;
+  my_strcpy(core->AreaUi().areaInputPath, 260, "/models/chair.obj");
+  core->SwitchObjData(5);  // empty area: the layer edit page, no data
+  EXPECT_EQ(core->currentModel, &core->workAreas[5]);
+  EXPECT_EQ(core->areaHasData, 0);
+  EXPECT_NE(LayerEditDlg, nullptr);
+  core->SwitchObjData(0);
+  EXPECT_EQ(core->areaHasData, 1);
+  EXPECT_EQ(core->inputType, 8);
+  EXPECT_STREQ(core->inputFileName, "chair.obj");
+  EXPECT_STREQ(core->inputFolder, "/models/");
+
+  // Vertex editing with the rotate page open in area 0.
+  core->currentModel->toolMode = 10;
+  core->Open_Special_Page(1);
+  core->Open_Special_Page(3);
+  ASSERT_NE(RotateDlg, nullptr);
+  core->SwitchObjData(1);
+  EXPECT_EQ(core->AreaUi(&core->workAreas[0]).reopenRotate, 1);
+  EXPECT_GE(Form("RotateDlg") ? Form("RotateDlg")->leaves : 1, 1);
+  delete RotateDlg;  // as the page's own leave handling does
+  RotateDlg = nullptr;
+  core->SwitchObjData(0);
+  EXPECT_EQ(core->AreaUi(&core->workAreas[0]).reopenRotate, 0);
+  ASSERT_NE(RotateDlg, nullptr);
+  EXPECT_EQ(Form("RotateDlg")->parent, ToolPaletteDlg->Get_Handle());
+  EXPECT_EQ(core->workAreas[0].toolMode, 10);
+
+  // Refused switches change nothing.
+  ui.events.clear();
+  for (int n : {0, -2, 12}) core->SwitchObjData(n);
+  EXPECT_TRUE(ui.events.empty());
+  EXPECT_EQ(core->currentModel, &core->workAreas[0]);
+  core->currentModel->toolMode = 0;
+}
+
+TEST_F(Hub, CommandFrameServesHelpAndCustomiseFirst) {
+  core->helpMode = 1;
+  core->customiseMode = 1;
+  core->Cm_Switch_WorkArea(3);
+  EXPECT_EQ(ui.events, std::vector<std::string>{"MainForm_DoContextSensitiveHelp 865"});
+  EXPECT_EQ(core->currentModel, &core->workAreas[0]);
+  core->helpMode = 0;
+  ui.events.clear();
+  core->Cm_Switch_WorkArea(3);
+  EXPECT_EQ(ui.events, std::vector<std::string>{"Start_tbButtonMove 69"});
+  core->movingButtonSlot = 69;
+  ui.events.clear();
+  core->Cm_Switch_WorkArea(4);
+  EXPECT_TRUE(ui.events.empty());
+  core->customiseMode = 0;
+  core->movingButtonSlot = -1;
+  core->Cm_Switch_WorkArea(3);
+  EXPECT_EQ(ui.events.front(), "Hide_tbPopup");
+  EXPECT_EQ(core->currentModel, &core->workAreas[3]);
+}
+
+TEST_F(Hub, FileBoxesAndTypeChange) {
+  ui.multiOpen = {"/d/a.obj", "/d/b.obj", "/d/" + std::string(300, 'n') + ".obj"};
+  EXPECT_EQ(core->Do_OpenFileDlg(1, "Wavefront|*.obj", 1, nullptr, nullptr, "Open"), 1);
+  ASSERT_EQ(core->selectedFiles->GetCount(), 2);
+  EXPECT_STREQ(core->fileDlgName.c_str(), "/d");
+  EXPECT_NE(ui.messages.back().text.find("too long"), std::string::npos);
+
+  std::strcpy(core->outTypeFilters[0], "|DXF (*.dxf)|*.dxf");
+  std::strcpy(core->outTypeFilters[1], "|Wavefront (*.obj)|*.obj");
+  core->outLabelCount = 2;
+  std::string shown = "unchanged";
+  core->SaveDlg_TypeChanged(1, "model.dxf", &shown);
+  EXPECT_EQ(shown, "unchanged");  // only while the type is chosen in the box
+  core->saveTypeChoice = 1;
+  core->SaveDlg_TypeChanged(1, "model.dxf", &shown);
+  EXPECT_EQ(shown, "model.obj");
+  EXPECT_STREQ(core->outFileExtension, ".obj");
+  core->SaveDlg_TypeChanged(2, "model.dxf", &shown);
+  EXPECT_EQ(shown, "model.obj");
+  core->outLabelCount = 0;
+  EXPECT_EQ(core->Do_SaveFileDlg(0, nullptr, 1, "", "x.obj", nullptr), 0);
+  EXPECT_EQ(core->fileDlgFilterIndex, 0);
+}
+
+TEST_F(Hub, FormsFitTheirMonitor) {
+  HWND w = &ui;
+  ui.monitor = {0, 1920, 0, 1080, 1080, 1920, 0};  // secondary: the whole monitor counts
+  int h = 0, wd = 2000;
+  core->Adjust_Form_Size_For_AutoScroll(w, 900, 2000, &h, &wd);
+  EXPECT_EQ(h, 900);
+  EXPECT_EQ(wd, 1920);
+  int left = 1900, top = -20;
+  core->Adjust_Form_Position_On_Monitor(w, 2000, 300, &left, &top);
+  EXPECT_EQ(left, 1620);
+  EXPECT_EQ(top, 0);  // taller than the monitor: the top edge wins
+  ui.monitor = {0, 610, 0, 500, 500, 610, 0};
+  wd = 600;
+  core->Adjust_Form_Size_For_AutoScroll(w, 900, 600, &h, &wd);
+  EXPECT_EQ(h, 500);
+  EXPECT_EQ(wd, 610);
+  ui.monitorReadable = false;
+  left = -50;
+  core->Adjust_Form_Position_On_Monitor(w, 10, 10, &left, &top);
+  EXPECT_EQ(left, -50);
+}
+
+TEST_F(Hub, BadFacesAreCompactedAway) {
+  LoadArea(0);
+  tag_DXF_DATA* c = core->currentModel->firstDXF;
+  // Two triangles sharing edge 2, plus a lone vertex 4; then the first is marked bad.
+  c->vertexCount = 5, c->edgeCount = 5, c->faceCount = 2;
+  core->Alloc_Vertexs(c);
+  core->Alloc_Edges(c);
+  core->Alloc_Connects(c);
+  for (int i = 0; i < 5; ++i) core->Get_Vertex(c->vertexs, i)->x = i;
+  const int ev[5][2] = {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}};
+  for (int i = 0; i < 5; ++i) {
+    core->Get_Edge(c->edges, i)->startVertex = ev[i][0];
+    core->Get_Edge(c->edges, i)->endVertex = ev[i][1];
+  }
+  tag_CONNECT* f0 = core->Get_Connect(c->faces, 0);
+  tag_CONNECT* f1 = core->Get_Connect(c->faces, 1);
+  const int fe[3] = {2, 3, 4}, fv[3] = {2, 3, 0};
+  for (int k = 0; k < 3; ++k) f0->edges[k] = f0->verts[k] = k, f1->edges[k] = fe[k], f1->verts[k] = fv[k];
+  f1->quadMate = 1;  // paired with the face about to go
+  core->Move_Bad_Connects_Down(c);
+  EXPECT_EQ(c->faceCount, 2);  // no bad face: nothing moves
+  std::memset(f0->edges, 0, sizeof f0->edges);
+  core->Move_Bad_Connects_Down(c);
+  ASSERT_EQ(c->faceCount, 1);
+  EXPECT_EQ(c->edgeCount, 3);
+  EXPECT_EQ(c->vertexCount, 3);
+  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  EXPECT_EQ(f->edges[0], 0);
+  EXPECT_EQ(f->edges[2], 2);
+  EXPECT_EQ(f->verts[0], 1);  // old vertex 2
+  EXPECT_EQ(f->verts[2], 0);
+  EXPECT_EQ(f->quadMate, 0);
+  EXPECT_DOUBLE_EQ(core->Get_Vertex(c->vertexs, 1)->x, 2.0);
+  EXPECT_EQ(core->Get_Edge(c->edges, 0)->startVertex, 1);
+  EXPECT_EQ(core->Get_Connect(c->faces, 1)->edges[0], 0);  // tail zeroed
+  core->Move_Bad_Connects_Down(nullptr);
+}
+
+TEST_F(Hub, HelperProgramsStartBesideUsWithoutAShell) {
+  const char* args[] = {"https://example.invalid/a b;rm -rf", nullptr};
+  EXPECT_EQ(core->Start_Program_Beside_Us("vexa_help", args), 1);
+  ASSERT_EQ(ui.started.size(), 1u);
+  const std::string& path = ui.started[0][0];
+  EXPECT_EQ(path.substr(path.size() - 10), "/vexa_help");
+  ASSERT_EQ(ui.started[0].size(), 2u);
+  EXPECT_EQ(ui.started[0][1], args[0]);  // one argument, passed as it is
+  EXPECT_EQ(core->Start_Program_Beside_Us("../sh", args), 0);
+  EXPECT_EQ(core->Start_Program_Beside_Us("", args), 0);
+}
