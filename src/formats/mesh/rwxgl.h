@@ -266,12 +266,6 @@ public:
   int objectCounter = 0;
   int imageCounter = 0;
 
-  // Export options the writer reads; they take the core's settings of the
-  // same names once those are in the tree.
-  struct Options {
-    int xglNoReturn = 0, noIndent = 0, vertexNormalsOut = 0, saveLines = 1, savePointCloud = 1, doubleSidedOut = 0;
-  } options;
-
   // Writer state.
   char numText[8][40];
   int savedQuadFace = 0;

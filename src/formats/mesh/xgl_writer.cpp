@@ -74,14 +74,14 @@ bool Write_Failed(const TVexaBase& v) { return v.lastWriteResult < 0 || v.errorC
 int64_t TRwxgl::Write_Buffer(uint64_t stream, int level, int lineMode) {
   TVexaBase& v = *vexa_;
   if (lineMode) {
-    if (level > 0 && !options.noIndent && !options.xglNoReturn) {
+    if (level > 0 && !vexa_->noIndent && !vexa_->xglNoReturn) {
       char indent[256];
       int n = level * 2 < int(sizeof indent) ? level * 2 : int(sizeof indent) - 1;
       std::memset(indent, ' ', size_t(n));
       v.lastWriteResult = v.MyFileWrite(stream, indent, n);
       if (v.lastWriteResult < 0) return v.lastWriteResult;
     }
-    if (!options.xglNoReturn) my_strcat(v.lineBuffer, sizeof v.lineBuffer, v.lineEnd ? v.lineEnd : "\r\n");
+    if (!vexa_->xglNoReturn) my_strcat(v.lineBuffer, sizeof v.lineBuffer, v.lineEnd ? v.lineEnd : "\r\n");
   }
   v.lastWriteResult = v.MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
   return v.lastWriteResult;
@@ -116,8 +116,8 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display) continue;
     For_Layer_Chunks(v, l, first, [&](tag_DXF_DATA* c) {
-      if (options.savePointCloud && Is_Points(c)) ++pointLayerCount;
-      if (options.saveLines && Is_Lines(c)) ++lineLayerCount;
+      if (vexa_->savePointCloud && Is_Points(c)) ++pointLayerCount;
+      if (vexa_->saveLines && Is_Lines(c)) ++lineLayerCount;
       if (Is_Mesh(c)) ++meshLayerCount;
     });
   }
@@ -128,7 +128,7 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   if (zgl && (!v.outFileBuffer || !v.deflateBuffer || !v.Z_InitializeDeflate())) return;
   uint64_t stream = v.MyFile_OpenWrite(path);
   if (stream) {
-    v.SetStatusbarText(zgl ? "Writing ZGL File" : "Writing XGL File");
+    v.Display_OutMsg1(zgl ? "Writing ZGL File" : "Writing XGL File");
     v.Start_outFileBuffer();
     Write_Setup(first);
     Write_Line(stream, 0, "<WORLD>");
@@ -139,7 +139,7 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
     v.Flush_Stop_outFileBuffer(stream);
     v.MyFileClose(stream);
     Write_Cleanup(first);
-    v.SetStatusbarText(".");
+    v.Display_OutMsg1(".");
   }
   if (zgl) v.Z_UnInitializeDeflate();
   v.Free_shrinkDXF();
@@ -156,7 +156,7 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   v.Free_vertNormLists(first);
   normalOutput = 0;
   textureOutput = 0;
-  if (options.vertexNormalsOut) {
+  if (vexa_->vertexNormalsOut) {
     v.Alloc_vertNormLists(first);
     normalOutput = 1;
     for (tag_DXF_DATA* c = first; c; c = c->next)
@@ -230,8 +230,8 @@ void TRwxgl::Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level) {
   TVexaBase& v = *vexa_;
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l && !Write_Failed(v); l = l->next) {
     if (!l->display) continue;
-    bool writes = l->meshFaceTotal > 0 || (options.saveLines && l->lineEdgeTotal > 0) ||
-                  (options.savePointCloud && l->cloudVertexTotal > 0);
+    bool writes = l->meshFaceTotal > 0 || (vexa_->saveLines && l->lineEdgeTotal > 0) ||
+                  (vexa_->savePointCloud && l->cloudVertexTotal > 0);
     if (!writes) continue;
     Write_Line(stream, level, "<OBJECT>");
     Write_Object(stream, l, first, level + 1);
@@ -243,14 +243,14 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
   TVexaBase& v = *vexa_;
   if (!layer) return;
   const bool hasMesh = layer->meshFaceTotal > 0;
-  const bool hasLines = options.saveLines && layer->lineEdgeTotal > 0;
-  const bool hasPoints = options.savePointCloud && layer->cloudVertexTotal > 0;
+  const bool hasLines = vexa_->saveLines && layer->lineEdgeTotal > 0;
+  const bool hasPoints = vexa_->savePointCloud && layer->cloudVertexTotal > 0;
   char name[256];
   Escape_Xml(name, sizeof name, layer->outName[0] ? layer->outName : layer->name);
   Write_Line(stream, level, "<NAME>%s</NAME>", name);
   Write_Line(stream, level, "<MESH>");
   Write_Material(stream, layer, 0, level + 1);
-  if (options.doubleSidedOut || layer->origLD.twoSided) Write_Line(stream, level + 1, "<SURFACE></SURFACE>");
+  if (vexa_->doubleSidedOut || layer->origLD.twoSided) Write_Line(stream, level + 1, "<SURFACE></SURFACE>");
 
   const char* coord = v.vertOutFormatStr;
   int id = 0;

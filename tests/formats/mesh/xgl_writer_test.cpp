@@ -97,17 +97,17 @@ TEST_F(XglWriteTest, LayoutOptionsAndNamesStayWellFormed) {
   Read(kModel);
   for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next)
     if (std::string(l->name) == "red") my_strcpy(l->name, sizeof l->name, "a<b>&\"c'");
-  rwxgl->options.xglNoReturn = 1;
+  core->xglNoReturn = 1;
   std::string text = Slurp(WriteModel("one.xgl", 34));
   EXPECT_EQ(text.find('\n'), std::string::npos);
   EXPECT_EQ(text.find("  <"), std::string::npos);
   EXPECT_NE(text.find("<NAME>a&lt;b&gt;&amp;&quot;c&apos;</NAME>"), std::string::npos);
-  rwxgl->options.xglNoReturn = 0;
-  rwxgl->options.noIndent = 1;
+  core->xglNoReturn = 0;
+  core->noIndent = 1;
   text = Slurp(WriteModel("flat.xgl", 34));
   EXPECT_NE(text.find("\r\n<MESH>\r\n"), std::string::npos);
   EXPECT_EQ(text.find("  <"), std::string::npos);
-  rwxgl->options.noIndent = 0;
+  core->noIndent = 0;
 
   Reread((dir / "flat.xgl").string());
   EXPECT_EQ(Messages(), "");
@@ -118,7 +118,7 @@ TEST_F(XglWriteTest, NormalsAreWrittenOnlyWhenAskedAndNothingWithoutLayers) {
   Read(kModel);
   std::string text = Slurp(WriteModel("plain.xgl", 34));
   EXPECT_EQ(text.find("<N ID"), std::string::npos);
-  rwxgl->options.vertexNormalsOut = 1;
+  core->vertexNormalsOut = 1;
   text = Slurp(WriteModel("normals.xgl", 34));
   EXPECT_NE(text.find("<N ID=\"0\">"), std::string::npos);
   EXPECT_NE(text.find("<NREF>"), std::string::npos);
