@@ -195,8 +195,8 @@ void TVexaBase::Free_LayerTreeDlg() {
   currentModel->layerTreeDlg = nullptr;
 }
 
-void TVexaBase::LayerTreeDlg_LayersTree_DeleteLayerNode(tag_DXF_LAYER*, int) {
-  if (currentModel->layerTreeDlg) VexaUi()->Event("LayerTreeDlg_LayersTree_DeleteLayerNode");
+void TVexaBase::LayerTreeDlg_LayersTree_DeleteLayerNode(tag_DXF_LAYER* layer, int flag) {
+  LayerTree_DeleteLayerNode(layer, flag);
 }
 
 void TVexaBase::MainForm_OGL_Free_DisplayList(tag_DXF_LAYER*) { VexaUi()->Event("MainForm_OGL_Free_DisplayList"); }

@@ -20,6 +20,8 @@ public:
 #include "model/vexabase_model.inc"
 #include "geometry/vexabase_geometry.inc"
 #include "io/vexabase_io.inc"
+#include "textures/vexabase_textures.inc"
+#include "layers/vexabase_layers.inc"
 };
 
 // The one core object of the process; null until the main form creates it.

@@ -7,5 +7,7 @@
 #include "model/records.h"
 #include "app/settings.h"
 #include "app/ui_bridge.h"
+#include "layers/layertree.h"
+#include "textures/texture_types.h"
 
 struct tag_INMEM_BUFFER;

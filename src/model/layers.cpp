@@ -217,7 +217,8 @@ void TVexaBase::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
   for (const tag_OGL_DISPLAY_LIST& d : layer->displayLists)
     if (d.count || d.next) hasLists = true;
   if (hasLists) MainForm_OGL_Free_DisplayList(layer);
-  if (m->layerTreeDlg) LayerTreeDlg_LayersTree_DeleteLayerNode(layer, flag);
+  // The hierarchy lives in the model, with or without a tree window.
+  LayerTreeDlg_LayersTree_DeleteLayerNode(layer, flag);
   Free_Av_Frames(layer);
   if (m->editLayer == layer) m->editLayer = nullptr;
   if (m->pickLayer == layer) m->pickLayer = nullptr;

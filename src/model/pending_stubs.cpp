@@ -88,20 +88,8 @@ void TVexaBase::Free_All_Roaming_Cameras() {
 void TVexaBase::LayerTreeDlg_ClearLayersList() {
   if (currentModel->layerTreeDlg) event("LayerTreeDlg_ClearLayersList");
 }
-void TVexaBase::LayerTreeDlg_LayersTree_Clear() {
-  if (currentModel->layerTreeDlg) event("LayerTreeDlg_LayersTree_Clear");
-}
 void TVexaBase::LayerTreeDlg_SetLayersList() {
   if (currentModel->layerTreeDlg) event("LayerTreeDlg_SetLayersList");
-}
-void TVexaBase::LayerTreeDlg_LayersTree_UpdateLayerName(tag_DXF_LAYER*) {
-  if (currentModel->layerTreeDlg) event("LayerTreeDlg_LayersTree_UpdateLayerName");
-}
-void TVexaBase::LayerTreeDlg_Build_LayersTree() {
-  if (currentModel->layerTreeDlg) event("LayerTreeDlg_Build_LayersTree");
-}
-void TVexaBase::LayerTreeDlg_LayersTree_RemoveNoData() {
-  if (currentModel->layerTreeDlg) event("LayerTreeDlg_LayersTree_RemoveNoData");
 }
 void TVexaBase::MainForm_SelectDisplayPanel() { event("MainForm_SelectDisplayPanel"); }
 void TVexaBase::MainForm_OGL_Free_Other_DisplayLists() {}

@@ -52,7 +52,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   m->kmzTexts[2] = "";
   LayerTreeDlg_LayersTree_Hide();
   LayerTreeDlg_LayersList_Show();
-  if (m->layerTreeDlg) LayerTreeDlg_LayersTree_Clear();
+  LayerTreeDlg_LayersTree_Clear();  // the model's hierarchy goes with its layers, window or not
   m->treeStackCount = 0;
   Free_Av_ActionStack();
   m->modelFileName[0] = m->saveName[0] = m->animationName[0] = 0;

@@ -1,3 +1,442 @@
 #include "textures/rwpng.h"
 
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <png.h>
+#include <tiffio.h>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "textures/pictures.h"
+#include "ui/my_bitmap.h"
+
 TRwpng* rwpng = nullptr;
+
+namespace {
+// A decoded picture, rows top first, 3 (RGB) or 4 (RGBA) bytes per pixel.
+struct Decoded {
+  uint8_t* pixels = nullptr;
+  int width = 0, height = 0, channels = 0;
+  size_t rowBytes = 0;
+};
+
+// Copies a decoded picture into a new bitmap of 24 or 32 bits.
+bool ToBitmap(const Decoded& d, TMy_Bitmap* bitmap) {
+  bitmap->CreateBitmap(d.width, d.height, d.channels == 4 ? pf32bit : pf24bit, bmDIB);
+  if (bitmap->GetWidth() != d.width || bitmap->GetHeight() != d.height) return false;
+  for (int y = 0; y < d.height; ++y) {
+    const uint8_t* s = d.pixels + size_t(y) * d.rowBytes;
+    uint8_t* t = bitmap->GetScanLine(y);
+    for (int x = 0; x < d.width; ++x, s += d.channels) {
+      *t++ = s[2];
+      *t++ = s[1];
+      *t++ = s[0];
+      if (d.channels == 4) *t++ = s[3];
+    }
+  }
+  return true;
+}
+
+// ---- PNG ------------------------------------------------------------------------------------
+// The long jumps of the libraries land in these plain functions, which hold
+// no object with a destructor.
+
+void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+
+int DecodePng(FILE* fp, Decoded* out) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+  if (!png) return 0;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return 0;
+  }
+  uint8_t* volatile pixels = nullptr;
+  png_bytep* volatile rows = nullptr;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::free(pixels);
+    std::free(rows);
+    return 0;
+  }
+  png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+  png_init_io(png, fp);
+  png_set_sig_bytes(png, 8);
+  png_read_info(png, info);
+  png_uint_32 width, height;
+  int depth, colour, interlace;
+  png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+  if (colour == PNG_COLOR_TYPE_PALETTE) png_set_expand(png);
+  if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_expand(png);
+  if (depth == 16) png_set_strip_16(png);
+  if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  // No gamma transform is asked for, so samples arrive as stored whatever gAMA says.
+  png_read_update_info(png, info);
+  size_t rowBytes = png_get_rowbytes(png, info);
+  int channels = png_get_channels(png, info);
+  if ((channels != 3 && channels != 4) || !Picture_Size_Allowed(width, height, channels) ||
+      rowBytes < size_t(width) * size_t(channels)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return 0;
+  }
+  pixels = static_cast<uint8_t*>(std::calloc(height, rowBytes));
+  rows = static_cast<png_bytep*>(std::calloc(height, sizeof(png_bytep)));
+  if (!pixels || !rows) png_longjmp(png, 1);
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels + size_t(y) * rowBytes;
+  png_read_image(png, rows);
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::free(rows);
+  out->pixels = pixels;
+  out->width = int(width);
+  out->height = int(height);
+  out->channels = channels;
+  out->rowBytes = rowBytes;
+  return 1;
+}
+
+int EncodePng(FILE* fp, const uint8_t* pixels, int width, int height, int channels) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+  if (!png) return 0;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return 0;
+  }
+  png_bytep* volatile rows = static_cast<png_bytep*>(std::calloc(size_t(height), sizeof(png_bytep)));
+  if (!rows || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::free(rows);
+    return 0;
+  }
+  for (int y = 0; y < height; ++y)
+    rows[y] = const_cast<uint8_t*>(pixels) + size_t(y) * size_t(width) * size_t(channels);
+  png_init_io(png, fp);
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+               channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::free(rows);
+  return 1;
+}
+
+// ---- JPEG ---------------------------------------------------------------------------------------
+
+struct JpegError {
+  jpeg_error_mgr pub;
+  jmp_buf jump;
+  TVexaBase* core;
+};
+
+// Warnings of damaged data say nothing; errors come back here.
+void JpegSilent(j_common_ptr) {}
+
+void my_error_exit(j_common_ptr cinfo) {
+  auto* e = reinterpret_cast<JpegError*>(cinfo->err);
+  char text[JMSG_LENGTH_MAX];
+  (*cinfo->err->format_message)(cinfo, text);
+  // The library's text in a box of its own, never in a run without a user.
+  if (e->core && !e->core->quietMode && !e->core->unattendedRun) e->core->aka_MessageBox(text, "JPEG Library Error", 0x10);
+  longjmp(e->jump, 1);
+}
+
+int DecodeJpeg(FILE* fp, TVexaBase* core, Decoded* out) {
+  jpeg_decompress_struct cinfo;
+  JpegError err;
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = my_error_exit;
+  err.pub.output_message = JpegSilent;
+  err.core = core;
+  uint8_t* volatile pixels = nullptr;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    std::free(pixels);
+    return 0;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_stdio_src(&cinfo, fp);
+  jpeg_read_header(&cinfo, TRUE);
+  if (!Picture_Size_Allowed(cinfo.image_width, cinfo.image_height, 4)) {
+    jpeg_destroy_decompress(&cinfo);
+    return 0;
+  }
+  jpeg_start_decompress(&cinfo);
+  const int width = int(cinfo.output_width), height = int(cinfo.output_height);
+  const int comps = cinfo.output_components;
+  const bool accepted = width > 0 && height > 0 && (comps == 1 || comps == 3);
+  if (accepted) pixels = static_cast<uint8_t*>(std::calloc(size_t(width) * 3, size_t(height)));
+  JSAMPARRAY line = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                               JDIMENSION(width * comps), 1);
+  int y = 0;
+  while (cinfo.output_scanline < cinfo.output_height) {
+    jpeg_read_scanlines(&cinfo, line, 1);
+    if (!pixels || y >= height) continue;
+    uint8_t* t = pixels + size_t(y++) * size_t(width) * 3;
+    for (int x = 0; x < width; ++x, t += 3) {
+      const uint8_t* s = line[0] + size_t(x) * size_t(comps);
+      t[0] = s[0];
+      t[1] = comps == 3 ? s[1] : s[0];
+      t[2] = comps == 3 ? s[2] : s[0];
+    }
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  if (!pixels) return 0;
+  out->pixels = pixels;
+  out->width = width;
+  out->height = height;
+  out->channels = 3;
+  out->rowBytes = size_t(width) * 3;
+  return 1;
+}
+
+int EncodeJpeg(FILE* fp, TVexaBase* core, const uint8_t* pixels, int width, int height) {
+  jpeg_compress_struct cinfo;
+  JpegError err;
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = my_error_exit;
+  err.pub.output_message = JpegSilent;
+  err.core = core;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&cinfo);
+    return 0;
+  }
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, fp);
+  cinfo.image_width = JDIMENSION(width);
+  cinfo.image_height = JDIMENSION(height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 90, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<uint8_t*>(pixels) + size_t(cinfo.next_scanline) * size_t(width) * 3;
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return 1;
+}
+
+// Bitmap rows as RGB (or RGBA) bytes, top row first; null when out of memory.
+uint8_t* PackRows(TMy_Bitmap* bitmap, int channels) {
+  const int width = bitmap->GetWidth(), height = bitmap->GetHeight();
+  const int from = bitmap->GetPixelFormat() == pf32bit ? 4 : 3;
+  auto* out = static_cast<uint8_t*>(std::malloc(size_t(width) * size_t(height) * size_t(channels)));
+  if (!out) return nullptr;
+  uint8_t* t = out;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* s = bitmap->GetScanLine(y);
+    for (int x = 0; x < width; ++x, s += from) {
+      *t++ = s[2];
+      *t++ = s[1];
+      *t++ = s[0];
+      if (channels == 4) *t++ = s[3];
+    }
+  }
+  return out;
+}
+}  // namespace
+
+void TRwpng::ClearErrors() {
+  vexa_->errorCount = 0;
+  vexa_->viewAbort = 0;
+}
+
+void TRwpng::ClearErrorsIfAny() {
+  if (vexa_->errorCount) ClearErrors();
+}
+
+int TRwpng::Read_PNG_File(const char* path, TMy_Bitmap* bitmap) {
+  if (!bitmap) return 0;
+  ClearErrors();
+  FILE* fp = my_fopen(path, "rb");
+  if (!fp) return 0;
+  uint8_t sig[8];
+  Decoded d;
+  int ok = std::fread(sig, 1, 8, fp) == 8 && png_sig_cmp(sig, 0, 8) == 0 && DecodePng(fp, &d);
+  std::fclose(fp);
+  if (ok) ok = ToBitmap(d, bitmap);
+  std::free(d.pixels);
+  ClearErrorsIfAny();
+  return ok ? 1 : 0;
+}
+
+int TRwpng::Write_PNG_File(const char* path, TMy_Bitmap* bitmap) {
+  if (!bitmap || bitmap->GetEmpty()) return 0;
+  if (bitmap->GetPixelFormat() != pf24bit && bitmap->GetPixelFormat() != pf32bit) bitmap->SetPixelFormat(pf24bit);
+  const int channels = bitmap->GetPixelFormat() == pf32bit ? 4 : 3;
+  uint8_t* pixels = PackRows(bitmap, channels);
+  if (!pixels) return 0;
+  ClearErrors();
+  FILE* fp = my_fopen(path, "wb");
+  int ok = 0;
+  if (fp) {
+    ok = EncodePng(fp, pixels, bitmap->GetWidth(), bitmap->GetHeight(), channels);
+    if (std::fclose(fp) != 0) ok = 0;
+    if (!ok) std::remove(path);
+  }
+  std::free(pixels);
+  return ok;
+}
+
+int TRwpng::Read_JPEG_File(const char* path, TMy_Bitmap* bitmap) {
+  if (!bitmap) return 0;
+  ClearErrors();
+  FILE* fp = my_fopen(path, "rb");
+  if (!fp) return 0;
+  Decoded d;
+  int ok = DecodeJpeg(fp, vexa_, &d);
+  std::fclose(fp);
+  if (ok) ok = ToBitmap(d, bitmap);
+  std::free(d.pixels);
+  ClearErrorsIfAny();
+  return ok ? 1 : 0;
+}
+
+int TRwpng::Write_JPEG_File(const char* path, TMy_Bitmap* bitmap) {
+  if (!bitmap || bitmap->GetEmpty()) return 0;
+  if (bitmap->GetPixelFormat() != pf24bit) bitmap->SetPixelFormat(pf24bit);
+  uint8_t* pixels = PackRows(bitmap, 3);
+  if (!pixels) return 0;
+  ClearErrors();
+  FILE* fp = my_fopen(path, "wb");
+  int ok = 0;
+  if (fp) {
+    ok = EncodeJpeg(fp, vexa_, pixels, bitmap->GetWidth(), bitmap->GetHeight());
+    if (std::fclose(fp) != 0) ok = 0;
+    if (!ok) std::remove(path);
+  }
+  std::free(pixels);
+  return ok;
+}
+
+int TRwpng::Read_GIF_File(const char* path, TMy_Bitmap* bitmap) {
+  if (!bitmap || !path) return 0;
+  ClearErrors();
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path, &error);
+  if (!gif) return 0;
+  int result = 0;
+  const int sw = gif->SWidth, sh = gif->SHeight;
+  std::vector<uint8_t> line;
+  if (Picture_Size_Allowed(sw, sh, 3)) {
+    line.assign(size_t((sw + 3) / 4 * 4), 0);
+    bitmap->CreateBitmap(sw, sh, pf24bit, bmDIB);
+  }
+  if (!line.empty() && bitmap->GetWidth() == sw && bitmap->GetHeight() == sh) {
+    uint8_t table[256][3];
+    for (int i = 0; i < 256; ++i) table[i][0] = table[i][1] = table[i][2] = i ? 255 : 0;
+    if (gif->SColorMap && gif->SColorMap->ColorCount <= 256)
+      for (int i = 0; i < gif->SColorMap->ColorCount; ++i) {
+        table[i][0] = gif->SColorMap->Colors[i].Red;
+        table[i][1] = gif->SColorMap->Colors[i].Green;
+        table[i][2] = gif->SColorMap->Colors[i].Blue;
+      }
+    const uint8_t* bg = table[gif->SBackGroundColor & 0xFF];
+    for (int y = 0; y < sh; ++y) {
+      uint8_t* t = bitmap->GetScanLine(y);
+      for (int x = 0; x < sw; ++x) *t++ = bg[2], *t++ = bg[1], *t++ = bg[0];
+    }
+    GifRecordType type;
+    bool done = false;
+    while (!done && DGifGetRecordType(gif, &type) == GIF_OK && type != TERMINATE_RECORD_TYPE) {
+      if (type == EXTENSION_RECORD_TYPE) {
+        int code;
+        GifByteType* ext = nullptr;
+        if (DGifGetExtension(gif, &code, &ext) != GIF_OK) break;
+        while (ext && DGifGetExtensionNext(gif, &ext) == GIF_OK) {
+        }
+        if (ext) break;
+      } else if (type == IMAGE_DESC_RECORD_TYPE) {
+        done = true;
+        if (DGifGetImageDesc(gif) != GIF_OK) break;
+        const GifImageDesc& d = gif->Image;
+        if (d.Left < 0 || d.Top < 0 || d.Width <= 0 || d.Height <= 0 || int64_t(d.Left) + d.Width > sw ||
+            int64_t(d.Top) + d.Height > sh)
+          break;
+        static const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
+        const int passes = d.Interlace ? 4 : 1;
+        bool whole = true;
+        for (int p = 0; p < passes && whole; ++p)
+          for (int r = d.Interlace ? start[p] : 0; r < d.Height && whole; r += d.Interlace ? step[p] : 1) {
+            if (DGifGetLine(gif, line.data() + d.Left, d.Width) != GIF_OK) {
+              whole = false;
+              break;
+            }
+            uint8_t* t = bitmap->GetScanLine(d.Top + r) + size_t(d.Left) * 3;
+            for (int x = 0; x < d.Width; ++x) {
+              const uint8_t* c = table[line[size_t(d.Left + x)]];
+              *t++ = c[2], *t++ = c[1], *t++ = c[0];
+            }
+          }
+        // A picture whose data ends early is refused rather than shown half drawn.
+        result = whole ? 1 : 0;
+      }
+    }
+  }
+  DGifCloseFile(gif, &error);
+  ClearErrorsIfAny();
+  return result;
+}
+
+int TRwpng::Read_TIFF_File(const char* path, TMy_Bitmap* bitmap) {
+  if (!bitmap || !path) return 0;
+  ClearErrors();
+  TIFFSetErrorHandler(nullptr);
+  TIFFSetWarningHandler(nullptr);
+  TIFF* tif = TIFFOpen(path, "r");
+  if (!tif) return 0;
+  uint32_t width = 0, height = 0;
+  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+  if (!Picture_Size_Allowed(width, height, 4)) {
+    TIFFClose(tif);
+    return 0;
+  }
+  auto* raster = static_cast<uint32_t*>(_TIFFmalloc(tmsize_t(uint64_t(width) * height * 4)));
+  if (!raster) {
+    TIFFClose(tif);
+    return 0;
+  }
+  int result = 0;
+  if (TIFFReadRGBAImage(tif, width, height, raster, 0)) {
+    const uint64_t n = uint64_t(width) * height;
+    bool partial = false, all0 = true, all255 = true;
+    for (uint64_t i = 0; i < n && !partial; ++i) {
+      uint32_t a = TIFFGetA(raster[i]);
+      partial = a != 0 && a != 255;
+      all0 = all0 && a == 0;
+      all255 = all255 && a == 255;
+    }
+    const bool alpha = partial || !(all0 || all255);
+    bitmap->CreateBitmap(int(width), int(height), alpha ? pf32bit : pf24bit, bmDIB);
+    if (bitmap->GetWidth() == int(width) && bitmap->GetHeight() == int(height)) {
+      for (uint32_t r = 0; r < height; ++r) {
+        const uint32_t* s = raster + uint64_t(r) * width;
+        uint8_t* t = bitmap->GetScanLine(int(height - 1 - r));
+        for (uint32_t x = 0; x < width; ++x) {
+          *t++ = uint8_t(TIFFGetB(s[x]));
+          *t++ = uint8_t(TIFFGetG(s[x]));
+          *t++ = uint8_t(TIFFGetR(s[x]));
+          if (alpha) *t++ = uint8_t(TIFFGetA(s[x]));
+        }
+      }
+      result = 1;
+    }
+  }
+  _TIFFfree(raster);
+  TIFFClose(tif);
+  return result;
+}

@@ -1,3 +1,148 @@
 #include "textures/rwtga.h"
 
+#include <cstring>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "textures/pictures.h"
+#include "ui/my_bitmap.h"
+
 TRwtga* rwtga = nullptr;
+
+int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
+  if (!bitmap) return 0;
+  TVexaBase& c = *vexa_;
+  uint64_t handle = c.MyFileOpen(path, 1);
+  if (!handle) return 0;
+  buffer_ = {};
+  buffer_.size = c.GetFileSize(handle, nullptr);
+  c.inputFileSize = buffer_.size;
+  c.Alloc_readMemBuffer(handle, &buffer_);
+  c.errorCount = 0;
+  c.viewAbort = 0;
+  c.SetStatusbarText("Reading TGA File");
+
+  auto read = [&](void* to, int64_t n) { return c.MyFileRead(handle, to, n, &buffer_) == n; };
+  auto u8 = [&](uint8_t& v) { return read(&v, 1); };
+  auto u16 = [&](uint16_t& v) {
+    uint8_t b[2];
+    if (!read(b, 2)) return false;
+    v = uint16_t(b[0] | (b[1] << 8));
+    return true;
+  };
+  Header& h = header_;
+  h = {};
+  bool ok = u8(h.idLength) && u8(h.colourMapType) && u8(h.imageType) && u16(h.firstEntry) && u16(h.mapLength) &&
+            u8(h.entrySize) && u16(h.xOrigin) && u16(h.yOrigin) && u16(h.width) && u16(h.height) && u8(h.depth) &&
+            u8(h.descriptor);
+  // The footer of the later version changes nothing in the picture.
+  int result = 0;
+  std::vector<uint8_t> table;  // blue, green, red, alpha for indexes 0 .. first + length - 1
+  const int64_t dataStart = 18 + int64_t(h.idLength) +
+                            (h.colourMapType ? int64_t(h.mapLength) * ((h.entrySize + 7) / 8) : 0);
+  if (ok && h.colourMapType && h.mapLength && (h.entrySize == 16 || h.entrySize == 24 || h.entrySize == 32) &&
+      (h.imageType == 1 || h.imageType == 9) && c.MyFileSeek(handle, 18 + h.idLength, 0, &buffer_) == 18 + h.idLength) {
+    table.assign(size_t(h.firstEntry + h.mapLength) * 4, 0);
+    for (int i = h.firstEntry; i < h.firstEntry + h.mapLength; ++i) {
+      uint8_t* e = &table[size_t(i) * 4];
+      uint8_t b[4] = {};
+      if (!read(b, h.entrySize / 8)) break;
+      if (h.entrySize == 16) {
+        uint16_t v = uint16_t(b[0] | (b[1] << 8));
+        e[0] = uint8_t((v & 0x1F) << 3), e[1] = uint8_t(((v >> 5) & 0x1F) << 3), e[2] = uint8_t(((v >> 10) & 0x1F) << 3);
+      } else {
+        e[0] = b[0], e[1] = b[1], e[2] = b[2], e[3] = h.entrySize == 32 ? b[3] : 0;
+      }
+    }
+  }
+  const bool typeOk = h.imageType == 2 || h.imageType == 3 || h.imageType == 10 || h.imageType == 11 ||
+                      ((h.imageType == 1 || h.imageType == 9) && !table.empty());
+  const bool depthOk = h.depth == 8 || h.depth == 16 || h.depth == 24 || h.depth == 32;
+  if (ok && h.width && h.height && typeOk && depthOk && Picture_Size_Allowed(h.width, h.height, 4) &&
+      c.MyFileSeek(handle, dataStart, 0, &buffer_) == dataStart) {
+    bitmap->CreateBitmap(h.width, h.height, pf32bit, bmDIB);
+    if (bitmap->GetWidth() == h.width && bitmap->GetHeight() == h.height) {
+      result = 1;
+      const int width = h.width, height = h.height;
+      for (int y = 0; y < height; ++y) std::memset(bitmap->GetScanLine(y), 0, size_t(width) * 4);
+      auto pixel = [&](uint8_t out[4]) {
+        uint8_t b[4] = {};
+        if (!read(b, h.depth / 8)) return false;
+        if (h.depth == 32) {
+          std::memcpy(out, b, 4);
+        } else if (h.depth == 24) {
+          out[0] = b[0], out[1] = b[1], out[2] = b[2], out[3] = 0;
+        } else if (h.depth == 16) {
+          uint16_t v = uint16_t(b[0] | (b[1] << 8));
+          out[0] = uint8_t((v & 0x1F) << 3), out[1] = uint8_t(((v >> 5) & 0x1F) << 3);
+          out[2] = uint8_t(((v >> 10) & 0x1F) << 3), out[3] = 0;
+        } else if (!table.empty()) {
+          // An index beyond the table is black.
+          if (size_t(b[0]) * 4 < table.size())
+            std::memcpy(out, &table[size_t(b[0]) * 4], 4);
+          else
+            std::memset(out, 0, 4);
+        } else {
+          out[0] = out[1] = out[2] = b[0], out[3] = 0;
+        }
+        return true;
+      };
+      auto rowOf = [&](int i) { return (h.descriptor & 0x20) ? i : height - 1 - i; };
+      const bool rle = h.imageType >= 9;
+      int row = 0, col = 0;
+      auto store = [&](const uint8_t p[4]) {
+        // Pixels past the last row have no place and are dropped.
+        if (row >= height) return;
+        std::memcpy(bitmap->GetScanLine(rowOf(row)) + size_t(col) * 4, p, 4);
+        if (++col == width) col = 0, ++row;
+      };
+      uint8_t p[4];
+      while (row < height) {
+        if (!rle) {
+          if (!pixel(p)) break;
+          store(p);
+          continue;
+        }
+        uint8_t head;
+        if (!u8(head)) break;
+        bool failed = false;
+        if (head < 128) {
+          for (int i = 0; i <= head && !failed; ++i)
+            if (pixel(p))
+              store(p);
+            else
+              failed = true;
+        } else {
+          if (!pixel(p)) break;
+          for (int i = 0; i < head - 127; ++i) store(p);
+        }
+        if (failed) break;
+      }
+      if (h.descriptor & 0x10)
+        for (int y = 0; y < height; ++y) {
+          uint32_t* r = reinterpret_cast<uint32_t*>(bitmap->GetScanLine(y));
+          for (int x = 0; x < width / 2; ++x) std::swap(r[x], r[width - 1 - x]);
+        }
+    }
+  }
+  c.MyFileClose(handle);
+  c.Free_readMemBuffer(&buffer_);
+  if (result == 1 && c.errorCount == 0) {
+    bool mixed = false, all0 = true, all255 = true;
+    for (int y = 0; y < bitmap->GetHeight() && !mixed; ++y) {
+      const uint8_t* r = bitmap->GetScanLine(y);
+      for (int x = 0; x < bitmap->GetWidth(); ++x) {
+        uint8_t a = r[size_t(x) * 4 + 3];
+        mixed = mixed || (a != 0 && a != 255);
+        all0 = all0 && a == 0;
+        all255 = all255 && a == 255;
+      }
+    }
+    if (!mixed && (all0 || all255)) bitmap->SetPixelFormat(pf24bit);
+  }
+  if (c.errorCount) {
+    c.errorCount = 0;
+    c.viewAbort = 0;
+  }
+  return result;
+}

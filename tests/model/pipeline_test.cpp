@@ -158,7 +158,7 @@ TEST_F(PipelineTest, RawModelBecomesConsistent) {
   ASSERT_TRUE(ui.forms.count("LayerEditDlg"));
   const auto& pageCalls = ui.forms["LayerEditDlg"]->calls;
   EXPECT_NE(std::find(pageCalls.begin(), pageCalls.end(), std::make_pair(std::string("SetPage"), 0)), pageCalls.end());
-  EXPECT_TRUE(sawEvent("LayerTreeDlg_Build_LayersTree"));
+  EXPECT_EQ(core->LayerTreeDlg_LayersTree_GetCount(), m->layerCount);  // the hierarchy is rebuilt
 }
 
 TEST_F(PipelineTest, SingleLayerNamesScaleAndFlatModels) {

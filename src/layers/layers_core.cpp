@@ -1,0 +1,369 @@
+// The core's operations on the layer hierarchy of the current work area.
+#include <cstring>
+#include <unordered_set>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr int kAutoTreeLimit = 3000;
+
+bool SameText(const std::string& a, const char* b) { return b && my_stricmp(a.c_str(), b) == 0; }
+
+TLayerTreeNode* FirstNodeOf(TLayerTree* t, const tag_DXF_LAYER* layer) {
+  for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
+    if (n->data == layer) return n;
+  return nullptr;
+}
+}  // namespace
+
+int TVexaBase::Work_Area_Index(const tag_OBJECT_DATA* area) const {
+  for (int i = 0; i < 12; ++i)
+    if (area == &workAreas[i]) return i;
+  return area == &spareWorkArea ? 12 : -1;
+}
+
+TLayerTree* TVexaBase::LayersTree_Of(const tag_OBJECT_DATA* area) {
+  int i = Work_Area_Index(area);
+  return i < 0 ? nullptr : &layerTrees[i];
+}
+
+TLayerTree* TVexaBase::LayersTree() { return LayersTree_Of(currentModel); }
+
+void TVexaBase::LayerTreeDlg_Build_LayersTree() {
+  TLayerTree* t = LayersTree();
+  if (!t) return;
+  tag_OBJECT_DATA* m = currentModel;
+  // Expanding and collapsing is the window's business; nothing else to do here.
+  if (!m->firstLayer || m->layerCount >= kAutoTreeLimit || t->GetFirstNode()) return;
+  t->BeginUpdate();
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) t->Add(nullptr, l->name)->data = l;
+  t->EndUpdate();
+  LayerTreeDlg_LayersTree_Set_All_Images();
+}
+
+void TVexaBase::LayerTreeDlg_Transfer_To_LayersTree() {
+  TLayerTree* t = LayersTree();
+  tag_OBJECT_DATA* m = currentModel;
+  if (!t || !m->firstLayer || m->layerCount >= kAutoTreeLimit) return;
+  t->BeginUpdate();
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) t->Add(nullptr, l->name)->data = l;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (!l->parent) continue;
+    TLayerTreeNode* node = FirstNodeOf(t, l);
+    TLayerTreeNode* parent = FirstNodeOf(t, l->parent);
+    if (node && parent && node != parent) t->MoveTo(node, parent, naAddChild);
+  }
+  t->EndUpdate();
+}
+
+void TVexaBase::LayerTreeDlg_Get_ParentForLayer_From_LayersTree() {
+  TLayerTree* t = LayersTree();
+  tag_OBJECT_DATA* m = currentModel;
+  if (!t || !m->firstLayer) return;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    l->parent = nullptr;
+    l->hierarchyIndex = 0;  // the writers' child counter
+  }
+  for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
+    if (n->data) n->data->parent = n->parent ? n->parent->data : nullptr;
+}
+
+TLayerTreeNode* TVexaBase::LayerTreeDlg_LayersTree_Add(TLayerTreeNode* node, const char* name) {
+  TLayerTree* t = LayersTree();
+  return t ? t->Add(node, name) : nullptr;
+}
+
+TLayerTreeNode* TVexaBase::LayerTreeDlg_LayersTree_AddChild(TLayerTreeNode* parent, const char* name) {
+  TLayerTree* t = LayersTree();
+  return t ? t->AddChild(parent, name) : nullptr;
+}
+
+TLayerTreeNode* TVexaBase::LayerTreeDlg_LayersTree_AddObject(TLayerTreeNode* node, tag_DXF_LAYER* layer) {
+  if (!layer) return nullptr;
+  TLayerTreeNode* n = LayerTreeDlg_LayersTree_Add(node, layer->name);
+  if (n) n->data = layer;
+  return n;
+}
+
+TLayerTreeNode* TVexaBase::LayerTreeDlg_LayersTree_AddChildObject(TLayerTreeNode* parent, tag_DXF_LAYER* layer) {
+  if (!layer) return nullptr;
+  TLayerTreeNode* n = LayerTreeDlg_LayersTree_AddChild(parent, layer->name);
+  if (n) n->data = layer;
+  return n;
+}
+
+void TVexaBase::LayerTreeDlg_LayersTree_SetNodeData(TLayerTreeNode* node, tag_DXF_LAYER* layer) {
+  if (node && layer && !node->data) node->data = layer;
+}
+
+void TVexaBase::LayerTreeDlg_LayersTree_SetData(tag_DXF_LAYER* layer) {
+  TLayerTree* t = LayersTree();
+  if (!t || !layer) return;
+  for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
+    if (!n->data && SameText(n->text, layer->name)) {
+      n->data = layer;
+      return;
+    }
+}
+
+TLayerTreeNode* TVexaBase::LayerTreeDlg_LayersTree_FindNode(const char* name) {
+  return LayerTreeDlg_LayersTree_FindCopyNode(currentModel, name);
+}
+
+TLayerTreeNode* TVexaBase::LayerTreeDlg_LayersTree_FindCopyNode(tag_OBJECT_DATA* area, const char* name) {
+  TLayerTree* t = LayersTree_Of(area);
+  if (!t || !name) return nullptr;
+  // Names are compared as layer names: at most 79 characters.
+  char key[80];
+  my_strncpy(key, sizeof key, name, 79);
+  for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
+    if (SameText(n->text, key)) return n;
+  return nullptr;
+}
+
+TLayerTreeNode* TVexaBase::LayerTreeDlg_LayersTree_GetFirstNode() {
+  TLayerTree* t = LayersTree();
+  return t ? t->GetFirstNode() : nullptr;
+}
+
+int TVexaBase::LayerTreeDlg_LayersTree_GetCount() {
+  TLayerTree* t = LayersTree();
+  return t ? t->Count() : 0;
+}
+
+void TVexaBase::LayerTreeDlg_LayersTree_UpdateLayerName(tag_DXF_LAYER* layer) {
+  TLayerTree* t = LayersTree();
+  if (!t || !layer) return;
+  for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
+    if (n->data == layer) n->text = layer->name;
+  t->Changed();
+}
+
+void TVexaBase::LayerTreeDlg_LayersTree_SetNames() {
+  TLayerTree* t = LayersTree();
+  if (!t || !t->GetFirstNode()) return;
+  t->BeginUpdate();
+  for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n)) {
+    if (n->data) {
+      n->text = n->data->name;
+    } else if (my_strnicmp(n->text.c_str(), "RWX_", 4) == 0) {
+      char text[100];
+      if (my_sprintf(text, sizeof text, "%d_%s", currentModel->fileNumber, n->text.c_str())) n->text = text;
+    }
+  }
+  t->Changed();
+  t->EndUpdate();
+}
+
+void TVexaBase::LayerTreeDlg_LayersTree_SetAvatarChildNames() {
+  TLayerTree* t = LayersTree();
+  tag_OBJECT_DATA* m = currentModel;
+  if (!t || !t->GetFirstNode() || avatarNamesImport == 1) return;
+  bool anyJoint = false;
+  for (tag_DXF_LAYER* l = m->firstLayer; l && !anyJoint; l = l->next) anyJoint = l->origLD.avTag == 1;
+  if (!anyJoint) return;
+  t->BeginUpdate();
+  for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n)) {
+    tag_DXF_LAYER* l = n->data;
+    if (!l || l->origLD.avTag != 0 || !n->parent) continue;
+    char name[80];
+    // A name that cannot be made within 79 characters leaves the layer as it is.
+    for (int k = 1; k < 100000; ++k) {
+      if (!my_sprintf(name, sizeof name, "%s_%d", n->parent->text.c_str(), k)) break;
+      bool taken = false;
+      for (tag_DXF_LAYER* o = m->firstLayer; o && !taken; o = o->next) taken = o != l && my_stricmp(o->name, name) == 0;
+      if (taken) continue;
+      my_strcpy(l->name, sizeof l->name, name);
+      n->text = name;
+      break;
+    }
+  }
+  t->Changed();
+  t->EndUpdate();
+}
+
+void TVexaBase::LayerTree_DeleteLayerNode(tag_DXF_LAYER* layer, int deleteFlag) {
+  if (!layer) return;
+  for (int i = -1; i < 13; ++i) {
+    // The layer belongs to one work area; look in the current one first.
+    TLayerTree* t = i < 0 ? LayersTree() : &layerTrees[i];
+    if (!t || !t->GetFirstNode()) continue;
+    TLayerTreeNode* node = nullptr;
+    auto hint = t->remembered.find(layer);
+    if (hint != t->remembered.end() && t->Contains(hint->second) && hint->second->data == layer)
+      node = hint->second;
+    else
+      node = FirstNodeOf(t, layer);
+    t->remembered.erase(layer);
+    t->oldLayers.erase(layer);
+    if (!node) continue;
+    node->data = nullptr;
+    if (deleteFlag && node->children.empty())
+      t->Delete(node);
+    else
+      t->Changed();
+    return;
+  }
+}
+
+void TVexaBase::LayerTreeDlg_LayersTree_LayerCheck() {
+  TLayerTree* t = LayersTree();
+  if (!t) return;
+  std::unordered_set<const tag_DXF_LAYER*> present;
+  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) present.insert(l);
+  for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
+    if (n->data && !present.count(n->data)) n->data = nullptr;
+}
+
+void TVexaBase::LayerTreeDlg_MarkLayers() {
+  TLayerTree* t = LayersTree();
+  if (!t) return;
+  for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
+    if (n->data) t->remembered[n->data] = n;
+}
+
+void TVexaBase::LayerTreeDlg_LayersTree_RemoveNoData() {
+  TLayerTree* t = LayersTree();
+  if (!t || !t->GetFirstNode()) return;
+  t->BeginUpdate();
+  for (TLayerTreeNode* n = t->GetFirstNode(); n;) {
+    if (!n->data && !n->children.empty()) {
+      TLayerTreeNode* up = n->parent;
+      std::vector<TLayerTreeNode*> kids = n->children;
+      for (TLayerTreeNode* c : kids) {
+        if (up)
+          t->MoveTo(c, up, naAddChild);
+        else
+          t->MoveTo(c, nullptr, naAdd);
+      }
+      n = t->GetFirstNode();
+      continue;
+    }
+    n = t->GetNext(n);
+  }
+  // Group nodes have no children left now, so each goes alone.
+  std::vector<TLayerTreeNode*> groups;
+  for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
+    if (!n->data) groups.push_back(n);
+  for (TLayerTreeNode* n : groups) t->Delete(n);
+  t->EndUpdate();
+}
+
+void TVexaBase::LayerTreeDlg_LayersTree_RwxRemoveNoData() {
+  TLayerTree* t = LayersTree();
+  if (!t || !t->GetFirstNode()) return;
+  t->BeginUpdate();
+  std::unordered_set<const tag_DXF_LAYER*> owns;
+  for (tag_DXF_DATA* c = currentModel->firstDXF; c; c = c->next)
+    if (c->layer) owns.insert(c->layer);
+  for (TLayerTreeNode* n = t->GetFirstNode(); n;) {
+    if (n->data && !t->oldLayers.count(n->data) && !owns.count(n->data)) n->data = nullptr;
+    if (!n->data && n->children.empty()) {
+      t->Delete(n);
+      n = t->GetFirstNode();
+      continue;
+    }
+    n = t->GetNext(n);
+  }
+  for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n)) {
+    if (n->data && n->children.empty() && n->parent && !n->parent->data) {
+      n->parent->data = n->data;
+      n->parent->text = n->text;
+      n->data = nullptr;
+      n->text = "Unknown";
+    }
+  }
+  for (bool again = true; again;) {
+    again = false;
+    for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
+      if (!n->data && n->children.empty()) {
+        t->Delete(n);
+        again = true;
+        break;
+      }
+  }
+  t->EndUpdate();
+  LayerTreeDlg_LayersTree_RemoveNoData();
+}
+
+void TVexaBase::LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root() {
+  TLayerTree* t = LayersTree();
+  if (!t) return;
+  t->BeginUpdate();
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n)) {
+      std::vector<TLayerTreeNode*> kids = n->children;
+      for (TLayerTreeNode* c : kids) t->MoveTo(c, nullptr, naAdd);
+      if (n->parent) {
+        t->MoveTo(n, nullptr, naAdd);
+        moved = true;
+        break;
+      }
+    }
+  }
+  t->EndUpdate();
+  LayerTreeDlg_LayersTree_Set_All_Images();
+}
+
+void TVexaBase::LayerTreeDlg_LayersTree_Clear() {
+  TLayerTree* t = LayersTree();
+  if (!t) return;
+  t->BeginUpdate();
+  t->Clear();
+  t->oldLayers.clear();
+  t->EndUpdate();
+}
+
+void TVexaBase::LayerTreeDlg_LayersTree_BeginUpdate() {
+  if (TLayerTree* t = LayersTree()) t->BeginUpdate();
+}
+
+void TVexaBase::LayerTreeDlg_LayersTree_EndUpdate() {
+  if (TLayerTree* t = LayersTree()) t->EndUpdate();
+}
+
+void TVexaBase::LayerTreeDlg_LayersTree_Set_Image(tag_DXF_LAYER* layer) {
+  TLayerTree* t = LayersTree();
+  if (!t || !layer) return;
+  if (TLayerTreeNode* n = FirstNodeOf(t, layer)) {
+    n->stateIndex = layer->display ? 2 : 1;
+    t->Changed();
+  }
+}
+
+void TVexaBase::LayerTreeDlg_LayersTree_Set_All_Images() {
+  TLayerTree* t = LayersTree();
+  if (!t) return;
+  for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
+    if (n->data) n->stateIndex = n->data->display ? 2 : 1;
+  t->Changed();
+}
+
+// ---- node operations for readers, writers and tools ---------------------------------------
+
+void TVexaBase::aka_Set_Node_Data(TLayerTreeNode* node, tag_DXF_LAYER* layer) {
+  if (node) node->data = layer;
+}
+tag_DXF_LAYER* TVexaBase::aka_Get_Layer_From_Node_Data(TLayerTreeNode* node) { return node ? node->data : nullptr; }
+TLayerTreeNode* TVexaBase::aka_Get_Parent_Node(TLayerTreeNode* node) { return node ? node->parent : nullptr; }
+TLayerTreeNode* TVexaBase::aka_Get_Next_Node(TLayerTreeNode* node) {
+  TLayerTree* t = LayersTree();
+  return t && node ? t->GetNext(node) : nullptr;
+}
+TLayerTreeNode* TVexaBase::aka_Get_NextSibling_Node(TLayerTreeNode* node) {
+  TLayerTree* t = LayersTree();
+  return t && node ? t->GetNextSibling(node) : nullptr;
+}
+TLayerTreeNode* TVexaBase::aka_Get_FirstChild_Node(TLayerTreeNode* node) {
+  return node && !node->children.empty() ? node->children.front() : nullptr;
+}
+int TVexaBase::aka_Node_HasChildren(TLayerTreeNode* node) { return node && !node->children.empty() ? 1 : 0; }
+void TVexaBase::aka_MoveTo_Node(TLayerTreeNode* node, TLayerTreeNode* destination, int mode) {
+  TLayerTree* t = LayersTree();
+  if (t && node && node != destination) t->MoveTo(node, destination, mode);
+}
+void TVexaBase::aka_Get_Node_Text(TLayerTreeNode* node, TMy_AnsiString* text) {
+  if (text) *text = node ? node->text.c_str() : "";
+}

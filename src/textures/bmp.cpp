@@ -1,0 +1,332 @@
+// BMP pictures: the reader into a 24-bit bitmap, the twin reader into the
+// 8-bit input map, and the elevation-grid writer.
+#include <cstring>
+#include <functional>
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+#include "textures/pictures.h"
+#include "ui/my_bitmap.h"
+
+namespace {
+uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+
+struct BmpHeader {
+  uint32_t fileSize = 0, offset = 0, infoSize = 0;
+  int64_t width = 0, height = 0;
+  int bpp = 0;
+  uint32_t compression = 0, imageSize = 0;
+  bool topDown = false;
+};
+
+// An open BMP held in memory: header checks shared by both readers.
+struct BmpFile {
+  TVexaBase& core;
+  uint64_t handle = 0;
+  tag_INMEM_BUFFER buffer = {};
+  BmpHeader h;
+
+  explicit BmpFile(TVexaBase& c) : core(c) {}
+  ~BmpFile() {
+    core.Free_readMemBuffer(&buffer);
+    if (handle) core.MyFileClose(handle);
+  }
+  int64_t Read(void* to, int64_t n) { return core.MyFileRead(handle, to, n, &buffer); }
+
+  bool Open(const char* path) {
+    handle = core.MyFileOpen(path, 1);
+    if (!handle) return false;
+    buffer.size = core.GetFileSize(handle, nullptr);
+    core.inputFileSize = buffer.size;
+    core.Alloc_readMemBuffer(handle, &buffer);
+    return true;
+  }
+
+  // The two headers; false for anything but a BMP this program reads.
+  bool ReadHeader() {
+    uint8_t fh[14], size4[4], info[36] = {};
+    core.MyFileRewind(handle, &buffer);
+    if (Read(fh, 14) != 14 || Read(size4, 4) != 4) return false;
+    if (Le16(fh) != 0x4D42) return false;
+    h.fileSize = Le32(fh + 2);
+    h.offset = Le32(fh + 10);
+    h.infoSize = Le32(size4);
+    if (h.infoSize == 40) {
+      if (Read(info, 36) != 36) return false;
+      h.width = int32_t(Le32(info));
+      h.height = int32_t(Le32(info + 4));
+      h.bpp = Le16(info + 10);
+      h.compression = Le32(info + 12);
+      h.imageSize = Le32(info + 16);
+    } else if (h.infoSize == 12) {
+      if (Read(info, 8) != 8) return false;
+      h.width = Le16(info);
+      h.height = Le16(info + 2);
+      h.bpp = Le16(info + 6);
+    } else {
+      return false;
+    }
+    // Rows stored top first are marked by a negative height; never compressed.
+    if (h.height < 0) {
+      h.topDown = true;
+      h.height = -h.height;
+      if (h.compression == 1 || h.compression == 2) return false;
+    }
+    return h.width > 0 && h.height > 0 && h.width <= kMaxPictureSide && h.height <= kMaxPictureSide;
+  }
+
+  int FileRow(int i) const { return h.topDown ? i : int(h.height) - 1 - i; }
+
+  // The colour table of 1, 4 and 8 bits: entries the file lacks stay black.
+  void ReadColourTable(uint8_t (*table)[4]) {
+    std::memset(table, 0, 256 * 4);
+    int entries = 1 << h.bpp;
+    int width = h.infoSize == 40 ? 4 : 3;
+    for (int i = 0; i < entries; ++i) {
+      uint8_t e[4] = {};
+      if (Read(e, width) != width) break;
+      table[i][0] = e[0], table[i][1] = e[1], table[i][2] = e[2], table[i][3] = 0;
+    }
+  }
+
+  int64_t CompressedSize() const {
+    if (h.imageSize) return h.imageSize;
+    int64_t size = int64_t(h.fileSize) - int64_t(h.offset) + 1;
+    return size < 0 ? 0 : size;
+  }
+
+  // Run-length data of 4 or 8 bits; `put(x, y, index)` stores one pixel on
+  // the picture (y = 0 the top row).
+  void DecodeRle(int bits, const std::function<void(int, int, int)>& put) {
+    const int width = int(h.width);
+    int64_t size = CompressedSize(), used = 0;
+    int x = 0, y = int(h.height) - 1;
+    bool haveRow = true;
+    auto place = [&](int index) {
+      if (x >= width) return;
+      if (haveRow) put(x, y, index);
+      ++x;
+    };
+    while (used < size) {
+      uint8_t pair[2];
+      if (Read(pair, 2) != 2) return;
+      used += 2;
+      if (pair[0]) {
+        for (int i = 0; i < pair[0]; ++i)
+          place(bits == 8 ? pair[1] : ((i & 1) ? (pair[1] & 0x0F) : (pair[1] >> 4)));
+        continue;
+      }
+      switch (pair[1]) {
+        case 0:
+          x = 0;
+          --y;
+          haveRow = y >= 0;
+          break;
+        case 1: return;
+        case 2: {
+          uint8_t d[2];
+          if (Read(d, 2) != 2) return;
+          used += 2;
+          x += d[0];
+          y -= d[1];
+          haveRow = x < width && y >= 0;
+          break;
+        }
+        default: {
+          int n = pair[1];
+          int bytes = bits == 8 ? n : (n + 1) / 2;
+          bytes += bytes & 1;
+          uint8_t* run = reinterpret_cast<uint8_t*>(core.lineBuffer);
+          if (Read(run, bytes) != bytes) return;
+          used += bytes;
+          for (int i = 0; i < n; ++i) place(bits == 8 ? run[i] : ((i & 1) ? (run[i / 2] & 0x0F) : (run[i / 2] >> 4)));
+        }
+      }
+    }
+  }
+
+  // Uncompressed rows of 1, 4 or 8 bits, bottom row first in the file.
+  void DecodeIndexed(const std::function<void(int, int, int)>& put) {
+    const int width = int(h.width);
+    const int pf = h.bpp == 1 ? pf1bit : h.bpp == 4 ? pf4bit : pf8bit;
+    std::vector<uint8_t> row(size_t(TMy_Bitmap::GetBytesPerRow(width, pf)));
+    for (int i = 0; i < h.height; ++i) {
+      std::fill(row.begin(), row.end(), 0);
+      if (Read(row.data(), int64_t(row.size())) <= 0) return;
+      int y = FileRow(i);
+      for (int x = 0; x < width; ++x) {
+        int index = h.bpp == 8 ? row[x] : h.bpp == 4 ? ((x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4))
+                                                      : ((row[x >> 3] >> (7 - (x & 7))) & 1);
+        put(x, y, index);
+      }
+    }
+  }
+
+  // 16, 24 and 32 bits as blue, green, red; false for a coding not read.
+  bool DecodeDirect(const std::function<void(int, int, const uint8_t*)>& put) {
+    const int width = int(h.width);
+    uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
+    if (h.bpp == 32) masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
+    if (h.bpp == 24 || h.compression == 0) {
+    } else if (h.compression == 3 && h.infoSize == 40 && (h.bpp == 16 || h.bpp == 32)) {
+      uint8_t m[12];
+      if (Read(m, 12) != 12) return false;
+      for (int k = 0; k < 3; ++k) masks[k] = Le32(m + 4 * k);
+    } else {
+      return false;
+    }
+    if (h.bpp != 16 && h.bpp != 24 && h.bpp != 32) return false;
+    int shift[3], span[3];
+    for (int k = 0; k < 3; ++k) {
+      uint32_t m = masks[k];
+      shift[k] = 0;
+      span[k] = 0;
+      if (!m) continue;
+      while (!(m & 1)) m >>= 1, ++shift[k];
+      while (m & 1) m >>= 1, ++span[k];
+    }
+    core.MyFileSeek(handle, h.offset, 0, &buffer);
+    int bytesPer = h.bpp / 8;
+    std::vector<uint8_t> row(size_t((int64_t(width) * bytesPer + 3) / 4 * 4));
+    for (int i = 0; i < h.height; ++i) {
+      std::fill(row.begin(), row.end(), 0);
+      if (Read(row.data(), int64_t(row.size())) <= 0) break;
+      int y = FileRow(i);
+      for (int x = 0; x < width; ++x) {
+        const uint8_t* p = row.data() + size_t(x) * bytesPer;
+        uint8_t bgr[3];
+        if (h.bpp == 24) {
+          std::memcpy(bgr, p, 3);
+        } else {
+          uint32_t v = h.bpp == 16 ? Le16(p) : Le32(p);
+          for (int k = 0; k < 3; ++k) {
+            uint32_t c = span[k] ? (v & masks[k]) >> shift[k] : 0;
+            uint32_t maxv = span[k] ? (span[k] >= 32 ? 0xFFFFFFFFu : (1u << span[k]) - 1) : 1;
+            bgr[2 - k] = uint8_t(span[k] ? (uint64_t(c) * 255 + maxv / 2) / maxv : 0);
+          }
+        }
+        put(x, y, bgr);
+      }
+    }
+    return true;
+  }
+};
+}  // namespace
+
+int Picture_Grey_Level(int red, int green, int blue) {
+  auto limit = [](float v) { return v < 0.0f ? 0.0 : v > 1.0f ? 1.0 : double(v); };
+  double grey = 0.299 * limit(my_change_256_int_to_float(red)) + 0.587 * limit(my_change_256_int_to_float(green)) +
+                0.114 * limit(my_change_256_int_to_float(blue));
+  float g = float(grey);
+  if (g > 1.0f) g = 1.0f;
+  return my_change_float_to_256_int(g);
+}
+
+int TVexaBase::Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap) {
+  if (!path || !*path || !bitmap) return 0;
+  BmpFile f(*this);
+  if (!f.Open(path) || !f.ReadHeader()) return 0;
+  const int width = int(f.h.width), height = int(f.h.height);
+  bitmap->CreateBitmap(width, height, pf24bit, bmDIB);
+  if (bitmap->GetHandleType() != bmDIB || bitmap->GetPixelFormat() != pf24bit || bitmap->GetWidth() != width ||
+      bitmap->GetHeight() != height)
+    return 0;
+  // Pixels the file does not supply stay black.
+  for (int y = 0; y < height; ++y) std::memset(bitmap->GetScanLine(y), 0, size_t(width) * 3);
+  if (f.h.bpp == 1 || f.h.bpp == 4 || f.h.bpp == 8) {
+    uint32_t compression = f.h.bpp == 1 ? 0 : f.h.compression;
+    uint8_t table[256][4];
+    f.ReadColourTable(table);
+    MyFileSeek(f.handle, f.h.offset, 0, &f.buffer);
+    auto put = [&](int x, int y, int index) { std::memcpy(bitmap->GetScanLine(y) + size_t(x) * 3, table[index], 3); };
+    if (compression)
+      f.DecodeRle(f.h.bpp == 8 ? 8 : 4, put);
+    else
+      f.DecodeIndexed(put);
+    return 1;
+  }
+  if (f.h.bpp == 24) f.h.compression = 0;
+  return f.DecodeDirect([&](int x, int y, const uint8_t* bgr) {
+    std::memcpy(bitmap->GetScanLine(y) + size_t(x) * 3, bgr, 3);
+  }) ? 1 : 0;
+}
+
+void TVexaBase::Read_BMP_File_To_input8(const char* path) {
+  Free_inputMap8();
+  if (!path || !*path) return;
+  BmpFile f(*this);
+  if (!f.Open(path)) {
+    if (!quietMode) aka_MessageBox("Cannot open bitmap file", "Read BMP File", 0);
+    return;
+  }
+  if (!f.ReadHeader()) return;
+  const int width = int(f.h.width), height = int(f.h.height);
+  if (uint64_t(height) * uint64_t((width + 3) / 4 * 4) > kMaxPictureBytes) return;
+  Alloc_inputMap8(width, height, 0, 0);
+  tag_INPUTMAP8& map = input8Picture;
+  if (!map.pixels) return;
+  auto at = [&](int x, int y) -> uint8_t& { return map.pixels[size_t(y) * size_t(map.rowBytes) + size_t(x)]; };
+  if (f.h.bpp == 1 || f.h.bpp == 4 || f.h.bpp == 8) {
+    f.ReadColourTable(map.palette);
+    MyFileSeek(f.handle, f.h.offset, 0, &f.buffer);
+    auto put = [&](int x, int y, int index) { at(x, y) = uint8_t(index); };
+    if (f.h.bpp != 1 && f.h.compression)
+      f.DecodeRle(f.h.bpp == 8 ? 8 : 4, put);
+    else
+      f.DecodeIndexed(put);
+    return;
+  }
+  if (f.h.bpp == 24) f.h.compression = 0;
+  f.DecodeDirect([&](int x, int y, const uint8_t* bgr) {
+    int level = Picture_Grey_Level(bgr[2], bgr[1], bgr[0]);
+    at(x, y) = uint8_t(level);
+    map.palette[level][0] = bgr[0], map.palette[level][1] = bgr[1], map.palette[level][2] = bgr[2];
+    map.palette[level][3] = 0;
+  });
+}
+
+void TVexaBase::Write_BMP_File(const char* path) {
+  if (!path || !*path) return;
+  // The picture of the view comes with the thumbnail writer; only the
+  // elevation grid shown in the two-dimensional view is written here.
+  tag_OBJECT_DATA* m = currentModel;
+  tag_SANM_DATA* grid = m->currentGrid;
+  if (m->demActive != 2 || !grid || !grid->demMap8) return;
+  const int C = grid->columns, R = grid->rows;
+  const int side = grid->demMapWidth > grid->demMapHeight ? grid->demMapWidth : grid->demMapHeight;
+  if (C <= 0 || R <= 0 || C > grid->demMapWidth || side - R < 0 || side > grid->demMapHeight) return;
+  const int S = (C + 3) / 4 * 4;
+  uint8_t head[54] = {};
+  auto put32 = [&](int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) head[at + i] = uint8_t(v >> (8 * i));
+  };
+  head[0] = 'B', head[1] = 'M';
+  put32(2, uint32_t(S) * uint32_t(R) + 1078);
+  put32(10, 1078);
+  put32(14, 40);
+  put32(18, uint32_t(C));
+  put32(22, uint32_t(R));
+  head[26] = 1;
+  head[28] = 8;
+  put32(46, 256);
+  put32(50, 256);
+  uint64_t h = MyFileOpen(path, MyFileExists(path) ? 2 : 0);
+  if (!h) return;
+  Start_outFileBuffer();
+  bool ok = MyFileWrite(h, head, 54) == 54;
+  for (int i = 0; ok && i < 256; ++i) {
+    uint8_t e[4] = {demColors[i][2], demColors[i][1], demColors[i][0], 0};
+    ok = MyFileWrite(h, e, 4) == 4;
+  }
+  std::vector<uint8_t> row(size_t(S), 0);
+  for (int y = R - 1; ok && y >= 0; --y) {
+    std::memcpy(row.data(), grid->demMap8 + size_t(y + (side - R)) * size_t(grid->demMapRowBytes), size_t(C));
+    ok = MyFileWrite(h, row.data(), S) == S;
+  }
+  Flush_Stop_outFileBuffer(h);
+  MyFileClose(h);
+  // A short file is a failed write: counted, so the save reports it.
+  if (!ok) ++errorCount;
+}

@@ -1,0 +1,218 @@
+// IFF bit-plane pictures (ILBM and ACBM) into a palette or 24-bit bitmap.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "model/memory.h"
+#include "textures/pictures.h"
+#include "ui/my_bitmap.h"
+
+namespace {
+constexpr uint32_t Id(const char (&s)[5]) {
+  return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) | (uint32_t(uint8_t(s[2])) << 8) |
+         uint32_t(uint8_t(s[3]));
+}
+uint16_t Be16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+}  // namespace
+
+int TVexaBase::Is_It_IFF(uint64_t handle, tag_INMEM_BUFFER* buffer) {
+  MyFileRewind(handle, buffer);
+  ReadChunk_Header(handle, buffer);
+  if (lastReadCount <= 0 || chunkID != Id("FORM")) return 0;
+  ReadChunk_ID(handle, buffer);
+  return lastReadCount > 0 && (chunkID == Id("ILBM") || chunkID == Id("ACBM")) ? 1 : 0;
+}
+
+void TVexaBase::Close_scrIFF() {
+  for (uint8_t*& p : iffState.planes) {
+    Model_Free(p);
+    p = nullptr;
+  }
+  iffState.canvasOpen = 0;
+}
+
+int TVexaBase::Read_IFF_File(const char* path, TMy_Bitmap* bitmap) {
+  if (!bitmap) return 0;
+  uint64_t handle = MyFileOpen(path, 1);
+  if (!handle) return 0;
+  tag_INMEM_BUFFER buffer = {};
+  buffer.size = GetFileSize(handle, nullptr);
+  inputFileSize = buffer.size;
+  Alloc_readMemBuffer(handle, &buffer);
+  // Each read starts from a clean state: a file without BMHD or CMAP must not
+  // borrow the header or colours of the file read before it.
+  Close_scrIFF();
+  iffState = {};
+  tag_IFF_STATE& s = iffState;
+  auto done = [&](int result) {
+    Close_scrIFF();
+    Free_readMemBuffer(&buffer);
+    MyFileClose(handle);
+    return result;
+  };
+  if (!Is_It_IFF(handle, &buffer)) return done(0);
+  errorCount = 0;
+  viewAbort = 0;
+
+  auto read = [&](void* to, int64_t n) { return MyFileRead(handle, to, n, &buffer); };
+
+  // Copies one decoded plane row onto the canvas.
+  auto sink = [&](int plane, int row, const uint8_t* bytes) {
+    if (plane >= s.canvasDepth) return;
+    int64_t cy = int64_t(s.placeY) + row;
+    if (cy < 0 || cy >= s.canvasHeight) return;
+    int visible = std::min(s.canvasBytesPerRow - s.placeX / 8, s.picBytesPerRow);
+    if (visible <= 0) return;
+    std::memcpy(s.planes[plane] + size_t(cy) * size_t(s.canvasBytesPerRow) + size_t(s.placeX / 8), bytes,
+                size_t(visible));
+  };
+
+  auto openCanvas = [&]() {
+    if (s.canvasOpen) return true;
+    // Only depths that become a picture are opened at all.
+    if (!s.haveBmhd || (!(s.planeCount >= 1 && s.planeCount <= 8) && s.planeCount != 24)) return false;
+    if (s.picWidth <= 0 || s.picHeight <= 0) return false;
+    int w, h, depth = s.planeCount;
+    if (bitmapConvertMode == 1 || bitmapConvertMode == 2) {
+      w = s.pageWidth, h = s.pageHeight;
+      // A page size that says nothing usable falls back to the picture's own.
+      if (w <= 0 || h <= 0) w = 16 * ((s.picWidth - 1) / 16 + 1), h = s.picHeight;
+      if (w == 640 && depth == 5) depth = 4;
+    } else {
+      w = 16 * ((s.picWidth - 1) / 16 + 1), h = s.picHeight;
+      s.placeX = s.placeY = 0;
+    }
+    if (!Picture_Size_Allowed(w, h, (depth + 7) / 8)) return false;
+    s.canvasWidth = w, s.canvasHeight = h, s.canvasDepth = depth;
+    s.canvasBytesPerRow = 2 * ((w - 1) / 16 + 1);
+    for (int p = 0; p < depth; ++p) {
+      s.planes[p] = static_cast<uint8_t*>(Model_Calloc(uint64_t(s.canvasBytesPerRow) * uint64_t(h), 1));
+      if (!s.planes[p]) {
+        ++errorCount;
+        Close_scrIFF();
+        return false;
+      }
+    }
+    s.canvasOpen = 1;
+    return true;
+  };
+
+  ReadChunk_Header(handle, &buffer);
+  while (lastReadCount > 0) {
+    const uint32_t id = chunkID;
+    const int64_t size = chunkSize, pad = chunkSize & 1;
+    const int64_t start = MyFileTell(handle, &buffer);
+    bool stop = false;
+    if (id == Id("BMHD") && size == 20) {
+      uint8_t b[20] = {};
+      read(b, 20);
+      s.width = Be16(b), s.height = Be16(b + 2), s.x = int16_t(Be16(b + 4)), s.y = int16_t(Be16(b + 6));
+      s.planeCount = b[8], s.masking = b[9], s.compression = b[10], s.pad = b[11];
+      s.transparent = Be16(b + 12), s.xAspect = b[14], s.yAspect = b[15];
+      s.pageWidth = int16_t(Be16(b + 16)), s.pageHeight = int16_t(Be16(b + 18));
+      s.haveBmhd = 1;
+      s.picWidth = s.width, s.picHeight = s.height;
+      s.picBytesPerRow = 2 * ((s.picWidth - 1) / 16 + 1);
+      s.picPlaneSize = int64_t(s.picBytesPerRow) * s.picHeight;
+      const bool toModel = inputType == 15 || inputType == 16 || inputType == 43 || inputType == 44;
+      s.placeX = toModel ? 0 : s.x, s.placeY = toModel ? 0 : s.y;
+    } else if (id == Id("CMAP")) {
+      read(s.cmap, std::min<int64_t>(size, 768));
+    } else if (id == Id("BODY") || id == Id("ABIT")) {
+      stop = true;
+      const bool body = id == Id("BODY");
+      bool placed = s.placeX >= 0 && s.placeY >= 0;
+      if (openCanvas() && placed && s.placeX < s.canvasWidth && s.placeY < s.canvasHeight &&
+          (body ? s.compression <= 1 : (s.masking == 0 && s.compression == 0))) {
+        const int rowsPer = s.planeCount + (body && s.masking == 1 ? 1 : 0);
+        const int64_t end = start + size;
+        std::vector<uint8_t> row(size_t(s.picBytesPerRow));
+        auto left = [&] { return end - MyFileTell(handle, &buffer); };
+        if (body && s.compression == 1) {
+          // ByteRun1, each plane row on its own; runs are cut at the row end.
+          for (int r = 0; r < s.picHeight && left() > 0 && !errorCount; ++r) {
+            if (int64_t(s.placeY) + r >= s.canvasHeight) break;
+            for (int p = 0; p < rowsPer && left() > 0; ++p) {
+              std::fill(row.begin(), row.end(), 0);
+              int filled = 0;
+              while (filled < s.picBytesPerRow && left() > 0) {
+                int8_t n;
+                if (read(&n, 1) != 1) break;
+                if (n >= 0) {
+                  int count = n + 1;
+                  int take = std::min<int64_t>(count, left());
+                  uint8_t lit[128];
+                  read(lit, take);
+                  int keep = std::min(take, s.picBytesPerRow - filled);
+                  std::memcpy(row.data() + filled, lit, size_t(keep));
+                  filled += keep;
+                } else if (n != -128) {
+                  uint8_t v;
+                  if (read(&v, 1) != 1) break;
+                  int keep = std::min(1 - n, s.picBytesPerRow - filled);
+                  std::memset(row.data() + filled, v, size_t(keep));
+                  filled += keep;
+                }
+              }
+              if (p < s.planeCount) sink(p, r, row.data());
+            }
+          }
+        } else if (body) {
+          for (int r = 0; r < s.picHeight && left() >= s.picBytesPerRow; ++r)
+            for (int p = 0; p < rowsPer && left() >= s.picBytesPerRow; ++p) {
+              read(row.data(), s.picBytesPerRow);
+              if (p < s.planeCount) sink(p, r, row.data());
+            }
+        } else {
+          for (int p = 0; p < s.planeCount; ++p)
+            for (int r = 0; r < s.picHeight && left() >= s.picBytesPerRow; ++r) {
+              read(row.data(), s.picBytesPerRow);
+              sink(p, r, row.data());
+            }
+        }
+      }
+    } else if (id == Id("DLTA")) {
+      stop = true;
+    } else if (id == Id("IMRT")) {
+      ++errorCount;
+    }
+    if (stop) break;
+    MyFileSeek(handle, start + size + pad, 0, &buffer);
+    ReadChunk_Header(handle, &buffer);
+    if (lastReadCount <= 0) break;
+    CheckCancelAbort();
+    if (errorCount) break;
+  }
+
+  if (!s.canvasOpen || errorCount) return done(0);
+  const int depth = s.canvasDepth;
+  if (s.picWidth <= 0 || s.picHeight <= 0 || !((depth >= 1 && depth <= 8) || depth == 24)) return done(0);
+  bitmap->CreateBitmap(s.picWidth, s.picHeight, depth == 24 ? pf24bit : pf8bit, bmDIB);
+  if (bitmap->GetWidth() != s.picWidth || bitmap->GetHeight() != s.picHeight) return done(0);
+  if (depth != 24) {
+    uint8_t table[256][4];
+    for (int i = 0; i < 256; ++i) table[i][2] = s.cmap[3 * i], table[i][1] = s.cmap[3 * i + 1], table[i][0] = s.cmap[3 * i + 2], table[i][3] = 0;
+    bitmap->SetColorTable(0, 256, table);
+  }
+  for (int y = 0; y < s.picHeight; ++y) {
+    uint8_t* line = bitmap->GetScanLine(y);
+    for (int x = 0; x < s.picWidth; ++x) {
+      // Positions off the canvas (a page smaller than the picture) are 0 or black.
+      uint32_t value = 0;
+      if (x < s.canvasWidth && y < s.canvasHeight) {
+        size_t at = size_t(y) * size_t(s.canvasBytesPerRow) + size_t(x >> 3);
+        int bit = 7 - (x & 7);
+        for (int p = 0; p < depth; ++p) value |= uint32_t((s.planes[p][at] >> bit) & 1) << p;
+      }
+      if (depth == 24) {
+        s.pixelRgb[0] = uint8_t(value), s.pixelRgb[1] = uint8_t(value >> 8), s.pixelRgb[2] = uint8_t(value >> 16);
+        line[size_t(x) * 3] = s.pixelRgb[2], line[size_t(x) * 3 + 1] = s.pixelRgb[1], line[size_t(x) * 3 + 2] = s.pixelRgb[0];
+      } else {
+        line[x] = uint8_t(value);
+      }
+    }
+  }
+  return done(1);
+}

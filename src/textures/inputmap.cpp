@@ -1,0 +1,80 @@
+// The picture dispatch by extension, and pictures made into the 8-bit input map.
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "textures/pictures.h"
+#include "textures/rwpng.h"
+#include "textures/rwtga.h"
+#include "ui/my_bitmap.h"
+
+int TVexaBase::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
+  if (!path || !*path || !bitmap) return 0;
+  const char* ext = Picture_Extension(path);
+  if (!my_stricmp(ext, ".bmp")) return Read_BMP_File_To_TBitmap(path, bitmap);
+  if (!my_stricmp(ext, ".iff")) return Read_IFF_File(path, bitmap);
+  if (!my_stricmp(ext, ".tga")) return rwtga ? rwtga->Read_TGA_File(path, bitmap) : 0;
+  if (!rwpng) return 0;
+  if (!my_stricmp(ext, ".png")) return rwpng->Read_PNG_File(path, bitmap);
+  if (!my_stricmp(ext, ".jpg") || !my_stricmp(ext, ".jpeg")) return rwpng->Read_JPEG_File(path, bitmap);
+  if (!my_stricmp(ext, ".gif")) return rwpng->Read_GIF_File(path, bitmap);
+  if (!my_stricmp(ext, ".tif")) return rwpng->Read_TIFF_File(path, bitmap);
+  return 0;
+}
+
+// Stand-ins until the extrusion and terrain subsystems bring their converters.
+void TVexaBase::aka_Make_XYZ_From_Bitmap() {}
+void TVexaBase::aka_Make_DEM_From_Bitmap() {}
+void TVexaBase::aka_Make_Outline_From_Bitmap() {}
+
+void TVexaBase::Read_inputMap8_File(const char* path) {
+  Free_inputMap8();
+  if (!path) return;
+  const char* ext = Picture_Extension(path);
+  static const char* const kKnown[] = {".bmp", ".gif", ".iff", ".jpg", ".jpeg", ".png", ".tga", ".tif"};
+  bool known = false;
+  for (const char* k : kKnown) known = known || !my_stricmp(ext, k);
+  if (!known) return;
+  if (!my_stricmp(ext, ".bmp")) {
+    Read_BMP_File_To_input8(path);
+  } else {
+    TMy_Bitmap bitmap(1);
+    const int pf = bitmap.GetBitmap() && Read_Bitmap(path, &bitmap) ? bitmap.GetPixelFormat() : pfDevice;
+    const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
+    if ((pf == pf1bit || pf == pf4bit || pf == pf8bit || pf == pf24bit || pf == pf32bit) &&
+        uint64_t(height) * uint64_t((width + 3) / 4 * 4) <= kMaxPictureBytes) {
+      Alloc_inputMap8(width, height, 0, 0);
+      tag_INPUTMAP8& map = input8Picture;
+      if (map.pixels) {
+        if (pf == pf1bit || pf == pf4bit || pf == pf8bit)
+          bitmap.GetColorTable(0, pf == pf1bit ? 2 : pf == pf4bit ? 16 : 256, map.palette);
+        for (int y = height - 1; y >= 0; --y) {
+          const uint8_t* s = bitmap.GetScanLine(y);
+          uint8_t* t = map.pixels + size_t(y) * size_t(map.rowBytes);
+          if (pf == pf8bit) {
+            std::memcpy(t, s, size_t(map.rowBytes));
+          } else if (pf == pf1bit || pf == pf4bit) {
+            for (int x = 0; x < width; ++x)
+              t[x] = pf == pf1bit ? (s[x >> 3] >> (7 - (x & 7))) & 1 : ((x & 1) ? (s[x >> 1] & 0x0F) : (s[x >> 1] >> 4));
+          } else {
+            const int step = pf == pf32bit ? 4 : 3;
+            for (int x = 0; x < width; ++x, s += step) {
+              int level = Picture_Grey_Level(s[2], s[1], s[0]);
+              t[x] = uint8_t(level);
+              map.palette[level][0] = s[0], map.palette[level][1] = s[1], map.palette[level][2] = s[2];
+              map.palette[level][3] = 0;
+            }
+          }
+        }
+      }
+    }
+  }
+  if (!input8Picture.pixels) return;
+  if (bitmapConvertMode == 2)
+    aka_Make_XYZ_From_Bitmap();
+  else if (bitmapConvertMode == 1)
+    aka_Make_DEM_From_Bitmap();
+  else
+    aka_Make_Outline_From_Bitmap();
+  Free_inputMap8();
+}

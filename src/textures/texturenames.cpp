@@ -1,0 +1,98 @@
+// How written model files refer to their texture and mask pictures, and the
+// picture filter of the open box.
+#include <cstring>
+#include <string>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+
+namespace {
+bool IsSep(char c) { return c == '\\' || c == '/'; }
+
+// The directory part of a path with its closing separator, drive removed.
+std::string DirOf(const char* path) {
+  std::string p = path ? path : "";
+  if (p.size() >= 2 && p[1] == ':') p.erase(0, 2);
+  size_t cut = 0;
+  for (size_t i = 0; i < p.size(); ++i)
+    if (IsSep(p[i])) cut = i + 1;
+  return p.substr(0, cut);
+}
+
+// Output types (their numbers) that may carry a path; the first ones also a partial path.
+bool PathAllowed(int outputType, bool* partial) {
+  static const int kWithPartial[] = {41, 31, 32, 44, 5, 30, 29, 45, 37, 33, 11, 10, 19, 20, 12, 48, 35};
+  static const int kFullOnly[] = {23, 46};
+  for (int t : kWithPartial)
+    if (t == outputType) return *partial = true, true;
+  for (int t : kFullOnly)
+    if (t == outputType) return *partial = false, true;
+  return *partial = false, false;
+}
+}  // namespace
+
+void TVexaBase::Get_Partial_TexturePath(const char* folder, const char* outputPath) {
+  msgText[0] = 0;
+  if (!folder || my_strlen(folder) < 3) return;
+  if (outputPath && *outputPath) {
+    std::string out = DirOf(outputPath), tex = DirOf(folder);
+    if (!out.empty() && tex.size() >= out.size() && my_strnicmp(tex.c_str(), out.c_str(), out.size()) == 0) {
+      if (tex.size() > out.size()) my_strcpy(msgText, sizeof msgText, tex.c_str() + out.size());
+      return;
+    }
+  }
+  // The last folder of the texture's, with its closing separator.
+  size_t n = std::strlen(folder);
+  size_t start = 0;
+  for (size_t i = 0; i + 1 < n; ++i)
+    if (IsSep(folder[i])) start = i + 1;
+  if (start == 0) return;
+  if (n - start >= 3) my_strcpy(msgText, sizeof msgText, folder + start);
+}
+
+void TVexaBase::Get_Texture_Mask_Output_Filename(const char* outputPath, const char* folder, const char* name,
+                                                 const char* extension, char* result, int resultSize, int mode) {
+  if (result && resultSize > 0) result[0] = 0;
+  if (!outputPath || !*outputPath || !name || !*name || !folder || !extension || !result || resultSize < 260) return;
+  bool partialAllowed = false;
+  const bool pathAllowed = PathAllowed(outputType, &partialAllowed);
+  const uint64_t size = uint64_t(resultSize);
+  std::string folderPart;
+  if (*folder && pathAllowed && exportTexturePath) {
+    if (mode == 2) {
+      std::string out = DirOf(outputPath), tex = DirOf(folder);
+      if (!out.empty() && out.size() < tex.size() && my_strnicmp(tex.c_str(), out.c_str(), out.size()) == 0)
+        folderPart = tex.substr(out.size() - 1);
+    } else if (mode == 1) {
+      const bool models = kmzUseModelsFolder && *kmzModelsFolder, images = kmzUseImagesFolder && *kmzImagesFolder;
+      if (models)
+        folderPart = images ? std::string("../") + kmzModelsFolder + "/" + kmzImagesFolder + "/"
+                            : std::string("../") + kmzModelsFolder + "/";
+      else if (images)
+        folderPart = std::string(kmzImagesFolder) + "/";
+    } else if (exportPartialPath && partialAllowed) {
+      Get_Partial_TexturePath(folder, outputPath);
+      folderPart = msgText;
+    } else {
+      folderPart = folder;
+    }
+  }
+  my_strcat(result, size, folderPart.c_str());
+  my_strcat(result, size, name);
+  my_strcat(result, size, mode == 2 ? ".jpg" : (*extension ? extension : ".bmp"));
+}
+
+void TVexaBase::Set_Texture_Read_Filter(char* buffer, int size, int kind) {
+  if (!buffer || size < 2) return;
+  static const char* const kLabels[] = {"Texture", "Mask", "Clip Map", "Bitmap To XYZ"};
+  const char* label = kLabels[kind >= 0 && kind <= 2 ? kind : 3];
+  static const char kAll[] = "*.bmp;*.gif;*.iff;*.jpg;*.jpeg;*.png;*.tga;*.tif";
+  buffer[0] = 0;
+  my_sprintf(buffer, uint64_t(size), "%s (%s)|%s", label, kAll, kAll);
+  static const char* const kOne[] = {"*.bmp", "*.gif", "*.iff", "*.jpg", "*.jpeg", "*.png", "*.tga", "*.tif"};
+  for (const char* pattern : kOne) {
+    char piece[48];
+    if (my_sprintf(piece, sizeof piece, ";|%s (%s)|%s", label, pattern, pattern)) my_strcat(buffer, uint64_t(size), piece);
+  }
+  my_strcat(buffer, uint64_t(size), ";|All Types (*.*)|*.*");
+}

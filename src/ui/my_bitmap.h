@@ -1,0 +1,87 @@
+// The program's handle on a picture in memory: a plain pixel store (rows top
+// first, each padded to 4 bytes, a 256-entry palette for the palette formats)
+// behind the wrapper that readers, writers and the renderer use.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Pixel formats as callers pass them.
+enum : int {
+  pfDevice = 0,
+  pf1bit = 1,
+  pf4bit = 2,
+  pf8bit = 3,
+  pf15bit = 4,
+  pf16bit = 5,
+  pf24bit = 6,
+  pf32bit = 7,
+  pfCustom = 8
+};
+// Handle types: 0 device-independent, 1 device-dependent (no difference here).
+enum : int { bmDIB = 0, bmDDB = 1 };
+
+// Largest picture the program holds: each side and the whole pixel store.
+constexpr int kMaxPictureSide = 32768;
+constexpr uint64_t kMaxPictureBytes = uint64_t(1) << 30;
+
+// The pixel store itself (the platform bitmap of the wrapper).
+struct TMy_BitmapImage {
+  int width = 0, height = 0;
+  int pixelFormat = pf24bit;
+  int handleType = bmDIB;
+  int rowBytes = 0;
+  std::vector<uint8_t> bits;
+  uint8_t palette[256][4] = {};  // blue, green, red, 0
+};
+
+class TMy_Bitmap {
+public:
+  // Non-zero: the wrapper makes and owns an empty 24-bit picture.
+  explicit TMy_Bitmap(int create);
+  ~TMy_Bitmap();
+  TMy_Bitmap(const TMy_Bitmap&) = delete;
+  TMy_Bitmap& operator=(const TMy_Bitmap&) = delete;
+
+  TMy_BitmapImage* GetBitmap() const { return image_; }
+  // Borrowing wrappers only; ignored when the wrapper owns its picture.
+  void SetBitmap(TMy_BitmapImage* image);
+  // Width, height, format, handle type. A size beyond the program's limits
+  // is refused and leaves the picture as it was, so callers that check the
+  // size they asked for see the refusal.
+  void CreateBitmap(int width, int height, int pixelFormat, int handleType);
+
+  int GetWidth() const;
+  int GetHeight() const;
+  void SetWidth(int width);
+  void SetHeight(int height);
+  int GetPixelFormat() const;
+  // Converts the pixels. Supported targets: 8-bit palette, 24 and 32 bits;
+  // any other target leaves the picture unchanged.
+  void SetPixelFormat(int pixelFormat);
+  int GetHandleType() const;
+  void SetHandleType(int handleType);
+  int GetEmpty() const;
+  // Row 0 is the top row; null outside the picture.
+  uint8_t* GetScanLine(int row) const;
+
+  // Palette entries (blue, green, red, 0) of the palette formats; the count copied.
+  int GetColorTable(int start, int count, uint8_t (*entries)[4]) const;
+  int SetColorTable(int start, int count, const uint8_t (*entries)[4]);
+
+  // Colours as 0x00BBGGRR.
+  uint32_t GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, uint32_t colour);
+
+  // Writes the picture as a BMP file in its own format (1, 4, 8, 24 or 32
+  // bits); 1 when written.
+  int SaveToFile(const char* path) const;
+
+  static int GetBytesPerRow(int width, int pixelFormat);
+
+private:
+  TMy_BitmapImage* image_ = nullptr;
+  int owns_ = 0;
+  // Reallocates zero-filled, keeping the overlapping pixels; false when refused.
+  bool Resize(int width, int height, int pixelFormat);
+};

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "support/fake_ui.h"
+
+namespace {
+// Runs headless: no layer-tree window exists, as in "-noshow".
+class LayerTreeTest : public testing::Test {
+protected:
+  void SetUp() override {
+    ui.makeWrappers = false;
+    core = new TVexaBase;
+    m = core->currentModel;
+  }
+  void TearDown() override {
+    core->Close_vexabase();
+    delete core;
+    vexa = nullptr;
+  }
+  tag_DXF_LAYER* layer(const char* name) {
+    my_strcpy(m->dxfCommon.currentLayerName, 80, name);
+    return core->Find_Layer(0);
+  }
+  // The tree as text: children in brackets, "*" marks a group node.
+  std::string Dump() {
+    std::string s;
+    std::function<void(const TLayerTreeNode*)> walk = [&](const TLayerTreeNode* n) {
+      s += n->data ? n->text : "*" + n->text;
+      if (n->data && n->text != n->data->name) s += "!";
+      if (!n->children.empty()) {
+        s += "(";
+        for (size_t i = 0; i < n->children.size(); ++i) {
+          if (i) s += " ";
+          walk(n->children[i]);
+        }
+        s += ")";
+      }
+    };
+    const auto& roots = core->LayersTree()->Roots();
+    for (size_t i = 0; i < roots.size(); ++i) {
+      if (i) s += " ";
+      walk(roots[i]);
+    }
+    return s;
+  }
+  FakeUi ui;
+  TVexaBase* core = nullptr;
+  tag_OBJECT_DATA* m = nullptr;
+};
+
+struct CountingView : TLayerTreeView {
+  int calls = 0;
+  void TreeChanged() override { ++calls; }
+};
+}  // namespace
+
+TEST_F(LayerTreeTest, ReaderHierarchySurvivesSortingRenamingAndReachesWriters) {
+  ASSERT_EQ(m->layerTreeDlg, nullptr);
+  tag_DXF_LAYER* wheel = layer("wheel");
+  tag_DXF_LAYER* car = layer("car");
+  tag_DXF_LAYER* axle = layer("axle");
+  // A reader nests the layers under a group node as it reads.
+  TLayerTreeNode* clump = core->LayerTreeDlg_LayersTree_Add(nullptr, "RWX_clump");
+  TLayerTreeNode* carNode = core->LayerTreeDlg_LayersTree_AddChildObject(clump, car);
+  core->LayerTreeDlg_LayersTree_AddChildObject(carNode, axle);
+  core->LayerTreeDlg_LayersTree_AddChildObject(carNode, wheel);
+  // The after-read steps present here: sorting, the flat build, the images.
+  core->SortLayers(1);
+  core->LayerTreeDlg_Build_LayersTree();
+  EXPECT_EQ(Dump(), "*RWX_clump(car(axle wheel))");
+  my_strcpy(wheel->name, 80, "tyre");
+  core->LayerTreeDlg_LayersTree_UpdateLayerName(wheel);
+  m->fileNumber = 2;
+  core->LayerTreeDlg_LayersTree_SetNames();
+  EXPECT_EQ(Dump(), "*2_RWX_clump(car(axle tyre))");
+  // A writer reads parents; a group node gives none.
+  core->LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
+  EXPECT_EQ(car->parent, nullptr);
+  EXPECT_EQ(axle->parent, car);
+  EXPECT_EQ(wheel->parent, car);
+  EXPECT_EQ(core->LayerTreeDlg_LayersTree_FindNode("CAR"), carNode);
+  EXPECT_EQ(core->LayerTreeDlg_LayersTree_GetCount(), 4);
+  // Each work area keeps its own tree.
+  EXPECT_EQ(core->LayersTree_Of(&core->workAreas[1])->GetFirstNode(), nullptr);
+}
+
+TEST_F(LayerTreeTest, FlatBuildTransferAndLimits) {
+  tag_DXF_LAYER* a = layer("a");
+  tag_DXF_LAYER* b = layer("b");
+  tag_DXF_LAYER* c = layer("c");
+  a->display = 1;
+  core->LayerTreeDlg_Build_LayersTree();
+  EXPECT_EQ(Dump(), "a b c");
+  EXPECT_EQ(core->LayersTree()->Roots()[0]->stateIndex, 2);
+  EXPECT_EQ(core->LayersTree()->Roots()[1]->stateIndex, 1);
+  core->LayerTreeDlg_LayersTree_Clear();
+  c->parent = a;
+  b->parent = c;
+  core->LayerTreeDlg_Transfer_To_LayersTree();
+  EXPECT_EQ(Dump(), "a(c(b))");
+  core->LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root();
+  EXPECT_EQ(Dump(), "a c b");
+  core->LayerTreeDlg_LayersTree_Clear();
+  m->layerCount = 3000;
+  core->LayerTreeDlg_Build_LayersTree();
+  EXPECT_EQ(core->LayerTreeDlg_LayersTree_GetFirstNode(), nullptr);
+  m->layerCount = 3;
+}
+
+TEST_F(LayerTreeTest, AttachModesMoveWholeSubtrees) {
+  TLayerTree t;
+  CountingView view;
+  t.SetView(&view);
+  TLayerTreeNode* a = t.Add(nullptr, "a");
+  TLayerTreeNode* b = t.Add(nullptr, "b");
+  TLayerTreeNode* c = t.AddChild(b, "c");
+  TLayerTreeNode* d = t.Add(nullptr, "d");
+  t.MoveTo(b, a, naAddChild);    // b(c) under a
+  t.MoveTo(d, c, naInsert);      // d before c
+  t.MoveTo(a, c, naAdd);         // into its own subtree: refused
+  t.MoveTo(c, nullptr, naAddFirst);
+  EXPECT_EQ(t.GetFirstNode(), c);
+  EXPECT_EQ(b->children.size(), 1u);
+  EXPECT_EQ(b->children[0], d);
+  t.MoveTo(d, a, naAddChildFirst);
+  EXPECT_EQ(a->children[0], d);
+  std::string order;
+  for (TLayerTreeNode* n = t.GetFirstNode(); n; n = t.GetNext(n)) order += n->text;
+  EXPECT_EQ(order, "cadb");
+  int before = view.calls;
+  t.BeginUpdate();
+  t.Add(nullptr, "e");
+  t.Add(nullptr, "f");
+  t.EndUpdate();
+  EXPECT_EQ(view.calls, before + 1);
+}
+
+TEST_F(LayerTreeTest, FreedLayersLeaveGroupsThatRemoveNoDataLifts) {
+  tag_DXF_LAYER* a = layer("a");
+  tag_DXF_LAYER* b = layer("b");
+  tag_DXF_LAYER* x = layer("x");
+  TLayerTreeNode* an = core->LayerTreeDlg_LayersTree_AddObject(nullptr, a);
+  core->LayerTreeDlg_LayersTree_AddChildObject(an, b);
+  core->LayerTreeDlg_LayersTree_AddObject(nullptr, x);
+  core->LayerTreeDlg_MarkLayers();
+  // Detaching a with children keeps its node as a group.
+  core->LayerTree_DeleteLayerNode(a, 1);
+  EXPECT_EQ(Dump(), "*a(b) x");
+  core->LayerTreeDlg_LayersTree_RemoveNoData();
+  EXPECT_EQ(Dump(), "x b");
+  core->LayerTree_DeleteLayerNode(x, 1);
+  EXPECT_EQ(Dump(), "b");
+  // A layer missing from the list loses its node's data.
+  core->LayerTreeDlg_LayersTree_AddObject(nullptr, x);
+  m->firstLayer->next = nullptr;  // only a, whose node is gone, stays listed
+  m->lastLayer = m->firstLayer;
+  core->LayerTreeDlg_LayersTree_LayerCheck();
+  EXPECT_EQ(Dump(), "*b *x");
+  m->firstLayer->next = b;  // restore the list so the model frees every layer
+  b->next = x;
+  x->next = nullptr;
+  m->lastLayer = x;
+}
+
+TEST_F(LayerTreeTest, RwxPruningAndAvatarChildNames) {
+  tag_DXF_LAYER* box = layer("box");
+  tag_DXF_LAYER* empty = layer("empty");
+  tag_DXF_DATA* chunk = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  chunk->layer = box;
+  TLayerTreeNode* clump = core->LayerTreeDlg_LayersTree_Add(nullptr, "clump");
+  core->LayerTreeDlg_LayersTree_AddChildObject(clump, box);
+  TLayerTreeNode* lonely = core->LayerTreeDlg_LayersTree_Add(nullptr, "lonely");
+  core->LayerTreeDlg_LayersTree_AddChildObject(lonely, empty);
+  core->LayerTreeDlg_LayersTree_RwxRemoveNoData();
+  EXPECT_EQ(Dump(), "box");
+  EXPECT_EQ(core->LayersTree()->GetFirstNode()->data, box);
+
+  core->LayerTreeDlg_LayersTree_Clear();
+  tag_DXF_LAYER* pelvis = layer("pelvis");
+  tag_DXF_LAYER* c1 = layer("c1");
+  tag_DXF_LAYER* c2 = layer("c2");
+  layer("pelvis_1");
+  pelvis->origLD.avTag = 1;
+  TLayerTreeNode* p = core->LayerTreeDlg_LayersTree_AddObject(nullptr, pelvis);
+  core->LayerTreeDlg_LayersTree_AddChildObject(p, c1);
+  core->LayerTreeDlg_LayersTree_AddChildObject(p, c2);
+  core->LayerTreeDlg_LayersTree_SetAvatarChildNames();
+  EXPECT_STREQ(c1->name, "pelvis_2");
+  EXPECT_STREQ(c2->name, "pelvis_3");
+  EXPECT_EQ(Dump(), "pelvis(pelvis_2 pelvis_3)");
+}

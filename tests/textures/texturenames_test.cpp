@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/vexabase.h"
+#include "support/fake_ui.h"
+
+namespace {
+class TextureNamesTest : public testing::Test {
+protected:
+  void SetUp() override { core = new TVexaBase; }
+  void TearDown() override {
+    core->Close_vexabase();
+    delete core;
+    vexa = nullptr;
+  }
+  std::string Name(int type, const char* out, const char* folder, const char* ext = ".jpg", int mode = 0,
+                   int size = 260) {
+    core->outputType = type;
+    char result[400] = "junk";
+    core->Get_Texture_Mask_Output_Filename(out, folder, "wood", ext, result, size, mode);
+    return result;
+  }
+  FakeUi ui;
+  TVexaBase* core = nullptr;
+};
+constexpr int kWavefront = 12, kLightscape = 23, kStk = 42, kViewpoint = 28, kCollada = 41;
+}  // namespace
+
+TEST_F(TextureNamesTest, ReferencesPerOutputTypeAndOption) {
+  core->exportTexturePath = 1;
+  core->exportPartialPath = 1;
+  struct Case {
+    int type;
+    const char* folder;
+    const char* ext;
+    const char* expected;
+  } const cases[] = {
+      {kWavefront, "C:\\out\\maps\\", ".jpg", "maps\\wood.jpg"},
+      {kWavefront, "C:\\out\\", ".jpg", "wood.jpg"},
+      {kWavefront, "D:\\lib\\stone\\", ".jpg", "stone\\wood.jpg"},
+      {kWavefront, "C:\\x\\", ".jpg", "wood.jpg"},
+      {kWavefront, "/home/me/out/maps/", ".png", "maps/wood.png"},
+      {kLightscape, "C:\\out\\maps\\", ".jpg", "C:\\out\\maps\\wood.jpg"},
+      {kStk, "C:\\out\\maps\\", ".jpg", "wood.jpg"},
+      {kWavefront, "C:\\out\\", "", "wood.bmp"},
+  };
+  for (const Case& c : cases) {
+    const char* out = c.folder[0] == '/' ? "/home/me/out/car.obj" : "C:\\out\\car.obj";
+    EXPECT_EQ(Name(c.type, out, c.folder, c.ext), c.expected) << c.folder;
+  }
+  core->exportTexturePath = 0;
+  EXPECT_EQ(Name(kLightscape, "C:\\out\\car.obj", "C:\\out\\maps\\"), "wood.jpg");
+  core->exportTexturePath = 1;
+  EXPECT_EQ(Name(kViewpoint, "C:\\out\\car.obj", "C:\\out\\", ".png", 2), "wood.jpg");
+  EXPECT_EQ(Name(kWavefront, "C:\\scenes\\car.obj", "C:\\scenes\\maps\\", ".png", 2), "\\maps\\wood.jpg");
+  core->kmzUseModelsFolder = core->kmzUseImagesFolder = 1;
+  std::strcpy(core->kmzModelsFolder, "models");
+  std::strcpy(core->kmzImagesFolder, "images");
+  EXPECT_EQ(Name(kCollada, "C:\\out\\a.dae", "C:\\x\\", ".jpg", 1), "../models/images/wood.jpg");
+  core->kmzUseModelsFolder = 0;
+  EXPECT_EQ(Name(kCollada, "C:\\out\\a.dae", "C:\\x\\", ".jpg", 1), "images/wood.jpg");
+  EXPECT_EQ(Name(kWavefront, "C:\\out\\car.obj", "C:\\out\\", ".jpg", 0, 259), "");
+}
+
+TEST_F(TextureNamesTest, PictureFilter) {
+  char buffer[512];
+  core->Set_Texture_Read_Filter(buffer, sizeof buffer, 1);
+  std::string f = buffer;
+  const std::string all = "*.bmp;*.gif;*.iff;*.jpg;*.jpeg;*.png;*.tga;*.tif";
+  EXPECT_EQ(f.rfind("Mask (" + all + ")|" + all + ";|Mask (*.bmp)|*.bmp;|", 0), 0u) << f;
+  EXPECT_NE(f.find(";|Mask (*.tif)|*.tif;|All Types (*.*)|*.*"), std::string::npos) << f;
+}
