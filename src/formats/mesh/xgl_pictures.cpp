@@ -4,7 +4,7 @@
 
 #include "formats/mesh/xgl_internal.h"
 #include "model/mystring.h"
-#include "model/pending_bitmap.h"
+#include "ui/my_bitmap.h"
 
 namespace {
 int Hex_Digit(char c) {
@@ -35,8 +35,8 @@ void TRwxgl::Embed_Picture(char* path, int size, int start, int kind, int width,
   TMy_Bitmap* bitmap = record->bitmap;
   if (!bitmap) return;
   const int format = bitmap->GetPixelFormat();
-  if (format != TMy_Bitmap::kPf24 && format != TMy_Bitmap::kPf32) return;
-  const int bytes = format == TMy_Bitmap::kPf32 ? 4 : 3;
+  if (format != pf24bit && format != pf32bit) return;
+  const int bytes = format == pf32bit ? 4 : 3;
   int64_t at = start;
   auto next = [&] { return at < fileSize ? fileText[at++] : 'F'; };
   for (int y = 0; y < height; ++y) {

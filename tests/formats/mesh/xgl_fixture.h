@@ -15,7 +15,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/rwxgl.h"
 #include "model/mystring.h"
-#include "model/pending_bitmap.h"
+#include "ui/my_bitmap.h"
 #include "support/fake_ui.h"
 
 class XglTest : public ::testing::Test {

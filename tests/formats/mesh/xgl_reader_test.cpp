@@ -233,7 +233,7 @@ TEST_F(XglTest, InlinePicturesBecomeEmbeddedTexturesOfFacesWithCoordinates) {
   EXPECT_EQ(row[3], 0xC0);
   EXPECT_EQ(row[5], 0xA0);
   auto* rgba = static_cast<tag_EMBEDDED_IMAGE_FILE*>(images.GetItem(1));
-  ASSERT_EQ(rgba->bitmap->GetPixelFormat(), TMy_Bitmap::kPf32);
+  ASSERT_EQ(rgba->bitmap->GetPixelFormat(), pf32bit);
   row = rgba->bitmap->GetScanLine(0);
   EXPECT_EQ(row[0], 0x00);  // a character that is no digit counts 0
   EXPECT_EQ(row[2], 0x01);
