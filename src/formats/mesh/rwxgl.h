@@ -15,6 +15,8 @@ struct tag_LAYERDATA;
 struct tag_FVECTOR;
 struct tag_FTEXEL;
 struct tag_POYNT;
+struct tag_OGL_TEXTURE;
+struct TLayerTreeNode;
 
 // ---- records built while a document is read
 // -----------------------------------------
@@ -247,6 +249,11 @@ public:
   void Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level);
   void Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int id, int level);
   void Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level);
+  void Write_Textures(uint64_t stream, tag_DXF_DATA* first, int level);
+  void Write_XGL_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* first, int level,
+                      const tag_POYNT& parentPosition);
+  // The texture-list entry of the layer's texture, or null.
+  tag_OGL_TEXTURE* Texture_Entry(tag_DXF_LAYER* layer);
   // ---- state (public for the reader's passes and tests) ----
   TVexaBase* vexa_;
   const char* tagNames[kTagCount];
@@ -277,6 +284,9 @@ public:
   char oneObjectName[256];
   double savedOutputOffset[3];
   int cloudColorOutput = 0;
+  int savedHierarchy = 0, savedAvatar = 0;
+  // Until the renderer's texture mode is in the tree, textures are written to modulate.
+  int textureReplaceMode = 0;
 
 private:
   void Reset_Segment_Result();

@@ -5,10 +5,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "formats/mesh/xgl_internal.h"
 #include "io/iotypes.h"
+#include "layers/layertree.h"
 #include "model/mystring.h"
+#include "textures/texture_types.h"
+#include "ui/my_bitmap.h"
 
 namespace {
 // Text from the model written inside XML elements: markup characters become
@@ -108,6 +112,8 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
   v.lastWriteResult = 0;
   v.errorCount = 0;
+  savedHierarchy = v.hierarchyOutput;
+  savedAvatar = v.avatarOut;
   v.Get_Layer_Totals(first);
   v.Free_shrinkDXF();
   oneObject = 0;
@@ -121,11 +127,15 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
       if (Is_Mesh(c)) ++meshLayerCount;
     });
   }
-  if (!pointLayerCount && !lineLayerCount && !meshLayerCount) return;
+  auto restore = [&] {
+    v.hierarchyOutput = savedHierarchy;
+    v.avatarOut = savedAvatar;
+  };
+  if (!pointLayerCount && !lineLayerCount && !meshLayerCount) return restore();
   v.errorCount = 0;
   v.viewAbort = 0;
   const bool zgl = v.outputType == kOutputTypeZgl;
-  if (zgl && (!v.outFileBuffer || !v.deflateBuffer || !v.Z_InitializeDeflate())) return;
+  if (zgl && (!v.outFileBuffer || !v.deflateBuffer || !v.Z_InitializeDeflate())) return restore();
   uint64_t stream = v.MyFile_OpenWrite(path);
   if (stream) {
     v.Display_OutMsg1(zgl ? "Writing ZGL File" : "Writing XGL File");
@@ -134,6 +144,7 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
     Write_Line(stream, 0, "<WORLD>");
     Write_Lighting(stream, 1);
     if (!Write_Failed(v)) Write_Background(stream, 1);
+    if (!Write_Failed(v)) Write_Textures(stream, first, 1);
     if (!Write_Failed(v)) Do_Objects(stream, first, 1);
     if (!Write_Failed(v)) Write_Line(stream, 0, "</WORLD>");
     v.Flush_Stop_outFileBuffer(stream);
@@ -142,6 +153,7 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
     v.Display_OutMsg1(".");
   }
   if (zgl) v.Z_UnInitializeDeflate();
+  restore();
   v.Free_shrinkDXF();
 }
 
@@ -151,6 +163,12 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
+  // The texture-coordinate pattern, in the shape of the other output patterns.
+  {
+    int d = v.uvOutPrecision < 1 ? 1 : v.uvOutPrecision > 15 ? 15 : v.uvOutPrecision;
+    const char* base = v.dropZerosOut ? "#.###############" : "0.0##############";
+    my_sprintf(v.uvOutFormatStr, sizeof v.uvOutFormatStr, "%.*s;;0", d + 2, base);
+  }
   savedQuadFace = v.quadFace;
   v.quadFace = 0;
   v.Free_vertNormLists(first);
@@ -164,6 +182,18 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   }
   v.Mark_LayerCenter(first);
   std::memcpy(savedOutputOffset, v.currentModel->drawingCentre, sizeof savedOutputOffset);
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (v.LayerTreeDlg_LayersTree_GetCount() < 1) v.hierarchyOutput = v.avatarOut = 0;
+  bool avatarRoot = false;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    avatarRoot = avatarRoot || (l->display && l->origLD.avTag == 1);
+  if (!avatarRoot) v.avatarOut = 0;
+  if (!m->demActive && (v.avatarOut || v.hierarchyOutput) && v.LayerTreeDlg_LayersTree_GetCount() > 0) {
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
+  } else {
+    v.hierarchyOutput = v.avatarOut = 0;
+  }
   v.Get_Layer_Totals(first);
   v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
 }
@@ -228,6 +258,22 @@ void TRwxgl::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int id, int l
 
 void TRwxgl::Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level) {
   TVexaBase& v = *vexa_;
+  if ((v.hierarchyOutput || v.avatarOut) && !oneObject) {
+    TLayerTreeNode* root = v.LayerTreeDlg_LayersTree_GetFirstNode();
+    if (!root) return;
+    tag_POYNT position{0, 0, 0};
+    if (v.avatarOut)
+      for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next)
+        if (l->origLD.avTag == 1) {
+          position = {l->centerMark[0], l->centerMark[1], l->centerMark[2]};
+          if (v.avatarLocation == 1) position.z = v.currentModel->modelMin[2];
+          break;
+        }
+    Write_Line(stream, level, "<OBJECT>");
+    Write_XGL_Node(stream, root, first, level + 1, position);
+    Write_Line(stream, level, "</OBJECT>");
+    return;
+  }
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l && !Write_Failed(v); l = l->next) {
     if (!l->display) continue;
     bool writes = l->meshFaceTotal > 0 || (vexa_->saveLines && l->lineEdgeTotal > 0) ||
@@ -245,6 +291,8 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
   const bool hasMesh = layer->meshFaceTotal > 0;
   const bool hasLines = vexa_->saveLines && layer->lineEdgeTotal > 0;
   const bool hasPoints = vexa_->savePointCloud && layer->cloudVertexTotal > 0;
+  textureOutput = vexa_->uvOut && layer->hasTexels && v.currentModel->oglTextureList;
+  tag_OGL_TEXTURE* texture = textureOutput ? Texture_Entry(layer) : nullptr;
   char name[256];
   Escape_Xml(name, sizeof name, layer->outName[0] ? layer->outName : layer->name);
   Write_Line(stream, level, "<NAME>%s</NAME>", name);
@@ -298,6 +346,9 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
         tag_CONNECT* f = v.Get_Connect(c->faces, i);
         Write_Line(stream, level + 1, "<F>");
         Write_Line(stream, level + 2, "<MATREF>0</MATREF>");
+        // A picture that could not be written is not referred to.
+        if (texture && texture->outputIndex >= 0)
+          Write_Line(stream, level + 2, "<TEXTUREREF>%d</TEXTUREREF>", texture->outputIndex);
         for (int k = 0; k < 3; ++k) {
           const int slot = 2 - k;
           Write_Line(stream, level + 2, "<FV%d>", k + 1);
@@ -307,6 +358,10 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
             int n = corners && at < c->vertNormCount ? corners[at].index : 0;
             Write_Line(stream, level + 3, "<NREF>%d</NREF>", n + normalBase);
           }
+          if (textureOutput && f->uvFlag)
+            // The file's texture origin is at the top: the inverse of the reader's turn.
+            Write_Line(stream, level + 3, "<TC>%s,%s</TC>", Num(0, v.uvOutFormatStr, f->uv[slot][0]),
+                       Num(1, v.uvOutFormatStr, 1.0 - double(f->uv[slot][1])));
           Write_Line(stream, level + 2, "</FV%d>", k + 1);
         }
         Write_Line(stream, level + 1, "</F>");
@@ -345,4 +400,142 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
       vertexBase += c->vertexCount;
     });
   Write_Line(stream, level, "</MESH>");
+}
+namespace {
+void Texture_Path_Of(const tag_DXF_LAYER* layer, char* out, size_t size) {
+  my_sprintf(out, size, "%s%s%s", layer->origLD.textureDir, layer->origLD.textureName, layer->origLD.textureExt);
+}
+bool Has_Texels(TVexaBase& v, const tag_DXF_DATA* c) {
+  if (!c->faces) return false;
+  for (int i = 0; i < c->faceCount; ++i)
+    if (v.Get_Connect(c->faces, i)->uvFlag) return true;
+  return false;
+}
+}  // namespace
+
+// The texture-list entry whose picture path is the layer's texture, or null.
+tag_OGL_TEXTURE* TRwxgl::Texture_Entry(tag_DXF_LAYER* layer) {
+  if (!layer || !layer->origLD.textureName[0]) return nullptr;
+  char path[600];
+  Texture_Path_Of(layer, path, sizeof path);
+  for (tag_OGL_TEXTURE* t = vexa_->currentModel->oglTextureList; t; t = t->next)
+    if (my_stricmp(t->texturePath, path) == 0) return t;
+  return nullptr;
+}
+
+void TRwxgl::Write_Textures(uint64_t stream, tag_DXF_DATA* first, int level) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!first || !m->oglTextureList) return;
+  for (tag_OGL_TEXTURE* t = m->oglTextureList; t; t = t->next) t->outputIndex = -2;
+  if (!v.uvOut) return;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (!l->display || !l->hasTexels || !l->origLD.textureName[0]) continue;
+    bool used = false;
+    For_Layer_Chunks(v, l, first, [&](tag_DXF_DATA* c) { used = used || (Is_Mesh(c) && Has_Texels(v, c)); });
+    if (used)
+      if (tag_OGL_TEXTURE* t = Texture_Entry(l)) t->outputIndex = -1;
+  }
+  TMy_Bitmap picture(1);
+  if (!picture.GetBitmap()) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg("XGL Bitmap", 16);
+    return;
+  }
+  int n = 0;
+  for (tag_OGL_TEXTURE* t = m->oglTextureList; t && !Write_Failed(v); t = t->next) {
+    if (t->outputIndex != -1 || !v.Read_Bitmap(t->texturePath, &picture)) continue;
+    t->outputIndex = n;
+    picture.SetHandleType(bmDIB);
+    if (picture.GetPixelFormat() != pf24bit && picture.GetPixelFormat() != pf32bit) picture.SetPixelFormat(pf24bit);
+    const bool alpha = picture.GetPixelFormat() == pf32bit;
+    const char* kind = alpha ? "TEXTURERGBA" : "TEXTURERGB";
+    Write_Line(stream, level, "<TEXTURE ID=\"%d\">", n);
+    const bool indent = level > 0 && !v.noIndent && !v.xglNoReturn;
+    my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%*s<%s WIDTH=\"%d\" HEIGHT=\"%d\">", indent ? (level + 1) * 2 : 0,
+               "", kind, picture.GetWidth(), picture.GetHeight());
+    Write_Buffer(stream, level, 0);
+    // The pixels go out a row piece at a time: a row may be longer than the line buffer.
+    const int w = picture.GetWidth(), bytes = alpha ? 4 : 3;
+    for (int y = 0; y < picture.GetHeight() && !Write_Failed(v); ++y) {
+      const uint8_t* row = picture.GetScanLine(y);
+      size_t used = 0;
+      for (int x = 0; x < w && row; ++x) {
+        const uint8_t* px = row + size_t(x) * size_t(bytes);
+        used +=
+            size_t(std::snprintf(v.lineBuffer + used, sizeof v.lineBuffer - used,
+                                 alpha ? "%02x%02x%02x%02x" : "%02x%02x%02x", px[2], px[1], px[0], alpha ? px[3] : 0));
+        if (used + 16 >= sizeof v.lineBuffer || x + 1 == w) {
+          Write_Buffer(stream, level, 0);
+          used = 0;
+          v.lineBuffer[0] = 0;
+        }
+      }
+    }
+    my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "</%s>%s", kind,
+               v.xglNoReturn ? "" : (v.lineEnd ? v.lineEnd : "\r\n"));
+    Write_Buffer(stream, level, 0);
+    Write_Line(stream, level + 1, textureReplaceMode ? "<REPLACE></REPLACE>" : "<MODULATE></MODULATE>");
+    Write_Line(stream, level + 1, "<REPEAT></REPEAT>");
+    Write_Line(stream, level, "</TEXTURE>");
+    ++n;
+  }
+}
+
+// The tree is walked with a stack of its own: its depth comes from the model.
+void TRwxgl::Write_XGL_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* first, int level,
+                            const tag_POYNT& parentPosition) {
+  TVexaBase& v = *vexa_;
+  double* offset = v.currentModel->drawingCentre;
+  struct Frame {
+    TLayerTreeNode* node;
+    int level;
+    tag_POYNT parent;
+    bool on, hasChildren;
+  };
+  std::vector<Frame> open;
+  TLayerTreeNode* cur = node;
+  int curLevel = level;
+  tag_POYNT curParent = parentPosition;
+  for (;;) {
+    if (cur && !Write_Failed(v)) {
+      // A node without a layer groups its children like a layer that is off.
+      tag_DXF_LAYER* layer = v.aka_Get_Layer_From_Node_Data(cur);
+      const bool on = layer && layer->display;
+      tag_POYNT position = curParent;
+      if (on) {
+        for (int k = 0; k < 3; ++k) offset[k] = layer->centerMark[k];
+        position = {layer->centerMark[0], layer->centerMark[1], layer->centerMark[2]};
+        const double d[3] = {position.x - curParent.x, position.y - curParent.y, position.z - curParent.z};
+        const char* coord = v.vertOutFormatStr;
+        Write_Line(stream, curLevel, "<OBJECT>");
+        Write_Line(stream, curLevel + 1, "<TRANSFORM>");
+        Write_Line(stream, curLevel + 2, "<FORWARD>0,0,1</FORWARD>");
+        Write_Line(stream, curLevel + 2, "<UP>0,1,0</UP>");
+        Write_Line(stream, curLevel + 2, "<POSITION>%s,%s,%s</POSITION>", Num(0, coord, d[0] * v.outputScale[0]),
+                   Num(1, coord, d[2] * v.outputScale[2]), Num(2, coord, -d[1] * v.outputScale[1]));
+        Write_Line(stream, curLevel + 1, "</TRANSFORM>");
+        Write_Line(stream, curLevel + 1, "<OBJECT>");
+        Write_Object(stream, layer, first, curLevel + 2);
+        Write_Line(stream, curLevel + 1, "</OBJECT>");
+      }
+      TLayerTreeNode* child = v.aka_Get_FirstChild_Node(cur);
+      open.push_back({cur, curLevel, curParent, on, child != nullptr});
+      if (child) {
+        Write_Line(stream, curLevel + 1, "<OBJECT>");
+        cur = child;
+        curLevel += 2;
+        curParent = position;
+        continue;
+      }
+    }
+    if (open.empty() || Write_Failed(v)) break;
+    Frame f = open.back();
+    open.pop_back();
+    if (f.hasChildren) Write_Line(stream, f.level + 1, "</OBJECT>");
+    if (f.on) Write_Line(stream, f.level, "</OBJECT>");
+    cur = v.aka_Get_NextSibling_Node(f.node);
+    curLevel = f.level;
+    curParent = f.parent;
+  }
 }

@@ -15,8 +15,8 @@
 #include "app/vexabase.h"
 #include "formats/mesh/rwxgl.h"
 #include "model/mystring.h"
-#include "ui/my_bitmap.h"
 #include "support/fake_ui.h"
+#include "ui/my_bitmap.h"
 
 class XglTest : public ::testing::Test {
 protected:

@@ -1,6 +1,8 @@
 #include <string>
 
 #include "io/iotypes.h"
+#include "layers/layertree.h"
+#include "textures/texture_types.h"
 #include "xgl_fixture.h"
 
 namespace {
@@ -128,4 +130,71 @@ TEST_F(XglWriteTest, NormalsAreWrittenOnlyWhenAskedAndNothingWithoutLayers) {
   for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) l->display = 0;
   std::string none = WriteModel("none.xgl", 34);
   EXPECT_FALSE(std::filesystem::exists(none));
+}
+
+TEST_F(XglWriteTest, HierarchyIsWrittenAsNestedObjectsAndReadsBackInPlace) {
+  Read(kModel);
+  tag_DXF_LAYER* red = Layer("red");
+  tag_DXF_LAYER* blue = Layer("blue");
+  red->jointValues[0] = 1, red->jointValues[1] = 2, red->jointValues[2] = 3;
+  blue->jointValues[0] = 5, blue->jointValues[1] = 5, blue->jointValues[2] = 5;
+  TLayerTreeNode* root = core->LayerTreeDlg_LayersTree_AddObject(nullptr, red);
+  // A grouping node that carries no layer.
+  TLayerTreeNode* group = core->LayerTreeDlg_LayersTree_AddChild(root, "group");
+  core->LayerTreeDlg_LayersTree_AddChildObject(group, blue);
+  Summary before = Summarise();
+  core->hierarchyOutput = 1;
+  std::string text = Slurp(WriteModel("tree.xgl", 34));
+  EXPECT_EQ(core->hierarchyOutput, 1);
+  EXPECT_NE(text.find("<POSITION>1.0,3.0,-2.0</POSITION>"), std::string::npos) << text.substr(0, 800);
+  EXPECT_NE(text.find("<POSITION>4.0,2.0,-3.0</POSITION>"), std::string::npos);
+
+  Reread((dir / "tree.xgl").string());
+  EXPECT_EQ(Messages(), "");
+  Summary after = Summarise();
+  EXPECT_EQ(after.layers, before.layers);
+  EXPECT_EQ(after.faces, before.faces);
+  EXPECT_EQ(after.vertexes, before.vertexes);
+  for (tag_DXF_DATA* c : Chunks()) {
+    if (c->layer != Layer("red") || !c->faceCount) continue;
+    tag_FVECTOR* p = Vertex(c, Face(c, 1)->verts[1]);
+    EXPECT_NEAR(p->x, 1, 1e-9);
+    EXPECT_NEAR(p->y, -3, 1e-9);
+    EXPECT_NEAR(p->z, 2, 1e-9);
+  }
+  for (tag_DXF_DATA* c : Chunks()) {
+    if (c->layer == Layer("blue")) {
+      EXPECT_NEAR(Vertex(c, 0)->x, 5, 1e-9);
+    }
+  }
+}
+
+TEST_F(XglWriteTest, TexturesTravelInlineAndComeBack) {
+  Read(
+      "<WORLD><TEXTURE ID=\"3\"><TEXTURERGB WIDTH=\"2\" HEIGHT=\"1\">ff0010a0b0c0</TEXTURERGB></TEXTURE>"
+      "<OBJECT><NAME>t</NAME><MESH><P ID=\"0\">0,0,0</P><P ID=\"1\">1,0,0</P><P ID=\"2\">0,1,0</P>"
+      "<F><TEXTUREREF>3</TEXTUREREF><FV1><PREF>0</PREF><TC>0,0.25</TC></FV1><FV2><PREF>1</PREF><TC>1,0</TC></FV2>"
+      "<FV3><PREF>2</PREF><TC>0,1</TC></FV3></F></MESH></OBJECT></WORLD>");
+  ASSERT_EQ(Messages(), "");
+  tag_DXF_LAYER* t = Layer("t");
+  t->hasTexels = 1;
+  tag_OGL_TEXTURE entry{};
+  my_strcpy(entry.texturePath, sizeof entry.texturePath, "C:\\VEXA_EMBEDDED_IMAGE\\UV_IMAGE_1.PNG");
+  core->currentModel->oglTextureList = &entry;
+  std::string text = Slurp(WriteModel("tex.xgl", 34));
+  core->currentModel->oglTextureList = nullptr;
+  EXPECT_NE(text.find("<TEXTURE ID=\"0\">\r\n    <TEXTURERGB WIDTH=\"2\" HEIGHT=\"1\">ff0010a0b0c0</TEXTURERGB>\r\n"),
+            std::string::npos)
+      << text.substr(0, 600);
+  EXPECT_NE(text.find("<TEXTUREREF>0</TEXTUREREF>"), std::string::npos);
+  EXPECT_NE(text.find("<TC>0,0.25</TC>"), std::string::npos);
+
+  Reread((dir / "tex.xgl").string());
+  EXPECT_EQ(Messages(), "");
+  EXPECT_STREQ(Layer("t")->origLD.textureName, "uv_image_1");
+  ASSERT_EQ(core->currentModel->embeddedImages.GetCount(), 1);
+  auto* image = static_cast<tag_EMBEDDED_IMAGE_FILE*>(core->currentModel->embeddedImages.GetItem(0));
+  EXPECT_EQ(image->bitmap->GetScanLine(0)[5], 0xA0);
+  tag_DXF_DATA* c = Chunks()[0];
+  EXPECT_FLOAT_EQ(Face(c, 0)->uv[2][1], 0.75f);
 }
