@@ -148,7 +148,8 @@ private:
 
 enum TControlKind {
   ckControl, ckForm, ckPanel, ckGroupBox, ckLabel, ckEdit, ckMemo, ckButton, ckCheckBox, ckRadioButton,
-  ckRadioGroup, ckComboBox, ckListBox, ckPageControl, ckTabSheet, ckTrackBar, ckScrollBar, ckImage, ckStatusBar
+  ckRadioGroup, ckComboBox, ckListBox, ckPageControl, ckTabSheet, ckTrackBar, ckScrollBar, ckImage, ckStatusBar,
+  ckSpeedButton, ckTreeView, ckListView
 };
 
 // Message numbers of our own: a user pick in a list-like control (item,

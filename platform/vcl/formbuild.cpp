@@ -1,6 +1,8 @@
 #include "platform/vcl/formbuild.h"
 
 #include "platform/rtl/errors.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/comctrls.h"
 
 TControl* CreateControl(TControlKind kind, TComponent* owner) {
   switch (kind) {
@@ -21,6 +23,9 @@ TControl* CreateControl(TControlKind kind, TComponent* owner) {
     case ckScrollBar: return new TScrollBar(owner);
     case ckImage: return new TImage(owner);
     case ckStatusBar: return new TStatusBar(owner);
+    case ckSpeedButton: return new TSpeedButton(owner);
+    case ckTreeView: return new TTreeView(owner);
+    case ckListView: return new TListView(owner);
     case ckControl:
     case ckForm: break;
   }

@@ -5,7 +5,12 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/vcl/clipbrd.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/screen.h"
 #include "platform/vcl/view.h"
+#include "platform/win32/shellapi.h"
 
 namespace {
 TApplication the_application;
@@ -180,6 +185,25 @@ void TForm::SetVertScrollPosition(int v) {
   Changed();
 }
 
+void TForm::SetMenu(TMainMenu* m) {
+  menu_ = m;
+  Changed();
+}
+
+int TForm::ClientHeight() const { return std::max(0, Height() - (menu_ ? kMenuBarHeight : 0)); }
+
+TWinControl* WindowOf(TControl* c) {
+  for (; c; c = c->Parent())
+    if (c->IsWindowed()) return static_cast<TWinControl*>(c);
+  return nullptr;
+}
+
+void DragAcceptFiles(HWND window, BOOL accept) {
+  auto* c = static_cast<TControl*>(window);
+  if (!TControl::IsLive(c)) return;
+  if (auto* f = dynamic_cast<TForm*>(c)) f->SetAcceptFiles(accept != 0);
+}
+
 TWinControl* TForm::ActiveControl() const {
   TWinControl* f = Application->Focused();
   return f && ContainsControl(f) ? f : nullptr;
@@ -218,6 +242,23 @@ void TForm::WndProc(MSG& msg) {
     case CM_RELEASE:
       delete this;
       return;
+    case WM_COMMAND:
+      if (menu_) menu_->DispatchCommand(UINT(LOWORD(msg.wParam)));
+      return;
+    case WM_DROPFILES: {
+      // Without a handler in a message map the drop is read and freed here.
+      auto drop = HDROP(msg.wParam);
+      std::vector<String> files;
+      UINT n = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
+      for (UINT i = 0; i < n; ++i) {
+        std::string p(DragQueryFileA(drop, i, nullptr, 0), '\0');
+        DragQueryFileA(drop, i, p.data(), UINT(p.size() + 1));
+        files.push_back(String(p));
+      }
+      DragFinish(drop);
+      if (OnDropFiles && !files.empty()) OnDropFiles(this, files);
+      return;
+    }
     default:
       TWinControl::WndProc(msg);
   }
@@ -320,6 +361,12 @@ bool TApplication::Dispatch(MSG& msg, bool nativeFollows) {
   auto* target = static_cast<TControl*>(msg.hwnd);
   if (!target) return !nativeFollows;
   if (!TControl::IsLive(target) || inputBlocked(msg, target)) return true;
+  if (ContextHelpMode && msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
+    TWinControl* window = WindowOf(target);
+    TForm* form = window ? window->ParentForm() : nullptr;
+    if (form && form->ContextSensitiveHelp(int(msg.message), window->Handle()) >= 0) return true;
+    if (!TControl::IsLive(target)) return true;
+  }
   bool savedNative = nativeFollows_, savedConsumed = consumed_;
   nativeFollows_ = nativeFollows && target->NativeInput(msg.message);
   consumed_ = false;
@@ -486,6 +533,12 @@ void TApplication::ResetForTests() {
   capture_ = nullptr;
   terminated_ = false;
   exitCode_ = 0;
+  ContextHelpMode = false;
+  SetDialogServices(nullptr);
+  SetPointerDevice(nullptr);
+  ResetShowCursorCount();
+  Screen->SetCursor(crDefault);
+  Clipboard()->Clear();
   idleDone_ = false;
   idleMark_ = dispatched_;
   MainForm = nullptr;

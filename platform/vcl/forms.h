@@ -12,6 +12,8 @@
 
 #include "platform/vcl/stdctrls.h"
 
+class TMainMenu;
+
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
 enum TFormStyle { fsNormal, fsStayOnTop };
@@ -95,6 +97,24 @@ public:
 
   TWinControl* ActiveControl() const;
 
+  // The menu bar shown at the top of the window (not owned; null: none).
+  // With a menu the client area starts below the bar.
+  TMainMenu* Menu() const { return menu_; }
+  void SetMenu(TMainMenu* m);
+  int ClientHeight() const override;
+  static constexpr int kMenuBarHeight = 25;
+
+  // Files dropped on the window arrive as WM_DROPFILES (wParam: an HDROP
+  // the receiver reads with DragQueryFileA and frees with DragFinish).
+  bool AcceptFiles() const { return acceptFiles_; }
+  void SetAcceptFiles(bool v) { acceptFiles_ = v; Changed(); }
+  std::function<void(TObject* Sender, const std::vector<String>& Files)> OnDropFiles;
+
+  // Context help: the topic of this form's control whose window is
+  // `window`, or -1 when none is; the form shows it itself on the release
+  // (WM_LBUTTONUP). The default knows no topics.
+  virtual int ContextSensitiveHelp(int message, HWND window) { (void)message; (void)window; return -1; }
+
   TNotifyEvent OnShow, OnHide, OnResize, OnDestroy, OnPaint, OnActivate;
   TCloseQueryEvent OnCloseQuery;
   TCloseEvent OnClose;
@@ -122,6 +142,8 @@ private:
   bool autoScroll_ = false;
   int scrollX_ = 0, scrollY_ = 0;
   bool released_ = false;
+  bool acceptFiles_ = false;
+  TMainMenu* menu_ = nullptr;
   TTimer* sizeMoveTimer_ = nullptr;
 };
 
@@ -140,6 +162,11 @@ public:
   String Title;
   String Hint;  // the hint of the control under the mouse, "short|long"
   bool ShowHint = true;
+
+  // While on, every mouse message not handled by OnMessage is first offered
+  // to the ContextSensitiveHelp of the form holding the windowed control
+  // under the pointer; an answer of 0 or more discards the message.
+  bool ContextHelpMode = false;
 
   TIdleEvent OnIdle;       // once each time the queue runs empty
   TMessageEvent OnMessage; // every input message first; Handled discards it
@@ -186,7 +213,8 @@ public:
   TControl* Capture() const;
   void SetCapture(TControl* c) { capture_ = c; }
 
-  // Forgets everything a test left behind (queue, scripts, hooks, focus).
+  // Forgets everything a test left behind (queue, scripts, hooks, focus,
+  // installed dialog and pointer fakes, screen cursor, clipboard).
   void ResetForTests();
 
   // Seconds on a steady clock.
@@ -219,3 +247,10 @@ private:
 };
 
 extern TApplication* Application;
+
+// The window a message for this control belongs to: the control itself
+// when it is windowed, else its nearest windowed parent (speed buttons and
+// labels have none of their own).
+TWinControl* WindowOf(TControl* c);
+// Registers the window as a target for dropped files.
+void DragAcceptFiles(HWND window, BOOL accept);

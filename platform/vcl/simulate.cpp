@@ -1,5 +1,7 @@
 #include "platform/vcl/simulate.h"
 
+#include "platform/win32/shellapi.h"
+
 namespace Simulate {
 namespace {
 
@@ -100,6 +102,42 @@ void CloseBox(TForm* f) {
   if (!(f->BorderIcons() & biSystemMenu)) return;  // it has no close button
   post(f, WM_CLOSE, 0, 0);
   Application->ProcessMessages();
+}
+
+void MenuClick(TForm* f, TMenuItem* item) {
+  if (!item) return;
+  post(f, WM_COMMAND, WPARAM(item->Command()), 0);
+  Application->ProcessMessages();
+}
+
+void DropFiles(TForm* f, const std::string& uriList) {
+  if (!f->AcceptFiles()) return;
+  std::vector<std::string> paths = DecodeFileUriList(uriList);
+  if (paths.empty()) return;
+  post(f, WM_DROPFILES, WPARAM(MakeDropHandle(paths)), 0);
+  Application->ProcessMessages();
+}
+
+void Drag(TControl* c, int x, int y, const std::vector<POINT>& path, TShiftState s) {
+  post(c, WM_LBUTTONDOWN, mouse_keys(s, mbLeft, true), MAKELPARAM(x, y));
+  for (const POINT& p : path) post(c, WM_MOUSEMOVE, mouse_keys(s, mbLeft, true), MAKELPARAM(p.x, p.y));
+  POINT end = path.empty() ? POINT{x, y} : path.back();
+  post(c, WM_LBUTTONUP, mouse_keys(s, mbLeft, false), MAKELPARAM(end.x, end.y));
+  Application->ProcessMessages();
+}
+
+bool EditNode(TTreeView* tree, TTreeNode* node, const String& text) {
+  if (!tree->BeginEdit(node)) return false;
+  tree->EndEdit(text);
+  Application->ProcessMessages();
+  return true;
+}
+
+bool EditItem(TListView* list, TListItem* item, const String& text) {
+  if (!list->BeginEdit(item)) return false;
+  list->EndEdit(text);
+  Application->ProcessMessages();
+  return true;
 }
 
 }  // namespace Simulate

@@ -4,7 +4,12 @@
 // own responses all run exactly as for input from the display.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/vcl/forms.h"
+#include "platform/vcl/comctrls.h"
+#include "platform/vcl/menus.h"
 
 namespace Simulate {
 
@@ -29,5 +34,17 @@ void SelectItem(TWinControl* c, int index);
 void SetPosition(TPositionControl* c, int pos);
 // The window's close button.
 void CloseBox(TForm* f);
+// The user picks a menu item (WM_COMMAND to the form showing its menu).
+void MenuClick(TForm* f, TMenuItem* item);
+// Files dropped on the form's window, given as the text/uri-list the
+// display delivers.
+void DropFiles(TForm* f, const std::string& uriList);
+// Press at (x, y), drag to each point, release at the last (client
+// coordinates of c; the control keeps the mouse while the button is held).
+void Drag(TControl* c, int x, int y, const std::vector<POINT>& path, TShiftState s = {});
+// Renames in place as a user does: start editing, type the text, Enter.
+// False when the edit was refused before it began.
+bool EditNode(TTreeView* tree, TTreeNode* node, const String& text);
+bool EditItem(TListView* list, TListItem* item, const String& text);
 
 }  // namespace Simulate

@@ -17,6 +17,13 @@
 #include <FL/Fl_Scrollbar.H>
 #include <FL/Fl_Slider.H>
 #include <FL/Fl_Tabs.H>
+#include <FL/Fl_Tree.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Native_File_Chooser.H>
+#include <FL/Fl_Color_Chooser.H>
+#include <FL/Fl_Spinner.H>
+#include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
@@ -24,10 +31,20 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/clipbrd.h"
+#include "platform/vcl/comctrls.h"
+#include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
+#define VEXA_SCREEN_AS_FUNCTION  // X11 has a type named Screen
+#include "platform/vcl/screen.h"
 #include "platform/vcl/view.h"
+#include "platform/win32/shellapi.h"
 
 namespace vclview {
 namespace {
@@ -67,6 +84,9 @@ int fl_px(TFont& f) { return std::max(6, (f.Size() * 96 + 36) / 72); }
 
 Fl_Group* container_of(TControl* c);
 void sync_tree(TControl* c);
+TControl* owner_of(Fl_Widget* w);
+class InPlaceEdit;
+bool is_in_place_edit(Fl_Widget* w);
 
 // Where the parent's client area starts, in window coordinates.
 void client_origin(TControl* parent, int& x, int& y) {
@@ -178,9 +198,15 @@ class HostWindow : public Fl_Double_Window {
 public:
   HostWindow(FormView* v, int x, int y, int w, int h) : Fl_Double_Window(x, y, w, h), view_(v) {}
   void resize(int x, int y, int w, int h) override;
+  int handle(int e) override;
+  void show() override;
   FormView* view_;
   bool syncing = false;
+  TCursor applied = crDefault;  // the cursor last put on the window
 };
+
+std::unordered_set<HostWindow*> g_hosts;
+void apply_cursor(HostWindow* h);
 
 class FormView : public WidgetView {
 public:
@@ -190,11 +216,8 @@ public:
     scroll()->type(0);
   }
   ~FormView() override {
-    if (host_) {
-      g_owner.erase(host_);
-      if (w_->parent() == host_) host_->remove(w_);
-      delete host_;
-    }
+    if (TMainMenu::IsLive(menu_)) menu_->OnChange = nullptr;
+    dropHost();
   }
   TForm* form() const { return static_cast<TForm*>(c_); }
   Fl_Scroll* scroll() const { return static_cast<Fl_Scroll*>(w_); }
@@ -225,6 +248,7 @@ public:
       if (f->FormStyle() == fsStayOnTop) host_->set_non_modal();
       if (f->Modal()) host_->set_modal();
       g_owner[host_] = f;
+      g_hosts.insert(host_);
       Fl_Group::current(nullptr);
       if (x != f->Left() || y != f->Top()) {
         host_->syncing = true;
@@ -236,11 +260,77 @@ public:
   }
   void dropHost() {
     if (!host_) return;
+    host_->view_ = nullptr;
     g_owner.erase(host_);
+    g_hosts.erase(host_);
     if (w_->parent() == host_) host_->remove(w_);
+    if (bar_) {
+      host_->remove(bar_);
+      delete bar_;
+      bar_ = nullptr;
+    }
     delete host_;
     host_ = nullptr;
   }
+  int menuHeight() const { return form()->Menu() && !form()->Parent() ? TForm::kMenuBarHeight : 0; }
+  // The menu bar mirrors the menu's rows: rebuilt when its structure
+  // changed, patched in place otherwise.
+  void syncMenu(bool structure) {
+    TMainMenu* m = form()->Menu();
+    if (!host_ || !m || form()->Parent()) {
+      if (bar_) bar_->hide();
+      return;
+    }
+    if (m != menu_) {
+      menu_ = m;
+      structure = true;
+      m->OnChange = [this](bool st) { syncMenu(st); };
+    }
+    if (!bar_) {
+      bar_ = new Fl_Menu_Bar(0, 0, 1, 1);
+      host_->add(bar_);
+      Fl_Group::current(nullptr);
+      bar_->callback([](Fl_Widget* w, void*) {
+        const Fl_Menu_Item* picked = static_cast<Fl_Menu_Bar*>(w)->mvalue();
+        TControl* f = owner_of(w->window());
+        if (!picked || !f) return;
+        MSG m{HWND(f), WM_COMMAND, WPARAM(uintptr_t(picked->user_data())), 0, 0};
+        Application->Dispatch(m);
+      });
+    }
+    bar_->resize(0, 0, host_->w(), TForm::kMenuBarHeight);
+    bar_->show();
+    const std::vector<TMenuRow>& rows = m->Rows();
+    if (structure || items_.size() != rows.size() + 1) {
+      bar_->menu(nullptr);
+      items_.assign(rows.size() + 1, Fl_Menu_Item{});
+      ++rebuilds_;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+      Fl_Menu_Item& it = items_[i];
+      const TMenuRow& r = rows[i];
+      if (!r.item) {
+        it.text = nullptr;
+        it.flags = 0;
+        continue;
+      }
+      it.text = r.item->Caption().c_str();
+      int f = 0;
+      if (r.flags & mrfInactive) f |= FL_MENU_INACTIVE;
+      if (r.flags & mrfInvisible) f |= FL_MENU_INVISIBLE;
+      if (r.flags & mrfToggle) f |= FL_MENU_TOGGLE;
+      if (r.flags & mrfRadio) f |= FL_MENU_RADIO;
+      if (r.flags & mrfValue) f |= FL_MENU_VALUE;
+      if (r.flags & mrfSubmenu) f |= FL_SUBMENU;
+      if (r.flags & mrfDivider) f |= FL_MENU_DIVIDER;
+      it.flags = f;
+      it.user_data_ = reinterpret_cast<void*>(uintptr_t(r.item->Command()));
+      it.labelsize_ = fl_px(*form()->Font());
+    }
+    if (structure || bar_->menu() != items_.data()) bar_->menu(items_.data());
+    bar_->redraw();
+  }
+  int MenuRebuilds() const { return rebuilds_; }
   void syncBounds() override {
     TForm* f = form();
     if (f->Parent()) {
@@ -253,7 +343,8 @@ public:
     if (h->x() != f->Left() || h->y() != f->Top() || h->w() != f->Width() || h->h() != f->Height())
       h->resize(f->Left(), f->Top(), std::max(1, f->Width()), std::max(1, f->Height()));
     h->syncing = false;
-    w_->resize(0, 0, std::max(1, f->Width()), std::max(1, f->Height()));
+    int mh = menuHeight();
+    w_->resize(0, mh, std::max(1, f->Width()), std::max(1, f->Height() - mh));
   }
   void syncState() override {
     TForm* f = form();
@@ -268,6 +359,7 @@ public:
       return;
     }
     HostWindow* h = host();
+    syncMenu(false);
     h->copy_label(f->Caption().c_str());
     h->color(to_fl(f->Color(), FL_BACKGROUND_COLOR));
     w_->show();
@@ -291,14 +383,90 @@ public:
 
 private:
   HostWindow* host_ = nullptr;
+  Fl_Menu_Bar* bar_ = nullptr;
+  TMainMenu* menu_ = nullptr;
+  std::vector<Fl_Menu_Item> items_;
+  int rebuilds_ = 0;
 };
 
 void HostWindow::resize(int x, int y, int w, int h) {
   Fl_Double_Window::resize(x, y, w, h);
   if (syncing || !view_) return;
-  if (Fl_Widget* content = child(0)) content->resize(0, 0, w, h);
+  int mh = view_->menuHeight();
+  view_->widget()->resize(0, mh, w, std::max(1, h - mh));
+  for (int i = 0; i < children(); ++i)
+    if (auto* bar = dynamic_cast<Fl_Menu_Bar*>(child(i))) bar->resize(0, 0, w, mh);
   view_->form()->UserMovedOrResized(x, y, w, h);
   for (int i = 0; i < view_->form()->ControlCount(); ++i) sync_tree(view_->form()->Controls(i));
+}
+
+void HostWindow::show() {
+  Fl_Double_Window::show();
+  apply_cursor(this);
+}
+
+int HostWindow::handle(int e) {
+  // Only drops look at the form: other events also come while it is being freed.
+  bool drop = e == FL_DND_ENTER || e == FL_DND_DRAG || e == FL_DND_LEAVE || e == FL_DND_RELEASE || e == FL_PASTE;
+  TForm* f = drop && view_ ? view_->form() : nullptr;
+  bool accepts = f && f->AcceptFiles();
+  switch (e) {
+    case FL_DND_ENTER: case FL_DND_DRAG:
+      // The window itself takes the drop, so the paste that follows comes here.
+      if (accepts) {
+        if (Fl::belowmouse() != this) Fl::belowmouse(this);
+        return 1;
+      }
+      break;
+    case FL_DND_LEAVE: case FL_DND_RELEASE:
+      if (accepts) return 1;
+      break;
+    case FL_PASTE:
+      if (accepts) {
+        std::vector<std::string> paths = DecodeFileUriList(std::string(Fl::event_text(), size_t(Fl::event_length())));
+        if (!paths.empty()) PostMessageA(f->Handle(), WM_DROPFILES, WPARAM(MakeDropHandle(paths)), 0);
+        return 1;
+      }
+      break;
+    default:
+      break;
+  }
+  return Fl_Double_Window::handle(e);
+}
+
+Fl_Cursor fl_cursor_of(TCursor c) {
+  switch (c) {
+    case crNone: return FL_CURSOR_NONE;
+    case crArrow: return FL_CURSOR_ARROW;
+    case crCross: return FL_CURSOR_CROSS;
+    case crIBeam: return FL_CURSOR_INSERT;
+    case crSizeWE: return FL_CURSOR_WE;
+    case crHourGlass: return FL_CURSOR_WAIT;
+    case crHelp: return FL_CURSOR_HELP;
+    case crHandPoint: return FL_CURSOR_HAND;
+    case crSizeAll: return FL_CURSOR_MOVE;
+    default: return FL_CURSOR_DEFAULT;
+  }
+}
+
+bool g_pointerHidden = false;
+
+// The screen's cursor when set, else the form's own.
+void apply_cursor(HostWindow* h) {
+  if (!h->shown()) return;
+  TCursor c = TheScreen()->Cursor();
+  if (c == crDefault && h->view_) c = h->view_->form()->Cursor();
+  if (g_pointerHidden) {
+    h->cursor(FL_CURSOR_NONE);
+    return;
+  }
+  h->applied = c;
+  if (const TCursorPicture* pic = c > 0 ? TheScreen()->CursorPicture(c) : nullptr) {
+    Fl_RGB_Image img(pic->Rgba.data(), pic->Width, pic->Height, 4);
+    h->cursor(&img, pic->HotX, pic->HotY);
+    return;
+  }
+  h->cursor(fl_cursor_of(c));
 }
 
 class LabelView : public WidgetView {
@@ -603,6 +771,326 @@ public:
   bool showsCaption() const override { return false; }
 };
 
+// ---- speed buttons -----------------------------------------------------------
+
+class SpeedBox : public Fl_Widget {
+public:
+  explicit SpeedBox(TSpeedButton* b) : Fl_Widget(0, 0, 1, 1), b_(b) {}
+  void setGlyph(const TGlyph& g) {
+    img_.reset();
+    grey_.reset();
+    if (g.Empty()) return;
+    rgba_ = g.Rgba;
+    greyRgba_ = g.Greyed;
+    img_ = std::make_unique<Fl_RGB_Image>(rgba_.data(), g.Width, g.Height, 4);
+    if (!greyRgba_.empty()) grey_ = std::make_unique<Fl_RGB_Image>(greyRgba_.data(), g.Width, g.Height, 4);
+  }
+  void draw() override {
+    bool pressed = b_->ShowsPressed();
+    Fl_Boxtype bt = b_->Flat() ? (pressed ? FL_THIN_DOWN_BOX : FL_FLAT_BOX) : (pressed ? FL_DOWN_BOX : FL_UP_BOX);
+    Fl_Color bg = b_->Down() ? fl_lighter(FL_BACKGROUND_COLOR) : FL_BACKGROUND_COLOR;
+    draw_box(bt, x(), y(), w(), h(), bg);
+    int off = pressed ? 1 : 0;
+    Fl_RGB_Image* pic = active_r() ? img_.get() : (grey_ ? grey_.get() : img_.get());
+    const char* text = label() ? label() : "";
+    fl_font(labelfont(), labelsize());
+    int tw = *text ? int(fl_width(text)) : 0;
+    int pw = pic ? pic->w() : 0;
+    int gap = (pw && tw) ? 4 : 0;
+    int left = x() + (w() - pw - gap - tw) / 2 + off;
+    fl_push_clip(x() + 1, y() + 1, w() - 2, h() - 2);
+    if (pic) pic->draw(left, y() + (h() - pic->h()) / 2 + off);
+    if (tw) {
+      fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+      fl_draw(text, left + pw + gap, y() + off, tw + 2, h(), FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    }
+    fl_pop_clip();
+  }
+
+private:
+  TSpeedButton* b_;
+  std::vector<uint8_t> rgba_, greyRgba_;
+  std::unique_ptr<Fl_RGB_Image> img_, grey_;
+};
+
+class SpeedButtonView : public WidgetView {
+public:
+  explicit SpeedButtonView(TSpeedButton* b) : WidgetView(b, new SpeedBox(b)) {}
+  void syncState() override { static_cast<SpeedBox*>(w_)->setGlyph(static_cast<TSpeedButton*>(c_)->Glyph()); }
+};
+
+// Pictures of an image list as toolkit images, made once per list.
+Fl_RGB_Image* list_image(TImageList* list, int index) {
+  static std::unordered_map<const TImageList*, std::vector<std::unique_ptr<Fl_RGB_Image>>> cache;
+  if (!list || index < 0 || index >= list->Count()) return nullptr;
+  auto& v = cache[list];
+  if (int(v.size()) != list->Count()) {
+    v.clear();
+    for (int i = 0; i < list->Count(); ++i)
+      v.push_back(std::make_unique<Fl_RGB_Image>(list->Image(i).data(), list->Width, list->Height, 4));
+  }
+  return v[size_t(index)].get();
+}
+
+// The floating editor of in-place renames: Enter or leaving it ends the
+// edit, Esc cancels it.
+class InPlaceEdit : public Fl_Input {
+public:
+  explicit InPlaceEdit(std::function<void(const char*, bool)> done) : Fl_Input(0, 0, 1, 1), done_(std::move(done)) {}
+  int handle(int e) override {
+    if (e == FL_KEYBOARD && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+      finish(false);
+      return 1;
+    }
+    if (e == FL_KEYBOARD && Fl::event_key() == FL_Escape) {
+      finish(true);
+      return 1;
+    }
+    if (e == FL_UNFOCUS) {
+      int r = Fl_Input::handle(e);
+      finish(false);
+      return r;
+    }
+    return Fl_Input::handle(e);
+  }
+  void finish(bool cancel) {
+    if (!active_) return;
+    active_ = false;
+    std::string text = value();
+    Fl::delete_widget(this);
+    done_(text.c_str(), cancel);
+  }
+  bool active_ = true;
+
+private:
+  std::function<void(const char*, bool)> done_;
+};
+
+bool is_in_place_edit(Fl_Widget* w) { return dynamic_cast<InPlaceEdit*>(w) != nullptr; }
+
+// Trees and lists on screen: the model takes clicks and keys; the widget
+// keeps its scroll bars and the wheel.
+bool on_bar(Fl_Widget* bar) { return bar && bar->visible() && Fl::event_inside(bar); }
+
+class TreeWidget : public Fl_Tree {
+public:
+  TreeWidget() : Fl_Tree(0, 0, 1, 1) {}
+  int handle(int e) override {
+    if (e == FL_PUSH || e == FL_DRAG || e == FL_RELEASE) {
+      if (!on_bar(_vscroll) && Fl::pushed() != _vscroll) return 0;
+    } else if (e == FL_KEYBOARD) {
+      return 0;
+    }
+    return Fl_Tree::handle(e);
+  }
+};
+
+class TreeView : public WidgetView {
+public:
+  explicit TreeView(TTreeView* t) : WidgetView(t, new TreeWidget) {
+    tree()->end();
+    tree()->showroot(0);
+    tree()->selectmode(FL_TREE_SELECT_SINGLE);
+    Fl_Group::current(nullptr);
+  }
+  ~TreeView() override { dropEditor(); }
+  Fl_Tree* tree() const { return static_cast<Fl_Tree*>(w_); }
+  bool showsCaption() const override { return false; }
+  void syncState() override {
+    auto* t = static_cast<TTreeView*>(c_);
+    if (t->Items()->Version() != built_) rebuild(t);
+    tree()->connectorwidth(std::max(8, t->Indent()));
+    tree()->connectorstyle(t->ShowLines() ? FL_TREE_CONNECTOR_DOTTED : FL_TREE_CONNECTOR_NONE);
+    if (!t->ShowButtons()) {
+      tree()->openicon(nullptr);
+      tree()->showcollapse(0);
+    } else {
+      tree()->showcollapse(1);
+    }
+    tree()->item_labelsize(fl_px(*t->Font()));
+    tree()->item_labelfont(fl_face(*t->Font()));
+    Fl_Tree_Item* sel = nullptr;
+    for (auto& [node, item] : items_)
+      if (node == t->Selected()) sel = item;
+    if (sel) tree()->select_only(sel, 0);
+    else tree()->deselect_all(nullptr, 0);
+    syncEditor(t);
+  }
+  bool HitTest(int x, int y, void*& what, unsigned& hit) const override {
+    auto* t = static_cast<TTreeView*>(c_);
+    // Item places are known once the tree has been drawn.
+    Fl_Tree_Item* first = tree()->root() ? tree()->next(tree()->root()) : nullptr;
+    if (!w_->visible_r() || !first || first->h() <= 0 || t->Items()->Version() != built_) return false;
+    int wx = w_->x() + x, wy = w_->y() + y;
+    what = nullptr;
+    for (Fl_Tree_Item* i = tree()->first(); i; i = tree()->next(i)) {
+      if (i == tree()->root() || !i->visible_r()) continue;
+      if (wy < i->y() || wy >= i->y() + i->h()) continue;
+      what = i->user_data();
+      int iconW = i->usericon() ? i->usericon()->w() : 0;
+      int iconLeft = i->label_x() - tree()->labelmarginleft() - iconW;
+      if (wx < iconLeft) {
+        bool button = t->ShowButtons() && i->has_children() && wx >= iconLeft - tree()->usericonmarginleft() - 16;
+        hit = button ? htOnButton : htOnIndent;
+      } else if (wx < i->label_x()) {
+        hit = iconW ? (htOnItem | htOnStateIcon) : (htOnItem | htOnLabel);
+      } else if (wx < i->label_x() + std::max(i->label_w(), 8)) {
+        hit = htOnItem | htOnLabel;
+      } else {
+        hit = htOnRight;
+      }
+      return true;
+    }
+    hit = htNowhere;
+    return true;
+  }
+
+private:
+  void rebuild(TTreeView* t) {
+    built_ = t->Items()->Version();
+    if (tree()->root()) tree()->clear_children(tree()->root());
+    items_.clear();
+    for (TTreeNode* n = t->Items()->GetFirstNode(); n; n = n->GetNext()) {
+      Fl_Tree_Item* parent = tree()->root();
+      if (n->Parent()) {
+        auto p = items_.find(n->Parent());
+        parent = p == items_.end() ? nullptr : p->second;
+      }
+      if (!parent) continue;
+      Fl_Tree_Item* it = tree()->add(parent, n->Text().c_str());
+      if (!it) continue;
+      it->label(n->Text().c_str());
+      it->user_data(n);
+      it->usericon(n->StateIndex() >= 0 ? list_image(t->StateImages, n->StateIndex()) : nullptr);
+      items_[n] = it;
+    }
+    for (auto& [node, item] : items_) node->Expanded() ? item->open() : item->close();
+    tree()->redraw();
+  }
+  void syncEditor(TTreeView* t) {
+    if (!t->IsEditing()) {
+      dropEditor();
+      return;
+    }
+    if (editor_) return;
+    auto found = items_.find(t->EditingNode());
+    if (found == items_.end()) return;
+    Fl_Tree_Item* it = found->second;
+    Fl_Window* win = w_->window();
+    if (!win) return;
+    TTreeView* model = t;
+    editor_ = new InPlaceEdit([this, model](const char* text, bool cancel) {
+      editor_ = nullptr;
+      if (TControl::IsLive(model)) model->EndEdit(text, cancel);
+    });
+    editor_->resize(it->label_x(), it->y(), std::max(80, w_->x() + w_->w() - it->label_x() - 2), it->h());
+    editor_->value(t->EditingNode()->Text().c_str());
+    win->add(editor_);
+    Fl_Group::current(nullptr);
+    editor_->take_focus();
+    editor_->position(0, editor_->size());
+    win->redraw();
+  }
+  void dropEditor() {
+    if (!editor_) return;
+    editor_->active_ = false;
+    Fl::delete_widget(editor_);
+    editor_ = nullptr;
+  }
+  uint64_t built_ = ~uint64_t(0);
+  std::unordered_map<TTreeNode*, Fl_Tree_Item*> items_;
+  InPlaceEdit* editor_ = nullptr;
+};
+
+class ItemBrowser : public Fl_Hold_Browser {
+public:
+  ItemBrowser() : Fl_Hold_Browser(0, 0, 1, 1) {}
+  int handle(int e) override {
+    if (e == FL_PUSH || e == FL_DRAG || e == FL_RELEASE) {
+      if (!on_bar(&scrollbar) && !on_bar(&hscrollbar) && Fl::pushed() != &scrollbar && Fl::pushed() != &hscrollbar)
+        return 0;
+    } else if (e == FL_KEYBOARD) {
+      return 0;
+    }
+    return Fl_Hold_Browser::handle(e);
+  }
+  int lineAt(int wy) {
+    void* it = find_item(wy);
+    return it ? lineno(it) - 1 : -1;
+  }
+  int lineTop(int index) {
+    void* it = find_line(index + 1);
+    if (!it) return -1;
+    int X, Y, W, H;
+    bbox(X, Y, W, H);
+    for (void* i = top(); i && Y < y() + h(); i = item_next(i)) {
+      if (i == it) return Y;
+      Y += item_height(i);
+    }
+    return -1;
+  }
+};
+
+class ListItemsView : public WidgetView {
+public:
+  explicit ListItemsView(TListView* lv) : WidgetView(lv, new ItemBrowser) {
+    browser()->end();
+    browser()->format_char(0);
+    Fl_Group::current(nullptr);
+  }
+  ~ListItemsView() override {
+    if (editor_) {
+      editor_->active_ = false;
+      Fl::delete_widget(editor_);
+    }
+  }
+  ItemBrowser* browser() const { return static_cast<ItemBrowser*>(w_); }
+  bool showsCaption() const override { return false; }
+  void syncState() override {
+    auto* lv = static_cast<TListView*>(c_);
+    ItemBrowser* b = browser();
+    if (lv->Items()->Version() != built_) {
+      built_ = lv->Items()->Version();
+      b->clear();
+      for (int i = 0; i < lv->Items()->Count(); ++i) {
+        TListItem* it = lv->Items()->Item(i);
+        b->add(it->Caption().c_str(), it);
+        if (Fl_RGB_Image* img = list_image(lv->StateImages, it->StateIndex())) b->icon(i + 1, img);
+      }
+    }
+    b->textsize(fl_px(*lv->Font()));
+    b->value(lv->ItemIndex() + 1);
+    if (!lv->IsEditing() && editor_) {
+      editor_->active_ = false;
+      Fl::delete_widget(editor_);
+      editor_ = nullptr;
+    } else if (lv->IsEditing() && !editor_ && w_->window()) {
+      int index = lv->EditingItem()->Index();
+      int top = b->lineTop(index);
+      if (top < 0) return;
+      TListView* model = lv;
+      editor_ = new InPlaceEdit([this, model](const char* text, bool cancel) {
+        editor_ = nullptr;
+        if (TControl::IsLive(model)) model->EndEdit(text, cancel);
+      });
+      int left = w_->x() + lv->EditingItem()->Position().x + 4;
+      editor_->resize(left, top, std::max(80, w_->x() + w_->w() - left - 4), TListView::RowHeight + 2);
+      editor_->value(lv->EditingItem()->Caption().c_str());
+      w_->window()->add(editor_);
+      Fl_Group::current(nullptr);
+      editor_->take_focus();
+    }
+  }
+  bool RowAt(int y, int& row) const override {
+    row = browser()->lineAt(w_->y() + y);
+    return true;
+  }
+
+private:
+  uint64_t built_ = ~uint64_t(0);
+  InPlaceEdit* editor_ = nullptr;
+};
+
 WidgetView* make_view(TControl* c) {
   switch (c->Kind()) {
     case ckForm: return new FormView(static_cast<TForm*>(c));
@@ -620,6 +1108,9 @@ WidgetView* make_view(TControl* c) {
     case ckPageControl: return new TabsView(static_cast<TPageControl*>(c));
     case ckTrackBar: case ckScrollBar: return new PositionView(static_cast<TPositionControl*>(c));
     case ckImage: return new ImageView(static_cast<TImage*>(c));
+    case ckSpeedButton: return new SpeedButtonView(static_cast<TSpeedButton*>(c));
+    case ckTreeView: return new TreeView(static_cast<TTreeView*>(c));
+    case ckListView: return new ListItemsView(static_cast<TListView*>(c));
     case ckControl: break;
   }
   return new WidgetView(c, new Fl_Box(0, 0, 1, 1));
@@ -689,7 +1180,10 @@ void widget_origin(TControl* c, int& x, int& y) {
   x = y = 0;
   auto* v = dynamic_cast<WidgetView*>(c->View());
   if (!v) return;
-  if (c->Kind() == ckForm && !c->Parent()) return;
+  if (c->Kind() == ckForm && !c->Parent()) {
+    y = v->widget()->y();
+    return;
+  }
   x = v->widget()->x();
   y = v->widget()->y();
 }
@@ -761,10 +1255,18 @@ int dispatch_event(int e, Fl_Window* win) {
     case FL_PUSH: case FL_RELEASE: case FL_DRAG: case FL_MOVE: case FL_MOUSEWHEEL: {
       if (!win) return Fl::handle_(e, win);
       int ex = Fl::event_x(), ey = Fl::event_y();
+      // The pressed control keeps the mouse until the release, wherever it
+      // goes (moves with a button held come as FL_MOVE: the toolkit never
+      // saw the press, the control took it).
       TControl* target = nullptr;
-      if (e == FL_DRAG || e == FL_RELEASE) target = Application->Capture();
+      if (e == FL_DRAG || e == FL_RELEASE || (e == FL_MOVE && (Fl::event_state() & FL_BUTTONS)))
+        target = Application->Capture();
       if (!target) {
         Fl_Widget* hit = deepest(win, ex, ey);
+        if (dynamic_cast<Fl_Menu_Bar*>(hit) || dynamic_cast<InPlaceEdit*>(hit)) return Fl::handle_(e, win);
+        // A press elsewhere ends an in-place edit with what was typed.
+        if (e == FL_PUSH)
+          if (auto* ed = dynamic_cast<InPlaceEdit*>(Fl::focus())) ed->finish(false);
         target = owner_of(hit ? hit : win);
       }
       int ox, oy;
@@ -806,6 +1308,7 @@ int dispatch_event(int e, Fl_Window* win) {
       return r;
     }
     case FL_KEYDOWN: case FL_KEYUP: {
+      if (is_in_place_edit(Fl::focus())) return Fl::handle_(e, win);
       TControl* target = owner_of(Fl::focus());
       if (!target || !dynamic_cast<TWinControl*>(target)) target = owner_of(win);
       if (!target) return Fl::handle_(e, win);
@@ -1040,6 +1543,375 @@ bool SendDisplayClose(TForm* form) {
   XSendEvent(fl_display, ev.xclient.window, False, NoEventMask, &ev);
   XSync(fl_display, False);
   return true;
+}
+
+// ---- pointer, screen, cursors ------------------------------------------------
+
+void PointerPos(int& x, int& y) {
+  x = y = 0;
+  if (g_open) Fl::get_mouse(x, y);
+}
+
+void WarpPointer(int x, int y) {
+  if (!g_open) return;
+  XWarpPointer(fl_display, None, RootWindow(fl_display, fl_screen), 0, 0, 0, 0, x, y);
+  XFlush(fl_display);
+}
+
+void HidePointer(bool hidden) {
+  g_pointerHidden = hidden;
+  for (HostWindow* h : g_hosts) apply_cursor(h);
+}
+
+void ApplyScreenCursor() {
+  if (!g_open) return;
+  for (HostWindow* h : g_hosts) apply_cursor(h);
+  Fl::flush();
+}
+
+int MonitorCount() { return g_open ? Fl::screen_count() : 0; }
+
+void MonitorRects(int i, int& bl, int& bt, int& br, int& bb, int& wl, int& wt, int& wr, int& wb) {
+  int x, y, w, h;
+  Fl::screen_xywh(x, y, w, h, i);
+  bl = x; bt = y; br = x + w; bb = y + h;
+  Fl::screen_work_area(x, y, w, h, i);
+  wl = x; wt = y; wr = x + w; wb = y + h;
+}
+
+// ---- clipboard ---------------------------------------------------------------
+
+namespace {
+
+Window g_clipOwner = 0;
+
+// Receives what a paste delivers.
+class PasteSink : public Fl_Widget {
+public:
+  PasteSink() : Fl_Widget(0, 0, 1, 1) {}
+  void draw() override {}
+  int handle(int e) override {
+    if (e != FL_PASTE) return 0;
+    got = true;
+    if (Fl::event_clipboard_type() == Fl::clipboard_image) {
+      auto* img = static_cast<Fl_RGB_Image*>(Fl::event_clipboard());
+      if (img && img->w() > 0 && img->h() > 0 && img->d() >= 3 && img->data() && img->data()[0]) {
+        w = img->w();
+        h = img->h();
+        int d = img->d(), ld = img->ld() ? img->ld() : w * d;
+        const uchar* src = reinterpret_cast<const uchar*>(img->data()[0]);
+        rgb.resize(size_t(w) * size_t(h) * 3);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 3; ++k) rgb[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(k)] = src[y * ld + x * d + k];
+      }
+      delete img;
+    } else {
+      text.assign(Fl::event_text(), size_t(Fl::event_length()));
+    }
+    return 1;
+  }
+  bool got = false;
+  std::string text;
+  std::vector<unsigned char> rgb;
+  int w = 0, h = 0;
+};
+
+// The clipboard answers through the loop; wait for it at most a second.
+// Input meanwhile is queued for later, not handled inside the read.
+bool paste_into(PasteSink& sink, const char* type) {
+  bool was = g_polling;
+  g_polling = true;
+  Fl::paste(sink, 1, type);
+  double end = TApplication::Now() + 1.0;
+  while (!sink.got && TApplication::Now() < end) Fl::wait(0.05);
+  g_polling = was;
+  return sink.got;
+}
+
+}  // namespace
+
+bool ClipboardHasText() { return g_open && Fl::clipboard_contains(Fl::clipboard_plain_text); }
+bool ClipboardHasImage() { return g_open && Fl::clipboard_contains(Fl::clipboard_image); }
+
+bool ClipboardText(std::string& out) {
+  if (!g_open || !ClipboardHasText()) return false;
+  PasteSink sink;
+  if (!paste_into(sink, Fl::clipboard_plain_text)) return false;
+  out = sink.text;
+  return true;
+}
+
+// The toolkit takes the clipboard at once; its owner window tells later
+// whether another program took it since.
+void note_clip_owner() { g_clipOwner = XGetSelectionOwner(fl_display, XInternAtom(fl_display, "CLIPBOARD", False)); }
+
+void ClipboardSetText(const std::string& text) {
+  if (!g_open) return;
+  Fl::copy(text.data(), int(text.size()), 1, Fl::clipboard_plain_text);
+  note_clip_owner();
+}
+
+bool ClipboardImage(std::vector<unsigned char>& rgb, int& w, int& h) {
+  if (!g_open || !ClipboardHasImage()) return false;
+  PasteSink sink;
+  if (!paste_into(sink, Fl::clipboard_image) || sink.rgb.empty()) return false;
+  rgb = std::move(sink.rgb);
+  w = sink.w;
+  h = sink.h;
+  return true;
+}
+
+void ClipboardSetImage(const std::vector<unsigned char>& rgb, int w, int h) {
+  if (!g_open) return;
+  Fl::copy_image(rgb.data(), w, h, 1);
+  note_clip_owner();
+}
+
+bool ClipboardOwned() {
+  if (!g_open) return true;
+  return g_clipOwner != 0 && XGetSelectionOwner(fl_display, XInternAtom(fl_display, "CLIPBOARD", False)) == g_clipOwner;
+}
+
+// ---- dialog boxes ------------------------------------------------------------
+
+namespace {
+
+Fl_Color fl_of_colorref(TColor c) { return fl_rgb_color(uchar(c & 0xFF), uchar((c >> 8) & 0xFF), uchar((c >> 16) & 0xFF)); }
+
+// Runs a window of our own modally until it is hidden.
+void run_window(Fl_Window& w) {
+  w.set_modal();
+  w.show();
+  while (w.shown()) Fl::wait();
+}
+
+class DisplayDialogBoxes : public IDialogServices {
+public:
+  bool OpenFile(const TFileDialogRequest& req, TFileDialogResult& out) override {
+    Fl_Native_File_Chooser fc;
+    fc.type((req.Options & ofAllowMultiSelect) ? Fl_Native_File_Chooser::BROWSE_MULTI_FILE
+                                               : Fl_Native_File_Chooser::BROWSE_FILE);
+    return run(fc, req, out);
+  }
+  bool SaveFile(const TFileDialogRequest& req, TFileDialogResult& out) override {
+    Fl_Native_File_Chooser fc;
+    fc.type(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
+    if (req.Options & ofOverwritePrompt) fc.options(Fl_Native_File_Chooser::SAVEAS_CONFIRM);
+    if (!run(fc, req, out)) return false;
+    // The type chosen in the box gives the name its extension.
+    if (out.FilterIndex != req.FilterIndex) {
+      std::string ext = FilterExtension(req.Filter, out.FilterIndex);
+      if (!ext.empty()) out.FileName = ReplaceExtension(out.FileName, ext);
+      if (req.OnTypeChange) req.OnTypeChange(out.FilterIndex, out.FileName);
+      out.Files = {out.FileName};
+    }
+    return true;
+  }
+  bool BrowseFolder(const std::string& start, const std::string& title, std::string& folder) override {
+    Fl_Native_File_Chooser fc;
+    fc.type(Fl_Native_File_Chooser::BROWSE_DIRECTORY);
+    if (!title.empty()) fc.title(title.c_str());
+    if (!start.empty()) fc.directory(start.c_str());
+    if (fc.show() != 0 || !fc.filename() || !*fc.filename()) return false;
+    folder = fc.filename();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return true;
+  }
+  bool PickColor(TColor& colour, std::array<TColor, 16>& custom) override;
+  bool PickFont(TFontChoice& font, int minSize, int maxSize) override;
+  int MessageBox(const std::string& text, const std::string& caption, UINT flags) override {
+    fl_message_title(caption.c_str());
+    switch (flags & MB_TYPEMASK) {
+      case MB_OK: fl_message("%s", text.c_str()); return IDOK;
+      case MB_OKCANCEL: return fl_choice("%s", "Cancel", "OK", nullptr, text.c_str()) == 1 ? IDOK : IDCANCEL;
+      case MB_YESNO: return fl_choice("%s", "No", "Yes", nullptr, text.c_str()) == 1 ? IDYES : IDNO;
+      case MB_YESNOCANCEL: {
+        int r = fl_choice("%s", "Cancel", "Yes", "No", text.c_str());
+        return r == 1 ? IDYES : r == 2 ? IDNO : IDCANCEL;
+      }
+      case MB_RETRYCANCEL: return fl_choice("%s", "Cancel", "Retry", nullptr, text.c_str()) == 1 ? IDRETRY : IDCANCEL;
+      default: fl_message("%s", text.c_str()); return IDOK;
+    }
+  }
+
+private:
+  bool run(Fl_Native_File_Chooser& fc, const TFileDialogRequest& req, TFileDialogResult& out) {
+    if (!req.Title.empty()) fc.title(req.Title.c_str());
+    std::string filter = ToolkitFilter(req.Filter);
+    if (!filter.empty()) {
+      fc.filter(filter.c_str());
+      fc.filter_value(std::max(0, req.FilterIndex - 1));
+    }
+    if (!req.InitialDir.empty()) fc.directory(req.InitialDir.c_str());
+    if (!req.FileName.empty()) fc.preset_file(req.FileName.c_str());
+    if (fc.show() != 0) return false;
+    out = TFileDialogResult{};
+    for (int i = 0; i < fc.count(); ++i)
+      if (const char* f = fc.filename(i)) out.Files.push_back(f);
+    if (out.Files.empty()) return false;
+    out.FileName = out.Files[0];
+    out.FilterIndex = filter.empty() ? req.FilterIndex : fc.filter_value() + 1;
+    return true;
+  }
+};
+
+bool DisplayDialogBoxes::PickColor(TColor& colour, std::array<TColor, 16>& custom) {
+  Fl_Double_Window win(420, 330, "Color");
+  Fl_Color_Chooser chooser(10, 10, 400, 190);
+  auto rgb_of = [](TColor c, double& r, double& g, double& b) {
+    r = (c & 0xFF) / 255.0;
+    g = ((c >> 8) & 0xFF) / 255.0;
+    b = ((c >> 16) & 0xFF) / 255.0;
+  };
+  double r, g, b;
+  rgb_of(colour, r, g, b);
+  chooser.rgb(r, g, b);
+  std::array<TColor, 16> slots = custom;
+  std::array<Fl_Button*, 16> swatch{};
+  struct Ctx { Fl_Color_Chooser* ch; std::array<TColor, 16>* slots; std::array<Fl_Button*, 16>* sw; int next = 0; bool ok = false; };
+  Ctx ctx{&chooser, &slots, &swatch};
+  for (int i = 0; i < 16; ++i) {
+    auto* bt = new Fl_Button(10 + (i % 8) * 50, 210 + (i / 8) * 28, 46, 24);
+    bt->box(FL_BORDER_BOX);
+    bt->color(fl_of_colorref(slots[size_t(i)]));
+    bt->callback([](Fl_Widget* w, void* p) {
+      auto* c = static_cast<Ctx*>(p);
+      for (int k = 0; k < 16; ++k)
+        if ((*c->sw)[size_t(k)] == w) {
+          TColor v = (*c->slots)[size_t(k)];
+          c->ch->rgb((v & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, ((v >> 16) & 0xFF) / 255.0);
+        }
+    }, &ctx);
+    swatch[size_t(i)] = bt;
+  }
+  Fl_Button add(10, 292, 190, 26, "Add to Custom Colors");
+  add.callback([](Fl_Widget*, void* p) {
+    auto* c = static_cast<Ctx*>(p);
+    TColor v = TColor(int(c->ch->r() * 255 + 0.5) | int(c->ch->g() * 255 + 0.5) << 8 | int(c->ch->b() * 255 + 0.5) << 16);
+    (*c->slots)[size_t(c->next)] = v;
+    (*c->sw)[size_t(c->next)]->color(fl_of_colorref(v));
+    (*c->sw)[size_t(c->next)]->redraw();
+    c->next = (c->next + 1) % 16;
+  }, &ctx);
+  Fl_Button ok(250, 292, 75, 26, "OK"), cancel(335, 292, 75, 26, "Cancel");
+  ok.callback([](Fl_Widget* w, void* p) { static_cast<Ctx*>(p)->ok = true; w->window()->hide(); }, &ctx);
+  cancel.callback([](Fl_Widget* w, void*) { w->window()->hide(); });
+  win.end();
+  run_window(win);
+  custom = slots;  // custom colours stay also after Cancel, as the system's do
+  if (!ctx.ok) return false;
+  colour = TColor(int(chooser.r() * 255 + 0.5) | int(chooser.g() * 255 + 0.5) << 8 | int(chooser.b() * 255 + 0.5) << 16);
+  return true;
+}
+
+bool DisplayDialogBoxes::PickFont(TFontChoice& font, int minSize, int maxSize) {
+  static std::vector<std::string> families = TrueTypeFamilies(SystemFontFolders());
+  Fl_Double_Window win(360, 330, "Font");
+  Fl_Hold_Browser list(10, 10, 340, 240);
+  int selected = 0;
+  for (size_t i = 0; i < families.size(); ++i) {
+    list.add(families[i].c_str());
+    if (SameText(families[i], font.Name)) selected = int(i) + 1;
+  }
+  if (selected) list.value(selected);
+  Fl_Spinner size(50, 260, 60, 24, "Size");
+  size.range(minSize > 0 ? minSize : 1, maxSize > 0 ? maxSize : 200);
+  size.value(std::clamp(font.Size, int(size.minimum()), int(size.maximum())));
+  Fl_Check_Button bold(130, 260, 70, 24, "Bold"), italic(200, 260, 70, 24, "Italic");
+  bold.value((font.Style & fsBold) != 0);
+  italic.value((font.Style & fsItalic) != 0);
+  bool ok = false;
+  Fl_Button okb(190, 296, 75, 26, "OK"), cancel(275, 296, 75, 26, "Cancel");
+  okb.callback([](Fl_Widget* w, void* p) { *static_cast<bool*>(p) = true; w->window()->hide(); }, &ok);
+  cancel.callback([](Fl_Widget* w, void*) { w->window()->hide(); });
+  win.end();
+  run_window(win);
+  if (!ok || list.value() < 1) return false;
+  font.Name = families[size_t(list.value() - 1)];
+  font.Size = int(size.value());
+  font.Style = (bold.value() ? unsigned(fsBold) : 0u) | (italic.value() ? unsigned(fsItalic) : 0u);
+  return true;
+}
+
+}  // namespace
+
+IDialogServices* DisplayDialogs() {
+  static DisplayDialogBoxes boxes;
+  return g_open ? &boxes : nullptr;
+}
+
+// ---- more test hooks ---------------------------------------------------------
+
+bool SendDisplayDrag(TControl* c, int dx, int dy) {
+  auto* v = dynamic_cast<WidgetView*>(c->View());
+  Fl_Window* win = window_of(c);
+  if (!v || !win || !win->shown()) return false;
+  Fl_Widget* w = v->widget();
+  int x0 = w->x() + w->w() / 2, y0 = w->y() + w->h() / 2;
+  // Each event is handled before the next is sent, as with a hand on the
+  // mouse (the toolkit folds motion that queues up).
+  auto send = [&](int type, int x, int y, unsigned state) {
+    XEvent ev{};
+    ev.type = type;
+    if (type == MotionNotify) {
+      ev.xmotion.display = fl_display;
+      ev.xmotion.window = fl_xid(win);
+      ev.xmotion.root = RootWindow(fl_display, fl_screen);
+      ev.xmotion.same_screen = True;
+      ev.xmotion.state = state;
+      ev.xmotion.x = x;
+      ev.xmotion.y = y;
+      ev.xmotion.x_root = win->x() + x;
+      ev.xmotion.y_root = win->y() + y;
+    } else {
+      ev.xbutton.display = fl_display;
+      ev.xbutton.window = fl_xid(win);
+      ev.xbutton.root = RootWindow(fl_display, fl_screen);
+      ev.xbutton.same_screen = True;
+      ev.xbutton.button = Button1;
+      ev.xbutton.state = state;
+      ev.xbutton.x = x;
+      ev.xbutton.y = y;
+      ev.xbutton.x_root = win->x() + x;
+      ev.xbutton.y_root = win->y() + y;
+    }
+    long mask = type == ButtonPress ? ButtonPressMask : type == ButtonRelease ? ButtonReleaseMask : PointerMotionMask;
+    XSendEvent(fl_display, fl_xid(win), True, mask, &ev);
+    XSync(fl_display, False);
+    for (int i = 0; i < 3; ++i) Fl::wait(0.01);
+  };
+  send(ButtonPress, x0, y0, 0);
+  for (int step = 1; step <= 4; ++step) send(MotionNotify, x0 + dx * step / 4, y0 + dy * step / 4, Button1Mask);
+  send(ButtonRelease, x0 + dx, y0 + dy, Button1Mask);
+  return true;
+}
+
+bool SendDisplayDrop(TForm* form, const char* uriList) {
+  Fl_Window* win = window_of(form);
+  if (!win || !win->shown() || !uriList) return false;
+  // What the toolkit's drag and drop does when the target window is one of
+  // ours: the dragged text in the selection, enter, drag and release over
+  // the window, then a paste into the widget that took the drop.
+  Fl::copy(uriList, int(std::strlen(uriList)), 0);
+  Fl::e_x = win->w() / 2;
+  Fl::e_y = win->h() / 2;
+  Fl::e_x_root = win->x() + Fl::e_x;
+  Fl::e_y_root = win->y() + Fl::e_y;
+  if (!Fl::handle(FL_DND_ENTER, win)) return true;  // refused: nothing dropped
+  Fl::handle(FL_DND_DRAG, win);
+  if (Fl::handle(FL_DND_RELEASE, win) && Fl::belowmouse()) Fl::paste(*Fl::belowmouse(), 0);
+  return true;
+}
+
+TCursor WindowCursor(TForm* form) {
+  auto* v = dynamic_cast<FormView*>(form->View());
+  return v ? v->host()->applied : crDefault;
+}
+
+int MenuRebuilds(TForm* form) {
+  auto* v = dynamic_cast<FormView*>(form->View());
+  return v ? v->MenuRebuilds() : -1;
 }
 
 }  // namespace vclview

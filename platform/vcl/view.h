@@ -2,9 +2,14 @@
 // platform/vcl). Nothing here names the toolkit; toolkit.cpp implements it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class TControl;
 class TForm;
 class TFont;
+using TCursor = int;
+class IDialogServices;
 
 namespace vclview {
 
@@ -18,6 +23,11 @@ public:
   virtual void Raise() {}
   // Scroll position of a form's client as the user left it.
   virtual void ScrollPos(int& x, int& y) const { x = y = 0; }
+  // Trees: the node at client (x, y) and the hit-test answer as drawn
+  // (false: the view cannot tell, the model's layout applies).
+  virtual bool HitTest(int x, int y, void*& node, unsigned& hit) const { (void)x; (void)y; node = nullptr; hit = 0; return false; }
+  // Lists: the row at client y as drawn (-1: none).
+  virtual bool RowAt(int y, int& row) const { (void)y; row = -1; return false; }
 };
 
 bool OpenDisplay();
@@ -40,6 +50,26 @@ void DisplayWait(double seconds);
 int MeasureText(TFont& font, const char* text);
 int FontHeight(TFont& font);
 
+// The pointer and the screen (screen.cpp asks only with a display open).
+void PointerPos(int& x, int& y);
+void WarpPointer(int x, int y);   // nothing where the display cannot
+void HidePointer(bool hidden);
+void ApplyScreenCursor();         // Screen's cursor on every shown window
+int MonitorCount();
+void MonitorRects(int i, int& bl, int& bt, int& br, int& bb, int& wl, int& wt, int& wr, int& wb);
+
+// The system clipboard (clipbrd.cpp asks only with a display open).
+bool ClipboardHasText();
+bool ClipboardHasImage();
+bool ClipboardText(std::string& out);     // waits a little for the owner
+void ClipboardSetText(const std::string& text);
+bool ClipboardImage(std::vector<unsigned char>& rgb, int& w, int& h);
+void ClipboardSetImage(const std::vector<unsigned char>& rgb, int w, int h);
+bool ClipboardOwned();  // the program still owns the clipboard
+
+// The display's dialog boxes (null when they cannot be shown).
+IDialogServices* DisplayDialogs();
+
 // For the display tests: what the widgets show, and real X events sent to
 // our own windows (they arrive through the display like a user's).
 bool WindowShown(TForm* form);
@@ -48,5 +78,11 @@ TControl* WidgetParentOwner(TControl* c);  // whose group holds the control's wi
 bool SendDisplayClick(TControl* c);      // left press and release in its middle
 bool SendDisplayKey(TForm* form, unsigned keysym);
 bool SendDisplayClose(TForm* form);      // the window manager's close request
+// Left press in the control's middle, moves by (dx, dy) in steps, release there.
+bool SendDisplayDrag(TControl* c, int dx, int dy);
+// Drops the text/uri-list on the form's window through the toolkit's drag and drop.
+bool SendDisplayDrop(TForm* form, const char* uriList);
+TCursor WindowCursor(TForm* form);       // the cursor last put on the window
+int MenuRebuilds(TForm* form);           // times the menu bar was rebuilt
 
 }  // namespace vclview

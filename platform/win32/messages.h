@@ -14,6 +14,14 @@ using LPARAM = intptr_t;
 using UINT = unsigned;
 using BOOL = int;
 
+using LONG = int32_t;
+struct POINT {
+  LONG x = 0, y = 0;
+};
+struct RECT {
+  LONG left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct MSG {
   HWND hwnd = nullptr;
   UINT message = 0;
@@ -29,6 +37,7 @@ enum : UINT {
   WM_QUIT = 0x0012,
   WM_QUERYENDSESSION = 0x0011,
   WM_ENDSESSION = 0x0016,
+  WM_COMMAND = 0x0111,
   WM_TIMER = 0x0113,
   WM_KEYFIRST = 0x0100,
   WM_KEYDOWN = 0x0100,

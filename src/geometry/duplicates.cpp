@@ -349,7 +349,10 @@ void TVexaBase::Check_PF_Duplicates(int compact, int withinDistance, const char*
           int c[4] = {K->verts[0], K->verts[1], Pf->verts[0], Pf->verts[1]};
           std::sort(c, c + 4);
           bool ok = c[0] != c[1] && c[1] != c[2] && c[2] != c[3] && inRange(c[0]) && inRange(c[3]);
-          if (ok && lists.Find(c[0], c[1], c[2], c[3]) < 0) {
+          // Halves that do not make four distinct corners are no quad to compare:
+          // keep both triangles rather than lose them.
+          if (!ok) continue;
+          if (lists.Find(c[0], c[1], c[2], c[3]) < 0) {
             if (!lists.Add(c[0], i, c[1], c[2], c[3])) ++errorCount;
             continue;
           }

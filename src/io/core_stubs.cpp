@@ -5,5 +5,4 @@
 
 #include "app/vexabase.h"
 
-void TVexaBase::Post_Read_Processing() {}
 

@@ -28,7 +28,10 @@ uint64_t TVexaBase::MyFileOpen(const char* path, int mode) {
     default: return 0;
   }
   try {
-    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(new TFileStream(UnicodeString(path), streamMode)));
+    auto* stream = new TFileStream(UnicodeString(path), streamMode);
+    // The save dispatch deletes a failed output only when its writer opened it.
+    if (mode != 1 && watchOutputOpen && std::strcmp(path, outputPath) == 0) outputOpenedBySave = 1;
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(stream));
   } catch (...) {
     return 0;
   }

@@ -3,8 +3,12 @@
 // format that has not landed yet answers 0 to its content test and reads
 // nothing; its issue replaces the forwarder body and the reader row here.
 #include "app/vexabase.h"
+#include "formats/mesh/rwstl.h"
+#include "formats/mesh/rwtecplot.h"
+#include "formats/mesh/rwwft.h"
 #include "formats/mesh/rwxgl.h"
 #include "io/iotypes.h"
+#include "model/mystring.h"
 
 // ---- content tests: nonzero when the open stream holds the format -----------------------
 int TVexaBase::Check_If_3DMF(uint64_t) { return 0; }              // rw3dmf->Is_It_3DMF
@@ -40,7 +44,7 @@ int TVexaBase::Check_If_VistaPro(uint64_t) {  // rwdem->Is_It_VistaPro
   return 0;
 }
 int TVexaBase::Check_If_VRML(uint64_t) { return 0; }       // rwvrml->Is_It_VRML (no memory buffer)
-int TVexaBase::Check_If_Wavefront(uint64_t) { return 0; }  // rwwft->Is_It_Wavefront
+int TVexaBase::Check_If_Wavefront(uint64_t h) { return rwwft ? rwwft->Is_It_Wavefront(h) : 0; }
 int TVexaBase::Check_If_XSI(uint64_t) { return 0; }        // rwxsi->Is_It_XSI
 int TVexaBase::Check_If_XYZ(uint64_t) { return 0; }        // rwdxf->Is_It_XYZ
 
@@ -82,12 +86,20 @@ const tag_MATCH_ROW kMatchRows[] = {
 // A reader takes the path and fills the current work area, raising the
 // error counter on failure.
 void Reader_Not_Built(TVexaBase&, const char*) {}
-void Reader_XGL(TVexaBase& core, const char* path) {
+void Read_Kind_Tecplot(TVexaBase&, const char* path) {
+  if (rwtecplot) rwtecplot->Read_Tecplot_File(path);
+}
+void Read_Kind_Wavefront(TVexaBase&, const char* path) {
+  if (rwwft) rwwft->Read_WFT_File(path);
+}
+void Read_Kind_STL(TVexaBase&, const char* path) {
+  if (rwstl) rwstl->Read_STL_File(path);
+}
+void Read_Kind_XGL(TVexaBase&, const char* path) {
   if (rwxgl) rwxgl->Read_XGL_File(path);
-  else ++core.errorCount;
 }
 
-const KindReader kReaders[kFileKinds] = {
+KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
     Reader_Not_Built,  // 1  rwtddd->Read_TDDD_File
     Reader_Not_Built,  // 2  rwlw->Read_LW_File
@@ -95,8 +107,8 @@ const KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 4  rwsc->Read_SC_File
     Reader_Not_Built,  // 5  rw3ds->Read_3DS_File
     Reader_Not_Built,  // 6  rwts->Read_TS_File
-    Reader_Not_Built,  // 7  rwwft->Read_WFT_File
-    Reader_Not_Built,  // 8  rwstl->Read_STL_File
+    Read_Kind_Wavefront,  // 7  rwwft->Read_WFT_File
+    Read_Kind_STL,     // 8  rwstl->Read_STL_File
     Reader_Not_Built,  // 9  rwdem->Read_SANM_File
     Reader_Not_Built,  // 10 rwdem->Read_VistaPro_File
     Reader_Not_Built,  // 11 rwdem->Read_DEM_Binary
@@ -117,7 +129,7 @@ const KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 26 rwddf->Read_USGS_SDTS_File
     Reader_Not_Built,  // 27 rwdirectx->Read_DirectX_File
     Reader_Not_Built,  // 28 rwxsi->Read_XSI_File
-    Reader_XGL,        // 29 rwxgl->Read_XGL_File
+    Read_Kind_XGL,     // 29 rwxgl->Read_XGL_File
     Reader_Not_Built,  // 30 rwdem->Read_MICRODEM_File
     Reader_Not_Built,  // 31 rwdem->Read_USGS_GTOPO30_File
     Reader_Not_Built,  // 32 rwdem->Read_USGS_SRTM_1_3_File
@@ -130,7 +142,7 @@ const KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 39 the core's Read_inputMap8_File
     Reader_Not_Built,  // 40 rwbdf->Read_BDF_File
     Reader_Not_Built,  // 41 rwdae->Read_DAE_File
-    Reader_Not_Built,  // 42 rwtecplot->Read_Tecplot_File
+    Read_Kind_Tecplot, // 42 rwtecplot->Read_Tecplot_File
     Reader_Not_Built,  // 43 rwstk->Read_SatelliteToolKit_File
     Reader_Not_Built,  // 44 rwcablemod->Read_CableMod_File
     Reader_Not_Built,  // 45 rwkerkythea->Read_Kerkythea_File
@@ -150,4 +162,104 @@ const tag_MATCH_ROW* Match_Table(int* count) {
 
 KindReader Reader_For_Kind(int fileKind) {
   return fileKind >= 0 && fileKind < kFileKinds ? kReaders[fileKind] : nullptr;
+}
+
+KindReader Replace_Reader_For_Kind(int fileKind, KindReader reader) {
+  if (fileKind < 0 || fileKind >= kFileKinds) return nullptr;
+  KindReader old = kReaders[fileKind];
+  kReaders[fileKind] = reader;
+  return old;
+}
+
+// ---- the writer of each export kind ------------------------------------------------------------
+// A writer takes the output path and the model's first chunk, opens the file
+// itself and raises the error counter on failure. A format that has not
+// landed yet writes nothing and says so: a save must never look successful
+// without a file.
+namespace {
+void Writer_Not_Built(TVexaBase& core, const char*, tag_DXF_DATA*) {
+  char text[520];
+  const char* label = core.outputType >= 0 && core.outputType < kOutputTypes && core.typeLabels[58 + core.outputType]
+                          ? core.typeLabels[58 + core.outputType]
+                          : "";
+  my_sprintf(text, sizeof text, "Writing %s files is not supported yet.\nNothing was written.", label);
+  core.Report_Write_Problem(text, "Write File");
+  ++core.errorCount;
+}
+
+void Write_Kind_Wavefront(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwwft) rwwft->Write_WFT_File(path, first);
+}
+void Write_Kind_STL(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwstl) rwstl->Write_STL_File(path, first);
+}
+void Write_Kind_XGL(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwxgl) rwxgl->Write_XGL_File(path, first);
+}
+
+KindWriter kWriters[kFileKinds] = {
+    Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
+    Writer_Not_Built,  // 1  rwtddd: Make_TDDD_Objects, then WriteTDDD (from Do_Save_TDDD_File)
+    Writer_Not_Built,  // 2  rwlw->Write_LW_File
+    Writer_Not_Built,  // 3  rwlw->Write_VS_File
+    Writer_Not_Built,  // 4  rwsc->Write_SC_File
+    Writer_Not_Built,  // 5  rw3ds->Write_3DS_File
+    Writer_Not_Built,  // 6  rwts->Write_TS_File
+    Write_Kind_Wavefront,  // 7  rwwft->Write_WFT_File
+    Write_Kind_STL,        // 8  rwstl->Write_STL_File
+    Writer_Not_Built,  // 9  rwdem: grid heights or VistaPro, by demSaveMode
+    Writer_Not_Built,  // 10 rwdem: grid heights or VistaPro, by demSaveMode
+    Writer_Not_Built,  // 11 rwdem->Write_DEM_Heights_File(path, 1)
+    nullptr,           // 12
+    nullptr,           // 13
+    Writer_Not_Built,  // 14 Write_BMP_ContourMap_File or Write_BMP_File
+    Writer_Not_Built,  // 15 rwvrml->Write_VRML_File
+    Writer_Not_Built,  // 16 rwpov->Write_POV_File
+    Writer_Not_Built,  // 17 rwdxf->Write_XYZ_File
+    Writer_Not_Built,  // 18 rwrbs->Write_RBS_File
+    Writer_Not_Built,  // 19 rwlp->Write_LP_File
+    Writer_Not_Built,  // 20 rwrwx->Write_RWX_File
+    nullptr,           // 21
+    Writer_Not_Built,  // 22 rw3dmf->Write_3DMF_File
+    Writer_Not_Built,  // 23 rwmtx->Write_MTX_File
+    nullptr,           // 24
+    Writer_Not_Built,  // 25 rwmaya->Write_MA_File
+    nullptr,           // 26
+    Writer_Not_Built,  // 27 rwdirectx->Write_DirectX_File
+    Writer_Not_Built,  // 28 rwxsi->Write_XSI_File
+    Write_Kind_XGL,    // 29 rwxgl->Write_XGL_File (ZGL for output type 36)
+    nullptr,           // 30
+    nullptr,           // 31
+    nullptr,           // 32
+    nullptr,           // 33
+    Writer_Not_Built,  // 34 rwx3d->Write_X3D_File
+    nullptr,           // 35
+    nullptr,           // 36
+    Writer_Not_Built,  // 37 rwiv->Write_Open_Inventor_File
+    Writer_Not_Built,  // 38 rwdem->Write_DEM_Heights_File(path, 2)
+    nullptr,           // 39
+    nullptr,           // 40
+    Writer_Not_Built,  // 41 rwdae->Write_DAE_File(path, firstChunk, 0, null)
+    nullptr,           // 42
+    Writer_Not_Built,  // 43 rwstk->Write_SatelliteToolKit_File
+    Writer_Not_Built,  // 44 rwcablemod->Write_CableMod_File
+    Writer_Not_Built,  // 45 rwkerkythea->Write_Kerkythea_File
+    Writer_Not_Built,  // 46 rwlw->Write_LXO_File
+    Writer_Not_Built,  // 47 rwkmz->Write_KMZ_File
+    nullptr,           // 48
+    Writer_Not_Built,  // 49 rwlas->Write_LAS_File
+    Writer_Not_Built,  // 50 rwxaml->Write_XAML_File
+    nullptr,           // 51
+};
+}  // namespace
+
+KindWriter Writer_For_Kind(int fileKind) {
+  return fileKind >= 0 && fileKind < kFileKinds ? kWriters[fileKind] : nullptr;
+}
+
+KindWriter Replace_Writer_For_Kind(int fileKind, KindWriter writer) {
+  if (fileKind < 0 || fileKind >= kFileKinds) return nullptr;
+  KindWriter old = kWriters[fileKind];
+  kWriters[fileKind] = writer;
+  return old;
 }

@@ -55,3 +55,13 @@ int Match_File_By_Table(TVexaBase& core, const tag_MATCH_ROW* rows, int count, u
 // The reader of each file kind; null for kinds that have no reader.
 using KindReader = void (*)(TVexaBase& core, const char* path);
 KindReader Reader_For_Kind(int fileKind);
+// Swaps the reader of a kind (the formats' issues fill the table; tests and
+// tools plug in their own); returns the one it replaced.
+KindReader Replace_Reader_For_Kind(int fileKind, KindReader reader);
+
+// The writer of each export kind: path and first chunk; null for kinds that
+// write nothing.
+struct tag_DXF_DATA;
+using KindWriter = void (*)(TVexaBase& core, const char* path, tag_DXF_DATA* firstChunk);
+KindWriter Writer_For_Kind(int fileKind);
+KindWriter Replace_Writer_For_Kind(int fileKind, KindWriter writer);

@@ -51,6 +51,68 @@ void TVexaBase::Do_Read_Files() {
   SetCursor_ScreenDefault();
 }
 
+// After-read checks: orphans get a layer, empty chunks and blocks go, a read
+// without any vertex counts as failed, and a good model is handed on.
+void TVexaBase::Post_Read_Processing() {
+  tag_OBJECT_DATA* m = currentModel;
+  auto give_layer = [&](tag_DXF_LAYER*& slot, bool shown) {
+    if (slot) return;
+    my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "UNKNOWN");
+    slot = Find_Layer(1);
+    if (slot && shown) slot->display = slot->used = 1;
+  };
+  for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
+    give_layer(b->layer, false);
+    for (tag_DXF_DATA* d = b->firstDXF; d; d = d->next) give_layer(d->layer, true);
+  }
+  for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next) give_layer(d->layer, true);
+
+  if (!m->dxfToDxfMode) {
+    for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
+      for (tag_DXF_DATA* d = b->firstDXF; d;) {
+        tag_DXF_DATA* next = d->next;
+        if (d->vertexCount <= 0) b->firstDXF = Free_One_DXF_Data(d, b->firstDXF);
+        d = next;
+      }
+    int64_t vertices = 0;
+    for (tag_DXF_DATA* d = m->firstDXF; d;) {
+      tag_DXF_DATA* next = d->next;
+      if (d->vertexCount > 0) vertices += d->vertexCount;
+      else m->firstDXF = Free_One_DXF_Data(d, m->firstDXF);
+      d = next;
+    }
+    if (vertices == 0) ++errorCount;
+    for (tag_DXF_BLOCK* b = m->firstBlock; b;) {
+      tag_DXF_BLOCK* next = b->next;
+      if (!b->firstDXF) {
+        if (b->prev) b->prev->next = b->next;
+        if (b->next) b->next->prev = b->prev;
+        if (m->firstBlock == b) m->firstBlock = b->next;
+        Free_DXF_Block(b);
+        --m->blockCount;
+      }
+      b = next;
+    }
+  }
+
+  if (errorCount == 0 && m->dxfToDxfMode && m->firstDXF) {
+    Count_colorLayers();
+    Set_LTypes_Styles_Count();
+    Do_Dxf2DxfDlg();
+  }
+  if (errorCount != 0) {
+    // No separate grid names are kept yet, so a failed read always releases
+    // the work area and resets the counters.
+    Free_Object_Data_Memory();
+    errorCount = 0;
+    viewAbort = 0;
+    return;
+  }
+  AreaUi(m).areaInputType = inputType;
+  my_strcpy(AreaUi(m).areaInputPath, sizeof AreaUi(m).areaInputPath, inputPath);
+  After_Read_Setup();
+}
+
 void TVexaBase::Universal_Reader() {
   measureLocationsMode = 0;
   if (!Universal_File_Indentifier()) return;

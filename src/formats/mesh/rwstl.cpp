@@ -1,3 +1,476 @@
 #include "formats/mesh/rwstl.h"
 
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "formats/mesh/mesh_common.h"
+#include "model/mystring.h"
+#include "model/names.h"
+
 TRwstl* rwstl = nullptr;
+
+namespace {
+constexpr int kFacetBytes = 50;
+
+bool StartsWithNoCase(const char* text, const char* word) {
+  return my_strnicmp(text, word, std::strlen(word)) == 0;
+}
+
+// The name of a solid from a binary header: cut after 79 characters and at
+// its first zero byte; trailing blanks, '_' and '-' dropped, first character kept.
+void HeaderName(const uint8_t* header, const char* fallback, char* name, int nameSize) {
+  char text[80] = {};
+  std::memcpy(text, header, 79);
+  int n = int(std::strlen(text));
+  if (n < 2) {
+    my_strcpy(name, uint64_t(nameSize), fallback);
+    return;
+  }
+  while (n > 1 && (text[n - 1] == ' ' || text[n - 1] == '_' || text[n - 1] == '-')) text[--n] = 0;
+  my_strcpy(name, uint64_t(nameSize), text);
+}
+
+float Le32f(const uint8_t* p) {
+  uint32_t u = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+
+void PutLe32(uint8_t* p, uint32_t u) {
+  p[0] = uint8_t(u);
+  p[1] = uint8_t(u >> 8);
+  p[2] = uint8_t(u >> 16);
+  p[3] = uint8_t(u >> 24);
+}
+
+void PutLe32f(uint8_t* p, float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, 4);
+  PutLe32(p, u);
+}
+}  // namespace
+
+TRwstl::TRwstl(TVexaBase* core) : vexa_(core) {}
+
+// ---- reading ---------------------------------------------------------------------------------
+
+void TRwstl::Count_Line(uint64_t stream) {
+  if (++lineCount_ > progressInterval_) {
+    lineCount_ = 0;
+    Mesh_Progress(*vexa_, stream, &inBuf_);
+  }
+}
+
+void TRwstl::Read_STL_Line(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_);
+  v.lineBuffer[sizeof v.lineBuffer - 1] = 0;
+  const char* p = v.lineBuffer;
+  while (*p == ' ' || *p == '\t') ++p;
+  my_strcpy(lineText_, sizeof lineText_, p);
+  for (char* q = lineText_; *q; ++q)
+    if (*q == '\t') *q = ' ';
+  Count_Line(stream);
+}
+
+tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (n <= 0) return nullptr;
+  tag_DXF_LAYER* layer = v.Find_Layer(0);
+  if (!layer) return nullptr;
+  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  if (!c) return nullptr;
+  // Three vertices and edges per facet must fit the element counts.
+  if (int64_t(n) * 3 > INT_MAX) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("STL: vertices", uint64_t(n) * 3 * sizeof(tag_FVECTOR));
+  } else {
+    c->vertexCount = c->edgeCount = 3 * n;
+    c->faceCount = n;
+    v.Alloc_Vertexs(c);
+    if (!v.errorCount) v.Alloc_Edges(c);
+    if (!v.errorCount) v.Alloc_Connects(c);
+    if (!v.errorCount && (!c->vertexs || !c->edges || !c->faces)) ++v.errorCount;
+  }
+  if (v.errorCount) {
+    m->firstDXF = v.Free_One_DXF_Data(c, m->firstDXF);
+    return nullptr;
+  }
+  c->layer = layer;
+  layer->used = 1;
+  layer->display = 1;
+  for (int i = 0; i < n; ++i) {
+    int a = 3 * i, b = a + 1, cc = a + 2;
+    tag_EDGE* e = v.Get_Edge(c->edges, a);
+    e->startVertex = cc;
+    e->endVertex = b;
+    e = v.Get_Edge(c->edges, b);
+    e->startVertex = b;
+    e->endVertex = a;
+    e = v.Get_Edge(c->edges, cc);
+    e->startVertex = a;
+    e->endVertex = cc;
+    tag_CONNECT* f = v.Get_Connect(c->faces, i);
+    f->edges[0] = a;
+    f->edges[1] = b;
+    f->edges[2] = cc;
+    f->verts[0] = cc;
+    f->verts[1] = b;
+    f->verts[2] = a;
+  }
+  return c;
+}
+
+bool TRwstl::Is_Ascii(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  v.MyFileRewind(stream, &inBuf_);
+  int64_t got = v.MyFileRead(stream, v.lineBuffer, int64_t(sizeof v.lineBuffer), &inBuf_);
+  if (got < 5 || my_strnicmp(v.lineBuffer, "solid", 5) != 0) return false;
+  const char* b = v.lineBuffer;
+  int64_t limit = got < 32748 ? got : 32748;
+  for (int64_t i = 0; i < limit; ++i) {
+    if (i + 12 > got || my_strnicmp(b + i, "facet normal", 12) != 0) continue;
+    for (int64_t j = i + 13; j + 10 <= got && j < 32748; ++j)
+      if (my_strnicmp(b + j, "outer loop", 10) == 0) return true;
+    return false;
+  }
+  return false;
+}
+
+void TRwstl::Read_STL_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  if (!path || !*path) return;
+  lineCount_ = 0;
+  progressInterval_ = 49999;
+  uint64_t stream = v.MyFileOpen(path, 1);
+  if (!stream) return;
+  inBuf_ = {};
+  v.inputFileSize = v.GetFileSize(stream, &inBuf_);
+  inBuf_.size = v.inputFileSize;
+  v.Alloc_readMemBuffer(stream, &inBuf_);
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  Mesh_InMsg(v, "Reading StereoLithography File");
+  bool ascii = Is_Ascii(stream);
+  v.MyFileRewind(stream, &inBuf_);
+  lineCount_ = 0;
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  if (ascii) {
+    Read_Ascii(stream);
+  } else {
+    Read_Binary(stream);
+  }
+  Mesh_Progress(v, stream, &inBuf_);
+  v.MyFileClose(stream);
+  v.Free_readMemBuffer(&inBuf_);
+  if (v.errorCount == 0) v.Fix_Duplicate_Layer_Names();
+}
+
+void TRwstl::Read_Binary(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  // Without a memory copy the stream's own size bounds the facet counts.
+  int64_t fileSize = inBuf_.base ? inBuf_.size : v.inputFileSize;
+  for (;;) {
+    uint8_t header[80];
+    if (v.MyFileRead(stream, header, 80, &inBuf_) <= 0) return;
+    HeaderName(header, v.defaultObjectName, m->dxfCommon.currentLayerName, int(sizeof m->dxfCommon.currentLayerName));
+    Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
+    uint8_t countBytes[4];
+    if (v.MyFileRead(stream, countBytes, 4, &inBuf_) < 4) return;
+    uint64_t n = uint64_t(countBytes[0]) | uint64_t(countBytes[1]) << 8 | uint64_t(countBytes[2]) << 16 |
+                 uint64_t(countBytes[3]) << 24;
+    // A count larger than the bytes left describes facets that are not there:
+    // only the complete facets present are read.
+    int64_t left = fileSize - v.MyFileTell(stream, &inBuf_);
+    uint64_t present = left > 0 ? uint64_t(left) / kFacetBytes : 0;
+    if (n > present) n = present;
+    tag_DXF_DATA* c = Create_DXF_Data(int(n));
+    if (!c) return;
+    m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
+    int stored = 0;
+    for (uint64_t i = 0; i < n; ++i) {
+      uint8_t facet[kFacetBytes];
+      if (v.MyFileRead(stream, facet, kFacetBytes, &inBuf_) < kFacetBytes) return;
+      for (int k = 0; k < 3; ++k) {
+        const uint8_t* p = facet + 12 + 12 * k;
+        float xyz[3] = {Le32f(p), Le32f(p + 4), Le32f(p + 8)};
+        TVexaBase::Check_Float3_For_NAN(xyz);
+        if (stored < c->vertexCount) {
+          tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, stored++);
+          vx->x = xyz[0];
+          vx->y = -xyz[2];
+          vx->z = xyz[1];
+        }
+      }
+      m->runVertexCount += 3;
+      m->runEdgeCount += 3;
+      m->runFaceCount += 1;
+      Count_Line(stream);
+    }
+    if (v.errorCount) return;
+  }
+}
+
+void TRwstl::Read_Ascii(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  Mesh_Tokens tok;
+  int solidsBuilt = 0;
+  v.lastReadChar = 0;
+  while (v.lastReadChar != -1) {
+    int facetCount = 0;
+    int64_t start = v.MyFileTell(stream, &inBuf_);
+    tag_DXF_DATA* c = nullptr;
+    int stored = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+      lineCount_ = 0;
+      if (pass == 1) v.MyFileSeek(stream, start, 0, &inBuf_);
+      v.lastReadChar = 0;
+      bool found = false;
+      while (!found) {
+        Read_STL_Line(stream);
+        if (lineText_[0] && StartsWithNoCase(lineText_, "solid")) found = true;
+        else if (v.lastReadChar == -1) break;
+      }
+      if (!found) break;
+      stored = 0;
+      if (pass == 1) {
+        char* name = m->dxfCommon.currentLayerName;
+        const char* rest = std::strlen(lineText_) > 6 ? lineText_ + 6 : "";
+        char cut[80] = {};
+        my_strncpy(cut, sizeof cut, rest, 79);
+        my_strcpy(name, sizeof m->dxfCommon.currentLayerName, cut[0] ? cut : v.defaultObjectName);
+        Check_For_Illegal_Characters(name);
+        if (solidsBuilt > 0 && my_stricmp(name, v.defaultObjectName) == 0) {
+          char numbered[80];
+          my_sprintf(numbered, sizeof numbered, "%s_%03d", name, solidsBuilt);
+          my_strcpy(name, sizeof m->dxfCommon.currentLayerName, numbered);
+        }
+        ++solidsBuilt;
+        c = Create_DXF_Data(facetCount);
+        if (!c) {
+          v.lastReadChar = -1;
+          return;
+        }
+        m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
+      }
+      bool ended = false;
+      while (!ended && v.lastReadChar != -1) {
+        Read_STL_Line(stream);
+        tok.Split(lineText_, " ");
+        if (StartsWithNoCase(lineText_, "end solid") || tok.Is(0, "endsolid")) {
+          ended = true;
+          break;
+        }
+        if (!tok.Is(0, "facet")) continue;
+        if (pass == 0) ++facetCount;
+        while (v.lastReadChar != -1) {
+          Read_STL_Line(stream);
+          tok.Split(lineText_, " ");
+          if (tok.Is(0, "endfacet")) break;
+          if (!(tok.Is(0, "outer") && tok.Is(1, "loop"))) continue;
+          int taken = 0;
+          while (v.lastReadChar != -1) {
+            Read_STL_Line(stream);
+            tok.Split(lineText_, " ");
+            if (tok.Is(0, "endloop")) {
+              if (pass == 1 && taken == 3) {
+                m->runVertexCount += 3;
+                m->runEdgeCount += 3;
+                m->runFaceCount += 1;
+              }
+              break;
+            }
+            if (pass == 1 && tok.Is(0, "vertex") && taken < 3) {
+              ++taken;
+              if (tok.count >= 4 && c && stored < c->vertexCount) {
+                tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, stored++);
+                double x = my_atof_d(tok.Get(1)), y = my_atof_d(tok.Get(2)), z = my_atof_d(tok.Get(3));
+                vx->x = x;
+                vx->y = -z;
+                vx->z = y;
+              }
+            }
+          }
+        }
+      }
+      if (pass == 0 && (facetCount == 0 || v.errorCount)) break;
+    }
+  }
+}
+
+// ---- writing ---------------------------------------------------------------------------------
+
+bool TRwstl::Write_Facet(uint64_t stream, tag_DXF_DATA* c, int i, int binary) {
+  TVexaBase& v = *vexa_;
+  tag_CONNECT* f = v.Get_Connect(c->faces, i);
+  if (!f || f->verts[0] == f->verts[1] || f->verts[1] == f->verts[2] || f->verts[0] == f->verts[2]) return true;
+  double p[3][3];
+  for (int k = 0; k < 3; ++k) {
+    tag_FVECTOR out = {};
+    tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, f->verts[k]);
+    if (vx) v.Scale_FVector_By_OutFactor(&out, vx);
+    p[k][0] = out.x;
+    p[k][1] = out.z;
+    p[k][2] = -out.y;
+  }
+  double a[3], b[3], n[3];
+  for (int j = 0; j < 3; ++j) {
+    a[j] = p[2][j] - p[0][j];
+    b[j] = p[1][j] - p[0][j];
+  }
+  n[0] = a[1] * b[2] - a[2] * b[1];
+  n[1] = a[2] * b[0] - a[0] * b[2];
+  n[2] = a[0] * b[1] - a[1] * b[0];
+  double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  for (double& x : n) {
+    if (len > 0) x /= len;
+    if (std::fabs(x) < 1e-15) x = 0;
+  }
+  if (binary) {
+    uint8_t rec[kFacetBytes] = {};
+    for (int j = 0; j < 3; ++j) PutLe32f(rec + 4 * j, my_double_to_float(n[j]));
+    for (int k = 0; k < 3; ++k)
+      for (int j = 0; j < 3; ++j) PutLe32f(rec + 12 + 12 * k + 4 * j, my_double_to_float(p[2 - k][j]));
+    Mesh_Write(v, stream, reinterpret_cast<const char*>(rec), kFacetBytes);
+  } else {
+    const bool flat = Mesh_NoIndent(v) != 0;
+    auto line = [&](const char* indent, const char* text) {
+      char* lb = v.lineBuffer;
+      my_sprintf(lb, sizeof v.lineBuffer, "%s%s%s", flat ? "" : indent, text, v.lineEnd);
+      Mesh_Write(v, stream, lb, std::strlen(lb));
+    };
+    char text[200];
+    v.FormatOutFloat(numX_, 40, v.normOutFormatStr, n[0]);
+    v.FormatOutFloat(numY_, 40, v.normOutFormatStr, n[1]);
+    v.FormatOutFloat(numZ_, 40, v.normOutFormatStr, n[2]);
+    my_sprintf(text, sizeof text, "facet normal %s %s %s", numX_, numY_, numZ_);
+    line("  ", text);
+    line("    ", "outer loop");
+    for (int k = 2; k >= 0; --k) {
+      v.FormatOutFloat(numX_, 40, v.vertOutFormatStr, p[k][0]);
+      v.FormatOutFloat(numY_, 40, v.vertOutFormatStr, p[k][1]);
+      v.FormatOutFloat(numZ_, 40, v.vertOutFormatStr, p[k][2]);
+      my_sprintf(text, sizeof text, "vertex %s %s %s", numX_, numY_, numZ_);
+      line("      ", text);
+    }
+    line("    ", "endloop");
+    line("  ", "endfacet");
+  }
+  return v.lastWriteResult >= 0 && v.errorCount == 0;
+}
+
+void TRwstl::Write_Layers(uint64_t stream, tag_DXF_DATA* first, int binary, int* solids, int* nonPositive) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  Mesh_OutMsg(v, "Writing StereoLithography File");
+  // In one-object mode every layer's facets go into one solid.
+  auto takes = [&](tag_DXF_LAYER* layer, tag_DXF_DATA* c) {
+    return c->faces && c->layer && c->layer->display && (oneObject_ ? true : c->layer == layer);
+  };
+  for (tag_DXF_LAYER* layer = m->firstLayer; layer; layer = oneObject_ ? nullptr : layer->next) {
+    if (!oneObject_ && !layer->display) continue;
+    bool headWritten = false;
+    for (tag_DXF_DATA* c = first; c; c = c->next) {
+      if (!takes(layer, c)) continue;
+      if (!headWritten) {
+        char name[80] = {};
+        my_strncpy(name, sizeof name, oneObject_ ? oneObjectName_ : layer->outName, 79);
+        uint32_t facets = 0;
+        for (tag_DXF_DATA* d = c; d; d = d->next) {
+          if (!takes(layer, d)) continue;
+          for (int i = 0; i < d->faceCount; ++i) {
+            tag_CONNECT* f = v.Get_Connect(d->faces, i);
+            if (f && f->verts[0] != f->verts[1] && f->verts[1] != f->verts[2] && f->verts[0] != f->verts[2]) ++facets;
+          }
+          for (int i = 0; i < d->vertexCount; ++i) {
+            tag_FVECTOR out = {};
+            if (tag_FVECTOR* vx = v.Get_Vertex(d->vertexs, i)) v.Scale_FVector_By_OutFactor(&out, vx);
+            if (out.x <= 0 || out.y <= 0 || out.z <= 0) ++*nonPositive;
+          }
+        }
+        if (binary) {
+          uint8_t head[84] = {};
+          std::memcpy(head, name, std::strlen(name));
+          PutLe32(head + 80, facets);
+          Mesh_Write(v, stream, reinterpret_cast<const char*>(head), 84);
+        } else {
+          my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "solid %s%s", name, v.lineEnd);
+          Mesh_Write(v, stream, v.lineBuffer, std::strlen(v.lineBuffer));
+        }
+        headWritten = true;
+        if (v.lastWriteResult < 0 || v.errorCount) return;
+      }
+      for (int i = 0; i < c->faceCount; ++i)
+        if (!Write_Facet(stream, c, i, binary)) return;
+    }
+    if (headWritten) {
+      if (!binary) {
+        my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "endsolid%s", v.lineEnd);
+        Mesh_Write(v, stream, v.lineBuffer, std::strlen(v.lineBuffer));
+      }
+      ++*solids;
+    }
+  }
+}
+
+void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!path || !*path || !first) return;
+  v.lastWriteResult = 0;
+  v.errorCount = 0;
+  v.lineEnd = "\r\n";
+  oneObject_ = 0;
+  oneObjectName_[0] = 0;
+  // One solid for all layers when more than one layer that is on holds faces.
+  if (Mesh_OneObject(v)) {
+    int index = 0;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      bool mesh = false;
+      for (tag_DXF_DATA* c = first; c && !mesh; c = c->next) mesh = c->layer == l && c->vertexCount > 0;
+      l->outputIndex = l->display && mesh ? index++ : -1;
+    }
+    if (index > 1) {
+      char drive[3], dir[256], base[256], ext[256];
+      my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
+      tag_DXF_LAYER scratch = {};
+      my_strncpy(scratch.name, sizeof scratch.name, base, 79);
+      v.Set_OutName_Layer(&scratch, 79, 0, 1, 0, 0);
+      my_strcpy(oneObjectName_, sizeof oneObjectName_, scratch.outName);
+      oneObject_ = 1;
+    }
+  }
+  bool any = false;
+  for (tag_DXF_DATA* c = first; c && !any; c = c->next) any = c->faces && c->layer && c->layer->display;
+  if (!any) return;
+  uint64_t stream = v.MyFile_OpenWrite(path);
+  if (!stream) return;
+  v.Start_outFileBuffer();
+  v.Set_vertOutFormatStr();
+  v.Set_normOutFormatStr();
+  v.Set_All_OutName_Layer(79, 0, 1, 0, 0);
+  int solids = 0, nonPositive = 0;
+  const int binary = v.outputType != 13;
+  Write_Layers(stream, first, binary, &solids, &nonPositive);
+  if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
+  v.Flush_Stop_outFileBuffer(stream);
+  v.MyFileClose(stream);
+  Mesh_OutMsg(v, ".");
+  if (nonPositive && Mesh_StlCoordinateWarning(v))
+    Mesh_Warning(v,
+                 "At least one coordinate is <= 0.0\nThis may cause problems when the object is made in the "
+                 "StereoLithography Apparatus or Printer.",
+                 "Write STL File", &Mesh_StlCoordinateWarning(v));
+  if (solids > 1 && Mesh_StlObjectsWarning(v))
+    Mesh_Warning(v,
+                 "More than one object (layer) was written to the file.\nSome programs may NOT be able to read "
+                 "this file.",
+                 "Write STL File", &Mesh_StlObjectsWarning(v));
+}

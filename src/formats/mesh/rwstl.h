@@ -1,18 +1,45 @@
-// The StereoLithography service object. Created once by the core and kept in
-// the global `rwstl`; a shell until its subsystem fills it in.
+// The StereoLithography service object: reads ASCII and binary STL files
+// (one layer per solid) and writes either form. Created once by the core and
+// kept in the global `rwstl`.
 #pragma once
 
+#include <cstdint>
+
+#include "io/iotypes.h"
+
 class TVexaBase;
+struct tag_DXF_DATA;
+struct tag_DXF_LAYER;
+struct tag_FVECTOR;
 
 class TRwstl {
 public:
-  explicit TRwstl(TVexaBase* core) : vexa_(core) {}
+  explicit TRwstl(TVexaBase* core);
   ~TRwstl() = default;
   TRwstl(const TRwstl&) = delete;
   TRwstl& operator=(const TRwstl&) = delete;
 
+  void Read_STL_File(const char* path);
+  void Write_STL_File(const char* path, tag_DXF_DATA* first);
+  void Read_STL_Line(uint64_t stream);
+  tag_DXF_DATA* Create_DXF_Data(int facetCount);
+
 private:
+  void Read_Binary(uint64_t stream);
+  void Read_Ascii(uint64_t stream);
+  bool Is_Ascii(uint64_t stream);
+  void Count_Line(uint64_t stream);
+  void Write_Layers(uint64_t stream, tag_DXF_DATA* first, int binary, int* solids, int* nonPositive);
+  bool Write_Facet(uint64_t stream, tag_DXF_DATA* chunk, int face, int binary);
+
   TVexaBase* vexa_;
+  tag_INMEM_BUFFER inBuf_ = {};
+  char lineText_[32768] = {};
+  int lineCount_ = 0;
+  int progressInterval_ = 0;
+  int oneObject_ = 0;
+  char oneObjectName_[256] = {};
+  char numX_[40] = {}, numY_[40] = {}, numZ_[40] = {};
 };
 
 extern TRwstl* rwstl;

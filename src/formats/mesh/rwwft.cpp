@@ -1,3 +1,948 @@
 #include "formats/mesh/rwwft.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <array>
+#include <new>
+#include <unordered_map>
+
+#include "app/vexabase.h"
+#include "formats/mesh/mesh_common.h"
+#include "model/lists.h"
+#include "model/mystring.h"
+#include "model/names.h"
+#include "platform/rtl/paths.h"
+
 TRwwft* rwwft = nullptr;
+
+namespace {
+bool Starts(const char* text, const char* word) { return std::strncmp(text, word, std::strlen(word)) == 0; }
+
+// Edge estimate of a face of n corners.
+int64_t EdgeEstimate(int n) { return n == 2 ? 1 : n == 3 ? 3 : n == 4 ? 5 : 2 * int64_t(n) + 2; }
+
+// A leading '_' goes when more follows.
+const char* DropUnderscore(const char* s) { return s[0] == '_' && s[1] ? s + 1 : s; }
+
+// The rest of a line after its keyword and one separating character.
+const char* RestOf(const char* line, size_t keywordLength) {
+  size_t n = std::strlen(line);
+  return n > keywordLength ? line + keywordLength + 1 : "";
+}
+
+int Clamp(int value, int count) { return value < 0 ? 0 : value >= count ? count - 1 : value; }
+}  // namespace
+
+TRwwft::TRwwft(TVexaBase* core) : vexa_(core) {}
+
+TRwwft::~TRwwft() { Release(); }
+
+void TRwwft::Release() {
+  delete vertices_;
+  vertices_ = nullptr;
+  delete uvs_;
+  uvs_ = nullptr;
+  delete normals_;
+  normals_ = nullptr;
+}
+
+void TRwwft::Remove_Comment_From_Line(char* text) {
+  if (!text) return;
+  char* hash = std::strchr(text, '#');
+  if (!hash) return;
+  *hash = 0;
+  size_t n = std::strlen(text);
+  while (n > 1 && text[n - 1] == ' ') text[--n] = 0;
+}
+
+int TRwwft::Add_Material_ID(const char* name) {
+  if (!name) return -1;
+  for (size_t i = 0; i < materials_.size(); ++i)
+    if (my_stricmp(materials_[i]->name, name) == 0) return int(i);
+  try {
+    auto m = std::make_unique<tag_WFT_MATERIAL_ID>();
+    std::memset(m->name, 0, sizeof m->name);
+    m->lineEdgeBudget = m->polygonEdgeBudget = m->triangleBudget = 0;
+    my_strncpy(m->name, sizeof m->name, name, 79);
+    materials_.push_back(std::move(m));
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  return int(materials_.size()) - 1;
+}
+
+int TRwwft::Is_It_Wavefront(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  v.MyFileRewind(stream, nullptr);
+  v.lastReadChar = 0;
+  while (v.lastReadChar != -1) {
+    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), nullptr);
+    const char* l = v.lineBuffer;
+    if (Starts(l, "v ") || Starts(l, "usemtl ") || Starts(l, "mtllib ")) return 1;
+  }
+  return 0;
+}
+
+void TRwwft::Read_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer) {
+  TVexaBase& v = *vexa_;
+  v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), buffer);
+  v.lineBuffer[sizeof v.lineBuffer - 1] = 0;
+  const char* p = v.lineBuffer;
+  while (*p == ' ' || *p == '\t') ++p;
+  my_strcpy(lineText_, sizeof lineText_, p);
+  for (char* q = lineText_; *q; ++q)
+    if (*q == '\t') *q = ' ';
+  if (countingOff_) return;
+  ++lineCount_;
+  if (++progressCount_ > 999) {
+    progressCount_ = 0;
+    Mesh_Progress(v, stream, buffer);
+  }
+}
+
+void TRwwft::Gather_Tokens(uint64_t stream, std::vector<std::string>* tokens) {
+  TVexaBase& v = *vexa_;
+  tokens->clear();
+  bool skipKeyword = true;
+  for (;;) {
+    bool continued = false;
+    const char* p = lineText_;
+    while (*p) {
+      while (*p == ' ') ++p;
+      if (!*p) break;
+      const char* s = p;
+      while (*p && *p != ' ') ++p;
+      std::string t(s, size_t(p - s));
+      if (skipKeyword) {
+        skipKeyword = false;
+        continue;
+      }
+      size_t slash = t.rfind('\\');
+      if (slash != std::string::npos) {
+        t.resize(slash);
+        if (!t.empty()) tokens->push_back(t);
+        continued = true;
+        break;
+      }
+      tokens->push_back(t);
+    }
+    if (!continued || v.lastReadChar == -1 || v.errorCount) return;
+    Read_WFT_Line(stream, &inBuf_);
+  }
+}
+
+void TRwwft::Parse_Face(uint64_t stream, const char*) {
+  TVexaBase& v = *vexa_;
+  std::vector<std::string> tokens;
+  Gather_Tokens(stream, &tokens);
+  std::vector<tag_WFT_CORNER> corners;
+  bool hasTexels = false;
+  auto number = [](const std::string& part, int count) {
+    if (part.empty()) return 0;
+    long long n = std::atoll(part.c_str());
+    if (n > 0) return int(std::min<long long>(n - 1, INT_MAX));
+    if (n < 0) return int(std::max<long long>(count + n, INT_MIN));
+    return 0;
+  };
+  try {
+    corners.reserve(tokens.size());
+    for (const std::string& t : tokens) {
+      size_t a = t.find('/'), b = t.rfind('/');
+      tag_WFT_CORNER c = {0, 0, 0};
+      c.vertex = number(t.substr(0, a), vertexCount_);
+      if (a != std::string::npos) {
+        std::string tex = b > a ? t.substr(a + 1, b - a - 1) : t.substr(a + 1);
+        if (!tex.empty()) hasTexels = true;
+        c.texel = number(tex, texelCount_);
+        if (b > a) c.normal = number(t.substr(b + 1), normalCount_);
+      }
+      if (!texelCount_) c.texel = 0;
+      if (!normalCount_) c.normal = 0;
+      corners.push_back(c);
+    }
+  } catch (const std::bad_alloc&) {
+    v.errorCount = 1;
+    v.Display_OutOfMemory_Msg64("OBJ: indexArray", uint64_t(tokens.size()) * sizeof(tag_WFT_CORNER));
+    return;
+  }
+  if (corners.empty()) return;
+  if (currentMaterial_ < 0) return;
+  std::unique_ptr<tag_WFT_FACE> f;
+  try {
+    f = std::make_unique<tag_WFT_FACE>();
+  } catch (const std::bad_alloc&) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg("OBJ: wftFace", 96);
+    return;
+  }
+  const int n = int(corners.size());
+  std::memset(f->group, 0, sizeof f->group);
+  my_strcpy(f->group, sizeof f->group, groupName_);
+  f->cornerCount = n;
+  f->hasTexels = hasTexels;
+  f->used = 0;
+  f->line = n == 2 || (n == 4 && corners[0].vertex == corners[1].vertex && corners[2].vertex == corners[3].vertex &&
+                       corners[0].vertex != corners[2].vertex);
+  f->corners = std::move(corners);
+  tag_WFT_MATERIAL_ID* m = materials_[size_t(currentMaterial_)].get();
+  ++faceCount_;
+  if (n >= 2) {
+    if (f->line) {
+      m->lineEdgeBudget += EdgeEstimate(n);
+    } else {
+      m->polygonEdgeBudget += EdgeEstimate(n);
+      m->triangleBudget += n - 2;
+    }
+  }
+  (f->line ? m->lineFaces : m->polygonFaces).push_back(std::move(f));
+}
+
+void TRwwft::Reset() {
+  progressCount_ = lineCount_ = 0;
+  countingOff_ = 0;
+  vertexCount_ = texelCount_ = normalCount_ = 0;
+  mtlNames_.clear();
+  mtlMaterials_.clear();
+  materials_.clear();
+  currentMaterial_ = -1;
+  faceCount_ = 0;
+  groupCounter_ = 0;
+  groupName_[0] = 0;
+  Release();
+  my_strcpy(materialName_, sizeof materialName_, vexa_->defaultObjectName);
+  currentMaterial_ = Add_Material_ID(materialName_);
+}
+
+void TRwwft::Read_WFT_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!path || !*path) return;
+  Reset();
+  uint64_t stream = v.MyFileOpen(path, 1);
+  if (!stream) return;
+  v.importFileKind = 7;
+  inBuf_ = {};
+  v.inputFileSize = v.GetFileSize(stream, &inBuf_);
+  inBuf_.size = v.inputFileSize;
+  if (!Is_It_Wavefront(stream)) {
+    v.MyFileClose(stream);
+    return;
+  }
+  {
+    char drive[3], dir[256], name[256], ext[256];
+    my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
+    my_sprintf(objFolder_, sizeof objFolder_, "%s%s", drive, dir);
+  }
+  v.Alloc_readMemBuffer(stream, &inBuf_);
+  Mesh_InMsg(v, "Reading Wavefront File");
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  vertices_ = new (std::nothrow) TMy_XYZ_List;
+  normals_ = new (std::nothrow) TMy_VNORM_List;
+  uvs_ = new (std::nothrow) TMy_UV_List;
+  const char* failed = !vertices_ || vertices_->NoListCheck() ? "OBJ: xyzList"
+                       : !normals_ || normals_->NoListCheck() ? "OBJ: vnList"
+                       : !uvs_ || uvs_->NoListCheck()         ? "OBJ: uvList"
+                                                              : nullptr;
+  if (failed) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg(failed, 32);
+  }
+  v.MyFileRewind(stream, &inBuf_);
+  m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
+  v.lastReadChar = 0;
+  std::vector<std::string> tokens;
+  Read_WFT_Line(stream, &inBuf_);
+  while (!v.errorCount) {
+    Mesh_Tokens key;
+    key.Split(lineText_, " ");
+    if (key.Is(0, "v")) {
+      Gather_Tokens(stream, &tokens);
+      ++vertexCount_;
+      double c[3] = {0, 0, 0};
+      for (size_t i = 0; i < 3 && i < tokens.size(); ++i) c[i] = my_atof_d(tokens[i].c_str());
+      vertices_->Add(c[0], c[1], c[2]);
+      ++m->runVertexCount;
+    } else if (key.Is(0, "vt")) {
+      Gather_Tokens(stream, &tokens);
+      ++texelCount_;
+      float c[2] = {0, 0};
+      for (size_t i = 0; i < 2 && i < tokens.size(); ++i) c[i] = my_atof_f(tokens[i].c_str());
+      uvs_->Add(c[0], c[1]);
+    } else if (key.Is(0, "vn")) {
+      Gather_Tokens(stream, &tokens);
+      ++normalCount_;
+      float c[3] = {0, 0, 0};
+      for (size_t i = 0; i < 3 && i < tokens.size(); ++i) c[i] = my_atof_f(tokens[i].c_str());
+      normals_->Add(c[0], c[1], c[2]);
+    } else if (key.Is(0, "f") || key.Is(0, "fo")) {
+      Parse_Face(stream, lineText_);
+    } else if (key.Is(0, "g")) {
+      char name[32768];
+      my_strcpy(name, sizeof name, RestOf(lineText_, 1));
+      Remove_Comment_From_Line(name);
+      if (!name[0]) {
+        my_sprintf(groupName_, sizeof groupName_, "%s_%03d", v.defaultObjectName, ++groupCounter_);
+      } else if (std::strlen(DropUnderscore(name)) < 80) {
+        my_strcpy(groupName_, sizeof groupName_, DropUnderscore(name));
+        Check_For_Illegal_Characters(groupName_);
+      }
+    } else if (key.Is(0, "usemtl")) {
+      char name[32768];
+      my_strcpy(name, sizeof name, RestOf(lineText_, 6));
+      Remove_Comment_From_Line(name);
+      if (name[0] && std::strlen(DropUnderscore(name)) < 80) {
+        my_strcpy(materialName_, sizeof materialName_, DropUnderscore(name));
+        Check_For_Illegal_Characters(materialName_);
+        currentMaterial_ = Add_Material_ID(materialName_);
+      }
+    } else if (key.Is(0, "mtllib") && mtlMaterials_.empty()) {
+      char rest[32768];
+      my_strcpy(rest, sizeof rest, RestOf(lineText_, 6));
+      Remove_Comment_From_Line(rest);
+      for (char* q = rest; *q; ++q)
+        if (*q == '"') *q = ' ';
+      mtlNames_.clear();
+      const char* p = rest;
+      while (*p) {
+        while (*p == ' ') ++p;
+        if (!*p) break;
+        const char* s = p;
+        const char* end = nullptr;
+        for (const char* q = p; *q; ++q)
+          if (my_strnicmp(q, ".mtl", 4) == 0 && (q[4] == ' ' || q[4] == 0)) {
+            end = q + 4;
+            break;
+          }
+        if (!end) end = s + std::strlen(s);
+        mtlNames_.emplace_back(s, size_t(end - s));
+        p = end;
+      }
+      Read_MTL_File(path);
+    }
+    if (v.lastReadChar == -1) break;
+    Read_WFT_Line(stream, &inBuf_);
+  }
+  Mesh_Progress(v, stream, &inBuf_);
+  v.MyFileClose(stream);
+  v.Free_readMemBuffer(&inBuf_);
+  mtlNames_.clear();
+  if (!v.errorCount && vertexCount_ > 0) Build_Geometry();
+  materials_.clear();
+  mtlMaterials_.clear();
+  Release();
+}
+
+// ---- material libraries --------------------------------------------------------------------
+
+void TRwwft::Read_MTL_File(const char*) {
+  TVexaBase& v = *vexa_;
+  if (mtlNames_.empty()) return;
+  countingOff_ = 1;
+  for (const std::string& listed : mtlNames_) {
+    char drive[3], dir[256], base[256], ext[256];
+    my_fnsplit(listed.c_str(), drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
+    char file[300];
+    my_sprintf(file, sizeof file, "%s.mtl", base);
+    // The library lies beside the OBJ file; its name may differ in case.
+    UnicodeString found = FindFileCaseInsensitive(UnicodeString(objFolder_), UnicodeString(file));
+    if (found.IsEmpty()) continue;
+    uint64_t stream = v.MyFileOpen(found.c_str(), 1);
+    if (!stream) continue;
+    tag_WFT_MATERIAL* current = nullptr;
+    v.lastReadChar = 0;
+    Mesh_Tokens tok;
+    while (v.lastReadChar != -1) {
+      Read_WFT_Line(stream, nullptr);
+      tok.Split(lineText_, " ");
+      if (tok.Is(0, "newmtl")) {
+        current = nullptr;
+        const char* rest = RestOf(lineText_, 6);
+        if (!*rest) continue;
+        try {
+          tag_WFT_MATERIAL mat = {};
+          mat.dissolve = 1;
+          my_strncpy(mat.name, sizeof mat.name, DropUnderscore(rest), 79);
+          Check_For_Illegal_Characters(mat.name);
+          mtlMaterials_.push_back(mat);
+          current = &mtlMaterials_.back();
+        } catch (const std::bad_alloc&) {
+          current = nullptr;
+        }
+        continue;
+      }
+      if (!current || tok.count < 2) continue;
+      if (tok.Is(0, "Ns")) {
+        current->specularExponent = my_atof_f(tok.Get(1));
+      } else if (tok.Is(0, "d")) {
+        float d = my_atof_f(tok.Get(1));
+        current->dissolve = d > 1 ? 1 : d < 0 ? 0 : d;
+      } else if (tok.Is(0, "illum")) {
+        current->illumination = std::atoi(tok.Get(1));
+      } else if (tok.Is(0, "Kd") || tok.Is(0, "Ka") || tok.Is(0, "Ks")) {
+        float* rgb = tok.Is(0, "Kd") ? current->diffuse : tok.Is(0, "Ka") ? current->ambient : current->specular;
+        if (tok.count == 2) {
+          rgb[0] = rgb[1] = rgb[2] = my_atof_f(tok.Get(1));
+        } else {
+          for (int i = 0; i < 3 && i + 1 < tok.count; ++i) rgb[i] = my_atof_f(tok.Get(i + 1));
+        }
+      } else if (tok.Is(0, "map_Kd") || tok.Is(0, "mapKd")) {
+        const char* rest = RestOf(lineText_, std::strlen(tok.Get(0)));
+        if (*rest == '"') ++rest;
+        char text[260] = {};
+        my_strncpy(text, sizeof text, rest, 259);
+        if (char* comma = std::strchr(text, ',')) *comma = 0;
+        size_t n = std::strlen(text);
+        if (n && text[n - 1] == '"') text[n - 1] = 0;
+        my_strcpy(current->texturePath, sizeof current->texturePath, text);
+      }
+    }
+    v.MyFileClose(stream);
+    v.lastReadChar = 0;
+  }
+  countingOff_ = 0;
+}
+
+void TRwwft::Set_Material(const tag_WFT_MATERIAL* mat, tag_DXF_LAYER* layer) {
+  if (!mat || !layer) return;
+  tag_LAYERDATA& ld = layer->origLD;
+  for (int i = 0; i < 3; ++i) {
+    ld.diffuseRGB[i] = mat->diffuse[i];
+    ld.colorRGB[i] = mat->diffuse[i];
+    ld.ambientRGB[i] = mat->ambient[i];
+    ld.specularRGB[i] = mat->specular[i];
+  }
+  float shine = my_double_to_float((double(mat->specularExponent) - 1.0) / 127.0);
+  ld.shininess = shine < 0 ? 0 : shine;
+  float t = 1.0f - mat->dissolve;
+  ld.transparency1 = t < 0 ? 0 : t > 1 ? 1 : t;
+  if (mat->texturePath[0]) {
+    // A texture named relative to the OBJ file is found in its folder, in any case.
+    char full[520];
+    my_strcpy(full, sizeof full, mat->texturePath);
+    UnicodeString found = FindFileCaseInsensitive(UnicodeString(objFolder_), UnicodeString(mat->texturePath));
+    if (!found.IsEmpty()) my_strcpy(full, sizeof full, found.c_str());
+    char drive[3], dir[256], name[256], ext[256];
+    my_fnsplit(full, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
+    my_sprintf(ld.textureDir, sizeof ld.textureDir, "%s%s", drive, dir);
+    my_strncpy(ld.textureName, sizeof ld.textureName, name, 79);
+    my_strcpy(ld.textureExt, sizeof ld.textureExt, ext);
+  }
+}
+
+void TRwwft::Copy_Materials_To_Layers() {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  if (!m->firstLayer || mtlMaterials_.empty()) return;
+  std::vector<const tag_WFT_MATERIAL*> sorted;
+  for (const tag_WFT_MATERIAL& mat : mtlMaterials_) sorted.push_back(&mat);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const tag_WFT_MATERIAL* a, const tag_WFT_MATERIAL* b) { return my_stricmp(a->name, b->name) < 0; });
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), l->name, [](const tag_WFT_MATERIAL* a, const char* n) {
+      return my_stricmp(a->name, n) < 0;
+    });
+    if (it != sorted.end() && my_stricmp((*it)->name, l->name) == 0) Set_Material(*it, l);
+  }
+}
+
+// ---- mesh building ----------------------------------------------------------------------------
+
+void TRwwft::Build_Geometry() {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (v.errorCount || vertexCount_ <= 0 || materials_.empty()) return;
+  Mesh_InMsg(v, "Building Meshes");
+  for (auto& mat : materials_) {
+    for (auto* list : {&mat->lineFaces, &mat->polygonFaces})
+      for (auto& f : *list) {
+        if (f->cornerCount < 2) {
+          f->cornerCount = 0;
+          f->used = 1;
+          f->corners.clear();
+          continue;
+        }
+        for (tag_WFT_CORNER& c : f->corners) {
+          c.vertex = Clamp(c.vertex, vertexCount_);
+          if (texelCount_) c.texel = Clamp(c.texel, texelCount_);
+          if (normalCount_) c.normal = Clamp(c.normal, normalCount_);
+        }
+      }
+  }
+  for (auto& mat : materials_) {
+    if (v.errorCount) break;
+    if (!mat->lineFaces.empty() || !mat->polygonFaces.empty()) Build_Mesh(mat.get());
+  }
+  if (!v.errorCount) {
+    Copy_Materials_To_Layers();
+    v.Fix_Duplicate_Layer_Names();
+  }
+  (void)m;
+}
+
+void TRwwft::Build_Mesh(tag_WFT_MATERIAL_ID* mat) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (v.errorCount || !mat) return;
+  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, mat->name);
+  Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
+  tag_DXF_LAYER* layer = v.Find_Layer(0);
+  if (!layer) return;
+  char status[120];
+  my_sprintf(status, sizeof status, "Building Mesh: %s", layer->name);
+  Mesh_InMsg(v, status);
+  layer->origLD.colorNumber = 7;
+  for (int pass = 0; pass < 2 && !v.errorCount; ++pass) {
+    const bool lines = pass == 1;
+    if (!lines && !(mat->polygonEdgeBudget && mat->triangleBudget)) continue;
+    if (lines && !mat->lineEdgeBudget) continue;
+    std::vector<tag_WFT_FACE*> faces;
+    for (auto& f : lines ? mat->lineFaces : mat->polygonFaces)
+      if (!f->used && f->cornerCount && bool(f->line) == lines) {
+        f->used = 1;
+        faces.push_back(f.get());
+      }
+    Transfer_Chunk(layer, faces, lines);
+  }
+}
+
+void TRwwft::Transfer_Chunk(tag_DXF_LAYER* layer, const std::vector<tag_WFT_FACE*>& faces, bool lines) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  // Triangles (slots in file order, with their corners) or line edges.
+  struct Tri {
+    const tag_WFT_FACE* face;
+    int corner[3];
+    int pair;  // 1 first half of a quad, 2 second half
+  };
+  std::vector<Tri> tris;
+  std::vector<std::pair<int, int>> lineEdges;
+  int lo = INT_MAX, hi = -1;
+  for (const tag_WFT_FACE* f : faces) {
+    for (const tag_WFT_CORNER& c : f->corners) {
+      lo = std::min(lo, c.vertex);
+      hi = std::max(hi, c.vertex);
+    }
+    if (lines) {
+      int a = f->cornerCount == 2 ? 0 : 1;
+      lineEdges.emplace_back(f->corners[size_t(a)].vertex, f->corners[size_t(a + 1)].vertex);
+    } else if (f->cornerCount == 4) {
+      tris.push_back({f, {0, 1, 2}, 1});
+      tris.push_back({f, {0, 2, 3}, 2});
+    } else {
+      for (int k = 1; k + 1 < f->cornerCount; ++k) tris.push_back({f, {0, k, k + 1}, 0});
+    }
+  }
+  if (hi < 0 || (tris.empty() && lineEdges.empty())) return;
+  // Only the vertices the chunk uses, renumbered in file order.
+  std::vector<int> number(size_t(hi - lo + 1), -1);
+  for (const tag_WFT_FACE* f : faces)
+    for (const tag_WFT_CORNER& c : f->corners) number[size_t(c.vertex - lo)] = 0;
+  int used = 0;
+  for (int& n : number)
+    if (n == 0) n = used++;
+  if (used < 2) return;
+  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  if (!c) return;
+  c->layer = layer;
+  layer->used = 1;
+  layer->display = 1;
+  if (normalCount_ && !lines) c->hasNormals = 1;
+  // Edges shared between neighbouring triangles, one per vertex pair.
+  std::unordered_map<uint64_t, int> edgeOf;
+  std::vector<std::pair<int, int>> edges;
+  auto edgeIndex = [&](int a, int b) {
+    if (lines) {
+      edges.emplace_back(a, b);
+      return int(edges.size()) - 1;
+    }
+    uint64_t key = uint64_t(uint32_t(std::min(a, b))) << 32 | uint32_t(std::max(a, b));
+    auto it = edgeOf.find(key);
+    if (it != edgeOf.end()) return it->second;
+    edges.emplace_back(a, b);
+    edgeOf.emplace(key, int(edges.size()) - 1);
+    return int(edges.size()) - 1;
+  };
+  for (auto& e : lineEdges) edgeIndex(number[size_t(e.first - lo)], number[size_t(e.second - lo)]);
+  // Corners reversed into the model's order: slot k holds file corner 2 - k.
+  std::vector<std::array<int, 3>> slots(tris.size());
+  for (size_t t = 0; t < tris.size(); ++t)
+    for (int k = 0; k < 3; ++k)
+      slots[t][size_t(k)] = number[size_t(tris[t].face->corners[size_t(tris[t].corner[2 - k])].vertex - lo)];
+  std::vector<std::array<int, 3>> faceEdges(tris.size());
+  for (size_t t = 0; t < tris.size(); ++t)
+    for (int k = 0; k < 3; ++k) faceEdges[t][size_t(k)] = edgeIndex(slots[t][size_t(k)], slots[t][size_t((k + 1) % 3)]);
+  if (edges.size() > size_t(INT_MAX) || tris.size() > size_t(INT_MAX)) {
+    ++v.errorCount;
+    return;
+  }
+  c->vertexCount = used;
+  c->edgeCount = int(edges.size());
+  c->faceCount = int(tris.size());
+  v.Alloc_Vertexs(c);
+  if (!v.errorCount) v.Alloc_Edges(c);
+  if (!v.errorCount && c->faceCount) v.Alloc_Connects(c);
+  if (v.errorCount) return;
+  for (int i = lo; i <= hi; ++i) {
+    int n = number[size_t(i - lo)];
+    if (n < 0) continue;
+    tag_XYZ_ITEM* p = vertices_->GetItem(i);
+    tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, n);
+    if (!p || !vx) continue;
+    vx->x = p->x;
+    vx->y = -p->z;
+    vx->z = p->y;
+  }
+  for (size_t i = 0; i < edges.size(); ++i) {
+    tag_EDGE* e = v.Get_Edge(c->edges, int(i));
+    e->startVertex = edges[i].first;
+    e->endVertex = edges[i].second;
+  }
+  for (size_t t = 0; t < tris.size(); ++t) {
+    tag_CONNECT* f = v.Get_Connect(c->faces, int(t));
+    const Tri& tri = tris[t];
+    for (int k = 0; k < 3; ++k) {
+      f->verts[k] = slots[t][size_t(k)];
+      f->edges[k] = faceEdges[t][size_t(k)];
+      const tag_WFT_CORNER& corner = tri.face->corners[size_t(tri.corner[2 - k])];
+      if (tri.face->hasTexels && texelCount_) {
+        if (tag_UV_ITEM* uv = uvs_->GetItem(corner.texel)) {
+          f->uv[k][0] = uv->u;
+          f->uv[k][1] = uv->v;
+        }
+        f->uvFlag = 1;
+      }
+      if (c->hasNormals)
+        if (tag_VNORM_ITEM* n = normals_->GetItem(corner.normal)) {
+          f->normals[k][0] = n->x;
+          f->normals[k][1] = -n->z;
+          f->normals[k][2] = n->y;
+        }
+    }
+    if (tri.pair == 1) {
+      f->quadPart = 1;
+      f->quadMate = int(t) + 2;
+    } else if (tri.pair == 2) {
+      f->quadPart = 2;
+      f->quadMate = int(t);
+    }
+  }
+  m->runEdgeCount += c->edgeCount;
+  m->runFaceCount += c->faceCount;
+}
+
+// ---- writing -----------------------------------------------------------------------------------
+
+namespace {
+// Distinct values of a chunk in first-use order, and per face corner the
+// number of its entry.
+struct CornerList {
+  std::vector<std::array<float, 3>> values;
+  std::vector<int> cornerEntry;  // three per face
+};
+
+template <class Get>
+void BuildCornerList(TVexaBase& v, tag_DXF_DATA* c, Get get, CornerList* out) {
+  std::unordered_map<std::string, int> seen;
+  out->cornerEntry.assign(size_t(c->faceCount) * 3, 0);
+  for (int i = 0; i < c->faceCount; ++i) {
+    tag_CONNECT* f = v.Get_Connect(c->faces, i);
+    for (int k = 0; k < 3 && f; ++k) {
+      std::array<float, 3> value = get(f, k);
+      std::string key(reinterpret_cast<const char*>(value.data()), sizeof(float) * 3);
+      auto it = seen.find(key);
+      int entry;
+      if (it == seen.end()) {
+        entry = int(out->values.size());
+        out->values.push_back(value);
+        seen.emplace(std::move(key), entry);
+      } else {
+        entry = it->second;
+      }
+      out->cornerEntry[size_t(i) * 3 + size_t(k)] = entry;
+    }
+  }
+}
+
+bool HasTexels(TVexaBase& v, tag_DXF_DATA* c) {
+  for (int i = 0; i < c->faceCount; ++i)
+    if (tag_CONNECT* f = v.Get_Connect(c->faces, i); f && f->uvFlag) return true;
+  return false;
+}
+
+// The vertex of the second half of a quad that the first half lacks.
+int FourthCorner(const tag_CONNECT* first, const tag_CONNECT* second) {
+  for (int k = 0; k < 3; ++k)
+    if (second->verts[k] != first->verts[0] && second->verts[k] != first->verts[1] &&
+        second->verts[k] != first->verts[2])
+      return k;
+  return -1;
+}
+}  // namespace
+
+int64_t TRwwft::Write_WFT_Buffer(uint64_t stream, int indent) {
+  TVexaBase& v = *vexa_;
+  if (!Mesh_NoIndent(v))
+    for (int i = 0; i < indent; ++i) Mesh_Write(v, stream, "  ", 2);
+  my_strcat(v.lineBuffer, sizeof v.lineBuffer, v.lineEnd);
+  return Mesh_Write(v, stream, v.lineBuffer, std::strlen(v.lineBuffer));
+}
+
+int64_t TRwwft::Write_BlankLine(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  return Mesh_Write(v, stream, v.lineEnd, std::strlen(v.lineEnd));
+}
+
+void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  char drive[3], dir[256], base[256], ext[256], path[1100];
+  my_fnsplit(objPath, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
+  my_sprintf(path, sizeof path, "%s%s%s.mtl", drive, dir, base);
+  uint64_t stream = v.MyFile_OpenWrite(path);
+  if (!stream) return;
+  // The library goes straight to its file while the OBJ text waits in the buffer.
+  const int active = v.outFileBufferActive;
+  v.outFileBufferActive = 0;
+  my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# File produced by %s", v.producerName.c_str());
+  Write_WFT_Buffer(stream, 0);
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (!l->display) continue;
+    bool material = false, texels = false;
+    for (tag_DXF_DATA* c = first; c; c = c->next) {
+      if (c->layer != l) continue;
+      if (c->faces) {
+        material = true;
+        texels = texels || HasTexels(v, c);
+      } else if (Mesh_SaveLines(v) && c->edges) {
+        material = true;
+      }
+    }
+    if (!material) continue;
+    const tag_LAYERDATA& ld = l->origLD;
+    auto line = [&](int indent, const char* fmt, int n, const float* values) {
+      for (int i = 0; i < n; ++i) v.FormatOutFloat(num_[i], 40, v.attrOutFormatStr, values[i]);
+      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, fmt, num_[0], num_[1], num_[2]);
+      Write_WFT_Buffer(stream, indent);
+    };
+    Write_BlankLine(stream);
+    my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "newmtl %s", l->outName);
+    Write_WFT_Buffer(stream, 0);
+    float ns = ld.shininess * 127 + 1, d = 1 - ld.transparency1;
+    line(1, "Ns %s", 1, &ns);
+    line(1, "d %s", 1, &d);
+    my_strcpy(v.lineBuffer, sizeof v.lineBuffer, "illum 2");
+    Write_WFT_Buffer(stream, 1);
+    line(1, "Kd %s %s %s", 3, ld.diffuseRGB);
+    line(1, "Ka %s %s %s", 3, ld.ambientRGB);
+    line(1, "Ks %s %s %s", 3, ld.specularRGB);
+    if (Mesh_UV(v) && ld.textureName[0] && texels) {
+      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "map_Kd %s%s", ld.textureName, ld.textureExt);
+      Write_WFT_Buffer(stream, 1);
+    }
+  }
+  v.MyFileClose(stream);
+  v.outFileBufferActive = active;
+}
+
+void TRwwft::Write_Layers(uint64_t stream, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  int vertexOffset = 0, uvOffset = 0, normOffset = 0;
+  auto ok = [&] { return v.lastWriteResult >= 0 && v.errorCount == 0; };
+  auto blank = [&] { Write_BlankLine(stream); };
+  for (tag_DXF_LAYER* l = m->firstLayer; l && ok(); l = l->next) {
+    if (!l->display) continue;
+    std::vector<tag_DXF_DATA*> meshes, lines;
+    for (tag_DXF_DATA* c = first; c; c = c->next) {
+      if (c->layer != l) continue;
+      if (c->faces) meshes.push_back(c);
+      else if (Mesh_SaveLines(v) && c->edges) lines.push_back(c);
+    }
+    if (meshes.empty() && lines.empty()) continue;
+    std::vector<CornerList> uvLists(meshes.size()), normLists(meshes.size());
+    std::vector<bool> hasUv(meshes.size(), false), hasNorm(meshes.size(), false);
+    for (size_t i = 0; i < meshes.size(); ++i) {
+      tag_DXF_DATA* c = meshes[i];
+      if (Mesh_UV(v) && HasTexels(v, c)) {
+        hasUv[i] = true;
+        BuildCornerList(v, c, [](tag_CONNECT* f, int k) { return std::array<float, 3>{f->uv[k][0], f->uv[k][1], 0}; },
+                        &uvLists[i]);
+      }
+      if (Mesh_VertexNormals(v) && c->hasNormals) {
+        hasNorm[i] = true;
+        BuildCornerList(
+            v, c, [](tag_CONNECT* f, int k) { return std::array<float, 3>{f->normals[k][0], f->normals[k][1], f->normals[k][2]}; },
+            &normLists[i]);
+      }
+    }
+    // Vertices.
+    blank();
+    if (Mesh_ObjGroupName(v)) {
+      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "g %s", l->outName);
+      Write_WFT_Buffer(stream, 0);
+      blank();
+    }
+    int written = 0;
+    for (auto* list : {&meshes, &lines})
+      for (tag_DXF_DATA* c : *list)
+        for (int i = 0; i < c->vertexCount && ok(); ++i) {
+          tag_FVECTOR out = {};
+          if (tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, i)) v.Scale_FVector_By_OutFactor(&out, vx);
+          v.FormatOutFloat(num_[0], 40, v.vertOutFormatStr, out.x);
+          v.FormatOutFloat(num_[1], 40, v.vertOutFormatStr, Mesh_CompanionSave(v) ? out.y : out.z);
+          v.FormatOutFloat(num_[2], 40, v.vertOutFormatStr, Mesh_CompanionSave(v) ? out.z : -out.y);
+          my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "v %s %s %s", num_[0], num_[1], num_[2]);
+          Write_WFT_Buffer(stream, 0);
+          ++written;
+        }
+    if (written) {
+      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# %d vertices", written);
+      Write_WFT_Buffer(stream, 0);
+    }
+    // Texture coordinates and normals, once per distinct value of a chunk.
+    for (int kind = 0; kind < 2 && ok(); ++kind) {
+      int count = 0;
+      bool first = true;
+      for (size_t i = 0; i < meshes.size(); ++i) {
+        if (!(kind == 0 ? hasUv[i] : hasNorm[i])) continue;
+        if (first) blank();
+        first = false;
+        for (const auto& val : (kind == 0 ? uvLists[i] : normLists[i]).values) {
+          if (kind == 0) {
+            v.FormatOutFloat(num_[0], 40, v.uvOutFormatStr, val[0]);
+            v.FormatOutFloat(num_[1], 40, v.uvOutFormatStr, val[1]);
+            my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "vt %s %s", num_[0], num_[1]);
+          } else {
+            v.FormatOutFloat(num_[0], 40, v.normOutFormatStr, val[0]);
+            v.FormatOutFloat(num_[1], 40, v.normOutFormatStr, val[2]);
+            v.FormatOutFloat(num_[2], 40, v.normOutFormatStr, -val[1]);
+            my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "vn %s %s %s", num_[0], num_[1], num_[2]);
+          }
+          if (Write_WFT_Buffer(stream, 0) < 1) break;
+          ++count;
+        }
+      }
+      if (count) {
+        my_sprintf(v.lineBuffer, sizeof v.lineBuffer, kind == 0 ? "# %d texture vertices" : "# %d vertex normals",
+                   count);
+        Write_WFT_Buffer(stream, 0);
+      }
+    }
+    blank();
+    my_strcpy(v.lineBuffer, sizeof v.lineBuffer, "s off");
+    Write_WFT_Buffer(stream, 0);
+    blank();
+    my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "usemtl %s", l->outName);
+    Write_WFT_Buffer(stream, 0);
+    // Faces: corners in reverse slot order, numbers from 1 after the offsets.
+    if (!meshes.empty()) blank();
+    for (size_t i = 0; i < meshes.size() && ok(); ++i) {
+      tag_DXF_DATA* c = meshes[i];
+      for (int fi = 0; fi < c->faceCount && ok(); ++fi) {
+        tag_CONNECT* f = v.Get_Connect(c->faces, fi);
+        if (!f) continue;
+        if (Mesh_QuadFace(v) && f->quadPart == 2) continue;
+        struct Corner {
+          int face, slot;
+        } corners[4];
+        int n = 0;
+        if (Mesh_QuadFace(v) && f->quadPart == 1 && f->quadMate > 0) {
+          tag_CONNECT* g = v.Get_Connect(c->faces, f->quadMate - 1);
+          int k = g ? FourthCorner(f, g) : -1;
+          if (k >= 0) corners[n++] = {f->quadMate - 1, k};
+        }
+        for (int k = 2; k >= 0; --k) corners[n++] = {fi, k};
+        char* out = v.lineBuffer;
+        int len = my_sprintf(out, 8, "f") ? 1 : 0;
+        for (int j = 0; j < n; ++j) {
+          tag_CONNECT* h = v.Get_Connect(c->faces, corners[j].face);
+          int vert = h->verts[corners[j].slot] + vertexOffset + 1;
+          size_t at = size_t(corners[j].face) * 3 + size_t(corners[j].slot);
+          char piece[64];
+          if (hasUv[i] && hasNorm[i])
+            my_sprintf(piece, sizeof piece, " %d/%d/%d", vert, uvLists[i].cornerEntry[at] + uvOffset + 1,
+                       normLists[i].cornerEntry[at] + normOffset + 1);
+          else if (hasUv[i])
+            my_sprintf(piece, sizeof piece, " %d/%d", vert, uvLists[i].cornerEntry[at] + uvOffset + 1);
+          else if (hasNorm[i])
+            my_sprintf(piece, sizeof piece, " %d//%d", vert, normLists[i].cornerEntry[at] + normOffset + 1);
+          else
+            my_sprintf(piece, sizeof piece, " %d", vert);
+          size_t p = std::strlen(piece);
+          std::memcpy(out + len, piece, p + 1);
+          len += int(p);
+        }
+        Write_WFT_Buffer(stream, 0);
+      }
+      vertexOffset += c->vertexCount;
+      uvOffset += int(uvLists[i].values.size());
+      normOffset += int(normLists[i].values.size());
+    }
+    if (!lines.empty()) blank();
+    int lineFaces = 0;
+    for (tag_DXF_DATA* c : lines) {
+      for (int i = 0; i < c->edgeCount && ok(); ++i) {
+        tag_EDGE* e = v.Get_Edge(c->edges, i);
+        int a = e->startVertex + vertexOffset + 1, b = e->endVertex + vertexOffset + 1;
+        my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "f %d %d %d %d", a, a, b, b);
+        Write_WFT_Buffer(stream, 0);
+        ++lineFaces;
+      }
+      vertexOffset += c->vertexCount;
+    }
+    if (lineFaces && Mesh_UV(v) && !Mesh_QuadFace(v)) {
+      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# %d lines", lineFaces);
+      Write_WFT_Buffer(stream, 0);
+    }
+    v.CheckCancelAbort();
+  }
+}
+
+void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!path || !*path || !first) return;
+  v.errorCount = 0;
+  v.lastWriteResult = 0;
+  v.lineEnd = "\r\n";
+  uint64_t stream = v.MyFile_OpenWrite(path);
+  if (!stream) return;
+  Mesh_OutMsg(v, "Writing Wavefront File");
+  v.Start_outFileBuffer();
+  v.Set_vertOutFormatStr();
+  v.Set_normOutFormatStr();
+  v.Set_attrOutFormatStr();
+  Mesh_Set_uvOutFormatStr(v);
+  const int quadFace = Mesh_QuadFace(v);
+  if (quadFace) {
+    bool quads = false;
+    for (tag_DXF_DATA* c = m->firstDXF; c && !quads; c = c->next)
+      for (int i = 0; i < c->faceCount && !quads; ++i)
+        if (tag_CONNECT* f = v.Get_Connect(c->faces, i); f && f->quadPart == 1 && f->quadMate > 0) quads = true;
+    Mesh_QuadFace(v) = quads ? 1 : 0;
+  }
+  const int plain = Mesh_CompanionSave(v) ? 0 : 1;
+  v.Set_All_OutName_Layer(79, 1, 0, plain, plain);
+  my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# File produced by %s", v.producerName.c_str());
+  Write_WFT_Buffer(stream, 0);
+  if (Mesh_WriteMaterialFile(v)) {
+    char drive[3], dir[256], base[256], ext[256], mtl[1100];
+    my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
+    my_sprintf(mtl, sizeof mtl, "%s%s%s.mtl", drive, dir, base);
+    Write_MTL(path, first);
+    if (v.MyFileExists(mtl)) {
+      Write_BlankLine(stream);
+      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "mtllib %s.mtl", base);
+      Write_WFT_Buffer(stream, 0);
+    }
+  }
+  Write_Layers(stream, first);
+  if (v.lastWriteResult >= 0 && v.errorCount == 0 && !Mesh_CompanionSave(v))
+    my_strcpy(Mesh_SavedFileName(v), 260, path);
+  v.Flush_Stop_outFileBuffer(stream);
+  v.MyFileClose(stream);
+  Mesh_QuadFace(v) = quadFace;
+  Mesh_OutMsg(v, ".");
+}

@@ -3,6 +3,7 @@
 #include "io/iotypes.h"
 #include "layers/layertree.h"
 #include "textures/texture_types.h"
+#include "tools/convert.h"
 #include "xgl_fixture.h"
 
 namespace {
@@ -197,4 +198,19 @@ TEST_F(XglWriteTest, TexturesTravelInlineAndComeBack) {
   EXPECT_EQ(image->bitmap->GetScanLine(0)[5], 0xA0);
   tag_DXF_DATA* c = Chunks()[0];
   EXPECT_FLOAT_EQ(Face(c, 0)->uv[2][1], 0.75f);
+}
+
+TEST_F(XglWriteTest, ConversionsThroughTheDispatchKeepEveryFace) {
+  const std::string sample = std::string(VEXA_SOURCE_DIR) + "/src/resources/models/vexa_sample.obj";
+  const std::string xgl = (dir / "house.xgl").string(), zgl = (dir / "house.zgl").string();
+  std::string totals, error, expected;
+  ASSERT_EQ(Vexa_Convert(*core, sample.c_str(), "-", 0, &expected, &error), 0) << error;
+  ASSERT_EQ(Vexa_Convert(*core, sample.c_str(), xgl.c_str(), 34, &totals, &error), 0) << error;
+  ASSERT_EQ(Vexa_Convert(*core, xgl.c_str(), zgl.c_str(), kOutputTypeZgl, &totals, &error), 0) << error;
+  EXPECT_EQ(totals, expected);
+  ASSERT_EQ(Vexa_Convert(*core, zgl.c_str(), "-", 0, &totals, &error), 0) << error;
+  EXPECT_EQ(totals, expected);
+  bool ok = false;
+  Inflate(Slurp(zgl), &ok);
+  EXPECT_TRUE(ok);
 }

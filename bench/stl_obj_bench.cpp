@@ -1,0 +1,96 @@
+// Reading a one-million-facet binary STL and writing it as OBJ (with its MTL
+// library), the conversion users run most. The input is generated once.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/mesh/rwstl.h"
+#include "formats/mesh/rwwft.h"
+
+namespace {
+constexpr uint32_t kFacets = 1000000;
+
+std::string Folder() {
+  static std::string dir = (std::filesystem::temp_directory_path() / ("vexa_stl_bench_" + std::to_string(::getpid())))
+                               .string();
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// A strip of unit squares on a 1000-wide grid, two facets each.
+std::string MakeStl() {
+  std::string path = Folder() + "/in.stl";
+  if (std::filesystem::exists(path)) return path;
+  std::vector<uint8_t> bytes(84 + size_t(kFacets) * 50, 0);
+  std::memcpy(bytes.data(), "bench solid", 11);
+  std::memcpy(bytes.data() + 80, &kFacets, 4);
+  for (uint32_t t = 0; t < kFacets; ++t) {
+    float x = float((t / 2) % 1000), y = float((t / 2) / 1000), z = 0.25f * float(t % 7);
+    const float p[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
+    float rec[12] = {0, 0, 1};
+    for (int k = 0; k < 3; ++k) {
+      rec[3 + 3 * k] = x + p[t & 1][k][0];
+      rec[4 + 3 * k] = y + p[t & 1][k][1];
+      rec[5 + 3 * k] = z;
+    }
+    std::memcpy(bytes.data() + 84 + size_t(t) * 50, rec, 48);
+  }
+  FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  return path;
+}
+
+void Clear(TVexaBase& v) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  while (m->firstDXF) m->firstDXF = v.Free_One_DXF_Data(m->firstDXF, m->firstDXF);
+  v.Free_All_Layers();
+}
+
+void BM_ReadBinaryStl(benchmark::State& state) {
+  std::string in = MakeStl();
+  TVexaBase core;
+  core.quietMode = 1;
+  for (auto _ : state) {
+    rwstl->Read_STL_File(in.c_str());
+    state.PauseTiming();
+    Clear(core);
+    state.ResumeTiming();
+  }
+  core.Close_vexabase();
+}
+
+void BM_StlToObj(benchmark::State& state) {
+  std::string in = MakeStl();
+  std::string out = Folder() + "/out.obj";
+  TVexaBase core;
+  core.quietMode = 1;
+  for (auto _ : state) {
+    rwstl->Read_STL_File(in.c_str());
+    rwwft->Write_WFT_File(out.c_str(), core.currentModel->firstDXF);
+    state.PauseTiming();
+    Clear(core);
+    state.ResumeTiming();
+  }
+  state.counters["obj_MB"] = double(std::filesystem::file_size(out)) / 1e6;
+  core.Close_vexabase();
+}
+}  // namespace
+
+BENCHMARK(BM_ReadBinaryStl)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StlToObj)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(Folder(), ec);
+  return 0;
+}

@@ -1,0 +1,91 @@
+#include "formats/mesh/mesh_common.h"
+
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+
+namespace {
+// Export settings not yet kept by the core; values are the program's defaults.
+struct MeshSettings {
+  int oneObject = 0, noIndent = 0, saveLines = 1, savePointCloud = 1, uv = 1, vertexNormals = 0, quadFace = 1,
+      writeMaterialFile = 1, objGroupName = 0, companionSave = 0, stlCoordinateWarning = 0, stlObjectsWarning = 1,
+      uvOutPrecision = 4;
+};
+MeshSettings settings;
+}  // namespace
+
+int& Mesh_OneObject(TVexaBase&) { return settings.oneObject; }
+int& Mesh_NoIndent(TVexaBase&) { return settings.noIndent; }
+int& Mesh_SaveLines(TVexaBase&) { return settings.saveLines; }
+int& Mesh_SavePointCloud(TVexaBase&) { return settings.savePointCloud; }
+int& Mesh_UV(TVexaBase&) { return settings.uv; }
+int& Mesh_VertexNormals(TVexaBase&) { return settings.vertexNormals; }
+int& Mesh_QuadFace(TVexaBase&) { return settings.quadFace; }
+int& Mesh_WriteMaterialFile(TVexaBase&) { return settings.writeMaterialFile; }
+int& Mesh_ObjGroupName(TVexaBase&) { return settings.objGroupName; }
+int& Mesh_CompanionSave(TVexaBase&) { return settings.companionSave; }
+int& Mesh_StlCoordinateWarning(TVexaBase&) { return settings.stlCoordinateWarning; }
+int& Mesh_StlObjectsWarning(TVexaBase&) { return settings.stlObjectsWarning; }
+int& Mesh_UvOutPrecision(TVexaBase&) { return settings.uvOutPrecision; }
+char* Mesh_SavedFileName(TVexaBase& v) { return v.currentModel->saveName; }
+
+void Mesh_InMsg(TVexaBase& v, const char* text) { v.SetStatusbarText(text); }
+
+void Mesh_OutMsg(TVexaBase& v, const char* text) {
+  // Writers never carry the multi-open prefix.
+  int multi = v.multiOpenActive;
+  v.multiOpenActive = 0;
+  v.SetStatusbarText(text);
+  v.multiOpenActive = multi;
+}
+
+void Mesh_Progress(TVexaBase& v, uint64_t, tag_INMEM_BUFFER*) { v.CheckCancelAbort(); }
+
+void Mesh_Warning(TVexaBase& v, const char* text, const char* title, int* flag) {
+  if (v.quietMode || !flag) return;
+  v.msgStyle = 0;
+  v.msgNoDisplayAgain = 0;
+  v.aka_MessageBox(text, title, 0);
+  *flag = v.msgNoDisplayAgain ? 0 : 1;
+}
+
+void Mesh_Set_uvOutFormatStr(TVexaBase& v) {
+  int d = Mesh_UvOutPrecision(v);
+  if (d < 0) d = -d;
+  if (d > 15) d = 15;
+  if (d < 2) d = 2;
+  Mesh_UvOutPrecision(v) = d;
+  char text[40] = {};
+  std::memcpy(text, v.dropZerosOut ? "#.###############" : "0.0##############", size_t(d + 2));
+  my_strcat(text, sizeof text, ";;0");
+  my_strcpy(v.uvOutFormatStr, sizeof v.uvOutFormatStr, text);
+}
+
+int64_t Mesh_Write(TVexaBase& v, uint64_t handle, const char* text, int64_t length) {
+  v.lastWriteResult = v.MyFileWrite(handle, text, length);
+  return v.lastWriteResult;
+}
+
+void Mesh_Tokens::Split(const char* line, const char* delimiters) {
+  count = 0;
+  if (!line) return;
+  const char* p = line;
+  while (*p && count < kMax) {
+    while (*p && std::strchr(delimiters, *p)) ++p;
+    if (!*p) break;
+    int n = 0;
+    while (*p && !std::strchr(delimiters, *p)) {
+      if (n < 255) text[count][n++] = *p;
+      ++p;
+    }
+    text[count][n] = 0;
+    ++count;
+  }
+}
+
+bool Mesh_Tokens::Is(int i, const char* word) const {
+  const char* t = Get(i);
+  return t && my_stricmp(t, word) == 0;
+}

@@ -1,0 +1,53 @@
+// Helpers shared by the mesh exchange formats: the export settings they read,
+// status and progress reporting, and a small token splitter over one line.
+#pragma once
+
+#include <cstdint>
+
+class TVexaBase;
+struct tag_INMEM_BUFFER;
+struct tag_DXF_DATA;
+struct tag_DXF_LAYER;
+
+// Export settings read by the writers of this folder. Each returns the
+// setting itself so that callers (and tests) may also change it.
+int& Mesh_OneObject(TVexaBase& v);
+int& Mesh_NoIndent(TVexaBase& v);
+int& Mesh_SaveLines(TVexaBase& v);
+int& Mesh_SavePointCloud(TVexaBase& v);
+int& Mesh_UV(TVexaBase& v);
+int& Mesh_VertexNormals(TVexaBase& v);
+int& Mesh_QuadFace(TVexaBase& v);
+int& Mesh_WriteMaterialFile(TVexaBase& v);
+int& Mesh_ObjGroupName(TVexaBase& v);
+int& Mesh_CompanionSave(TVexaBase& v);
+int& Mesh_StlCoordinateWarning(TVexaBase& v);
+int& Mesh_StlObjectsWarning(TVexaBase& v);
+int& Mesh_UvOutPrecision(TVexaBase& v);
+// The path last written from the current work area.
+char* Mesh_SavedFileName(TVexaBase& v);
+
+void Mesh_InMsg(TVexaBase& v, const char* text);
+void Mesh_OutMsg(TVexaBase& v, const char* text);
+// One progress report; a cancel shows in errorCount.
+void Mesh_Progress(TVexaBase& v, uint64_t handle, tag_INMEM_BUFFER* buffer);
+// The "Do NOT display this message again" warning of a writer: shows it (not
+// in quiet mode) and clears *flag when the user ticks the box.
+void Mesh_Warning(TVexaBase& v, const char* text, const char* title, int* flag);
+
+// Pattern for texture coordinates, rebuilt from the UV precision.
+void Mesh_Set_uvOutFormatStr(TVexaBase& v);
+
+// Writes text through the shared output buffer; keeps lastWriteResult.
+int64_t Mesh_Write(TVexaBase& v, uint64_t handle, const char* text, int64_t length);
+
+// The tokens of a line split at any of the delimiters, without touching the
+// line. Holds at most kMax tokens of up to 255 characters each.
+struct Mesh_Tokens {
+  static constexpr int kMax = 16;
+  int count = 0;
+  char text[kMax][256];
+  void Split(const char* line, const char* delimiters);
+  const char* Get(int i) const { return i >= 0 && i < count ? text[i] : nullptr; }
+  bool Is(int i, const char* word) const;  // case-insensitive
+};

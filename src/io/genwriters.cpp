@@ -1,0 +1,721 @@
+// The generic vertex, face, quad and line writers: one chunk's elements in
+// the syntax of the export kind in force, so each format writer only adds
+// its own headers and closing text around them.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+
+namespace {
+bool In(int value, std::initializer_list<int> set) {
+  for (int v : set)
+    if (v == value) return true;
+  return false;
+}
+
+// Truncation toward zero that stays defined for any double.
+int32_t Trunc_Int32(double v) {
+  if (std::isnan(v)) return 0;
+  if (v <= -2147483648.0) return INT32_MIN;
+  if (v >= 2147483647.0) return INT32_MAX;
+  return int32_t(v);
+}
+
+void Put_LE16(uint8_t* p, int v) {
+  p[0] = uint8_t(v & 0xFF);
+  p[1] = uint8_t((v >> 8) & 0xFF);
+}
+void Put_LE32(uint8_t* p, int32_t v) {
+  uint32_t u = uint32_t(v);
+  for (int k = 0; k < 4; ++k) p[k] = uint8_t((u >> (8 * k)) & 0xFF);
+}
+void Put_BE16(uint8_t* p, int v) {
+  p[0] = uint8_t((v >> 8) & 0xFF);
+  p[1] = uint8_t(v & 0xFF);
+}
+void Put_LE_Float(uint8_t* p, float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, 4);
+  for (int k = 0; k < 4; ++k) p[k] = uint8_t((u >> (8 * k)) & 0xFF);
+}
+
+constexpr int kOutputTypeLightWave1 = 4;
+}  // namespace
+
+// ---- text lines ---------------------------------------------------------------------------------
+
+int64_t TVexaBase::Write_Text_Buffer(uint64_t stream, int indent, int newline, int alwaysIndent) {
+  int64_t result = 0;
+  if (indent > 0 && (alwaysIndent || !noIndent)) {
+    for (int i = 0; i < indent && i < 200; ++i) {
+      result = MyFileWrite(stream, "  ", 2);
+      lastWriteResult = result;
+      if (result < 0) break;
+    }
+  }
+  if (result >= 0) {
+    size_t n = std::strlen(lineBuffer);
+    if (n) result = lastWriteResult = MyFileWrite(stream, lineBuffer, int64_t(n));
+  }
+  if (result >= 0 && newline) {
+    const char* end = lineEnd ? lineEnd : "\r\n";
+    result = lastWriteResult = MyFileWrite(stream, end, int64_t(std::strlen(end)));
+  }
+  if (result < 0) ++errorCount;
+  return result;
+}
+
+// Every text format writes its lines the same way until its own object
+// brings a writer of its own.
+int64_t TVexaBase::aka_Write_WFT_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 0); }
+int64_t TVexaBase::aka_Write_VRML_Buffer(uint64_t stream, int indent, int newline) {
+  return Write_Text_Buffer(stream, indent, newline, 0);
+}
+int64_t TVexaBase::aka_Write_X3D_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 0); }
+int64_t TVexaBase::aka_Write_Open_Inventor_Buffer(uint64_t stream, int indent) {
+  return Write_Text_Buffer(stream, indent, 1, 0);
+}
+int64_t TVexaBase::aka_Write_POV_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 1); }
+int64_t TVexaBase::aka_Write_RWX_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 0); }
+
+// DXF groups: a code line and a value line.
+void TVexaBase::aka_Write_DXF_String(uint64_t stream, int code, const char* text) {
+  const char* end = lineEnd ? lineEnd : "\r\n";
+  char line[600];
+  my_sprintf(line, sizeof line, "% 3d%s", code, end);
+  if (MyFileWrite(stream, line, int64_t(std::strlen(line))) < 0) ++errorCount;
+  my_sprintf(line, sizeof line, "%s%s", text ? text : "", end);
+  if (MyFileWrite(stream, line, int64_t(std::strlen(line))) < 0) ++errorCount;
+}
+
+void TVexaBase::aka_Write_DXF_Name(uint64_t stream, int code, const char* name) {
+  const char* n = name ? name : "";
+  size_t len = std::strlen(n);
+  aka_Write_DXF_String(stream, code, len > 79 ? n + (len - 79) : n);
+}
+
+void TVexaBase::aka_Write_DXF_Int(uint64_t stream, int code, int value) {
+  const char* end = lineEnd ? lineEnd : "\r\n";
+  char line[100];
+  my_sprintf(line, sizeof line, "%3d%s%6d%s", code, end, value, end);
+  if (MyFileWrite(stream, line, int64_t(std::strlen(line))) < 0) ++errorCount;
+}
+
+void TVexaBase::aka_Write_DXF_Float(uint64_t stream, int code, double value) {
+  const char* end = lineEnd ? lineEnd : "\r\n";
+  double m = std::fabs(value);
+  int decimals = (m > 0 && m < 1e-6) || code == 210 || code == 220 || code == 230 ? 16 : vertOutPrecision;
+  char line[400];
+  my_sprintf(line, sizeof line, "%3d%s%.*f%s", code, end, decimals, value, end);
+  if (MyFileWrite(stream, line, int64_t(std::strlen(line))) < 0) ++errorCount;
+}
+
+void TVexaBase::aka_Write_3DS_Float3(uint64_t stream, float x, float y, float z) {
+  uint8_t b[12];
+  Put_LE_Float(b, x);
+  Put_LE_Float(b + 4, y);
+  Put_LE_Float(b + 8, z);
+  if ((lastWriteResult = MyFileWrite(stream, b, 12)) < 0) ++errorCount;
+}
+
+// ---- the chunk walk shared by the writers -------------------------------------------------------
+
+namespace {
+// The layer's own chain when the given list is the model's and the chains
+// are current; otherwise the given list, taking the layer's chunks.
+template <class F>
+void Walk_Layer_Chunks(tag_OBJECT_DATA* m, tag_DXF_DATA* list, tag_DXF_LAYER* layer, F f) {
+  if (list && list == m->firstDXF && m->layerChainHead == m->firstDXF && layer->firstDXF) {
+    for (tag_DXF_DATA* c = layer->firstDXF; c; c = c->nextInLayer)
+      if (!f(c)) return;
+    return;
+  }
+  for (tag_DXF_DATA* c = list; c; c = c->next)
+    if (c->layer == layer && !f(c)) return;
+}
+
+bool Is_Closed_Outline(const tag_DXF_DATA* c) { return c->ghostOutline != 0; }
+}  // namespace
+
+// ---- vertices ---------------------------------------------------------------------------------------
+
+void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel, int multiMaterial) {
+  if (!chunk || !chunk->vertexs) return;
+  const int kind = exportFileKind;
+  int label = firstLabel;
+  char* tx = outNumberText[0];
+  char* ty = outNumberText[1];
+  char* tz = outNumberText[2];
+  auto text3 = [&](double a, double b, double c) {
+    FormatOutFloat(tx, 40, vertOutFormatStr, a);
+    FormatOutFloat(ty, 40, vertOutFormatStr, b);
+    FormatOutFloat(tz, 40, vertOutFormatStr, c);
+  };
+  auto direct = [&](const char* text) {
+    int64_t r = lastWriteResult = MyFileWrite(stream, text, int64_t(std::strlen(text)));
+    if (r < 0) ++errorCount;
+    return r;
+  };
+
+  tag_FVECTOR* next = Get_Vertex(chunk->vertexs, 0);
+  for (int i = 0; i < chunk->vertexCount && next && errorCount == 0; ++i) {
+    tag_FVECTOR v = *next;
+    if (multiMaterial && kind == 20 && v.mark == 0) v.mark = -1;  // no texture coordinate
+    tag_FVECTOR s = v;
+    Scale_FVector_By_OutFactor(&s, &v);
+    next = i + 1 < chunk->vertexCount ? Get_Vertex(chunk->vertexs, i + 1) : nullptr;
+
+    switch (kind) {
+      case 1:
+        chunkLVector[0] = Double_To_Imagine_Int32(s.x);
+        chunkLVector[1] = Double_To_Imagine_Int32(s.y);
+        chunkLVector[2] = Double_To_Imagine_Int32(s.z);
+        WriteChunk_LVector(stream);
+        break;
+      case 2:
+      case 46:
+        chunkFloat[0] = my_double_to_float(s.x);
+        chunkFloat[1] = my_double_to_float(s.z);
+        chunkFloat[2] = my_double_to_float(s.y);
+        WriteChunk_Float3(stream);
+        break;
+      case 3:
+        my_sprintf(lineBuffer, sizeof lineBuffer, "%.*f %.*f %.*f\n", 4, s.x, 4, s.z, 4, s.y);
+        if (direct(lineBuffer) < 0 || errorCount) return;
+        break;
+      case 4:
+        chunkLong[0] = Trunc_Int32(s.x);
+        chunkLong[1] = Trunc_Int32(s.y);
+        chunkLong[2] = Trunc_Int32(s.z);
+        WriteChunk_Long3(stream);
+        break;
+      case 5:
+        if (ascii3ds) {
+          my_sprintf(lineBuffer, sizeof lineBuffer, "Vertex %d:  X: %.6f Y: %.6f Z: %.6f\r\n", label++, s.x, s.y,
+                     s.z);
+          direct(lineBuffer);
+        } else {
+          aka_Write_3DS_Float3(stream, my_double_to_float(s.x), my_double_to_float(s.y), my_double_to_float(s.z));
+        }
+        break;
+      case 6: {
+        double y = s.y, z = s.z;
+        if (avatarOut && forAW) {
+          y = s.z;
+          z = -s.y;
+        }
+        if (binaryTrueSpace) {
+          uint8_t b[12];
+          Put_LE_Float(b, my_double_to_float(s.x));
+          Put_LE_Float(b + 4, my_double_to_float(y));
+          Put_LE_Float(b + 8, my_double_to_float(z));
+          if ((lastWriteResult = MyFileWrite(stream, b, 12)) < 0) ++errorCount;
+        } else {
+          my_sprintf(lineBuffer, sizeof lineBuffer, "\n%.6f %.6f %.6f", s.x, y, z);
+          direct(lineBuffer);
+        }
+        break;
+      }
+      case 7:
+        text3(s.x, s.z, viewpointWriting ? s.y : -s.y);
+        my_sprintf(lineBuffer, sizeof lineBuffer, "v %s %s %s", tx, ty, tz);
+        aka_Write_WFT_Buffer(stream, 0);
+        break;
+      case 15:
+        text3(s.x, s.z, -s.y);
+        my_sprintf(lineBuffer, sizeof lineBuffer, "%s %s %s,", tx, ty, tz);
+        aka_Write_VRML_Buffer(stream, textIndent, 1);
+        break;
+      case 16:
+        text3(s.x, s.z, s.y);
+        my_sprintf(lineBuffer, sizeof lineBuffer, "<%s, %s, %s>,", tx, ty, tz);
+        aka_Write_POV_Buffer(stream, 2);
+        break;
+      case 20: {
+        text3(s.x, s.z, -s.y);
+        my_sprintf(lineBuffer, sizeof lineBuffer, "Vertex %s %s %s", tx, ty, tz);
+        if (rwxPrelightPending) {
+          rwxPrelightPending = 0;
+          char pre[200];
+          my_sprintf(pre, sizeof pre, " %s %s %s %s", noRwxSpecialChar ? "prelight" : "#! prelight", rwxPrelightText[0],
+                     rwxPrelightText[1], rwxPrelightText[2]);
+          my_strcat(lineBuffer, sizeof lineBuffer, pre);
+        }
+        if (rwxVertexLabel) {
+          char tag[20];
+          my_sprintf(tag, sizeof tag, " #%d", ++rwxVertexLabelCount);
+          my_strcat(lineBuffer, sizeof lineBuffer, tag);
+        }
+        aka_Write_RWX_Buffer(stream, textIndent);
+        break;
+      }
+      case 34:
+        text3(s.x, s.z, -s.y);
+        my_sprintf(lineBuffer, sizeof lineBuffer, "%s %s %s,", tx, ty, tz);
+        aka_Write_X3D_Buffer(stream, textIndent);
+        break;
+      case 37:
+        text3(s.x, s.z, -s.y);
+        my_sprintf(lineBuffer, sizeof lineBuffer, "%s %s %s,", tx, ty, tz);
+        aka_Write_Open_Inventor_Buffer(stream, textIndent);
+        break;
+      default: return;  // DXF and the rest carry coordinates in their entities
+    }
+  }
+}
+
+void TVexaBase::WriteAllPoints(uint64_t stream, tag_DXF_DATA* firstChunk) {
+  tag_OBJECT_DATA* m = currentModel;
+  const int kind = exportFileKind;
+  for (int pass = 0; pass < 2 && errorCount == 0; ++pass) {
+    if (pass == 1 && !saveLines) break;
+    for (tag_DXF_LAYER* l = m->firstLayer; l && errorCount == 0; l = l->next) {
+      if (!l->display) continue;
+      Walk_Layer_Chunks(m, firstChunk, l, [&](tag_DXF_DATA* c) {
+        bool take = pass == 0 ? c->faceCount > 0 && c->faces
+                              : c->vertexCount > 0 && c->edgeCount > 0 && c->faceCount == 0 &&
+                                    !(Is_Closed_Outline(c) && In(kind, {2, 46, 3}));
+        if (take) WritePoints(stream, c, 0, 0);
+        return errorCount == 0;
+      });
+      CheckCancelAbort();
+    }
+  }
+}
+
+// ---- faces --------------------------------------------------------------------------------------------
+
+namespace {
+// One corner of a DXF entity: groups 1x/2x/3x with the scaled vertex.
+void Dxf_Corner(TVexaBase& v, uint64_t stream, int slot, const tag_FVECTOR* p) {
+  if (!p) return;  // a missing vertex writes no groups
+  tag_FVECTOR s = *p;
+  v.Scale_FVector_By_OutFactor(&s, p);
+  v.aka_Write_DXF_Float(stream, 10 + slot, s.x);
+  v.aka_Write_DXF_Float(stream, 20 + slot, s.y);
+  v.aka_Write_DXF_Float(stream, 30 + slot, s.z);
+}
+
+// A LightWave polygon index: two bytes below 0xFF00, else four with the top byte set.
+void Lw_Index(TVexaBase& v, uint64_t stream, int index) {
+  if (index >= 0 && index < 0xFF00) {
+    v.chunkUWord = uint16_t(index);
+    v.WriteChunk_UWord(stream);
+  } else {
+    v.chunkULong = uint32_t(index) + 0xFF000000u;
+    v.WriteChunk_ULong(stream);
+  }
+}
+}  // namespace
+
+int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYER* layer, int base,
+                          int multiMaterial) {
+  if (!layer) return base;
+  tag_OBJECT_DATA* m = currentModel;
+  const int kind = exportFileKind;
+  const tag_LAYERDATA& ld = layer->origLD;
+  char tagText[20] = {};
+  if (kind == 20 && !m->demActive && ld.polygonTag > 0) my_sprintf(tagText, sizeof tagText, " Tag %d", ld.polygonTag);
+  if (kind == 6) objTexelBase = 0;
+  int faceLabel = 0, objFaces = 0;
+  bool stop = false;
+
+  auto direct = [&](const void* data, int64_t n) {
+    int64_t r = lastWriteResult = MyFileWrite(stream, data, n);
+    if (r < 0) ++errorCount;
+    return r >= 0;
+  };
+  auto dxfHead = [&]() {
+    aka_Write_DXF_String(stream, 0, "3DFACE");
+    aka_Write_DXF_Name(stream, 8, layer->outName);
+    if (dxfColorOut) aka_Write_DXF_Int(stream, 62, ld.colorNumber);
+  };
+  auto lwPolygon = [&](int count, const int* idx) {
+    if (outputType == kOutputTypeLightWave1) {
+      uint8_t b[12];
+      Put_BE16(b, count);
+      for (int k = 0; k < count; ++k) Put_BE16(b + 2 + 2 * k, idx[k]);
+      Put_BE16(b + 2 + 2 * count, layer->lwSurfaceNumber);
+      direct(b, 4 + 2 * count);
+    } else {
+      chunkUWord = uint16_t(count);
+      WriteChunk_UWord(stream);
+      for (int k = 0; k < count; ++k) Lw_Index(*this, stream, idx[k]);
+    }
+  };
+
+  Walk_Layer_Chunks(m, chunkList, layer, [&](tag_DXF_DATA* c) {
+    if (c->text && kind == 0 && textAsText) return true;
+    const int chunkBase = base;
+    const bool quadPath = quadFace && c->quadCount > 0 && In(kind, {0, 2, 46, 3, 7, 19, 20});
+    if (!c->faces || c->faceCount <= 0) return true;
+
+    for (int f = 0; f < c->faceCount && errorCount == 0; ++f) {
+      tag_CONNECT* face = Get_Connect(c->faces, f);
+      if (!face) break;
+      int a = face->verts[0], b = face->verts[1], cc = face->verts[2], d = cc;
+      bool quad = false;
+      if (quadPath) {
+        if (face->quadPart != 1) continue;  // second halves come with their first
+        if (face->quadMate >= 1 && face->quadMate <= c->faceCount) {
+          if (tag_CONNECT* mate = Get_Connect(c->faces, face->quadMate - 1)) {
+            d = mate->verts[1];
+            quad = true;
+          }
+        }
+      }
+      tag_FVECTOR* va = Get_Vertex(c->vertexs, a);
+      tag_FVECTOR* vb = Get_Vertex(c->vertexs, b);
+      tag_FVECTOR* vc = Get_Vertex(c->vertexs, cc);
+      tag_FVECTOR* vd = quad ? Get_Vertex(c->vertexs, d) : nullptr;
+      // An index outside the chunk's vertices is never written.
+      auto valid = [&](int i) { return i >= 0 && i < c->vertexCount; };
+      if (!valid(a) || !valid(b) || !valid(cc) || (quad && !valid(d))) continue;
+      if (kind != 0) {
+        a += base;
+        b += base;
+        cc += base;
+        d += base;
+      }
+      const bool triangle = !quad || cc == d;
+
+      switch (kind) {
+        case 0: {
+          dxfHead();
+          const tag_FVECTOR* corner[4];
+          if (quad) {
+            if (lightscapeFaces) {
+              corner[0] = vd, corner[1] = vc, corner[2] = vb, corner[3] = va;
+            } else {
+              corner[0] = va, corner[1] = vb, corner[2] = vc, corner[3] = vd;
+            }
+          } else if (lightscapeFaces) {
+            corner[0] = vc, corner[1] = vb, corner[2] = va, corner[3] = va;
+          } else {
+            corner[0] = va, corner[1] = vb, corner[2] = vc, corner[3] = vc;
+          }
+          for (int k = 0; k < 4 && errorCount == 0; ++k) Dxf_Corner(*this, stream, k, corner[k]);
+          if (errorCount) stop = true;
+          break;
+        }
+        case 2:
+        case 46: {
+          int idx[4] = {a, b, cc, d};
+          lwPolygon(triangle ? 3 : 4, idx);
+          if (errorCount) stop = true;
+          break;
+        }
+        case 3:
+          if (triangle)
+            my_sprintf(lineBuffer, sizeof lineBuffer, "3 %d %d %d %d\n", a, b, cc, ld.vsColor);
+          else
+            my_sprintf(lineBuffer, sizeof lineBuffer, "4 %d %d %d %d %d\n", a, b, cc, d, ld.vsColor);
+          if (!direct(lineBuffer, int64_t(std::strlen(lineBuffer))) || errorCount) stop = true;
+          break;
+        case 4: {
+          uint8_t rec[16];
+          auto be32 = [&](uint8_t* p, int32_t v) {
+            uint32_t u = uint32_t(v);
+            for (int k = 0; k < 4; ++k) p[k] = uint8_t((u >> (24 - 8 * k)) & 0xFF);
+          };
+          be32(rec, a);
+          be32(rec + 4, b);
+          be32(rec + 8, cc);
+          if (c->faceRGB) {
+            std::memcpy(rec + 12, c->faceRGB + 3 * f, 3);
+          } else if (c->pen > 0 && c->pen < 256) {
+            std::memcpy(rec + 12, colorMap[c->pen], 3);
+          } else {
+            for (int k = 0; k < 3; ++k) rec[12 + k] = uint8_t(my_change_float_to_256_int(ld.diffuseRGB[k]));
+          }
+          rec[15] = uint8_t((ld.smooth ? 128 : 0) | ld.scTexture);
+          direct(rec, 16);
+          break;
+        }
+        case 5:
+          if (ascii3ds) {
+            my_sprintf(lineBuffer, sizeof lineBuffer, "Face %d:  A: %d B: %d C: %d AB:1 BC:1 CA:1\r\n", faceLabel++,
+                       cc, b, a);
+            if (!direct(lineBuffer, int64_t(std::strlen(lineBuffer))) || errorCount) stop = true;
+          } else {
+            uint8_t rec[8];
+            Put_LE16(rec, cc);
+            Put_LE16(rec + 2, b);
+            Put_LE16(rec + 4, a);
+            Put_LE16(rec + 6, 7);
+            if (!direct(rec, 8)) stop = true;
+          }
+          break;
+        case 6: {
+          int material = multiMaterial ? face->surface : 0;
+          if (material < 0) material = 0;
+          if (binaryTrueSpace) {
+            uint8_t rec[29] = {};
+            Put_LE16(rec + 1, 3);
+            Put_LE16(rec + 3, material);
+            int32_t v6[6] = {a, a, b, b, cc, cc};
+            for (int k = 0; k < 6; ++k) Put_LE32(rec + 5 + 4 * k, v6[k]);
+            direct(rec, 29);
+          } else {
+            my_sprintf(lineBuffer, sizeof lineBuffer, "\nFace verts 3 flags 0 mat %d\n<%d,%d> <%d,%d> <%d,%d>",
+                       material, a, a, b, b, cc, cc);
+            direct(lineBuffer, int64_t(std::strlen(lineBuffer)));
+          }
+          break;
+        }
+        case 7:
+          if (triangle)
+            my_sprintf(lineBuffer, sizeof lineBuffer, "f %d %d %d", cc + 1, b + 1, a + 1);
+          else
+            my_sprintf(lineBuffer, sizeof lineBuffer, "f %d %d %d %d", d + 1, cc + 1, b + 1, a + 1);
+          aka_Write_WFT_Buffer(stream, 0);
+          ++objFaces;
+          break;
+        case 15:
+        case 34:
+        case 37:
+          my_sprintf(lineBuffer, sizeof lineBuffer, "%d, %d, %d, -1,", cc, b, a);
+          if (kind == 15)
+            aka_Write_VRML_Buffer(stream, textIndent, 1);
+          else if (kind == 34)
+            aka_Write_X3D_Buffer(stream, textIndent);
+          else
+            aka_Write_Open_Inventor_Buffer(stream, textIndent);
+          break;
+        case 16:
+          my_sprintf(lineBuffer, sizeof lineBuffer, "<%d, %d, %d>,", a, b, cc);
+          aka_Write_POV_Buffer(stream, 2);
+          break;
+        case 19:
+          Write_LP_Entity(stream, va, vb, vc, quad ? vd : nullptr, layer);
+          break;
+        case 20: {
+          int o = rwxVertexBase + 1;
+          if (triangle)
+            my_sprintf(lineBuffer, sizeof lineBuffer, "Triangle %d %d %d%s", cc + o, b + o, a + o, tagText);
+          else
+            my_sprintf(lineBuffer, sizeof lineBuffer, "Quad %d %d %d %d%s", d + o, cc + o, b + o, a + o, tagText);
+          aka_Write_RWX_Buffer(stream, textIndent);
+          break;
+        }
+        default: return false;
+      }
+      if (stop) {
+        base = chunkBase;
+        return false;
+      }
+    }
+    base += c->vertexCount;
+    return errorCount == 0;
+  });
+
+  if (kind == 7 && objFaces > 0 && !m->demActive && !stop) {
+    my_sprintf(lineBuffer, sizeof lineBuffer, "# %d faces", objFaces);
+    aka_Write_WFT_Buffer(stream, 0);
+  }
+  return base;
+}
+
+int TVexaBase::WriteAllFaces(uint64_t stream, tag_DXF_DATA* firstChunk, int base) {
+  for (tag_DXF_LAYER* l = currentModel->firstLayer; l && errorCount == 0; l = l->next) {
+    if (l->display) base = WriteFaces(stream, firstChunk, l, base, 0);
+    CheckCancelAbort();
+  }
+  return base;
+}
+
+// ---- lines ----------------------------------------------------------------------------------------------
+
+int TVexaBase::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYER* layer, int base) {
+  if (!saveLines || !layer) return base;
+  tag_OBJECT_DATA* m = currentModel;
+  const int kind = exportFileKind;
+  const tag_LAYERDATA& ld = layer->origLD;
+  int lineTotal = 0;
+  bool stop = false;
+  Walk_Layer_Chunks(m, chunkList, layer, [&](tag_DXF_DATA* c) {
+    if (c->vertexCount <= 0 || c->edgeCount <= 0 || c->faceCount > 0 || !c->edges) return true;
+    if (Is_Closed_Outline(c) && In(kind, {2, 46, 3})) return true;
+    for (int e = 0; e < c->edgeCount && errorCount == 0; ++e) {
+      tag_EDGE* edge = Get_Edge(c->edges, e);
+      if (!edge) break;
+      int a = edge->startVertex, b = edge->endVertex;
+      if (kind != 0) {
+        a += base;
+        b += base;
+      }
+      switch (kind) {
+        case 0: {
+          aka_Write_DXF_String(stream, 0, "LINE");
+          aka_Write_DXF_Name(stream, 8, layer->outName);
+          if (dxfColorOut) aka_Write_DXF_Int(stream, 62, ld.colorNumber);
+          if (tag_FVECTOR* p = edge->startVertex >= 0 && edge->startVertex < c->vertexCount
+                                   ? Get_Vertex(c->vertexs, edge->startVertex)
+                                   : nullptr)
+            Dxf_Corner(*this, stream, 0, p);
+          if (errorCount) break;
+          if (tag_FVECTOR* p = edge->endVertex >= 0 && edge->endVertex < c->vertexCount
+                                   ? Get_Vertex(c->vertexs, edge->endVertex)
+                                   : nullptr)
+            Dxf_Corner(*this, stream, 1, p);
+          break;
+        }
+        case 2:
+        case 46:
+          chunkUWord = 2;
+          WriteChunk_UWord(stream);
+          if (outputType == kOutputTypeLightWave1) {
+            chunkEdge[0] = uint16_t(a);
+            chunkEdge[1] = uint16_t(b);
+            WriteChunk_Edge(stream);
+            chunkUWord = uint16_t(layer->lwSurfaceNumber);
+            WriteChunk_UWord(stream);
+          } else {
+            Lw_Index(*this, stream, a);
+            Lw_Index(*this, stream, b);
+          }
+          break;
+        case 3: {
+          my_sprintf(lineBuffer, sizeof lineBuffer, "2 %d %d %d\n", a, b, ld.vsColor);
+          int64_t r = lastWriteResult = MyFileWrite(stream, lineBuffer, int64_t(std::strlen(lineBuffer)));
+          if (r < 0) ++errorCount;
+          if (r < 0 || errorCount) stop = true;
+          break;
+        }
+        case 4:
+          chunkLong[0] = a;
+          chunkLong[1] = b;
+          WriteChunk_Long2(stream);
+          break;
+        case 7:
+          my_sprintf(lineBuffer, sizeof lineBuffer, "f %d %d %d %d", a + 1, a + 1, b + 1, b + 1);
+          aka_Write_WFT_Buffer(stream, 0);
+          break;
+        default: return false;
+      }
+      if (stop) return false;
+    }
+    base += c->vertexCount;
+    lineTotal += c->edgeCount;
+    return errorCount == 0;
+  });
+  if (lineTotal > 0 && kind == 7 && !m->demActive && uvOut && !quadFace && !stop) {
+    my_sprintf(lineBuffer, sizeof lineBuffer, "# %d lines", lineTotal);
+    aka_Write_WFT_Buffer(stream, 0);
+  }
+  return base;
+}
+
+int TVexaBase::WriteAll2DEdges(uint64_t stream, tag_DXF_DATA* firstChunk, int base) {
+  if (!saveLines) return base;
+  for (tag_DXF_LAYER* l = currentModel->firstLayer; l && errorCount == 0; l = l->next) {
+    if (l->display) base = Write2DEdges(stream, firstChunk, l, base);
+    CheckCancelAbort();
+  }
+  return base;
+}
+
+// ---- Lightscape polygon entity ---------------------------------------------------------------------
+
+void TVexaBase::Write_LP_Entity(uint64_t stream, tag_FVECTOR* ca, tag_FVECTOR* cb, tag_FVECTOR* cc,
+                                tag_FVECTOR* cd, tag_DXF_LAYER* layer) {
+  if (!ca || !cb || !cc || !layer) return;  // a polygon needs every corner
+  const bool textured = ca->mark == 1;
+  const bool quad = cd != nullptr;
+  tag_FVECTOR p1 = *ca, p2 = *cb, p3, p4 = {};
+  Scale_FVector_By_OutFactor(&p1, ca);
+  Scale_FVector_By_OutFactor(&p2, cb);
+  if (quad) {
+    p3 = *cd;
+    Scale_FVector_By_OutFactor(&p3, cd);
+    p4 = *cc;
+    Scale_FVector_By_OutFactor(&p4, cc);
+  } else {
+    p3 = *cc;
+    Scale_FVector_By_OutFactor(&p3, cc);
+  }
+  // Plane: (P3 - P1) x (P2 - P1), with components below 1e-4 snapped to 0.
+  double ux = p3.x - p1.x, uy = p3.y - p1.y, uz = p3.z - p1.z;
+  double vx = p2.x - p1.x, vy = p2.y - p1.y, vz = p2.z - p1.z;
+  double n[3] = {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+  double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  for (double& k : n) {
+    k = len > 0 ? k / len : 0.0;
+    if (std::fabs(k) < 0.0001) k = 0.0;
+  }
+  double dconst = -(n[0] * p1.x + n[1] * p1.y + n[2] * p1.z);
+  auto angle = [](double c) { return std::acos(std::fmin(1.0, std::fabs(c))) * 180.0 / std::numbers::pi; };
+  int code;
+  if (n[0] == 0)
+    code = angle(n[1]) <= 45 ? 1 : 2;
+  else if (n[1] == 0)
+    code = angle(n[0]) <= 45 ? 0 : 2;
+  else if (n[2] == 0)
+    code = (n[0] > 0) == (n[1] > 0) ? 1 : 0;
+  else
+    code = angle(n[2]) <= 45 ? 2 : angle(n[1]) <= 45 ? 1 : 0;
+  if (!quad) code += 4;
+  int flags = code;
+  if (layer->origLD.twoSided) flags |= 0x1000;
+  if (textured) flags |= 0x810;
+
+  const char* tabs = lightscapeOutputAsBlock ? "\t\t" : "";
+  auto line = [&](const char* text) {
+    char out[600];
+    my_sprintf(out, sizeof out, "%s%s", tabs, text);
+    MyFileWrite(stream, out, int64_t(std::strlen(out)));
+  };
+  char t[600];
+  line("Entity:\r\n");
+  line("\tFlags: 0x4\r\n");
+  my_sprintf(t, sizeof t, "\tLayer: %s\r\n", layer->outName);
+  line(t);
+  my_sprintf(t, sizeof t, "\tAttr: %s\r\n", layer->outName);
+  line(t);
+  line("\tPolygon:\r\n");
+  my_sprintf(t, sizeof t, "\t\tFlags: 0x%x\r\n", flags);
+  line(t);
+  line("\t\tSub Factor: 1\r\n");
+  char nx[40], ny[40], nz[40], nu[40], nv[40], zero[40];
+  FormatOutFloat(zero, 40, vertOutFormatStr, 0.0);
+  auto point = [&](int number, const tag_FVECTOR& p) {
+    FormatOutFloat(nx, 40, vertOutFormatStr, p.x);
+    FormatOutFloat(ny, 40, vertOutFormatStr, p.y);
+    FormatOutFloat(nz, 40, vertOutFormatStr, p.z);
+    if (textured) {
+      FormatOutFloat(nu, 40, vertOutFormatStr, p.u);
+      FormatOutFloat(nv, 40, vertOutFormatStr, p.v);
+      my_sprintf(t, sizeof t, "\t\tPnt%d: %s %s %s %s %s %s\r\n", number, nx, ny, nz, nu, nv, zero);
+    } else {
+      my_sprintf(t, sizeof t, "\t\tPnt%d: %s %s %s\r\n", number, nx, ny, nz);
+    }
+    line(t);
+  };
+  if (quad) {
+    point(1, p3);
+    point(2, p4);
+    point(3, p2);
+    point(4, p1);
+  } else {
+    point(1, p3);
+    point(2, p2);
+    point(3, p1);
+  }
+  FormatOutFloat(nx, 40, vertOutFormatStr, n[0]);
+  FormatOutFloat(ny, 40, vertOutFormatStr, n[1]);
+  FormatOutFloat(nz, 40, vertOutFormatStr, n[2]);
+  FormatOutFloat(nu, 40, vertOutFormatStr, dconst);
+  my_sprintf(t, sizeof t, "\t\tPlane EQ: %s %s %s %s\r\n", nx, ny, nz, nu);
+  line(t);
+  if (textured) {
+    line("\t\tTexture Orientation:\r\n");
+    line("\t\t\tFlags: 0x100\r\n");
+    line("\t\t\tv0: 0 0 0\r\n");
+    line("\t\t\tv1: 1 0 0\r\n");
+    line("\t\t\tv2: 0 1 0\r\n");
+  }
+}

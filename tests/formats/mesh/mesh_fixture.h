@@ -1,0 +1,123 @@
+// A core object with the headless fakes, a scratch folder, and summaries of
+// what a reader built.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/mesh/mesh_common.h"
+#include "support/fake_ui.h"
+
+struct LayerSummary {
+  std::string name;
+  int chunks = 0, vertices = 0, edges = 0, faces = 0;
+  bool operator==(const LayerSummary& o) const {
+    return name == o.name && chunks == o.chunks && vertices == o.vertices && edges == o.edges && faces == o.faces;
+  }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const LayerSummary& s) {
+  return os << "{" << s.name << " c" << s.chunks << " v" << s.vertices << " e" << s.edges << " f" << s.faces << "}";
+}
+
+class MeshTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    core = std::make_unique<TVexaBase>();
+    dir = std::filesystem::temp_directory_path() /
+          ("vexa_mesh_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    core->quietMode = 1;
+  }
+  void TearDown() override {
+    core->Close_vexabase();
+    core.reset();
+    vexa = nullptr;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    std::filesystem::path p = dir / name;
+    std::filesystem::create_directories(p.parent_path());
+    FILE* f = std::fopen(p.string().c_str(), "wb");
+    if (f) {
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+    return p.string();
+  }
+  static std::string Slurp(const std::string& path) {
+    std::string s;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return s;
+    char b[4096];
+    size_t n;
+    while ((n = std::fread(b, 1, sizeof b, f)) > 0) s.append(b, n);
+    std::fclose(f);
+    return s;
+  }
+  // Empties the current work area, as the read command does before a read.
+  void Clear() {
+    tag_OBJECT_DATA* m = core->currentModel;
+    while (m->firstDXF) m->firstDXF = core->Free_One_DXF_Data(m->firstDXF, m->firstDXF);
+    core->Free_All_Layers();
+  }
+  std::vector<LayerSummary> Layers() {
+    std::vector<LayerSummary> out;
+    tag_OBJECT_DATA* m = core->currentModel;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      LayerSummary s;
+      s.name = l->name;
+      for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+        if (c->layer == l) {
+          ++s.chunks;
+          s.vertices += c->vertexCount;
+          s.edges += c->edgeCount;
+          s.faces += c->faceCount;
+        }
+      out.push_back(s);
+    }
+    return out;
+  }
+  tag_DXF_LAYER* LayerNamed(const char* name) {
+    for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next)
+      if (std::strcmp(l->name, name) == 0) return l;
+    return nullptr;
+  }
+  // The chunk of a layer that holds faces (or edges when `lines`).
+  tag_DXF_DATA* ChunkOf(tag_DXF_LAYER* l, bool lines = false) {
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
+      if (c->layer == l && (lines ? (!c->faces && c->edges) : c->faces != nullptr)) return c;
+    return nullptr;
+  }
+  // Model points of a face, in slot order.
+  std::vector<std::vector<double>> FacePoints(tag_DXF_DATA* c, int face) {
+    std::vector<std::vector<double>> out;
+    tag_CONNECT* f = core->Get_Connect(c->faces, face);
+    for (int k = 0; k < 3 && f; ++k) {
+      tag_FVECTOR* v = core->Get_Vertex(c->vertexs, f->verts[k]);
+      out.push_back({v->x, v->y, v->z});
+    }
+    return out;
+  }
+  static std::string CorpusDir() {
+#ifdef VEXA_CORPUS_DIR
+    return VEXA_CORPUS_DIR;
+#else
+    return "";
+#endif
+  }
+
+  FakeUi ui;
+  std::unique_ptr<TVexaBase> core;
+  std::filesystem::path dir;
+};

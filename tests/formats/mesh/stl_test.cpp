@@ -1,0 +1,195 @@
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/mesh/rwstl.h"
+#include "mesh_fixture.h"
+
+namespace {
+using Tri = std::vector<std::vector<float>>;  // three points in file order
+
+void PutU32(std::string& s, uint32_t u) {
+  for (int i = 0; i < 4; ++i) s.push_back(char(u >> (8 * i)));
+}
+void PutF(std::string& s, float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, 4);
+  PutU32(s, u);
+}
+
+// One binary block: 80-byte header, the count, the facets.
+std::string Block(const std::string& header, const std::vector<Tri>& tris, int64_t count = -1) {
+  std::string s(80, '\0');
+  s.replace(0, header.size(), header);
+  PutU32(s, uint32_t(count < 0 ? tris.size() : uint64_t(count)));
+  for (const Tri& t : tris) {
+    for (int i = 0; i < 3; ++i) PutF(s, 0.0f);
+    for (const auto& p : t)
+      for (float c : p) PutF(s, c);
+    s.append(2, '\0');
+  }
+  return s;
+}
+
+const Tri kTri = {{1, 2, 3}, {4, 5, 6}, {7, 8, 10}};
+
+std::string AsciiSolid(const std::string& head, int facets, const char* end = "endsolid") {
+  std::string s = head + "\n";
+  for (int i = 0; i < facets; ++i)
+    s += "  facet normal 0 0 1\n    outer loop\n      vertex 1 2 3\n      vertex 4 5 6\n"
+         "      vertex 7 8 10\n    endloop\n  endfacet\n";
+  if (end) s += std::string(end) + "\n";
+  return s;
+}
+}  // namespace
+
+TEST_F(MeshTest, StlBinaryBlocksNamesAndAxes) {
+  struct Case {
+    std::string bytes;
+    std::vector<LayerSummary> layers;
+  } cases[] = {
+      // Two concatenated blocks, one a header beginning with "solid".
+      {Block("solid part one", {kTri}) + Block("second__- ", {kTri, kTri}),
+       {{"solid_part_one", 1, 3, 3, 1}, {"second", 1, 6, 6, 2}}},
+      {Block("x", {kTri}), {{"Object", 1, 3, 3, 1}}},
+      {Block("", {kTri}), {{"Object", 1, 3, 3, 1}}},
+      // A zero count ends the reading at that block.
+      {Block("a1", {}) + Block("b1", {kTri}), {}},
+      // A count far beyond the data reads what is there and no more.
+      {Block("huge", {}, 0xFFFFFFFFll) + std::string(10, 'x'), {}},
+      {Block("short", {kTri, kTri, kTri}, 5), {{"short", 1, 9, 9, 3}}},
+      // A facet cut short keeps the facets before it.
+      {Block("cut", {kTri, kTri}).substr(0, 84 + 50 + 30), {{"cut", 1, 3, 3, 1}}},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    rwstl->Read_STL_File(Write("b.stl", c.bytes).c_str());
+    EXPECT_EQ(Layers(), c.layers) << c.bytes.substr(0, 20);
+  }
+  Clear();
+  rwstl->Read_STL_File(Write("b.stl", Block("p", {kTri})).c_str());
+  tag_DXF_DATA* chunk = ChunkOf(core->currentModel->firstLayer);
+  ASSERT_NE(chunk, nullptr);
+  // Corners reversed, (x, y, z) stored as (x, -z, y).
+  std::vector<std::vector<double>> expected = {{7, -10, 8}, {4, -6, 5}, {1, -3, 2}};
+  EXPECT_EQ(FacePoints(chunk, 0), expected);
+  tag_EDGE* e = core->Get_Edge(chunk->edges, 0);
+  EXPECT_EQ(e->startVertex, 2);
+  EXPECT_EQ(e->endVertex, 1);
+}
+
+TEST_F(MeshTest, StlAsciiSolids) {
+  struct Case {
+    std::string text;
+    std::vector<LayerSummary> layers;
+  } cases[] = {
+      {AsciiSolid("solid", 1) + AsciiSolid("solid ", 2) + AsciiSolid("solid", 1),
+       {{"Object", 1, 3, 3, 1}, {"Object_001", 1, 6, 6, 2}, {"Object_002", 1, 3, 3, 1}}},
+      {AsciiSolid("SOLID Big Part", 1, "ENDSOLID Big Part"), {{"Big_Part", 1, 3, 3, 1}}},
+      {AsciiSolid("solid a", 1, "end solid") + AsciiSolid("solid a", 1), {{"a", 1, 3, 3, 1}, {"a_1", 1, 3, 3, 1}}},
+      // An empty solid gives no layer; a last solid without its end line is kept.
+      {AsciiSolid("solid empty", 0) + AsciiSolid("solid last", 2, nullptr), {{"last", 1, 6, 6, 2}}},
+      {"facet normal 0 0 1\nouter loop\nvertex 1 2 3\nendloop\nendfacet\n", {}},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    rwstl->Read_STL_File(Write("a.stl", c.text).c_str());
+    EXPECT_EQ(Layers(), c.layers) << c.text;
+  }
+  // A loop of four vertex lines takes the first three; a short vertex line
+  // counts as one of them and stores nothing.
+  Clear();
+  std::string odd =
+      "solid o\nfacet normal 0 0 1\nouter loop\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8 10\nvertex 9 9 9\n"
+      "endloop\nendfacet\nfacet normal 0 0 1\nouter loop\nvertex 1 1\nvertex 2 2 2\nvertex 3 3 3\nendloop\n"
+      "endfacet\nendsolid\n";
+  rwstl->Read_STL_File(Write("o.stl", odd).c_str());
+  tag_DXF_DATA* c = ChunkOf(LayerNamed("o"));
+  ASSERT_NE(c, nullptr);
+  std::vector<std::vector<double>> first = {{7, -10, 8}, {4, -6, 5}, {1, -3, 2}};
+  EXPECT_EQ(FacePoints(c, 0), first);
+  std::vector<std::vector<double>> second = {{0, 0, 0}, {3, -3, 3}, {2, -2, 2}};
+  EXPECT_EQ(FacePoints(c, 1), second);
+}
+
+TEST_F(MeshTest, StlRoundTripsInBothForms) {
+  rwstl->Read_STL_File(Write("in.stl", AsciiSolid("solid Alpha", 2) + AsciiSolid("solid beta", 1)).c_str());
+  ASSERT_EQ(Layers().size(), 2u);
+  for (int type : {13, 14}) {
+    core->outputType = type;
+    std::string out = (dir / (type == 13 ? "out_a.stl" : "out_b.stl")).string();
+    rwstl->Write_STL_File(out.c_str(), core->currentModel->firstDXF);
+    EXPECT_EQ(core->errorCount, 0);
+    EXPECT_STREQ(core->currentModel->saveName, out.c_str());
+    if (type == 13) {
+      std::string text = Slurp(out);
+      EXPECT_EQ(text.rfind("solid alpha\r\n  facet normal ", 0), 0u) << text.substr(0, 60);
+      EXPECT_NE(text.find("      vertex 7.0 8.0 10.0\r\n    endloop\r\n  endfacet\r\nendsolid\r\n"), std::string::npos);
+    } else {
+      EXPECT_EQ(Slurp(out).size(), 2u * 84 + 3u * 50);
+    }
+    Clear();
+    rwstl->Read_STL_File(out.c_str());
+    EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"alpha", 1, 6, 6, 2}, {"beta", 1, 3, 3, 1}}));
+    std::vector<std::vector<double>> expected = {{7, -10, 8}, {4, -6, 5}, {1, -3, 2}};
+    EXPECT_EQ(FacePoints(ChunkOf(LayerNamed("beta")), 0), expected);
+    Clear();
+    rwstl->Read_STL_File((dir / "in.stl").string().c_str());
+  }
+}
+
+TEST_F(MeshTest, StlWriterSkipsOffLayersAndDegenerateFaces) {
+  rwstl->Read_STL_File(Write("in.stl", AsciiSolid("solid a", 2) + AsciiSolid("solid b", 1)).c_str());
+  tag_DXF_DATA* a = ChunkOf(LayerNamed("a"));
+  core->Get_Connect(a->faces, 1)->verts[1] = core->Get_Connect(a->faces, 1)->verts[0];
+  LayerNamed("b")->display = 0;
+  core->outputType = 14;
+  std::string out = (dir / "o.stl").string();
+  rwstl->Write_STL_File(out.c_str(), core->currentModel->firstDXF);
+  std::string bytes = Slurp(out);
+  ASSERT_EQ(bytes.size(), 84u + 50u);
+  EXPECT_EQ(uint8_t(bytes[80]), 1);
+  // Nothing on: no file.
+  LayerNamed("a")->display = 0;
+  std::string none = (dir / "none.stl").string();
+  rwstl->Write_STL_File(none.c_str(), core->currentModel->firstDXF);
+  EXPECT_FALSE(std::filesystem::exists(none));
+}
+
+TEST_F(MeshTest, StlCorpusFilesRead) {
+  std::filesystem::path folder = std::filesystem::path(CorpusDir()) / "assimp-test-models" / "STL";
+  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "corpus folder absent: " << folder;
+  struct Expect {
+    const char* file;
+    size_t layers;
+    int faces;  // -1: only plausible
+  } expects[] = {
+      {"triangle.stl", 1, 1},
+      {"triangle_with_two_solids.stl", 2, 2},
+      {"triangle_with_empty_solid.stl", 1, 1},
+      {"Spider_ascii.stl", 1, -1},
+      {"3DSMaxExport.STL", 1, -1},
+  };
+  int seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    Clear();
+    rwstl->Read_STL_File(entry.path().string().c_str());
+    EXPECT_EQ(core->errorCount, 0) << entry.path();
+    std::vector<LayerSummary> layers = Layers();
+    int faces = 0;
+    for (const LayerSummary& l : layers) {
+      EXPECT_EQ(l.vertices, 3 * l.faces) << entry.path();
+      faces += l.faces;
+    }
+    EXPECT_GT(faces, 0) << entry.path();
+    for (const Expect& e : expects)
+      if (entry.path().filename() == e.file) {
+        ++seen;
+        EXPECT_EQ(layers.size(), e.layers) << e.file;
+        if (e.faces >= 0) {
+          EXPECT_EQ(faces, e.faces) << e.file;
+        }
+      }
+  }
+  EXPECT_EQ(seen, 5);
+}

@@ -1,0 +1,154 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "formats/mesh/rwwft.h"
+#include "mesh_fixture.h"
+
+namespace {
+const char* kThree = "v 1 2 3\nv 4 5 6\nv 7 8 10\nvt 0 0\nvt 1 0\nvt 0 1\nvn 0 0 1\nvn 0 1 0\nvn 1 0 0\n";
+}  // namespace
+
+TEST_F(MeshTest, ObjCornerFormsGiveTheSameFace) {
+  const char* faces[] = {"f 1 2 3", "f 1/1 2/2 3/3", "f 1//1 2//2 3//3", "f 1/1/1 2/2/2 3/3/3", "f -3 -2 -1",
+                         "f 1 \\\n2 \\\n3", "f 1/1/1 \\\n 2/2/2 3/3/3 \\"};
+  for (const char* f : faces) {
+    Clear();
+    rwwft->Read_WFT_File(Write("c.obj", std::string(kThree) + f + "\n").c_str());
+    ASSERT_EQ(Layers(), (std::vector<LayerSummary>{{"Object", 1, 3, 3, 1}})) << f;
+    tag_DXF_DATA* c = ChunkOf(LayerNamed("Object"));
+    // (x, y, z) becomes (x, -z, y); corners reversed.
+    std::vector<std::vector<double>> expected = {{7, -10, 8}, {4, -6, 5}, {1, -3, 2}};
+    EXPECT_EQ(FacePoints(c, 0), expected) << f;
+  }
+  // Texture coordinates and normals turn with their corners.
+  Clear();
+  rwwft->Read_WFT_File(Write("c.obj", std::string(kThree) + "f 1/1/1 2/2/2 3/3/3\n").c_str());
+  tag_CONNECT* f = core->Get_Connect(ChunkOf(LayerNamed("Object"))->faces, 0);
+  EXPECT_EQ(f->uvFlag, 1);
+  EXPECT_EQ(f->uv[0][1], 1.0f);  // the third corner's (0, 1)
+  EXPECT_EQ(f->normals[0][0], 1.0f);
+  EXPECT_EQ(f->normals[2][2], 0.0f);
+  EXPECT_EQ(f->normals[2][1], -1.0f);  // (0, 0, 1) becomes (0, -1, 0)
+}
+
+TEST_F(MeshTest, ObjMaterialsLinesGroupsAndClamping) {
+  struct Case {
+    std::string text;
+    std::vector<LayerSummary> layers;
+  } cases[] = {
+      // Faces before any usemtl join the default material; equal names merge.
+      {"v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nusemtl _red # c\nf 2 4 3\ng body arm\nusemtl blue\nf 1 2 4\n"
+       "usemtl RED\nf 1 3 4\n",
+       {{"Object", 1, 3, 3, 1}, {"red", 1, 4, 5, 2}, {"blue", 1, 3, 3, 1}}},
+      // Polygons and lines of one material: a mesh chunk and a line chunk.
+      {"v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\nf 1 3\nf 2 2 4 4\n", {{"Object", 2, 4 + 4, 5 + 2, 2}}},
+      // A face naming a vertex past the end uses the last one.
+      {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 1000\n", {{"Object", 1, 3, 3, 1}}},
+      // Single corners give nothing; a capital V and no usemtl fails the content test.
+      {"v 0 0 0\nv 1 0 0\nf 1\n", {{"Object", 0, 0, 0, 0}}},
+      {"V 0 0 0\nV 1 0 0\nV 0 1 0\nf 1 2 3\n", {}},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    rwwft->Read_WFT_File(Write("m.obj", c.text).c_str());
+    EXPECT_EQ(Layers(), c.layers) << c.text;
+  }
+}
+
+TEST_F(MeshTest, ObjMaterialLibraries) {
+  Write("lib one.MTL",
+        "Kd 9 9 9\nnewmtl _Steel\nKd 0.5\nKs 0.2 0.4\nNs 128\nd 1.5\nmap_Kd \"Wood.PNG\",1,2\n"
+        "newmtl my.mat\nd 0\nKa 0.1 0.2 0.3\n");
+  Write("sub/wood.png", "x");
+  Write("Wood.PNG", "x");
+  std::string obj =
+      "mtllib \"lib one.mtl\"\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nusemtl steel\nf 1/1 2/1 3/1\nusemtl my.mat\n"
+      "f 1 2 3\n";
+  rwwft->Read_WFT_File(Write("m.obj", obj).c_str());
+  tag_DXF_LAYER* steel = LayerNamed("steel");
+  tag_DXF_LAYER* mat = LayerNamed("my-mat");
+  ASSERT_TRUE(steel && mat);
+  const tag_LAYERDATA& s = steel->origLD;
+  EXPECT_EQ(std::vector<float>(s.diffuseRGB, s.diffuseRGB + 3), (std::vector<float>{0.5f, 0.5f, 0.5f}));
+  EXPECT_EQ(std::vector<float>(s.specularRGB, s.specularRGB + 3), (std::vector<float>{0.2f, 0.4f, 0.0f}));
+  EXPECT_FLOAT_EQ(s.shininess, 1.0f);
+  EXPECT_FLOAT_EQ(s.transparency1, 0.0f);
+  EXPECT_STREQ(s.textureName, "Wood");
+  EXPECT_STREQ(s.textureExt, ".PNG");
+  EXPECT_FLOAT_EQ(mat->origLD.transparency1, 1.0f);
+  EXPECT_FLOAT_EQ(mat->origLD.ambientRGB[2], 0.3f);
+}
+
+TEST_F(MeshTest, ObjRoundTripKeepsMaterialsTexelsNormalsAndQuads) {
+  Write("in.mtl", "newmtl wood\nKd 0.25 0.5 0.75\nNs 65\nd 0.5\nmap_Kd grain.png\nnewmtl plain\nKd 1 0 0\n");
+  Write("grain.png", "x");
+  std::string obj =
+      "mtllib in.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\n"
+      "usemtl wood\nf 1/1/1 2/2/1 3/3/1 4/4/1\nusemtl plain\nf 1 2 5\nf 1 5\n";
+  rwwft->Read_WFT_File(Write("in.obj", obj).c_str());
+  std::vector<LayerSummary> before = Layers();
+  ASSERT_EQ(before.size(), 2u);
+  std::vector<std::vector<double>> woodFace = FacePoints(ChunkOf(LayerNamed("wood")), 0);
+  std::vector<std::vector<double>> woodFace2 = FacePoints(ChunkOf(LayerNamed("wood")), 1);
+  Mesh_VertexNormals(*core) = 1;
+  std::string out = (dir / "out.obj").string();
+  rwwft->Write_WFT_File(out.c_str(), core->currentModel->firstDXF);
+  Mesh_VertexNormals(*core) = 0;
+  EXPECT_EQ(core->errorCount, 0);
+  std::string text = Slurp(out);
+  EXPECT_EQ(text.rfind("# File produced by Vexamorph 3D\r\n\r\nmtllib out.mtl\r\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\r\nf 4/4/1 1/3/1 2/2/1 3/1/1\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nf 8 8 9 9\r\n"), std::string::npos) << text;
+  std::string mtl = Slurp((dir / "out.mtl").string());
+  EXPECT_NE(mtl.find("newmtl wood\r\n  Ns 65.0"), std::string::npos) << mtl;
+  EXPECT_NE(mtl.find("  map_Kd grain.png\r\n"), std::string::npos) << mtl;
+  Clear();
+  rwwft->Read_WFT_File(out.c_str());
+  EXPECT_EQ(Layers(), before);
+  tag_DXF_LAYER* wood = LayerNamed("wood");
+  ASSERT_NE(wood, nullptr);
+  EXPECT_FLOAT_EQ(wood->origLD.diffuseRGB[2], 0.75f);
+  EXPECT_NEAR(wood->origLD.shininess, 64.0 / 127, 1e-4);
+  EXPECT_NEAR(wood->origLD.transparency1, 0.5f, 1e-4);
+  EXPECT_STREQ(wood->origLD.textureName, "grain");
+  tag_DXF_DATA* c = ChunkOf(wood);
+  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  EXPECT_EQ(f->quadPart, 1);
+  EXPECT_EQ(f->uvFlag, 1);
+  EXPECT_EQ(c->hasNormals, 1);
+  EXPECT_FLOAT_EQ(f->normals[0][1], -1.0f);
+  // The same quad comes back, split along the other diagonal.
+  auto corners = [](std::vector<std::vector<double>> a, const std::vector<std::vector<double>>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    for (auto& p : a)
+      for (double& x : p) x += 0.0;  // -0 and 0 alike
+    std::sort(a.begin(), a.end());
+    a.erase(std::unique(a.begin(), a.end()), a.end());
+    return a;
+  };
+  EXPECT_EQ(corners(FacePoints(c, 0), FacePoints(c, 1)), corners(woodFace, woodFace2));
+}
+
+TEST_F(MeshTest, ObjCorpusFilesRead) {
+  std::filesystem::path folder = std::filesystem::path(CorpusDir()) / "assimp-test-models" / "OBJ";
+  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "corpus folder absent: " << folder;
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.path().extension() != ".obj") continue;
+    ++files;
+    Clear();
+    rwwft->Read_WFT_File(entry.path().string().c_str());
+    int faces = 0;
+    for (const LayerSummary& l : Layers()) {
+      EXPECT_GE(l.vertices, 0) << entry.path();
+      faces += l.faces;
+    }
+    std::string name = entry.path().filename().string();
+    if (name == "box.obj") {
+      EXPECT_EQ(faces, 12) << name;
+    }
+  }
+  EXPECT_GT(files, 10);
+}

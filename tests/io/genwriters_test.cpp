@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "io_fixture.h"
+#include "model_builder.h"
+
+namespace {
+class WriterTest : public IoTest {
+protected:
+  void SetUp() override {
+    IoTest::SetUp();
+    Build_Three_Layer_Model(*core);
+    core->dropZerosOut = 1;
+    core->vertOutPrecision = 6;
+    core->Set_vertOutFormatStr();
+  }
+  void Use(int outputType) {
+    core->outputType = outputType;
+    core->Set_exportFlag();
+  }
+  // Runs `body` on a fresh output file and returns what it wrote.
+  std::string Run(const std::function<void(uint64_t)>& body) {
+    std::string path = (dir / "out.bin").string();
+    uint64_t h = core->MyFile_OpenWrite(path.c_str());
+    EXPECT_NE(h, 0u);
+    body(h);
+    core->MyFileClose(h);
+    return Slurp(path);
+  }
+  // Vertices, faces and lines of the whole model, as a mesh writer calls them.
+  std::string Whole_Model() {
+    return Run([&](uint64_t h) {
+      core->WriteAllPoints(h, core->currentModel->firstDXF);
+      int base = core->WriteAllFaces(h, core->currentModel->firstDXF, 0);
+      core->WriteAll2DEdges(h, core->currentModel->firstDXF, base);
+    });
+  }
+};
+}  // namespace
+
+TEST_F(WriterTest, TextFormatsWithRunningBasesQuadsAndLines) {
+  struct Case {
+    const char* what;
+    int outputType, quads, labels;
+    std::string expected;
+  } cases[] = {
+      {"OBJ keeps quads", 12, 1, 0,
+       "v 0 0 0\r\nv 1 0 0\r\nv 0 0 -1\r\nv 0 1 0\r\nv 1 1 0\r\nv 1 1 -1\r\nv 0 1 -1\r\nv 0 2 0\r\nv 1 2 0\r\n"
+       "f 3 2 1\r\n# 1 faces\r\nf 7 6 5 4\r\n# 1 faces\r\nf 8 8 9 9\r\n"},
+      {"OBJ as triangles", 12, 0, 0,
+       "v 0 0 0\r\nv 1 0 0\r\nv 0 0 -1\r\nv 0 1 0\r\nv 1 1 0\r\nv 1 1 -1\r\nv 0 1 -1\r\nv 0 2 0\r\nv 1 2 0\r\n"
+       "f 3 2 1\r\n# 1 faces\r\nf 6 5 4\r\nf 4 7 6\r\n# 2 faces\r\nf 8 8 9 9\r\n# 1 lines\r\n"},
+      {"VideoScape", 6, 1, 0,
+       "0.0000 0.0000 0.0000\n1.0000 0.0000 0.0000\n0.0000 0.0000 1.0000\n0.0000 1.0000 0.0000\n"
+       "1.0000 1.0000 0.0000\n1.0000 1.0000 1.0000\n0.0000 1.0000 1.0000\n0.0000 2.0000 0.0000\n"
+       "1.0000 2.0000 0.0000\n3 0 1 2 15\n4 3 4 5 6 15\n2 7 8 15\n"},
+      {"VRML writes no quads or lines", 19, 1, 0,
+       "0 0 0,\r\n1 0 0,\r\n0 0 -1,\r\n0 1 0,\r\n1 1 0,\r\n1 1 -1,\r\n0 1 -1,\r\n0 2 0,\r\n1 2 0,\r\n"
+       "2, 1, 0, -1,\r\n5, 4, 3, -1,\r\n3, 6, 5, -1,\r\n"},
+      {"POV-Ray always indents", 21, 1, 0,
+       "    <0, 0, 0>,\r\n    <1, 0, 0>,\r\n    <0, 0, 1>,\r\n    <0, 1, 0>,\r\n    <1, 1, 0>,\r\n    <1, 1, 1>,\r\n"
+       "    <0, 1, 1>,\r\n    <0, 2, 0>,\r\n    <1, 2, 0>,\r\n    <0, 1, 2>,\r\n    <3, 4, 5>,\r\n    <5, 6, 3>,\r\n"},
+      {"RWX with labels and a polygon tag", 24, 1, 1,
+       "Vertex 0 0 0 #1\r\nVertex 1 0 0 #2\r\nVertex 0 0 -1 #3\r\nVertex 0 1 0 #4\r\nVertex 1 1 0 #5\r\n"
+       "Vertex 1 1 -1 #6\r\nVertex 0 1 -1 #7\r\nVertex 0 2 0 #8\r\nVertex 1 2 0 #9\r\n"
+       "Triangle 3 2 1\r\nQuad 7 6 5 4 Tag 5\r\n"},
+  };
+  core->currentModel->firstLayer->next->origLD.polygonTag = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Use(c.outputType);
+    core->quadFace = c.quads;
+    core->rwxVertexLabel = c.labels;
+    core->rwxVertexLabelCount = 0;
+    core->noIndent = 1;  // POV-Ray indents all the same
+    EXPECT_EQ(Whole_Model(), c.expected);
+    EXPECT_EQ(core->errorCount, 0);
+  }
+}
+
+TEST_F(WriterTest, HiddenLayersAndLinesOffWriteNothing) {
+  Use(12);
+  core->saveLines = 0;
+  core->currentModel->firstLayer->display = 0;  // A
+  EXPECT_EQ(Whole_Model(), "v 0 1 0\r\nv 1 1 0\r\nv 1 1 -1\r\nv 0 1 -1\r\nf 4 3 2 1\r\n# 1 faces\r\n");
+}
+
+TEST_F(WriterTest, LightWaveRecordsAndLongIndexes) {
+  tag_DXF_LAYER* a = core->currentModel->firstLayer;
+  tag_DXF_LAYER* b = a->next;
+  a->lwSurfaceNumber = 1;
+  core->quadFace = 1;
+  Use(4);  // the original form: fixed 16-bit records with the surface number
+  EXPECT_EQ(Run([&](uint64_t h) { core->WriteFaces(h, core->currentModel->firstDXF, a, 0, 0); }),
+            std::string("\0\3\0\0\0\1\0\2\0\1", 10));
+  EXPECT_EQ(Run([&](uint64_t h) { core->WriteFaces(h, core->currentModel->firstDXF, b, 0, 0); }).size(), 12u);
+  Use(5);  // the newer form: indexes from 0xFF00 take four bytes
+  EXPECT_EQ(Run([&](uint64_t h) { EXPECT_EQ(core->WriteFaces(h, core->currentModel->firstDXF, a, 65278, 0), 65281); }),
+            std::string("\0\3\xFE\xFE\xFE\xFF\xFF\0\xFF\0", 10));
+}
+
+TEST_F(WriterTest, DxfFacesAndLinesUseModelCoordinatesInLightscapeOrder) {
+  Use(0);
+  core->lightscapeFaces = 1;
+  core->vertOutPrecision = 1;
+  std::string out = Run([&](uint64_t h) {
+    core->WriteFaces(h, core->currentModel->firstDXF, core->currentModel->firstLayer, 8, 0);
+  });
+  // Corners c, b, a, a; the running base never touches DXF.
+  EXPECT_EQ(out,
+            "  0\r\n3DFACE\r\n  8\r\nA\r\n"
+            " 10\r\n0.0\r\n 20\r\n1.0\r\n 30\r\n0.0\r\n 11\r\n1.0\r\n 21\r\n0.0\r\n 31\r\n0.0\r\n"
+            " 12\r\n0.0\r\n 22\r\n0.0\r\n 32\r\n0.0\r\n 13\r\n0.0\r\n 23\r\n0.0\r\n 33\r\n0.0\r\n");
+  out = Run([&](uint64_t h) { core->WriteAll2DEdges(h, core->currentModel->firstDXF, 8); });
+  EXPECT_EQ(out, "  0\r\nLINE\r\n  8\r\nC\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n2.0\r\n 11\r\n1.0\r\n 21\r\n0.0\r\n"
+                 " 31\r\n2.0\r\n");
+}
+
+TEST_F(WriterTest, LightscapeEntities) {
+  Use(23);
+  core->quadFace = 1;
+  tag_DXF_LAYER* a = core->currentModel->firstLayer;
+  EXPECT_EQ(Run([&](uint64_t h) { core->WriteFaces(h, core->currentModel->firstDXF, a, 0, 0); }),
+            "Entity:\r\n\tFlags: 0x4\r\n\tLayer: A\r\n\tAttr: A\r\n\tPolygon:\r\n\t\tFlags: 0x6\r\n"
+            "\t\tSub Factor: 1\r\n\t\tPnt1: 0 1 0\r\n\t\tPnt2: 1 0 0\r\n\t\tPnt3: 0 0 0\r\n"
+            "\t\tPlane EQ: 0 0 -1 0\r\n");
+  // A double-sided quad in block output: four points d c b a, no triangle bit, every line indented.
+  tag_DXF_LAYER* b = a->next;
+  b->origLD.twoSided = 1;
+  core->lightscapeOutputAsBlock = 1;
+  std::string out = Run([&](uint64_t h) { core->WriteFaces(h, core->currentModel->firstDXF, b, 0, 0); });
+  EXPECT_NE(out.find("\t\t\t\tFlags: 0x1002\r\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\t\t\t\tPnt1: 0 1 1\r\n\t\t\t\tPnt2: 1 1 1\r\n\t\t\t\tPnt3: 1 0 1\r\n\t\t\t\tPnt4: 0 0 1\r\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.rfind("\t\tEntity:", 0), 0u);
+}
+
+TEST_F(WriterTest, PointCloudSplitByPen) {
+  tag_DXF_LAYER* cloudLayer = Add_Layer(*core, "Scan");
+  Add_Layer(*core, "Cloud_Color_12");
+  tag_DXF_DATA* cloud = Add_Chunk(*core, cloudLayer, {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {}, {}, {}});
+  core->Alloc_Cloud_Colors(cloud);
+  const int pens[3] = {250, 7, 250};
+  for (int i = 0; i < 3; ++i) core->Get_Cloud_Color(cloud->cloudColors, i)->pen = pens[i];
+  const int layersBefore = core->currentModel->layerCount;
+
+  ASSERT_EQ(core->Setup_Cloud_Color_Output(core->currentModel->firstDXF), 1);
+  core->Get_Cloud_Color_Layer_Totals();
+  EXPECT_EQ(cloudLayer->display, 0);
+  tag_DXF_LAYER* l7 = static_cast<tag_DXF_LAYER*>(core->cloudColorLayers.GetItem(0));
+  tag_DXF_LAYER* l250 = static_cast<tag_DXF_LAYER*>(core->cloudColorLayers.GetItem(1));
+  ASSERT_TRUE(l7 && l250);
+  // "Cloud_Color_12" also rules out the base "Cloud_Color_1".
+  EXPECT_STREQ(l7->name, "Cloud_Color_2_007");
+  EXPECT_STREQ(l250->name, "Cloud_Color_2_250");
+  EXPECT_EQ(l250->cloudVertexTotal, 2);
+  EXPECT_EQ(core->cloudPenVertices[250][0], core->Get_Vertex(cloud->vertexs, 0));
+  EXPECT_EQ(core->cloudPenVertices[250][1], core->Get_Vertex(cloud->vertexs, 2));
+
+  core->Cleanup_Cloud_Color_Output();
+  EXPECT_EQ(core->currentModel->layerCount, layersBefore);
+  EXPECT_EQ(cloudLayer->display, 1);
+  EXPECT_STREQ(core->currentModel->lastLayer->name, "Cloud_Color_12");
+
+  core->vColorDivide = 0;
+  EXPECT_EQ(core->Setup_Cloud_Color_Output(core->currentModel->firstDXF), 0);
+}

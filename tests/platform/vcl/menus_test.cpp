@@ -1,0 +1,134 @@
+// The main menu model: flags patched in place, rebuilt on structure changes,
+// named separators, clicks through WM_COMMAND; and the screen without a display.
+#include <gtest/gtest.h>
+
+#include "platform/vcl/vcl.h"
+
+namespace {
+
+class Menus : public ::testing::Test {
+protected:
+  void SetUp() override { Application->ResetForTests(); }
+  void TearDown() override { Application->ResetForTests(); }
+};
+
+struct MenuForm {
+  TForm form{nullptr};
+  TMainMenu* menu;
+  TMenuItem *file, *open, *bar1, *save, *view, *grid;
+  std::vector<std::string> clicks;
+  TMenuItem* item(TMenuItem* parent, const char* name, const char* caption) {
+    auto* i = new TMenuItem(&form);
+    i->SetName(name);
+    i->SetCaption(caption);
+    i->OnClick = [this, name](TObject*) { clicks.push_back(name); };
+    parent->Add(i);
+    return i;
+  }
+  MenuForm() {
+    menu = new TMainMenu(&form);
+    file = item(menu->Items(), "FileMenu", "&File");
+    open = item(file, "Open1", "&Open ( F3 )");
+    bar1 = item(file, "FileBar1", "-");
+    save = item(file, "Save1", "&Save");
+    view = item(menu->Items(), "ViewMenu", "&View");
+    grid = item(view, "Grid1", "Grid");
+    form.SetMenu(menu);
+    form.SetBounds(0, 0, 400, 300);
+    form.Show();
+  }
+  unsigned flags(TMenuItem* i) const {
+    for (const TMenuRow& r : menu->Rows())
+      if (r.item == i) return r.flags;
+    return ~0u;
+  }
+};
+
+TEST_F(Menus, StateChangesPatchTheRowsWithoutRebuilding) {
+  MenuForm m;
+  int rebuilds = m.menu->RebuildCount();
+  // Rows: File, Open, Save, end, View, Grid, end; the separator is no row.
+  ASSERT_EQ(m.menu->Rows().size(), 7u);
+  EXPECT_EQ(m.flags(m.open), unsigned(mrfDivider));
+  EXPECT_EQ(m.flags(m.file), unsigned(mrfSubmenu));
+
+  m.save->SetEnabled(false);
+  m.grid->SetChecked(true);
+  m.open->SetCaption("&Open ( F4 )");
+  m.bar1->SetVisible(false);  // a hidden separator draws no line
+  m.view->SetVisible(false);
+  EXPECT_EQ(m.menu->RebuildCount(), rebuilds);
+  EXPECT_EQ(m.flags(m.save), unsigned(mrfInactive));
+  EXPECT_EQ(m.flags(m.grid), unsigned(mrfToggle | mrfValue));
+  EXPECT_EQ(m.flags(m.open), 0u);
+  EXPECT_EQ(m.flags(m.view), unsigned(mrfSubmenu | mrfInvisible));
+  EXPECT_EQ(m.menu->Rows()[1].item->Caption(), "&Open ( F4 )");
+
+  // Structure: adding, removing, turning an item into a separator.
+  m.item(m.file, "Close1", "&Close");
+  EXPECT_EQ(m.menu->RebuildCount(), rebuilds + 1);
+  EXPECT_EQ(m.menu->Rows().size(), 8u);
+  m.file->Remove(m.save);
+  m.grid->SetCaption("-");
+  EXPECT_EQ(m.menu->RebuildCount(), rebuilds + 3);
+  EXPECT_EQ(m.menu->Rows().size(), 6u);  // File, Open, Close, end, View, end
+  delete m.save;  // owned by the form; gone from every list
+}
+
+TEST_F(Menus, ClicksArriveAsCommandsAndObeyEnabledAndVisible) {
+  MenuForm m;
+  std::vector<UINT> seen;
+  Application->OnMessage = [&](MSG& msg, bool&) {
+    if (msg.message == WM_COMMAND) seen.push_back(UINT(msg.wParam));
+  };
+  Simulate::MenuClick(&m.form, m.open);
+  m.save->SetEnabled(false);
+  Simulate::MenuClick(&m.form, m.save);
+  m.file->SetVisible(false);  // a hidden menu's items cannot be picked
+  Simulate::MenuClick(&m.form, m.open);
+  m.file->SetVisible(true);
+  Simulate::MenuClick(&m.form, m.bar1);  // separators do nothing
+  EXPECT_EQ(m.clicks, std::vector<std::string>{"Open1"});
+  EXPECT_EQ(seen, (std::vector<UINT>{m.open->Command(), m.save->Command(), m.open->Command(), m.bar1->Command()}));
+  EXPECT_EQ(m.form.Find<TMenuItem>("FileBar1"), m.bar1);
+  EXPECT_EQ(m.form.ClientHeight(), 300 - TForm::kMenuBarHeight);
+
+  // Radio items of one submenu exclude each other.
+  TMenuItem* a = m.item(m.view, "ModeA", "A");
+  TMenuItem* b = m.item(m.view, "ModeB", "B");
+  a->SetRadioItem(true);
+  b->SetRadioItem(true);
+  a->SetChecked(true);
+  b->SetChecked(true);
+  EXPECT_FALSE(a->Checked());
+  EXPECT_TRUE(b->Checked());
+}
+
+TEST_F(Menus, ScreenWithoutADisplayHasFixedValuesAndCustomCursors) {
+  EXPECT_EQ(Screen->Width(), 1920);
+  EXPECT_EQ(Screen->Height(), 1080);
+  EXPECT_EQ(Screen->MonitorCount(), 1);
+  EXPECT_EQ(Screen->WorkAreaRect(), (TRect{0, 0, 1920, 1040}));
+  TForm f(nullptr);
+  f.SetBounds(-5000, 10, 100, 100);  // off every monitor: the primary one
+  EXPECT_TRUE(Screen->MonitorFromWindow(&f).Primary);
+
+  static const char* const art[] = {"  X  ", " X.X ", "X...X", " X.X ", "  X  ", nullptr};
+  TCursorPicture pic;
+  ASSERT_TRUE(CursorFromArt(art, 2, 2, pic));
+  EXPECT_EQ(pic.Width, 5);
+  EXPECT_EQ(pic.Rgba[(0 * 5 + 2) * 4 + 3], 255);  // black, opaque
+  EXPECT_EQ(pic.Rgba[(2 * 5 + 2) * 4 + 0], 255);  // white
+  EXPECT_EQ(pic.Rgba[3], 0);                       // clear
+  static const char* const ragged[] = {"XX", "X", nullptr};
+  EXPECT_FALSE(CursorFromArt(ragged, 0, 0, pic));
+  EXPECT_FALSE(CursorFromArt(art, 7, 0, pic));  // hot spot outside
+  Screen->SetCursorPicture(22, pic);
+  Screen->SetCursor(22);
+  EXPECT_EQ(Screen->Cursor(), 22);
+  EXPECT_NE(Screen->CursorPicture(22), nullptr);
+  EXPECT_EQ(Screen->CursorPicture(23), nullptr);
+  Screen->SetCursor(crDefault);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include "convert.h"
+
+#include <cstdio>
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+
+int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int outputType, std::string* totals,
+                 std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return 1;
+  };
+  if (!input || !output) return fail("missing arguments");
+  if (!my_strcpy(core.inputPath, sizeof core.inputPath, input)) return fail("input path too long");
+  // An unattended, silent run: no box waits for an answer.
+  core.quietMode = 1;
+  core.unattendedRun = 1;
+  core.errorCount = 0;
+  core.Set_importFlag();
+  core.Do_Master_Read();
+  if (core.errorCount != 0 || !core.currentModel->firstLayer)
+    return fail(std::string("reading ") + input + " failed");
+
+  long layers = 0, vertices = 0, edges = 0, faces = 0;
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) ++layers;
+  for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next) {
+    vertices += c->vertexCount;
+    edges += c->edgeCount;
+    faces += c->faceCount;
+  }
+  char line[200];
+  std::snprintf(line, sizeof line, "layers=%ld vertices=%ld edges=%ld faces=%ld", layers, vertices, edges, faces);
+  if (totals) *totals = line;
+  if (std::string(output) == "-") return 0;
+
+  if (outputType < 0 || outputType >= kOutputTypes) return fail("output type must be 0 to 48");
+  if (!my_strcpy(core.outputPath, sizeof core.outputPath, output)) return fail("output path too long");
+  core.outputType = outputType;
+  core.Set_exportFlag();
+  core.Set_maxIndexFlag();
+  core.outNameChosen = 1;
+  core.Do_Master_Save();
+  core.outNameChosen = 0;
+  if (core.errorCount != 0) return fail(std::string("writing ") + output + " failed");
+  return 0;
+}

@@ -1,0 +1,31 @@
+// vexa_convert INPUT OUTPUT TYPE: a test driver, not a product feature.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/vexabase.h"
+#include "convert.h"
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: vexa_convert INPUT OUTPUT TYPE (0 to 48; OUTPUT - only reads)\n");
+    return 2;
+  }
+  char* end = nullptr;
+  long type = std::strtol(argv[3], &end, 10);
+  if (!end || *end || type < 0 || type > 48) {
+    std::fprintf(stderr, "vexa_convert: TYPE must be a number from 0 to 48\n");
+    return 2;
+  }
+  int status;
+  {
+    TVexaBase core;
+    std::string totals, error;
+    status = Vexa_Convert(core, argv[1], argv[2], int(type), &totals, &error);
+    if (!totals.empty()) std::printf("%s\n", totals.c_str());
+    if (status) std::fprintf(stderr, "vexa_convert: %s\n", error.c_str());
+    core.Close_vexabase();
+  }
+  vexa = nullptr;
+  return status;
+}
