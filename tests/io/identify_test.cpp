@@ -144,7 +144,9 @@ TEST_F(IoTest, MatchTableOrderAndContent) {
 }
 
 TEST_F(IoTest, ReadDispatchRules) {
-  std::string stl = Write("part.stl", "solid part");
+  std::string stl = Write("part.stl",
+                          "solid part\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
+                          "endloop\nendfacet\nendsolid part\n");
   my_strcpy(core->inputPath, sizeof core->inputPath, stl.c_str());
   core->inputType = 9;
   core->Set_importFlag();
@@ -153,7 +155,8 @@ TEST_F(IoTest, ReadDispatchRules) {
   EXPECT_EQ(std::string(core->inputFolder), dir.string() + "/");
   EXPECT_STREQ(core->inputFormatLabel, "StereoLithography");
   EXPECT_STREQ(core->inFolders[8], stl.c_str());
-  EXPECT_EQ(ui.status.back(), "File read finished.");
+  // The after-read steps show and clear their own texts afterwards.
+  EXPECT_NE(std::find(ui.status.begin(), ui.status.end(), "File read finished."), ui.status.end());
 
   // An elevation grid work area reads other kinds as a raw binary grid.
   core->currentModel->demActive = 1;
@@ -218,7 +221,9 @@ TEST_F(IoTest, MasterReadFilterAndChoice) {
   core->currentModel->demActive = 0;
 
   // Choosing an entry sets its type and reads the file.
-  std::string stl = Write("part.stl", "solid part");
+  std::string stl = Write("part.stl",
+                          "solid part\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
+                          "endloop\nendfacet\nendsolid part\n");
   box.openAnswers = {stl};
   box.chooseIndex = 0;
   for (int k = 0; k < 45; ++k)
