@@ -22,6 +22,7 @@ public:
 #include "io/vexabase_io.inc"
 #include "textures/vexabase_textures.inc"
 #include "layers/vexabase_layers.inc"
+#include "app/picture_front.h"
 };
 
 // The one core object of the process; null until the main form creates it.

@@ -3,10 +3,11 @@
 // format that has not landed yet answers 0 to its content test and reads
 // nothing; its issue replaces the forwarder body and the reader row here.
 #include "app/vexabase.h"
-#include "io/iotypes.h"
 #include "formats/mesh/rwstl.h"
 #include "formats/mesh/rwtecplot.h"
 #include "formats/mesh/rwwft.h"
+#include "formats/mesh/rwxgl.h"
+#include "io/iotypes.h"
 #include "model/mystring.h"
 
 // ---- content tests: nonzero when the open stream holds the format -----------------------
@@ -94,6 +95,9 @@ void Read_Kind_Wavefront(TVexaBase&, const char* path) {
 void Read_Kind_STL(TVexaBase&, const char* path) {
   if (rwstl) rwstl->Read_STL_File(path);
 }
+void Read_Kind_XGL(TVexaBase&, const char* path) {
+  if (rwxgl) rwxgl->Read_XGL_File(path);
+}
 
 KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
@@ -125,7 +129,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 26 rwddf->Read_USGS_SDTS_File
     Reader_Not_Built,  // 27 rwdirectx->Read_DirectX_File
     Reader_Not_Built,  // 28 rwxsi->Read_XSI_File
-    Reader_Not_Built,  // 29 rwxgl->Read_XGL_File
+    Read_Kind_XGL,     // 29 rwxgl->Read_XGL_File
     Reader_Not_Built,  // 30 rwdem->Read_MICRODEM_File
     Reader_Not_Built,  // 31 rwdem->Read_USGS_GTOPO30_File
     Reader_Not_Built,  // 32 rwdem->Read_USGS_SRTM_1_3_File
@@ -189,6 +193,9 @@ void Write_Kind_Wavefront(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_STL(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwstl) rwstl->Write_STL_File(path, first);
 }
+void Write_Kind_XGL(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwxgl) rwxgl->Write_XGL_File(path, first);
+}
 
 KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
@@ -220,7 +227,7 @@ KindWriter kWriters[kFileKinds] = {
     nullptr,           // 26
     Writer_Not_Built,  // 27 rwdirectx->Write_DirectX_File
     Writer_Not_Built,  // 28 rwxsi->Write_XSI_File
-    Writer_Not_Built,  // 29 rwxgl->Write_XGL_File (ZGL for output type 36)
+    Write_Kind_XGL,    // 29 rwxgl->Write_XGL_File (ZGL for output type 36)
     nullptr,           // 30
     nullptr,           // 31
     nullptr,           // 32

@@ -83,8 +83,9 @@ TMy_Bitmap* TVexaBase::Alloc_EmbeddedImageFile_Bitmap(int width, int height, int
   bool made = false;
   if (!Model_InjectFailure()) {
     try {
-      b = new TMy_Bitmap(true);
-      made = b->CreateBitmap(width, height, alpha ? TMy_Bitmap::kPf32 : TMy_Bitmap::kPf24, 0);
+      b = new TMy_Bitmap(1);
+      b->CreateBitmap(width, height, alpha ? pf32bit : pf24bit, bmDIB);
+      made = b->GetWidth() == width && b->GetHeight() == height;
     } catch (...) {
       made = false;
     }
@@ -167,10 +168,11 @@ int TVexaBase::Copy_EmbeddedImageFile_Bitmap(const char* texturePath, TMy_Bitmap
   if (!r || !r->bitmap) return 0;
   TMy_Bitmap* src = r->bitmap;
   int format = src->GetPixelFormat();
-  if (format != TMy_Bitmap::kPf24 && format != TMy_Bitmap::kPf32) return 0;
+  if (format != pf24bit && format != pf32bit) return 0;
   int w = src->GetWidth(), h = src->GetHeight();
-  if (!bitmap->CreateBitmap(w, h, format, 0)) return 0;
-  size_t rowBytes = size_t(w) * (format == TMy_Bitmap::kPf32 ? 4 : 3);
+  bitmap->CreateBitmap(w, h, format, bmDIB);
+  if (bitmap->GetWidth() != w || bitmap->GetHeight() != h || bitmap->GetPixelFormat() != format) return 0;
+  size_t rowBytes = size_t(w) * (format == pf32bit ? 4 : 3);
   for (int y = 0; y < h; ++y) {
     uint8_t* to = bitmap->GetScanLine(y);
     uint8_t* from = src->GetScanLine(y);

@@ -1,4 +1,4 @@
-// The picture dispatch by extension, and pictures made into the 8-bit input map.
+// Pictures made into the 8-bit input map.
 #include <cstring>
 
 #include "app/vexabase.h"
@@ -7,20 +7,6 @@
 #include "textures/rwpng.h"
 #include "textures/rwtga.h"
 #include "ui/my_bitmap.h"
-
-int TVexaBase::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
-  if (!path || !*path || !bitmap) return 0;
-  const char* ext = Picture_Extension(path);
-  if (!my_stricmp(ext, ".bmp")) return Read_BMP_File_To_TBitmap(path, bitmap);
-  if (!my_stricmp(ext, ".iff")) return Read_IFF_File(path, bitmap);
-  if (!my_stricmp(ext, ".tga")) return rwtga ? rwtga->Read_TGA_File(path, bitmap) : 0;
-  if (!rwpng) return 0;
-  if (!my_stricmp(ext, ".png")) return rwpng->Read_PNG_File(path, bitmap);
-  if (!my_stricmp(ext, ".jpg") || !my_stricmp(ext, ".jpeg")) return rwpng->Read_JPEG_File(path, bitmap);
-  if (!my_stricmp(ext, ".gif")) return rwpng->Read_GIF_File(path, bitmap);
-  if (!my_stricmp(ext, ".tif")) return rwpng->Read_TIFF_File(path, bitmap);
-  return 0;
-}
 
 // Stand-ins until the extrusion and terrain subsystems bring their converters.
 void TVexaBase::aka_Make_XYZ_From_Bitmap() {}

@@ -407,9 +407,9 @@ TEST_F(ModelListsTest, EmbeddedImagesWriteOnlyBaseNames) {
   p->bitmap = core->Alloc_EmbeddedImageFile_Bitmap(3, 2, 0);
   m->embeddedImages.Add(p);
   p->bitmap->GetScanLine(1)[8] = 77;
-  TMy_Bitmap copy;
+  TMy_Bitmap copy(1);
   EXPECT_EQ(core->Copy_EmbeddedImageFile_Bitmap("c:\\vexa_embedded_image\\uv_image_1.png", &copy), 1);
-  EXPECT_EQ(copy.GetPixelFormat(), TMy_Bitmap::kPf24);
+  EXPECT_EQ(copy.GetPixelFormat(), pf24bit);
   EXPECT_EQ(copy.GetScanLine(1)[8], 77);
   EXPECT_EQ(core->Copy_EmbeddedImageFile_Bitmap("c:\\vexa_embedded_file\\uv_image_1.png", &copy), 0);
 }

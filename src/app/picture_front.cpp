@@ -1,0 +1,124 @@
+// The picture file front end: reading and writing pictures by extension.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "textures/rwpng.h"
+#include "textures/rwtga.h"
+#include "ui/my_bitmap.h"
+
+namespace {
+const char kEmbeddedFile[] = "c:\\vexa_embedded_file\\";
+const char kEmbeddedImage[] = "c:\\vexa_embedded_image\\";
+
+bool Has_Prefix(const char* path, const char* prefix) {
+  return std::strlen(path) >= std::strlen(prefix) && my_strnicmp(path, prefix, std::strlen(prefix)) == 0;
+}
+
+// Whether the IFF file is an animation (form type "ANIM"), which is not a picture.
+bool Is_IFF_Animation(const char* path) {
+  FILE* f = my_fopen(path, "rb");
+  if (!f) return false;
+  unsigned char head[12] = {};
+  size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  return n == sizeof head && std::memcmp(head, "FORM", 4) == 0 && std::memcmp(head + 8, "ANIM", 4) == 0;
+}
+}  // namespace
+
+int TVexaBase::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
+  if (!path || !bitmap) return 0;
+  int result = 0;
+  char filePath[260] = {};
+  // An embedded file goes through a temporary file in a folder of its own,
+  // made fresh for this read, so no other process can predict or plant it.
+  char tempFolder[260] = {};
+  bool tempWritten = false;
+  if (Has_Prefix(path, kEmbeddedFile)) {
+    const char* base = std::getenv("TMPDIR");
+    my_sprintf(tempFolder, sizeof tempFolder, "%s/vexa_XXXXXX", base && *base ? base : "/tmp");
+    if (::mkdtemp(tempFolder)) {
+      char destination[260];
+      my_sprintf(destination, sizeof destination, "%s/picture", tempFolder);
+      tempWritten = Write_EmbeddedImageFile(path, destination, filePath, sizeof filePath, 1) != 0;
+      if (!tempWritten) filePath[0] = 0;
+    } else {
+      tempFolder[0] = 0;
+    }
+  } else if (Has_Prefix(path, kEmbeddedImage)) {
+    result = Copy_EmbeddedImageFile_Bitmap(path, bitmap);
+  } else {
+    my_strcpy(filePath, sizeof filePath, path);
+  }
+
+  if (filePath[0]) {
+    char drive[3], dir[256], name[256], ext[256];
+    bool split = my_fnsplit(filePath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
+    bool present = split && my_access(filePath, 0) == 0;
+    if (present) {
+      FILE* probe = my_fopen(filePath, "rb");
+      present = probe != nullptr;
+      if (probe) std::fclose(probe);
+    }
+    auto is = [&](const char* e) { return my_stricmp(ext, e) == 0; };
+    if (present && (is(".bmp") || is(".gif") || is(".iff") || is(".jpg") || is(".jpeg") || is(".png") || is(".tga") ||
+                    is(".tif"))) {
+      result = 1;
+      if (is(".bmp")) {
+        result = Read_BMP_File_To_TBitmap(filePath, bitmap);
+      } else if (is(".iff")) {
+        if (!Is_IFF_Animation(filePath)) result = Read_IFF_File(filePath, bitmap);
+      } else if (is(".tga")) {
+        result = rwtga ? rwtga->Read_TGA_File(filePath, bitmap) : 0;
+      } else if (!rwpng) {
+        result = 0;
+      } else if (is(".gif")) {
+        result = rwpng->Read_GIF_File(filePath, bitmap);
+      } else if (is(".png")) {
+        result = rwpng->Read_PNG_File(filePath, bitmap);
+      } else if (is(".tif")) {
+        result = rwpng->Read_TIFF_File(filePath, bitmap);
+      } else {
+        result = rwpng->Read_JPEG_File(filePath, bitmap);
+      }
+    }
+  }
+  if (result && bitmap->GetHandleType() != bmDIB) bitmap->SetHandleType(bmDIB);
+  if (tempWritten) std::remove(filePath);
+  if (tempFolder[0]) ::rmdir(tempFolder);
+  return result;
+}
+
+int TVexaBase::Write_Bitmap(const char* path, TMy_Bitmap* bitmap) {
+  if (!path || !bitmap) return 0;
+  int format = bitmap->GetPixelFormat();
+  if (format == pfDevice || format == pfCustom || format == pf15bit || format == pf16bit)
+    bitmap->SetPixelFormat(pf24bit);
+  char drive[3], dir[256], name[256], ext[256];
+  if (!my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return 0;
+  if (my_stricmp(ext, ".bmp") == 0) {
+    if (bitmap->GetPixelFormat() != pf8bit) bitmap->SetPixelFormat(pf8bit);
+    bitmap->SaveToFile(path);
+    return 1;
+  }
+  if (my_stricmp(ext, ".jpg") == 0) return rwpng ? rwpng->Write_JPEG_File(path, bitmap) : 0;
+  if (my_stricmp(ext, ".png") == 0) return rwpng ? rwpng->Write_PNG_File(path, bitmap) : 0;
+  return 0;
+}
+
+int TVexaBase::Write_LXL_Bitmap(const char* path, TMy_Bitmap* bitmap) {
+  return rwpng ? rwpng->Write_PNG_File(path, bitmap) : 0;
+}
+
+void TVexaBase::Set_Bitmap_Alpha(TMy_Bitmap* bitmap, uint8_t alpha) {
+  if (!bitmap || bitmap->GetPixelFormat() != pf32bit) return;
+  for (int y = 0; y < bitmap->GetHeight(); ++y) {
+    uint8_t* row = bitmap->GetScanLine(y);
+    if (!row) continue;
+    for (int x = 0; x < bitmap->GetWidth(); ++x) row[size_t(x) * 4 + 3] = alpha;
+  }
+}

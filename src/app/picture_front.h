@@ -1,0 +1,9 @@
+// Members of TVexaBase for the picture file front end (included inside the
+// class): pictures pass between files and TMy_Bitmap through these, chosen by
+// the file's extension; names under the two embedded-picture folders are
+// served from the work area's pictures in memory. Read_Bitmap itself is
+// declared with the texture subsystem's members.
+
+int Write_Bitmap(const char* path, TMy_Bitmap* bitmap);
+int Write_LXL_Bitmap(const char* path, TMy_Bitmap* bitmap);
+void Set_Bitmap_Alpha(TMy_Bitmap* bitmap, uint8_t alpha);

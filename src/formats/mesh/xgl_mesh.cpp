@@ -1,0 +1,508 @@
+// XGL mesh content: positions, normals, points, lines and faces read into a
+// node's mesh record, then built into mesh chunks grouped by material,
+// texture and texture-coordinate presence.
+#include <cstdlib>
+#include <cstring>
+
+#include "formats/mesh/xgl_internal.h"
+#include "model/mystring.h"
+
+int TRwxgl::Handle_Mesh(int nodeIndex, int start) {
+  tag_XGL_NODE* node = Node(nodeIndex);
+  if (!node || !Valid_Start(start)) return start;
+  if (!node->mesh) {
+    node->mesh = Model_New<tag_XGL_MESH>(1);
+    if (!node->mesh) {
+      ++vexa_->errorCount;
+      vexa_->Display_OutOfMemory_Msg("XGL Mesh List", unsigned(sizeof(tag_XGL_MESH)));
+      return start;
+    }
+  }
+  tag_XGL_MESH* mesh = node->mesh;
+  for (int p = start; Valid_Start(p);) {
+    int end = Get_XGL_Segment(p, 2);
+    if (tagFound) {
+      int t = tagNumber, id = tagId, w = tagWidth, h = tagHeight;
+      if (t == kXglMesh + kXglClose) return end;
+      switch (t) {
+        case kXglF:
+          end = Add_Face(mesh, end + 1);
+          break;
+        case kXglL:
+          end = Add_Line(mesh, end + 1);
+          break;
+        case kXglPt:
+          end = Add_Point(mesh, end + 1);
+          break;
+        case kXglP:
+          end = Add_Vertex(mesh, end + 1, id);
+          break;
+        case kXglN:
+          end = Add_Normal(mesh, end + 1, id);
+          break;
+        case kXglTexture:
+          end = Add_Texture(nodeIndex, end + 1, id);
+          break;
+        case kXglTextureRgba:
+          end = Add_TextureRgba(nodeIndex, end + 1, id, w, h);
+          break;
+        case kXglTextureRgb:
+          end = Add_TextureRgb(nodeIndex, end + 1, id, w, h);
+          break;
+        case kXglMat:
+          end = Add_Material(nodeIndex, end + 1, id);
+          break;
+        default:
+          break;
+      }
+      if (vexa_->errorCount) return end;
+    }
+    p = end + 1;
+  }
+  return start;
+}
+
+namespace {
+// Reads the first data segment of a P or N into up to three numbers.
+template <class Num>
+void Three_Numbers(char* text, Num* x, Num* y, Num* z) {
+  char* context = nullptr;
+  Num* out[3] = {x, y, z};
+  char* token = my_strtok(text, ",", &context);
+  for (int k = 0; k < 3 && token; ++k) {
+    if constexpr (sizeof(Num) == sizeof(double))
+      *out[k] = my_atof_d(token);
+    else
+      *out[k] = my_atof_f(token);
+    token = my_strtok(nullptr, ",", &context);
+  }
+}
+
+// A primitive's fields seen through one shape: 1, 2 or 3 corners.
+struct Corners {
+  int count;
+  int* vertexIds;
+  int* normalIds;
+  float (*uv)[2];
+  int16_t* hasTc;
+  int16_t* hasNormal;  // set by NREF only for faces
+  int* matRef;
+  int* texRef;
+};
+}  // namespace
+
+int TRwxgl::Add_Vertex(tag_XGL_MESH* mesh, int start, int id) {
+  if (!mesh || !Valid_Start(start)) return start;
+  auto* position = Add_Record<tag_XGL_POSITION>(&mesh->positions, "XGL Vertex List", "XGL Position");
+  if (!position) return start;
+  position->id = id;
+  bool first = true;
+  for (int p = start; Valid_Start(p);) {
+    int end = Get_XGL_Segment(p, 5);
+    if (tagFound && tagNumber == kXglP + kXglClose) return end;
+    if (!tagFound && first && segment[0] && segment[0] != '<') {
+      first = false;
+      Three_Numbers(segment, &position->x, &position->y, &position->z);
+    }
+    p = end + 1;
+  }
+  return start;
+}
+
+int TRwxgl::Add_Normal(tag_XGL_MESH* mesh, int start, int id) {
+  if (!mesh || !Valid_Start(start)) return start;
+  auto* normal = Add_Record<tag_XGL_NORMAL>(&mesh->normals, "XGL Normal List", "XGL Normal");
+  if (!normal) return start;
+  normal->id = id;
+  bool first = true;
+  for (int p = start; Valid_Start(p);) {
+    int end = Get_XGL_Segment(p, 6);
+    if (tagFound && tagNumber == kXglN + kXglClose) return end;
+    if (!tagFound && first && segment[0] && segment[0] != '<') {
+      first = false;
+      Three_Numbers(segment, &normal->x, &normal->y, &normal->z);
+    }
+    p = end + 1;
+  }
+  return start;
+}
+
+namespace {
+// The shared walk of PT, L and F; returns the end tag's position or start.
+int Read_Primitive(TRwxgl& x, int start, int mode, int endTag, const int* cornerTags, Corners c) {
+  int corner = -1;
+  for (int p = start; p >= 0 && p < x.fileSize && x.fileText;) {
+    int end = x.Get_XGL_Segment(p, mode);
+    if (!x.tagFound) {
+      p = end + 1;
+      continue;
+    }
+    int t = x.tagNumber;
+    if (t == endTag) return end;
+    bool handled = false;
+    for (int k = 0; k < c.count; ++k) {
+      if (t == cornerTags[k]) corner = k, handled = true;
+      if (t == cornerTags[k] + kXglClose) corner = -1, handled = true;
+    }
+    if (!handled && (t == kXglPref || t == kXglNref || t == kXglTc || t == kXglMatRef || t == kXglTextureRef)) {
+      if (end + 1 < x.fileSize && x.fileText[end + 1] != '<') end = x.Get_XGL_Segment(end + 1, 0);
+      char* context = nullptr;
+      char* token = Xgl_First_Token(x.segment, &context);
+      if (t == kXglPref && corner >= 0) {
+        c.vertexIds[corner] = std::atoi(token);
+      } else if (t == kXglNref && corner >= 0) {
+        c.normalIds[corner] = std::atoi(token);
+        if (c.hasNormal) *c.hasNormal = 1;
+      } else if (t == kXglTc && corner >= 0) {
+        *c.hasTc = 1;
+        c.uv[corner][0] = my_atof_f(token);
+        char* second = my_strtok(nullptr, ",", &context);
+        c.uv[corner][1] = second ? my_atof_f(second) : 0.0f;
+      } else if (t == kXglMatRef) {
+        *c.matRef = std::atoi(token);
+      } else if (t == kXglTextureRef) {
+        *c.texRef = std::atoi(token);
+      }
+    }
+    p = end + 1;
+  }
+  return start;
+}
+}  // namespace
+
+int TRwxgl::Add_Point(tag_XGL_MESH* mesh, int start) {
+  if (!mesh || !Valid_Start(start)) return start;
+  auto* r = Add_Record<tag_XGL_POINT>(&mesh->points, "XGL Point List", "XGL Point");
+  if (!r) return start;
+  float(*uv)[2] = reinterpret_cast<float(*)[2]>(&r->u);
+  static const int kCorners[] = {kXglPv1};
+  return Read_Primitive(*this, start, 7, kXglPt + kXglClose, kCorners,
+                        {1, &r->vertexId, &r->normalId, uv, &r->hasTc, nullptr, &r->matRef, &r->texRef});
+}
+
+int TRwxgl::Add_Line(tag_XGL_MESH* mesh, int start) {
+  if (!mesh || !Valid_Start(start)) return start;
+  auto* r = Add_Record<tag_XGL_LINE>(&mesh->lines, "XGL Line List", "XGL Line");
+  if (!r) return start;
+  static const int kCorners[] = {kXglLv1, kXglLv2};
+  return Read_Primitive(*this, start, 8, kXglL + kXglClose, kCorners,
+                        {2, r->vertexIds, r->normalIds, r->uv, &r->hasTc, nullptr, &r->matRef, &r->texRef});
+}
+
+int TRwxgl::Add_Face(tag_XGL_MESH* mesh, int start) {
+  if (!mesh || !Valid_Start(start)) return start;
+  auto* r = Add_Record<tag_XGL_FACE>(&mesh->faces, "XGL Face List", "XGL Face");
+  if (!r) return start;
+  static const int kCorners[] = {kXglFv1, kXglFv2, kXglFv3};
+  return Read_Primitive(*this, start, 9, kXglF + kXglClose, kCorners,
+                        {3, r->vertexIds, r->normalIds, r->uv, &r->hasTc, &r->hasNormal, &r->matRef, &r->texRef});
+}
+
+// ---- sorting
+// -----------------------------------------------------------------------------------
+
+namespace {
+int Cmp(int a, int b) { return a < b ? -1 : a > b ? 1 : 0; }
+}  // namespace
+
+int TRwxgl::Compare_pointList(const void* a, const void* b) {
+  auto* p = *static_cast<tag_XGL_POINT* const*>(a);
+  auto* q = *static_cast<tag_XGL_POINT* const*>(b);
+  if (!p || !q) return 0;
+  if (int c = Cmp(p->matRef, q->matRef)) return c;
+  return Cmp(p->texRef, q->texRef);
+}
+
+int TRwxgl::Compare_lineList(const void* a, const void* b) {
+  auto* p = *static_cast<tag_XGL_LINE* const*>(a);
+  auto* q = *static_cast<tag_XGL_LINE* const*>(b);
+  if (!p || !q) return 0;
+  if (int c = Cmp(p->matRef, q->matRef)) return c;
+  return Cmp(p->texRef, q->texRef);
+}
+
+int TRwxgl::Compare_faceList(const void* a, const void* b) {
+  auto* p = *static_cast<tag_XGL_FACE* const*>(a);
+  auto* q = *static_cast<tag_XGL_FACE* const*>(b);
+  if (!p || !q) return 0;
+  if (int c = Cmp(p->matRef, q->matRef)) return c;
+  if (int c = Cmp(p->hasTc, q->hasTc)) return c;
+  return Cmp(p->texRef, q->texRef);
+}
+
+void TRwxgl::Sort_pointList(void* t, int n, int size) {
+  if (t && n > 1) std::qsort(t, size_t(n), size_t(size), Compare_pointList);
+}
+void TRwxgl::Sort_lineList(void* t, int n, int size) {
+  if (t && n > 1) std::qsort(t, size_t(n), size_t(size), Compare_lineList);
+}
+void TRwxgl::Sort_faceList(void* t, int n, int size) {
+  if (t && n > 1) std::qsort(t, size_t(n), size_t(size), Compare_faceList);
+}
+
+// ---- building
+// ------------------------------------------------------------------------------------
+
+namespace {
+// Lowest and highest of the IDs, as the reader's running values do.
+template <class R>
+void Id_Range(TMy_Pointer_List* list, int64_t* lowest, int64_t* highest) {
+  *lowest = *highest = -1;
+  if (!list) return;
+  for (int i = 0; i < list->GetCount(); ++i) {
+    auto* r = static_cast<R*>(list->GetItem(i));
+    if (!r) continue;
+    if (*lowest == -1) *lowest = r->id;
+    if (*highest == -1) *highest = r->id;
+    if (r->id < *lowest) *lowest = r->id;
+    if (r->id > *highest) *highest = r->id;
+  }
+}
+
+// id - base, or -1 when that leaves the int range (then it names nothing).
+int Rebased(int id, int64_t base) {
+  int64_t v = int64_t(id) - base;
+  return v < INT32_MIN || v > INT32_MAX ? -1 : int(v);
+}
+
+// A direct table of n entries is refused when n is beyond what the list's
+// records could sensibly fill (hostile IDs), as if memory had run out.
+bool Table_Size_Ok(int64_t n, int count) { return n >= 0 && n <= INT32_MAX && n <= int64_t(count) * 16 + 65536; }
+
+template <class R>
+R** Table_Of(TRwxgl&, TMy_Pointer_List* list) {
+  int n = list ? list->GetCount() : 0;
+  R** table = Model_New<R*>(n);
+  if (table)
+    for (int i = 0; i < n; ++i) table[i] = static_cast<R*>(list->GetItem(i));
+  return table;
+}
+}  // namespace
+
+void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
+  tag_XGL_NODE* node = Node(meshNode);
+  if (!node || !node->mesh || !node->mesh->positions) return;
+  tag_XGL_MESH* mesh = node->mesh;
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+
+  int64_t low, high, nlow, nhigh;
+  Id_Range<tag_XGL_POSITION>(mesh->positions, &low, &high);
+  for (int i = 0; i < mesh->positions->GetCount(); ++i)
+    if (auto* r = static_cast<tag_XGL_POSITION*>(mesh->positions->GetItem(i))) r->id = Rebased(r->id, low);
+  const int64_t n = high - low + 1;
+  Id_Range<tag_XGL_NORMAL>(mesh->normals, &nlow, &nhigh);
+  const int64_t h = mesh->normals && mesh->normals->GetCount() > 0 ? nhigh - nlow + 1 : 0;
+  if (mesh->normals)
+    for (int i = 0; i < mesh->normals->GetCount(); ++i)
+      if (auto* r = static_cast<tag_XGL_NORMAL*>(mesh->normals->GetItem(i))) r->id = Rebased(r->id, nlow);
+
+  const int pointCount = mesh->points ? mesh->points->GetCount() : 0;
+  const int lineCount = mesh->lines ? mesh->lines->GetCount() : 0;
+  const int faceCount = mesh->faces ? mesh->faces->GetCount() : 0;
+  for (int i = 0; i < pointCount; ++i)
+    if (auto* r = static_cast<tag_XGL_POINT*>(mesh->points->GetItem(i))) r->vertexId = Rebased(r->vertexId, low);
+  for (int i = 0; i < lineCount; ++i)
+    if (auto* r = static_cast<tag_XGL_LINE*>(mesh->lines->GetItem(i)))
+      for (int& id : r->vertexIds) id = Rebased(id, low);
+  for (int i = 0; i < faceCount; ++i)
+    if (auto* r = static_cast<tag_XGL_FACE*>(mesh->faces->GetItem(i))) {
+      for (int& id : r->vertexIds) id = Rebased(id, low);
+      if (r->hasNormal)
+        for (int& id : r->normalIds) id = Rebased(id, nlow);
+    }
+  if (n < 1 || (!pointCount && !lineCount && !faceCount)) return;
+
+  const int positionCount = mesh->positions->GetCount();
+  if (!Table_Size_Ok(n, positionCount)) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("XGL Vertex Array", Model_ByteCount(n, 8));
+    return;
+  }
+  auto** vertexTable = v.Alloc_Counted<tag_XGL_POSITION*>(n, "XGL Vertex Array");
+  if (!vertexTable) return;
+  for (int i = 0; i < positionCount; ++i) {
+    auto* r = static_cast<tag_XGL_POSITION*>(mesh->positions->GetItem(i));
+    if (r && r->id >= 0 && r->id < n) vertexTable[r->id] = r;
+  }
+  tag_XGL_NORMAL** normalTable = nullptr;
+  tag_XGL_POINT** points = nullptr;
+  tag_XGL_LINE** lines = nullptr;
+  tag_XGL_FACE** faces = nullptr;
+  auto release = [&] {
+    Model_Free(vertexTable);
+    Model_Free(normalTable);
+    Model_Free(points);
+    Model_Free(lines);
+    Model_Free(faces);
+  };
+  if (h > 0) {
+    if (!Table_Size_Ok(h, mesh->normals->GetCount())) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg64("XGL Normal Array", Model_ByteCount(h, 8));
+      return release();
+    }
+    normalTable = v.Alloc_Counted<tag_XGL_NORMAL*>(h, "XGL Normal Array");
+    if (!normalTable) return release();
+    for (int i = 0; i < mesh->normals->GetCount(); ++i) {
+      auto* r = static_cast<tag_XGL_NORMAL*>(mesh->normals->GetItem(i));
+      if (r && r->id >= 0 && r->id < h) normalTable[r->id] = r;
+    }
+  }
+  if (pointCount) {
+    points = Table_Of<tag_XGL_POINT>(*this, mesh->points);
+    if (!points) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg64("XGL Point List", Model_ByteCount(pointCount, 8));
+      return release();
+    }
+    for (int i = 0; i < pointCount; ++i)
+      if (points[i] && points[i]->vertexId < 0) points[i]->vertexId = 0;
+    Sort_pointList(points, pointCount, sizeof *points);
+  }
+  if (lineCount) {
+    lines = Table_Of<tag_XGL_LINE>(*this, mesh->lines);
+    if (!lines) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg64("XGL Line List", Model_ByteCount(lineCount, 8));
+      return release();
+    }
+    for (int i = 0; i < lineCount; ++i)
+      if (lines[i])
+        for (int& id : lines[i]->vertexIds)
+          if (id < 0) id = 0;
+    Sort_lineList(lines, lineCount, sizeof *lines);
+  }
+  if (faceCount) {
+    faces = Table_Of<tag_XGL_FACE>(*this, mesh->faces);
+    if (!faces) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg64("XGL Face List", Model_ByteCount(faceCount, 8));
+      return release();
+    }
+    for (int i = 0; i < faceCount; ++i) {
+      tag_XGL_FACE* f = faces[i];
+      if (!f) continue;
+      for (int& id : f->vertexIds)
+        if (id < 0) id = 0;
+      if (normalTable && f->hasNormal)
+        for (int c = 0; c < 3; ++c)
+          if (f->normalIds[c] >= 0 && f->normalIds[c] < h)
+            if (tag_XGL_NORMAL* nr = normalTable[f->normalIds[c]]) {
+              f->normals[c][0] = nr->x;
+              f->normals[c][1] = nr->y;
+              f->normals[c][2] = nr->z;
+            }
+    }
+    Sort_faceList(faces, faceCount, sizeof *faces);
+  }
+
+  // One chunk per run of equal material, texture and coordinate flag: faces,
+  // lines, points.
+  struct Key {
+    int mat, tex, tc;
+    bool operator==(const Key& o) const { return mat == o.mat && tex == o.tex && tc == o.tc; }
+  };
+  for (int phase = 0; phase < 3; ++phase) {
+    const int count = phase == 0   ? (faces ? faceCount : 0)
+                      : phase == 1 ? (lines ? lineCount : 0)
+                                   : (points ? pointCount : 0);
+    auto keyOf = [&](int i) -> Key {
+      if (phase == 0) return faces[i] ? Key{faces[i]->matRef, faces[i]->texRef, faces[i]->hasTc} : Key{0, 0, 0};
+      if (phase == 1) return lines[i] ? Key{lines[i]->matRef, lines[i]->texRef, lines[i]->hasTc} : Key{0, 0, 0};
+      return points[i] ? Key{points[i]->matRef, points[i]->texRef, points[i]->hasTc} : Key{0, 0, 0};
+    };
+    for (int first = 0; first < count;) {
+      Key key = keyOf(first);
+      int last = first + 1;
+      while (last < count && keyOf(last) == key) ++last;
+      const int groupSize = last - first;
+
+      int nameIndex = viaReference ? nameNode : node->parent;
+      tag_XGL_NODE* named = Node(nameIndex);
+      char* layerName = m->dxfCommon.currentLayerName;
+      if (named && named->name) {
+        if (std::strlen(named->name) < sizeof m->dxfCommon.currentLayerName)
+          my_strcpy(layerName, sizeof m->dxfCommon.currentLayerName, named->name);
+      } else {
+        my_sprintf(layerName, sizeof m->dxfCommon.currentLayerName, "%s_%04d", v.defaultObjectName, objectCounter++);
+      }
+      tag_DXF_LAYER* layer = v.Find_Layer(1);
+      if (!layer) return release();
+      Apply_Material_And_Texture(layer, meshNode, key.mat, key.tex, key.tc);
+      tag_DXF_DATA* chunk = v.Alloc_DXF_Data(1, nullptr, nullptr);
+      if (!chunk) return release();
+      chunk->layer = layer;
+      chunk->sourceIndex = currentElement;
+
+      for (int64_t k = 0; k < n; ++k)
+        if (vertexTable[k]) vertexTable[k]->newIndex = -1;
+      auto use = [&](int id) {
+        if (id >= 0 && id < n && vertexTable[id]) vertexTable[id]->newIndex = 0;
+      };
+      for (int i = first; i < last; ++i) {
+        if (phase == 0 && faces[i])
+          for (int id : faces[i]->vertexIds) use(id);
+        if (phase == 1 && lines[i])
+          for (int id : lines[i]->vertexIds) use(id);
+        if (phase == 2 && points[i]) use(points[i]->vertexId);
+      }
+      int used = 0;
+      for (int64_t k = 0; k < n; ++k)
+        if (vertexTable[k] && vertexTable[k]->newIndex == 0) vertexTable[k]->newIndex = used++;
+      if (used > 0) {
+        chunk->vertexCount = used;
+        v.Alloc_Vertexs(chunk);
+        if (!chunk->vertexs) return release();
+        for (int64_t k = 0; k < n; ++k) {
+          tag_XGL_POSITION* r = vertexTable[k];
+          if (!r || r->newIndex < 0) continue;
+          tag_FVECTOR* vx = v.Get_Vertex(chunk->vertexs, r->newIndex);
+          vx->x = r->x;
+          vx->y = r->y;
+          vx->z = r->z;
+        }
+        auto newIndex = [&](int id) { return id >= 0 && id < n && vertexTable[id] ? vertexTable[id]->newIndex : 0; };
+        if (phase == 0) {
+          chunk->faceCount = groupSize;
+          chunk->edgeCount = 3 * groupSize;
+          v.Alloc_Edges(chunk);
+          v.Alloc_Connects(chunk);
+          if (!chunk->edges || !chunk->faces) return release();
+          for (int k = 0; k < groupSize; ++k) {
+            tag_XGL_FACE* f = faces[first + k];
+            tag_CONNECT* face = v.Get_Connect(chunk->faces, k);
+            if (!f || !face) continue;
+            face->uvFlag = uint8_t(f->hasTc ? 1 : 0);
+            if (f->hasNormal) chunk->hasNormals = 1;
+            for (int c = 0; c < 3; ++c) {
+              face->verts[c] = newIndex(f->vertexIds[c]);
+              face->uv[c][0] = f->uv[c][0];
+              face->uv[c][1] = f->uv[c][1];
+              for (int a = 0; a < 3; ++a) face->normals[c][a] = f->normals[c][a];
+              face->edges[c] = 3 * k + c;
+              tag_EDGE* e = v.Get_Edge(chunk->edges, 3 * k + c);
+              e->startVertex = newIndex(f->vertexIds[c]);
+              e->endVertex = newIndex(f->vertexIds[(c + 1) % 3]);
+            }
+          }
+        } else if (phase == 1) {
+          chunk->edgeCount = groupSize;
+          v.Alloc_Edges(chunk);
+          if (!chunk->edges) return release();
+          for (int k = 0; k < groupSize; ++k) {
+            tag_XGL_LINE* l = lines[first + k];
+            tag_EDGE* e = v.Get_Edge(chunk->edges, k);
+            if (!l || !e) continue;
+            e->startVertex = newIndex(l->vertexIds[0]);
+            e->endVertex = newIndex(l->vertexIds[1]);
+          }
+        }
+        layer->display = 1;
+        layer->used = 1;
+      }
+      first = last;
+    }
+  }
+  release();
+}

@@ -1,0 +1,541 @@
+// XGL and ZGL writing: the document head, lighting, background, and one
+// OBJECT per layer with its materials, points, normals, faces, lines and
+// point-cloud points, streamed through the shared output buffer (which
+// deflates the whole text for ZGL).
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "formats/mesh/xgl_internal.h"
+#include "io/iotypes.h"
+#include "layers/layertree.h"
+#include "model/mystring.h"
+#include "textures/texture_types.h"
+#include "ui/my_bitmap.h"
+
+namespace {
+// Text from the model written inside XML elements: markup characters become
+// entities so the document stays well-formed.
+void Escape_Xml(char* out, size_t size, const char* in) {
+  size_t n = 0;
+  for (; in && *in; ++in) {
+    const char* piece = nullptr;
+    switch (*in) {
+      case '&':
+        piece = "&amp;";
+        break;
+      case '<':
+        piece = "&lt;";
+        break;
+      case '>':
+        piece = "&gt;";
+        break;
+      case '"':
+        piece = "&quot;";
+        break;
+      case '\'':
+        piece = "&apos;";
+        break;
+      default:
+        break;
+    }
+    size_t len = piece ? std::strlen(piece) : 1;
+    if (n + len >= size) break;
+    if (piece)
+      std::memcpy(out + n, piece, len);
+    else
+      out[n] = *in;
+    n += len;
+  }
+  out[n] = 0;
+}
+
+// Calls fn for each chunk of the layer: its own chain when the chains are
+// current, else the chunks of the list from `first` that belong to it.
+template <class Fn>
+void For_Layer_Chunks(TVexaBase& v, tag_DXF_LAYER* layer, tag_DXF_DATA* first, Fn fn) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (first == m->layerChainHead && layer->firstDXF) {
+    for (tag_DXF_DATA* c = layer->firstDXF; c; c = c->nextInLayer) fn(c);
+    return;
+  }
+  for (tag_DXF_DATA* c = first; c; c = c->next)
+    if (c->layer == layer) fn(c);
+}
+
+bool Is_Mesh(const tag_DXF_DATA* c) {
+  return c->vertexCount > 0 && c->vertexs && c->edgeCount > 0 && c->edges && c->faceCount > 0 && c->faces;
+}
+bool Is_Lines(const tag_DXF_DATA* c) {
+  return c->vertexCount > 0 && c->vertexs && c->edgeCount > 0 && c->edges && !(c->faceCount > 0 && c->faces);
+}
+bool Is_Points(const tag_DXF_DATA* c) { return c->vertexCount > 0 && c->vertexs && !(c->edgeCount > 0 && c->edges); }
+
+bool Write_Failed(const TVexaBase& v) { return v.lastWriteResult < 0 || v.errorCount != 0; }
+}  // namespace
+
+int64_t TRwxgl::Write_Buffer(uint64_t stream, int level, int lineMode) {
+  TVexaBase& v = *vexa_;
+  if (lineMode) {
+    if (level > 0 && !vexa_->noIndent && !vexa_->xglNoReturn) {
+      char indent[256];
+      int n = level * 2 < int(sizeof indent) ? level * 2 : int(sizeof indent) - 1;
+      std::memset(indent, ' ', size_t(n));
+      v.lastWriteResult = v.MyFileWrite(stream, indent, n);
+      if (v.lastWriteResult < 0) return v.lastWriteResult;
+    }
+    if (!vexa_->xglNoReturn) my_strcat(v.lineBuffer, sizeof v.lineBuffer, v.lineEnd ? v.lineEnd : "\r\n");
+  }
+  v.lastWriteResult = v.MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
+  return v.lastWriteResult;
+}
+
+void TRwxgl::Write_Line(uint64_t stream, int level, const char* format, ...) {
+  TVexaBase& v = *vexa_;
+  if (Write_Failed(v)) return;
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer, format, args);
+  va_end(args);
+  Write_Buffer(stream, level, 1);
+}
+
+const char* TRwxgl::Num(int slot, const char* pattern, double value) {
+  vexa_->FormatOutFloat(numText[slot], sizeof numText[slot], pattern, value);
+  return numText[slot];
+}
+
+void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  if (!path || !path[0] || !first) return;
+  tag_OBJECT_DATA* m = v.currentModel;
+  v.lastWriteResult = 0;
+  v.errorCount = 0;
+  savedHierarchy = v.hierarchyOutput;
+  savedAvatar = v.avatarOut;
+  v.Get_Layer_Totals(first);
+  v.Free_shrinkDXF();
+  oneObject = 0;
+  oneObjectName[0] = 0;
+  pointLayerCount = lineLayerCount = meshLayerCount = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (!l->display) continue;
+    For_Layer_Chunks(v, l, first, [&](tag_DXF_DATA* c) {
+      if (vexa_->savePointCloud && Is_Points(c)) ++pointLayerCount;
+      if (vexa_->saveLines && Is_Lines(c)) ++lineLayerCount;
+      if (Is_Mesh(c)) ++meshLayerCount;
+    });
+  }
+  auto restore = [&] {
+    v.hierarchyOutput = savedHierarchy;
+    v.avatarOut = savedAvatar;
+  };
+  if (!pointLayerCount && !lineLayerCount && !meshLayerCount) return restore();
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  const bool zgl = v.outputType == kOutputTypeZgl;
+  if (zgl && (!v.outFileBuffer || !v.deflateBuffer || !v.Z_InitializeDeflate())) return restore();
+  uint64_t stream = v.MyFile_OpenWrite(path);
+  if (stream) {
+    v.Display_OutMsg1(zgl ? "Writing ZGL File" : "Writing XGL File");
+    v.Start_outFileBuffer();
+    Write_Setup(first);
+    Write_Line(stream, 0, "<WORLD>");
+    Write_Lighting(stream, 1);
+    if (!Write_Failed(v)) Write_Background(stream, 1);
+    if (!Write_Failed(v)) Write_Textures(stream, first, 1);
+    if (!Write_Failed(v)) Do_Objects(stream, first, 1);
+    if (!Write_Failed(v)) Write_Line(stream, 0, "</WORLD>");
+    v.Flush_Stop_outFileBuffer(stream);
+    v.MyFileClose(stream);
+    Write_Cleanup(first);
+    v.Display_OutMsg1(".");
+  }
+  if (zgl) v.Z_UnInitializeDeflate();
+  restore();
+  v.Free_shrinkDXF();
+}
+
+void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  v.lineEnd = "\r\n";
+  v.Set_vertOutFormatStr();
+  v.Set_normOutFormatStr();
+  v.Set_attrOutFormatStr();
+  // The texture-coordinate pattern, in the shape of the other output patterns.
+  {
+    int d = v.uvOutPrecision < 1 ? 1 : v.uvOutPrecision > 15 ? 15 : v.uvOutPrecision;
+    const char* base = v.dropZerosOut ? "#.###############" : "0.0##############";
+    my_sprintf(v.uvOutFormatStr, sizeof v.uvOutFormatStr, "%.*s;;0", d + 2, base);
+  }
+  savedQuadFace = v.quadFace;
+  v.quadFace = 0;
+  v.Free_vertNormLists(first);
+  normalOutput = 0;
+  textureOutput = 0;
+  if (vexa_->vertexNormalsOut) {
+    v.Alloc_vertNormLists(first);
+    normalOutput = 1;
+    for (tag_DXF_DATA* c = first; c; c = c->next)
+      if (c->layer && c->layer->display && Is_Mesh(c) && !c->vertNormList) normalOutput = 0;
+  }
+  v.Mark_LayerCenter(first);
+  std::memcpy(savedOutputOffset, v.currentModel->drawingCentre, sizeof savedOutputOffset);
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (v.LayerTreeDlg_LayersTree_GetCount() < 1) v.hierarchyOutput = v.avatarOut = 0;
+  bool avatarRoot = false;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    avatarRoot = avatarRoot || (l->display && l->origLD.avTag == 1);
+  if (!avatarRoot) v.avatarOut = 0;
+  if (!m->demActive && (v.avatarOut || v.hierarchyOutput) && v.LayerTreeDlg_LayersTree_GetCount() > 0) {
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
+  } else {
+    v.hierarchyOutput = v.avatarOut = 0;
+  }
+  v.Get_Layer_Totals(first);
+  v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
+}
+
+void TRwxgl::Write_Cleanup(tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  v.quadFace = savedQuadFace;
+  v.Free_vertNormLists(first);
+  std::memcpy(v.currentModel->drawingCentre, savedOutputOffset, sizeof savedOutputOffset);
+}
+
+void TRwxgl::Write_Lighting(uint64_t stream, int level) {
+  TVexaBase& v = *vexa_;
+  const char* colour = v.attrOutFormatStr;
+  Write_Line(stream, level, "<LIGHTING>");
+  const float* a = v.lights.globalAmbient;
+  Write_Line(stream, level + 1, "<AMBIENT>%s,%s,%s</AMBIENT>", Num(0, colour, a[0]), Num(1, colour, a[1]),
+             Num(2, colour, a[2]));
+  for (const auto& light : v.lights.light) {
+    if (!light.enabled) continue;
+    const char* coord = v.vertOutFormatStr;
+    Write_Line(stream, level + 1, "<DIRECTIONALLIGHT>");
+    Write_Line(stream, level + 2, "<DIRECTION>%s,%s,%s</DIRECTION>", Num(0, coord, light.position[0]),
+               Num(1, coord, light.position[1]), Num(2, coord, light.position[2]));
+    Write_Line(stream, level + 2, "<DIFFUSE>%s,%s,%s</DIFFUSE>", Num(0, colour, light.diffuse[0]),
+               Num(1, colour, light.diffuse[1]), Num(2, colour, light.diffuse[2]));
+    Write_Line(stream, level + 2, "<SPECULAR>%s,%s,%s</SPECULAR>", Num(0, colour, light.specular[0]),
+               Num(1, colour, light.specular[1]), Num(2, colour, light.specular[2]));
+    Write_Line(stream, level + 1, "</DIRECTIONALLIGHT>");
+    break;
+  }
+  Write_Line(stream, level, "</LIGHTING>");
+}
+
+void TRwxgl::Write_Background(uint64_t stream, int level) {
+  TVexaBase& v = *vexa_;
+  const char* colour = v.attrOutFormatStr;
+  const uint8_t* rgb = v.colorMap[272];
+  Write_Line(stream, level, "<BACKGROUND>");
+  Write_Line(stream, level + 1, "<BACKCOLOR>%s,%s,%s</BACKCOLOR>", Num(0, colour, my_change_256_int_to_float(rgb[0])),
+             Num(1, colour, my_change_256_int_to_float(rgb[1])), Num(2, colour, my_change_256_int_to_float(rgb[2])));
+  Write_Line(stream, level, "</BACKGROUND>");
+}
+
+void TRwxgl::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int id, int level) {
+  if (!layer) return;
+  const char* colour = vexa_->attrOutFormatStr;
+  const tag_LAYERDATA& ld = layer->origLD;
+  auto triple = [&](const char* tag, const float* c) {
+    Write_Line(stream, level + 1, "<%s>%s,%s,%s</%s>", tag, Num(0, colour, c[0]), Num(1, colour, c[1]),
+               Num(2, colour, c[2]), tag);
+  };
+  Write_Line(stream, level, "<MAT ID=\"%d\">", id);
+  triple("AMB", ld.ambientRGB);
+  triple("DIFF", ld.diffuseRGB);
+  triple("SPEC", ld.specularRGB);
+  triple("EMISS", ld.emissiveRGB);
+  Write_Line(stream, level + 1, "<ALPHA>%s</ALPHA>", Num(0, colour, 1.0 - double(ld.transparency1)));
+  Write_Line(stream, level + 1, "<SHINE>%s</SHINE>", Num(0, colour, double(ld.shininess) * 128.0));
+  Write_Line(stream, level, "</MAT>");
+}
+
+void TRwxgl::Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level) {
+  TVexaBase& v = *vexa_;
+  if ((v.hierarchyOutput || v.avatarOut) && !oneObject) {
+    TLayerTreeNode* root = v.LayerTreeDlg_LayersTree_GetFirstNode();
+    if (!root) return;
+    tag_POYNT position{0, 0, 0};
+    if (v.avatarOut)
+      for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next)
+        if (l->origLD.avTag == 1) {
+          position = {l->centerMark[0], l->centerMark[1], l->centerMark[2]};
+          if (v.avatarLocation == 1) position.z = v.currentModel->modelMin[2];
+          break;
+        }
+    Write_Line(stream, level, "<OBJECT>");
+    Write_XGL_Node(stream, root, first, level + 1, position);
+    Write_Line(stream, level, "</OBJECT>");
+    return;
+  }
+  for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l && !Write_Failed(v); l = l->next) {
+    if (!l->display) continue;
+    bool writes = l->meshFaceTotal > 0 || (vexa_->saveLines && l->lineEdgeTotal > 0) ||
+                  (vexa_->savePointCloud && l->cloudVertexTotal > 0);
+    if (!writes) continue;
+    Write_Line(stream, level, "<OBJECT>");
+    Write_Object(stream, l, first, level + 1);
+    Write_Line(stream, level, "</OBJECT>");
+  }
+}
+
+void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level) {
+  TVexaBase& v = *vexa_;
+  if (!layer) return;
+  const bool hasMesh = layer->meshFaceTotal > 0;
+  const bool hasLines = vexa_->saveLines && layer->lineEdgeTotal > 0;
+  const bool hasPoints = vexa_->savePointCloud && layer->cloudVertexTotal > 0;
+  textureOutput = vexa_->uvOut && layer->hasTexels && v.currentModel->oglTextureList;
+  tag_OGL_TEXTURE* texture = textureOutput ? Texture_Entry(layer) : nullptr;
+  char name[256];
+  Escape_Xml(name, sizeof name, layer->outName[0] ? layer->outName : layer->name);
+  Write_Line(stream, level, "<NAME>%s</NAME>", name);
+  Write_Line(stream, level, "<MESH>");
+  Write_Material(stream, layer, 0, level + 1);
+  if (vexa_->doubleSidedOut || layer->origLD.twoSided) Write_Line(stream, level + 1, "<SURFACE></SURFACE>");
+
+  const char* coord = v.vertOutFormatStr;
+  int id = 0;
+  auto writePoints = [&](tag_DXF_DATA* c) {
+    for (int i = 0; i < c->vertexCount && !Write_Failed(v); ++i) {
+      tag_FVECTOR p;
+      v.Scale_FVector_By_OutFactor(&p, v.Get_Vertex(c->vertexs, i));
+      Write_Line(stream, level + 1, "<P ID=\"%d\">%s,%s,%s</P>", id++, Num(0, coord, p.x), Num(1, coord, p.z),
+                 Num(2, coord, -p.y));
+    }
+  };
+  if (hasMesh)
+    For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
+      if (Is_Mesh(c)) writePoints(c);
+    });
+  if (hasLines)
+    For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
+      if (Is_Lines(c)) writePoints(c);
+    });
+  if (hasPoints)
+    For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
+      if (Is_Points(c)) writePoints(c);
+    });
+  if (Write_Failed(v)) return;
+
+  if (normalOutput && hasMesh) {
+    int nid = 0;
+    const char* normal = v.normOutFormatStr;
+    For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
+      if (!Is_Mesh(c) || !c->vertNormSort) return;
+      auto** sorted = static_cast<tag_VERTNORM**>(c->vertNormSort);
+      for (int g = 0; g < c->vertNormGroups && !Write_Failed(v); ++g)
+        Write_Line(stream, level + 1, "<N ID=\"%d\">%s,%s,%s</N>", nid++, Num(0, normal, sorted[g]->x),
+                   Num(1, normal, sorted[g]->z), Num(2, normal, -sorted[g]->y));
+    });
+  }
+  if (Write_Failed(v)) return;
+
+  int vertexBase = 0, normalBase = 0;
+  if (hasMesh)
+    For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
+      if (!Is_Mesh(c)) return;
+      auto* corners = static_cast<tag_VERTNORM*>(c->vertNormList);
+      for (int i = 0; i < c->faceCount && !Write_Failed(v); ++i) {
+        tag_CONNECT* f = v.Get_Connect(c->faces, i);
+        Write_Line(stream, level + 1, "<F>");
+        Write_Line(stream, level + 2, "<MATREF>0</MATREF>");
+        // A picture that could not be written is not referred to.
+        if (texture && texture->outputIndex >= 0)
+          Write_Line(stream, level + 2, "<TEXTUREREF>%d</TEXTUREREF>", texture->outputIndex);
+        for (int k = 0; k < 3; ++k) {
+          const int slot = 2 - k;
+          Write_Line(stream, level + 2, "<FV%d>", k + 1);
+          Write_Line(stream, level + 3, "<PREF>%d</PREF>", f->verts[slot] + vertexBase);
+          if (normalOutput) {
+            int64_t at = int64_t(i) * 3 + slot;
+            int n = corners && at < c->vertNormCount ? corners[at].index : 0;
+            Write_Line(stream, level + 3, "<NREF>%d</NREF>", n + normalBase);
+          }
+          if (textureOutput && f->uvFlag)
+            // The file's texture origin is at the top: the inverse of the reader's turn.
+            Write_Line(stream, level + 3, "<TC>%s,%s</TC>", Num(0, v.uvOutFormatStr, f->uv[slot][0]),
+                       Num(1, v.uvOutFormatStr, 1.0 - double(f->uv[slot][1])));
+          Write_Line(stream, level + 2, "</FV%d>", k + 1);
+        }
+        Write_Line(stream, level + 1, "</F>");
+      }
+      vertexBase += c->vertexCount;
+      normalBase += c->vertNormGroups;
+    });
+  if (hasLines)
+    For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
+      if (!Is_Lines(c)) return;
+      for (int i = 0; i < c->edgeCount && !Write_Failed(v); ++i) {
+        tag_EDGE* e = v.Get_Edge(c->edges, i);
+        Write_Line(stream, level + 1, "<L>");
+        Write_Line(stream, level + 2, "<MATREF>0</MATREF>");
+        const int ends[2] = {e->startVertex, e->endVertex};
+        for (int k = 0; k < 2; ++k) {
+          Write_Line(stream, level + 2, "<LV%d>", k + 1);
+          Write_Line(stream, level + 3, "<PREF>%d</PREF>", ends[k] + vertexBase);
+          Write_Line(stream, level + 2, "</LV%d>", k + 1);
+        }
+        Write_Line(stream, level + 1, "</L>");
+      }
+      vertexBase += c->vertexCount;
+    });
+  if (hasPoints)
+    For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
+      if (!Is_Points(c)) return;
+      for (int i = 0; i < c->vertexCount && !Write_Failed(v); ++i) {
+        Write_Line(stream, level + 1, "<PT>");
+        Write_Line(stream, level + 2, "<MATREF>0</MATREF>");
+        Write_Line(stream, level + 2, "<PV1>");
+        Write_Line(stream, level + 3, "<PREF>%d</PREF>", i + vertexBase);
+        Write_Line(stream, level + 2, "</PV1>");
+        Write_Line(stream, level + 1, "</PT>");
+      }
+      vertexBase += c->vertexCount;
+    });
+  Write_Line(stream, level, "</MESH>");
+}
+namespace {
+void Texture_Path_Of(const tag_DXF_LAYER* layer, char* out, size_t size) {
+  my_sprintf(out, size, "%s%s%s", layer->origLD.textureDir, layer->origLD.textureName, layer->origLD.textureExt);
+}
+bool Has_Texels(TVexaBase& v, const tag_DXF_DATA* c) {
+  if (!c->faces) return false;
+  for (int i = 0; i < c->faceCount; ++i)
+    if (v.Get_Connect(c->faces, i)->uvFlag) return true;
+  return false;
+}
+}  // namespace
+
+// The texture-list entry whose picture path is the layer's texture, or null.
+tag_OGL_TEXTURE* TRwxgl::Texture_Entry(tag_DXF_LAYER* layer) {
+  if (!layer || !layer->origLD.textureName[0]) return nullptr;
+  char path[600];
+  Texture_Path_Of(layer, path, sizeof path);
+  for (tag_OGL_TEXTURE* t = vexa_->currentModel->oglTextureList; t; t = t->next)
+    if (my_stricmp(t->texturePath, path) == 0) return t;
+  return nullptr;
+}
+
+void TRwxgl::Write_Textures(uint64_t stream, tag_DXF_DATA* first, int level) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!first || !m->oglTextureList) return;
+  for (tag_OGL_TEXTURE* t = m->oglTextureList; t; t = t->next) t->outputIndex = -2;
+  if (!v.uvOut) return;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (!l->display || !l->hasTexels || !l->origLD.textureName[0]) continue;
+    bool used = false;
+    For_Layer_Chunks(v, l, first, [&](tag_DXF_DATA* c) { used = used || (Is_Mesh(c) && Has_Texels(v, c)); });
+    if (used)
+      if (tag_OGL_TEXTURE* t = Texture_Entry(l)) t->outputIndex = -1;
+  }
+  TMy_Bitmap picture(1);
+  if (!picture.GetBitmap()) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg("XGL Bitmap", 16);
+    return;
+  }
+  int n = 0;
+  for (tag_OGL_TEXTURE* t = m->oglTextureList; t && !Write_Failed(v); t = t->next) {
+    if (t->outputIndex != -1 || !v.Read_Bitmap(t->texturePath, &picture)) continue;
+    t->outputIndex = n;
+    picture.SetHandleType(bmDIB);
+    if (picture.GetPixelFormat() != pf24bit && picture.GetPixelFormat() != pf32bit) picture.SetPixelFormat(pf24bit);
+    const bool alpha = picture.GetPixelFormat() == pf32bit;
+    const char* kind = alpha ? "TEXTURERGBA" : "TEXTURERGB";
+    Write_Line(stream, level, "<TEXTURE ID=\"%d\">", n);
+    const bool indent = level > 0 && !v.noIndent && !v.xglNoReturn;
+    my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%*s<%s WIDTH=\"%d\" HEIGHT=\"%d\">", indent ? (level + 1) * 2 : 0,
+               "", kind, picture.GetWidth(), picture.GetHeight());
+    Write_Buffer(stream, level, 0);
+    // The pixels go out a row piece at a time: a row may be longer than the line buffer.
+    const int w = picture.GetWidth(), bytes = alpha ? 4 : 3;
+    for (int y = 0; y < picture.GetHeight() && !Write_Failed(v); ++y) {
+      const uint8_t* row = picture.GetScanLine(y);
+      size_t used = 0;
+      for (int x = 0; x < w && row; ++x) {
+        const uint8_t* px = row + size_t(x) * size_t(bytes);
+        used +=
+            size_t(std::snprintf(v.lineBuffer + used, sizeof v.lineBuffer - used,
+                                 alpha ? "%02x%02x%02x%02x" : "%02x%02x%02x", px[2], px[1], px[0], alpha ? px[3] : 0));
+        if (used + 16 >= sizeof v.lineBuffer || x + 1 == w) {
+          Write_Buffer(stream, level, 0);
+          used = 0;
+          v.lineBuffer[0] = 0;
+        }
+      }
+    }
+    my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "</%s>%s", kind,
+               v.xglNoReturn ? "" : (v.lineEnd ? v.lineEnd : "\r\n"));
+    Write_Buffer(stream, level, 0);
+    Write_Line(stream, level + 1, textureReplaceMode ? "<REPLACE></REPLACE>" : "<MODULATE></MODULATE>");
+    Write_Line(stream, level + 1, "<REPEAT></REPEAT>");
+    Write_Line(stream, level, "</TEXTURE>");
+    ++n;
+  }
+}
+
+// The tree is walked with a stack of its own: its depth comes from the model.
+void TRwxgl::Write_XGL_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* first, int level,
+                            const tag_POYNT& parentPosition) {
+  TVexaBase& v = *vexa_;
+  double* offset = v.currentModel->drawingCentre;
+  struct Frame {
+    TLayerTreeNode* node;
+    int level;
+    tag_POYNT parent;
+    bool on, hasChildren;
+  };
+  std::vector<Frame> open;
+  TLayerTreeNode* cur = node;
+  int curLevel = level;
+  tag_POYNT curParent = parentPosition;
+  for (;;) {
+    if (cur && !Write_Failed(v)) {
+      // A node without a layer groups its children like a layer that is off.
+      tag_DXF_LAYER* layer = v.aka_Get_Layer_From_Node_Data(cur);
+      const bool on = layer && layer->display;
+      tag_POYNT position = curParent;
+      if (on) {
+        for (int k = 0; k < 3; ++k) offset[k] = layer->centerMark[k];
+        position = {layer->centerMark[0], layer->centerMark[1], layer->centerMark[2]};
+        const double d[3] = {position.x - curParent.x, position.y - curParent.y, position.z - curParent.z};
+        const char* coord = v.vertOutFormatStr;
+        Write_Line(stream, curLevel, "<OBJECT>");
+        Write_Line(stream, curLevel + 1, "<TRANSFORM>");
+        Write_Line(stream, curLevel + 2, "<FORWARD>0,0,1</FORWARD>");
+        Write_Line(stream, curLevel + 2, "<UP>0,1,0</UP>");
+        Write_Line(stream, curLevel + 2, "<POSITION>%s,%s,%s</POSITION>", Num(0, coord, d[0] * v.outputScale[0]),
+                   Num(1, coord, d[2] * v.outputScale[2]), Num(2, coord, -d[1] * v.outputScale[1]));
+        Write_Line(stream, curLevel + 1, "</TRANSFORM>");
+        Write_Line(stream, curLevel + 1, "<OBJECT>");
+        Write_Object(stream, layer, first, curLevel + 2);
+        Write_Line(stream, curLevel + 1, "</OBJECT>");
+      }
+      TLayerTreeNode* child = v.aka_Get_FirstChild_Node(cur);
+      open.push_back({cur, curLevel, curParent, on, child != nullptr});
+      if (child) {
+        Write_Line(stream, curLevel + 1, "<OBJECT>");
+        cur = child;
+        curLevel += 2;
+        curParent = position;
+        continue;
+      }
+    }
+    if (open.empty() || Write_Failed(v)) break;
+    Frame f = open.back();
+    open.pop_back();
+    if (f.hasChildren) Write_Line(stream, f.level + 1, "</OBJECT>");
+    if (f.on) Write_Line(stream, f.level, "</OBJECT>");
+    cur = v.aka_Get_NextSibling_Node(f.node);
+    curLevel = f.level;
+    curParent = f.parent;
+  }
+}

@@ -1,0 +1,247 @@
+#include <cmath>
+#include <string>
+
+#include "xgl_fixture.h"
+
+namespace {
+const char kPositions[] =
+    "<P ID=\"0\">0,0,0</P><P ID=\"1\">1,0,0</P><P "
+    "ID=\"2\">0,1,0</P><P ID=\"3\">1,2,3</P>\n";
+
+std::string Mat(int id, const char* diff, const char* extra = "") {
+  return "<MAT ID=\"" + std::to_string(id) + "\"><DIFF>" + diff + "</DIFF>" + extra + "</MAT>\n";
+}
+}  // namespace
+
+TEST_F(XglTest, PointsAndCornersChangeToTheModelsAxesAndOrder) {
+  Read(std::string("<WORLD><OBJECT><NAME>tri</NAME><MESH>") + kPositions + XglTriangle(0, "0,1,3") +
+       "</MESH></OBJECT></WORLD>");
+  EXPECT_EQ(Messages(), "");
+  auto chunks = Chunks();
+  ASSERT_EQ(chunks.size(), 1u);
+  tag_DXF_DATA* c = chunks[0];
+  ASSERT_EQ(c->vertexCount, 3);
+  ASSERT_EQ(c->faceCount, 1);
+  EXPECT_EQ(c->edgeCount, 3);
+  ASSERT_NE(c->layer, nullptr);
+  EXPECT_STREQ(c->layer->name, "tri");
+  tag_FVECTOR* p = Vertex(c, 2);  // file (1,2,3)
+  EXPECT_DOUBLE_EQ(p->x, 1);
+  EXPECT_DOUBLE_EQ(p->y, -3);
+  EXPECT_DOUBLE_EQ(p->z, 2);
+  tag_CONNECT* f = Face(c, 0);
+  EXPECT_EQ(f->verts[0], 2);
+  EXPECT_EQ(f->verts[1], 1);
+  EXPECT_EQ(f->verts[2], 0);
+  tag_EDGE* e = core->Get_Edge(c->edges, f->edges[0]);
+  EXPECT_EQ(e->startVertex, 2);
+  EXPECT_EQ(e->endVertex, 1);
+}
+
+TEST_F(XglTest, MaterialsGroupFacesIntoChunksOnTheObjectsLayer) {
+  std::string mesh = std::string("<MESH>") + Mat(0, "1,0,0", "<ALPHA>0.25</ALPHA><SHINE>64</SHINE>") + Mat(1, "0,1") +
+                     Mat(1, "0,0,1") + kPositions + XglTriangle(1) + XglTriangle(0) + XglTriangle(1, "1,2,3") +
+                     "</MESH>";
+  Read("<WORLD><OBJECT><NAME>two</NAME>" + mesh + "</OBJECT><OBJECT>" + mesh + "</OBJECT></WORLD>");
+  EXPECT_EQ(Messages(), "");
+  ASSERT_EQ(Chunks().size(), 4u);
+  tag_DXF_LAYER* two = Layer("two");
+  ASSERT_NE(two, nullptr);
+  // The later of two materials with one ID wins; the layer ends with the group
+  // built last.
+  EXPECT_FLOAT_EQ(two->origLD.diffuseRGB[2], 1.0f);
+  // An object without a name gives a layer per group.
+  tag_DXF_LAYER* first = Layer("Object_0000");
+  tag_DXF_LAYER* second = Layer("Object_0001");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FLOAT_EQ(first->origLD.diffuseRGB[0], 1.0f);
+  EXPECT_FLOAT_EQ(first->origLD.transparency1, 0.75f);
+  EXPECT_FLOAT_EQ(first->origLD.shininess, 0.5f);
+  EXPECT_FLOAT_EQ(second->origLD.diffuseRGB[2], 1.0f);
+  int faces = 0;
+  for (tag_DXF_DATA* c : Chunks())
+    if (c->layer == second) faces += c->faceCount;
+  EXPECT_EQ(faces, 2);
+}
+
+TEST_F(XglTest, FacesLinesAndPointsBecomeThreeChunksWithRebasedIds) {
+  Read(
+      "<MESH><P ID=\"10\">0,0,0</P><P ID=\"11\">1,0,0</P><P "
+      "ID=\"12\">0,1,0</P><P ID=\"12\">5,5,5</P>"
+      "<F><FV1><PREF>10</PREF></FV1><FV2><PREF>11</PREF></FV2><FV3><PREF>12</"
+      "PREF></FV3></F>"
+      "<L><LV1><PREF>10</PREF></LV1><LV2><PREF>99</PREF></LV2></L>"
+      "<PT><PV1><PREF>11</PREF></PV1></PT></MESH>");
+  EXPECT_EQ(Messages(), "");
+  int meshes = 0, lines = 0, clouds = 0;
+  for (tag_DXF_DATA* c : Chunks()) {
+    if (c->faceCount) {
+      ++meshes;
+      EXPECT_EQ(c->vertexCount, 3);
+      EXPECT_DOUBLE_EQ(Vertex(c, 2)->x, 5);  // the later position of ID 12
+    } else if (c->edgeCount) {
+      ++lines;
+      EXPECT_EQ(c->vertexCount, 1);  // an ID without a position is left out
+      tag_EDGE* e = core->Get_Edge(c->edges, 0);
+      EXPECT_EQ(e->endVertex, 0);
+    } else {
+      ++clouds;
+      EXPECT_EQ(c->vertexCount, 1);
+    }
+  }
+  EXPECT_EQ(meshes, 1);
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(clouds, 1);
+}
+
+TEST_F(XglTest, MeshRefsInstanceDefinitionsUnderTheirObjectsTransforms) {
+  Read(std::string("<WORLD><MESH ID=\"5\">") + kPositions + XglTriangle(0) + "</MESH><MESH ID=\"6\">" + kPositions +
+       XglTriangle(0) +
+       "</MESH>"
+       "<OBJECT><NAME>a</NAME><TRANSFORM><FORWARD>1,0,0</FORWARD><UP>0,1,0</"
+       "UP><POSITION>0,0,10</POSITION>"
+       "</TRANSFORM><MESHREF>5</MESHREF></OBJECT>"
+       "<OBJECT><NAME>b</NAME><TRANSFORM><SCALE>1,2</SCALE></"
+       "TRANSFORM><MESHREF>5</MESHREF>"
+       "<OBJECT><NAME>*</NAME><MESH>" +
+       kPositions + XglTriangle(0) + "</MESH></OBJECT></OBJECT></WORLD>");
+  EXPECT_EQ(Messages(), "");
+  auto chunks = Chunks();
+  ASSERT_EQ(chunks.size(),
+            2u);  // mesh 6 is never named; the "*" object is removed
+  for (tag_DXF_DATA* c : chunks) {
+    ASSERT_EQ(c->vertexCount, 3);
+    tag_FVECTOR* p1 = Vertex(c, 1);  // file (1,0,0)
+    tag_FVECTOR* p2 = Vertex(c, 2);  // file (0,1,0)
+    if (std::string(c->layer->name) == "a") {
+      // local x goes to -z, then (0,0,10) is added; then the axis change.
+      EXPECT_NEAR(p1->x, 0, 1e-12);
+      EXPECT_NEAR(p1->y, -9, 1e-12);
+      EXPECT_NEAR(p1->z, 0, 1e-12);
+    } else {
+      EXPECT_STREQ(c->layer->name, "b");
+      EXPECT_NEAR(p2->z, 2, 1e-12);  // y scaled by 2, z stays
+    }
+  }
+  EXPECT_NE(Layer("Is_Asterisk"), nullptr);  // its layer stays
+}
+
+TEST_F(XglTest, DocumentWithoutWorldOrObjectsBuildsEveryMesh) {
+  Read(std::string("<MESH>") + kPositions + XglTriangle(0) + "</MESH><MESH>" + kPositions + XglTriangle(0) + "</MESH>");
+  EXPECT_EQ(Chunks().size(), 2u);
+  // An unterminated mesh: the parse goes on after its opening tag.
+  core->Free_Object_Data_Memory();
+  Read(std::string("<WORLD><MESH>") + kPositions);
+  EXPECT_EQ(Chunks().size(), 0u);
+  EXPECT_EQ(Messages(), "");
+}
+
+TEST_F(XglTest, HostileSizesAndNestingGiveAMessageNotACrash) {
+  Read(std::string("<MESH><P ID=\"0\">0,0,0</P><P "
+                   "ID=\"2000000000\">1,0,0</P><P ID=\"1\">0,1,0</P>") +
+       XglTriangle(0) + "</MESH>");
+  EXPECT_NE(Messages().find("XGL Vertex Array"), std::string::npos) << Messages();
+  EXPECT_NE(Messages().find("Failure during mesh creation."), std::string::npos);
+  EXPECT_EQ(Chunks().size(), 0u);
+
+  ui.messages.clear();
+  Read(std::string("<MESH><P ID=\"-2147483648\">0,0,0</P><P "
+                   "ID=\"2147483647\">1,0,0</P>") +
+       XglTriangle(0) + "</MESH>");
+  EXPECT_NE(Messages().find("XGL Vertex Array"), std::string::npos) << Messages();
+
+  ui.messages.clear();
+  Read(
+      "<TEXTURE ID=\"0\"><TEXTURERGB WIDTH=\"65536\" "
+      "HEIGHT=\"65536\">ff00ff</TEXTURERGB></TEXTURE>"
+      "<TEXTURERGBA WIDTH=\"2147483647\" HEIGHT=\"2\">00</TEXTURERGBA>");
+  EXPECT_NE(Messages().find("XGL Texture Image"), std::string::npos) << Messages();
+  EXPECT_EQ(Chunks().size(), 0u);
+
+  ui.messages.clear();
+  std::string deep;
+  for (int i = 0; i < 120000; ++i) deep += "<OBJECT>";
+  Read(deep + "<MESH>" + kPositions + XglTriangle(0) + "</MESH>");
+  EXPECT_NE(Messages().find("XGL Stack"), std::string::npos);
+  EXPECT_EQ(Chunks().size(), 0u);
+}
+
+TEST_F(XglTest, ZglIsReadAsTheSameTextAndNonZlibGivesNothing) {
+  std::string text =
+      std::string("<WORLD><OBJECT><NAME>z</NAME><MESH>") + kPositions + XglTriangle(0) + "</MESH></OBJECT></WORLD>";
+  Read(Deflate(text), "t.ZGL");
+  ASSERT_EQ(Chunks().size(), 1u);
+  EXPECT_STREQ(Chunks()[0]->layer->name, "z");
+  core->Free_Object_Data_Memory();
+  Read(text, "plain.zgl");
+  EXPECT_EQ(Chunks().size(), 0u);
+  EXPECT_EQ(Messages(), "");
+}
+
+TEST_F(XglTest, CorpusFilesRead) {
+  std::filesystem::path folder = std::filesystem::path(VEXA_CORPUS_DIR) / "assimp-test-models" / "XGL";
+  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "corpus folder absent: " << folder;
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::string ext = entry.path().extension().string();
+    if (ext != ".xgl" && ext != ".zgl") continue;
+    ++files;
+    core->Free_Object_Data_Memory();
+    ui.messages.clear();
+    rwxgl->Read_XGL_File(entry.path().string().c_str());
+    EXPECT_EQ(core->errorCount, 0) << entry.path();
+    EXPECT_EQ(Messages(), "") << entry.path();
+    EXPECT_GT(Total(&tag_DXF_DATA::faceCount), 0) << entry.path();
+  }
+  EXPECT_GE(files, 4);
+}
+
+TEST_F(XglTest, InlinePicturesBecomeEmbeddedTexturesOfFacesWithCoordinates) {
+  std::string face =
+      "<F><TEXTUREREF>%T</TEXTUREREF><FV1><PREF>0</PREF><TC>0,0.25</TC></FV1><FV2><PREF>1</PREF><TC>1,0</TC></FV2>"
+      "<FV3><PREF>2</PREF><TC>0,1</TC></FV3></F>";
+  auto faceWith = [&](int t) {
+    std::string f = face;
+    f.replace(f.find("%T"), 2, std::to_string(t));
+    return f;
+  };
+  Read(std::string("<WORLD>") +
+       "<TEXTURE ID=\"0\"><TEXTURERGB WIDTH=\"2\" HEIGHT=\"1\">FF0010a0B0c0</TEXTURERGB><REPLACE/></TEXTURE>"
+       "<TEXTURE ID=\"1\"><TEXTURERGB WIDTH=\"2\" HEIGHT=\"1\">\nFF0010a0B0c0</TEXTURERGB></TEXTURE>"
+       "<TEXTURERGBA ID=\"7\" WIDTH=\"1\" HEIGHT=\"1\">0102zz04</TEXTURERGBA>"
+       "<TEXTURE ID=\"2\"><TEXTURERGBAREF>7</TEXTURERGBAREF><TEXTURERGB WIDTH=\"1\" HEIGHT=\"1\">ffffff</TEXTURERGB>"
+       "</TEXTURE>"
+       "<OBJECT><NAME>a</NAME><MESH>" +
+       kPositions + faceWith(0) + "</MESH></OBJECT><OBJECT><NAME>b</NAME><MESH>" + kPositions + faceWith(1) +
+       "</MESH></OBJECT><OBJECT><NAME>c</NAME><MESH>" + kPositions + faceWith(2) +
+       "</MESH></OBJECT><OBJECT><NAME>d</NAME><MESH>" + kPositions + XglTriangle(0) + "</MESH></OBJECT></WORLD>");
+  EXPECT_EQ(Messages(), "");
+  EXPECT_STREQ(Layer("a")->origLD.textureName, "uv_image_1");
+  EXPECT_STREQ(Layer("a")->origLD.textureExt, ".png");
+  EXPECT_STREQ(Layer("b")->origLD.textureName, "");  // a line break before the pixels: no picture
+  EXPECT_STREQ(Layer("c")->origLD.textureName, "uv_image_2");
+  EXPECT_STREQ(Layer("d")->origLD.textureName, "");  // no coordinates, no texture
+  TMy_Pointer_List& images = core->currentModel->embeddedImages;
+  ASSERT_EQ(images.GetCount(), 2);
+  auto* rgb = static_cast<tag_EMBEDDED_IMAGE_FILE*>(images.GetItem(0));
+  ASSERT_NE(rgb->bitmap, nullptr);
+  ASSERT_EQ(rgb->bitmap->GetWidth(), 2);
+  const uint8_t* row = rgb->bitmap->GetScanLine(0);
+  EXPECT_EQ(row[0], 0x10);  // blue, green, red
+  EXPECT_EQ(row[2], 0xFF);
+  EXPECT_EQ(row[3], 0xC0);
+  EXPECT_EQ(row[5], 0xA0);
+  auto* rgba = static_cast<tag_EMBEDDED_IMAGE_FILE*>(images.GetItem(1));
+  ASSERT_EQ(rgba->bitmap->GetPixelFormat(), pf32bit);
+  row = rgba->bitmap->GetScanLine(0);
+  EXPECT_EQ(row[0], 0x00);  // a character that is no digit counts 0
+  EXPECT_EQ(row[2], 0x01);
+  EXPECT_EQ(row[3], 0x04);
+  // Texture coordinates are turned upside down with the axis change.
+  tag_DXF_DATA* c = nullptr;
+  for (tag_DXF_DATA* k : Chunks())
+    if (k->layer == Layer("a")) c = k;
+  ASSERT_NE(c, nullptr);
+  EXPECT_FLOAT_EQ(Face(c, 0)->uv[2][1], 0.75f);  // the file's first corner is now the last
+}

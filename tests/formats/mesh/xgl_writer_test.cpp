@@ -1,0 +1,216 @@
+#include <string>
+
+#include "io/iotypes.h"
+#include "layers/layertree.h"
+#include "textures/texture_types.h"
+#include "tools/convert.h"
+#include "xgl_fixture.h"
+
+namespace {
+const char kModel[] =
+    "<WORLD><OBJECT><NAME>red</NAME><MESH><MAT ID=\"0\"><DIFF>1,0,0</DIFF><AMB>0.5,0,0</AMB><ALPHA>0.75</ALPHA>"
+    "<SHINE>64</SHINE></MAT>"
+    "<P ID=\"0\">0,0,0</P><P ID=\"1\">1,0,0</P><P ID=\"2\">0,1,0</P><P ID=\"3\">1,2,3</P>"
+    "<F><FV1><PREF>0</PREF></FV1><FV2><PREF>1</PREF></FV2><FV3><PREF>2</PREF></FV3></F>"
+    "<F><FV1><PREF>1</PREF></FV1><FV2><PREF>3</PREF></FV2><FV3><PREF>2</PREF></FV3></F>"
+    "<L><LV1><PREF>0</PREF></LV1><LV2><PREF>3</PREF></LV2></L></MESH></OBJECT>"
+    "<OBJECT><NAME>blue</NAME><MESH><MAT ID=\"0\"><DIFF>0,0,1</DIFF></MAT><P ID=\"0\">5,5,5</P>"
+    "<P ID=\"1\">6,5,5</P><PT><PV1><PREF>0</PREF></PV1></PT><PT><PV1><PREF>1</PREF></PV1></PT></MESH></OBJECT>"
+    "</WORLD>";
+
+struct Summary {
+  std::string layers;
+  int vertexes = 0, edges = 0, faces = 0, chunks = 0;
+};
+}  // namespace
+
+class XglWriteTest : public XglTest {
+protected:
+  Summary Summarise() {
+    Summary s;
+    for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next)
+      if (l->display) s.layers += std::string(l->name) + ";";
+    for (tag_DXF_DATA* c : Chunks()) {
+      s.vertexes += c->vertexCount;
+      s.edges += c->edgeCount;
+      s.faces += c->faceCount;
+      ++s.chunks;
+    }
+    return s;
+  }
+  std::string WriteModel(const std::string& name, int outputType) {
+    std::string path = (dir / name).string();
+    core->outputType = outputType;
+    rwxgl->Write_XGL_File(path.c_str(), core->currentModel->firstDXF);
+    return path;
+  }
+  void Reread(const std::string& path) {
+    core->Free_Object_Data_Memory();
+    rwxgl->Read_XGL_File(path.c_str());
+  }
+};
+
+TEST_F(XglWriteTest, XglAndZglRoundTripsKeepCountsNamesMaterialsAndPoints) {
+  for (int zgl : {0, 1}) {
+    core->Free_Object_Data_Memory();
+    Read(kModel);
+    ASSERT_EQ(Messages(), "");
+    Summary before = Summarise();
+    std::string path = WriteModel(zgl ? "out.zgl" : "out.xgl", zgl ? kOutputTypeZgl : 34);
+    EXPECT_EQ(Messages(), "");
+    std::string bytes = Slurp(path);
+    ASSERT_FALSE(bytes.empty());
+    std::string text = bytes;
+    if (zgl) {
+      bool ok = false;
+      text = Inflate(bytes, &ok);
+      EXPECT_TRUE(ok) << "not one complete zlib stream";
+    }
+    EXPECT_EQ(text.rfind("<WORLD>\r\n", 0), 0u);
+    EXPECT_NE(text.find("  <LIGHTING>\r\n"), std::string::npos);
+
+    Reread(path);
+    EXPECT_EQ(Messages(), "");
+    Summary after = Summarise();
+    EXPECT_EQ(after.layers, before.layers);
+    EXPECT_EQ(after.vertexes, before.vertexes);
+    EXPECT_EQ(after.edges, before.edges);
+    EXPECT_EQ(after.faces, before.faces);
+    EXPECT_EQ(after.chunks, before.chunks);
+    tag_DXF_LAYER* red = Layer("red");
+    ASSERT_NE(red, nullptr);
+    EXPECT_FLOAT_EQ(red->origLD.diffuseRGB[0], 1.0f);
+    EXPECT_FLOAT_EQ(red->origLD.ambientRGB[0], 0.5f);
+    EXPECT_NEAR(red->origLD.transparency1, 0.25f, 1e-6);
+    EXPECT_NEAR(red->origLD.shininess, 0.5f, 1e-6);
+    EXPECT_FLOAT_EQ(Layer("blue")->origLD.diffuseRGB[2], 1.0f);
+    // The same model points in the same corner order.
+    for (tag_DXF_DATA* c : Chunks()) {
+      if (c->layer != red || !c->faceCount) continue;
+      tag_CONNECT* f = Face(c, 1);
+      tag_FVECTOR* p = Vertex(c, f->verts[1]);
+      EXPECT_DOUBLE_EQ(p->x, 1);
+      EXPECT_DOUBLE_EQ(p->y, -3);
+      EXPECT_DOUBLE_EQ(p->z, 2);
+    }
+  }
+}
+
+TEST_F(XglWriteTest, LayoutOptionsAndNamesStayWellFormed) {
+  Read(kModel);
+  for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next)
+    if (std::string(l->name) == "red") my_strcpy(l->name, sizeof l->name, "a<b>&\"c'");
+  core->xglNoReturn = 1;
+  std::string text = Slurp(WriteModel("one.xgl", 34));
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  EXPECT_EQ(text.find("  <"), std::string::npos);
+  EXPECT_NE(text.find("<NAME>a&lt;b&gt;&amp;&quot;c&apos;</NAME>"), std::string::npos);
+  core->xglNoReturn = 0;
+  core->noIndent = 1;
+  text = Slurp(WriteModel("flat.xgl", 34));
+  EXPECT_NE(text.find("\r\n<MESH>\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("  <"), std::string::npos);
+  core->noIndent = 0;
+
+  Reread((dir / "flat.xgl").string());
+  EXPECT_EQ(Messages(), "");
+  EXPECT_EQ(Summarise().faces, 2);  // the document stays readable
+}
+
+TEST_F(XglWriteTest, NormalsAreWrittenOnlyWhenAskedAndNothingWithoutLayers) {
+  Read(kModel);
+  std::string text = Slurp(WriteModel("plain.xgl", 34));
+  EXPECT_EQ(text.find("<N ID"), std::string::npos);
+  core->vertexNormalsOut = 1;
+  text = Slurp(WriteModel("normals.xgl", 34));
+  EXPECT_NE(text.find("<N ID=\"0\">"), std::string::npos);
+  EXPECT_NE(text.find("<NREF>"), std::string::npos);
+  Reread((dir / "normals.xgl").string());
+  EXPECT_EQ(Summarise().faces, 2);
+
+  for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) l->display = 0;
+  std::string none = WriteModel("none.xgl", 34);
+  EXPECT_FALSE(std::filesystem::exists(none));
+}
+
+TEST_F(XglWriteTest, HierarchyIsWrittenAsNestedObjectsAndReadsBackInPlace) {
+  Read(kModel);
+  tag_DXF_LAYER* red = Layer("red");
+  tag_DXF_LAYER* blue = Layer("blue");
+  red->jointValues[0] = 1, red->jointValues[1] = 2, red->jointValues[2] = 3;
+  blue->jointValues[0] = 5, blue->jointValues[1] = 5, blue->jointValues[2] = 5;
+  TLayerTreeNode* root = core->LayerTreeDlg_LayersTree_AddObject(nullptr, red);
+  // A grouping node that carries no layer.
+  TLayerTreeNode* group = core->LayerTreeDlg_LayersTree_AddChild(root, "group");
+  core->LayerTreeDlg_LayersTree_AddChildObject(group, blue);
+  Summary before = Summarise();
+  core->hierarchyOutput = 1;
+  std::string text = Slurp(WriteModel("tree.xgl", 34));
+  EXPECT_EQ(core->hierarchyOutput, 1);
+  EXPECT_NE(text.find("<POSITION>1.0,3.0,-2.0</POSITION>"), std::string::npos) << text.substr(0, 800);
+  EXPECT_NE(text.find("<POSITION>4.0,2.0,-3.0</POSITION>"), std::string::npos);
+
+  Reread((dir / "tree.xgl").string());
+  EXPECT_EQ(Messages(), "");
+  Summary after = Summarise();
+  EXPECT_EQ(after.layers, before.layers);
+  EXPECT_EQ(after.faces, before.faces);
+  EXPECT_EQ(after.vertexes, before.vertexes);
+  for (tag_DXF_DATA* c : Chunks()) {
+    if (c->layer != Layer("red") || !c->faceCount) continue;
+    tag_FVECTOR* p = Vertex(c, Face(c, 1)->verts[1]);
+    EXPECT_NEAR(p->x, 1, 1e-9);
+    EXPECT_NEAR(p->y, -3, 1e-9);
+    EXPECT_NEAR(p->z, 2, 1e-9);
+  }
+  for (tag_DXF_DATA* c : Chunks()) {
+    if (c->layer == Layer("blue")) {
+      EXPECT_NEAR(Vertex(c, 0)->x, 5, 1e-9);
+    }
+  }
+}
+
+TEST_F(XglWriteTest, TexturesTravelInlineAndComeBack) {
+  Read(
+      "<WORLD><TEXTURE ID=\"3\"><TEXTURERGB WIDTH=\"2\" HEIGHT=\"1\">ff0010a0b0c0</TEXTURERGB></TEXTURE>"
+      "<OBJECT><NAME>t</NAME><MESH><P ID=\"0\">0,0,0</P><P ID=\"1\">1,0,0</P><P ID=\"2\">0,1,0</P>"
+      "<F><TEXTUREREF>3</TEXTUREREF><FV1><PREF>0</PREF><TC>0,0.25</TC></FV1><FV2><PREF>1</PREF><TC>1,0</TC></FV2>"
+      "<FV3><PREF>2</PREF><TC>0,1</TC></FV3></F></MESH></OBJECT></WORLD>");
+  ASSERT_EQ(Messages(), "");
+  tag_DXF_LAYER* t = Layer("t");
+  t->hasTexels = 1;
+  tag_OGL_TEXTURE entry{};
+  my_strcpy(entry.texturePath, sizeof entry.texturePath, "C:\\VEXA_EMBEDDED_IMAGE\\UV_IMAGE_1.PNG");
+  core->currentModel->oglTextureList = &entry;
+  std::string text = Slurp(WriteModel("tex.xgl", 34));
+  core->currentModel->oglTextureList = nullptr;
+  EXPECT_NE(text.find("<TEXTURE ID=\"0\">\r\n    <TEXTURERGB WIDTH=\"2\" HEIGHT=\"1\">ff0010a0b0c0</TEXTURERGB>\r\n"),
+            std::string::npos)
+      << text.substr(0, 600);
+  EXPECT_NE(text.find("<TEXTUREREF>0</TEXTUREREF>"), std::string::npos);
+  EXPECT_NE(text.find("<TC>0,0.25</TC>"), std::string::npos);
+
+  Reread((dir / "tex.xgl").string());
+  EXPECT_EQ(Messages(), "");
+  EXPECT_STREQ(Layer("t")->origLD.textureName, "uv_image_1");
+  ASSERT_EQ(core->currentModel->embeddedImages.GetCount(), 1);
+  auto* image = static_cast<tag_EMBEDDED_IMAGE_FILE*>(core->currentModel->embeddedImages.GetItem(0));
+  EXPECT_EQ(image->bitmap->GetScanLine(0)[5], 0xA0);
+  tag_DXF_DATA* c = Chunks()[0];
+  EXPECT_FLOAT_EQ(Face(c, 0)->uv[2][1], 0.75f);
+}
+
+TEST_F(XglWriteTest, ConversionsThroughTheDispatchKeepEveryFace) {
+  const std::string sample = std::string(VEXA_SOURCE_DIR) + "/src/resources/models/vexa_sample.obj";
+  const std::string xgl = (dir / "house.xgl").string(), zgl = (dir / "house.zgl").string();
+  std::string totals, error, expected;
+  ASSERT_EQ(Vexa_Convert(*core, sample.c_str(), "-", 0, &expected, &error), 0) << error;
+  ASSERT_EQ(Vexa_Convert(*core, sample.c_str(), xgl.c_str(), 34, &totals, &error), 0) << error;
+  ASSERT_EQ(Vexa_Convert(*core, xgl.c_str(), zgl.c_str(), kOutputTypeZgl, &totals, &error), 0) << error;
+  EXPECT_EQ(totals, expected);
+  ASSERT_EQ(Vexa_Convert(*core, zgl.c_str(), "-", 0, &totals, &error), 0) << error;
+  EXPECT_EQ(totals, expected);
+  bool ok = false;
+  Inflate(Slurp(zgl), &ok);
+  EXPECT_TRUE(ok);
+}
