@@ -11,6 +11,7 @@
 #include "platform/win32/messages.h"
 
 struct tag_MONITOR_DATA;
+struct tag_DXF_LAYER;
 
 // Stand-ins for the interface wrappers the core creates.
 class WMainAppDialog {
@@ -31,9 +32,28 @@ public:
   virtual void LayersList_Show() { listShown = true; }
   virtual void LayersTree_Hide() { treeShown = false; }
   virtual void AssignFont() { ++fontAssigned; }
-  bool visible = false, listShown = false, treeShown = true;
+  virtual int GetVisible() { return visible ? 1 : 0; }
+  virtual void SetWidth(int v) { width = v; }
+  // The help topic of the control under the pointer, or -1.
+  virtual int ContextSensitiveHelp(int, HWND) { return -1; }
+  virtual void LayersList_Hide() { listShown = false; }
+  // Report style shows one column of names, list style several.
+  virtual bool LayersList_IsListStyle() { return listStyle; }
+  virtual void LayersList_SetListStyle(bool on) { listStyle = on; }
+  virtual void CheckLayersList() { ++checks[0]; }
+  virtual void UncheckLayersList() { ++checks[1]; }
+  virtual void InvertCheckLayersList() { ++checks[2]; }
+  virtual void LayersList_Set_Image(tag_DXF_LAYER* layer) { imageLayer = layer; }
+  virtual void LayersTree_Show() { treeShown = true; }
+  virtual void LayersTree_SetIndent(int v) { indent = v; }
+  virtual void LayersTree_ShowButtons(bool on) { buttons = on; }
+  virtual void LayersTree_ShowLines(bool on) { lines = on; }
+  virtual void LayersTree_FullExpand() { ++expanded; }
+  bool visible = false, listShown = false, treeShown = true, listStyle = false, buttons = true, lines = true;
   HWND parent = nullptr;
-  int top = 0, left = 0, height = 0, fontAssigned = 0;
+  int top = 0, left = 0, height = 0, width = 0, fontAssigned = 0, indent = 0, expanded = 0;
+  int checks[3] = {};
+  tag_DXF_LAYER* imageLayer = nullptr;
 };
 
 // The window side of one dialog or tool page. A wrapper of the core holds
@@ -54,6 +74,8 @@ public:
   virtual void Update() {}
   // Any further operation of a page, by name; the answer of a query.
   virtual int Call(const char*, int) { return 0; }
+  // The same with two numbers and a pointer (a layer, a node, a text).
+  virtual int CallWith(const char* op, int a, int, void*) { return Call(op, a); }
 };
 
 // The program's own font object (name, size, style, colour).

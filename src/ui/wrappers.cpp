@@ -32,3 +32,4 @@ void WDialog::Update() {
   if (form_) form_->Update();
 }
 int WDialog::Call(const char* op, int arg) { return form_ ? form_->Call(op, arg) : 0; }
+int WDialog::CallWith(const char* op, int a, int b, void* p) { return form_ ? form_->CallWith(op, a, b, p) : 0; }

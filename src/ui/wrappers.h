@@ -27,6 +27,7 @@ public:
   void PageClose();
   void Update();
   int Call(const char* op, int arg = 0);
+  int CallWith(const char* op, int a, int b, void* p);
   const char* Name() const { return name_; }
   TVexaForm* Form() const { return form_; }
 

@@ -8,7 +8,9 @@
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "platform/vcl/screen.h"
 #include "support/fake_ui.h"
+#include "ui/cursors.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -451,4 +453,126 @@ TEST_F(Hub, HelperProgramsStartBesideUsWithoutAShell) {
   EXPECT_EQ(ui.started[0][1], args[0]);  // one argument, passed as it is
   EXPECT_EQ(core->Start_Program_Beside_Us("../sh", args), 0);
   EXPECT_EQ(core->Start_Program_Beside_Us("", args), 0);
+}
+
+TEST_F(Hub, DialogBridgesReachOnlyOpenDialogs) {
+  TVexaBase& c = *core;
+  // Every bridge to a closed dialog is a no-op.
+  c.LayerEditDlg_UpdateMenuItems();
+  c.OglLights_Set_TwoSided_Checked(1);
+  c.AvatarDlg_SetGhostFrame(2, 1);
+  EXPECT_EQ(c.Does_AvatarDlg_Exist(), 0);
+  EXPECT_EQ(c.Is_LayerEditDlg_Covered(), 0);
+
+  // The point-value bridges refresh the quads page even with the palette closed.
+  ModifyQuadsDlg = new WModifyQuadsDialog;
+  c.LayerEditDlg_ShowEditPointValues();
+  c.LayerEditDlg_ShowEditAdjustLayerValues();
+  c.ModifyQuadsDlg_Set_ModeQuad_Checked(1);
+  const auto& q = Form("ModifyQuadsDlg")->calls;
+  ASSERT_EQ(q.size(), 3u);
+  EXPECT_EQ(q[0].first, "ShowVertexValues");
+  EXPECT_EQ(q[1].first, "ClearVertexValues");
+  EXPECT_EQ(q[2], (std::pair<std::string, int>{"Set_ModeQuad_Checked", 1}));
+  EXPECT_EQ(c.Is_LayerEditDlg_Covered(), 1);
+
+  // The lights dialog's check boxes follow the menu; its bridges drop the "Dlg".
+  OglLightsDlg = new WOglLightsDialog;
+  c.OglLights_Set_WhiteBase_Checked(0);
+  EXPECT_EQ(Form("OglLightsDlg")->calls.back(), (std::pair<std::string, int>{"Set_WhiteBase_Checked", 0}));
+
+  // The reduce counts show only for the layer the tool acts on.
+  LayerEditDlg = new WLayerEditDialog;
+  tag_DXF_LAYER a{}, b{};
+  c.AreaUi().activeLayer = &a;
+  c.LayerEditDlg_SetReduceEdit(&b);
+  EXPECT_TRUE(Form("LayerEditDlg")->calls.empty());
+  c.LayerEditDlg_SetReduceEdit(&a);
+  EXPECT_EQ(Form("LayerEditDlg")->lastPointer, &a);
+  EXPECT_EQ(c.Is_LayerEditDlg_Covered(), 1);  // the quads page still covers it
+
+  // Layer choosers refresh in their order and only for running tools.
+  Form("LayerEditDlg")->calls.clear();
+  c.currentModel->triangleToolMode = 5;
+  c.Update_ComoBoxes_For_LayersList_Change();
+  EXPECT_EQ(Form("OglLightsDlg")->calls.back().first, "ResetLayersComboBox");
+  ASSERT_EQ(Form("LayerEditDlg")->calls.size(), 1u);
+  EXPECT_EQ(Form("LayerEditDlg")->calls[0].first, "SetTriangleRelocationComboBoxes");
+
+  AvatarDlg = new WAvatarDialog;
+  EXPECT_EQ(c.Does_AvatarDlg_Exist(), 1);
+  c.Update_ComoBoxes_For_LayersList_Change();
+  EXPECT_TRUE(Form("AvatarDlg")->calls.empty());  // no avatar work in this area
+  c.currentModel->avMode = 1;
+  c.Update_ComoBoxes_For_LayersList_Change();
+  EXPECT_EQ(Form("AvatarDlg")->calls.back().first, "Display_pickLayerName_Tag");
+  c.currentModel->avMode = 0;
+  c.currentModel->triangleToolMode = 0;
+}
+
+TEST_F(Hub, LayerTreeBridgesFollowTheCurrentWorkArea) {
+  TVexaBase& c = *core;
+  WLayerTreeDialog* first = c.workAreas[0].layerTreeDlg;
+  ASSERT_NE(first, nullptr);
+  c.layerListColumns = 1;
+  c.LayerTreeDlg_LayersList_Set_Columns();
+  EXPECT_TRUE(first->listStyle);
+  c.LayerTreeDlg_Set_Width(180);
+  c.LayerTreeDlg_InvertCheckLayersList();
+  EXPECT_EQ(first->width, 180);
+  EXPECT_EQ(first->checks[2], 1);
+
+  c.SwitchObjData(4);
+  c.LayerTreeDlg_Set_Width(90);
+  EXPECT_EQ(c.workAreas[4].layerTreeDlg->width, 90);
+  EXPECT_EQ(first->width, 180);
+
+  // Without a window: -1 for the help topic, 0 for the rest.
+  WLayerTreeDialog* keep = c.currentModel->layerTreeDlg;
+  c.currentModel->layerTreeDlg = nullptr;
+  EXPECT_EQ(c.LayerTreeDlg_ContextSensitiveHelp(0x202, nullptr), -1);
+  EXPECT_EQ(c.LayerTreeDlg_Get_Visible(), 0);
+  c.LayerTreeDlg_LayersList_Set_Columns();
+  c.currentModel->layerTreeDlg = keep;
+  c.layerListColumns = 0;
+}
+
+TEST_F(Hub, XyzClipRectangleComesIntoRange) {
+  TVexaBase& c = *core;
+  const struct {
+    int rows, cols, in[4], out[4];
+  } cases[] = {
+      {100, 50, {0, 0, 0, 0}, {1, 100, 1, 50}},
+      {100, 50, {10, 20, 5, 40}, {10, 20, 5, 40}},
+      // A first row equal to the count falls to 1; a last row left at 1 then becomes the count.
+      {100, 50, {100, 1, 50, 1}, {1, 100, 1, 50}},
+      {100, 50, {30, 20, 60, 70}, {1, 20, 1, 50}},
+      {100, 50, {-5, 200, 3, -1}, {1, 100, 1, 50}},
+      {100, 50, {2, 200, -3, 9}, {2, 100, 1, 9}},
+  };
+  for (const auto& t : cases) {
+    c.xyzRowCount = t.rows;
+    c.xyzColumnCount = t.cols;
+    c.xyzFirstRow = t.in[0], c.xyzLastRow = t.in[1], c.xyzFirstColumn = t.in[2], c.xyzLastColumn = t.in[3];
+    c.Check_XYZ_Clip_Rectangle();
+    EXPECT_EQ(c.xyzFirstRow, t.out[0]);
+    EXPECT_EQ(c.xyzLastRow, t.out[1]);
+    EXPECT_EQ(c.xyzFirstColumn, t.out[2]);
+    EXPECT_EQ(c.xyzLastColumn, t.out[3]);
+  }
+}
+
+TEST_F(Hub, CustomCursorsFillSlotsFiveToFifty) {
+  EXPECT_EQ(Load_Custom_Cursors(*core), 46);
+  for (int slot = 5; slot <= 50; ++slot) {
+    const TCursorPicture* p = Screen->CursorPicture(slot);
+    ASSERT_NE(p, nullptr) << "slot " << slot;
+    EXPECT_GT(p->Width, 0);
+  }
+  EXPECT_EQ(Screen->CursorPicture(51), nullptr);
+  // A name without a picture is skipped, not an error.
+  const char* keep = core->cursorNames[9];
+  core->cursorNames[9] = "NoSuchCursor";
+  EXPECT_EQ(Load_Custom_Cursors(*core), 45);
+  core->cursorNames[9] = keep;
 }

@@ -27,11 +27,17 @@ struct FakeForm : TVexaForm {
   void DoLeaveForm(int) override { ++leaves; }
   void PageClose() override { ++leaves; }
   int Call(const char* op, int arg) override;
+  int CallWith(const char* op, int a, int b, void* p) override {
+    lastSecond = b;
+    lastPointer = p;
+    return Call(op, a);
+  }
   class FakeUi* ui;
   std::string name;
   bool visible = false;
   HWND parent = nullptr;
-  int left = -1, top = -1, fonts = 0, leaves = 0;
+  int left = -1, top = -1, fonts = 0, leaves = 0, lastSecond = 0;
+  void* lastPointer = nullptr;
   std::vector<std::pair<std::string, int>> calls;
 };
 
