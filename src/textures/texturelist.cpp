@@ -218,8 +218,9 @@ void TVexaBase::Check_Texture_Mask_Names() {
       // B: an Images folder beside an Objects folder.
       if (!found) {
         for (size_t p = 0; p + 9 <= folder.size(); ++p)
-          if (my_strnicmp(folder.c_str() + p, "\\Objects\\", 9) == 0) {
-            std::string images = folder.substr(0, p) + "\\Images\\" + folder.substr(p + 9);
+          if (IsPathDelimiter(folder[p]) && IsPathDelimiter(folder[p + 8]) &&
+              my_strnicmp(folder.c_str() + p + 1, "Objects", 7) == 0) {
+            std::string images = folder.substr(0, p + 1) + "Images" + folder.substr(p + 8);
             for (int i = 0; i < n && !found; ++i)
               if (FindReadable(images, r.name, cands[i])) found = true, foundDir = images, foundExt = cands[i];
             break;
@@ -254,7 +255,7 @@ void TVexaBase::Check_Texture_Mask_Names() {
           char fileName[kPathSize];
           my_sprintf(fileName, sizeof fileName, "%s%s", oldName, oldExt);
           bool chosen = Do_OpenFileDlg(0, filter, 1, folder.c_str(), fileName, title) != 0;
-          char drive[8] = {}, dir[kPathSize] = {}, name[80] = {}, ext[256] = {};
+          char drive[3] = {}, dir[256] = {}, name[80] = {}, ext[256] = {};
           std::string picked = chosen ? fileDlgName.c_str() : "";
           if (chosen && FileExists(UnicodeString(picked.c_str())) &&
               my_fnsplit(picked.c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) {

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "app/vexabase.h"
+#include "model/memory.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
 
@@ -192,8 +193,8 @@ tag_VERTUV* TVexaBase::Alloc_One_vertexUVList(int count) {
 
 void TVexaBase::Free_vertexUVLists(tag_DXF_DATA* first) {
   for (tag_DXF_DATA* c = first; c; c = c->next) {
-    delete[] UvList(c);
-    delete[] UvSort(c);
+    Model_Free(UvList(c));
+    Model_Free(UvSort(c));
     UvList(c) = nullptr;
     UvSort(c) = nullptr;
     c->uvListCount = c->uvListGroups = 0;
@@ -202,8 +203,8 @@ void TVexaBase::Free_vertexUVLists(tag_DXF_DATA* first) {
 
 void TVexaBase::Free_vertNormUVLists(tag_DXF_DATA* first) {
   for (tag_DXF_DATA* c = first; c; c = c->next) {
-    delete[] NormUvList(c);
-    delete[] NormUvSort(c);
+    Model_Free(NormUvList(c));
+    Model_Free(NormUvSort(c));
     NormUvList(c) = nullptr;
     NormUvSort(c) = nullptr;
     c->normUvCount = c->normUvGroups = 0;
@@ -232,10 +233,11 @@ void TVexaBase::Alloc_vertexUVLists(tag_DXF_DATA* first) {
       if (f && f->quadPart == 1) n += partnerOf(f) ? 4 : 3;
     }
     if (n <= 0) continue;
-    tag_VERTUV* list = n <= INT32_MAX ? new (std::nothrow) tag_VERTUV[size_t(n)]() : nullptr;
-    tag_VERTUV** sorted = list ? new (std::nothrow) tag_VERTUV*[size_t(n)] : nullptr;
+    // The chunk's own records free these lists, through the model allocator.
+    tag_VERTUV* list = n <= INT32_MAX ? Model_New<tag_VERTUV>(n) : nullptr;
+    tag_VERTUV** sorted = list ? Model_New<tag_VERTUV*>(n) : nullptr;
     if (!list || !sorted) {
-      delete[] list;
+      Model_Free(list);
       Free_vertexUVLists(first);
       return;
     }
@@ -279,10 +281,10 @@ void TVexaBase::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
     if (!c->vertexs || !c->edges || !c->faces || c->faceCount <= 0) continue;
     if (vertexNormalsOut && !c->hasNormals) Calculate_Flat_Normals(c);
     int64_t n = int64_t(c->faceCount) * 3;
-    tag_VERTNORMUV* list = n <= INT32_MAX ? new (std::nothrow) tag_VERTNORMUV[size_t(n)]() : nullptr;
-    tag_VERTNORMUV** sorted = list ? new (std::nothrow) tag_VERTNORMUV*[size_t(n)] : nullptr;
+    tag_VERTNORMUV* list = n <= INT32_MAX ? Model_New<tag_VERTNORMUV>(n) : nullptr;
+    tag_VERTNORMUV** sorted = list ? Model_New<tag_VERTNORMUV*>(n) : nullptr;
     if (!list || !sorted) {
-      delete[] list;
+      Model_Free(list);
       Free_vertNormUVLists(first);
       return;
     }
