@@ -88,6 +88,7 @@ void TVexaBase::SaveDlg_TypeChanged(int i, const char* openedName, std::string* 
   if (i < 0 || i >= outLabelCount || !saveTypeChoice) return;
   char entry[80];
   my_strncpy(entry, sizeof entry, outTypeFilters[i], 79);
+  entry[79] = 0;
   const char* bar = std::strrchr(entry, '|');
   if (!bar || my_strlen(bar) <= 3) return;
   char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {};

@@ -5,7 +5,6 @@
 
 #include "app/vexabase.h"
 
-void TVexaBase::Set_uvFormatStr() {}
 void TVexaBase::Init_tbBtnLocations() {}
 void TVexaBase::FillDefaults_tb0_BtnLocations() {}
 void TVexaBase::FillDefaults_tb1_BtnLocations() {}
@@ -27,12 +26,10 @@ void TVexaBase::Uninit_HtmlHelp() {}
 void TVexaBase::Save_Prefs() {}
 void TVexaBase::Free_alignFaceList() {}
 void TVexaBase::Free_alignEdgeConnectList() {}
-void TVexaBase::Free_Ogl_Texture_List() { currentModel->oglTextureList = nullptr; }
 void TVexaBase::Free_Av_Frames(tag_DXF_LAYER* layer) {
   if (layer) layer->avFrameCount = 0;
 }
 void TVexaBase::DeleteFontPaths() {}
-void TVexaBase::DeleteTexturePaths() {}
 
 // The joint-name tables: 82 names each; their texts come with the avatar subsystem.
 namespace {

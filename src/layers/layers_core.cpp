@@ -117,6 +117,7 @@ TLayerTreeNode* TVexaBase::LayerTreeDlg_LayersTree_FindCopyNode(tag_OBJECT_DATA*
   // Names are compared as layer names: at most 79 characters.
   char key[80];
   my_strncpy(key, sizeof key, name, 79);
+  key[79] = 0;
   for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
     if (SameText(n->text, key)) return n;
   return nullptr;

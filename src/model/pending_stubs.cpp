@@ -59,9 +59,6 @@ void TVexaBase::Free_bevelDXF() {}
 void TVexaBase::StripPolygonsToOutline() { event("StripPolygonsToOutline"); }
 void TVexaBase::Perform_Extrusion() { event("Perform_Extrusion"); }
 void TVexaBase::Free_TTF_Letters(int) {}
-void TVexaBase::Fill_OglTextureList() {}
-void TVexaBase::Free_Ogl_Texture(tag_OGL_TEXTURE*) {}
-void TVexaBase::Set_TexelFlag_All_Layers() {}
 void TVexaBase::aka_Reduce_Outline_Points(tag_DXF_DATA*, int) {}
 void TVexaBase::aka_Free_SANM_Data(tag_SANM_DATA*) {}
 void TVexaBase::Convert_From_DXF_Specials(int, tag_DXF_DATA*) {}

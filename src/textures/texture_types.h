@@ -59,3 +59,9 @@ struct tag_IFF_STATE {
   uint8_t xAspect, yAspect;
   int16_t pageWidth, pageHeight;
 };
+
+// Orderings of the writers' per-corner lists (arrays of pointers).
+int Compare_VertUV(const void* a, const void* b);
+int Compare_VertNormUV(const void* a, const void* b);
+void SortVertUVList(void* items, int count, int size);
+void SortVertNormUVList(void* items, int count, int size);

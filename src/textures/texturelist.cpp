@@ -1,0 +1,378 @@
+// The per-work-area list of distinct (texture, mask) pairs, the making of
+// texture references absolute and the search for texture files that are not
+// where the model says.
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "platform/rtl/filestream.h"
+#include "platform/rtl/paths.h"
+#include "textures/texture_types.h"
+
+namespace {
+constexpr size_t kPathSize = 260;
+const char kEmbeddedFile[] = "c:\\vexa_embedded_file\\";
+const char kEmbeddedImage[] = "c:\\vexa_embedded_image\\";
+
+bool HasDrive(const char* s) {
+  return ((s[0] >= 'a' && s[0] <= 'z') || (s[0] >= 'A' && s[0] <= 'Z')) && s[1] == ':';
+}
+
+// Model references use '\'; this platform opens with '/'.
+std::string ToHostPath(std::string p) {
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+bool Readable(const std::string& hostPath) {
+  if (!FileExists(UnicodeString(hostPath.c_str()))) return false;
+  FILE* f = std::fopen(hostPath.c_str(), "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+bool FolderExists(const char* folder) {
+  if (!folder[0] || TVexaBase::Is_Pseudo_Folder(folder)) return false;
+  std::string host = ToHostPath(folder);
+  return DirectoryExists(UnicodeString(host.c_str())) ||
+         DirectoryExists(ExcludeTrailingPathDelimiter(UnicodeString(host.c_str())));
+}
+
+// folder + name + ext when it can be read, else the entry that matches it
+// apart from letter case. False when neither exists.
+bool FindReadable(const std::string& folder, const char* name, const char* ext) {
+  if (folder.empty() || TVexaBase::Is_Pseudo_Folder(folder.c_str())) return false;
+  std::string full = folder + name + ext;
+  if (full.size() >= kPathSize) return false;
+  if (Readable(ToHostPath(full))) return true;
+  UnicodeString hit =
+      FindFileCaseInsensitive(UnicodeString(ToHostPath(folder).c_str()), UnicodeString((std::string(name) + ext).c_str()));
+  return !hit.IsEmpty() && Readable(hit.str());
+}
+
+// Both bounded: a join that does not fit gives the empty text.
+void JoinFull(char* out, const char* folder, const char* name, const char* ext) {
+  out[0] = 0;
+  if (!my_strcpy(out, kPathSize, folder) || !my_strcat(out, kPathSize, name) || !my_strcat(out, kPathSize, ext))
+    out[0] = 0;
+}
+
+struct RefFields {
+  char* name;
+  char* ext;
+  char* dir;
+};
+RefFields Ref(tag_DXF_LAYER* l, int pass) {
+  tag_LAYERDATA& d = l->origLD;
+  return pass == 0 ? RefFields{d.textureName, d.textureExt, d.textureDir} : RefFields{d.maskName, d.maskExt, d.maskDir};
+}
+
+const char* const kKnownExt[] = {".bmp", ".gif", ".iff", ".jpg", ".jpeg", ".png", ".tga", ".tif"};
+const char* const kOrder[] = {".bmp", ".jpg", ".png", ".tga", ".tif", ".iff", ".gif"};
+
+// Candidate extensions: the own one first when known, then the others.
+int Candidates(char* ext, const char* out[8]) {
+  int n = 0;
+  const char* own = nullptr;
+  for (const char* k : kKnownExt)
+    if (my_stricmp(ext, k) == 0) own = k;
+  if (own) {
+    my_strcpy(ext, 256, own);  // written back in lower case
+    out[n++] = own;
+  }
+  const char* ownType = own && my_stricmp(own, ".jpeg") == 0 ? ".jpg" : own;
+  for (const char* k : kOrder)
+    if (!ownType || my_stricmp(k, ownType) != 0) out[n++] = k;
+  return n;
+}
+}  // namespace
+
+bool TVexaBase::Is_Pseudo_Folder(const char* folder) {
+  return folder && (my_stricmp(folder, kEmbeddedFile) == 0 || my_stricmp(folder, kEmbeddedImage) == 0);
+}
+
+void TVexaBase::Get_In_Filepath(char* buffer, int size) {
+  if (!buffer || size <= 0) return;
+  buffer[0] = 0;
+  const char* source = inputPath;
+  if (thumbnailUVFolder[0]) {
+    my_strcpy(buffer, uint64_t(size), thumbnailUVFolder);
+    return;
+  }
+  const char* cut = nullptr;
+  for (const char* p = source; *p; ++p)
+    if (IsPathDelimiter(*p)) cut = p;
+  // my_strncpy copies without a terminator, so each cut ends the text itself.
+  const size_t keep = !cut ? (HasDrive(source) ? 2 : 0) : size_t(cut - source + 1);
+  if (keep == 0 || keep >= size_t(size)) return;
+  my_strncpy(buffer, uint64_t(size), source, uint64_t(keep));
+  buffer[keep] = 0;
+}
+
+tag_OGL_TEXTURE* TVexaBase::Alloc_Ogl_Texture() {
+  tag_OGL_TEXTURE* t = new (std::nothrow) tag_OGL_TEXTURE{};
+  if (!t) {
+    ++errorCount;
+    return nullptr;
+  }
+  t->frameIndex = -1;
+  tag_OBJECT_DATA* m = currentModel;
+  t->next = m->oglTextureList;
+  if (m->oglTextureList) m->oglTextureList->prev = t;
+  m->oglTextureList = t;
+  return t;
+}
+
+void TVexaBase::Free_Ogl_Texture(tag_OGL_TEXTURE* t) {
+  if (!t) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (t->prev) t->prev->next = t->next;
+  if (t->next) t->next->prev = t->prev;
+  if (m && m->oglTextureList == t) m->oglTextureList = t->next;
+  delete[] t->frameTextures;
+  delete t;
+}
+
+void TVexaBase::Free_Ogl_Texture_List() {
+  if (!currentModel) return;
+  while (currentModel->oglTextureList) Free_Ogl_Texture(currentModel->oglTextureList);
+}
+
+void TVexaBase::DeleteTexturePaths() {
+  while (textureFolders) {
+    tag_MY_FILE_PATH* next = textureFolders->next;
+    delete textureFolders;
+    textureFolders = next;
+  }
+}
+
+void TVexaBase::Expand_Texture_Mask_Relative_Path() {
+  if (!currentModel) return;
+  char modelFolder[kPathSize];
+  Get_In_Filepath(modelFolder, sizeof modelFolder);
+  for (int pass = 0; pass < 2; ++pass)
+    for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) {
+      RefFields r = Ref(l, pass);
+      if (!r.name[0] || Is_Pseudo_Folder(r.dir)) continue;
+      if (!r.ext[0]) my_strcpy(r.ext, 256, ".bmp");
+      if (!r.dir[0]) {
+        my_strcpy(r.dir, kPathSize, modelFolder);
+        continue;
+      }
+      // A folder written on this platform ("/home/...") is already absolute.
+      if (r.dir[0] == '/' && r.dir[1] != '/' && modelFolder[0] == '/') continue;
+      for (char* p = r.dir; *p; ++p)
+        if (*p == '/') *p = '\\';
+      if (HasDrive(r.dir) || (r.dir[0] == '\\' && r.dir[1] == '\\')) continue;
+      char joined[kPathSize];
+      const char* rest = r.dir[0] == '\\' ? r.dir + 1 : r.dir;
+      if (my_strcpy(joined, sizeof joined, modelFolder) && my_strcat(joined, sizeof joined, rest))
+        my_strcpy(r.dir, kPathSize, joined);
+    }
+}
+
+void TVexaBase::Check_Texture_Mask_Names() {
+  if (!currentModel || !checkTextureMaskNames) return;
+  char modelFolder[kPathSize];
+  Get_In_Filepath(modelFolder, sizeof modelFolder);
+  for (int pass = 0; pass < 2; ++pass) {
+    const char* title = pass == 0 ? "Texture File" : "Mask File";
+    for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) {
+      RefFields r = Ref(l, pass);
+      l->textureWorkMark = r.name[0] && !Is_Pseudo_Folder(r.dir) ? 1 : 0;
+    }
+    // Nobody can answer in quiet or unattended runs.
+    int ask = textureSearchMsg && !quietMode && !unattendedRun;
+    for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) {
+      if (!l->textureWorkMark) continue;
+      RefFields r = Ref(l, pass);
+      char oldDir[kPathSize], oldName[80], oldExt[256];
+      my_strcpy(oldDir, sizeof oldDir, r.dir);
+      my_strcpy(oldName, sizeof oldName, r.name);
+      my_strcpy(oldExt, sizeof oldExt, r.ext);
+      std::string folder = r.dir;
+      if (folder.empty() || !FolderExists(folder.c_str())) folder = modelFolder;
+      const char* cands[8];
+      int n = Candidates(r.ext, cands);
+      bool found = false;
+      std::string foundDir;
+      const char* foundExt = nullptr;
+      // A: the folder itself, then the texture folders.
+      for (int i = 0; i < n && !found; ++i) {
+        if (FindReadable(folder, r.name, cands[i])) {
+          found = true, foundDir = folder, foundExt = cands[i];
+          break;
+        }
+        if (searchTextureFolders)
+          for (tag_MY_FILE_PATH* f = textureFolders; f; f = f->next)
+            if (FindReadable(f->path, r.name, cands[i])) {
+              found = true, foundDir = f->path, foundExt = cands[i];
+              break;
+            }
+      }
+      // B: an Images folder beside an Objects folder.
+      if (!found) {
+        for (size_t p = 0; p + 9 <= folder.size(); ++p)
+          if (IsPathDelimiter(folder[p]) && IsPathDelimiter(folder[p + 8]) &&
+              my_strnicmp(folder.c_str() + p + 1, "Objects", 7) == 0) {
+            std::string images = folder.substr(0, p + 1) + "Images" + folder.substr(p + 8);
+            for (int i = 0; i < n && !found; ++i)
+              if (FindReadable(images, r.name, cands[i])) found = true, foundDir = images, foundExt = cands[i];
+            break;
+          }
+      }
+      // C: Images\ and Textures\ below the folder.
+      for (const char* sub : {"Images\\", "Textures\\"})
+        for (int i = 0; i < n && !found; ++i)
+          if (FindReadable(folder + sub, r.name, cands[i])) found = true, foundDir = folder + sub, foundExt = cands[i];
+      if (found && foundDir.size() < kPathSize) {
+        my_strcpy(r.dir, kPathSize, foundDir.c_str());
+        my_strcpy(r.ext, 256, foundExt);
+        l->textureWorkMark = 0;
+        continue;
+      }
+      found = false;
+      // D: ask.
+      if (ask) {
+        l->textureWorkMark = 0;
+        char text[700];
+        my_sprintf(text, sizeof text, "File not found.  Search for file?\n%s%s%s", folder.c_str(), oldName, oldExt);
+        my_strcpy(msgText, sizeof msgText, text);
+        my_strcpy(msgTitle, sizeof msgTitle, title);
+        msgStyle = 4;
+        msgNoDisplayAgain = 0;
+        int yes = Do_MsgBoxDlg(1);
+        if (!yes) ask = 0;
+        textureSearchMsg = msgNoDisplayAgain ? 0 : 1;
+        if (ask) {
+          char filter[1024] = {};
+          Set_Texture_Read_Filter(filter, sizeof filter, pass);
+          char fileName[kPathSize];
+          my_sprintf(fileName, sizeof fileName, "%s%s", oldName, oldExt);
+          bool chosen = Do_OpenFileDlg(0, filter, 1, folder.c_str(), fileName, title) != 0;
+          char drive[3] = {}, dir[256] = {}, name[80] = {}, ext[256] = {};
+          std::string picked = chosen ? fileDlgName.c_str() : "";
+          if (chosen && FileExists(UnicodeString(picked.c_str())) &&
+              my_fnsplit(picked.c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) {
+            char newDir[kPathSize];
+            my_sprintf(newDir, sizeof newDir, "%s%s", drive, dir);
+            for (tag_DXF_LAYER* o = l; o; o = o->next) {
+              RefFields q = Ref(o, pass);
+              if (o != l && !(o->textureWorkMark && my_stricmp(q.name, oldName) == 0 &&
+                              my_stricmp(q.dir, oldDir) == 0 && my_stricmp(q.ext, oldExt) == 0))
+                continue;
+              my_strcpy(q.dir, kPathSize, newDir);
+              my_strcpy(q.name, 80, name);
+              my_strcpy(q.ext, 256, ext);
+              o->textureWorkMark = 0;
+            }
+            found = true;
+            bool known = false;
+            for (tag_MY_FILE_PATH* f = textureFolders; f; f = f->next)
+              if (my_stricmp(f->path, newDir) == 0) known = true;
+            if (!known) {
+              my_sprintf(text, sizeof text, "Path:\n%s\n\n Add path to Texture Folders?", newDir);
+              if (aka_MessageBox(text, title, 4 | 32) == 6) Add_Texture_Folder(newDir);
+            }
+          } else {
+            for (tag_DXF_LAYER* o = l->next; o; o = o->next) {
+              RefFields q = Ref(o, pass);
+              if (my_stricmp(q.name, oldName) == 0 && my_stricmp(q.dir, oldDir) == 0 && my_stricmp(q.ext, oldExt) == 0)
+                o->textureWorkMark = 0;
+            }
+          }
+        }
+        if (!textureSearchMsg) ask = 0;
+      }
+      if (!found) {
+        my_strcpy(r.dir, kPathSize, oldDir);
+        my_strcpy(r.ext, 256, oldExt);
+      }
+    }
+    for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) l->textureWorkMark = 0;
+  }
+}
+
+void TVexaBase::Add_Texture_Folder(const char* folder) {
+  tag_MY_FILE_PATH* f = new (std::nothrow) tag_MY_FILE_PATH{};
+  if (!f) return;
+  my_strcpy(f->path, sizeof f->path, folder);
+  tag_MY_FILE_PATH** tail = &textureFolders;
+  while (*tail) tail = &(*tail)->next;
+  *tail = f;
+}
+
+namespace {
+tag_OGL_TEXTURE* FindNode(tag_OGL_TEXTURE* head, const char* texture, const char* mask) {
+  for (tag_OGL_TEXTURE* t = head; t; t = t->next)
+    if (my_stricmp(t->texturePath, texture) == 0 && my_stricmp(t->maskPath, mask) == 0) return t;
+  return nullptr;
+}
+}  // namespace
+
+void TVexaBase::Fill_OglTextureList() {
+  if (!currentModel) return;
+  Expand_Texture_Mask_Relative_Path();
+  if (drawingSuspended) {
+    textureListPending = 1;
+    return;
+  }
+  textureListPending = 0;
+  if (checkTextureMaskNames) Check_Texture_Mask_Names();
+  tag_OBJECT_DATA* m = currentModel;
+  // The renderer creates the textures of new pairs and sets this again.
+  m->textureListsExist = 0;
+  char texture[kPathSize], mask[kPathSize];
+  bool canAdd = true;
+  for (tag_DXF_LAYER* l = m->firstLayer; l && canAdd; l = l->next) {
+    tag_LAYERDATA& d = l->origLD;
+    if (!d.textureName[0]) continue;
+    JoinFull(texture, d.textureDir, d.textureName, d.textureExt);
+    JoinFull(mask, d.maskDir, d.maskName, d.maskExt);
+    if (FindNode(m->oglTextureList, texture, mask)) continue;
+    tag_OGL_TEXTURE* t = Alloc_Ogl_Texture();
+    if (!t) {
+      canAdd = false;
+      break;
+    }
+    my_strcpy(t->texturePath, sizeof t->texturePath, texture);
+    my_strcpy(t->maskPath, sizeof t->maskPath, mask);
+    t->maskColor = int32_t(d.maskColor);
+  }
+  for (tag_OGL_TEXTURE* t = m->oglTextureList; t; t = t->next) t->useCount = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    tag_LAYERDATA& d = l->origLD;
+    if (!d.textureName[0]) continue;
+    JoinFull(texture, d.textureDir, d.textureName, d.textureExt);
+    JoinFull(mask, d.maskDir, d.maskName, d.maskExt);
+    if (tag_OGL_TEXTURE* t = FindNode(m->oglTextureList, texture, mask)) ++t->useCount;
+  }
+  for (tag_OGL_TEXTURE* t = m->oglTextureList; t;) {
+    tag_OGL_TEXTURE* next = t->next;
+    if (t->useCount == 0) Free_Ogl_Texture(t);
+    t = next;
+  }
+}
+
+void TVexaBase::Update_MaskColor_Change(tag_DXF_LAYER* layer) {
+  if (!layer || !currentModel || !layer->origLD.textureName[0]) return;
+  tag_LAYERDATA& d = layer->origLD;
+  char texture[kPathSize], mask[kPathSize];
+  JoinFull(texture, d.textureDir, d.textureName, d.textureExt);
+  JoinFull(mask, d.maskDir, d.maskName, d.maskExt);
+  for (tag_OGL_TEXTURE* t = currentModel->oglTextureList; t; t = t->next)
+    if (my_stricmp(t->texturePath, texture) == 0 && my_stricmp(t->maskPath, mask) == 0 &&
+        uint32_t(t->maskColor) != d.maskColor) {
+      Free_Ogl_Texture(t);
+      break;
+    }
+  for (tag_DXF_LAYER* o = currentModel->firstLayer; o; o = o->next)
+    if (o != layer && my_stricmp(o->origLD.textureName, d.textureName) == 0 &&
+        my_stricmp(o->origLD.maskName, d.maskName) == 0)
+      o->origLD.maskColor = d.maskColor;
+}

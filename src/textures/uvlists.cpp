@@ -1,0 +1,375 @@
+// Per-corner texture-coordinate lists for writers that index distinct UVs or
+// split vertices by UV, the UV number patterns, and small services on the
+// model's texture coordinates.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "app/vexabase.h"
+#include "model/memory.h"
+#include "model/mystring.h"
+#include "textures/texture_types.h"
+
+namespace {
+// The comparison takes no context; the build sets these before each sort.
+double sortUvTolerance = 1e-4;
+constexpr double kPositionTolerance = 1e-9;
+
+bool Differs(double d, double tolerance) { return std::isnan(d) || std::fabs(d) > tolerance; }
+
+// -1 when b's key is greater, +1 otherwise, 0 within tolerance.
+int Order(double a, double b, double d, double tolerance) {
+  if (!Differs(d, tolerance)) return 0;
+  return b > a ? -1 : 1;
+}
+
+int KindIn(int kind, std::initializer_list<int> kinds) {
+  for (int k : kinds)
+    if (k == kind) return 1;
+  return 0;
+}
+
+// The writers that carry positions in their UV entries.
+bool CarriesPositions(int kind, bool quadMode) {
+  if (quadMode) return KindIn(kind, {20, 27, 43});
+  return KindIn(kind, {5, 20, 22, 27, 43});
+}
+
+// Lower-left origin, non-negative u: shift by whole units and flip v.
+template <class Entry>
+void Normalise(Entry* list, int64_t n) {
+  if (n <= 0) return;
+  double minU = list[0].u, minV = list[0].v, maxV = list[0].v;
+  for (int64_t i = 1; i < n; ++i) {
+    minU = std::fmin(minU, list[i].u);
+    minV = std::fmin(minV, list[i].v);
+    maxV = std::fmax(maxV, list[i].v);
+  }
+  double shiftU = minU < 0 ? std::fabs(std::floor(minU)) : 0;
+  double shiftV = minV < 0 ? std::fabs(std::floor(minV)) : 0;
+  double top = std::floor(maxV + shiftV + 0.9999);
+  for (int64_t i = 0; i < n; ++i) {
+    if (shiftU != 0) list[i].u = my_double_to_float(double(list[i].u) + shiftU);
+    list[i].v = my_double_to_float(top - double(list[i].v));
+  }
+}
+
+bool MatchUV(const tag_VERTUV* a, const tag_VERTUV* b, double vertTolerance, float uvTolerance) {
+  return !Differs(a->x - b->x, vertTolerance) && !Differs(a->y - b->y, vertTolerance) &&
+         !Differs(a->z - b->z, vertTolerance) && !Differs(float(a->u - b->u), uvTolerance) &&
+         !Differs(float(a->v - b->v), uvTolerance);
+}
+
+bool MatchNormUV(const tag_VERTNORMUV* a, const tag_VERTNORMUV* b, double, float) {
+  const double t = kPositionTolerance;
+  return !Differs(a->x - b->x, t) && !Differs(a->y - b->y, t) && !Differs(a->z - b->z, t) &&
+         !Differs(float(a->nx - b->nx), t) && !Differs(float(a->ny - b->ny), t) && !Differs(float(a->nz - b->nz), t) &&
+         !Differs(float(a->u - b->u), t) && !Differs(float(a->v - b->v), t);
+}
+
+// Numbers the groups of equal entries in sorted order and moves each group's
+// first entry to the front, keeping their order. Result: the distinct count.
+template <class Entry, class Match>
+int NumberGroups(Entry** sorted, int n, Match match, double vertTolerance, float uvTolerance) {
+  int k = -1;
+  for (int i = 0; i < n;) {
+    Entry* head = sorted[i];
+    if (head->index >= 0) {
+      ++i;
+      continue;
+    }
+    head->index = ++k;
+    head->first = head;
+    int j = i + 1;
+    for (; j < n; ++j) {
+      Entry* e = sorted[j];
+      if (e->index >= 0) continue;
+      if (!match(head, e, vertTolerance, uvTolerance)) break;
+      e->index = k;
+      e->first = nullptr;
+    }
+    i = j;
+  }
+  int cursor = 0;
+  for (int i = 0; i < n; ++i) {
+    if (sorted[i]->first) continue;
+    if (cursor <= i) cursor = i + 1;
+    while (cursor < n && !sorted[cursor]->first) ++cursor;
+    if (cursor >= n) break;
+    Entry* t = sorted[i];
+    sorted[i] = sorted[cursor];
+    sorted[cursor] = t;
+  }
+  for (int i = 0; i < n; ++i)
+    if (!sorted[i]->first) return i;
+  return n;
+}
+
+bool AnyTexturedFace(TVexaBase& v, tag_DXF_DATA* c) {
+  if (!c->faces) return false;
+  for (int i = 0; i < c->faceCount; ++i)
+    if (tag_CONNECT* f = v.Get_Connect(c->faces, i); f && f->uvFlag) return true;
+  return false;
+}
+
+tag_VERTUV*& UvList(tag_DXF_DATA* c) { return reinterpret_cast<tag_VERTUV*&>(c->uvList); }
+tag_VERTUV**& UvSort(tag_DXF_DATA* c) { return reinterpret_cast<tag_VERTUV**&>(c->uvListSort); }
+tag_VERTNORMUV*& NormUvList(tag_DXF_DATA* c) { return reinterpret_cast<tag_VERTNORMUV*&>(c->normUvList); }
+tag_VERTNORMUV**& NormUvSort(tag_DXF_DATA* c) { return reinterpret_cast<tag_VERTNORMUV**&>(c->normUvSort); }
+}  // namespace
+
+int Compare_VertUV(const void* pa, const void* pb) {
+  const tag_VERTUV* a = *static_cast<tag_VERTUV* const*>(pa);
+  const tag_VERTUV* b = *static_cast<tag_VERTUV* const*>(pb);
+  if (!a || !b) return 0;
+  if (int r = Order(a->x, b->x, a->x - b->x, kPositionTolerance)) return r;
+  if (int r = Order(a->y, b->y, a->y - b->y, kPositionTolerance)) return r;
+  if (int r = Order(a->z, b->z, a->z - b->z, kPositionTolerance)) return r;
+  if (int r = Order(a->u, b->u, float(a->u - b->u), sortUvTolerance)) return r;
+  return Order(a->v, b->v, float(a->v - b->v), sortUvTolerance);
+}
+
+int Compare_VertNormUV(const void* pa, const void* pb) {
+  const tag_VERTNORMUV* a = *static_cast<tag_VERTNORMUV* const*>(pa);
+  const tag_VERTNORMUV* b = *static_cast<tag_VERTNORMUV* const*>(pb);
+  if (!a || !b) return 0;
+  const double t = kPositionTolerance;
+  if (int r = Order(a->x, b->x, a->x - b->x, t)) return r;
+  if (int r = Order(a->y, b->y, a->y - b->y, t)) return r;
+  if (int r = Order(a->z, b->z, a->z - b->z, t)) return r;
+  if (int r = Order(a->nx, b->nx, float(a->nx - b->nx), t)) return r;
+  if (int r = Order(a->ny, b->ny, float(a->ny - b->ny), t)) return r;
+  if (int r = Order(a->nz, b->nz, float(a->nz - b->nz), t)) return r;
+  if (int r = Order(a->u, b->u, float(a->u - b->u), t)) return r;
+  return Order(a->v, b->v, float(a->v - b->v), t);
+}
+
+// qsort, never std::sort: the tolerance comparisons are not a strict weak order.
+void SortVertUVList(void* items, int count, int size) {
+  if (items && count > 1) std::qsort(items, size_t(count), size_t(size), Compare_VertUV);
+}
+void SortVertNormUVList(void* items, int count, int size) {
+  if (items && count > 1) std::qsort(items, size_t(count), size_t(size), Compare_VertNormUV);
+}
+
+namespace {
+int ClampUvDecimals(int& d) {
+  if (d < 0) d = -d;
+  if (d < 2) d = 2;
+  if (d > 15) d = 15;
+  return d;
+}
+void BuildUvPattern(char* out, int dropZeros, int d) {
+  char text[40] = {};
+  std::memcpy(text, dropZeros ? "#.###############" : "0.0##############", size_t(d + 2));
+  my_strcat(text, sizeof text, ";;0");
+  my_strcpy(out, 40, text);
+}
+}  // namespace
+
+void TVexaBase::Set_uvFormatStr() {
+  int d = ClampUvDecimals(uvOutPrecision);
+  BuildUvPattern(uvFormatStr, dropZerosDisplay, d);
+  double t = 1.0;
+  for (int i = 0; i < d; ++i) t *= 0.1;
+  uvTolerance = t;
+}
+
+void TVexaBase::Set_uvOutFormatStr() {
+  int d = ClampUvDecimals(uvOutPrecision);
+  BuildUvPattern(uvOutFormatStr, dropZerosOut, d);
+  float t = 0.1f;
+  for (int i = 1; i < d; ++i) t *= 0.1f;
+  uvOutMinimum = t;
+}
+
+tag_VERTUV* TVexaBase::Alloc_One_vertexUVList(int count) {
+  if (count <= 0) return nullptr;
+  tag_VERTUV* list = new (std::nothrow) tag_VERTUV[size_t(count)]();
+  if (!list) ++errorCount;
+  return list;
+}
+
+void TVexaBase::Free_vertexUVLists(tag_DXF_DATA* first) {
+  for (tag_DXF_DATA* c = first; c; c = c->next) {
+    Model_Free(UvList(c));
+    Model_Free(UvSort(c));
+    UvList(c) = nullptr;
+    UvSort(c) = nullptr;
+    c->uvListCount = c->uvListGroups = 0;
+  }
+}
+
+void TVexaBase::Free_vertNormUVLists(tag_DXF_DATA* first) {
+  for (tag_DXF_DATA* c = first; c; c = c->next) {
+    Model_Free(NormUvList(c));
+    Model_Free(NormUvSort(c));
+    NormUvList(c) = nullptr;
+    NormUvSort(c) = nullptr;
+    c->normUvCount = c->normUvGroups = 0;
+  }
+}
+
+void TVexaBase::Alloc_vertexUVLists(tag_DXF_DATA* first) {
+  const int kind = exportFileKind;
+  if (!uvOut) return;
+  if ((kind == 20 || kind == 6) && avatarOut && saveAsBoundingBoxes) return;
+  if (quadFace && !KindIn(kind, {7, 20, 25, 27, 28, 41, 43})) return;
+  Set_uvFormatStr();
+  Free_vertexUVLists(first);
+  for (tag_DXF_DATA* c = first; c; c = c->next) {
+    if (!AnyTexturedFace(*this, c)) continue;
+    const bool quadMode = quadFace && c->quadCount != 0;
+    const bool positions = CarriesPositions(kind, quadMode);
+    auto partnerOf = [&](tag_CONNECT* f) { return f->quadMate >= 1 && f->quadMate <= c->faceCount; };
+    int64_t n = 0;
+    for (int i = 0; i < c->faceCount; ++i) {
+      if (!quadMode) {
+        n += 3;
+        continue;
+      }
+      tag_CONNECT* f = Get_Connect(c->faces, i);
+      if (f && f->quadPart == 1) n += partnerOf(f) ? 4 : 3;
+    }
+    if (n <= 0) continue;
+    // The chunk's own records free these lists, through the model allocator.
+    tag_VERTUV* list = n <= INT32_MAX ? Model_New<tag_VERTUV>(n) : nullptr;
+    tag_VERTUV** sorted = list ? Model_New<tag_VERTUV*>(n) : nullptr;
+    if (!list || !sorted) {
+      Model_Free(list);
+      Free_vertexUVLists(first);
+      return;
+    }
+    UvList(c) = list;
+    UvSort(c) = sorted;
+    c->uvListCount = int32_t(n);
+    for (int64_t i = 0; i < n; ++i) {
+      sorted[i] = &list[i];
+      list[i].index = -1;
+    }
+    int64_t at = 0;
+    auto put = [&](tag_CONNECT* f, int corner) {
+      if (at >= n) return;
+      tag_VERTUV& e = list[at++];
+      e.u = f->uv[corner][0];
+      e.v = f->uv[corner][1];
+      if (!positions) return;
+      tag_FVECTOR* p = c->vertexs ? Get_Vertex(c->vertexs, f->verts[corner]) : nullptr;
+      if (p) e.x = p->x, e.y = p->y, e.z = p->z;
+    };
+    for (int i = 0; i < c->faceCount; ++i) {
+      tag_CONNECT* f = Get_Connect(c->faces, i);
+      if (!f) continue;
+      if (quadMode && f->quadPart != 1) continue;
+      for (int k = 0; k < 3; ++k) put(f, k);
+      if (quadMode && partnerOf(f))
+        if (tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1)) put(mate, 1);
+    }
+    if (KindIn(kind, {20, 27, 29})) Normalise(list, n);
+    sortUvTolerance = uvTolerance;
+    SortVertUVList(sorted, int(n), int(sizeof(tag_VERTUV*)));
+    c->uvListGroups = NumberGroups(sorted, int(n), MatchUV, vertOutMinimum, uvOutMinimum);
+  }
+}
+
+void TVexaBase::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
+  const int kind = exportFileKind;
+  if (!KindIn(kind, {22, 45, 50}) || !(vertexNormalsOut || uvOut)) return;
+  Free_vertNormUVLists(first);
+  for (tag_DXF_DATA* c = first; c; c = c->next) {
+    if (!c->vertexs || !c->edges || !c->faces || c->faceCount <= 0) continue;
+    if (vertexNormalsOut && !c->hasNormals) Calculate_Flat_Normals(c);
+    int64_t n = int64_t(c->faceCount) * 3;
+    tag_VERTNORMUV* list = n <= INT32_MAX ? Model_New<tag_VERTNORMUV>(n) : nullptr;
+    tag_VERTNORMUV** sorted = list ? Model_New<tag_VERTNORMUV*>(n) : nullptr;
+    if (!list || !sorted) {
+      Model_Free(list);
+      Free_vertNormUVLists(first);
+      return;
+    }
+    NormUvList(c) = list;
+    NormUvSort(c) = sorted;
+    c->normUvCount = int32_t(n);
+    int64_t at = 0;
+    for (int i = 0; i < c->faceCount; ++i) {
+      tag_CONNECT* f = Get_Connect(c->faces, i);
+      if (!f) continue;
+      for (int k = 0; k < 3; ++k) {
+        tag_FVECTOR* p = Get_Vertex(c->vertexs, f->verts[k]);
+        if (!p) continue;
+        tag_VERTNORMUV& e = list[at++];
+        e.x = p->x, e.y = p->y, e.z = p->z;
+        if (vertexNormalsOut) e.nx = f->normals[k][0], e.ny = f->normals[k][1], e.nz = f->normals[k][2];
+        if (uvOut) e.u = f->uv[k][0], e.v = f->uv[k][1];
+      }
+    }
+    for (int64_t i = 0; i < n; ++i) {
+      sorted[i] = &list[i];
+      list[i].index = -1;
+    }
+    Normalise(list, n);
+    SortVertNormUVList(sorted, int(n), int(sizeof(tag_VERTNORMUV*)));
+    c->normUvGroups = NumberGroups(sorted, int(n), MatchNormUV, 0.0, 0.0f);
+  }
+}
+
+void TVexaBase::Check_Texel_For_NAN(tag_FTEXEL* texel) {
+  if (!texel) return;
+  if (my_is_float_nan_or_infinite(texel->u)) texel->u = 0;
+  if (my_is_float_nan_or_infinite(texel->v)) texel->v = 0;
+  const double tiny = double(1e-6f);
+  if (std::fabs(double(texel->u)) < tiny) texel->u = 0;
+  if (std::fabs(double(texel->v)) < tiny) texel->v = 0;
+}
+
+void TVexaBase::Set_TexelFlag_All_Layers() {
+  if (!currentModel) return;
+  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) l->hasTexels = 0;
+  auto clean = [&](tag_CONNECT* f, int k) {
+    tag_FTEXEL t{f->uv[k][0], f->uv[k][1]};
+    Check_Texel_For_NAN(&t);
+    f->uv[k][0] = t.u, f->uv[k][1] = t.v;
+  };
+  for (tag_DXF_DATA* c = currentModel->firstDXF; c; c = c->next) {
+    if (!c->faces || !c->layer || c->layer->origLD.textureName[0]) continue;
+    tag_FTEXEL ref{0, 0};
+    bool haveRef = false, allUniform = true;
+    for (int i = 0; i < c->faceCount; ++i) {
+      tag_CONNECT* f = Get_Connect(c->faces, i);
+      if (!f || !f->uvFlag) continue;
+      if (!haveRef) {
+        ref = {f->uv[0][0], f->uv[0][1]};
+        Check_Texel_For_NAN(&ref);
+        haveRef = true;
+      }
+      for (int k = 0; k < 3; ++k) {
+        clean(f, k);
+        if (!(std::fabs(f->uv[k][0] - ref.u) < 1e-4 && std::fabs(f->uv[k][1] - ref.v) < 1e-4)) allUniform = false;
+      }
+    }
+    if (!haveRef || !allUniform) continue;
+    // One coordinate everywhere carries nothing.
+    for (int i = 0; i < c->faceCount; ++i)
+      if (tag_CONNECT* f = Get_Connect(c->faces, i)) {
+        std::memset(f->uv, 0, sizeof f->uv);
+        f->uvFlag = 0;
+      }
+  }
+  for (tag_DXF_DATA* c = currentModel->firstDXF; c; c = c->next)
+    if (c->faces && c->layer && AnyTexturedFace(*this, c)) c->layer->hasTexels = 1;
+}
+
+void TVexaBase::MoveTextureOriginToBottom(tag_DXF_DATA* chunk) {
+  if (!chunk || !chunk->faces || chunk->faceCount <= 0 || !AnyTexturedFace(*this, chunk)) return;
+  tag_CONNECT* f0 = Get_Connect(chunk->faces, 0);
+  if (!f0) return;
+  double m = f0->uv[0][1];
+  for (int i = 0; i < chunk->faceCount; ++i)
+    if (tag_CONNECT* f = Get_Connect(chunk->faces, i))
+      for (int k = 0; k < 3; ++k) m = std::fmax(m, f->uv[k][1]);
+  double top = std::floor(m + 0.9999);
+  for (int i = 0; i < chunk->faceCount; ++i)
+    if (tag_CONNECT* f = Get_Connect(chunk->faces, i))
+      for (int k = 0; k < 3; ++k) f->uv[k][1] = my_double_to_float(top - f->uv[k][1]);
+}

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "support/fake_ui.h"
+#include "textures/texture_types.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+class TextureListTest : public testing::Test {
+protected:
+  void SetUp() override {
+    core = new TVexaBase;
+    m = core->currentModel;
+    core->errorCount = 0;
+    root = fs::temp_directory_path() / ("vexa_tex_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    model = root.string() + "/";
+    my_sprintf(core->inputPath, sizeof core->inputPath, "%smodel.obj", model.c_str());
+  }
+  void TearDown() override {
+    core->Close_vexabase();
+    delete core;
+    vexa = nullptr;
+    fs::remove_all(root);
+  }
+  tag_DXF_LAYER* layer(const char* name, const char* tex, const char* ext, const char* dir) {
+    my_strcpy(m->dxfCommon.currentLayerName, 80, name);
+    tag_DXF_LAYER* l = core->Find_Layer(0);
+    my_strcpy(l->origLD.textureName, 80, tex);
+    my_strcpy(l->origLD.textureExt, 256, ext);
+    my_strcpy(l->origLD.textureDir, 260, dir);
+    return l;
+  }
+  void touch(const std::string& rel) {
+    fs::create_directories((root / rel).parent_path());
+    std::FILE* f = std::fopen((root / rel).c_str(), "wb");
+    std::fputs("x", f);
+    std::fclose(f);
+  }
+  int nodes() {
+    int n = 0;
+    for (tag_OGL_TEXTURE* t = m->oglTextureList; t; t = t->next) ++n;
+    return n;
+  }
+  FakeUi ui;
+  TVexaBase* core = nullptr;
+  tag_OBJECT_DATA* m = nullptr;
+  fs::path root;
+  std::string model;
+};
+}  // namespace
+
+TEST_F(TextureListTest, RelativeFoldersBecomeAbsolute) {
+  my_strcpy(core->inputPath, sizeof core->inputPath, "D:\\models\\car.3ds");
+  struct Case {
+    const char* dir;
+    const char* ext;
+    const char* wantDir;
+    const char* wantExt;
+  } const cases[] = {
+      {"textures/", ".jpg", "D:\\models\\textures\\", ".jpg"},
+      {"\\pics\\", ".jpg", "D:\\models\\pics\\", ".jpg"},
+      {"..\\maps\\", ".jpg", "D:\\models\\..\\maps\\", ".jpg"},
+      {"\\\\server\\share\\", ".jpg", "\\\\server\\share\\", ".jpg"},
+      {"E:/lib/", "", "E:\\lib\\", ".bmp"},
+      {"", ".png", "D:\\models\\", ".png"},
+      {"C:\\VEXA_EMBEDDED_FILE\\", ".png", "C:\\VEXA_EMBEDDED_FILE\\", ".png"},
+  };
+  int i = 0;
+  for (const Case& c : cases) layer(("L" + std::to_string(i++)).c_str(), "wood", c.ext, c.dir);
+  core->Expand_Texture_Mask_Relative_Path();
+  tag_DXF_LAYER* l = m->firstLayer;
+  for (const Case& c : cases) {
+    ASSERT_NE(l, nullptr);
+    EXPECT_STREQ(l->origLD.textureDir, c.wantDir) << c.dir;
+    EXPECT_STREQ(l->origLD.textureExt, c.wantExt) << c.dir;
+    l = l->next;
+  }
+}
+
+TEST_F(TextureListTest, SearchOrderAndCaseFallback) {
+  touch("wood.png");
+  touch("lib/Images/bark.tga");
+  fs::create_directories(root / "lib/Objects");
+  touch("Textures/stone.gif");
+  touch("Mixed.JPG");
+  touch("folder/brick.tif");
+  touch("folder/Images/ghost.bmp");  // never reached: not below the searched folder
+  std::string folder = root.string() + "/folder/";
+  core->Add_Texture_Folder(folder.c_str());
+  core->quietMode = 1;  // nobody to ask
+  struct Case {
+    const char* name;
+    const char* ext;
+    std::string dir;
+    std::string wantDir;
+    const char* wantExt;
+  } const cases[] = {
+      {"wood", ".JPG", model, model, ".png"},                                    // other extension, no question
+      {"bark", ".tga", model + "lib/Objects/", model + "lib/Images/", ".tga"},  // beside an Objects folder
+      {"stone", ".gif", model, model + "Textures\\", ".gif"},                   // Textures subfolder
+      {"mixed", ".jpg", model, model, ".jpg"},                                  // letter case differs on disk
+      {"brick", ".weird", model + "nowhere/", folder, ".tif"},                  // the texture folders
+      {"ghost", ".bmp", model, model, ".bmp"},                                  // not found: unchanged
+  };
+  int i = 0;
+  for (const Case& c : cases) layer(("L" + std::to_string(i++)).c_str(), c.name, c.ext, c.dir.c_str());
+  core->Check_Texture_Mask_Names();
+  tag_DXF_LAYER* l = m->firstLayer;
+  for (const Case& c : cases) {
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(std::string(l->origLD.textureDir), c.wantDir) << c.name;
+    EXPECT_STREQ(l->origLD.textureExt, c.wantExt) << c.name;
+    EXPECT_EQ(l->textureWorkMark, 0);
+    l = l->next;
+  }
+  // Without the texture folders option the folder is not tried.
+  core->searchTextureFolders = 0;
+  tag_DXF_LAYER* b = layer("B", "brick", ".tif", (model + "nowhere/").c_str());
+  core->Check_Texture_Mask_Names();
+  EXPECT_EQ(std::string(b->origLD.textureDir), model + "nowhere/");
+}
+
+TEST_F(TextureListTest, AskedOnceForSharedMissingTexture) {
+  touch("found/tree.png");
+  std::string missing = model + "gone/";
+  for (int i = 0; i < 3; ++i) layer(("L" + std::to_string(i)).c_str(), "tree", ".png", missing.c_str());
+  ui.answers = {1, 7};  // search: Yes; add the folder: No
+  ui.openAnswers = {model + "found/tree.png"};
+  core->Check_Texture_Mask_Names();
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0].title, "Texture File");
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    EXPECT_EQ(std::string(l->origLD.textureDir), model + "found/");
+  EXPECT_EQ(core->textureFolders, nullptr);
+}
+
+TEST_F(TextureListTest, ListSharesPairsAndPrunes) {
+  touch("a.png");
+  touch("b.png");
+  tag_DXF_LAYER* l1 = layer("one", "a", ".png", model.c_str());
+  layer("two", "A", ".PNG", model.c_str());
+  tag_DXF_LAYER* l3 = layer("three", "a", ".png", model.c_str());
+  my_strcpy(l3->origLD.maskName, 80, "b");
+  my_strcpy(l3->origLD.maskExt, 256, ".png");
+  my_strcpy(l3->origLD.maskDir, 260, model.c_str());
+  core->quietMode = 1;
+  core->Fill_OglTextureList();
+  ASSERT_EQ(nodes(), 2);
+  int counts = 0;
+  for (tag_OGL_TEXTURE* t = m->oglTextureList; t; t = t->next) counts = counts * 10 + t->useCount;
+  EXPECT_EQ(counts, 12);  // newest first: the masked pair, then the shared one
+  // A new mask colour on a masked layer frees its node and reaches the same-named layer.
+  layer("four", "a", ".png", model.c_str());
+  m->lastLayer->origLD.maskColor = 0;
+  my_strcpy(m->lastLayer->origLD.maskName, 80, "B");
+  l3->origLD.maskColor = 1;
+  core->Update_MaskColor_Change(l3);
+  EXPECT_EQ(nodes(), 1);
+  EXPECT_EQ(m->lastLayer->origLD.maskColor, 1u);
+  // Drawing suspended: only the pending flag.
+  my_strcpy(l1->origLD.textureName, 80, "");
+  core->drawingSuspended = 1;
+  core->Fill_OglTextureList();
+  EXPECT_EQ(core->textureListPending, 1);
+  EXPECT_EQ(nodes(), 1);
+  core->drawingSuspended = 0;
+  core->Fill_OglTextureList();
+  EXPECT_EQ(core->textureListPending, 0);
+  // "four"'s mask B.bmp is found as b.png, so it shares three's pair.
+  EXPECT_EQ(nodes(), 2);
+}
+
+namespace {
+class UvListTest : public testing::Test {
+protected:
+  void SetUp() override {
+    core = new TVexaBase;
+    m = core->currentModel;
+  }
+  void TearDown() override {
+    core->Close_vexabase();
+    delete core;
+    vexa = nullptr;
+  }
+  // Faces: vertex indexes and (u, v) per corner.
+  tag_DXF_DATA* chunk(int faces, const int (*verts)[3], const float (*uv)[3][2]) {
+    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    c->vertexCount = 6;
+    c->faceCount = faces;
+    c->edgeCount = 1;
+    core->Alloc_Vertexs(c);
+    core->Alloc_Edges(c);
+    core->Alloc_Connects(c);
+    for (int i = 0; i < 6; ++i) core->Get_Vertex(c->vertexs, i)->x = i;
+    for (int i = 0; i < faces; ++i) {
+      tag_CONNECT* f = core->Get_Connect(c->faces, i);
+      std::memcpy(f->verts, verts[i], sizeof f->verts);
+      std::memcpy(f->uv, uv[i], sizeof f->uv);
+      f->uvFlag = 1;
+      f->quadPart = 1;
+    }
+    return c;
+  }
+  FakeUi ui;
+  TVexaBase* core = nullptr;
+  tag_OBJECT_DATA* m = nullptr;
+};
+}  // namespace
+
+TEST_F(UvListTest, MergesWithinToleranceAndIndexesCorners) {
+  const int verts[2][3] = {{0, 1, 2}, {3, 4, 5}};
+  const float uv[2][3][2] = {{{0.50001f, 0}, {1, 0}, {0.5f, 1}}, {{0.50004f, 0}, {1, 0}, {0.5002f, 1}}};
+  tag_DXF_DATA* c = chunk(2, verts, uv);
+  core->uvOut = 1;
+  core->quadFace = 0;
+  core->uvOutPrecision = 4;
+  core->Set_uvOutFormatStr();
+  EXPECT_STREQ(core->uvOutFormatStr, "0.0###;;0");
+  struct Case {
+    int kind;
+    int groups;
+    int index[6];
+  } const cases[] = {
+      // Wavefront: UVs only. Sorted: (0.5,0)(0.5,1)(0.5002,1)(1,0).
+      {7, 4, {0, 3, 1, 0, 3, 2}},
+      // DirectX: positions keep corners apart; v flips (top 1).
+      {27, 6, {0, 1, 2, 3, 4, 5}},
+  };
+  for (const Case& k : cases) {
+    core->exportFileKind = k.kind;
+    core->Alloc_vertexUVLists(c);
+    ASSERT_EQ(c->uvListCount, 6);
+    EXPECT_EQ(c->uvListGroups, k.groups) << k.kind;
+    auto* list = static_cast<tag_VERTUV*>(c->uvList);
+    auto** sorted = static_cast<tag_VERTUV**>(c->uvListSort);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(list[i].index, k.index[i]) << k.kind << " corner " << i;
+    for (int g = 0; g < k.groups; ++g) EXPECT_EQ(sorted[g]->index, g);
+    if (k.kind == 27) {
+      EXPECT_FLOAT_EQ(list[0].v, 1.0f);
+      EXPECT_FLOAT_EQ(list[2].v, 0.0f);
+      EXPECT_EQ(list[4].x, 4.0);
+    }
+  }
+  // Quads on and a kind without quad lists: nothing is built.
+  core->quadFace = 1;
+  core->exportFileKind = 22;
+  core->Alloc_vertexUVLists(c);
+  EXPECT_EQ(c->uvListCount, 6);  // the earlier list stays until freed
+  core->Free_vertexUVLists(c);
+  core->Alloc_vertexUVLists(c);
+  EXPECT_EQ(c->uvListCount, 0);
+  EXPECT_EQ(c->uvList, nullptr);
+}
+
+TEST_F(UvListTest, QuadModeAddsPartnerCornerAndSkipsUntexturedChunks) {
+  const int verts[3][3] = {{0, 1, 2}, {0, 3, 1}, {2, 4, 5}};
+  const float uv[3][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {0.25f, 0.75f}, {1, 0}}, {{0, 0}, {0, 1}, {1, 1}}};
+  tag_DXF_DATA* c = chunk(3, verts, uv);
+  core->Get_Connect(c->faces, 0)->quadMate = 2;
+  core->Get_Connect(c->faces, 1)->quadPart = 2;
+  core->Get_Connect(c->faces, 2)->quadMate = 9;  // out of range: a plain triangle
+  c->quadCount = 1;
+  tag_DXF_DATA* bare = chunk(1, verts, uv);
+  core->Get_Connect(bare->faces, 0)->uvFlag = 0;
+  core->uvOut = 1;
+  core->quadFace = 1;
+  core->exportFileKind = 7;
+  core->Alloc_vertexUVLists(c);
+  ASSERT_EQ(c->uvListCount, 7);
+  auto* list = static_cast<tag_VERTUV*>(c->uvList);
+  EXPECT_FLOAT_EQ(list[3].u, 0.25f);
+  EXPECT_FLOAT_EQ(list[3].v, 0.75f);
+  EXPECT_EQ(bare->uvListCount, 0);
+  core->Free_vertexUVLists(c);
+}
+
+TEST_F(UvListTest, TexelCleaning) {
+  struct Case {
+    float u, v, wantU, wantV;
+  } const cases[] = {{NAN, 5e-7f, 0, 0}, {-0.25f, 1.0f, -0.25f, 1.0f}, {INFINITY, -2e-7f, 0, 0}};
+  for (const Case& k : cases) {
+    tag_FTEXEL t{k.u, k.v};
+    core->Check_Texel_For_NAN(&t);
+    EXPECT_EQ(t.u, k.wantU);
+    EXPECT_EQ(t.v, k.wantV);
+  }
+}
