@@ -1,7 +1,7 @@
 // Number text for files ('.' whatever the locale) and for display, the
 // writers' number patterns, and the output scaling of a vertex.
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -57,7 +57,9 @@ bool Fast_Out_Float(char* text, int textSize, const char* pattern, double value)
   if (a >= 1e17) return false;
   // Fifteen significant digits, as the pattern engine takes them.
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", a);
+  auto r = std::to_chars(buf, buf + sizeof buf - 1, a, std::chars_format::scientific, 14);
+  if (r.ec != std::errc()) return false;
+  *r.ptr = 0;
   char digits[48];
   int count = 0;
   const char* q = buf;
