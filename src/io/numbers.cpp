@@ -1,5 +1,7 @@
 // Number text for files ('.' whatever the locale) and for display, the
 // writers' number patterns, and the output scaling of a vertex.
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,8 +37,97 @@ bool Is_Zero_Text(const char* text) {
 }
 }  // namespace
 
+namespace {
+// The writers' own patterns ("#.##…;;0" and "0.0#…;;0") formatted without the
+// general pattern engine: the same 15-digit rounding, the same text. Returns
+// false for any other pattern or value, which then takes the general path.
+bool Fast_Out_Float(char* text, int textSize, const char* pattern, double value) {
+  int minInt, minDec = 0, maxDec = 0;
+  const char* p = pattern;
+  if (*p == '#') minInt = 0;
+  else if (*p == '0') minInt = 1;
+  else return false;
+  if (*++p != '.') return false;
+  ++p;
+  while (*p == '0') ++p, ++minDec, ++maxDec;
+  while (*p == '#') ++p, ++maxDec;
+  if (std::strcmp(p, ";;0") != 0) return false;
+  if (!std::isfinite(value)) return false;
+  const double a = std::fabs(value);
+  if (a >= 1e17) return false;
+  // Fifteen significant digits, as the pattern engine takes them.
+  char buf[40];
+  auto r = std::to_chars(buf, buf + sizeof buf - 1, a, std::chars_format::scientific, 14);
+  if (r.ec != std::errc()) return false;
+  *r.ptr = 0;
+  char digits[48];
+  int count = 0;
+  const char* q = buf;
+  for (; *q && *q != 'e'; ++q)
+    if (*q >= '0' && *q <= '9') digits[count++] = *q;
+  int point = std::atoi(q + 1) + 1;
+  const int keep = point + maxDec;
+  if (keep < 0) {
+    count = 0;
+  } else if (keep < count) {
+    bool up = digits[keep] >= '5';
+    count = keep;
+    if (up) {
+      int i = keep - 1;
+      for (; i >= 0; --i) {
+        if (digits[i] == '9') {
+          digits[i] = '0';
+        } else {
+          ++digits[i];
+          break;
+        }
+      }
+      if (i < 0) {
+        std::memmove(digits + 1, digits, size_t(count));
+        digits[0] = '1';
+        ++count;
+        ++point;
+      }
+    }
+  }
+  // Integer and fraction digits.
+  char ip[40], fr[40];
+  int ni = 0, nf = 0;
+  if (point > 0) {
+    for (int i = 0; i < point; ++i) ip[ni++] = i < count ? digits[i] : '0';
+    for (int i = point; i < count && nf < maxDec; ++i) fr[nf++] = digits[i];
+  } else {
+    for (int i = 0; i < -point && nf < maxDec; ++i) fr[nf++] = '0';
+    for (int i = 0; i < count && nf < maxDec; ++i) fr[nf++] = digits[i];
+  }
+  int lead = 0;
+  while (lead < ni && ip[lead] == '0') ++lead;
+  bool zero = lead == ni;
+  for (int i = 0; zero && i < nf; ++i) zero = fr[i] == '0';
+  char out[96];
+  int n = 0;
+  if (zero) {
+    out[n++] = '0';
+  } else {
+    if (std::signbit(value)) out[n++] = '-';
+    for (int i = ni - lead; i < minInt; ++i) out[n++] = '0';
+    for (int i = lead; i < ni; ++i) out[n++] = ip[i];
+    while (nf < minDec) fr[nf++] = '0';
+    while (nf > minDec && fr[nf - 1] == '0') --nf;
+    if (nf) {
+      out[n++] = '.';
+      for (int i = 0; i < nf; ++i) out[n++] = fr[i];
+    }
+  }
+  out[n] = 0;
+  my_strcpy(text, uint64_t(textSize), out);
+  return true;
+}
+}  // namespace
+
 void TVexaBase::FormatOutFloat(char* text, int textSize, const char* pattern, double value) {
   if (!text || textSize <= 0 || !pattern) return;
+  if (Fast_Out_Float(text, textSize, pattern, value)) return;
   UnicodeString result = FormatFloat(UnicodeString(pattern), value, InvariantFormatSettings());
   // A value that rounds away to nothing, or a negative zero, is written as
   // the plain zero of the pattern's zero section, never with a sign.

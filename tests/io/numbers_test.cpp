@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "io_fixture.h"
+#include "platform/rtl/formatfloat.h"
 
 namespace {
 std::string Out(TVexaBase& c, double v) {
@@ -54,6 +56,32 @@ TEST_F(IoTest, VertexPatternsByDecimalsAndDropZeros) {
   core->vertOutPrecision = 6;
   core->Set_vertOutFormatStr();
   EXPECT_NEAR(core->vertOutMinimum, 1e-6, 1e-18);
+}
+
+TEST_F(IoTest, WriterPatternsMatchThePatternEngine) {
+  // The writers' patterns take a shortcut; it must give the engine's text.
+  std::mt19937_64 rng(12345);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-18, 16);
+  int checked = 0;
+  for (int dropZeros = 0; dropZeros < 2; ++dropZeros)
+    for (int d = 0; d <= 15; ++d) {
+      core->dropZerosOut = dropZeros;
+      core->vertOutPrecision = d;
+      core->Set_vertOutFormatStr();
+      const std::string pattern = core->vertOutFormatStr;
+      for (int i = 0; i < 4000; ++i) {
+        double v = unit(rng) * std::pow(10.0, exponent(rng));
+        if (i % 4 == 1) v = std::round(v * std::pow(10.0, d) * 2) / 2 / std::pow(10.0, d);  // halves at the last place
+        if (i % 4 == 2) v = double(float(v));
+        if (i % 50 == 3) v = std::trunc(v);
+        std::string expected = FormatFloat(UnicodeString(pattern), v, InvariantFormatSettings()).c_str();
+        if (expected.find_first_of("123456789") == std::string::npos) expected = "0";
+        ASSERT_EQ(Out(*core, v), expected) << pattern << " " << v;
+        ++checked;
+      }
+    }
+  EXPECT_EQ(checked, 2 * 16 * 4000);
 }
 
 TEST_F(IoTest, DecimalsAreLimited) {

@@ -7,28 +7,27 @@
 #include "model/mystring.h"
 
 namespace {
-// Export settings not yet kept by the core; values are the program's defaults.
+// Warning flags and the companion-save mode are not yet kept by the core;
+// values are the program's defaults.
 struct MeshSettings {
-  int oneObject = 0, noIndent = 0, saveLines = 1, savePointCloud = 1, uv = 1, vertexNormals = 0, quadFace = 1,
-      writeMaterialFile = 1, objGroupName = 0, companionSave = 0, stlCoordinateWarning = 0, stlObjectsWarning = 1,
-      uvOutPrecision = 4;
+  int companionSave = 0, stlCoordinateWarning = 0, stlObjectsWarning = 1;
 };
 MeshSettings settings;
 }  // namespace
 
-int& Mesh_OneObject(TVexaBase&) { return settings.oneObject; }
-int& Mesh_NoIndent(TVexaBase&) { return settings.noIndent; }
-int& Mesh_SaveLines(TVexaBase&) { return settings.saveLines; }
-int& Mesh_SavePointCloud(TVexaBase&) { return settings.savePointCloud; }
-int& Mesh_UV(TVexaBase&) { return settings.uv; }
-int& Mesh_VertexNormals(TVexaBase&) { return settings.vertexNormals; }
-int& Mesh_QuadFace(TVexaBase&) { return settings.quadFace; }
-int& Mesh_WriteMaterialFile(TVexaBase&) { return settings.writeMaterialFile; }
-int& Mesh_ObjGroupName(TVexaBase&) { return settings.objGroupName; }
+int& Mesh_OneObject(TVexaBase& v) { return v.oneObject; }
+int& Mesh_NoIndent(TVexaBase& v) { return v.noIndent; }
+int& Mesh_SaveLines(TVexaBase& v) { return v.saveLines; }
+int& Mesh_SavePointCloud(TVexaBase& v) { return v.savePointCloud; }
+int& Mesh_UV(TVexaBase& v) { return v.uvOut; }
+int& Mesh_VertexNormals(TVexaBase& v) { return v.vertexNormalsOut; }
+int& Mesh_QuadFace(TVexaBase& v) { return v.quadFace; }
+int& Mesh_WriteMaterialFile(TVexaBase& v) { return v.writeMaterialFile; }
+int& Mesh_ObjGroupName(TVexaBase& v) { return v.objGroupName; }
 int& Mesh_CompanionSave(TVexaBase&) { return settings.companionSave; }
 int& Mesh_StlCoordinateWarning(TVexaBase&) { return settings.stlCoordinateWarning; }
 int& Mesh_StlObjectsWarning(TVexaBase&) { return settings.stlObjectsWarning; }
-int& Mesh_UvOutPrecision(TVexaBase&) { return settings.uvOutPrecision; }
+int& Mesh_UvOutPrecision(TVexaBase& v) { return v.uvOutPrecision; }
 char* Mesh_SavedFileName(TVexaBase& v) { return v.currentModel->saveName; }
 
 void Mesh_InMsg(TVexaBase& v, const char* text) { v.SetStatusbarText(text); }

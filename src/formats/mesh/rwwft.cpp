@@ -407,29 +407,27 @@ void TRwwft::Read_MTL_File(const char*) {
 
 void TRwwft::Set_Material(const tag_WFT_MATERIAL* mat, tag_DXF_LAYER* layer) {
   if (!mat || !layer) return;
-  tag_LAYERDATA& ld = layer->origLD;
-  for (int i = 0; i < 3; ++i) {
-    ld.diffuseRGB[i] = mat->diffuse[i];
-    ld.colorRGB[i] = mat->diffuse[i];
-    ld.ambientRGB[i] = mat->ambient[i];
-    ld.specularRGB[i] = mat->specular[i];
-  }
+  TVexaBase& v = *vexa_;
+  tag_LAYERDATA* ld = &layer->origLD;
+  float rgb[3];
+  std::memcpy(rgb, mat->diffuse, sizeof rgb);
+  v.Set_Layer_Attribute_diffuseRGB(ld, rgb);
+  std::memcpy(rgb, mat->ambient, sizeof rgb);
+  v.Set_Layer_Attribute_ambientRGB(ld, rgb);
+  std::memcpy(rgb, mat->specular, sizeof rgb);
+  v.Set_Layer_Attribute_specularRGB(ld, rgb);
   float shine = my_double_to_float((double(mat->specularExponent) - 1.0) / 127.0);
-  ld.shininess = shine < 0 ? 0 : shine;
-  float t = 1.0f - mat->dissolve;
-  ld.transparency1 = t < 0 ? 0 : t > 1 ? 1 : t;
+  ld->shininess = shine < 0 ? 0 : shine;
+  v.Set_Layer_Attribute_transparency1(ld, 1.0f - mat->dissolve);
   if (mat->texturePath[0]) {
     // A texture named relative to the OBJ file is found in its folder, in any case.
     char full[520];
     my_strcpy(full, sizeof full, mat->texturePath);
     UnicodeString found = FindFileCaseInsensitive(UnicodeString(objFolder_), UnicodeString(mat->texturePath));
     if (!found.IsEmpty()) my_strcpy(full, sizeof full, found.c_str());
-    char drive[3], dir[256], name[256], ext[256];
-    my_fnsplit(full, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
-    my_sprintf(ld.textureDir, sizeof ld.textureDir, "%s%s", drive, dir);
-    my_strncpy(ld.textureName, sizeof ld.textureName, name, 79);
-    my_strcpy(ld.textureExt, sizeof ld.textureExt, ext);
+    v.Set_Layer_Attribute_TextureName(ld, full);
   }
+  v.Set_origLD_ColorNumber(layer);
 }
 
 void TRwwft::Copy_Materials_To_Layers() {
@@ -453,7 +451,8 @@ void TRwwft::Build_Geometry() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (v.errorCount || vertexCount_ <= 0 || materials_.empty()) return;
-  Mesh_InMsg(v, "Building Meshes");
+  int largestCorners = 0;
+  int64_t largestEdges = 0, triangles = 0;
   for (auto& mat : materials_) {
     for (auto* list : {&mat->lineFaces, &mat->polygonFaces})
       for (auto& f : *list) {
@@ -468,23 +467,75 @@ void TRwwft::Build_Geometry() {
           if (texelCount_) c.texel = Clamp(c.texel, texelCount_);
           if (normalCount_) c.normal = Clamp(c.normal, normalCount_);
         }
+        largestCorners = std::max(largestCorners, f->cornerCount);
+        largestEdges = std::max(largestEdges, EdgeEstimate(f->cornerCount));
+        triangles += f->cornerCount - 2;
       }
   }
-  for (auto& mat : materials_) {
-    if (v.errorCount) break;
-    if (!mat->lineFaces.empty() || !mat->polygonFaces.empty()) Build_Mesh(mat.get());
+  if (largestEdges > INT_MAX) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("OBJ: polygon", uint64_t(largestEdges));
+    return;
   }
+  // The builder's vertex arrays: work vertices and their plain points.
+  m->pfVertexCount = vertexCount_;
+  v.Alloc_PF_Vertexs();
+  m->polyVertexCount = vertexCount_;
+  if (!v.errorCount && m->pfVertices) v.Alloc_polyVertexs();
+  if (v.errorCount || !m->pfVertices || !m->polyVertexs) {
+    v.Clear_PF_Data();
+    v.Free_polyVertexs();
+    return;
+  }
+  for (int i = 0; i < vertexCount_; ++i) {
+    tag_XYZ_ITEM* p = vertices_->GetItem(i);
+    tag_FVECTOR* w = v.Get_Vertex(m->pfVertices, i);
+    if (!p || !w) continue;
+    w->x = m->polyVertexs[i].x = p->x;
+    w->y = m->polyVertexs[i].y = p->y;
+    w->z = m->polyVertexs[i].z = p->z;
+  }
+  Mesh_InMsg(v, "Building Meshes");
+  // The polygon context, sized for the largest face.
+  tag_LW_SPECIAL& lws = m->lws;
+  lws.maxPoints = std::max(largestCorners, 4);
+  lws.maxEdges = int(std::max<int64_t>(largestEdges, 5));
+  lws.maxFaces = int(std::min<int64_t>(triangles, INT_MAX));
+  lws.wantVnormals = normalCount_ ? 1 : 0;
+  context_ = {};
+  context_.points = v.Alloc_lwc_Points32(lws.maxPoints);
+  if (texelCount_ && context_.points) context_.uvIndexes = v.Alloc_lwc_uvPoints32(lws.maxPoints);
+  if (normalCount_ && context_.points) context_.normalIndexes = v.Alloc_lwc_vnPoints32(lws.maxPoints);
+  if (!v.errorCount) v.Alloc_LW_Special();
+  // The builder takes corner coordinates and normals from the core's lists.
+  v.objUvList = uvs_;
+  v.objNormalList = normals_;
+  if (!v.errorCount)
+    for (auto& mat : materials_) {
+      if (v.errorCount) break;
+      if (!mat->lineFaces.empty() || !mat->polygonFaces.empty()) Build_Mesh(mat.get());
+    }
+  v.objUvList = nullptr;
+  v.objNormalList = nullptr;
+  v.Free_LW_Special();
+  v.Free_lwc_Points32(context_.points);
+  v.Free_lwc_uvPoints32(context_.uvIndexes);
+  v.Free_lwc_vnPoints32(context_.normalIndexes);
+  context_ = {};
+  v.Clear_PF_Data();
+  v.Free_polyVertexs();
   if (!v.errorCount) {
     Copy_Materials_To_Layers();
     v.Fix_Duplicate_Layer_Names();
   }
-  (void)m;
+  if (!v.errorCount && m->firstDXF) v.Set_DXF_Pens_After_Read();
+  v.Check_VNormals_After_Read();
 }
 
 void TRwwft::Build_Mesh(tag_WFT_MATERIAL_ID* mat) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (v.errorCount || !mat) return;
+  if (v.errorCount || !mat || !context_.points) return;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, mat->name);
   Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
   tag_DXF_LAYER* layer = v.Find_Layer(0);
@@ -503,42 +554,98 @@ void TRwwft::Build_Mesh(tag_WFT_MATERIAL_ID* mat) {
         f->used = 1;
         faces.push_back(f.get());
       }
-    Transfer_Chunk(layer, faces, lines);
+    Transfer_Chunk(layer, faces, lines, lines ? mat->lineEdgeBudget : mat->polygonEdgeBudget, mat->triangleBudget);
   }
 }
 
-void TRwwft::Transfer_Chunk(tag_DXF_LAYER* layer, const std::vector<tag_WFT_FACE*>& faces, bool lines) {
+void TRwwft::Transfer_Chunk(tag_DXF_LAYER* layer, const std::vector<tag_WFT_FACE*>& faces, bool lines,
+                            int64_t edgeBudget, int64_t triangleBudget) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  // Triangles (slots in file order, with their corners) or line edges.
+  // Triangles as the builder made them (work vertex numbers, file order) or line edges.
   struct Tri {
-    const tag_WFT_FACE* face;
-    int corner[3];
-    int pair;  // 1 first half of a quad, 2 second half
+    int verts[3];
+    float uv[3][2];
+    float normals[3][3];
+    uint8_t uvFlag, quadPart;
+    int quadMate;
   };
   std::vector<Tri> tris;
   std::vector<std::pair<int, int>> lineEdges;
-  int lo = INT_MAX, hi = -1;
-  for (const tag_WFT_FACE* f : faces) {
-    for (const tag_WFT_CORNER& c : f->corners) {
-      lo = std::min(lo, c.vertex);
-      hi = std::max(hi, c.vertex);
-    }
-    if (lines) {
+  if (lines) {
+    for (const tag_WFT_FACE* f : faces) {
       int a = f->cornerCount == 2 ? 0 : 1;
       lineEdges.emplace_back(f->corners[size_t(a)].vertex, f->corners[size_t(a + 1)].vertex);
-    } else if (f->cornerCount == 4) {
-      tris.push_back({f, {0, 1, 2}, 1});
-      tris.push_back({f, {0, 2, 3}, 2});
-    } else {
-      for (int k = 1; k + 1 < f->cornerCount; ++k) tris.push_back({f, {0, k, k + 1}, 0});
     }
+  } else {
+    if (edgeBudget > INT_MAX || triangleBudget > INT_MAX) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg64("OBJ: pfData", uint64_t(edgeBudget) * sizeof(tag_EDGE));
+      return;
+    }
+    m->pfEdgeCount = int(edgeBudget);
+    v.Alloc_PF_Edges();
+    m->pfFaceCount = int(triangleBudget);
+    if (!v.errorCount) v.Alloc_PF_Connects();
+    if (v.errorCount || !m->pfEdges || !m->pfFaces) {
+      v.Free_PF_Edges();
+      v.Free_PF_Connects();
+      return;
+    }
+    m->runEdgeCount = m->runFaceCount = 0;
+    uint32_t* uvIndexes = context_.uvIndexes;
+    uint32_t* normalIndexes = context_.normalIndexes;
+    int e = 0;
+    for (const tag_WFT_FACE* f : faces) {
+      const int n = f->cornerCount;
+      for (int k = 0; k < n; ++k) {
+        const tag_WFT_CORNER& c = f->corners[size_t(k)];
+        context_.points[k] = uint32_t(c.vertex);
+        if (uvIndexes) uvIndexes[k] = uint32_t(c.texel);
+        if (normalIndexes) normalIndexes[k] = uint32_t(c.normal);
+      }
+      context_.pointCount = n;
+      // A face without texture numbers gets no coordinates.
+      context_.uvIndexes = f->hasTexels ? uvIndexes : nullptr;
+      e = v.Examine_LW_Surface(&context_, e);
+      if (v.errorCount) break;
+    }
+    context_.uvIndexes = uvIndexes;
+    try {
+      tris.reserve(size_t(std::max(m->runFaceCount, 0)));
+    } catch (const std::bad_alloc&) {
+      ++v.errorCount;
+    }
+    for (int i = 0; i < m->runFaceCount && !v.errorCount; ++i) {
+      tag_CONNECT* w = v.Get_Connect(m->pfFaces, i);
+      if (!w) continue;
+      Tri t;
+      std::memcpy(t.verts, w->verts, sizeof t.verts);
+      std::memcpy(t.uv, w->uv, sizeof t.uv);
+      std::memcpy(t.normals, w->normals, sizeof t.normals);
+      t.uvFlag = w->uvFlag;
+      t.quadPart = w->quadPart;
+      t.quadMate = w->quadMate;
+      tris.push_back(t);
+    }
+    v.Free_PF_Edges();
+    v.Free_PF_Connects();
+    if (v.errorCount) return;
   }
-  if (hi < 0 || (tris.empty() && lineEdges.empty())) return;
+  int lo = INT_MAX, hi = -1;
+  auto seen = [&](int i) {
+    lo = std::min(lo, i);
+    hi = std::max(hi, i);
+  };
+  for (const Tri& t : tris)
+    for (int i : t.verts) seen(i);
+  for (auto& e : lineEdges) seen(e.first), seen(e.second);
+  if (hi < 0 || lo < 0 || hi >= vertexCount_ || (tris.empty() && lineEdges.empty())) return;
   // Only the vertices the chunk uses, renumbered in file order.
   std::vector<int> number(size_t(hi - lo + 1), -1);
-  for (const tag_WFT_FACE* f : faces)
-    for (const tag_WFT_CORNER& c : f->corners) number[size_t(c.vertex - lo)] = 0;
+  for (const Tri& t : tris)
+    for (int i : t.verts) number[size_t(i - lo)] = 0;
+  for (auto& e : lineEdges) number[size_t(e.first - lo)] = number[size_t(e.second - lo)] = 0;
   int used = 0;
   for (int& n : number)
     if (n == 0) n = used++;
@@ -565,11 +672,10 @@ void TRwwft::Transfer_Chunk(tag_DXF_LAYER* layer, const std::vector<tag_WFT_FACE
     return int(edges.size()) - 1;
   };
   for (auto& e : lineEdges) edgeIndex(number[size_t(e.first - lo)], number[size_t(e.second - lo)]);
-  // Corners reversed into the model's order: slot k holds file corner 2 - k.
+  // Corners reversed into the model's order: slot k holds the builder's corner 2 - k.
   std::vector<std::array<int, 3>> slots(tris.size());
   for (size_t t = 0; t < tris.size(); ++t)
-    for (int k = 0; k < 3; ++k)
-      slots[t][size_t(k)] = number[size_t(tris[t].face->corners[size_t(tris[t].corner[2 - k])].vertex - lo)];
+    for (int k = 0; k < 3; ++k) slots[t][size_t(k)] = number[size_t(tris[t].verts[2 - k] - lo)];
   std::vector<std::array<int, 3>> faceEdges(tris.size());
   for (size_t t = 0; t < tris.size(); ++t)
     for (int k = 0; k < 3; ++k) faceEdges[t][size_t(k)] = edgeIndex(slots[t][size_t(k)], slots[t][size_t((k + 1) % 3)]);
@@ -587,12 +693,12 @@ void TRwwft::Transfer_Chunk(tag_DXF_LAYER* layer, const std::vector<tag_WFT_FACE
   for (int i = lo; i <= hi; ++i) {
     int n = number[size_t(i - lo)];
     if (n < 0) continue;
-    tag_XYZ_ITEM* p = vertices_->GetItem(i);
+    tag_FVECTOR* w = v.Get_Vertex(m->pfVertices, i);
     tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, n);
-    if (!p || !vx) continue;
-    vx->x = p->x;
-    vx->y = -p->z;
-    vx->z = p->y;
+    if (!w || !vx) continue;
+    vx->x = w->x;
+    vx->y = -w->z;
+    vx->z = w->y;
   }
   for (size_t i = 0; i < edges.size(); ++i) {
     tag_EDGE* e = v.Get_Edge(c->edges, int(i));
@@ -605,31 +711,18 @@ void TRwwft::Transfer_Chunk(tag_DXF_LAYER* layer, const std::vector<tag_WFT_FACE
     for (int k = 0; k < 3; ++k) {
       f->verts[k] = slots[t][size_t(k)];
       f->edges[k] = faceEdges[t][size_t(k)];
-      const tag_WFT_CORNER& corner = tri.face->corners[size_t(tri.corner[2 - k])];
-      if (tri.face->hasTexels && texelCount_) {
-        if (tag_UV_ITEM* uv = uvs_->GetItem(corner.texel)) {
-          f->uv[k][0] = uv->u;
-          f->uv[k][1] = uv->v;
-        }
-        f->uvFlag = 1;
+      f->uv[k][0] = tri.uv[2 - k][0];
+      f->uv[k][1] = tri.uv[2 - k][1];
+      if (c->hasNormals) {
+        f->normals[k][0] = tri.normals[2 - k][0];
+        f->normals[k][1] = -tri.normals[2 - k][2];
+        f->normals[k][2] = tri.normals[2 - k][1];
       }
-      if (c->hasNormals)
-        if (tag_VNORM_ITEM* n = normals_->GetItem(corner.normal)) {
-          f->normals[k][0] = n->x;
-          f->normals[k][1] = -n->z;
-          f->normals[k][2] = n->y;
-        }
     }
-    if (tri.pair == 1) {
-      f->quadPart = 1;
-      f->quadMate = int(t) + 2;
-    } else if (tri.pair == 2) {
-      f->quadPart = 2;
-      f->quadMate = int(t);
-    }
+    f->uvFlag = tri.uvFlag;
+    f->quadPart = tri.quadPart;
+    f->quadMate = tri.quadMate;
   }
-  m->runEdgeCount += c->edgeCount;
-  m->runFaceCount += c->faceCount;
 }
 
 // ---- writing -----------------------------------------------------------------------------------

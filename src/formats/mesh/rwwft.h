@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "io/iotypes.h"
+#include "model/records.h"
 
 class TVexaBase;
 class TMy_XYZ_List;
@@ -80,7 +81,8 @@ private:
   void Parse_Face(uint64_t stream, const char* rest);
   // Tokens after the keyword, joined over '\' continuation lines.
   void Gather_Tokens(uint64_t stream, std::vector<std::string>* tokens);
-  void Transfer_Chunk(tag_DXF_LAYER* layer, const std::vector<tag_WFT_FACE*>& faces, bool lines);
+  void Transfer_Chunk(tag_DXF_LAYER* layer, const std::vector<tag_WFT_FACE*>& faces, bool lines, int64_t edgeBudget,
+                      int64_t triangleBudget);
   void Write_MTL(const char* objPath, tag_DXF_DATA* first);
   void Write_Layers(uint64_t stream, tag_DXF_DATA* first);
 
@@ -104,6 +106,8 @@ private:
   TMy_UV_List* uvs_ = nullptr;
   TMy_VNORM_List* normals_ = nullptr;
   char num_[9][40] = {};
+  // The polygon handed to the builder, one face at a time.
+  tag_LW_COMMON context_ = {};
 };
 
 extern TRwwft* rwwft;

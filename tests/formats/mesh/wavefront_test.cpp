@@ -57,6 +57,36 @@ TEST_F(MeshTest, ObjMaterialsLinesGroupsAndClamping) {
   }
 }
 
+TEST_F(MeshTest, ObjPolygonsFollowTheirOutline) {
+  // A square with a notch cut from its top edge: a fan from the first corner
+  // would cover the notch.
+  rwwft->Read_WFT_File(Write("p.obj", "v 0 4 0\nv 0 0 0\nv 4 0 0\nv 4 4 0\nv 2 1 0\nf 1 2 3 4 5\n").c_str());
+  tag_DXF_DATA* c = ChunkOf(LayerNamed("Object"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->faceCount, 3);
+  double area = 0;
+  for (int i = 0; i < c->faceCount; ++i) {
+    std::vector<std::vector<double>> p = FacePoints(c, i);
+    // Points lie in the model's x-z plane.
+    area += std::fabs((p[1][0] - p[0][0]) * (p[2][2] - p[0][2]) - (p[2][0] - p[0][0]) * (p[1][2] - p[0][2])) / 2;
+  }
+  EXPECT_NEAR(area, 10.0, 1e-9);
+  // A quad: corners 1, 2, 3 and 3, 4, 1 (reversed into the model), each half naming the other.
+  Clear();
+  rwwft->Read_WFT_File(Write("q.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n").c_str());
+  c = ChunkOf(LayerNamed("Object"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->faceCount, 2);
+  tag_CONNECT* first = core->Get_Connect(c->faces, 0);
+  tag_CONNECT* second = core->Get_Connect(c->faces, 1);
+  EXPECT_EQ(first->quadPart, 1);
+  EXPECT_EQ(first->quadMate, 2);
+  EXPECT_EQ(second->quadPart, 2);
+  EXPECT_EQ(second->quadMate, 1);
+  EXPECT_EQ(FacePoints(c, 0), (std::vector<std::vector<double>>{{1, 0, 1}, {1, 0, 0}, {0, 0, 0}}));
+  EXPECT_EQ(FacePoints(c, 1), (std::vector<std::vector<double>>{{0, 0, 0}, {0, 0, 1}, {1, 0, 1}}));
+}
+
 TEST_F(MeshTest, ObjMaterialLibraries) {
   Write("lib one.MTL",
         "Kd 9 9 9\nnewmtl _Steel\nKd 0.5\nKs 0.2 0.4\nNs 128\nd 1.5\nmap_Kd \"Wood.PNG\",1,2\n"
