@@ -4,6 +4,7 @@
 // nothing; its issue replaces the forwarder body and the reader row here.
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "formats/mesh/rwrwx.h"
 #include "formats/mesh/rwstl.h"
 #include "formats/mesh/rwtecplot.h"
 #include "formats/mesh/rwwft.h"
@@ -94,6 +95,9 @@ void Read_Kind_Wavefront(TVexaBase&, const char* path) {
 void Read_Kind_STL(TVexaBase&, const char* path) {
   if (rwstl) rwstl->Read_STL_File(path);
 }
+void Read_Kind_RWX(TVexaBase&, const char* path) {
+  if (rwrwx) rwrwx->Read_RWX_File(path);
+}
 
 KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
@@ -116,7 +120,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 17 rwdxf->Read_XYZ_No_Mesh_File for input type 31, else Read_XYZ_File
     Reader_Not_Built,  // 18 rwrbs->Read_RBS_File
     Reader_Not_Built,  // 19 rwlp->Read_LP_File
-    Reader_Not_Built,  // 20 rwrwx->Read_RWX_File
+    Read_Kind_RWX,     // 20 rwrwx->Read_RWX_File
     Reader_Not_Built,  // 21 rwdem->Read_DEM_Ascii
     Reader_Not_Built,  // 22 rw3dmf->Read_3DMF_File
     nullptr,           // 23 Viewpoint: written only
@@ -189,6 +193,9 @@ void Write_Kind_Wavefront(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_STL(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwstl) rwstl->Write_STL_File(path, first);
 }
+void Write_Kind_RWX(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwrwx) rwrwx->Write_RWX_File(path, first);
+}
 
 KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
@@ -211,7 +218,7 @@ KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 17 rwdxf->Write_XYZ_File
     Writer_Not_Built,  // 18 rwrbs->Write_RBS_File
     Writer_Not_Built,  // 19 rwlp->Write_LP_File
-    Writer_Not_Built,  // 20 rwrwx->Write_RWX_File
+    Write_Kind_RWX,    // 20 rwrwx->Write_RWX_File
     nullptr,           // 21
     Writer_Not_Built,  // 22 rw3dmf->Write_3DMF_File
     Writer_Not_Built,  // 23 rwmtx->Write_MTX_File
