@@ -5,6 +5,7 @@
 #include "app/vexabase.h"
 #include "io/iotypes.h"
 #include "formats/mesh/rwrwx.h"
+#include "formats/mesh/rwsc.h"
 #include "formats/mesh/rwstl.h"
 #include "formats/mesh/rwtecplot.h"
 #include "formats/mesh/rwwft.h"
@@ -36,7 +37,7 @@ int TVexaBase::Check_If_Modo(uint64_t) { return 0; }               // rwlw->Is_I
 int TVexaBase::Check_If_RealiMation(uint64_t) { return 0; }        // rwrbs->Is_It_RealiMation
 int TVexaBase::Check_If_SatelliteToolKit(uint64_t) { return 0; }   // rwstk->Is_It_SatelliteToolKit
 int TVexaBase::Check_If_SceneryAnimator(uint64_t) { return 0; }    // rwdem->Is_It_SceneryAnimator
-int TVexaBase::Check_If_Sculpt(uint64_t) { return 0; }             // rwsc->Is_It_Sculpt
+int TVexaBase::Check_If_Sculpt(uint64_t h) { return rwsc ? rwsc->Is_It_Sculpt(h) : 0; }
 int TVexaBase::Check_If_trueSpace(uint64_t) { return 0; }          // rwts->Is_It_trueSpace
 int TVexaBase::Check_If_VideoScape(uint64_t) { return 0; }         // rwlw->Is_It_VideoScape
 int TVexaBase::Check_If_VistaPro(uint64_t) {  // rwdem->Is_It_VistaPro
@@ -95,6 +96,9 @@ void Read_Kind_Wavefront(TVexaBase&, const char* path) {
 void Read_Kind_STL(TVexaBase&, const char* path) {
   if (rwstl) rwstl->Read_STL_File(path);
 }
+void Read_Kind_Sculpt(TVexaBase&, const char* path) {
+  if (rwsc) rwsc->Read_SC_File(path);
+}
 void Read_Kind_RWX(TVexaBase&, const char* path) {
   if (rwrwx) rwrwx->Read_RWX_File(path);
 }
@@ -104,7 +108,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 1  rwtddd->Read_TDDD_File
     Reader_Not_Built,  // 2  rwlw->Read_LW_File
     Reader_Not_Built,  // 3  rwlw->Read_VS_File
-    Reader_Not_Built,  // 4  rwsc->Read_SC_File
+    Read_Kind_Sculpt,  // 4  rwsc->Read_SC_File
     Reader_Not_Built,  // 5  rw3ds->Read_3DS_File
     Reader_Not_Built,  // 6  rwts->Read_TS_File
     Read_Kind_Wavefront,  // 7  rwwft->Read_WFT_File
@@ -193,6 +197,9 @@ void Write_Kind_Wavefront(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_STL(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwstl) rwstl->Write_STL_File(path, first);
 }
+void Write_Kind_Sculpt(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwsc) rwsc->Write_SC_File(path, first);
+}
 void Write_Kind_RWX(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwrwx) rwrwx->Write_RWX_File(path, first);
 }
@@ -202,7 +209,7 @@ KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 1  rwtddd: Make_TDDD_Objects, then WriteTDDD (from Do_Save_TDDD_File)
     Writer_Not_Built,  // 2  rwlw->Write_LW_File
     Writer_Not_Built,  // 3  rwlw->Write_VS_File
-    Writer_Not_Built,  // 4  rwsc->Write_SC_File
+    Write_Kind_Sculpt, // 4  rwsc->Write_SC_File
     Writer_Not_Built,  // 5  rw3ds->Write_3DS_File
     Writer_Not_Built,  // 6  rwts->Write_TS_File
     Write_Kind_Wavefront,  // 7  rwwft->Write_WFT_File
