@@ -127,3 +127,29 @@ TEST_F(MeshTest, SculptWriterLimits) {
   EXPECT_EQ(ui.messages.back().text, "Too Many Faces\nFaces = 65531");
   EXPECT_FALSE(std::filesystem::exists(out));
 }
+
+TEST_F(MeshTest, SculptFaceEdgesFollowFileOrder) {
+  struct Case {
+    std::vector<std::pair<int, int>> edges;
+    std::vector<int> slots;  // AB, BC, CA
+    std::vector<int> verts = {0, 1, 2};
+  } cases[] = {
+      {{{0, 1}, {1, 2}, {2, 0}}, {0, 1, 2}},
+      // Reversed pairs match; a duplicate after the third match is not seen.
+      {{{1, 0}, {2, 1}, {0, 2}, {1, 0}}, {0, 1, 2}},
+      // AB finds nothing and keeps edge 0, the BC edge: no corners.
+      {{{2, 1}, {2, 1}, {0, 2}, {0, 1}}, {0, 1, 2}, {0, 0, 0}},
+      // A later duplicate wins and counts as a match, so the search stops
+      // before CA.
+      {{{0, 1}, {0, 1}, {1, 2}, {2, 0}}, {1, 2, 0}},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    rwsc->Read_SC_File(Write("e.scene", Scene(3, c.edges, {{0, 1, 2, 5, 5, 5, 0}})).c_str());
+    tag_DXF_DATA* chunk = ChunkOf(LayerNamed("Object"));
+    ASSERT_NE(chunk, nullptr);
+    tag_CONNECT* f = core->Get_Connect(chunk->faces, 0);
+    EXPECT_EQ((std::vector<int>{f->edges[0], f->edges[1], f->edges[2]}), c.slots);
+    EXPECT_EQ((std::vector<int>{f->verts[0], f->verts[1], f->verts[2]}), c.verts);
+  }
+}
