@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <array>
 #include <set>
 
 #include "app/vexabase.h"
@@ -26,6 +27,7 @@ struct TRwrwx::Clump {
   Clump* parent = nullptr;
   Matrix matrix{};
   std::vector<Vert> verts;
+  std::vector<int> fileVerts;  // Vertex statement number - 1 -> verts; solids add to verts only
   std::vector<Face> faces;
   std::vector<std::pair<Material, tag_DXF_LAYER*>> layers;
   tag_DXF_LAYER* current = nullptr;  // forgotten whenever the material changes
@@ -221,7 +223,7 @@ void TRwrwx::Add_Face(const std::vector<int>& corners, int tag) {
     Fail("Face outside any clump");
     return;
   }
-  const int64_t n = int64_t(clump_->verts.size());
+  const int64_t n = int64_t(clump_->fileVerts.size());
   for (int i : corners)
     if (i < 1 || i > n) return;  // out-of-range corners drop the face
   if (!clump_->current) clump_->current = Alloc_RWX_Layer(clump_);
@@ -230,7 +232,7 @@ void TRwrwx::Add_Face(const std::vector<int>& corners, int tag) {
     return;
   }
   std::vector<int> zero;
-  for (int i : corners) zero.push_back(i - 1);
+  for (int i : corners) zero.push_back(clump_->fileVerts[size_t(i - 1)]);
   clump_->faces.push_back({zero, clump_->current, tag});
 }
 
@@ -341,6 +343,93 @@ void TRwrwx::Finish_Clump(Clump* c) {
   c->faces.shrink_to_fit();
 }
 
+// Block, cone, cylinder and disc solids (and a sphere of density 0, which is
+// a block), placed by the current transform.
+void TRwrwx::Solid(const std::vector<std::string>& w) {
+  if (!clump_) return;
+  const std::string& k = w[0];
+  std::vector<std::array<double, 3>> pts;
+  std::vector<std::array<int, 3>> tris;
+  bool inverted = false;
+  auto ring = [&](double h, double r, int n) {
+    for (int i = 0; i < n; ++i) {
+      const double a = i * 2 * M_PI / n;
+      pts.push_back({r * std::cos(a), h, r * std::sin(a)});
+    }
+  };
+  auto cone = [&](double h, double r, int n, double apexH) {
+    pts.push_back({0, apexH, 0});
+    ring(h, r, n);
+    for (int i = 0; i < n; ++i) tris.push_back({1 + (i + 1) % n, 1 + i, 0});
+  };
+  if (Is(k, "Block") || (Is(k, "Sphere") && w.size() > 1 && std::atoi(w.size() > 2 ? w[2].c_str() : "0") == 0)) {
+    double s[3];
+    if (Is(k, "Block")) {
+      if (w.size() < 4) return;
+      for (int i = 0; i < 3; ++i) s[i] = std::fabs(Num(w, size_t(i + 1))) / 2;
+    } else {
+      s[0] = s[1] = s[2] = std::fabs(Num(w, 1)) / 2;
+    }
+    if (s[0] == 0 || s[1] == 0 || s[2] == 0) return;
+    static const int kSigns[8][3] = {{-1, -1, -1}, {1, -1, -1}, {-1, -1, 1}, {1, -1, 1},
+                                     {-1, 1, -1},  {1, 1, -1},  {-1, 1, 1},  {1, 1, 1}};
+    static const int kTris[12][3] = {{2, 0, 1}, {1, 3, 2}, {0, 4, 5}, {5, 1, 0}, {6, 4, 0}, {0, 2, 6},
+                                     {1, 5, 7}, {7, 3, 1}, {7, 6, 2}, {2, 3, 7}, {5, 4, 6}, {6, 7, 5}};
+    for (const auto& g : kSigns) pts.push_back({g[0] * s[0], g[1] * s[1], g[2] * s[2]});
+    for (const auto& t : kTris) tris.push_back({t[0], t[1], t[2]});
+  } else if (Is(k, "Cone") || Is(k, "Disc")) {
+    if (w.size() < 4) return;
+    const double h = Num(w, 1), r = Num(w, 2);
+    const long n = std::labs(std::atol(w[3].c_str()));
+    if (r == 0 || n < 3 || n > 100000) return;
+    inverted = r < 0;
+    if (Is(k, "Cone")) {
+      if (h < 0) inverted = !inverted;
+      cone(0, std::fabs(r), int(n), h);
+    } else {
+      cone(h, std::fabs(r), int(n), h);
+    }
+  } else if (Is(k, "Cylinder")) {
+    if (w.size() < 5) return;
+    const double h = Num(w, 1), r1 = Num(w, 2), r2 = Num(w, 3);
+    const long n = std::labs(std::atol(w[4].c_str()));
+    if (r1 == 0 || n < 3 || n > 100000) return;
+    inverted = r1 < 0 || r2 < 0;
+    if (h < 0) inverted = !inverted;
+    if (r2 == 0) {
+      cone(0, std::fabs(r1), int(n), h);
+    } else {
+      ring(h, std::fabs(r2), int(n));
+      ring(0, std::fabs(r1), int(n));
+      const int m = int(n);
+      for (int i = 0; i < m; ++i) {
+        const int j = (i + 1) % m;
+        tris.push_back({i, m + j, m + i});
+        tris.push_back({i, j, m + j});
+      }
+    }
+  } else {
+    return;  // hemispheres and spheres of a density are not built
+  }
+  if (!clump_->current) clump_->current = Alloc_RWX_Layer(clump_);
+  if (!clump_->current) {
+    Fail("Trouble or Out of Memory");
+    return;
+  }
+  const Matrix t = Ctm();
+  const int base = int(clump_->verts.size());
+  for (const auto& p : pts) {
+    double q[3];
+    for (int r = 0; r < 3; ++r) q[r] = t.m[r][0] * p[0] + t.m[r][1] * p[1] + t.m[r][2] * p[2] + t.m[r][3];
+    clump_->verts.push_back({q[0], -q[2], q[1]});
+  }
+  // Faces are kept in file order (the chunk reverses them).
+  for (auto tr : tris) {
+    if (inverted) std::swap(tr[0], tr[2]);
+    clump_->faces.push_back({{base + tr[2], base + tr[1], base + tr[0]}, clump_->current, 0});
+  }
+}
+
 // Runs the statements of `lines`; false ends the read.
 bool TRwrwx::Run_Lines(const std::vector<std::string>& lines, size_t start, int lineBase, bool) {
   for (size_t i = start; i < lines.size() && !ended_; ++i) {
@@ -378,7 +467,10 @@ bool TRwrwx::Statement(const std::vector<std::string>& w, const std::vector<std:
     const double p[3] = {Num(w, 1), Num(w, 2), Num(w, 3)};
     double q[3];
     for (int r = 0; r < 3; ++r) q[r] = t.m[r][0] * p[0] + t.m[r][1] * p[1] + t.m[r][2] * p[2] + t.m[r][3];
+    clump_->fileVerts.push_back(int(clump_->verts.size()));
     clump_->verts.push_back({q[0], -q[2], q[1]});
+  } else if (Is(k, "Block") || Is(k, "Cone") || Is(k, "Cylinder") || Is(k, "Disc") || Is(k, "Sphere")) {
+    Solid(w);
   } else if (Is(k, "Triangle") || Is(k, "TriangleExt") || Is(k, "Quad") || Is(k, "QuadExt") || Is(k, "Polygon") ||
              Is(k, "PolygonExt")) {
     size_t first = 1, count = 3;

@@ -54,6 +54,7 @@ private:
   void Finish_Clump(Clump* c);
   tag_DXF_LAYER* Alloc_RWX_Layer(Clump* c);
   void Add_Face(const std::vector<int>& corners, int tag);
+  void Solid(const std::vector<std::string>& words);
   void Fail(const char* why);
   Matrix Ctm() const;
 

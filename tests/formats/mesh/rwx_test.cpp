@@ -116,6 +116,32 @@ TEST_F(RwxTest, IgnoresBadIndexesAndShortStatements) {
   EXPECT_TRUE(Layers().empty());
 }
 
+TEST_F(RwxTest, PrimitiveSolids) {
+  struct Case {
+    const char* text;
+    int vertices, faces;
+  } cases[] = {
+      {"Block 2 4 6", 8, 12},       {"Block 2 0 6", 0, 0},    {"Sphere 2 0", 8, 12},
+      {"Cone 1 2 8", 9, 8},         {"Cone 1 2 2", 0, 0},     {"Cylinder 1 2 0 8", 9, 8},
+      {"Cylinder 1 2 1 8", 16, 16}, {"Disc 1 -2 5", 6, 5},    {"Block 2 4 6\nBlock 1 1 1", 16, 24},
+  };
+  for (const Case& c : cases) {
+    std::string text = std::string("ClumpBegin\nVertex 0 0 0\n") + c.text + "\nClumpEnd\n";
+    Read(text);
+    EXPECT_EQ(core->errorCount, 0) << c.text;
+    int v = 0, f = 0;
+    for (const LayerSummary& l : Layers()) v += l.vertices, f += l.faces;
+    // The lone Vertex statement is kept with the solid's points.
+    EXPECT_EQ(v, c.vertices + 1) << c.text;
+    EXPECT_EQ(f, c.faces) << c.text;
+  }
+  Read("ClumpBegin\nBlock 2 4 6\nClumpEnd\n");
+  tag_DXF_DATA* chunk = ChunkOf(LayerNamed("Object_000"));
+  ASSERT_NE(chunk, nullptr);
+  tag_FVECTOR* p = core->Get_Vertex(chunk->vertexs, 0);
+  EXPECT_EQ((std::vector<double>{p->x, p->y, p->z}), (std::vector<double>{-1, 3, -2}));
+}
+
 TEST_F(RwxTest, RoundTripsEveryBodyForm) {
   struct Form {
     const char* what;
