@@ -322,14 +322,15 @@ void TRwrwx::Finish_Clump(Clump* c) {
       for (int i : f.corners) k.push_back(remap[size_t(i)]);
       // Corners are stored in reverse order of the file.
       if (k.size() == 4) {
-        const int a = k[3], b = k[2], cc = k[1], d = k[0];
+        const int a = k[0], b = k[1], cc = k[2], d = k[3];
+        const int first = fi;
         int e0 = edge(cc, b), e1 = edge(b, a), e2 = edge(a, cc), e3 = edge(a, d), e4 = edge(d, cc);
         tag_CONNECT* f1 = tri(e0, e1, e2, cc, b, a, f.tag);
         f1->quadPart = 1;
-        f1->quadMate = fi;
+        f1->quadMate = first + 2;  // mates count from 1
         tag_CONNECT* f2 = tri(e3, e4, e2, a, d, cc, f.tag);
         f2->quadPart = 2;
-        f2->quadMate = fi - 2;
+        f2->quadMate = first + 1;
       } else {
         for (size_t j = 1; j + 1 < k.size(); ++j) {
           const int a = k[0], b = k[j + 1], cc = k[j];
@@ -715,6 +716,33 @@ bool Layer_Has_Mesh(tag_DXF_DATA* first, tag_DXF_LAYER* l) {
   return false;
 }
 bool Writable(tag_DXF_DATA* first, tag_DXF_LAYER* l) { return l && l->display && Layer_Has_Mesh(first, l); }
+
+// The four corners of two triangles that share an edge, in the first one's
+// turning order; false when they do not form a quad.
+bool Quad_Of(const tag_CONNECT* a, const tag_CONNECT* b, int* out) {
+  if (!a || !b || b->quadMate == 0) return false;
+  int extra = -1, shared = 0;
+  for (int j = 0; j < 3; ++j) {
+    bool inA = false;
+    for (int i = 0; i < 3; ++i) inA = inA || b->verts[j] == a->verts[i];
+    if (inA) ++shared;
+    else extra = b->verts[j];
+  }
+  if (shared != 2 || extra < 0) return false;
+  for (int i = 0; i < 3; ++i) {
+    const int p = a->verts[i], q = a->verts[(i + 1) % 3];
+    bool pIn = false, qIn = false;
+    for (int j = 0; j < 3; ++j) pIn = pIn || b->verts[j] == p, qIn = qIn || b->verts[j] == q;
+    if (pIn && qIn) {
+      out[0] = p;
+      out[1] = extra;
+      out[2] = q;
+      out[3] = a->verts[(i + 2) % 3];
+      return true;
+    }
+  }
+  return false;
+}
 }  // namespace
 
 int64_t TRwrwx::Line(uint64_t stream, int level, const char* text) {
@@ -787,12 +815,16 @@ void TRwrwx::Write_Layer(uint64_t stream, tag_DXF_DATA* first, tag_DXF_LAYER* la
     }
     for (int f = 0; c->faces && f < c->faceCount; ++f) {
       tag_CONNECT* a = v.Get_Connect(c->faces, f);
-      tag_CONNECT* b = f + 1 < c->faceCount ? v.Get_Connect(c->faces, f + 1) : nullptr;
       const int o = *base + 1;
-      if (quads && a->quadPart == 1 && b && b->quadPart == 2) {
-        my_sprintf(t, sizeof t, "Quad %d %d %d %d", b->verts[1] + o, a->verts[0] + o, a->verts[1] + o,
-                   a->verts[2] + o);
-        ++f;
+      int quad[4];
+      const int mate = a->quadMate - 1;
+      if (mate >= 0 && mate < f) {
+        tag_CONNECT* m2 = v.Get_Connect(c->faces, mate);
+        if (m2->quadMate - 1 == f && Quad_Of(m2, a, quad)) continue;  // written with its mate
+      }
+      if (quads && mate > f && mate < c->faceCount && Quad_Of(a, v.Get_Connect(c->faces, mate), quad)) {
+        // Corners go out in reverse, as for triangles.
+        my_sprintf(t, sizeof t, "Quad %d %d %d %d", quad[3] + o, quad[2] + o, quad[1] + o, quad[0] + o);
       } else {
         my_sprintf(t, sizeof t, "Triangle %d %d %d", a->verts[2] + o, a->verts[1] + o, a->verts[0] + o);
       }

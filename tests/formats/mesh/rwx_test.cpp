@@ -3,6 +3,7 @@
 
 #include "formats/mesh/rwrwx.h"
 #include "mesh_fixture.h"
+#include "tools/convert.h"
 
 namespace {
 // Two clumps; the first alternates between two colours.
@@ -206,5 +207,19 @@ TEST_F(RwxTest, CorpusFilesRead) {
     int faces = 0;
     for (const LayerSummary& l : Layers()) faces += l.faces;
     EXPECT_GT(faces, 0) << entry.path();
+  }
+}
+
+// Both formats through the read and save dispatch, from the sample model.
+TEST_F(RwxTest, ConvertsThroughTheDispatch) {
+  const std::string sample = std::string(VEXA_SOURCE_DIR) + "/src/resources/models/vexa_sample.obj";
+  auto faces = [](const std::string& totals) { return totals.substr(totals.find("faces=")); };
+  for (auto [name, type] : {std::pair<const char*, int>{"house.rwx", 24}, {"house.scene", 7}}) {
+    std::string out = (dir / name).string(), first, again, error;
+    Clear();
+    ASSERT_EQ(Vexa_Convert(*core, sample.c_str(), out.c_str(), type, &first, &error), 0) << name << error;
+    Clear();
+    ASSERT_EQ(Vexa_Convert(*core, out.c_str(), "-", 0, &again, &error), 0) << name << error;
+    EXPECT_EQ(faces(again), faces(first)) << name << "\n" << Slurp(out);
   }
 }
