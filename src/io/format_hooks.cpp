@@ -3,6 +3,9 @@
 // format that has not landed yet answers 0 to its content test and reads
 // nothing; its issue replaces the forwarder body and the reader row here.
 #include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "formats/mesh/rwrwx.h"
+#include "formats/mesh/rwsc.h"
 #include "formats/mesh/rwstl.h"
 #include "formats/mesh/rwtecplot.h"
 #include "formats/mesh/rwwft.h"
@@ -36,7 +39,7 @@ int TVexaBase::Check_If_Modo(uint64_t) { return 0; }               // rwlw->Is_I
 int TVexaBase::Check_If_RealiMation(uint64_t) { return 0; }        // rwrbs->Is_It_RealiMation
 int TVexaBase::Check_If_SatelliteToolKit(uint64_t) { return 0; }   // rwstk->Is_It_SatelliteToolKit
 int TVexaBase::Check_If_SceneryAnimator(uint64_t) { return 0; }    // rwdem->Is_It_SceneryAnimator
-int TVexaBase::Check_If_Sculpt(uint64_t) { return 0; }             // rwsc->Is_It_Sculpt
+int TVexaBase::Check_If_Sculpt(uint64_t h) { return rwsc ? rwsc->Is_It_Sculpt(h) : 0; }
 int TVexaBase::Check_If_trueSpace(uint64_t) { return 0; }          // rwts->Is_It_trueSpace
 int TVexaBase::Check_If_VideoScape(uint64_t) { return 0; }         // rwlw->Is_It_VideoScape
 int TVexaBase::Check_If_VistaPro(uint64_t) {  // rwdem->Is_It_VistaPro
@@ -98,13 +101,19 @@ void Read_Kind_STL(TVexaBase&, const char* path) {
 void Read_Kind_XGL(TVexaBase&, const char* path) {
   if (rwxgl) rwxgl->Read_XGL_File(path);
 }
+void Read_Kind_Sculpt(TVexaBase&, const char* path) {
+  if (rwsc) rwsc->Read_SC_File(path);
+}
+void Read_Kind_RWX(TVexaBase&, const char* path) {
+  if (rwrwx) rwrwx->Read_RWX_File(path);
+}
 
 KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
     Reader_Not_Built,  // 1  rwtddd->Read_TDDD_File
     Reader_Not_Built,  // 2  rwlw->Read_LW_File
     Reader_Not_Built,  // 3  rwlw->Read_VS_File
-    Reader_Not_Built,  // 4  rwsc->Read_SC_File
+    Read_Kind_Sculpt,  // 4  rwsc->Read_SC_File
     Reader_Not_Built,  // 5  rw3ds->Read_3DS_File
     Reader_Not_Built,  // 6  rwts->Read_TS_File
     Read_Kind_Wavefront,  // 7  rwwft->Read_WFT_File
@@ -120,7 +129,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 17 rwdxf->Read_XYZ_No_Mesh_File for input type 31, else Read_XYZ_File
     Reader_Not_Built,  // 18 rwrbs->Read_RBS_File
     Reader_Not_Built,  // 19 rwlp->Read_LP_File
-    Reader_Not_Built,  // 20 rwrwx->Read_RWX_File
+    Read_Kind_RWX,     // 20 rwrwx->Read_RWX_File
     Reader_Not_Built,  // 21 rwdem->Read_DEM_Ascii
     Reader_Not_Built,  // 22 rw3dmf->Read_3DMF_File
     nullptr,           // 23 Viewpoint: written only
@@ -196,13 +205,19 @@ void Write_Kind_STL(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_XGL(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwxgl) rwxgl->Write_XGL_File(path, first);
 }
+void Write_Kind_Sculpt(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwsc) rwsc->Write_SC_File(path, first);
+}
+void Write_Kind_RWX(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwrwx) rwrwx->Write_RWX_File(path, first);
+}
 
 KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
     Writer_Not_Built,  // 1  rwtddd: Make_TDDD_Objects, then WriteTDDD (from Do_Save_TDDD_File)
     Writer_Not_Built,  // 2  rwlw->Write_LW_File
     Writer_Not_Built,  // 3  rwlw->Write_VS_File
-    Writer_Not_Built,  // 4  rwsc->Write_SC_File
+    Write_Kind_Sculpt, // 4  rwsc->Write_SC_File
     Writer_Not_Built,  // 5  rw3ds->Write_3DS_File
     Writer_Not_Built,  // 6  rwts->Write_TS_File
     Write_Kind_Wavefront,  // 7  rwwft->Write_WFT_File
@@ -218,7 +233,7 @@ KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 17 rwdxf->Write_XYZ_File
     Writer_Not_Built,  // 18 rwrbs->Write_RBS_File
     Writer_Not_Built,  // 19 rwlp->Write_LP_File
-    Writer_Not_Built,  // 20 rwrwx->Write_RWX_File
+    Write_Kind_RWX,    // 20 rwrwx->Write_RWX_File
     nullptr,           // 21
     Writer_Not_Built,  // 22 rw3dmf->Write_3DMF_File
     Writer_Not_Built,  // 23 rwmtx->Write_MTX_File

@@ -1,3 +1,932 @@
 #include "formats/mesh/rwrwx.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <array>
+#include <set>
+
+#include "app/vexabase.h"
+#include "formats/mesh/mesh_common.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+#include "model/names.h"
+
 TRwrwx* rwrwx = nullptr;
+
+struct TRwrwx::Clump {
+  struct Vert {
+    double x, y, z;
+  };
+  struct Face {
+    std::vector<int> corners;
+    tag_DXF_LAYER* layer;
+    int tag;
+  };
+  std::string name;
+  Clump* parent = nullptr;
+  Matrix matrix{};
+  std::vector<Vert> verts;
+  std::vector<int> fileVerts;  // Vertex statement number - 1 -> verts; solids add to verts only
+  std::vector<Face> faces;
+  std::vector<std::pair<Material, tag_DXF_LAYER*>> layers;
+  tag_DXF_LAYER* current = nullptr;  // forgotten whenever the material changes
+  int layerNames = 0;
+  int depth = 0;
+};
+
+namespace {
+using Matrix = TRwrwx::Matrix;
+using Material = TRwrwx::Material;
+
+Matrix Identity() {
+  Matrix r{};
+  for (int i = 0; i < 4; ++i) r.m[i][i] = 1;
+  return r;
+}
+Matrix Mul(const Matrix& a, const Matrix& b) {
+  Matrix r{};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      for (int k = 0; k < 4; ++k) r.m[i][j] += a.m[i][k] * b.m[k][j];
+  return r;
+}
+bool Same(const Material& a, const Material& b) {
+  auto near = [](float x, float y) { return std::fabs(x - y) < 0.000001f; };
+  return near(a.rgb[0], b.rgb[0]) && near(a.rgb[1], b.rgb[1]) && near(a.rgb[2], b.rgb[2]) &&
+         near(a.ambient, b.ambient) && near(a.diffuse, b.diffuse) && near(a.specular, b.specular) &&
+         near(a.opacity, b.opacity) && a.lightSampling == b.lightSampling &&
+         a.geometrySampling == b.geometrySampling && a.textureModes == b.textureModes &&
+         my_stricmp(a.texture.c_str(), b.texture.c_str()) == 0 && my_stricmp(a.mask.c_str(), b.mask.c_str()) == 0;
+}
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == ',' || line[i] == '\t')) ++i;
+    size_t s = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != ',' && line[i] != '\t') ++i;
+    if (i > s) out.push_back(line.substr(s, i - s));
+  }
+  return out;
+}
+bool Is(const std::string& w, const char* k) { return my_stricmp(w.c_str(), k) == 0; }
+double Num(const std::vector<std::string>& w, size_t i) { return i < w.size() ? my_atof_d(w[i].c_str()) : 0.0; }
+float Abs(const std::vector<std::string>& w, size_t i) { return float(std::fabs(Num(w, i))); }
+}  // namespace
+
+TRwrwx::TRwrwx(TVexaBase* core) : vexa_(core) {}
+TRwrwx::~TRwrwx() = default;
+
+void TRwrwx::Fail(const char* why) {
+  TVexaBase& v = *vexa_;
+  ++errors_;
+  ++v.errorCount;
+  if (!v.quietMode) {
+    char text[300];
+    my_sprintf(text, sizeof text, "Line: %d\n%s", lineNumber_, why);
+    v.aka_MessageBox(text, "RWX Error", 0);
+  }
+}
+
+void TRwrwx::Do_rwxSetup() {
+  errors_ = 0;
+  lineNumber_ = 0;
+  autoCounter_ = 0;
+  protoCounter_ = 0;
+  ended_ = false;
+  clumps_.clear();
+  clumpStack_.clear();
+  clump_ = nullptr;
+  matrixStack_.clear();
+  matrix_ = Identity();
+  materialStack_.clear();
+  material_ = Material();
+  collision_ = 1;
+  protos_.clear();
+  instancing_.clear();
+  nextName_.clear();
+}
+
+void TRwrwx::Do_rwxCleanup() {
+  clumps_.clear();
+  clumpStack_.clear();
+  clump_ = nullptr;
+  matrixStack_.clear();
+  materialStack_.clear();
+  protos_.clear();
+  instancing_.clear();
+}
+
+TRwrwx::Matrix TRwrwx::Ctm() const { return clump_ ? Mul(clump_->matrix, matrix_) : matrix_; }
+
+void TRwrwx::Begin_Clump(const std::string& comment) {
+  TVexaBase& v = *vexa_;
+  if (clump_) clumpStack_.push_back(clump_);
+  auto c = std::make_unique<Clump>();
+  c->parent = clump_;
+  c->depth = clump_ ? clump_->depth + 1 : 0;
+  char name[80];
+  if (!nextName_.empty()) {
+    my_strncpy(name, sizeof name, nextName_.c_str(), 79);
+    nextName_.clear();
+  } else if (!comment.empty()) {
+    my_strncpy(name, sizeof name, comment.c_str(), 79);
+  } else {
+    my_sprintf(name, sizeof name, "%s_%03d", v.defaultObjectName[0] ? v.defaultObjectName : "Object", autoCounter_++);
+  }
+  Check_For_Illegal_Characters(name);
+  c->name = name;
+  c->matrix = clump_ ? Ctm() : Identity();
+  matrixStack_.push_back(matrix_);
+  matrix_ = Identity();
+  materialStack_.push_back(material_);
+  clump_ = c.get();
+  clumps_.push_back(std::move(c));
+}
+
+void TRwrwx::End_Clump() {
+  if (!clump_) return;
+  Finish_Clump(clump_);
+  if (!matrixStack_.empty()) {
+    matrix_ = matrixStack_.back();
+    matrixStack_.pop_back();
+  }
+  if (!materialStack_.empty()) {
+    material_ = materialStack_.back();
+    materialStack_.pop_back();
+  }
+  if (clumpStack_.empty()) {
+    clump_ = nullptr;
+  } else {
+    clump_ = clumpStack_.back();
+    clumpStack_.pop_back();
+  }
+}
+
+tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
+  TVexaBase& v = *vexa_;
+  for (auto& [mat, layer] : c->layers)
+    if (Same(mat, material_)) {
+      if (material_.materialMode) layer->origLD.twoSided = material_.materialMode;
+      return layer;
+    }
+  tag_OBJECT_DATA* m = v.currentModel;
+  char* name = m->dxfCommon.currentLayerName;
+  const size_t size = sizeof m->dxfCommon.currentLayerName;
+  // Layer names stay unique in the model, so that clumps of one name keep
+  // their own layers.
+  for (;;) {
+    if (c->layerNames == 0) my_strncpy(name, size, c->name.c_str(), 79);
+    else my_sprintf(name, size, "%s_%d", c->name.c_str(), c->layerNames);
+    ++c->layerNames;
+    bool taken = false;
+    for (tag_DXF_LAYER* l = m->firstLayer; l && !taken; l = l->next) taken = my_stricmp(l->name, name) == 0;
+    if (!taken) break;
+  }
+  tag_DXF_LAYER* layer = v.Find_Layer(0);
+  if (!layer) return nullptr;
+  tag_LAYERDATA* ld = &layer->origLD;
+  layer->display = 1;
+  layer->used = 1;
+  ld->collision = int16_t(collision_);
+  v.Set_Layer_Attribute_colorRGB(ld, material_.rgb);
+  v.Set_Layer_Attribute_diffuseRGB(ld, material_.rgb);
+  v.Set_Layer_Attribute_ambient1(ld, material_.ambient);
+  v.Set_Layer_Attribute_diffuse1(ld, material_.diffuse);
+  v.Set_Layer_Attribute_specular1(ld, material_.specular);
+  v.Set_Layer_Attribute_transparency1(ld, 1.0f - material_.opacity);
+  ld->smooth = material_.lightSampling;
+  ld->geometrySampling = material_.geometrySampling;
+  ld->textureModes = material_.textureModes;
+  ld->twoSided = material_.materialMode;
+  auto split = [&](const std::string& full, char* nameOut, size_t nameSize, char* extOut, size_t extSize) {
+    nameOut[0] = 0;
+    extOut[0] = 0;
+    if (full.empty()) return;
+    char drive[3], dir[256], base[256], ext[256];
+    my_fnsplit(full.c_str(), drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
+    my_strncpy(nameOut, nameSize, base, nameSize - 1);
+    my_strcpy(extOut, extSize, ext[0] ? ext : ".jpg");
+  };
+  split(material_.texture, ld->textureName, sizeof ld->textureName, ld->textureExt, sizeof ld->textureExt);
+  split(material_.mask, ld->maskName, sizeof ld->maskName, ld->maskExt, sizeof ld->maskExt);
+  ld->textureDir[0] = 0;
+  ld->maskDir[0] = 0;
+  layer->tempLD = layer->origLD;
+  c->layers.emplace_back(material_, layer);
+  return layer;
+}
+
+void TRwrwx::Add_Face(const std::vector<int>& corners, int tag) {
+  if (!clump_) {
+    Fail("Face outside any clump");
+    return;
+  }
+  const int64_t n = int64_t(clump_->fileVerts.size());
+  for (int i : corners)
+    if (i < 1 || i > n) return;  // out-of-range corners drop the face
+  if (!clump_->current) clump_->current = Alloc_RWX_Layer(clump_);
+  if (!clump_->current) {
+    Fail("Trouble or Out of Memory");
+    return;
+  }
+  std::vector<int> zero;
+  for (int i : corners) zero.push_back(clump_->fileVerts[size_t(i - 1)]);
+  clump_->faces.push_back({zero, clump_->current, tag});
+}
+
+// Builds one mesh chunk per layer of the clump from the faces made on it.
+void TRwrwx::Finish_Clump(Clump* c) {
+  TVexaBase& v = *vexa_;
+  tag_DXF_LAYER* parentLayer = nullptr;
+  for (Clump* p = c->parent; p && !parentLayer; p = p->parent)
+    if (!p->layers.empty()) parentLayer = p->layers.front().second;
+  if (c->layers.empty() && !c->verts.empty()) Alloc_RWX_Layer(c);
+  for (auto& entry : c->layers) {
+    tag_DXF_LAYER* layer = entry.second;
+    if (!layer->parent && parentLayer && layer != parentLayer) {
+      layer->parent = parentLayer;
+      layer->hierarchyLevel = c->depth;
+    }
+    std::vector<int> remap(c->verts.size(), -1);
+    std::vector<int> order;
+    int64_t tris = 0, edges = 0;
+    const bool only = c->layers.size() == 1;
+    if (only)
+      for (size_t i = 0; i < c->verts.size(); ++i) {
+        remap[i] = int(order.size());
+        order.push_back(int(i));
+      }
+    for (const auto& f : c->faces) {
+      if (f.layer != layer || f.corners.size() < 3) continue;
+      for (int i : f.corners)
+        if (remap[size_t(i)] < 0) {
+          remap[size_t(i)] = int(order.size());
+          order.push_back(i);
+        }
+      tris += int64_t(f.corners.size()) - 2;
+      edges += f.corners.size() == 4 ? 5 : 3 * (int64_t(f.corners.size()) - 2);
+    }
+    if (order.empty()) continue;
+    if (tris > 0x3fffffff || edges > 0x3fffffff) {
+      Fail("Trouble or Out of Memory");
+      return;
+    }
+    tag_DXF_DATA* chunk = v.Alloc_DXF_Data(1, nullptr, layer);
+    if (!chunk) {
+      Fail("Trouble or Out of Memory");
+      return;
+    }
+    chunk->layer = layer;
+    chunk->vertexCount = int(order.size());
+    v.Alloc_Vertexs(chunk);
+    if (tris) {
+      chunk->edgeCount = int(edges);
+      chunk->faceCount = int(tris);
+      v.Alloc_Edges(chunk);
+      v.Alloc_Connects(chunk);
+    }
+    if (!chunk->vertexs || (tris && (!chunk->edges || !chunk->faces))) {
+      Fail("Trouble or Out of Memory");
+      return;
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+      tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, int(i));
+      const Clump::Vert& q = c->verts[size_t(order[i])];
+      p->x = q.x;
+      p->y = q.y;
+      p->z = q.z;
+    }
+    int e = 0, fi = 0;
+    auto edge = [&](int a, int b) {
+      tag_EDGE* ed = v.Get_Edge(chunk->edges, e);
+      ed->startVertex = a;
+      ed->endVertex = b;
+      return e++;
+    };
+    auto tri = [&](int e0, int e1, int e2, int a, int b, int cc, int tag) {
+      tag_CONNECT* fc = v.Get_Connect(chunk->faces, fi++);
+      fc->edges[0] = e0;
+      fc->edges[1] = e1;
+      fc->edges[2] = e2;
+      fc->verts[0] = a;
+      fc->verts[1] = b;
+      fc->verts[2] = cc;
+      fc->tag = tag;
+      return fc;
+    };
+    for (const auto& f : c->faces) {
+      if (f.layer != layer || f.corners.size() < 3) continue;
+      std::vector<int> k;
+      for (int i : f.corners) k.push_back(remap[size_t(i)]);
+      // Corners are stored in reverse order of the file.
+      if (k.size() == 4) {
+        const int a = k[0], b = k[1], cc = k[2], d = k[3];
+        const int first = fi;
+        int e0 = edge(cc, b), e1 = edge(b, a), e2 = edge(a, cc), e3 = edge(a, d), e4 = edge(d, cc);
+        tag_CONNECT* f1 = tri(e0, e1, e2, cc, b, a, f.tag);
+        f1->quadPart = 1;
+        f1->quadMate = first + 2;  // mates count from 1
+        tag_CONNECT* f2 = tri(e3, e4, e2, a, d, cc, f.tag);
+        f2->quadPart = 2;
+        f2->quadMate = first + 1;
+      } else {
+        for (size_t j = 1; j + 1 < k.size(); ++j) {
+          const int a = k[0], b = k[j + 1], cc = k[j];
+          int e0 = edge(a, b), e1 = edge(b, cc), e2 = edge(cc, a);
+          tri(e0, e1, e2, a, b, cc, f.tag);
+        }
+      }
+    }
+  }
+  c->faces.clear();
+  c->faces.shrink_to_fit();
+}
+
+// Block, cone, cylinder and disc solids (and a sphere of density 0, which is
+// a block), placed by the current transform.
+void TRwrwx::Solid(const std::vector<std::string>& w) {
+  if (!clump_) return;
+  const std::string& k = w[0];
+  std::vector<std::array<double, 3>> pts;
+  std::vector<std::array<int, 3>> tris;
+  bool inverted = false;
+  auto ring = [&](double h, double r, int n) {
+    for (int i = 0; i < n; ++i) {
+      const double a = i * 2 * M_PI / n;
+      pts.push_back({r * std::cos(a), h, r * std::sin(a)});
+    }
+  };
+  auto cone = [&](double h, double r, int n, double apexH) {
+    pts.push_back({0, apexH, 0});
+    ring(h, r, n);
+    for (int i = 0; i < n; ++i) tris.push_back({1 + (i + 1) % n, 1 + i, 0});
+  };
+  if (Is(k, "Block") || (Is(k, "Sphere") && w.size() > 1 && std::atoi(w.size() > 2 ? w[2].c_str() : "0") == 0)) {
+    double s[3];
+    if (Is(k, "Block")) {
+      if (w.size() < 4) return;
+      for (int i = 0; i < 3; ++i) s[i] = std::fabs(Num(w, size_t(i + 1))) / 2;
+    } else {
+      s[0] = s[1] = s[2] = std::fabs(Num(w, 1)) / 2;
+    }
+    if (s[0] == 0 || s[1] == 0 || s[2] == 0) return;
+    static const int kSigns[8][3] = {{-1, -1, -1}, {1, -1, -1}, {-1, -1, 1}, {1, -1, 1},
+                                     {-1, 1, -1},  {1, 1, -1},  {-1, 1, 1},  {1, 1, 1}};
+    static const int kTris[12][3] = {{2, 0, 1}, {1, 3, 2}, {0, 4, 5}, {5, 1, 0}, {6, 4, 0}, {0, 2, 6},
+                                     {1, 5, 7}, {7, 3, 1}, {7, 6, 2}, {2, 3, 7}, {5, 4, 6}, {6, 7, 5}};
+    for (const auto& g : kSigns) pts.push_back({g[0] * s[0], g[1] * s[1], g[2] * s[2]});
+    for (const auto& t : kTris) tris.push_back({t[0], t[1], t[2]});
+  } else if (Is(k, "Cone") || Is(k, "Disc")) {
+    if (w.size() < 4) return;
+    const double h = Num(w, 1), r = Num(w, 2);
+    const long n = std::labs(std::atol(w[3].c_str()));
+    if (r == 0 || n < 3 || n > 100000) return;
+    inverted = r < 0;
+    if (Is(k, "Cone")) {
+      if (h < 0) inverted = !inverted;
+      cone(0, std::fabs(r), int(n), h);
+    } else {
+      cone(h, std::fabs(r), int(n), h);
+    }
+  } else if (Is(k, "Cylinder")) {
+    if (w.size() < 5) return;
+    const double h = Num(w, 1), r1 = Num(w, 2), r2 = Num(w, 3);
+    const long n = std::labs(std::atol(w[4].c_str()));
+    if (r1 == 0 || n < 3 || n > 100000) return;
+    inverted = r1 < 0 || r2 < 0;
+    if (h < 0) inverted = !inverted;
+    if (r2 == 0) {
+      cone(0, std::fabs(r1), int(n), h);
+    } else {
+      ring(h, std::fabs(r2), int(n));
+      ring(0, std::fabs(r1), int(n));
+      const int m = int(n);
+      for (int i = 0; i < m; ++i) {
+        const int j = (i + 1) % m;
+        tris.push_back({i, m + j, m + i});
+        tris.push_back({i, j, m + j});
+      }
+    }
+  } else {
+    return;  // hemispheres and spheres of a density are not built
+  }
+  if (!clump_->current) clump_->current = Alloc_RWX_Layer(clump_);
+  if (!clump_->current) {
+    Fail("Trouble or Out of Memory");
+    return;
+  }
+  const Matrix t = Ctm();
+  const int base = int(clump_->verts.size());
+  for (const auto& p : pts) {
+    double q[3];
+    for (int r = 0; r < 3; ++r) q[r] = t.m[r][0] * p[0] + t.m[r][1] * p[1] + t.m[r][2] * p[2] + t.m[r][3];
+    clump_->verts.push_back({q[0], -q[2], q[1]});
+  }
+  // Faces are kept in file order (the chunk reverses them).
+  for (auto tr : tris) {
+    if (inverted) std::swap(tr[0], tr[2]);
+    clump_->faces.push_back({{base + tr[2], base + tr[1], base + tr[0]}, clump_->current, 0});
+  }
+}
+
+// Runs the statements of `lines`; false ends the read.
+bool TRwrwx::Run_Lines(const std::vector<std::string>& lines, size_t start, int lineBase, bool) {
+  for (size_t i = start; i < lines.size() && !ended_; ++i) {
+    lineNumber_ = lineBase + int(i) + 1;
+    std::vector<std::string> w = Words(lines[i]);
+    if (w.empty()) continue;
+    if (!Statement(w, lines, &i, lineBase)) return false;
+    if (errors_ || vexa_->errorCount) return false;
+  }
+  return true;
+}
+
+bool TRwrwx::Statement(const std::vector<std::string>& w, const std::vector<std::string>& lines, size_t* index,
+                       int lineBase) {
+  const std::string& k = w[0];
+  auto resetLayer = [&] {
+    if (clump_) clump_->current = nullptr;
+  };
+  if (Is(k, "ModelEnd")) {
+    ended_ = true;
+  } else if (Is(k, "ClumpBegin")) {
+    std::string comment;
+    if (w.size() > 2 && Is(w[1], "#Layer:")) comment = w[2];
+    if (clump_ && clump_->depth + 1 >= kMaxClumpDepth) {
+      Fail("Clumps nested too deeply");
+      return false;
+    }
+    Begin_Clump(comment);
+  } else if (Is(k, "ClumpEnd")) {
+    End_Clump();
+  } else if (Is(k, "Vertex") || Is(k, "VertexExt")) {
+    if (!clump_ || w.size() < 4) return true;
+    // File (x, y, z) is the model's (x, -z, y).
+    const Matrix t = Ctm();
+    const double p[3] = {Num(w, 1), Num(w, 2), Num(w, 3)};
+    double q[3];
+    for (int r = 0; r < 3; ++r) q[r] = t.m[r][0] * p[0] + t.m[r][1] * p[1] + t.m[r][2] * p[2] + t.m[r][3];
+    clump_->fileVerts.push_back(int(clump_->verts.size()));
+    clump_->verts.push_back({q[0], -q[2], q[1]});
+  } else if (Is(k, "Block") || Is(k, "Cone") || Is(k, "Cylinder") || Is(k, "Disc") || Is(k, "Sphere")) {
+    Solid(w);
+  } else if (Is(k, "Triangle") || Is(k, "TriangleExt") || Is(k, "Quad") || Is(k, "QuadExt") || Is(k, "Polygon") ||
+             Is(k, "PolygonExt")) {
+    size_t first = 1, count = 3;
+    if (Is(k, "Quad") || Is(k, "QuadExt")) count = 4;
+    if (Is(k, "Polygon") || Is(k, "PolygonExt")) {
+      long long n = w.size() > 1 ? std::atoll(w[1].c_str()) : 0;
+      if (n < 3 || uint64_t(n) > w.size()) return true;
+      count = size_t(n);
+      first = 2;
+    }
+    if (w.size() < first + count) return true;
+    std::vector<int> corners;
+    for (size_t i = 0; i < count; ++i) corners.push_back(std::atoi(w[first + i].c_str()));
+    int tag = 0;
+    if (w.size() > first + count + 1 && Is(w[first + count], "Tag")) tag = std::abs(std::atoi(w[first + count + 1].c_str()));
+    Add_Face(corners, tag);
+  } else if (Is(k, "Color")) {
+    if (w.size() < 4) return true;
+    for (int i = 0; i < 3; ++i) material_.rgb[i] = Abs(w, size_t(i + 1));
+    resetLayer();
+  } else if (Is(k, "Surface")) {
+    if (w.size() < 4) return true;
+    material_.ambient = Abs(w, 1);
+    material_.diffuse = Abs(w, 2);
+    material_.specular = Abs(w, 3);
+    resetLayer();
+  } else if (Is(k, "Ambient") || Is(k, "Diffuse") || Is(k, "Specular") || Is(k, "Opacity")) {
+    if (w.size() < 2) return true;
+    float& f = Is(k, "Ambient") ? material_.ambient
+               : Is(k, "Diffuse") ? material_.diffuse
+               : Is(k, "Specular") ? material_.specular
+                                   : material_.opacity;
+    f = Abs(w, 1);
+    resetLayer();
+  } else if (Is(k, "LightSampling")) {
+    if (w.size() < 2) return true;
+    material_.lightSampling = Is(w[1], "Facet") ? 0 : 1;
+    resetLayer();
+  } else if (Is(k, "GeometrySampling")) {
+    if (w.size() < 2) return true;
+    material_.geometrySampling = Is(w[1], "PointCloud") ? 0 : Is(w[1], "Wireframe") ? 1 : 2;
+    resetLayer();
+  } else if (Is(k, "TextureModes") || Is(k, "TextureMode") || Is(k, "AddTextureMode")) {
+    if (w.size() < 2) return true;
+    if (!Is(k, "AddTextureMode")) material_.textureModes = 0;
+    for (size_t i = 1; i < w.size() && w[i][0] != '#'; ++i)
+      material_.textureModes |= Is(w[i], "Lit") ? 1 : Is(w[i], "Foreshorten") ? 2 : Is(w[i], "Filter") ? 4 : 0;
+    resetLayer();
+  } else if (Is(k, "RemoveTextureMode")) {
+    if (w.size() < 2) return true;
+    material_.textureModes &= int16_t(~(Is(w[1], "Lit") ? 1 : Is(w[1], "Foreshorten") ? 2 : Is(w[1], "Filter") ? 4 : 0));
+  } else if (Is(k, "MaterialModes") || Is(k, "MaterialMode") || Is(k, "AddMaterialMode")) {
+    for (size_t i = 1; i < w.size(); ++i)
+      if (Is(w[i], "Double")) material_.materialMode = 1;
+      else if (Is(w[i], "Null")) material_.materialMode = 0;
+    resetLayer();
+  } else if (Is(k, "RemoveMaterialMode")) {
+    for (size_t i = 1; i < w.size(); ++i)
+      if (Is(w[i], "Double")) {
+        material_.materialMode = 0;
+        resetLayer();
+      }
+  } else if (Is(k, "Texture")) {
+    if (w.size() < 2) return true;
+    if (Is(w[1], "null")) material_.texture.clear();
+    else if (w[1].size() < 80) material_.texture = w[1];
+    material_.mask.clear();
+    for (size_t i = 2; i + 1 < w.size(); i += 2)
+      if (Is(w[i], "mask") && w[i + 1].size() < 80) material_.mask = w[i + 1];
+    resetLayer();
+  } else if (Is(k, "Collision") || Is(k, "#!Collision") || (Is(k, "#!") && w.size() > 1 && Is(w[1], "Collision"))) {
+    size_t at = Is(k, "#!") ? 2 : 1;
+    if (at < w.size()) collision_ = Is(w[at], "On") ? 1 : 0;
+    if (clump_ && clump_->current) clump_->current->origLD.collision = int16_t(collision_);
+  } else if (Is(k, "MaterialBegin")) {
+    materialStack_.push_back(material_);
+    resetLayer();
+  } else if (Is(k, "MaterialEnd")) {
+    if (!materialStack_.empty()) {
+      material_ = materialStack_.back();
+      materialStack_.pop_back();
+    }
+    resetLayer();
+  } else if (Is(k, "Identity")) {
+    matrix_ = Identity();
+  } else if (Is(k, "Translate") || Is(k, "Scale") || Is(k, "Rotate")) {
+    const bool rotate = Is(k, "Rotate");
+    if (w.size() < (rotate ? 5u : 4u)) return true;
+    const double x = Num(w, 1), y = Num(w, 2), z = Num(w, 3);
+    Matrix t = Identity();
+    if (Is(k, "Translate")) {
+      t.m[0][3] = x;
+      t.m[1][3] = y;
+      t.m[2][3] = z;
+    } else if (Is(k, "Scale")) {
+      t.m[0][0] = x;
+      t.m[1][1] = y;
+      t.m[2][2] = z;
+    } else {
+      const double a = Num(w, 4) * M_PI / 180.0, c = std::cos(a), s = std::sin(a), u = 1 - c;
+      const double r[3][3] = {{u * x * x + c, u * x * y - s * z, u * x * z + s * y},
+                              {u * x * y + s * z, u * y * y + c, u * y * z - s * x},
+                              {u * x * z - s * y, u * y * z + s * x, u * z * z + c}};
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) t.m[i][j] = r[i][j];
+    }
+    matrix_ = Mul(matrix_, t);
+  } else if (Is(k, "Transform")) {
+    if (w.size() < 17) return true;
+    Matrix t = Identity();
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 3; ++c) t.m[c][r] = Num(w, size_t(1 + r * 4 + c));
+    matrix_ = t;
+  } else if (Is(k, "TransformBegin")) {
+    if (matrixStack_.size() >= size_t(kMaxClumpDepth) * 4) {
+      Fail("Transforms nested too deeply");
+      return false;
+    }
+    matrixStack_.push_back(matrix_);
+  } else if (Is(k, "TransformEnd")) {
+    if (!matrixStack_.empty()) {
+      matrix_ = matrixStack_.back();
+      matrixStack_.pop_back();
+    }
+  } else if (Is(k, "ProtoBegin")) {
+    if (clump_) {
+      Fail("ProtoBegin inside a clump");
+      return false;
+    }
+    std::string name = w.size() > 1 ? w[1] : "RWXPROTO_" + std::to_string(protoCounter_++);
+    Prototype p;
+    p.firstLine = lineBase + int(*index) + 1;
+    size_t i = *index + 1;
+    for (; i < lines.size(); ++i) {
+      std::vector<std::string> pw = Words(lines[i]);
+      if (!pw.empty() && Is(pw[0], "ProtoEnd")) break;
+      if (!pw.empty() && Is(pw[0], "ProtoBegin")) {
+        lineNumber_ = lineBase + int(i) + 1;
+        Fail("ProtoBegin inside a prototype");
+        return false;
+      }
+      p.lines.push_back(lines[i]);
+    }
+    if (i >= lines.size()) {
+      Fail("Prototype without ProtoEnd");
+      return false;
+    }
+    protos_[name] = std::move(p);
+    *index = i;
+  } else if (Is(k, "ProtoInstance") || Is(k, "ProtoInstanceGeometry")) {
+    if (w.size() < 2) return true;
+    auto it = protos_.find(w[1]);
+    if (it == protos_.end()) return true;
+    for (const std::string& active : instancing_)
+      if (active == w[1]) {
+        Fail("Prototype instances itself");
+        return false;
+      }
+    if (int(instancing_.size()) >= kMaxInstanceDepth) {
+      Fail("Prototype instances nested too deeply");
+      return false;
+    }
+    if (clump_ && clump_->depth + 1 >= kMaxClumpDepth) {
+      Fail("Clumps nested too deeply");
+      return false;
+    }
+    // The instance is a clump of its own holding the prototype's statements.
+    nextName_ = w[1];
+    Begin_Clump("");
+    instancing_.push_back(w[1]);
+    const Prototype& p = it->second;
+    const int saved = lineNumber_;
+    const size_t depthBefore = clumpStack_.size();
+    Clump* self = clump_;
+    bool ok = Run_Lines(p.lines, 0, p.firstLine, false);
+    instancing_.pop_back();
+    lineNumber_ = saved;
+    if (!ok) return false;
+    // Close clumps the prototype left open, then the instance's own.
+    while (clump_ && clump_ != self && clumpStack_.size() > depthBefore) End_Clump();
+    if (clump_ == self) End_Clump();
+  }
+  return true;
+}
+
+void TRwrwx::Read_RWX_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  if (!path || !*path) return;
+  uint64_t stream = v.MyFileOpen(path, 1);
+  if (!stream) return;
+  tag_INMEM_BUFFER buf = {};
+  v.inputFileSize = v.GetFileSize(stream, &buf);
+  buf.size = v.inputFileSize;
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  Do_rwxSetup();
+  v.Alloc_readMemBuffer(stream, &buf);
+  Mesh_InMsg(v, "Reading RenderWare File");
+  v.MyFileRewind(stream, &buf);
+  v.lastReadChar = 0;
+  std::vector<std::string> lines;
+  while (v.lastReadChar != -1) {
+    v.lineBuffer[0] = 0;
+    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &buf);
+    v.lineBuffer[sizeof v.lineBuffer - 1] = 0;
+    if (v.lastReadChar == -1 && !v.lineBuffer[0]) break;
+    lines.emplace_back(v.lineBuffer);
+  }
+  v.MyFileClose(stream);
+  v.Free_readMemBuffer(&buf);
+  size_t start = lines.size();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::vector<std::string> w = Words(lines[i]);
+    if (w.empty()) continue;
+    if (Is(w[0], "ModelBegin")) {
+      start = i + 1;
+      break;
+    }
+    if (Is(w[0], "ClumpBegin")) {
+      start = 0;
+      break;
+    }
+  }
+  bool ok = Run_Lines(lines, start, 0, true);
+  if (ok) {
+    if (clump_ && !ended_) {
+      lineNumber_ = int(lines.size());
+      Fail("Trouble or Out of Memory\nThe file ends inside a clump");
+    }
+  }
+  // Whatever was read stays in the model.
+  while (clump_) End_Clump();
+  Do_rwxCleanup();
+  Mesh_InMsg(v, ".");
+}
+
+// ---- writer ------------------------------------------------------------------------------------
+namespace {
+bool Layer_Has_Mesh(tag_DXF_DATA* first, tag_DXF_LAYER* l) {
+  for (tag_DXF_DATA* c = first; c; c = c->next)
+    if (c->layer == l && c->vertexs && c->vertexCount > 0) return true;
+  return false;
+}
+bool Writable(tag_DXF_DATA* first, tag_DXF_LAYER* l) { return l && l->display && Layer_Has_Mesh(first, l); }
+
+// The four corners of two triangles that share an edge, in the first one's
+// turning order; false when they do not form a quad.
+bool Quad_Of(const tag_CONNECT* a, const tag_CONNECT* b, int* out) {
+  if (!a || !b || b->quadMate == 0) return false;
+  int extra = -1, shared = 0;
+  for (int j = 0; j < 3; ++j) {
+    bool inA = false;
+    for (int i = 0; i < 3; ++i) inA = inA || b->verts[j] == a->verts[i];
+    if (inA) ++shared;
+    else extra = b->verts[j];
+  }
+  if (shared != 2 || extra < 0) return false;
+  for (int i = 0; i < 3; ++i) {
+    const int p = a->verts[i], q = a->verts[(i + 1) % 3];
+    bool pIn = false, qIn = false;
+    for (int j = 0; j < 3; ++j) pIn = pIn || b->verts[j] == p, qIn = qIn || b->verts[j] == q;
+    if (pIn && qIn) {
+      out[0] = p;
+      out[1] = extra;
+      out[2] = q;
+      out[3] = a->verts[(i + 2) % 3];
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+int64_t TRwrwx::Line(uint64_t stream, int level, const char* text) {
+  TVexaBase& v = *vexa_;
+  my_strcpy(v.lineBuffer, sizeof v.lineBuffer, text);
+  return v.aka_Write_RWX_Buffer(stream, level);
+}
+
+void TRwrwx::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int level, bool force) {
+  const tag_LAYERDATA& ld = layer->origLD;
+  Material m;
+  for (int i = 0; i < 3; ++i) m.rgb[i] = ld.colorRGB[i];
+  m.ambient = ld.ambient1;
+  m.diffuse = ld.diffuse1;
+  m.specular = ld.specular1;
+  m.opacity = 1.0f - ld.transparency1;
+  m.lightSampling = ld.smooth ? 1 : 0;
+  m.geometrySampling = ld.geometrySampling;
+  m.textureModes = ld.textureModes;
+  m.materialMode = ld.twoSided ? 1 : 0;
+  if (ld.textureName[0]) m.texture = std::string(ld.textureName) + ld.textureExt;
+  if (ld.maskName[0]) m.mask = std::string(ld.maskName) + ld.maskExt;
+  if (!force && haveLastWritten_ && Same(m, lastWritten_) && m.materialMode == lastWritten_.materialMode) return;
+  char t[400];
+  my_sprintf(t, sizeof t, "Color %.6g %.6g %.6g", m.rgb[0], m.rgb[1], m.rgb[2]);
+  Line(stream, level, t);
+  my_sprintf(t, sizeof t, "Surface %.6g %.6g %.6g", m.ambient, m.diffuse, m.specular);
+  Line(stream, level, t);
+  my_sprintf(t, sizeof t, "Opacity %.6g", m.opacity);
+  Line(stream, level, t);
+  Line(stream, level, m.lightSampling ? "LightSampling Vertex" : "LightSampling Facet");
+  Line(stream, level,
+       m.geometrySampling == 0   ? "GeometrySampling PointCloud"
+       : m.geometrySampling == 1 ? "GeometrySampling Wireframe"
+                                 : "GeometrySampling Solid");
+  std::string modes = "TextureModes";
+  if (m.textureModes & 1) modes += " Lit";
+  if (m.textureModes & 2) modes += " Foreshorten";
+  if (m.textureModes & 4) modes += " Filter";
+  if (!(m.textureModes & 7)) modes += " NULL";
+  Line(stream, level, modes.c_str());
+  Line(stream, level, m.materialMode ? "MaterialMode Double" : "MaterialMode Null");
+  std::string tex = "Texture " + (m.texture.empty() ? std::string("NULL") : m.texture);
+  if (!m.texture.empty() && !m.mask.empty()) tex += " Mask " + m.mask;
+  Line(stream, level, tex.c_str());
+  lastWritten_ = m;
+  haveLastWritten_ = true;
+}
+
+// One layer's vertices and faces; `base` numbers vertices across layers
+// written into one clump.
+void TRwrwx::Write_Layer(uint64_t stream, tag_DXF_DATA* first, tag_DXF_LAYER* layer, int level, int* base,
+                         bool clump) {
+  TVexaBase& v = *vexa_;
+  char t[600];
+  if (clump) {
+    my_sprintf(t, sizeof t, "ClumpBegin #Layer: %s", layer->name);
+    Line(stream, level, t);
+    ++level;
+    haveLastWritten_ = false;
+  }
+  Write_Material(stream, layer, level, false);
+  const bool quads = Mesh_QuadFace(v) != 0;
+  for (tag_DXF_DATA* c = first; c && v.errorCount == 0; c = c->next) {
+    if (c->layer != layer || !c->vertexs || c->vertexCount <= 0) continue;
+    for (int i = 0; i < c->vertexCount; ++i) {
+      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      my_sprintf(t, sizeof t, "Vertex %.9g %.9g %.9g", p->x, p->z, -p->y);
+      Line(stream, level, t);
+    }
+    for (int f = 0; c->faces && f < c->faceCount; ++f) {
+      tag_CONNECT* a = v.Get_Connect(c->faces, f);
+      const int o = *base + 1;
+      int quad[4];
+      const int mate = a->quadMate - 1;
+      if (mate >= 0 && mate < f) {
+        tag_CONNECT* m2 = v.Get_Connect(c->faces, mate);
+        if (m2->quadMate - 1 == f && Quad_Of(m2, a, quad)) continue;  // written with its mate
+      }
+      if (quads && mate > f && mate < c->faceCount && Quad_Of(a, v.Get_Connect(c->faces, mate), quad)) {
+        // Corners go out in reverse, as for triangles.
+        my_sprintf(t, sizeof t, "Quad %d %d %d %d", quad[3] + o, quad[2] + o, quad[1] + o, quad[0] + o);
+      } else {
+        my_sprintf(t, sizeof t, "Triangle %d %d %d", a->verts[2] + o, a->verts[1] + o, a->verts[0] + o);
+      }
+      if (a->tag > 0) my_sprintf(t + std::strlen(t), sizeof t - std::strlen(t), " Tag %d", a->tag);
+      Line(stream, level, t);
+    }
+    *base += c->vertexCount;
+  }
+  if (clump) Line(stream, level - 1, "ClumpEnd");
+}
+
+// Layers nested as the model's hierarchy keeps them.
+void TRwrwx::Write_Tree(uint64_t stream, tag_DXF_DATA* first, tag_DXF_LAYER* parent, int level, int depth) {
+  TVexaBase& v = *vexa_;
+  if (depth > kMaxClumpDepth) return;
+  for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
+    tag_DXF_LAYER* up = l->parent;
+    // A parent that is not written lifts its children to the top.
+    if (up && !Writable(first, up)) up = nullptr;
+    if (up != parent || !Writable(first, l)) continue;
+    char t[200];
+    my_sprintf(t, sizeof t, "ClumpBegin #Layer: %s", l->name);
+    Line(stream, level, t);
+    haveLastWritten_ = false;
+    int base = 0;
+    Write_Layer(stream, first, l, level + 1, &base, false);
+    Write_Tree(stream, first, l, level + 1, depth + 1);
+    Line(stream, level, "ClumpEnd");
+  }
+}
+
+void TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* first, int level) {
+  TVexaBase& v = *vexa_;
+  std::vector<tag_DXF_LAYER*> on;
+  for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next)
+    if (Writable(first, l)) on.push_back(l);
+  const int mode = Mesh_OneObject(v) ? 1 : v.rwxOutputMode;
+  auto oneClump = [&](int at, const char* name) {
+    char t[200];
+    my_sprintf(t, sizeof t, "ClumpBegin #Layer: %s", name);
+    Line(stream, at, t);
+    haveLastWritten_ = false;
+    int base = 0;
+    for (tag_DXF_LAYER* l : on) Write_Layer(stream, first, l, at + 1, &base, false);
+    Line(stream, at, "ClumpEnd");
+  };
+  const char* objectName = v.defaultObjectName[0] ? v.defaultObjectName : "Object";
+  if (mode == 1) {
+    oneClump(level, objectName);
+  } else if (mode == 2) {
+    char proto[80];
+    my_sprintf(proto, sizeof proto, "%s_proto", objectName);
+    char t[200];
+    my_sprintf(t, sizeof t, "ProtoBegin %s", proto);
+    Line(stream, level, t);
+    oneClump(level + 1, objectName);
+    Line(stream, level, "ProtoEnd");
+    my_sprintf(t, sizeof t, "ClumpBegin #Layer: %s", objectName);
+    Line(stream, level, t);
+    my_sprintf(t, sizeof t, "ProtoInstance %s", proto);
+    Line(stream, level + 1, t);
+    Line(stream, level, "ClumpEnd");
+  } else if (mode == 3) {
+    Write_Tree(stream, first, nullptr, level, 0);
+  } else {
+    const bool group = v.rwxGroupClump1 && on.size() > 1;
+    if (group) {
+      char t[200];
+      my_sprintf(t, sizeof t, "ClumpBegin #Layer: %s", objectName);
+      Line(stream, level, t);
+    }
+    for (tag_DXF_LAYER* l : on) {
+      int base = 0;
+      Write_Layer(stream, first, l, level + (group ? 1 : 0), &base, true);
+    }
+    if (group) Line(stream, level, "ClumpEnd");
+  }
+}
+
+void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  if (!path || !*path || !first) return;
+  v.lastWriteResult = 0;
+  v.errorCount = 0;
+  v.lineEnd = "\r\n";
+  uint64_t stream = v.MyFile_OpenWrite(path);
+  if (!stream) {
+    ++v.errorCount;
+    return;
+  }
+  v.Start_outFileBuffer();
+  haveLastWritten_ = false;
+  const int level = v.rwxNoModelBegin ? -1 : 0;
+  if (v.rwxTitleComment) {
+    Line(stream, 0, "# RenderWare(TM) Script File");
+    Line(stream, 0, "");
+  }
+  if (!v.rwxNoModelBegin) Line(stream, 0, "ModelBegin");
+  Write_Body(stream, first, level + 1);
+  if (!v.rwxNoModelBegin) Line(stream, 0, "ModelEnd");
+  if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
+  v.Flush_Stop_outFileBuffer(stream);
+  v.MyFileClose(stream);
+  Mesh_OutMsg(v, ".");
+}

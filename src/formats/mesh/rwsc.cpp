@@ -1,3 +1,400 @@
 #include "formats/mesh/rwsc.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/mesh/mesh_common.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+
 TRwsc* rwsc = nullptr;
+
+namespace {
+uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+void Put32(std::string& s, uint32_t u) {
+  for (int i = 3; i >= 0; --i) s.push_back(char(u >> (8 * i)));
+}
+
+// Material of a face: red, green, blue, smooth flag, texture code.
+using Mat = std::array<uint8_t, 5>;
+
+struct Edge {
+  int a, b;
+};
+
+// The edge slots (AB, BC, CA) of a face: edges are taken in file order,
+// each filling the first slot whose corner pair it joins; a later duplicate
+// overwrites and still counts, and the search ends at the third match.
+struct EdgeIndex {
+  // Only the first three edges of a pair can ever be matched.
+  std::unordered_map<uint64_t, std::vector<int>> byPair;
+  static uint64_t Key(int a, int b) {
+    if (a > b) std::swap(a, b);
+    return uint64_t(uint32_t(a)) << 32 | uint32_t(b);
+  }
+  void Add(int a, int b, int index) {
+    std::vector<int>& v = byPair[Key(a, b)];
+    if (v.size() < 3) v.push_back(index);
+  }
+  std::array<int, 3> Slots(int A, int B, int C) const {
+    std::array<int, 3> slot = {0, 0, 0};
+    const std::vector<int>* lists[3] = {nullptr, nullptr, nullptr};
+    const int ends[3][2] = {{A, B}, {B, C}, {C, A}};
+    for (int s = 0; s < 3; ++s) {
+      auto it = byPair.find(Key(ends[s][0], ends[s][1]));
+      if (it != byPair.end()) lists[s] = &it->second;
+    }
+    // Merge in edge order; an edge that joins two pairs (corners repeated)
+    // fills the first of them.
+    std::vector<std::pair<int, int>> hits;  // (edge, slot)
+    for (int s = 0; s < 3; ++s)
+      if (lists[s])
+        for (int e : *lists[s]) {
+          bool earlier = false;
+          for (int t = 0; t < s; ++t)
+            if (lists[t] == lists[s]) earlier = true;
+          if (!earlier) hits.push_back({e, s});
+        }
+    std::sort(hits.begin(), hits.end());
+    int matches = 0;
+    for (const auto& [e, s] : hits) {
+      if (matches == 3) break;
+      slot[size_t(s)] = e;
+      ++matches;
+    }
+    return slot;
+  }
+};
+}  // namespace
+
+int TRwsc::Is_It_Sculpt(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  v.MyFileRewind(stream, nullptr);
+  uint8_t h[12];
+  if (v.MyFileRead(stream, h, 12, nullptr) != 12) return 0;
+  return std::memcmp(h, "FORM", 4) == 0 && std::memcmp(h + 8, "SC3D", 4) == 0;
+}
+
+void TRwsc::Read_SC_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!path || !*path) return;
+  uint64_t stream = v.MyFileOpen(path, 1);
+  if (!stream) return;
+  tag_INMEM_BUFFER buf = {};
+  v.inputFileSize = v.GetFileSize(stream, &buf);
+  const int64_t size = v.inputFileSize;
+  std::vector<uint8_t> bytes;
+  if (size >= 12 && size < (int64_t(1) << 31)) {
+    bytes.resize(size_t(size));
+    v.MyFileRewind(stream, nullptr);
+    if (v.MyFileRead(stream, bytes.data(), size, nullptr) != size) bytes.clear();
+  }
+  v.MyFileClose(stream);
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "FORM", 4) || std::memcmp(bytes.data() + 8, "SC3D", 4)) return;
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  Mesh_InMsg(v, "Reading Sculpt File");
+
+  auto fail = [&](const char* why) {
+    ++v.errorCount;
+    if (!v.quietMode) v.aka_MessageBox(why, "Read Sculpt File", 0);
+  };
+  std::vector<std::array<double, 3>> points;
+  std::vector<Edge> edges;
+  struct Face {
+    int a, b, c;
+    std::array<int, 3> slots;
+    Mat mat;
+  };
+  std::vector<Face> faces;
+  EdgeIndex index;
+  size_t at = 12;
+  while (at + 8 <= bytes.size() && v.errorCount == 0) {
+    const uint8_t* h = bytes.data() + at;
+    const uint64_t n = U32(h + 4);
+    at += 8;
+    // Counts come from the chunk size, which must lie inside the file.
+    if (n > bytes.size() - at) {
+      fail("The file is cut short: a chunk runs past its end.");
+      break;
+    }
+    const uint8_t* p = bytes.data() + at;
+    if (!std::memcmp(h, "VERT", 4)) {
+      points.resize(size_t(n / 12));
+      for (size_t i = 0; i < points.size(); ++i)
+        for (int k = 0; k < 3; ++k) points[i][size_t(k)] = double(int32_t(U32(p + i * 12 + size_t(k) * 4)));
+    } else if (!std::memcmp(h, "EDGE", 4)) {
+      const size_t count = size_t(n / 8);
+      for (size_t i = 0; i < count; ++i) {
+        const int64_t a = int32_t(U32(p + i * 8)), b = int32_t(U32(p + i * 8 + 4));
+        if (a < 0 || b < 0 || a >= int64_t(points.size()) || b >= int64_t(points.size())) {
+          fail("An edge names a point that is not in the file.");
+          break;
+        }
+        index.Add(int(a), int(b), int(edges.size()));
+        edges.push_back({int(a), int(b)});
+      }
+    } else if (!std::memcmp(h, "FACE", 4)) {
+      const size_t count = size_t(n / 16);
+      for (size_t i = 0; i < count; ++i) {
+        const uint8_t* r = p + i * 16;
+        const int64_t a = int32_t(U32(r)), b = int32_t(U32(r + 4)), c = int32_t(U32(r + 8));
+        const int64_t np = int64_t(points.size());
+        if (a < 0 || b < 0 || c < 0 || a >= np || b >= np || c >= np) {
+          fail("A face names a point that is not in the file.");
+          break;
+        }
+        Face f{int(a), int(b), int(c), {0, 0, 0}, {r[12], r[13], r[14], uint8_t(r[15] >> 7), uint8_t(r[15] & 0x7f)}};
+        f.slots = index.Slots(f.a, f.b, f.c);
+        faces.push_back(f);
+      }
+    }
+    at += size_t(n) + (n & 1);
+  }
+
+  // One layer per material in ascending (red, green, blue, smooth, texture)
+  // order; the first takes the default object name.
+  // Faces live on their edges; without any edge they cannot be kept.
+  if (edges.empty()) faces.clear();
+  std::map<Mat, std::vector<int>> groups;
+  for (size_t i = 0; i < faces.size(); ++i) groups[faces[i].mat].push_back(int(i));
+  if (groups.empty() || v.errorCount) groups.clear();
+  const size_t changes = groups.empty() ? 0 : groups.size() - 1;
+  const int width = changes < 10 ? 1 : changes < 100 ? 2 : changes < 1000 ? 3 : changes < 10000 ? 4 : changes < 100000 ? 5 : 6;
+  const char* base = v.defaultObjectName[0] ? v.defaultObjectName : "Object";
+  auto makeLayer = [&](const char* name, const Mat* mat) -> tag_DXF_LAYER* {
+    my_strncpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name, 79);
+    tag_DXF_LAYER* l = v.Find_Layer(0);
+    if (!l) return nullptr;
+    l->origLD.colorNumber = 7;
+    l->used = 1;
+    l->display = 1;
+    if (mat) {
+      float rgb[3] = {(*mat)[0] / 255.0f, (*mat)[1] / 255.0f, (*mat)[2] / 255.0f};
+      v.Set_Layer_Attribute_diffuseRGB(&l->origLD, rgb);
+      l->origLD.smooth = (*mat)[3];
+      l->origLD.scTexture = (*mat)[4];
+    }
+    l->tempLD = l->origLD;
+    return l;
+  };
+  auto makeChunk = [&](tag_DXF_LAYER* l, const std::vector<int>& vertexList, const std::vector<Edge>& edgeList,
+                       const std::vector<std::array<int, 6>>& faceList) {
+    tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, l);
+    if (!c) return false;
+    c->layer = l;
+    c->vertexCount = int(vertexList.size());
+    v.Alloc_Vertexs(c);
+    if (!edgeList.empty()) {
+      c->edgeCount = int(edgeList.size());
+      v.Alloc_Edges(c);
+    }
+    if (!faceList.empty()) {
+      c->faceCount = int(faceList.size());
+      v.Alloc_Connects(c);
+    }
+    if (!c->vertexs || (!edgeList.empty() && !c->edges) || (!faceList.empty() && !c->faces)) return false;
+    for (size_t i = 0; i < vertexList.size(); ++i) {
+      tag_FVECTOR* q = v.Get_Vertex(c->vertexs, int(i));
+      q->x = points[size_t(vertexList[i])][0];
+      q->y = points[size_t(vertexList[i])][1];
+      q->z = points[size_t(vertexList[i])][2];
+    }
+    for (size_t i = 0; i < edgeList.size(); ++i) {
+      tag_EDGE* e = v.Get_Edge(c->edges, int(i));
+      e->startVertex = edgeList[i].a;
+      e->endVertex = edgeList[i].b;
+    }
+    for (size_t i = 0; i < faceList.size(); ++i) {
+      tag_CONNECT* f = v.Get_Connect(c->faces, int(i));
+      for (int k = 0; k < 3; ++k) {
+        f->edges[k] = faceList[i][size_t(k)];
+        f->verts[k] = faceList[i][size_t(k + 3)];
+      }
+      f->owner = l;
+    }
+    return true;
+  };
+  // Corners from the AB and BC edges: B is the shared end.
+  auto corners = [&](const std::array<int, 3>& s, int* out) {
+    out[0] = out[1] = out[2] = 0;
+    if (s[0] < 0 || s[1] < 0 || size_t(s[0]) >= edges.size() || size_t(s[1]) >= edges.size()) return;
+    const Edge ab = edges[size_t(s[0])], bc = edges[size_t(s[1])];
+    int b = -1;
+    if (ab.a == bc.a || ab.a == bc.b) b = ab.a;
+    else if (ab.b == bc.a || ab.b == bc.b) b = ab.b;
+    if (b < 0) return;
+    const int a = ab.a == b ? ab.b : ab.a, c = bc.a == b ? bc.b : bc.a;
+    if (a == b || b == c || a == c) return;
+    out[0] = a;
+    out[1] = b;
+    out[2] = c;
+  };
+
+  if (!points.empty() || !faces.empty()) {
+    if (groups.size() <= 1) {
+      // One layer holds everything as read.
+      tag_DXF_LAYER* l = makeLayer(base, groups.empty() ? nullptr : &groups.begin()->first);
+      std::vector<int> all(points.size());
+      for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
+      std::vector<std::array<int, 6>> fl;
+      if (v.errorCount == 0)
+        for (const Face& f : faces) {
+          int k[3];
+          corners(f.slots, k);
+          fl.push_back({f.slots[0], f.slots[1], f.slots[2], k[0], k[1], k[2]});
+        }
+      if (!l || !makeChunk(l, all, edges, fl)) ++v.errorCount;
+    } else {
+      // Each material's faces move to a chunk of their own with the points
+      // and edges they use; points and edges no face uses stay with the first.
+      std::vector<char> usedPoint(points.size(), 0), usedEdge(edges.size(), 0);
+      for (const Face& f : faces)
+        for (int s : f.slots) {
+          usedEdge[size_t(s)] = 1;
+          usedPoint[size_t(edges[size_t(s)].a)] = usedPoint[size_t(edges[size_t(s)].b)] = 1;
+        }
+      int counter = 1;
+      bool first = true;
+      for (const auto& [mat, list] : groups) {
+        char name[80];
+        if (first) my_strncpy(name, sizeof name, base, 79);
+        else my_sprintf(name, sizeof name, "%s_%0*d", base, width, counter++);
+        tag_DXF_LAYER* l = makeLayer(name, &mat);
+        if (!l) {
+          ++v.errorCount;
+          break;
+        }
+        std::vector<int> pmap(points.size(), -1), emap(edges.size(), -1), vl;
+        std::vector<Edge> el;
+        auto usePoint = [&](int p) {
+          if (pmap[size_t(p)] < 0) {
+            pmap[size_t(p)] = int(vl.size());
+            vl.push_back(p);
+          }
+          return pmap[size_t(p)];
+        };
+        auto useEdge = [&](int e) {
+          if (emap[size_t(e)] < 0) {
+            emap[size_t(e)] = int(el.size());
+            el.push_back({usePoint(edges[size_t(e)].a), usePoint(edges[size_t(e)].b)});
+          }
+          return emap[size_t(e)];
+        };
+        if (first) {
+          for (size_t i = 0; i < points.size(); ++i)
+            if (!usedPoint[i]) usePoint(int(i));
+          for (size_t i = 0; i < edges.size(); ++i)
+            if (!usedEdge[i]) useEdge(int(i));
+        }
+        std::vector<std::array<int, 6>> fl;
+        for (int fi : list) {
+          const Face& f = faces[size_t(fi)];
+          int k[3];
+          corners(f.slots, k);
+          const int e0 = useEdge(f.slots[0]), e1 = useEdge(f.slots[1]), e2 = useEdge(f.slots[2]);
+          fl.push_back({e0, e1, e2, usePoint(k[0]), usePoint(k[1]), usePoint(k[2])});
+        }
+        if (!makeChunk(l, vl, el, fl)) {
+          ++v.errorCount;
+          break;
+        }
+        first = false;
+      }
+    }
+  }
+  Mesh_InMsg(v, ".");
+}
+
+void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  if (!path || !*path || !first) return;
+  v.lastWriteResult = 0;
+  v.errorCount = 0;
+  std::vector<tag_DXF_DATA*> chunks;
+  int64_t P = 0, E = 0, F = 0;
+  for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
+    if (!l->display) continue;
+    for (tag_DXF_DATA* c = first; c; c = c->next)
+      if (c->layer == l && c->vertexs && c->vertexCount > 0 && c->faces) {
+        chunks.push_back(c);
+        P += c->vertexCount;
+        E += c->edgeCount;
+        F += c->faceCount;
+      }
+  }
+  const char* what[3] = {"Too Many Points", "Too Many Edges", "Too Many Faces"};
+  const char* label[3] = {"Points", "Edges", "Faces"};
+  const int64_t count[3] = {P, E, F};
+  for (int i = 0; i < 3; ++i)
+    if (count[i] > kMaxCount) {
+      char text[200];
+      my_sprintf(text, sizeof text, "%s\n%s = %d", what[i], label[i], int(count[i]));
+      if (!v.quietMode) v.aka_MessageBox(text, "Write File", 64);
+      ++v.errorCount;
+    }
+  if (v.errorCount) return;
+  std::string out = "FORM";
+  Put32(out, uint32_t(12 * P + 8 * E + 16 * F + 28));
+  out += "SC3D";
+  out += "VERT";
+  Put32(out, uint32_t(12 * P));
+  for (tag_DXF_DATA* c : chunks)
+    for (int i = 0; i < c->vertexCount; ++i) {
+      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      const double q[3] = {p->x, p->y, p->z};
+      for (double d : q) {
+        // Truncated toward zero; values past the 32-bit range are clamped.
+        const double t = std::trunc(std::isfinite(d) ? std::clamp(d, -2147483648.0, 2147483647.0) : 0.0);
+        Put32(out, uint32_t(int32_t(t)));
+      }
+    }
+  out += "EDGE";
+  Put32(out, uint32_t(8 * E));
+  int base = 0;
+  for (tag_DXF_DATA* c : chunks) {
+    for (int i = 0; i < c->edgeCount; ++i) {
+      tag_EDGE* e = v.Get_Edge(c->edges, i);
+      Put32(out, uint32_t(e->startVertex + base));
+      Put32(out, uint32_t(e->endVertex + base));
+    }
+    base += c->vertexCount;
+  }
+  out += "FACE";
+  Put32(out, uint32_t(16 * F));
+  base = 0;
+  for (tag_DXF_DATA* c : chunks) {
+    const tag_LAYERDATA& ld = c->layer->origLD;
+    uint8_t rgb[3];
+    for (int k = 0; k < 3; ++k) rgb[k] = uint8_t(std::clamp(ld.diffuseRGB[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+    for (int i = 0; i < c->faceCount; ++i) {
+      tag_CONNECT* f = v.Get_Connect(c->faces, i);
+      for (int k = 0; k < 3; ++k) Put32(out, uint32_t(f->verts[k] + base));
+      out.push_back(char(rgb[0]));
+      out.push_back(char(rgb[1]));
+      out.push_back(char(rgb[2]));
+      out.push_back(char((ld.smooth ? 0x80 : 0) | (ld.scTexture & 0x7f)));
+    }
+    base += c->vertexCount;
+  }
+  uint64_t stream = v.MyFile_OpenWrite(path);
+  if (!stream) {
+    ++v.errorCount;
+    return;
+  }
+  Mesh_OutMsg(v, "Writing Sculpt File");
+  const int64_t r = v.MyFileWrite(stream, out.data(), int64_t(out.size()));
+  v.lastWriteResult = r;
+  if (r != int64_t(out.size())) ++v.errorCount;
+  if (v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
+  v.MyFileClose(stream);
+  Mesh_OutMsg(v, ".");
+}

@@ -1,8 +1,12 @@
-// The Sculpt 3D service object. Created once by the core and kept in
-// the global `rwsc`; a shell until its subsystem fills it in.
+// The Sculpt 3D/4D scene service object: reads and writes the small IFF
+// form of points, edges and coloured triangles. Created once by the core
+// and kept in the global `rwsc`.
 #pragma once
 
+#include <cstdint>
+
 class TVexaBase;
+struct tag_DXF_DATA;
 
 class TRwsc {
 public:
@@ -10,6 +14,12 @@ public:
   ~TRwsc() = default;
   TRwsc(const TRwsc&) = delete;
   TRwsc& operator=(const TRwsc&) = delete;
+
+  int Is_It_Sculpt(uint64_t stream);
+  void Read_SC_File(const char* path);
+  void Write_SC_File(const char* path, tag_DXF_DATA* first);
+
+  static constexpr int kMaxCount = 65530;
 
 private:
   TVexaBase* vexa_;
