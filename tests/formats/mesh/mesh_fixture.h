@@ -14,6 +14,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "support/core_file_test.h"
 #include "support/fake_ui.h"
 
 struct LayerSummary {
@@ -28,42 +29,11 @@ inline std::ostream& operator<<(std::ostream& os, const LayerSummary& s) {
   return os << "{" << s.name << " c" << s.chunks << " v" << s.vertices << " e" << s.edges << " f" << s.faces << "}";
 }
 
-class MeshTest : public ::testing::Test {
-protected:
+class MeshTest : public CoreFileTest {
+ protected:
   void SetUp() override {
-    core = std::make_unique<TVexaBase>();
-    dir = std::filesystem::temp_directory_path() /
-          ("vexa_mesh_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
+    CoreFileTest::SetUp();
     core->quietMode = 1;
-  }
-  void TearDown() override {
-    core->Close_vexabase();
-    core.reset();
-    vexa = nullptr;
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    std::filesystem::path p = dir / name;
-    std::filesystem::create_directories(p.parent_path());
-    FILE* f = std::fopen(p.string().c_str(), "wb");
-    if (f) {
-      std::fwrite(bytes.data(), 1, bytes.size(), f);
-      std::fclose(f);
-    }
-    return p.string();
-  }
-  static std::string Slurp(const std::string& path) {
-    std::string s;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return s;
-    char b[4096];
-    size_t n;
-    while ((n = std::fread(b, 1, sizeof b, f)) > 0) s.append(b, n);
-    std::fclose(f);
-    return s;
   }
   // Empties the current work area, as the read command does before a read.
   void Clear() {
@@ -117,7 +87,4 @@ protected:
 #endif
   }
 
-  FakeUi ui;
-  std::unique_ptr<TVexaBase> core;
-  std::filesystem::path dir;
 };

@@ -15,43 +15,15 @@
 #include "app/vexabase.h"
 #include "formats/mesh/rwxgl.h"
 #include "model/mystring.h"
+#include "support/core_file_test.h"
 #include "support/fake_ui.h"
 #include "ui/my_bitmap.h"
 
-class XglTest : public ::testing::Test {
-protected:
+class XglTest : public CoreFileTest {
+ protected:
   void SetUp() override {
-    core = std::make_unique<TVexaBase>();
+    CoreFileTest::SetUp();
     ASSERT_NE(rwxgl, nullptr);
-    dir = std::filesystem::temp_directory_path() / ("vexa_xgl_" + std::to_string(::getpid()) + "_" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override {
-    core->Close_vexabase();
-    core.reset();
-    vexa = nullptr;
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    std::string path = (dir / name).string();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f) {
-      std::fwrite(bytes.data(), 1, bytes.size(), f);
-      std::fclose(f);
-    }
-    return path;
-  }
-  static std::string Slurp(const std::string& path) {
-    std::string s;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return s;
-    char b[4096];
-    size_t n;
-    while ((n = std::fread(b, 1, sizeof b, f)) > 0) s.append(b, n);
-    std::fclose(f);
-    return s;
   }
   static std::string Deflate(const std::string& text) {
     uLongf size = compressBound(uLong(text.size()));
@@ -108,9 +80,6 @@ protected:
     return s;
   }
 
-  FakeUi ui;
-  std::unique_ptr<TVexaBase> core;
-  std::filesystem::path dir;
 };
 
 // A MESH of one triangle with the given material reference, as XGL text.
