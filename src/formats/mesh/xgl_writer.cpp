@@ -15,6 +15,8 @@
 #include "ui/my_bitmap.h"
 
 namespace {
+constexpr int kXglFileKind = 29;
+
 // Text from the model written inside XML elements: markup characters become
 // entities so the document stays well-formed.
 void Escape_Xml(char* out, size_t size, const char* in) {
@@ -73,6 +75,10 @@ bool Is_Lines(const tag_DXF_DATA* c) {
 bool Is_Points(const tag_DXF_DATA* c) { return c->vertexCount > 0 && c->vertexs && !(c->edgeCount > 0 && c->edges); }
 
 bool Write_Failed(const TVexaBase& v) { return v.lastWriteResult < 0 || v.errorCount != 0; }
+
+tag_VERTUV* Uv_Corners(const tag_DXF_DATA* c) { return static_cast<tag_VERTUV*>(c->uvList); }
+tag_VERTUV** Uv_Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTUV**>(c->uvListSort); }
+bool Has_Uv_Lists(const tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListCount > 0; }
 }  // namespace
 
 int64_t TRwxgl::Write_Buffer(uint64_t stream, int level, int lineMode) {
@@ -112,13 +118,17 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
   v.lastWriteResult = 0;
   v.errorCount = 0;
+  cloudColorOutput = 0;
+  if (!m->demActive && v.savePointCloud && v.vColorDivide) cloudColorOutput = v.Setup_Cloud_Color_Output(first);
   savedHierarchy = v.hierarchyOutput;
   savedAvatar = v.avatarOut;
   v.Get_Layer_Totals(first);
+  if (cloudColorOutput) v.Get_Cloud_Color_Layer_Totals();
   v.Free_shrinkDXF();
   oneObject = 0;
   oneObjectName[0] = 0;
   pointLayerCount = lineLayerCount = meshLayerCount = 0;
+  if (cloudColorOutput) pointLayerCount = 1;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display) continue;
     For_Layer_Chunks(v, l, first, [&](tag_DXF_DATA* c) {
@@ -128,6 +138,8 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
     });
   }
   auto restore = [&] {
+    if (cloudColorOutput) v.Cleanup_Cloud_Color_Output();
+    cloudColorOutput = 0;
     v.hierarchyOutput = savedHierarchy;
     v.avatarOut = savedAvatar;
   };
@@ -140,6 +152,8 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   if (stream) {
     v.Display_OutMsg1(zgl ? "Writing ZGL File" : "Writing XGL File");
     v.Start_outFileBuffer();
+    // Texture references name entries of the work area's texture list.
+    if (v.uvOut) v.Fill_OglTextureList();
     Write_Setup(first);
     Write_Line(stream, 0, "<WORLD>");
     Write_Lighting(stream, 1);
@@ -163,17 +177,22 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  // The texture-coordinate pattern, in the shape of the other output patterns.
-  {
-    int d = v.uvOutPrecision < 1 ? 1 : v.uvOutPrecision > 15 ? 15 : v.uvOutPrecision;
-    const char* base = v.dropZerosOut ? "#.###############" : "0.0##############";
-    my_sprintf(v.uvOutFormatStr, sizeof v.uvOutFormatStr, "%.*s;;0", d + 2, base);
-  }
+  v.Set_uvOutFormatStr();
   savedQuadFace = v.quadFace;
   v.quadFace = 0;
   v.Free_vertNormLists(first);
+  v.Free_vertexUVLists(first);
+  v.Free_vertNormUVLists(first);
+  v.Free_vertColorLists(first);
   normalOutput = 0;
   textureOutput = 0;
+  if (vexa_->uvOut && !v.currentModel->demActive) {
+    // The lists take this format's texture origin from the file kind.
+    const int kind = v.exportFileKind;
+    v.exportFileKind = kXglFileKind;
+    v.Alloc_vertexUVLists(first);
+    v.exportFileKind = kind;
+  }
   if (vexa_->vertexNormalsOut) {
     v.Alloc_vertNormLists(first);
     normalOutput = 1;
@@ -195,12 +214,14 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
     v.hierarchyOutput = v.avatarOut = 0;
   }
   v.Get_Layer_Totals(first);
+  if (cloudColorOutput) v.Get_Cloud_Color_Layer_Totals();
   v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
 }
 
 void TRwxgl::Write_Cleanup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   v.quadFace = savedQuadFace;
+  v.Free_vertexUVLists(first);
   v.Free_vertNormLists(first);
   std::memcpy(v.currentModel->drawingCentre, savedOutputOffset, sizeof savedOutputOffset);
 }
@@ -318,10 +339,21 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (Is_Lines(c)) writePoints(c);
     });
-  if (hasPoints)
+  // A pen layer of a split coloured cloud holds its points in the pen's table.
+  const int pen = cloudColorOutput && layer->cloudColorIndex > 0 ? layer->cloudColorIndex - 1 : -1;
+  const int penCount = pen >= 0 && pen < 256 && v.cloudPenVertices[pen] ? v.cloudPenFills[pen] : 0;
+  if (hasPoints && pen >= 0) {
+    for (int i = 0; i < penCount && !Write_Failed(v); ++i) {
+      tag_FVECTOR p;
+      v.Scale_FVector_By_OutFactor(&p, v.cloudPenVertices[pen][i]);
+      Write_Line(stream, level + 1, "<P ID=\"%d\">%s,%s,%s</P>", id++, Num(0, coord, p.x), Num(1, coord, p.z),
+                 Num(2, coord, -p.y));
+    }
+  } else if (hasPoints) {
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (Is_Points(c)) writePoints(c);
     });
+  }
   if (Write_Failed(v)) return;
 
   if (normalOutput && hasMesh) {
@@ -342,12 +374,13 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (!Is_Mesh(c)) return;
       auto* corners = static_cast<tag_VERTNORM*>(c->vertNormList);
+      const bool uvLists = Has_Uv_Lists(c);
       for (int i = 0; i < c->faceCount && !Write_Failed(v); ++i) {
         tag_CONNECT* f = v.Get_Connect(c->faces, i);
         Write_Line(stream, level + 1, "<F>");
         Write_Line(stream, level + 2, "<MATREF>0</MATREF>");
         // A picture that could not be written is not referred to.
-        if (texture && texture->outputIndex >= 0)
+        if (texture && uvLists && texture->outputIndex >= 0)
           Write_Line(stream, level + 2, "<TEXTUREREF>%d</TEXTUREREF>", texture->outputIndex);
         for (int k = 0; k < 3; ++k) {
           const int slot = 2 - k;
@@ -358,10 +391,15 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
             int n = corners && at < c->vertNormCount ? corners[at].index : 0;
             Write_Line(stream, level + 3, "<NREF>%d</NREF>", n + normalBase);
           }
-          if (textureOutput && f->uvFlag)
-            // The file's texture origin is at the top: the inverse of the reader's turn.
-            Write_Line(stream, level + 3, "<TC>%s,%s</TC>", Num(0, v.uvOutFormatStr, f->uv[slot][0]),
-                       Num(1, v.uvOutFormatStr, 1.0 - double(f->uv[slot][1])));
+          if (textureOutput && uvLists) {
+            // The lists already hold the coordinates turned to this format's origin.
+            int64_t at = int64_t(i) * 3 + slot;
+            int g = at < c->uvListCount ? Uv_Corners(c)[at].index : 0;
+            if (g < 0 || g >= c->uvListGroups) g = 0;
+            const tag_VERTUV* e = Uv_Distinct(c)[g];
+            Write_Line(stream, level + 3, "<TC>%s,%s</TC>", Num(0, v.uvOutFormatStr, e->u),
+                       Num(1, v.uvOutFormatStr, e->v));
+          }
           Write_Line(stream, level + 2, "</FV%d>", k + 1);
         }
         Write_Line(stream, level + 1, "</F>");
@@ -386,30 +424,28 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
       }
       vertexBase += c->vertexCount;
     });
-  if (hasPoints)
+  auto writeCloud = [&](int count) {
+    for (int i = 0; i < count && !Write_Failed(v); ++i) {
+      Write_Line(stream, level + 1, "<PT>");
+      Write_Line(stream, level + 2, "<MATREF>0</MATREF>");
+      Write_Line(stream, level + 2, "<PV1>");
+      Write_Line(stream, level + 3, "<PREF>%d</PREF>", i + vertexBase);
+      Write_Line(stream, level + 2, "</PV1>");
+      Write_Line(stream, level + 1, "</PT>");
+    }
+    vertexBase += count;
+  };
+  if (hasPoints && pen >= 0)
+    writeCloud(penCount);
+  else if (hasPoints)
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
-      if (!Is_Points(c)) return;
-      for (int i = 0; i < c->vertexCount && !Write_Failed(v); ++i) {
-        Write_Line(stream, level + 1, "<PT>");
-        Write_Line(stream, level + 2, "<MATREF>0</MATREF>");
-        Write_Line(stream, level + 2, "<PV1>");
-        Write_Line(stream, level + 3, "<PREF>%d</PREF>", i + vertexBase);
-        Write_Line(stream, level + 2, "</PV1>");
-        Write_Line(stream, level + 1, "</PT>");
-      }
-      vertexBase += c->vertexCount;
+      if (Is_Points(c)) writeCloud(c->vertexCount);
     });
   Write_Line(stream, level, "</MESH>");
 }
 namespace {
 void Texture_Path_Of(const tag_DXF_LAYER* layer, char* out, size_t size) {
   my_sprintf(out, size, "%s%s%s", layer->origLD.textureDir, layer->origLD.textureName, layer->origLD.textureExt);
-}
-bool Has_Texels(TVexaBase& v, const tag_DXF_DATA* c) {
-  if (!c->faces) return false;
-  for (int i = 0; i < c->faceCount; ++i)
-    if (v.Get_Connect(c->faces, i)->uvFlag) return true;
-  return false;
 }
 }  // namespace
 
@@ -432,7 +468,7 @@ void TRwxgl::Write_Textures(uint64_t stream, tag_DXF_DATA* first, int level) {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display || !l->hasTexels || !l->origLD.textureName[0]) continue;
     bool used = false;
-    For_Layer_Chunks(v, l, first, [&](tag_DXF_DATA* c) { used = used || (Is_Mesh(c) && Has_Texels(v, c)); });
+    For_Layer_Chunks(v, l, first, [&](tag_DXF_DATA* c) { used = used || (Is_Mesh(c) && Has_Uv_Lists(c)); });
     if (used)
       if (tag_OGL_TEXTURE* t = Texture_Entry(l)) t->outputIndex = -1;
   }

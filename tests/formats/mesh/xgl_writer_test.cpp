@@ -200,6 +200,74 @@ TEST_F(XglWriteTest, TexturesTravelInlineAndComeBack) {
   EXPECT_FLOAT_EQ(Face(c, 0)->uv[2][1], 0.75f);
 }
 
+TEST_F(XglWriteTest, TextureListIsFilledAndCornersShareDistinctCoordinates) {
+  // Two faces over one quad: corners 0 and 2 carry the same coordinates in both.
+  Read(
+      "<WORLD><TEXTURE ID=\"0\"><TEXTURERGB WIDTH=\"1\" HEIGHT=\"1\">102030</TEXTURERGB></TEXTURE>"
+      "<OBJECT><NAME>q</NAME><MESH><P ID=\"0\">0,0,0</P><P ID=\"1\">1,0,0</P><P ID=\"2\">1,1,0</P>"
+      "<P ID=\"3\">0,1,0</P>"
+      "<F><TEXTUREREF>0</TEXTUREREF><FV1><PREF>0</PREF><TC>0,0</TC></FV1><FV2><PREF>1</PREF><TC>1,0</TC></FV2>"
+      "<FV3><PREF>2</PREF><TC>1,1</TC></FV3></F>"
+      "<F><TEXTUREREF>0</TEXTUREREF><FV1><PREF>0</PREF><TC>0,0</TC></FV1><FV2><PREF>2</PREF><TC>1,1</TC></FV2>"
+      "<FV3><PREF>3</PREF><TC>0,1</TC></FV3></F></MESH></OBJECT></WORLD>");
+  ASSERT_EQ(Messages(), "");
+  Layer("q")->hasTexels = 1;
+  ASSERT_EQ(core->currentModel->oglTextureList, nullptr);
+  core->noIndent = 1;
+  std::string text = Slurp(WriteModel("quad.xgl", 34));
+  tag_OGL_TEXTURE* entry = core->currentModel->oglTextureList;
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->outputIndex, 0);
+  EXPECT_NE(text.find("<TEXTURERGB WIDTH=\"1\" HEIGHT=\"1\">102030</TEXTURERGB>"), std::string::npos);
+  EXPECT_NE(text.find("<TEXTUREREF>0</TEXTUREREF>"), text.rfind("<TEXTUREREF>0</TEXTUREREF>")) << "one per face";
+  // Each corner's TC, in the written order of both faces, is its own coordinate pair.
+  std::string tcs;
+  for (size_t at = text.find("<TC>"); at != std::string::npos; at = text.find("<TC>", at + 1))
+    tcs += text.substr(at + 4, text.find("</TC>", at) - at - 4) + ";";
+  EXPECT_EQ(tcs, "0,0;1.0,0;1.0,1.0;0,0;1.0,1.0;0,1.0;");
+  // The writer's own lists are gone afterwards.
+  for (tag_DXF_DATA* c : Chunks()) EXPECT_EQ(c->uvList, nullptr);
+
+  Reread((dir / "quad.xgl").string());
+  tag_DXF_DATA* c = Chunks()[0];
+  EXPECT_FLOAT_EQ(Face(c, 1)->uv[2][0], 0.0f);
+  EXPECT_FLOAT_EQ(Face(c, 1)->uv[2][1], 1.0f);
+}
+
+TEST_F(XglWriteTest, ColouredCloudIsWrittenAsOneObjectPerPen) {
+  Read(kModel);
+  tag_DXF_DATA* cloud = nullptr;
+  for (tag_DXF_DATA* c : Chunks())
+    if (c->layer == Layer("blue") && !c->edgeCount) cloud = c;
+  ASSERT_NE(cloud, nullptr);
+  core->Alloc_Cloud_Colors(cloud);
+  ASSERT_NE(cloud->cloudColors, nullptr);
+  core->Get_Cloud_Color(cloud->cloudColors, 0)->pen = 7;
+  core->Get_Cloud_Color(cloud->cloudColors, 1)->pen = 250;
+  core->savePointCloud = 1;
+  core->vColorDivide = 1;
+  const int layersBefore = core->currentModel->layerCount;
+  std::string text = Slurp(WriteModel("cloud.xgl", 34));
+  // The split is undone: the work area is as it was.
+  EXPECT_EQ(core->currentModel->layerCount, layersBefore);
+  EXPECT_EQ(Layer("blue")->display, 1);
+  EXPECT_EQ(text.find("<NAME>blue</NAME>"), std::string::npos);
+
+  Reread((dir / "cloud.xgl").string());
+  EXPECT_EQ(Messages(), "");
+  std::string layers;
+  for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) layers += std::string(l->name) + ";";
+  EXPECT_EQ(layers, "red;Cloud_Color_007;Cloud_Color_250;") << text.substr(0, 400);
+  int points = 0;
+  for (tag_DXF_DATA* c : Chunks())
+    if (c->layer == Layer("Cloud_Color_250")) {
+      ASSERT_EQ(c->vertexCount, 1);
+      EXPECT_DOUBLE_EQ(Vertex(c, 0)->x, 6);
+      points += c->vertexCount;
+    }
+  EXPECT_EQ(points, 1);
+}
+
 TEST_F(XglWriteTest, ConversionsThroughTheDispatchKeepEveryFace) {
   const std::string sample = std::string(VEXA_SOURCE_DIR) + "/src/resources/models/vexa_sample.obj";
   const std::string xgl = (dir / "house.xgl").string(), zgl = (dir / "house.zgl").string();
