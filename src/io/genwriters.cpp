@@ -1,6 +1,7 @@
 // The generic vertex, face, quad and line writers: one chunk's elements in
 // the syntax of the export kind in force, so each format writer only adds
 // its own headers and closing text around them.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "app/vexabase.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "textures/texture_types.h"
 
 namespace {
 bool In(int value, std::initializer_list<int> set) {
@@ -161,13 +163,36 @@ void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel
     return r;
   };
 
-  tag_FVECTOR* next = Get_Vertex(chunk->vertexs, 0);
-  for (int i = 0; i < chunk->vertexCount && next && errorCount == 0; ++i) {
+  // RWX and 3D Studio write one vertex per distinct position-and-UV pair.
+  tag_VERTUV* const* sorted = static_cast<tag_VERTUV* const*>(chunk->uvListSort);
+  const bool listMode = uvOut && (kind == 20 || kind == 5) && chunk->uvList && sorted && chunk->uvListGroups > 0;
+  const int count = listMode ? std::min(chunk->uvListGroups, chunk->uvListCount) : chunk->vertexCount;
+  if (listMode && !uvOutFormatStr[0]) Set_uvOutFormatStr();
+  tag_FVECTOR work{};
+  auto fetch = [&](int i) -> tag_FVECTOR* {
+    if (i >= count) return nullptr;
+    if (!listMode) return Get_Vertex(chunk->vertexs, i);
+    const tag_VERTUV* e = sorted[i];
+    if (!e) return nullptr;
+    work = tag_FVECTOR{};
+    work.x = e->x, work.y = e->y, work.z = e->z;
+    work.mark = e->vertexUVFlag;
+    work.u = e->u, work.v = e->v;
+    return &work;
+  };
+  char tu[40], tv[40];
+  auto textUV = [&](float u, float v, bool absolute) {
+    FormatOutFloat(tu, 40, uvOutFormatStr, absolute ? std::fabs(double(u)) : double(u));
+    FormatOutFloat(tv, 40, uvOutFormatStr, absolute ? std::fabs(double(v)) : double(v));
+  };
+
+  tag_FVECTOR* next = fetch(0);
+  for (int i = 0; i < count && next && errorCount == 0; ++i) {
     tag_FVECTOR v = *next;
     if (multiMaterial && kind == 20 && v.mark == 0) v.mark = -1;  // no texture coordinate
     tag_FVECTOR s = v;
     Scale_FVector_By_OutFactor(&s, &v);
-    next = i + 1 < chunk->vertexCount ? Get_Vertex(chunk->vertexs, i + 1) : nullptr;
+    next = fetch(i + 1);
 
     switch (kind) {
       case 1:
@@ -194,7 +219,12 @@ void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel
         WriteChunk_Long3(stream);
         break;
       case 5:
-        if (ascii3ds) {
+        if (ascii3ds && listMode) {
+          textUV(v.u, v.v, false);
+          my_sprintf(lineBuffer, sizeof lineBuffer, "Vertex %d:  X: %.6f Y: %.6f Z: %.6f U: %s V: %s\r\n", label++,
+                     s.x, s.y, s.z, tu, tv);
+          direct(lineBuffer);
+        } else if (ascii3ds) {
           my_sprintf(lineBuffer, sizeof lineBuffer, "Vertex %d:  X: %.6f Y: %.6f Z: %.6f\r\n", label++, s.x, s.y,
                      s.z);
           direct(lineBuffer);
@@ -238,6 +268,13 @@ void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel
       case 20: {
         text3(s.x, s.z, -s.y);
         my_sprintf(lineBuffer, sizeof lineBuffer, "Vertex %s %s %s", tx, ty, tz);
+        // A pending prelight keeps the UV pair even on a vertex without one.
+        if (listMode && (rwxPrelightPending || v.mark != -1)) {
+          textUV(v.u, v.v, true);
+          char uv[100];
+          my_sprintf(uv, sizeof uv, " UV %s %s", tu, tv);
+          my_strcat(lineBuffer, sizeof lineBuffer, uv);
+        }
         if (rwxPrelightPending) {
           rwxPrelightPending = 0;
           char pre[200];
@@ -354,6 +391,36 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
     const bool quadPath = quadFace && c->quadCount > 0 && In(kind, {0, 2, 46, 3, 7, 19, 20});
     if (!c->faces || c->faceCount <= 0) return true;
 
+    // Texture mode numbers corners by the chunk's texture list; RWX and 3D
+    // Studio take their vertex numbers from it, OBJ and trueSpace their
+    // texture-coordinate numbers. Normal mode gives OBJ its normal numbers.
+    const tag_VERTUV* uvl = static_cast<const tag_VERTUV*>(c->uvList);
+    const bool texMode = uvOut && uvl && c->uvListCount > 0 && (quadPath ? In(kind, {7, 20}) : In(kind, {5, 6, 7, 20}));
+    const bool listIndexes = texMode && (kind == 20 || kind == 5);
+    const tag_VERTNORM* nl = static_cast<const tag_VERTNORM*>(c->vertNormList);
+    const bool normMode = kind == 7 && vertexNormalsOut && nl && c->vertNormCount > 0;
+    int uvPos = 0, nPos = 0;
+    auto takeUv = [&](int out[4], bool four) {
+      const int need = four ? 4 : 3;
+      if (uvPos + need <= c->uvListCount) {
+        for (int k = 0; k < need; ++k) out[k] = uvl[uvPos + k].index;
+        uvPos += need;
+      } else {
+        out[0] = out[1] = out[2] = out[3] = 0;  // too few entries left: numbers 0, position stays
+      }
+      if (!four) out[3] = out[2];
+    };
+    auto takeNorm = [&](int out[4], bool four) {
+      const int need = four ? 4 : 3;
+      if (nPos + need <= c->vertNormCount) {
+        for (int k = 0; k < need; ++k) out[k] = nl[nPos + k].index;
+        nPos += need;
+      } else {
+        out[0] = out[1] = out[2] = out[3] = 0;
+      }
+      if (!four) out[3] = out[2];
+    };
+
     for (int f = 0; f < c->faceCount && errorCount == 0; ++f) {
       tag_CONNECT* face = Get_Connect(c->faces, f);
       if (!face) break;
@@ -374,7 +441,20 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
       tag_FVECTOR* vd = quad ? Get_Vertex(c->vertexs, d) : nullptr;
       // An index outside the chunk's vertices is never written.
       auto valid = [&](int i) { return i >= 0 && i < c->vertexCount; };
+      // The lists hold entries for every face, so take them before any skip.
+      int t[4] = {0, 0, 0, 0}, n[4] = {0, 0, 0, 0};
+      if (texMode) takeUv(t, quad);
+      if (normMode) takeNorm(n, quad);
       if (!valid(a) || !valid(b) || !valid(cc) || (quad && !valid(d))) continue;
+      if (texMode) {
+        if (listIndexes) {
+          a = t[0], b = t[1], cc = t[2], d = t[3];
+        } else {
+          for (int& k : t) k += objTexelBase;
+        }
+      }
+      if (normMode)
+        for (int& k : n) k += objNormalBase;
       if (kind != 0) {
         a += base;
         b += base;
@@ -457,24 +537,36 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
             uint8_t rec[29] = {};
             Put_LE16(rec + 1, 3);
             Put_LE16(rec + 3, material);
-            int32_t v6[6] = {a, a, b, b, cc, cc};
+            int32_t v6[6] = {a, texMode ? t[0] : a, b, texMode ? t[1] : b, cc, texMode ? t[2] : cc};
             for (int k = 0; k < 6; ++k) Put_LE32(rec + 5 + 4 * k, v6[k]);
             direct(rec, 29);
           } else {
             my_sprintf(lineBuffer, sizeof lineBuffer, "\nFace verts 3 flags 0 mat %d\n<%d,%d> <%d,%d> <%d,%d>",
-                       material, a, a, b, b, cc, cc);
+                       material, a, texMode ? t[0] : a, b, texMode ? t[1] : b, cc, texMode ? t[2] : cc);
             direct(lineBuffer, int64_t(std::strlen(lineBuffer)));
           }
           break;
         }
-        case 7:
-          if (triangle)
-            my_sprintf(lineBuffer, sizeof lineBuffer, "f %d %d %d", cc + 1, b + 1, a + 1);
-          else
-            my_sprintf(lineBuffer, sizeof lineBuffer, "f %d %d %d %d", d + 1, cc + 1, b + 1, a + 1);
+        case 7: {
+          // Corners c, b, a (d first for a quad), each "v", "v/t", "v//n" or "v/t/n".
+          const int vi[4] = {a, b, cc, d};
+          my_strcpy(lineBuffer, sizeof lineBuffer, "f");
+          for (int k = triangle ? 2 : 3; k >= 0; --k) {
+            char corner[48];
+            if (texMode && normMode)
+              my_sprintf(corner, sizeof corner, " %d/%d/%d", vi[k] + 1, t[k] + 1, n[k] + 1);
+            else if (texMode)
+              my_sprintf(corner, sizeof corner, " %d/%d", vi[k] + 1, t[k] + 1);
+            else if (normMode)
+              my_sprintf(corner, sizeof corner, " %d//%d", vi[k] + 1, n[k] + 1);
+            else
+              my_sprintf(corner, sizeof corner, " %d", vi[k] + 1);
+            my_strcat(lineBuffer, sizeof lineBuffer, corner);
+          }
           aka_Write_WFT_Buffer(stream, 0);
           ++objFaces;
           break;
+        }
         case 15:
         case 34:
         case 37:
@@ -509,7 +601,9 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
         return false;
       }
     }
-    base += c->vertexCount;
+    base += listIndexes ? c->uvListGroups : c->vertexCount;
+    if (texMode && !listIndexes) objTexelBase += c->uvListGroups;
+    if (normMode) objNormalBase += c->vertNormGroups;
     return errorCount == 0;
   });
 

@@ -168,3 +168,91 @@ TEST_F(WriterTest, PointCloudSplitByPen) {
   core->vColorDivide = 0;
   EXPECT_EQ(core->Setup_Cloud_Color_Output(core->currentModel->firstDXF), 0);
 }
+
+namespace {
+tag_DXF_DATA* Chunk_Of(TVexaBase& v, tag_DXF_LAYER* layer) {
+  for (tag_DXF_DATA* c = v.currentModel->firstDXF; c; c = c->next)
+    if (c->layer == layer) return c;
+  return nullptr;
+}
+
+// Per-corner UVs and normals on the chunks of layers A (one triangle) and B (two).
+void Give_Corners_UV_And_Normals(TVexaBase& v) {
+  tag_DXF_DATA* a = Chunk_Of(v, v.currentModel->firstLayer);
+  tag_DXF_DATA* b = Chunk_Of(v, v.currentModel->firstLayer->next);
+  const float uvA[3][2] = {{0, 0}, {1, 0}, {0, 1}};
+  const float nA[3][3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+  tag_CONNECT* f = v.Get_Connect(a->faces, 0);
+  f->uvFlag = 1;
+  for (int k = 0; k < 3; ++k) {
+    f->uv[k][0] = uvA[k][0], f->uv[k][1] = uvA[k][1];
+    for (int q = 0; q < 3; ++q) f->normals[k][q] = nA[k][q];
+  }
+  for (int i = 0; i < b->faceCount; ++i) {
+    tag_CONNECT* g = v.Get_Connect(b->faces, i);
+    g->uvFlag = 1;
+    for (int k = 0; k < 3; ++k) {
+      g->uv[k][0] = g->uv[k][1] = 0.5f;
+      g->normals[k][0] = g->normals[k][1] = 0, g->normals[k][2] = 1;
+    }
+  }
+  a->hasNormals = b->hasNormals = 1;
+}
+}  // namespace
+
+TEST_F(WriterTest, ObjTextureAndNormalIndexesRunAcrossChunks) {
+  struct Case {
+    const char* what;
+    int uv, normals;
+    std::string expected;
+    int texelBase, normalBase;
+  } cases[] = {
+      {"both", 1, 1, "f 3/2/3 2/3/2 1/1/1\r\n# 1 faces\r\nf 6/4/4 5/4/4 4/4/4\r\nf 4/4/4 7/4/4 6/4/4\r\n# 2 faces\r\n", 4, 4},
+      {"texture only", 1, 0, "f 3/2 2/3 1/1\r\n# 1 faces\r\nf 6/4 5/4 4/4\r\nf 4/4 7/4 6/4\r\n# 2 faces\r\n", 4, 0},
+      {"normals only", 0, 1, "f 3//3 2//2 1//1\r\n# 1 faces\r\nf 6//4 5//4 4//4\r\nf 4//4 7//4 6//4\r\n# 2 faces\r\n", 0, 4},
+  };
+  Use(12);
+  core->quadFace = 0;
+  Give_Corners_UV_And_Normals(*core);
+  tag_DXF_DATA* first = core->currentModel->firstDXF;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    core->uvOut = c.uv;
+    core->vertexNormalsOut = c.normals;
+    core->Free_vertexUVLists(first);
+    core->Free_vertNormLists(first);
+    if (c.uv) core->Alloc_vertexUVLists(first);
+    if (c.normals) core->Alloc_vertNormLists(first);
+    core->objTexelBase = core->objNormalBase = 0;
+    int base = -1;
+    EXPECT_EQ(Run([&](uint64_t h) { base = core->WriteAllFaces(h, first, 0); }), c.expected);
+    EXPECT_EQ(base, 7);  // vertex numbers still run by the chunks' vertex counts
+    EXPECT_EQ(core->objTexelBase, c.texelBase);
+    EXPECT_EQ(core->objNormalBase, c.normalBase);
+  }
+  core->Free_vertexUVLists(first);
+  core->Free_vertNormLists(first);
+}
+
+TEST_F(WriterTest, RwxWritesOneVertexPerDistinctPositionAndUV) {
+  Use(24);
+  core->quadFace = 0;
+  core->uvOut = 1;
+  core->uvOutPrecision = 4;
+  core->rwxVertexLabel = 0;
+  core->Set_uvOutFormatStr();
+  Give_Corners_UV_And_Normals(*core);
+  tag_DXF_DATA* first = core->currentModel->firstDXF;
+  tag_DXF_DATA* a = Chunk_Of(*core, core->currentModel->firstLayer);
+  core->Alloc_vertexUVLists(first);
+  ASSERT_EQ(a->uvListGroups, 3);
+  int base = -1;
+  // Sorted by position; v flipped to a lower-left origin.
+  EXPECT_EQ(Run([&](uint64_t h) {
+              core->WritePoints(h, a, 0, 0);
+              base = core->WriteFaces(h, first, core->currentModel->firstLayer, 0, 0);
+            }),
+            "Vertex 0 0 0 UV 0 1\r\nVertex 0 0 -1 UV 0 0\r\nVertex 1 0 0 UV 1 1\r\nTriangle 2 3 1\r\n");
+  EXPECT_EQ(base, 3);
+  core->Free_vertexUVLists(first);
+}
