@@ -50,18 +50,6 @@ void Mesh_Warning(TVexaBase& v, const char* text, const char* title, int* flag) 
   *flag = v.msgNoDisplayAgain ? 0 : 1;
 }
 
-void Mesh_Set_uvOutFormatStr(TVexaBase& v) {
-  int d = Mesh_UvOutPrecision(v);
-  if (d < 0) d = -d;
-  if (d > 15) d = 15;
-  if (d < 2) d = 2;
-  Mesh_UvOutPrecision(v) = d;
-  char text[40] = {};
-  std::memcpy(text, v.dropZerosOut ? "#.###############" : "0.0##############", size_t(d + 2));
-  my_strcat(text, sizeof text, ";;0");
-  my_strcpy(v.uvOutFormatStr, sizeof v.uvOutFormatStr, text);
-}
-
 int64_t Mesh_Write(TVexaBase& v, uint64_t handle, const char* text, int64_t length) {
   v.lastWriteResult = v.MyFileWrite(handle, text, length);
   return v.lastWriteResult;

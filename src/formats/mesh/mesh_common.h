@@ -36,7 +36,6 @@ void Mesh_Progress(TVexaBase& v, uint64_t handle, tag_INMEM_BUFFER* buffer);
 void Mesh_Warning(TVexaBase& v, const char* text, const char* title, int* flag);
 
 // Pattern for texture coordinates, rebuilt from the UV precision.
-void Mesh_Set_uvOutFormatStr(TVexaBase& v);
 
 // Writes text through the shared output buffer; keeps lastWriteResult.
 int64_t Mesh_Write(TVexaBase& v, uint64_t handle, const char* text, int64_t length);

@@ -1007,7 +1007,7 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  Mesh_Set_uvOutFormatStr(v);
+  v.Set_uvOutFormatStr();
   const int quadFace = Mesh_QuadFace(v);
   if (quadFace) {
     bool quads = false;
