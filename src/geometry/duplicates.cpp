@@ -92,44 +92,12 @@ void TVexaBase::Remove_Duplicates(tag_DXF_DATA* chunk, int withinDistance, int d
   Clear_PF_Data();
   if (chunk->undoVertexs) Free_UndoVertexs(chunk);
 
-  m->pfVertices = chunk->vertexs;
-  m->pfEdges = chunk->edges;
-  m->pfFaces = chunk->faces;
-  m->pfVertexSize = chunk->vertexSize;
-  m->pfEdgeSize = chunk->edgeSize;
-  m->pfFaceSize = chunk->faceSize;
-  m->pfVertexCount = chunk->vertexCount;
-  m->pfEdgeCount = chunk->edgeCount;
-  m->pfFaceCount = chunk->faceCount;
-  m->pfTriangleCount = chunk->triangleCount;
-  m->pfQuadCount = chunk->quadCount;
-  chunk->vertexs = nullptr;
-  chunk->edges = nullptr;
-  chunk->faces = nullptr;
-  chunk->vertexSize = chunk->edgeSize = chunk->faceSize = 0;
-  chunk->vertexCount = chunk->edgeCount = chunk->faceCount = 0;
-  chunk->triangleCount = chunk->quadCount = 0;
+  Lend_Chunk_To_pfData(chunk);
 
   if (dropFreeEdges && m->pfFaces) pfData_To_No_3D("NO_KEEP_3D");
   Check_PF_Duplicates(1, withinDistance, chunk->layer ? chunk->layer->name : nullptr);
 
-  chunk->vertexs = m->pfVertices;
-  chunk->edges = m->pfEdges;
-  chunk->faces = m->pfFaces;
-  chunk->vertexSize = m->pfVertexSize;
-  chunk->edgeSize = m->pfEdgeSize;
-  chunk->faceSize = m->pfFaceSize;
-  chunk->vertexCount = m->pfVertexCount;
-  chunk->edgeCount = m->pfEdgeCount;
-  chunk->faceCount = m->pfFaceCount;
-  chunk->triangleCount = m->pfTriangleCount;
-  chunk->quadCount = m->pfQuadCount;
-  m->pfVertices = nullptr;
-  m->pfEdges = nullptr;
-  m->pfFaces = nullptr;
-  m->pfVertexSize = m->pfEdgeSize = m->pfFaceSize = 0;
-  m->pfVertexCount = m->pfEdgeCount = m->pfFaceCount = 0;
-  m->pfTriangleCount = m->pfQuadCount = 0;
+  Return_pfData_To_Chunk(chunk);
 
   if (!chunk->vertexs) chunk->vertexSize = chunk->vertexCount = 0;
   if (!chunk->edges) chunk->edgeSize = chunk->edgeCount = 0;

@@ -426,23 +426,7 @@ void TVexaBase::Divide_DXF_Data(tag_DXF_DATA* chunk) {
   if (!mixed) return;
 
   Clear_PF_Data();
-  m->pfVertices = chunk->vertexs;
-  m->pfEdges = chunk->edges;
-  m->pfFaces = chunk->faces;
-  m->pfVertexSize = chunk->vertexSize;
-  m->pfEdgeSize = chunk->edgeSize;
-  m->pfFaceSize = chunk->faceSize;
-  m->pfVertexCount = chunk->vertexCount;
-  m->pfEdgeCount = chunk->edgeCount;
-  m->pfFaceCount = chunk->faceCount;
-  m->pfTriangleCount = chunk->triangleCount;
-  m->pfQuadCount = chunk->quadCount;
-  chunk->vertexs = nullptr;
-  chunk->edges = nullptr;
-  chunk->faces = nullptr;
-  chunk->vertexSize = chunk->edgeSize = chunk->faceSize = 0;
-  chunk->vertexCount = chunk->edgeCount = chunk->faceCount = 0;
-  chunk->triangleCount = chunk->quadCount = 0;
+  Lend_Chunk_To_pfData(chunk);
   Remove_Bad_pfData();
 
   Work w{this, m};
@@ -478,4 +462,48 @@ void TVexaBase::Divide_DXF_Data(tag_DXF_DATA* chunk) {
   }
   Set_Surface3D_pfData(chunk, chunk->layer, 0, 0);
   Clear_PF_Data();
+}
+
+// A chunk's arrays, with their sizes and counts, move to the poly-face work
+// data and back; nothing is copied, and the work data is empty before and after.
+void TVexaBase::Lend_Chunk_To_pfData(tag_DXF_DATA* chunk) {
+  tag_OBJECT_DATA* m = currentModel;
+  m->pfVertices = chunk->vertexs;
+  m->pfEdges = chunk->edges;
+  m->pfFaces = chunk->faces;
+  m->pfVertexSize = chunk->vertexSize;
+  m->pfEdgeSize = chunk->edgeSize;
+  m->pfFaceSize = chunk->faceSize;
+  m->pfVertexCount = chunk->vertexCount;
+  m->pfEdgeCount = chunk->edgeCount;
+  m->pfFaceCount = chunk->faceCount;
+  m->pfTriangleCount = chunk->triangleCount;
+  m->pfQuadCount = chunk->quadCount;
+  chunk->vertexs = nullptr;
+  chunk->edges = nullptr;
+  chunk->faces = nullptr;
+  chunk->vertexSize = chunk->edgeSize = chunk->faceSize = 0;
+  chunk->vertexCount = chunk->edgeCount = chunk->faceCount = 0;
+  chunk->triangleCount = chunk->quadCount = 0;
+}
+
+void TVexaBase::Return_pfData_To_Chunk(tag_DXF_DATA* chunk) {
+  tag_OBJECT_DATA* m = currentModel;
+  chunk->vertexs = m->pfVertices;
+  chunk->edges = m->pfEdges;
+  chunk->faces = m->pfFaces;
+  chunk->vertexSize = m->pfVertexSize;
+  chunk->edgeSize = m->pfEdgeSize;
+  chunk->faceSize = m->pfFaceSize;
+  chunk->vertexCount = m->pfVertexCount;
+  chunk->edgeCount = m->pfEdgeCount;
+  chunk->faceCount = m->pfFaceCount;
+  chunk->triangleCount = m->pfTriangleCount;
+  chunk->quadCount = m->pfQuadCount;
+  m->pfVertices = nullptr;
+  m->pfEdges = nullptr;
+  m->pfFaces = nullptr;
+  m->pfVertexSize = m->pfEdgeSize = m->pfFaceSize = 0;
+  m->pfVertexCount = m->pfEdgeCount = m->pfFaceCount = 0;
+  m->pfTriangleCount = m->pfQuadCount = 0;
 }

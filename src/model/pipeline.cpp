@@ -113,21 +113,9 @@ void TVexaBase::After_Read_Setup() {
   // given back; nothing is copied.
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!c->faces || c->quadCount != 0 || !c->layer) continue;
-    m->pfVertexSize = c->vertexSize, m->pfEdgeSize = c->edgeSize, m->pfFaceSize = c->faceSize;
-    m->pfVertexCount = c->vertexCount, m->pfEdgeCount = c->edgeCount, m->pfFaceCount = c->faceCount;
-    m->pfTriangleCount = c->triangleCount, m->pfQuadCount = c->quadCount;
-    m->pfVertices = c->vertexs, m->pfEdges = c->edges, m->pfFaces = c->faces;
-    c->vertexSize = c->edgeSize = c->faceSize = c->vertexCount = c->edgeCount = c->faceCount = 0;
-    c->triangleCount = c->quadCount = 0;
-    c->vertexs = nullptr, c->edges = nullptr, c->faces = nullptr;
+    Lend_Chunk_To_pfData(c);
     pfData_To_No_3D(c->layer->name);
-    c->vertexSize = m->pfVertexSize, c->edgeSize = m->pfEdgeSize, c->faceSize = m->pfFaceSize;
-    c->vertexCount = m->pfVertexCount, c->edgeCount = m->pfEdgeCount, c->faceCount = m->pfFaceCount;
-    c->triangleCount = m->pfTriangleCount, c->quadCount = m->pfQuadCount;
-    c->vertexs = m->pfVertices, c->edges = m->pfEdges, c->faces = m->pfFaces;
-    m->pfVertexSize = m->pfEdgeSize = m->pfFaceSize = m->pfVertexCount = m->pfEdgeCount = m->pfFaceCount = 0;
-    m->pfTriangleCount = m->pfQuadCount = 0;
-    m->pfVertices = nullptr, m->pfEdges = nullptr, m->pfFaces = nullptr;
+    Return_pfData_To_Chunk(c);
   }
 
   if (m->dxfToDxfMode == 0 && !m->dxfExtrude && !skipWeldOnce)
