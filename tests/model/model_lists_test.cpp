@@ -13,23 +13,12 @@
 #include "model/mystring.h"
 #include "model/pending_bitmap.h"
 #include "platform/win32/messages.h"
+#include "model_fixture.h"
 #include "support/fake_ui.h"
 
 namespace {
-class ModelListsTest : public testing::Test {
+class ModelListsTest : public CoreModelTest {
 protected:
-  void SetUp() override {
-    core = new TVexaBase;
-    m = core->currentModel;
-    core->errorCount = 0;
-  }
-  void TearDown() override {
-    SetAllocFailure(-1, 0);
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
-    ClearMessageQueue();
-  }
   tag_DXF_LAYER* layer(const char* name) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
     return core->Find_Layer(0);
@@ -49,9 +38,6 @@ protected:
     }
     return c;
   }
-  FakeUi ui;
-  TVexaBase* core = nullptr;
-  tag_OBJECT_DATA* m = nullptr;
 };
 }  // namespace
 

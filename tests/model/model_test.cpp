@@ -10,23 +10,12 @@
 #include "model/mystring.h"
 #include "model/names.h"
 #include "platform/win32/messages.h"
+#include "model_fixture.h"
 #include "support/fake_ui.h"
 
 namespace {
-class ModelTest : public testing::Test {
+class ModelTest : public CoreModelTest {
 protected:
-  void SetUp() override {
-    core = new TVexaBase;
-    m = core->currentModel;
-    core->errorCount = 0;
-  }
-  void TearDown() override {
-    SetAllocFailure(-1, 0);
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
-    ClearMessageQueue();
-  }
   tag_DXF_LAYER* layer(const char* name, int mode = 0) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
     return core->Find_Layer(mode);
@@ -48,9 +37,6 @@ protected:
     for (int i = 0; i < v; ++i) core->Get_Vertex(c->vertexs, i)->x = i;
     return c;
   }
-  FakeUi ui;
-  TVexaBase* core = nullptr;
-  tag_OBJECT_DATA* m = nullptr;
 };
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "platform/win32/messages.h"
+#include "model_fixture.h"
 #include "support/fake_ui.h"
 
 namespace {
@@ -15,20 +16,8 @@ struct Tri {
   double p[3][3];
 };
 
-class PipelineTest : public testing::Test {
+class PipelineTest : public CoreModelTest {
 protected:
-  void SetUp() override {
-    core = new TVexaBase;
-    m = core->currentModel;
-    core->errorCount = 0;
-  }
-  void TearDown() override {
-    SetAllocFailure(-1, 0);
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
-    ClearMessageQueue();
-  }
   tag_DXF_LAYER* layer(const char* name) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
     tag_DXF_LAYER* l = core->Find_Layer(0);
@@ -75,9 +64,6 @@ protected:
     return v;
   }
   bool sawEvent(const char* e) { return std::find(ui.events.begin(), ui.events.end(), e) != ui.events.end(); }
-  FakeUi ui;
-  TVexaBase* core = nullptr;
-  tag_OBJECT_DATA* m = nullptr;
 };
 
 const Tri kT1{{{0, 0, 0}, {2, 0, 0}, {2, 4, 0}}};
