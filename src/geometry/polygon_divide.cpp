@@ -66,6 +66,20 @@ void TVexaBase::Revolve_Surface_To_XY_Plane(int n) {
     ++count;
   }
   for (int k = 0; k < 3; ++k) N[k] /= count ? count : 1;
+  // Convex and reflex corners of a star cancel in the average; the plane then
+  // comes from the polygon's area vector instead of defaulting to z.
+  if (std::fabs(N[0]) + std::fabs(N[1]) + std::fabs(N[2]) < 1e-6) {
+    N[0] = N[1] = N[2] = 0.0;
+    for (int i = 0; i < n; ++i) {
+      const tag_POYNT& a = vv[i];
+      const tag_POYNT& b = vv[i + 1 < n ? i + 1 : 0];
+      N[0] += (a.y - b.y) * (a.z + b.z);
+      N[1] += (a.z - b.z) * (a.x + b.x);
+      N[2] += (a.x - b.x) * (a.y + b.y);
+    }
+    double len = std::sqrt(N[0] * N[0] + N[1] * N[1] + N[2] * N[2]);
+    if (len < 1e-12) N[0] = N[1] = N[2] = 0.0;
+  }
   if (N[0] != 0.0 || N[1] != 0.0 || N[2] != 0.0) {
     Unit_Snapped(N);
   } else {

@@ -111,6 +111,25 @@ TEST_F(PolyTest, TiltedPolygonDividesInItsOwnPlane) {
   for (int i = 1; i < 6; ++i) EXPECT_NEAR(m->lws.vv[i].z, m->lws.vv[0].z, 1e-9);
 }
 
+TEST_F(PolyTest, StarsDivideInTheirOwnPlane) {
+  // Tips and notches of a regular star cancel in the corner average.
+  struct Case {
+    const char* what;
+    tag_POYNT (*place)(const tag_POYNT&);
+  } cases[] = {
+      {"x-z plane", [](const tag_POYNT& p) { return tag_POYNT{p.x, 3, p.y}; }},
+      {"y-z plane", [](const tag_POYNT& p) { return tag_POYNT{-2, p.x, p.y}; }},
+      {"tilted", [](const tag_POYNT& p) { return tag_POYNT{p.x, p.y * 0.8, p.y * 0.6 + 1}; }},
+  };
+  for (const Case& c : cases) {
+    auto flat = Star(10, 0.4, 1);
+    std::vector<tag_POYNT> placed;
+    for (auto& p : flat) placed.push_back(c.place(p));
+    Divide(placed);
+    Expect_Triangulated(this, flat, c.what);
+  }
+}
+
 TEST_F(PolyTest, PlaneFacingDownIsNotTurned) {
   std::vector<tag_POYNT> pts = {{0, 0, 5}, {0, 2, 5}, {1, 3, 5}, {2, 2, 5}, {2, 0, 5}};
   Divide(pts);
