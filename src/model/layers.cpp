@@ -230,6 +230,7 @@ void TVexaBase::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
 
 void TVexaBase::Free_All_Layers() {
   tag_OBJECT_DATA* m = currentModel;
+  LayerTreeDlg_LayersTree_Clear();  // its nodes point at these layers
   for (tag_DXF_LAYER* l = m->firstLayer; l;) {
     tag_DXF_LAYER* next = l->next;
     if (l->extrusion) aka_Free_IFF_Extrude(l->extrusion);
