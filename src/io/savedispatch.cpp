@@ -322,20 +322,19 @@ void Name_Part(char* s) {
 }
 
 // Layers and vertices moved into the pose for one save, and put back after.
+// Each vertex keeps its rest position in its second triple, which travels
+// with it should a writer divide its chunk; pivots are kept per layer.
 struct PoseBake {
-  std::vector<std::array<double, 3>> pivots, points;
+  std::vector<std::pair<tag_DXF_LAYER*, std::array<double, 3>>> pivots;
   bool active = false;
 
   bool Begin(TVexaBase& v) {
     tag_OBJECT_DATA* m = v.currentModel;
     try {
-      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pivots.push_back({l->position[0], l->position[1], l->position[2]});
-      for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-        for (int i = 0; i < c->vertexCount; ++i)
-          if (tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i)) points.push_back({p->x, p->y, p->z});
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+        pivots.push_back({l, {l->position[0], l->position[1], l->position[2]}});
     } catch (const std::bad_alloc&) {
       pivots.clear();
-      points.clear();
       return false;
     }
     active = true;
@@ -344,31 +343,33 @@ struct PoseBake {
       v.Transform_SVector(&s, l->layerMatrix);
       l->position[0] = s.tx, l->position[1] = s.ty, l->position[2] = s.tz;
     }
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-      if (!c->layer) continue;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; i < c->vertexCount; ++i) {
         tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
-        if (!p) continue;
+        if (!p) break;
+        p->aux[0] = p->x, p->aux[1] = p->y, p->aux[2] = p->z;
+        if (!c->layer) continue;
         tag_SVECTOR s{p->x, p->y, p->z, 0, 0, 0, 0, 0};
         v.Transform_SVector(&s, c->layer->layerMatrix);
         p->x = s.tx, p->y = s.ty, p->z = s.tz;
       }
-    }
     return true;
   }
   void End(TVexaBase& v) {
     if (!active) return;
     tag_OBJECT_DATA* m = v.currentModel;
-    size_t k = 0;
-    for (tag_DXF_LAYER* l = m->firstLayer; l && k < pivots.size(); l = l->next, ++k)
-      for (int a = 0; a < 3; ++a) l->position[a] = pivots[k][size_t(a)];
-    k = 0;
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-      for (int i = 0; i < c->vertexCount && k < points.size(); ++i)
-        if (tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i)) {
-          p->x = points[k][0], p->y = points[k][1], p->z = points[k][2];
-          ++k;
+    for (auto& [layer, at] : pivots)
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+        if (l == layer) {
+          for (int a = 0; a < 3; ++a) l->position[a] = at[size_t(a)];
+          break;
         }
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      for (int i = 0; i < c->vertexCount; ++i) {
+        tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+        if (!p) break;
+        p->x = p->aux[0], p->y = p->aux[1], p->z = p->aux[2];
+      }
     active = false;
   }
 };
@@ -391,6 +392,10 @@ void TVexaBase::Do_Master_Save() {
         return;
     }
   }
+
+  // While a polygon reduction runs, the file gets the reduced meshes.
+  const bool reduced = AreaUi(m).polygonReduceActive != 0;
+  if (reduced) Setup_Polygon_Reduce_Save_Legacy(1);
 
   bool anyBlock = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) anyBlock = anyBlock || l->blockName[0];
@@ -495,4 +500,5 @@ void TVexaBase::Do_Master_Save() {
   pose.End(*this);
   avatarOut = keptAvatar;
   quadFace = keptQuad;
+  if (reduced) Cleanup_Polygon_Reduce_Save_Legacy();
 }
