@@ -397,6 +397,10 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
     const tag_VERTUV* uvl = static_cast<const tag_VERTUV*>(c->uvList);
     const bool texMode = uvOut && uvl && c->uvListCount > 0 && (quadPath ? In(kind, {7, 20}) : In(kind, {5, 6, 7, 20}));
     const bool listIndexes = texMode && (kind == 20 || kind == 5);
+    // Lightscape entities carry their corners' u and v when the layer's
+    // texture is on: the layer's faces carry texture coordinates and it
+    // names a picture.
+    const bool lpTexture = kind == 19 && uvOut && layer->hasTexels && ld.textureName[0];
     const tag_VERTNORM* nl = static_cast<const tag_VERTNORM*>(c->vertNormList);
     const bool normMode = kind == 7 && vertexNormalsOut && nl && c->vertNormCount > 0;
     int uvPos = 0, nPos = 0;
@@ -582,9 +586,27 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
           my_sprintf(lineBuffer, sizeof lineBuffer, "<%d, %d, %d>,", a, b, cc);
           aka_Write_POV_Buffer(stream, 2);
           break;
-        case 19:
-          Write_LP_Entity(stream, va, vb, vc, quad ? vd : nullptr, layer);
+        case 19: {
+          tag_FVECTOR* corner[4] = {va, vb, vc, quad ? vd : nullptr};
+          tag_FVECTOR kept[4] = {};
+          for (int k = 0; k < 4; ++k)
+            if (corner[k]) kept[k] = *corner[k];
+          if (lpTexture) {
+            // The corners take this face's u and v for the one entity; the
+            // fourth comes from the partner's second corner.
+            tag_CONNECT* mate = quad ? Get_Connect(c->faces, face->quadMate - 1) : nullptr;
+            const float* uv[4] = {face->uv[0], face->uv[1], face->uv[2], mate ? mate->uv[1] : nullptr};
+            for (int k = 0; k < 4; ++k)
+              if (corner[k] && uv[k]) corner[k]->mark = 1, corner[k]->u = uv[k][0], corner[k]->v = uv[k][1];
+          }
+          Write_LP_Entity(stream, va, vb, vc, corner[3], layer);
+          // The flag word and u, v go back to what the vertex held: they
+          // are the model's, not scratch of this writer.
+          if (lpTexture)
+            for (int k = 3; k >= 0; --k)
+              if (corner[k]) corner[k]->mark = kept[k].mark, corner[k]->u = kept[k].u, corner[k]->v = kept[k].v;
           break;
+        }
         case 20: {
           int o = rwxVertexBase + 1;
           if (triangle)

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <array>
+#include <new>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -96,7 +98,15 @@ int TVexaBase::Get_outFileName() {
     patternExt(kind, ext, sizeof ext);
     if (std::strchr(ext, '*')) ext[0] = 0;
   }
-  if (kind == 19 && lightscapeOutputAsBlock) my_strcpy(ext, sizeof ext, ".blk");
+  if (kind == 19 && lightscapeOutputAsBlock) {
+    my_strcpy(ext, sizeof ext, ".blk");
+    // The type list shows the block form; a pattern with a wildcard, so the
+    // box lists the block files.
+    for (int i = 0; i < outLabelCount && i < 49; ++i)
+      if (outComboTypes[i] == outputType && outputType >= 0 && outputType < kOutputTypes)
+        my_sprintf(outTypeFilters[i], sizeof outTypeFilters[i], "|%s (%s)|%s",
+                   typeLabels[58 + outputType] ? typeLabels[58 + outputType] : "", "*.blk", "*.blk");
+  }
 
   my_sprintf(outputPath, sizeof outputPath, "%s%s%s", folder, name, ext);
   char proposed[520];
@@ -186,6 +196,46 @@ void After_Failed_Save(TVexaBase& v) {
   v.outputOpenedBySave = 0;
   if (!v.quietMode) v.SetStatusbarText("File Write Was Aborted");
 }
+
+bool Texture_Copy_Wanted(TVexaBase& v, int kind) {
+  return v.uvOut && (v.copyTexturesOnSave || v.currentModel->embeddedImages.GetCount() > 0) &&
+         !(v.embedTextures && kind == 15);
+}
+
+// The save by DXF colour number: the layer list is taken away and the
+// colour layers are built in its place for one write.
+struct ColorSave {
+  tag_DXF_LAYER* first = nullptr;
+  tag_DXF_LAYER* last = nullptr;
+  int count = 0;
+  bool active = false;
+
+  bool Begin(TVexaBase& v) {
+    tag_OBJECT_DATA* m = v.currentModel;
+    first = m->firstLayer, last = m->lastLayer, count = m->layerCount;
+    m->firstLayer = m->lastLayer = nullptr;
+    m->layerCount = 0;
+    active = true;
+    v.Setup_By_Color_Save();
+    if (!m->firstLayer) {
+      // No colour layers: writing now would give an empty file.
+      End(v);
+      v.Report_Write_Problem("Saving by color number is not supported yet.\nNothing was written.", "Write File");
+      ++v.errorCount;
+      return false;
+    }
+    return true;
+  }
+  void End(TVexaBase& v) {
+    if (!active) return;
+    tag_OBJECT_DATA* m = v.currentModel;
+    if (m->firstLayer) v.Cleanup_By_Color_Save();
+    // The last layer comes back with the list, so that layers added later
+    // are appended to it.
+    m->firstLayer = first, m->lastLayer = last, m->layerCount = count;
+    active = false;
+  }
+};
 }  // namespace
 
 void TVexaBase::Do_Save_Other_Files() {
@@ -209,17 +259,19 @@ void TVexaBase::Do_Save_Other_Files() {
     exportFileKind = 0;
     outputType = 0;
   }
+  ColorSave colors;
   if (unattendedRun || Get_outFileName()) {
     SetCursor_ScreenBusy();
-    if (uvOut && copyTexturesOnSave && !clipMapSaving && !(embedTextures && exportFileKind == 15))
-      Copy_Textures_On_Save();
+    if (!clipMapSaving && Texture_Copy_Wanted(*this, exportFileKind)) Copy_Textures_On_Save();
     if (!direct) Set_Output_Counters(m->firstDXF);
+    if (importFileKind == 0 && In(exportFileKind, {0, 2}) && !oneObject && layersByColor) colors.Begin(*this);
     if (errorCount == 0) {
       Run_Writer(*this, exportFileKind);
       if (errorCount == 0 && writeScaleFactorFile && !direct && exportFileKind != 14 && !clipMapSaving)
         Write_OutScaleFactor();
     }
   }
+  colors.End(*this);
   Get_Layer_Totals(m->firstDXF);
   SetCursor_ScreenDefault();
   if (direct) {
@@ -233,38 +285,127 @@ void TVexaBase::Do_Save_TDDD_File() {
   errorCount = 0;
   viewAbort = 0;
   outputOpenedBySave = 0;
+  tag_OBJECT_DATA* m = currentModel;
+  ColorSave colors;
+  tdddCloudColors = 0;
+  if (importFileKind == 0 && layersByColor)
+    colors.Begin(*this);
+  else if (!m->demActive && savePointCloud && vColorDivide)
+    tdddCloudColors = Setup_Cloud_Color_Output(m->firstDXF);
   Set_All_OutName_Layer(79, 0, 2, 1, 0);
-  if (unattendedRun || Get_outFileName()) {
+  if (errorCount == 0 && (unattendedRun || Get_outFileName())) {
     SetCursor_ScreenBusy();
-    if (errorCount == 0) Check_Split_DXF_Data();
+    Check_Split_DXF_Data(m->firstDXF);
     if (errorCount == 0) {
-      Set_Output_Counters(currentModel->firstDXF);
+      Set_Output_Counters(m->firstDXF);
       Run_Writer(*this, 1);
       if (errorCount == 0 && writeScaleFactorFile) Write_OutScaleFactor();
     }
     SetCursor_ScreenDefault();
   }
+  colors.End(*this);
+  if (tdddCloudColors) Cleanup_Cloud_Color_Output();
+  tdddCloudColors = 0;
   After_Failed_Save(*this);
-  Get_Layer_Totals(currentModel->firstDXF);
+  Get_Layer_Totals(m->firstDXF);
   SetCursor_ScreenDefault();
 }
 
 // ---- master save ------------------------------------------------------------------------------
 
+namespace {
+// A name part taken from the model (a layer or block name) must stay a name:
+// no folder separators.
+void Name_Part(char* s) {
+  for (; s && *s; ++s)
+    if (*s == '/' || *s == '\\' || *s == ':') *s = '_';
+}
+
+// Layers and vertices moved into the pose for one save, and put back after.
+// Each vertex keeps its rest position in its second triple, which travels
+// with it should a writer divide its chunk; pivots are kept per layer.
+struct PoseBake {
+  std::vector<std::pair<tag_DXF_LAYER*, std::array<double, 3>>> pivots;
+  bool active = false;
+
+  bool Begin(TVexaBase& v) {
+    tag_OBJECT_DATA* m = v.currentModel;
+    try {
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+        pivots.push_back({l, {l->position[0], l->position[1], l->position[2]}});
+    } catch (const std::bad_alloc&) {
+      pivots.clear();
+      return false;
+    }
+    active = true;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      tag_SVECTOR s{l->position[0], l->position[1], l->position[2], 0, 0, 0, 0, 0};
+      v.Transform_SVector(&s, l->layerMatrix);
+      l->position[0] = s.tx, l->position[1] = s.ty, l->position[2] = s.tz;
+    }
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      for (int i = 0; i < c->vertexCount; ++i) {
+        tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+        if (!p) break;
+        p->aux[0] = p->x, p->aux[1] = p->y, p->aux[2] = p->z;
+        if (!c->layer) continue;
+        tag_SVECTOR s{p->x, p->y, p->z, 0, 0, 0, 0, 0};
+        v.Transform_SVector(&s, c->layer->layerMatrix);
+        p->x = s.tx, p->y = s.ty, p->z = s.tz;
+      }
+    return true;
+  }
+  void End(TVexaBase& v) {
+    if (!active) return;
+    tag_OBJECT_DATA* m = v.currentModel;
+    for (auto& [layer, at] : pivots)
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+        if (l == layer) {
+          for (int a = 0; a < 3; ++a) l->position[a] = at[size_t(a)];
+          break;
+        }
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      for (int i = 0; i < c->vertexCount; ++i) {
+        tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+        if (!p) break;
+        p->x = p->aux[0], p->y = p->aux[1], p->z = p->aux[2];
+      }
+    active = false;
+  }
+};
+}  // namespace
+
 void TVexaBase::Do_Master_Save() {
   tag_OBJECT_DATA* m = currentModel;
-  if (Model_Size(*this) == 0) {
+  const double size = Model_Size(*this);
+  if (size == 0) {
     if (!quietMode) aka_MessageBox("Operation aborted.\nObject has zero width, height and depth.", "Saving File", 48);
     errorCount = 1;  // nothing saved
     return;
   }
   const int kind = exportFileKind;
+  // Imagine holds coordinates up to a fixed size; a limit of 0 is none.
+  if (kind == 1 && !quietMode && maxIndexFlag >= 0 && maxIndexFlag < 36 && tdddMaximums[maxIndexFlag][0] > 0) {
+    const double limit = tdddMaximums[maxIndexFlag][0] / size;
+    if (std::fabs(outputScale[0]) > limit || std::fabs(outputScale[1]) > limit || std::fabs(outputScale[2]) > limit) {
+      if (aka_MessageBox("Output scale factor may be too large. \nContinue save?", "Output Scale Factor", 36) == 7)
+        return;
+    }
+  }
+
+  // While a polygon reduction runs, the file gets the reduced meshes.
+  const bool reduced = AreaUi(m).polygonReduceActive != 0;
+  if (reduced) Setup_Polygon_Reduce_Save_Legacy(1);
+
+  bool anyBlock = false;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) anyBlock = anyBlock || l->blockName[0];
+  const bool blockSave = importFileKind == 19 && writeOneBlockPerFile && !writeOneLayerPerFile && anyBlock;
   const int keptAvatar = avatarOut, keptQuad = quadFace;
-  const bool split = writeOneLayerPerFile && m->layerCount > 1 && !In(kind, {38, 9, 23, 10});
+  const bool split = ((writeOneLayerPerFile && m->layerCount > 1) || blockSave) && !In(kind, {38, 9, 23, 10});
   if (split) {
     avatarOut = 0;
     if (!In(kind, {41, 27, 0, 47, 19, 2, 25, 20, 28, 3, 7})) quadFace = 0;
-    Check_Split_DXF_Data();
+    Check_Split_DXF_Data(m->firstDXF);
   }
 
   const bool ownTransforms = (avatarOut && In(outputType, {8, 41, 31, 32, 46, 30, 37, 24, 33, 10, 28, 20, 35, 34, 36})) ||
@@ -280,6 +421,15 @@ void TVexaBase::Do_Master_Save() {
     if (msgNoDisplayAgain) avatarMsg = 0;
   }
 
+  // The pose of the avatar page goes into the file when the format cannot
+  // carry the layers' own transformations.
+  PoseBake pose;
+  if (go && !m->demActive && !ownTransforms && avatarPosing && !split && !pose.Begin(*this)) {
+    Report_Write_Problem("Not enough memory to save the posed model.", "Save File");
+    errorCount = 1;
+    go = false;
+  }
+
   if (go && split) {
     const int keptWorlds = forWorldsPlayer, keptUnattended = unattendedRun;
     double keptCentre[3];
@@ -287,34 +437,48 @@ void TVexaBase::Do_Master_Save() {
     forWorldsPlayer = 0;
     PathParts in(inputPath);
     if (Get_outFileName()) {
-      if (uvOut && copyTexturesOnSave && !(embedTextures && kind == 15)) Copy_Textures_On_Save();
+      if (Texture_Copy_Wanted(*this, kind)) Copy_Textures_On_Save();
       unattendedRun = 1;
       std::vector<tag_DXF_LAYER*> layers;
-      std::vector<uint8_t> shown;
+      std::vector<uint8_t> shown, pending;
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
         layers.push_back(l);
         shown.push_back(l->display);
+        pending.push_back(1);
         l->display = 0;
       }
       const std::string chosen = outputPath;
       int failures = 0;
       for (size_t i = 0; i < layers.size(); ++i) {
-        if (!shown[i]) continue;
         tag_DXF_LAYER* l = layers[i];
-        l->display = 1;
+        char name[600];
+        if (blockSave) {
+          // One file per block: every layer of the block, whatever its case.
+          if (!pending[i] || !l->blockName[0]) continue;
+          for (size_t j = i; j < layers.size(); ++j)
+            if (pending[j] && my_stricmp(layers[j]->blockName, l->blockName) == 0) {
+              pending[j] = 0;
+              layers[j]->display = 1;
+            }
+          my_sprintf(name, sizeof name, "%s", l->blockName);
+        } else {
+          if (!shown[i]) continue;
+          l->display = 1;
+          my_sprintf(name, sizeof name, "%s-%s", in.name, l->name);
+        }
         // Only the file name is lower-cased: folders keep their case.
         PathParts out(chosen.c_str());
-        char fileName[600];
-        my_sprintf(fileName, sizeof fileName, "%s-%s%s", in.name, l->name, out.ext);
-        Lower_Case(fileName);
-        my_sprintf(outputPath, sizeof outputPath, "%s%s%s", out.drive, out.dir, fileName);
-        if (lessPivotPoint) std::memcpy(m->drawingCentre, l->centerMark, sizeof keptCentre);
+        Name_Part(name);
+        my_strcat(name, sizeof name, out.ext);
+        Lower_Case(name);
+        my_sprintf(outputPath, sizeof outputPath, "%s%s%s", out.drive, out.dir, name);
+        if (writeOneLayerPerFile && lessPivotPoint) std::memcpy(m->drawingCentre, l->position, sizeof keptCentre);
         if (kind == 1)
           Do_Save_TDDD_File();
         else
           Do_Save_Other_Files();
-        l->display = 0;
-        // A failed layer file ends the run: later files must not hide it.
+        for (tag_DXF_LAYER* k : layers) k->display = 0;
+        // A failed file ends the run: later files must not hide it.
         if (errorCount) {
           failures = errorCount;
           break;
@@ -333,6 +497,8 @@ void TVexaBase::Do_Master_Save() {
     else
       Do_Save_Other_Files();
   }
+  pose.End(*this);
   avatarOut = keptAvatar;
   quadFace = keptQuad;
+  if (reduced) Cleanup_Polygon_Reduce_Save_Legacy();
 }

@@ -206,6 +206,7 @@ struct tag_DXF_LAYER {
   char name[80];
   char outName[80];
   char tdsName[80];
+  char blockName[80];  // the Lightscape block the layer's chunks came from
 };
 
 // ---- mesh chunk -----------------------------------------------------------------------

@@ -184,12 +184,17 @@ void TVexaBase::Set_uvOutFormatStr() {
   uvOutMinimum = t;
 }
 
+// Through the model allocator, like every list a chunk holds: a list handed
+// to a chunk is freed by Free_vertexUVLists, one kept by its caller by
+// Free_One_vertexUVList.
 tag_VERTUV* TVexaBase::Alloc_One_vertexUVList(int count) {
   if (count <= 0) return nullptr;
-  tag_VERTUV* list = new (std::nothrow) tag_VERTUV[size_t(count)]();
+  tag_VERTUV* list = Model_New<tag_VERTUV>(count);
   if (!list) ++errorCount;
   return list;
 }
+
+void TVexaBase::Free_One_vertexUVList(tag_VERTUV* list) { Model_Free(list); }
 
 void TVexaBase::Free_vertexUVLists(tag_DXF_DATA* first) {
   for (tag_DXF_DATA* c = first; c; c = c->next) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -126,6 +127,30 @@ TEST_F(WriterTest, LightscapeEntities) {
             "Entity:\r\n\tFlags: 0x4\r\n\tLayer: A\r\n\tAttr: A\r\n\tPolygon:\r\n\t\tFlags: 0x6\r\n"
             "\t\tSub Factor: 1\r\n\t\tPnt1: 0 1 0\r\n\t\tPnt2: 1 0 0\r\n\t\tPnt3: 0 0 0\r\n"
             "\t\tPlane EQ: 0 0 -1 0\r\n");
+  // With the layer's texture on (its faces carry texture coordinates and it
+  // names a picture) every point carries its corner's u and v; the vertices
+  // keep their own flag word and u, v.
+  tag_DXF_DATA* chunkA = core->currentModel->firstDXF;
+  while (chunkA->layer != a) chunkA = chunkA->next;
+  tag_CONNECT* f = core->Get_Connect(chunkA->faces, 0);
+  const float uv[3][2] = {{0.5f, 0.25f}, {1, 0}, {0, 1}};
+  std::memcpy(f->uv, uv, sizeof uv);
+  tag_FVECTOR* v0 = core->Get_Vertex(chunkA->vertexs, 0);
+  v0->u = 0.75f;
+  core->uvOut = 1;
+  a->hasTexels = 1;
+  my_strcpy(a->origLD.textureName, sizeof a->origLD.textureName, "wood");
+  EXPECT_EQ(Run([&](uint64_t h) { core->WriteFaces(h, core->currentModel->firstDXF, a, 0, 0); }),
+            "Entity:\r\n\tFlags: 0x4\r\n\tLayer: A\r\n\tAttr: A\r\n\tPolygon:\r\n\t\tFlags: 0x816\r\n"
+            "\t\tSub Factor: 1\r\n\t\tPnt1: 0 1 0 0 1 0\r\n\t\tPnt2: 1 0 0 1 0 0\r\n\t\tPnt3: 0 0 0 .5 .25 0\r\n"
+            "\t\tPlane EQ: 0 0 -1 0\r\n\t\tTexture Orientation:\r\n\t\t\tFlags: 0x100\r\n\t\t\tv0: 0 0 0\r\n"
+            "\t\t\tv1: 1 0 0\r\n\t\t\tv2: 0 1 0\r\n");
+  EXPECT_EQ(v0->mark, 0);
+  EXPECT_EQ(v0->u, 0.75f);
+  a->hasTexels = 0;  // texture switched off: plain points
+  EXPECT_NE(Run([&](uint64_t h) { core->WriteFaces(h, core->currentModel->firstDXF, a, 0, 0); }).find("Flags: 0x6\r\n"),
+            std::string::npos);
+
   // A double-sided quad in block output: four points d c b a, no triangle bit, every line indented.
   tag_DXF_LAYER* b = a->next;
   b->origLD.twoSided = 1;

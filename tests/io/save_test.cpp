@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ struct WriterLog {
   std::vector<std::string> files;
   std::vector<std::string> shown;
   int kindSeen = -1;
+  double firstX = 0, pivotX = 0;  // the first layer's first vertex and pivot as the writer saw them
 };
 WriterLog* g_log = nullptr;
 
@@ -49,7 +52,12 @@ void Failing_Writer(TVexaBase& v, const char* path, tag_DXF_DATA*) {
 }
 
 void Recording_Writer(TVexaBase& v, const char*, tag_DXF_DATA*) {
-  if (g_log) g_log->kindSeen = v.exportFileKind;
+  if (!g_log) return;
+  g_log->kindSeen = v.exportFileKind;
+  tag_DXF_LAYER* first = v.currentModel->firstLayer;
+  for (tag_DXF_DATA* c = v.currentModel->firstDXF; c; c = c->next)
+    if (first && c->layer == first) g_log->firstX = v.Get_Vertex(c->vertexs, 0)->x;
+  if (first) g_log->pivotX = first->position[0];
 }
 
 // A reader for ".rwx" files (kind 20) that builds the three-layer model.
@@ -80,6 +88,7 @@ protected:
     my_strcpy(core->outputPath, sizeof core->outputPath, path.c_str());
     core->outputType = outputType;
     core->Set_exportFlag();
+    core->Set_maxIndexFlag();
     core->outNameChosen = 1;
     core->unattendedRun = 1;
     core->Do_Master_Save();
@@ -145,7 +154,7 @@ TEST_F(SaveTest, OneFilePerLayerKeepsFolderCase) {
   my_strcpy(core->inputPath, sizeof core->inputPath, "/somewhere/Model.RWX");
   core->writeOneLayerPerFile = 1;
   core->lessPivotPoint = 1;
-  core->currentModel->firstLayer->centerMark[0] = 5;
+  core->currentModel->firstLayer->position[0] = 5;
   Save((dir / "Out Dir" / "Chosen.OBJ").string(), 12);
   EXPECT_EQ(core->errorCount, 0);
   ASSERT_EQ(log.files.size(), 2u);
@@ -182,4 +191,140 @@ TEST_F(SaveTest, ConvertDriverReadsAndWrites) {
   std::string junk = Write("x.unknown", "???");
   EXPECT_NE(Vexa_Convert(*core, junk.c_str(), out.c_str(), 12, &totals, &error), 0);
   EXPECT_NE(error.find("reading"), std::string::npos);
+}
+
+TEST_F(SaveTest, OneFilePerLightscapeBlock) {
+  Build_Three_Layer_Model(*core);
+  tag_DXF_LAYER* d = Add_Layer(*core, "D");
+  Add_Chunk(*core, d, {{{0, 0, 3}, {1, 0, 3}, {0, 1, 3}}, {{0, 1, 2}}, {}, {}});
+  // A and C share a block whatever its case; B has none; D's name would leave the folder.
+  const char* blocks[] = {"Door", "", "DOOR", "../Frame"};
+  int i = 0;
+  for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next)
+    my_strcpy(l->blockName, sizeof l->blockName, blocks[i++]);
+  core->importFileKind = 19;
+  core->writeOneBlockPerFile = 1;
+  Plug(7, Generic_Obj_Writer);
+  Save((dir / "Chosen.obj").string(), 12);
+  EXPECT_EQ(core->errorCount, 0);
+  ASSERT_EQ(log.files.size(), 2u);
+  EXPECT_EQ(log.files[0], (dir / "door.obj").string());
+  EXPECT_EQ(log.shown[0], "AC");
+  EXPECT_EQ(log.files[1], (dir / ".._frame.obj").string());
+  EXPECT_EQ(log.shown[1], "D");
+  std::string shown;
+  for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) shown += char('0' + l->display);
+  EXPECT_EQ(shown, "1111");
+
+  // One file per layer wins over one file per block.
+  log.files.clear();
+  core->writeOneLayerPerFile = 1;
+  my_strcpy(core->inputPath, sizeof core->inputPath, "/in/m.lp");
+  Save((dir / "Chosen.obj").string(), 12);
+  EXPECT_EQ(log.files.size(), 4u);
+}
+
+TEST_F(SaveTest, PoseIsBakedOnlyWhereTheFormatCannotCarryIt) {
+  Build_Three_Layer_Model(*core);
+  tag_DXF_LAYER* a = core->currentModel->firstLayer;
+  a->layerMatrix[0][3] = 10;  // the pose moves layer A by 10 along x
+  a->position[0] = 1;
+  core->avatarPosing = 1;
+  Plug(7, Recording_Writer);
+  Plug(20, Recording_Writer);
+  struct Case {
+    int outputType, avatar;
+    double firstX, pivotX;
+  } const cases[] = {
+      {12, 0, 10, 11},  // OBJ: the pose goes into the vertices and the pivot
+      {24, 1, 0, 1},    // RWX avatar output writes the layers' own transformations
+      {24, 0, 10, 11},  // RWX without avatar output is baked
+  };
+  for (const Case& k : cases) {
+    core->avatarOut = k.avatar;
+    Save((dir / "posed.out").string(), k.outputType);
+    EXPECT_EQ(log.firstX, k.firstX) << k.outputType << "/" << k.avatar;
+    EXPECT_EQ(log.pivotX, k.pivotX) << k.outputType << "/" << k.avatar;
+    EXPECT_EQ(a->position[0], 1.0);
+    EXPECT_EQ(core->avatarOut, k.avatar);
+  }
+  for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
+    if (c->layer == a) {
+      EXPECT_EQ(core->Get_Vertex(c->vertexs, 1)->x, 1.0);  // the model keeps its rest pose
+    }
+}
+
+TEST_F(SaveTest, ImagineAsksWhenTheScaleOutgrowsItsUnits) {
+  Build_Three_Layer_Model(*core);  // extent 2: Imagine's 16000 units allow a factor of 8000
+  Plug(1, Recording_Writer);
+  my_strcpy(core->outputPath, sizeof core->outputPath, (dir / "m.iob").string().c_str());
+  core->outputType = 1;
+  core->Set_exportFlag();
+  core->Set_maxIndexFlag();
+  core->outNameChosen = 1;
+  core->outputScale[1] = -9000;
+  core->Do_Master_Save();  // No
+  EXPECT_EQ(log.kindSeen, -1);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].title, "Output Scale Factor");
+  ui.answers.push_back(1);  // Yes
+  core->Do_Master_Save();
+  EXPECT_EQ(log.kindSeen, 1);
+  core->outputScale[1] = 8000;  // within the units: no question
+  core->Do_Master_Save();
+  EXPECT_EQ(ui.messages.size(), 2u);
+}
+
+TEST_F(SaveTest, SaveByColorWithoutColorLayersKeepsTheModel) {
+  Build_Three_Layer_Model(*core);
+  tag_OBJECT_DATA* m = core->currentModel;
+  tag_DXF_LAYER *first = m->firstLayer, *last = m->lastLayer;
+  core->importFileKind = 0;
+  core->layersByColor = 1;
+  Plug(0, Recording_Writer);
+  testing::internal::CaptureStderr();
+  Save((dir / "m.dxf").string(), 0);
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_EQ(log.kindSeen, -1);
+  EXPECT_NE(report.find("color"), std::string::npos) << report;
+  EXPECT_EQ(m->firstLayer, first);
+  EXPECT_EQ(m->lastLayer, last);
+  EXPECT_EQ(m->layerCount, 3);
+}
+
+TEST_F(SaveTest, ScaleLogBesideTheOutput) {
+  Build_Three_Layer_Model(*core);
+  tag_OBJECT_DATA* m = core->currentModel;
+  const double lo[3] = {0, 0, 0}, hi[3] = {1, 1, 2}, centre[3] = {0.5, 0.5, 1};
+  std::memcpy(m->modelMin, lo, sizeof lo);
+  std::memcpy(m->modelMax, hi, sizeof hi);
+  Plug(7, Recording_Writer);
+  my_strcpy(core->inputPath, sizeof core->inputPath, "/in/bridge.dxf");
+  core->inputScale = 1;
+  core->outputScale[0] = core->outputScale[1] = core->outputScale[2] = 2;
+  core->writeScaleFactorFile = 1;
+  const std::string out = (dir / "bridge.obj").string();
+  const std::string head = "\n\nVexamorph 3D file translation\n\nFrom: /in/bridge.dxf\n  To: " + out +
+                           "\n\nInput Scale Factor: 1.000000\n\nMinimum X, Y, Z: 0.000000, 0.000000, 0.000000\n"
+                           "Maximum X, Y, Z: 1.000000, 1.000000, 2.000000\nMaximum Units: 0\n\n"
+                           "Output Scale Factor (x,y,z): 2.000000, 2.000000, 2.000000\n\n";
+  auto body = [](const std::string& text) { return text.substr(text.find('\n') + 1); };  // past the time line
+
+  ui.saveAnswers.push_back((dir / "notes.").string());  // a bare dot takes ".scale"
+  Save(out, 12);
+  EXPECT_EQ(body(Slurp((dir / "notes.scale").string())), head + " Adjust Center Point: Off\n");
+
+  core->adjustCenterPoint = core->holdCenterPoint = 1;
+  std::memcpy(m->drawingCentre, centre, sizeof centre);
+  ui.saveAnswers.push_back((dir / "log.txt").string());
+  Save(out, 12);
+  EXPECT_EQ(body(Slurp((dir / "log.txt").string())),
+            head + " Adjust Center Point: On\n   Hold Center Point: On\nCenter Point (x,y,z): 0.500000, 0.500000, "
+                   "1.000000\n");
+
+  // Cancelled: no log, and the save itself stands.
+  Save(out, 12);
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator{}), 2);
 }

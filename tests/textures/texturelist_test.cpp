@@ -297,3 +297,23 @@ TEST_F(UvListTest, TexelCleaning) {
     EXPECT_EQ(t.v, k.wantV);
   }
 }
+
+// A single list goes through the model allocator: handed to a chunk it is
+// freed with the chunk's lists, kept by its caller it is freed on its own
+// (the address sanitizer reports any mismatch of the two).
+TEST_F(UvListTest, SingleListSharesTheChunkListsAllocator) {
+  EXPECT_EQ(core->Alloc_One_vertexUVList(0), nullptr);
+  tag_VERTUV* kept = core->Alloc_One_vertexUVList(4);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept[3].index, 0);  // zero-filled
+  core->Free_One_vertexUVList(kept);
+
+  const int verts[1][3] = {{0, 1, 2}};
+  const float uv[1][3][2] = {{{0, 0}, {1, 0}, {1, 1}}};
+  tag_DXF_DATA* c = chunk(1, verts, uv);
+  c->uvList = core->Alloc_One_vertexUVList(6);
+  c->uvListCount = 6;
+  core->Free_vertexUVLists(c);
+  EXPECT_EQ(c->uvList, nullptr);
+  c->uvList = core->Alloc_One_vertexUVList(6);  // left for the chunk's own release
+}
