@@ -728,7 +728,12 @@ bool TRwrwx::Statement(const std::vector<std::string>& w, const std::vector<std:
       openingTransform_ = false;
     }
   } else if (Is(k, "TransformEnd")) {
-    if (clump_ && clump_->transformBlock) End_Clump();
+    if (clump_ && clump_->transformBlock) {
+      // The layer in use stays in use after the block.
+      tag_DXF_LAYER* current = clump_->current;
+      End_Clump();
+      if (clump_) clump_->current = current;
+    }
     if (!collisionStack_.empty()) {
       collision_ = collisionStack_.back();
       collisionStack_.pop_back();

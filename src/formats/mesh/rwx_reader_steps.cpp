@@ -120,6 +120,11 @@ bool Divide_Polygons(TVexaBase& v, tag_DXF_DATA* chunk, const std::vector<const 
   v.Free_LW_Special();
   lws = keptLws;
   v.Free_polyVertexs();
+  // A lone triangle counts as a first half without a mate.
+  for (int i = 0; chunk->faces && i < chunk->faceCount; ++i) {
+    tag_CONNECT* f = v.Get_Connect(chunk->faces, i);
+    if (f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
+  }
   v.Check_Quad_Count(chunk);
   return ok;
 }
