@@ -394,8 +394,8 @@ void TRwrwx::Assign_Parents() {
   }
 }
 
-// Block, cone, cylinder and disc solids (and a sphere of density 0, which is
-// a block), placed by the current transform.
+// Block, cone, cylinder, disc, hemisphere and sphere solids (a sphere of
+// density 0 is a block), placed by the current transform.
 void TRwrwx::Solid(const std::vector<std::string>& w) {
   if (!clump_) return;
   const std::string& k = w[0];
@@ -788,6 +788,8 @@ bool TRwrwx::Statement(const std::vector<std::string>& w, const std::vector<std:
       Fail("Clumps nested too deeply");
       return false;
     }
+    // An untagged clump pivots where its instances are placed.
+    if (clump_ && clump_->tag == 0) clump_->pivot = Ctm();
     // The instance is a clump of its own holding the prototype's statements.
     nextName_ = w[1];
     Begin_Clump("");

@@ -171,8 +171,8 @@ void Split_By_Tag(TVexaBase& v, tag_DXF_DATA* chunk, std::vector<tag_DXF_DATA*>*
     extra->tempLD = extra->origLD;
     std::memcpy(extra->jointValues, layer->jointValues, sizeof extra->jointValues);
     std::memcpy(extra->position, layer->position, sizeof extra->position);
-    extra->parent = layer->parent;
-    extra->hierarchyLevel = layer->hierarchyLevel;
+    extra->parent = layer;  // as in the tree: a child of the layer it came from
+    extra->hierarchyLevel = layer->hierarchyLevel + 1;
     extra->display = extra->used = 1;
     if (node) v.LayerTreeDlg_LayersTree_AddChildObject(node, extra);
     of[k] = extra;

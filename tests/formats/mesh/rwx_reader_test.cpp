@@ -270,7 +270,10 @@ TEST_F(RwxReaderTest, FaceTagsMakeTagLayers) {
   for (const Case& c : cases) {
     Read(tagged(c.tags));
     std::vector<std::pair<std::string, int>> got;
-    for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) got.emplace_back(l->name, l->origLD.polygonTag);
+    for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) {
+      got.emplace_back(l->name, l->origLD.polygonTag);
+      if (l != core->currentModel->firstLayer) EXPECT_EQ(l->parent, core->currentModel->firstLayer) << l->name;
+    }
     EXPECT_EQ(got, c.layers) << c.tags.size();
     int faces = 0;
     for (const LayerSummary& l : Layers()) faces += l.faces;
