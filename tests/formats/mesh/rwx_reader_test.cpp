@@ -272,7 +272,9 @@ TEST_F(RwxReaderTest, FaceTagsMakeTagLayers) {
     std::vector<std::pair<std::string, int>> got;
     for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) {
       got.emplace_back(l->name, l->origLD.polygonTag);
-      if (l != core->currentModel->firstLayer) EXPECT_EQ(l->parent, core->currentModel->firstLayer) << l->name;
+      if (l != core->currentModel->firstLayer) {
+        EXPECT_EQ(l->parent, core->currentModel->firstLayer) << l->name;
+      }
     }
     EXPECT_EQ(got, c.layers) << c.tags.size();
     int faces = 0;
