@@ -372,6 +372,11 @@ void TRwrwx::Finish_Clump(Clump* c) {
       Fail("Trouble or Out of Memory");
       return;
     }
+    // Polygons that gave no triangle leave no chunk.
+    if (chunk->faceCount <= 0) {
+      made_.pop_back();
+      v.currentModel->firstDXF = v.Free_One_DXF_Data(chunk, v.currentModel->firstDXF);
+    }
   }
   c->faces.clear();
   c->faces.shrink_to_fit();

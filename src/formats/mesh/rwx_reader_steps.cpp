@@ -71,13 +71,14 @@ bool Divide_Polygons(TVexaBase& v, tag_DXF_DATA* chunk, const std::vector<const 
   v.Alloc_Connects(chunk);
   if (!chunk->edges || !chunk->faces) return false;
 
-  // The divider works on the poly-face data and a plain copy of the points.
+  // The divider works on the poly-face data and a plain copy of the points,
+  // which it sees in the file's axes, as the polygons were written.
   m->polyVertexCount = chunk->vertexCount;
   v.Alloc_polyVertexs();
   if (!m->polyVertexs) return false;
   for (int i = 0; i < chunk->vertexCount; ++i) {
     const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
-    m->polyVertexs[i] = {p->x, p->y, p->z};
+    m->polyVertexs[i] = {p->x, p->z, -p->y};
   }
   tag_LW_SPECIAL& lws = m->lws;
   const tag_LW_SPECIAL keptLws = lws;

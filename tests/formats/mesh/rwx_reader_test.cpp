@@ -92,7 +92,7 @@ TEST_F(RwxReaderTest, HostileStatementsGiveAMessageOrASaneResult) {
   struct Case {
     const char* text;
     bool refused;  // the read ends with a message
-    int faces;     // otherwise
+    int faces;     // otherwise; -1: any number
   } cases[] = {
       {"Sphere 1 100000", true, 0},
       {"Hemisphere 1 99999999999999999999", true, 0},
@@ -109,6 +109,7 @@ TEST_F(RwxReaderTest, HostileStatementsGiveAMessageOrASaneResult) {
       {"Vertex 1 2\nVertex\nVertex 0 1 0 Normal\nTriangle 1 2 3", false, 1},
       {"JointTransformEnd\nJointTransformEnd\nTransformEnd\nIdentityJoint\nTriangle 9 9 9", false, 0},
       {"Polygon 2147483647 1 2 3", false, 0},
+      {"Vertex 0 0 0\nVertex 1 0 0\nPolygon 5 1 1 1 1 1\nQuad 2 2 2 2\nPolygon 4 1 2 1 2", false, -1},
       {"Triangle 1 2 3 Tag -2147483649", false, 0},
   };
   for (const Case& c : cases) {
@@ -118,7 +119,7 @@ TEST_F(RwxReaderTest, HostileStatementsGiveAMessageOrASaneResult) {
     core->quietMode = 1;
     EXPECT_EQ(core->errorCount != 0, c.refused) << c.text;
     EXPECT_EQ(!ui.messages.empty(), c.refused) << c.text;
-    if (!c.refused) {
+    if (!c.refused && c.faces >= 0) {
       EXPECT_EQ(Count().faces, c.faces) << c.text;
     }
   }
