@@ -304,6 +304,15 @@ TEST_F(RwxReaderTest, PolygonsAreDividedInsideTheirOutline) {
   tag_CONNECT* a = core->Get_Connect(c->faces, 6);
   tag_CONNECT* b = core->Get_Connect(c->faces, 7);
   EXPECT_EQ(a->quadPart + b->quadPart, 3);
+
+  // A star standing in the file's x-y plane, whose corner turns cancel out.
+  std::string star = "ClumpBegin\n";
+  for (int i = 0; i < 8; ++i) {
+    const double r = i % 2 ? 0.5 : 1.0, t = i * M_PI / 4;
+    star += "Vertex " + std::to_string(r * std::cos(t)) + " " + std::to_string(r * std::sin(t)) + " 0\n";
+  }
+  Read(star + "Polygon 8 1 2 3 4 5 6 7 8\nClumpEnd\n");
+  EXPECT_EQ(Count().faces, 6);
 }
 
 TEST_F(RwxReaderTest, ClumpsBecomeTreeNodes) {
