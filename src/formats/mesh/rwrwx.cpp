@@ -863,6 +863,7 @@ void TRwrwx::Read_RWX_File(const char* path) {
   while (clump_) End_Clump();
   Assign_Parents();
   if (!errors_ && !v.errorCount) rwx::Finish_Read(v, &made_, pelvisNaming_);
+  else rwx::Clear_Working_Values(v, made_);
   Do_rwxCleanup();
   Mesh_InMsg(v, ".");
 }

@@ -195,6 +195,21 @@ bool Is_Avatar(const std::vector<tag_DXF_LAYER*>& layers) {
 
 }  // namespace
 
+void Clear_Working_Values(TVexaBase& v, const std::vector<tag_DXF_DATA*>& chunks) {
+  for (tag_DXF_DATA* c : chunks) {
+    for (int i = 0; c->vertexs && i < c->vertexCount; ++i) {
+      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      p->mark = 0;
+      p->u = p->v = 0;
+    }
+    for (int i = 0; c->faces && i < c->faceCount; ++i) {
+      tag_CONNECT* f = v.Get_Connect(c->faces, i);
+      f->owner = nullptr;
+      f->tag = 0;
+    }
+  }
+}
+
 void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNaming) {
   tag_OBJECT_DATA* m = v.currentModel;
   // Emissive colours from prelight, before the splits below make new vertex records.
@@ -224,7 +239,10 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
   for (tag_DXF_DATA* c : *chunks)
     if (c->faces && c->faceCount > 0 && !v.errorCount) v.Remove_Duplicates(c, 0, 0);
   v.removeDuplicateVerticesOnMerge = keptRemove;
-  if (v.errorCount) return;
+  if (v.errorCount) {
+    Clear_Working_Values(v, *chunks);
+    return;
+  }
 
   v.Mark_LayerCenter(m->firstDXF);
   const bool avatar = Is_Avatar(layers);
@@ -251,19 +269,8 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
     }
   }
   if (m->layerTreeDlg) v.LayerTreeDlg_LayersTree_SetNames();
-  for (tag_DXF_DATA* c : *chunks) {
-    for (int i = 0; c->vertexs && i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
-      p->mark = 0;
-      p->u = p->v = 0;
-    }
-    for (int i = 0; c->faces && i < c->faceCount; ++i) {
-      tag_CONNECT* f = v.Get_Connect(c->faces, i);
-      f->owner = nullptr;
-      f->tag = 0;
-    }
-    v.MoveTextureOriginToBottom(c);
-  }
+  Clear_Working_Values(v, *chunks);
+  for (tag_DXF_DATA* c : *chunks) v.MoveTextureOriginToBottom(c);
   if (m->firstDXF) v.Set_DXF_Pens_After_Read();
   if (m->layerTreeDlg) {
     v.LayerTreeDlg_LayersTree_RwxRemoveNoData();

@@ -40,4 +40,8 @@ bool Divide_Polygons(TVexaBase& v, tag_DXF_DATA* chunk, const std::vector<const 
 // named the joints.
 void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNaming);
 
+// Clears what the reader kept in the vertices and faces while reading (also
+// after a failed read).
+void Clear_Working_Values(TVexaBase& v, const std::vector<tag_DXF_DATA*>& chunks);
+
 }  // namespace rwx
