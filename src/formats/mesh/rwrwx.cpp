@@ -1,5 +1,6 @@
 #include "formats/mesh/rwrwx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "formats/mesh/rwx_reader_steps.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -17,6 +19,9 @@ TRwrwx* rwrwx = nullptr;
 struct TRwrwx::Clump {
   struct Vert {
     double x, y, z;
+    float u = 0, v = 0;
+    bool uv = false;
+    double prelight[3] = {0, 0, 0};
   };
   struct Face {
     std::vector<int> corners;
@@ -33,6 +38,12 @@ struct TRwrwx::Clump {
   tag_DXF_LAYER* current = nullptr;  // forgotten whenever the material changes
   int layerNames = 0;
   int depth = 0;
+  Matrix pivot{};             // its origin is the pivot of the clump's layers
+  unsigned tag = 0;           // the Tag statement's joint number
+  Clump* store = nullptr;     // a transform block's vertices and faces go to the enclosing clump's
+  bool transformBlock = false;
+  TLayerTreeNode* node = nullptr;
+  Clump* Store() { return store ? store : this; }
 };
 
 namespace {
@@ -73,6 +84,13 @@ std::vector<std::string> Words(const std::string& line) {
 bool Is(const std::string& w, const char* k) { return my_stricmp(w.c_str(), k) == 0; }
 double Num(const std::vector<std::string>& w, size_t i) { return i < w.size() ? my_atof_d(w[i].c_str()) : 0.0; }
 float Abs(const std::vector<std::string>& w, size_t i) { return float(std::fabs(Num(w, i))); }
+// Counts and densities: the absolute value, kept within 32 bits however long the word.
+long Count(const std::vector<std::string>& w, size_t i) {
+  if (i >= w.size()) return 0;
+  long long n = std::strtoll(w[i].c_str(), nullptr, 10);
+  n = std::clamp<long long>(n, -0x7fffffffLL, 0x7fffffffLL);
+  return long(n < 0 ? -n : n);
+}
 }  // namespace
 
 TRwrwx::TRwrwx(TVexaBase* core) : vexa_(core) {}
@@ -106,6 +124,14 @@ void TRwrwx::Do_rwxSetup() {
   protos_.clear();
   instancing_.clear();
   nextName_.clear();
+  joint_ = Identity();
+  jointStack_.clear();
+  preModel_ = Identity();
+  preModelPending_ = true;
+  pelvisNaming_ = false;
+  openingTransform_ = false;
+  collisionStack_.clear();
+  made_.clear();
 }
 
 void TRwrwx::Do_rwxCleanup() {
@@ -116,9 +142,16 @@ void TRwrwx::Do_rwxCleanup() {
   materialStack_.clear();
   protos_.clear();
   instancing_.clear();
+  jointStack_.clear();
+  collisionStack_.clear();
+  made_.clear();
 }
 
 TRwrwx::Matrix TRwrwx::Ctm() const { return clump_ ? Mul(clump_->matrix, matrix_) : matrix_; }
+
+// Where points of the current clump go: its composite, after the transform
+// that was in force before the first clump.
+TRwrwx::Matrix TRwrwx::Place() const { return Mul(preModel_, Ctm()); }
 
 void TRwrwx::Begin_Clump(const std::string& comment) {
   TVexaBase& v = *vexa_;
@@ -137,10 +170,25 @@ void TRwrwx::Begin_Clump(const std::string& comment) {
   }
   Check_For_Illegal_Characters(name);
   c->name = name;
-  c->matrix = clump_ ? Ctm() : Identity();
+  // A nested clump's matrix takes the parent's, the current transform and joint.
+  c->matrix = clump_ ? Mul(Ctm(), joint_) : Identity();
+  c->pivot = c->matrix;
+  c->transformBlock = openingTransform_;
+  if (openingTransform_ && clump_) {
+    // Vertices and faces continue the enclosing clump's; its layer stays current.
+    c->store = clump_->Store();
+    c->current = clump_->current;
+  }
+  if (clump_ && clump_->node) c->node = v.LayerTreeDlg_LayersTree_AddChild(clump_->node, name);
+  else if (v.currentModel->layerTreeDlg) c->node = v.LayerTreeDlg_LayersTree_Add(nullptr, name);
   matrixStack_.push_back(matrix_);
   matrix_ = Identity();
-  materialStack_.push_back(material_);
+  if (!openingTransform_) {
+    jointStack_.push_back(joint_);
+    joint_ = Identity();
+    materialStack_.push_back(material_);
+    collisionStack_.push_back(collision_);
+  }
   clump_ = c.get();
   clumps_.push_back(std::move(c));
 }
@@ -152,9 +200,19 @@ void TRwrwx::End_Clump() {
     matrix_ = matrixStack_.back();
     matrixStack_.pop_back();
   }
-  if (!materialStack_.empty()) {
-    material_ = materialStack_.back();
-    materialStack_.pop_back();
+  if (!clump_->transformBlock) {
+    if (!jointStack_.empty()) {
+      joint_ = jointStack_.back();
+      jointStack_.pop_back();
+    }
+    if (!materialStack_.empty()) {
+      material_ = materialStack_.back();
+      materialStack_.pop_back();
+    }
+    if (!collisionStack_.empty()) {
+      collision_ = collisionStack_.back();
+      collisionStack_.pop_back();
+    }
   }
   if (clumpStack_.empty()) {
     clump_ = nullptr;
@@ -171,6 +229,7 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
       if (material_.materialMode) layer->origLD.twoSided = material_.materialMode;
       return layer;
     }
+  const bool first = c->layerNames == 0;
   tag_OBJECT_DATA* m = v.currentModel;
   char* name = m->dxfCommon.currentLayerName;
   const size_t size = sizeof m->dxfCommon.currentLayerName;
@@ -196,7 +255,7 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
   v.Set_Layer_Attribute_diffuse1(ld, material_.diffuse);
   v.Set_Layer_Attribute_specular1(ld, material_.specular);
   v.Set_Layer_Attribute_transparency1(ld, 1.0f - material_.opacity);
-  ld->smooth = material_.lightSampling;
+  v.Set_Layer_Attribute_rwxLightSampling(ld, material_.lightSampling);
   ld->geometrySampling = material_.geometrySampling;
   ld->textureModes = material_.textureModes;
   ld->twoSided = material_.materialMode;
@@ -213,8 +272,18 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
   split(material_.mask, ld->maskName, sizeof ld->maskName, ld->maskExt, sizeof ld->maskExt);
   ld->textureDir[0] = 0;
   ld->maskDir[0] = 0;
+  ld->avTag = first ? int16_t(c->tag) : int16_t(0);
+  // The pivot: the clump's pivot origin, in the model's axes.
+  const Matrix at = Mul(preModel_, c->pivot);
+  const double pivot[3] = {at.m[0][3], -at.m[2][3], at.m[1][3]};
+  std::memcpy(layer->jointValues, pivot, sizeof pivot);
+  std::memcpy(layer->position, pivot, sizeof pivot);
   layer->tempLD = layer->origLD;
   c->layers.emplace_back(material_, layer);
+  if (c->node) {
+    if (my_stricmp(layer->name, c->name.c_str()) != 0) v.LayerTreeDlg_LayersTree_AddChildObject(c->node, layer);
+    else v.LayerTreeDlg_LayersTree_SetNodeData(c->node, layer);
+  }
   return layer;
 }
 
@@ -223,7 +292,8 @@ void TRwrwx::Add_Face(const std::vector<int>& corners, int tag) {
     Fail("Face outside any clump");
     return;
   }
-  const int64_t n = int64_t(clump_->fileVerts.size());
+  Clump* store = clump_->Store();
+  const int64_t n = int64_t(store->fileVerts.size());
   for (int i : corners)
     if (i < 1 || i > n) return;  // out-of-range corners drop the face
   if (!clump_->current) clump_->current = Alloc_RWX_Layer(clump_);
@@ -232,62 +302,56 @@ void TRwrwx::Add_Face(const std::vector<int>& corners, int tag) {
     return;
   }
   std::vector<int> zero;
-  for (int i : corners) zero.push_back(clump_->fileVerts[size_t(i - 1)]);
-  clump_->faces.push_back({zero, clump_->current, tag});
+  for (int i : corners) zero.push_back(store->fileVerts[size_t(i - 1)]);
+  store->faces.push_back({zero, clump_->current, tag});
 }
 
-// Builds one mesh chunk per layer of the clump from the faces made on it.
+// Each layer's faces of the clump become one mesh chunk; polygons go through
+// the polygon divider. A transform block leaves its faces to the clump it lies in.
 void TRwrwx::Finish_Clump(Clump* c) {
   TVexaBase& v = *vexa_;
-  tag_DXF_LAYER* parentLayer = nullptr;
-  for (Clump* p = c->parent; p && !parentLayer; p = p->parent)
-    if (!p->layers.empty()) parentLayer = p->layers.front().second;
-  if (c->layers.empty() && !c->verts.empty()) Alloc_RWX_Layer(c);
-  for (auto& entry : c->layers) {
-    tag_DXF_LAYER* layer = entry.second;
-    if (!layer->parent && parentLayer && layer != parentLayer) {
-      layer->parent = parentLayer;
-      layer->hierarchyLevel = c->depth;
-    }
+  if (c->store) return;
+  std::vector<tag_DXF_LAYER*> layers;
+  auto note = [&](tag_DXF_LAYER* l) {
+    if (std::find(layers.begin(), layers.end(), l) == layers.end()) layers.push_back(l);
+  };
+  for (const auto& f : c->faces)
+    if (f.corners.size() >= 3) note(f.layer);
+  const bool only = layers.size() == 1;
+  for (tag_DXF_LAYER* layer : layers) {
     std::vector<int> remap(c->verts.size(), -1);
     std::vector<int> order;
-    int64_t tris = 0, edges = 0;
-    const bool only = c->layers.size() == 1;
     if (only)
       for (size_t i = 0; i < c->verts.size(); ++i) {
         remap[i] = int(order.size());
         order.push_back(int(i));
       }
+    std::vector<rwx::Polygon> polygons;
     for (const auto& f : c->faces) {
       if (f.layer != layer || f.corners.size() < 3) continue;
-      for (int i : f.corners)
-        if (remap[size_t(i)] < 0) {
-          remap[size_t(i)] = int(order.size());
-          order.push_back(i);
+      rwx::Polygon p{{}, f.tag};
+      // Corners go in reverse of the file's order.
+      for (auto it = f.corners.rbegin(); it != f.corners.rend(); ++it) {
+        const size_t i = size_t(*it);
+        if (remap[i] < 0) {
+          remap[i] = int(order.size());
+          order.push_back(int(i));
         }
-      tris += int64_t(f.corners.size()) - 2;
-      edges += f.corners.size() == 4 ? 5 : 3 * (int64_t(f.corners.size()) - 2);
+        p.corners.push_back(remap[i]);
+      }
+      polygons.push_back(std::move(p));
     }
-    if (order.empty()) continue;
-    if (tris > 0x3fffffff || edges > 0x3fffffff) {
-      Fail("Trouble or Out of Memory");
-      return;
-    }
+    if (polygons.empty()) continue;
     tag_DXF_DATA* chunk = v.Alloc_DXF_Data(1, nullptr, layer);
     if (!chunk) {
       Fail("Trouble or Out of Memory");
       return;
     }
+    made_.push_back(chunk);
     chunk->layer = layer;
     chunk->vertexCount = int(order.size());
     v.Alloc_Vertexs(chunk);
-    if (tris) {
-      chunk->edgeCount = int(edges);
-      chunk->faceCount = int(tris);
-      v.Alloc_Edges(chunk);
-      v.Alloc_Connects(chunk);
-    }
-    if (!chunk->vertexs || (tris && (!chunk->edges || !chunk->faces))) {
+    if (!chunk->vertexs) {
       Fail("Trouble or Out of Memory");
       return;
     }
@@ -297,55 +361,46 @@ void TRwrwx::Finish_Clump(Clump* c) {
       p->x = q.x;
       p->y = q.y;
       p->z = q.z;
+      p->mark = q.uv ? 1 : 0;
+      p->u = q.u;
+      p->v = q.v;
+      for (int k = 0; k < 3; ++k) p->aux[k] = q.prelight[k];
     }
-    int e = 0, fi = 0;
-    auto edge = [&](int a, int b) {
-      tag_EDGE* ed = v.Get_Edge(chunk->edges, e);
-      ed->startVertex = a;
-      ed->endVertex = b;
-      return e++;
-    };
-    auto tri = [&](int e0, int e1, int e2, int a, int b, int cc, int tag) {
-      tag_CONNECT* fc = v.Get_Connect(chunk->faces, fi++);
-      fc->edges[0] = e0;
-      fc->edges[1] = e1;
-      fc->edges[2] = e2;
-      fc->verts[0] = a;
-      fc->verts[1] = b;
-      fc->verts[2] = cc;
-      fc->tag = tag;
-      return fc;
-    };
-    for (const auto& f : c->faces) {
-      if (f.layer != layer || f.corners.size() < 3) continue;
-      std::vector<int> k;
-      for (int i : f.corners) k.push_back(remap[size_t(i)]);
-      // Corners are stored in reverse order of the file.
-      if (k.size() == 4) {
-        const int a = k[0], b = k[1], cc = k[2], d = k[3];
-        const int first = fi;
-        int e0 = edge(cc, b), e1 = edge(b, a), e2 = edge(a, cc), e3 = edge(a, d), e4 = edge(d, cc);
-        tag_CONNECT* f1 = tri(e0, e1, e2, cc, b, a, f.tag);
-        f1->quadPart = 1;
-        f1->quadMate = first + 2;  // mates count from 1
-        tag_CONNECT* f2 = tri(e3, e4, e2, a, d, cc, f.tag);
-        f2->quadPart = 2;
-        f2->quadMate = first + 1;
-      } else {
-        for (size_t j = 1; j + 1 < k.size(); ++j) {
-          const int a = k[0], b = k[j + 1], cc = k[j];
-          int e0 = edge(a, b), e1 = edge(b, cc), e2 = edge(cc, a);
-          tri(e0, e1, e2, a, b, cc, f.tag);
-        }
-      }
+    std::vector<const rwx::Polygon*> list;
+    for (const auto& p : polygons) list.push_back(&p);
+    if (!rwx::Divide_Polygons(v, chunk, list, layer)) {
+      Fail("Trouble or Out of Memory");
+      return;
+    }
+    // Polygons that gave no triangle leave no chunk.
+    if (chunk->faceCount <= 0) {
+      made_.pop_back();
+      v.currentModel->firstDXF = v.Free_One_DXF_Data(chunk, v.currentModel->firstDXF);
     }
   }
   c->faces.clear();
   c->faces.shrink_to_fit();
 }
 
-// Block, cone, cylinder and disc solids (and a sphere of density 0, which is
-// a block), placed by the current transform.
+// The parent of a clump's layers is the first layer of the nearest
+// enclosing clump that has one.
+void TRwrwx::Assign_Parents() {
+  for (const auto& c : clumps_) {
+    tag_DXF_LAYER* parentLayer = nullptr;
+    for (Clump* p = c->parent; p && !parentLayer; p = p->parent)
+      if (!p->layers.empty()) parentLayer = p->layers.front().second;
+    for (auto& entry : c->layers) {
+      tag_DXF_LAYER* layer = entry.second;
+      if (!layer->parent && parentLayer && layer != parentLayer) {
+        layer->parent = parentLayer;
+        layer->hierarchyLevel = c->depth;
+      }
+    }
+  }
+}
+
+// Block, cone, cylinder, disc, hemisphere and sphere solids (a sphere of
+// density 0 is a block), placed by the current transform.
 void TRwrwx::Solid(const std::vector<std::string>& w) {
   if (!clump_) return;
   const std::string& k = w[0];
@@ -363,7 +418,8 @@ void TRwrwx::Solid(const std::vector<std::string>& w) {
     ring(h, r, n);
     for (int i = 0; i < n; ++i) tris.push_back({1 + (i + 1) % n, 1 + i, 0});
   };
-  if (Is(k, "Block") || (Is(k, "Sphere") && w.size() > 1 && std::atoi(w.size() > 2 ? w[2].c_str() : "0") == 0)) {
+  const long density = Count(w, 2);
+  if (Is(k, "Block") || (Is(k, "Sphere") && w.size() > 1 && density == 0)) {
     double s[3];
     if (Is(k, "Block")) {
       if (w.size() < 4) return;
@@ -381,7 +437,7 @@ void TRwrwx::Solid(const std::vector<std::string>& w) {
   } else if (Is(k, "Cone") || Is(k, "Disc")) {
     if (w.size() < 4) return;
     const double h = Num(w, 1), r = Num(w, 2);
-    const long n = std::labs(std::atol(w[3].c_str()));
+    const long n = Count(w, 3);
     if (r == 0 || n < 3 || n > 100000) return;
     inverted = r < 0;
     if (Is(k, "Cone")) {
@@ -393,7 +449,7 @@ void TRwrwx::Solid(const std::vector<std::string>& w) {
   } else if (Is(k, "Cylinder")) {
     if (w.size() < 5) return;
     const double h = Num(w, 1), r1 = Num(w, 2), r2 = Num(w, 3);
-    const long n = std::labs(std::atol(w[4].c_str()));
+    const long n = Count(w, 4);
     if (r1 == 0 || n < 3 || n > 100000) return;
     inverted = r1 < 0 || r2 < 0;
     if (h < 0) inverted = !inverted;
@@ -409,25 +465,35 @@ void TRwrwx::Solid(const std::vector<std::string>& w) {
         tris.push_back({i, j, m + j});
       }
     }
+  } else if (Is(k, "Hemisphere") || Is(k, "Sphere")) {
+    const double r = Num(w, 1);
+    const bool sphere = Is(k, "Sphere");
+    if (r == 0 || density < 1) return;
+    if (density > rwx::kMaxDomeDensity) {
+      Fail("Trouble or Out of Memory");
+      return;
+    }
+    rwx::Dome(std::fabs(r), int(density), r < 0, sphere, &pts, &tris);
   } else {
-    return;  // hemispheres and spheres of a density are not built
+    return;
   }
   if (!clump_->current) clump_->current = Alloc_RWX_Layer(clump_);
   if (!clump_->current) {
     Fail("Trouble or Out of Memory");
     return;
   }
-  const Matrix t = Ctm();
-  const int base = int(clump_->verts.size());
+  const Matrix t = Place();
+  Clump* store = clump_->Store();
+  const int base = int(store->verts.size());
   for (const auto& p : pts) {
     double q[3];
     for (int r = 0; r < 3; ++r) q[r] = t.m[r][0] * p[0] + t.m[r][1] * p[1] + t.m[r][2] * p[2] + t.m[r][3];
-    clump_->verts.push_back({q[0], -q[2], q[1]});
+    store->verts.push_back({q[0], -q[2], q[1]});
   }
-  // Faces are kept in file order (the chunk reverses them).
+  // Faces are kept in file order (the chunk reverses them); domes turn their own.
   for (auto tr : tris) {
     if (inverted) std::swap(tr[0], tr[2]);
-    clump_->faces.push_back({{base + tr[2], base + tr[1], base + tr[0]}, clump_->current, 0});
+    store->faces.push_back({{base + tr[0], base + tr[1], base + tr[2]}, clump_->current, 0});
   }
 }
 
@@ -453,25 +519,86 @@ bool TRwrwx::Statement(const std::vector<std::string>& w, const std::vector<std:
     ended_ = true;
   } else if (Is(k, "ClumpBegin")) {
     std::string comment;
-    if (w.size() > 2 && Is(w[1], "#Layer:")) comment = w[2];
+    if (w.size() > 1) {
+      size_t at = 1;
+      if (Is(w[1], "#Layer:")) {
+        if (w.size() > 2) comment = w[++at];
+      } else if (Is(w[1], "#pelvis")) {
+        pelvisNaming_ = true;
+      }
+      // With joint naming on, a "#name" word names the clump.
+      if (pelvisNaming_ && at < w.size() && w[at].size() > 1 && w[at][0] == '#' && !Is(w[at], "#Layer:"))
+        comment = w[at].substr(1);
+      if (comment.size() > 79) comment.resize(79);
+    }
     if (clump_ && clump_->depth + 1 >= kMaxClumpDepth) {
       Fail("Clumps nested too deeply");
       return false;
+    }
+    if (preModelPending_) {
+      preModel_ = matrix_;
+      preModelPending_ = false;
     }
     Begin_Clump(comment);
   } else if (Is(k, "ClumpEnd")) {
     End_Clump();
   } else if (Is(k, "Vertex") || Is(k, "VertexExt")) {
-    if (!clump_ || w.size() < 4) return true;
-    // File (x, y, z) is the model's (x, -z, y).
-    const Matrix t = Ctm();
-    const double p[3] = {Num(w, 1), Num(w, 2), Num(w, 3)};
-    double q[3];
-    for (int r = 0; r < 3; ++r) q[r] = t.m[r][0] * p[0] + t.m[r][1] * p[1] + t.m[r][2] * p[2] + t.m[r][3];
-    clump_->fileVerts.push_back(int(clump_->verts.size()));
-    clump_->verts.push_back({q[0], -q[2], q[1]});
-  } else if (Is(k, "Block") || Is(k, "Cone") || Is(k, "Cylinder") || Is(k, "Disc") || Is(k, "Sphere")) {
+    if (!clump_) return true;
+    // File (x, y, z) is the model's (x, -z, y); a vertex short of a
+    // coordinate keeps its zeros untransformed.
+    double q[3] = {Num(w, 1), Num(w, 2), Num(w, 3)};
+    if (w.size() >= 4) {
+      const Matrix t = Place();
+      const double p[3] = {q[0], q[1], q[2]};
+      for (int r = 0; r < 3; ++r) q[r] = t.m[r][0] * p[0] + t.m[r][1] * p[1] + t.m[r][2] * p[2] + t.m[r][3];
+    }
+    Clump::Vert vert{q[0], -q[2], q[1]};
+    std::vector<size_t> bare;
+    bool uvWord = false, prelightWord = false;
+    for (size_t i = 4; i < w.size(); ++i) {
+      if (Is(w[i], "UV")) {
+        uvWord = vert.uv = true;
+        vert.u = float(Num(w, i + 1));
+        vert.v = float(Num(w, i + 2));
+        i += 2;
+      } else if (Is(w[i], "Normal")) {
+        i += 3;
+      } else if (Is(w[i], "#!prelight") || Is(w[i], "prelight")) {
+        prelightWord = true;
+        for (int c = 0; c < 3; ++c) vert.prelight[c] = Num(w, i + 1 + size_t(c));
+        i += 3;
+      } else {
+        bare.push_back(i);
+      }
+    }
+    if (!uvWord && !prelightWord && bare.size() == 2) {
+      vert.uv = true;
+      vert.u = float(Num(w, bare[0]));
+      vert.v = float(Num(w, bare[1]));
+    }
+    Clump* store = clump_->Store();
+    store->fileVerts.push_back(int(store->verts.size()));
+    store->verts.push_back(vert);
+  } else if (Is(k, "Block") || Is(k, "Cone") || Is(k, "Cylinder") || Is(k, "Disc") || Is(k, "Sphere") ||
+             Is(k, "Hemisphere")) {
     Solid(w);
+  } else if (Is(k, "Tag")) {
+    if (!clump_ || w.size() < 2) return true;
+    clump_->tag = unsigned(Count(w, 1));
+    clump_->pivot = clump_->matrix;
+  } else if (Is(k, "IdentityJoint")) {
+    joint_ = Identity();
+  } else if (Is(k, "JointTransformBegin")) {
+    if (jointStack_.size() >= size_t(kMaxClumpDepth) * 4) {
+      Fail("Transforms nested too deeply");
+      return false;
+    }
+    jointStack_.push_back(joint_);
+  } else if (Is(k, "JointTransformEnd")) {
+    if (!jointStack_.empty()) {
+      joint_ = jointStack_.back();
+      jointStack_.pop_back();
+    }
   } else if (Is(k, "Triangle") || Is(k, "TriangleExt") || Is(k, "Quad") || Is(k, "QuadExt") || Is(k, "Polygon") ||
              Is(k, "PolygonExt")) {
     size_t first = 1, count = 3;
@@ -486,7 +613,11 @@ bool TRwrwx::Statement(const std::vector<std::string>& w, const std::vector<std:
     std::vector<int> corners;
     for (size_t i = 0; i < count; ++i) corners.push_back(std::atoi(w[first + i].c_str()));
     int tag = 0;
-    if (w.size() > first + count + 1 && Is(w[first + count], "Tag")) tag = std::abs(std::atoi(w[first + count + 1].c_str()));
+    if (w.size() > first + count + 1 && Is(w[first + count], "Tag")) {
+      // Tags below 1 leave the face untagged.
+      const long long t = std::strtoll(w[first + count + 1].c_str(), nullptr, 10);
+      tag = t > 0 ? int(std::min<long long>(t, 0x7fff)) : 0;
+    }
     Add_Face(corners, tag);
   } else if (Is(k, "Color")) {
     if (w.size() < 4) return true;
@@ -557,8 +688,8 @@ bool TRwrwx::Statement(const std::vector<std::string>& w, const std::vector<std:
     resetLayer();
   } else if (Is(k, "Identity")) {
     matrix_ = Identity();
-  } else if (Is(k, "Translate") || Is(k, "Scale") || Is(k, "Rotate")) {
-    const bool rotate = Is(k, "Rotate");
+  } else if (Is(k, "Translate") || Is(k, "Scale") || Is(k, "Rotate") || Is(k, "RotateJoint")) {
+    const bool rotate = Is(k, "Rotate") || Is(k, "RotateJoint");
     if (w.size() < (rotate ? 5u : 4u)) return true;
     const double x = Num(w, 1), y = Num(w, 2), z = Num(w, 3);
     Matrix t = Identity();
@@ -578,20 +709,40 @@ bool TRwrwx::Statement(const std::vector<std::string>& w, const std::vector<std:
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) t.m[i][j] = r[i][j];
     }
-    matrix_ = Mul(matrix_, t);
-  } else if (Is(k, "Transform")) {
+    Matrix& target = Is(k, "RotateJoint") ? joint_ : matrix_;
+    target = Mul(target, t);
+  } else if (Is(k, "Transform") || Is(k, "TransformJoint")) {
     if (w.size() < 17) return true;
+    // Rows of the file's matrix, translation last, stored for column vectors.
     Matrix t = Identity();
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 3; ++c) t.m[c][r] = Num(w, size_t(1 + r * 4 + c));
-    matrix_ = t;
+    (Is(k, "TransformJoint") ? joint_ : matrix_) = t;
   } else if (Is(k, "TransformBegin")) {
-    if (matrixStack_.size() >= size_t(kMaxClumpDepth) * 4) {
+    if (matrixStack_.size() >= size_t(kMaxClumpDepth) * 4 || (clump_ && clump_->depth + 1 >= kMaxClumpDepth)) {
       Fail("Transforms nested too deeply");
       return false;
     }
+    // The block is a clump of its own inside the current one, starting from
+    // the transform in force.
     matrixStack_.push_back(matrix_);
+    collisionStack_.push_back(collision_);
+    if (clump_) {
+      openingTransform_ = true;
+      Begin_Clump("");
+      openingTransform_ = false;
+    }
   } else if (Is(k, "TransformEnd")) {
+    if (clump_ && clump_->transformBlock) {
+      // The layer in use stays in use after the block.
+      tag_DXF_LAYER* current = clump_->current;
+      End_Clump();
+      if (clump_) clump_->current = current;
+    }
+    if (!collisionStack_.empty()) {
+      collision_ = collisionStack_.back();
+      collisionStack_.pop_back();
+    }
     if (!matrixStack_.empty()) {
       matrix_ = matrixStack_.back();
       matrixStack_.pop_back();
@@ -600,6 +751,10 @@ bool TRwrwx::Statement(const std::vector<std::string>& w, const std::vector<std:
     if (clump_) {
       Fail("ProtoBegin inside a clump");
       return false;
+    }
+    if (preModelPending_) {
+      preModel_ = matrix_;
+      preModelPending_ = false;
     }
     std::string name = w.size() > 1 ? w[1] : "RWXPROTO_" + std::to_string(protoCounter_++);
     Prototype p;
@@ -638,6 +793,8 @@ bool TRwrwx::Statement(const std::vector<std::string>& w, const std::vector<std:
       Fail("Clumps nested too deeply");
       return false;
     }
+    // An untagged clump pivots where its instances are placed.
+    if (clump_ && clump_->tag == 0) clump_->pivot = Ctm();
     // The instance is a clump of its own holding the prototype's statements.
     nextName_ = w[1];
     Begin_Clump("");
@@ -704,6 +861,9 @@ void TRwrwx::Read_RWX_File(const char* path) {
   }
   // Whatever was read stays in the model.
   while (clump_) End_Clump();
+  Assign_Parents();
+  if (!errors_ && !v.errorCount) rwx::Finish_Read(v, &made_, pelvisNaming_);
+  else rwx::Clear_Working_Values(v, made_);
   Do_rwxCleanup();
   Mesh_InMsg(v, ".");
 }

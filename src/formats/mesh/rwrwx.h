@@ -81,6 +81,18 @@ private:
   std::map<std::string, Prototype> protos_;
   std::vector<std::string> instancing_;  // prototypes being instanced, outermost first
   std::string nextName_;
+  // Joints, the transform in force before the first clump, collision
+  // nesting, transform blocks and the chunks this read made.
+  void Assign_Parents();
+  Matrix Place() const;
+  Matrix joint_{};
+  std::vector<Matrix> jointStack_;
+  Matrix preModel_{};
+  bool preModelPending_ = false;
+  bool pelvisNaming_ = false;
+  bool openingTransform_ = false;
+  std::vector<int> collisionStack_;
+  std::vector<tag_DXF_DATA*> made_;
   Material lastWritten_;
   bool haveLastWritten_ = false;
 };

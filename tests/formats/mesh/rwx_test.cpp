@@ -42,16 +42,18 @@ protected:
 TEST_F(RwxTest, ReadsClumpsMaterialsAndHierarchy) {
   Read(kTwoClumps);
   EXPECT_EQ(core->errorCount, 0);
-  // box: quad (2 faces) on the red layer; a triangle and a five-corner
-  // polygon (3 triangles) on the blue one.
+  // box: quad (2 faces) on the red layer; a five-corner polygon (3
+  // triangles) on the blue one, and its tagged triangle on a tag layer.
   EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"box", 1, 4, 5, 2},
-                                                  {"box_1", 1, 5, 12, 4},
+                                                  {"box_1", 1, 5, 7, 3},
                                                   {"Object_000", 1, 3, 3, 1},
-                                                  {"child", 1, 3, 3, 1}}));
+                                                  {"child", 1, 3, 3, 1},
+                                                  {"box_1_1", 1, 3, 3, 1}}));
   tag_DXF_LAYER* red = LayerNamed("box");
   EXPECT_FLOAT_EQ(red->origLD.colorRGB[0], 1.0f);
   EXPECT_FLOAT_EQ(red->origLD.ambient1, 0.2f);
-  EXPECT_EQ(core->Get_Connect(ChunkOf(LayerNamed("box_1"))->faces, 0)->tag, 7);
+  EXPECT_EQ(LayerNamed("box_1")->origLD.polygonTag, 0);
+  EXPECT_EQ(LayerNamed("box_1_1")->origLD.polygonTag, 7);
   tag_DXF_LAYER* tex = LayerNamed("Object_000");
   EXPECT_STREQ(tex->origLD.textureName, "wood");
   EXPECT_STREQ(tex->origLD.textureExt, ".png");
@@ -62,9 +64,14 @@ TEST_F(RwxTest, ReadsClumpsMaterialsAndHierarchy) {
   tag_DXF_LAYER* child = LayerNamed("child");
   EXPECT_EQ(child->parent, tex);
   EXPECT_DOUBLE_EQ(core->Get_Vertex(ChunkOf(child)->vertexs, 0)->x, 5.0);
-  // File (x, y, z) is the model's (x, -z, y).
-  tag_FVECTOR* p = core->Get_Vertex(ChunkOf(LayerNamed("box_1"))->vertexs, 2);
-  EXPECT_EQ((std::vector<double>{p->x, p->y, p->z}), (std::vector<double>{0, -1, 0}));
+  // File (x, y, z) is the model's (x, -z, y): the file's (0, 0, 1) is there as (0, -1, 0).
+  tag_DXF_DATA* blue = ChunkOf(LayerNamed("box_1"));
+  bool found = false;
+  for (int i = 0; i < blue->vertexCount; ++i) {
+    tag_FVECTOR* p = core->Get_Vertex(blue->vertexs, i);
+    found = found || (p->x == 0 && p->y == -1 && p->z == 0);
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST_F(RwxTest, PrototypesInstanceAndRefuseThemselves) {
@@ -132,8 +139,8 @@ TEST_F(RwxTest, PrimitiveSolids) {
     EXPECT_EQ(core->errorCount, 0) << c.text;
     int v = 0, f = 0;
     for (const LayerSummary& l : Layers()) v += l.vertices, f += l.faces;
-    // The lone Vertex statement is kept with the solid's points.
-    EXPECT_EQ(v, c.vertices + 1) << c.text;
+    // The lone Vertex statement, on no face, leaves nothing.
+    EXPECT_EQ(v, c.vertices) << c.text;
     EXPECT_EQ(f, c.faces) << c.text;
   }
   Read("ClumpBegin\nBlock 2 4 6\nClumpEnd\n");
@@ -157,8 +164,11 @@ TEST_F(RwxTest, RoundTripsEveryBodyForm) {
       {"one object", 0, 1, 0, 0, {}},
       {"prototype", 2, 0, 0, 0, {}},
   };
+  // Face tags are not written, so a tag layer would come back merged.
+  std::string untagged = kTwoClumps;
+  untagged.erase(untagged.find(" Tag 7"), 6);
   for (const Form& f : forms) {
-    Read(kTwoClumps);
+    Read(untagged);
     std::vector<LayerSummary> first = Layers();
     std::vector<float> colors;
     for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next)
