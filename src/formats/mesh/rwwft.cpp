@@ -1031,7 +1031,10 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
       Write_WFT_Buffer(stream, 0);
     }
   }
-  Write_Layers(stream, first);
+  if (m->demActive)
+    Write_Grid_Body(stream);
+  else
+    Write_Layers(stream, first);
   if (v.lastWriteResult >= 0 && v.errorCount == 0 && !Mesh_CompanionSave(v))
     my_strcpy(Mesh_SavedFileName(v), 260, path);
   v.Flush_Stop_outFileBuffer(stream);
