@@ -812,6 +812,8 @@ void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
         material = true;
       }
     }
+    // A grid's texture lies over its layer without texture-coordinate lists.
+    if (m->demActive && m->currentGrid && l == m->currentGrid->proxyLayer) material = texels = true;
     if (!material) continue;
     const tag_LAYERDATA& ld = l->origLD;
     auto line = [&](int indent, const char* fmt, int n, const float* values) {

@@ -87,6 +87,12 @@ TEST_F(GridWriterTest, WavefrontTextureCoordinatesShareTheVertexNumbers) {
   EXPECT_EQ(Count(text, "\r\nvt "), 6) << text;
   EXPECT_NE(text.find("# 6 texture vertices\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("f 1/1 2/2 5/5 4/4\r\nf 2/2 3/3 6/6 5/5\r\n"), std::string::npos) << text;
+  // The grid's layer names its texture in the material file.
+  Mesh_WriteMaterialFile(*core) = 1;
+  rwwft->Write_WFT_File(path.c_str(), core->currentModel->firstDXF);
+  const std::string mtl = Slurp(Out("grid.mtl"));
+  EXPECT_NE(mtl.find("newmtl land\r\n"), std::string::npos) << mtl;
+  EXPECT_NE(mtl.find("map_Kd rock"), std::string::npos) << mtl;
 }
 
 TEST_F(GridWriterTest, StereoLithographyWritesTwoFacetsPerCellInBothForms) {
