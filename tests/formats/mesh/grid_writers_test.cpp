@@ -1,6 +1,7 @@
 // Elevation grids written by the mesh writers, and read back by their readers.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "formats/mesh/mesh_common.h"
@@ -112,6 +113,12 @@ TEST_F(GridWriterTest, StereoLithographyWritesTwoFacetsPerCellInBothForms) {
       ASSERT_EQ(bytes.size(), 84u + 4 * 50);
       EXPECT_EQ(bytes.substr(0, 5), std::string("land\0", 5));
       EXPECT_EQ(bytes.substr(80, 4), std::string("\4\0\0\0", 4));
+      // Every facet faces up: the file's y is the model's height.
+      for (size_t at = 84; at < bytes.size(); at += 50) {
+        float normal[3];
+        std::memcpy(normal, bytes.data() + at, sizeof normal);
+        EXPECT_GT(normal[1], 0.0f) << at;
+      }
     }
   }
   for (const char* name : {"a.stl", "b.stl"}) {
@@ -137,6 +144,32 @@ TEST_F(GridWriterTest, RenderWareWritesOneClumpOfVerticesAndQuads) {
   Totals t = ReadBack();
   EXPECT_EQ(t.vertices, 6);
   EXPECT_EQ(t.faces, 4);
+}
+
+TEST_F(GridWriterTest, RenderWareVertexCarriesTextureCoordinatesPrelightAndLabel) {
+  tag_LAYERPREFS& ld = core->currentModel->demMain.proxyLayer->origLD;
+  my_strcpy(ld.textureName, sizeof ld.textureName, "rock");
+  core->exportFileKind = 20;
+  core->rwxCenterDEM = 0;
+  core->uvOut = 1;
+  core->rwxVertexLabel = 1;
+  struct Case {
+    int special;
+    const char* first;
+  } cases[] = {{0, "Vertex 0 1.0 0 UV 0 1.0 #! prelight 0.5 0.5 0.5 #1\r\n"},
+               {1, "Vertex 0 1.0 0 UV 0 1.0 prelight 0.5 0.5 0.5 #1\r\n"}};
+  for (const Case& c : cases) {
+    core->noRwxSpecialChar = c.special;
+    core->rwxPrelightPending = 1;
+    for (auto& t : core->rwxPrelightText) my_strcpy(t, sizeof t, "0.5");
+    const std::string path = Out("grid.rwx");
+    rwrwx->Write_RWX_File(path.c_str(), core->currentModel->firstDXF);
+    const std::string text = Slurp(path);
+    EXPECT_NE(text.find(c.first), std::string::npos) << text;
+    // Only the first vertex carries the prelight; the labels count on.
+    EXPECT_NE(text.find("Vertex 1.0 2.0 0 UV 0.5 1.0 #2\r\n"), std::string::npos) << text;
+    EXPECT_EQ(core->rwxPrelightPending, 0);
+  }
 }
 
 TEST_F(GridWriterTest, RenderWareCentredGridStandsOnTheOrigin) {
