@@ -60,7 +60,6 @@ void TVexaBase::StripPolygonsToOutline() { event("StripPolygonsToOutline"); }
 void TVexaBase::Perform_Extrusion() { event("Perform_Extrusion"); }
 void TVexaBase::Free_TTF_Letters(int) {}
 void TVexaBase::aka_Reduce_Outline_Points(tag_DXF_DATA*, int) {}
-void TVexaBase::aka_Free_SANM_Data(tag_SANM_DATA*) {}
 void TVexaBase::Convert_From_DXF_Specials(int, tag_DXF_DATA*) {}
 void TVexaBase::Build_Regions_Bodies() {}
 void TVexaBase::BuildBlocks() {}

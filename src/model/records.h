@@ -357,12 +357,29 @@ struct tag_INPUTMAP8 {
   tag_DXF_LAYER** colourLayers;
 };
 
-// Elevation grid: only what the model core touches; the terrain formats own the rest.
+// Elevation grid: a regular grid of float heights, shown in the layer list by
+// a four-vertex proxy chunk. Row 0 is the southern edge. The terrain formats
+// own the record's upkeep; the landscape header values join it with the
+// landscape files.
 struct tag_SANM_DATA {
-  int32_t rows, columns;
+  tag_DXF_DATA* proxyChunk;
   tag_DXF_LAYER* proxyLayer;
+  int32_t vertexCount, edgeCount, faceCount;
+  int32_t rows, columns;
+  // Working region, inclusive cell indexes: west, east, south, north.
+  int32_t regionWest, regionEast, regionSouth, regionNorth;
+  int32_t regionState;
+  double xSpacing, ySpacing;
+  // Extent of the texture laid over the grid and the grid's offset in it, in cells.
+  int32_t textureSizeU, textureSizeV;
+  int32_t textureOffsetU, textureOffsetV;
   uint8_t* demMap8;
   int32_t demMapWidth, demMapHeight, demMapRowBytes, demMapByteCount;
+  // Heights: side x side floats; cell (r, c) is element r * side + c.
+  int32_t side;
+  int64_t heightCount;
+  float* heights;
+  double minimum, maximum;
 };
 
 struct tag_MY_FILE_PATH {

@@ -1018,6 +1018,7 @@ void TRwrwx::Write_Tree(uint64_t stream, tag_DXF_DATA* first, tag_DXF_LAYER* par
 
 void TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* first, int level) {
   TVexaBase& v = *vexa_;
+  if (v.currentModel->demActive) return Write_RWX_Grid(stream, level);
   std::vector<tag_DXF_LAYER*> on;
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next)
     if (Writable(first, l)) on.push_back(l);

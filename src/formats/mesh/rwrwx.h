@@ -59,6 +59,7 @@ private:
   Matrix Ctm() const;
 
   void Write_Body(uint64_t stream, tag_DXF_DATA* first, int level);
+  void Write_RWX_Grid(uint64_t stream, int level);
   void Write_Layer(uint64_t stream, tag_DXF_DATA* first, tag_DXF_LAYER* layer, int level, int* base, bool clump);
   void Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int level, bool force);
   void Write_Tree(uint64_t stream, tag_DXF_DATA* first, tag_DXF_LAYER* parent, int level, int depth);

@@ -319,6 +319,7 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
   if (!path || !*path || !first) return;
   v.lastWriteResult = 0;
   v.errorCount = 0;
+  if (v.currentModel->demActive) return Write_SC_Grid(path);
   std::vector<tag_DXF_DATA*> chunks;
   int64_t P = 0, E = 0, F = 0;
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {

@@ -22,6 +22,8 @@ public:
   static constexpr int kMaxCount = 65530;
 
 private:
+  void Write_SC_Grid(const char* path);
+
   TVexaBase* vexa_;
 };
 

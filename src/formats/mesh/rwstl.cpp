@@ -449,7 +449,7 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   }
   bool any = false;
   for (tag_DXF_DATA* c = first; c && !any; c = c->next) any = c->faces && c->layer && c->layer->display;
-  if (!any) return;
+  if (!any && !m->demActive) return;
   uint64_t stream = v.MyFile_OpenWrite(path);
   if (!stream) return;
   v.Start_outFileBuffer();
@@ -458,7 +458,10 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   v.Set_All_OutName_Layer(79, 0, 1, 0, 0);
   int solids = 0, nonPositive = 0;
   const int binary = v.outputType != 13;
-  Write_Layers(stream, first, binary, &solids, &nonPositive);
+  if (m->demActive)
+    Write_Grid(stream, first, binary, &solids);
+  else
+    Write_Layers(stream, first, binary, &solids, &nonPositive);
   if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
   v.Flush_Stop_outFileBuffer(stream);
   v.MyFileClose(stream);

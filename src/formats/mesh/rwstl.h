@@ -31,6 +31,7 @@ private:
   void Count_Line(uint64_t stream);
   void Write_Layers(uint64_t stream, tag_DXF_DATA* first, int binary, int* solids, int* nonPositive);
   bool Write_Facet(uint64_t stream, tag_DXF_DATA* chunk, int face, int binary);
+  void Write_Grid(uint64_t stream, tag_DXF_DATA* first, int binary, int* solids);
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_ = {};

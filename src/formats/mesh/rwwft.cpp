@@ -812,6 +812,8 @@ void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
         material = true;
       }
     }
+    // A grid's texture lies over its layer without texture-coordinate lists.
+    if (m->demActive && m->currentGrid && l == m->currentGrid->proxyLayer) material = texels = true;
     if (!material) continue;
     const tag_LAYERDATA& ld = l->origLD;
     auto line = [&](int indent, const char* fmt, int n, const float* values) {
@@ -1031,7 +1033,10 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
       Write_WFT_Buffer(stream, 0);
     }
   }
-  Write_Layers(stream, first);
+  if (m->demActive)
+    Write_Grid_Body(stream);
+  else
+    Write_Layers(stream, first);
   if (v.lastWriteResult >= 0 && v.errorCount == 0 && !Mesh_CompanionSave(v))
     my_strcpy(Mesh_SavedFileName(v), 260, path);
   v.Flush_Stop_outFileBuffer(stream);

@@ -70,6 +70,8 @@ public:
   void Write_WFT_File(const char* path, tag_DXF_DATA* first);
   int64_t Write_WFT_Buffer(uint64_t stream, int indent);
   int64_t Write_BlankLine(uint64_t stream);
+  // One grid point's texture coordinates, called by the grid output.
+  void Write_WFT_UV_From_DEM(uint64_t stream, const float* uv);
 
   // What the last read parsed (kept until the next read starts).
   const std::vector<std::unique_ptr<tag_WFT_MATERIAL_ID>>& Materials() const { return materials_; }
@@ -85,6 +87,7 @@ private:
                       int64_t triangleBudget);
   void Write_MTL(const char* objPath, tag_DXF_DATA* first);
   void Write_Layers(uint64_t stream, tag_DXF_DATA* first);
+  void Write_Grid_Body(uint64_t stream);
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_ = {};

@@ -248,6 +248,10 @@ public:
   void Write_Background(uint64_t stream, int level);
   void Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level);
   void Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int id, int level);
+  // An elevation grid: its OBJECT, and the grid output's callbacks for its P and F elements.
+  void Write_Grid_Object(uint64_t stream, int level);
+  void Write_XGL_Vertex(uint64_t stream, tag_FVECTOR* vertex);
+  void Write_XGL_Face(uint64_t stream, int* vertexIndexes, int hasTextureCoordinates, tag_FTEXEL* textureCoordinates);
   void Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level);
   void Write_Textures(uint64_t stream, tag_DXF_DATA* first, int level);
   void Write_XGL_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* first, int level,

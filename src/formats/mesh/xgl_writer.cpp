@@ -178,6 +178,7 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
   v.Set_uvOutFormatStr();
+  if (v.currentModel->demActive) v.Ask_DEM_Write_Step();
   savedQuadFace = v.quadFace;
   v.quadFace = 0;
   v.Free_vertNormLists(first);
@@ -279,6 +280,7 @@ void TRwxgl::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int id, int l
 
 void TRwxgl::Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level) {
   TVexaBase& v = *vexa_;
+  if (v.currentModel->demActive) return Write_Grid_Object(stream, level);
   if ((v.hierarchyOutput || v.avatarOut) && !oneObject) {
     TLayerTreeNode* root = v.LayerTreeDlg_LayersTree_GetFirstNode();
     if (!root) return;
@@ -467,7 +469,8 @@ void TRwxgl::Write_Textures(uint64_t stream, tag_DXF_DATA* first, int level) {
   if (!v.uvOut) return;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display || !l->hasTexels || !l->origLD.textureName[0]) continue;
-    bool used = false;
+    // A grid's texture is laid over its layer without texture-coordinate lists.
+    bool used = m->demActive && m->currentGrid && l == m->currentGrid->proxyLayer;
     For_Layer_Chunks(v, l, first, [&](tag_DXF_DATA* c) { used = used || (Is_Mesh(c) && Has_Uv_Lists(c)); });
     if (used)
       if (tag_OGL_TEXTURE* t = Texture_Entry(l)) t->outputIndex = -1;

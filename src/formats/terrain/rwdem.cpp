@@ -1,3 +1,121 @@
+// The elevation grid record's upkeep, the write step and the core's
+// forwarders to the grid output.
 #include "formats/terrain/rwdem.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "app/vexabase.h"
+
 TRwdem* rwdem = nullptr;
+
+void TRwdem::Alloc_demHeights() {
+  TVexaBase& v = *vexa_;
+  tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
+  if (!g) return;
+  const int64_t R = g->rows, C = g->columns;
+  const int64_t vertices = R > 0 && C > 0 ? R * C : 0;
+  if (vertices <= 0) {
+    ++v.errorCount;
+    return;
+  }
+  const int64_t side = std::max(R, C);
+  const int64_t cells = side * side;
+  if (cells > INT_MAX) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("float Array", uint64_t(cells) * sizeof(float));
+    return;
+  }
+  g->heights = v.Alloc_floatArray(int(cells));
+  if (!g->heights) return;
+  std::memset(g->heights, 0, size_t(cells) * sizeof(float));
+  // The whole grid fits one allocation below 2^31 cells, so its counts fit too.
+  g->vertexCount = int32_t(vertices);
+  g->edgeCount = int32_t(C * (3 * R - 2) - 2 * R + 1);
+  g->faceCount = int32_t(2 * (C - 1) * (R - 1));
+  g->side = int32_t(side);
+  g->heightCount = cells;
+}
+
+void TRwdem::Free_SANM_Data(tag_SANM_DATA* g) {
+  TVexaBase& v = *vexa_;
+  if (!g) return;
+  v.Free_floatArray(g->heights);
+  g->heights = nullptr;
+  g->heightCount = 0;
+  v.Free_demMap8(g);
+  if (g->proxyChunk) {
+    v.Free_DXF_Data(g->proxyChunk);
+    g->proxyChunk = nullptr;
+  }
+  if (g->proxyLayer) {
+    v.Free_One_Layer(g->proxyLayer, 1);
+    g->proxyLayer = nullptr;
+  }
+  g->vertexCount = g->edgeCount = g->faceCount = 0;
+  g->regionState = 0;
+  if (v.currentModel && g == &v.currentModel->demMain) v.currentModel->demActive = 0;
+}
+
+void TRwdem::Set_DEM_Write_Step() {
+  TVexaBase& v = *vexa_;
+  tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
+  v.demOutColumns = v.demOutRows = v.demLastStepX = v.demLastStepY = 0;
+  v.demOutVertexCount = v.demOutEdgeCount = v.demOutFaceCount = 0;
+  int64_t Wd = 0, Hd = 0;
+  if (g && g->columns > 0 && g->rows > 0) {
+    // A region outside the grid is cut to it.
+    const int64_t W = std::max(0, g->regionWest), E = std::min(g->columns - 1, g->regionEast);
+    const int64_t S = std::max(0, g->regionSouth), N = std::min(g->rows - 1, g->regionNorth);
+    Wd = std::max<int64_t>(0, E - W + 1);
+    Hd = std::max<int64_t>(0, N - S + 1);
+  }
+  static const int kSteps[4] = {1, 2, 4, 8};
+  int64_t s = 0;
+  if (v.demStepIndex >= 0 && v.demStepIndex < 4) {
+    s = kSteps[v.demStepIndex];
+  } else {
+    s = v.demPickedStep;
+    if (s <= 0 || s > Wd / 3 || s > Hd / 3) s = 10;
+  }
+  v.demWriteStep = int(s);
+  if (Wd <= 0 || Hd <= 0) return;
+  const int64_t Co = (s + Wd - 2) / s + 1, Ro = (s + Hd - 2) / s + 1;
+  v.demOutColumns = int(Co);
+  v.demOutRows = int(Ro);
+  v.demLastStepX = int(Wd - s * (Co - 2) - 1);
+  v.demLastStepY = int(Hd - s * (Ro - 2) - 1);
+  v.demOutVertexCount = Co * Ro;
+  v.demOutEdgeCount = Ro * (3 * Co - 2) - 2 * Co + 1;
+  v.demOutFaceCount = 2 * (Ro - 1) * (Co - 1);
+}
+
+// ---- forwarders ----
+
+void TVexaBase::Set_DEM_Write_Step() {
+  if (rwdem) rwdem->Set_DEM_Write_Step();
+}
+
+void TVexaBase::Ask_DEM_Write_Step() {
+  demSaveMode = 0;
+  Do_DemStepDlg();
+  Set_DEM_Write_Step();
+}
+
+void TVexaBase::aka_Free_SANM_Data(tag_SANM_DATA* record) {
+  if (rwdem) rwdem->Free_SANM_Data(record);
+}
+
+void TVexaBase::aka_Write_Vertexs_From_DEM(uint64_t stream) {
+  if (rwdem) rwdem->Write_Vertexs_From_DEM(stream);
+}
+void TVexaBase::aka_Write_Edges_From_DEM(uint64_t stream) {
+  if (rwdem) rwdem->Write_Edges_From_DEM(stream);
+}
+void TVexaBase::aka_Write_Faces_From_DEM(uint64_t stream) {
+  if (rwdem) rwdem->Write_Faces_From_DEM(stream);
+}
+void TVexaBase::aka_Write_UVs_From_DEM(uint64_t stream) {
+  if (rwdem) rwdem->Write_UVs_From_DEM(stream);
+}

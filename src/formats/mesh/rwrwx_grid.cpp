@@ -1,0 +1,62 @@
+// RenderWare output of an elevation grid: one clump with the grid layer's
+// material, the grid's vertices and one Quad per cell, streamed by the grid
+// output at the clump's statement level.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "app/vexabase.h"
+#include "formats/mesh/rwrwx.h"
+
+namespace {
+// The lowest height among the grid points written at the current step.
+double Lowest_Sampled_Height(const TVexaBase& v, const tag_SANM_DATA& g) {
+  double lowest = std::numeric_limits<double>::infinity();
+  if (!g.heights || v.demWriteStep <= 0) return 0;
+  const int64_t W = std::max(0, g.regionWest), E = std::min(g.columns - 1, g.regionEast);
+  const int64_t S = std::max(0, g.regionSouth), N = std::min(g.rows - 1, g.regionNorth);
+  for (int64_t j = 0; j < v.demOutRows; ++j) {
+    const int64_t r = std::min(S + j * v.demWriteStep, N);
+    for (int64_t k = 0; k < v.demOutColumns; ++k) {
+      const int64_t c = std::min(W + k * v.demWriteStep, E);
+      lowest = std::min(lowest, double(g.heights[r * g.side + c]));
+    }
+  }
+  return lowest == std::numeric_limits<double>::infinity() ? 0 : lowest;
+}
+}  // namespace
+
+void TRwrwx::Write_RWX_Grid(uint64_t stream, int level) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  tag_SANM_DATA* grid = m->currentGrid;
+  v.Ask_DEM_Write_Step();
+  v.Set_vertOutFormatStr();
+  v.Set_uvOutFormatStr();
+  tag_DXF_LAYER* layer = grid ? grid->proxyLayer : nullptr;
+  if (!layer) return;
+  double savedCentre[3];
+  std::memcpy(savedCentre, m->drawingCentre, sizeof savedCentre);
+  if (v.rwxCenterDEM) {
+    // The middle of the region written, on its lowest point.
+    m->drawingCentre[0] = 0.5 * (double(grid->regionWest) + grid->regionEast) * grid->xSpacing;
+    m->drawingCentre[1] = 0.5 * (double(grid->regionSouth) + grid->regionNorth) * grid->ySpacing;
+    m->drawingCentre[2] = Lowest_Sampled_Height(v, *grid);
+  }
+  auto failed = [&] { return v.lastWriteResult < 0 || v.errorCount != 0; };
+  Line(stream, level, "ClumpBegin");
+  if (!layer->origLD.collision && v.rwxCollision)
+    Line(stream, level + 1, v.noRwxSpecialChar ? "Collision off" : "#! Collision off");
+  haveLastWritten_ = false;
+  Write_Material(stream, layer, level + 1, true);
+  v.demOutIndent = level + 1;
+  v.rwxVertexLabelCount = 0;
+  if (!failed()) v.aka_Write_Vertexs_From_DEM(stream);
+  v.rwxPrelightPending = 0;
+  if (!failed()) {
+    Line(stream, 0, "");
+    v.aka_Write_Faces_From_DEM(stream);
+    if (!failed()) Line(stream, level, "ClumpEnd");
+  }
+  std::memcpy(m->drawingCentre, savedCentre, sizeof savedCentre);
+}

@@ -1,0 +1,55 @@
+// Sculpt output of an elevation grid: the FORM with its VERT, EDGE and FACE
+// chunks, sized from the write-step counts and filled by the grid output.
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "formats/mesh/mesh_common.h"
+#include "formats/mesh/rwsc.h"
+#include "model/mystring.h"
+
+namespace {
+// A chunk ID followed by a big-endian 32-bit value.
+bool Write_Id_Value(TVexaBase& v, uint64_t stream, const char* id, int64_t value) {
+  uint8_t b[8];
+  std::memcpy(b, id, 4);
+  const uint32_t u = uint32_t(value);
+  for (int k = 0; k < 4; ++k) b[4 + k] = uint8_t((u >> (24 - 8 * k)) & 0xFF);
+  if (Mesh_Write(v, stream, reinterpret_cast<const char*>(b), 8) < 0) ++v.errorCount;
+  return v.errorCount == 0;
+}
+}  // namespace
+
+void TRwsc::Write_SC_Grid(const char* path) {
+  TVexaBase& v = *vexa_;
+  v.Ask_DEM_Write_Step();
+  const int64_t P = v.demOutVertexCount, E = v.demOutEdgeCount, F = v.demOutFaceCount;
+  const char* what[3] = {"Too Many Points", "Too Many Edges", "Too Many Faces"};
+  const char* label[3] = {"Points", "Edges", "Faces"};
+  const int64_t count[3] = {P, E, F};
+  for (int i = 0; i < 3; ++i)
+    if (count[i] > kMaxCount) {
+      char text[200];
+      my_sprintf(text, sizeof text, "%s\n%s = %lld", what[i], label[i], static_cast<long long>(count[i]));
+      if (!v.quietMode) v.aka_MessageBox(text, "Write File", 64);
+      ++v.errorCount;
+    }
+  if (v.errorCount || P <= 0) return;
+  uint64_t stream = v.MyFile_OpenWrite(path);
+  if (!stream) {
+    ++v.errorCount;
+    return;
+  }
+  Mesh_OutMsg(v, "Writing Sculpt File");
+  v.Start_outFileBuffer();
+  // Within the limits above every size fits 32 bits.
+  if (Write_Id_Value(v, stream, "FORM", 12 * P + 8 * E + 16 * F + 28) &&
+      Mesh_Write(v, stream, "SC3D", 4) >= 0 && Write_Id_Value(v, stream, "VERT", 12 * P)) {
+    v.aka_Write_Vertexs_From_DEM(stream);
+    if (v.errorCount == 0 && Write_Id_Value(v, stream, "EDGE", 8 * E)) v.aka_Write_Edges_From_DEM(stream);
+    if (v.errorCount == 0 && Write_Id_Value(v, stream, "FACE", 16 * F)) v.aka_Write_Faces_From_DEM(stream);
+  }
+  if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
+  v.Flush_Stop_outFileBuffer(stream);
+  v.MyFileClose(stream);
+  Mesh_OutMsg(v, ".");
+}

@@ -1,0 +1,37 @@
+// StereoLithography output of an elevation grid: one solid named after the
+// grid's layer, its facets streamed by the grid output.
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "formats/mesh/mesh_common.h"
+#include "formats/mesh/rwstl.h"
+#include "model/mystring.h"
+
+void TRwstl::Write_Grid(uint64_t stream, tag_DXF_DATA* first, int binary, int* solids) {
+  TVexaBase& v = *vexa_;
+  v.Ask_DEM_Write_Step();
+  char name[80] = {};
+  if (first && first->layer) my_strncpy(name, sizeof name, first->layer->outName, 79);
+  if (binary) {
+    // The facet count field holds 32 bits.
+    if (v.demOutFaceCount < 0 || v.demOutFaceCount > int64_t(UINT32_MAX)) {
+      ++v.errorCount;
+      return;
+    }
+    const uint32_t facets = uint32_t(v.demOutFaceCount);
+    uint8_t head[84] = {};
+    std::memcpy(head, name, std::strlen(name));
+    for (int k = 0; k < 4; ++k) head[80 + k] = uint8_t((facets >> (8 * k)) & 0xFF);
+    Mesh_Write(v, stream, reinterpret_cast<const char*>(head), 84);
+  } else {
+    my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "solid %s%s", name, v.lineEnd);
+    Mesh_Write(v, stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
+  }
+  if (v.lastWriteResult < 0 || v.errorCount) return;
+  v.aka_Write_Faces_From_DEM(stream);
+  if (!binary) {
+    my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "endsolid%s", v.lineEnd);
+    Mesh_Write(v, stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
+  }
+  *solids = 1;
+}

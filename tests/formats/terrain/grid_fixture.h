@@ -1,0 +1,65 @@
+// A work area holding a small elevation grid built in memory: heights,
+// spacing, full region, and the proxy layer and chunk a grid reader makes.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/vexabase.h"
+#include "formats/terrain/rwdem.h"
+#include "model/mystring.h"
+#include "support/core_file_test.h"
+
+class GridTest : public CoreFileTest {
+protected:
+  void SetUp() override {
+    CoreFileTest::SetUp();
+    core->quietMode = 1;
+    for (double& s : core->outputScale) s = 1;
+  }
+
+  // rows x columns heights h(row, column), spaced dx by dy, on layer `name`.
+  tag_SANM_DATA* MakeGrid(int rows, int columns, double dx, double dy, const std::function<float(int, int)>& h,
+                          const char* name = "land") {
+    tag_OBJECT_DATA* m = core->currentModel;
+    m->currentGrid = &m->demMain;
+    tag_SANM_DATA* g = m->currentGrid;
+    g->rows = rows;
+    g->columns = columns;
+    g->regionWest = 0;
+    g->regionEast = columns - 1;
+    g->regionSouth = 0;
+    g->regionNorth = rows - 1;
+    g->xSpacing = dx;
+    g->ySpacing = dy;
+    g->textureSizeU = columns;
+    g->textureSizeV = rows;
+    rwdem->Alloc_demHeights();
+    if (!g->heights) return g;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c) g->heights[int64_t(r) * g->side + c] = h(r, c);
+    my_strncpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name, 79);
+    tag_DXF_LAYER* l = core->Find_Layer(0);
+    l->display = l->used = 1;
+    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, l);
+    c->layer = l;
+    c->vertexCount = 4;
+    c->edgeCount = 5;
+    c->faceCount = 2;
+    core->Alloc_Vertexs(c);
+    core->Alloc_Edges(c);
+    core->Alloc_Connects(c);
+    g->proxyChunk = c;
+    g->proxyLayer = l;
+    m->demActive = 1;
+    return g;
+  }
+  // Step 1, 2, 4 or 8, or any other value as the picked step.
+  void Step(int s) {
+    static const int index[9] = {-1, 0, 1, -1, 2, -1, -1, -1, 3};
+    core->demStepIndex = s >= 1 && s <= 8 && index[s] >= 0 ? index[s] : 4;
+    core->demPickedStep = s;
+    core->Set_DEM_Write_Step();
+  }
+  std::string Out(const char* name) { return (dir / name).string(); }
+};
