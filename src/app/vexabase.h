@@ -22,6 +22,7 @@ public:
 #include "io/vexabase_io.inc"
 #include "textures/vexabase_textures.inc"
 #include "layers/vexabase_layers.inc"
+#include "meshops/vexabase_meshops.inc"
 #include "app/picture_front.h"
 };
 
