@@ -58,8 +58,9 @@ int TVexaBase::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
   if (filePath[0]) {
     char drive[3], dir[256], name[256], ext[256];
     bool split = my_fnsplit(filePath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
-    bool present = split && my_access(filePath, 0) == 0;
-    if (present) {
+    // While a file is served from a memory image its pictures need not be on disk.
+    bool present = split && (memoryInput || my_access(filePath, 0) == 0);
+    if (present && !memoryInput) {
       FILE* probe = my_fopen(filePath, "rb");
       present = probe != nullptr;
       if (probe) std::fclose(probe);

@@ -359,6 +359,7 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
   if (kind == 20 && !m->demActive && ld.polygonTag > 0) my_sprintf(tagText, sizeof tagText, " Tag %d", ld.polygonTag);
   if (kind == 6) objTexelBase = 0;
   int faceLabel = 0, objFaces = 0;
+  int rwxMaterial = -1, rwxMaterialsWritten = 0;
   bool stop = false;
 
   auto direct = [&](const void* data, int64_t n) {
@@ -459,6 +460,16 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
       }
       if (normMode)
         for (int& k : n) k += objNormalBase;
+      // A merged object switches material where its faces' source layer changes.
+      if (multiMaterial && kind == 20 && face->surface >= 0 && face->surface != rwxMaterial) {
+        for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+          if (l->outputIndex != face->surface) continue;
+          rwxMaterial = face->surface;
+          aka_Write_RWX_Material(stream, rwxMaterialsWritten, l, textIndent);
+          aka_Write_RWX_Texture(stream, l, textIndent);
+          rwxMaterialsWritten = 1;
+        }
+      }
       if (kind != 0) {
         a += base;
         b += base;

@@ -6,15 +6,6 @@
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
-namespace {
-// Warning flags and the companion-save mode are not yet kept by the core;
-// values are the program's defaults.
-struct MeshSettings {
-  int companionSave = 0, stlCoordinateWarning = 0, stlObjectsWarning = 1;
-};
-MeshSettings settings;
-}  // namespace
-
 int& Mesh_OneObject(TVexaBase& v) { return v.oneObject; }
 int& Mesh_NoIndent(TVexaBase& v) { return v.noIndent; }
 int& Mesh_SaveLines(TVexaBase& v) { return v.saveLines; }
@@ -24,9 +15,9 @@ int& Mesh_VertexNormals(TVexaBase& v) { return v.vertexNormalsOut; }
 int& Mesh_QuadFace(TVexaBase& v) { return v.quadFace; }
 int& Mesh_WriteMaterialFile(TVexaBase& v) { return v.writeMaterialFile; }
 int& Mesh_ObjGroupName(TVexaBase& v) { return v.objGroupName; }
-int& Mesh_CompanionSave(TVexaBase&) { return settings.companionSave; }
-int& Mesh_StlCoordinateWarning(TVexaBase&) { return settings.stlCoordinateWarning; }
-int& Mesh_StlObjectsWarning(TVexaBase&) { return settings.stlObjectsWarning; }
+int& Mesh_CompanionSave(TVexaBase& v) { return v.companionSave; }
+int& Mesh_StlCoordinateWarning(TVexaBase& v) { return v.stlZeroMsg; }
+int& Mesh_StlObjectsWarning(TVexaBase& v) { return v.stlLayersMsg; }
 int& Mesh_UvOutPrecision(TVexaBase& v) { return v.uvOutPrecision; }
 char* Mesh_SavedFileName(TVexaBase& v) { return v.currentModel->saveName; }
 

@@ -1022,7 +1022,8 @@ void TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* first, int level) {
   std::vector<tag_DXF_LAYER*> on;
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next)
     if (Writable(first, l)) on.push_back(l);
-  const int mode = Mesh_OneObject(v) ? 1 : v.rwxOutputMode;
+  if (oneObject_) return Write_One_Object(stream, first, level);
+  const int mode = v.rwxOutputMode;
   auto oneClump = [&](int at, const char* name) {
     char t[200];
     my_sprintf(t, sizeof t, "ClumpBegin #Layer: %s", name);
@@ -1071,8 +1072,35 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   v.lastWriteResult = 0;
   v.errorCount = 0;
   v.lineEnd = "\r\n";
+  tag_OBJECT_DATA* m = v.currentModel;
+  const int saved[4] = {v.avatarOut, Mesh_SaveLines(v), Mesh_SavePointCloud(v), Mesh_VertexNormals(v)};
+  auto finish = [&] {
+    v.avatarOut = saved[0];
+    Mesh_SaveLines(v) = saved[1];
+    Mesh_SavePointCloud(v) = saved[2];
+    Mesh_VertexNormals(v) = saved[3];
+    oneObject_ = 0;
+    v.Free_shrinkDXF();
+  };
+  v.Get_Layer_Totals(first);
+  v.Free_shrinkDXF();
+  oneObject_ = 0;
+  if (Mesh_OneObject(v) && !m->demActive) {
+    int number = 0;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      l->outputIndex = l->display && l->meshVertexTotal > 0 ? number++ : -1;
+    v.MakeMultiMaterialObject(first);
+    if (m->shrinkDXF) {
+      v.avatarOut = 0;
+      Mesh_SaveLines(v) = Mesh_SavePointCloud(v) = Mesh_VertexNormals(v) = 0;
+      oneObject_ = 1;
+      first = m->shrinkDXF;
+      v.Get_Layer_Totals(first);
+    }
+  }
   uint64_t stream = v.MyFile_OpenWrite(path);
   if (!stream) {
+    finish();
     ++v.errorCount;
     return;
   }
@@ -1090,4 +1118,5 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   v.Flush_Stop_outFileBuffer(stream);
   v.MyFileClose(stream);
   Mesh_OutMsg(v, ".");
+  finish();
 }

@@ -23,6 +23,10 @@ public:
 
   void Read_RWX_File(const char* path);
   void Write_RWX_File(const char* path, tag_DXF_DATA* first);
+  // Material statements of one layer, only those that changed; firstWritten 0
+  // starts from the defaults. The texture statements come with them.
+  void Write_RWX_Material(uint64_t stream, int firstWritten, tag_DXF_LAYER* layer, int level);
+  void Write_RWX_Texture(uint64_t stream, tag_DXF_LAYER* layer, int level);
 
   // Nesting limits: deeper files are refused with a message.
   static constexpr int kMaxClumpDepth = 256;
@@ -60,6 +64,8 @@ private:
 
   void Write_Body(uint64_t stream, tag_DXF_DATA* first, int level);
   void Write_RWX_Grid(uint64_t stream, int level);
+  // The merged object of several materials as one clump.
+  void Write_One_Object(uint64_t stream, tag_DXF_DATA* first, int level);
   void Write_Layer(uint64_t stream, tag_DXF_DATA* first, tag_DXF_LAYER* layer, int level, int* base, bool clump);
   void Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int level, bool force);
   void Write_Tree(uint64_t stream, tag_DXF_DATA* first, tag_DXF_LAYER* parent, int level, int depth);
@@ -96,6 +102,7 @@ private:
   std::vector<tag_DXF_DATA*> made_;
   Material lastWritten_;
   bool haveLastWritten_ = false;
+  int oneObject_ = 0;
 };
 
 extern TRwrwx* rwrwx;

@@ -429,15 +429,23 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   v.lineEnd = "\r\n";
   oneObject_ = 0;
   oneObjectName_[0] = 0;
-  // One solid for all layers when more than one layer that is on holds faces.
-  if (Mesh_OneObject(v)) {
+  const int savedLines = Mesh_SaveLines(v), savedCloud = Mesh_SavePointCloud(v);
+  auto finish = [&] {
+    Mesh_SaveLines(v) = savedLines;
+    Mesh_SavePointCloud(v) = savedCloud;
+    v.Free_shrinkDXF();
+  };
+  v.Get_Layer_Totals(first);
+  v.Free_shrinkDXF();
+  // One solid for all layers: the merged object keeps each face's layer number.
+  if (Mesh_OneObject(v) && !m->demActive) {
     int index = 0;
-    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
-      bool mesh = false;
-      for (tag_DXF_DATA* c = first; c && !mesh; c = c->next) mesh = c->layer == l && c->vertexCount > 0;
-      l->outputIndex = l->display && mesh ? index++ : -1;
-    }
-    if (index > 1) {
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      l->outputIndex = l->display && l->meshVertexTotal > 0 ? index++ : -1;
+    v.MakeMultiMaterialObject(first);
+    if (m->shrinkDXF) {
+      Mesh_SaveLines(v) = 0;
+      Mesh_SavePointCloud(v) = 0;
       char drive[3], dir[256], base[256], ext[256];
       my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
       tag_DXF_LAYER scratch = {};
@@ -445,13 +453,15 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
       v.Set_OutName_Layer(&scratch, 79, 0, 1, 0, 0);
       my_strcpy(oneObjectName_, sizeof oneObjectName_, scratch.outName);
       oneObject_ = 1;
+      first = m->shrinkDXF;
+      v.Get_Layer_Totals(first);
     }
   }
   bool any = false;
   for (tag_DXF_DATA* c = first; c && !any; c = c->next) any = c->faces && c->layer && c->layer->display;
-  if (!any && !m->demActive) return;
+  if (!any && !m->demActive) return finish();
   uint64_t stream = v.MyFile_OpenWrite(path);
-  if (!stream) return;
+  if (!stream) return finish();
   v.Start_outFileBuffer();
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
@@ -476,4 +486,5 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
                  "More than one object (layer) was written to the file.\nSome programs may NOT be able to read "
                  "this file.",
                  "Write STL File", &Mesh_StlObjectsWarning(v));
+  finish();
 }

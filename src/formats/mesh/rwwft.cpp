@@ -833,7 +833,10 @@ void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
     line(1, "Ka %s %s %s", 3, ld.ambientRGB);
     line(1, "Ks %s %s %s", 3, ld.specularRGB);
     if (Mesh_UV(v) && ld.textureName[0] && texels) {
-      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "map_Kd %s%s", ld.textureName, ld.textureExt);
+      char texture[260];
+      v.Get_Texture_Mask_Output_Filename(objPath, ld.textureDir, ld.textureName, ld.textureExt, texture,
+                                         sizeof texture, Mesh_CompanionSave(v) ? 2 : 0);
+      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "map_Kd %s", texture);
       Write_WFT_Buffer(stream, 1);
     }
   }

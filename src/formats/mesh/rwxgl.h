@@ -258,6 +258,11 @@ public:
                       const tag_POYNT& parentPosition);
   // The texture-list entry of the layer's texture, or null.
   tag_OGL_TEXTURE* Texture_Entry(tag_DXF_LAYER* layer);
+  // One-object mode: numbers the layers and merges them; returns the list to
+  // write (the merged one when it was built).
+  tag_DXF_DATA* Start_One_Object(const char* path, tag_DXF_DATA* first);
+  tag_DXF_LAYER* Numbered_Layer(int number);
+  bool Any_Numbered_Texels();
   // ---- state (public for the reader's passes and tests) ----
   TVexaBase* vexa_;
   const char* tagNames[kTagCount];

@@ -127,6 +127,7 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   v.Free_shrinkDXF();
   oneObject = 0;
   oneObjectName[0] = 0;
+  if (v.oneObject && !m->demActive) first = Start_One_Object(path, first);
   pointLayerCount = lineLayerCount = meshLayerCount = 0;
   if (cloudColorOutput) pointLayerCount = 1;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -142,6 +143,7 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
     cloudColorOutput = 0;
     v.hierarchyOutput = savedHierarchy;
     v.avatarOut = savedAvatar;
+    v.Free_shrinkDXF();
   };
   if (!pointLayerCount && !lineLayerCount && !meshLayerCount) return restore();
   v.errorCount = 0;
@@ -315,13 +317,20 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
   const bool hasLines = vexa_->saveLines && layer->lineEdgeTotal > 0;
   const bool hasPoints = vexa_->savePointCloud && layer->cloudVertexTotal > 0;
   textureOutput = vexa_->uvOut && layer->hasTexels && v.currentModel->oglTextureList;
+  if (oneObject) textureOutput = vexa_->uvOut && v.currentModel->oglTextureList && Any_Numbered_Texels();
   tag_OGL_TEXTURE* texture = textureOutput ? Texture_Entry(layer) : nullptr;
   char name[256];
-  Escape_Xml(name, sizeof name, layer->outName[0] ? layer->outName : layer->name);
+  Escape_Xml(name, sizeof name, oneObject ? oneObjectName : layer->outName[0] ? layer->outName : layer->name);
   Write_Line(stream, level, "<NAME>%s</NAME>", name);
   Write_Line(stream, level, "<MESH>");
-  Write_Material(stream, layer, 0, level + 1);
-  if (vexa_->doubleSidedOut || layer->origLD.twoSided) Write_Line(stream, level + 1, "<SURFACE></SURFACE>");
+  if (oneObject) {
+    for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next)
+      if (l->outputIndex >= 0) Write_Material(stream, l, l->outputIndex, level + 1);
+  } else {
+    Write_Material(stream, layer, 0, level + 1);
+  }
+  if (vexa_->doubleSidedOut || oneObject || layer->origLD.twoSided)
+    Write_Line(stream, level + 1, "<SURFACE></SURFACE>");
 
   const char* coord = v.vertOutFormatStr;
   int id = 0;
@@ -380,7 +389,14 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
       for (int i = 0; i < c->faceCount && !Write_Failed(v); ++i) {
         tag_CONNECT* f = v.Get_Connect(c->faces, i);
         Write_Line(stream, level + 1, "<F>");
-        Write_Line(stream, level + 2, "<MATREF>0</MATREF>");
+        Write_Line(stream, level + 2, "<MATREF>%d</MATREF>", oneObject ? f->surface : 0);
+        bool faceTexture = textureOutput;
+        if (oneObject) {
+          // The face's own layer decides its texture in a merged object.
+          tag_DXF_LAYER* from = Numbered_Layer(f->surface);
+          faceTexture = textureOutput && from && from->hasTexels;
+          texture = faceTexture ? Texture_Entry(from) : nullptr;
+        }
         // A picture that could not be written is not referred to.
         if (texture && uvLists && texture->outputIndex >= 0)
           Write_Line(stream, level + 2, "<TEXTUREREF>%d</TEXTUREREF>", texture->outputIndex);
@@ -393,7 +409,7 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
             int n = corners && at < c->vertNormCount ? corners[at].index : 0;
             Write_Line(stream, level + 3, "<NREF>%d</NREF>", n + normalBase);
           }
-          if (textureOutput && uvLists) {
+          if (faceTexture && uvLists) {
             // The lists already hold the coordinates turned to this format's origin.
             int64_t at = int64_t(i) * 3 + slot;
             int g = at < c->uvListCount ? Uv_Corners(c)[at].index : 0;
@@ -415,7 +431,7 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
       for (int i = 0; i < c->edgeCount && !Write_Failed(v); ++i) {
         tag_EDGE* e = v.Get_Edge(c->edges, i);
         Write_Line(stream, level + 1, "<L>");
-        Write_Line(stream, level + 2, "<MATREF>0</MATREF>");
+        Write_Line(stream, level + 2, "<MATREF>%d</MATREF>", oneObject ? e->surface : 0);
         const int ends[2] = {e->startVertex, e->endVertex};
         for (int k = 0; k < 2; ++k) {
           Write_Line(stream, level + 2, "<LV%d>", k + 1);
@@ -426,10 +442,11 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
       }
       vertexBase += c->vertexCount;
     });
-  auto writeCloud = [&](int count) {
+  auto writeCloud = [&](int count, tag_DXF_DATA* c) {
     for (int i = 0; i < count && !Write_Failed(v); ++i) {
+      const tag_FVECTOR* p = oneObject && c ? v.Get_Vertex(c->vertexs, i) : nullptr;
       Write_Line(stream, level + 1, "<PT>");
-      Write_Line(stream, level + 2, "<MATREF>0</MATREF>");
+      Write_Line(stream, level + 2, "<MATREF>%d</MATREF>", p ? p->mark : 0);
       Write_Line(stream, level + 2, "<PV1>");
       Write_Line(stream, level + 3, "<PREF>%d</PREF>", i + vertexBase);
       Write_Line(stream, level + 2, "</PV1>");
@@ -438,10 +455,10 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
     vertexBase += count;
   };
   if (hasPoints && pen >= 0)
-    writeCloud(penCount);
+    writeCloud(penCount, nullptr);
   else if (hasPoints)
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
-      if (Is_Points(c)) writeCloud(c->vertexCount);
+      if (Is_Points(c)) writeCloud(c->vertexCount, c);
     });
   Write_Line(stream, level, "</MESH>");
 }
@@ -470,7 +487,7 @@ void TRwxgl::Write_Textures(uint64_t stream, tag_DXF_DATA* first, int level) {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display || !l->hasTexels || !l->origLD.textureName[0]) continue;
     // A grid's texture is laid over its layer without texture-coordinate lists.
-    bool used = m->demActive && m->currentGrid && l == m->currentGrid->proxyLayer;
+    bool used = (m->demActive && m->currentGrid && l == m->currentGrid->proxyLayer) || (oneObject && l->outputIndex >= 0);
     For_Layer_Chunks(v, l, first, [&](tag_DXF_DATA* c) { used = used || (Is_Mesh(c) && Has_Uv_Lists(c)); });
     if (used)
       if (tag_OGL_TEXTURE* t = Texture_Entry(l)) t->outputIndex = -1;

@@ -3,6 +3,7 @@
 
 #include "formats/mesh/rwtecplot.h"
 #include "mesh_fixture.h"
+#include "tools/convert.h"
 
 namespace {
 const char* kHead = "TITLE     = \"t\"\nVARIABLES = \"X\"\n\"Y\"\n\"Z\"\n";
@@ -83,4 +84,15 @@ TEST_F(MeshTest, TecplotColoursV1NamesAndBadElements) {
     tag_CONNECT* g = core->Get_Connect(c->faces, i);
     EXPECT_EQ(std::vector<int>(g->verts, g->verts + 3), (std::vector<int>{0, 0, 0})) << i;
   }
+}
+
+// A ".dat" file that no content test claims is read as Tecplot through the
+// identification and read dispatch; the same text under another name is not.
+TEST_F(MeshTest, TecplotIsTheFallbackForDatFiles) {
+  const std::string text = std::string(kHead) + kTriZone;
+  std::string totals, error;
+  EXPECT_EQ(Vexa_Convert(*core, Write("wing.DAT", text).c_str(), "-", 0, &totals, &error), 0) << error;
+  EXPECT_EQ(totals, "layers=1 vertices=3 edges=3 faces=1");
+  EXPECT_EQ(core->inputType, 47);
+  EXPECT_NE(Vexa_Convert(*core, Write("wing.txq", text).c_str(), "-", 0, &totals, &error), 0);
 }

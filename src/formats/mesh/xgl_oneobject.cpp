@@ -1,0 +1,41 @@
+// XGL one-object mode: the displayed layers written as one OBJECT whose faces,
+// lines and points keep their layer's material through its output number.
+#include "formats/mesh/xgl_internal.h"
+#include "model/mystring.h"
+
+tag_DXF_DATA* TRwxgl::Start_One_Object(const char* path, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  int number = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    const bool writes = l->meshVertexTotal > 0 || (v.saveLines && l->lineVertexTotal > 0) ||
+                        (v.savePointCloud && l->cloudVertexTotal > 0);
+    l->outputIndex = l->display && writes ? number++ : -1;
+  }
+  v.MakeMultiMaterialObject(first);
+  if (!m->shrinkDXF) return first;
+  v.hierarchyOutput = 0;
+  v.avatarOut = 0;
+  char drive[3], dir[256], base[256], ext[256];
+  my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
+  tag_DXF_LAYER scratch = {};
+  my_strncpy(scratch.name, sizeof scratch.name, base, 79);
+  v.Set_OutName_Layer(&scratch, 79, 0, 0, 1, 0);
+  my_strcpy(oneObjectName, sizeof oneObjectName, scratch.outName);
+  oneObject = 1;
+  v.Get_Layer_Totals(m->shrinkDXF);
+  return m->shrinkDXF;
+}
+
+tag_DXF_LAYER* TRwxgl::Numbered_Layer(int number) {
+  if (number < 0) return nullptr;
+  for (tag_DXF_LAYER* l = vexa_->currentModel->firstLayer; l; l = l->next)
+    if (l->outputIndex == number) return l;
+  return nullptr;
+}
+
+bool TRwxgl::Any_Numbered_Texels() {
+  for (tag_DXF_LAYER* l = vexa_->currentModel->firstLayer; l; l = l->next)
+    if (l->outputIndex >= 0 && l->hasTexels) return true;
+  return false;
+}

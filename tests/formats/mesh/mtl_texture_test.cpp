@@ -1,0 +1,36 @@
+// The material library names each texture as the texture output rules give it.
+#include <string>
+
+#include "formats/mesh/rwwft.h"
+#include "mesh_fixture.h"
+#include "model/mystring.h"
+
+TEST_F(MeshTest, MtlTextureNameFollowsTheTextureOutputRules) {
+  Write("in.mtl", "newmtl wood\nKd 0.25 0.5 0.75\nmap_Kd grain.png\n");
+  Write("grain.png", "x");
+  const std::string obj = "mtllib in.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl wood\nf 1/1 2/2 3/3\n";
+  const std::string maps = (dir / "maps").string() + "/";
+  struct Case {
+    int companion, withPath;
+    std::string expected;
+  } cases[] = {
+      {0, 0, "grain.png"},
+      {0, 1, maps + "grain.png"},
+      // A companion file names the folder below the output's and a JPEG picture.
+      {1, 1, "/maps/grain.jpg"},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    rwwft->Read_WFT_File(Write("in.obj", obj).c_str());
+    tag_DXF_LAYER* wood = LayerNamed("wood");
+    ASSERT_NE(wood, nullptr);
+    my_strcpy(wood->origLD.textureDir, sizeof wood->origLD.textureDir, maps.c_str());
+    core->outputType = 12;
+    core->exportTexturePath = c.withPath;
+    Mesh_CompanionSave(*core) = c.companion;
+    rwwft->Write_WFT_File((dir / "out.obj").string().c_str(), core->currentModel->firstDXF);
+    Mesh_CompanionSave(*core) = 0;
+    const std::string mtl = Slurp((dir / "out.mtl").string());
+    EXPECT_NE(mtl.find("  map_Kd " + c.expected + "\r\n"), std::string::npos) << mtl;
+  }
+}
