@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "io/iotypes.h"
+
 class TVexaBase;
 struct tag_DXF_DATA;
 
@@ -23,6 +25,7 @@ public:
 
 private:
   TVexaBase* vexa_;
+  tag_INMEM_BUFFER inBuf_ = {};  // the whole file while it is read
 };
 
 extern TRwsc* rwsc;
