@@ -186,7 +186,187 @@ TEST_F(RwxWriteTest, OptionsShapeTheFile) {
   }
 }
 
-TEST_F(RwxWriteTest, Scratch) {
+TEST_F(RwxWriteTest, BodyForms) {
+  struct Case {
+    const char* what;
+    std::function<void(TVexaBase&)> set;
+    std::string expected;
+  } cases[] = {
+      {"prototypes in collision groups",
+       [&](TVexaBase& v) {
+         v.rwxOutputMode = 2;
+         v.rwxCollision = 1;
+         LayerNamed("lid")->origLD.collision = 0;
+       },
+       "ModelBegin\n"
+       "  ProtoBegin box\n    Color 0.5 0.25 0\n#texbegin box\n"
+       "    Vertex -0.5 0 -0.5\n    Vertex 0.5 0 -0.5\n    Vertex -0.5 0 0.5\n#texend box\n    Triangle 2 3 1\n"
+       "  ProtoEnd\n"
+       "  ProtoBegin lid\n    Color 0 0 1.0\n#texbegin lid\n"
+       "    Vertex -0.5 0 -0.5\n    Vertex 0.5 0 -0.5\n    Vertex -0.5 0 0.5\n    Vertex 0.5 0 0.5\n#texend lid\n"
+       "    Quad 3 1 2 4\n"
+       "  ProtoEnd\n"
+       "  ClumpBegin\n"
+       "    ClumpBegin\n      TransformBegin\n        Translate 0.5 0 0.5\n        ProtoInstance box\n      TransformEnd\n"
+       "    ClumpEnd\n"
+       "    ClumpBegin\n      #! Collision off\n"
+       "      TransformBegin\n        Translate 0.5 1.0 0.5\n        ProtoInstance lid\n      TransformEnd\n"
+       "    ClumpEnd\n"
+       "  ClumpEnd\n"
+       "ModelEnd\n"},
+      {"prototypes, all colliding, not centred",
+       [&](TVexaBase& v) {
+         v.rwxOutputMode = 2;
+         v.rwxCollision = 1;
+         v.rwxCenterPrototype = 0;
+         v.rwxNameFlags = TRwrwx::kNoTexBegin;
+       },
+       "ModelBegin\n"
+       "  ProtoBegin box\n    Color 0.5 0.25 0\n"
+       "    Vertex 0 0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n    Triangle 2 3 1\n"
+       "  ProtoEnd\n"
+       "  ProtoBegin lid\n    Color 0 0 1.0\n"
+       "    Vertex 0 1.0 0\n    Vertex 1.0 1.0 0\n    Vertex 0 1.0 1.0\n    Vertex 1.0 1.0 1.0\n    Quad 3 1 2 4\n"
+       "  ProtoEnd\n"
+       "  ClumpBegin\n    ProtoInstance box\n    ProtoInstance lid\n  ClumpEnd\n"
+       "ModelEnd\n"},
+      {"one clump: running vertex base, prelight reset, material memory",
+       [&](TVexaBase& v) {
+         v.rwxOutputMode = 1;
+         LayerNamed("box")->origLD.emissiveRGB[1] = 1;
+       },
+       "ModelBegin\n  ClumpBegin #Layer: out\n"
+       "    #Layer: box\n#texbegin box\n"
+       "    Vertex 0 0 0 #! prelight 0 1.0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n#texend box\n"
+       "    #Layer: lid\n#texbegin lid\n"
+       "    Vertex 0 1.0 0 #! prelight 0 0 0\n    Vertex 1.0 1.0 0\n    Vertex 0 1.0 1.0\n    Vertex 1.0 1.0 1.0\n"
+       "#texend lid\n"
+       "    #Layer: box\n    Color 0.5 0.25 0\n    Triangle 2 3 1\n"
+       "    #Layer: lid\n    Color 0 0 1.0\n    Quad 6 4 5 7\n"
+       "  ClumpEnd\nModelEnd\n"},
+      {"one clump: equal layers write their material once; quads off",
+       [&](TVexaBase& v) {
+         v.rwxOutputMode = 1;
+         v.quadFace = 0;
+         v.rwxNameFlags = TRwrwx::kNoLayerName | TRwrwx::kNoTexBegin;
+         LayerNamed("lid")->origLD = LayerNamed("box")->origLD;
+       },
+       "ModelBegin\n  ClumpBegin\n"
+       "    Vertex 0 0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n"
+       "    Vertex 0 1.0 0\n    Vertex 1.0 1.0 0\n    Vertex 0 1.0 1.0\n    Vertex 1.0 1.0 1.0\n"
+       "    Color 0.5 0.25 0\n    Triangle 2 3 1\n    Triangle 4 5 7\n    Triangle 7 6 4\n"
+       "  ClumpEnd\nModelEnd\n"},
+      {"grouping clump left out for a single layer",
+       [&](TVexaBase&) { LayerNamed("lid")->display = 0; },
+       "ModelBegin\n  ClumpBegin #Layer: box\n    Color 0.5 0.25 0\n#texbegin box\n"
+       "    Vertex 0 0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n#texend box\n    Triangle 2 3 1\n  ClumpEnd\nModelEnd\n"},
+  };
+  for (const Case& c : cases) {
+    Read(kTwo);
+    core->rwxOutputMode = 0;
+    core->rwxCollision = 0;
+    core->rwxCenterPrototype = 1;
+    core->rwxNameFlags = 0;
+    core->quadFace = 1;
+    c.set(*core);
+    std::string out = Out();
+    EXPECT_EQ(core->errorCount, 0) << c.what;
+    EXPECT_EQ(Lf(out), c.expected) << c.what;
+  }
+}
+
+// Translations that read back as zero are not written.
+TEST_F(RwxWriteTest, TranslationPrecision) {
+  struct Case {
+    double offset;
+    int decimals;
+    bool written;
+  } cases[] = {{1e-10, 10, false}, {0.001, 2, false}, {0.001, 3, true}, {-0.25, 20, true}};
+  for (const Case& c : cases) {
+    Read(kBox);
+    tag_DXF_LAYER* box = LayerNamed("box");
+    core->Mark_LayerCenter(core->currentModel->firstDXF);
+    // Prototypes are placed from the centre point in force.
+    for (int k = 0; k < 3; ++k) core->currentModel->drawingCentre[k] = box->centerMark[k];
+    core->currentModel->drawingCentre[0] -= c.offset;
+    core->rwxOutputMode = 2;
+    core->rwxPrecision = c.decimals;
+    std::string out = Out();
+    EXPECT_EQ(out.find("Translate") != std::string::npos, c.written) << c.offset << " " << c.decimals << "\n" << out;
+    EXPECT_LE(core->rwxPrecision, 15);
+  }
+}
+
+TEST_F(RwxWriteTest, AvatarsAsBoxes) {
+  auto avatar = [&](bool pelvis) {
+    Read(kTwo);
+    LayerNamed("lid")->parent = LayerNamed("box");
+    core->LayersTree()->Clear();
+    core->LayerTreeDlg_Transfer_To_LayersTree();
+    LayerNamed("box")->origLD.avTag = pelvis ? 1 : 2;
+    core->avatarOut = 1;
+    core->saveAsBoundingBoxes = 1;
+  };
+  auto count = [](const std::string& text, const char* word) {
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+  };
+  avatar(true);
+  std::string out = Out();
+  EXPECT_EQ(core->errorCount, 0);
+  // Each limb becomes a box: eight corners, six sides.
+  EXPECT_EQ(count(out, "Vertex"), 16) << out;
+  EXPECT_EQ(count(out, "Quad"), 12) << out;
+  EXPECT_EQ(count(out, "Triangle"), 0) << out;
+  EXPECT_EQ(count(out, "ProtoInstance"), 2) << out;
+  EXPECT_NE(out.find("Tag 1"), std::string::npos);
+  EXPECT_EQ(out.find("    Tag 1\r\n  ProtoEnd"), std::string::npos) << "prototypes carry no tag for avatars";
+  EXPECT_EQ(core->dummyLimbVertexs, nullptr);
+  EXPECT_EQ(core->dummyLimbFaces, nullptr);
+  // What the avatar switched for the write is back.
+  EXPECT_EQ(core->rwxOutputMode, 0);
+  EXPECT_EQ(core->uvOut, 1);
+  EXPECT_EQ(core->avatarOut, 1);
+
+  core->forWorldsPlayer = 1;
+  core->rwxNoModelBegin = 1;
+  core->rwxTitleComment = 1;
+  core->rwxNameFlags = TRwrwx::kNoLayerName;
+  out = Out();
+  EXPECT_EQ(out.rfind("ModelBegin\r\n  ClumpBegin\r\n    TransformBegin\r\n      ClumpBegin #box\r\n", 0), 0u) << out;
+  EXPECT_NE(out.find("ClumpBegin #lid"), std::string::npos) << out;
+  EXPECT_EQ(out.find("#texbegin"), std::string::npos) << out;
+  EXPECT_EQ(out.find("ProtoBegin"), std::string::npos) << out;
+  EXPECT_EQ(count(out, "Quad"), 12) << out;
+  EXPECT_EQ(core->rwxNoModelBegin, 1);
+  EXPECT_EQ(core->rwxTitleComment, 1);
+  EXPECT_EQ(core->rwxNameFlags, TRwrwx::kNoLayerName);
+  core->forWorldsPlayer = 0;
+  core->rwxNoModelBegin = core->rwxTitleComment = core->rwxNameFlags = 0;
+
+  // Without a pelvis the file is written as if the option were off.
+  avatar(false);
+  std::string asAvatar = Out();
+  core->avatarOut = 0;
+  EXPECT_EQ(asAvatar, Out());
+  core->saveAsBoundingBoxes = 0;
+}
+
+TEST_F(RwxWriteTest, FailedOpenRestoresOptions) {
   Read(kTwo);
-  std::cerr << Out();
+  core->avatarOut = 1;
+  core->saveAsBoundingBoxes = 1;
+  core->quadFace = 1;
+  LayerNamed("box")->origLD.avTag = 1;
+  const std::string path = (dir / "missing" / "out.rwx").string();
+  rwrwx->Write_RWX_File(path.c_str(), core->currentModel->firstDXF);
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(core->avatarOut, 1);
+  EXPECT_EQ(core->quadFace, 1);
+  EXPECT_EQ(core->dummyLimbVertexs, nullptr);
+  EXPECT_STRNE(Mesh_SavedFileName(*core), path.c_str());
+  core->saveAsBoundingBoxes = 0;
+  core->avatarOut = 0;
 }
