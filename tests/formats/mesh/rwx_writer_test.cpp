@@ -370,3 +370,38 @@ TEST_F(RwxWriteTest, FailedOpenRestoresOptions) {
   core->saveAsBoundingBoxes = 0;
   core->avatarOut = 0;
 }
+
+// Texture coordinates go on the Vertex statements, one vertex per distinct
+// position and coordinate pair, and the faces number those vertices.
+TEST_F(RwxWriteTest, TextureCoordinatesOnVertices) {
+  for (int uv : {1, 0}) {
+    Read(kTwo);
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
+      for (int i = 0; i < c->faceCount; ++i) {
+        tag_CONNECT* f = core->Get_Connect(c->faces, i);
+        f->uvFlag = 1;
+        for (int k = 0; k < 3; ++k) f->uv[k][0] = float(k == 1), f->uv[k][1] = float(k == 2) * 0.5f;
+      }
+    core->uvOut = uv;
+    core->rwxOutputMode = 1;
+    std::string out = Out();
+    EXPECT_EQ(core->errorCount, 0);
+    int withUv = 0, vertices = 0;
+    for (size_t at = out.find("Vertex"); at != std::string::npos; at = out.find("Vertex", at + 1)) {
+      ++vertices;
+      std::string line = out.substr(at, out.find('\r', at) - at);
+      if (line.find(" UV ") != std::string::npos) ++withUv;
+    }
+    EXPECT_EQ(withUv, uv ? vertices : 0) << out;
+    // The quad's two triangles share two corners with the same coordinates.
+    EXPECT_EQ(vertices, 3 + 4) << out;
+    EXPECT_EQ(core->uvOut, uv);
+    // The list indexes read back as the same faces.
+    Clear();
+    rwrwx->Read_RWX_File((dir / "out.rwx").string().c_str());
+    EXPECT_EQ(core->errorCount, 0);
+    int faces = 0;
+    for (const LayerSummary& l : Layers()) faces += l.faces;
+    EXPECT_EQ(faces, 3) << out;
+  }
+}
