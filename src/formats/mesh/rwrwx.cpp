@@ -755,7 +755,15 @@ void TRwrwx::Write_BlankLine(uint64_t stream) {
   Write_Buffer(stream, 0);
 }
 
-const char* TRwrwx::Joint_Name(tag_DXF_LAYER* layer) const { return layer->outName; }
+// The player's own name for joints 1 to 32, else the layer's.
+const char* TRwrwx::Joint_Name(tag_DXF_LAYER* layer) const {
+  const TVexaBase& v = *vexa_;
+  const int tag = layer->origLD.avTag;
+  if (tag >= 1 && tag <= 32 && tag < v.worldsPlayerTagNamesCount && v.worldsPlayerTagNames &&
+      v.worldsPlayerTagNames[tag][0])
+    return v.worldsPlayerTagNames[tag];
+  return layer->outName;
+}
 
 void TRwrwx::Write_Collision(uint64_t stream, tag_DXF_LAYER* layer, bool both, int level) {
   TVexaBase& v = *vexa_;

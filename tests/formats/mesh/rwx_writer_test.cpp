@@ -332,16 +332,20 @@ TEST_F(RwxWriteTest, AvatarsAsBoxes) {
   core->forWorldsPlayer = 1;
   core->rwxNoModelBegin = 1;
   core->rwxTitleComment = 1;
-  core->rwxNameFlags = TRwrwx::kNoLayerName;
+  core->rwxNameFlags = TRwrwx::kNoLayerName | TRwrwx::kNameAfterClumpEnd;
   out = Out();
-  EXPECT_EQ(out.rfind("ModelBegin\r\n  ClumpBegin\r\n    TransformBegin\r\n      ClumpBegin #box\r\n", 0), 0u) << out;
+  const std::string pelvis = core->worldsPlayerTagNames[1];
+  ASSERT_FALSE(pelvis.empty());
+  EXPECT_EQ(out.rfind("ModelBegin\r\n  ClumpBegin\r\n    TransformBegin\r\n      ClumpBegin #" + pelvis + "\r\n", 0), 0u)
+      << out;
   EXPECT_NE(out.find("ClumpBegin #lid"), std::string::npos) << out;
   EXPECT_EQ(out.find("#texbegin"), std::string::npos) << out;
   EXPECT_EQ(out.find("ProtoBegin"), std::string::npos) << out;
   EXPECT_EQ(count(out, "Quad"), 12) << out;
   EXPECT_EQ(core->rwxNoModelBegin, 1);
   EXPECT_EQ(core->rwxTitleComment, 1);
-  EXPECT_EQ(core->rwxNameFlags, TRwrwx::kNoLayerName);
+  EXPECT_NE(out.find("ClumpEnd #" + pelvis + "\r\n"), std::string::npos) << out;
+  EXPECT_EQ(core->rwxNameFlags, TRwrwx::kNoLayerName | TRwrwx::kNameAfterClumpEnd);
   core->forWorldsPlayer = 0;
   core->rwxNoModelBegin = core->rwxTitleComment = core->rwxNameFlags = 0;
 
