@@ -295,6 +295,13 @@ TEST_F(RwxWriteTest, TranslationPrecision) {
     EXPECT_EQ(out.find("Translate") != std::string::npos, c.written) << c.offset << " " << c.decimals << "\n" << out;
     EXPECT_LE(core->rwxPrecision, 15);
   }
+  // An empty prototype name becomes the file's base name; a given one stays.
+  core->rwxProtoName[0] = 0;
+  Out();
+  EXPECT_STREQ(core->rwxProtoName, "out");
+  my_strcpy(core->rwxProtoName, 80, "kept");
+  Out();
+  EXPECT_STREQ(core->rwxProtoName, "kept");
 }
 
 TEST_F(RwxWriteTest, AvatarsAsBoxes) {
