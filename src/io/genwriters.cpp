@@ -163,14 +163,18 @@ void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel
     return r;
   };
 
+  // An avatar saved as boxes writes the eight corners of the limb's box.
+  const bool limb = (kind == 20 || kind == 6) && avatarOut && saveAsBoundingBoxes && dummyLimbVertexs;
   // RWX and 3D Studio write one vertex per distinct position-and-UV pair.
   tag_VERTUV* const* sorted = static_cast<tag_VERTUV* const*>(chunk->uvListSort);
-  const bool listMode = uvOut && (kind == 20 || kind == 5) && chunk->uvList && sorted && chunk->uvListGroups > 0;
-  const int count = listMode ? std::min(chunk->uvListGroups, chunk->uvListCount) : chunk->vertexCount;
+  const bool listMode =
+      !limb && uvOut && (kind == 20 || kind == 5) && chunk->uvList && sorted && chunk->uvListGroups > 0;
+  const int count = limb ? 8 : listMode ? std::min(chunk->uvListGroups, chunk->uvListCount) : chunk->vertexCount;
   if (listMode && !uvOutFormatStr[0]) Set_uvOutFormatStr();
   tag_FVECTOR work{};
   auto fetch = [&](int i) -> tag_FVECTOR* {
     if (i >= count) return nullptr;
+    if (limb) return Get_Vertex(dummyLimbVertexs, i);
     if (!listMode) return Get_Vertex(chunk->vertexs, i);
     const tag_VERTUV* e = sorted[i];
     if (!e) return nullptr;
@@ -389,14 +393,22 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
   Walk_Layer_Chunks(m, chunkList, layer, [&](tag_DXF_DATA* c) {
     if (c->text && kind == 0 && textAsText) return true;
     const int chunkBase = base;
-    const bool quadPath = quadFace && c->quadCount > 0 && In(kind, {0, 2, 46, 3, 7, 19, 20});
+    // An avatar saved as boxes writes the limb's twelve faces instead.
+    const bool limb = In(kind, {20, 6}) && avatarOut && saveAsBoundingBoxes && dummyLimbVertexs && dummyLimbFaces;
+    const bool quadPath =
+        quadFace && ((c->quadCount > 0 && In(kind, {0, 2, 46, 3, 7, 19, 20})) || (kind == 20 && limb));
     if (!c->faces || c->faceCount <= 0) return true;
+    tag_CONNECTS* faceSource = limb ? dummyLimbFaces : c->faces;
+    tag_FVECTORS* vertexSource = limb ? dummyLimbVertexs : c->vertexs;
+    const int faceTotal = limb ? 12 : c->faceCount;
+    const int vertexTotal = limb ? 8 : c->vertexCount;
 
     // Texture mode numbers corners by the chunk's texture list; RWX and 3D
     // Studio take their vertex numbers from it, OBJ and trueSpace their
     // texture-coordinate numbers. Normal mode gives OBJ its normal numbers.
     const tag_VERTUV* uvl = static_cast<const tag_VERTUV*>(c->uvList);
-    const bool texMode = uvOut && uvl && c->uvListCount > 0 && (quadPath ? In(kind, {7, 20}) : In(kind, {5, 6, 7, 20}));
+    const bool texMode =
+        !limb && uvOut && uvl && c->uvListCount > 0 && (quadPath ? In(kind, {7, 20}) : In(kind, {5, 6, 7, 20}));
     const bool listIndexes = texMode && (kind == 20 || kind == 5);
     // Lightscape entities carry their corners' u and v when the layer's
     // texture is on: the layer's faces carry texture coordinates and it
@@ -426,26 +438,26 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
       if (!four) out[3] = out[2];
     };
 
-    for (int f = 0; f < c->faceCount && errorCount == 0; ++f) {
-      tag_CONNECT* face = Get_Connect(c->faces, f);
+    for (int f = 0; f < faceTotal && errorCount == 0; ++f) {
+      tag_CONNECT* face = Get_Connect(faceSource, f);
       if (!face) break;
       int a = face->verts[0], b = face->verts[1], cc = face->verts[2], d = cc;
       bool quad = false;
       if (quadPath) {
         if (face->quadPart != 1) continue;  // second halves come with their first
-        if (face->quadMate >= 1 && face->quadMate <= c->faceCount) {
-          if (tag_CONNECT* mate = Get_Connect(c->faces, face->quadMate - 1)) {
+        if (face->quadMate >= 1 && face->quadMate <= faceTotal) {
+          if (tag_CONNECT* mate = Get_Connect(faceSource, face->quadMate - 1)) {
             d = mate->verts[1];
             quad = true;
           }
         }
       }
-      tag_FVECTOR* va = Get_Vertex(c->vertexs, a);
-      tag_FVECTOR* vb = Get_Vertex(c->vertexs, b);
-      tag_FVECTOR* vc = Get_Vertex(c->vertexs, cc);
-      tag_FVECTOR* vd = quad ? Get_Vertex(c->vertexs, d) : nullptr;
+      tag_FVECTOR* va = Get_Vertex(vertexSource, a);
+      tag_FVECTOR* vb = Get_Vertex(vertexSource, b);
+      tag_FVECTOR* vc = Get_Vertex(vertexSource, cc);
+      tag_FVECTOR* vd = quad ? Get_Vertex(vertexSource, d) : nullptr;
       // An index outside the chunk's vertices is never written.
-      auto valid = [&](int i) { return i >= 0 && i < c->vertexCount; };
+      auto valid = [&](int i) { return i >= 0 && i < vertexTotal; };
       // The lists hold entries for every face, so take them before any skip.
       int t[4] = {0, 0, 0, 0}, n[4] = {0, 0, 0, 0};
       if (texMode) takeUv(t, quad);
@@ -634,7 +646,7 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
         return false;
       }
     }
-    base += listIndexes ? c->uvListGroups : c->vertexCount;
+    base += limb ? 8 : listIndexes ? c->uvListGroups : c->vertexCount;
     if (texMode && !listIndexes) objTexelBase += c->uvListGroups;
     if (normMode) objNormalBase += c->vertNormGroups;
     return errorCount == 0;

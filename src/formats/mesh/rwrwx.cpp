@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <array>
+#include <iterator>
 #include <set>
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/rwx_reader_steps.h"
+#include "formats/mesh/rwx_writer_internal.h"
+#include "layers/layertree.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -870,221 +873,356 @@ void TRwrwx::Read_RWX_File(const char* path) {
 
 // ---- writer ------------------------------------------------------------------------------------
 namespace {
-bool Layer_Has_Mesh(tag_DXF_DATA* first, tag_DXF_LAYER* l) {
-  for (tag_DXF_DATA* c = first; c; c = c->next)
-    if (c->layer == l && c->vertexs && c->vertexCount > 0) return true;
-  return false;
+// Translate x, z, -y of a model offset; false when every part reads back as 0.
+bool Translate_Text(TVexaBase& v, const double* d, char* out, size_t size) {
+  char t[3][40];
+  const double xyz[3] = {d[0], d[2], -d[1]};
+  bool any = false;
+  for (int k = 0; k < 3; ++k) {
+    v.FormatOutFloat(t[k], 40, v.transOutFormatStr, xyz[k]);
+    any = any || std::fabs(my_atof_d(t[k])) >= 1e-9;
+  }
+  my_sprintf(out, size, "Translate %s %s %s", t[0], t[1], t[2]);
+  return any;
 }
-bool Writable(tag_DXF_DATA* first, tag_DXF_LAYER* l) { return l && l->display && Layer_Has_Mesh(first, l); }
 
-// The four corners of two triangles that share an edge, in the first one's
-// turning order; false when they do not form a quad.
-bool Quad_Of(const tag_CONNECT* a, const tag_CONNECT* b, int* out) {
-  if (!a || !b || b->quadMate == 0) return false;
-  int extra = -1, shared = 0;
-  for (int j = 0; j < 3; ++j) {
-    bool inA = false;
-    for (int i = 0; i < 3; ++i) inA = inA || b->verts[j] == a->verts[i];
-    if (inA) ++shared;
-    else extra = b->verts[j];
-  }
-  if (shared != 2 || extra < 0) return false;
-  for (int i = 0; i < 3; ++i) {
-    const int p = a->verts[i], q = a->verts[(i + 1) % 3];
-    bool pIn = false, qIn = false;
-    for (int j = 0; j < 3; ++j) pIn = pIn || b->verts[j] == p, qIn = qIn || b->verts[j] == q;
-    if (pIn && qIn) {
-      out[0] = p;
-      out[1] = extra;
-      out[2] = q;
-      out[3] = a->verts[(i + 2) % 3];
-      return true;
-    }
-  }
-  return false;
+// The offset of a layer's centre from a point, in output units.
+void Offset_From(TVexaBase& v, const tag_DXF_LAYER* l, const double* from, double* out) {
+  for (int k = 0; k < 3; ++k) out[k] = (l->centerMark[k] - from[k]) * v.outputScale[k];
+}
+
+std::string Base_Name(const char* path) {
+  std::string s(path);
+  size_t slash = s.find_last_of("/\\");
+  if (slash != std::string::npos) s = s.substr(slash + 1);
+  size_t dot = s.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) s = s.substr(0, dot);
+  if (s.size() > 79) s.resize(79);
+  return s;
 }
 }  // namespace
 
 int64_t TRwrwx::Line(uint64_t stream, int level, const char* text) {
   TVexaBase& v = *vexa_;
   my_strcpy(v.lineBuffer, sizeof v.lineBuffer, text);
-  return v.aka_Write_RWX_Buffer(stream, level);
+  return Write_Buffer(stream, level);
 }
 
-void TRwrwx::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int level, bool force) {
-  const tag_LAYERDATA& ld = layer->origLD;
-  Material m;
-  for (int i = 0; i < 3; ++i) m.rgb[i] = ld.colorRGB[i];
-  m.ambient = ld.ambient1;
-  m.diffuse = ld.diffuse1;
-  m.specular = ld.specular1;
-  m.opacity = 1.0f - ld.transparency1;
-  m.lightSampling = ld.smooth ? 1 : 0;
-  m.geometrySampling = ld.geometrySampling;
-  m.textureModes = ld.textureModes;
-  m.materialMode = ld.twoSided ? 1 : 0;
-  if (ld.textureName[0]) m.texture = std::string(ld.textureName) + ld.textureExt;
-  if (ld.maskName[0]) m.mask = std::string(ld.maskName) + ld.maskExt;
-  if (!force && haveLastWritten_ && Same(m, lastWritten_) && m.materialMode == lastWritten_.materialMode) return;
-  char t[400];
-  my_sprintf(t, sizeof t, "Color %.6g %.6g %.6g", m.rgb[0], m.rgb[1], m.rgb[2]);
-  Line(stream, level, t);
-  my_sprintf(t, sizeof t, "Surface %.6g %.6g %.6g", m.ambient, m.diffuse, m.specular);
-  Line(stream, level, t);
-  my_sprintf(t, sizeof t, "Opacity %.6g", m.opacity);
-  Line(stream, level, t);
-  Line(stream, level, m.lightSampling ? "LightSampling Vertex" : "LightSampling Facet");
-  Line(stream, level,
-       m.geometrySampling == 0   ? "GeometrySampling PointCloud"
-       : m.geometrySampling == 1 ? "GeometrySampling Wireframe"
-                                 : "GeometrySampling Solid");
-  std::string modes = "TextureModes";
-  if (m.textureModes & 1) modes += " Lit";
-  if (m.textureModes & 2) modes += " Foreshorten";
-  if (m.textureModes & 4) modes += " Filter";
-  if (!(m.textureModes & 7)) modes += " NULL";
-  Line(stream, level, modes.c_str());
-  Line(stream, level, m.materialMode ? "MaterialMode Double" : "MaterialMode Null");
-  std::string tex = "Texture " + (m.texture.empty() ? std::string("NULL") : m.texture);
-  if (!m.texture.empty() && !m.mask.empty()) tex += " Mask " + m.mask;
-  Line(stream, level, tex.c_str());
-  lastWritten_ = m;
-  haveLastWritten_ = true;
+int64_t TRwrwx::Write_Buffer(uint64_t stream, int level) { return vexa_->Write_Text_Buffer(stream, level, 1, 0); }
+
+void TRwrwx::Write_BlankLine(uint64_t stream) {
+  vexa_->lineBuffer[0] = 0;
+  Write_Buffer(stream, 0);
 }
 
-// One layer's vertices and faces; `base` numbers vertices across layers
-// written into one clump.
-void TRwrwx::Write_Layer(uint64_t stream, tag_DXF_DATA* first, tag_DXF_LAYER* layer, int level, int* base,
-                         bool clump) {
+// The player's own name for joints 1 to 32, else the layer's.
+const char* TRwrwx::Joint_Name(tag_DXF_LAYER* layer) const {
+  const TVexaBase& v = *vexa_;
+  const int tag = layer->origLD.avTag;
+  if (tag >= 1 && tag <= 32 && tag < v.worldsPlayerTagNamesCount && v.worldsPlayerTagNames &&
+      v.worldsPlayerTagNames[tag][0])
+    return v.worldsPlayerTagNames[tag];
+  return layer->outName;
+}
+
+void TRwrwx::Write_Collision(uint64_t stream, tag_DXF_LAYER* layer, bool both, int level) {
   TVexaBase& v = *vexa_;
-  char t[600];
+  const bool on = layer->origLD.collision != 0;
+  if (!both && on) return;
+  char t[60];
+  my_sprintf(t, sizeof t, "%sCollision %s", v.noRwxSpecialChar ? "" : "#! ", on ? "on" : "off");
+  Line(stream, level, t);
+}
+
+void TRwrwx::Write_RWX_Layer(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* list, bool clump, bool translate,
+                             int a) {
+  TVexaBase& v = *vexa_;
+  if (!layer || !layer->display || !list || !Rwx_Has_Mesh(v, list, layer)) return;
+  char t[300];
+  const int structure = v.rwxOutputMode;
+  if (translate) {
+    std::memcpy(v.currentModel->drawingCentre, layer->centerMark, sizeof layer->centerMark);
+    if (Translate_Text(v, clumpTranslate_, t, sizeof t)) Line(stream, a, t);
+  }
   if (clump) {
-    my_sprintf(t, sizeof t, "ClumpBegin #Layer: %s", layer->name);
-    Line(stream, level, t);
-    ++level;
-    haveLastWritten_ = false;
-  }
-  Write_Material(stream, layer, level, false);
-  const bool quads = Mesh_QuadFace(v) != 0;
-  for (tag_DXF_DATA* c = first; c && v.errorCount == 0; c = c->next) {
-    if (c->layer != layer || !c->vertexs || c->vertexCount <= 0) continue;
-    for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
-      my_sprintf(t, sizeof t, "Vertex %.9g %.9g %.9g", p->x, p->z, -p->y);
-      Line(stream, level, t);
+    if (structure == 1 || structure == 2 || (structure == 3 && v.rwxUsePrototypes) || NameFlag(kNoLayerName))
+      my_strcpy(t, sizeof t, "ClumpBegin");
+    else
+      my_sprintf(t, sizeof t, v.forWorldsPlayer ? "ClumpBegin #%s" : "ClumpBegin #Layer: %s", layer->outName);
+    Line(stream, a, t);
+    if (v.rwxCollision) {
+      if (structure == 0 || (structure == 3 && !v.rwxUsePrototypes))
+        Write_Collision(stream, layer, false, a + 1);
+      else if (structure == 3 && collisionChange_)
+        Write_Collision(stream, layer, true, a + 1);
     }
-    for (int f = 0; c->faces && f < c->faceCount; ++f) {
-      tag_CONNECT* a = v.Get_Connect(c->faces, f);
-      const int o = *base + 1;
-      int quad[4];
-      const int mate = a->quadMate - 1;
-      if (mate >= 0 && mate < f) {
-        tag_CONNECT* m2 = v.Get_Connect(c->faces, mate);
-        if (m2->quadMate - 1 == f && Quad_Of(m2, a, quad)) continue;  // written with its mate
-      }
-      if (quads && mate > f && mate < c->faceCount && Quad_Of(a, v.Get_Connect(c->faces, mate), quad)) {
-        // Corners go out in reverse, as for triangles.
-        my_sprintf(t, sizeof t, "Quad %d %d %d %d", quad[3] + o, quad[2] + o, quad[1] + o, quad[0] + o);
+    if (!oneObjectFlag_ && (layer->origLD.avTag != 0 || v.rwxTagZero)) {
+      my_sprintf(t, sizeof t, "Tag %d", layer->origLD.avTag);
+      Line(stream, a + 1, t);
+    }
+    if (Write_Failed()) return;
+  }
+  if (!oneObjectFlag_) Set_prelightFlag(layer);
+  v.rwxVertexLabelCount = 0;
+  bool written = false;
+  for (tag_DXF_DATA* c : Rwx_Layer_Chunks(v, list, layer)) {
+    if (!Rwx_Is_Mesh(c)) continue;
+    if (!written && !oneObjectFlag_) {
+      Write_RWX_Material(stream, 0, layer, a + 1);
+      Write_TexBegin(stream, layer, 1, a + 1);
+    }
+    if (v.avatarOut && v.forWorldsPlayer && v.saveAsBoundingBoxes) SetVertices_DummyLimb(c);
+    v.textIndent = a + 1;
+    v.WritePoints(stream, c, 0, oneObjectFlag_ ? 1 : 0);
+    written = true;
+    if (Write_Failed()) return;
+  }
+  if (written && !oneObjectFlag_) Write_TexEnd(stream, layer);
+  v.rwxPrelightPending = 0;
+  v.textIndent = a + 1;
+  v.WriteFaces(stream, list, layer, 0, oneObjectFlag_ ? 1 : 0);
+  if (clump) Line(stream, a, "ClumpEnd");
+}
+
+void TRwrwx::Write_RWX_Clump(uint64_t stream, TLayerTreeNode* node, int l, tag_DXF_DATA* list, const double* parent,
+                             int parentCollision, int depth) {
+  TVexaBase& v = *vexa_;
+  TLayerTree* tree = v.LayersTree();
+  if (!tree || depth > kMaxClumpDepth) return;
+  const bool avatar = v.avatarOut != 0;
+  char t[300];
+  for (; node && !Write_Failed(); node = tree->GetNextSibling(node)) {
+    tag_DXF_LAYER* layer = node->data;
+    const bool data = layer && layer->display && Rwx_Has_Mesh(v, list, layer);
+    double childPoint[3] = {parent[0], parent[1], parent[2]};
+    int childCollision = parentCollision;
+    if (data) {
+      Line(stream, l, "TransformBegin");
+      Offset_From(v, layer, parent, clumpTranslate_);
+      collisionChange_ = (parentCollision != 0) != (layer->origLD.collision != 0);
+      if (v.rwxUsePrototypes || (avatar && v.forWorldsPlayer)) {
+        if (Translate_Text(v, clumpTranslate_, t, sizeof t)) Line(stream, l + 1, t);
+        if (avatar) {
+          if (v.forWorldsPlayer)
+            my_sprintf(t, sizeof t, "ClumpBegin #%s", Joint_Name(layer));
+          else
+            my_strcpy(t, sizeof t, "ClumpBegin");
+          Line(stream, l + 1, t);
+          if (layer->origLD.avTag != 0 || v.rwxTagZero) {
+            my_sprintf(t, sizeof t, "Tag %d", layer->origLD.avTag);
+            Line(stream, l + 2, t);
+          }
+        }
+        if (collisionChange_ && v.rwxCollision) Write_Collision(stream, layer, true, avatar ? l + 2 : l + 1);
+        if (avatar && v.forWorldsPlayer) {
+          std::memcpy(v.currentModel->drawingCentre, layer->centerMark, sizeof layer->centerMark);
+          Write_RWX_Layer(stream, layer, list, false, false, l + 1);
+        } else {
+          my_sprintf(t, sizeof t, "ProtoInstance %s", layer->outName);
+          Line(stream, avatar ? l + 2 : l + 1, t);
+        }
       } else {
-        my_sprintf(t, sizeof t, "Triangle %d %d %d", a->verts[2] + o, a->verts[1] + o, a->verts[0] + o);
+        Write_RWX_Layer(stream, layer, list, true, true, l + 1);
       }
-      if (a->tag > 0) my_sprintf(t + std::strlen(t), sizeof t - std::strlen(t), " Tag %d", a->tag);
-      Line(stream, level, t);
+      std::memcpy(childPoint, layer->centerMark, sizeof childPoint);
+      childCollision = layer->origLD.collision != 0;
+    } else {
+      collisionChange_ = false;
     }
-    *base += c->vertexCount;
-  }
-  if (clump) Line(stream, level - 1, "ClumpEnd");
-}
-
-// Layers nested as the model's hierarchy keeps them.
-void TRwrwx::Write_Tree(uint64_t stream, tag_DXF_DATA* first, tag_DXF_LAYER* parent, int level, int depth) {
-  TVexaBase& v = *vexa_;
-  if (depth > kMaxClumpDepth) return;
-  for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
-    tag_DXF_LAYER* up = l->parent;
-    // A parent that is not written lifts its children to the top.
-    if (up && !Writable(first, up)) up = nullptr;
-    if (up != parent || !Writable(first, l)) continue;
-    char t[200];
-    my_sprintf(t, sizeof t, "ClumpBegin #Layer: %s", l->name);
-    Line(stream, level, t);
-    haveLastWritten_ = false;
-    int base = 0;
-    Write_Layer(stream, first, l, level + 1, &base, false);
-    Write_Tree(stream, first, l, level + 1, depth + 1);
-    Line(stream, level, "ClumpEnd");
+    if (TLayerTreeNode* child = tree->GetFirstChild(node))
+      Write_RWX_Clump(stream, child, data ? (avatar ? l + 2 : l + 1) : l, list, childPoint, childCollision,
+                      depth + 1);
+    if (data) {
+      if (avatar) {
+        if (v.forWorldsPlayer && NameFlag(kNameAfterClumpEnd))
+          my_sprintf(t, sizeof t, "ClumpEnd #%s", Joint_Name(layer));
+        else
+          my_strcpy(t, sizeof t, "ClumpEnd");
+        Line(stream, l + 1, t);
+      }
+      Line(stream, l, "TransformEnd");
+    }
   }
 }
 
-void TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* first, int level) {
+// The body in the form the options choose; true when it opened a clump that
+// the caller closes.
+bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* path) {
   TVexaBase& v = *vexa_;
-  if (v.currentModel->demActive) return Write_RWX_Grid(stream, level);
-  std::vector<tag_DXF_LAYER*> on;
-  for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next)
-    if (Writable(first, l)) on.push_back(l);
-  if (oneObject_) return Write_One_Object(stream, first, level);
-  const int mode = v.rwxOutputMode;
-  auto oneClump = [&](int at, const char* name) {
-    char t[200];
-    my_sprintf(t, sizeof t, "ClumpBegin #Layer: %s", name);
-    Line(stream, at, t);
-    haveLastWritten_ = false;
-    int base = 0;
-    for (tag_DXF_LAYER* l : on) Write_Layer(stream, first, l, at + 1, &base, false);
-    Line(stream, at, "ClumpEnd");
-  };
-  const char* objectName = v.defaultObjectName[0] ? v.defaultObjectName : "Object";
-  if (mode == 1) {
-    oneClump(level, objectName);
-  } else if (mode == 2) {
-    char proto[80];
-    my_sprintf(proto, sizeof proto, "%s_proto", objectName);
-    char t[200];
-    my_sprintf(t, sizeof t, "ProtoBegin %s", proto);
-    Line(stream, level, t);
-    oneClump(level + 1, objectName);
-    Line(stream, level, "ProtoEnd");
-    my_sprintf(t, sizeof t, "ClumpBegin #Layer: %s", objectName);
-    Line(stream, level, t);
-    my_sprintf(t, sizeof t, "ProtoInstance %s", proto);
-    Line(stream, level + 1, t);
-    Line(stream, level, "ClumpEnd");
-  } else if (mode == 3) {
-    Write_Tree(stream, first, nullptr, level, 0);
-  } else {
-    const bool group = v.rwxGroupClump1 && on.size() > 1;
-    if (group) {
-      char t[200];
-      my_sprintf(t, sizeof t, "ClumpBegin #Layer: %s", objectName);
-      Line(stream, level, t);
-    }
-    for (tag_DXF_LAYER* l : on) {
-      int base = 0;
-      Write_Layer(stream, first, l, level + (group ? 1 : 0), &base, true);
-    }
-    if (group) Line(stream, level, "ClumpEnd");
+  tag_OBJECT_DATA* m = v.currentModel;
+  char t[300];
+  if (m->demActive) {
+    // The grid clump closes itself; a grid without its layer writes nothing.
+    Write_RWX_Grid(stream, L + 1);
+    return false;
   }
+  if (oneObjectFlag_) {
+    // The merged object: its faces switch material where their layer changes.
+    for (tag_DXF_DATA* c = list; c; c = c->next)
+      if (c->layer && c->vertexs && c->vertexCount > 0 && c->faces && c->faceCount > 0) {
+        Write_RWX_Layer(stream, c->layer, list, true, false, L + 1);
+        break;
+      }
+    return false;
+  }
+  TLayerTree* tree = v.LayersTree();
+  TLayerTreeNode* root = tree ? tree->GetFirstNode() : nullptr;
+
+  if (v.rwxOutputMode == 3 && root) {
+    // Nodes whose layer is gone are detached first.
+    std::set<const tag_DXF_LAYER*> alive;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) alive.insert(l);
+    for (TLayerTreeNode* n = root; n; n = tree->GetNext(n))
+      if (n->data && !alive.count(n->data)) n->data = nullptr;
+    const int keepCenter = v.rwxCenterPrototype;
+    v.rwxCenterPrototype = 1;
+    Write_RWX_ProtoSetup();
+    if (v.rwxUsePrototypes) Write_RWX_Prototypes(stream, list, L + 1);
+    double top[3] = {savedCenter_[0], savedCenter_[1], savedCenter_[2]};
+    if (v.avatarOut)
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+        if (l->display && l->origLD.avTag == 1) {
+          top[0] = l->jointValues[0];
+          top[1] = l->jointValues[1];
+          top[2] = m->modelMin[2];
+          break;
+        }
+    collisionChange_ = false;
+    bool opened = false;
+    if (!Write_Failed()) {
+      if (root->data || tree->Roots().size() > 1) {
+        Line(stream, L + 1, "ClumpBegin");
+        Write_RWX_Clump(stream, root, L + 2, list, top, 1, 0);
+        opened = true;
+      } else if (TLayerTreeNode* child = tree->GetFirstChild(root)) {
+        Write_RWX_Clump(stream, child, L + 1, list, top, 1, 0);
+      }
+    }
+    Write_RWX_ProtoCleanup();
+    v.rwxCenterPrototype = keepCenter;
+    return opened;
+  }
+
+  if (v.rwxOutputMode == 2) {
+    Write_RWX_ProtoSetup();
+    Write_RWX_Prototypes(stream, list, L + 1);
+    std::vector<tag_DXF_LAYER*> groups[2];  // collision on, collision off
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (l->display) groups[l->origLD.collision ? 0 : 1].push_back(l);
+    const bool both = !groups[0].empty() && !groups[1].empty();
+    int lv = L;
+    if (both && !Write_Failed()) {
+      Line(stream, L + 1, "ClumpBegin");
+      ++lv;
+    }
+    for (int g = 0; g < 2 && !Write_Failed(); ++g) {
+      if (groups[g].empty()) continue;
+      Line(stream, lv + 1, "ClumpBegin");
+      if (g == 1 && v.rwxCollision) Write_Collision(stream, groups[g].front(), false, lv + 2);
+      for (tag_DXF_LAYER* l : groups[g]) {
+        if (!Rwx_Has_Mesh(v, list, l)) continue;
+        my_sprintf(t, sizeof t, "ProtoInstance %s", l->outName);
+        if (v.rwxCenterPrototype) {
+          Line(stream, lv + 2, "TransformBegin");
+          double d[3];
+          Offset_From(v, l, savedCenter_, d);
+          char tr[300];
+          if (Translate_Text(v, d, tr, sizeof tr)) Line(stream, lv + 3, tr);
+          Line(stream, lv + 3, t);
+          Line(stream, lv + 2, "TransformEnd");
+        } else {
+          Line(stream, lv + 2, t);
+        }
+      }
+      if (both) Line(stream, lv + 1, "ClumpEnd");
+    }
+    Write_RWX_ProtoCleanup();
+    return !groups[0].empty() || !groups[1].empty();
+  }
+
+  if (v.rwxOutputMode == 1) {
+    if (NameFlag(kNoLayerName))
+      my_strcpy(t, sizeof t, "ClumpBegin");
+    else
+      my_sprintf(t, sizeof t, v.forWorldsPlayer ? "ClumpBegin #%s" : "ClumpBegin #Layer: %s", Base_Name(path).c_str());
+    Line(stream, L + 1, t);
+    tag_DXF_LAYER* firstOn = nullptr;
+    for (tag_DXF_LAYER* l = m->firstLayer; l && !firstOn; l = l->next)
+      if (l->display) firstOn = l;
+    if (firstOn && v.rwxCollision) Write_Collision(stream, firstOn, false, L + 2);
+    const int at = L + 2;
+    for (tag_DXF_LAYER* l = m->firstLayer; l && !Write_Failed(); l = l->next) {
+      if (!l->display) continue;
+      Set_prelightFlag(l);
+      bool written = false;
+      for (tag_DXF_DATA* c : Rwx_Layer_Chunks(v, list, l)) {
+        if (!Rwx_Is_Mesh(c)) continue;
+        if (!written) {
+          const bool hidden = NameFlag(kNoLayerName) || (l->origLD.textureName[0] && !NameFlag(kNoTexBegin));
+          if (!hidden) {
+            my_sprintf(t, sizeof t, v.forWorldsPlayer ? "#%s" : "#Layer: %s", l->outName);
+            Line(stream, at, t);
+          }
+          Write_TexBegin(stream, l, 1, at);
+        }
+        v.textIndent = at;
+        v.WritePoints(stream, c, 0, 0);
+        written = true;
+        if (Write_Failed()) break;
+      }
+      if (written) Write_TexEnd(stream, l);
+      v.rwxPrelightPending = 0;
+      v.CheckCancelAbort();
+    }
+    bool first = true;
+    for (tag_DXF_LAYER* l = m->firstLayer; l && !Write_Failed(); l = l->next) {
+      if (!l->display || !Rwx_Has_Mesh(v, list, l)) continue;
+      noTexBeginForced_ = true;
+      Write_RWX_Material(stream, first ? 0 : 1, l, at);
+      noTexBeginForced_ = false;
+      first = false;
+      Write_RWX_Texture(stream, l, at);
+      v.textIndent = at;
+      v.rwxVertexBase += v.WriteFaces(stream, list, l, 0, 0);
+      v.CheckCancelAbort();
+    }
+    return true;
+  }
+
+  // One clump per layer, optionally inside one grouping clump.
+  const bool group = v.rwxGroupClump1 && layersOn_ != 1;
+  if (group) Line(stream, L + 1, "ClumpBegin");
+  for (tag_DXF_LAYER* l = m->firstLayer; l && !Write_Failed(); l = l->next)
+    Write_RWX_Layer(stream, l, list, true, false, group ? L + 2 : L + 1);
+  return group;
 }
 
 void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   if (!path || !*path || !first) return;
+  tag_OBJECT_DATA* m = v.currentModel;
   v.lastWriteResult = 0;
   v.errorCount = 0;
   v.lineEnd = "\r\n";
-  tag_OBJECT_DATA* m = v.currentModel;
-  const int saved[4] = {v.avatarOut, Mesh_SaveLines(v), Mesh_SavePointCloud(v), Mesh_VertexNormals(v)};
-  auto finish = [&] {
-    v.avatarOut = saved[0];
-    Mesh_SaveLines(v) = saved[1];
-    Mesh_SavePointCloud(v) = saved[2];
-    Mesh_VertexNormals(v) = saved[3];
-    oneObject_ = 0;
-    v.Free_shrinkDXF();
+  // Every option this write changes comes back on every way out.
+  int* const kept[] = {&v.avatarOut,        &v.saveLines,           &v.savePointCloud,     &v.vertexNormalsOut,
+                       &v.rwxNameFlags,     &v.rwxTitleComment,     &v.rwxNoModelBegin,    &v.rwxVertexLabel,
+                       &v.rwxComments,      &v.quadFace,            &v.uvOut,              &v.rwxOutputMode,
+                       &v.rwxUsePrototypes, &v.rwxCenterPrototype,  &v.adjustCenterPoint,  &v.holdCenterPoint,
+                       &v.exportFileKind,   &v.textIndent};
+  int keptValues[std::size(kept)];
+  for (size_t i = 0; i < std::size(kept); ++i) keptValues[i] = *kept[i];
+  double keptCentre[3];
+  std::memcpy(keptCentre, m->drawingCentre, sizeof keptCentre);
+  auto restore = [&] {
+    for (size_t i = 0; i < std::size(kept); ++i) *kept[i] = keptValues[i];
+    std::memcpy(m->drawingCentre, keptCentre, sizeof keptCentre);
   };
+  v.exportFileKind = 20;
+
   v.Get_Layer_Totals(first);
   v.Free_shrinkDXF();
-  oneObject_ = 0;
+  oneObjectFlag_ = false;
   if (Mesh_OneObject(v) && !m->demActive) {
     int number = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
@@ -1092,31 +1230,115 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
     v.MakeMultiMaterialObject(first);
     if (m->shrinkDXF) {
       v.avatarOut = 0;
-      Mesh_SaveLines(v) = Mesh_SavePointCloud(v) = Mesh_VertexNormals(v) = 0;
-      oneObject_ = 1;
+      v.saveLines = v.savePointCloud = v.vertexNormalsOut = 0;
+      oneObjectFlag_ = true;
       first = m->shrinkDXF;
       v.Get_Layer_Totals(first);
     }
   }
+
+  const bool boxes = v.avatarOut && v.saveAsBoundingBoxes;
+  if (boxes) {
+    Alloc_DummyLimb();
+    if (!v.dummyLimbVertexs) {
+      restore();
+      v.Free_shrinkDXF();
+      oneObjectFlag_ = false;
+      return;
+    }
+  }
   uint64_t stream = v.MyFile_OpenWrite(path);
   if (!stream) {
-    finish();
     ++v.errorCount;
+    Free_DummyLimb();
+    restore();
+    v.Free_shrinkDXF();
+    oneObjectFlag_ = false;
     return;
   }
+  Mesh_OutMsg(v, "Writing RenderWare File");
   v.Start_outFileBuffer();
-  haveLastWritten_ = false;
-  const int level = v.rwxNoModelBegin ? -1 : 0;
+  if (!v.rwxProtoName[0]) my_strcpy(v.rwxProtoName, sizeof v.rwxProtoName, Base_Name(path).c_str());
+
+  v.Set_vertOutFormatStr();
+  if (v.rwxPrecision < 0) v.rwxPrecision = 0;
+  if (v.rwxPrecision > 15) v.rwxPrecision = 15;
+  v.Set_transOutFormatStr(v.rwxPrecision);
+  v.Set_normOutFormatStr();
+  v.Set_attrOutFormatStr();
+  v.Set_uvOutFormatStr();
+  v.Mark_LayerCenter(first);
+  v.rwxVertexLabelCount = 0;
+  v.rwxVertexBase = 0;
+  layersOn_ = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (l->display) ++layersOn_;
+
+  if (v.quadFace) {
+    bool quads = false;
+    for (tag_DXF_DATA* c = first; c && !quads; c = c->next) quads = c->faces && c->faceCount > 0 && c->quadCount > 0;
+    if (!quads) v.quadFace = 0;
+  }
+
+  if (v.avatarOut && !m->demActive) {
+    v.avatarOut = 0;
+    TLayerTree* tree = v.LayersTree();
+    bool pelvis = false;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
+    if (tree && tree->GetFirstNode() && layersOn_ > 1 && pelvis) {
+      v.avatarOut = 1;
+      v.rwxOutputMode = 3;
+      v.rwxUsePrototypes = v.forWorldsPlayer ? 0 : 1;
+      if (v.forWorldsPlayer) {
+        v.rwxNameFlags = (v.rwxNameFlags | kNoTexBegin) & ~kNoLayerName;
+        v.rwxTitleComment = v.rwxNoModelBegin = v.rwxVertexLabel = v.rwxComments = 0;
+      }
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+        std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
+    }
+  }
+  if (boxes) v.uvOut = 0;
+  v.Set_All_OutName_Layer(79, 0, 0, 0, 0);
+
+  const int L = v.rwxNoModelBegin ? -1 : 0;
   if (v.rwxTitleComment) {
     Line(stream, 0, "# RenderWare(TM) Script File");
-    Line(stream, 0, "");
+    Write_BlankLine(stream);
+  }
+  if (v.rwxComments && v.rwxNameList && v.rwxNameList->GetCount() > 0) {
+    for (int i = 0; i < v.rwxNameList->GetCount(); ++i) {
+      const char* s = v.rwxNameList->GetString(i);
+      char line[80] = {};
+      // One line of at most 79 characters, cut at its first line break.
+      for (int k = 0; s && s[k] && s[k] != '\r' && s[k] != '\n' && k < 79; ++k) line[k] = s[k];
+      Line(stream, 0, line);
+    }
+    Write_BlankLine(stream);
   }
   if (!v.rwxNoModelBegin) Line(stream, 0, "ModelBegin");
-  Write_Body(stream, first, level + 1);
-  if (!v.rwxNoModelBegin) Line(stream, 0, "ModelEnd");
-  if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
+  Set_outDefaultMaterial(stream, L + 1);
+  if (!Write_Failed()) {
+    v.Free_vertNormLists(first);
+    v.Free_vertexUVLists(first);
+    v.Free_vertNormUVLists(first);
+    v.Free_vertColorLists(first);
+    if (!m->demActive) v.Alloc_vertexUVLists(first);
+    lastEmissive_[0] = lastEmissive_[1] = lastEmissive_[2] = 0;
+    const bool opened = Write_Body(stream, first, L, path);
+    if (!Write_Failed()) {
+      if (opened) Line(stream, L + 1, "ClumpEnd");
+      if (!v.rwxNoModelBegin) Line(stream, 0, "ModelEnd");
+    }
+  }
+  const bool ok = !Write_Failed();
+  restore();
+  if (ok) my_strcpy(Mesh_SavedFileName(v), 260, path);
   v.Flush_Stop_outFileBuffer(stream);
   v.MyFileClose(stream);
   Mesh_OutMsg(v, ".");
-  finish();
+  v.Free_vertexUVLists(first);
+  Free_DummyLimb();
+  v.rwxPrelightPending = 0;
+  v.Free_shrinkDXF();
+  oneObjectFlag_ = false;
 }

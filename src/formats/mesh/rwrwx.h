@@ -13,6 +13,8 @@
 class TVexaBase;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
+struct tag_LAYERDATA;
+struct TLayerTreeNode;
 
 class TRwrwx {
 public:
@@ -23,10 +25,6 @@ public:
 
   void Read_RWX_File(const char* path);
   void Write_RWX_File(const char* path, tag_DXF_DATA* first);
-  // Material statements of one layer, only those that changed; firstWritten 0
-  // starts from the defaults. The texture statements come with them.
-  void Write_RWX_Material(uint64_t stream, int firstWritten, tag_DXF_LAYER* layer, int level);
-  void Write_RWX_Texture(uint64_t stream, tag_DXF_LAYER* layer, int level);
 
   // Nesting limits: deeper files are refused with a message.
   static constexpr int kMaxClumpDepth = 256;
@@ -42,6 +40,27 @@ public:
     double m[4][4];
   };
   struct Clump;
+
+  // Writer pieces; the generic writers reach them through the core's forwarders.
+  int64_t Write_Buffer(uint64_t stream, int level);
+  void Write_BlankLine(uint64_t stream);
+  void Set_outDefaultMaterial(uint64_t stream, int level);
+  void Format_outMaterials(const tag_LAYERDATA* ld);
+  void Format_lastMaterials();
+  void Set_prelightFlag(tag_DXF_LAYER* layer);
+  void Write_RWX_Material(uint64_t stream, int firstWritten, tag_DXF_LAYER* layer, int level);
+  void Write_RWX_Texture(uint64_t stream, tag_DXF_LAYER* layer, int level);
+  void Write_TexBegin(uint64_t stream, tag_DXF_LAYER* layer, int bracket, int level);
+  void Write_TexEnd(uint64_t stream, tag_DXF_LAYER* layer);
+  void Write_RWX_ProtoSetup();
+  void Write_RWX_ProtoCleanup();
+  void Write_RWX_Prototypes(uint64_t stream, tag_DXF_DATA* list, int level);
+  void Alloc_DummyLimb();
+  void SetVertices_DummyLimb(tag_DXF_DATA* chunk);
+  void Free_DummyLimb();
+
+  // Bits of the core's RWX name flags.
+  static constexpr int kNoLayerName = 4, kNoTexBegin = 8, kNameAfterClumpEnd = 16;
 
 private:
   struct Prototype {
@@ -62,13 +81,8 @@ private:
   void Fail(const char* why);
   Matrix Ctm() const;
 
-  void Write_Body(uint64_t stream, tag_DXF_DATA* first, int level);
+  bool Write_Body(uint64_t stream, tag_DXF_DATA* first, int level, const char* path);
   void Write_RWX_Grid(uint64_t stream, int level);
-  // The merged object of several materials as one clump.
-  void Write_One_Object(uint64_t stream, tag_DXF_DATA* first, int level);
-  void Write_Layer(uint64_t stream, tag_DXF_DATA* first, tag_DXF_LAYER* layer, int level, int* base, bool clump);
-  void Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int level, bool force);
-  void Write_Tree(uint64_t stream, tag_DXF_DATA* first, tag_DXF_LAYER* parent, int level, int depth);
   int64_t Line(uint64_t stream, int level, const char* text);
 
   TVexaBase* vexa_;
@@ -100,9 +114,32 @@ private:
   bool openingTransform_ = false;
   std::vector<int> collisionStack_;
   std::vector<tag_DXF_DATA*> made_;
-  Material lastWritten_;
-  bool haveLastWritten_ = false;
-  int oneObject_ = 0;
+
+  // ---- writer state ----
+  void Write_RWX_Layer(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* list, bool clump, bool translate,
+                       int level);
+  void Write_RWX_Clump(uint64_t stream, TLayerTreeNode* node, int level, tag_DXF_DATA* list, const double* parent,
+                       int parentCollision, int depth);
+  void Write_Collision(uint64_t stream, tag_DXF_LAYER* layer, bool both, int level);
+  bool Write_Failed() const;
+  bool NameFlag(int bit) const;
+  const char* Joint_Name(tag_DXF_LAYER* layer) const;
+  int layersOn_ = 0;
+  double clumpTranslate_[3] = {0, 0, 0};
+  bool oneObjectFlag_ = false;
+  bool collisionChange_ = false;
+  Material outDefault_;
+  char defaultTexture_[80] = {};
+  char defaultTexModes_[40] = {};
+  char curText_[9][40] = {};
+  char lastText_[9][40] = {};
+  char lastTexture_[80] = {};
+  char lastTexModes_[40] = {};
+  int lastMaterialMode_ = 0;
+  float lastEmissive_[3] = {0, 0, 0};
+  int savedAdjust_ = 0, savedHold_ = 0;
+  double savedCenter_[3] = {0, 0, 0};
+  bool noTexBeginForced_ = false;  // texbegin lines treated as off for one call
 };
 
 extern TRwrwx* rwrwx;

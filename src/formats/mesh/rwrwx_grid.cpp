@@ -47,14 +47,16 @@ void TRwrwx::Write_RWX_Grid(uint64_t stream, int level) {
   Line(stream, level, "ClumpBegin");
   if (!layer->origLD.collision && v.rwxCollision)
     Line(stream, level + 1, v.noRwxSpecialChar ? "Collision off" : "#! Collision off");
-  haveLastWritten_ = false;
-  Write_Material(stream, layer, level + 1, true);
+  Write_RWX_Material(stream, 0, layer, level + 1);
+  Write_TexBegin(stream, layer, 1, level + 1);
   v.demOutIndent = level + 1;
   v.rwxVertexLabelCount = 0;
+  Set_prelightFlag(layer);
   if (!failed()) v.aka_Write_Vertexs_From_DEM(stream);
   v.rwxPrelightPending = 0;
+  Write_TexEnd(stream, layer);
   if (!failed()) {
-    Line(stream, 0, "");
+    Write_BlankLine(stream);
     v.aka_Write_Faces_From_DEM(stream);
     if (!failed()) Line(stream, level, "ClumpEnd");
   }

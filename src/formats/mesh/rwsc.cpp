@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -88,16 +89,27 @@ void TRwsc::Read_SC_File(const char* path) {
   if (!path || !*path) return;
   uint64_t stream = v.MyFileOpen(path, 1);
   if (!stream) return;
-  tag_INMEM_BUFFER buf = {};
-  v.inputFileSize = v.GetFileSize(stream, &buf);
-  const int64_t size = v.inputFileSize;
-  std::vector<uint8_t> bytes;
-  if (size >= 12 && size < (int64_t(1) << 31)) {
-    bytes.resize(size_t(size));
-    v.MyFileRewind(stream, nullptr);
-    if (v.MyFileRead(stream, bytes.data(), size, nullptr) != size) bytes.clear();
+  inBuf_ = {};
+  v.inputFileSize = v.GetFileSize(stream, &inBuf_);
+  if (!Is_It_Sculpt(stream)) {
+    v.MyFileClose(stream);
+    return;
   }
+  inBuf_.size = v.inputFileSize;
+  v.Alloc_readMemBuffer(stream, &inBuf_);
   v.MyFileClose(stream);
+  // The whole file, held by the input buffer until the read is done.
+  struct Bytes {
+    const uint8_t* p;
+    size_t n;
+    size_t size() const { return n; }
+    const uint8_t* data() const { return p; }
+  } bytes{inBuf_.base, inBuf_.base ? size_t(inBuf_.size) : 0};
+  struct Release {
+    TVexaBase& v;
+    tag_INMEM_BUFFER& b;
+    ~Release() { v.Free_readMemBuffer(&b); }
+  } release{v, inBuf_};
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "FORM", 4) || std::memcmp(bytes.data() + 8, "SC3D", 4)) return;
   v.errorCount = 0;
   v.viewAbort = 0;
@@ -170,10 +182,12 @@ void TRwsc::Read_SC_File(const char* path) {
   const size_t changes = groups.empty() ? 0 : groups.size() - 1;
   const int width = changes < 10 ? 1 : changes < 100 ? 2 : changes < 1000 ? 3 : changes < 10000 ? 4 : changes < 100000 ? 5 : 6;
   const char* base = v.defaultObjectName[0] ? v.defaultObjectName : "Object";
+  std::set<const tag_DXF_LAYER*> made;
   auto makeLayer = [&](const char* name, const Mat* mat) -> tag_DXF_LAYER* {
     my_strncpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name, 79);
     tag_DXF_LAYER* l = v.Find_Layer(0);
     if (!l) return nullptr;
+    made.insert(l);
     l->origLD.colorNumber = 7;
     l->used = 1;
     l->display = 1;
@@ -311,6 +325,11 @@ void TRwsc::Read_SC_File(const char* path) {
       }
     }
   }
+  // The layers made here (and any layer still without one) take the DXF
+  // colour nearest to their diffuse colour.
+  if (m->firstDXF)
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (made.count(l) || l->origLD.colorNumber <= 0 || l->origLD.colorNumber > 255) v.Set_origLD_ColorNumber(l);
   Mesh_InMsg(v, ".");
 }
 
@@ -320,6 +339,9 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
   v.lastWriteResult = 0;
   v.errorCount = 0;
   if (v.currentModel->demActive) return Write_SC_Grid(path);
+  // Layers over the format's limits may be divided; a refusal ends the write.
+  v.Check_Split_DXF_Data(first);
+  if (v.errorCount) return;
   std::vector<tag_DXF_DATA*> chunks;
   int64_t P = 0, E = 0, F = 0;
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "io/iotypes.h"
+
 class TVexaBase;
 struct tag_DXF_DATA;
 
@@ -25,6 +27,7 @@ private:
   void Write_SC_Grid(const char* path);
 
   TVexaBase* vexa_;
+  tag_INMEM_BUFFER inBuf_ = {};  // the whole file while it is read
 };
 
 extern TRwsc* rwsc;

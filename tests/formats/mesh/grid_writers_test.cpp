@@ -160,8 +160,8 @@ TEST_F(GridWriterTest, RenderWareVertexCarriesTextureCoordinatesPrelightAndLabel
                {1, "Vertex 0 1.0 0 UV 0 1.0 prelight 0.5 0.5 0.5 #1\r\n"}};
   for (const Case& c : cases) {
     core->noRwxSpecialChar = c.special;
-    core->rwxPrelightPending = 1;
-    for (auto& t : core->rwxPrelightText) my_strcpy(t, sizeof t, "0.5");
+    core->rwxPrelight = 1;
+    for (float& e : ld.emissiveRGB) e = 0.5f;
     const std::string path = Out("grid.rwx");
     rwrwx->Write_RWX_File(path.c_str(), core->currentModel->firstDXF);
     const std::string text = Slurp(path);

@@ -14,6 +14,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "layers/layertree.h"
 #include "support/core_file_test.h"
 #include "support/fake_ui.h"
 

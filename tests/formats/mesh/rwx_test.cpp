@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,26 @@ protected:
   void Read(const std::string& text) {
     Clear();
     rwrwx->Read_RWX_File(Write("in.rwx", text).c_str());
+    Finish();
+  }
+  // The points of each layer, sorted, at 1e-6.
+  std::vector<std::vector<std::array<long long, 3>>> Points() {
+    std::vector<std::vector<std::array<long long, 3>>> out;
+    for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) {
+      out.emplace_back();
+      for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
+        for (int i = 0; c->layer == l && i < c->vertexCount; ++i) {
+          tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+          out.back().push_back({std::llround(p->x * 1e6), std::llround(p->y * 1e6), std::llround(p->z * 1e6)});
+        }
+      std::sort(out.back().begin(), out.back().end());
+    }
+    return out;
+  }
+  // What the after-read steps give every model: quad counts and the layer tree.
+  void Finish() {
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) core->Check_Quad_Count(c);
+    if (TLayerTree* tree = core->LayersTree(); tree && !tree->GetFirstNode()) core->LayerTreeDlg_Transfer_To_LayersTree();
   }
 };
 
@@ -153,16 +176,17 @@ TEST_F(RwxTest, PrimitiveSolids) {
 TEST_F(RwxTest, RoundTripsEveryBodyForm) {
   struct Form {
     const char* what;
-    int mode, oneObject, group, noModelBegin;
-    std::vector<LayerSummary> again;  // empty: the same as read
+    int mode, oneObject, group, noModelBegin, prototypes = 0;
+    std::vector<LayerSummary> again = {};  // empty: the same as read
   } forms[] = {
-      {"one clump per layer", 0, 0, 0, 0, {}},
-      {"grouped clumps", 0, 0, 1, 0, {}},
-      {"no ModelBegin", 0, 0, 0, 1, {}},
-      {"hierarchy", 3, 0, 0, 0, {}},
-      {"one clump", 1, 0, 0, 0, {}},
-      {"one object", 0, 1, 0, 0, {}},
-      {"prototype", 2, 0, 0, 0, {}},
+      {"one clump per layer", 0, 0, 0, 0},
+      {"grouped clumps", 0, 0, 1, 0},
+      {"no ModelBegin", 0, 0, 0, 1},
+      {"hierarchy", 3, 0, 0, 0},
+      {"hierarchy of prototypes", 3, 0, 0, 0, 1},
+      {"one clump", 1, 0, 0, 0},
+      {"one object", 0, 1, 0, 0},
+      {"prototype", 2, 0, 0, 0},
   };
   // Face tags are not written, so a tag layer would come back merged.
   std::string untagged = kTwoClumps;
@@ -170,12 +194,14 @@ TEST_F(RwxTest, RoundTripsEveryBodyForm) {
   for (const Form& f : forms) {
     Read(untagged);
     std::vector<LayerSummary> first = Layers();
+    const auto points = Points();
     std::vector<float> colors;
     for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next)
       for (float c : l->origLD.colorRGB) colors.push_back(c);
     core->rwxOutputMode = f.mode;
     core->rwxGroupClump1 = f.group;
     core->rwxNoModelBegin = f.noModelBegin;
+    core->rwxUsePrototypes = f.prototypes;
     Mesh_OneObject(*core) = f.oneObject;
     std::string out = (dir / "out.rwx").string();
     rwrwx->Write_RWX_File(out.c_str(), core->currentModel->firstDXF);
@@ -183,6 +209,7 @@ TEST_F(RwxTest, RoundTripsEveryBodyForm) {
     EXPECT_EQ(core->errorCount, 0) << f.what;
     Clear();
     rwrwx->Read_RWX_File(out.c_str());
+    Finish();
     EXPECT_EQ(core->errorCount, 0) << f.what;
     std::vector<LayerSummary> again = Layers();
     if (f.oneObject) {
@@ -190,8 +217,8 @@ TEST_F(RwxTest, RoundTripsEveryBodyForm) {
       // same points are written once, and the layers left come back by material.
       int faces = 0;
       for (const LayerSummary& l : again) faces += l.faces;
-      EXPECT_EQ(again.size(), 3u) << Slurp(out);
-      EXPECT_EQ(faces, 5);
+      EXPECT_EQ(again.size(), 4u) << Slurp(out);  // red, blue, wood, green
+      EXPECT_EQ(faces, 7);
       continue;
     }
     ASSERT_EQ(again.size(), first.size()) << f.what << "\n" << Slurp(out);
@@ -209,9 +236,8 @@ TEST_F(RwxTest, RoundTripsEveryBodyForm) {
     if (f.mode == 0 && !f.group && !f.oneObject) {
       EXPECT_EQ(again, first) << f.what;
     }
-    if (f.mode == 3) {
-      EXPECT_EQ(LayerNamed("child")->parent, LayerNamed("Object_000")) << f.what;
-    }
+    // Every form puts every point back where it was, translated parts included.
+    EXPECT_EQ(Points(), points) << f.what << "\n" << Slurp(out);
   }
   core->rwxOutputMode = 0;
 }

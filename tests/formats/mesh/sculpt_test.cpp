@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ TEST_F(MeshTest, SculptReadsLayersByMaterial) {
   EXPECT_EQ(metal->origLD.smooth, 1);
   EXPECT_EQ(metal->origLD.scTexture, 5);
   EXPECT_NEAR(metal->origLD.diffuseRGB[0], 9 / 255.0, 1e-6);
+  // Each layer takes the DXF colour nearest to its own.
+  for (auto [name, rgb] : {std::pair<const char*, std::array<float, 3>>{"Object", {1 / 255.f, 2 / 255.f, 3 / 255.f}},
+                           {"Object_2", {9 / 255.f, 0, 0}}})
+    EXPECT_EQ(LayerNamed(name)->origLD.colorNumber, core->Find_DXF_Pen(rgb[0], rgb[1], rgb[2], 0)) << name;
   // Corners come back from the edges.
   tag_DXF_DATA* c = ChunkOf(LayerNamed("Object"));
   tag_CONNECT* f = core->Get_Connect(c->faces, 0);
@@ -81,6 +86,13 @@ TEST_F(MeshTest, SculptReadsLayersByMaterial) {
   EXPECT_EQ(Layers(), before);
   EXPECT_EQ(LayerNamed("Object_2")->origLD.scTexture, 5);
   EXPECT_NEAR(LayerNamed("Object")->origLD.diffuseRGB[2], 3 / 255.0, 1e-6);
+}
+
+TEST_F(MeshTest, SculptLayersTakeTheNearestPen) {
+  rwsc->Read_SC_File(Write("red.scene", Scene(3, {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2, 250, 10, 0, 0}})).c_str());
+  EXPECT_EQ(core->errorCount, 0);
+  ASSERT_EQ(Layers().size(), 1u);
+  EXPECT_EQ(core->currentModel->firstLayer->origLD.colorNumber, 1);  // red, not the white every layer starts with
 }
 
 TEST_F(MeshTest, SculptRefusesHostileFiles) {

@@ -1,0 +1,418 @@
+// The RWX writer's options, checked on whole small files.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "formats/mesh/rwrwx.h"
+#include "model/mystring.h"
+#include "model/lists.h"
+#include "mesh_fixture.h"
+
+namespace {
+const char* kBox = "ClumpBegin #Layer: box\nColor 0.5 0.25 0\n"
+                   "Vertex 0 0 0\nVertex 1 0 0\nVertex 0 0 1\nTriangle 1 2 3\nClumpEnd\n";
+const char* kTwo = "ClumpBegin #Layer: box\nColor 0.5 0.25 0\n"
+                   "Vertex 0 0 0\nVertex 1 0 0\nVertex 0 0 1\nTriangle 1 2 3\nClumpEnd\n"
+                   "ClumpBegin #Layer: lid\nColor 0 0 1\n"
+                   "Vertex 0 1 0\nVertex 1 1 0\nVertex 0 1 1\nVertex 1 1 1\nQuad 1 2 4 3\nClumpEnd\n";
+
+std::string Lf(std::string s) {
+  std::string out;
+  for (char c : s)
+    if (c != '\r') out += c;
+  return out;
+}
+}  // namespace
+
+class RwxWriteTest : public MeshTest {
+protected:
+  void SetUp() override {
+    MeshTest::SetUp();
+    // The options' stored defaults, minus the ones each case turns on.
+    core->rwxOutputMode = 0;
+    core->rwxCollision = 0;
+    core->rwxVertexLabel = 0;
+    core->rwxPrelight = 1;
+    core->rwxGroupClump1 = 1;
+    core->rwxUsePrototypes = 1;
+    core->rwxCenterPrototype = 1;
+    core->rwxPrecision = 10;
+    core->quadFace = 1;
+    core->uvOut = 1;
+    core->avatarOut = 0;
+  }
+  void Read(const std::string& text) {
+    Clear();
+    rwrwx->Read_RWX_File(Write("in.rwx", text).c_str());
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) core->Check_Quad_Count(c);
+    if (TLayerTree* tree = core->LayersTree(); tree && !tree->GetFirstNode()) core->LayerTreeDlg_Transfer_To_LayersTree();
+  }
+  std::string Out() {
+    std::string out = (dir / "out.rwx").string();
+    rwrwx->Write_RWX_File(out.c_str(), core->currentModel->firstDXF);
+    return Slurp(out);
+  }
+};
+
+// One layer, one triangle, under each option that shapes the text.
+TEST_F(RwxWriteTest, OptionsShapeTheFile) {
+  const std::string plain =
+      "ModelBegin\n"
+      "  ClumpBegin #Layer: box\n"
+      "    Color 0.5 0.25 0\n"
+      "#texbegin box\n"
+      "    Vertex 0 0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n"
+      "#texend box\n"
+      "    Triangle 1 2 3\n"
+      "  ClumpEnd\n"
+      "ModelEnd\n";
+  struct Case {
+    const char* what;
+    std::function<void(TVexaBase&, tag_DXF_LAYER*)> set;
+    std::string expected;
+  } cases[] = {
+      {"defaults", [](TVexaBase&, tag_DXF_LAYER*) {}, plain},
+      {"no ModelBegin", [](TVexaBase& v, tag_DXF_LAYER*) { v.rwxNoModelBegin = 1; },
+       "ClumpBegin #Layer: box\n  Color 0.5 0.25 0\n#texbegin box\n"
+       "  Vertex 0 0 0\n  Vertex 1.0 0 0\n  Vertex 0 0 1.0\n#texend box\n  Triangle 1 2 3\nClumpEnd\n"},
+      {"no indent", [](TVexaBase& v, tag_DXF_LAYER*) { v.noIndent = 1; },
+       "ModelBegin\nClumpBegin #Layer: box\nColor 0.5 0.25 0\n#texbegin box\n"
+       "Vertex 0 0 0\nVertex 1.0 0 0\nVertex 0 0 1.0\n#texend box\nTriangle 1 2 3\nClumpEnd\nModelEnd\n"},
+      {"title and comments",
+       [](TVexaBase& v, tag_DXF_LAYER*) {
+         v.rwxTitleComment = 1;
+         v.rwxComments = 1;
+         v.rwxNameList->Add("# made by hand\rand cut here");
+         v.rwxNameList->Add(std::string(100, 'c').c_str());
+       },
+       "# RenderWare(TM) Script File\n\n# made by hand\n" + std::string(79, 'c') + "\n\n" + plain},
+      {"comments off", [](TVexaBase& v, tag_DXF_LAYER*) { v.rwxNameList->Add("# not written"); }, plain},
+      {"collision, tags, labels",
+       [](TVexaBase& v, tag_DXF_LAYER* l) {
+         v.rwxCollision = 1;
+         v.rwxVertexLabel = 1;
+         l->origLD.collision = 0;
+         l->origLD.avTag = 5;
+         l->origLD.polygonTag = 7;
+       },
+       "ModelBegin\n  ClumpBegin #Layer: box\n    #! Collision off\n    Tag 5\n    Color 0.5 0.25 0\n#texbegin box\n"
+       "    Vertex 0 0 0 #1\n    Vertex 1.0 0 0 #2\n    Vertex 0 0 1.0 #3\n#texend box\n"
+       "    Triangle 1 2 3 Tag 7\n  ClumpEnd\nModelEnd\n"},
+      {"tag zero, plain collision word",
+       [](TVexaBase& v, tag_DXF_LAYER* l) {
+         v.rwxCollision = 1;
+         v.rwxTagZero = 1;
+         v.noRwxSpecialChar = 1;
+         l->origLD.collision = 0;
+       },
+       "ModelBegin\n  ClumpBegin #Layer: box\n    Collision off\n    Tag 0\n    Color 0.5 0.25 0\n#texbegin box\n"
+       "    Vertex 0 0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n#texend box\n    Triangle 1 2 3\n  ClumpEnd\nModelEnd\n"},
+      {"prelight on the first vertex",
+       [](TVexaBase&, tag_DXF_LAYER* l) {
+         l->origLD.emissiveRGB[0] = 0.5f;
+       },
+       "ModelBegin\n  ClumpBegin #Layer: box\n    Color 0.5 0.25 0\n#texbegin box\n"
+       "    Vertex 0 0 0 #! prelight 0.5 0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n#texend box\n"
+       "    Triangle 1 2 3\n  ClumpEnd\nModelEnd\n"},
+      {"prelight off",
+       [](TVexaBase& v, tag_DXF_LAYER* l) {
+         v.rwxPrelight = 0;
+         l->origLD.emissiveRGB[0] = 0.5f;
+       },
+       plain},
+      {"no layer name, no texbegin",
+       [](TVexaBase& v, tag_DXF_LAYER*) { v.rwxNameFlags = TRwrwx::kNoLayerName | TRwrwx::kNoTexBegin; },
+       "ModelBegin\n  ClumpBegin\n    Color 0.5 0.25 0\n"
+       "    Vertex 0 0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n    Triangle 1 2 3\n  ClumpEnd\nModelEnd\n"},
+      {"texture with mask, factors, modes",
+       [](TVexaBase&, tag_DXF_LAYER* l) {
+         my_strcpy(l->origLD.textureName, 80, "wood");
+         my_strcpy(l->origLD.textureExt, 256, ".jpg");
+         my_strcpy(l->origLD.maskName, 80, "wood_m");
+         my_strcpy(l->origLD.maskExt, 256, ".bmp");
+         l->origLD.textureModes = 5;
+         l->origLD.ambient1 = 0.2f;
+         l->origLD.diffuse1 = 0.8f;
+         l->origLD.transparency1 = 0.25f;
+         l->origLD.smooth = 1;
+         l->origLD.twoSided = 1;
+       },
+       "ModelBegin\n  ClumpBegin #Layer: box\n    Ambient 0.2\n    Diffuse 0.8\n    Color 0.5 0.25 0\n"
+       "    Opacity 0.75\n    LightSampling Vertex\n    AddMaterialMode Double\n"
+       "    Texture wood mask wood_m\n    TextureModes Lit Filter\n#texbegin box\n"
+       "    Vertex 0 0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n#texend box\n    Triangle 1 2 3\n  ClumpEnd\nModelEnd\n"},
+      {"texture extension, no modes",
+       [](TVexaBase& v, tag_DXF_LAYER* l) {
+         v.rwxTextureExtension = 1;
+         my_strcpy(l->origLD.textureName, 80, "wood");
+         my_strcpy(l->origLD.textureExt, 256, ".jpg");
+         my_strcpy(l->origLD.maskName, 80, "wood_m");
+         my_strcpy(l->origLD.maskExt, 256, ".bmp");
+         l->origLD.textureModes = 0;
+       },
+       "ModelBegin\n  ClumpBegin #Layer: box\n    Color 0.5 0.25 0\n"
+       "    Texture wood.jpg mask wood_m.bmp\n    TextureModes NULL\n#texbegin box\n"
+       "    Vertex 0 0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n#texend box\n    Triangle 1 2 3\n  ClumpEnd\nModelEnd\n"},
+      {"global attributes taken by the header",
+       [](TVexaBase& v, tag_DXF_LAYER* l) {
+         v.rwxGlobalAttributes = 1;
+         v.doubleSidedOut = 1;
+         l->origLD.colorRGB[2] = 0.125f;
+         static_cast<tag_LAYERDATA&>(v.defaultLayerPrefs[0]) = l->origLD;
+       },
+       "ModelBegin\n  Color 0.5 0.25 0.125\n  AddMaterialMode Double\n  ClumpBegin #Layer: box\n#texbegin box\n"
+       "    Vertex 0 0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n#texend box\n    Triangle 1 2 3\n  ClumpEnd\nModelEnd\n"},
+      {"global colour sharing a component with the default",
+       [](TVexaBase& v, tag_DXF_LAYER* l) {
+         v.rwxGlobalAttributes = 1;
+         static_cast<tag_LAYERDATA&>(v.defaultLayerPrefs[0]) = l->origLD;
+       },
+       plain},
+  };
+  for (const Case& c : cases) {
+    Read(kBox);
+    tag_DXF_LAYER* box = LayerNamed("box");
+    ASSERT_NE(box, nullptr);
+    core->rwxNoModelBegin = core->noIndent = core->rwxTitleComment = core->rwxComments = 0;
+    core->rwxTagZero = core->noRwxSpecialChar = core->rwxNameFlags = core->rwxTextureExtension = 0;
+    core->rwxGlobalAttributes = core->doubleSidedOut = core->rwxCollision = core->rwxVertexLabel = 0;
+    core->rwxPrelight = 1;
+    core->rwxNameList->Clear();
+    c.set(*core, box);
+    std::string out = Out();
+    EXPECT_EQ(core->errorCount, 0) << c.what;
+    EXPECT_EQ(Lf(out), c.expected) << c.what;
+    EXPECT_EQ(out.find("\n"), out.find("\r\n") + 1) << c.what << ": lines end in CR LF";
+  }
+}
+
+TEST_F(RwxWriteTest, BodyForms) {
+  struct Case {
+    const char* what;
+    std::function<void(TVexaBase&)> set;
+    std::string expected;
+  } cases[] = {
+      {"prototypes in collision groups",
+       [&](TVexaBase& v) {
+         v.rwxOutputMode = 2;
+         v.rwxCollision = 1;
+         LayerNamed("lid")->origLD.collision = 0;
+       },
+       "ModelBegin\n"
+       "  ProtoBegin box\n    Color 0.5 0.25 0\n#texbegin box\n"
+       "    Vertex -0.5 0 -0.5\n    Vertex 0.5 0 -0.5\n    Vertex -0.5 0 0.5\n#texend box\n    Triangle 1 2 3\n"
+       "  ProtoEnd\n"
+       "  ProtoBegin lid\n    Color 0 0 1.0\n#texbegin lid\n"
+       "    Vertex -0.5 0 -0.5\n    Vertex 0.5 0 -0.5\n    Vertex -0.5 0 0.5\n    Vertex 0.5 0 0.5\n#texend lid\n"
+       "    Quad 1 2 4 3\n"
+       "  ProtoEnd\n"
+       "  ClumpBegin\n"
+       "    ClumpBegin\n      TransformBegin\n        Translate 0.5 0 0.5\n        ProtoInstance box\n      TransformEnd\n"
+       "    ClumpEnd\n"
+       "    ClumpBegin\n      #! Collision off\n"
+       "      TransformBegin\n        Translate 0.5 1.0 0.5\n        ProtoInstance lid\n      TransformEnd\n"
+       "    ClumpEnd\n"
+       "  ClumpEnd\n"
+       "ModelEnd\n"},
+      {"prototypes, all colliding, not centred",
+       [&](TVexaBase& v) {
+         v.rwxOutputMode = 2;
+         v.rwxCollision = 1;
+         v.rwxCenterPrototype = 0;
+         v.rwxNameFlags = TRwrwx::kNoTexBegin;
+       },
+       "ModelBegin\n"
+       "  ProtoBegin box\n    Color 0.5 0.25 0\n"
+       "    Vertex 0 0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n    Triangle 1 2 3\n"
+       "  ProtoEnd\n"
+       "  ProtoBegin lid\n    Color 0 0 1.0\n"
+       "    Vertex 0 1.0 0\n    Vertex 1.0 1.0 0\n    Vertex 0 1.0 1.0\n    Vertex 1.0 1.0 1.0\n    Quad 1 2 4 3\n"
+       "  ProtoEnd\n"
+       "  ClumpBegin\n    ProtoInstance box\n    ProtoInstance lid\n  ClumpEnd\n"
+       "ModelEnd\n"},
+      {"one clump: running vertex base, prelight reset, material memory",
+       [&](TVexaBase& v) {
+         v.rwxOutputMode = 1;
+         LayerNamed("box")->origLD.emissiveRGB[1] = 1;
+       },
+       "ModelBegin\n  ClumpBegin #Layer: out\n"
+       "    #Layer: box\n#texbegin box\n"
+       "    Vertex 0 0 0 #! prelight 0 1.0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n#texend box\n"
+       "    #Layer: lid\n#texbegin lid\n"
+       "    Vertex 0 1.0 0 #! prelight 0 0 0\n    Vertex 1.0 1.0 0\n    Vertex 0 1.0 1.0\n    Vertex 1.0 1.0 1.0\n"
+       "#texend lid\n"
+       "    #Layer: box\n    Color 0.5 0.25 0\n    Triangle 1 2 3\n"
+       "    #Layer: lid\n    Color 0 0 1.0\n    Quad 4 5 7 6\n"
+       "  ClumpEnd\nModelEnd\n"},
+      {"one clump: equal layers write their material once; quads off",
+       [&](TVexaBase& v) {
+         v.rwxOutputMode = 1;
+         v.quadFace = 0;
+         v.rwxNameFlags = TRwrwx::kNoLayerName | TRwrwx::kNoTexBegin;
+         LayerNamed("lid")->origLD = LayerNamed("box")->origLD;
+       },
+       "ModelBegin\n  ClumpBegin\n"
+       "    Vertex 0 0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n"
+       "    Vertex 0 1.0 0\n    Vertex 1.0 1.0 0\n    Vertex 0 1.0 1.0\n    Vertex 1.0 1.0 1.0\n"
+       "    Color 0.5 0.25 0\n    Triangle 1 2 3\n    Triangle 5 7 6\n    Triangle 6 4 5\n"
+       "  ClumpEnd\nModelEnd\n"},
+      {"grouping clump left out for a single layer",
+       [&](TVexaBase&) { LayerNamed("lid")->display = 0; },
+       "ModelBegin\n  ClumpBegin #Layer: box\n    Color 0.5 0.25 0\n#texbegin box\n"
+       "    Vertex 0 0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n#texend box\n    Triangle 1 2 3\n  ClumpEnd\nModelEnd\n"},
+  };
+  for (const Case& c : cases) {
+    Read(kTwo);
+    core->rwxOutputMode = 0;
+    core->rwxCollision = 0;
+    core->rwxCenterPrototype = 1;
+    core->rwxNameFlags = 0;
+    core->quadFace = 1;
+    c.set(*core);
+    std::string out = Out();
+    EXPECT_EQ(core->errorCount, 0) << c.what;
+    EXPECT_EQ(Lf(out), c.expected) << c.what;
+  }
+}
+
+// Translations that read back as zero are not written.
+TEST_F(RwxWriteTest, TranslationPrecision) {
+  struct Case {
+    double offset;
+    int decimals;
+    bool written;
+  } cases[] = {{1e-10, 10, false}, {0.001, 2, false}, {0.001, 3, true}, {-0.25, 20, true}};
+  for (const Case& c : cases) {
+    Read(kBox);
+    tag_DXF_LAYER* box = LayerNamed("box");
+    core->Mark_LayerCenter(core->currentModel->firstDXF);
+    // Prototypes are placed from the centre point in force.
+    for (int k = 0; k < 3; ++k) core->currentModel->drawingCentre[k] = box->centerMark[k];
+    core->currentModel->drawingCentre[0] -= c.offset;
+    core->rwxOutputMode = 2;
+    core->rwxPrecision = c.decimals;
+    std::string out = Out();
+    EXPECT_EQ(out.find("Translate") != std::string::npos, c.written) << c.offset << " " << c.decimals << "\n" << out;
+    EXPECT_LE(core->rwxPrecision, 15);
+  }
+  // An empty prototype name becomes the file's base name; a given one stays.
+  core->rwxProtoName[0] = 0;
+  Out();
+  EXPECT_STREQ(core->rwxProtoName, "out");
+  my_strcpy(core->rwxProtoName, 80, "kept");
+  Out();
+  EXPECT_STREQ(core->rwxProtoName, "kept");
+}
+
+TEST_F(RwxWriteTest, AvatarsAsBoxes) {
+  auto avatar = [&](bool pelvis) {
+    Read(kTwo);
+    LayerNamed("lid")->parent = LayerNamed("box");
+    core->LayersTree()->Clear();
+    core->LayerTreeDlg_Transfer_To_LayersTree();
+    LayerNamed("box")->origLD.avTag = pelvis ? 1 : 2;
+    core->avatarOut = 1;
+    core->saveAsBoundingBoxes = 1;
+  };
+  auto count = [](const std::string& text, const char* word) {
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+  };
+  avatar(true);
+  std::string out = Out();
+  EXPECT_EQ(core->errorCount, 0);
+  // Each limb becomes a box: eight corners, six sides.
+  EXPECT_EQ(count(out, "Vertex"), 16) << out;
+  EXPECT_EQ(count(out, "Quad"), 12) << out;
+  EXPECT_EQ(count(out, "Triangle"), 0) << out;
+  EXPECT_EQ(count(out, "ProtoInstance"), 2) << out;
+  EXPECT_NE(out.find("Tag 1"), std::string::npos);
+  EXPECT_EQ(out.find("    Tag 1\r\n  ProtoEnd"), std::string::npos) << "prototypes carry no tag for avatars";
+  EXPECT_EQ(core->dummyLimbVertexs, nullptr);
+  EXPECT_EQ(core->dummyLimbFaces, nullptr);
+  // What the avatar switched for the write is back.
+  EXPECT_EQ(core->rwxOutputMode, 0);
+  EXPECT_EQ(core->uvOut, 1);
+  EXPECT_EQ(core->avatarOut, 1);
+
+  core->forWorldsPlayer = 1;
+  core->rwxNoModelBegin = 1;
+  core->rwxTitleComment = 1;
+  core->rwxNameFlags = TRwrwx::kNoLayerName | TRwrwx::kNameAfterClumpEnd;
+  out = Out();
+  const std::string pelvis = core->worldsPlayerTagNames[1];
+  ASSERT_FALSE(pelvis.empty());
+  EXPECT_EQ(out.rfind("ModelBegin\r\n  ClumpBegin\r\n    TransformBegin\r\n      ClumpBegin #" + pelvis + "\r\n", 0), 0u)
+      << out;
+  EXPECT_NE(out.find("ClumpBegin #lid"), std::string::npos) << out;
+  EXPECT_EQ(out.find("#texbegin"), std::string::npos) << out;
+  EXPECT_EQ(out.find("ProtoBegin"), std::string::npos) << out;
+  EXPECT_EQ(count(out, "Quad"), 12) << out;
+  EXPECT_EQ(core->rwxNoModelBegin, 1);
+  EXPECT_EQ(core->rwxTitleComment, 1);
+  EXPECT_NE(out.find("ClumpEnd #" + pelvis + "\r\n"), std::string::npos) << out;
+  EXPECT_EQ(core->rwxNameFlags, TRwrwx::kNoLayerName | TRwrwx::kNameAfterClumpEnd);
+  core->forWorldsPlayer = 0;
+  core->rwxNoModelBegin = core->rwxTitleComment = core->rwxNameFlags = 0;
+
+  // Without a pelvis the file is written as if the option were off.
+  avatar(false);
+  std::string asAvatar = Out();
+  core->avatarOut = 0;
+  EXPECT_EQ(asAvatar, Out());
+  core->saveAsBoundingBoxes = 0;
+}
+
+TEST_F(RwxWriteTest, FailedOpenRestoresOptions) {
+  Read(kTwo);
+  core->avatarOut = 1;
+  core->saveAsBoundingBoxes = 1;
+  core->quadFace = 1;
+  LayerNamed("box")->origLD.avTag = 1;
+  const std::string path = (dir / "missing" / "out.rwx").string();
+  rwrwx->Write_RWX_File(path.c_str(), core->currentModel->firstDXF);
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(core->avatarOut, 1);
+  EXPECT_EQ(core->quadFace, 1);
+  EXPECT_EQ(core->dummyLimbVertexs, nullptr);
+  EXPECT_STRNE(Mesh_SavedFileName(*core), path.c_str());
+  core->saveAsBoundingBoxes = 0;
+  core->avatarOut = 0;
+}
+
+// Texture coordinates go on the Vertex statements, one vertex per distinct
+// position and coordinate pair, and the faces number those vertices.
+TEST_F(RwxWriteTest, TextureCoordinatesOnVertices) {
+  for (int uv : {1, 0}) {
+    Read(kTwo);
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
+      for (int i = 0; i < c->faceCount; ++i) {
+        tag_CONNECT* f = core->Get_Connect(c->faces, i);
+        f->uvFlag = 1;
+        for (int k = 0; k < 3; ++k) f->uv[k][0] = float(k == 1), f->uv[k][1] = float(k == 2) * 0.5f;
+      }
+    core->uvOut = uv;
+    core->rwxOutputMode = 1;
+    std::string out = Out();
+    EXPECT_EQ(core->errorCount, 0);
+    int withUv = 0, vertices = 0;
+    for (size_t at = out.find("Vertex"); at != std::string::npos; at = out.find("Vertex", at + 1)) {
+      ++vertices;
+      std::string line = out.substr(at, out.find('\r', at) - at);
+      if (line.find(" UV ") != std::string::npos) ++withUv;
+    }
+    EXPECT_EQ(withUv, uv ? vertices : 0) << out;
+    // The quad's two triangles share two corners with the same coordinates.
+    EXPECT_EQ(vertices, 3 + 4) << out;
+    EXPECT_EQ(core->uvOut, uv);
+    // The list indexes read back as the same faces.
+    Clear();
+    rwrwx->Read_RWX_File((dir / "out.rwx").string().c_str());
+    EXPECT_EQ(core->errorCount, 0);
+    int faces = 0;
+    for (const LayerSummary& l : Layers()) faces += l.faces;
+    EXPECT_EQ(faces, 3) << out;
+  }
+}
