@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // VEXA_BENCH_KEEP leaves the files for a look at the output.
   std::error_code ec;
-  std::filesystem::remove_all(Folder(), ec);
+  if (!std::getenv("VEXA_BENCH_KEEP")) std::filesystem::remove_all(Folder(), ec);
   return 0;
 }
