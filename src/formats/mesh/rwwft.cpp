@@ -735,7 +735,8 @@ constexpr int kObjFileKind = 7;
 // The body's lines collected into large writes instead of one write each.
 class LineBatch {
 public:
-  LineBatch(TVexaBase& v, uint64_t stream) : v_(v), stream_(stream), end_(v.lineEnd), endLength_(std::strlen(v.lineEnd)) {
+  LineBatch(TVexaBase& v, uint64_t stream)
+      : v_(v), stream_(stream), end_(v.lineEnd), endLength_(std::strlen(v.lineEnd)) {
     text_.resize(kSize + 1024);
   }
   ~LineBatch() { Flush(); }
