@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,7 +15,15 @@
 #include "formats/mesh/rwwft.h"
 
 namespace {
-constexpr uint32_t kFacets = 1000000;
+// VEXA_BENCH_FACETS overrides the count (smaller runs for profilers).
+uint32_t Facets() {
+  static const uint32_t n = [] {
+    const char* e = std::getenv("VEXA_BENCH_FACETS");
+    long v = e ? std::atol(e) : 0;
+    return v > 0 ? uint32_t(v) : uint32_t(1000000);
+  }();
+  return n;
+}
 
 std::string Folder() {
   static std::string dir = (std::filesystem::temp_directory_path() / ("vexa_stl_bench_" + std::to_string(::getpid())))
@@ -27,6 +36,7 @@ std::string Folder() {
 std::string MakeStl() {
   std::string path = Folder() + "/in.stl";
   if (std::filesystem::exists(path)) return path;
+  const uint32_t kFacets = Facets();
   std::vector<uint8_t> bytes(84 + size_t(kFacets) * 50, 0);
   std::memcpy(bytes.data(), "bench solid", 11);
   std::memcpy(bytes.data() + 80, &kFacets, 4);
@@ -81,16 +91,29 @@ void BM_StlToObj(benchmark::State& state) {
   state.counters["obj_MB"] = double(std::filesystem::file_size(out)) / 1e6;
   core.Close_vexabase();
 }
+// The OBJ writer alone, on the model read once.
+void BM_WriteObj(benchmark::State& state) {
+  std::string in = MakeStl();
+  std::string out = Folder() + "/out.obj";
+  TVexaBase core;
+  core.quietMode = 1;
+  rwstl->Read_STL_File(in.c_str());
+  for (auto _ : state) rwwft->Write_WFT_File(out.c_str(), core.currentModel->firstDXF);
+  Clear(core);
+  core.Close_vexabase();
+}
 }  // namespace
 
 BENCHMARK(BM_ReadBinaryStl)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteObj)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StlToObj)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // VEXA_BENCH_KEEP leaves the files for a look at the output.
   std::error_code ec;
-  std::filesystem::remove_all(Folder(), ec);
+  if (!std::getenv("VEXA_BENCH_KEEP")) std::filesystem::remove_all(Folder(), ec);
   return 0;
 }

@@ -38,6 +38,119 @@ bool Is_Zero_Text(const char* text) {
 }  // namespace
 
 namespace {
+constexpr uint64_t kPow10[20] = {1ull,
+                                 10ull,
+                                 100ull,
+                                 1000ull,
+                                 10000ull,
+                                 100000ull,
+                                 1000000ull,
+                                 10000000ull,
+                                 100000000ull,
+                                 1000000000ull,
+                                 10000000000ull,
+                                 100000000000ull,
+                                 1000000000000ull,
+                                 10000000000000ull,
+                                 100000000000000ull,
+                                 1000000000000000ull,
+                                 10000000000000000ull,
+                                 100000000000000000ull,
+                                 1000000000000000000ull,
+                                 10000000000000000000ull};
+
+// The common case of the writers' patterns in integer arithmetic: the
+// fifteen significant digits N of a (1e-4 <= a < 1e15) come from one exact
+// power of ten and one rounded product, whose error stays below 1/16 of a
+// unit; a product that lies that close to a half is left to the digit path.
+// Then N is rounded half up to maxDec places, exactly as the digit path does.
+bool Scaled_Out_Float(char* text, int textSize, int minInt, int minDec, int maxDec, double value, double a) {
+  static const double kScale[19] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+  if (!(a >= 1e-4 && a < 1e15)) return false;
+  // e: the power of ten of the first significant digit.
+  int e = a >= 1 ? 0 : -4;
+  if (a >= 1) {
+    while (e < 14 && a >= kScale[e + 1]) ++e;
+  } else {
+    while (e < -1 && a * kScale[-e - 1] >= 1) ++e;
+  }
+  double product = a * kScale[14 - e];
+  if (product >= 1e15) {
+    if (e == 14) return false;
+    ++e;
+    product = a * kScale[14 - e];
+  } else if (product < 1e14) {
+    if (14 - e + 1 > 18) return false;
+    --e;
+    product = a * kScale[14 - e];
+  }
+  double whole = std::floor(product);
+  double part = product - whole;
+  if (part > 0.4375 && part < 0.5625) return false;
+  uint64_t n = uint64_t(whole) + (part >= 0.5 ? 1 : 0);
+  if (n >= kPow10[15]) {
+    n /= 10;
+    ++e;
+  }
+  if (n < kPow10[14] || e > 14) return false;
+  // n * 10^(e - 14): fraction digits f = 14 - e (0 to 18).
+  int f = 14 - e;
+  uint64_t q = n;
+  if (f > maxDec) {
+    int drop = f - maxDec;
+    if (drop > 15) {
+      q = 0;
+    } else {
+      uint64_t unit = kPow10[drop];
+      uint64_t rest = q % unit;
+      q /= unit;
+      if (rest >= unit / 2) ++q;
+    }
+    f = maxDec;
+  }
+  if (f < minDec) {
+    if (minDec - f > 4) return false;
+    q *= kPow10[minDec - f];
+    f = minDec;
+  }
+  char out[64];
+  int len = 0;
+  if (q == 0) {
+    out[len++] = '0';
+  } else {
+    if (std::signbit(value)) out[len++] = '-';
+    uint64_t ip = q / kPow10[f], fp = q % kPow10[f];
+    if (ip || minInt) {
+      char digits[24];
+      int nd = 0;
+      do {
+        digits[nd++] = char('0' + ip % 10);
+        ip /= 10;
+      } while (ip);
+      while (nd) out[len++] = digits[--nd];
+    }
+    // Fraction digits, trailing zeros dropped down to minDec.
+    int nf = f;
+    while (nf > minDec && fp % 10 == 0) {
+      fp /= 10;
+      --nf;
+    }
+    if (nf) {
+      out[len++] = '.';
+      for (int i = nf - 1; i >= 0; --i) {
+        out[len + i] = char('0' + fp % 10);
+        fp /= 10;
+      }
+      len += nf;
+    }
+  }
+  if (len + 1 > textSize) return true;  // does not fit: the text stays as it was
+  std::memcpy(text, out, size_t(len));
+  text[len] = 0;
+  return true;
+}
+
 // The writers' own patterns ("#.##…;;0" and "0.0#…;;0") formatted without the
 // general pattern engine: the same 15-digit rounding, the same text. Returns
 // false for any other pattern or value, which then takes the general path.
@@ -55,6 +168,7 @@ bool Fast_Out_Float(char* text, int textSize, const char* pattern, double value)
   if (!std::isfinite(value)) return false;
   const double a = std::fabs(value);
   if (a >= 1e17) return false;
+  if (Scaled_Out_Float(text, textSize, minInt, minDec, maxDec, value, a)) return true;
   // Fifteen significant digits, as the pattern engine takes them.
   char buf[40];
   auto r = std::to_chars(buf, buf + sizeof buf - 1, a, std::chars_format::scientific, 14);

@@ -1,8 +1,23 @@
 #include "model/memory.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 
 namespace {
+// Large blocks are mapped by calloc without a clearing pass; asking for huge
+// pages spares most of the page faults when they are filled.
+void* Zeroed(uint64_t bytes) {
+  void* p = std::calloc(bytes ? size_t(bytes) : 1, 1);
+  constexpr uint64_t kHuge = uint64_t(2) << 20;
+  if (p && bytes >= 4 * kHuge) {
+    uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~uintptr_t(kHuge - 1);
+    uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~uintptr_t(kHuge - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  }
+  return p;
+}
+
 int g_succeed = -1;  // -1: hook off
 int g_fail = 0;
 int g_injected = 0;
@@ -40,7 +55,12 @@ void* Model_Calloc(uint64_t count, uint64_t size) {
   if (Model_InjectFailure()) return nullptr;
   uint64_t bytes = count * size;
   // calloc(0) may return null; keep a valid empty block instead.
-  return std::calloc(bytes ? size_t(bytes) : 1, 1);
+  return Zeroed(bytes);
 }
 
 void Model_Free(void* p) { std::free(p); }
+
+void* Model_Calloc_Block(uint64_t count, uint64_t size) {
+  if (size != 0 && count > kModelMaxBlockBytes / size) return nullptr;
+  return Zeroed(count * size);
+}

@@ -17,6 +17,13 @@ constexpr uint64_t kModelMaxBlockBytes = uint64_t(1) << 40;
 void* Model_Calloc(uint64_t count, uint64_t size);
 void Model_Free(void* p);
 
+// One zero-filled block that is handed out in pieces (the pages of a paged
+// array). The same 64-bit checks as Model_Calloc, but it takes no slot of the
+// failure hook: the pieces do, one by one. Large blocks come straight from
+// the system as untouched zero pages (huge pages where offered), so they cost
+// no clearing pass. Freed with Model_Free.
+void* Model_Calloc_Block(uint64_t count, uint64_t size);
+
 // Byte count of count * size saturated to 64 bits (for messages).
 uint64_t Model_ByteCount(int64_t count, uint64_t size);
 

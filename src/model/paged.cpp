@@ -3,6 +3,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "platform/rtl/tlist.h"
 
 namespace {
 template <class A>
@@ -35,13 +36,17 @@ struct PageNames<tag_CLOUD_COLORS> {
 template <class A>
 void FreeArray(A* array) {
   if (!array) return;
-  for (int i = 0; i < array->GetCount(); ++i) {
-    auto* page = static_cast<tag_ELEMENT_PAGE*>(array->GetItem(i));
-    if (page) {
-      Model_Free(page->data);
-      Model_Free(page);
+  if (!array->block) {
+    for (int i = 0; i < array->GetCount(); ++i) {
+      auto* page = static_cast<tag_ELEMENT_PAGE*>(array->GetItem(i));
+      if (page) {
+        Model_Free(page->data);
+        Model_Free(page);
+      }
     }
   }
+  Model_Free(array->block);
+  Model_Free(array->pageBlock);
   array->Clear();
   delete array;
 }
@@ -67,18 +72,47 @@ A* AllocArray(TVexaBase* core, int n) {
   }
   int remain = n;
   int pages = n / P + (n % P ? 1 : 0);
+  // Arrays of more than one page take all their pages from one block: one
+  // allocation instead of thousands, and no clearing pass for large ones.
+  // Each page still counts as its own allocations for the failure hook. When
+  // the block cannot be had, every page gets its own memory as usual.
+  if (pages > 1) {
+    array->block = Model_Calloc_Block(uint64_t(n), sizeof(E));
+    array->pageBlock = array->block ? static_cast<tag_ELEMENT_PAGE*>(
+                                          Model_Calloc_Block(uint64_t(pages), sizeof(tag_ELEMENT_PAGE)))
+                                    : nullptr;
+    if (!array->pageBlock) {
+      Model_Free(array->block);
+      array->block = nullptr;
+    } else {
+      array->blockCount = n;
+      try {
+        array->list->SetCapacity(pages);
+      } catch (...) {
+        // Only a hint: the pages are added one by one all the same.
+      }
+    }
+  }
   for (int p = 0; p < pages; ++p) {
     int count = remain > P ? P : remain;
     remain -= count;
-    auto* page = Model_New<tag_ELEMENT_PAGE>(1);
+    tag_ELEMENT_PAGE* page;
+    if (array->block)
+      page = Model_InjectFailure() ? nullptr : &array->pageBlock[p];
+    else
+      page = Model_New<tag_ELEMENT_PAGE>(1);
     if (!page) {
       ++core->errorCount;
       core->Display_OutOfMemory_Msg(PageNames<A>::page, unsigned(sizeof(tag_ELEMENT_PAGE)));
       break;
     }
-    E* block = Model_New<E>(count);
+    E* block;
+    if (array->block)
+      block = Model_InjectFailure() ? nullptr : static_cast<E*>(array->block) + int64_t(p) * P;
+    else
+      block = Model_New<E>(count);
     if (!block) {
-      Model_Free(page);
+      if (!array->block) Model_Free(page);
       ++core->errorCount;
       core->Display_OutOfMemory_Msg64(PageNames<A>::block, Model_ByteCount(count, sizeof(E)));
       break;
@@ -97,7 +131,12 @@ A* AllocArray(TVexaBase* core, int n) {
 template <class A>
 typename A::Element* GetElement(A* array, int i) {
   constexpr int P = A::kPageSize;
-  if (!array || array->GetCount() == 0) return nullptr;
+  if (!array) return nullptr;
+  if (array->block) {
+    if (i < 0) i = 0;
+    return i < array->blockCount ? static_cast<typename A::Element*>(array->block) + i : nullptr;
+  }
+  if (array->GetCount() == 0) return nullptr;
   if (i < 0) i = 0;
   int p = i / P;
   if (p >= array->GetCount()) return nullptr;

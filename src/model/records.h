@@ -85,19 +85,26 @@ struct tag_ELEMENT_PAGE {
 };
 
 // Each array is a pointer list of pages; element i lies on page i / P.
-struct tag_FVECTORS : TMy_Pointer_List {
+// The pages of an array made in one piece share one block of records (and
+// one block of page records), so element i is also block[i].
+struct tag_PAGED_ARRAY : TMy_Pointer_List {
+  void* block = nullptr;
+  tag_ELEMENT_PAGE* pageBlock = nullptr;
+  int32_t blockCount = 0;
+};
+struct tag_FVECTORS : tag_PAGED_ARRAY {
   using Element = tag_FVECTOR;
   static constexpr int kPageSize = 200;
 };
-struct tag_EDGES : TMy_Pointer_List {
+struct tag_EDGES : tag_PAGED_ARRAY {
   using Element = tag_EDGE;
   static constexpr int kPageSize = 600;
 };
-struct tag_CONNECTS : TMy_Pointer_List {
+struct tag_CONNECTS : tag_PAGED_ARRAY {
   using Element = tag_CONNECT;
   static constexpr int kPageSize = 400;
 };
-struct tag_CLOUD_COLORS : TMy_Pointer_List {
+struct tag_CLOUD_COLORS : tag_PAGED_ARRAY {
   using Element = tag_CLOUD_COLOR_RGB;
   static constexpr int kPageSize = 300;
 };

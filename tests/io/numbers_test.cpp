@@ -84,6 +84,46 @@ TEST_F(IoTest, WriterPatternsMatchThePatternEngine) {
   EXPECT_EQ(checked, 2 * 16 * 4000);
 }
 
+TEST_F(IoTest, WriterPatternsMatchTheEngineOnHardValues) {
+  // Carries through every digit, halves on both sides of the last place,
+  // the ends of the integer path, signs, negative zero, tiny and huge values.
+  const double values[] = {0.0, -0.0, 1.0, -1.0, 0.5, 0.05, 0.15, 0.25, 0.35, 1.5, 2.5, -2.5, 9.5, 99.5,
+                           0.9999995, 9.9999995, 99.9999995, -9.9999995, 0.99999999999999989, 9.9999999999999982,
+                           99999999999999.98, 999999999999999.4, 999999999999999.6, 999999999999999.9, 1e15, 1e15 + 2,
+                           1e16, 1e17, 123456789012345.6, 12345678.123456789, 0.1, 0.2, 0.3, 0.7, 1.0 / 3, 2.0 / 3,
+                           -2.0 / 3, 1e-4, 1.0000000000000001e-4, 9.9999999999999991e-5, 0.00015, 0.00049999999,
+                           0.0005, -0.0005, 1e-5, 5e-7, 4.9999999e-7, 1e-15, 5e-16, 1e-16, 1e-300, -1e-300, 4.9e-324,
+                           1.0000005, 1.00000049999, 2.675, 1.005, 1.115, 0.045, 1234.5678, -1234.5678, 0.125, 0.375,
+                           double(0.1f), double(0.3f), double(-1.7f), double(16777217.0f), 3.0000000000000004,
+                           0.30000000000000004, 4503599627370495.5, 9007199254740993.0, 1e40};
+  int checked = 0;
+  for (int dropZeros = 0; dropZeros < 2; ++dropZeros)
+    for (int d = 0; d <= 15; ++d) {
+      core->dropZerosOut = dropZeros;
+      core->vertOutPrecision = d;
+      core->Set_vertOutFormatStr();
+      const std::string pattern = core->vertOutFormatStr;
+      for (double base : values)
+        for (double v : {base, -base, std::nextafter(base, 0.0), std::nextafter(base, 2 * base + 1)}) {
+          std::string expected = FormatFloat(UnicodeString(pattern), v, InvariantFormatSettings()).c_str();
+          if (expected.find_first_of("123456789") == std::string::npos) expected = "0";
+          ASSERT_EQ(Out(*core, v), expected) << pattern << " " << v;
+          ++checked;
+        }
+      // Exact halves and near-halves at the last place of every magnitude.
+      for (int e = -4; e <= 14; ++e)
+        for (int k : {1, 5, 15, 25, 95, 995}) {
+          double v = k * std::pow(10.0, e - d) / 2;
+          for (double w : {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300), -v}) {
+            std::string expected = FormatFloat(UnicodeString(pattern), w, InvariantFormatSettings()).c_str();
+            if (expected.find_first_of("123456789") == std::string::npos) expected = "0";
+            ASSERT_EQ(Out(*core, w), expected) << pattern << " " << w;
+          }
+        }
+    }
+  EXPECT_GT(checked, 0);
+}
+
 TEST_F(IoTest, DecimalsAreLimited) {
   struct Case {
     int given, vert, norm;

@@ -69,6 +69,35 @@ TEST_F(ModelTest, PagedArrays) {
   EXPECT_EQ(core->Do_PET_memcpy(0, 1, 5, 0, b, a), 0);
   EXPECT_EQ(core->Do_PET_memcpy(4, 1, 0, 0, b, a), 0);
 
+  // A many-page array: every record zero-filled, each page still its own
+  // allocations for the failure hook, a failure in a later page leaves nothing.
+  {
+    tag_CONNECTS* big = core->Alloc_Connect_Array(1001);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->GetCount(), 3);
+    static const tag_CONNECT zero = {};
+    for (int i : {0, 399, 400, 1000}) EXPECT_EQ(std::memcmp(core->Get_Connect(big, i), &zero, sizeof zero), 0) << i;
+    EXPECT_EQ(core->Get_Connect(big, 1001), nullptr);
+    core->Free_Connect_Array(big);
+    struct Case {
+      int succeed;
+      std::string text;
+    } cases[] = {{4, "Allocating: FVector Page\nByte Count: " + std::to_string(sizeof(tag_ELEMENT_PAGE))},
+                 {5, "Allocating: Vertex Array\nByte Count: " + std::to_string(200 * sizeof(tag_FVECTOR))},
+                 {7, "Allocating: Vertex Array\nByte Count: " + std::to_string(50 * sizeof(tag_FVECTOR))}};
+    for (const Case& c : cases) {
+      ui.messages.clear();
+      SetAllocFailure(c.succeed, 1);  // object, list, then a record and a block per page
+      EXPECT_EQ(core->Alloc_Vertex_Array(450), nullptr) << c.succeed;
+      SetAllocFailure(-1, 0);
+      EXPECT_EQ(core->errorCount, 1);
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].text.rfind(c.text, 0), 0u) << ui.messages[0].text;
+      core->errorCount = 0;
+    }
+    ui.messages.clear();
+  }
+
   // A counted failure of a page block leaves nothing, and a raised counter
   // refuses further arrays.
   SetAllocFailure(3, 1);  // array object, its list, the page record, then the block

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <array>
+#include <charconv>
 #include <new>
 #include <unordered_map>
 
@@ -14,6 +15,7 @@
 #include "model/mystring.h"
 #include "model/names.h"
 #include "platform/rtl/paths.h"
+#include "textures/texture_types.h"
 
 TRwwft* rwwft = nullptr;
 
@@ -728,50 +730,56 @@ void TRwwft::Transfer_Chunk(tag_DXF_LAYER* layer, const std::vector<tag_WFT_FACE
 // ---- writing -----------------------------------------------------------------------------------
 
 namespace {
-// Distinct values of a chunk in first-use order, and per face corner the
-// number of its entry.
-struct CornerList {
-  std::vector<std::array<float, 3>> values;
-  std::vector<int> cornerEntry;  // three per face
+constexpr int kObjFileKind = 7;
+
+// The body's lines collected into large writes instead of one write each.
+class LineBatch {
+public:
+  LineBatch(TVexaBase& v, uint64_t stream)
+      : v_(v), stream_(stream), end_(v.lineEnd), endLength_(std::strlen(v.lineEnd)) {
+    text_.resize(kSize + 1024);
+  }
+  ~LineBatch() { Flush(); }
+  LineBatch(const LineBatch&) = delete;
+  LineBatch& operator=(const LineBatch&) = delete;
+
+  void Put(const char* text, size_t n) {
+    std::memcpy(&text_[used_], text, n);
+    used_ += n;
+  }
+  void Put(const char* text) { Put(text, std::strlen(text)); }
+  void Number(const char* pattern, double value) {
+    char num[40] = {};
+    v_.FormatOutFloat(num, 40, pattern, value);
+    Put(num);
+  }
+  void Int(int value) {
+    auto r = std::to_chars(&text_[used_], &text_[used_] + 16, value);
+    used_ = size_t(r.ptr - text_.data());
+  }
+  void EndLine() {
+    Put(end_, endLength_);
+    if (used_ >= kSize) Flush();
+  }
+  void Flush() {
+    if (used_) Mesh_Write(v_, stream_, text_.data(), int64_t(used_));
+    used_ = 0;
+  }
+
+private:
+  // Longest line: a four-corner face with three numbers a corner, or three
+  // formatted numbers; both far below the slack past kSize.
+  static constexpr size_t kSize = 256 * 1024;
+  TVexaBase& v_;
+  uint64_t stream_;
+  const char* end_;
+  size_t endLength_;
+  std::vector<char> text_;
+  size_t used_ = 0;
 };
 
-template <class Get>
-void BuildCornerList(TVexaBase& v, tag_DXF_DATA* c, Get get, CornerList* out) {
-  std::unordered_map<std::string, int> seen;
-  out->cornerEntry.assign(size_t(c->faceCount) * 3, 0);
-  for (int i = 0; i < c->faceCount; ++i) {
-    tag_CONNECT* f = v.Get_Connect(c->faces, i);
-    for (int k = 0; k < 3 && f; ++k) {
-      std::array<float, 3> value = get(f, k);
-      std::string key(reinterpret_cast<const char*>(value.data()), sizeof(float) * 3);
-      auto it = seen.find(key);
-      int entry;
-      if (it == seen.end()) {
-        entry = int(out->values.size());
-        out->values.push_back(value);
-        seen.emplace(std::move(key), entry);
-      } else {
-        entry = it->second;
-      }
-      out->cornerEntry[size_t(i) * 3 + size_t(k)] = entry;
-    }
-  }
-}
-
-bool HasTexels(TVexaBase& v, tag_DXF_DATA* c) {
-  for (int i = 0; i < c->faceCount; ++i)
-    if (tag_CONNECT* f = v.Get_Connect(c->faces, i); f && f->uvFlag) return true;
-  return false;
-}
-
-// The vertex of the second half of a quad that the first half lacks.
-int FourthCorner(const tag_CONNECT* first, const tag_CONNECT* second) {
-  for (int k = 0; k < 3; ++k)
-    if (second->verts[k] != first->verts[0] && second->verts[k] != first->verts[1] &&
-        second->verts[k] != first->verts[2])
-      return k;
-  return -1;
-}
+bool HasTexels(TVexaBase&, tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListGroups > 0; }
+bool HasNormalList(tag_DXF_DATA* c) { return c->vertNormList && c->vertNormSort && c->vertNormGroups > 0; }
 }  // namespace
 
 int64_t TRwwft::Write_WFT_Buffer(uint64_t stream, int indent) {
@@ -847,7 +855,8 @@ void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
 void TRwwft::Write_Layers(uint64_t stream, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  int vertexOffset = 0, uvOffset = 0, normOffset = 0;
+  int vertexOffset = 0;
+  v.objTexelBase = v.objNormalBase = 0;
   auto ok = [&] { return v.lastWriteResult >= 0 && v.errorCount == 0; };
   auto blank = [&] { Write_BlankLine(stream); };
   for (tag_DXF_LAYER* l = m->firstLayer; l && ok(); l = l->next) {
@@ -859,22 +868,6 @@ void TRwwft::Write_Layers(uint64_t stream, tag_DXF_DATA* first) {
       else if (Mesh_SaveLines(v) && c->edges) lines.push_back(c);
     }
     if (meshes.empty() && lines.empty()) continue;
-    std::vector<CornerList> uvLists(meshes.size()), normLists(meshes.size());
-    std::vector<bool> hasUv(meshes.size(), false), hasNorm(meshes.size(), false);
-    for (size_t i = 0; i < meshes.size(); ++i) {
-      tag_DXF_DATA* c = meshes[i];
-      if (Mesh_UV(v) && HasTexels(v, c)) {
-        hasUv[i] = true;
-        BuildCornerList(v, c, [](tag_CONNECT* f, int k) { return std::array<float, 3>{f->uv[k][0], f->uv[k][1], 0}; },
-                        &uvLists[i]);
-      }
-      if (Mesh_VertexNormals(v) && c->hasNormals) {
-        hasNorm[i] = true;
-        BuildCornerList(
-            v, c, [](tag_CONNECT* f, int k) { return std::array<float, 3>{f->normals[k][0], f->normals[k][1], f->normals[k][2]}; },
-            &normLists[i]);
-      }
-    }
     // Vertices.
     blank();
     if (Mesh_ObjGroupName(v)) {
@@ -883,43 +876,59 @@ void TRwwft::Write_Layers(uint64_t stream, tag_DXF_DATA* first) {
       blank();
     }
     int written = 0;
-    for (auto* list : {&meshes, &lines})
-      for (tag_DXF_DATA* c : *list)
-        for (int i = 0; i < c->vertexCount && ok(); ++i) {
-          tag_FVECTOR out = {};
-          if (tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, i)) v.Scale_FVector_By_OutFactor(&out, vx);
-          v.FormatOutFloat(num_[0], 40, v.vertOutFormatStr, out.x);
-          v.FormatOutFloat(num_[1], 40, v.vertOutFormatStr, Mesh_CompanionSave(v) ? out.y : out.z);
-          v.FormatOutFloat(num_[2], 40, v.vertOutFormatStr, Mesh_CompanionSave(v) ? out.z : -out.y);
-          my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "v %s %s %s", num_[0], num_[1], num_[2]);
-          Write_WFT_Buffer(stream, 0);
-          ++written;
-        }
+    {
+      LineBatch out(v, stream);
+      const char* pattern = v.vertOutFormatStr;
+      const bool companion = Mesh_CompanionSave(v) != 0;
+      for (auto* list : {&meshes, &lines})
+        for (tag_DXF_DATA* c : *list)
+          for (int i = 0; i < c->vertexCount && ok(); ++i) {
+            tag_FVECTOR o = {};
+            if (tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, i)) v.Scale_FVector_By_OutFactor(&o, vx);
+            out.Put("v ", 2);
+            out.Number(pattern, o.x);
+            out.Put(" ", 1);
+            out.Number(pattern, companion ? o.y : o.z);
+            out.Put(" ", 1);
+            out.Number(pattern, companion ? o.z : -o.y);
+            out.EndLine();
+            ++written;
+          }
+    }
     if (written) {
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# %d vertices", written);
       Write_WFT_Buffer(stream, 0);
     }
-    // Texture coordinates and normals, once per distinct value of a chunk.
+    // Texture coordinates and normals: the distinct entries of each chunk's lists.
     for (int kind = 0; kind < 2 && ok(); ++kind) {
+      if (kind == 0 ? !Mesh_UV(v) : !Mesh_VertexNormals(v)) continue;
       int count = 0;
-      bool first = true;
-      for (size_t i = 0; i < meshes.size(); ++i) {
-        if (!(kind == 0 ? hasUv[i] : hasNorm[i])) continue;
-        if (first) blank();
-        first = false;
-        for (const auto& val : (kind == 0 ? uvLists[i] : normLists[i]).values) {
-          if (kind == 0) {
-            v.FormatOutFloat(num_[0], 40, v.uvOutFormatStr, val[0]);
-            v.FormatOutFloat(num_[1], 40, v.uvOutFormatStr, val[1]);
-            my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "vt %s %s", num_[0], num_[1]);
-          } else {
-            v.FormatOutFloat(num_[0], 40, v.normOutFormatStr, val[0]);
-            v.FormatOutFloat(num_[1], 40, v.normOutFormatStr, val[2]);
-            v.FormatOutFloat(num_[2], 40, v.normOutFormatStr, -val[1]);
-            my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "vn %s %s %s", num_[0], num_[1], num_[2]);
+      bool firstList = true;
+      for (tag_DXF_DATA* c : meshes) {
+        if (!(kind == 0 ? HasTexels(v, c) : HasNormalList(c))) continue;
+        if (firstList) blank();
+        firstList = false;
+        LineBatch out(v, stream);
+        if (kind == 0) {
+          auto** entries = static_cast<tag_VERTUV**>(c->uvListSort);
+          for (int g = 0; g < c->uvListGroups && ok(); ++g, ++count) {
+            out.Put("vt ", 3);
+            out.Number(v.uvOutFormatStr, entries[g]->u);
+            out.Put(" ", 1);
+            out.Number(v.uvOutFormatStr, entries[g]->v);
+            out.EndLine();
           }
-          if (Write_WFT_Buffer(stream, 0) < 1) break;
-          ++count;
+        } else {
+          auto** entries = static_cast<tag_VERTNORM**>(c->vertNormSort);
+          for (int g = 0; g < c->vertNormGroups && ok(); ++g, ++count) {
+            out.Put("vn ", 3);
+            out.Number(v.normOutFormatStr, entries[g]->x);
+            out.Put(" ", 1);
+            out.Number(v.normOutFormatStr, entries[g]->z);
+            out.Put(" ", 1);
+            out.Number(v.normOutFormatStr, -entries[g]->y);
+            out.EndLine();
+          }
         }
       }
       if (count) {
@@ -934,61 +943,94 @@ void TRwwft::Write_Layers(uint64_t stream, tag_DXF_DATA* first) {
     blank();
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "usemtl %s", l->outName);
     Write_WFT_Buffer(stream, 0);
-    // Faces: corners in reverse slot order, numbers from 1 after the offsets.
+    // Faces: corners in reverse slot order (the quad's fourth first), numbers
+    // from 1 after the running offsets; texture and normal numbers are the
+    // corners' entries in the chunk's lists, taken in the lists' corner order.
     if (!meshes.empty()) blank();
-    for (size_t i = 0; i < meshes.size() && ok(); ++i) {
-      tag_DXF_DATA* c = meshes[i];
+    int faces = 0;
+    for (size_t ci = 0; ci < meshes.size() && ok(); ++ci) {
+      tag_DXF_DATA* c = meshes[ci];
+      const bool quads = Mesh_QuadFace(v) && c->quadCount > 0;
+      const auto* uvl = static_cast<const tag_VERTUV*>(c->uvList);
+      const auto* nl = static_cast<const tag_VERTNORM*>(c->vertNormList);
+      const bool tex = Mesh_UV(v) && uvl && c->uvListCount > 0;
+      const bool norm = Mesh_VertexNormals(v) && nl && c->vertNormCount > 0;
+      int uvPos = 0, nPos = 0;
+      auto take = [](auto* list, int listCount, int& pos, int out[4], bool four) {
+        const int need = four ? 4 : 3;
+        if (pos + need <= listCount) {
+          for (int k = 0; k < need; ++k) out[k] = list[pos + k].index;
+          pos += need;
+        } else {
+          out[0] = out[1] = out[2] = out[3] = 0;
+        }
+        if (!four) out[3] = out[2];
+      };
+      LineBatch out(v, stream);
       for (int fi = 0; fi < c->faceCount && ok(); ++fi) {
         tag_CONNECT* f = v.Get_Connect(c->faces, fi);
-        if (!f) continue;
-        if (Mesh_QuadFace(v) && f->quadPart == 2) continue;
-        struct Corner {
-          int face, slot;
-        } corners[4];
-        int n = 0;
-        if (Mesh_QuadFace(v) && f->quadPart == 1 && f->quadMate > 0) {
-          tag_CONNECT* g = v.Get_Connect(c->faces, f->quadMate - 1);
-          int k = g ? FourthCorner(f, g) : -1;
-          if (k >= 0) corners[n++] = {f->quadMate - 1, k};
+        if (!f) break;
+        int vi[4] = {f->verts[0], f->verts[1], f->verts[2], f->verts[2]};
+        bool quad = false;
+        if (quads) {
+          if (f->quadPart != 1) continue;  // second halves come with their first
+          if (f->quadMate >= 1 && f->quadMate <= c->faceCount)
+            if (tag_CONNECT* mate = v.Get_Connect(c->faces, f->quadMate - 1)) {
+              vi[3] = mate->verts[1];
+              quad = true;
+            }
         }
-        for (int k = 2; k >= 0; --k) corners[n++] = {fi, k};
-        char* out = v.lineBuffer;
-        int len = my_sprintf(out, 8, "f") ? 1 : 0;
-        for (int j = 0; j < n; ++j) {
-          tag_CONNECT* h = v.Get_Connect(c->faces, corners[j].face);
-          int vert = h->verts[corners[j].slot] + vertexOffset + 1;
-          size_t at = size_t(corners[j].face) * 3 + size_t(corners[j].slot);
-          char piece[64];
-          if (hasUv[i] && hasNorm[i])
-            my_sprintf(piece, sizeof piece, " %d/%d/%d", vert, uvLists[i].cornerEntry[at] + uvOffset + 1,
-                       normLists[i].cornerEntry[at] + normOffset + 1);
-          else if (hasUv[i])
-            my_sprintf(piece, sizeof piece, " %d/%d", vert, uvLists[i].cornerEntry[at] + uvOffset + 1);
-          else if (hasNorm[i])
-            my_sprintf(piece, sizeof piece, " %d//%d", vert, normLists[i].cornerEntry[at] + normOffset + 1);
-          else
-            my_sprintf(piece, sizeof piece, " %d", vert);
-          size_t p = std::strlen(piece);
-          std::memcpy(out + len, piece, p + 1);
-          len += int(p);
+        int t[4] = {}, n[4] = {};
+        if (tex) take(uvl, c->uvListCount, uvPos, t, quad);
+        if (norm) take(nl, c->vertNormCount, nPos, n, quad);
+        bool valid = true;
+        for (int k = 0; k < (quad ? 4 : 3); ++k) valid = valid && vi[k] >= 0 && vi[k] < c->vertexCount;
+        if (!valid) continue;
+        const bool triangle = !quad || vi[2] == vi[3];
+        out.Put("f", 1);
+        for (int k = triangle ? 2 : 3; k >= 0; --k) {
+          out.Put(" ", 1);
+          out.Int(vi[k] + vertexOffset + 1);
+          if (tex || norm) out.Put("/", 1);
+          if (tex) out.Int(t[k] + v.objTexelBase + 1);
+          if (norm) {
+            out.Put("/", 1);
+            out.Int(n[k] + v.objNormalBase + 1);
+          }
         }
-        Write_WFT_Buffer(stream, 0);
+        out.EndLine();
+        ++faces;
       }
       vertexOffset += c->vertexCount;
-      uvOffset += int(uvLists[i].values.size());
-      normOffset += int(normLists[i].values.size());
+      if (tex) v.objTexelBase += c->uvListGroups;
+      if (norm) v.objNormalBase += c->vertNormGroups;
+    }
+    if (faces && ok()) {
+      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# %d faces", faces);
+      Write_WFT_Buffer(stream, 0);
     }
     if (!lines.empty()) blank();
     int lineFaces = 0;
-    for (tag_DXF_DATA* c : lines) {
-      for (int i = 0; i < c->edgeCount && ok(); ++i) {
-        tag_EDGE* e = v.Get_Edge(c->edges, i);
-        int a = e->startVertex + vertexOffset + 1, b = e->endVertex + vertexOffset + 1;
-        my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "f %d %d %d %d", a, a, b, b);
-        Write_WFT_Buffer(stream, 0);
-        ++lineFaces;
+    {
+      LineBatch out(v, stream);
+      for (tag_DXF_DATA* c : lines) {
+        for (int i = 0; i < c->edgeCount && ok(); ++i) {
+          tag_EDGE* e = v.Get_Edge(c->edges, i);
+          if (!e) break;
+          int a = e->startVertex + vertexOffset + 1, b = e->endVertex + vertexOffset + 1;
+          out.Put("f ", 2);
+          out.Int(a);
+          out.Put(" ", 1);
+          out.Int(a);
+          out.Put(" ", 1);
+          out.Int(b);
+          out.Put(" ", 1);
+          out.Int(b);
+          out.EndLine();
+          ++lineFaces;
+        }
+        vertexOffset += c->vertexCount;
       }
-      vertexOffset += c->vertexCount;
     }
     if (lineFaces && Mesh_UV(v) && !Mesh_QuadFace(v)) {
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# %d lines", lineFaces);
@@ -1016,10 +1058,20 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   const int quadFace = Mesh_QuadFace(v);
   if (quadFace) {
     bool quads = false;
-    for (tag_DXF_DATA* c = m->firstDXF; c && !quads; c = c->next)
-      for (int i = 0; i < c->faceCount && !quads; ++i)
-        if (tag_CONNECT* f = v.Get_Connect(c->faces, i); f && f->quadPart == 1 && f->quadMate > 0) quads = true;
+    for (tag_DXF_DATA* c = m->firstDXF; c && !quads; c = c->next) quads = c->faces && c->quadCount > 0;
     Mesh_QuadFace(v) = quads ? 1 : 0;
+  }
+  // The core's per-corner lists number the distinct texture coordinates and
+  // normals of each chunk; they follow this format's corner order.
+  const int kind = v.exportFileKind;
+  v.exportFileKind = kObjFileKind;
+  v.Free_vertNormLists(first);
+  v.Free_vertexUVLists(first);
+  v.Free_vertNormUVLists(first);
+  v.Free_vertColorLists(first);
+  if (!m->demActive) {
+    if (Mesh_UV(v)) v.Alloc_vertexUVLists(first);
+    if (Mesh_VertexNormals(v)) v.Alloc_vertNormLists(first);
   }
   const int plain = Mesh_CompanionSave(v) ? 0 : 1;
   v.Set_All_OutName_Layer(79, 1, 0, plain, plain);
@@ -1045,5 +1097,8 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   v.Flush_Stop_outFileBuffer(stream);
   v.MyFileClose(stream);
   Mesh_QuadFace(v) = quadFace;
+  v.Free_vertexUVLists(first);
+  v.Free_vertNormLists(first);
+  v.exportFileKind = kind;
   Mesh_OutMsg(v, ".");
 }

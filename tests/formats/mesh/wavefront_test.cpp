@@ -118,6 +118,7 @@ TEST_F(MeshTest, ObjRoundTripKeepsMaterialsTexelsNormalsAndQuads) {
       "mtllib in.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\n"
       "usemtl wood\nf 1/1/1 2/2/1 3/3/1 4/4/1\nusemtl plain\nf 1 2 5\nf 1 5\n";
   rwwft->Read_WFT_File(Write("in.obj", obj).c_str());
+  core->Check_For_Quads_After_Read();  // as the open command does: the chunks' quad counts
   std::vector<LayerSummary> before = Layers();
   ASSERT_EQ(before.size(), 2u);
   std::vector<std::vector<double>> woodFace = FacePoints(ChunkOf(LayerNamed("wood")), 0);
@@ -129,7 +130,11 @@ TEST_F(MeshTest, ObjRoundTripKeepsMaterialsTexelsNormalsAndQuads) {
   EXPECT_EQ(core->errorCount, 0);
   std::string text = Slurp(out);
   EXPECT_EQ(text.rfind("# File produced by Vexamorph 3D\r\n\r\nmtllib out.mtl\r\n", 0), 0u) << text;
-  EXPECT_NE(text.find("\r\nf 4/4/1 1/3/1 2/2/1 3/1/1\r\n"), std::string::npos) << text;
+  // Each distinct texture coordinate once; every corner names its own.
+  EXPECT_NE(text.find("\r\nvt 0 0\r\nvt 0 1.0\r\nvt 1.0 0\r\nvt 1.0 1.0\r\n# 4 texture vertices\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\r\nf 4/2/1 1/1/1 2/3/1 3/4/1\r\n# 1 faces\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\r\nf 8 8 9 9\r\n"), std::string::npos) << text;
   std::string mtl = Slurp((dir / "out.mtl").string());
   EXPECT_NE(mtl.find("newmtl wood\r\n  Ns 65.0"), std::string::npos) << mtl;
@@ -159,6 +164,38 @@ TEST_F(MeshTest, ObjRoundTripKeepsMaterialsTexelsNormalsAndQuads) {
     return a;
   };
   EXPECT_EQ(corners(FacePoints(c, 0), FacePoints(c, 1)), corners(woodFace, woodFace2));
+}
+
+TEST_F(MeshTest, ObjTextureNumbersFollowEachLayersList) {
+  // Two textured layers sharing texture coordinates: each layer writes its
+  // own distinct entries, and its faces count on from the layers before.
+  std::string obj =
+      "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nvt 0 0\nvt 1 0\nvt 0 1\nvt 0.5 0.25\n"
+      "usemtl a\nf 1/1 2/2 3/3\nf 1/1 3/3 4/4\nusemtl b\nf 1/4 2/2 4/3\n";
+  rwwft->Read_WFT_File(Write("uv.obj", obj).c_str());
+  auto corners = [&] {
+    std::vector<std::vector<float>> out;
+    for (const char* name : {"a", "b"}) {
+      tag_DXF_DATA* c = ChunkOf(LayerNamed(name));
+      for (int i = 0; c && i < c->faceCount; ++i) {
+        tag_CONNECT* f = core->Get_Connect(c->faces, i);
+        for (auto& p : FacePoints(c, i)) out.push_back({float(p[0]), float(p[1]), float(p[2])});
+        for (int k = 0; k < 3; ++k) out.push_back({f->uv[k][0], f->uv[k][1]});
+      }
+    }
+    return out;
+  };
+  std::vector<std::vector<float>> before = corners();
+  ASSERT_EQ(before.size(), 18u);
+  std::string out = (dir / "uv_out.obj").string();
+  rwwft->Write_WFT_File(out.c_str(), core->currentModel->firstDXF);
+  std::string text = Slurp(out);
+  EXPECT_NE(text.find("# 4 texture vertices"), std::string::npos) << text;
+  EXPECT_NE(text.find("# 3 texture vertices"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nf 5/6 6/7 7/5\r\n"), std::string::npos) << text;  // layer b: numbers after a's
+  Clear();
+  rwwft->Read_WFT_File(out.c_str());
+  EXPECT_EQ(corners(), before);
 }
 
 TEST_F(MeshTest, ObjCorpusFilesRead) {
