@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #include "app/vexabase.h"
@@ -246,7 +247,14 @@ void TVexaBase::FormatOutFloat(char* text, int textSize, const char* pattern, do
   // A value that rounds away to nothing, or a negative zero, is written as
   // the plain zero of the pattern's zero section, never with a sign.
   if (Is_Zero_Text(result.c_str())) result = "0";
-  if (!my_strcpy(text, uint64_t(textSize), result.c_str())) return;
+  if (!my_strcpy(text, uint64_t(textSize), result.c_str())) {
+    // Too long in fixed point (huge values): the exponent form keeps the
+    // value instead of leaving an empty or stale number in the file.
+    char general[40];
+    std::snprintf(general, sizeof general, "%.15g", value);
+    my_strcpy(text, uint64_t(textSize), general);
+    return;
+  }
   for (char* p = text; *p; ++p)
     if (*p == ',') *p = '.';
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -145,6 +146,12 @@ TEST_F(IoTest, FileNumberThatDoesNotFitLeavesTheText) {
   char text[8] = "keep";
   core->FormatOutFloat(text, sizeof text, "0.0##############;;0", 123456.125);  // does not fit: unchanged
   EXPECT_STREQ(text, "keep");
+  // Too long in fixed point but not in exponent form: the value is kept.
+  for (double value : {-3.4028234663852886e38, 1e300}) {
+    char number[40] = "stale";
+    core->FormatOutFloat(number, sizeof number, "0.0##############;;0", value);
+    EXPECT_NEAR(std::strtod(number, nullptr), value, std::fabs(value) * 1e-14) << number;
+  }
 }
 
 TEST_F(IoTest, DisplayNumbersAndIntegers) {
