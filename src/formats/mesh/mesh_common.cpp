@@ -67,3 +67,12 @@ bool Mesh_Tokens::Is(int i, const char* word) const {
   const char* t = Get(i);
   return t && my_stricmp(t, word) == 0;
 }
+
+void Mesh_OneObject_Name(TVexaBase& v, const char* path, int caseMode, int capitalFirst, char* out, uint64_t size) {
+  char drive[3], dir[256], base[256], ext[256];
+  my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
+  tag_DXF_LAYER scratch = {};
+  my_strncpy(scratch.name, sizeof scratch.name, base, 79);
+  v.Set_OutName_Layer(&scratch, 79, 0, caseMode, capitalFirst, 0);
+  my_strcpy(out, size, scratch.outName);
+}

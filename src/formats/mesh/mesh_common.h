@@ -35,7 +35,9 @@ void Mesh_Progress(TVexaBase& v, uint64_t handle, tag_INMEM_BUFFER* buffer);
 // in quiet mode) and clears *flag when the user ticks the box.
 void Mesh_Warning(TVexaBase& v, const char* text, const char* title, int* flag);
 
-// Pattern for texture coordinates, rebuilt from the UV precision.
+// The name of the one merged object of a one-object write: the output file's
+// base name, cut to 79 characters, in layer-output-name form.
+void Mesh_OneObject_Name(TVexaBase& v, const char* path, int caseMode, int capitalFirst, char* out, uint64_t size);
 
 // Writes text through the shared output buffer; keeps lastWriteResult.
 int64_t Mesh_Write(TVexaBase& v, uint64_t handle, const char* text, int64_t length);

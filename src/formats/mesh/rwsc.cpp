@@ -333,6 +333,23 @@ void TRwsc::Read_SC_File(const char* path) {
   Mesh_InMsg(v, ".");
 }
 
+bool TRwsc::Within_Limits(int64_t points, int64_t edges, int64_t faces) {
+  TVexaBase& v = *vexa_;
+  const char* what[3] = {"Too Many Points", "Too Many Edges", "Too Many Faces"};
+  const char* label[3] = {"Points", "Edges", "Faces"};
+  const int64_t count[3] = {points, edges, faces};
+  bool within = true;
+  for (int i = 0; i < 3; ++i)
+    if (count[i] > kMaxCount) {
+      char text[200];
+      my_sprintf(text, sizeof text, "%s\n%s = %lld", what[i], label[i], static_cast<long long>(count[i]));
+      if (!v.quietMode) v.aka_MessageBox(text, "Write File", 64);
+      ++v.errorCount;
+      within = false;
+    }
+  return within;
+}
+
 void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   if (!path || !*path || !first) return;
@@ -354,17 +371,7 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
         F += c->faceCount;
       }
   }
-  const char* what[3] = {"Too Many Points", "Too Many Edges", "Too Many Faces"};
-  const char* label[3] = {"Points", "Edges", "Faces"};
-  const int64_t count[3] = {P, E, F};
-  for (int i = 0; i < 3; ++i)
-    if (count[i] > kMaxCount) {
-      char text[200];
-      my_sprintf(text, sizeof text, "%s\n%s = %d", what[i], label[i], int(count[i]));
-      if (!v.quietMode) v.aka_MessageBox(text, "Write File", 64);
-      ++v.errorCount;
-    }
-  if (v.errorCount) return;
+  if (!Within_Limits(P, E, F)) return;
   std::string out = "FORM";
   Put32(out, uint32_t(12 * P + 8 * E + 16 * F + 28));
   out += "SC3D";

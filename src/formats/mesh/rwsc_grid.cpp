@@ -23,17 +23,7 @@ void TRwsc::Write_SC_Grid(const char* path) {
   TVexaBase& v = *vexa_;
   v.Ask_DEM_Write_Step();
   const int64_t P = v.demOutVertexCount, E = v.demOutEdgeCount, F = v.demOutFaceCount;
-  const char* what[3] = {"Too Many Points", "Too Many Edges", "Too Many Faces"};
-  const char* label[3] = {"Points", "Edges", "Faces"};
-  const int64_t count[3] = {P, E, F};
-  for (int i = 0; i < 3; ++i)
-    if (count[i] > kMaxCount) {
-      char text[200];
-      my_sprintf(text, sizeof text, "%s\n%s = %lld", what[i], label[i], static_cast<long long>(count[i]));
-      if (!v.quietMode) v.aka_MessageBox(text, "Write File", 64);
-      ++v.errorCount;
-    }
-  if (v.errorCount || P <= 0) return;
+  if (!Within_Limits(P, E, F) || P <= 0) return;
   uint64_t stream = v.MyFile_OpenWrite(path);
   if (!stream) {
     ++v.errorCount;

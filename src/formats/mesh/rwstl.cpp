@@ -446,12 +446,7 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
     if (m->shrinkDXF) {
       Mesh_SaveLines(v) = 0;
       Mesh_SavePointCloud(v) = 0;
-      char drive[3], dir[256], base[256], ext[256];
-      my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
-      tag_DXF_LAYER scratch = {};
-      my_strncpy(scratch.name, sizeof scratch.name, base, 79);
-      v.Set_OutName_Layer(&scratch, 79, 0, 1, 0, 0);
-      my_strcpy(oneObjectName_, sizeof oneObjectName_, scratch.outName);
+      Mesh_OneObject_Name(v, path, 1, 0, oneObjectName_, sizeof oneObjectName_);
       oneObject_ = 1;
       first = m->shrinkDXF;
       v.Get_Layer_Totals(first);

@@ -1,5 +1,6 @@
 // XGL one-object mode: the displayed layers written as one OBJECT whose faces,
 // lines and points keep their layer's material through its output number.
+#include "formats/mesh/mesh_common.h"
 #include "formats/mesh/xgl_internal.h"
 #include "model/mystring.h"
 
@@ -16,12 +17,7 @@ tag_DXF_DATA* TRwxgl::Start_One_Object(const char* path, tag_DXF_DATA* first) {
   if (!m->shrinkDXF) return first;
   v.hierarchyOutput = 0;
   v.avatarOut = 0;
-  char drive[3], dir[256], base[256], ext[256];
-  my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
-  tag_DXF_LAYER scratch = {};
-  my_strncpy(scratch.name, sizeof scratch.name, base, 79);
-  v.Set_OutName_Layer(&scratch, 79, 0, 0, 1, 0);
-  my_strcpy(oneObjectName, sizeof oneObjectName, scratch.outName);
+  Mesh_OneObject_Name(v, path, 0, 1, oneObjectName, sizeof oneObjectName);
   oneObject = 1;
   v.Get_Layer_Totals(m->shrinkDXF);
   return m->shrinkDXF;
