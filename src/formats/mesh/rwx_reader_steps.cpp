@@ -271,6 +271,9 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
   if (m->layerTreeDlg) v.LayerTreeDlg_LayersTree_SetNames();
   Clear_Working_Values(v, *chunks);
   for (tag_DXF_DATA* c : *chunks) v.MoveTextureOriginToBottom(c);
+  // Layers lit per vertex ("LightSampling Vertex") are shaded smoothly.
+  for (tag_DXF_LAYER* l = m->firstLayer; l && !v.errorCount; l = l->next)
+    if (l->origLD.smooth == 1) v.Calculate_Smooth_Normals(l, v.softAngle);
   if (m->firstDXF) v.Set_DXF_Pens_After_Read();
   if (m->layerTreeDlg) {
     v.LayerTreeDlg_LayersTree_RwxRemoveNoData();

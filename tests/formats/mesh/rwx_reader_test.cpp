@@ -330,3 +330,29 @@ TEST_F(RwxReaderTest, ClumpsBecomeTreeNodes) {
   // The second material's layer and the nested clump; the clump without faces is gone.
   EXPECT_EQ(children, (std::vector<std::string>{"house_1", "door"}));
 }
+
+TEST_F(RwxReaderTest, VertexLightSamplingGivesSmoothNormals) {
+  // Two triangles folded about 17 degrees along a shared edge.
+  const std::string body = "Vertex 0 0 0\nVertex 1 0 0\nVertex 0 1 0\nVertex 1 1 0.3\nTriangle 1 2 3\nTriangle 2 4 3\n";
+  for (const char* sampling : {"Vertex", "Facet"}) {
+    Read(std::string("ClumpBegin\nLightSampling ") + sampling + "\n" + body + "ClumpEnd\n");
+    tag_DXF_LAYER* l = LayerNamed("Object_000");
+    ASSERT_NE(l, nullptr) << sampling;
+    tag_DXF_DATA* c = ChunkOf(l);
+    ASSERT_EQ(c->faceCount, 2) << sampling;
+    const bool vertex = std::string(sampling) == "Vertex";
+    EXPECT_EQ(c->hasNormals, vertex ? 1 : 0) << sampling;
+    EXPECT_EQ(l->origLD.smooth, vertex ? 1 : 0) << sampling;
+    if (!vertex) continue;
+    // The corners on the shared edge carry one blended normal in both faces.
+    tag_CONNECT* f[2] = {core->Get_Connect(c->faces, 0), core->Get_Connect(c->faces, 1)};
+    int shared = 0;
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b)
+        if (f[0]->verts[a] == f[1]->verts[b]) {
+          ++shared;
+          for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(f[0]->normals[a][k], f[1]->normals[b][k]);
+        }
+    EXPECT_EQ(shared, 2);
+  }
+}

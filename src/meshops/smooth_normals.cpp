@@ -1,0 +1,135 @@
+// Vertex normals for smooth shading: per corner, the corner-angle weighted
+// mean of the flat normals of the faces around its vertex that lie within the
+// crease angle of its own face, so curved surfaces shade smoothly while sharp
+// edges stay sharp.
+#include <cmath>
+#include <cstdint>
+
+#include "app/vexabase.h"
+#include "model/memory.h"
+
+namespace {
+// The first corner of a face that uses vertex v (faces may repeat a vertex).
+int Corner_Of(const tag_CONNECT* f, int v) {
+  for (int k = 0; k < 3; ++k)
+    if (f->verts[k] == v) return k;
+  return 0;
+}
+
+tag_DVECTOR To_DVector(const float* n) { return {double(n[0]), double(n[1]), double(n[2])}; }
+}  // namespace
+
+void TVexaBase::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle) {
+  if (!chunk || !chunk->faces || chunk->faceCount <= 0 || !chunk->vertexs || chunk->vertexCount <= 0) return;
+  const int vertexCount = chunk->vertexCount, faceCount = chunk->faceCount;
+  auto Vertex_At = [&](int i) { return i >= 0 && i < vertexCount ? Get_Vertex(chunk->vertexs, i) : nullptr; };
+
+  // Per vertex, the faces that use it, one entry per use in face order:
+  // entries start[v] .. start[v + 1] - 1 of `uses`.
+  int64_t* start = Model_New<int64_t>(int64_t(vertexCount) + 1);
+  if (!start) {
+    Display_OutOfMemory_Msg64("conList Pointers", Model_ByteCount(int64_t(vertexCount) + 1, sizeof(int64_t)));
+    return;
+  }
+  for (int i = 0; i < faceCount; ++i) {
+    const tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    for (int k = 0; f && k < 3; ++k)
+      if (Vertex_At(f->verts[k])) ++start[f->verts[k] + 1];
+  }
+  int64_t largest = 0;
+  for (int v = 0; v < vertexCount; ++v) {
+    if (start[v + 1] > largest) largest = start[v + 1];
+    start[v + 1] += start[v];
+  }
+  int32_t* uses = Model_New<int32_t>(start[vertexCount]);
+  float* normals = uses ? Model_New<float>(largest * 3) : nullptr;
+  double* weights = normals ? Model_New<double>(largest) : nullptr;
+  int64_t* fill = weights ? Model_New<int64_t>(vertexCount) : nullptr;
+  if (!fill) {
+    for (void* p : {static_cast<void*>(start), static_cast<void*>(uses), static_cast<void*>(normals),
+                    static_cast<void*>(weights)})
+      Model_Free(p);
+    return;
+  }
+  for (int i = 0; i < faceCount; ++i) {
+    const tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    for (int k = 0; f && k < 3; ++k) {
+      const int v = f->verts[k];
+      if (Vertex_At(v)) uses[start[v] + fill[v]++] = i;
+    }
+  }
+  Model_Free(fill);
+
+  // The comparisons below always use these flat normals, never smoothed ones,
+  // so the result does not depend on the order of the vertices.
+  Calculate_Flat_Normals(chunk);
+
+  for (int v = 0; v < vertexCount; ++v) {
+    const int64_t n = start[v + 1] - start[v];
+    if (n <= 0) continue;
+    const tag_FVECTOR* p = Vertex_At(v);
+    double weightSum = 0.0;
+    for (int64_t m = 0; m < n; ++m) {
+      const tag_CONNECT* f = Get_Connect(chunk->faces, uses[start[v] + m]);
+      const int k = Corner_Of(f, v);
+      for (int a = 0; a < 3; ++a) normals[m * 3 + a] = f->normals[k][a];
+      // The corner's angle at this vertex weighs its face.
+      weights[m] = 0.0;
+      const tag_FVECTOR* q = Vertex_At(f->verts[(k + 1) % 3]);
+      const tag_FVECTOR* r = Vertex_At(f->verts[(k + 2) % 3]);
+      if (q && r) {
+        tag_DVECTOR toR{r->x - p->x, r->y - p->y, r->z - p->z}, toQ{q->x - p->x, q->y - p->y, q->z - p->z};
+        weights[m] = Angle_Between_DVectors(&toR, &toQ);
+      }
+      weightSum += weights[m];
+    }
+    if (!(weightSum > 0.0)) continue;
+    for (int64_t m = 0; m < n; ++m) {
+      const tag_DVECTOR own = To_DVector(&normals[m * 3]);
+      double sum[3] = {0.0, 0.0, 0.0}, weight = 0.0;
+      int count = 0;
+      for (int64_t g = 0; g < n; ++g) {
+        const tag_DVECTOR other = To_DVector(&normals[g * 3]);
+        if (g != m && !(std::fabs(Angle_Between_DVectors(&own, &other)) < creaseAngle)) continue;
+        for (int a = 0; a < 3; ++a) sum[a] += normals[g * 3 + a] * weights[g];
+        weight += weights[g];
+        ++count;
+      }
+      if (!(std::fabs(weight) > 0.000001) || count <= 1) continue;
+      double x = sum[0] / weight, y = sum[1] / weight, z = sum[2] / weight;
+      UnitVector(&x, &y, &z);
+      // Normals that cancel out leave no direction: keep the flat one.
+      if (x == 0.0 && y == 0.0 && z == 0.0) continue;
+      tag_CONNECT* f = Get_Connect(chunk->faces, uses[start[v] + m]);
+      float* corner = f->normals[Corner_Of(f, v)];
+      corner[0] = float(x), corner[1] = float(y), corner[2] = float(z);
+    }
+  }
+  chunk->hasNormals = 1;
+  Model_Free(weights);
+  Model_Free(normals);
+  Model_Free(uses);
+  Model_Free(start);
+}
+
+void TVexaBase::Calculate_Smooth_Normals(tag_DXF_LAYER* layer, double creaseAngle) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!layer || !m || !m->firstDXF) return;
+  bool smoothed = false;
+  auto Smooth = [&](tag_DXF_DATA* c) {
+    if (c->layer != layer || !c->faces) return;
+    Create_Smooth_Normals(c, creaseAngle);
+    if (c->hasNormals) smoothed = true;
+  };
+  if (m->layerChainHead == m->firstDXF && layer->firstDXF) {
+    for (tag_DXF_DATA* c = layer->firstDXF; c; c = c->nextInLayer) Smooth(c);
+  } else {
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) Smooth(c);
+  }
+  if (smoothed) Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 1);
+}
+
+void TVexaBase::Calculate_All_Smooth_Normals(double creaseAngle) {
+  if (!currentModel) return;
+  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) Calculate_Smooth_Normals(l, creaseAngle);
+}
