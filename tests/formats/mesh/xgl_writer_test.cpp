@@ -171,6 +171,7 @@ TEST_F(XglWriteTest, HierarchyIsWrittenAsNestedObjectsAndReadsBackInPlace) {
   }
 }
 
+namespace {
 // Each POSITION of a hierarchy as "depth name x,y,z;", the name being that of
 // the OBJECT it places, followed by the second P of the "leaf" layer.
 std::string Placements(const std::string& text) {
@@ -186,6 +187,7 @@ std::string Placements(const std::string& text) {
   if (p1 != std::string::npos) out += " P1 " + text.substr(p1 + 10, text.find("</P>", p1) - p1 - 10);
   return out;
 }
+}  // namespace
 
 TEST_F(XglWriteTest, HierarchyPlacesEachLayerRelativeToTheNearestWrittenParent) {
   // Three layers in a chain hip > mid > leaf; model z is the file's second
