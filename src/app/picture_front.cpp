@@ -72,7 +72,9 @@ int TVexaBase::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
       if (is(".bmp")) {
         result = Read_BMP_File_To_TBitmap(filePath, bitmap);
       } else if (is(".iff")) {
-        if (!Is_IFF_Animation(filePath)) result = Read_IFF_File(filePath, bitmap);
+        // An animation gives no picture: counting it as read would hand the
+        // caller whatever the picture held before (a stale or empty texture).
+        result = Is_IFF_Animation(filePath) ? 0 : Read_IFF_File(filePath, bitmap);
       } else if (is(".tga")) {
         result = rwtga ? rwtga->Read_TGA_File(filePath, bitmap) : 0;
       } else if (!rwpng) {

@@ -555,3 +555,46 @@ TEST_F(PicturesTest, DispatchByExtension) {
   EXPECT_EQ(core->Read_Bitmap(Put("x.tiff", Bmp(1, 1, 24, 0, {}, d24)).c_str(), &b), 0);
   EXPECT_EQ(core->Read_Bitmap(nullptr, &b), 0);
 }
+
+TEST_F(PicturesTest, IffPicturesThroughTheFrontEnd) {
+  const Bytes ilbm = Form("ILBM", [] {
+    Bytes c = Chunk("BMHD", Bmhd(16, 1, 1, 0));
+    Cat(c, Chunk("CMAP", {0, 0, 0, 10, 20, 30}));
+    Cat(c, Chunk("BODY", {0x80, 0}));
+    return c;
+  }());
+  // A one-frame animation: its frame is a picture, the file is not.
+  const Bytes anim = Form("ANIM", Form("ILBM", {}));
+  struct Case {
+    const char* what;
+    const char* name;
+    Bytes file;
+    int result;
+  };
+  const Case cases[] = {
+      {"a bit-plane picture", "p.iff", ilbm, 1},
+      {"the extension in capitals", "P.IFF", ilbm, 1},
+      {"an animation", "a.iff", anim, 0},
+      {"not an IFF file at all", "n.iff", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0}, 0},
+      {"a header cut short", "e.iff", Bytes{'F', 'O', 'R', 'M', 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The picture already holds a 1 x 1 true-colour picture; a failure leaves it so.
+    TMy_Bitmap b(1);
+    b.CreateBitmap(1, 1, pf24bit, bmDDB);
+    b.GetScanLine(0)[0] = 0x55;
+    EXPECT_EQ(core->Read_Bitmap(Put(c.name, c.file).c_str(), &b), c.result);
+    EXPECT_EQ(b.GetHandleType(), c.result ? bmDIB : bmDDB);
+    if (c.result) {
+      ASSERT_EQ(b.GetWidth(), 16);
+      EXPECT_EQ(b.GetPixel(0, 0), 0x001E140Au);
+      EXPECT_EQ(b.GetPixel(1, 0), 0u);
+    } else {
+      ASSERT_EQ(b.GetWidth(), 1);
+      EXPECT_EQ(b.GetPixelFormat(), pf24bit);
+      EXPECT_EQ(b.GetScanLine(0)[0], 0x55);
+    }
+  }
+  EXPECT_EQ(ui.messages.size(), 0u);
+}

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 
 #include "io/iotypes.h"
@@ -167,6 +168,95 @@ TEST_F(XglWriteTest, HierarchyIsWrittenAsNestedObjectsAndReadsBackInPlace) {
     if (c->layer == Layer("blue")) {
       EXPECT_NEAR(Vertex(c, 0)->x, 5, 1e-9);
     }
+  }
+}
+
+namespace {
+// Each POSITION of a hierarchy as "depth name x,y,z;", the name being that of
+// the OBJECT it places, followed by the second P of the "leaf" layer.
+std::string Placements(const std::string& text) {
+  std::string out;
+  for (size_t at = text.find("<POSITION>"); at != std::string::npos; at = text.find("<POSITION>", at + 1)) {
+    const size_t lineStart = text.rfind('\n', at) + 1;
+    const size_t name = text.find("<NAME>", at) + 6;
+    out += std::to_string((at - lineStart) / 2) + " " + text.substr(name, text.find("</NAME>", name) - name) + " " +
+           text.substr(at + 10, text.find("</POSITION>", at) - at - 10) + ";";
+  }
+  const size_t leaf = text.find("<NAME>leaf</NAME>");
+  const size_t p1 = leaf == std::string::npos ? leaf : text.find("<P ID=\"1\">", leaf);
+  if (p1 != std::string::npos) out += " P1 " + text.substr(p1 + 10, text.find("</P>", p1) - p1 - 10);
+  return out;
+}
+}  // namespace
+
+TEST_F(XglWriteTest, HierarchyPlacesEachLayerRelativeToTheNearestWrittenParent) {
+  // Three layers in a chain hip > mid > leaf; model z is the file's second
+  // coordinate, so mid's point at -1 is the work area's lowest z.
+  Read(
+      "<WORLD><OBJECT><NAME>hip</NAME><MESH><P ID=\"0\">0,0,0</P><P ID=\"1\">1,0,0</P><P ID=\"2\">0,1,0</P>" +
+      XglTriangle(0) +
+      "</MESH></OBJECT><OBJECT><NAME>mid</NAME><MESH><P ID=\"0\">0,-1,0</P><P ID=\"1\">1,0,0</P>"
+      "<P ID=\"2\">0,1,0</P>" +
+      XglTriangle(0) +
+      "</MESH></OBJECT><OBJECT><NAME>leaf</NAME><MESH><P ID=\"0\">4,9,-5</P><P ID=\"1\">5,9,-5</P>"
+      "<P ID=\"2\">4,10,-5</P>" +
+      XglTriangle(0) + "</MESH></OBJECT></WORLD>");
+  ASSERT_EQ(Messages(), "");
+  tag_DXF_LAYER* hip = Layer("hip");
+  tag_DXF_LAYER* mid = Layer("mid");
+  tag_DXF_LAYER* leaf = Layer("leaf");
+  ASSERT_TRUE(hip && mid && leaf);
+  core->Calculate_dwgDXF_Min_Max();
+  ASSERT_DOUBLE_EQ(core->currentModel->modelMin[2], -1);
+  const double joints[3][3] = {{1, 2, 3}, {2, 4, 5}, {4, 5, 9}};
+  tag_DXF_LAYER* layers[3] = {hip, mid, leaf};
+  for (int i = 0; i < 3; ++i) std::memcpy(layers[i]->jointValues, joints[i], sizeof joints[i]);
+  core->LayerTreeDlg_LayersTree_AddChildObject(
+      core->LayerTreeDlg_LayersTree_AddChildObject(core->LayerTreeDlg_LayersTree_AddObject(nullptr, hip), mid),
+      leaf);
+
+  struct Case {
+    const char* what;
+    int hierarchy, avatar, location;
+    tag_DXF_LAYER* tagged;
+    bool midOn;
+    double scale[3];
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"hierarchy from the origin", 1, 0, 0, nullptr, true, {1, 1, 1},
+       "4 hip 1.0,3.0,-2.0;6 mid 1.0,2.0,-2.0;8 leaf 2.0,4.0,-1.0; P1 1.0,0,0"},
+      {"avatar with feet on the ground", 0, 1, 1, hip, true, {1, 1, 1},
+       "4 hip 0,4.0,0;6 mid 1.0,2.0,-2.0;8 leaf 2.0,4.0,-1.0; P1 1.0,0,0"},
+      {"avatar with the pelvis at the origin", 0, 1, 2, hip, true, {1, 1, 1},
+       "4 hip 0,0,0;6 mid 1.0,2.0,-2.0;8 leaf 2.0,4.0,-1.0; P1 1.0,0,0"},
+      // The leaf is placed from hip, still nested two levels below it.
+      {"a layer that is off in the middle, scaled", 1, 0, 0, nullptr, false, {2, 3, 4},
+       "4 hip 2.0,12.0,-6.0;8 leaf 6.0,24.0,-9.0; P1 2.0,0,0"},
+      // The avatar's root is off: no avatar, and without hierarchy the layers go out flat.
+      {"avatar whose tagged layer is off", 0, 1, 1, mid, false, {1, 1, 1}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (tag_DXF_LAYER* l : layers) l->origLD.avTag = l == c.tagged ? 1 : 0;
+    mid->display = c.midOn ? 1 : 0;
+    core->hierarchyOutput = c.hierarchy;
+    core->avatarOut = c.avatar;
+    core->avatarLocation = c.location;
+    std::memcpy(core->outputScale, c.scale, sizeof c.scale);
+    const double centre[3] = {0.5, -0.5, 0.25};
+    std::memcpy(core->currentModel->drawingCentre, centre, sizeof centre);
+    const std::string text = Slurp(WriteModel("avatar.xgl", 34));
+    const std::string placed = Placements(text);
+    if (*c.expected)
+      EXPECT_EQ(placed, c.expected) << text.substr(0, 1500);
+    else
+      EXPECT_EQ(text.find("<POSITION>"), std::string::npos) << placed;
+    EXPECT_EQ(text.find("<NAME>mid</NAME>") != std::string::npos, c.midOn);
+    // The options and the work area's output offset are given back.
+    EXPECT_EQ(core->hierarchyOutput, c.hierarchy);
+    EXPECT_EQ(core->avatarOut, c.avatar);
+    EXPECT_EQ(std::memcmp(core->currentModel->drawingCentre, centre, sizeof centre), 0);
   }
 }
 
