@@ -210,26 +210,20 @@ struct ColorSave {
   int count = 0;
   bool active = false;
 
-  bool Begin(TVexaBase& v) {
+  void Begin(TVexaBase& v) {
     tag_OBJECT_DATA* m = v.currentModel;
     first = m->firstLayer, last = m->lastLayer, count = m->layerCount;
     m->firstLayer = m->lastLayer = nullptr;
     m->layerCount = 0;
     active = true;
+    // A set-up cut short counts an error, so nothing is written.
     v.Setup_By_Color_Save();
-    if (!m->firstLayer) {
-      // No colour layers: writing now would give an empty file.
-      End(v);
-      v.Report_Write_Problem("Saving by color number is not supported yet.\nNothing was written.", "Write File");
-      ++v.errorCount;
-      return false;
-    }
-    return true;
   }
   void End(TVexaBase& v) {
     if (!active) return;
     tag_OBJECT_DATA* m = v.currentModel;
-    if (m->firstLayer) v.Cleanup_By_Color_Save();
+    // Always: chunks may have moved even when no colour layer could be made.
+    v.Cleanup_By_Color_Save();
     // The last layer comes back with the list, so that layers added later
     // are appended to it.
     m->firstLayer = first, m->lastLayer = last, m->layerCount = count;

@@ -63,7 +63,6 @@ void TVexaBase::aka_Reduce_Outline_Points(tag_DXF_DATA*, int) {}
 void TVexaBase::Convert_From_DXF_Specials(int, tag_DXF_DATA*) {}
 void TVexaBase::Build_Regions_Bodies() {}
 void TVexaBase::BuildBlocks() {}
-void TVexaBase::Setup_By_Color_Save() {}
 
 int TVexaBase::aka_Get_demWriteStep() {
   static const int steps[4] = {1, 2, 4, 8};

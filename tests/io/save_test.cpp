@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "io_fixture.h"
+#include "model/memory.h"
 #include "model_builder.h"
 #include "tools/convert.h"
 
@@ -275,22 +277,121 @@ TEST_F(SaveTest, ImagineAsksWhenTheScaleOutgrowsItsUnits) {
   EXPECT_EQ(ui.messages.size(), 2u);
 }
 
-TEST_F(SaveTest, SaveByColorWithoutColorLayersKeepsTheModel) {
-  Build_Three_Layer_Model(*core);
-  tag_OBJECT_DATA* m = core->currentModel;
-  tag_DXF_LAYER *first = m->firstLayer, *last = m->lastLayer;
+namespace {
+// Layers A and B of colour 1 and C of colour 5; a chunk on A with colour 3
+// of its own; D without a colour; a block on C holding a chunk on B.
+void Build_Colored_Model(TVexaBase& v) {
+  const ChunkSpec tri = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, {}, {}};
+  tag_DXF_LAYER* a = Add_Layer(v, "A");
+  tag_DXF_LAYER* b = Add_Layer(v, "B");
+  tag_DXF_LAYER* c = Add_Layer(v, "C");
+  tag_DXF_LAYER* d = Add_Layer(v, "D");
+  a->origLD.colorNumber = b->origLD.colorNumber = 1;
+  c->origLD.colorNumber = 5;
+  d->origLD.colorNumber = 0;
+  Add_Chunk(v, a, tri);
+  Add_Chunk(v, b, tri);
+  Add_Chunk(v, c, tri);
+  Add_Chunk(v, a, tri)->pen = 3;
+  Add_Chunk(v, d, tri);
+  tag_DXF_BLOCK* block = v.Alloc_DXF_Block();
+  block->layer = c;
+  v.Alloc_DXF_Data(0, block, b)->layer = b;
+}
+
+// Everything a colour save may touch, as text to compare before and after.
+std::string Layer_State(TVexaBase& v) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  std::string s;
+  char line[200];
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    std::snprintf(line, sizeof line, "layer %p %s colour %d used %d shown %d rgb %g %g %g\n", static_cast<void*>(l),
+                  l->name, l->origLD.colorNumber, l->used, l->display, l->origLD.diffuseRGB[0],
+                  l->origLD.diffuseRGB[1], l->origLD.diffuseRGB[2]);
+    s += line;
+  }
+  auto chunks = [&](tag_DXF_DATA* c) {
+    for (; c; c = c->next) {
+      std::snprintf(line, sizeof line, "chunk on %p temp %p\n", static_cast<void*>(c->layer),
+                    static_cast<void*>(c->tempLayer));
+      s += line;
+    }
+  };
+  chunks(m->firstDXF);
+  for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
+    std::snprintf(line, sizeof line, "block on %p temp %p\n", static_cast<void*>(b->layer),
+                  static_cast<void*>(b->tempLayer));
+    s += line;
+    chunks(b->firstDXF);
+  }
+  std::snprintf(line, sizeof line, "last %p count %d", static_cast<void*>(m->lastLayer), m->layerCount);
+  return s + line;
+}
+
+std::vector<std::string> Obj_Groups(const std::string& text) {
+  std::vector<std::string> groups;
+  for (size_t at = text.find("\ng "); at != std::string::npos; at = text.find("\ng ", at + 1))
+    groups.push_back(text.substr(at + 3, text.find_first_of("\r\n", at + 1) - at - 3));
+  return groups;
+}
+
+}  // namespace
+
+TEST_F(SaveTest, SaveByColorWritesOneLayerPerColorAndRestoresTheModel) {
+  Build_Colored_Model(*core);
+  const std::string before = Layer_State(*core);
   core->importFileKind = 0;
   core->layersByColor = 1;
-  Plug(0, Recording_Writer);
+  core->objGroupName = 1;
+  Plug(0, Writer_For_Kind(7));  // the Wavefront writer stands in for the DXF one
+  const std::string out = (dir / "colours.obj").string();
+  Save(out, 0);
+  ASSERT_EQ(core->errorCount, 0);
+  // Two layers of colour 1 make one; a chunk's own colour wins over its layer's;
+  // no colour at all takes the default colour 7.
+  EXPECT_EQ(Obj_Groups(Slurp(out)),
+            (std::vector<std::string>{"Object_001", "Object_003", "Object_005", "Object_007"}));
+  EXPECT_EQ(Layer_State(*core), before);
+
+  // With the option off the layers are written as they are.
+  core->layersByColor = 0;
+  Save(out, 0);
+  EXPECT_EQ(Obj_Groups(Slurp(out)), (std::vector<std::string>{"A", "B", "C", "D"}));
+}
+
+TEST_F(SaveTest, SaveByColorOutOfMemoryOrCancelWritesNothingAndKeepsTheModel) {
+  Build_Colored_Model(*core);
+  core->importFileKind = 0;
+  core->layersByColor = 1;
+  Plug(0, Writer_For_Kind(7));
+  Save((dir / "first.obj").string(), 0);  // a full set-up before the failing one
+  ASSERT_EQ(core->errorCount, 0);
+  const std::string before = Layer_State(*core);
+
   testing::internal::CaptureStderr();
-  Save((dir / "m.dxf").string(), 0);
+  SetAllocFailure(2, -1);  // two colour layers, then no memory
+  const std::string out = (dir / "second.obj").string();
+  Save(out, 0);
+  const int refused = AllocFailuresInjected();
+  SetAllocFailure(-1, 0);
   const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_GT(refused, 0);
   EXPECT_NE(core->errorCount, 0);
-  EXPECT_EQ(log.kindSeen, -1);
-  EXPECT_NE(report.find("color"), std::string::npos) << report;
-  EXPECT_EQ(m->firstLayer, first);
-  EXPECT_EQ(m->lastLayer, last);
-  EXPECT_EQ(m->layerCount, 3);
+  EXPECT_NE(report.find("Allocating: Layer"), std::string::npos) << report;
+  EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_EQ(Layer_State(*core), before);
+
+  // The Imagine save sets up before its file box; Esc there undoes it.
+  auto files = [&] {
+    return std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator{});
+  };
+  const auto kept = files();
+  core->unattendedRun = 0;
+  core->outputType = 1;
+  core->Set_exportFlag();
+  core->Do_Save_TDDD_File();
+  EXPECT_EQ(Layer_State(*core), before);
+  EXPECT_EQ(files(), kept);
 }
 
 TEST_F(SaveTest, ScaleLogBesideTheOutput) {
