@@ -309,6 +309,9 @@ int TVexaBase::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
   piece->vertexSize = piece->vertexCount = int32_t(half[1].vertexCount);
   piece->edgeSize = piece->edgeCount = int32_t(half[1].edgeCount);
   piece->faceSize = piece->faceCount = int32_t(half[1].faceCount);
+  // Faces that named the source layer as theirs now belong to the new one.
+  for (int i = 0; i < piece->faceCount; ++i)
+    if (tag_CONNECT* f = Get_Connect(piece->faces, i); f && f->owner == source) f->owner = layer;
   Check_Quad_Count(piece);
   tag_DXF_DATA* last = m->firstDXF;
   while (last->next) last = last->next;

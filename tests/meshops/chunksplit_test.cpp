@@ -86,6 +86,7 @@ protected:
       tag_CONNECT* f = core->Get_Connect(c->faces, int(i));
       f->quadPart = 1;
       f->tag = int(i);  // identifies the face wherever it ends up
+      f->owner = l;
       for (int k = 0; k < 3; ++k) f->verts[k] = tris[i][size_t(k)], f->edges[k] = faceEdges[i][size_t(k)];
     }
     core->Check_Quad_Count(c);
@@ -165,6 +166,7 @@ TEST_F(ChunkSplitTest, OversizedChunkIsHalvedUntilWithinLimits) {
     EXPECT_TRUE(c->layer->display);
     EXPECT_EQ(c->layer->origLD.colorNumber, 5);
     EXPECT_EQ(c->layer->dxfFlags, 3);
+    for (int i = 0; i < c->faceCount; ++i) EXPECT_EQ(core->Get_Connect(c->faces, i)->owner, c->layer);
   }
   // The first piece cut from Wall takes the lowest free suffix; pieces of
   // pieces take a second one. Each piece has a layer of its own.
