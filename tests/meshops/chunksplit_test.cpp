@@ -316,7 +316,8 @@ TEST_F(ChunkSplitTest, AllocationFailureLeavesTheModelAsItWas) {
   const std::map<int, Corners> before = Faces();
   const std::string names = Names();
   bool divided = false;
-  for (int k = 0; k < 100 && !divided; ++k) {
+  int k = 0;
+  for (; k < 100 && !divided; ++k) {
     SCOPED_TRACE(k);
     ui.messages.clear();
     core->errorCount = 0;
@@ -337,6 +338,7 @@ TEST_F(ChunkSplitTest, AllocationFailureLeavesTheModelAsItWas) {
     EXPECT_EQ(ui.messages.back().text, "Can not divide object due to error");
   }
   EXPECT_TRUE(divided);
+  EXPECT_GE(k, 5);  // the layer, the chunk and both halves' arrays each failed once
   EXPECT_EQ(Faces(), before);
 }
 
