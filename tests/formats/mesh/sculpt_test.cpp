@@ -124,12 +124,17 @@ TEST_F(MeshTest, SculptRefusesHostileFiles) {
 }
 
 TEST_F(MeshTest, SculptWriterLimits) {
-  std::string one = Scene(3, {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2, 1, 1, 1, 0}});
-  rwsc->Read_SC_File(Write("o.scene", one).c_str());
+  // Two materials, two chunks: each within the limits (so nothing is offered
+  // for division), together one face over them.
+  std::string two = Scene(4, kEdges, {{0, 1, 2, 1, 1, 1, 0}, {1, 3, 2, 9, 0, 0, 0}});
+  rwsc->Read_SC_File(Write("o.scene", two).c_str());
   tag_DXF_DATA* c = ChunkOf(LayerNamed("Object"));
   ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->faceCount, 1);
   const int saved = c->faceCount;
-  c->faceCount = TRwsc::kMaxCount + 1;  // counted only, never walked
+  c->faceCount = TRwsc::kMaxCount;  // counted only, never walked
+  core->outputType = 7;             // the export a Sculpt save runs under
+  core->Set_exportFlag();
   core->quietMode = 0;
   std::string out = (dir / "big.scene").string();
   rwsc->Write_SC_File(out.c_str(), core->currentModel->firstDXF);

@@ -1,0 +1,330 @@
+// Division of mesh chunks that exceed the element limits of the chosen
+// output format: oversized chunks are halved, again and again, each half
+// going into a layer of its own.
+#include <cmath>
+#include <cstdint>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr double kFlatExtent = 1e-12;
+constexpr int kMaxSuffix = 99;
+constexpr int kBaseNameLength = 76;  // leaves room for "_NN" within 80 characters
+
+enum class SplitResult { kDivided, kUnchanged, kFailed };
+
+struct Limits {
+  int64_t vertices = 0, edges = 0, faces = 0;
+};
+
+bool Over(int64_t count, int64_t limit) { return limit > 0 && count > limit; }
+
+bool Oversized(const tag_DXF_DATA* c, const Limits& lim) {
+  if (!c->layer || !c->layer->display || !c->faces) return false;
+  return Over(c->vertexCount, lim.vertices) || Over(c->edgeCount, lim.edges) || Over(c->faceCount, lim.faces);
+}
+
+// One half of a chunk under construction.
+struct Side {
+  tag_FVECTORS* vertices = nullptr;
+  tag_EDGES* edges = nullptr;
+  tag_CONNECTS* faces = nullptr;
+  int64_t vertexCount = 0, edgeCount = 0, faceCount = 0;
+};
+}  // namespace
+
+// Every quad of the model back into two free triangles, without a question or a redraw.
+void TVexaBase::Unpair_All_Quads() {
+  tag_OBJECT_DATA* m = currentModel;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (!c->faces || c->faceCount <= 0) continue;
+    for (int i = 0; i < c->faceCount; ++i)
+      if (tag_CONNECT* f = Get_Connect(c->faces, i)) f->quadPart = 0, f->quadMate = 0;
+    c->triangleCount = c->quadCount = 0;
+  }
+  m->hasQuads = 0;
+  SetQuadFaceBlockFlag();
+  Get_Layer_Totals(m->firstDXF);
+  m->displayListsDirty = 1;
+  showQuads = m->hasQuads;
+}
+
+void TVexaBase::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!firstChunk || firstChunk != m->firstDXF) return;
+
+  // The limit class of this export, derived as the save derives it; a kind
+  // without a class of its own never divides.
+  const int keptClass = maxIndexFlag;
+  maxIndexFlag = -1;
+  Set_maxIndexFlag();
+  const int cls = maxIndexFlag;
+  maxIndexFlag = keptClass;
+  switch (cls) {
+    case 0:
+      if (dxfFaceEntity) return;  // 3D faces have no polyface limit
+      break;
+    case 1: case 2: case 3: case 4: case 5: case 6: case 10: case 32: case 34:
+      break;
+    default:
+      return;
+  }
+  const Limits lim{tdddMaximums[cls][1], tdddMaximums[cls][2], tdddMaximums[cls][3]};
+
+  bool decided = false;
+  for (tag_DXF_DATA* c = m->firstDXF; c;) {
+    if (!Oversized(c, lim)) {
+      c = c->next;
+      continue;
+    }
+    if (!decided) {
+      if (!splitWithoutPrompt) {
+        if (quietMode) {
+          ++errorCount;
+          return;
+        }
+        const char* question = exportFileKind == 0
+                                    ? "Too many vertices for a DXF Polyface.\nSome programs may not be able to "
+                                      "read the file\nDivide all layers?"
+                                    : "Too many vertices, edges or faces\n\nDivide all layers?";
+        if (aka_MessageBox(question, "Write File", 36) != 6) {
+          ++errorCount;
+          return;
+        }
+      }
+      for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next)
+        if (d->layer) my_strcpy(d->layer->outName, sizeof d->layer->outName, d->layer->name);
+      aka_UpdateWindow();
+      decided = true;
+    }
+    if (c->quadCount) Unpair_All_Quads();
+    const auto r = static_cast<SplitResult>(Split_Chunk(c, m->firstDXF));
+    if (r == SplitResult::kFailed) return;
+    if (r == SplitResult::kUnchanged) {
+      // A chunk that cannot be halved (all faces on one side, a single face,
+      // a layer name that cannot carry a suffix) would be met again forever.
+      ++errorCount;
+      if (!quietMode) aka_MessageBox("Can not divide object due to error", "Write File", 64);
+      return;
+    }
+    c = m->firstDXF;
+  }
+  if (decided) Get_Layer_Totals(m->firstDXF);
+}
+
+void TVexaBase::Split_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) { Split_Chunk(chunk, firstChunk); }
+
+int TVexaBase::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
+  tag_OBJECT_DATA* m = currentModel;
+  using R = SplitResult;
+  if (!chunk || !chunk->vertexs || !chunk->edges || !chunk->faces || chunk->quadCount) return int(R::kUnchanged);
+  if (!firstChunk || firstChunk != m->firstDXF) return int(R::kUnchanged);
+  tag_DXF_LAYER* source = chunk->layer;
+  if (!source || !source->outName[0] || !source->name[0]) return int(R::kUnchanged);
+  if (my_strnicmp(source->name, source->outName, my_strlen(source->outName)) != 0) return int(R::kUnchanged);
+
+  // Middle of the bounding rectangle; the cut runs across x unless the chunk is flat in x.
+  double lo[2] = {0, 0}, hi[2] = {0, 0};
+  bool any = false;
+  for (int i = 0; i < chunk->vertexCount; ++i) {
+    tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i);
+    if (!v) continue;
+    const double p[2] = {v->x, v->y};
+    for (int a = 0; a < 2; ++a) {
+      if (!any || p[a] < lo[a]) lo[a] = p[a];
+      if (!any || p[a] > hi[a]) hi[a] = p[a];
+    }
+    any = true;
+  }
+  const int axis = std::fabs(lo[0] - hi[0]) < kFlatExtent ? 1 : 0;
+  const double middle = (lo[axis] + hi[axis]) / 2;
+  auto sideOf = [&](const tag_FVECTOR* v) { return (axis ? v->y : v->x) < middle ? 0 : 1; };
+
+  // Each face goes whole to the side of its first corner.
+  int64_t faces[2] = {0, 0};
+  for (int i = 0; i < chunk->faceCount; ++i) {
+    tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    if (!f) continue;
+    tag_FVECTOR* v = Get_Vertex(chunk->vertexs, f->verts[0]);
+    f->work = v ? sideOf(v) : -1;
+    if (v) ++faces[f->work];
+  }
+  if (!faces[0] || !faces[1]) return int(R::kUnchanged);
+
+  // The new layer: the lowest free suffix from 01.
+  char base[kBaseNameLength + 1] = {};
+  my_strncpy(base, sizeof base, source->outName, kBaseNameLength);
+  char* wanted = m->dxfCommon.currentLayerName;
+  tag_DXF_LAYER* layer = nullptr;
+  bool named = false;
+  for (int n = 1; n <= kMaxSuffix && !named; ++n) {
+    errorCount = 0;
+    viewAbort = 0;
+    if (m->currentViewer) m->currentViewer->abortRequest = 0;
+    my_sprintf(wanted, sizeof m->dxfCommon.currentLayerName, "%s_%02d", base, n);
+    bool taken = false;
+    for (tag_DXF_LAYER* l = m->firstLayer; l && !taken; l = l->next) taken = my_stricmp(l->name, wanted) == 0;
+    if (taken) continue;
+    named = true;
+    layer = Find_Layer(0);
+    if (!layer) ++errorCount;
+  }
+  if (!named) ++errorCount;
+
+  tag_DXF_DATA* piece = nullptr;
+  if (errorCount == 0) piece = Alloc_DXF_Data(0, nullptr, nullptr);  // linked at the end once filled
+
+  Side half[2];
+  const int vertexTotal = chunk->vertexCount, edgeTotal = chunk->edgeCount, faceTotal = chunk->faceCount;
+  for (int s = 0; s < 2 && errorCount == 0; ++s) {
+    Side& h = half[s];
+    // Marks: 1 on this side, -2 used only by the other side, -1 not used at all.
+    for (int i = 0; i < vertexTotal; ++i)
+      if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i)) v->work = -1;
+    for (int i = 0; i < edgeTotal; ++i)
+      if (tag_EDGE* e = Get_Edge(chunk->edges, i)) e->work = -1;
+    for (int pass = 0; pass < 2; ++pass) {
+      const int want = pass == 0 ? 1 - s : s;  // the other side first, so this side overrides
+      for (int i = 0; i < faceTotal; ++i) {
+        tag_CONNECT* f = Get_Connect(chunk->faces, i);
+        if (!f || f->work != want) continue;
+        for (int k = 0; k < 3; ++k) {
+          if (tag_EDGE* e = Get_Edge(chunk->edges, f->edges[k])) e->work = want == s ? 1 : (e->work == -1 ? -2 : e->work);
+          if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, f->verts[k]))
+            v->work = want == s ? 1 : (v->work == -1 ? -2 : v->work);
+        }
+      }
+    }
+    // Loose edges (no face uses them) go with their first vertex, so that a
+    // division never drops lines of the chunk.
+    for (int i = 0; i < edgeTotal; ++i) {
+      tag_EDGE* e = Get_Edge(chunk->edges, i);
+      if (!e || e->work != -1) continue;
+      tag_FVECTOR* a = Get_Vertex(chunk->vertexs, e->startVertex);
+      tag_FVECTOR* b = Get_Vertex(chunk->vertexs, e->endVertex);
+      if (a && b && sideOf(a) == s) e->work = 1;
+    }
+    // Number this side's edges; their ends belong to this side too.
+    int32_t next = 0;
+    for (int i = 0; i < edgeTotal; ++i) {
+      tag_EDGE* e = Get_Edge(chunk->edges, i);
+      if (!e) continue;
+      if (e->work == 1) {
+        e->work = next++;
+        if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, e->startVertex)) v->work = 1;
+        if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, e->endVertex)) v->work = 1;
+      } else {
+        e->work = -1;
+        if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, e->startVertex)) v->work = v->work == -1 ? -2 : v->work;
+        if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, e->endVertex)) v->work = v->work == -1 ? -2 : v->work;
+      }
+    }
+    h.edgeCount = next;
+    // Stray vertices (no edge or face uses them) go by their own position.
+    next = 0;
+    for (int i = 0; i < vertexTotal; ++i) {
+      tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i);
+      if (!v) continue;
+      if (v->work == -1 && sideOf(v) == s) v->work = 1;
+      v->work = v->work == 1 ? next++ : -1;
+    }
+    h.vertexCount = next;
+    h.faceCount = faces[s];
+    if (!h.vertexCount || !h.edgeCount) {
+      ++errorCount;
+      break;
+    }
+
+    h.vertices = Alloc_Vertex_Array(int(h.vertexCount));
+    if (h.vertices) h.edges = Alloc_Edge_Array(int(h.edgeCount));
+    if (h.edges) h.faces = Alloc_Connect_Array(int(h.faceCount));
+    if (!h.faces) {
+      if (errorCount == 0) ++errorCount;
+      break;
+    }
+
+    // Copy in order, renumbering the references.
+    for (int i = 0; i < vertexTotal; ++i) {
+      tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i);
+      if (v && v->work >= 0)
+        if (tag_FVECTOR* d = Get_Vertex(h.vertices, v->work)) *d = *v;
+    }
+    for (int i = 0; i < edgeTotal; ++i) {
+      tag_EDGE* e = Get_Edge(chunk->edges, i);
+      if (!e || e->work < 0) continue;
+      tag_EDGE* d = Get_Edge(h.edges, e->work);
+      if (!d) continue;
+      *d = *e;
+      if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, e->startVertex)) d->startVertex = v->work;
+      if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, e->endVertex)) d->endVertex = v->work;
+    }
+    int32_t face = 0;
+    for (int i = 0; i < faceTotal; ++i) {
+      tag_CONNECT* f = Get_Connect(chunk->faces, i);
+      if (!f || f->work != s) continue;
+      tag_CONNECT* d = Get_Connect(h.faces, face++);
+      if (!d) continue;
+      *d = *f;
+      for (int k = 0; k < 3; ++k) {
+        if (tag_EDGE* e = Get_Edge(chunk->edges, f->edges[k])) d->edges[k] = e->work;
+        if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, f->verts[k])) d->verts[k] = v->work;
+      }
+    }
+  }
+
+  if (errorCount) {
+    const int failures = errorCount;
+    if (layer) Free_One_Layer(layer, 0);
+    if (piece) Free_DXF_Data(piece);
+    for (Side& h : half) {
+      Free_Vertex_Array(h.vertices);
+      Free_Edge_Array(h.edges);
+      Free_Connect_Array(h.faces);
+    }
+    errorCount = failures;
+    if (!quietMode) aka_MessageBox("Can not divide object due to error", "Write File", 64);
+    return int(R::kFailed);
+  }
+
+  // The new layer takes the source layer's material and flags.
+  layer->used = 1;
+  layer->display = 1;
+  layer->dxfFlags = source->dxfFlags;
+  layer->origLD = source->origLD;
+  layer->tempLD = source->tempLD;
+
+  Free_Vertexs(chunk);
+  Free_Edges(chunk);
+  Free_Connects(chunk);
+  chunk->vertexs = half[0].vertices, chunk->edges = half[0].edges, chunk->faces = half[0].faces;
+  chunk->vertexSize = chunk->vertexCount = int32_t(half[0].vertexCount);
+  chunk->edgeSize = chunk->edgeCount = int32_t(half[0].edgeCount);
+  chunk->faceSize = chunk->faceCount = int32_t(half[0].faceCount);
+  Check_Quad_Count(chunk);
+
+  piece->layer = layer;
+  piece->block = chunk->block;
+  piece->vertexs = half[1].vertices, piece->edges = half[1].edges, piece->faces = half[1].faces;
+  piece->vertexSize = piece->vertexCount = int32_t(half[1].vertexCount);
+  piece->edgeSize = piece->edgeCount = int32_t(half[1].edgeCount);
+  piece->faceSize = piece->faceCount = int32_t(half[1].faceCount);
+  // Faces that named the source layer as theirs now belong to the new one.
+  for (int i = 0; i < piece->faceCount; ++i)
+    if (tag_CONNECT* f = Get_Connect(piece->faces, i); f && f->owner == source) f->owner = layer;
+  Check_Quad_Count(piece);
+  tag_DXF_DATA* last = m->firstDXF;
+  while (last->next) last = last->next;
+  last->next = piece;
+  piece->prev = last;
+  // The per-layer chains stay valid: the piece is its layer's only chunk.
+  if (m->layerChainHead == m->firstDXF) layer->firstDXF = piece;
+
+  // Hidden layers stay hidden: the writers must not pick them up after a division.
+  Free_layerPtrs();
+  SortLayers(0);
+  Set_layerPtrs();
+  m->displayListsDirty = 1;
+  LayerTreeDlg_SetLayersList();
+  return int(R::kDivided);
+}
