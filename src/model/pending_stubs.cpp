@@ -10,7 +10,6 @@ void event(const char* what) { VexaUi()->Event(what); }
 }  // namespace
 
 // ---- mesh repair and operations ----------------------------------------------------
-void TVexaBase::Align_Surfaces(tag_DXF_DATA*, int, int) { event("Align_Surfaces"); }
 void TVexaBase::Auto_Join_Open_Polylines() {}
 // Recounts the quad marks; the model's has-quads flag follows.
 void TVexaBase::Check_For_Quads_After_Read() {
