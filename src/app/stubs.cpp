@@ -19,7 +19,6 @@ void TVexaBase::Load_rgbChart() {}
 void TVexaBase::Load_irChart() {}
 void TVexaBase::Free_rgbChart() {}
 void TVexaBase::Free_irChart() {}
-void TVexaBase::Init_Polygon_Reduce_Legacy() {}
 void TVexaBase::StopContextHelp() { helpMode = 0; }
 void TVexaBase::IPC_Client_Free() {}
 void TVexaBase::Uninit_HtmlHelp() {}
