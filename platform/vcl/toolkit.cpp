@@ -109,6 +109,21 @@ void setup_fonts() {
   fl_message_font(fl_face(standard), fl_px(standard));
 }
 
+// A toolkit image as packed RGB rows (grey images give grey RGB).
+bool rgb_rows(const Fl_RGB_Image& img, std::vector<unsigned char>& rgb, int& w, int& h) {
+  if (img.w() <= 0 || img.h() <= 0 || img.d() < 1 || !img.data() || !img.data()[0]) return false;
+  w = img.w();
+  h = img.h();
+  int d = img.d(), ld = img.ld() ? img.ld() : w * d;
+  const uchar* src = reinterpret_cast<const uchar*>(img.data()[0]);
+  rgb.resize(size_t(w) * size_t(h) * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int k = 0; k < 3; ++k)
+        rgb[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(k)] = src[y * ld + x * d + (d >= 3 ? k : 0)];
+  return true;
+}
+
 // ---- views -------------------------------------------------------------------
 
 Fl_Group* container_of(TControl* c);
@@ -1707,16 +1722,7 @@ public:
     got = true;
     if (Fl::event_clipboard_type() == Fl::clipboard_image) {
       auto* img = static_cast<Fl_RGB_Image*>(Fl::event_clipboard());
-      if (img && img->w() > 0 && img->h() > 0 && img->d() >= 3 && img->data() && img->data()[0]) {
-        w = img->w();
-        h = img->h();
-        int d = img->d(), ld = img->ld() ? img->ld() : w * d;
-        const uchar* src = reinterpret_cast<const uchar*>(img->data()[0]);
-        rgb.resize(size_t(w) * size_t(h) * 3);
-        for (int y = 0; y < h; ++y)
-          for (int x = 0; x < w; ++x)
-            for (int k = 0; k < 3; ++k) rgb[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(k)] = src[y * ld + x * d + k];
-      }
+      if (img && img->d() >= 3) rgb_rows(*img, rgb, w, h);
       delete img;
     } else {
       text.assign(Fl::event_text(), size_t(Fl::event_length()));
@@ -2037,18 +2043,9 @@ bool CaptureForm(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h) {
   surface.draw(win);
   Fl_RGB_Image* img = surface.image();
   was->set_current();
-  if (!img) return false;
-  w = img->w();
-  h = img->h();
-  int d = img->d(), ld = img->ld() ? img->ld() : w * d;
-  const uchar* src = reinterpret_cast<const uchar*>(img->data()[0]);
-  rgb.resize(size_t(w) * size_t(h) * 3);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      for (int k = 0; k < 3; ++k)
-        rgb[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(k)] = src[y * ld + x * d + (d >= 3 ? k : 0)];
+  bool ok = img && rgb_rows(*img, rgb, w, h);
   delete img;
-  return true;
+  return ok;
 }
 
 namespace {

@@ -9,20 +9,13 @@
 
 #include "platform/vcl/fontmetrics.h"
 #include "platform/vcl/view.h"
+#include "tests/platform/vcl/display_fixture.h"
 #include "tests/platform/vcl/gallery_forms.h"
 
 namespace {
 
-class Look : public ::testing::Test {
+class Look : public DisplayTest {
 protected:
-  void SetUp() override {
-    if (!Application->OpenDisplay()) GTEST_SKIP() << "no display can be opened (DISPLAY unset or unreachable)";
-    Application->ResetForTests();
-  }
-  void TearDown() override { Application->ResetForTests(); }
-  static void settle() {
-    for (int i = 0; i < 20; ++i) Application->ProcessMessages();
-  }
   static vclview::DrawnLook look(TControl* c) {
     vclview::DrawnLook l;
     EXPECT_TRUE(vclview::Look(c, l)) << c->Name().str() << " has no widget";
