@@ -1104,6 +1104,8 @@ private:
     });
     editor_->resize(it->label_x(), it->y(), std::max(80, w_->x() + w_->w() - it->label_x() - 2), it->h());
     editor_->value(t->EditingNode()->Text().c_str());
+    editor_->textfont(fl_face(*t->Font()));
+    editor_->textsize(fl_px(*t->Font()));
     win->add(editor_);
     Fl_Group::current(nullptr);
     editor_->take_focus();
@@ -1196,6 +1198,8 @@ public:
       int left = w_->x() + lv->EditingItem()->Position().x + 4;
       editor_->resize(left, top, std::max(80, w_->x() + w_->w() - left - 4), TListView::RowHeight + 2);
       editor_->value(lv->EditingItem()->Caption().c_str());
+      editor_->textfont(fl_face(*lv->Font()));
+      editor_->textsize(fl_px(*lv->Font()));
       w_->window()->add(editor_);
       Fl_Group::current(nullptr);
       editor_->take_focus();
