@@ -6,8 +6,10 @@
 #include "meshops/progmesh.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 int32_t reduceVertexTotal = 0, reduceVertexCheckAmount = 0, reduceVertexStep = 0, reduceVertexCount = 0;
@@ -25,27 +27,28 @@ SM_Vector SM_Normalize(SM_Vector v) {
 }
 
 namespace {
-// A short list of indexes kept inline; longer ones move to the heap.
-class TIndexList {
+// A short list kept inline; a longer one moves to the heap.
+template <class T, int32_t kInline>
+class TShortList {
 public:
-  TIndexList() = default;
-  ~TIndexList() {
+  TShortList() = default;
+  ~TShortList() {
     if (data_ != inline_) std::free(data_);
   }
-  TIndexList(const TIndexList&) = delete;
-  TIndexList& operator=(const TIndexList&) = delete;
+  TShortList(const TShortList&) = delete;
+  TShortList& operator=(const TShortList&) = delete;
   int32_t size() const { return size_; }
-  int32_t operator[](int32_t i) const { return data_[i]; }
-  const int32_t* begin() const { return data_; }
-  const int32_t* end() const { return data_ + size_; }
-  bool Contains(int32_t x) const { return std::find(begin(), end(), x) != end(); }
-  int32_t Count(int32_t x) const { return int32_t(std::count(begin(), end(), x)); }
-  bool Add(int32_t x) {
+  T& operator[](int32_t i) { return data_[i]; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  bool Add(const T& x) {
     if (size_ == capacity_) {
       const int32_t grown = capacity_ * 2;
-      auto* fresh = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * size_t(grown)));
+      auto* fresh = static_cast<T*>(std::malloc(sizeof(T) * size_t(grown)));
       if (!fresh) return false;
-      std::memcpy(fresh, data_, sizeof(int32_t) * size_t(size_));
+      std::memcpy(static_cast<void*>(fresh), data_, sizeof(T) * size_t(size_));
       if (data_ != inline_) std::free(data_);
       data_ = fresh;
       capacity_ = grown;
@@ -53,38 +56,62 @@ public:
     data_[size_++] = x;
     return true;
   }
-  void AddUnique(int32_t x) {
-    if (!Contains(x)) Add(x);
-  }
-  // The first element equal to x goes; the order of the rest stays.
-  void Remove(int32_t x) {
-    int32_t* at = std::find(data_, data_ + size_, x);
-    if (at == data_ + size_) return;
-    std::memmove(at, at + 1, sizeof(int32_t) * size_t(data_ + size_ - at - 1));
+  // The element at `at` goes; the order of the rest stays.
+  void Erase(T* at) {
+    std::memmove(static_cast<void*>(at), at + 1, sizeof(T) * size_t(data_ + size_ - at - 1));
     --size_;
-  }
-  void Release() {
-    if (data_ != inline_) std::free(data_);
-    data_ = inline_, size_ = 0, capacity_ = kInline;
   }
 
 private:
-  static constexpr int32_t kInline = 7;
-  int32_t inline_[kInline];
-  int32_t* data_ = inline_;
+  T inline_[kInline];
+  T* data_ = inline_;
   int32_t size_ = 0, capacity_ = kInline;
 };
 
+// The faces of a vertex.
+class TFaceList : public TShortList<int32_t, 8> {
+public:
+  bool Contains(int32_t f) const { return std::find(begin(), end(), f) != end(); }
+  int32_t Count(int32_t f) const { return int32_t(std::count(begin(), end(), f)); }
+  void Remove(int32_t f) {
+    int32_t* at = std::find(begin(), end(), f);
+    if (at != end()) Erase(at);
+  }
+};
+
+// The neighbours of a vertex in the order they came, each with the number
+// of live faces the two share: a neighbour goes exactly when no face is
+// shared any more, as a look through the faces would find.
+struct Neighbour {
+  int32_t vertex, shared;
+};
+class TNeighbourList : public TShortList<Neighbour, 8> {
+public:
+  void Share(int32_t n) {
+    for (Neighbour& x : *this)
+      if (x.vertex == n) {
+        ++x.shared;
+        return;
+      }
+    Add({n, 1});
+  }
+  void Unshare(int32_t n) {
+    for (Neighbour& x : *this)
+      if (x.vertex == n) {
+        if (--x.shared <= 0) Erase(&x);
+        return;
+      }
+  }
+};
+
+// A working vertex; its position and open-edge flag are the input's.
 struct Vertex {
-  SM_Vector position;
-  int32_t index = 0;
-  int32_t border = 0;
   int32_t target = -1;
   bool alive = false;
   bool dirty = false;
   double cost = 0;
-  TIndexList neighbours;  // vertices sharing a live triangle, each once
-  TIndexList faces;       // live triangles with this vertex as a corner
+  TNeighbourList neighbours;  // vertices sharing a live triangle, each once
+  TFaceList faces;            // live triangles with this vertex as a corner
 };
 
 struct Triangle {
@@ -96,28 +123,26 @@ struct Triangle {
 // One ordering run's working mesh.
 class TOrdering {
 public:
-  std::vector<Vertex> v;
+  const SM_Vector* at = nullptr;  // the input positions
+  std::unique_ptr<Vertex[]> v;
   std::vector<Triangle> t;
   std::vector<int32_t> dirtyList;
+  // Work lists of one cost computation: the vertex's face normals, each
+  // face's other corners, the faces of the edge being costed.
+  std::vector<SM_Vector> normals;
+  std::vector<std::pair<int32_t, int32_t>> corners;
+  std::vector<int32_t> sides;
 
   void ComputeNormal(Triangle& tri) {
-    const SM_Vector& a = v[size_t(tri.corner[0])].position;
-    const SM_Vector& b = v[size_t(tri.corner[1])].position;
-    const SM_Vector& c = v[size_t(tri.corner[2])].position;
+    const SM_Vector& a = at[tri.corner[0]];
+    const SM_Vector& b = at[tri.corner[1]];
+    const SM_Vector& c = at[tri.corner[2]];
     const SM_Vector n = (b - a) * (c - b);
     // A degenerate triangle keeps its tiny, unnormalised cross product.
     tri.normal = SM_Magnitude(n) >= 1e-12 ? SM_Normalize(n) : n;
   }
   bool HasVertex(const Triangle& tri, int32_t x) const {
     return tri.corner[0] == x || tri.corner[1] == x || tri.corner[2] == x;
-  }
-  // n leaves w's neighbours when no face of w has n as a corner.
-  void RemoveIfNonNeighbor(int32_t w, int32_t n) {
-    Vertex& V = v[size_t(w)];
-    if (!V.neighbours.Contains(n)) return;
-    for (int32_t f : V.faces)
-      if (HasVertex(t[size_t(f)], n)) return;
-    V.neighbours.Remove(n);
   }
   void MyRemove(int32_t f) {
     Triangle& tri = t[size_t(f)];
@@ -126,8 +151,8 @@ public:
     for (int32_t c : tri.corner) v[size_t(c)].faces.Remove(f);
     for (int i = 0; i < 3; ++i) {
       const int32_t a = tri.corner[i], b = tri.corner[(i + 1) % 3];
-      RemoveIfNonNeighbor(a, b);
-      RemoveIfNonNeighbor(b, a);
+      v[size_t(a)].neighbours.Unshare(b);
+      v[size_t(b)].neighbours.Unshare(a);
     }
   }
   void ReplaceVertex(int32_t f, int32_t from, int32_t to) {
@@ -141,32 +166,28 @@ public:
     v[size_t(from)].faces.Remove(f);
     if (v[size_t(to)].faces.Contains(f)) return;
     v[size_t(to)].faces.Add(f);
-    for (int32_t c : tri.corner) {
-      RemoveIfNonNeighbor(from, c);
-      RemoveIfNonNeighbor(c, from);
-    }
-    for (int32_t c : tri.corner) {
-      if (v[size_t(c)].faces.Count(f) != 1) continue;
+    // `from` and the other corners no longer share this face; `to` and
+    // they now do, a new neighbour joining at the end of the list.
+    for (int32_t c : tri.corner)
+      if (c != to) {
+        v[size_t(from)].neighbours.Unshare(c);
+        v[size_t(c)].neighbours.Unshare(from);
+      }
+    for (int32_t c : tri.corner)
       for (int32_t o : tri.corner)
-        if (o != c) v[size_t(c)].neighbours.AddUnique(o);
-    }
+        if (o != c && (c == to || o == to)) v[size_t(c)].neighbours.Share(o);
     ComputeNormal(tri);
   }
-  double EdgeCost(int32_t u, int32_t w) {
-    const Vertex &U = v[size_t(u)], &W = v[size_t(w)];
-    const SM_Vector d = W.position - U.position;
-    const double length = d ^ d;
-    const int borders = (U.border != 0) + (W.border != 0);
-    const double bias = borders == 2 ? 3 * edgeDist : borders == 1 ? 2 * edgeDist : 0;
-    double curvature = 0;
-    for (int32_t f : U.faces) {
-      double m = 1.0;
-      for (int32_t s : U.faces)
-        if (HasVertex(t[size_t(s)], w)) m = std::min(m, (1 - (t[size_t(f)].normal ^ t[size_t(s)].normal)) / 2);
-      curvature = std::max(curvature, m);
-    }
-    return length * curvature + bias;
+  double Bias(int32_t u, int32_t w) const {
+    const int borders = (at[u].flag != 0) + (at[w].flag != 0);
+    return borders == 2 ? 3 * edgeDist : borders == 1 ? 2 * edgeDist : 0;
   }
+  // The cheapest collapse of vertex x. The cost of moving x onto neighbour n
+  // is the squared length times the curvature, the largest over x's faces
+  // of the smallest (1 - n_f . n_s) / 2 over the faces s that hold both,
+  // plus the border bias. x's faces are read once per call; the work for
+  // one neighbour stops once its cost reaches the best so far, since the
+  // curvature term only grows and ties keep the earlier neighbour.
   void CostAtVertex(int32_t x) {
     Vertex& V = v[size_t(x)];
     const double before = V.cost;
@@ -174,11 +195,43 @@ public:
       V.target = -1;
       V.cost = double(-0.01f);
     } else {
-      // Every vertex with neighbours gets its cheapest one as target.
+      normals.clear();
+      corners.clear();
+      for (int32_t f : V.faces) {
+        const Triangle& tri = t[size_t(f)];
+        for (int32_t c : tri.corner)
+          if (c != x) corners.push_back({c, int32_t(normals.size())});
+        normals.push_back(tri.normal);
+      }
+      // A large fan is sorted by neighbour, so that each neighbour finds its
+      // shared faces at once; a small one is scanned.
+      const bool sorted = corners.size() > 64;
+      if (sorted) std::sort(corners.begin(), corners.end());
       V.cost = HUGE_VAL;
       V.target = -1;
-      for (int32_t n : V.neighbours) {
-        const double c = EdgeCost(x, n);
+      for (const Neighbour& nb : V.neighbours) {
+        const int32_t n = nb.vertex;
+        const double bias = Bias(x, n);
+        if (!(bias < V.cost)) continue;
+        const SM_Vector d = at[n] - at[x];
+        const double length = d ^ d;
+        sides.clear();
+        if (sorted) {
+          for (auto it = std::lower_bound(corners.begin(), corners.end(), std::pair<int32_t, int32_t>{n, INT32_MIN});
+               it != corners.end() && it->first == n; ++it)
+            sides.push_back(it->second);
+        } else {
+          for (const auto& [c, f] : corners)
+            if (c == n) sides.push_back(f);
+        }
+        double curvature = 0;
+        for (const SM_Vector& nf : normals) {
+          double m = 1.0;
+          for (int32_t s : sides) m = std::min(m, (1 - (nf ^ normals[size_t(s)])) / 2);
+          curvature = std::max(curvature, m);
+          if (!(length * curvature + bias < V.cost)) break;
+        }
+        const double c = length * curvature + bias;
         if (c < V.cost) {
           V.target = n;
           V.cost = c;
@@ -195,7 +248,8 @@ public:
     Vertex& U = v[size_t(u)];
     U.alive = false;
     if (to < 0) return;
-    around->assign(U.neighbours.begin(), U.neighbours.end());
+    around->clear();
+    for (const Neighbour& nb : U.neighbours) around->push_back(nb.vertex);
     for (int32_t i = U.faces.size() - 1; i >= 0; --i)
       if (HasVertex(t[size_t(U.faces[i])], to)) MyRemove(U.faces[i]);
     for (int32_t i = U.faces.size() - 1; i >= 0; --i) ReplaceVertex(U.faces[i], u, to);
@@ -269,18 +323,13 @@ void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<SM_Tridata>& trian
   if (n <= 0) return;
   TOrdering o;
   try {
-    o.v = std::vector<Vertex>(size_t(n));
+    o.v.reset(new Vertex[size_t(n)]);
     o.t.reserve(size_t(std::max(triangles.count, 0)));
   } catch (...) {
     return;
   }
-  for (int32_t i = 0; i < n; ++i) {
-    Vertex& V = o.v[size_t(i)];
-    V.position = vertices[i];
-    V.index = i;
-    V.border = vertices[i].flag;
-    V.alive = true;
-  }
+  o.at = vertices.items;
+  for (int32_t i = 0; i < n; ++i) o.v[size_t(i)].alive = true;
   for (int32_t k = 0; k < triangles.count; ++k) {
     const int32_t* c = triangles[k].vertex;
     if (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[0] >= n || c[1] >= n || c[2] >= n) continue;
@@ -293,12 +342,12 @@ void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<SM_Tridata>& trian
     for (int i = 0; i < 3; ++i) {
       Vertex& V = o.v[size_t(c[i])];
       V.faces.Add(f);
-      for (int j = 1; j <= 2; ++j) V.neighbours.AddUnique(c[(i + j) % 3]);
+      for (int j = 1; j <= 2; ++j) V.neighbours.Share(c[(i + j) % 3]);
     }
   }
   for (int32_t i = 0; i < n; ++i) o.CostAtVertex(i);
   if (!permutation.SetSize(n) || !collapseMap.SetSize(n)) return;
-  for (Vertex& V : o.v) V.dirty = false;
+  for (int32_t i = 0; i < n; ++i) o.v[size_t(i)].dirty = false;
   o.dirtyList.clear();
 
   TOrder order{size_t(n)};
@@ -310,7 +359,7 @@ void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<SM_Tridata>& trian
     const int32_t u = order.top();
     order.Pop();
     Vertex& U = o.v[size_t(u)];
-    permutation[U.index] = m - 1;
+    permutation[u] = m - 1;
     collapseMap[m - 1] = U.target;
     o.Collapse(u, U.target, &around);
     --m;
