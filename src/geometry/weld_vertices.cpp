@@ -1,0 +1,291 @@
+// Vertex merging: which work vertex each vertex merges into.
+//
+// The defining procedure is a stable sort under the tolerant comparison
+// followed by one walk that compares every vertex with its run's
+// representative. Two ways give exactly its result:
+//  - When no two different coordinates on an axis lie within that axis's
+//    tolerance (the usual case: exact mode and real data), the comparison is
+//    the plain order of positions and a run is a set of equal positions whose
+//    representative is its lowest index. One hash pass finds that, and a
+//    sort of the distinct positions checks the premise.
+//  - Otherwise the same bottom-up merge sort runs over flat keys (the same
+//    comparisons in the same order, hence the same permutation), then the walk.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "geometry/weld_vertices.h"
+#include "model/msort.h"
+
+tag_FVECTOR* Weld_Slow_Get(TVexaBase& core, tag_FVECTORS* array, int i) { return core.Get_Vertex(array, i); }
+tag_EDGE* Weld_Slow_Get(TVexaBase& core, tag_EDGES* array, int i) { return core.Get_Edge(array, i); }
+tag_CONNECT* Weld_Slow_Get(TVexaBase& core, tag_CONNECTS* array, int i) { return core.Get_Connect(array, i); }
+
+namespace {
+
+// Per-axis tolerances of the current run; the comparison reads them.
+double gTolerance[3] = {1.0e-8, 1.0e-8, 1.0e-8};
+
+struct SortRecord {
+  int32_t index;
+  tag_FVECTOR* vertex;
+};
+
+struct Key {
+  double x, y, z;
+};
+
+// The tolerant comparison on positions. Written so that a NaN difference
+// counts as "not within".
+inline int Compare_Keys(const Key& A, const Key& B) {
+  if (!(std::abs(A.x - B.x) <= gTolerance[0])) return A.x < B.x ? -1 : 1;
+  if (!(std::abs(A.y - B.y) <= gTolerance[1])) return A.y < B.y ? -1 : 1;
+  if (std::abs(A.z - B.z) <= gTolerance[2]) return 0;
+  return A.z < B.z ? -1 : 1;
+}
+
+inline bool Within(const tag_FVECTOR& a, const tag_FVECTOR& b) {
+  return std::abs(a.x - b.x) <= gTolerance[0] && std::abs(a.y - b.y) <= gTolerance[1] &&
+         std::abs(a.z - b.z) <= gTolerance[2];
+}
+
+// Scratch arrays that are written before they are read: no clearing pass.
+template <class T>
+std::unique_ptr<T[]> Uninitialized(size_t n) {
+  return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
+}
+
+// ---- the usual case: equal positions, found by hashing --------------------------------------
+
+// -0 and +0 are one place.
+inline uint64_t Bits(double d) {
+  d += 0.0;
+  return std::bit_cast<uint64_t>(d);
+}
+
+inline uint32_t Hash(const tag_FVECTOR& v) {
+  uint64_t h = Bits(v.x) * 0x9E3779B97F4A7C15ull ^ Bits(v.y) * 0xC2B2AE3D27D4EB4Full ^ Bits(v.z) * 0x165667B19E3779F9ull;
+  h ^= h >> 32;
+  h *= 0xD6E8FEB86659FD93ull;
+  h ^= h >> 32;
+  return uint32_t(h);
+}
+
+// Open addressing over vertex indexes; the hash is kept beside each index so
+// that growing and most mismatches never touch the vertices.
+class PositionTable {
+public:
+  bool Init(int expected) {
+    size_t want = 16;
+    while (want < size_t(expected)) want *= 2;
+    return Resize(want);
+  }
+  // The index of the first vertex at v's position, or -1 after adding i.
+  template <class VertexAt>
+  int FindOrAdd(const VertexAt& V, const tag_FVECTOR& v, int i, bool* failed) {
+    uint32_t h = Hash(v);
+    for (size_t s = h & mask_;; s = (s + 1) & mask_) {
+      Slot& slot = slots_[s];
+      if (slot.index < 0) {
+        slot = {i, h};
+        if (++used_ * 10 > (mask_ + 1) * 7 && !Resize(2 * (mask_ + 1))) *failed = true;
+        return -1;
+      }
+      if (slot.hash == h) {
+        const tag_FVECTOR* r = V(slot.index);
+        if (r->x == v.x && r->y == v.y && r->z == v.z) return slot.index;
+      }
+    }
+  }
+  size_t Bytes() const { return (mask_ + 1) * sizeof(Slot); }
+
+private:
+  struct Slot {
+    int32_t index;
+    uint32_t hash;
+  };
+  bool Resize(size_t capacity) {
+    std::unique_ptr<Slot[]> fresh(new (std::nothrow) Slot[capacity]);
+    if (!fresh) return false;
+    std::fill(fresh.get(), fresh.get() + capacity, Slot{-1, 0});
+    const size_t mask = capacity - 1;
+    for (size_t s = 0; slots_ && s <= mask_; ++s) {
+      if (slots_[s].index < 0) continue;
+      size_t t = slots_[s].hash & mask;
+      while (fresh[t].index >= 0) t = (t + 1) & mask;
+      fresh[t] = slots_[s];
+    }
+    slots_ = std::move(fresh);
+    mask_ = mask;
+    return true;
+  }
+  std::unique_ptr<Slot[]> slots_;
+  size_t mask_ = 0;
+  size_t used_ = 0;
+};
+
+enum class Hashed { kDone, kTies, kNoMemory };
+
+// Marks each vertex with the lowest index at its position (representatives
+// -1), then checks that no two different positions compare as equal: sorted,
+// neighbours must differ by more than the tolerance on the first axis where
+// they differ.
+template <class VertexAt>
+Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted) {
+  int distinct = 0;
+  {
+    PositionTable table;
+    if (!table.Init(n / 4)) {
+      *bytesWanted = uint64_t(n) * 4;
+      return Hashed::kNoMemory;
+    }
+    bool failed = false;
+    for (int i = 0; i < n && !failed; ++i) {
+      tag_FVECTOR* v = V(i);
+      v->work = table.FindOrAdd(V, *v, i, &failed);
+      if (v->work < 0) ++distinct;
+    }
+    if (failed) {
+      *bytesWanted = table.Bytes() * 2;
+      return Hashed::kNoMemory;
+    }
+  }
+  auto keys = Uninitialized<Key>(size_t(distinct));
+  if (!keys) {
+    *bytesWanted = uint64_t(distinct) * sizeof(Key);
+    return Hashed::kNoMemory;
+  }
+  int k = 0;
+  for (int i = 0; i < n; ++i)
+    if (const tag_FVECTOR* v = V(i); v->work < 0) keys[size_t(k++)] = {v->x, v->y, v->z};
+  std::sort(keys.get(), keys.get() + k, [](const Key& a, const Key& b) {
+    return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+  });
+  for (int i = 1; i < k; ++i) {
+    const Key& a = keys[size_t(i - 1)];
+    const Key& b = keys[size_t(i)];
+    bool tied = a.x != b.x   ? std::abs(a.x - b.x) <= gTolerance[0]
+                : a.y != b.y ? std::abs(a.y - b.y) <= gTolerance[1]
+                             : std::abs(a.z - b.z) <= gTolerance[2];
+    if (tied) return Hashed::kTies;
+  }
+  return Hashed::kDone;
+}
+
+// ---- tolerance ties: the merge sort and walk over flat keys ---------------------------------
+
+template <class VertexAt>
+bool Merge_By_Sort(const VertexAt& V, int n, uint64_t* bytesWanted) {
+  auto keys = Uninitialized<Key>(size_t(n));
+  auto order = Uninitialized<int32_t>(size_t(n));
+  auto spare = Uninitialized<int32_t>(size_t(n));
+  if (!keys || !order || !spare) {
+    *bytesWanted = uint64_t(n) * (sizeof(Key) + 2 * sizeof(int32_t));
+    return false;
+  }
+  // A missing vertex compares equal to everything and never joins a run.
+  std::vector<uint8_t> missing;
+  for (int i = 0; i < n; ++i) {
+    order[size_t(i)] = i;
+    if (const tag_FVECTOR* v = V(i)) {
+      keys[size_t(i)] = {v->x, v->y, v->z};
+    } else {
+      keys[size_t(i)] = {0, 0, 0};
+      try {
+        missing.resize(size_t(n));
+      } catch (const std::bad_alloc&) {
+        *bytesWanted = uint64_t(n);
+        return false;
+      }
+      missing[size_t(i)] = 1;
+    }
+  }
+  auto compare = [&](int32_t a, int32_t b) {
+    if (!missing.empty() && (missing[size_t(a)] || missing[size_t(b)])) return 0;
+    return Compare_Keys(keys[size_t(a)], keys[size_t(b)]);
+  };
+  // Bottom-up merge, as the sort of the pointer records does it: a later
+  // item goes first only when it compares smaller. Runs move between two
+  // buffers instead of being copied back after every pass.
+  int32_t* from = order.get();
+  int32_t* to = spare.get();
+  const size_t count = size_t(n);
+  for (size_t width = 1; width < count; width *= 2) {
+    for (size_t lo = 0; lo < count; lo += 2 * width) {
+      size_t mid = std::min(lo + width, count), hi = std::min(lo + 2 * width, count);
+      size_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) to[k++] = compare(from[j], from[i]) < 0 ? from[j++] : from[i++];
+      while (i < mid) to[k++] = from[i++];
+      while (j < hi) to[k++] = from[j++];
+    }
+    std::swap(from, to);
+  }
+  // The walk: a run's representative is its first unmarked vertex; later
+  // vertices join while they lie within the tolerance of it.
+  int H = 0;
+  while (H < n - 1) {
+    tag_FVECTOR* rep = V(from[H]);
+    if (!rep || rep->work != -1) {
+      ++H;
+      continue;
+    }
+    const int repIndex = from[H];
+    int i = H + 1;
+    for (; i < n; ++i) {
+      tag_FVECTOR* v = V(from[i]);
+      if (!v || v->work != -1) continue;
+      if (!Within(*v, *rep)) break;
+      v->work = repIndex;
+    }
+    H = i;
+  }
+  return true;
+}
+
+}  // namespace
+
+int TVexaBase::Compare_PF_Points(const void* a, const void* b) {
+  auto* ra = static_cast<const SortRecord*>(a);
+  auto* rb = static_cast<const SortRecord*>(b);
+  if (!ra || !rb || !ra->vertex || !rb->vertex) return 0;
+  return Compare_Keys({ra->vertex->x, ra->vertex->y, ra->vertex->z}, {rb->vertex->x, rb->vertex->y, rb->vertex->z});
+}
+
+void TVexaBase::SortPoints(void* records, int count, int recordSize) {
+  if (!records || count < 2 || recordSize != int(sizeof(void*))) return;
+  // Tolerant comparisons are not a strict weak order: only a sort that
+  // stays inside the array whatever the answers may take them.
+  Merge_Sort(static_cast<void**>(records), size_t(count),
+             [](const void* x, const void* y) { return Compare_PF_Points(x, y); });
+}
+
+bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  Weld_At<tag_FVECTORS> V{core, m->pfVertices, m->pfVertexCount};
+  const int n = m->pfVertexCount;
+  bool usual = true;
+  for (int k = 0; k < 3; ++k) {
+    gTolerance[k] = tolerance[k];
+    // A negative tolerance makes a position unequal to itself.
+    usual = usual && tolerance[k] >= 0;
+  }
+  for (int i = 0; i < n; ++i)
+    if (tag_FVECTOR* v = V(i)) {
+      v->work = -1;
+      usual = usual && std::isfinite(v->x) && std::isfinite(v->y) && std::isfinite(v->z);
+    } else {
+      usual = false;
+    }
+  if (usual) {
+    Hashed h = Merge_By_Hash(V, n, bytesWanted);
+    if (h == Hashed::kDone) return true;
+    for (int i = 0; i < n; ++i) V(i)->work = -1;
+    if (h == Hashed::kNoMemory) return false;
+  }
+  return Merge_By_Sort(V, n, bytesWanted);
+}
