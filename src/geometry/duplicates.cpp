@@ -14,22 +14,23 @@
 
 #include "app/vexabase.h"
 #include "geometry/weld_vertices.h"
+#include "model/paged_at.h"
 
 namespace {
 
 struct Weld {
   TVexaBase& core;
   tag_OBJECT_DATA* m;
-  Weld_At<tag_FVECTORS> V;
-  Weld_At<tag_EDGES> E;
-  Weld_At<tag_CONNECTS> F;
+  Paged_At<tag_FVECTORS> V;
+  Paged_At<tag_EDGES> E;
+  Paged_At<tag_CONNECTS> F;
 
   explicit Weld(TVexaBase& c)
       : core(c),
         m(c.currentModel),
-        V{c, m->pfVertices, m->pfVertexCount},
-        E{c, m->pfEdges, m->pfEdgeCount},
-        F{c, m->pfFaces, m->pfFaceCount} {}
+        V{m->pfVertices, m->pfVertexCount},
+        E{m->pfEdges, m->pfEdgeCount},
+        F{m->pfFaces, m->pfFaceCount} {}
 
   bool InRange(int v) const { return v >= 0 && v < m->pfVertexCount; }
 

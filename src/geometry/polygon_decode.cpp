@@ -2,6 +2,7 @@
 // in the poly-face work arrays, and from there one mesh chunk per layer.
 #include <climits>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -129,16 +130,31 @@ int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
   const uint32_t* pts = polygon->points;
   auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
 
-  std::vector<tag_FVECTOR*> marked;
+  // The corners given coordinates, unmarked again on the way out: a few
+  // in place, a long polygon in a list (this runs once per polygon read).
+  tag_FVECTOR* few[8];
+  std::vector<tag_FVECTOR*> many;
+  int markedCount = 0;
+  auto marked = [&](int k) { return k < 8 ? few[k] : many[size_t(k - 8)]; };
   if (importFileKind == 7 && objUvList && polygon->uvIndexes && pts) {
     for (int k = 0; k < n; ++k) {
       tag_FVECTOR* v = V(int(pts[k]));
       tag_UV_ITEM* item = objUvList->GetItem(int(polygon->uvIndexes[k]));
       if (!v || !item) continue;
+      if (markedCount >= 8) {
+        try {
+          many.push_back(v);
+        } catch (const std::bad_alloc&) {
+          // Its mark could not be undone: leave the corner without coordinates.
+          continue;
+        }
+      } else {
+        few[markedCount] = v;
+      }
+      ++markedCount;
       v->mark = 1;
       v->u = item->u;
       v->v = item->v;
-      marked.push_back(v);
     }
   }
   if (importFileKind == 7 && objNormalList && polygon->normalIndexes && lws.vnormals) {
@@ -149,8 +165,8 @@ int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
         lws.vnormals[k][2] = item->z;
       }
   }
-  auto done = [&marked](int result) {
-    for (tag_FVECTOR* v : marked) v->mark = 0;
+  auto done = [&](int result) {
+    for (int k = 0; k < markedCount; ++k) marked(k)->mark = 0;
     return result;
   };
   if (!(e >= 0 && e < m->pfEdgeCount && n > 1 && pts)) return done(e);

@@ -20,11 +20,9 @@
 
 #include "app/vexabase.h"
 #include "geometry/weld_vertices.h"
+#include "model/paged_at.h"
 #include "model/msort.h"
 
-tag_FVECTOR* Weld_Slow_Get(TVexaBase& core, tag_FVECTORS* array, int i) { return core.Get_Vertex(array, i); }
-tag_EDGE* Weld_Slow_Get(TVexaBase& core, tag_EDGES* array, int i) { return core.Get_Edge(array, i); }
-tag_CONNECT* Weld_Slow_Get(TVexaBase& core, tag_CONNECTS* array, int i) { return core.Get_Connect(array, i); }
 
 namespace {
 
@@ -266,7 +264,7 @@ void TVexaBase::SortPoints(void* records, int count, int recordSize) {
 
 bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted) {
   tag_OBJECT_DATA* m = core.currentModel;
-  Weld_At<tag_FVECTORS> V{core, m->pfVertices, m->pfVertexCount};
+  Paged_At<tag_FVECTORS> V{m->pfVertices, m->pfVertexCount};
   const int n = m->pfVertexCount;
   bool usual = true;
   for (int k = 0; k < 3; ++k) {
