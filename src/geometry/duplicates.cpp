@@ -33,12 +33,17 @@ struct Weld {
         F{m->pfFaces, m->pfFaceCount} {}
 
   bool InRange(int v) const { return v >= 0 && v < m->pfVertexCount; }
+  // Views of the arrays for loops that do not release or shrink them.
+  auto Vs() const { return V.Now(); }
+  auto Es() const { return E.Now(); }
+  auto Fs() const { return F.Now(); }
 
   // A vertex array shorter than its count cannot hold the heads; a plain
   // array stands in for it then.
   mutable std::vector<int32_t> spareHeads;
 
   bool ClearHeads() const {
+    const auto V = Vs();
     bool complete = true;
     for (int i = 0; i < m->pfVertexCount; ++i)
       if (tag_FVECTOR* v = V(i))
@@ -55,7 +60,8 @@ struct Weld {
     }
     return true;
   }
-  int32_t& Head(int vertex) const {
+  template <class View>
+  int32_t& Head(const View& V, int vertex) const {
     return spareHeads.empty() ? V(vertex)->work : spareHeads[size_t(vertex)];
   }
 
@@ -73,12 +79,14 @@ struct Weld {
 
 bool Weld::Range_Checks() const {
   int goodEdges = 0;
+  auto E = Es();
   for (int i = 0; i < m->pfEdgeCount; ++i)
     if (tag_EDGE* e = E(i))
       e->work = e->startVertex != e->endVertex && InRange(e->startVertex) && InRange(e->endVertex) ? goodEdges++ : -1;
   if (goodEdges == 0) {
     core.Free_PF_Edges();
   } else if (goodEdges < m->pfEdgeCount) {
+    const auto F = Fs();
     for (int i = 0; i < m->pfFaceCount; ++i) {
       tag_CONNECT* f = F(i);
       if (!f) continue;
@@ -100,6 +108,7 @@ bool Weld::Range_Checks() const {
 
   if (m->pfFaces && m->pfFaceCount) {
     int goodFaces = 0;
+    const auto F = Fs();
     for (int i = 0; i < m->pfFaceCount; ++i) {
       tag_CONNECT* f = F(i);
       if (!f) continue;
@@ -125,6 +134,8 @@ bool Weld::Range_Checks() const {
 
 int Weld::Edge_Duplicates() const {
   if (!ClearHeads()) return 0;
+  const auto V = Vs();
+  const auto E = Es();
   int kept = 0;
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = E(i);
@@ -136,7 +147,7 @@ int Weld::Edge_Duplicates() const {
       continue;
     }
     int first = -1;
-    for (int k = Head(a); k >= 0;) {
+    for (int k = Head(V, a); k >= 0;) {
       const tag_EDGE* x = E(k);
       if (std::max(x->startVertex, x->endVertex) == b) {
         first = k;
@@ -149,8 +160,8 @@ int Weld::Edge_Duplicates() const {
       e->startVertex = e->endVertex = 0;
       e->work = first;
     } else {
-      e->work = Head(a);
-      Head(a) = i;
+      e->work = Head(V, a);
+      Head(V, a) = i;
       ++kept;
     }
   }
@@ -162,6 +173,8 @@ int Weld::Edge_Duplicates() const {
 
 int Weld::Triangle_Duplicates() const {
   if (!ClearHeads()) return 0;
+  const auto V = Vs();
+  const auto F = Fs();
   auto sorted = [](const tag_CONNECT* f, int c[3]) {
     c[0] = f->verts[0], c[1] = f->verts[1], c[2] = f->verts[2];
     if (c[0] > c[1]) std::swap(c[0], c[1]);
@@ -177,7 +190,7 @@ int Weld::Triangle_Duplicates() const {
     bool duplicate = true;
     if (c[0] != c[1] && c[1] != c[2] && InRange(c[0]) && InRange(c[2])) {
       duplicate = false;
-      for (int k = Head(c[0]); k >= 0;) {
+      for (int k = Head(V, c[0]); k >= 0;) {
         const tag_CONNECT* x = F(k);
         int d[3];
         sorted(x, d);
@@ -193,8 +206,8 @@ int Weld::Triangle_Duplicates() const {
       core.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       f->work = -1;
     } else {
-      f->work = Head(c[0]);
-      Head(c[0]) = i;
+      f->work = Head(V, c[0]);
+      Head(V, c[0]) = i;
       ++faces;
     }
   }
@@ -205,6 +218,7 @@ int Weld::Triangle_Duplicates() const {
 }
 
 void Weld::Quad_Duplicates() const {
+  const auto F = Fs();
   auto isQuad = [&](tag_CONNECT* f) {
     return f && f->work == 1 && f->quadPart == 1 && f->quadMate >= 1 && f->quadMate <= m->pfFaceCount;
   };
@@ -217,6 +231,7 @@ void Weld::Quad_Duplicates() const {
   };
   std::vector<Entry> entries;
   if (!ClearHeads()) return;
+  const auto V = Vs();
   for (int i = 0; i < m->pfFaceCount; ++i) {
     tag_CONNECT* K = F(i);
     if (!isQuad(K)) continue;
@@ -228,14 +243,14 @@ void Weld::Quad_Duplicates() const {
     // keep both triangles rather than lose them.
     if (!(c[0] != c[1] && c[1] != c[2] && c[2] != c[3] && InRange(c[0]) && InRange(c[3]))) continue;
     bool found = false;
-    for (int e = Head(c[0]); e >= 0 && !found; e = entries[size_t(e)].next) {
+    for (int e = Head(V, c[0]); e >= 0 && !found; e = entries[size_t(e)].next) {
       const Entry& x = entries[size_t(e)];
       found = x.key[0] == c[1] && x.key[1] == c[2] && x.key[2] == c[3];
     }
     if (!found) {
       try {
-        entries.push_back({{c[1], c[2], c[3]}, Head(c[0])});
-        Head(c[0]) = int32_t(entries.size() - 1);
+        entries.push_back({{c[1], c[2], c[3]}, Head(V, c[0])});
+        Head(V, c[0]) = int32_t(entries.size() - 1);
       } catch (const std::bad_alloc&) {
         ++core.errorCount;
       }
@@ -248,6 +263,8 @@ void Weld::Quad_Duplicates() const {
 }
 
 int Weld::Edge_Consistency() const {
+  const auto E = Es();
+  const auto F = Fs();
   int faces = 0;
   for (int i = 0; i < m->pfFaceCount; ++i) {
     tag_CONNECT* f = F(i);
@@ -267,6 +284,7 @@ int Weld::Edge_Consistency() const {
 
 void Weld::Compact() const {
   if (m->pfFaces) {
+    const auto F = Fs();
     int kept = 0;
     for (int i = 0; i < m->pfFaceCount; ++i)
       if (tag_CONNECT* f = F(i)) f->work = f->work >= 0 ? kept++ : -1;
@@ -276,6 +294,8 @@ void Weld::Compact() const {
     }
   }
   if (!core.errorCount && m->pfEdges) {
+    const auto E = Es();
+    const auto F = Fs();
     int kept = 0;
     for (int i = 0; i < m->pfEdgeCount; ++i)
       if (tag_EDGE* e = E(i)) e->work = e->work == -1 ? kept++ : -1;
@@ -290,6 +310,9 @@ void Weld::Compact() const {
     }
   }
   if (!core.errorCount && m->pfVertices) {
+    const auto V = Vs();
+    const auto E = Es();
+    const auto F = Fs();
     for (int i = 0; i < m->pfVertexCount; ++i)
       if (tag_FVECTOR* v = V(i)) v->work = -1;
     for (int i = 0; i < m->pfEdgeCount; ++i)
@@ -377,32 +400,40 @@ void TVexaBase::Check_PF_Duplicates(int compact, int withinDistance, const char*
       return;
     }
   } else {
+    const auto V = w.Vs();
     for (int i = 0; i < m->pfVertexCount; ++i)
-      if (tag_FVECTOR* v = w.V(i)) v->work = -1;
+      if (tag_FVECTOR* v = V(i)) v->work = -1;
   }
   m->runVertexCount = m->pfVertexCount;
 
-  auto mapVertex = [&](int32_t& index) {
-    if (tag_FVECTOR* v = w.V(index); v && v->work != -1) index = v->work;
-  };
-  for (int i = 0; i < m->pfEdgeCount; ++i)
-    if (tag_EDGE* e = w.E(i)) {
-      mapVertex(e->startVertex);
-      mapVertex(e->endVertex);
-    }
-  for (int i = 0; i < m->pfFaceCount; ++i)
-    if (tag_CONNECT* f = w.F(i))
-      for (auto& c : f->verts) mapVertex(c);
+  {
+    const auto V = w.Vs();
+    const auto E = w.Es();
+    const auto F = w.Fs();
+    auto mapVertex = [&](int32_t& index) {
+      if (tag_FVECTOR* v = V(index); v && v->work != -1) index = v->work;
+    };
+    for (int i = 0; i < m->pfEdgeCount; ++i)
+      if (tag_EDGE* e = E(i)) {
+        mapVertex(e->startVertex);
+        mapVertex(e->endVertex);
+      }
+    for (int i = 0; i < m->pfFaceCount; ++i)
+      if (tag_CONNECT* f = F(i))
+        for (auto& c : f->verts) mapVertex(c);
+  }
 
   show("Remove Duplicate Edges");
   m->runEdgeCount = w.Edge_Duplicates();
   if (errorCount) return;
 
   if (m->pfFaces) {
+    const auto E = w.Es();
+    const auto F = w.Fs();
     for (int i = 0; i < m->pfFaceCount; ++i)
-      if (tag_CONNECT* f = w.F(i))
+      if (tag_CONNECT* f = F(i))
         for (auto& ei : f->edges)
-          if (tag_EDGE* e = w.E(ei); e && e->work != -1) ei = e->work;
+          if (tag_EDGE* e = E(ei); e && e->work != -1) ei = e->work;
     show("Remove Duplicate Polygons");
     m->runFaceCount = w.Triangle_Duplicates();
     if (removeDuplicateFacesOnMerge) w.Quad_Duplicates();

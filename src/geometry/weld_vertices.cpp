@@ -264,7 +264,7 @@ void TVexaBase::SortPoints(void* records, int count, int recordSize) {
 
 bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted) {
   tag_OBJECT_DATA* m = core.currentModel;
-  Paged_At<tag_FVECTORS> V{m->pfVertices, m->pfVertexCount};
+  const auto V = Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}.Now();
   const int n = m->pfVertexCount;
   bool usual = true;
   for (int k = 0; k < 3; ++k) {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdlib>
@@ -288,6 +289,16 @@ int my_is_float_nan_or_infinite(float x) { return std::isfinite(x) ? 0 : 1; }
 
 double my_atof_d(const char* text) {
   if (!text || !*text) return 0.0;
+  // Plain decimal numbers, by far the most common, are read without the
+  // C library's general parser; both round to the nearest double. Anything
+  // else (blanks, '+', hexadecimal, out of range) goes to strtod.
+  const char c = *text;
+  if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
+    double v = 0.0;
+    const char* end = text + std::strlen(text);
+    auto [ptr, ec] = std::from_chars(text, end, v);
+    if (ec == std::errc() && *ptr != 'x' && *ptr != 'X') return std::isfinite(v) ? v : 0.0;
+  }
   double v = std::strtod(text, nullptr);
   return std::isfinite(v) ? v : 0.0;
 }

@@ -73,11 +73,11 @@ A* AllocArray(TVexaBase* core, int n) {
   }
   int remain = n;
   int pages = n / P + (n % P ? 1 : 0);
-  // Arrays of more than one page take all their pages from one block: one
-  // allocation instead of thousands, and no clearing pass for large ones.
-  // Each page still counts as its own allocations for the failure hook. When
-  // the block cannot be had, every page gets its own memory as usual.
-  if (pages > 1) {
+  // Arrays take all their pages from one block: one allocation instead of
+  // thousands, no clearing pass for large ones, and direct indexing. Each
+  // page still counts as its own allocations for the failure hook. When the
+  // block cannot be had, every page gets its own memory as usual.
+  if (pages >= 1) {
     array->block = Model_Calloc_Block(uint64_t(n), sizeof(E));
     array->pageBlock = array->block ? static_cast<tag_ELEMENT_PAGE*>(
                                           Model_Calloc_Block(uint64_t(pages), sizeof(tag_ELEMENT_PAGE)))

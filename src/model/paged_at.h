@@ -20,4 +20,21 @@ struct Paged_At {
     if (array->block) return i < array->blockCount ? static_cast<E*>(array->block) + i : nullptr;
     return Paged_Slow_Get(array, i);
   }
+
+  // The array as it is now, for a loop that neither releases nor shrinks it:
+  // stores into elements cannot change what it reads.
+  struct Fixed {
+    E* block;
+    int n;
+    A* array;
+    E* operator()(int i) const {
+      if (unsigned(i) >= unsigned(n)) return nullptr;
+      return block ? block + i : Paged_Slow_Get(array, i);
+    }
+  };
+  Fixed Now() const {
+    if (!array) return {nullptr, 0, nullptr};
+    if (array->block) return {static_cast<E*>(array->block), count < array->blockCount ? count : array->blockCount, array};
+    return {nullptr, count, array};
+  }
 };
