@@ -40,17 +40,16 @@ struct Weld {
 
   // A vertex array shorter than its count cannot hold the heads; a plain
   // array stands in for it then.
+  bool allPresent = true;
   mutable std::vector<int32_t> spareHeads;
 
   bool ClearHeads() const {
     const auto V = Vs();
-    bool complete = true;
     for (int i = 0; i < m->pfVertexCount; ++i)
-      if (tag_FVECTOR* v = V(i))
-        v->work = -1;
-      else
-        complete = false;
-    if (complete) return true;
+      if (tag_FVECTOR* v = V(i)) v->work = -1;
+    return allPresent || SpareHeads();
+  }
+  bool SpareHeads() const {
     try {
       spareHeads.assign(size_t(m->pfVertexCount), -1);
     } catch (const std::bad_alloc&) {
@@ -133,7 +132,10 @@ bool Weld::Range_Checks() const {
 }
 
 int Weld::Edge_Duplicates() const {
-  if (!ClearHeads()) return 0;
+  // After the merge every vertex an edge still names is a representative,
+  // whose mark is -1: the heads start empty. The pass over the kept edges
+  // empties them again for the triangles.
+  if (!allPresent && !SpareHeads()) return 0;
   const auto V = Vs();
   const auto E = Es();
   int kept = 0;
@@ -167,12 +169,14 @@ int Weld::Edge_Duplicates() const {
   }
   // Kept edges are the ones still joining two vertices; their mark is -1.
   for (int i = 0; i < m->pfEdgeCount; ++i)
-    if (tag_EDGE* e = E(i); e && e->startVertex != e->endVertex) e->work = -1;
+    if (tag_EDGE* e = E(i); e && e->startVertex != e->endVertex) {
+      e->work = -1;
+      Head(V, std::min(e->startVertex, e->endVertex)) = -1;
+    }
   return kept;
 }
 
 int Weld::Triangle_Duplicates() const {
-  if (!ClearHeads()) return 0;
   const auto V = Vs();
   const auto F = Fs();
   auto sorted = [](const tag_CONNECT* f, int c[3]) {
@@ -394,7 +398,7 @@ void TVexaBase::Check_PF_Duplicates(int compact, int withinDistance, const char*
   show("Remove Duplicate Vertices");
   if (removeDuplicateVerticesOnMerge) {
     uint64_t wanted = 0;
-    if (!Weld_Merge_Vertices(*this, tolerance, &wanted)) {
+    if (!Weld_Merge_Vertices(*this, tolerance, &wanted, &w.allPresent)) {
       ++errorCount;
       Display_OutOfMemory_Msg64("Sort Points", wanted);
       return;
@@ -402,7 +406,10 @@ void TVexaBase::Check_PF_Duplicates(int compact, int withinDistance, const char*
   } else {
     const auto V = w.Vs();
     for (int i = 0; i < m->pfVertexCount; ++i)
-      if (tag_FVECTOR* v = V(i)) v->work = -1;
+      if (tag_FVECTOR* v = V(i))
+        v->work = -1;
+      else
+        w.allPresent = false;
   }
   m->runVertexCount = m->pfVertexCount;
 

@@ -21,6 +21,7 @@
 #include "app/vexabase.h"
 #include "geometry/weld_vertices.h"
 #include "model/paged_at.h"
+#include "model/memory.h"
 #include "model/msort.h"
 
 
@@ -52,11 +53,6 @@ inline bool Within(const tag_FVECTOR& a, const tag_FVECTOR& b) {
          std::abs(a.z - b.z) <= gTolerance[2];
 }
 
-// Scratch arrays that are written before they are read: no clearing pass.
-template <class T>
-std::unique_ptr<T[]> Uninitialized(size_t n) {
-  return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
-}
 
 // ---- the usual case: equal positions, found by hashing --------------------------------------
 
@@ -89,52 +85,116 @@ public:
     uint32_t h = Hash(v);
     for (size_t s = h & mask_;; s = (s + 1) & mask_) {
       Slot& slot = slots_[s];
-      if (slot.index < 0) {
-        slot = {i, h};
+      if (slot.indexPlusOne == 0) {
+        slot = {i + 1, h};
         if (++used_ * 10 > (mask_ + 1) * 7 && !Resize(2 * (mask_ + 1))) *failed = true;
         return -1;
       }
       if (slot.hash == h) {
-        const tag_FVECTOR* r = V(slot.index);
-        if (r->x == v.x && r->y == v.y && r->z == v.z) return slot.index;
+        const tag_FVECTOR* r = V(slot.indexPlusOne - 1);
+        if (r->x == v.x && r->y == v.y && r->z == v.z) return slot.indexPlusOne - 1;
       }
     }
   }
   size_t Bytes() const { return (mask_ + 1) * sizeof(Slot); }
 
 private:
+  // Zero is an empty slot: the table starts as untouched zero pages.
   struct Slot {
-    int32_t index;
+    int32_t indexPlusOne;
     uint32_t hash;
   };
   bool Resize(size_t capacity) {
-    std::unique_ptr<Slot[]> fresh(new (std::nothrow) Slot[capacity]);
+    Model_Block<Slot> fresh = Model_Make_Block<Slot>(capacity);
     if (!fresh) return false;
-    std::fill(fresh.get(), fresh.get() + capacity, Slot{-1, 0});
     const size_t mask = capacity - 1;
     for (size_t s = 0; slots_ && s <= mask_; ++s) {
-      if (slots_[s].index < 0) continue;
+      if (slots_[s].indexPlusOne == 0) continue;
       size_t t = slots_[s].hash & mask;
-      while (fresh[t].index >= 0) t = (t + 1) & mask;
+      while (fresh[t].indexPlusOne != 0) t = (t + 1) & mask;
       fresh[t] = slots_[s];
     }
     slots_ = std::move(fresh);
     mask_ = mask;
     return true;
   }
-  std::unique_ptr<Slot[]> slots_;
+  Model_Block<Slot> slots_;
   size_t mask_ = 0;
   size_t used_ = 0;
 };
 
 enum class Hashed { kDone, kTies, kNoMemory };
 
+// The distinct values of one axis over the representatives: when any two lie
+// farther apart than the tolerance, no pair of positions ties on that axis.
+// Structured models have few distinct values per axis, so this is cheap
+// where the full check below would sort every position.
+class AxisValues {
+public:
+  // kDone: no two values within the tolerance; kTies: some are.
+  template <class VertexAt>
+  Hashed Check(const VertexAt& V, const int32_t* reps, int n, int axis, double tolerance) {
+    if (!Resize(1024)) return Hashed::kNoMemory;
+    for (int i = 0; i < n; ++i) {
+      const tag_FVECTOR* v = V(reps[i]);
+      const double x = axis == 0 ? v->x : axis == 1 ? v->y : v->z;
+      if (!Add(Bits(x)) && !Resize(2 * (mask_ + 1))) return Hashed::kNoMemory;
+    }
+    Model_Block<double> values = Model_Make_Block<double>(used_);
+    if (!values) return Hashed::kNoMemory;
+    size_t k = 0;
+    for (size_t s = 0; s <= mask_; ++s)
+      if (slots_[s]) values[k++] = std::bit_cast<double>(slots_[s] ^ kFlip);
+    slots_.reset();
+    std::sort(values.get(), values.get() + k);
+    for (size_t i = 1; i < k; ++i)
+      if (values[i] - values[i - 1] <= tolerance) return Hashed::kTies;
+    return Hashed::kDone;
+  }
+
+private:
+  // Stored bits are flipped by a NaN pattern, which no finite value has, so
+  // that the zero pages of a fresh table are empty slots.
+  static constexpr uint64_t kFlip = 0x7FF8000000000001ull;
+  // False when the table has grown full enough to be resized.
+  bool Add(uint64_t bits) {
+    const uint64_t stored = bits ^ kFlip;
+    uint64_t h = bits * 0x9E3779B97F4A7C15ull;
+    for (size_t s = size_t(h >> 32) & mask_;; s = (s + 1) & mask_) {
+      if (slots_[s] == stored) return true;
+      if (!slots_[s]) {
+        slots_[s] = stored;
+        return ++used_ * 2 <= mask_ + 1;
+      }
+    }
+  }
+  bool Resize(size_t capacity) {
+    Model_Block<uint64_t> fresh = Model_Make_Block<uint64_t>(capacity);
+    if (!fresh) return false;
+    Model_Block<uint64_t> old = std::move(slots_);
+    const size_t oldCapacity = old ? mask_ + 1 : 0;
+    slots_ = std::move(fresh);
+    mask_ = capacity - 1;
+    used_ = 0;
+    for (size_t s = 0; s < oldCapacity; ++s)
+      if (old[s]) Add(old[s] ^ kFlip);
+    return true;
+  }
+  Model_Block<uint64_t> slots_;
+  size_t mask_ = 0, used_ = 0;
+};
+
 // Marks each vertex with the lowest index at its position (representatives
-// -1), then checks that no two different positions compare as equal: sorted,
-// neighbours must differ by more than the tolerance on the first axis where
-// they differ.
+// -1), then checks that no two different positions compare as equal. kTies
+// also stands for a vertex that is missing or not finite: then the
+// comparison is no plain order and the sort decides.
 template <class VertexAt>
 Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted) {
+  Model_Block<int32_t> reps = Model_Make_Block<int32_t>(uint64_t(n));
+  if (!reps) {
+    *bytesWanted = uint64_t(n) * sizeof(int32_t);
+    return Hashed::kNoMemory;
+  }
   int distinct = 0;
   {
     PositionTable table;
@@ -145,26 +205,43 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted) {
     bool failed = false;
     for (int i = 0; i < n && !failed; ++i) {
       tag_FVECTOR* v = V(i);
+      if (!v || !std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z)) return Hashed::kTies;
       v->work = table.FindOrAdd(V, *v, i, &failed);
-      if (v->work < 0) ++distinct;
+      if (v->work < 0) reps[size_t(distinct++)] = i;
     }
     if (failed) {
       *bytesWanted = table.Bytes() * 2;
       return Hashed::kNoMemory;
     }
   }
-  auto keys = Uninitialized<Key>(size_t(distinct));
+  // Distinct values per axis first: when every axis passes, so does the
+  // full check, which sorts the positions themselves.
+  bool axesApart = true;
+  for (int axis = 0; axis < 3 && axesApart; ++axis) {
+    Hashed h = AxisValues().Check(V, reps.get(), distinct, axis, gTolerance[axis]);
+    if (h == Hashed::kNoMemory) {
+      *bytesWanted = uint64_t(distinct) * 2 * sizeof(uint64_t);
+      return h;
+    }
+    axesApart = h == Hashed::kDone;
+  }
+  if (axesApart) return Hashed::kDone;
+  // Sorted, neighbours must differ by more than the tolerance on the first
+  // axis where they differ.
+  auto keys = Model_Make_Block<Key>(size_t(distinct));
   if (!keys) {
     *bytesWanted = uint64_t(distinct) * sizeof(Key);
     return Hashed::kNoMemory;
   }
-  int k = 0;
-  for (int i = 0; i < n; ++i)
-    if (const tag_FVECTOR* v = V(i); v->work < 0) keys[size_t(k++)] = {v->x, v->y, v->z};
-  std::sort(keys.get(), keys.get() + k, [](const Key& a, const Key& b) {
+  for (int k = 0; k < distinct; ++k) {
+    const tag_FVECTOR* v = V(reps[size_t(k)]);
+    keys[size_t(k)] = {v->x, v->y, v->z};
+  }
+  reps.reset();
+  std::sort(keys.get(), keys.get() + distinct, [](const Key& a, const Key& b) {
     return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
   });
-  for (int i = 1; i < k; ++i) {
+  for (int i = 1; i < distinct; ++i) {
     const Key& a = keys[size_t(i - 1)];
     const Key& b = keys[size_t(i)];
     bool tied = a.x != b.x   ? std::abs(a.x - b.x) <= gTolerance[0]
@@ -179,9 +256,9 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted) {
 
 template <class VertexAt>
 bool Merge_By_Sort(const VertexAt& V, int n, uint64_t* bytesWanted) {
-  auto keys = Uninitialized<Key>(size_t(n));
-  auto order = Uninitialized<int32_t>(size_t(n));
-  auto spare = Uninitialized<int32_t>(size_t(n));
+  auto keys = Model_Make_Block<Key>(size_t(n));
+  auto order = Model_Make_Block<int32_t>(size_t(n));
+  auto spare = Model_Make_Block<int32_t>(size_t(n));
   if (!keys || !order || !spare) {
     *bytesWanted = uint64_t(n) * (sizeof(Key) + 2 * sizeof(int32_t));
     return false;
@@ -262,7 +339,7 @@ void TVexaBase::SortPoints(void* records, int count, int recordSize) {
              [](const void* x, const void* y) { return Compare_PF_Points(x, y); });
 }
 
-bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted) {
+bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted, bool* allPresent) {
   tag_OBJECT_DATA* m = core.currentModel;
   const auto V = Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}.Now();
   const int n = m->pfVertexCount;
@@ -272,18 +349,20 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
     // A negative tolerance makes a position unequal to itself.
     usual = usual && tolerance[k] >= 0;
   }
-  for (int i = 0; i < n; ++i)
-    if (tag_FVECTOR* v = V(i)) {
-      v->work = -1;
-      usual = usual && std::isfinite(v->x) && std::isfinite(v->y) && std::isfinite(v->z);
-    } else {
-      usual = false;
-    }
+  *allPresent = true;
   if (usual) {
     Hashed h = Merge_By_Hash(V, n, bytesWanted);
     if (h == Hashed::kDone) return true;
-    for (int i = 0; i < n; ++i) V(i)->work = -1;
-    if (h == Hashed::kNoMemory) return false;
+    if (h == Hashed::kNoMemory) {
+      for (int i = 0; i < n; ++i)
+        if (tag_FVECTOR* v = V(i)) v->work = -1;
+      return false;
+    }
   }
+  for (int i = 0; i < n; ++i)
+    if (tag_FVECTOR* v = V(i))
+      v->work = -1;
+    else
+      *allPresent = false;
   return Merge_By_Sort(V, n, bytesWanted);
 }

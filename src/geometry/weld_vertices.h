@@ -11,4 +11,5 @@ class TVexaBase;
 // walk give: each vertex is compared with its run's representative, never
 // with its neighbour. Returns false when scratch memory could not be had;
 // then every vertex is marked -1 and `bytesWanted` says how much was asked.
-bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted);
+// `allPresent` tells whether every vertex up to the count exists.
+bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted, bool* allPresent);

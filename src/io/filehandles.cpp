@@ -179,8 +179,9 @@ void TVexaBase::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_I
     // lines near the room's end take the byte-by-byte path below.
     const int64_t run = std::min<int64_t>(buffer->size - buffer->position, lineSize - 51);
     const uint8_t* p = buffer->cursor;
-    int64_t k = 0;
-    while (k < run && p[k] != 13 && p[k] != 10) ++k;
+    const void* lf = std::memchr(p, 10, size_t(run));
+    int64_t k = lf ? static_cast<const uint8_t*>(lf) - p : run;
+    if (const void* cr = std::memchr(p, 13, size_t(k))) k = static_cast<const uint8_t*>(cr) - p;
     if (k > 0) {
       std::memcpy(line, p, size_t(k));
       n = int(k);

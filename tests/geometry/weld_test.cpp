@@ -279,6 +279,7 @@ TEST_F(PolyTest, WeldMatchesFirstWeldOnRandomSoups) {
     int lattice;
     std::vector<double> nudges, specials;
     int vertexOption, polygonOption, triangles;
+    int missing = 0;  // vertices counted beyond the array, named by some edges
   };
   const std::vector<Case> cases = {
       {"exact, no ties", 0, {0, 0, 0}, 1.0, 5, {0}, {}, 1, 1, 400},
@@ -292,6 +293,7 @@ TEST_F(PolyTest, WeldMatchesFirstWeldOnRandomSoups) {
       {"distance, larger than the lattice", 1, {2.5, 0.5, 0.5}, 1.0, 6, {0}, {}, 1, 1, 300},
       {"vertices option off", 0, {0, 0, 0}, 1.0, 3, {0, 1e-9}, {}, 0, 1, 300},
       {"polygons option off", 0, {0, 0, 0}, 1.0, 3, {0}, {}, 1, 0, 300},
+      {"vertex array shorter than its count", 0, {0, 0, 0}, 1.0, 3, {0}, {}, 1, 1, 300, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -305,6 +307,12 @@ TEST_F(PolyTest, WeldMatchesFirstWeldOnRandomSoups) {
       for (int drop = 0; drop < 2; ++drop) {
         tag_DXF_DATA* mine = Tagged_Chunk(core, s);
         tag_DXF_DATA* first = Tagged_Chunk(core, s);
+        for (tag_DXF_DATA* chunk : {mine, first}) {
+          if (!c.missing) break;
+          for (int i = 0; i < 3 * c.missing; i += 3)
+            core->Get_Edge(chunk->edges, i)->endVertex = chunk->vertexCount + i / 3;
+          chunk->vertexCount += c.missing;
+        }
         core->Remove_Duplicates(mine, c.within, drop);
         int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
         Reference_Remove_Duplicates(*core, first, c.within, drop);

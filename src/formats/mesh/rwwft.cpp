@@ -94,9 +94,9 @@ void TRwwft::Read_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer) {
   v.lineBuffer[sizeof v.lineBuffer - 1] = 0;
   const char* p = v.lineBuffer;
   while (*p == ' ' || *p == '\t') ++p;
-  my_strcpy(lineText_, sizeof lineText_, p);
-  for (char* q = lineText_; *q; ++q)
-    if (*q == '\t') *q = ' ';
+  const size_t n = std::strlen(p);
+  std::memcpy(lineText_, p, n + 1);
+  for (char* q = static_cast<char*>(std::memchr(lineText_, '\t', n)); q; q = std::strchr(q + 1, '\t')) *q = ' ';
   if (countingOff_) return;
   ++lineCount_;
   if (++progressCount_ > 999) {
@@ -112,6 +112,8 @@ void TRwwft::For_Each_Token(uint64_t stream, F f) {
   for (;;) {
     bool continued = false;
     char* p = lineText_;
+    // Most lines hold no '\': then no token needs looking at for one.
+    const char* anySlash = std::strchr(p, '\\');
     while (*p) {
       while (*p == ' ') ++p;
       if (!*p) break;
@@ -122,8 +124,9 @@ void TRwwft::For_Each_Token(uint64_t stream, F f) {
         continue;
       }
       char* slash = nullptr;
-      for (char* q = s; q < p; ++q)
-        if (*q == '\\') slash = q;
+      if (anySlash && anySlash < p)
+        for (char* q = s; q < p; ++q)
+          if (*q == '\\') slash = q;
       if (slash) {
         // The token ends at its last '\'; the rest of the line is ignored and
         // the next line goes on.
@@ -145,7 +148,14 @@ void TRwwft::For_Each_Token(uint64_t stream, F f) {
 namespace {
 // A corner number as atoll reads [s, e) (blanks, a sign, digits; the value
 // saturates): n > 0 counts from 1, n < 0 back from the elements read so far.
-int Corner_Number(const char* s, const char* e, int count) {
+inline int Corner_Number(const char* s, const char* e, int count) {
+  // Plain digits, the usual form, in one pass.
+  if (e - s <= 9) {
+    int n = 0;
+    const char* q = s;
+    while (q < e && unsigned(*q - '0') < 10) n = n * 10 + (*q++ - '0');
+    if (q == e) return n > 0 ? n - 1 : 0;
+  }
   while (s < e && (*s == ' ' || (*s >= '\t' && *s <= '\r'))) ++s;
   bool negative = false;
   if (s < e && (*s == '+' || *s == '-')) negative = *s++ == '-';
@@ -288,8 +298,14 @@ void TRwwft::Read_WFT_File(const char* path) {
   while (!v.errorCount) {
     // The keyword: the first token, in any case.
     const char* key = lineText_;
-    const size_t keyLength = std::strcspn(key, " ");
-    auto is = [&](const char* word) { return std::strlen(word) == keyLength && my_strnicmp(key, word, keyLength) == 0; };
+    size_t keyLength = 0;
+    while (key[keyLength] && key[keyLength] != ' ') ++keyLength;
+    auto is = [&](const char* word) {
+      size_t i = 0;
+      for (; i < keyLength && word[i]; ++i)
+        if ((key[i] | 0x20) != word[i]) return false;
+      return i == keyLength && !word[i];
+    };
     if (is("v")) {
       ++vertexCount_;
       double c[3] = {0, 0, 0};
@@ -753,53 +769,52 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
 
   // Edges shared between neighbouring triangles, one per vertex pair, in the
   // order first met; each vertex chains the edges whose lower end it is.
-  std::vector<std::pair<int, int>> edges;
-  std::vector<int32_t> next, head;
-  auto edgeIndex = [&](int a, int b) {
-    int low = std::min(a, b), high = std::max(a, b);
-    for (int k = head[size_t(low)]; k >= 0; k = next[size_t(k)])
-      if (std::max(edges[size_t(k)].first, edges[size_t(k)].second) == high) return k;
-    edges.emplace_back(a, b);
-    next.push_back(head[size_t(low)]);
-    head[size_t(low)] = int32_t(edges.size() - 1);
-    return int(edges.size() - 1);
+  // Heads and links count from 1, so that the zero pages end every chain.
+  struct Edge {
+    int32_t a, b, next;
   };
-  try {
-    head.assign(size_t(numbers.used), -1);
-    // Each triangle in the model's order: slot k holds the builder's corner
-    // 2 - k; nothing else of the builder's record stays.
-    for (int t = 0; t < made; ++t) {
-      tag_CONNECT* w = F(t);
-      tag_CONNECT f = {};
-      for (int k = 0; k < 3; ++k) f.verts[k] = numbers[w->verts[2 - k]];
-      for (int k = 0; k < 3; ++k) {
-        f.edges[k] = edgeIndex(f.verts[k], f.verts[(k + 1) % 3]);
-        f.uv[k][0] = w->uv[2 - k][0];
-        f.uv[k][1] = w->uv[2 - k][1];
-        if (c->hasNormals) {
-          f.normals[k][0] = w->normals[2 - k][0];
-          f.normals[k][1] = -w->normals[2 - k][2];
-          f.normals[k][2] = w->normals[2 - k][1];
-        }
+  const uint64_t mostEdges = 3 * uint64_t(made);
+  Model_Block<Edge> edges = Model_Make_Block<Edge>(mostEdges);
+  Model_Block<int32_t> head = Model_Make_Block<int32_t>(uint64_t(numbers.used));
+  if (!edges || !head || mostEdges > uint64_t(INT_MAX)) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("OBJ: edges", mostEdges * sizeof(Edge));
+    return release();
+  }
+  int edgeCount = 0;
+  auto edgeIndex = [&](int a, int b) {
+    int32_t& first = head[size_t(std::min(a, b))];
+    const int high = std::max(a, b);
+    for (int k = first; k > 0; k = edges[size_t(k - 1)].next)
+      if (std::max(edges[size_t(k - 1)].a, edges[size_t(k - 1)].b) == high) return k - 1;
+    edges[size_t(edgeCount)] = {a, b, first};
+    first = ++edgeCount;
+    return edgeCount - 1;
+  };
+  // Each triangle in the model's order: slot k holds the builder's corner
+  // 2 - k; nothing else of the builder's record stays.
+  for (int t = 0; t < made; ++t) {
+    tag_CONNECT* w = F(t);
+    tag_CONNECT f = {};
+    for (int k = 0; k < 3; ++k) f.verts[k] = numbers[w->verts[2 - k]];
+    for (int k = 0; k < 3; ++k) {
+      f.edges[k] = edgeIndex(f.verts[k], f.verts[(k + 1) % 3]);
+      f.uv[k][0] = w->uv[2 - k][0];
+      f.uv[k][1] = w->uv[2 - k][1];
+      if (c->hasNormals) {
+        f.normals[k][0] = w->normals[2 - k][0];
+        f.normals[k][1] = -w->normals[2 - k][2];
+        f.normals[k][2] = w->normals[2 - k][1];
       }
-      f.uvFlag = w->uvFlag;
-      f.quadPart = w->quadPart;
-      f.quadMate = w->quadMate;
-      *w = f;
     }
-  } catch (const std::bad_alloc&) {
-    ++v.errorCount;
-    v.Display_OutOfMemory_Msg64("OBJ: edges", uint64_t(edges.size()) * 2 * sizeof(tag_EDGE));
-    return release();
+    f.uvFlag = w->uvFlag;
+    f.quadPart = w->quadPart;
+    f.quadMate = w->quadMate;
+    *w = f;
   }
-  next = {};
-  head = {};
-  if (edges.size() > size_t(INT_MAX)) {
-    ++v.errorCount;
-    return release();
-  }
+  head.reset();
   c->vertexCount = numbers.used;
-  c->edgeCount = int(edges.size());
+  c->edgeCount = edgeCount;
   v.Alloc_Vertexs(c);
   if (!v.errorCount) v.Alloc_Edges(c);
   if (v.errorCount) return release();
@@ -809,10 +824,10 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   m->pfFaces = nullptr;
   m->pfFaceCount = m->pfFaceSize = 0;
   Copy_Chunk_Vertices(v, c, numbers);
-  for (size_t i = 0; i < edges.size(); ++i) {
-    tag_EDGE* e = v.Get_Edge(c->edges, int(i));
-    e->startVertex = edges[i].first;
-    e->endVertex = edges[i].second;
+  for (int i = 0; i < edgeCount; ++i) {
+    tag_EDGE* e = v.Get_Edge(c->edges, i);
+    e->startVertex = edges[size_t(i)].a;
+    e->endVertex = edges[size_t(i)].b;
   }
 }
 

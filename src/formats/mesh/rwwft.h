@@ -3,6 +3,7 @@
 // Created once by the core and kept in the global `rwwft`.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "io/iotypes.h"
+#include "model/memory.h"
 #include "model/records.h"
 
 class TVexaBase;
@@ -25,15 +27,17 @@ struct tag_WFT_CORNER {
 };
 
 // Storage that grows in blocks and never moves what it holds: a read of
-// millions of faces allocates a few hundred blocks instead of a record each.
+// millions of faces allocates a few dozen blocks instead of a record each.
+// Blocks double in size and come as untouched zero pages.
 template <class T>
 class Wft_Blocks {
 public:
   // n contiguous new elements, or null when memory fails.
   T* Take(size_t n) {
     if (blocks_.empty() || blocks_.back().used + n > blocks_.back().size) {
-      size_t size = n > kBlock ? n : kBlock;
-      Block b{std::unique_ptr<T[]>(new (std::nothrow) T[size]), size, 0};
+      size_t size = blocks_.empty() ? kFirst : std::min(2 * blocks_.back().size, kLargest);
+      if (size < n) size = n;
+      Block b{Model_Make_Block<T>(size), size, 0};
       if (!b.data) return nullptr;
       try {
         blocks_.push_back(std::move(b));
@@ -60,9 +64,9 @@ public:
   }
 
 private:
-  static constexpr size_t kBlock = size_t(1) << 14;
+  static constexpr size_t kFirst = size_t(1) << 12, kLargest = size_t(1) << 20;
   struct Block {
-    std::unique_ptr<T[]> data;
+    Model_Block<T> data;
     size_t size, used;
   };
   std::vector<Block> blocks_;
