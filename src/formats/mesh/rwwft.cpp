@@ -578,11 +578,17 @@ void TRwwft::Build_Geometry() {
   // The builder takes corner coordinates and normals from the core's lists.
   v.objUvList = uvs_;
   v.objNormalList = normals_;
-  if (!v.errorCount)
+  if (!v.errorCount) {
+    tag_WFT_MATERIAL_ID* last = nullptr;
+    for (auto& mat : materials_)
+      if (!mat->lineFaces.empty() || !mat->polygonFaces.empty()) last = mat.get();
     for (auto& mat : materials_) {
       if (v.errorCount) break;
+      lastBuild_ = mat.get() == last;
       if (!mat->lineFaces.empty() || !mat->polygonFaces.empty()) Build_Mesh(mat.get());
     }
+    lastBuild_ = false;
+  }
   v.objUvList = nullptr;
   v.objNormalList = nullptr;
   v.Free_LW_Special();
@@ -612,8 +618,11 @@ void TRwwft::Build_Mesh(tag_WFT_MATERIAL_ID* mat) {
   my_sprintf(status, sizeof status, "Building Mesh: %s", layer->name);
   Mesh_InMsg(v, status);
   layer->origLD.colorNumber = 7;
+  // The last chunk built may take the work vertices themselves.
+  vertexHandOver_ = lastBuild_ && !mat->lineEdgeBudget;
   if (mat->polygonEdgeBudget && mat->triangleBudget)
     Transfer_Polygons(layer, mat->polygonFaces, mat->polygonEdgeBudget, mat->triangleBudget);
+  vertexHandOver_ = false;
   mat->polygonFaces.clear();
   if (!v.errorCount && mat->lineEdgeBudget) Transfer_Lines(layer, mat->lineFaces);
   mat->lineFaces.clear();
@@ -815,7 +824,11 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   head.reset();
   c->vertexCount = numbers.used;
   c->edgeCount = edgeCount;
-  v.Alloc_Vertexs(c);
+  // When this chunk uses every work vertex and no other chunk follows, the
+  // work vertices become its vertices, turned in place.
+  const bool takeAll = vertexHandOver_ && numbers.lo == 0 && numbers.used == vertexCount_ &&
+                       m->pfVertexCount == vertexCount_ && m->pfVertices;
+  if (!takeAll) v.Alloc_Vertexs(c);
   if (!v.errorCount) v.Alloc_Edges(c);
   if (v.errorCount) return release();
   c->faces = m->pfFaces;
@@ -823,7 +836,23 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   c->faceSize = m->pfFaceSize;
   m->pfFaces = nullptr;
   m->pfFaceCount = m->pfFaceSize = 0;
-  Copy_Chunk_Vertices(v, c, numbers);
+  if (takeAll) {
+    const auto W = Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}.Now();
+    for (int i = 0; i < vertexCount_; ++i)
+      if (tag_FVECTOR* w = W(i)) {
+        tag_FVECTOR p = {};
+        p.x = w->x;
+        p.y = -w->z;
+        p.z = w->y;
+        *w = p;
+      }
+    c->vertexs = m->pfVertices;
+    c->vertexSize = m->pfVertexSize;
+    m->pfVertices = nullptr;
+    m->pfVertexCount = m->pfVertexSize = 0;
+  } else {
+    Copy_Chunk_Vertices(v, c, numbers);
+  }
   for (int i = 0; i < edgeCount; ++i) {
     tag_EDGE* e = v.Get_Edge(c->edges, i);
     e->startVertex = edges[size_t(i)].a;

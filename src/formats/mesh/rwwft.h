@@ -28,14 +28,14 @@ struct tag_WFT_CORNER {
 
 // Storage that grows in blocks and never moves what it holds: a read of
 // millions of faces allocates a few dozen blocks instead of a record each.
-// Blocks double in size and come as untouched zero pages.
+// Blocks grow fourfold and come as untouched zero pages.
 template <class T>
 class Wft_Blocks {
 public:
   // n contiguous new elements, or null when memory fails.
   T* Take(size_t n) {
     if (blocks_.empty() || blocks_.back().used + n > blocks_.back().size) {
-      size_t size = blocks_.empty() ? kFirst : std::min(2 * blocks_.back().size, kLargest);
+      size_t size = blocks_.empty() ? kFirst : std::min(4 * blocks_.back().size, kLargest);
       if (size < n) size = n;
       Block b{Model_Make_Block<T>(size), size, 0};
       if (!b.data) return nullptr;
@@ -172,6 +172,8 @@ private:
   int groupIndex_ = 0;
   // The corners of the face line being parsed.
   std::vector<tag_WFT_CORNER> cornerBuffer_;
+  // While the last material is built; while its polygons may take the work vertices.
+  bool lastBuild_ = false, vertexHandOver_ = false;
   char materialName_[80] = {};
   TMy_XYZ_List* vertices_ = nullptr;
   TMy_UV_List* uvs_ = nullptr;
