@@ -1,11 +1,25 @@
 # Helpers shared by every subsystem's CMakeLists.txt.
 
 set(VEXA_WARNINGS -Wall -Wextra)
+
+# lld links the sanitized test programs several times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VEXA_HAVE_LLD)
+if(VEXA_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 # g++ 12 reports false -Wrestrict inside std::string at -O2 and above (GCC bug 105651).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND VEXA_WARNINGS -Wno-restrict)
 endif()
 set(VEXA_SAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+if(VEXA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VEXA_FUZZ needs clang (scripts/fuzz.sh sets it up)")
+  endif()
+  # Coverage feedback for libFuzzer in every object; only the fuzz target links its driver.
+  list(APPEND VEXA_SAN_FLAGS -fsanitize=fuzzer-no-link)
+endif()
 
 function(vexa_target_defaults target)
   target_compile_options(${target} PRIVATE ${VEXA_WARNINGS})
@@ -61,9 +75,12 @@ function(vexa_test name)
   target_compile_definitions(test_${name} PRIVATE
     VEXA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VEXA_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
+  # Test code is compiled unoptimised: it only drives the optimised libraries,
+  # and GoogleTest's assertions take twice as long to compile at -O1 under the
+  # sanitizers, which still check it at -O0.
+  target_compile_options(test_${name} PRIVATE -O0)
   # The sanitizer settings travel with the tests, so a bare `ctest` behaves as CI does.
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300 ENVIRONMENT
                        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
-
