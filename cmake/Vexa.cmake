@@ -67,6 +67,8 @@ function(vexa_finish_libraries)
   target_link_libraries(vexa_all INTERFACE vexa_system_libs)
 endfunction()
 
+option(VEXA_UNITY_TESTS "Compile each test suite's files together, eight to a unit" ON)
+
 # vexa_test(NAME src...) adds a GoogleTest suite run by CTest.
 function(vexa_test name)
   add_executable(test_${name} ${ARGN})
@@ -79,6 +81,11 @@ function(vexa_test name)
   # and GoogleTest's assertions take twice as long to compile at -O1 under the
   # sanitizers, which still check it at -O0.
   target_compile_options(test_${name} PRIVATE -O0)
+  # A suite's files compile together, eight to a unit: most of a test file's
+  # compile time is GoogleTest and the core's headers, paid once per unit.
+  # Helpers in a file's anonymous namespace therefore need names of their own
+  # within the suite; shared ones go to tests/support/.
+  set_target_properties(test_${name} PROPERTIES UNITY_BUILD ${VEXA_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
   # The sanitizer settings travel with the tests, so a bare `ctest` behaves as CI does.
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300 ENVIRONMENT
