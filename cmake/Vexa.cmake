@@ -86,6 +86,11 @@ function(vexa_test name)
   # Helpers in a file's anonymous namespace therefore need names of their own
   # within the suite; shared ones go to tests/support/.
   set_target_properties(test_${name} PROPERTIES UNITY_BUILD ${VEXA_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
+  # g++ takes the included files of a unit for headers and warns about every
+  # fixture in an anonymous namespace.
+  if(VEXA_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   # The sanitizer settings travel with the tests, so a bare `ctest` behaves as CI does.
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300 ENVIRONMENT
