@@ -269,6 +269,26 @@ void TVexaBase::Cm_Tools_Set_White_For_UV_Layers() {
   MainForm_UpdateMenuItems();
 }
 
+void TVexaBase::Cm_Tools_Erase_Textures() {
+  if (!Cm_Gate(1326, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->firstDXF && !CreateUVDlg && m->demActive == 0 && !keyboardExtrude &&
+      aka_MessageBox("Erase UV coordinates and texture file names from all layers?", "Erase Textures", 36) == 6) {
+    SetCursor_ScreenBusy();
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      // A layer without erased coordinates keeps its pictures.
+      if (!Remove_UV_Coordinates(l)) continue;
+      tag_LAYERDATA& ld = l->origLD;
+      ld.textureName[0] = ld.textureExt[0] = ld.textureDir[0] = 0;
+      ld.maskName[0] = ld.maskExt[0] = ld.maskDir[0] = 0;
+    }
+    m->displayListsDirty = 1;
+    Draw_Mesh();
+    SetCursor_ScreenDefault();
+  }
+  MainForm_UpdateMenuItems();
+}
+
 namespace {
 // Asks, then runs one of the erasers of lines and point clouds.
 void Erase_Command(TVexaBase* core, int topic, const char* question, const char* title,

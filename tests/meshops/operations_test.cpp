@@ -1,5 +1,6 @@
 // Rotation into a plane, zero-area triangles, polyline joining, chunk
-// shrinking, mesh extrusion, read normals and combining layers.
+// shrinking, mesh extrusion, read normals, combining layers and erasing
+// textures.
 #include "meshops/mesh_fixture.h"
 
 namespace {
@@ -213,4 +214,36 @@ TEST_F(OperationsTest, SameMaterialLayersMergeWithinTheTolerance) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) ++layers;
     EXPECT_EQ(layers, k.layersAfter) << k.diffuseDifference;
   }
+}
+
+TEST_F(OperationsTest, ErasingTexturesKeepsThePicturesOfLayersWithoutCoordinates) {
+  tag_DXF_LAYER* mapped = Layer("Mapped");
+  tag_DXF_LAYER* bare = Layer("Bare");
+  tag_DXF_DATA* c = Mesh(mapped, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+  Mesh(bare, {{5, 0, 0}, {6, 0, 0}, {5, 1, 0}}, {{0, 1, 2}});
+  core->Put_firstDXF_In_Layers();
+  F(c, 0)->uvFlag = 1;
+  F(c, 0)->uv[1][0] = 0.5f;
+  mapped->hasTexels = 1;
+  for (tag_DXF_LAYER* l : {mapped, bare}) {
+    my_strcpy(l->origLD.textureName, 80, "brick");
+    my_strcpy(l->origLD.maskDir, 260, "/masks");
+  }
+  ui.answers = {7};
+  core->Cm_Tools_Erase_Textures();
+  EXPECT_EQ(F(c, 0)->uvFlag, 1);
+  EXPECT_STREQ(mapped->origLD.textureName, "brick");
+  ui.answers = {6};
+  core->Cm_Tools_Erase_Textures();
+  EXPECT_EQ(F(c, 0)->uvFlag, 0);
+  EXPECT_EQ(F(c, 0)->uv[1][0], 0.0f);
+  EXPECT_EQ(mapped->hasTexels, 0);
+  EXPECT_STREQ(mapped->origLD.textureName, "");
+  EXPECT_STREQ(mapped->origLD.maskDir, "");
+  EXPECT_STREQ(bare->origLD.textureName, "brick");
+  EXPECT_STREQ(bare->origLD.maskDir, "/masks");
+  // An elevation grid erases nothing.
+  m->demActive = 1;
+  EXPECT_EQ(core->Remove_UV_Coordinates(bare), 0);
+  m->demActive = 0;
 }
