@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "io/filescope.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -146,12 +147,11 @@ void TRwstl::Read_STL_File(const char* path) {
   if (!path || !*path) return;
   lineCount_ = 0;
   progressInterval_ = 49999;
-  uint64_t stream = v.MyFileOpen(path, 1);
-  if (!stream) return;
-  inBuf_ = {};
-  v.inputFileSize = v.GetFileSize(stream, &inBuf_);
-  inBuf_.size = v.inputFileSize;
-  v.Alloc_readMemBuffer(stream, &inBuf_);
+  TReadScope file(v, path, &inBuf_);
+  if (!file) return;
+  const uint64_t stream = file.Handle();
+  v.inputFileSize = file.Size();
+  file.Load();
   v.errorCount = 0;
   v.viewAbort = 0;
   Mesh_InMsg(v, "Reading StereoLithography File");
@@ -166,8 +166,7 @@ void TRwstl::Read_STL_File(const char* path) {
     Read_Binary(stream);
   }
   Mesh_Progress(v, stream, &inBuf_);
-  v.MyFileClose(stream);
-  v.Free_readMemBuffer(&inBuf_);
+  file.Close();
   if (v.errorCount == 0) v.Fix_Duplicate_Layer_Names();
 }
 
@@ -429,12 +428,8 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   v.lineEnd = "\r\n";
   oneObject_ = 0;
   oneObjectName_[0] = 0;
-  const int savedLines = Mesh_SaveLines(v), savedCloud = Mesh_SavePointCloud(v);
-  auto finish = [&] {
-    Mesh_SaveLines(v) = savedLines;
-    Mesh_SavePointCloud(v) = savedCloud;
-    v.Free_shrinkDXF();
-  };
+  TExportScope out(v);
+  out.Release(&TVexaBase::Free_shrinkDXF);
   v.Get_Layer_Totals(first);
   v.Free_shrinkDXF();
   // One solid for all layers: the merged object keeps each face's layer number.
@@ -444,8 +439,8 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
       l->outputIndex = l->display && l->meshVertexTotal > 0 ? index++ : -1;
     v.MakeMultiMaterialObject(first);
     if (m->shrinkDXF) {
-      Mesh_SaveLines(v) = 0;
-      Mesh_SavePointCloud(v) = 0;
+      out.Set(Mesh_SaveLines(v), 0);
+      out.Set(Mesh_SavePointCloud(v), 0);
       Mesh_OneObject_Name(v, path, 1, 0, oneObjectName_, sizeof oneObjectName_);
       oneObject_ = 1;
       first = m->shrinkDXF;
@@ -454,10 +449,9 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   }
   bool any = false;
   for (tag_DXF_DATA* c = first; c && !any; c = c->next) any = c->faces && c->layer && c->layer->display;
-  if (!any && !m->demActive) return finish();
-  uint64_t stream = v.MyFile_OpenWrite(path);
-  if (!stream) return finish();
-  v.Start_outFileBuffer();
+  if (!any && !m->demActive) return;
+  if (!out.Open(path)) return;
+  const uint64_t stream = out.Handle();
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_All_OutName_Layer(79, 0, 1, 0, 0);
@@ -468,8 +462,7 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   else
     Write_Layers(stream, first, binary, &solids, &nonPositive);
   if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
-  v.Flush_Stop_outFileBuffer(stream);
-  v.MyFileClose(stream);
+  out.Close();
   Mesh_OutMsg(v, ".");
   if (nonPositive && Mesh_StlCoordinateWarning(v))
     Mesh_Warning(v,
@@ -481,5 +474,4 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
                  "More than one object (layer) was written to the file.\nSome programs may NOT be able to read "
                  "this file.",
                  "Write STL File", &Mesh_StlObjectsWarning(v));
-  finish();
 }
