@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // Largest single block the model asks for; anything larger is treated as an
 // allocation failure rather than trusted.
@@ -32,6 +33,14 @@ T* Model_New(int64_t count) {
   if (count < 0) return nullptr;
   return static_cast<T*>(Model_Calloc(uint64_t(count), sizeof(T)));
 }
+
+// Model memory that is freed when its holder goes out of scope:
+// Model_Ptr<int[]> table(Model_New<int>(n)).
+struct Model_Deleter {
+  void operator()(void* p) const { Model_Free(p); }
+};
+template <class T>
+using Model_Ptr = std::unique_ptr<T, Model_Deleter>;
 
 // Test hook: after `succeedFirst` more successful allocations, the next
 // `failCount` allocations fail (failCount < 0: all of them). SetAllocFailure(-1, 0)
