@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -88,23 +89,16 @@ int TVexaBase::ImportFlag_File_Match(uint64_t handle, const char* extension) {
 }
 
 int TVexaBase::Universal_File_Indentifier() {
-  uint64_t handle = MyFileOpen(inputPath, 1);
-  if (!handle) {
-    identifyingFile = 0;
-    return 0;
-  }
+  identifyingFile = 0;
+  TReadScope file(*this, inputPath);
+  if (!file) return 0;
+  const uint64_t handle = file.Handle();
   SetStatusbarText(nullptr);
-  inputFileSize = GetFileSize(handle, nullptr);
-  if (inputFileSize < 1) {
-    MyFileClose(handle);
-    identifyingFile = 0;
-    return 0;
-  }
+  inputFileSize = file.Size();
+  if (inputFileSize < 1) return 0;
   ReadChunk_UWord(handle, nullptr);
   if (lastReadCount == 2 && chunkUWord == 0x1F8B) {
     if (!quietMode) aka_MessageBox("GZIP files are not supported.\nDecompress (unzip) the file.", "Read File", 64);
-    MyFileClose(handle);
-    identifyingFile = 0;
     return 0;
   }
 
@@ -131,7 +125,6 @@ int TVexaBase::Universal_File_Indentifier() {
                  (long long)inputFileSize, (long long)(int64_t(chunkSize) + 8));
       aka_MessageBox(text, "IFF File Problem", 64);
     }
-    MyFileClose(handle);
     identifyingFile = 0;
     return 0;
   }
@@ -151,7 +144,7 @@ int TVexaBase::Universal_File_Indentifier() {
   }
   if (!found) found = Universal_File_Match(handle, kAnyExtension);
 
-  MyFileClose(handle);
+  file.Close();
   identifyingFile = 0;
   if (!found && !quietMode) {
     char text[520];

@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "io/filescope.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -65,12 +66,11 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !*path) return;
-  uint64_t stream = v.MyFileOpen(path, 1);
-  if (!stream) return;
-  inBuf_ = {};
-  v.inputFileSize = v.GetFileSize(stream, &inBuf_);
-  inBuf_.size = v.inputFileSize;
-  v.Alloc_readMemBuffer(stream, &inBuf_);
+  TReadScope file(v, path, &inBuf_);
+  if (!file) return;
+  const uint64_t stream = file.Handle();
+  v.inputFileSize = file.Size();
+  file.Load();
   Mesh_InMsg(v, "Reading Tecplot File");
   v.errorCount = 0;
   v.viewAbort = 0;
@@ -278,7 +278,6 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
       if (lineCount_ == startLines) Read_Tecplot_Line(stream);
     }
   }
-  v.MyFileClose(stream);
-  v.Free_readMemBuffer(&inBuf_);
+  file.Close();
   Mesh_InMsg(v, ".");
 }
