@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "io/iotypes.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ void TVexaBase::Set_Points_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face
   face->verts[2] = cyclic ? q : s;
   if (lws.vnormals) Set_Vnormals_LW_Triangle(polygon, face);
   int kind = importFileKind;
-  if (kind == 15 || kind == 20 || kind == 6 || kind == 7 || kind == 24 || lwoVertexTexture) {
+  if (Is_One_Of(kind, {kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg}) || lwoVertexTexture) {
     auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
     tag_FVECTOR* v[3] = {V(face->verts[0]), V(face->verts[1]), V(face->verts[2])};
     if (v[0] && v[1] && v[2] && v[0]->mark && v[1]->mark && v[2]->mark) {

@@ -80,7 +80,7 @@ int TVexaBase::ImportFlag_File_Match(uint64_t handle, const char* extension) {
     for (const Confirmation& c : kConfirmations) {
       if (c.kind != importFileKind) continue;
       // "XYZ (No Mesh)" is a variant of the same kind and stays.
-      if (!(c.kind == 17 && inputType == 31)) inputType = c.inputType;
+      if (!(c.kind == kKindXyz && inputType == kInXyzNoMesh)) inputType = c.inputType;
       return 1;
     }
     return 0;
@@ -105,13 +105,14 @@ int TVexaBase::Universal_File_Indentifier() {
   char kindExt[256] = {}, rwxExt[256] = {}, fileExt[256] = {};
   if (importFileKind >= 0 && importFileKind < kFileKinds)
     First_Pattern_Ext(openPatterns[importFileKind], kindExt, sizeof kindExt);
-  First_Pattern_Ext(openPatterns[20], rwxExt, sizeof rwxExt);
+  First_Pattern_Ext(openPatterns[kKindRwx], rwxExt, sizeof rwxExt);
   {
     char drive[3], dir[256], name[256];
     my_fnsplit(inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, fileExt, sizeof fileExt);
   }
-  if (importFileKind != 20 && !Same_Ext(fileExt, kindExt) && (Same_Ext(fileExt, rwxExt) || Same_Ext(fileExt, ".rwx")))
-    importFileKind = 20;
+  if (importFileKind != kKindRwx && !Same_Ext(fileExt, kindExt) &&
+      (Same_Ext(fileExt, rwxExt) || Same_Ext(fileExt, ".rwx")))
+    importFileKind = kKindRwx;
 
   lineEndedByCR = 0;
   lastLineByte = 0;
@@ -137,7 +138,7 @@ int TVexaBase::Universal_File_Indentifier() {
         if (e && Same_Ext(fileExt, e)) hit = true;
       if (!hit) continue;
       importFileKind = f.kind;
-      inputType = f.inputType >= 0 ? f.inputType : toDemFlag ? 44 : 43;
+      inputType = f.inputType >= 0 ? f.inputType : toDemFlag ? kInBitmapToDem : kInBitmapTo3d;
       found = 1;
       break;
     }

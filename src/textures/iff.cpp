@@ -117,7 +117,7 @@ int TVexaBase::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffer, T
       s.picWidth = s.width, s.picHeight = s.height;
       s.picBytesPerRow = 2 * ((s.picWidth - 1) / 16 + 1);
       s.picPlaneSize = int64_t(s.picBytesPerRow) * s.picHeight;
-      const bool toModel = inputType == 15 || inputType == 16 || inputType == 43 || inputType == 44;
+      const bool toModel = Is_One_Of(inputType, {kInIffTo3d, kInIffToDem, kInBitmapTo3d, kInBitmapToDem});
       s.placeX = toModel ? 0 : s.x, s.placeY = toModel ? 0 : s.y;
     } else if (id == Id("CMAP")) {
       read(s.cmap, std::min<int64_t>(size, 768));

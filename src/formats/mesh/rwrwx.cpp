@@ -10,11 +10,11 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
-#include "io/filescope.h"
 #include "formats/mesh/rwx_reader_steps.h"
 #include "formats/mesh/rwx_writer_internal.h"
-#include "layers/layertree.h"
+#include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layertree.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -1212,7 +1212,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
                       &v.holdCenterPoint, &v.textIndent})
     out.Keep(*option);
   out.Keep(m->drawingCentre);
-  out.Set(v.exportFileKind, 20);
+  out.Set(v.exportFileKind, kKindRwx);
   out.Release(&TVexaBase::Free_shrinkDXF);
   out.Release(*this, &TRwrwx::Free_DummyLimb);
   oneObjectFlag_ = false;

@@ -456,7 +456,7 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   v.Set_normOutFormatStr();
   v.Set_All_OutName_Layer(79, 0, 1, 0, 0);
   int solids = 0, nonPositive = 0;
-  const int binary = v.outputType != 13;
+  const int binary = v.outputType != kOutStlAscii;
   if (m->demActive)
     Write_Grid(stream, first, binary, &solids);
   else

@@ -12,6 +12,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "model/lists.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -226,7 +227,7 @@ void TRwwft::Read_WFT_File(const char* path) {
   TReadScope file(v, path, &inBuf_);
   if (!file) return;
   const uint64_t stream = file.Handle();
-  v.importFileKind = 7;
+  v.importFileKind = kKindObj;
   v.inputFileSize = file.Size();
   if (!Is_It_Wavefront(stream)) return;
   {
@@ -726,7 +727,6 @@ void TRwwft::Transfer_Chunk(tag_DXF_LAYER* layer, const std::vector<tag_WFT_FACE
 // ---- writing -----------------------------------------------------------------------------------
 
 namespace {
-constexpr int kObjFileKind = 7;
 
 // The body's lines collected into large writes instead of one write each.
 class LineBatch {
@@ -1055,7 +1055,7 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   }
   // The core's per-corner lists number the distinct texture coordinates and
   // normals of each chunk; they follow this format's corner order.
-  out.Set(v.exportFileKind, kObjFileKind);
+  out.Set(v.exportFileKind, kKindObj);
   v.Free_vertNormLists(first);
   v.Free_vertexUVLists(first);
   v.Free_vertNormUVLists(first);

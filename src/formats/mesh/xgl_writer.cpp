@@ -16,7 +16,6 @@
 #include "ui/my_bitmap.h"
 
 namespace {
-constexpr int kXglFileKind = 29;
 
 // Text from the model written inside XML elements: markup characters become
 // entities so the document stays well-formed.
@@ -146,7 +145,7 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   if (!pointLayerCount && !lineLayerCount && !meshLayerCount) return;
   v.errorCount = 0;
   v.viewAbort = 0;
-  const bool zgl = v.outputType == kOutputTypeZgl;
+  const bool zgl = v.outputType == kOutZgl;
   if (zgl && (!v.outFileBuffer || !v.deflateBuffer || !v.Z_InitializeDeflate())) return;
   // The deflate stream ends after the file's last bytes went through it.
   if (zgl) out.Release(&TVexaBase::Z_UnInitializeDeflate);
@@ -187,7 +186,7 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   if (vexa_->uvOut && !v.currentModel->demActive) {
     // The lists take this format's texture origin from the file kind.
     const int kind = v.exportFileKind;
-    v.exportFileKind = kXglFileKind;
+    v.exportFileKind = kKindXgl;
     v.Alloc_vertexUVLists(first);
     v.exportFileKind = kind;
   }
