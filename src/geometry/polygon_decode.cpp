@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_helpers.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -176,10 +177,8 @@ int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
       tag_EDGE* first = Get_Edge(m->pfEdges, ring[0]);
       tag_EDGE* second = Get_Edge(m->pfEdges, ring[1]);
       for (int k = 0; k < 3; ++k) face->edges[k] = ring[k];
-      face->verts[0] = first->startVertex;
-      face->verts[1] = first->endVertex;
-      face->verts[2] = second->endVertex;
-      if (face->verts[2] == face->verts[0] || face->verts[2] == face->verts[1]) face->verts[2] = second->startVertex;
+      vexa_geom::Corners_From_Two_Edges(first->startVertex, first->endVertex, second->startVertex, second->endVertex,
+                                        face->verts);
       if (lws.vnormals) Set_Vnormals_LW_Triangle(polygon, face);
       Set_Extras_LW_Triangle(polygon, face);
       ++m->runFaceCount;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_helpers.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -307,21 +308,10 @@ void TVexaBase::Put_Points_In_Connect(tag_EDGES* edges, tag_CONNECT* face) {
     face->verts[0] = face->verts[1] = face->verts[2] = 0;
     return;
   }
-  int a1 = e1->startVertex, b1 = e1->endVertex, a2 = e2->startVertex, b2 = e2->endVertex;
-  int c0, c1, c2;
-  if (a1 == a2)
-    c0 = b1, c1 = a1, c2 = b2;
-  else if (a1 == b2)
-    c0 = b1, c1 = a1, c2 = a2;
-  else if (b1 == a2)
-    c0 = a1, c1 = b1, c2 = b2;
-  else
-    c0 = a1, c1 = b1, c2 = a2;
-  if (c0 != c1 && c1 != c2 && c0 != c2) {
-    face->verts[0] = c0, face->verts[1] = c1, face->verts[2] = c2;
-  } else {
-    face->verts[0] = face->verts[1] = face->verts[2] = 0;
-  }
+  int c[3];
+  if (!vexa_geom::Corners_From_Two_Edges(e1->startVertex, e1->endVertex, e2->startVertex, e2->endVertex, c))
+    c[0] = c[1] = c[2] = 0;
+  for (int k = 0; k < 3; ++k) face->verts[k] = c[k];
 }
 
 void TVexaBase::Remove_Unused_Layers(int treeMode) {

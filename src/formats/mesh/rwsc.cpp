@@ -12,6 +12,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "geometry/geometry_helpers.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -232,15 +233,8 @@ void TRwsc::Read_SC_File(const char* path) {
     out[0] = out[1] = out[2] = 0;
     if (s[0] < 0 || s[1] < 0 || size_t(s[0]) >= edges.size() || size_t(s[1]) >= edges.size()) return;
     const Edge ab = edges[size_t(s[0])], bc = edges[size_t(s[1])];
-    int b = -1;
-    if (ab.a == bc.a || ab.a == bc.b) b = ab.a;
-    else if (ab.b == bc.a || ab.b == bc.b) b = ab.b;
-    if (b < 0) return;
-    const int a = ab.a == b ? ab.b : ab.a, c = bc.a == b ? bc.b : bc.a;
-    if (a == b || b == c || a == c) return;
-    out[0] = a;
-    out[1] = b;
-    out[2] = c;
+    const bool shared = ab.a == bc.a || ab.a == bc.b || ab.b == bc.a || ab.b == bc.b;
+    if (!shared || !vexa_geom::Corners_From_Two_Edges(ab.a, ab.b, bc.a, bc.b, out)) out[0] = out[1] = out[2] = 0;
   };
 
   if (!points.empty() || !faces.empty()) {
