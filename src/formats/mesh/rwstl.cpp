@@ -104,25 +104,8 @@ tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
   c->layer = layer;
   layer->used = 1;
   layer->display = 1;
-  for (int i = 0; i < n; ++i) {
-    int a = 3 * i, b = a + 1, cc = a + 2;
-    tag_EDGE* e = v.Get_Edge(c->edges, a);
-    e->startVertex = cc;
-    e->endVertex = b;
-    e = v.Get_Edge(c->edges, b);
-    e->startVertex = b;
-    e->endVertex = a;
-    e = v.Get_Edge(c->edges, cc);
-    e->startVertex = a;
-    e->endVertex = cc;
-    tag_CONNECT* f = v.Get_Connect(c->faces, i);
-    f->edges[0] = a;
-    f->edges[1] = b;
-    f->edges[2] = cc;
-    f->verts[0] = cc;
-    f->verts[1] = b;
-    f->verts[2] = a;
-  }
+  // Facet i owns vertices and edges 3i .. 3i + 2; its corners run backwards.
+  for (int i = 0; i < n; ++i) Mesh_Triangle(v, c, i, 3 * i, 3 * i + 2, 3 * i + 1, 3 * i);
   return c;
 }
 
