@@ -31,7 +31,9 @@ void Mesh_OutMsg(TVexaBase& v, const char* text) {
   v.multiOpenActive = multi;
 }
 
-void Mesh_Progress(TVexaBase& v, uint64_t, tag_INMEM_BUFFER*) { v.CheckCancelAbort(); }
+void Mesh_Progress(TVexaBase& v, uint64_t handle, tag_INMEM_BUFFER* buffer) {
+  v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(static_cast<uintptr_t>(handle)), buffer);
+}
 
 void Mesh_Warning(TVexaBase& v, const char* text, const char* title, int* flag) {
   if (v.quietMode || !flag) return;

@@ -30,7 +30,8 @@ char* Mesh_SavedFileName(TVexaBase& v);
 
 void Mesh_InMsg(TVexaBase& v, const char* text);
 void Mesh_OutMsg(TVexaBase& v, const char* text);
-// One progress report; a cancel shows in errorCount.
+// One progress report ("Percent Read: %d" from the buffer's or the handle's
+// position); a cancel shows in errorCount.
 void Mesh_Progress(TVexaBase& v, uint64_t handle, tag_INMEM_BUFFER* buffer);
 // The "Do NOT display this message again" warning of a writer: shows it (not
 // in quiet mode) and clears *flag when the user ticks the box.
