@@ -9,10 +9,6 @@ namespace {
 void event(const char* what) { VexaUi()->Event(what); }
 }  // namespace
 
-// ---- mesh repair and operations ----------------------------------------------------
-
-// ---- polygon builder ---------------------------------------------------------------------
-
 // ---- editing tools, extrusion, textures, formats -------------------------------------------
 void TVexaBase::Divide_Polygon(tag_DXF_DATA*) {}
 void TVexaBase::Free_bevelDXF() {}
