@@ -81,7 +81,15 @@ void TVexaBase::Post_Read_Processing() {
       else m->firstDXF = Free_One_DXF_Data(d, m->firstDXF);
       d = next;
     }
-    if (vertices == 0) ++errorCount;
+    if (vertices == 0) {
+      // A quiet run that has not said why yet says that nothing came of the file.
+      if (quietMode && !quietMessage[0]) {
+        char text[520];
+        my_sprintf(text, sizeof text, "%s\n%s", inputPath, "Nothing could be read from this file");
+        aka_MessageBox(text, "Read File", 64);
+      }
+      ++errorCount;
+    }
     for (tag_DXF_BLOCK* b = m->firstBlock; b;) {
       tag_DXF_BLOCK* next = b->next;
       if (!b->firstDXF) {
@@ -115,6 +123,7 @@ void TVexaBase::Post_Read_Processing() {
 
 void TVexaBase::Universal_Reader() {
   measureLocationsMode = 0;
+  quietMessage[0] = 0;
   if (!Universal_File_Indentifier()) return;
 
   if (currentModel->demActive &&
@@ -132,11 +141,9 @@ void TVexaBase::Universal_Reader() {
 
   if (currentModel->fileNumber > 1 &&
       !In(importFileKind, {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 18, 19, 20, 22, 24, 29, 40, 41, 42, 43, 44, 46, 47, 49})) {
-    if (!quietMode) {
-      char text[520];
-      my_sprintf(text, sizeof text, "%s\n%s", inputPath, "File can NOT be added to existing object");
-      aka_MessageBox(text, "Read File", 64);
-    }
+    char text[520];
+    my_sprintf(text, sizeof text, "%s\n%s", inputPath, "File can NOT be added to existing object");
+    aka_MessageBox(text, "Read File", 64);
     return;
   }
 

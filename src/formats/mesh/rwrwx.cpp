@@ -103,15 +103,14 @@ void TRwrwx::Fail(const char* why) {
   TVexaBase& v = *vexa_;
   ++errors_;
   ++v.errorCount;
-  if (!v.quietMode) {
-    char text[300];
-    my_sprintf(text, sizeof text, "Line: %d\n%s", lineNumber_, why);
-    v.aka_MessageBox(text, "RWX Error", 0);
-  }
+  char text[300];
+  my_sprintf(text, sizeof text, "Line: %d\n%s", lineNumber_, why);
+  v.aka_MessageBox(text, "RWX Error", 0);
 }
 
 void TRwrwx::Do_rwxSetup() {
   errors_ = 0;
+  layerNames_.Clear();
   lineNumber_ = 0;
   autoCounter_ = 0;
   protoCounter_ = 0;
@@ -138,6 +137,7 @@ void TRwrwx::Do_rwxSetup() {
 }
 
 void TRwrwx::Do_rwxCleanup() {
+  layerNames_.Clear();
   clumps_.clear();
   clumpStack_.clear();
   clump_ = nullptr;
@@ -238,12 +238,21 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
   const size_t size = sizeof m->dxfCommon.currentLayerName;
   // Layer names stay unique in the model, so that clumps of one name keep
   // their own layers.
+  layerNames_.Sync(m->firstLayer);
   for (;;) {
-    if (c->layerNames == 0) my_strncpy(name, size, c->name.c_str(), 79);
-    else my_sprintf(name, size, "%s_%d", c->name.c_str(), c->layerNames);
+    int suffix = 0;
+    if (c->layerNames == 0) {
+      my_strncpy(name, size, c->name.c_str(), 79);
+    } else {
+      // Every suffix below the hint is taken already: the search starts there.
+      c->layerNames = std::max(c->layerNames, layerNames_.Suffix_Hint(c->name.c_str()));
+      suffix = c->layerNames;
+      my_sprintf(name, size, "%s_%d", c->name.c_str(), suffix);
+    }
     ++c->layerNames;
-    bool taken = false;
-    for (tag_DXF_LAYER* l = m->firstLayer; l && !taken; l = l->next) taken = my_stricmp(l->name, name) == 0;
+    const bool taken = layerNames_.Taken(name);
+    int& hint = layerNames_.Suffix_Hint(c->name.c_str());
+    if (suffix == hint) hint = suffix + 1;  // taken, or given out now
     if (!taken) break;
   }
   tag_DXF_LAYER* layer = v.Find_Layer(0);

@@ -77,14 +77,21 @@ int TRwwft::Add_Material_ID(const char* name) {
 
 int TRwwft::Is_It_Wavefront(uint64_t stream) {
   TVexaBase& v = *vexa_;
-  v.MyFileRewind(stream, nullptr);
+  // An OBJ file names a vertex or a material within its first lines; the
+  // test reads its first megabyte at once, never the rest of a large file.
+  constexpr int64_t kLookAt = 1 << 20;
+  tag_INMEM_BUFFER head = {};
+  v.Alloc_headMemBuffer(stream, &head, kLookAt);
+  if (!head.base) return 0;
+  int found = 0;
   v.lastReadChar = 0;
-  while (v.lastReadChar != -1) {
-    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), nullptr);
+  while (!found && v.lastReadChar != -1) {
+    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &head);
     const char* l = v.lineBuffer;
-    if (Starts(l, "v ") || Starts(l, "usemtl ") || Starts(l, "mtllib ")) return 1;
+    found = Starts(l, "v ") || Starts(l, "usemtl ") || Starts(l, "mtllib ");
   }
-  return 0;
+  v.Free_readMemBuffer(&head);
+  return found;
 }
 
 void TRwwft::Read_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer) {
@@ -1048,7 +1055,10 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   v.lastWriteResult = 0;
   v.lineEnd = "\r\n";
   uint64_t stream = v.MyFile_OpenWrite(path);
-  if (!stream) return;
+  if (!stream) {
+    ++v.errorCount;  // MyFile_OpenWrite has said why
+    return;
+  }
   Mesh_OutMsg(v, "Writing Wavefront File");
   v.Start_outFileBuffer();
   v.Set_vertOutFormatStr();

@@ -149,7 +149,10 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   v.errorCount = 0;
   v.viewAbort = 0;
   const bool zgl = v.outputType == kOutputTypeZgl;
-  if (zgl && (!v.outFileBuffer || !v.deflateBuffer || !v.Z_InitializeDeflate())) return restore();
+  if (zgl && (!v.outFileBuffer || !v.deflateBuffer || !v.Z_InitializeDeflate())) {
+    ++v.errorCount;
+    return restore();
+  }
   uint64_t stream = v.MyFile_OpenWrite(path);
   if (stream) {
     v.Display_OutMsg1(zgl ? "Writing ZGL File" : "Writing XGL File");
@@ -167,6 +170,8 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
     v.MyFileClose(stream);
     Write_Cleanup(first);
     v.Display_OutMsg1(".");
+  } else {
+    ++v.errorCount;  // MyFile_OpenWrite has said why
   }
   if (zgl) v.Z_UnInitializeDeflate();
   restore();
