@@ -36,19 +36,26 @@ void Clear(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
   while (m->firstDXF) m->firstDXF = v.Free_One_DXF_Data(m->firstDXF, m->firstDXF);
   v.Free_All_Layers();
+  v.LayerTreeDlg_LayersTree_Clear();  // its nodes pointed at the layers just freed
 }
 
-void Read_Obj(benchmark::State& state, const std::string& path) {
+// Reads the file with `read` once per iteration into a core of its own.
+template <class Read>
+void Read_Loop(benchmark::State& state, int fileKind, Read read) {
   TVexaBase core;
   core.quietMode = 1;
-  core.importFileKind = 7;  // long face lines split as the read dispatch has them
+  core.importFileKind = fileKind;  // long lines split as the read dispatch has them
   for (auto _ : state) {
-    rwwft->Read_WFT_File(path.c_str());
+    read();
     state.PauseTiming();
     Clear(core);
     state.ResumeTiming();
   }
   core.Close_vexabase();
+}
+
+void Read_Obj(benchmark::State& state, const std::string& path) {
+  Read_Loop(state, 7, [&] { rwwft->Read_WFT_File(path.c_str()); });
 }
 
 void BM_ObjFaceRepeatingThreeCorners(benchmark::State& state) {
@@ -72,15 +79,7 @@ void BM_RwxPrototypeInstances20000(benchmark::State& state) {
                      "ProtoEnd\nClumpBegin\n";
   for (int i = 0; i < 20000; ++i) text += "ProtoInstance box\n";
   const std::string path = Put("instances.rwx", text + "ClumpEnd\nModelEnd\n");
-  TVexaBase core;
-  core.quietMode = 1;
-  for (auto _ : state) {
-    rwrwx->Read_RWX_File(path.c_str());
-    state.PauseTiming();
-    Clear(core);
-    state.ResumeTiming();
-  }
-  core.Close_vexabase();
+  Read_Loop(state, 20, [&] { rwrwx->Read_RWX_File(path.c_str()); });
 }
 
 void BM_RefuseUnknown500MB(benchmark::State& state) {

@@ -13,6 +13,27 @@
 namespace {
 TFileStream* Stream(uint64_t handle) { return reinterpret_cast<TFileStream*>(static_cast<uintptr_t>(handle)); }
 bool HasData(const tag_INMEM_BUFFER* b) { return b && b->base; }
+
+// The first `want` bytes of the file into a new buffer; the count read, or
+// -1 when no memory could be had (the buffer is then empty).
+int64_t Load_From_Start(uint64_t handle, tag_INMEM_BUFFER* buffer, int64_t want) {
+  Model_Free(buffer->base);
+  *buffer = {};
+  auto* bytes = static_cast<uint8_t*>(Model_Calloc(uint64_t(want), 1));
+  if (!bytes) return -1;
+  Stream(handle)->Seek(0, soBeginning);
+  const int64_t got = Stream(handle)->Read(bytes, want);
+  if (got <= 0) {
+    Model_Free(bytes);
+    return got;
+  }
+  // Only the bytes that arrived count: a file that shrank since its size was
+  // taken must not leave unread memory to parse.
+  buffer->base = buffer->cursor = bytes;
+  buffer->size = got;
+  buffer->position = 0;
+  return got;
+}
 }  // namespace
 
 const TVexaBase::StagedFile* TVexaBase::Staged_File(const char* path) const {
@@ -185,38 +206,14 @@ void TVexaBase::Alloc_readMemBuffer(uint64_t handle, tag_INMEM_BUFFER* buffer) {
   if (!handle || !buffer) return;
   int64_t want = buffer->size;
   if (want < 1) return;
-  Free_readMemBuffer(buffer);
-  auto* bytes = static_cast<uint8_t*>(Model_Calloc(uint64_t(want), 1));
-  if (!bytes) return;
-  MyFileRewind(handle, nullptr);
-  lastReadCount = Stream(handle)->Read(bytes, want);
-  if (lastReadCount <= 0) {
-    Model_Free(bytes);
-    return;
-  }
-  // Only the bytes that arrived count: a file that shrank since its size was
-  // taken must not leave unread memory to parse.
-  buffer->base = buffer->cursor = bytes;
-  buffer->size = lastReadCount;
-  buffer->position = 0;
+  const int64_t got = Load_From_Start(handle, buffer, want);
+  if (got >= 0) lastReadCount = got;
 }
 
 void TVexaBase::Alloc_headMemBuffer(uint64_t handle, tag_INMEM_BUFFER* buffer, int64_t limit) {
   if (!handle || !buffer || limit < 1) return;
-  Free_readMemBuffer(buffer);
   const int64_t want = std::min(limit, std::max<int64_t>(0, Stream(handle)->Size()));
-  if (want < 1) return;
-  auto* bytes = static_cast<uint8_t*>(Model_Calloc(uint64_t(want), 1));
-  if (!bytes) return;
-  MyFileRewind(handle, nullptr);
-  const int64_t got = Stream(handle)->Read(bytes, want);
-  if (got <= 0) {
-    Model_Free(bytes);
-    return;
-  }
-  buffer->base = buffer->cursor = bytes;
-  buffer->size = got;
-  buffer->position = 0;
+  if (want >= 1) Load_From_Start(handle, buffer, want);
 }
 
 void TVexaBase::Free_readMemBuffer(tag_INMEM_BUFFER* buffer) {
