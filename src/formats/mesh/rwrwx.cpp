@@ -162,7 +162,7 @@ void TRwrwx::Begin_Clump(const std::string& comment) {
   auto c = std::make_unique<Clump>();
   c->parent = clump_;
   c->depth = clump_ ? clump_->depth + 1 : 0;
-  char name[80];
+  char name[80] = {};  // a 79-character cut leaves the end to this
   if (!nextName_.empty()) {
     my_strncpy(name, sizeof name, nextName_.c_str(), 79);
     nextName_.clear();
@@ -241,14 +241,19 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
   layerNames_.Sync(m->firstLayer);
   for (;;) {
     int suffix = 0;
-    if (c->layerNames == 0) {
-      my_strncpy(name, size, c->name.c_str(), 79);
-    } else {
+    if (c->layerNames > 0) {
       // Every suffix below the hint is taken already: the search starts there.
       c->layerNames = std::max(c->layerNames, layerNames_.Suffix_Hint(c->name.c_str()));
       suffix = c->layerNames;
-      my_sprintf(name, size, "%s_%d", c->name.c_str(), suffix);
     }
+    char tail[16] = {};
+    if (suffix > 0) my_sprintf(tail, sizeof tail, "_%d", suffix);
+    // The clump's name is cut to leave room for the suffix: a suffix cut off
+    // a long name would give the same taken name on every try.
+    const size_t keep = std::min(c->name.size(), size - 1 - std::strlen(tail));
+    std::memcpy(name, c->name.data(), keep);
+    name[keep] = 0;
+    my_strcat(name, size, tail);
     ++c->layerNames;
     const bool taken = layerNames_.Taken(name);
     int& hint = layerNames_.Suffix_Hint(c->name.c_str());
