@@ -12,31 +12,18 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "bench_scratch.h"
 #include "formats/mesh/rwrwx.h"
 #include "formats/mesh/rwwft.h"
 
 namespace {
-std::string Folder() {
-  static std::string dir =
-      (std::filesystem::temp_directory_path() / ("vexa_hostile_bench_" + std::to_string(::getpid()))).string();
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 std::string Put(const std::string& name, const std::string& text) {
-  std::string path = Folder() + "/" + name;
+  std::string path = bench_scratch::Folder() + "/" + name;
   if (FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
   }
   return path;
-}
-
-void Clear(TVexaBase& v) {
-  tag_OBJECT_DATA* m = v.currentModel;
-  while (m->firstDXF) m->firstDXF = v.Free_One_DXF_Data(m->firstDXF, m->firstDXF);
-  v.Free_All_Layers();
-  v.LayerTreeDlg_LayersTree_Clear();  // its nodes pointed at the layers just freed
 }
 
 // Reads the file with `read` once per iteration into a core of its own.
@@ -48,7 +35,7 @@ void Read_Loop(benchmark::State& state, int fileKind, Read read) {
   for (auto _ : state) {
     read();
     state.PauseTiming();
-    Clear(core);
+    bench_scratch::Clear_Model(core);
     state.ResumeTiming();
   }
   core.Close_vexabase();
@@ -101,11 +88,4 @@ BENCHMARK(BM_ObjConvexFace30000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RwxPrototypeInstances20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RefuseUnknown500MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(Folder(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }
