@@ -784,14 +784,18 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   if (normalCount_) c->hasNormals = 1;
 
   // Edges shared between neighbouring triangles, one per vertex pair, in the
-  // order first met; each vertex chains the edges whose lower end it is.
-  // Heads and links count from 1, so that the zero pages end every chain.
+  // order first met, chained from buckets by a hash of the pair. Heads and
+  // links count from 1, so that the zero pages end every chain. A bucket per
+  // vertex pair (not per vertex) keeps a vertex of many edges, the hub of a
+  // fan, from making every look-up walk all of them.
   struct Edge {
     int32_t a, b, next;
   };
   const uint64_t mostEdges = 3 * uint64_t(made);
+  int bucketBits = 4;
+  while (bucketBits < 31 && (uint64_t(1) << bucketBits) < 2 * uint64_t(numbers.used)) ++bucketBits;
   Model_Block<Edge> edges = Model_Make_Block<Edge>(mostEdges);
-  Model_Block<int32_t> head = Model_Make_Block<int32_t>(uint64_t(numbers.used));
+  Model_Block<int32_t> head = Model_Make_Block<int32_t>(uint64_t(1) << bucketBits);
   if (!edges || !head || mostEdges > uint64_t(INT_MAX)) {
     ++v.errorCount;
     v.Display_OutOfMemory_Msg64("OBJ: edges", mostEdges * sizeof(Edge));
@@ -799,10 +803,13 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   }
   int edgeCount = 0;
   auto edgeIndex = [&](int a, int b) {
-    int32_t& first = head[size_t(std::min(a, b))];
-    const int high = std::max(a, b);
-    for (int k = first; k > 0; k = edges[size_t(k - 1)].next)
-      if (std::max(edges[size_t(k - 1)].a, edges[size_t(k - 1)].b) == high) return k - 1;
+    const int low = std::min(a, b), high = std::max(a, b);
+    const uint64_t key = uint64_t(uint32_t(low)) << 32 | uint32_t(high);
+    int32_t& first = head[size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bucketBits))];
+    for (int k = first; k > 0; k = edges[size_t(k - 1)].next) {
+      const Edge& e = edges[size_t(k - 1)];
+      if (std::min(e.a, e.b) == low && std::max(e.a, e.b) == high) return k - 1;
+    }
     edges[size_t(edgeCount)] = {a, b, first};
     first = ++edgeCount;
     return edgeCount - 1;
