@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_helpers.h"
 #include "geometry/polygon_divide_steps.h"
+#include "io/iotypes.h"
 
 using vexa_divide::PairTable;
 
@@ -227,17 +229,10 @@ void Set_Triangle_Corners(TVexaBase& v, tag_LW_COMMON* polygon, tag_CONNECT* fac
   tag_EDGE* e0 = E(face->edges[0]);
   tag_EDGE* e1 = E(face->edges[1]);
   if (!e0 || !e1 || e0 == e1) return;
-  int a = e0->startVertex, b = e0->endVertex, c = e1->startVertex, d = e1->endVertex;
-  int s, p, q;
-  if (a == c)
-    s = a, p = b, q = d;
-  else if (a == d)
-    s = a, p = b, q = c;
-  else if (b == c)
-    s = b, p = a, q = d;
-  else
-    s = b, p = a, q = c;
-  if (p == s || s == q || p == q) return;
+  int corner[3];
+  if (!vexa_geom::Corners_From_Two_Edges(e0->startVertex, e0->endVertex, e1->startVertex, e1->endVertex, corner))
+    return;
+  const int p = corner[0], s = corner[1], q = corner[2];
   const int n = std::min(polygon->pointCount, lws.maxPoints);
   const int pp = positionOf(p), ps = positionOf(s), pq = positionOf(q);
   bool cyclic = pp >= 0 && ps >= 0 && pq >= 0 && (ps - pp + n) % n < (pq - pp + n) % n;
@@ -246,7 +241,7 @@ void Set_Triangle_Corners(TVexaBase& v, tag_LW_COMMON* polygon, tag_CONNECT* fac
   face->verts[2] = cyclic ? q : s;
   if (lws.vnormals) v.Set_Vnormals_LW_Triangle(polygon, face);
   int kind = v.importFileKind;
-  if (kind == 15 || kind == 20 || kind == 6 || kind == 7 || kind == 24 || v.lwoVertexTexture) {
+  if (Is_One_Of(kind, {kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg}) || v.lwoVertexTexture) {
     auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? v.Get_Vertex(m->pfVertices, i) : nullptr; };
     tag_FVECTOR* w[3] = {V(face->verts[0]), V(face->verts[1]), V(face->verts[2])};
     if (w[0] && w[1] && w[2] && w[0]->mark && w[1]->mark && w[2]->mark) {

@@ -52,9 +52,10 @@ protected:
   // A fresh core for each conversion, as each run of vexa_convert has.
   void Fresh() {
     core->Close_vexabase();
-    core.reset();
+    delete core;
     vexa = nullptr;
-    core = std::make_unique<TVexaBase>();
+    core = new TVexaBase;
+    m = core->currentModel;
   }
   int Read(const std::string& in, std::string* error) {
     Fresh();
