@@ -155,6 +155,65 @@ void TVexaBase::Init_Default_Lights() {
   }
 }
 
+// The joint-name tables: 82 names each; their texts come with the avatar subsystem.
+namespace {
+constexpr int kTagNames = 82;
+}
+void TVexaBase::Alloc_avTagNames() {
+  avTagNamesCount = kTagNames;
+  avTagNames = Alloc_Counted<char[80]>(kTagNames, "avTagNames");
+}
+void TVexaBase::Alloc_aw_TagNames() {
+  awTagNamesCount = kTagNames;
+  awTagNames = Alloc_Counted<char[80]>(kTagNames, "awTagNames");
+}
+void TVexaBase::Alloc_seq_TagNames() {
+  seqTagNamesCount = kTagNames;
+  seqTagNames = Alloc_Counted<char[80]>(kTagNames, "seqTagNames");
+}
+void TVexaBase::Alloc_WorldsPlayer_TagNames() {
+  worldsPlayerTagNamesCount = kTagNames;
+  worldsPlayerTagNames = Alloc_Counted<char[80]>(kTagNames, "WorldsPlayer_TagNames");
+}
+void TVexaBase::Free_avTagNames() {
+  Model_Free(avTagNames);
+  avTagNames = nullptr;
+}
+void TVexaBase::Free_aw_TagNames() {
+  Model_Free(awTagNames);
+  awTagNames = nullptr;
+}
+void TVexaBase::Free_seq_TagNames() {
+  Model_Free(seqTagNames);
+  seqTagNames = nullptr;
+}
+void TVexaBase::Free_WorldsPlayer_TagNames() {
+  Model_Free(worldsPlayerTagNames);
+  worldsPlayerTagNames = nullptr;
+}
+
+// The default material block as a new layer receives it.
+void TVexaBase::Init_Global_LayerPrefs() {
+  tag_LAYERPREFS& d = defaultLayerPrefs[0];
+  d = {};
+  d.colorNumber = 7;
+  d.vsColor = 15;
+  d.geometrySampling = 2;
+  d.textureModes = 1;
+  d.collision = 1;
+  d.tsShader = 2;
+  d.tsValues[2] = d.tsValues[3] = 1.0f;
+  d.refraction = 1.0f;
+  d.diffuse1 = 1.0f;
+  d.dithering = 1.0f;
+  for (int k = 0; k < 3; ++k) d.colorRGB[k] = colorMap[7][k] / 255.0f;
+  for (int k = 0; k < 3; ++k) d.diffuseRGB[k] = d.colorRGB[k];
+  defaultLayerPrefs[1] = d;
+  batchLayerPrefs = d;
+  batchLayerPrefs2 = d;
+  std::memset(batchApply, 0, sizeof batchApply);
+}
+
 void TVexaBase::Fill_Joint_Name_Tables() {
   FillTable(avTagNames, 0);
   FillTable(awTagNames, 1);
