@@ -10,6 +10,7 @@
 #include "formats/mesh/rwtecplot.h"
 #include "formats/mesh/rwwft.h"
 #include "formats/mesh/rwxgl.h"
+#include "formats/terrain/rwdem.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -107,6 +108,15 @@ void Read_Kind_Sculpt(TVexaBase&, const char* path) {
 void Read_Kind_RWX(TVexaBase&, const char* path) {
   if (rwrwx) rwrwx->Read_RWX_File(path);
 }
+void Read_Kind_Binary_Dem(TVexaBase&, const char* path) {
+  if (rwdem) rwdem->Read_DEM_Binary(path);
+}
+void Read_Kind_Ascii_Dem(TVexaBase&, const char* path) {
+  if (rwdem) rwdem->Read_DEM_Ascii(path);
+}
+void Read_Kind_ArcInfo_Grid(TVexaBase&, const char* path) {
+  if (rwdem) rwdem->Read_ArcInfo_Ascii(path);
+}
 
 KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
@@ -120,7 +130,7 @@ KindReader kReaders[kFileKinds] = {
     Read_Kind_STL,     // 8  rwstl->Read_STL_File
     Reader_Not_Built,  // 9  rwdem->Read_SANM_File
     Reader_Not_Built,  // 10 rwdem->Read_VistaPro_File
-    Reader_Not_Built,  // 11 rwdem->Read_DEM_Binary
+    Read_Kind_Binary_Dem,  // 11 rwdem->Read_DEM_Binary
     Reader_Not_Built,  // 12 rwdem->Read_USGS_1_Degree_DEM_File
     Reader_Not_Built,  // 13 the core's Read_inputMap8_File
     Reader_Not_Built,  // 14 the core's Read_inputMap8_File
@@ -130,7 +140,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 18 rwrbs->Read_RBS_File
     Reader_Not_Built,  // 19 rwlp->Read_LP_File
     Read_Kind_RWX,     // 20 rwrwx->Read_RWX_File
-    Reader_Not_Built,  // 21 rwdem->Read_DEM_Ascii
+    Read_Kind_Ascii_Dem,  // 21 rwdem->Read_DEM_Ascii
     Reader_Not_Built,  // 22 rw3dmf->Read_3DMF_File
     nullptr,           // 23 Viewpoint: written only
     Reader_Not_Built,  // 24 rwmaya->Read_RTG_File
@@ -147,7 +157,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 35 rwdxf->Read_MaxNC_File
     Reader_Not_Built,  // 36 rwdxf->Read_ShopBot_File
     Reader_Not_Built,  // 37 rwiv->Read_Open_Inventor_File
-    Reader_Not_Built,  // 38 rwdem->Read_ArcInfo_Ascii
+    Read_Kind_ArcInfo_Grid,  // 38 rwdem->Read_ArcInfo_Ascii
     Reader_Not_Built,  // 39 the core's Read_inputMap8_File
     Reader_Not_Built,  // 40 rwbdf->Read_BDF_File
     Reader_Not_Built,  // 41 rwdae->Read_DAE_File

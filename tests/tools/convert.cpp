@@ -7,7 +7,7 @@
 #include "model/mystring.h"
 
 int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int outputType, std::string* totals,
-                 std::string* error) {
+                 std::string* error, int inputType) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return 1;
@@ -18,6 +18,10 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
   core.quietMode = 1;
   core.unattendedRun = 1;
   core.errorCount = 0;
+  if (inputType >= 0) {
+    if (inputType >= kInputTypes) return fail("input type must be 0 to " + std::to_string(kInputTypes - 1));
+    core.inputType = inputType;
+  }
   core.Set_importFlag();
   core.Do_Master_Read();
   if (core.errorCount != 0 || !core.currentModel->firstLayer)
@@ -33,6 +37,11 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
   char line[200];
   std::snprintf(line, sizeof line, "layers=%ld vertices=%ld edges=%ld faces=%ld", layers, vertices, edges, faces);
   if (totals) *totals = line;
+  const tag_SANM_DATA* grid = core.currentModel->currentGrid;
+  if (totals && core.currentModel->demActive && grid && grid->heights) {
+    std::snprintf(line, sizeof line, " grid=%dx%d", grid->columns, grid->rows);
+    *totals += line;
+  }
   if (std::string(output) == "-") return 0;
 
   if (outputType < 0 || outputType >= kOutputTypes) return fail("output type must be 0 to 48");
