@@ -221,6 +221,17 @@ void Write_Kind_Sculpt(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_RWX(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwrwx) rwrwx->Write_RWX_File(path, first);
 }
+void Write_Kind_Binary_Heights(TVexaBase&, const char* path, tag_DXF_DATA*) {
+  if (rwdem) rwdem->Write_DEM_Heights_File(path, 1);
+}
+void Write_Kind_Ascii_Heights(TVexaBase&, const char* path, tag_DXF_DATA*) {
+  if (rwdem) rwdem->Write_DEM_Heights_File(path, 0);
+}
+// The menu commands that save heights as ASCII (1) or binary (2) pass
+// through the ArcInfo kind; otherwise it writes an ArcInfo grid.
+void Write_Kind_ArcInfo_Grid(TVexaBase& v, const char* path, tag_DXF_DATA*) {
+  if (rwdem) rwdem->Write_DEM_Heights_File(path, v.demStepCaller == 1 ? 0 : v.demStepCaller == 2 ? 1 : 2);
+}
 
 KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
@@ -234,7 +245,7 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_STL,        // 8  rwstl->Write_STL_File
     Writer_Not_Built,  // 9  rwdem: grid heights or VistaPro, by demSaveMode
     Writer_Not_Built,  // 10 rwdem: grid heights or VistaPro, by demSaveMode
-    Writer_Not_Built,  // 11 rwdem->Write_DEM_Heights_File(path, 1)
+    Write_Kind_Binary_Heights,  // 11 rwdem->Write_DEM_Heights_File(path, 1)
     nullptr,           // 12
     nullptr,           // 13
     Writer_Not_Built,  // 14 Write_BMP_ContourMap_File or Write_BMP_File
@@ -244,7 +255,7 @@ KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 18 rwrbs->Write_RBS_File
     Writer_Not_Built,  // 19 rwlp->Write_LP_File
     Write_Kind_RWX,    // 20 rwrwx->Write_RWX_File
-    nullptr,           // 21
+    Write_Kind_Ascii_Heights,  // 21 rwdem->Write_DEM_Heights_File(path, 0)
     Writer_Not_Built,  // 22 rw3dmf->Write_3DMF_File
     Writer_Not_Built,  // 23 rwmtx->Write_MTX_File
     nullptr,           // 24
@@ -261,7 +272,7 @@ KindWriter kWriters[kFileKinds] = {
     nullptr,           // 35
     nullptr,           // 36
     Writer_Not_Built,  // 37 rwiv->Write_Open_Inventor_File
-    Writer_Not_Built,  // 38 rwdem->Write_DEM_Heights_File(path, 2)
+    Write_Kind_ArcInfo_Grid,  // 38 rwdem->Write_DEM_Heights_File(path, 2)
     nullptr,           // 39
     nullptr,           // 40
     Writer_Not_Built,  // 41 rwdae->Write_DAE_File(path, firstChunk, 0, null)

@@ -396,6 +396,8 @@ struct tag_SANM_DATA {
   int32_t inputType;
   // Landscape name of a file header; byte 65 stays 0.
   char name[66];
+  // Whole-number easting and northing of the grid; 0 when the source gave none.
+  int32_t utmX, utmY;
 };
 
 struct tag_MY_FILE_PATH {

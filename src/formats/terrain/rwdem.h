@@ -64,6 +64,11 @@ public:
   void Read_DEM_Binary(const char* path);
   void Read_ArcInfo_Ascii(const char* path);
   void Read_DEM_Ascii(const char* path);
+  // ---- writers ----
+  // The current grid's heights at the write step: mode 0 plain ASCII,
+  // 1 headerless binary, 2 ArcInfo ASCII grid.
+  void Write_DEM_Heights_File(const char* path, int mode);
+
   // What the reader dialogs derive when they open, so that a quiet run's
   // implied OK gives what pressing OK at once would.
   void Derive_ArcInfo_Settings();
