@@ -11,6 +11,7 @@
 #include "formats/mesh/rwwft.h"
 #include "formats/mesh/rwxgl.h"
 #include "formats/terrain/rwdem.h"
+#include "formats/terrain/rwlas.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -26,7 +27,7 @@ int TVexaBase::Check_If_IFF(uint64_t) { return 0; }               // tmold->Is_I
 int TVexaBase::Check_If_Imagine(uint64_t) { return 0; }           // rwtddd->Is_It_Imagine
 int TVexaBase::Check_If_ISO8211(uint64_t) { return 0; }           // rwddf->Is_It_ISO8211
 int TVexaBase::Check_If_Kerkythea(uint64_t) { return 0; }         // always 0: the format is written only
-int TVexaBase::Check_If_LAS(uint64_t) { return 0; }               // rwlas->Is_It_LAS
+int TVexaBase::Check_If_LAS(uint64_t h) { return rwlas ? rwlas->Is_It_LAS(h) : 0; }
 int TVexaBase::Check_If_Lightscape(uint64_t) { return 0; }        // rwlp->Is_It_Lightscape
 int TVexaBase::Check_If_LightWave(uint64_t) { return 0; }         // rwlw->Is_It_LightWave
 int TVexaBase::Check_If_Maya_RTG(uint64_t) { return 0; }          // rwmaya->Is_It_RTG
@@ -108,6 +109,9 @@ void Read_Kind_Sculpt(TVexaBase&, const char* path) {
 void Read_Kind_RWX(TVexaBase&, const char* path) {
   if (rwrwx) rwrwx->Read_RWX_File(path);
 }
+void Read_Kind_LAS(TVexaBase&, const char* path) {
+  if (rwlas) rwlas->Read_LAS_File(path);
+}
 void Read_Kind_Binary_Dem(TVexaBase&, const char* path) {
   if (rwdem) rwdem->Read_DEM_Binary(path);
 }
@@ -168,7 +172,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 46 rwlw->Read_LXO_File
     Reader_Not_Built,  // 47 rwkmz->Read_KMZ_File
     Reader_Not_Built,  // 48 rwdem->Read_Ordnance_Survey_DTM_File
-    Reader_Not_Built,  // 49 rwlas->Read_LAS_File
+    Read_Kind_LAS,     // 49 rwlas->Read_LAS_File
     Reader_Not_Built,  // 50 rwxaml->Read_XAML_File
     Reader_Not_Built,  // 51 rwdxf->Read_XYZ_File with the fixed GeoGratis settings, restored after
 };
@@ -220,6 +224,9 @@ void Write_Kind_Sculpt(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 }
 void Write_Kind_RWX(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwrwx) rwrwx->Write_RWX_File(path, first);
+}
+void Write_Kind_LAS(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwlas) rwlas->Write_LAS_File(path, first);
 }
 void Write_Kind_Binary_Heights(TVexaBase&, const char* path, tag_DXF_DATA*) {
   if (rwdem) rwdem->Write_DEM_Heights_File(path, 1);
@@ -283,7 +290,7 @@ KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 46 rwlw->Write_LXO_File
     Writer_Not_Built,  // 47 rwkmz->Write_KMZ_File
     nullptr,           // 48
-    Writer_Not_Built,  // 49 rwlas->Write_LAS_File
+    Write_Kind_LAS,    // 49 rwlas->Write_LAS_File
     Writer_Not_Built,  // 50 rwxaml->Write_XAML_File
     nullptr,           // 51
 };
