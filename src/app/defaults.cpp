@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "model/memory.h"
 #include "model/mystring.h"
 
 namespace {
@@ -155,42 +156,30 @@ void TVexaBase::Init_Default_Lights() {
   }
 }
 
-// The joint-name tables: 82 names each; their texts come with the avatar subsystem.
+// The joint-name tables: 82 names of 80 characters each; the construction
+// fills them (Fill_Joint_Name_Tables).
 namespace {
 constexpr int kTagNames = 82;
+using TagNames = char (*)[80];
+void Alloc_Names(TVexaBase& core, TagNames& table, int& count, const char* name) {
+  count = kTagNames;
+  table = core.Alloc_Counted<char[80]>(kTagNames, name);
 }
-void TVexaBase::Alloc_avTagNames() {
-  avTagNamesCount = kTagNames;
-  avTagNames = Alloc_Counted<char[80]>(kTagNames, "avTagNames");
+void Free_Names(TagNames& table) {
+  Model_Free(table);
+  table = nullptr;
 }
-void TVexaBase::Alloc_aw_TagNames() {
-  awTagNamesCount = kTagNames;
-  awTagNames = Alloc_Counted<char[80]>(kTagNames, "awTagNames");
-}
-void TVexaBase::Alloc_seq_TagNames() {
-  seqTagNamesCount = kTagNames;
-  seqTagNames = Alloc_Counted<char[80]>(kTagNames, "seqTagNames");
-}
+}  // namespace
+void TVexaBase::Alloc_avTagNames() { Alloc_Names(*this, avTagNames, avTagNamesCount, "avTagNames"); }
+void TVexaBase::Alloc_aw_TagNames() { Alloc_Names(*this, awTagNames, awTagNamesCount, "awTagNames"); }
+void TVexaBase::Alloc_seq_TagNames() { Alloc_Names(*this, seqTagNames, seqTagNamesCount, "seqTagNames"); }
 void TVexaBase::Alloc_WorldsPlayer_TagNames() {
-  worldsPlayerTagNamesCount = kTagNames;
-  worldsPlayerTagNames = Alloc_Counted<char[80]>(kTagNames, "WorldsPlayer_TagNames");
+  Alloc_Names(*this, worldsPlayerTagNames, worldsPlayerTagNamesCount, "WorldsPlayer_TagNames");
 }
-void TVexaBase::Free_avTagNames() {
-  Model_Free(avTagNames);
-  avTagNames = nullptr;
-}
-void TVexaBase::Free_aw_TagNames() {
-  Model_Free(awTagNames);
-  awTagNames = nullptr;
-}
-void TVexaBase::Free_seq_TagNames() {
-  Model_Free(seqTagNames);
-  seqTagNames = nullptr;
-}
-void TVexaBase::Free_WorldsPlayer_TagNames() {
-  Model_Free(worldsPlayerTagNames);
-  worldsPlayerTagNames = nullptr;
-}
+void TVexaBase::Free_avTagNames() { Free_Names(avTagNames); }
+void TVexaBase::Free_aw_TagNames() { Free_Names(awTagNames); }
+void TVexaBase::Free_seq_TagNames() { Free_Names(seqTagNames); }
+void TVexaBase::Free_WorldsPlayer_TagNames() { Free_Names(worldsPlayerTagNames); }
 
 // The default material block as a new layer receives it.
 void TVexaBase::Init_Global_LayerPrefs() {

@@ -43,6 +43,14 @@ void Mesh_Warning(TVexaBase& v, const char* text, const char* title, int* flag) 
   *flag = v.msgNoDisplayAgain ? 0 : 1;
 }
 
+bool Mesh_Begin_Write(TVexaBase& v, const char* path, const tag_DXF_DATA* first) {
+  if (!path || !*path || !first) return false;
+  v.lastWriteResult = 0;
+  v.errorCount = 0;
+  v.lineEnd = "\r\n";
+  return true;
+}
+
 int64_t Mesh_Write(TVexaBase& v, uint64_t handle, const char* text, int64_t length) {
   v.lastWriteResult = v.MyFileWrite(handle, text, length);
   return v.lastWriteResult;

@@ -1205,11 +1205,8 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
 
 void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path || !first) return;
+  if (!Mesh_Begin_Write(v, path, first)) return;
   tag_OBJECT_DATA* m = v.currentModel;
-  v.lastWriteResult = 0;
-  v.errorCount = 0;
-  v.lineEnd = "\r\n";
   // Every option this write changes comes back on every way out.
   TExportScope out(v);
   for (int* option : {&v.avatarOut, &v.saveLines, &v.savePointCloud, &v.vertexNormalsOut, &v.rwxNameFlags,
