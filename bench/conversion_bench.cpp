@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "bench_convert.h"
 #include "conversion_inputs.h"
-#include "tests/tools/convert.h"
 
 namespace {
 
@@ -26,11 +26,7 @@ int Side() {
 }
 
 const std::string& Folder() {
-  static const std::string dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("vexa_conversion_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d.string();
-  }();
+  static const std::string dir = bench_convert::Folder("vexa_conversion_bench");
   return dir;
 }
 
@@ -48,20 +44,7 @@ std::string Input(const char* name) {
 
 // Output types: 12 Wavefront OBJ, 14 binary STL.
 void Convert(benchmark::State& state, const char* input, const char* output, int type) {
-  const std::string in = Input(input), out = Folder() + "/" + output;
-  std::string totals, error;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto* core = new TVexaBase;
-    state.ResumeTiming();
-    if (Vexa_Convert(*core, in.c_str(), out.c_str(), type, &totals, &error) != 0) state.SkipWithError(error.c_str());
-    state.PauseTiming();
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
-    state.ResumeTiming();
-  }
-  state.SetLabel(totals);
+  bench_convert::Convert(state, Input(input), Folder() + "/" + output, type);
 }
 
 void BM_StlGridToObj(benchmark::State& state) { Convert(state, "grid.stl", "out.obj", 12); }

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "bench_convert.h"
 #include "formats/terrain/rwlas.h"
 #include "io/iotypes.h"
-#include "tests/tools/convert.h"
 
 namespace {
 int64_t Env(const char* name, int64_t fallback) {
@@ -27,11 +27,7 @@ int64_t Env(const char* name, int64_t fallback) {
 }
 
 const std::string& Folder() {
-  static const std::string dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("vexa_terrain_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d.string();
-  }();
+  static const std::string dir = bench_convert::Folder("vexa_terrain_bench");
   return dir;
 }
 
@@ -96,28 +92,14 @@ std::string Las_Cloud() {
   return path;
 }
 
-void Label(benchmark::State& state, const std::string& totals) {
+std::string Peak() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
-  state.SetLabel(totals + " peak=" + std::to_string(u.ru_maxrss / 1024) + "MB");
+  return " peak=" + std::to_string(u.ru_maxrss / 1024) + "MB";
 }
 
 void Convert(benchmark::State& state, const std::string& in, const char* output, int type, int inputType) {
-  const std::string out = std::string(output) == "-" ? "-" : Folder() + "/" + output;
-  std::string totals, error;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto* core = new TVexaBase;
-    state.ResumeTiming();
-    if (Vexa_Convert(*core, in.c_str(), out.c_str(), type, &totals, &error, inputType) != 0)
-      state.SkipWithError(error.c_str());
-    state.PauseTiming();
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
-    state.ResumeTiming();
-  }
-  Label(state, totals);
+  bench_convert::Convert(state, in, std::string(output) == "-" ? "-" : Folder() + "/" + output, type, inputType, Peak);
 }
 
 void BM_ArcInfoRead(benchmark::State& state) { Convert(state, ArcInfo_Grid(), "-", 0, kInArcInfoGrid); }
@@ -138,7 +120,7 @@ void BM_LasReaderAlone(benchmark::State& state) {
     vexa = nullptr;
     state.ResumeTiming();
   }
-  Label(state, "");
+  state.SetLabel(Peak());
 }
 }  // namespace
 
