@@ -1,25 +1,15 @@
-// What the whole-conversion benchmarks share: a scratch folder of their own
-// and one timed conversion through the converter library, a fresh core each
-// time (its making and closing left out of the timing).
+// One timed conversion through the converter library for the
+// whole-conversion benchmarks: a fresh core each time, its making and
+// closing left out of the timing.
 #pragma once
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include "app/vexabase.h"
 #include "tests/tools/convert.h"
 
 namespace bench_convert {
-
-// A folder under the temporary folder, made once per run and per `tag`.
-inline std::string Folder(const char* tag) {
-  auto d = std::filesystem::temp_directory_path() / (std::string(tag) + "_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(d);
-  return d.string();
-}
 
 // Converts `in` to `out` ("-": read only) each iteration; the model totals
 // and `suffix` become the label.

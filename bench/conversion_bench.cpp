@@ -12,7 +12,9 @@
 
 #include "app/vexabase.h"
 #include "bench_convert.h"
+#include "bench_scratch.h"
 #include "conversion_inputs.h"
+#include "tests/tools/convert.h"
 
 namespace {
 
@@ -25,14 +27,9 @@ int Side() {
   return side;
 }
 
-const std::string& Folder() {
-  static const std::string dir = bench_convert::Folder("vexa_conversion_bench");
-  return dir;
-}
-
 // Each input is generated once, on first use.
 std::string Input(const char* name) {
-  std::string path = Folder() + "/" + name;
+  std::string path = bench_scratch::Folder() + "/" + name;
   if (std::filesystem::exists(path)) return path;
   const int side = Side();
   const std::string n = name;
@@ -44,7 +41,7 @@ std::string Input(const char* name) {
 
 // Output types: 12 Wavefront OBJ, 14 binary STL.
 void Convert(benchmark::State& state, const char* input, const char* output, int type) {
-  bench_convert::Convert(state, Input(input), Folder() + "/" + output, type);
+  bench_convert::Convert(state, Input(input), bench_scratch::Folder() + "/" + output, type);
 }
 
 void BM_StlGridToObj(benchmark::State& state) { Convert(state, "grid.stl", "out.obj", 12); }
@@ -59,11 +56,4 @@ BENCHMARK(BM_ObjToStl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StlToStl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ObjGroupsTexelsNormalsToStl)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(Folder(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }

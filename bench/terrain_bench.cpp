@@ -5,7 +5,6 @@
 // VEXA_BENCH_GRID_SIDE and VEXA_BENCH_LAS_POINTS override the sizes.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -16,6 +15,7 @@
 
 #include "app/vexabase.h"
 #include "bench_convert.h"
+#include "bench_scratch.h"
 #include "formats/terrain/rwlas.h"
 #include "io/iotypes.h"
 
@@ -26,10 +26,7 @@ int64_t Env(const char* name, int64_t fallback) {
   return v > 1 ? v : fallback;
 }
 
-const std::string& Folder() {
-  static const std::string dir = bench_convert::Folder("vexa_terrain_bench");
-  return dir;
-}
+const std::string& Folder() { return bench_scratch::Folder(); }
 
 std::string ArcInfo_Grid() {
   const std::string path = Folder() + "/grid.asc";
@@ -129,11 +126,4 @@ BENCHMARK(BM_ArcInfoToObj)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LasReadWithPipeline)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LasReaderAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(Folder(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }

@@ -13,3 +13,6 @@ class TVexaBase;
 // extension and content decide.
 int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int outputType, std::string* totals,
                  std::string* error, int inputType = -1);
+
+// The save half alone, for a model the core already holds.
+int Vexa_Save(TVexaBase& core, const char* output, int outputType, std::string* error);
