@@ -10,6 +10,8 @@
 #include "formats/mesh/rwtecplot.h"
 #include "formats/mesh/rwwft.h"
 #include "formats/mesh/rwxgl.h"
+#include "formats/terrain/rwdem.h"
+#include "formats/terrain/rwlas.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -25,7 +27,7 @@ int TVexaBase::Check_If_IFF(uint64_t) { return 0; }               // tmold->Is_I
 int TVexaBase::Check_If_Imagine(uint64_t) { return 0; }           // rwtddd->Is_It_Imagine
 int TVexaBase::Check_If_ISO8211(uint64_t) { return 0; }           // rwddf->Is_It_ISO8211
 int TVexaBase::Check_If_Kerkythea(uint64_t) { return 0; }         // always 0: the format is written only
-int TVexaBase::Check_If_LAS(uint64_t) { return 0; }               // rwlas->Is_It_LAS
+int TVexaBase::Check_If_LAS(uint64_t h) { return rwlas ? rwlas->Is_It_LAS(h) : 0; }
 int TVexaBase::Check_If_Lightscape(uint64_t) { return 0; }        // rwlp->Is_It_Lightscape
 int TVexaBase::Check_If_LightWave(uint64_t) { return 0; }         // rwlw->Is_It_LightWave
 int TVexaBase::Check_If_Maya_RTG(uint64_t) { return 0; }          // rwmaya->Is_It_RTG
@@ -113,6 +115,18 @@ void Read_Kind_Sculpt(TVexaBase&, const char* path) {
 void Read_Kind_RWX(TVexaBase&, const char* path) {
   if (rwrwx) rwrwx->Read_RWX_File(path);
 }
+void Read_Kind_LAS(TVexaBase&, const char* path) {
+  if (rwlas) rwlas->Read_LAS_File(path);
+}
+void Read_Kind_Binary_Dem(TVexaBase&, const char* path) {
+  if (rwdem) rwdem->Read_DEM_Binary(path);
+}
+void Read_Kind_Ascii_Dem(TVexaBase&, const char* path) {
+  if (rwdem) rwdem->Read_DEM_Ascii(path);
+}
+void Read_Kind_ArcInfo_Grid(TVexaBase&, const char* path) {
+  if (rwdem) rwdem->Read_ArcInfo_Ascii(path);
+}
 
 KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
@@ -126,7 +140,7 @@ KindReader kReaders[kFileKinds] = {
     Read_Kind_STL,     // 8  rwstl->Read_STL_File
     Reader_Not_Built,  // 9  rwdem->Read_SANM_File
     Reader_Not_Built,  // 10 rwdem->Read_VistaPro_File
-    Reader_Not_Built,  // 11 rwdem->Read_DEM_Binary
+    Read_Kind_Binary_Dem,  // 11 rwdem->Read_DEM_Binary
     Reader_Not_Built,  // 12 rwdem->Read_USGS_1_Degree_DEM_File
     Reader_Not_Built,  // 13 the core's Read_inputMap8_File
     Reader_Not_Built,  // 14 the core's Read_inputMap8_File
@@ -136,7 +150,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 18 rwrbs->Read_RBS_File
     Reader_Not_Built,  // 19 rwlp->Read_LP_File
     Read_Kind_RWX,     // 20 rwrwx->Read_RWX_File
-    Reader_Not_Built,  // 21 rwdem->Read_DEM_Ascii
+    Read_Kind_Ascii_Dem,  // 21 rwdem->Read_DEM_Ascii
     Reader_Not_Built,  // 22 rw3dmf->Read_3DMF_File
     nullptr,           // 23 Viewpoint: written only
     Reader_Not_Built,  // 24 rwmaya->Read_RTG_File
@@ -153,7 +167,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 35 rwdxf->Read_MaxNC_File
     Reader_Not_Built,  // 36 rwdxf->Read_ShopBot_File
     Reader_Not_Built,  // 37 rwiv->Read_Open_Inventor_File
-    Reader_Not_Built,  // 38 rwdem->Read_ArcInfo_Ascii
+    Read_Kind_ArcInfo_Grid,  // 38 rwdem->Read_ArcInfo_Ascii
     Reader_Not_Built,  // 39 the core's Read_inputMap8_File
     Reader_Not_Built,  // 40 rwbdf->Read_BDF_File
     Reader_Not_Built,  // 41 rwdae->Read_DAE_File
@@ -164,7 +178,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 46 rwlw->Read_LXO_File
     Reader_Not_Built,  // 47 rwkmz->Read_KMZ_File
     Reader_Not_Built,  // 48 rwdem->Read_Ordnance_Survey_DTM_File
-    Reader_Not_Built,  // 49 rwlas->Read_LAS_File
+    Read_Kind_LAS,     // 49 rwlas->Read_LAS_File
     Reader_Not_Built,  // 50 rwxaml->Read_XAML_File
     Reader_Not_Built,  // 51 rwdxf->Read_XYZ_File with the fixed GeoGratis settings, restored after
 };
@@ -217,6 +231,20 @@ void Write_Kind_Sculpt(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_RWX(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwrwx) rwrwx->Write_RWX_File(path, first);
 }
+void Write_Kind_LAS(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwlas) rwlas->Write_LAS_File(path, first);
+}
+void Write_Kind_Binary_Heights(TVexaBase&, const char* path, tag_DXF_DATA*) {
+  if (rwdem) rwdem->Write_DEM_Heights_File(path, 1);
+}
+void Write_Kind_Ascii_Heights(TVexaBase&, const char* path, tag_DXF_DATA*) {
+  if (rwdem) rwdem->Write_DEM_Heights_File(path, 0);
+}
+// The menu commands that save heights as ASCII (1) or binary (2) pass
+// through the ArcInfo kind; otherwise it writes an ArcInfo grid.
+void Write_Kind_ArcInfo_Grid(TVexaBase& v, const char* path, tag_DXF_DATA*) {
+  if (rwdem) rwdem->Write_DEM_Heights_File(path, v.demStepCaller == 1 ? 0 : v.demStepCaller == 2 ? 1 : 2);
+}
 
 KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
@@ -230,7 +258,7 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_STL,        // 8  rwstl->Write_STL_File
     Writer_Not_Built,  // 9  rwdem: grid heights or VistaPro, by demSaveMode
     Writer_Not_Built,  // 10 rwdem: grid heights or VistaPro, by demSaveMode
-    Writer_Not_Built,  // 11 rwdem->Write_DEM_Heights_File(path, 1)
+    Write_Kind_Binary_Heights,  // 11 rwdem->Write_DEM_Heights_File(path, 1)
     nullptr,           // 12
     nullptr,           // 13
     Writer_Not_Built,  // 14 Write_BMP_ContourMap_File or Write_BMP_File
@@ -240,7 +268,7 @@ KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 18 rwrbs->Write_RBS_File
     Writer_Not_Built,  // 19 rwlp->Write_LP_File
     Write_Kind_RWX,    // 20 rwrwx->Write_RWX_File
-    nullptr,           // 21
+    Write_Kind_Ascii_Heights,  // 21 rwdem->Write_DEM_Heights_File(path, 0)
     Writer_Not_Built,  // 22 rw3dmf->Write_3DMF_File
     Writer_Not_Built,  // 23 rwmtx->Write_MTX_File
     nullptr,           // 24
@@ -257,7 +285,7 @@ KindWriter kWriters[kFileKinds] = {
     nullptr,           // 35
     nullptr,           // 36
     Writer_Not_Built,  // 37 rwiv->Write_Open_Inventor_File
-    Writer_Not_Built,  // 38 rwdem->Write_DEM_Heights_File(path, 2)
+    Write_Kind_ArcInfo_Grid,  // 38 rwdem->Write_DEM_Heights_File(path, 2)
     nullptr,           // 39
     nullptr,           // 40
     Writer_Not_Built,  // 41 rwdae->Write_DAE_File(path, firstChunk, 0, null)
@@ -268,7 +296,7 @@ KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 46 rwlw->Write_LXO_File
     Writer_Not_Built,  // 47 rwkmz->Write_KMZ_File
     nullptr,           // 48
-    Writer_Not_Built,  // 49 rwlas->Write_LAS_File
+    Write_Kind_LAS,    // 49 rwlas->Write_LAS_File
     Writer_Not_Built,  // 50 rwxaml->Write_XAML_File
     nullptr,           // 51
 };

@@ -390,6 +390,17 @@ struct tag_SANM_DATA {
   int64_t heightCount;
   float* heights;
   double minimum, maximum;
+  // Region kept while the region is off: west, east, south, north.
+  int32_t savedWest, savedEast, savedSouth, savedNorth;
+  double regionMinimum, regionMaximum;
+  // maximum + minimum: the height flip turns h into flipSum - h.
+  double flipSum;
+  // The input type current when the record was reset.
+  int32_t inputType;
+  // Landscape name of a file header; byte 65 stays 0.
+  char name[66];
+  // Whole-number easting and northing of the grid; 0 when the source gave none.
+  int32_t utmX, utmY;
 };
 
 struct tag_MY_FILE_PATH {
@@ -557,6 +568,8 @@ struct tag_OBJECT_DATA {
   // Elevation grids.
   tag_SANM_DATA demMain = {}, demSpare = {}, demBrush = {};
   tag_SANM_DATA* currentGrid = nullptr;
+  // Height cells or points the last grid or point reader filled.
+  int32_t readPointCount = 0;
   tag_SANM_DATA* currentGridDisplay = nullptr;
   // Display mode chosen after a read: flat grid map, 3D view, OpenGL view.
   int32_t flatMapView = 0, view3D = 0;
