@@ -1,6 +1,6 @@
 // The program's own named pictures, drawn on demand with the software
-// canvas: the renderer's "MISSING" texture and the message box's button
-// and balloon pictures.
+// canvas: the renderer's "MISSING" texture, the message box's button and
+// balloon pictures and the help notice's pictures.
 #include <cstring>
 
 #include "ui/my_bitmap.h"
@@ -25,6 +25,15 @@ const Glyph kGlyphs[] = {
     {'V', {"X...X", "X...X", "X...X", "X...X", ".X.X.", ".X.X.", "..X.."}},
     {'0', {".XXX.", "X...X", "X..XX", "X.X.X", "XX..X", "X...X", ".XXX."}},
     {'1', {"..X..", ".XX..", "..X..", "..X..", "..X..", "..X..", ".XXX."}},
+    {'H', {"X...X", "X...X", "X...X", "XXXXX", "X...X", "X...X", "X...X"}},
+    {'l', {".XX..", "..X..", "..X..", "..X..", "..X..", "..X..", ".XXX."}},
+    {'p', {".....", ".....", "XXXX.", "X...X", "XXXX.", "X....", "X...."}},
+    {'S', {".XXXX", "X....", "X....", ".XXX.", "....X", "....X", "XXXX."}},
+    {'t', {".X...", ".X...", "XXXX.", ".X...", ".X...", ".X..X", "..XX."}},
+    {'a', {".....", ".....", ".XXX.", "....X", ".XXXX", "X...X", ".XXXX"}},
+    {'r', {".....", ".....", "X.XX.", "XX..X", "X....", "X....", "X...."}},
+    {'C', {".XXX.", "X...X", "X....", "X....", "X....", "X...X", ".XXX."}},
+    {'-', {".....", ".....", ".....", "XXXXX", ".....", ".....", "....."}},
 };
 
 // Letters `scale` pixels per font pixel, top-left at (x, y).
@@ -128,6 +137,48 @@ void Balloon(TMy_Bitmap& b, const char* letter, uint32_t ink) {
 void InfoPicture(TMy_Bitmap& b) { Balloon(b, "i", kBlue); }
 void QuestionPicture(TMy_Bitmap& b) { Balloon(b, "?", kGreen); }
 
+// The help notice's pictures: the Help button, the hotspot hand, the
+// context-help button in its two states and the browser's "canceled" page.
+void HelpButtonPicture(TMy_Bitmap& b) {
+  Fill(b, kFace);
+  Text(b, 13, 3, "?", kBlue, 2);
+  Text(b, 7, 20, "Help", kText, 1);
+}
+void HandPicture(TMy_Bitmap& b) {
+  Fill(b, 0xFFFFFF);
+  b.SetPenColor(kText);
+  b.SetBrushColor(0x80C0FF);
+  POINT hand[10] = {{6, 2}, {9, 2}, {9, 10}, {17, 10}, {19, 12}, {19, 21}, {16, 24}, {8, 24}, {4, 18}, {6, 14}};
+  b.Polygon(hand, 9);
+}
+void ContextHelpPicture(TMy_Bitmap& b, const char* word) {
+  Fill(b, kFace);
+  POINT arrow[7] = {{4, 3}, {4, 17}, {8, 13}, {11, 19}, {13, 18}, {10, 12}, {15, 12}};
+  b.SetPenColor(kText);
+  b.SetBrushColor(0xFFFFFF);
+  b.Polygon(arrow, 6);
+  Text(b, 18, 4, "?", kBlue, 2);
+  Text(b, 32, 3, word, kText, 1);
+  Text(b, 32, 13, "C-S", kText, 1);
+  Text(b, 32, 23, "Help", kText, 1);
+}
+void StartPicture(TMy_Bitmap& b) { ContextHelpPicture(b, "Start"); }
+void StopPicture(TMy_Bitmap& b) { ContextHelpPicture(b, "Stop"); }
+void CanceledPagePicture(TMy_Bitmap& b) {
+  Fill(b, 0xFFFFFF);
+  b.SetPenColor(kText);
+  b.SetBrushStyle(bsClear);
+  b.Rectangle(0, 0, b.GetWidth(), b.GetHeight());
+  b.SetBrushStyle(bsSolid);
+  b.SetBrushColor(kBlue);
+  b.Ellipse(8, 12, 36, 40);
+  Text(b, 19, 17, "i", 0xFFFFFF, 2);
+  // Grey bars stand for the browser's sentence.
+  b.SetBrushColor(0xA0A0A0);
+  b.FillRect(RECT{48, 16, 360, 22});
+  b.FillRect(RECT{48, 30, 260, 36});
+}
+
 struct Resource {
   const char* name;
   int width, height;
@@ -140,6 +191,11 @@ const Resource kResources[] = {
     {"MSGBOX_NO", 56, 20, NoPicture},
     {"MSGBOX_INFO", 35, 34, InfoPicture},
     {"MSGBOX_QUESTION", 35, 34, QuestionPicture},
+    {"HELP_BUTTON", 36, 30, HelpButtonPicture},
+    {"HOTSPOT_HAND", 22, 26, HandPicture},
+    {"CSHELP_START", 64, 32, StartPicture},
+    {"CSHELP_STOP", 64, 32, StopPicture},
+    {"PAGE_CANCELED", 390, 51, CanceledPagePicture},
 };
 }  // namespace
 
