@@ -26,6 +26,7 @@ public:
 #include "formats/scene/vexabase_scene.inc"
 #include "meshops/vexabase_meshops.inc"
 #include "app/picture_front.h"
+#include "ui/vexabase_ui.inc"
 };
 
 // The one core object of the process; null until the main form creates it.
