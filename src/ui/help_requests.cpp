@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "platform/gl/display.h"
 #include "platform/vcl/forms.h"
 #include "ui/helplink/ipc_link.h"
 #include "app/dialog_globals.h"
@@ -149,7 +150,8 @@ void TVexaBase::IPC_Client_MakeCurrent() {
 }
 
 void TVexaBase::IPC_Client_Create() {
-  if (ipcClientPtr) return;
+  // Runs without a display ("-noshow", "-tn") never show help.
+  if (ipcClientPtr || IsHeadlessProcess()) return;
   SetIpcErrorShower(ShowLinkError);
   try {
     std::string name;

@@ -10,6 +10,7 @@
 
 #include "mainwindow/button_place_dialog.h"
 #include "platform/vcl/screen.h"
+#include "support/fake_pointer.h"
 #include "support/fake_ui.h"
 #include "support/help_link_objects.h"
 #include "ui/helplink/ipc_link.h"
@@ -20,13 +21,6 @@ extern TIPC_Client* ipcClientPtr;
 extern int htmlEventFlag;
 
 namespace {
-struct FakePointer : IPointerDevice {
-  int x = 0, y = 0;
-  void GetPos(int& ox, int& oy) override { ox = x, oy = y; }
-  void SetPos(int nx, int ny) override { x = nx, y = ny; }
-  void SetHidden(bool) override {}
-};
-
 // A link client that is never activated: requests stay in its outgoing
 // record, where the tests read them.
 struct ContextHelp : ::testing::Test {
@@ -59,7 +53,7 @@ struct ContextHelp : ::testing::Test {
     return handled;
   }
   FakeUi ui;
-  FakePointer pointer;
+  FakePointer pointer{0, 0};
   std::unique_ptr<TVexaBase> core;
 };
 }  // namespace

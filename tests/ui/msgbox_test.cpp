@@ -5,7 +5,9 @@
 
 #include "model/mystring.h"
 #include "platform/vcl/buttons.h"
+#include "platform/vcl/fontmetrics.h"
 #include "platform/vcl/screen.h"
+#include "support/fake_pointer.h"
 #include "support/fake_ui.h"
 #include "ui/form_registry.h"
 #include "ui/forms/msgbox_dialog.h"
@@ -15,13 +17,6 @@
 void ClickControl(TControl* control);
 
 namespace {
-struct FakePointer : IPointerDevice {
-  int x = 500, y = 400;
-  void GetPos(int& ox, int& oy) override { ox = x, oy = y; }
-  void SetPos(int nx, int ny) override { x = nx, y = ny; }
-  void SetHidden(bool) override {}
-};
-
 // The framework's own forms, as the window side would make them.
 struct RealFormsUi : FakeUi {
   IVexaForm* CreateForm(const char* name, int arg) override { return MakeRegisteredForm(name, arg); }
@@ -47,7 +42,7 @@ struct MsgBox : ::testing::Test {
     return std::make_unique<TMsgBoxDialog>(nullptr, checkBox);
   }
   RealFormsUi ui;
-  FakePointer pointer;
+  FakePointer pointer{500, 400};
   std::unique_ptr<TVexaBase> core;
 };
 }  // namespace
@@ -61,8 +56,12 @@ std::string TenLines() {
 }
 }  // namespace
 
-// Without a display text is 7 pixels a character and 17 a line (font height -13).
+// Without a display text is measured with the font's glyph widths; a line
+// of the dialog font (height -13) is 17 pixels.
 TEST_F(MsgBox, LayoutFollowsTheText) {
+  const std::string longWord(50, 'W');
+  const int excess = FaceTextWidth(FaceOf(*Box("x", 0, 0)->MsgLabel->Font()), longWord) - 293;
+  ASSERT_GT(excess, 0);
   const struct {
     const char* what;
     std::string text;
@@ -70,7 +69,7 @@ TEST_F(MsgBox, LayoutFollowsTheText) {
     int width, panelWidth, buttonsTop, height;
   } cases[] = {
       {"one line", "Done.", 0, 387 + 6, 362, 12 + 34 + 8, 26 + 12 + 34 + 8 + 28 + 12},
-      {"one long word", std::string(50, 'W'), 0, 387 + 57 + 6, 362 + 57, 54, 26 + 54 + 40},
+      {"one long word", longWord, 0, 387 + excess + 6, 362 + excess, 54, 26 + 54 + 40},
       {"with the check box", "Done.", 1, 393, 362, 54 + 33 + 8, 26 + 95 + 40},
       {"ten lines", TenLines(), 0, 393, 362, 12 + 10 * 17 + 8, 26 + 12 + 10 * 17 + 8 + 40},
   };

@@ -7,16 +7,10 @@
 #include <vector>
 
 #include "platform/vcl/screen.h"
+#include "support/fake_pointer.h"
 #include "support/fake_ui.h"
 
 namespace {
-struct FakePointer : IPointerDevice {
-  int x = 500, y = 300;
-  void GetPos(int& ox, int& oy) override { ox = x, oy = y; }
-  void SetPos(int nx, int ny) override { x = nx, y = ny; }
-  void SetHidden(bool) override {}
-};
-
 struct ValueButtons : ::testing::Test {
   void SetUp() override {
     SetPointerDevice(&pointer);
@@ -55,7 +49,7 @@ struct ValueButtons : ::testing::Test {
   bool Saw(const char* event) const { return std::count(ui.events.begin(), ui.events.end(), event) > 0; }
 
   FakeUi ui;
-  FakePointer pointer;
+  FakePointer pointer{500, 300};
   std::unique_ptr<TVexaBase> core;
   TForm host{nullptr};
   TSpeedButton* button = nullptr;
