@@ -223,6 +223,7 @@ TEST_F(Hub, StatusPercentAndCursors) {
 }
 
 TEST_F(Hub, RunnersRefuseWhileOpenAnswerOkOnlyAndReportFailures) {
+  const int layerTrees = ui.formsAlive;  // one per work area, for the core's life
   ui.modalResults["ExportDlg"] = 1;
   EXPECT_EQ(core->Do_ExportDlg(), 1);
   EXPECT_EQ(ExportDlg, nullptr);
@@ -238,7 +239,7 @@ TEST_F(Hub, RunnersRefuseWhileOpenAnswerOkOnlyAndReportFailures) {
   EXPECT_EQ(inner, 0);
   EXPECT_EQ(std::count(ui.shownModal.begin(), ui.shownModal.end(), "LayersDlg"), 1);
   ui.duringModal = nullptr;
-  EXPECT_EQ(ui.formsAlive, 0);
+  EXPECT_EQ(ui.formsAlive, layerTrees);
 
   // A form that cannot be made: the dialog counts as cancelled and nothing is said.
   ui.failForms = {"ZeroAreaDlg", "MergeDlg"};
@@ -269,6 +270,7 @@ TEST_F(Hub, RunnersRefuseWhileOpenAnswerOkOnlyAndReportFailures) {
 }
 
 TEST_F(Hub, ToolPagesDockOnceAndCloseAtShutdown) {
+  const int layerTrees = ui.formsAlive;  // one per work area, for the core's life
   core->Open_Special_Page(3);
   EXPECT_EQ(RotateDlg, nullptr);  // no palette yet
   core->Open_AlwaysOn_Dialogs();
@@ -315,7 +317,7 @@ TEST_F(Hub, ToolPagesDockOnceAndCloseAtShutdown) {
   core->Open_Special_Page(24);
   core->Open_Special_Page(21);
   core->Close_Modeless_Dialogs();
-  EXPECT_EQ(ui.formsAlive, 0);
+  EXPECT_EQ(ui.formsAlive, layerTrees);
   EXPECT_EQ(ToolPaletteDlg, nullptr);
   EXPECT_EQ(AddTriangleDlg, nullptr);
   EXPECT_EQ(CreateUVDlg, nullptr);

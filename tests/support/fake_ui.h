@@ -95,6 +95,11 @@ R FakeResult(const FakeForm* f, const char* op, N... neutral) {
   }
 }
 
+struct FakeMessage {
+  std::string text, title;
+  int style;
+};
+
 // The form library's part of every fake form.
 template <class I>
 struct FakeFormOf : I, FakeForm {
@@ -124,6 +129,7 @@ struct FakeFormOf : I, FakeForm {
   void SetHeight(int v) override { height = v; }
   void Update() override { calls.push_back({"Update", 0}); }
   TComponent* FindControl(const char* n) override { return Control(n); }
+  FakeMessage box{"", "", 0};  // the message box's text, title and style
 };
 
 #define FAKE_OP_LIB(ret, name, params, args, ...)
@@ -144,11 +150,6 @@ struct FakeFormOf : I, FakeForm {
 VEXA_WRAPPERS(FAKE_DECLARE_FORM)
 FAKE_DECLARE_FORM(LayerTree, NONE)
 #undef FAKE_DECLARE_FORM
-
-struct FakeMessage {
-  std::string text, title;
-  int style;
-};
 
 // The main form: a headless form with the controls the core reaches, and
 // every form operation recorded as an event "MainForm_<name>".
@@ -238,14 +239,14 @@ public:
   IVexaForm* CreateForm(const char* name, int arg) override;
   // The program's message box as the user answers it: reads the core's
   // message fields, records the box and gives the scripted answer.
-  int RunMessageBox(int showCheckBox) {
+  // `shown` is the text, title and style the box took when it was made.
+  int RunMessageBox(int showCheckBox, const FakeMessage& shown) {
     if (duringMessage) {
       auto nested = duringMessage;
       duringMessage = nullptr;
       nested();
     }
-    int style = vexa->msgStyle;
-    int answer = MessageBox(vexa->msgText, vexa->msgTitle, style);
+    int answer = MessageBox(shown.text.c_str(), shown.title.c_str(), shown.style);
     if (showCheckBox && !noDisplayTicks.empty()) {
       vexa->msgNoDisplayAgain = noDisplayTicks.front();
       noDisplayTicks.pop_front();
@@ -331,6 +332,8 @@ FakeFormOf<I>::FakeFormOf(FakeUi* u, std::string n, int a) {
   arg = a;
   ++ui->formsAlive;
   ui->forms[name] = this;
+  // The message box takes the core's fields when it is set up.
+  if (name == "MsgBoxDlg" && vexa) box = {vexa->msgText, vexa->msgTitle, vexa->msgStyle};
 }
 
 template <class I>
@@ -343,7 +346,7 @@ FakeFormOf<I>::~FakeFormOf() {
 template <class I>
 int FakeFormOf<I>::ShowModal() {
   ui->shownModal.push_back(name);
-  if (name == "MsgBoxDlg") return ui->RunMessageBox(arg);
+  if (name == "MsgBoxDlg") return ui->RunMessageBox(arg, box);
   if (ui->duringModal) ui->duringModal(name);
   auto it = ui->modalResults.find(name);
   return it == ui->modalResults.end() ? 2 : it->second;

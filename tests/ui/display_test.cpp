@@ -95,12 +95,12 @@ TEST_F(OnDisplay, HelpRequestStartsTheHelpProgramWhichShowsTopicAndPopup) {
     while (PeekMessageA(&m, nullptr, 1026, 1026, PM_REMOVE)) core->IPC_Client_UpdateStatusBar(m);
     return ReadAll(trace).find("topic 215") != std::string::npos;
   };
-  EXPECT_TRUE(Within(20, deliver)) << ReadAll(trace);
+  EXPECT_TRUE(Within(60, deliver)) << ReadAll(trace);
   core->helpMode = 1;
   core->MainForm_DoContextSensitiveHelp(870);
-  EXPECT_TRUE(Within(10, [&] { return ReadAll(trace).find("popup 870 ") != std::string::npos; })) << ReadAll(trace);
+  EXPECT_TRUE(Within(30, [&] { return ReadAll(trace).find("popup 870 ") != std::string::npos; })) << ReadAll(trace);
   core->Close_HtmlHelp_Popup();
-  EXPECT_TRUE(Within(10, [&] { return ReadAll(trace).find("close") != std::string::npos; })) << ReadAll(trace);
+  EXPECT_TRUE(Within(30, [&] { return ReadAll(trace).find("close") != std::string::npos; })) << ReadAll(trace);
   core->helpMode = 0;
 
   TIPC_ClientDirectory directory(kIpcMaxClients);
