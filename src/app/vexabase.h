@@ -25,6 +25,8 @@ public:
 #include "formats/terrain/vexabase_terrain.inc"
 #include "formats/scene/vexabase_scene.inc"
 #include "meshops/vexabase_meshops.inc"
+#include "edit/vexabase_edit.inc"
+#include "app/vexabase_tool_commands.inc"
 #include "app/picture_front.h"
 #include "ui/vexabase_ui.inc"
 };

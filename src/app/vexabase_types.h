@@ -9,6 +9,8 @@
 #include "app/ui_bridge.h"
 #include "ui/my_font.h"
 #include "layers/layertree.h"
+#include "edit/edit_types.h"
+#include "meshops/meshops_types.h"
 #include "textures/texture_types.h"
 
 struct tag_INMEM_BUFFER;

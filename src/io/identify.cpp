@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "platform/rtl/filestream.h"
 
 namespace {
 constexpr uint32_t kFormId = 0x464F524D;  // "FORM"
@@ -28,7 +30,7 @@ struct Fallback {
 const Fallback kFallbacks[] = {
     {{".bmp", ".gif", ".iff", ".jpg", ".jpeg", ".png", ".tga", ".tif"}, 39, -1},
     {{".bdf"}, 40, 45},
-    {{".dat"}, 42, 47},
+    {{".dat", ".plt"}, 42, 47},
     {{".kmz"}, 47, 52},
     {{".sbp"}, 36, 40},
     {{".stl"}, 8, 9},
@@ -79,7 +81,7 @@ int TVexaBase::ImportFlag_File_Match(uint64_t handle, const char* extension) {
     for (const Confirmation& c : kConfirmations) {
       if (c.kind != importFileKind) continue;
       // "XYZ (No Mesh)" is a variant of the same kind and stays.
-      if (!(c.kind == 17 && inputType == 31)) inputType = c.inputType;
+      if (!(c.kind == kKindXyz && inputType == kInXyzNoMesh)) inputType = c.inputType;
       return 1;
     }
     return 0;
@@ -88,36 +90,46 @@ int TVexaBase::ImportFlag_File_Match(uint64_t handle, const char* extension) {
 }
 
 int TVexaBase::Universal_File_Indentifier() {
-  uint64_t handle = MyFileOpen(inputPath, 1);
-  if (!handle) {
-    identifyingFile = 0;
+  // A quiet run says why nothing was read; the open box spares an
+  // interactive user these cases.
+  auto quietReason = [&](const char* why) {
+    if (!quietMode) return;
+    char text[520];
+    my_sprintf(text, sizeof text, "%s\n%s", inputPath, why);
+    aka_MessageBox(text, "Read File", 64);
+  };
+  identifyingFile = 0;
+  TReadScope file(*this, inputPath);
+  if (!file) {
+    quietReason(DirectoryExists(UnicodeString(inputPath)) ? "Is a folder, NOT a file"
+                : MyFileExists(inputPath)                 ? "File could NOT be opened"
+                                                          : "File does NOT exist");
     return 0;
   }
+  const uint64_t handle = file.Handle();
   SetStatusbarText(nullptr);
-  inputFileSize = GetFileSize(handle, nullptr);
+  inputFileSize = file.Size();
   if (inputFileSize < 1) {
-    MyFileClose(handle);
-    identifyingFile = 0;
+    quietReason("File is empty");
     return 0;
   }
   ReadChunk_UWord(handle, nullptr);
   if (lastReadCount == 2 && chunkUWord == 0x1F8B) {
-    if (!quietMode) aka_MessageBox("GZIP files are not supported.\nDecompress (unzip) the file.", "Read File", 64);
-    MyFileClose(handle);
-    identifyingFile = 0;
+    aka_MessageBox("GZIP files are not supported.\nDecompress (unzip) the file.", "Read File", 64);
     return 0;
   }
 
   char kindExt[256] = {}, rwxExt[256] = {}, fileExt[256] = {};
   if (importFileKind >= 0 && importFileKind < kFileKinds)
     First_Pattern_Ext(openPatterns[importFileKind], kindExt, sizeof kindExt);
-  First_Pattern_Ext(openPatterns[20], rwxExt, sizeof rwxExt);
+  First_Pattern_Ext(openPatterns[kKindRwx], rwxExt, sizeof rwxExt);
   {
     char drive[3], dir[256], name[256];
     my_fnsplit(inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, fileExt, sizeof fileExt);
   }
-  if (importFileKind != 20 && !Same_Ext(fileExt, kindExt) && (Same_Ext(fileExt, rwxExt) || Same_Ext(fileExt, ".rwx")))
-    importFileKind = 20;
+  if (importFileKind != kKindRwx && !Same_Ext(fileExt, kindExt) &&
+      (Same_Ext(fileExt, rwxExt) || Same_Ext(fileExt, ".rwx")))
+    importFileKind = kKindRwx;
 
   lineEndedByCR = 0;
   lastLineByte = 0;
@@ -125,13 +137,12 @@ int TVexaBase::Universal_File_Indentifier() {
   MyFileRewind(handle, nullptr);
   ReadChunk_Header(handle, nullptr);
   if (chunkID == kFormId && int64_t(uint32_t(chunkSize + 8)) != inputFileSize) {
-    if (!quietMode && !unattendedRun) {
+    if (quietMode || !unattendedRun) {
       char text[520];
       my_sprintf(text, sizeof text, "File size: %lld\nExpected Size: %lld\nMay be a bad file.",
                  (long long)inputFileSize, (long long)(int64_t(chunkSize) + 8));
       aka_MessageBox(text, "IFF File Problem", 64);
     }
-    MyFileClose(handle);
     identifyingFile = 0;
     return 0;
   }
@@ -144,16 +155,16 @@ int TVexaBase::Universal_File_Indentifier() {
         if (e && Same_Ext(fileExt, e)) hit = true;
       if (!hit) continue;
       importFileKind = f.kind;
-      inputType = f.inputType >= 0 ? f.inputType : toDemFlag ? 44 : 43;
+      inputType = f.inputType >= 0 ? f.inputType : toDemFlag ? kInBitmapToDem : kInBitmapTo3d;
       found = 1;
       break;
     }
   }
   if (!found) found = Universal_File_Match(handle, kAnyExtension);
 
-  MyFileClose(handle);
+  file.Close();
   identifyingFile = 0;
-  if (!found && !quietMode) {
+  if (!found) {
     char text[520];
     my_sprintf(text, sizeof text, "%s\n%s", inputPath, "File is an UNKNOWN type");
     aka_MessageBox(text, "Read File", 64);

@@ -14,12 +14,6 @@
 #include "model/mystring.h"
 
 namespace {
-bool In(int value, std::initializer_list<int> set) {
-  for (int v : set)
-    if (v == value) return true;
-  return false;
-}
-
 struct PathParts {
   char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {};
   explicit PathParts(const char* path) {
@@ -54,12 +48,9 @@ void Lower_Case(char* s) {
 }
 }  // namespace
 
+// A box, or in a quiet or unattended run a line on stderr that never waits.
 void TVexaBase::Report_Write_Problem(const char* text, const char* title) {
-  if (quietMode) {
-    std::fprintf(stderr, "%s: %s\n", title ? title : "", text ? text : "");
-    return;
-  }
-  aka_MessageBox(text, title, 48);
+  aka_MessageBox(text ? text : "", title ? title : "", 48);
 }
 
 // ---- output name --------------------------------------------------------------------------------
@@ -86,19 +77,19 @@ int TVexaBase::Get_outFileName() {
   };
   char ext[256] = {};
   if (demSaveMode == 2 || demSaveMode == 1 || demSaveMode == 5) {
-    int k = demSaveMode == 2 ? 11 : demSaveMode == 1 ? 21 : 17;
+    int k = demSaveMode == 2 ? kKindBinaryDem : demSaveMode == 1 ? kKindAsciiDem : kKindXyz;
     patternExt(k, ext, sizeof ext);
     if (std::strchr(ext, '*') || !ext[0])
       my_strcpy(ext, sizeof ext, demSaveMode == 2 ? ".bin" : demSaveMode == 1 ? ".txt" : ".xyz");
-  } else if (outputType == 34) {
+  } else if (outputType == kOutXgl) {
     my_strcpy(ext, sizeof ext, ".xgl");
-  } else if (outputType == 36) {
+  } else if (outputType == kOutZgl) {
     my_strcpy(ext, sizeof ext, ".zgl");
   } else {
     patternExt(kind, ext, sizeof ext);
     if (std::strchr(ext, '*')) ext[0] = 0;
   }
-  if (kind == 19 && lightscapeOutputAsBlock) {
+  if (kind == kKindLightscape && lightscapeOutputAsBlock) {
     my_strcpy(ext, sizeof ext, ".blk");
     // The type list shows the block form; a pattern with a wildcard, so the
     // box lists the block files.
@@ -110,17 +101,20 @@ int TVexaBase::Get_outFileName() {
 
   my_sprintf(outputPath, sizeof outputPath, "%s%s%s", folder, name, ext);
   char proposed[520];
-  const char* proposedExt = outputType == 11 ? ".coa" : outputType == 9 ? ".asc" : outputType == 36 ? ".zgl" : ext;
+  const char* proposedExt = outputType == kOutTrueSpaceAscii ? ".coa"
+                            : outputType == kOut3dsAscii     ? ".asc"
+                            : outputType == kOutZgl          ? ".zgl"
+                                                             : ext;
   my_sprintf(proposed, sizeof proposed, "%s%s", name, proposedExt);
 
   const char* label = outputType >= 0 && outputType < kOutputTypes && typeLabels[58 + outputType]
                           ? typeLabels[58 + outputType]
                           : "";
-  const char* pattern = outputType == 11   ? "*.coa"
-                        : outputType == 9  ? "*.asc"
-                        : outputType == 36 ? "*.zgl"
-                        : kindOk           ? savePatterns[kind]
-                                           : "*.*";
+  const char* pattern = outputType == kOutTrueSpaceAscii ? "*.coa"
+                        : outputType == kOut3dsAscii     ? "*.asc"
+                        : outputType == kOutZgl          ? "*.zgl"
+                        : kindOk                         ? savePatterns[kind]
+                                                         : "*.*";
   char filter[2000] = {};
   int filterIndex = 1;
   if (demSaveMode == 2)
@@ -171,14 +165,46 @@ int TVexaBase::Get_outFileName() {
 // ---- dispatch -----------------------------------------------------------------------------------
 
 namespace {
-// Runs one writer, noting whether it opened the output for writing: only
-// then may a failed save delete the file.
+// Writers that write only faces; the others also write line chunks and
+// point clouds when the export options ask for them (Wavefront: lines only).
+bool Writes_Only_Faces(int kind) { return Is_One_Of(kind, {kKindSculpt, kKindStl, kKindRwx}); }
+bool Writes_Clouds(int kind) { return !Writes_Only_Faces(kind) && kind != kKindObj; }
+
+// Whether the shown layers hold anything the writer of `kind` would write.
+bool Has_Writable_Content(TVexaBase& v, int kind) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (m->demActive) return true;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (!c->layer || !c->layer->display || c->vertexCount <= 0) continue;
+    if (c->faces && c->faceCount > 0) return true;
+    if (Writes_Only_Faces(kind)) continue;
+    if (c->edges && c->edgeCount > 0) {
+      if (v.saveLines) return true;
+    } else if (v.savePointCloud && Writes_Clouds(kind)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void Say_Nothing_Written(TVexaBase& v) {
+  char text[600];
+  my_sprintf(text, sizeof text, "%s\n%s", v.outputPath,
+             "Nothing was written: no shown layer holds anything this format can write.");
+  v.Report_Write_Problem(text, "Write File");
+}
+
+// Runs one writer with the files it writes staged. A writer that could not
+// open its file, lost bytes on the way or (in a quiet run) wrote nothing has
+// failed, whether or not it counted it.
 void Run_Writer(TVexaBase& v, int kind) {
   KindWriter writer = Writer_For_Kind(kind);
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
   v.outputOpenedBySave = 0;
+  v.outputOpenTried = 0;
+  v.outputWriteFailures = 0;
   v.watchOutputOpen = 1;
   if (writer) {
     writer(v, v.outputPath, v.currentModel->firstDXF);
@@ -187,19 +213,32 @@ void Run_Writer(TVexaBase& v, int kind) {
     ++v.errorCount;
   }
   v.watchOutputOpen = 0;
+  if (v.outputWriteFailures) {
+    char text[600];
+    my_sprintf(text, sizeof text, "%s\n%s", v.outputPath, "The file could NOT be written whole (disk full or write error).");
+    v.Report_Write_Problem(text, "Write File");
+    if (!v.errorCount) ++v.errorCount;
+  }
+  if (v.errorCount) return;
+  if (v.outputOpenTried && !v.outputOpenedBySave) {
+    ++v.errorCount;
+  } else if (!v.outputOpenTried && v.quietMode) {
+    Say_Nothing_Written(v);
+    ++v.errorCount;
+  }
 }
 
-void After_Failed_Save(TVexaBase& v) {
-  if (v.errorCount == 0) return;
-  // Never a file the user already had and this save did not touch.
-  if (v.outputOpenedBySave && v.outputPath[0]) std::remove(v.outputPath);
+// The staged files take their targets' places, or go when the save failed;
+// the user's own file is never removed.
+void Finish_Save(TVexaBase& v) {
+  v.Finish_Staged_Files(v.errorCount == 0);
   v.outputOpenedBySave = 0;
-  if (!v.quietMode) v.SetStatusbarText("File Write Was Aborted");
+  if (v.errorCount && !v.quietMode) v.SetStatusbarText("File Write Was Aborted");
 }
 
 bool Texture_Copy_Wanted(TVexaBase& v, int kind) {
   return v.uvOut && (v.copyTexturesOnSave || v.currentModel->embeddedImages.GetCount() > 0) &&
-         !(v.embedTextures && kind == 15);
+         !(v.embedTextures && kind == kKindVrml);
 }
 
 // The save by DXF colour number: the layer list is taken away and the
@@ -240,28 +279,34 @@ void TVexaBase::Do_Save_Other_Files() {
   const int keptKind = exportFileKind, keptType = outputType;
   const bool direct = m->dxfToDxfMode != 0;
   if (!direct) {
-    if (In(exportFileKind, {38, 9, 10}) && !m->demActive) {
+    if (Is_One_Of(exportFileKind, {kKindArcInfoGrid, kKindSceneryAnimator, kKindVistaPro}) && !m->demActive) {
       Report_Write_Problem("This object can not be written to a landscape file", "Write File");
       ++errorCount;  // nothing written is no success
       return;
     }
-    if (exportFileKind == 14 && !m->viewOpen) {
+    if (exportFileKind == kKindBmp && !m->viewOpen) {
       ++errorCount;
       return;
     }
   } else {
-    exportFileKind = 0;
-    outputType = 0;
+    exportFileKind = kKindDxf;
+    outputType = kOutDxf;
   }
   ColorSave colors;
   if (unattendedRun || Get_outFileName()) {
     SetCursor_ScreenBusy();
     if (!clipMapSaving && Texture_Copy_Wanted(*this, exportFileKind)) Copy_Textures_On_Save();
     if (!direct) Set_Output_Counters(m->firstDXF);
-    if (importFileKind == 0 && In(exportFileKind, {0, 2}) && !oneObject && layersByColor) colors.Begin(*this);
+    if (importFileKind == kKindDxf && Is_One_Of(exportFileKind, {kKindDxf, kKindLightWave}) && !oneObject &&
+        layersByColor)
+      colors.Begin(*this);
+    if (errorCount == 0 && quietMode && !Has_Writable_Content(*this, exportFileKind)) {
+      Say_Nothing_Written(*this);
+      ++errorCount;
+    }
     if (errorCount == 0) {
       Run_Writer(*this, exportFileKind);
-      if (errorCount == 0 && writeScaleFactorFile && !direct && exportFileKind != 14 && !clipMapSaving)
+      if (errorCount == 0 && writeScaleFactorFile && !direct && exportFileKind != kKindBmp && !clipMapSaving)
         Write_OutScaleFactor();
     }
   }
@@ -272,7 +317,7 @@ void TVexaBase::Do_Save_Other_Files() {
     exportFileKind = keptKind;
     outputType = keptType;
   }
-  After_Failed_Save(*this);
+  Finish_Save(*this);
 }
 
 void TVexaBase::Do_Save_TDDD_File() {
@@ -282,7 +327,7 @@ void TVexaBase::Do_Save_TDDD_File() {
   tag_OBJECT_DATA* m = currentModel;
   ColorSave colors;
   tdddCloudColors = 0;
-  if (importFileKind == 0 && layersByColor)
+  if (importFileKind == kKindDxf && layersByColor)
     colors.Begin(*this);
   else if (!m->demActive && savePointCloud && vColorDivide)
     tdddCloudColors = Setup_Cloud_Color_Output(m->firstDXF);
@@ -300,7 +345,7 @@ void TVexaBase::Do_Save_TDDD_File() {
   colors.End(*this);
   if (tdddCloudColors) Cleanup_Cloud_Color_Output();
   tdddCloudColors = 0;
-  After_Failed_Save(*this);
+  Finish_Save(*this);
   Get_Layer_Totals(m->firstDXF);
   SetCursor_ScreenDefault();
 }
@@ -373,13 +418,14 @@ void TVexaBase::Do_Master_Save() {
   tag_OBJECT_DATA* m = currentModel;
   const double size = Model_Size(*this);
   if (size == 0) {
-    if (!quietMode) aka_MessageBox("Operation aborted.\nObject has zero width, height and depth.", "Saving File", 48);
+    aka_MessageBox("Operation aborted.\nObject has zero width, height and depth.", "Saving File", 48);
     errorCount = 1;  // nothing saved
     return;
   }
   const int kind = exportFileKind;
   // Imagine holds coordinates up to a fixed size; a limit of 0 is none.
-  if (kind == 1 && !quietMode && maxIndexFlag >= 0 && maxIndexFlag < 36 && tdddMaximums[maxIndexFlag][0] > 0) {
+  if (kind == kKindImagine && !quietMode && maxIndexFlag >= 0 && maxIndexFlag < 36 &&
+      tdddMaximums[maxIndexFlag][0] > 0) {
     const double limit = tdddMaximums[maxIndexFlag][0] / size;
     if (std::fabs(outputScale[0]) > limit || std::fabs(outputScale[1]) > limit || std::fabs(outputScale[2]) > limit) {
       if (aka_MessageBox("Output scale factor may be too large. \nContinue save?", "Output Scale Factor", 36) == 7)
@@ -393,17 +439,23 @@ void TVexaBase::Do_Master_Save() {
 
   bool anyBlock = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) anyBlock = anyBlock || l->blockName[0];
-  const bool blockSave = importFileKind == 19 && writeOneBlockPerFile && !writeOneLayerPerFile && anyBlock;
+  const bool blockSave = importFileKind == kKindLightscape && writeOneBlockPerFile && !writeOneLayerPerFile && anyBlock;
   const int keptAvatar = avatarOut, keptQuad = quadFace;
-  const bool split = ((writeOneLayerPerFile && m->layerCount > 1) || blockSave) && !In(kind, {38, 9, 23, 10});
+  const bool split = ((writeOneLayerPerFile && m->layerCount > 1) || blockSave) &&
+                     !Is_One_Of(kind, {kKindArcInfoGrid, kKindSceneryAnimator, kKindViewpoint, kKindVistaPro});
   if (split) {
     avatarOut = 0;
-    if (!In(kind, {41, 27, 0, 47, 19, 2, 25, 20, 28, 3, 7})) quadFace = 0;
+    if (!Is_One_Of(kind, {kKindCollada, kKindDirectX, kKindDxf, kKindKmz, kKindLightscape, kKindLightWave, kKindMayaMa,
+                          kKindRwx, kKindXsi, kKindVideoScape, kKindObj}))
+      quadFace = 0;
     Check_Split_DXF_Data(m->firstDXF);
   }
 
-  const bool ownTransforms = (avatarOut && In(outputType, {8, 41, 31, 32, 46, 30, 37, 24, 33, 10, 28, 20, 35, 34, 36})) ||
-                             (outputType == 45 && hierarchyOutput && lxoWithJoints);
+  const bool ownTransforms =
+      (avatarOut && Is_One_Of(outputType, {kOut3ds, kOutCollada, kOutDirectXAscii, kOutDirectX, kOutKmz, kOutMayaMa,
+                                           kOutOpenInventor, kOutRwx, kOutXsi, kOutTrueSpace, kOutViewpoint, kOutVrml2,
+                                           kOutX3d, kOutXgl, kOutZgl})) ||
+      (outputType == kOutModo && hierarchyOutput && lxoWithJoints);
   bool go = true;
   if (!ownTransforms && avatarMsg && m->layerTreeDlg && m->firstLayer && m->firstLayer->origLD.avTag == 1 &&
       !quietMode) {
@@ -442,7 +494,7 @@ void TVexaBase::Do_Master_Save() {
         l->display = 0;
       }
       const std::string chosen = outputPath;
-      int failures = 0;
+      int failures = 0, files = 0;
       for (size_t i = 0; i < layers.size(); ++i) {
         tag_DXF_LAYER* l = layers[i];
         char name[600];
@@ -466,8 +518,14 @@ void TVexaBase::Do_Master_Save() {
         my_strcat(name, sizeof name, out.ext);
         Lower_Case(name);
         my_sprintf(outputPath, sizeof outputPath, "%s%s%s", out.drive, out.dir, name);
+        // A quiet run writes the files that have something in them.
+        if (quietMode && !Has_Writable_Content(*this, kind)) {
+          for (tag_DXF_LAYER* k : layers) k->display = 0;
+          continue;
+        }
+        ++files;
         if (writeOneLayerPerFile && lessPivotPoint) std::memcpy(m->drawingCentre, l->position, sizeof keptCentre);
-        if (kind == 1)
+        if (kind == kKindImagine)
           Do_Save_TDDD_File();
         else
           Do_Save_Other_Files();
@@ -480,13 +538,18 @@ void TVexaBase::Do_Master_Save() {
       }
       for (size_t i = 0; i < layers.size(); ++i) layers[i]->display = shown[i];
       unattendedRun = keptUnattended;
+      if (files == 0 && failures == 0 && quietMode) {
+        my_strcpy(outputPath, sizeof outputPath, chosen.c_str());
+        Say_Nothing_Written(*this);
+        failures = 1;
+      }
       errorCount = failures;
     }
     // The next save must not inherit the last layer's pivot.
     std::memcpy(m->drawingCentre, keptCentre, sizeof keptCentre);
     forWorldsPlayer = keptWorlds;
   } else if (go) {
-    if (kind == 1)
+    if (kind == kKindImagine)
       Do_Save_TDDD_File();
     else
       Do_Save_Other_Files();
