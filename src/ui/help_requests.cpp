@@ -183,7 +183,13 @@ void TVexaBase::IPC_Client_OnConnect(TIPC_Thread*, bool connected) {
 }
 
 void TVexaBase::IPC_Client_OnSignal(TIPC_Thread*, const _TEventData& data) {
-  if (ipcClientPtr) ipcClientPtr->accepted = data.flags;
+  if (!ipcClientPtr) return;
+  TIPC_ClientFlags before = ipcClientPtr->accepted.exchange(data.flags);
+  // The help program announces its flags only after the connection's
+  // message 1026 was posted; a request that message found not yet accepted
+  // would wait for the next request, so the announcement posts it again.
+  if (!(before & IpcFlag(3)) && (data.flags & IpcFlag(3)))
+    PostMessageA(MainWindow(), kLinkMessage, ipcClientPtr->State() == 2 ? 1 : 0, 0);
 }
 
 void TVexaBase::IPC_Client_UpdateStatusBar(MSG&) {
