@@ -28,6 +28,7 @@ public:
 #include "edit/vexabase_edit.inc"
 #include "app/vexabase_tool_commands.inc"
 #include "app/picture_front.h"
+#include "ui/vexabase_ui.inc"
 };
 
 // The one core object of the process; null until the main form creates it.

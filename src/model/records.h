@@ -9,7 +9,7 @@
 #include "geometry/math_types.h"
 #include "geometry/polygon_types.h"
 #include "model/lists.h"
-#include "model/my_ansistring.h"
+#include "ui/my_ansistring.h"
 #include "model/small_records.h"
 
 struct tag_DXF_LAYER;
@@ -420,6 +420,7 @@ struct tag_VIEW_CAMERA {
   double viewpoint[3];
   double distance;
   double angleX, angleY, angleZ;
+  double fieldOfView;  // degrees
 };
 
 struct tag_VIEW_SCALE {
