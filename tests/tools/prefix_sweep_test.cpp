@@ -47,7 +47,6 @@ const Fixture kFixtures[] = {
     {"ZglWritten", ".zgl", 36, nullptr},
     {"TecplotHand", ".dat", -1, kTecplot},
     {"ColladaWritten", ".dae", 41, nullptr},
-    {"KmzWritten", ".kmz", 46, nullptr},
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }

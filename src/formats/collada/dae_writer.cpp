@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "formats/collada/rwdae.h"
+#include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
 #include "geometry/math_types.h"
 #include "io/filescope.h"
@@ -18,24 +19,6 @@
 #include "textures/texture_types.h"
 
 namespace {
-bool Is_Mesh(const tag_DXF_DATA* c) {
-  return c->vertexCount > 0 && c->vertexs && c->edgeCount > 0 && c->edges && c->faceCount > 0 && c->faces;
-}
-bool Is_Lines(const tag_DXF_DATA* c) {
-  return c->vertexCount > 0 && c->vertexs && c->edgeCount > 0 && c->edges && !(c->faceCount > 0 && c->faces);
-}
-
-template <class Fn>
-void For_Layer_Chunks(TVexaBase& v, tag_DXF_LAYER* layer, tag_DXF_DATA* first, Fn fn) {
-  tag_OBJECT_DATA* m = v.currentModel;
-  if (first == m->layerChainHead && layer->firstDXF) {
-    for (tag_DXF_DATA* c = layer->firstDXF; c; c = c->nextInLayer) fn(c);
-    return;
-  }
-  for (tag_DXF_DATA* c = first; c; c = c->next)
-    if (c->layer == layer) fn(c);
-}
-
 tag_DXF_DATA* First_Where(tag_DXF_DATA* first, bool (*test)(const tag_DXF_DATA*)) {
   for (tag_DXF_DATA* c = first; c; c = c->next)
     if (test(c)) return c;

@@ -546,6 +546,8 @@ struct ZipOut {
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
     std::fclose(f);
+    // An empty model or picture is a write that went wrong, not an entry.
+    if (bytes.empty()) return false;
     Add(name, bytes.data(), bytes.size());
     return true;
   }
@@ -678,8 +680,17 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
   v.Get_Layer_Totals(first);
   v.aka_Write_DAE_File(daeTemp.c_str(), first, 1, base);
   if (v.oneObject) v.Get_Layer_Totals(first);
+  // The archive is made aside and then written through the file layer, so a
+  // save stages it like any other output.
+  char zipDir[] = "/tmp/vexa_kmz_XXXXXX";
+  const bool haveDir = mkdtemp(zipDir) != nullptr;
+  const std::string zipPath = std::string(zipDir) + "/archive.kmz";
+  if (!haveDir && v.errorCount == 0) {
+    ++v.errorCount;
+    v.Report_Write_Problem("The KMZ archive could not be made.", "Writing KMZ files");
+  }
   if (v.errorCount == 0) {
-    ZipOut zip(path);
+    ZipOut zip(zipPath.c_str());
     zip.Add("doc.kml", kml.data(), kml.size());
     if (!zip.Add_File(modelEntry, daeTemp)) zip.ok = false;
     for (const Picture& pic : pictures) {
@@ -709,6 +720,24 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
       v.Report_Write_Problem("The KMZ archive could not be written.", "Writing KMZ files");
     }
   }
+  if (v.errorCount == 0) {
+    std::string bytes;
+    if (std::FILE* f = my_fopen(zipPath.c_str(), "rb")) {
+      char buffer[65536];
+      size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+      std::fclose(f);
+    }
+    TExportScope file(v);
+    if (bytes.empty() || !file.Open(path, TExportScope::kDirect)) {
+      ++v.errorCount;
+    } else {
+      v.lastWriteResult = v.MyFileWrite(file.Handle(), bytes.data(), int64_t(bytes.size()));
+      if (v.lastWriteResult < 0) ++v.errorCount;
+      file.Close();
+    }
+  }
+  if (haveDir) std::filesystem::remove_all(zipDir, ec);
   std::filesystem::remove(daeTemp, ec);
   v.Display_OutMsg1(".");
 }
