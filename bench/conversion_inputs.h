@@ -75,6 +75,33 @@ inline bool ObjGrid(const std::string& path, int side) {
   return true;
 }
 
+// The same grid as one COLLADA triangles element over shared positions.
+inline bool DaeGrid(const std::string& path, int side) {
+  Text t(path);
+  if (!t.ok()) return false;
+  const long points = long(side + 1) * (side + 1), triangles = 2L * side * side;
+  t.Line("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
+  t.Line("<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">\n");
+  t.Line("<asset><up_axis>Z_UP</up_axis></asset>\n<library_geometries><geometry id=\"grid\"><mesh>\n");
+  t.Line("<source id=\"p\"><float_array id=\"pa\" count=\"%ld\">\n", 3 * points);
+  for (int i = 0; i <= side; ++i)
+    for (int j = 0; j <= side; ++j) t.Line("%.6f %.6f %.6f\n", i * 0.01, j * 0.01, Height(i, j));
+  t.Line("</float_array><technique_common><accessor source=\"#pa\" count=\"%ld\" stride=\"3\">"
+         "<param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/><param name=\"Z\" type=\"float\"/>"
+         "</accessor></technique_common></source>\n", points);
+  t.Line("<vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices>\n");
+  t.Line("<triangles count=\"%ld\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>\n", triangles);
+  auto at = [side](int i, int j) { return i * (side + 1) + j; };
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j)
+      t.Line("%d %d %d %d %d %d\n", at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i + 1, j + 1), at(i, j + 1), at(i, j));
+  t.Line("</p></triangles></mesh></geometry></library_geometries>\n");
+  t.Line("<library_visual_scenes><visual_scene id=\"s\"><node id=\"n\"><instance_geometry url=\"#grid\"/>"
+         "</node></visual_scene></library_visual_scenes><scene><instance_visual_scene url=\"#s\"/></scene>\n");
+  t.Line("</COLLADA>\n");
+  return true;
+}
+
 // OBJ with texture coordinates and normals, `groups` "g" blocks of
 // columns x rows squares each (50 x 128 x 82: 1,049,600 triangles).
 inline bool ObjGroups(const std::string& path, int groups, int columns, int rows) {

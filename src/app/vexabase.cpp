@@ -270,7 +270,7 @@ void TVexaBase::Init_WorkArea() {
   m->cloudColorChunks.Clear();
   m->cloudColorTemp.Clear();
   m->embeddedImages.Clear();
-  m->kmzTexts[0] = "Model";
+  m->googleEarth = tag_GOOGLE_EARTH_DATA{};
   Init_WorkArea_Tools(m);
   m->fileNumber = 1;
 }

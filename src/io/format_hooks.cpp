@@ -4,6 +4,8 @@
 // nothing; its issue replaces the forwarder body and the reader row here.
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "formats/collada/rwdae.h"
+#include "formats/collada/rwkmz.h"
 #include "formats/mesh/rwrwx.h"
 #include "formats/mesh/rwsc.h"
 #include "formats/mesh/rwstl.h"
@@ -19,7 +21,7 @@
 int TVexaBase::Check_If_3DMF(uint64_t) { return 0; }              // rw3dmf->Is_It_3DMF
 int TVexaBase::Check_If_3DStudio(uint64_t) { return 0; }          // rw3ds->Is_It_3DStudio
 int TVexaBase::Check_If_CableMod(uint64_t) { return 0; }          // rwcablemod->Is_It_CableMod
-int TVexaBase::Check_If_Collada(uint64_t) { return 0; }           // rwdae->Is_It_DAE
+int TVexaBase::Check_If_Collada(uint64_t h) { return rwdae ? rwdae->Is_It_DAE(h) : 0; }
 int TVexaBase::Check_If_DirectX(uint64_t) { return 0; }           // rwdirectx->Is_It_DirectX
 int TVexaBase::Check_If_DXF(uint64_t) { return 0; }               // rwdxf->Is_It_DXF
 int TVexaBase::Check_If_GeoGratis_Canada(uint64_t) { return 0; }  // rwdxf->Is_It_GeoGratis_Canada
@@ -127,6 +129,12 @@ void Read_Kind_Ascii_Dem(TVexaBase&, const char* path) {
 void Read_Kind_ArcInfo_Grid(TVexaBase&, const char* path) {
   if (rwdem) rwdem->Read_ArcInfo_Ascii(path);
 }
+void Read_Kind_Collada(TVexaBase&, const char* path) {
+  if (rwdae) rwdae->Read_DAE_File(path);
+}
+void Read_Kind_KMZ(TVexaBase&, const char* path) {
+  if (rwkmz) rwkmz->Read_KMZ_File(path);
+}
 
 KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
@@ -170,13 +178,13 @@ KindReader kReaders[kFileKinds] = {
     Read_Kind_ArcInfo_Grid,  // 38 rwdem->Read_ArcInfo_Ascii
     Reader_Not_Built,  // 39 the core's Read_inputMap8_File
     Reader_Not_Built,  // 40 rwbdf->Read_BDF_File
-    Reader_Not_Built,  // 41 rwdae->Read_DAE_File
+    Read_Kind_Collada, // 41 rwdae->Read_DAE_File
     Read_Kind_Tecplot, // 42 rwtecplot->Read_Tecplot_File
     Reader_Not_Built,  // 43 rwstk->Read_SatelliteToolKit_File
     Reader_Not_Built,  // 44 rwcablemod->Read_CableMod_File
     Reader_Not_Built,  // 45 rwkerkythea->Read_Kerkythea_File
     Reader_Not_Built,  // 46 rwlw->Read_LXO_File
-    Reader_Not_Built,  // 47 rwkmz->Read_KMZ_File
+    Read_Kind_KMZ,     // 47 rwkmz->Read_KMZ_File
     Reader_Not_Built,  // 48 rwdem->Read_Ordnance_Survey_DTM_File
     Read_Kind_LAS,     // 49 rwlas->Read_LAS_File
     Reader_Not_Built,  // 50 rwxaml->Read_XAML_File
@@ -245,6 +253,12 @@ void Write_Kind_Ascii_Heights(TVexaBase&, const char* path, tag_DXF_DATA*) {
 void Write_Kind_ArcInfo_Grid(TVexaBase& v, const char* path, tag_DXF_DATA*) {
   if (rwdem) rwdem->Write_DEM_Heights_File(path, v.demStepCaller == 1 ? 0 : v.demStepCaller == 2 ? 1 : 2);
 }
+void Write_Kind_Collada(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwdae) rwdae->Write_DAE_File(path, first, 0, nullptr);
+}
+void Write_Kind_KMZ(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwkmz) rwkmz->Write_KMZ_File(path, first);
+}
 
 KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
@@ -288,13 +302,13 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_ArcInfo_Grid,  // 38 rwdem->Write_DEM_Heights_File(path, 2)
     nullptr,           // 39
     nullptr,           // 40
-    Writer_Not_Built,  // 41 rwdae->Write_DAE_File(path, firstChunk, 0, null)
+    Write_Kind_Collada,  // 41 rwdae->Write_DAE_File(path, firstChunk, 0, null)
     nullptr,           // 42
     Writer_Not_Built,  // 43 rwstk->Write_SatelliteToolKit_File
     Writer_Not_Built,  // 44 rwcablemod->Write_CableMod_File
     Writer_Not_Built,  // 45 rwkerkythea->Write_Kerkythea_File
     Writer_Not_Built,  // 46 rwlw->Write_LXO_File
-    Writer_Not_Built,  // 47 rwkmz->Write_KMZ_File
+    Write_Kind_KMZ,    // 47 rwkmz->Write_KMZ_File
     nullptr,           // 48
     Write_Kind_LAS,    // 49 rwlas->Write_LAS_File
     Writer_Not_Built,  // 50 rwxaml->Write_XAML_File

@@ -439,6 +439,29 @@ struct tag_IFF_EXTRUSION {
   int32_t flag1, flag2;
 };
 
+// ---- Google Earth placement -----------------------------------------------------------
+
+// Where the model stands on the globe, how it is turned and scaled, the
+// first view of it, and the folders inside a KMZ archive. One per work area,
+// in memory only: the KML of a KMZ archive is its stored form.
+struct tag_GOOGLE_EARTH_DATA {
+  int32_t ModelAltitudeMode = 1;   // index into the core's AltitudeModeNames
+  int32_t LookAtAltitudeMode = 1;
+  double ModelLatitude = 0, ModelLongitude = 0, ModelAltitude = 0;
+  double ModelHeading = 0, ModelTilt = 0, ModelRoll = 0;
+  double ModelScaleX = 1.0, ModelScaleY = 1.0, ModelScaleZ = 1.0;
+  double LookAtLatitude = 0, LookAtLongitude = 0, LookAtAltitude = 0;
+  double LookAtHeading = 0, LookAtTilt = 0, LookAtRange = 0;
+  TMy_AnsiString FolderName;
+  TMy_AnsiString FolderDescription;
+  TMy_AnsiString PlacemarkName{"Model"};
+  TMy_AnsiString PlacemarkDescription;
+  char ModelsFolderName[256] = "Models";
+  char ImagesFolderName[256] = "Images";
+  int32_t UseModelsFolder = 1;
+  int32_t UseImagesFolder = 1;
+};
+
 // ---- the work-area record --------------------------------------------------------------
 
 struct tag_OBJECT_DATA {
@@ -599,7 +622,7 @@ struct tag_OBJECT_DATA {
   TMy_Pointer_List cloudColorChunks;
   TMy_Pointer_List cloudColorTemp;
   TMy_Pointer_List roamingCameras;
-  TMy_AnsiString kmzTexts[4];
+  tag_GOOGLE_EARTH_DATA googleEarth;
   TMy_Pointer_List embeddedImages;
 
   // Mesh repair: crossing points of the intersection repair, newest first.

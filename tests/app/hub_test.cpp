@@ -122,7 +122,8 @@ TEST_F(Hub, DefaultsFollowTheTables) {
     tag_OBJECT_DATA* m = i < 0 ? &c.spareWorkArea : &c.workAreas[i];
     EXPECT_EQ(c.AreaUi(m).nextDxfCountShow, 10);
     EXPECT_FLOAT_EQ(c.AreaUi(m).measureColors[1][2], 1.0f);
-    EXPECT_STREQ(c.AreaUi(m).kmzFolders[1], "Images");
+    EXPECT_STREQ(m->googleEarth.ImagesFolderName, "Images");
+    EXPECT_STREQ(m->googleEarth.PlacemarkName.c_str(), "Model");
   }
 }
 
