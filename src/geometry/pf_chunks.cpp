@@ -1,6 +1,8 @@
 // The poly-face work arrays become mesh, line and point-cloud chunks. The
 // work vertices and edges are a pool shared by all chunks built from one
 // work set; a mesh chunk takes out only its faces.
+#include <utility>
+
 #include "app/vexabase.h"
 #include "model/paged_at.h"
 #include "model/mystring.h"
@@ -480,46 +482,50 @@ void TVexaBase::Divide_DXF_Data(tag_DXF_DATA* chunk) {
   Clear_PF_Data();
 }
 
+namespace {
+// The arrays of a chunk or of the poly-face work data, with their sizes and
+// counts, as one set of places.
+struct MeshArrays {
+  tag_FVECTORS*& vertices;
+  tag_EDGES*& edges;
+  tag_CONNECTS*& faces;
+  int32_t &vertexSize, &edgeSize, &faceSize;
+  int32_t &vertexCount, &edgeCount, &faceCount;
+  int32_t &triangleCount, &quadCount;
+};
+
+MeshArrays Chunk_Arrays(tag_DXF_DATA* c) {
+  return {c->vertexs,    c->edges,     c->faces,     c->vertexSize,    c->edgeSize, c->faceSize,
+          c->vertexCount, c->edgeCount, c->faceCount, c->triangleCount, c->quadCount};
+}
+
+MeshArrays Work_Arrays(tag_OBJECT_DATA* m) {
+  return {m->pfVertices,    m->pfEdges,     m->pfFaces,     m->pfVertexSize,    m->pfEdgeSize, m->pfFaceSize,
+          m->pfVertexCount, m->pfEdgeCount, m->pfFaceCount, m->pfTriangleCount, m->pfQuadCount};
+}
+
+// Moves the arrays over and leaves the source empty; nothing is copied.
+void Move_Arrays(MeshArrays from, MeshArrays to) {
+  to.vertices = std::exchange(from.vertices, nullptr);
+  to.edges = std::exchange(from.edges, nullptr);
+  to.faces = std::exchange(from.faces, nullptr);
+  to.vertexSize = std::exchange(from.vertexSize, 0);
+  to.edgeSize = std::exchange(from.edgeSize, 0);
+  to.faceSize = std::exchange(from.faceSize, 0);
+  to.vertexCount = std::exchange(from.vertexCount, 0);
+  to.edgeCount = std::exchange(from.edgeCount, 0);
+  to.faceCount = std::exchange(from.faceCount, 0);
+  to.triangleCount = std::exchange(from.triangleCount, 0);
+  to.quadCount = std::exchange(from.quadCount, 0);
+}
+}  // namespace
+
 // A chunk's arrays, with their sizes and counts, move to the poly-face work
-// data and back; nothing is copied, and the work data is empty before and after.
+// data and back; the work data is empty before and after.
 void TVexaBase::Lend_Chunk_To_pfData(tag_DXF_DATA* chunk) {
-  tag_OBJECT_DATA* m = currentModel;
-  m->pfVertices = chunk->vertexs;
-  m->pfEdges = chunk->edges;
-  m->pfFaces = chunk->faces;
-  m->pfVertexSize = chunk->vertexSize;
-  m->pfEdgeSize = chunk->edgeSize;
-  m->pfFaceSize = chunk->faceSize;
-  m->pfVertexCount = chunk->vertexCount;
-  m->pfEdgeCount = chunk->edgeCount;
-  m->pfFaceCount = chunk->faceCount;
-  m->pfTriangleCount = chunk->triangleCount;
-  m->pfQuadCount = chunk->quadCount;
-  chunk->vertexs = nullptr;
-  chunk->edges = nullptr;
-  chunk->faces = nullptr;
-  chunk->vertexSize = chunk->edgeSize = chunk->faceSize = 0;
-  chunk->vertexCount = chunk->edgeCount = chunk->faceCount = 0;
-  chunk->triangleCount = chunk->quadCount = 0;
+  Move_Arrays(Chunk_Arrays(chunk), Work_Arrays(currentModel));
 }
 
 void TVexaBase::Return_pfData_To_Chunk(tag_DXF_DATA* chunk) {
-  tag_OBJECT_DATA* m = currentModel;
-  chunk->vertexs = m->pfVertices;
-  chunk->edges = m->pfEdges;
-  chunk->faces = m->pfFaces;
-  chunk->vertexSize = m->pfVertexSize;
-  chunk->edgeSize = m->pfEdgeSize;
-  chunk->faceSize = m->pfFaceSize;
-  chunk->vertexCount = m->pfVertexCount;
-  chunk->edgeCount = m->pfEdgeCount;
-  chunk->faceCount = m->pfFaceCount;
-  chunk->triangleCount = m->pfTriangleCount;
-  chunk->quadCount = m->pfQuadCount;
-  m->pfVertices = nullptr;
-  m->pfEdges = nullptr;
-  m->pfFaces = nullptr;
-  m->pfVertexSize = m->pfEdgeSize = m->pfFaceSize = 0;
-  m->pfVertexCount = m->pfEdgeCount = m->pfFaceCount = 0;
-  m->pfTriangleCount = m->pfQuadCount = 0;
+  Move_Arrays(Work_Arrays(currentModel), Chunk_Arrays(chunk));
 }

@@ -171,8 +171,7 @@ void TVexaBase::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_I
   line[0] = 0;
   line[lineSize - 1] = 0;
   int n = 0;
-  const bool splitKind = importFileKind == 7 || importFileKind == 12 || importFileKind == 15 ||
-                         importFileKind == 17 || importFileKind == 38;
+  const bool splitKind = Is_One_Of(importFileKind, {kKindObj, kKindUsgsDem, kKindVrml, kKindXyz, kKindArcInfoGrid});
   bool tooLong = false;
   if (HasData(buffer) && buffer->position < buffer->size) {
     // Plain bytes well inside the line's room go in one run; line ends and
@@ -205,7 +204,7 @@ void TVexaBase::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_I
     }
     lastReadCount = value < 0 ? 0 : 1;
     if (n > lineSize - 50 && splitKind && (value == ' ' || value == ',' || value == ';')) {
-      if (importFileKind == 7 && (n == 0 || line[n - 1] != '\\')) line[n++] = '\\';
+      if (importFileKind == kKindObj && (n == 0 || line[n - 1] != '\\')) line[n++] = '\\';
       value = 13;
     }
     bool complete = false;

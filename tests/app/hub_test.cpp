@@ -9,20 +9,15 @@
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "platform/vcl/screen.h"
-#include "support/fake_ui.h"
+#include "support/core_test.h"
 #include "ui/cursors.h"
 #include "ui/wrappers.h"
 
 namespace {
-struct Hub : ::testing::Test {
-  FakeUi ui;
-  std::unique_ptr<TVexaBase> core;
-  void SetUp() override { core = std::make_unique<TVexaBase>(); }
+struct Hub : CoreTest {
   void TearDown() override {
     core->Close_Modeless_Dialogs();
-    core->Close_vexabase();
-    core.reset();
-    vexa = nullptr;
+    CoreTest::TearDown();
   }
   // Gives the current work area one chunk on one layer.
   void LoadArea(int n) {

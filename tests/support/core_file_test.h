@@ -1,22 +1,19 @@
-// A core object with the headless fakes and a scratch folder of its own for
-// each test, removed afterwards; the base of the suites that read and write files.
+// A core with a scratch folder of its own for each test, removed afterwards;
+// the base of the suites that read and write files.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 
-#include "app/vexabase.h"
-#include "support/fake_ui.h"
+#include "support/core_test.h"
 
-class CoreFileTest : public ::testing::Test {
-protected:
+class CoreFileTest : public CoreTest {
+ protected:
   void SetUp() override {
-    core = std::make_unique<TVexaBase>();
+    CoreTest::SetUp();
     dir = std::filesystem::temp_directory_path() /
           ("vexa_" + std::to_string(::getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
@@ -24,9 +21,7 @@ protected:
     std::filesystem::create_directories(dir);
   }
   void TearDown() override {
-    core->Close_vexabase();
-    core.reset();
-    vexa = nullptr;
+    CoreTest::TearDown();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
@@ -52,7 +47,5 @@ protected:
     return s;
   }
 
-  FakeUi ui;
-  std::unique_ptr<TVexaBase> core;
   std::filesystem::path dir;
 };
