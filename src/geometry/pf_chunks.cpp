@@ -37,6 +37,47 @@ struct Work {
             Paged_At<tag_EDGES>{m->pfEdges, m->pfEdgeCount}.Now(),
             Paged_At<tag_CONNECTS>{m->pfFaces, m->pfFaceCount}.Now()};
   }
+  // Every work vertex unmarked (-1).
+  void Unmark_Vertices() const {
+    const auto now = Now();
+    for (int i = 0; i < m->pfVertexCount; ++i)
+      if (tag_FVECTOR* v = now.V(i)) v->work = -1;
+  }
+  // The vertices marked 1 take the numbers 0, 1, ... in their order; how many.
+  int Number_Marked_Vertices() const {
+    const auto now = Now();
+    int n = 0;
+    for (int i = 0; i < m->pfVertexCount; ++i)
+      if (tag_FVECTOR* v = now.V(i); v && v->work == 1) v->work = n++;
+    return n;
+  }
+  // Each numbered vertex to its place in the chunk, with the extra triple when
+  // asked; how many were copied.
+  int Copy_Vertices(tag_DXF_DATA* chunk, bool aux) const {
+    const auto now = Now();
+    int copied = 0;
+    for (int i = 0; i < m->pfVertexCount; ++i) {
+      tag_FVECTOR* v = now.V(i);
+      if (!v || v->work < 0) continue;
+      if (tag_FVECTOR* to = core->Get_Vertex(chunk->vertexs, v->work)) {
+        to->x = v->x;
+        to->y = v->y;
+        to->z = v->z;
+        if (aux)
+          for (int k = 0; k < 3; ++k) to->aux[k] = v->aux[k];
+        ++copied;
+      }
+    }
+    return copied;
+  }
+  // A new chunk on the layer, which is shown and used from now on.
+  tag_DXF_DATA* New_Chunk(tag_DXF_LAYER* layer) const {
+    tag_DXF_DATA* chunk = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    if (!chunk) return nullptr;
+    chunk->layer = layer;
+    layer->used = layer->display = 1;
+    return chunk;
+  }
   // Corners taken from the edges: both ends of the first, then the start of
   // the second or its end when the start is already taken.
   static void Corners(tag_EDGE* e[3], int c[3]) {
@@ -100,8 +141,7 @@ void TVexaBase::pfData_To_No_3D(const char* layerName) {
   Remove_Bad_pfData();
   Work w{this, m};
   const auto now = w.Now();
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = now.V(i)) v->work = -1;
+  w.Unmark_Vertices();
   for (int i = 0; i < m->pfEdgeCount; ++i)
     if (tag_EDGE* e = now.E(i)) e->work = 1;
   for (int i = 0; i < m->pfFaceCount; ++i) {
@@ -120,8 +160,7 @@ void TVexaBase::pfData_To_No_3D(const char* layerName) {
     if (tag_FVECTOR* v = now.V(e->startVertex)) v->work = 1;
     if (tag_FVECTOR* v = now.V(e->endVertex)) v->work = 1;
   }
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = now.V(i); v && v->work == 1) v->work = freeVerts++;
+  freeVerts = w.Number_Marked_Vertices();
   // work now holds the new index of each free-edge vertex (0 upwards), -1 elsewhere.
   if (freeEdges == 0 || freeVerts == 0) return;
 
@@ -139,15 +178,7 @@ void TVexaBase::pfData_To_No_3D(const char* layerName) {
     Alloc_Vertexs(chunk);
     if (!errorCount) Alloc_Edges(chunk);
     if (!errorCount) {
-      for (int i = 0; i < m->pfVertexCount; ++i) {
-        tag_FVECTOR* v = w.V(i);
-        if (!v || v->work < 0) continue;
-        if (tag_FVECTOR* to = Get_Vertex(chunk->vertexs, v->work)) {
-          to->x = v->x;
-          to->y = v->y;
-          to->z = v->z;
-        }
-      }
+      w.Copy_Vertices(chunk, false);
       int next = 0;
       for (int i = 0; i < m->pfEdgeCount; ++i) {
         tag_EDGE* e = w.E(i);
@@ -184,15 +215,12 @@ void TVexaBase::pfData_To_No_3D(const char* layerName) {
     return;
   }
   if (!m->pfVertices || !m->pfEdges) return;
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i)) v->work = -1;
+  w.Unmark_Vertices();
   for (int i = 0; i < m->pfEdgeCount; ++i)
     if (tag_EDGE* e = w.E(i))
       for (int end : {e->startVertex, e->endVertex})
         if (tag_FVECTOR* v = w.V(end)) v->work = 1;
-  int used = 0;
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i); v && v->work == 1) v->work = used++;
+  const int used = w.Number_Marked_Vertices();
   if (used > 0 && used < m->pfVertexCount) {
     auto renumber = [&w](int32_t& index) {
       if (tag_FVECTOR* v = w.V(index); v && v->work >= 0) index = v->work;
@@ -216,8 +244,7 @@ void TVexaBase::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, 
   Work w{this, m};
   auto selected = [&](const tag_CONNECT* f) { return byKey ? f->groupKey == key : f->owner == layer; };
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i)) v->work = -1;
+  w.Unmark_Vertices();
   for (int i = 0; i < m->pfEdgeCount; ++i)
     if (tag_EDGE* e = w.E(i)) e->work = -1;
 
@@ -238,9 +265,8 @@ void TVexaBase::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, 
       Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
     }
   }
-  int verts = 0, edges = 0;
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i); v && v->work == 1) v->work = verts++;
+  const int verts = w.Number_Marked_Vertices();
+  int edges = 0;
   for (int i = 0; i < m->pfEdgeCount; ++i)
     if (tag_EDGE* e = w.E(i); e && e->work == 1) e->work = edges++;
   if (!verts || !edges || !faces) return;
@@ -253,17 +279,7 @@ void TVexaBase::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, 
   if (!errorCount) Alloc_Connects(chunk);
   if (errorCount) return;
 
-  for (int i = 0; i < m->pfVertexCount; ++i) {
-    tag_FVECTOR* v = w.V(i);
-    if (!v || v->work < 0) continue;
-    if (tag_FVECTOR* to = Get_Vertex(chunk->vertexs, v->work)) {
-      to->x = v->x;
-      to->y = v->y;
-      to->z = v->z;
-      for (int k = 0; k < 3; ++k) to->aux[k] = v->aux[k];
-      ++m->runVertexCount;
-    }
-  }
+  m->runVertexCount += w.Copy_Vertices(chunk, true);
   auto newVertex = [&w](int i) { tag_FVECTOR* v = w.V(i); return v ? v->work : -1; };
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = w.E(i);
@@ -342,32 +358,18 @@ void TVexaBase::Set_SurfaceCloud_pfData(tag_DXF_LAYER* layer, int* pointIndexes,
   if (!layer || !m->pfVertices || !pointIndexes || !pointLayers || pointCount <= 0) return;
   Work w{this, m};
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i)) v->work = -1;
+  w.Unmark_Vertices();
   for (int i = 0; i < pointCount; ++i)
     if (pointLayers[i] == layer)
       if (tag_FVECTOR* v = w.V(pointIndexes[i])) v->work = 1;
-  int count = 0;
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i); v && v->work == 1) v->work = count++;
+  const int count = w.Number_Marked_Vertices();
   if (!count) return;
-  tag_DXF_DATA* chunk = Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* chunk = w.New_Chunk(layer);
   if (!chunk) return;
-  chunk->layer = layer;
-  layer->used = layer->display = 1;
   chunk->vertexCount = count;
   Alloc_Vertexs(chunk);
   if (errorCount) return;
-  for (int i = 0; i < m->pfVertexCount; ++i) {
-    tag_FVECTOR* v = w.V(i);
-    if (!v || v->work < 0) continue;
-    if (tag_FVECTOR* to = Get_Vertex(chunk->vertexs, v->work)) {
-      to->x = v->x;
-      to->y = v->y;
-      to->z = v->z;
-      ++m->runVertexCount;
-    }
-  }
+  m->runVertexCount += w.Copy_Vertices(chunk, false);
 }
 
 void TVexaBase::Set_Surface2D_pfData(tag_DXF_LAYER* layer, tag_DXF_LAYER** edgeLayers) {
@@ -375,8 +377,7 @@ void TVexaBase::Set_Surface2D_pfData(tag_DXF_LAYER* layer, tag_DXF_LAYER** edgeL
   if (!layer || !m->pfVertices || !m->pfEdges || !edgeLayers) return;
   Work w{this, m};
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i)) v->work = -1;
+  w.Unmark_Vertices();
   for (int i = 0; i < m->pfEdgeCount; ++i)
     if (tag_EDGE* e = w.E(i)) e->work = edgeLayers[i] == layer ? 1 : -1;
   for (int i = 0; i < m->pfFaceCount; ++i) {
@@ -388,7 +389,7 @@ void TVexaBase::Set_Surface2D_pfData(tag_DXF_LAYER* layer, tag_DXF_LAYER** edgeL
     if (c[0] != c[1] && c[1] != c[2] && c[0] != c[2])
       for (auto* x : e) x->work = -1;
   }
-  int edges = 0, verts = 0;
+  int edges = 0;
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = w.E(i);
     if (!e || e->work != 1) continue;
@@ -396,28 +397,16 @@ void TVexaBase::Set_Surface2D_pfData(tag_DXF_LAYER* layer, tag_DXF_LAYER** edgeL
     if (tag_FVECTOR* v = w.V(e->startVertex)) v->work = 1;
     if (tag_FVECTOR* v = w.V(e->endVertex)) v->work = 1;
   }
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i); v && v->work == 1) v->work = verts++;
+  const int verts = w.Number_Marked_Vertices();
   if (!edges || !verts) return;
-  tag_DXF_DATA* chunk = Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* chunk = w.New_Chunk(layer);
   if (!chunk) return;
-  chunk->layer = layer;
-  layer->used = layer->display = 1;
   chunk->vertexCount = verts;
   chunk->edgeCount = edges;
   Alloc_Vertexs(chunk);
   if (!errorCount) Alloc_Edges(chunk);
   if (errorCount) return;
-  for (int i = 0; i < m->pfVertexCount; ++i) {
-    tag_FVECTOR* v = w.V(i);
-    if (!v || v->work < 0) continue;
-    if (tag_FVECTOR* to = Get_Vertex(chunk->vertexs, v->work)) {
-      to->x = v->x;
-      to->y = v->y;
-      to->z = v->z;
-      ++m->runVertexCount;
-    }
-  }
+  m->runVertexCount += w.Copy_Vertices(chunk, false);
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = w.E(i);
     if (!e || e->work < 0 || edgeLayers[i] != layer) continue;

@@ -8,8 +8,8 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_helpers.h"
 #include "io/iotypes.h"
-#include "model/paged_at.h"
 #include "model/mystring.h"
+#include "model/paged_at.h"
 
 namespace {
 

@@ -135,6 +135,16 @@ int64_t TVexaBase::MyFileWrite(uint64_t handle, const void* data, int64_t count)
   return n == count ? n : -1;
 }
 
+bool TVexaBase::InMem_Position(const tag_INMEM_BUFFER* buffer, int64_t* position) {
+  if (!HasData(buffer) || !position) return false;
+  *position = buffer->position;
+  return true;
+}
+
+int64_t TVexaBase::Handle_Position(void* handle) {
+  return MyFileTell(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handle)), nullptr);
+}
+
 void TVexaBase::Alloc_readMemBuffer(uint64_t handle, tag_INMEM_BUFFER* buffer) {
   if (!handle || !buffer) return;
   int64_t want = buffer->size;

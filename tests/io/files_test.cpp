@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "formats/mesh/rwstl.h"
 #include "io/filescope.h"
 #include "io_fixture.h"
 
@@ -305,4 +307,21 @@ TEST_F(IoTest, DirectExportLeavesTheSharedBufferToItsHolder) {
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(failed.Handle(), 0u);
   EXPECT_EQ(core->outFileBufferActive, 0);
+}
+
+TEST_F(IoTest, ReadProgressFollowsTheHandleAndTheReaders) {
+  std::string path = Write("progress.bin", std::string(400, 'x'));
+  TReadScope file(*core, path.c_str());
+  core->inputFileSize = file.Size();
+  core->MyFileSeek(file.Handle(), 300, 0, nullptr);
+  core->DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(static_cast<uintptr_t>(file.Handle())), nullptr);
+  EXPECT_EQ(ui.status.back(), "Percent Read: 75");
+
+  // A reader reports as it goes and ends at the whole file.
+  path = Write("one.stl",
+               "solid one\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
+               "endloop\nendfacet\nendsolid one\n");
+  ui.status.clear();
+  rwstl->Read_STL_File(path.c_str());
+  EXPECT_NE(std::find(ui.status.begin(), ui.status.end(), "Percent Read: 100"), ui.status.end());
 }

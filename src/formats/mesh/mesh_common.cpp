@@ -31,7 +31,9 @@ void Mesh_OutMsg(TVexaBase& v, const char* text) {
   v.multiOpenActive = multi;
 }
 
-void Mesh_Progress(TVexaBase& v, uint64_t, tag_INMEM_BUFFER*) { v.CheckCancelAbort(); }
+void Mesh_Progress(TVexaBase& v, uint64_t handle, tag_INMEM_BUFFER* buffer) {
+  v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(static_cast<uintptr_t>(handle)), buffer);
+}
 
 void Mesh_Warning(TVexaBase& v, const char* text, const char* title, int* flag) {
   if (v.quietMode || !flag) return;
@@ -39,6 +41,14 @@ void Mesh_Warning(TVexaBase& v, const char* text, const char* title, int* flag) 
   v.msgNoDisplayAgain = 0;
   v.aka_MessageBox(text, title, 0);
   *flag = v.msgNoDisplayAgain ? 0 : 1;
+}
+
+bool Mesh_Begin_Write(TVexaBase& v, const char* path, const tag_DXF_DATA* first) {
+  if (!path || !*path || !first) return false;
+  v.lastWriteResult = 0;
+  v.errorCount = 0;
+  v.lineEnd = "\r\n";
+  return true;
 }
 
 int64_t Mesh_Write(TVexaBase& v, uint64_t handle, const char* text, int64_t length) {

@@ -30,7 +30,8 @@ char* Mesh_SavedFileName(TVexaBase& v);
 
 void Mesh_InMsg(TVexaBase& v, const char* text);
 void Mesh_OutMsg(TVexaBase& v, const char* text);
-// One progress report; a cancel shows in errorCount.
+// One progress report ("Percent Read: %d" from the buffer's or the handle's
+// position); a cancel shows in errorCount.
 void Mesh_Progress(TVexaBase& v, uint64_t handle, tag_INMEM_BUFFER* buffer);
 // The "Do NOT display this message again" warning of a writer: shows it (not
 // in quiet mode) and clears *flag when the user ticks the box.
@@ -46,6 +47,10 @@ void Mesh_OneObject_Name(TVexaBase& v, const char* path, int caseMode, int capit
 void Mesh_Edge(TVexaBase& v, tag_DXF_DATA* chunk, int at, int a, int b);
 tag_CONNECT* Mesh_Face(TVexaBase& v, tag_DXF_DATA* chunk, int at, int e0, int e1, int e2, int p, int q, int r);
 tag_CONNECT* Mesh_Triangle(TVexaBase& v, tag_DXF_DATA* chunk, int f, int e, int p, int q, int r);
+
+// The start of every writer: false without a path or a first chunk;
+// otherwise no write error is counted yet and text lines end with CR LF.
+bool Mesh_Begin_Write(TVexaBase& v, const char* path, const tag_DXF_DATA* first);
 
 // Writes text through the shared output buffer; keeps lastWriteResult.
 int64_t Mesh_Write(TVexaBase& v, uint64_t handle, const char* text, int64_t length);

@@ -336,9 +336,7 @@ bool TRwsc::Within_Limits(int64_t points, int64_t edges, int64_t faces) {
 
 void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path || !first) return;
-  v.lastWriteResult = 0;
-  v.errorCount = 0;
+  if (!Mesh_Begin_Write(v, path, first)) return;
   if (v.currentModel->demActive) return Write_SC_Grid(path);
   // Layers over the format's limits may be divided; a refusal ends the write.
   v.Check_Split_DXF_Data(first);

@@ -139,7 +139,6 @@ void TRwstl::Read_STL_File(const char* path) {
   if (!file) return;
   const uint64_t stream = file.Handle();
   v.inputFileSize = file.Size();
-  inBuf_.size = v.inputFileSize;
   v.errorCount = 0;
   v.viewAbort = 0;
   Mesh_InMsg(v, "Reading StereoLithography File");
@@ -430,10 +429,7 @@ void TRwstl::Write_Layers(uint64_t stream, tag_DXF_DATA* first, int binary, int*
 void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!path || !*path || !first) return;
-  v.lastWriteResult = 0;
-  v.errorCount = 0;
-  v.lineEnd = "\r\n";
+  if (!Mesh_Begin_Write(v, path, first)) return;
   oneObject_ = 0;
   oneObjectName_[0] = 0;
   TExportScope out(v);

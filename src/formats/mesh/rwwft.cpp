@@ -13,10 +13,10 @@
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
-#include "model/paged_at.h"
 #include "model/lists.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged_at.h"
 #include "platform/rtl/paths.h"
 #include "textures/texture_types.h"
 
@@ -1169,10 +1169,7 @@ void TRwwft::Write_Layers(uint64_t stream, tag_DXF_DATA* first) {
 void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!path || !*path || !first) return;
-  v.errorCount = 0;
-  v.lastWriteResult = 0;
-  v.lineEnd = "\r\n";
+  if (!Mesh_Begin_Write(v, path, first)) return;
   TExportScope out(v);
   if (!out.Open(path)) return;
   const uint64_t stream = out.Handle();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "formats/mesh/mesh_common.h"
 #include "formats/mesh/xgl_internal.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
@@ -114,10 +115,8 @@ const char* TRwxgl::Num(int slot, const char* pattern, double value) {
 
 void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
-  if (!path || !path[0] || !first) return;
+  if (!Mesh_Begin_Write(v, path, first)) return;
   tag_OBJECT_DATA* m = v.currentModel;
-  v.lastWriteResult = 0;
-  v.errorCount = 0;
   TExportScope out(v);
   out.Release(&TVexaBase::Free_shrinkDXF);
   out.Keep(v.hierarchyOutput);
