@@ -46,6 +46,9 @@ const Fixture kFixtures[] = {
     {"XglWritten", ".xgl", 34, nullptr},
     {"ZglWritten", ".zgl", 36, nullptr},
     {"TecplotHand", ".dat", -1, kTecplot},
+    {"LwobWritten", ".lwo", 4, nullptr},
+    {"Lwo2Written", ".lwo", 5, nullptr},
+    {"VideoScapeWritten", ".geo", 6, nullptr},
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }

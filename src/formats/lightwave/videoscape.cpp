@@ -367,6 +367,7 @@ void TRwlw::Write_VS_File(const char* path, tag_DXF_DATA* first) {
   if (!path || !*path || !first) return;
   v.lastWriteResult = 0;
   v.errorCount = 0;
+  if (m->demActive && !Lw_Grid_Output_Ready(v)) return;
   v.Check_Split_DXF_Data(first);
   if (v.errorCount) return;
   TExportScope scope(v);
