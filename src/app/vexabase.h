@@ -26,6 +26,8 @@ public:
 #include "formats/lightwave/vexabase_lightwave.inc"
 #include "formats/scene/vexabase_scene.inc"
 #include "meshops/vexabase_meshops.inc"
+#include "edit/vexabase_edit.inc"
+#include "app/vexabase_tool_commands.inc"
 #include "app/picture_front.h"
 };
 

@@ -35,22 +35,6 @@ struct Side {
 };
 }  // namespace
 
-// Every quad of the model back into two free triangles, without a question or a redraw.
-void TVexaBase::Unpair_All_Quads() {
-  tag_OBJECT_DATA* m = currentModel;
-  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-    if (!c->faces || c->faceCount <= 0) continue;
-    for (int i = 0; i < c->faceCount; ++i)
-      if (tag_CONNECT* f = Get_Connect(c->faces, i)) f->quadPart = 0, f->quadMate = 0;
-    c->triangleCount = c->quadCount = 0;
-  }
-  m->hasQuads = 0;
-  SetQuadFaceBlockFlag();
-  Get_Layer_Totals(m->firstDXF);
-  m->displayListsDirty = 1;
-  showQuads = m->hasQuads;
-}
-
 void TVexaBase::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
   tag_OBJECT_DATA* m = currentModel;
   if (!firstChunk || firstChunk != m->firstDXF) return;
@@ -99,7 +83,7 @@ void TVexaBase::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
       aka_UpdateWindow();
       decided = true;
     }
-    if (c->quadCount) Unpair_All_Quads();
+    if (c->quadCount) Delete_QuadFaces(0, 0, nullptr, 0);
     const auto r = static_cast<SplitResult>(Split_Chunk(c, m->firstDXF));
     if (r == SplitResult::kFailed) return;
     if (r == SplitResult::kUnchanged) {

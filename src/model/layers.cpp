@@ -224,6 +224,8 @@ void TVexaBase::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
   if (m->pickLayer == layer) m->pickLayer = nullptr;
   if (m->triangleLayer == layer) m->triangleLayer = nullptr;
   if (m->moveLayer == layer) m->moveLayer = nullptr;
+  if (m->alignLayer == layer) m->alignLayer = nullptr;
+  if (m->triangleTargetLayer == layer) m->triangleTargetLayer = nullptr;
   Model_Free(layer);
   if (m->layerCount > 0) --m->layerCount;
 }
@@ -245,6 +247,7 @@ void TVexaBase::Free_All_Layers() {
   m->layerCount = 0;
   m->firstLayer = m->lastLayer = nullptr;
   m->editLayer = m->pickLayer = m->triangleLayer = m->moveLayer = nullptr;
+  m->alignLayer = m->triangleTargetLayer = nullptr;
 }
 
 void TVexaBase::Count_displayLayers() {
