@@ -130,7 +130,7 @@ void TRwlw::Do_File_Read(const char* path, int modo) {
   if (v.errorCount) Discard_Failed_Read(lastKept);
   if (m->firstDXF) {
     v.Set_DXF_Pens_After_Read();
-    Lw_Face_Edge_Order(v, m->firstDXF);
+    v.Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
   }
 }
 

@@ -256,7 +256,7 @@ void TRwlw::Read_VS_File(const char* path) {
   v.Clear_PF_Data();
   if (m->firstDXF) {
     v.Set_DXF_Pens_After_Read();
-    Lw_Face_Edge_Order(v, m->firstDXF);
+    v.Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
   }
 }
 
