@@ -6,6 +6,7 @@
 #include "io/iotypes.h"
 #include "formats/collada/rwdae.h"
 #include "formats/collada/rwkmz.h"
+#include "formats/lightwave/rwlw.h"
 #include "formats/mesh/rwrwx.h"
 #include "formats/mesh/rwsc.h"
 #include "formats/mesh/rwstl.h"
@@ -31,7 +32,7 @@ int TVexaBase::Check_If_ISO8211(uint64_t) { return 0; }           // rwddf->Is_I
 int TVexaBase::Check_If_Kerkythea(uint64_t) { return 0; }         // always 0: the format is written only
 int TVexaBase::Check_If_LAS(uint64_t h) { return rwlas ? rwlas->Is_It_LAS(h) : 0; }
 int TVexaBase::Check_If_Lightscape(uint64_t) { return 0; }        // rwlp->Is_It_Lightscape
-int TVexaBase::Check_If_LightWave(uint64_t) { return 0; }         // rwlw->Is_It_LightWave
+int TVexaBase::Check_If_LightWave(uint64_t h) { return rwlw ? rwlw->Is_It_LightWave(h) : 0; }
 int TVexaBase::Check_If_Maya_RTG(uint64_t) { return 0; }          // rwmaya->Is_It_RTG
 // The MicroDEM, VistaPro and 3D Metafile tests clear identifyingFile when
 // they end; their forwarders set it again for the rest of the match.
@@ -39,13 +40,13 @@ int TVexaBase::Check_If_MICRODEM(uint64_t) {  // rwdem->Is_It_MICRODEM
   identifyingFile = 1;
   return 0;
 }
-int TVexaBase::Check_If_Modo(uint64_t) { return 0; }               // rwlw->Is_It_Modo
+int TVexaBase::Check_If_Modo(uint64_t h) { return rwlw ? rwlw->Is_It_Modo(h) : 0; }
 int TVexaBase::Check_If_RealiMation(uint64_t) { return 0; }        // rwrbs->Is_It_RealiMation
 int TVexaBase::Check_If_SatelliteToolKit(uint64_t) { return 0; }   // rwstk->Is_It_SatelliteToolKit
 int TVexaBase::Check_If_SceneryAnimator(uint64_t) { return 0; }    // rwdem->Is_It_SceneryAnimator
 int TVexaBase::Check_If_Sculpt(uint64_t h) { return rwsc ? rwsc->Is_It_Sculpt(h) : 0; }
 int TVexaBase::Check_If_trueSpace(uint64_t) { return 0; }          // rwts->Is_It_trueSpace
-int TVexaBase::Check_If_VideoScape(uint64_t) { return 0; }         // rwlw->Is_It_VideoScape
+int TVexaBase::Check_If_VideoScape(uint64_t h) { return rwlw ? rwlw->Is_It_VideoScape(h) : 0; }
 int TVexaBase::Check_If_VistaPro(uint64_t) {  // rwdem->Is_It_VistaPro
   identifyingFile = 1;
   return 0;
@@ -135,12 +136,21 @@ void Read_Kind_Collada(TVexaBase&, const char* path) {
 void Read_Kind_KMZ(TVexaBase&, const char* path) {
   if (rwkmz) rwkmz->Read_KMZ_File(path);
 }
+void Read_Kind_LightWave(TVexaBase&, const char* path) {
+  if (rwlw) rwlw->Read_LW_File(path);
+}
+void Read_Kind_VideoScape(TVexaBase&, const char* path) {
+  if (rwlw) rwlw->Read_VS_File(path);
+}
+void Read_Kind_Modo(TVexaBase&, const char* path) {
+  if (rwlw) rwlw->Read_LXO_File(path);
+}
 
 KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
     Reader_Not_Built,  // 1  rwtddd->Read_TDDD_File
-    Reader_Not_Built,  // 2  rwlw->Read_LW_File
-    Reader_Not_Built,  // 3  rwlw->Read_VS_File
+    Read_Kind_LightWave,   // 2  rwlw->Read_LW_File
+    Read_Kind_VideoScape,  // 3  rwlw->Read_VS_File
     Read_Kind_Sculpt,  // 4  rwsc->Read_SC_File
     Reader_Not_Built,  // 5  rw3ds->Read_3DS_File
     Reader_Not_Built,  // 6  rwts->Read_TS_File
@@ -183,7 +193,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 43 rwstk->Read_SatelliteToolKit_File
     Reader_Not_Built,  // 44 rwcablemod->Read_CableMod_File
     Reader_Not_Built,  // 45 rwkerkythea->Read_Kerkythea_File
-    Reader_Not_Built,  // 46 rwlw->Read_LXO_File
+    Read_Kind_Modo,    // 46 rwlw->Read_LXO_File
     Read_Kind_KMZ,     // 47 rwkmz->Read_KMZ_File
     Reader_Not_Built,  // 48 rwdem->Read_Ordnance_Survey_DTM_File
     Read_Kind_LAS,     // 49 rwlas->Read_LAS_File
@@ -259,12 +269,18 @@ void Write_Kind_Collada(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_KMZ(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwkmz) rwkmz->Write_KMZ_File(path, first);
 }
+void Write_Kind_LightWave(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwlw) rwlw->Write_LW_File(path, first);
+}
+void Write_Kind_VideoScape(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwlw) rwlw->Write_VS_File(path, first);
+}
 
 KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
     Writer_Not_Built,  // 1  rwtddd: Make_TDDD_Objects, then WriteTDDD (from Do_Save_TDDD_File)
-    Writer_Not_Built,  // 2  rwlw->Write_LW_File
-    Writer_Not_Built,  // 3  rwlw->Write_VS_File
+    Write_Kind_LightWave,   // 2  rwlw->Write_LW_File
+    Write_Kind_VideoScape,  // 3  rwlw->Write_VS_File
     Write_Kind_Sculpt, // 4  rwsc->Write_SC_File
     Writer_Not_Built,  // 5  rw3ds->Write_3DS_File
     Writer_Not_Built,  // 6  rwts->Write_TS_File

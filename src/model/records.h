@@ -217,6 +217,7 @@ struct tag_DXF_LAYER {
   char outName[80];
   char tdsName[80];
   char blockName[80];  // the Lightscape block the layer's chunks came from
+  uint32_t modoItemId;  // the Modo item the layer stands for; 0 for every other layer
 };
 
 // ---- mesh chunk -----------------------------------------------------------------------
