@@ -938,9 +938,13 @@ void TVexaBase::aka_Write_DAE_File(const char* path, tag_DXF_DATA* first, int mo
 void TVexaBase::aka_Write_DAE_Vertex(uint64_t stream, tag_FVECTOR* vertex, float u, float w) {
   if (rwdae) rwdae->Write_DAE_Vertex(stream, vertex, u, w);
 }
-void TVexaBase::aka_Write_DAE_Normal(uint64_t stream, tag_VERTNORM* normal) {
-  if (rwdae) rwdae->Write_DAE_Normal(stream, normal);
+void TVexaBase::aka_Write_DAE_Normal(uint64_t stream, const tag_FNORMAL* normal) {
+  tag_VERTNORM n = {};
+  n.x = normal->x;
+  n.y = normal->y;
+  n.z = normal->z;
+  if (rwdae) rwdae->Write_DAE_Normal(stream, &n);
 }
-void TVexaBase::aka_Write_DAE_Quad(uint64_t stream, int a, int b, int c, int d) {
-  if (rwdae) rwdae->Write_DAE_Quad(stream, a, b, c, d);
+void TVexaBase::aka_Write_DAE_Quad(uint64_t stream, const int* corners) {
+  if (rwdae) rwdae->Write_DAE_Quad(stream, corners[0], corners[1], corners[2], corners[3]);
 }

@@ -94,6 +94,9 @@ void TVexaBase::aka_Write_ClipMap_LWS_File(char* path, tag_DXF_DATA* chunk) {
   if (rwlw) rwlw->Write_ClipMap_LWS_File(path, chunk);
 }
 
-void TVexaBase::aka_Write_LWO2_UV_From_DEM(uint64_t stream, tag_FTEXEL* texel, int index) {
-  if (rwlw) rwlw->Write_LWO2_UV_From_DEM(stream, texel, index);
+void TVexaBase::aka_Write_LWO2_UV_From_DEM(uint64_t stream, const float* uv, int index) {
+  tag_FTEXEL texel = {};
+  texel.u = uv[0];
+  texel.v = uv[1];
+  if (rwlw) rwlw->Write_LWO2_UV_From_DEM(stream, &texel, index);
 }

@@ -4,8 +4,6 @@
 // Each writer's owner deletes its lines here when its callbacks arrive.
 #include "app/vexabase.h"
 
-// LightWave 2 and MODO.
-void TVexaBase::aka_Write_LWO2_UV_From_DEM(uint64_t, const float*, int) { ++errorCount; }
 // VRML and X3D.
 void TVexaBase::aka_Write_VRML_UV_From_DEM(uint64_t, const float*) { ++errorCount; }
 void TVexaBase::aka_Write_X3D_UV_From_DEM(uint64_t, const float*) { ++errorCount; }
@@ -23,10 +21,6 @@ void TVexaBase::aka_Write_MA_Face(uint64_t, int, const int*, const int*, const i
 // DirectX.
 void TVexaBase::aka_Write_DirectX_Vertex(uint64_t, tag_FVECTOR*) { ++errorCount; }
 void TVexaBase::aka_Write_DirectX_Quad(uint64_t, const int*) { ++errorCount; }
-// Collada.
-void TVexaBase::aka_Write_DAE_Vertex(uint64_t, tag_FVECTOR*, float, float) { ++errorCount; }
-void TVexaBase::aka_Write_DAE_Normal(uint64_t, const tag_FNORMAL*) { ++errorCount; }
-void TVexaBase::aka_Write_DAE_Quad(uint64_t, const int*) { ++errorCount; }
 // CableMod.
 void TVexaBase::aka_Write_CableMod_Vertex(uint64_t, tag_FVECTOR*) { ++errorCount; }
 void TVexaBase::aka_Write_CableMod_Face(uint64_t, const int*) { ++errorCount; }
