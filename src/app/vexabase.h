@@ -24,6 +24,7 @@ public:
 #include "layers/vexabase_layers.inc"
 #include "formats/terrain/vexabase_terrain.inc"
 #include "formats/scene/vexabase_scene.inc"
+#include "formats/dxf/vexabase_dxf.inc"
 #include "meshops/vexabase_meshops.inc"
 #include "edit/vexabase_edit.inc"
 #include "app/vexabase_tool_commands.inc"
