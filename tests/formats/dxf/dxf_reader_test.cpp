@@ -221,3 +221,30 @@ TEST_F(DxfTest, CorpusFilesRead) {
     EXPECT_EQ(rc, 0) << c.file << ": " << error;
   }
 }
+
+// Figures from an independent count (scripts/check/dxf_counts.py): the
+// entities of ENTITIES as the reader builds them, before the after-read steps.
+TEST_F(DxfTest, CorpusTotalsMatchAnIndependentCount) {
+  struct Case {
+    std::string file;
+    int faces, lineEdges;  // 3DFACE: triangles + 2 x quads; LINE: one edge each
+  } cases[] = {
+      {"public-samples/dxf/3dface_r2018.dxf", 8 + 2 * 36, -1},
+      {"assimp-test-models/DXF/lineTest.dxf", 1 + 2 * 1, 1},
+      {"assimp-test-models/DXF/lineTest", 1 + 2 * 1, 1},
+  };
+  for (const Case& c : cases) {
+    core->Free_All_Blocks();
+    Clear();
+    core->errorCount = 0;
+    rwdxf->Read_DXF_File((CorpusDir() + "/" + c.file).c_str());
+    ASSERT_EQ(core->errorCount, 0) << c.file;
+    int faces = 0, lineEdges = 0;
+    for (tag_DXF_DATA* d = core->currentModel->firstDXF; d; d = d->next) {
+      faces += d->faceCount;
+      if (!d->faces) lineEdges += d->edgeCount;
+    }
+    EXPECT_EQ(faces, c.faces) << c.file;
+    if (c.lineEdges >= 0) EXPECT_EQ(lineEdges, c.lineEdges) << c.file;
+  }
+}
