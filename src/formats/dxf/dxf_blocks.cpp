@@ -60,15 +60,22 @@ void TRwdxf::Free_DXF_Specials(tag_DXF_DATA* chunk) {
 
 // Builds a kept entity on its own chunk. Mode 0 converts one chunk of a
 // block list, mode 1 one chunk of the main list.
-void TRwdxf::Convert_From_DXF_Specials(int, tag_DXF_DATA* chunk) {
+void TRwdxf::Convert_From_DXF_Specials(int mode, tag_DXF_DATA* chunk) {
   TVexaBase& v = *vexa_;
-  if (!chunk || !chunk->dxfSpecials || chunk->dxfSpecials->kind == kSpecialInsert) return;
+  if (!chunk || !chunk->dxfSpecials) return;
   const int kind = chunk->dxfSpecials->kind;
+  // INSERTs and DIMENSIONs of a block wait for BuildBlocks.
+  if (mode == 0 && (kind == kSpecialInsert || kind == kSpecialDimension)) return;
+  partners_.clear();
   if (!From_DXF_Special(chunk)) return;
   tag_DXF_COMMON& c = v.currentModel->dxfCommon;
   const int entity = chunk->entityType;
   c.entityCode = entity;
   switch (entity) {
+    case kDxfInsert: Do_InsertBlock(1, nullptr); break;
+    case kDxfDimension:
+      if (v.dxfTextMode) Do_Dimension(1, nullptr);
+      break;
     case kDxfLine: case kDxf3DLine: Do_Line(chunk); break;
     case kDxfPoint: Do_Point(chunk); break;
     case kDxfCircle: case kDxfArc: Do_Circle_Arc(chunk); break;
@@ -92,6 +99,7 @@ void TRwdxf::Convert_From_DXF_Specials(int, tag_DXF_DATA* chunk) {
       break;
     default: break;
   }
+  partners_.clear();
   v.Blank_DXF_Common();
 }
 

@@ -238,7 +238,12 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
   tag_DXF_DATA* work = &m->templateDXF;
   const bool keep = m->dxfToDxfMode != 0;
   Blank_Chunk(work);
+  // The partner index is good for this section only: chunks may be freed after it.
   partners_.clear();
+  struct ClearAtEnd {
+    decltype(partners_)& map;
+    ~ClearAtEnd() { map.clear(); }
+  } clearAtEnd{partners_};
   tag_DXF_DATA* chunk = nullptr;
   tag_DXF_BLOCK* block = nullptr;
   tag_DXF_VERTEX* vertex = nullptr;

@@ -9,7 +9,7 @@ void TVexaBase::aka_BuildBlocks() {
   if (rwdxf) rwdxf->BuildBlocks();
 }
 void TVexaBase::aka_Do_InsertBlock(int list, tag_DXF_BLOCK* target) {
-  if (rwdxf) rwdxf->Do_InsertBlock(list, target);
+  if (rwdxf) rwdxf->Insert_From_Outside(list, target);
 }
 int TVexaBase::aka_SetMeshCounts(tag_DXF_DATA* chunk, int m, int n, int flags) {
   return rwdxf ? rwdxf->SetMeshCounts(chunk, m, n, flags) : 0;

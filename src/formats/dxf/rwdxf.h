@@ -76,6 +76,12 @@ class TRwdxf {
   // ---- blocks
   void Do_InsertBlock(int pass, tag_DXF_BLOCK* block);
   void BuildBlocks();
+  // Do_InsertBlock for callers outside a read: merges only into its own copies.
+  void Insert_From_Outside(int list, tag_DXF_BLOCK* target) {
+    partners_.clear();
+    Do_InsertBlock(list, target);
+    partners_.clear();
+  }
   void Divide_MultiColor_Layer(tag_DXF_LAYER* layer);
 
   // ---- special records (DXF to DXF, pending INSERTs and DIMENSIONs)

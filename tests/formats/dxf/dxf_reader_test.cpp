@@ -248,3 +248,38 @@ TEST_F(DxfTest, CorpusTotalsMatchAnIndependentCount) {
     if (c.lineEdges >= 0) EXPECT_EQ(lineEdges, c.lineEdges) << c.file;
   }
 }
+
+TEST_F(DxfTest, DxfToDxfKeepsEveryEntityAndConvertsToAnOrdinaryRead) {
+  const std::string blocks = "0\nSECTION\n2\nBLOCKS\n" +
+                             Dxf({{0, "BLOCK"}, {8, "0"}, {2, "B"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}}) +
+                             Face3("0", true) + Dxf({{0, "ENDBLK"}}) + "0\nENDSEC\n";
+  std::string poly = Dxf({{0, "POLYLINE"}, {8, "P"}, {66, "1"}, {70, "1"}});
+  for (int i = 0; i < 3; ++i)
+    poly += Dxf({{0, "VERTEX"}, {8, "P"}, {10, std::to_string(i)}, {20, std::to_string(i * i)}, {30, "0"}});
+  poly += Dxf({{0, "SEQEND"}});
+  const std::string text =
+      blocks + Entities(Line("A") + Face3("A", true) + Face3("T", false) + poly +
+                        Dxf({{0, "INSERT"}, {8, "I"}, {2, "B"}, {10, "5"}, {20, "0"}, {30, "0"}}) +
+                        Dxf({{0, "CIRCLE"}, {8, "C"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "2"}}));
+  auto totals = [&] {
+    std::vector<int> t(3);
+    for (tag_DXF_DATA* d = core->currentModel->firstDXF; d; d = d->next)
+      t[0] += d->vertexCount, t[1] += d->edgeCount, t[2] += d->faceCount;
+    return t;
+  };
+  ASSERT_EQ(Read(text), 0);
+  const std::vector<int> ordinary = totals();
+  tag_OBJECT_DATA* m = core->currentModel;
+  m->dxfToDxfMode = 1;
+  ASSERT_EQ(Read(text), 0);
+  int kept = 0, built = 0;
+  for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next) {
+    kept += d->dxfSpecials != nullptr;
+    built += d->vertexCount;
+  }
+  EXPECT_EQ(kept, 6);
+  EXPECT_EQ(built, 0);
+  core->Convert_Special_DXF();
+  EXPECT_EQ(m->dxfToDxfMode, 0);
+  EXPECT_EQ(totals(), ordinary);
+}
