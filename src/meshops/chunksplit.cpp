@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/name_index.h"
 
 namespace {
 constexpr double kFlatExtent = 1e-12;
@@ -66,6 +67,7 @@ void TVexaBase::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
     if (!decided) {
       if (!splitWithoutPrompt) {
         if (quietMode) {
+          aka_MessageBox("Too many vertices, edges or faces for this format.", "Write File", 64);
           ++errorCount;
           return;
         }
@@ -90,7 +92,7 @@ void TVexaBase::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
       // A chunk that cannot be halved (all faces on one side, a single face,
       // a layer name that cannot carry a suffix) would be met again forever.
       ++errorCount;
-      if (!quietMode) aka_MessageBox("Can not divide object due to error", "Write File", 64);
+      aka_MessageBox("Can not divide object due to error", "Write File", 64);
       return;
     }
     c = m->firstDXF;
@@ -143,14 +145,14 @@ int TVexaBase::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
   char* wanted = m->dxfCommon.currentLayerName;
   tag_DXF_LAYER* layer = nullptr;
   bool named = false;
+  TLayerNameIndex names;
+  names.Sync(m->firstLayer);
   for (int n = 1; n <= kMaxSuffix && !named; ++n) {
     errorCount = 0;
     viewAbort = 0;
     if (m->currentViewer) m->currentViewer->abortRequest = 0;
     my_sprintf(wanted, sizeof m->dxfCommon.currentLayerName, "%s_%02d", base, n);
-    bool taken = false;
-    for (tag_DXF_LAYER* l = m->firstLayer; l && !taken; l = l->next) taken = my_stricmp(l->name, wanted) == 0;
-    if (taken) continue;
+    if (names.Taken(wanted)) continue;
     named = true;
     layer = Find_Layer(0);
     if (!layer) ++errorCount;
@@ -268,7 +270,7 @@ int TVexaBase::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
       Free_Connect_Array(h.faces);
     }
     errorCount = failures;
-    if (!quietMode) aka_MessageBox("Can not divide object due to error", "Write File", 64);
+    aka_MessageBox("Can not divide object due to error", "Write File", 64);
     return int(R::kFailed);
   }
 

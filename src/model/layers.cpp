@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "model/msort.h"
 #include "model/mystring.h"
+#include "model/name_index.h"
 #include "model/names.h"
 
 namespace {
@@ -127,6 +128,9 @@ void TVexaBase::Assemble_Layer_Names() {
       if (c) return c;
       return a->sortKey < b->sortKey ? -1 : (a->sortKey > b->sortKey ? 1 : 0);
     });
+    // The names a numbered name must not repeat, looked up rather than walked.
+    TLayerNameIndex outNames;
+    for (tag_DXF_LAYER* l : t) outNames.Add(l->outName);
     size_t n = t.size();
     for (size_t s = 0; s < n;) {
       size_t e = s + 1;
@@ -144,18 +148,9 @@ void TVexaBase::Assemble_Layer_Names() {
         int counter = 1;
         for (size_t j = s + 1; j < e; ++j) {
           char cand[160];
-          for (;;) {
+          do {
             std::snprintf(cand, sizeof cand, fmt, prefix.c_str(), counter++);
-            bool taken = false;
-            for (size_t q = e; q < n; ++q) {
-              if (!prefix.empty() && my_strnicmp(t[q]->outName, prefix.c_str(), prefix.size()) != 0) break;
-              if (my_stricmp(t[q]->outName, cand) == 0) {
-                taken = true;
-                break;
-              }
-            }
-            if (!taken) break;
-          }
+          } while (outNames.Taken(cand));
           putName(t[j]->name, cand);
         }
       }
