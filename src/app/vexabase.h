@@ -26,6 +26,7 @@ public:
 #include "formats/lightwave/vexabase_lightwave.inc"
 #include "formats/scene/vexabase_scene.inc"
 #include "formats/collada/vexabase_collada.inc"
+#include "formats/dxf/vexabase_dxf.inc"
 #include "meshops/vexabase_meshops.inc"
 #include "edit/vexabase_edit.inc"
 #include "app/vexabase_tool_commands.inc"

@@ -3,6 +3,7 @@
 // format that has not landed yet answers 0 to its content test and reads
 // nothing; its issue replaces the forwarder body and the reader row here.
 #include "app/vexabase.h"
+#include "formats/dxf/rwdxf.h"
 #include "io/iotypes.h"
 #include "formats/collada/rwdae.h"
 #include "formats/collada/rwkmz.h"
@@ -24,7 +25,6 @@ int TVexaBase::Check_If_3DStudio(uint64_t) { return 0; }          // rw3ds->Is_I
 int TVexaBase::Check_If_CableMod(uint64_t) { return 0; }          // rwcablemod->Is_It_CableMod
 int TVexaBase::Check_If_Collada(uint64_t h) { return rwdae ? rwdae->Is_It_DAE(h) : 0; }
 int TVexaBase::Check_If_DirectX(uint64_t) { return 0; }           // rwdirectx->Is_It_DirectX
-int TVexaBase::Check_If_DXF(uint64_t) { return 0; }               // rwdxf->Is_It_DXF
 int TVexaBase::Check_If_GeoGratis_Canada(uint64_t) { return 0; }  // rwdxf->Is_It_GeoGratis_Canada
 int TVexaBase::Check_If_IFF(uint64_t) { return 0; }               // tmold->Is_It_IFF
 int TVexaBase::Check_If_Imagine(uint64_t) { return 0; }           // rwtddd->Is_It_Imagine
@@ -106,6 +106,9 @@ void Read_Kind_Tecplot(TVexaBase&, const char* path) {
 void Read_Kind_Wavefront(TVexaBase&, const char* path) {
   if (rwwft) rwwft->Read_WFT_File(path);
 }
+void Read_Kind_DXF(TVexaBase&, const char* path) {
+  if (rwdxf) rwdxf->Read_DXF_File(path);
+}
 void Read_Kind_STL(TVexaBase&, const char* path) {
   if (rwstl) rwstl->Read_STL_File(path);
 }
@@ -147,7 +150,7 @@ void Read_Kind_Modo(TVexaBase&, const char* path) {
 }
 
 KindReader kReaders[kFileKinds] = {
-    Reader_Not_Built,  // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
+    Read_Kind_DXF,     // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
     Reader_Not_Built,  // 1  rwtddd->Read_TDDD_File
     Read_Kind_LightWave,   // 2  rwlw->Read_LW_File
     Read_Kind_VideoScape,  // 3  rwlw->Read_VS_File
