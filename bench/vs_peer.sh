@@ -53,6 +53,7 @@ rows=(
   "OBJ -> binary STL|grid.obj|out.stl 14|peer.stl stlb"
   "binary STL -> binary STL|grid.stl|out2.stl 14|peer2.stl stlb"
   "OBJ with vt/vn, 50 groups -> binary STL|groups.obj|out3.stl 14|peer3.stl stlb"
+  "3DS grid, objects of <= 65,535 faces -> OBJ|grid.3ds|out4.obj 12|peer4.obj obj"
 )
 
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores; $runs runs each, interleaved"

@@ -46,6 +46,8 @@ const Fixture kFixtures[] = {
     {"XglWritten", ".xgl", 34, nullptr},
     {"ZglWritten", ".zgl", 36, nullptr},
     {"TecplotHand", ".dat", -1, kTecplot},
+    {"TdsWritten", ".3ds", 8, nullptr},
+    {"TdsAsciiWritten", ".asc", 9, nullptr},
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
