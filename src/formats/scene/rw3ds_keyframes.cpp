@@ -60,21 +60,10 @@ bool Affine_Inverse(const M4 m, M4 out) {
 
 // Rotation about an axis through a unit quaternion.
 void Rotation(M4 out, const double axis[3], double degrees) {
-  Identity(out);
   const double half = degrees * M_PI / 360.0;
-  double x = axis[0] * std::sin(half), y = axis[1] * std::sin(half), z = axis[2] * std::sin(half), w = std::cos(half);
-  const double n = std::sqrt(x * x + y * y + z * z + w * w);
-  if (!(n > 0)) return;
-  x /= n, y /= n, z /= n, w /= n;
-  out[0][0] = 1 - 2 * (y * y + z * z);
-  out[0][1] = 2 * (x * y - w * z);
-  out[0][2] = 2 * (x * z + w * y);
-  out[1][0] = 2 * (x * y + w * z);
-  out[1][1] = 1 - 2 * (x * x + z * z);
-  out[1][2] = 2 * (y * z - w * x);
-  out[2][0] = 2 * (x * z - w * y);
-  out[2][1] = 2 * (y * z + w * x);
-  out[2][2] = 1 - 2 * (x * x + y * y);
+  tag_QUAT q{axis[0] * std::sin(half), axis[1] * std::sin(half), axis[2] * std::sin(half), std::cos(half)};
+  TVexaBase::Normalize_Quaternion(&q);
+  TVexaBase::Quaternion_To_Matrix(&q, out);
 }
 
 void Clean_Name(char* name, int64_t size, tag_TDS_SPAN* s, int keep) {
