@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "bench_convert.h"
 #include "bench_scratch.h"
 #include "conversion_inputs.h"
 #include "tests/tools/convert.h"
@@ -40,20 +41,7 @@ std::string Input(const char* name) {
 
 // Output types: 12 Wavefront OBJ, 14 binary STL.
 void Convert(benchmark::State& state, const char* input, const char* output, int type) {
-  const std::string in = Input(input), out = bench_scratch::Folder() + "/" + output;
-  std::string totals, error;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto* core = new TVexaBase;
-    state.ResumeTiming();
-    if (Vexa_Convert(*core, in.c_str(), out.c_str(), type, &totals, &error) != 0) state.SkipWithError(error.c_str());
-    state.PauseTiming();
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
-    state.ResumeTiming();
-  }
-  state.SetLabel(totals);
+  bench_convert::Convert(state, Input(input), bench_scratch::Folder() + "/" + output, type);
 }
 
 void BM_StlGridToObj(benchmark::State& state) { Convert(state, "grid.stl", "out.obj", 12); }

@@ -75,6 +75,33 @@ inline bool ObjGrid(const std::string& path, int side) {
   return true;
 }
 
+// The same grid as one COLLADA triangles element over shared positions.
+inline bool DaeGrid(const std::string& path, int side) {
+  Text t(path);
+  if (!t.ok()) return false;
+  const long points = long(side + 1) * (side + 1), triangles = 2L * side * side;
+  t.Line("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
+  t.Line("<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">\n");
+  t.Line("<asset><up_axis>Z_UP</up_axis></asset>\n<library_geometries><geometry id=\"grid\"><mesh>\n");
+  t.Line("<source id=\"p\"><float_array id=\"pa\" count=\"%ld\">\n", 3 * points);
+  for (int i = 0; i <= side; ++i)
+    for (int j = 0; j <= side; ++j) t.Line("%.6f %.6f %.6f\n", i * 0.01, j * 0.01, Height(i, j));
+  t.Line("</float_array><technique_common><accessor source=\"#pa\" count=\"%ld\" stride=\"3\">"
+         "<param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/><param name=\"Z\" type=\"float\"/>"
+         "</accessor></technique_common></source>\n", points);
+  t.Line("<vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices>\n");
+  t.Line("<triangles count=\"%ld\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>\n", triangles);
+  auto at = [side](int i, int j) { return i * (side + 1) + j; };
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j)
+      t.Line("%d %d %d %d %d %d\n", at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i + 1, j + 1), at(i, j + 1), at(i, j));
+  t.Line("</p></triangles></mesh></geometry></library_geometries>\n");
+  t.Line("<library_visual_scenes><visual_scene id=\"s\"><node id=\"n\"><instance_geometry url=\"#grid\"/>"
+         "</node></visual_scene></library_visual_scenes><scene><instance_visual_scene url=\"#s\"/></scene>\n");
+  t.Line("</COLLADA>\n");
+  return true;
+}
+
 // OBJ with texture coordinates and normals, `groups` "g" blocks of
 // columns x rows squares each (50 x 128 x 82: 1,049,600 triangles).
 inline bool ObjGroups(const std::string& path, int groups, int columns, int rows) {
@@ -157,6 +184,57 @@ inline bool TdsGrid(const std::string& path, int side) {
   if (!f) return false;
   std::fwrite(file.data(), 1, file.size(), f);
   return std::fclose(f) == 0;
+}
+
+// LWO2 of the same grid: one layer, one surface, a TXUV map of every point.
+inline bool LwoGrid(const std::string& path, int side) {
+  const uint32_t n = uint32_t(side + 1) * uint32_t(side + 1);
+  const uint64_t facets = uint64_t(2) * uint64_t(side) * uint64_t(side);
+  std::vector<uint8_t> out;
+  auto u1 = [&](uint32_t b) { out.push_back(uint8_t(b)); };
+  auto u2 = [&](uint32_t w) { u1(w >> 8), u1(w); };
+  auto u4 = [&](uint32_t w) { u2(w >> 16), u2(w & 0xFFFF); };
+  auto f4 = [&](float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    u4(u);
+  };
+  auto id = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  auto vx = [&](uint32_t i) { i < 0xFF00 ? u2(i) : u4(0xFF000000u | i); };
+  auto vxSize = [](uint32_t i) { return i < 0xFF00 ? 2u : 4u; };
+  uint64_t pols = 4, ptag = 4, vmap = 4 + 2 + 6;
+  for (uint32_t i = 0; i < n; ++i) vmap += vxSize(i) + 8;
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      const uint32_t a = uint32_t(i * (side + 1) + j), b = a + 1, c = a + uint32_t(side) + 2, d = a + uint32_t(side) + 1;
+      pols += 2 * (2 + vxSize(a) + vxSize(c)) + vxSize(b) + vxSize(d);
+    }
+  for (uint64_t p = 0; p < facets; ++p) ptag += vxSize(uint32_t(p)) + 2;
+  const uint64_t form = 4 + (8 + 8) + (8 + 18) + (8 + 12ull * n) + (8 + vmap) + (8 + pols) + (8 + ptag) + (8 + 10);
+  if (form > 0xFFFFFFFFull) return false;
+  out.reserve(size_t(form + 8));
+  id("FORM"), u4(uint32_t(form)), id("LWO2");
+  id("TAGS"), u4(8), out.insert(out.end(), {'D', 'e', 'f', 'a', 'u', 'l', 't', 0});
+  id("LAYR"), u4(18), u2(0), u2(0), f4(0), f4(0), f4(0), u2(0);
+  id("PNTS"), u4(12 * n);
+  for (int i = 0; i <= side; ++i)
+    for (int j = 0; j <= side; ++j) f4(float(i * 0.01)), f4(float(Height(i, j))), f4(float(j * 0.01));
+  id("VMAP"), u4(uint32_t(vmap)), id("TXUV"), u2(2), out.insert(out.end(), {'U', 'V', 0, 0});
+  for (int i = 0; i <= side; ++i)
+    for (int j = 0; j <= side; ++j) vx(uint32_t(i * (side + 1) + j)), f4(float(i) / side), f4(float(j) / side);
+  id("POLS"), u4(uint32_t(pols)), id("FACE");
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      const uint32_t a = uint32_t(i * (side + 1) + j), b = a + 1, c = a + uint32_t(side) + 2, d = a + uint32_t(side) + 1;
+      u2(3), vx(a), vx(b), vx(c), u2(3), vx(c), vx(d), vx(a);
+    }
+  id("PTAG"), u4(uint32_t(ptag)), id("SURF");
+  for (uint64_t p = 0; p < facets; ++p) vx(uint32_t(p)), u2(0);
+  id("SURF"), u4(10), out.insert(out.end(), {'D', 'e', 'f', 'a', 'u', 'l', 't', 0, 0, 0});
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  return std::fclose(f) == 0 && ok && out.size() == form + 8;
 }
 
 }  // namespace bench_inputs

@@ -13,16 +13,27 @@
 
 // ---- TFont -------------------------------------------------------------------
 
+void TFont::SetHeight(int v) {
+  height_ = v;
+  int pixels = v < 0 ? -v : v;
+  size_ = (pixels * 72 + 48) / 96;
+  changed();
+}
+
 void TFont::Assign(const TFont& o) {
   name_ = o.name_;
   size_ = o.size_;
   style_ = o.style_;
   color_ = o.color_;
+  height_ = o.height_;
+  pitch_ = o.pitch_;
+  charset_ = o.charset_;
   changed();
 }
 
 bool TFont::SameAs(const TFont& o) const {
-  return name_ == o.name_ && size_ == o.size_ && style_ == o.style_ && color_ == o.color_;
+  return name_ == o.name_ && size_ == o.size_ && style_ == o.style_ && color_ == o.color_ && height_ == o.height_ &&
+         pitch_ == o.pitch_ && charset_ == o.charset_;
 }
 
 // ---- TStrings ----------------------------------------------------------------

@@ -71,9 +71,19 @@ public:
   unsigned Style() const { return style_; }
   TColor Color() const { return color_; }
   void SetName(const String& v) { name_ = v; changed(); }
-  void SetSize(int v) { size_ = v; changed(); }
+  void SetSize(int v) { size_ = v; height_ = -((v * 96 + 36) / 72); changed(); }
   void SetStyle(unsigned v) { style_ = v; changed(); }
   void SetColor(TColor v) { color_ = v; changed(); }
+  // Height in pixels at 96 dots per inch, negative for the character height
+  // (size 10 is height -13). Setting either keeps the other in step.
+  int Height() const { return height_; }
+  void SetHeight(int v);
+  // Pitch (0 default, 1 variable, 2 fixed) and character set are carried
+  // for the program's settings; drawing does not use them.
+  int Pitch() const { return pitch_; }
+  void SetPitch(int v) { pitch_ = v; changed(); }
+  int Charset() const { return charset_; }
+  void SetCharset(int v) { charset_ = v; changed(); }
   void Assign(const TFont& o);
   bool SameAs(const TFont& o) const;
   std::function<void()> OnChange;
@@ -84,6 +94,9 @@ private:
   int size_ = 8;
   unsigned style_ = 0;
   TColor color_ = clWindowText;
+  int height_ = -11;
+  int pitch_ = 0;
+  int charset_ = 1;
 };
 
 // A list of strings with an object pointer each; update brackets nest and
@@ -149,7 +162,7 @@ private:
 enum TControlKind {
   ckControl, ckForm, ckPanel, ckGroupBox, ckLabel, ckEdit, ckMemo, ckButton, ckCheckBox, ckRadioButton,
   ckRadioGroup, ckComboBox, ckListBox, ckPageControl, ckTabSheet, ckTrackBar, ckScrollBar, ckImage, ckStatusBar,
-  ckSpeedButton, ckTreeView, ckListView
+  ckSpeedButton, ckTreeView, ckListView, ckGLPanel
 };
 
 // Message numbers of our own: a user pick in a list-like control (item,

@@ -27,7 +27,8 @@ TControl* CreateControl(TControlKind kind, TComponent* owner) {
     case ckTreeView: return new TTreeView(owner);
     case ckListView: return new TListView(owner);
     case ckControl:
-    case ckForm: break;
+    case ckForm:
+    case ckGLPanel: break;
   }
   throw Exception("This kind of control cannot be made from a table");
 }

@@ -44,7 +44,9 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/fontmetrics.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/glhost.h"
 #include "platform/vcl/menus.h"
+#include "platform/gl/gl_panel.h"
 #define VEXA_SCREEN_AS_FUNCTION  // X11 has a type named Screen
 #include "platform/vcl/screen.h"
 #include "platform/vcl/view.h"
@@ -1215,6 +1217,34 @@ private:
   InPlaceEdit* editor_ = nullptr;
 };
 
+// The OpenGL window of a GL host panel. The window keeps its context while
+// the panel is hidden: it is unmapped, never hidden through the toolkit.
+class GLHostView : public WidgetView {
+public:
+  GLHostView(TGLHostPanel* p, std::unique_ptr<TGLPanel> gl)
+      : WidgetView(p, static_cast<Fl_Widget*>(gl->Widget())), gl_(std::move(gl)) {
+    gl_->SetPaintHandler([p] {
+      if (TControl::IsLive(p)) p->Paint();
+    });
+  }
+  ~GLHostView() override {
+    g_owner.erase(w_);
+    w_ = nullptr;  // the GL panel frees its own window
+    gl_.reset();
+  }
+  void Sync() override {
+    syncBounds();
+    gl_->SetVisible(c_->Visible());
+  }
+  void Flush() override {
+    if (c_->Visible()) w_->redraw();
+  }
+  TGLPanel* panel() const { return gl_.get(); }
+
+private:
+  std::unique_ptr<TGLPanel> gl_;
+};
+
 WidgetView* make_view(TControl* c) {
   switch (c->Kind()) {
     case ckForm: return new FormView(static_cast<TForm*>(c));
@@ -1236,6 +1266,8 @@ WidgetView* make_view(TControl* c) {
     case ckSpeedButton: return new SpeedButtonView(static_cast<TSpeedButton*>(c));
     case ckTreeView: return new TreeView(static_cast<TTreeView*>(c));
     case ckListView: return new ListItemsView(static_cast<TListView*>(c));
+    case ckGLPanel:
+      return new GLHostView(static_cast<TGLHostPanel*>(c), std::make_unique<TGLPanel>(nullptr, 0, 0, 1, 1));
     case ckControl: break;
   }
   return new WidgetView(c, new Fl_Box(0, 0, 1, 1));
@@ -1309,6 +1341,8 @@ void widget_origin(TControl* c, int& x, int& y) {
     y = v->widget()->y();
     return;
   }
+  // A GL panel is a window of its own: its events come in its coordinates.
+  if (c->Kind() == ckGLPanel) return;
   x = v->widget()->x();
   y = v->widget()->y();
 }
@@ -1552,6 +1586,11 @@ void DestroyView(TControl* c) {
     x->SetView(nullptr);
     delete v;
   }
+}
+
+TGLPanel* GLPanelOf(const TControl* c) {
+  auto* v = c ? dynamic_cast<GLHostView*>(c->View()) : nullptr;
+  return v ? v->panel() : nullptr;
 }
 
 void SetModal(TForm* form, bool modal) {

@@ -10,6 +10,7 @@ class TForm;
 class TFont;
 using TCursor = int;
 class IDialogServices;
+class TGLPanel;
 
 namespace vclview {
 
@@ -66,6 +67,9 @@ void ClipboardSetText(const std::string& text);
 bool ClipboardImage(std::vector<unsigned char>& rgb, int& w, int& h);
 void ClipboardSetImage(const std::vector<unsigned char>& rgb, int w, int h);
 bool ClipboardOwned();  // the program still owns the clipboard
+
+// The GL window of a realised GL host panel; null before it is realised.
+TGLPanel* GLPanelOf(const TControl* c);
 
 // The display's dialog boxes (null when they cannot be shown).
 IDialogServices* DisplayDialogs();

@@ -12,11 +12,11 @@ WOglLightsDialog*& OglLights = OglLightsDlg;
 
 #define VEXA_DEFINE_BRIDGE(dlg, op) \
   void TVexaBase::dlg##_##op() {    \
-    if (dlg) dlg->Call(#op);        \
+    if (dlg) dlg->op();             \
   }
 #define VEXA_DEFINE_BRIDGE_INT(dlg, op)    \
   void TVexaBase::dlg##_##op(int value) {  \
-    if (dlg) dlg->Call(#op, value);        \
+    if (dlg) dlg->op(value);               \
   }
 VEXA_PLAIN_BRIDGES(VEXA_DEFINE_BRIDGE)
 VEXA_INT_BRIDGES(VEXA_DEFINE_BRIDGE_INT)
@@ -24,33 +24,33 @@ VEXA_INT_BRIDGES(VEXA_DEFINE_BRIDGE_INT)
 #undef VEXA_DEFINE_BRIDGE_INT
 
 void TVexaBase::LayerEditDlg_ShowEditPointValues() {
-  if (LayerEditDlg) LayerEditDlg->Call("ShowEditPointValues");
+  if (LayerEditDlg) LayerEditDlg->ShowEditPointValues();
   ModifyQuadsDlg_ShowVertexValues();
 }
 
 void TVexaBase::LayerEditDlg_ShowEditAdjustLayerValues() {
-  if (LayerEditDlg) LayerEditDlg->Call("ShowEditAdjustLayerValues");
+  if (LayerEditDlg) LayerEditDlg->ShowEditAdjustLayerValues();
   ModifyQuadsDlg_ClearVertexValues();
 }
 
 void TVexaBase::LayerEditDlg_StartReducePolygons() {
-  if (LayerEditDlg) LayerEditDlg->Call("Start_Reduce_Polygons_Legacy");
+  if (LayerEditDlg) LayerEditDlg->Start_Reduce_Polygons_Legacy();
 }
 
 void TVexaBase::LayerEditDlg_SetReduceEdit(tag_DXF_LAYER* layer) {
-  if (LayerEditDlg && layer == AreaUi().activeLayer) LayerEditDlg->CallWith("SetReduceEdit", 0, 0, layer);
+  if (LayerEditDlg && layer == AreaUi().activeLayer) LayerEditDlg->SetReduceEdit();
 }
 
 void TVexaBase::LayerNameDlg_RemoteChange(char* name) {
-  if (LayerNameDlg) LayerNameDlg->CallWith("RemoteChange", 0, 0, name);
+  if (LayerNameDlg) LayerNameDlg->RemoteChange(name);
 }
 
 void TVexaBase::AvatarDlg_SetGhostFrame(int frame, int flag) {
-  if (AvatarDlg) AvatarDlg->CallWith("SetGhostFrame", frame, flag, nullptr);
+  if (AvatarDlg) AvatarDlg->SetGhostFrame(frame, flag);
 }
 
 void TVexaBase::AvatarDlg_TreeView1MouseUp(TLayerTreeNode* node) {
-  if (AvatarDlg) AvatarDlg->CallWith("TreeView1MouseUp", 0, 0, node);
+  if (AvatarDlg) AvatarDlg->TreeView1MouseUp(node);
 }
 
 int TVexaBase::Does_AvatarDlg_Exist() { return AvatarDlg ? 1 : 0; }
@@ -66,7 +66,7 @@ int TVexaBase::Is_LayerEditDlg_Covered() {
 
 void TVexaBase::Draw_Av_Joint() {
   if (currentModel->openGLViewShown) {
-    VexaUi()->Event("MainForm_OGL_RenderScene");
+    MainForm_OGL_RenderScene();
   } else if (viewbase) {
     // The software view's own drawing arrives with the view subsystem.
     VexaUi()->Event("Blit_back2main");
@@ -76,16 +76,16 @@ void TVexaBase::Draw_Av_Joint() {
 
 void TVexaBase::Update_ComoBoxes_For_LayersList_Change() {
   const tag_AREA_UI& a = AreaUi();
-  if (OglLightsDlg) OglLightsDlg->Call("ResetLayersComboBox");
+  if (OglLightsDlg) OglLightsDlg->ResetLayersComboBox();
   if (LayerEditDlg) {
     int tri = currentModel->triangleToolMode;
-    if (a.alignMode) LayerEditDlg->Call("SetAlignComboBox");
-    if (tri == 3) LayerEditDlg->Call("SetTriDivideComboBox");
-    if (tri == 1 || tri == 5) LayerEditDlg->Call("SetTriangleRelocationComboBoxes");
-    if (a.polygonReduceActive) LayerEditDlg->Call("SetReduceComboBox");
+    if (a.alignMode) LayerEditDlg->SetAlignComboBox();
+    if (tri == 3) LayerEditDlg->SetTriDivideComboBox();
+    if (tri == 1 || tri == 5) LayerEditDlg->SetTriangleRelocationComboBoxes();
+    if (a.polygonReduceActive) LayerEditDlg->SetReduceComboBox();
   }
-  if (CreateUVDlg) CreateUVDlg->Call("ResetLayersComboBox");
-  if (AvatarDlg && currentModel->avMode) AvatarDlg->Call("Display_pickLayerName_Tag");
+  if (CreateUVDlg) CreateUVDlg->ResetLayersComboBox();
+  if (AvatarDlg && currentModel->avMode) AvatarDlg->Display_pickLayerName_Tag();
 }
 
 // ---- the current work area's layer-tree window -------------------------------------------------
@@ -96,7 +96,7 @@ WLayerTreeDialog* Tree(TVexaBase* core) {
 }
 }  // namespace
 
-void TVexaBase::LayerTreeDlg_Set_Parent(HWND parent) {
+void TVexaBase::LayerTreeDlg_Set_Parent(TWinControl* parent) {
   if (WLayerTreeDialog* t = Tree(this)) t->Set_Parent(parent);
 }
 int TVexaBase::LayerTreeDlg_Get_Visible() {
@@ -116,8 +116,10 @@ void TVexaBase::LayerTreeDlg_LayersList_Hide() {
 void TVexaBase::LayerTreeDlg_LayersList_Set_Columns() {
   WLayerTreeDialog* t = Tree(this);
   if (!t) return;
-  bool wantList = layerListColumns != 0;
-  if (t->LayersList_IsListStyle() != wantList) t->LayersList_SetListStyle(wantList);
+  // View styles: 2 list (several columns of names), 3 report (one row per layer).
+  int style = t->LayersList_GetViewStyle();
+  if (layerListColumns && style != 2) t->LayersList_SetViewStyle_vsList();
+  if (!layerListColumns && style != 3) t->LayersList_SetViewStyle_vsReport();
 }
 void TVexaBase::LayerTreeDlg_CheckLayersList() {
   if (WLayerTreeDialog* t = Tree(this)) t->CheckLayersList();

@@ -426,8 +426,4 @@ void TVexaBase::Init_WorkArea_Tools(tag_OBJECT_DATA* m) {
   a.joinToolFlag = 1;
   a.nextDxfCountShow = 10;
   a.demPaintColor = 1;
-  a.kmzFlags[0] = a.kmzFlags[1] = a.kmzFlags[2] = a.kmzFlags[3] = 1;
-  a.kmzScale[0] = a.kmzScale[1] = a.kmzScale[2] = 1.0;
-  my_strcpy(a.kmzFolders[0], sizeof a.kmzFolders[0], "Models");
-  my_strcpy(a.kmzFolders[1], sizeof a.kmzFolders[1], "Images");
 }

@@ -3,6 +3,8 @@
 #include <new>
 #include <type_traits>
 
+#include "mainwindow/button_place_dialog.h"
+
 #include "app/vexabase.h"
 #include "ui/wrappers.h"
 #include "view/viewbase.h"
@@ -12,7 +14,7 @@ namespace {
 template <class W>
 bool Create(TVexaBase* core, W*& global, const char* name) {
   try {
-    global = new W;
+    global = NewWrapper<W>();
   } catch (...) {
     global = nullptr;
     core->Display_OutOfMemory_Msg(name, 8);
@@ -25,7 +27,8 @@ template <class W>
 void Discard(W*& global, bool undock = true, bool hide = true) {
   if (!global) return;
   if (hide) global->Hide();
-  if (undock) global->Set_Parent(nullptr);
+  if constexpr (requires { global->Set_Parent(nullptr); })
+    if (undock) global->Set_Parent(nullptr);
   delete global;
   global = nullptr;
 }
@@ -68,7 +71,7 @@ void TVexaBase::Open_Special_Page(int type) {
       LayerTreeDlg_Set_Top(30);
       LayerTreeDlg_Set_Left(8);
       LayerEditDlg->Show();
-      LayerEditDlg->Call("SetPage", type);
+      LayerEditDlg->SetPage(type);
       if (type == 0 && LayerTreeDlg_Get_Parent()) LayerTreeDlg_Show();
       break;
     }
@@ -154,13 +157,13 @@ void TVexaBase::Close_Special_Pages(int closeMainPages) {
   if (VertexColorsDlg) VertexColorsDlg->DoLeaveForm();
   if (DeleteCloudVertsDlg) DeleteCloudVertsDlg->DoLeaveForm();
   if (Is_LayerEditDlg_Get_ReduceGroup_Visible())
-    LayerEditDlg->Call("Stop_Reduce_Polygons_Legacy", 0);
+    LayerEditDlg->Stop_Reduce_Polygons_Legacy(0);
   else if (AreaUi().polygonReduceActive)
     VexaUi()->Event("Stop_Polygon_Reduce_Legacy");
-  if (Is_LayerEditDlg_Get_TriDeleteGroup_Visible()) LayerEditDlg->Call("Stop_Triangle_Delete");
-  if (Is_LayerEditDlg_Get_TriDivideGroup_Visible()) LayerEditDlg->Call("Stop_Triangle_Divide");
-  if (Is_LayerEditDlg_Get_TriFractureGroup_Visible()) LayerEditDlg->Call("Stop_Triangle_Fracture");
-  if (Is_LayerEditDlg_Get_TriRelocationGroup_Visible()) LayerEditDlg->Call("Stop_Triangle_Relocation");
+  if (Is_LayerEditDlg_Get_TriDeleteGroup_Visible()) LayerEditDlg->Stop_Triangle_Delete();
+  if (Is_LayerEditDlg_Get_TriDivideGroup_Visible()) LayerEditDlg->Stop_Triangle_Divide();
+  if (Is_LayerEditDlg_Get_TriFractureGroup_Visible()) LayerEditDlg->Stop_Triangle_Fracture();
+  if (Is_LayerEditDlg_Get_TriRelocationGroup_Visible()) LayerEditDlg->Stop_Triangle_Relocation();
   if (closeMainPages) MainForm_Close_Pages();
 }
 
@@ -174,7 +177,7 @@ void TVexaBase::Close_Special_Modules() {
   if (a.alignMode)
     VexaUi()->Event("Cm_Align_Start_Stop");
   else if (a.objectPageOpen) {
-    if (ObjectDlg) ObjectDlg->Call("Do_Exit");
+    if (ObjectDlg) ObjectDlg->Do_Exit();
   } else if (tool >= 1 && tool <= 5)
     VexaUi()->Event("Cm_Tools_Adjust_Layers_Cancel");
   else if (tool == 10)
@@ -188,7 +191,7 @@ void TVexaBase::Open_AlwaysOn_Dialogs() {
   auto Make = [](auto*& global) {
     if (global) return;
     try {
-      global = new std::remove_reference_t<decltype(*global)>;
+      global = NewWrapper<std::remove_reference_t<decltype(*global)>>();
     } catch (...) {
       global = nullptr;
     }
@@ -242,7 +245,7 @@ void TVexaBase::Close_Modeless_Dialogs() {
 
 // ---- forwarders ------------------------------------------------------------------------------------
 
-HWND TVexaBase::LayerTreeDlg_Get_Parent() {
+TWinControl* TVexaBase::LayerTreeDlg_Get_Parent() {
   if (!currentModel || !currentModel->layerTreeDlg) return nullptr;
   return currentModel->layerTreeDlg->Get_Parent();
 }
@@ -270,25 +273,25 @@ void TVexaBase::LayerTreeDlg_LayersTree_Hide() {
   currentModel->layerTreeDlg->LayersTree_Hide();
 }
 int TVexaBase::Is_LayerEditDlg_Get_ReduceGroup_Visible() {
-  return LayerEditDlg && LayerEditDlg->Call("Get_ReduceGroup_Visible") > 0;
+  return LayerEditDlg && LayerEditDlg->Get_ReduceGroup_Visible() > 0;
 }
 int TVexaBase::Is_LayerEditDlg_Get_TriDeleteGroup_Visible() {
-  return LayerEditDlg && LayerEditDlg->Call("Get_TriDeleteGroup_Visible") > 0;
+  return LayerEditDlg && LayerEditDlg->Get_TriDeleteGroup_Visible() > 0;
 }
 int TVexaBase::Is_LayerEditDlg_Get_TriDivideGroup_Visible() {
-  return LayerEditDlg && LayerEditDlg->Call("Get_TriDivideGroup_Visible") > 0;
+  return LayerEditDlg && LayerEditDlg->Get_TriDivideGroup_Visible() > 0;
 }
 int TVexaBase::Is_LayerEditDlg_Get_TriFractureGroup_Visible() {
-  return LayerEditDlg && LayerEditDlg->Call("Get_TriFractureGroup_Visible") > 0;
+  return LayerEditDlg && LayerEditDlg->Get_TriFractureGroup_Visible() > 0;
 }
 int TVexaBase::Is_LayerEditDlg_Get_TriRelocationGroup_Visible() {
-  return LayerEditDlg && LayerEditDlg->Call("Get_TriRelocationGroup_Visible") > 0;
+  return LayerEditDlg && LayerEditDlg->Get_TriRelocationGroup_Visible() > 0;
 }
 void TVexaBase::LayerEditDlg_Set_Total_PET_Edit() {
-  if (LayerEditDlg) LayerEditDlg->Call("Set_Total_PET_Edit");
+  if (LayerEditDlg) LayerEditDlg->Set_Total_PET_Edit();
 }
 void TVexaBase::LayerEditDlg_Set_ShowTreeView1_Down(int down) {
-  if (LayerEditDlg) LayerEditDlg->Call("Set_ShowTreeView1_Down", down);
+  if (LayerEditDlg) LayerEditDlg->Set_ShowTreeView1_Down(down);
 }
 void TVexaBase::ImportDlg_Show() {
   if (ImportDlg) ImportDlg->Show();
@@ -297,13 +300,13 @@ void TVexaBase::ImportDlg_Hide() {
   if (ImportDlg) ImportDlg->Hide();
 }
 void TVexaBase::ImportDlg_ResetGadgets() {
-  if (ImportDlg) ImportDlg->Call("ResetGadgets");
+  if (ImportDlg) ImportDlg->ResetGadgets();
 }
 void TVexaBase::ImportDlg_AssignFont() {
   if (ImportDlg) ImportDlg->AssignFont();
 }
 void TVexaBase::ImportDlg_SetImportLabels() {
-  if (ImportDlg) ImportDlg->Call("SetImportLabels");
+  if (ImportDlg) ImportDlg->SetImportLabels();
 }
 // The view controller's own operations arrive with it.
 void TVexaBase::aka_Open_Viewer() {

@@ -47,22 +47,16 @@ int TVexaBase::Do_MsgBoxDlg(int showNoDisplayBox) {
   WMsgBoxDialog* outer = MsgBoxDlg;
   WMsgBoxDialog* box = nullptr;
   try {
-    box = new WMsgBoxDialog;
+    box = NewWrapper<WMsgBoxDialog>(showNoDisplayBox);
   } catch (...) {
     MsgBoxDlg = outer;
     return 0;
   }
   MsgBoxDlg = box;
-  // The dialog works on its own copies, so a nested box cannot change what
-  // this one shows or answers.
-  std::string text(msgText), title(msgTitle);
-  int style = msgStyle;
-  int noDisplay = 0;
-  int result = VexaUi()->MessageDialog(text.c_str(), title.c_str(), style, showNoDisplayBox != 0, &noDisplay);
-  msgNoDisplayAgain = noDisplay;
+  int result = box->ShowModal();
   delete box;
   MsgBoxDlg = outer;
-  return result == 1 ? 1 : 0;
+  return result;
 }
 
 void TVexaBase::Display_OutOfMemory_Msg(const char* name, unsigned int byteCount) {
@@ -185,7 +179,7 @@ void TVexaBase::MyCursor_Show() {}
 
 void TVexaBase::Alloc_LayerTreeDlg() {
   try {
-    currentModel->layerTreeDlg = VexaUi()->CreateLayerTreeDialog();
+    currentModel->layerTreeDlg = NewWrapper<WLayerTreeDialog>();
   } catch (...) {
     currentModel->layerTreeDlg = nullptr;
   }

@@ -6,6 +6,7 @@
 #include "app/runner_table.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "mainwindow/button_place_dialog.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -19,7 +20,7 @@ int RunModal(TVexaBase* core, W*& global, const char* name, int after) {
   W* outer = global;
   bool made = true;
   try {
-    global = new W;
+    global = NewWrapper<W>();
   } catch (...) {
     global = nullptr;
     made = false;
@@ -62,7 +63,7 @@ void TVexaBase::aka_UpdateWindow() {
 }
 
 void TVexaBase::DemDlg_Set_DemStepCombo_ItemIndex(int index) {
-  if (DemDlg) DemDlg->Call("Set_DemStepCombo_ItemIndex", index);
+  if (DemDlg) DemDlg->Set_DemStepCombo_ItemIndex(index);
 }
 
 void TVexaBase::Do_ColorDialog(const uint8_t colour[3], uint8_t result[3]) {

@@ -6,6 +6,8 @@
 #include "platform/rtl/process.h"
 
 #include "app/dialog_globals.h"
+#include "ui/main_form.h"
+#include "ui/wrappers.h"
 #include "app/vexabase.h"
 #include "view/viewbase.h"
 #include "render/vexaogl.h"
@@ -48,9 +50,10 @@
 #include "formats/mesh/rwxgl.h"
 #include "formats/animation/rwxsi.h"
 
-#define VEXA_DEFINE_DIALOG(cls, name) cls* name = nullptr;
-VEXA_DIALOG_GLOBALS(VEXA_DEFINE_DIALOG)
+#define VEXA_DEFINE_DIALOG(Name, Arg) W##Name##Dialog* Name##Dlg = nullptr;
+VEXA_WRAPPERS(VEXA_DEFINE_DIALOG)
 #undef VEXA_DEFINE_DIALOG
+TButtonPlaceDialog* ButtonPlaceOrigDlg = nullptr;
 WMainAppDialog* MainForm = nullptr;
 
 namespace {
@@ -71,16 +74,17 @@ void Destroy(T*& global, const char* name) {
 }  // namespace
 
 void TVexaBase::Set_Dialog_Pointers_To_Null() {
-#define VEXA_NULL_DIALOG(cls, name) name = nullptr;
-  VEXA_DIALOG_GLOBALS(VEXA_NULL_DIALOG)
+#define VEXA_NULL_DIALOG(Name, Arg) Name##Dlg = nullptr;
+  VEXA_WRAPPERS(VEXA_NULL_DIALOG)
 #undef VEXA_NULL_DIALOG
+  ButtonPlaceOrigDlg = nullptr;
   MainForm = nullptr;
 }
 
 void TVexaBase::Alloc_MainForm() {
   if (MainForm) return;
   try {
-    MainForm = VexaUi()->CreateMainForm();
+    MainForm = NewWrapper<WMainAppDialog>();
   } catch (...) {
     MainForm = nullptr;
   }

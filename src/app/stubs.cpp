@@ -17,9 +17,6 @@ void TVexaBase::Load_rgbChart() {}
 void TVexaBase::Load_irChart() {}
 void TVexaBase::Free_rgbChart() {}
 void TVexaBase::Free_irChart() {}
-void TVexaBase::StopContextHelp() { helpMode = 0; }
-void TVexaBase::IPC_Client_Free() {}
-void TVexaBase::Uninit_HtmlHelp() {}
 void TVexaBase::Save_Prefs() {}
 void TVexaBase::Free_Av_Frames(tag_DXF_LAYER* layer) {
   if (layer) layer->avFrameCount = 0;

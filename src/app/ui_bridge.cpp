@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/vexabase.h"
+#include "ui/forms/msgbox_dialog.h"
 
 extern char** environ;
 
@@ -21,10 +22,6 @@ int TVexaUi::MessageBox(const char* text, const char* title, int style) {
   std::fprintf(stderr, "%s: %s\n", title ? title : "", text ? text : "");
   return (style & 4) ? 7 : 1;
 }
-int TVexaUi::MessageDialog(const char* text, const char* title, int style, bool, int*) {
-  int answer = MessageBox(text, title, style);
-  return (answer == 1 || answer == 6) ? 1 : 0;
-}
 bool TVexaUi::OpenFileBox(const char*, const char*, int*, std::string*) { return false; }
 bool TVexaUi::SaveFileBox(const char*, const char*, int*, std::string*) { return false; }
 bool TVexaUi::SaveFileBoxHooked(const char* title, const char* filter, int* filterIndex, std::string* path,
@@ -40,9 +37,8 @@ bool TVexaUi::OpenFileBoxMulti(const char* title, const char* filter, int* filte
 }
 int TVexaUi::MonitorCount() { return 1; }
 bool TVexaUi::MonitorData(HWND, tag_MONITOR_DATA*) { return false; }
-WMainAppDialog* TVexaUi::CreateMainForm() { return nullptr; }
-WLayerTreeDialog* TVexaUi::CreateLayerTreeDialog() { return nullptr; }
-TVexaForm* TVexaUi::CreateForm(const char*) { return nullptr; }
+// Without a window only the message box has a form: one that writes to stderr.
+IVexaForm* TVexaUi::CreateForm(const char* name, int) { return Make_Headless_MsgBox(name); }
 bool TVexaUi::ColorDialog(int*, std::string*) { return false; }
 bool TVexaUi::BrowseFolder(const char*, std::string*) { return false; }
 void TVexaUi::StatusText(const char*) {}

@@ -53,8 +53,8 @@ TVexaBase::TVexaBase() {
     dialogFont = nullptr;
   }
   if (dialogFont) {
-    dialogFont->Name = "Microsoft Sans Serif";
-    dialogFont->Size = 10;
+    dialogFont->SetName("Microsoft Sans Serif");
+    dialogFont->SetSize(10);
     accentColour = 0;
     try {
       accentFont = new TMy_Font;
@@ -214,13 +214,13 @@ TVexaBase::TVexaBase() {
     textFont = nullptr;
   }
   if (textFont) {
-    textFont->Charset = 0;
-    textFont->Height = -96;
-    textFont->Size = 72;
-    textFont->Name = "Times New Roman";
-    textFont->Pitch = 1;
-    textFont->Bold = textFont->Underline = false;
-    textFontName = textFont->Name.c_str();
+    textFont->SetCharSet(0);
+    textFont->SetFontHeight(-96);
+    textFont->SetSize(72);
+    textFont->SetName("Times New Roman");
+    textFont->SetPitch(1);
+    textFont->ClearStyles();
+    textFontName = textFont->GetName();
   }
   static const char* const kAltitudeModes[5] = {"clampToGround", "relativeToGround", "absolute", "relativeToSeaFloor",
                                                 "clampToSeaFloor"};
@@ -270,20 +270,21 @@ void TVexaBase::Init_WorkArea() {
   m->cloudColorChunks.Clear();
   m->cloudColorTemp.Clear();
   m->embeddedImages.Clear();
-  m->kmzTexts[0] = "Model";
+  m->googleEarth = tag_GOOGLE_EARTH_DATA{};
   Init_WorkArea_Tools(m);
   m->fileNumber = 1;
 }
 
 void TVexaBase::Set_SpeedFonts() {
   if (!dialogFont) return;
+  dialogFont->ClearStyles();
   if (accentFont) {
-    accentFont->Assign(*dialogFont);
-    accentFont->Bold = accentBold != 0;
-    accentFont->Color = accentColour;
+    accentFont->Assign(dialogFont);
+    accentFont->SetBold(accentBold);
+    accentFont->SetColor(accentColour);
     if (accentUnderlineFont) {
-      accentUnderlineFont->Assign(*accentFont);
-      accentUnderlineFont->Underline = accentUnderline != 0;
+      accentUnderlineFont->Assign(accentFont);
+      if (accentUnderline) accentUnderlineFont->SetUnderline();
     }
   }
 }

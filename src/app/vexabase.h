@@ -23,11 +23,14 @@ public:
 #include "textures/vexabase_textures.inc"
 #include "layers/vexabase_layers.inc"
 #include "formats/terrain/vexabase_terrain.inc"
+#include "formats/lightwave/vexabase_lightwave.inc"
 #include "formats/scene/vexabase_scene.inc"
+#include "formats/collada/vexabase_collada.inc"
 #include "meshops/vexabase_meshops.inc"
 #include "edit/vexabase_edit.inc"
 #include "app/vexabase_tool_commands.inc"
 #include "app/picture_front.h"
+#include "ui/vexabase_ui.inc"
 };
 
 // The one core object of the process; null until the main form creates it.

@@ -7,9 +7,14 @@
 #include "model/records.h"
 #include "app/settings.h"
 #include "app/ui_bridge.h"
+#include "ui/my_font.h"
 #include "layers/layertree.h"
 #include "edit/edit_types.h"
 #include "meshops/meshops_types.h"
 #include "textures/texture_types.h"
 
 struct tag_INMEM_BUFFER;
+class TControl;
+class TIPC_Thread;
+struct _TEventData;
+class TWinControl;

@@ -39,9 +39,9 @@ void TVexaBase::SwitchObjData(int n) {
   tag_OBJECT_DATA* old = currentModel;
   tag_AREA_UI& oldUi = AreaUi(old);
   bool keepView = false;
-  int avatarTab = -1;
+  TTabSheet* avatarTab = nullptr;
   if (n >= 0 && AvatarDlg) {
-    avatarTab = AvatarDlg->Call("GetTabPage");
+    avatarTab = AvatarDlg->GetTabPage();
     if (old->avMode >= 2 && multiAvatars) keepView = true;
   } else if (oldUi.alignMode) {
     Close_Special_Pages(1);
@@ -106,7 +106,7 @@ void TVexaBase::SwitchObjData(int n) {
     aka_View_3D();
     if (AvatarDlg) {
       ui.avatarFrame = avatarFrame;
-      if (avatarTab >= 0) AvatarDlg->Call("SetTabPage", avatarTab);
+      if (avatarTab) AvatarDlg->SetTabPage(avatarTab);
     }
     if (m->layerTreeDlg && !AvatarDlg) {
       if (m->demActive) {

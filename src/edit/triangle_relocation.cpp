@@ -70,7 +70,7 @@ void TVexaBase::Triangle_Relocation_Start(int copy) {
       break;
     }
   Open_Special_Page(0);
-  if (LayerEditDlg) LayerEditDlg->Call("Start_Triangle_Relocation", copy);
+  if (LayerEditDlg) LayerEditDlg->Start_Triangle_Relocation();
   m->displayListsDirty = 1;
   Draw_Mesh();
   SetCursor_ScreenDefault();

@@ -4,6 +4,9 @@
 // nothing; its issue replaces the forwarder body and the reader row here.
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "formats/collada/rwdae.h"
+#include "formats/collada/rwkmz.h"
+#include "formats/lightwave/rwlw.h"
 #include "formats/mesh/rwrwx.h"
 #include "formats/mesh/rwsc.h"
 #include "formats/mesh/rwstl.h"
@@ -11,6 +14,8 @@
 #include "formats/mesh/rwwft.h"
 #include "formats/mesh/rwxgl.h"
 #include "formats/scene/rw3ds.h"
+#include "formats/terrain/rwdem.h"
+#include "formats/terrain/rwlas.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -18,7 +23,7 @@
 int TVexaBase::Check_If_3DMF(uint64_t) { return 0; }              // rw3dmf->Is_It_3DMF
 int TVexaBase::Check_If_3DStudio(uint64_t h) { return rw3ds ? rw3ds->Is_It_3DStudio(h) : 0; }
 int TVexaBase::Check_If_CableMod(uint64_t) { return 0; }          // rwcablemod->Is_It_CableMod
-int TVexaBase::Check_If_Collada(uint64_t) { return 0; }           // rwdae->Is_It_DAE
+int TVexaBase::Check_If_Collada(uint64_t h) { return rwdae ? rwdae->Is_It_DAE(h) : 0; }
 int TVexaBase::Check_If_DirectX(uint64_t) { return 0; }           // rwdirectx->Is_It_DirectX
 int TVexaBase::Check_If_DXF(uint64_t) { return 0; }               // rwdxf->Is_It_DXF
 int TVexaBase::Check_If_GeoGratis_Canada(uint64_t) { return 0; }  // rwdxf->Is_It_GeoGratis_Canada
@@ -26,9 +31,9 @@ int TVexaBase::Check_If_IFF(uint64_t) { return 0; }               // tmold->Is_I
 int TVexaBase::Check_If_Imagine(uint64_t) { return 0; }           // rwtddd->Is_It_Imagine
 int TVexaBase::Check_If_ISO8211(uint64_t) { return 0; }           // rwddf->Is_It_ISO8211
 int TVexaBase::Check_If_Kerkythea(uint64_t) { return 0; }         // always 0: the format is written only
-int TVexaBase::Check_If_LAS(uint64_t) { return 0; }               // rwlas->Is_It_LAS
+int TVexaBase::Check_If_LAS(uint64_t h) { return rwlas ? rwlas->Is_It_LAS(h) : 0; }
 int TVexaBase::Check_If_Lightscape(uint64_t) { return 0; }        // rwlp->Is_It_Lightscape
-int TVexaBase::Check_If_LightWave(uint64_t) { return 0; }         // rwlw->Is_It_LightWave
+int TVexaBase::Check_If_LightWave(uint64_t h) { return rwlw ? rwlw->Is_It_LightWave(h) : 0; }
 int TVexaBase::Check_If_Maya_RTG(uint64_t) { return 0; }          // rwmaya->Is_It_RTG
 // The MicroDEM, VistaPro and 3D Metafile tests clear identifyingFile when
 // they end; their forwarders set it again for the rest of the match.
@@ -36,13 +41,13 @@ int TVexaBase::Check_If_MICRODEM(uint64_t) {  // rwdem->Is_It_MICRODEM
   identifyingFile = 1;
   return 0;
 }
-int TVexaBase::Check_If_Modo(uint64_t) { return 0; }               // rwlw->Is_It_Modo
+int TVexaBase::Check_If_Modo(uint64_t h) { return rwlw ? rwlw->Is_It_Modo(h) : 0; }
 int TVexaBase::Check_If_RealiMation(uint64_t) { return 0; }        // rwrbs->Is_It_RealiMation
 int TVexaBase::Check_If_SatelliteToolKit(uint64_t) { return 0; }   // rwstk->Is_It_SatelliteToolKit
 int TVexaBase::Check_If_SceneryAnimator(uint64_t) { return 0; }    // rwdem->Is_It_SceneryAnimator
 int TVexaBase::Check_If_Sculpt(uint64_t h) { return rwsc ? rwsc->Is_It_Sculpt(h) : 0; }
 int TVexaBase::Check_If_trueSpace(uint64_t) { return 0; }          // rwts->Is_It_trueSpace
-int TVexaBase::Check_If_VideoScape(uint64_t) { return 0; }         // rwlw->Is_It_VideoScape
+int TVexaBase::Check_If_VideoScape(uint64_t h) { return rwlw ? rwlw->Is_It_VideoScape(h) : 0; }
 int TVexaBase::Check_If_VistaPro(uint64_t) {  // rwdem->Is_It_VistaPro
   identifyingFile = 1;
   return 0;
@@ -117,12 +122,39 @@ void Read_Kind_RWX(TVexaBase&, const char* path) {
 void Read_Kind_3DS(TVexaBase&, const char* path) {
   if (rw3ds) rw3ds->Read_3DS_File(path);
 }
+void Read_Kind_LAS(TVexaBase&, const char* path) {
+  if (rwlas) rwlas->Read_LAS_File(path);
+}
+void Read_Kind_Binary_Dem(TVexaBase&, const char* path) {
+  if (rwdem) rwdem->Read_DEM_Binary(path);
+}
+void Read_Kind_Ascii_Dem(TVexaBase&, const char* path) {
+  if (rwdem) rwdem->Read_DEM_Ascii(path);
+}
+void Read_Kind_ArcInfo_Grid(TVexaBase&, const char* path) {
+  if (rwdem) rwdem->Read_ArcInfo_Ascii(path);
+}
+void Read_Kind_Collada(TVexaBase&, const char* path) {
+  if (rwdae) rwdae->Read_DAE_File(path);
+}
+void Read_Kind_KMZ(TVexaBase&, const char* path) {
+  if (rwkmz) rwkmz->Read_KMZ_File(path);
+}
+void Read_Kind_LightWave(TVexaBase&, const char* path) {
+  if (rwlw) rwlw->Read_LW_File(path);
+}
+void Read_Kind_VideoScape(TVexaBase&, const char* path) {
+  if (rwlw) rwlw->Read_VS_File(path);
+}
+void Read_Kind_Modo(TVexaBase&, const char* path) {
+  if (rwlw) rwlw->Read_LXO_File(path);
+}
 
 KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
     Reader_Not_Built,  // 1  rwtddd->Read_TDDD_File
-    Reader_Not_Built,  // 2  rwlw->Read_LW_File
-    Reader_Not_Built,  // 3  rwlw->Read_VS_File
+    Read_Kind_LightWave,   // 2  rwlw->Read_LW_File
+    Read_Kind_VideoScape,  // 3  rwlw->Read_VS_File
     Read_Kind_Sculpt,  // 4  rwsc->Read_SC_File
     Read_Kind_3DS,     // 5  rw3ds->Read_3DS_File
     Reader_Not_Built,  // 6  rwts->Read_TS_File
@@ -130,7 +162,7 @@ KindReader kReaders[kFileKinds] = {
     Read_Kind_STL,     // 8  rwstl->Read_STL_File
     Reader_Not_Built,  // 9  rwdem->Read_SANM_File
     Reader_Not_Built,  // 10 rwdem->Read_VistaPro_File
-    Reader_Not_Built,  // 11 rwdem->Read_DEM_Binary
+    Read_Kind_Binary_Dem,  // 11 rwdem->Read_DEM_Binary
     Reader_Not_Built,  // 12 rwdem->Read_USGS_1_Degree_DEM_File
     Reader_Not_Built,  // 13 the core's Read_inputMap8_File
     Reader_Not_Built,  // 14 the core's Read_inputMap8_File
@@ -140,7 +172,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 18 rwrbs->Read_RBS_File
     Reader_Not_Built,  // 19 rwlp->Read_LP_File
     Read_Kind_RWX,     // 20 rwrwx->Read_RWX_File
-    Reader_Not_Built,  // 21 rwdem->Read_DEM_Ascii
+    Read_Kind_Ascii_Dem,  // 21 rwdem->Read_DEM_Ascii
     Reader_Not_Built,  // 22 rw3dmf->Read_3DMF_File
     nullptr,           // 23 Viewpoint: written only
     Reader_Not_Built,  // 24 rwmaya->Read_RTG_File
@@ -157,18 +189,18 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 35 rwdxf->Read_MaxNC_File
     Reader_Not_Built,  // 36 rwdxf->Read_ShopBot_File
     Reader_Not_Built,  // 37 rwiv->Read_Open_Inventor_File
-    Reader_Not_Built,  // 38 rwdem->Read_ArcInfo_Ascii
+    Read_Kind_ArcInfo_Grid,  // 38 rwdem->Read_ArcInfo_Ascii
     Reader_Not_Built,  // 39 the core's Read_inputMap8_File
     Reader_Not_Built,  // 40 rwbdf->Read_BDF_File
-    Reader_Not_Built,  // 41 rwdae->Read_DAE_File
+    Read_Kind_Collada, // 41 rwdae->Read_DAE_File
     Read_Kind_Tecplot, // 42 rwtecplot->Read_Tecplot_File
     Reader_Not_Built,  // 43 rwstk->Read_SatelliteToolKit_File
     Reader_Not_Built,  // 44 rwcablemod->Read_CableMod_File
     Reader_Not_Built,  // 45 rwkerkythea->Read_Kerkythea_File
-    Reader_Not_Built,  // 46 rwlw->Read_LXO_File
-    Reader_Not_Built,  // 47 rwkmz->Read_KMZ_File
+    Read_Kind_Modo,    // 46 rwlw->Read_LXO_File
+    Read_Kind_KMZ,     // 47 rwkmz->Read_KMZ_File
     Reader_Not_Built,  // 48 rwdem->Read_Ordnance_Survey_DTM_File
-    Reader_Not_Built,  // 49 rwlas->Read_LAS_File
+    Read_Kind_LAS,     // 49 rwlas->Read_LAS_File
     Reader_Not_Built,  // 50 rwxaml->Read_XAML_File
     Reader_Not_Built,  // 51 rwdxf->Read_XYZ_File with the fixed GeoGratis settings, restored after
 };
@@ -224,12 +256,38 @@ void Write_Kind_RWX(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_3DS(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rw3ds) rw3ds->Write_3DS_File(path, first);
 }
+void Write_Kind_LAS(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwlas) rwlas->Write_LAS_File(path, first);
+}
+void Write_Kind_Binary_Heights(TVexaBase&, const char* path, tag_DXF_DATA*) {
+  if (rwdem) rwdem->Write_DEM_Heights_File(path, 1);
+}
+void Write_Kind_Ascii_Heights(TVexaBase&, const char* path, tag_DXF_DATA*) {
+  if (rwdem) rwdem->Write_DEM_Heights_File(path, 0);
+}
+// The menu commands that save heights as ASCII (1) or binary (2) pass
+// through the ArcInfo kind; otherwise it writes an ArcInfo grid.
+void Write_Kind_ArcInfo_Grid(TVexaBase& v, const char* path, tag_DXF_DATA*) {
+  if (rwdem) rwdem->Write_DEM_Heights_File(path, v.demStepCaller == 1 ? 0 : v.demStepCaller == 2 ? 1 : 2);
+}
+void Write_Kind_Collada(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwdae) rwdae->Write_DAE_File(path, first, 0, nullptr);
+}
+void Write_Kind_KMZ(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwkmz) rwkmz->Write_KMZ_File(path, first);
+}
+void Write_Kind_LightWave(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwlw) rwlw->Write_LW_File(path, first);
+}
+void Write_Kind_VideoScape(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwlw) rwlw->Write_VS_File(path, first);
+}
 
 KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
     Writer_Not_Built,  // 1  rwtddd: Make_TDDD_Objects, then WriteTDDD (from Do_Save_TDDD_File)
-    Writer_Not_Built,  // 2  rwlw->Write_LW_File
-    Writer_Not_Built,  // 3  rwlw->Write_VS_File
+    Write_Kind_LightWave,   // 2  rwlw->Write_LW_File
+    Write_Kind_VideoScape,  // 3  rwlw->Write_VS_File
     Write_Kind_Sculpt, // 4  rwsc->Write_SC_File
     Write_Kind_3DS,    // 5  rw3ds->Write_3DS_File
     Writer_Not_Built,  // 6  rwts->Write_TS_File
@@ -237,7 +295,7 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_STL,        // 8  rwstl->Write_STL_File
     Writer_Not_Built,  // 9  rwdem: grid heights or VistaPro, by demSaveMode
     Writer_Not_Built,  // 10 rwdem: grid heights or VistaPro, by demSaveMode
-    Writer_Not_Built,  // 11 rwdem->Write_DEM_Heights_File(path, 1)
+    Write_Kind_Binary_Heights,  // 11 rwdem->Write_DEM_Heights_File(path, 1)
     nullptr,           // 12
     nullptr,           // 13
     Writer_Not_Built,  // 14 Write_BMP_ContourMap_File or Write_BMP_File
@@ -247,7 +305,7 @@ KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 18 rwrbs->Write_RBS_File
     Writer_Not_Built,  // 19 rwlp->Write_LP_File
     Write_Kind_RWX,    // 20 rwrwx->Write_RWX_File
-    nullptr,           // 21
+    Write_Kind_Ascii_Heights,  // 21 rwdem->Write_DEM_Heights_File(path, 0)
     Writer_Not_Built,  // 22 rw3dmf->Write_3DMF_File
     Writer_Not_Built,  // 23 rwmtx->Write_MTX_File
     nullptr,           // 24
@@ -264,18 +322,18 @@ KindWriter kWriters[kFileKinds] = {
     nullptr,           // 35
     nullptr,           // 36
     Writer_Not_Built,  // 37 rwiv->Write_Open_Inventor_File
-    Writer_Not_Built,  // 38 rwdem->Write_DEM_Heights_File(path, 2)
+    Write_Kind_ArcInfo_Grid,  // 38 rwdem->Write_DEM_Heights_File(path, 2)
     nullptr,           // 39
     nullptr,           // 40
-    Writer_Not_Built,  // 41 rwdae->Write_DAE_File(path, firstChunk, 0, null)
+    Write_Kind_Collada,  // 41 rwdae->Write_DAE_File(path, firstChunk, 0, null)
     nullptr,           // 42
     Writer_Not_Built,  // 43 rwstk->Write_SatelliteToolKit_File
     Writer_Not_Built,  // 44 rwcablemod->Write_CableMod_File
     Writer_Not_Built,  // 45 rwkerkythea->Write_Kerkythea_File
     Writer_Not_Built,  // 46 rwlw->Write_LXO_File
-    Writer_Not_Built,  // 47 rwkmz->Write_KMZ_File
+    Write_Kind_KMZ,    // 47 rwkmz->Write_KMZ_File
     nullptr,           // 48
-    Writer_Not_Built,  // 49 rwlas->Write_LAS_File
+    Write_Kind_LAS,    // 49 rwlas->Write_LAS_File
     Writer_Not_Built,  // 50 rwxaml->Write_XAML_File
     nullptr,           // 51
 };

@@ -77,6 +77,17 @@ int64_t TVexaBase::aka_Write_Open_Inventor_Buffer(uint64_t stream, int indent) {
 }
 int64_t TVexaBase::aka_Write_POV_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 1); }
 int64_t TVexaBase::aka_Write_RWX_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 0); }
+int64_t TVexaBase::aka_Write_3DMF_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 1); }
+// One blank per level, and none while indentation is off.
+int64_t TVexaBase::aka_Write_STK_Buffer(uint64_t stream, int indent) {
+  int64_t result = 0;
+  for (int i = 0; i < indent && i < 200 && !noIndent && result >= 0; ++i) result = lastWriteResult = MyFileWrite(stream, " ", 1);
+  if (result < 0) {
+    ++errorCount;
+    return result;
+  }
+  return Write_Text_Buffer(stream, 0, 1, 0);
+}
 
 // DXF groups: a code line and a value line.
 void TVexaBase::aka_Write_DXF_String(uint64_t stream, int code, const char* text) {
@@ -108,6 +119,12 @@ void TVexaBase::aka_Write_DXF_Float(uint64_t stream, int code, double value) {
   char line[400];
   my_sprintf(line, sizeof line, "%3d%s%.*f%s", code, end, decimals, value, end);
   if (MyFileWrite(stream, line, int64_t(std::strlen(line))) < 0) ++errorCount;
+}
+
+void TVexaBase::aka_Write_3DS_Float1(uint64_t stream, float value) {
+  uint8_t b[4];
+  Put_LE_Float(b, value);
+  if ((lastWriteResult = MyFileWrite(stream, b, 4)) < 0) ++errorCount;
 }
 
 void TVexaBase::aka_Write_3DS_Float3(uint64_t stream, float x, float y, float z) {

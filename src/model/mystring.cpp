@@ -10,7 +10,7 @@
 #include <ctime>
 #include <string>
 
-#include "model/my_ansistring.h"
+#include "ui/my_ansistring.h"
 #include "platform/rtl/datetime.h"
 
 namespace {

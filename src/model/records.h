@@ -9,7 +9,7 @@
 #include "geometry/math_types.h"
 #include "geometry/polygon_types.h"
 #include "model/lists.h"
-#include "model/my_ansistring.h"
+#include "ui/my_ansistring.h"
 #include "model/small_records.h"
 
 struct tag_DXF_LAYER;
@@ -217,6 +217,7 @@ struct tag_DXF_LAYER {
   char outName[80];
   char tdsName[80];
   char blockName[80];  // the Lightscape block the layer's chunks came from
+  uint32_t modoItemId;  // the Modo item the layer stands for; 0 for every other layer
 };
 
 // ---- mesh chunk -----------------------------------------------------------------------
@@ -390,6 +391,17 @@ struct tag_SANM_DATA {
   int64_t heightCount;
   float* heights;
   double minimum, maximum;
+  // Region kept while the region is off: west, east, south, north.
+  int32_t savedWest, savedEast, savedSouth, savedNorth;
+  double regionMinimum, regionMaximum;
+  // maximum + minimum: the height flip turns h into flipSum - h.
+  double flipSum;
+  // The input type current when the record was reset.
+  int32_t inputType;
+  // Landscape name of a file header; byte 65 stays 0.
+  char name[66];
+  // Whole-number easting and northing of the grid; 0 when the source gave none.
+  int32_t utmX, utmY;
 };
 
 struct tag_MY_FILE_PATH {
@@ -409,6 +421,7 @@ struct tag_VIEW_CAMERA {
   double viewpoint[3];
   double distance;
   double angleX, angleY, angleZ;
+  double fieldOfView;  // degrees
 };
 
 struct tag_VIEW_SCALE {
@@ -425,6 +438,29 @@ struct tag_VIEW_STATE {
 struct tag_IFF_EXTRUSION {
   double depth;
   int32_t flag1, flag2;
+};
+
+// ---- Google Earth placement -----------------------------------------------------------
+
+// Where the model stands on the globe, how it is turned and scaled, the
+// first view of it, and the folders inside a KMZ archive. One per work area,
+// in memory only: the KML of a KMZ archive is its stored form.
+struct tag_GOOGLE_EARTH_DATA {
+  int32_t ModelAltitudeMode = 1;   // index into the core's AltitudeModeNames
+  int32_t LookAtAltitudeMode = 1;
+  double ModelLatitude = 0, ModelLongitude = 0, ModelAltitude = 0;
+  double ModelHeading = 0, ModelTilt = 0, ModelRoll = 0;
+  double ModelScaleX = 1.0, ModelScaleY = 1.0, ModelScaleZ = 1.0;
+  double LookAtLatitude = 0, LookAtLongitude = 0, LookAtAltitude = 0;
+  double LookAtHeading = 0, LookAtTilt = 0, LookAtRange = 0;
+  TMy_AnsiString FolderName;
+  TMy_AnsiString FolderDescription;
+  TMy_AnsiString PlacemarkName{"Model"};
+  TMy_AnsiString PlacemarkDescription;
+  char ModelsFolderName[256] = "Models";
+  char ImagesFolderName[256] = "Images";
+  int32_t UseModelsFolder = 1;
+  int32_t UseImagesFolder = 1;
 };
 
 // ---- the work-area record --------------------------------------------------------------
@@ -557,6 +593,8 @@ struct tag_OBJECT_DATA {
   // Elevation grids.
   tag_SANM_DATA demMain = {}, demSpare = {}, demBrush = {};
   tag_SANM_DATA* currentGrid = nullptr;
+  // Height cells or points the last grid or point reader filled.
+  int32_t readPointCount = 0;
   tag_SANM_DATA* currentGridDisplay = nullptr;
   // Display mode chosen after a read: flat grid map, 3D view, OpenGL view.
   int32_t flatMapView = 0, view3D = 0;
@@ -585,7 +623,7 @@ struct tag_OBJECT_DATA {
   TMy_Pointer_List cloudColorChunks;
   TMy_Pointer_List cloudColorTemp;
   TMy_Pointer_List roamingCameras;
-  TMy_AnsiString kmzTexts[4];
+  tag_GOOGLE_EARTH_DATA googleEarth;
   TMy_Pointer_List embeddedImages;
 
   // Mesh repair: crossing points of the intersection repair, newest first.

@@ -48,8 +48,8 @@ void TVexaBase::Free_Object_Data_Memory() {
   if (m->layerTreeDlg) LayerTreeDlg_ClearLayersList();
   Free_All_Intersected_Polygons();
   Free_All_EmbeddedImageFiles();
-  m->kmzTexts[0] = "";
-  m->kmzTexts[2] = "";
+  m->googleEarth.FolderName = "";
+  m->googleEarth.PlacemarkName = "";
   LayerTreeDlg_LayersTree_Hide();
   LayerTreeDlg_LayersList_Show();
   LayerTreeDlg_LayersTree_Clear();  // the model's hierarchy goes with its layers, window or not

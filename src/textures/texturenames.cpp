@@ -64,12 +64,14 @@ void TVexaBase::Get_Texture_Mask_Output_Filename(const char* outputPath, const c
       if (!out.empty() && out.size() < tex.size() && my_strnicmp(tex.c_str(), out.c_str(), out.size()) == 0)
         folderPart = tex.substr(out.size() - 1);
     } else if (mode == 1) {
-      const bool models = kmzUseModelsFolder && *kmzModelsFolder, images = kmzUseImagesFolder && *kmzImagesFolder;
+      const tag_GOOGLE_EARTH_DATA& ge = currentModel->googleEarth;
+      const bool models = ge.UseModelsFolder && *ge.ModelsFolderName;
+      const bool images = ge.UseImagesFolder && *ge.ImagesFolderName;
       if (models)
-        folderPart = images ? std::string("../") + kmzModelsFolder + "/" + kmzImagesFolder + "/"
-                            : std::string("../") + kmzModelsFolder + "/";
+        folderPart = images ? std::string("../") + ge.ModelsFolderName + "/" + ge.ImagesFolderName + "/"
+                            : std::string("../") + ge.ModelsFolderName + "/";
       else if (images)
-        folderPart = std::string(kmzImagesFolder) + "/";
+        folderPart = std::string(ge.ImagesFolderName) + "/";
     } else if (exportPartialPath && partialAllowed) {
       Get_Partial_TexturePath(folder, outputPath);
       folderPart = msgText;

@@ -27,7 +27,7 @@ TEST(Core, ConstructsAndClosesInOrder) {
   auto* core = new TVexaBase;
   ASSERT_EQ(vexa, core);
   EXPECT_NE(MainForm, nullptr);
-  EXPECT_EQ(ui.wrappersAlive, 1 + 13);  // main form and one layer tree per work area
+  EXPECT_EQ(ui.formsAlive, 13);  // one layer tree window per work area
   EXPECT_EQ(core->currentModel, &core->workAreas[0]);
   EXPECT_EQ(core->workAreaCount, 12);
   EXPECT_EQ(core->monitorCount, 1);
@@ -86,7 +86,7 @@ TEST(Core, ConstructsAndClosesInOrder) {
   EXPECT_EQ(rwstl, nullptr);
   EXPECT_EQ(vexaogl, nullptr);
   EXPECT_EQ(viewbase, nullptr);
-  EXPECT_EQ(ui.wrappersAlive, 0);
+  EXPECT_EQ(ui.formsAlive, 0);
   delete core;
   vexa = nullptr;
 }
@@ -95,8 +95,11 @@ TEST(Core, RunsWithoutWrappersAndShowsNoWindow) {
   FakeUi ui;
   ui.makeWrappers = false;
   auto core = std::make_unique<TVexaBase>();
-  EXPECT_EQ(MainForm, nullptr);
-  EXPECT_EQ(core->workAreas[0].layerTreeDlg, nullptr);
+  // Wrappers exist without forms, and every operation on them is neutral.
+  ASSERT_NE(core->workAreas[0].layerTreeDlg, nullptr);
+  EXPECT_EQ(core->workAreas[0].layerTreeDlg->Form(), nullptr);
+  EXPECT_EQ(core->LayerTreeDlg_ContextSensitiveHelp(0x202, nullptr), -1);
+  EXPECT_EQ(ui.formsAlive, 0);
   EXPECT_TRUE(ui.messages.empty());
   core->Close_vexabase();
   vexa = nullptr;
@@ -121,7 +124,7 @@ TEST(Core, FailingServiceObjectLeavesNothingBehind) {
   EXPECT_EQ(vexa, nullptr);
   EXPECT_EQ(viewbase, nullptr);
   EXPECT_EQ(rwcablemod, nullptr);
-  EXPECT_EQ(failing.wrappersAlive, 0);
+  EXPECT_EQ(failing.formsAlive, 0);
 }
 
 TEST(Core, OutOfMemoryMessageAndQuietMode) {

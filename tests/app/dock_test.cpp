@@ -10,30 +10,35 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/view.h"
 #include "support/fake_ui.h"
+#include "ui/form_registry.h"
+#include "ui/vexa_dialog.h"
 #include "ui/wrappers.h"
 
 void TypeInto(TEdit* edit, const char* text);
 
 namespace {
-// The window side of a page: a form holding one edit box.
-struct FormPage : TVexaForm {
-  explicit FormPage(const char* name) : form(new TForm(nullptr)) {
-    form->SetCaption(name);
-    form->SetBounds(0, 0, 240, 160);
-    edit = new TEdit(form.get());
-    edit->SetParent(form.get());
+// A tool page's form: the ghost page with one edit box.
+struct GhostPage : TVexaDialog<IGhostDialog> {
+  GhostPage() : TVexaDialog(nullptr) {
+    SetCaption("Pick Ghost Outline");
+    SetBounds(0, 0, 240, 160);
+    edit = new TEdit(this);
+    edit->SetParent(this);
   }
-  void Show() override { form->Show(); }
-  void Hide() override { form->Hide(); }
-  void Set_Parent(HWND p) override { form->SetParent(static_cast<TWinControl*>(p)); }
-  HWND Get_Handle() override { return form->Handle(); }
-  void Set_Position(int l, int t) override { form->SetBounds(l, t, form->Width(), form->Height()); }
-  std::unique_ptr<TForm> form;
+  int ContextSensitiveHelp(int, HWND) override { return -1; }
+  void Set_All_Radio_Buttons() override {}
+  void AssignFont() override {}
+  void SetButtonLook() override {}
+  void DoLeaveForm() override {}
   TEdit* edit;
 };
 
+// The real tool palette, the ghost page above, nothing else.
 struct FormsUi : FakeUi {
-  TVexaForm* CreateForm(const char* name) override { return new FormPage(name); }
+  IVexaForm* CreateForm(const char* name, int arg) override {
+    if (std::string(name) == "GhostDlg") return static_cast<IGhostDialog*>(new GhostPage);
+    return MakeRegisteredForm(name, arg);
+  }
 };
 
 struct Dock : ::testing::Test {
@@ -56,7 +61,6 @@ struct Dock : ::testing::Test {
   static void settle() {
     for (int i = 0; i < 20; ++i) Application->ProcessMessages();
   }
-  static FormPage* Page(WDialog* w) { return static_cast<FormPage*>(w->Form()); }
   std::unique_ptr<FormsUi> ui;
   std::unique_ptr<TVexaBase> core;
 };
@@ -65,17 +69,18 @@ struct Dock : ::testing::Test {
 TEST_F(Dock, ToolPageStaysDockedWithItsStateAcrossWorkAreaSwitches) {
   core->Open_AlwaysOn_Dialogs();
   ASSERT_NE(ToolPaletteDlg, nullptr);
-  TForm* palette = Page(ToolPaletteDlg)->form.get();
+  auto* palette = dynamic_cast<TForm*>(ToolPaletteDlg->Get_Handle());
+  ASSERT_NE(palette, nullptr);
   palette->Show();
   core->Open_Special_Page(7);
   ASSERT_NE(GhostDlg, nullptr);
-  FormPage* page = Page(GhostDlg);
+  auto* page = static_cast<GhostPage*>(GhostDlg->Form());
   settle();
-  EXPECT_EQ(page->form->Parent(), palette);
-  EXPECT_EQ(vclview::WidgetParentOwner(page->form.get()), palette);
-  EXPECT_EQ(page->form->Left(), 3);
-  EXPECT_EQ(page->form->Top(), 2);
-  EXPECT_TRUE(page->form->Visible());
+  EXPECT_EQ(page->Parent(), palette);
+  EXPECT_EQ(vclview::WidgetParentOwner(page), palette);
+  EXPECT_EQ(page->Left(), 3);
+  EXPECT_EQ(page->Top(), 2);
+  EXPECT_TRUE(page->Visible());
 
   TypeInto(page->edit, "12.5");
   settle();
@@ -85,10 +90,10 @@ TEST_F(Dock, ToolPageStaysDockedWithItsStateAcrossWorkAreaSwitches) {
     core->Cm_Switch_WorkArea(area);
     settle();
     EXPECT_EQ(core->currentModel, &core->workAreas[area]);
-    ASSERT_EQ(GhostDlg != nullptr ? Page(GhostDlg) : nullptr, page) << "area " << area;
-    EXPECT_EQ(page->form->Parent(), palette);
-    EXPECT_EQ(vclview::WidgetParentOwner(page->form.get()), palette);
-    EXPECT_TRUE(page->form->Visible());
+    ASSERT_EQ(GhostDlg != nullptr ? static_cast<GhostPage*>(GhostDlg->Form()) : nullptr, page) << "area " << area;
+    EXPECT_EQ(page->Parent(), palette);
+    EXPECT_EQ(vclview::WidgetParentOwner(page), palette);
+    EXPECT_TRUE(page->Visible());
     EXPECT_EQ(page->edit->Text(), "12.5");
   }
 }

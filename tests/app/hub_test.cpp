@@ -122,7 +122,8 @@ TEST_F(Hub, DefaultsFollowTheTables) {
     tag_OBJECT_DATA* m = i < 0 ? &c.spareWorkArea : &c.workAreas[i];
     EXPECT_EQ(c.AreaUi(m).nextDxfCountShow, 10);
     EXPECT_FLOAT_EQ(c.AreaUi(m).measureColors[1][2], 1.0f);
-    EXPECT_STREQ(c.AreaUi(m).kmzFolders[1], "Images");
+    EXPECT_STREQ(m->googleEarth.ImagesFolderName, "Images");
+    EXPECT_STREQ(m->googleEarth.PlacemarkName.c_str(), "Model");
   }
 }
 
@@ -226,6 +227,7 @@ TEST_F(Hub, StatusPercentAndCursors) {
 }
 
 TEST_F(Hub, RunnersRefuseWhileOpenAnswerOkOnlyAndReportFailures) {
+  const int layerTrees = ui.formsAlive;  // one per work area, for the core's life
   ui.modalResults["ExportDlg"] = 1;
   EXPECT_EQ(core->Do_ExportDlg(), 1);
   EXPECT_EQ(ExportDlg, nullptr);
@@ -241,15 +243,25 @@ TEST_F(Hub, RunnersRefuseWhileOpenAnswerOkOnlyAndReportFailures) {
   EXPECT_EQ(inner, 0);
   EXPECT_EQ(std::count(ui.shownModal.begin(), ui.shownModal.end(), "LayersDlg"), 1);
   ui.duringModal = nullptr;
-  EXPECT_EQ(ui.formsAlive, 0);
+  EXPECT_EQ(ui.formsAlive, layerTrees);
 
-  // A form that cannot be made: out of memory naming the global, size 8.
-  ui.failForms = {"ZeroAreaDlg", "MsgHelpDlg", "MergeDlg"};
+  // A form that cannot be made: the dialog counts as cancelled and nothing is said.
+  ui.failForms = {"ZeroAreaDlg", "MergeDlg"};
+  size_t shown = ui.messages.size();
   EXPECT_EQ(core->Do_ZeroAreaDlg(), 0);
+  EXPECT_EQ(ui.messages.size(), shown);
+  EXPECT_EQ(ZeroAreaDlg, nullptr);
+  // A wrapper that cannot be allocated: out of memory naming the global, size 8;
+  // the help notice's runner stays silent.
+  SetAllocFailure(0, 1);
+  EXPECT_EQ(core->Do_ZeroAreaDlg(), 0);
+  SetAllocFailure(-1, 0);
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_EQ(ui.messages.back().text, "Allocating: ZeroAreaDlg\nByte Count: 8\n\nMemory could NOT be allocated.");
-  size_t shown = ui.messages.size();
-  EXPECT_EQ(core->Do_MsgHelpDlg(), 0);  // silent
+  shown = ui.messages.size();
+  SetAllocFailure(0, 1);
+  EXPECT_EQ(core->Do_MsgHelpDlg(), 0);
+  SetAllocFailure(-1, 0);
   EXPECT_EQ(ui.messages.size(), shown);
   ui.events.clear();
   EXPECT_EQ(core->Do_MergeDlg(), 0);
@@ -262,11 +274,12 @@ TEST_F(Hub, RunnersRefuseWhileOpenAnswerOkOnlyAndReportFailures) {
 }
 
 TEST_F(Hub, ToolPagesDockOnceAndCloseAtShutdown) {
+  const int layerTrees = ui.formsAlive;  // one per work area, for the core's life
   core->Open_Special_Page(3);
   EXPECT_EQ(RotateDlg, nullptr);  // no palette yet
   core->Open_AlwaysOn_Dialogs();
   ASSERT_NE(ToolPaletteDlg, nullptr);
-  HWND palette = ToolPaletteDlg->Get_Handle();
+  TWinControl* palette = ToolPaletteDlg->Get_Handle();
   core->Open_Special_Page(0);
   ASSERT_NE(LayerEditDlg, nullptr);
   EXPECT_EQ(Form("LayerEditDlg")->parent, palette);
@@ -289,14 +302,26 @@ TEST_F(Hub, ToolPagesDockOnceAndCloseAtShutdown) {
   EXPECT_NE(DemDlg, nullptr);
   core->Open_Special_Page(10);  // needs two layers
   EXPECT_EQ(TransferDlg, nullptr);
+  // A page whose form cannot be made is opened without one, silently; one
+  // whose wrapper cannot be allocated is reported.
   ui.failForms = {"SnapDlg"};
+  size_t shown = ui.messages.size();
   core->Open_Special_Page(6);
+  ASSERT_NE(SnapDlg, nullptr);
+  EXPECT_EQ(SnapDlg->Form(), nullptr);
+  EXPECT_EQ(ui.messages.size(), shown);
+  core->Close_Special_Pages(0);
+  delete SnapDlg;
+  SnapDlg = nullptr;
+  SetAllocFailure(0, 1);
+  core->Open_Special_Page(6);
+  SetAllocFailure(-1, 0);
   EXPECT_EQ(SnapDlg, nullptr);
   EXPECT_EQ(ui.messages.back().text, "Allocating: SnapDlg\nByte Count: 8\n\nMemory could NOT be allocated.");
   core->Open_Special_Page(24);
   core->Open_Special_Page(21);
   core->Close_Modeless_Dialogs();
-  EXPECT_EQ(ui.formsAlive, 0);
+  EXPECT_EQ(ui.formsAlive, layerTrees);
   EXPECT_EQ(ToolPaletteDlg, nullptr);
   EXPECT_EQ(AddTriangleDlg, nullptr);
   EXPECT_EQ(CreateUVDlg, nullptr);
@@ -481,8 +506,12 @@ TEST_F(Hub, DialogBridgesReachOnlyOpenDialogs) {
 
   // The lights dialog's check boxes follow the menu; its bridges drop the "Dlg".
   OglLightsDlg = new WOglLightsDialog;
+  c.OglLights_Set_WhiteBase_Checked(2);
+  auto* white = dynamic_cast<TCheckBox*>(Form("OglLightsDlg")->Control("WhiteBase"));
+  ASSERT_NE(white, nullptr);
+  EXPECT_TRUE(white->Checked());
   c.OglLights_Set_WhiteBase_Checked(0);
-  EXPECT_EQ(Form("OglLightsDlg")->calls.back(), (std::pair<std::string, int>{"Set_WhiteBase_Checked", 0}));
+  EXPECT_FALSE(white->Checked());
 
   // The reduce counts show only for the layer the tool acts on.
   LayerEditDlg = new WLayerEditDialog;
@@ -491,7 +520,7 @@ TEST_F(Hub, DialogBridgesReachOnlyOpenDialogs) {
   c.LayerEditDlg_SetReduceEdit(&b);
   EXPECT_TRUE(Form("LayerEditDlg")->calls.empty());
   c.LayerEditDlg_SetReduceEdit(&a);
-  EXPECT_EQ(Form("LayerEditDlg")->lastPointer, &a);
+  EXPECT_EQ(Form("LayerEditDlg")->calls.back().first, "SetReduceEdit");
   EXPECT_EQ(c.Is_LayerEditDlg_Covered(), 1);  // the quads page still covers it
 
   // Layer choosers refresh in their order and only for running tools.
@@ -517,18 +546,24 @@ TEST_F(Hub, LayerTreeBridgesFollowTheCurrentWorkArea) {
   TVexaBase& c = *core;
   WLayerTreeDialog* first = c.workAreas[0].layerTreeDlg;
   ASSERT_NE(first, nullptr);
+  // Multiple columns on: list style; off: report style, each set only when it differs.
   c.layerListColumns = 1;
   c.LayerTreeDlg_LayersList_Set_Columns();
-  EXPECT_TRUE(first->listStyle);
+  EXPECT_EQ(first->LayersList_GetViewStyle(), 2);
+  c.layerListColumns = 0;
+  c.LayerTreeDlg_LayersList_Set_Columns();
+  EXPECT_EQ(first->LayersList_GetViewStyle(), 3);
   c.LayerTreeDlg_Set_Width(180);
   c.LayerTreeDlg_InvertCheckLayersList();
-  EXPECT_EQ(first->width, 180);
-  EXPECT_EQ(first->checks[2], 1);
+  EXPECT_EQ(first->GetWidth(), 180);
+  auto* tree = static_cast<FakeForm*>(static_cast<FakeLayerTreeForm*>(first->Form()));
+  EXPECT_EQ(tree->rememberedWidth, 180);
+  EXPECT_EQ(tree->calls.back().first, "InvertCheckLayersList");
 
   c.SwitchObjData(4);
   c.LayerTreeDlg_Set_Width(90);
-  EXPECT_EQ(c.workAreas[4].layerTreeDlg->width, 90);
-  EXPECT_EQ(first->width, 180);
+  EXPECT_EQ(c.workAreas[4].layerTreeDlg->GetWidth(), 90);
+  EXPECT_EQ(first->GetWidth(), 180);
 
   // Without a window: -1 for the help topic, 0 for the rest.
   WLayerTreeDialog* keep = c.currentModel->layerTreeDlg;

@@ -8,7 +8,7 @@
 #include "support/core_test.h"
 
 namespace {
-// Runs headless: no layer-tree window exists, as in "-noshow".
+// Runs headless: the layer-tree wrapper has no window, as in "-noshow".
 class LayerTreeTest : public CoreTest {
 protected:
   void SetUp() override {
@@ -50,7 +50,8 @@ struct CountingView : TLayerTreeView {
 }  // namespace
 
 TEST_F(LayerTreeTest, ReaderHierarchySurvivesSortingRenamingAndReachesWriters) {
-  ASSERT_EQ(m->layerTreeDlg, nullptr);
+  ASSERT_NE(m->layerTreeDlg, nullptr);
+  ASSERT_EQ(m->layerTreeDlg->Form(), nullptr);
   tag_DXF_LAYER* wheel = layer("wheel");
   tag_DXF_LAYER* car = layer("car");
   tag_DXF_LAYER* axle = layer("axle");

@@ -1,55 +1,213 @@
 // Headless fakes of the window side for tests: a scripted message box, scripted
-// file boxes, recording main-form and layer-tree wrappers, injectable
-// monitors, and the record of every event and construction step.
+// file boxes, recording dialog forms (one per wrapper, generated from the
+// wrapper table), a recording main form, injectable monitors, and the record
+// of every event and construction step.
 #pragma once
 
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <new>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/ui_bridge.h"
+#include "app/vexabase.h"
 #include "model/records.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/formbuild.h"
+#include "platform/vcl/forms.h"
+#include "ui/main_form.h"
+#include "ui/ogl_panel.h"
+#include "ui/wrappers.h"
 
-// A dialog or tool page as the window side would hold it.
-struct FakeForm : TVexaForm {
-  FakeForm(class FakeUi* u, std::string n);
-  ~FakeForm() override;
-  int ShowModal() override;
-  void Show() override { visible = true; }
-  void Hide() override { visible = false; }
-  void Set_Parent(HWND p) override { parent = p; }
-  void Set_Position(int l, int t) override { left = l, top = t; }
-  void AssignFont() override { ++fonts; }
-  void DoLeaveForm(int) override { ++leaves; }
-  void PageClose() override { ++leaves; }
-  int Call(const char* op, int arg) override;
-  int CallWith(const char* op, int a, int b, void* p) override {
-    lastSecond = b;
-    lastPointer = p;
-    return Call(op, a);
-  }
-  class FakeUi* ui;
+class FakeUi;
+
+// What a recording form keeps; tests read it through FakeUi::forms.
+struct FakeForm {
+  FakeUi* ui = nullptr;
   std::string name;
+  int arg = 0;
   bool visible = false;
-  HWND parent = nullptr;
-  int left = -1, top = -1, fonts = 0, leaves = 0, lastSecond = 0;
+  TWinControl* parent = nullptr;
+  int left = -1, top = -1, width = 0, height = 0, fonts = 0, leaves = 0, lastSecond = 0;
+  int rememberedHeight = 0, rememberedWidth = 0;
   void* lastPointer = nullptr;
+  // Every form operation called: its name and its first integer argument.
   std::vector<std::pair<std::string, int>> calls;
+  // What an operation answers (by name); otherwise its neutral value.
+  std::map<std::string, int> answers;
+  // The published controls the wrappers reach, made on first use in a
+  // headless form of their own.
+  TComponent* Control(const char* name);
+  TForm host{nullptr};
+  virtual ~FakeForm() = default;
+  int Answer(const char* op, int neutral) const {
+    auto it = answers.find(op);
+    return it == answers.end() ? neutral : it->second;
+  }
+  template <class... A>
+  void Note(const char* op, A... a) {
+    int first = 0, count = 0;
+    auto take = [&](auto v) {
+      using T = decltype(v);
+      if constexpr (std::is_pointer_v<T>) {
+        lastPointer = const_cast<void*>(static_cast<const void*>(v));
+      } else if constexpr (std::is_arithmetic_v<T>) {
+        if (count == 0) first = int(v);
+        if (count == 1) lastSecond = int(v);
+        ++count;
+      }
+    };
+    (take(a), ...);
+    (void)take;  // operations without arguments
+    calls.push_back({op, first});
+    std::string o = op;
+    if (o == "AssignFont") ++fonts;
+    if (o == "DoLeaveForm" || o == "PageClose" || o == "Do_Exit") ++leaves;
+    if (o == "SetRememberedHeight") rememberedHeight = first;
+    if (o == "SetRememberedWidth") rememberedWidth = first;
+  }
 };
+
+// Records one call: Recorder{form, "Name"}(arguments...).
+struct Recorder {
+  FakeForm* form;
+  const char* op;
+  template <class... A>
+  void operator()(A... a) const {
+    form->Note(op, a...);
+  }
+};
+
+// An operation's answer: the scripted one for integer results, else neutral.
+template <class R, class... N>
+R FakeResult(const FakeForm* f, const char* op, N... neutral) {
+  if constexpr (std::is_void_v<R>) {
+    return;
+  } else if constexpr (std::is_same_v<R, int>) {
+    return f->Answer(op, neutral...);
+  } else {
+    return R(neutral...);
+  }
+}
 
 struct FakeMessage {
   std::string text, title;
   int style;
 };
 
+// The form library's part of every fake form.
+template <class I>
+struct FakeFormOf : I, FakeForm {
+  FakeFormOf(FakeUi* u, std::string n, int a);
+  ~FakeFormOf() override;
+  int ShowModal() override;
+  void Show() override {
+    visible = true;
+    calls.push_back({"Show", 0});
+  }
+  void Hide() override {
+    visible = false;
+    calls.push_back({"Hide", 0});
+  }
+  int GetVisible() override { return visible ? 1 : 0; }
+  TWinControl* Get_Parent() override { return parent; }
+  void Set_Parent(TWinControl* p) override { parent = p; }
+  void Set_Position(int l, int t) override { left = l, top = t; }
+  TWinControl* Get_Handle() override { return &host; }
+  int GetLeft() override { return left; }
+  int GetTop() override { return top; }
+  int GetWidth() override { return width; }
+  int GetHeight() override { return height; }
+  void SetLeft(int v) override { left = v; }
+  void SetTop(int v) override { top = v; }
+  void SetWidth(int v) override { width = v; }
+  void SetHeight(int v) override { height = v; }
+  void Update() override { calls.push_back({"Update", 0}); }
+  TComponent* FindControl(const char* n) override { return Control(n); }
+  FakeMessage box{"", "", 0};  // the message box's text, title and style
+};
+
+#define FAKE_OP_LIB(ret, name, params, args, ...)
+#define FAKE_OP_MODAL(ret, name, params, args, ...)
+#define FAKE_OP_CTRL(ret, name, params, args, ...)
+#define FAKE_OP_FORM(ret, name, params, args, ...)                   \
+  ret name params override {                                       \
+    Recorder{this, #name} args;                                    \
+    return FakeResult<ret>(this, #name __VA_OPT__(, __VA_ARGS__)); \
+  }
+#define FAKE_OP(kind, ret, name, params, args, ...) FAKE_OP_##kind(ret, name, params, args, __VA_ARGS__)
+
+#define FAKE_DECLARE_FORM(Name, Arg)                                            \
+  struct Fake##Name##Form : FakeFormOf<I##Name##Dialog> {                       \
+    using FakeFormOf::FakeFormOf;                                               \
+    VEXA_OPS_##Name(FAKE_OP)                                                    \
+  };
+VEXA_WRAPPERS(FAKE_DECLARE_FORM)
+FAKE_DECLARE_FORM(LayerTree, NONE)
+#undef FAKE_DECLARE_FORM
+
+// The main form: a headless form with the controls the core reaches, and
+// every form operation recorded as an event "MainForm_<name>".
+struct FakeAppForm : IVexaAppForm {
+  explicit FakeAppForm(FakeUi* u);
+  TForm* Form() override { return &form; }
+  TImage* SoftImage() override { return softImage; }
+  TStatusBar* StatusBar1() override { return statusBar; }
+  TScrollBar* DemHScroll() override { return hScroll; }
+  TScrollBar* DemVScroll() override { return vScroll; }
+  TSpeedButton* ContextHelp1() override { return contextHelp; }
+  TEdit* CameraDistance() override { return distance; }
+  TEdit* CameraFieldOfView() override { return fieldOfView; }
+  TWinControl* MsgXR() override { return msgXR; }
+  TMyOglPanel* OglPanel() override { return oglPanel; }
+#define FAKE_APP_OP(name) \
+  void name() override { ui_events().push_back("MainForm_" #name); }
+  FAKE_APP_OP(FormResize)
+  FAKE_APP_OP(AssignFont)
+  FAKE_APP_OP(SetButtonLook)
+  FAKE_APP_OP(SetButtonEnabledVisibleState)
+  FAKE_APP_OP(SetMenuEnabledVisibleState)
+  FAKE_APP_OP(UpdateMenuItems)
+  FAKE_APP_OP(Display_ShiftCtrl)
+  FAKE_APP_OP(Update_RotationMessages)
+  FAKE_APP_OP(ShowSeqFileName)
+  FAKE_APP_OP(Show_demScrollbars)
+  FAKE_APP_OP(Hide_demScrollbars)
+  FAKE_APP_OP(Create_OglPanel)
+  FAKE_APP_OP(Free_OglPanel)
+#undef FAKE_APP_OP
+  void AvButtonEnabled(int) override;
+  void DocumentButtonsEnabled(int) override;
+  void Set_demHScroll_Position(int) override;
+  void Set_demVScroll_Position(int) override;
+  std::vector<std::string>& ui_events();
+
+  FakeUi* ui;
+  TForm form{nullptr};
+  TImage* softImage;
+  TStatusBar* statusBar;
+  TScrollBar *hScroll, *vScroll;
+  TSpeedButton* contextHelp;
+  TEdit *distance, *fieldOfView;
+  TPanel* msgXR;
+  TMyOglPanel* oglPanel = nullptr;
+};
+
 class FakeUi : public TVexaUi {
 public:
-  FakeUi() { SetVexaUi(this); }
-  ~FakeUi() override { SetVexaUi(nullptr); }
+  FakeUi() : appForm(this) {
+    SetVexaUi(this);
+    VexaAppForm = &appForm;
+  }
+  ~FakeUi() override {
+    SetVexaUi(nullptr);
+    if (VexaAppForm == &appForm) VexaAppForm = nullptr;
+  }
 
   // Answers given in order; when empty, 1 (or 7 for Yes/No boxes).
   std::deque<int> answers;
@@ -58,43 +216,42 @@ public:
   int monitors = 1;
   tag_MONITOR_DATA monitor{0, 1280, 0, 1024, 1024, 1280, 1};
   bool monitorReadable = true;
+  // False: the window side makes no forms (every wrapper runs without one).
   bool makeWrappers = true;
   std::vector<std::string> events, trace, status;
-  int wrappersAlive = 0;
 
   // Forms: the modal answer per global name (default Cancel), names whose
   // form cannot be made, and what happens while a modal form is up.
   std::map<std::string, int> modalResults;
   std::set<std::string> failForms;
   std::function<void(const std::string&)> duringModal;
-  std::map<std::string, FakeForm*> forms;  // alive, by global name
+  std::map<std::string, FakeForm*> forms;  // alive, by global name (the last made)
   std::vector<std::string> shownModal;
   int formsAlive = 0;
-  // Message dialog: ticks of "Do NOT display this message again", and what
+  // Message box: ticks of "Do NOT display this message again", and what
   // runs while a box is up (to open a nested one).
   std::deque<int> noDisplayTicks;
   std::function<void()> duringMessage;
   std::vector<std::vector<std::string>> started;  // argument vectors of started programs
   std::vector<std::string> multiOpen;              // paths an open box returns at once
+  FakeAppForm appForm;
 
-  TVexaForm* CreateForm(const char* name) override {
-    if (failForms.count(name)) throw std::bad_alloc();
-    if (!makeWrappers) return nullptr;
-    return new FakeForm(this, name);
-  }
-  int MessageDialog(const char* text, const char* title, int style, bool showNoDisplayBox,
-                    int* noDisplayAgain) override {
+  IVexaForm* CreateForm(const char* name, int arg) override;
+  // The program's message box as the user answers it: reads the core's
+  // message fields, records the box and gives the scripted answer.
+  // `shown` is the text, title and style the box took when it was made.
+  int RunMessageBox(int showCheckBox, const FakeMessage& shown) {
     if (duringMessage) {
       auto nested = duringMessage;
       duringMessage = nullptr;
       nested();
     }
-    int answer = MessageBox(text, title, style);
-    if (showNoDisplayBox && !noDisplayTicks.empty()) {
-      *noDisplayAgain = noDisplayTicks.front();
+    int answer = MessageBox(shown.text.c_str(), shown.title.c_str(), shown.style);
+    if (showCheckBox && !noDisplayTicks.empty()) {
+      vexa->msgNoDisplayAgain = noDisplayTicks.front();
       noDisplayTicks.pop_front();
     }
-    return (answer == 1 || answer == 6) ? 1 : 0;
+    return (answer == 1 || answer == 6) ? 1 : 2;
   }
   bool StartProgram(const char* path, const char* const* argv) override {
     std::vector<std::string> v{path};
@@ -125,23 +282,11 @@ public:
     *data = monitor;
     return true;
   }
-  WMainAppDialog* CreateMainForm() override { return makeWrappers ? new MainForm(this) : nullptr; }
-  WLayerTreeDialog* CreateLayerTreeDialog() override { return makeWrappers ? new LayerTree(this) : nullptr; }
   void StatusText(const char* text) override { status.push_back(text ? text : ""); }
   void Event(const char* what) override { events.push_back(what); }
   void Trace(const char* step) override { trace.push_back(step); }
 
 private:
-  struct MainForm : WMainAppDialog {
-    explicit MainForm(FakeUi* u) : ui(u) { ++ui->wrappersAlive; }
-    ~MainForm() override { --ui->wrappersAlive; }
-    FakeUi* ui;
-  };
-  struct LayerTree : WLayerTreeDialog {
-    explicit LayerTree(FakeUi* u) : ui(u) { ++ui->wrappersAlive; }
-    ~LayerTree() override { --ui->wrappersAlive; }
-    FakeUi* ui;
-  };
   static bool take(std::deque<std::string>& q, std::string* path) {
     if (q.empty()) return false;
     std::string s = q.front();
@@ -152,21 +297,109 @@ private:
   }
 };
 
-inline FakeForm::FakeForm(FakeUi* u, std::string n) : ui(u), name(std::move(n)) {
+// ---- definitions ---------------------------------------------------------------------------------
+
+inline TComponent* FakeForm::Control(const char* n) {
+  if (!n) return nullptr;
+  if (TComponent* c = host.FindComponent(n)) return c;
+  // The kinds of the controls the wrappers reach by name.
+  static const std::map<std::string, TControlKind> kinds = {
+      {"DemStepCombo", ckComboBox},     {"DemStepEdit", ckEdit},          {"EastEdit", ckEdit},
+      {"NorthEdit", ckEdit},            {"HeightEdit", ckEdit},           {"ShowTreeView1", ckSpeedButton},
+      {"ReduceGroup", ckGroupBox},      {"TriDeleteGroup", ckGroupBox},   {"TriDivideGroup", ckGroupBox},
+      {"TriFractureGroup", ckGroupBox}, {"TriRelocationGroup", ckGroupBox}, {"LayersList", ckListView},
+      {"LayersTree", ckTreeView}};
+  TControl* c = nullptr;
+  auto it = kinds.find(n);
+  if (it != kinds.end()) {
+    c = CreateControl(it->second, &host);
+  } else if (name == "OglLightsDlg") {
+    c = new TCheckBox(&host);  // the lights window's option check boxes
+  } else {
+    return nullptr;
+  }
+  c->SetName(n);
+  c->SetParent(&host);
+  // Tool groups start hidden, as on the palette.
+  if (it != kinds.end() && it->second == ckGroupBox) c->Hide();
+  return c;
+}
+
+template <class I>
+FakeFormOf<I>::FakeFormOf(FakeUi* u, std::string n, int a) {
+  ui = u;
+  name = std::move(n);
+  arg = a;
   ++ui->formsAlive;
   ui->forms[name] = this;
+  // The message box takes the core's fields when it is set up.
+  if (name == "MsgBoxDlg" && vexa) box = {vexa->msgText, vexa->msgTitle, vexa->msgStyle};
 }
-inline FakeForm::~FakeForm() {
+
+template <class I>
+FakeFormOf<I>::~FakeFormOf() {
   --ui->formsAlive;
-  if (ui->forms[name] == this) ui->forms.erase(name);
+  auto it = ui->forms.find(name);
+  if (it != ui->forms.end() && it->second == this) ui->forms.erase(it);
 }
-inline int FakeForm::ShowModal() {
+
+template <class I>
+int FakeFormOf<I>::ShowModal() {
   ui->shownModal.push_back(name);
+  if (name == "MsgBoxDlg") return ui->RunMessageBox(arg, box);
   if (ui->duringModal) ui->duringModal(name);
   auto it = ui->modalResults.find(name);
   return it == ui->modalResults.end() ? 2 : it->second;
 }
-inline int FakeForm::Call(const char* op, int arg) {
-  calls.push_back({op, arg});
-  return 0;
+
+inline IVexaForm* FakeUi::CreateForm(const char* name, int arg) {
+  if (failForms.count(name)) throw std::bad_alloc();
+  if (!makeWrappers) return nullptr;
+  std::string n = name;
+#define FAKE_MAKE_FORM(Name, Arg) \
+  if (n == #Name "Dlg") return static_cast<I##Name##Dialog*>(new Fake##Name##Form(this, n, arg));
+  VEXA_WRAPPERS(FAKE_MAKE_FORM)
+  FAKE_MAKE_FORM(LayerTree, NONE)
+#undef FAKE_MAKE_FORM
+  return nullptr;
+}
+
+inline FakeAppForm::FakeAppForm(FakeUi* u) : ui(u) {
+  form.SetBounds(100, 50, 800, 600);
+  softImage = new TImage(&form);
+  softImage->SetParent(&form);
+  softImage->SetBounds(40, 60, 500, 400);
+  statusBar = new TStatusBar(&form);
+  statusBar->SetParent(&form);
+  hScroll = new TScrollBar(&form);
+  hScroll->SetParent(&form);
+  hScroll->SetBounds(0, 0, 300, 17);
+  vScroll = new TScrollBar(&form);
+  vScroll->SetParent(&form);
+  vScroll->SetBounds(0, 0, 16, 300);
+  contextHelp = new TSpeedButton(&form);
+  contextHelp->SetParent(&form);
+  contextHelp->SetGroupIndex(1);
+  contextHelp->SetAllowAllUp(true);
+  distance = new TEdit(&form);
+  distance->SetParent(&form);
+  fieldOfView = new TEdit(&form);
+  fieldOfView->SetParent(&form);
+  msgXR = new TPanel(&form);
+  msgXR->SetParent(&form);
+}
+inline std::vector<std::string>& FakeAppForm::ui_events() { return ui->events; }
+inline void FakeAppForm::AvButtonEnabled(int) { ui->events.push_back("MainForm_AvButtonEnabled"); }
+inline void FakeAppForm::DocumentButtonsEnabled(int) { ui->events.push_back("MainForm_DocumentButtonsEnabled"); }
+inline void FakeAppForm::Set_demHScroll_Position(int) { ui->events.push_back("MainForm_Set_demHScroll_Position"); }
+inline void FakeAppForm::Set_demVScroll_Position(int) { ui->events.push_back("MainForm_Set_demVScroll_Position"); }
+
+// Deletes every dialog a test left open (modal dialogs are not closed by the
+// core's shutdown).
+inline void FreeDialogGlobals() {
+#define FAKE_FREE_DIALOG(Name, Arg) \
+  delete Name##Dlg;                 \
+  Name##Dlg = nullptr;
+  VEXA_WRAPPERS(FAKE_FREE_DIALOG)
+#undef FAKE_FREE_DIALOG
 }

@@ -47,11 +47,11 @@ TEST_F(TextureNamesTest, ReferencesPerOutputTypeAndOption) {
   core->exportTexturePath = 1;
   EXPECT_EQ(Name(kViewpoint, "C:\\out\\car.obj", "C:\\out\\", ".png", 2), "wood.jpg");
   EXPECT_EQ(Name(kWavefront, "C:\\scenes\\car.obj", "C:\\scenes\\maps\\", ".png", 2), "\\maps\\wood.jpg");
-  core->kmzUseModelsFolder = core->kmzUseImagesFolder = 1;
-  std::strcpy(core->kmzModelsFolder, "models");
-  std::strcpy(core->kmzImagesFolder, "images");
+  m->googleEarth.UseModelsFolder = m->googleEarth.UseImagesFolder = 1;
+  std::strcpy(m->googleEarth.ModelsFolderName, "models");
+  std::strcpy(m->googleEarth.ImagesFolderName, "images");
   EXPECT_EQ(Name(kCollada, "C:\\out\\a.dae", "C:\\x\\", ".jpg", 1), "../models/images/wood.jpg");
-  core->kmzUseModelsFolder = 0;
+  m->googleEarth.UseModelsFolder = 0;
   EXPECT_EQ(Name(kCollada, "C:\\out\\a.dae", "C:\\x\\", ".jpg", 1), "images/wood.jpg");
   EXPECT_EQ(Name(kWavefront, "C:\\out\\car.obj", "C:\\out\\", ".jpg", 0, 259), "");
 }

@@ -25,7 +25,7 @@ int Fail(std::string* error, const std::string& why) {
 }  // namespace
 
 int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int outputType, std::string* totals,
-                 std::string* error) {
+                 std::string* error, int inputType) {
   auto fail = [&](const std::string& why) { return Fail(error, why); };
   if (!input || !output) return fail("missing arguments");
   if (!my_strcpy(core.inputPath, sizeof core.inputPath, input)) return fail("input path too long");
@@ -33,6 +33,10 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
   core.quietMode = 1;
   core.unattendedRun = 1;
   core.errorCount = 0;
+  if (inputType >= 0) {
+    if (inputType >= kInputTypes) return fail("input type must be 0 to " + std::to_string(kInputTypes - 1));
+    core.inputType = inputType;
+  }
   core.Set_importFlag();
   core.Do_Master_Read();
   if (core.errorCount != 0 || !core.currentModel->firstLayer)
@@ -48,6 +52,11 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
   char line[200];
   std::snprintf(line, sizeof line, "layers=%ld vertices=%ld edges=%ld faces=%ld", layers, vertices, edges, faces);
   if (totals) *totals = line;
+  const tag_SANM_DATA* grid = core.currentModel->currentGrid;
+  if (totals && core.currentModel->demActive && grid && grid->heights) {
+    std::snprintf(line, sizeof line, " grid=%dx%d", grid->columns, grid->rows);
+    *totals += line;
+  }
   if (std::string(output) == "-") return 0;
   return Vexa_Save(core, output, outputType, error);
 }

@@ -7,9 +7,12 @@
 class TVexaBase;
 
 // `output` "-" only reads. Returns 0 on success; otherwise `error` says why.
-// `totals` receives "layers=N vertices=N edges=N faces=N" after a good read.
+// `totals` receives "layers=N vertices=N edges=N faces=N" after a good read
+// (a grid adds " grid=COLUMNSxROWS"). `inputType` is the type a user picks
+// in the open box, for files no content test knows; -1 lets the file's
+// extension and content decide.
 int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int outputType, std::string* totals,
-                 std::string* error);
+                 std::string* error, int inputType = -1);
 
 // The save half alone, for a model the core already holds.
 int Vexa_Save(TVexaBase& core, const char* output, int outputType, std::string* error);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "io/iotypes.h"
 #include "sweep_support.h"
 
 namespace fs = std::filesystem;
@@ -29,11 +30,33 @@ const char* kRwx =
     "Vertex 0 0 1\nVertex 2 0 1\nVertex 2 2 1\nVertex 1 3 1\nVertex 0 2 1\n"
     "Polygon 5 1 2 3 4 5\nTriangle 1 2 3\nClumpEnd\nModelEnd\n";
 
+const char* kArcInfo =
+    "ncols 4\nnrows 3\nxllcorner 10\nyllcorner 20\ncellsize 30\nNODATA_value -9999\n"
+    "1 2 3 4\n5 -9999 7 8\n9.5 10.25 11 12\n";
+const char* kAsciiGrid = "1 2 3\n4 5 6\n7 8 9\n";
+// A LAS 1.2 file of three format-2 points, red, green and blue.
+const char kLas[] =
+    "\x4c\x41\x53\x46\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x01\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xe3\x00"
+    "\xe3\x00\x00\x00\x00\x00\x00\x00\x02\x1a\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x7b\x14\xae\x47\xe1\x7a\x84\x3f\x7b\x14\xae\x47\xe1"
+    "\x7a\x84\x3f\x7b\x14\xae\x47\xe1\x7a\x84\x3f\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\xff\x00\x00\x00\x00\x64\x00\x00\x00\x00\x00\x00\x00\x32\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\x00\x00\x00\x00\x00\x00\x64\x00\x00\x00\x64"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff";
+
 struct Fixture {
   const char* name;
   const char* ext;
   int writtenAs;     // output type the sample model is written in; -1: `text`
   const char* text;
+  size_t length = 0;    // bytes of `text`; 0: up to its first zero byte
+  int inputType = -1;   // the type picked in the open box; -1: the file decides
 };
 const Fixture kFixtures[] = {
     {"SculptWritten", ".scene", 7, nullptr},
@@ -48,6 +71,13 @@ const Fixture kFixtures[] = {
     {"TecplotHand", ".dat", -1, kTecplot},
     {"TdsWritten", ".3ds", 8, nullptr},
     {"TdsAsciiWritten", ".asc", 9, nullptr},
+    {"ArcInfoGridHand", ".asc", -1, kArcInfo, 0, kInArcInfoGrid},
+    {"AsciiGridHand", ".txt", -1, kAsciiGrid, 0, kInAsciiToDem},
+    {"LasHand", ".las", -1, kLas, sizeof kLas - 1},
+    {"ColladaWritten", ".dae", 41, nullptr},
+    {"LwobWritten", ".lwo", 4, nullptr},
+    {"Lwo2Written", ".lwo", 5, nullptr},
+    {"VideoScapeWritten", ".geo", 6, nullptr},
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
@@ -75,7 +105,7 @@ TEST_P(PrefixSweep, EveryPrefixReadsSmallerOrIsRefused) {
   const Fixture& fx = GetParam();
   std::string bytes;
   if (fx.text) {
-    bytes = fx.text;
+    bytes = fx.length ? std::string(fx.text, fx.length) : std::string(fx.text);
   } else {
     const fs::path written = dir / (std::string("whole") + fx.ext);
     SweepResult w = Sweep_Convert(std::string(VEXA_SOURCE_DIR) + "/src/resources/models/vexa_sample.obj",
@@ -87,7 +117,7 @@ TEST_P(PrefixSweep, EveryPrefixReadsSmallerOrIsRefused) {
 
   const fs::path whole = dir / (std::string("full") + fx.ext);
   ASSERT_TRUE(Write_File(whole, bytes)) << whole;
-  const SweepResult full = Sweep_Convert(whole.string());
+  const SweepResult full = Sweep_Convert(whole.string(), "-", 0, fx.inputType);
   ASSERT_EQ(full.status, 0) << "the whole file must read: " << full.error;
   ASSERT_GT(full.vertices, 0);
 
@@ -95,7 +125,7 @@ TEST_P(PrefixSweep, EveryPrefixReadsSmallerOrIsRefused) {
   const fs::path cut = dir / (std::string("cut") + fx.ext);
   for (size_t k : Cut_Points(bytes.size())) {
     ASSERT_TRUE(Write_File(cut, bytes, k)) << cut;
-    const SweepResult r = Sweep_Convert(cut.string());
+    const SweepResult r = Sweep_Convert(cut.string(), "-", 0, fx.inputType);
     if (r.status == 0) {
       // Only the faces must not grow: a cut number ("1.25" read as "1.2", an
       // index "10" as "1") can keep corners from welding, so the corner count may.

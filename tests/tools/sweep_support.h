@@ -21,12 +21,14 @@ struct SweepResult {
 
 // Reads `input` (and writes `output` as `type` unless output is "-") on a core
 // of its own, as vexa_convert does.
-inline SweepResult Sweep_Convert(const std::string& input, const std::string& output = "-", int type = 0) {
+// `inputType` as vexa_convert's --input-type; -1 lets the file decide.
+inline SweepResult Sweep_Convert(const std::string& input, const std::string& output = "-", int type = 0,
+                                 int inputType = -1) {
   SweepResult r;
   {
     TVexaBase core;
     vexa = &core;
-    r.status = Vexa_Convert(core, input.c_str(), output.c_str(), type, &r.totals, &r.error);
+    r.status = Vexa_Convert(core, input.c_str(), output.c_str(), type, &r.totals, &r.error, inputType);
     if (r.status != 0 && r.totals.empty())
       r.leftModel = core.currentModel->firstDXF != nullptr || core.currentModel->firstLayer != nullptr;
     core.Close_vexabase();

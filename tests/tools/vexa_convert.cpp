@@ -1,4 +1,5 @@
-// vexa_convert INPUT OUTPUT TYPE: a test driver, not a product feature.
+// vexa_convert [--input-type N] INPUT OUTPUT TYPE: a test driver, not a
+// product feature.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,8 +8,20 @@
 #include "convert.h"
 
 int main(int argc, char** argv) {
+  long inputType = -1;
+  if (argc == 6 && std::string(argv[1]) == "--input-type") {
+    char* end = nullptr;
+    inputType = std::strtol(argv[2], &end, 10);
+    if (!end || *end || inputType < 0) {
+      std::fprintf(stderr, "vexa_convert: --input-type takes the number of an input type\n");
+      return 2;
+    }
+    argv += 2;
+    argc -= 2;
+  }
   if (argc != 4) {
-    std::fprintf(stderr, "usage: vexa_convert INPUT OUTPUT TYPE (0 to 48; OUTPUT - only reads)\n");
+    std::fprintf(stderr,
+                 "usage: vexa_convert [--input-type N] INPUT OUTPUT TYPE (0 to 48; OUTPUT - only reads)\n");
     return 2;
   }
   char* end = nullptr;
@@ -21,7 +34,7 @@ int main(int argc, char** argv) {
   {
     TVexaBase core;
     std::string totals, error;
-    status = Vexa_Convert(core, argv[1], argv[2], int(type), &totals, &error);
+    status = Vexa_Convert(core, argv[1], argv[2], int(type), &totals, &error, int(inputType));
     if (!totals.empty()) std::printf("%s\n", totals.c_str());
     if (status) std::fprintf(stderr, "vexa_convert: %s\n", error.c_str());
     core.Close_vexabase();

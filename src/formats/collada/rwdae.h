@@ -1,18 +1,199 @@
-// The COLLADA service object. Created once by the core and kept in
-// the global `rwdae`; a shell until its subsystem fills it in.
+// The COLLADA service object. Created once by the core and kept in the
+// global `rwdae`. Reading has no XML library: the document is cut into tag
+// and text segments by our own scanner, whose element names depend on where
+// the caller stands (the scan context); the libraries become an element tree
+// (dae_records.h), and the model is built from the tree afterwards.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "formats/collada/dae_records.h"
+
 class TVexaBase;
+struct tag_DXF_DATA;
+struct tag_DXF_LAYER;
+struct tag_FVECTOR;
+struct tag_VERTNORM;
+struct tag_POYNT;
+struct TLayerTreeNode;
+
+// Element numbers used by name; an end tag adds kDaeEnd.
+enum : int {
+  kDaeEnd = 2000,
+  kDaeAsset = 13,
+  kDaeCollada = 41,
+  kDaeExtra = 86,
+  kDaeGeometry = 105,
+  kDaeImage = 110,
+  kDaeNode = 212,
+  kDaeScene = 275,
+  kDaeVisualScene = 353,
+};
 
 class TRwdae {
-public:
-  explicit TRwdae(TVexaBase* core) : vexa_(core) {}
-  ~TRwdae() = default;
+ public:
+  static constexpr int kNameCount = 358;
+  // Deepest node nesting a document may have; deeper is refused.
+  static constexpr int kMaxNodeDepth = 1000;
+  // Largest tag the scanner takes apart.
+  static constexpr int kMaxTag = 32768;
+
+  explicit TRwdae(TVexaBase* core);
+  ~TRwdae();
   TRwdae(const TRwdae&) = delete;
   TRwdae& operator=(const TRwdae&) = delete;
 
-private:
+  // ---- entry and scanner ----
+  int Is_It_DAE(uint64_t handle);
+  void Read_DAE_File(const char* path);
+  char* Alloc_daeFileBuffer(int64_t size);
+  void Free_daeFileBuffer();
+  int Get_DAE_Segment(int position, int context, int attributesWanted);
+  int Get_DAE_Tag(int position);
+  int Get_DAE_Data(int position);
+  void Init_tagData();
+  int Skip_Element(int context, int element, int position);
+  void Push_daeNodeStack(tag_DAE_NODE* node);
+  void Pop_daeNodeStack();
+  static const char* Element_Name(int number);
+
+  // ---- document walk ----
+  void Do_Read_DAE_File(int fromArchive);
+  int Handle_Collada_Asset(int position);
+  int Handle_Library(int element, int position);
+  int Handle_Scene(int position);
+
+  // ---- element tree ----
+  int Add_Effect(tag_DAE_EFFECT* effect, int position);
+  int Do_Add_Image(DaeList<tag_DAE_IMAGE>& list, int position);
+  int Add_Profile_Common(tag_DAE_PROFILE_COMMON* profile, int position);
+  int Add_Profile_Common_Extra(tag_DAE_PROFILE_COMMON* profile, int position);
+  int Add_Profile_Common_Newparam(tag_DAE_PROFILE_COMMON_NEWPARAM* newparam, int position);
+  int Add_Surface_Or_Sampler(tag_DAE_PROFILE_COMMON_NEWPARAM* newparam, int position, bool surface);
+  int Add_Profile_Common_Technique(tag_DAE_PROFILE_COMMON_TECHNIQUE* technique, int position);
+  int Add_Shader_Element(tag_DAE_SHADER_ELEMENT* shader, int position);
+  int Add_Common_Color_Or_Texture_Type(tag_DAE_COMMON_COLOR_OR_TEXTURE_TYPE* value, int position);
+  int Add_Common_Float_Or_ParamType(tag_DAE_COMMON_FLOAT_OR_PARAM_TYPE* value, int position);
+  int Add_Material(tag_DAE_MATERIAL* material, int position);
+  int Add_Geometry(tag_DAE_GEOMETRY* geometry, int position);
+  int Add_Mesh(tag_DAE_MESH* mesh, int position);
+  int Add_Source(tag_DAE_SOURCE* source, int position);
+  int Add_Vertices(tag_DAE_MESH* mesh, int position);
+  int Add_Primitive(tag_DAE_PRIMITIVE* primitive, int context, int element, int position);
+  int Add_VisualScene(tag_DAE_VISUAL_SCENE* scene, int position);
+  int Do_Add_Node(DaeList<tag_DAE_NODE>& list, int position);
+  int Add_Instance_Geometry(tag_DAE_INSTANCE_GEOMETRY* instance, int position);
+  int Add_Bind_Material(tag_DAE_BIND_MATERIAL* bind, int position);
+  int Add_Instance_Node(tag_DAE_INSTANCE_NODE* instance, int position);
+  void Free_Libraries();
+
+  // ---- building ----
+  void Build_Node(tag_DAE_NODE* node, int pass);
+  void Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4], tag_DAE_BIND_MATERIAL* bound);
+  void Get_Mesh_ArrayData(tag_DAE_MESH* mesh, const DaeList<tag_DAE_INPUT>& inputs, tag_DAE_MESH_ARRAY_DATA* out);
+  tag_DAE_EFFECT* Find_Effect(const std::string& symbol, tag_DAE_BIND_MATERIAL* bound);
+  void Transfer_Effect_To_Layer(tag_DAE_EFFECT* effect, tag_DXF_LAYER* layer);
+  void Remove_Google_Earth_Duplicates();
+  void Apply_KMZ_Input_Factors();
+
+  // ---- writer ----
+  void Write_DAE_File(const char* path, tag_DXF_DATA* firstChunk, int googleEarthMode, const char* modelName);
+  int64_t Write_Buffer(uint64_t stream, int indent, int newline);
+  void Write_DAE_Vertex(uint64_t stream, tag_FVECTOR* vertex, float u, float v);
+  void Write_DAE_Normal(uint64_t stream, tag_VERTNORM* normal);
+  void Write_DAE_Quad(uint64_t stream, int a, int b, int c, int d);
+  int Is_It_doUV(tag_DXF_LAYER* layer, tag_DXF_DATA* chunk);
+  int Is_It_doVertNorm(tag_DXF_LAYER* layer, tag_DXF_DATA* chunk);
+
+  // ---- state (public for the walk's steps and tests) ----
   TVexaBase* vexa_;
+  // Document buffer; positions into it are ints.
+  char* fileText = nullptr;
+  int fileSize = 0;
+  // Current segment and tag.
+  std::string segment;
+  int tagFound = 0, tagEmpty = 0, tagNumber = -1;
+  // Attribute slots of the last tag, when asked for.
+  enum TextAttr {
+    aId, aSid, aName, aFormat, aMaterial, aMeter, aConvexHullOf, aSource, aUrl, aXmlns, aProfile, aType,
+    aSemantic, aTarget, aSymbol, aTexture, aTexcoord, aOpaque, kTextAttrs
+  };
+  enum IntAttr { aCount, aOffset, aStride, aSet, aWidth, aHeight, aDepth, aDigits, aMagnitude, aMin, aMax, kIntAttrs };
+  std::string attrText[kTextAttrs];
+  int attrInt[kIntAttrs] = {};
+  bool attrIntGiven[kIntAttrs] = {};
+  int attrClosed = 0;
+  double attrStart = 0, attrEnd = 0;
+  // Takes (moves out) a text attribute.
+  std::string Take(TextAttr a) { return std::move(attrText[a]); }
+
+  // Node stack of the scene builder.
+  std::vector<tag_DAE_NODE*> nodeStack;
+  tag_DAE_NODE* currentNode = nullptr;
+  int layerCounter = 0;
+  int meshSerial = 0;
+  // Libraries.
+  DaeList<tag_DAE_EFFECT> effects;
+  DaeList<tag_DAE_GEOMETRY> geometries;
+  DaeList<tag_DAE_IMAGE> images;
+  DaeList<tag_DAE_MATERIAL> materials;
+  DaeList<tag_DAE_NODE> nodes;
+  DaeList<tag_DAE_VISUAL_SCENE> visualScenes;
+  std::string sceneSid, sceneName, sceneUrl;
+  int upAxis = 1;       // 0 X_UP, 1 Y_UP, 2 Z_UP
+  int fromArchive = 0;  // 1 for a document out of a KMZ archive
+  double unitScale = 1.0;
+  int depth = 0;        // node nesting while reading
+  int nestingRefused = 0;
+
+  // Writer state.
+  const char* outPath = nullptr;
+  int googleEarth = 0;
+  int oneObjectFlag = 0;
+  char objectName[256] = {};
+  int outputLayerCount = 0;
+  char numText[8][40] = {};
+  double savedCentre[3] = {};
+  int firstItem = 0, uvPass = 0, gridUv = 0, gridNormal = 0, quadCounter = 0;
+  int gridPass = 0;
+  int quadSaved = 0;
+  // The model's first chunk before this read; only chunks in front of it are this read's.
+  tag_DXF_DATA* readBefore = nullptr;
+  int64_t nodeVisits = 0;
+
+ private:
+  bool Valid(int p) const { return fileText && p >= 0 && p < fileSize; }
+  void Read_Attributes(const std::string& inside, size_t from);
+  bool Failed() const;
+  // Writer steps.
+  void Write_Setup(tag_DXF_DATA* first);
+  void Write_Cleanup(tag_DXF_DATA* first);
+  void Write_Line(uint64_t stream, int indent, const char* format, ...) __attribute__((format(printf, 4, 5)));
+  void Write_Text(uint64_t stream, const char* text);
+  const char* Num(int slot, const char* pattern, double value);
+  void Axis(const double in[3], double out[3]) const;
+  void Write_Library_Images(uint64_t stream, tag_DXF_DATA* first, int indent);
+  void Write_Library_Materials(uint64_t stream, int indent);
+  void Write_Library_Effects(uint64_t stream, tag_DXF_DATA* first, int indent);
+  void Write_Library_Geometries(uint64_t stream, tag_DXF_DATA* first, int indent);
+  void Write_Geometry(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int indent);
+  void Write_Triangles(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int indent);
+  void Write_Lines(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int indent);
+  void Write_Scene_Nodes(uint64_t stream, tag_DXF_DATA* first, int indent);
+  void Write_Scene(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int indent);
+  void Write_DAE_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* first, int indent, const tag_POYNT& parent);
+  void Write_Instance_Material(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int indent);
+  bool Output_Layer(tag_DXF_LAYER* layer) const;
+  bool Textured(tag_DXF_LAYER* layer, tag_DXF_DATA* first);
+  const char* Out_Name(tag_DXF_LAYER* layer) const;
+  // Build steps.
+  void Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest);
 };
 
 extern TRwdae* rwdae;
+
+// Markup characters as entities, for names and paths written into XML.
+std::string Dae_Escape(const char* text);
+// Entities back to characters, for texts read from XML.
+std::string Dae_Unescape(const std::string& text);

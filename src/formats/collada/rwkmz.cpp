@@ -1,3 +1,743 @@
+// KMZ reading and writing through minizip: the archive's doc.kml places the
+// model (the work area's Google Earth placement settings), its .dae entry is
+// read by the COLLADA reader, its pictures become embedded images; writing
+// packs a KML text, a COLLADA document in Google Earth mode and the textures.
 #include "formats/collada/rwkmz.h"
 
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/collada/dae_internal.h"
+#include "formats/collada/rwdae.h"
+#include "io/filescope.h"
+#include "model/mystring.h"
+
 TRwkmz* rwkmz = nullptr;
+
+namespace {
+const char* const kKmlNames[] = {"unknown",  "kml",          "Folder",    "name",        "description", "visibility",
+                                 "LookAt",   "heading",      "tilt",      "latitude",    "longitude",   "range",
+                                 "altitude", "altitudeMode", "Placemark", "Style",       "Model",       "Location",
+                                 "Orientation", "roll",      "Scale",     "x",           "y",           "z",
+                                 "Link",     "href"};
+enum : int {
+  kKml = 1, kFolder, kName, kDescription, kVisibility, kLookAt, kHeading, kTilt, kLatitude, kLongitude, kRange,
+  kAltitude, kAltitudeMode, kPlacemark, kStyle, kModel, kLocation, kOrientation, kRoll, kScale, kX, kY, kZ, kLink,
+  kHref, kEnd = 2000
+};
+
+int Altitude_Mode(const std::string& text) {
+  const std::string w = dae::First_Word(text);
+  static const char* const kModes[] = {"clampToGround", "relativeToGround", "absolute", "relativeToSeaFloor",
+                                       "clampToSeaFloor"};
+  for (int i = 0; i < 5; ++i)
+    if (i != 1 && my_stricmp(w.c_str(), kModes[i]) == 0) return i;
+  return 1;
+}
+
+// The text of a value element up to its first line break, entities decoded.
+// Line breaks inside are dropped: the lines of a text join.
+std::string Value_Text(const std::string& segment) {
+  std::string s;
+  for (char c : segment)
+    if (c != '\r' && c != '\n') s += c;
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  return Dae_Unescape(s);
+}
+
+bool Ends_With(const char* name, const char* tail) {
+  const size_t n = std::strlen(name), t = std::strlen(tail);
+  return n >= t + 1 && my_stricmp(name + n - t, tail) == 0;
+}
+
+// Extracts the current entry into a buffer of exactly its declared size;
+// false when it is shorter, longer or fails its check.
+bool Extract(unzFile zip, char* into, uint64_t size) {
+  if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+  uint64_t got = 0;
+  bool ok = true;
+  while (got < size) {
+    const unsigned piece = unsigned(std::min<uint64_t>(size - got, 1u << 30));
+    const int n = unzReadCurrentFile(zip, into + got, piece);
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    got += uint64_t(n);
+  }
+  char extra;
+  if (ok && unzReadCurrentFile(zip, &extra, 1) != 0) ok = false;  // longer than it said
+  const int closed = unzCloseCurrentFile(zip);
+  return ok && got == size && closed == UNZ_OK;
+}
+}  // namespace
+
+TRwkmz::TRwkmz(TVexaBase* core) : vexa_(core) { Init_KML_Data(); }
+
+void TRwkmz::Init_KML_Data() {
+  lookAtCount = modelCount = 0;
+  modelAltitudeMode = lookAtAltitudeMode = 1;
+  for (double& d : location) d = 0;
+  for (double& d : orientation) d = 0;
+  for (double& d : scale) d = 1;
+  for (double& d : lookAt) d = 0;
+  folderName.clear();
+  folderDescription.clear();
+  placemarkName.clear();
+  placemarkDescription.clear();
+  link.clear();
+}
+
+bool TRwkmz::Safe_Entry_Name(const char* name) {
+  if (!name || !*name || name[0] == '/' || name[0] == '\\') return false;
+  if (((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')) && name[1] == ':') return false;
+  const char* part = name;
+  for (const char* p = name;; ++p)
+    if (*p == '/' || *p == '\\' || *p == 0) {
+      if (p - part == 2 && part[0] == '.' && part[1] == '.') return false;
+      if (*p == 0) break;
+      part = p + 1;
+    }
+  return true;
+}
+
+std::string TRwkmz::Clean_Folder(const std::string& folder) {
+  std::string out, part;
+  auto flush = [&] {
+    if (!part.empty() && part != "." && part != "..") {
+      if (!out.empty()) out += '/';
+      out += part;
+    }
+    part.clear();
+  };
+  size_t start = 0;
+  // A drive letter is an absolute start, not a folder.
+  if (folder.size() >= 2 && folder[1] == ':') start = 2;
+  for (size_t i = start; i < folder.size(); ++i) {
+    const char c = folder[i];
+    if (c == '/' || c == '\\')
+      flush();
+    else if (static_cast<unsigned char>(c) >= 32 && c != ':')
+      part += c;
+  }
+  flush();
+  if (out.size() > 255) out.resize(255);
+  return out;
+}
+
+// ---- reading --------------------------------------------------------------------------------
+
+void TRwkmz::Read_KMZ_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  if (!path || !*path) return;
+  tag_OBJECT_DATA* m = v.currentModel;
+  std::string kml;
+  bool haveKml = false, haveDae = false, daeOk = false, trouble = false;
+  unzFile zip = unzOpen64(path);
+  if (!zip) {
+    ++v.errorCount;
+    v.aka_MessageBox("The file is not a ZIP archive that can be opened.", "KMZ File Read Aborted", 48);
+    return;
+  }
+  uint64_t total = 0;
+  auto refuse = [&](const char* text) {
+    trouble = true;
+    v.aka_MessageBox(text, "Operation Aborted", 48);
+  };
+  for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
+    unz_file_info64 info;
+    char name[260] = {};
+    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) continue;
+    const uint64_t size = info.uncompressed_size;
+    if (size == 0 || !name[0]) continue;
+    // Entries that would name a place outside the archive are not taken.
+    if (!Safe_Entry_Name(name)) continue;
+    if (size > kMaxEntry || total + size > kMaxTotal) {
+      refuse("An entry of the archive is larger than can be read; it is passed over.");
+      continue;
+    }
+    if (Ends_With(name, ".dae")) {
+      char* buffer = v.aka_Alloc_daeFileBuffer(int64_t(size));
+      haveDae = true;
+      daeOk = buffer && Extract(zip, buffer, size);
+      if (!daeOk) refuse("unzip DAE buffer size too small");
+      total += size;
+    } else if (my_stricmp(name, "doc.kml") == 0) {
+      kml.assign(size_t(size), '\0');
+      haveKml = Extract(zip, kml.data(), size);
+      if (!haveKml) refuse("unzip KML buffer size too small");
+      total += size;
+    } else if (!Ends_With(name, ".txt")) {
+      tag_EMBEDDED_IMAGE_FILE* image = v.Alloc_EmbeddedImageFile();
+      if (!image) break;
+      m->embeddedImages.Add(image);
+      v.Set_EmbeddedImageFile_Filename(image, name);
+      if (!image->fileName || !image->baseName || !image->extension) continue;
+      image->data = v.Alloc_EmbeddedImageFile_Data(int(size));
+      if (!image->data) break;
+      image->dataSize = int32_t(size);
+      if (!Extract(zip, reinterpret_cast<char*>(image->data), size)) refuse("unzip Image buffer size too small");
+      total += size;
+    }
+  }
+  unzClose(zip);
+  const int errors = v.errorCount;
+  if (haveKml) {
+    Do_Read_KML_File(kml);
+    if (v.errorCount == 0) {
+      tag_GOOGLE_EARTH_DATA& ge = m->googleEarth;
+      if (lookAtCount > 0) {
+        ge.FolderName = folderName.c_str();
+        ge.FolderDescription = folderDescription.c_str();
+        ge.LookAtLatitude = lookAt[0], ge.LookAtLongitude = lookAt[1], ge.LookAtAltitude = lookAt[2];
+        ge.LookAtHeading = lookAt[3], ge.LookAtTilt = lookAt[4], ge.LookAtRange = lookAt[5];
+        ge.LookAtAltitudeMode = lookAtAltitudeMode;
+      }
+      if (modelCount > 0) {
+        ge.PlacemarkName = placemarkName.c_str();
+        ge.PlacemarkDescription = placemarkDescription.c_str();
+        ge.ModelLatitude = location[0], ge.ModelLongitude = location[1], ge.ModelAltitude = location[2];
+        ge.ModelAltitudeMode = modelAltitudeMode;
+        ge.ModelHeading = orientation[0], ge.ModelTilt = orientation[1], ge.ModelRoll = orientation[2];
+        ge.ModelScaleX = scale[0], ge.ModelScaleY = scale[1], ge.ModelScaleZ = scale[2];
+        ge.UseModelsFolder = 0;
+        ge.ModelsFolderName[0] = 0;
+        const size_t slash = link.rfind('/');
+        if (slash != std::string::npos) {
+          const std::string folder = Clean_Folder(link.substr(0, slash));
+          if (folder.size() >= 2) {
+            my_strcpy(ge.ModelsFolderName, sizeof ge.ModelsFolderName, folder.c_str());
+            ge.UseModelsFolder = 1;
+          }
+        }
+        ge.UseImagesFolder = 0;
+        ge.ImagesFolderName[0] = 0;
+      }
+    }
+  }
+  v.errorCount += errors;
+  if (!haveDae || !daeOk) {
+    // A model that did not come out whole is not read.
+    if (rwdae) rwdae->Free_daeFileBuffer();
+    ++v.errorCount;
+    if (!trouble)
+      v.aka_MessageBox("The archive holds no COLLADA model (.dae) that can be read.", "KMZ File Read Aborted", 48);
+    return;
+  }
+  if (v.errorCount) {
+    if (rwdae) rwdae->Free_daeFileBuffer();
+    return;
+  }
+  v.aka_Do_Read_DAE_File(1);
+}
+
+// ---- KML scanner ----------------------------------------------------------------------------
+
+int TRwkmz::Segment(int position) {
+  found_ = empty_ = 0;
+  number_ = -1;
+  segment_.clear();
+  int result = position;
+  const std::string& t = *text_;
+  int p = position;
+  while (Valid(p)) {
+    while (p < int(t.size()) && (t[size_t(p)] == ' ' || t[size_t(p)] == '\r' || t[size_t(p)] == '\n' || t[size_t(p)] == '\t')) ++p;
+    if (p >= int(t.size())) return result;
+    size_t end;
+    if (t[size_t(p)] == '<') {
+      end = t.find('>', size_t(p));
+      if (end == std::string::npos) end = t.size() - 1;
+      segment_ = t.substr(size_t(p), end - size_t(p) + 1);
+    } else {
+      end = t.find('<', size_t(p));
+      end = end == std::string::npos ? t.size() - 1 : end - 1;
+      segment_ = t.substr(size_t(p), end - size_t(p) + 1);
+    }
+    result = int(end);
+    if (segment_.size() >= 7 && segment_.compare(0, 4, "<!--") == 0 && segment_.compare(segment_.size() - 3, 3, "-->") == 0) {
+      p = result + 1;
+      segment_.clear();
+      continue;
+    }
+    break;
+  }
+  const size_t n = segment_.size();
+  if (n < 3 || segment_[0] != '<' || segment_[n - 1] != '>') return result;
+  const bool endTag = segment_[1] == '/';
+  const bool empty = segment_[n - 2] == '/';
+  size_t s = endTag ? 2 : 1, e = s;
+  while (e < n - 1 && segment_[e] != ' ' && segment_[e] != '/' && segment_[e] != '>' && segment_[e] != '\t' &&
+         segment_[e] != '\r' && segment_[e] != '\n')
+    ++e;
+  const std::string name = segment_.substr(s, e - s);
+  if (name.empty() || name.size() > 79) return result;
+  for (int i = 1; i <= kHref; ++i)
+    if (my_stricmp(name.c_str(), kKmlNames[i]) == 0) {
+      found_ = 1;
+      empty_ = empty && !endTag;
+      number_ = endTag ? i + kEnd : i;
+      break;
+    }
+  return result;
+}
+
+void TRwkmz::Do_Read_KML_File(const std::string& text) {
+  TVexaBase& v = *vexa_;
+  text_ = &text;
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  bool inside = false;
+  for (int p = 0; Valid(p); ++p) {
+    p = Segment(p);
+    if (!found_) continue;
+    if (number_ == kKml) inside = !inside;
+    if (inside && number_ == kFolder && !empty_) p = Handle_Folder(p + 1);
+  }
+  text_ = nullptr;
+  segment_.clear();
+}
+
+int TRwkmz::Handle_Folder(int position) {
+  Init_KML_Data();
+  int pending = 0;
+  for (int p = position; Valid(p); ++p) {
+    p = Segment(p);
+    if (!found_) {
+      if (pending == kName) folderName = Value_Text(segment_);
+      if (pending == kDescription) folderDescription = Value_Text(segment_);
+      pending = 0;
+      continue;
+    }
+    const int t = number_;
+    if (t == kFolder + kEnd) return p;
+    if ((t == kName || t == kDescription || t == kVisibility) && !empty_) pending = t;
+    if (t > kEnd) pending = 0;
+    if (empty_) continue;
+    if (t == kLookAt) p = Handle_LookAt(p + 1);
+    if (t == kPlacemark) p = Handle_Placemark(p + 1);
+    if (t == kFolder) p = Skip_Folder(p + 1);
+  }
+  return position;
+}
+
+int TRwkmz::Handle_Values(int position, int own, int take, const int* names, double* values, int count, int* counter) {
+  int pending = -1;
+  for (int p = position; Valid(p); ++p) {
+    p = Segment(p);
+    if (!found_) {
+      if (pending >= 0 && take) {
+        if (pending == count) {
+          (own == kLookAt ? lookAtAltitudeMode : modelAltitudeMode) = Altitude_Mode(Value_Text(segment_));
+        } else {
+          values[pending] = my_atof_d(Value_Text(segment_).c_str());
+        }
+        ++*counter;
+      }
+      pending = -1;
+      continue;
+    }
+    if (number_ == own + kEnd) return p;
+    pending = -1;
+    if (empty_) continue;
+    for (int i = 0; i < count; ++i)
+      if (number_ == names[i]) pending = i;
+    if (number_ == kAltitudeMode && own == kLookAt) pending = count;
+  }
+  return position;
+}
+
+int TRwkmz::Handle_LookAt(int position) {
+  static const int kNames[] = {kLatitude, kLongitude, kAltitude, kHeading, kTilt, kRange};
+  return Handle_Values(position, kLookAt, lookAtCount == 0, kNames, lookAt, 6, &lookAtCount);
+}
+
+int TRwkmz::Handle_Placemark(int position) {
+  int pending = 0;
+  for (int p = position; Valid(p); ++p) {
+    p = Segment(p);
+    if (!found_) {
+      if (pending == kName) placemarkName = Value_Text(segment_);
+      if (pending == kDescription) placemarkDescription = Value_Text(segment_);
+      pending = 0;
+      continue;
+    }
+    const int t = number_;
+    if (t == kPlacemark + kEnd) return p;
+    pending = (t == kName || t == kDescription) && !empty_ ? t : 0;
+    if (t == kModel && !empty_) p = Handle_Model(p + 1);
+  }
+  return position;
+}
+
+int TRwkmz::Handle_Model(int position) {
+  const int take = modelCount == 0;
+  bool pendingMode = false;
+  for (int p = position; Valid(p); ++p) {
+    p = Segment(p);
+    if (!found_) {
+      if (pendingMode && take) {
+        modelAltitudeMode = Altitude_Mode(Value_Text(segment_));
+        ++modelCount;
+      }
+      pendingMode = false;
+      continue;
+    }
+    const int t = number_;
+    if (t == kModel + kEnd) return p;
+    pendingMode = t == kAltitudeMode && !empty_;
+    if (empty_) continue;
+    static const int kLoc[] = {kLatitude, kLongitude, kAltitude};
+    static const int kOri[] = {kHeading, kTilt, kRoll};
+    static const int kSca[] = {kX, kY, kZ};
+    if (t == kLocation) p = Handle_Values(p + 1, kLocation, take, kLoc, location, 3, &modelCount);
+    if (t == kOrientation) p = Handle_Values(p + 1, kOrientation, take, kOri, orientation, 3, &modelCount);
+    if (t == kScale) p = Handle_Values(p + 1, kScale, take, kSca, scale, 3, &modelCount);
+    if (t == kLink) p = Handle_Link(p + 1, take);
+  }
+  return position;
+}
+
+int TRwkmz::Handle_Link(int position, int take) {
+  bool pending = false;
+  for (int p = position; Valid(p); ++p) {
+    p = Segment(p);
+    if (!found_) {
+      if (pending && take) {
+        const std::string href = dae::First_Word(Value_Text(segment_));
+        if (href.size() < 256) {
+          link = href;
+          ++modelCount;
+        }
+      }
+      pending = false;
+      continue;
+    }
+    if (number_ == kLink + kEnd) return p;
+    pending = number_ == kHref && !empty_;
+  }
+  return position;
+}
+
+int TRwkmz::Skip_Folder(int position) {
+  int depth = 1;
+  for (int p = position; Valid(p); ++p) {
+    p = Segment(p);
+    if (!found_) continue;
+    if (number_ == kFolder && !empty_) ++depth;
+    if (number_ == kFolder + kEnd && --depth < 1) return p;
+  }
+  return position;
+}
+
+// ---- writing --------------------------------------------------------------------------------
+
+std::string TRwkmz::Doc_KML_Text(const std::string& modelEntry) {
+  TVexaBase& v = *vexa_;
+  const tag_GOOGLE_EARTH_DATA& ge = v.currentModel->googleEarth;
+  char latPattern[48];
+  my_strcpy(latPattern, sizeof latPattern, v.dropZerosOut ? "#.############" : "0.0###########");
+  my_strcat(latPattern, sizeof latPattern, ";;0");
+  std::string out;
+  int indent = 0;
+  auto line = [&](int level, const std::string& text) {
+    if (!v.noIndent) out.append(size_t(level) * 2, ' ');
+    out += text;
+    out += "\r\n";
+    (void)indent;
+  };
+  auto num = [&](double value, const char* pattern) {
+    char text[48];
+    v.FormatOutFloat(text, sizeof text, pattern, value);
+    return std::string(text);
+  };
+  auto tag = [&](int level, const char* name, const std::string& value) {
+    line(level, std::string("<") + name + ">" + value + "</" + name + ">");
+  };
+  auto mode = [&](int m) { return std::string(v.AltitudeModeNames[m >= 0 && m < 5 ? m : 1]); };
+  const char* vp = v.vertOutFormatStr;
+  line(0, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>");
+  line(0, "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:gx=\"http://www.google.com/kml/ext/2.2\">");
+  line(1, "<Folder>");
+  tag(2, "name", Dae_Escape(ge.FolderName.c_str()));
+  tag(2, "description", Dae_Escape(ge.FolderDescription.c_str()));
+  tag(2, "visibility", "1");
+  line(2, "<LookAt>");
+  tag(3, "heading", num(ge.LookAtHeading, vp));
+  tag(3, "tilt", num(ge.LookAtTilt, vp));
+  tag(3, "latitude", num(ge.LookAtLatitude, latPattern));
+  tag(3, "longitude", num(ge.LookAtLongitude, latPattern));
+  tag(3, "range", num(ge.LookAtRange, vp));
+  tag(3, "altitude", num(ge.LookAtAltitude, vp));
+  tag(3, "altitudeMode", mode(ge.LookAtAltitudeMode));
+  line(2, "</LookAt>");
+  line(2, "<Placemark>");
+  tag(3, "name", Dae_Escape(ge.PlacemarkName.c_str()));
+  tag(3, "description", Dae_Escape(ge.PlacemarkDescription.c_str()));
+  line(3, "<Style id=\"default\"/>");
+  line(3, "<Model>");
+  tag(4, "altitudeMode", mode(ge.ModelAltitudeMode));
+  line(4, "<Location>");
+  tag(5, "latitude", num(ge.ModelLatitude, latPattern));
+  tag(5, "longitude", num(ge.ModelLongitude, latPattern));
+  tag(5, "altitude", num(ge.ModelAltitude, vp));
+  line(4, "</Location>");
+  line(4, "<Orientation>");
+  tag(5, "heading", num(ge.ModelHeading, vp));
+  tag(5, "tilt", num(ge.ModelTilt, vp));
+  tag(5, "roll", num(ge.ModelRoll, vp));
+  line(4, "</Orientation>");
+  line(4, "<Scale>");
+  tag(5, "x", num(ge.ModelScaleX, vp));
+  tag(5, "y", num(ge.ModelScaleY, vp));
+  tag(5, "z", num(ge.ModelScaleZ, vp));
+  line(4, "</Scale>");
+  line(4, "<Link>");
+  tag(5, "href", Dae_Escape(modelEntry.c_str()));
+  line(4, "</Link>");
+  line(3, "</Model>");
+  line(2, "</Placemark>");
+  line(1, "</Folder>");
+  line(0, "</kml>");
+  return out;
+}
+
+namespace {
+// One archive being written; every step's result is kept.
+struct ZipOut {
+  zipFile zip = nullptr;
+  bool ok = true;
+  explicit ZipOut(const char* path) : zip(zipOpen64(path, APPEND_STATUS_CREATE)) { ok = zip != nullptr; }
+  ~ZipOut() {
+    if (zip) zipClose(zip, nullptr);
+  }
+  void Add(const std::string& name, const void* data, size_t size) {
+    if (!ok) return;
+    zip_fileinfo info = {};
+    const std::time_t now = std::time(nullptr);
+    if (const std::tm* t = std::localtime(&now)) {
+      info.tmz_date.tm_sec = unsigned(t->tm_sec);
+      info.tmz_date.tm_min = unsigned(t->tm_min);
+      info.tmz_date.tm_hour = unsigned(t->tm_hour);
+      info.tmz_date.tm_mday = unsigned(t->tm_mday);
+      info.tmz_date.tm_mon = unsigned(t->tm_mon);
+      info.tmz_date.tm_year = unsigned(t->tm_year + 1900);
+    }
+    ok = zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                               Z_DEFAULT_COMPRESSION, size >= 0xffffffffu) == ZIP_OK;
+    if (ok && size) ok = zipWriteInFileInZip(zip, data, unsigned(size)) == ZIP_OK;
+    if (zipCloseFileInZip(zip) != ZIP_OK) ok = false;
+  }
+  bool Add_File(const std::string& name, const std::string& path) {
+    std::FILE* f = my_fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::string bytes;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    std::fclose(f);
+    // An empty model or picture is a write that went wrong, not an entry.
+    if (bytes.empty()) return false;
+    Add(name, bytes.data(), bytes.size());
+    return true;
+  }
+  bool Close() {
+    if (zip && zipClose(zip, nullptr) != ZIP_OK) ok = false;
+    zip = nullptr;
+    return ok;
+  }
+};
+}  // namespace
+
+void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  if (!path || !*path || !first) return;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (m->demActive) {
+    v.aka_MessageBox(
+        "File will NOT be written.\n\nUse the 'Dem->Convert to 3D (less water)' menu command to convert the landscape "
+        "to a 3D mesh.",
+        "Writing KMZ files", 0);
+    ++v.errorCount;
+    return;
+  }
+  v.lastWriteResult = 0;
+  v.errorCount = 0;
+  v.Get_Layer_Totals(first);
+  int outputLayers = 0, textured = 0, plain = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (!l->display) continue;
+    if (l->meshFaceTotal > 0 || (v.saveLines && l->lineEdgeTotal > 0)) ++outputLayers;
+    if (v.uvOut && l->meshFaceTotal > 0) (l->hasTexels && l->origLD.textureName[0] ? textured : plain)++;
+  }
+  if (!outputLayers) {
+    v.Report_Write_Problem("Nothing to write: no layer that is on has faces (or lines, when lines are saved).",
+                           "Writing KMZ files");
+    ++v.errorCount;
+    return;
+  }
+  char drive[3], dir[256], base[256], ext[256];
+  my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
+  tag_GOOGLE_EARTH_DATA& ge = m->googleEarth;
+  if (ge.FolderName.IsEmpty()) {
+    ge.FolderName = base;
+    if (ge.PlacemarkName.IsEmpty()) ge.PlacemarkName = "Model";
+  }
+  // No dialog waits in a silent run: the placement stands as it is.
+  if (!v.quietMode && v.Do_GoogleEarthOutDlg() < 1) return;
+  // Folder names become relative folders without escapes; the cleaned names stay.
+  for (char* folder : {ge.ModelsFolderName, ge.ImagesFolderName})
+    my_strcpy(folder, 256, Clean_Folder(folder).c_str());
+  ge.ModelAltitudeMode = ge.ModelAltitudeMode >= 0 && ge.ModelAltitudeMode < 5 ? ge.ModelAltitudeMode : 1;
+  ge.LookAtAltitudeMode = ge.LookAtAltitudeMode >= 0 && ge.LookAtAltitudeMode < 5 ? ge.LookAtAltitudeMode : 1;
+  const bool models = ge.UseModelsFolder && ge.ModelsFolderName[0];
+  const bool imagesFolder = ge.UseImagesFolder && ge.ImagesFolderName[0];
+  TExportScope keep(v);
+  keep.Set(v.hierarchyOutput, 0);
+  keep.Set(v.avatarOut, 0);
+  keep.Set(v.savePointCloud, 0);
+  keep.Set(v.quadFace, 0);
+  keep.Set(v.vertexNormalsOut, 1);
+  keep.Keep(v.exportTexturePath);
+  keep.Keep(v.oneObject);
+  if (v.uvOut) v.exportTexturePath = models || imagesFolder;
+  if (textured && plain) v.oneObject = 0;
+  v.Display_OutMsg1("Writing KMZ File");
+  const std::string modelEntry = models ? std::string(ge.ModelsFolderName) + "/" + base + ".dae" : std::string(base) + ".dae";
+  std::string prefix;
+  if (models && imagesFolder)
+    prefix = std::string(ge.ModelsFolderName) + "/" + ge.ImagesFolderName + "/";
+  else if (models)
+    prefix = std::string(ge.ModelsFolderName) + "/";
+  else if (imagesFolder)
+    prefix = std::string(ge.ImagesFolderName) + "/";
+  // Pictures: one entry per texture file; two files of one name get two names.
+  struct Picture {
+    std::string path, folder, entry;
+    tag_DXF_LAYER* layer;
+  };
+  std::vector<Picture> pictures;
+  std::map<std::string, std::string> entryOf;  // full path (lower case) -> entry file name
+  std::set<std::string> taken;
+  if (textured)
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      tag_LAYERDATA& ld = l->origLD;
+      if (!l->display || l->meshFaceTotal <= 0 || !l->hasTexels || !ld.textureName[0]) continue;
+      std::string full = std::string(ld.textureDir) + ld.textureName + ld.textureExt, key = full;
+      for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+      std::string fileName;
+      if (auto it = entryOf.find(key); it != entryOf.end()) {
+        fileName = it->second;
+      } else {
+        std::string stem = ld.textureName, extension = ld.textureExt[0] ? ld.textureExt : ".bmp";
+        fileName = stem + extension;
+        for (int k = 1; taken.count([&] {
+               std::string lower = fileName;
+               for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+               return lower;
+             }());
+             ++k)
+          fileName = stem + "_" + std::to_string(k) + extension;
+        std::string lower = fileName;
+        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+        taken.insert(lower);
+        entryOf[key] = fileName;
+        pictures.push_back({full, ld.textureDir, prefix + fileName, l});
+      }
+      // The model names the picture by its archive name for this write.
+      const std::string stem = fileName.substr(0, fileName.size() - std::strlen(ld.textureExt[0] ? ld.textureExt : ".bmp"));
+      if (stem != ld.textureName) {
+        keep.Keep(ld.textureName);
+        my_strcpy(ld.textureName, sizeof ld.textureName, stem.c_str());
+      }
+    }
+  // The model goes through a temporary file of a name no user file has.
+  std::error_code ec;
+  std::string folder = std::string(drive) + dir;
+  if (folder.empty()) folder = ".";
+  std::string daeTemp = (std::filesystem::path(folder) / "vexa_tmp_XXXXXX.dae").string();
+  std::vector<char> templ(daeTemp.begin(), daeTemp.end());
+  templ.push_back(0);
+  const int fd = mkstemps(templ.data(), 4);
+  if (fd < 0) {
+    v.Report_Write_Problem("The temporary model file could not be made beside the output.", "Writing KMZ files");
+    ++v.errorCount;
+    return;
+  }
+  ::close(fd);
+  daeTemp = templ.data();
+  const std::string kml = Doc_KML_Text(modelEntry);
+  v.Get_Layer_Totals(first);
+  v.aka_Write_DAE_File(daeTemp.c_str(), first, 1, base);
+  if (v.oneObject) v.Get_Layer_Totals(first);
+  // The archive is made aside and then written through the file layer, so a
+  // save stages it like any other output.
+  char zipDir[] = "/tmp/vexa_kmz_XXXXXX";
+  const bool haveDir = mkdtemp(zipDir) != nullptr;
+  const std::string zipPath = std::string(zipDir) + "/archive.kmz";
+  if (!haveDir && v.errorCount == 0) {
+    ++v.errorCount;
+    v.Report_Write_Problem("The KMZ archive could not be made.", "Writing KMZ files");
+  }
+  if (v.errorCount == 0) {
+    ZipOut zip(zipPath.c_str());
+    zip.Add("doc.kml", kml.data(), kml.size());
+    if (!zip.Add_File(modelEntry, daeTemp)) zip.ok = false;
+    for (const Picture& pic : pictures) {
+      if (!zip.ok) break;
+      if (my_stricmp(pic.folder.c_str(), "c:\\vexa_embedded_file\\") == 0) {
+        tag_DXF_LAYER* l = pic.layer;
+        const char* stemExt = l->origLD.textureExt;
+        char drive2[3], dir2[256], name2[256], ext2[256];
+        my_fnsplit(pic.path.c_str(), drive2, sizeof drive2, dir2, sizeof dir2, name2, sizeof name2, ext2, sizeof ext2);
+        (void)stemExt;
+        if (tag_EMBEDDED_IMAGE_FILE* e = v.Find_EmbeddedImageFile(name2, ext2); e && e->data && e->dataSize > 0)
+          zip.Add(pic.entry, e->data, size_t(e->dataSize));
+      } else if (my_stricmp(pic.folder.c_str(), "c:\\vexa_embedded_image\\") == 0) {
+        char tempDir[] = "/tmp/vexa_kmz_XXXXXX";
+        if (!mkdtemp(tempDir)) continue;
+        char written[600];
+        const std::string destination = std::string(tempDir) + "/picture";
+        if (v.Write_EmbeddedImageFile(pic.path.c_str(), destination.c_str(), written, sizeof written, 1))
+          zip.Add_File(pic.entry, written);
+        std::filesystem::remove_all(tempDir, ec);
+      } else if (v.MyFileExists(pic.path.c_str())) {
+        zip.Add_File(pic.entry, pic.path);
+      }
+    }
+    if (!zip.Close()) {
+      ++v.errorCount;
+      v.Report_Write_Problem("The KMZ archive could not be written.", "Writing KMZ files");
+    }
+  }
+  if (v.errorCount == 0) {
+    std::string bytes;
+    if (std::FILE* f = my_fopen(zipPath.c_str(), "rb")) {
+      char buffer[65536];
+      size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+      std::fclose(f);
+    }
+    TExportScope file(v);
+    if (bytes.empty() || !file.Open(path, TExportScope::kDirect)) {
+      ++v.errorCount;
+    } else {
+      v.lastWriteResult = v.MyFileWrite(file.Handle(), bytes.data(), int64_t(bytes.size()));
+      if (v.lastWriteResult < 0) ++v.errorCount;
+      file.Close();
+    }
+  }
+  if (haveDir) std::filesystem::remove_all(zipDir, ec);
+  std::filesystem::remove(daeTemp, ec);
+  v.Display_OutMsg1(".");
+}

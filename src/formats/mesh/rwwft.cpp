@@ -753,6 +753,13 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   context_.uvIndexes = uvIndexes;
   list.clear();
   v.Free_PF_Edges();
+  // The chunk takes the work faces when it is made; otherwise they go here.
+  if (!Make_Polygon_Chunk(layer)) v.Free_PF_Connects();
+}
+
+bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
   Paged_At<tag_CONNECTS> F{m->pfFaces, m->pfFaceCount};
   const int made = std::min(m->runFaceCount, m->pfFaceCount);
   Vertex_Numbers numbers;
@@ -760,21 +767,20 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
     for (int i = 0; i < made; ++i)
       for (int k : F(i)->verts) numbers.See(k);
   }
-  auto release = [&] { v.Free_PF_Connects(); };
-  if (v.errorCount || numbers.hi < 0 || numbers.lo < 0 || numbers.hi >= vertexCount_ || made == 0) return release();
+  if (v.errorCount || numbers.hi < 0 || numbers.lo < 0 || numbers.hi >= vertexCount_ || made == 0) return false;
   try {
     numbers.Make();
   } catch (const std::bad_alloc&) {
     ++v.errorCount;
     v.Display_OutOfMemory_Msg64("OBJ: vertices", uint64_t(numbers.hi - numbers.lo + 1) * sizeof(int));
-    return release();
+    return false;
   }
   for (int i = 0; i < made; ++i)
     for (int k : F(i)->verts) numbers.Use(k);
   numbers.Count();
-  if (numbers.used < 2) return release();
+  if (numbers.used < 2) return false;
   tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
-  if (!c) return release();
+  if (!c) return false;
   c->layer = layer;
   layer->used = 1;
   layer->display = 1;
@@ -796,7 +802,7 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   if (!edges || !head || mostEdges > uint64_t(INT_MAX)) {
     ++v.errorCount;
     v.Display_OutOfMemory_Msg64("OBJ: edges", mostEdges * sizeof(Edge));
-    return release();
+    return false;
   }
   int edgeCount = 0;
   auto edgeIndex = [&](int a, int b) {
@@ -841,7 +847,7 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
                        m->pfVertexCount == vertexCount_ && m->pfVertices;
   if (!takeAll) v.Alloc_Vertexs(c);
   if (!v.errorCount) v.Alloc_Edges(c);
-  if (v.errorCount) return release();
+  if (v.errorCount) return false;
   c->faces = m->pfFaces;
   c->faceCount = made;
   c->faceSize = m->pfFaceSize;
@@ -869,6 +875,7 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
     e->startVertex = edges[size_t(i)].a;
     e->endVertex = edges[size_t(i)].b;
   }
+  return true;
 }
 
 // ---- writing -----------------------------------------------------------------------------------

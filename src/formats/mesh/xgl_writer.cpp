@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/xgl_internal.h"
 #include "io/filescope.h"
@@ -53,27 +54,6 @@ void Escape_Xml(char* out, size_t size, const char* in) {
   }
   out[n] = 0;
 }
-
-// Calls fn for each chunk of the layer: its own chain when the chains are
-// current, else the chunks of the list from `first` that belong to it.
-template <class Fn>
-void For_Layer_Chunks(TVexaBase& v, tag_DXF_LAYER* layer, tag_DXF_DATA* first, Fn fn) {
-  tag_OBJECT_DATA* m = v.currentModel;
-  if (first == m->layerChainHead && layer->firstDXF) {
-    for (tag_DXF_DATA* c = layer->firstDXF; c; c = c->nextInLayer) fn(c);
-    return;
-  }
-  for (tag_DXF_DATA* c = first; c; c = c->next)
-    if (c->layer == layer) fn(c);
-}
-
-bool Is_Mesh(const tag_DXF_DATA* c) {
-  return c->vertexCount > 0 && c->vertexs && c->edgeCount > 0 && c->edges && c->faceCount > 0 && c->faces;
-}
-bool Is_Lines(const tag_DXF_DATA* c) {
-  return c->vertexCount > 0 && c->vertexs && c->edgeCount > 0 && c->edges && !(c->faceCount > 0 && c->faces);
-}
-bool Is_Points(const tag_DXF_DATA* c) { return c->vertexCount > 0 && c->vertexs && !(c->edgeCount > 0 && c->edges); }
 
 bool Write_Failed(const TVexaBase& v) { return v.lastWriteResult < 0 || v.errorCount != 0; }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "io/iotypes.h"
+
 class TVexaBase;
 struct tag_SANM_DATA;
 
@@ -16,6 +18,30 @@ public:
   TRwdem(const TRwdem&) = delete;
   TRwdem& operator=(const TRwdem&) = delete;
 
+  // ---- reader settings: kept for the run, edited by the readers' dialogs ----
+  // ArcInfo ASCII grid.
+  int arcColumns = 0, arcRows = 0;
+  double arcCellSize = 0;
+  int arcCellSizeUnits = 4;  // 0 degrees, 1 arc minutes, 2 arc seconds, 3 radians, 4 metres
+  double arcSpacing = 30.0;
+  int arcHeightUnits = 0;  // 0 metres, 1 decimetres, 2 centimetres, 3 feet, 4 decifeet
+  float arcHeightFactor = 1.0f;
+  float arcNoDataValue = -9999.0f;
+  float arcMinHeight = 0, arcMaxHeight = 0;
+  // Plain ASCII grid.
+  int asciiNWCorner = 0, asciiByColumn = 0;
+  int64_t asciiValueCount = 0;
+  int asciiColumns = 0, asciiRows = 0;
+  int asciiUseNoData = 0, asciiNoDataValue = -32768;
+  double asciiXSpacing = 30.0, asciiYSpacing = 30.0;
+  // Headerless binary grid.
+  int binMotorola = 0, binFloat = 0, binNWCorner = 0, binByColumn = 0;
+  int binSkipBytes = 0, binColumns = 0, binRows = 0;
+  int binReadClip = 0, binClipFromRow = 0, binClipToRow = 0, binClipFromColumn = 0, binClipToColumn = 0;
+  int binUseNoData = 0, binNoDataValue = -32768;
+  double binXSpacing = 30.0, binYSpacing = 30.0;
+  int binReadBuffer = 1;
+
   // ---- the record ----
   // Sizes the current grid's counts from its rows and columns and allocates
   // its zero-filled heights.
@@ -23,6 +49,30 @@ public:
   // Releases everything the record owns; the main record also lowers the
   // work area's grid flag.
   void Free_SANM_Data(tag_SANM_DATA* record);
+  // Resets the current record's header values (not its size, heights or proxy).
+  void Set_SANM_Defaults();
+  // Height range over the grid and over its region, the flip sum, then the
+  // proxy and the model bounds.
+  void Check_DEM_Min_Max();
+  // The grid's layer and its four-vertex proxy chunk; raises the grid flag.
+  void Create_SANM_DXF_Data(int unique);
+  void Set_SANM_DXF_Data_Vertexs(tag_SANM_DATA* record);
+  // Fills the cells of the current grid that hold the no-data value.
+  void Replace_DEM_NoData(float noData);
+
+  // ---- readers (the file kinds of the read dispatch) ----
+  void Read_DEM_Binary(const char* path);
+  void Read_ArcInfo_Ascii(const char* path);
+  void Read_DEM_Ascii(const char* path);
+  // ---- writers ----
+  // The current grid's heights at the write step: mode 0 plain ASCII,
+  // 1 headerless binary, 2 ArcInfo ASCII grid.
+  void Write_DEM_Heights_File(const char* path, int mode);
+
+  // What the reader dialogs derive when they open, so that a quiet run's
+  // implied OK gives what pressing OK at once would.
+  void Derive_ArcInfo_Settings();
+  void Derive_Ascii_Settings();
 
   // ---- the write step ----
   // The step from the core's step choice, and from it the output columns,
@@ -36,7 +86,18 @@ public:
   void Write_UVs_From_DEM(uint64_t stream);
 
 private:
+  // Grid set-up shared by the grid readers: size, full region, spacing,
+  // texture placement and the zero-filled heights. False without heights.
+  bool Setup_Grid(int64_t columns, int64_t rows, double dx, double dy);
+  // The last steps every grid reader shares once its samples are in.
+  void Finish_Grid(bool noDataFill, float noData);
+  // A reader's dialog: skipped in quiet and unattended runs, where it counts as OK.
+  int Reader_Dialog(int (TVexaBase::*runner)());
+
   TVexaBase* vexa_;
+  tag_INMEM_BUFFER inBuf_ = {};
+  // The binary grid last read: its clip window stays for the same file.
+  char lastBinaryPath_[260] = {};
   // Number texts the coordinates are formatted into: position, then u and v.
   char numText_[5][40] = {};
 };

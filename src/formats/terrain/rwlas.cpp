@@ -1,3 +1,199 @@
+// LAS point clouds: the public header, then every point record from the
+// point data offset into one point-cloud chunk, coloured by the file's RGB
+// or by height through the elevation palette.
 #include "formats/terrain/rwlas.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "formats/terrain/dem_palette.h"
+#include "io/filescope.h"
+#include "model/mystring.h"
+
 TRwlas* rwlas = nullptr;
+
+namespace {
+uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint64_t U64(const uint8_t* p) { return uint64_t(U32(p)) | uint64_t(U32(p + 4)) << 32; }
+double F64(const uint8_t* p) {
+  const uint64_t u = U64(p);
+  double d;
+  std::memcpy(&d, &u, 8);
+  return std::isfinite(d) ? d : 0.0;
+}
+constexpr int64_t kHeaderBytes = 375;
+constexpr const char* kTitle = "Read LAS File";
+
+bool Has_Rgb(int format) { return format == 2 || format == 3 || format == 5 || format == 7 || format == 8 || format == 10; }
+}  // namespace
+
+void TRwlas::Parse_Header(const uint8_t* b, int64_t size) {
+  uint8_t h[kHeaderBytes] = {};
+  std::memcpy(h, b, size_t(std::min(size, kHeaderBytes)));
+  header = {};
+  std::memcpy(header.signature, h, 4);
+  header.fileSourceId = U16(h + 4);
+  header.globalEncoding = U16(h + 6);
+  std::memcpy(header.projectId, h + 8, 16);
+  header.versionMajor = h[24];
+  header.versionMinor = h[25];
+  std::memcpy(header.systemId, h + 26, 32);
+  std::memcpy(header.software, h + 58, 32);
+  header.creationDay = U16(h + 90);
+  header.creationYear = U16(h + 92);
+  header.headerSize = U16(h + 94);
+  header.pointOffset = U32(h + 96);
+  header.vlrCount = U32(h + 100);
+  header.pointFormat = h[104];
+  header.recordLength = U16(h + 105);
+  header.legacyPointCount = U32(h + 107);
+  std::memcpy(header.legacyByReturn, h + 111, 20);
+  double* d[12] = {&header.scale[0], &header.scale[1], &header.scale[2], &header.offset[0], &header.offset[1],
+                   &header.offset[2], &header.maxX, &header.minX, &header.maxY, &header.minY, &header.maxZ, &header.minZ};
+  for (int i = 0; i < 12; ++i) *d[i] = F64(h + 131 + 8 * i);
+  const bool v13 = header.versionMajor == 1 && header.versionMinor >= 3;
+  const bool v14 = header.versionMajor == 1 && header.versionMinor >= 4;
+  if (v13 || header.versionMajor > 1) header.waveformStart = U64(h + 227);
+  if (v14 || header.versionMajor > 1) {
+    header.evlrStart = U64(h + 235);
+    header.evlrCount = U32(h + 243);
+    header.pointCount = U64(h + 247);
+    std::memcpy(header.byReturn, h + 255, 120);
+  }
+}
+
+int TRwlas::Is_It_LAS(uint64_t handle) {
+  TVexaBase& v = *vexa_;
+  uint8_t h[kHeaderBytes] = {};
+  v.MyFileRewind(handle, nullptr);
+  const int64_t n = v.MyFileRead(handle, h, kHeaderBytes, nullptr);
+  Parse_Header(h, std::max<int64_t>(n, 0));
+  return n >= 4 && std::memcmp(h, "LASF", 4) == 0 ? 1 : 0;
+}
+
+void TRwlas::Read_Point(const uint8_t* r, int64_t length, tag_LAS_POINT* p) const {
+  if (length < 12) return;
+  p->x = int32_t(U32(r));
+  p->y = int32_t(U32(r + 4));
+  p->z = int32_t(U32(r + 8));
+  const int f = header.pointFormat;
+  if (!Has_Rgb(f)) return;
+  // Intensity, return byte, classification, scan angle, user data and
+  // point source come first; then the GPS time of the formats that have it.
+  int64_t at = f <= 5 ? 20 : 30;
+  if (f == 3 || f == 5) at += 8;
+  if (length < at + 6) return;
+  p->red = U16(r + at);
+  p->green = U16(r + at + 2);
+  p->blue = U16(r + at + 4);
+}
+
+void TRwlas::Read_LAS_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!path || !m) return;
+  TReadScope file(v, path, &inBuf_);
+  if (!file) return;
+  v.inputFileSize = file.Size();
+  if (!Is_It_LAS(file.Handle())) return;
+  if (!file.Load()) {
+    ++v.errorCount;
+    v.aka_MessageBox("The file could not be held in memory.", kTitle, 48);
+    return;
+  }
+  v.SetStatusbarText("Reading LAS File");
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  const uint64_t count = header.versionMajor == 1 && header.versionMinor < 4 ? header.legacyPointCount : header.pointCount;
+  if (count == 0) return;
+  auto refuse = [&](const char* why) {
+    char text[520];
+    my_sprintf(text, sizeof text, "%s\n%s", path, why);
+    v.aka_MessageBox(text, kTitle, 48);
+    ++v.errorCount;
+  };
+  const int64_t size = inBuf_.size, offset = header.pointOffset, length = header.recordLength;
+  if (length < 12) return refuse("The point records are too short to hold a point.");
+  if (offset < 0 || offset > size) return refuse("The point data starts past the end of the file.");
+  if (count > uint64_t((size - offset) / length)) return refuse("The file holds fewer point records than its header counts.");
+  if (count > uint64_t(INT32_MAX)) return refuse("The file holds more points than one object can.");
+  const int n = int(count);
+
+  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Object");
+  tag_DXF_LAYER* layer = v.Find_Layer(0);
+  if (!layer) return;
+  layer->origLD.colorNumber = 7;
+  layer->used = layer->display = 1;
+  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  if (!c) return;
+  c->layer = layer;
+  c->vertexCount = n;
+  v.Alloc_Vertexs(c);
+  if (v.errorCount || !c->vertexs) return;
+  const bool rgb = Has_Rgb(header.pointFormat);
+  if (rgb) {
+    v.Alloc_Cloud_Colors(c);
+    if (v.errorCount || !c->cloudColors) return;
+  }
+  const int64_t step = n < 1000 ? 500 : n / 8;
+  const uint8_t* record = inBuf_.base + offset;
+  tag_LAS_POINT p = {};
+  double zLow = 0, zHigh = 0;
+  for (int i = 0; i < n; ++i, record += length) {
+    Read_Point(record, length, &p);
+    tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i);
+    q->x = double(p.x) * header.scale[0] + header.offset[0];
+    q->y = double(p.y) * header.scale[1] + header.offset[1];
+    q->z = double(p.z) * header.scale[2] + header.offset[2];
+    if (i == 0 || q->z < zLow) zLow = q->z;
+    if (i == 0 || q->z > zHigh) zHigh = q->z;
+    if (rgb) {
+      tag_CLOUD_COLOR_RGB* k = v.Get_Cloud_Color(c->cloudColors, i);
+      // 65280 is full scale: a channel of 65535 comes out slightly above 1.
+      k->r = float(p.red) / 65280.0f;
+      k->g = float(p.green) / 65280.0f;
+      k->b = float(p.blue) / 65280.0f;
+      k->pen = 7;
+    }
+    if (i > 0 && i % step == 0) {
+      v.Display_Msg_PercentRead_CheckAbort(i, n);
+      if (v.errorCount) return;  // Esc: the dispatch drops what was read
+    }
+  }
+  v.Display_Msg_PercentRead_CheckAbort(n, n);
+  if (v.errorCount) return;
+  file.Close();
+  if (rgb) {
+    v.Find_DXF_Pen_For_Cloud_Colors(c);
+  } else {
+    v.SetStatusbarText("Creating pseudo colors for point cloud.");
+    v.Alloc_Cloud_Colors(c);
+    if (v.errorCount || !c->cloudColors) return;
+    tag_CLOUD_COLOR_RGB table[256];
+    const uint8_t(*palette)[3] = Dem_Default_Palette();
+    for (int e = 0; e < 256; ++e) {
+      table[e].r = float(palette[e][0]) / 255.0f;
+      table[e].g = float(palette[e][1]) / 255.0f;
+      table[e].b = float(palette[e][2]) / 255.0f;
+      table[e].pen = v.Find_DXF_Pen(table[e].r, table[e].g, table[e].b, 1);
+    }
+    // A flat cloud has no band height: every point takes the lowest band.
+    const double band = (zHigh - zLow) / 238.0;
+    for (int i = 0; i < n; ++i) {
+      const double z = v.Get_Vertex(c->vertexs, i)->z;
+      const int e = band > 0 ? int(std::min(243.0, std::trunc((z - zLow) / band) + 5)) : 5;
+      *v.Get_Cloud_Color(c->cloudColors, i) = table[e];
+    }
+  }
+  v.SetStatusbarText(".");
+}
+
+void TRwlas::Write_LAS_File(const char*, tag_DXF_DATA*) {
+  TVexaBase& v = *vexa_;
+  v.Report_Write_Problem("Not currently supported.", "Writing LAS files");
+  // Nothing was written: the save must not look successful.
+  ++v.errorCount;
+}

@@ -1,0 +1,129 @@
+// Elevation grids and point clouds as users convert them: a generated
+// 4,000 x 4,000 ArcInfo grid read, and read then written as OBJ through the
+// grid output; a generated LAS cloud (point format 2) read through the read
+// dispatch (after-read pipeline included) and by the reader alone.
+// VEXA_BENCH_GRID_SIDE and VEXA_BENCH_LAS_POINTS override the sizes.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/vexabase.h"
+#include "bench_convert.h"
+#include "bench_scratch.h"
+#include "formats/terrain/rwlas.h"
+#include "io/iotypes.h"
+
+namespace {
+int64_t Env(const char* name, int64_t fallback) {
+  const char* e = std::getenv(name);
+  const long long v = e ? std::atoll(e) : 0;
+  return v > 1 ? v : fallback;
+}
+
+const std::string& Folder() { return bench_scratch::Folder(); }
+
+std::string ArcInfo_Grid() {
+  const std::string path = Folder() + "/grid.asc";
+  if (std::filesystem::exists(path)) return path;
+  const int64_t side = Env("VEXA_BENCH_GRID_SIDE", 4000);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  std::fprintf(f, "ncols %lld\nnrows %lld\nxllcorner 0\nyllcorner 0\ncellsize 30\nNODATA_value -9999\n",
+               (long long)side, (long long)side);
+  std::string line;
+  char number[32];
+  for (int64_t r = 0; r < side; ++r) {
+    line.clear();
+    for (int64_t c = 0; c < side; ++c) {
+      std::snprintf(number, sizeof number, "%s%.2f", c ? " " : "", 500 + 300 * std::sin(r * 0.01) * std::cos(c * 0.013));
+      line += number;
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), f);
+  }
+  std::fclose(f);
+  return path;
+}
+
+std::string Las_Cloud() {
+  const std::string path = Folder() + "/cloud.las";
+  if (std::filesystem::exists(path)) return path;
+  const int64_t n = Env("VEXA_BENCH_LAS_POINTS", 10000000);
+  uint8_t h[227] = {};
+  std::memcpy(h, "LASF", 4);
+  h[24] = 1;
+  h[25] = 2;
+  const uint16_t hs = 227, rl = 26;
+  const uint32_t off = 227, count = uint32_t(n);
+  std::memcpy(h + 94, &hs, 2);
+  std::memcpy(h + 96, &off, 4);
+  h[104] = 2;
+  std::memcpy(h + 105, &rl, 2);
+  std::memcpy(h + 107, &count, 4);
+  const double scale[6] = {0.01, 0.01, 0.01, 0, 0, 0};
+  std::memcpy(h + 131, scale, 48);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(h, 1, sizeof h, f);
+  std::string block;
+  uint8_t rec[26] = {};
+  for (int64_t i = 0; i < n; ++i) {
+    const int32_t x = int32_t(i % 10000) * 50, y = int32_t(i / 10000) * 50, z = int32_t((i * 7919) % 100000);
+    const uint16_t rgb[3] = {uint16_t(i * 13), uint16_t(i * 29), uint16_t(i * 71)};
+    std::memcpy(rec, &x, 4);
+    std::memcpy(rec + 4, &y, 4);
+    std::memcpy(rec + 8, &z, 4);
+    std::memcpy(rec + 20, rgb, 6);
+    block.append(reinterpret_cast<char*>(rec), sizeof rec);
+    if (block.size() > (1 << 22)) {
+      std::fwrite(block.data(), 1, block.size(), f);
+      block.clear();
+    }
+  }
+  std::fwrite(block.data(), 1, block.size(), f);
+  std::fclose(f);
+  return path;
+}
+
+std::string Peak() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return " peak=" + std::to_string(u.ru_maxrss / 1024) + "MB";
+}
+
+void Convert(benchmark::State& state, const std::string& in, const char* output, int type, int inputType) {
+  bench_convert::Convert(state, in, std::string(output) == "-" ? "-" : Folder() + "/" + output, type, inputType, Peak);
+}
+
+void BM_ArcInfoRead(benchmark::State& state) { Convert(state, ArcInfo_Grid(), "-", 0, kInArcInfoGrid); }
+void BM_ArcInfoToObj(benchmark::State& state) { Convert(state, ArcInfo_Grid(), "grid.obj", kOutObj, kInArcInfoGrid); }
+void BM_LasReadWithPipeline(benchmark::State& state) { Convert(state, Las_Cloud(), "-", 0, -1); }
+void BM_LasReaderAlone(benchmark::State& state) {
+  const std::string in = Las_Cloud();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* core = new TVexaBase;
+    core->quietMode = core->unattendedRun = 1;
+    state.ResumeTiming();
+    rwlas->Read_LAS_File(in.c_str());
+    state.PauseTiming();
+    if (core->errorCount) state.SkipWithError("LAS read failed");
+    core->Close_vexabase();
+    delete core;
+    vexa = nullptr;
+    state.ResumeTiming();
+  }
+  state.SetLabel(Peak());
+}
+}  // namespace
+
+BENCHMARK(BM_ArcInfoRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ArcInfoToObj)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LasReadWithPipeline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LasReaderAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }

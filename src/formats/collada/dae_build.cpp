@@ -1,0 +1,761 @@
+// COLLADA reading: the model built from the element tree. The scene's nodes
+// give world matrices; each instanced geometry becomes one layer per bound
+// effect with up to five chunks (triangles, polygons, two-corner polygons,
+// one-corner polygons, lines); effects become the layers' materials.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/collada/dae_internal.h"
+#include "formats/collada/rwdae.h"
+#include "formats/mesh/mesh_common.h"
+#include "geometry/polygon_types.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+
+namespace {
+// Nodes visited in one build; instancing that fans out past this is refused.
+constexpr int64_t kMaxNodeVisits = 4000000;
+
+// The index of slot `at` of a primitive, or -1 past its ends.
+inline int64_t Slot(const tag_DAE_PRIMITIVE& p, int64_t at) {
+  return at >= 0 && at < int64_t(p.indexes.size()) ? p.indexes[size_t(at)] : INT64_MIN;
+}
+
+int Slots(const tag_DAE_PRIMITIVE& p) {
+  int most = 0;
+  for (auto& in : p.inputs) most = std::max(most, in->offset);
+  return most + 1;
+}
+
+// Elements per corner and how many elements of `cornersEach` corners the
+// index array really holds: a count the indexes cannot fill is cut to them.
+struct Shape {
+  int64_t count = 0;
+  int64_t stride = 0;
+};
+Shape Fixed_Shape(const tag_DAE_PRIMITIVE& p, int cornersEach) {
+  Shape s;
+  const int64_t n = int64_t(p.indexes.size());
+  if (p.count <= 0 || n <= 0) return s;
+  s.count = p.count;
+  s.stride = n / (int64_t(cornersEach) * s.count);
+  if (s.stride < 1) {
+    s.stride = Slots(p);
+    s.count = n / (int64_t(cornersEach) * s.stride);
+  }
+  return s;
+}
+// For a polylist: the stride and how many of its polygons the indexes hold.
+Shape Poly_Shape(const tag_DAE_PRIMITIVE& p) {
+  Shape s;
+  const int64_t n = int64_t(p.indexes.size());
+  int64_t corners = 0;
+  for (int k : p.vcounts) corners += std::max(k, 0);
+  if (corners <= 0 || n <= 0 || p.vcounts.empty()) return s;
+  s.stride = n / corners;
+  if (s.stride < 1) s.stride = Slots(p);
+  int64_t used = 0;
+  for (int k : p.vcounts) {
+    used += int64_t(std::max(k, 0)) * s.stride;
+    if (used > n) break;
+    ++s.count;
+  }
+  return s;
+}
+
+// Counts of one kind of chunk.
+struct Need {
+  int64_t v = 0, e = 0, f = 0;
+  int largest = 0;
+};
+
+constexpr float kNoNormal[3] = {0, -1, 0};
+}  // namespace
+
+// ---- scene ---------------------------------------------------------------------------------
+
+void TRwdae::Build_Node(tag_DAE_NODE* node, int pass) {
+  TVexaBase& v = *vexa_;
+  if (!node) return;
+  // A node already being built (an instance_node cycle) is not entered again,
+  // and chains of instances are as deep as node nesting may be.
+  if (node == currentNode || std::find(nodeStack.begin(), nodeStack.end(), node) != nodeStack.end()) return;
+  if (int(nodeStack.size()) >= kMaxNodeDepth) return;
+  if (++nodeVisits > kMaxNodeVisits) {
+    if (nodeVisits == kMaxNodeVisits + 1) {
+      ++v.errorCount;
+      v.aka_MessageBox("The nodes of this COLLADA document instance each other too often to be built.",
+                       "Collada File Read Aborted", 48);
+    }
+    return;
+  }
+  Push_daeNodeStack(node);
+  double world[4][4];
+  std::memcpy(world, node->matrix, sizeof world);
+  for (auto it = nodeStack.rbegin(); it != nodeStack.rend(); ++it)
+    if (*it) v.Matrix_Multiply(world, (*it)->matrix, world);
+  for (auto& ig : node->instanceGeometries) {
+    for (auto& g : geometries)
+      if (dae::Same_Id(g->id, ig->url)) {
+        if (pass == 0)
+          ++g->instanceCount;
+        else
+          Build_Geometry(g.get(), world, ig->bindMaterial.get());
+        break;
+      }
+    if (v.errorCount) break;
+  }
+  if (v.errorCount == 0)
+    for (auto& in : node->instanceNodes) {
+      for (auto& lib : nodes)
+        if (dae::Same_Id(lib->id, in->url)) {
+          Build_Node(lib.get(), pass);
+          break;
+        }
+      if (v.errorCount) break;
+    }
+  if (v.errorCount == 0)
+    for (auto& child : node->children) {
+      Build_Node(child.get(), pass);
+      if (v.errorCount) break;
+    }
+  Pop_daeNodeStack();
+}
+
+// ---- materials -----------------------------------------------------------------------------
+
+tag_DAE_EFFECT* TRwdae::Find_Effect(const std::string& symbol, tag_DAE_BIND_MATERIAL* bound) {
+  if (symbol.empty()) return nullptr;
+  std::string materialId = symbol;
+  if (bound && !bound->empty()) {
+    const tag_DAE_INSTANCE_MATERIAL* match = nullptr;
+    for (auto& im : *bound)
+      if (my_stricmp(im->symbol.c_str(), symbol.c_str()) == 0) {
+        match = im.get();
+        break;
+      }
+    if (!match || match->target.empty() || materials.empty()) return nullptr;
+    materialId = match->target;
+  }
+  const tag_DAE_MATERIAL* material = nullptr;
+  for (auto& m : materials)
+    if (dae::Same_Id(m->id, materialId)) {
+      material = m.get();
+      break;
+    }
+  if (!material || material->effectUrl.empty()) return nullptr;
+  for (auto& e : effects)
+    if (dae::Same_Id(e->id, material->effectUrl)) return e.get();
+  return nullptr;
+}
+
+void TRwdae::Transfer_Effect_To_Layer(tag_DAE_EFFECT* effect, tag_DXF_LAYER* layer) {
+  TVexaBase& v = *vexa_;
+  if (!effect || !layer || effect->profiles.empty()) return;
+  tag_DAE_PROFILE_COMMON* profile = effect->profiles.front().get();
+  if (!profile->technique) return;
+  tag_DAE_SHADER_ELEMENT* shader = nullptr;
+  for (int kind : {4, 1, 3, 2}) {
+    for (auto& s : profile->technique->shaders)
+      if (s->shader == kind) {
+        shader = s.get();
+        break;
+      }
+    if (shader) break;
+  }
+  if (!shader) return;
+  tag_LAYERDATA* ld = &layer->origLD;
+  auto color = [&](int slot) -> float* {
+    return shader->colorPresent[slot] && shader->colors[slot].kind == 1 ? shader->colors[slot].color : nullptr;
+  };
+  auto number = [&](int slot) -> const float* {
+    return shader->floatPresent[slot] && shader->floats[slot].kind == 4 ? &shader->floats[slot].value : nullptr;
+  };
+  if (float* c = color(kAmbient)) v.Set_Layer_Attribute_ambientRGB(ld, c);
+  if (float* c = color(kDiffuse)) v.Set_Layer_Attribute_diffuseRGB(ld, c);
+  if (float* c = color(kEmission)) v.Set_Layer_Attribute_emissiveRGB(ld, c);
+  if (float* c = color(kReflective)) v.Set_Layer_Attribute_reflectionRGB(ld, c);
+  if (float* c = color(kSpecular)) v.Set_Layer_Attribute_specularRGB(ld, c);
+  if (const float* f = number(kIndexOfRefraction)) ld->refraction = std::clamp(*f, 1.0f, 3.55f);
+  if (const float* f = number(kReflectivity)) v.Set_Layer_Attribute_reflection1(ld, *f);
+  if (const float* f = number(kShininess)) ld->shininess = *f;
+  if (profile->doubleSided) ld->twoSided = 1;
+  const float* c = color(kTransparent);
+  const float* t = number(kTransparency);
+  const bool rgbZero = c && my_stricmp(shader->colors[kTransparent].opaque.c_str(), "RGB_ZERO") == 0;
+  if (c || t) {
+    if (rgbZero) {
+      const float k = t ? *t : 1.0f;
+      float rgb[3] = {c[0] * k, c[1] * k, c[2] * k};
+      v.Set_Layer_Attribute_transparencyRGB(ld, rgb);
+    } else {
+      const float alpha = (c ? c[3] : 1.0f) * (t ? *t : 1.0f);
+      v.Set_Layer_Attribute_transparency1(ld, 1.0f - alpha);
+    }
+  }
+  if (shader->diffuseTexture.empty() || profile->newparams.empty()) return;
+  const tag_DAE_PROFILE_COMMON_NEWPARAM *sampler = nullptr, *surface = nullptr;
+  for (auto& np : profile->newparams)
+    if (my_stricmp(np->sid.c_str(), shader->diffuseTexture.c_str()) == 0) {
+      sampler = np.get();
+      break;
+    }
+  if (!sampler) return;
+  for (auto& np : profile->newparams)
+    if (my_stricmp(np->surfaceType.c_str(), "2D") == 0 && my_stricmp(np->sid.c_str(), sampler->samplerSource.c_str()) == 0) {
+      surface = np.get();
+      break;
+    }
+  if (!surface || surface->surfaceImage.empty()) return;
+  const tag_DAE_IMAGE* image = nullptr;
+  auto find = [&](const DaeList<tag_DAE_IMAGE>& list) {
+    for (auto& im : list)
+      if (!image && dae::Same_Id(im->id, surface->surfaceImage)) image = im.get();
+  };
+  find(images);
+  find(effect->images);
+  if (!image || image->initFrom.empty()) return;
+  std::string path = image->initFrom;
+  // A file URI names a local file.
+  if (my_strnicmp(path.c_str(), "file://", 7) == 0) path.erase(0, 7);
+  char drive[3], dir[256], name[256], ext[256];
+  if (!my_fnsplit(path.c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return;
+  if (!name[0]) return;
+  my_strcpy(ld->textureName, sizeof ld->textureName, name);
+  my_strcpy(ld->textureExt, sizeof ld->textureExt, ext);
+  if (fromArchive)
+    my_strcpy(ld->textureDir, sizeof ld->textureDir, "c:\\vexa_embedded_file\\");
+  else
+    my_sprintf(ld->textureDir, sizeof ld->textureDir, "%s%s", drive, dir);
+}
+
+// ---- geometry ------------------------------------------------------------------------------
+
+void TRwdae::Get_Mesh_ArrayData(tag_DAE_MESH* mesh, const DaeList<tag_DAE_INPUT>& inputs,
+                                tag_DAE_MESH_ARRAY_DATA* out) {
+  *out = {};
+  if (!mesh) return;
+  auto source = [&](const std::string& id) -> const tag_DAE_SOURCE* {
+    for (auto& s : mesh->sources)
+      if (dae::Same_Id(s->id, id) && !s->values.empty()) return s.get();
+    return nullptr;
+  };
+  // Reads stay inside the values the text really held.
+  auto limit = [](const tag_DAE_SOURCE* s, int* stride) -> int64_t {
+    *stride = s->accessorStride;
+    if (*stride < 1) return 0;
+    const int64_t held = int64_t(s->values.size());
+    return s->accessorCount > 0 ? std::min(int64_t(s->accessorCount) * *stride, held) : held;
+  };
+  bool position = false, normal = false, texcoord = false;
+  for (auto& in : inputs) {
+    if (!position && my_stricmp(in->semantic.c_str(), "VERTEX") == 0 && dae::Same_Id(in->source, mesh->verticesId)) {
+      position = true;
+      if (const tag_DAE_SOURCE* s = source(mesh->positionSource)) {
+        out->positions = s->values.data();
+        out->positionLimit = limit(s, &out->positionStride);
+        out->positionOffset = in->offset;
+      }
+    } else if (!normal && my_stricmp(in->semantic.c_str(), "NORMAL") == 0) {
+      normal = true;
+      if (const tag_DAE_SOURCE* s = source(in->source)) {
+        out->normals = s->values.data();
+        out->normalLimit = limit(s, &out->normalStride);
+        out->normalOffset = in->offset;
+      }
+    } else if (!texcoord && my_stricmp(in->semantic.c_str(), "TEXCOORD") == 0) {
+      texcoord = true;
+      if (const tag_DAE_SOURCE* s = source(in->source)) {
+        out->texcoords = s->values.data();
+        out->texcoordLimit = limit(s, &out->texcoordStride);
+        out->texcoordOffset = in->offset;
+      }
+    }
+  }
+  if (out->positionLimit <= 0) out->positions = nullptr;
+  if (out->normalLimit <= 0) out->normals = nullptr;
+  if (out->texcoordLimit <= 0) out->texcoords = nullptr;
+}
+
+namespace {
+// One corner's values from its slots; the slot arguments are the indexes or INT64_MIN.
+struct Corner {
+  double x = 0, y = 0, z = 0;
+  bool normalSet = false, uvSet = false;
+  float n[3] = {0, 0, 0};
+  float u = 0, v = 0;
+};
+Corner Read_Corner(const tag_DAE_MESH_ARRAY_DATA& a, int64_t pi, int64_t ni, int64_t ti) {
+  Corner c;
+  if (pi != INT64_MIN && pi >= 0 && pi * a.positionStride + 2 < a.positionLimit) {
+    const float* p = a.positions + pi * a.positionStride;
+    c.x = p[0], c.y = p[1], c.z = p[2];
+  }
+  if (a.normals && ni != INT64_MIN) {
+    c.normalSet = true;
+    const float* n = ni >= 0 && ni * a.normalStride + 2 < a.normalLimit ? a.normals + ni * a.normalStride : kNoNormal;
+    std::memcpy(c.n, n, sizeof c.n);
+  }
+  if (a.texcoords && ti != INT64_MIN) {
+    c.uvSet = true;
+    if (ti >= 0 && ti * a.texcoordStride + 1 < a.texcoordLimit) {
+      c.u = a.texcoords[ti * a.texcoordStride];
+      c.v = a.texcoords[ti * a.texcoordStride + 1];
+    }
+  }
+  return c;
+}
+}  // namespace
+
+void TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  int i = 0, j = 0, k = 0;
+  // The divider holds the chunk's arrays while it runs: corners go where they are.
+  tag_FVECTORS* verts = chunk->vertexs;
+  const int vertexRoom = chunk->vertexSize, edgeRoom = chunk->edgeSize;
+  auto put = [&](int at, const Corner& c, bool uv) {
+    tag_FVECTOR* p = v.Get_Vertex(verts, at);
+    if (!p) return;
+    p->x = c.x, p->y = c.y, p->z = c.z;
+    if (uv && c.uvSet) {
+      p->mark = 1;
+      p->u = c.u, p->v = c.v;
+    }
+  };
+  if (kind == 0) {
+    for (auto& tri : mesh->triangles) {
+      if (tri->resolvedEffect != effect || tri->indexes.empty()) continue;
+      tag_DAE_MESH_ARRAY_DATA a;
+      Get_Mesh_ArrayData(mesh, tri->inputs, &a);
+      if (!a.positions) continue;
+      if (a.normals) chunk->hasNormals = 1;
+      const Shape s = Fixed_Shape(*tri, 3);
+      int64_t b = 0;
+      for (int64_t t = 0; t < s.count; ++t, b += 3 * s.stride) {
+        if (i + 2 >= chunk->vertexCount || j + 2 >= chunk->edgeCount || k >= chunk->faceCount) continue;
+        tag_CONNECT* f = Mesh_Triangle(v, chunk, k, j, i, i + 1, i + 2);
+        ++k;
+        j += 3;
+        for (int c = 0; c < 3; ++c) {
+          const int64_t at = b + (2 - c) * s.stride;
+          int64_t pi = Slot(*tri, at + a.positionOffset);
+          if (pi == INT64_MIN) pi = 0;
+          const Corner corner = Read_Corner(a, pi, a.normals ? Slot(*tri, at + a.normalOffset) : INT64_MIN,
+                                            a.texcoords ? Slot(*tri, at + a.texcoordOffset) : INT64_MIN);
+          put(i + c, corner, true);
+          if (!f) continue;
+          if (corner.normalSet) std::memcpy(f->normals[c], corner.n, sizeof corner.n);
+          if (a.texcoords) {
+            f->uvFlag = 1;
+            f->uv[c][0] = corner.u;
+            f->uv[c][1] = corner.v;
+          }
+        }
+        i += 3;
+      }
+    }
+    return;
+  }
+  if (kind == 4) {
+    for (auto& line : mesh->lines) {
+      if (line->resolvedEffect != effect || line->indexes.empty()) continue;
+      tag_DAE_MESH_ARRAY_DATA a;
+      Get_Mesh_ArrayData(mesh, line->inputs, &a);
+      if (!a.positions) continue;
+      const Shape s = Fixed_Shape(*line, 2);
+      int64_t b = 0;
+      for (int64_t t = 0; t < s.count; ++t, b += 2 * s.stride) {
+        if (i + 1 >= chunk->vertexCount || j >= chunk->edgeCount) continue;
+        Mesh_Edge(v, chunk, j++, i, i + 1);
+        for (int c = 0; c < 2; ++c) {
+          int64_t pi = Slot(*line, b + a.positionOffset + c * s.stride);
+          put(i + c, Read_Corner(a, pi == INT64_MIN ? 0 : pi, INT64_MIN, INT64_MIN), false);
+        }
+        i += 2;
+      }
+    }
+    return;
+  }
+  // Polylists: kind 1 polygons of 3 or more corners, 2 two-corner, 3 one-corner.
+  std::vector<float> normals;  // corner normals by vertex, for the divided faces
+  std::vector<uint8_t> normalSet;
+  tag_LW_SPECIAL kept{};
+  tag_LW_COMMON polygon = {};
+  bool divider = false;
+  if (kind == 1) {
+    if (largest <= 2) return;
+    normals.assign(size_t(chunk->vertexCount) * 3, 0.0f);
+    normalSet.assign(size_t(chunk->vertexCount), 0);
+    v.Clear_PF_Data();
+    v.Free_polyVertexs();
+    m->polyVertexCount = chunk->vertexCount;
+    v.Alloc_polyVertexs();
+    if (!m->polyVertexs) return;
+    kept = m->lws;
+    m->lws = {};
+    m->lws.maxPoints = largest;
+    m->lws.maxEdges = largest == 3 ? 3 : largest == 4 ? 5 : 2 * largest + 2;
+    m->lws.maxFaces = largest - 2;
+    v.Alloc_LW_Special();
+    if (!v.errorCount) polygon.points = v.Alloc_lwc_Points32(largest);
+    if (v.errorCount || !polygon.points) {
+      v.Free_lwc_Points32(polygon.points);
+      v.Free_LW_Special();
+      m->lws = kept;
+      v.Free_polyVertexs();
+      return;
+    }
+    v.Lend_Chunk_To_pfData(chunk);
+    verts = m->pfVertices;
+    m->runEdgeCount = m->runFaceCount = 0;
+    divider = true;
+  }
+  const int keptKind = v.importFileKind;
+  v.importFileKind = kKindCollada;
+  for (auto& pl : mesh->polylists) {
+    if (pl->resolvedEffect != effect || pl->indexes.empty() || pl->vcounts.empty()) continue;
+    tag_DAE_MESH_ARRAY_DATA a;
+    Get_Mesh_ArrayData(mesh, pl->inputs, &a);
+    if (!a.positions) continue;
+    if (kind == 1 && a.normals) chunk->hasNormals = 1;
+    const Shape s = Poly_Shape(*pl);
+    int64_t b = 0;
+    for (int64_t q = 0; q < s.count && !v.errorCount; ++q) {
+      const int n = std::max(pl->vcounts[size_t(q)], 0);
+      const int64_t base = b;
+      b += int64_t(n) * s.stride;
+      if (kind == 1) {
+        const int need = n == 3 ? 3 : n == 4 ? 5 : 2 * n + 2;
+        if (n <= 2 || n > largest || i + n - 1 >= vertexRoom || j + need - 1 >= edgeRoom) continue;
+        for (int c = 0; c < n; ++c) {
+          const int64_t at = base + int64_t(n - 1 - c) * s.stride;
+          const int64_t pi = Slot(*pl, at + a.positionOffset);
+          const int vi = i + c;
+          if (pi != INT64_MIN) {
+            const Corner corner = Read_Corner(a, pi, a.normals ? Slot(*pl, at + a.normalOffset) : INT64_MIN,
+                                              a.texcoords ? Slot(*pl, at + a.texcoordOffset) : INT64_MIN);
+            put(vi, corner, true);
+            if (corner.normalSet) {
+              std::memcpy(&normals[size_t(vi) * 3], corner.n, sizeof corner.n);
+              normalSet[size_t(vi)] = 1;
+            }
+            m->polyVertexs[vi] = {corner.x, corner.y, corner.z};
+          }
+          polygon.points[c] = uint32_t(vi);
+        }
+        polygon.pointCount = n;
+        i += n;
+        j = v.Examine_LW_Surface(&polygon, j);
+      } else if (kind == 2) {
+        if (n != 2 || i + 1 >= vertexRoom || j >= edgeRoom) continue;
+        Mesh_Edge(v, chunk, j++, i, i + 1);
+        for (int c = 0; c < 2; ++c) {
+          const int64_t pi = Slot(*pl, base + a.positionOffset + c * s.stride);
+          if (pi != INT64_MIN) put(i + c, Read_Corner(a, pi, INT64_MIN, INT64_MIN), false);
+        }
+        i += 2;
+      } else {
+        if (n != 1 || i >= vertexRoom) continue;
+        const int64_t pi = Slot(*pl, base + a.positionOffset);
+        if (pi != INT64_MIN) put(i, Read_Corner(a, pi, INT64_MIN, INT64_MIN), false);
+        ++i;
+      }
+    }
+  }
+  v.importFileKind = keptKind;
+  if (!divider) return;
+  const int usedEdges = std::min(j, m->pfEdgeCount), usedFaces = m->runFaceCount;
+  v.Return_pfData_To_Chunk(chunk);
+  chunk->edgeCount = usedEdges;
+  chunk->faceCount = usedFaces;
+  v.Free_lwc_Points32(polygon.points);
+  v.Free_LW_Special();
+  m->lws = kept;
+  v.Free_polyVertexs();
+  // The divided faces take their corners' normals and texture coordinates.
+  for (int f = 0; f < chunk->faceCount; ++f) {
+    tag_CONNECT* face = v.Get_Connect(chunk->faces, f);
+    if (!face) continue;
+    for (int c = 0; c < 3; ++c) {
+      const int vi = face->verts[c];
+      if (vi < 0 || vi >= chunk->vertexCount) continue;
+      if (normalSet[size_t(vi)]) std::memcpy(face->normals[c], &normals[size_t(vi) * 3], 3 * sizeof(float));
+      if (tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, vi); p && p->mark) {
+        face->uvFlag = 1;
+        face->uv[c][0] = p->u;
+        face->uv[c][1] = p->v;
+      }
+    }
+    if (face->quadPart == 0) face->quadPart = 1, face->quadMate = 0;
+  }
+  v.Check_Quad_Count(chunk);
+}
+
+void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4], tag_DAE_BIND_MATERIAL* bound) {
+  TVexaBase& v = *vexa_;
+  if (!geometry || !geometry->mesh) return;
+  tag_DAE_MESH* mesh = geometry->mesh.get();
+  if (mesh->triangles.empty() && mesh->polylists.empty() && mesh->lines.empty()) return;
+  tag_OBJECT_DATA* m = v.currentModel;
+  // Groups by resolved effect; primitives without one share a group of the
+  // default material instead of being dropped.
+  std::vector<tag_DAE_EFFECT*> groups;
+  auto resolve = [&](tag_DAE_PRIMITIVE& p, bool takesPart) {
+    if (!takesPart) return;
+    if (!p.material.empty()) p.resolvedEffect = Find_Effect(p.material, bound);
+    if (std::find(groups.begin(), groups.end(), p.resolvedEffect) == groups.end()) groups.push_back(p.resolvedEffect);
+  };
+  for (auto& t : mesh->triangles) resolve(*t, !t->indexes.empty());
+  for (auto& p : mesh->polylists) resolve(*p, !p->indexes.empty() && !p->vcounts.empty());
+  for (auto& l : mesh->lines) resolve(*l, !l->indexes.empty());
+  if (groups.empty()) groups.push_back(nullptr);
+  int digits = 1;
+  for (int c = geometry->instanceCount; c >= 10 && digits < 7; c /= 10) ++digits;
+  const int n = geometry->instanceNumber;
+  const int C = geometry->instanceCount;
+  if (C > 1) ++geometry->instanceNumber;
+  const int G = int(groups.size());
+  for (tag_DAE_EFFECT* effect : groups) {
+    if (v.errorCount) return;
+    const std::string suffix = effect ? (!effect->name.empty() ? dae::Ref(effect->name) : dae::Ref(effect->id)) : "";
+    char* name = m->dxfCommon.currentLayerName;
+    const size_t size = sizeof m->dxfCommon.currentLayerName;
+    if (geometry->id.empty()) {
+      std::snprintf(name, size, "%s_%04d", v.defaultObjectName[0] ? v.defaultObjectName : "Object", layerCounter++);
+    } else {
+      const char* base = geometry->name.empty() ? dae::Ref(geometry->id) : geometry->name.c_str();
+      const bool split = G > 1 && !suffix.empty();
+      if (C > 1 && (n != 0 || split)) {
+        if (split)
+          std::snprintf(name, size, "%s_%0*d-%s", base, digits, n, suffix.c_str());
+        else
+          std::snprintf(name, size, "%s_%0*d", base, digits, n);
+      } else if (split) {
+        std::snprintf(name, size, "%s-%s", base, suffix.c_str());
+      } else {
+        std::snprintf(name, size, "%s", base);
+      }
+    }
+    name[size - 1] = 0;
+    tag_DXF_LAYER* layer = v.Find_Layer(0);
+    if (!layer) return;
+    Transfer_Effect_To_Layer(effect, layer);
+    Need need[5];
+    for (auto& t : mesh->triangles)
+      if (t->resolvedEffect == effect && !t->indexes.empty()) {
+        const Shape s = Fixed_Shape(*t, 3);
+        need[0].v += 3 * s.count, need[0].e += 3 * s.count, need[0].f += s.count;
+      }
+    for (auto& p : mesh->polylists) {
+      if (p->resolvedEffect != effect || p->indexes.empty() || p->vcounts.empty()) continue;
+      const Shape s = Poly_Shape(*p);
+      for (int64_t q = 0; q < s.count; ++q) {
+        const int k = std::max(p->vcounts[size_t(q)], 0);
+        if (k >= 3) {
+          need[1].v += k, need[1].e += k == 3 ? 3 : k == 4 ? 5 : 2 * int64_t(k) + 2, need[1].f += k - 2;
+          need[1].largest = std::max(need[1].largest, k);
+        } else if (k == 2) {
+          need[2].v += 2, need[2].e += 1;
+        } else if (k == 1) {
+          need[3].v += 1;
+        }
+      }
+    }
+    for (auto& l : mesh->lines)
+      if (l->resolvedEffect == effect && !l->indexes.empty()) {
+        const Shape s = Fixed_Shape(*l, 2);
+        need[4].v += 2 * s.count, need[4].e += s.count;
+      }
+    for (int kind = 0; kind < 5 && !v.errorCount; ++kind) {
+      const Need& nd = need[kind];
+      const bool made = kind <= 1 ? nd.v && nd.e && nd.f : kind == 3 ? nd.v > 0 : nd.v && nd.e;
+      if (!made) continue;
+      if (nd.v > INT32_MAX / 2 || nd.e > INT32_MAX / 2 || nd.f > INT32_MAX / 2) {
+        ++v.errorCount;
+        v.aka_MessageBox("A COLLADA mesh is too large to read.", "Collada File Read Aborted", 48);
+        return;
+      }
+      tag_DXF_DATA* chunk = v.Alloc_DXF_Data(1, nullptr, nullptr);
+      if (!chunk) return;
+      layer->used = layer->display = 1;
+      chunk->layer = layer;
+      chunk->sourceIndex = mesh->serial;
+      chunk->vertexCount = int(nd.v);
+      v.Alloc_Vertexs(chunk);
+      chunk->edgeCount = int(nd.e);
+      if (nd.e) v.Alloc_Edges(chunk);
+      if (nd.f) {
+        chunk->faceCount = int(nd.f);
+        v.Alloc_Connects(chunk);
+      }
+      if (v.errorCount) return;
+      Build_Kind(mesh, chunk, effect, kind, nd.largest);
+      if (v.errorCount || !chunk->vertexs) continue;
+      for (int i = 0; i < chunk->vertexCount; ++i)
+        if (tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i)) {
+          const double x = p->x, y = p->y, z = p->z;
+          p->x = matrix[0][0] * x + matrix[0][1] * y + matrix[0][2] * z + matrix[0][3];
+          p->y = matrix[1][0] * x + matrix[1][1] * y + matrix[1][2] * z + matrix[1][3];
+          p->z = matrix[2][0] * x + matrix[2][1] * y + matrix[2][2] * z + matrix[2][3];
+        }
+      for (int f = 0; f < chunk->faceCount; ++f) {
+        tag_CONNECT* face = v.Get_Connect(chunk->faces, f);
+        if (!face) continue;
+        for (auto& nrm : face->normals) {
+          double x = matrix[0][0] * nrm[0] + matrix[0][1] * nrm[1] + matrix[0][2] * nrm[2];
+          double y = matrix[1][0] * nrm[0] + matrix[1][1] * nrm[1] + matrix[1][2] * nrm[2];
+          double z = matrix[2][0] * nrm[0] + matrix[2][1] * nrm[1] + matrix[2][2] * nrm[2];
+          v.UnitVector(&x, &y, &z);
+          nrm[0] = my_double_to_float(x), nrm[1] = my_double_to_float(y), nrm[2] = my_double_to_float(z);
+        }
+      }
+    }
+  }
+}
+
+// ---- Google Earth duplicates and KMZ factors ------------------------------------------------
+
+void TRwdae::Remove_Google_Earth_Duplicates() {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!v.removeDuplicateFacesOnMerge || v.errorCount || !m->firstDXF) return;
+  v.Set_TexelFlag_All_Layers();
+  std::vector<tag_DXF_DATA*> textured, plain;
+  for (tag_DXF_DATA* c = m->firstDXF; c && c != readBefore; c = c->next) {
+    if (!c->layer || c->sourceIndex <= 0 || !c->vertexs || !c->faces) continue;
+    (c->layer->hasTexels ? textured : plain).push_back(c);
+  }
+  if (textured.empty() || plain.empty()) return;
+  // Corner positions equal within 1e-6 land in one cell or a neighbouring one:
+  // the textured triangles are hashed by their first corner's cell.
+  constexpr double kTol = 1e-6;
+  auto cell = [](double a) { return int64_t(std::floor(a / 1e-5)); };
+  auto key = [](int64_t x, int64_t y, int64_t z) {
+    return uint64_t(x) * 73856093ull ^ uint64_t(y) * 19349663ull ^ uint64_t(z) * 83492791ull;
+  };
+  struct Tri {
+    const tag_FVECTOR* p[3];
+  };
+  auto corners = [&](tag_DXF_DATA* c, int f, Tri* t) {
+    tag_CONNECT* face = v.Get_Connect(c->faces, f);
+    if (!face) return false;
+    for (int k = 0; k < 3; ++k)
+      if (!(t->p[k] = v.Get_Vertex(c->vertexs, face->verts[k]))) return false;
+    return true;
+  };
+  auto same = [&](const tag_FVECTOR* a, const tag_FVECTOR* b) {
+    return std::fabs(a->x - b->x) <= kTol && std::fabs(a->y - b->y) <= kTol && std::fabs(a->z - b->z) <= kTol;
+  };
+  for (tag_DXF_DATA* b : plain)
+    for (int f = 0; f < b->faceCount; ++f)
+      if (tag_CONNECT* face = v.Get_Connect(b->faces, f)) face->work = 0;
+  std::unordered_multimap<uint64_t, std::pair<int, Tri>> table;  // by source serial too
+  for (tag_DXF_DATA* a : textured)
+    for (int f = 0; f < a->faceCount; ++f) {
+      Tri t;
+      if (!corners(a, f, &t)) continue;
+      table.emplace(key(cell(t.p[0]->x), cell(t.p[0]->y), cell(t.p[0]->z)), std::make_pair(a->sourceIndex, t));
+    }
+  for (tag_DXF_DATA* b : plain) {
+    int marked = 0;
+    for (int f = 0; f < b->faceCount; ++f) {
+      Tri t;
+      if (!corners(b, f, &t)) continue;
+      bool dup = false;
+      // Any corner of b may be the textured triangle's first one.
+      for (int r = 0; r < 3 && !dup; ++r) {
+        const tag_FVECTOR* q0 = t.p[r];
+        const tag_FVECTOR* q1 = t.p[(r + 1) % 3];
+        const tag_FVECTOR* q2 = t.p[(r + 2) % 3];
+        const int64_t cx = cell(q0->x), cy = cell(q0->y), cz = cell(q0->z);
+        for (int64_t dx = -1; dx <= 1 && !dup; ++dx)
+          for (int64_t dy = -1; dy <= 1 && !dup; ++dy)
+            for (int64_t dz = -1; dz <= 1 && !dup; ++dz) {
+              auto range = table.equal_range(key(cx + dx, cy + dy, cz + dz));
+              for (auto it = range.first; it != range.second && !dup; ++it) {
+                if (it->second.first != b->sourceIndex) continue;
+                const Tri& a = it->second.second;
+                if (!same(a.p[0], q0)) continue;
+                dup = (same(a.p[1], q1) && same(a.p[2], q2)) || (same(a.p[1], q2) && same(a.p[2], q1));
+              }
+            }
+      }
+      if (dup) {
+        v.Get_Connect(b->faces, f)->work = 1;
+        ++marked;
+      }
+    }
+    if (!marked) continue;
+    if (marked == b->faceCount) {
+      m->firstDXF = v.Free_One_DXF_Data(b, m->firstDXF);
+      continue;
+    }
+    for (int e = 0; e < b->edgeCount; ++e)
+      if (tag_EDGE* edge = v.Get_Edge(b->edges, e)) edge->work = 0;
+    for (int f = 0; f < b->faceCount; ++f) {
+      tag_CONNECT* face = v.Get_Connect(b->faces, f);
+      if (!face || face->work) continue;
+      for (int e : face->edges)
+        if (tag_EDGE* edge = v.Get_Edge(b->edges, e)) edge->work = 1;
+    }
+    for (int f = 0; f < b->faceCount; ++f) {
+      tag_CONNECT* face = v.Get_Connect(b->faces, f);
+      if (face && face->work) v.Mark_As_Bad_Face(face, b->faces, b->faceCount);
+    }
+    for (int e = 0; e < b->edgeCount; ++e)
+      if (tag_EDGE* edge = v.Get_Edge(b->edges, e); edge && !edge->work) edge->startVertex = edge->endVertex = 0;
+    v.Remove_Duplicates(b, 0, 0);
+  }
+}
+
+void TRwdae::Apply_KMZ_Input_Factors() {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!fromArchive || !v.kmzInputModelFactors || v.errorCount || !m->firstDXF) return;
+  const tag_GOOGLE_EARTH_DATA& ge = m->googleEarth;
+  const double A = ge.ModelAltitude, H = v.Check_Angle(ge.ModelHeading), T = v.Check_Angle(ge.ModelTilt),
+               R = v.Check_Angle(ge.ModelRoll);
+  const double S[3] = {ge.ModelScaleX, ge.ModelScaleY, ge.ModelScaleZ};
+  auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-4; };
+  if (near(A, 0) && near(H, 0) && near(T, 0) && near(R, 0) && near(S[0], 1) && near(S[1], 1) && near(S[2], 1)) return;
+  if (v.kmzInputModelFactorsMsg && !v.unattendedRun) {
+    char n[7][40];
+    const double values[7] = {A, H, T, R, S[0], S[1], S[2]};
+    for (int k = 0; k < 7; ++k) v.FormatOutFloat(n[k], sizeof n[k], v.vertOutFormatStr, values[k]);
+    my_sprintf(v.msgText, sizeof v.msgText,
+               "Altitude:  %s\n\nHeading:   %s\nTilt:  %s,\nRoll:  %s\n\nScale X:  %s\nScale Y:  %s\nScale Z:  "
+               "%s\n\nDo you want to adjust vertices with KMZ Input Factors?",
+               n[0], n[1], n[2], n[3], n[4], n[5], n[6]);
+    my_strcpy(v.msgTitle, sizeof v.msgTitle, "KMZ Input Factors");
+    v.msgStyle = 4;
+    v.msgNoDisplayAgain = 0;
+    const int yes = v.Do_MsgBoxDlg(1);
+    v.kmzInputModelFactorsMsg = v.msgNoDisplayAgain ? 0 : 1;
+    if (yes != 1) return;
+  }
+  double M[4][4], F[4][4];
+  v.Matrix_Init(M);
+  v.Init_Set_Matrix_Scale(F, S[0], S[1], S[2]);
+  v.Matrix_Multiply(M, F, M);
+  v.Init_Set_Matrix_Rotate_Y(F, R, 0);
+  v.Matrix_Multiply(M, F, M);
+  v.Init_Set_Matrix_Rotate_X(F, T, 0);
+  v.Matrix_Multiply(M, F, M);
+  v.Init_Set_Matrix_Rotate_Z(F, H, 0);
+  v.Matrix_Multiply(M, F, M);
+  v.Init_Set_Matrix_Translate(F, 0, 0, A);
+  v.Matrix_Multiply(M, F, M);
+  for (tag_DXF_DATA* c = m->firstDXF; c && c != readBefore; c = c->next)
+    for (int i = 0; i < c->vertexCount; ++i)
+      if (tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i)) {
+        const double x = p->x, y = p->y, z = p->z;
+        p->x = M[0][0] * x + M[0][1] * y + M[0][2] * z + M[0][3];
+        p->y = M[1][0] * x + M[1][1] * y + M[1][2] * z + M[1][3];
+        p->z = M[2][0] * x + M[2][1] * y + M[2][2] * z + M[2][3];
+      }
+}

@@ -1,0 +1,47 @@
+// The sampled walk over the current grid that the four grid output
+// operations share: output column k is grid column min(W + k s, E), output
+// row j grid row min(S + j s, N), so the last ones are always E and N.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "app/vexabase.h"
+
+struct Grid_Walk {
+  const tag_SANM_DATA* g = nullptr;
+  int64_t W = 0, E = 0, S = 0, N = 0, s = 1;
+  int64_t Co = 0, Ro = 0;
+  // Texture coordinates are written: the option is on and the grid's layer has a texture.
+  bool uv = false;
+
+  int64_t Col(int64_t k) const { return std::min(W + k * s, E); }
+  int64_t Row(int64_t j) const { return std::min(S + j * s, N); }
+  // A one-column (or one-row) texture has no extent: its coordinate is 0.
+  float U(int64_t c) const {
+    const int64_t d = int64_t(g->textureSizeU) - 1;
+    return d > 0 ? float(double(c + g->textureOffsetU) / double(d)) : 0.0f;
+  }
+  float V(int64_t r) const {
+    const int64_t d = int64_t(g->textureSizeV) - 1;
+    return d > 0 ? float(double(r + g->textureOffsetV) / double(d)) : 0.0f;
+  }
+  float Height(int64_t row, int64_t col) const { return g->heights[row * g->side + col]; }
+  // The cell at its place in the model (the grid's origin is not added).
+  tag_FVECTOR Point(int64_t row, int64_t col) const {
+    tag_FVECTOR p{};
+    p.x = double(col) * g->xSpacing;
+    p.y = double(row) * g->ySpacing;
+    p.z = double(Height(row, col));
+    return p;
+  }
+};
+
+// The walk over the current grid at the core's write step. False (nothing
+// to write) without heights or cells; a write-step record that no longer
+// matches the grid counts an error, so that the writer whose header carries
+// those counts does not report success.
+bool Make_Grid_Walk(TVexaBase& v, Grid_Walk* w);
+
+// The cell scaled for output.
+tag_FVECTOR Grid_Scaled_Point(TVexaBase& v, const Grid_Walk& w, int64_t row, int64_t col);

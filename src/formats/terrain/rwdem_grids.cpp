@@ -1,0 +1,408 @@
+// Readers of the ArcInfo ASCII grid, the plain ASCII grid of heights and the
+// headerless binary grid. Each reads the whole file once from memory, sizes
+// the grid through the shared set-up and finishes it through the shared
+// finish; the reader dialogs come between (skipped in quiet runs).
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "formats/terrain/rwdem.h"
+#include "io/filescope.h"
+#include "model/mystring.h"
+
+namespace {
+bool Blank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A height token as a float; text that is no number gives 0. A decimal comma
+// ("0,5E+02") is read as a point: tokens never hold a comma otherwise.
+float Token_Float(const char* p, const char* end) {
+  char local[64];
+  if (std::memchr(p, ',', size_t(end - p)) && end - p < int64_t(sizeof local)) {
+    const size_t n = size_t(end - p);
+    std::memcpy(local, p, n);
+    for (size_t i = 0; i < n; ++i)
+      if (local[i] == ',') local[i] = '.';
+    p = local;
+    end = local + n;
+  }
+  if (p < end && *p == '+') ++p;
+  double d = 0;
+  auto [ptr, ec] = std::from_chars(p, end, d);
+  if (ec != std::errc() || !std::isfinite(d)) return 0.0f;
+  return my_double_to_float(d);
+}
+double Token_Double(const char* p, const char* end) { return double(Token_Float(p, end)); }
+
+// Tells why a file gives no grid: a box, or stderr in quiet runs; counted.
+void Refuse(TVexaBase& v, const char* why, const char* title) {
+  char text[520];
+  my_sprintf(text, sizeof text, "%s\n%s", v.inputPath, why);
+  v.aka_MessageBox(text, title, 48);
+  ++v.errorCount;
+}
+
+// A cursor over the loaded file's bytes.
+struct Cursor {
+  const char* p;
+  const char* end;
+  // The next token on the current line; false at the line's end.
+  bool Token_On_Line(const char** a, const char** b) {
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    if (p >= end || *p == '\r' || *p == '\n') return false;
+    *a = p;
+    while (p < end && !Blank(uint8_t(*p))) ++p;
+    *b = p;
+    return true;
+  }
+  void Next_Line() {
+    while (p < end && *p != '\n') ++p;
+    if (p < end) ++p;
+  }
+  bool Token(const char** a, const char** b) {
+    while (p < end && Blank(uint8_t(*p))) ++p;
+    if (p >= end) return false;
+    *a = p;
+    while (p < end && !Blank(uint8_t(*p))) ++p;
+    *b = p;
+    return true;
+  }
+};
+
+bool Same_Word(const char* a, const char* b, const char* word) {
+  const size_t n = std::strlen(word);
+  if (size_t(b - a) != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(word[i]))) return false;
+  return true;
+}
+
+constexpr const char* kArcTitle = "ArcInfo ASCII Grid";
+}  // namespace
+
+// ---- ArcInfo ASCII grid ----
+
+void TRwdem::Derive_ArcInfo_Settings() {
+  static const double kSpacingPerUnit[5] = {108000.0, 1800.0, 30.0, 108000.0 * 180.0 / 3.14159265358979323846, 1.0};
+  static const float kHeightFactor[5] = {1.0f, 0.1f, 0.01f, 0.3048f, 0.03048f};
+  if (arcCellSizeUnits >= 0 && arcCellSizeUnits < 5) arcSpacing = arcCellSize * kSpacingPerUnit[arcCellSizeUnits];
+  if (arcHeightUnits >= 0 && arcHeightUnits < 5) arcHeightFactor = kHeightFactor[arcHeightUnits];
+}
+
+void TRwdem::Read_ArcInfo_Ascii(const char* path) {
+  TVexaBase& v = *vexa_;
+  tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
+  if (!path || !g || g->heights) return;
+  TReadScope file(v, path, &inBuf_);
+  if (!file) return;
+  v.inputFileSize = file.Size();
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  if (!file.Load()) {
+    Refuse(v, "The file could not be held in memory.", kArcTitle);
+    return;
+  }
+  v.Display_InMsg1("Reading ArcInfo ASCII Grid File");
+  v.currentModel->readPointCount = 0;
+  arcNoDataValue = -9999.0f;
+  // A header names its own size: nothing is taken over from an earlier file.
+  arcColumns = arcRows = 0;
+  arcCellSize = 0;
+  Cursor in{reinterpret_cast<const char*>(inBuf_.base), reinterpret_cast<const char*>(inBuf_.base) + inBuf_.size};
+  int64_t columns = 0, rows = 0;
+  int xKind = 0, yKind = 0;  // 1 centre, 2 corner
+  const char* a = nullptr;
+  const char* b = nullptr;
+  // Header lines until the first line that starts with anything else.
+  for (;;) {
+    const char* lineStart = in.p;
+    if (!in.Token_On_Line(&a, &b)) {
+      if (in.p >= in.end) break;
+      in.Next_Line();
+      continue;
+    }
+    const char* va = nullptr;
+    const char* vb = nullptr;
+    auto value = [&] { return in.Token_On_Line(&va, &vb); };
+    if (Same_Word(a, b, "ncols")) {
+      if (value()) columns = int64_t(std::trunc(Token_Double(va, vb)));
+    } else if (Same_Word(a, b, "nrows")) {
+      if (value()) rows = int64_t(std::trunc(Token_Double(va, vb)));
+    } else if (Same_Word(a, b, "xllcenter") || Same_Word(a, b, "xllcorner")) {
+      xKind = (b - a == 9 && std::tolower(uint8_t(a[4])) == 'e') ? 1 : 2;
+    } else if (Same_Word(a, b, "yllcenter") || Same_Word(a, b, "yllcorner")) {
+      yKind = (b - a == 9 && std::tolower(uint8_t(a[4])) == 'e') ? 1 : 2;
+    } else if (Same_Word(a, b, "cellsize")) {
+      if (value()) arcCellSize = Token_Double(va, vb);
+    } else if (Same_Word(a, b, "NODATA_value")) {
+      if (value()) arcNoDataValue = Token_Float(va, vb);
+    } else {
+      in.p = lineStart;  // the data starts on this line
+      break;
+    }
+    in.Next_Line();
+  }
+  if (columns <= 0 || rows <= 0 || columns > INT32_MAX || rows > INT32_MAX) {
+    Refuse(v, "The header gives no valid ncols and nrows.", kArcTitle);
+    return;
+  }
+  if (!xKind || !yKind || xKind != yKind) {
+    Refuse(v, "The header needs both xll and yll lines, both corner or both center.", kArcTitle);
+    return;
+  }
+  if (!(arcCellSize > 0)) {
+    Refuse(v, "The header gives no positive cellsize.", kArcTitle);
+    return;
+  }
+  // Every value takes at least two bytes: a size far beyond the file is no
+  // grid of it, while a few missing values are filled as no-data.
+  if (columns * rows > v.inputFileSize / 2 + 1 + columns) {
+    Refuse(v, "ncols x nrows is larger than the data the file holds.", kArcTitle);
+    return;
+  }
+  arcColumns = int(columns);
+  arcRows = int(rows);
+  if (!Setup_Grid(columns, rows, 30.0, 30.0)) return;
+  const int64_t S = g->side;
+  for (int64_t r = 0; r < rows; ++r) std::fill_n(g->heights + r * S, columns, arcNoDataValue);
+  // The first data row is the northern one.
+  int64_t row = rows - 1, column = 0, stored = 0;
+  const int64_t progressEvery = std::max<int64_t>(1, columns * rows / 10);
+  while (row >= 0 && in.Token(&a, &b)) {
+    g->heights[row * S + column] = Token_Float(a, b);
+    if (++column == columns) {
+      column = 0;
+      --row;
+    }
+    if (++stored % progressEvery == 0) {
+      v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(file.Handle())), &inBuf_);
+      if (v.errorCount) break;  // Esc: the grid is dropped below
+    }
+  }
+  v.currentModel->readPointCount = int(std::min<int64_t>(stored, INT32_MAX));
+  v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(file.Handle())), &inBuf_);
+  file.Close();
+  if (v.errorCount) {
+    Free_SANM_Data(g);
+    return;
+  }
+  bool any = false;
+  for (int64_t r = 0; r < rows; ++r)
+    for (int64_t c = 0; c < columns; ++c) {
+      const float h = g->heights[r * S + c];
+      if (std::fabs(double(h - arcNoDataValue)) <= 1e-6) continue;
+      if (!any || h < arcMinHeight) arcMinHeight = h;
+      if (!any || h > arcMaxHeight) arcMaxHeight = h;
+      any = true;
+    }
+  if (!any) arcMinHeight = arcMaxHeight = 0;
+  if (v.quietMode || v.unattendedRun) Derive_ArcInfo_Settings();
+  if (!Reader_Dialog(&TVexaBase::Do_ArcInfoAsciiDlg)) {
+    Free_SANM_Data(g);
+    return;
+  }
+  g->xSpacing = g->ySpacing = arcSpacing > 0 ? arcSpacing : 30.0;
+  if (arcHeightFactor != 1.0f)
+    for (int64_t r = 0; r < rows; ++r)
+      for (int64_t c = 0; c < columns; ++c) {
+        float& h = g->heights[r * S + c];
+        if (std::fabs(double(h - arcNoDataValue)) > 1e-6) h *= arcHeightFactor;
+      }
+  Finish_Grid(true, arcNoDataValue);
+}
+
+// ---- plain ASCII grid ----
+
+void TRwdem::Derive_Ascii_Settings() {
+  if (asciiColumns < 2) asciiColumns = 2;
+  asciiRows = int(std::min<int64_t>(asciiValueCount / asciiColumns, INT32_MAX));
+  if (!(asciiXSpacing > 0)) asciiXSpacing = 30.0;
+  if (!(asciiYSpacing > 0)) asciiYSpacing = 30.0;
+}
+
+void TRwdem::Read_DEM_Ascii(const char* path) {
+  TVexaBase& v = *vexa_;
+  tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
+  if (!path || !g) return;
+  TReadScope file(v, path, &inBuf_);
+  if (!file) return;
+  v.inputFileSize = file.Size();
+  if (v.inputFileSize <= 0) return;
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  v.aka_UpdateWindow();
+  if (!file.Load()) {
+    Refuse(v, "The file could not be held in memory.", "ASCII To DEM");
+    return;
+  }
+  char* buf = reinterpret_cast<char*>(inBuf_.base);
+  const int64_t n = inBuf_.size;
+  // Counting pass: values and the lines whose last value meets the line end.
+  int64_t values = 0, lines = 0;
+  bool inValue = false;
+  for (int64_t i = 0; i < n; ++i) {
+    const char c = buf[i];
+    const bool part = c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
+    if (part) {
+      inValue = true;
+      if (i == n - 1) ++values;
+      continue;
+    }
+    if (c == ' ' || c == '\t') {
+      if (inValue) ++values;
+      inValue = false;
+      buf[i] = ' ';
+    } else if (c == '\r' || c == '\n') {
+      if (inValue) {
+        ++values;
+        ++lines;
+      }
+      inValue = false;
+      buf[i] = ' ';
+    } else {
+      Refuse(v, "The file holds more than numbers (only digits, signs and points are read; no exponents).",
+             "ASCII To DEM");
+      return;
+    }
+  }
+  asciiValueCount = values;
+  if (lines > 0) {
+    const int64_t across = values / lines;
+    asciiRows = int(std::min<int64_t>(asciiByColumn ? across : lines, INT32_MAX));
+    asciiColumns = int(std::min<int64_t>(asciiByColumn ? lines : across, INT32_MAX));
+  } else {
+    asciiRows = asciiColumns = int(std::sqrt(double(values)));
+  }
+  if (v.quietMode || v.unattendedRun) Derive_Ascii_Settings();
+  if (!Reader_Dialog(&TVexaBase::Do_AsciiDemDlg)) return;
+  v.aka_UpdateWindow();
+  v.Display_InMsg1("Reading DEM ASCII File");
+  v.currentModel->readPointCount = 0;
+  // A size the values cannot fill is no grid of this file.
+  if (int64_t(asciiColumns) * asciiRows > values) {
+    Refuse(v, "The grid size asks for more values than the file holds.", "ASCII To DEM");
+    return;
+  }
+  if (!Setup_Grid(asciiColumns, asciiRows, asciiXSpacing, asciiYSpacing)) return;
+  const int64_t R = g->rows, C = g->columns, S = g->side;
+  Cursor in{buf, buf + n};
+  auto next = [&]() -> float {
+    const char* a = nullptr;
+    const char* b = nullptr;
+    return in.Token(&a, &b) ? Token_Float(a, b) : 0.0f;
+  };
+  int64_t slots = 0;
+  if (!asciiByColumn) {
+    for (int64_t k = 0; k < R && v.errorCount == 0; ++k) {
+      const int64_t r = asciiNWCorner ? R - 1 - k : k;
+      for (int64_t c = 0; c < C; ++c, ++slots) g->heights[r * S + c] = next();
+    }
+  } else {
+    for (int64_t c = 0; c < C && v.errorCount == 0; ++c)
+      for (int64_t k = 0; k < R; ++k, ++slots) g->heights[(asciiNWCorner ? R - 1 - k : k) * S + c] = next();
+  }
+  v.currentModel->readPointCount = int(std::min<int64_t>(slots, INT32_MAX));
+  file.Close();
+  Finish_Grid(asciiUseNoData != 0, float(asciiNoDataValue));
+}
+
+// ---- headerless binary grid ----
+
+namespace {
+// What the binary dialog proposes when it opens, for a size not given yet:
+// a square grid of the whole file and rows from the file size; the clip
+// window is corrected to the grid as the dialog's OK does.
+void Derive_Binary_Settings(TRwdem& d, int64_t fileSize) {
+  const int64_t s = d.binFloat ? 4 : 2;
+  if (d.binColumns <= 0) {
+    d.binSkipBytes = 0;
+    d.binColumns = int(std::max<int64_t>(2, int64_t(std::sqrt(double(fileSize / s)))));
+  }
+  if (d.binRows <= 0 && d.binSkipBytes >= 0)
+    d.binRows = int(std::min<int64_t>((fileSize - d.binSkipBytes) / (s * d.binColumns), INT32_MAX));
+  auto clip = [](int* from, int* to, int total) {
+    if (*from < 1 || *from >= *to || *from >= total) *from = 1;
+    if (*to == 0 || *to <= *from || *to > total) *to = total;
+  };
+  clip(&d.binClipFromRow, &d.binClipToRow, d.binRows);
+  clip(&d.binClipFromColumn, &d.binClipToColumn, d.binColumns);
+}
+}  // namespace
+
+void TRwdem::Read_DEM_Binary(const char* path) {
+  TVexaBase& v = *vexa_;
+  tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
+  if (!path || !g) return;
+  TReadScope file(v, path, &inBuf_);
+  if (!file) return;
+  const uint64_t stream = file.Handle();
+  v.inputFileSize = file.Size();
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  // A new file starts from the whole file, not the last file's clip.
+  if (std::strcmp(lastBinaryPath_, path) != 0) {
+    binClipFromRow = binClipToRow = binClipFromColumn = binClipToColumn = 0;
+    my_strncpy(lastBinaryPath_, sizeof lastBinaryPath_, path, sizeof lastBinaryPath_ - 1);
+  }
+  if (v.quietMode || v.unattendedRun) Derive_Binary_Settings(*this, v.inputFileSize);
+  if (!Reader_Dialog(&TVexaBase::Do_BinaryDemDlg)) return;
+  if (binReadBuffer) file.Load();
+  v.Display_InMsg1("Reading DEM Binary File");
+  v.currentModel->readPointCount = 0;
+  const int64_t s = binFloat ? 4 : 2;
+  int64_t r0 = 0, r1 = binRows, c0 = 0, c1 = binColumns;
+  if (binReadClip) {
+    r0 = int64_t(binClipFromRow) - 1;
+    r1 = binClipToRow;
+    c0 = int64_t(binClipFromColumn) - 1;
+    c1 = binClipToColumn;
+  }
+  // The window must lie inside the stored rows and columns, and they inside the file.
+  const int64_t stored = int64_t(binSkipBytes) + int64_t(binColumns) * binRows * s;
+  if (binColumns <= 0 || binRows <= 0 || binSkipBytes < 0 || r0 < 0 || c0 < 0 || r1 <= r0 || c1 <= c0 ||
+      r1 > binRows || c1 > binColumns || stored > v.inputFileSize) {
+    Refuse(v, "The rows, columns and bytes to skip do not fit the file.", "Binary To DEM");
+    return;
+  }
+  if (!Setup_Grid(c1 - c0, r1 - r0, binXSpacing, binYSpacing)) return;
+  const int64_t R = g->rows, C = g->columns, S = g->side;
+  auto sample = [&](float* out) {
+    uint8_t b[4];
+    if (v.MyFileRead(stream, b, s, &inBuf_) < s) return false;
+    if (binMotorola) std::reverse(b, b + s);
+    if (binFloat) {
+      std::memcpy(out, b, 4);
+      TVexaBase::Check_Float1_For_NAN(out);
+    } else {
+      int16_t i;
+      std::memcpy(&i, b, 2);
+      *out = float(i);
+    }
+    ++v.currentModel->readPointCount;
+    return true;
+  };
+  const int64_t lines = binByColumn ? C : R;
+  const int64_t every = std::max<int64_t>(1, R / 20);
+  for (int64_t l = 0; l < lines && v.errorCount == 0; ++l) {
+    if (!binByColumn) {
+      v.MyFileSeek(stream, binSkipBytes + ((r0 + l) * binColumns + c0) * s, 0, &inBuf_);
+      float* row = g->heights + (binNWCorner ? R - 1 - l : l) * S;
+      for (int64_t c = 0; c < C; ++c)
+        if (!sample(row + c)) break;
+    } else {
+      v.MyFileSeek(stream, binSkipBytes + ((c0 + l) * binRows + r0) * s, 0, &inBuf_);
+      for (int64_t k = 0; k < R; ++k)
+        if (!sample(g->heights + (binNWCorner ? R - 1 - k : k) * S + l)) break;
+    }
+    if (l + 1 >= 20 && (l + 1 - 20) % every == 0) v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
+  }
+  v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
+  file.Close();
+  if (v.errorCount) {
+    Free_SANM_Data(g);
+    return;
+  }
+  Finish_Grid(binUseNoData != 0, float(binNoDataValue));
+}

@@ -1,0 +1,234 @@
+// The grid record's upkeep that every grid reader shares: header reset,
+// height range, the proxy layer and chunk, and the no-data fill.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "formats/mesh/mesh_common.h"
+#include "formats/terrain/rwdem.h"
+#include "model/mystring.h"
+#include "model/names.h"
+
+void TRwdem::Set_SANM_Defaults() {
+  TVexaBase& v = *vexa_;
+  tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
+  if (!g) return;
+  g->inputType = v.inputType;
+}
+
+void TRwdem::Check_DEM_Min_Max() {
+  TVexaBase& v = *vexa_;
+  tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
+  if (!g || !g->heights || g->rows <= 0 || g->columns <= 0) return;
+  double lo = g->heights[0], hi = lo;
+  double rlo = 0, rhi = 0;
+  bool regionSeen = false;
+  for (int64_t r = 0; r < g->rows; ++r) {
+    const float* row = g->heights + r * g->side;
+    const bool rowIn = r >= g->regionSouth && r <= g->regionNorth;
+    for (int64_t c = 0; c < g->columns; ++c) {
+      const double h = row[c];
+      lo = std::min(lo, h);
+      hi = std::max(hi, h);
+      if (rowIn && c >= g->regionWest && c <= g->regionEast) {
+        if (!regionSeen) {
+          rlo = rhi = h;
+          regionSeen = true;
+        }
+        rlo = std::min(rlo, h);
+        rhi = std::max(rhi, h);
+      }
+    }
+  }
+  g->minimum = lo;
+  g->maximum = hi;
+  g->regionMinimum = rlo;
+  g->regionMaximum = rhi;
+  g->flipSum = ((hi - lo) / 2 + lo) * 2;
+  if (v.currentModel->firstDXF) {
+    Set_SANM_DXF_Data_Vertexs(g);
+    v.Calculate_dwgDXF_Min_Max();
+    v.Set_objCenterPoint();
+  }
+}
+
+void TRwdem::Set_SANM_DXF_Data_Vertexs(tag_SANM_DATA* g) {
+  TVexaBase& v = *vexa_;
+  if (!g || !g->proxyChunk || !g->proxyChunk->vertexs) return;
+  const double dx = g->xSpacing, dy = g->ySpacing;
+  const double x[4] = {dx * g->regionWest, dx * g->regionEast, dx * g->regionWest, dx * g->regionEast};
+  const double y[4] = {dy * g->regionSouth, dy * g->regionSouth, dy * g->regionNorth, dy * g->regionNorth};
+  const double z[4] = {g->minimum, g->minimum, g->minimum, g->maximum};
+  for (int i = 0; i < 4 && i < g->proxyChunk->vertexCount; ++i)
+    if (tag_FVECTOR* p = v.Get_Vertex(g->proxyChunk->vertexs, i)) {
+      p->x = x[i];
+      p->y = y[i];
+      p->z = z[i];
+    }
+}
+
+void TRwdem::Create_SANM_DXF_Data(int unique) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  tag_SANM_DATA* g = m ? m->currentGrid : nullptr;
+  if (!g || !g->heights) return;
+  char base[64] = {};
+  if (g->name[0]) {
+    my_strncpy(base, sizeof base, g->name, 63);
+  } else if (v.inputPath[0]) {
+    char drive[3], dir[256], name[256], ext[256];
+    if (my_fnsplit(v.inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
+      my_strncpy(base, sizeof base, name, 63);
+  }
+  if (!base[0]) my_strcpy(base, sizeof base, "Landscape");
+  Check_For_Illegal_Characters(base);
+  char* current = m->dxfCommon.currentLayerName;
+  const uint64_t currentSize = sizeof m->dxfCommon.currentLayerName;
+  my_strcpy(current, currentSize, base);
+  if (unique) {
+    auto taken = [&] {
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+        if (my_stricmp(l->name, current) == 0) return true;
+      return false;
+    };
+    for (int n = 1; taken(); ++n) my_sprintf(current, currentSize, "%s_%d", base, n);
+  }
+  if (tag_DXF_LAYER* l = v.Find_Layer(1)) {
+    l->origLD.colorNumber = 7;
+    l->used = l->display = 1;
+    tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, l);
+    if (!c) {
+      v.Free_One_Layer(l, 1);
+    } else {
+      g->proxyChunk = c;
+      g->proxyLayer = l;
+      c->layer = l;
+      c->vertexCount = 4;
+      c->edgeCount = 5;
+      c->faceCount = 2;
+      v.Alloc_Vertexs(c);
+      v.Alloc_Edges(c);
+      v.Alloc_Connects(c);
+      if (v.errorCount == 0) {
+        Set_SANM_DXF_Data_Vertexs(g);
+        static const int kEdges[5][2] = {{1, 0}, {0, 2}, {2, 3}, {3, 1}, {2, 1}};
+        for (int e = 0; e < 5; ++e) Mesh_Edge(v, c, e, kEdges[e][0], kEdges[e][1]);
+        Mesh_Face(v, c, 0, 0, 1, 4, 1, 0, 2);
+        Mesh_Face(v, c, 1, 2, 3, 4, 2, 3, 1);
+      }
+    }
+  }
+  // Raised once the heights exist: a failure above was counted, and the
+  // read's after-step discards the work area.
+  m->demActive = 1;
+}
+
+// ---- no-data fill ----
+
+namespace {
+bool Is_NoData(float h, float x) { return std::fabs(double(h - x)) < 1e-6; }
+
+// Fills the no-data cells of one line of n cells, element k at p[k * stride]:
+// a leading run takes the first height, an inner run is interpolated, a
+// trailing run takes the last height.
+void Fill_Line(float* p, int64_t n, int64_t stride, float x) {
+  int64_t b = -1;
+  for (int64_t m = 0; m < n; ++m) {
+    const float hm = p[m * stride];
+    if (Is_NoData(hm, x)) continue;
+    if (b < 0) {
+      for (int64_t d = 0; d < m; ++d) p[d * stride] = hm;
+    } else if (m - b > 1) {
+      const double hb = p[b * stride];
+      const double slope = (double(hm) - hb) / double(m - b);
+      for (int64_t d = b + 1; d < m; ++d) p[d * stride] = my_double_to_float(hb + slope * double(d - b));
+    }
+    b = m;
+  }
+  if (b >= 0)
+    for (int64_t d = b + 1; d < n; ++d) p[d * stride] = p[b * stride];
+}
+
+int64_t NoData_Count(const float* p, int64_t n, int64_t stride, float x) {
+  int64_t k = 0;
+  for (int64_t i = 0; i < n; ++i) k += Is_NoData(p[i * stride], x);
+  return k;
+}
+}  // namespace
+
+void TRwdem::Replace_DEM_NoData(float x) {
+  TVexaBase& v = *vexa_;
+  tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
+  if (!g || !g->heights || g->rows <= 0 || g->columns <= 0) return;
+  const int64_t R = g->rows, C = g->columns, S = g->side;
+  float* h = g->heights;
+  int64_t total = 0;
+  for (int64_t r = 0; r < R; ++r) total += NoData_Count(h + r * S, C, 1, x);
+  if (total == 0) return;
+  // Rows first: row 0 whenever it has data at all, other rows only when
+  // fewer than a fifth of their cells are missing.
+  for (int64_t r = 0; r < R; ++r) {
+    const int64_t n = NoData_Count(h + r * S, C, 1, x);
+    if (n > 0 && (r == 0 ? n < C : n < C / 5)) Fill_Line(h + r * S, C, 1, x);
+  }
+  for (int64_t c = 0; c < C; ++c) {
+    const int64_t n = NoData_Count(h + c, R, S, x);
+    if (n > 0 && n < R / 5) Fill_Line(h + c, R, S, x);
+  }
+  // What is left takes the lowest height with data (0 when there is none).
+  bool any = false;
+  float lowest = 0;
+  for (int64_t r = 0; r < R; ++r)
+    for (int64_t c = 0; c < C; ++c) {
+      const float hc = h[r * S + c];
+      if (Is_NoData(hc, x)) continue;
+      if (!any || hc < lowest) lowest = hc;
+      any = true;
+    }
+  for (int64_t r = 0; r < R; ++r)
+    for (int64_t c = 0; c < C; ++c)
+      if (Is_NoData(h[r * S + c], x)) h[r * S + c] = lowest;
+}
+
+// ---- the steps every grid reader shares ----
+
+bool TRwdem::Setup_Grid(int64_t columns, int64_t rows, double dx, double dy) {
+  TVexaBase& v = *vexa_;
+  tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
+  if (!g) return false;
+  Set_SANM_Defaults();
+  // Sizes beyond 32 bits never reach the record: they are no grid.
+  if (columns <= 0 || rows <= 0 || columns > INT32_MAX || rows > INT32_MAX) {
+    ++v.errorCount;
+    return false;
+  }
+  g->columns = int32_t(columns);
+  g->rows = int32_t(rows);
+  g->regionWest = g->savedWest = 0;
+  g->regionEast = g->savedEast = g->columns - 1;
+  g->regionSouth = g->savedSouth = 0;
+  g->regionNorth = g->savedNorth = g->rows - 1;
+  g->xSpacing = dx;
+  g->ySpacing = dy;
+  g->textureSizeU = g->columns;
+  g->textureSizeV = g->rows;
+  g->textureOffsetU = g->textureOffsetV = 0;
+  Alloc_demHeights();
+  return g->heights != nullptr;
+}
+
+void TRwdem::Finish_Grid(bool noDataFill, float noData) {
+  TVexaBase& v = *vexa_;
+  if (noDataFill) Replace_DEM_NoData(noData);
+  if (v.errorCount == 0) Check_DEM_Min_Max();
+  if (v.errorCount == 0) Create_SANM_DXF_Data(1);
+  // A grid that never got its layer is no grid: nothing of it stays.
+  if (v.errorCount && !v.currentModel->demActive) Free_SANM_Data(v.currentModel->currentGrid);
+}
+
+int TRwdem::Reader_Dialog(int (TVexaBase::*runner)()) {
+  TVexaBase& v = *vexa_;
+  if (v.quietMode || v.unattendedRun) return 1;
+  return (v.*runner)();
+}

@@ -1,0 +1,220 @@
+// Context-help mode: while it is on, a click on a control, a command or the
+// 3D view shows that topic's popup instead of acting. This file turns the
+// mode on and off, places the popup and decides which dialog a mouse
+// message belongs to.
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "mainwindow/button_place_dialog.h"
+#include "platform/vcl/screen.h"
+#include "ui/helplink/ipc_link.h"
+#include "ui/main_form.h"
+#include "ui/popup_sizes.h"
+#include "ui/wrappers.h"
+
+extern TIPC_Client* ipcClientPtr;
+extern int htmlEventFlag;
+
+void TVexaBase::StartContextHelp() {
+  helpMode = 1;
+  SetCursor_Screen(-20);
+}
+
+void TVexaBase::StopContextHelp() {
+  if (useCustomHelpPopup) Close_HtmlHelp_Popup();
+  if (MainForm) MainForm->Set_ContextHelp1_Down(0);
+  // A click in help mode may have changed a page's radio and toggle buttons
+  // on screen; each open page shows the core's state again.
+  auto radios = [](auto* page) {
+    if (page) page->Set_All_Radio_Buttons();
+  };
+  auto both = [](auto* page) {
+    if (!page) return;
+    page->Set_All_Radio_Buttons();
+    page->UpdateButtonStates();
+  };
+  radios(AddTriangleDlg);
+  both(AvatarDlg);
+  both(CamerasDlg);
+  both(CreateUVDlg);
+  radios(DeleteCloudVertsDlg);
+  radios(DemDlg);
+  radios(ExtrudeStlPlaneDlg);
+  radios(GhostDlg);
+  radios(LayerDeleteDlg);
+  radios(LayerEditDlg);
+  radios(ObjectDlg);
+  both(MeasureDlg);
+  both(ModifyQuadsDlg);
+  both(OglLightsDlg);
+  radios(RotateDlg);
+  radios(ScaleDlg);
+  radios(SlideDlg);
+  radios(SnapDlg);
+  radios(TransferDlg);
+  radios(VertexColorsDlg);
+  helpMode = 0;
+  SetCursor_ScreenDefault();
+}
+
+void TVexaBase::MainForm_DoContextSensitiveHelp(int topic) {
+  if (helpLinkState == 0) Init_HtmlHelp();
+  if (helpLinkState == 0) return;
+  int width = 0, height = 0;
+  Get_Help_Popup_Size(topic, &width, &height);
+  if (width == 0 || height == 0) return;
+  POINT p;
+  GetCursorPos(&p);
+  // The popup hangs centred below the pointer, clear of the screen's edges
+  // and of a 32-pixel band at its bottom.
+  int outerWidth = width + 36, outerHeight = height + 56;
+  int left = p.x - outerWidth / 2, right = left + outerWidth;
+  int top = p.y + 28, bottom = top + outerHeight;
+  if (left < 0) left = 0, right = outerWidth;
+  if (right >= screenWidth) right = screenWidth - 1, left = right - outerWidth;
+  if (bottom >= screenHeight - 32) bottom = screenHeight - 33, top = bottom - outerHeight;
+  htmlEventFlag = 0;
+  if (ipcClientPtr) {
+    IPC_Client_MakeCurrent();
+    _TEventData& r = ipcClientPtr->outgoing;
+    r.words[0] = 0, r.words[1] = 0, r.words[2] = 4, r.words[3] = topic, r.words[4] = 0;
+    r.words[5] = left, r.words[6] = right, r.words[7] = top, r.words[8] = bottom, r.words[9] = 3;
+    Send_Help_Request();
+  }
+  helpPopupRequested = 1;
+}
+
+namespace {
+// The toolbar placement window's controls and their topics, tested in this
+// order; a trailing range covers the numbered controls of that name.
+struct PlaceTopic {
+  const char* name;
+  int first, last;  // numbered controls; -1: the name alone
+  int topic;
+};
+constexpr PlaceTopic kPlaceTopics[] = {
+    {"PlaceToolDock", -1, -1, 964},      {"ToolbarAutoPark", -1, -1, 1105}, {"PlaceUpperToolbar", -1, -1, 970},
+    {"UseUpperToolbar", -1, -1, 1102},   {"UpperRow", 1, 5, 1103},           {"PlaceLowerToolbar", -1, -1, 971},
+    {"LowerRow", 0, 5, 1104},            {"PlaceVerticalToolbar", -1, -1, 1175}, {"UseVerticalToolbar", -1, -1, 1172},
+    {"VerticalColumn", 1, 3, 1173},      {"PopupRows", -1, -1, 1638},        {"PopupColumns", -1, -1, 1638},
+    {"Gap", 0, 8, 1639},                 {"SwitchLayout", 0, 4, 1637},       {"LayoutName", -1, -1, 1640}};
+
+int PlacementTopic(TForm* window, HWND target) {
+  for (const PlaceTopic& t : kPlaceTopics) {
+    for (int n = t.first; n <= t.last; ++n) {
+      std::string name = t.name;
+      if (t.first >= 0) name += std::to_string(n);
+      TComponent* c = window->FindComponent(name.c_str());
+      if (c && HWND(c) == target) return t.topic;
+      if (t.first < 0) break;
+    }
+  }
+  return -1;
+}
+}  // namespace
+
+void TVexaBase::Process_ContextSensitiveHelp_Message(MSG& message, bool& handled) {
+  if (handled) return;
+  UINT m = message.message;
+  bool press = m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN;
+  if (press && helpPopupRequested && useCustomHelpPopup) Close_HtmlHelp_Popup();
+  if (!helpMode || m < WM_MOUSEFIRST || m > WM_MOUSEHWHEEL) return;
+  int answer = -1;
+  if (MainForm && MainForm->Does_OglPanel_Exist() && m == WM_LBUTTONDOWN &&
+      message.hwnd == MainForm->Get_OglPanel_Handle()) {
+    MainForm_DoContextSensitiveHelp(870);
+    answer = 870;
+  } else if (ButtonPlaceOrigDlg && ButtonPlaceOrigDlg->Visible()) {
+    int topic = PlacementTopic(ButtonPlaceOrigDlg, message.hwnd);
+    if (topic >= 0) {
+      // The control must not keep the focus: it goes to a status panel.
+      if (TWinControl* park = MainForm ? MainForm->Get_MsgXR() : nullptr) park->SetFocus();
+      if (m == WM_LBUTTONUP) ButtonPlaceOrigDlg->DoContextSensitiveHelp(topic);
+      handled = true;
+      answer = topic;
+    }
+  }
+  // Every open dialog is asked in this order; the last answer decides.
+  auto ask = [&](auto* dlg) {
+    if (dlg) answer = dlg->ContextSensitiveHelp(int(m), message.hwnd);
+  };
+  ask(AddTriangleDlg);
+  ask(ArcInfoAsciiDlg);
+  ask(AsciiDemDlg);
+  ask(AvatarDlg);
+  ask(BackgroundDlg);
+  ask(BatchDlg);
+  ask(BinaryDemDlg);
+  ask(BitmapTo3dDlg);
+  ask(BitmapToXyzDlg);
+  ask(CamerasDlg);
+  ask(ConvertLayerColorDlg);
+  ask(CreateUVDlg);
+  ask(DeleteCloudVertsDlg);
+  ask(DemDlg);
+  ask(DemColorsDlg);
+  ask(DemDistanceDlg);
+  ask(DemIntervalDlg);
+  ask(DemMapDlg);
+  ask(DemMultDlg);
+  ask(DemSizeDlg);
+  ask(DemStepDlg);
+  ask(DirectxAnimDlg);
+  ask(DrawPensDlg);
+  ask(Dxf2DxfDlg);
+  ask(DxfColorsDlg);
+  ask(DxfHeaderDlg);
+  ask(DxfOutDlg);
+  ask(DxfSegmentsDlg);
+  ask(ExportDlg);
+  ask(ExtCCDlg);
+  ask(ExtensionsDlg);
+  ask(ExtrudeDlg);
+  ask(ExtrudeStlPlaneDlg);
+  ask(FileTypeDisplayDlg);
+  ask(FontDirDlg);
+  ask(GhostDlg);
+  ask(GoogleEarthOutDlg);
+  ask(Gtopo30Dlg);
+  if (ImportDlg && ImportDlg->GetVisible()) ask(ImportDlg);
+  ask(LayerDeleteDlg);
+  ask(LayerEditDlg);
+  ask(LayerNameDlg);
+  ask(LayerReplacementNamesDlg);
+  ask(LayersDlg);
+  if (currentModel && currentModel->layerTreeDlg) answer = LayerTreeDlg_ContextSensitiveHelp(int(m), message.hwnd);
+  ask(MakeLakeDlg);
+  ask(MakeClipMapObjectDlg);
+  ask(MeasureDlg);
+  ask(MergeDlg);
+  ask(MeshToDemDlg);
+  ask(MicrodemDlg);
+  ask(ModifyQuadsDlg);
+  ask(MsfUnitsDlg);
+  ask(MtxAnimDlg);
+  ask(MultiOpenDlg);
+  ask(ObjectDlg);
+  ask(OglLightsDlg);
+  ask(PrefOptionsDlg);
+  ask(PrefsDlg);
+  ask(PrefsPageDlg);
+  ask(RelocateTexturesDlg);
+  ask(RotateDlg);
+  ask(SaveClipMapObjectDlg);
+  ask(ScaleDlg);
+  ask(SeqInOutDlg);
+  ask(SlideDlg);
+  ask(SnapDlg);
+  ask(StageDlg);
+  ask(TextureDirDlg);
+  ask(ThumbnailBatchDlg);
+  ask(ThumbnailDlg);
+  ask(TransferDlg);
+  ask(TrueTextDlg);
+  ask(TsNameDlg);
+  ask(VertexColorsDlg);
+  ask(VrmlPrimitivesDlg);
+  ask(XyzDlg);
+  ask(ZeroAreaDlg);
+  if (answer >= 0) handled = true;
+}

@@ -1,0 +1,11 @@
+// Which form each dialog global gets when there is a window: the
+// interface framework's own forms, and those other subsystems register.
+#pragma once
+
+class IVexaForm;
+
+using TFormMaker = IVexaForm* (*)(int arg);
+// A later registration for the same global replaces the earlier one.
+void RegisterDialogForm(const char* global, TFormMaker make);
+// The form for the global, made with `arg`; null when none is known.
+IVexaForm* MakeRegisteredForm(const char* global, int arg);

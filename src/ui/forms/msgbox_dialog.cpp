@@ -1,0 +1,199 @@
+#include "ui/forms/msgbox_dialog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/formbuild.h"
+#include "platform/vcl/screen.h"
+#include "ui/main_form.h"
+#include "ui/my_bitmap.h"
+
+namespace {
+constexpr int kLabelWidth = 293;
+constexpr int kPanelHeight = 185;
+
+// One of the program's named pictures as rows of red, green, blue.
+std::vector<uint8_t> Picture(const char* name, int& w, int& h) {
+  TMy_Bitmap b(1);
+  w = h = 0;
+  if (!b.LoadFromResourceName(nullptr, name)) return {};
+  w = b.GetWidth(), h = b.GetHeight();
+  std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = b.GetScanLine(y);
+    for (int x = 0; x < w; ++x)
+      for (int k = 0; k < 3; ++k) rgb[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(k)] = row[x * 3 + 2 - k];
+  }
+  return rgb;
+}
+
+void Glyph(TSpeedButton* b, const char* name) {
+  int w, h;
+  std::vector<uint8_t> rgb = Picture(name, w, h);
+  if (!rgb.empty()) b->SetGlyph(rgb.data(), w, h, w * 3);
+}
+
+void Mark(TImage* i, const char* name) {
+  int w, h;
+  std::vector<uint8_t> rgb = Picture(name, w, h);
+  if (!rgb.empty()) i->SetPicture(rgb.data(), w, h, w * 3);
+}
+}  // namespace
+
+TMsgBoxDialog::TMsgBoxDialog(TComponent* owner, int showCheckBox) : TVexaDialog(owner), showCheckBox_(showCheckBox != 0) {
+  SetName("MsgBoxDialog");
+  SetCaption("Message");
+  SetBorderStyle(bsDialog);
+  SetBorderIcons(0);
+  SetFormStyle(fsStayOnTop);
+  SetClientWidth(387);
+  SetClientHeight(211);
+  Font()->SetName("MS Sans Serif");
+  Font()->SetHeight(-13);
+  BuildControls(this, {
+                          {ckPanel, "MasterPanel", "", "", "", 12, 12, 362, kPanelHeight},
+                          {ckLabel, "MsgLabel", "", "", "MasterPanel", 56, 12, kLabelWidth, 32},
+                          {ckSpeedButton, "Yes", "", "", "MasterPanel", 56, 148, 64, 28},
+                          {ckSpeedButton, "OK", "", "", "MasterPanel", 154, 148, 64, 28},
+                          {ckSpeedButton, "No", "", "", "MasterPanel", 255, 148, 64, 28},
+                          {ckImage, "InfoMark", "", "", "MasterPanel", 12, 12, 35, 34},
+                          {ckImage, "QuestionMark", "", "", "MasterPanel", 12, 48, 35, 34},
+                          {ckPanel, "CheckPanel", "", "", "MasterPanel", 56, 108, 265, 33},
+                          {ckCheckBox, "NoDisplay", "Do NOT display this message again", "", "CheckPanel", 8, 8, 249, 17},
+                      });
+  MasterPanel = Find<TPanel>("MasterPanel");
+  MsgLabel = Find<TLabel>("MsgLabel");
+  Yes = Find<TSpeedButton>("Yes");
+  OK = Find<TSpeedButton>("OK");
+  No = Find<TSpeedButton>("No");
+  InfoMark = Find<TImage>("InfoMark");
+  QuestionMark = Find<TImage>("QuestionMark");
+  CheckPanel = Find<TPanel>("CheckPanel");
+  NoDisplay = Find<TCheckBox>("NoDisplay");
+  MasterPanel->SetBevelOuter(bvLowered);
+  CheckPanel->SetBevelOuter(bvLowered);
+  NoDisplay->TabStop = false;
+  Glyph(Yes, "MSGBOX_YES");
+  Glyph(OK, "MSGBOX_OK");
+  Glyph(No, "MSGBOX_NO");
+  Mark(InfoMark, "MSGBOX_INFO");
+  Mark(QuestionMark, "MSGBOX_QUESTION");
+  Yes->OnClick = [this](TObject* s) { YesClick(s); };
+  OK->OnClick = [this](TObject* s) { OKClick(s); };
+  No->OnClick = [this](TObject* s) { NoClick(s); };
+  NoDisplay->OnClick = [this](TObject* s) { NoDisplayClick(s); };
+  Form_Setup();
+}
+
+void TMsgBoxDialog::Form_Setup() {
+  TVexaBase* core = vexa;
+  if (core && core->dialogFont && core->dialogFont->font) Font()->Assign(*core->dialogFont->font);
+  // The text wraps at the label's width; a word longer than a line widens it.
+  MsgLabel->SetWidth(kLabelWidth);
+  MsgLabel->SetAutoSize(true);
+  MsgLabel->SetWordWrap(true);
+  MsgLabel->SetCaption(core ? core->msgText : "");
+  int excess = MsgLabel->Width() > kLabelWidth ? MsgLabel->Width() - kLabelWidth : 0;
+  SetCaption(core ? core->msgTitle : "");
+  int frameHeight = Height() - kPanelHeight;
+  int textHeight = std::max(MsgLabel->Height(), InfoMark->Height());
+  if (excess) {
+    SetWidth(Width() + excess);
+    MasterPanel->SetWidth(MasterPanel->Width() + excess);
+  }
+  SetWidth(Width() + 6);
+  int textBottom = MsgLabel->Top() + textHeight;
+  int buttonsTop;
+  if (showCheckBox_) {
+    CheckPanel->Show();
+    CheckPanel->SetTop(textBottom + 8);
+    buttonsTop = CheckPanel->Top() + CheckPanel->Height() + 8;
+  } else {
+    CheckPanel->Hide();
+    buttonsTop = textBottom + 8;
+  }
+  for (TSpeedButton* b : {Yes, OK, No}) b->SetTop(buttonsTop);
+  MasterPanel->SetHeight(buttonsTop + Yes->Height() + 12);
+  SetHeight(frameHeight + MasterPanel->Height());
+
+  // The OK button's centre under the pointer, kept inside the main window
+  // (its designed place counts even when OK is hidden).
+  int dx = MasterPanel->Left() + OK->Left() + OK->Width() / 2;
+  int dy = Height() - ClientHeight() + MasterPanel->Top() + OK->Top() + OK->Height() / 2 - 2;
+  int ml = 0, mr = 0, mt = 0, mb = 0;
+  if (MainForm) MainForm->Get_Form_Rectangle(&ml, &mr, &mt, &mb);
+  POINT p;
+  GetCursorPos(&p);
+  int top = p.y - dy;
+  if (top < mt) top = mt;
+  else if (top + Height() > mb) top = mb - Height();
+  int left = p.x - dx;
+  if (left < ml) left = ml;
+  else if (left + Width() > mr) left = mr - Width();
+  SetBounds(left, top, Width(), Height());
+
+  InfoMark->SetBounds(12, 12, InfoMark->Width(), InfoMark->Height());
+  QuestionMark->SetBounds(12, 12, QuestionMark->Width(), QuestionMark->Height());
+  bool yesNo = core && (core->msgStyle & 4);
+  QuestionMark->SetVisible(yesNo);
+  Yes->SetVisible(yesNo);
+  No->SetVisible(yesNo);
+  InfoMark->SetVisible(!yesNo);
+  OK->SetVisible(!yesNo);
+  if (core) core->msgNoDisplayAgain = 0;
+  bool edges = core && core->imageButtonEdges;
+  for (TSpeedButton* b : {Yes, OK, No}) b->SetFlat(!edges);
+}
+
+void TMsgBoxDialog::OKClick(TObject*) { SetModalResult(mrOk); }
+void TMsgBoxDialog::YesClick(TObject*) { SetModalResult(mrOk); }
+void TMsgBoxDialog::NoClick(TObject*) { SetModalResult(mrCancel); }
+
+void TMsgBoxDialog::NoDisplayClick(TObject*) {
+  if (vexa && !vexa->helpMode) vexa->msgNoDisplayAgain = NoDisplay->Checked() ? 1 : 0;
+}
+
+int TMsgBoxDialog::ContextSensitiveHelp(int, HWND) { return -1; }
+
+void TMsgBoxDialog::DoContextSensitiveHelp(int topic) {
+  if (vexa && vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+}
+
+// ---- without a window ------------------------------------------------------------------------------
+
+namespace {
+class TStderrMsgBox : public IMsgBoxDialog {
+public:
+  int ShowModal() override {
+    if (!vexa) return mrCancel;
+    std::fprintf(stderr, "%s: %s\n", vexa->msgTitle, vexa->msgText);
+    return (vexa->msgStyle & 4) ? mrCancel : mrOk;
+  }
+  void Show() override {}
+  void Hide() override {}
+  int GetVisible() override { return 0; }
+  TWinControl* Get_Parent() override { return nullptr; }
+  void Set_Parent(TWinControl*) override {}
+  void Set_Position(int, int) override {}
+  TWinControl* Get_Handle() override { return nullptr; }
+  int GetLeft() override { return 0; }
+  int GetTop() override { return 0; }
+  int GetWidth() override { return 0; }
+  int GetHeight() override { return 0; }
+  void SetLeft(int) override {}
+  void SetTop(int) override {}
+  void SetWidth(int) override {}
+  void SetHeight(int) override {}
+  void Update() override {}
+  TComponent* FindControl(const char*) override { return nullptr; }
+};
+}  // namespace
+
+IVexaForm* Make_Headless_MsgBox(const char* global) {
+  if (!global || std::string(global) != "MsgBoxDlg") return nullptr;
+  return new TStderrMsgBox;
+}

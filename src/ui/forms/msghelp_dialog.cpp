@@ -1,0 +1,147 @@
+#include "ui/forms/msghelp_dialog.h"
+
+#include <vector>
+
+#include "app/vexabase.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/formbuild.h"
+#include "ui/my_bitmap.h"
+
+namespace {
+void Picture(TImage* image, const char* name) {
+  TMy_Bitmap b(1);
+  if (!image || !b.LoadFromResourceName(nullptr, name)) return;
+  int w = b.GetWidth(), h = b.GetHeight();
+  std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int k = 0; k < 3; ++k) rgb[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(k)] = b.GetScanLine(y)[x * 3 + 2 - k];
+  image->SetPicture(rgb.data(), w, h, w * 3);
+  image->SetBounds(image->Left(), image->Top(), w, h);
+}
+}  // namespace
+
+TMsgHelpDialog::TMsgHelpDialog(TComponent* owner) : TVexaDialog(owner) {
+  SetName("MsgHelpDialog");
+  SetCaption("Help Manual");
+  SetBorderStyle(bsSizeable);
+  SetBorderIcons(0);
+  SetFormStyle(fsStayOnTop);
+  SetAutoScroll(true);
+  Position = poMainFormCenter;
+  SetBounds(0, 0, 568, 790);
+  Font()->SetName("MS Sans Serif");
+  Font()->SetHeight(-13);
+  BuildControls(this, {
+      {ckPanel, "MasterPanel", "", "", "", 14, 12, 525, 731},
+      {ckLabel, "Label1",
+       "To fully understand and use the many features in Vexamorph 3D, you need to use the Help Manual and "
+       "Context Sensitive Help.",
+       "", "MasterPanel", 12, 10, 500, 40},
+      {ckGroupBox, "NoteGroup", "Note", "", "MasterPanel", 12, 57, 500, 89},
+      {ckLabel, "Note1",
+       "This dialog box is automatically displayed when the PREFS file containing the user's settings is NOT found.",
+       "", "NoteGroup", 10, 20, 480, 34},
+      {ckLabel, "Note2", "The PREFS file is saved every time the software shuts down normally.", "", "NoteGroup", 10,
+       60, 480, 17},
+      {ckGroupBox, "ManualGroup", "Help Manual", "", "MasterPanel", 12, 160, 500, 138},
+      {ckLabel, "Manual1", "In the various modules in Vexamorph 3D, there are buttons with this ", "", "ManualGroup",
+       10, 24, 330, 17},
+      {ckImage, "HelpButtonPicture", "", "", "ManualGroup", 340, 18, 36, 30},
+      {ckLabel, "Manual2", "icon on ", "", "ManualGroup", 380, 24, 60, 17},
+      {ckLabel, "Manual3", "them.  Clicking on the buttons opens different topics in the Help Manual.", "",
+       "ManualGroup", 10, 50, 480, 17},
+      {ckLabel, "Manual4", "If this", "", "ManualGroup", 10, 80, 40, 17},
+      {ckImage, "HandPicture", "", "", "ManualGroup", 52, 74, 22, 26},
+      {ckLabel, "Manual5", "symbol appears in an image this indicates that  there are hotspots in", "", "ManualGroup",
+       78, 80, 410, 17},
+      {ckLabel, "Manual6", "the image.  Click on a hotspot and additional help information will be displayed.", "",
+       "ManualGroup", 10, 106, 480, 17},
+      {ckGroupBox, "ContextGroup", "Context Sensitive Help", "", "MasterPanel", 12, 314, 500, 153},
+      {ckLabel, "Context1", "In the various modules in Vexamorph 3D, there are buttons with this ", "", "ContextGroup",
+       10, 26, 330, 17},
+      {ckImage, "StartPicture", "", "", "ContextGroup", 340, 18, 64, 32},
+      {ckLabel, "Context2", "icon", "", "ContextGroup", 410, 26, 40, 17},
+      {ckLabel, "Context3", "on them.  Clicking on the buttons turns on Context Sensitive Help.  After this help is",
+       "", "ContextGroup", 10, 54, 480, 17},
+      {ckLabel, "Context4", "activated clicking on other controls such as buttons, combo boxes, list boxes,", "",
+       "ContextGroup", 10, 72, 480, 17},
+      {ckLabel, "Context5", "edit boxes, et cetera will display a help message for that control.", "", "ContextGroup",
+       10, 90, 480, 17},
+      {ckLabel, "Context6", "To turn off  Context Sensitive Help, click on the button with this ", "", "ContextGroup",
+       10, 120, 330, 17},
+      {ckImage, "StopPicture", "", "", "ContextGroup", 340, 112, 64, 32},
+      {ckLabel, "Context7", "icon on it.", "", "ContextGroup", 410, 120, 70, 17},
+      {ckGroupBox, "FixGroup", "If The Help File Does Not Work", "", "MasterPanel", 11, 479, 500, 180},
+      {ckImage, "CanceledPicture", "", "", "FixGroup", 55, 20, 390, 51},
+      {ckLabel, "Fix1", "If the above message appears when the Help Manual is displayed, the Windows", "", "FixGroup",
+       10, 80, 480, 17},
+      {ckLabel, "Fix2", "Operating System has blocked the help file from operating properly.", "", "FixGroup", 10, 98,
+       480, 17},
+      {ckLabel, "Fix3", "Use the \"Help -> Fix 'webpage was canceled' Problem\" menu command to go to", "", "FixGroup",
+       10, 116, 480, 17},
+      {ckLabel, "Fix4", "the Vexamorph 3D web site for instructions for fixing the problem.", "", "FixGroup", 10, 134,
+       480, 17},
+      {ckGroupBox, "OKGroup", "", "", "MasterPanel", 186, 663, 83, 57},
+      {ckSpeedButton, "OK", "OK", "", "OKGroup", 10, 18, 64, 28},
+  });
+  Find<TPanel>("MasterPanel")->SetBevelOuter(bvLowered);
+  for (const char* bold : {"Label1"}) Find<TLabel>(bold)->Font()->SetStyle(fsBold);
+  Find<TLabel>("Label1")->SetWordWrap(true);
+  Find<TLabel>("Note1")->SetWordWrap(true);
+  Picture(Find<TImage>("HelpButtonPicture"), "HELP_BUTTON");
+  Picture(Find<TImage>("HandPicture"), "HOTSPOT_HAND");
+  Picture(Find<TImage>("StartPicture"), "CSHELP_START");
+  Picture(Find<TImage>("StopPicture"), "CSHELP_STOP");
+  Picture(Find<TImage>("CanceledPicture"), "PAGE_CANCELED");
+  OK = Find<TSpeedButton>("OK");
+  OK->OnClick = [this](TObject* s) { OKClick(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
+  OnResize = [this](TObject* s) { FormResize(s); };
+  OnExitSizeMove = [this](TObject*) { WMExitSizeMove(); };
+  Form_Setup();
+}
+
+void TMsgHelpDialog::Form_Setup() {
+  if (vexa && vexa->dialogFont && vexa->dialogFont->font) Font()->Assign(*vexa->dialogFont->font);
+  OK->SetFlat(!(vexa && vexa->imageButtonEdges));
+  designedHeight = Height();
+  designedWidth = Width();
+}
+
+void TMsgHelpDialog::OKClick(TObject*) { SetModalResult(mrOk); }
+
+void TMsgHelpDialog::FormShow(TObject*) {
+  if (!vexa) return;
+  vexa->Get_Monitor_Data(Handle(), &recordedMonitor);
+  int h = designedHeight, w = designedWidth;
+  vexa->Adjust_Form_Size_For_AutoScroll(Handle(), designedHeight, designedWidth, &h, &w);
+  if (h != designedHeight) TControl::SetHeight(h);
+  if (w != designedWidth) TControl::SetWidth(w);
+}
+
+// Smaller than designed is the user's choice; larger snaps back.
+void TMsgHelpDialog::FormResize(TObject*) {
+  if (designedWidth > 0 && designedWidth < Width()) TControl::SetWidth(designedWidth);
+  if (designedHeight > 0 && designedHeight < Height()) TControl::SetHeight(designedHeight);
+}
+
+void TMsgHelpDialog::WMExitSizeMove() {
+  if (!vexa) return;
+  tag_MONITOR_DATA now = {};
+  if (vexa->Get_Monitor_Data(Handle(), &now)) {
+    // Moved or sized on the same monitor: left as the user made it.
+    if (now.left == recordedMonitor.left && now.right == recordedMonitor.right && now.top == recordedMonitor.top &&
+        now.bottom == recordedMonitor.bottom)
+      return;
+    recordedMonitor = now;
+  }
+  int h = Height(), w = Width();
+  vexa->Adjust_Form_Size_For_AutoScroll(Handle(), designedHeight, designedWidth, &h, &w);
+  if (h > 0 && h != Height()) TControl::SetHeight(h);
+  if (w > 0 && w != Width()) TControl::SetWidth(w);
+  int left = Left(), top = Top();
+  vexa->Adjust_Form_Position_On_Monitor(Handle(), Height(), Width(), &left, &top);
+  if (left != Left()) TControl::SetLeft(left);
+  if (top != Top()) TControl::SetTop(top);
+}

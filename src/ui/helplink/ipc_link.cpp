@@ -1,0 +1,489 @@
+#include "ui/helplink/ipc_link.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <signal.h>
+
+TIPC_Timing ipcTiming;
+
+namespace {
+const char* const kEventNames[11] = {"evMonitorAttach", "evMonitorDetach", "evMonitorSignal", "evMonitorExit",
+                                     "evClientStart",   "evClientStop",    "evClientAttach",  "evClientDetach",
+                                     "evClientSwitch",  "evClientSignal",  "evClientExit"};
+
+// Words both processes touch without a lock are read and written whole.
+uint32_t LoadWord(const uint32_t* w) { return std::atomic_ref<const uint32_t>(*w).load(); }
+void StoreWord(uint32_t* w, uint32_t v) { std::atomic_ref<uint32_t>(*w).store(v); }
+int32_t LoadWord(const int32_t* w) { return std::atomic_ref<const int32_t>(*w).load(); }
+void StoreWord(int32_t* w, int32_t v) { std::atomic_ref<int32_t>(*w).store(v); }
+
+void Pause(uint32_t ms, const std::atomic<bool>& stop) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!stop.load() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<uint32_t>(ms, 10)));
+}
+}  // namespace
+
+std::string IPC_EventName(int kind) { return kind >= 0 && kind <= 10 ? kEventNames[kind] : ""; }
+
+// ---- channels -----------------------------------------------------------------------------------
+
+TIPC_Event::TIPC_Event(TIPC_Thread* owner, const std::string& name, bool manualReset)
+    : TWin32_Event(name, manualReset), owner_(owner) {
+  mem_ = std::make_unique<TWin32_SharedMem>(name, uint32_t(sizeof(TIPC_ChannelBlock)));
+  block_ = static_cast<TIPC_ChannelBlock*>(mem_->View());
+  if (!block_) Error("Error creating IPC_Event " + name + " is " + std::to_string(errno));
+}
+
+TIPC_Event::~TIPC_Event() = default;
+
+uint32_t TIPC_Event::GetID() const { return block_ ? LoadWord(&block_->id) : 0; }
+void TIPC_Event::SetID(uint32_t id) {
+  if (block_) StoreWord(&block_->id, id);
+}
+TIPC_EventKind TIPC_Event::GetKind() const {
+  return block_ ? TIPC_EventKind(LoadWord(&block_->kind)) : evClientExit;
+}
+void TIPC_Event::SetKind(TIPC_EventKind kind) {
+  if (block_) StoreWord(&block_->kind, int32_t(kind));
+}
+_TEventData TIPC_Event::GetData() const {
+  _TEventData d;
+  if (!block_) {
+    for (int32_t& w : d.words) w = 0;
+    return d;
+  }
+  for (int i = 0; i < 10; ++i) d.words[i] = LoadWord(&block_->data.words[i]);
+  d.flags = std::atomic_ref<uint8_t>(block_->data.flags).load();
+  return d;
+}
+void TIPC_Event::SetData(const _TEventData& data) {
+  if (!block_) return;
+  for (int i = 0; i < 10; ++i) StoreWord(&block_->data.words[i], data.words[i]);
+  std::atomic_ref<uint8_t>(block_->data.flags).store(data.flags);
+}
+void TIPC_Event::Signal(TIPC_EventKind kind) {
+  if (!block_) return;
+  SetID(ownId);
+  SetKind(kind);
+  TWin32_Event::Signal();
+}
+void TIPC_Event::SignalID(TIPC_EventKind kind, uint32_t id) {
+  if (!block_) return;
+  SetID(id);
+  SetKind(kind);
+  TWin32_Event::Signal();
+}
+void TIPC_Event::SignalData(TIPC_EventKind kind, uint32_t id, const _TEventData& data) {
+  if (!block_) return;
+  SetID(id);
+  SetData(data);
+  SetKind(kind);
+  TWin32_Event::Signal();
+}
+bool TIPC_Event::WaitFor(uint32_t milliseconds, uint32_t id, TIPC_EventKind kind) {
+  if (!block_) return false;
+  if (!Wait(milliseconds, owner_ ? &owner_->Stopping() : nullptr)) return false;
+  return GetID() == id && GetKind() == kind;
+}
+
+// ---- directory ----------------------------------------------------------------------------------
+
+namespace {
+const char kDirectoryName[] = "VEXA_HELP_CLIENT_DIRECTORY";
+const char kMutexName[] = "VEXA_HELP_DIRECTORY_MUTEX";
+}  // namespace
+
+TIPC_ClientDirectory::TIPC_ClientDirectory(int maxEntries) : max_(maxEntries) {
+  mutex_ = std::make_unique<TWin32_Mutex>(kMutexName);
+  mem_ = std::make_unique<TWin32_SharedMem>(kDirectoryName, uint32_t(12 + 64 * maxEntries));
+  if (auto* base = static_cast<uint8_t*>(mem_->View())) {
+    monitorId_ = reinterpret_cast<uint32_t*>(base);
+    count_ = reinterpret_cast<int32_t*>(base + 8);
+    entries_ = reinterpret_cast<TIPC_ClientDirEntry*>(base + 12);
+  }
+  if (!mutex_->Handle() || !mem_->View())
+    Error(std::string("Error creating ") + kDirectoryName + " is " + std::to_string(errno));
+}
+
+TIPC_ClientDirectory::~TIPC_ClientDirectory() = default;
+
+int TIPC_ClientDirectory::GetCount() const {
+  if (!count_) return 0;
+  // A count another process left out of range reads as what the block can hold.
+  return std::clamp<int32_t>(LoadWord(count_), 0, max_);
+}
+
+TIPC_ClientDirEntry* TIPC_ClientDirectory::Get_ClientDirEntry_Pointer(int index) const {
+  if (!entries_ || index < 0 || index >= max_) return nullptr;
+  return &entries_[index];
+}
+
+int TIPC_ClientDirectory::IndexOf(uint32_t clientId) const {
+  int n = GetCount();
+  for (int i = 0; i < n; ++i)
+    if (LoadWord(&entries_[i].clientId) == clientId) return i;
+  return -1;
+}
+
+int TIPC_ClientDirectory::AddClient(uint32_t clientId, const std::string& name) {
+  if (GetCount() == max_) Error("Maximun of " + std::to_string(max_) + " clients allowed.");
+  if (IndexOf(clientId) >= 0) Error("Duplicate client ID");
+  if (!mutex_->Get(ipcTiming.answerMs)) return -1;
+  int result = -1;
+  int n = GetCount();
+  if (TIPC_ClientDirEntry* e = n < max_ ? Get_ClientDirEntry_Pointer(n) : nullptr) {
+    StoreWord(&e->clientId, clientId);
+    std::memset(e->name, 0, sizeof e->name);
+    std::memcpy(e->name, name.data(), std::min(name.size(), sizeof e->name - 1));
+    StoreWord(count_, n + 1);
+    result = n;
+  }
+  mutex_->Release();
+  return result;
+}
+
+bool TIPC_ClientDirectory::RemoveClient(uint32_t clientId) {
+  int i = IndexOf(clientId);
+  if (i < 0) return false;
+  if (!mutex_->Get(ipcTiming.answerMs)) return false;
+  int n = GetCount();
+  if (i < n) {
+    for (int k = i; k + 1 < n; ++k) {
+      StoreWord(&entries_[k].clientId, LoadWord(&entries_[k + 1].clientId));
+      std::memcpy(entries_[k].name, entries_[k + 1].name, sizeof entries_[k].name);
+    }
+    StoreWord(count_, n - 1);
+  }
+  mutex_->Release();
+  return true;
+}
+
+TIPC_ClientDirEntry TIPC_ClientDirectory::GetClientRec(int index) const {
+  TIPC_ClientDirEntry e{};
+  if (index < 0 || index >= GetCount()) {
+    Error("Invalid client list index");
+    return e;
+  }
+  e.clientId = LoadWord(&entries_[index].clientId);
+  std::memcpy(e.name, entries_[index].name, sizeof e.name);
+  e.name[sizeof e.name - 1] = 0;
+  return e;
+}
+
+std::string TIPC_ClientDirectory::GetClientName(uint32_t clientId) const {
+  int i = IndexOf(clientId);
+  if (i < 0) return "";
+  char name[60];
+  std::memcpy(name, entries_[i].name, sizeof name);
+  name[59] = 0;
+  return name;
+}
+
+uint32_t TIPC_ClientDirectory::Last() const {
+  int n = GetCount();
+  return n > 0 ? LoadWord(&entries_[n - 1].clientId) : 0;
+}
+
+uint32_t TIPC_ClientDirectory::GetMonitorID() const { return monitorId_ ? LoadWord(monitorId_) : 0; }
+void TIPC_ClientDirectory::SetMonitorID(uint32_t id) {
+  if (monitorId_) StoreWord(monitorId_, id);
+}
+
+bool IpcProcessAlive(uint32_t pid) {
+  if (pid == 0 || pid > uint32_t(INT32_MAX)) return false;
+  if (kill(pid_t(pid), 0) != 0) return false;
+  struct stat st;
+  std::string proc = "/proc/" + std::to_string(pid);
+  return stat(proc.c_str(), &st) == 0 && st.st_uid == getuid();
+}
+
+bool Is_Monitor_Running() {
+  TWin32_SharedMem mem(kDirectoryName, 8);
+  auto* word = static_cast<uint32_t*>(mem.View());
+  // A monitor ID left behind by a help program that died names nobody.
+  return word && IpcProcessAlive(LoadWord(word));
+}
+
+// ---- the thread base ----------------------------------------------------------------------------
+
+TIPC_Thread::TIPC_Thread(uint32_t id, const std::string& name) : id_(id), name_(name) {
+  monitor_ = std::make_unique<TIPC_Event>(this, "VEXA_HELP_MONITOR_EVENT", false);
+  client_ = std::make_unique<TIPC_Event>(this, "VEXA_HELP_CLIENT_EVENT", false);
+  connect_ = std::make_unique<TIPC_Event>(this, "VEXA_HELP_CONNECT_EVENT", false);
+  directory_ = std::make_unique<TIPC_ClientDirectory>(kIpcMaxClients);
+}
+
+TIPC_Thread::~TIPC_Thread() {
+  Finish(0);
+  state_ = 0;
+}
+
+void TIPC_Thread::Start() {
+  if (thread_.joinable()) return;
+  done_ = false;
+  thread_ = std::thread([this] {
+    try {
+      Execute();
+    } catch (...) {
+    }
+    state_ = 0;
+    std::lock_guard<std::mutex> g(doneMutex_);
+    done_ = true;
+    doneCond_.notify_all();
+  });
+}
+
+bool TIPC_Thread::Running() const { return thread_.joinable() && !done_; }
+
+void TIPC_Thread::Finish(uint32_t ms) {
+  if (!thread_.joinable()) return;
+  {
+    std::unique_lock<std::mutex> l(doneMutex_);
+    doneCond_.wait_for(l, std::chrono::milliseconds(ms), [this] { return done_; });
+  }
+  // A thread that did not end in time is asked to stop: every wait of the
+  // link thread ends within one slice once the flag is up.
+  stop_ = true;
+  thread_.join();
+}
+
+// ---- client -------------------------------------------------------------------------------------
+
+TIPC_Client::TIPC_Client(uint32_t id, const std::string& name) : TIPC_Thread(id, name) {
+  for (int32_t& w : outgoing.words) w = 0;
+}
+
+TIPC_Client::~TIPC_Client() { Finish(0); }
+
+void TIPC_Client::Activate() {
+  if (state_ != 0) return;
+  wait_ = connect_.get();
+  monitor_->ownId = connect_->ownId = client_->ownId = id_;
+  directory_->AddClient(id_, name_);
+  state_ = 1;
+  Start();
+}
+
+void TIPC_Client::DeActivate() {
+  directory_->RemoveClient(id_);
+  if (state_ == 0 && !Running()) return;
+  if (TIPC_Event* w = wait_.load()) w->Signal(evClientExit);
+  // The loop answers within its own bounded waits; the end is awaited a
+  // little less than the whole budget so the stop still fits in it.
+  uint32_t budget = ipcTiming.answerMs;
+  Finish(budget > 200 ? budget - 200 : budget / 2);
+}
+
+void TIPC_Client::Execute() {
+  if (!directory_->HasBlock() || !monitor_->Block() || !wait_.load() || !wait_.load()->Block()) return;
+  if (directory_->GetMonitorID() != 0) monitor_->SignalID(evClientStart, id_);
+  uint32_t passedId = 0;
+  int passedKind = -1;
+  while (!stop_) {
+    TIPC_Event* w = wait_.load();
+    if (!w->Wait(INFINITE_WAIT, &stop_)) break;
+    if (w->GetID() != id_) {
+      // Meant for another client waiting on the same channel: set the event
+      // again so that one can have it (once per message, so a message for a
+      // client that is gone stops going round), then stand aside.
+      if (w->GetID() != passedId || w->GetKind() != passedKind) {
+        passedId = w->GetID(), passedKind = w->GetKind();
+        w->TWin32_Event::Signal();
+      }
+      Pause(ipcTiming.foreignPauseMs, stop_);
+      continue;
+    }
+    passedId = 0, passedKind = -1;
+    int kind = w->GetKind();
+    if (kind > 10) continue;
+    try {
+      switch (kind) {
+        case evMonitorAttach: ConnectToMonitor(); break;
+        case evMonitorDetach:
+          DisconnectFromMonitor(false);
+          Pause(ipcTiming.foreignPauseMs, stop_);
+          break;
+        case evMonitorSignal:
+          if (OnSignal) OnSignal(this, w->GetData());
+          break;
+        case evClientExit:
+          if (directory_->GetMonitorID() != 0) {
+            if (state_ == 2)
+              DisconnectFromMonitor(true);
+            else
+              monitor_->Signal(evClientStop);
+          }
+          state_ = 0;
+          return;
+        default: break;
+      }
+    } catch (...) {
+    }
+  }
+  // Stopped from outside while connected: the monitor still hears of it.
+  if (state_ == 2) DisconnectFromMonitor(true);
+}
+
+void TIPC_Client::ConnectToMonitor() {
+  connect_->Reset();
+  state_ = 2;
+  wait_ = client_.get();
+  _TEventData answer;
+  answer.words[9] = 4;
+  try {
+    monitor_->SignalData(evClientAttach, id_, answer);
+    if (OnConnect) OnConnect(this, true);
+  } catch (...) {
+    answer.words[9] = 0;
+    monitor_->SignalData(evClientAttach, id_, answer);
+  }
+}
+
+void TIPC_Client::DisconnectFromMonitor(bool initiate) {
+  if (state_ != 2) return;
+  if (initiate) {
+    monitor_->Signal(evClientDetach);
+    client_->WaitFor(ipcTiming.answerMs, id_, evMonitorDetach);
+  }
+  state_ = 1;
+  wait_ = connect_.get();
+  if (!initiate) monitor_->Signal(evClientDetach);
+  if (OnConnect) OnConnect(this, false);
+}
+
+void TIPC_Client::SignalMonitor(const _TEventData& data) {
+  if (state_ == 2) monitor_->SignalData(evClientSignal, id_, data);
+}
+
+void TIPC_Client::MakeCurrent() { monitor_->SignalID(evClientStart, id_); }
+
+int TIPC_Client::ClientCount() const { return directory_ ? directory_->GetCount() : 0; }
+
+// ---- monitor ------------------------------------------------------------------------------------
+
+TIPC_Monitor::TIPC_Monitor(uint32_t id, const std::string& name) : TIPC_Thread(id, name) {}
+
+TIPC_Monitor::~TIPC_Monitor() { Finish(0); }
+
+void TIPC_Monitor::Activate() {
+  if (state_ != 0) return;
+  monitor_->ownId = connect_->ownId = client_->ownId = id_;
+  // A monitor ID whose process is gone was left by a help program that died.
+  uint32_t other = directory_->GetMonitorID();
+  if (other != 0 && IpcProcessAlive(other))
+    Error("Monitor is already active.");
+  else
+    directory_->SetMonitorID(id_);
+  state_ = 1;
+  Start();
+}
+
+void TIPC_Monitor::DeActivate() {
+  if (state_ == 0 && !Running()) return;
+  if (directory_->GetMonitorID() == id_) directory_->SetMonitorID(0);
+  monitor_->Signal(evMonitorExit);
+  uint32_t budget = ipcTiming.answerMs;
+  Finish(budget > 200 ? budget - 200 : budget / 2);
+}
+
+void TIPC_Monitor::Execute() {
+  if (ipcAbortFlag.load() != 0) return;
+  if (!directory_->HasBlock() || !monitor_->Block()) return;
+  if (directory_->GetCount() > 0) monitor_->SignalID(evClientStart, directory_->Last());
+  while (!stop_) {
+    if (!monitor_->Wait(INFINITE_WAIT, &stop_)) {
+      if (stop_) break;
+      DisconnectFromClient(false);
+      Pause(ipcTiming.monitorPauseMs, stop_);
+      continue;
+    }
+    int kind = monitor_->GetKind();
+    if (kind > 10) continue;
+    try {
+      switch (kind) {
+        case evMonitorExit: DisconnectFromClient(false); state_ = 0; return;
+        case evClientStart:
+          if ((options.load() & IpcFlag(0)) || current_ == 0) ConnectToClient(monitor_->GetID());
+          DoOnDirUpdate();
+          break;
+        case evClientStop: DoOnDirUpdate(); break;
+        case evClientDetach:
+          DisconnectFromClient(false);
+          Pause(ipcTiming.monitorPauseMs, stop_);
+          if (options.load() & IpcFlag(0)) ConnectToClient(directory_->Last());
+          break;
+        case evClientSwitch: ConnectToClient(monitor_->GetID()); break;
+        case evClientSignal: DoOnSignal(); break;
+        default: break;
+      }
+    } catch (...) {
+    }
+  }
+  // Stopped from outside while connected: the client still hears of it.
+  DisconnectFromClient(false);
+}
+
+void TIPC_Monitor::ConnectToClient(uint32_t clientId) {
+  if (clientId == current_) return;
+  if (state_ == 2) DisconnectFromClient(true);
+  if (clientId == 0) return;
+  connect_->SignalID(evMonitorAttach, clientId);
+  if (monitor_->WaitFor(ipcTiming.answerMs, clientId, evClientAttach) && monitor_->GetData().words[9] == 4) {
+    current_ = clientId;
+    state_ = 2;
+    if (OnConnect) OnConnect(this, true);
+  }
+}
+
+void TIPC_Monitor::DisconnectFromClient(bool wait) {
+  if (state_ != 2) return;
+  uint32_t id = current_;
+  client_->SignalID(evMonitorDetach, id);
+  if (wait && !monitor_->WaitFor(ipcTiming.answerMs, id, evClientDetach)) directory_->RemoveClient(id);
+  current_ = 0;
+  state_ = 1;
+  if (OnConnect) OnConnect(this, false);
+  if (!wait && OnDirUpdate) DoOnDirUpdate();
+}
+
+void TIPC_Monitor::DoOnSignal() {
+  if (OnSignal && monitor_->GetID() == current_) OnSignal(this, monitor_->GetData());
+}
+
+void TIPC_Monitor::DoOnDirUpdate() {
+  if (OnDirUpdate) OnDirUpdate(this);
+}
+
+void TIPC_Monitor::SignalClient(TIPC_ClientFlags flags) {
+  if (state_ != 2 || !client_->Block()) return;
+  std::atomic_ref<uint8_t>(client_->Block()->data.flags).store(flags);
+  client_->SignalData(evMonitorSignal, current_, client_->GetData());
+}
+
+std::string TIPC_Monitor::GetClientName() const { return directory_->GetClientName(current_); }
+
+std::vector<std::pair<std::string, uint32_t>> TIPC_Monitor::GetClientNames() const {
+  std::vector<std::pair<std::string, uint32_t>> lines;
+  int n = directory_->GetCount();
+  for (int i = 0; i < n; ++i) {
+    TIPC_ClientDirEntry e = directory_->GetClientRec(i);
+    std::string line = e.name;
+    auto taken = [&](const std::string& s) {
+      return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.first == s; });
+    };
+    for (int k = 2; taken(line); ++k) line = std::string(e.name) + " (" + std::to_string(k) + ")";
+    lines.push_back({line, e.clientId});
+  }
+  return lines;
+}
+
+void TIPC_Monitor::SetCurrentClient(uint32_t clientId) {
+  if (clientId == 0) clientId = directory_->Last();
+  if (clientId != 0) monitor_->SignalID(evClientSwitch, clientId);
+}

@@ -1,0 +1,242 @@
+// The help link between the program (a client) and the help program (the
+// monitor): three message channels, the client directory, and the two ends'
+// threads. The shared blocks keep their byte layouts; both processes build
+// them from this header.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ui/helplink/ipc_objects.h"
+
+// ---- records -----------------------------------------------------------------------------------
+
+enum TIPC_EventKind : int32_t {
+  evMonitorAttach = 0,
+  evMonitorDetach = 1,
+  evMonitorSignal = 2,
+  evMonitorExit = 3,
+  evClientStart = 4,
+  evClientStop = 5,
+  evClientAttach = 6,
+  evClientDetach = 7,
+  evClientSwitch = 8,
+  evClientSignal = 9,
+  evClientExit = 10,
+};
+// The name of a kind; empty outside 0-10.
+std::string IPC_EventName(int kind);
+
+// Flag n is bit n of a flag set: 0 follow the newest client (the monitor's
+// own option), 1 mouse records, 2 mouse-press class, 3 help requests and
+// the resize record, 4 unused.
+using TIPC_ClientFlags = uint8_t;
+constexpr TIPC_ClientFlags IpcFlag(int n) { return TIPC_ClientFlags(1u << n); }
+
+struct _TEventData {
+  int32_t words[10];
+  TIPC_ClientFlags flags = 0;
+  uint8_t padding[3];
+  // A new record has an empty flag set; its words are not cleared.
+  _TEventData() {}
+  _TEventData(const _TEventData& o) : flags(o.flags) {
+    for (int i = 0; i < 10; ++i) words[i] = o.words[i];
+  }
+  _TEventData& operator=(const _TEventData& o) {
+    for (int i = 0; i < 10; ++i) words[i] = o.words[i];
+    flags = o.flags;
+    return *this;
+  }
+};
+static_assert(sizeof(_TEventData) == 44);
+
+struct TIPC_ChannelBlock {
+  uint32_t id;
+  int32_t kind;
+  _TEventData data;
+};
+static_assert(sizeof(TIPC_ChannelBlock) == 52);
+
+struct TIPC_ClientDirEntry {
+  uint32_t clientId;
+  char name[60];  // at most 59 characters and a zero
+};
+static_assert(sizeof(TIPC_ClientDirEntry) == 64);
+
+constexpr int kIpcMaxClients = 6;
+constexpr uint32_t kIpcDirectorySize = 12 + 64 * kIpcMaxClients;  // 396
+
+// Waits and pauses of the protocol; tests shorten them.
+struct TIPC_Timing {
+  uint32_t answerMs = 2000;      // attach and detach answers, the end of a link thread
+  uint32_t foreignPauseMs = 200; // after a message for another client, or a detach
+  uint32_t monitorPauseMs = 100; // the monitor after a client's detach
+};
+extern TIPC_Timing ipcTiming;
+
+class TIPC_Thread;
+
+// A channel: a 52-byte block holding one message and the event its sender sets.
+class TIPC_Event : public TWin32_Event {
+public:
+  TIPC_Event(TIPC_Thread* owner, const std::string& name, bool manualReset);
+  ~TIPC_Event() override;
+  uint32_t GetID() const;
+  void SetID(uint32_t id);
+  TIPC_EventKind GetKind() const;
+  void SetKind(TIPC_EventKind kind);
+  _TEventData GetData() const;
+  void SetData(const _TEventData& data);
+  void Signal(TIPC_EventKind kind);
+  void SignalID(TIPC_EventKind kind, uint32_t id);
+  void SignalData(TIPC_EventKind kind, uint32_t id, const _TEventData& data);
+  // Consumes one set of the event; true only when the block then holds
+  // that ID and that kind.
+  bool WaitFor(uint32_t milliseconds, uint32_t id, TIPC_EventKind kind);
+  TIPC_ChannelBlock* Block() const { return block_; }
+  uint32_t ownId = 0;
+
+private:
+  TIPC_Thread* owner_;
+  std::unique_ptr<TWin32_SharedMem> mem_;
+  TIPC_ChannelBlock* block_ = nullptr;
+};
+
+class TIPC_ClientDirectory {
+public:
+  explicit TIPC_ClientDirectory(int maxEntries);
+  ~TIPC_ClientDirectory();
+  int GetCount() const;
+  TIPC_ClientDirEntry* Get_ClientDirEntry_Pointer(int index) const;
+  int IndexOf(uint32_t clientId) const;
+  // The new entry's index, or -1. A name longer than 59 bytes is cut.
+  int AddClient(uint32_t clientId, const std::string& name);
+  bool RemoveClient(uint32_t clientId);
+  TIPC_ClientDirEntry GetClientRec(int index) const;
+  std::string GetClientName(uint32_t clientId) const;
+  uint32_t Last() const;
+  uint32_t GetMonitorID() const;
+  void SetMonitorID(uint32_t id);
+  bool HasBlock() const { return monitorId_ != nullptr; }
+
+private:
+  int max_;
+  std::unique_ptr<TWin32_Mutex> mutex_;
+  std::unique_ptr<TWin32_SharedMem> mem_;
+  uint32_t* monitorId_ = nullptr;
+  int32_t* count_ = nullptr;
+  TIPC_ClientDirEntry* entries_ = nullptr;
+};
+
+// True while a help program of this user runs: the directory's monitor ID
+// names a live process of ours.
+bool Is_Monitor_Running();
+// True when `pid` is a live process of this user.
+bool IpcProcessAlive(uint32_t pid);
+
+// ---- the two ends --------------------------------------------------------------------------------
+
+class TIPC_Thread {
+public:
+  using TConnectEvent = std::function<void(TIPC_Thread* sender, bool connected)>;
+  using TSignalEvent = std::function<void(TIPC_Thread* sender, const _TEventData& data)>;
+  TIPC_Thread(uint32_t id, const std::string& name);
+  virtual ~TIPC_Thread();
+  TIPC_Thread(const TIPC_Thread&) = delete;
+  TIPC_Thread& operator=(const TIPC_Thread&) = delete;
+
+  virtual void Execute() = 0;
+  virtual void Activate() = 0;
+  void DbgStr(const std::string&) {}
+
+  uint32_t ID() const { return id_; }
+  int State() const { return state_.load(); }
+  const std::string& Name() const { return name_; }
+  TIPC_ClientDirectory* Directory() const { return directory_.get(); }
+  TIPC_Event* MonitorChannel() const { return monitor_.get(); }
+  TIPC_Event* ClientChannel() const { return client_.get(); }
+  TIPC_Event* ConnectChannel() const { return connect_.get(); }
+  // Raised when the thread must end; every wait of the thread sees it.
+  const std::atomic<bool>& Stopping() const { return stop_; }
+  bool Running() const;
+
+  TConnectEvent OnConnect;
+  TSignalEvent OnSignal;
+
+protected:
+  // Starts Execute on the link thread (once, after activation).
+  void Start();
+  // Waits up to `ms` for the thread to end; when it has not, raises the stop
+  // flag and waits for it. The thread is always gone afterwards.
+  void Finish(uint32_t ms);
+
+  uint32_t id_;
+  std::atomic<int> state_{0};
+  std::string name_;
+  std::unique_ptr<TIPC_Event> monitor_, client_, connect_;
+  std::unique_ptr<TIPC_ClientDirectory> directory_;
+  std::atomic<bool> stop_{false};
+
+private:
+  std::thread thread_;
+  std::mutex doneMutex_;
+  std::condition_variable doneCond_;
+  bool done_ = true;
+};
+
+class TIPC_Client : public TIPC_Thread {
+public:
+  TIPC_Client(uint32_t id, const std::string& name);
+  ~TIPC_Client() override;
+  void Activate() override;
+  void DeActivate();
+  void Execute() override;
+  void ConnectToMonitor();
+  void DisconnectFromMonitor(bool initiate);
+  void SignalMonitor(const _TEventData& data);
+  void MakeCurrent();
+  int ClientCount() const;
+  TIPC_Event* WaitChannel() const { return wait_.load(); }
+
+  // The requests the monitor accepts (written by the core's OnSignal).
+  std::atomic<TIPC_ClientFlags> accepted{0};
+  // The one record help requests are written into (user-interface thread).
+  _TEventData outgoing;
+
+private:
+  std::atomic<TIPC_Event*> wait_{nullptr};
+};
+
+class TIPC_Monitor : public TIPC_Thread {
+public:
+  using TDirUpdateEvent = std::function<void(TIPC_Thread* sender)>;
+  TIPC_Monitor(uint32_t id, const std::string& name);
+  ~TIPC_Monitor() override;
+  void Activate() override;
+  void DeActivate();
+  void Execute() override;
+  void ConnectToClient(uint32_t clientId);
+  void DisconnectFromClient(bool wait);
+  void DoOnSignal();
+  void DoOnDirUpdate();
+  void SignalClient(TIPC_ClientFlags flags);
+  std::string GetClientName() const;
+  // One line per directory entry, names made unique with " (n)"; each with
+  // its client ID.
+  std::vector<std::pair<std::string, uint32_t>> GetClientNames() const;
+  void SetCurrentClient(uint32_t clientId);
+  uint32_t CurrentClient() const { return current_.load(); }
+
+  std::atomic<TIPC_ClientFlags> options{IpcFlag(0)};
+  TDirUpdateEvent OnDirUpdate;
+
+private:
+  std::atomic<uint32_t> current_{0};
+};

@@ -1,0 +1,12 @@
+#include "ui/ogl_panel.h"
+
+#include "app/vexabase.h"
+
+TMyOglPanel::TMyOglPanel(TVexaBase* core, TComponent* owner) : TGLHostPanel(owner), core_(core) {
+  SetBevelOuter(bvNone);
+  SetCaption("");
+}
+
+void TMyOglPanel::Paint() {
+  if (core_) core_->MainForm_OGL_RenderScene();
+}

@@ -1,0 +1,288 @@
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "dae_fixture.h"
+#include "support/files.h"
+#include "tools/convert.h"
+
+namespace {
+const char kTri[] = "0 0 0  1 0 0  0 1 0  1 2 3";
+std::string Box(const std::string& id = "box", const char* material = nullptr) {
+  return "<library_geometries>" + DaeGeometry(id, kTri, 4, DaeTriangles(id, 1, "0 1 3", material)) +
+         "</library_geometries>";
+}
+}  // namespace
+
+TEST_F(DaeTest, UpAxisAndUnitTurnAndScaleTheReadsVertices) {
+  struct Case {
+    const char* up;
+    const char* unit;
+    double x, y, z;  // where the file's (1, 2, 3) lands
+  } cases[] = {
+      {"Y_UP", "", 1, -3, 2},
+      {"X_UP", "", 2, 3, 1},
+      {"Z_UP", "", 1, 2, 3},
+      {"Z_UP", "<unit meter=\"0.0254\"/>", 0.0254, 0.0508, 0.0762},
+      {"Z_UP", "<unit meter=\"1.0000000001\"/>", 1, 2, 3},
+      {"Z_UP", "<unit meter=\"abc\"/>", 1, 2, 3},
+  };
+  for (const Case& c : cases) {
+    core->Free_Object_Data_Memory();
+    Read(Box(), c.up, c.unit);
+    auto chunks = Chunks();
+    ASSERT_EQ(chunks.size(), 1u) << c.up << c.unit;
+    // Corners are taken in reverse: vertex 0 is the file's third corner.
+    tag_FVECTOR* p = Vertex(chunks[0], 0);
+    EXPECT_NEAR(p->x, c.x, 1e-9) << c.up << c.unit;
+    EXPECT_NEAR(p->y, c.y, 1e-9) << c.up << c.unit;
+    EXPECT_NEAR(p->z, c.z, 1e-9) << c.up << c.unit;
+  }
+}
+
+TEST_F(DaeTest, AChunkAlreadyInTheModelIsNotTurned) {
+  Read(Box("first"), "Y_UP");
+  tag_DXF_DATA* earlier = Chunks().back();
+  const double y = Vertex(earlier, 0)->y;
+  m->fileNumber = 2;
+  Read(Box("second"), "Y_UP", "<unit meter=\"2\"/>");
+  ASSERT_EQ(Chunks().size(), 2u);
+  EXPECT_DOUBLE_EQ(Vertex(earlier, 0)->y, y);
+  EXPECT_DOUBLE_EQ(Vertex(Chunks().front(), 0)->y, 2 * y);
+}
+
+TEST_F(DaeTest, StrideComesFromTheIndexCountAndNormalsFollow) {
+  const std::string geometry =
+      "<library_geometries><geometry id=\"g\"><mesh>"
+      "<source id=\"p\"><float_array count=\"9\">0 0 0 1 0 0 0 1 0</float_array><technique_common>"
+      "<accessor count=\"3\" stride=\"3\"/></technique_common></source>"
+      "<source id=\"n\"><float_array count=\"6\">0 0 1 1 0 0</float_array><technique_common>"
+      "<accessor count=\"2\" stride=\"3\"/></technique_common></source>"
+      "<vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices>"
+      "<triangles count=\"2\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/>"
+      "<input semantic=\"NORMAL\" source=\"#n\" offset=\"1\"/><p>0 0 1 1 2 9  2 1 1 1 0 0</p></triangles>"
+      "</mesh></geometry></library_geometries>";
+  Read(geometry, "Z_UP");
+  auto chunks = Chunks();
+  ASSERT_EQ(chunks.size(), 1u);
+  tag_DXF_DATA* c = chunks[0];
+  EXPECT_EQ(c->faceCount, 2);
+  EXPECT_EQ(c->vertexCount, 6);
+  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  // Corner 0 is the file's slot 4 (position 2, normal index 9: past the source).
+  EXPECT_DOUBLE_EQ(Vertex(c, f->verts[0])->y, 1);
+  EXPECT_FLOAT_EQ(f->normals[0][1], -1);
+  EXPECT_FLOAT_EQ(f->normals[1][0], 1);  // slot 3: normal 1
+  EXPECT_FLOAT_EQ(f->normals[2][2], 1);  // slot 1: normal 0
+}
+
+TEST_F(DaeTest, PolylistsLinesAndPointsBecomeChunksOfOneLayer) {
+  const std::string prims =
+      "<polylist count=\"5\"><input semantic=\"VERTEX\" source=\"#g-vtx\" offset=\"0\"/>"
+      "<vcount>4 3 2 1 3</vcount><p>0 1 2 3  0 1 2  1 2  3  0 1 3</p></polylist>"
+      "<lines count=\"3\"><input semantic=\"VERTEX\" source=\"#g-vtx\" offset=\"0\"/><p>0 1 1 2 2 3</p></lines>";
+  Read("<library_geometries>" + DaeGeometry("g", "0 0 0 1 0 0 1 1 0 0 1 0", 4, prims) + "</library_geometries>");
+  int meshes = 0, lineChunks = 0, clouds = 0;
+  for (tag_DXF_DATA* c : Chunks()) {
+    EXPECT_STREQ(c->layer->name, "g");
+    if (c->faceCount) {
+      ++meshes;
+      EXPECT_EQ(c->vertexCount, 10);  // 4 + 3 + 3 corners
+      EXPECT_EQ(c->faceCount, 2 + 1 + 1);
+    } else if (c->edgeCount) {
+      ++lineChunks;
+      EXPECT_TRUE(c->vertexCount == 2 || c->vertexCount == 6);
+      EXPECT_EQ(c->edgeCount, c->vertexCount / 2);
+    } else {
+      ++clouds;
+      EXPECT_EQ(c->vertexCount, 1);
+    }
+  }
+  EXPECT_EQ(meshes, 1);
+  EXPECT_EQ(lineChunks, 2);
+  EXPECT_EQ(clouds, 1);
+}
+
+TEST_F(DaeTest, InstancesNameLayersAndNodesPlaceThem) {
+  std::string nodes;
+  for (int i = 0; i < 3; ++i)
+    nodes += "<node id=\"n" + std::to_string(i) + "\"><translate>" + std::to_string(10 * i) +
+             " 0 0</translate><instance_geometry url=\"#BOX\"/></node>";
+  Read(Box() + DaeScene(nodes), "Z_UP");
+  EXPECT_EQ(LayerNames(), (std::vector<std::string>{"box", "box_1", "box_2"}));
+  tag_DXF_LAYER* second = Layer("box_1");
+  for (tag_DXF_DATA* c : Chunks())
+    if (c->layer == second) {
+      EXPECT_DOUBLE_EQ(Vertex(c, 0)->x, 11);  // (1, 2, 3) moved by 10
+    }
+}
+
+TEST_F(DaeTest, ParentScaleAppliesToTheChildsTranslationAndRotationComposes) {
+  Read(Box() + DaeScene("<node id=\"p\"><scale>2 2 2</scale><node id=\"c\"><translate>1 2 3</translate>"
+                        "<rotate>0 0 1 90</rotate><instance_geometry url=\"#box\"/></node></node>"),
+       "Z_UP");
+  auto chunks = Chunks();
+  ASSERT_EQ(chunks.size(), 1u);
+  // (1, 2, 3) turned 90 degrees about z is (-2, 1, 3); + (1, 2, 3); * 2.
+  tag_FVECTOR* p = Vertex(chunks[0], 0);
+  EXPECT_NEAR(p->x, -2, 1e-9);
+  EXPECT_NEAR(p->y, 6, 1e-9);
+  EXPECT_NEAR(p->z, 12, 1e-9);
+}
+
+TEST_F(DaeTest, MaterialsResolveThroughBindingsAndTransparencyModes) {
+  const std::string effects =
+      "<library_effects><effect id=\"fx\" name=\"Red\"><profile_COMMON>"
+      "<newparam sid=\"surf\"><surface type=\"2D\"><init_from>img</init_from></surface></newparam>"
+      "<newparam sid=\"samp\"><sampler2D><source>surf</source></sampler2D></newparam>"
+      "<technique sid=\"c\"><lambert><diffuse><color>0 0 1 1</color></diffuse></lambert>"
+      "<phong><diffuse><texture texture=\"samp\" texcoord=\"t\"/></diffuse>"
+      "<transparent opaque=\"RGB_ZERO\"><color>0.5 0.5 0.5 1</color></transparent>"
+      "<transparency><float>0.5</float></transparency><index_of_refraction><float>10</float>"
+      "</index_of_refraction></phong></technique>"
+      "<extra><technique profile=\"GOOGLEEARTH\"><double_sided>1</double_sided></technique></extra>"
+      "</profile_COMMON><annotate><string>x</string></annotate></effect></library_effects>"
+      "<library_images><image id=\"img\"><init_from>./images/wall.jpg</init_from></image></library_images>"
+      "<library_materials><material id=\"Red\"><instance_effect url=\"#fx\"/></material></library_materials>";
+  const std::string scene = DaeScene(
+      "<node id=\"a\"><instance_geometry url=\"#box\"><bind_material><technique_common>"
+      "<instance_material symbol=\"mat1\" target=\"#Red\"/></technique_common></bind_material>"
+      "</instance_geometry></node>");
+  Read(effects + Box("box", "mat1") + scene);
+  tag_DXF_LAYER* l = Layer("box");
+  ASSERT_NE(l, nullptr);
+  const tag_LAYERDATA& ld = l->origLD;
+  EXPECT_STREQ(ld.textureName, "wall");
+  EXPECT_STREQ(ld.textureExt, ".jpg");
+  EXPECT_STREQ(ld.textureDir, "./images/");
+  EXPECT_FLOAT_EQ(ld.refraction, 3.55f);
+  EXPECT_EQ(ld.twoSided, 1);
+  EXPECT_FLOAT_EQ(ld.transparencyRGB[0], 0.25f);
+  EXPECT_FLOAT_EQ(ld.diffuseRGB[2], core->defaultLayerPrefs[0].diffuseRGB[2]);  // texture, no colour
+}
+
+TEST_F(DaeTest, APrimitiveWithoutMaterialIsBuiltBesideOneWithMaterial) {
+  const std::string lib =
+      "<library_effects><effect id=\"fx\" name=\"A\"><profile_COMMON><technique sid=\"c\"><lambert>"
+      "<transparency><float>0.25</float></transparency></lambert></technique></profile_COMMON></effect>"
+      "</library_effects><library_materials><material id=\"m\"><instance_effect url=\"#fx\"/></material>"
+      "</library_materials>";
+  const std::string prims = DaeTriangles("g", 1, "0 1 2", "m") + DaeTriangles("g", 1, "1 2 3");
+  Read(lib + "<library_geometries>" + DaeGeometry("g", kTri, 4, prims) + "</library_geometries>");
+  EXPECT_EQ(Faces(), 2);
+  EXPECT_EQ(LayerNames().size(), 2u);
+  ASSERT_NE(Layer("g-A"), nullptr);
+  EXPECT_FLOAT_EQ(Layer("g-A")->origLD.transparency1, 0.75f);
+}
+
+TEST_F(DaeTest, GoogleEarthDuplicatesOfTexturedTrianglesAreRemoved) {
+  core->removeDuplicateFacesOnMerge = 1;
+  const std::string lib =
+      "<library_effects><effect id=\"t\"><profile_COMMON><newparam sid=\"s\"><surface type=\"2D\"><init_from>i"
+      "</init_from></surface></newparam><newparam sid=\"x\"><sampler2D><source>s</source></sampler2D></newparam>"
+      "<technique sid=\"c\"><lambert><diffuse><texture texture=\"x\" texcoord=\"u\"/></diffuse></lambert>"
+      "</technique></profile_COMMON></effect><effect id=\"p\"><profile_COMMON><technique sid=\"c\"><lambert/>"
+      "</technique></profile_COMMON></effect></library_effects><library_images><image id=\"i\"><init_from>w.png"
+      "</init_from></image></library_images><library_materials><material id=\"mt\"><instance_effect url=\"#t\"/>"
+      "</material><material id=\"mp\"><instance_effect url=\"#p\"/></material></library_materials>";
+  const std::string prims =
+      "<triangles count=\"1\" material=\"mt\"><input semantic=\"VERTEX\" source=\"#g-vtx\" offset=\"0\"/>"
+      "<input semantic=\"TEXCOORD\" source=\"#g-uv\" offset=\"1\"/><p>0 0 1 1 2 0</p></triangles>" +
+      DaeTriangles("g", 2, "2 1 0  1 2 3", "mp");
+  std::string geometry = DaeGeometry("g", kTri, 4, prims);
+  geometry.insert(geometry.find("<vertices"),
+                  "<source id=\"g-uv\"><float_array count=\"4\">0 0 1 1</float_array><technique_common>"
+                  "<accessor count=\"2\" stride=\"2\"/></technique_common></source>");
+  Read(lib + "<library_geometries>" + geometry + "</library_geometries>");
+  // The reversed copy of the textured triangle goes; the other untextured one stays.
+  EXPECT_EQ(Faces(), 2);
+}
+
+TEST_F(DaeTest, HostileDocumentsEndWithAMessageAndNoCrash) {
+  struct Case {
+    const char* name;
+    std::string body;
+  };
+  std::string deep;
+  for (int i = 0; i < 200000; ++i) deep += "<node>";
+  deep = Box() + DaeScene(deep);
+  const Case cases[] = {
+      // The accessor claims more than the array holds: reads stay in the array.
+      {"accessor overrun",
+       "<library_geometries><geometry id=\"g\"><mesh><source id=\"p\"><float_array count=\"3\">1 2 3"
+       "</float_array><technique_common><accessor count=\"1000\" stride=\"3\"/></technique_common></source>"
+       "<vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices><triangles count=\"1\">"
+       "<input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>999 500 0</p></triangles></mesh></geometry>"
+       "</library_geometries>"},
+      {"huge counts",
+       "<library_geometries>" +
+           DaeGeometry("g", kTri, 4,
+                       "<triangles count=\"500000000\"><input semantic=\"VERTEX\" source=\"#g-vtx\" offset=\"0\"/>"
+                       "<p>0 1 2</p></triangles><polylist count=\"2000000000\"><input semantic=\"VERTEX\" "
+                       "source=\"#g-vtx\" offset=\"0\"/><vcount>2000000000 3</vcount><p>0 1 2</p></polylist>")
+               +
+           "</library_geometries>"},
+      {"instance_node cycle",
+       Box() + "<library_nodes><node id=\"a\"><instance_node url=\"#b\"/><instance_geometry url=\"#box\"/></node>"
+               "<node id=\"b\"><instance_node url=\"#a\"/></node></library_nodes>" +
+           DaeScene("<node id=\"top\"><instance_node url=\"#a\"/></node>")},
+      {"deep nesting", deep},
+  };
+  for (const Case& c : cases) {
+    core->Free_Object_Data_Memory();
+    core->errorCount = 0;
+    Read(c.body);
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) == "deep nesting") {
+      EXPECT_NE(core->errorCount, 0);
+      continue;
+    }
+    EXPECT_EQ(core->errorCount, 0);
+    EXPECT_GE(Faces(), 1);
+  }
+}
+
+TEST_F(DaeTest, ADocumentOf2GiBOrMoreIsRefused) {
+  const std::string path = Write("big.dae", Doc(Box()));
+  std::filesystem::resize_file(path, (int64_t(1) << 31) + 10);
+  rwdae->Read_DAE_File(path.c_str());
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_EQ(m->firstDXF, nullptr);
+}
+
+// ---- real files ----
+
+namespace {
+std::string Corpus(const char* name) { return std::string(VEXA_SOURCE_DIR) + "/../shared/corpus/" + name; }
+}  // namespace
+
+TEST(DaeCorpus, TriangleTotalsAndClearRefusals) {
+  if (!std::filesystem::exists(Corpus("assimp-test-models/Collada"))) GTEST_SKIP() << "no corpus";
+  struct Case {
+    const char* file;
+    int faces;  // 0: refused with a message
+  } cases[] = {
+      {"assimp-test-models/Collada/duck_triangulate.dae", 4212},
+      {"assimp-test-models/Collada/sphere.dae", 760},
+      {"public-samples/dae/Cinema4D.dae", 1296},
+      {"assimp-test-models/Collada/cube_xmlspecialchars.dae", 12},
+      {"assimp-test-models/Collada/cube_UTF16LE.dae", 0},
+      {"assimp-test-models/Collada/cube_tristrips.dae", 0},
+      {"assimp-test-models/Collada/earthCylindrical.DAE", 0},
+  };
+  for (const Case& c : cases) {
+    TVexaBase core;
+    std::string totals, error;
+    const int status = Vexa_Convert(core, Corpus(c.file).c_str(), "-", 0, &totals, &error);
+    if (c.faces) {
+      EXPECT_EQ(status, 0) << c.file << ": " << error;
+      EXPECT_NE(totals.find("faces=" + std::to_string(c.faces)), std::string::npos) << c.file << ": " << totals;
+    } else {
+      EXPECT_NE(status, 0) << c.file;
+      EXPECT_EQ(core.currentModel->firstDXF, nullptr) << c.file;
+    }
+    core.Close_vexabase();
+    vexa = nullptr;
+  }
+}

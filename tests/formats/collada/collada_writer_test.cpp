@@ -1,0 +1,143 @@
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dae_fixture.h"
+#include "io/iotypes.h"
+#include "support/checks.h"
+#include "support/files.h"
+#include "tools/convert.h"
+
+namespace {
+const char kTwoLayers[] =
+    "<library_effects><effect id=\"fa\" name=\"A\"><profile_COMMON><technique sid=\"c\"><phong><diffuse><color>1 0 0 "
+    "1</color></diffuse><transparency><float>0.75</float></transparency></phong></technique></profile_COMMON></effect>"
+    "<effect id=\"fb\" name=\"B\"><profile_COMMON><technique sid=\"c\"><phong><diffuse><color>0 1 0 1</color>"
+    "</diffuse></phong></technique></profile_COMMON></effect></library_effects>"
+    "<library_materials><material id=\"ma\"><instance_effect url=\"#fa\"/></material><material id=\"mb\">"
+    "<instance_effect url=\"#fb\"/></material></library_materials>";
+
+std::vector<std::array<double, 3>> Points(TVexaBase& core) {
+  std::vector<std::array<double, 3>> out;
+  for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next)
+    for (int i = 0; i < c->vertexCount; ++i) {
+      tag_FVECTOR* p = core.Get_Vertex(c->vertexs, i);
+      out.push_back({std::round(p->x * 1e4) / 1e4, std::round(p->y * 1e4) / 1e4, std::round(p->z * 1e4) / 1e4});
+    }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class DaeWriterTest : public DaeTest {
+ protected:
+  // Reads `input`, writes it as `type`, and returns the text written.
+  std::string Convert(const std::string& input, const std::string& output, int type = kOutCollada) {
+    std::string totals, error;
+    EXPECT_EQ(Vexa_Convert(*core, input.c_str(), output.c_str(), type, &totals, &error), 0) << error;
+    return Slurp(output);
+  }
+};
+}  // namespace
+
+TEST_F(DaeWriterTest, OneTriangleInEachUpAxis) {
+  const std::string in = Write("in.dae", Doc("<library_geometries>" +
+                                                 DaeGeometry("tri", "0 0 0 1 0 0 1 2 3", 3, DaeTriangles("tri", 1, "0 1 2")) +
+                                                 "</library_geometries>",
+                                             "Z_UP"));
+  struct Case {
+    int axis;
+    const char* up;
+    const char* point;  // the file point (1, 2, 3) as written
+  } cases[] = {{2, "Z_UP", "1 2 3"}, {1, "Y_UP", "1 3 -2"}, {0, "X_UP", "3 1 2"}};
+  for (const Case& c : cases) {
+    core->colladaUpAxis = c.axis;
+    core->dropZerosOut = 1;
+    core->vertexNormalsOut = 0;
+    core->uvOut = 0;
+    const std::string out = Convert(in, (dir / "out.dae").string());
+    EXPECT_NE(out.find(std::string("<up_axis>") + c.up + "</up_axis>"), std::string::npos) << c.up;
+    EXPECT_NE(out.find(c.point), std::string::npos) << c.up << "\n" << out;
+    EXPECT_NE(out.find("<triangles count=\"1\" material=\"Material_tri\">"), std::string::npos);
+    EXPECT_NE(out.find("<p>2 1 0</p>"), std::string::npos) << out;
+    core->Free_Object_Data_Memory();
+  }
+}
+
+TEST_F(DaeWriterTest, RoundTripsKeepPositionsMaterialsAndQuads) {
+  const std::string geometry =
+      "<library_geometries>" +
+      DaeGeometry("a", "0 0 0 1 0 0 1 1 0 0 1 0", 4,
+                  "<polylist count=\"1\" material=\"ma\"><input semantic=\"VERTEX\" source=\"#a-vtx\" offset=\"0\"/>"
+                  "<vcount>4</vcount><p>0 1 2 3</p></polylist>") +
+      DaeGeometry("b", "0 0 5 1 0 5 0 1 5", 3, DaeTriangles("b", 1, "0 1 2", "mb")) + "</library_geometries>";
+  const std::string in = Write("in.dae", Doc(std::string(kTwoLayers) + geometry, "Z_UP"));
+  struct Case {
+    const char* name;
+    int oneObject, quads, hierarchy;
+  } cases[] = {{"plain", 0, 0, 0}, {"one object", 1, 0, 0}, {"quads", 0, 1, 0}, {"hierarchy", 0, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core->Free_Object_Data_Memory();
+    core->oneObject = c.oneObject;
+    core->quadFace = c.quads;
+    core->hierarchyOutput = c.hierarchy;
+    core->vertexNormalsOut = 1;
+    const std::string out = (dir / "out.dae").string();
+    const std::string text = Convert(in, out);
+    const auto before = Points(*core);
+    if (c.quads) EXPECT_NE(text.find("<vcount>4</vcount>"), std::string::npos) << text;
+    if (c.oneObject) EXPECT_EQ(Count_Occurrences(text, "<geometry id="), 1);
+    core->Free_Object_Data_Memory();
+    std::string totals, error;
+    ASSERT_EQ(Vexa_Convert(*core, out.c_str(), "-", 0, &totals, &error), 0) << error << "\n" << text;
+    EXPECT_EQ(Points(*core), before);
+    // Materials come back by layer.
+    int red = 0, translucent = 0;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      red += l->origLD.diffuseRGB[0] > 0.99f && l->origLD.diffuseRGB[1] < 0.01f;
+      translucent += std::abs(l->origLD.transparency1 - 0.25f) < 1e-4f;
+    }
+    EXPECT_EQ(red, 1);
+    EXPECT_EQ(translucent, 1);
+  }
+  core->oneObject = core->quadFace = core->hierarchyOutput = 0;
+}
+
+TEST_F(DaeWriterTest, TexturesAndSpecialCharactersSurviveARoundTrip) {
+  const std::string corpus = std::string(VEXA_SOURCE_DIR) + "/../shared/corpus/assimp-test-models/Collada/";
+  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no corpus";
+  for (const char* file : {"duck_triangulate.dae", "cube_xmlspecialchars.dae"}) {
+    SCOPED_TRACE(file);
+    core->Free_Object_Data_Memory();
+    core->uvOut = 1;
+    const std::string out = (dir / "out.dae").string();
+    Convert(corpus + file, out);
+    const auto before = Points(*core);
+    std::string texture;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (l->origLD.textureName[0]) texture = l->origLD.textureName;
+    core->Free_Object_Data_Memory();
+    std::string totals, error;
+    ASSERT_EQ(Vexa_Convert(*core, out.c_str(), "-", 0, &totals, &error), 0) << error;
+    EXPECT_EQ(Points(*core).size(), before.size());
+    std::string back;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (l->origLD.textureName[0]) back = l->origLD.textureName;
+    EXPECT_EQ(back, texture);
+  }
+}
+
+TEST_F(DaeWriterTest, NothingToWriteIsAFailureWithoutAFile) {
+  // Points only: COLLADA output holds no point clouds.
+  const std::string in = Write("in.dae", Doc("<library_geometries>" +
+                                                 DaeGeometry("c", "0 0 0 1 0 0", 2,
+                                                             "<polylist count=\"2\"><input semantic=\"VERTEX\" "
+                                                             "source=\"#c-vtx\" offset=\"0\"/><vcount>1 1</vcount>"
+                                                             "<p>0 1</p></polylist>") +
+                                                 "</library_geometries>"));
+  std::string totals, error;
+  const std::string out = (dir / "none.dae").string();
+  EXPECT_NE(Vexa_Convert(*core, in.c_str(), out.c_str(), kOutCollada, &totals, &error), 0);
+  EXPECT_FALSE(std::filesystem::exists(out));
+}

@@ -1,0 +1,243 @@
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dae_fixture.h"
+#include "io/iotypes.h"
+#include "tools/convert.h"
+
+namespace {
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+void Zip(const std::string& path, const Entries& entries) {
+  zipFile z = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(z, nullptr);
+  for (const auto& [name, bytes] : entries) {
+    zip_fileinfo info = {};
+    ASSERT_EQ(zipOpenNewFileInZip(z, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6), ZIP_OK);
+    zipWriteInFileInZip(z, bytes.data(), unsigned(bytes.size()));
+    zipCloseFileInZip(z);
+  }
+  zipClose(z, nullptr);
+}
+
+Entries Unzip(const std::string& path) {
+  Entries out;
+  unzFile z = unzOpen64(path.c_str());
+  if (!z) return out;
+  for (int r = unzGoToFirstFile(z); r == UNZ_OK; r = unzGoToNextFile(z)) {
+    char name[300];
+    unz_file_info64 info;
+    unzGetCurrentFileInfo64(z, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+    std::string bytes(size_t(info.uncompressed_size), '\0');
+    unzOpenCurrentFile(z);
+    unzReadCurrentFile(z, bytes.data(), unsigned(bytes.size()));
+    unzCloseCurrentFile(z);
+    out.push_back({name, bytes});
+  }
+  unzClose(z);
+  return out;
+}
+
+const char kKml[] =
+    "<?xml version=\"1.0\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><Folder><name>Town</name>"
+    "<description>two\nlines</description><LookAt><heading>30</heading></LookAt><!-- <Folder> -->"
+    "<Placemark><name>House</name><Model><altitudeMode>absolute</altitudeMode><Location><latitude>47.5</latitude>"
+    "<longitude>-122.25</longitude><altitude>10</altitude></Location><Orientation><heading>90</heading>"
+    "</Orientation><Scale><x>2</x><y>2</y><z>2</z></Scale><Link><href>models/house.dae</href></Link></Model>"
+    "</Placemark></Folder></Document></kml>";
+
+std::string House() {
+  return DaeTest::Doc(
+      "<library_effects><effect id=\"fx\"><profile_COMMON><newparam sid=\"s\"><surface type=\"2D\"><init_from>i"
+      "</init_from></surface></newparam><newparam sid=\"x\"><sampler2D><source>s</source></sampler2D></newparam>"
+      "<technique sid=\"c\"><lambert><diffuse><texture texture=\"x\" texcoord=\"u\"/></diffuse></lambert>"
+      "</technique></profile_COMMON></effect></library_effects><library_images><image id=\"i\"><init_from>"
+      "../images/wall.jpg</init_from></image></library_images><library_materials><material id=\"m\">"
+      "<instance_effect url=\"#fx\"/></material></library_materials><library_geometries>" +
+          DaeGeometry("house", "0 0 0 1 0 0 0 1 0", 3,
+                      "<triangles count=\"1\" material=\"m\"><input semantic=\"VERTEX\" source=\"#house-vtx\" "
+                      "offset=\"0\"/><input semantic=\"TEXCOORD\" source=\"#uv\" offset=\"1\"/><p>0 0 1 1 2 1</p>"
+                      "</triangles>") +
+          "</library_geometries>",
+      "Z_UP");
+}
+
+std::string With_Uv(std::string doc) {
+  doc.insert(doc.find("<vertices"), "<source id=\"uv\"><float_array count=\"4\">0 0 1 1</float_array>"
+                                    "<technique_common><accessor count=\"2\" stride=\"2\"/></technique_common></source>");
+  return doc;
+}
+
+class KmzTest : public DaeTest {
+ protected:
+  std::string Archive(const Entries& entries, const char* name = "t.kmz") {
+    const std::string path = (dir / name).string();
+    Zip(path, entries);
+    return path;
+  }
+};
+}  // namespace
+
+TEST_F(KmzTest, ReadsPlacementModelAndPicturesFromTheArchive) {
+  const std::string path =
+      Archive({{"doc.kml", kKml}, {"models/house.dae", With_Uv(House())}, {"images/wall.jpg", "JPEGBYTES"},
+               {"readme.txt", "x"}, {"../evil.png", "x"}, {"/abs.png", "x"}, {"a\\..\\..\\b.png", "x"}});
+  rwkmz->Read_KMZ_File(path.c_str());
+  EXPECT_EQ(core->errorCount, 0);
+  ASSERT_NE(m->firstDXF, nullptr);
+  const tag_GOOGLE_EARTH_DATA& ge = m->googleEarth;
+  EXPECT_STREQ(ge.FolderName.c_str(), "Town");
+  EXPECT_STREQ(ge.FolderDescription.c_str(), "twolines");
+  EXPECT_DOUBLE_EQ(ge.LookAtHeading, 30);
+  EXPECT_STREQ(ge.PlacemarkName.c_str(), "House");
+  EXPECT_DOUBLE_EQ(ge.ModelLatitude, 47.5);
+  EXPECT_DOUBLE_EQ(ge.ModelLongitude, -122.25);
+  EXPECT_EQ(ge.ModelAltitudeMode, 2);
+  EXPECT_STREQ(ge.ModelsFolderName, "models");
+  EXPECT_EQ(ge.UseModelsFolder, 1);
+  EXPECT_EQ(ge.UseImagesFolder, 0);
+  ASSERT_EQ(m->embeddedImages.GetCount(), 1);  // no .txt, no escaping names
+  auto* image = static_cast<tag_EMBEDDED_IMAGE_FILE*>(m->embeddedImages.GetItem(0));
+  EXPECT_STREQ(image->baseName, "wall");
+  EXPECT_EQ(image->dataSize, 9);
+  tag_DXF_LAYER* l = m->firstLayer;
+  EXPECT_STREQ(l->origLD.textureDir, "c:\\vexa_embedded_file\\");
+  EXPECT_STREQ(l->origLD.textureName, "wall");
+}
+
+TEST_F(KmzTest, InputFactorsPlaceTheModel) {
+  core->kmzInputModelFactors = 1;
+  core->kmzInputModelFactorsMsg = 0;
+  struct Case {
+    const char* model;
+    double x, y, z;  // where (1, 0, 0) lands
+  } cases[] = {
+      {"<Orientation><heading>90</heading></Orientation>", 0, -1, 0},
+      {"<Orientation><heading>450</heading></Orientation>", 0, -1, 0},
+      {"<Location><altitude>10</altitude></Location><Scale><x>2</x><y>2</y><z>2</z></Scale>", 2, 0, 10},
+  };
+  for (const Case& c : cases) {
+    core->Free_Object_Data_Memory();
+    m->googleEarth = tag_GOOGLE_EARTH_DATA{};
+    const std::string kml = std::string("<kml><Folder><Placemark><Model>") + c.model +
+                            "<Link><href>m.dae</href></Link></Model></Placemark></Folder></kml>";
+    rwkmz->Read_KMZ_File(Archive({{"doc.kml", kml}, {"m.dae", House()}}).c_str());
+    ASSERT_NE(m->firstDXF, nullptr) << c.model;
+    bool found = false;
+    for (int i = 0; i < m->firstDXF->vertexCount; ++i) {
+      tag_FVECTOR* p = core->Get_Vertex(m->firstDXF->vertexs, i);
+      found = found || (std::fabs(p->x - c.x) < 1e-9 && std::fabs(p->y - c.y) < 1e-9 && std::fabs(p->z - c.z) < 1e-9);
+    }
+    EXPECT_TRUE(found) << c.model;
+  }
+}
+
+TEST_F(KmzTest, LyingEntrySizesAndMissingModelsEndWithAMessage) {
+  const std::string good = Archive({{"doc.kml", kKml}, {"m.dae", House()}}, "good.kmz");
+  std::string bytes = Slurp(good);
+  // The central directory's uncompressed size of the model, made smaller and then larger.
+  const size_t central = bytes.rfind(std::string("PK\x01\x02", 4));
+  ASSERT_NE(central, std::string::npos);
+  for (uint32_t delta : {uint32_t(-5), uint32_t(7)}) {
+    std::string patched = bytes;
+    uint32_t size;
+    std::memcpy(&size, patched.data() + central + 24, 4);
+    size += delta;
+    std::memcpy(patched.data() + central + 24, &size, 4);
+    core->Free_Object_Data_Memory();
+    core->errorCount = 0;
+    rwkmz->Read_KMZ_File(Write("lying.kmz", patched).c_str());
+    EXPECT_NE(core->errorCount, 0);
+    EXPECT_EQ(m->firstDXF, nullptr);
+  }
+  for (const std::string& name : {std::string("nokml.kmz"), std::string("notzip.kmz")}) {
+    core->Free_Object_Data_Memory();
+    core->errorCount = 0;
+    const std::string path = name == "nokml.kmz" ? Archive({{"doc.kml", kKml}}, "nokml.kmz") : Write(name, "not a zip");
+    rwkmz->Read_KMZ_File(path.c_str());
+    EXPECT_NE(core->errorCount, 0) << name;
+  }
+}
+
+TEST_F(KmzTest, WrittenArchivesRoundTripAndEscapeNothing) {
+  // A user's file with the old temporary name is left alone.
+  const std::string userFile = Write("out/vexa_tmp.dae", "mine");
+  const std::string in = Archive({{"doc.kml", kKml}, {"models/house.dae", With_Uv(House())}, {"images/wall.jpg", "JPEGBYTES"}});
+  const std::string out = (dir / "out" / "new.kmz").string();
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error), 0) << error;
+  tag_GOOGLE_EARTH_DATA& ge = m->googleEarth;
+  std::strcpy(ge.ModelsFolderName, "../../x");
+  std::strcpy(ge.ImagesFolderName, "\\pics\\..\\");
+  ge.UseImagesFolder = 1;
+  ge.FolderName = "A & B <c>";
+  core->uvOut = 1;
+  core->outputType = kOutKmz;
+  core->exportFileKind = kKindKmz;
+  rwkmz->Write_KMZ_File(out.c_str(), m->firstDXF);
+  ASSERT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Slurp(userFile), "mine");
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "out"))
+    EXPECT_TRUE(entry.path().filename() == "vexa_tmp.dae" || entry.path().filename() == "new.kmz") << entry.path();
+  const Entries entries = Unzip(out);
+  ASSERT_GE(entries.size(), 3u);
+  EXPECT_EQ(entries[0].first, "doc.kml");
+  EXPECT_NE(entries[0].second.find("A &amp; B &lt;c&gt;"), std::string::npos);
+  for (const auto& [name, bytes] : entries) {
+    EXPECT_EQ(name.find(".."), std::string::npos) << name;
+    EXPECT_NE(name[0], '/');
+  }
+  EXPECT_EQ(entries[1].first, "x/new.dae");
+  EXPECT_EQ(entries[2].first, "x/pics/wall.jpg");
+  EXPECT_EQ(entries[2].second, "JPEGBYTES");
+  // Read back: geometry, placement and the picture as an embedded image.
+  core->Free_Object_Data_Memory();
+  ASSERT_EQ(Vexa_Convert(*core, out.c_str(), "-", 0, &totals, &error), 0) << error;
+  EXPECT_NE(totals.find("faces=1"), std::string::npos) << totals;
+  EXPECT_DOUBLE_EQ(m->googleEarth.ModelLatitude, 47.5);
+  EXPECT_STREQ(m->googleEarth.FolderName.c_str(), "A & B <c>");
+  ASSERT_EQ(m->embeddedImages.GetCount(), 1);
+  EXPECT_STREQ(m->firstLayer->origLD.textureName, "wall");
+}
+
+TEST(KmzNames, FolderNamesAndEntryNames) {
+  EXPECT_EQ(TRwkmz::Clean_Folder("../../x"), "x");
+  EXPECT_EQ(TRwkmz::Clean_Folder("/abs/./y/"), "abs/y");
+  EXPECT_EQ(TRwkmz::Clean_Folder("c:\\dir\\sub"), "dir/sub");
+  EXPECT_EQ(TRwkmz::Clean_Folder("\\"), "");
+  EXPECT_TRUE(TRwkmz::Safe_Entry_Name("models/a.dae"));
+  EXPECT_TRUE(TRwkmz::Safe_Entry_Name("a..b.png"));
+  for (const char* bad : {"../a.png", "a/../../b", "/etc/x", "\\x", "C:x.png", "a\\..\\b"})
+    EXPECT_FALSE(TRwkmz::Safe_Entry_Name(bad)) << bad;
+}
+
+#include "formats/collada/ge_dms.h"
+
+TEST(GoogleEarthDms, ConversionsBothWays) {
+  struct Case {
+    double value;
+    int degrees, minutes;
+    double seconds;
+    int flag;
+  } cases[] = {{-0.0014, 0, 0, 5.04, 1}, {10.1, 10, 5, 60.0, 0}, {47.5, 47, 30, 0, 0}, {-122.25, 122, 15, 0, 1}};
+  for (const Case& c : cases) {
+    const tag_DMS d = Calculate_DMS(c.value);
+    EXPECT_EQ(d.degrees, c.degrees) << c.value;
+    EXPECT_EQ(d.minutes, c.minutes) << c.value;
+    EXPECT_NEAR(d.seconds, c.seconds, 1e-6) << c.value;
+    EXPECT_EQ(d.southOrWest, c.flag) << c.value;
+    EXPECT_NEAR(Combine_DMS(d), c.value, 1e-12) << c.value;
+  }
+  tag_DMS odd{1, 75, 0, 0};
+  EXPECT_DOUBLE_EQ(Combine_DMS(odd), 2.25);  // 75 minutes add 1.25 degrees
+  EXPECT_EQ(Read_DMS_Whole("-45"), 45);
+  EXPECT_EQ(Read_DMS_Whole("12.5"), 0);
+  EXPECT_EQ(Read_DMS_Whole(""), 0);
+}

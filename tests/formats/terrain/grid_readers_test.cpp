@@ -1,0 +1,220 @@
+// The ArcInfo, plain ASCII and binary grid readers through the converter,
+// and the no-data fill they share.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "grid_fixture.h"
+#include "io/iotypes.h"
+#include "tools/convert.h"
+
+namespace {
+class GridReadTest : public GridTest {
+protected:
+  // Reads `path` as input type `type`; 0 when a grid came out.
+  int Read(const std::string& path, int type) {
+    error.clear();
+    return Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error, type);
+  }
+  const tag_SANM_DATA& G() { return *core->currentModel->currentGrid; }
+  float H(int row, int column) { return G().heights[int64_t(row) * G().side + column]; }
+  std::string totals, error;
+};
+
+std::string Be16(std::initializer_list<int> values) {
+  std::string s;
+  for (int v : values) {
+    s += char((v >> 8) & 0xFF);
+    s += char(v & 0xFF);
+  }
+  return s;
+}
+}  // namespace
+
+TEST_F(GridReadTest, ArcInfoCorpusGridsReadWithTheirSizeAndHeights) {
+  const std::filesystem::path folder = std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "aaigrid";
+  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "corpus folder absent: " << folder;
+  struct Case {
+    const char* file;
+    int columns, rows;
+    double spacing, minimum, maximum;
+  } cases[] = {
+      {"4x3_no_nodata.asc", 3, 4, 10, 0, 11},
+      {"hugo_site_nodata.asc", 76, 55, 10, 1660, 1711},
+      {"kootenai_uppercase_keys.asc", 50, 37, 1, 537.36, 543.81},
+      // Decimal commas: ",500E+02" is a cell size of 50.
+      {"pixel_per_line_comma_gdal.asc", 15, 12, 50, 0, 3450},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Read((folder / c.file).string(), kInArcInfoGrid), 0) << c.file << ": " << error;
+    EXPECT_EQ(G().columns, c.columns) << c.file;
+    EXPECT_EQ(G().rows, c.rows) << c.file;
+    EXPECT_DOUBLE_EQ(G().xSpacing, c.spacing) << c.file;
+    EXPECT_NEAR(G().minimum, c.minimum, 0.01) << c.file;
+    EXPECT_NEAR(G().maximum, c.maximum, 0.01) << c.file;
+    EXPECT_EQ(core->currentModel->demActive, 1) << c.file;
+    EXPECT_NE(totals.find("layers=1 vertices=4"), std::string::npos) << totals;
+  }
+  // The first data line is the northern row.
+  ASSERT_EQ(Read((folder / "4x3_no_nodata.asc").string(), kInArcInfoGrid), 0) << error;
+  EXPECT_EQ(H(3, 0), 0);
+  EXPECT_EQ(H(3, 2), 2);
+  EXPECT_EQ(H(0, 2), 11);
+  EXPECT_STREQ(G().proxyLayer->name, "4x3_no_nodata");
+}
+
+TEST_F(GridReadTest, ArcInfoNoDataIsFilledFromItsNeighbours) {
+  // Row 0 (the last line) has one missing cell between 10 and 20; a short
+  // file leaves the northern cells to the fill.
+  const std::string head = "ncols 6\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 5\nNODATA_value -9999\n";
+  ASSERT_EQ(Read(Write("a.asc", head + "1 1 1 1 1 1\n10 -9999 20 20 20 20\n"), kInArcInfoGrid), 0) << error;
+  EXPECT_FLOAT_EQ(H(0, 1), 15);
+  ASSERT_EQ(Read(Write("b.asc", head + "4 5 6 7 8 9\n10 11 12\n"), kInArcInfoGrid), 0) << error;
+  EXPECT_FLOAT_EQ(H(0, 2), 12);
+  EXPECT_FLOAT_EQ(H(0, 5), 12);  // a run to the east end takes the last height
+  EXPECT_FLOAT_EQ(H(1, 0), 4);
+}
+
+TEST_F(GridReadTest, BadArcInfoHeadersGiveNoGridAndSayWhy) {
+  const char* cases[] = {
+      "ncols 3\nnrows 2\nxllcorner 0\nyllcenter 0\ncellsize 1\n1 2 3\n4 5 6\n",     // corner and centre
+      "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize -1\n1 2 3\n4 5 6\n",    // negative cell size
+      "ncols 0\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2 3\n4 5 6\n",     // no columns
+      "ncols 99999999999\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2\n",    // beyond 32 bits
+      "ncols 40000\nnrows 40000\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2 3\n",    // far beyond the data
+      "nrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2 3\n4 5 6\n",              // ncols missing
+  };
+  for (const char* text : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_NE(Read(Write("bad.asc", text), kInArcInfoGrid), 0) << text;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("ArcInfo ASCII Grid"), std::string::npos) << text;
+    EXPECT_EQ(core->currentModel->demActive, 0);
+    EXPECT_EQ(core->currentModel->currentGrid->heights, nullptr);
+  }
+}
+
+// rows x columns of height row + 1, cell `hole` of row 1 missing (-1).
+std::vector<float> Rows_Of(int rows, int columns, int hole) {
+  std::vector<float> h;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) h.push_back(r == 1 && c == hole ? -1.0f : float(r + 1));
+  return h;
+}
+
+TEST_F(GridReadTest, NoDataFillRules) {
+  constexpr float X = -1;
+  struct Case {
+    const char* what;
+    int rows, columns;
+    std::vector<float> in, out;  // row 0 first
+  } cases[] = {
+      {"row 0 interpolates, leads and trails", 1, 6, {X, 10, X, X, 40, X}, {10, 10, 20, 30, 40, 40}},
+      // Row 1 misses 1 of 5 cells, not fewer than a fifth: the column pass
+      // (1 of 10 cells) fills it between rows 0 and 2.
+      {"a fifth missing goes to the columns", 10, 5, Rows_Of(10, 5, 1), Rows_Of(10, 5, -1)},
+      // Too many gaps for rows and columns: the lowest height fills them.
+      {"the lowest height fills the rest", 2, 2, {7, X, X, 9}, {7, 7, 7, 9}},
+      {"all missing become 0", 2, 3, {X, X, X, X, X, X}, {0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    tag_SANM_DATA* g = MakeGrid(c.rows, c.columns, 1, 1, [&](int r, int k) { return c.in[size_t(r * c.columns + k)]; });
+    rwdem->Replace_DEM_NoData(X);
+    for (int r = 0; r < c.rows; ++r)
+      for (int k = 0; k < c.columns; ++k)
+        EXPECT_FLOAT_EQ(g->heights[r * g->side + k], c.out[size_t(r * c.columns + k)]) << c.what << " " << r << "," << k;
+    core->aka_Free_SANM_Data(g);
+    core->currentModel->firstDXF = nullptr;
+  }
+}
+
+TEST_F(GridReadTest, PlainAsciiGridsProposeTheirSizeFromLinesAndValues) {
+  rwdem->asciiXSpacing = rwdem->asciiYSpacing = 30;
+  ASSERT_EQ(Read(Write("g.txt", "1 2 3\n4 5 6\n7 8 9\n"), kInAsciiToDem), 0) << error;
+  EXPECT_EQ(G().columns, 3);
+  EXPECT_EQ(G().rows, 3);
+  EXPECT_EQ(H(0, 0), 1);  // the first line is row 0 with a south-west start
+  EXPECT_EQ(H(2, 2), 9);
+  // Blanks before each line end: no line counts, so the columns are the
+  // square root of the 12 values and the rows what they fill.
+  ASSERT_EQ(Read(Write("g.txt", "1 2 3 \n4 5 6 \n7 8 9 \n10 11 12 \n"), kInAsciiToDem), 0) << error;
+  EXPECT_EQ(G().columns, 3);
+  EXPECT_EQ(G().rows, 4);
+  // No line end after the last value: it still reaches the last cell.
+  ASSERT_EQ(Read(Write("g.txt", "1\t2\t3\r\n4\t5\t6"), kInAsciiToDem), 0) << error;
+  EXPECT_EQ(G().columns, 6);  // one counted line of six values
+  EXPECT_EQ(H(0, 5), 6);
+  // An exponent is text this reader does not take.
+  testing::internal::CaptureStderr();
+  EXPECT_NE(Read(Write("g.txt", "1 2\n1.5e3 4\n"), kInAsciiToDem), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("ASCII To DEM"), std::string::npos);
+  EXPECT_EQ(core->currentModel->currentGrid->heights, nullptr);
+}
+
+TEST_F(GridReadTest, BinaryGridsFollowByteOrderCornerClipAndSize) {
+  // 5 columns by 4 stored rows of samples 1..20.
+  std::string be, le, fl;
+  for (int i = 1; i <= 20; ++i) {
+    be += Be16({i});
+    const int16_t v = int16_t(i);
+    le.append(reinterpret_cast<const char*>(&v), 2);
+    const float f = i == 7 ? std::nanf("") : float(i);
+    fl.append(reinterpret_cast<const char*>(&f), 4);
+  }
+  struct Case {
+    const char* what;
+    const std::string* bytes;
+    int motorola, isFloat, nwCorner, clip, fromRow, toRow, fromColumn, toColumn;
+    int columns, rows;
+    std::vector<std::vector<int>> cells;  // {row, column, height}
+  } cases[] = {
+      {"big-endian, north-west first", &be, 1, 0, 1, 0, 0, 0, 0, 0, 5, 4, {{3, 0, 1}, {3, 4, 5}, {0, 4, 20}}},
+      {"clip rows 2-3, columns 2-4", &le, 0, 0, 0, 1, 2, 3, 2, 4, 3, 2, {{0, 0, 7}, {0, 2, 9}, {1, 0, 12}}},
+      {"float with a NaN", &fl, 0, 1, 0, 0, 0, 0, 0, 0, 5, 4, {{1, 1, 0}, {1, 2, 8}, {3, 4, 20}}},
+  };
+  for (const Case& c : cases) {
+    rwdem->binMotorola = c.motorola;
+    rwdem->binFloat = c.isFloat;
+    rwdem->binNWCorner = c.nwCorner;
+    rwdem->binColumns = 5;
+    rwdem->binRows = 4;
+    rwdem->binReadClip = c.clip;
+    // One path throughout: a clip window is kept only for the file last read.
+    const std::string path = Write("g.bin", *c.bytes);
+    rwdem->binClipFromRow = c.fromRow;
+    rwdem->binClipToRow = c.toRow;
+    rwdem->binClipFromColumn = c.fromColumn;
+    rwdem->binClipToColumn = c.toColumn;
+    ASSERT_EQ(Read(path, kInBinaryToDem), 0) << c.what << ": " << error;
+    EXPECT_EQ(G().columns, c.columns) << c.what;
+    EXPECT_EQ(G().rows, c.rows) << c.what;
+    for (const auto& cell : c.cells) EXPECT_EQ(H(cell[0], cell[1]), cell[2]) << c.what << " " << cell[0] << "," << cell[1];
+  }
+}
+
+TEST_F(GridReadTest, BinarySizeIsGuessedSquareAndRefusedBeyondTheFile) {
+  std::string bytes;
+  for (int i = 0; i < 16; ++i) bytes += Be16({i});
+  rwdem->binMotorola = 1;
+  rwdem->binFloat = rwdem->binReadClip = rwdem->binNWCorner = 0;
+  rwdem->binColumns = rwdem->binRows = 0;  // nothing given: a square of the file
+  ASSERT_EQ(Read(Write("sq.bin", bytes), kInBinaryToDem), 0) << error;
+  EXPECT_EQ(G().columns, 4);
+  EXPECT_EQ(G().rows, 4);
+  EXPECT_EQ(H(3, 3), 15);
+  // More rows than the file holds, and bytes to skip past its end.
+  for (auto [rows, skip] : {std::pair{5, 0}, std::pair{4, 64}}) {
+    rwdem->binColumns = 4;
+    rwdem->binRows = rows;
+    rwdem->binSkipBytes = skip;
+    testing::internal::CaptureStderr();
+    EXPECT_NE(Read(Write("sq.bin", bytes), kInBinaryToDem), 0) << rows << " " << skip;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Binary To DEM"), std::string::npos);
+    EXPECT_EQ(core->currentModel->currentGrid->heights, nullptr);
+  }
+  rwdem->binSkipBytes = 0;
+}

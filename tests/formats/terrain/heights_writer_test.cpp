@@ -1,0 +1,85 @@
+// The heights writer: its three layouts, the write step, and round trips
+// through the grid readers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "grid_fixture.h"
+#include "io/iotypes.h"
+#include "tools/convert.h"
+
+namespace {
+class HeightsTest : public GridTest {
+protected:
+  std::string WriteHeights(const char* name, int mode) {
+    const std::string path = Out(name);
+    rwdem->Write_DEM_Heights_File(path.c_str(), mode);
+    EXPECT_EQ(core->errorCount, 0) << name;
+    return Slurp(path);
+  }
+};
+float Ramp(int r, int c) { return float(r * 10 + c); }
+}  // namespace
+
+TEST_F(HeightsTest, ArcInfoHeaderAndOneLineOfIntegersNorthFirst) {
+  MakeGrid(5, 5, 2.5, 2.5, Ramp);
+  Step(1);
+  const std::string text = WriteHeights("g.asc", 2);
+  const std::string head =
+      "ncols 5\r\nnrows 5\r\nxllcenter 424490\r\nyllcenter 4289050\r\ncellsize 2.5\r\nNODATA_value -9999\r\n";
+  ASSERT_EQ(text.substr(0, head.size()), head);
+  EXPECT_EQ(text.substr(head.size()), "40 41 42 43 44 30 31 32 33 34 20 21 22 23 24 10 11 12 13 14 0 1 2 3 4");
+}
+
+TEST_F(HeightsTest, StepKeepsTheRegionsLastColumnAndValuesWrapTo16Bits) {
+  tag_SANM_DATA* g = MakeGrid(2, 11, 1, 1, Ramp);
+  g->heights[0] = 40000;
+  g->heights[1] = -2.7f;
+  Step(4);
+  core->ascOutCrLf = 1;
+  core->ascOutNWCorner = core->ascOutByColumn = core->ascOutFloat = 0;
+  EXPECT_EQ(WriteHeights("g.txt", 0), "-25536 4 8 10\r\n10 14 18 20\r\n");
+  EXPECT_EQ(core->demOutColumns, 4);
+  // By column, north-west first: one line per column, the northern height first.
+  core->ascOutByColumn = core->ascOutNWCorner = 1;
+  Step(1);
+  g->regionEast = 1;
+  Step(1);
+  EXPECT_EQ(WriteHeights("c.txt", 0), "10 -25536\r\n11 -2\r\n");
+}
+
+TEST_F(HeightsTest, BinaryBigEndianFloats) {
+  MakeGrid(1, 2, 1, 1, [](int, int c) { return c ? 1.0f : -2.0f; });
+  Step(1);
+  core->binOutMotorola = core->binOutFloat = 1;
+  core->binOutNWCorner = core->binOutByColumn = 0;
+  EXPECT_EQ(WriteHeights("g.bin", 1), std::string("\xC0\x00\x00\x00\x3F\x80\x00\x00", 8));
+}
+
+TEST_F(HeightsTest, EachLayoutReadsBackToTheSameGrid) {
+  struct Case {
+    const char* name;
+    int mode, inputType;
+  } cases[] = {{"g.txt", 0, kInAsciiToDem}, {"g.bin", 1, kInBinaryToDem}, {"g.asc", 2, kInArcInfoGrid}};
+  for (const Case& c : cases) {
+    MakeGrid(3, 4, 30, 30, Ramp);
+    Step(1);
+    core->ascOutCrLf = 1;
+    core->ascOutNWCorner = core->ascOutByColumn = core->ascOutFloat = 0;
+    core->binOutMotorola = core->binOutFloat = 1;
+    core->binOutNWCorner = core->binOutByColumn = 0;
+    WriteHeights(c.name, c.mode);
+    rwdem->binMotorola = rwdem->binFloat = 1;
+    rwdem->binNWCorner = rwdem->binByColumn = rwdem->binReadClip = 0;
+    rwdem->binColumns = 4;
+    rwdem->binRows = 3;
+    std::string totals, error;
+    ASSERT_EQ(Vexa_Convert(*core, Out(c.name).c_str(), "-", 0, &totals, &error, c.inputType), 0) << c.name << error;
+    const tag_SANM_DATA* g = core->currentModel->currentGrid;
+    ASSERT_EQ(g->columns, 4) << c.name;
+    ASSERT_EQ(g->rows, 3) << c.name;
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(g->heights[r * g->side + k], Ramp(r, k)) << c.name << " " << r << "," << k;
+    core->Free_Object_Data_Memory();
+  }
+}

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "model/mystring.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/fontmetrics.h"
+#include "platform/vcl/screen.h"
+#include "support/fake_pointer.h"
+#include "support/fake_ui.h"
+#include "ui/form_registry.h"
+#include "ui/forms/msgbox_dialog.h"
+#include "ui/forms/msghelp_dialog.h"
+#include "ui/forms/toolpalette_dialog.h"
+
+void ClickControl(TControl* control);
+
+namespace {
+// The framework's own forms, as the window side would make them.
+struct RealFormsUi : FakeUi {
+  IVexaForm* CreateForm(const char* name, int arg) override { return MakeRegisteredForm(name, arg); }
+};
+
+struct MsgBox : ::testing::Test {
+  void SetUp() override {
+    Application->ResetForTests();
+    SetPointerDevice(&pointer);
+    core = std::make_unique<TVexaBase>();
+  }
+  void TearDown() override {
+    core->Close_vexabase();
+    core.reset();
+    vexa = nullptr;
+    SetPointerDevice(nullptr);
+    Application->ResetForTests();
+  }
+  std::unique_ptr<TMsgBoxDialog> Box(const std::string& text, int style, int checkBox) {
+    my_strcpy(core->msgText, sizeof core->msgText, text.c_str());
+    my_strcpy(core->msgTitle, sizeof core->msgTitle, "Title");
+    core->msgStyle = style;
+    return std::make_unique<TMsgBoxDialog>(nullptr, checkBox);
+  }
+  RealFormsUi ui;
+  FakePointer pointer{500, 400};
+  std::unique_ptr<TVexaBase> core;
+};
+}  // namespace
+
+namespace {
+// Ten words of 40 characters: one to a line.
+std::string TenLines() {
+  std::string s;
+  for (int i = 0; i < 10; ++i) s += (i ? " " : "") + std::string(40, 'x');
+  return s;
+}
+}  // namespace
+
+// Without a display text is measured with the font's glyph widths; a line
+// of the dialog font (height -13) is 17 pixels.
+TEST_F(MsgBox, LayoutFollowsTheText) {
+  const std::string longWord(50, 'W');
+  const int excess = FaceTextWidth(FaceOf(*Box("x", 0, 0)->MsgLabel->Font()), longWord) - 293;
+  ASSERT_GT(excess, 0);
+  const struct {
+    const char* what;
+    std::string text;
+    int checkBox;
+    int width, panelWidth, buttonsTop, height;
+  } cases[] = {
+      {"one line", "Done.", 0, 387 + 6, 362, 12 + 34 + 8, 26 + 12 + 34 + 8 + 28 + 12},
+      {"one long word", longWord, 0, 387 + excess + 6, 362 + excess, 54, 26 + 54 + 40},
+      {"with the check box", "Done.", 1, 393, 362, 54 + 33 + 8, 26 + 95 + 40},
+      {"ten lines", TenLines(), 0, 393, 362, 12 + 10 * 17 + 8, 26 + 12 + 10 * 17 + 8 + 40},
+  };
+  for (const auto& c : cases) {
+    auto b = Box(c.text, 0, c.checkBox);
+    EXPECT_EQ(b->Width(), c.width) << c.what;
+    EXPECT_EQ(b->MasterPanel->Width(), c.panelWidth) << c.what;
+    EXPECT_EQ(b->OK->Top(), c.buttonsTop) << c.what;
+    EXPECT_EQ(b->Yes->Top(), c.buttonsTop) << c.what;
+    EXPECT_EQ(b->Height(), c.height) << c.what;
+    EXPECT_EQ(b->CheckPanel->Visible(), c.checkBox != 0) << c.what;
+    EXPECT_EQ(b->Caption(), "Title");
+  }
+}
+
+TEST_F(MsgBox, OpensWithOkUnderThePointerInsideTheMainWindow) {
+  // The main window spans 100..900 by 50..650; OK's centre lies 198 right of
+  // the box's left edge and 78 below its top.
+  const struct {
+    int x, y, left, top;
+  } cases[] = {{500, 400, 302, 322}, {110, 60, 100, 50}, {890, 640, 900 - 393, 650 - 120}};
+  for (auto c : cases) {
+    pointer.x = c.x, pointer.y = c.y;
+    auto b = Box("Done.", 0, 0);
+    EXPECT_EQ(b->Left(), c.left) << c.x;
+    EXPECT_EQ(b->Top(), c.top) << c.y;
+  }
+  // Taller than the main window: its bottom meets the window's bottom unless
+  // the pointer would put its top above the window's top.
+  std::string tall;
+  for (int i = 0; i < 60; ++i) tall += "line\n";
+  pointer.y = 1200;
+  auto b = Box(tall, 0, 0);
+  EXPECT_GT(b->Height(), 600);
+  EXPECT_EQ(b->Top() + b->Height(), 650);
+  EXPECT_LT(b->Top(), 50);
+  pointer.y = 300;
+  b = Box(tall, 0, 0);
+  EXPECT_EQ(b->Top(), 50);
+}
+
+TEST_F(MsgBox, StylesAnswersAndTheCheckBox) {
+  auto info = Box("Note", 48 | 0, 0);  // icon bits change nothing
+  EXPECT_TRUE(info->OK->Visible());
+  EXPECT_TRUE(info->InfoMark->Visible());
+  EXPECT_FALSE(info->Yes->Visible());
+  EXPECT_FALSE(info->QuestionMark->Visible());
+  auto ask = Box("Sure?", 4, 1);
+  EXPECT_TRUE(ask->Yes->Visible());
+  EXPECT_TRUE(ask->No->Visible());
+  EXPECT_TRUE(ask->QuestionMark->Visible());
+  EXPECT_FALSE(ask->OK->Visible());
+  EXPECT_EQ(ask->QuestionMark->Top(), 12);
+  EXPECT_TRUE(ask->OK->Flat());  // button edges off by default
+  core->msgNoDisplayAgain = 1;
+  ask->Form_Setup();
+  EXPECT_EQ(core->msgNoDisplayAgain, 0);
+  ask->NoDisplay->SetChecked(true);  // its click copies the state
+  EXPECT_EQ(core->msgNoDisplayAgain, 1);
+  core->helpMode = 1;
+  ask->NoDisplay->SetChecked(false);
+  EXPECT_EQ(core->msgNoDisplayAgain, 1);  // help mode leaves the answer alone
+  core->helpMode = 0;
+
+  // Through the core: No gives the runner 0 and aka_MessageBox 7, Yes 6, OK 1.
+  Application->SetModalScript("TMsgBoxDialog", [](TForm& f) {
+    ClickControl(f.Find<TSpeedButton>("No"));
+    return 0;
+  });
+  EXPECT_EQ(core->aka_MessageBox("Sure?", "Ask", 4), 7);
+  Application->SetModalScript("TMsgBoxDialog", [](TForm& f) {
+    ClickControl(f.Find<TSpeedButton>("Yes"));
+    return 0;
+  });
+  EXPECT_EQ(core->aka_MessageBox("Sure?", "Ask", 4 | 32), 6);
+  Application->SetModalScript("TMsgBoxDialog", [](TForm& f) {
+    ClickControl(f.Find<TSpeedButton>("OK"));
+    return 0;
+  });
+  EXPECT_EQ(core->aka_MessageBox("Note", "Info", 0), 1);
+  // Closed some other way: the runner reads it as No.
+  Application->SetModalScript("TMsgBoxDialog", [](TForm&) { return int(mrCancel); });
+  EXPECT_EQ(core->Do_MsgBoxDlg(0), 0);
+  EXPECT_EQ(MsgBoxDlg, nullptr);
+}
+
+TEST_F(MsgBox, HelpNoticeNeverGrowsPastItsDesign) {
+  TMsgHelpDialog notice(nullptr);
+  EXPECT_EQ(notice.designedWidth, 568);
+  EXPECT_EQ(notice.designedHeight, 790);
+  notice.SetBounds(0, 0, 700, 900);
+  EXPECT_EQ(notice.Width(), 568);
+  EXPECT_EQ(notice.Height(), 790);
+  notice.SetBounds(0, 0, 400, 500);  // smaller is the user's choice
+  EXPECT_EQ(notice.Width(), 400);
+  EXPECT_EQ(notice.Height(), 500);
+  // On a monitor whose usable height is below the design it opens at that height.
+  ui.monitor = tag_MONITOR_DATA{0, 1280, 0, 700, 700, 1280, 0};
+  TMsgHelpDialog small(nullptr);
+  small.FormShow(&small);
+  EXPECT_EQ(small.Height(), 700);
+  EXPECT_TRUE(small.AutoScroll());
+
+  TToolPaletteDialog palette(nullptr);
+  EXPECT_EQ(palette.Caption(), "Tool Palette");
+  EXPECT_EQ(palette.ClientWidth(), 272);
+  EXPECT_EQ(palette.Left(), 0);
+  EXPECT_EQ(palette.GetVisible(), 0);
+  EXPECT_EQ(palette.Get_Handle(), &palette);
+}
