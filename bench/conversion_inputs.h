@@ -130,6 +130,62 @@ inline bool ObjGroups(const std::string& path, int groups, int columns, int rows
   return true;
 }
 
+// 3D Studio chunk file of 2 * side * side triangles: the grid's rows cut into
+// objects of at most 65,535 faces and vertices (the format's 16-bit counts).
+inline bool TdsGrid(const std::string& path, int side) {
+  const int rowsPer = 65535 / (2 * side) < 65535 / (side + 1) - 1 ? 65535 / (2 * side) : 65535 / (side + 1) - 1;
+  if (rowsPer < 1) return false;
+  std::string out;
+  auto u16 = [&](std::string& s, uint32_t v) { s.push_back(char(v & 0xFF)), s.push_back(char(v >> 8)); };
+  auto u32 = [&](std::string& s, uint32_t v) {
+    for (int k = 0; k < 4; ++k) s.push_back(char((v >> (8 * k)) & 0xFF));
+  };
+  auto f32 = [&](std::string& s, float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    u32(s, u);
+  };
+  auto chunk = [&](uint16_t id, const std::string& body) {
+    std::string c;
+    u16(c, id);
+    u32(c, uint32_t(body.size() + 6));
+    return c + body;
+  };
+  std::string editor;
+  for (int first = 0, n = 0; first < side; first += rowsPer, ++n) {
+    const int rows = side - first < rowsPer ? side - first : rowsPer;
+    const int columns = side + 1;
+    std::string vertices, faces;
+    u16(vertices, uint32_t((rows + 1) * columns));
+    for (int i = 0; i <= rows; ++i)
+      for (int j = 0; j < columns; ++j) {
+        f32(vertices, float((first + i) * 0.01));
+        f32(vertices, float(j * 0.01));
+        f32(vertices, float(Height(first + i, j)));
+      }
+    u16(faces, uint32_t(2 * rows * side));
+    for (int i = 0; i < rows; ++i)
+      for (int j = 0; j < side; ++j) {
+        const uint32_t a = uint32_t(i * columns + j), b = a + uint32_t(columns);
+        const uint32_t tri[2][3] = {{a, b, b + 1}, {b + 1, a + 1, a}};
+        for (const auto& t : tri) {
+          for (uint32_t k : t) u16(faces, k);
+          u16(faces, 7);
+        }
+      }
+    char name[16];
+    std::snprintf(name, sizeof name, "part%d", n);
+    std::string object = std::string(name) + std::string(1, '\0');
+    object += chunk(0x4100, chunk(0x4110, vertices) + chunk(0x4120, faces));
+    editor += chunk(0x4000, object);
+  }
+  const std::string file = chunk(0x4D4D, chunk(0x3D3D, editor));
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  std::fwrite(file.data(), 1, file.size(), f);
+  return std::fclose(f) == 0;
+}
+
 // LWO2 of the same grid: one layer, one surface, a TXUV map of every point.
 inline bool LwoGrid(const std::string& path, int side) {
   const uint32_t n = uint32_t(side + 1) * uint32_t(side + 1);

@@ -14,6 +14,7 @@
 #include "formats/mesh/rwtecplot.h"
 #include "formats/mesh/rwwft.h"
 #include "formats/mesh/rwxgl.h"
+#include "formats/scene/rw3ds.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/rwlas.h"
 #include "io/iotypes.h"
@@ -21,7 +22,7 @@
 
 // ---- content tests: nonzero when the open stream holds the format -----------------------
 int TVexaBase::Check_If_3DMF(uint64_t) { return 0; }              // rw3dmf->Is_It_3DMF
-int TVexaBase::Check_If_3DStudio(uint64_t) { return 0; }          // rw3ds->Is_It_3DStudio
+int TVexaBase::Check_If_3DStudio(uint64_t h) { return rw3ds ? rw3ds->Is_It_3DStudio(h) : 0; }
 int TVexaBase::Check_If_CableMod(uint64_t) { return 0; }          // rwcablemod->Is_It_CableMod
 int TVexaBase::Check_If_Collada(uint64_t h) { return rwdae ? rwdae->Is_It_DAE(h) : 0; }
 int TVexaBase::Check_If_DirectX(uint64_t) { return 0; }           // rwdirectx->Is_It_DirectX
@@ -121,6 +122,9 @@ void Read_Kind_Sculpt(TVexaBase&, const char* path) {
 void Read_Kind_RWX(TVexaBase&, const char* path) {
   if (rwrwx) rwrwx->Read_RWX_File(path);
 }
+void Read_Kind_3DS(TVexaBase&, const char* path) {
+  if (rw3ds) rw3ds->Read_3DS_File(path);
+}
 void Read_Kind_LAS(TVexaBase&, const char* path) {
   if (rwlas) rwlas->Read_LAS_File(path);
 }
@@ -155,7 +159,7 @@ KindReader kReaders[kFileKinds] = {
     Read_Kind_LightWave,   // 2  rwlw->Read_LW_File
     Read_Kind_VideoScape,  // 3  rwlw->Read_VS_File
     Read_Kind_Sculpt,  // 4  rwsc->Read_SC_File
-    Reader_Not_Built,  // 5  rw3ds->Read_3DS_File
+    Read_Kind_3DS,     // 5  rw3ds->Read_3DS_File
     Reader_Not_Built,  // 6  rwts->Read_TS_File
     Read_Kind_Wavefront,  // 7  rwwft->Read_WFT_File
     Read_Kind_STL,     // 8  rwstl->Read_STL_File
@@ -252,6 +256,9 @@ void Write_Kind_Sculpt(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_RWX(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwrwx) rwrwx->Write_RWX_File(path, first);
 }
+void Write_Kind_3DS(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rw3ds) rw3ds->Write_3DS_File(path, first);
+}
 void Write_Kind_LAS(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwlas) rwlas->Write_LAS_File(path, first);
 }
@@ -285,7 +292,7 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_LightWave,   // 2  rwlw->Write_LW_File
     Write_Kind_VideoScape,  // 3  rwlw->Write_VS_File
     Write_Kind_Sculpt, // 4  rwsc->Write_SC_File
-    Writer_Not_Built,  // 5  rw3ds->Write_3DS_File
+    Write_Kind_3DS,    // 5  rw3ds->Write_3DS_File
     Writer_Not_Built,  // 6  rwts->Write_TS_File
     Write_Kind_Wavefront,  // 7  rwwft->Write_WFT_File
     Write_Kind_STL,        // 8  rwstl->Write_STL_File

@@ -81,6 +81,8 @@ const Fixture kFixtures[] = {
     {"XglWritten", ".xgl", 34, nullptr},
     {"ZglWritten", ".zgl", 36, nullptr},
     {"TecplotHand", ".dat", -1, kTecplot},
+    {"TdsWritten", ".3ds", 8, nullptr},
+    {"TdsAsciiWritten", ".asc", 9, nullptr},
     {"ArcInfoGridHand", ".asc", -1, kArcInfo, 0, kInArcInfoGrid},
     {"AsciiGridHand", ".txt", -1, kAsciiGrid, 0, kInAsciiToDem},
     {"LasHand", ".las", -1, kLas, sizeof kLas - 1},
