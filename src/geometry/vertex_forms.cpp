@@ -102,8 +102,8 @@ void TVexaBase::Matrix_Calculate(int mode) {
     }
   } else if (mode == 1) {
     t1[0] = t1[2] = 0.0;
-    t1[1] = -arrowDistance;
-    arrowDistance = cam->cameraDistance;
+    t1[1] = -fastCameraDistance;
+    fastCameraDistance = cam->cameraDistance;
   } else {
     for (int i = 0; i < 3; ++i) t1[i] = -cam->viewPoint[i];
     if (w->avMode >= 2 && vs)
