@@ -146,8 +146,11 @@ void TVexaBase::Set_viewpoint() {
   tag_OBJECT_DATA* w = currentModel;
   if (!w || !w->currentCamera) return;
   tag_VIEW_CAMERA* cam = w->currentCamera;
-  // A roaming camera keeps the viewpoint that the view's roaming set-up gives it.
-  if (cam->cameraType != kCameraMain) return;
+  // A roaming camera derives its walking parameters (and viewpoint) again.
+  if (cam->cameraType != kCameraMain) {
+    Calculate_Roaming_Parameters(cam);
+    return;
+  }
   const double* from = cam->pivotPoint;
   static constexpr double kOrigin[3] = {0.0, 0.0, 0.0};
   if (rotateAboutOrigin)
