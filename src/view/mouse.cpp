@@ -39,12 +39,12 @@ static void DemPress(TViewBase* view, TVexaBase* v, tag_OBJECT_DATA* m, int x, i
         for (int i = 0; i < 256; ++i) {
           const uint8_t* c = v->demColorMap[i];
           if ((c[0] | c[1] << 8 | uint32_t(c[2]) << 16) != under) continue;
-          back->FloodFill(x, y, under, fsSurface);
+          back->FloodFill(x, y, view->CanvasColor(i, back), fsSurface);
           view->Blit_dem_back2main();
           break;
         }
       } else if (back) {
-        back->FloodFill(x, y, uint32_t(view->Get_TColor(pen)), fsBorder);
+        back->FloodFill(x, y, view->CanvasColor(pen, back), fsBorder);
         view->Blit_dem_back2main();
       }
       if (!left) view->Erase_Pens_From_DEM();

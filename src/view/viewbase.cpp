@@ -182,9 +182,16 @@ int TViewBase::Get_TColor(int index) {
   return c[0] + c[1] * 256 + c[2] * 65536;
 }
 
+// On an 8-bit picture the colour is named by its palette entry, so that two
+// entries of one colour stay apart; other pictures get the colour itself.
+uint32_t TViewBase::CanvasColor(int index, const TMy_Bitmap* bitmap) {
+  if (bitmap && bitmap->GetPixelFormat() == pf8bit) return PaletteIndex(std::clamp(index, 0, 255));
+  return uint32_t(Get_TColor(index));
+}
+
 void TViewBase::SetCanvasPen(int index, TMy_Bitmap* bitmap) {
   if (!bitmap) return;
-  bitmap->SetPenColor(uint32_t(Get_TColor(index)));
+  bitmap->SetPenColor(CanvasColor(index, bitmap));
   bitmap->SetPenMode(pmCopy);
   bitmap->SetPenStyle(psSolid);
   bitmap->SetPenWidth(1);
@@ -192,7 +199,7 @@ void TViewBase::SetCanvasPen(int index, TMy_Bitmap* bitmap) {
 
 void TViewBase::SetCanvasBrush(int index, int solid, TMy_Bitmap* bitmap) {
   if (!bitmap) return;
-  bitmap->SetBrushColor(uint32_t(Get_TColor(index)));
+  bitmap->SetBrushColor(CanvasColor(index, bitmap));
   bitmap->SetBrushStyle(solid ? bsSolid : bsClear);
 }
 

@@ -37,6 +37,7 @@ public:
   void Set_Shade_Dib_Colors();
   void Set_DEM_Dib_Colors(TMy_Bitmap* bitmap);
   int Get_TColor(int index);
+  uint32_t CanvasColor(int index, const TMy_Bitmap* bitmap);
   void SetCanvasPen(int index, TMy_Bitmap* bitmap);
   void SetCanvasBrush(int index, int solid, TMy_Bitmap* bitmap);
   void Soft_Clear_View();

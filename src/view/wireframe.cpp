@@ -187,7 +187,7 @@ void TViewBase::Soft_Show_Grid() {
   tag_OBJECT_DATA* m = Area();
   tag_VIEW_SCALE* vs = m->currentViewScale;
   if (!Ready() || !vs || !vs->gridOn || !m->currentCamera || !backTBM) return;
-  const uint32_t colour = uint32_t(Get_TColor(v->drawPens[penGrid]));
+  const uint32_t colour = CanvasColor(v->drawPens[penGrid], backTBM);
   tag_SVECTOR o{};
   o.x = vs->gridOrigin[0], o.y = vs->gridOrigin[1], o.z = vs->gridOrigin[2];
   v->Matrix_SPoint_Multiply(&o, v->viewMatrix);
