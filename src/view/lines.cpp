@@ -2,6 +2,7 @@
 // back bitmap's rows. All arithmetic is integer with division toward zero;
 // products are formed in 64 bits because ends may lie up to 2e9 pixels away.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "view/viewbase.h"
@@ -118,7 +119,8 @@ void TViewBase::Draw_CheckLine(const tag_FVECTOR* a, const tag_FVECTOR* b, const
   tag_SVECTOR A{}, B{};
   core->Matrix_Point_Multiply(a, &A, m);
   core->Matrix_Point_Multiply(b, &B, m);
-  if (Rejected(core, A, B)) return;
+  // Points that do not project to finite places (NaN in a file) draw nothing.
+  if (!std::isfinite(A.tx + A.ty + A.tz + B.tx + B.ty + B.tz) || Rejected(core, A, B)) return;
   const bool direct = StrictlyInside(core, A.sx, A.sy) && StrictlyInside(core, B.sx, B.sy) && A.ty > 0 && B.ty > 0;
   if (!direct) ClipNear(core, Area()->currentViewScale, A, B);
   // The end nearer the top first, so that a to b and b to a set the same pixels.
@@ -133,7 +135,7 @@ void TViewBase::Draw_CheckLine(const tag_FVECTOR* a, const tag_FVECTOR* b, const
 void TViewBase::Draw_FastLine(const tag_SVECTOR* a, const tag_SVECTOR* b) {
   if (!a || !b) return;
   tag_SVECTOR A = *a, B = *b;
-  if (Rejected(core, A, B)) return;
+  if (!std::isfinite(A.tx + A.ty + A.tz + B.tx + B.ty + B.tz) || Rejected(core, A, B)) return;
   const bool direct = StrictlyInside(core, A.sx, A.sy) && StrictlyInside(core, B.sx, B.sy) && A.ty > 0 && B.ty > 0;
   if (!direct) ClipNear(core, Area()->currentViewScale, A, B);
   Draw_CanvasLine(A.sx, A.sy, B.sx, B.sy);

@@ -138,9 +138,12 @@ void TViewBase::Set_Surface_Maximums(tag_DXF_DATA* chunk) {
     }
     const int maxX = std::max({s[0].sx, s[1].sx, s[2].sx}), minX = std::min({s[0].sx, s[1].sx, s[2].sx});
     const int maxY = std::max({s[0].sy, s[1].sy, s[2].sy}), minY = std::min({s[0].sy, s[1].sy, s[2].sy});
-    const double minDepth = std::min({s[0].ty, s[1].ty, s[2].ty});
-    if (p[0] == p[1] || p[1] == p[2] || p[0] == p[2] || maxX <= v->viewLeft || minX >= v->viewRight ||
-        maxY <= v->viewTop || minY >= v->viewBottom || !(minDepth > nearDepth)) {
+    // A corner that does not project to a finite point (NaN in the file) keeps the face out.
+    bool finite = true;
+    for (const tag_SVECTOR& q : s) finite = finite && std::isfinite(q.tx) && std::isfinite(q.ty) && std::isfinite(q.tz);
+    if (!finite || p[0] == p[1] || p[1] == p[2] || p[0] == p[2] || maxX <= v->viewLeft || minX >= v->viewRight ||
+        maxY <= v->viewTop || minY >= v->viewBottom ||
+        !(s[0].ty > nearDepth && s[1].ty > nearDepth && s[2].ty > nearDepth)) {
       f->inView = 0;
       f->visible = 0;
       continue;

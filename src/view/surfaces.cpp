@@ -2,6 +2,7 @@
 // point clouds drawn, hidden surfaces removed with a one-row depth buffer
 // (scan-line path) or a full-screen one.
 #include <algorithm>
+#include <cmath>
 
 #include "view/glyph.h"
 #include "view/viewbase.h"
@@ -106,7 +107,8 @@ void TViewBase::Surface_PrePass() {
         e->topRow = std::min(a.sy, b.sy);
         if (std::max(a.sx, b.sx) <= v->viewLeft || std::min(a.sx, b.sx) >= v->viewRight ||
             std::max(a.sy, b.sy) <= v->viewTop || std::min(a.sy, b.sy) >= v->viewBottom ||
-            !(std::min(a.ty, b.ty) > nearDepth) || (!adjust && pa == pb))
+            !(a.ty > nearDepth && b.ty > nearDepth) || !std::isfinite(a.tx + a.tz + b.tx + b.tz) ||
+            (!adjust && pa == pb))
           e->drawState = 0;
       }
     }
