@@ -3,6 +3,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -56,8 +57,16 @@ protected:
     core->aka_Alloc_yBuffer();
     core->viewAreaWidth = width;
     core->viewAreaHeight = height;
+    // The main window's software image, which the display bitmap borrows.
+    screen_ = std::make_unique<TMy_Bitmap>(1);
+    screen_->CreateBitmap(std::max(width, 1), std::max(height, 1), pf8bit, bmDIB);
+    viewbase->appTBM->SetBitmap(screen_->GetBitmap());
     core->aka_Open_Viewer();
     core->aka_View_3D();
+  }
+  void TearDown() override {
+    if (viewbase && viewbase->appTBM) viewbase->appTBM->SetBitmap(nullptr);
+    CoreModelTest::TearDown();
   }
   TViewBase* view() const { return viewbase; }
   uint8_t Pixel(int x, int y) const { return viewbase->backTBM->GetScanLine(y)[x]; }
@@ -70,4 +79,5 @@ protected:
     }
     return out;
   }
+  std::unique_ptr<TMy_Bitmap> screen_;
 };
