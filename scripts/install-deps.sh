@@ -3,7 +3,8 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build ccache pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev
-      libfltk1.3-dev libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev
+      libfltk1.3-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
+      libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev
       zlib1g-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev libminizip-dev
       xvfb xauth)
 missing=()

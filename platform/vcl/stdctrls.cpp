@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/fontmetrics.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/view.h"
 
@@ -30,15 +31,12 @@ size_t utf8_count(const std::string& s) {
 
 int TextWidth(TFont& font, const String& text) {
   if (vclview::DisplayOpen()) return vclview::MeasureText(font, text.c_str());
-  // Without a display: an average glyph of a little over half the em.
-  int em = std::max(1, font.Size() * 96 / 72);
-  return int(utf8_count(text.str())) * std::max(1, (em * 11 + 10) / 20);
+  return FaceTextWidth(FaceOf(font), text.str());
 }
 
 int TextHeight(TFont& font) {
   if (vclview::DisplayOpen()) return vclview::FontHeight(font);
-  int em = std::max(1, font.Size() * 96 / 72);
-  return em + (em + 3) / 4;
+  return FaceLineHeight(FaceOf(font));
 }
 
 // ---- TLabel ------------------------------------------------------------------
@@ -360,6 +358,12 @@ void TTabSheet::SetParent(TWinControl* p) {
   if (TPageControl* pc = PageControl()) pc->PagesChanged();
 }
 
+void TTabSheet::SetBounds(int l, int t, int w, int h) {
+  // A page always fills its page control below the tabs, whatever a form asks.
+  if (TPageControl* pc = PageControl()) pc->PageRect(l, t, w, h);
+  TWinControl::SetBounds(l, t, w, h);
+}
+
 void TTabSheet::SetTabVisible(bool v) {
   if (v == tabVisible_) return;
   tabVisible_ = v;
@@ -420,6 +424,13 @@ int TPageControl::VisibleIndexOf(const TTabSheet* page) const {
   return -1;
 }
 
+void TPageControl::PageRect(int& l, int& t, int& w, int& h) const {
+  l = 4;
+  t = kTabHeight;
+  w = std::max(0, Width() - 8);
+  h = std::max(0, Height() - kTabHeight - 4);
+}
+
 void TPageControl::SetBounds(int l, int t, int w, int h) {
   TWinControl::SetBounds(l, t, w, h);
   PagesChanged();
@@ -437,7 +448,7 @@ void TPageControl::PagesChanged() {
   }
   for (int i = 0; i < PageCount(); ++i) {
     TTabSheet* p = Pages(i);
-    p->SetBounds(4, kTabHeight, std::max(0, Width() - 8), std::max(0, Height() - kTabHeight - 4));
+    p->SetBounds(p->Left(), p->Top(), p->Width(), p->Height());
     p->Changed();
   }
   Changed();

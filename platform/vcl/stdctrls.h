@@ -56,8 +56,9 @@ private:
   TAlignment alignment_ = taLeftJustify;
 };
 
-// Text measuring used for labels: the toolkit's metrics on a display, an
-// average glyph width otherwise, so layouts work without one.
+// Text measuring used for labels: the display's own metrics when one is
+// open, else the same faces' glyph widths (fontmetrics.h), so a layout made
+// without a display matches the screen.
 int TextWidth(TFont& font, const String& text);
 int TextHeight(TFont& font);
 
@@ -234,6 +235,7 @@ public:
   int PageIndex() const;
   void SetCaption(const String& v) override;
   void SetParent(TWinControl* p) override;
+  void SetBounds(int l, int t, int w, int h) override;
 
 private:
   bool tabVisible_ = true;
@@ -256,6 +258,8 @@ public:
   // Keeps a page on when the shown one loses its tab or goes away, and
   // sizes the pages to the client area below the tabs.
   void PagesChanged();
+  // The pages' place: the client area below the tab strip.
+  void PageRect(int& l, int& t, int& w, int& h) const;
   void SetBounds(int l, int t, int w, int h) override;
   static constexpr int kTabHeight = 24;
 

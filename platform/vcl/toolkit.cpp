@@ -8,6 +8,7 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Hold_Browser.H>
+#include <FL/Fl_Image_Surface.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Input_Choice.H>
 #include <FL/Fl_Menu_Item.H>
@@ -25,8 +26,10 @@
 #include <FL/Fl_Spinner.H>
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
+#include <FL/Fl_Tooltip.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,6 +42,7 @@
 #include "platform/vcl/clipbrd.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/fontmetrics.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
 #define VEXA_SCREEN_AS_FUNCTION  // X11 has a type named Screen
@@ -68,17 +72,57 @@ Fl_Color to_fl(TColor c, Fl_Color fallback) {
   return fl_rgb_color(uchar(c & 0xFF), uchar((c >> 8) & 0xFF), uchar((c >> 16) & 0xFF));
 }
 
-Fl_Font fl_face(TFont& f) {
-  std::string n = LowerCase(f.Name()).str();
-  Fl_Font base = n.find("courier") != std::string::npos ? FL_COURIER
-                 : n.find("times") != std::string::npos ? FL_TIMES : FL_HELVETICA;
-  int style = 0;
-  if (f.Style() & fsBold) style |= FL_BOLD;
-  if (f.Style() & fsItalic) style |= FL_ITALIC;
-  return base + style;
+// The toolkit's font slots of each family hold the faces fontmetrics.h
+// measures (see setup_fonts).
+Fl_Font fl_base(TFontFamily family) {
+  return family == ffMono ? FL_COURIER : family == ffSerif ? FL_TIMES : FL_HELVETICA;
 }
 
-int fl_px(TFont& f) { return std::max(6, (f.Size() * 96 + 36) / 72); }
+Fl_Font fl_face(TFont& f) {
+  TFontFace face = FaceOf(f);
+  return fl_base(face.family) + (face.bold ? FL_BOLD : 0) + (face.italic ? FL_ITALIC : 0);
+}
+
+int fl_px(TFont& f) { return FaceOf(f).px; }
+
+// Every control draws its text in a DejaVu face at the size FaceOf gives,
+// unhinted, so that widths scale with the size and the headless measure
+// matches; the toolkit's own boxes and tips use the default font's size.
+void setup_fonts() {
+  static const char kNoHinting[] =
+      "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+      "<match target=\"font\"><edit name=\"hinting\" mode=\"assign\"><bool>false</bool></edit></match>"
+      "</fontconfig>";
+  FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kNoHinting), FcFalse);
+  // The toolkit keeps the name pointers: regular, bold, italic, bold italic.
+  static std::string names[3][4];
+  static const char kStyle[4] = {' ', 'B', 'I', 'P'};
+  for (TFontFamily fam : {ffSans, ffSerif, ffMono})
+    for (int st = 0; st < 4; ++st) {
+      names[fam][st] = kStyle[st] + std::string(FamilyName(fam));
+      Fl::set_font(fl_base(fam) + (st & 1 ? FL_BOLD : 0) + (st & 2 ? FL_ITALIC : 0), names[fam][st].c_str());
+    }
+  TFont standard;
+  FL_NORMAL_SIZE = fl_px(standard);
+  Fl_Tooltip::font(fl_face(standard));
+  Fl_Tooltip::size(fl_px(standard));
+  fl_message_font(fl_face(standard), fl_px(standard));
+}
+
+// A toolkit image as packed RGB rows (grey images give grey RGB).
+bool rgb_rows(const Fl_RGB_Image& img, std::vector<unsigned char>& rgb, int& w, int& h) {
+  if (img.w() <= 0 || img.h() <= 0 || img.d() < 1 || !img.data() || !img.data()[0]) return false;
+  w = img.w();
+  h = img.h();
+  int d = img.d(), ld = img.ld() ? img.ld() : w * d;
+  const uchar* src = reinterpret_cast<const uchar*>(img.data()[0]);
+  rgb.resize(size_t(w) * size_t(h) * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int k = 0; k < 3; ++k)
+        rgb[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(k)] = src[y * ld + x * d + (d >= 3 ? k : 0)];
+  return true;
+}
 
 // ---- views -------------------------------------------------------------------
 
@@ -160,6 +204,42 @@ void notify_select(TControl* c, int value) {
   Application->Dispatch(m);
 }
 
+// Group boxes and radio groups: the frame's top line runs through the
+// caption's middle and is broken behind it.
+class FrameGroup : public Fl_Group {
+public:
+  FrameGroup() : Fl_Group(0, 0, 1, 1) {}
+  static constexpr int kCaptionLeft = 8;
+  int frameTop() const {
+    fl_font(labelfont(), labelsize());
+    return y() + fl_height() / 2;
+  }
+  void captionBox(int& X, int& Y, int& W, int& H) const {
+    fl_font(labelfont(), labelsize());
+    X = x() + kCaptionLeft;
+    Y = y();
+    W = label() && *label() ? int(fl_width(label()) + 0.5) : 0;
+    H = fl_height();
+  }
+  void draw() override {
+    if (damage() & ~FL_DAMAGE_CHILD) {
+      fl_rectf(x(), y(), w(), h(), color());
+      int top = frameTop();
+      draw_box(FL_ENGRAVED_FRAME, x(), top, w(), h() - (top - y()), color());
+      int X, Y, W, H;
+      captionBox(X, Y, W, H);
+      if (W > 0) {
+        W = std::min(W, w() - 2 * kCaptionLeft);
+        fl_rectf(X - 2, Y, W + 4, H, color());
+        fl_push_clip(X, Y, W, H);
+        draw_label(X, Y, W, H, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+        fl_pop_clip();
+      }
+    }
+    draw_children();
+  }
+};
+
 class GroupView : public WidgetView {
 public:
   GroupView(TControl* c, Fl_Group* g) : WidgetView(c, g) { g->resizable(nullptr); g->end(); }
@@ -175,7 +255,7 @@ public:
         break;
       }
       case ckGroupBox:
-        g->box(FL_ENGRAVED_FRAME);
+        g->box(FL_NO_BOX);  // FrameGroup draws the frame and caption
         g->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT);
         break;
       case ckStatusBar:
@@ -299,6 +379,8 @@ public:
       });
     }
     bar_->resize(0, 0, host_->w(), TForm::kMenuBarHeight);
+    bar_->textfont(fl_face(*form()->Font()));
+    bar_->textsize(fl_px(*form()->Font()));
     bar_->show();
     const std::vector<TMenuRow>& rows = m->Rows();
     if (structure || items_.size() != rows.size() + 1) {
@@ -325,6 +407,7 @@ public:
       if (r.flags & mrfDivider) f |= FL_MENU_DIVIDER;
       it.flags = f;
       it.user_data_ = reinterpret_cast<void*>(uintptr_t(r.item->Command()));
+      it.labelfont_ = fl_face(*form()->Font());
       it.labelsize_ = fl_px(*form()->Font());
     }
     if (structure || bar_->menu() != items_.data()) bar_->menu(items_.data());
@@ -469,9 +552,32 @@ void apply_cursor(HostWindow* h) {
   h->cursor(fl_cursor_of(c));
 }
 
+// A label's text starts at its edge, as measured: no inset.
+class LabelBox : public Fl_Box {
+public:
+  LabelBox() : Fl_Box(0, 0, 1, 1) {}
+  // Where the text goes: its measured extent placed by the alignment.
+  void textBox(int& X, int& Y, int& W, int& H) const {
+    fl_font(labelfont(), labelsize());
+    W = H = 0;
+    if (label() && *label()) fl_measure(label(), W, H, 0);
+    Fl_Align a = align();
+    X = (a & FL_ALIGN_RIGHT) ? x() + w() - W : (a & FL_ALIGN_LEFT) ? x() : x() + (w() - W) / 2;
+    Y = y();
+  }
+  void draw() override {
+    draw_box();
+    int X, Y, W, H;
+    textBox(X, Y, W, H);
+    fl_push_clip(x(), y(), w(), h());
+    draw_label(X, Y, W, H, align());
+    fl_pop_clip();
+  }
+};
+
 class LabelView : public WidgetView {
 public:
-  explicit LabelView(TLabel* l) : WidgetView(l, new Fl_Box(0, 0, 1, 1)) {}
+  explicit LabelView(TLabel* l) : WidgetView(l, new LabelBox) {}
   bool showsCaption() const override { return false; }
   void syncState() override {
     auto* l = static_cast<TLabel*>(c_);
@@ -526,7 +632,7 @@ public:
 
 class RadioGroupView : public WidgetView {
 public:
-  explicit RadioGroupView(TRadioGroup* r) : WidgetView(r, new Fl_Group(0, 0, 1, 1)) {
+  explicit RadioGroupView(TRadioGroup* r) : WidgetView(r, new FrameGroup) {
     group()->end();
     group()->resizable(nullptr);
   }
@@ -534,7 +640,6 @@ public:
   void syncState() override {
     auto* r = static_cast<TRadioGroup*>(c_);
     Fl_Group* g = group();
-    g->box(FL_ENGRAVED_FRAME);
     g->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT);
     std::vector<std::string> items;
     for (int i = 0; i < r->Items()->Count(); ++i) items.push_back(r->Items()->Strings(i).str());
@@ -556,10 +661,13 @@ public:
     int cols = std::max(1, r->Columns());
     int n = g->children();
     int rows = std::max(1, (n + cols - 1) / cols);
-    int top = 18, rowH = std::max(1, (g->h() - top - 4) / rows), colW = std::max(1, (g->w() - 16) / cols);
+    // The buttons share the room below the caption evenly.
+    fl_font(g->labelfont(), g->labelsize());
+    int top = fl_height() + 2, rowH = std::max(1, (g->h() - top - 4) / rows), colW = std::max(1, (g->w() - 16) / cols);
     for (int i = 0; i < n; ++i) {
       auto* b = static_cast<Fl_Button*>(g->child(i));
-      b->resize(g->x() + 8 + (i / rows) * colW, g->y() + top + (i % rows) * rowH, colW, std::min(rowH, 20));
+      int bh = std::min(rowH, fl_height() + 6);
+      b->resize(g->x() + 8 + (i / rows) * colW, g->y() + top + (i % rows) * rowH + (rowH - bh) / 2, colW, bh);
       b->value(i == r->ItemIndex());
       b->labelfont(w_->labelfont());
       b->labelsize(w_->labelsize());
@@ -623,9 +731,14 @@ public:
       auto* ch = static_cast<Fl_Choice*>(w_);
       if (cb->ItemIndex() >= 0) ch->value(cb->ItemIndex());
       else ch->value(static_cast<const Fl_Menu_Item*>(nullptr));
+      ch->textfont(fl_face(*cb->Font()));
       ch->textsize(fl_px(*cb->Font()));
     } else {
       auto* ic = static_cast<Fl_Input_Choice*>(w_);
+      ic->textfont(fl_face(*cb->Font()));
+      ic->textsize(fl_px(*cb->Font()));
+      ic->menubutton()->textfont(fl_face(*cb->Font()));
+      ic->menubutton()->textsize(fl_px(*cb->Font()));
       if (cb->Caption().str() != ic->value()) ic->value(cb->Caption().c_str());
       if (cb->ItemIndex() >= 0) ic->menubutton()->value(cb->ItemIndex());
     }
@@ -661,6 +774,7 @@ public:
       }
     }
     browser()->value(lb->ItemIndex() + 1);
+    browser()->textfont(fl_face(*lb->Font()));
     browser()->textsize(fl_px(*lb->Font()));
   }
 
@@ -898,6 +1012,13 @@ public:
   bool showsCaption() const override { return false; }
   void syncState() override {
     auto* t = static_cast<TTreeView*>(c_);
+    Fl_Font face = fl_face(*t->Font());
+    int px = fl_px(*t->Font());
+    if (face != tree()->item_labelfont() || px != tree()->item_labelsize()) {
+      tree()->item_labelfont(face);
+      tree()->item_labelsize(px);
+      built_ = ~uint64_t(0);
+    }
     if (t->Items()->Version() != built_) rebuild(t);
     tree()->connectorwidth(std::max(8, t->Indent()));
     tree()->connectorstyle(t->ShowLines() ? FL_TREE_CONNECTOR_DOTTED : FL_TREE_CONNECTOR_NONE);
@@ -907,8 +1028,6 @@ public:
     } else {
       tree()->showcollapse(1);
     }
-    tree()->item_labelsize(fl_px(*t->Font()));
-    tree()->item_labelfont(fl_face(*t->Font()));
     Fl_Tree_Item* sel = nullptr;
     for (auto& [node, item] : items_)
       if (node == t->Selected()) sel = item;
@@ -985,6 +1104,8 @@ private:
     });
     editor_->resize(it->label_x(), it->y(), std::max(80, w_->x() + w_->w() - it->label_x() - 2), it->h());
     editor_->value(t->EditingNode()->Text().c_str());
+    editor_->textfont(fl_face(*t->Font()));
+    editor_->textsize(fl_px(*t->Font()));
     win->add(editor_);
     Fl_Group::current(nullptr);
     editor_->take_focus();
@@ -1058,6 +1179,7 @@ public:
         if (Fl_RGB_Image* img = list_image(lv->StateImages, it->StateIndex())) b->icon(i + 1, img);
       }
     }
+    b->textfont(fl_face(*lv->Font()));
     b->textsize(fl_px(*lv->Font()));
     b->value(lv->ItemIndex() + 1);
     if (!lv->IsEditing() && editor_) {
@@ -1076,6 +1198,8 @@ public:
       int left = w_->x() + lv->EditingItem()->Position().x + 4;
       editor_->resize(left, top, std::max(80, w_->x() + w_->w() - left - 4), TListView::RowHeight + 2);
       editor_->value(lv->EditingItem()->Caption().c_str());
+      editor_->textfont(fl_face(*lv->Font()));
+      editor_->textsize(fl_px(*lv->Font()));
       w_->window()->add(editor_);
       Fl_Group::current(nullptr);
       editor_->take_focus();
@@ -1094,7 +1218,8 @@ private:
 WidgetView* make_view(TControl* c) {
   switch (c->Kind()) {
     case ckForm: return new FormView(static_cast<TForm*>(c));
-    case ckPanel: case ckGroupBox: case ckStatusBar: return new GroupView(c, new Fl_Group(0, 0, 1, 1));
+    case ckPanel: case ckStatusBar: return new GroupView(c, new Fl_Group(0, 0, 1, 1));
+    case ckGroupBox: return new GroupView(c, new FrameGroup);
     case ckTabSheet: return new SheetView(static_cast<TTabSheet*>(c));
     case ckLabel: return new LabelView(static_cast<TLabel*>(c));
     case ckEdit: return new EditView(static_cast<TEdit*>(c), new Fl_Input(0, 0, 1, 1));
@@ -1268,6 +1393,11 @@ int dispatch_event(int e, Fl_Window* win) {
         if (e == FL_PUSH)
           if (auto* ed = dynamic_cast<InPlaceEdit*>(Fl::focus())) ed->finish(false);
         target = owner_of(hit ? hit : win);
+        // The tip shown for the control is set in its font.
+        if (target && e == FL_MOVE) {
+          Fl_Tooltip::font(fl_face(*target->Font()));
+          Fl_Tooltip::size(fl_px(*target->Font()));
+        }
       }
       int ox, oy;
       if (target) widget_origin(target, ox, oy);
@@ -1355,6 +1485,7 @@ bool OpenDisplay() {
   if (!name || !*name) return false;
   Display* d = XOpenDisplay(nullptr);
   if (!d) return false;
+  setup_fonts();
   fl_open_display(d);
   Fl::event_dispatch(dispatch_event);
   Fl::lock();  // lets other threads wake the loop with Fl::awake
@@ -1595,16 +1726,7 @@ public:
     got = true;
     if (Fl::event_clipboard_type() == Fl::clipboard_image) {
       auto* img = static_cast<Fl_RGB_Image*>(Fl::event_clipboard());
-      if (img && img->w() > 0 && img->h() > 0 && img->d() >= 3 && img->data() && img->data()[0]) {
-        w = img->w();
-        h = img->h();
-        int d = img->d(), ld = img->ld() ? img->ld() : w * d;
-        const uchar* src = reinterpret_cast<const uchar*>(img->data()[0]);
-        rgb.resize(size_t(w) * size_t(h) * 3);
-        for (int y = 0; y < h; ++y)
-          for (int x = 0; x < w; ++x)
-            for (int k = 0; k < 3; ++k) rgb[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(k)] = src[y * ld + x * d + k];
-      }
+      if (img && img->d() >= 3) rgb_rows(*img, rgb, w, h);
       delete img;
     } else {
       text.assign(Fl::event_text(), size_t(Fl::event_length()));
@@ -1912,6 +2034,87 @@ TCursor WindowCursor(TForm* form) {
 int MenuRebuilds(TForm* form) {
   auto* v = dynamic_cast<FormView*>(form->View());
   return v ? v->MenuRebuilds() : -1;
+}
+
+bool CaptureForm(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h) {
+  auto* v = dynamic_cast<FormView*>(form->View());
+  if (!v || form->Parent() || !v->host()->shown()) return false;
+  Fl_Window* win = v->host();
+  Fl::flush();
+  Fl_Image_Surface surface(win->w(), win->h());
+  Fl_Surface_Device* was = Fl_Surface_Device::surface();
+  surface.set_current();
+  surface.draw(win);
+  Fl_RGB_Image* img = surface.image();
+  was->set_current();
+  bool ok = img && rgb_rows(*img, rgb, w, h);
+  delete img;
+  return ok;
+}
+
+namespace {
+
+int line_height(Fl_Font font, int size) {
+  fl_font(font, size);
+  return fl_height();
+}
+
+// Where the toolkit puts the tabs: a strip at the top when the pages lie
+// below it, at the bottom when they lie above (the toolkit's own rule).
+int tab_strip(Fl_Tabs* t) {
+  int top = t->h(), bottom = t->y();
+  for (int i = 0; i < t->children(); ++i) {
+    Fl_Widget* o = t->child(i);
+    top = std::min(top, o->y() - t->y());
+    bottom = std::max(bottom, o->y() + o->h());
+  }
+  bottom = t->y() + t->h() - bottom;
+  if (bottom > top) return bottom <= 0 ? 0 : -bottom;
+  return top <= 0 ? 0 : top;
+}
+
+}  // namespace
+
+bool Look(TControl* c, DrawnLook& out) {
+  auto* v = dynamic_cast<WidgetView*>(c->View());
+  if (!v) return false;
+  Fl_Widget* w = v->widget();
+  out = DrawnLook{};
+  out.x = w->x();
+  out.y = w->y();
+  out.w = w->w();
+  out.h = w->h();
+  out.textHeight = line_height(w->labelfont(), w->labelsize());
+  if (auto* l = dynamic_cast<LabelBox*>(w)) {
+    l->textBox(out.textX, out.textY, out.textW, out.textH);
+  } else if (auto* g = dynamic_cast<FrameGroup*>(w)) {
+    g->captionBox(out.textX, out.textY, out.textW, out.textH);
+    out.frameTop = g->frameTop();
+  }
+  if (auto* in = dynamic_cast<Fl_Input*>(w)) out.textHeight = line_height(in->textfont(), in->textsize());
+  if (auto* ch = dynamic_cast<Fl_Choice*>(w)) out.textHeight = line_height(ch->textfont(), ch->textsize());
+  if (auto* ic = dynamic_cast<Fl_Input_Choice*>(w)) out.textHeight = line_height(ic->textfont(), ic->textsize());
+  if (auto* br = dynamic_cast<Fl_Browser*>(w)) {
+    out.textHeight = line_height(br->textfont(), br->textsize());
+    for (int i = 0; i < br->size(); ++i) out.itemHeights.push_back(out.textHeight);
+  }
+  if (auto* t = dynamic_cast<Fl_Tree*>(w))
+    for (Fl_Tree_Item* i = t->first(); i; i = t->next(i))
+      if (i != t->root()) out.itemHeights.push_back(line_height(i->labelfont(), i->labelsize()));
+  if (auto* t = dynamic_cast<Fl_Tabs*>(w)) out.tabStrip = tab_strip(t);
+  if (c->Kind() == ckRadioGroup)
+    for (int i = 0; i < static_cast<Fl_Group*>(w)->children(); ++i) {
+      Fl_Widget* b = static_cast<Fl_Group*>(w)->child(i);
+      out.itemHeights.push_back(line_height(b->labelfont(), b->labelsize()));
+    }
+  if (c->Kind() == ckForm && w->window())
+    for (int i = 0; i < w->window()->children(); ++i)
+      if (auto* bar = dynamic_cast<Fl_Menu_Bar*>(w->window()->child(i))) {
+        out.textHeight = line_height(bar->textfont(), bar->textsize());
+        for (const Fl_Menu_Item* m = bar->menu(); m && m < bar->menu() + bar->size(); ++m)
+          if (m->label()) out.itemHeights.push_back(line_height(m->labelfont(), m->labelsize()));
+      }
+  return true;
 }
 
 }  // namespace vclview

@@ -85,4 +85,20 @@ bool SendDisplayDrop(TForm* form, const char* uriList);
 TCursor WindowCursor(TForm* form);       // the cursor last put on the window
 int MenuRebuilds(TForm* form);           // times the menu bar was rebuilt
 
+// How a realised control draws, in its window's coordinates (for the look
+// tests). Heights are the line heights of the fonts the widget draws with.
+struct DrawnLook {
+  int x = 0, y = 0, w = 0, h = 0;              // the widget
+  int textHeight = 0;                          // its own caption or text
+  std::vector<int> itemHeights;                // rows, items, menu entries, radio buttons
+  int textX = 0, textY = 0, textW = 0, textH = 0;  // labels and framed captions as drawn
+  int frameTop = 0;                            // group boxes: the frame's top line
+  int tabStrip = 0;                            // page controls: strip height, < 0 at the bottom
+};
+bool Look(TControl* c, DrawnLook& out);
+
+// For the control gallery: the form's window drawn into rows of w*3 bytes RGB
+// (drawn afresh, so windows over it do not show).
+bool CaptureForm(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h);
+
 }  // namespace vclview

@@ -156,6 +156,26 @@ TEST_F(Controls, HiddenTabKeepsItsPageAndStateAndTheActivePageMoves) {
   EXPECT_TRUE(loop->Checked());
 }
 
+// The table gives pages no place of their own; filling the whole page
+// control put them over the tab strip.
+TEST_F(Controls, PagesFillThePageControlBelowTheTabsWhateverTheyAreGiven) {
+  TPageControl* pc = form->Pages();
+  auto expect_client = [&](int w, int h) {
+    for (int i = 0; i < pc->PageCount(); ++i) {
+      TTabSheet* p = pc->Pages(i);
+      EXPECT_EQ(p->Left(), 4);
+      EXPECT_EQ(p->Top(), TPageControl::kTabHeight);
+      EXPECT_EQ(p->Width(), w - 8);
+      EXPECT_EQ(p->Height(), h - TPageControl::kTabHeight - 4);
+    }
+  };
+  expect_client(340, 70);
+  pc->Pages(0)->SetBounds(0, 0, 500, 500);
+  expect_client(340, 70);
+  pc->SetBounds(8, 184, 300, 120);
+  expect_client(300, 120);
+}
+
 TEST_F(Controls, ComboUpdateBracketsHoldChangesBack) {
   TComboBox* cb = form->Layers();
   int changes = 0;

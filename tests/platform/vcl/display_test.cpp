@@ -7,23 +7,13 @@
 
 #include "platform/vcl/view.h"
 #include "tests/platform/vcl/demo_form.h"
+#include "tests/platform/vcl/display_fixture.h"
 
 namespace {
 
 constexpr unsigned kXkEscape = 0xff1b;
 
-class Display : public ::testing::Test {
-protected:
-  void SetUp() override {
-    if (!Application->OpenDisplay()) GTEST_SKIP() << "no display can be opened (DISPLAY unset or unreachable)";
-    Application->ResetForTests();
-  }
-  void TearDown() override { Application->ResetForTests(); }
-  // Lets the display deliver what is pending.
-  static void settle() {
-    for (int i = 0; i < 20; ++i) Application->ProcessMessages();
-  }
-};
+using Display = DisplayTest;
 
 TEST_F(Display, ShownFormMirrorsTheModelAndTakesClicksByBothPaths) {
   TDemoDialog form(nullptr);
