@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kOrder[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
 constexpr int kLightWaveDetail = 9018;
 
 // p - (p - q) * (a - b) / (c - e), truncated toward zero.
@@ -23,14 +22,8 @@ void TViewBase::Draw_FullTriangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int fi
   tag_OBJECT_DATA* m = Area();
   const tag_VIEW_CAMERA* cam = m->currentCamera;
   if (!Ready() || !cam || !chunk || !face || !depthBuffer || TriangleHidden(chunk, face)) return;
-  const int* order = kOrder[face->drawOrder % 6];
-  tag_FVECTOR* p[3];
-  for (int k = 0; k < 3; ++k) p[k] = v->Get_Vertex(chunk->vertexs, face->verts[order[k]]);
-  if (!p[0] || !p[1] || !p[2]) return;
-  tag_SVECTOR A{}, B{}, C{};
-  Project(chunk, p[0], true, &A);
-  Project(chunk, p[1], true, &B);
-  Project(chunk, p[2], true, &C);
+  tag_SVECTOR A, B, C;
+  if (!FaceCorners(chunk, face, &A, &B, &C)) return;
   if (B.sy < A.sy || C.sy < A.sy) {
     face->backState = 0;
     return;

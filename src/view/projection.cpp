@@ -40,6 +40,71 @@ void TViewBase::Project(const tag_DXF_DATA* chunk, const tag_FVECTOR* v, bool ad
   }
 }
 
+void TViewBase::Build_Projection_Cache() {
+  cache_.clear();
+  cacheValid_.clear();
+  cacheChunks_.clear();
+  cacheLast_ = nullptr;
+  for (tag_DXF_DATA* c = Area()->drawDXF; c; c = c->next) {
+    if (!c->vertexs || c->vertexCount <= 0) continue;
+    cacheChunks_.push_back({c, cache_.size()});
+    const size_t base = cache_.size();
+    cache_.resize(base + size_t(c->vertexCount));
+    cacheValid_.resize(cache_.size());
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+      cacheValid_[base + size_t(i)] = v != nullptr;
+      if (v) Project(c, v, true, &cache_[base + size_t(i)]);
+    }
+  }
+  std::sort(cacheChunks_.begin(), cacheChunks_.end());
+  cacheOn_ = true;
+}
+
+void TViewBase::Drop_Projection_Cache() {
+  cacheOn_ = false;
+  cacheLast_ = nullptr;
+  cacheChunks_.clear();
+}
+
+void TViewBase::ProjectCorner(const tag_DXF_DATA* chunk, int index, const tag_FVECTOR* v, tag_SVECTOR* out) {
+  if (cacheOn_ && index >= 0 && index < chunk->vertexCount) {
+    if (chunk != cacheLast_) {
+      auto it = std::lower_bound(cacheChunks_.begin(), cacheChunks_.end(), std::pair{chunk, size_t(0)});
+      cacheLast_ = it != cacheChunks_.end() && it->first == chunk ? chunk : nullptr;
+      cacheLastBase_ = cacheLast_ ? it->second : 0;
+    }
+    if (cacheLast_) {
+      *out = cache_[cacheLastBase_ + size_t(index)];
+      return;
+    }
+  }
+  Project(chunk, v, true, out);
+}
+
+namespace {
+constexpr int kOrder[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
+}
+
+bool TViewBase::FaceCorners(const tag_DXF_DATA* chunk, const tag_CONNECT* face, tag_SVECTOR* A, tag_SVECTOR* B,
+                            tag_SVECTOR* C) {
+  const int* order = kOrder[face->drawOrder % 6];
+  tag_SVECTOR* out[3] = {A, B, C};
+  for (int k = 0; k < 3; ++k) {
+    const int index = face->verts[order[k]];
+    if (cacheOn_ && index >= 0 && index < chunk->vertexCount && chunk == cacheLast_) {
+      // The cache knows which vertices exist.
+      if (!cacheValid_[cacheLastBase_ + size_t(index)]) return false;
+      *out[k] = cache_[cacheLastBase_ + size_t(index)];
+      continue;
+    }
+    const tag_FVECTOR* v = core->Get_Vertex(chunk->vertexs, index);
+    if (!v) return false;
+    ProjectCorner(chunk, index, v, out[k]);
+  }
+  return true;
+}
+
 // ---- colours of the surface drawing --------------------------------------------------------------
 
 int TViewBase::FaceColor(const tag_DXF_DATA* chunk, const tag_CONNECT* face) const {

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kOrder[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
 constexpr int kLightWaveDetail = 9018;
 
 int Floor(double v) { return my_draw_double_to_int(v); }
@@ -57,14 +56,8 @@ void TViewBase::Draw_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int row) {
   tag_OBJECT_DATA* m = Area();
   const tag_VIEW_CAMERA* cam = m->currentCamera;
   if (!Ready() || !cam || !chunk || !face || TriangleHidden(chunk, face)) return;
-  const int* order = kOrder[face->drawOrder % 6];
-  tag_FVECTOR* p[3];
-  for (int k = 0; k < 3; ++k) p[k] = v->Get_Vertex(chunk->vertexs, face->verts[order[k]]);
-  if (!p[0] || !p[1] || !p[2]) return;
-  tag_SVECTOR A{}, B{}, C{};
-  Project(chunk, p[0], true, &A);
-  Project(chunk, p[1], true, &B);
-  Project(chunk, p[2], true, &C);
+  tag_SVECTOR A, B, C;
+  if (!FaceCorners(chunk, face, &A, &B, &C)) return;
   if (B.sy < A.sy || C.sy < A.sy) {
     face->backState = 0;  // the order is out of date
     return;

@@ -134,7 +134,7 @@ void TViewBase::Set_Surface_Maximums(tag_DXF_DATA* chunk) {
     tag_SVECTOR s[3];
     for (int k = 0; k < 3; ++k) {
       s[k] = {};
-      Project(chunk, p[k], true, &s[k]);
+      ProjectCorner(chunk, f->verts[k], p[k], &s[k]);
     }
     const int maxX = std::max({s[0].sx, s[1].sx, s[2].sx}), minX = std::min({s[0].sx, s[1].sx, s[2].sx});
     const int maxY = std::max({s[0].sy, s[1].sy, s[2].sy}), minY = std::min({s[0].sy, s[1].sy, s[2].sy});
@@ -189,7 +189,7 @@ void TViewBase::Arrange_Surface(tag_DXF_DATA* chunk) {
     tag_SVECTOR s[3];
     for (int k = 0; k < 3; ++k) {
       s[k] = {};
-      Project(chunk, p[k], true, &s[k]);
+      ProjectCorner(chunk, f->verts[k], p[k], &s[k]);
     }
     f->drawOrder = uint8_t(OrderCode(s[0].sx, s[0].sy, s[1].sx, s[1].sy, s[2].sx, s[2].sy, f->drawOrder));
   }

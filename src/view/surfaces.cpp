@@ -14,7 +14,6 @@ enum ItemKind { kFace = 0, kEdge = 1, kPoint = 2 };
 constexpr int kBoxEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                   {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
 // Corners A, B, C of each order code.
-constexpr int kOrder[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
 
 }  // namespace
 
@@ -37,8 +36,12 @@ void TViewBase::Soft_Draw_Surfaces() {
   v->errorCount = 0;
   v->viewAbort = 0;
   Calculate_Projections();
+  Build_Projection_Cache();
   Calculate_Surface_Maximums();
-  if (v->viewAbort) return;
+  if (v->viewAbort) {
+    Drop_Projection_Cache();
+    return;
+  }
   v->SetCursor_ScreenBusy();
   if (v->AreaUi(m).alignMode || m->triangleToolMode || m->layerAdjustMode || AdjustMode()) {
     if (v->softPaletteMode != 0) Set_Dwg_Dib_Colors();
@@ -66,6 +69,7 @@ void TViewBase::Soft_Draw_Surfaces() {
     Scan_Line_Path();
   else
     Depth_Buffer_Path();
+  Drop_Projection_Cache();
   if (v->viewAxes) Soft_Draw_View_Axes();
   Blit_back2main();
   if (v->showAvatarJoints) Soft_Draw_Joint();
@@ -85,11 +89,9 @@ void TViewBase::Surface_PrePass() {
         if (!f) continue;
         f->backState = shown && f->inView && (f->verts[0] || f->verts[1] || f->verts[2]) ? 1 : 0;
         if (!f->backState) continue;
-        const int a = kOrder[f->drawOrder % 6][0];
-        tag_FVECTOR* p = v->Get_Vertex(c->vertexs, f->verts[a]);
-        tag_SVECTOR s{};
-        if (p) Project(c, p, true, &s);
-        f->topRow = s.sy;
+        tag_SVECTOR A{}, B, C;
+        FaceCorners(c, f, &A, &B, &C);
+        f->topRow = A.sy;
       }
       if (v->AreaUi(m).alignMode || v->cullBackFaces) Check_BackFace(c);
     } else if (c->edges) {
@@ -102,8 +104,8 @@ void TViewBase::Surface_PrePass() {
         tag_FVECTOR* pb = v->Get_Vertex(c->vertexs, e->endVertex);
         if (!pa || !pb) continue;
         tag_SVECTOR a{}, b{};
-        Project(c, pa, true, &a);
-        Project(c, pb, true, &b);
+        ProjectCorner(c, e->startVertex, pa, &a);
+        ProjectCorner(c, e->endVertex, pb, &b);
         e->topRow = std::min(a.sy, b.sy);
         if (std::max(a.sx, b.sx) <= v->viewLeft || std::min(a.sx, b.sx) >= v->viewRight ||
             std::max(a.sy, b.sy) <= v->viewTop || std::min(a.sy, b.sy) >= v->viewBottom ||
@@ -129,31 +131,32 @@ void TViewBase::Scan_Line_Path() {
     if (!c->layer || !c->layer->display) continue;
     if (c->faces && c->faceCount > 0) {
       for (int i = 0; i < c->faceCount; ++i)
-        if (tag_CONNECT* f = v->Get_Connect(c->faces, i); f && f->backState) scanItems_.push_back({c, kFace, i});
+        if (tag_CONNECT* f = v->Get_Connect(c->faces, i); f && f->backState) scanItems_.push_back({c, f, kFace, i});
     } else if (c->edges) {
       for (int i = 0; i < c->edgeCount; ++i)
-        if (tag_EDGE* e = v->Get_Edge(c->edges, i); e && e->drawState) scanItems_.push_back({c, kEdge, i});
+        if (tag_EDGE* e = v->Get_Edge(c->edges, i); e && e->drawState) scanItems_.push_back({c, e, kEdge, i});
     }
     if (c->vertexs && !c->edges)
       for (int i = 0; i < c->vertexCount; ++i)
         if (tag_FVECTOR* p = v->Get_Vertex(c->vertexs, i)) {
           p->work = 1;
-          scanItems_.push_back({c, kPoint, i});
+          scanItems_.push_back({c, p, kPoint, i});
         }
   }
   // Counting sort by start row; a point is drawn on its own row only.
   const int rows = std::max(bottom - top, 0);
   rowStart_.assign(size_t(rows) + 2, 0);
-  std::vector<int32_t> start(scanItems_.size());
+  std::vector<int32_t>& start = itemRows_;
+  start.resize(scanItems_.size());
   for (size_t k = 0; k < scanItems_.size(); ++k) {
     const ScanItem& it = scanItems_[k];
     int r;
     if (it.kind == kFace) {
-      r = v->Get_Connect(it.chunk->faces, it.index)->topRow;
+      r = static_cast<tag_CONNECT*>(it.element)->topRow;
     } else if (it.kind == kEdge) {
-      r = v->Get_Edge(it.chunk->edges, it.index)->topRow;
+      r = static_cast<tag_EDGE*>(it.element)->topRow;
     } else {
-      tag_FVECTOR copy = *v->Get_Vertex(it.chunk->vertexs, it.index);
+      tag_FVECTOR copy = *static_cast<tag_FVECTOR*>(it.element);
       if (AdjustMode()) Adjust_Vertex_For_Scale(&copy, it.chunk->layer);
       tag_SVECTOR s{};
       v->Matrix_Point_Multiply(&copy, &s, LineMatrix(it.chunk));
@@ -165,10 +168,8 @@ void TViewBase::Scan_Line_Path() {
   }
   for (int r = 0; r <= rows; ++r) rowStart_[size_t(r) + 1] += rowStart_[size_t(r)];
   startOrder_.assign(scanItems_.size(), 0);
-  {
-    std::vector<int32_t> fill(rowStart_.begin(), rowStart_.end() - 1);
-    for (size_t k = 0; k < scanItems_.size(); ++k) startOrder_[size_t(fill[size_t(start[k])]++)] = int32_t(k);
-  }
+  fill_.assign(rowStart_.begin(), rowStart_.end() - 1);
+  for (size_t k = 0; k < scanItems_.size(); ++k) startOrder_[size_t(fill_[size_t(start[k])]++)] = int32_t(k);
   active_.clear();
   const int interval = backHeight / 20;
   int nextPoll = top + interval;
@@ -184,11 +185,11 @@ void TViewBase::Scan_Line_Path() {
     for (int32_t k : merged_) {
       const ScanItem& it = scanItems_[size_t(k)];
       if (it.kind == kFace) {
-        tag_CONNECT* f = v->Get_Connect(it.chunk->faces, it.index);
+        tag_CONNECT* f = static_cast<tag_CONNECT*>(it.element);
         Draw_Triangle(it.chunk, f, row);
         if (f->backState) active_.push_back(k);
       } else if (it.kind == kEdge) {
-        tag_EDGE* e = v->Get_Edge(it.chunk->edges, it.index);
+        tag_EDGE* e = static_cast<tag_EDGE*>(it.element);
         Draw_Edge(it.chunk, e, row);
         if (e->drawState) active_.push_back(k);
       } else {

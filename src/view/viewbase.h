@@ -174,7 +174,8 @@ private:
   // One item of the scan-line path: a face, a line edge or a cloud point.
   struct ScanItem {
     tag_DXF_DATA* chunk;
-    int32_t kind;  // 0 face, 1 edge, 2 point
+    void* element;  // the face or edge record
+    int32_t kind;   // 0 face, 1 edge, 2 point
     int32_t index;
   };
   tag_OBJECT_DATA* Area() const { return core->currentModel; }
@@ -186,6 +187,15 @@ private:
   const double (*LineMatrix(const tag_DXF_DATA* chunk) const)[4];
   bool Displayable(const tag_DXF_DATA* chunk) const;
   void Project(const tag_DXF_DATA* chunk, const tag_FVECTOR* v, bool adjusted, tag_SVECTOR* out);
+  // A face corner (vertex `index` of the chunk) as faces are projected; from
+  // the frame's projection cache while one is built.
+  void ProjectCorner(const tag_DXF_DATA* chunk, int index, const tag_FVECTOR* v, tag_SVECTOR* out);
+  // The three corners of a face in the order of its order code; false when
+  // a corner vertex is missing.
+  bool FaceCorners(const tag_DXF_DATA* chunk, const tag_CONNECT* face, tag_SVECTOR* A, tag_SVECTOR* B,
+                   tag_SVECTOR* C);
+  void Build_Projection_Cache();
+  void Drop_Projection_Cache();
   int FaceColor(const tag_DXF_DATA* chunk, const tag_CONNECT* face) const;
   int EdgeColor(int fill) const;
   int LineColor(const tag_DXF_DATA* chunk) const;
@@ -208,7 +218,15 @@ private:
   // The scan-line path's items in drawing order, sorted by the row where
   // each starts, and the items active on the current row.
   std::vector<ScanItem> scanItems_;
-  std::vector<int32_t> startOrder_, rowStart_, active_, merged_;
+  std::vector<int32_t> startOrder_, rowStart_, active_, merged_, itemRows_, fill_;
+  // Every vertex of the shown chunks projected once per surface frame: the
+  // preparation and the rasterizers project each corner many times.
+  std::vector<tag_SVECTOR> cache_;
+  std::vector<uint8_t> cacheValid_;
+  std::vector<std::pair<const tag_DXF_DATA*, size_t>> cacheChunks_;
+  const tag_DXF_DATA* cacheLast_ = nullptr;
+  size_t cacheLastBase_ = 0;
+  bool cacheOn_ = false;
 };
 
 extern TViewBase* viewbase;

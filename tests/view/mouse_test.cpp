@@ -34,7 +34,9 @@ TEST_F(Mouse, PickToolPressesAsATable) {
     m->pickTool = c.pickTool;
     core->ctrlHeld = c.ctrl;
     core->aka_LeftMouseDown(c.x, c.y);
-    if (c.event) EXPECT_EQ(Events(c.event), 1) << c.pickTool;
+    if (c.event) {
+      EXPECT_EQ(Events(c.event), 1) << c.pickTool;
+    }
     EXPECT_EQ(Events("Find_Vertex") + Events("MainForm_StartRotateCamera"), c.event ? 1 : 0) << c.pickTool;
     EXPECT_EQ(core->viewMouseActive, c.active) << c.pickTool;
     EXPECT_EQ(core->rotateDragging, c.rotating) << c.pickTool;
