@@ -95,23 +95,7 @@ void TViewBase::Draw_FullTriangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int fi
     const bool horizontal = (A.sy == C.sy && C.sy == r) || (B.sy == C.sy && C.sy == r);
     const int rowColor = horizontal ? edge : fill;
     const tag_SVECTOR *lp, *lq, *rp, *rq;
-    if (B.sy == C.sy)
-      lp = &A, lq = &B, rp = &A, rq = &C;
-    else if (A.sy == C.sy)
-      lp = &A, lq = &B, rp = &C, rq = &B;
-    else if (B.sy < C.sy) {
-      if (r <= B.sy)
-        lp = &A, lq = &B;
-      else
-        lp = &B, lq = &C;
-      rp = &A, rq = &C;
-    } else {
-      lp = &A, lq = &B;
-      if (r <= C.sy)
-        rp = &A, rq = &C;
-      else
-        rp = &C, rq = &B;
-    }
+    ChooseChains(A, B, C, r, &lp, &lq, &rp, &rq);
     if (!chainColumn(*lp, *lq, r, &leftCol) || !chainColumn(*rp, *rq, r, &rightCol)) continue;
     const int xL = leftCol, xR = rightCol;
     if (xR < xL || xL >= v->clipRight || plane.b == 0) continue;

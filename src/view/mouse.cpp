@@ -343,6 +343,19 @@ void TViewBase::LeftMouseUp(int x, int y) {
   }
 }
 
+namespace {
+// The polygon's closing edge, back to its first point, on both bitmaps.
+void ClosePolygon(TViewBase* view, tag_OBJECT_DATA* m) {
+  m->demDrawStage = 1;
+  m->demDrawCur[0] = m->demDrawStart[0], m->demDrawCur[1] = m->demDrawStart[1];
+  for (TMy_Bitmap* b : {view->appTBM, view->backTBM})
+    if (b) {
+      b->MoveTo(m->demDrawPrev[0], m->demDrawPrev[1]);
+      b->LineTo(m->demDrawStart[0], m->demDrawStart[1]);
+    }
+}
+}  // namespace
+
 void TViewBase::LeftMouseDoubleClick() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
@@ -351,13 +364,7 @@ void TViewBase::LeftMouseDoubleClick() {
       m->triangleToolMode || m->demBrushState == 2)
     return;
   v->viewMouseActive = 0;
-  m->demDrawStage = 1;
-  m->demDrawCur[0] = m->demDrawStart[0], m->demDrawCur[1] = m->demDrawStart[1];
-  for (TMy_Bitmap* b : {appTBM, backTBM})
-    if (b) {
-      b->MoveTo(m->demDrawPrev[0], m->demDrawPrev[1]);
-      b->LineTo(m->demDrawStart[0], m->demDrawStart[1]);
-    }
+  ClosePolygon(this, m);
   if (m->demDrawFilled) DrawFill_demPath();
   if (m->demBrushPickup) {
     Blit_2D_DEM(backTBM);
@@ -410,13 +417,7 @@ void TViewBase::RightMouseDoubleClick() {
     return;
   v->viewMouseActive = 0;
   m->demRightDrawing = 0;
-  m->demDrawStage = 1;
-  m->demDrawCur[0] = m->demDrawStart[0], m->demDrawCur[1] = m->demDrawStart[1];
-  for (TMy_Bitmap* b : {appTBM, backTBM})
-    if (b) {
-      b->MoveTo(m->demDrawPrev[0], m->demDrawPrev[1]);
-      b->LineTo(m->demDrawStart[0], m->demDrawStart[1]);
-    }
+  ClosePolygon(this, m);
   TPathPoints* path = v->lassoPath;
   if (m->demDrawFilled && path && backTBM && path->count > 1) {
     std::vector<POINT> points(size_t(path->count));

@@ -105,6 +105,33 @@ bool TViewBase::FaceCorners(const tag_DXF_DATA* chunk, const tag_CONNECT* face, 
   return true;
 }
 
+void TViewBase::ChooseChains(const tag_SVECTOR& A, const tag_SVECTOR& B, const tag_SVECTOR& C, int row,
+                             const tag_SVECTOR** lp, const tag_SVECTOR** lq, const tag_SVECTOR** rp,
+                             const tag_SVECTOR** rq) {
+  if (B.sy == C.sy) {
+    *lp = &A, *lq = &B, *rp = &A, *rq = &C;
+  } else if (A.sy == C.sy) {
+    *lp = &A, *lq = &B, *rp = &C, *rq = &B;
+  } else if (B.sy < C.sy) {
+    // The left chain turns at B, the right one runs A to C.
+    *lp = row <= B.sy ? &A : &B, *lq = row <= B.sy ? &B : &C;
+    *rp = &A, *rq = &C;
+  } else {
+    *lp = &A, *lq = &B;
+    *rp = row <= C.sy ? &A : &C, *rq = row <= C.sy ? &C : &B;
+  }
+}
+
+bool TViewBase::ProjectFace(const tag_DXF_DATA* chunk, const tag_CONNECT* face, tag_FVECTOR* p[3], tag_SVECTOR s[3]) {
+  for (int k = 0; k < 3; ++k) p[k] = core->Get_Vertex(chunk->vertexs, face->verts[k]);
+  if (!p[0] || !p[1] || !p[2]) return false;
+  for (int k = 0; k < 3; ++k) {
+    s[k] = {};
+    ProjectCorner(chunk, face->verts[k], p[k], &s[k]);
+  }
+  return true;
+}
+
 // ---- colours of the surface drawing --------------------------------------------------------------
 
 int TViewBase::FaceColor(const tag_DXF_DATA* chunk, const tag_CONNECT* face) const {

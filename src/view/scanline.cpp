@@ -87,23 +87,7 @@ void TViewBase::Draw_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int row) {
     gL = A.ty, gR = B.ty;
   } else {
     const tag_SVECTOR *lp, *lq, *rp, *rq;
-    if (B.sy == C.sy)
-      lp = &A, lq = &B, rp = &A, rq = &C;
-    else if (A.sy == C.sy)
-      lp = &A, lq = &B, rp = &C, rq = &B;
-    else if (B.sy < C.sy) {
-      if (row <= B.sy)
-        lp = &A, lq = &B;
-      else
-        lp = &B, lq = &C;
-      rp = &A, rq = &C;
-    } else {
-      lp = &A, lq = &B;
-      if (row <= C.sy)
-        rp = &A, rq = &C;
-      else
-        rp = &C, rq = &B;
-    }
+    ChooseChains(A, B, C, row, &lp, &lq, &rp, &rq);
     auto chain = [&](const tag_SVECTOR& P, const tag_SVECTOR& Q, int* x, int* xn, double* g, double* vx, int* lo,
                      int* hi) {
       *lo = std::min(P.sx, Q.sx), *hi = std::max(P.sx, Q.sx);

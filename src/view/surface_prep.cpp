@@ -129,13 +129,8 @@ void TViewBase::Set_Surface_Maximums(tag_DXF_DATA* chunk) {
     tag_CONNECT* f = v->Get_Connect(chunk->faces, i);
     if (!f) continue;
     tag_FVECTOR* p[3];
-    for (int k = 0; k < 3; ++k) p[k] = v->Get_Vertex(chunk->vertexs, f->verts[k]);
-    if (!p[0] || !p[1] || !p[2]) continue;
     tag_SVECTOR s[3];
-    for (int k = 0; k < 3; ++k) {
-      s[k] = {};
-      ProjectCorner(chunk, f->verts[k], p[k], &s[k]);
-    }
+    if (!ProjectFace(chunk, f, p, s)) continue;
     const int maxX = std::max({s[0].sx, s[1].sx, s[2].sx}), minX = std::min({s[0].sx, s[1].sx, s[2].sx});
     const int maxY = std::max({s[0].sy, s[1].sy, s[2].sy}), minY = std::min({s[0].sy, s[1].sy, s[2].sy});
     // A corner that does not project to a finite point (NaN in the file) keeps the face out.
@@ -183,14 +178,9 @@ void TViewBase::Arrange_Surface(tag_DXF_DATA* chunk) {
     tag_CONNECT* f = v->Get_Connect(chunk->faces, i);
     if (!f) continue;
     tag_FVECTOR* p[3];
-    for (int k = 0; k < 3; ++k) p[k] = v->Get_Vertex(chunk->vertexs, f->verts[k]);
-    if (!p[0] || !p[1] || !p[2]) continue;
-    if (!AdjustMode() && (p[0] == p[1] || p[1] == p[2] || p[0] == p[2])) continue;
     tag_SVECTOR s[3];
-    for (int k = 0; k < 3; ++k) {
-      s[k] = {};
-      ProjectCorner(chunk, f->verts[k], p[k], &s[k]);
-    }
+    if (!ProjectFace(chunk, f, p, s)) continue;
+    if (!AdjustMode() && (p[0] == p[1] || p[1] == p[2] || p[0] == p[2])) continue;
     f->drawOrder = uint8_t(OrderCode(s[0].sx, s[0].sy, s[1].sx, s[1].sy, s[2].sx, s[2].sy, f->drawOrder));
   }
 }

@@ -94,24 +94,25 @@ void TViewBase::Alloc_backTBM() {
       backTBM = nullptr;
     }
   }
-  delete[] scanLines;
-  delete[] columnBuffer;
-  delete[] rowBuffer;
-  scanLines = nullptr;
+  Free_Row_Tables();
   if (backTBM && (scanLines = NewArray<uint8_t*>(backHeight)))
     for (int i = 0; i < backHeight; ++i) scanLines[i] = backTBM->GetScanLine(i);
   columnBuffer = NewArray<double>(backWidth);
   rowBuffer = NewArray<double>(backHeight);
 }
 
-void TViewBase::Free_backTBM() {
-  delete backTBM;
-  backTBM = nullptr;
+void TViewBase::Free_Row_Tables() {
   delete[] scanLines;
   delete[] columnBuffer;
   delete[] rowBuffer;
   scanLines = nullptr;
   columnBuffer = rowBuffer = nullptr;
+}
+
+void TViewBase::Free_backTBM() {
+  delete backTBM;
+  backTBM = nullptr;
+  Free_Row_Tables();
 }
 
 void TViewBase::Alloc_yBuffer() {

@@ -195,6 +195,9 @@ private:
   bool FaceCorners(const tag_DXF_DATA* chunk, const tag_CONNECT* face, tag_SVECTOR* A, tag_SVECTOR* B,
                    tag_SVECTOR* C);
   void Build_Projection_Cache();
+  // The first three corners of a face projected as faces are; false when one is missing.
+  bool ProjectFace(const tag_DXF_DATA* chunk, const tag_CONNECT* face, tag_FVECTOR* p[3], tag_SVECTOR s[3]);
+  void Free_Row_Tables();
   void Drop_Projection_Cache();
   int FaceColor(const tag_DXF_DATA* chunk, const tag_CONNECT* face) const;
   int EdgeColor(int fill) const;
@@ -210,6 +213,11 @@ private:
   void Surface_PrePass();
   void Scan_Line_Path();
   void Depth_Buffer_Path();
+  // The left and right edge chains of a face on a row, each as its upper
+  // end P and lower end Q, from the corners A, B, C of its order code.
+  static void ChooseChains(const tag_SVECTOR& A, const tag_SVECTOR& B, const tag_SVECTOR& C, int row,
+                           const tag_SVECTOR** lp, const tag_SVECTOR** lq, const tag_SVECTOR** rp,
+                           const tag_SVECTOR** rq);
   double ColumnSlope(int c) const;
   double RowSlope(int r) const;
   bool DepthTest(double* buffer, int column, double g, double stored, uint8_t* row, int index);

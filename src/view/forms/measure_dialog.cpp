@@ -6,33 +6,17 @@
 #include <string>
 
 #include "platform/vcl/formbuild.h"
+#include "view/forms/form_text.h"
 #include "ui/wrappers.h"
 #include "view/viewbase.h"
 
 namespace {
 
 // Reads the whole text as a number; false for anything else.
-bool ReadNumber(const String& text, double* value) {
-  const std::string& s = text.str();
-  const char* p = s.c_str();
-  while (*p == ' ') ++p;
-  char* end = nullptr;
-  double v = std::strtod(p, &end);
-  if (end == p) return false;
-  while (*end == ' ') ++end;
-  if (*end || !std::isfinite(v)) return false;
-  *value = v;
-  return true;
-}
-
 const char* const kPanels[6] = {"Line_Panel", "Vertex1_Panel", "Vertex2_Panel", "Obstruction_Panel",
                                  "ObserverLine_Panel", "ObserverVertex_Panel"};
 
-struct HelpRow {
-  const char* names;  // space separated
-  int topic;
-};
-const HelpRow kHelp[] = {
+const THelpRow kHelp[] = {
     {"Locations_Off Locations_Measure Locations_Pause Locations_Continue", 1805},
     {"SwapEnds", 1806},
     {"Locations_Distance1 Locations_Distance2", 1807},
@@ -60,14 +44,6 @@ const HelpRow kHelp[] = {
     {"DisplayObserverLine", 1833},
     {"DisplayObserverVertex", 1834},
 };
-
-int TopicOf(const String& name) {
-  for (const HelpRow& row : kHelp) {
-    std::string names = std::string(" ") + row.names + " ";
-    if (!name.str().empty() && names.find(" " + name.str() + " ") != std::string::npos) return row.topic;
-  }
-  return -1;
-}
 
 enum : int { kLeftButtonUp = 514 };
 
@@ -531,7 +507,7 @@ void TMeasureDialog::DoContextSensitiveHelp(int topic) {
 
 int TMeasureDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
-  const int topic = control ? TopicOf(control->Name()) : -1;
+  const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
   if (topic >= 0 && message == kLeftButtonUp && !core()->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -7,32 +7,16 @@
 #include <string>
 
 #include "platform/vcl/formbuild.h"
+#include "view/forms/form_text.h"
 #include "view/viewbase.h"
 
 namespace {
-
-bool ReadNumber(const String& text, double* value) {
-  const std::string& s = text.str();
-  const char* p = s.c_str();
-  while (*p == ' ') ++p;
-  char* end = nullptr;
-  double v = std::strtod(p, &end);
-  if (end == p) return false;
-  while (*end == ' ') ++end;
-  if (*end || !std::isfinite(v)) return false;
-  *value = v;
-  return true;
-}
 
 constexpr int kStageColorEntry = 264;  // wire grid; 265 and 266 the squares
 const char* const kWhole[3] = {"RedEdit1", "GreenEdit1", "BlueEdit1"};
 const char* const kFraction[3] = {"RedEdit2", "GreenEdit2", "BlueEdit2"};
 
-struct HelpRow {
-  const char* names;
-  int topic;
-};
-const HelpRow kHelp[] = {
+const THelpRow kHelp[] = {
     {"StageGridSpacing StageWidth StageDepth", 988},
     {"OriginMiddle OriginSpecify OriginX OriginY", 1647},
     {"DisplayStage", 1646},
@@ -380,12 +364,7 @@ void TStageDialog::DoContextSensitiveHelp(int topic) {
 
 int TStageDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
-  int topic = -1;
-  if (control && !control->Name().str().empty())
-    for (const HelpRow& row : kHelp) {
-      const std::string names = std::string(" ") + row.names + " ";
-      if (names.find(" " + control->Name().str() + " ") != std::string::npos) topic = row.topic;
-    }
+  const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
   if (topic >= 0 && message == kLeftButtonUp && !core()->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
