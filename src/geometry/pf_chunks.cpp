@@ -2,6 +2,7 @@
 // work vertices and edges are a pool shared by all chunks built from one
 // work set; a mesh chunk takes out only its faces.
 #include "app/vexabase.h"
+#include "model/paged_at.h"
 #include "model/mystring.h"
 
 namespace {
@@ -9,18 +10,30 @@ namespace {
 struct Work {
   TVexaBase* core;
   tag_OBJECT_DATA* m;
-  tag_FVECTOR* V(int i) const {
-    return i >= 0 && i < m->pfVertexCount ? core->Get_Vertex(m->pfVertices, i) : nullptr;
-  }
-  tag_EDGE* E(int i) const { return i >= 0 && i < m->pfEdgeCount ? core->Get_Edge(m->pfEdges, i) : nullptr; }
-  tag_CONNECT* F(int i) const {
-    return i >= 0 && i < m->pfFaceCount ? core->Get_Connect(m->pfFaces, i) : nullptr;
-  }
+  tag_FVECTOR* V(int i) const { return Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}(i); }
+  tag_EDGE* E(int i) const { return Paged_At<tag_EDGES>{m->pfEdges, m->pfEdgeCount}(i); }
+  tag_CONNECT* F(int i) const { return Paged_At<tag_CONNECTS>{m->pfFaces, m->pfFaceCount}(i); }
   // The face's three edges when they exist and are pairwise different.
-  bool Edges(const tag_CONNECT* f, tag_EDGE* e[3]) const {
+  template <class EdgeAt>
+  static bool Edges(const EdgeAt& E, const tag_CONNECT* f, tag_EDGE* e[3]) {
     for (int k = 0; k < 3; ++k) e[k] = E(f->edges[k]);
     return e[0] && e[1] && e[2] && f->edges[0] != f->edges[1] && f->edges[1] != f->edges[2] &&
            f->edges[0] != f->edges[2];
+  }
+  bool Edges(const tag_CONNECT* f, tag_EDGE* e[3]) const {
+    return Edges([this](int i) { return E(i); }, f, e);
+  }
+  // The arrays as they are now, for loops that neither release nor shrink them.
+  struct Fixed {
+    Paged_At<tag_FVECTORS>::Fixed V;
+    Paged_At<tag_EDGES>::Fixed E;
+    Paged_At<tag_CONNECTS>::Fixed F;
+    bool Edges(const tag_CONNECT* f, tag_EDGE* e[3]) const { return Work::Edges(E, f, e); }
+  };
+  Fixed Now() const {
+    return {Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}.Now(),
+            Paged_At<tag_EDGES>{m->pfEdges, m->pfEdgeCount}.Now(),
+            Paged_At<tag_CONNECTS>{m->pfFaces, m->pfFaceCount}.Now()};
   }
   // Corners taken from the edges: both ends of the first, then the start of
   // the second or its end when the start is already taken.
@@ -39,8 +52,9 @@ void TVexaBase::Remove_Bad_pfData() {
   tag_OBJECT_DATA* m = w.m;
   if (remove_Duplicates_Msg) SetStatusbarText("Remove bad edges and polygons");
   int goodEdges = 0, goodFaces = 0;
+  const auto now = w.Now();
   for (int i = 0; i < m->pfEdgeCount; ++i) {
-    tag_EDGE* e = w.E(i);
+    tag_EDGE* e = now.E(i);
     if (!e) continue;
     int a = e->startVertex, b = e->endVertex;
     if (a < 0 || a >= m->pfVertexCount || b < 0 || b >= m->pfVertexCount || a == b) {
@@ -51,10 +65,10 @@ void TVexaBase::Remove_Bad_pfData() {
     }
   }
   for (int i = 0; i < m->pfFaceCount; ++i) {
-    tag_CONNECT* f = w.F(i);
+    tag_CONNECT* f = now.F(i);
     if (!f) continue;
     tag_EDGE* e[3];
-    if (w.Edges(f, e) && e[0]->work >= 0 && e[1]->work >= 0 && e[2]->work >= 0) {
+    if (now.Edges(f, e) && e[0]->work >= 0 && e[1]->work >= 0 && e[2]->work >= 0) {
       f->work = goodFaces++;
     } else {
       f->work = -1;
@@ -66,11 +80,12 @@ void TVexaBase::Remove_Bad_pfData() {
     Shrink_pfData_Connects(goodFaces);
   }
   if (goodEdges > 0 && goodEdges < m->pfEdgeCount) {
+    const auto shrunk = w.Now();
     for (int i = 0; i < m->pfFaceCount; ++i) {
-      tag_CONNECT* f = w.F(i);
+      tag_CONNECT* f = shrunk.F(i);
       if (!f) continue;
       for (int k = 0; k < 3; ++k)
-        if (tag_EDGE* e = w.E(f->edges[k]); e && e->work >= 0) f->edges[k] = e->work;
+        if (tag_EDGE* e = shrunk.E(f->edges[k]); e && e->work >= 0) f->edges[k] = e->work;
     }
     Shrink_pfData_Edges(goodEdges);
   }
@@ -82,28 +97,29 @@ void TVexaBase::pfData_To_No_3D(const char* layerName) {
   if (!m->pfEdges) return;
   Remove_Bad_pfData();
   Work w{this, m};
+  const auto now = w.Now();
   for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i)) v->work = -1;
+    if (tag_FVECTOR* v = now.V(i)) v->work = -1;
   for (int i = 0; i < m->pfEdgeCount; ++i)
-    if (tag_EDGE* e = w.E(i)) e->work = 1;
+    if (tag_EDGE* e = now.E(i)) e->work = 1;
   for (int i = 0; i < m->pfFaceCount; ++i) {
-    tag_CONNECT* f = w.F(i);
+    tag_CONNECT* f = now.F(i);
     tag_EDGE* e[3];
-    if (f && w.Edges(f, e))
+    if (f && now.Edges(f, e))
       for (auto* x : e) x->work = 0;
   }
   int freeEdges = 0, freeVerts = 0;
   for (int i = 0; i < m->pfEdgeCount; ++i) {
-    tag_EDGE* e = w.E(i);
+    tag_EDGE* e = now.E(i);
     if (!e) continue;
     if (e->startVertex == e->endVertex) e->work = 0;
     if (e->work != 1) continue;
     ++freeEdges;
-    if (tag_FVECTOR* v = w.V(e->startVertex)) v->work = 1;
-    if (tag_FVECTOR* v = w.V(e->endVertex)) v->work = 1;
+    if (tag_FVECTOR* v = now.V(e->startVertex)) v->work = 1;
+    if (tag_FVECTOR* v = now.V(e->endVertex)) v->work = 1;
   }
   for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i); v && v->work == 1) v->work = freeVerts++;
+    if (tag_FVECTOR* v = now.V(i); v && v->work == 1) v->work = freeVerts++;
   // work now holds the new index of each free-edge vertex (0 upwards), -1 elsewhere.
   if (freeEdges == 0 || freeVerts == 0) return;
 

@@ -2,9 +2,11 @@
 // in the poly-face work arrays, and from there one mesh chunk per layer.
 #include <climits>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "app/vexabase.h"
+#include "model/paged_at.h"
 #include "model/mystring.h"
 
 namespace {
@@ -63,7 +65,7 @@ void TVexaBase::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face
   if (!polygon || !face) return;
   tag_OBJECT_DATA* m = currentModel;
   int kind = importFileKind;
-  auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
+  const Paged_At<tag_FVECTORS> V{m->pfVertices, m->pfVertexCount};
   if (kind == 41 || kind == 15 || kind == 20 || kind == 6 || kind == 7 || kind == 24 || kind == 43 ||
       lwoVertexTexture) {
     face->surface = 0;
@@ -84,7 +86,7 @@ void TVexaBase::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face
   }
   for (int k = 0; k < 3; ++k) {
     int ei = face->edges[k];
-    if (tag_EDGE* e = ei >= 0 && ei < m->pfEdgeCount ? Get_Edge(m->pfEdges, ei) : nullptr) e->surface = face->surface;
+    if (tag_EDGE* e = Paged_At<tag_EDGES>{m->pfEdges, m->pfEdgeCount}(ei)) e->surface = face->surface;
   }
   if (!polygon->points) return;
   if (m->rgbaList && m->rgbaFlag) {
@@ -127,18 +129,33 @@ int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
   tag_LW_SPECIAL& lws = m->lws;
   const int n = polygon->pointCount;
   const uint32_t* pts = polygon->points;
-  auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
+  const Paged_At<tag_FVECTORS> V{m->pfVertices, m->pfVertexCount};
 
-  std::vector<tag_FVECTOR*> marked;
+  // The corners given coordinates, unmarked again on the way out: a few
+  // in place, a long polygon in a list (this runs once per polygon read).
+  tag_FVECTOR* few[8];
+  std::vector<tag_FVECTOR*> many;
+  int markedCount = 0;
+  auto marked = [&](int k) { return k < 8 ? few[k] : many[size_t(k - 8)]; };
   if (importFileKind == 7 && objUvList && polygon->uvIndexes && pts) {
     for (int k = 0; k < n; ++k) {
       tag_FVECTOR* v = V(int(pts[k]));
       tag_UV_ITEM* item = objUvList->GetItem(int(polygon->uvIndexes[k]));
       if (!v || !item) continue;
+      if (markedCount >= 8) {
+        try {
+          many.push_back(v);
+        } catch (const std::bad_alloc&) {
+          // Its mark could not be undone: leave the corner without coordinates.
+          continue;
+        }
+      } else {
+        few[markedCount] = v;
+      }
+      ++markedCount;
       v->mark = 1;
       v->u = item->u;
       v->v = item->v;
-      marked.push_back(v);
     }
   }
   if (importFileKind == 7 && objNormalList && polygon->normalIndexes && lws.vnormals) {
@@ -149,8 +166,8 @@ int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
         lws.vnormals[k][2] = item->z;
       }
   }
-  auto done = [&marked](int result) {
-    for (tag_FVECTOR* v : marked) v->mark = 0;
+  auto done = [&](int result) {
+    for (int k = 0; k < markedCount; ++k) marked(k)->mark = 0;
     return result;
   };
   if (!(e >= 0 && e < m->pfEdgeCount && n > 1 && pts)) return done(e);
@@ -158,7 +175,7 @@ int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
   int ring[3] = {-1, -1, -1};
   for (int k = 0; k < n; ++k) {
     if (m->pfEdgeCount <= e) return done(e);
-    if (tag_EDGE* edge = Get_Edge(m->pfEdges, e)) {
+    if (tag_EDGE* edge = Paged_At<tag_EDGES>{m->pfEdges, m->pfEdgeCount}(e)) {
       edge->startVertex = int32_t(pts[k]);
       edge->endVertex = int32_t(pts[k + 1 < n ? k + 1 : 0]);
       Set_Extras_LW_Edge(polygon, edge);
@@ -171,12 +188,13 @@ int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
     if (n == 2) return done(e);
   }
   tag_CONNECT* face = m->runFaceCount >= 0 && m->runFaceCount < m->pfFaceCount
-                          ? Get_Connect(m->pfFaces, m->runFaceCount)
+                          ? Paged_At<tag_CONNECTS>{m->pfFaces, m->pfFaceCount}(m->runFaceCount)
                           : nullptr;
   if (!polygon->edgesOnly && n > 2 && face) {
     if (n == 3) {
-      tag_EDGE* first = Get_Edge(m->pfEdges, ring[0]);
-      tag_EDGE* second = Get_Edge(m->pfEdges, ring[1]);
+      const Paged_At<tag_EDGES> E{m->pfEdges, m->pfEdgeCount};
+      tag_EDGE* first = E(ring[0]);
+      tag_EDGE* second = E(ring[1]);
       for (int k = 0; k < 3; ++k) face->edges[k] = ring[k];
       face->verts[0] = first->startVertex;
       face->verts[1] = first->endVertex;

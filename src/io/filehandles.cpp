@@ -174,6 +174,22 @@ void TVexaBase::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_I
   const bool splitKind = importFileKind == 7 || importFileKind == 12 || importFileKind == 15 ||
                          importFileKind == 17 || importFileKind == 38;
   bool tooLong = false;
+  if (HasData(buffer) && buffer->position < buffer->size) {
+    // Plain bytes well inside the line's room go in one run; line ends and
+    // lines near the room's end take the byte-by-byte path below.
+    const int64_t run = std::min<int64_t>(buffer->size - buffer->position, lineSize - 51);
+    const uint8_t* p = buffer->cursor;
+    const void* lf = std::memchr(p, 10, size_t(run));
+    int64_t k = lf ? static_cast<const uint8_t*>(lf) - p : run;
+    if (const void* cr = std::memchr(p, 13, size_t(k))) k = static_cast<const uint8_t*>(cr) - p;
+    if (k > 0) {
+      std::memcpy(line, p, size_t(k));
+      n = int(k);
+      buffer->cursor += k;
+      buffer->position += k;
+      lastLineByte = p[k - 1];
+    }
+  }
   for (;;) {
     int value;
     if (HasData(buffer)) {

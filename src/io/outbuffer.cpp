@@ -180,7 +180,9 @@ int64_t TVexaBase::Read_ZGL_File(uint64_t handle, int copy, int64_t destinationS
     z.next_out = deflateBuffer;
     z.avail_out = kDeflateStageSize;
     int r = inflate(&z, Z_NO_FLUSH);
-    if (r < 0 && r != Z_BUF_ERROR) break;
+    // Z_NEED_DICT is positive and makes no progress: a stream asking for a
+    // preset dictionary ends here like a broken one.
+    if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) break;
     int64_t piece = kDeflateStageSize - z.avail_out;
     if (!copying) {
       total += piece;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // Largest single block the model asks for; anything larger is treated as an
 // allocation failure rather than trusted.
@@ -23,6 +24,18 @@ void Model_Free(void* p);
 // the system as untouched zero pages (huge pages where offered), so they cost
 // no clearing pass. Freed with Model_Free.
 void* Model_Calloc_Block(uint64_t count, uint64_t size);
+
+// Scratch arrays of plain records from Model_Calloc_Block, zero-filled
+// and freed with their owner; null when the memory cannot be had.
+struct Model_Block_Free {
+  void operator()(void* p) const { Model_Free(p); }
+};
+template <class T>
+using Model_Block = std::unique_ptr<T[], Model_Block_Free>;
+template <class T>
+Model_Block<T> Model_Make_Block(uint64_t count) {
+  return Model_Block<T>(static_cast<T*>(Model_Calloc_Block(count ? count : 1, sizeof(T))));
+}
 
 // Byte count of count * size saturated to 64 bits (for messages).
 uint64_t Model_ByteCount(int64_t count, uint64_t size);

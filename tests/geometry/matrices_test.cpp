@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/vexabase.h"
+#include "support/checks.h"
 
 namespace {
 
@@ -17,12 +18,6 @@ tag_POYNT Apply(const double m[4][4], tag_POYNT p) {
   s.z = p.z;
   V::Transform_SVector(&s, m);
   return {s.tx, s.ty, s.tz};
-}
-
-void Expect_Point(tag_POYNT p, double x, double y, double z, double tol = 1e-12) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-  EXPECT_NEAR(p.z, z, tol);
 }
 
 void Expect_Identity(const double m[4][4], double tol) {

@@ -102,6 +102,45 @@ TEST_F(IoTest, LongLinesSplitCutOrRefuse) {
   core->MyFileClose(h);
 }
 
+// The reader takes plain runs of a memory buffer in one piece: around the
+// lengths where lines split, get cut or are refused it must still end every
+// line where the byte-by-byte reading of the file ends it.
+TEST_F(IoTest, LongLinesReadAlikeFromFileAndBuffer) {
+  std::string words;
+  while (words.size() < 40000) words += "v1234 ";
+  struct Case {
+    int kind;
+    std::string bytes;
+  } cases[] = {
+      {7, words + "end\r\nf 1 2 3\n"},
+      {7, std::string(32707, 'x') + " y z\r\n"},
+      {0, std::string(32757, 'x') + "\n" + "next\n"},
+      {0, std::string(32700, 'x') + "\r\n" + std::string(32710, 'y') + "\r" + "\n" + "z"},
+      {0, std::string(32758, 'x') + "\nlost\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.size());
+    std::string path = Write("long.txt", c.bytes);
+    uint64_t h = core->MyFileOpen(path.c_str(), 1);
+    ASSERT_NE(h, 0u);
+    core->importFileKind = c.kind;
+    core->lineEndedByCR = 0;
+    ui.messages.clear();
+    Lines fromFile = ReadAll(*core, h, nullptr);
+    size_t fileMessages = ui.messages.size();
+    tag_INMEM_BUFFER b{};
+    b.size = core->GetFileSize(h, nullptr);
+    core->Alloc_readMemBuffer(h, &b);
+    core->lineEndedByCR = 0;
+    ui.messages.clear();
+    EXPECT_EQ(ReadAll(*core, h, &b), fromFile);
+    EXPECT_EQ(ui.messages.size(), fileMessages);
+    core->Free_readMemBuffer(&b);
+    core->MyFileClose(h);
+  }
+  core->importFileKind = 0;
+}
+
 TEST_F(IoTest, SeeksStayInsideTheData) {
   std::string path = Write("ten.bin", "0123456789");
   uint64_t h = core->MyFileOpen(path.c_str(), 1);

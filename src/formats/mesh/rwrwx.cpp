@@ -162,7 +162,7 @@ void TRwrwx::Begin_Clump(const std::string& comment) {
   auto c = std::make_unique<Clump>();
   c->parent = clump_;
   c->depth = clump_ ? clump_->depth + 1 : 0;
-  char name[80];
+  char name[80] = {};  // a 79-character cut leaves the end to this
   if (!nextName_.empty()) {
     my_strncpy(name, sizeof name, nextName_.c_str(), 79);
     nextName_.clear();
@@ -239,8 +239,14 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
   // Layer names stay unique in the model, so that clumps of one name keep
   // their own layers.
   for (;;) {
-    if (c->layerNames == 0) my_strncpy(name, size, c->name.c_str(), 79);
-    else my_sprintf(name, size, "%s_%d", c->name.c_str(), c->layerNames);
+    char suffix[16] = {};
+    if (c->layerNames > 0) my_sprintf(suffix, sizeof suffix, "_%d", c->layerNames);
+    // The clump's name is cut to leave room for the suffix: a suffix cut off
+    // a long name would give the same taken name on every try.
+    const size_t keep = std::min(c->name.size(), size - 1 - std::strlen(suffix));
+    std::memcpy(name, c->name.data(), keep);
+    name[keep] = 0;
+    my_strcat(name, size, suffix);
     ++c->layerNames;
     bool taken = false;
     for (tag_DXF_LAYER* l = m->firstLayer; l && !taken; l = l->next) taken = my_stricmp(l->name, name) == 0;

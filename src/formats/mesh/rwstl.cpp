@@ -1,18 +1,23 @@
 #include "formats/mesh/rwstl.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged_at.h"
 
 TRwstl* rwstl = nullptr;
 
 namespace {
 constexpr int kFacetBytes = 50;
+constexpr uint64_t kWindowFacets = 20000;  // a window of about a megabyte
 
 bool StartsWithNoCase(const char* text, const char* word) {
   return my_strnicmp(text, word, std::strlen(word)) == 0;
@@ -151,11 +156,14 @@ void TRwstl::Read_STL_File(const char* path) {
   inBuf_ = {};
   v.inputFileSize = v.GetFileSize(stream, &inBuf_);
   inBuf_.size = v.inputFileSize;
-  v.Alloc_readMemBuffer(stream, &inBuf_);
   v.errorCount = 0;
   v.viewAbort = 0;
   Mesh_InMsg(v, "Reading StereoLithography File");
+  // ASCII text is scanned twice, line by line: it is read from memory.
+  // Binary facets are read once, in order, through a window, so that the
+  // file's bytes and the model it becomes are never held together.
   bool ascii = Is_Ascii(stream);
+  if (ascii) v.Alloc_readMemBuffer(stream, &inBuf_);
   v.MyFileRewind(stream, &inBuf_);
   lineCount_ = 0;
   v.errorCount = 0;
@@ -176,6 +184,14 @@ void TRwstl::Read_Binary(uint64_t stream) {
   tag_OBJECT_DATA* m = v.currentModel;
   // Without a memory copy the stream's own size bounds the facet counts.
   int64_t fileSize = inBuf_.base ? inBuf_.size : v.inputFileSize;
+  std::vector<uint8_t> window;
+  try {
+    window.resize(kWindowFacets * kFacetBytes);
+  } catch (const std::bad_alloc&) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("STL: facets", kWindowFacets * kFacetBytes);
+    return;
+  }
   for (;;) {
     uint8_t header[80];
     if (v.MyFileRead(stream, header, 80, &inBuf_) <= 0) return;
@@ -194,24 +210,32 @@ void TRwstl::Read_Binary(uint64_t stream) {
     if (!c) return;
     m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
     int stored = 0;
-    for (uint64_t i = 0; i < n; ++i) {
-      uint8_t facet[kFacetBytes];
-      if (v.MyFileRead(stream, facet, kFacetBytes, &inBuf_) < kFacetBytes) return;
-      for (int k = 0; k < 3; ++k) {
-        const uint8_t* p = facet + 12 + 12 * k;
-        float xyz[3] = {Le32f(p), Le32f(p + 4), Le32f(p + 8)};
-        TVexaBase::Check_Float3_For_NAN(xyz);
-        if (stored < c->vertexCount) {
-          tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, stored++);
-          vx->x = xyz[0];
-          vx->y = -xyz[2];
-          vx->z = xyz[1];
+    Paged_At<tag_FVECTORS> V{c->vertexs, c->vertexCount};
+    for (uint64_t i = 0; i < n;) {
+      const uint64_t want = std::min<uint64_t>(n - i, kWindowFacets);
+      const int64_t got = v.MyFileRead(stream, window.data(), int64_t(want) * kFacetBytes, &inBuf_);
+      const uint64_t whole = got > 0 ? uint64_t(got) / kFacetBytes : 0;
+      for (uint64_t f = 0; f < whole; ++f) {
+        const uint8_t* facet = window.data() + f * kFacetBytes;
+        for (int k = 0; k < 3; ++k) {
+          const uint8_t* p = facet + 12 + 12 * k;
+          float xyz[3] = {Le32f(p), Le32f(p + 4), Le32f(p + 8)};
+          TVexaBase::Check_Float3_For_NAN(xyz);
+          if (tag_FVECTOR* vx = V(stored)) {
+            ++stored;
+            vx->x = xyz[0];
+            vx->y = -xyz[2];
+            vx->z = xyz[1];
+          }
         }
+        m->runVertexCount += 3;
+        m->runEdgeCount += 3;
+        m->runFaceCount += 1;
+        Count_Line(stream);
       }
-      m->runVertexCount += 3;
-      m->runEdgeCount += 3;
-      m->runFaceCount += 1;
-      Count_Line(stream);
+      // A read that ends inside a facet ends the reading.
+      if (whole < want) return;
+      i += whole;
     }
     if (v.errorCount) return;
   }
