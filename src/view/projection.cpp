@@ -201,3 +201,17 @@ bool TViewBase::TriangleHidden(const tag_DXF_DATA* chunk, const tag_CONNECT* fac
   if (m->triangleToolMode != 2 || (face->triStateFlag != 2 && face->triStateFlag != 3)) return false;
   return !(chunk->layer && chunk->layer == m->editLayer && core->showTriDeleteUndo);
 }
+
+bool TViewBase::Project_Edge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR* a, const tag_FVECTOR* b,
+                                  tag_EDGE* edge, tag_SVECTOR* left, tag_SVECTOR* right) {
+  if (a == b) {
+    edge->drawState = 0;
+    return false;
+  }
+  tag_SVECTOR A{}, B{};
+  core->Matrix_Point_Multiply(a, &A, LineMatrix(chunk));
+  core->Matrix_Point_Multiply(b, &B, LineMatrix(chunk));
+  *left = B.sx < A.sx ? B : A;
+  *right = B.sx < A.sx ? A : B;
+  return true;
+}

@@ -160,15 +160,8 @@ void TViewBase::Draw_Edge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR* a, 
   const tag_VIEW_CAMERA* cam = m->currentCamera;
   if (!Ready() || !cam) return;
   const int color = LineColor(chunk);
-  if (a == b) {
-    edge->drawState = 0;
-    return;
-  }
-  tag_SVECTOR A{}, B{};
-  v->Matrix_Point_Multiply(a, &A, LineMatrix(chunk));
-  v->Matrix_Point_Multiply(b, &B, LineMatrix(chunk));
-  const tag_SVECTOR& P = B.sx < A.sx ? B : A;
-  const tag_SVECTOR& Q = B.sx < A.sx ? A : B;
+  tag_SVECTOR P{}, Q{};
+  if (!Project_Edge_Ends(chunk, a, b, edge, &P, &Q)) return;
   if (row < P.sy && row < Q.sy) return;
   if (row > P.sy && row > Q.sy) {
     edge->drawState = 0;

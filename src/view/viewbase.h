@@ -205,6 +205,10 @@ private:
   int PointColor(const tag_DXF_DATA* chunk) const;
   bool TriangleHidden(const tag_DXF_DATA* chunk, const tag_CONNECT* face) const;
   void Draw_Box_Edges(const tag_FVECTOR corners[8], const double m[4][4]);
+  // The edge's ends in view coordinates, the left-most first; false (and the
+  // edge dropped from the rows to come) when both ends are one vertex.
+  bool Project_Edge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR* a, const tag_FVECTOR* b, tag_EDGE* edge,
+                         tag_SVECTOR* left, tag_SVECTOR* right);
   void Draw_Edge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR* a, const tag_FVECTOR* b, int row,
                       tag_EDGE* edge);
   void Draw_FullEdge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR* a, const tag_FVECTOR* b, int firstRow,
