@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "model/paged_at.h"
+#include "geometry/geometry_helpers.h"
+#include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/paged_at.h"
 
 namespace {
 
@@ -48,14 +50,11 @@ void TVexaBase::Sum_LW_Edges_Faces(tag_LW_COMMON* polygon, int* edges, int* face
 void TVexaBase::Set_Extras_LW_Edge(tag_LW_COMMON* polygon, tag_EDGE* edge) {
   if (!polygon || !edge) return;
   switch (importFileKind) {
-    case 15:
-      edge->surface = vrmlFaceColor;
-      break;
-    case 6:
-    case 7:
-    case 20:
-    case 24:
-      break;
+    case kKindVrml: edge->surface = vrmlFaceColor; break;
+    case kKindTrueSpace:
+    case kKindObj:
+    case kKindRwx:
+    case kKindMayaRtg: break;
     default:
       edge->surface = polygon->surface;
   }
@@ -66,13 +65,13 @@ void TVexaBase::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face
   tag_OBJECT_DATA* m = currentModel;
   int kind = importFileKind;
   const Paged_At<tag_FVECTORS> V{m->pfVertices, m->pfVertexCount};
-  if (kind == 41 || kind == 15 || kind == 20 || kind == 6 || kind == 7 || kind == 24 || kind == 43 ||
+  if (Is_One_Of(kind, {kKindCollada, kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg, kKindStk}) ||
       lwoVertexTexture) {
     face->surface = 0;
-    if (kind == 15) face->surface = vrmlFaceColor;
-    if (kind == 20) face->tag = int32_t(polygon->tag);
-    if (kind == 6) face->owner = m->trueSpaceLayer;
-    if (kind == 7 || lwoVertexTexture) face->surface = polygon->surface;
+    if (kind == kKindVrml) face->surface = vrmlFaceColor;
+    if (kind == kKindRwx) face->tag = int32_t(polygon->tag);
+    if (kind == kKindTrueSpace) face->owner = m->trueSpaceLayer;
+    if (kind == kKindObj || lwoVertexTexture) face->surface = polygon->surface;
     tag_FVECTOR* c[3] = {V(face->verts[0]), V(face->verts[1]), V(face->verts[2])};
     if (c[0] && c[1] && c[2] && c[0]->mark && c[1]->mark && c[2]->mark) {
       face->uvFlag = 1;
@@ -93,7 +92,7 @@ void TVexaBase::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face
     for (int k = 0; k < 3; ++k) {
       int j = Corner_Of(polygon, face->verts[k]);
       if (j < 0) continue;
-      int entry = kind == 2 || kind == 46 ? face->verts[k] : j;
+      int entry = Is_One_Of(kind, {kKindLightWave, kKindModo}) ? face->verts[k] : j;
       // A colour index beyond the list leaves the corner without a colour.
       if (entry < 0 || entry >= m->rgbaCount) continue;
       const tag_RGBA& c = m->rgbaList[entry];
@@ -104,7 +103,7 @@ void TVexaBase::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face
       face->colors[k][3] = c.a;
     }
   }
-  if (m->vertexNormalsInVertices && kind == 46) {
+  if (m->vertexNormalsInVertices && kind == kKindModo) {
     for (int k = 0; k < 3; ++k) {
       if (Corner_Of(polygon, face->verts[k]) < 0) continue;
       if (tag_FVECTOR* v = V(face->verts[k]))
@@ -137,7 +136,7 @@ int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
   std::vector<tag_FVECTOR*> many;
   int markedCount = 0;
   auto marked = [&](int k) { return k < 8 ? few[k] : many[size_t(k - 8)]; };
-  if (importFileKind == 7 && objUvList && polygon->uvIndexes && pts) {
+  if (importFileKind == kKindObj && objUvList && polygon->uvIndexes && pts) {
     for (int k = 0; k < n; ++k) {
       tag_FVECTOR* v = V(int(pts[k]));
       tag_UV_ITEM* item = objUvList->GetItem(int(polygon->uvIndexes[k]));
@@ -158,7 +157,7 @@ int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
       v->v = item->v;
     }
   }
-  if (importFileKind == 7 && objNormalList && polygon->normalIndexes && lws.vnormals) {
+  if (importFileKind == kKindObj && objNormalList && polygon->normalIndexes && lws.vnormals) {
     for (int k = 0; k < n && uint32_t(k) < uint32_t(lws.maxPoints); ++k)
       if (tag_VNORM_ITEM* item = objNormalList->GetItem(int(polygon->normalIndexes[k]))) {
         lws.vnormals[k][0] = item->x;
@@ -196,10 +195,8 @@ int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
       tag_EDGE* first = E(ring[0]);
       tag_EDGE* second = E(ring[1]);
       for (int k = 0; k < 3; ++k) face->edges[k] = ring[k];
-      face->verts[0] = first->startVertex;
-      face->verts[1] = first->endVertex;
-      face->verts[2] = second->endVertex;
-      if (face->verts[2] == face->verts[0] || face->verts[2] == face->verts[1]) face->verts[2] = second->startVertex;
+      vexa_geom::Corners_From_Two_Edges(first->startVertex, first->endVertex, second->startVertex, second->endVertex,
+                                        face->verts);
       if (lws.vnormals) Set_Vnormals_LW_Triangle(polygon, face);
       Set_Extras_LW_Triangle(polygon, face);
       ++m->runFaceCount;
@@ -319,7 +316,7 @@ void TVexaBase::Decode_LW_Faces() {
     if (uint32_t(t.edges) > uint32_t(lws.maxEdges)) lws.maxEdges = t.edges;
     if (uint32_t(t.faces) > uint32_t(lws.maxFaces)) lws.maxFaces = t.faces;
   }
-  bool objNormals = importFileKind == 7 && objNormalList;
+  bool objNormals = importFileKind == kKindObj && objNormalList;
   if (objNormals) lws.wantVnormals = 1;
   if (!errorCount) Alloc_LW_Special();
 

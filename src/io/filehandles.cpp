@@ -135,6 +135,16 @@ int64_t TVexaBase::MyFileWrite(uint64_t handle, const void* data, int64_t count)
   return n == count ? n : -1;
 }
 
+bool TVexaBase::InMem_Position(const tag_INMEM_BUFFER* buffer, int64_t* position) {
+  if (!HasData(buffer) || !position) return false;
+  *position = buffer->position;
+  return true;
+}
+
+int64_t TVexaBase::Handle_Position(void* handle) {
+  return MyFileTell(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handle)), nullptr);
+}
+
 void TVexaBase::Alloc_readMemBuffer(uint64_t handle, tag_INMEM_BUFFER* buffer) {
   if (!handle || !buffer) return;
   int64_t want = buffer->size;
@@ -171,8 +181,7 @@ void TVexaBase::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_I
   line[0] = 0;
   line[lineSize - 1] = 0;
   int n = 0;
-  const bool splitKind = importFileKind == 7 || importFileKind == 12 || importFileKind == 15 ||
-                         importFileKind == 17 || importFileKind == 38;
+  const bool splitKind = Is_One_Of(importFileKind, {kKindObj, kKindUsgsDem, kKindVrml, kKindXyz, kKindArcInfoGrid});
   bool tooLong = false;
   if (HasData(buffer) && buffer->position < buffer->size) {
     // Plain bytes well inside the line's room go in one run; line ends and
@@ -205,7 +214,7 @@ void TVexaBase::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_I
     }
     lastReadCount = value < 0 ? 0 : 1;
     if (n > lineSize - 50 && splitKind && (value == ' ' || value == ',' || value == ';')) {
-      if (importFileKind == 7 && (n == 0 || line[n - 1] != '\\')) line[n++] = '\\';
+      if (importFileKind == kKindObj && (n == 0 || line[n - 1] != '\\')) line[n++] = '\\';
       value = 13;
     }
     bool complete = false;

@@ -46,6 +46,14 @@ T* Model_New(int64_t count) {
   return static_cast<T*>(Model_Calloc(uint64_t(count), sizeof(T)));
 }
 
+// Model memory that is freed when its holder goes out of scope:
+// Model_Ptr<int[]> table(Model_New<int>(n)).
+struct Model_Deleter {
+  void operator()(void* p) const { Model_Free(p); }
+};
+template <class T>
+using Model_Ptr = std::unique_ptr<T, Model_Deleter>;
+
 // Test hook: after `succeedFirst` more successful allocations, the next
 // `failCount` allocations fail (failCount < 0: all of them). SetAllocFailure(-1, 0)
 // turns the hook off.

@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "support/checks.h"
+#include "support/core_test.h"
 
 namespace {
 
@@ -105,10 +106,7 @@ TEST(Matrices, AffineInverse) {
   EXPECT_EQ(std::memcmp(inv, sentinel, sizeof(inv)), 0);
 }
 
-class ViewMatrices : public ::testing::Test {
- protected:
-  std::unique_ptr<TVexaBase> core = std::make_unique<TVexaBase>();
-};
+class ViewMatrices : public CoreTest {};
 
 TEST_F(ViewMatrices, ChainMovesTurnsAndPushesOut) {
   // Viewpoint (0, 0, 0), distance 10, angles (90, 0, 0).

@@ -1,8 +1,6 @@
 // The converter over every file of the public sample corpus: each file is
 // read or refused with a message, never a crash or a sanitizer report; the
 // files that read are also written, in turn through each writer.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -61,8 +59,7 @@ TEST(CorpusSweep, CorpusIsPresent) {
 class CorpusFolder : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CorpusFolder, EveryFileReadsOrIsRefused) {
-  const fs::path dir = fs::temp_directory_path() / ("vexa_corpus_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = Make_Scratch_Dir("corpus");
   size_t k = 0;
   for (const std::string& file : Corpus_Files()) {
     if (Folder_Of(file) != GetParam()) continue;
@@ -79,8 +76,7 @@ TEST_P(CorpusFolder, EveryFileReadsOrIsRefused) {
     const SweepResult w = Sweep_Convert(path, (dir / "out").string(), type);
     EXPECT_TRUE(w.status == 0 || !w.error.empty()) << "type " << type;
   }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
+  Remove_Scratch_Dir(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusFolder, ::testing::ValuesIn(Corpus_Folders()),

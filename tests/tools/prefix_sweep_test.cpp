@@ -1,8 +1,6 @@
 // Every built reader, fed cut-short copies of small valid files: each prefix
 // must read as a smaller model or be refused cleanly (no crash, no hang, no
 // sanitizer report, nothing left in the work area).
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -66,14 +64,8 @@ std::vector<size_t> Cut_Points(size_t size) {
 
 class PrefixSweep : public ::testing::TestWithParam<Fixture> {
 protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("vexa_prefix_" + std::to_string(::getpid()) + "_" + GetParam().name);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  void SetUp() override { dir = Make_Scratch_Dir(std::string("prefix_") + GetParam().name); }
+  void TearDown() override { Remove_Scratch_Dir(dir); }
   fs::path dir;
 };
 
@@ -92,7 +84,7 @@ TEST_P(PrefixSweep, EveryPrefixReadsSmallerOrIsRefused) {
   ASSERT_FALSE(bytes.empty());
 
   const fs::path whole = dir / (std::string("full") + fx.ext);
-  Write_File(whole, bytes, bytes.size());
+  ASSERT_TRUE(Write_File(whole, bytes)) << whole;
   const SweepResult full = Sweep_Convert(whole.string());
   ASSERT_EQ(full.status, 0) << "the whole file must read: " << full.error;
   ASSERT_GT(full.vertices, 0);
@@ -100,7 +92,7 @@ TEST_P(PrefixSweep, EveryPrefixReadsSmallerOrIsRefused) {
   // The cut copy keeps the extension, so identification picks the same reader.
   const fs::path cut = dir / (std::string("cut") + fx.ext);
   for (size_t k : Cut_Points(bytes.size())) {
-    Write_File(cut, bytes, k);
+    ASSERT_TRUE(Write_File(cut, bytes, k)) << cut;
     const SweepResult r = Sweep_Convert(cut.string());
     if (r.status == 0) {
       // Only the faces must not grow: a cut number ("1.25" read as "1.2", an

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "support/files.h"
 #include "tools/convert.h"
 
 struct SweepResult {
@@ -36,22 +37,4 @@ inline SweepResult Sweep_Convert(const std::string& input, const std::string& ou
     std::sscanf(r.totals.c_str(), "layers=%ld vertices=%ld edges=%ld faces=%ld", &layers, &r.vertices, &edges,
                 &r.faces);
   return r;
-}
-
-inline void Write_File(const std::filesystem::path& path, const std::string& bytes, size_t length) {
-  FILE* f = std::fopen(path.string().c_str(), "wb");
-  ASSERT_NE(f, nullptr) << path;
-  if (length) std::fwrite(bytes.data(), 1, length, f);
-  std::fclose(f);
-}
-
-inline std::string Read_File(const std::filesystem::path& path) {
-  std::string s;
-  FILE* f = std::fopen(path.string().c_str(), "rb");
-  if (!f) return s;
-  char b[4096];
-  size_t n;
-  while ((n = std::fread(b, 1, sizeof b, f)) > 0) s.append(b, n);
-  std::fclose(f);
-  return s;
 }

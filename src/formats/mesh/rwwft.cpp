@@ -11,10 +11,12 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
-#include "model/paged_at.h"
+#include "io/filescope.h"
+#include "io/iotypes.h"
 #include "model/lists.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged_at.h"
 #include "platform/rtl/paths.h"
 #include "textures/texture_types.h"
 
@@ -261,22 +263,18 @@ void TRwwft::Read_WFT_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !*path) return;
   Reset();
-  uint64_t stream = v.MyFileOpen(path, 1);
-  if (!stream) return;
-  v.importFileKind = 7;
-  inBuf_ = {};
-  v.inputFileSize = v.GetFileSize(stream, &inBuf_);
-  inBuf_.size = v.inputFileSize;
-  if (!Is_It_Wavefront(stream)) {
-    v.MyFileClose(stream);
-    return;
-  }
+  TReadScope file(v, path, &inBuf_);
+  if (!file) return;
+  const uint64_t stream = file.Handle();
+  v.importFileKind = kKindObj;
+  v.inputFileSize = file.Size();
+  if (!Is_It_Wavefront(stream)) return;
   {
     char drive[3], dir[256], name[256], ext[256];
     my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
     my_sprintf(objFolder_, sizeof objFolder_, "%s%s", drive, dir);
   }
-  v.Alloc_readMemBuffer(stream, &inBuf_);
+  file.Load();
   Mesh_InMsg(v, "Reading Wavefront File");
   v.errorCount = 0;
   v.viewAbort = 0;
@@ -391,8 +389,7 @@ void TRwwft::Read_WFT_File(const char* path) {
     Read_WFT_Line(stream, &inBuf_);
   }
   Mesh_Progress(v, stream, &inBuf_);
-  v.MyFileClose(stream);
-  v.Free_readMemBuffer(&inBuf_);
+  file.Close();  // the text goes before the model is built
   mtlNames_.clear();
   if (!v.errorCount && vertexCount_ > 0) Build_Geometry();
   materials_.clear();
@@ -414,8 +411,9 @@ void TRwwft::Read_MTL_File(const char*) {
     // The library lies beside the OBJ file; its name may differ in case.
     UnicodeString found = FindFileCaseInsensitive(UnicodeString(objFolder_), UnicodeString(file));
     if (found.IsEmpty()) continue;
-    uint64_t stream = v.MyFileOpen(found.c_str(), 1);
-    if (!stream) continue;
+    TReadScope library(v, found.c_str());
+    if (!library) continue;
+    const uint64_t stream = library.Handle();
     tag_WFT_MATERIAL* current = nullptr;
     v.lastReadChar = 0;
     Mesh_Tokens tok;
@@ -464,7 +462,6 @@ void TRwwft::Read_MTL_File(const char*) {
         my_strcpy(current->texturePath, sizeof current->texturePath, text);
       }
     }
-    v.MyFileClose(stream);
     v.lastReadChar = 0;
   }
   countingOff_ = 0;
@@ -863,7 +860,6 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
 // ---- writing -----------------------------------------------------------------------------------
 
 namespace {
-constexpr int kObjFileKind = 7;
 
 // The body's lines collected into large writes instead of one write each.
 class LineBatch {
@@ -934,11 +930,10 @@ void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
   char drive[3], dir[256], base[256], ext[256], path[1100];
   my_fnsplit(objPath, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
   my_sprintf(path, sizeof path, "%s%s%s.mtl", drive, dir, base);
-  uint64_t stream = v.MyFile_OpenWrite(path);
-  if (!stream) return;
   // The library goes straight to its file while the OBJ text waits in the buffer.
-  const int active = v.outFileBufferActive;
-  v.outFileBufferActive = 0;
+  TExportScope file(v);
+  if (!file.Open(path, TExportScope::kDirect)) return;
+  const uint64_t stream = file.Handle();
   my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# File produced by %s", v.producerName.c_str());
   Write_WFT_Buffer(stream, 0);
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -981,8 +976,6 @@ void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
       Write_WFT_Buffer(stream, 1);
     }
   }
-  v.MyFileClose(stream);
-  v.outFileBufferActive = active;
 }
 
 void TRwwft::Write_Layers(uint64_t stream, tag_DXF_DATA* first) {
@@ -1176,28 +1169,23 @@ void TRwwft::Write_Layers(uint64_t stream, tag_DXF_DATA* first) {
 void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!path || !*path || !first) return;
-  v.errorCount = 0;
-  v.lastWriteResult = 0;
-  v.lineEnd = "\r\n";
-  uint64_t stream = v.MyFile_OpenWrite(path);
-  if (!stream) return;
+  if (!Mesh_Begin_Write(v, path, first)) return;
+  TExportScope out(v);
+  if (!out.Open(path)) return;
+  const uint64_t stream = out.Handle();
   Mesh_OutMsg(v, "Writing Wavefront File");
-  v.Start_outFileBuffer();
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
   v.Set_uvOutFormatStr();
-  const int quadFace = Mesh_QuadFace(v);
-  if (quadFace) {
+  if (Mesh_QuadFace(v)) {
     bool quads = false;
     for (tag_DXF_DATA* c = m->firstDXF; c && !quads; c = c->next) quads = c->faces && c->quadCount > 0;
-    Mesh_QuadFace(v) = quads ? 1 : 0;
+    out.Set(Mesh_QuadFace(v), quads ? 1 : 0);
   }
   // The core's per-corner lists number the distinct texture coordinates and
   // normals of each chunk; they follow this format's corner order.
-  const int kind = v.exportFileKind;
-  v.exportFileKind = kObjFileKind;
+  out.Set(v.exportFileKind, kKindObj);
   v.Free_vertNormLists(first);
   v.Free_vertexUVLists(first);
   v.Free_vertNormUVLists(first);
@@ -1227,11 +1215,8 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
     Write_Layers(stream, first);
   if (v.lastWriteResult >= 0 && v.errorCount == 0 && !Mesh_CompanionSave(v))
     my_strcpy(Mesh_SavedFileName(v), 260, path);
-  v.Flush_Stop_outFileBuffer(stream);
-  v.MyFileClose(stream);
-  Mesh_QuadFace(v) = quadFace;
+  out.Close();
   v.Free_vertexUVLists(first);
   v.Free_vertNormLists(first);
-  v.exportFileKind = kind;
   Mesh_OutMsg(v, ".");
 }
