@@ -26,6 +26,8 @@ public:
 #include "formats/scene/vexabase_scene.inc"
 #include "meshops/vexabase_meshops.inc"
 #include "view/vexabase_view.inc"
+#include "edit/vexabase_edit.inc"
+#include "app/vexabase_tool_commands.inc"
 #include "app/picture_front.h"
 };
 

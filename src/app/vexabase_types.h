@@ -8,6 +8,8 @@
 #include "app/settings.h"
 #include "app/ui_bridge.h"
 #include "layers/layertree.h"
+#include "edit/edit_types.h"
+#include "meshops/meshops_types.h"
 #include "textures/texture_types.h"
 
 struct tag_INMEM_BUFFER;

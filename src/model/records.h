@@ -25,6 +25,9 @@ struct tag_SCENE_LIGHT;
 struct tag_TDDD_DATA;
 struct tag_DXF_SPECIALS;
 struct tag_IFF_EXTRUSION;
+struct tag_EDGE_CONNECT_LIST;
+struct tag_INTERSECTED_POLYGON;
+struct tag_POLY_REDUCE;
 class WLayerTreeDialog;
 
 
@@ -639,5 +642,42 @@ struct tag_OBJECT_DATA {
   TMy_AnsiString kmzTexts[4];
   TMy_Pointer_List embeddedImages;
 
-  void* intersectedPolygons = nullptr;
+  // Mesh repair: crossing points of the intersection repair, newest first.
+  tag_INTERSECTED_POLYGON* intersectedPolygons = nullptr;
+  // The align tool's work lists (kept while its mode is on), its layer and switches.
+  tag_CONNECT** alignFaceList = nullptr;
+  int32_t alignFaceListSize = 0;
+  tag_EDGE_CONNECT_LIST* alignEdgeConnectList = nullptr;
+  int32_t alignEdgeConnectListSize = 0;
+  tag_DXF_LAYER* alignLayer = nullptr;
+  int32_t alignShowAllLayers = 0, alignFlipOne = 0;
+  // The face a view pick found; -1 none.
+  tag_DXF_DATA* pickedChunk = nullptr;
+  int32_t pickedFace = -1;
+  // Vertex and quad tools: the picked chunk and vertex, the triangle waiting
+  // for a partner and the picked quad (-1 none), the quad display switches
+  // and what the renderer measured of the bends.
+  tag_DXF_DATA* editChunk = nullptr;
+  tag_FVECTOR* editVertex = nullptr;
+  int32_t quadToolTriangle = -1, quadToolQuad = -1;
+  int32_t lightAsTriangles = 0, showBentOnly = 0;
+  double quadBendDegrees = 0;
+  int32_t bentQuadCount = 0;
+  // Pick state of the vertex tools.
+  tag_FVECTOR* pickedVertex = nullptr;
+  tag_FVECTOR* pickedVertex2 = nullptr;
+  int32_t pickState = 0, groupPicked = 0, pickCount = 0;
+  int32_t undoReady = 0, dragBox = 0;
+  // Triangle tools: the target layer, the selection lock, and the point a
+  // fracture in point mode puts its new vertex at.
+  tag_DXF_LAYER* triangleTargetLayer = nullptr;
+  int32_t selectionLock = 0;
+  int32_t divisionMode = 0;
+  double divisionPoint[3] = {};
+  // The running polygon reduction: one record per reduced chunk.
+  tag_POLY_REDUCE* polyReduceList = nullptr;
+  int32_t polyReduceCount = 0;
+  // What the start of a reduction took from the model (quad pairs, normal
+  // flags, smooth shading), given back when it ends without OK.
+  struct tag_POLY_REDUCE_KEEP* polyReduceKeep = nullptr;
 };

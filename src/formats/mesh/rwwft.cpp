@@ -80,14 +80,21 @@ int TRwwft::Add_Material_ID(const char* name) {
 
 int TRwwft::Is_It_Wavefront(uint64_t stream) {
   TVexaBase& v = *vexa_;
-  v.MyFileRewind(stream, nullptr);
+  // An OBJ file names a vertex or a material within its first lines; the
+  // test reads its first megabyte at once, never the rest of a large file.
+  constexpr int64_t kLookAt = 1 << 20;
+  tag_INMEM_BUFFER head = {};
+  v.Alloc_headMemBuffer(stream, &head, kLookAt);
+  if (!head.base) return 0;
+  int found = 0;
   v.lastReadChar = 0;
-  while (v.lastReadChar != -1) {
-    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), nullptr);
+  while (!found && v.lastReadChar != -1) {
+    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &head);
     const char* l = v.lineBuffer;
-    if (Starts(l, "v ") || Starts(l, "usemtl ") || Starts(l, "mtllib ")) return 1;
+    found = Starts(l, "v ") || Starts(l, "usemtl ") || Starts(l, "mtllib ");
   }
-  return 0;
+  v.Free_readMemBuffer(&head);
+  return found;
 }
 
 void TRwwft::Read_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer) {
@@ -774,14 +781,18 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   if (normalCount_) c->hasNormals = 1;
 
   // Edges shared between neighbouring triangles, one per vertex pair, in the
-  // order first met; each vertex chains the edges whose lower end it is.
-  // Heads and links count from 1, so that the zero pages end every chain.
+  // order first met, chained from buckets by a hash of the pair. Heads and
+  // links count from 1, so that the zero pages end every chain. A bucket per
+  // vertex pair (not per vertex) keeps a vertex of many edges, the hub of a
+  // fan, from making every look-up walk all of them.
   struct Edge {
     int32_t a, b, next;
   };
   const uint64_t mostEdges = 3 * uint64_t(made);
+  int bucketBits = 4;
+  while (bucketBits < 31 && (uint64_t(1) << bucketBits) < 2 * uint64_t(numbers.used)) ++bucketBits;
   Model_Block<Edge> edges = Model_Make_Block<Edge>(mostEdges);
-  Model_Block<int32_t> head = Model_Make_Block<int32_t>(uint64_t(numbers.used));
+  Model_Block<int32_t> head = Model_Make_Block<int32_t>(uint64_t(1) << bucketBits);
   if (!edges || !head || mostEdges > uint64_t(INT_MAX)) {
     ++v.errorCount;
     v.Display_OutOfMemory_Msg64("OBJ: edges", mostEdges * sizeof(Edge));
@@ -789,10 +800,13 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   }
   int edgeCount = 0;
   auto edgeIndex = [&](int a, int b) {
-    int32_t& first = head[size_t(std::min(a, b))];
-    const int high = std::max(a, b);
-    for (int k = first; k > 0; k = edges[size_t(k - 1)].next)
-      if (std::max(edges[size_t(k - 1)].a, edges[size_t(k - 1)].b) == high) return k - 1;
+    const int low = std::min(a, b), high = std::max(a, b);
+    const uint64_t key = uint64_t(uint32_t(low)) << 32 | uint32_t(high);
+    int32_t& first = head[size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bucketBits))];
+    for (int k = first; k > 0; k = edges[size_t(k - 1)].next) {
+      const Edge& e = edges[size_t(k - 1)];
+      if (std::min(e.a, e.b) == low && std::max(e.a, e.b) == high) return k - 1;
+    }
     edges[size_t(edgeCount)] = {a, b, first};
     first = ++edgeCount;
     return edgeCount - 1;
@@ -1171,7 +1185,10 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Mesh_Begin_Write(v, path, first)) return;
   TExportScope out(v);
-  if (!out.Open(path)) return;
+  if (!out.Open(path)) {
+    ++v.errorCount;  // the open has said why
+    return;
+  }
   const uint64_t stream = out.Handle();
   Mesh_OutMsg(v, "Writing Wavefront File");
   v.Set_vertOutFormatStr();
