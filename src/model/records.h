@@ -589,10 +589,9 @@ struct tag_OBJECT_DATA {
   // Object box of the layer-adjusting tools; object box in eye space while dragging.
   tag_FVECTOR adjustedBoxCorners[8] = {};
   tag_SVECTOR objectFastBox[8] = {};
-  // The renderer's pick under a pixel: the face, the model point hit, a
-  // second point on the same view ray (at half the depth) and the depth.
-  tag_DXF_DATA* pickedChunk = nullptr;
-  int32_t pickedFace = -1;
+  // The renderer's pick under a pixel (its face is pickedChunk and
+  // pickedFace): the model point hit, a second point on the same view ray
+  // (at half the depth) and the depth.
   double pickPoint[3] = {}, pickRayPoint[3] = {};
   double pickDepth = 0;
   // Measuring and how it is drawn.
@@ -610,10 +609,9 @@ struct tag_OBJECT_DATA {
   // view reads: picks, the pick drag box, the vertex drag step, the layers
   // the pages work on (the target is editLayer, the layer moved is
   // moveLayer), the chunks joined and the bevel outline's ghost.
-  int32_t pickState = 0, snapState = 0, dragBoxState = 0, boxSelectMode = 0;
+  int32_t snapState = 0, dragBoxState = 0, boxSelectMode = 0;
   int32_t dragBoxX1 = 0, dragBoxY1 = 0, dragBoxX2 = 0, dragBoxY2 = 0;
   double moveDeltaX = 0, moveDeltaY = 0, moveDeltaZ = 0;
-  tag_DXF_LAYER* alignLayer = nullptr;
   int32_t alignAllLayers = 0, joinMode = 0, layerAdjustMode = 0, useGhostOutline = 0;
   tag_DXF_DATA* drawnChunk = nullptr;
   tag_DXF_DATA* joinChunk1 = nullptr;
