@@ -221,6 +221,7 @@ void TVexaBase::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
   if (m->moveLayer == layer) m->moveLayer = nullptr;
   if (m->alignLayer == layer) m->alignLayer = nullptr;
   if (m->triangleTargetLayer == layer) m->triangleTargetLayer = nullptr;
+  Forget_View_References(layer, nullptr);
   Model_Free(layer);
   if (m->layerCount > 0) --m->layerCount;
 }
@@ -236,6 +237,7 @@ void TVexaBase::Free_All_Layers() {
       if (d.count || d.next) hasLists = true;
     if (hasLists) MainForm_OGL_Free_DisplayList(l);
     Free_Av_Frames(l);
+    Forget_View_References(l, nullptr);
     Model_Free(l);
     l = next;
   }

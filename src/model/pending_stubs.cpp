@@ -18,21 +18,6 @@ void TVexaBase::Free_TTF_Letters(int) {}
 void TVexaBase::aka_Reduce_Outline_Points(tag_DXF_DATA*, int) {}
 void TVexaBase::Build_Regions_Bodies() {}
 
-int TVexaBase::aka_Get_demWriteStep() {
-  static const int steps[4] = {1, 2, 4, 8};
-  return demStepIndex >= 0 && demStepIndex < 4 ? steps[demStepIndex] : 1;
-}
-void TVexaBase::aka_Set_Surface_Maximums(tag_DXF_DATA*) {}
-void TVexaBase::aka_Arrange_Surface(tag_DXF_DATA*) {}
-void TVexaBase::Draw_Mesh() { event("Draw_Mesh"); }
-void TVexaBase::Draw_DEM() { event("Draw_DEM"); }
-void TVexaBase::aka_Draw_Surfaces() { event("aka_Draw_Surfaces"); }
-void TVexaBase::Free_All_Roaming_Cameras() {
-  tag_OBJECT_DATA* m = currentModel;
-  m->currentCamera = &m->cameras[0];
-  m->roamingCameras.Clear();
-  m->roamingCameras.Add(m->currentCamera);
-}
 void TVexaBase::LayerTreeDlg_ClearLayersList() {
   if (currentModel->layerTreeDlg) event("LayerTreeDlg_ClearLayersList");
 }

@@ -12,6 +12,8 @@
 #include "ui/my_ansistring.h"
 #include "model/dxf_common.h"
 #include "model/small_records.h"
+#include "view/camera.h"
+#include "view/view_records.h"
 
 struct tag_DXF_LAYER;
 struct tag_DXF_DATA;
@@ -212,6 +214,10 @@ struct tag_DXF_LAYER {
   int32_t planarFlags;
   double extrusionSurface[3];
   double layerMin[3], layerMax[3];
+  // The layer-adjusting tools' scale about the pivot (position); the layer's
+  // box in eye space while the camera is dragged.
+  double layerScale[3];
+  tag_SVECTOR fastBox[8];
   int32_t listDirty;
   tag_OGL_DISPLAY_LIST displayLists[kLayerDisplayListKinds];
   char name[80];
@@ -416,18 +422,16 @@ struct tag_MONITOR_DATA {
 
 // ---- view records held per work area ------------------------------------------------
 
-struct tag_VIEW_CAMERA {
-  int32_t roaming;
-  double pivot[3];
-  double viewpoint[3];
-  double distance;
-  double angleX, angleY, angleZ;
-  double fieldOfView;  // degrees
-};
-
 struct tag_VIEW_SCALE {
   double aspect, scaleX, scaleY;
   double stageLocation[3];
+  // Set by the surface drawing: 1 / scaleX and the ray slope at the left edge.
+  double inverseScaleX, leftSlope;
+  // The edit grid: spacing, origin, origin as last projected (x, z), on flag.
+  double gridSpacing;
+  double gridOrigin[3];
+  double projectedGridOrigin[2];
+  int32_t gridOn;
 };
 
 struct tag_VIEW_STATE {
@@ -595,7 +599,9 @@ struct tag_OBJECT_DATA {
   int32_t viewOpen = 0;
   int32_t parallelView = 0;
   // Cameras and viewers.
-  tag_VIEW_CAMERA cameras[4] = {};
+  // The work area's own camera, the two cameras of the bevel outlines and a
+  // spare; roamingCameras holds mainCamera first, then the owned roaming cameras.
+  tag_VIEW_CAMERA mainCamera = {}, outlineCamera = {}, outlineCamera2 = {}, spareCamera = {};
   tag_VIEW_CAMERA* currentCamera = nullptr;
   tag_VIEW_SCALE viewScales[3] = {};
   tag_VIEW_SCALE* currentViewScale = nullptr;
@@ -603,6 +609,51 @@ struct tag_OBJECT_DATA {
   tag_VIEW_STATE* currentViewer = nullptr;
   // Model units per pixel of the software view (set with the view matrix).
   double unitsPerPixelX = 0, unitsPerPixelY = 0;
+  // View set-up: what the next fit keeps (0 nothing, 1 the camera, 2 all but
+  // the distance); a read or an outline import in progress.
+  int32_t viewSetupState = 0;
+  int32_t importState = 0;
+  // Filled by an extrusion-type import, and its outline data.
+  int32_t extrusionImport = 0;
+  void* extrudeData = nullptr;
+  // Object box of the layer-adjusting tools; object box in eye space while dragging.
+  tag_FVECTOR adjustedBoxCorners[8] = {};
+  tag_SVECTOR objectFastBox[8] = {};
+  // The renderer's pick under a pixel (its face is pickedChunk and
+  // pickedFace): the model point hit, a second point on the same view ray
+  // (at half the depth) and the depth.
+  double pickPoint[3] = {}, pickRayPoint[3] = {};
+  double pickDepth = 0;
+  // Measuring and how it is drawn.
+  tag_MESH_LOCATION meshLocation = {};
+  tag_MEASURE_DISPLAY measureDisplay = {};
+  // The two-dimensional elevation view and its drawing state.
+  tag_DEM_VIEW demViewRecord = {};
+  tag_DEM_VIEW* demView = nullptr;
+  int32_t demPen = 245;
+  int32_t demDrawTool = 0, demDrawStage = 1, demDrawFilled = 0, demRightDrawing = 0;
+  int32_t demBrushPickup = 0, demBrushState = 0, demLakeState = 0;
+  int32_t demDrawStart[2] = {}, demDrawPrev[2] = {}, demDrawCur[2] = {};
+  int32_t demToolState[5] = {};
+  // Tool state that the editing, align, join and layer pages set and the
+  // view reads: picks, the pick drag box, the vertex drag step, the layers
+  // the pages work on (the target is editLayer, the layer moved is
+  // moveLayer), the chunks joined and the bevel outline's ghost.
+  int32_t snapState = 0, dragBoxState = 0, boxSelectMode = 0;
+  int32_t dragBoxX1 = 0, dragBoxY1 = 0, dragBoxX2 = 0, dragBoxY2 = 0;
+  double moveDeltaX = 0, moveDeltaY = 0, moveDeltaZ = 0;
+  int32_t alignAllLayers = 0, joinMode = 0, layerAdjustMode = 0, useGhostOutline = 0;
+  tag_DXF_DATA* drawnChunk = nullptr;
+  tag_DXF_DATA* joinChunk1 = nullptr;
+  tag_DXF_DATA* joinChunk2 = nullptr;
+  tag_DXF_DATA* ghostChunk = nullptr;
+  int32_t pointMarkersValid = 0;
+  tag_DXF_DATA* markerChunk = nullptr;
+  tag_FVECTOR* foundVertex = nullptr;
+  int32_t pickedEdge = -1;
+  tag_FVECTOR snapTarget = {};
+  tag_FVECTOR* snapVertices = nullptr;
+  int32_t snapVertexCount = 0;
   // Vertex group of the group tools: picked flag, rotation centre and angles (degrees).
   int32_t verticesPicked = 0;
   double groupRotateCentre[3] = {}, groupRotateAngles[3] = {};

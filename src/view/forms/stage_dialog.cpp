@@ -1,0 +1,370 @@
+#include "view/forms/stage_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/vcl/formbuild.h"
+#include "view/forms/form_text.h"
+#include "view/viewbase.h"
+
+namespace {
+
+constexpr int kStageColorEntry = 264;  // wire grid; 265 and 266 the squares
+const char* const kWhole[3] = {"RedEdit1", "GreenEdit1", "BlueEdit1"};
+const char* const kFraction[3] = {"RedEdit2", "GreenEdit2", "BlueEdit2"};
+
+const THelpRow kHelp[] = {
+    {"StageGridSpacing StageWidth StageDepth", 988},
+    {"OriginMiddle OriginSpecify OriginX OriginY", 1647},
+    {"DisplayStage", 1646},
+    {"TypeWires TypeSquares", 1649},
+    {"TextureFileName DisplayTexture GetTexture EraseTexture", 1648},
+    {"ColorWires ColorSquares1 ColorSquares2", 1645},
+    {"RedEdit1", 1081}, {"RedEdit2", 1080}, {"GreenEdit1", 1084}, {"GreenEdit2", 1082},
+    {"BlueEdit1", 1086}, {"BlueEdit2", 1088}, {"RgbColorPanel", 1090},
+    {"RedScroll", 1083}, {"GreenScroll", 1085}, {"BlueScroll", 1087}, {"RgbScroll", 1214},
+    {"ColorPicker", 1075}, {"OK", 731},
+};
+
+enum : int { kLeftButtonUp = 514 };
+
+}  // namespace
+
+TVexaBase* TStageDialog::core() const { return vexa; }
+
+TStageDialog::TStageDialog(TComponent* owner) : TForm(owner) {
+  SetName("StageDialog");
+  SetCaption("Stage Attributes");
+  SetBounds(0, 0, 420, 380);
+  BuildControls(
+      this,
+      {
+          {ckGroupBox, "SizeGroup", "Stage Size", "", "", 8, 8, 200, 100},
+          {ckLabel, "SpacingLabel", "Grid Spacing", "", "SizeGroup", 8, 22, 80, 15},
+          {ckEdit, "StageGridSpacing", "", "Enter the size of the squares on the stage", "SizeGroup", 100, 18, 90, 21},
+          {ckLabel, "WidthLabel", "Width   (X)", "", "SizeGroup", 8, 46, 80, 15},
+          {ckEdit, "StageWidth", "", "Enter the stage width on X axis", "SizeGroup", 100, 42, 90, 21},
+          {ckLabel, "DepthLabel", "Depth  (Y)", "", "SizeGroup", 8, 70, 80, 15},
+          {ckEdit, "StageDepth", "", "Enter the stage width on the Y axis", "SizeGroup", 100, 66, 90, 21},
+          {ckGroupBox, "OriginGroup", "Set Origin At", "", "", 212, 8, 200, 100},
+          {ckRadioButton, "OriginMiddle", "Middle of stage", "", "OriginGroup", 8, 18, 180, 17},
+          {ckRadioButton, "OriginSpecify", "From SW corner of stage", "", "OriginGroup", 8, 38, 180, 17},
+          {ckLabel, "OriginXLabel", "X", "", "OriginGroup", 8, 66, 12, 15},
+          {ckEdit, "OriginX", "", "", "OriginGroup", 22, 62, 70, 21},
+          {ckLabel, "OriginYLabel", "Y", "", "OriginGroup", 100, 66, 12, 15},
+          {ckEdit, "OriginY", "", "", "OriginGroup", 114, 62, 70, 21},
+          {ckGroupBox, "TypeGroup", "Stage Type", "", "", 8, 112, 200, 64},
+          {ckRadioButton, "TypeWires", "Wireframe", "", "TypeGroup", 8, 18, 180, 17},
+          {ckRadioButton, "TypeSquares", "Colored Squares", "", "TypeGroup", 8, 38, 180, 17},
+          {ckCheckBox, "DisplayStage", "Display Stage", "", "", 220, 118, 150, 17},
+          {ckGroupBox, "TextureGroup", "Texture", "", "", 8, 180, 404, 72},
+          {ckSpeedButton, "GetTexture", "", "", "TextureGroup", 8, 18, 26, 24},
+          {ckSpeedButton, "EraseTexture", "", "", "TextureGroup", 38, 18, 26, 24},
+          {ckEdit, "TextureFileName", "", "Texture or Mask path", "TextureGroup", 70, 20, 326, 21},
+          {ckCheckBox, "DisplayTexture", "Display Texture", "", "TextureGroup", 8, 48, 150, 17},
+          {ckGroupBox, "ColorsGroup", "Stage Colors", "", "", 8, 256, 404, 84},
+          {ckRadioButton, "ColorWires", "Wireframe", "", "ColorsGroup", 8, 18, 90, 17},
+          {ckRadioButton, "ColorSquares1", "Squares 1", "", "ColorsGroup", 8, 38, 90, 17},
+          {ckRadioButton, "ColorSquares2", "Squares 2", "", "ColorsGroup", 8, 58, 90, 17},
+          {ckLabel, "RedLabel", "Red", "", "ColorsGroup", 104, 18, 40, 15},
+          {ckEdit, "RedEdit1", "", "Enter Red component of color and press Enter key", "ColorsGroup", 146, 14, 44, 21},
+          {ckEdit, "RedEdit2", "", "Enter Red component of color and press Enter key", "ColorsGroup", 192, 14, 60, 21},
+          {ckSpeedButton, "RedScroll", "<R>", "Scroll Button: Adjust Red component of the color", "ColorsGroup", 254,
+           14, 40, 21},
+          {ckLabel, "GreenLabel", "Green", "", "ColorsGroup", 104, 40, 40, 15},
+          {ckEdit, "GreenEdit1", "", "Enter Green component of color and press Enter key", "ColorsGroup", 146, 36, 44,
+           21},
+          {ckEdit, "GreenEdit2", "", "Enter Green component of color and press Enter key", "ColorsGroup", 192, 36, 60,
+           21},
+          {ckSpeedButton, "GreenScroll", "<G>", "Scroll Button: Adjust Green component of the color", "ColorsGroup",
+           254, 36, 40, 21},
+          {ckLabel, "BlueLabel", "Blue", "", "ColorsGroup", 104, 62, 40, 15},
+          {ckEdit, "BlueEdit1", "", "Enter Blue component of color and press Enter key", "ColorsGroup", 146, 58, 44,
+           21},
+          {ckEdit, "BlueEdit2", "", "Enter Blue component of color and press Enter key", "ColorsGroup", 192, 58, 60,
+           21},
+          {ckSpeedButton, "BlueScroll", "<B>", "Scroll Button: Adjust Blue component of the color", "ColorsGroup", 254,
+           58, 40, 21},
+          {ckPanel, "RgbColorPanel", "", "Displays the color", "ColorsGroup", 300, 14, 50, 42},
+          {ckSpeedButton, "RgbScroll", "<RGB>", "Scroll Button: Adjust RGB components of the color", "ColorsGroup",
+           300, 58, 50, 21},
+          {ckSpeedButton, "ColorPicker", "", "Use Windows Color dialog box to select color", "ColorsGroup", 356, 14,
+           40, 40},
+          {ckSpeedButton, "OK", "OK", "", "", 8, 346, 70, 26},
+          {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 84, 346, 30, 26},
+      });
+  auto sizeKey = [this](TObject*, char& key) {
+    if (key != '\r' || core()->helpMode) return;
+    if (core()->noBeepEnterKey) key = 0;
+    ReadEditBoxes();
+    core()->stageDirty = 1;
+    RenderScene();
+  };
+  for (const char* name : {"StageGridSpacing", "StageWidth", "StageDepth", "OriginX", "OriginY"})
+    C<TEdit>(name)->OnKeyPress = sizeKey;
+  auto radio = [this](const char* name, auto action) {
+    C<TRadioButton>(name)->OnClick = [this, action](TObject*) {
+      if (settingUp || core()->helpMode) return;
+      action();
+    };
+  };
+  radio("OriginMiddle", [this] {
+    core()->stageOriginSpecified = 0;
+    ReadEditBoxes();
+    core()->stageDirty = 1;
+    RenderScene();
+  });
+  radio("OriginSpecify", [this] {
+    core()->stageOriginSpecified = 1;
+    ReadEditBoxes();
+    core()->stageDirty = 1;
+    RenderScene();
+  });
+  radio("TypeWires", [this] {
+    core()->useStageSquares = 0;
+    RenderScene();
+  });
+  radio("TypeSquares", [this] {
+    core()->useStageSquares = 1;
+    RenderScene();
+  });
+  for (int i = 0; i < 3; ++i)
+    radio(i == 0 ? "ColorWires" : i == 1 ? "ColorSquares1" : "ColorSquares2", [this, i] {
+      selectedColor = i;
+      SetRGBScroll();
+    });
+  auto box = [this](const char* name, int32_t TVexaBase::*setting) {
+    TCheckBox* b = C<TCheckBox>(name);
+    b->OnClick = [this, b, setting](TObject*) {
+      if (settingUp || core()->helpMode) return;
+      core()->*setting = b->Checked() ? 1 : 0;
+      RenderScene();
+    };
+  };
+  box("DisplayStage", &TVexaBase::useStage);
+  box("DisplayTexture", &TVexaBase::useStageTexture);
+  C<TSpeedButton>("EraseTexture")->OnClick = [this](TObject*) {
+    if (Helping(1648) || core()->customiseMode) return;
+    core()->stageTexturePath[0] = 0;
+    C<TEdit>("TextureFileName")->SetText("");
+    core()->stageDirty = 1;
+    RenderScene();
+  };
+  C<TSpeedButton>("GetTexture")->OnClick = [this](TObject*) {
+    if (Helping(1648) || core()->customiseMode) return;
+    GetTextureClick();
+  };
+  C<TSpeedButton>("ColorPicker")->OnClick = [this](TObject*) {
+    if (Helping(1075) || core()->customiseMode) return;
+    ColorPickerClick();
+  };
+  C<TSpeedButton>("OK")->OnClick = [this](TObject*) {
+    if (Helping(731) || core()->customiseMode) return;
+    ReadEditBoxes();
+    SetModalResult(mrOk);
+  };
+  C<TSpeedButton>("ContextHelp")->OnClick = [this](TObject*) {
+    if (core()->helpMode) {
+      Set_All_Radio_Buttons();
+      core()->StopContextHelp();
+    } else {
+      core()->StartContextHelp();
+    }
+  };
+  for (int k = 0; k < 3; ++k) {
+    C<TEdit>(kWhole[k])->OnKeyPress = [this, k](TObject*, char& key) { WholeKey(k, key); };
+    C<TEdit>(kFraction[k])->OnKeyPress = [this, k](TObject*, char& key) { FractionKey(k, key); };
+  }
+  Form_Setup();
+}
+
+bool TStageDialog::Helping(int topic) {
+  if (!core()->helpMode) return false;
+  DoContextSensitiveHelp(topic);
+  return true;
+}
+
+void TStageDialog::Form_Setup() {
+  settingUp = 1;
+  std::fill(std::begin(component), std::end(component), 0);
+  std::fill(std::begin(fraction), std::end(fraction), 0.0f);
+  updating = holdApply = 0;
+  SetEditBoxes();
+  selectedColor = 0;
+  SetRGBScroll();
+  C<TEdit>("TextureFileName")->SetText(core()->stageTexturePath);
+  Set_All_Radio_Buttons();
+  settingUp = 0;
+  AssignFont();
+  SetButtonLook();
+}
+
+void TStageDialog::SetEditBoxes() {
+  TVexaBase* v = core();
+  const std::pair<const char*, double> values[5] = {{"StageGridSpacing", v->stageGridSpacing},
+                                                    {"StageWidth", v->stageWidth},
+                                                    {"StageDepth", v->stageDepth},
+                                                    {"OriginX", v->stageOriginX},
+                                                    {"OriginY", v->stageOriginY}};
+  for (auto [name, value] : values) C<TEdit>(name)->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, value).c_str());
+}
+
+void TStageDialog::ReadEditBoxes() {
+  TVexaBase* v = core();
+  double* fields[5] = {&v->stageGridSpacing, &v->stageWidth, &v->stageDepth, &v->stageOriginX, &v->stageOriginY};
+  const char* names[5] = {"StageGridSpacing", "StageWidth", "StageDepth", "OriginX", "OriginY"};
+  // Text that is no number gives these, not the defaults.
+  const double fallback[5] = {1, 10, 10, 0, 0};
+  double before[5];
+  for (int i = 0; i < 5; ++i) before[i] = *fields[i];
+  for (int i = 0; i < 5; ++i) {
+    double value = 0;
+    *fields[i] = ReadNumber(C<TEdit>(names[i])->Text(), &value) ? value : fallback[i];
+  }
+  v->Check_Stage_Parameters();
+  SetEditBoxes();
+  for (int i = 0; i < 5; ++i)
+    if (std::fabs(*fields[i] - before[i]) > 1e-6) v->stageDirty = 1;
+}
+
+void TStageDialog::ShowComponent(int k) {
+  TVexaBase* v = core();
+  C<TEdit>(kWhole[k])->SetText(std::to_string(component[k]));
+  C<TEdit>(kFraction[k])->SetText(v->FormatShowFloat(v->dropZerosDisplay, 4, fraction[k]).c_str());
+}
+
+void TStageDialog::SetRGBScroll() {
+  const uint8_t* entry = core()->colorMap[kStageColorEntry + selectedColor];
+  for (int k = 0; k < 3; ++k) fraction[k] = my_change_256_int_to_float(entry[k]);
+  updating = 1;
+  for (int k = 0; k < 3; ++k) {
+    component[k] = my_change_float_to_256_int(fraction[k]);
+    ShowComponent(k);
+  }
+  DoRgbColorBox();
+  updating = 0;
+}
+
+void TStageDialog::Set_All_Radio_Buttons() {
+  TVexaBase* v = core();
+  C<TRadioButton>(v->stageOriginSpecified ? "OriginSpecify" : "OriginMiddle")->SetChecked(true);
+  C<TRadioButton>(v->useStageSquares ? "TypeSquares" : "TypeWires")->SetChecked(true);
+  const char* colors[3] = {"ColorWires", "ColorSquares1", "ColorSquares2"};
+  C<TRadioButton>(colors[std::clamp(selectedColor, 0, 2)])->SetChecked(true);
+  C<TCheckBox>("DisplayStage")->SetChecked(v->useStage != 0);
+  C<TCheckBox>("DisplayTexture")->SetChecked(v->useStageTexture != 0);
+}
+
+void TStageDialog::AssignFont() {
+  if (core()->dialogFont) Font()->SetName(core()->dialogFont->Name);
+}
+
+void TStageDialog::SetButtonLook() {
+  for (const char* name : {"OK", "ContextHelp", "ColorPicker", "GetTexture", "EraseTexture"})
+    C<TSpeedButton>(name)->SetFlat(!core()->imageButtonEdges);
+  for (const char* name : {"RedScroll", "GreenScroll", "BlueScroll", "RgbScroll"})
+    C<TSpeedButton>(name)->SetFlat(!core()->textButtonEdges);
+}
+
+void TStageDialog::DoRgbColorBox() {
+  int c[3];
+  for (int k = 0; k < 3; ++k) c[k] = my_change_float_to_256_int(fraction[k]);
+  C<TPanel>("RgbColorPanel")->SetColor(c[0] + 256 * c[1] + 65536 * c[2]);
+}
+
+void TStageDialog::RGBChange() {
+  uint8_t* entry = core()->colorMap[kStageColorEntry + selectedColor];
+  for (int k = 0; k < 3; ++k) entry[k] = uint8_t(my_change_float_to_256_int(fraction[k]));
+  RenderScene();
+}
+
+void TStageDialog::ComponentChange(int k) {
+  if (updating) return;
+  component[k] = std::clamp(component[k], 0, 255);
+  fraction[k] = my_change_256_int_to_float(component[k]);
+  ShowComponent(k);
+  if (holdApply) return;
+  RGBChange();
+  DoRgbColorBox();
+}
+
+void TStageDialog::WholeKey(int k, char& key) {
+  if (key != '\r' || core()->helpMode) return;
+  if (core()->noBeepEnterKey) key = 0;
+  double value = 0;
+  if (!ReadNumber(C<TEdit>(kWhole[k])->Text(), &value)) value = 0;
+  updating = 1;
+  component[k] = int(std::clamp(value, 0.0, 255.0));
+  fraction[k] = my_change_256_int_to_float(component[k]);
+  ShowComponent(k);
+  updating = 0;
+  RGBChange();
+  DoRgbColorBox();
+}
+
+void TStageDialog::FractionKey(int k, char& key) {
+  if (key != '\r' || core()->helpMode) return;
+  if (core()->noBeepEnterKey) key = 0;
+  double value = 0;
+  if (!ReadNumber(C<TEdit>(kFraction[k])->Text(), &value)) value = 0;
+  updating = 1;
+  fraction[k] = std::clamp(float(value), 0.0f, 1.0f);
+  component[k] = my_change_float_to_256_int(fraction[k]);
+  ShowComponent(k);
+  updating = 0;
+  RGBChange();
+  DoRgbColorBox();
+}
+
+void TStageDialog::RenderScene() {
+  tag_OBJECT_DATA* m = core()->currentModel;
+  if (!m->firstDXF || !m->viewOpen || m->demActive == 2) return;
+  core()->lightsDirty = 1;
+  core()->Render_View();
+}
+
+void TStageDialog::ColorPickerClick() {
+  uint8_t in[3], out[3];
+  for (int k = 0; k < 3; ++k) in[k] = uint8_t(std::clamp(component[k], 0, 255));
+  core()->Do_ColorDialog(in, out);
+  for (int k = 0; k < 3; ++k) component[k] = out[k];
+  holdApply = 1;
+  RedChange();
+  GreenChange();
+  holdApply = 0;
+  BlueChange();
+}
+
+void TStageDialog::GetTextureClick() {
+  TVexaBase* v = core();
+  char filter[2048] = {};
+  v->Set_Texture_Read_Filter(filter, sizeof filter, 0);
+  // The open box starts in the picture's folder with its name preset.
+  std::string path = v->stageTexturePath, folder, name = path;
+  const size_t slash = path.find_last_of("/\\");
+  if (slash != std::string::npos) folder = path.substr(0, slash + 1), name = path.substr(slash + 1);
+  if (!v->Do_OpenFileDlg(0x4 | 0x20, filter, 1, folder.c_str(), name.c_str(), "Texture")) return;
+  const std::string chosen = v->fileDlgName.c_str();
+  if (chosen.empty()) return;
+  if (chosen.size() < sizeof v->stageTexturePath) {
+    std::memcpy(v->stageTexturePath, chosen.c_str(), chosen.size() + 1);
+    C<TEdit>("TextureFileName")->SetText(v->stageTexturePath);
+    v->stageDirty = 1;
+    RenderScene();
+  }
+}
+
+void TStageDialog::DoContextSensitiveHelp(int topic) {
+  core()->MainForm_DoContextSensitiveHelp(topic);
+  Set_All_Radio_Buttons();
+}
+
+int TStageDialog::ContextSensitiveHelp(int message, HWND window) {
+  const TControl* control = static_cast<const TControl*>(window);
+  const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
+  if (topic >= 0 && message == kLeftButtonUp && !core()->customiseMode) DoContextSensitiveHelp(topic);
+  return topic;
+}

@@ -1,0 +1,142 @@
+// The Measure page headless: edit clamps, clicks in context-help mode, live
+// redraws and what it shows from the measure state. Controls are worked as
+// their VCL events fire: a check box or radio button set runs its click, a
+// key press reaches OnKeyPress.
+#include "model/model_fixture.h"
+#include "view/forms/measure_dialog.h"
+#include "view/view_fixture.h"
+
+namespace {
+
+class MeasurePage : public ViewTest {
+protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    Application->ResetForTests();
+    Add_Box(*core, Add_Layer(*core, "box"), {0, 0, 0}, {1, 1, 1});
+    OpenView(32, 32);
+    m->openGLViewShown = 1;
+  }
+  void TearDown() override {
+    delete page;
+    Application->ResetForTests();
+    ViewTest::TearDown();
+  }
+  void Open() { page = new TMeasureDialog(nullptr); }
+  TEdit* Edit(const char* name) { return page->Find<TEdit>(name); }
+  void Enter(const char* name, const char* text) {
+    TEdit* e = Edit(name);
+    e->SetText(text);
+    Press(e);
+  }
+  static void Press(TEdit* e) {
+    char key = '\r';
+    e->OnKeyPress(e, key);
+  }
+  static void Click(TRadioButton* r) { r->SetChecked(true); }
+  static void Click(TCheckBox* c) { c->SetChecked(!c->Checked()); }
+  static void Click(TButton* b) { b->Click(); }
+  int Events(const char* name) { return int(std::count(ui.events.begin(), ui.events.end(), name)); }
+  TMeasureDialog* page = nullptr;
+};
+
+TEST_F(MeasurePage, EditsTakeAbsoluteValuesAndFallBack) {
+  Open();
+  const tag_MEASURE_DISPLAY& d = m->measureDisplay;
+  struct Case {
+    const char* edit;
+    const char* text;
+    double stored;
+    const char* shown;
+  } cases[] = {
+      {"LineWidth", "-3", 3, "-3"},          {"LineWidth", "abc", 1, "1"},     {"PointSize", "0", 0, "0"},
+      {"ObserverPointSize", "7.5", 7.5, "7.5"}, {"ObstructionSkipDistance", "-2.25", 2.25, "-2.25"},
+      {"ObstructionSkipDistance", "x", 0, "0"},
+  };
+  for (const Case& c : cases) {
+    Enter(c.edit, c.text);
+    const double stored = std::string(c.edit) == "LineWidth"           ? d.lineWidth
+                          : std::string(c.edit) == "PointSize"         ? d.pointSize
+                          : std::string(c.edit) == "ObserverPointSize" ? d.observerPointSize
+                                                                       : d.obstructionSkipDistance;
+    EXPECT_DOUBLE_EQ(stored, c.stored) << c.edit << " " << c.text;
+    EXPECT_EQ(Edit(c.edit)->Text().str(), c.shown) << c.edit;
+  }
+}
+
+TEST_F(MeasurePage, ClicksInHelpModeAskForTopicsAndChangeNothing) {
+  Open();
+  core->measureMode = kMeasureOff;
+  core->helpMode = 1;
+  ui.events.clear();
+  Click(page->Find<TRadioButton>("Locations_Measure"));
+  EXPECT_EQ(core->measureMode, kMeasureOff);
+  Click(page->Find<TButton>("CheckForObstruction"));
+  EXPECT_EQ(Events("MainForm_DoContextSensitiveHelp"), 1);
+  EXPECT_EQ(Edit("ObstructionMessage")->Text().str(), "");
+  struct Topic {
+    const char* control;
+    int topic;
+  } topics[] = {{"Locations_Pause", 1805}, {"Location2_MeshY", 1813}, {"Line_Panel", 1823},
+                {"ObstructionSkipDistance", 1829}, {"DisplayObserverVertex", 1834}, {"Pages", -1}};
+  for (const Topic& t : topics)
+    EXPECT_EQ(page->ContextSensitiveHelp(512, page->Find<TControl>(t.control)), t.topic) << t.control;
+  core->helpMode = 0;
+  Click(page->Find<TRadioButton>("Locations_Pause"));
+  EXPECT_EQ(core->measureMode, kMeasurePause);
+}
+
+TEST_F(MeasurePage, SwitchesRedrawTheOpenGLViewAtOnce) {
+  Open();
+  ui.events.clear();
+  Click(page->Find<TCheckBox>("UseDepthTest"));
+  EXPECT_EQ(m->measureDisplay.useDepthTest, 0);
+  EXPECT_EQ(Events("MainForm_OGL_RenderScene"), 1);
+  m->openGLViewShown = 0;
+  Click(page->Find<TCheckBox>("UseDepthTest"));
+  EXPECT_EQ(m->measureDisplay.useDepthTest, 1);
+  EXPECT_EQ(Events("MainForm_OGL_RenderScene"), 1);
+}
+
+TEST_F(MeasurePage, OpeningShowsOrEmptiesTheSlots) {
+  core->measureMode = kMeasurePause;
+  tag_MESH_LOCATION& ml = m->meshLocation;
+  ml.slots[kSlotV1].state = ml.slots[kSlotV2].state = kLocationOnModel;
+  ml.slots[kSlotV1].point[0] = 1.5;
+  ml.slots[kSlotV1].layer = m->firstLayer;
+  ml.slots[kSlotV2].point[0] = 4;
+  core->Calculate_meshLocation_distance();
+  Open();
+  EXPECT_EQ(Edit("Location1_MeshX")->Text().str(), "1.5");
+  EXPECT_EQ(Edit("Location1_LayerName")->Text().str(), "box");
+  EXPECT_EQ(Edit("Locations_Distance2")->Text().str(), "2.5");
+  // Check For Obstruction with V2 off the model shows "Error".
+  ml.slots[kSlotV2].state = kLocationScreen;
+  Click(page->Find<TButton>("CheckForObstruction"));
+  EXPECT_EQ(Edit("ObstructionMessage")->Text().str(), "Error");
+  delete page;
+  page = nullptr;
+  core->measureMode = kMeasureOff;
+  Open();
+  EXPECT_EQ(ml.slots[kSlotV1].state, 0);
+  EXPECT_EQ(Edit("Location1_MeshX")->Text().str(), "");
+}
+
+TEST_F(MeasurePage, ObserverWithNoOffsetStaysOff) {
+  core->measureMode = kMeasureOn;
+  m->meshLocation.slots[kSlotV1].state = kLocationOnModel;
+  Open();
+  for (const char* name : {"Observer_DeltaX", "Observer_DeltaY", "Observer_DeltaZ"}) Edit(name)->SetText("0");
+  Click(page->Find<TCheckBox>("UseObserver"));
+  EXPECT_EQ(m->meshLocation.useObserver, 0);
+  Edit("Observer_DeltaZ")->SetText("2");
+  Press(Edit("Observer_DeltaZ"));
+  EXPECT_EQ(m->meshLocation.useObserver, 1);
+  EXPECT_EQ(m->meshLocation.observerState, kLocationOnModel);
+  EXPECT_EQ(m->meshLocation.observerPoint[2], 2);
+  // Enter with the box cleared runs the cancel.
+  page->Find<TCheckBox>("UseObserver")->SetChecked(false);
+  EXPECT_EQ(m->meshLocation.useObserver, 0);
+}
+
+}  // namespace
