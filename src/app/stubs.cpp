@@ -12,9 +12,6 @@ void TVexaBase::FillDefaults_tb2_BtnLocations() {}
 void TVexaBase::FillDefaults_tb3_BtnLocations() {}
 void TVexaBase::FillDefaults_tb4_BtnLocations() {}
 void TVexaBase::Set_tbBtnLocations() {}
-void TVexaBase::Init_View_Camera(tag_VIEW_CAMERA* camera, int) {
-  if (camera) *camera = {};
-}
 void TVexaBase::Load_rgbChart() {}
 void TVexaBase::Load_irChart() {}
 void TVexaBase::Free_rgbChart() {}

@@ -257,8 +257,9 @@ void TVexaBase::Init_WorkArea() {
   for (tag_IFF_EXTRUSION& e : m->extrusionSettings) e = {30.0, 1, 1};
   m->currentExtrusionSettings = &m->extrusionSettings[0];
   m->currentGrid = &m->demMain;
-  for (tag_VIEW_CAMERA& c : m->cameras) Init_View_Camera(&c, 0);
-  m->currentCamera = &m->cameras[0];
+  for (tag_VIEW_CAMERA* c : {&m->mainCamera, &m->outlineCamera, &m->outlineCamera2, &m->spareCamera})
+    Init_View_Camera(c, kCameraMain);
+  m->currentCamera = &m->mainCamera;
   m->currentViewScale = &m->viewScales[0];
   m->viewers[0].values[0] = 1;
   m->viewers[0].values[1] = 1;

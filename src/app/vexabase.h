@@ -25,6 +25,7 @@ public:
 #include "formats/terrain/vexabase_terrain.inc"
 #include "formats/scene/vexabase_scene.inc"
 #include "meshops/vexabase_meshops.inc"
+#include "view/vexabase_view.inc"
 #include "app/picture_front.h"
 };
 

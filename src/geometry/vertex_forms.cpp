@@ -68,7 +68,7 @@ void TVexaBase::Matrix_Point_Multiply(const tag_FVECTOR* v, tag_SVECTOR* s, cons
   s->z = v->z;
   Transform_SVector(s, m);
   const tag_VIEW_SCALE* vs = w->currentViewScale;
-  double d = w->currentCamera ? w->currentCamera->distance : 0.0;
+  double d = w->currentCamera ? w->currentCamera->cameraDistance : 0.0;
   Project_SVector(s, 0, w->parallelView, d, vs ? vs->scaleX : 0.0, vs ? vs->scaleY : 0.0);
 }
 
@@ -77,7 +77,7 @@ void TVexaBase::Matrix_SPoint_Multiply(tag_SVECTOR* s, const double m[4][4]) {
   if (!s || !w || !w->viewOpen) return;
   Transform_SVector(s, m);
   const tag_VIEW_SCALE* vs = w->currentViewScale;
-  double d = w->currentCamera ? w->currentCamera->distance : 0.0;
+  double d = w->currentCamera ? w->currentCamera->cameraDistance : 0.0;
   Project_SVector(s, 1, w->parallelView, d, vs ? vs->scaleX : 0.0, vs ? vs->scaleY : 0.0);
 }
 
@@ -92,8 +92,8 @@ void TVexaBase::Matrix_Calculate(int mode) {
     vs->scaleX = viewWidth;
     vs->scaleY = viewWidth * vs->aspect;
   }
-  double t1[3], t2[3] = {0.0, cam->distance, 0.0};
-  double angles[3] = {cam->angleX, cam->angleY, cam->angleZ};
+  double t1[3], t2[3] = {0.0, cam->cameraDistance, 0.0};
+  double angles[3] = {cam->rotateX, cam->rotateY, cam->rotateZ};
   if (mode == 2) {
     for (int i = 0; i < 3; ++i) {
       t1[i] = -w->groupRotateCentre[i];
@@ -103,9 +103,9 @@ void TVexaBase::Matrix_Calculate(int mode) {
   } else if (mode == 1) {
     t1[0] = t1[2] = 0.0;
     t1[1] = -arrowDistance;
-    arrowDistance = cam->distance;
+    arrowDistance = cam->cameraDistance;
   } else {
-    for (int i = 0; i < 3; ++i) t1[i] = -cam->viewpoint[i];
+    for (int i = 0; i < 3; ++i) t1[i] = -cam->viewPoint[i];
     if (w->avMode >= 2 && vs)
       for (int i = 0; i < 3; ++i) t1[i] += vs->stageLocation[i];
   }
@@ -113,8 +113,8 @@ void TVexaBase::Matrix_Calculate(int mode) {
   if (mode != 0) return;
 
   if (vs && std::fabs(vs->scaleX) > 1e-6 && std::fabs(vs->scaleY) > 1e-6) {
-    w->unitsPerPixelX = cam->distance / vs->scaleX;
-    w->unitsPerPixelY = cam->distance / vs->scaleY;
+    w->unitsPerPixelX = cam->cameraDistance / vs->scaleX;
+    w->unitsPerPixelY = cam->cameraDistance / vs->scaleY;
   }
   // The layer-adjusting tools and the avatars draw each layer through its own matrix.
   if (w->avMode != 0 || (w->toolMode >= 1 && w->toolMode <= 5))
@@ -130,16 +130,16 @@ void TVexaBase::Reverse_Matrix_Calculate() {
     vs->scaleX = viewWidth;
     vs->scaleY = viewWidth * vs->aspect;
   }
-  double angles[3] = {cam->angleX, cam->angleY, cam->angleZ};
-  Build_Reverse_View_Matrix(cam->viewpoint, cam->distance, angles);
+  double angles[3] = {cam->rotateX, cam->rotateY, cam->rotateZ};
+  Build_Reverse_View_Matrix(cam->viewPoint, cam->cameraDistance, angles);
 }
 
 void TVexaBase::Calculate_Fast_Reverse_Matrix() {
   tag_OBJECT_DATA* w = currentModel;
   if (!w || !w->currentCamera) return;
   tag_VIEW_CAMERA* cam = w->currentCamera;
-  double angles[3] = {cam->angleX, cam->angleY, cam->angleZ};
-  Build_Fast_Reverse_View_Matrix(cam->distance, angles);
+  double angles[3] = {cam->rotateX, cam->rotateY, cam->rotateZ};
+  Build_Fast_Reverse_View_Matrix(cam->cameraDistance, angles);
 }
 
 void TVexaBase::Set_viewpoint() {
@@ -147,14 +147,14 @@ void TVexaBase::Set_viewpoint() {
   if (!w || !w->currentCamera) return;
   tag_VIEW_CAMERA* cam = w->currentCamera;
   // A roaming camera keeps the viewpoint that the view's roaming set-up gives it.
-  if (cam->roaming) return;
-  const double* from = cam->pivot;
+  if (cam->cameraType != kCameraMain) return;
+  const double* from = cam->pivotPoint;
   static constexpr double kOrigin[3] = {0.0, 0.0, 0.0};
   if (rotateAboutOrigin)
     from = showObjectAxes ? objectAxesOrigin : w->modelCentre;
   else if (w->toolMode == 11)
     from = kOrigin;
-  std::memmove(cam->viewpoint, from, sizeof(cam->viewpoint));
+  std::memmove(cam->viewPoint, from, sizeof(cam->viewPoint));
 }
 
 // ---- plane tests over the division record ---------------------------------------------------

@@ -101,7 +101,7 @@ void TVexaBase::Set_objCenterPoint() {
 void TVexaBase::Set_objPivotPoint_To_objCenterPoint() {
   tag_OBJECT_DATA* m = currentModel;
   if (!m->currentCamera) return;
-  for (int k = 0; k < 3; ++k) m->currentCamera->pivot[k] = m->modelCentre[k];
+  for (int k = 0; k < 3; ++k) m->currentCamera->pivotPoint[k] = m->modelCentre[k];
 }
 
 void TVexaBase::Set_DwgCenterPoint() {

@@ -73,12 +73,6 @@ void TVexaBase::aka_Arrange_Surface(tag_DXF_DATA*) {}
 void TVexaBase::Draw_Mesh() { event("Draw_Mesh"); }
 void TVexaBase::Draw_DEM() { event("Draw_DEM"); }
 void TVexaBase::aka_Draw_Surfaces() { event("aka_Draw_Surfaces"); }
-void TVexaBase::Free_All_Roaming_Cameras() {
-  tag_OBJECT_DATA* m = currentModel;
-  m->currentCamera = &m->cameras[0];
-  m->roamingCameras.Clear();
-  m->roamingCameras.Add(m->currentCamera);
-}
 void TVexaBase::LayerTreeDlg_ClearLayersList() {
   if (currentModel->layerTreeDlg) event("LayerTreeDlg_ClearLayersList");
 }

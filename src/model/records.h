@@ -11,6 +11,7 @@
 #include "model/lists.h"
 #include "model/my_ansistring.h"
 #include "model/small_records.h"
+#include "view/camera.h"
 
 struct tag_DXF_LAYER;
 struct tag_DXF_DATA;
@@ -400,14 +401,6 @@ struct tag_MONITOR_DATA {
 
 // ---- view records held per work area ------------------------------------------------
 
-struct tag_VIEW_CAMERA {
-  int32_t roaming;
-  double pivot[3];
-  double viewpoint[3];
-  double distance;
-  double angleX, angleY, angleZ;
-};
-
 struct tag_VIEW_SCALE {
   double aspect, scaleX, scaleY;
   double stageLocation[3];
@@ -561,7 +554,9 @@ struct tag_OBJECT_DATA {
   int32_t viewOpen = 0;
   int32_t parallelView = 0;
   // Cameras and viewers.
-  tag_VIEW_CAMERA cameras[4] = {};
+  // The work area's own camera, the two cameras of the bevel outlines and a
+  // spare; roamingCameras holds mainCamera first, then the owned roaming cameras.
+  tag_VIEW_CAMERA mainCamera = {}, outlineCamera = {}, outlineCamera2 = {}, spareCamera = {};
   tag_VIEW_CAMERA* currentCamera = nullptr;
   tag_VIEW_SCALE viewScales[3] = {};
   tag_VIEW_SCALE* currentViewScale = nullptr;

@@ -62,7 +62,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   Stop_Polygon_Reduce_Legacy(0);
   currentHasQuads = 0;
   Free_inputMap8();
-  m->currentCamera = &m->cameras[0];
+  m->currentCamera = &m->mainCamera;
   m->currentViewer = &m->viewers[0];
   Free_All_Roaming_Cameras();
   Model_Free(m->xyzPoints);

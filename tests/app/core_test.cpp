@@ -39,7 +39,7 @@ TEST(Core, ConstructsAndClosesInOrder) {
     EXPECT_EQ(m.treeStackSize, 100);
     EXPECT_NE(m.treeStack, nullptr);
     EXPECT_EQ(m.avActionStackSize, 300);
-    EXPECT_EQ(m.currentCamera, &m.cameras[0]);
+    EXPECT_EQ(m.currentCamera, &m.mainCamera);
     EXPECT_EQ(m.currentViewer, &m.viewers[0]);
     EXPECT_EQ(m.firstDXF, nullptr);
     EXPECT_NE(m.layerTreeDlg, nullptr);

@@ -229,8 +229,8 @@ TEST_F(PolyTest, VertexFormsAndTheView) {
   // Camera at the origin, distance 10, turned 90 degrees about x: (1, 2, 3) -> (1, 7, 2).
   tag_VIEW_CAMERA* cam = m->currentCamera;
   *cam = {};
-  cam->distance = 10;
-  cam->angleX = 90;
+  cam->cameraDistance = 10;
+  cam->rotateX = 90;
   m->currentViewScale = &m->viewScales[0];
   tag_SVECTOR s{};
   tag_FVECTOR p{};
@@ -257,7 +257,7 @@ TEST_F(PolyTest, VertexFormsAndTheView) {
   EXPECT_NEAR(core->groupRotationMatrix[0][1], -1.0, 1e-12);
 
   // The viewpoint: the pivot, the origin in the bevel view, the centre or the axes origin.
-  cam->pivot[0] = 4;
+  cam->pivotPoint[0] = 4;
   m->modelCentre[0] = 5;
   core->objectAxesOrigin[0] = 6;
   struct Case {
@@ -269,7 +269,7 @@ TEST_F(PolyTest, VertexFormsAndTheView) {
     core->showObjectAxes = k.axes;
     m->toolMode = k.tool;
     core->Set_viewpoint();
-    EXPECT_EQ(cam->viewpoint[0], k.x);
+    EXPECT_EQ(cam->viewPoint[0], k.x);
   }
   m->toolMode = 0;
 }
