@@ -20,8 +20,13 @@ int BitsOf(int pixelFormat) {
 
 bool IsPaletteFormat(int pixelFormat) { return pixelFormat == pf1bit || pixelFormat == pf4bit || pixelFormat == pf8bit; }
 
-// Reads one pixel as blue, green, red, alpha.
-void ReadBgra(const TMy_BitmapImage& im, int x, int y, uint8_t out[4]) {
+void WriteLe(std::vector<uint8_t>& v, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) v.push_back(uint8_t(value >> (8 * i)));
+}
+}  // namespace
+
+void TMy_BitmapImage::ReadBgra(int x, int y, uint8_t out[4]) const {
+  const TMy_BitmapImage& im = *this;
   const uint8_t* row = im.bits.data() + size_t(y) * size_t(im.rowBytes);
   int index = -1;
   switch (im.pixelFormat) {
@@ -39,10 +44,18 @@ void ReadBgra(const TMy_BitmapImage& im, int x, int y, uint8_t out[4]) {
   out[3] = 255;
 }
 
-void WriteLe(std::vector<uint8_t>& v, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) v.push_back(uint8_t(value >> (8 * i)));
+int TMy_BitmapImage::NearestIndex(uint8_t red, uint8_t green, uint8_t blue) const {
+  int entries = pixelFormat == pf1bit ? 2 : pixelFormat == pf4bit ? 16 : 256;
+  int best = 0;
+  long bestDist = -1;
+  for (int i = 0; i < entries; ++i) {
+    long db = palette[i][0] - blue, dg = palette[i][1] - green, dr = palette[i][2] - red;
+    long d = db * db + dg * dg + dr * dr;
+    if (bestDist < 0 || d < bestDist) best = i, bestDist = d;
+    if (d == 0) break;
+  }
+  return best;
 }
-}  // namespace
 
 TMy_Bitmap::TMy_Bitmap(int create) {
   if (!create) return;
@@ -140,7 +153,7 @@ void TMy_Bitmap::SetPixelFormat(int pixelFormat) {
     uint8_t p[4];
     for (int y = 0; y < old.height && useExact; ++y)
       for (int x = 0; x < old.width; ++x) {
-        ReadBgra(old, x, y, p);
+        old.ReadBgra(x, y, p);
         uint32_t key = p[0] | (p[1] << 8) | (uint32_t(p[2]) << 16);
         if (exact.count(key)) continue;
         if (exact.size() == 256) {
@@ -169,7 +182,7 @@ void TMy_Bitmap::SetPixelFormat(int pixelFormat) {
   for (int y = 0; y < old.height; ++y) {
     uint8_t* row = next.bits.data() + size_t(y) * size_t(next.rowBytes);
     for (int x = 0; x < old.width; ++x) {
-      ReadBgra(old, x, y, p);
+      old.ReadBgra(x, y, p);
       if (pixelFormat == pf24bit) {
         std::memcpy(row + size_t(x) * 3, p, 3);
       } else if (pixelFormat == pf32bit) {
@@ -202,32 +215,60 @@ int TMy_Bitmap::SetColorTable(int start, int count, const uint8_t (*entries)[4])
   return n;
 }
 
-uint32_t TMy_Bitmap::GetPixel(int x, int y) const {
-  if (!image_ || x < 0 || y < 0 || x >= image_->width || y >= image_->height) return 0;
-  uint8_t p[4];
-  ReadBgra(*image_, x, y, p);
-  return p[2] | (p[1] << 8) | (uint32_t(p[0]) << 16);
-}
+uint32_t TMy_Bitmap::GetPixel(int x, int y) const { return image_ ? image_->canvas.GetPixel(x, y) : 0; }
 
 void TMy_Bitmap::SetPixel(int x, int y, uint32_t colour) {
-  if (!image_ || x < 0 || y < 0 || x >= image_->width || y >= image_->height) return;
-  uint8_t* row = GetScanLine(y);
-  uint8_t b = uint8_t(colour >> 16), g = uint8_t(colour >> 8), r = uint8_t(colour);
-  if (image_->pixelFormat == pf24bit) {
-    row[size_t(x) * 3] = b, row[size_t(x) * 3 + 1] = g, row[size_t(x) * 3 + 2] = r;
-  } else if (image_->pixelFormat == pf32bit) {
-    row[size_t(x) * 4] = b, row[size_t(x) * 4 + 1] = g, row[size_t(x) * 4 + 2] = r, row[size_t(x) * 4 + 3] = 255;
-  } else if (image_->pixelFormat == pf8bit) {
-    // The nearest palette entry.
-    int best = 0;
-    long bestDist = -1;
-    for (int i = 0; i < 256; ++i) {
-      long db = image_->palette[i][0] - b, dg = image_->palette[i][1] - g, dr = image_->palette[i][2] - r;
-      long d = db * db + dg * dg + dr * dr;
-      if (bestDist < 0 || d < bestDist) best = i, bestDist = d;
-    }
-    row[x] = uint8_t(best);
-  }
+  if (image_) image_->canvas.SetPixel(x, y, colour);
+}
+
+void TMy_Bitmap::MoveTo(int x, int y) {
+  if (image_) image_->canvas.MoveTo(x, y);
+}
+void TMy_Bitmap::LineTo(int x, int y) {
+  if (image_) image_->canvas.LineTo(x, y);
+}
+POINT TMy_Bitmap::GetPenPos() const { return image_ ? image_->canvas.PenPos() : POINT{}; }
+void TMy_Bitmap::Rectangle(int x1, int y1, int x2, int y2) {
+  if (image_) image_->canvas.Rectangle(x1, y1, x2, y2);
+}
+void TMy_Bitmap::Ellipse(int x1, int y1, int x2, int y2) {
+  if (image_) image_->canvas.Ellipse(x1, y1, x2, y2);
+}
+void TMy_Bitmap::FillRect(const RECT& rect) {
+  if (image_) image_->canvas.FillRect(rect);
+}
+void TMy_Bitmap::FloodFill(int x, int y, uint32_t colour, int fillStyle) {
+  if (image_) image_->canvas.FloodFill(x, y, colour, fillStyle);
+}
+void TMy_Bitmap::Polygon(const POINT* points, int lastIndex) {
+  if (image_) image_->canvas.Polygon(points, lastIndex);
+}
+void TMy_Bitmap::SetPenColor(uint32_t colour) {
+  if (image_) image_->canvas.penColor = colour;
+}
+void TMy_Bitmap::SetPenMode(int mode) {
+  if (image_) image_->canvas.penMode = mode;
+}
+void TMy_Bitmap::SetPenStyle(int style) {
+  if (image_) image_->canvas.penStyle = style;
+}
+void TMy_Bitmap::SetPenWidth(int width) {
+  if (image_) image_->canvas.penWidth = width;
+}
+void TMy_Bitmap::SetBrushColor(uint32_t colour) {
+  if (image_) image_->canvas.brushColor = colour;
+}
+void TMy_Bitmap::SetBrushStyle(int style) {
+  if (image_) image_->canvas.brushStyle = style;
+}
+void TMy_Bitmap::Draw(int x, int y, const TMy_Bitmap* source) {
+  if (image_ && source && source->image_) image_->canvas.Draw(x, y, source->image_);
+}
+void TMy_Bitmap::StretchDraw(const RECT& rect, const TMy_Bitmap* source) {
+  if (image_ && source && source->image_) image_->canvas.StretchDraw(rect, source->image_);
+}
+void TMy_Bitmap::CopyRect(const RECT& dest, const TMy_Bitmap* source, const RECT& sourceRect) {
+  if (image_ && source && source->image_) image_->canvas.CopyRect(dest, source->image_, sourceRect);
 }
 
 int TMy_Bitmap::SaveToFile(const char* path) const {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/my_canvas.h"
+
 // Pixel formats as callers pass them.
 enum : int {
   pfDevice = 0,
@@ -25,14 +27,24 @@ enum : int { bmDIB = 0, bmDDB = 1 };
 constexpr int kMaxPictureSide = 32768;
 constexpr uint64_t kMaxPictureBytes = uint64_t(1) << 30;
 
-// The pixel store itself (the platform bitmap of the wrapper).
+// The pixel store itself (the platform bitmap of the wrapper), with its
+// drawing surface.
 struct TMy_BitmapImage {
+  TMy_BitmapImage() = default;
+  TMy_BitmapImage(const TMy_BitmapImage&) = delete;
+  TMy_BitmapImage& operator=(const TMy_BitmapImage&) = delete;
   int width = 0, height = 0;
   int pixelFormat = pf24bit;
   int handleType = bmDIB;
   int rowBytes = 0;
   std::vector<uint8_t> bits;
   uint8_t palette[256][4] = {};  // blue, green, red, 0
+  TMy_Canvas canvas{this};
+
+  // One pixel as blue, green, red, alpha; (x, y) must lie in the picture.
+  void ReadBgra(int x, int y, uint8_t out[4]) const;
+  // The palette entry nearest to the colour (entries of the format only).
+  int NearestIndex(uint8_t red, uint8_t green, uint8_t blue) const;
 };
 
 class TMy_Bitmap {
@@ -69,9 +81,38 @@ public:
   int GetColorTable(int start, int count, uint8_t (*entries)[4]) const;
   int SetColorTable(int start, int count, const uint8_t (*entries)[4]);
 
-  // Colours as 0x00BBGGRR.
+  // Colours as 0x00BBGGRR (PaletteIndex(n) names entry n of a palette format).
   uint32_t GetPixel(int x, int y) const;
   void SetPixel(int x, int y, uint32_t colour);
+
+  // The drawing surface; null without a picture. Its handle serves the
+  // palette and copy calls of my_canvas.h.
+  TMy_Canvas* GetCanvas() const { return image_ ? &image_->canvas : nullptr; }
+  HDC GetCanvasHandle() const { return GetCanvas(); }
+  void MoveTo(int x, int y);
+  void LineTo(int x, int y);
+  POINT GetPenPos() const;
+  void Rectangle(int x1, int y1, int x2, int y2);
+  void Ellipse(int x1, int y1, int x2, int y2);
+  void FillRect(const RECT& rect);
+  void FloodFill(int x, int y, uint32_t colour, int fillStyle);
+  void Polygon(const POINT* points, int lastIndex);
+  void SetPenColor(uint32_t colour);
+  void SetPenMode(int mode);
+  void SetPenStyle(int style);
+  void SetPenWidth(int width);
+  void SetBrushColor(uint32_t colour);
+  void SetBrushStyle(int style);
+  // Copies from another wrapper's picture, always as plain source copies;
+  // nothing when either side lacks a picture.
+  void Draw(int x, int y, const TMy_Bitmap* source);
+  void StretchDraw(const RECT& rect, const TMy_Bitmap* source);
+  void CopyRect(const RECT& dest, const TMy_Bitmap* source, const RECT& sourceRect);
+  // The system handle may go; the pixels stay (nothing to release here).
+  void Dormant() {}
+  // Replaces the picture with one of the program's own named pictures; 0
+  // (picture unchanged) for a name it does not hold. The instance is not used.
+  int LoadFromResourceName(void* instance, const char* name);
 
   // Writes the picture as a BMP file in its own format (1, 4, 8, 24 or 32
   // bits); 1 when written.
