@@ -26,6 +26,7 @@ public:
 #include "formats/scene/vexabase_scene.inc"
 #include "meshops/vexabase_meshops.inc"
 #include "view/vexabase_view.inc"
+#include "render/vexabase_render.inc"
 #include "app/picture_front.h"
 };
 

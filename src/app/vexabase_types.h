@@ -9,5 +9,6 @@
 #include "app/ui_bridge.h"
 #include "layers/layertree.h"
 #include "textures/texture_types.h"
+#include "avatars/avatar_types.h"
 
 struct tag_INMEM_BUFFER;

@@ -65,6 +65,7 @@ struct tag_CONNECT {
   uint8_t vColorFlag;
   uint8_t triStateFlag;
   uint8_t divideMark;
+  uint8_t bentFlag;  // the modify-quads lists mark a quad whose halves do not lie in one plane
   tag_DXF_LAYER* owner;
   int32_t surface;
   int32_t groupKey;
@@ -211,6 +212,15 @@ struct tag_DXF_LAYER {
   double layerMin[3], layerMax[3];
   int32_t listDirty;
   tag_OGL_DISPLAY_LIST displayLists[kLayerDisplayListKinds];
+  // Primitives the editing builders put into the lists (a list whose count is 0 is not drawn).
+  int32_t oglCount3D, oglCount3M, oglCount3U1, oglCount3U2, oglCount2D, oglCount2S, oglCount1D, oglCount1S,
+      oglCount4P, oglCount4NP;
+  // The layer's texture node and the material last sent for it.
+  tag_OGL_TEXTURE* oglTexture;
+  float glAmbient[4], glDiffuse[4], glSpecular[4], glShininess, glEmission[4];
+  // The adjust-layers tool's scale factors and rotation (degrees) about the
+  // centre mark; its move is adjustOffset.
+  double adjustScale[3], adjustRotate[3];
   char name[80];
   char outName[80];
   char tdsName[80];
@@ -404,6 +414,14 @@ struct tag_MONITOR_DATA {
 struct tag_VIEW_SCALE {
   double aspect, scaleX, scaleY;
   double stageLocation[3];
+  // The bevel-outline grid: spacing, origin, where the origin projects, shown and stale flags.
+  double gridSize;
+  double gridOrigin[3];
+  double gridViewX, gridViewY;
+  int32_t gridShown, gridStale;
+  // How avatars are drawn with the page open, a frame shown and playing:
+  // 0 wire, 1 and 2 hidden line, 3 shaded with materials.
+  int32_t openLevel, frameLevel, playLevel;
 };
 
 struct tag_VIEW_STATE {
@@ -415,6 +433,9 @@ struct tag_VIEW_STATE {
 struct tag_IFF_EXTRUSION {
   double depth;
   int32_t flag1, flag2;
+  // The outline shown for reference in the bevel editor; stale when a new one was made.
+  tag_DXF_DATA* ghostOutline;
+  int32_t ghostOutlineStale;
 };
 
 // ---- the work-area record --------------------------------------------------------------
@@ -437,7 +458,18 @@ struct tag_OBJECT_DATA {
   int32_t displayListsDirty = 0;
   int32_t textureListsExist = 0;
   tag_OGL_TEXTURE* oglTextureList = nullptr;
-  uint32_t ownDisplayLists[13] = {};
+  // The work area's own lists: bevel grid, ghost outline, drag box, edit
+  // picks, add-triangle preview and the tape measure's parts (0 none).
+  uint32_t gridList = 0, ghostList = 0, dragBoxList = 0, pickVertexList = 0, multiPickList = 0, pickedLinesList = 0,
+           addTriangleList = 0, measureLineList = 0, measureStartList = 0, measureEndList = 0, obstructionList = 0,
+           observerLineList = 0, observerVertexList = 0;
+  // In align mode the one layer whose list the next frame rebuilds.
+  tag_DXF_LAYER* alignRebuildLayer = nullptr;
+  // What the renderer's last pick found: chunk and face, the spot under the
+  // cursor, a point halfway towards the eye and the spot's window depth.
+  tag_DXF_DATA* pickedChunk = nullptr;
+  int32_t pickedFace = -1;
+  double foundVertex[3] = {}, foundVertexNear[3] = {}, foundVertexDepth = 0;
   tag_SCENE_CAMERA* sceneCameras = nullptr;
   tag_SCENE_LIGHT* sceneLights = nullptr;
   char backgroundNames[6][260] = {};
@@ -544,6 +576,41 @@ struct tag_OBJECT_DATA {
   int32_t triangleToolMode = 0;
   int32_t fileNumber = 1;
   int32_t demActive = 0;
+  // Tool state the renderer draws: the align layer and its show-all switch,
+  // textures under the triangle tools, the join tool's two chosen outlines,
+  // the layer colours of the tool pages.
+  tag_DXF_LAYER* alignLayer = nullptr;
+  int32_t alignShowAllLayers = 0;
+  int32_t triangleToolTextures = 0;
+  int32_t joinMode = 0;
+  tag_DXF_DATA* redPolygon = nullptr;
+  tag_DXF_DATA* bluePolygon = nullptr;
+  int32_t layerHighlight = 0;
+  // The vertex, bevel and quad tools: the edited layer and chunk (whose
+  // vertices the point markers describe), the picked vertices and edge, the
+  // add-triangle corners and corner pick mode (0 vertex, 1 anywhere, 2 same
+  // depth), the quad tool's picks and its results.
+  tag_DXF_LAYER* editedLayer = nullptr;
+  tag_DXF_DATA* editedChunk = nullptr;
+  int32_t moveVertexActive = 0, multiPick = 0, pickVertexCount = 0, selectIndex = 0, showOtherVertices = 0;
+  tag_FVECTOR* pickVertex = nullptr;
+  tag_FVECTOR* pickVertex2 = nullptr;
+  tag_EDGE* pickEdge = nullptr;
+  tag_FVECTOR addTrianglePoints[3] = {};
+  int32_t pickedTriangle = -1, pickedQuad = -1, pickedQuadPlanar = 0, bentQuadCount = 0;
+  double pickedQuadBend = 0;
+  int32_t lightAsTriangles = 0, showBentOnly = 0;
+  int32_t pickLayerWire = 0, otherLayersWire = 0, useGhostOutline = 0;
+  // The box of what the adjust-layers tools move; the drag box in window
+  // pixels (x1, y1, x2, y2, y from the top).
+  tag_FVECTOR editBoxCorners[8] = {};
+  int32_t dragBox[4] = {};
+  // The tape measure: each end 0 none, 1 a window point, 2 a point on the
+  // mesh; window ends (y from the top) and model points of the ends, the
+  // obstruction and the observer.
+  int32_t measureStartKind = 0, measureEndKind = 0, obstructionKind = 0, useObserver = 0, observerKind = 0;
+  int32_t measureStart[2] = {}, measureEnd[2] = {};
+  double measureStartPoint[3] = {}, measureEndPoint[3] = {}, obstructionPoint[3] = {}, observerPoint[3] = {};
   // Elevation grids.
   tag_SANM_DATA demMain = {}, demSpare = {}, demBrush = {};
   tag_SANM_DATA* currentGrid = nullptr;

@@ -1,10 +1,41 @@
 #include "convert.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/vexabase.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "platform/gl/gl_surface.h"
+#include "render/vexaogl.h"
+#include "tests/support/view_stand_in.h"
+
+namespace {
+// Output type 18 pictures the view: a 640 x 480 memory view stands in for
+// the window, opened and fitted the way the view does it.
+constexpr int kPictureType = 18;
+constexpr int kViewWidth = 640, kViewHeight = 480;
+
+class TConvertUi : public TVexaUi {
+ public:
+  explicit TConvertUi(TVexaBase& core) : core_(core) { SetVexaUi(this); }
+  ~TConvertUi() override { SetVexaUi(nullptr); }
+  void Event(const char* what) override { Answer_View_Event(&core_, what); }
+
+ private:
+  TVexaBase& core_;
+};
+
+bool Start_Offscreen_View(TVexaBase& core, std::unique_ptr<TGLContext>* gl, std::string* why) {
+  *gl = TGLContext::CreateMemory(kViewWidth, kViewHeight, why);
+  if (!*gl || !vexaogl) return false;
+  core.viewAreaWidth = kViewWidth;
+  core.viewAreaHeight = kViewHeight;
+  core.openGLStarted = vexaogl->Init(&(*gl)->Main());
+  core.useOgl = 1;
+  return core.openGLStarted != 0;
+}
+}  // namespace
 
 int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int outputType, std::string* totals,
                  std::string* error) {
@@ -14,6 +45,20 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
   };
   if (!input || !output) return fail("missing arguments");
   if (!my_strcpy(core.inputPath, sizeof core.inputPath, input)) return fail("input path too long");
+  std::unique_ptr<TConvertUi> ui;
+  std::unique_ptr<TGLContext> gl;
+  if (outputType == kPictureType) {
+    ui = std::make_unique<TConvertUi>(core);
+    std::string why;
+    if (!Start_Offscreen_View(core, &gl, &why)) return fail("no OpenGL view for the picture: " + why);
+  }
+  // The view's surface goes before the context it belongs to.
+  struct TCloseView {
+    std::unique_ptr<TGLContext>& gl;
+    ~TCloseView() {
+      if (gl && vexaogl) vexaogl->CloseContext();
+    }
+  } closeView{gl};
   // An unattended, silent run: no box waits for an answer.
   core.quietMode = 1;
   core.unattendedRun = 1;
@@ -34,6 +79,10 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
   std::snprintf(line, sizeof line, "layers=%ld vertices=%ld edges=%ld faces=%ld", layers, vertices, edges, faces);
   if (totals) *totals = line;
   if (std::string(output) == "-") return 0;
+  if (outputType == kPictureType) {
+    core.aka_Open_Viewer();
+    core.aka_View_3D();
+  }
 
   if (outputType < 0 || outputType >= kOutputTypes) return fail("output type must be 0 to 48");
   if (!my_strcpy(core.outputPath, sizeof core.outputPath, output)) return fail("output path too long");
