@@ -42,6 +42,9 @@
   X(TransferDlg, ReplaceMoveLayer)                      \
   X(AvatarDlg, UpdateButtonStates)                      \
   X(AvatarDlg, SetAllFrames)                            \
+  X(AvatarDlg, StopAvTimer)                             \
+  X(AvatarDlg, StartAvTimer)                            \
+  X(LayerEditDlg, SetAlignEdits)                        \
   X(OglLightsDlg, ResetMaterialsPage)
 
 #define VEXA_INT_BRIDGES(X)                             \

@@ -370,11 +370,7 @@ TVexaBase::tag_AREA_UI& TVexaBase::AreaUi(const tag_OBJECT_DATA* m) {
 void TVexaBase::Init_WorkArea_Tools(tag_OBJECT_DATA* m) {
   tag_AREA_UI& a = AreaUi(m);
   a = {};
-  static const float kColors[6][3] = {{1, 0, 0}, {1, 0, 1}, {0, 1, 1}, {1, 1, 0}, {0, 0, 1}, {0, 1, 0}};
-  std::memcpy(a.measureColors, kColors, sizeof kColors);
-  a.measureLineWidths[0] = a.measureLineWidths[1] = 2.0f;
-  a.measurePointSizes[0] = a.measurePointSizes[1] = a.measurePointSizes[2] = 4.0f;
-  for (int& s : a.measureSwitches) s = 1;
+  Init_Measure_State(m);
   a.joinToolFlag = 1;
   a.nextDxfCountShow = 10;
   a.demPaintColor = 1;

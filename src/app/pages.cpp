@@ -305,15 +305,5 @@ void TVexaBase::ImportDlg_AssignFont() {
 void TVexaBase::ImportDlg_SetImportLabels() {
   if (ImportDlg) ImportDlg->Call("SetImportLabels");
 }
-// The view controller's own operations arrive with it.
-void TVexaBase::aka_Open_Viewer() {
-  if (viewbase) VexaUi()->Event("Open_Viewer");
-}
-void TVexaBase::aka_Close_Viewer(int) {
-  if (viewbase) VexaUi()->Event("Close_Viewer");
-}
-void TVexaBase::aka_View_3D() {
-  if (viewbase) VexaUi()->Event("View_3D");
-}
 void TVexaBase::MainForm_Close_Pages() { VexaUi()->Event("MainForm_Close_Pages"); }
 void TVexaBase::MainForm_UpdateMenuItems() { VexaUi()->Event("MainForm_UpdateMenuItems"); }

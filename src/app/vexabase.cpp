@@ -261,6 +261,7 @@ void TVexaBase::Init_WorkArea() {
     Init_View_Camera(c, kCameraMain);
   m->currentCamera = &m->mainCamera;
   m->currentViewScale = &m->viewScales[0];
+  m->demView = &m->demViewRecord;
   m->viewers[0].values[0] = 1;
   m->viewers[0].values[1] = 1;
   m->viewers[0].values[2] = 3;

@@ -198,7 +198,7 @@ void TVexaBase::Project_SVector(tag_SVECTOR* s, int variant, int parallel, doubl
     s->sx = Draw_Floor(s->tx) + 10000;
     s->sy = Draw_Floor(s->tz) + 10000;
   } else {
-    s->sx = viewClipRight + 10000;
-    s->sy = viewClipBottom + 10000;
+    s->sx = clipRight + 10000;
+    s->sy = clipBottom + 10000;
   }
 }

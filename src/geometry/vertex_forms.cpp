@@ -102,8 +102,8 @@ void TVexaBase::Matrix_Calculate(int mode) {
     }
   } else if (mode == 1) {
     t1[0] = t1[2] = 0.0;
-    t1[1] = -arrowDistance;
-    arrowDistance = cam->cameraDistance;
+    t1[1] = -fastCameraDistance;
+    fastCameraDistance = cam->cameraDistance;
   } else {
     for (int i = 0; i < 3; ++i) t1[i] = -cam->viewPoint[i];
     if (w->avMode >= 2 && vs)
@@ -146,8 +146,11 @@ void TVexaBase::Set_viewpoint() {
   tag_OBJECT_DATA* w = currentModel;
   if (!w || !w->currentCamera) return;
   tag_VIEW_CAMERA* cam = w->currentCamera;
-  // A roaming camera keeps the viewpoint that the view's roaming set-up gives it.
-  if (cam->cameraType != kCameraMain) return;
+  // A roaming camera derives its walking parameters (and viewpoint) again.
+  if (cam->cameraType != kCameraMain) {
+    Calculate_Roaming_Parameters(cam);
+    return;
+  }
   const double* from = cam->pivotPoint;
   static constexpr double kOrigin[3] = {0.0, 0.0, 0.0};
   if (rotateAboutOrigin)

@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/vcl/node_attach.h"
+
 struct tag_DXF_LAYER;
 
 struct TLayerTreeNode {
@@ -18,8 +20,6 @@ struct TLayerTreeNode {
   int stateIndex = -1;                    // -1 none, 0 frame, 1 red cross, 2 green tick
 };
 
-// Attach modes of a move, as the tree control numbers them.
-enum : int { naAdd = 0, naAddFirst = 1, naAddChild = 2, naAddChildFirst = 3, naInsert = 4 };
 
 // What a window showing a tree implements; told once per change or update bracket.
 class TLayerTreeView {

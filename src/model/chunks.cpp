@@ -65,6 +65,7 @@ tag_DXF_DATA* TVexaBase::Free_One_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA* he
 
 void TVexaBase::Free_DXF_Data(tag_DXF_DATA* chunk) {
   if (!chunk) return;
+  Forget_View_References(nullptr, chunk);
   Clean_DXF_Data(chunk);
   Model_Free(chunk);
   --currentModel->dxfCount;

@@ -224,6 +224,8 @@ void TVexaBase::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
   if (m->pickLayer == layer) m->pickLayer = nullptr;
   if (m->triangleLayer == layer) m->triangleLayer = nullptr;
   if (m->moveLayer == layer) m->moveLayer = nullptr;
+  if (m->alignLayer == layer) m->alignLayer = nullptr;
+  Forget_View_References(layer, nullptr);
   Model_Free(layer);
   if (m->layerCount > 0) --m->layerCount;
 }
@@ -239,12 +241,13 @@ void TVexaBase::Free_All_Layers() {
       if (d.count || d.next) hasLists = true;
     if (hasLists) MainForm_OGL_Free_DisplayList(l);
     Free_Av_Frames(l);
+    Forget_View_References(l, nullptr);
     Model_Free(l);
     l = next;
   }
   m->layerCount = 0;
   m->firstLayer = m->lastLayer = nullptr;
-  m->editLayer = m->pickLayer = m->triangleLayer = m->moveLayer = nullptr;
+  m->editLayer = m->pickLayer = m->triangleLayer = m->moveLayer = m->alignLayer = nullptr;
 }
 
 void TVexaBase::Count_displayLayers() {

@@ -64,15 +64,6 @@ void TVexaBase::Convert_From_DXF_Specials(int, tag_DXF_DATA*) {}
 void TVexaBase::Build_Regions_Bodies() {}
 void TVexaBase::BuildBlocks() {}
 
-int TVexaBase::aka_Get_demWriteStep() {
-  static const int steps[4] = {1, 2, 4, 8};
-  return demStepIndex >= 0 && demStepIndex < 4 ? steps[demStepIndex] : 1;
-}
-void TVexaBase::aka_Set_Surface_Maximums(tag_DXF_DATA*) {}
-void TVexaBase::aka_Arrange_Surface(tag_DXF_DATA*) {}
-void TVexaBase::Draw_Mesh() { event("Draw_Mesh"); }
-void TVexaBase::Draw_DEM() { event("Draw_DEM"); }
-void TVexaBase::aka_Draw_Surfaces() { event("aka_Draw_Surfaces"); }
 void TVexaBase::LayerTreeDlg_ClearLayersList() {
   if (currentModel->layerTreeDlg) event("LayerTreeDlg_ClearLayersList");
 }

@@ -272,7 +272,7 @@ void TVexaBase::After_Read_Setup() {
   Get_Layer_Totals(m->firstDXF);
   Count_displayLayers();
   if (resetZoomSpeed) zoomSpeed = 5;
-  stagePending = 1;
+  stageDirty = 1;
   SetStatusbarText(nullptr);
 }
 

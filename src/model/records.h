@@ -12,6 +12,7 @@
 #include "model/my_ansistring.h"
 #include "model/small_records.h"
 #include "view/camera.h"
+#include "view/view_records.h"
 
 struct tag_DXF_LAYER;
 struct tag_DXF_DATA;
@@ -210,6 +211,10 @@ struct tag_DXF_LAYER {
   int32_t planarFlags;
   double extrusionSurface[3];
   double layerMin[3], layerMax[3];
+  // The layer-adjusting tools' scale about the pivot (position); the layer's
+  // box in eye space while the camera is dragged.
+  double layerScale[3];
+  tag_SVECTOR fastBox[8];
   int32_t listDirty;
   tag_OGL_DISPLAY_LIST displayLists[kLayerDisplayListKinds];
   // Primitives the editing builders put into the lists (a list whose count is 0 is not drawn).
@@ -218,9 +223,9 @@ struct tag_DXF_LAYER {
   // The layer's texture node and the material last sent for it.
   tag_OGL_TEXTURE* oglTexture;
   float glAmbient[4], glDiffuse[4], glSpecular[4], glShininess, glEmission[4];
-  // The adjust-layers tool's scale factors and rotation (degrees) about the
-  // centre mark; its move is adjustOffset.
-  double adjustScale[3], adjustRotate[3];
+  // The adjust-layers tool's rotation (degrees) about the pivot (position);
+  // its move is adjustOffset, its scale layerScale.
+  double adjustRotate[3];
   char name[80];
   char outName[80];
   char tdsName[80];
@@ -414,11 +419,15 @@ struct tag_MONITOR_DATA {
 struct tag_VIEW_SCALE {
   double aspect, scaleX, scaleY;
   double stageLocation[3];
-  // The bevel-outline grid: spacing, origin, where the origin projects, shown and stale flags.
-  double gridSize;
+  // Set by the surface drawing: 1 / scaleX and the ray slope at the left edge.
+  double inverseScaleX, leftSlope;
+  // The edit grid: spacing, origin, origin as last projected (x, z), on flag;
+  // stale when its OpenGL list must be compiled again.
+  double gridSpacing;
   double gridOrigin[3];
-  double gridViewX, gridViewY;
-  int32_t gridShown, gridStale;
+  double projectedGridOrigin[2];
+  int32_t gridOn;
+  int32_t gridStale;
   // How avatars are drawn with the page open, a frame shown and playing:
   // 0 wire, 1 and 2 hidden line, 3 shaded with materials.
   int32_t openLevel, frameLevel, playLevel;
@@ -433,8 +442,7 @@ struct tag_VIEW_STATE {
 struct tag_IFF_EXTRUSION {
   double depth;
   int32_t flag1, flag2;
-  // The outline shown for reference in the bevel editor; stale when a new one was made.
-  tag_DXF_DATA* ghostOutline;
+  // The reference outline of the bevel editor must be compiled again.
   int32_t ghostOutlineStale;
 };
 
@@ -465,11 +473,6 @@ struct tag_OBJECT_DATA {
            observerLineList = 0, observerVertexList = 0;
   // In align mode the one layer whose list the next frame rebuilds.
   tag_DXF_LAYER* alignRebuildLayer = nullptr;
-  // What the renderer's last pick found: chunk and face, the spot under the
-  // cursor, a point halfway towards the eye and the spot's window depth.
-  tag_DXF_DATA* pickedChunk = nullptr;
-  int32_t pickedFace = -1;
-  double foundVertex[3] = {}, foundVertexNear[3] = {}, foundVertexDepth = 0;
   tag_SCENE_CAMERA* sceneCameras = nullptr;
   tag_SCENE_LIGHT* sceneLights = nullptr;
   char backgroundNames[6][260] = {};
@@ -576,41 +579,21 @@ struct tag_OBJECT_DATA {
   int32_t triangleToolMode = 0;
   int32_t fileNumber = 1;
   int32_t demActive = 0;
-  // Tool state the renderer draws: the align layer and its show-all switch,
-  // textures under the triangle tools, the join tool's two chosen outlines,
-  // the layer colours of the tool pages.
-  tag_DXF_LAYER* alignLayer = nullptr;
-  int32_t alignShowAllLayers = 0;
+  // Tool state the renderer draws besides the view's: textures under the
+  // triangle tools, the layer colours of the tool pages, and for the
+  // vertex, bevel and quad tools the edited layer, a second picked vertex,
+  // the add-triangle corners and corner pick mode (0 vertex, 1 anywhere, 2
+  // same depth), the quad tool's picks and its results.
   int32_t triangleToolTextures = 0;
-  int32_t joinMode = 0;
-  tag_DXF_DATA* redPolygon = nullptr;
-  tag_DXF_DATA* bluePolygon = nullptr;
   int32_t layerHighlight = 0;
-  // The vertex, bevel and quad tools: the edited layer and chunk (whose
-  // vertices the point markers describe), the picked vertices and edge, the
-  // add-triangle corners and corner pick mode (0 vertex, 1 anywhere, 2 same
-  // depth), the quad tool's picks and its results.
   tag_DXF_LAYER* editedLayer = nullptr;
-  tag_DXF_DATA* editedChunk = nullptr;
-  int32_t moveVertexActive = 0, multiPick = 0, pickVertexCount = 0, selectIndex = 0, showOtherVertices = 0;
-  tag_FVECTOR* pickVertex = nullptr;
+  int32_t multiPick = 0, pickVertexCount = 0, selectIndex = 0, showOtherVertices = 0;
   tag_FVECTOR* pickVertex2 = nullptr;
-  tag_EDGE* pickEdge = nullptr;
   tag_FVECTOR addTrianglePoints[3] = {};
   int32_t pickedTriangle = -1, pickedQuad = -1, pickedQuadPlanar = 0, bentQuadCount = 0;
   double pickedQuadBend = 0;
   int32_t lightAsTriangles = 0, showBentOnly = 0;
-  int32_t pickLayerWire = 0, otherLayersWire = 0, useGhostOutline = 0;
-  // The box of what the adjust-layers tools move; the drag box in window
-  // pixels (x1, y1, x2, y2, y from the top).
-  tag_FVECTOR editBoxCorners[8] = {};
-  int32_t dragBox[4] = {};
-  // The tape measure: each end 0 none, 1 a window point, 2 a point on the
-  // mesh; window ends (y from the top) and model points of the ends, the
-  // obstruction and the observer.
-  int32_t measureStartKind = 0, measureEndKind = 0, obstructionKind = 0, useObserver = 0, observerKind = 0;
-  int32_t measureStart[2] = {}, measureEnd[2] = {};
-  double measureStartPoint[3] = {}, measureEndPoint[3] = {}, obstructionPoint[3] = {}, observerPoint[3] = {};
+  int32_t pickLayerWire = 0, otherLayersWire = 0;
   // Elevation grids.
   tag_SANM_DATA demMain = {}, demSpare = {}, demBrush = {};
   tag_SANM_DATA* currentGrid = nullptr;
@@ -631,6 +614,53 @@ struct tag_OBJECT_DATA {
   tag_VIEW_STATE* currentViewer = nullptr;
   // Model units per pixel of the software view (set with the view matrix).
   double unitsPerPixelX = 0, unitsPerPixelY = 0;
+  // View set-up: what the next fit keeps (0 nothing, 1 the camera, 2 all but
+  // the distance); a read or an outline import in progress.
+  int32_t viewSetupState = 0;
+  int32_t importState = 0;
+  // Filled by an extrusion-type import, and its outline data.
+  int32_t extrusionImport = 0;
+  void* extrudeData = nullptr;
+  // Object box of the layer-adjusting tools; object box in eye space while dragging.
+  tag_FVECTOR adjustedBoxCorners[8] = {};
+  tag_SVECTOR objectFastBox[8] = {};
+  // The renderer's pick under a pixel: the face, the model point hit, a
+  // second point on the same view ray (at half the depth) and the depth.
+  tag_DXF_DATA* pickedChunk = nullptr;
+  int32_t pickedFace = -1;
+  double pickPoint[3] = {}, pickRayPoint[3] = {};
+  double pickDepth = 0;
+  // Measuring and how it is drawn.
+  tag_MESH_LOCATION meshLocation = {};
+  tag_MEASURE_DISPLAY measureDisplay = {};
+  // The two-dimensional elevation view and its drawing state.
+  tag_DEM_VIEW demViewRecord = {};
+  tag_DEM_VIEW* demView = nullptr;
+  int32_t demPen = 245;
+  int32_t demDrawTool = 0, demDrawStage = 1, demDrawFilled = 0, demRightDrawing = 0;
+  int32_t demBrushPickup = 0, demBrushState = 0, demLakeState = 0;
+  int32_t demDrawStart[2] = {}, demDrawPrev[2] = {}, demDrawCur[2] = {};
+  int32_t demToolState[5] = {};
+  // Tool state that the editing, align, join and layer pages set and the
+  // view reads: picks, the pick drag box, the vertex drag step, the layers
+  // the pages work on (the target is editLayer, the layer moved is
+  // moveLayer), the chunks joined and the bevel outline's ghost.
+  int32_t pickState = 0, snapState = 0, dragBoxState = 0, boxSelectMode = 0;
+  int32_t dragBoxX1 = 0, dragBoxY1 = 0, dragBoxX2 = 0, dragBoxY2 = 0;
+  double moveDeltaX = 0, moveDeltaY = 0, moveDeltaZ = 0;
+  tag_DXF_LAYER* alignLayer = nullptr;
+  int32_t alignAllLayers = 0, joinMode = 0, layerAdjustMode = 0, useGhostOutline = 0;
+  tag_DXF_DATA* drawnChunk = nullptr;
+  tag_DXF_DATA* joinChunk1 = nullptr;
+  tag_DXF_DATA* joinChunk2 = nullptr;
+  tag_DXF_DATA* ghostChunk = nullptr;
+  int32_t pointMarkersValid = 0;
+  tag_DXF_DATA* markerChunk = nullptr;
+  tag_FVECTOR* foundVertex = nullptr;
+  int32_t pickedEdge = -1;
+  tag_FVECTOR snapTarget = {};
+  tag_FVECTOR* snapVertices = nullptr;
+  int32_t snapVertexCount = 0;
   // Vertex group of the group tools: picked flag, rotation centre and angles (degrees).
   int32_t verticesPicked = 0;
   double groupRotateCentre[3] = {}, groupRotateAngles[3] = {};

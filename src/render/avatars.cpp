@@ -39,7 +39,7 @@ void TVexaOGL::Draw_Avatar() {
     for (tag_DXF_LAYER* l = m->firstLayer; l && !pelvis; l = l->next)
       if (l->origLD.avTag == 1) pelvis = l;
     if (pelvis) {
-      const double* p = pelvis->centerMark;
+      const double* p = pelvis->position;
       glTranslated(p[0], p[2], -p[1]);
       if (const tag_AV_ACTION* a = FrameAction(m, vexa_->avatarFrame)) {
         glRotated(a->facing[1], 0, 0, 1);
@@ -100,7 +100,7 @@ void TVexaOGL::OGL_Draw_Joint() {
   glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, c);
   glColor3fv(c);
   glBegin(GL_POINTS);
-  const double* p = m->editLayer->centerMark;
+  const double* p = m->editLayer->position;
   glVertex3d(p[0], p[2], -p[1]);
   glEnd();
   glColor3f(1, 1, 1);

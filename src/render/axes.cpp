@@ -7,17 +7,9 @@
 #include "render/vexaogl.h"
 
 namespace {
-// The axes shape: 17 segments (X arrow and letter, Y arrow and letter, Z
-// arrow and letter), shafts 10 units long.
-constexpr double kDefaultArrows[34][3] = {
-    {0, 0, 0},   {10, 0, 0},  {10, 0, 0},  {8, 1, 0},   {10, 0, 0},  {8, -1, 0},  {12, 2, 0},  {14, -2, 0},
-    {12, -2, 0}, {14, 2, 0},  {0, 0, 0},   {0, 10, 0},  {0, 10, 0},  {1, 8, 0},   {0, 10, 0},  {-1, 8, 0},
-    {-1, 14, 0}, {0, 13, 0},  {1, 14, 0},  {0, 13, 0},  {0, 13, 0},  {0, 12, 0},  {0, 0, 0},   {0, 0, 10},
-    {0, 0, 10},  {0, 1, 8},   {0, 0, 10},  {0, -1, 8},  {0, 2, 14},  {0, 2, 12},  {0, 2, 12},  {0, -2, 14},
-    {0, -2, 14}, {0, -2, 12}};
-
-// One GL_LINES list of the 17 segments with the three arrow colours.
-void CompileAxes(TVexaOGL& r, const TVexaBase* core, uint32_t id, const double (*points)[3]) {
+// One GL_LINES list of the 17 segments of a 34-point table with the three
+// arrow colours.
+void CompileAxes(TVexaOGL& r, const TVexaBase* core, uint32_t id, const tag_SVECTOR* points) {
   glNewList(id, r.listCompileMode);
   glBegin(GL_LINES);
   for (int s = 0; s < 17; ++s) {
@@ -27,8 +19,8 @@ void CompileAxes(TVexaOGL& r, const TVexaBase* core, uint32_t id, const double (
       glColor3fv(c);
     }
     for (int k = 0; k < 2; ++k) {
-      const double* p = points[2 * s + k];
-      glVertex3d(p[0], p[2], -p[1]);
+      const tag_SVECTOR& p = points[2 * s + k];
+      glVertex3d(p.x, p.z, -p.y);
     }
   }
   glEnd();
@@ -37,7 +29,7 @@ void CompileAxes(TVexaOGL& r, const TVexaBase* core, uint32_t id, const double (
 }  // namespace
 
 void TVexaOGL::Draw_Object_Axes() {
-  if (!vexa_->rotateAboutOrigin || !vexa_->showObjectAxes) return;
+  if (!vexa_->objectPivotSet || !vexa_->showObjectAxes) return;
   if (texturesUsed) glDisable(GL_TEXTURE_2D);
   glDisable(GL_LIGHTING);
   if (vexa_->objectAxesStale) {
@@ -82,7 +74,10 @@ void TVexaOGL::OGL_Draw_View_Axes() {
   glRotated(cam->rotateZ, 0, 1, 0);
   if (!viewAxesList) {
     viewAxesList = glGenLists(1);
-    if (viewAxesList) CompileAxes(*this, vexa_, viewAxesList, kDefaultArrows);
+    if (viewAxesList) {
+      vexa_->aka_Get_View_Axes();
+      CompileAxes(*this, vexa_, viewAxesList, vexa_->viewAxesPoints);
+    }
   }
   if (viewAxesList) glCallList(viewAxesList);
 }

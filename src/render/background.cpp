@@ -47,7 +47,7 @@ void TVexaOGL::CreateBackgroundTextureList() {
 }
 
 void TVexaOGL::CreateStageTextureList() {
-  PictureTexture(*this, vexa_, &stageTexList, stageTexPath, vexa_->stageTextureName, nullptr, nullptr);
+  PictureTexture(*this, vexa_, &stageTexList, stageTexPath, vexa_->stageTexturePath, nullptr, nullptr);
 }
 
 void TVexaOGL::DeleteBackgroundTextureList() {
@@ -128,18 +128,6 @@ void TVexaOGL::DrawBackground() {
   glBindTexture(GL_TEXTURE_2D, 0);
   glFlush();
   glDisable(GL_TEXTURE_2D);
-}
-
-void TVexaBase::Check_Stage_Parameters() {
-  double* sizes[5] = {&stageGridSpacing, &stageWidth, &stageDepth, &stageOriginX, &stageOriginY};
-  for (double* v : sizes) *v = std::isfinite(*v) ? std::fabs(*v) : 0.0;
-  if (stageGridSpacing < 0.0001) stageGridSpacing = 1.0;
-  if (stageWidth < 2 * stageGridSpacing) stageWidth = 2 * stageGridSpacing;
-  if (stageDepth < 2 * stageGridSpacing) stageDepth = 2 * stageGridSpacing;
-  if (stageOriginX > stageWidth) stageOriginX = stageWidth;
-  if (stageOriginY > stageDepth) stageOriginY = stageDepth;
-  const double squares = std::floor(stageWidth / stageGridSpacing) * std::floor(stageDepth / stageGridSpacing);
-  if (squares > 40000) stageGridSpacing *= std::ceil(std::sqrt(squares / 40000));
 }
 
 void TVexaOGL::MakeStage() {

@@ -152,8 +152,9 @@ void TVexaBase::MainForm_OGL_SetLassoPoint(int x, int y) {
   vexaogl->SetLassoPoint(x, y);
 }
 
-int TVexaBase::Get_OGL_Mesh_Location_ScreenXY(double x, double y, double z, int* sx, int* sy, double* depth) {
+int TVexaBase::MainForm_OGL_Get_Mesh_Location_ScreenXY(double* x, double* y, double* z, int* sx, int* sy,
+                                                      double* depth) {
   if (!UsesOpenGL(this) || !OGL_Ready()) return 0;
   TFpuMask mask;
-  return vexaogl->Get_Mesh_Location_ScreenXY(&x, &y, &z, sx, sy, depth);
+  return vexaogl->Get_Mesh_Location_ScreenXY(x, y, z, sx, sy, depth);
 }

@@ -208,7 +208,7 @@ void TVexaOGL::Draw_Object_BBox() {
     if (bboxList) {
       static constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                             {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-      const tag_FVECTOR* corners = AdjustMode(m->toolMode) ? m->editBoxCorners : m->modelCorners;
+      const tag_FVECTOR* corners = AdjustMode(m->toolMode) ? m->adjustedBoxCorners : m->modelCorners;
       glNewList(bboxList, listCompileMode);
       glBegin(GL_LINES);
       for (const auto& e : kEdges)
@@ -322,7 +322,7 @@ void TVexaOGL::Draw_Object_Join() {
       }
       glBegin(GL_LINES);
       if (!pickPass)
-        SetEditMaterial(c == m->redPolygon ? kColorJoinRed : c == m->bluePolygon ? kColorJoinBlue : kColorJoinOther);
+        SetEditMaterial(c == m->joinChunk1 ? kColorJoinRed : c == m->joinChunk2 ? kColorJoinBlue : kColorJoinOther);
       for (int i = 0; i < c->edgeCount; ++i) {
         tag_EDGE* e = vexa_->Get_Edge(c->edges, i);
         if (!e) continue;
@@ -370,7 +370,7 @@ void TVexaOGL::Draw_Object_Edit() {
   } else {
     glDisable(GL_LIGHTING);
     tag_VIEW_SCALE* vs = m->currentViewScale;
-    if (vs && vs->gridShown) {
+    if (vs && vs->gridOn) {
       if (vs->gridStale) {
         Create_DisplayList_Grid();
         vs->gridStale = 0;
@@ -387,11 +387,11 @@ void TVexaOGL::Draw_Object_Edit() {
     Draw_Edit_1D();
     Draw_Edit_2D();
     tag_IFF_EXTRUSION* bevel = m->currentExtrusionSettings;
-    if (mode == 11 && m->useGhostOutline && bevel && bevel->ghostOutline) {
+    if (mode == 11 && m->useGhostOutline && m->ghostChunk) {
       SetEditMaterial(kColorEditGhost);
-      if (bevel->ghostOutlineStale) {
+      if (!bevel || bevel->ghostOutlineStale || !m->ghostList) {
         Create_DisplayList_GhostOutline();
-        bevel->ghostOutlineStale = 0;
+        if (bevel) bevel->ghostOutlineStale = 0;
       }
       if (m->ghostList) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
@@ -404,7 +404,7 @@ void TVexaOGL::Draw_Object_Edit() {
   if (vexa_->dragBoxActive) {
     Get_Viewport_Size();
     GetMatrices();
-    const int* b = m->dragBox;
+    const int b[4] = {m->dragBoxX1, m->dragBoxY1, m->dragBoxX2, m->dragBoxY2};
     const double H = viewHeight;
     const double corners[4][2] = {{double(b[0]), H - b[1] - 1},
                                   {double(b[2]), H - b[1] - 1},

@@ -113,7 +113,9 @@ void TVexaOGL::Draw_Display() {
       vexa_->Fill_OglTextureList();
       Check_For_OGL_Error();
     }
-    const bool special = vexa_->oglPickFlag || pickPass || matricesPass || colorReadPending || vexa_->thumbCommandLine;
+    const bool special = vexa_->oglPickFlag || pickPass || matricesPass || colorReadPending;
+    // A pending off-screen read is served in the command-line thumbnail run
+    // too: that run reads its pictures from the buffer and has no other.
     if (pbufferAvailable && readPBuffer.surface && readImage.pixels && readPBuffer.width == readImage.width &&
         readPBuffer.height == readImage.height && !special && !vexa_->previewState) {
       Draw_PBuffer(&readPBuffer, &readImage);
@@ -123,7 +125,7 @@ void TVexaOGL::Draw_Display() {
       Check_For_OGL_Error();
       // A pass that is not shown leaves its picture in the back buffer,
       // where read-backs and thumbnails find it.
-      if (!special && !glSurface->SwapBuffers()) {
+      if (!special && !vexa_->thumbCommandLine && !glSurface->SwapBuffers()) {
         Show_OGL_Message("No display context for SwapBuffers.", "OpenGL: SwapBuffers for display");
         ++glErrorSeen;
       }

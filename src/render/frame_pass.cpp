@@ -133,7 +133,7 @@ void TVexaOGL::Draw_Objects() {
     if (vexa_->measureMode && (flag == 1 || flag == 2)) side = 1;
     if (vexa_->viewLeftDown && m->pickTool > 0 && (m->pickTool == 1 || !vexa_->ctrlKeyDown)) {
       const bool fine = tool == 10 && ((m->pickTool == 5 && (m->selectIndex == 1 || m->selectIndex == 2)) ||
-                                       (m->pickTool == 1 && ui.vertexSnapState && vexa_->snapAnywhere));
+                                       (m->pickTool == 1 && m->snapState && vexa_->snapAnywhere));
       side = fine ? 1 : 5;
     }
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -218,10 +218,10 @@ void TVexaOGL::Draw_Objects() {
   }
   Are_Textures_Used();
 
-  if (!pickPass && vexa_->stageChanged) {
+  if (!pickPass && vexa_->stageDirty) {
     Delete_Stage_DisplayLists();
     MakeStage();
-    vexa_->stageChanged = 0;
+    vexa_->stageDirty = 0;
   }
 
   if (m->displayListsDirty) {
@@ -323,7 +323,7 @@ void TVexaOGL::Draw_Objects() {
       glEnd();
     }
     if (vexa_->measureMode && !vexa_->previewState) Draw_Rubber_Line();
-    if (vexa_->rotateAboutOrigin && vexa_->showObjectAxes) Draw_Object_Axes();
+    if (vexa_->objectPivotSet && vexa_->showObjectAxes) Draw_Object_Axes();
     if (vexa_->viewAxes && !matricesPass && !colorReadPending && !vexa_->previewState) OGL_Draw_View_Axes();
   }
 

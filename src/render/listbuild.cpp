@@ -16,10 +16,10 @@ tag_POYNT Emitted(const TVexaBase* core, const tag_DXF_LAYER* layer, const tag_F
   tag_POYNT p{v->x, v->y, v->z};
   const tag_OBJECT_DATA* m = core->currentModel;
   if (layer && m && AdjustMode(m->toolMode)) {
-    const double* pivot = layer->centerMark;
-    p.x = (p.x - pivot[0]) * layer->adjustScale[0] + pivot[0];
-    p.y = (p.y - pivot[1]) * layer->adjustScale[1] + pivot[1];
-    p.z = (p.z - pivot[2]) * layer->adjustScale[2] + pivot[2];
+    const double* pivot = layer->position;
+    p.x = (p.x - pivot[0]) * layer->layerScale[0] + pivot[0];
+    p.y = (p.y - pivot[1]) * layer->layerScale[1] + pivot[1];
+    p.z = (p.z - pivot[2]) * layer->layerScale[2] + pivot[2];
   }
   return p;
 }

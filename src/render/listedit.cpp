@@ -127,8 +127,8 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
   const uint8_t colours = layer->hasVertexColors;
   if (!colourModes) layer->hasVertexColors = 0;
   const bool edited = layer == m->editedLayer;
-  tag_DXF_DATA* pc = m->editedChunk;
-  const bool moving = edited && m->moveVertexActive && pc;
+  tag_DXF_DATA* pc = m->markerChunk;
+  const bool moving = edited && m->pickState && pc;
 
   if (k.mesh) Make_Object_3D(layer, kList3D);
 
@@ -137,7 +137,7 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
     TLazyList list(*this, layer, kList2D, GL_LINES);
     if (list.Ok()) {
       ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
-        if (!c->edges || (c == pc && m->moveVertexActive)) return;
+        if (!c->edges || (c == pc && m->pickState)) return;
         if (colourModes && c->faceCount > 0 && c->layer != m->editedLayer) return;
         MarkVisibleEdges(vexa_, c, vexa_->showQuads && c->quadCount);
         for (int i = 0; i < c->edgeCount; ++i) {
@@ -158,7 +158,7 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
         for (int i = 0; sel.Ok() && i < pc->edgeCount; ++i) {
           tag_EDGE* e = vexa_->Get_Edge(pc->edges, i);
           if (!e) continue;
-          const bool picked = m->pickTool == 2 && m->pickVertexCount == 1 && e == m->pickEdge;
+          const bool picked = m->pickTool == 2 && m->pickVertexCount == 1 && i == m->pickedEdge;
           if (((EdgeSelected(m, i) && e->mark) || picked) && EmitEdge(*this, vexa_, pc, e, sel)) ++layer->oglCount2S;
         }
       }
@@ -166,10 +166,10 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
   }
 
   // The picked vertices and the add-triangle preview.
-  if (moving && m->pickVertex) {
+  if (moving && m->foundVertex) {
     TLazyList p(*this, &m->pickVertexList, GL_POINTS);
     p.Begin();
-    SetEditVertex(m->pickVertex);
+    SetEditVertex(m->foundVertex);
     p.End();
     if (m->pickVertex2) {
       TLazyList q(*this, &m->multiPickList, GL_POINTS);
@@ -250,7 +250,7 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
     std::unique_ptr<TLazyList> list;
     for (int i = 0; i < pc->vertexCount; ++i) {
       tag_FVECTOR* v = vexa_->Get_Vertex(pc->vertexs, i);
-      if (!v || v == m->pickVertex || !Selected(m, i)) continue;
+      if (!v || v == m->foundVertex || !Selected(m, i)) continue;
       if (!list || inList == 50000) {
         list.reset();
         list = std::make_unique<TLazyList>(*this, layer, kList1S, GL_POINTS, made);
@@ -287,7 +287,7 @@ void TVexaOGL::Create_DisplayList_ModifyQuads(tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   if (!contextReady || !layer || !m || m->toolMode != 7) return;
   const bool edited = layer == m->editedLayer;
-  tag_DXF_DATA* pc = m->editedChunk;
+  tag_DXF_DATA* pc = m->markerChunk;
   const TChunkKinds k = Classify(m, layer);
   int triangles = 0, quads = 0, bent = 0;
   ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
@@ -407,9 +407,9 @@ void TVexaOGL::Create_DisplayList_ModifyQuads(tag_DXF_LAYER* layer) {
     layer->oglCount2D = layer->oglCount2S = 0;
     TLazyList list(*this, layer, kList2D, GL_LINES);
     if (list.Ok()) {
-      const bool moving = edited && m->moveVertexActive && pc;
+      const bool moving = edited && m->pickState && pc;
       ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
-        if (!c->edges || (c == pc && m->moveVertexActive)) return;
+        if (!c->edges || (c == pc && m->pickState)) return;
         MarkVisibleEdges(vexa_, c, c->quadCount != 0);
         for (int i = 0; i < c->edgeCount; ++i) {
           tag_EDGE* e = vexa_->Get_Edge(c->edges, i);
@@ -433,10 +433,10 @@ void TVexaOGL::Create_DisplayList_ModifyQuads(tag_DXF_LAYER* layer) {
       }
     }
   }
-  if (edited && m->moveVertexActive && pc && m->pickVertex) {
+  if (edited && m->pickState && pc && m->foundVertex) {
     TLazyList p(*this, &m->pickVertexList, GL_POINTS);
     p.Begin();
-    SetEditVertex(m->pickVertex);
+    SetEditVertex(m->foundVertex);
   }
   {
     layer->oglCount1D = layer->oglCount1S = 0;

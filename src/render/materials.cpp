@@ -286,7 +286,7 @@ void TVexaOGL::InsertList(TLayerTreeNode* node, tag_DXF_LAYER* parent) {
         frame = static_cast<const tag_AV_FRAME*>(layer->avFrames) + vexa_->avatarFrame;
       if (frame) {
         double P[3];
-        for (int k = 0; k < 3; ++k) P[k] = layer->centerMark[k] + frame->translation[k];
+        for (int k = 0; k < 3; ++k) P[k] = layer->position[k] + frame->translation[k];
         Translate(P);
         glRotated(frame->rotation[1], 0, 0, 1);
         glRotated(-frame->rotation[0], 1, 0, 0);
@@ -295,11 +295,11 @@ void TVexaOGL::InsertList(TLayerTreeNode* node, tag_DXF_LAYER* parent) {
       }
       if (adjust) {
         Translate(layer->adjustOffset);
-        const double* P = layer->centerMark;
+        const double* P = layer->position;
         if (parent) {
           double shift[3];
           for (int k = 0; k < 3; ++k) {
-            const double Q = (P[k] - parent->centerMark[k]) * parent->adjustScale[k] + parent->centerMark[k];
+            const double Q = (P[k] - parent->position[k]) * parent->layerScale[k] + parent->position[k];
             shift[k] = Q - P[k];
           }
           Translate(shift);
@@ -365,7 +365,7 @@ void TVexaOGL::SetAlignTexture(tag_DXF_LAYER* layer) {
   if (!layer) return;
   const tag_OBJECT_DATA* m = vexa_->currentModel;
   float c[4];
-  if (layer == m->alignLayer || m->alignShowAllLayers) {
+  if (layer == m->alignLayer || m->alignAllLayers) {
     MapColor4(vexa_, kColorAlignFront, c);
     glMaterialfv(GL_FRONT, GL_EMISSION, c);
     MapColor4(vexa_, kColorAlignBack, c);

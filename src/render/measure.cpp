@@ -10,10 +10,6 @@
 namespace {
 constexpr int kMsgLasso = 13;
 
-// Measure settings kept per work area: colours (line, start, end,
-// obstruction, observer line, observer point), widths and sizes, switches.
-enum { kSwitchDepthTest, kSwitchVertices, kSwitchObstruction, kSwitchObserverLine, kSwitchObserverVertex };
-
 void Point(const double p[3]) { glVertex3d(p[0], p[2], -p[1]); }
 
 // A list of the work area, named on first use and compiled each time it is drawn.
@@ -31,45 +27,48 @@ void CompileAndCall(TVexaOGL& r, uint32_t* id, GLenum primitive, F&& emit) {
 
 void TVexaOGL::Draw_Rubber_Line() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!vexa_->measureMode || !m || (!m->measureStartKind && !m->measureEndKind)) return;
-  const TVexaBase::tag_AREA_UI& ui = vexa_->AreaUi(m);
+  if (!vexa_->measureMode || !m) return;
+  tag_MESH_LOCATION& loc = m->meshLocation;
+  const tag_MESH_SLOT &start = loc.slots[kSlotV1], &end = loc.slots[kSlotV2];
+  if (!start.state && !end.state) return;
+  const tag_MEASURE_DISPLAY& show = m->measureDisplay;
   Get_Viewport_Size();
   GetMatrices();
   double s[3] = {0, 0, 0}, e[3] = {0, 0, 0};
   const double H = viewHeight;
-  if (m->measureStartKind == 1)
-    Do_UnProject(m->measureStart[0], H - m->measureStart[1] - 1, 0.1, modelviewMatrix, projectionMatrix, viewport,
-                 &s[0], &s[1], &s[2]);
-  if (m->measureEndKind == 1)
-    Do_UnProject(m->measureEnd[0], H - m->measureEnd[1] - 1, 0.1, modelviewMatrix, projectionMatrix, viewport, &e[0],
-                 &e[1], &e[2]);
-  if (ui.measureSwitches[kSwitchDepthTest])
+  if (start.state == kLocationScreen)
+    Do_UnProject(start.screenX, H - start.screenY - 1, 0.1, modelviewMatrix, projectionMatrix, viewport, &s[0], &s[1],
+                 &s[2]);
+  if (end.state == kLocationScreen)
+    Do_UnProject(end.screenX, H - end.screenY - 1, 0.1, modelviewMatrix, projectionMatrix, viewport, &e[0], &e[1],
+                 &e[2]);
+  if (show.useDepthTest)
     glEnable(GL_DEPTH_TEST);
   else
     glDisable(GL_DEPTH_TEST);
   glDisable(GL_LIGHTING);
-  const bool observer = m->useObserver && m->observerKind == 2;
-  if (m->measureStartKind == 2 && observer && ui.measureSwitches[kSwitchObserverLine]) {
-    glLineWidth(ui.measureLineWidths[1]);
-    glColor3fv(ui.measureColors[4]);
+  const bool observer = loc.useObserver && loc.observerState == kLocationOnModel;
+  if (start.state == kLocationOnModel && observer && show.displayObserverLine) {
+    glLineWidth(show.observerLineWidth);
+    glColor3fv(show.observerLineColor);
     CompileAndCall(*this, &m->observerLineList, GL_LINES, [&] {
-      Point(m->measureStartPoint);
-      Point(m->observerPoint);
+      Point(start.point);
+      Point(loc.observerPoint);
     });
   }
-  const bool apart = m->measureStart[0] != m->measureEnd[0] || m->measureStart[1] != m->measureEnd[1];
-  if (apart && m->measureStartKind && m->measureEndKind) {
-    glLineWidth(ui.measureLineWidths[0]);
-    glColor3fv(ui.measureColors[0]);
+  const bool apart = start.screenX != end.screenX || start.screenY != end.screenY;
+  if (apart && start.state && end.state) {
+    glLineWidth(show.lineWidth);
+    glColor3fv(show.lineColor);
     CompileAndCall(*this, &m->measureLineList, GL_LINES, [&] {
       if (observer)
-        Point(m->observerPoint);
-      else if (m->measureStartKind == 2)
-        Point(m->measureStartPoint);
+        Point(loc.observerPoint);
+      else if (start.state == kLocationOnModel)
+        Point(start.point);
       else
         glVertex3dv(s);
-      if (m->measureEndKind == 2)
-        Point(m->measureEndPoint);
+      if (end.state == kLocationOnModel)
+        Point(end.point);
       else
         glVertex3dv(e);
     });
@@ -83,40 +82,42 @@ void TVexaOGL::Draw_Rubber_Line() {
 void TVexaOGL::Draw_Rubber_Points(double sx, double sy, double sz, double ex, double ey, double ez) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   if (!vexa_->measureMode || !m) return;
-  const TVexaBase::tag_AREA_UI& ui = vexa_->AreaUi(m);
-  if (ui.measureSwitches[kSwitchVertices]) {
-    if (m->measureStartKind) {
-      glPointSize(ui.measurePointSizes[0]);
+  const tag_MESH_LOCATION& loc = m->meshLocation;
+  const tag_MESH_SLOT &start = loc.slots[kSlotV1], &end = loc.slots[kSlotV2], &ov = loc.slots[kSlotOV];
+  const tag_MEASURE_DISPLAY& show = m->measureDisplay;
+  if (show.displayVertices) {
+    if (start.state) {
+      glPointSize(show.pointSize);
       CompileAndCall(*this, &m->measureStartList, GL_POINTS, [&] {
-        glColor3fv(ui.measureColors[1]);
-        if (m->measureStartKind == 2)
-          Point(m->measureStartPoint);
+        glColor3fv(show.vertex1Color);
+        if (start.state == kLocationOnModel)
+          Point(start.point);
         else
           glVertex3d(sx, sy, sz);
       });
     }
-    if (m->measureEndKind) {
+    if (end.state) {
       CompileAndCall(*this, &m->measureEndList, GL_POINTS, [&] {
-        glColor3fv(ui.measureColors[2]);
-        if (m->measureEndKind == 2)
-          Point(m->measureEndPoint);
+        glColor3fv(show.vertex2Color);
+        if (end.state == kLocationOnModel)
+          Point(end.point);
         else
           glVertex3d(ex, ey, ez);
       });
     }
   }
-  if (ui.measureSwitches[kSwitchObstruction] && m->obstructionKind == 2) {
-    glPointSize(ui.measurePointSizes[1]);
+  if (show.displayObstructionVertex && ov.state == kLocationOnModel) {
+    glPointSize(show.obstructionPointSize);
     CompileAndCall(*this, &m->obstructionList, GL_POINTS, [&] {
-      glColor3fv(ui.measureColors[3]);
-      Point(m->obstructionPoint);
+      glColor3fv(show.obstructionColor);
+      Point(ov.point);
     });
   }
-  if (m->useObserver && ui.measureSwitches[kSwitchObserverVertex] && m->observerKind == 2) {
-    glPointSize(ui.measurePointSizes[2]);
+  if (loc.useObserver && show.displayObserverVertex && loc.observerState == kLocationOnModel) {
+    glPointSize(show.observerPointSize);
     CompileAndCall(*this, &m->observerVertexList, GL_POINTS, [&] {
-      glColor3fv(ui.measureColors[5]);
-      Point(m->observerPoint);
+      glColor3fv(show.observerVertexColor);
+      Point(loc.observerPoint);
     });
   }
   glPointSize(1);

@@ -128,7 +128,7 @@ void TVexaOGL::Draw_Edit_1D() {
   const bool vc = VertexColourModes(mode);
   glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
   glPointSize(4);
-  if (EditedShown(m) && m->moveVertexActive && m->editedChunk && m->pickVertex && m->pickVertexList) {
+  if (EditedShown(m) && m->pickState && m->markerChunk && m->foundVertex && m->pickVertexList) {
     SetEditMaterial(vc ? kColorVcFirstPick : kColorEditPickVertex);
     glCallList(m->pickVertexList);
     if (m->pickVertex2 && m->multiPickList) {
@@ -155,7 +155,7 @@ void TVexaOGL::Draw_Edit_1D() {
       Do_CallList_1D(l);
     }
   }
-  const bool asEdited = m->showOtherVertices && (vexa_->AreaUi(m).vertexSnapState || m->pickTool == 5);
+  const bool asEdited = m->showOtherVertices && (m->snapState || m->pickTool == 5);
   bool first = true;
   ForOtherLayers(m, [&](tag_DXF_LAYER* l) {
     if (!l->oglCount1D || !Is_ListName_1D(l)) return;
@@ -237,7 +237,7 @@ void TVexaOGL::Draw_ModifyQuads_1D() {
   if (m->toolMode != 7) return;
   glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
   glPointSize(4);
-  if (EditedShown(m) && m->moveVertexActive && m->editedChunk && m->pickVertex && m->pickVertexList) {
+  if (EditedShown(m) && m->pickState && m->markerChunk && m->foundVertex && m->pickVertexList) {
     SetEditMaterial(kColorQuadPickPoint);
     glCallList(m->pickVertexList);
   }
@@ -260,12 +260,12 @@ void TVexaOGL::Create_DisplayList_Grid() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   if (!m || m->toolMode < 10 || m->toolMode > 12 || !m->currentCamera || !m->currentViewScale) return;
   tag_VIEW_SCALE* vs = m->currentViewScale;
-  const double s = vs->gridSize;
+  const double s = vs->gridSpacing;
   tag_SVECTOR o{};
   o.x = vs->gridOrigin[0], o.y = vs->gridOrigin[1], o.z = vs->gridOrigin[2];
   vexa_->Matrix_SPoint_Multiply(&o, vexa_->viewMatrix);
-  vs->gridViewX = o.tx;
-  vs->gridViewY = o.tz;
+  vs->projectedGridOrigin[0] = o.tx;
+  vs->projectedGridOrigin[1] = o.tz;
   const double distance = m->currentCamera->cameraDistance;
   const double dy = s / distance * vs->scaleY, dx = s / distance * vs->scaleX;
   // A step under 10 pixels gives no grid; both steps must be at least a pixel
@@ -307,11 +307,10 @@ void TVexaOGL::Create_DisplayList_Grid() {
 
 void TVexaOGL::Create_DisplayList_GhostOutline() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  tag_IFF_EXTRUSION* bevel = m ? m->currentExtrusionSettings : nullptr;
-  if (!m || m->toolMode != 11 || !bevel || !bevel->ghostOutline) return;
+  if (!m || m->toolMode != 11 || !m->ghostChunk) return;
   if (!m->ghostList) m->ghostList = glGenLists(1);
   if (!m->ghostList) return;
-  tag_DXF_DATA* c = bevel->ghostOutline;
+  tag_DXF_DATA* c = m->ghostChunk;
   glNewList(m->ghostList, listCompileMode);
   glBegin(GL_LINES);
   for (int i = 0; i < c->edgeCount; ++i) {

@@ -140,11 +140,11 @@ void TVexaOGL::Calc_foundVertex(int x, int y, double depth) {
   GetMatrices();
   double o[3];
   if (Do_UnProject(x, y, depth, modelviewMatrix, projectionMatrix, viewport, &o[0], &o[1], &o[2])) {
-    m->foundVertex[0] = o[0], m->foundVertex[1] = -o[2], m->foundVertex[2] = o[1];
+    m->pickPoint[0] = o[0], m->pickPoint[1] = -o[2], m->pickPoint[2] = o[1];
   }
-  m->foundVertexDepth = depth;
+  m->pickDepth = depth;
   if (Do_UnProject(x, y, 0.5 * depth, modelviewMatrix, projectionMatrix, viewport, &o[0], &o[1], &o[2])) {
-    m->foundVertexNear[0] = o[0], m->foundVertexNear[1] = -o[2], m->foundVertexNear[2] = o[1];
+    m->pickRayPoint[0] = o[0], m->pickRayPoint[1] = -o[2], m->pickRayPoint[2] = o[1];
   }
 }
 

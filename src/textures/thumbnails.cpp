@@ -101,12 +101,12 @@ int TVexaBase::DoWrite_Thumbnail_Image(const char* path, int width, int height) 
 int TVexaBase::Write_Thumbnail_Image(int batch) {
   tag_OBJECT_DATA* m = currentModel;
   if (!m || !m->firstDXF || !m->openGLViewShown) return 0;
-  char drive[4], dir[256], name[256], ext[256];
+  char drive[3], dir[256], name[256], ext[256];
   if (!my_fnsplit(inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return 0;
   char folder[260] = {};
   const char* last = thumbLastPath[0] ? thumbLastPath : inputPath;
   {
-    char d[4], f[256], n[256], e[256];
+    char d[3], f[256], n[256], e[256];
     if (my_fnsplit(last, d, sizeof d, f, sizeof f, n, sizeof n, e, sizeof e)) my_fnmerge(folder, sizeof folder, d, f, "", "");
   }
   const char* extension = ThumbnailExtension(thumbnailFormat);

@@ -1,19 +1,214 @@
-// The view controller and software renderer service object. Created once by the core and kept in
-// the global `viewbase`; a shell until its subsystem fills it in.
+// The view controller and software renderer: one plain object, created by
+// the core and kept in the global `viewbase`. It owns the software view's
+// bitmaps, buffers and palettes, opens, fits and closes the view, takes the
+// view's mouse and keys, and draws the model without OpenGL into an 8-bit
+// back bitmap: a wireframe, shaded surfaces, or an elevation grid as a flat
+// coloured map.
 #pragma once
 
-class TVexaBase;
+#include <cstdint>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "ui/my_bitmap.h"
 
 class TViewBase {
 public:
-  explicit TViewBase(TVexaBase* core) : vexa_(core) {}
-  ~TViewBase() = default;
+  explicit TViewBase(TVexaBase* core);
+  ~TViewBase();
   TViewBase(const TViewBase&) = delete;
   TViewBase& operator=(const TViewBase&) = delete;
+
+  // ---- life cycle, buffers, palettes ----
   void CloseThings();
+  void Open_Viewer();
+  void Close_Viewer(int clear);
+  void EvSize();
+  void View_3D();
+  void NewBackBitmap();
+  void Alloc_backTBM();
+  void Free_backTBM();
+  void Alloc_yBuffer();
+  void Free_yBuffer();
+  void Alloc_depthBuffer();
+  void Free_depthBuffer();
+  void Set_Dwg_Dib_Colors();
+  void Set_Shade_Dib_Colors();
+  void Set_DEM_Dib_Colors(TMy_Bitmap* bitmap);
+  int Get_TColor(int index);
+  uint32_t CanvasColor(int index, const TMy_Bitmap* bitmap);
+  void SetCanvasPen(int index, TMy_Bitmap* bitmap);
+  void SetCanvasBrush(int index, int solid, TMy_Bitmap* bitmap);
+  void Soft_Clear_View();
+  void Blit_back2main();
+  void Clear_appTBM();
+  void Blit_dem_back2main();
+  void PaintSolid();
+  void PaintShaded();
+
+  // ---- camera pan and keys ----
+  void Soft_Camera_Pan_PivotPoint(int dx, int dy);
+  void HandleKeyDown(unsigned key);
+  void HandleKeyUp(unsigned key);
+
+  // ---- mouse in the view ----
+  void LeftMouseDown(int x, int y);
+  void LeftMouseUp(int x, int y);
+  void LeftMouseDoubleClick();
+  void MouseMove(int x, int y);
+  void RightMouseDown(int x, int y);
+  void RightMouseUp(int x, int y);
+  void RightMouseDoubleClick();
+
+  // ---- two-dimensional elevation view ----
+  void Set_DEM_2D_HeightStep();
+  int Get_demPen(double height);
+  void Allocate_demMap_saLive();
+  void Fill_DEM_2D_Bitmap();
+  void Create_DEM_PassBitmap();
+  void Delete_DEM_PassBitmap();
+  void Create_DEM_UndoBitmap();
+  void Delete_DEM_UndoBitmap();
+  void Soft_Draw_DEM_2D();
+  void Draw_DEM_Outline();
+  void Blit_2D_DEM(TMy_Bitmap* target);
+  void Update_demScroll();
+  void Blit_DEM_back2undo();
+  void Swap_DEM_Bitmaps();
+  void Get_demWriteStep();
+  void Soft_Draw_DEM_Polygons(int count, const tag_DEM_DRAW_POINT* firstRow, const tag_DEM_DRAW_POINT* secondRow);
+  // The elevation tools' brush, lake, fills and grid resizing.
+  void Delete_demBrush();
+  void Adjust_DEM_Size();
+  void Move_demBrush(int x, int y);
+  void Make_DEM_Lake(int x, int y);
+  void Add_demBrush_To_DEM(int x, int y);
+  void Pickup_demBrush();
+  void DrawFill_demPath();
+  void Erase_Pens_From_DEM();
+
+  // ---- fast preview ----
+  void Init_FastProjections();
+  void Init_FastArrows();
+  void Rotate_FastArrows();
+  void Draw_FastPolygons();
+
+  // ---- wireframe ----
+  void Soft_Draw_Wireframe();
+  void Clear_backTBM();
+  void Draw_CanvasLine(int x1, int y1, int x2, int y2);
+  void Draw_Line(int x1, int y1, int x2, int y2);
+  void Draw_CheckLine(const tag_FVECTOR* a, const tag_FVECTOR* b, const double m[4][4]);
+  void Draw_FastLine(const tag_SVECTOR* a, const tag_SVECTOR* b);
+  void Draw_Wireline(tag_DXF_DATA* chunk, int pen);
+  void Adjust_Vertex_For_Scale(tag_FVECTOR* v, const tag_DXF_LAYER* layer);
+  void Soft_Show_Grid();
+  void Soft_Draw_Stage();
+  void Soft_Draw_View_Axes();
+  void Draw_Object_Axes();
+  void Soft_Draw_Points();
+  void Soft_Draw_Joint();
+  double Get_fastArrow_Factor();
+  void Check_BackFace(tag_DXF_DATA* chunk);
+  void GetOutputViewBoundingBox();
+
+  // ---- surface preparation ----
+  void Calculate_Projections();
+  void Calculate_Surface_Maximums();
+  void Set_Shade_Colors();
+  void Set_Surface_Maximums(tag_DXF_DATA* chunk);
+  void Sort_Surfaces();
+  void Arrange_Surface(tag_DXF_DATA* chunk);
+
+  // ---- surfaces ----
+  void Soft_Draw_Surfaces();
+  void Plot_Point(int x, int y, int paletteIndex);
+  void Soft_Show_Other_Snap_Vertices();
+  void Get_View_Axes();
+  void Draw_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int row);
+  void Draw_Edge(tag_DXF_DATA* chunk, tag_EDGE* edge, int row);
+  void Draw_FullCloud(tag_DXF_DATA* chunk, int index, int row);
+  void Draw_FullTriangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int firstRow);
+  void Draw_FullEdge(tag_DXF_DATA* chunk, tag_EDGE* edge, int firstRow);
+
+  // ---- fields ----
+  TVexaBase* core;
+  TMy_Bitmap* appTBM = nullptr;   // the display bitmap (borrows the main window's picture)
+  TMy_Bitmap* backTBM = nullptr;  // the 8-bit back bitmap drawn into
+  int backWidth = 0, backHeight = 0;
+  double* depthBuffer = nullptr;  // backWidth x backHeight, row by row
+  // Fast preview: ends of the unit axes at the view point.
+  tag_SVECTOR fastArrows[3] = {};
+  // Wireframe.
+  int currentPen = 0;
+  tag_SVECTOR outputViewBox[8] = {};
+  double outputUnitsPerPixelX = 0, outputUnitsPerPixelY = 0;
+  // One row of depths; yFarBuffer holds "far" everywhere. Sized for the
+  // wider of the screen and the back bitmap.
+  double* yBuffer = nullptr;
+  double* yFarBuffer = nullptr;
+  int yBufferSize = 0;
+  TMy_Bitmap* demPassBitmap = nullptr;
+  TMy_Bitmap* demUndoBitmap = nullptr;
+  double demBelowStep = 0, demLowHeight = 0, demHeightStep = 0;
+  int dragStartX = 0, dragStartY = 0, lastMouseX = 0, lastMouseY = 0;
+  uint8_t** scanLines = nullptr;   // backHeight row pointers
+  double* columnBuffer = nullptr;  // backWidth: x/y of the view ray through each column
+  double* rowBuffer = nullptr;     // backHeight: z/y of the view ray through each row
+  uint8_t shadeColors[256][3] = {};
+  struct ShadeEntry {
+    int32_t used, alias, rampStart, rampCount;
+  } shadeTable[256] = {};
+  double nearDepth = 0.0;
+  // A loose segment to draw (box edges, adjusted line edges): its colour
+  // number and layer, and its two ends.
+  tag_DXF_DATA workChunk = {};
+  tag_FVECTOR workVertices[2] = {};
+  tag_EDGE workEdge = {};
+  int keepDemBitmaps = 0;
+  // The elevation brush's anchors, which the X and Y keys toggle.
+  int brushAnchorH = 0, brushAnchorV = 0;
 
 private:
-  TVexaBase* vexa_;
+  // One item of the scan-line path: a face, a line edge or a cloud point.
+  struct ScanItem {
+    tag_DXF_DATA* chunk;
+    int32_t kind;  // 0 face, 1 edge, 2 point
+    int32_t index;
+  };
+  tag_OBJECT_DATA* Area() const { return core->currentModel; }
+  bool Ready() const;
+  uint8_t* Row(int y) const;
+  bool AdjustMode() const;
+  const double (*ChunkMatrix(const tag_DXF_DATA* chunk) const)[4];
+  // Lines and points: the layer's matrix in the avatar mode only.
+  const double (*LineMatrix(const tag_DXF_DATA* chunk) const)[4];
+  bool Displayable(const tag_DXF_DATA* chunk) const;
+  void Project(const tag_DXF_DATA* chunk, const tag_FVECTOR* v, bool adjusted, tag_SVECTOR* out);
+  int FaceColor(const tag_DXF_DATA* chunk, const tag_CONNECT* face) const;
+  int EdgeColor(int fill) const;
+  int LineColor(const tag_DXF_DATA* chunk) const;
+  int PointColor(const tag_DXF_DATA* chunk) const;
+  bool TriangleHidden(const tag_DXF_DATA* chunk, const tag_CONNECT* face) const;
+  void Draw_Box_Edges(const tag_FVECTOR corners[8], const double m[4][4]);
+  void Draw_Edge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR* a, const tag_FVECTOR* b, int row,
+                      tag_EDGE* edge);
+  void Draw_FullEdge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR* a, const tag_FVECTOR* b, int firstRow,
+                          tag_EDGE* edge);
+  void Object_Box_Row(int row, bool fullBuffer);
+  void Surface_PrePass();
+  void Scan_Line_Path();
+  void Depth_Buffer_Path();
+  double ColumnSlope(int c) const;
+  double RowSlope(int r) const;
+  bool DepthTest(double* buffer, int column, double g, double stored, uint8_t* row, int index);
+  void Glyph_Segments(const tag_SVECTOR points[34]);
+  void DEM_Quad(const tag_DEM_DRAW_POINT* const q[4]);
+  // The scan-line path's items in drawing order, sorted by the row where
+  // each starts, and the items active on the current row.
+  std::vector<ScanItem> scanItems_;
+  std::vector<int32_t> startOrder_, rowStart_, active_, merged_;
 };
 
 extern TViewBase* viewbase;

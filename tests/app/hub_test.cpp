@@ -125,7 +125,7 @@ TEST_F(Hub, DefaultsFollowTheTables) {
   for (int i = -1; i < 12; ++i) {
     tag_OBJECT_DATA* m = i < 0 ? &c.spareWorkArea : &c.workAreas[i];
     EXPECT_EQ(c.AreaUi(m).nextDxfCountShow, 10);
-    EXPECT_FLOAT_EQ(c.AreaUi(m).measureColors[1][2], 1.0f);
+    EXPECT_FLOAT_EQ(m->measureDisplay.vertex1Color[2], 1.0f);
     EXPECT_STREQ(c.AreaUi(m).kmzFolders[1], "Images");
   }
 }

@@ -180,8 +180,8 @@ TEST_F(ViewMatrices, ReverseMatricesUndoTheViewOnlyWithoutXYTurns) {
 TEST_F(ViewMatrices, ProjectionVariantsAndDepthZero) {
   core->viewCentreX = 100;
   core->viewCentreY = 50;
-  core->viewClipRight = 198;
-  core->viewClipBottom = 98;
+  core->clipRight = 198;
+  core->clipBottom = 98;
   const struct {
     double tx, ty, tz;
     int parallel;

@@ -148,6 +148,7 @@ protected:
 
 TEST_F(CamerasDialog, OpeningOnTheMainCameraAloneAddsARoamingCamera) {
   TCamerasDialog d(nullptr);
+  d.Show();
   EXPECT_EQ(core->currentModel->roamingCameras.GetCount(), 2);
   EXPECT_EQ(d.Find<TEdit>("Total_Cameras")->Text().str(), "2");
   EXPECT_EQ(d.Find<TListBox>("Design_CameraID_List")->Items()->Count(), 2);

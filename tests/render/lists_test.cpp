@@ -13,7 +13,8 @@ int ChainCount(const tag_DXF_LAYER* l, int kind) { return l->displayLists[kind -
 
 TEST_F(Lists, ALayerOf120000TrianglesMakesThreeLists) {
   tag_DXF_LAYER* l = AddLayer("Big", 1, 0, 0);
-  AddChunk(l, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, std::vector<std::array<int, 3>>(120000, {0, 1, 2}), {});
+  AddChunk(l, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, std::vector<std::array<int, 3>>(120000, {0, 1, 2}),
+           {{0, 1}});
   Finish();
   Draw();
   EXPECT_EQ(ChainCount(l, kList3D), 3);

@@ -24,7 +24,7 @@ TEST_F(Modes, StageSquaresAlternateTheirTwoColoursUnderTheModel) {
   AddSquare(AddLayer("Model", 1, 1, 1), 4, 4, 4.5, 4.5, 2.5);
   core->useStage = core->useStageSquares = 1;
   core->stageWidth = 10, core->stageDepth = 6, core->stageGridSpacing = 1;
-  core->stageChanged = 1;
+  core->stageDirty = 1;
   SetColor(265, {200, 0, 0});
   SetColor(266, {0, 0, 200});
   Finish(14);
@@ -36,23 +36,6 @@ TEST_F(Modes, StageSquaresAlternateTheirTwoColoursUnderTheModel) {
   // Beyond the stage's depth nothing is drawn.
   const auto outside = WindowOf(0.5, 3.5, 0);
   EXPECT_TRUE(Near(Pixel(outside[0], outside[1]), {0, 0, 0}));
-}
-
-TEST_F(Modes, StageSettingsAreMadeUsable) {
-  const struct {
-    double spacing, width, depth, originX, wantSpacing, wantWidth, wantOriginX;
-  } cases[] = {{1, 1000, 1000, 0, 5, 1000, 0},
-               {0, 10, 10, 0, 1, 10, 0},
-               {1, -10, 6, 0, 1, 10, 0},
-               {2, 3, 6, 20, 2, 4, 4}};
-  for (const auto& c : cases) {
-    core->stageGridSpacing = c.spacing, core->stageWidth = c.width, core->stageDepth = c.depth;
-    core->stageOriginX = c.originX;
-    core->Check_Stage_Parameters();
-    EXPECT_DOUBLE_EQ(core->stageGridSpacing, c.wantSpacing);
-    EXPECT_DOUBLE_EQ(core->stageWidth, c.wantWidth);
-    EXPECT_DOUBLE_EQ(core->stageOriginX, c.wantOriginX);
-  }
 }
 
 TEST_F(Modes, BackgroundPictureIsCutToTheViewsShape) {
@@ -96,6 +79,7 @@ TEST_F(Modes, ElevationGridShowsItsSampleColours) {
   core->demColors[7][0] = 10, core->demColors[7][1] = 200, core->demColors[7][2] = 30;
   m->currentGrid = &g;
   m->demActive = 1;
+  core->demStepIndex = 0;  // every sample
   core->useTextures = 0;
   m->currentCamera->rotateX = 90;
   for (int k = 0; k < 3; ++k) m->currentCamera->pivotPoint[k] = m->currentCamera->viewPoint[k] = 1.5;

@@ -36,18 +36,18 @@ TEST_F(Picking, NearerOfTwoOverlappingLayersWinsAndEqualDepthTheFirstDrawn) {
   EXPECT_EQ(m->pickLayer, nullptr);
 }
 
-TEST_F(Picking, FoundVertexLandsOnThePickedSpot) {
+TEST_F(Picking, PickPointLandsOnThePickedSpot) {
   tag_DXF_LAYER* l = AddLayer("Wall", 1, 0, 0);
   AddSquare(l, -2, -1.5, 2, 1.5, -1);
   Finish();
   Draw();
   PickLayer(WindowOf(0.7, -1, 0.4));
   ASSERT_EQ(m->pickLayer, l);
-  EXPECT_NEAR(m->foundVertex[1], -1.0, 0.05);
-  EXPECT_NEAR(m->foundVertex[0], 0.7, 0.1);
-  EXPECT_NEAR(m->foundVertex[2], 0.4, 0.1);
+  EXPECT_NEAR(m->pickPoint[1], -1.0, 0.05);
+  EXPECT_NEAR(m->pickPoint[0], 0.7, 0.1);
+  EXPECT_NEAR(m->pickPoint[2], 0.4, 0.1);
   // Halfway towards the eye in window depth: still on the ray, nearer the camera.
-  EXPECT_LT(m->foundVertexNear[1], m->foundVertex[1]);
+  EXPECT_LT(m->pickRayPoint[1], m->pickPoint[1]);
 }
 
 TEST_F(Picking, FacePickOnATwoChunkLayerGivesChunkAndFace) {

@@ -14,19 +14,21 @@
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
 #include "render/vexaogl.h"
-#include "support/view_ui.h"
+#include "support/fake_ui.h"
 
 struct Rgb {
   int r, g, b;
 };
 
 class RenderFixture : public testing::Test {
-protected:
+public:
   static constexpr int W = 160, H = 120;
 
   void SetUp() override {
     core = new TVexaBase;
     core->quietMode = 1;
+    // Pictures named with absolute folders stay where they are.
+    my_strcpy(core->inputPath, sizeof core->inputPath, (testing::TempDir() + "scene.dxf").c_str());
     m = core->currentModel;
     std::string why;
     gl = TGLContext::CreateMemory(W, H, &why);
@@ -111,7 +113,8 @@ protected:
     core->Fill_OglTextureList();
     m->openGLViewShown = 1;
     m->displayListsDirty = 1;
-    Open_View_For_Tests(*core);
+    m->viewOpen = 1;
+    core->Count_displayLayers();
     tag_VIEW_CAMERA* cam = m->currentCamera;
     for (int k = 0; k < 3; ++k) cam->pivotPoint[k] = cam->viewPoint[k] = 0;
     cam->homeDistance = cam->cameraDistance = distance;
@@ -133,16 +136,19 @@ protected:
     glReadPixels(x, H - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     return {p[0], p[1], p[2]};
   }
-  // The window pixel of a model point (x, y counted from the top).
+  // The window pixel of a model point (x, y counted from the top). Taking
+  // the matrices runs a plain pass over the view, so the frame is drawn
+  // again afterwards for the pixels to read.
   std::array<int, 2> WindowOf(double x, double y, double z) {
     vexaogl->GetDisplayMatrices();
     double wx, wy, wz;
     TVexaOGL::Do_Project(x, z, -y, vexaogl->modelviewMatrix, vexaogl->projectionMatrix, vexaogl->viewport, &wx, &wy,
                          &wz);
+    core->MainForm_OGL_RenderScene();
     return {int(wx), H - 1 - int(wy)};
   }
 
-  ViewUi ui;
+  FakeUi ui;
   TVexaBase* core = nullptr;
   tag_OBJECT_DATA* m = nullptr;
   std::unique_ptr<TGLContext> gl;

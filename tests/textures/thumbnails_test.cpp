@@ -14,7 +14,7 @@
 #include "platform/vcl/simulate.h"
 #include "platform/win32/messages.h"
 #include "render/vexaogl.h"
-#include "support/view_ui.h"
+#include "support/fake_ui.h"
 #include "textures/forms/thumbnail_dialogs.h"
 #include "textures/thumbnail_size.h"
 #include "tools/convert.h"
@@ -26,13 +26,14 @@ namespace {
 
 const fs::path kCorpus = fs::path(VEXA_CORPUS_DIR) / "assimp-test-models";
 
-// Posts Esc after the first model's picture, as a user pressing it while the batch runs.
-class EscUi : public ViewUi {
+// Posts Esc once the first model's picture is written, as a user pressing
+// it while the batch runs.
+class EscUi : public FakeUi {
 public:
   bool escAfterFirst = false;
   void Event(const char* what) override {
-    ViewUi::Event(what);
-    if (escAfterFirst && std::string(what) == "Close_Viewer" && vexa && vexa->thumbLastPath[0]) {
+    FakeUi::Event(what);
+    if (escAfterFirst && vexa && vexa->thumbLastPath[0]) {
       escAfterFirst = false;
       PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
     }
@@ -91,7 +92,9 @@ protected:
     std::fputs("not a model\n", f);
     std::fclose(f);
   }
-  // Reads a picture back: its size and the share of pixels that are not background.
+  // Reads a picture back: its size and the share of pixels that are not
+  // background. A model may bring its own background colour (XGL does), so
+  // the top-right corner, where neither model nor axes reach, gives it.
   struct Picture {
     int width = 0, height = 0;
     double covered = 0;
@@ -101,11 +104,15 @@ protected:
     Picture p;
     if (!core->Read_Bitmap(path.c_str(), &b)) return p;
     p.width = b.GetWidth(), p.height = b.GetHeight();
+    const uint32_t back = b.GetPixel(p.width - 1, 0);
+    auto differs = [back](uint32_t c, int shift) {
+      return std::abs(int((c >> shift) & 0xFF) - int((back >> shift) & 0xFF)) > 24;
+    };
     int lit = 0;
     for (int y = 0; y < p.height; ++y)
       for (int x = 0; x < p.width; ++x) {
         const uint32_t c = b.GetPixel(x, y);
-        if ((c & 0xFF) > 24 || ((c >> 8) & 0xFF) > 24 || ((c >> 16) & 0xFF) > 24) ++lit;
+        if (differs(c, 0) || differs(c, 8) || differs(c, 16)) ++lit;
       }
     p.covered = double(lit) / (p.width * p.height);
     return p;

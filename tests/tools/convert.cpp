@@ -8,23 +8,12 @@
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
 #include "render/vexaogl.h"
-#include "tests/support/view_stand_in.h"
 
 namespace {
 // Output type 18 pictures the view: a 640 x 480 memory view stands in for
-// the window, opened and fitted the way the view does it.
+// the window.
 constexpr int kPictureType = 18;
 constexpr int kViewWidth = 640, kViewHeight = 480;
-
-class TConvertUi : public TVexaUi {
- public:
-  explicit TConvertUi(TVexaBase& core) : core_(core) { SetVexaUi(this); }
-  ~TConvertUi() override { SetVexaUi(nullptr); }
-  void Event(const char* what) override { Answer_View_Event(&core_, what); }
-
- private:
-  TVexaBase& core_;
-};
 
 bool Start_Offscreen_View(TVexaBase& core, std::unique_ptr<TGLContext>* gl, std::string* why) {
   *gl = TGLContext::CreateMemory(kViewWidth, kViewHeight, why);
@@ -45,10 +34,8 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
   };
   if (!input || !output) return fail("missing arguments");
   if (!my_strcpy(core.inputPath, sizeof core.inputPath, input)) return fail("input path too long");
-  std::unique_ptr<TConvertUi> ui;
   std::unique_ptr<TGLContext> gl;
   if (outputType == kPictureType) {
-    ui = std::make_unique<TConvertUi>(core);
     std::string why;
     if (!Start_Offscreen_View(core, &gl, &why)) return fail("no OpenGL view for the picture: " + why);
   }

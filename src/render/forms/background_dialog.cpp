@@ -85,7 +85,7 @@ TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TForm(owner) {
     if (core->customiseMode) return;
     char filter[512];
     core->Set_Texture_Read_Filter(filter, sizeof filter, 0);
-    char drive[4] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, folder[260] = {};
+    char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, folder[260] = {};
     if (my_fnsplit(core->backgroundImageName, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext,
                    sizeof ext))
       my_fnmerge(folder, sizeof folder, drive, dir, "", "");

@@ -152,12 +152,14 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TForm(owner) {
   button("Get_All_Design_Parameters", 1785, [this] { GetAll(); });
   button("Set_All_Design_Parameters", 1786, [this] { SetAll(); });
   auto fromMeasure = [this, core](bool v1ToV2) {
-    tag_OBJECT_DATA* m = core->currentModel;
-    if (m->measureStartKind != 2 || m->measureEndKind != 2) return;
-    const double* v1 = m->useObserver && m->observerKind == 2 ? m->observerPoint : m->measureStartPoint;
+    const tag_MESH_LOCATION& loc = core->currentModel->meshLocation;
+    if (loc.slots[kSlotV1].state != kLocationOnModel || loc.slots[kSlotV2].state != kLocationOnModel) return;
+    const double* v1 = loc.useObserver && loc.observerState == kLocationOnModel ? loc.observerPoint
+                                                                               : loc.slots[kSlotV1].point;
+    const double* v2 = loc.slots[kSlotV2].point;
     for (int k = 0; k < 3; ++k) {
-      designEye[k] = v1ToV2 ? v1[k] : m->measureEndPoint[k];
-      designCenter[k] = v1ToV2 ? m->measureEndPoint[k] : v1[k];
+      designEye[k] = v1ToV2 ? v1[k] : v2[k];
+      designCenter[k] = v1ToV2 ? v2[k] : v1[k];
       designUp[k] = k == 1 ? 1 : 0;
     }
     Display_Design_Roaming_Parameters();
@@ -165,9 +167,7 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TForm(owner) {
   button("ViewFromV1ToV2", 1787, [fromMeasure] { fromMeasure(true); });
   button("ViewFromV2ToV1", 1788, [fromMeasure] { fromMeasure(false); });
   button("Roaming_Get", 1793, [this, core] {
-    core->Get_Roaming_Data(designCameraIndex, reinterpret_cast<tag_POYNT*>(designEye),
-                           reinterpret_cast<tag_POYNT*>(designCenter), reinterpret_cast<tag_POYNT*>(designUp),
-                           asDisplayed);
+    Get_Design_Roaming_Data(designCameraIndex, asDisplayed);
     Display_Design_Roaming_Parameters();
   });
   button("Roaming_Get_From", 1794, [this, core] {
@@ -180,9 +180,7 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TForm(owner) {
     } else {
       getFromCameraId = int(v < -1000000 ? -1000000 : v > 1000000 ? 1000000 : v);
     }
-    core->Get_Roaming_Data(getFromCameraId, reinterpret_cast<tag_POYNT*>(designEye),
-                           reinterpret_cast<tag_POYNT*>(designCenter), reinterpret_cast<tag_POYNT*>(designUp),
-                           asDisplayed);
+    Get_Design_Roaming_Data(getFromCameraId, asDisplayed);
     Display_Design_Roaming_Parameters();
   });
   button("Roaming_Up_Default", 1795, [this] {
@@ -324,6 +322,16 @@ void TCamerasDialog::Display_Design_Axis_Lock_Parameters() {
 
 void TCamerasDialog::Display_Design_FOV() { Find<TEdit>("FOV")->SetText(Number(designFov).c_str()); }
 
+// Fills the design eye, centre and up from camera n; left as they were when
+// the core refuses.
+void TCamerasDialog::Get_Design_Roaming_Data(int camera, int shown) {
+  tag_POYNT eye{}, centre{}, up{};
+  if (!vexa->Get_Roaming_Data(camera, &eye, &centre, &up, shown)) return;
+  const tag_POYNT* from[3] = {&eye, &centre, &up};
+  double* to[3] = {designEye, designCenter, designUp};
+  for (int i = 0; i < 3; ++i) to[i][0] = from[i]->x, to[i][1] = from[i]->y, to[i][2] = from[i]->z;
+}
+
 void TCamerasDialog::Display_Design_Roaming_Parameters() {
   for (int a = 0; a < 3; ++a) {
     Find<TEdit>(Edit("Roaming_Eye", a))->SetText(Number(designEye[a]).c_str());
@@ -400,8 +408,7 @@ void TCamerasDialog::GetAll() {
   Display_Design_Axis_Lock_Parameters();
   core->Get_Roaming_FieldOfView(designCameraIndex, &designFov);
   Display_Design_FOV();
-  core->Get_Roaming_Data(designCameraIndex, reinterpret_cast<tag_POYNT*>(designEye),
-                         reinterpret_cast<tag_POYNT*>(designCenter), reinterpret_cast<tag_POYNT*>(designUp), 0);
+  Get_Design_Roaming_Data(designCameraIndex, 0);
   Display_Design_Roaming_Parameters();
 }
 

@@ -19,6 +19,7 @@ public:
   void Display_Design_Axis_Lock_Parameters();
   void Display_Design_FOV();
   void Display_Design_Roaming_Parameters();
+  void Get_Design_Roaming_Data(int camera, int shown);
   void Get_Edit_Design_Axis_Lock_Parameters();
   void Get_Edit_Design_FOV();
   void Get_Edit_Design_Roaming_Parameters();

@@ -31,7 +31,7 @@ const TTopic kTopics[] = {{"SaveOriginal", 1457}, {"SaveSelected", 1457}, {"Save
 
 // The drive and folder of a path, ending in its separator ("" when none).
 std::string FolderOf(const char* path) {
-  char drive[4] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, out[260] = {};
+  char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, out[260] = {};
   if (!path || !path[0] || !my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
     return "";
   my_fnmerge(out, sizeof out, drive, dir, "", "");
@@ -190,10 +190,10 @@ TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TForm(owner) {
   rotate->OnClick = [this, core](TObject*) {
     if (core->helpMode) DoContextSensitiveHelp(867);
   };
-  rotate->OnMouseDown = [this, core, rotate](TObject*, TMouseButton button, TShiftState, int, int) {
+  rotate->OnMouseDown = [this, core](TObject*, TMouseButton button, TShiftState, int x, int y) {
     if (core->helpMode) return DoContextSensitiveHelp(867);
     if (button != mbLeft || core->customiseMode || core->currentModel->displayLayerCount < 1) return;
-    core->MainForm_StartRotateCamera(int(button), 1, rotate);
+    core->MainForm_StartRotateCamera(x, y);
   };
   Find<TButton>("OK")->OnClick = [this, core](TObject*) {
     if (core->helpMode) return DoContextSensitiveHelp(731);

@@ -1,0 +1,205 @@
+// Whole faces and line edges against the full-screen depth buffer. A face
+// takes its depth from the plane through its three projected corners and
+// shows its outline by the first and last pixel of each row.
+#include <algorithm>
+#include <cstdlib>
+
+#include "view/viewbase.h"
+
+namespace {
+
+constexpr int kOrder[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
+constexpr int kLightWaveDetail = 9018;
+
+// p - (p - q) * (a - b) / (c - e), truncated toward zero.
+int Interp(int64_t p, int64_t q, int64_t a, int64_t b, int64_t c, int64_t e) {
+  return int(p - int64_t(__int128(p - q) * (a - b) / (c - e)));
+}
+
+}  // namespace
+
+void TViewBase::Draw_FullTriangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int firstRow) {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  const tag_VIEW_CAMERA* cam = m->currentCamera;
+  if (!Ready() || !cam || !chunk || !face || !depthBuffer || TriangleHidden(chunk, face)) return;
+  const int* order = kOrder[face->drawOrder % 6];
+  tag_FVECTOR* p[3];
+  for (int k = 0; k < 3; ++k) p[k] = v->Get_Vertex(chunk->vertexs, face->verts[order[k]]);
+  if (!p[0] || !p[1] || !p[2]) return;
+  tag_SVECTOR A{}, B{}, C{};
+  Project(chunk, p[0], true, &A);
+  Project(chunk, p[1], true, &B);
+  Project(chunk, p[2], true, &C);
+  if (B.sy < A.sy || C.sy < A.sy) {
+    face->backState = 0;
+    return;
+  }
+  const int last = std::max(B.sy, C.sy);
+  const int lastRow = std::min(v->clipBottom - 1, last);
+  // Screen-proportional coordinates of the corners; the plane through them.
+  tag_SVECTOR q[3] = {A, B, C};
+  for (tag_SVECTOR& c : q) {
+    const double dv = m->parallelView ? cam->cameraDistance : c.ty;
+    if (dv != 0) c.tx /= dv, c.tz /= dv;
+  }
+  tag_PLANE_EQ plane{};
+  TVexaBase::Get_Plane_Equation(&q[0], &q[1], &q[2], &plane);
+  const int fill = FaceColor(chunk, face);
+  const int edge = EdgeColor(fill);
+  if ((A.sy == B.sy && B.sy == C.sy) || (A.sx == B.sx && B.sx == C.sx) || plane.b == 0) {
+    // Seen edge-on: the face's three edges as lines.
+    for (int k = 0; k < 3; ++k) {
+      tag_EDGE* e = v->Get_Edge(chunk->edges, face->edges[k]);
+      if (!e) continue;
+      if (AdjustMode() && chunk->layer) {
+        tag_FVECTOR* a = v->Get_Vertex(chunk->vertexs, e->startVertex);
+        tag_FVECTOR* b = v->Get_Vertex(chunk->vertexs, e->endVertex);
+        if (!a || !b) continue;
+        workVertices[0] = *a;
+        workVertices[1] = *b;
+        Adjust_Vertex_For_Scale(&workVertices[0], chunk->layer);
+        Adjust_Vertex_For_Scale(&workVertices[1], chunk->layer);
+        workChunk.layer = chunk->layer;
+        workChunk.pen = chunk->layer->origLD.colorNumber;
+        Draw_FullEdge_Ends(&workChunk, &workVertices[0], &workVertices[1], firstRow, &workEdge);
+        workChunk.layer = nullptr;
+      } else {
+        Draw_FullEdge(chunk, e, firstRow);
+      }
+    }
+    return;
+  }
+  if (A.sy > lastRow || A.sy >= v->clipBottom) {
+    face->backState = 0;
+    return;
+  }
+  const bool detail = chunk->entityType == kLightWaveDetail;
+  int leftCol = 0, rightCol = 0;
+  auto chainColumn = [&](const tag_SVECTOR& P, const tag_SVECTOR& Q, int r, int* col) {
+    if (std::llabs(int64_t(P.sx) - Q.sx) < std::llabs(int64_t(P.sy) - Q.sy)) {
+      *col = Interp(P.sx, Q.sx, P.sy, r, P.sy, Q.sy);
+      return true;
+    }
+    if (P.sx == Q.sx) return false;
+    // Shallow: the first column from the left whose row on the segment is r.
+    // The row moves monotonically along the segment, so the search halves.
+    int64_t lo = std::min(P.sx, Q.sx), hi = std::max(P.sx, Q.sx);
+    auto rowAt = [&](int64_t c) { return Interp(P.sy, Q.sy, P.sx, c, P.sx, Q.sx); };
+    const bool rising = rowAt(hi) >= rowAt(lo);
+    while (lo < hi) {
+      int64_t mid = lo + (hi - lo) / 2;
+      if (rising ? rowAt(mid) >= r : rowAt(mid) <= r)
+        hi = mid;
+      else
+        lo = mid + 1;
+    }
+    if (rowAt(lo) == r) *col = int(lo);
+    return true;
+  };
+  for (int r = std::max(firstRow, A.sy); r <= lastRow; ++r) {
+    if (r >= last) face->backState = 0;
+    const bool horizontal = (A.sy == C.sy && C.sy == r) || (B.sy == C.sy && C.sy == r);
+    const int rowColor = horizontal ? edge : fill;
+    const tag_SVECTOR *lp, *lq, *rp, *rq;
+    if (B.sy == C.sy)
+      lp = &A, lq = &B, rp = &A, rq = &C;
+    else if (A.sy == C.sy)
+      lp = &A, lq = &B, rp = &C, rq = &B;
+    else if (B.sy < C.sy) {
+      if (r <= B.sy)
+        lp = &A, lq = &B;
+      else
+        lp = &B, lq = &C;
+      rp = &A, rq = &C;
+    } else {
+      lp = &A, lq = &B;
+      if (r <= C.sy)
+        rp = &A, rq = &C;
+      else
+        rp = &C, rq = &B;
+    }
+    if (!chainColumn(*lp, *lq, r, &leftCol) || !chainColumn(*rp, *rq, r, &rightCol)) continue;
+    const int xL = leftCol, xR = rightCol;
+    if (xR < xL || xL >= v->clipRight || plane.b == 0) continue;
+    double* buffer = depthBuffer + int64_t(r) * backWidth;
+    uint8_t* line = Row(r);
+    if (r < 0 || r >= backHeight || !line) continue;
+    const int from = std::max(xL, v->clipLeft), to = std::min({xR, v->clipRight, backWidth - 1});
+    const double z = RowSlope(r);
+    auto depthAt = [&](int c) { return -(plane.a * ColumnSlope(c) + plane.c * z + plane.d) / plane.b; };
+    double g = depthAt(from);
+    const double step = depthAt(from + 1) - g;
+    for (int c = from; c <= to; ++c, g += step) {
+      if (!(g > nearDepth)) continue;
+      const int color = !detail && (c == xL || c == xR) ? edge : rowColor;
+      DepthTest(buffer, c, g, detail ? g * 0.99 : g, line, color);
+    }
+  }
+}
+
+void TViewBase::Draw_FullEdge(tag_DXF_DATA* chunk, tag_EDGE* edge, int firstRow) {
+  if (!chunk || !edge) return;
+  tag_FVECTOR* a = core->Get_Vertex(chunk->vertexs, edge->startVertex);
+  tag_FVECTOR* b = core->Get_Vertex(chunk->vertexs, edge->endVertex);
+  if (!a || !b) return;
+  Draw_FullEdge_Ends(chunk, a, b, firstRow, edge);
+}
+
+void TViewBase::Draw_FullEdge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR* a, const tag_FVECTOR* b,
+                                   int firstRow, tag_EDGE* edge) {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  const tag_VIEW_CAMERA* cam = m->currentCamera;
+  if (!Ready() || !cam || !depthBuffer) return;
+  const int color = LineColor(chunk);
+  if (a == b) {
+    edge->drawState = 0;
+    return;
+  }
+  tag_SVECTOR A{}, B{};
+  v->Matrix_Point_Multiply(a, &A, LineMatrix(chunk));
+  v->Matrix_Point_Multiply(b, &B, LineMatrix(chunk));
+  const tag_SVECTOR& P = B.sx < A.sx ? B : A;
+  const tag_SVECTOR& Q = B.sx < A.sx ? A : B;
+  auto screenX = [&](const tag_SVECTOR& s) {
+    const double dv = m->parallelView ? cam->cameraDistance : s.ty;
+    return dv != 0 ? s.tx / dv : 0.0;
+  };
+  auto screenZ = [&](const tag_SVECTOR& s) {
+    const double dv = m->parallelView ? cam->cameraDistance : s.ty;
+    return dv != 0 ? s.tz / dv : 0.0;
+  };
+  const double XP = screenX(P), XQ = screenX(Q), ZP = screenZ(P), ZQ = screenZ(Q);
+  const int upper = std::min(P.sy, Q.sy), lower = std::max(P.sy, Q.sy);
+  const int lastRow = std::min({v->clipBottom - 1, lower, backHeight - 1});
+  if (upper > lastRow) {
+    edge->drawState = 0;
+    return;
+  }
+  auto alongX = [&](int c) {
+    if (P.sx == Q.sx || XP == XQ) return std::min(P.ty, Q.ty);
+    return P.ty - (P.ty - Q.ty) * (XP - ColumnSlope(c)) / (XP - XQ);
+  };
+  auto alongZ = [&](int r) { return ZP == ZQ ? std::min(P.ty, Q.ty) : P.ty - (P.ty - Q.ty) * (ZP - RowSlope(r)) / (ZP - ZQ); };
+  for (int r = std::max(firstRow, upper); r <= lastRow; ++r) {
+    if (r < 0) continue;
+    double* buffer = depthBuffer + int64_t(r) * backWidth;
+    uint8_t* line = Row(r);
+    auto put = [&](int c, double g) {
+      if (g > nearDepth) DepthTest(buffer, c, g, g, line, color);
+    };
+    const int from = std::max(P.sx, v->clipLeft), to = std::min(Q.sx, v->clipRight);
+    if (P.sy == Q.sy) {
+      for (int c = from; c <= to; ++c) put(c, alongX(c));
+    } else if (P.sx == Q.sx) {
+      if (P.sx > v->viewLeft && P.sx < v->viewRight) put(P.sx, alongZ(r));
+    } else if (std::llabs(int64_t(P.sx) - Q.sx) < std::llabs(int64_t(P.sy) - Q.sy)) {
+      const int c = Interp(P.sx, Q.sx, P.sy, r, P.sy, Q.sy);
+      if (c > v->viewLeft && c < v->viewRight) put(c, alongZ(r));
+    } else {
+      for (int c = from; c <= to; ++c)
+        if (Interp(P.sy, Q.sy, P.sx, c, P.sx, Q.sx) == r) put(c, alongX(c));
+    }
+  }
+}

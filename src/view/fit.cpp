@@ -1,0 +1,72 @@
+// The camera fit: puts the camera so that the whole model is in view, unless
+// the work area asked to keep the camera (viewSetupState).
+#include <algorithm>
+#include <cmath>
+
+#include "view/viewbase.h"
+
+namespace {
+enum FitMode { kKeepAll, kRefitDistance, kFullFit };
+constexpr double kPi = 3.141592653589793;
+}  // namespace
+
+void TViewBase::View_3D() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  tag_VIEW_CAMERA* cam = m->currentCamera;
+  if (!cam || !m->firstDXF) return;
+  FitMode mode = kFullFit;
+  if (m->viewSetupState != 0) {
+    mode = m->viewSetupState == 1 ? kKeepAll : m->viewSetupState == 2 ? kRefitDistance : kFullFit;
+    m->viewSetupState = 0;
+    m->viewOpen = 0;
+  }
+  if (m->viewOpen || m->importState) return;
+  v->errorCount = 0;
+  v->viewAbort = 0;
+  const double zExtent = m->modelMax[2] - m->modelMin[2];
+
+  if (m->toolMode == 0) {
+    if (mode == kFullFit) v->Set_objPivotPoint_To_objCenterPoint();
+    v->Set_viewpoint();
+    if (mode != kKeepAll) {
+      if (mode == kFullFit) {
+        cam->fieldOfView = cam->cameraType == kCameraRoaming ? v->roamingFieldOfView : 30.0;
+        cam->rotateSpeed = 1.0;
+      }
+      double extent = 0;
+      for (int k = 0; k < 3; ++k) extent = std::max(extent, m->modelMax[k] - m->modelMin[k]);
+      cam->homeDistance = cam->cameraDistance = 0.5 * extent / std::tan(12.0 * kPi / 180.0);
+      if (mode == kFullFit) cam->rotateX = cam->rotateY = cam->rotateZ = 0.0;
+      v->Display_Camera_Settings();
+    }
+  }
+  if (mode == kFullFit &&
+      (zExtent == 0.0 || (m->extrusionImport && !m->extrudeData && v->inputType == 0)))
+    cam->rotateX = 90.0;
+  if (m->demActive) cam->rotateX = 25.0;
+  if (mode == kFullFit && m->extrudeData && zExtent != 0.0) cam->rotateX = 60.0;
+  if (m->demActive && v->demPickedStep == 0) v->demPickedStep = 10;
+
+  v->Alloc_joinDXF();
+  if (v->errorCount == 0) {
+    m->viewOpen = 1;
+    Calculate_Projections();
+    Calculate_Surface_Maximums();
+  }
+  if (v->errorCount == 0) Init_FastProjections();
+  if (v->errorCount == 0 && m->viewOpen) {
+    m->viewSetupState = 1;
+    v->Count_displayLayers();
+    if (m->demActive) {
+      if (!keepDemBitmaps) Fill_DEM_2D_Bitmap();
+      v->Draw_DEM();
+    } else if (v->AreaUi(m).alignMode || m->triangleToolMode) {
+      v->Render_View();
+    } else {
+      v->Draw_Mesh();
+    }
+    if (m->demActive) v->MainForm_Show_demScrollbars();
+  }
+  v->Display_Camera_Settings();
+}

@@ -1,0 +1,62 @@
+// Calls the view makes into subsystems that have not landed in this tree:
+// the main window, the OpenGL renderer, the elevation tools, the editing
+// tools and the camera commands. Each keeps its name and call so that its
+// owner replaces only the body; until then it reports itself to the window
+// side as an event and does nothing else.
+#include "view/viewbase.h"
+
+namespace {
+void event(const char* what) { VexaUi()->Event(what); }
+}  // namespace
+
+// ---- main window ------------------------------------------------------------------------------------
+void TVexaBase::MainForm_Get_Canvas_Bitmap() { event("MainForm_Get_Canvas_Bitmap"); }
+void TVexaBase::MainForm_SoftImage_Update() { event("MainForm_SoftImage_Update"); }
+void TVexaBase::MainForm_SoftImage_Refresh() { event("SoftImage_Refresh"); }
+// The window's part is the mouse capture; the drag itself starts here.
+void TVexaBase::MainForm_StartRotateCamera(int x, int y) {
+  event("MainForm_StartRotateCamera");
+  Rotate_Camera_Start(x, y);
+}
+void TVexaBase::MainForm_OGL_Find_Tape_Measure_Point() {}
+void TVexaBase::MainForm_Show_demScrollbars() { event("MainForm_Show_demScrollbars"); }
+void TVexaBase::MainForm_Hide_demScrollbars() { event("MainForm_Hide_demScrollbars"); }
+void TVexaBase::MainForm_Set_demHScroll_Position(int) { event("MainForm_Set_demHScroll_Position"); }
+void TVexaBase::MainForm_Set_demVScroll_Position(int) { event("MainForm_Set_demVScroll_Position"); }
+
+// ---- elevation tools ----------------------------------------------------------------------------------
+void TVexaBase::Draw_DEM_3D() { event("Draw_DEM_3D"); }
+void TVexaBase::ShowDemPosition(int, int) { event("ShowDemPosition"); }
+void TVexaBase::Set_DEM_Region_Boundary(int, int, int) { event("Set_DEM_Region_Boundary"); }
+void TVexaBase::DemDlg_SelectDemAddColor() { event("DemDlg_SelectDemAddColor"); }
+void TViewBase::Delete_demBrush() {}
+void TViewBase::Adjust_DEM_Size() { event("Adjust_DEM_Size"); }
+void TViewBase::Move_demBrush(int, int) { event("Move_demBrush"); }
+void TViewBase::Make_DEM_Lake(int, int) { event("Make_DEM_Lake"); }
+void TViewBase::Add_demBrush_To_DEM(int, int) { event("Add_demBrush_To_DEM"); }
+void TViewBase::Pickup_demBrush() { event("Pickup_demBrush"); }
+void TViewBase::DrawFill_demPath() { event("DrawFill_demPath"); }
+void TViewBase::Erase_Pens_From_DEM() { event("Erase_Pens_From_DEM"); }
+
+// ---- editing tools and surface picks ------------------------------------------------------------
+void TVexaBase::Find_Vertex(int, int, int) { event("Find_Vertex"); }
+void TVexaBase::Find_Snap_Vertex(int, int) { event("Find_Snap_Vertex"); }
+void TVexaBase::Find_Bevel_Edge(int, int) { event("Find_Bevel_Edge"); }
+void TVexaBase::Add_Bevel_Edge(int, int) { event("Add_Bevel_Edge"); }
+void TVexaBase::Update_Move_Vertex() { event("Update_Move_Vertex"); }
+void TVexaBase::Stop_Move_Vertex() { event("Stop_Move_Vertex"); }
+void TVexaBase::Delete_Bevel_Vertex() { event("Delete_Bevel_Vertex"); }
+void TVexaBase::Delete_Bevel_Edge() { event("Delete_Bevel_Edge"); }
+void TVexaBase::Cancel_Pick_Vertex() { event("Cancel_Pick_Vertex"); }
+void TVexaBase::Reset_Surfaces(int, int) { event("Reset_Surfaces"); }
+
+// ---- camera and view commands of the keypad ----------------------------------------------------
+void TVexaBase::Cm_Camera_Center_X() { event("Cm_Camera_Center_X"); }
+void TVexaBase::Cm_Camera_Center_Z() { event("Cm_Camera_Center_Z"); }
+void TVexaBase::Cm_Show_Top() { event("Cm_Show_Top"); }
+void TVexaBase::Cm_Show_Bottom() { event("Cm_Show_Bottom"); }
+void TVexaBase::Cm_Show_Left() { event("Cm_Show_Left"); }
+void TVexaBase::Cm_Show_Right() { event("Cm_Show_Right"); }
+void TVexaBase::Cm_Show_Front() { event("Cm_Show_Front"); }
+void TVexaBase::Cm_Show_Back() { event("Cm_Show_Back"); }
+void TVexaBase::Cm_Viewer_Parallel() { event("Cm_Viewer_Parallel"); }

@@ -1,0 +1,303 @@
+// The software surfaces: every shown face filled and shaded, line chunks and
+// point clouds drawn, hidden surfaces removed with a one-row depth buffer
+// (scan-line path) or a full-screen one.
+#include <algorithm>
+#include <cmath>
+
+#include "view/glyph.h"
+#include "view/viewbase.h"
+
+namespace {
+
+constexpr double kFar = 1.79e308;
+enum ItemKind { kFace = 0, kEdge = 1, kPoint = 2 };
+constexpr int kBoxEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                  {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+// Corners A, B, C of each order code.
+constexpr int kOrder[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
+
+}  // namespace
+
+double TViewBase::ColumnSlope(int c) const {
+  if (columnBuffer && c >= 0 && c < backWidth) return columnBuffer[c];
+  const tag_VIEW_SCALE* vs = Area()->currentViewScale;
+  return vs && vs->scaleX != 0 ? (c - core->viewCentreX) / vs->scaleX : 0.0;
+}
+
+double TViewBase::RowSlope(int r) const {
+  if (rowBuffer && r >= 0 && r < backHeight) return rowBuffer[r];
+  const tag_VIEW_SCALE* vs = Area()->currentViewScale;
+  return vs && vs->scaleY != 0 ? (core->viewCentreY - r) / vs->scaleY : 0.0;
+}
+
+void TViewBase::Soft_Draw_Surfaces() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  if (v->drawingSuspended || !m->viewOpen || !m->drawDXF || m->openGLViewShown || !backTBM) return;
+  v->errorCount = 0;
+  v->viewAbort = 0;
+  Calculate_Projections();
+  Calculate_Surface_Maximums();
+  if (v->viewAbort) return;
+  v->SetCursor_ScreenBusy();
+  if (v->AreaUi(m).alignMode || m->triangleToolMode || m->layerAdjustMode || AdjustMode()) {
+    if (v->softPaletteMode != 0) Set_Dwg_Dib_Colors();
+    v->softPaletteMode = 0;
+  } else if (m->avMode < 10) {
+    Set_Shade_Dib_Colors();
+    v->softPaletteMode = 1;
+  }
+  m->pickTool = 0;
+  if (tag_VIEW_SCALE* vs = m->currentViewScale; vs && vs->scaleX != 0) {
+    vs->inverseScaleX = 1.0 / vs->scaleX;
+    vs->leftSlope = (2.0 * v->viewLeft - v->viewCentreX) / vs->scaleX;
+  }
+  Surface_PrePass();
+  if (const tag_VIEW_SCALE* vs = m->currentViewScale; vs && vs->scaleX != 0 && vs->scaleY != 0) {
+    if (columnBuffer)
+      for (int c = 0; c < backWidth; ++c) columnBuffer[c] = (c - v->viewCentreX) / vs->scaleX;
+    if (rowBuffer)
+      for (int r = 0; r < backHeight; ++r) rowBuffer[r] = (v->viewCentreY - r) / vs->scaleY;
+  }
+  GetOutputViewBoundingBox();
+  Clear_backTBM();
+  if (!m->demActive && v->useStage && m->avMode != 1) Soft_Draw_Stage();
+  if (!depthBuffer)
+    Scan_Line_Path();
+  else
+    Depth_Buffer_Path();
+  if (v->viewAxes) Soft_Draw_View_Axes();
+  Blit_back2main();
+  if (v->showAvatarJoints) Soft_Draw_Joint();
+  v->MainForm_SoftImage_Update();
+  v->SetCursor_ScreenDefault();
+}
+
+void TViewBase::Surface_PrePass() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  const bool adjust = AdjustMode();
+  for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next) {
+    const bool shown = Displayable(c);
+    if (c->faces && c->faceCount > 0) {
+      for (int i = 0; i < c->faceCount; ++i) {
+        tag_CONNECT* f = v->Get_Connect(c->faces, i);
+        if (!f) continue;
+        f->backState = shown && f->inView && (f->verts[0] || f->verts[1] || f->verts[2]) ? 1 : 0;
+        if (!f->backState) continue;
+        const int a = kOrder[f->drawOrder % 6][0];
+        tag_FVECTOR* p = v->Get_Vertex(c->vertexs, f->verts[a]);
+        tag_SVECTOR s{};
+        if (p) Project(c, p, true, &s);
+        f->topRow = s.sy;
+      }
+      if (v->AreaUi(m).alignMode || v->cullBackFaces) Check_BackFace(c);
+    } else if (c->edges) {
+      for (int i = 0; i < c->edgeCount; ++i) {
+        tag_EDGE* e = v->Get_Edge(c->edges, i);
+        if (!e) continue;
+        e->drawState = shown ? 1 : 0;
+        if (!e->drawState) continue;
+        tag_FVECTOR* pa = v->Get_Vertex(c->vertexs, e->startVertex);
+        tag_FVECTOR* pb = v->Get_Vertex(c->vertexs, e->endVertex);
+        if (!pa || !pb) continue;
+        tag_SVECTOR a{}, b{};
+        Project(c, pa, true, &a);
+        Project(c, pb, true, &b);
+        e->topRow = std::min(a.sy, b.sy);
+        if (std::max(a.sx, b.sx) <= v->viewLeft || std::min(a.sx, b.sx) >= v->viewRight ||
+            std::max(a.sy, b.sy) <= v->viewTop || std::min(a.sy, b.sy) >= v->viewBottom ||
+            !(a.ty > nearDepth && b.ty > nearDepth) || !std::isfinite(a.tx + a.tz + b.tx + b.tz) ||
+            (!adjust && pa == pb))
+          e->drawState = 0;
+      }
+    }
+  }
+}
+
+// Rows one by one with a one-row depth buffer. Items join the active list on
+// the row where they start and leave it once finished, so a row costs only
+// the items that cross it; within a row they keep the drawing order (chunk
+// list, then element index), which decides ties.
+void TViewBase::Scan_Line_Path() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  if (!yBuffer || !yFarBuffer) return;
+  const int top = v->clipTop, bottom = std::min(v->clipBottom, backHeight);
+  scanItems_.clear();
+  for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next) {
+    if (!c->layer || !c->layer->display) continue;
+    if (c->faces && c->faceCount > 0) {
+      for (int i = 0; i < c->faceCount; ++i)
+        if (tag_CONNECT* f = v->Get_Connect(c->faces, i); f && f->backState) scanItems_.push_back({c, kFace, i});
+    } else if (c->edges) {
+      for (int i = 0; i < c->edgeCount; ++i)
+        if (tag_EDGE* e = v->Get_Edge(c->edges, i); e && e->drawState) scanItems_.push_back({c, kEdge, i});
+    }
+    if (c->vertexs && !c->edges)
+      for (int i = 0; i < c->vertexCount; ++i)
+        if (tag_FVECTOR* p = v->Get_Vertex(c->vertexs, i)) {
+          p->work = 1;
+          scanItems_.push_back({c, kPoint, i});
+        }
+  }
+  // Counting sort by start row; a point is drawn on its own row only.
+  const int rows = std::max(bottom - top, 0);
+  rowStart_.assign(size_t(rows) + 2, 0);
+  std::vector<int32_t> start(scanItems_.size());
+  for (size_t k = 0; k < scanItems_.size(); ++k) {
+    const ScanItem& it = scanItems_[k];
+    int r;
+    if (it.kind == kFace) {
+      r = v->Get_Connect(it.chunk->faces, it.index)->topRow;
+    } else if (it.kind == kEdge) {
+      r = v->Get_Edge(it.chunk->edges, it.index)->topRow;
+    } else {
+      tag_FVECTOR copy = *v->Get_Vertex(it.chunk->vertexs, it.index);
+      if (AdjustMode()) Adjust_Vertex_For_Scale(&copy, it.chunk->layer);
+      tag_SVECTOR s{};
+      v->Matrix_Point_Multiply(&copy, &s, LineMatrix(it.chunk));
+      r = s.sy > top && s.sy < bottom ? s.sy : bottom;
+    }
+    r = r < top ? 0 : r >= bottom ? rows : r - top;
+    start[k] = r;
+    ++rowStart_[size_t(r) + 1];
+  }
+  for (int r = 0; r <= rows; ++r) rowStart_[size_t(r) + 1] += rowStart_[size_t(r)];
+  startOrder_.assign(scanItems_.size(), 0);
+  {
+    std::vector<int32_t> fill(rowStart_.begin(), rowStart_.end() - 1);
+    for (size_t k = 0; k < scanItems_.size(); ++k) startOrder_[size_t(fill[size_t(start[k])]++)] = int32_t(k);
+  }
+  active_.clear();
+  const int interval = backHeight / 20;
+  int nextPoll = top + interval;
+  const int width = std::min({v->viewWidth, yBufferSize, backWidth});
+  for (int row = top; row < bottom; ++row) {
+    std::copy(yFarBuffer, yFarBuffer + std::max(width, 0), yBuffer);
+    if (uint8_t* line = Row(row)) std::fill(line, line + backWidth, uint8_t(0));
+    const int r = row - top;
+    merged_.clear();
+    std::merge(active_.begin(), active_.end(), startOrder_.begin() + rowStart_[size_t(r)],
+               startOrder_.begin() + rowStart_[size_t(r) + 1], std::back_inserter(merged_));
+    active_.clear();
+    for (int32_t k : merged_) {
+      const ScanItem& it = scanItems_[size_t(k)];
+      if (it.kind == kFace) {
+        tag_CONNECT* f = v->Get_Connect(it.chunk->faces, it.index);
+        Draw_Triangle(it.chunk, f, row);
+        if (f->backState) active_.push_back(k);
+      } else if (it.kind == kEdge) {
+        tag_EDGE* e = v->Get_Edge(it.chunk->edges, it.index);
+        Draw_Edge(it.chunk, e, row);
+        if (e->drawState) active_.push_back(k);
+      } else {
+        Draw_FullCloud(it.chunk, it.index, row);
+      }
+    }
+    Object_Box_Row(row, false);
+    if (row == nextPoll) {
+      nextPoll += interval;
+      v->CheckViewAbort();
+      if (v->viewAbort) break;
+    }
+  }
+}
+
+void TViewBase::Depth_Buffer_Path() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  std::fill(depthBuffer, depthBuffer + int64_t(backWidth) * backHeight, kFar);
+  const bool adjust = AdjustMode();
+  for (tag_DXF_DATA* c = m->drawDXF; c && !v->viewAbort; c = c->next) {
+    if (!c->layer || !c->layer->display) continue;
+    if (c->faces && c->faceCount > 0) {
+      for (int i = 0; i < c->faceCount; ++i)
+        if (tag_CONNECT* f = v->Get_Connect(c->faces, i); f && f->backState) Draw_FullTriangle(c, f, v->clipTop);
+    } else if (c->edges) {
+      for (int i = 0; i < c->edgeCount; ++i) {
+        tag_EDGE* e = v->Get_Edge(c->edges, i);
+        if (!e || !e->drawState) continue;
+        if (adjust) {
+          tag_FVECTOR* a = v->Get_Vertex(c->vertexs, e->startVertex);
+          tag_FVECTOR* b = v->Get_Vertex(c->vertexs, e->endVertex);
+          if (!a || !b) continue;
+          workVertices[0] = *a;
+          workVertices[1] = *b;
+          Adjust_Vertex_For_Scale(&workVertices[0], c->layer);
+          Adjust_Vertex_For_Scale(&workVertices[1], c->layer);
+          workChunk.layer = c->layer;
+          workChunk.pen = c->layer == m->editLayer ? v->drawPens[penTarget] : v->drawPens[penOthers];
+          Draw_FullEdge_Ends(&workChunk, &workVertices[0], &workVertices[1], v->clipTop, &workEdge);
+          workChunk.layer = nullptr;
+        } else {
+          Draw_FullEdge(c, e, v->clipTop);
+        }
+      }
+    }
+    if (c->vertexs && !c->edges) Draw_FullCloud(c, 0, v->clipTop);
+    v->CheckViewAbort();
+  }
+  Object_Box_Row(v->clipTop, true);
+}
+
+// The object box, as loose edges through the work chunk: one row of the
+// scan-line path, or whole with the full-screen buffer.
+void TViewBase::Object_Box_Row(int row, bool fullBuffer) {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  if (!v->showObjectBox || m->toolMode < 0 || m->toolMode > 5 || m->joinMode || v->AreaUi(m).alignMode ||
+      m->triangleToolMode || m->avMode)
+    return;
+  currentPen = v->drawPens[penObjectBBox];
+  SetCanvasPen(currentPen, backTBM);
+  const tag_FVECTOR* corners = AdjustMode() ? m->adjustedBoxCorners : m->modelCorners;
+  workChunk.pen = v->drawPens[penObjectBBox];
+  workChunk.layer = nullptr;
+  for (const auto& e : kBoxEdges) {
+    workVertices[0] = corners[e[0]];
+    workVertices[1] = corners[e[1]];
+    if (fullBuffer)
+      Draw_FullEdge_Ends(&workChunk, &workVertices[0], &workVertices[1], row, &workEdge);
+    else
+      Draw_Edge_Ends(&workChunk, &workVertices[0], &workVertices[1], row, &workEdge);
+  }
+}
+
+void TViewBase::Plot_Point(int x, int y, int paletteIndex) {
+  TVexaBase* v = core;
+  if (!backTBM || !Ready()) return;
+  for (int yy = y - 1; yy <= y + 1; ++yy) {
+    if (yy < v->viewTop || yy > v->viewBottom || yy < 0 || yy >= backHeight) continue;
+    uint8_t* row = Row(yy);
+    if (!row) continue;
+    for (int xx = x - 1; xx <= x + 1; ++xx)
+      if (xx >= v->viewLeft && xx <= v->viewRight && xx >= 0 && xx < backWidth) row[xx] = uint8_t(paletteIndex);
+  }
+}
+
+void TViewBase::Soft_Show_Other_Snap_Vertices() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  if (!Ready() || m->openGLViewShown) return;
+  auto mark = [&](const tag_FVECTOR* p, int pen) {
+    tag_SVECTOR s{};
+    v->Matrix_Point_Multiply(p, &s, v->viewMatrix);
+    if (s.sx >= v->viewLeft && s.sx <= v->viewRight && s.sy >= v->viewTop && s.sy <= v->viewBottom && s.ty > 0)
+      Plot_Point(s.sx, s.sy, pen);
+  };
+  for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next) {
+    if (c == m->markerChunk || !c->vertexs || !Displayable(c)) continue;
+    for (int i = 0; i < c->vertexCount; ++i)
+      if (tag_FVECTOR* p = v->Get_Vertex(c->vertexs, i)) mark(p, v->drawPens[penPoints]);
+  }
+  if (m->snapState >= 2) mark(&m->snapTarget, v->drawPens[penMulti]);
+}
+
+void TViewBase::Get_View_Axes() {
+  if (!Area()->openGLViewShown) return;
+  for (int i = 0; i < 34; ++i) {
+    tag_SVECTOR& p = core->viewAxesPoints[i];
+    p.x = kDefaultArrows[i][0], p.y = kDefaultArrows[i][1], p.z = kDefaultArrows[i][2];
+  }
+}

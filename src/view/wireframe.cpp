@@ -1,0 +1,431 @@
+// The software wireframe: every shown chunk as lines, with the grid, the
+// stage, the object box, the axis glyphs and the picked points.
+#include <algorithm>
+#include <cmath>
+
+#include "view/glyph.h"
+#include "view/viewbase.h"
+
+namespace {
+
+constexpr int kBoxEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                  {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+
+// An origin far outside the view starts its walk a step short of the edge
+// instead of stepping all the way there.
+double FirstStep(int64_t origin, int64_t edge, double step) {
+  double k = std::floor(double(edge - origin) / step);
+  return std::fabs(k) > 4 ? (k + (k > 0 ? -2 : 2)) * step : 0.0;
+}
+
+tag_FVECTOR Vertex(double x, double y, double z) {
+  tag_FVECTOR v{};
+  v.x = x, v.y = y, v.z = z;
+  return v;
+}
+
+}  // namespace
+
+void TViewBase::Draw_Box_Edges(const tag_FVECTOR corners[8], const double m[4][4]) {
+  for (const auto& e : kBoxEdges) Draw_CheckLine(&corners[e[0]], &corners[e[1]], m);
+}
+
+void TViewBase::Soft_Draw_Wireframe() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  if (v->drawingSuspended || !m->drawDXF || !m->viewOpen || m->demActive || m->openGLViewShown) return;
+  v->errorCount = 0;
+  v->viewAbort = 0;
+  if (!backTBM) return;
+  v->SetCursor_ScreenBusy();
+  v->softPaletteMode = 0;
+  if (m->avMode < 10) Set_Dwg_Dib_Colors();
+  Calculate_Projections();
+  if (v->viewAbort) {
+    v->errorCount = v->viewAbort = 0;
+    v->SetCursor_ScreenDefault();
+    return;
+  }
+  Clear_backTBM();
+  if (m->currentViewScale && m->currentViewScale->gridOn) Soft_Show_Grid();
+  if (v->useStage && m->avMode != 1) Soft_Draw_Stage();
+  if (m->toolMode == 11 && m->useGhostOutline && m->ghostChunk) Draw_Wireline(m->ghostChunk, v->drawPens[penGhost]);
+  if (m->pickState && m->pointMarkersValid && m->markerChunk && m->pointMarkers) {
+    tag_DXF_DATA* c = m->markerChunk;
+    for (int i = 0; i < c->vertexCount && i < m->pointMarkerCount; ++i)
+      if (tag_FVECTOR* p = v->Get_Vertex(c->vertexs, i)) p->mark = m->pointMarkers[i].selected;
+  }
+  const int* pens = v->drawPens;
+  for (tag_DXF_DATA* c = m->drawDXF; c && !v->viewAbort; c = c->next) {
+    if (c->vertexs && Displayable(c)) {
+      int pen = 0;
+      if (m->joinMode) {
+        pen = c == m->joinChunk1 ? pens[penJoin1] : c == m->joinChunk2 ? pens[penJoin2] : pens[penJoin3];
+      } else if (m->pickTool) {
+        m->drawnChunk = c;
+        pen = c->layer == m->editLayer ? pens[penLines] : 7;
+      }
+      Draw_Wireline(c, pen);
+    }
+    v->CheckViewAbort();
+  }
+  if (!m->joinMode && !m->pickTool && m->layerAdjustMode) {
+    for (tag_DXF_LAYER* layer : {m->editLayer, m->moveLayer}) {
+      if (!layer || !layer->display) continue;
+      const bool chain = m->drawDXF == m->layerChainHead && layer->firstDXF;
+      for (tag_DXF_DATA* c = chain ? layer->firstDXF : m->drawDXF; c && !v->viewAbort;
+           c = chain ? c->nextInLayer : c->next) {
+        if (c->layer == layer && c->vertexs && Displayable(c)) Draw_Wireline(c, 0);
+        v->CheckViewAbort();
+      }
+    }
+  }
+  if (v->showObjectBox && m->toolMode >= 0 && m->toolMode <= 5 && !m->joinMode && !m->pickTool &&
+      !v->AreaUi(m).alignMode && !m->triangleToolMode && !m->avMode) {
+    currentPen = pens[penObjectBBox];
+    Draw_Box_Edges(AdjustMode() ? m->adjustedBoxCorners : m->modelCorners, v->viewMatrix);
+  }
+  if (v->objectPivotSet && v->showObjectAxes) Draw_Object_Axes();
+  if (v->viewAxes) Soft_Draw_View_Axes();
+  if (m->pickTool) {
+    Soft_Draw_Points();
+    Blit_back2main();
+    v->MainForm_SoftImage_Update();
+  } else {
+    Blit_back2main();
+    if (v->showAvatarJoints) Soft_Draw_Joint();
+    v->MainForm_SoftImage_Update();
+  }
+  if (v->viewAbort && m->avMode < 10) v->errorCount = v->viewAbort = 0;
+  currentPen = 0;
+  v->SetCursor_ScreenDefault();
+}
+
+void TViewBase::Draw_Wireline(tag_DXF_DATA* chunk, int pen) {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  const int* pens = v->drawPens;
+  if (!m->joinMode && !m->pickTool) {
+    if (m->layerAdjustMode || AdjustMode())
+      pen = chunk->layer && chunk->layer == m->editLayer   ? pens[penTarget]
+            : chunk->layer && chunk->layer == m->moveLayer ? pens[penMove]
+                                                           : pens[penOthers];
+    else
+      pen = chunk->pen ? chunk->pen : chunk->layer ? chunk->layer->origLD.colorNumber : 0;
+  }
+  currentPen = pen;
+  SetCanvasPen(pen, backTBM);
+  const double (*mat)[4] = ChunkMatrix(chunk);
+  if (v->avatarBoxMode && chunk->layer) {
+    if (v->avatarBoxMode == 2) currentPen = pens[penAvBBox];
+    Draw_Box_Edges(chunk->layer->boxCorners, mat);
+    if (v->avatarBoxMode == 1) return;
+    currentPen = pen;
+  }
+  const bool adjust = AdjustMode() && chunk->layer;
+  auto corner = [&](tag_FVECTOR* p, tag_FVECTOR& copy) -> tag_FVECTOR* {
+    if (!p || !adjust) return p;
+    copy = *p;
+    Adjust_Vertex_For_Scale(&copy, chunk->layer);
+    return &copy;
+  };
+  auto segment = [&](tag_FVECTOR* a, tag_FVECTOR* b) {
+    tag_FVECTOR ca, cb;
+    Draw_CheckLine(corner(a, ca), corner(b, cb), mat);
+  };
+  if (!m->joinMode && !m->pickTool && v->showQuads && chunk->quadCount) {
+    for (int i = 0; i < chunk->faceCount; ++i) {
+      tag_CONNECT* f = v->Get_Connect(chunk->faces, i);
+      if (!f || f->quadPart != 1 || (v->hiddenWireframe && !f->visible)) continue;
+      tag_FVECTOR* p[3];
+      for (int k = 0; k < 3; ++k) p[k] = v->Get_Vertex(chunk->vertexs, f->verts[k]);
+      if (!p[0] || !p[1] || !p[2]) continue;
+      segment(p[0], p[1]);
+      segment(p[1], p[2]);
+      tag_CONNECT* partner =
+          f->quadMate >= 1 && f->quadMate <= chunk->faceCount ? v->Get_Connect(chunk->faces, f->quadMate - 1) : nullptr;
+      if (f->quadMate >= 1 && f->quadMate <= chunk->faceCount) {
+        // The shared diagonal is never drawn.
+        if (tag_FVECTOR* fourth = partner ? v->Get_Vertex(chunk->vertexs, partner->verts[1]) : nullptr) {
+          segment(p[2], fourth);
+          segment(fourth, p[0]);
+        }
+      } else {
+        segment(p[2], p[0]);
+      }
+    }
+  } else if (chunk->edges) {
+    for (int i = 0; i < chunk->edgeCount; ++i) {
+      tag_EDGE* e = v->Get_Edge(chunk->edges, i);
+      if (!e || (v->hiddenWireframe && !e->visible)) continue;
+      tag_FVECTOR* a = v->Get_Vertex(chunk->vertexs, e->startVertex);
+      tag_FVECTOR* b = v->Get_Vertex(chunk->vertexs, e->endVertex);
+      if (!a || !b) continue;
+      const bool picked = (m->toolMode == 11 || m->toolMode == 12) && m->pickTool == 2 && m->pickState == 2 &&
+                          i == m->pickedEdge;
+      if (picked) currentPen = pens[penPick];
+      segment(a, b);
+      if (picked) currentPen = pen;
+    }
+  } else if (chunk->vertexs) {
+    for (int i = 0; i < chunk->vertexCount; ++i) {
+      tag_FVECTOR* p = v->Get_Vertex(chunk->vertexs, i);
+      if (!p) continue;
+      tag_FVECTOR copy;
+      tag_SVECTOR s{};
+      v->Matrix_Point_Multiply(corner(p, copy), &s, mat);
+      if (s.ty > 0 && s.sx > v->viewLeft && s.sx < v->viewRight && s.sy > v->viewTop && s.sy < v->viewBottom)
+        if (uint8_t* row = Row(s.sy); row && s.sx < backWidth) row[s.sx] = uint8_t(currentPen);
+    }
+  }
+}
+
+// ---- overlays ------------------------------------------------------------------------------------
+
+void TViewBase::Soft_Show_Grid() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  tag_VIEW_SCALE* vs = m->currentViewScale;
+  if (!Ready() || !vs || !vs->gridOn || !m->currentCamera || !backTBM) return;
+  const uint32_t colour = CanvasColor(v->drawPens[penGrid], backTBM);
+  tag_SVECTOR o{};
+  o.x = vs->gridOrigin[0], o.y = vs->gridOrigin[1], o.z = vs->gridOrigin[2];
+  v->Matrix_SPoint_Multiply(&o, v->viewMatrix);
+  vs->projectedGridOrigin[0] = o.tx;
+  vs->projectedGridOrigin[1] = o.tz;
+  const double d = m->currentCamera->cameraDistance;
+  const double dy = vs->gridSpacing / d * vs->scaleY, dx = vs->gridSpacing / d * vs->scaleX;
+  if (!(dy >= 10) || !(dx >= 10)) return;
+  // Steps of 10 pixels or more keep these loops to the size of the view.
+  double u = FirstStep(o.sy, v->viewTop, dy), w = FirstStep(o.sx, v->viewLeft, dx);
+  int64_t y = o.sy + int64_t(std::floor(u)), x0 = o.sx + int64_t(std::floor(w));
+  while (y > v->viewTop) u -= dy, y = o.sy + int64_t(std::floor(u));
+  while (y < v->viewTop) u += dy, y = o.sy + int64_t(std::floor(u));
+  while (x0 > v->viewLeft) w -= dx, x0 = o.sx + int64_t(std::floor(w));
+  while (x0 < v->viewLeft) w += dx, x0 = o.sx + int64_t(std::floor(w));
+  for (; y < v->viewBottom; u += dy, y = o.sy + int64_t(std::floor(u))) {
+    double w2 = w;
+    for (int64_t x = x0; x < v->viewRight; w2 += dx, x = o.sx + int64_t(std::floor(w2))) {
+      const int px = int(x), py = int(y);
+      backTBM->SetPixel(px, py - 1, colour);
+      backTBM->SetPixel(px - 1, py, colour);
+      backTBM->SetPixel(px, py, colour);
+      backTBM->SetPixel(px + 1, py, colour);
+      backTBM->SetPixel(px, py + 1, colour);
+    }
+  }
+}
+
+void TViewBase::Soft_Draw_Stage() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  if (!Ready() || m->demActive || m->avMode == 1 || !v->useStage) return;
+  const int avMode = m->avMode;
+  m->avMode = 0;
+  v->Matrix_Calculate(0);
+  m->avMode = avMode;
+  currentPen = 7;
+  SetCanvasPen(7, backTBM);
+  const double h = m->avMode >= 2 ? m->modelMin[2] : 0.0;
+  v->Check_Stage_Parameters();
+  const double s = v->stageGridSpacing;
+  const double ox = v->stageOriginSpecified ? v->stageOriginX : 0.5 * v->stageWidth;
+  const double oy = v->stageOriginSpecified ? v->stageOriginY : 0.5 * v->stageDepth;
+  const int nLeft = my_draw_double_to_int(ox / s), nNear = my_draw_double_to_int(oy / s);
+  const int nRight = my_draw_double_to_int((v->stageWidth - ox) / s);
+  const int nFar = my_draw_double_to_int((v->stageDepth - oy) / s);
+  const double x0 = -nLeft * s, x1 = nRight * s, y0 = -nNear * s, y1 = nFar * s;
+  for (int i = 0; i <= nLeft + nRight; ++i) {
+    tag_FVECTOR a = Vertex(x0 + i * s, y0, h), b = Vertex(x0 + i * s, y1, h);
+    Draw_CheckLine(&a, &b, v->viewMatrix);
+  }
+  for (int j = 0; j <= nNear + nFar; ++j) {
+    tag_FVECTOR a = Vertex(x0, y0 + j * s, h), b = Vertex(x1, y0 + j * s, h);
+    Draw_CheckLine(&a, &b, v->viewMatrix);
+  }
+}
+
+void TViewBase::Glyph_Segments(const tag_SVECTOR points[34]) {
+  if (!backTBM) return;
+  SetCanvasPen(1, backTBM);
+  for (int i = 0; i < 34; i += 2) {
+    backTBM->MoveTo(points[i].sx, points[i].sy);
+    backTBM->LineTo(points[i + 1].sx, points[i + 1].sy);
+  }
+}
+
+void TViewBase::Soft_Draw_View_Axes() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  const tag_VIEW_CAMERA* c = m->currentCamera;
+  if (!Ready() || !v->viewAxes || m->demActive == 2 || m->openGLViewShown || !c) return;
+  double t[4][4], rz[4][4], rx[4][4], ry[4][4], mm[4][4];
+  TVexaBase::Init_Set_Matrix_Translate(t, 0, 200, 0);
+  TVexaBase::Init_Set_Matrix_Rotate_Z(rz, c->rotateZ, 1);
+  TVexaBase::Init_Set_Matrix_Rotate_X(rx, c->rotateX, 1);
+  TVexaBase::Init_Set_Matrix_Rotate_Y(ry, c->rotateY, 1);
+  TVexaBase::Matrix_Multiply(mm, rx, rz);
+  TVexaBase::Matrix_Multiply(mm, ry, mm);
+  TVexaBase::Matrix_Multiply(mm, t, mm);
+  const tag_VIEW_SCALE* vs = m->currentViewScale;
+  const double sx = vs ? vs->scaleX : 0, sy = vs ? vs->scaleY : 0;
+  for (int i = 0; i < 34; ++i) {
+    tag_SVECTOR& p = v->viewAxesPoints[i];
+    p.x = kDefaultArrows[i][0], p.y = kDefaultArrows[i][1], p.z = kDefaultArrows[i][2];
+    TVexaBase::Transform_SVector(&p, mm);
+    if (p.ty != 0) {
+      p.sx = my_draw_double_to_int(p.tx / p.ty * sx + 50);
+      p.sy = my_draw_double_to_int(2.0 * v->viewCentreY - 50 - p.tz / p.ty * sy);
+    } else {
+      p.sx = my_draw_double_to_int(p.tx) + 10000;
+      p.sy = my_draw_double_to_int(p.tz) + 10000;
+    }
+  }
+  Glyph_Segments(v->viewAxesPoints);
+}
+
+void TViewBase::Draw_Object_Axes() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  if (!Ready() || !v->objectPivotSet || !v->showObjectAxes) return;
+  const double f = Get_fastArrow_Factor();
+  for (int i = 0; i < 34; ++i) {
+    const double* e = v->objectAxesExtension;
+    const double ext[3] = {i < 10 ? e[0] : 0.0, i >= 10 && i < 22 ? e[1] : 0.0, i >= 22 ? e[2] : 0.0};
+    tag_SVECTOR& p = v->objectAxesPoints[i];
+    double* src[3] = {&p.x, &p.y, &p.z};
+    for (int k = 0; k < 3; ++k) {
+      double g = kDefaultArrows[i][k];
+      *src[k] = (g + (g > 0 ? ext[k] : 0.0)) * f + v->objectAxesOrigin[k];
+    }
+  }
+  if (m->openGLViewShown) return;
+  const tag_VIEW_SCALE* vs = m->currentViewScale;
+  const double sx = vs ? vs->scaleX : 0, sy = vs ? vs->scaleY : 0;
+  for (tag_SVECTOR& p : v->objectAxesPoints) {
+    TVexaBase::Transform_SVector(&p, v->viewMatrix);
+    if (p.ty != 0) {
+      p.sx = my_draw_double_to_int(p.tx / p.ty * sx + v->viewCentreX);
+      p.sy = my_draw_double_to_int(v->viewCentreY - p.tz / p.ty * sy);
+    } else {
+      p.sx = my_draw_double_to_int(p.tx) + 10000;
+      p.sy = my_draw_double_to_int(p.tz) + 10000;
+    }
+  }
+  Glyph_Segments(v->objectAxesPoints);
+}
+
+double TViewBase::Get_fastArrow_Factor() {
+  const tag_OBJECT_DATA* m = Area();
+  double e = 0;
+  for (int k = 0; k < 3; ++k) e = std::max(e, m->modelMax[k] - m->modelMin[k]);
+  return e * 0.15 / 14.0;
+}
+
+void TViewBase::Soft_Draw_Points() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  if (!Ready()) return;
+  Calculate_Projections();
+  if (v->viewAbort) return;
+  auto inView = [v](const tag_SVECTOR& s, bool edges) {
+    if (edges) return s.sx >= v->viewLeft && s.sx <= v->viewRight && s.sy >= v->viewTop && s.sy <= v->viewBottom;
+    return s.sx > v->viewLeft && s.sx < v->viewRight && s.sy > v->viewTop && s.sy < v->viewBottom;
+  };
+  tag_DXF_LAYER* edit = m->editLayer;
+  const bool chain = edit && m->drawDXF == m->layerChainHead && edit->firstDXF;
+  for (tag_DXF_DATA* c = chain ? edit->firstDXF : m->drawDXF; c; c = chain ? c->nextInLayer : c->next) {
+    if (!edit || c->layer != edit || !c->vertexs || !Displayable(c)) continue;
+    for (int i = 0; i < c->vertexCount; ++i) {
+      tag_FVECTOR* p = v->Get_Vertex(c->vertexs, i);
+      if (!p) continue;
+      tag_SVECTOR s{};
+      v->Matrix_Point_Multiply(p, &s, v->viewMatrix);
+      if (inView(s, false) && s.ty > 0 && p->mark == 0) Plot_Point(s.sx, s.sy, v->drawPens[penPoints]);
+    }
+  }
+  if (m->pickState) {
+    if (m->pointMarkersValid && m->markerChunk && m->pointMarkers) {
+      tag_DXF_DATA* c = m->markerChunk;
+      for (int i = 0; i < c->vertexCount && i < m->pointMarkerCount; ++i) {
+        tag_FVECTOR* p = v->Get_Vertex(c->vertexs, i);
+        if (!p || !m->pointMarkers[i].selected) continue;
+        tag_SVECTOR s{};
+        v->Matrix_Point_Multiply(p, &s, v->viewMatrix);
+        if (inView(s, true) && s.ty > 0) Plot_Point(s.sx, s.sy, v->drawPens[penMulti]);
+      }
+    }
+    const tag_FVECTOR* marks[2] = {m->foundVertex, m->snapState == 2 ? &m->snapTarget : nullptr};
+    for (const tag_FVECTOR* p : marks) {
+      if (!p) continue;
+      tag_SVECTOR s{};
+      v->Matrix_Point_Multiply(p, &s, v->viewMatrix);
+      if (inView(s, true) && s.ty > 0)
+        Plot_Point(s.sx, s.sy, p == m->foundVertex ? v->drawPens[penPick] : v->drawPens[penMulti]);
+    }
+  }
+  if ((m->snapState || m->pickTool == 5) && m->snapVertices) Soft_Show_Other_Snap_Vertices();
+}
+
+void TViewBase::Soft_Draw_Joint() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  tag_DXF_LAYER* target = m->editLayer;
+  if (!Ready() || !v->showAvatarJoints || !backTBM || !target) return;
+  tag_FVECTOR pivot = Vertex(target->position[0], target->position[1], target->position[2]);
+  tag_SVECTOR s{};
+  v->Matrix_Point_Multiply(&pivot, &s, target->layerMatrix);
+  if (s.ty <= 0 || s.sx < v->viewLeft || s.sx > v->viewRight || s.sy < v->viewTop || s.sy > v->viewBottom) return;
+  if (!appTBM) return;
+  SetCanvasBrush(v->drawPens[penAvJoint], 1, appTBM);
+  appTBM->FillRect(RECT{s.sx - 1, s.sy - 1, s.sx + 2, s.sy + 2});
+}
+
+void TViewBase::Check_BackFace(tag_DXF_DATA* chunk) {
+  if (!chunk || !chunk->faces) return;
+  const uint8_t state = core->AreaUi(Area()).alignMode ? 2 : 0;
+  for (int i = 0; i < chunk->faceCount; ++i)
+    if (tag_CONNECT* f = core->Get_Connect(chunk->faces, i); f && !f->visible && f->backState == 1) f->backState = state;
+}
+
+void TViewBase::GetOutputViewBoundingBox() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  bool started = false;
+  for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next) {
+    if (!c->layer || !c->layer->display || !v->Get_Vertex(c->vertexs, 0)) continue;
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const tag_FVECTOR* p = v->Get_Vertex(c->vertexs, i);
+      if (!p) continue;
+      const double q[3] = {p->x, p->y, p->z};
+      for (int k = 0; k < 3; ++k) {
+        if (!started || q[k] < lo[k]) lo[k] = q[k];
+        if (!started || q[k] > hi[k]) hi[k] = q[k];
+      }
+      started = true;
+    }
+  }
+  const double xs[8] = {lo[0], hi[0], hi[0], lo[0], lo[0], hi[0], hi[0], lo[0]};
+  const double ys[8] = {lo[1], lo[1], hi[1], hi[1], lo[1], lo[1], hi[1], hi[1]};
+  const double zs[8] = {lo[2], lo[2], lo[2], lo[2], hi[2], hi[2], hi[2], hi[2]};
+  double tx[2] = {0, 0}, tz[2] = {0, 0};
+  int sx[2] = {0, 0}, sy[2] = {0, 0};
+  for (int i = 0; i < 8; ++i) {
+    tag_SVECTOR& s = outputViewBox[i];
+    s = {};
+    s.x = xs[i], s.y = ys[i], s.z = zs[i];
+    v->Matrix_SPoint_Multiply(&s, v->viewMatrix);
+    if (i == 0 || s.tx < tx[0]) tx[0] = s.tx;
+    if (i == 0 || s.tx > tx[1]) tx[1] = s.tx;
+    if (i == 0 || s.tz < tz[0]) tz[0] = s.tz;
+    if (i == 0 || s.tz > tz[1]) tz[1] = s.tz;
+    if (i == 0 || s.sx < sx[0]) sx[0] = s.sx;
+    if (i == 0 || s.sx > sx[1]) sx[1] = s.sx;
+    if (i == 0 || s.sy < sy[0]) sy[0] = s.sy;
+    if (i == 0 || s.sy > sy[1]) sy[1] = s.sy;
+  }
+  const double rangeX = double(sx[1]) - sx[0], rangeY = double(sy[1]) - sy[0];
+  outputUnitsPerPixelX = rangeX != 0 ? (tx[1] - tx[0]) / rangeX : 0.0;
+  outputUnitsPerPixelY = rangeY != 0 ? (tz[1] - tz[0]) / rangeY : 0.0;
+}
