@@ -1,5 +1,6 @@
-// Reading a one-million-facet binary STL and writing it as OBJ (with its MTL
-// library), the conversion users run most. The input is generated once.
+// Reading a one-million-facet binary STL and writing OBJ (with its MTL
+// library), each step alone; whole conversions are in conversion_bench.cpp.
+// The input is generated once.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -76,21 +77,6 @@ void BM_ReadBinaryStl(benchmark::State& state) {
   core.Close_vexabase();
 }
 
-void BM_StlToObj(benchmark::State& state) {
-  std::string in = MakeStl();
-  std::string out = Folder() + "/out.obj";
-  TVexaBase core;
-  core.quietMode = 1;
-  for (auto _ : state) {
-    rwstl->Read_STL_File(in.c_str());
-    rwwft->Write_WFT_File(out.c_str(), core.currentModel->firstDXF);
-    state.PauseTiming();
-    Clear(core);
-    state.ResumeTiming();
-  }
-  state.counters["obj_MB"] = double(std::filesystem::file_size(out)) / 1e6;
-  core.Close_vexabase();
-}
 // The OBJ writer alone, on the model read once.
 void BM_WriteObj(benchmark::State& state) {
   std::string in = MakeStl();
@@ -106,7 +92,6 @@ void BM_WriteObj(benchmark::State& state) {
 
 BENCHMARK(BM_ReadBinaryStl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteObj)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StlToObj)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

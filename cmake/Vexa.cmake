@@ -1,11 +1,25 @@
 # Helpers shared by every subsystem's CMakeLists.txt.
 
 set(VEXA_WARNINGS -Wall -Wextra)
+
+# lld links the sanitized test programs several times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VEXA_HAVE_LLD)
+if(VEXA_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 # g++ 12 reports false -Wrestrict inside std::string at -O2 and above (GCC bug 105651).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND VEXA_WARNINGS -Wno-restrict)
 endif()
 set(VEXA_SAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+if(VEXA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VEXA_FUZZ needs clang (scripts/fuzz.sh sets it up)")
+  endif()
+  # Coverage feedback for libFuzzer in every object; only the fuzz target links its driver.
+  list(APPEND VEXA_SAN_FLAGS -fsanitize=fuzzer-no-link)
+endif()
 
 function(vexa_target_defaults target)
   target_compile_options(${target} PRIVATE ${VEXA_WARNINGS})
@@ -53,6 +67,8 @@ function(vexa_finish_libraries)
   target_link_libraries(vexa_all INTERFACE vexa_system_libs)
 endfunction()
 
+option(VEXA_UNITY_TESTS "Compile each test suite's files together, eight to a unit" ON)
+
 # vexa_test(NAME src...) adds a GoogleTest suite run by CTest.
 function(vexa_test name)
   add_executable(test_${name} ${ARGN})
@@ -61,9 +77,22 @@ function(vexa_test name)
   target_compile_definitions(test_${name} PRIVATE
     VEXA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VEXA_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
+  # Test code is compiled unoptimised: it only drives the optimised libraries,
+  # and GoogleTest's assertions take twice as long to compile at -O1 under the
+  # sanitizers, which still check it at -O0.
+  target_compile_options(test_${name} PRIVATE -O0)
+  # A suite's files compile together, eight to a unit: most of a test file's
+  # compile time is GoogleTest and the core's headers, paid once per unit.
+  # Helpers in a file's anonymous namespace therefore need names of their own
+  # within the suite; shared ones go to tests/support/.
+  set_target_properties(test_${name} PROPERTIES UNITY_BUILD ${VEXA_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
+  # g++ takes the included files of a unit for headers and warns about every
+  # fixture in an anonymous namespace.
+  if(VEXA_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   # The sanitizer settings travel with the tests, so a bare `ctest` behaves as CI does.
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300 ENVIRONMENT
                        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
-

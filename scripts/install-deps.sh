@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; skips what is present.
+# --fuzz adds clang and its libFuzzer run-time for scripts/fuzz.sh.
 set -euo pipefail
-pkgs=(build-essential cmake ninja-build ccache pkg-config
+pkgs=(build-essential cmake ninja-build ccache pkg-config lld
       libgtest-dev libgmock-dev libbenchmark-dev
       libfltk1.3-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
       libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev
       zlib1g-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev libminizip-dev
       xvfb xauth)
+[ "${1:-}" = "--fuzz" ] && pkgs+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,15 +1,42 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UBSan, runs every test.
+# Installs what is missing, builds with AddressSanitizer and UBSan, runs every
+# test, and ends with the build and test times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
+
+# mark NAME: NAME becomes "wall-clock CPU", the CPU time being user+sys of
+# every finished child. `times` runs in this shell: a subshell has no children.
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+mark() {
+  times >"$times_file"
+  printf -v "$1" '%s %s' "$(date +%s.%N)" \
+    "$(awk 'END { s = 0; for (i = 1; i <= 2; ++i) { split($i, p, /[ms]/); s += p[1] * 60 + p[2] } print s }' "$times_file")"
+}
+# "Build: 5m02s wall, 9m40s CPU (user+sys)" from two marks.
+span() {
+  awk -v label="$1" -v a="$2" -v b="$3" 'BEGIN {
+    split(a, x, " "); split(b, y, " ");
+    w = y[1] - x[1]; c = y[2] - x[2];
+    printf "%s: %dm%02ds wall, %dm%02ds CPU (user+sys)\n", label, w / 60, w % 60, c / 60, c % 60 }'
+}
+
+mark start
+# Line tables (-g1) are all a sanitizer report needs; full debug information
+# costs a quarter of the compile time of the optimised libraries.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DVEXA_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g" -DCMAKE_C_FLAGS_SANITIZE="-O1 -g"
+  -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" -DCMAKE_C_FLAGS_SANITIZE="-O1 -g1"
 cmake --build build -j "$jobs"
+mark built
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cd build
+status=0
 # GUI suites need a display; the rest never open one.
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 600
+(cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 600) || status=$?
+mark tested
+span "Build" "$start" "$built"
+span "Tests" "$built" "$tested"
+exit "$status"

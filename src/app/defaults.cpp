@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "model/memory.h"
 #include "model/mystring.h"
 
 namespace {
@@ -153,6 +154,53 @@ void TVexaBase::Init_Default_Lights() {
     l.constantAttenuation = 1;
     l.linearAttenuation = l.quadraticAttenuation = 0;
   }
+}
+
+// The joint-name tables: 82 names of 80 characters each; the construction
+// fills them (Fill_Joint_Name_Tables).
+namespace {
+constexpr int kTagNames = 82;
+using TagNames = char (*)[80];
+void Alloc_Names(TVexaBase& core, TagNames& table, int& count, const char* name) {
+  count = kTagNames;
+  table = core.Alloc_Counted<char[80]>(kTagNames, name);
+}
+void Free_Names(TagNames& table) {
+  Model_Free(table);
+  table = nullptr;
+}
+}  // namespace
+void TVexaBase::Alloc_avTagNames() { Alloc_Names(*this, avTagNames, avTagNamesCount, "avTagNames"); }
+void TVexaBase::Alloc_aw_TagNames() { Alloc_Names(*this, awTagNames, awTagNamesCount, "awTagNames"); }
+void TVexaBase::Alloc_seq_TagNames() { Alloc_Names(*this, seqTagNames, seqTagNamesCount, "seqTagNames"); }
+void TVexaBase::Alloc_WorldsPlayer_TagNames() {
+  Alloc_Names(*this, worldsPlayerTagNames, worldsPlayerTagNamesCount, "WorldsPlayer_TagNames");
+}
+void TVexaBase::Free_avTagNames() { Free_Names(avTagNames); }
+void TVexaBase::Free_aw_TagNames() { Free_Names(awTagNames); }
+void TVexaBase::Free_seq_TagNames() { Free_Names(seqTagNames); }
+void TVexaBase::Free_WorldsPlayer_TagNames() { Free_Names(worldsPlayerTagNames); }
+
+// The default material block as a new layer receives it.
+void TVexaBase::Init_Global_LayerPrefs() {
+  tag_LAYERPREFS& d = defaultLayerPrefs[0];
+  d = {};
+  d.colorNumber = 7;
+  d.vsColor = 15;
+  d.geometrySampling = 2;
+  d.textureModes = 1;
+  d.collision = 1;
+  d.tsShader = 2;
+  d.tsValues[2] = d.tsValues[3] = 1.0f;
+  d.refraction = 1.0f;
+  d.diffuse1 = 1.0f;
+  d.dithering = 1.0f;
+  for (int k = 0; k < 3; ++k) d.colorRGB[k] = colorMap[7][k] / 255.0f;
+  for (int k = 0; k < 3; ++k) d.diffuseRGB[k] = d.colorRGB[k];
+  defaultLayerPrefs[1] = d;
+  batchLayerPrefs = d;
+  batchLayerPrefs2 = d;
+  std::memset(batchApply, 0, sizeof batchApply);
 }
 
 void TVexaBase::Fill_Joint_Name_Tables() {

@@ -299,58 +299,11 @@ void TVexaBase::Alloc_FileBuffers() {
 
 void TVexaBase::Free_FileBuffers() {}
 
-// Releases the heap objects the core owns directly (not the work areas).
+// Releases everything the core owns but its service objects: the file and
+// name tables, every work area, the lists, buffers and fonts, and the main
+// form. Shutdown and a construction that failed part way run this one
+// sequence, so both free the same things.
 void TVexaBase::Close_Owned_Objects() {
-  delete lassoPath;
-  lassoPath = nullptr;
-  if (rwxNameList) rwxNameList->Clear();
-  delete rwxNameList;
-  rwxNameList = nullptr;
-  if (selectedFiles) selectedFiles->Clear();
-  delete selectedFiles;
-  selectedFiles = nullptr;
-  Model_Free(outFileBuffer);
-  outFileBuffer = nullptr;
-  Model_Free(deflateBuffer);
-  deflateBuffer = nullptr;
-  delete dialogFont;
-  dialogFont = nullptr;
-  delete accentFont;
-  accentFont = nullptr;
-  delete accentUnderlineFont;
-  accentUnderlineFont = nullptr;
-  delete textFont;
-  textFont = nullptr;
-  Free_avTagNames();
-  Free_aw_TagNames();
-  Free_seq_TagNames();
-  Free_WorldsPlayer_TagNames();
-  for (int i = -1; i < workAreaCount; ++i) {
-    currentModel = i < 0 ? &spareWorkArea : &workAreas[i];
-    Free_Object_Data_Memory();
-    Free_All_Layers();
-    Free_MyTree1Stack();
-    Free_Point_pointMarkers();
-    Free_Point_edgeMarkers();
-    Free_LayerTreeDlg();
-  }
-  Free_MainForm();
-}
-
-void TVexaBase::Close_vexabase() {
-  shuttingDown = 1;
-  drawingSuspended = 1;
-  Core_Trace("StopContextHelp");
-  StopContextHelp();
-  Core_Trace("IPC_Client_Free");
-  IPC_Client_Free();
-  Core_Trace("Clear_Object_All_Mdi");
-  Clear_Object_All_Mdi();
-  Core_Trace("Close_Modeless_Dialogs");
-  Close_Modeless_Dialogs();
-  Uninit_HtmlHelp();
-  Core_Trace("Save_Prefs");
-  Save_Prefs();
   Core_Trace("Free_fileCoords");
   Free_fileCoords();
   Free_fileCoordIndexs();
@@ -417,6 +370,23 @@ void TVexaBase::Close_vexabase() {
   textFont = nullptr;
   Core_Trace("Free_MainForm");
   Free_MainForm();
+}
+
+void TVexaBase::Close_vexabase() {
+  shuttingDown = 1;
+  drawingSuspended = 1;
+  Core_Trace("StopContextHelp");
+  StopContextHelp();
+  Core_Trace("IPC_Client_Free");
+  IPC_Client_Free();
+  Core_Trace("Clear_Object_All_Mdi");
+  Clear_Object_All_Mdi();
+  Core_Trace("Close_Modeless_Dialogs");
+  Close_Modeless_Dialogs();
+  Uninit_HtmlHelp();
+  Core_Trace("Save_Prefs");
+  Save_Prefs();
+  Close_Owned_Objects();
   Core_Trace("Free_Classes");
   Free_Classes();
 }

@@ -2,6 +2,7 @@
 // mark and each deleted element a negative mark; the arrays are then closed
 // up in place, keeping the survivors' order and allocating nothing.
 #include "app/vexabase.h"
+#include "model/paged_at.h"
 
 namespace {
 
@@ -36,21 +37,21 @@ void Compact(int n, int keptCount, Get get) {
 void TVexaBase::Shrink_pfData_Vertexs(int keptCount) {
   tag_OBJECT_DATA* m = currentModel;
   if (keptCount <= 0 || keptCount >= m->pfVertexCount) return;
-  Compact(m->pfVertexCount, keptCount, [&](int i) { return Get_Vertex(m->pfVertices, i); });
+  Compact(m->pfVertexCount, keptCount, Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount});
   m->pfVertexCount = keptCount;
 }
 
 void TVexaBase::Shrink_pfData_Edges(int keptCount) {
   tag_OBJECT_DATA* m = currentModel;
   if (keptCount <= 0 || keptCount >= m->pfEdgeCount) return;
-  Compact(m->pfEdgeCount, keptCount, [&](int i) { return Get_Edge(m->pfEdges, i); });
+  Compact(m->pfEdgeCount, keptCount, Paged_At<tag_EDGES>{m->pfEdges, m->pfEdgeCount});
   m->pfEdgeCount = keptCount;
 }
 
 void TVexaBase::Shrink_pfData_Connects(int keptCount) {
   tag_OBJECT_DATA* m = currentModel;
   if (keptCount <= 0 || keptCount >= m->pfFaceCount) return;
-  Compact(m->pfFaceCount, keptCount, [&](int i) { return Get_Connect(m->pfFaces, i); });
+  Compact(m->pfFaceCount, keptCount, Paged_At<tag_CONNECTS>{m->pfFaces, m->pfFaceCount});
   m->pfFaceCount = keptCount;
   int quads = 0;
   for (int i = 0; i < keptCount; ++i) {
@@ -63,7 +64,7 @@ void TVexaBase::Shrink_pfData_Connects(int keptCount) {
 
 void TVexaBase::Shrink_DXF_Edges(tag_DXF_DATA* chunk, int keptCount) {
   if (!chunk || keptCount <= 0 || keptCount >= chunk->edgeCount) return;
-  Compact(chunk->edgeCount, keptCount, [&](int i) { return Get_Edge(chunk->edges, i); });
+  Compact(chunk->edgeCount, keptCount, Paged_At<tag_EDGES>{chunk->edges, chunk->edgeCount});
   chunk->edgeCount = keptCount;
 }
 

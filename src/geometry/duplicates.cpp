@@ -1,90 +1,351 @@
 // Welding: vertices that lie at one place merge, edges joining the same two
 // vertices and polygons using the same corners are removed, and the arrays
-// are renumbered densely. Vertex merging is one sort plus one walk; edge and
+// are renumbered densely. Vertex merging lives in weld_vertices.cpp; edge and
 // polygon duplicates are found through lists keyed by the lowest vertex.
+//
+// The lists take no memory of their own: between the vertex merge and the
+// compaction the vertices' marks are free, so they hold the list heads, and
+// a kept edge or triangle links to the next one of its list through its own
+// mark until a pass over the array gives it its final mark.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <new>
 #include <vector>
 
 #include "app/vexabase.h"
-#include "model/msort.h"
+#include "geometry/weld_vertices.h"
+#include "model/paged_at.h"
 
 namespace {
 
-// Per-axis tolerances of the current run; the comparison reads them.
-double gTolerance[3] = {1.0e-8, 1.0e-8, 1.0e-8};
+struct Weld {
+  TVexaBase& core;
+  tag_OBJECT_DATA* m;
+  Paged_At<tag_FVECTORS> V;
+  Paged_At<tag_EDGES> E;
+  Paged_At<tag_CONNECTS> F;
 
-struct SortRecord {
-  int32_t index;
-  tag_FVECTOR* vertex;
+  explicit Weld(TVexaBase& c)
+      : core(c),
+        m(c.currentModel),
+        V{m->pfVertices, m->pfVertexCount},
+        E{m->pfEdges, m->pfEdgeCount},
+        F{m->pfFaces, m->pfFaceCount} {}
+
+  bool InRange(int v) const { return v >= 0 && v < m->pfVertexCount; }
+  // Views of the arrays for loops that do not release or shrink them.
+  auto Vs() const { return V.Now(); }
+  auto Es() const { return E.Now(); }
+  auto Fs() const { return F.Now(); }
+
+  // A vertex array shorter than its count cannot hold the heads; a plain
+  // array stands in for it then.
+  bool allPresent = true;
+  mutable std::vector<int32_t> spareHeads;
+
+  bool ClearHeads() const {
+    const auto V = Vs();
+    for (int i = 0; i < m->pfVertexCount; ++i)
+      if (tag_FVECTOR* v = V(i)) v->work = -1;
+    return allPresent || SpareHeads();
+  }
+  bool SpareHeads() const {
+    try {
+      spareHeads.assign(size_t(m->pfVertexCount), -1);
+    } catch (const std::bad_alloc&) {
+      ++core.errorCount;
+      core.Display_OutOfMemory_Msg64("Duplicate Lists", uint64_t(m->pfVertexCount) * sizeof(int32_t));
+      return false;
+    }
+    return true;
+  }
+  template <class View>
+  int32_t& Head(const View& V, int vertex) const {
+    return spareHeads.empty() ? V(vertex)->work : spareHeads[size_t(vertex)];
+  }
+
+  // Steps before the merge: edges that do not join two different existing
+  // vertices go, and faces that do not name three different existing edges.
+  bool Range_Checks() const;
+  // Edge duplicates; returns the number of kept edges.
+  int Edge_Duplicates() const;
+  // Triangle duplicates; returns the number of kept triangles.
+  int Triangle_Duplicates() const;
+  void Quad_Duplicates() const;
+  int Edge_Consistency() const;
+  void Compact() const;
 };
 
-// Lists of small entries, one list per vertex, chained through indexes.
-struct KeyLists {
+bool Weld::Range_Checks() const {
+  int goodEdges = 0;
+  auto E = Es();
+  for (int i = 0; i < m->pfEdgeCount; ++i)
+    if (tag_EDGE* e = E(i))
+      e->work = e->startVertex != e->endVertex && InRange(e->startVertex) && InRange(e->endVertex) ? goodEdges++ : -1;
+  if (goodEdges == 0) {
+    core.Free_PF_Edges();
+  } else if (goodEdges < m->pfEdgeCount) {
+    const auto F = Fs();
+    for (int i = 0; i < m->pfFaceCount; ++i) {
+      tag_CONNECT* f = F(i);
+      if (!f) continue;
+      for (int k = 0; k < 3; ++k) {
+        tag_EDGE* e = E(f->edges[k]);
+        if (!e || e->work < 0) {
+          f->edges[0] = f->edges[1] = f->edges[2] = 0;
+          break;
+        }
+        f->edges[k] = e->work;
+      }
+    }
+    core.Shrink_pfData_Edges(goodEdges);
+  }
+  if (!m->pfEdges || m->pfEdgeCount == 0) {
+    if (m->pfFaces) core.Free_PF_Connects();
+    return false;
+  }
+
+  if (m->pfFaces && m->pfFaceCount) {
+    int goodFaces = 0;
+    const auto F = Fs();
+    for (int i = 0; i < m->pfFaceCount; ++i) {
+      tag_CONNECT* f = F(i);
+      if (!f) continue;
+      const int* ed = f->edges;
+      bool ok = ed[0] != ed[1] && ed[1] != ed[2] && ed[0] != ed[2];
+      for (int k = 0; k < 3; ++k) ok = ok && ed[k] >= 0 && ed[k] < m->pfEdgeCount;
+      if (ok) {
+        f->work = goodFaces++;
+      } else {
+        f->work = -1;
+        core.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+      }
+    }
+    if (goodFaces == 0) {
+      core.Free_PF_Connects();
+    } else if (goodFaces < m->pfFaceCount) {
+      core.CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
+      core.Shrink_pfData_Connects(goodFaces);
+    }
+  }
+  return true;
+}
+
+int Weld::Edge_Duplicates() const {
+  // After the merge every vertex an edge still names is a representative,
+  // whose mark is -1: the heads start empty. The pass over the kept edges
+  // empties them again for the triangles.
+  if (!allPresent && !SpareHeads()) return 0;
+  const auto V = Vs();
+  const auto E = Es();
+  int kept = 0;
+  for (int i = 0; i < m->pfEdgeCount; ++i) {
+    tag_EDGE* e = E(i);
+    if (!e) continue;
+    int a = std::min(e->startVertex, e->endVertex), b = std::max(e->startVertex, e->endVertex);
+    if (a == b || !InRange(a) || !InRange(b)) {
+      e->startVertex = e->endVertex = 0;
+      e->work = i;
+      continue;
+    }
+    int first = -1;
+    for (int k = Head(V, a); k >= 0;) {
+      const tag_EDGE* x = E(k);
+      if (std::max(x->startVertex, x->endVertex) == b) {
+        first = k;
+        break;
+      }
+      k = x->work;
+    }
+    if (first >= 0) {
+      // The first edge seen with this pair stays.
+      e->startVertex = e->endVertex = 0;
+      e->work = first;
+    } else {
+      e->work = Head(V, a);
+      Head(V, a) = i;
+      ++kept;
+    }
+  }
+  // Kept edges are the ones still joining two vertices; their mark is -1.
+  for (int i = 0; i < m->pfEdgeCount; ++i)
+    if (tag_EDGE* e = E(i); e && e->startVertex != e->endVertex) {
+      e->work = -1;
+      Head(V, std::min(e->startVertex, e->endVertex)) = -1;
+    }
+  return kept;
+}
+
+int Weld::Triangle_Duplicates() const {
+  const auto V = Vs();
+  const auto F = Fs();
+  auto sorted = [](const tag_CONNECT* f, int c[3]) {
+    c[0] = f->verts[0], c[1] = f->verts[1], c[2] = f->verts[2];
+    if (c[0] > c[1]) std::swap(c[0], c[1]);
+    if (c[1] > c[2]) std::swap(c[1], c[2]);
+    if (c[0] > c[1]) std::swap(c[0], c[1]);
+  };
+  int faces = 0;
+  for (int i = 0; i < m->pfFaceCount; ++i) {
+    tag_CONNECT* f = F(i);
+    if (!f) continue;
+    int c[3];
+    sorted(f, c);
+    bool duplicate = true;
+    if (c[0] != c[1] && c[1] != c[2] && InRange(c[0]) && InRange(c[2])) {
+      duplicate = false;
+      for (int k = Head(V, c[0]); k >= 0;) {
+        const tag_CONNECT* x = F(k);
+        int d[3];
+        sorted(x, d);
+        if (d[1] == c[1] && d[2] == c[2]) {
+          duplicate = true;
+          break;
+        }
+        k = x->work;
+      }
+    }
+    if (duplicate) {
+      // Either winding: the later one goes; so do degenerate faces.
+      core.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+      f->work = -1;
+    } else {
+      f->work = Head(V, c[0]);
+      Head(V, c[0]) = i;
+      ++faces;
+    }
+  }
+  // Kept triangles are the ones not cleared: three different corners.
+  for (int i = 0; i < m->pfFaceCount; ++i)
+    if (tag_CONNECT* f = F(i)) f->work = f->verts[0] != f->verts[1] ? 1 : -1;
+  return faces;
+}
+
+void Weld::Quad_Duplicates() const {
+  const auto F = Fs();
+  auto isQuad = [&](tag_CONNECT* f) {
+    return f && f->work == 1 && f->quadPart == 1 && f->quadMate >= 1 && f->quadMate <= m->pfFaceCount;
+  };
+  int quads = 0;
+  for (int i = 0; i < m->pfFaceCount; ++i) quads += isQuad(F(i)) ? 1 : 0;
+  if (quads < 2) return;
   struct Entry {
-    int32_t element;
     int32_t key[3];
     int32_t next;
   };
-  std::vector<int32_t> head;
   std::vector<Entry> entries;
-
-  bool Init(int vertexCount) {
-    try {
-      head.assign(size_t(vertexCount), -1);
-      entries.clear();
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    return true;
-  }
-  void Clear() {
-    std::fill(head.begin(), head.end(), -1);
-    entries.clear();
-  }
-  // Element of the first entry of list `at` with these keys, or -1.
-  int Find(int at, int k0, int k1, int k2) const {
-    for (int e = head[size_t(at)]; e >= 0; e = entries[size_t(e)].next) {
+  if (!ClearHeads()) return;
+  const auto V = Vs();
+  for (int i = 0; i < m->pfFaceCount; ++i) {
+    tag_CONNECT* K = F(i);
+    if (!isQuad(K)) continue;
+    tag_CONNECT* Pf = F(K->quadMate - 1);
+    if (!Pf) continue;
+    int c[4] = {K->verts[0], K->verts[1], Pf->verts[0], Pf->verts[1]};
+    std::sort(c, c + 4);
+    // Halves that do not make four distinct corners are no quad to compare:
+    // keep both triangles rather than lose them.
+    if (!(c[0] != c[1] && c[1] != c[2] && c[2] != c[3] && InRange(c[0]) && InRange(c[3]))) continue;
+    bool found = false;
+    for (int e = Head(V, c[0]); e >= 0 && !found; e = entries[size_t(e)].next) {
       const Entry& x = entries[size_t(e)];
-      if (x.key[0] == k0 && x.key[1] == k1 && x.key[2] == k2) return x.element;
+      found = x.key[0] == c[1] && x.key[1] == c[2] && x.key[2] == c[3];
     }
-    return -1;
-  }
-  bool Add(int at, int element, int k0, int k1, int k2) {
-    try {
-      entries.push_back({element, {k0, k1, k2}, head[size_t(at)]});
-    } catch (const std::bad_alloc&) {
-      return false;
+    if (!found) {
+      try {
+        entries.push_back({{c[1], c[2], c[3]}, Head(V, c[0])});
+        Head(V, c[0]) = int32_t(entries.size() - 1);
+      } catch (const std::bad_alloc&) {
+        ++core.errorCount;
+      }
+      continue;
     }
-    head[size_t(at)] = int32_t(entries.size() - 1);
-    return true;
+    Pf->work = K->work = -1;
+    core.Mark_As_Bad_Face(Pf, m->pfFaces, m->pfFaceCount);
+    core.Mark_As_Bad_Face(K, m->pfFaces, m->pfFaceCount);
   }
-};
+}
+
+int Weld::Edge_Consistency() const {
+  const auto E = Es();
+  const auto F = Fs();
+  int faces = 0;
+  for (int i = 0; i < m->pfFaceCount; ++i) {
+    tag_CONNECT* f = F(i);
+    if (!f || f->work != 1) continue;
+    tag_EDGE* e[3] = {E(f->edges[0]), E(f->edges[1]), E(f->edges[2])};
+    bool ok = f->edges[0] != f->edges[1] && f->edges[1] != f->edges[2] && f->edges[0] != f->edges[2];
+    for (auto* x : e) ok = ok && x && x->work == -1 && x->startVertex != x->endVertex;
+    if (ok) {
+      ++faces;
+    } else {
+      core.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+      f->work = -1;
+    }
+  }
+  return faces;
+}
+
+void Weld::Compact() const {
+  if (m->pfFaces) {
+    const auto F = Fs();
+    int kept = 0;
+    for (int i = 0; i < m->pfFaceCount; ++i)
+      if (tag_CONNECT* f = F(i)) f->work = f->work >= 0 ? kept++ : -1;
+    if (kept > 0 && kept < m->pfFaceCount) {
+      core.CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
+      core.Shrink_pfData_Connects(kept);
+    }
+  }
+  if (!core.errorCount && m->pfEdges) {
+    const auto E = Es();
+    const auto F = Fs();
+    int kept = 0;
+    for (int i = 0; i < m->pfEdgeCount; ++i)
+      if (tag_EDGE* e = E(i)) e->work = e->work == -1 ? kept++ : -1;
+    if (kept > 0 && kept < m->pfEdgeCount) {
+      for (int i = 0; i < m->pfFaceCount; ++i)
+        if (tag_CONNECT* f = F(i))
+          for (auto& ei : f->edges) {
+            tag_EDGE* e = E(ei);
+            ei = e && e->work >= 0 ? e->work : 0;
+          }
+      core.Shrink_pfData_Edges(kept);
+    }
+  }
+  if (!core.errorCount && m->pfVertices) {
+    const auto V = Vs();
+    const auto E = Es();
+    const auto F = Fs();
+    for (int i = 0; i < m->pfVertexCount; ++i)
+      if (tag_FVECTOR* v = V(i)) v->work = -1;
+    for (int i = 0; i < m->pfEdgeCount; ++i)
+      if (tag_EDGE* e = E(i)) {
+        if (tag_FVECTOR* v = V(e->startVertex)) v->work = 1;
+        if (tag_FVECTOR* v = V(e->endVertex)) v->work = 1;
+      }
+    int kept = 0;
+    for (int i = 0; i < m->pfVertexCount; ++i)
+      if (tag_FVECTOR* v = V(i); v && v->work == 1) v->work = kept++;
+    if (kept > 0 && kept < m->pfVertexCount) {
+      auto renumber = [&](int32_t& index) {
+        tag_FVECTOR* v = V(index);
+        index = v && v->work >= 0 ? v->work : 0;
+      };
+      for (int i = 0; i < m->pfEdgeCount; ++i)
+        if (tag_EDGE* e = E(i)) {
+          renumber(e->startVertex);
+          renumber(e->endVertex);
+        }
+      for (int i = 0; i < m->pfFaceCount; ++i)
+        if (tag_CONNECT* f = F(i))
+          for (auto& c : f->verts) renumber(c);
+      core.Shrink_pfData_Vertexs(kept);
+    }
+  }
+}
 
 }  // namespace
-
-int TVexaBase::Compare_PF_Points(const void* a, const void* b) {
-  auto* ra = static_cast<const SortRecord*>(a);
-  auto* rb = static_cast<const SortRecord*>(b);
-  if (!ra || !rb || !ra->vertex || !rb->vertex) return 0;
-  const tag_FVECTOR& A = *ra->vertex;
-  const tag_FVECTOR& B = *rb->vertex;
-  // Written so that a NaN difference counts as "not within".
-  if (!(std::abs(A.x - B.x) <= gTolerance[0])) return A.x < B.x ? -1 : 1;
-  if (!(std::abs(A.y - B.y) <= gTolerance[1])) return A.y < B.y ? -1 : 1;
-  if (std::abs(A.z - B.z) <= gTolerance[2]) return 0;
-  return A.z < B.z ? -1 : 1;
-}
-
-void TVexaBase::SortPoints(void* records, int count, int recordSize) {
-  if (!records || count < 2 || recordSize != int(sizeof(void*))) return;
-  // Tolerant comparisons are not a strict weak order: only a sort that
-  // stays inside the array whatever the answers may take them.
-  Merge_Sort(static_cast<void**>(records), size_t(count),
-             [](const void* x, const void* y) { return Compare_PF_Points(x, y); });
-}
 
 void TVexaBase::Remove_Duplicates(tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges) {
   if (!chunk || chunk->vertexCount == 0 || chunk->edgeCount == 0) return;
@@ -116,289 +377,75 @@ void TVexaBase::Check_PF_Duplicates(int compact, int withinDistance, const char*
       std::snprintf(msgText, sizeof(msgText), "%s", what);
     SetStatusbarText(msgText);
   };
-  auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
-  auto E = [&](int i) { return i >= 0 && i < m->pfEdgeCount ? Get_Edge(m->pfEdges, i) : nullptr; };
-  auto F = [&](int i) { return i >= 0 && i < m->pfFaceCount ? Get_Connect(m->pfFaces, i) : nullptr; };
-  auto inRange = [&](int v) { return v >= 0 && v < m->pfVertexCount; };
+  // Every way out clears the status text.
+  struct ClearStatus {
+    TVexaBase* core;
+    ~ClearStatus() { core->SetStatusbarText(nullptr); }
+  } clearStatus{this};
 
   show("Remove Duplicates");
   errorCount = 0;
   viewAbort = 0;
+  Weld w(*this);
+  if (!w.Range_Checks()) return;
 
-  // Edges that do not join two different existing vertices go first.
-  int goodEdges = 0;
-  for (int i = 0; i < m->pfEdgeCount; ++i)
-    if (tag_EDGE* e = E(i))
-      e->work = e->startVertex != e->endVertex && inRange(e->startVertex) && inRange(e->endVertex) ? goodEdges++ : -1;
-  if (goodEdges == 0) {
-    Free_PF_Edges();
-  } else if (goodEdges < m->pfEdgeCount) {
-    for (int i = 0; i < m->pfFaceCount; ++i) {
-      tag_CONNECT* f = F(i);
-      if (!f) continue;
-      for (int k = 0; k < 3; ++k) {
-        tag_EDGE* e = E(f->edges[k]);
-        if (!e || e->work < 0) {
-          f->edges[0] = f->edges[1] = f->edges[2] = 0;
-          break;
-        }
-        f->edges[k] = e->work;
-      }
-    }
-    Shrink_pfData_Edges(goodEdges);
-  }
-  if (!m->pfEdges || m->pfEdgeCount == 0) {
-    if (m->pfFaces) Free_PF_Connects();
-    SetStatusbarText(nullptr);
-    return;
-  }
-
-  if (m->pfFaces && m->pfFaceCount) {
-    int goodFaces = 0;
-    for (int i = 0; i < m->pfFaceCount; ++i) {
-      tag_CONNECT* f = F(i);
-      if (!f) continue;
-      const int* ed = f->edges;
-      bool ok = ed[0] != ed[1] && ed[1] != ed[2] && ed[0] != ed[2];
-      for (int k = 0; k < 3; ++k) ok = ok && ed[k] >= 0 && ed[k] < m->pfEdgeCount;
-      if (ok) {
-        f->work = goodFaces++;
-      } else {
-        f->work = -1;
-        Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
-      }
-    }
-    if (goodFaces == 0) {
-      Free_PF_Connects();
-    } else if (goodFaces < m->pfFaceCount) {
-      CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
-      Shrink_pfData_Connects(goodFaces);
-    }
-  }
-
+  double tolerance[3];
   for (int k = 0; k < 3; ++k) {
-    gTolerance[k] = withinDistance ? mergeDistance[k] : 1.0e-8;
-    if (gTolerance[k] == 0.0) gTolerance[k] = 1.0e-8;
-  }
-
-  const int nv = m->pfVertexCount;
-  std::vector<SortRecord> records;
-  std::vector<void*> order;
-  KeyLists lists;
-  try {
-    records.resize(size_t(nv));
-    order.resize(size_t(nv));
-  } catch (const std::bad_alloc&) {
-    ++errorCount;
-    Display_OutOfMemory_Msg64("Sort Points", uint64_t(nv) * (sizeof(SortRecord) + sizeof(void*)));
-    SetStatusbarText(nullptr);
-    return;
-  }
-  for (int i = 0; i < nv; ++i) {
-    tag_FVECTOR* v = V(i);
-    records[size_t(i)] = {i, v};
-    order[size_t(i)] = &records[size_t(i)];
-    if (v) v->work = -1;
+    tolerance[k] = withinDistance ? mergeDistance[k] : 1.0e-8;
+    if (tolerance[k] == 0.0) tolerance[k] = 1.0e-8;
   }
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   show("Remove Duplicate Vertices");
-  SortPoints(order.data(), nv, int(sizeof(void*)));
-
   if (removeDuplicateVerticesOnMerge) {
-    auto rec = [&](int i) { return static_cast<SortRecord*>(order[size_t(i)]); };
-    int H = 0;
-    while (H < nv - 1) {
-      SortRecord* rep = rec(H);
-      if (!rep->vertex || rep->vertex->work != -1) {
-        ++H;
-        continue;
-      }
-      int i = H + 1;
-      for (; i < nv; ++i) {
-        tag_FVECTOR* v = rec(i)->vertex;
-        if (!v || v->work != -1) continue;
-        bool within = std::abs(v->x - rep->vertex->x) <= gTolerance[0] &&
-                      std::abs(v->y - rep->vertex->y) <= gTolerance[1] &&
-                      std::abs(v->z - rep->vertex->z) <= gTolerance[2];
-        if (!within) break;
-        v->work = rep->index;
-      }
-      H = i;
-    }
-  }
-  m->runVertexCount = nv;
-
-  auto mapVertex = [&](int32_t& index) {
-    if (tag_FVECTOR* v = V(index); v && v->work != -1) index = v->work;
-  };
-  for (int i = 0; i < m->pfEdgeCount; ++i)
-    if (tag_EDGE* e = E(i)) {
-      mapVertex(e->startVertex);
-      mapVertex(e->endVertex);
-    }
-  for (int i = 0; i < m->pfFaceCount; ++i)
-    if (tag_CONNECT* f = F(i))
-      for (auto& c : f->verts) mapVertex(c);
-
-  auto finish = [&]() {
-    SetStatusbarText(nullptr);
-  };
-  show("Remove Duplicate Edges");
-  if (!lists.Init(nv)) {
-    ++errorCount;
-    Display_OutOfMemory_Msg64("Duplicate Lists", uint64_t(nv) * sizeof(int32_t));
-    finish();
-    return;
-  }
-  int keptEdges = 0;
-  for (int i = 0; i < m->pfEdgeCount; ++i) {
-    tag_EDGE* e = E(i);
-    if (!e) continue;
-    int a = std::min(e->startVertex, e->endVertex), b = std::max(e->startVertex, e->endVertex);
-    if (a == b || !inRange(a) || !inRange(b)) {
-      e->startVertex = e->endVertex = 0;
-      e->work = i;
-    } else if (int first = lists.Find(a, b, 0, 0); first >= 0) {
-      e->startVertex = e->endVertex = 0;
-      e->work = first;
-    } else if (lists.Add(a, i, b, 0, 0)) {
-      e->work = -1;
-      ++keptEdges;
-    } else {
+    uint64_t wanted = 0;
+    if (!Weld_Merge_Vertices(*this, tolerance, &wanted, &w.allPresent)) {
       ++errorCount;
+      Display_OutOfMemory_Msg64("Sort Points", wanted);
+      return;
     }
+  } else {
+    const auto V = w.Vs();
+    for (int i = 0; i < m->pfVertexCount; ++i)
+      if (tag_FVECTOR* v = V(i))
+        v->work = -1;
+      else
+        w.allPresent = false;
   }
-  m->runEdgeCount = keptEdges;
-  lists.Clear();
+  m->runVertexCount = m->pfVertexCount;
+
+  {
+    const auto V = w.Vs();
+    const auto E = w.Es();
+    const auto F = w.Fs();
+    auto mapVertex = [&](int32_t& index) {
+      if (tag_FVECTOR* v = V(index); v && v->work != -1) index = v->work;
+    };
+    for (int i = 0; i < m->pfEdgeCount; ++i)
+      if (tag_EDGE* e = E(i)) {
+        mapVertex(e->startVertex);
+        mapVertex(e->endVertex);
+      }
+    for (int i = 0; i < m->pfFaceCount; ++i)
+      if (tag_CONNECT* f = F(i))
+        for (auto& c : f->verts) mapVertex(c);
+  }
+
+  show("Remove Duplicate Edges");
+  m->runEdgeCount = w.Edge_Duplicates();
+  if (errorCount) return;
 
   if (m->pfFaces) {
+    const auto E = w.Es();
+    const auto F = w.Fs();
     for (int i = 0; i < m->pfFaceCount; ++i)
       if (tag_CONNECT* f = F(i))
         for (auto& ei : f->edges)
           if (tag_EDGE* e = E(ei); e && e->work != -1) ei = e->work;
     show("Remove Duplicate Polygons");
-
-    int faces = 0;
-    for (int i = 0; i < m->pfFaceCount; ++i) {
-      tag_CONNECT* f = F(i);
-      if (!f) continue;
-      int c[3] = {f->verts[0], f->verts[1], f->verts[2]};
-      std::sort(c, c + 3);
-      if (c[0] != c[1] && c[1] != c[2] && inRange(c[0]) && inRange(c[2])) {
-        if (lists.Find(c[0], c[1], c[2], 0) >= 0) {
-          Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
-          f->work = -1;
-        } else if (lists.Add(c[0], i, c[1], c[2], 0)) {
-          f->work = 1;
-          ++faces;
-        } else {
-          ++errorCount;
-        }
-      } else {
-        Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
-        f->work = -1;
-      }
-    }
-    m->runFaceCount = faces;
-
-    if (removeDuplicateFacesOnMerge) {
-      auto isQuad = [&](tag_CONNECT* f) {
-        return f && f->work == 1 && f->quadPart == 1 && f->quadMate >= 1 && f->quadMate <= m->pfFaceCount;
-      };
-      int quads = 0;
-      for (int i = 0; i < m->pfFaceCount; ++i) quads += isQuad(F(i)) ? 1 : 0;
-      if (quads >= 2) {
-        lists.Clear();
-        for (int i = 0; i < m->pfFaceCount; ++i) {
-          tag_CONNECT* K = F(i);
-          if (!isQuad(K)) continue;
-          tag_CONNECT* Pf = F(K->quadMate - 1);
-          if (!Pf) continue;
-          int c[4] = {K->verts[0], K->verts[1], Pf->verts[0], Pf->verts[1]};
-          std::sort(c, c + 4);
-          bool ok = c[0] != c[1] && c[1] != c[2] && c[2] != c[3] && inRange(c[0]) && inRange(c[3]);
-          // Halves that do not make four distinct corners are no quad to compare:
-          // keep both triangles rather than lose them.
-          if (!ok) continue;
-          if (lists.Find(c[0], c[1], c[2], c[3]) < 0) {
-            if (!lists.Add(c[0], i, c[1], c[2], c[3])) ++errorCount;
-            continue;
-          }
-          Pf->work = K->work = -1;
-          Mark_As_Bad_Face(Pf, m->pfFaces, m->pfFaceCount);
-          Mark_As_Bad_Face(K, m->pfFaces, m->pfFaceCount);
-        }
-      }
-    }
-
-    faces = 0;
-    for (int i = 0; i < m->pfFaceCount; ++i) {
-      tag_CONNECT* f = F(i);
-      if (!f || f->work != 1) continue;
-      tag_EDGE* e[3] = {E(f->edges[0]), E(f->edges[1]), E(f->edges[2])};
-      bool ok = f->edges[0] != f->edges[1] && f->edges[1] != f->edges[2] && f->edges[0] != f->edges[2];
-      for (auto* x : e) ok = ok && x && x->work == -1 && x->startVertex != x->endVertex;
-      if (ok) {
-        ++faces;
-      } else {
-        Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
-        f->work = -1;
-      }
-    }
-    m->runFaceCount = faces;
+    m->runFaceCount = w.Triangle_Duplicates();
+    if (removeDuplicateFacesOnMerge) w.Quad_Duplicates();
+    m->runFaceCount = w.Edge_Consistency();
   }
 
-  if (compact && !errorCount) {
-    if (m->pfFaces) {
-      int kept = 0;
-      for (int i = 0; i < m->pfFaceCount; ++i)
-        if (tag_CONNECT* f = F(i)) f->work = f->work >= 0 ? kept++ : -1;
-      if (kept > 0 && kept < m->pfFaceCount) {
-        CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
-        Shrink_pfData_Connects(kept);
-      }
-    }
-    if (!errorCount && m->pfEdges) {
-      int kept = 0;
-      for (int i = 0; i < m->pfEdgeCount; ++i)
-        if (tag_EDGE* e = E(i)) e->work = e->work == -1 ? kept++ : -1;
-      if (kept > 0 && kept < m->pfEdgeCount) {
-        for (int i = 0; i < m->pfFaceCount; ++i)
-          if (tag_CONNECT* f = F(i))
-            for (auto& ei : f->edges) {
-              tag_EDGE* e = E(ei);
-              ei = e && e->work >= 0 ? e->work : 0;
-            }
-        Shrink_pfData_Edges(kept);
-      }
-    }
-    if (!errorCount && m->pfVertices) {
-      for (int i = 0; i < m->pfVertexCount; ++i)
-        if (tag_FVECTOR* v = V(i)) v->work = -1;
-      for (int i = 0; i < m->pfEdgeCount; ++i)
-        if (tag_EDGE* e = E(i)) {
-          if (tag_FVECTOR* v = V(e->startVertex)) v->work = 1;
-          if (tag_FVECTOR* v = V(e->endVertex)) v->work = 1;
-        }
-      int kept = 0;
-      for (int i = 0; i < m->pfVertexCount; ++i)
-        if (tag_FVECTOR* v = V(i); v && v->work == 1) v->work = kept++;
-      if (kept > 0 && kept < m->pfVertexCount) {
-        auto renumber = [&](int32_t& index) {
-          tag_FVECTOR* v = V(index);
-          index = v && v->work >= 0 ? v->work : 0;
-        };
-        for (int i = 0; i < m->pfEdgeCount; ++i)
-          if (tag_EDGE* e = E(i)) {
-            renumber(e->startVertex);
-            renumber(e->endVertex);
-          }
-        for (int i = 0; i < m->pfFaceCount; ++i)
-          if (tag_CONNECT* f = F(i))
-            for (auto& c : f->verts) renumber(c);
-        Shrink_pfData_Vertexs(kept);
-      }
-    }
-  }
-  finish();
+  if (compact && !errorCount) w.Compact();
 }

@@ -20,6 +20,21 @@ double Triangle_Area(const tag_POYNT& A, const tag_POYNT& B, const tag_POYNT& C)
 // 1 when the quad A, B, C, D (in that order) is convex.
 int Quad_Convex(const tag_POYNT& A, const tag_POYNT& B, const tag_POYNT& C, const tag_POYNT& D);
 
+// The corners of a triangle from two of its edges, a1-b1 and a2-b2: the far
+// end of the first, the end they share, the far end of the second. Edges that
+// share no end give a1, b1, a2. False when two corners are the same point.
+inline bool Corners_From_Two_Edges(int a1, int b1, int a2, int b2, int corners[3]) {
+  if (a1 == a2)
+    corners[0] = b1, corners[1] = a1, corners[2] = b2;
+  else if (a1 == b2)
+    corners[0] = b1, corners[1] = a1, corners[2] = a2;
+  else if (b1 == a2)
+    corners[0] = a1, corners[1] = b1, corners[2] = b2;
+  else
+    corners[0] = a1, corners[1] = b1, corners[2] = a2;
+  return corners[0] != corners[1] && corners[1] != corners[2] && corners[0] != corners[2];
+}
+
 // Fetches point i (0 .. n − 1) of a set; false when it does not exist.
 using PointSource = std::function<bool(int i, tag_POYNT* p)>;
 

@@ -1,7 +1,10 @@
 // The poly-face work arrays become mesh, line and point-cloud chunks. The
 // work vertices and edges are a pool shared by all chunks built from one
 // work set; a mesh chunk takes out only its faces.
+#include <utility>
+
 #include "app/vexabase.h"
+#include "model/paged_at.h"
 #include "model/mystring.h"
 
 namespace {
@@ -9,18 +12,71 @@ namespace {
 struct Work {
   TVexaBase* core;
   tag_OBJECT_DATA* m;
-  tag_FVECTOR* V(int i) const {
-    return i >= 0 && i < m->pfVertexCount ? core->Get_Vertex(m->pfVertices, i) : nullptr;
-  }
-  tag_EDGE* E(int i) const { return i >= 0 && i < m->pfEdgeCount ? core->Get_Edge(m->pfEdges, i) : nullptr; }
-  tag_CONNECT* F(int i) const {
-    return i >= 0 && i < m->pfFaceCount ? core->Get_Connect(m->pfFaces, i) : nullptr;
-  }
+  tag_FVECTOR* V(int i) const { return Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}(i); }
+  tag_EDGE* E(int i) const { return Paged_At<tag_EDGES>{m->pfEdges, m->pfEdgeCount}(i); }
+  tag_CONNECT* F(int i) const { return Paged_At<tag_CONNECTS>{m->pfFaces, m->pfFaceCount}(i); }
   // The face's three edges when they exist and are pairwise different.
-  bool Edges(const tag_CONNECT* f, tag_EDGE* e[3]) const {
+  template <class EdgeAt>
+  static bool Edges(const EdgeAt& E, const tag_CONNECT* f, tag_EDGE* e[3]) {
     for (int k = 0; k < 3; ++k) e[k] = E(f->edges[k]);
     return e[0] && e[1] && e[2] && f->edges[0] != f->edges[1] && f->edges[1] != f->edges[2] &&
            f->edges[0] != f->edges[2];
+  }
+  bool Edges(const tag_CONNECT* f, tag_EDGE* e[3]) const {
+    return Edges([this](int i) { return E(i); }, f, e);
+  }
+  // The arrays as they are now, for loops that neither release nor shrink them.
+  struct Fixed {
+    Paged_At<tag_FVECTORS>::Fixed V;
+    Paged_At<tag_EDGES>::Fixed E;
+    Paged_At<tag_CONNECTS>::Fixed F;
+    bool Edges(const tag_CONNECT* f, tag_EDGE* e[3]) const { return Work::Edges(E, f, e); }
+  };
+  Fixed Now() const {
+    return {Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}.Now(),
+            Paged_At<tag_EDGES>{m->pfEdges, m->pfEdgeCount}.Now(),
+            Paged_At<tag_CONNECTS>{m->pfFaces, m->pfFaceCount}.Now()};
+  }
+  // Every work vertex unmarked (-1).
+  void Unmark_Vertices() const {
+    const auto now = Now();
+    for (int i = 0; i < m->pfVertexCount; ++i)
+      if (tag_FVECTOR* v = now.V(i)) v->work = -1;
+  }
+  // The vertices marked 1 take the numbers 0, 1, ... in their order; how many.
+  int Number_Marked_Vertices() const {
+    const auto now = Now();
+    int n = 0;
+    for (int i = 0; i < m->pfVertexCount; ++i)
+      if (tag_FVECTOR* v = now.V(i); v && v->work == 1) v->work = n++;
+    return n;
+  }
+  // Each numbered vertex to its place in the chunk, with the extra triple when
+  // asked; how many were copied.
+  int Copy_Vertices(tag_DXF_DATA* chunk, bool aux) const {
+    const auto now = Now();
+    int copied = 0;
+    for (int i = 0; i < m->pfVertexCount; ++i) {
+      tag_FVECTOR* v = now.V(i);
+      if (!v || v->work < 0) continue;
+      if (tag_FVECTOR* to = core->Get_Vertex(chunk->vertexs, v->work)) {
+        to->x = v->x;
+        to->y = v->y;
+        to->z = v->z;
+        if (aux)
+          for (int k = 0; k < 3; ++k) to->aux[k] = v->aux[k];
+        ++copied;
+      }
+    }
+    return copied;
+  }
+  // A new chunk on the layer, which is shown and used from now on.
+  tag_DXF_DATA* New_Chunk(tag_DXF_LAYER* layer) const {
+    tag_DXF_DATA* chunk = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    if (!chunk) return nullptr;
+    chunk->layer = layer;
+    layer->used = layer->display = 1;
+    return chunk;
   }
   // Corners taken from the edges: both ends of the first, then the start of
   // the second or its end when the start is already taken.
@@ -39,8 +95,9 @@ void TVexaBase::Remove_Bad_pfData() {
   tag_OBJECT_DATA* m = w.m;
   if (remove_Duplicates_Msg) SetStatusbarText("Remove bad edges and polygons");
   int goodEdges = 0, goodFaces = 0;
+  const auto now = w.Now();
   for (int i = 0; i < m->pfEdgeCount; ++i) {
-    tag_EDGE* e = w.E(i);
+    tag_EDGE* e = now.E(i);
     if (!e) continue;
     int a = e->startVertex, b = e->endVertex;
     if (a < 0 || a >= m->pfVertexCount || b < 0 || b >= m->pfVertexCount || a == b) {
@@ -51,10 +108,10 @@ void TVexaBase::Remove_Bad_pfData() {
     }
   }
   for (int i = 0; i < m->pfFaceCount; ++i) {
-    tag_CONNECT* f = w.F(i);
+    tag_CONNECT* f = now.F(i);
     if (!f) continue;
     tag_EDGE* e[3];
-    if (w.Edges(f, e) && e[0]->work >= 0 && e[1]->work >= 0 && e[2]->work >= 0) {
+    if (now.Edges(f, e) && e[0]->work >= 0 && e[1]->work >= 0 && e[2]->work >= 0) {
       f->work = goodFaces++;
     } else {
       f->work = -1;
@@ -66,11 +123,12 @@ void TVexaBase::Remove_Bad_pfData() {
     Shrink_pfData_Connects(goodFaces);
   }
   if (goodEdges > 0 && goodEdges < m->pfEdgeCount) {
+    const auto shrunk = w.Now();
     for (int i = 0; i < m->pfFaceCount; ++i) {
-      tag_CONNECT* f = w.F(i);
+      tag_CONNECT* f = shrunk.F(i);
       if (!f) continue;
       for (int k = 0; k < 3; ++k)
-        if (tag_EDGE* e = w.E(f->edges[k]); e && e->work >= 0) f->edges[k] = e->work;
+        if (tag_EDGE* e = shrunk.E(f->edges[k]); e && e->work >= 0) f->edges[k] = e->work;
     }
     Shrink_pfData_Edges(goodEdges);
   }
@@ -82,28 +140,27 @@ void TVexaBase::pfData_To_No_3D(const char* layerName) {
   if (!m->pfEdges) return;
   Remove_Bad_pfData();
   Work w{this, m};
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i)) v->work = -1;
+  const auto now = w.Now();
+  w.Unmark_Vertices();
   for (int i = 0; i < m->pfEdgeCount; ++i)
-    if (tag_EDGE* e = w.E(i)) e->work = 1;
+    if (tag_EDGE* e = now.E(i)) e->work = 1;
   for (int i = 0; i < m->pfFaceCount; ++i) {
-    tag_CONNECT* f = w.F(i);
+    tag_CONNECT* f = now.F(i);
     tag_EDGE* e[3];
-    if (f && w.Edges(f, e))
+    if (f && now.Edges(f, e))
       for (auto* x : e) x->work = 0;
   }
   int freeEdges = 0, freeVerts = 0;
   for (int i = 0; i < m->pfEdgeCount; ++i) {
-    tag_EDGE* e = w.E(i);
+    tag_EDGE* e = now.E(i);
     if (!e) continue;
     if (e->startVertex == e->endVertex) e->work = 0;
     if (e->work != 1) continue;
     ++freeEdges;
-    if (tag_FVECTOR* v = w.V(e->startVertex)) v->work = 1;
-    if (tag_FVECTOR* v = w.V(e->endVertex)) v->work = 1;
+    if (tag_FVECTOR* v = now.V(e->startVertex)) v->work = 1;
+    if (tag_FVECTOR* v = now.V(e->endVertex)) v->work = 1;
   }
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i); v && v->work == 1) v->work = freeVerts++;
+  freeVerts = w.Number_Marked_Vertices();
   // work now holds the new index of each free-edge vertex (0 upwards), -1 elsewhere.
   if (freeEdges == 0 || freeVerts == 0) return;
 
@@ -121,15 +178,7 @@ void TVexaBase::pfData_To_No_3D(const char* layerName) {
     Alloc_Vertexs(chunk);
     if (!errorCount) Alloc_Edges(chunk);
     if (!errorCount) {
-      for (int i = 0; i < m->pfVertexCount; ++i) {
-        tag_FVECTOR* v = w.V(i);
-        if (!v || v->work < 0) continue;
-        if (tag_FVECTOR* to = Get_Vertex(chunk->vertexs, v->work)) {
-          to->x = v->x;
-          to->y = v->y;
-          to->z = v->z;
-        }
-      }
+      w.Copy_Vertices(chunk, false);
       int next = 0;
       for (int i = 0; i < m->pfEdgeCount; ++i) {
         tag_EDGE* e = w.E(i);
@@ -166,15 +215,12 @@ void TVexaBase::pfData_To_No_3D(const char* layerName) {
     return;
   }
   if (!m->pfVertices || !m->pfEdges) return;
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i)) v->work = -1;
+  w.Unmark_Vertices();
   for (int i = 0; i < m->pfEdgeCount; ++i)
     if (tag_EDGE* e = w.E(i))
       for (int end : {e->startVertex, e->endVertex})
         if (tag_FVECTOR* v = w.V(end)) v->work = 1;
-  int used = 0;
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i); v && v->work == 1) v->work = used++;
+  const int used = w.Number_Marked_Vertices();
   if (used > 0 && used < m->pfVertexCount) {
     auto renumber = [&w](int32_t& index) {
       if (tag_FVECTOR* v = w.V(index); v && v->work >= 0) index = v->work;
@@ -198,8 +244,7 @@ void TVexaBase::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, 
   Work w{this, m};
   auto selected = [&](const tag_CONNECT* f) { return byKey ? f->groupKey == key : f->owner == layer; };
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i)) v->work = -1;
+  w.Unmark_Vertices();
   for (int i = 0; i < m->pfEdgeCount; ++i)
     if (tag_EDGE* e = w.E(i)) e->work = -1;
 
@@ -220,9 +265,8 @@ void TVexaBase::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, 
       Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
     }
   }
-  int verts = 0, edges = 0;
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i); v && v->work == 1) v->work = verts++;
+  const int verts = w.Number_Marked_Vertices();
+  int edges = 0;
   for (int i = 0; i < m->pfEdgeCount; ++i)
     if (tag_EDGE* e = w.E(i); e && e->work == 1) e->work = edges++;
   if (!verts || !edges || !faces) return;
@@ -235,17 +279,7 @@ void TVexaBase::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, 
   if (!errorCount) Alloc_Connects(chunk);
   if (errorCount) return;
 
-  for (int i = 0; i < m->pfVertexCount; ++i) {
-    tag_FVECTOR* v = w.V(i);
-    if (!v || v->work < 0) continue;
-    if (tag_FVECTOR* to = Get_Vertex(chunk->vertexs, v->work)) {
-      to->x = v->x;
-      to->y = v->y;
-      to->z = v->z;
-      for (int k = 0; k < 3; ++k) to->aux[k] = v->aux[k];
-      ++m->runVertexCount;
-    }
-  }
+  m->runVertexCount += w.Copy_Vertices(chunk, true);
   auto newVertex = [&w](int i) { tag_FVECTOR* v = w.V(i); return v ? v->work : -1; };
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = w.E(i);
@@ -324,32 +358,18 @@ void TVexaBase::Set_SurfaceCloud_pfData(tag_DXF_LAYER* layer, int* pointIndexes,
   if (!layer || !m->pfVertices || !pointIndexes || !pointLayers || pointCount <= 0) return;
   Work w{this, m};
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i)) v->work = -1;
+  w.Unmark_Vertices();
   for (int i = 0; i < pointCount; ++i)
     if (pointLayers[i] == layer)
       if (tag_FVECTOR* v = w.V(pointIndexes[i])) v->work = 1;
-  int count = 0;
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i); v && v->work == 1) v->work = count++;
+  const int count = w.Number_Marked_Vertices();
   if (!count) return;
-  tag_DXF_DATA* chunk = Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* chunk = w.New_Chunk(layer);
   if (!chunk) return;
-  chunk->layer = layer;
-  layer->used = layer->display = 1;
   chunk->vertexCount = count;
   Alloc_Vertexs(chunk);
   if (errorCount) return;
-  for (int i = 0; i < m->pfVertexCount; ++i) {
-    tag_FVECTOR* v = w.V(i);
-    if (!v || v->work < 0) continue;
-    if (tag_FVECTOR* to = Get_Vertex(chunk->vertexs, v->work)) {
-      to->x = v->x;
-      to->y = v->y;
-      to->z = v->z;
-      ++m->runVertexCount;
-    }
-  }
+  m->runVertexCount += w.Copy_Vertices(chunk, false);
 }
 
 void TVexaBase::Set_Surface2D_pfData(tag_DXF_LAYER* layer, tag_DXF_LAYER** edgeLayers) {
@@ -357,8 +377,7 @@ void TVexaBase::Set_Surface2D_pfData(tag_DXF_LAYER* layer, tag_DXF_LAYER** edgeL
   if (!layer || !m->pfVertices || !m->pfEdges || !edgeLayers) return;
   Work w{this, m};
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i)) v->work = -1;
+  w.Unmark_Vertices();
   for (int i = 0; i < m->pfEdgeCount; ++i)
     if (tag_EDGE* e = w.E(i)) e->work = edgeLayers[i] == layer ? 1 : -1;
   for (int i = 0; i < m->pfFaceCount; ++i) {
@@ -370,7 +389,7 @@ void TVexaBase::Set_Surface2D_pfData(tag_DXF_LAYER* layer, tag_DXF_LAYER** edgeL
     if (c[0] != c[1] && c[1] != c[2] && c[0] != c[2])
       for (auto* x : e) x->work = -1;
   }
-  int edges = 0, verts = 0;
+  int edges = 0;
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = w.E(i);
     if (!e || e->work != 1) continue;
@@ -378,28 +397,16 @@ void TVexaBase::Set_Surface2D_pfData(tag_DXF_LAYER* layer, tag_DXF_LAYER** edgeL
     if (tag_FVECTOR* v = w.V(e->startVertex)) v->work = 1;
     if (tag_FVECTOR* v = w.V(e->endVertex)) v->work = 1;
   }
-  for (int i = 0; i < m->pfVertexCount; ++i)
-    if (tag_FVECTOR* v = w.V(i); v && v->work == 1) v->work = verts++;
+  const int verts = w.Number_Marked_Vertices();
   if (!edges || !verts) return;
-  tag_DXF_DATA* chunk = Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* chunk = w.New_Chunk(layer);
   if (!chunk) return;
-  chunk->layer = layer;
-  layer->used = layer->display = 1;
   chunk->vertexCount = verts;
   chunk->edgeCount = edges;
   Alloc_Vertexs(chunk);
   if (!errorCount) Alloc_Edges(chunk);
   if (errorCount) return;
-  for (int i = 0; i < m->pfVertexCount; ++i) {
-    tag_FVECTOR* v = w.V(i);
-    if (!v || v->work < 0) continue;
-    if (tag_FVECTOR* to = Get_Vertex(chunk->vertexs, v->work)) {
-      to->x = v->x;
-      to->y = v->y;
-      to->z = v->z;
-      ++m->runVertexCount;
-    }
-  }
+  m->runVertexCount += w.Copy_Vertices(chunk, false);
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = w.E(i);
     if (!e || e->work < 0 || edgeLayers[i] != layer) continue;
@@ -464,46 +471,50 @@ void TVexaBase::Divide_DXF_Data(tag_DXF_DATA* chunk) {
   Clear_PF_Data();
 }
 
+namespace {
+// The arrays of a chunk or of the poly-face work data, with their sizes and
+// counts, as one set of places.
+struct MeshArrays {
+  tag_FVECTORS*& vertices;
+  tag_EDGES*& edges;
+  tag_CONNECTS*& faces;
+  int32_t &vertexSize, &edgeSize, &faceSize;
+  int32_t &vertexCount, &edgeCount, &faceCount;
+  int32_t &triangleCount, &quadCount;
+};
+
+MeshArrays Chunk_Arrays(tag_DXF_DATA* c) {
+  return {c->vertexs,    c->edges,     c->faces,     c->vertexSize,    c->edgeSize, c->faceSize,
+          c->vertexCount, c->edgeCount, c->faceCount, c->triangleCount, c->quadCount};
+}
+
+MeshArrays Work_Arrays(tag_OBJECT_DATA* m) {
+  return {m->pfVertices,    m->pfEdges,     m->pfFaces,     m->pfVertexSize,    m->pfEdgeSize, m->pfFaceSize,
+          m->pfVertexCount, m->pfEdgeCount, m->pfFaceCount, m->pfTriangleCount, m->pfQuadCount};
+}
+
+// Moves the arrays over and leaves the source empty; nothing is copied.
+void Move_Arrays(MeshArrays from, MeshArrays to) {
+  to.vertices = std::exchange(from.vertices, nullptr);
+  to.edges = std::exchange(from.edges, nullptr);
+  to.faces = std::exchange(from.faces, nullptr);
+  to.vertexSize = std::exchange(from.vertexSize, 0);
+  to.edgeSize = std::exchange(from.edgeSize, 0);
+  to.faceSize = std::exchange(from.faceSize, 0);
+  to.vertexCount = std::exchange(from.vertexCount, 0);
+  to.edgeCount = std::exchange(from.edgeCount, 0);
+  to.faceCount = std::exchange(from.faceCount, 0);
+  to.triangleCount = std::exchange(from.triangleCount, 0);
+  to.quadCount = std::exchange(from.quadCount, 0);
+}
+}  // namespace
+
 // A chunk's arrays, with their sizes and counts, move to the poly-face work
-// data and back; nothing is copied, and the work data is empty before and after.
+// data and back; the work data is empty before and after.
 void TVexaBase::Lend_Chunk_To_pfData(tag_DXF_DATA* chunk) {
-  tag_OBJECT_DATA* m = currentModel;
-  m->pfVertices = chunk->vertexs;
-  m->pfEdges = chunk->edges;
-  m->pfFaces = chunk->faces;
-  m->pfVertexSize = chunk->vertexSize;
-  m->pfEdgeSize = chunk->edgeSize;
-  m->pfFaceSize = chunk->faceSize;
-  m->pfVertexCount = chunk->vertexCount;
-  m->pfEdgeCount = chunk->edgeCount;
-  m->pfFaceCount = chunk->faceCount;
-  m->pfTriangleCount = chunk->triangleCount;
-  m->pfQuadCount = chunk->quadCount;
-  chunk->vertexs = nullptr;
-  chunk->edges = nullptr;
-  chunk->faces = nullptr;
-  chunk->vertexSize = chunk->edgeSize = chunk->faceSize = 0;
-  chunk->vertexCount = chunk->edgeCount = chunk->faceCount = 0;
-  chunk->triangleCount = chunk->quadCount = 0;
+  Move_Arrays(Chunk_Arrays(chunk), Work_Arrays(currentModel));
 }
 
 void TVexaBase::Return_pfData_To_Chunk(tag_DXF_DATA* chunk) {
-  tag_OBJECT_DATA* m = currentModel;
-  chunk->vertexs = m->pfVertices;
-  chunk->edges = m->pfEdges;
-  chunk->faces = m->pfFaces;
-  chunk->vertexSize = m->pfVertexSize;
-  chunk->edgeSize = m->pfEdgeSize;
-  chunk->faceSize = m->pfFaceSize;
-  chunk->vertexCount = m->pfVertexCount;
-  chunk->edgeCount = m->pfEdgeCount;
-  chunk->faceCount = m->pfFaceCount;
-  chunk->triangleCount = m->pfTriangleCount;
-  chunk->quadCount = m->pfQuadCount;
-  m->pfVertices = nullptr;
-  m->pfEdges = nullptr;
-  m->pfFaces = nullptr;
-  m->pfVertexSize = m->pfEdgeSize = m->pfFaceSize = 0;
-  m->pfVertexCount = m->pfEdgeCount = m->pfFaceCount = 0;
-  m->pfTriangleCount = m->pfQuadCount = 0;
+  Move_Arrays(Work_Arrays(currentModel), Chunk_Arrays(chunk));
 }

@@ -2,10 +2,14 @@
 // in the poly-face work arrays, and from there one mesh chunk per layer.
 #include <climits>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_helpers.h"
+#include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/paged_at.h"
 
 namespace {
 
@@ -46,14 +50,11 @@ void TVexaBase::Sum_LW_Edges_Faces(tag_LW_COMMON* polygon, int* edges, int* face
 void TVexaBase::Set_Extras_LW_Edge(tag_LW_COMMON* polygon, tag_EDGE* edge) {
   if (!polygon || !edge) return;
   switch (importFileKind) {
-    case 15:
-      edge->surface = vrmlFaceColor;
-      break;
-    case 6:
-    case 7:
-    case 20:
-    case 24:
-      break;
+    case kKindVrml: edge->surface = vrmlFaceColor; break;
+    case kKindTrueSpace:
+    case kKindObj:
+    case kKindRwx:
+    case kKindMayaRtg: break;
     default:
       edge->surface = polygon->surface;
   }
@@ -63,14 +64,14 @@ void TVexaBase::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face
   if (!polygon || !face) return;
   tag_OBJECT_DATA* m = currentModel;
   int kind = importFileKind;
-  auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
-  if (kind == 41 || kind == 15 || kind == 20 || kind == 6 || kind == 7 || kind == 24 || kind == 43 ||
+  const Paged_At<tag_FVECTORS> V{m->pfVertices, m->pfVertexCount};
+  if (Is_One_Of(kind, {kKindCollada, kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg, kKindStk}) ||
       lwoVertexTexture) {
     face->surface = 0;
-    if (kind == 15) face->surface = vrmlFaceColor;
-    if (kind == 20) face->tag = int32_t(polygon->tag);
-    if (kind == 6) face->owner = m->trueSpaceLayer;
-    if (kind == 7 || lwoVertexTexture) face->surface = polygon->surface;
+    if (kind == kKindVrml) face->surface = vrmlFaceColor;
+    if (kind == kKindRwx) face->tag = int32_t(polygon->tag);
+    if (kind == kKindTrueSpace) face->owner = m->trueSpaceLayer;
+    if (kind == kKindObj || lwoVertexTexture) face->surface = polygon->surface;
     tag_FVECTOR* c[3] = {V(face->verts[0]), V(face->verts[1]), V(face->verts[2])};
     if (c[0] && c[1] && c[2] && c[0]->mark && c[1]->mark && c[2]->mark) {
       face->uvFlag = 1;
@@ -84,14 +85,14 @@ void TVexaBase::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face
   }
   for (int k = 0; k < 3; ++k) {
     int ei = face->edges[k];
-    if (tag_EDGE* e = ei >= 0 && ei < m->pfEdgeCount ? Get_Edge(m->pfEdges, ei) : nullptr) e->surface = face->surface;
+    if (tag_EDGE* e = Paged_At<tag_EDGES>{m->pfEdges, m->pfEdgeCount}(ei)) e->surface = face->surface;
   }
   if (!polygon->points) return;
   if (m->rgbaList && m->rgbaFlag) {
     for (int k = 0; k < 3; ++k) {
       int j = Corner_Of(polygon, face->verts[k]);
       if (j < 0) continue;
-      int entry = kind == 2 || kind == 46 ? face->verts[k] : j;
+      int entry = Is_One_Of(kind, {kKindLightWave, kKindModo}) ? face->verts[k] : j;
       // A colour index beyond the list leaves the corner without a colour.
       if (entry < 0 || entry >= m->rgbaCount) continue;
       const tag_RGBA& c = m->rgbaList[entry];
@@ -102,7 +103,7 @@ void TVexaBase::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face
       face->colors[k][3] = c.a;
     }
   }
-  if (m->vertexNormalsInVertices && kind == 46) {
+  if (m->vertexNormalsInVertices && kind == kKindModo) {
     for (int k = 0; k < 3; ++k) {
       if (Corner_Of(polygon, face->verts[k]) < 0) continue;
       if (tag_FVECTOR* v = V(face->verts[k]))
@@ -127,21 +128,36 @@ int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
   tag_LW_SPECIAL& lws = m->lws;
   const int n = polygon->pointCount;
   const uint32_t* pts = polygon->points;
-  auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
+  const Paged_At<tag_FVECTORS> V{m->pfVertices, m->pfVertexCount};
 
-  std::vector<tag_FVECTOR*> marked;
-  if (importFileKind == 7 && objUvList && polygon->uvIndexes && pts) {
+  // The corners given coordinates, unmarked again on the way out: a few
+  // in place, a long polygon in a list (this runs once per polygon read).
+  tag_FVECTOR* few[8];
+  std::vector<tag_FVECTOR*> many;
+  int markedCount = 0;
+  auto marked = [&](int k) { return k < 8 ? few[k] : many[size_t(k - 8)]; };
+  if (importFileKind == kKindObj && objUvList && polygon->uvIndexes && pts) {
     for (int k = 0; k < n; ++k) {
       tag_FVECTOR* v = V(int(pts[k]));
       tag_UV_ITEM* item = objUvList->GetItem(int(polygon->uvIndexes[k]));
       if (!v || !item) continue;
+      if (markedCount >= 8) {
+        try {
+          many.push_back(v);
+        } catch (const std::bad_alloc&) {
+          // Its mark could not be undone: leave the corner without coordinates.
+          continue;
+        }
+      } else {
+        few[markedCount] = v;
+      }
+      ++markedCount;
       v->mark = 1;
       v->u = item->u;
       v->v = item->v;
-      marked.push_back(v);
     }
   }
-  if (importFileKind == 7 && objNormalList && polygon->normalIndexes && lws.vnormals) {
+  if (importFileKind == kKindObj && objNormalList && polygon->normalIndexes && lws.vnormals) {
     for (int k = 0; k < n && uint32_t(k) < uint32_t(lws.maxPoints); ++k)
       if (tag_VNORM_ITEM* item = objNormalList->GetItem(int(polygon->normalIndexes[k]))) {
         lws.vnormals[k][0] = item->x;
@@ -149,8 +165,8 @@ int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
         lws.vnormals[k][2] = item->z;
       }
   }
-  auto done = [&marked](int result) {
-    for (tag_FVECTOR* v : marked) v->mark = 0;
+  auto done = [&](int result) {
+    for (int k = 0; k < markedCount; ++k) marked(k)->mark = 0;
     return result;
   };
   if (!(e >= 0 && e < m->pfEdgeCount && n > 1 && pts)) return done(e);
@@ -158,7 +174,7 @@ int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
   int ring[3] = {-1, -1, -1};
   for (int k = 0; k < n; ++k) {
     if (m->pfEdgeCount <= e) return done(e);
-    if (tag_EDGE* edge = Get_Edge(m->pfEdges, e)) {
+    if (tag_EDGE* edge = Paged_At<tag_EDGES>{m->pfEdges, m->pfEdgeCount}(e)) {
       edge->startVertex = int32_t(pts[k]);
       edge->endVertex = int32_t(pts[k + 1 < n ? k + 1 : 0]);
       Set_Extras_LW_Edge(polygon, edge);
@@ -171,17 +187,16 @@ int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
     if (n == 2) return done(e);
   }
   tag_CONNECT* face = m->runFaceCount >= 0 && m->runFaceCount < m->pfFaceCount
-                          ? Get_Connect(m->pfFaces, m->runFaceCount)
+                          ? Paged_At<tag_CONNECTS>{m->pfFaces, m->pfFaceCount}(m->runFaceCount)
                           : nullptr;
   if (!polygon->edgesOnly && n > 2 && face) {
     if (n == 3) {
-      tag_EDGE* first = Get_Edge(m->pfEdges, ring[0]);
-      tag_EDGE* second = Get_Edge(m->pfEdges, ring[1]);
+      const Paged_At<tag_EDGES> E{m->pfEdges, m->pfEdgeCount};
+      tag_EDGE* first = E(ring[0]);
+      tag_EDGE* second = E(ring[1]);
       for (int k = 0; k < 3; ++k) face->edges[k] = ring[k];
-      face->verts[0] = first->startVertex;
-      face->verts[1] = first->endVertex;
-      face->verts[2] = second->endVertex;
-      if (face->verts[2] == face->verts[0] || face->verts[2] == face->verts[1]) face->verts[2] = second->startVertex;
+      vexa_geom::Corners_From_Two_Edges(first->startVertex, first->endVertex, second->startVertex, second->endVertex,
+                                        face->verts);
       if (lws.vnormals) Set_Vnormals_LW_Triangle(polygon, face);
       Set_Extras_LW_Triangle(polygon, face);
       ++m->runFaceCount;
@@ -301,7 +316,7 @@ void TVexaBase::Decode_LW_Faces() {
     if (uint32_t(t.edges) > uint32_t(lws.maxEdges)) lws.maxEdges = t.edges;
     if (uint32_t(t.faces) > uint32_t(lws.maxFaces)) lws.maxFaces = t.faces;
   }
-  bool objNormals = importFileKind == 7 && objNormalList;
+  bool objNormals = importFileKind == kKindObj && objNormalList;
   if (objNormals) lws.wantVnormals = 1;
   if (!errorCount) Alloc_LW_Special();
 

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_helpers.h"
+#include "io/iotypes.h"
 
 namespace {
 
@@ -218,17 +220,10 @@ void TVexaBase::Set_Points_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face
   tag_EDGE* e0 = E(face->edges[0]);
   tag_EDGE* e1 = E(face->edges[1]);
   if (!e0 || !e1 || e0 == e1) return;
-  int a = e0->startVertex, b = e0->endVertex, c = e1->startVertex, d = e1->endVertex;
-  int s, p, q;
-  if (a == c)
-    s = a, p = b, q = d;
-  else if (a == d)
-    s = a, p = b, q = c;
-  else if (b == c)
-    s = b, p = a, q = d;
-  else
-    s = b, p = a, q = c;
-  if (p == s || s == q || p == q) return;
+  int corner[3];
+  if (!vexa_geom::Corners_From_Two_Edges(e0->startVertex, e0->endVertex, e1->startVertex, e1->endVertex, corner))
+    return;
+  const int p = corner[0], s = corner[1], q = corner[2];
   const int n = std::min(polygon->pointCount, lws.maxPoints);
   int pp = -1, ps = -1, pq = -1;
   for (int i = 0; i < n; ++i) {
@@ -242,7 +237,7 @@ void TVexaBase::Set_Points_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face
   face->verts[2] = cyclic ? q : s;
   if (lws.vnormals) Set_Vnormals_LW_Triangle(polygon, face);
   int kind = importFileKind;
-  if (kind == 15 || kind == 20 || kind == 6 || kind == 7 || kind == 24 || lwoVertexTexture) {
+  if (Is_One_Of(kind, {kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg}) || lwoVertexTexture) {
     auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
     tag_FVECTOR* v[3] = {V(face->verts[0]), V(face->verts[1]), V(face->verts[2])};
     if (v[0] && v[1] && v[2] && v[0]->mark && v[1]->mark && v[2]->mark) {

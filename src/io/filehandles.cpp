@@ -135,6 +135,16 @@ int64_t TVexaBase::MyFileWrite(uint64_t handle, const void* data, int64_t count)
   return n == count ? n : -1;
 }
 
+bool TVexaBase::InMem_Position(const tag_INMEM_BUFFER* buffer, int64_t* position) {
+  if (!HasData(buffer) || !position) return false;
+  *position = buffer->position;
+  return true;
+}
+
+int64_t TVexaBase::Handle_Position(void* handle) {
+  return MyFileTell(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handle)), nullptr);
+}
+
 void TVexaBase::Alloc_readMemBuffer(uint64_t handle, tag_INMEM_BUFFER* buffer) {
   if (!handle || !buffer) return;
   int64_t want = buffer->size;
@@ -171,9 +181,24 @@ void TVexaBase::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_I
   line[0] = 0;
   line[lineSize - 1] = 0;
   int n = 0;
-  const bool splitKind = importFileKind == 7 || importFileKind == 12 || importFileKind == 15 ||
-                         importFileKind == 17 || importFileKind == 38;
+  const bool splitKind = Is_One_Of(importFileKind, {kKindObj, kKindUsgsDem, kKindVrml, kKindXyz, kKindArcInfoGrid});
   bool tooLong = false;
+  if (HasData(buffer) && buffer->position < buffer->size) {
+    // Plain bytes well inside the line's room go in one run; line ends and
+    // lines near the room's end take the byte-by-byte path below.
+    const int64_t run = std::min<int64_t>(buffer->size - buffer->position, lineSize - 51);
+    const uint8_t* p = buffer->cursor;
+    const void* lf = std::memchr(p, 10, size_t(run));
+    int64_t k = lf ? static_cast<const uint8_t*>(lf) - p : run;
+    if (const void* cr = std::memchr(p, 13, size_t(k))) k = static_cast<const uint8_t*>(cr) - p;
+    if (k > 0) {
+      std::memcpy(line, p, size_t(k));
+      n = int(k);
+      buffer->cursor += k;
+      buffer->position += k;
+      lastLineByte = p[k - 1];
+    }
+  }
   for (;;) {
     int value;
     if (HasData(buffer)) {
@@ -189,7 +214,7 @@ void TVexaBase::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_I
     }
     lastReadCount = value < 0 ? 0 : 1;
     if (n > lineSize - 50 && splitKind && (value == ' ' || value == ',' || value == ';')) {
-      if (importFileKind == 7 && (n == 0 || line[n - 1] != '\\')) line[n++] = '\\';
+      if (importFileKind == kKindObj && (n == 0 || line[n - 1] != '\\')) line[n++] = '\\';
       value = 13;
     }
     bool complete = false;

@@ -13,12 +13,6 @@
 #include "textures/texture_types.h"
 
 namespace {
-bool In(int value, std::initializer_list<int> set) {
-  for (int v : set)
-    if (v == value) return true;
-  return false;
-}
-
 // Truncation toward zero that stays defined for any double.
 int32_t Trunc_Int32(double v) {
   if (std::isnan(v)) return 0;
@@ -164,11 +158,11 @@ void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel
   };
 
   // An avatar saved as boxes writes the eight corners of the limb's box.
-  const bool limb = (kind == 20 || kind == 6) && avatarOut && saveAsBoundingBoxes && dummyLimbVertexs;
+  const bool limb = Is_One_Of(kind, {kKindRwx, kKindTrueSpace}) && avatarOut && saveAsBoundingBoxes && dummyLimbVertexs;
   // RWX and 3D Studio write one vertex per distinct position-and-UV pair.
   tag_VERTUV* const* sorted = static_cast<tag_VERTUV* const*>(chunk->uvListSort);
   const bool listMode =
-      !limb && uvOut && (kind == 20 || kind == 5) && chunk->uvList && sorted && chunk->uvListGroups > 0;
+      !limb && uvOut && Is_One_Of(kind, {kKindRwx, kKind3ds}) && chunk->uvList && sorted && chunk->uvListGroups > 0;
   const int count = limb ? 8 : listMode ? std::min(chunk->uvListGroups, chunk->uvListCount) : chunk->vertexCount;
   if (listMode && !uvOutFormatStr[0]) Set_uvOutFormatStr();
   tag_FVECTOR work{};
@@ -193,36 +187,36 @@ void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel
   tag_FVECTOR* next = fetch(0);
   for (int i = 0; i < count && next && errorCount == 0; ++i) {
     tag_FVECTOR v = *next;
-    if (multiMaterial && kind == 20 && v.mark == 0) v.mark = -1;  // no texture coordinate
+    if (multiMaterial && kind == kKindRwx && v.mark == 0) v.mark = -1;  // no texture coordinate
     tag_FVECTOR s = v;
     Scale_FVector_By_OutFactor(&s, &v);
     next = fetch(i + 1);
 
     switch (kind) {
-      case 1:
+      case kKindImagine:
         chunkLVector[0] = Double_To_Imagine_Int32(s.x);
         chunkLVector[1] = Double_To_Imagine_Int32(s.y);
         chunkLVector[2] = Double_To_Imagine_Int32(s.z);
         WriteChunk_LVector(stream);
         break;
-      case 2:
-      case 46:
+      case kKindLightWave:
+      case kKindModo:
         chunkFloat[0] = my_double_to_float(s.x);
         chunkFloat[1] = my_double_to_float(s.z);
         chunkFloat[2] = my_double_to_float(s.y);
         WriteChunk_Float3(stream);
         break;
-      case 3:
+      case kKindVideoScape:
         my_sprintf(lineBuffer, sizeof lineBuffer, "%.*f %.*f %.*f\n", 4, s.x, 4, s.z, 4, s.y);
         if (direct(lineBuffer) < 0 || errorCount) return;
         break;
-      case 4:
+      case kKindSculpt:
         chunkLong[0] = Trunc_Int32(s.x);
         chunkLong[1] = Trunc_Int32(s.y);
         chunkLong[2] = Trunc_Int32(s.z);
         WriteChunk_Long3(stream);
         break;
-      case 5:
+      case kKind3ds:
         if (ascii3ds && listMode) {
           textUV(v.u, v.v, false);
           my_sprintf(lineBuffer, sizeof lineBuffer, "Vertex %d:  X: %.6f Y: %.6f Z: %.6f U: %s V: %s\r\n", label++,
@@ -236,7 +230,7 @@ void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel
           aka_Write_3DS_Float3(stream, my_double_to_float(s.x), my_double_to_float(s.y), my_double_to_float(s.z));
         }
         break;
-      case 6: {
+      case kKindTrueSpace: {
         double y = s.y, z = s.z;
         if (avatarOut && forAW) {
           y = s.z;
@@ -254,22 +248,22 @@ void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel
         }
         break;
       }
-      case 7:
+      case kKindObj:
         text3(s.x, s.z, viewpointWriting ? s.y : -s.y);
         my_sprintf(lineBuffer, sizeof lineBuffer, "v %s %s %s", tx, ty, tz);
         aka_Write_WFT_Buffer(stream, 0);
         break;
-      case 15:
+      case kKindVrml:
         text3(s.x, s.z, -s.y);
         my_sprintf(lineBuffer, sizeof lineBuffer, "%s %s %s,", tx, ty, tz);
         aka_Write_VRML_Buffer(stream, textIndent, 1);
         break;
-      case 16:
+      case kKindPov:
         text3(s.x, s.z, s.y);
         my_sprintf(lineBuffer, sizeof lineBuffer, "<%s, %s, %s>,", tx, ty, tz);
         aka_Write_POV_Buffer(stream, 2);
         break;
-      case 20: {
+      case kKindRwx: {
         text3(s.x, s.z, -s.y);
         my_sprintf(lineBuffer, sizeof lineBuffer, "Vertex %s %s %s", tx, ty, tz);
         // A pending prelight keeps the UV pair even on a vertex without one.
@@ -294,12 +288,12 @@ void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel
         aka_Write_RWX_Buffer(stream, textIndent);
         break;
       }
-      case 34:
+      case kKindX3d:
         text3(s.x, s.z, -s.y);
         my_sprintf(lineBuffer, sizeof lineBuffer, "%s %s %s,", tx, ty, tz);
         aka_Write_X3D_Buffer(stream, textIndent);
         break;
-      case 37:
+      case kKindOpenInventor:
         text3(s.x, s.z, -s.y);
         my_sprintf(lineBuffer, sizeof lineBuffer, "%s %s %s,", tx, ty, tz);
         aka_Write_Open_Inventor_Buffer(stream, textIndent);
@@ -317,9 +311,10 @@ void TVexaBase::WriteAllPoints(uint64_t stream, tag_DXF_DATA* firstChunk) {
     for (tag_DXF_LAYER* l = m->firstLayer; l && errorCount == 0; l = l->next) {
       if (!l->display) continue;
       Walk_Layer_Chunks(m, firstChunk, l, [&](tag_DXF_DATA* c) {
-        bool take = pass == 0 ? c->faceCount > 0 && c->faces
-                              : c->vertexCount > 0 && c->edgeCount > 0 && c->faceCount == 0 &&
-                                    !(Is_Closed_Outline(c) && In(kind, {2, 46, 3}));
+        bool take = pass == 0
+                        ? c->faceCount > 0 && c->faces
+                        : c->vertexCount > 0 && c->edgeCount > 0 && c->faceCount == 0 &&
+                              !(Is_Closed_Outline(c) && Is_One_Of(kind, {kKindLightWave, kKindModo, kKindVideoScape}));
         if (take) WritePoints(stream, c, 0, 0);
         return errorCount == 0;
       });
@@ -360,8 +355,9 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
   const int kind = exportFileKind;
   const tag_LAYERDATA& ld = layer->origLD;
   char tagText[20] = {};
-  if (kind == 20 && !m->demActive && ld.polygonTag > 0) my_sprintf(tagText, sizeof tagText, " Tag %d", ld.polygonTag);
-  if (kind == 6) objTexelBase = 0;
+  if (kind == kKindRwx && !m->demActive && ld.polygonTag > 0)
+    my_sprintf(tagText, sizeof tagText, " Tag %d", ld.polygonTag);
+  if (kind == kKindTrueSpace) objTexelBase = 0;
   int faceLabel = 0, objFaces = 0;
   int rwxMaterial = -1, rwxMaterialsWritten = 0;
   bool stop = false;
@@ -391,12 +387,15 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
   };
 
   Walk_Layer_Chunks(m, chunkList, layer, [&](tag_DXF_DATA* c) {
-    if (c->text && kind == 0 && textAsText) return true;
+    if (c->text && kind == kKindDxf && textAsText) return true;
     const int chunkBase = base;
     // An avatar saved as boxes writes the limb's twelve faces instead.
-    const bool limb = In(kind, {20, 6}) && avatarOut && saveAsBoundingBoxes && dummyLimbVertexs && dummyLimbFaces;
+    const bool limb = Is_One_Of(kind, {kKindRwx, kKindTrueSpace}) && avatarOut && saveAsBoundingBoxes &&
+                      dummyLimbVertexs && dummyLimbFaces;
     const bool quadPath =
-        quadFace && ((c->quadCount > 0 && In(kind, {0, 2, 46, 3, 7, 19, 20})) || (kind == 20 && limb));
+        quadFace && ((c->quadCount > 0 && Is_One_Of(kind, {kKindDxf, kKindLightWave, kKindModo, kKindVideoScape,
+                                                           kKindObj, kKindLightscape, kKindRwx})) ||
+                     (kind == kKindRwx && limb));
     if (!c->faces || c->faceCount <= 0) return true;
     tag_CONNECTS* faceSource = limb ? dummyLimbFaces : c->faces;
     tag_FVECTORS* vertexSource = limb ? dummyLimbVertexs : c->vertexs;
@@ -407,15 +406,16 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
     // Studio take their vertex numbers from it, OBJ and trueSpace their
     // texture-coordinate numbers. Normal mode gives OBJ its normal numbers.
     const tag_VERTUV* uvl = static_cast<const tag_VERTUV*>(c->uvList);
-    const bool texMode =
-        !limb && uvOut && uvl && c->uvListCount > 0 && (quadPath ? In(kind, {7, 20}) : In(kind, {5, 6, 7, 20}));
-    const bool listIndexes = texMode && (kind == 20 || kind == 5);
+    const bool texMode = !limb && uvOut && uvl && c->uvListCount > 0 &&
+                         (quadPath ? Is_One_Of(kind, {kKindObj, kKindRwx})
+                                   : Is_One_Of(kind, {kKind3ds, kKindTrueSpace, kKindObj, kKindRwx}));
+    const bool listIndexes = texMode && Is_One_Of(kind, {kKindRwx, kKind3ds});
     // Lightscape entities carry their corners' u and v when the layer's
     // texture is on: the layer's faces carry texture coordinates and it
     // names a picture.
-    const bool lpTexture = kind == 19 && uvOut && layer->hasTexels && ld.textureName[0];
+    const bool lpTexture = kind == kKindLightscape && uvOut && layer->hasTexels && ld.textureName[0];
     const tag_VERTNORM* nl = static_cast<const tag_VERTNORM*>(c->vertNormList);
-    const bool normMode = kind == 7 && vertexNormalsOut && nl && c->vertNormCount > 0;
+    const bool normMode = kind == kKindObj && vertexNormalsOut && nl && c->vertNormCount > 0;
     int uvPos = 0, nPos = 0;
     auto takeUv = [&](int out[4], bool four) {
       const int need = four ? 4 : 3;
@@ -473,7 +473,7 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
       if (normMode)
         for (int& k : n) k += objNormalBase;
       // A merged object switches material where its faces' source layer changes.
-      if (multiMaterial && kind == 20 && face->surface >= 0 && face->surface != rwxMaterial) {
+      if (multiMaterial && kind == kKindRwx && face->surface >= 0 && face->surface != rwxMaterial) {
         for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
           if (l->outputIndex != face->surface) continue;
           rwxMaterial = face->surface;
@@ -482,7 +482,7 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
           rwxMaterialsWritten = 1;
         }
       }
-      if (kind != 0) {
+      if (kind != kKindDxf) {
         a += base;
         b += base;
         cc += base;
@@ -491,7 +491,7 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
       const bool triangle = !quad || cc == d;
 
       switch (kind) {
-        case 0: {
+        case kKindDxf: {
           dxfHead();
           const tag_FVECTOR* corner[4];
           if (quad) {
@@ -509,21 +509,21 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
           if (errorCount) stop = true;
           break;
         }
-        case 2:
-        case 46: {
+        case kKindLightWave:
+        case kKindModo: {
           int idx[4] = {a, b, cc, d};
           lwPolygon(triangle ? 3 : 4, idx);
           if (errorCount) stop = true;
           break;
         }
-        case 3:
+        case kKindVideoScape:
           if (triangle)
             my_sprintf(lineBuffer, sizeof lineBuffer, "3 %d %d %d %d\n", a, b, cc, ld.vsColor);
           else
             my_sprintf(lineBuffer, sizeof lineBuffer, "4 %d %d %d %d %d\n", a, b, cc, d, ld.vsColor);
           if (!direct(lineBuffer, int64_t(std::strlen(lineBuffer))) || errorCount) stop = true;
           break;
-        case 4: {
+        case kKindSculpt: {
           uint8_t rec[16];
           auto be32 = [&](uint8_t* p, int32_t v) {
             uint32_t u = uint32_t(v);
@@ -543,7 +543,7 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
           direct(rec, 16);
           break;
         }
-        case 5:
+        case kKind3ds:
           if (ascii3ds) {
             my_sprintf(lineBuffer, sizeof lineBuffer, "Face %d:  A: %d B: %d C: %d AB:1 BC:1 CA:1\r\n", faceLabel++,
                        cc, b, a);
@@ -557,7 +557,7 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
             if (!direct(rec, 8)) stop = true;
           }
           break;
-        case 6: {
+        case kKindTrueSpace: {
           int material = multiMaterial ? face->surface : 0;
           if (material < 0) material = 0;
           if (binaryTrueSpace) {
@@ -574,7 +574,7 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
           }
           break;
         }
-        case 7: {
+        case kKindObj: {
           // Corners c, b, a (d first for a quad), each "v", "v/t", "v//n" or "v/t/n".
           const int vi[4] = {a, b, cc, d};
           my_strcpy(lineBuffer, sizeof lineBuffer, "f");
@@ -594,22 +594,22 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
           ++objFaces;
           break;
         }
-        case 15:
-        case 34:
-        case 37:
+        case kKindVrml:
+        case kKindX3d:
+        case kKindOpenInventor:
           my_sprintf(lineBuffer, sizeof lineBuffer, "%d, %d, %d, -1,", cc, b, a);
-          if (kind == 15)
+          if (kind == kKindVrml)
             aka_Write_VRML_Buffer(stream, textIndent, 1);
-          else if (kind == 34)
+          else if (kind == kKindX3d)
             aka_Write_X3D_Buffer(stream, textIndent);
           else
             aka_Write_Open_Inventor_Buffer(stream, textIndent);
           break;
-        case 16:
+        case kKindPov:
           my_sprintf(lineBuffer, sizeof lineBuffer, "<%d, %d, %d>,", a, b, cc);
           aka_Write_POV_Buffer(stream, 2);
           break;
-        case 19: {
+        case kKindLightscape: {
           tag_FVECTOR* corner[4] = {va, vb, vc, quad ? vd : nullptr};
           tag_FVECTOR kept[4] = {};
           for (int k = 0; k < 4; ++k)
@@ -630,7 +630,7 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
               if (corner[k]) corner[k]->mark = kept[k].mark, corner[k]->u = kept[k].u, corner[k]->v = kept[k].v;
           break;
         }
-        case 20: {
+        case kKindRwx: {
           int o = rwxVertexBase + 1;
           if (triangle)
             my_sprintf(lineBuffer, sizeof lineBuffer, "Triangle %d %d %d%s", cc + o, b + o, a + o, tagText);
@@ -652,7 +652,7 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
     return errorCount == 0;
   });
 
-  if (kind == 7 && objFaces > 0 && !m->demActive && !stop) {
+  if (kind == kKindObj && objFaces > 0 && !m->demActive && !stop) {
     my_sprintf(lineBuffer, sizeof lineBuffer, "# %d faces", objFaces);
     aka_Write_WFT_Buffer(stream, 0);
   }
@@ -678,17 +678,17 @@ int TVexaBase::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LA
   bool stop = false;
   Walk_Layer_Chunks(m, chunkList, layer, [&](tag_DXF_DATA* c) {
     if (c->vertexCount <= 0 || c->edgeCount <= 0 || c->faceCount > 0 || !c->edges) return true;
-    if (Is_Closed_Outline(c) && In(kind, {2, 46, 3})) return true;
+    if (Is_Closed_Outline(c) && Is_One_Of(kind, {kKindLightWave, kKindModo, kKindVideoScape})) return true;
     for (int e = 0; e < c->edgeCount && errorCount == 0; ++e) {
       tag_EDGE* edge = Get_Edge(c->edges, e);
       if (!edge) break;
       int a = edge->startVertex, b = edge->endVertex;
-      if (kind != 0) {
+      if (kind != kKindDxf) {
         a += base;
         b += base;
       }
       switch (kind) {
-        case 0: {
+        case kKindDxf: {
           aka_Write_DXF_String(stream, 0, "LINE");
           aka_Write_DXF_Name(stream, 8, layer->outName);
           if (dxfColorOut) aka_Write_DXF_Int(stream, 62, ld.colorNumber);
@@ -703,8 +703,8 @@ int TVexaBase::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LA
             Dxf_Corner(*this, stream, 1, p);
           break;
         }
-        case 2:
-        case 46:
+        case kKindLightWave:
+        case kKindModo:
           chunkUWord = 2;
           WriteChunk_UWord(stream);
           if (outputType == kOutputTypeLightWave1) {
@@ -718,19 +718,19 @@ int TVexaBase::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LA
             Lw_Index(*this, stream, b);
           }
           break;
-        case 3: {
+        case kKindVideoScape: {
           my_sprintf(lineBuffer, sizeof lineBuffer, "2 %d %d %d\n", a, b, ld.vsColor);
           int64_t r = lastWriteResult = MyFileWrite(stream, lineBuffer, int64_t(std::strlen(lineBuffer)));
           if (r < 0) ++errorCount;
           if (r < 0 || errorCount) stop = true;
           break;
         }
-        case 4:
+        case kKindSculpt:
           chunkLong[0] = a;
           chunkLong[1] = b;
           WriteChunk_Long2(stream);
           break;
-        case 7:
+        case kKindObj:
           my_sprintf(lineBuffer, sizeof lineBuffer, "f %d %d %d %d", a + 1, a + 1, b + 1, b + 1);
           aka_Write_WFT_Buffer(stream, 0);
           break;
@@ -742,7 +742,7 @@ int TVexaBase::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LA
     lineTotal += c->edgeCount;
     return errorCount == 0;
   });
-  if (lineTotal > 0 && kind == 7 && !m->demActive && uvOut && !quadFace && !stop) {
+  if (lineTotal > 0 && kind == kKindObj && !m->demActive && uvOut && !quadFace && !stop) {
     my_sprintf(lineBuffer, sizeof lineBuffer, "# %d lines", lineTotal);
     aka_Write_WFT_Buffer(stream, 0);
   }

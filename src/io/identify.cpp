@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -79,7 +80,7 @@ int TVexaBase::ImportFlag_File_Match(uint64_t handle, const char* extension) {
     for (const Confirmation& c : kConfirmations) {
       if (c.kind != importFileKind) continue;
       // "XYZ (No Mesh)" is a variant of the same kind and stays.
-      if (!(c.kind == 17 && inputType == 31)) inputType = c.inputType;
+      if (!(c.kind == kKindXyz && inputType == kInXyzNoMesh)) inputType = c.inputType;
       return 1;
     }
     return 0;
@@ -88,36 +89,30 @@ int TVexaBase::ImportFlag_File_Match(uint64_t handle, const char* extension) {
 }
 
 int TVexaBase::Universal_File_Indentifier() {
-  uint64_t handle = MyFileOpen(inputPath, 1);
-  if (!handle) {
-    identifyingFile = 0;
-    return 0;
-  }
+  identifyingFile = 0;
+  TReadScope file(*this, inputPath);
+  if (!file) return 0;
+  const uint64_t handle = file.Handle();
   SetStatusbarText(nullptr);
-  inputFileSize = GetFileSize(handle, nullptr);
-  if (inputFileSize < 1) {
-    MyFileClose(handle);
-    identifyingFile = 0;
-    return 0;
-  }
+  inputFileSize = file.Size();
+  if (inputFileSize < 1) return 0;
   ReadChunk_UWord(handle, nullptr);
   if (lastReadCount == 2 && chunkUWord == 0x1F8B) {
     if (!quietMode) aka_MessageBox("GZIP files are not supported.\nDecompress (unzip) the file.", "Read File", 64);
-    MyFileClose(handle);
-    identifyingFile = 0;
     return 0;
   }
 
   char kindExt[256] = {}, rwxExt[256] = {}, fileExt[256] = {};
   if (importFileKind >= 0 && importFileKind < kFileKinds)
     First_Pattern_Ext(openPatterns[importFileKind], kindExt, sizeof kindExt);
-  First_Pattern_Ext(openPatterns[20], rwxExt, sizeof rwxExt);
+  First_Pattern_Ext(openPatterns[kKindRwx], rwxExt, sizeof rwxExt);
   {
     char drive[3], dir[256], name[256];
     my_fnsplit(inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, fileExt, sizeof fileExt);
   }
-  if (importFileKind != 20 && !Same_Ext(fileExt, kindExt) && (Same_Ext(fileExt, rwxExt) || Same_Ext(fileExt, ".rwx")))
-    importFileKind = 20;
+  if (importFileKind != kKindRwx && !Same_Ext(fileExt, kindExt) &&
+      (Same_Ext(fileExt, rwxExt) || Same_Ext(fileExt, ".rwx")))
+    importFileKind = kKindRwx;
 
   lineEndedByCR = 0;
   lastLineByte = 0;
@@ -131,7 +126,6 @@ int TVexaBase::Universal_File_Indentifier() {
                  (long long)inputFileSize, (long long)(int64_t(chunkSize) + 8));
       aka_MessageBox(text, "IFF File Problem", 64);
     }
-    MyFileClose(handle);
     identifyingFile = 0;
     return 0;
   }
@@ -144,14 +138,14 @@ int TVexaBase::Universal_File_Indentifier() {
         if (e && Same_Ext(fileExt, e)) hit = true;
       if (!hit) continue;
       importFileKind = f.kind;
-      inputType = f.inputType >= 0 ? f.inputType : toDemFlag ? 44 : 43;
+      inputType = f.inputType >= 0 ? f.inputType : toDemFlag ? kInBitmapToDem : kInBitmapTo3d;
       found = 1;
       break;
     }
   }
   if (!found) found = Universal_File_Match(handle, kAnyExtension);
 
-  MyFileClose(handle);
+  file.Close();
   identifyingFile = 0;
   if (!found && !quietMode) {
     char text[520];

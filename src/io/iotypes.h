@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 class TVexaBase;
 
@@ -22,16 +23,56 @@ void Flip2(void* bytes);
 void Flip4(void* bytes);
 void Flip8(void* bytes);
 
-// File kinds 0..51, input types 0..56, output types 0..48.
-constexpr int kFileKinds = 52;
-constexpr int kInputTypes = 57;
-constexpr int kOutputTypes = 49;
+// File kinds: one number per format picks its reader and its writer
+// (`importFileKind`, `exportFileKind`).
+enum FileKind : int {
+  kKindDxf, kKindImagine, kKindLightWave, kKindVideoScape, kKindSculpt, kKind3ds, kKindTrueSpace, kKindObj,
+  kKindStl, kKindSceneryAnimator, kKindVistaPro, kKindBinaryDem, kKindUsgsDem, kKindIff, kKindBmp, kKindVrml,
+  kKindPov, kKindXyz, kKindRealiMation, kKindLightscape, kKindRwx, kKindAsciiDem, kKind3dmf, kKindViewpoint,
+  kKindMayaRtg, kKindMayaMa, kKindSdts, kKindDirectX, kKindXsi, kKindXgl, kKindMicroDem, kKindGtopo30, kKindSrtm,
+  kKindCded, kKindX3d, kKindMaxNcProbe, kKindShopBotProbe, kKindOpenInventor, kKindArcInfoGrid, kKindPicture,
+  kKindNastran, kKindCollada, kKindTecplot, kKindStk, kKindCableMod, kKindKerkythea, kKindModo, kKindKmz,
+  kKindOsDtm, kKindLas, kKindXaml, kKindGeoGratis,
+  kFileKinds
+};
+
+// Input types: what the user picks in the open box (`inputType`).
+enum InputType : int {
+  kInDxf, kInDxfToDxf, kInImagine, kInLightWave, kInVideoScape, kInSculpt, kIn3ds, kInTrueSpace, kInObj, kInStl,
+  kInSceneryAnimator, kInVistaPro, kInBinaryToDem, kInUsgsDem, kInGtopo30, kInIffTo3d, kInIffToDem, kInBmpTo3d,
+  kInBmpToDem, kInVrml, kInXyz, kInRealiMation, kInLightscape, kInRwx, kInAsciiToDem, kIn3dmf, kInViewpoint,
+  kInMayaRtg, kInMayaMa, kInDxfPointCloud, kInSdts, kInXyzNoMesh, kInDirectX, kInXsi, kInXgl, kInMicroDem, kInSrtm,
+  kInCded, kInX3d, kInMaxNcProbe, kInShopBotProbe, kInOpenInventor, kInArcInfoGrid, kInBitmapTo3d, kInBitmapToDem,
+  kInNastran, kInCollada, kInTecplot, kInStk, kInCableMod, kInKerkythea, kInModo, kInKmz, kInOsDtm, kInLas, kInXaml,
+  kInGeoGratis,
+  kInputTypes
+};
+
+// Output types: what the user picks in the save box (`outputType`).
+enum OutputType : int {
+  kOutDxf, kOutImagine1, kOutImagine2, kOutTurboSilver, kOutLightWave1, kOutLightWave2, kOutVideoScape, kOutSculpt,
+  kOut3ds, kOut3dsAscii, kOutTrueSpace, kOutTrueSpaceAscii, kOutObj, kOutStlAscii, kOutStlBinary,
+  kOutSceneryAnimator, kOutVistaPro, kOutDemToBinary, kOutBmp, kOutVrml1, kOutVrml2, kOutPov, kOutRealiMation,
+  kOutLightscape, kOutRwx, kOutDemToAscii, kOut3dmfAscii, kOut3dmf, kOutViewpoint, kOutMayaRtg, kOutMayaMa,
+  kOutDirectXAscii, kOutDirectX, kOutXsi, kOutXgl, kOutX3d, kOutZgl, kOutOpenInventor, kOutArcInfoGrid,
+  kOutThumbnail, kOutXyz, kOutCollada, kOutStk, kOutCableMod, kOutKerkythea, kOutModo, kOutKmz, kOutLas, kOutXaml,
+  kOutputTypes
+};
+
+static_assert(kKindGeoGratis == 51 && kInGeoGratis == 56 && kOutXaml == 48);
+
+// True when a kind or type is one of those listed.
+constexpr bool Is_One_Of(int value, std::initializer_list<int> set) {
+  for (int v : set)
+    if (v == value) return true;
+  return false;
+}
+
 constexpr int kTypeLabelCount = 158;
 
 // The stream and the size of the staging area of the shared output buffer.
 constexpr int kOutFileBufferSize = 66192;
 constexpr int kDeflateStageSize = 65536;
-constexpr int kOutputTypeZgl = 36;
 
 // Extension that satisfies every extension test of the match table.
 inline constexpr const char* kAnyExtension = ".vexa_any";

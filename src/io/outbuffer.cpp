@@ -34,7 +34,7 @@ void TVexaBase::Start_outFileBuffer() {
 int64_t TVexaBase::CopyTo_outFileBuffer(uint64_t handle, const void* data, int64_t count) {
   if (!outFileBuffer || !outFileBufferActive || !data || count <= 0) return 0;
   const auto* bytes = static_cast<const uint8_t*>(data);
-  if (outputType == kOutputTypeZgl) {
+  if (outputType == kOutZgl) {
     // Without a deflate stream nothing can be compressed: a failed write, not
     // an empty file reported as saved.
     if (!deflateBuffer || !zStream) {
@@ -85,7 +85,7 @@ void TVexaBase::Flush_outFileBuffer(uint64_t handle, int mode) {
       ++errorCount;
     }
   };
-  if (outputType == kOutputTypeZgl && deflateBuffer && zStream && (zStageCount != 0 || mode == 2)) {
+  if (outputType == kOutZgl && deflateBuffer && zStream && (zStageCount != 0 || mode == 2)) {
     std::vector<uint8_t> area(kDeflateStageSize);
     z_stream* z = zStream;
     outFileBufferUsed = 0;
@@ -127,7 +127,7 @@ void TVexaBase::Flush_outFileBuffer(uint64_t handle, int mode) {
 
 void TVexaBase::Flush_Stop_outFileBuffer(uint64_t handle) {
   if (outFileBuffer && outFileBufferActive)
-    Flush_outFileBuffer(handle, outputType == kOutputTypeZgl ? 2 : 1);
+    Flush_outFileBuffer(handle, outputType == kOutZgl ? 2 : 1);
   else
     outFileBufferUsed = 0;
   outFileBufferActive = 0;
@@ -180,7 +180,9 @@ int64_t TVexaBase::Read_ZGL_File(uint64_t handle, int copy, int64_t destinationS
     z.next_out = deflateBuffer;
     z.avail_out = kDeflateStageSize;
     int r = inflate(&z, Z_NO_FLUSH);
-    if (r < 0 && r != Z_BUF_ERROR) break;
+    // Z_NEED_DICT is positive and makes no progress: a stream asking for a
+    // preset dictionary ends here like a broken one.
+    if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) break;
     int64_t piece = kDeflateStageSize - z.avail_out;
     if (!copying) {
       total += piece;

@@ -10,12 +10,6 @@
 #include "model/mystring.h"
 
 namespace {
-bool In(int value, std::initializer_list<int> set) {
-  for (int v : set)
-    if (v == value) return true;
-  return false;
-}
-
 // Input types in the order of the open box's entries, by listing group.
 constexpr int kModelTypes[] = {25, 6, 49, 46, 32, 0, 52, 2, 50, 54, 22, 3, 27, 51, 45,
                                41, 21, 23, 48, 5, 33, 9, 47, 7,  4,  19, 8, 38, 55, 34};
@@ -118,20 +112,26 @@ void TVexaBase::Universal_Reader() {
   if (!Universal_File_Indentifier()) return;
 
   if (currentModel->demActive &&
-      !In(importFileKind, {9, 10, 11, 12, 21, 26, 31, 32, 33, 38, 48, 13, 14})) {
-    importFileKind = 11;
-    inputType = 12;
+      !Is_One_Of(importFileKind,
+                 {kKindSceneryAnimator, kKindVistaPro, kKindBinaryDem, kKindUsgsDem, kKindAsciiDem, kKindSdts,
+                  kKindGtopo30, kKindSrtm, kKindCded, kKindArcInfoGrid, kKindOsDtm, kKindIff, kKindBmp})) {
+    importFileKind = kKindBinaryDem;
+    inputType = kInBinaryToDem;
   }
-  if (currentModel->demActive && importFileKind == 13) {
-    inputType = 16;
+  if (currentModel->demActive && importFileKind == kKindIff) {
+    inputType = kInIffToDem;
     toDemFlag = 1;
-  } else if (currentModel->demActive && importFileKind == 14) {
-    inputType = 18;
+  } else if (currentModel->demActive && importFileKind == kKindBmp) {
+    inputType = kInBmpToDem;
     toDemFlag = 1;
   }
 
   if (currentModel->fileNumber > 1 &&
-      !In(importFileKind, {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 18, 19, 20, 22, 24, 29, 40, 41, 42, 43, 44, 46, 47, 49})) {
+      !Is_One_Of(importFileKind,
+                 {kKindDxf,       kKindImagine, kKindLightWave, kKindVideoScape, kKindSculpt,      kKind3ds,
+                  kKindTrueSpace, kKindObj,     kKindStl,       kKindVrml,       kKindRealiMation, kKindLightscape,
+                  kKindRwx,       kKind3dmf,    kKindMayaRtg,   kKindXgl,        kKindNastran,     kKindCollada,
+                  kKindTecplot,   kKindStk,     kKindCableMod,  kKindModo,       kKindKmz,         kKindLas})) {
     if (!quietMode) {
       char text[520];
       my_sprintf(text, sizeof text, "%s\n%s", inputPath, "File can NOT be added to existing object");
@@ -181,13 +181,13 @@ void TVexaBase::Do_Master_Read() {
                     ((fullListing || gridListing) && Listed(kTerrainTypes, t)) ||
                     (fullListing && Listed(kFullOnlyTypes, t));
       if (!listed) continue;
-      const char* pattern = t == 30 ? "*catd.ddf" : Input_Type_Pattern(*this, t);
+      const char* pattern = t == kInSdts ? "*catd.ddf" : Input_Type_Pattern(*this, t);
       char piece[400];
       my_sprintf(piece, sizeof piece, "%s (%s)|%s", typeLabels[t], pattern, pattern);
       if (!filter.empty()) filter += '|';
       filter += piece;
       entryTypes.push_back(t);
-      const char* lookFor = t == 30 ? "catd.ddf" : pattern;
+      const char* lookFor = t == kInSdts ? "catd.ddf" : pattern;
       if (allFormats.find(lookFor) == std::string::npos) {
         if (!allFormats.empty()) allFormats += ';';
         allFormats += pattern;

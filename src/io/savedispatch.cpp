@@ -14,12 +14,6 @@
 #include "model/mystring.h"
 
 namespace {
-bool In(int value, std::initializer_list<int> set) {
-  for (int v : set)
-    if (v == value) return true;
-  return false;
-}
-
 struct PathParts {
   char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {};
   explicit PathParts(const char* path) {
@@ -86,19 +80,19 @@ int TVexaBase::Get_outFileName() {
   };
   char ext[256] = {};
   if (demSaveMode == 2 || demSaveMode == 1 || demSaveMode == 5) {
-    int k = demSaveMode == 2 ? 11 : demSaveMode == 1 ? 21 : 17;
+    int k = demSaveMode == 2 ? kKindBinaryDem : demSaveMode == 1 ? kKindAsciiDem : kKindXyz;
     patternExt(k, ext, sizeof ext);
     if (std::strchr(ext, '*') || !ext[0])
       my_strcpy(ext, sizeof ext, demSaveMode == 2 ? ".bin" : demSaveMode == 1 ? ".txt" : ".xyz");
-  } else if (outputType == 34) {
+  } else if (outputType == kOutXgl) {
     my_strcpy(ext, sizeof ext, ".xgl");
-  } else if (outputType == 36) {
+  } else if (outputType == kOutZgl) {
     my_strcpy(ext, sizeof ext, ".zgl");
   } else {
     patternExt(kind, ext, sizeof ext);
     if (std::strchr(ext, '*')) ext[0] = 0;
   }
-  if (kind == 19 && lightscapeOutputAsBlock) {
+  if (kind == kKindLightscape && lightscapeOutputAsBlock) {
     my_strcpy(ext, sizeof ext, ".blk");
     // The type list shows the block form; a pattern with a wildcard, so the
     // box lists the block files.
@@ -110,17 +104,20 @@ int TVexaBase::Get_outFileName() {
 
   my_sprintf(outputPath, sizeof outputPath, "%s%s%s", folder, name, ext);
   char proposed[520];
-  const char* proposedExt = outputType == 11 ? ".coa" : outputType == 9 ? ".asc" : outputType == 36 ? ".zgl" : ext;
+  const char* proposedExt = outputType == kOutTrueSpaceAscii ? ".coa"
+                            : outputType == kOut3dsAscii     ? ".asc"
+                            : outputType == kOutZgl          ? ".zgl"
+                                                             : ext;
   my_sprintf(proposed, sizeof proposed, "%s%s", name, proposedExt);
 
   const char* label = outputType >= 0 && outputType < kOutputTypes && typeLabels[58 + outputType]
                           ? typeLabels[58 + outputType]
                           : "";
-  const char* pattern = outputType == 11   ? "*.coa"
-                        : outputType == 9  ? "*.asc"
-                        : outputType == 36 ? "*.zgl"
-                        : kindOk           ? savePatterns[kind]
-                                           : "*.*";
+  const char* pattern = outputType == kOutTrueSpaceAscii ? "*.coa"
+                        : outputType == kOut3dsAscii     ? "*.asc"
+                        : outputType == kOutZgl          ? "*.zgl"
+                        : kindOk                         ? savePatterns[kind]
+                                                         : "*.*";
   char filter[2000] = {};
   int filterIndex = 1;
   if (demSaveMode == 2)
@@ -199,7 +196,7 @@ void After_Failed_Save(TVexaBase& v) {
 
 bool Texture_Copy_Wanted(TVexaBase& v, int kind) {
   return v.uvOut && (v.copyTexturesOnSave || v.currentModel->embeddedImages.GetCount() > 0) &&
-         !(v.embedTextures && kind == 15);
+         !(v.embedTextures && kind == kKindVrml);
 }
 
 // The save by DXF colour number: the layer list is taken away and the
@@ -240,28 +237,30 @@ void TVexaBase::Do_Save_Other_Files() {
   const int keptKind = exportFileKind, keptType = outputType;
   const bool direct = m->dxfToDxfMode != 0;
   if (!direct) {
-    if (In(exportFileKind, {38, 9, 10}) && !m->demActive) {
+    if (Is_One_Of(exportFileKind, {kKindArcInfoGrid, kKindSceneryAnimator, kKindVistaPro}) && !m->demActive) {
       Report_Write_Problem("This object can not be written to a landscape file", "Write File");
       ++errorCount;  // nothing written is no success
       return;
     }
-    if (exportFileKind == 14 && !m->viewOpen) {
+    if (exportFileKind == kKindBmp && !m->viewOpen) {
       ++errorCount;
       return;
     }
   } else {
-    exportFileKind = 0;
-    outputType = 0;
+    exportFileKind = kKindDxf;
+    outputType = kOutDxf;
   }
   ColorSave colors;
   if (unattendedRun || Get_outFileName()) {
     SetCursor_ScreenBusy();
     if (!clipMapSaving && Texture_Copy_Wanted(*this, exportFileKind)) Copy_Textures_On_Save();
     if (!direct) Set_Output_Counters(m->firstDXF);
-    if (importFileKind == 0 && In(exportFileKind, {0, 2}) && !oneObject && layersByColor) colors.Begin(*this);
+    if (importFileKind == kKindDxf && Is_One_Of(exportFileKind, {kKindDxf, kKindLightWave}) && !oneObject &&
+        layersByColor)
+      colors.Begin(*this);
     if (errorCount == 0) {
       Run_Writer(*this, exportFileKind);
-      if (errorCount == 0 && writeScaleFactorFile && !direct && exportFileKind != 14 && !clipMapSaving)
+      if (errorCount == 0 && writeScaleFactorFile && !direct && exportFileKind != kKindBmp && !clipMapSaving)
         Write_OutScaleFactor();
     }
   }
@@ -282,7 +281,7 @@ void TVexaBase::Do_Save_TDDD_File() {
   tag_OBJECT_DATA* m = currentModel;
   ColorSave colors;
   tdddCloudColors = 0;
-  if (importFileKind == 0 && layersByColor)
+  if (importFileKind == kKindDxf && layersByColor)
     colors.Begin(*this);
   else if (!m->demActive && savePointCloud && vColorDivide)
     tdddCloudColors = Setup_Cloud_Color_Output(m->firstDXF);
@@ -379,7 +378,8 @@ void TVexaBase::Do_Master_Save() {
   }
   const int kind = exportFileKind;
   // Imagine holds coordinates up to a fixed size; a limit of 0 is none.
-  if (kind == 1 && !quietMode && maxIndexFlag >= 0 && maxIndexFlag < 36 && tdddMaximums[maxIndexFlag][0] > 0) {
+  if (kind == kKindImagine && !quietMode && maxIndexFlag >= 0 && maxIndexFlag < 36 &&
+      tdddMaximums[maxIndexFlag][0] > 0) {
     const double limit = tdddMaximums[maxIndexFlag][0] / size;
     if (std::fabs(outputScale[0]) > limit || std::fabs(outputScale[1]) > limit || std::fabs(outputScale[2]) > limit) {
       if (aka_MessageBox("Output scale factor may be too large. \nContinue save?", "Output Scale Factor", 36) == 7)
@@ -393,17 +393,23 @@ void TVexaBase::Do_Master_Save() {
 
   bool anyBlock = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) anyBlock = anyBlock || l->blockName[0];
-  const bool blockSave = importFileKind == 19 && writeOneBlockPerFile && !writeOneLayerPerFile && anyBlock;
+  const bool blockSave = importFileKind == kKindLightscape && writeOneBlockPerFile && !writeOneLayerPerFile && anyBlock;
   const int keptAvatar = avatarOut, keptQuad = quadFace;
-  const bool split = ((writeOneLayerPerFile && m->layerCount > 1) || blockSave) && !In(kind, {38, 9, 23, 10});
+  const bool split = ((writeOneLayerPerFile && m->layerCount > 1) || blockSave) &&
+                     !Is_One_Of(kind, {kKindArcInfoGrid, kKindSceneryAnimator, kKindViewpoint, kKindVistaPro});
   if (split) {
     avatarOut = 0;
-    if (!In(kind, {41, 27, 0, 47, 19, 2, 25, 20, 28, 3, 7})) quadFace = 0;
+    if (!Is_One_Of(kind, {kKindCollada, kKindDirectX, kKindDxf, kKindKmz, kKindLightscape, kKindLightWave, kKindMayaMa,
+                          kKindRwx, kKindXsi, kKindVideoScape, kKindObj}))
+      quadFace = 0;
     Check_Split_DXF_Data(m->firstDXF);
   }
 
-  const bool ownTransforms = (avatarOut && In(outputType, {8, 41, 31, 32, 46, 30, 37, 24, 33, 10, 28, 20, 35, 34, 36})) ||
-                             (outputType == 45 && hierarchyOutput && lxoWithJoints);
+  const bool ownTransforms =
+      (avatarOut && Is_One_Of(outputType, {kOut3ds, kOutCollada, kOutDirectXAscii, kOutDirectX, kOutKmz, kOutMayaMa,
+                                           kOutOpenInventor, kOutRwx, kOutXsi, kOutTrueSpace, kOutViewpoint, kOutVrml2,
+                                           kOutX3d, kOutXgl, kOutZgl})) ||
+      (outputType == kOutModo && hierarchyOutput && lxoWithJoints);
   bool go = true;
   if (!ownTransforms && avatarMsg && m->layerTreeDlg && m->firstLayer && m->firstLayer->origLD.avTag == 1 &&
       !quietMode) {
@@ -467,7 +473,7 @@ void TVexaBase::Do_Master_Save() {
         Lower_Case(name);
         my_sprintf(outputPath, sizeof outputPath, "%s%s%s", out.drive, out.dir, name);
         if (writeOneLayerPerFile && lessPivotPoint) std::memcpy(m->drawingCentre, l->position, sizeof keptCentre);
-        if (kind == 1)
+        if (kind == kKindImagine)
           Do_Save_TDDD_File();
         else
           Do_Save_Other_Files();
@@ -486,7 +492,7 @@ void TVexaBase::Do_Master_Save() {
     std::memcpy(m->drawingCentre, keptCentre, sizeof keptCentre);
     forWorldsPlayer = keptWorlds;
   } else if (go) {
-    if (kind == 1)
+    if (kind == kKindImagine)
       Do_Save_TDDD_File();
     else
       Do_Save_Other_Files();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "io/filescope.h"
 #include "model/mystring.h"
 
 void TVexaBase::Write_OutScaleFactor() {
@@ -24,11 +25,10 @@ void TVexaBase::Write_OutScaleFactor() {
     char merged[520];
     if (my_fnmerge(merged, sizeof merged, drive, dir, name, ".scale")) my_strcpy(path, sizeof path, merged);
   }
-  uint64_t h = MyFile_OpenWrite(path);
-  if (!h) return;
   // The log goes straight to its own file, past the save's output buffer.
-  const int keptActive = outFileBufferActive;
-  outFileBufferActive = 0;
+  TExportScope file(*this);
+  if (!file.Open(path, TExportScope::kDirect)) return;
+  const uint64_t h = file.Handle();
   int64_t last = 0;
   auto put = [&](const char* text) {
     if (last >= 0) last = MyFileWrite(h, text, int64_t(my_strlen(text)));
@@ -57,7 +57,6 @@ void TVexaBase::Write_OutScaleFactor() {
                holdCenterPoint ? "On" : "Off", m->drawingCentre[0], m->drawingCentre[1], m->drawingCentre[2]);
     put(lineBuffer);
   }
-  MyFileClose(h);
-  outFileBufferActive = keptActive;
+  file.Close();
   if (last < 0) std::remove(path);  // no partial log
 }

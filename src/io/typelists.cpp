@@ -37,7 +37,7 @@ constexpr OutputRow kOutputRows[] = {
 }  // namespace
 
 const char* Input_Type_Pattern(const TVexaBase& core, int inputType) {
-  if (inputType == 43 || inputType == 44) return kPicturePatterns;
+  if (Is_One_Of(inputType, {kInBitmapTo3d, kInBitmapToDem})) return kPicturePatterns;
   int kind = Input_Type_Kind(inputType);
   return kind >= 0 ? core.openPatterns[kind] : "";
 }

@@ -30,12 +30,12 @@ void TVexaBase::Set_importFlag() {
   int kind = kInputKinds[inputType];
   if (kind >= 0) importFileKind = kind;
   switch (inputType) {
-    case 1: currentModel->dxfToDxfMode = 1; break;
-    case 20: currentModel->dxfToDxfMode = 2; break;
-    case 29: currentModel->dxfPointCloud = 1; break;
-    case 16:
-    case 18:
-    case 44: toDemFlag = 1; break;
+    case kInDxfToDxf: currentModel->dxfToDxfMode = 1; break;
+    case kInXyz: currentModel->dxfToDxfMode = 2; break;
+    case kInDxfPointCloud: currentModel->dxfPointCloud = 1; break;
+    case kInIffToDem:
+    case kInBmpToDem:
+    case kInBitmapToDem: toDemFlag = 1; break;
     default: break;
   }
 }
@@ -48,25 +48,25 @@ void TVexaBase::Set_exportFlag() {
   int kind = kOutputKinds[outputType];
   if (kind >= 0) exportFileKind = kind;
   switch (outputType) {
-    case 1: imagineVersion = 1; break;
-    case 2: imagineVersion = 2; break;
-    case 3: imagineVersion = 0; break;
-    case 9: ascii3ds = 1; break;
-    case 10: binaryTrueSpace = 1; break;
+    case kOutImagine1: imagineVersion = 1; break;
+    case kOutImagine2: imagineVersion = 2; break;
+    case kOutTurboSilver: imagineVersion = 0; break;
+    case kOut3dsAscii: ascii3ds = 1; break;
+    case kOutTrueSpace: binaryTrueSpace = 1; break;
     default: break;
   }
 }
 
 void TVexaBase::Set_maxIndexFlag() {
-  if (exportFileKind < 0 || exportFileKind > 50) return;
+  if (exportFileKind < 0 || exportFileKind > kKindXaml) return;
   // Limit class of each export kind; -1 keeps the previous class.
   static constexpr int kClasses[51] = {0,  1,  3,  5,  6,  10, 11, 12, 13, 7,  8,  9,  -1, -1, 9,  14, 16,
                                        -1, 17, 18, 19, 9,  20, 21, -1, 22, -1, 23, 24, 25, -1, -1, -1, -1,
                                        26, -1, -1, 27, 9,  -1, -1, 28, -1, 29, 30, 31, 32, 33, -1, 34, 35};
   int c = kClasses[exportFileKind];
   if (c < 0) return;
-  if (exportFileKind == 1) c = outputType == 2 ? 2 : 1;
-  if (exportFileKind == 2) c = outputType == 4 ? 3 : 4;
-  if (exportFileKind == 15) c = outputType == 19 ? 14 : 15;
+  if (exportFileKind == kKindImagine) c = outputType == kOutImagine2 ? 2 : 1;
+  if (exportFileKind == kKindLightWave) c = outputType == kOutLightWave1 ? 3 : 4;
+  if (exportFileKind == kKindVrml) c = outputType == kOutVrml1 ? 14 : 15;
   maxIndexFlag = c;
 }

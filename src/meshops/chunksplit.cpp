@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/vexabase.h"
+#include "io/iotypes.h"
 #include "model/mystring.h"
 
 namespace {
@@ -84,10 +85,10 @@ void TVexaBase::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
           ++errorCount;
           return;
         }
-        const char* question = exportFileKind == 0
-                                    ? "Too many vertices for a DXF Polyface.\nSome programs may not be able to "
-                                      "read the file\nDivide all layers?"
-                                    : "Too many vertices, edges or faces\n\nDivide all layers?";
+        const char* question = exportFileKind == kKindDxf
+                                   ? "Too many vertices for a DXF Polyface.\nSome programs may not be able to "
+                                     "read the file\nDivide all layers?"
+                                   : "Too many vertices, edges or faces\n\nDivide all layers?";
         if (aka_MessageBox(question, "Write File", 36) != 6) {
           ++errorCount;
           return;

@@ -103,6 +103,24 @@ int TMy_char_Strings_List::SetCapacity(int n) {
   return list->Capacity();
 }
 
+// ---- block lists ------------------------------------------------------------------
+
+namespace {
+// Frees every block after the first and empties the first: a cleared list
+// keeps one block, so adding to it again needs no allocation.
+template <class Block>
+void Keep_Only_Head(Block* head, int slots, int* capacity, int* count) {
+  for (Block* b = head->next; b;) {
+    Block* next = b->next;
+    Model_Free(b);
+    b = next;
+  }
+  std::memset(static_cast<void*>(head), 0, sizeof(Block));
+  *capacity = slots;
+  *count = 0;
+}
+}  // namespace
+
 // ---- TMy_UInt32_List --------------------------------------------------------------
 
 TMy_UInt32_List::Block* TMy_UInt32_List::GetNewArray() { return Model_New<Block>(1); }
@@ -145,16 +163,7 @@ uint32_t TMy_UInt32_List::GetItem(int i) const {
 }
 
 void TMy_UInt32_List::Clear() {
-  if (!headBlock) return;
-  Block* b = headBlock->next;
-  while (b) {
-    Block* n = b->next;
-    Model_Free(b);
-    b = n;
-  }
-  std::memset(static_cast<void*>(headBlock), 0, sizeof(Block));
-  capacity = kSlots;
-  count = 0;
+  if (headBlock) Keep_Only_Head(headBlock, kSlots, &capacity, &count);
 }
 
 // ---- indexed block lists ---------------------------------------------------------
@@ -222,15 +231,7 @@ E* TMy_Block_List<E, S>::GetItem(int i) const {
 template <class E, int S>
 void TMy_Block_List<E, S>::Clear() {
   if (!headBlock) return;
-  Block* b = headBlock->next;
-  while (b) {
-    Block* n = b->next;
-    Model_Free(b);
-    b = n;
-  }
-  std::memset(static_cast<void*>(headBlock), 0, sizeof(Block));
-  capacity = S;
-  count = 0;
+  Keep_Only_Head(headBlock, S, &capacity, &count);
   tailBlock = headBlock;
   if (blockIndex) {
     blockIndex->Clear();

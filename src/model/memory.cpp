@@ -10,7 +10,7 @@ namespace {
 void* Zeroed(uint64_t bytes) {
   void* p = std::calloc(bytes ? size_t(bytes) : 1, 1);
   constexpr uint64_t kHuge = uint64_t(2) << 20;
-  if (p && bytes >= 4 * kHuge) {
+  if (p && bytes >= 2 * kHuge) {
     uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~uintptr_t(kHuge - 1);
     uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~uintptr_t(kHuge - 1);
     if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);

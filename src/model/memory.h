@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // Largest single block the model asks for; anything larger is treated as an
 // allocation failure rather than trusted.
@@ -24,6 +25,18 @@ void Model_Free(void* p);
 // no clearing pass. Freed with Model_Free.
 void* Model_Calloc_Block(uint64_t count, uint64_t size);
 
+// Scratch arrays of plain records from Model_Calloc_Block, zero-filled
+// and freed with their owner; null when the memory cannot be had.
+struct Model_Block_Free {
+  void operator()(void* p) const { Model_Free(p); }
+};
+template <class T>
+using Model_Block = std::unique_ptr<T[], Model_Block_Free>;
+template <class T>
+Model_Block<T> Model_Make_Block(uint64_t count) {
+  return Model_Block<T>(static_cast<T*>(Model_Calloc_Block(count ? count : 1, sizeof(T))));
+}
+
 // Byte count of count * size saturated to 64 bits (for messages).
 uint64_t Model_ByteCount(int64_t count, uint64_t size);
 
@@ -32,6 +45,14 @@ T* Model_New(int64_t count) {
   if (count < 0) return nullptr;
   return static_cast<T*>(Model_Calloc(uint64_t(count), sizeof(T)));
 }
+
+// Model memory that is freed when its holder goes out of scope:
+// Model_Ptr<int[]> table(Model_New<int>(n)).
+struct Model_Deleter {
+  void operator()(void* p) const { Model_Free(p); }
+};
+template <class T>
+using Model_Ptr = std::unique_ptr<T, Model_Deleter>;
 
 // Test hook: after `succeedFirst` more successful allocations, the next
 // `failCount` allocations fail (failCount < 0: all of them). SetAllocFailure(-1, 0)

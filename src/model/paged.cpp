@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "model/paged_at.h"
 #include "model/mystring.h"
 #include "platform/rtl/tlist.h"
 
@@ -72,11 +73,11 @@ A* AllocArray(TVexaBase* core, int n) {
   }
   int remain = n;
   int pages = n / P + (n % P ? 1 : 0);
-  // Arrays of more than one page take all their pages from one block: one
-  // allocation instead of thousands, and no clearing pass for large ones.
-  // Each page still counts as its own allocations for the failure hook. When
-  // the block cannot be had, every page gets its own memory as usual.
-  if (pages > 1) {
+  // Arrays take all their pages from one block: one allocation instead of
+  // thousands, no clearing pass for large ones, and direct indexing. Each
+  // page still counts as its own allocations for the failure hook. When the
+  // block cannot be had, every page gets its own memory as usual.
+  if (pages >= 1) {
     array->block = Model_Calloc_Block(uint64_t(n), sizeof(E));
     array->pageBlock = array->block ? static_cast<tag_ELEMENT_PAGE*>(
                                           Model_Calloc_Block(uint64_t(pages), sizeof(tag_ELEMENT_PAGE)))
@@ -156,6 +157,9 @@ tag_FVECTOR* TVexaBase::Get_Vertex(tag_FVECTORS* a, int i) { return GetElement(a
 tag_EDGE* TVexaBase::Get_Edge(tag_EDGES* a, int i) { return GetElement(a, i); }
 tag_CONNECT* TVexaBase::Get_Connect(tag_CONNECTS* a, int i) { return GetElement(a, i); }
 tag_CLOUD_COLOR_RGB* TVexaBase::Get_Cloud_Color(tag_CLOUD_COLORS* a, int i) { return GetElement(a, i); }
+tag_FVECTOR* Paged_Slow_Get(tag_FVECTORS* a, int i) { return GetElement(a, i); }
+tag_EDGE* Paged_Slow_Get(tag_EDGES* a, int i) { return GetElement(a, i); }
+tag_CONNECT* Paged_Slow_Get(tag_CONNECTS* a, int i) { return GetElement(a, i); }
 void TVexaBase::Free_Vertex_Array(tag_FVECTORS* a) { FreeArray(a); }
 void TVexaBase::Free_Edge_Array(tag_EDGES* a) { FreeArray(a); }
 void TVexaBase::Free_Connect_Array(tag_CONNECTS* a) { FreeArray(a); }

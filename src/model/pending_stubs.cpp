@@ -12,46 +12,11 @@ void event(const char* what) { VexaUi()->Event(what); }
 // ---- mesh repair and operations ----------------------------------------------------
 void TVexaBase::Align_Surfaces(tag_DXF_DATA*, int, int) { event("Align_Surfaces"); }
 void TVexaBase::Auto_Join_Open_Polylines() {}
-// Recounts the quad marks; the model's has-quads flag follows.
-void TVexaBase::Check_For_Quads_After_Read() {
-  if (errorCount) return;
-  tag_OBJECT_DATA* m = currentModel;
-  bool marked = false;
-  for (tag_DXF_DATA* c = m->firstDXF; c && !marked; c = c->next)
-    for (int i = 0; i < c->faceCount && !marked; ++i)
-      if (tag_CONNECT* f = Get_Connect(c->faces, i)) marked = f->quadPart != 0 && f->quadMate != 0;
-  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-    if (marked)
-      Check_Quad_Count(c);
-    else
-      c->triangleCount = c->quadCount = 0;
-  }
-  if (!marked) return;
-  SetQuadFaceBlockFlag();
-  Get_Layer_Totals(m->firstDXF);
-  currentHasQuads = m->hasQuads;
-}
 void TVexaBase::Check_VNormals_After_Read() {}
-void TVexaBase::Clear_tempLayer_From_DXF_Data() {
-  tag_OBJECT_DATA* m = currentModel;
-  for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
-    b->tempLayer = nullptr;
-    for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) c->tempLayer = nullptr;
-  }
-  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->tempLayer = nullptr;
-}
 void TVexaBase::Free_All_Intersected_Polygons() { currentModel->intersectedPolygons = nullptr; }
-void TVexaBase::SetQuadFaceBlockFlag() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (m->demActive) return;
-  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-    if (c->quadCount) m->hasQuads = 1;
-}
 // Combining a layer's chunks is the mesh operations' work; the list stays as it is.
 tag_DXF_DATA* TVexaBase::Shrink_DXF_Data_Set(tag_DXF_DATA* firstChunk, tag_DXF_BLOCK*, int) { return firstChunk; }
 void TVexaBase::Stop_Polygon_Reduce_Legacy(int) {}
-
-// ---- polygon builder ---------------------------------------------------------------------
 
 // ---- editing tools, extrusion, textures, formats -------------------------------------------
 void TVexaBase::Divide_Polygon(tag_DXF_DATA*) {}

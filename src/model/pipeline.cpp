@@ -5,16 +5,12 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_helpers.h"
+#include "io/iotypes.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
 namespace {
-bool kindIn(int kind, std::initializer_list<int> kinds) {
-  for (int k : kinds)
-    if (k == kind) return true;
-  return false;
-}
-
 bool isBevelLayer(const tag_DXF_LAYER* l) {
   return l && (my_stricmp(l->name, "Bevel_U") == 0 || my_stricmp(l->name, "Bevel_L") == 0);
 }
@@ -92,7 +88,9 @@ void TVexaBase::After_Read_Setup() {
   SetStatusbarText(nullptr);
 
   if (std::fabs(inputScale - 1.0) > 1e-06 &&
-      kindIn(kind, {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 17, 18, 19, 20, 24, 46, 49})) {
+      Is_One_Of(kind, {kKindDxf, kKindImagine, kKindLightWave, kKindVideoScape, kKindSculpt, kKind3ds, kKindTrueSpace,
+                       kKindObj, kKindStl, kKindVrml, kKindXyz, kKindRealiMation, kKindLightscape, kKindRwx,
+                       kKindMayaRtg, kKindModo, kKindLas})) {
     SetStatusbarText("Scale input data");
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; i < c->vertexCount; ++i)
@@ -105,7 +103,12 @@ void TVexaBase::After_Read_Setup() {
       for (double& p : l->position) p *= inputScale;
   }
 
-  if (!kindIn(kind, {0, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 15, 17, 18, 19, 20, 21, 24, 26, 31, 32, 33, 38, 46, 48, 51}))
+  if (!Is_One_Of(kind,
+                 {kKindDxf,   kKindLightWave,       kKindVideoScape, kKind3ds,       kKindTrueSpace,   kKindObj,
+                  kKindStl,   kKindSceneryAnimator, kKindVistaPro,   kKindBinaryDem, kKindUsgsDem,     kKindVrml,
+                  kKindXyz,   kKindRealiMation,     kKindLightscape, kKindRwx,       kKindAsciiDem,    kKindMayaRtg,
+                  kKindSdts,  kKindGtopo30,         kKindSrtm,       kKindCded,      kKindArcInfoGrid, kKindModo,
+                  kKindOsDtm, kKindGeoGratis}))
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       if (c->faces) Set_Points_In_Connects(c);
 
@@ -123,18 +126,18 @@ void TVexaBase::After_Read_Setup() {
       if (c->entityType != 9019) Remove_Duplicates(c, 0, 1);
   skipWeldOnce = 0;
 
-  if (kind == 0 || kind == 1) {
+  if (Is_One_Of(kind, {kKindDxf, kKindImagine})) {
     SetStatusbarText("Remove Unused Data");
     Remove_Unused_DXF_Items();
   }
-  if (kind == 0 && errorCount == 0 && m->dxfExtrude && m->dxfJoinOpenPLine) Auto_Join_Open_Polylines();
-  if (kind == 0 && errorCount == 0 && m->dxfExtrude) {
+  if (kind == kKindDxf && errorCount == 0 && m->dxfExtrude && m->dxfJoinOpenPLine) Auto_Join_Open_Polylines();
+  if (kind == kKindDxf && errorCount == 0 && m->dxfExtrude) {
     SetStatusbarText("Check for edges crossing");
     if (!m->dxfNoCheckPLine)
       for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
         if (!isBevelLayer(c->layer) && c->vertexs && c->edges && !c->faces) aka_Reduce_Outline_Points(c, 0);
   }
-  if (kind == 0 && m->dxfExtrude && !afterTextRead && errorCount == 0) {
+  if (kind == kKindDxf && m->dxfExtrude && !afterTextRead && errorCount == 0) {
     SetStatusbarText("Extrude Data");
     int bevels = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
@@ -187,7 +190,7 @@ void TVexaBase::After_Read_Setup() {
       Perform_Extrusion();
     }
   }
-  if (kind != 17) {
+  if (kind != kKindXyz) {
     SetStatusbarText("Check edges and faces for out of range");
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) Check_Range_Edges_Faces(c);
   }
@@ -223,7 +226,7 @@ void TVexaBase::After_Read_Setup() {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) Check_Range_Layer_Attributes(l);
   Check_And_Fix_Transparencies();
   SetBoundingBoxAllLayers(m->firstDXF);
-  if (!kindIn(inputType, {3, 6, 7, 19, 23, 48, 51, 54}))
+  if (!Is_One_Of(inputType, {kInLightWave, kIn3ds, kInTrueSpace, kInVrml, kInRwx, kInStk, kInModo, kInLas}))
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       for (int k = 0; k < 3; ++k) l->position[k] = m->modelCentre[k];
   Set_VColorFlag_All_Layers();
@@ -264,7 +267,7 @@ void TVexaBase::After_Read_Setup() {
     bool single = m->firstLayer && !m->firstLayer->next && m->firstDXF && !m->firstDXF->next;
     if (!single) Merge_DXF_Data(0, 0, 0);
   }
-  if ((kind == 0 && !dxfAllLayersOn) || kind == 46) {
+  if ((kind == kKindDxf && !dxfAllLayersOn) || kind == kKindModo) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (l->offMark) l->display = 0;
     if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
@@ -305,21 +308,10 @@ void TVexaBase::Put_Points_In_Connect(tag_EDGES* edges, tag_CONNECT* face) {
     face->verts[0] = face->verts[1] = face->verts[2] = 0;
     return;
   }
-  int a1 = e1->startVertex, b1 = e1->endVertex, a2 = e2->startVertex, b2 = e2->endVertex;
-  int c0, c1, c2;
-  if (a1 == a2)
-    c0 = b1, c1 = a1, c2 = b2;
-  else if (a1 == b2)
-    c0 = b1, c1 = a1, c2 = a2;
-  else if (b1 == a2)
-    c0 = a1, c1 = b1, c2 = b2;
-  else
-    c0 = a1, c1 = b1, c2 = a2;
-  if (c0 != c1 && c1 != c2 && c0 != c2) {
-    face->verts[0] = c0, face->verts[1] = c1, face->verts[2] = c2;
-  } else {
-    face->verts[0] = face->verts[1] = face->verts[2] = 0;
-  }
+  int c[3];
+  if (!vexa_geom::Corners_From_Two_Edges(e1->startVertex, e1->endVertex, e2->startVertex, e2->endVertex, c))
+    c[0] = c[1] = c[2] = 0;
+  for (int k = 0; k < 3; ++k) face->verts[k] = c[k];
 }
 
 void TVexaBase::Remove_Unused_Layers(int treeMode) {

@@ -3,12 +3,10 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "io/iotypes.h"
 #include "model/msort.h"
 
 namespace {
-constexpr int kKindTrueSpace = 6, kKindObj = 7, kKindRwx = 20, kKindDirectX = 27, kKindXsi = 28,
-              kKindCollada = 41;
-
 int diff3(const float* a, const float* b, int n, double tolerance) {
   for (int k = 0; k < n; ++k)
     if (std::fabs(double(a[k]) - double(b[k])) > tolerance) return a[k] < b[k] ? -1 : 1;
@@ -19,7 +17,7 @@ int diff3(const float* a, const float* b, int n, double tolerance) {
 // corners instead of triangles.
 bool quadOutput(const TVexaBase* core, const tag_DXF_DATA* c, bool colours) {
   int k = core->exportFileKind;
-  bool quadKind = k == kKindDirectX || k == kKindXsi || k == kKindObj || (!colours && k == kKindCollada);
+  bool quadKind = Is_One_Of(k, {kKindDirectX, kKindXsi, kKindObj}) || (!colours && k == kKindCollada);
   return core->quadFace && quadKind && c->quadCount != 0;
 }
 
@@ -156,8 +154,8 @@ void TVexaBase::Free_vertColorLists(tag_DXF_DATA* chunk) {
 void TVexaBase::Alloc_vertNormLists(tag_DXF_DATA* chunk) {
   Free_vertNormLists(chunk);
   int k = exportFileKind;
-  if ((k == kKindRwx || k == kKindTrueSpace) && avatarOut && saveAsBoundingBoxes) return;
-  if (quadFace && k != kKindCollada && k != kKindDirectX && k != kKindXsi && k != kKindObj) return;
+  if (Is_One_Of(k, {kKindRwx, kKindTrueSpace}) && avatarOut && saveAsBoundingBoxes) return;
+  if (quadFace && !Is_One_Of(k, {kKindCollada, kKindDirectX, kKindXsi, kKindObj})) return;
   const double tolerance = normOutMinimum;
   for (tag_DXF_DATA* c = chunk; c; c = c->next) {
     if (!c->faces || c->faceCount <= 0) continue;
@@ -199,8 +197,8 @@ void TVexaBase::Alloc_vertColorLists(tag_DXF_DATA* chunk) {
   Free_vertColorLists(chunk);
   if (currentModel->demActive) return;
   int k = exportFileKind;
-  if ((k == kKindRwx || k == kKindTrueSpace) && avatarOut && saveAsBoundingBoxes) return;
-  if (quadFace && k != kKindDirectX && k != kKindXsi && k != kKindObj) return;
+  if (Is_One_Of(k, {kKindRwx, kKindTrueSpace}) && avatarOut && saveAsBoundingBoxes) return;
+  if (quadFace && !Is_One_Of(k, {kKindDirectX, kKindXsi, kKindObj})) return;
   for (tag_DXF_DATA* c = chunk; c; c = c->next) {
     if (!c->layer || !c->faces) continue;
     bool coloured = false;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/vexabase.h"
+#include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "textures/pictures.h"
@@ -24,25 +25,18 @@ struct BmpHeader {
 // An open BMP held in memory: header checks shared by both readers.
 struct BmpFile {
   TVexaBase& core;
-  uint64_t handle = 0;
   tag_INMEM_BUFFER buffer = {};
+  TReadScope file;
+  uint64_t handle = 0;
   BmpHeader h;
 
-  explicit BmpFile(TVexaBase& c) : core(c) {}
-  ~BmpFile() {
-    core.Free_readMemBuffer(&buffer);
-    if (handle) core.MyFileClose(handle);
+  BmpFile(TVexaBase& c, const char* path) : core(c), file(c, path, &buffer), handle(file.Handle()) {
+    if (!file) return;
+    core.inputFileSize = file.Size();
+    file.Load();
   }
+  explicit operator bool() const { return bool(file); }
   int64_t Read(void* to, int64_t n) { return core.MyFileRead(handle, to, n, &buffer); }
-
-  bool Open(const char* path) {
-    handle = core.MyFileOpen(path, 1);
-    if (!handle) return false;
-    buffer.size = core.GetFileSize(handle, nullptr);
-    core.inputFileSize = buffer.size;
-    core.Alloc_readMemBuffer(handle, &buffer);
-    return true;
-  }
 
   // The two headers; false for anything but a BMP this program reads.
   bool ReadHeader() {
@@ -226,8 +220,8 @@ int Picture_Grey_Level(int red, int green, int blue) {
 
 int TVexaBase::Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap) {
   if (!path || !*path || !bitmap) return 0;
-  BmpFile f(*this);
-  if (!f.Open(path) || !f.ReadHeader()) return 0;
+  BmpFile f(*this, path);
+  if (!f || !f.ReadHeader()) return 0;
   const int width = int(f.h.width), height = int(f.h.height);
   bitmap->CreateBitmap(width, height, pf24bit, bmDIB);
   if (bitmap->GetHandleType() != bmDIB || bitmap->GetPixelFormat() != pf24bit || bitmap->GetWidth() != width ||
@@ -256,8 +250,8 @@ int TVexaBase::Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap) {
 void TVexaBase::Read_BMP_File_To_input8(const char* path) {
   Free_inputMap8();
   if (!path || !*path) return;
-  BmpFile f(*this);
-  if (!f.Open(path)) {
+  BmpFile f(*this, path);
+  if (!f) {
     if (!quietMode) aka_MessageBox("Cannot open bitmap file", "Read BMP File", 0);
     return;
   }

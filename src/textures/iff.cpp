@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/memory.h"
 #include "textures/pictures.h"
@@ -35,24 +36,24 @@ void TVexaBase::Close_scrIFF() {
 
 int TVexaBase::Read_IFF_File(const char* path, TMy_Bitmap* bitmap) {
   if (!bitmap) return 0;
-  uint64_t handle = MyFileOpen(path, 1);
-  if (!handle) return 0;
   tag_INMEM_BUFFER buffer = {};
-  buffer.size = GetFileSize(handle, nullptr);
-  inputFileSize = buffer.size;
-  Alloc_readMemBuffer(handle, &buffer);
+  TReadScope file(*this, path, &buffer);
+  if (!file) return 0;
+  inputFileSize = file.Size();
+  file.Load();
   // Each read starts from a clean state: a file without BMHD or CMAP must not
   // borrow the header or colours of the file read before it.
   Close_scrIFF();
   iffState = {};
+  const int result = Is_It_IFF(file.Handle(), &buffer) ? Decode_IFF_Picture(file.Handle(), &buffer, bitmap) : 0;
+  // The canvas is needed only while the picture is made.
+  Close_scrIFF();
+  return result;
+}
+
+int TVexaBase::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffer, TMy_Bitmap* bitmap) {
+  tag_INMEM_BUFFER& buffer = *inBuffer;
   tag_IFF_STATE& s = iffState;
-  auto done = [&](int result) {
-    Close_scrIFF();
-    Free_readMemBuffer(&buffer);
-    MyFileClose(handle);
-    return result;
-  };
-  if (!Is_It_IFF(handle, &buffer)) return done(0);
   errorCount = 0;
   viewAbort = 0;
 
@@ -116,7 +117,7 @@ int TVexaBase::Read_IFF_File(const char* path, TMy_Bitmap* bitmap) {
       s.picWidth = s.width, s.picHeight = s.height;
       s.picBytesPerRow = 2 * ((s.picWidth - 1) / 16 + 1);
       s.picPlaneSize = int64_t(s.picBytesPerRow) * s.picHeight;
-      const bool toModel = inputType == 15 || inputType == 16 || inputType == 43 || inputType == 44;
+      const bool toModel = Is_One_Of(inputType, {kInIffTo3d, kInIffToDem, kInBitmapTo3d, kInBitmapToDem});
       s.placeX = toModel ? 0 : s.x, s.placeY = toModel ? 0 : s.y;
     } else if (id == Id("CMAP")) {
       read(s.cmap, std::min<int64_t>(size, 768));
@@ -186,11 +187,11 @@ int TVexaBase::Read_IFF_File(const char* path, TMy_Bitmap* bitmap) {
     if (errorCount) break;
   }
 
-  if (!s.canvasOpen || errorCount) return done(0);
+  if (!s.canvasOpen || errorCount) return 0;
   const int depth = s.canvasDepth;
-  if (s.picWidth <= 0 || s.picHeight <= 0 || !((depth >= 1 && depth <= 8) || depth == 24)) return done(0);
+  if (s.picWidth <= 0 || s.picHeight <= 0 || !((depth >= 1 && depth <= 8) || depth == 24)) return 0;
   bitmap->CreateBitmap(s.picWidth, s.picHeight, depth == 24 ? pf24bit : pf8bit, bmDIB);
-  if (bitmap->GetWidth() != s.picWidth || bitmap->GetHeight() != s.picHeight) return done(0);
+  if (bitmap->GetWidth() != s.picWidth || bitmap->GetHeight() != s.picHeight) return 0;
   if (depth != 24) {
     uint8_t table[256][4];
     for (int i = 0; i < 256; ++i) table[i][2] = s.cmap[3 * i], table[i][1] = s.cmap[3 * i + 1], table[i][0] = s.cmap[3 * i + 2], table[i][3] = 0;
@@ -214,5 +215,5 @@ int TVexaBase::Read_IFF_File(const char* path, TMy_Bitmap* bitmap) {
       }
     }
   }
-  return done(1);
+  return 1;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "io/filescope.h"
 #include "textures/pictures.h"
 #include "ui/my_bitmap.h"
 
@@ -12,12 +13,11 @@ TRwtga* rwtga = nullptr;
 int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
   if (!bitmap) return 0;
   TVexaBase& c = *vexa_;
-  uint64_t handle = c.MyFileOpen(path, 1);
-  if (!handle) return 0;
-  buffer_ = {};
-  buffer_.size = c.GetFileSize(handle, nullptr);
-  c.inputFileSize = buffer_.size;
-  c.Alloc_readMemBuffer(handle, &buffer_);
+  TReadScope file(c, path, &buffer_);
+  if (!file) return 0;
+  const uint64_t handle = file.Handle();
+  c.inputFileSize = file.Size();
+  file.Load();
   c.errorCount = 0;
   c.viewAbort = 0;
   c.SetStatusbarText("Reading TGA File");
@@ -125,8 +125,7 @@ int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
         }
     }
   }
-  c.MyFileClose(handle);
-  c.Free_readMemBuffer(&buffer_);
+  file.Close();
   if (result == 1 && c.errorCount == 0) {
     bool mixed = false, all0 = true, all255 = true;
     for (int y = 0; y < bitmap->GetHeight() && !mixed; ++y) {

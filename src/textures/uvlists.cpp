@@ -7,6 +7,7 @@
 #include <new>
 
 #include "app/vexabase.h"
+#include "io/iotypes.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
@@ -24,16 +25,10 @@ int Order(double a, double b, double d, double tolerance) {
   return b > a ? -1 : 1;
 }
 
-int KindIn(int kind, std::initializer_list<int> kinds) {
-  for (int k : kinds)
-    if (k == kind) return 1;
-  return 0;
-}
-
 // The writers that carry positions in their UV entries.
 bool CarriesPositions(int kind, bool quadMode) {
-  if (quadMode) return KindIn(kind, {20, 27, 43});
-  return KindIn(kind, {5, 20, 22, 27, 43});
+  if (quadMode) return Is_One_Of(kind, {kKindRwx, kKindDirectX, kKindStk});
+  return Is_One_Of(kind, {kKind3ds, kKindRwx, kKind3dmf, kKindDirectX, kKindStk});
 }
 
 // Lower-left origin, non-negative u: shift by whole units and flip v.
@@ -219,8 +214,9 @@ void TVexaBase::Free_vertNormUVLists(tag_DXF_DATA* first) {
 void TVexaBase::Alloc_vertexUVLists(tag_DXF_DATA* first) {
   const int kind = exportFileKind;
   if (!uvOut) return;
-  if ((kind == 20 || kind == 6) && avatarOut && saveAsBoundingBoxes) return;
-  if (quadFace && !KindIn(kind, {7, 20, 25, 27, 28, 41, 43})) return;
+  if (Is_One_Of(kind, {kKindRwx, kKindTrueSpace}) && avatarOut && saveAsBoundingBoxes) return;
+  if (quadFace && !Is_One_Of(kind, {kKindObj, kKindRwx, kKindMayaMa, kKindDirectX, kKindXsi, kKindCollada, kKindStk}))
+    return;
   Set_uvFormatStr();
   Free_vertexUVLists(first);
   for (tag_DXF_DATA* c = first; c; c = c->next) {
@@ -271,7 +267,7 @@ void TVexaBase::Alloc_vertexUVLists(tag_DXF_DATA* first) {
       if (quadMode && partnerOf(f))
         if (tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1)) put(mate, 1);
     }
-    if (KindIn(kind, {20, 27, 29})) Normalise(list, n);
+    if (Is_One_Of(kind, {kKindRwx, kKindDirectX, kKindXgl})) Normalise(list, n);
     sortUvTolerance = uvTolerance;
     SortVertUVList(sorted, int(n), int(sizeof(tag_VERTUV*)));
     c->uvListGroups = NumberGroups(sorted, int(n), MatchUV, vertOutMinimum, uvOutMinimum);
@@ -280,7 +276,7 @@ void TVexaBase::Alloc_vertexUVLists(tag_DXF_DATA* first) {
 
 void TVexaBase::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
   const int kind = exportFileKind;
-  if (!KindIn(kind, {22, 45, 50}) || !(vertexNormalsOut || uvOut)) return;
+  if (!Is_One_Of(kind, {kKind3dmf, kKindKerkythea, kKindXaml}) || !(vertexNormalsOut || uvOut)) return;
   Free_vertNormUVLists(first);
   for (tag_DXF_DATA* c = first; c; c = c->next) {
     if (!c->vertexs || !c->edges || !c->faces || c->faceCount <= 0) continue;

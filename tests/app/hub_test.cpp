@@ -7,22 +7,18 @@
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/vcl/screen.h"
-#include "support/fake_ui.h"
+#include "support/core_test.h"
 #include "ui/cursors.h"
 #include "ui/wrappers.h"
 
 namespace {
-struct Hub : ::testing::Test {
-  FakeUi ui;
-  std::unique_ptr<TVexaBase> core;
-  void SetUp() override { core = std::make_unique<TVexaBase>(); }
+struct Hub : CoreTest {
   void TearDown() override {
     core->Close_Modeless_Dialogs();
-    core->Close_vexabase();
-    core.reset();
-    vexa = nullptr;
+    CoreTest::TearDown();
   }
   // Gives the current work area one chunk on one layer.
   void LoadArea(int n) {
@@ -193,6 +189,13 @@ TEST_F(Hub, StatusPercentAndCursors) {
   core->multiOpenActive = 0;
   core->DisplayPercentRead_CheckAbort(nullptr, nullptr);
   EXPECT_EQ(ui.status.back(), "Percent Read: 0");
+  // Progress follows the read position of the input buffer.
+  uint8_t bytes[200] = {};
+  tag_INMEM_BUFFER read{bytes, bytes + 100, 200, 100};
+  core->inputFileSize = 200;
+  core->DisplayPercentRead_CheckAbort(nullptr, &read);
+  EXPECT_EQ(ui.status.back(), "Percent Read: 50");
+  EXPECT_EQ(core->currentModel->readProgress, 50);
   size_t n = ui.status.size();
   core->Display_Msg_PercentRead_CheckAbort(5, 99);
   EXPECT_EQ(ui.status.size(), n);

@@ -3,16 +3,11 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "support/checks.h"
 
 namespace {
 
 using V = TVexaBase;
-
-void Expect_Point(const tag_POYNT& p, double x, double y, double z, double tol = 1e-12) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-  EXPECT_NEAR(p.z, z, tol);
-}
 
 TEST(PlaneLine, MeetsOrReportsParallel) {
   tag_POYNT P1{0, 0, -1}, P2{0, 0, 1}, Q{0, 0, 0}, out{9, 9, 9};

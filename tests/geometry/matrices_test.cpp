@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "app/vexabase.h"
+#include "support/checks.h"
+#include "support/core_test.h"
 
 namespace {
 
@@ -17,12 +19,6 @@ tag_POYNT Apply(const double m[4][4], tag_POYNT p) {
   s.z = p.z;
   V::Transform_SVector(&s, m);
   return {s.tx, s.ty, s.tz};
-}
-
-void Expect_Point(tag_POYNT p, double x, double y, double z, double tol = 1e-12) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-  EXPECT_NEAR(p.z, z, tol);
 }
 
 void Expect_Identity(const double m[4][4], double tol) {
@@ -110,10 +106,7 @@ TEST(Matrices, AffineInverse) {
   EXPECT_EQ(std::memcmp(inv, sentinel, sizeof(inv)), 0);
 }
 
-class ViewMatrices : public ::testing::Test {
- protected:
-  std::unique_ptr<TVexaBase> core = std::make_unique<TVexaBase>();
-};
+class ViewMatrices : public CoreTest {};
 
 TEST_F(ViewMatrices, ChainMovesTurnsAndPushesOut) {
   // Viewpoint (0, 0, 0), distance 10, angles (90, 0, 0).

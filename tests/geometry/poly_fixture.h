@@ -8,25 +8,19 @@
 #include <cmath>
 #include <vector>
 
-#include "app/vexabase.h"
-#include "model/memory.h"
 #include "model/mystring.h"
-#include "support/fake_ui.h"
+#include "support/core_test.h"
 
-class PolyTest : public testing::Test {
+class PolyTest : public CoreTest {
 public:
-  void SetUp() override {
-    core = new TVexaBase;
-    m = core->currentModel;
-    core->errorCount = 0;
-  }
+  // Helpers outside the fixture fill and read the work arrays too.
+  using CoreTest::core;
+  using CoreTest::m;
+
   void TearDown() override {
-    SetAllocFailure(-1, 0);
     core->Free_LW_Special();
     core->Clear_PF_Data();
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
+    CoreTest::TearDown();
   }
 
   // Intake points and work vertices for pts; room for `polygons` polygons of
@@ -86,9 +80,6 @@ public:
     return t;
   }
 
-  FakeUi ui;
-  TVexaBase* core = nullptr;
-  tag_OBJECT_DATA* m = nullptr;
   std::vector<uint32_t> ring;
 };
 

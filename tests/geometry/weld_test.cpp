@@ -1,5 +1,10 @@
+#include <array>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 
+#include "geometry/weld_reference.h"
 #include "poly_fixture.h"
 
 namespace {
@@ -167,4 +172,156 @@ TEST_F(PolyTest, WeldShowsStepsWhenAsked) {
   core->Remove_Duplicates(c, 0, 0);
   EXPECT_EQ(ui.status.front(), "Remove Duplicates (Layer: Box)");
   EXPECT_EQ(ui.status.back(), "");
+}
+
+namespace {
+
+// A soup drawn from a pool of points on a coarse lattice, each coordinate
+// nudged by one of `nudges`: nudges of the order of the tolerance make ties
+// and chains of close vertices. Triangles repeat in either winding, some
+// are degenerate, and some pairs form quads, repeated with rotated corners.
+Soup Random_Soup(std::mt19937& rng, int triangles, int lattice, double step, const std::vector<double>& nudges,
+                 const std::vector<double>& specials) {
+  auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+  Soup s;
+  const int pool = std::max(4, triangles);
+  for (int i = 0; i < pool; ++i) {
+    double c[3];
+    for (double& x : c) x = step * pick(lattice) + nudges[size_t(pick(int(nudges.size())))];
+    if (!specials.empty() && pick(8) == 0) c[pick(3)] = specials[size_t(pick(int(specials.size())))];
+    s.points.push_back({c[0], c[1], c[2]});
+  }
+  std::vector<std::array<int, 4>> quads;
+  while (int(s.tris.size()) < triangles) {
+    int kind = pick(20);
+    if (kind < 12 || s.tris.empty()) {
+      s.tris.push_back({pick(pool), pick(pool), pick(pool)});
+    } else if (kind < 15) {
+      std::vector<int> t = s.tris[size_t(pick(int(s.tris.size())))];
+      if (pick(2)) std::swap(t[0], t[2]);
+      s.tris.push_back({t[1], t[2], t[0]});
+    } else if (kind < 16) {
+      int a = pick(pool);
+      s.tris.push_back({a, a, pick(pool)});
+    } else {
+      std::array<int, 4> q = {pick(pool), pick(pool), pick(pool), pick(pool)};
+      if (!quads.empty() && pick(2)) {
+        std::array<int, 4> old = quads[size_t(pick(int(quads.size())))];
+        int r = pick(4);
+        for (int k = 0; k < 4; ++k) q[size_t(k)] = old[size_t((k + r) % 4)];
+      }
+      quads.push_back(q);
+      s.quadFirst.push_back(int(s.tris.size()));
+      s.tris.push_back({q[0], q[1], q[2]});
+      s.tris.push_back({q[2], q[3], q[0]});
+    }
+  }
+  return s;
+}
+
+// Each element remembers where it started, so that compaction can be followed.
+tag_DXF_DATA* Tagged_Chunk(TVexaBase* core, const Soup& s) {
+  tag_DXF_DATA* c = Make_Chunk(core, s);
+  for (int i = 0; i < c->vertexCount; ++i) core->Get_Vertex(c->vertexs, i)->aux[0] = i;
+  for (int i = 0; i < c->edgeCount; ++i) core->Get_Edge(c->edges, i)->surface = i;
+  for (int i = 0; i < c->faceCount; ++i) core->Get_Connect(c->faces, i)->tag = i;
+  return c;
+}
+
+void Expect_Same_Chunk(TVexaBase* core, tag_DXF_DATA* a, tag_DXF_DATA* b) {
+  ASSERT_EQ(a->vertexCount, b->vertexCount);
+  ASSERT_EQ(a->edgeCount, b->edgeCount);
+  ASSERT_EQ(a->faceCount, b->faceCount);
+  EXPECT_EQ(a->quadCount, b->quadCount);
+  EXPECT_EQ(a->triangleCount, b->triangleCount);
+  ASSERT_EQ(!a->vertexs, !b->vertexs);
+  ASSERT_EQ(!a->edges, !b->edges);
+  ASSERT_EQ(!a->faces, !b->faces);
+  for (int i = 0; a->vertexs && i < a->vertexCount; ++i) {
+    const tag_FVECTOR* x = core->Get_Vertex(a->vertexs, i);
+    const tag_FVECTOR* y = core->Get_Vertex(b->vertexs, i);
+    ASSERT_EQ(x->work, y->work) << "vertex " << i;
+    ASSERT_EQ(x->aux[0], y->aux[0]) << "vertex " << i;
+    ASSERT_EQ(std::memcmp(&x->x, &y->x, 3 * sizeof(double)), 0) << "vertex " << i;
+  }
+  for (int i = 0; a->edges && i < a->edgeCount; ++i) {
+    const tag_EDGE* x = core->Get_Edge(a->edges, i);
+    const tag_EDGE* y = core->Get_Edge(b->edges, i);
+    ASSERT_EQ(x->work, y->work) << "edge " << i;
+    ASSERT_EQ(x->surface, y->surface) << "edge " << i;
+    ASSERT_EQ(x->startVertex, y->startVertex) << "edge " << i;
+    ASSERT_EQ(x->endVertex, y->endVertex) << "edge " << i;
+  }
+  for (int i = 0; a->faces && i < a->faceCount; ++i) {
+    const tag_CONNECT* x = core->Get_Connect(a->faces, i);
+    const tag_CONNECT* y = core->Get_Connect(b->faces, i);
+    ASSERT_EQ(x->work, y->work) << "face " << i;
+    ASSERT_EQ(x->tag, y->tag) << "face " << i;
+    ASSERT_EQ(std::memcmp(x->edges, y->edges, sizeof x->edges), 0) << "face " << i;
+    ASSERT_EQ(std::memcmp(x->verts, y->verts, sizeof x->verts), 0) << "face " << i;
+    ASSERT_EQ(x->quadMate, y->quadMate) << "face " << i;
+    ASSERT_EQ(x->quadPart, y->quadPart) << "face " << i;
+    ASSERT_EQ(x->uvFlag, y->uvFlag) << "face " << i;
+  }
+}
+
+}  // namespace
+
+// The weld must give exactly what the first weld gave (the stable sort under
+// the tolerant comparison, then the walk), ties and chains included.
+TEST_F(PolyTest, WeldMatchesFirstWeldOnRandomSoups) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    int within;
+    std::array<double, 3> distance;
+    double step;
+    int lattice;
+    std::vector<double> nudges, specials;
+    int vertexOption, polygonOption, triangles;
+    int missing = 0;  // vertices counted beyond the array, named by some edges
+  };
+  const std::vector<Case> cases = {
+      {"exact, no ties", 0, {0, 0, 0}, 1.0, 5, {0}, {}, 1, 1, 400},
+      {"exact, positions mostly distinct", 0, {0, 0, 0}, 1.0, 60, {0}, {}, 1, 1, 3000},
+      {"exact, -0 beside +0", 0, {0, 0, 0}, 1.0, 3, {0, -0.0}, {-0.0}, 1, 1, 300},
+      {"exact, nudges around the tolerance", 0, {0, 0, 0}, 1.0, 3, {0, 5e-9, -5e-9, 1e-8, -1e-8, 1.5e-8, 2e-8}, {},
+       1, 1, 400},
+      {"exact, NaN and infinity", 0, {0, 0, 0}, 1.0, 4, {0}, {nan, inf, -inf}, 1, 1, 300},
+      {"distance, chains along every axis", 1, {0.3, 0.3, 0.3}, 0.25, 6, {0, 0.01}, {}, 1, 1, 400},
+      {"distance, zero and negative", 1, {0, -1, 0.2}, 0.1, 5, {0, 1e-8, 0.05}, {}, 1, 1, 300},
+      {"distance, larger than the lattice", 1, {2.5, 0.5, 0.5}, 1.0, 6, {0}, {}, 1, 1, 300},
+      {"vertices option off", 0, {0, 0, 0}, 1.0, 3, {0, 1e-9}, {}, 0, 1, 300},
+      {"polygons option off", 0, {0, 0, 0}, 1.0, 3, {0}, {}, 1, 0, 300},
+      {"vertex array shorter than its count", 0, {0, 0, 0}, 1.0, 3, {0}, {}, 1, 1, 300, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int k = 0; k < 3; ++k) core->mergeDistance[k] = c.distance[size_t(k)];
+    core->removeDuplicateVerticesOnMerge = c.vertexOption;
+    core->removeDuplicateFacesOnMerge = c.polygonOption;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+      SCOPED_TRACE(seed);
+      std::mt19937 rng(seed);
+      Soup s = Random_Soup(rng, c.triangles, c.lattice, c.step, c.nudges, c.specials);
+      for (int drop = 0; drop < 2; ++drop) {
+        tag_DXF_DATA* mine = Tagged_Chunk(core, s);
+        tag_DXF_DATA* first = Tagged_Chunk(core, s);
+        for (tag_DXF_DATA* chunk : {mine, first}) {
+          if (!c.missing) break;
+          for (int i = 0; i < 3 * c.missing; i += 3)
+            core->Get_Edge(chunk->edges, i)->endVertex = chunk->vertexCount + i / 3;
+          chunk->vertexCount += c.missing;
+        }
+        core->Remove_Duplicates(mine, c.within, drop);
+        int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
+        Reference_Remove_Duplicates(*core, first, c.within, drop);
+        EXPECT_EQ(runs[0], m->runVertexCount);
+        EXPECT_EQ(runs[1], m->runEdgeCount);
+        EXPECT_EQ(runs[2], m->runFaceCount);
+        Expect_Same_Chunk(core, mine, first);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
 }

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "formats/mesh/rwstl.h"
+#include "io/filescope.h"
 #include "io_fixture.h"
 
 namespace {
@@ -102,6 +107,45 @@ TEST_F(IoTest, LongLinesSplitCutOrRefuse) {
   core->MyFileClose(h);
 }
 
+// The reader takes plain runs of a memory buffer in one piece: around the
+// lengths where lines split, get cut or are refused it must still end every
+// line where the byte-by-byte reading of the file ends it.
+TEST_F(IoTest, LongLinesReadAlikeFromFileAndBuffer) {
+  std::string words;
+  while (words.size() < 40000) words += "v1234 ";
+  struct Case {
+    int kind;
+    std::string bytes;
+  } cases[] = {
+      {7, words + "end\r\nf 1 2 3\n"},
+      {7, std::string(32707, 'x') + " y z\r\n"},
+      {0, std::string(32757, 'x') + "\n" + "next\n"},
+      {0, std::string(32700, 'x') + "\r\n" + std::string(32710, 'y') + "\r" + "\n" + "z"},
+      {0, std::string(32758, 'x') + "\nlost\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.size());
+    std::string path = Write("long.txt", c.bytes);
+    uint64_t h = core->MyFileOpen(path.c_str(), 1);
+    ASSERT_NE(h, 0u);
+    core->importFileKind = c.kind;
+    core->lineEndedByCR = 0;
+    ui.messages.clear();
+    Lines fromFile = ReadAll(*core, h, nullptr);
+    size_t fileMessages = ui.messages.size();
+    tag_INMEM_BUFFER b{};
+    b.size = core->GetFileSize(h, nullptr);
+    core->Alloc_readMemBuffer(h, &b);
+    core->lineEndedByCR = 0;
+    ui.messages.clear();
+    EXPECT_EQ(ReadAll(*core, h, &b), fromFile);
+    EXPECT_EQ(ui.messages.size(), fileMessages);
+    core->Free_readMemBuffer(&b);
+    core->MyFileClose(h);
+  }
+  core->importFileKind = 0;
+}
+
 TEST_F(IoTest, SeeksStayInsideTheData) {
   std::string path = Write("ten.bin", "0123456789");
   uint64_t h = core->MyFileOpen(path.c_str(), 1);
@@ -163,4 +207,121 @@ TEST_F(IoTest, OpeningFailsQuietlyOrWithTheWriteMessage) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find(bad + "\nCan NOT write to this disk."), std::string::npos);
   EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(core->openWriteFailures, 1);
+}
+
+TEST_F(IoTest, ReadScopeFreesItsBufferOnEveryWayOut) {
+  std::string path = Write("whole.bin", "0123456789");
+  tag_INMEM_BUFFER b{};
+  {
+    TReadScope file(*core, path.c_str(), &b);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file.Size(), 10);
+    ASSERT_TRUE(file.Load());
+    char out[4] = {};
+    core->MyFileSeek(file.Handle(), 6, 0, file.Buffer());
+    EXPECT_EQ(core->MyFileRead(file.Handle(), out, 4, &b), 4);
+    EXPECT_EQ(std::string(out, 4), "6789");
+  }  // a reader that returns here leaves nothing held
+  EXPECT_EQ(b.base, nullptr);
+  EXPECT_EQ(b.size, 0);
+
+  TReadScope missing(*core, (dir / "missing").c_str(), &b);
+  EXPECT_FALSE(missing);
+  EXPECT_FALSE(missing.Load());
+  TReadScope empty(*core, nullptr);
+  EXPECT_FALSE(empty);
+
+  TReadScope early(*core, path.c_str(), &b);
+  early.Load();
+  early.Close();
+  EXPECT_EQ(b.base, nullptr);
+  EXPECT_FALSE(early);
+  early.Close();  // closing twice is harmless
+}
+
+namespace {
+// Records what the output file held when its release step ran.
+struct FileWatch {
+  std::string path, seen;
+  void Look() {
+    std::ifstream in(path, std::ios::binary);
+    seen.assign(std::istreambuf_iterator<char>(in), {});
+  }
+};
+}  // namespace
+
+TEST_F(IoTest, ExportScopeClosesTheFileThenPutsEverythingBack) {
+  std::string path = (dir / "out.txt").string();
+  FileWatch watch{path, ""};
+  core->saveLines = 1;
+  core->quadFace = 2;
+  double centre[3] = {1, 2, 3};
+  char pattern[8] = "0.00";
+  {
+    TExportScope out(*core);
+    out.Release(watch, &FileWatch::Look);
+    out.Set(core->saveLines, 0);
+    out.Set(core->saveLines, 5);  // switched twice: the first value comes back
+    out.Keep(core->quadFace);
+    core->quadFace = 9;
+    out.Keep(centre);
+    centre[0] = -1;
+    out.Keep(pattern);
+    std::strcpy(pattern, "#.#");
+    ASSERT_TRUE(out.Open(path.c_str()));
+    EXPECT_FALSE(out.Open(path.c_str()));
+    EXPECT_EQ(core->outFileBufferActive, 1);
+    core->MyFileWrite(out.Handle(), "buffered", 8);
+    EXPECT_EQ(Slurp(path), "");  // still in the shared buffer
+  }
+  EXPECT_EQ(watch.seen, "buffered");  // flushed and closed before the release steps
+  EXPECT_EQ(core->outFileBufferActive, 0);
+  EXPECT_EQ(core->saveLines, 1);
+  EXPECT_EQ(core->quadFace, 2);
+  EXPECT_EQ(centre[0], 1);
+  EXPECT_STREQ(pattern, "0.00");
+}
+
+TEST_F(IoTest, DirectExportLeavesTheSharedBufferToItsHolder) {
+  std::string outer = (dir / "model.obj").string(), inner = (dir / "model.mtl").string();
+  TExportScope model(*core);
+  ASSERT_TRUE(model.Open(outer.c_str()));
+  core->MyFileWrite(model.Handle(), "v 1 2 3\n", 8);
+  {
+    TExportScope library(*core);
+    ASSERT_TRUE(library.Open(inner.c_str(), TExportScope::kDirect));
+    EXPECT_EQ(core->outFileBufferActive, 0);
+    core->MyFileWrite(library.Handle(), "newmtl a\n", 9);
+    EXPECT_EQ(Slurp(inner), "newmtl a\n");  // straight to the file
+  }
+  EXPECT_EQ(core->outFileBufferActive, 1);
+  core->MyFileWrite(model.Handle(), "f 1 1 1\n", 8);
+  model.Close();
+  EXPECT_EQ(Slurp(outer), "v 1 2 3\nf 1 1 1\n");
+  model.Close();
+
+  TExportScope failed(*core);
+  core->quietMode = 1;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(failed.Open((dir / "no_such_folder" / "x.obj").c_str()));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(failed.Handle(), 0u);
+  EXPECT_EQ(core->outFileBufferActive, 0);
+}
+
+TEST_F(IoTest, ReadProgressFollowsTheHandleAndTheReaders) {
+  std::string path = Write("progress.bin", std::string(400, 'x'));
+  TReadScope file(*core, path.c_str());
+  core->inputFileSize = file.Size();
+  core->MyFileSeek(file.Handle(), 300, 0, nullptr);
+  core->DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(static_cast<uintptr_t>(file.Handle())), nullptr);
+  EXPECT_EQ(ui.status.back(), "Percent Read: 75");
+
+  // A reader reports as it goes and ends at the whole file.
+  path = Write("one.stl",
+               "solid one\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
+               "endloop\nendfacet\nendsolid one\n");
+  ui.status.clear();
+  rwstl->Read_STL_File(path.c_str());
+  EXPECT_NE(std::find(ui.status.begin(), ui.status.end(), "Percent Read: 100"), ui.status.end());
 }

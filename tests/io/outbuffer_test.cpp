@@ -53,7 +53,7 @@ TEST_F(IoTest, FailedFlushCountsAnError) {
   core->MyFileClose(probe);
   for (int zgl : {0, 1}) {
     core->errorCount = 0;
-    core->outputType = zgl ? kOutputTypeZgl : 12;
+    core->outputType = zgl ? kOutZgl : kOutObj;
     if (zgl) {
       ASSERT_EQ(core->Z_InitializeDeflate(), 1);
     }
@@ -68,7 +68,7 @@ TEST_F(IoTest, FailedFlushCountsAnError) {
     EXPECT_LT(core->lastWriteResult, 0);
   }
   // ZGL output without its deflate stream fails rather than writing nothing.
-  core->outputType = kOutputTypeZgl;
+  core->outputType = kOutZgl;
   core->Start_outFileBuffer();
   EXPECT_LT(core->MyFileWrite(1, "x", 1), 0);
   core->Flush_Stop_outFileBuffer(0);
@@ -90,7 +90,7 @@ TEST_F(IoTest, ZglRoundTripInflatesToTheSameBytes) {
     for (int i = 0; text.size() < total; ++i) text += "<P>" + std::to_string(i * 0.25) + "</P>\n";
     text.resize(total);
     std::string path = (dir / "model.zgl").string();
-    core->outputType = kOutputTypeZgl;
+    core->outputType = kOutZgl;
     ASSERT_EQ(core->Z_InitializeDeflate(), 1);
     uint64_t h = core->MyFile_OpenWrite(path.c_str());
     core->Start_outFileBuffer();

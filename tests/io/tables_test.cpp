@@ -109,3 +109,39 @@ TEST_F(IoTest, OutputTypeList) {
   EXPECT_STREQ(core->outDisplayLabels[0], "Imagine 2 (huge objects) (*.iob)");
   EXPECT_EQ(core->outTypeShown[2], 1);
 }
+
+TEST_F(IoTest, NamedKindsAndTypesMatchTheTables) {
+  const struct {
+    int kind;
+    const char* name;
+  } kinds[] = {{kKindDxf, "DXF"}, {kKindStl, "StereoLithography"}, {kKindRwx, "RenderWare"}, {kKindXgl, "XGL"},
+               {kKindTecplot, "Tecplot"}, {kKindGeoGratis, "GeoGratis Canada"}};
+  for (const auto& k : kinds) EXPECT_STREQ(File_Kind_Dialog_Name(k.kind), k.name) << k.kind;
+  const struct {
+    int type, kind;
+    const char* label;
+  } ins[] = {{kInDxf, kKindDxf, "DXF"},
+             {kInObj, kKindObj, "Wavefront"},
+             {kInRwx, kKindRwx, "RenderWare"},
+             {kInXgl, kKindXgl, "XGL, ZGL"},
+             {kInTecplot, kKindTecplot, "Tecplot ASCII"},
+             {kInGeoGratis, kKindGeoGratis, "GeoGratis Canada"}};
+  for (const auto& t : ins) {
+    EXPECT_STREQ(core->typeLabels[t.type], t.label) << t.type;
+    EXPECT_EQ(Input_Type_Kind(t.type), t.kind) << t.type;
+  }
+  const struct {
+    int type, kind;
+    const char* label;
+  } outs[] = {{kOutDxf, kKindDxf, "DXF"},
+              {kOutStlAscii, kKindStl, "StereoLithography (ASCII)"},
+              {kOutRwx, kKindRwx, "RenderWare"},
+              {kOutZgl, kKindXgl, "ZGL"},
+              {kOutXaml, kKindXaml, "XAML"}};
+  for (const auto& t : outs) {
+    EXPECT_STREQ(core->typeLabels[58 + t.type], t.label) << t.type;
+    EXPECT_EQ(Output_Type_Kind(t.type), t.kind) << t.type;
+  }
+  EXPECT_TRUE(Is_One_Of(kKindObj, {kKindStl, kKindObj}));
+  EXPECT_FALSE(Is_One_Of(kKindObj, {}));
+}

@@ -5,21 +5,15 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
-#include "support/fake_ui.h"
+#include "support/core_test.h"
 
 namespace {
 // Runs headless: no layer-tree window exists, as in "-noshow".
-class LayerTreeTest : public testing::Test {
+class LayerTreeTest : public CoreTest {
 protected:
   void SetUp() override {
     ui.makeWrappers = false;
-    core = new TVexaBase;
-    m = core->currentModel;
-  }
-  void TearDown() override {
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
+    CoreTest::SetUp();
   }
   tag_DXF_LAYER* layer(const char* name) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
@@ -47,9 +41,6 @@ protected:
     }
     return s;
   }
-  FakeUi ui;
-  TVexaBase* core = nullptr;
-  tag_OBJECT_DATA* m = nullptr;
 };
 
 struct CountingView : TLayerTreeView {

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "model/mystring.h"
@@ -148,6 +150,36 @@ TEST(Paths, AccessAndTimeStamps) {
   EXPECT_EQ(std::strlen(t), 20u);
   EXPECT_EQ(t[19], 'Z');
   EXPECT_EQ(my_FormatDateTime_Now(t, sizeof t), 1);
+}
+
+// Decimal numbers take a quicker path than strtod; every form must still
+// read as strtod reads it (non-finite results as 0).
+TEST(Numbers, DecimalsReadAsStrtodReadsThem) {
+  const char* forms[] = {"1.5",    "-0",        "-0.0",   ".5",      "5.",       "1e5",      "1E-5",     "-2.5e+3",
+                         "1e",     "1e+",       "-",      ".",       "-.",       "0x1p3",    "-0x10",    "0X1A",
+                         "+3",     " 4",        "\t-4.5", "inf",     "-nan",     "1e400",    "-1e-400",  "4.9e-324",
+                         "2.5xyz", "12,5",      "007",    "0.1000000000000000055511151231257827",
+                         "123456789012345678901234567890", "1.7976931348623157e308", "1.7976931348623159e308",
+                         "0.000123", "-0.000", "123456789012345.5", "999999999999999", "0.00000000000000000000001"};
+  auto same = [](const char* f) {
+    double expected = std::strtod(f, nullptr);
+    if (!std::isfinite(expected)) expected = 0.0;
+    double got = my_atof_d(f);
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << f << ": " << got << " vs " << expected;
+  };
+  for (const char* f : forms) same(f);
+  // Numbers as writers print them, over many magnitudes.
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-12, 12);
+  for (int i = 0; i < 20000; ++i) {
+    double x = mantissa(rng) * std::pow(10.0, exponent(rng));
+    char text[64];
+    for (const char* pattern : {"%.6f", "%.10g", "%.15g", "%.17g"}) {
+      std::snprintf(text, sizeof text, pattern, x);
+      same(text);
+    }
+  }
 }
 
 TEST(Numbers, ConversionsClampAndScrub) {

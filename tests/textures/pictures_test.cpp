@@ -13,7 +13,7 @@
 #include <zlib.h>
 
 #include "app/vexabase.h"
-#include "support/fake_ui.h"
+#include "support/core_file_test.h"
 #include "textures/pictures.h"
 #include "textures/rwpng.h"
 #include "textures/rwtga.h"
@@ -58,27 +58,13 @@ Bytes Grey256() {
   return t;
 }
 
-class PicturesTest : public testing::Test {
+class PicturesTest : public CoreFileTest {
 protected:
   void SetUp() override {
-    core = new TVexaBase;
+    CoreFileTest::SetUp();
     core->quietMode = 1;
-    dir = fs::temp_directory_path() / ("vexa_pics_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
   }
-  void TearDown() override {
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
-    fs::remove_all(dir);
-  }
-  std::string Put(const char* name, const Bytes& bytes) {
-    std::string path = (dir / name).string();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    return path;
-  }
+  std::string Put(const char* name, const Bytes& bytes) { return Write(name, std::string(bytes.begin(), bytes.end())); }
   // The picture as rows of blue, green, red (alpha dropped).
   static std::vector<Bytes> Rows(const TMy_Bitmap& b) {
     std::vector<Bytes> rows;
@@ -91,9 +77,6 @@ protected:
     }
     return rows;
   }
-  FakeUi ui;
-  TVexaBase* core = nullptr;
-  fs::path dir;
 };
 }  // namespace
 

@@ -10,29 +10,19 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
-#include "support/fake_ui.h"
+#include "support/core_file_test.h"
 #include "textures/texture_types.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-class TextureListTest : public testing::Test {
+class TextureListTest : public CoreFileTest {
 protected:
   void SetUp() override {
-    core = new TVexaBase;
-    m = core->currentModel;
-    core->errorCount = 0;
-    root = fs::temp_directory_path() / ("vexa_tex_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    CoreFileTest::SetUp();
+    root = dir;
     model = root.string() + "/";
     my_sprintf(core->inputPath, sizeof core->inputPath, "%smodel.obj", model.c_str());
-  }
-  void TearDown() override {
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
-    fs::remove_all(root);
   }
   tag_DXF_LAYER* layer(const char* name, const char* tex, const char* ext, const char* dir) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
@@ -53,9 +43,6 @@ protected:
     for (tag_OGL_TEXTURE* t = m->oglTextureList; t; t = t->next) ++n;
     return n;
   }
-  FakeUi ui;
-  TVexaBase* core = nullptr;
-  tag_OBJECT_DATA* m = nullptr;
   fs::path root;
   std::string model;
 };
@@ -183,17 +170,8 @@ TEST_F(TextureListTest, ListSharesPairsAndPrunes) {
 }
 
 namespace {
-class UvListTest : public testing::Test {
+class UvListTest : public CoreTest {
 protected:
-  void SetUp() override {
-    core = new TVexaBase;
-    m = core->currentModel;
-  }
-  void TearDown() override {
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
-  }
   // Faces: vertex indexes and (u, v) per corner.
   tag_DXF_DATA* chunk(int faces, const int (*verts)[3], const float (*uv)[3][2]) {
     tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
@@ -213,9 +191,6 @@ protected:
     }
     return c;
   }
-  FakeUi ui;
-  TVexaBase* core = nullptr;
-  tag_OBJECT_DATA* m = nullptr;
 };
 }  // namespace
 

@@ -4,17 +4,11 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "support/fake_ui.h"
+#include "support/core_test.h"
 
 namespace {
-class TextureNamesTest : public testing::Test {
+class TextureNamesTest : public CoreTest {
 protected:
-  void SetUp() override { core = new TVexaBase; }
-  void TearDown() override {
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
-  }
   std::string Name(int type, const char* out, const char* folder, const char* ext = ".jpg", int mode = 0,
                    int size = 260) {
     core->outputType = type;
@@ -22,8 +16,6 @@ protected:
     core->Get_Texture_Mask_Output_Filename(out, folder, "wood", ext, result, size, mode);
     return result;
   }
-  FakeUi ui;
-  TVexaBase* core = nullptr;
 };
 constexpr int kWavefront = 12, kLightscape = 23, kStk = 42, kViewpoint = 28, kCollada = 41;
 }  // namespace

@@ -31,7 +31,9 @@ void Mesh_OutMsg(TVexaBase& v, const char* text) {
   v.multiOpenActive = multi;
 }
 
-void Mesh_Progress(TVexaBase& v, uint64_t, tag_INMEM_BUFFER*) { v.CheckCancelAbort(); }
+void Mesh_Progress(TVexaBase& v, uint64_t handle, tag_INMEM_BUFFER* buffer) {
+  v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(static_cast<uintptr_t>(handle)), buffer);
+}
 
 void Mesh_Warning(TVexaBase& v, const char* text, const char* title, int* flag) {
   if (v.quietMode || !flag) return;
@@ -41,9 +43,43 @@ void Mesh_Warning(TVexaBase& v, const char* text, const char* title, int* flag) 
   *flag = v.msgNoDisplayAgain ? 0 : 1;
 }
 
+bool Mesh_Begin_Write(TVexaBase& v, const char* path, const tag_DXF_DATA* first) {
+  if (!path || !*path || !first) return false;
+  v.lastWriteResult = 0;
+  v.errorCount = 0;
+  v.lineEnd = "\r\n";
+  return true;
+}
+
 int64_t Mesh_Write(TVexaBase& v, uint64_t handle, const char* text, int64_t length) {
   v.lastWriteResult = v.MyFileWrite(handle, text, length);
   return v.lastWriteResult;
+}
+
+void Mesh_Edge(TVexaBase& v, tag_DXF_DATA* chunk, int at, int a, int b) {
+  if (tag_EDGE* e = v.Get_Edge(chunk->edges, at)) {
+    e->startVertex = a;
+    e->endVertex = b;
+  }
+}
+
+tag_CONNECT* Mesh_Face(TVexaBase& v, tag_DXF_DATA* chunk, int at, int e0, int e1, int e2, int p, int q, int r) {
+  tag_CONNECT* f = v.Get_Connect(chunk->faces, at);
+  if (!f) return nullptr;
+  f->edges[0] = e0;
+  f->edges[1] = e1;
+  f->edges[2] = e2;
+  f->verts[0] = p;
+  f->verts[1] = q;
+  f->verts[2] = r;
+  return f;
+}
+
+tag_CONNECT* Mesh_Triangle(TVexaBase& v, tag_DXF_DATA* chunk, int f, int e, int p, int q, int r) {
+  Mesh_Edge(v, chunk, e, p, q);
+  Mesh_Edge(v, chunk, e + 1, q, r);
+  Mesh_Edge(v, chunk, e + 2, r, p);
+  return Mesh_Face(v, chunk, f, e, e + 1, e + 2, p, q, r);
 }
 
 void Mesh_Tokens::Split(const char* line, const char* delimiters) {

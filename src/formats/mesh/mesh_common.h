@@ -8,6 +8,7 @@ class TVexaBase;
 struct tag_INMEM_BUFFER;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
+struct tag_CONNECT;
 
 // Export settings read by the writers of this folder. Each returns the
 // setting itself so that callers (and tests) may also change it.
@@ -29,7 +30,8 @@ char* Mesh_SavedFileName(TVexaBase& v);
 
 void Mesh_InMsg(TVexaBase& v, const char* text);
 void Mesh_OutMsg(TVexaBase& v, const char* text);
-// One progress report; a cancel shows in errorCount.
+// One progress report ("Percent Read: %d" from the buffer's or the handle's
+// position); a cancel shows in errorCount.
 void Mesh_Progress(TVexaBase& v, uint64_t handle, tag_INMEM_BUFFER* buffer);
 // The "Do NOT display this message again" warning of a writer: shows it (not
 // in quiet mode) and clears *flag when the user ticks the box.
@@ -38,6 +40,17 @@ void Mesh_Warning(TVexaBase& v, const char* text, const char* title, int* flag);
 // The name of the one merged object of a one-object write: the output file's
 // base name, cut to 79 characters, in layer-output-name form.
 void Mesh_OneObject_Name(TVexaBase& v, const char* path, int caseMode, int capitalFirst, char* out, uint64_t size);
+
+// Mesh wiring of a chunk a reader fills: edge `at` runs from corner a to b;
+// face `at` joins three edges and three corners; a triangle of its own takes
+// edges e, e + 1, e + 2 (p to q, q to r, r to p) and face f with corners p, q, r.
+void Mesh_Edge(TVexaBase& v, tag_DXF_DATA* chunk, int at, int a, int b);
+tag_CONNECT* Mesh_Face(TVexaBase& v, tag_DXF_DATA* chunk, int at, int e0, int e1, int e2, int p, int q, int r);
+tag_CONNECT* Mesh_Triangle(TVexaBase& v, tag_DXF_DATA* chunk, int f, int e, int p, int q, int r);
+
+// The start of every writer: false without a path or a first chunk;
+// otherwise no write error is counted yet and text lines end with CR LF.
+bool Mesh_Begin_Write(TVexaBase& v, const char* path, const tag_DXF_DATA* first);
 
 // Writes text through the shared output buffer; keeps lastWriteResult.
 int64_t Mesh_Write(TVexaBase& v, uint64_t handle, const char* text, int64_t length);

@@ -12,8 +12,9 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/rwx_reader_steps.h"
 #include "formats/mesh/rwx_writer_internal.h"
-#include "layers/layertree.h"
+#include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layertree.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -162,7 +163,7 @@ void TRwrwx::Begin_Clump(const std::string& comment) {
   auto c = std::make_unique<Clump>();
   c->parent = clump_;
   c->depth = clump_ ? clump_->depth + 1 : 0;
-  char name[80];
+  char name[80] = {};  // a 79-character cut leaves the end to this
   if (!nextName_.empty()) {
     my_strncpy(name, sizeof name, nextName_.c_str(), 79);
     nextName_.clear();
@@ -239,8 +240,14 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
   // Layer names stay unique in the model, so that clumps of one name keep
   // their own layers.
   for (;;) {
-    if (c->layerNames == 0) my_strncpy(name, size, c->name.c_str(), 79);
-    else my_sprintf(name, size, "%s_%d", c->name.c_str(), c->layerNames);
+    char suffix[16] = {};
+    if (c->layerNames > 0) my_sprintf(suffix, sizeof suffix, "_%d", c->layerNames);
+    // The clump's name is cut to leave room for the suffix: a suffix cut off
+    // a long name would give the same taken name on every try.
+    const size_t keep = std::min(c->name.size(), size - 1 - std::strlen(suffix));
+    std::memcpy(name, c->name.data(), keep);
+    name[keep] = 0;
+    my_strcat(name, size, suffix);
     ++c->layerNames;
     bool taken = false;
     for (tag_DXF_LAYER* l = m->firstLayer; l && !taken; l = l->next) taken = my_stricmp(l->name, name) == 0;
@@ -820,15 +827,15 @@ bool TRwrwx::Statement(const std::vector<std::string>& w, const std::vector<std:
 void TRwrwx::Read_RWX_File(const char* path) {
   TVexaBase& v = *vexa_;
   if (!path || !*path) return;
-  uint64_t stream = v.MyFileOpen(path, 1);
-  if (!stream) return;
   tag_INMEM_BUFFER buf = {};
-  v.inputFileSize = v.GetFileSize(stream, &buf);
-  buf.size = v.inputFileSize;
+  TReadScope file(v, path, &buf);
+  if (!file) return;
+  const uint64_t stream = file.Handle();
+  v.inputFileSize = file.Size();
   v.errorCount = 0;
   v.viewAbort = 0;
   Do_rwxSetup();
-  v.Alloc_readMemBuffer(stream, &buf);
+  file.Load();
   Mesh_InMsg(v, "Reading RenderWare File");
   v.MyFileRewind(stream, &buf);
   v.lastReadChar = 0;
@@ -840,8 +847,7 @@ void TRwrwx::Read_RWX_File(const char* path) {
     if (v.lastReadChar == -1 && !v.lineBuffer[0]) break;
     lines.emplace_back(v.lineBuffer);
   }
-  v.MyFileClose(stream);
-  v.Free_readMemBuffer(&buf);
+  file.Close();
   size_t start = lines.size();
   for (size_t i = 0; i < lines.size(); ++i) {
     std::vector<std::string> w = Words(lines[i]);
@@ -1199,30 +1205,24 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
 
 void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path || !first) return;
+  if (!Mesh_Begin_Write(v, path, first)) return;
   tag_OBJECT_DATA* m = v.currentModel;
-  v.lastWriteResult = 0;
-  v.errorCount = 0;
-  v.lineEnd = "\r\n";
   // Every option this write changes comes back on every way out.
-  int* const kept[] = {&v.avatarOut,        &v.saveLines,           &v.savePointCloud,     &v.vertexNormalsOut,
-                       &v.rwxNameFlags,     &v.rwxTitleComment,     &v.rwxNoModelBegin,    &v.rwxVertexLabel,
-                       &v.rwxComments,      &v.quadFace,            &v.uvOut,              &v.rwxOutputMode,
-                       &v.rwxUsePrototypes, &v.rwxCenterPrototype,  &v.adjustCenterPoint,  &v.holdCenterPoint,
-                       &v.exportFileKind,   &v.textIndent};
-  int keptValues[std::size(kept)];
-  for (size_t i = 0; i < std::size(kept); ++i) keptValues[i] = *kept[i];
-  double keptCentre[3];
-  std::memcpy(keptCentre, m->drawingCentre, sizeof keptCentre);
-  auto restore = [&] {
-    for (size_t i = 0; i < std::size(kept); ++i) *kept[i] = keptValues[i];
-    std::memcpy(m->drawingCentre, keptCentre, sizeof keptCentre);
-  };
-  v.exportFileKind = 20;
+  TExportScope out(v);
+  for (int* option : {&v.avatarOut, &v.saveLines, &v.savePointCloud, &v.vertexNormalsOut, &v.rwxNameFlags,
+                      &v.rwxTitleComment, &v.rwxNoModelBegin, &v.rwxVertexLabel, &v.rwxComments, &v.quadFace,
+                      &v.uvOut, &v.rwxOutputMode, &v.rwxUsePrototypes, &v.rwxCenterPrototype, &v.adjustCenterPoint,
+                      &v.holdCenterPoint, &v.textIndent})
+    out.Keep(*option);
+  out.Keep(m->drawingCentre);
+  out.Set(v.exportFileKind, kKindRwx);
+  out.Release(&TVexaBase::Free_shrinkDXF);
+  out.Release(*this, &TRwrwx::Free_DummyLimb);
+  oneObjectFlag_ = false;
+  out.Keep(oneObjectFlag_);
 
   v.Get_Layer_Totals(first);
   v.Free_shrinkDXF();
-  oneObjectFlag_ = false;
   if (Mesh_OneObject(v) && !m->demActive) {
     int number = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
@@ -1240,24 +1240,14 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   const bool boxes = v.avatarOut && v.saveAsBoundingBoxes;
   if (boxes) {
     Alloc_DummyLimb();
-    if (!v.dummyLimbVertexs) {
-      restore();
-      v.Free_shrinkDXF();
-      oneObjectFlag_ = false;
-      return;
-    }
+    if (!v.dummyLimbVertexs) return;
   }
-  uint64_t stream = v.MyFile_OpenWrite(path);
-  if (!stream) {
+  if (!out.Open(path)) {
     ++v.errorCount;
-    Free_DummyLimb();
-    restore();
-    v.Free_shrinkDXF();
-    oneObjectFlag_ = false;
     return;
   }
+  const uint64_t stream = out.Handle();
   Mesh_OutMsg(v, "Writing RenderWare File");
-  v.Start_outFileBuffer();
   if (!v.rwxProtoName[0]) my_strcpy(v.rwxProtoName, sizeof v.rwxProtoName, Base_Name(path).c_str());
 
   v.Set_vertOutFormatStr();
@@ -1330,15 +1320,9 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
       if (!v.rwxNoModelBegin) Line(stream, 0, "ModelEnd");
     }
   }
-  const bool ok = !Write_Failed();
-  restore();
-  if (ok) my_strcpy(Mesh_SavedFileName(v), 260, path);
-  v.Flush_Stop_outFileBuffer(stream);
-  v.MyFileClose(stream);
+  if (!Write_Failed()) my_strcpy(Mesh_SavedFileName(v), 260, path);
+  out.Close();
   Mesh_OutMsg(v, ".");
   v.Free_vertexUVLists(first);
-  Free_DummyLimb();
   v.rwxPrelightPending = 0;
-  v.Free_shrinkDXF();
-  oneObjectFlag_ = false;
 }

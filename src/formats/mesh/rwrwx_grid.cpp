@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/rwrwx.h"
+#include "io/filescope.h"
 
 namespace {
 // The lowest height among the grid points written at the current step.
@@ -35,8 +36,8 @@ void TRwrwx::Write_RWX_Grid(uint64_t stream, int level) {
   v.Set_uvOutFormatStr();
   tag_DXF_LAYER* layer = grid ? grid->proxyLayer : nullptr;
   if (!layer) return;
-  double savedCentre[3];
-  std::memcpy(savedCentre, m->drawingCentre, sizeof savedCentre);
+  TExportScope centre(v);
+  centre.Keep(m->drawingCentre);
   if (v.rwxCenterDEM) {
     // The middle of the region written, on its lowest point.
     m->drawingCentre[0] = 0.5 * (double(grid->regionWest) + grid->regionEast) * grid->xSpacing;
@@ -60,5 +61,4 @@ void TRwrwx::Write_RWX_Grid(uint64_t stream, int level) {
     v.aka_Write_Faces_From_DEM(stream);
     if (!failed()) Line(stream, level, "ClumpEnd");
   }
-  std::memcpy(m->drawingCentre, savedCentre, sizeof savedCentre);
 }

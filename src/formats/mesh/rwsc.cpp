@@ -12,6 +12,8 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "geometry/geometry_helpers.h"
+#include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -87,17 +89,11 @@ void TRwsc::Read_SC_File(const char* path) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !*path) return;
-  uint64_t stream = v.MyFileOpen(path, 1);
-  if (!stream) return;
-  inBuf_ = {};
-  v.inputFileSize = v.GetFileSize(stream, &inBuf_);
-  if (!Is_It_Sculpt(stream)) {
-    v.MyFileClose(stream);
-    return;
-  }
-  inBuf_.size = v.inputFileSize;
-  v.Alloc_readMemBuffer(stream, &inBuf_);
-  v.MyFileClose(stream);
+  TReadScope file(v, path, &inBuf_);
+  if (!file) return;
+  v.inputFileSize = file.Size();
+  if (!Is_It_Sculpt(file.Handle())) return;
+  file.Load();
   // The whole file, held by the input buffer until the read is done.
   struct Bytes {
     const uint8_t* p;
@@ -105,11 +101,6 @@ void TRwsc::Read_SC_File(const char* path) {
     size_t size() const { return n; }
     const uint8_t* data() const { return p; }
   } bytes{inBuf_.base, inBuf_.base ? size_t(inBuf_.size) : 0};
-  struct Release {
-    TVexaBase& v;
-    tag_INMEM_BUFFER& b;
-    ~Release() { v.Free_readMemBuffer(&b); }
-  } release{v, inBuf_};
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "FORM", 4) || std::memcmp(bytes.data() + 8, "SC3D", 4)) return;
   v.errorCount = 0;
   v.viewAbort = 0;
@@ -242,15 +233,8 @@ void TRwsc::Read_SC_File(const char* path) {
     out[0] = out[1] = out[2] = 0;
     if (s[0] < 0 || s[1] < 0 || size_t(s[0]) >= edges.size() || size_t(s[1]) >= edges.size()) return;
     const Edge ab = edges[size_t(s[0])], bc = edges[size_t(s[1])];
-    int b = -1;
-    if (ab.a == bc.a || ab.a == bc.b) b = ab.a;
-    else if (ab.b == bc.a || ab.b == bc.b) b = ab.b;
-    if (b < 0) return;
-    const int a = ab.a == b ? ab.b : ab.a, c = bc.a == b ? bc.b : bc.a;
-    if (a == b || b == c || a == c) return;
-    out[0] = a;
-    out[1] = b;
-    out[2] = c;
+    const bool shared = ab.a == bc.a || ab.a == bc.b || ab.b == bc.a || ab.b == bc.b;
+    if (!shared || !vexa_geom::Corners_From_Two_Edges(ab.a, ab.b, bc.a, bc.b, out)) out[0] = out[1] = out[2] = 0;
   };
 
   if (!points.empty() || !faces.empty()) {
@@ -352,9 +336,7 @@ bool TRwsc::Within_Limits(int64_t points, int64_t edges, int64_t faces) {
 
 void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path || !first) return;
-  v.lastWriteResult = 0;
-  v.errorCount = 0;
+  if (!Mesh_Begin_Write(v, path, first)) return;
   if (v.currentModel->demActive) return Write_SC_Grid(path);
   // Layers over the format's limits may be divided; a refusal ends the write.
   v.Check_Split_DXF_Data(first);
@@ -415,16 +397,17 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
     }
     base += c->vertexCount;
   }
-  uint64_t stream = v.MyFile_OpenWrite(path);
-  if (!stream) {
+  // The whole file is made in memory and goes out in one write.
+  TExportScope file(v);
+  if (!file.Open(path, TExportScope::kDirect)) {
     ++v.errorCount;
     return;
   }
   Mesh_OutMsg(v, "Writing Sculpt File");
-  const int64_t r = v.MyFileWrite(stream, out.data(), int64_t(out.size()));
+  const int64_t r = v.MyFileWrite(file.Handle(), out.data(), int64_t(out.size()));
   v.lastWriteResult = r;
   if (r != int64_t(out.size())) ++v.errorCount;
   if (v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
-  v.MyFileClose(stream);
+  file.Close();
   Mesh_OutMsg(v, ".");
 }

@@ -4,6 +4,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "io/filescope.h"
 #include "formats/mesh/rwsc.h"
 #include "model/mystring.h"
 
@@ -24,13 +25,13 @@ void TRwsc::Write_SC_Grid(const char* path) {
   v.Ask_DEM_Write_Step();
   const int64_t P = v.demOutVertexCount, E = v.demOutEdgeCount, F = v.demOutFaceCount;
   if (!Within_Limits(P, E, F) || P <= 0) return;
-  uint64_t stream = v.MyFile_OpenWrite(path);
-  if (!stream) {
+  TExportScope file(v);
+  if (!file.Open(path)) {
     ++v.errorCount;
     return;
   }
+  const uint64_t stream = file.Handle();
   Mesh_OutMsg(v, "Writing Sculpt File");
-  v.Start_outFileBuffer();
   // Within the limits above every size fits 32 bits.
   if (Write_Id_Value(v, stream, "FORM", 12 * P + 8 * E + 16 * F + 28) &&
       Mesh_Write(v, stream, "SC3D", 4) >= 0 && Write_Id_Value(v, stream, "VERT", 12 * P)) {
@@ -39,7 +40,6 @@ void TRwsc::Write_SC_Grid(const char* path) {
     if (v.errorCount == 0 && Write_Id_Value(v, stream, "FACE", 16 * F)) v.aka_Write_Faces_From_DEM(stream);
   }
   if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
-  v.Flush_Stop_outFileBuffer(stream);
-  v.MyFileClose(stream);
+  file.Close();
   Mesh_OutMsg(v, ".");
 }

@@ -1,18 +1,24 @@
 #include "formats/mesh/rwstl.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "io/filescope.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged_at.h"
 
 TRwstl* rwstl = nullptr;
 
 namespace {
 constexpr int kFacetBytes = 50;
+constexpr uint64_t kWindowFacets = 20000;  // a window of about a megabyte
 
 bool StartsWithNoCase(const char* text, const char* word) {
   return my_strnicmp(text, word, std::strlen(word)) == 0;
@@ -103,25 +109,8 @@ tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
   c->layer = layer;
   layer->used = 1;
   layer->display = 1;
-  for (int i = 0; i < n; ++i) {
-    int a = 3 * i, b = a + 1, cc = a + 2;
-    tag_EDGE* e = v.Get_Edge(c->edges, a);
-    e->startVertex = cc;
-    e->endVertex = b;
-    e = v.Get_Edge(c->edges, b);
-    e->startVertex = b;
-    e->endVertex = a;
-    e = v.Get_Edge(c->edges, cc);
-    e->startVertex = a;
-    e->endVertex = cc;
-    tag_CONNECT* f = v.Get_Connect(c->faces, i);
-    f->edges[0] = a;
-    f->edges[1] = b;
-    f->edges[2] = cc;
-    f->verts[0] = cc;
-    f->verts[1] = b;
-    f->verts[2] = a;
-  }
+  // Facet i owns vertices and edges 3i .. 3i + 2; its corners run backwards.
+  for (int i = 0; i < n; ++i) Mesh_Triangle(v, c, i, 3 * i, 3 * i + 2, 3 * i + 1, 3 * i);
   return c;
 }
 
@@ -146,16 +135,18 @@ void TRwstl::Read_STL_File(const char* path) {
   if (!path || !*path) return;
   lineCount_ = 0;
   progressInterval_ = 49999;
-  uint64_t stream = v.MyFileOpen(path, 1);
-  if (!stream) return;
-  inBuf_ = {};
-  v.inputFileSize = v.GetFileSize(stream, &inBuf_);
-  inBuf_.size = v.inputFileSize;
-  v.Alloc_readMemBuffer(stream, &inBuf_);
+  TReadScope file(v, path, &inBuf_);
+  if (!file) return;
+  const uint64_t stream = file.Handle();
+  v.inputFileSize = file.Size();
   v.errorCount = 0;
   v.viewAbort = 0;
   Mesh_InMsg(v, "Reading StereoLithography File");
+  // ASCII text is scanned twice, line by line: it is read from memory.
+  // Binary facets are read once, in order, through a window, so that the
+  // file's bytes and the model it becomes are never held together.
   bool ascii = Is_Ascii(stream);
+  if (ascii) file.Load();
   v.MyFileRewind(stream, &inBuf_);
   lineCount_ = 0;
   v.errorCount = 0;
@@ -166,8 +157,7 @@ void TRwstl::Read_STL_File(const char* path) {
     Read_Binary(stream);
   }
   Mesh_Progress(v, stream, &inBuf_);
-  v.MyFileClose(stream);
-  v.Free_readMemBuffer(&inBuf_);
+  file.Close();
   if (v.errorCount == 0) v.Fix_Duplicate_Layer_Names();
 }
 
@@ -176,6 +166,14 @@ void TRwstl::Read_Binary(uint64_t stream) {
   tag_OBJECT_DATA* m = v.currentModel;
   // Without a memory copy the stream's own size bounds the facet counts.
   int64_t fileSize = inBuf_.base ? inBuf_.size : v.inputFileSize;
+  std::vector<uint8_t> window;
+  try {
+    window.resize(kWindowFacets * kFacetBytes);
+  } catch (const std::bad_alloc&) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("STL: facets", kWindowFacets * kFacetBytes);
+    return;
+  }
   for (;;) {
     uint8_t header[80];
     if (v.MyFileRead(stream, header, 80, &inBuf_) <= 0) return;
@@ -194,24 +192,32 @@ void TRwstl::Read_Binary(uint64_t stream) {
     if (!c) return;
     m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
     int stored = 0;
-    for (uint64_t i = 0; i < n; ++i) {
-      uint8_t facet[kFacetBytes];
-      if (v.MyFileRead(stream, facet, kFacetBytes, &inBuf_) < kFacetBytes) return;
-      for (int k = 0; k < 3; ++k) {
-        const uint8_t* p = facet + 12 + 12 * k;
-        float xyz[3] = {Le32f(p), Le32f(p + 4), Le32f(p + 8)};
-        TVexaBase::Check_Float3_For_NAN(xyz);
-        if (stored < c->vertexCount) {
-          tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, stored++);
-          vx->x = xyz[0];
-          vx->y = -xyz[2];
-          vx->z = xyz[1];
+    Paged_At<tag_FVECTORS> V{c->vertexs, c->vertexCount};
+    for (uint64_t i = 0; i < n;) {
+      const uint64_t want = std::min<uint64_t>(n - i, kWindowFacets);
+      const int64_t got = v.MyFileRead(stream, window.data(), int64_t(want) * kFacetBytes, &inBuf_);
+      const uint64_t whole = got > 0 ? uint64_t(got) / kFacetBytes : 0;
+      for (uint64_t f = 0; f < whole; ++f) {
+        const uint8_t* facet = window.data() + f * kFacetBytes;
+        for (int k = 0; k < 3; ++k) {
+          const uint8_t* p = facet + 12 + 12 * k;
+          float xyz[3] = {Le32f(p), Le32f(p + 4), Le32f(p + 8)};
+          TVexaBase::Check_Float3_For_NAN(xyz);
+          if (tag_FVECTOR* vx = V(stored)) {
+            ++stored;
+            vx->x = xyz[0];
+            vx->y = -xyz[2];
+            vx->z = xyz[1];
+          }
         }
+        m->runVertexCount += 3;
+        m->runEdgeCount += 3;
+        m->runFaceCount += 1;
+        Count_Line(stream);
       }
-      m->runVertexCount += 3;
-      m->runEdgeCount += 3;
-      m->runFaceCount += 1;
-      Count_Line(stream);
+      // A read that ends inside a facet ends the reading.
+      if (whole < want) return;
+      i += whole;
     }
     if (v.errorCount) return;
   }
@@ -423,18 +429,11 @@ void TRwstl::Write_Layers(uint64_t stream, tag_DXF_DATA* first, int binary, int*
 void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!path || !*path || !first) return;
-  v.lastWriteResult = 0;
-  v.errorCount = 0;
-  v.lineEnd = "\r\n";
+  if (!Mesh_Begin_Write(v, path, first)) return;
   oneObject_ = 0;
   oneObjectName_[0] = 0;
-  const int savedLines = Mesh_SaveLines(v), savedCloud = Mesh_SavePointCloud(v);
-  auto finish = [&] {
-    Mesh_SaveLines(v) = savedLines;
-    Mesh_SavePointCloud(v) = savedCloud;
-    v.Free_shrinkDXF();
-  };
+  TExportScope out(v);
+  out.Release(&TVexaBase::Free_shrinkDXF);
   v.Get_Layer_Totals(first);
   v.Free_shrinkDXF();
   // One solid for all layers: the merged object keeps each face's layer number.
@@ -444,8 +443,8 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
       l->outputIndex = l->display && l->meshVertexTotal > 0 ? index++ : -1;
     v.MakeMultiMaterialObject(first);
     if (m->shrinkDXF) {
-      Mesh_SaveLines(v) = 0;
-      Mesh_SavePointCloud(v) = 0;
+      out.Set(Mesh_SaveLines(v), 0);
+      out.Set(Mesh_SavePointCloud(v), 0);
       Mesh_OneObject_Name(v, path, 1, 0, oneObjectName_, sizeof oneObjectName_);
       oneObject_ = 1;
       first = m->shrinkDXF;
@@ -454,22 +453,20 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   }
   bool any = false;
   for (tag_DXF_DATA* c = first; c && !any; c = c->next) any = c->faces && c->layer && c->layer->display;
-  if (!any && !m->demActive) return finish();
-  uint64_t stream = v.MyFile_OpenWrite(path);
-  if (!stream) return finish();
-  v.Start_outFileBuffer();
+  if (!any && !m->demActive) return;
+  if (!out.Open(path)) return;
+  const uint64_t stream = out.Handle();
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_All_OutName_Layer(79, 0, 1, 0, 0);
   int solids = 0, nonPositive = 0;
-  const int binary = v.outputType != 13;
+  const int binary = v.outputType != kOutStlAscii;
   if (m->demActive)
     Write_Grid(stream, first, binary, &solids);
   else
     Write_Layers(stream, first, binary, &solids, &nonPositive);
   if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
-  v.Flush_Stop_outFileBuffer(stream);
-  v.MyFileClose(stream);
+  out.Close();
   Mesh_OutMsg(v, ".");
   if (nonPositive && Mesh_StlCoordinateWarning(v))
     Mesh_Warning(v,
@@ -481,5 +478,4 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
                  "More than one object (layer) was written to the file.\nSome programs may NOT be able to read "
                  "this file.",
                  "Write STL File", &Mesh_StlObjectsWarning(v));
-  finish();
 }

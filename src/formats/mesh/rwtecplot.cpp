@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "io/filescope.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -65,12 +66,11 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !*path) return;
-  uint64_t stream = v.MyFileOpen(path, 1);
-  if (!stream) return;
-  inBuf_ = {};
-  v.inputFileSize = v.GetFileSize(stream, &inBuf_);
-  inBuf_.size = v.inputFileSize;
-  v.Alloc_readMemBuffer(stream, &inBuf_);
+  TReadScope file(v, path, &inBuf_);
+  if (!file) return;
+  const uint64_t stream = file.Handle();
+  v.inputFileSize = file.Size();
+  file.Load();
   Mesh_InMsg(v, "Reading Tecplot File");
   v.errorCount = 0;
   v.viewAbort = 0;
@@ -229,44 +229,27 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
           }
           Read_Tecplot_Line(stream);
           if (!good || e + (quads ? 5 : 3) > c->edgeCount || f + (quads ? 2 : 1) > c->faceCount) continue;
-          auto edge = [&](int at, int a, int b) {
-            tag_EDGE* ed = v.Get_Edge(c->edges, at);
-            ed->startVertex = a;
-            ed->endVertex = b;
-          };
-          auto face = [&](int at, int e0, int e1, int e2, int a, int b, int cc) {
-            tag_CONNECT* fc = v.Get_Connect(c->faces, at);
-            fc->edges[0] = e0;
-            fc->edges[1] = e1;
-            fc->edges[2] = e2;
-            fc->verts[0] = a;
-            fc->verts[1] = b;
-            fc->verts[2] = cc;
-            if (rgb) {
-              fc->vColorFlag = 1;
-              for (int k = 0; k < 3; ++k)
-                for (int j = 0; j < 3; ++j) fc->colors[k][j] = rgb[int64_t(fc->verts[k]) * 4 + j];
-            }
-            return fc;
+          auto paint = [&](tag_CONNECT* fc) {
+            if (!rgb) return;
+            fc->vColorFlag = 1;
+            for (int k = 0; k < 3; ++k)
+              for (int j = 0; j < 3; ++j) fc->colors[k][j] = rgb[int64_t(fc->verts[k]) * 4 + j];
           };
           const int a = idx[0], b = idx[1], cc = idx[2], d = idx[3];
           if (!quads) {
-            edge(e, a, cc);
-            edge(e + 1, cc, b);
-            edge(e + 2, b, a);
-            face(f, e, e + 1, e + 2, a, cc, b);
+            paint(Mesh_Triangle(v, c, f, e, a, cc, b));
             e += 3;
             f += 1;
           } else {
-            edge(e, cc, b);
-            edge(e + 1, b, a);
-            edge(e + 2, a, cc);
-            edge(e + 3, a, d);
-            edge(e + 4, d, cc);
-            tag_CONNECT* f1 = face(f, e, e + 1, e + 2, cc, b, a);
+            // Two halves sharing the diagonal a-cc (edge e + 2).
+            tag_CONNECT* f1 = Mesh_Triangle(v, c, f, e, cc, b, a);
+            Mesh_Edge(v, c, e + 3, a, d);
+            Mesh_Edge(v, c, e + 4, d, cc);
+            tag_CONNECT* f2 = Mesh_Face(v, c, f + 1, e + 3, e + 4, e + 2, a, d, cc);
+            paint(f1);
+            paint(f2);
             f1->quadPart = 1;
             f1->quadMate = f + 2;
-            tag_CONNECT* f2 = face(f + 1, e + 3, e + 4, e + 2, a, d, cc);
             f2->quadPart = 2;
             f2->quadMate = f + 1;
             e += 5;
@@ -278,7 +261,6 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
       if (lineCount_ == startLines) Read_Tecplot_Line(stream);
     }
   }
-  v.MyFileClose(stream);
-  v.Free_readMemBuffer(&inBuf_);
+  file.Close();
   Mesh_InMsg(v, ".");
 }

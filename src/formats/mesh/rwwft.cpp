@@ -11,9 +11,12 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "io/filescope.h"
+#include "io/iotypes.h"
 #include "model/lists.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged_at.h"
 #include "platform/rtl/paths.h"
 #include "textures/texture_types.h"
 
@@ -93,9 +96,9 @@ void TRwwft::Read_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer) {
   v.lineBuffer[sizeof v.lineBuffer - 1] = 0;
   const char* p = v.lineBuffer;
   while (*p == ' ' || *p == '\t') ++p;
-  my_strcpy(lineText_, sizeof lineText_, p);
-  for (char* q = lineText_; *q; ++q)
-    if (*q == '\t') *q = ' ';
+  const size_t n = std::strlen(p);
+  std::memcpy(lineText_, p, n + 1);
+  for (char* q = static_cast<char*>(std::memchr(lineText_, '\t', n)); q; q = std::strchr(q + 1, '\t')) *q = ' ';
   if (countingOff_) return;
   ++lineCount_;
   if (++progressCount_ > 999) {
@@ -104,101 +107,137 @@ void TRwwft::Read_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer) {
   }
 }
 
-void TRwwft::Gather_Tokens(uint64_t stream, std::vector<std::string>* tokens) {
+template <class F>
+void TRwwft::For_Each_Token(uint64_t stream, F f) {
   TVexaBase& v = *vexa_;
-  tokens->clear();
   bool skipKeyword = true;
   for (;;) {
     bool continued = false;
-    const char* p = lineText_;
+    char* p = lineText_;
+    // Most lines hold no '\': then no token needs looking at for one.
+    const char* anySlash = std::strchr(p, '\\');
     while (*p) {
       while (*p == ' ') ++p;
       if (!*p) break;
-      const char* s = p;
+      char* s = p;
       while (*p && *p != ' ') ++p;
-      std::string t(s, size_t(p - s));
       if (skipKeyword) {
         skipKeyword = false;
         continue;
       }
-      size_t slash = t.rfind('\\');
-      if (slash != std::string::npos) {
-        t.resize(slash);
-        if (!t.empty()) tokens->push_back(t);
+      char* slash = nullptr;
+      if (anySlash && anySlash < p)
+        for (char* q = s; q < p; ++q)
+          if (*q == '\\') slash = q;
+      if (slash) {
+        // The token ends at its last '\'; the rest of the line is ignored and
+        // the next line goes on.
+        *slash = 0;
+        if (slash > s) f(s, size_t(slash - s));
         continued = true;
         break;
       }
-      tokens->push_back(t);
+      bool more = *p != 0;
+      *p = 0;
+      f(s, size_t(p - s));
+      if (more) ++p;
     }
     if (!continued || v.lastReadChar == -1 || v.errorCount) return;
     Read_WFT_Line(stream, &inBuf_);
   }
 }
 
-void TRwwft::Parse_Face(uint64_t stream, const char*) {
+namespace {
+// A corner number as atoll reads [s, e) (blanks, a sign, digits; the value
+// saturates): n > 0 counts from 1, n < 0 back from the elements read so far.
+inline int Corner_Number(const char* s, const char* e, int count) {
+  // Plain digits, the usual form, in one pass.
+  if (e - s <= 9) {
+    int n = 0;
+    const char* q = s;
+    while (q < e && unsigned(*q - '0') < 10) n = n * 10 + (*q++ - '0');
+    if (q == e) return n > 0 ? n - 1 : 0;
+  }
+  while (s < e && (*s == ' ' || (*s >= '\t' && *s <= '\r'))) ++s;
+  bool negative = false;
+  if (s < e && (*s == '+' || *s == '-')) negative = *s++ == '-';
+  constexpr unsigned long long kLimit = 9223372036854775808ull;  // 2^63
+  unsigned long long magnitude = 0;
+  for (; s < e && *s >= '0' && *s <= '9'; ++s)
+    magnitude = magnitude > kLimit ? magnitude : magnitude * 10 + unsigned(*s - '0');
+  long long n = negative ? (magnitude >= kLimit ? LLONG_MIN : -(long long)magnitude)
+                         : (magnitude >= kLimit ? LLONG_MAX : (long long)magnitude);
+  if (n > 0) return int(std::min<long long>(n - 1, INT_MAX));
+  if (n < 0) return int(std::max<long long>(count + n, INT_MIN));
+  return 0;
+}
+}  // namespace
+
+void TRwwft::Parse_Face(uint64_t stream) {
   TVexaBase& v = *vexa_;
-  std::vector<std::string> tokens;
-  Gather_Tokens(stream, &tokens);
-  std::vector<tag_WFT_CORNER> corners;
-  bool hasTexels = false;
-  auto number = [](const std::string& part, int count) {
-    if (part.empty()) return 0;
-    long long n = std::atoll(part.c_str());
-    if (n > 0) return int(std::min<long long>(n - 1, INT_MAX));
-    if (n < 0) return int(std::max<long long>(count + n, INT_MIN));
-    return 0;
-  };
-  try {
-    corners.reserve(tokens.size());
-    for (const std::string& t : tokens) {
-      size_t a = t.find('/'), b = t.rfind('/');
-      tag_WFT_CORNER c = {0, 0, 0};
-      c.vertex = number(t.substr(0, a), vertexCount_);
-      if (a != std::string::npos) {
-        std::string tex = b > a ? t.substr(a + 1, b - a - 1) : t.substr(a + 1);
-        if (!tex.empty()) hasTexels = true;
-        c.texel = number(tex, texelCount_);
-        if (b > a) c.normal = number(t.substr(b + 1), normalCount_);
+  cornerBuffer_.clear();
+  bool hasTexels = false, failed = false;
+  For_Each_Token(stream, [&](const char* t, size_t n) {
+    if (failed) return;
+    const char* end = t + n;
+    const char* a = static_cast<const char*>(std::memchr(t, '/', n));
+    const char* b = a;
+    for (const char* q = end; a && q-- > a;)
+      if (*q == '/') {
+        b = q;
+        break;
       }
-      if (!texelCount_) c.texel = 0;
-      if (!normalCount_) c.normal = 0;
-      corners.push_back(c);
+    tag_WFT_CORNER c = {0, 0, 0};
+    c.vertex = Corner_Number(t, a ? a : end, vertexCount_);
+    if (a) {
+      const char* texEnd = b > a ? b : end;
+      if (texEnd > a + 1) hasTexels = true;
+      c.texel = Corner_Number(a + 1, texEnd, texelCount_);
+      if (b > a) c.normal = Corner_Number(b + 1, end, normalCount_);
     }
-  } catch (const std::bad_alloc&) {
+    if (!texelCount_) c.texel = 0;
+    if (!normalCount_) c.normal = 0;
+    try {
+      cornerBuffer_.push_back(c);
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+  });
+  const int n = int(cornerBuffer_.size());
+  if (failed) {
     v.errorCount = 1;
-    v.Display_OutOfMemory_Msg64("OBJ: indexArray", uint64_t(tokens.size()) * sizeof(tag_WFT_CORNER));
+    v.Display_OutOfMemory_Msg64("OBJ: indexArray", uint64_t(n + 1) * sizeof(tag_WFT_CORNER));
     return;
   }
-  if (corners.empty()) return;
-  if (currentMaterial_ < 0) return;
-  std::unique_ptr<tag_WFT_FACE> f;
-  try {
-    f = std::make_unique<tag_WFT_FACE>();
-  } catch (const std::bad_alloc&) {
+  if (n == 0 || currentMaterial_ < 0) return;
+  const tag_WFT_CORNER* cs = cornerBuffer_.data();
+  const bool line = n == 2 || (n == 4 && cs[0].vertex == cs[1].vertex && cs[2].vertex == cs[3].vertex &&
+                                cs[0].vertex != cs[2].vertex);
+  tag_WFT_MATERIAL_ID* m = materials_[size_t(currentMaterial_)].get();
+  tag_WFT_FACE_LIST& list = line ? m->lineFaces : m->polygonFaces;
+  tag_WFT_CORNER* corners = list.corners.Take(size_t(n));
+  if (!corners) {
+    v.errorCount = 1;
+    v.Display_OutOfMemory_Msg64("OBJ: indexArray", uint64_t(n) * sizeof(tag_WFT_CORNER));
+    return;
+  }
+  tag_WFT_FACE* f = list.faces.Take(1);
+  if (!f) {
     ++v.errorCount;
     v.Display_OutOfMemory_Msg("OBJ: wftFace", 96);
     return;
   }
-  const int n = int(corners.size());
-  std::memset(f->group, 0, sizeof f->group);
-  my_strcpy(f->group, sizeof f->group, groupName_);
-  f->cornerCount = n;
-  f->hasTexels = hasTexels;
-  f->used = 0;
-  f->line = n == 2 || (n == 4 && corners[0].vertex == corners[1].vertex && corners[2].vertex == corners[3].vertex &&
-                       corners[0].vertex != corners[2].vertex);
-  f->corners = std::move(corners);
-  tag_WFT_MATERIAL_ID* m = materials_[size_t(currentMaterial_)].get();
+  std::memcpy(corners, cs, size_t(n) * sizeof *cs);
+  *f = {corners, n, groupIndex_, uint8_t(hasTexels), 0, uint8_t(line)};
   ++faceCount_;
   if (n >= 2) {
-    if (f->line) {
+    if (line) {
       m->lineEdgeBudget += EdgeEstimate(n);
     } else {
       m->polygonEdgeBudget += EdgeEstimate(n);
       m->triangleBudget += n - 2;
     }
   }
-  (f->line ? m->lineFaces : m->polygonFaces).push_back(std::move(f));
 }
 
 void TRwwft::Reset() {
@@ -212,6 +251,8 @@ void TRwwft::Reset() {
   faceCount_ = 0;
   groupCounter_ = 0;
   groupName_[0] = 0;
+  groupNames_.assign(1, std::string());
+  groupIndex_ = 0;
   Release();
   my_strcpy(materialName_, sizeof materialName_, vexa_->defaultObjectName);
   currentMaterial_ = Add_Material_ID(materialName_);
@@ -222,22 +263,18 @@ void TRwwft::Read_WFT_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !*path) return;
   Reset();
-  uint64_t stream = v.MyFileOpen(path, 1);
-  if (!stream) return;
-  v.importFileKind = 7;
-  inBuf_ = {};
-  v.inputFileSize = v.GetFileSize(stream, &inBuf_);
-  inBuf_.size = v.inputFileSize;
-  if (!Is_It_Wavefront(stream)) {
-    v.MyFileClose(stream);
-    return;
-  }
+  TReadScope file(v, path, &inBuf_);
+  if (!file) return;
+  const uint64_t stream = file.Handle();
+  v.importFileKind = kKindObj;
+  v.inputFileSize = file.Size();
+  if (!Is_It_Wavefront(stream)) return;
   {
     char drive[3], dir[256], name[256], ext[256];
     my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
     my_sprintf(objFolder_, sizeof objFolder_, "%s%s", drive, dir);
   }
-  v.Alloc_readMemBuffer(stream, &inBuf_);
+  file.Load();
   Mesh_InMsg(v, "Reading Wavefront File");
   v.errorCount = 0;
   v.viewAbort = 0;
@@ -255,33 +292,49 @@ void TRwwft::Read_WFT_File(const char* path) {
   v.MyFileRewind(stream, &inBuf_);
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   v.lastReadChar = 0;
-  std::vector<std::string> tokens;
   Read_WFT_Line(stream, &inBuf_);
   while (!v.errorCount) {
-    Mesh_Tokens key;
-    key.Split(lineText_, " ");
-    if (key.Is(0, "v")) {
-      Gather_Tokens(stream, &tokens);
+    // The keyword: the first token, in any case.
+    const char* key = lineText_;
+    size_t keyLength = 0;
+    while (key[keyLength] && key[keyLength] != ' ') ++keyLength;
+    auto is = [&](const char* word) {
+      size_t i = 0;
+      for (; i < keyLength && word[i]; ++i)
+        if ((key[i] | 0x20) != word[i]) return false;
+      return i == keyLength && !word[i];
+    };
+    if (is("v")) {
       ++vertexCount_;
       double c[3] = {0, 0, 0};
-      for (size_t i = 0; i < 3 && i < tokens.size(); ++i) c[i] = my_atof_d(tokens[i].c_str());
+      int k = 0;
+      For_Each_Token(stream, [&](const char* t, size_t) {
+        if (k < 3) c[k] = my_atof_d(t);
+        ++k;
+      });
       vertices_->Add(c[0], c[1], c[2]);
       ++m->runVertexCount;
-    } else if (key.Is(0, "vt")) {
-      Gather_Tokens(stream, &tokens);
+    } else if (is("vt")) {
       ++texelCount_;
       float c[2] = {0, 0};
-      for (size_t i = 0; i < 2 && i < tokens.size(); ++i) c[i] = my_atof_f(tokens[i].c_str());
+      int k = 0;
+      For_Each_Token(stream, [&](const char* t, size_t) {
+        if (k < 2) c[k] = my_atof_f(t);
+        ++k;
+      });
       uvs_->Add(c[0], c[1]);
-    } else if (key.Is(0, "vn")) {
-      Gather_Tokens(stream, &tokens);
+    } else if (is("vn")) {
       ++normalCount_;
       float c[3] = {0, 0, 0};
-      for (size_t i = 0; i < 3 && i < tokens.size(); ++i) c[i] = my_atof_f(tokens[i].c_str());
+      int k = 0;
+      For_Each_Token(stream, [&](const char* t, size_t) {
+        if (k < 3) c[k] = my_atof_f(t);
+        ++k;
+      });
       normals_->Add(c[0], c[1], c[2]);
-    } else if (key.Is(0, "f") || key.Is(0, "fo")) {
-      Parse_Face(stream, lineText_);
-    } else if (key.Is(0, "g")) {
+    } else if (is("f") || is("fo")) {
+      Parse_Face(stream);
+    } else if (is("g")) {
       char name[32768];
       my_strcpy(name, sizeof name, RestOf(lineText_, 1));
       Remove_Comment_From_Line(name);
@@ -291,7 +344,15 @@ void TRwwft::Read_WFT_File(const char* path) {
         my_strcpy(groupName_, sizeof groupName_, DropUnderscore(name));
         Check_For_Illegal_Characters(groupName_);
       }
-    } else if (key.Is(0, "usemtl")) {
+      if (groupNames_[size_t(groupIndex_)] != groupName_) {
+        try {
+          groupNames_.emplace_back(groupName_);
+          groupIndex_ = int(groupNames_.size()) - 1;
+        } catch (const std::bad_alloc&) {
+          // Faces keep the previous group; the name is only a record.
+        }
+      }
+    } else if (is("usemtl")) {
       char name[32768];
       my_strcpy(name, sizeof name, RestOf(lineText_, 6));
       Remove_Comment_From_Line(name);
@@ -300,7 +361,7 @@ void TRwwft::Read_WFT_File(const char* path) {
         Check_For_Illegal_Characters(materialName_);
         currentMaterial_ = Add_Material_ID(materialName_);
       }
-    } else if (key.Is(0, "mtllib") && mtlMaterials_.empty()) {
+    } else if (is("mtllib") && mtlMaterials_.empty()) {
       char rest[32768];
       my_strcpy(rest, sizeof rest, RestOf(lineText_, 6));
       Remove_Comment_From_Line(rest);
@@ -328,8 +389,7 @@ void TRwwft::Read_WFT_File(const char* path) {
     Read_WFT_Line(stream, &inBuf_);
   }
   Mesh_Progress(v, stream, &inBuf_);
-  v.MyFileClose(stream);
-  v.Free_readMemBuffer(&inBuf_);
+  file.Close();  // the text goes before the model is built
   mtlNames_.clear();
   if (!v.errorCount && vertexCount_ > 0) Build_Geometry();
   materials_.clear();
@@ -351,8 +411,9 @@ void TRwwft::Read_MTL_File(const char*) {
     // The library lies beside the OBJ file; its name may differ in case.
     UnicodeString found = FindFileCaseInsensitive(UnicodeString(objFolder_), UnicodeString(file));
     if (found.IsEmpty()) continue;
-    uint64_t stream = v.MyFileOpen(found.c_str(), 1);
-    if (!stream) continue;
+    TReadScope library(v, found.c_str());
+    if (!library) continue;
+    const uint64_t stream = library.Handle();
     tag_WFT_MATERIAL* current = nullptr;
     v.lastReadChar = 0;
     Mesh_Tokens tok;
@@ -401,7 +462,6 @@ void TRwwft::Read_MTL_File(const char*) {
         my_strcpy(current->texturePath, sizeof current->texturePath, text);
       }
     }
-    v.MyFileClose(stream);
     v.lastReadChar = 0;
   }
   countingOff_ = 0;
@@ -457,22 +517,22 @@ void TRwwft::Build_Geometry() {
   int64_t largestEdges = 0, triangles = 0;
   for (auto& mat : materials_) {
     for (auto* list : {&mat->lineFaces, &mat->polygonFaces})
-      for (auto& f : *list) {
-        if (f->cornerCount < 2) {
-          f->cornerCount = 0;
-          f->used = 1;
-          f->corners.clear();
-          continue;
+      list->faces.ForEach([&](tag_WFT_FACE& f) {
+        if (f.cornerCount < 2) {
+          f.cornerCount = 0;
+          f.used = 1;
+          return;
         }
-        for (tag_WFT_CORNER& c : f->corners) {
+        for (int k = 0; k < f.cornerCount; ++k) {
+          tag_WFT_CORNER& c = f.corners[k];
           c.vertex = Clamp(c.vertex, vertexCount_);
           if (texelCount_) c.texel = Clamp(c.texel, texelCount_);
           if (normalCount_) c.normal = Clamp(c.normal, normalCount_);
         }
-        largestCorners = std::max(largestCorners, f->cornerCount);
-        largestEdges = std::max(largestEdges, EdgeEstimate(f->cornerCount));
-        triangles += f->cornerCount - 2;
-      }
+        largestCorners = std::max(largestCorners, f.cornerCount);
+        largestEdges = std::max(largestEdges, EdgeEstimate(f.cornerCount));
+        triangles += f.cornerCount - 2;
+      });
   }
   if (largestEdges > INT_MAX) {
     ++v.errorCount;
@@ -497,6 +557,9 @@ void TRwwft::Build_Geometry() {
     w->y = m->polyVertexs[i].y = p->y;
     w->z = m->polyVertexs[i].z = p->z;
   }
+  // The points now live in the builder's arrays.
+  delete vertices_;
+  vertices_ = nullptr;
   Mesh_InMsg(v, "Building Meshes");
   // The polygon context, sized for the largest face.
   tag_LW_SPECIAL& lws = m->lws;
@@ -512,11 +575,17 @@ void TRwwft::Build_Geometry() {
   // The builder takes corner coordinates and normals from the core's lists.
   v.objUvList = uvs_;
   v.objNormalList = normals_;
-  if (!v.errorCount)
+  if (!v.errorCount) {
+    tag_WFT_MATERIAL_ID* last = nullptr;
+    for (auto& mat : materials_)
+      if (!mat->lineFaces.empty() || !mat->polygonFaces.empty()) last = mat.get();
     for (auto& mat : materials_) {
       if (v.errorCount) break;
+      lastBuild_ = mat.get() == last;
       if (!mat->lineFaces.empty() || !mat->polygonFaces.empty()) Build_Mesh(mat.get());
     }
+    lastBuild_ = false;
+  }
   v.objUvList = nullptr;
   v.objNormalList = nullptr;
   v.Free_LW_Special();
@@ -546,154 +615,39 @@ void TRwwft::Build_Mesh(tag_WFT_MATERIAL_ID* mat) {
   my_sprintf(status, sizeof status, "Building Mesh: %s", layer->name);
   Mesh_InMsg(v, status);
   layer->origLD.colorNumber = 7;
-  for (int pass = 0; pass < 2 && !v.errorCount; ++pass) {
-    const bool lines = pass == 1;
-    if (!lines && !(mat->polygonEdgeBudget && mat->triangleBudget)) continue;
-    if (lines && !mat->lineEdgeBudget) continue;
-    std::vector<tag_WFT_FACE*> faces;
-    for (auto& f : lines ? mat->lineFaces : mat->polygonFaces)
-      if (!f->used && f->cornerCount && bool(f->line) == lines) {
-        f->used = 1;
-        faces.push_back(f.get());
-      }
-    Transfer_Chunk(layer, faces, lines, lines ? mat->lineEdgeBudget : mat->polygonEdgeBudget, mat->triangleBudget);
-  }
+  // The last chunk built may take the work vertices themselves.
+  vertexHandOver_ = lastBuild_ && !mat->lineEdgeBudget;
+  if (mat->polygonEdgeBudget && mat->triangleBudget)
+    Transfer_Polygons(layer, mat->polygonFaces, mat->polygonEdgeBudget, mat->triangleBudget);
+  vertexHandOver_ = false;
+  mat->polygonFaces.clear();
+  if (!v.errorCount && mat->lineEdgeBudget) Transfer_Lines(layer, mat->lineFaces);
+  mat->lineFaces.clear();
 }
 
-void TRwwft::Transfer_Chunk(tag_DXF_LAYER* layer, const std::vector<tag_WFT_FACE*>& faces, bool lines,
-                            int64_t edgeBudget, int64_t triangleBudget) {
-  TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
-  // Triangles as the builder made them (work vertex numbers, file order) or line edges.
-  struct Tri {
-    int verts[3];
-    float uv[3][2];
-    float normals[3][3];
-    uint8_t uvFlag, quadPart;
-    int quadMate;
-  };
-  std::vector<Tri> tris;
-  std::vector<std::pair<int, int>> lineEdges;
-  if (lines) {
-    for (const tag_WFT_FACE* f : faces) {
-      int a = f->cornerCount == 2 ? 0 : 1;
-      lineEdges.emplace_back(f->corners[size_t(a)].vertex, f->corners[size_t(a + 1)].vertex);
-    }
-  } else {
-    if (edgeBudget > INT_MAX || triangleBudget > INT_MAX) {
-      ++v.errorCount;
-      v.Display_OutOfMemory_Msg64("OBJ: pfData", uint64_t(edgeBudget) * sizeof(tag_EDGE));
-      return;
-    }
-    m->pfEdgeCount = int(edgeBudget);
-    v.Alloc_PF_Edges();
-    m->pfFaceCount = int(triangleBudget);
-    if (!v.errorCount) v.Alloc_PF_Connects();
-    if (v.errorCount || !m->pfEdges || !m->pfFaces) {
-      v.Free_PF_Edges();
-      v.Free_PF_Connects();
-      return;
-    }
-    m->runEdgeCount = m->runFaceCount = 0;
-    uint32_t* uvIndexes = context_.uvIndexes;
-    uint32_t* normalIndexes = context_.normalIndexes;
-    int e = 0;
-    for (const tag_WFT_FACE* f : faces) {
-      const int n = f->cornerCount;
-      for (int k = 0; k < n; ++k) {
-        const tag_WFT_CORNER& c = f->corners[size_t(k)];
-        context_.points[k] = uint32_t(c.vertex);
-        if (uvIndexes) uvIndexes[k] = uint32_t(c.texel);
-        if (normalIndexes) normalIndexes[k] = uint32_t(c.normal);
-      }
-      context_.pointCount = n;
-      // A face without texture numbers gets no coordinates.
-      context_.uvIndexes = f->hasTexels ? uvIndexes : nullptr;
-      e = v.Examine_LW_Surface(&context_, e);
-      if (v.errorCount) break;
-    }
-    context_.uvIndexes = uvIndexes;
-    try {
-      tris.reserve(size_t(std::max(m->runFaceCount, 0)));
-    } catch (const std::bad_alloc&) {
-      ++v.errorCount;
-    }
-    for (int i = 0; i < m->runFaceCount && !v.errorCount; ++i) {
-      tag_CONNECT* w = v.Get_Connect(m->pfFaces, i);
-      if (!w) continue;
-      Tri t;
-      std::memcpy(t.verts, w->verts, sizeof t.verts);
-      std::memcpy(t.uv, w->uv, sizeof t.uv);
-      std::memcpy(t.normals, w->normals, sizeof t.normals);
-      t.uvFlag = w->uvFlag;
-      t.quadPart = w->quadPart;
-      t.quadMate = w->quadMate;
-      tris.push_back(t);
-    }
-    v.Free_PF_Edges();
-    v.Free_PF_Connects();
-    if (v.errorCount) return;
-  }
-  int lo = INT_MAX, hi = -1;
-  auto seen = [&](int i) {
+namespace {
+// The chunk's own numbers for the work vertices lo..hi it uses, in file order.
+struct Vertex_Numbers {
+  int lo = INT_MAX, hi = -1, used = 0;
+  std::vector<int> number;
+  void See(int i) {
     lo = std::min(lo, i);
     hi = std::max(hi, i);
-  };
-  for (const Tri& t : tris)
-    for (int i : t.verts) seen(i);
-  for (auto& e : lineEdges) seen(e.first), seen(e.second);
-  if (hi < 0 || lo < 0 || hi >= vertexCount_ || (tris.empty() && lineEdges.empty())) return;
-  // Only the vertices the chunk uses, renumbered in file order.
-  std::vector<int> number(size_t(hi - lo + 1), -1);
-  for (const Tri& t : tris)
-    for (int i : t.verts) number[size_t(i - lo)] = 0;
-  for (auto& e : lineEdges) number[size_t(e.first - lo)] = number[size_t(e.second - lo)] = 0;
-  int used = 0;
-  for (int& n : number)
-    if (n == 0) n = used++;
-  if (used < 2) return;
-  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
-  if (!c) return;
-  c->layer = layer;
-  layer->used = 1;
-  layer->display = 1;
-  if (normalCount_ && !lines) c->hasNormals = 1;
-  // Edges shared between neighbouring triangles, one per vertex pair.
-  std::unordered_map<uint64_t, int> edgeOf;
-  std::vector<std::pair<int, int>> edges;
-  auto edgeIndex = [&](int a, int b) {
-    if (lines) {
-      edges.emplace_back(a, b);
-      return int(edges.size()) - 1;
-    }
-    uint64_t key = uint64_t(uint32_t(std::min(a, b))) << 32 | uint32_t(std::max(a, b));
-    auto it = edgeOf.find(key);
-    if (it != edgeOf.end()) return it->second;
-    edges.emplace_back(a, b);
-    edgeOf.emplace(key, int(edges.size()) - 1);
-    return int(edges.size()) - 1;
-  };
-  for (auto& e : lineEdges) edgeIndex(number[size_t(e.first - lo)], number[size_t(e.second - lo)]);
-  // Corners reversed into the model's order: slot k holds the builder's corner 2 - k.
-  std::vector<std::array<int, 3>> slots(tris.size());
-  for (size_t t = 0; t < tris.size(); ++t)
-    for (int k = 0; k < 3; ++k) slots[t][size_t(k)] = number[size_t(tris[t].verts[2 - k] - lo)];
-  std::vector<std::array<int, 3>> faceEdges(tris.size());
-  for (size_t t = 0; t < tris.size(); ++t)
-    for (int k = 0; k < 3; ++k) faceEdges[t][size_t(k)] = edgeIndex(slots[t][size_t(k)], slots[t][size_t((k + 1) % 3)]);
-  if (edges.size() > size_t(INT_MAX) || tris.size() > size_t(INT_MAX)) {
-    ++v.errorCount;
-    return;
   }
-  c->vertexCount = used;
-  c->edgeCount = int(edges.size());
-  c->faceCount = int(tris.size());
-  v.Alloc_Vertexs(c);
-  if (!v.errorCount) v.Alloc_Edges(c);
-  if (!v.errorCount && c->faceCount) v.Alloc_Connects(c);
-  if (v.errorCount) return;
-  for (int i = lo; i <= hi; ++i) {
-    int n = number[size_t(i - lo)];
+  void Make() { number.assign(size_t(hi - lo + 1), -1); }
+  void Use(int i) { number[size_t(i - lo)] = 0; }
+  void Count() {
+    for (int& n : number)
+      if (n == 0) n = used++;
+  }
+  int operator[](int i) const { return number[size_t(i - lo)]; }
+};
+
+// Each used work vertex into the chunk, turned into the model's axes.
+void Copy_Chunk_Vertices(TVexaBase& v, tag_DXF_DATA* c, const Vertex_Numbers& numbers) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  for (int i = numbers.lo; i <= numbers.hi; ++i) {
+    int n = numbers[i];
     if (n < 0) continue;
     tag_FVECTOR* w = v.Get_Vertex(m->pfVertices, i);
     tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, n);
@@ -702,35 +656,210 @@ void TRwwft::Transfer_Chunk(tag_DXF_LAYER* layer, const std::vector<tag_WFT_FACE
     vx->y = -w->z;
     vx->z = w->y;
   }
-  for (size_t i = 0; i < edges.size(); ++i) {
-    tag_EDGE* e = v.Get_Edge(c->edges, int(i));
-    e->startVertex = edges[i].first;
-    e->endVertex = edges[i].second;
+}
+}  // namespace
+
+void TRwwft::Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list) {
+  TVexaBase& v = *vexa_;
+  std::vector<std::pair<int, int>> lineEdges;
+  Vertex_Numbers numbers;
+  try {
+    list.faces.ForEach([&](tag_WFT_FACE& f) {
+      if (f.used || !f.cornerCount || !f.line) return;
+      f.used = 1;
+      int a = f.cornerCount == 2 ? 0 : 1;
+      lineEdges.emplace_back(f.corners[a].vertex, f.corners[a + 1].vertex);
+    });
+    list.clear();
+    for (auto& e : lineEdges) numbers.See(e.first), numbers.See(e.second);
+    if (numbers.hi < 0 || numbers.lo < 0 || numbers.hi >= vertexCount_ || lineEdges.empty()) return;
+    numbers.Make();
+  } catch (const std::bad_alloc&) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("OBJ: lines", uint64_t(lineEdges.size()) * sizeof(tag_EDGE));
+    return;
   }
-  for (size_t t = 0; t < tris.size(); ++t) {
-    tag_CONNECT* f = v.Get_Connect(c->faces, int(t));
-    const Tri& tri = tris[t];
+  for (auto& e : lineEdges) numbers.Use(e.first), numbers.Use(e.second);
+  numbers.Count();
+  if (numbers.used < 2) return;
+  if (lineEdges.size() > size_t(INT_MAX)) {
+    ++v.errorCount;
+    return;
+  }
+  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  if (!c) return;
+  c->layer = layer;
+  layer->used = 1;
+  layer->display = 1;
+  c->vertexCount = numbers.used;
+  c->edgeCount = int(lineEdges.size());
+  v.Alloc_Vertexs(c);
+  if (!v.errorCount) v.Alloc_Edges(c);
+  if (v.errorCount) return;
+  Copy_Chunk_Vertices(v, c, numbers);
+  for (size_t i = 0; i < lineEdges.size(); ++i) {
+    tag_EDGE* e = v.Get_Edge(c->edges, int(i));
+    e->startVertex = numbers[lineEdges[i].first];
+    e->endVertex = numbers[lineEdges[i].second];
+  }
+}
+
+void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int64_t edgeBudget,
+                               int64_t triangleBudget) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (edgeBudget > INT_MAX || triangleBudget > INT_MAX) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("OBJ: pfData", uint64_t(edgeBudget) * sizeof(tag_EDGE));
+    return;
+  }
+  // The builder's work edges serve one polygon at a time (the chunk's edges
+  // are made from the triangles afterwards), so they need room for the
+  // largest polygon only. Its work faces become the chunk's faces.
+  m->pfEdgeCount = m->lws.maxEdges;
+  v.Alloc_PF_Edges();
+  m->pfFaceCount = int(triangleBudget);
+  if (!v.errorCount) v.Alloc_PF_Connects();
+  if (v.errorCount || !m->pfEdges || !m->pfFaces) {
+    v.Free_PF_Edges();
+    v.Free_PF_Connects();
+    return;
+  }
+  m->runEdgeCount = m->runFaceCount = 0;
+  uint32_t* uvIndexes = context_.uvIndexes;
+  uint32_t* normalIndexes = context_.normalIndexes;
+  list.faces.ForEach([&](tag_WFT_FACE& f) {
+    if (v.errorCount || f.used || !f.cornerCount || f.line) return;
+    f.used = 1;
+    const int n = f.cornerCount;
+    for (int k = 0; k < n; ++k) {
+      const tag_WFT_CORNER& c = f.corners[k];
+      context_.points[k] = uint32_t(c.vertex);
+      if (uvIndexes) uvIndexes[k] = uint32_t(c.texel);
+      if (normalIndexes) normalIndexes[k] = uint32_t(c.normal);
+    }
+    context_.pointCount = n;
+    // A face without texture numbers gets no coordinates.
+    context_.uvIndexes = f.hasTexels ? uvIndexes : nullptr;
+    v.Examine_LW_Surface(&context_, 0);
+  });
+  context_.uvIndexes = uvIndexes;
+  list.clear();
+  v.Free_PF_Edges();
+  Paged_At<tag_CONNECTS> F{m->pfFaces, m->pfFaceCount};
+  const int made = std::min(m->runFaceCount, m->pfFaceCount);
+  Vertex_Numbers numbers;
+  if (!v.errorCount) {
+    for (int i = 0; i < made; ++i)
+      for (int k : F(i)->verts) numbers.See(k);
+  }
+  auto release = [&] { v.Free_PF_Connects(); };
+  if (v.errorCount || numbers.hi < 0 || numbers.lo < 0 || numbers.hi >= vertexCount_ || made == 0) return release();
+  try {
+    numbers.Make();
+  } catch (const std::bad_alloc&) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("OBJ: vertices", uint64_t(numbers.hi - numbers.lo + 1) * sizeof(int));
+    return release();
+  }
+  for (int i = 0; i < made; ++i)
+    for (int k : F(i)->verts) numbers.Use(k);
+  numbers.Count();
+  if (numbers.used < 2) return release();
+  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  if (!c) return release();
+  c->layer = layer;
+  layer->used = 1;
+  layer->display = 1;
+  if (normalCount_) c->hasNormals = 1;
+
+  // Edges shared between neighbouring triangles, one per vertex pair, in the
+  // order first met; each vertex chains the edges whose lower end it is.
+  // Heads and links count from 1, so that the zero pages end every chain.
+  struct Edge {
+    int32_t a, b, next;
+  };
+  const uint64_t mostEdges = 3 * uint64_t(made);
+  Model_Block<Edge> edges = Model_Make_Block<Edge>(mostEdges);
+  Model_Block<int32_t> head = Model_Make_Block<int32_t>(uint64_t(numbers.used));
+  if (!edges || !head || mostEdges > uint64_t(INT_MAX)) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("OBJ: edges", mostEdges * sizeof(Edge));
+    return release();
+  }
+  int edgeCount = 0;
+  auto edgeIndex = [&](int a, int b) {
+    int32_t& first = head[size_t(std::min(a, b))];
+    const int high = std::max(a, b);
+    for (int k = first; k > 0; k = edges[size_t(k - 1)].next)
+      if (std::max(edges[size_t(k - 1)].a, edges[size_t(k - 1)].b) == high) return k - 1;
+    edges[size_t(edgeCount)] = {a, b, first};
+    first = ++edgeCount;
+    return edgeCount - 1;
+  };
+  // Each triangle in the model's order: slot k holds the builder's corner
+  // 2 - k; nothing else of the builder's record stays.
+  for (int t = 0; t < made; ++t) {
+    tag_CONNECT* w = F(t);
+    tag_CONNECT f = {};
+    for (int k = 0; k < 3; ++k) f.verts[k] = numbers[w->verts[2 - k]];
     for (int k = 0; k < 3; ++k) {
-      f->verts[k] = slots[t][size_t(k)];
-      f->edges[k] = faceEdges[t][size_t(k)];
-      f->uv[k][0] = tri.uv[2 - k][0];
-      f->uv[k][1] = tri.uv[2 - k][1];
+      f.edges[k] = edgeIndex(f.verts[k], f.verts[(k + 1) % 3]);
+      f.uv[k][0] = w->uv[2 - k][0];
+      f.uv[k][1] = w->uv[2 - k][1];
       if (c->hasNormals) {
-        f->normals[k][0] = tri.normals[2 - k][0];
-        f->normals[k][1] = -tri.normals[2 - k][2];
-        f->normals[k][2] = tri.normals[2 - k][1];
+        f.normals[k][0] = w->normals[2 - k][0];
+        f.normals[k][1] = -w->normals[2 - k][2];
+        f.normals[k][2] = w->normals[2 - k][1];
       }
     }
-    f->uvFlag = tri.uvFlag;
-    f->quadPart = tri.quadPart;
-    f->quadMate = tri.quadMate;
+    f.uvFlag = w->uvFlag;
+    f.quadPart = w->quadPart;
+    f.quadMate = w->quadMate;
+    *w = f;
+  }
+  head.reset();
+  c->vertexCount = numbers.used;
+  c->edgeCount = edgeCount;
+  // When this chunk uses every work vertex and no other chunk follows, the
+  // work vertices become its vertices, turned in place.
+  const bool takeAll = vertexHandOver_ && numbers.lo == 0 && numbers.used == vertexCount_ &&
+                       m->pfVertexCount == vertexCount_ && m->pfVertices;
+  if (!takeAll) v.Alloc_Vertexs(c);
+  if (!v.errorCount) v.Alloc_Edges(c);
+  if (v.errorCount) return release();
+  c->faces = m->pfFaces;
+  c->faceCount = made;
+  c->faceSize = m->pfFaceSize;
+  m->pfFaces = nullptr;
+  m->pfFaceCount = m->pfFaceSize = 0;
+  if (takeAll) {
+    const auto W = Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}.Now();
+    for (int i = 0; i < vertexCount_; ++i)
+      if (tag_FVECTOR* w = W(i)) {
+        tag_FVECTOR p = {};
+        p.x = w->x;
+        p.y = -w->z;
+        p.z = w->y;
+        *w = p;
+      }
+    c->vertexs = m->pfVertices;
+    c->vertexSize = m->pfVertexSize;
+    m->pfVertices = nullptr;
+    m->pfVertexCount = m->pfVertexSize = 0;
+  } else {
+    Copy_Chunk_Vertices(v, c, numbers);
+  }
+  for (int i = 0; i < edgeCount; ++i) {
+    tag_EDGE* e = v.Get_Edge(c->edges, i);
+    e->startVertex = edges[size_t(i)].a;
+    e->endVertex = edges[size_t(i)].b;
   }
 }
 
 // ---- writing -----------------------------------------------------------------------------------
 
 namespace {
-constexpr int kObjFileKind = 7;
 
 // The body's lines collected into large writes instead of one write each.
 class LineBatch {
@@ -801,11 +930,10 @@ void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
   char drive[3], dir[256], base[256], ext[256], path[1100];
   my_fnsplit(objPath, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
   my_sprintf(path, sizeof path, "%s%s%s.mtl", drive, dir, base);
-  uint64_t stream = v.MyFile_OpenWrite(path);
-  if (!stream) return;
   // The library goes straight to its file while the OBJ text waits in the buffer.
-  const int active = v.outFileBufferActive;
-  v.outFileBufferActive = 0;
+  TExportScope file(v);
+  if (!file.Open(path, TExportScope::kDirect)) return;
+  const uint64_t stream = file.Handle();
   my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# File produced by %s", v.producerName.c_str());
   Write_WFT_Buffer(stream, 0);
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -848,8 +976,6 @@ void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
       Write_WFT_Buffer(stream, 1);
     }
   }
-  v.MyFileClose(stream);
-  v.outFileBufferActive = active;
 }
 
 void TRwwft::Write_Layers(uint64_t stream, tag_DXF_DATA* first) {
@@ -1043,28 +1169,23 @@ void TRwwft::Write_Layers(uint64_t stream, tag_DXF_DATA* first) {
 void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!path || !*path || !first) return;
-  v.errorCount = 0;
-  v.lastWriteResult = 0;
-  v.lineEnd = "\r\n";
-  uint64_t stream = v.MyFile_OpenWrite(path);
-  if (!stream) return;
+  if (!Mesh_Begin_Write(v, path, first)) return;
+  TExportScope out(v);
+  if (!out.Open(path)) return;
+  const uint64_t stream = out.Handle();
   Mesh_OutMsg(v, "Writing Wavefront File");
-  v.Start_outFileBuffer();
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
   v.Set_uvOutFormatStr();
-  const int quadFace = Mesh_QuadFace(v);
-  if (quadFace) {
+  if (Mesh_QuadFace(v)) {
     bool quads = false;
     for (tag_DXF_DATA* c = m->firstDXF; c && !quads; c = c->next) quads = c->faces && c->quadCount > 0;
-    Mesh_QuadFace(v) = quads ? 1 : 0;
+    out.Set(Mesh_QuadFace(v), quads ? 1 : 0);
   }
   // The core's per-corner lists number the distinct texture coordinates and
   // normals of each chunk; they follow this format's corner order.
-  const int kind = v.exportFileKind;
-  v.exportFileKind = kObjFileKind;
+  out.Set(v.exportFileKind, kKindObj);
   v.Free_vertNormLists(first);
   v.Free_vertexUVLists(first);
   v.Free_vertNormUVLists(first);
@@ -1094,11 +1215,8 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
     Write_Layers(stream, first);
   if (v.lastWriteResult >= 0 && v.errorCount == 0 && !Mesh_CompanionSave(v))
     my_strcpy(Mesh_SavedFileName(v), 260, path);
-  v.Flush_Stop_outFileBuffer(stream);
-  v.MyFileClose(stream);
-  Mesh_QuadFace(v) = quadFace;
+  out.Close();
   v.Free_vertexUVLists(first);
   v.Free_vertNormLists(first);
-  v.exportFileKind = kind;
   Mesh_OutMsg(v, ".");
 }

@@ -3,12 +3,15 @@
 // Created once by the core and kept in the global `rwwft`.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "io/iotypes.h"
+#include "model/memory.h"
 #include "model/records.h"
 
 class TVexaBase;
@@ -23,19 +26,77 @@ struct tag_WFT_CORNER {
   int32_t vertex, texel, normal;
 };
 
+// Storage that grows in blocks and never moves what it holds: a read of
+// millions of faces allocates a few dozen blocks instead of a record each.
+// Blocks grow fourfold and come as untouched zero pages.
+template <class T>
+class Wft_Blocks {
+public:
+  // n contiguous new elements, or null when memory fails.
+  T* Take(size_t n) {
+    if (blocks_.empty() || blocks_.back().used + n > blocks_.back().size) {
+      size_t size = blocks_.empty() ? kFirst : std::min(4 * blocks_.back().size, kLargest);
+      if (size < n) size = n;
+      Block b{Model_Make_Block<T>(size), size, 0};
+      if (!b.data) return nullptr;
+      try {
+        blocks_.push_back(std::move(b));
+      } catch (const std::bad_alloc&) {
+        return nullptr;
+      }
+    }
+    Block& b = blocks_.back();
+    T* at = b.data.get() + b.used;
+    b.used += n;
+    count_ += n;
+    return at;
+  }
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  void clear() {
+    blocks_.clear();
+    count_ = 0;
+  }
+  template <class F>
+  void ForEach(F f) {
+    for (Block& b : blocks_)
+      for (size_t i = 0; i < b.used; ++i) f(b.data[i]);
+  }
+
+private:
+  static constexpr size_t kFirst = size_t(1) << 12, kLargest = size_t(1) << 20;
+  struct Block {
+    Model_Block<T> data;
+    size_t size, used;
+  };
+  std::vector<Block> blocks_;
+  size_t count_ = 0;
+};
+
 struct tag_WFT_FACE {
-  char group[80];
+  tag_WFT_CORNER* corners;  // in its list's corner blocks, in file order
   int32_t cornerCount;
+  int32_t group;  // the group name in force, an index into the read's group names
   uint8_t hasTexels;
   uint8_t used;
   uint8_t line;
-  std::vector<tag_WFT_CORNER> corners;
+};
+
+// The faces of one kind of one material, with their corners.
+struct tag_WFT_FACE_LIST {
+  Wft_Blocks<tag_WFT_FACE> faces;
+  Wft_Blocks<tag_WFT_CORNER> corners;
+  bool empty() const { return faces.empty(); }
+  void clear() {
+    faces.clear();
+    corners.clear();
+  }
 };
 
 struct tag_WFT_MATERIAL_ID {
   char name[80];
-  std::vector<std::unique_ptr<tag_WFT_FACE>> lineFaces;
-  std::vector<std::unique_ptr<tag_WFT_FACE>> polygonFaces;
+  tag_WFT_FACE_LIST lineFaces;
+  tag_WFT_FACE_LIST polygonFaces;
   int64_t lineEdgeBudget, polygonEdgeBudget, triangleBudget;
 };
 
@@ -80,11 +141,13 @@ public:
 private:
   void Reset();
   void Release();
-  void Parse_Face(uint64_t stream, const char* rest);
-  // Tokens after the keyword, joined over '\' continuation lines.
-  void Gather_Tokens(uint64_t stream, std::vector<std::string>* tokens);
-  void Transfer_Chunk(tag_DXF_LAYER* layer, const std::vector<tag_WFT_FACE*>& faces, bool lines, int64_t edgeBudget,
-                      int64_t triangleBudget);
+  void Parse_Face(uint64_t stream);
+  // Calls f(token, length) for each token after the keyword, joined over
+  // '\' continuation lines; tokens are cut out of the line text in place.
+  template <class F>
+  void For_Each_Token(uint64_t stream, F f);
+  void Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list);
+  void Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int64_t edgeBudget, int64_t triangleBudget);
   void Write_MTL(const char* objPath, tag_DXF_DATA* first);
   void Write_Layers(uint64_t stream, tag_DXF_DATA* first);
   void Write_Grid_Body(uint64_t stream);
@@ -104,6 +167,13 @@ private:
   int faceCount_ = 0;
   int groupCounter_ = 0;
   char groupName_[80] = {};
+  // Group names as met; faces hold an index (0: no group).
+  std::vector<std::string> groupNames_;
+  int groupIndex_ = 0;
+  // The corners of the face line being parsed.
+  std::vector<tag_WFT_CORNER> cornerBuffer_;
+  // While the last material is built; while its polygons may take the work vertices.
+  bool lastBuild_ = false, vertexHandOver_ = false;
   char materialName_[80] = {};
   TMy_XYZ_List* vertices_ = nullptr;
   TMy_UV_List* uvs_ = nullptr;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/vexabase.h"
+#include "io/iotypes.h"
 #include "model/mystring.h"
 
 namespace rwx {
@@ -92,7 +93,7 @@ bool Divide_Polygons(TVexaBase& v, tag_DXF_DATA* chunk, const std::vector<const 
   bool ok = !v.errorCount && polygon.points;
   if (ok) {
     const int keptKind = v.importFileKind;
-    v.importFileKind = 20;  // the divider's texture and tag rules of this format
+    v.importFileKind = kKindRwx;  // the divider's texture and tag rules of this format
     v.Clear_PF_Data();
     v.Lend_Chunk_To_pfData(chunk);
     m->runEdgeCount = m->runFaceCount = 0;

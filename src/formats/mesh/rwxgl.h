@@ -293,7 +293,6 @@ public:
   char oneObjectName[256];
   double savedOutputOffset[3];
   int cloudColorOutput = 0;
-  int savedHierarchy = 0, savedAvatar = 0;
   // Until the renderer's texture mode is in the tree, textures are written to modulate.
   int textureReplaceMode = 0;
 

@@ -319,66 +319,60 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
     v.Display_OutOfMemory_Msg64("XGL Vertex Array", Model_ByteCount(n, 8));
     return;
   }
-  auto** vertexTable = v.Alloc_Counted<tag_XGL_POSITION*>(n, "XGL Vertex Array");
+  // The look-up tables live for this mesh only.
+  Model_Ptr<tag_XGL_POSITION*[]> vertexTable(v.Alloc_Counted<tag_XGL_POSITION*>(n, "XGL Vertex Array"));
   if (!vertexTable) return;
   for (int i = 0; i < positionCount; ++i) {
     auto* r = static_cast<tag_XGL_POSITION*>(mesh->positions->GetItem(i));
     if (r && r->id >= 0 && r->id < n) vertexTable[r->id] = r;
   }
-  tag_XGL_NORMAL** normalTable = nullptr;
-  tag_XGL_POINT** points = nullptr;
-  tag_XGL_LINE** lines = nullptr;
-  tag_XGL_FACE** faces = nullptr;
-  auto release = [&] {
-    Model_Free(vertexTable);
-    Model_Free(normalTable);
-    Model_Free(points);
-    Model_Free(lines);
-    Model_Free(faces);
-  };
+  Model_Ptr<tag_XGL_NORMAL*[]> normalTable;
+  Model_Ptr<tag_XGL_POINT*[]> points;
+  Model_Ptr<tag_XGL_LINE*[]> lines;
+  Model_Ptr<tag_XGL_FACE*[]> faces;
   if (h > 0) {
     if (!Table_Size_Ok(h, mesh->normals->GetCount())) {
       ++v.errorCount;
       v.Display_OutOfMemory_Msg64("XGL Normal Array", Model_ByteCount(h, 8));
-      return release();
+      return;
     }
-    normalTable = v.Alloc_Counted<tag_XGL_NORMAL*>(h, "XGL Normal Array");
-    if (!normalTable) return release();
+    normalTable.reset(v.Alloc_Counted<tag_XGL_NORMAL*>(h, "XGL Normal Array"));
+    if (!normalTable) return;
     for (int i = 0; i < mesh->normals->GetCount(); ++i) {
       auto* r = static_cast<tag_XGL_NORMAL*>(mesh->normals->GetItem(i));
       if (r && r->id >= 0 && r->id < h) normalTable[r->id] = r;
     }
   }
   if (pointCount) {
-    points = Table_Of<tag_XGL_POINT>(*this, mesh->points);
+    points.reset(Table_Of<tag_XGL_POINT>(*this, mesh->points));
     if (!points) {
       ++v.errorCount;
       v.Display_OutOfMemory_Msg64("XGL Point List", Model_ByteCount(pointCount, 8));
-      return release();
+      return;
     }
     for (int i = 0; i < pointCount; ++i)
       if (points[i] && points[i]->vertexId < 0) points[i]->vertexId = 0;
-    Sort_pointList(points, pointCount, sizeof *points);
+    Sort_pointList(points.get(), pointCount, sizeof points[0]);
   }
   if (lineCount) {
-    lines = Table_Of<tag_XGL_LINE>(*this, mesh->lines);
+    lines.reset(Table_Of<tag_XGL_LINE>(*this, mesh->lines));
     if (!lines) {
       ++v.errorCount;
       v.Display_OutOfMemory_Msg64("XGL Line List", Model_ByteCount(lineCount, 8));
-      return release();
+      return;
     }
     for (int i = 0; i < lineCount; ++i)
       if (lines[i])
         for (int& id : lines[i]->vertexIds)
           if (id < 0) id = 0;
-    Sort_lineList(lines, lineCount, sizeof *lines);
+    Sort_lineList(lines.get(), lineCount, sizeof lines[0]);
   }
   if (faceCount) {
-    faces = Table_Of<tag_XGL_FACE>(*this, mesh->faces);
+    faces.reset(Table_Of<tag_XGL_FACE>(*this, mesh->faces));
     if (!faces) {
       ++v.errorCount;
       v.Display_OutOfMemory_Msg64("XGL Face List", Model_ByteCount(faceCount, 8));
-      return release();
+      return;
     }
     for (int i = 0; i < faceCount; ++i) {
       tag_XGL_FACE* f = faces[i];
@@ -394,7 +388,7 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
               f->normals[c][2] = nr->z;
             }
     }
-    Sort_faceList(faces, faceCount, sizeof *faces);
+    Sort_faceList(faces.get(), faceCount, sizeof faces[0]);
   }
 
   // One chunk per run of equal material, texture and coordinate flag: faces,
@@ -428,10 +422,10 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
         my_sprintf(layerName, sizeof m->dxfCommon.currentLayerName, "%s_%04d", v.defaultObjectName, objectCounter++);
       }
       tag_DXF_LAYER* layer = v.Find_Layer(1);
-      if (!layer) return release();
+      if (!layer) return;
       Apply_Material_And_Texture(layer, meshNode, key.mat, key.tex, key.tc);
       tag_DXF_DATA* chunk = v.Alloc_DXF_Data(1, nullptr, nullptr);
-      if (!chunk) return release();
+      if (!chunk) return;
       chunk->layer = layer;
       chunk->sourceIndex = currentElement;
 
@@ -453,7 +447,7 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
       if (used > 0) {
         chunk->vertexCount = used;
         v.Alloc_Vertexs(chunk);
-        if (!chunk->vertexs) return release();
+        if (!chunk->vertexs) return;
         for (int64_t k = 0; k < n; ++k) {
           tag_XGL_POSITION* r = vertexTable[k];
           if (!r || r->newIndex < 0) continue;
@@ -468,7 +462,7 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
           chunk->edgeCount = 3 * groupSize;
           v.Alloc_Edges(chunk);
           v.Alloc_Connects(chunk);
-          if (!chunk->edges || !chunk->faces) return release();
+          if (!chunk->edges || !chunk->faces) return;
           for (int k = 0; k < groupSize; ++k) {
             tag_XGL_FACE* f = faces[first + k];
             tag_CONNECT* face = v.Get_Connect(chunk->faces, k);
@@ -489,7 +483,7 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
         } else if (phase == 1) {
           chunk->edgeCount = groupSize;
           v.Alloc_Edges(chunk);
-          if (!chunk->edges) return release();
+          if (!chunk->edges) return;
           for (int k = 0; k < groupSize; ++k) {
             tag_XGL_LINE* l = lines[first + k];
             tag_EDGE* e = v.Get_Edge(chunk->edges, k);
@@ -504,5 +498,4 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
       first = last;
     }
   }
-  release();
 }

@@ -7,54 +7,48 @@
 
 #include "formats/mesh/xgl_internal.h"
 #include "geometry/math_types.h"
+#include "io/filescope.h"
 #include "model/mystring.h"
 
 void TRwxgl::Read_XGL_File(const char* path) {
   TVexaBase& v = *vexa_;
   if (!path || !path[0]) return;
-  uint64_t handle = v.MyFileOpen(path, 1);
-  if (!handle) return;
+  TReadScope file(v, path);
+  if (!file) return;
+  const uint64_t handle = file.Handle();
   char drive[3], dir[256], name[256], ext[256];
   bool compressed = my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext) &&
                     my_stricmp(ext, ".zgl") == 0;
-  int64_t size = compressed ? v.Read_ZGL_File(handle, 0, 0, nullptr) : v.GetFileSize(handle, nullptr);
-  if (size <= 0) {
-    v.MyFileClose(handle);
-    return;
-  }
+  int64_t size = compressed ? v.Read_ZGL_File(handle, 0, 0, nullptr) : file.Size();
+  if (size <= 0) return;
   v.Display_InMsg1(compressed ? "Reading ZGL File" : "Reading XGL File");
   // Positions in the text are ints.
   if (size > INT32_MAX - 1) {
-    v.MyFileClose(handle);
+    file.Close();
     Xgl_AbortMessage("File is too large.");
     return;
   }
-  char* text = Model_New<char>(size + 1);
+  // The text ends with a zero byte, and a ZGL file is inflated into it: not
+  // the input buffer of the scope.
+  Model_Ptr<char[]> text(Model_New<char>(size + 1));
   if (!text) {
     v.Display_OutOfMemory_Msg64("XGL File Buffer", uint64_t(size));
-    v.MyFileClose(handle);
     return;
   }
-  if (compressed) {
-    v.MyFileRewind(handle, nullptr);
-    v.lastReadCount = v.Read_ZGL_File(handle, 1, size, text);
-  } else {
-    v.MyFileRewind(handle, nullptr);
-    v.lastReadCount = v.MyFileRead(handle, text, size, nullptr);
-  }
-  v.MyFileClose(handle);
-  Set_Text(text, size);
+  v.MyFileRewind(handle, nullptr);
+  v.lastReadCount =
+      compressed ? v.Read_ZGL_File(handle, 1, size, text.get()) : v.MyFileRead(handle, text.get(), size, nullptr);
+  file.Close();
+  Set_Text(text.get(), size);
   Reset_Segment_Result();
   v.errorCount = 0;
   v.viewAbort = 0;
   if (v.lastReadCount != size) {
     Xgl_AbortMessage("rLen != xglFileBufferSize.");
     Set_Text(nullptr, 0);
-    Model_Free(text);
     return;
   }
   Parse_And_Build();
-  Model_Free(text);
 }
 
 void TRwxgl::Parse_And_Build() {

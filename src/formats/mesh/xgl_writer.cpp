@@ -7,7 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "formats/mesh/mesh_common.h"
 #include "formats/mesh/xgl_internal.h"
+#include "io/filescope.h"
 #include "io/iotypes.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
@@ -15,7 +17,6 @@
 #include "ui/my_bitmap.h"
 
 namespace {
-constexpr int kXglFileKind = 29;
 
 // Text from the model written inside XML elements: markup characters become
 // entities so the document stays well-formed.
@@ -114,14 +115,16 @@ const char* TRwxgl::Num(int slot, const char* pattern, double value) {
 
 void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
-  if (!path || !path[0] || !first) return;
+  if (!Mesh_Begin_Write(v, path, first)) return;
   tag_OBJECT_DATA* m = v.currentModel;
-  v.lastWriteResult = 0;
-  v.errorCount = 0;
+  TExportScope out(v);
+  out.Release(&TVexaBase::Free_shrinkDXF);
+  out.Keep(v.hierarchyOutput);
+  out.Keep(v.avatarOut);
   cloudColorOutput = 0;
+  out.Keep(cloudColorOutput);
   if (!m->demActive && v.savePointCloud && v.vColorDivide) cloudColorOutput = v.Setup_Cloud_Color_Output(first);
-  savedHierarchy = v.hierarchyOutput;
-  savedAvatar = v.avatarOut;
+  if (cloudColorOutput) out.Release(&TVexaBase::Cleanup_Cloud_Color_Output);
   v.Get_Layer_Totals(first);
   if (cloudColorOutput) v.Get_Cloud_Color_Layer_Totals();
   v.Free_shrinkDXF();
@@ -138,22 +141,16 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
       if (Is_Mesh(c)) ++meshLayerCount;
     });
   }
-  auto restore = [&] {
-    if (cloudColorOutput) v.Cleanup_Cloud_Color_Output();
-    cloudColorOutput = 0;
-    v.hierarchyOutput = savedHierarchy;
-    v.avatarOut = savedAvatar;
-    v.Free_shrinkDXF();
-  };
-  if (!pointLayerCount && !lineLayerCount && !meshLayerCount) return restore();
+  if (!pointLayerCount && !lineLayerCount && !meshLayerCount) return;
   v.errorCount = 0;
   v.viewAbort = 0;
-  const bool zgl = v.outputType == kOutputTypeZgl;
-  if (zgl && (!v.outFileBuffer || !v.deflateBuffer || !v.Z_InitializeDeflate())) return restore();
-  uint64_t stream = v.MyFile_OpenWrite(path);
-  if (stream) {
+  const bool zgl = v.outputType == kOutZgl;
+  if (zgl && (!v.outFileBuffer || !v.deflateBuffer || !v.Z_InitializeDeflate())) return;
+  // The deflate stream ends after the file's last bytes went through it.
+  if (zgl) out.Release(&TVexaBase::Z_UnInitializeDeflate);
+  if (out.Open(path)) {
+    const uint64_t stream = out.Handle();
     v.Display_OutMsg1(zgl ? "Writing ZGL File" : "Writing XGL File");
-    v.Start_outFileBuffer();
     // Texture references name entries of the work area's texture list.
     if (v.uvOut) v.Fill_OglTextureList();
     Write_Setup(first);
@@ -163,14 +160,10 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
     if (!Write_Failed(v)) Write_Textures(stream, first, 1);
     if (!Write_Failed(v)) Do_Objects(stream, first, 1);
     if (!Write_Failed(v)) Write_Line(stream, 0, "</WORLD>");
-    v.Flush_Stop_outFileBuffer(stream);
-    v.MyFileClose(stream);
+    out.Close();
     Write_Cleanup(first);
     v.Display_OutMsg1(".");
   }
-  if (zgl) v.Z_UnInitializeDeflate();
-  restore();
-  v.Free_shrinkDXF();
 }
 
 void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
@@ -192,7 +185,7 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   if (vexa_->uvOut && !v.currentModel->demActive) {
     // The lists take this format's texture origin from the file kind.
     const int kind = v.exportFileKind;
-    v.exportFileKind = kXglFileKind;
+    v.exportFileKind = kKindXgl;
     v.Alloc_vertexUVLists(first);
     v.exportFileKind = kind;
   }

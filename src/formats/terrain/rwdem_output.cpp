@@ -12,11 +12,10 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/terrain/rwdem.h"
+#include "io/iotypes.h"
 #include "model/mystring.h"
 
 namespace {
-constexpr int kSculpt = 4, kWavefront = 7, kStl = 8, kRenderWare = 20, kXgl = 29;
-constexpr int kOutputTypeStlAscii = 13;
 
 // The sampled grid: output column k is grid column min(W + k s, E), output
 // row j grid row min(S + j s, N); the last ones are always E and N.
@@ -118,19 +117,19 @@ void TRwdem::Write_Vertexs_From_DEM(uint64_t stream) {
       const int64_t col = w.Col(k);
       tag_FVECTOR s = Scaled_Point(v, w, row, col);
       switch (kind) {
-        case kSculpt:
+        case kKindSculpt:
           v.chunkLong[0] = Trunc_Int32(s.x);
           v.chunkLong[1] = Trunc_Int32(s.y);
           v.chunkLong[2] = Trunc_Int32(s.z);
           v.WriteChunk_Long3(stream);
           break;
-        case kWavefront:
+        case kKindObj:
           my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "v %s %s %s", num(0, v.vertOutFormatStr, s.x),
                      num(1, v.vertOutFormatStr, s.z), num(2, v.vertOutFormatStr, v.viewpointWriting ? s.y : -s.y));
           v.aka_Write_WFT_Buffer(stream, 0);
           ++written;
           break;
-        case kRenderWare: {
+        case kKindRwx: {
           my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "Vertex %s %s %s", num(0, v.vertOutFormatStr, s.x),
                      num(1, v.vertOutFormatStr, s.z), num(2, v.vertOutFormatStr, -s.y));
           char part[200];
@@ -152,12 +151,12 @@ void TRwdem::Write_Vertexs_From_DEM(uint64_t stream) {
           v.aka_Write_RWX_Buffer(stream, v.demOutIndent);
           break;
         }
-        case kXgl: v.aka_Write_XGL_Vertex(stream, &s); break;
+        case kKindXgl: v.aka_Write_XGL_Vertex(stream, &s); break;
         default: return;
       }
     }
   }
-  if (v.errorCount == 0 && kind == kWavefront && written > 0) {
+  if (v.errorCount == 0 && kind == kKindObj && written > 0) {
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# %lld vertices", static_cast<long long>(written));
     v.aka_Write_WFT_Buffer(stream, 0);
   }
@@ -169,7 +168,7 @@ void TRwdem::Write_UVs_From_DEM(uint64_t stream) {
   TVexaBase& v = *vexa_;
   Walk w;
   if (!stream || !Make_Walk(v, &w)) return;
-  if (v.exportFileKind != kWavefront) return;
+  if (v.exportFileKind != kKindObj) return;
   for (int64_t j = 0; j < w.Ro; ++j)
     for (int64_t k = 0; k < w.Co; ++k) {
       const float uv[2] = {w.U(w.Col(k)), w.V(w.Row(j))};
@@ -184,7 +183,7 @@ void TRwdem::Write_Edges_From_DEM(uint64_t stream) {
   TVexaBase& v = *vexa_;
   Walk w;
   if (!stream || !Make_Walk(v, &w)) return;
-  if (v.exportFileKind != kSculpt) return;
+  if (v.exportFileKind != kKindSculpt) return;
   auto edge = [&](int64_t a, int64_t b) {
     v.chunkLong[0] = int32_t(a);
     v.chunkLong[1] = int32_t(b);
@@ -213,7 +212,7 @@ void TRwdem::Write_Faces_From_DEM(uint64_t stream) {
   Walk w;
   if (!stream || !Make_Walk(v, &w)) return;
   const int kind = v.exportFileKind;
-  if (kind != kSculpt && kind != kWavefront && kind != kStl && kind != kRenderWare && kind != kXgl) return;
+  if (!Is_One_Of(kind, {kKindSculpt, kKindObj, kKindStl, kKindRwx, kKindXgl})) return;
   const tag_DXF_LAYER* layer = w.g->proxyLayer;
   if (!layer && v.currentModel->firstDXF) layer = v.currentModel->firstDXF->layer;
 
@@ -233,7 +232,7 @@ void TRwdem::Write_Faces_From_DEM(uint64_t stream) {
   };
 
   // StereoLithography: one facet of three scaled corners.
-  const bool stlAscii = v.outputType == kOutputTypeStlAscii;
+  const bool stlAscii = v.outputType == kOutStlAscii;
   double lowest = std::numeric_limits<double>::infinity();
   auto stlLine = [&](const char* indent, const char* text) {
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%s%s%s", v.noIndent ? "" : indent, text,
@@ -284,11 +283,11 @@ void TRwdem::Write_Faces_From_DEM(uint64_t stream) {
       const int64_t colA = w.Col(k), colB = w.Col(k + 1);
       const int64_t a = j * w.Co + k, b = a + 1, c = (j + 1) * w.Co + k, d = c + 1;
       switch (kind) {
-        case kSculpt:
+        case kKindSculpt:
           sculptFace(c, b, a);
           sculptFace(c, d, b);
           break;
-        case kWavefront: {
+        case kKindObj: {
           const long long A = a + 1, B = b + 1, C = c + 1, D = d + 1;
           if (w.uv)
             my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "f %lld/%lld %lld/%lld %lld/%lld %lld/%lld", A, A, B, B, D,
@@ -299,19 +298,19 @@ void TRwdem::Write_Faces_From_DEM(uint64_t stream) {
           ++faces;
           break;
         }
-        case kStl: {
+        case kKindStl: {
           const tag_FVECTOR pA = Scaled_Point(v, w, rowA, colA), pB = Scaled_Point(v, w, rowA, colB);
           const tag_FVECTOR pC = Scaled_Point(v, w, rowC, colA), pD = Scaled_Point(v, w, rowC, colB);
           for (const tag_FVECTOR* p : {&pA, &pB, &pC, &pD}) lowest = std::min({lowest, p->x, p->y, p->z});
           if (!stlFacet(pC, pA, pB) || !stlFacet(pC, pB, pD)) ended = true;
           break;
         }
-        case kRenderWare:
+        case kKindRwx:
           my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "Quad %lld %lld %lld %lld", static_cast<long long>(a + 1),
                      static_cast<long long>(b + 1), static_cast<long long>(d + 1), static_cast<long long>(c + 1));
           v.aka_Write_RWX_Buffer(stream, v.demOutIndent);
           break;
-        case kXgl: {
+        case kKindXgl: {
           const int uv = w.uv ? 1 : 0;
           const tag_FTEXEL tA{w.U(colA), 1.0f - w.V(rowA)}, tB{w.U(colB), 1.0f - w.V(rowA)};
           const tag_FTEXEL tC{w.U(colA), 1.0f - w.V(rowC)}, tD{w.U(colB), 1.0f - w.V(rowC)};
@@ -330,12 +329,12 @@ void TRwdem::Write_Faces_From_DEM(uint64_t stream) {
     }
   }
   if (ended) return;
-  if (kind == kStl && lowest <= 0.0 && Mesh_StlCoordinateWarning(v))
+  if (kind == kKindStl && lowest <= 0.0 && Mesh_StlCoordinateWarning(v))
     Mesh_Warning(v,
                  "At least one coordinate is <= 0.0\nThis may cause problems when the object is made in the "
                  "StereoLithography Apparatus or Printer.",
                  "Write STL File", &Mesh_StlCoordinateWarning(v));
-  if (kind == kWavefront && faces > 0) {
+  if (kind == kKindObj && faces > 0) {
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# %lld faces", static_cast<long long>(faces));
     v.aka_Write_WFT_Buffer(stream, 0);
   }

@@ -1,5 +1,6 @@
 // Whole conversions through the read and save dispatch, as vexa_convert runs them.
 #include "app/vexabase.h"
+#include "support/core_file_test.h"
 #include "tools/convert.h"
 
 #include <gtest/gtest.h>
@@ -9,26 +10,13 @@
 
 namespace {
 
-class Conversion : public ::testing::Test {
+class Conversion : public CoreFileTest {
 protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("vexa_conv_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    core = std::make_unique<TVexaBase>();
-    vexa = core.get();
-  }
-  void TearDown() override {
-    core.reset();
-    vexa = nullptr;
-    std::filesystem::remove_all(dir);
-  }
   std::string Convert(const std::string& in, const std::string& out, int type) {
     std::string totals, error;
     EXPECT_EQ(Vexa_Convert(*core, in.c_str(), out.c_str(), type, &totals, &error), 0) << error;
     return totals;
   }
-  std::filesystem::path dir;
-  std::unique_ptr<TVexaBase> core;
 };
 
 // The sample house: 9 corners, five quads and four triangles in two layers.

@@ -11,14 +11,9 @@
 #include "formats/mesh/rwwft.h"
 #include "formats/mesh/rwxgl.h"
 #include "formats/terrain/grid_fixture.h"
+#include "support/checks.h"
 
 namespace {
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 class GridWriterTest : public GridTest {
 protected:
   // A 2-row, 3-column grid, x spacing 1 and y spacing 2; height 10 r + c + 1.
@@ -85,7 +80,7 @@ TEST_F(GridWriterTest, WavefrontTextureCoordinatesShareTheVertexNumbers) {
   const std::string path = Out("grid.obj");
   rwwft->Write_WFT_File(path.c_str(), core->currentModel->firstDXF);
   const std::string text = Slurp(path);
-  EXPECT_EQ(Count(text, "\r\nvt "), 6) << text;
+  EXPECT_EQ(Count_Occurrences(text, "\r\nvt "), 6) << text;
   EXPECT_NE(text.find("# 6 texture vertices\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("f 1/1 2/2 5/5 4/4\r\nf 2/2 3/3 6/6 5/5\r\n"), std::string::npos) << text;
   // The grid's layer names its texture in the material file.
@@ -106,8 +101,8 @@ TEST_F(GridWriterTest, StereoLithographyWritesTwoFacetsPerCellInBothForms) {
     const std::string bytes = Slurp(path);
     if (type == 13) {
       EXPECT_EQ(bytes.rfind("solid land\r\n  facet normal ", 0), 0u) << bytes;
-      EXPECT_EQ(Count(bytes, "facet normal"), 4);
-      EXPECT_EQ(Count(bytes, "      vertex "), 12);
+      EXPECT_EQ(Count_Occurrences(bytes, "facet normal"), 4);
+      EXPECT_EQ(Count_Occurrences(bytes, "      vertex "), 12);
       EXPECT_EQ(bytes.substr(bytes.size() - 10), "endsolid\r\n");
     } else {
       ASSERT_EQ(bytes.size(), 84u + 4 * 50);
@@ -137,7 +132,7 @@ TEST_F(GridWriterTest, RenderWareWritesOneClumpOfVerticesAndQuads) {
   EXPECT_EQ(core->errorCount, 0);
   const std::string text = Slurp(path);
   EXPECT_NE(text.find("  ClumpBegin\r\n"), std::string::npos) << text;
-  EXPECT_EQ(Count(text, "    Vertex "), 6) << text;
+  EXPECT_EQ(Count_Occurrences(text, "    Vertex "), 6) << text;
   EXPECT_NE(text.find("    Quad 1 2 5 4\r\n    Quad 2 3 6 5\r\n  ClumpEnd\r\n"), std::string::npos) << text;
   ClearGrid();
   rwrwx->Read_RWX_File(path.c_str());
@@ -220,12 +215,12 @@ TEST_F(GridWriterTest, XglWritesTheGridAsOneObjectAndReadsBack) {
   rwxgl->Write_XGL_File(path.c_str(), core->currentModel->firstDXF);
   EXPECT_EQ(core->errorCount, 0);
   const std::string text = Slurp(path);
-  EXPECT_EQ(Count(text, "<OBJECT>"), 1) << text;
-  EXPECT_EQ(Count(text, "<MAT ID=\"0\">"), 1) << text;
-  EXPECT_EQ(Count(text, "<P ID="), 6) << text;
+  EXPECT_EQ(Count_Occurrences(text, "<OBJECT>"), 1) << text;
+  EXPECT_EQ(Count_Occurrences(text, "<MAT ID=\"0\">"), 1) << text;
+  EXPECT_EQ(Count_Occurrences(text, "<P ID="), 6) << text;
   EXPECT_NE(text.find("<P ID=\"5\">"), std::string::npos) << text;
-  EXPECT_EQ(Count(text, "<F>"), 4) << text;
-  EXPECT_EQ(Count(text, "<TEXTUREREF>"), 0) << text;
+  EXPECT_EQ(Count_Occurrences(text, "<F>"), 4) << text;
+  EXPECT_EQ(Count_Occurrences(text, "<TEXTUREREF>"), 0) << text;
   // The first triangle of the first cell: corners a, b, c.
   const size_t f = text.find("<F>");
   ASSERT_NE(f, std::string::npos);

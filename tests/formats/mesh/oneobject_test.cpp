@@ -7,6 +7,7 @@
 
 #include "formats/mesh/rwrwx.h"
 #include "formats/mesh/rwstl.h"
+#include "support/checks.h"
 #include "xgl_fixture.h"
 
 namespace {
@@ -29,11 +30,6 @@ const char kThreeLayers[] =
 
 using Colour = std::tuple<float, float, float>;
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 }  // namespace
 
 class OneObjectTest : public XglTest {
@@ -95,7 +91,7 @@ TEST_F(OneObjectTest, XglAndRwxKeepEachFaceItsMaterial) {
     const int lines = core->saveLines;
     const std::string text = Slurp(Save(k.file, k.type));
     EXPECT_EQ(core->saveLines, lines);  // switched off for the write only
-    EXPECT_EQ(Count(text, k.objectOpen), 1u) << text;
+    EXPECT_EQ(Count_Occurrences(text, k.objectOpen), 1) << text;
     Reread((dir / k.file).string(), k.type);
     EXPECT_EQ(Messages(), "");
     EXPECT_EQ(Total(&tag_DXF_DATA::vertexCount), 12);
@@ -107,10 +103,10 @@ TEST_F(OneObjectTest, XglAndRwxKeepEachFaceItsMaterial) {
     // reader keeps one layer per object but one chunk per material.
     EXPECT_NE(text.find("<NAME>all</NAME>"), std::string::npos);
     EXPECT_NE(text.find("<MAT ID=\"1\">\r\n        <AMB>0,0,0</AMB>\r\n        <DIFF>0,1.0,0</DIFF>"), std::string::npos);
-    EXPECT_EQ(Count(text, "<MAT ID="), 3u);
-    EXPECT_EQ(Count(text, "<MATREF>0</MATREF>"), 1u);
-    EXPECT_EQ(Count(text, "<MATREF>1</MATREF>"), 2u);
-    EXPECT_EQ(Count(text, "<MATREF>2</MATREF>"), 3u);
+    EXPECT_EQ(Count_Occurrences(text, "<MAT ID="), 3);
+    EXPECT_EQ(Count_Occurrences(text, "<MATREF>0</MATREF>"), 1);
+    EXPECT_EQ(Count_Occurrences(text, "<MATREF>1</MATREF>"), 2);
+    EXPECT_EQ(Count_Occurrences(text, "<MATREF>2</MATREF>"), 3);
     std::multiset<int> faces;
     for (tag_DXF_DATA* c : Chunks()) faces.insert(c->faceCount);
     EXPECT_EQ(faces, (std::multiset<int>{1, 2, 3}));
@@ -119,9 +115,9 @@ TEST_F(OneObjectTest, XglAndRwxKeepEachFaceItsMaterial) {
 
 TEST_F(OneObjectTest, StlWritesOneSolidNamedAfterTheFile) {
   const std::string text = Slurp(Save("All_Parts.stl", 13));
-  EXPECT_EQ(Count(text, "solid "), 1u);
+  EXPECT_EQ(Count_Occurrences(text, "solid "), 1);
   EXPECT_EQ(text.rfind("solid all_parts\r\n", 0), 0u);
-  EXPECT_EQ(Count(text, "endfacet"), 6u);
+  EXPECT_EQ(Count_Occurrences(text, "endfacet"), 6);
   EXPECT_EQ(core->stlLayersMsg, 1);
   Reread((dir / "All_Parts.stl").string(), 13);
   EXPECT_EQ(FacesByColour().size(), 1u);

@@ -356,3 +356,16 @@ TEST_F(RwxReaderTest, VertexLightSamplingGivesSmoothNormals) {
     EXPECT_EQ(shared, 2);
   }
 }
+
+// Two clumps of one name too long for a layer name: the "_1" suffix was cut
+// off with the name's tail, so the search for a free name never ended (found
+// by fuzzing).
+TEST_F(RwxReaderTest, LongClumpNameTakenTwiceStillGetsALayerOfItsOwn) {
+  const std::string name(100, 'n');
+  const std::string clump = "ClumpBegin #Layer: " + name + "\n" + kTriangle + "ClumpEnd\n";
+  Read("ModelBegin\n" + clump + clump + "ModelEnd\n");
+  const std::vector<LayerSummary> layers = Layers();
+  ASSERT_EQ(layers.size(), 2u);
+  EXPECT_EQ(layers[0].name, std::string(79, 'n'));
+  EXPECT_EQ(layers[1].name, std::string(77, 'n') + "_1");
+}

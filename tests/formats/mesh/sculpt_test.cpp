@@ -15,12 +15,12 @@ std::string Chunk(const char* id, const std::string& body, int64_t size = -1) {
   Put32(s, uint32_t(size < 0 ? body.size() : uint64_t(size)));
   return s + body;
 }
-struct Tri {
+struct SceneTri {
   int a, b, c;
   uint8_t r, g, bl, flags;
 };
 // Points on a strip, the edges each face needs, faces as given.
-std::string Scene(int points, const std::vector<std::pair<int, int>>& edges, const std::vector<Tri>& faces,
+std::string Scene(int points, const std::vector<std::pair<int, int>>& edges, const std::vector<SceneTri>& faces,
                   const std::string& extra = "") {
   std::string vert, edge, face;
   for (int i = 0; i < points; ++i) {
@@ -32,7 +32,7 @@ std::string Scene(int points, const std::vector<std::pair<int, int>>& edges, con
     Put32(edge, uint32_t(a));
     Put32(edge, uint32_t(b));
   }
-  for (const Tri& t : faces) {
+  for (const SceneTri& t : faces) {
     Put32(face, uint32_t(t.a));
     Put32(face, uint32_t(t.b));
     Put32(face, uint32_t(t.c));

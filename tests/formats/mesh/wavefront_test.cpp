@@ -12,7 +12,10 @@ const char* kThree = "v 1 2 3\nv 4 5 6\nv 7 8 10\nvt 0 0\nvt 1 0\nvt 0 1\nvn 0 0
 
 TEST_F(MeshTest, ObjCornerFormsGiveTheSameFace) {
   const char* faces[] = {"f 1 2 3", "f 1/1 2/2 3/3", "f 1//1 2//2 3//3", "f 1/1/1 2/2/2 3/3/3", "f -3 -2 -1",
-                         "f 1 \\\n2 \\\n3", "f 1/1/1 \\\n 2/2/2 3/3/3 \\"};
+                         "f 1 \\\n2 \\\n3", "f 1/1/1 \\\n 2/2/2 3/3/3 \\",
+                         // Numbers read as atoll reads them: a sign, digits up to the first other
+                         // character; one past the last vertex goes to the last.
+                         "f +1 2abc 3/", "fo 1 2 99999999999999999999"};
   for (const char* f : faces) {
     Clear();
     rwwft->Read_WFT_File(Write("c.obj", std::string(kThree) + f + "\n").c_str());

@@ -245,3 +245,11 @@ TEST_F(XglTest, InlinePicturesBecomeEmbeddedTexturesOfFacesWithCoordinates) {
   ASSERT_NE(c, nullptr);
   EXPECT_FLOAT_EQ(Face(c, 0)->uv[2][1], 0.75f);  // the file's first corner is now the last
 }
+
+// A zlib stream whose header asks for a preset dictionary made inflating spin
+// for ever (found by fuzzing).
+TEST_F(XglTest, ZglAskingForAPresetDictionaryIsRefusedNotSpun) {
+  const std::string needsDictionary = std::string("\x78\x20", 2) + std::string("\0\0\0\0", 4) + "zglzglzg";
+  Read(needsDictionary, "dict.zgl");
+  EXPECT_EQ(Chunks().size(), 0u);
+}

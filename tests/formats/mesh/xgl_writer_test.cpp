@@ -57,7 +57,7 @@ TEST_F(XglWriteTest, XglAndZglRoundTripsKeepCountsNamesMaterialsAndPoints) {
     Read(kModel);
     ASSERT_EQ(Messages(), "");
     Summary before = Summarise();
-    std::string path = WriteModel(zgl ? "out.zgl" : "out.xgl", zgl ? kOutputTypeZgl : 34);
+    std::string path = WriteModel(zgl ? "out.zgl" : "out.xgl", zgl ? kOutZgl : kOutXgl);
     EXPECT_EQ(Messages(), "");
     std::string bytes = Slurp(path);
     ASSERT_FALSE(bytes.empty());
@@ -364,7 +364,7 @@ TEST_F(XglWriteTest, ConversionsThroughTheDispatchKeepEveryFace) {
   std::string totals, error, expected;
   ASSERT_EQ(Vexa_Convert(*core, sample.c_str(), "-", 0, &expected, &error), 0) << error;
   ASSERT_EQ(Vexa_Convert(*core, sample.c_str(), xgl.c_str(), 34, &totals, &error), 0) << error;
-  ASSERT_EQ(Vexa_Convert(*core, xgl.c_str(), zgl.c_str(), kOutputTypeZgl, &totals, &error), 0) << error;
+  ASSERT_EQ(Vexa_Convert(*core, xgl.c_str(), zgl.c_str(), kOutZgl, &totals, &error), 0) << error;
   EXPECT_EQ(totals, expected);
   ASSERT_EQ(Vexa_Convert(*core, zgl.c_str(), "-", 0, &totals, &error), 0) << error;
   EXPECT_EQ(totals, expected);

@@ -1,0 +1,86 @@
+// Whole conversions as users run them: the read through the read dispatch,
+// the after-read pipeline (weld included) and the write through the save
+// dispatch, on generated grids of about a million triangles.
+// VEXA_BENCH_SIDE overrides the grid side (708: 1,002,528 triangles).
+// bench/vs_peer.sh runs the same conversions against the peer converter.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/vexabase.h"
+#include "conversion_inputs.h"
+#include "tests/tools/convert.h"
+
+namespace {
+
+int Side() {
+  static const int side = [] {
+    const char* e = std::getenv("VEXA_BENCH_SIDE");
+    int v = e ? std::atoi(e) : 0;
+    return v >= 2 && v <= 4000 ? v : 708;
+  }();
+  return side;
+}
+
+const std::string& Folder() {
+  static const std::string dir = [] {
+    auto d = std::filesystem::temp_directory_path() / ("vexa_conversion_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(d);
+    return d.string();
+  }();
+  return dir;
+}
+
+// Each input is generated once, on first use.
+std::string Input(const char* name) {
+  std::string path = Folder() + "/" + name;
+  if (std::filesystem::exists(path)) return path;
+  const int side = Side();
+  const std::string n = name;
+  if (n == "grid.stl") bench_inputs::StlGrid(path, side);
+  if (n == "grid.obj") bench_inputs::ObjGrid(path, side);
+  if (n == "groups.obj") bench_inputs::ObjGroups(path, 50, 128, int(82.0 * side * side / (708.0 * 708.0) + 0.5));
+  return path;
+}
+
+// Output types: 12 Wavefront OBJ, 14 binary STL.
+void Convert(benchmark::State& state, const char* input, const char* output, int type) {
+  const std::string in = Input(input), out = Folder() + "/" + output;
+  std::string totals, error;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* core = new TVexaBase;
+    state.ResumeTiming();
+    if (Vexa_Convert(*core, in.c_str(), out.c_str(), type, &totals, &error) != 0) state.SkipWithError(error.c_str());
+    state.PauseTiming();
+    core->Close_vexabase();
+    delete core;
+    vexa = nullptr;
+    state.ResumeTiming();
+  }
+  state.SetLabel(totals);
+}
+
+void BM_StlGridToObj(benchmark::State& state) { Convert(state, "grid.stl", "out.obj", 12); }
+void BM_ObjToStl(benchmark::State& state) { Convert(state, "grid.obj", "out.stl", 14); }
+void BM_StlToStl(benchmark::State& state) { Convert(state, "grid.stl", "out2.stl", 14); }
+void BM_ObjGroupsTexelsNormalsToStl(benchmark::State& state) { Convert(state, "groups.obj", "out3.stl", 14); }
+
+}  // namespace
+
+BENCHMARK(BM_StlGridToObj)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ObjToStl)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StlToStl)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ObjGroupsTexelsNormalsToStl)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(Folder(), ec);
+  return 0;
+}

@@ -1,0 +1,30 @@
+// bench_make_inputs DIR [SIDE]: writes the generated inputs of the
+// conversion benchmarks into DIR (grid.stl, grid.obj, groups.obj).
+// SIDE (708 by default: 1,002,528 triangles) scales the two grids; the
+// groups file scales with it.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "conversion_inputs.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: bench_make_inputs DIR [SIDE]\n");
+    return 2;
+  }
+  std::string dir = argv[1];
+  int side = argc == 3 ? std::atoi(argv[2]) : 708;
+  if (side < 2 || side > 4000) {
+    std::fprintf(stderr, "bench_make_inputs: SIDE must be 2 to 4000\n");
+    return 2;
+  }
+  // 50 groups of 128 columns; 82 rows at the default side (1,049,600
+  // triangles), scaled with the square of SIDE.
+  int rows = int(82.0 * side * side / (708.0 * 708.0) + 0.5);
+  if (rows < 1) rows = 1;
+  bool ok = bench_inputs::StlGrid(dir + "/grid.stl", side) && bench_inputs::ObjGrid(dir + "/grid.obj", side) &&
+            bench_inputs::ObjGroups(dir + "/groups.obj", 50, 128, rows);
+  if (!ok) std::fprintf(stderr, "bench_make_inputs: cannot write into %s\n", dir.c_str());
+  return ok ? 0 : 1;
+}

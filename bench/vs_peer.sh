@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Whole conversions (read, after-read pipeline, write) against the peer
+# converter `assimp export`, run alternately on generated grids; prints the
+# median wall time of each side, their ratio and the peak memory of each.
+#
+#   bench/vs_peer.sh [-n RUNS] [SIDE ...]
+#
+# SIDE is the grid side (2 * SIDE^2 triangles): 354, 708 and 1416 give
+# 250,632, 1,002,528 and 4,010,112 triangles; 708 when none is given.
+# Builds vexa_convert in build-release/ when it is missing and installs the
+# peer (Debian's assimp-utils) when it is missing; nothing else depends on it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=5
+if [[ "${1:-}" == "-n" ]]; then
+  runs=$2
+  shift 2
+fi
+sides=("$@")
+[[ ${#sides[@]} -eq 0 ]] && sides=(708)
+
+build=build-release
+if [[ ! -x $build/vexa_convert || ! -x $build/bench/bench_make_inputs ]]; then
+  cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build $build --target vexa_convert bench_make_inputs >/dev/null
+fi
+if ! command -v assimp >/dev/null; then
+  sudo=""
+  [[ $(id -u) -ne 0 ]] && sudo=sudo
+  $sudo apt-get install -y assimp-utils >/dev/null
+fi
+[[ -x /usr/bin/time ]] || { echo "vs_peer.sh: /usr/bin/time (Debian package time) is needed" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One timed run: prints "seconds peak_KiB".
+timed() {
+  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
+    echo "vs_peer.sh: failed: $*" >&2
+    cat "$work/err" >&2
+    exit 1
+  }
+  cat "$work/time"
+}
+
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+# name | input | our output and type | peer output and format
+rows=(
+  "binary STL grid -> OBJ|grid.stl|out.obj 12|peer.obj obj"
+  "OBJ -> binary STL|grid.obj|out.stl 14|peer.stl stlb"
+  "binary STL -> binary STL|grid.stl|out2.stl 14|peer2.stl stlb"
+  "OBJ with vt/vn, 50 groups -> binary STL|groups.obj|out3.stl 14|peer3.stl stlb"
+)
+
+echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores; $runs runs each, interleaved"
+for side in "${sides[@]}"; do
+  "$build/bench/bench_make_inputs" "$work" "$side"
+  printf '\n%-42s %11s %9s %9s %7s %9s %9s %7s\n' "grid side $side" triangles "ours s" "peer s" ratio "ours MiB" "peer MiB" "µs/tri"
+  for row in "${rows[@]}"; do
+    IFS='|' read -r name input ours peer <<<"$row"
+    read -r ourOut ourType <<<"$ours"
+    read -r peerOut peerFormat <<<"$peer"
+    : >"$work/ours" && : >"$work/peer"
+    for ((i = 0; i < runs; ++i)); do
+      # Alternate which side goes first so that neither always meets a warm cache.
+      if ((i % 2 == 0)); then
+        timed "$build/vexa_convert" "$work/$input" "$work/$ourOut" "$ourType" >>"$work/ours"
+        timed assimp export "$work/$input" "$work/$peerOut" "-f$peerFormat" >>"$work/peer"
+      else
+        timed assimp export "$work/$input" "$work/$peerOut" "-f$peerFormat" >>"$work/peer"
+        timed "$build/vexa_convert" "$work/$input" "$work/$ourOut" "$ourType" >>"$work/ours"
+      fi
+    done
+    triangles=$("$build/vexa_convert" "$work/$input" - 14 | sed -n 's/.*faces=\([0-9]*\).*/\1/p')
+    ourTime=$(cut -d' ' -f1 "$work/ours" | median)
+    peerTime=$(cut -d' ' -f1 "$work/peer" | median)
+    ourPeak=$(cut -d' ' -f2 "$work/ours" | sort -g | tail -1)
+    peerPeak=$(cut -d' ' -f2 "$work/peer" | sort -g | tail -1)
+    awk -v n="$name" -v t="$triangles" -v a="$ourTime" -v b="$peerTime" -v pa="$ourPeak" -v pb="$peerPeak" 'BEGIN {
+      printf "%-42s %11d %9.2f %9.2f %7.2f %9.0f %9.0f %7.2f\n", n, t, a, b, a / b, pa / 1024, pb / 1024, 1e6 * a / t }'
+    rm -f "$work"/out* "$work"/peer*
+  done
+  rm -f "$work"/grid.* "$work"/groups.obj
+done
+echo
+echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Fuzzes one reader family through the converter with libFuzzer.
+#   bash scripts/fuzz.sh FAMILY [RUNS] [libFuzzer options...]
+# FAMILY: stl obj rwx xgl zgl sculpt tecplot. RUNS defaults to 1000000.
+# Builds build-fuzz/ with clang, seeds from ../shared/corpus and from the
+# sample model converted to the family's format, keeps the growing corpus in
+# build-fuzz/corpus/FAMILY and writes crashing inputs to build-fuzz/findings/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+family=${1:-}
+runs=${2:-1000000}
+shift $(( $# < 2 ? $# : 2 ))
+# family: input extensions (corpus seeds), output type of the family's writer (seeds)
+case "$family" in
+  stl)     exts="stl";  out=14 ;;
+  obj)     exts="obj";  out=12 ;;
+  rwx)     exts="rwx";  out=24 ;;
+  xgl)     exts="xgl";  out=34 ;;
+  zgl)     exts="zgl";  out=36 ;;
+  sculpt)  exts="scene"; out=7 ;;
+  tecplot) exts="dat plt"; out=12 ;;
+  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot [RUNS] [libFuzzer options]" >&2; exit 2 ;;
+esac
+ext=${exts%% *}
+bash scripts/install-deps.sh --fuzz
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g" -DCMAKE_C_FLAGS_SANITIZE="-O1 -g" \
+  -DVEXA_FUZZ=ON -DVEXA_BUILD_TESTS=OFF -DVEXA_BUILD_BENCH=OFF >/dev/null
+cmake --build build-fuzz --target fuzz_convert vexa_convert
+
+seeds=build-fuzz/seeds/$family corpus=build-fuzz/corpus/$family findings=build-fuzz/findings
+mkdir -p "$seeds" "$corpus" "$findings"
+if [ -d ../shared/corpus ]; then
+  for e in $exts; do
+    find ../shared/corpus -type f -iname "*.$e" -size -1024k -exec cp -f {} "$seeds/" \;
+  done
+fi
+# The sample model in the family's own format, where the family has a writer.
+if [ "$family" != tecplot ]; then
+  build-fuzz/vexa_convert src/resources/models/vexa_sample.obj "$seeds/sample.$ext" "$out" >/dev/null 2>&1 || true
+fi
+
+# Reads only; VEXA_FUZZ_TYPE=N in the environment also writes each model read as type N.
+export VEXA_FUZZ_EXT=".$ext"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+exec build-fuzz/fuzz_convert -runs="$runs" -max_len=4096 -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
+  -artifact_prefix="$findings/$family-" "$@" "$corpus" "$seeds"

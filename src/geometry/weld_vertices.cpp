@@ -1,0 +1,368 @@
+// Vertex merging: which work vertex each vertex merges into.
+//
+// The defining procedure is a stable sort under the tolerant comparison
+// followed by one walk that compares every vertex with its run's
+// representative. Two ways give exactly its result:
+//  - When no two different coordinates on an axis lie within that axis's
+//    tolerance (the usual case: exact mode and real data), the comparison is
+//    the plain order of positions and a run is a set of equal positions whose
+//    representative is its lowest index. One hash pass finds that, and a
+//    sort of the distinct positions checks the premise.
+//  - Otherwise the same bottom-up merge sort runs over flat keys (the same
+//    comparisons in the same order, hence the same permutation), then the walk.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "geometry/weld_vertices.h"
+#include "model/paged_at.h"
+#include "model/memory.h"
+#include "model/msort.h"
+
+
+namespace {
+
+// Per-axis tolerances of the current run; the comparison reads them.
+double gTolerance[3] = {1.0e-8, 1.0e-8, 1.0e-8};
+
+struct SortRecord {
+  int32_t index;
+  tag_FVECTOR* vertex;
+};
+
+struct Key {
+  double x, y, z;
+};
+
+// The tolerant comparison on positions. Written so that a NaN difference
+// counts as "not within".
+inline int Compare_Keys(const Key& A, const Key& B) {
+  if (!(std::abs(A.x - B.x) <= gTolerance[0])) return A.x < B.x ? -1 : 1;
+  if (!(std::abs(A.y - B.y) <= gTolerance[1])) return A.y < B.y ? -1 : 1;
+  if (std::abs(A.z - B.z) <= gTolerance[2]) return 0;
+  return A.z < B.z ? -1 : 1;
+}
+
+inline bool Within(const tag_FVECTOR& a, const tag_FVECTOR& b) {
+  return std::abs(a.x - b.x) <= gTolerance[0] && std::abs(a.y - b.y) <= gTolerance[1] &&
+         std::abs(a.z - b.z) <= gTolerance[2];
+}
+
+
+// ---- the usual case: equal positions, found by hashing --------------------------------------
+
+// -0 and +0 are one place.
+inline uint64_t Bits(double d) {
+  d += 0.0;
+  return std::bit_cast<uint64_t>(d);
+}
+
+inline uint32_t Hash(const tag_FVECTOR& v) {
+  uint64_t h = Bits(v.x) * 0x9E3779B97F4A7C15ull ^ Bits(v.y) * 0xC2B2AE3D27D4EB4Full ^ Bits(v.z) * 0x165667B19E3779F9ull;
+  h ^= h >> 32;
+  h *= 0xD6E8FEB86659FD93ull;
+  h ^= h >> 32;
+  return uint32_t(h);
+}
+
+// Open addressing over vertex indexes; the hash is kept beside each index so
+// that growing and most mismatches never touch the vertices.
+class PositionTable {
+public:
+  bool Init(int expected) {
+    size_t want = 16;
+    while (want < size_t(expected)) want *= 2;
+    return Resize(want);
+  }
+  // The index of the first vertex at v's position, or -1 after adding i.
+  template <class VertexAt>
+  int FindOrAdd(const VertexAt& V, const tag_FVECTOR& v, int i, bool* failed) {
+    uint32_t h = Hash(v);
+    for (size_t s = h & mask_;; s = (s + 1) & mask_) {
+      Slot& slot = slots_[s];
+      if (slot.indexPlusOne == 0) {
+        slot = {i + 1, h};
+        if (++used_ * 10 > (mask_ + 1) * 7 && !Resize(2 * (mask_ + 1))) *failed = true;
+        return -1;
+      }
+      if (slot.hash == h) {
+        const tag_FVECTOR* r = V(slot.indexPlusOne - 1);
+        if (r->x == v.x && r->y == v.y && r->z == v.z) return slot.indexPlusOne - 1;
+      }
+    }
+  }
+  size_t Bytes() const { return (mask_ + 1) * sizeof(Slot); }
+
+private:
+  // Zero is an empty slot: the table starts as untouched zero pages.
+  struct Slot {
+    int32_t indexPlusOne;
+    uint32_t hash;
+  };
+  bool Resize(size_t capacity) {
+    Model_Block<Slot> fresh = Model_Make_Block<Slot>(capacity);
+    if (!fresh) return false;
+    const size_t mask = capacity - 1;
+    for (size_t s = 0; slots_ && s <= mask_; ++s) {
+      if (slots_[s].indexPlusOne == 0) continue;
+      size_t t = slots_[s].hash & mask;
+      while (fresh[t].indexPlusOne != 0) t = (t + 1) & mask;
+      fresh[t] = slots_[s];
+    }
+    slots_ = std::move(fresh);
+    mask_ = mask;
+    return true;
+  }
+  Model_Block<Slot> slots_;
+  size_t mask_ = 0;
+  size_t used_ = 0;
+};
+
+enum class Hashed { kDone, kTies, kNoMemory };
+
+// The distinct values of one axis over the representatives: when any two lie
+// farther apart than the tolerance, no pair of positions ties on that axis.
+// Structured models have few distinct values per axis, so this is cheap
+// where the full check below would sort every position.
+class AxisValues {
+public:
+  // kDone: no two values within the tolerance; kTies: some are.
+  template <class VertexAt>
+  Hashed Check(const VertexAt& V, const int32_t* reps, int n, int axis, double tolerance) {
+    if (!Resize(1024)) return Hashed::kNoMemory;
+    for (int i = 0; i < n; ++i) {
+      const tag_FVECTOR* v = V(reps[i]);
+      const double x = axis == 0 ? v->x : axis == 1 ? v->y : v->z;
+      if (!Add(Bits(x)) && !Resize(2 * (mask_ + 1))) return Hashed::kNoMemory;
+    }
+    Model_Block<double> values = Model_Make_Block<double>(used_);
+    if (!values) return Hashed::kNoMemory;
+    size_t k = 0;
+    for (size_t s = 0; s <= mask_; ++s)
+      if (slots_[s]) values[k++] = std::bit_cast<double>(slots_[s] ^ kFlip);
+    slots_.reset();
+    std::sort(values.get(), values.get() + k);
+    for (size_t i = 1; i < k; ++i)
+      if (values[i] - values[i - 1] <= tolerance) return Hashed::kTies;
+    return Hashed::kDone;
+  }
+
+private:
+  // Stored bits are flipped by a NaN pattern, which no finite value has, so
+  // that the zero pages of a fresh table are empty slots.
+  static constexpr uint64_t kFlip = 0x7FF8000000000001ull;
+  // False when the table has grown full enough to be resized.
+  bool Add(uint64_t bits) {
+    const uint64_t stored = bits ^ kFlip;
+    uint64_t h = bits * 0x9E3779B97F4A7C15ull;
+    for (size_t s = size_t(h >> 32) & mask_;; s = (s + 1) & mask_) {
+      if (slots_[s] == stored) return true;
+      if (!slots_[s]) {
+        slots_[s] = stored;
+        return ++used_ * 2 <= mask_ + 1;
+      }
+    }
+  }
+  bool Resize(size_t capacity) {
+    Model_Block<uint64_t> fresh = Model_Make_Block<uint64_t>(capacity);
+    if (!fresh) return false;
+    Model_Block<uint64_t> old = std::move(slots_);
+    const size_t oldCapacity = old ? mask_ + 1 : 0;
+    slots_ = std::move(fresh);
+    mask_ = capacity - 1;
+    used_ = 0;
+    for (size_t s = 0; s < oldCapacity; ++s)
+      if (old[s]) Add(old[s] ^ kFlip);
+    return true;
+  }
+  Model_Block<uint64_t> slots_;
+  size_t mask_ = 0, used_ = 0;
+};
+
+// Marks each vertex with the lowest index at its position (representatives
+// -1), then checks that no two different positions compare as equal. kTies
+// also stands for a vertex that is missing or not finite: then the
+// comparison is no plain order and the sort decides.
+template <class VertexAt>
+Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted) {
+  Model_Block<int32_t> reps = Model_Make_Block<int32_t>(uint64_t(n));
+  if (!reps) {
+    *bytesWanted = uint64_t(n) * sizeof(int32_t);
+    return Hashed::kNoMemory;
+  }
+  int distinct = 0;
+  {
+    PositionTable table;
+    if (!table.Init(n / 4)) {
+      *bytesWanted = uint64_t(n) * 4;
+      return Hashed::kNoMemory;
+    }
+    bool failed = false;
+    for (int i = 0; i < n && !failed; ++i) {
+      tag_FVECTOR* v = V(i);
+      if (!v || !std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z)) return Hashed::kTies;
+      v->work = table.FindOrAdd(V, *v, i, &failed);
+      if (v->work < 0) reps[size_t(distinct++)] = i;
+    }
+    if (failed) {
+      *bytesWanted = table.Bytes() * 2;
+      return Hashed::kNoMemory;
+    }
+  }
+  // Distinct values per axis first: when every axis passes, so does the
+  // full check, which sorts the positions themselves.
+  bool axesApart = true;
+  for (int axis = 0; axis < 3 && axesApart; ++axis) {
+    Hashed h = AxisValues().Check(V, reps.get(), distinct, axis, gTolerance[axis]);
+    if (h == Hashed::kNoMemory) {
+      *bytesWanted = uint64_t(distinct) * 2 * sizeof(uint64_t);
+      return h;
+    }
+    axesApart = h == Hashed::kDone;
+  }
+  if (axesApart) return Hashed::kDone;
+  // Sorted, neighbours must differ by more than the tolerance on the first
+  // axis where they differ.
+  auto keys = Model_Make_Block<Key>(size_t(distinct));
+  if (!keys) {
+    *bytesWanted = uint64_t(distinct) * sizeof(Key);
+    return Hashed::kNoMemory;
+  }
+  for (int k = 0; k < distinct; ++k) {
+    const tag_FVECTOR* v = V(reps[size_t(k)]);
+    keys[size_t(k)] = {v->x, v->y, v->z};
+  }
+  reps.reset();
+  std::sort(keys.get(), keys.get() + distinct, [](const Key& a, const Key& b) {
+    return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+  });
+  for (int i = 1; i < distinct; ++i) {
+    const Key& a = keys[size_t(i - 1)];
+    const Key& b = keys[size_t(i)];
+    bool tied = a.x != b.x   ? std::abs(a.x - b.x) <= gTolerance[0]
+                : a.y != b.y ? std::abs(a.y - b.y) <= gTolerance[1]
+                             : std::abs(a.z - b.z) <= gTolerance[2];
+    if (tied) return Hashed::kTies;
+  }
+  return Hashed::kDone;
+}
+
+// ---- tolerance ties: the merge sort and walk over flat keys ---------------------------------
+
+template <class VertexAt>
+bool Merge_By_Sort(const VertexAt& V, int n, uint64_t* bytesWanted) {
+  auto keys = Model_Make_Block<Key>(size_t(n));
+  auto order = Model_Make_Block<int32_t>(size_t(n));
+  auto spare = Model_Make_Block<int32_t>(size_t(n));
+  if (!keys || !order || !spare) {
+    *bytesWanted = uint64_t(n) * (sizeof(Key) + 2 * sizeof(int32_t));
+    return false;
+  }
+  // A missing vertex compares equal to everything and never joins a run.
+  std::vector<uint8_t> missing;
+  for (int i = 0; i < n; ++i) {
+    order[size_t(i)] = i;
+    if (const tag_FVECTOR* v = V(i)) {
+      keys[size_t(i)] = {v->x, v->y, v->z};
+    } else {
+      keys[size_t(i)] = {0, 0, 0};
+      try {
+        missing.resize(size_t(n));
+      } catch (const std::bad_alloc&) {
+        *bytesWanted = uint64_t(n);
+        return false;
+      }
+      missing[size_t(i)] = 1;
+    }
+  }
+  auto compare = [&](int32_t a, int32_t b) {
+    if (!missing.empty() && (missing[size_t(a)] || missing[size_t(b)])) return 0;
+    return Compare_Keys(keys[size_t(a)], keys[size_t(b)]);
+  };
+  // Bottom-up merge, as the sort of the pointer records does it: a later
+  // item goes first only when it compares smaller. Runs move between two
+  // buffers instead of being copied back after every pass.
+  int32_t* from = order.get();
+  int32_t* to = spare.get();
+  const size_t count = size_t(n);
+  for (size_t width = 1; width < count; width *= 2) {
+    for (size_t lo = 0; lo < count; lo += 2 * width) {
+      size_t mid = std::min(lo + width, count), hi = std::min(lo + 2 * width, count);
+      size_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) to[k++] = compare(from[j], from[i]) < 0 ? from[j++] : from[i++];
+      while (i < mid) to[k++] = from[i++];
+      while (j < hi) to[k++] = from[j++];
+    }
+    std::swap(from, to);
+  }
+  // The walk: a run's representative is its first unmarked vertex; later
+  // vertices join while they lie within the tolerance of it.
+  int H = 0;
+  while (H < n - 1) {
+    tag_FVECTOR* rep = V(from[H]);
+    if (!rep || rep->work != -1) {
+      ++H;
+      continue;
+    }
+    const int repIndex = from[H];
+    int i = H + 1;
+    for (; i < n; ++i) {
+      tag_FVECTOR* v = V(from[i]);
+      if (!v || v->work != -1) continue;
+      if (!Within(*v, *rep)) break;
+      v->work = repIndex;
+    }
+    H = i;
+  }
+  return true;
+}
+
+}  // namespace
+
+int TVexaBase::Compare_PF_Points(const void* a, const void* b) {
+  auto* ra = static_cast<const SortRecord*>(a);
+  auto* rb = static_cast<const SortRecord*>(b);
+  if (!ra || !rb || !ra->vertex || !rb->vertex) return 0;
+  return Compare_Keys({ra->vertex->x, ra->vertex->y, ra->vertex->z}, {rb->vertex->x, rb->vertex->y, rb->vertex->z});
+}
+
+void TVexaBase::SortPoints(void* records, int count, int recordSize) {
+  if (!records || count < 2 || recordSize != int(sizeof(void*))) return;
+  // Tolerant comparisons are not a strict weak order: only a sort that
+  // stays inside the array whatever the answers may take them.
+  Merge_Sort(static_cast<void**>(records), size_t(count),
+             [](const void* x, const void* y) { return Compare_PF_Points(x, y); });
+}
+
+bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted, bool* allPresent) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  const auto V = Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}.Now();
+  const int n = m->pfVertexCount;
+  bool usual = true;
+  for (int k = 0; k < 3; ++k) {
+    gTolerance[k] = tolerance[k];
+    // A negative tolerance makes a position unequal to itself.
+    usual = usual && tolerance[k] >= 0;
+  }
+  *allPresent = true;
+  if (usual) {
+    Hashed h = Merge_By_Hash(V, n, bytesWanted);
+    if (h == Hashed::kDone) return true;
+    if (h == Hashed::kNoMemory) {
+      for (int i = 0; i < n; ++i)
+        if (tag_FVECTOR* v = V(i)) v->work = -1;
+      return false;
+    }
+  }
+  for (int i = 0; i < n; ++i)
+    if (tag_FVECTOR* v = V(i))
+      v->work = -1;
+    else
+      *allPresent = false;
+  return Merge_By_Sort(V, n, bytesWanted);
+}

@@ -1,0 +1,54 @@
+#include "io/filescope.h"
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+
+TReadScope::TReadScope(TVexaBase& core, const char* path, tag_INMEM_BUFFER* buffer)
+    : core_(core), buffer_(buffer) {
+  if (buffer_) *buffer_ = {};
+  handle_ = path && *path ? core_.MyFileOpen(path, 1) : 0;
+  if (handle_) size_ = core_.GetFileSize(handle_, nullptr);
+}
+
+bool TReadScope::Load() {
+  if (!handle_ || !buffer_) return false;
+  buffer_->size = size_;
+  core_.Alloc_readMemBuffer(handle_, buffer_);
+  return buffer_->base != nullptr;
+}
+
+void TReadScope::Close() {
+  if (buffer_) core_.Free_readMemBuffer(buffer_);
+  if (handle_) core_.MyFileClose(handle_);
+  handle_ = 0;
+}
+
+TExportScope::~TExportScope() {
+  Close();
+  for (auto step = undo_.rbegin(); step != undo_.rend(); ++step) (*step)();
+}
+
+bool TExportScope::Open(const char* path, Output output) {
+  if (handle_) return false;
+  handle_ = core_.MyFile_OpenWrite(path);
+  if (!handle_) return false;
+  direct_ = output == kDirect;
+  if (direct_) {
+    // The file takes its bytes straight; a buffer another write holds waits.
+    keptBufferActive_ = core_.outFileBufferActive;
+    core_.outFileBufferActive = 0;
+  } else {
+    core_.Start_outFileBuffer();
+  }
+  return true;
+}
+
+void TExportScope::Close() {
+  if (!handle_) return;
+  if (direct_)
+    core_.outFileBufferActive = keptBufferActive_;
+  else
+    core_.Flush_Stop_outFileBuffer(handle_);
+  core_.MyFileClose(handle_);
+  handle_ = 0;
+}

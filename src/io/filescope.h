@@ -1,0 +1,112 @@
+// The scopes of file work. A reader holds its input file in a TReadScope; a
+// writer holds its output file and everything it switches for the write in a
+// TExportScope. Both put everything back on every way out, so no reader or
+// writer repeats a clean-up step before each return.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <type_traits>
+#include <vector>
+
+class TVexaBase;
+struct tag_INMEM_BUFFER;
+
+// One input file for the length of a read: opened, measured and, on Load,
+// held whole in the reader's buffer; closed and freed however the read ends.
+//
+//   TReadScope file(v, path, &inBuf_);
+//   if (!file) return;                       // no such file
+//   v.inputFileSize = file.Size();
+//   file.Load();                             // reads now serve from inBuf_
+//   if (!Looks_Right(file.Handle())) return; // closed and freed here too
+//   Parse(file.Handle());
+class TReadScope {
+ public:
+  // Opens path for reading. Without a buffer every read goes to the handle.
+  TReadScope(TVexaBase& core, const char* path, tag_INMEM_BUFFER* buffer = nullptr);
+  ~TReadScope() { Close(); }
+  TReadScope(const TReadScope&) = delete;
+  TReadScope& operator=(const TReadScope&) = delete;
+
+  explicit operator bool() const { return handle_ != 0; }
+  uint64_t Handle() const { return handle_; }
+  tag_INMEM_BUFFER* Buffer() const { return buffer_; }
+  // Bytes on disk when the file was opened.
+  int64_t Size() const { return size_; }
+
+  // Reads the whole file into the buffer. False when it could not be held:
+  // reads then fall back to the handle.
+  bool Load();
+  // Closes the file and frees the buffer now, before a large build, say.
+  void Close();
+
+ private:
+  TVexaBase& core_;
+  tag_INMEM_BUFFER* buffer_;
+  uint64_t handle_ = 0;
+  int64_t size_ = 0;
+};
+
+// One write: the export options, number patterns and output-buffer state a
+// writer switches for it, the release steps of what it sets up, and its
+// output file. When the scope ends, however the write ends, the file is
+// flushed and closed first; then every kept value comes back and every
+// release step runs, the last first.
+//
+//   TExportScope out(v);
+//   out.Release(&TVexaBase::Free_shrinkDXF);  // the merged object goes at the end
+//   if (oneObject) out.Set(v.saveLines, 0);    // off for this write only
+//   if (!out.Open(path)) return;               // the open said why
+//   Write_Body(out.Handle());
+//   out.Close();                               // only where what follows needs it closed
+class TExportScope {
+ public:
+  // kBuffered streams through the shared output buffer; kDirect writes
+  // straight to the file and leaves the buffer to whoever holds it.
+  enum Output { kBuffered, kDirect };
+
+  explicit TExportScope(TVexaBase& core) : core_(core) {}
+  ~TExportScope();
+  TExportScope(const TExportScope&) = delete;
+  TExportScope& operator=(const TExportScope&) = delete;
+
+  // Opens path for writing (the open reports its own failure). False when
+  // it could not be opened, or when this scope already holds a file.
+  bool Open(const char* path, Output output = kBuffered);
+  // Flushes and closes the file now; nothing when none is open.
+  void Close();
+  uint64_t Handle() const { return handle_; }
+
+  // The value comes back as it is now when the scope ends.
+  template <class T>
+  void Keep(T& value) {
+    static_assert(std::is_trivially_copyable_v<T>, "kept values are restored byte for byte");
+    std::vector<unsigned char> bytes(sizeof(T));
+    std::memcpy(bytes.data(), &value, sizeof(T));
+    undo_.push_back([&value, bytes] { std::memcpy(static_cast<void*>(&value), bytes.data(), sizeof(T)); });
+  }
+  // Switches a value for this write only.
+  template <class T, class U>
+  void Set(T& value, const U& to) {
+    Keep(value);
+    value = to;
+  }
+  // A release step of the owner, run when the scope ends.
+  template <class O, class R>
+  void Release(O& owner, R (O::*step)()) {
+    undo_.push_back([&owner, step] { (owner.*step)(); });
+  }
+  template <class R>
+  void Release(R (TVexaBase::*step)()) {
+    Release(core_, step);
+  }
+
+ private:
+  TVexaBase& core_;
+  uint64_t handle_ = 0;
+  bool direct_ = false;
+  int keptBufferActive_ = 0;
+  std::vector<std::function<void()>> undo_;
+};

@@ -1,0 +1,40 @@
+// Element access for loops over the paged element arrays: arrays made in one
+// block are indexed directly, others go through the core's page lookup.
+#pragma once
+
+#include "model/records.h"
+
+tag_FVECTOR* Paged_Slow_Get(tag_FVECTORS* array, int i);
+tag_EDGE* Paged_Slow_Get(tag_EDGES* array, int i);
+tag_CONNECT* Paged_Slow_Get(tag_CONNECTS* array, int i);
+
+// Element i, or null outside [0, count). Array and count are read live, so
+// an array released or shrunk between calls is seen as it is.
+template <class A>
+struct Paged_At {
+  using E = typename A::Element;
+  A* const& array;
+  const int& count;
+  E* operator()(int i) const {
+    if (i < 0 || i >= count || !array) return nullptr;
+    if (array->block) return i < array->blockCount ? static_cast<E*>(array->block) + i : nullptr;
+    return Paged_Slow_Get(array, i);
+  }
+
+  // The array as it is now, for a loop that neither releases nor shrinks it:
+  // stores into elements cannot change what it reads.
+  struct Fixed {
+    E* block;
+    int n;
+    A* array;
+    E* operator()(int i) const {
+      if (unsigned(i) >= unsigned(n)) return nullptr;
+      return block ? block + i : Paged_Slow_Get(array, i);
+    }
+  };
+  Fixed Now() const {
+    if (!array) return {nullptr, 0, nullptr};
+    if (array->block) return {static_cast<E*>(array->block), count < array->blockCount ? count : array->blockCount, array};
+    return {nullptr, count, array};
+  }
+};

@@ -1,0 +1,89 @@
+// The converter over every file of the public sample corpus: each file is
+// read or refused with a message, never a crash or a sanitizer report; the
+// files that read are also written, in turn through each writer.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sweep_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Output types of the built writers: Sculpt, Wavefront, STL ASCII and binary,
+// RenderWare, XGL, ZGL.
+constexpr int kWriterTypes[] = {7, 12, 13, 14, 24, 34, 36};
+
+std::vector<std::string> Corpus_Files() {
+  std::vector<std::string> files;
+  std::error_code ec;
+  if (!fs::is_directory(VEXA_CORPUS_DIR, ec)) return files;
+  for (const auto& e : fs::recursive_directory_iterator(VEXA_CORPUS_DIR, ec))
+    if (e.is_regular_file()) files.push_back(fs::relative(e.path(), VEXA_CORPUS_DIR).string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The corpus by folder ("public-samples/rwx"), one test each: a process per
+// file would cost more than the conversions.
+std::string Folder_Of(const std::string& file) {
+  const size_t first = file.find('/');
+  const size_t second = first == std::string::npos ? first : file.find('/', first + 1);
+  return second == std::string::npos ? (first == std::string::npos ? std::string(".") : file.substr(0, first))
+                                      : file.substr(0, second);
+}
+
+std::vector<std::string> Corpus_Folders() {
+  std::vector<std::string> folders;
+  for (const std::string& f : Corpus_Files())
+    if (folders.empty() || folders.back() != Folder_Of(f)) folders.push_back(Folder_Of(f));
+  return folders;
+}
+
+bool In_CI() {
+  const char* ci = std::getenv("CI");
+  return ci && std::strcmp(ci, "true") == 0;
+}
+
+TEST(CorpusSweep, CorpusIsPresent) {
+  if (Corpus_Files().empty()) {
+    if (In_CI()) FAIL() << "no sample corpus at " << VEXA_CORPUS_DIR;
+    GTEST_SKIP() << "no sample corpus at " << VEXA_CORPUS_DIR;
+  }
+}
+
+class CorpusFolder : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CorpusFolder, EveryFileReadsOrIsRefused) {
+  const fs::path dir = Make_Scratch_Dir("corpus");
+  size_t k = 0;
+  for (const std::string& file : Corpus_Files()) {
+    if (Folder_Of(file) != GetParam()) continue;
+    SCOPED_TRACE(file);
+    const std::string path = std::string(VEXA_CORPUS_DIR) + "/" + file;
+    const SweepResult r = Sweep_Convert(path);
+    if (r.status != 0) {
+      EXPECT_FALSE(r.error.empty());
+      EXPECT_FALSE(r.leftModel) << "a refused file left a model behind";
+      continue;
+    }
+    EXPECT_GT(r.vertices, 0) << r.totals;
+    const int type = kWriterTypes[k++ % std::size(kWriterTypes)];
+    const SweepResult w = Sweep_Convert(path, (dir / "out").string(), type);
+    EXPECT_TRUE(w.status == 0 || !w.error.empty()) << "type " << type;
+  }
+  Remove_Scratch_Dir(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusFolder, ::testing::ValuesIn(Corpus_Folders()),
+                         [](const ::testing::TestParamInfo<std::string>& i) {
+                           std::string name;
+                           for (char c : i.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusFolder);
+}  // namespace

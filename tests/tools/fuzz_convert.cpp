@@ -1,0 +1,69 @@
+// libFuzzer entry over the converter: each input is written to a scratch file
+// with the extension under test, read through the read dispatch and, when the
+// read succeeds, written back through the save dispatch, as vexa_convert does.
+// One core object serves every input, as one session of the program opens
+// file after file (and building a core costs more than reading a small file).
+// VEXA_FUZZ_EXT (".stl") picks the reader, VEXA_FUZZ_TYPE the output type;
+// scripts/fuzz.sh sets both from the family's name.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/vexabase.h"
+#include "convert.h"
+
+namespace {
+std::filesystem::path gDir;
+std::string gInput, gOutput;
+int gOutputType = -1;
+TVexaBase* gCore = nullptr;
+
+void Fail_Setup(const char* why) {
+  std::fprintf(stderr, "fuzz_convert: %s\n", why);
+  std::exit(2);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const char* ext = std::getenv("VEXA_FUZZ_EXT");
+  const char* type = std::getenv("VEXA_FUZZ_TYPE");
+  if (!ext || ext[0] != '.') Fail_Setup("set VEXA_FUZZ_EXT to the input extension (\".stl\"); see scripts/fuzz.sh");
+  if (type) gOutputType = std::atoi(type);
+  // Memory-backed scratch space when there is one: every input is a file.
+  std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                    : std::filesystem::temp_directory_path();
+  gDir = base / ("vexa_fuzz_" + std::to_string(::getpid()));
+  std::error_code ec;
+  std::filesystem::create_directories(gDir / "out", ec);
+  if (ec) Fail_Setup("cannot make the scratch folder");
+  gInput = (gDir / (std::string("input") + ext)).string();
+  gOutput = (gDir / "out" / "output").string();
+  gCore = new TVexaBase;
+  std::atexit([] {
+    gCore->Close_vexabase();
+    delete gCore;
+    vexa = nullptr;
+    std::error_code e;
+    std::filesystem::remove_all(gDir, e);
+  });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FILE* f = std::fopen(gInput.c_str(), "wb");
+  if (!f) return 0;
+  if (size) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+  std::string totals, error;
+  Vexa_Convert(*gCore, gInput.c_str(), gOutputType < 0 ? "-" : gOutput.c_str(), gOutputType < 0 ? 0 : gOutputType,
+               &totals, &error);
+  // A writer may leave several files (one per layer, a material library).
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(gDir / "out", ec))
+    std::filesystem::remove_all(entry.path(), ec);
+  return 0;
+}

@@ -1,0 +1,111 @@
+// Every built reader, fed cut-short copies of small valid files: each prefix
+// must read as a smaller model or be refused cleanly (no crash, no hang, no
+// sanitizer report, nothing left in the work area).
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sweep_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Files of formats that have no writer, or that the writers never produce.
+const char* kTecplot =
+    "TITLE     = \"t\"\nVARIABLES = \"X\"\n\"Y\"\n\"Z\"\n"
+    "ZONE T=\"wing\"\nNodes=3, Elements=1, ZONETYPE=FETriangle\nDATAPACKING=POINT\n0 0 0\n1 0 0\n0 1 0\n1 2 3\n"
+    "ZONE T=\"q\"\nNodes=4, Elements=1, ZONETYPE=FEQuadrilateral\nDATAPACKING=POINT\n"
+    "0 0 1\n1 0 1\n1 1 1\n0 1 1\n1 2 3 4\n"
+    "ZONE T=\"cloud\"\nI=2, J=1, ZONETYPE=Ordered\nDATAPACKING=POINT\n1 2 3\n4 5 6\n";
+const char* kObj =
+    "o part\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0.5 0.5 1e0\n"
+    "vt 0 0\nvt 1 0\nvt 1 1\nvn 0 0 1\n"
+    "g a b\nusemtl red\nf 1/1/1 2/2/1 3/3/1\nf -5 -4 -3 -2\ns 1\nf 1//1 3//1 \\\n5//1\nl 1 2\n";
+const char* kRwx =
+    "ModelBegin\nProtoBegin leg\nVertex 0 0 0 UV 0 0\nVertex 1 0 0 UV 1 0\nVertex 1 1 0 UV 1 1\n"
+    "Vertex 0 1 0 UV 0 1\nQuad 1 2 3 4\nProtoEnd\nClumpBegin\nColor 1 0 0\nSurface 0.5 0.5 0.2\n"
+    "TransformBegin\nTranslate 2 0 0\nRotate 0 0 1 45\nProtoInstance leg\nTransformEnd\n"
+    "Vertex 0 0 1\nVertex 2 0 1\nVertex 2 2 1\nVertex 1 3 1\nVertex 0 2 1\n"
+    "Polygon 5 1 2 3 4 5\nTriangle 1 2 3\nClumpEnd\nModelEnd\n";
+
+struct Fixture {
+  const char* name;
+  const char* ext;
+  int writtenAs;     // output type the sample model is written in; -1: `text`
+  const char* text;
+};
+const Fixture kFixtures[] = {
+    {"SculptWritten", ".scene", 7, nullptr},
+    {"WavefrontWritten", ".obj", 12, nullptr},
+    {"WavefrontHand", ".obj", -1, kObj},
+    {"StlAsciiWritten", ".stl", 13, nullptr},
+    {"StlBinaryWritten", ".stl", 14, nullptr},
+    {"RwxWritten", ".rwx", 24, nullptr},
+    {"RwxHand", ".rwx", -1, kRwx},
+    {"XglWritten", ".xgl", 34, nullptr},
+    {"ZglWritten", ".zgl", 36, nullptr},
+    {"TecplotHand", ".dat", -1, kTecplot},
+};
+
+void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
+
+// Every length for small files; for larger ones the first bytes and an even spread.
+std::vector<size_t> Cut_Points(size_t size) {
+  std::vector<size_t> cuts;
+  if (size <= 3000) {
+    for (size_t k = 0; k < size; ++k) cuts.push_back(k);
+    return cuts;
+  }
+  for (size_t k = 0; k < 64; ++k) cuts.push_back(k);
+  for (size_t i = 0; i < 600; ++i) cuts.push_back(64 + (size - 64) * i / 600);
+  return cuts;
+}
+
+class PrefixSweep : public ::testing::TestWithParam<Fixture> {
+protected:
+  void SetUp() override { dir = Make_Scratch_Dir(std::string("prefix_") + GetParam().name); }
+  void TearDown() override { Remove_Scratch_Dir(dir); }
+  fs::path dir;
+};
+
+TEST_P(PrefixSweep, EveryPrefixReadsSmallerOrIsRefused) {
+  const Fixture& fx = GetParam();
+  std::string bytes;
+  if (fx.text) {
+    bytes = fx.text;
+  } else {
+    const fs::path written = dir / (std::string("whole") + fx.ext);
+    SweepResult w = Sweep_Convert(std::string(VEXA_SOURCE_DIR) + "/src/resources/models/vexa_sample.obj",
+                                  written.string(), fx.writtenAs);
+    ASSERT_EQ(w.status, 0) << w.error;
+    bytes = Read_File(written);
+  }
+  ASSERT_FALSE(bytes.empty());
+
+  const fs::path whole = dir / (std::string("full") + fx.ext);
+  ASSERT_TRUE(Write_File(whole, bytes)) << whole;
+  const SweepResult full = Sweep_Convert(whole.string());
+  ASSERT_EQ(full.status, 0) << "the whole file must read: " << full.error;
+  ASSERT_GT(full.vertices, 0);
+
+  // The cut copy keeps the extension, so identification picks the same reader.
+  const fs::path cut = dir / (std::string("cut") + fx.ext);
+  for (size_t k : Cut_Points(bytes.size())) {
+    ASSERT_TRUE(Write_File(cut, bytes, k)) << cut;
+    const SweepResult r = Sweep_Convert(cut.string());
+    if (r.status == 0) {
+      // Only the faces must not grow: a cut number ("1.25" read as "1.2", an
+      // index "10" as "1") can keep corners from welding, so the corner count may.
+      EXPECT_LE(r.faces, full.faces) << fx.name << " cut at " << k << ": " << r.totals;
+    } else {
+      EXPECT_FALSE(r.error.empty()) << fx.name << " cut at " << k;
+      EXPECT_FALSE(r.leftModel) << fx.name << " cut at " << k << " was refused but left a model behind";
+    }
+    if (HasFailure()) break;  // one cut that fails says enough
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, PrefixSweep, ::testing::ValuesIn(kFixtures),
+                         [](const ::testing::TestParamInfo<Fixture>& i) { return std::string(i.param.name); });
+}  // namespace
