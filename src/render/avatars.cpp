@@ -55,19 +55,10 @@ void TVexaOGL::Draw_Avatar() {
     InsertList(first, nullptr);
   } else if (level == 1 || level == 2) {
     for (int pass = 0; pass < 2; ++pass) {
-      if (pass == 0) {
-        glEnable(GL_LIGHTING);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1, 1);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-      } else {
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glDisable(GL_LIGHTING);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        SetEditMaterial(avatarGhostShade < 0   ? kColorGhostPastEdge
-                        : avatarGhostShade > 0 ? kColorGhostFutureEdge
-                                               : kColorAvatarEdge);
-      }
+      Set_HiddenLine_Pass(*this, pass,
+                          avatarGhostShade < 0   ? kColorGhostPastEdge
+                          : avatarGhostShade > 0 ? kColorGhostFutureEdge
+                                                 : kColorAvatarEdge);
       glPushMatrix();
       InsertList(first, nullptr);
       glPopMatrix();

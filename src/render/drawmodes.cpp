@@ -38,6 +38,20 @@ void Diffuse(const TVexaBase* core, int entry) {
 
 }  // namespace
 
+void Set_HiddenLine_Pass(TVexaOGL& gl, int pass, int edgeColor) {
+  if (pass == 0) {
+    glEnable(GL_LIGHTING);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1, 1);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  } else {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_LIGHTING);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    gl.SetEditMaterial(edgeColor);
+  }
+}
+
 namespace {
 // The layer pick name of a layer pick (and the chunk name of a chunk pick).
 void LayerName(TVexaOGL& r, tag_DXF_LAYER* l) {
@@ -229,17 +243,7 @@ void TVexaOGL::Draw_Object_Align() {
     return;
   }
   for (int pass = 0; pass < 2; ++pass) {
-    if (pass == 0) {
-      glEnable(GL_LIGHTING);
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(1, 1);
-      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    } else {
-      glDisable(GL_POLYGON_OFFSET_FILL);
-      glDisable(GL_LIGHTING);
-      glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-      SetEditMaterial(kColorAlignEdge);
-    }
+    Set_HiddenLine_Pass(*this, pass, kColorAlignEdge);
     CallStatueList();
   }
   glColor3f(1, 1, 1);
@@ -263,17 +267,7 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
   };
   const int passes = pickPass ? 1 : 2;
   for (int pass = 0; pass < passes; ++pass) {
-    if (pass == 0) {
-      glEnable(GL_LIGHTING);
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(1, 1);
-      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    } else {
-      glDisable(GL_POLYGON_OFFSET_FILL);
-      glDisable(GL_LIGHTING);
-      glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-      SetEditMaterial(kColorTriEdge);
-    }
+    Set_HiddenLine_Pass(*this, pass, kColorTriEdge);
     if (shown(target)) {
       LayerName(*this, target);
       withoutColours(target, [&] {

@@ -116,3 +116,8 @@ inline tag_DXF_LAYER* PassLayers(const tag_OBJECT_DATA* m) {
 
 // The adjust-layers tool modes.
 inline bool AdjustMode(int toolMode) { return toolMode >= 1 && toolMode <= 5; }
+
+class TVexaOGL;
+// One pass of a hidden-line drawing: pass 0 fills the lit faces pushed back
+// a little, pass 1 draws their outlines unlit in the edge colour over them.
+void Set_HiddenLine_Pass(TVexaOGL& gl, int pass, int edgeColor);
