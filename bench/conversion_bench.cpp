@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "bench_scratch.h"
 #include "conversion_inputs.h"
 #include "tests/tools/convert.h"
 
@@ -25,18 +26,9 @@ int Side() {
   return side;
 }
 
-const std::string& Folder() {
-  static const std::string dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("vexa_conversion_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d.string();
-  }();
-  return dir;
-}
-
 // Each input is generated once, on first use.
 std::string Input(const char* name) {
-  std::string path = Folder() + "/" + name;
+  std::string path = bench_scratch::Folder() + "/" + name;
   if (std::filesystem::exists(path)) return path;
   const int side = Side();
   const std::string n = name;
@@ -48,7 +40,7 @@ std::string Input(const char* name) {
 
 // Output types: 12 Wavefront OBJ, 14 binary STL.
 void Convert(benchmark::State& state, const char* input, const char* output, int type) {
-  const std::string in = Input(input), out = Folder() + "/" + output;
+  const std::string in = Input(input), out = bench_scratch::Folder() + "/" + output;
   std::string totals, error;
   for (auto _ : state) {
     state.PauseTiming();
@@ -76,11 +68,4 @@ BENCHMARK(BM_ObjToStl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StlToStl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ObjGroupsTexelsNormalsToStl)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(Folder(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "bench_scratch.h"
 #include "formats/mesh/rwstl.h"
 #include "formats/mesh/rwwft.h"
 
@@ -26,16 +27,9 @@ uint32_t Facets() {
   return n;
 }
 
-std::string Folder() {
-  static std::string dir = (std::filesystem::temp_directory_path() / ("vexa_stl_bench_" + std::to_string(::getpid())))
-                               .string();
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 // A strip of unit squares on a 1000-wide grid, two facets each.
 std::string MakeStl() {
-  std::string path = Folder() + "/in.stl";
+  std::string path = bench_scratch::Folder() + "/in.stl";
   if (std::filesystem::exists(path)) return path;
   const uint32_t kFacets = Facets();
   std::vector<uint8_t> bytes(84 + size_t(kFacets) * 50, 0);
@@ -58,12 +52,6 @@ std::string MakeStl() {
   return path;
 }
 
-void Clear(TVexaBase& v) {
-  tag_OBJECT_DATA* m = v.currentModel;
-  while (m->firstDXF) m->firstDXF = v.Free_One_DXF_Data(m->firstDXF, m->firstDXF);
-  v.Free_All_Layers();
-}
-
 void BM_ReadBinaryStl(benchmark::State& state) {
   std::string in = MakeStl();
   TVexaBase core;
@@ -71,7 +59,7 @@ void BM_ReadBinaryStl(benchmark::State& state) {
   for (auto _ : state) {
     rwstl->Read_STL_File(in.c_str());
     state.PauseTiming();
-    Clear(core);
+    bench_scratch::Clear_Model(core);
     state.ResumeTiming();
   }
   core.Close_vexabase();
@@ -80,12 +68,12 @@ void BM_ReadBinaryStl(benchmark::State& state) {
 // The OBJ writer alone, on the model read once.
 void BM_WriteObj(benchmark::State& state) {
   std::string in = MakeStl();
-  std::string out = Folder() + "/out.obj";
+  std::string out = bench_scratch::Folder() + "/out.obj";
   TVexaBase core;
   core.quietMode = 1;
   rwstl->Read_STL_File(in.c_str());
   for (auto _ : state) rwwft->Write_WFT_File(out.c_str(), core.currentModel->firstDXF);
-  Clear(core);
+  bench_scratch::Clear_Model(core);
   core.Close_vexabase();
 }
 }  // namespace
@@ -93,12 +81,4 @@ void BM_WriteObj(benchmark::State& state) {
 BENCHMARK(BM_ReadBinaryStl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteObj)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  // VEXA_BENCH_KEEP leaves the files for a look at the output.
-  std::error_code ec;
-  if (!std::getenv("VEXA_BENCH_KEEP")) std::filesystem::remove_all(Folder(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 TFileStream::TFileStream(const UnicodeString& fileName, uint16_t mode) : name_(fileName) {
@@ -135,4 +136,51 @@ int64_t FileSizeOf(const UnicodeString& fileName) {
 UnicodeString GetCurrentDir() {
   char buf[PATH_MAX];
   return ::getcwd(buf, sizeof buf) ? UnicodeString(buf) : UnicodeString();
+}
+
+TFileKind FileKindOf(const UnicodeString& fileName) {
+  struct stat st {};
+  if (fileName.IsEmpty() || ::stat(fileName.c_str(), &st) != 0) return fkNone;
+  return S_ISREG(st.st_mode) ? fkRegular : S_ISDIR(st.st_mode) ? fkDirectory : fkOther;
+}
+
+UnicodeString ReplaceTarget(const UnicodeString& fileName) {
+  struct stat st {};
+  if (fileName.IsEmpty() || ::lstat(fileName.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return fileName;
+  if (FileKindOf(fileName) != fkRegular) return fileName;
+  char* real = ::realpath(fileName.c_str(), nullptr);
+  if (!real) return fileName;
+  UnicodeString resolved(real);
+  std::free(real);
+  return resolved;
+}
+
+UnicodeString CreateFileBeside(const UnicodeString& target) {
+  const std::string path = target.str();
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  // Hidden, and short enough that the suffix still fits a file name.
+  if (name.size() > 200) name.resize(200);
+  std::string pattern = folder + "." + name + ".vexa-XXXXXX";
+  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return UnicodeString();
+  ::close(fd);
+  return UnicodeString(pattern.c_str());
+}
+
+bool ReplaceFileWith(const UnicodeString& staged, const UnicodeString& target) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) {
+    ::chmod(staged.c_str(), st.st_mode & 07777);
+    if (::chown(staged.c_str(), st.st_uid, st.st_gid) != 0) {
+      // Only a privileged run may give the file back to its owner.
+    }
+  } else {
+    // The permissions a newly created file would have had.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(staged.c_str(), 0666 & ~mask);
+  }
+  return ::rename(staged.c_str(), target.c_str()) == 0;
 }

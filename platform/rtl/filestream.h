@@ -51,4 +51,17 @@ bool DeleteFile(const UnicodeString& fileName);
 bool RenameFile(const UnicodeString& oldName, const UnicodeString& newName);
 bool ForceDirectories(const UnicodeString& dirName);
 int64_t FileSizeOf(const UnicodeString& fileName);    // -1 when it cannot be read
+
+// What a path names, links followed.
+enum TFileKind { fkNone = 0, fkRegular = 1, fkDirectory = 2, fkOther = 3 };
+TFileKind FileKindOf(const UnicodeString& fileName);
+// The path a save replaces: a link to a regular file resolves to that file,
+// so that the link stays a link; any other path is returned as it is.
+UnicodeString ReplaceTarget(const UnicodeString& fileName);
+// A new, empty file of a unique name in the folder of `target`, for writing
+// before it takes the target's place; an empty string when none can be made.
+UnicodeString CreateFileBeside(const UnicodeString& target);
+// Puts `staged` in the place of `target` in one step; an existing target
+// lends its permissions (and, where allowed, its owner) to the new file.
+bool ReplaceFileWith(const UnicodeString& staged, const UnicodeString& target);
 UnicodeString GetCurrentDir();

@@ -39,6 +39,7 @@ int TVexaBase::Do_MsgBoxDlg(int showNoDisplayBox) {
   // stderr and the box takes its default (OK, or No).
   if (quietMode || unattendedRun) {
     std::fprintf(stderr, "%s: %s\n", msgTitle, msgText);
+    my_strcpy(quietMessage, sizeof quietMessage, msgText);
     return msgStyle == 4 ? 0 : 1;
   }
   // A box opened while another one waits must not take the outer box's
@@ -65,7 +66,7 @@ int TVexaBase::Do_MsgBoxDlg(int showNoDisplayBox) {
 }
 
 void TVexaBase::Display_OutOfMemory_Msg(const char* name, unsigned int byteCount) {
-  if (quietMode) return;
+  // A quiet run gets the same text on stderr (the box never waits there).
   char text[520];
   my_sprintf(text, sizeof text, "Allocating: %s\nByte Count: %u\n\nMemory could NOT be allocated.", name ? name : "",
              byteCount);

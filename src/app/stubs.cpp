@@ -14,13 +14,10 @@ void TVexaBase::Load_rgbChart() {}
 void TVexaBase::Load_irChart() {}
 void TVexaBase::Free_rgbChart() {}
 void TVexaBase::Free_irChart() {}
-void TVexaBase::Init_Polygon_Reduce_Legacy() {}
 void TVexaBase::StopContextHelp() { helpMode = 0; }
 void TVexaBase::IPC_Client_Free() {}
 void TVexaBase::Uninit_HtmlHelp() {}
 void TVexaBase::Save_Prefs() {}
-void TVexaBase::Free_alignFaceList() {}
-void TVexaBase::Free_alignEdgeConnectList() {}
 void TVexaBase::Free_Av_Frames(tag_DXF_LAYER* layer) {
   if (layer) layer->avFrameCount = 0;
 }

@@ -8,6 +8,8 @@
 #include "app/settings.h"
 #include "app/ui_bridge.h"
 #include "layers/layertree.h"
+#include "edit/edit_types.h"
+#include "meshops/meshops_types.h"
 #include "textures/texture_types.h"
 #include "avatars/avatar_types.h"
 

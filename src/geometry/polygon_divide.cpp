@@ -7,10 +7,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "geometry/geometry_helpers.h"
+#include "geometry/polygon_divide_steps.h"
 #include "io/iotypes.h"
+
+using vexa_divide::PairTable;
 
 namespace {
 
@@ -116,8 +121,8 @@ int TVexaBase::Add_Internal_Edges(tag_LW_COMMON* polygon, int* recordCount, int 
   tag_LW_SPECIAL& lws = m->lws;
   if (!polygon || !recordCount || !lws.vv || !lws.pList || !lws.lwData || !lws.maskArray) return e;
   const int n = polygon->pointCount;
-  const size_t N = size_t(n);
-  uint8_t* mask = lws.maskArray;
+  if (n < 0 || uint32_t(n) > uint32_t(lws.maxPoints)) return e;
+  PairTable mask(reinterpret_cast<int32_t*>(lws.maskArray), n);
   // The records after the boundary go with the work edges from e onwards.
   const int recordLimit = std::min(lws.maxEdges, *recordCount + (edgeLimit - e));
 
@@ -183,12 +188,12 @@ int TVexaBase::Add_Internal_Edges(tag_LW_COMMON* polygon, int* recordCount, int 
     const double steep = std::tan(1.3089969389957472);
     for (int sweep = 0; sweep < sweeps && !stop(); ++sweep) {
       for (int i = 0; i < n - 1 && !stop(); ++i) {
-        for (int j = i + 1; j < n && !stop(); ++j) {
-          if (mask[size_t(i) * N + size_t(j)]) continue;
+        for (int j = i + 1; j < mask.Blocked_From(i) && !stop(); ++j) {
+          if (mask.Marked(i, j)) continue;
           double ax = std::fabs(lws.vv[j].x - lws.vv[i].x), ay = std::fabs(lws.vv[j].y - lws.vv[i].y);
           bool fits = sweep == 0 ? ay > 1e-3 && ax < 1e-3 : ay > 1e-3 && ax > 1e-3 && ax <= mean && ay / ax > steep;
           if (fits && tryPair(i, j)) {
-            mask[size_t(i) * N + size_t(j)] = 1;
+            mask.Mark_Sweep(sweep, i, j);
             break;
           }
         }
@@ -196,27 +201,31 @@ int TVexaBase::Add_Internal_Edges(tag_LW_COMMON* polygon, int* recordCount, int 
     }
   }
 
+  // Each pair is tried once, in order; a row ends where it is blocked.
   for (int i = 0; i < n - 1 && !stop(); ++i) {
     int blocked = i + 1;
-    for (int j = i + 1; j < n && !stop(); ++j) {
-      uint8_t& cell = mask[size_t(i) * N + size_t(j)];
-      if (cell) continue;
-      cell = 1;
+    for (int j = i + 1; j < mask.Blocked_From(i) && !stop(); ++j) {
+      if (mask.Marked(i, j)) continue;
       if (!tryPair(i, j) || notSimpleRing) continue;
       // A simple ring: the corners between i and j can no longer reach past j.
-      for (int r = std::max(blocked, i + 1); r < j; ++r)
-        if (j + 1 < n) std::memset(mask + size_t(r) * N + size_t(j + 1), 1, size_t(n - j - 1));
+      if (j + 1 < n)
+        for (int r = std::max(blocked, i + 1); r < j; ++r) mask.Block_Row(r, j + 1);
       blocked = std::max(blocked, j);
     }
   }
   return e;
 }
 
-void TVexaBase::Set_Points_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face) {
-  tag_OBJECT_DATA* m = currentModel;
+namespace {
+// The corners of a triangle whose edges are set, in the polygon's cyclic
+// order; `positionOf` gives a point's corner position (the last one in the
+// ring), -1 for none.
+template <class PositionOf>
+void Set_Triangle_Corners(TVexaBase& v, tag_LW_COMMON* polygon, tag_CONNECT* face, PositionOf positionOf) {
+  tag_OBJECT_DATA* m = v.currentModel;
   tag_LW_SPECIAL& lws = m->lws;
   if (!polygon || !face || !lws.pList) return;
-  auto E = [&](int i) { return i >= 0 && i < m->pfEdgeCount ? Get_Edge(m->pfEdges, i) : nullptr; };
+  auto E = [&](int i) { return i >= 0 && i < m->pfEdgeCount ? v.Get_Edge(m->pfEdges, i) : nullptr; };
   tag_EDGE* e0 = E(face->edges[0]);
   tag_EDGE* e1 = E(face->edges[1]);
   if (!e0 || !e1 || e0 == e1) return;
@@ -225,27 +234,93 @@ void TVexaBase::Set_Points_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face
     return;
   const int p = corner[0], s = corner[1], q = corner[2];
   const int n = std::min(polygon->pointCount, lws.maxPoints);
-  int pp = -1, ps = -1, pq = -1;
-  for (int i = 0; i < n; ++i) {
-    if (lws.pList[i] == p) pp = i;
-    if (lws.pList[i] == s) ps = i;
-    if (lws.pList[i] == q) pq = i;
-  }
+  const int pp = positionOf(p), ps = positionOf(s), pq = positionOf(q);
   bool cyclic = pp >= 0 && ps >= 0 && pq >= 0 && (ps - pp + n) % n < (pq - pp + n) % n;
   face->verts[0] = p;
   face->verts[1] = cyclic ? s : q;
   face->verts[2] = cyclic ? q : s;
-  if (lws.vnormals) Set_Vnormals_LW_Triangle(polygon, face);
-  int kind = importFileKind;
-  if (Is_One_Of(kind, {kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg}) || lwoVertexTexture) {
-    auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
-    tag_FVECTOR* v[3] = {V(face->verts[0]), V(face->verts[1]), V(face->verts[2])};
-    if (v[0] && v[1] && v[2] && v[0]->mark && v[1]->mark && v[2]->mark) {
+  if (lws.vnormals) v.Set_Vnormals_LW_Triangle(polygon, face);
+  int kind = v.importFileKind;
+  if (Is_One_Of(kind, {kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg}) || v.lwoVertexTexture) {
+    auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? v.Get_Vertex(m->pfVertices, i) : nullptr; };
+    tag_FVECTOR* w[3] = {V(face->verts[0]), V(face->verts[1]), V(face->verts[2])};
+    if (w[0] && w[1] && w[2] && w[0]->mark && w[1]->mark && w[2]->mark) {
       face->uvFlag = 1;
-      for (int k = 0; k < 3; ++k) face->uv[k][0] = v[k]->u, face->uv[k][1] = v[k]->v;
+      for (int k = 0; k < 3; ++k) face->uv[k][0] = w[k]->u, face->uv[k][1] = w[k]->v;
     }
   }
 }
+}  // namespace
+
+void TVexaBase::Set_Points_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face) {
+  tag_LW_SPECIAL& lws = currentModel->lws;
+  if (!polygon || !lws.pList) return;
+  const int n = std::min(polygon->pointCount, lws.maxPoints);
+  Set_Triangle_Corners(*this, polygon, face, [&](int point) {
+    int at = -1;
+    for (int i = 0; i < n; ++i)
+      if (lws.pList[i] == point) at = i;
+    return at;
+  });
+}
+
+namespace {
+// A strictly convex simple ring divides into the fan from its first corner:
+// the inner edges (0, j) for j = 2 .. n - 2 in that order, then one triangle
+// per boundary edge in the order the general passes find them. Built
+// directly, it takes time in proportion to the corners.
+int Divide_Convex_Ring(TVexaBase& v, tag_LW_COMMON* polygon, int e, int edgeLimit, int64_t target) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  tag_LW_SPECIAL& lws = m->lws;
+  tag_LW_DATA* rec = lws.lwData;
+  const int n = polygon->pointCount;
+  const int f = e - n;
+  int records = n;
+  const int recordLimit = std::min(lws.maxEdges, records + (edgeLimit - e));
+  for (int j = 2; j <= n - 2; ++j) {
+    if (e >= edgeLimit || v.errorCount != 0 || records >= recordLimit) break;
+    tag_LW_DATA& r = rec[records++];
+    r = {};
+    r.a = 0;
+    r.b = j;
+    v.Set_Min_Max_LW_Data(&r);
+    if (tag_EDGE* edge = e >= 0 && e < m->pfEdgeCount ? v.Get_Edge(m->pfEdges, e) : nullptr) {
+      edge->startVertex = lws.pList[0];
+      edge->endVertex = lws.pList[j];
+      ++e;
+      ++m->runEdgeCount;
+    }
+  }
+  std::unordered_map<int32_t, int> positions;
+  for (int i = 0; i < n; ++i) positions[lws.pList[i]] = i;
+  auto positionOf = [&](int point) {
+    auto it = positions.find(point);
+    return it == positions.end() ? -1 : it->second;
+  };
+  // Base edge k with its two other edges: (0, 1) closes with (0, 2); (k, k + 1)
+  // with (0, k) and (0, k + 1); (n - 2, n - 1) with (n - 1, 0) and (0, n - 2).
+  for (int k = 0; k <= n - 2 && m->runFaceCount < target && v.errorCount == 0; ++k) {
+    if (k == 1) continue;
+    const int mm = k == 0 ? 1 : k == n - 2 ? n - 1 : n + k - 2;
+    const int rr = k == 0 ? n : k == n - 2 ? 2 * n - 4 : n + k - 1;
+    if (rr >= records) break;
+    ++rec[k].state;
+    ++rec[mm].state;
+    ++rec[rr].state;
+    tag_CONNECT* face = m->runFaceCount >= 0 && m->runFaceCount < m->pfFaceCount
+                            ? v.Get_Connect(m->pfFaces, m->runFaceCount)
+                            : nullptr;
+    if (!face) break;
+    face->edges[0] = k + f;
+    face->edges[1] = mm + f;
+    face->edges[2] = rr + f;
+    Set_Triangle_Corners(v, polygon, face, positionOf);
+    v.Set_Extras_LW_Triangle(polygon, face);
+    ++m->runFaceCount;
+  }
+  return e;
+}
+}  // namespace
 
 int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
   tag_OBJECT_DATA* m = currentModel;
@@ -277,8 +352,6 @@ int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
   const int firstFace = m->runFaceCount;
   uint32_t* pts = polygon->points;
   tag_LW_DATA* rec = lws.lwData;
-  const size_t N = size_t(n);
-  uint8_t* mask = lws.maskArray;
   auto W = [&](int i) { return i >= 0 && i < m->pfEdgeCount ? Get_Edge(m->pfEdges, i) : nullptr; };
 
   // Spikes: a tip that folds back along its own side moves onto the next corner.
@@ -325,33 +398,35 @@ int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
     }
   }
 
-  std::memset(mask, 1, N * N);
-  for (size_t i = 0; i < N; ++i)
-    for (size_t j = i + 1; j < N; ++j) mask[i * N + j] = 0;
-  for (int i = 0; i < n; ++i)
-    if (rec[i].state != 0) {
-      mask[size_t(rec[i].a) * N + size_t(rec[i].b)] = 1;
-      mask[size_t(rec[i].b) * N + size_t(rec[i].a)] = 1;
-    }
+  PairTable mask(reinterpret_cast<int32_t*>(lws.maskArray), n);
+  mask.Reset(rec);
 
   // Corners at one place become one corner; the ring is then not simple.
+  // Each corner joins the first earlier corner at its place, as a pass over
+  // every pair would make it, in one pass over a hash of the places.
   bool notSimple = false;
-  for (int i = 0; i + 1 < n; ++i) {
-    for (int j = i + 1; j < n; ++j) {
-      const tag_POYNT &a = lws.vv[i], &b = lws.vv[j];
-      if (!(std::fabs(a.x - b.x) <= 1e-9 && std::fabs(a.y - b.y) <= 1e-9 && std::fabs(a.z - b.z) <= 1e-9)) continue;
+  {
+    const std::vector<int> first = vexa_divide::First_At_Same_Place(lws.vv, n);
+    std::unordered_map<int32_t, int32_t> pointTo;
+    for (int j = 0; j < n; ++j) {
+      const int i = first[size_t(j)];
+      if (i == j) continue;
+      notSimple = true;
+      pointTo[lws.pList[j]] = lws.pList[i];
+      lws.pList[j] = lws.pList[i];
+      mask.Block_Row(j, j + 2);
+    }
+    if (notSimple)
       for (int k = 0; k < n; ++k) {
-        if (rec[k].a == j) rec[k].a = i;
-        if (rec[k].b == j) rec[k].b = i;
+        rec[k].a = first[size_t(rec[k].a)];
+        rec[k].b = first[size_t(rec[k].b)];
         if (tag_EDGE* edge = W(f + k)) {
-          if (edge->startVertex == lws.pList[j]) edge->startVertex = lws.pList[i];
-          if (edge->endVertex == lws.pList[j]) edge->endVertex = lws.pList[i];
+          auto s = pointTo.find(edge->startVertex);
+          if (s != pointTo.end()) edge->startVertex = s->second;
+          auto t = pointTo.find(edge->endVertex);
+          if (t != pointTo.end()) edge->endVertex = t->second;
         }
       }
-      lws.pList[j] = lws.pList[i];
-      notSimple = true;
-      if (j < n - 2) std::memset(mask + size_t(j) * N + size_t(j + 2), 1, size_t(n - j - 2));
-    }
   }
   if (mode != 0 && !notSimple) {
     for (int i = 0; i < n && !notSimple; ++i) {
@@ -361,42 +436,65 @@ int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
   }
 
   Revolve_Surface_To_XY_Plane(n);
+  if (mode == 0 && !notSimple && vexa_divide::Strictly_Convex(lws.vv, n))
+    return finish(Divide_Convex_Ring(*this, polygon, e, edgeLimit, target));
   int records = n;
   e = Add_Internal_Edges(polygon, &records, e, edgeLimit, mode, notSimple ? 1 : 0);
 
   auto pointOf = [&](int position) { return lws.pList[position]; };
-  // A boundary run twice along one bridge becomes one inner edge usable from both sides.
-  for (int i = 0; i + 1 < n; ++i) {
-    if (rec[i].state != 1 || pointOf(rec[i].a) == pointOf(rec[i].b)) continue;
-    int pa = pointOf(rec[i].a), pb = pointOf(rec[i].b);
-    for (int j = i + 1; j < n; ++j) {
-      int qa = pointOf(rec[j].a), qb = pointOf(rec[j].b);
-      if (!((qa == pa && qb == pb) || (qa == pb && qb == pa))) continue;
-      rec[j].b = rec[j].a;
-      if (tag_EDGE* edge = W(f + j)) edge->endVertex = edge->startVertex;
-      rec[j].state = 10;
-      rec[i].state = 0;
+  // A boundary run twice along one bridge becomes one inner edge usable from
+  // both sides: the first run of each pair of points keeps it, later ones collapse.
+  {
+    std::unordered_map<uint64_t, int> owner;
+    for (int i = 0; i < n; ++i) {
+      int pa = pointOf(rec[i].a), pb = pointOf(rec[i].b);
+      if (pa == pb) continue;
+      const uint64_t key = vexa_divide::EdgeIndex::Key(pa, pb);
+      auto it = owner.find(key);
+      if (it == owner.end()) {
+        if (rec[i].state == 1) owner.emplace(key, i);
+        continue;
+      }
+      rec[i].b = rec[i].a;
+      if (tag_EDGE* edge = W(f + i)) edge->endVertex = edge->startVertex;
+      rec[i].state = 10;
+      rec[it->second].state = 0;
     }
   }
   bool reordered = false;
-  for (int i = 0; i + 1 < n; ++i) {
+  // The first boundary record still open after each closed one; it only moves on.
+  for (int i = 0, next = 1; i + 1 < n; ++i) {
     tag_EDGE* ei = W(f + i);
     if (!ei || rec[i].state == 1) continue;
-    for (int j = i + 1; j < n; ++j) {
-      if (rec[j].state != 1) continue;
-      std::swap(rec[i], rec[j]);
-      if (tag_EDGE* ej = W(f + j)) {
-        std::swap(ei->startVertex, ej->startVertex);
-        std::swap(ei->endVertex, ej->endVertex);
-      }
-      reordered = true;
-      break;
+    next = std::max(next, i + 1);
+    while (next < n && rec[next].state != 1) ++next;
+    if (next >= n) continue;
+    const int j = next;
+    std::swap(rec[i], rec[j]);
+    if (tag_EDGE* ej = W(f + j)) {
+      std::swap(ei->startVertex, ej->startVertex);
+      std::swap(ei->endVertex, ej->endVertex);
     }
+    reordered = true;
   }
   for (int k = 0; k < records; ++k)
     if (pointOf(rec[k].a) == pointOf(rec[k].b)) rec[k].state = 10;
 
-  // Triangles: a base edge, a second edge sharing one end, a third closing the loop.
+  // Triangles: a base edge, a second edge sharing one end, a third closing
+  // the loop. Edges are found through their points, in record order.
+  vexa_divide::EdgeIndex index;
+  vexa_divide::Build_Edge_Index(rec, records, lws.pList, &index);
+  std::unordered_map<int32_t, int> lastPosition;
+  for (int i = 0; i < n; ++i) lastPosition[lws.pList[i]] = i;
+  auto positionOf = [&](int point) {
+    auto it = lastPosition.find(point);
+    return it == lastPosition.end() ? -1 : it->second;
+  };
+  static const std::vector<int> kNone;
+  auto listOf = [&](const auto& map, auto key) -> const std::vector<int>& {
+    auto it = map.find(key);
+    return it == map.end() ? kNone : it->second;
+  };
   auto hasEnd = [](const tag_LW_DATA& r, int position) { return r.a == position || r.b == position; };
   auto otherEnd = [](const tag_LW_DATA& r, int position) { return r.a == position ? r.b : r.a; };
   for (int pass = 0; pass < 2; ++pass) {
@@ -405,7 +503,18 @@ int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
       if (rec[k].state < 2) {
         int p0 = pointOf(rec[k].a), q0 = pointOf(rec[k].b);
         int mm = -1, rr = -1, p = p0, q = q0, t = -1;
-        for (int mi = 0; mi < records && mm < 0; ++mi) {
+        // The records at either end of the base, merged in record order.
+        const std::vector<int>& atP = listOf(index.byPoint, p0);
+        const std::vector<int>& atQ = listOf(index.byPoint, q0);
+        size_t ip = 0, iq = 0;
+        while (mm < 0 && (ip < atP.size() || iq < atQ.size())) {
+          int mi;
+          if (iq >= atQ.size() || (ip < atP.size() && atP[ip] < atQ[iq])) {
+            mi = atP[ip++];
+          } else {
+            mi = atQ[iq++];
+            if (ip < atP.size() && atP[ip] == mi) ++ip;
+          }
           if (mi == k || rec[mi].state >= (pass ? 3 : 2)) continue;
           int m0 = pointOf(rec[mi].a), m1 = pointOf(rec[mi].b);
           bool sp = m0 == p0 || m1 == p0, sq = m0 == q0 || m1 == q0;
@@ -413,7 +522,7 @@ int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
           p = sp ? p0 : q0;
           q = sp ? q0 : p0;
           t = m0 == p ? m1 : m0;
-          for (int ri = 0; ri < records; ++ri) {
+          for (int ri : listOf(index.byPair, vexa_divide::EdgeIndex::Key(q, t))) {
             if (ri == k || ri == mi || rec[ri].state >= 2) continue;
             int r0 = pointOf(rec[ri].a), r1 = pointOf(rec[ri].b);
             if ((r0 == q && r1 == t) || (r0 == t && r1 == q)) {
@@ -445,7 +554,7 @@ int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
             face->edges[0] = k + f;
             face->edges[1] = mm + f;
             face->edges[2] = rr + f;
-            Set_Points_LW_Triangle(polygon, face);
+            Set_Triangle_Corners(*this, polygon, face, positionOf);
             Set_Extras_LW_Triangle(polygon, face);
             ++m->runFaceCount;
           }

@@ -32,7 +32,7 @@ struct tag_LW_CHECK_EDGE {
 // The division work record.
 struct tag_LW_SPECIAL {
   int32_t* pList;            // point index of each corner position
-  uint8_t* maskArray;        // pair table, row i column j at byte i * n + j
+  uint8_t* maskArray;        // pair table of the divider: 5 * maxPoints + 1 int32 values
   uint8_t* checkEdgeFlags;   // per edge record: looked at by the crossing test
   tag_LW_DATA* lwData;       // boundary records first, then inner edges
   tag_POYNT* vv;             // corners turned into the XY plane

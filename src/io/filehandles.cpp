@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "app/vexabase.h"
 #include "io/iotypes.h"
@@ -12,7 +13,49 @@
 namespace {
 TFileStream* Stream(uint64_t handle) { return reinterpret_cast<TFileStream*>(static_cast<uintptr_t>(handle)); }
 bool HasData(const tag_INMEM_BUFFER* b) { return b && b->base; }
+
+// The first `want` bytes of the file into a new buffer; the count read, or
+// -1 when no memory could be had (the buffer is then empty).
+int64_t Load_From_Start(uint64_t handle, tag_INMEM_BUFFER* buffer, int64_t want) {
+  Model_Free(buffer->base);
+  *buffer = {};
+  auto* bytes = static_cast<uint8_t*>(Model_Calloc(uint64_t(want), 1));
+  if (!bytes) return -1;
+  Stream(handle)->Seek(0, soBeginning);
+  const int64_t got = Stream(handle)->Read(bytes, want);
+  if (got <= 0) {
+    Model_Free(bytes);
+    return got;
+  }
+  // Only the bytes that arrived count: a file that shrank since its size was
+  // taken must not leave unread memory to parse.
+  buffer->base = buffer->cursor = bytes;
+  buffer->size = got;
+  buffer->position = 0;
+  return got;
+}
 }  // namespace
+
+const TVexaBase::StagedFile* TVexaBase::Staged_File(const char* path) const {
+  if (!path) return nullptr;
+  for (const StagedFile& s : stagedFiles)
+    if (s.asked == path) return &s;
+  return nullptr;
+}
+
+void TVexaBase::Finish_Staged_Files(int keep) {
+  for (const StagedFile& s : stagedFiles) {
+    if (keep && ReplaceFileWith(UnicodeString(s.staged.c_str()), UnicodeString(s.target.c_str()))) continue;
+    DeleteFile(UnicodeString(s.staged.c_str()));
+    if (keep) {
+      char text[520];
+      my_sprintf(text, sizeof text, "%s\n%s", s.target.c_str(), "File could NOT be replaced");
+      aka_MessageBox(text, "Write File", 64);
+      ++errorCount;
+    }
+  }
+  stagedFiles.clear();
+}
 
 uint64_t TVexaBase::MyFileOpen(const char* path, int mode) {
   if (!path) return 0;
@@ -27,26 +70,48 @@ uint64_t TVexaBase::MyFileOpen(const char* path, int mode) {
     case 3: streamMode = fmOpenReadWrite; break;
     default: return 0;
   }
+  const bool isOutput = watchOutputOpen && mode != 1 && std::strcmp(path, outputPath) == 0;
+  if (isOutput) outputOpenTried = 1;
+  // A file this save writes is its staged copy until the save ends.
+  std::string name = path;
+  bool madeHere = false;
+  if (const StagedFile* s = Staged_File(path)) {
+    name = s->staged;
+  } else if (watchOutputOpen && (mode == 0 || mode == 2)) {
+    const TFileKind kind = FileKindOf(UnicodeString(path));
+    if (kind == fkNone || kind == fkRegular) {
+      UnicodeString target = ReplaceTarget(UnicodeString(path));
+      UnicodeString staged = CreateFileBeside(target);
+      if (staged.IsEmpty()) return 0;  // no folder, or no right to write in it
+      stagedFiles.push_back({path, target.str(), staged.str()});
+      name = staged.str();
+      madeHere = true;
+    }
+  }
   try {
-    auto* stream = new TFileStream(UnicodeString(path), streamMode);
-    // The save dispatch deletes a failed output only when its writer opened it.
-    if (mode != 1 && watchOutputOpen && std::strcmp(path, outputPath) == 0) outputOpenedBySave = 1;
+    auto* stream = new TFileStream(UnicodeString(name.c_str()), streamMode);
+    if (isOutput) outputOpenedBySave = 1;
     return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(stream));
   } catch (...) {
+    if (madeHere) {
+      DeleteFile(UnicodeString(name.c_str()));
+      stagedFiles.pop_back();
+    }
     return 0;
   }
 }
 
-int TVexaBase::MyFileExists(const char* path) { return path && FileExists(UnicodeString(path)) ? 1 : 0; }
+int TVexaBase::MyFileExists(const char* path) {
+  if (Staged_File(path)) return 1;
+  return path && FileExists(UnicodeString(path)) ? 1 : 0;
+}
 
 uint64_t TVexaBase::MyFile_OpenWrite(const char* path) {
   uint64_t handle = MyFileOpen(path, MyFileExists(path) ? 2 : 0);
   if (!handle) {
     char text[520];
-    if (!quietMode) {
-      my_sprintf(text, sizeof text, "%s\n%s", path ? path : "", "File could NOT be opened");
-      aka_MessageBox(text, "Write File", 64);
-    }
+    my_sprintf(text, sizeof text, "%s\n%s", path ? path : "", "File could NOT be opened");
+    aka_MessageBox(text, "Write File", 64);
     if (clipMapSaving) {
       my_sprintf(text, sizeof text, "%s\n%s", path ? path : "", "Can NOT write to this disk.");
       aka_MessageBox(text, "Write File", 64);
@@ -132,7 +197,9 @@ int64_t TVexaBase::MyFileWrite(uint64_t handle, const void* data, int64_t count)
   if (!data || count <= 0) return 0;
   int64_t n = Stream(handle)->Write(data, count);
   // A short write (disk full, I/O error) is a failed write.
-  return n == count ? n : -1;
+  if (n == count) return n;
+  if (watchOutputOpen) ++outputWriteFailures;
+  return -1;
 }
 
 bool TVexaBase::InMem_Position(const tag_INMEM_BUFFER* buffer, int64_t* position) {
@@ -149,20 +216,14 @@ void TVexaBase::Alloc_readMemBuffer(uint64_t handle, tag_INMEM_BUFFER* buffer) {
   if (!handle || !buffer) return;
   int64_t want = buffer->size;
   if (want < 1) return;
-  Free_readMemBuffer(buffer);
-  auto* bytes = static_cast<uint8_t*>(Model_Calloc(uint64_t(want), 1));
-  if (!bytes) return;
-  MyFileRewind(handle, nullptr);
-  lastReadCount = Stream(handle)->Read(bytes, want);
-  if (lastReadCount <= 0) {
-    Model_Free(bytes);
-    return;
-  }
-  // Only the bytes that arrived count: a file that shrank since its size was
-  // taken must not leave unread memory to parse.
-  buffer->base = buffer->cursor = bytes;
-  buffer->size = lastReadCount;
-  buffer->position = 0;
+  const int64_t got = Load_From_Start(handle, buffer, want);
+  if (got >= 0) lastReadCount = got;
+}
+
+void TVexaBase::Alloc_headMemBuffer(uint64_t handle, tag_INMEM_BUFFER* buffer, int64_t limit) {
+  if (!handle || !buffer || limit < 1) return;
+  const int64_t want = std::min(limit, std::max<int64_t>(0, Stream(handle)->Size()));
+  if (want >= 1) Load_From_Start(handle, buffer, want);
 }
 
 void TVexaBase::Free_readMemBuffer(tag_INMEM_BUFFER* buffer) {
@@ -240,7 +301,7 @@ void TVexaBase::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_I
     }
     if (n >= lineSize - 10) {
       if (identifyingFile) break;
-      if (!quietMode) aka_MessageBox("Line is too long for buffer", "Read ASCII", 0);
+      aka_MessageBox("Line is too long for buffer", "Read ASCII", 0);
       tooLong = true;
       break;
     }

@@ -88,7 +88,13 @@ const tag_MATCH_ROW kMatchRows[] = {
 // ---- the reader of each file kind ------------------------------------------------------------
 // A reader takes the path and fills the current work area, raising the
 // error counter on failure.
-void Reader_Not_Built(TVexaBase&, const char*) {}
+void Reader_Not_Built(TVexaBase& core, const char* path) {
+  char text[520];
+  const int t = core.inputType;
+  const char* label = t >= 0 && t < kInputTypes && core.typeLabels[t] ? core.typeLabels[t] : "";
+  my_sprintf(text, sizeof text, "%s\nReading %s files is not supported yet.", path ? path : "", label);
+  core.aka_MessageBox(text, "Read File", 64);
+}
 void Read_Kind_Tecplot(TVexaBase&, const char* path) {
   if (rwtecplot) rwtecplot->Read_Tecplot_File(path);
 }

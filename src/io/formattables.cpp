@@ -89,7 +89,7 @@ const KindPatterns kKinds[kFileKinds] = {
     {nullptr, "*.bmp", ""},
     {"NASTRAN", "*.bdf", "*.bdf"},
     {"Collada", "*.dae", "*.dae"},
-    {"Tecplot", "*.dat", "*.dat"},
+    {"Tecplot", "*.dat;*.plt", "*.dat"},
     {"Satellite Tool Kit", "*.mdl", "*.mdl"},
     {"CableMod", "*.xml", "*.xml"},
     {"Kerkythea", "*.xml", "*.xml"},

@@ -6,6 +6,7 @@
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "platform/rtl/filestream.h"
 
 namespace {
 constexpr uint32_t kFormId = 0x464F524D;  // "FORM"
@@ -29,7 +30,7 @@ struct Fallback {
 const Fallback kFallbacks[] = {
     {{".bmp", ".gif", ".iff", ".jpg", ".jpeg", ".png", ".tga", ".tif"}, 39, -1},
     {{".bdf"}, 40, 45},
-    {{".dat"}, 42, 47},
+    {{".dat", ".plt"}, 42, 47},
     {{".kmz"}, 47, 52},
     {{".sbp"}, 36, 40},
     {{".stl"}, 8, 9},
@@ -89,16 +90,32 @@ int TVexaBase::ImportFlag_File_Match(uint64_t handle, const char* extension) {
 }
 
 int TVexaBase::Universal_File_Indentifier() {
+  // A quiet run says why nothing was read; the open box spares an
+  // interactive user these cases.
+  auto quietReason = [&](const char* why) {
+    if (!quietMode) return;
+    char text[520];
+    my_sprintf(text, sizeof text, "%s\n%s", inputPath, why);
+    aka_MessageBox(text, "Read File", 64);
+  };
   identifyingFile = 0;
   TReadScope file(*this, inputPath);
-  if (!file) return 0;
+  if (!file) {
+    quietReason(DirectoryExists(UnicodeString(inputPath)) ? "Is a folder, NOT a file"
+                : MyFileExists(inputPath)                 ? "File could NOT be opened"
+                                                          : "File does NOT exist");
+    return 0;
+  }
   const uint64_t handle = file.Handle();
   SetStatusbarText(nullptr);
   inputFileSize = file.Size();
-  if (inputFileSize < 1) return 0;
+  if (inputFileSize < 1) {
+    quietReason("File is empty");
+    return 0;
+  }
   ReadChunk_UWord(handle, nullptr);
   if (lastReadCount == 2 && chunkUWord == 0x1F8B) {
-    if (!quietMode) aka_MessageBox("GZIP files are not supported.\nDecompress (unzip) the file.", "Read File", 64);
+    aka_MessageBox("GZIP files are not supported.\nDecompress (unzip) the file.", "Read File", 64);
     return 0;
   }
 
@@ -120,7 +137,7 @@ int TVexaBase::Universal_File_Indentifier() {
   MyFileRewind(handle, nullptr);
   ReadChunk_Header(handle, nullptr);
   if (chunkID == kFormId && int64_t(uint32_t(chunkSize + 8)) != inputFileSize) {
-    if (!quietMode && !unattendedRun) {
+    if (quietMode || !unattendedRun) {
       char text[520];
       my_sprintf(text, sizeof text, "File size: %lld\nExpected Size: %lld\nMay be a bad file.",
                  (long long)inputFileSize, (long long)(int64_t(chunkSize) + 8));
@@ -147,7 +164,7 @@ int TVexaBase::Universal_File_Indentifier() {
 
   file.Close();
   identifyingFile = 0;
-  if (!found && !quietMode) {
+  if (!found) {
     char text[520];
     my_sprintf(text, sizeof text, "%s\n%s", inputPath, "File is an UNKNOWN type");
     aka_MessageBox(text, "Read File", 64);

@@ -83,6 +83,7 @@ void TVexaBase::Flush_outFileBuffer(uint64_t handle, int mode) {
     if (written != n) {
       lastWriteResult = -1;
       ++errorCount;
+      if (watchOutputOpen) ++outputWriteFailures;
     }
   };
   if (outputType == kOutZgl && deflateBuffer && zStream && (zStageCount != 0 || mode == 2)) {

@@ -75,7 +75,15 @@ void TVexaBase::Post_Read_Processing() {
       else m->firstDXF = Free_One_DXF_Data(d, m->firstDXF);
       d = next;
     }
-    if (vertices == 0) ++errorCount;
+    if (vertices == 0) {
+      // A quiet run that has not said why yet says that nothing came of the file.
+      if (quietMode && !quietMessage[0]) {
+        char text[520];
+        my_sprintf(text, sizeof text, "%s\n%s", inputPath, "Nothing could be read from this file");
+        aka_MessageBox(text, "Read File", 64);
+      }
+      ++errorCount;
+    }
     for (tag_DXF_BLOCK* b = m->firstBlock; b;) {
       tag_DXF_BLOCK* next = b->next;
       if (!b->firstDXF) {
@@ -109,6 +117,7 @@ void TVexaBase::Post_Read_Processing() {
 
 void TVexaBase::Universal_Reader() {
   measureLocationsMode = 0;
+  quietMessage[0] = 0;
   if (!Universal_File_Indentifier()) return;
 
   if (currentModel->demActive &&
@@ -132,11 +141,9 @@ void TVexaBase::Universal_Reader() {
                   kKindTrueSpace, kKindObj,     kKindStl,       kKindVrml,       kKindRealiMation, kKindLightscape,
                   kKindRwx,       kKind3dmf,    kKindMayaRtg,   kKindXgl,        kKindNastran,     kKindCollada,
                   kKindTecplot,   kKindStk,     kKindCableMod,  kKindModo,       kKindKmz,         kKindLas})) {
-    if (!quietMode) {
-      char text[520];
-      my_sprintf(text, sizeof text, "%s\n%s", inputPath, "File can NOT be added to existing object");
-      aka_MessageBox(text, "Read File", 64);
-    }
+    char text[520];
+    my_sprintf(text, sizeof text, "%s\n%s", inputPath, "File can NOT be added to existing object");
+    aka_MessageBox(text, "Read File", 64);
     return;
   }
 

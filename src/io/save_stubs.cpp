@@ -1,8 +1,6 @@
 // Stand-ins for steps of other subsystems that the save calls, until their
 // owners land them. Each does nothing, which the save treats as "nothing to
-// do": no reduced meshes, no texture copy.
+// do": no texture copy.
 #include "app/vexabase.h"
 
-void TVexaBase::Setup_Polygon_Reduce_Save_Legacy(int) {}
-void TVexaBase::Cleanup_Polygon_Reduce_Save_Legacy() {}
 void TVexaBase::Copy_Textures_On_Save() {}

@@ -48,12 +48,9 @@ void Lower_Case(char* s) {
 }
 }  // namespace
 
+// A box, or in a quiet or unattended run a line on stderr that never waits.
 void TVexaBase::Report_Write_Problem(const char* text, const char* title) {
-  if (quietMode) {
-    std::fprintf(stderr, "%s: %s\n", title ? title : "", text ? text : "");
-    return;
-  }
-  aka_MessageBox(text, title, 48);
+  aka_MessageBox(text ? text : "", title ? title : "", 48);
 }
 
 // ---- output name --------------------------------------------------------------------------------
@@ -168,14 +165,46 @@ int TVexaBase::Get_outFileName() {
 // ---- dispatch -----------------------------------------------------------------------------------
 
 namespace {
-// Runs one writer, noting whether it opened the output for writing: only
-// then may a failed save delete the file.
+// Writers that write only faces; the others also write line chunks and
+// point clouds when the export options ask for them (Wavefront: lines only).
+bool Writes_Only_Faces(int kind) { return Is_One_Of(kind, {kKindSculpt, kKindStl, kKindRwx}); }
+bool Writes_Clouds(int kind) { return !Writes_Only_Faces(kind) && kind != kKindObj; }
+
+// Whether the shown layers hold anything the writer of `kind` would write.
+bool Has_Writable_Content(TVexaBase& v, int kind) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (m->demActive) return true;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (!c->layer || !c->layer->display || c->vertexCount <= 0) continue;
+    if (c->faces && c->faceCount > 0) return true;
+    if (Writes_Only_Faces(kind)) continue;
+    if (c->edges && c->edgeCount > 0) {
+      if (v.saveLines) return true;
+    } else if (v.savePointCloud && Writes_Clouds(kind)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void Say_Nothing_Written(TVexaBase& v) {
+  char text[600];
+  my_sprintf(text, sizeof text, "%s\n%s", v.outputPath,
+             "Nothing was written: no shown layer holds anything this format can write.");
+  v.Report_Write_Problem(text, "Write File");
+}
+
+// Runs one writer with the files it writes staged. A writer that could not
+// open its file, lost bytes on the way or (in a quiet run) wrote nothing has
+// failed, whether or not it counted it.
 void Run_Writer(TVexaBase& v, int kind) {
   KindWriter writer = Writer_For_Kind(kind);
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
   v.outputOpenedBySave = 0;
+  v.outputOpenTried = 0;
+  v.outputWriteFailures = 0;
   v.watchOutputOpen = 1;
   if (writer) {
     writer(v, v.outputPath, v.currentModel->firstDXF);
@@ -184,14 +213,27 @@ void Run_Writer(TVexaBase& v, int kind) {
     ++v.errorCount;
   }
   v.watchOutputOpen = 0;
+  if (v.outputWriteFailures) {
+    char text[600];
+    my_sprintf(text, sizeof text, "%s\n%s", v.outputPath, "The file could NOT be written whole (disk full or write error).");
+    v.Report_Write_Problem(text, "Write File");
+    if (!v.errorCount) ++v.errorCount;
+  }
+  if (v.errorCount) return;
+  if (v.outputOpenTried && !v.outputOpenedBySave) {
+    ++v.errorCount;
+  } else if (!v.outputOpenTried && v.quietMode) {
+    Say_Nothing_Written(v);
+    ++v.errorCount;
+  }
 }
 
-void After_Failed_Save(TVexaBase& v) {
-  if (v.errorCount == 0) return;
-  // Never a file the user already had and this save did not touch.
-  if (v.outputOpenedBySave && v.outputPath[0]) std::remove(v.outputPath);
+// The staged files take their targets' places, or go when the save failed;
+// the user's own file is never removed.
+void Finish_Save(TVexaBase& v) {
+  v.Finish_Staged_Files(v.errorCount == 0);
   v.outputOpenedBySave = 0;
-  if (!v.quietMode) v.SetStatusbarText("File Write Was Aborted");
+  if (v.errorCount && !v.quietMode) v.SetStatusbarText("File Write Was Aborted");
 }
 
 bool Texture_Copy_Wanted(TVexaBase& v, int kind) {
@@ -258,6 +300,10 @@ void TVexaBase::Do_Save_Other_Files() {
     if (importFileKind == kKindDxf && Is_One_Of(exportFileKind, {kKindDxf, kKindLightWave}) && !oneObject &&
         layersByColor)
       colors.Begin(*this);
+    if (errorCount == 0 && quietMode && !Has_Writable_Content(*this, exportFileKind)) {
+      Say_Nothing_Written(*this);
+      ++errorCount;
+    }
     if (errorCount == 0) {
       Run_Writer(*this, exportFileKind);
       if (errorCount == 0 && writeScaleFactorFile && !direct && exportFileKind != kKindBmp && !clipMapSaving)
@@ -271,7 +317,7 @@ void TVexaBase::Do_Save_Other_Files() {
     exportFileKind = keptKind;
     outputType = keptType;
   }
-  After_Failed_Save(*this);
+  Finish_Save(*this);
 }
 
 void TVexaBase::Do_Save_TDDD_File() {
@@ -299,7 +345,7 @@ void TVexaBase::Do_Save_TDDD_File() {
   colors.End(*this);
   if (tdddCloudColors) Cleanup_Cloud_Color_Output();
   tdddCloudColors = 0;
-  After_Failed_Save(*this);
+  Finish_Save(*this);
   Get_Layer_Totals(m->firstDXF);
   SetCursor_ScreenDefault();
 }
@@ -372,7 +418,7 @@ void TVexaBase::Do_Master_Save() {
   tag_OBJECT_DATA* m = currentModel;
   const double size = Model_Size(*this);
   if (size == 0) {
-    if (!quietMode) aka_MessageBox("Operation aborted.\nObject has zero width, height and depth.", "Saving File", 48);
+    aka_MessageBox("Operation aborted.\nObject has zero width, height and depth.", "Saving File", 48);
     errorCount = 1;  // nothing saved
     return;
   }
@@ -448,7 +494,7 @@ void TVexaBase::Do_Master_Save() {
         l->display = 0;
       }
       const std::string chosen = outputPath;
-      int failures = 0;
+      int failures = 0, files = 0;
       for (size_t i = 0; i < layers.size(); ++i) {
         tag_DXF_LAYER* l = layers[i];
         char name[600];
@@ -472,6 +518,12 @@ void TVexaBase::Do_Master_Save() {
         my_strcat(name, sizeof name, out.ext);
         Lower_Case(name);
         my_sprintf(outputPath, sizeof outputPath, "%s%s%s", out.drive, out.dir, name);
+        // A quiet run writes the files that have something in them.
+        if (quietMode && !Has_Writable_Content(*this, kind)) {
+          for (tag_DXF_LAYER* k : layers) k->display = 0;
+          continue;
+        }
+        ++files;
         if (writeOneLayerPerFile && lessPivotPoint) std::memcpy(m->drawingCentre, l->position, sizeof keptCentre);
         if (kind == kKindImagine)
           Do_Save_TDDD_File();
@@ -486,6 +538,11 @@ void TVexaBase::Do_Master_Save() {
       }
       for (size_t i = 0; i < layers.size(); ++i) layers[i]->display = shown[i];
       unattendedRun = keptUnattended;
+      if (files == 0 && failures == 0 && quietMode) {
+        my_strcpy(outputPath, sizeof outputPath, chosen.c_str());
+        Say_Nothing_Written(*this);
+        failures = 1;
+      }
       errorCount = failures;
     }
     // The next save must not inherit the last layer's pivot.

@@ -4,6 +4,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "model/name_index.h"
 
 namespace {
 constexpr int kAutoTreeLimit = 3000;
@@ -165,20 +166,29 @@ void TVexaBase::LayerTreeDlg_LayersTree_SetAvatarChildNames() {
   for (tag_DXF_LAYER* l = m->firstLayer; l && !anyJoint; l = l->next) anyJoint = l->origLD.avTag == 1;
   if (!anyJoint) return;
   t->BeginUpdate();
+  TLayerNameIndex names;
+  names.Sync(m->firstLayer);
   for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n)) {
     tag_DXF_LAYER* l = n->data;
     if (!l || l->origLD.avTag != 0 || !n->parent) continue;
+    const char* base = n->parent->text.c_str();
     char name[80];
+    // The layer's own name is free for it.
+    names.Remove(l->name);
+    int& hint = names.Suffix_Hint(base);
     // A name that cannot be made within 79 characters leaves the layer as it is.
-    for (int k = 1; k < 100000; ++k) {
-      if (!my_sprintf(name, sizeof name, "%s_%d", n->parent->text.c_str(), k)) break;
-      bool taken = false;
-      for (tag_DXF_LAYER* o = m->firstLayer; o && !taken; o = o->next) taken = o != l && my_stricmp(o->name, name) == 0;
-      if (taken) continue;
+    for (int k = hint; k < 100000; ++k) {
+      if (!my_sprintf(name, sizeof name, "%s_%d", base, k)) break;
+      if (names.Taken(name)) {
+        if (k == hint) hint = k + 1;
+        continue;
+      }
       my_strcpy(l->name, sizeof l->name, name);
       n->text = name;
+      if (k == hint) hint = k + 1;
       break;
     }
+    names.Add(l->name);
   }
   t->Changed();
   t->EndUpdate();
@@ -258,15 +268,20 @@ void TVexaBase::LayerTreeDlg_LayersTree_RwxRemoveNoData() {
   std::unordered_set<const tag_DXF_LAYER*> owns;
   for (tag_DXF_DATA* c = currentModel->firstDXF; c; c = c->next)
     if (c->layer) owns.insert(c->layer);
-  for (TLayerTreeNode* n = t->GetFirstNode(); n;) {
-    if (n->data && !t->oldLayers.count(n->data) && !owns.count(n->data)) n->data = nullptr;
-    if (!n->data && n->children.empty()) {
-      t->Delete(n);
-      n = t->GetFirstNode();
-      continue;
+  // Nodes without a layer and without children go, until none is left; a
+  // pass per level of the tree rather than a walk from the top per node.
+  auto prune = [&] {
+    for (bool again = true; again;) {
+      std::vector<TLayerTreeNode*> bare;
+      for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
+        if (!n->data && n->children.empty()) bare.push_back(n);
+      for (TLayerTreeNode* n : bare) t->Delete(n);
+      again = !bare.empty();
     }
-    n = t->GetNext(n);
-  }
+  };
+  for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
+    if (n->data && !t->oldLayers.count(n->data) && !owns.count(n->data)) n->data = nullptr;
+  prune();
   for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n)) {
     if (n->data && n->children.empty() && n->parent && !n->parent->data) {
       n->parent->data = n->data;
@@ -275,15 +290,7 @@ void TVexaBase::LayerTreeDlg_LayersTree_RwxRemoveNoData() {
       n->text = "Unknown";
     }
   }
-  for (bool again = true; again;) {
-    again = false;
-    for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
-      if (!n->data && n->children.empty()) {
-        t->Delete(n);
-        again = true;
-        break;
-      }
-  }
+  prune();
   t->EndUpdate();
   LayerTreeDlg_LayersTree_RemoveNoData();
 }

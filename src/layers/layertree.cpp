@@ -103,8 +103,18 @@ TLayerTreeNode* TLayerTree::GetNext(const TLayerTreeNode* node) const {
 TLayerTreeNode* TLayerTree::GetNextSibling(const TLayerTreeNode* node) const {
   if (!node) return nullptr;
   const auto& list = node->parent ? node->parent->children : roots_;
-  auto it = std::find(list.begin(), list.end(), node);
-  return (it == list.end() || it + 1 == list.end()) ? nullptr : *(it + 1);
+  // Look where the node stood last time before searching the whole list: a
+  // walk over a node with thousands of children stays linear.
+  size_t at = node->siblingAt;
+  if (at >= list.size() || list[at] != node) {
+    auto it = std::find(list.begin(), list.end(), node);
+    if (it == list.end()) return nullptr;
+    at = size_t(it - list.begin());
+    node->siblingAt = at;
+  }
+  if (at + 1 == list.size()) return nullptr;
+  list[at + 1]->siblingAt = at + 1;
+  return list[at + 1];
 }
 
 TLayerTreeNode* TLayerTree::GetFirstChild(const TLayerTreeNode* node) const {

@@ -18,6 +18,7 @@ struct TLayerTreeNode {
   TLayerTreeNode* parent = nullptr;
   std::vector<TLayerTreeNode*> children;  // owned, in order
   int stateIndex = -1;                    // -1 none, 0 frame, 1 red cross, 2 green tick
+  mutable size_t siblingAt = 0;           // where it stood among its siblings when last looked up
 };
 
 

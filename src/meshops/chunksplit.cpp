@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/name_index.h"
 
 namespace {
 constexpr double kFlatExtent = 1e-12;
@@ -34,22 +35,6 @@ struct Side {
   int64_t vertexCount = 0, edgeCount = 0, faceCount = 0;
 };
 }  // namespace
-
-// Every quad of the model back into two free triangles, without a question or a redraw.
-void TVexaBase::Unpair_All_Quads() {
-  tag_OBJECT_DATA* m = currentModel;
-  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-    if (!c->faces || c->faceCount <= 0) continue;
-    for (int i = 0; i < c->faceCount; ++i)
-      if (tag_CONNECT* f = Get_Connect(c->faces, i)) f->quadPart = 0, f->quadMate = 0;
-    c->triangleCount = c->quadCount = 0;
-  }
-  m->hasQuads = 0;
-  SetQuadFaceBlockFlag();
-  Get_Layer_Totals(m->firstDXF);
-  m->displayListsDirty = 1;
-  showQuads = m->hasQuads;
-}
 
 void TVexaBase::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
   tag_OBJECT_DATA* m = currentModel;
@@ -82,6 +67,7 @@ void TVexaBase::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
     if (!decided) {
       if (!splitWithoutPrompt) {
         if (quietMode) {
+          aka_MessageBox("Too many vertices, edges or faces for this format.", "Write File", 64);
           ++errorCount;
           return;
         }
@@ -99,14 +85,14 @@ void TVexaBase::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
       aka_UpdateWindow();
       decided = true;
     }
-    if (c->quadCount) Unpair_All_Quads();
+    if (c->quadCount) Delete_QuadFaces(0, 0, nullptr, 0);
     const auto r = static_cast<SplitResult>(Split_Chunk(c, m->firstDXF));
     if (r == SplitResult::kFailed) return;
     if (r == SplitResult::kUnchanged) {
       // A chunk that cannot be halved (all faces on one side, a single face,
       // a layer name that cannot carry a suffix) would be met again forever.
       ++errorCount;
-      if (!quietMode) aka_MessageBox("Can not divide object due to error", "Write File", 64);
+      aka_MessageBox("Can not divide object due to error", "Write File", 64);
       return;
     }
     c = m->firstDXF;
@@ -159,14 +145,14 @@ int TVexaBase::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
   char* wanted = m->dxfCommon.currentLayerName;
   tag_DXF_LAYER* layer = nullptr;
   bool named = false;
+  TLayerNameIndex names;
+  names.Sync(m->firstLayer);
   for (int n = 1; n <= kMaxSuffix && !named; ++n) {
     errorCount = 0;
     viewAbort = 0;
     if (m->currentViewer) m->currentViewer->abortRequest = 0;
     my_sprintf(wanted, sizeof m->dxfCommon.currentLayerName, "%s_%02d", base, n);
-    bool taken = false;
-    for (tag_DXF_LAYER* l = m->firstLayer; l && !taken; l = l->next) taken = my_stricmp(l->name, wanted) == 0;
-    if (taken) continue;
+    if (names.Taken(wanted)) continue;
     named = true;
     layer = Find_Layer(0);
     if (!layer) ++errorCount;
@@ -284,7 +270,7 @@ int TVexaBase::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
       Free_Connect_Array(h.faces);
     }
     errorCount = failures;
-    if (!quietMode) aka_MessageBox("Can not divide object due to error", "Write File", 64);
+    aka_MessageBox("Can not divide object due to error", "Write File", 64);
     return int(R::kFailed);
   }
 

@@ -6,7 +6,9 @@
 #include <cstdint>
 
 #include "app/vexabase.h"
+#include "model/chunk_walks.h"
 #include "model/memory.h"
+#include "model/mystring.h"
 
 namespace {
 // The first corner of a face that uses vertex v (faces may repeat a vertex).
@@ -132,4 +134,63 @@ void TVexaBase::Calculate_Smooth_Normals(tag_DXF_LAYER* layer, double creaseAngl
 void TVexaBase::Calculate_All_Smooth_Normals(double creaseAngle) {
   if (!currentModel) return;
   for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) Calculate_Smooth_Normals(l, creaseAngle);
+}
+
+int TVexaBase::Erase_Smooth_Normals(tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!layer || !m) return 0;
+  int changed = 0;
+  For_Layer_Chunks(m, layer, [&](tag_DXF_DATA* c) {
+    if (c->faces && c->hasNormals) c->hasNormals = 0, changed = 1;
+  });
+  Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 0);
+  return changed;
+}
+
+int TVexaBase::Erase_All_Smooth_Normals() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->firstDXF && eraseSmoothingNormalsMsg) {
+    my_strcpy(msgText, sizeof msgText, "Do you want to erase vertex normals used for smooth rendering on all layers?");
+    my_strcpy(msgTitle, sizeof msgTitle, "Erase Vertex Normals");
+    msgStyle = 4;
+    msgNoDisplayAgain = 0;
+    const int yes = Do_MsgBoxDlg(1);
+    eraseSmoothingNormalsMsg = msgNoDisplayAgain ? 0 : 1;
+    if (yes != 1) return 0;
+  }
+  SetCursor_ScreenBusy();
+  int changed = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) changed |= Erase_Smooth_Normals(l);
+  return changed;
+}
+
+void TVexaBase::Check_VNormals_After_Read() {
+  constexpr float kSame = 0.0001f;
+  for (tag_DXF_DATA* c = currentModel->firstDXF; c; c = c->next) {
+    if (!c->faces || !c->hasNormals) continue;
+    int zero = 0, flat = 0;
+    for (int i = 0; i < c->faceCount; ++i) {
+      tag_CONNECT* f = Get_Connect(c->faces, i);
+      if (!f) continue;
+      bool allZero = true, allFlat = true;
+      tag_FVECTOR* v[3];
+      for (int k = 0; k < 3; ++k)
+        v[k] = f->verts[k] >= 0 && f->verts[k] < c->vertexCount ? Get_Vertex(c->vertexs, f->verts[k]) : nullptr;
+      const tag_FNORMAL n = Get_Normal(v[0], v[1], v[2]);
+      const float face[3] = {n.x, n.y, n.z};
+      for (auto& corner : f->normals) {
+        double x = corner[0], y = corner[1], z = corner[2];
+        UnitVector(&x, &y, &z);
+        corner[0] = float(x), corner[1] = float(y), corner[2] = float(z);
+        for (int a = 0; a < 3; ++a) {
+          if (std::fabs(corner[a]) > kSame) allZero = false;
+          if (std::fabs(corner[a] - face[a]) > kSame) allFlat = false;
+        }
+      }
+      zero += allZero;
+      flat += allFlat;
+    }
+    // Normals that are all missing, or all the faces' own, carry nothing.
+    if (zero == c->faceCount || flat == c->faceCount) c->hasNormals = 0;
+  }
 }

@@ -1,6 +1,7 @@
 // Bounding boxes and centre points; flat normals, merging, alignment and
 // transparencies; pens after a read.
 #include <cmath>
+#include <unordered_map>
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
@@ -120,20 +121,49 @@ void TVexaBase::SetLayerBoundingBox(tag_DXF_LAYER* layer, tag_DXF_DATA* firstChu
   putCorners(layer->boxCorners, box.lo, box.hi);
 }
 
+// Every layer's box from one walk over the chunk list (a walk per layer
+// costs layers times chunks, which a file of many instances makes large).
+namespace {
+template <class Take>
+std::unordered_map<const tag_DXF_LAYER*, Box> boxesByLayer(TVexaBase* core, tag_DXF_DATA* first, Take take) {
+  std::unordered_map<const tag_DXF_LAYER*, Box> boxes;
+  for (tag_DXF_DATA* c = first; c; c = c->next)
+    if (c->layer && take(c)) addChunk(core, boxes[c->layer], c);
+  return boxes;
+}
+}  // namespace
+
 void TVexaBase::SetBoundingBoxAllLayers(tag_DXF_DATA* firstChunk) {
-  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) SetLayerBoundingBox(l, firstChunk);
+  tag_OBJECT_DATA* m = currentModel;
+  auto boxes = boxesByLayer(this, firstChunk, [&](tag_DXF_DATA* c) {
+    return Get_Vertex(c->vertexs, 0) && c->vertexCount > 0;
+  });
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (firstChunk == m->layerChainHead && l->firstDXF) {
+      SetLayerBoundingBox(l, firstChunk);
+      continue;
+    }
+    auto it = boxes.find(l);
+    const Box box = it == boxes.end() ? Box() : it->second;
+    putCorners(l->boxCorners, box.lo, box.hi);
+  }
 }
 
 void TVexaBase::Mark_LayerCenter(tag_DXF_DATA* firstChunk) {
   tag_OBJECT_DATA* m = currentModel;
+  auto boxes = boxesByLayer(this, firstChunk, [](tag_DXF_DATA* c) { return c->faces != nullptr; });
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     for (double& c : l->centerMark) c = 0.0;
     if (!l->display) continue;
     bool chain = firstChunk == m->layerChainHead && m->firstDXF == m->layerChainHead && l->firstDXF;
     Box box;
-    forLayerChunks(m, l, firstChunk, chain, [&](tag_DXF_DATA* c) {
-      if (c->faces) addChunk(this, box, c);
-    });
+    if (chain) {
+      forLayerChunks(m, l, firstChunk, true, [&](tag_DXF_DATA* c) {
+        if (c->faces) addChunk(this, box, c);
+      });
+    } else if (auto it = boxes.find(l); it != boxes.end()) {
+      box = it->second;
+    }
     if (!box.started) continue;
     for (int k = 0; k < 3; ++k) l->centerMark[k] = (box.lo[k] + box.hi[k]) * 0.5;
   }

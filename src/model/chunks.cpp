@@ -59,6 +59,9 @@ tag_DXF_DATA* TVexaBase::Free_One_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA* he
     if (chunk->prevInLayer) chunk->prevInLayer->nextInLayer = chunk->nextInLayer;
     if (chunk->nextInLayer) chunk->nextInLayer->prevInLayer = chunk->prevInLayer;
   }
+  // No pick may keep pointing into the chunk.
+  if (m->pickedChunk == chunk) m->pickedChunk = nullptr, m->pickedFace = -1;
+  if (m->editChunk == chunk) m->editChunk = nullptr, m->editVertex = nullptr, m->quadToolTriangle = m->quadToolQuad = -1;
   Free_DXF_Data(chunk);
   return head;
 }

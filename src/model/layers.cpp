@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "model/msort.h"
 #include "model/mystring.h"
+#include "model/name_index.h"
 #include "model/names.h"
 
 namespace {
@@ -127,6 +128,9 @@ void TVexaBase::Assemble_Layer_Names() {
       if (c) return c;
       return a->sortKey < b->sortKey ? -1 : (a->sortKey > b->sortKey ? 1 : 0);
     });
+    // The names a numbered name must not repeat, looked up rather than walked.
+    TLayerNameIndex outNames;
+    for (tag_DXF_LAYER* l : t) outNames.Add(l->outName);
     size_t n = t.size();
     for (size_t s = 0; s < n;) {
       size_t e = s + 1;
@@ -144,18 +148,9 @@ void TVexaBase::Assemble_Layer_Names() {
         int counter = 1;
         for (size_t j = s + 1; j < e; ++j) {
           char cand[160];
-          for (;;) {
+          do {
             std::snprintf(cand, sizeof cand, fmt, prefix.c_str(), counter++);
-            bool taken = false;
-            for (size_t q = e; q < n; ++q) {
-              if (!prefix.empty() && my_strnicmp(t[q]->outName, prefix.c_str(), prefix.size()) != 0) break;
-              if (my_stricmp(t[q]->outName, cand) == 0) {
-                taken = true;
-                break;
-              }
-            }
-            if (!taken) break;
-          }
+          } while (outNames.Taken(cand));
           putName(t[j]->name, cand);
         }
       }
@@ -226,6 +221,7 @@ void TVexaBase::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
   if (m->moveLayer == layer) m->moveLayer = nullptr;
   if (m->alignLayer == layer) m->alignLayer = nullptr;
   Forget_View_References(layer, nullptr);
+  if (m->triangleTargetLayer == layer) m->triangleTargetLayer = nullptr;
   Model_Free(layer);
   if (m->layerCount > 0) --m->layerCount;
 }
@@ -247,7 +243,8 @@ void TVexaBase::Free_All_Layers() {
   }
   m->layerCount = 0;
   m->firstLayer = m->lastLayer = nullptr;
-  m->editLayer = m->pickLayer = m->triangleLayer = m->moveLayer = m->alignLayer = nullptr;
+  m->editLayer = m->pickLayer = m->triangleLayer = m->moveLayer = nullptr;
+  m->alignLayer = m->triangleTargetLayer = nullptr;
 }
 
 void TVexaBase::Count_displayLayers() {

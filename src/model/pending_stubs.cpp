@@ -9,15 +9,6 @@ namespace {
 void event(const char* what) { VexaUi()->Event(what); }
 }  // namespace
 
-// ---- mesh repair and operations ----------------------------------------------------
-void TVexaBase::Align_Surfaces(tag_DXF_DATA*, int, int) { event("Align_Surfaces"); }
-void TVexaBase::Auto_Join_Open_Polylines() {}
-void TVexaBase::Check_VNormals_After_Read() {}
-void TVexaBase::Free_All_Intersected_Polygons() { currentModel->intersectedPolygons = nullptr; }
-// Combining a layer's chunks is the mesh operations' work; the list stays as it is.
-tag_DXF_DATA* TVexaBase::Shrink_DXF_Data_Set(tag_DXF_DATA* firstChunk, tag_DXF_BLOCK*, int) { return firstChunk; }
-void TVexaBase::Stop_Polygon_Reduce_Legacy(int) {}
-
 // ---- editing tools, extrusion, textures, formats -------------------------------------------
 void TVexaBase::Divide_Polygon(tag_DXF_DATA*) {}
 void TVexaBase::Free_bevelDXF() {}

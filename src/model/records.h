@@ -25,6 +25,9 @@ struct tag_SCENE_LIGHT;
 struct tag_TDDD_DATA;
 struct tag_DXF_SPECIALS;
 struct tag_IFF_EXTRUSION;
+struct tag_EDGE_CONNECT_LIST;
+struct tag_INTERSECTED_POLYGON;
+struct tag_POLY_REDUCE;
 class WLayerTreeDialog;
 
 
@@ -590,9 +593,9 @@ struct tag_OBJECT_DATA {
   int32_t multiPick = 0, pickVertexCount = 0, selectIndex = 0, showOtherVertices = 0;
   tag_FVECTOR* pickVertex2 = nullptr;
   tag_FVECTOR addTrianglePoints[3] = {};
-  int32_t pickedTriangle = -1, pickedQuad = -1, pickedQuadPlanar = 0, bentQuadCount = 0;
+  // (The quad display switches and bend count are with the edit tools' state below.)
+  int32_t pickedTriangle = -1, pickedQuad = -1, pickedQuadPlanar = 0;
   double pickedQuadBend = 0;
-  int32_t lightAsTriangles = 0, showBentOnly = 0;
   int32_t pickLayerWire = 0, otherLayersWire = 0;
   // Elevation grids.
   tag_SANM_DATA demMain = {}, demSpare = {}, demBrush = {};
@@ -624,10 +627,9 @@ struct tag_OBJECT_DATA {
   // Object box of the layer-adjusting tools; object box in eye space while dragging.
   tag_FVECTOR adjustedBoxCorners[8] = {};
   tag_SVECTOR objectFastBox[8] = {};
-  // The renderer's pick under a pixel: the face, the model point hit, a
-  // second point on the same view ray (at half the depth) and the depth.
-  tag_DXF_DATA* pickedChunk = nullptr;
-  int32_t pickedFace = -1;
+  // The renderer's pick under a pixel (the face is pickedChunk and
+  // pickedFace, below): the model point hit, a second point on the same view
+  // ray (at half the depth) and the depth.
   double pickPoint[3] = {}, pickRayPoint[3] = {};
   double pickDepth = 0;
   // Measuring and how it is drawn.
@@ -645,10 +647,9 @@ struct tag_OBJECT_DATA {
   // view reads: picks, the pick drag box, the vertex drag step, the layers
   // the pages work on (the target is editLayer, the layer moved is
   // moveLayer), the chunks joined and the bevel outline's ghost.
-  int32_t pickState = 0, snapState = 0, dragBoxState = 0, boxSelectMode = 0;
+  int32_t snapState = 0, dragBoxState = 0, boxSelectMode = 0;
   int32_t dragBoxX1 = 0, dragBoxY1 = 0, dragBoxX2 = 0, dragBoxY2 = 0;
   double moveDeltaX = 0, moveDeltaY = 0, moveDeltaZ = 0;
-  tag_DXF_LAYER* alignLayer = nullptr;
   int32_t alignAllLayers = 0, joinMode = 0, layerAdjustMode = 0, useGhostOutline = 0;
   tag_DXF_DATA* drawnChunk = nullptr;
   tag_DXF_DATA* joinChunk1 = nullptr;
@@ -677,5 +678,42 @@ struct tag_OBJECT_DATA {
   TMy_AnsiString kmzTexts[4];
   TMy_Pointer_List embeddedImages;
 
-  void* intersectedPolygons = nullptr;
+  // Mesh repair: crossing points of the intersection repair, newest first.
+  tag_INTERSECTED_POLYGON* intersectedPolygons = nullptr;
+  // The align tool's work lists (kept while its mode is on), its layer and switches.
+  tag_CONNECT** alignFaceList = nullptr;
+  int32_t alignFaceListSize = 0;
+  tag_EDGE_CONNECT_LIST* alignEdgeConnectList = nullptr;
+  int32_t alignEdgeConnectListSize = 0;
+  tag_DXF_LAYER* alignLayer = nullptr;
+  int32_t alignShowAllLayers = 0, alignFlipOne = 0;
+  // The face a view pick found; -1 none.
+  tag_DXF_DATA* pickedChunk = nullptr;
+  int32_t pickedFace = -1;
+  // Vertex and quad tools: the picked chunk and vertex, the triangle waiting
+  // for a partner and the picked quad (-1 none), the quad display switches
+  // and what the renderer measured of the bends.
+  tag_DXF_DATA* editChunk = nullptr;
+  tag_FVECTOR* editVertex = nullptr;
+  int32_t quadToolTriangle = -1, quadToolQuad = -1;
+  int32_t lightAsTriangles = 0, showBentOnly = 0;
+  double quadBendDegrees = 0;
+  int32_t bentQuadCount = 0;
+  // Pick state of the vertex tools.
+  tag_FVECTOR* pickedVertex = nullptr;
+  tag_FVECTOR* pickedVertex2 = nullptr;
+  int32_t pickState = 0, groupPicked = 0, pickCount = 0;
+  int32_t undoReady = 0, dragBox = 0;
+  // Triangle tools: the target layer, the selection lock, and the point a
+  // fracture in point mode puts its new vertex at.
+  tag_DXF_LAYER* triangleTargetLayer = nullptr;
+  int32_t selectionLock = 0;
+  int32_t divisionMode = 0;
+  double divisionPoint[3] = {};
+  // The running polygon reduction: one record per reduced chunk.
+  tag_POLY_REDUCE* polyReduceList = nullptr;
+  int32_t polyReduceCount = 0;
+  // What the start of a reduction took from the model (quad pairs, normal
+  // flags, smooth shading), given back when it ends without OK.
+  struct tag_POLY_REDUCE_KEEP* polyReduceKeep = nullptr;
 };

@@ -109,6 +109,10 @@ void TVexaBase::Free_Object_Data_Memory() {
   Free_shrinkDXF();
   Free_All_Extrude_Data();
   m->editLayer = m->pickLayer = m->triangleLayer = m->moveLayer = nullptr;
+  m->alignLayer = m->triangleTargetLayer = nullptr;
+  m->pickedChunk = m->editChunk = nullptr;
+  m->editVertex = m->pickedVertex = m->pickedVertex2 = nullptr;
+  m->pickedFace = m->quadToolTriangle = m->quadToolQuad = -1;
   m->layerRenderFlag = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     for (double& p : l->position) p = 0.0;

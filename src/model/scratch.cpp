@@ -178,8 +178,8 @@ void TVexaBase::Alloc_LW_Special() {
   tag_LW_SPECIAL& s = currentModel->lws;
   if (!s.maxPoints || !s.maxEdges) return;
   uint64_t points = s.maxPoints, edges = s.maxEdges;
-  // The pair table grows with the square of a count read from a file; it is
-  // computed in 64 bits and an impossible size fails like any allocation.
+  // Sizes come from counts read from a file: they are computed in 64 bits and
+  // an impossible size fails like any allocation.
   auto make = [this](uint64_t count, uint64_t size, const char* name) -> void* {
     void* p = Model_Calloc(count, size);
     if (!p) {
@@ -192,7 +192,8 @@ void TVexaBase::Alloc_LW_Special() {
   s.vv = static_cast<tag_POYNT*>(make(points, sizeof(tag_POYNT), "lws.vv"));
   if (!errorCount) s.pList = static_cast<int32_t*>(make(points, sizeof(int32_t), "lws.pList"));
   if (!errorCount) s.lwData = static_cast<tag_LW_DATA*>(make(edges, sizeof(tag_LW_DATA), "lws.lwData"));
-  if (!errorCount) s.maskArray = static_cast<uint8_t*>(make(points, points, "lws.maskArray"));
+  // The pair table grows with the corners (five integers each), not with their square.
+  if (!errorCount) s.maskArray = static_cast<uint8_t*>(make(5 * points + 1, sizeof(int32_t), "lws.maskArray"));
   if (s.maskArray) {
     s.checkEdgeFlags = static_cast<uint8_t*>(make(edges, 1, "lws.checkEdgeFlags"));
     if (s.checkEdgeFlags) std::memset(s.checkEdgeFlags, 1, size_t(edges));

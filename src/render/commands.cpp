@@ -1,5 +1,5 @@
-// The commands that open the renderer's dialogs and the bridges the value
-// buttons use to reach the background dialog.
+// The command that opens the background dialog and the bridges the value
+// buttons use to reach it.
 #include "app/vexabase.h"
 #include "ui/wrappers.h"
 
@@ -18,17 +18,3 @@ void TVexaBase::Cm_Viewer_Edit_Background() {
 int TVexaBase::BackgroundDlg_RedChange() { return BackgroundDlg ? BackgroundDlg->Call("RedChange") : -1; }
 int TVexaBase::BackgroundDlg_GreenChange() { return BackgroundDlg ? BackgroundDlg->Call("GreenChange") : -1; }
 int TVexaBase::BackgroundDlg_BlueChange() { return BackgroundDlg ? BackgroundDlg->Call("BlueChange") : -1; }
-
-void TVexaBase::Cm_Tools_Cameras() {
-  if (helpMode || customiseMode) return;
-  tag_OBJECT_DATA* m = currentModel;
-  if (!m->firstDXF || m->demActive == 2 || !m->openGLViewShown || m->avMode == 10 || CamerasDlg) return;
-  try {
-    CamerasDlg = new WCamerasDialog;
-  } catch (...) {
-    CamerasDlg = nullptr;
-    Display_OutOfMemory_Msg("CamerasDlg", sizeof(WCamerasDialog));
-    return;
-  }
-  CamerasDlg->Show();
-}

@@ -5,10 +5,6 @@
 
 #include "app/vexabase.h"
 
-// Mesh operations emit the legacy reduction's triangles; without a
-// reduction there is nothing to emit.
-void TVexaBase::Display_Polygon_Reduce_Legacy(tag_DXF_LAYER*, int) {}
-
 // The main window's filmstrip timer.
 void TVexaBase::StartFilmstripTimer() { VexaUi()->Event("StartFilmstripTimer"); }
 

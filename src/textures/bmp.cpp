@@ -287,8 +287,14 @@ void TVexaBase::Write_BMP_File(const char* path) {
   if (m->demActive != 2) {
     // A picture of the view at the view's size, in the format of the extension.
     // Nothing written is no success: the save reports it.
-    if (m->firstDXF && m->openGLViewShown && !DoWrite_Thumbnail_Image(path, viewAreaWidth, viewAreaHeight))
+    if (!m->firstDXF || !m->openGLViewShown) return;
+    if (!DoWrite_Thumbnail_Image(path, viewAreaWidth, viewAreaHeight)) {
       ++errorCount;
+      return;
+    }
+    // The picture goes out through the image writer, not MyFileOpen: tell
+    // the save that its file was written.
+    if (watchOutputOpen && std::strcmp(path, outputPath) == 0) outputOpenTried = outputOpenedBySave = 1;
     return;
   }
   tag_SANM_DATA* grid = m->currentGrid;

@@ -48,7 +48,6 @@ void TVexaBase::Stop_Move_Vertex() { event("Stop_Move_Vertex"); }
 void TVexaBase::Delete_Bevel_Vertex() { event("Delete_Bevel_Vertex"); }
 void TVexaBase::Delete_Bevel_Edge() { event("Delete_Bevel_Edge"); }
 void TVexaBase::Cancel_Pick_Vertex() { event("Cancel_Pick_Vertex"); }
-void TVexaBase::Reset_Surfaces(int, int) { event("Reset_Surfaces"); }
 
 // ---- camera and view commands of the keypad ----------------------------------------------------
 void TVexaBase::Cm_Camera_Center_X() { event("Cm_Camera_Center_X"); }

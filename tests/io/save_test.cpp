@@ -53,6 +53,21 @@ void Failing_Writer(TVexaBase& v, const char* path, tag_DXF_DATA*) {
   ++v.errorCount;
 }
 
+// Writes its file directly, losing bytes on the way, and counts nothing.
+void Careless_Writer(TVexaBase& v, const char* path, tag_DXF_DATA*) {
+  uint64_t h = v.MyFile_OpenWrite(path);
+  v.outFileBufferActive = 0;
+  v.MyFileWrite(h, "x", 1);
+  v.MyFileClose(h);
+  if (v.MyFileExists(path) && std::string(path).find("/dev/") == std::string::npos) {
+    // A file this save writes reads back from where its bytes went.
+    uint64_t r = v.MyFileOpen(path, 1);
+    char c = 0;
+    if (!r || v.MyFileRead(r, &c, 1, nullptr) != 1 || c != 'x') ++v.errorCount;
+    v.MyFileClose(r);
+  }
+}
+
 void Recording_Writer(TVexaBase& v, const char*, tag_DXF_DATA*) {
   if (!g_log) return;
   g_log->kindSeen = v.exportFileKind;
@@ -76,7 +91,8 @@ protected:
     core->dropZerosOut = 1;
   }
   void TearDown() override {
-    for (auto& [kind, old] : swapped) Replace_Writer_For_Kind(kind, old);
+    // Latest first, so a kind plugged twice gets its own writer back.
+    for (auto it = swapped.rbegin(); it != swapped.rend(); ++it) Replace_Writer_For_Kind(it->first, it->second);
     if (readerSwapped) Replace_Reader_For_Kind(20, oldReader);
     g_log = nullptr;
     IoTest::TearDown();
@@ -118,6 +134,46 @@ TEST_F(SaveTest, FailedWriteDeletesOnlyWhatItOpened) {
   EXPECT_NE(core->errorCount, 0);
   EXPECT_EQ(Slurp(kept), "the user's drawing");
   EXPECT_NE(report.find("not supported"), std::string::npos) << report;
+}
+
+// A save writes beside its target and takes the target's place only when it
+// succeeded: a failed save leaves the old file, a device is written in place
+// and never removed, a link stays a link.
+TEST_F(SaveTest, SavesAreStagedBesideTheirTarget) {
+  Build_Three_Layer_Model(*core);
+  Plug(7, Failing_Writer);
+  const std::string kept = Write("kept.obj", "the user's model");
+  Save(kept, 12);
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_EQ(Slurp(kept), "the user's model");
+
+  Plug(7, Careless_Writer);
+  const std::string real = Write("real.obj", "old");
+  const std::string link = (dir / "link.obj").string();
+  std::filesystem::create_symlink(real, link);
+  Save(link, 12);
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(Slurp(real), "x");
+
+  // A write that lost its bytes fails even when the writer did not count it.
+  Save("/dev/full", 12);
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  Save("/dev/null", 12);
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+  // A quiet run whose writer wrote nothing says so and fails.
+  Plug(7, Recording_Writer);
+  core->quietMode = 1;
+  testing::internal::CaptureStderr();
+  Save((dir / "none.obj").string(), 12);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_NE(said.find("Nothing was written"), std::string::npos) << said;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".vexa-"), std::string::npos) << e.path();
 }
 
 TEST_F(SaveTest, RefusalsAndDirectDxfMode) {

@@ -392,13 +392,12 @@ TEST_F(ModelTest, WorkArraysIntakeAndScratch) {
   for (int i = 0; i < 7; ++i) EXPECT_EQ(m->lws.checkEdgeFlags[i], 1);
   for (int i = 0; i < 25; ++i) EXPECT_EQ(m->lws.maskArray[i], 0);
   core->Free_LW_Special();
-  // A pair table too large to hold is a counted failure, not an overflow.
-  m->lws.maxPoints = 2000000;  // 4e12 bytes of pairs
+  // A polygon of two million corners needs tables in proportion, not its square.
+  m->lws.maxPoints = 2000000;
   core->Alloc_LW_Special();
-  EXPECT_EQ(core->errorCount, 1);
-  EXPECT_EQ(m->lws.vv, nullptr);
-  EXPECT_EQ(m->lws.maskArray, nullptr);
-  core->errorCount = 0;
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_NE(m->lws.maskArray, nullptr);
+  core->Free_LW_Special();
 
   m->polyVertexCount = 10;
   SetAllocFailure(0, 1);

@@ -86,10 +86,10 @@ TEST_F(PipelineTest, RawModelBecomesConsistent) {
   box->origLD.colorNumber = 5;
   box->origLD.transparency1 = 0.5f;  // the other layers are opaque: nothing is inverted
 
-  tag_DXF_DATA* w1 = mesh(wall, {kT1, kT2}, -5);
-  tag_DXF_DATA* w2 = mesh(wall, {kT1}, 7);
-  tag_DXF_DATA* r1 = mesh(roof, {{{{0, 0, -1}, {1, 0, -1}, {1, 1, -1}}}}, 300);
-  tag_DXF_DATA* r2 = mesh(roof, {{{{5, 0, 3}, {6, 0, 3}, {6, 1, 3}}}}, 3);
+  mesh(wall, {kT1, kT2}, -5);
+  mesh(wall, {kT1}, 7);
+  mesh(roof, {{{{0, 0, -1}, {1, 0, -1}, {1, 1, -1}}}}, 300);
+  mesh(roof, {{{{5, 0, 3}, {6, 0, 3}, {6, 1, 3}}}}, 3);
   // A quad (two faces naming each other) and a lone triangle.
   tag_DXF_DATA* b1 = mesh(box, {kT1, kT2, {{{9, 9, 0}, {10, 9, 0}, {10, 10, 0}}}});
   core->Get_Connect(b1->faces, 0)->quadMate = 2;
@@ -108,20 +108,25 @@ TEST_F(PipelineTest, RawModelBecomesConsistent) {
   EXPECT_EQ(m->layerPtrs[2], wall);
 
   EXPECT_EQ(wall->origLD.colorNumber, 7);
-  EXPECT_EQ(w1->pen, 1);
-  EXPECT_EQ(w2->pen, 0);
-  EXPECT_EQ(r1->pen, 255);
-  EXPECT_EQ(r2->pen, 0);
   EXPECT_EQ(c1->pen, 0);
+  // Each layer's meshes are joined into one chunk (w1 with w2, r1 with r2).
+  int wallMeshes = 0, roofMeshes = 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    wallMeshes += c->layer == wall && c->faces;
+    roofMeshes += c->layer == roof && c->faces;
+  }
+  EXPECT_EQ(wallMeshes, 1);
+  EXPECT_EQ(roofMeshes, 1);
 
   EXPECT_EQ(b1->quadCount, 1);
   EXPECT_EQ(b1->triangleCount, 1);
   EXPECT_EQ(box->quadTotal, 1);
   EXPECT_EQ(box->singleFaceTotal, 1);
   EXPECT_EQ(m->hasQuads, 1);
-  EXPECT_EQ(wall->meshFaceTotal, 3);
+  // The merged wall is welded: w2's copy of kT1 goes.
+  EXPECT_EQ(wall->meshFaceTotal, 2);
   EXPECT_EQ(wall->cloudVertexTotal, 4);
-  EXPECT_EQ(m->modelTotals[5], 3 + 2 + 3);
+  EXPECT_EQ(m->modelTotals[5], 2 + 2 + 3);
   // Welding may join the duplicated corners but never loses a distinct one.
   EXPECT_LE(wall->meshVertexTotal, 9);
   EXPECT_GE(wall->meshVertexTotal, 4);
@@ -145,6 +150,25 @@ TEST_F(PipelineTest, RawModelBecomesConsistent) {
   const auto& pageCalls = ui.forms["LayerEditDlg"]->calls;
   EXPECT_NE(std::find(pageCalls.begin(), pageCalls.end(), std::make_pair(std::string("SetPage"), 0)), pageCalls.end());
   EXPECT_EQ(core->LayerTreeDlg_LayersTree_GetCount(), m->layerCount);  // the hierarchy is rebuilt
+}
+
+TEST_F(PipelineTest, ChunkPensAreClampedAndClearedWhereTheLayerHasThem) {
+  core->importFileKind = 7;
+  core->inputType = 0;
+  // One mesh per layer, so that no merge joins them.
+  struct Case {
+    const char* layer;
+    int layerColour, pen, expected;
+  };
+  const Case cases[] = {{"Low", 0, -5, 1}, {"Same", 7, 7, 0}, {"High", 3, 300, 255}, {"Equal", 3, 3, 0}};
+  std::vector<tag_DXF_DATA*> chunks;
+  for (const Case& k : cases) {
+    tag_DXF_LAYER* l = layer(k.layer);
+    l->origLD.colorNumber = k.layerColour;
+    chunks.push_back(mesh(l, {kT1}, k.pen));
+  }
+  core->After_Read_Setup();
+  for (size_t i = 0; i < chunks.size(); ++i) EXPECT_EQ(chunks[i]->pen, cases[i].expected) << cases[i].layer;
 }
 
 TEST_F(PipelineTest, SingleLayerNamesScaleAndFlatModels) {

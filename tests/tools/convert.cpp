@@ -24,14 +24,27 @@ bool Start_Offscreen_View(TVexaBase& core, std::unique_ptr<TGLContext>* gl, std:
   core.useOgl = 1;
   return core.openGLStarted != 0;
 }
+
+// The program's own message from a quiet run, on one line and without the
+// path it usually starts with; empty when none was given.
+std::string Reason(const TVexaBase& core, const char* path) {
+  std::string text = core.quietMessage;
+  const std::string lead = std::string(path) + "\n";
+  if (text.compare(0, lead.size(), lead) == 0) text.erase(0, lead.size());
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text.empty() ? text : ": " + text;
+}
+
+int Fail(std::string* error, const std::string& why) {
+  if (error) *error = why;
+  return 1;
+}
 }  // namespace
 
 int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int outputType, std::string* totals,
                  std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return 1;
-  };
+  auto fail = [&](const std::string& why) { return Fail(error, why); };
   if (!input || !output) return fail("missing arguments");
   if (!my_strcpy(core.inputPath, sizeof core.inputPath, input)) return fail("input path too long");
   std::unique_ptr<TGLContext> gl;
@@ -53,7 +66,7 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
   core.Set_importFlag();
   core.Do_Master_Read();
   if (core.errorCount != 0 || !core.currentModel->firstLayer)
-    return fail(std::string("reading ") + input + " failed");
+    return fail(std::string("reading ") + input + " failed" + Reason(core, input));
 
   long layers = 0, vertices = 0, edges = 0, faces = 0;
   for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) ++layers;
@@ -70,15 +83,23 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
     core.aka_Open_Viewer();
     core.aka_View_3D();
   }
+  return Vexa_Save(core, output, outputType, error);
+}
 
+int Vexa_Save(TVexaBase& core, const char* output, int outputType, std::string* error) {
+  auto fail = [&](const std::string& why) { return Fail(error, why); };
+  if (!output) return fail("missing arguments");
   if (outputType < 0 || outputType >= kOutputTypes) return fail("output type must be 0 to 48");
   if (!my_strcpy(core.outputPath, sizeof core.outputPath, output)) return fail("output path too long");
+  core.quietMode = 1;
+  core.unattendedRun = 1;
   core.outputType = outputType;
   core.Set_exportFlag();
   core.Set_maxIndexFlag();
   core.outNameChosen = 1;
+  core.quietMessage[0] = 0;
   core.Do_Master_Save();
   core.outNameChosen = 0;
-  if (core.errorCount != 0) return fail(std::string("writing ") + output + " failed");
+  if (core.errorCount != 0) return fail(std::string("writing ") + output + " failed" + Reason(core, output));
   return 0;
 }

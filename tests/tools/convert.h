@@ -10,3 +10,6 @@ class TVexaBase;
 // `totals` receives "layers=N vertices=N edges=N faces=N" after a good read.
 int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int outputType, std::string* totals,
                  std::string* error);
+
+// The save half alone, for a model the core already holds.
+int Vexa_Save(TVexaBase& core, const char* output, int outputType, std::string* error);

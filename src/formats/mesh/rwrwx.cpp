@@ -104,15 +104,14 @@ void TRwrwx::Fail(const char* why) {
   TVexaBase& v = *vexa_;
   ++errors_;
   ++v.errorCount;
-  if (!v.quietMode) {
-    char text[300];
-    my_sprintf(text, sizeof text, "Line: %d\n%s", lineNumber_, why);
-    v.aka_MessageBox(text, "RWX Error", 0);
-  }
+  char text[300];
+  my_sprintf(text, sizeof text, "Line: %d\n%s", lineNumber_, why);
+  v.aka_MessageBox(text, "RWX Error", 0);
 }
 
 void TRwrwx::Do_rwxSetup() {
   errors_ = 0;
+  layerNames_.Clear();
   lineNumber_ = 0;
   autoCounter_ = 0;
   protoCounter_ = 0;
@@ -139,6 +138,7 @@ void TRwrwx::Do_rwxSetup() {
 }
 
 void TRwrwx::Do_rwxCleanup() {
+  layerNames_.Clear();
   clumps_.clear();
   clumpStack_.clear();
   clump_ = nullptr;
@@ -239,18 +239,26 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
   const size_t size = sizeof m->dxfCommon.currentLayerName;
   // Layer names stay unique in the model, so that clumps of one name keep
   // their own layers.
+  layerNames_.Sync(m->firstLayer);
   for (;;) {
-    char suffix[16] = {};
-    if (c->layerNames > 0) my_sprintf(suffix, sizeof suffix, "_%d", c->layerNames);
+    int suffix = 0;
+    if (c->layerNames > 0) {
+      // Every suffix below the hint is taken already: the search starts there.
+      c->layerNames = std::max(c->layerNames, layerNames_.Suffix_Hint(c->name.c_str()));
+      suffix = c->layerNames;
+    }
+    char tail[16] = {};
+    if (suffix > 0) my_sprintf(tail, sizeof tail, "_%d", suffix);
     // The clump's name is cut to leave room for the suffix: a suffix cut off
     // a long name would give the same taken name on every try.
-    const size_t keep = std::min(c->name.size(), size - 1 - std::strlen(suffix));
+    const size_t keep = std::min(c->name.size(), size - 1 - std::strlen(tail));
     std::memcpy(name, c->name.data(), keep);
     name[keep] = 0;
-    my_strcat(name, size, suffix);
+    my_strcat(name, size, tail);
     ++c->layerNames;
-    bool taken = false;
-    for (tag_DXF_LAYER* l = m->firstLayer; l && !taken; l = l->next) taken = my_stricmp(l->name, name) == 0;
+    const bool taken = layerNames_.Taken(name);
+    int& hint = layerNames_.Suffix_Hint(c->name.c_str());
+    if (suffix == hint) hint = suffix + 1;  // taken, or given out now
     if (!taken) break;
   }
   tag_DXF_LAYER* layer = v.Find_Layer(0);

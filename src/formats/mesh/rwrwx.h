@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "model/name_index.h"
+
 class TVexaBase;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
@@ -114,6 +116,7 @@ private:
   bool openingTransform_ = false;
   std::vector<int> collisionStack_;
   std::vector<tag_DXF_DATA*> made_;
+  TLayerNameIndex layerNames_;  // the model's layer names while a read makes layers
 
   // ---- writer state ----
   void Write_RWX_Layer(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* list, bool clump, bool translate,

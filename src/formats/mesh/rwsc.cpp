@@ -108,7 +108,7 @@ void TRwsc::Read_SC_File(const char* path) {
 
   auto fail = [&](const char* why) {
     ++v.errorCount;
-    if (!v.quietMode) v.aka_MessageBox(why, "Read Sculpt File", 0);
+    v.aka_MessageBox(why, "Read Sculpt File", 0);
   };
   std::vector<std::array<double, 3>> points;
   std::vector<Edge> edges;
@@ -327,7 +327,7 @@ bool TRwsc::Within_Limits(int64_t points, int64_t edges, int64_t faces) {
     if (count[i] > kMaxCount) {
       char text[200];
       my_sprintf(text, sizeof text, "%s\n%s = %lld", what[i], label[i], static_cast<long long>(count[i]));
-      if (!v.quietMode) v.aka_MessageBox(text, "Write File", 64);
+      v.aka_MessageBox(text, "Write File", 64);
       ++v.errorCount;
       within = false;
     }

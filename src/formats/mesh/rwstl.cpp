@@ -142,10 +142,24 @@ void TRwstl::Read_STL_File(const char* path) {
   v.errorCount = 0;
   v.viewAbort = 0;
   Mesh_InMsg(v, "Reading StereoLithography File");
+  // Only an STL is read as one: binary when its first block's facet count
+  // fits the file (trailing bytes allowed), ASCII when it begins "solid".
+  // A binary header that begins "solid" is told apart by the size test and
+  // by the facet lines an ASCII file has.
+  const int64_t size = inBuf_.base ? inBuf_.size : v.inputFileSize;
+  v.MyFileRewind(stream, &inBuf_);
+  uint8_t head[84] = {};
+  const bool whole = v.MyFileRead(stream, head, 84, &inBuf_) == 84;
+  const uint64_t count = uint64_t(head[80]) | uint64_t(head[81]) << 8 | uint64_t(head[82]) << 16 |
+                         uint64_t(head[83]) << 24;
+  const bool fits = whole && 84 + kFacetBytes * count <= uint64_t(size);
+  const bool solid = size >= 5 && my_strnicmp(reinterpret_cast<const char*>(head), "solid", 5) == 0;
+  bool ascii = Is_Ascii(stream);
+  if (ascii && fits && 84 + kFacetBytes * count == uint64_t(size)) ascii = false;
+  if (!ascii && !fits && solid) ascii = true;  // a solid without facets: nothing, but no error
   // ASCII text is scanned twice, line by line: it is read from memory.
   // Binary facets are read once, in order, through a window, so that the
   // file's bytes and the model it becomes are never held together.
-  bool ascii = Is_Ascii(stream);
   if (ascii) file.Load();
   v.MyFileRewind(stream, &inBuf_);
   lineCount_ = 0;
@@ -153,8 +167,13 @@ void TRwstl::Read_STL_File(const char* path) {
   v.viewAbort = 0;
   if (ascii) {
     Read_Ascii(stream);
-  } else {
+  } else if (fits) {
     Read_Binary(stream);
+  } else {
+    char text[600];
+    my_sprintf(text, sizeof text, "%s\n%s", path, "File is NOT a StereoLithography file");
+    v.aka_MessageBox(text, "Read STL File", 64);
+    ++v.errorCount;
   }
   Mesh_Progress(v, stream, &inBuf_);
   file.Close();
@@ -183,11 +202,11 @@ void TRwstl::Read_Binary(uint64_t stream) {
     if (v.MyFileRead(stream, countBytes, 4, &inBuf_) < 4) return;
     uint64_t n = uint64_t(countBytes[0]) | uint64_t(countBytes[1]) << 8 | uint64_t(countBytes[2]) << 16 |
                  uint64_t(countBytes[3]) << 24;
-    // A count larger than the bytes left describes facets that are not there:
-    // only the complete facets present are read.
+    // A count larger than the bytes left describes facets that are not
+    // there: such a block is no STL block, and reading ends before it.
     int64_t left = fileSize - v.MyFileTell(stream, &inBuf_);
     uint64_t present = left > 0 ? uint64_t(left) / kFacetBytes : 0;
-    if (n > present) n = present;
+    if (n > present) return;
     tag_DXF_DATA* c = Create_DXF_Data(int(n));
     if (!c) return;
     m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
@@ -454,7 +473,10 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   bool any = false;
   for (tag_DXF_DATA* c = first; c && !any; c = c->next) any = c->faces && c->layer && c->layer->display;
   if (!any && !m->demActive) return;
-  if (!out.Open(path)) return;
+  if (!out.Open(path)) {
+    ++v.errorCount;  // the open has said why
+    return;
+  }
   const uint64_t stream = out.Handle();
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();

@@ -1,5 +1,6 @@
 #include "formats/mesh/rwtecplot.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +16,80 @@
 TRwtecplot* rwtecplot = nullptr;
 
 namespace {
-bool Starts(const char* text, const char* word) { return my_strnicmp(text, word, std::strlen(word)) == 0; }
+bool Is(const std::string& a, const char* b) { return my_stricmp(a.c_str(), b) == 0; }
+
+// A record of the file or zone header: the keyword, then anything but a letter,
+// digit or '_' (so "ZONE" is not "ZONETYPE").
+bool Record(const char* text, const char* keyword) {
+  const size_t n = std::strlen(keyword);
+  if (my_strnicmp(text, keyword, n) != 0) return false;
+  const char c = text[n];
+  return !(std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+}
+
+bool Data_Line(const char* t) { return t[0] == '+' || t[0] == '-' || t[0] == '.' || (t[0] >= '0' && t[0] <= '9'); }
+
+// The keys and values of a header record: KEY = VALUE items separated by
+// blanks or commas, spacing around '=' free; a value is quoted, in
+// parentheses or one word. A word without '=' has an empty value.
+std::vector<std::pair<std::string, std::string>> Pairs(const char* p) {
+  std::vector<std::pair<std::string, std::string>> out;
+  auto blank = [](char c) { return c == ' ' || c == ','; };
+  while (*p) {
+    while (*p && blank(*p)) ++p;
+    if (!*p) break;
+    const char* k = p;
+    while (*p && !blank(*p) && *p != '=') ++p;
+    std::string key(k, size_t(p - k));
+    const char* q = p;
+    while (*q == ' ') ++q;
+    if (*q != '=') {
+      out.emplace_back(key, std::string());
+      continue;
+    }
+    p = q + 1;
+    while (*p == ' ') ++p;
+    const char* v = p;
+    if (*p == '"') {
+      v = ++p;
+      while (*p && *p != '"') ++p;
+      out.emplace_back(key, std::string(v, size_t(p - v)));
+      if (*p) ++p;
+      continue;
+    }
+    if (*p == '(') {
+      int depth = 0;
+      do {
+        depth += *p == '(' ? 1 : *p == ')' ? -1 : 0;
+        ++p;
+      } while (*p && depth > 0);
+    } else {
+      while (*p && !blank(*p)) ++p;
+    }
+    out.emplace_back(key, std::string(v, size_t(p - v)));
+  }
+  return out;
+}
+
+// Variable names after "VARIABLES =" or on a continuation line: quoted names
+// (which may hold blanks) or single words, separated by blanks or commas.
+void Add_Names(const char* p, std::vector<std::string>* names) {
+  auto blank = [](char c) { return c == ' ' || c == ','; };
+  while (*p) {
+    while (*p && blank(*p)) ++p;
+    if (!*p) break;
+    const char* s = p;
+    if (*p == '"') {
+      s = ++p;
+      while (*p && *p != '"') ++p;
+      names->emplace_back(s, size_t(p - s));
+      if (*p) ++p;
+    } else {
+      while (*p && !blank(*p)) ++p;
+      names->emplace_back(s, size_t(p - s));
+    }
+  }
+}
 
 int IndexOf(const std::vector<std::string>& names, const char* name) {
   for (size_t i = 0; i < names.size(); ++i)
@@ -62,6 +136,190 @@ void TRwtecplot::Read_Tecplot_Line(uint64_t stream) {
   ++lineCount_;
 }
 
+// The file header: TITLE, FILETYPE and VARIABLES records in any order,
+// keywords in any case and comments ('#') between them. The names may run on
+// over lines that begin with a quote. Leaves the first line after it current.
+bool TRwtecplot::Read_Header(uint64_t stream, std::vector<std::string>* names) {
+  TVexaBase& v = *vexa_;
+  bool variables = false;
+  while (lineText_[0]) {
+    const char* t = lineText_;
+    if (t[0] == '#' || Record(t, "TITLE") || Record(t, "FILETYPE")) {
+      Read_Tecplot_Line(stream);
+      continue;
+    }
+    if (!Record(t, "VARIABLES") || variables) break;
+    const char* equals = std::strchr(t, '=');
+    if (!equals) break;
+    variables = true;
+    Add_Names(equals + 1, names);
+    for (;;) {
+      Read_Tecplot_Line(stream);
+      if (lineText_[0] != '"') break;
+      Add_Names(lineText_, names);
+    }
+    if (v.lastReadChar == -1 && !lineText_[0]) break;
+  }
+  return variables && !names->empty();
+}
+
+// A zone record: "ZONE" and its items, on one line or on several (every line
+// up to the first data line belongs to it). Old and new keywords both count:
+// T, I/J/K, N/NODES, E/ELEMENTS, F/DATAPACKING, ET/ZONETYPE.
+void TRwtecplot::Read_Zone_Header(uint64_t stream, Zone* zone) {
+  TVexaBase& v = *vexa_;
+  int64_t ijk[3] = {0, 0, 0};
+  int64_t n = -1, e = -1;
+  bool finite = false;
+  std::string type;
+  for (;;) {
+    const char* t = lineText_;
+    if (Data_Line(t)) break;
+    if (Record(t, "ZONE")) {
+      if (zone->seen) break;  // the next zone
+      zone->seen = true;
+      t += 4;
+    }
+    if (zone->seen) {
+      for (const auto& [key, value] : Pairs(t)) {
+        const int64_t number = std::atoll(value.c_str());
+        if (Is(key, "T")) zone->name = value;
+        else if (Is(key, "I")) ijk[0] = number;
+        else if (Is(key, "J")) ijk[1] = number;
+        else if (Is(key, "K")) ijk[2] = number;
+        else if (Is(key, "N") || Is(key, "NODES")) n = number;
+        else if (Is(key, "E") || Is(key, "ELEMENTS")) e = number;
+        else if (Is(key, "F") || Is(key, "DATAPACKING")) {
+          zone->block = Is(value, "BLOCK") || Is(value, "FEBLOCK");
+          finite = finite || Is(value, "FEPOINT") || Is(value, "FEBLOCK");
+        } else if (Is(key, "ET") || Is(key, "ZONETYPE")) {
+          type = value;
+        } else if (Is(key, "VARLOCATION")) {
+          // Cell-centred values do not follow the nodes' layout.
+          for (const char* c = value.c_str(); *c; ++c)
+            if (my_strnicmp(c, "CELLCENTERED", 12) == 0) zone->usable = false;
+        } else if (Is(key, "VARSHARELIST") || Is(key, "CONNECTIVITYSHAREZONE") || Is(key, "D")) {
+          zone->usable = false;  // values kept in another zone
+        }
+      }
+    }
+    if (v.lastReadChar == -1) break;
+    Read_Tecplot_Line(stream);
+  }
+  const bool ordered = Is(type, "ORDERED") || (type.empty() && !finite && n < 0 && e < 0);
+  if (ordered) {
+    // I, J and K are the sizes of the grid; a node count given outright wins.
+    zone->shape = Shape::kOrdered;
+    zone->nodes = ijk[0] > 0 ? 1 : 0;
+    for (int64_t d : ijk) {
+      if (d < 0 || (d > 0 && zone->nodes > INT64_MAX / d)) zone->nodes = -1;
+      if (zone->nodes > 0 && d > 0) zone->nodes *= d;
+    }
+    if (n >= 0) zone->nodes = n;
+    return;
+  }
+  zone->nodes = n >= 0 ? n : ijk[0];
+  zone->elements = e >= 0 ? e : ijk[1];
+  const char* ty = type.c_str();
+  if (Is(type, "FETRIANGLE") || Is(type, "TRIANGLE")) zone->shape = Shape::kTriangle;
+  else if (Is(type, "FEQUADRILATERAL") || Is(type, "QUADRILATERAL")) zone->shape = Shape::kQuad;
+  else if (Is(type, "FETETRAHEDRON") || Is(type, "TETRAHEDRON") || Is(type, "FEBRICK") || Is(type, "BRICK"))
+    zone->shape = Shape::kVolume;
+  else if (*ty) zone->shape = Shape::kOther;
+  // No element type at all: the first element line tells (after the nodes).
+}
+
+// The nodes: point packing gives one line per node, the k-th value for the
+// k-th variable; block packing gives all values of one variable, then the
+// next, running over as many lines as they need.
+bool TRwtecplot::Read_Nodes(uint64_t stream, const Zone& zone, const std::vector<int>& roles, tag_DXF_DATA* c,
+                            float* rgb) {
+  TVexaBase& v = *vexa_;
+  auto store = [&](int64_t node, int role, const char* text) {
+    if (role < 0) return;
+    tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, int(node));
+    if (role == 0) vx->x = my_atof_d(text);
+    else if (role == 1) vx->y = my_atof_d(text);
+    else if (role == 2) vx->z = my_atof_d(text);
+    else if (rgb) rgb[node * 4 + role - 3] = my_atof_f(text);
+  };
+  if (!zone.block) {
+    for (int64_t n = 0; n < zone.nodes; ++n) {
+      std::vector<std::string> p = Pieces(lineText_, " ,");
+      for (size_t k = 0; k < p.size() && k < roles.size(); ++k) store(n, roles[k], p[k].c_str());
+      Read_Tecplot_Line(stream);
+    }
+    return true;
+  }
+  std::vector<std::string> p = Pieces(lineText_, " ,");
+  size_t at = 0;
+  for (size_t k = 0; k < roles.size(); ++k)
+    for (int64_t n = 0; n < zone.nodes; ++n) {
+      while (at >= p.size()) {
+        if (v.lastReadChar == -1) return false;  // the file ends inside the block
+        Read_Tecplot_Line(stream);
+        p = Pieces(lineText_, " ,");
+        at = 0;
+      }
+      store(n, roles[k], p[at++].c_str());
+    }
+  Read_Tecplot_Line(stream);
+  return true;
+}
+
+// Elements of triangle and quadrilateral zones, one line each, indexes from
+// 1; an element naming a node that is not there is passed over. Other zones
+// only have their element lines passed over.
+void TRwtecplot::Read_Elements(uint64_t stream, const Zone& zone, tag_DXF_DATA* c, const float* rgb) {
+  TVexaBase& v = *vexa_;
+  const bool quads = zone.shape == Shape::kQuad;
+  const bool mesh = zone.shape == Shape::kTriangle || quads;
+  int e = 0, f = 0;
+  const int corners = quads ? 4 : 3;
+  for (int64_t el = 0; el < zone.elements; ++el) {
+    if (!mesh) {
+      Read_Tecplot_Line(stream);
+      continue;
+    }
+    std::vector<std::string> p = Pieces(lineText_, " ,");
+    int idx[4] = {0, 0, 0, 0};
+    bool good = int(p.size()) >= corners;
+    for (int k = 0; good && k < corners; ++k) {
+      long long i = std::atoll(p[size_t(k)].c_str());
+      good = i >= 1 && i <= zone.nodes;
+      idx[k] = int(i - 1);
+    }
+    Read_Tecplot_Line(stream);
+    if (!good || e + (quads ? 5 : 3) > c->edgeCount || f + (quads ? 2 : 1) > c->faceCount) continue;
+    auto paint = [&](tag_CONNECT* fc) {
+      if (!rgb) return;
+      fc->vColorFlag = 1;
+      for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 3; ++j) fc->colors[k][j] = rgb[int64_t(fc->verts[k]) * 4 + j];
+    };
+    const int a = idx[0], b = idx[1], cc = idx[2], d = idx[3];
+    if (!quads) {
+      paint(Mesh_Triangle(v, c, f, e, a, cc, b));
+      e += 3;
+      f += 1;
+    } else {
+      // Two halves sharing the diagonal a-cc (edge e + 2).
+      tag_CONNECT* f1 = Mesh_Triangle(v, c, f, e, cc, b, a);
+      Mesh_Edge(v, c, e + 3, a, d);
+      Mesh_Edge(v, c, e + 4, d, cc);
+      tag_CONNECT* f2 = Mesh_Face(v, c, f + 1, e + 3, e + 4, e + 2, a, d, cc);
+      paint(f1);
+      paint(f2);
+      f1->quadPart = 1;
+      f1->quadMate = f + 2;
+      f2->quadPart = 2;
+      f2->quadMate = f + 1;
+      e += 5;
+      f += 2;
+    }
+  }
+}
+
 void TRwtecplot::Read_Tecplot_File(const char* path) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
@@ -77,25 +335,12 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
   v.MyFileRewind(stream, &inBuf_);
   v.lastReadChar = 0;
   lineCount_ = 0;
-  // Counts from the file can never exceed its number of lines.
-  const int64_t lineLimit = v.inputFileSize;
+  // Counts from the file can never exceed its number of bytes.
+  const int64_t limit = v.inputFileSize;
 
   std::vector<std::string> names;
   Read_Tecplot_Line(stream);
-  bool header = Starts(lineText_, "TITLE     =");
-  if (header) {
-    Read_Tecplot_Line(stream);
-    header = Starts(lineText_, "VARIABLES =");
-  }
-  if (header) {
-    std::vector<std::string> first = Pieces(lineText_, " ,=\"");
-    if (first.size() > 1) names.push_back(first[1]);
-    for (;;) {
-      Read_Tecplot_Line(stream);
-      if (lineText_[0] != '"') break;
-      std::vector<std::string> p = Pieces(lineText_, " ,=\"");
-      if (!p.empty()) names.push_back(p[0]);
-    }
+  if (Read_Header(stream, &names)) {
     const bool colors = IndexOf(names, "R") >= 0 && IndexOf(names, "G") >= 0 && IndexOf(names, "B") >= 0;
     if (IndexOf(names, "X") < 0 && IndexOf(names, "Y") < 0 && IndexOf(names, "Z") < 0 && IndexOf(names, "V1") >= 0 &&
         IndexOf(names, "V2") >= 0 && IndexOf(names, "V3") >= 0) {
@@ -103,68 +348,33 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
       names[size_t(IndexOf(names, "V2"))] = "Y";
       names[size_t(IndexOf(names, "V3"))] = "Z";
     }
-    // What each column feeds: 0..2 coordinates, 3..5 colours, -1 nothing.
-    std::vector<int> role(names.size(), -1);
-    const char* roles[6] = {"X", "Y", "Z", "R", "G", "B"};
+    // What each variable feeds: 0..2 coordinates, 3..5 colours, -1 nothing.
+    std::vector<int> roles(names.size(), -1);
+    const char* roleNames[6] = {"X", "Y", "Z", "R", "G", "B"};
     for (size_t i = 0; i < names.size(); ++i)
       for (int r = 0; r < 6; ++r)
-        if (my_stricmp(names[i].c_str(), roles[r]) == 0) role[i] = r;
+        if (my_stricmp(names[i].c_str(), roleNames[r]) == 0) roles[i] = r;
 
     int unnamed = 0;
     while (v.lastReadChar != -1 && v.errorCount == 0) {
-      char zoneName[80] = {};
-      int zoneCount = 0, pointCount = 0, zoneType = 0;
-      int64_t nodes = 0, elements = 0;
       const int startLines = lineCount_;
-      for (;;) {
-        const char* t = lineText_;
-        if (Starts(t, "ZONE T=")) {
-          ++zoneCount;
-          const char* rest = std::strlen(t) > 8 ? t + 8 : "";
-          my_strncpy(zoneName, sizeof zoneName, rest, 79);
-          size_t n = std::strlen(zoneName);
-          if (n && zoneName[n - 1] == '"') zoneName[n - 1] = 0;
-        } else if (Starts(t, "Nodes=") || Starts(t, "I=")) {
-          std::vector<std::string> p = Pieces(t, " ,=");
-          for (size_t i = 0; i + 1 < p.size(); ++i) {
-            const char* key = p[i].c_str();
-            const char* value = p[i + 1].c_str();
-            if (!my_stricmp(key, "Nodes") || !my_stricmp(key, "I")) nodes = std::atoll(value);
-            else if (!my_stricmp(key, "Elements") || !my_stricmp(key, "J")) elements = std::atoll(value);
-            else if (!my_stricmp(key, "ZONETYPE"))
-              zoneType = !my_stricmp(value, "Ordered") ? 1
-                         : !my_stricmp(value, "FEQuadrilateral") ? 2
-                         : !my_stricmp(value, "FETriangle") ? 3
-                                                             : 0;
-          }
-        } else if (Starts(t, "DATAPACKING=POINT")) {
-          ++pointCount;
-          if (zoneType == 1) elements = 0;
-        } else if (Starts(t, "DATAPACKING=BLOCK")) {
-          // Block-packed data is not read.
-        } else if (t[0] == '+' || t[0] == '-' || (t[0] >= '0' && t[0] <= '9')) {
-          break;
-        }
-        if (v.lastReadChar == -1) break;
-        Read_Tecplot_Line(stream);
-      }
+      Zone zone;
+      Read_Zone_Header(stream, &zone);
       // Counts that are negative or larger than the file could hold are refused.
-      bool sane = nodes > 0 && elements >= 0 && nodes <= lineLimit && elements <= lineLimit;
-      bool accepted = sane && zoneCount && pointCount &&
-                      ((elements != 0 && (zoneType == 2 || zoneType == 3)) || (elements == 0 && zoneType == 1));
+      const bool sane = zone.nodes > 0 && zone.elements >= 0 && zone.nodes <= limit && zone.elements <= limit &&
+                        zone.nodes <= INT_MAX;
+      const bool accepted = zone.seen && zone.usable && sane && zone.shape != Shape::kOther && Data_Line(lineText_) &&
+                            !((zone.shape == Shape::kTriangle || zone.shape == Shape::kQuad) && zone.elements == 0);
       if (accepted) {
         char* name = m->dxfCommon.currentLayerName;
-        if (zoneName[0]) {
-          my_strcpy(name, sizeof m->dxfCommon.currentLayerName, zoneName);
+        if (!zone.name.empty()) {
+          my_strncpy(name, sizeof m->dxfCommon.currentLayerName, zone.name.c_str(), 79);
         } else if (unnamed++ == 0) {
           my_strcpy(name, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName);
         } else {
           my_sprintf(name, sizeof m->dxfCommon.currentLayerName, "%s_%d", v.defaultObjectName, unnamed - 1);
         }
         Check_For_Illegal_Characters(name);
-        const bool quads = zoneType == 2;
-        const int64_t edgeCount = zoneType >= 2 ? (quads ? 5 : 3) * elements : 0;
-        const int64_t faceCount = zoneType >= 2 ? (quads ? 2 : 1) * elements : 0;
         tag_DXF_LAYER* layer = v.Find_Layer(0);
         tag_DXF_DATA* c = layer ? v.Alloc_DXF_Data(1, nullptr, layer) : nullptr;
         float* rgb = nullptr;
@@ -174,88 +384,39 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
           c->layer = layer;
           layer->used = 1;
           layer->display = 1;
-          c->vertexCount = int(nodes);
+          c->vertexCount = int(zone.nodes);
           v.Alloc_Vertexs(c);
           ok = c->vertexs != nullptr;
         }
         if (ok && colors) {
-          rgb = v.Alloc_floatArray(int(nodes * 4 > INT_MAX ? -1 : nodes * 4));
+          rgb = v.Alloc_floatArray(int(zone.nodes * 4 > INT_MAX ? -1 : zone.nodes * 4));
           ok = rgb != nullptr;
         }
-        if (ok && zoneType >= 2) {
+        if (ok && rgb) layer->hasVertexColors = 1;
+        if (!ok) ++v.errorCount;
+        if (ok) ok = Read_Nodes(stream, zone, roles, c, rgb);
+        if (ok && zone.shape == Shape::kNone) {
+          // No element type given: the first element line has one index per
+          // corner; anything but triangles and quadrilaterals keeps its nodes.
+          const size_t corners = zone.elements > 0 ? Pieces(lineText_, " ,").size() : 0;
+          zone.shape = corners == 3 ? Shape::kTriangle : corners == 4 ? Shape::kQuad : Shape::kVolume;
+        }
+        const bool quads = zone.shape == Shape::kQuad;
+        if (ok && (zone.shape == Shape::kTriangle || quads)) {
+          const int64_t edgeCount = (quads ? 5 : 3) * zone.elements;
           if (edgeCount > INT_MAX) {
-            ++v.errorCount;
             v.Display_OutOfMemory_Msg64("Tecplot: edges", uint64_t(edgeCount) * sizeof(tag_EDGE));
             ok = false;
           } else {
             c->edgeCount = int(edgeCount);
-            c->faceCount = int(faceCount);
+            c->faceCount = int((quads ? 2 : 1) * zone.elements);
             v.Alloc_Edges(c);
             v.Alloc_Connects(c);
             ok = c->edges && c->faces;
           }
+          if (!ok) ++v.errorCount;
         }
-        if (ok && rgb) layer->hasVertexColors = 1;
-        if (!ok) ++v.errorCount;
-        // Nodes: one line each, the k-th piece for the k-th variable.
-        for (int64_t n = 0; ok && n < nodes; ++n) {
-          std::vector<std::string> p = Pieces(lineText_, " ,");
-          double xyz[3] = {0, 0, 0};
-          float col[3] = {0, 0, 0};
-          for (size_t k = 0; k < p.size() && k < role.size(); ++k) {
-            if (role[k] >= 0 && role[k] < 3) xyz[role[k]] = my_atof_d(p[k].c_str());
-            if (role[k] >= 3) col[role[k] - 3] = my_atof_f(p[k].c_str());
-          }
-          tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, int(n));
-          vx->x = xyz[0];
-          vx->y = xyz[1];
-          vx->z = xyz[2];
-          if (rgb)
-            for (int k = 0; k < 3; ++k) rgb[n * 4 + k] = col[k];
-          Read_Tecplot_Line(stream);
-        }
-        // Elements: indexes count from 1; an element naming a node that is
-        // not there is passed over like one with a missing index.
-        int e = 0, f = 0;
-        const int corners = quads ? 4 : 3;
-        for (int64_t el = 0; ok && zoneType >= 2 && el < elements; ++el) {
-          std::vector<std::string> p = Pieces(lineText_, " ,");
-          int idx[4] = {0, 0, 0, 0};
-          bool good = int(p.size()) >= corners;
-          for (int k = 0; good && k < corners; ++k) {
-            long long i = std::atoll(p[size_t(k)].c_str());
-            good = i >= 1 && i <= nodes;
-            idx[k] = int(i - 1);
-          }
-          Read_Tecplot_Line(stream);
-          if (!good || e + (quads ? 5 : 3) > c->edgeCount || f + (quads ? 2 : 1) > c->faceCount) continue;
-          auto paint = [&](tag_CONNECT* fc) {
-            if (!rgb) return;
-            fc->vColorFlag = 1;
-            for (int k = 0; k < 3; ++k)
-              for (int j = 0; j < 3; ++j) fc->colors[k][j] = rgb[int64_t(fc->verts[k]) * 4 + j];
-          };
-          const int a = idx[0], b = idx[1], cc = idx[2], d = idx[3];
-          if (!quads) {
-            paint(Mesh_Triangle(v, c, f, e, a, cc, b));
-            e += 3;
-            f += 1;
-          } else {
-            // Two halves sharing the diagonal a-cc (edge e + 2).
-            tag_CONNECT* f1 = Mesh_Triangle(v, c, f, e, cc, b, a);
-            Mesh_Edge(v, c, e + 3, a, d);
-            Mesh_Edge(v, c, e + 4, d, cc);
-            tag_CONNECT* f2 = Mesh_Face(v, c, f + 1, e + 3, e + 4, e + 2, a, d, cc);
-            paint(f1);
-            paint(f2);
-            f1->quadPart = 1;
-            f1->quadMate = f + 2;
-            f2->quadPart = 2;
-            f2->quadMate = f + 1;
-            e += 5;
-            f += 2;
-          }
-        }
+        if (ok) Read_Elements(stream, zone, c, rgb);
         v.Free_floatArray(rgb);
       }
       if (lineCount_ == startLines) Read_Tecplot_Line(stream);

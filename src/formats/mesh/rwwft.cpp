@@ -80,14 +80,21 @@ int TRwwft::Add_Material_ID(const char* name) {
 
 int TRwwft::Is_It_Wavefront(uint64_t stream) {
   TVexaBase& v = *vexa_;
-  v.MyFileRewind(stream, nullptr);
+  // An OBJ file names a vertex or a material within its first lines; the
+  // test reads its first megabyte at once, never the rest of a large file.
+  constexpr int64_t kLookAt = 1 << 20;
+  tag_INMEM_BUFFER head = {};
+  v.Alloc_headMemBuffer(stream, &head, kLookAt);
+  if (!head.base) return 0;
+  int found = 0;
   v.lastReadChar = 0;
-  while (v.lastReadChar != -1) {
-    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), nullptr);
+  while (!found && v.lastReadChar != -1) {
+    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &head);
     const char* l = v.lineBuffer;
-    if (Starts(l, "v ") || Starts(l, "usemtl ") || Starts(l, "mtllib ")) return 1;
+    found = Starts(l, "v ") || Starts(l, "usemtl ") || Starts(l, "mtllib ");
   }
-  return 0;
+  v.Free_readMemBuffer(&head);
+  return found;
 }
 
 void TRwwft::Read_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer) {
@@ -746,6 +753,13 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   context_.uvIndexes = uvIndexes;
   list.clear();
   v.Free_PF_Edges();
+  // The chunk takes the work faces when it is made; otherwise they go here.
+  if (!Make_Polygon_Chunk(layer)) v.Free_PF_Connects();
+}
+
+bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
   Paged_At<tag_CONNECTS> F{m->pfFaces, m->pfFaceCount};
   const int made = std::min(m->runFaceCount, m->pfFaceCount);
   Vertex_Numbers numbers;
@@ -753,46 +767,52 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
     for (int i = 0; i < made; ++i)
       for (int k : F(i)->verts) numbers.See(k);
   }
-  auto release = [&] { v.Free_PF_Connects(); };
-  if (v.errorCount || numbers.hi < 0 || numbers.lo < 0 || numbers.hi >= vertexCount_ || made == 0) return release();
+  if (v.errorCount || numbers.hi < 0 || numbers.lo < 0 || numbers.hi >= vertexCount_ || made == 0) return false;
   try {
     numbers.Make();
   } catch (const std::bad_alloc&) {
     ++v.errorCount;
     v.Display_OutOfMemory_Msg64("OBJ: vertices", uint64_t(numbers.hi - numbers.lo + 1) * sizeof(int));
-    return release();
+    return false;
   }
   for (int i = 0; i < made; ++i)
     for (int k : F(i)->verts) numbers.Use(k);
   numbers.Count();
-  if (numbers.used < 2) return release();
+  if (numbers.used < 2) return false;
   tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
-  if (!c) return release();
+  if (!c) return false;
   c->layer = layer;
   layer->used = 1;
   layer->display = 1;
   if (normalCount_) c->hasNormals = 1;
 
   // Edges shared between neighbouring triangles, one per vertex pair, in the
-  // order first met; each vertex chains the edges whose lower end it is.
-  // Heads and links count from 1, so that the zero pages end every chain.
+  // order first met, chained from buckets by a hash of the pair. Heads and
+  // links count from 1, so that the zero pages end every chain. A bucket per
+  // vertex pair (not per vertex) keeps a vertex of many edges, the hub of a
+  // fan, from making every look-up walk all of them.
   struct Edge {
     int32_t a, b, next;
   };
   const uint64_t mostEdges = 3 * uint64_t(made);
+  int bucketBits = 4;
+  while (bucketBits < 31 && (uint64_t(1) << bucketBits) < 2 * uint64_t(numbers.used)) ++bucketBits;
   Model_Block<Edge> edges = Model_Make_Block<Edge>(mostEdges);
-  Model_Block<int32_t> head = Model_Make_Block<int32_t>(uint64_t(numbers.used));
+  Model_Block<int32_t> head = Model_Make_Block<int32_t>(uint64_t(1) << bucketBits);
   if (!edges || !head || mostEdges > uint64_t(INT_MAX)) {
     ++v.errorCount;
     v.Display_OutOfMemory_Msg64("OBJ: edges", mostEdges * sizeof(Edge));
-    return release();
+    return false;
   }
   int edgeCount = 0;
   auto edgeIndex = [&](int a, int b) {
-    int32_t& first = head[size_t(std::min(a, b))];
-    const int high = std::max(a, b);
-    for (int k = first; k > 0; k = edges[size_t(k - 1)].next)
-      if (std::max(edges[size_t(k - 1)].a, edges[size_t(k - 1)].b) == high) return k - 1;
+    const int low = std::min(a, b), high = std::max(a, b);
+    const uint64_t key = uint64_t(uint32_t(low)) << 32 | uint32_t(high);
+    int32_t& first = head[size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bucketBits))];
+    for (int k = first; k > 0; k = edges[size_t(k - 1)].next) {
+      const Edge& e = edges[size_t(k - 1)];
+      if (std::min(e.a, e.b) == low && std::max(e.a, e.b) == high) return k - 1;
+    }
     edges[size_t(edgeCount)] = {a, b, first};
     first = ++edgeCount;
     return edgeCount - 1;
@@ -827,7 +847,7 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
                        m->pfVertexCount == vertexCount_ && m->pfVertices;
   if (!takeAll) v.Alloc_Vertexs(c);
   if (!v.errorCount) v.Alloc_Edges(c);
-  if (v.errorCount) return release();
+  if (v.errorCount) return false;
   c->faces = m->pfFaces;
   c->faceCount = made;
   c->faceSize = m->pfFaceSize;
@@ -855,6 +875,7 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
     e->startVertex = edges[size_t(i)].a;
     e->endVertex = edges[size_t(i)].b;
   }
+  return true;
 }
 
 // ---- writing -----------------------------------------------------------------------------------
@@ -1171,7 +1192,10 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Mesh_Begin_Write(v, path, first)) return;
   TExportScope out(v);
-  if (!out.Open(path)) return;
+  if (!out.Open(path)) {
+    ++v.errorCount;  // the open has said why
+    return;
+  }
   const uint64_t stream = out.Handle();
   Mesh_OutMsg(v, "Writing Wavefront File");
   v.Set_vertOutFormatStr();

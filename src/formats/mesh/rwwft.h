@@ -148,6 +148,7 @@ private:
   void For_Each_Token(uint64_t stream, F f);
   void Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list);
   void Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int64_t edgeBudget, int64_t triangleBudget);
+  bool Make_Polygon_Chunk(tag_DXF_LAYER* layer);
   void Write_MTL(const char* objPath, tag_DXF_DATA* first);
   void Write_Layers(uint64_t stream, tag_DXF_DATA* first);
   void Write_Grid_Body(uint64_t stream);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <unordered_set>
 
 #include "app/vexabase.h"
 #include "io/iotypes.h"
@@ -230,8 +231,9 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
   const size_t made = chunks->size();
   for (size_t i = 0; i < made && !v.errorCount; ++i) Split_By_Tag(v, (*chunks)[i], chunks);
   std::vector<tag_DXF_LAYER*> layers;
+  std::unordered_set<const tag_DXF_LAYER*> listed;
   for (tag_DXF_DATA* c : *chunks)
-    if (c->layer && std::find(layers.begin(), layers.end(), c->layer) == layers.end()) {
+    if (c->layer && listed.insert(c->layer).second) {
       c->layer->display = c->layer->used = 1;
       layers.push_back(c->layer);
     }

@@ -145,7 +145,10 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   v.errorCount = 0;
   v.viewAbort = 0;
   const bool zgl = v.outputType == kOutZgl;
-  if (zgl && (!v.outFileBuffer || !v.deflateBuffer || !v.Z_InitializeDeflate())) return;
+  if (zgl && (!v.outFileBuffer || !v.deflateBuffer || !v.Z_InitializeDeflate())) {
+    ++v.errorCount;
+    return;
+  }
   // The deflate stream ends after the file's last bytes went through it.
   if (zgl) out.Release(&TVexaBase::Z_UnInitializeDeflate);
   if (out.Open(path)) {
@@ -163,6 +166,8 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
     out.Close();
     Write_Cleanup(first);
     v.Display_OutMsg1(".");
+  } else {
+    ++v.errorCount;  // the open has said why
   }
 }
 

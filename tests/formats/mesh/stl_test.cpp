@@ -55,11 +55,12 @@ TEST_F(MeshTest, StlBinaryBlocksNamesAndAxes) {
       {Block("", {kTri}), {{"Object", 1, 3, 3, 1}}},
       // A zero count ends the reading at that block.
       {Block("a1", {}) + Block("b1", {kTri}), {}},
-      // A count far beyond the data reads what is there and no more.
+      // A count far beyond the data is no STL at all.
       {Block("huge", {}, 0xFFFFFFFFll) + std::string(10, 'x'), {}},
-      {Block("short", {kTri, kTri, kTri}, 5), {{"short", 1, 9, 9, 3}}},
-      // A facet cut short keeps the facets before it.
-      {Block("cut", {kTri, kTri}).substr(0, 84 + 50 + 30), {{"cut", 1, 3, 3, 1}}},
+      {Block("short", {kTri, kTri, kTri}, 5), {}},
+      {Block("cut", {kTri, kTri}).substr(0, 84 + 50 + 30), {}},
+      // A later block that does not fit ends the reading; the first stays.
+      {Block("one", {kTri}) + Block("two", {kTri}, 9), {{"one", 1, 3, 3, 1}}},
   };
   for (const Case& c : cases) {
     Clear();
@@ -76,6 +77,38 @@ TEST_F(MeshTest, StlBinaryBlocksNamesAndAxes) {
   tag_EDGE* e = core->Get_Edge(chunk->edges, 0);
   EXPECT_EQ(e->startVertex, 2);
   EXPECT_EQ(e->endVertex, 1);
+}
+
+// Only an STL is read as one: a file of another kind named ".stl" is
+// refused, not read as a binary STL of noise.
+TEST_F(MeshTest, StlOnlyStlIsReadAsStl) {
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0\x90\x91\x68\x36", 33);
+  png += std::string("\0\0\0\x40tEXtComment\0", 16) + std::string(54, 'p') + std::string(8, '\0');
+  const std::string binary = Block("solid x facet normal 0 0 1 outer loop vertex 0 0 0", {kTri});
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<LayerSummary> layers;
+  } cases[] = {
+      {"OBJ", "# made elsewhere\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {}},
+      {"text", std::string(2000, 't') + "\nsome notes\n", {}},
+      {"PNG", png, {}},
+      {"binary whose header reads like ASCII", binary, {{"solid_x_facet_normal_0_0_1_outer_loop_vertex_0_0_0", 1, 3, 3, 1}}},
+      {"binary with bytes after its facets", Block("tail", {kTri}) + "trailing", {{"tail", 1, 3, 3, 1}}},
+      {"count larger than the file", Block("big", {kTri}, 2), {}},
+      {"ASCII", AsciiSolid("solid a", 2), {{"a", 1, 6, 6, 2}}},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    core->errorCount = 0;
+    testing::internal::CaptureStderr();
+    rwstl->Read_STL_File(Write("m.stl", c.bytes).c_str());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Layers(), c.layers) << c.what;
+    if (c.layers.empty()) {
+      EXPECT_NE(said.find("NOT a StereoLithography file"), std::string::npos) << c.what << ": " << said;
+    }
+  }
 }
 
 TEST_F(MeshTest, StlAsciiSolids) {

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,13 @@ TEST_F(MeshTest, TecplotZones) {
        {{"q", 1, 6, 10, 4}}},
       {std::string(kHead) + "ZONE T=\"cloud\"\nI=2, J=1, ZONETYPE=Ordered\nDATAPACKING=POINT\n1 2 3\n4 5 6\n",
        {{"cloud", 1, 2, 0, 0}}},
-      // Unnamed zones; a block-packed zone is passed over line by line.
+      // Unnamed zones, the first of them block-packed.
       {std::string(kHead) + "ZONE T=\"\nNodes=3, Elements=1, ZONETYPE=FETriangle\nDATAPACKING=BLOCK\n0 0 0\n1 0 0\n"
                             "0 1 0\n1 2 3\n" +
            "ZONE T=\nNodes=1, ZONETYPE=Ordered\nDATAPACKING=POINT\n5 5 5\n" +
            "ZONE T=\nNodes=1, ZONETYPE=Ordered\nDATAPACKING=POINT\n6 6 6\n",
-       {{"Object", 1, 1, 0, 0}, {"Object_1", 1, 1, 0, 0}}},
-      {std::string("TITLE    = \"t\"\nVARIABLES = \"X\"\n\"Y\"\n\"Z\"\n") + kTriZone, {}},
+       {{"Object", 1, 3, 3, 1}, {"Object_1", 1, 1, 0, 0}, {"Object_2", 1, 1, 0, 0}}},
+      {std::string("TITLE    = \"t\"\nVARIABLES = \"X\"\n\"Y\"\n\"Z\"\n") + kTriZone, {{"wing", 1, 3, 3, 1}}},
       // Counts that no file of this size could hold are refused.
       {std::string(kHead) + "ZONE T=\"big\"\nNodes=2000000000, Elements=1, ZONETYPE=FETriangle\nDATAPACKING=POINT\n1 1 1\n",
        {}},
@@ -95,4 +96,85 @@ TEST_F(MeshTest, TecplotIsTheFallbackForDatFiles) {
   EXPECT_EQ(totals, "layers=1 vertices=3 edges=3 faces=1");
   EXPECT_EQ(core->inputType, 47);
   EXPECT_NE(Vexa_Convert(*core, Write("wing.txq", text).c_str(), "-", 0, &totals, &error), 0);
+}
+
+// Zone and header records as the programs that write Tecplot files lay them
+// out: keywords in any case, any spacing around '=' and ',', quoted or bare
+// values, old and new keywords, point and block packing.
+TEST_F(MeshTest, TecplotLayoutsOfRealFiles) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<LayerSummary> layers;
+  } cases[] = {
+      {"one-line zone record",
+       "TITLE = \"Example\"\nVARIABLES = \"X\", \"Y\", \"Z\", \"Temperature\"\n"
+       "ZONE T=\"tri\", N=3, E=1, DATAPACKING=POINT, ZONETYPE=FETRIANGLE\n0 0 0 9\n1 0 0 9\n0 1 0 9\n1 2 3\n",
+       {{"tri", 1, 3, 3, 1}}},
+      {"any case and spacing",
+       "title=\"t\"\nvariables = x , y , z\nzone t = \"q\" , nodes = 4 , elements = 1 , datapacking = point , "
+       "zonetype = fequadrilateral\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n1 2 3 4\n",
+       {{"q", 1, 4, 5, 2}}},
+      {"old FEPOINT with I and J, element type from the element lines",
+       "TITLE =\"AERO\"\nVARIABLES= X, Y, Z, EXTID\nZONE T=\"AERO MODEL\" I=    4 J=    1 F=FEPOINT\n"
+       "  0.0E+00  0.0E+00 -5.0E+00   1\n  1.0E+00  0.0E+00 -5.0E+00   2\n  1.0E+00  1.0E+00 -5.0E+00   3\n"
+       "  0.0E+00  1.0E+00 -5.0E+00   4\n       1       2       3       4\n",
+       {{"AERO_MODEL", 1, 4, 5, 2}}},
+      {"old ET keyword", "VARIABLES = X Y Z\nZONE N=3, E=1, F=FEPOINT, ET=TRIANGLE\n0 0 0\n1 0 0\n0 1 0\n3 2 1\n",
+       {{"Object", 1, 3, 3, 1}}},
+      {"ordered zones with I and J",
+       "TITLE = \"m\"\nVARIABLES = \"X\", \"Y\", \"P\"\nZONE T=\"BIG\", I=2, J=2, F=POINT\n1 2 3\n1 3 3\n2 2 3\n2 3 3\n"
+       "ZONE T=\"SMALL\", I=2, J=1, F=POINT\n5 5 5\n6 6 6\n",
+       {{"BIG", 1, 4, 0, 0}, {"SMALL", 1, 2, 0, 0}}},
+      {"block packing over lines, blank lines and a comment",
+       "# written by hand\nTITLE = \"b\"\nVARIABLES = \"X\", \"Y\", \"Z\", \"D\"\nZONE I=2, J=1, K=2, F=BLOCK\n\n"
+       "1.0 2.0\n3.0 4.0\n\n0 0 0 0\n1 1\n1 1\n7 7 7 7\n",
+       {{"Object", 1, 4, 0, 0}}},
+      {"a volume zone keeps its nodes",
+       "VARIABLES = \"X\", \"Y\", \"Z\"\nZONE N = 5, E = 1, DATAPACKING = BLOCK, ZONETYPE = FEBRICK\n"
+       "0 1 1 0 0\n0 0 1 1 0\n0 0 0 0 1\n1 2 3 4 5 5 5 5\n",
+       {{"Object", 1, 5, 0, 0}}},
+      {"cell-centred values are passed over",
+       "VARIABLES = X Y Z P\nZONE I=2, F=BLOCK, VARLOCATION=([4]=CELLCENTERED)\n0 1\n0 1\n0 1\n5\n", {}},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    rwtecplot->Read_Tecplot_File(Write("t.dat", c.text).c_str());
+    EXPECT_EQ(Layers(), c.layers) << c.what;
+  }
+  // Block packing: each variable's values in turn, whatever the lines.
+  Clear();
+  rwtecplot->Read_Tecplot_File(Write("t.dat", cases[5].text).c_str());
+  tag_DXF_DATA* c = core->currentModel->firstDXF;
+  ASSERT_NE(c, nullptr);
+  tag_FVECTOR* v3 = core->Get_Vertex(c->vertexs, 3);
+  EXPECT_EQ(std::vector<double>({v3->x, v3->y, v3->z}), std::vector<double>({4, 0, 1}));
+}
+
+// The public Tecplot samples read with the node and element counts their
+// zone headers declare.
+TEST_F(MeshTest, TecplotCorpusFilesReadAsDeclared) {
+  const std::string folder = std::string(VEXA_CORPUS_DIR) + "/public-samples/tecplot/";
+  if (!std::filesystem::exists(folder)) GTEST_SKIP() << "no corpus";
+  struct Case {
+    const char* file;
+    std::vector<LayerSummary> layers;
+  } cases[] = {
+      {"cube_fetri_ivread.dat", {{"Object", 1, 8, 36, 12}}},
+      {"block_febrick_3d.dat", {{"Object", 1, 14, 0, 0}}},
+      {"multzn2d_ordered.dat", {{"BIG_ZONE", 1, 9, 0, 0}, {"SMALL_ZONE", 1, 6, 0, 0}}},
+      {"simp3dbk_ordered_block.dat", {{"Object", 1, 36, 0, 0}}},
+      {"f16-aero_zaero_fepoint.plt", {{"AERO_MODEL", 1, 1394, 5 * 1016, 2 * 1016}, {"VCT_MODEL", 1, 1984, 5 * 496, 2 * 496}}},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    rwtecplot->Read_Tecplot_File((folder + c.file).c_str());
+    EXPECT_EQ(Layers(), c.layers) << c.file;
+  }
+  // ".plt" is offered and identified as Tecplot.
+  std::string totals, error;
+  EXPECT_EQ(Vexa_Convert(*core, (folder + "f16-aero_zaero_fepoint.plt").c_str(), "-", 0, &totals, &error), 0)
+      << error;
+  EXPECT_EQ(core->inputType, 47);
+  EXPECT_NE(std::string(core->openPatterns[42]).find("*.plt"), std::string::npos);
 }

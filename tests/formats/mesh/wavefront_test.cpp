@@ -155,7 +155,8 @@ TEST_F(MeshTest, ObjRoundTripKeepsMaterialsTexelsNormalsAndQuads) {
   tag_CONNECT* f = core->Get_Connect(c->faces, 0);
   EXPECT_EQ(f->quadPart, 1);
   EXPECT_EQ(f->uvFlag, 1);
-  EXPECT_EQ(c->hasNormals, 1);
+  // Normals equal to the flat ones carry nothing: the chunk is shaded flat, they stay in the faces.
+  EXPECT_EQ(c->hasNormals, 0);
   EXPECT_FLOAT_EQ(f->normals[0][1], -1.0f);
   // The same quad comes back, split along the other diagonal.
   auto corners = [](std::vector<std::vector<double>> a, const std::vector<std::vector<double>>& b) {

@@ -1,0 +1,634 @@
+// Tools-menu commands that check, repair and convert the current model, the
+// start and end of the vertex tools, the quad commands and the merging of
+// layers. Each decides when it may run, what it asks and how it reports;
+// the work itself lies in the mesh operations.
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "model/chunk_walks.h"
+#include "model/mystring.h"
+#include "ui/wrappers.h"
+
+bool TVexaBase::Mesh_Tools_Idle() {
+  const tag_OBJECT_DATA* m = currentModel;
+  const tag_AREA_UI& a = AreaUi();
+  return m->firstDXF && !a.objectPageOpen && !a.surfaceExtrudeOpen && m->toolMode == 0 && m->demActive == 0 &&
+         !a.alignMode && m->triangleToolMode == 0 && !keyboardExtrude && !a.polygonReduceActive;
+}
+
+bool TVexaBase::View_Tools_Ready() {
+  const tag_OBJECT_DATA* m = currentModel;
+  return m->firstDXF && m->demActive != 2 && m->openGLViewShown && !AreaUi().display2D && m->avMode != 10;
+}
+
+bool TVexaBase::Texture_Tools_Ready() {
+  return currentModel->firstDXF && currentModel->demActive == 0 && !keyboardExtrude;
+}
+
+// ---- checks, repairs and normals ------------------------------------------------------------
+
+void TVexaBase::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
+  if (!Cm_Gate(766, soft ? 97 : 31, true)) return;
+  if (Mesh_Tools_Idle()) {
+    SetCursor_ScreenBusy();
+    Calculate_All_Smooth_Normals(soft ? softAngle : hardAngle);
+    currentModel->displayListsDirty = 1;
+    redrawPending = 1;
+    Draw_Mesh();
+    OglLightsDlg_ResetMaterialsPage();
+    SetCursor_ScreenDefault();
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Erase_Smoothing_Normals() {
+  if (!Cm_Gate(1693, -1, true)) return;
+  if (Mesh_Tools_Idle()) {
+    if (Erase_All_Smooth_Normals()) {
+      currentModel->displayListsDirty = 1;
+      redrawPending = 1;
+      OglLightsDlg_ResetMaterialsPage();
+      Draw_Mesh();
+    }
+    SetCursor_ScreenDefault();
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Check_For_Watertight_Meshes() {
+  if (!Cm_Gate(1503, 99, true)) return;
+  if (Mesh_Tools_Idle()) {
+    SetCursor_ScreenBusy();
+    Remove_Layers_Watertight_Check();
+    meshCount = 0;
+    const int r = Check_For_Watertight_Meshes();
+    SetCursor_ScreenDefault();
+    std::snprintf(msgText, sizeof msgText, "Mesh Count: %d", meshCount);
+    auto ask = [&](const char* question) {
+      my_strcat(msgText, sizeof msgText, question);
+      my_strcpy(msgTitle, sizeof msgTitle, "Watertight Check");
+      msgStyle = 4;
+      msgNoDisplayAgain = 0;
+      return Do_MsgBoxDlg(0) == 1;
+    };
+    if (r == 1) {
+      my_strcat(msgText, sizeof msgText, "\n\nMeshes are watertight.");
+      aka_MessageBox(msgText, "Watertight Check", 0);
+    } else if (r > 1) {
+      my_strcat(msgText, sizeof msgText, "\n\nMeshes are watertight.\n\nSome edges are shared with 3 or more polygons.");
+      if (ask("\n\nDisplay edges shared with 3 or more polygons?")) {
+        SetCursor_ScreenBusy();
+        Make_Edges_For_Shared_Edges_Layer();
+        SetCursor_ScreenDefault();
+      }
+    } else if (r < 0) {
+      my_strcat(msgText, sizeof msgText, "\n\nMeshes have HOLES.");
+      if (r < -1) my_strcat(msgText, sizeof msgText, "\n\nSome edges are shared with 3 or more polygons.");
+      if (ask(r < -1 ? "\n\nDisplay edges for holes and shared edges?" : "\n\nDisplay edges for holes?")) {
+        SetCursor_ScreenBusy();
+        Make_Edges_For_Holes_Layer();
+        if (r < -1) Make_Edges_For_Shared_Edges_Layer();
+        SetCursor_ScreenDefault();
+      }
+    }
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Remove_Layers_Watertight_Check() {
+  if (!Cm_Gate(1619, 103, true)) return;
+  if (Mesh_Tools_Idle()) {
+    Remove_Layers_Watertight_Check();
+    Remove_Layers_Intersecting_Polygons_Check();
+    meshCount = 0;
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Count_Meshes_With_Clipboard_Option() {
+  if (!Cm_Gate(1733, -1, true)) return;
+  if (Mesh_Tools_Idle()) Count_Meshes_With_Clipboard_Option(1);
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Remove_Triangles_With_Zero_Area() {
+  if (!Cm_Gate(1734, -1, true)) return;
+  if (Mesh_Tools_Idle()) Remove_Triangles_With_Zero_Area();
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Remove_Orphan_Polygons() {
+  if (!Cm_Gate(1764, -1, true)) return;
+  if (Mesh_Tools_Idle()) Remove_Orphan_Polygons();
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Fix_Simple_Holes() {
+  if (!Cm_Gate(1765, -1, true)) return;
+  if (Mesh_Tools_Idle()) Fix_Simple_Holes();
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Fix_Intersecting_Triangles() {
+  if (!Cm_Gate(1735, -1, true)) return;
+  if (Mesh_Tools_Idle() && aka_MessageBox("Divide intersecting triangles?", "Fix Intersecting Triangles", 4) == 6)
+    Fix_Intersecting_Triangles();
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Remove_Interior_Polygons() {
+  if (!Cm_Gate(1759, -1, true)) return;
+  if (Mesh_Tools_Idle() && aka_MessageBox("Remove Interior Polygons?", "Interior Polygons", 4) == 6)
+    Remove_Interior_Polygons();
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Calculate_Mesh_Volume() {
+  if (!Cm_Gate(1766, -1, true)) return;
+  if (Mesh_Tools_Idle()) {
+    SetCursor_ScreenBusy();
+    double volume = 0.0;
+    const int r = Calculate_Mesh_Volume(&volume);
+    SetCursor_ScreenDefault();
+    if (r > 0) {
+      const TMy_AnsiString shown = FormatShowFloat(dropZerosDisplay, 12, volume);
+      std::snprintf(msgText, sizeof msgText, "Mesh Volume of selected layers is\n\n%s  cubic units", shown.c_str());
+      my_strcpy(msgTitle, sizeof msgTitle, "Mesh Volume");
+      msgStyle = 0;
+      msgNoDisplayAgain = 0;
+      Do_MsgBoxDlg(0);
+    }
+  }
+  MainForm_UpdateMenuItems();
+}
+
+// ---- view, texture and point-cloud commands of the Tools menu ---------------------------------
+
+void TVexaBase::Cm_Tools_Adjust_Object() {
+  if (!Cm_Gate(183, 30, true)) return;
+  if (AreaUi().objectPageOpen) return;
+  Close_Special_Modules();
+  Open_Special_Page(12);
+  MainForm_UpdateMenuItems();
+}
+
+namespace {
+template <class W>
+void Show_View_Dialog(TVexaBase* core, W*& global, const char* name) {
+  try {
+    global = new W;
+  } catch (...) {
+    global = nullptr;
+    core->Display_OutOfMemory_Msg(name, 8);
+  }
+  if (global) global->Show();
+}
+}  // namespace
+
+void TVexaBase::Cm_Tools_Cameras() {
+  if (helpMode || customiseMode) return;
+  VexaUi()->Event("Hide_tbPopup");
+  if (View_Tools_Ready() && !CamerasDlg) Show_View_Dialog(this, CamerasDlg, "CamerasDlg");
+}
+
+void TVexaBase::Cm_Tools_Measure() {
+  if (helpMode || customiseMode) return;
+  VexaUi()->Event("Hide_tbPopup");
+  if (View_Tools_Ready() && !MeasureDlg) Show_View_Dialog(this, MeasureDlg, "MeasureDlg");
+}
+
+void TVexaBase::Cm_Tools_Measure_and_Cameras() {
+  if (helpMode || customiseMode) return;
+  VexaUi()->Event("Hide_tbPopup");
+  if (!View_Tools_Ready()) return;
+  if (!CamerasDlg) Cm_Tools_Cameras();
+  if (!MeasureDlg) Cm_Tools_Measure();
+}
+
+void TVexaBase::Cm_Tools_Change_Vertex_Colors() {
+  if (!Cm_Gate(0, 96, true)) return;
+  if (currentModel->toolMode != 8) Close_Special_Modules();
+  if (Mesh_Tools_Idle() && !VertexColorsDlg) {
+    Start_Edit_Vertices(8);
+    Open_Special_Page(25);
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Delete_Vertices_From_Point_Clouds() {
+  if (!Cm_Gate(0, 96, true)) return;
+  if (currentModel->toolMode != 9) Close_Special_Modules();
+  if (Mesh_Tools_Idle() && !DeleteCloudVertsDlg) {
+    Start_Edit_Vertices(9);
+    Open_Special_Page(26);
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Convert_Lines_To_Point_Clouds() {}
+void TVexaBase::Cm_Tools_Convert_Meshes_To_Point_Clouds() {}
+void TVexaBase::Cm_Tools_Convert_Lines_Meshes_To_Point_Clouds() {}
+
+void TVexaBase::Cm_Tools_Create_UV_Coordinates() {
+  if (!Cm_Gate(1202, 84, true)) return;
+  if (Texture_Tools_Ready()) {
+    Close_Special_Modules();
+    Open_Special_Page(21);
+    MainForm_UpdateMenuItems();
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Set_White_For_UV_Layers() {
+  if (!Cm_Gate(1695, -1)) return;
+  if (Texture_Tools_Ready()) {
+    bool proceed = true;
+    if (setWhiteForUVLayerMsg) {
+      my_strcpy(msgText, sizeof msgText, "Do you want to set white as the color for layers using textures?");
+      my_strcpy(msgTitle, sizeof msgTitle, "Set Layer Color");
+      msgStyle = 4;
+      msgNoDisplayAgain = 0;
+      proceed = Do_MsgBoxDlg(1) != 0;
+      setWhiteForUVLayerMsg = msgNoDisplayAgain ? 0 : 1;
+    }
+    bool changed = false;
+    for (tag_DXF_LAYER* l = currentModel->firstLayer; proceed && l; l = l->next) {
+      if (!l->hasTexels) continue;
+      float white[3] = {1.0f, 1.0f, 1.0f};
+      Set_Layer_Attribute_colorRGB(&l->origLD, white);
+      Set_Layer_Attribute_diffuse1(&l->origLD, 1.0f);
+      changed = true;
+    }
+    if (changed) {
+      Draw_Mesh();
+      OglLightsDlg_ResetMaterialsPage();
+    }
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Erase_Textures() {
+  if (!Cm_Gate(1326, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->firstDXF && !CreateUVDlg && m->demActive == 0 && !keyboardExtrude &&
+      aka_MessageBox("Erase UV coordinates and texture file names from all layers?", "Erase Textures", 36) == 6) {
+    SetCursor_ScreenBusy();
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      // A layer without erased coordinates keeps its pictures.
+      if (!Remove_UV_Coordinates(l)) continue;
+      tag_LAYERDATA& ld = l->origLD;
+      ld.textureName[0] = ld.textureExt[0] = ld.textureDir[0] = 0;
+      ld.maskName[0] = ld.maskExt[0] = ld.maskDir[0] = 0;
+    }
+    m->displayListsDirty = 1;
+    Draw_Mesh();
+    SetCursor_ScreenDefault();
+  }
+  MainForm_UpdateMenuItems();
+}
+
+namespace {
+// Asks, then runs one of the erasers of lines and point clouds.
+void Erase_Command(TVexaBase* core, int topic, const char* question, const char* title,
+                   void (TVexaBase::*erase)()) {
+  if (!core->Cm_Gate(topic, -1)) return;
+  if (core->Mesh_Tools_Idle() && core->aka_MessageBox(question, title, 36) == 6) (core->*erase)();
+  core->MainForm_UpdateMenuItems();
+}
+}  // namespace
+
+void TVexaBase::Cm_Tools_Erase_All_Lines() {
+  Erase_Command(this, 1499, "Erase lines from all layers?", "Erase Lines", &TVexaBase::Free_All_Lines);
+}
+void TVexaBase::Cm_Tools_Erase_All_Point_Clouds() {
+  Erase_Command(this, 1501, "Erase point clouds from all layers?", "Erase Point Clouds",
+                &TVexaBase::Free_All_Point_Clouds);
+}
+void TVexaBase::Cm_Tools_Erase_All_Lines_Point_Clouds() {
+  Erase_Command(this, 1502, "Erase lines and point clouds from all layers?", "Erase Lines and Point Clouds",
+                &TVexaBase::Free_All_Lines_Point_Clouds);
+}
+
+// ---- vertex tools, quads and vertex merging -----------------------------------------------------
+
+void TVexaBase::Start_Edit_Vertices(int mode) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!Mesh_Tools_Idle() || (mode != 7 && mode != 8 && mode != 9 && mode != 10)) {
+    SetCursor_WindowDefault();
+    return;
+  }
+  tag_AREA_UI& a = AreaUi();
+  SetCursor_ScreenBusy();
+  m->pickTool = 1;
+  a.vertexPickType = 0;
+  a.vertexSnapState = 0;
+  a.edgeSlideType = 0;
+  a.rotateGroupOn = 0;
+  a.scaleGroupOn = 0;
+  if ((mode == 7 || mode == 10) && m->dragBox > 1) m->dragBox = 1;
+  if (mode == 10) LayerEditDlg_SetTypeEdit();
+  Get_Layer_Totals(m->firstDXF);
+  lightsDirty = 1;
+  m->displayListsDirty = 1;
+  errorCount = viewAbort = 0;
+  m->undoReady = 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c && !errorCount; c = c->next) {
+    if (c->undoVertexs) Free_UndoVertexs(c);
+    Alloc_and_Set_UndoVertexs(c);
+    if (errorCount || !c->cloudColors) continue;
+    if (c->undoCloudColors) Free_Undo_Cloud_Colors(c);
+    Alloc_and_Set_Undo_Cloud_Colors(c);
+  }
+  if (errorCount) {
+    // The tool runs without undo; no partial copies stay behind.
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      if (c->undoVertexs) Free_UndoVertexs(c);
+      if (c->undoCloudColors) Free_Undo_Cloud_Colors(c);
+    }
+    errorCount = viewAbort = 0;
+  } else {
+    m->undoReady = 1;
+  }
+  tag_DXF_LAYER* old = m->editLayer;
+  m->pickedChunk = nullptr;
+  m->editLayer = nullptr;
+  for (tag_DXF_LAYER* l = m->firstLayer; l && old; l = l->next)
+    if (l == old && l->display) m->editLayer = l;
+  for (tag_DXF_LAYER* l = m->firstLayer; l && !m->editLayer; l = l->next)
+    if (l->display) m->editLayer = l;
+  m->toolMode = mode;
+  switch (mode) {
+    case 10:
+      LayerEditDlg_SetEditComboBoxes();
+      LayerEditDlg_SetEditGridSize();
+      break;
+    case 7: ModifyQuadsDlg_SetLayersComboBox(); break;
+    case 8: VertexColorsDlg_SetLayersComboBox(); break;
+    default: DeleteCloudVertsDlg_SetLayersComboBox(); break;
+  }
+  m->pickedVertex = m->pickedVertex2 = nullptr;
+  m->pickState = m->groupPicked = m->pickCount = 0;
+  Zero_Point_pointMarkers();
+  Zero_Point_edgeMarkers();
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    for (int i = 0; c->vertexs && i < c->vertexCount; ++i) Get_Vertex(c->vertexs, i)->mark = 0;
+  Draw_Mesh();
+  SetCursor_WindowDefault();
+  SetCursor_ScreenDefault();
+}
+
+void TVexaBase::Stop_Edit_Vertices(int redraw) {
+  tag_OBJECT_DATA* m = currentModel;
+  const int mode = m->toolMode;
+  if (!m->firstDXF || m->demActive || (mode != 7 && mode != 8 && mode != 9 && mode != 10)) {
+    SetCursor_WindowDefault();
+    return;
+  }
+  SetCursor_ScreenBusy();
+  m->pickTool = 0;
+  AreaUi().vertexPickType = 0;
+  LayerEditDlg_SetTypeEdit();
+  m->pickedVertex = m->pickedVertex2 = nullptr;
+  m->pickState = m->groupPicked = m->pickCount = 0;
+  Zero_Point_pointMarkers();
+  Zero_Point_edgeMarkers();
+  LayerEditDlg_SetPointCountEdit();
+  switch (mode) {
+    case 10: LayerEditDlg_ClearEditComboBoxes(); break;
+    case 7: ModifyQuadsDlg_ClearLayersComboBox(); break;
+    case 8: VertexColorsDlg_ClearLayersComboBox(); break;
+    default: DeleteCloudVertsDlg_ClearLayersComboBox(); break;
+  }
+  m->undoReady = 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (c->undoVertexs) Free_UndoVertexs(c);
+    if (c->undoCloudColors) Free_Undo_Cloud_Colors(c);
+  }
+  if (!m->extrudeDXF) Force_Merge_DXF_Data(0, 0);
+  Put_firstDXF_In_Layers();
+  m->drawDXF = m->layerChainHead;
+  Calculate_dwgDXF_Min_Max();
+  Set_objCenterPoint();
+  Get_Layer_Totals(m->firstDXF);
+  LayerEditDlg_Set_Total_PET_Edit();
+  m->toolMode = 0;
+  m->displayListsDirty = 1;
+  if (redraw) Draw_Mesh();
+  SetCursor_WindowDefault();
+  SetCursor_ScreenDefault();
+}
+
+void TVexaBase::Modify_Quads_DoLeave() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->firstDXF && !m->demActive && m->toolMode == 7) Stop_Edit_Vertices(1);
+}
+
+void TVexaBase::Modify_Quads_DoOkay() {}
+
+void TVexaBase::Cm_Tools_Start_Stop_Edit_Vertices() {
+  if (!Cm_Gate(190, 32, true)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->toolMode != 10) Close_Special_Modules();
+  const tag_AREA_UI& a = AreaUi();
+  if (m->firstDXF && !a.objectPageOpen && !a.surfaceExtrudeOpen && (m->toolMode == 0 || m->toolMode == 10) &&
+      m->demActive == 0 && !a.alignMode && m->triangleToolMode == 0 && !keyboardExtrude && !a.polygonReduceActive) {
+    if (m->toolMode == 10)
+      Stop_Edit_Vertices(1);
+    else
+      Start_Edit_Vertices(10);
+    Open_Special_Page(1);
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Modify_Quads() {
+  if (!Cm_Gate(1525, 96, true)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->toolMode != 7) Close_Special_Modules();
+  if (Mesh_Tools_Idle() && !ModifyQuadsDlg) {
+    // Nothing stays hidden from an earlier tool.
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      for (int i = 0; c->faces && i < c->faceCount; ++i) {
+        tag_CONNECT* f = Get_Connect(c->faces, i);
+        f->visible = 1;
+        f->triStateFlag = 0;
+      }
+    Start_Edit_Vertices(7);
+    Open_Special_Page(22);
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Triangles_To_Quads(int ask) {
+  if (!Cm_Gate(175, 23, true)) return;
+  if (Mesh_Tools_Idle()) Triangles_To_QuadFaces(0, nullptr, ask);
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Delete_Quads(int ask) {
+  if (!Cm_Gate(162, 24, true)) return;
+  if (Mesh_Tools_Idle()) Delete_QuadFaces(1, 0, nullptr, ask);
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Merge_Vertices() {
+  if (!Cm_Gate(176, 25, true)) return;
+  Close_Special_Modules();
+  tag_OBJECT_DATA* m = currentModel;
+  const tag_AREA_UI& a = AreaUi();
+  if (m->firstDXF && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen && m->demActive == 0 &&
+      !a.polygonReduceActive) {
+    mergeOneLayer = 0;
+    if (Do_MergeDlg() > 0) {
+      SetCursor_ScreenBusy();
+      Merge_DXF_Data(1, mergeType, 0);
+      SetCursor_ScreenDefault();
+    }
+  }
+  Get_Layer_Totals(m->firstDXF);
+  MainForm_UpdateMenuItems();
+}
+
+// ---- combining layers ---------------------------------------------------------------------------
+
+namespace {
+bool Near(float a, float b) { return std::fabs(double(a) - double(b)) < 1e-06; }
+
+template <size_t N>
+bool Near(const float (&a)[N], const float (&b)[N]) {
+  for (size_t i = 0; i < N; ++i)
+    if (!Near(a[i], b[i])) return false;
+  return true;
+}
+
+// Layers that merge under "Merge Layers With Same Materials".
+bool Same_Material(const tag_DXF_LAYER* A, const tag_DXF_LAYER* B) {
+  const tag_LAYERDATA &a = A->origLD, &b = B->origLD;
+  if (A->hasVertexColors != B->hasVertexColors || a.colorNumber != b.colorNumber) return false;
+  const int16_t ia[] = {a.iobQuickdraw, a.iobGenlock, a.lwLuminous, a.lwOutline, a.lwColorHighlights,
+                        a.lwColorFilter, a.lwSharpTerminator, a.lwSpare, a.vsColor, a.lsRatioIR, a.spare16,
+                        a.geometrySampling, a.smooth, a.textureModes, a.polygonTag, a.collision, a.twoSided,
+                        a.lwSmoothing};
+  const int16_t ib[] = {b.iobQuickdraw, b.iobGenlock, b.lwLuminous, b.lwOutline, b.lwColorHighlights,
+                        b.lwColorFilter, b.lwSharpTerminator, b.lwSpare, b.vsColor, b.lsRatioIR, b.spare16,
+                        b.geometrySampling, b.smooth, b.textureModes, b.polygonTag, b.collision, b.twoSided,
+                        b.lwSmoothing};
+  for (size_t i = 0; i < sizeof ia / sizeof ia[0]; ++i)
+    if (ia[i] != ib[i]) return false;
+  if (a.lsLuminance != b.lsLuminance || a.scTexture != b.scTexture || a.tsShader != b.tsShader) return false;
+  if (!Near(a.tsValues, b.tsValues) || !Near(a.creaseAngle, b.creaseAngle) || !Near(a.refraction, b.refraction) ||
+      !Near(a.ambient1, b.ambient1) || !Near(a.ambientRGB, b.ambientRGB) ||
+      !Near(a.reflectionBlur, b.reflectionBlur) || !Near(a.colorRGB, b.colorRGB) || !Near(a.diffuse1, b.diffuse1) ||
+      !Near(a.diffuseRGB, b.diffuseRGB) || !Near(a.dithering, b.dithering) || !Near(a.emissiveRGB, b.emissiveRGB) ||
+      !Near(a.glossiness, b.glossiness) || !Near(a.hardness, b.hardness) || !Near(a.reflection1, b.reflection1) ||
+      !Near(a.reflectionRGB, b.reflectionRGB) || !Near(a.roughness, b.roughness) ||
+      !Near(a.shininess, b.shininess) || !Near(a.specular1, b.specular1) || !Near(a.specularRGB, b.specularRGB) ||
+      !Near(a.transparency1, b.transparency1) || !Near(a.transparencyRGB, b.transparencyRGB) ||
+      !Near(a.transparencyFalloff, b.transparencyFalloff))
+    return false;
+  return !my_stricmp(a.textureName, b.textureName) && !my_stricmp(a.textureExt, b.textureExt) &&
+         !my_stricmp(a.textureDir, b.textureDir) && !my_stricmp(a.maskName, b.maskName) &&
+         !my_stricmp(a.maskExt, b.maskExt) && !my_stricmp(a.maskDir, b.maskDir);
+}
+}  // namespace
+
+void TVexaBase::Cm_Tools_Combine_Layers(int kind, int mergeType) {
+  static const int kTopics[3] = {179, 177, 178}, kSlots[3] = {87, 86, 88};
+  static const char* const kQuestions[3] = {"Merge SELECTED layers into one layer?", "Merge ALL layers into one layer?",
+                                            "Merge layers using same material properties into one layer?"};
+  if (kind < 0 || kind > 2) return;
+  if (!Cm_Gate(kTopics[kind], kSlots[kind], true)) return;
+  Close_Special_Modules();
+  tag_OBJECT_DATA* m = currentModel;
+  const tag_AREA_UI& a = AreaUi();
+  if (!m->firstDXF || m->extrudeDXF || m->toolMode || a.objectPageOpen || a.surfaceExtrudeOpen || m->joinDXF ||
+      a.alignMode || m->triangleToolMode || m->demActive || a.polygonReduceActive) {
+    Get_Layer_Totals(m->firstDXF);
+    MainForm_UpdateMenuItems();
+    return;
+  }
+  if (confirmMerge && aka_MessageBox(kQuestions[kind], "Merge Layers", 36) == 7) return;
+  if (m->layerTreeDlg) LayerTreeDlg_MarkLayers();
+  if (kind == 0) {
+    int selected = 0;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) selected += l->display ? 1 : 0;
+    if (selected < 2) return;
+  }
+  SetCursor_ScreenBusy();
+  Clear_tempLayer_From_DXF_Data();
+  bool movedNormals = false;
+  auto move = [&](tag_DXF_DATA* c, tag_DXF_LAYER* to) {
+    if (c->hasNormals) movedNormals = true;
+    c->tempLayer = c->layer;
+    c->layer = to;
+    c->pen = 0;
+    c->ghostOutline = 0;
+  };
+  if (kind != 2) {
+    tag_DXF_LAYER* target = nullptr;
+    if (kind == 1) {
+      target = m->firstLayer;
+    } else {
+      for (tag_DXF_LAYER* l = m->firstLayer; l && !target; l = l->next)
+        if (l->display && l->origLD.avTag) target = l;
+      for (tag_DXF_LAYER* l = m->firstLayer; l && !target; l = l->next)
+        if (l->display) target = l;
+    }
+    if (!target) {
+      SetCursor_ScreenDefault();
+      return;
+    }
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      if (kind == 1 || (c->layer && c->layer->display)) move(c, target);
+  } else {
+    std::vector<tag_DXF_LAYER*> candidates;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) candidates.push_back(l);
+    std::vector<bool> open(candidates.size(), true);
+    for (size_t i = 0; i + 1 < candidates.size(); ++i) {
+      if (!open[i]) continue;
+      for (size_t j = i + 1; j < candidates.size(); ++j) {
+        if (!open[j] || !Same_Material(candidates[i], candidates[j])) continue;
+        open[j] = false;
+        For_Layer_Chunks(m, candidates[j], [&](tag_DXF_DATA* c) { move(c, candidates[i]); });
+      }
+    }
+  }
+  Put_firstDXF_In_Layers();
+  if (movedNormals)
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      bool some = false;
+      For_Layer_Chunks(m, l, [&](tag_DXF_DATA* c) { some |= c->hasNormals != 0; });
+      if (!some) continue;
+      // Meshes without normals of a layer that has some get flat ones.
+      For_Layer_Chunks(m, l, [&](tag_DXF_DATA* c) {
+        if (c->faces && !c->hasNormals) {
+          Calculate_Flat_Normals(c);
+          c->hasNormals = 1;
+        }
+      });
+    }
+  Merge_DXF_Data(0, mergeType, 1);
+  Clear_tempLayer_From_DXF_Data();
+  Remove_Unused_Layers(0);
+  Free_layerPtrs();
+  Set_layerPtrs();
+  if (m->layerTreeDlg) {
+    LayerTreeDlg_SetLayersList();
+    LayerTreeDlg_MarkLayers();
+  }
+  if (m->firstLayer && !m->firstLayer->next) {
+    bool owned = false;
+    for (tag_DXF_DATA* c = m->firstDXF; c && !owned; c = c->next) owned = c->layer == m->firstLayer;
+    if (owned) Set_Layer_Attribute_transparency1(&m->firstLayer->origLD, 0.0f);
+  }
+  SetBoundingBoxAllLayers(m->firstDXF);
+  m->displayListsDirty = 1;
+  aka_Close_Viewer(0);
+  aka_Open_Viewer();
+  aka_View_3D();
+  SetCursor_ScreenDefault();
+  Get_Layer_Totals(m->firstDXF);
+  MainForm_UpdateMenuItems();
+}

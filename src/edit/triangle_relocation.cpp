@@ -1,0 +1,321 @@
+// Triangle relocation and copy: the selected triangles of the tool layer move
+// (or are copied) into an existing layer or a new one; hiding and showing
+// them again.
+#include <cstdint>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "model/chunk_walks.h"
+#include "model/mystring.h"
+#include "model/names.h"
+#include "ui/wrappers.h"
+
+namespace {
+bool Any_Triangle_Tool(int t) { return t == 1 || t == 2 || t == 4 || t == 5; }
+
+// Partner index of a face whose partner may have been left behind: the new
+// place plus one, or none (the face then stands alone).
+void Renumber_Partner(tag_CONNECT* g, int faceCount, const std::vector<int>& newIndex) {
+  if (!g->quadPart) return;
+  if (g->quadMate < 1 || g->quadMate > faceCount) {
+    g->quadMate = 0;
+    return;
+  }
+  const int partner = newIndex[size_t(g->quadMate - 1)];
+  if (partner < 0)
+    g->quadMate = 0, g->quadPart = 1;
+  else
+    g->quadMate = partner + 1;
+}
+}  // namespace
+
+void TVexaBase::Cm_Tools_Triangle_Relocation() {
+  if (!Cm_Gate(1373, -1)) return;
+  if (currentModel->triangleToolMode != 5) Close_Special_Modules();
+  Triangle_Relocation_Start(0);
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Triangle_Copy() {
+  if (helpMode || customiseMode) return;
+  if (currentModel->triangleToolMode != 1) Close_Special_Modules();
+  Triangle_Relocation_Start(1);
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Clear_TriStateFlag_All_Layers() {
+  for (tag_DXF_DATA* c = currentModel->firstDXF; c; c = c->next)
+    for (int i = 0; c->faces && i < c->faceCount; ++i)
+      if (tag_CONNECT* f = Get_Connect(c->faces, i)) f->triStateFlag = 0;
+}
+
+void TVexaBase::Triangle_Relocation_Start(int copy) {
+  tag_OBJECT_DATA* m = currentModel;
+  const tag_AREA_UI& ui = AreaUi();
+  if (!m->firstDXF || ui.alignMode || m->toolMode || ui.objectPageOpen || ui.surfaceExtrudeOpen || m->joinDXF ||
+      m->demActive || m->triangleToolMode)
+    return;
+  SetCursor_ScreenBusy();
+  errorCount = viewAbort = 0;
+  m->triangleToolMode = copy ? 1 : 5;
+  Get_Layer_Totals(m->firstDXF);
+  if (!m->triangleLayer) m->triangleLayer = m->firstLayer;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    if (c->faces && !c->hasNormals) Calculate_Flat_Normals(c);
+  Clear_TriStateFlag_All_Layers();
+  m->triangleTargetLayer = m->triangleLayer;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (l->display && l != m->triangleLayer) {
+      m->triangleTargetLayer = l;
+      break;
+    }
+  Open_Special_Page(0);
+  if (LayerEditDlg) LayerEditDlg->Call("Start_Triangle_Relocation", copy);
+  m->displayListsDirty = 1;
+  Draw_Mesh();
+  SetCursor_ScreenDefault();
+}
+
+void TVexaBase::Triangle_Relocation_Clear(tag_DXF_LAYER* layer) {
+  if (!layer) return;
+  For_Layer_Chunks(currentModel, layer, [&](tag_DXF_DATA* c) {
+    for (int i = 0; c->faces && i < c->faceCount; ++i)
+      if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->triStateFlag != 4) f->triStateFlag = 0;
+  });
+  layer->listDirty = 1;
+  currentModel->displayListsDirty = 1;
+  Draw_Mesh();
+}
+
+int TVexaBase::Are_There_Relocation_Triangles() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->triangleLayer) return 0;
+  int found = 0;
+  For_Layer_Chunks(m, m->triangleLayer, [&](tag_DXF_DATA* c) {
+    for (int i = 0; !found && c->faces && i < c->faceCount; ++i)
+      if (const tag_CONNECT* f = Get_Connect(c->faces, i); f && f->triStateFlag == 1) found = 1;
+  });
+  return found;
+}
+
+namespace {
+// Hide (1 to 4) or show (4 to 0) the tool layer's triangles.
+void Change_States(TVexaBase* core, int from, int to) {
+  tag_OBJECT_DATA* m = core->currentModel;
+  if (!Any_Triangle_Tool(m->triangleToolMode) || !m->triangleLayer) return;
+  bool changed = false;
+  For_Layer_Chunks(m, m->triangleLayer, [&](tag_DXF_DATA* c) {
+    for (int i = 0; c->faces && i < c->faceCount; ++i)
+      if (tag_CONNECT* f = core->Get_Connect(c->faces, i); f && f->triStateFlag == from) {
+        f->triStateFlag = uint8_t(to);
+        changed = true;
+      }
+  });
+  if (!changed) return;
+  m->triangleLayer->listDirty = 1;
+  m->displayListsDirty = 2;
+  core->Draw_Mesh();
+}
+}  // namespace
+
+void TVexaBase::Triangle_Relocation_Hide() { Change_States(this, 1, 4); }
+void TVexaBase::Triangle_Relocation_Unhide() { Change_States(this, 4, 0); }
+
+void TVexaBase::Triangle_Relocation_Move_To_Existing() {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_DXF_LAYER *source = m->triangleLayer, *target = m->triangleTargetLayer;
+  if (!Any_Triangle_Tool(m->triangleToolMode) || !source || !target || !Are_There_Relocation_Triangles()) return;
+  errorCount = viewAbort = 0;
+  bool chainsChanged = false, targetIsNew = false;
+  tag_DXF_DATA* dest = nullptr;
+  For_Layer_Chunks(m, target, [&](tag_DXF_DATA* c) {
+    if (!dest && c->faces) dest = c;
+  });
+  if (!dest) {
+    dest = Alloc_DXF_Data(1, nullptr, target);
+    if (!dest) {
+      errorCount = viewAbort = 0;
+      return;
+    }
+    dest->layer = target;
+    Put_firstDXF_In_Layers();
+    targetIsNew = true;
+  }
+  SetCursor_ScreenBusy();
+  std::vector<tag_DXF_DATA*> sources;
+  For_Layer_Chunks(m, source, [&](tag_DXF_DATA* c) {
+    if (!Is_Mesh_Chunk(c) || c == dest) return;
+    for (int i = 0; i < c->faceCount; ++i)
+      if (Get_Connect(c->faces, i)->triStateFlag == 1) {
+        sources.push_back(c);
+        return;
+      }
+  });
+  if (targetIsNew && !sources.empty()) dest->hasNormals = sources.front()->hasNormals;
+  const bool copy = m->triangleToolMode == 1;
+
+  for (tag_DXF_DATA* c : sources) {
+    const int V = c->vertexCount, E = c->edgeCount, F = c->faceCount;
+    // New numbers of the selected faces and of their vertices and edges.
+    std::vector<int> faceNumber(size_t(F), -1), vertexNumber(size_t(V), -1), edgeNumber(size_t(E), -1);
+    int nf = 0, nv = 0, ne = 0;
+    for (int i = 0; i < F; ++i) {
+      tag_CONNECT* f = Get_Connect(c->faces, i);
+      if (f->triStateFlag != 1) continue;
+      faceNumber[size_t(i)] = nf++;
+      for (int k = 0; k < 3; ++k) {
+        if (f->verts[k] >= 0 && f->verts[k] < V) vertexNumber[size_t(f->verts[k])] = 0;
+        if (f->edges[k] >= 0 && f->edges[k] < E) edgeNumber[size_t(f->edges[k])] = 0;
+      }
+    }
+    for (int& n : vertexNumber)
+      if (n >= 0) n = nv++;
+    for (int& n : edgeNumber)
+      if (n >= 0) n = ne++;
+    if (nv == 0 || ne == 0) continue;
+
+    const int Vt = dest->vertexs ? dest->vertexCount : 0, Et = dest->edges ? dest->edgeCount : 0,
+              Ft = dest->faces ? dest->faceCount : 0;
+    tag_FVECTORS* nvArr = Alloc_Vertex_Array(Vt + nv);
+    tag_EDGES* neArr = nvArr ? Alloc_Edge_Array(Et + ne) : nullptr;
+    tag_CONNECTS* nfArr = neArr ? Alloc_Connect_Array(Ft + nf) : nullptr;
+    if (!nfArr) {
+      Free_Vertex_Array(nvArr);
+      Free_Edge_Array(neArr);
+      break;
+    }
+    Do_PET_memcpy(0, Vt, 0, 0, nvArr, dest->vertexs);
+    Do_PET_memcpy(1, Et, 0, 0, neArr, dest->edges);
+    Do_PET_memcpy(2, Ft, 0, 0, nfArr, dest->faces);
+    for (int i = 0; i < V; ++i)
+      if (vertexNumber[size_t(i)] >= 0) *Get_Vertex(nvArr, Vt + vertexNumber[size_t(i)]) = *Get_Vertex(c->vertexs, i);
+    for (int i = 0; i < E; ++i) {
+      if (edgeNumber[size_t(i)] < 0) continue;
+      tag_EDGE* e = Get_Edge(neArr, Et + edgeNumber[size_t(i)]);
+      *e = *Get_Edge(c->edges, i);
+      for (int* end : {&e->startVertex, &e->endVertex})
+        *end = *end >= 0 && *end < V && vertexNumber[size_t(*end)] >= 0 ? Vt + vertexNumber[size_t(*end)] : Vt;
+    }
+    for (int i = 0; i < F; ++i) {
+      if (faceNumber[size_t(i)] < 0) continue;
+      tag_CONNECT* g = Get_Connect(nfArr, Ft + faceNumber[size_t(i)]);
+      *g = *Get_Connect(c->faces, i);
+      g->triStateFlag = 0;
+      for (int k = 0; k < 3; ++k) {
+        g->verts[k] = g->verts[k] >= 0 && g->verts[k] < V ? Vt + vertexNumber[size_t(g->verts[k])] : Vt;
+        g->edges[k] = g->edges[k] >= 0 && g->edges[k] < E ? Et + edgeNumber[size_t(g->edges[k])] : Et;
+      }
+      Renumber_Partner(g, F, faceNumber);
+      if (g->quadMate) g->quadMate += Ft;
+    }
+    Free_Vertexs(dest);
+    Free_Edges(dest);
+    Free_Connects(dest);
+    dest->vertexs = nvArr, dest->edges = neArr, dest->faces = nfArr;
+    dest->vertexSize = dest->vertexCount = Vt + nv;
+    dest->edgeSize = dest->edgeCount = Et + ne;
+    dest->faceSize = dest->faceCount = Ft + nf;
+    dest->triangleCount = dest->quadCount = dest->quadEdgeCount = 0;
+
+    if (copy) continue;
+    // Relocation: the source keeps its plain and hidden faces, with the
+    // vertices and edges they use, renumbered in order.
+    std::vector<int> keepFace(size_t(F), -1), keepVertex(size_t(V), -1), keepEdge(size_t(E), -1);
+    int kf = 0, kv = 0, ke = 0;
+    for (int i = 0; i < F; ++i) {
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      if (f->triStateFlag != 0 && f->triStateFlag != 4) continue;
+      keepFace[size_t(i)] = kf++;
+      for (int k = 0; k < 3; ++k) {
+        if (f->verts[k] >= 0 && f->verts[k] < V) keepVertex[size_t(f->verts[k])] = 0;
+        if (f->edges[k] >= 0 && f->edges[k] < E) keepEdge[size_t(f->edges[k])] = 0;
+      }
+    }
+    for (int& n : keepVertex)
+      if (n >= 0) n = kv++;
+    for (int& n : keepEdge)
+      if (n >= 0) n = ke++;
+    if (kf == 0 || kv == 0 || ke == 0) {
+      m->firstDXF = Free_One_DXF_Data(c, m->firstDXF);
+      chainsChanged = true;
+      continue;
+    }
+    for (int i = 0; i < V; ++i)
+      if (keepVertex[size_t(i)] >= 0 && keepVertex[size_t(i)] != i)
+        *Get_Vertex(c->vertexs, keepVertex[size_t(i)]) = *Get_Vertex(c->vertexs, i);
+    for (int i = 0; i < E; ++i) {
+      if (keepEdge[size_t(i)] < 0) continue;
+      tag_EDGE* e = Get_Edge(c->edges, keepEdge[size_t(i)]);
+      *e = *Get_Edge(c->edges, i);
+      for (int* end : {&e->startVertex, &e->endVertex})
+        if (*end >= 0 && *end < V && keepVertex[size_t(*end)] >= 0) *end = keepVertex[size_t(*end)];
+    }
+    for (int i = 0; i < F; ++i) {
+      if (keepFace[size_t(i)] < 0) continue;
+      tag_CONNECT* g = Get_Connect(c->faces, keepFace[size_t(i)]);
+      *g = *Get_Connect(c->faces, i);
+      for (int k = 0; k < 3; ++k) {
+        if (g->verts[k] >= 0 && g->verts[k] < V) g->verts[k] = keepVertex[size_t(g->verts[k])];
+        if (g->edges[k] >= 0 && g->edges[k] < E) g->edges[k] = keepEdge[size_t(g->edges[k])];
+      }
+      Renumber_Partner(g, F, keepFace);
+    }
+    c->vertexCount = kv, c->edgeCount = ke, c->faceCount = kf;
+    c->triangleCount = c->quadCount = c->quadEdgeCount = 0;
+  }
+  if (!dest->vertexs || !dest->edges || !dest->faces) {
+    m->firstDXF = Free_One_DXF_Data(dest, m->firstDXF);
+    chainsChanged = true;
+  }
+  if (chainsChanged || targetIsNew) Put_firstDXF_In_Layers();
+  errorCount = viewAbort = 0;
+  m->drawDXF = m->layerChainHead;
+  Check_For_Quads_After_Read();
+  Get_Layer_Totals(m->firstDXF);
+  source->listDirty = target->listDirty = 1;
+  m->displayListsDirty = 2;
+  Draw_Mesh();
+  SetCursor_ScreenDefault();
+}
+
+void TVexaBase::Triangle_Relocation_Move_To_New() {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_DXF_LAYER* source = m->triangleLayer;
+  const size_t nameLength = my_strlen(msgText);
+  if (!Any_Triangle_Tool(m->triangleToolMode) || !source || nameLength == 0 || nameLength >= 80 ||
+      !Are_There_Relocation_Triangles())
+    return;
+  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, msgText);
+  Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
+  tag_DXF_LAYER* l = Find_Layer(0);
+  if (!l) {
+    errorCount = viewAbort = 0;
+    return;
+  }
+  l->used = l->display = 1;
+  m->triangleTargetLayer = l;
+  Copy_LayerPrefs(&source->origLD, &l->origLD);
+  l->origLD.avTag = 0;
+  l->hasVertexColors = source->hasVertexColors;
+  l->hasTexels = source->hasTexels;
+  l->uvProjection = source->uvProjection;
+  l->textureCenter0 = source->textureCenter0, l->textureCenter1 = source->textureCenter1;
+  l->textureRotation = source->textureRotation;
+  l->textureScale0 = source->textureScale0, l->textureScale1 = source->textureScale1;
+  l->textureTranslation0 = source->textureTranslation0, l->textureTranslation1 = source->textureTranslation1;
+  for (int k = 0; k < 3; ++k) {
+    l->centerMark[k] = source->centerMark[k];
+    l->position[k] = source->position[k];
+  }
+  Free_layerPtrs();
+  SortLayers(0);
+  Set_layerPtrs();
+  if (m->layerTreeDlg) {
+    LayerTreeDlg_SetLayersList();
+    aka_Set_Node_Data(LayerTreeDlg_LayersTree_Add(nullptr, l->name), l);
+    LayerTreeDlg_SetLayersList();
+  }
+  m->displayListsDirty = 1;
+  Fill_OglTextureList();
+  Triangle_Relocation_Move_To_Existing();
+}

@@ -1,0 +1,160 @@
+#include "geometry/polygon_divide_steps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vexa_divide {
+
+PairTable::PairTable(int32_t* storage, int n)
+    : n_(n),
+      from_(storage),
+      sweep_(storage + n),
+      start_(storage + 3 * size_t(n)),
+      cols_(storage + 4 * size_t(n) + 1) {}
+
+void PairTable::Reset(const tag_LW_DATA* boundary) {
+  const size_t n = size_t(n_);
+  for (size_t i = 0; i < n; ++i) from_[i] = n_;
+  for (size_t i = 0; i < 2 * n; ++i) sweep_[i] = -1;
+  std::memset(start_, 0, (n + 1) * sizeof(int32_t));
+  auto pair = [&](int k, int* lo, int* hi) {
+    const tag_LW_DATA& r = boundary[k];
+    *lo = std::min(r.a, r.b);
+    *hi = std::max(r.a, r.b);
+    return r.state != 0 && *lo != *hi && *lo >= 0 && *hi < n_;
+  };
+  int lo, hi;
+  for (int k = 0; k < n_; ++k)
+    if (pair(k, &lo, &hi)) ++start_[lo + 1];
+  for (size_t i = 0; i < n; ++i) start_[i + 1] += start_[i];
+  std::vector<int32_t> fill(start_, start_ + n);
+  for (int k = 0; k < n_; ++k)
+    if (pair(k, &lo, &hi)) cols_[fill[size_t(lo)]++] = hi;
+  for (size_t i = 0; i < n; ++i) std::sort(cols_ + start_[i], cols_ + start_[i + 1]);
+}
+
+bool PairTable::Marked(int i, int j) const {
+  if (i >= j || j >= from_[i]) return true;
+  if (sweep_[i] == j || sweep_[size_t(n_) + size_t(i)] == j) return true;
+  return std::binary_search(cols_ + start_[i], cols_ + start_[i + 1], j);
+}
+
+void PairTable::Block_Row(int row, int fromColumn) {
+  if (row >= 0 && row < n_ && fromColumn < from_[row]) from_[row] = fromColumn;
+}
+
+namespace {
+constexpr double kSamePlace = 1e-9;
+
+// A cell of the place hash: coordinates in steps of 1e-9, or, where doubles
+// are coarser than that, the value itself (its neighbours are then never near).
+struct Cell {
+  int64_t k[3];
+  bool exact[3];
+  bool operator==(const Cell& o) const {
+    for (int a = 0; a < 3; ++a)
+      if (k[a] != o.k[a] || exact[a] != o.exact[a]) return false;
+    return true;
+  }
+};
+struct CellHash {
+  size_t operator()(const Cell& c) const {
+    uint64_t h = 1469598103934665603ull;
+    for (int a = 0; a < 3; ++a) h = (h ^ uint64_t(c.k[a]) ^ (c.exact[a] ? 0x9e37u : 0u)) * 1099511628211ull;
+    return size_t(h);
+  }
+};
+
+Cell Cell_Of(const tag_POYNT& p) {
+  const double v[3] = {p.x, p.y, p.z};
+  Cell c{};
+  for (int a = 0; a < 3; ++a) {
+    c.exact[a] = !(std::fabs(v[a]) < 1e9);
+    if (c.exact[a]) std::memcpy(&c.k[a], &v[a], sizeof(double));
+    else c.k[a] = int64_t(std::floor(v[a] / kSamePlace));
+  }
+  return c;
+}
+
+bool Near(const tag_POYNT& a, const tag_POYNT& b) {
+  return std::fabs(a.x - b.x) <= kSamePlace && std::fabs(a.y - b.y) <= kSamePlace &&
+         std::fabs(a.z - b.z) <= kSamePlace;
+}
+}  // namespace
+
+std::vector<int> First_At_Same_Place(const tag_POYNT* vv, int n) {
+  std::vector<int> first(size_t(std::max(n, 0)));
+  std::unordered_map<Cell, std::vector<int>, CellHash> cells;
+  cells.reserve(size_t(std::max(n, 0)));
+  for (int j = 0; j < n; ++j) {
+    const Cell c = Cell_Of(vv[j]);
+    int best = j;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dz = -1; dz <= 1; ++dz) {
+          const int d[3] = {dx, dy, dz};
+          Cell o = c;
+          bool skip = false;
+          for (int a = 0; a < 3; ++a) {
+            if (c.exact[a] && d[a]) skip = true;
+            o.k[a] += d[a];
+          }
+          if (skip) continue;
+          auto it = cells.find(o);
+          if (it == cells.end()) continue;
+          // Lists hold earlier corners in order: the first near one is the earliest.
+          for (int i : it->second) {
+            if (i >= best) break;
+            if (Near(vv[i], vv[j])) {
+              best = i;
+              break;
+            }
+          }
+        }
+    first[size_t(j)] = best;
+    cells[c].push_back(j);
+  }
+  return first;
+}
+
+uint64_t EdgeIndex::Key(int32_t a, int32_t b) {
+  const uint32_t lo = uint32_t(std::min(a, b)), hi = uint32_t(std::max(a, b));
+  return uint64_t(lo) << 32 | hi;
+}
+
+void Build_Edge_Index(const tag_LW_DATA* rec, int records, const int32_t* pList, EdgeIndex* index) {
+  index->byPoint.clear();
+  index->byPair.clear();
+  for (int k = 0; k < records; ++k) {
+    if (rec[k].state >= 3) continue;
+    const int32_t a = pList[rec[k].a], b = pList[rec[k].b];
+    index->byPoint[a].push_back(k);
+    if (b != a) index->byPoint[b].push_back(k);
+    index->byPair[EdgeIndex::Key(a, b)].push_back(k);
+  }
+}
+
+bool Strictly_Convex(const tag_POYNT* vv, int n) {
+  if (n < 4) return false;
+  int sign = 0;
+  double turning = 0;
+  for (int i = 0; i < n; ++i) {
+    const tag_POYNT& a = vv[i];
+    const tag_POYNT& b = vv[(i + 1) % n];
+    const tag_POYNT& c = vv[(i + 2) % n];
+    const double ux = b.x - a.x, uy = b.y - a.y, wx = c.x - b.x, wy = c.y - b.y;
+    const double cross = ux * wy - uy * wx, dot = ux * wx + uy * wy;
+    const double lengths = std::hypot(ux, uy) * std::hypot(wx, wy);
+    // A turn of less than about 1e-9 radians is no turn: the corner is straight.
+    if (!(lengths > 0) || !(std::fabs(cross) > 1e-9 * lengths)) return false;
+    const int s = cross > 0 ? 1 : -1;
+    if (sign && s != sign) return false;
+    sign = s;
+    turning += std::atan2(cross, dot);
+  }
+  // Turning the same way throughout and once around: no star, no second loop.
+  return std::fabs(std::fabs(turning) - 2 * 3.14159265358979323846) < 1e-6;
+}
+
+}  // namespace vexa_divide

@@ -1,0 +1,182 @@
+// Mesh extrusion: an open surface becomes a closed solid, a copy of it put
+// below and side walls built along its boundary.
+#include <algorithm>
+#include <cfloat>
+
+#include "app/vexabase.h"
+
+void TVexaBase::Find_Boundary_Edges(tag_DXF_DATA* chunk, int* boundaryVertexCount, int* boundaryEdgeCount) {
+  if (!boundaryVertexCount || !boundaryEdgeCount) return;
+  *boundaryVertexCount = *boundaryEdgeCount = 0;
+  if (!chunk || !chunk->vertexs || !chunk->edges || !chunk->faces) return;
+  SetStatusbarText("Find Boundary Edges");
+  for (int i = 0; i < chunk->vertexCount; ++i) {
+    tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i);
+    v->work = i, v->mark = 0;
+  }
+  for (int i = 0; i < chunk->edgeCount; ++i) {
+    tag_EDGE* e = Get_Edge(chunk->edges, i);
+    e->work = i, e->mark = 0;
+  }
+  for (int i = 0; i < chunk->faceCount; ++i) {
+    tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    f->work = i;
+    for (int e : f->edges)
+      if (e >= 0 && e < chunk->edgeCount) {
+        tag_EDGE* edge = Get_Edge(chunk->edges, e);
+        if (edge->mark < 255) ++edge->mark;
+      }
+  }
+  int B = 0, BV = 0;
+  for (int i = 0; i < chunk->edgeCount; ++i) {
+    tag_EDGE* e = Get_Edge(chunk->edges, i);
+    e->mark = e->mark == 1 ? 1 : 0;
+    if (!e->mark) continue;
+    ++B;
+    for (int v : {e->startVertex, e->endVertex})
+      if (v >= 0 && v < chunk->vertexCount) Get_Vertex(chunk->vertexs, v)->mark = 1;
+  }
+  for (int i = 0; i < chunk->vertexCount; ++i) BV += Get_Vertex(chunk->vertexs, i)->mark == 1;
+  *boundaryVertexCount = BV;
+  *boundaryEdgeCount = B;
+  SetStatusbarText(nullptr);
+}
+
+void TVexaBase::Setup_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA* source, int boundaryVertexCount,
+                                    int boundaryEdgeCount) {
+  if (!solid || !source || solid->vertexs || solid->edges || solid->faces || !source->vertexs || !source->edges ||
+      !source->faces)
+    return;
+  const int64_t V = 2 * int64_t(source->vertexCount);
+  const int64_t E = boundaryVertexCount + 2 * int64_t(source->edgeCount) + boundaryEdgeCount;
+  const int64_t F = 2 * int64_t(source->faceCount) + 2 * int64_t(boundaryEdgeCount);
+  if (V > INT32_MAX || E > INT32_MAX || F > INT32_MAX) {
+    ++errorCount;
+    return;
+  }
+  solid->vertexCount = int(V), solid->edgeCount = int(E), solid->faceCount = int(F);
+  solid->triangleCount = solid->quadCount = 0;
+  Alloc_Vertexs(solid);
+  if (!errorCount) Alloc_Edges(solid);
+  if (!errorCount) Alloc_Connects(solid);
+  if (errorCount) return;
+  for (int i = 0; i < solid->vertexCount; ++i) Get_Vertex(solid->vertexs, i)->work = i;
+  for (int i = 0; i < solid->edgeCount; ++i) Get_Edge(solid->edges, i)->work = i;
+}
+
+void TVexaBase::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA* source, int boundaryVertexCount) {
+  if (!solid || !source || !solid->vertexs || !solid->edges || !solid->faces || !source->vertexs ||
+      !source->edges || !source->faces)
+    return;
+  const int V = source->vertexCount, E = source->edgeCount, F = source->faceCount;
+  auto edge = [&](int i, int from, int to) {
+    if (i < 0 || i >= solid->edgeCount) return;
+    tag_EDGE* e = Get_Edge(solid->edges, i);
+    e->work = i, e->startVertex = from, e->endVertex = to;
+  };
+  auto face = [&](int i) { return i >= 0 && i < solid->faceCount ? Get_Connect(solid->faces, i) : nullptr; };
+  for (int i = 0; i < E; ++i) {
+    const tag_EDGE* e = Get_Edge(source->edges, i);
+    edge(i, e->startVertex, e->endVertex);
+    edge(E + i, e->startVertex + V, e->endVertex + V);
+  }
+  for (int i = 0; i < F; ++i) {
+    const tag_CONNECT* f = Get_Connect(source->faces, i);
+    for (int b = 0; b < 2; ++b) {
+      tag_CONNECT* g = face(b * F + i);
+      if (!g) continue;
+      for (int k = 0; k < 3; ++k) {
+        g->verts[k] = f->verts[k] + b * V;
+        g->edges[k] = f->edges[k] + b * E;
+      }
+      g->uvFlag = f->uvFlag;
+      if (f->uvFlag)
+        for (int k = 0; k < 3; ++k) g->uv[k][0] = f->uv[k][0], g->uv[k][1] = f->uv[k][1];
+    }
+  }
+  // Vertical edges: the boundary vertices keep their edge's index in their tag word.
+  int vertical = 2 * E;
+  for (int i = 0; i < V; ++i) {
+    tag_FVECTOR* v = Get_Vertex(source->vertexs, i);
+    if (!v->mark) continue;
+    v->mark = vertical;
+    edge(vertical, v->work, v->work + V);
+    ++vertical;
+  }
+  int diagonal = 2 * E + boundaryVertexCount, side = 2 * F;
+  for (int k = 0; k < E; ++k) {
+    const tag_EDGE* e = Get_Edge(source->edges, k);
+    if (!e->mark) continue;
+    const int p = e->startVertex, q = e->endVertex;
+    if (p < 0 || q < 0 || p >= V || q >= V) continue;
+    const int vp = Get_Vertex(source->vertexs, p)->mark, vq = Get_Vertex(source->vertexs, q)->mark;
+    const int d = diagonal++;
+    edge(d, q, p + V);
+    if (tag_CONNECT* g = face(side++)) {
+      g->verts[0] = p, g->verts[1] = q, g->verts[2] = p + V;
+      g->edges[0] = k, g->edges[1] = d, g->edges[2] = vp;
+    }
+    if (tag_CONNECT* g = face(side++)) {
+      g->verts[0] = q, g->verts[1] = q + V, g->verts[2] = p + V;
+      g->edges[0] = vq, g->edges[1] = k + E, g->edges[2] = d;
+    }
+  }
+  Remove_Duplicates(solid, 0, 0);
+  Align_Surfaces(solid, 0, 0);
+  SetStatusbarText(nullptr);
+}
+
+void TVexaBase::Do_Extrude_Mesh(tag_DXF_DATA* chunk, int addBase, double thickness, int addUV,
+                                int bottomFromVertices) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (addBase && thickness > 0 && errorCount == 0 && chunk && chunk->faces && chunk->faceCount > 0) {
+    tag_DXF_DATA* solid = Alloc_DXF_Data(1, nullptr, chunk->layer);
+    int BV = 0, B = 0;
+    if (solid) {
+      solid->layer = chunk->layer;
+      Find_Boundary_Edges(chunk, &BV, &B);
+      if (!errorCount) Setup_extrudeStlDXF(solid, chunk, BV, B);
+    }
+    if (!errorCount && solid) {
+      double lowest = DBL_MAX;
+      for (int i = 0; i < chunk->vertexCount; ++i) lowest = std::min(lowest, Get_Vertex(chunk->vertexs, i)->z);
+      const double base = lowest - thickness;
+      const int V = chunk->vertexCount;
+      for (int i = 0; i < V; ++i) {
+        const tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i);
+        tag_FVECTOR* top = Get_Vertex(solid->vertexs, i);
+        tag_FVECTOR* bottom = Get_Vertex(solid->vertexs, V + i);
+        top->x = bottom->x = v->x;
+        top->y = bottom->y = v->y;
+        top->z = v->z;
+        bottom->z = bottomFromVertices ? v->aux[2] : base;
+        for (tag_FVECTOR* w : {top, bottom}) w->aux[0] = v->aux[0], w->aux[1] = v->aux[1];
+      }
+      Set_Edges_Faces_extrudeStlDXF(solid, chunk, BV);
+    }
+    if (!errorCount) {
+      m->firstDXF = Free_One_DXF_Data(chunk, m->firstDXF);
+      Triangles_To_QuadFaces(0, nullptr, 0);
+    } else if (solid) {
+      // An incomplete solid never stays beside the surface it came from.
+      m->firstDXF = Free_One_DXF_Data(solid, m->firstDXF);
+      return;
+    }
+  }
+  if (errorCount || !m->firstDXF || m->firstDXF->next) return;
+  tag_DXF_DATA* only = m->firstDXF;
+  if (addUV && only->faces && only->faceCount > 0)
+    for (int i = 0; i < only->faceCount; ++i) {
+      tag_CONNECT* f = Get_Connect(only->faces, i);
+      f->uvFlag = 1;
+      for (int k = 0; k < 3; ++k) {
+        const int vi = f->verts[k];
+        const tag_FVECTOR* v = vi >= 0 && vi < only->vertexCount ? Get_Vertex(only->vertexs, vi) : nullptr;
+        if (v) f->uv[k][0] = float(v->aux[0]), f->uv[k][1] = float(v->aux[1]);
+      }
+    }
+  for (int i = 0; only->vertexs && i < only->vertexCount; ++i) {
+    tag_FVECTOR* v = Get_Vertex(only->vertexs, i);
+    v->aux[0] = v->aux[1] = v->aux[2] = 0;
+  }
+}

@@ -1,0 +1,219 @@
+// Orphan triangles, simple holes and the mesh volume. The orphan and hole
+// tools start from the watertight check and use the edge use counts it
+// leaves in the edges' work words.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "model/chunk_walks.h"
+#include "model/mystring.h"
+
+namespace {
+// The displayed layers' mesh chunks, layer by layer.
+template <class F>
+void For_Displayed_Layer_Meshes(tag_OBJECT_DATA* m, F f) {
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (l->display)
+      For_Layer_Chunks(m, l, [&](tag_DXF_DATA* c) {
+        if (Is_Mesh_Chunk(c)) f(c);
+      });
+}
+
+int Uses(TVexaBase* core, tag_DXF_DATA* c, int e) {
+  return e >= 0 && e < c->edgeCount ? core->Get_Edge(c->edges, e)->work : 0;
+}
+
+// Open edges of a chunk by vertex: the list positions of the open edges at
+// each vertex, ascending.
+struct OpenEdgeIndex {
+  std::vector<int> edge;  // list position -> edge index
+  std::vector<int> start, at;
+  OpenEdgeIndex(TVexaBase* core, tag_DXF_DATA* c) {
+    for (int i = 0; i < c->edgeCount; ++i)
+      if (core->Get_Edge(c->edges, i)->work == 1) edge.push_back(i);
+    start.assign(size_t(c->vertexCount) + 1, 0);
+    auto ends = [&](int p, auto g) {
+      const tag_EDGE* e = core->Get_Edge(c->edges, edge[size_t(p)]);
+      for (int v : {e->startVertex, e->endVertex})
+        if (v >= 0 && v < c->vertexCount) g(v);
+    };
+    for (int p = 0; p < int(edge.size()); ++p) ends(p, [&](int v) { ++start[size_t(v) + 1]; });
+    for (int v = 0; v < c->vertexCount; ++v) start[size_t(v) + 1] += start[size_t(v)];
+    at.resize(size_t(start[size_t(c->vertexCount)]));
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (int p = 0; p < int(edge.size()); ++p) ends(p, [&](int v) { at[size_t(fill[size_t(v)]++)] = p; });
+  }
+};
+}  // namespace
+
+void TVexaBase::Remove_Orphan_Polygons() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->firstDXF || !Mesh_Tools_Idle()) return;
+  if (aka_MessageBox("Remove orphan triangles ?", "Orphan Polygons", 36) != 6) return;
+  Remove_Layers_Watertight_Check();
+  meshCount = 0;
+  int removed = 0;
+  if (Check_For_Watertight_Meshes() < 0)
+    For_Displayed_Layer_Meshes(m, [&](tag_DXF_DATA* c) {
+      int here = 0;
+      for (int i = 0; i < c->faceCount; ++i) {
+        tag_CONNECT* f = Get_Connect(c->faces, i);
+        f->work = 0;
+        for (int e : f->edges) f->work += Uses(this, c, e) == 1;
+        if (f->work >= 2) {
+          Mark_As_Bad_Face(f, c->faces, c->faceCount);
+          ++here;
+        }
+      }
+      if (!here) return;
+      removed += here;
+      Remove_Duplicates(c, 0, 1);
+      if (c->layer) c->layer->listDirty = 1;
+    });
+  if (removed) {
+    Get_Layer_Totals(m->firstDXF);
+    LayerEditDlg_Set_Total_PET_Edit();
+    LayerEditDlg_Set_PET_Edit();
+    m->displayListsDirty = 2;
+    Draw_Mesh();
+    std::snprintf(msgText, sizeof msgText, "Orphan triangles removed: %d", removed);
+    aka_MessageBox(msgText, "Orphan Polygons", 0);
+  } else {
+    aka_MessageBox("NO orphan triangles were removed.", "Orphan Polygons", 0);
+  }
+}
+
+void TVexaBase::Fix_Simple_Holes() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->firstDXF || !Mesh_Tools_Idle()) return;
+  if (aka_MessageBox("Repair triangular holes ?", "Fix Simple Holes", 36) != 6) return;
+  Remove_Layers_Watertight_Check();
+  meshCount = 0;
+  if (Check_For_Watertight_Meshes() >= 0) {
+    aka_MessageBox("There are no holes to repair.", "Fix Simple Holes", 0);
+    return;
+  }
+  SetCursor_ScreenBusy();
+  errorCount = 0;
+  int added = 0;
+  For_Displayed_Layer_Meshes(m, [&](tag_DXF_DATA* c) {
+    if (errorCount) return;
+    const OpenEdgeIndex open(this, c);
+    auto edgeAt = [&](int p) { return Get_Edge(c->edges, open.edge[size_t(p)]); };
+    auto other = [](const tag_EDGE* e, int v) { return e->startVertex == v ? e->endVertex : e->startVertex; };
+    int here = 0;
+    for (int pa = 0; pa < int(open.edge.size()) && !errorCount; ++pa) {
+      tag_EDGE* A = edgeAt(pa);
+      if (A->work != 1) continue;
+      const int a0 = A->startVertex, a1 = A->endVertex;
+      if (a1 < 0 || a1 >= c->vertexCount || a0 < 0 || a0 >= c->vertexCount) continue;
+      int pb = -1, pc = -1, t = -1;
+      // B: a later open edge at a1 not leading back to a0, in list order;
+      // C: a later open edge, not B, that joins its far end t and a0.
+      for (int i = open.start[size_t(a1)]; i < open.start[size_t(a1) + 1] && pc < 0; ++i) {
+        const int p = open.at[size_t(i)];
+        const tag_EDGE* B = edgeAt(p);
+        if (p <= pa || B->work != 1 || other(B, a1) == a0) continue;
+        t = other(B, a1);
+        for (int j = open.start[size_t(a0)]; j < open.start[size_t(a0) + 1]; ++j) {
+          const int q = open.at[size_t(j)];
+          const tag_EDGE* C = edgeAt(q);
+          if (q <= pa || q == p || C->work != 1 || other(C, a0) != t) continue;
+          pb = p, pc = q;
+          break;
+        }
+      }
+      if (pc < 0) continue;
+      tag_EDGE *B = edgeAt(pb), *C = edgeAt(pc);
+      A->work = B->work = C->work = 0;
+      if (c->faceSize < c->faceCount + 1 && !Expand_Connects(c, 30)) {
+        ++errorCount;
+        break;
+      }
+      tag_CONNECT* f = Get_Connect(c->faces, c->faceCount++);
+      *f = tag_CONNECT{};
+      f->verts[0] = t, f->verts[1] = a1, f->verts[2] = a0;
+      f->edges[0] = open.edge[size_t(pb)], f->edges[1] = open.edge[size_t(pa)], f->edges[2] = open.edge[size_t(pc)];
+      const tag_FNORMAL n = Get_Normal(Get_Vertex(c->vertexs, t), Get_Vertex(c->vertexs, a1), Get_Vertex(c->vertexs, a0));
+      for (auto& corner : f->normals) corner[0] = n.x, corner[1] = n.y, corner[2] = n.z;
+      if (c->quadCount) f->quadPart = 1, f->quadMate = 0;
+      ++here;
+    }
+    if (!here) return;
+    Check_Quad_Count(c);
+    added += here;
+    const int keptError = errorCount;
+    Remove_Duplicates(c, 0, 1);
+    errorCount = keptError;
+    if (c->layer) c->layer->listDirty = 1;
+  });
+  if (added) {
+    Get_Layer_Totals(m->firstDXF);
+    LayerEditDlg_Set_Total_PET_Edit();
+    LayerEditDlg_Set_PET_Edit();
+    m->displayListsDirty = 2;
+    Draw_Mesh();
+  }
+  SetCursor_ScreenDefault();
+  std::snprintf(msgText, sizeof msgText, "Triangles added: %d", added);
+  aka_MessageBox(msgText, "Fix Simple Holes", 0);
+  errorCount = 0;
+}
+
+int TVexaBase::Calculate_Mesh_Volume(double* volume) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->demActive || !m->firstDXF || !volume) return 0;
+  *volume = 0;
+  bool anyDisplayed = false;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) anyDisplayed |= l->display != 0;
+  if (!anyDisplayed) return -1;
+  std::vector<tag_DXF_DATA*> chunks;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    if (c->layer && c->layer->display && c->vertexs && c->faces) chunks.push_back(c);
+  if (chunks.empty()) return -2;
+  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (tag_DXF_DATA* c : chunks)
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+      const double p[3] = {v->x, v->y, v->z};
+      for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
+    }
+  const double M[3] = {(lo[0] + hi[0]) * 0.5, (lo[1] + hi[1]) * 0.5, (lo[2] + hi[2]) * 0.5};
+  int result = 0;
+  // Compensated sums keep the volume of a large mesh far from the origin exact enough.
+  double sum = 0, carry = 0;
+  for (size_t n = 0; n < chunks.size(); ++n) {
+    tag_DXF_DATA* c = chunks[n];
+    std::snprintf(msgText, sizeof msgText, "Calulating Volume: %d of %d", int(n + 1), int(chunks.size()));
+    SetStatusbarText(msgText);
+    for (int i = 0; i < c->faceCount; ++i) {
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      double P[3][3];
+      bool whole = true;
+      for (int k = 0; k < 3 && whole; ++k) {
+        const int vi = f->verts[k];
+        const tag_FVECTOR* v = vi >= 0 && vi < c->vertexCount ? Get_Vertex(c->vertexs, vi) : nullptr;
+        if (!v) {
+          whole = false;
+          break;
+        }
+        P[k][0] = v->x - M[0], P[k][1] = v->y - M[1], P[k][2] = v->z - M[2];
+      }
+      if (!whole) continue;
+      // P2 . (P1 x P0) / 6
+      const double cx = P[1][1] * P[0][2] - P[1][2] * P[0][1];
+      const double cy = P[1][2] * P[0][0] - P[1][0] * P[0][2];
+      const double cz = P[1][0] * P[0][1] - P[1][1] * P[0][0];
+      const double term = (P[2][0] * cx + P[2][1] * cy + P[2][2] * cz) / 6 - carry;
+      const double next = sum + term;
+      carry = (next - sum) - term;
+      sum = next;
+      result = 1;
+    }
+  }
+  *volume = sum;
+  SetStatusbarText(nullptr);
+  return result;
+}

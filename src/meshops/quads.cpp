@@ -1,0 +1,415 @@
+// Triangles to quads and back. A quad is two faces of one chunk naming each
+// other as partners: the first (q0, q1, q2) with mark 1, the second
+// (q2, q3, q0) with mark 2, the diagonal q0-q2 shared.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/vexabase.h"
+#include "model/chunk_walks.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr double kRatioLimit = 0.94;
+constexpr double kAngleSlack = 0.001;
+
+bool Joins(const tag_EDGE* e, int a, int b) {
+  return (e->startVertex == a && e->endVertex == b) || (e->startVertex == b && e->endVertex == a);
+}
+
+tag_DVECTOR Sub(const tag_FVECTOR* a, const tag_FVECTOR* b) { return {a->x - b->x, a->y - b->y, a->z - b->z}; }
+
+// Unit (a x b), or false when it has no length.
+bool Unit_Cross(const tag_DVECTOR& a, const tag_DVECTOR& b, tag_DVECTOR* n) {
+  tag_DVECTOR c;
+  TVexaBase::Cross_DVectors(&a, &b, &c);
+  const double len = TVexaBase::Length_DVector(&c);
+  if (!(len > 0)) return false;
+  *n = {c.x / len, c.y / len, c.z / len};
+  return true;
+}
+
+// Whether the midpoint of corners i and j of a quad lies inside its outline,
+// laid flat along its area normal.
+bool Diagonal_Inside(tag_FVECTOR* const (&q)[4], int i, int j) {
+  double n[3] = {0, 0, 0};
+  for (int k = 0; k < 4; ++k) {
+    const tag_FVECTOR *a = q[k], *b = q[(k + 1) % 4];
+    n[0] += (a->y - b->y) * (a->z + b->z);
+    n[1] += (a->z - b->z) * (a->x + b->x);
+    n[2] += (a->x - b->x) * (a->y + b->y);
+  }
+  const int drop = std::fabs(n[0]) >= std::fabs(n[1]) && std::fabs(n[0]) >= std::fabs(n[2]) ? 0
+                   : std::fabs(n[1]) >= std::fabs(n[2])                                     ? 1
+                                                                                            : 2;
+  auto flat = [&](const tag_FVECTOR* p, double* u, double* v) {
+    const double c[3] = {p->x, p->y, p->z};
+    *u = c[(drop + 1) % 3], *v = c[(drop + 2) % 3];
+  };
+  double mu, mv, u1, v1, u2, v2;
+  flat(q[i], &u1, &v1);
+  flat(q[j], &u2, &v2);
+  mu = 0.5 * (u1 + u2), mv = 0.5 * (v1 + v2);
+  bool inside = false;
+  for (int k = 0; k < 4; ++k) {
+    double au, av, bu, bv;
+    flat(q[k], &au, &av);
+    flat(q[(k + 1) % 4], &bu, &bv);
+    if ((av > mv) != (bv > mv) && mu < au + (mv - av) * (bu - au) / (bv - av)) inside = !inside;
+  }
+  return inside;
+}
+
+// Puts a face's edges into the slots of its corner pairs; a slot without a
+// matching edge keeps what it held. False when an edge is missing.
+bool Order_Edges(TVexaBase* core, tag_DXF_DATA* c, tag_CONNECT* f) {
+  tag_EDGE* e[3];
+  for (int k = 0; k < 3; ++k) {
+    const int i = f->edges[k];
+    if (!(e[k] = i >= 0 && i < c->edgeCount ? core->Get_Edge(c->edges, i) : nullptr)) return false;
+  }
+  const int copy[3] = {f->edges[0], f->edges[1], f->edges[2]};
+  for (int s = 0; s < 3; ++s)
+    for (int k = 0; k < 3; ++k)
+      if (Joins(e[k], f->verts[s], f->verts[(s + 1) % 3])) {
+        f->edges[s] = copy[k];
+        break;
+      }
+  return true;
+}
+
+// Asks the confirmation of a quad operation; false on No. `setting` stops
+// asking when the user ticks "Do NOT display this message again".
+bool Confirm(TVexaBase* core, int32_t* setting, const char* title, const char* text) {
+  if (!*setting) return true;
+  my_strcpy(core->msgText, sizeof core->msgText, text);
+  my_strcpy(core->msgTitle, sizeof core->msgTitle, title);
+  core->msgStyle = 4;
+  core->msgNoDisplayAgain = 0;
+  const int yes = core->Do_MsgBoxDlg(1);
+  if (core->msgNoDisplayAgain) *setting = 0;
+  return yes == 1;
+}
+
+// The chunks of all layers, or of one layer.
+template <class F>
+void For_Selected_Chunks(tag_OBJECT_DATA* m, int oneLayer, tag_DXF_LAYER* layer, F f) {
+  if (!oneLayer) {
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) f(c);
+  } else {
+    For_Layer_Chunks(m, layer, f);
+  }
+}
+
+void Recount(TVexaBase* core, tag_DXF_DATA* c) {
+  c->triangleCount = c->quadCount = 0;
+  for (int i = 0; i < c->faceCount; ++i) {
+    const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+    if (f && f->quadPart == 1) ++(f->quadMate ? c->quadCount : c->triangleCount);
+  }
+}
+}  // namespace
+
+void TVexaBase::Triangles_To_QuadFaces(int oneLayer, tag_DXF_LAYER* layer, int ask) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (ask) {
+    if (!oneLayer) {
+      if (!Confirm(this, &makeQuadsAllMsg, "Triangles to Quads", "Combine triangles into quads on all layers?")) return;
+    } else if (layer) {
+      char text[160];
+      std::snprintf(text, sizeof text, "Combine triangles into quads on layer\n%s", layer->name);
+      if (!Confirm(this, &makeQuadsOneMsg, "Triangles to Quads", text)) return;
+    }
+  }
+  Setup_Triangles_To_Quads(oneLayer, layer);
+  if (!quadWork.edgeTable) return;
+  SetCursor_ScreenBusy();
+  For_Selected_Chunks(m, oneLayer, layer, [&](tag_DXF_DATA* c) {
+    if (c->faces) Do_Triangles_To_Quads(c);
+  });
+  Free_Setup_Triangles_To_Quads();
+  SetQuadFaceBlockFlag();
+  if (m->hasQuads) {
+    showQuads = 1;
+    if (m->triangleToolMode != 3) {
+      if (!oneLayer) {
+        m->displayListsDirty = 1;
+      } else if (layer) {
+        layer->listDirty = 1;
+        m->displayListsDirty = 2;
+      }
+      Draw_Mesh();
+    }
+  }
+  Get_Layer_Totals(m->firstDXF);
+  errorCount = viewAbort = 0;
+  SetCursor_ScreenDefault();
+}
+
+void TVexaBase::Setup_Triangles_To_Quads(int oneLayer, tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = currentModel;
+  errorCount = viewAbort = 0;
+  Free_Setup_Triangles_To_Quads();
+  if (oneLayer && !layer) return;
+  Free_LW_InData();
+  int edges = 0, faces = 0;
+  For_Selected_Chunks(m, oneLayer, layer, [&](tag_DXF_DATA* c) {
+    if (!c->faces) return;
+    for (int i = 0; i < c->edgeCount; ++i)
+      if (tag_EDGE* e = Get_Edge(c->edges, i)) e->work = i;
+    for (int i = 0; i < c->faceCount; ++i) {
+      tag_CONNECT* f = Get_Connect(c->faces, i);
+      if (!f) continue;
+      f->work = i;
+      if (f->quadPart == 1 && f->quadMate == 0) f->quadPart = 0;
+    }
+    edges = std::max(edges, c->edgeCount);
+    faces = std::max(faces, c->faceCount);
+  });
+  quadWork.maxFaceCount = faces;
+  if (edges <= 0) return;
+  quadWork.edgeTable = Model_New<tag_QUAD_EDGE_FACES>(edges);
+  if (!quadWork.edgeTable || errorCount) {
+    Free_Setup_Triangles_To_Quads();
+    errorCount = viewAbort = 0;
+    return;
+  }
+  quadWork.edgeTableSize = edges;
+  quadWork.outlineTests = 1;
+}
+
+void TVexaBase::Free_Setup_Triangles_To_Quads() {
+  Model_Free(quadWork.edgeTable);
+  quadWork = {};
+}
+
+void TVexaBase::Do_Triangles_To_Quads(tag_DXF_DATA* chunk) {
+  tag_QUAD_WORK& w = quadWork;
+  if (!w.edgeTable || !chunk || !chunk->faces || chunk->edgeCount > w.edgeTableSize) return;
+  const int faceCount = chunk->faceCount;
+  w.chunk = chunk;
+  w.A = w.B = nullptr;
+  std::fill(w.edgeTable, w.edgeTable + w.edgeTableSize, tag_QUAD_EDGE_FACES{0, 0});
+  for (int i = 0; i < faceCount; ++i) {
+    const tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    for (int k = 0; f && k < 3; ++k) {
+      const int e = f->edges[k];
+      if (e < 0 || e >= chunk->edgeCount) continue;
+      (w.edgeTable[e].first ? w.edgeTable[e].second : w.edgeTable[e].first) = i + 1;
+    }
+  }
+  // The faces across each side of a face, in slot order (0 for none).
+  auto neighbours = [&](int i, const tag_CONNECT* f, int (&n)[3]) {
+    int k = 0;
+    for (int s = 0; s < 3; ++s) {
+      n[s] = 0;
+      const int e = f->edges[s];
+      if (e < 0 || e >= chunk->edgeCount) continue;
+      const tag_QUAD_EDGE_FACES& r = w.edgeTable[e];
+      n[s] = r.first == i + 1 ? r.second : r.second == i + 1 ? r.first : 0;
+      if (n[s]) ++k;
+    }
+    return k;
+  };
+  auto lone = [&](tag_CONNECT* f) {
+    w.A = f;
+    w.pairAccepted = 0;
+    T2QF_Add();
+  };
+  // A corner angle cannot exceed 180 degrees, so neither need the schedule.
+  const double edgeAngle = std::isfinite(triToQuadAngles[1]) ? std::min(triToQuadAngles[1], 180.0) : 130.0;
+  for (int strict = 1; strict >= 0 && !errorCount; --strict) {
+    w.strictSweep = strict;
+    for (double limit = 90;; limit += 5) {
+      const bool last = limit >= edgeAngle;
+      if (last) limit = edgeAngle;
+      for (int phase = 1; phase <= 3 && !errorCount; ++phase)
+        for (int i = 0; i < faceCount && !errorCount; ++i) {
+          tag_CONNECT* A = Get_Connect(chunk->faces, i);
+          if (!A || A->quadPart != 0) continue;
+          int n[3];
+          const int k = neighbours(i, A, n);
+          if (k == 0) {
+            lone(A);
+            continue;
+          }
+          if ((phase == 1 && k != 1) || (phase == 2 && k != 2)) continue;
+          for (int s = 0; s < 3; ++s) {
+            if (!n[s] || n[s] == i + 1) continue;
+            tag_CONNECT* B = Get_Connect(chunk->faces, n[s] - 1);
+            if (!B || B->quadPart != 0) continue;
+            w.A = A, w.B = B;
+            T2QF_Check(limit, 1);
+            if (!w.pairAccepted || !w.normalsAccepted) continue;
+            T2QF_Add();
+            break;
+          }
+        }
+      if (last) break;
+    }
+  }
+  for (int i = 0; i < faceCount; ++i)
+    if (tag_CONNECT* f = Get_Connect(chunk->faces, i); f && f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
+  Recount(this, chunk);
+}
+
+void TVexaBase::T2QF_Check(double edgeAngleLimit, int ratioTest) {
+  tag_QUAD_WORK& w = quadWork;
+  w.pairAccepted = w.normalsAccepted = 0;
+  tag_DXF_DATA* c = w.chunk;
+  tag_CONNECT *A = w.A, *B = w.B;
+  if (!c || !A || !B) return;
+  int shared = -1;
+  for (int e : A->edges)
+    if (e == B->edges[0] || e == B->edges[1] || e == B->edges[2]) {
+      shared = e;
+      break;
+    }
+  const tag_EDGE* e = shared >= 0 && shared < c->edgeCount ? Get_Edge(c->edges, shared) : nullptr;
+  if (!e) return;
+  w.pairAccepted = 1;
+  // q0 and q2 are the shared edge's ends, q1 is A's third corner; the ring
+  // keeps A's turning sense.
+  int order[3];
+  if (Joins(e, A->verts[0], A->verts[1]))
+    order[0] = 1, order[1] = 2, order[2] = 0;
+  else if (Joins(e, A->verts[1], A->verts[2]))
+    order[0] = 2, order[1] = 0, order[2] = 1;
+  else
+    order[0] = 0, order[1] = 1, order[2] = 2;
+  const int b = Joins(e, B->verts[0], B->verts[1]) ? 2 : Joins(e, B->verts[1], B->verts[2]) ? 0 : 1;
+  for (int k = 0; k < 4; ++k) {
+    const tag_CONNECT* from = k < 3 ? A : B;
+    const int corner = k < 3 ? order[k] : b;
+    w.q[k] = from->verts[corner];
+    for (int a = 0; a < 2; ++a) w.uv[k][a] = from->uv[corner][a];
+    for (int a = 0; a < 3; ++a) w.normals[k][a] = from->normals[corner][a];
+    for (int a = 0; a < 4; ++a) w.colors[k][a] = from->colors[corner][a];
+    w.corners[k] = w.q[k] >= 0 && w.q[k] < c->vertexCount ? Get_Vertex(c->vertexs, w.q[k]) : nullptr;
+    if (!w.corners[k]) {
+      w.pairAccepted = 0;
+      return;
+    }
+  }
+  tag_FVECTOR* const* q = w.corners;
+  tag_DVECTOR na, nb;
+  if (!Unit_Cross(Sub(q[2], q[0]), Sub(q[1], q[0]), &na) || !Unit_Cross(Sub(q[0], q[2]), Sub(q[3], q[2]), &nb)) {
+    w.pairAccepted = 0;
+  } else {
+    double angle = Angle_Between_DVectors(&nb, &na);
+    if (angle < 0.001) angle = 0;
+    if (angle > triToQuadAngles[0])
+      w.pairAccepted = 0;
+    else
+      w.normalsAccepted = 1;
+  }
+  if (w.strictSweep && ratioTest) {
+    const tag_DVECTOR d1 = Sub(q[2], q[0]), d2 = Sub(q[3], q[1]);
+    const double l1 = Length_DVector(&d1), l2 = Length_DVector(&d2);
+    if (!(l1 > 0) || !(l2 > 0) || std::min(l1, l2) / std::max(l1, l2) < kRatioLimit) w.pairAccepted = 0;
+  }
+  for (int at : {0, 2}) {
+    const tag_DVECTOR u = Sub(q[3], q[at]), v = Sub(q[1], q[at]);
+    if (!(Length_DVector(&u) > 0) || !(Length_DVector(&v) > 0) ||
+        Angle_Between_DVectors(&u, &v) > edgeAngleLimit + kAngleSlack)
+      w.pairAccepted = 0;
+  }
+  if (!w.strictSweep && w.pairAccepted && w.outlineTests && !Diagonal_Inside(w.corners, 1, 3)) w.pairAccepted = 0;
+}
+
+void TVexaBase::T2QF_Add() {
+  tag_QUAD_WORK& w = quadWork;
+  tag_DXF_DATA* c = w.chunk;
+  tag_CONNECT *A = w.A, *B = w.B;
+  if (!c || !A) return;
+  A->quadPart = 1;
+  if (!Order_Edges(this, c, A)) return;
+  if (!w.pairAccepted || !B) {
+    ++c->triangleCount;
+    return;
+  }
+  ++c->quadCount;
+  A->quadMate = B->work + 1;
+  B->quadPart = 2;
+  B->quadMate = A->work + 1;
+  // A becomes (q0, q1, q2) and B (q2, q3, q0), whatever B's own sense was.
+  static const int ring[2][3] = {{0, 1, 2}, {2, 3, 0}};
+  tag_CONNECT* faces[2] = {A, B};
+  for (int t = 0; t < 2; ++t)
+    for (int k = 0; k < 3; ++k) {
+      const int q = ring[t][k];
+      faces[t]->verts[k] = w.q[q];
+      for (int a = 0; a < 2; ++a) faces[t]->uv[k][a] = w.uv[q][a];
+      for (int a = 0; a < 3; ++a) faces[t]->normals[k][a] = w.normals[q][a];
+      for (int a = 0; a < 4; ++a) faces[t]->colors[k][a] = w.colors[q][a];
+    }
+  Order_Edges(this, c, A);
+  Order_Edges(this, c, B);
+  bool stands = !w.outlineTests || Diagonal_Inside(w.corners, 0, 2);
+  if (stands) stands = Is_Quad_Convex(w.corners[0], w.corners[1], w.corners[2], w.corners[3]) != 0;
+  if (stands) return;
+  // Undone: both open again, in their rewritten order.
+  w.pairAccepted = 0;
+  --c->quadCount;
+  A->quadPart = B->quadPart = 0;
+  A->quadMate = B->quadMate = 0;
+}
+
+void TVexaBase::Check_For_Quads_After_Read() {
+  if (errorCount) return;
+  tag_OBJECT_DATA* m = currentModel;
+  bool paired = false;
+  for (tag_DXF_DATA* c = m->firstDXF; c && !paired; c = c->next)
+    for (int i = 0; c->faces && i < c->faceCount && !paired; ++i)
+      if (const tag_CONNECT* f = Get_Connect(c->faces, i)) paired = f->quadPart != 0 && f->quadMate != 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (!paired || !c->faces) {
+      c->triangleCount = c->quadCount = 0;
+      continue;
+    }
+    for (int i = 0; i < c->faceCount; ++i)
+      if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
+    // Counts, and a pairing that does not add up is dropped.
+    Check_Quad_Count(c);
+  }
+  if (!paired) return;
+  SetQuadFaceBlockFlag();
+  Get_Layer_Totals(m->firstDXF);
+  showQuads = m->hasQuads;
+  currentHasQuads = m->hasQuads;
+}
+
+void TVexaBase::SetQuadFaceBlockFlag() {
+  tag_OBJECT_DATA* m = currentModel;
+  m->hasQuads = 0;
+  if (m->demActive) return;
+  for (tag_DXF_DATA* c = m->firstDXF; c && !m->hasQuads; c = c->next)
+    if (c->quadCount) m->hasQuads = 1;
+}
+
+void TVexaBase::Delete_QuadFaces(int redraw, int oneLayer, tag_DXF_LAYER* layer, int ask) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (ask) {
+    if (!oneLayer) {
+      if (!Confirm(this, &deleteQuadsAllMsg, "Quads to Triangles", "Divide quads into triangles on all layers?")) return;
+    } else if (layer) {
+      char text[160];
+      std::snprintf(text, sizeof text, "Divide quads into triangles on layer\n%s", layer->name);
+      if (!Confirm(this, &deleteQuadsOneMsg, "Quads to Triangles", text)) return;
+    }
+  }
+  if (ask == 1) SetCursor_ScreenBusy();
+  if (!oneLayer || layer)
+    For_Selected_Chunks(m, oneLayer, layer, [&](tag_DXF_DATA* c) {
+      if (!c->faces) return;
+      for (int i = 0; i < c->faceCount; ++i)
+        if (tag_CONNECT* f = Get_Connect(c->faces, i)) f->quadPart = 0, f->quadMate = 0;
+      c->triangleCount = c->quadCount = 0;
+    });
+  SetQuadFaceBlockFlag();
+  Get_Layer_Totals(m->firstDXF);
+  m->displayListsDirty = 1;
+  showQuads = m->hasQuads;
+  if (redraw && m->viewOpen) Draw_Mesh();
+  if (ask == 1) SetCursor_ScreenDefault();
+}

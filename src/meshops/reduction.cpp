@@ -1,0 +1,391 @@
+// Polygon reduction of the current work area: the removal order of every
+// displayed mesh chunk is computed once; each reduced layer then has a
+// vertex target, drawing and saving show the meshes at that target, and OK
+// writes them into the model while Cancel leaves it as it was.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "meshops/progmesh.h"
+#include "model/mystring.h"
+
+// What the start took from the model and Cancel gives back.
+struct tag_POLY_REDUCE_KEEP {
+  struct Chunk {
+    tag_DXF_DATA* chunk;
+    int32_t hasNormals, triangleCount, quadCount;
+    std::vector<std::pair<int32_t, uint8_t>> quads;  // per face: partner and role
+  };
+  struct Layer {
+    tag_DXF_LAYER* layer;
+    int16_t smooth;
+    float creaseAngle;
+  };
+  std::vector<Chunk> chunks;
+  std::vector<Layer> layers;
+};
+
+namespace {
+void Show_Progress(const char* text) {
+  if (vexa) vexa->SetStatusbarText(text);
+}
+
+// The reduced index of each vertex at a budget, resolved once per budget.
+const int32_t* Mapped(tag_POLY_REDUCE& r, int budget) {
+  if (r.mappedBudget == budget && r.mapped) return r.mapped;
+  const int n = r.collapseMap.count;
+  if (!r.mapped) r.mapped = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * size_t(std::max(n, 1))));
+  if (!r.mapped) return nullptr;
+  for (int a = 0; a < n; ++a) {
+    const int next = r.collapseMap[a];
+    // A vertex collapses onto a lower number, already resolved.
+    r.mapped[a] = budget <= 0 ? 0 : a < budget ? a : next < a ? r.mapped[next] : SM_Map(a, budget, r.collapseMap);
+  }
+  r.mappedBudget = budget;
+  return r.mapped;
+}
+
+int Corner(const int32_t* map, int n, int c) { return c >= 0 && c < n ? map[c] : 0; }
+}  // namespace
+
+void TVexaBase::Init_Polygon_Reduce_Legacy() { smProgressText = nullptr; }
+
+void TVexaBase::Start_Polygon_Reduce_Legacy() {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_AREA_UI& ui = AreaUi();
+  if (!m->firstDXF || ui.alignMode || m->triangleToolMode || m->toolMode || ui.objectPageOpen ||
+      ui.surfaceExtrudeOpen || m->joinDXF || ui.polygonReduceActive || m->polyReduceList || m->demActive)
+    return;
+  smOutFlag = 0;
+  errorCount = viewAbort = 0;
+  Get_Layer_Totals(m->firstDXF);
+  reduceVertexTotal = reduceVertexCheckAmount = reduceVertexStep = reduceVertexCount = 0;
+  int maxVertices = 0, maxFaces = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (!l->display || !l->meshVertexTotal) continue;
+    maxVertices = std::max(maxVertices, l->meshVertexTotal);
+    maxFaces = std::max(maxFaces, l->meshFaceTotal);
+    reduceVertexTotal += l->meshVertexTotal;
+  }
+  if (maxVertices == 0 || maxFaces == 0) return;
+  int count = 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    if (c->layer && c->layer->display && c->vertexs && c->edges && c->faces) ++count;
+  if (count == 0) return;
+  tag_POLY_REDUCE* list = new (std::nothrow) tag_POLY_REDUCE[size_t(count)];
+  if (!list) {
+    Display_OutOfMemory_Msg64("polyReduceList", Model_ByteCount(count, sizeof(tag_POLY_REDUCE)));
+    return;
+  }
+  tag_POLY_REDUCE_KEEP* keep = new (std::nothrow) tag_POLY_REDUCE_KEEP;
+  if (!keep) {
+    delete[] list;
+    Display_OutOfMemory_Msg64("polyReduceList", Model_ByteCount(1, sizeof(tag_POLY_REDUCE_KEEP)));
+    return;
+  }
+  m->polyReduceList = list;
+  m->polyReduceCount = count;
+  m->polyReduceKeep = keep;
+  smProgressText = Show_Progress;
+  SetStatusbarText("Reducing Polygons:   0 % complete");
+  reduceVertexStep = reduceVertexTotal / 10 < 100 ? reduceVertexTotal : reduceVertexTotal / 10;
+  reduceVertexCheckAmount = reduceVertexStep;
+
+  // What the start drops and Cancel gives back.
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    tag_POLY_REDUCE_KEEP::Chunk k{c, c->hasNormals, c->triangleCount, c->quadCount, {}};
+    if (c->faces && c->quadCount)
+      for (int i = 0; i < c->faceCount; ++i) {
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
+        k.quads.emplace_back(f->quadMate, f->quadPart);
+      }
+    keep->chunks.push_back(std::move(k));
+  }
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    keep->layers.push_back({l, l->origLD.smooth, l->origLD.creaseAngle});
+  Delete_QuadFaces(0, 0, nullptr, 0);
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    Free_UndoVertexs(c);
+    c->hasNormals = 0;
+    if (c->layer) Erase_Smooth_Normals(c->layer);
+  }
+  int r = 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    if (c->layer && c->layer->display && c->vertexs && c->edges && c->faces) {
+      list[r].layer = c->layer;
+      list[r].chunk = c;
+      ++r;
+    }
+
+  SM_List<int> permutation(maxVertices);
+  for (int i = 0; i < count; ++i) {
+    tag_POLY_REDUCE& rec = list[i];
+    tag_DXF_DATA* c = rec.chunk;
+    rec.vertexCount = c->vertexCount;
+    rec.faceCount = c->faceCount;
+    if (!rec.vertices.allocate(rec.vertexCount) || !rec.triangles.allocate(rec.faceCount) ||
+        !rec.collapseMap.allocate(rec.vertexCount)) {
+      // The chunks prepared so far take part; the rest stay as they are.
+      ++errorCount;
+      Display_OutOfMemory_Msg64("Reduce Vertices", Model_ByteCount(rec.vertexCount, sizeof(SM_Vector)));
+      break;
+    }
+    // Vertices on open edges (used by one face) cost more to move.
+    for (int k = 0; k < c->vertexCount; ++k) Get_Vertex(c->vertexs, k)->work = 0;
+    for (int k = 0; k < c->edgeCount; ++k) Get_Edge(c->edges, k)->work = 0;
+    for (int k = 0; k < c->faceCount; ++k)
+      for (int e : Get_Connect(c->faces, k)->edges)
+        if (e >= 0 && e < c->edgeCount) ++Get_Edge(c->edges, e)->work;
+    for (int k = 0; k < c->edgeCount; ++k) {
+      const tag_EDGE* e = Get_Edge(c->edges, k);
+      if (e->work != 1) continue;
+      for (int v : {e->startVertex, e->endVertex})
+        if (v >= 0 && v < c->vertexCount) Get_Vertex(c->vertexs, v)->work = 1;
+    }
+    const tag_FVECTOR* v0 = Get_Vertex(c->vertexs, 0);
+    double lo[3] = {v0 ? v0->x : 0, v0 ? v0->y : 0, v0 ? v0->z : 0}, hi[3] = {lo[0], lo[1], lo[2]};
+    for (int k = 0; k < c->vertexCount; ++k) {
+      const tag_FVECTOR* v = Get_Vertex(c->vertexs, k);
+      const double p[3] = {v->x, v->y, v->z};
+      for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
+    }
+    edgeDist = (hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) + (hi[2] - lo[2]) * (hi[2] - lo[2]);
+    for (int k = 0; k < c->vertexCount; ++k) {
+      const tag_FVECTOR* v = Get_Vertex(c->vertexs, k);
+      rec.vertices.Add({v->x, v->y, v->z, v->work});
+    }
+    for (int k = 0; k < c->faceCount; ++k) {
+      const tag_CONNECT* f = Get_Connect(c->faces, k);
+      SM_Tridata t{};
+      for (int a = 0; a < 3; ++a) t.vertex[a] = f->verts[a];
+      std::memcpy(t.cornerNormal, f->normals, sizeof t.cornerNormal);
+      std::memcpy(t.cornerUV, f->uv, sizeof t.cornerUV);
+      std::memcpy(t.cornerColor, f->colors, sizeof t.cornerColor);
+      rec.triangles.Add(t);
+    }
+    permutation.count = 0;
+    SM_ProgressiveMesh(rec.vertices, rec.triangles, rec.collapseMap, permutation);
+    SM_PermuteVertices(permutation, rec.vertexCount, rec.faceCount, rec.vertices, rec.triangles);
+  }
+  errorCount = 0;
+  SetStatusbarText("Reducing Polygons: 100 % complete");
+  ui.polygonReduceActive = 1;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    l->reduceMark = 0;
+    l->reduceValues[0] = l->reduceValues[1] = l->reduceValues[2] = 0;
+  }
+  for (int i = 0; i < count; ++i) {
+    tag_DXF_LAYER* l = list[i].layer;
+    l->reduceMark = 1;
+    l->reduceValues[0] += list[i].chunk->vertexCount;
+    l->reduceValues[1] = 3;
+    l->reduceValues[2] += list[i].chunk->faceCount;
+  }
+  LayerEditDlg_StartReducePolygons();
+  SetStatusbarText(nullptr);
+}
+
+void TVexaBase::Display_Polygon_Reduce_Legacy(tag_DXF_LAYER* layer, int smooth) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->polyReduceList || !layer) return;
+  layer->reduceValues[2] = 0;
+  const bool gl = m->openGLViewShown != 0;
+  for (int i = 0; i < m->polyReduceCount; ++i) {
+    tag_POLY_REDUCE& r = m->polyReduceList[i];
+    if (r.layer != layer || !r.chunk || r.collapseMap.count == 0) continue;
+    const bool cornerNormals = smooth && r.chunk->hasNormals;
+    int budget = layer->reduceValues[0];
+    if (budget < 0) budget = 3;
+    if (budget > r.vertexCount) budget = r.vertexCount;
+    const int32_t* map = Mapped(r, budget);
+    if (!map) continue;
+    const int n = r.collapseMap.count;
+    if (gl) glBegin(GL_TRIANGLES);
+    for (int k = 0; k < r.triangles.count; ++k) {
+      const SM_Tridata& t = r.triangles[k];
+      const int i0 = Corner(map, n, t.vertex[0]), i1 = Corner(map, n, t.vertex[1]), i2 = Corner(map, n, t.vertex[2]);
+      if (i0 == i1 || i1 == i2 || i0 == i2) continue;
+      ++layer->reduceValues[2];
+      if (!gl) continue;
+      const SM_Vector &a = r.vertices[i0], &b = r.vertices[i1], &c = r.vertices[i2];
+      SM_Vector nrm = (b - a) * (c - b);
+      if (SM_Magnitude(nrm) > 0) {
+        nrm = SM_Normalize(nrm);
+        if (!cornerNormals) glNormal3f(my_double_to_float(-nrm.x), my_double_to_float(-nrm.z), my_double_to_float(nrm.y));
+      }
+      const SM_Vector* corner[3] = {&a, &b, &c};
+      for (int s = 0; s < 3; ++s) {
+        if (cornerNormals) glNormal3f(t.cornerNormal[s * 3], t.cornerNormal[s * 3 + 2], t.cornerNormal[s * 3 + 1]);
+        if (layer->hasTexels) glTexCoord2f(t.cornerUV[s * 2], t.cornerUV[s * 2 + 1]);
+        glVertex3f(my_double_to_float(corner[s]->x), my_double_to_float(corner[s]->z),
+                   my_double_to_float(-corner[s]->y));
+      }
+    }
+    if (gl) glEnd();
+  }
+  if (layer == m->editLayer) LayerEditDlg_SetReduceEdit(layer);
+}
+
+void TVexaBase::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->polyReduceList) return;
+  errorCount = viewAbort = 0;
+  for (int i = 0; i < m->polyReduceCount; ++i) {
+    tag_POLY_REDUCE& r = m->polyReduceList[i];
+    tag_DXF_DATA* c = r.chunk;
+    if (!r.layer || !c || r.collapseMap.count == 0) continue;
+    const int budget = r.layer->reduceValues[0];
+    if (!(budget < c->vertexCount)) continue;
+    const int n = r.collapseMap.count;
+    const int32_t* map = Mapped(r, budget);
+    if (!map) break;
+    int kept = 0;
+    for (int k = 0; k < r.triangles.count; ++k) {
+      const SM_Tridata& t = r.triangles[k];
+      const int d = Corner(map, n, t.vertex[0]), e = Corner(map, n, t.vertex[1]), f = Corner(map, n, t.vertex[2]);
+      kept += d != e && e != f && d != f;
+    }
+    // A chunk that would lose every triangle keeps its whole mesh.
+    if (kept == 0) continue;
+    if (int64_t(kept) * 3 > INT32_MAX) break;
+    if (saveCopy) {
+      tag_FVECTORS* nv = Alloc_Vertex_Array(c->vertexCount);
+      tag_EDGES* ne = nv ? Alloc_Edge_Array(3 * kept) : nullptr;
+      tag_CONNECTS* nf = ne ? Alloc_Connect_Array(kept) : nullptr;
+      if (!nf) {
+        Free_Vertex_Array(nv);
+        Free_Edge_Array(ne);
+        break;
+      }
+      r.savedVertexCapacity = c->vertexSize, r.savedEdgeCapacity = c->edgeSize, r.savedFaceCapacity = c->faceSize;
+      r.savedVertexCount = c->vertexCount, r.savedEdgeCount = c->edgeCount, r.savedFaceCount = c->faceCount;
+      r.savedVertices = c->vertexs, r.savedEdges = c->edges, r.savedFaces = c->faces;
+      // The new faces start from the old ones, whose other fields they keep.
+      Do_PET_memcpy(0, c->vertexCount, 0, 0, nv, c->vertexs);
+      Do_PET_memcpy(2, std::min(kept, c->faceCount), 0, 0, nf, c->faces);
+      c->vertexs = nv, c->edges = ne, c->faces = nf;
+      c->vertexSize = c->vertexCount;
+      c->edgeSize = c->edgeCount = 3 * kept;
+      c->faceSize = c->faceCount = kept;
+    } else {
+      if (c->edgeSize < 3 * kept) {
+        tag_EDGES* ne = Alloc_Edge_Array(3 * kept);
+        if (!ne) break;
+        Free_Edge_Array(c->edges);
+        c->edges = ne;
+        c->edgeSize = c->edgeCount = 3 * kept;
+      } else {
+        for (int k = 0; k < c->edgeSize; ++k) *Get_Edge(c->edges, k) = tag_EDGE{};
+      }
+    }
+    for (int k = 0; k < c->vertexCount && k < r.vertices.count; ++k) {
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, k);
+      v->x = r.vertices[k].x, v->y = r.vertices[k].y, v->z = r.vertices[k].z;
+    }
+    if (!saveCopy)
+      for (int k = kept; k < c->faceSize; ++k) {
+        tag_CONNECT* f = Get_Connect(c->faces, k);
+        for (int a = 0; a < 3; ++a) f->edges[a] = f->verts[a] = 0;
+      }
+    int w = 0;
+    for (int k = 0; k < r.triangles.count; ++k) {
+      const SM_Tridata& t = r.triangles[k];
+      const int d = Corner(map, n, t.vertex[0]), e = Corner(map, n, t.vertex[1]), f = Corner(map, n, t.vertex[2]);
+      if (d == e || e == f || d == f) continue;
+      const int ends[3][2] = {{d, e}, {e, f}, {f, d}};
+      for (int s = 0; s < 3; ++s) {
+        tag_EDGE* edge = Get_Edge(c->edges, 3 * w + s);
+        *edge = tag_EDGE{};
+        edge->startVertex = ends[s][0], edge->endVertex = ends[s][1];
+      }
+      tag_CONNECT* face = Get_Connect(c->faces, w);
+      for (int s = 0; s < 3; ++s) face->edges[s] = 3 * w + s;
+      face->verts[0] = d, face->verts[1] = e, face->verts[2] = f;
+      if (r.layer->hasTexels) std::memcpy(face->uv, t.cornerUV, sizeof face->uv);
+      if (r.layer->hasVertexColors) std::memcpy(face->colors, t.cornerColor, sizeof face->colors);
+      // The written face's normals are its own, never those of the face that held its place.
+      std::memcpy(face->normals, t.cornerNormal, sizeof face->normals);
+      ++w;
+    }
+    if (!saveCopy) c->faceCount = kept;
+    Remove_Duplicates(c, 0, 0);
+  }
+  Calculate_dwgDXF_Min_Max();
+  Set_objCenterPoint();
+  Get_Layer_Totals(m->firstDXF);
+}
+
+void TVexaBase::Cleanup_Polygon_Reduce_Save_Legacy() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->polyReduceList) return;
+  SetCursor_ScreenBusy();
+  for (int i = 0; i < m->polyReduceCount; ++i) {
+    tag_POLY_REDUCE& r = m->polyReduceList[i];
+    tag_DXF_DATA* c = r.chunk;
+    if (!r.savedVertices || !c) continue;
+    Free_Vertex_Array(c->vertexs);
+    Free_Edge_Array(c->edges);
+    Free_Connect_Array(c->faces);
+    c->vertexs = r.savedVertices, c->edges = r.savedEdges, c->faces = r.savedFaces;
+    c->vertexSize = r.savedVertexCapacity, c->edgeSize = r.savedEdgeCapacity, c->faceSize = r.savedFaceCapacity;
+    c->vertexCount = r.savedVertexCount, c->edgeCount = r.savedEdgeCount, c->faceCount = r.savedFaceCount;
+    r.savedVertices = nullptr, r.savedEdges = nullptr, r.savedFaces = nullptr;
+    r.savedVertexCapacity = r.savedEdgeCapacity = r.savedFaceCapacity = 0;
+    r.savedVertexCount = r.savedEdgeCount = r.savedFaceCount = 0;
+  }
+  Calculate_dwgDXF_Min_Max();
+  Set_objCenterPoint();
+  SetCursor_ScreenDefault();
+}
+
+void TVexaBase::Stop_Polygon_Reduce_Legacy(int keep) {
+  tag_OBJECT_DATA* m = currentModel;
+  smOutFlag = 1;
+  if (m->polyReduceList) {
+    m->displayListsDirty = 1;
+    if (keep) Setup_Polygon_Reduce_Save_Legacy(0);
+    for (int i = 0; i < m->polyReduceCount; ++i) {
+      tag_POLY_REDUCE& r = m->polyReduceList[i];
+      Free_Vertex_Array(r.savedVertices);
+      Free_Edge_Array(r.savedEdges);
+      Free_Connect_Array(r.savedFaces);
+    }
+    delete[] m->polyReduceList;
+    m->polyReduceList = nullptr;
+  }
+  if (tag_POLY_REDUCE_KEEP* saved = m->polyReduceKeep) {
+    // Without OK the model gets back what the start dropped.
+    if (!keep) {
+      for (auto& k : saved->chunks) {
+        bool present = false;
+        for (tag_DXF_DATA* c = m->firstDXF; c && !present; c = c->next) present = c == k.chunk;
+        if (!present) continue;
+        tag_DXF_DATA* c = k.chunk;
+        c->hasNormals = k.hasNormals;
+        if (!k.quads.empty() && c->faces && c->faceCount == int(k.quads.size())) {
+          for (int i = 0; i < c->faceCount; ++i) {
+            tag_CONNECT* f = Get_Connect(c->faces, i);
+            f->quadMate = k.quads[size_t(i)].first, f->quadPart = k.quads[size_t(i)].second;
+          }
+          c->triangleCount = k.triangleCount, c->quadCount = k.quadCount;
+        }
+      }
+      for (auto& l : saved->layers)
+        for (tag_DXF_LAYER* x = m->firstLayer; x; x = x->next)
+          if (x == l.layer) x->origLD.smooth = l.smooth, x->origLD.creaseAngle = l.creaseAngle;
+      SetQuadFaceBlockFlag();
+      showQuads = m->hasQuads;
+      Get_Layer_Totals(m->firstDXF);
+    }
+    delete saved;
+    m->polyReduceKeep = nullptr;
+  }
+  m->polyReduceCount = 0;
+  AreaUi(m).polygonReduceActive = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->reduceMark = 0;
+  smProgressText = nullptr;
+}

@@ -1,0 +1,185 @@
+// Conversions that cannot succeed: every built writer into places it cannot
+// write and with nothing to write, and reads that fail. The converter must
+// fail with the file named and the reason given, leave no partial file, and
+// leave what the user had byte for byte.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "app/vexabase.h"
+#include "model/memory.h"
+#include "support/core_file_test.h"
+#include "tools/convert.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string kSample = std::string(VEXA_SOURCE_DIR) + "/src/resources/models/vexa_sample.obj";
+
+// Every built writer: output type and extension.
+struct Writer {
+  int type;
+  const char* ext;
+};
+const Writer kWriters[] = {{7, ".scene"}, {12, ".obj"}, {13, ".stl"}, {14, ".stl"},
+                           {24, ".rwx"},  {34, ".xgl"}, {36, ".zgl"}};
+
+// Everything under a folder (names relative to it).
+std::set<std::string> Listing(const fs::path& folder) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    names.insert(fs::relative(it->path(), folder).string());
+  return names;
+}
+
+// Leftovers of a save beside /dev/full, the one target outside the scratch folder.
+std::set<std::string> Dev_Leftovers() {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator("/dev"))
+    if (e.path().filename().string().rfind(".full", 0) == 0 || e.path().filename() == "full.mtl")
+      names.insert(e.path().string());
+  return names;
+}
+
+class ConverterFailures : public CoreFileTest {
+protected:
+  // A fresh core for each conversion, as each run of vexa_convert has.
+  void Fresh() {
+    core->Close_vexabase();
+    delete core;
+    vexa = nullptr;
+    core = new TVexaBase;
+    m = core->currentModel;
+  }
+  int Read(const std::string& in, std::string* error) {
+    Fresh();
+    std::string totals;
+    return Vexa_Convert(*core, in.c_str(), "-", 0, &totals, error);
+  }
+};
+}  // namespace
+
+TEST_F(ConverterFailures, FailedSavesFailSayWhereAndKeepWhatWasThere) {
+  const bool root = ::geteuid() == 0;
+  // Root writes into any folder it may; /sys refuses even root.
+  const fs::path readOnly = root ? fs::path("/sys") : dir / "ro";
+  if (!root) fs::create_directories(readOnly);
+  const std::string cloud = Write("cloud.dat",
+                                  "TITLE = \"c\"\nVARIABLES = \"X\", \"Y\", \"Z\"\n"
+                                  "ZONE T=\"pts\", I=3, F=POINT\n0 0 0\n1 0 0\n0 1 1\n");
+  struct Case {
+    const char* what;
+    std::string model;  // the file read first
+    bool hideLayers;
+    bool existing;      // a file of the user's lies at the target beforehand
+  };
+  const Case cases[] = {
+      {"folder that does not exist", kSample, false, false},
+      {"read-only folder", kSample, false, !root},
+      {"a directory as target", kSample, false, false},
+      {"/dev/full", kSample, false, false},
+      {"no visible layer", kSample, true, true},
+      {"no faces", cloud, false, true},
+  };
+  for (const Writer& w : kWriters)
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + " type " + std::to_string(w.type);
+      fs::path out;
+      if (what.rfind("folder that", 0) == 0) out = dir / "nope" / (std::string("out") + w.ext);
+      else if (what.rfind("read-only", 0) == 0) out = readOnly / (std::string("vexa_out") + w.ext);
+      else if (what.rfind("a directory", 0) == 0) out = dir / (std::string("adir") + w.ext);
+      else if (what.rfind("/dev/full", 0) == 0) out = "/dev/full";
+      else out = dir / (std::string("kept") + w.ext);
+      if (what.rfind("a directory", 0) == 0) Write(fs::relative(out / "inside", dir).string(), "inside");
+      if (!root && what.rfind("read-only", 0) == 0) fs::permissions(readOnly, fs::perms::owner_all);
+      if (c.existing) Write(fs::relative(out, dir).string(), "the user's file");
+      if (!root && what.rfind("read-only", 0) == 0)
+        fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+      const std::set<std::string> before = Listing(dir);
+      const std::set<std::string> devBefore = Dev_Leftovers();
+
+      std::string error, totals;
+      Fresh();
+      core->savePointCloud = 0;  // nothing of a cloud is written
+      ASSERT_EQ(Vexa_Convert(*core, c.model.c_str(), "-", 0, &totals, &error), 0) << what << ": " << error;
+      if (c.hideLayers)
+        for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) l->display = 0;
+      EXPECT_NE(Vexa_Save(*core, out.string().c_str(), w.type, &error), 0) << what;
+      EXPECT_NE(error.find(out.string()), std::string::npos) << what << ": " << error;
+      EXPECT_GT(error.size(), out.string().size() + 16) << what << ": no reason in " << error;
+
+      EXPECT_EQ(Listing(dir), before) << what;
+      EXPECT_EQ(Dev_Leftovers(), devBefore) << what;
+      if (c.existing) {
+        EXPECT_EQ(Slurp(out.string()), "the user's file") << what;
+      }
+      if (what.rfind("a directory", 0) == 0) {
+        EXPECT_TRUE(fs::is_directory(out)) << what;
+      }
+      if (what.rfind("/dev/full", 0) == 0) {
+        EXPECT_TRUE(fs::is_character_file(out)) << what;
+      }
+      if (!root && what.rfind("read-only", 0) == 0) fs::permissions(readOnly, fs::perms::owner_all);
+      fs::remove_all(dir / (std::string("adir") + w.ext));
+    }
+}
+
+TEST_F(ConverterFailures, GoodSavesReplaceTheFileAndLeaveNothingBeside) {
+  for (const Writer& w : kWriters) {
+    const std::string out = Write(std::string("model") + w.ext, "old");
+    ::chmod(out.c_str(), 0640);
+    std::string error, totals;
+    Fresh();
+    ASSERT_EQ(Vexa_Convert(*core, kSample.c_str(), out.c_str(), w.type, &totals, &error), 0) << error;
+    EXPECT_NE(Slurp(out), "old") << w.type;
+    struct stat st {};
+    ASSERT_EQ(::stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
+    for (const std::string& name : Listing(dir)) EXPECT_EQ(name.find(".vexa-"), std::string::npos) << name;
+  }
+  // A point cloud is something to write where the format takes points.
+  const std::string cloud = Write("cloud.dat", "VARIABLES = X Y Z\nZONE I=2\n0 0 0\n1 2 3\n");
+  std::string error, totals;
+  Fresh();
+  EXPECT_EQ(Vexa_Convert(*core, cloud.c_str(), (dir / "cloud.xgl").c_str(), 34, &totals, &error), 0) << error;
+  Fresh();
+  EXPECT_NE(Vexa_Convert(*core, cloud.c_str(), (dir / "cloud.stl").c_str(), 14, &totals, &error), 0);
+  EXPECT_NE(error.find("Nothing was written"), std::string::npos) << error;
+}
+
+TEST_F(ConverterFailures, ReadFailuresSayWhy) {
+  fs::create_directories(dir / "folder.obj");
+  struct Case {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {(dir / "missing.obj").string(), "does NOT exist"},
+      {(dir / "folder.obj").string(), "Is a folder"},
+      {Write("empty.obj", ""), "File is empty"},
+      {Write("mystery.qqq", "not a model at all\n"), "File is an UNKNOWN type"},
+      {Write("nothing.dat", "TITLE = \"t\"\nVARIABLES = \"X\"\n"), "Nothing could be read"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    testing::internal::CaptureStderr();
+    EXPECT_NE(Read(c.path, &error), 0) << c.path;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("reading " + c.path + " failed"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_NE(said.find(c.reason), std::string::npos) << "the program says it on stderr: " << said;
+  }
+  // Memory that cannot be had says so.
+  std::string error;
+  Fresh();
+  SetAllocFailure(20, -1);
+  std::string totals;
+  EXPECT_NE(Vexa_Convert(*core, kSample.c_str(), "-", 0, &totals, &error), 0);
+  SetAllocFailure(-1, 0);
+  EXPECT_NE(error.find("Memory could NOT be allocated"), std::string::npos) << error;
+}

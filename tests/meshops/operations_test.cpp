@@ -1,0 +1,249 @@
+// Rotation into a plane, zero-area triangles, polyline joining, chunk
+// shrinking, mesh extrusion, read normals, combining layers and erasing
+// textures.
+#include "meshops/mesh_fixture.h"
+
+namespace {
+class OperationsTest : public MeshTest {
+protected:
+  // A polyline chunk of the given points, edge j joining j and j + 1.
+  tag_DXF_DATA* Polyline(tag_DXF_LAYER* l, const std::vector<Point>& pts) {
+    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, l);
+    c->layer = l;
+    c->vertexCount = int(pts.size());
+    c->edgeCount = int(pts.size()) - 1;
+    core->Alloc_Vertexs(c);
+    core->Alloc_Edges(c);
+    for (int i = 0; i < c->vertexCount; ++i)
+      V(c, i)->x = pts[size_t(i)][0], V(c, i)->y = pts[size_t(i)][1], V(c, i)->z = pts[size_t(i)][2];
+    for (int j = 0; j < c->edgeCount; ++j) E(c, j)->startVertex = j, E(c, j)->endVertex = j + 1;
+    return c;
+  }
+  int Chunks() {
+    int n = 0;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) ++n;
+    return n;
+  }
+};
+}  // namespace
+
+TEST_F(OperationsTest, RotationAnglesTable) {
+  struct Case {
+    tag_DVECTOR direction;
+    double x, y;
+  };
+  const Case cases[] = {
+      {{0, 0, 1}, 0, 0}, {{0, 0, -1}, -180, 0}, {{1, 0, 0}, 0, 90}, {{0, 1, 0}, -90, 0}, {{0.3, 0.4, 0.866}, -23.579, 19.107},
+  };
+  for (const Case& k : cases) {
+    core->Free_Object_Data_Memory();
+    core->Free_All_Layers();
+    const tag_POYNT origin{2, -1, 5};
+    double len = std::sqrt(k.direction.x * k.direction.x + k.direction.y * k.direction.y + k.direction.z * k.direction.z);
+    const Point tip{origin.x + k.direction.x / len, origin.y + k.direction.y / len, origin.z + k.direction.z / len};
+    tag_DXF_DATA* c = Mesh(Layer("R"), {tip, {3, 4, 5}, {-1, 0, 2}}, {{0, 1, 2}});
+    tag_POYNT angles{};
+    core->Reverse_Rotate_Object(c, origin, k.direction, &angles);
+    EXPECT_NEAR(angles.x, k.x, 0.01);
+    EXPECT_NEAR(angles.y, k.y, 0.01);
+    EXPECT_EQ(angles.z, 0);
+    // The direction now points along +Z from the origin.
+    EXPECT_NEAR(V(c, 0)->x, origin.x, 1e-6);
+    EXPECT_NEAR(V(c, 0)->y, origin.y, 1e-6);
+    EXPECT_NEAR(V(c, 0)->z, origin.z + 1, 1e-6);
+    core->Forward_Rotate_Object(c, origin, {-angles.x, -angles.y, 0});
+    EXPECT_NEAR(V(c, 1)->x, 3, 1e-9);
+    EXPECT_NEAR(V(c, 1)->y, 4, 1e-9);
+    EXPECT_NEAR(V(c, 1)->z, 5, 1e-9);
+  }
+  // Forward turns in the sense callers rely on.
+  core->Free_Object_Data_Memory();
+  core->Free_All_Layers();
+  tag_DXF_DATA* c = Mesh(Layer("F"), {{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}, {{0, 1, 2}});
+  core->Forward_Rotate_Object(c, {0, 0, 0}, {90, 0, 0});
+  EXPECT_NEAR(V(c, 0)->z, -1, 1e-12);
+  core->Forward_Rotate_Object(c, {0, 0, 0}, {0, 90, 0});
+  EXPECT_NEAR(V(c, 1)->z, 1, 1e-12);
+}
+
+TEST_F(OperationsTest, ZeroAreaSliversCollapseIsoscelesOnesStay) {
+  // A flat needle (0, 0)-(1, 0)-(3, 0) whose middle vertex is shared with a
+  // real triangle, and an isosceles sliver with two equal short edges.
+  std::vector<Point> pts{{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {1, 2, 0}, {10, 0, 0}, {12, 0, 0}, {11, 1e-9, 0}};
+  tag_DXF_DATA* c = Mesh(Layer("Slivers"), pts, {{0, 1, 2}, {0, 3, 1}, {4, 6, 5}});
+  core->zeroAreaThreshold = 1e-6;
+  ui.modalResults["ZeroAreaDlg"] = 1;
+  core->Remove_Triangles_With_Zero_Area();
+  EXPECT_EQ(ui.messages.back().text, "Triangles Removed: 1");
+  // The needle went; its neighbour now uses the vertex it merged into.
+  EXPECT_EQ(c->faceCount, 2);
+  // Cancelled: nothing, no message.
+  ui.modalResults["ZeroAreaDlg"] = 0;
+  const size_t shown = ui.messages.size();
+  core->Remove_Triangles_With_Zero_Area();
+  EXPECT_EQ(ui.messages.size(), shown);
+}
+
+TEST_F(OperationsTest, OpenPolylinesJoinIntoClosedOutlines) {
+  tag_DXF_LAYER* a = Layer("Outline");
+  tag_DXF_LAYER* b = Layer("Other");
+  core->joinOpenPolylineDistance = 0.001;
+  // Three pieces of a triangle, one reversed and one ending exactly at the join distance.
+  Polyline(a, {{0, 0, 0}, {1, 0, 0}});
+  Polyline(a, {{0.5, 1, 0}, {1.001, 0, 0}});
+  Polyline(a, {{0.5, 1, 0}, {0, 0, 0}});
+  // Too far on another layer, and a layer of its own that touches.
+  Polyline(b, {{5, 5, 0}, {6, 5, 0}});
+  Polyline(b, {{6.0011, 5, 0}, {7, 5, 0}});
+  Polyline(Layer("Third"), {{0, 0, 0}, {-1, 0, 0}});
+  core->Put_firstDXF_In_Layers();
+  core->Auto_Join_Open_Polylines();
+  int outlineChunks = 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    EXPECT_EQ(c->listIndex, 0);
+    if (c->layer != a) continue;
+    ++outlineChunks;
+    EXPECT_EQ(c->entityType, 9019);
+    EXPECT_EQ(c->vertexCount, 3);
+    EXPECT_EQ(c->edgeCount, 3);
+    EXPECT_EQ(E(c, 2)->endVertex, 0);
+  }
+  EXPECT_EQ(outlineChunks, 1);
+  EXPECT_EQ(Chunks(), 4);
+}
+
+TEST_F(OperationsTest, ShrinkOffsetsTheSecondMeshAndItsQuadPartners) {
+  tag_DXF_LAYER* l = Layer("Two");
+  tag_DXF_DATA* first = Mesh(l, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+  tag_DXF_DATA* second =
+      Mesh(l, {{5, 0, 0}, {6, 0, 0}, {6, 1, 0}, {5, 1, 0}}, {{0, 1, 2}, {2, 3, 0}});
+  (void)first;
+  F(second, 0)->quadPart = 1, F(second, 0)->quadMate = 2;
+  F(second, 1)->quadPart = 2, F(second, 1)->quadMate = 1;
+  second->quadCount = 1;
+  core->Put_firstDXF_In_Layers();
+  m->firstDXF = core->Shrink_DXF_Data_Set(m->firstDXF, nullptr, 0);
+  ASSERT_EQ(Chunks(), 1);
+  tag_DXF_DATA* c = m->firstDXF;
+  EXPECT_EQ(c->vertexCount, 7);
+  EXPECT_EQ(c->faceCount, 3);
+  EXPECT_EQ(c->quadCount, 1);
+  // The second mesh came first in the list, so the first one's records follow it.
+  EXPECT_EQ(F(c, 0)->quadMate, 2);
+  EXPECT_EQ(F(c, 2)->verts[0], 4);
+  EXPECT_EQ(F(c, 2)->edges[0], 5);
+  // A single chunk comes back as it is.
+  EXPECT_EQ(core->Shrink_DXF_Data_Set(c, nullptr, 0), c);
+}
+
+TEST_F(OperationsTest, ExtrudingOneTriangle) {
+  tag_DXF_DATA* c = Mesh(Layer("Sheet"), {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, {{0, 1, 2}});
+  int BV = 0, B = 0;
+  core->Find_Boundary_Edges(c, &BV, &B);
+  EXPECT_EQ(BV, 3);
+  EXPECT_EQ(B, 3);
+  tag_DXF_DATA* solid = core->Alloc_DXF_Data(1, nullptr, c->layer);
+  core->Setup_extrudeStlDXF(solid, c, BV, B);
+  EXPECT_EQ(solid->vertexCount, 6);
+  EXPECT_EQ(solid->edgeCount, 12);
+  EXPECT_EQ(solid->faceCount, 8);
+  m->firstDXF = core->Free_One_DXF_Data(solid, m->firstDXF);
+  // The driver: a closed wedge below the sheet replaces it.
+  core->Do_Extrude_Mesh(c, 1, 0.5, 0, 0);
+  ASSERT_EQ(Chunks(), 1);
+  tag_DXF_DATA* wedge = m->firstDXF;
+  core->Delete_QuadFaces(0, 0, nullptr, 0);
+  EXPECT_TRUE(Every_Edge_Twice(wedge));
+  EXPECT_TRUE(Closed_And_Consistent(wedge));
+  double lowest = 1e9;
+  for (int i = 0; i < wedge->vertexCount; ++i) lowest = std::min(lowest, V(wedge, i)->z);
+  EXPECT_DOUBLE_EQ(lowest, 0.5);
+}
+
+TEST_F(OperationsTest, ReadNormalsThatSayNothingAreDropped) {
+  struct Case {
+    const char* name;
+    float normal[3];
+    int kept;
+  };
+  // The triangle's flat normal (C - A) x (B - A) is (0, 0, -1).
+  const Case cases[] = {{"zero", {0, 0, 0}, 0}, {"flat", {0, 0, -3}, 0}, {"smooth", {0.3f, 0, -1}, 1}};
+  for (const Case& k : cases) {
+    tag_DXF_DATA* c = Mesh(Layer(k.name), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+    for (auto& corner : F(c, 0)->normals)
+      for (int a = 0; a < 3; ++a) corner[a] = k.normal[a];
+    c->hasNormals = 1;
+    core->Check_VNormals_After_Read();
+    EXPECT_EQ(c->hasNormals, k.kept) << k.name;
+    // Normalised in place.
+    const float* n = F(c, 0)->normals[0];
+    if (k.kept) {
+      EXPECT_NEAR(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 1.0, 1e-6) << k.name;
+    }
+    c->layer->display = 0;
+  }
+  // Erasing all asks first; No keeps the flags.
+  ui.answers = {7};
+  EXPECT_EQ(core->Erase_All_Smooth_Normals(), 0);
+  ui.answers = {6};
+  EXPECT_EQ(core->Erase_All_Smooth_Normals(), 1);
+}
+
+TEST_F(OperationsTest, SameMaterialLayersMergeWithinTheTolerance) {
+  // The command asks; Yes.
+  struct Case {
+    float diffuseDifference;
+    int layersAfter;
+  };
+  for (const Case& k : {Case{5e-07f, 1}, Case{2e-06f, 2}}) {
+    core->Free_Object_Data_Memory();
+    core->Free_All_Layers();
+    tag_DXF_LAYER* a = Layer("MatA");
+    tag_DXF_LAYER* b = Layer("MatB");
+    a->origLD.diffuse1 = 0.5f;
+    b->origLD.diffuse1 = 0.5f + k.diffuseDifference;
+    // Letter case does not part two texture names.
+    my_strcpy(a->origLD.textureName, 80, "Brick");
+    my_strcpy(b->origLD.textureName, 80, "BRICK");
+    Mesh(a, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+    Mesh(b, {{5, 0, 0}, {6, 0, 0}, {5, 1, 0}}, {{0, 1, 2}});
+    core->Put_firstDXF_In_Layers();
+    ui.answers = {6};
+    core->Cm_Tools_Combine_Layers(2, 0);
+    int layers = 0;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) ++layers;
+    EXPECT_EQ(layers, k.layersAfter) << k.diffuseDifference;
+  }
+}
+
+TEST_F(OperationsTest, ErasingTexturesKeepsThePicturesOfLayersWithoutCoordinates) {
+  tag_DXF_LAYER* mapped = Layer("Mapped");
+  tag_DXF_LAYER* bare = Layer("Bare");
+  tag_DXF_DATA* c = Mesh(mapped, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+  Mesh(bare, {{5, 0, 0}, {6, 0, 0}, {5, 1, 0}}, {{0, 1, 2}});
+  core->Put_firstDXF_In_Layers();
+  F(c, 0)->uvFlag = 1;
+  F(c, 0)->uv[1][0] = 0.5f;
+  mapped->hasTexels = 1;
+  for (tag_DXF_LAYER* l : {mapped, bare}) {
+    my_strcpy(l->origLD.textureName, 80, "brick");
+    my_strcpy(l->origLD.maskDir, 260, "/masks");
+  }
+  ui.answers = {7};
+  core->Cm_Tools_Erase_Textures();
+  EXPECT_EQ(F(c, 0)->uvFlag, 1);
+  EXPECT_STREQ(mapped->origLD.textureName, "brick");
+  ui.answers = {6};
+  core->Cm_Tools_Erase_Textures();
+  EXPECT_EQ(F(c, 0)->uvFlag, 0);
+  EXPECT_EQ(F(c, 0)->uv[1][0], 0.0f);
+  EXPECT_EQ(mapped->hasTexels, 0);
+  EXPECT_STREQ(mapped->origLD.textureName, "");
+  EXPECT_STREQ(mapped->origLD.maskDir, "");
+  EXPECT_STREQ(bare->origLD.textureName, "brick");
+  EXPECT_STREQ(bare->origLD.maskDir, "/masks");
+  // An elevation grid erases nothing.
+  m->demActive = 1;
+  EXPECT_EQ(core->Remove_UV_Coordinates(bare), 0);
+  m->demActive = 0;
+}

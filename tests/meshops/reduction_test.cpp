@@ -1,0 +1,190 @@
+// Progressive-mesh ordering and the polygon reduction driver.
+#include "meshops/mesh_fixture.h"
+#include "meshops/progmesh.h"
+
+namespace {
+// A bumpy n x n grid of unit squares, scaled.
+void Grid(int n, double scale, std::vector<Point>* pts, std::vector<Tri>* tris) {
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) pts->push_back({i * scale, j * scale, 0.3 * scale * std::sin(i * 0.7) * std::cos(j * 0.5)});
+  auto at = [&](int i, int j) { return j * (n + 1) + i; };
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      tris->push_back({at(i, j), at(i + 1, j + 1), at(i + 1, j)});
+      tris->push_back({at(i, j), at(i, j + 1), at(i + 1, j + 1)});
+    }
+}
+
+struct Order {
+  SM_List<SM_Vector> vertices;
+  SM_List<SM_Tridata> triangles;
+  SM_List<int> collapseMap, permutation;
+};
+
+// Orders a mesh as the driver does: open-edge flags, the bounding-box bias.
+void Make_Order(const std::vector<Point>& pts, const std::vector<Tri>& tris, Order* o) {
+  std::map<std::pair<int, int>, int> uses;
+  for (const Tri& t : tris)
+    for (int k = 0; k < 3; ++k) ++uses[std::minmax(t[size_t(k)], t[size_t((k + 1) % 3)])];
+  std::vector<int> border(pts.size(), 0);
+  for (auto& [e, n] : uses)
+    if (n == 1) border[size_t(e.first)] = border[size_t(e.second)] = 1;
+  double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+  for (size_t i = 0; i < pts.size(); ++i) {
+    o->vertices.Add({pts[i][0], pts[i][1], pts[i][2], border[i]});
+    for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], pts[i][size_t(a)]), hi[a] = std::max(hi[a], pts[i][size_t(a)]);
+  }
+  edgeDist = 0;
+  for (int a = 0; a < 3; ++a) edgeDist += (hi[a] - lo[a]) * (hi[a] - lo[a]);
+  for (const Tri& t : tris) {
+    SM_Tridata d{};
+    for (int k = 0; k < 3; ++k) d.vertex[k] = t[size_t(k)];
+    o->triangles.Add(d);
+  }
+  smOutFlag = 0;  // as the driver's start leaves it
+  SM_ProgressiveMesh(o->vertices, o->triangles, o->collapseMap, o->permutation);
+  SM_PermuteVertices(o->permutation, o->vertices.count, o->triangles.count, o->vertices, o->triangles);
+}
+
+int Kept(Order& o, int budget) {
+  int n = 0;
+  for (int k = 0; k < o.triangles.count; ++k) {
+    const int* v = o.triangles[k].vertex;
+    const int a = SM_Map(v[0], budget, o.collapseMap), b = SM_Map(v[1], budget, o.collapseMap),
+              c = SM_Map(v[2], budget, o.collapseMap);
+    n += a != b && b != c && a != c;
+  }
+  return n;
+}
+
+class ReductionTest : public MeshTest {};
+}  // namespace
+
+TEST(ProgMesh, ListsGrowByFiftyThenHundreds) {
+  SM_List<int> list;
+  for (int i = 0; i < 151; ++i) {
+    list.Add(i);
+    if (i == 0) {
+      EXPECT_EQ(list.capacity, 50);
+    }
+    if (i == 50) {
+      EXPECT_EQ(list.capacity, 150);
+    }
+  }
+  EXPECT_EQ(list.capacity, 250);
+  // Out of range gives a spare, never storage outside the list.
+  EXPECT_EQ(list[-1], 0);
+  EXPECT_EQ(list[151], 0);
+  SM_List<int> empty;
+  EXPECT_EQ(empty[0], 0);
+}
+
+TEST(ProgMesh, ASingleTriangleOfBorderVertices) {
+  Order o;
+  Make_Order({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, &o);
+  EXPECT_EQ(Kept(o, 3), 1);
+  EXPECT_EQ(Kept(o, 2), 0);
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_EQ(SM_Map(a, 3, o.collapseMap), a);
+    EXPECT_EQ(SM_Map(a, 0, o.collapseMap), 0);
+  }
+}
+
+TEST(ProgMesh, LargeModelsCollapseOntoNeighboursNotOntoVertexZero) {
+  // A bounding-box diagonal far above 707 units makes every border edge cost
+  // more than a million; each vertex must still collapse onto a neighbour.
+  std::vector<Point> pts;
+  std::vector<Tri> tris;
+  Grid(20, 100.0, &pts, &tris);
+  Order o;
+  Make_Order(pts, tris, &o);
+  int ontoZero = 0;
+  for (int k = 1; k < o.collapseMap.count; ++k) {
+    EXPECT_LT(o.collapseMap[k], k);
+    ontoZero += o.collapseMap[k] == 0;
+  }
+  // Only what ends next to the last survivor collapses onto it; untargeted
+  // border vertices (about 80 here) would all map there.
+  EXPECT_LE(ontoZero, 40);
+  // Fewer vertices never give more triangles.
+  int last = o.triangles.count;
+  for (int budget = o.vertices.count; budget >= 3; budget -= 37) {
+    const int kept = Kept(o, budget);
+    EXPECT_LE(kept, last);
+    last = kept;
+  }
+}
+
+TEST_F(ReductionTest, SaveDuringReductionWritesReducedAndRestores) {
+  std::vector<Point> pts;
+  std::vector<Tri> tris;
+  Grid(12, 1.0, &pts, &tris);
+  tag_DXF_DATA* c = Mesh(Layer("Terrain"), pts, tris);
+  const auto whole = Triangle_Set(c);
+  core->Start_Polygon_Reduce_Legacy();
+  ASSERT_EQ(core->AreaUi().polygonReduceActive, 1);
+  tag_DXF_LAYER* l = c->layer;
+  EXPECT_EQ(l->reduceValues[0], c->vertexCount);
+  l->reduceValues[0] = 40;
+  core->Display_Polygon_Reduce_Legacy(l, 0);
+  const int drawn = l->reduceValues[2];
+  EXPECT_GT(drawn, 0);
+  EXPECT_LT(drawn, c->faceCount);
+
+  core->Setup_Polygon_Reduce_Save_Legacy(1);
+  EXPECT_GT(c->faceCount, 0);
+  EXPECT_LE(c->faceCount, drawn);
+  core->Cleanup_Polygon_Reduce_Save_Legacy();
+  EXPECT_EQ(Triangle_Set(c), whole);
+
+  // A target of 0 to 2 draws nothing and leaves the chunk whole when kept.
+  l->reduceValues[0] = 2;
+  core->Display_Polygon_Reduce_Legacy(l, 0);
+  EXPECT_EQ(l->reduceValues[2], 0);
+
+  l->reduceValues[0] = 40;
+  core->Stop_Polygon_Reduce_Legacy(1);
+  EXPECT_EQ(core->AreaUi().polygonReduceActive, 0);
+  EXPECT_EQ(m->polyReduceList, nullptr);
+  EXPECT_GT(c->faceCount, 0);
+  EXPECT_LE(c->faceCount, drawn);
+  for (int i = 0; i < c->faceCount; ++i)
+    for (int e : F(c, i)->edges) EXPECT_LT(e, c->edgeCount);
+}
+
+TEST_F(ReductionTest, CancelGivesBackQuadsAndNormals) {
+  std::vector<Point> pts;
+  std::vector<Tri> tris;
+  Grid(6, 1.0, &pts, &tris);
+  tag_DXF_DATA* c = Mesh(Layer("Soft"), pts, tris);
+  core->Triangles_To_QuadFaces(0, nullptr, 0);
+  core->Calculate_Smooth_Normals(c->layer, 40.0);
+  const int quads = c->quadCount;
+  ASSERT_GT(quads, 0);
+  ASSERT_EQ(c->hasNormals, 1);
+  ASSERT_EQ(c->layer->origLD.smooth, 1);
+  const auto whole = Triangle_Set(c);
+  core->Start_Polygon_Reduce_Legacy();
+  EXPECT_EQ(c->quadCount, 0);
+  EXPECT_EQ(c->hasNormals, 0);
+  c->layer->reduceValues[0] = 10;
+  core->Stop_Polygon_Reduce_Legacy(0);
+  EXPECT_EQ(c->quadCount, quads);
+  EXPECT_EQ(m->hasQuads, 1);
+  EXPECT_EQ(c->hasNormals, 1);
+  EXPECT_EQ(c->layer->origLD.smooth, 1);
+  EXPECT_EQ(Triangle_Set(c), whole);
+}
+
+TEST_F(ReductionTest, NothingToReduceStartsNothing) {
+  // Lines only.
+  tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, Layer("Lines"));
+  c->layer = m->firstLayer;
+  c->vertexCount = 2;
+  c->edgeCount = 1;
+  core->Alloc_Vertexs(c);
+  core->Alloc_Edges(c);
+  core->Start_Polygon_Reduce_Legacy();
+  EXPECT_EQ(core->AreaUi().polygonReduceActive, 0);
+  EXPECT_EQ(m->polyReduceList, nullptr);
+}

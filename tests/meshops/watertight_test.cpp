@@ -1,0 +1,254 @@
+// The watertight check with its check layers, the mesh count, simple holes,
+// orphan and interior polygons, and the volume.
+#include <cstring>
+
+#include "meshops/mesh_fixture.h"
+
+namespace {
+class WatertightTest : public MeshTest {
+protected:
+  // A unit cube as the reader leaves it: windings mixed by the file, then aligned.
+  tag_DXF_DATA* Cube(const Point& at, int dropFaces = 0, const char* layer = "Cube") {
+    std::vector<Point> pts;
+    std::vector<Tri> tris;
+    Box(at, {at[0] + 1, at[1] + 1, at[2] + 1}, &pts, &tris);
+    tris.erase(tris.begin(), tris.begin() + dropFaces);
+    tag_DXF_DATA* c = Mesh(Layer(layer), pts, tris);
+    for (int i = 0; i < c->faceCount; i += 3) core->Reverse_Triangle(F(c, i), c, 1, 0);
+    core->Align_Surfaces(c, 0, 0);
+    return c;
+  }
+  int Edges_Of(const char* layerName) {
+    tag_DXF_LAYER* l = Named(layerName);
+    tag_DXF_DATA* c = l ? First_Chunk_Of(l) : nullptr;
+    return c && !c->faces ? c->edgeCount : -1;
+  }
+};
+}  // namespace
+
+TEST_F(WatertightTest, UnitCubeIsWatertightWithVolumeOneAnywhere) {
+  for (const Point& at : {Point{0, 0, 0}, Point{-7.5, 120, 3.25}}) {
+    tag_DXF_DATA* c = Cube(at);
+    EXPECT_EQ(core->Check_For_Watertight_Meshes(), 1);
+    EXPECT_EQ(core->meshCount, 1);
+    double volume = 0;
+    EXPECT_EQ(core->Calculate_Mesh_Volume(&volume), 1);
+    EXPECT_NEAR(volume, 1.0, 1e-9);
+    core->Align_Reverse_Triangles(c);
+    EXPECT_EQ(core->Calculate_Mesh_Volume(&volume), 1);
+    EXPECT_NEAR(volume, -1.0, 1e-9);
+    core->Free_Object_Data_Memory();
+    core->Free_All_Layers();
+  }
+}
+
+TEST_F(WatertightTest, ATriangularHoleIsShownAndFilled) {
+  Cube({2, 2, 2}, 1);
+  ASSERT_EQ(core->Check_For_Watertight_Meshes(), -1);
+  core->Make_Edges_For_Holes_Layer();
+  EXPECT_EQ(Edges_Of("Edges_For_Holes"), 3);
+  const tag_DXF_DATA* holes = First_Chunk_Of(Named("Edges_For_Holes"));
+  EXPECT_EQ(holes->vertexCount, 3);
+  EXPECT_EQ(Named("Edges_For_Holes")->origLD.diffuseRGB[0], 1.0f);
+
+  ui.answers = {6};
+  core->Fix_Simple_Holes();
+  EXPECT_EQ(ui.messages.back().text, "Triangles added: 1");
+  // The check layers went with the repair; the cube is closed again, winding intact.
+  EXPECT_EQ(Named("Edges_For_Holes"), nullptr);
+  EXPECT_EQ(core->Check_For_Watertight_Meshes(), 1);
+  tag_DXF_DATA* cube = First_Chunk_Of(Named("Cube"));
+  EXPECT_TRUE(Closed_And_Consistent(cube));
+  double volume = 0;
+  core->Calculate_Mesh_Volume(&volume);
+  EXPECT_NEAR(volume, 1.0, 1e-9);
+}
+
+TEST_F(WatertightTest, ASquareHoleIsReportedAndLeftOpen) {
+  Cube({0, 0, 0}, 2);
+  ASSERT_EQ(core->Check_For_Watertight_Meshes(), -1);
+  core->Make_Edges_For_Holes_Layer();
+  EXPECT_EQ(Edges_Of("Edges_For_Holes"), 4);
+  ui.answers = {6};
+  core->Fix_Simple_Holes();
+  EXPECT_EQ(ui.messages.back().text, "Triangles added: 0");
+  EXPECT_EQ(core->Check_For_Watertight_Meshes(), -1);
+}
+
+TEST_F(WatertightTest, ResultsTable) {
+  struct Case {
+    const char* name;
+    std::vector<Point> pts;
+    std::vector<Tri> tris;
+    int result;
+  };
+  const std::vector<Point> tet{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const Case cases[] = {
+      {"tetrahedron", tet, {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}}, 1},
+      {"open triangle", tet, {{0, 1, 2}}, -1},
+      // Two tetrahedra on one face: that face's edges carry three faces each.
+      {"three faces on edges",
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}},
+       {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}, {0, 1, 4}, {0, 4, 2}, {1, 4, 2}},
+       2},
+  };
+  for (const Case& k : cases) {
+    tag_DXF_DATA* c = Mesh(Layer(k.name), k.pts, k.tris);
+    EXPECT_EQ(core->Check_For_Watertight_Meshes(), k.result) << k.name;
+    // Hidden layers take no part.
+    c->layer->display = 0;
+    EXPECT_EQ(core->Check_For_Watertight_Meshes(), 0) << k.name;
+  }
+}
+
+TEST_F(WatertightTest, RemovingTheCheckLayersLeavesTheModel) {
+  Cube({0, 0, 0}, 1);
+  core->Check_For_Watertight_Meshes();
+  core->Make_Edges_For_Holes_Layer();
+  ASSERT_NE(Named("Edges_For_Holes"), nullptr);
+  core->Remove_Layers_Watertight_Check();
+  EXPECT_EQ(Named("Edges_For_Holes"), nullptr);
+  ASSERT_NE(Named("Cube"), nullptr);
+  EXPECT_EQ(First_Chunk_Of(Named("Cube"))->faceCount, 11);
+  EXPECT_EQ(core->meshCount, 0);
+}
+
+TEST_F(WatertightTest, PolyFaceEdgesAreSharedAndDegenerateFacesCleared) {
+  m->pfVertexCount = 9;
+  core->Alloc_PF_Vertexs();
+  m->pfFaceCount = 3;
+  core->Alloc_PF_Connects();
+  const Tri faces[3] = {{3, 7, 1}, {7, 3, 8}, {2, 2, 5}};
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 3; ++k) core->Get_Connect(m->pfFaces, i)->verts[k] = faces[i][size_t(k)];
+  core->Create_pfData_Edges();
+  ASSERT_EQ(m->pfEdgeCount, 5);
+  tag_CONNECT* a = core->Get_Connect(m->pfFaces, 0);
+  tag_CONNECT* b = core->Get_Connect(m->pfFaces, 1);
+  EXPECT_EQ(a->edges[0], b->edges[0]);
+  const tag_EDGE* shared = core->Get_Edge(m->pfEdges, a->edges[0]);
+  EXPECT_EQ(shared->startVertex, 3);
+  EXPECT_EQ(shared->endVertex, 7);
+  // The face with a repeated corner names no edge and is cleared.
+  const tag_CONNECT* bad = core->Get_Connect(m->pfFaces, 2);
+  EXPECT_EQ(bad->verts[0] + bad->verts[1] + bad->verts[2], 0);
+}
+
+TEST_F(WatertightTest, MeshesAreCountedThroughSharedEdgesOnly) {
+  struct Case {
+    std::vector<Point> pts;
+    std::vector<Tri> tris;
+    int meshes;
+  };
+  const std::vector<Point> pts{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {1, 1, 0}};
+  const Case cases[] = {
+      {pts, {{0, 1, 2}, {0, 3, 4}}, 2},  // a shared vertex does not join
+      {pts, {{0, 1, 2}, {1, 5, 2}}, 1},  // a shared edge does
+  };
+  for (const Case& k : cases) {
+    core->Free_Object_Data_Memory();
+    core->Free_All_Layers();
+    Mesh(Layer("M"), k.pts, k.tris);
+    EXPECT_EQ(core->Count_Meshes_With_Clipboard_Option(0), k.meshes);
+  }
+  // Two closed boxes of two layers give 2, one hidden gives 1 and an OK box.
+  core->Free_Object_Data_Memory();
+  core->Free_All_Layers();
+  std::vector<Point> p1, p2;
+  std::vector<Tri> t1, t2;
+  Box({0, 0, 0}, {1, 1, 1}, &p1, &t1);
+  Box({5, 0, 0}, {6, 1, 1}, &p2, &t2);
+  Mesh(Layer("A"), p1, t1);
+  tag_DXF_DATA* b = Mesh(Layer("B"), p2, t2);
+  EXPECT_EQ(core->Count_Meshes_With_Clipboard_Option(0), 2);
+  b->layer->display = 0;
+  EXPECT_EQ(core->Count_Meshes_With_Clipboard_Option(1), 1);
+  EXPECT_EQ(ui.messages.back().text, "Mesh Count: 1");
+}
+
+TEST_F(WatertightTest, TwelveMeshesGoToNumberedClipboardLayers) {
+  std::vector<Point> pts;
+  std::vector<Tri> tris;
+  for (int i = 0; i < 12; ++i) Box({2.0 * i, 0, 0}, {2.0 * i + 1, 1, 1}, &pts, &tris);
+  tag_DXF_DATA* c = Mesh(Layer("Boxes"), pts, tris);
+  c->layer->origLD.diffuseRGB[1] = 0.25f;
+  ui.answers = {6};
+  EXPECT_EQ(core->Count_Meshes_With_Clipboard_Option(1), 12);
+  EXPECT_EQ(core->currentModel, &core->workAreas[0]);
+  tag_OBJECT_DATA& clip = core->spareWorkArea;
+  int layers = 0;
+  for (tag_DXF_LAYER* l = clip.firstLayer; l; l = l->next) {
+    ++layers;
+    EXPECT_EQ(l->origLD.diffuseRGB[1], 0.25f);
+  }
+  EXPECT_EQ(layers, 12);
+  std::set<std::string> names;
+  for (tag_DXF_LAYER* l = clip.firstLayer; l; l = l->next) names.insert(l->name);
+  EXPECT_TRUE(names.count("Mesh_01") && names.count("Mesh_12"));
+  for (tag_DXF_DATA* d = clip.firstDXF; d; d = d->next) EXPECT_EQ(d->faceCount, 12);
+}
+
+TEST_F(WatertightTest, OrphanTrianglesGoNeighboursOfTheirsStay) {
+  // A closed cube with a triangle hanging on one of its edges, and a lone triangle.
+  std::vector<Point> pts;
+  std::vector<Tri> tris;
+  Box({0, 0, 0}, {1, 1, 1}, &pts, &tris);
+  pts.push_back({0.5, -1, 0});
+  tris.push_back({0, 1, 8});
+  pts.push_back({5, 5, 5}), pts.push_back({6, 5, 5}), pts.push_back({5, 6, 5});
+  tris.push_back({9, 10, 11});
+  Mesh(Layer("Orphans"), pts, tris);
+  ui.answers = {6};
+  core->Remove_Orphan_Polygons();
+  EXPECT_EQ(ui.messages.back().text, "Orphan triangles removed: 2");
+  EXPECT_EQ(First_Chunk_Of(Named("Orphans"))->faceCount, 12);
+  ui.answers = {6};
+  core->Remove_Orphan_Polygons();
+  EXPECT_EQ(ui.messages.back().text, "NO orphan triangles were removed.");
+}
+
+TEST_F(WatertightTest, InteriorWallMovesToALayerOfItsOwn) {
+  // Two boxes sharing the wall x = 1, merged into one mesh: the wall's two
+  // faces end in a group of their own; both outer skins stay.
+  std::vector<Point> pts;
+  std::vector<Tri> tris;
+  Box({0, 0, 0}, {1, 1, 1}, &pts, &tris);
+  Box({1, 0, 0}, {2, 1, 1}, &pts, &tris);
+  // Weld the coincident vertices of the wall by hand.
+  std::vector<int> same(pts.size());
+  for (size_t i = 0; i < pts.size(); ++i) {
+    same[i] = int(i);
+    for (size_t j = 0; j < i; ++j)
+      if (pts[j] == pts[i]) {
+        same[i] = same[j];
+        break;
+      }
+  }
+  for (Tri& t : tris)
+    for (int& v : t) v = same[size_t(v)];
+  // The wall is there once.
+  std::set<std::set<int>> seen;
+  std::vector<Tri> kept;
+  for (const Tri& t : tris)
+    if (seen.insert({t[0], t[1], t[2]}).second) kept.push_back(t);
+  Mesh(Layer("Blocks"), pts, kept);
+  core->Remove_Interior_Polygons();
+  int moved = 0, layers = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    ++layers;
+    if (!std::strncmp(l->name, "Blocks-", 7)) moved += First_Chunk_Of(l)->faceCount;
+  }
+  EXPECT_EQ(layers, 2);
+  EXPECT_EQ(moved, 2);
+  EXPECT_EQ(First_Chunk_Of(Named("Blocks"))->faceCount, 20);
+}
+
+TEST_F(WatertightTest, ASingleBodyHasNoInterior) {
+  std::vector<Point> pts;
+  std::vector<Tri> tris;
+  Box({0, 0, 0}, {1, 1, 1}, &pts, &tris);
+  Mesh(Layer("Solo"), pts, tris);
+  core->Remove_Interior_Polygons();
+  EXPECT_EQ(m->firstLayer->next, nullptr);
+  EXPECT_EQ(First_Chunk_Of(Named("Solo"))->faceCount, 12);
+}
