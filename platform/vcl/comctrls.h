@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/vcl/controls.h"
+#include "platform/vcl/node_attach.h"
 
 // Pictures of one size (state images: frame, cross, tick...).
 class TImageList : public TComponent {
@@ -25,7 +26,6 @@ private:
 class TTreeNodes;
 class TTreeView;
 
-enum TNodeAttachMode { naAdd = 0, naAddFirst = 1, naAddChild = 2, naAddChildFirst = 3, naInsert = 4 };
 
 class TTreeNode {
 public:

@@ -194,7 +194,6 @@ void TVexaBase::LayerTreeDlg_LayersTree_DeleteLayerNode(tag_DXF_LAYER* layer, in
   LayerTree_DeleteLayerNode(layer, flag);
 }
 
-void TVexaBase::MainForm_OGL_Free_DisplayList(tag_DXF_LAYER*) { VexaUi()->Event("MainForm_OGL_Free_DisplayList"); }
 
 void TVexaBase::aka_Free_IFF_Extrude(tag_IFF_EXTRUSION* record) {
   if (tmold) tmold->Free_IFF_Extrude(record);

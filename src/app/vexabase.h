@@ -29,6 +29,7 @@ public:
 #include "formats/dxf/vexabase_dxf.inc"
 #include "meshops/vexabase_meshops.inc"
 #include "view/vexabase_view.inc"
+#include "render/vexabase_render.inc"
 #include "edit/vexabase_edit.inc"
 #include "app/vexabase_tool_commands.inc"
 #include "app/picture_front.h"

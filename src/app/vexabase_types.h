@@ -12,6 +12,7 @@
 #include "edit/edit_types.h"
 #include "meshops/meshops_types.h"
 #include "textures/texture_types.h"
+#include "avatars/avatar_types.h"
 
 struct tag_INMEM_BUFFER;
 class TControl;

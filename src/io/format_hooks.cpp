@@ -285,6 +285,15 @@ void Write_Kind_LightWave(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_VideoScape(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwlw) rwlw->Write_VS_File(path, first);
 }
+// The elevation contour map (selector 3) belongs to the elevation tools.
+void Write_Kind_BMP(TVexaBase& core, const char* path, tag_DXF_DATA* first) {
+  if (core.demSaveMode == 3) {
+    Writer_Not_Built(core, path, first);
+    return;
+  }
+  if (core.currentModel->openGLViewShown) core.MainForm_OGL_RenderScene();
+  core.Write_BMP_File(path);
+}
 
 KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
@@ -301,7 +310,7 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_Binary_Heights,  // 11 rwdem->Write_DEM_Heights_File(path, 1)
     nullptr,           // 12
     nullptr,           // 13
-    Writer_Not_Built,  // 14 Write_BMP_ContourMap_File or Write_BMP_File
+    Write_Kind_BMP,    // 14 Write_BMP_ContourMap_File or Write_BMP_File
     Writer_Not_Built,  // 15 rwvrml->Write_VRML_File
     Writer_Not_Built,  // 16 rwpov->Write_POV_File
     Writer_Not_Built,  // 17 rwdxf->Write_XYZ_File

@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/vcl/node_attach.h"
+
 struct tag_DXF_LAYER;
 
 struct TLayerTreeNode {
@@ -19,8 +21,6 @@ struct TLayerTreeNode {
   mutable size_t siblingAt = 0;           // where it stood among its siblings when last looked up
 };
 
-// Attach modes of a move, as the tree control numbers them.
-enum : int { naAdd = 0, naAddFirst = 1, naAddChild = 2, naAddChildFirst = 3, naInsert = 4 };
 
 // What a window showing a tree implements; told once per change or update bracket.
 class TLayerTreeView {

@@ -25,7 +25,6 @@ void TVexaBase::LayerTreeDlg_SetLayersList() {
   if (currentModel->layerTreeDlg) event("LayerTreeDlg_SetLayersList");
 }
 void TVexaBase::MainForm_SelectDisplayPanel() { event("MainForm_SelectDisplayPanel"); }
-void TVexaBase::MainForm_OGL_Free_Other_DisplayLists() {}
 void TVexaBase::StopFilmstripTimer() {}
 void TVexaBase::Cm_Layers_Apply_Batch_Attributes() { event("Cm_Layers_Apply_Batch_Attributes"); }
 // Inverts every layer's transparency without asking, as the pipeline calls it.

@@ -70,6 +70,7 @@ struct tag_CONNECT {
   uint8_t vColorFlag;
   uint8_t triStateFlag;
   uint8_t divideMark;
+  uint8_t bentFlag;  // the modify-quads lists mark a quad whose halves do not lie in one plane
   tag_DXF_LAYER* owner;
   int32_t surface;
   int32_t groupKey;
@@ -220,6 +221,15 @@ struct tag_DXF_LAYER {
   tag_SVECTOR fastBox[8];
   int32_t listDirty;
   tag_OGL_DISPLAY_LIST displayLists[kLayerDisplayListKinds];
+  // Primitives the editing builders put into the lists (a list whose count is 0 is not drawn).
+  int32_t oglCount3D, oglCount3M, oglCount3U1, oglCount3U2, oglCount2D, oglCount2S, oglCount1D, oglCount1S,
+      oglCount4P, oglCount4NP;
+  // The layer's texture node and the material last sent for it.
+  tag_OGL_TEXTURE* oglTexture;
+  float glAmbient[4], glDiffuse[4], glSpecular[4], glShininess, glEmission[4];
+  // The adjust-layers tool's rotation (degrees) about the pivot (position);
+  // its move is adjustOffset, its scale layerScale.
+  double adjustRotate[3];
   char name[80];
   char outName[80];
   char tdsName[80];
@@ -427,11 +437,16 @@ struct tag_VIEW_SCALE {
   double stageLocation[3];
   // Set by the surface drawing: 1 / scaleX and the ray slope at the left edge.
   double inverseScaleX, leftSlope;
-  // The edit grid: spacing, origin, origin as last projected (x, z), on flag.
+  // The edit grid: spacing, origin, origin as last projected (x, z), on flag;
+  // stale when its OpenGL list must be compiled again.
   double gridSpacing;
   double gridOrigin[3];
   double projectedGridOrigin[2];
   int32_t gridOn;
+  int32_t gridStale;
+  // How avatars are drawn with the page open, a frame shown and playing:
+  // 0 wire, 1 and 2 hidden line, 3 shaded with materials.
+  int32_t openLevel, frameLevel, playLevel;
 };
 
 struct tag_VIEW_STATE {
@@ -443,6 +458,8 @@ struct tag_VIEW_STATE {
 struct tag_IFF_EXTRUSION {
   double depth;
   int32_t flag1, flag2;
+  // The reference outline of the bevel editor must be compiled again.
+  int32_t ghostOutlineStale;
 };
 
 // ---- Google Earth placement -----------------------------------------------------------
@@ -488,7 +505,13 @@ struct tag_OBJECT_DATA {
   int32_t displayListsDirty = 0;
   int32_t textureListsExist = 0;
   tag_OGL_TEXTURE* oglTextureList = nullptr;
-  uint32_t ownDisplayLists[13] = {};
+  // The work area's own lists: bevel grid, ghost outline, drag box, edit
+  // picks, add-triangle preview and the tape measure's parts (0 none).
+  uint32_t gridList = 0, ghostList = 0, dragBoxList = 0, pickVertexList = 0, multiPickList = 0, pickedLinesList = 0,
+           addTriangleList = 0, measureLineList = 0, measureStartList = 0, measureEndList = 0, obstructionList = 0,
+           observerLineList = 0, observerVertexList = 0;
+  // In align mode the one layer whose list the next frame rebuilds.
+  tag_DXF_LAYER* alignRebuildLayer = nullptr;
   tag_SCENE_CAMERA* sceneCameras = nullptr;
   tag_SCENE_LIGHT* sceneLights = nullptr;
   char backgroundNames[6][260] = {};
@@ -587,6 +610,21 @@ struct tag_OBJECT_DATA {
   int32_t triangleToolMode = 0;
   int32_t fileNumber = 1;
   int32_t demActive = 0;
+  // Tool state the renderer draws besides the view's: textures under the
+  // triangle tools, the layer colours of the tool pages, and for the
+  // vertex, bevel and quad tools the edited layer, a second picked vertex,
+  // the add-triangle corners and corner pick mode (0 vertex, 1 anywhere, 2
+  // same depth), the quad tool's picks and its results.
+  int32_t triangleToolTextures = 0;
+  int32_t layerHighlight = 0;
+  tag_DXF_LAYER* editedLayer = nullptr;
+  int32_t multiPick = 0, pickVertexCount = 0, selectIndex = 0, showOtherVertices = 0;
+  tag_FVECTOR* pickVertex2 = nullptr;
+  tag_FVECTOR addTrianglePoints[3] = {};
+  // (The quad display switches and bend count are with the edit tools' state below.)
+  int32_t pickedTriangle = -1, pickedQuad = -1, pickedQuadPlanar = 0;
+  double pickedQuadBend = 0;
+  int32_t pickLayerWire = 0, otherLayersWire = 0;
   // Elevation grids.
   tag_SANM_DATA demMain = {}, demSpare = {}, demBrush = {};
   tag_SANM_DATA* currentGrid = nullptr;

@@ -65,6 +65,8 @@ void TVexaBase::Free_Object_Data_Memory() {
   m->currentCamera = &m->mainCamera;
   m->currentViewer = &m->viewers[0];
   Free_All_Roaming_Cameras();
+  // The next model gets a camera fitted to it, not the released model's.
+  m->viewSetupState = 0;
   Model_Free(m->xyzPoints);
   m->xyzPoints = nullptr;
   Free_rgbaList();

@@ -1,17 +1,332 @@
-// The OpenGL renderer service object. Created once by the core and kept in
-// the global `vexaogl`; a shell until its subsystem fills it in.
+// The OpenGL renderer: one object, created by the core and kept in the global
+// `vexaogl`. It draws the current work area through one GL surface (the
+// window's panel, or a memory buffer when there is no display), keeps the
+// layers' display lists and the textures of its context, picks, and reads
+// pixels back. Every call from the core arrives through the core's
+// MainForm_OGL_ bridges, which mask floating-point exceptions and refuse
+// while the renderer draws.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
+#include "model/lists.h"
+
 class TVexaBase;
+class TGLSurface;
+class TMy_Bitmap;
+struct TLayerTreeNode;
+struct tag_DXF_LAYER;
+struct tag_DXF_DATA;
+struct tag_CONNECT;
+struct tag_FVECTOR;
+struct tag_OGL_TEXTURE;
+struct tag_OGL_DISPLAY_LIST;
+struct tag_SVECTOR;
+struct tag_OBJECT_DATA;
+
+// One off-screen buffer: a surface of the renderer's own context, made for
+// one read and destroyed after it.
+struct tag_PBUFFER {
+  std::unique_ptr<TGLSurface> surface;  // null: no buffer
+  int width = 0, height = 0;
+  TGLSurface* savedSurface = nullptr;  // current before activation
+  int active = 0;
+};
+
+// The caller's pixel block of a read: 4 bytes a pixel (RGBA), bottom row first.
+struct tag_PB_IMAGE {
+  uint8_t* pixels = nullptr;
+  int width = 0, height = 0;
+  int callerOwned = 0;
+};
+
+// The list kinds of a layer; the code is the kind's number for Get_ListName_NewList.
+enum : int {
+  kList3D = 1,
+  kList2D,
+  kList1D,
+  kList3M,
+  kList3U1,
+  kList3U2,
+  kList2S,
+  kList1S,
+  kList4P,
+  kList4NP,
+  kList3S,
+  kList4S
+};
+
+// The display styles of the regular drawing.
+enum : int {
+  kStylePointCloud = 0,
+  kStyleBoxes,
+  kStyleWire,
+  kStyleHiddenWire,
+  kStyleWireMulti,
+  kStyleHiddenWireMulti,
+  kStyleFlatEdges,
+  kStyleFlat,
+  kStyleSmooth,
+  kStyleSmoothEdges
+};
+
+// Read_PBuffer results besides 1.
+constexpr int kReadUnavailable = -5;
+constexpr int kReadNoBuffer = -6;
+constexpr int kReadNoFrame = -7;
 
 class TVexaOGL {
 public:
-  explicit TVexaOGL(TVexaBase* core) : vexa_(core) {}
-  ~TVexaOGL() = default;
+  explicit TVexaOGL(TVexaBase* core);
+  ~TVexaOGL();
   TVexaOGL(const TVexaOGL&) = delete;
   TVexaOGL& operator=(const TVexaOGL&) = delete;
-  // Must accept a renderer that never opened a context.
+
+  // ---- context (renderer.cpp) ----------------------------------------------------------
+  // Starts on the surface's context; 1 on success, 0 with a message otherwise.
+  int Init(TGLSurface* surface);
   void CloseContext();
+  void Delete_Things_On_Close();
+  void Check_OGL_Extensions();
+  void Check_For_OGL_Error();
+  void Show_OGL_Message(const char* text, const char* title);
+  // Makes the renderer's context current on its drawing surface (the active
+  // off-screen buffer counts); false when that fails.
+  bool MakeCurrentForDrawing();
+
+  // ---- off-screen buffers (offscreen.cpp) ----------------------------------------------
+  int Is_PBuffer_Available();
+  int Read_PBuffer(int width, int height, uint8_t* pixels);
+  int PBuffer_Create(tag_PBUFFER* buffer, int width, int height);
+  void PBuffer_Destroy(tag_PBUFFER* buffer);
+  void PBuffer_Activate(tag_PBUFFER* buffer);
+  void PBuffer_Release(tag_PBUFFER* buffer);
+  void Draw_PBuffer(tag_PBUFFER* buffer, tag_PB_IMAGE* image);
+
+  // ---- the frame (frame.cpp, frame_pass.cpp) ---------------------------------------------
+  void Draw_Display();
+  void ClearView();
+  void Draw_Objects();
+  void GetDisplayMatrices();
+  void GetMatrices();
+  void GetPathPointMatrices();
+  void Get_Viewport_Size();
+  void Set_glClearColor();
+  static void Do_Perspective(double fovy, double aspect, double zNear, double zFar);
+  static void Do_PickMatrix(double x, double y, double width, double height, const int viewport[4]);
+
+  // ---- projection and camera (projection.cpp) ----------------------------------------------
+  static int Do_Project(double x, double y, double z, const double* modelview, const double* projection,
+                        const int* viewport, double* winX, double* winY, double* winZ);
+  static int Do_UnProject(double winX, double winY, double winZ, const double* modelview, const double* projection,
+                          const int* viewport, double* x, double* y, double* z);
+  void MatrixPointMultiply(tag_FVECTOR* vertex, tag_SVECTOR* sv);
+  void GetEyeCoordinates(tag_SVECTOR* sv);
+  void Camera_PanPivotPoint(int dx, int dy);
+  void Camera_CenterX_Z(int axis);
+  void Camera_Dolly(double amount);
+  int Get_Same_Depth_Point(tag_FVECTOR* vertex, int x, int y, tag_FVECTOR* out);
+  void Calc_foundVertex(int x, int y, double depth);
+  static void MultiplyMatrices4by4OpenGL_DOUBLE(double* out, const double* a, const double* b);
+  static void NormalizeVector(double* v);
+  static void ComputeNormalOfPlane(double* out, const double* a, const double* b);
+  static void glhTranslatef2(double* m, double x, double y, double z);
+
+  // ---- picking (picking.cpp) -------------------------------------------------------------
+  void Pick_Object(int x, int y);
+  void Draw_Pick_Triangles();
+  void Draw_ColorBuffer_Object();
+  void ReadColorBuffer(int x, int y, int width, int height, uint8_t* pixels, int coded);
+
+  // ---- display-list registry (lists.cpp) --------------------------------------------------
+  static int Is_ListName(const tag_OGL_DISPLAY_LIST* chain);
+  uint32_t Get_ListName(tag_OGL_DISPLAY_LIST* chain, int keep);
+  void Delete_ListName(tag_OGL_DISPLAY_LIST* chain);
+  static void Do_CallList(const tag_OGL_DISPLAY_LIST* chain);
+#define VEXA_LIST_KIND_OPS(kind)                              \
+  int Is_ListName_##kind(const tag_DXF_LAYER* layer);         \
+  uint32_t Get_ListName_##kind(tag_DXF_LAYER* layer, int keep); \
+  void Do_CallList_##kind(const tag_DXF_LAYER* layer);        \
+  void Delete_ListName_##kind(tag_DXF_LAYER* layer);
+  VEXA_LIST_KIND_OPS(3D)
+  VEXA_LIST_KIND_OPS(2D)
+  VEXA_LIST_KIND_OPS(1D)
+  VEXA_LIST_KIND_OPS(3M)
+  VEXA_LIST_KIND_OPS(3U1)
+  VEXA_LIST_KIND_OPS(3U2)
+  VEXA_LIST_KIND_OPS(2S)
+  VEXA_LIST_KIND_OPS(1S)
+  VEXA_LIST_KIND_OPS(4P)
+  VEXA_LIST_KIND_OPS(4NP)
+  VEXA_LIST_KIND_OPS(3S)
+  VEXA_LIST_KIND_OPS(4S)
+#undef VEXA_LIST_KIND_OPS
+  void Delete_ListName_3M_3U1_3U2(tag_DXF_LAYER* layer);
+  uint32_t Get_ListName_NewList(tag_DXF_LAYER* layer, int kind, int keep);
+  void Free_DisplayList(tag_DXF_LAYER* layer);
+  void Free_Other_DisplayLists();
+  void Free_All_DisplayLists();
+
+  // ---- building the lists (listbuild.cpp, listedit.cpp) -----------------------------------
+  void Create_DisplayLists();
+  void Create_DisplayList_General(tag_DXF_LAYER* layer);
+  void Make_Object_3D(tag_DXF_LAYER* layer, int kind);
+  void Make_Object_2D(tag_DXF_LAYER* layer);
+  void Make_Object_1D(tag_DXF_LAYER* layer);
+  void Make_Bounding_Box(tag_DXF_LAYER* layer, int kind);
+  void AddObject_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face);
+  void AddObject_Quad(tag_DXF_DATA* chunk, tag_CONNECT* face);
+  void AddObject_Normal(tag_FVECTOR* a, tag_FVECTOR* b, tag_FVECTOR* c);
+  void Create_DisplayList_Edit(tag_DXF_LAYER* layer);
+  void Create_DisplayList_ModifyQuads(tag_DXF_LAYER* layer);
+  void Create_DisplayList_TriangleSelect(tag_DXF_LAYER* layer);
+
+  // ---- materials and layer drawing (materials.cpp) -----------------------------------------
+  void SetMaterial(tag_DXF_LAYER* layer);
+  void Enable_Or_Disable_TextureDisplay(tag_DXF_LAYER* layer);
+  void Check_Cull_State(tag_DXF_LAYER* layer);
+  void MyCallList(tag_DXF_LAYER* layer);
+  void InsertList(TLayerTreeNode* node, tag_DXF_LAYER* parent);
+  void CallStatueList();
+  void SetAlignTexture(tag_DXF_LAYER* layer);
+  void SetEditMaterial(int number);
+  void SetEditVertex(const tag_FVECTOR* vertex);
+  void SetEditVertex_Plus_Color(const tag_FVECTOR* vertex, float r, float g, float b);
+  void Free_Texture(tag_OGL_TEXTURE* node);
+
+  // ---- textures (textures.cpp) --------------------------------------------------------------
+  uint32_t BindTexture(tag_OGL_TEXTURE* node, TMy_Bitmap* picture, TMy_Bitmap* scratchA, TMy_Bitmap* scratchB,
+                       TMy_Bitmap* mask);
+  void CreateTextureLists();
+  void Are_Textures_Used();
+  void Create_texName();
+
+  // ---- background and stage (background.cpp) --------------------------------------------------
+  void CreateBackgroundTextureList();
+  void MakeBackground();
+  void DrawBackground();
+  void DeleteBackgroundTextureList();
+  void Delete_Background_DisplayList();
+  void CreateStageTextureList();
+  void MakeStage();
+  void DrawStage();
+  void DeleteStageTextureList();
+  void Delete_Stage_DisplayLists();
+  void SetMaterial_StageWire();
+  void SetMaterial_StageSquare(int n);
+  void SetMaterial_StageTexture();
+  void SetMaterialDefaults();
+
+  // ---- elevation grids (dem.cpp) ------------------------------------------------------------------
+  void Draw_3D_DEM();
+  void Draw_DEM_Polygons(int count, const tag_SVECTOR* rowA, const tag_SVECTOR* rowB);
+
+  // ---- draw modes and overlays (drawmodes.cpp, overlays.cpp, measure.cpp, avatars.cpp, axes.cpp) ----
+  void Draw_Object_Regular();
+  void Draw_Object_BBox();
+  void Draw_Object_Align();
+  void Draw_Object_TriangleSelect();
+  void Draw_Object_Join();
+  void Draw_Object_ModifyQuads();
+  void Draw_Object_Edit();
+  void Draw_Edit_3D();
+  void Draw_Edit_2D();
+  void Draw_Edit_1D();
+  void Draw_ModifyQuads_3D();
+  void Draw_ModifyQuads_2D();
+  void Draw_ModifyQuads_1D();
+  void Create_DisplayList_Grid();
+  void Create_DisplayList_GhostOutline();
+  void Draw_Rubber_Line();
+  void Draw_Rubber_Points(double sx, double sy, double sz, double ex, double ey, double ez);
+  void SetLassoPoint(int x, int y);
+  int Get_Mesh_Location_ScreenXY(double* x, double* y, double* z, int* sx, int* sy, double* depth);
+  void Draw_Avatar();
+  void OGL_Draw_Joint();
+  void Draw_GhostAvatar();
+  void Draw_MultiAvatars();
+  void Draw_Object_Axes();
+  void OGL_Draw_View_Axes();
+
+  // ---- roaming cameras (roaming.cpp) --------------------------------------------------------------
+  void Setup_Roaming();
+  static void Do_Roaming(double* matrix, const double* eye, const double* center, const double* up);
+
+  // ---- window and context ----------------------------------------------------------------------------
+  TGLSurface* glSurface = nullptr;  // the drawing surface given to Init
+  int contextReady = 0;
+  int glErrorSeen = 0;
+  int drawing = 0;
+
+  // ---- off-screen buffers ------------------------------------------------------------------------------
+  int extensionsChecked = 0;
+  int pbufferAvailable = 0;
+  tag_PBUFFER readPBuffer;
+  tag_PB_IMAGE readImage;
+  int pbufferReadActive = 0;
+  int pbufferFrameRead = 0;  // the read's frame reached the buffer's pixels
+
+  // ---- frame state ----------------------------------------------------------------------------------------
+  uint32_t listCompileMode = 0;
+  uint32_t polygonMode = 0;
+  uint32_t lastPolygonMode = 0;
+  int layerPolygonModes = 0;
+  int texturesOn = 0;
+  int smoothShading = 0;
+  int depthTestOn = 0;
+  int transparencyPass = 0;
+  int transparentSeen = 0;
+  int blendPassWanted = 0;
+  int blendPassActive = 0;
+  int cullFaceOn = 0;
+  int cullFaceState = 0;
+  int triangleSelectState = 0;
+
+  // ---- captured matrices --------------------------------------------------------------------------------
+  double modelviewMatrix[16] = {};
+  double projectionMatrix[16] = {};
+  int viewport[4] = {};
+  float viewWidth = 0, viewHeight = 0;
+  int pathViewport[4] = {};
+  double pathModelviewMatrix[16] = {};
+  double pathProjectionMatrix[16] = {};
+  int matricesPass = 0;
+  float selectedLayerMatrix[16] = {};
+
+  // ---- picking and read-back ------------------------------------------------------------------------------
+  uint32_t selectBuffer[512] = {};
+  int pickPass = 0;
+  int pickX = 0, pickY = 0;
+  TMy_Pointer_List pickLayers;
+  int nextLayerName = 0;
+  TMy_Pointer_List pickChunks;
+  int nextChunkName = 0;
+  int colorReadPending = 0;
+  int plainReadPending = 0;
+  int readX = 0, readY = 0, readWidth = 0, readHeight = 0;
+  uint8_t* readDest = nullptr;
+  tag_DXF_LAYER* codedLayer = nullptr;
+
+  // ---- scratch and names of the drawing parts ----------------------------------------------------------
+  float oglVertex[3] = {};
+  float zeroColor[4] = {0, 0, 0, 1};
+  float lassoColor[3] = {1, 1, 1};
+  uint32_t defaultTexName = 0;
+  uint32_t viewAxesList = 0, objectAxesList = 0, bboxList = 0;
+  uint32_t backgroundTexList = 0;
+  char backgroundTexPath[260] = {};
+  int backgroundTexWidth = 0, backgroundTexHeight = 0;
+  uint32_t stageTexList = 0;
+  char stageTexPath[260] = {};
+  uint32_t previewList = 0;
+  int layerTextureOn = 0;
+  int texturesUsed = 0;
+  int listItemCount = 0;
+  int avatarGhostShade = 0;
+
+  // Messages shown at most once per run, per routine.
+  int contextMessagesShown[16] = {};
 
 private:
   TVexaBase* vexa_;

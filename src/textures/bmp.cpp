@@ -283,11 +283,22 @@ void TVexaBase::Read_BMP_File_To_input8(const char* path) {
 
 void TVexaBase::Write_BMP_File(const char* path) {
   if (!path || !*path) return;
-  // The picture of the view comes with the thumbnail writer; only the
-  // elevation grid shown in the two-dimensional view is written here.
   tag_OBJECT_DATA* m = currentModel;
+  if (m->demActive != 2) {
+    // A picture of the view at the view's size, in the format of the extension.
+    // Nothing written is no success: the save reports it.
+    if (!m->firstDXF || !m->openGLViewShown) return;
+    if (!DoWrite_Thumbnail_Image(path, viewAreaWidth, viewAreaHeight)) {
+      ++errorCount;
+      return;
+    }
+    // The picture goes out through the image writer, not MyFileOpen: tell
+    // the save that its file was written.
+    if (watchOutputOpen && std::strcmp(path, outputPath) == 0) outputOpenTried = outputOpenedBySave = 1;
+    return;
+  }
   tag_SANM_DATA* grid = m->currentGrid;
-  if (m->demActive != 2 || !grid || !grid->demMap8) return;
+  if (!grid || !grid->demMap8) return;
   const int C = grid->columns, R = grid->rows;
   const int side = grid->demMapWidth > grid->demMapHeight ? grid->demMapWidth : grid->demMapHeight;
   if (C <= 0 || R <= 0 || C > grid->demMapWidth || side - R < 0 || side > grid->demMapHeight) return;

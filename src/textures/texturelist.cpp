@@ -130,7 +130,12 @@ tag_OGL_TEXTURE* TVexaBase::Alloc_Ogl_Texture() {
 
 void TVexaBase::Free_Ogl_Texture(tag_OGL_TEXTURE* t) {
   if (!t) return;
+  MainForm_OGL_Free_Texture(t);
   tag_OBJECT_DATA* m = currentModel;
+  // Layers linked to the node forget it.
+  if (m)
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (l->oglTexture == t) l->oglTexture = nullptr;
   if (t->prev) t->prev->next = t->next;
   if (t->next) t->next->prev = t->prev;
   if (m && m->oglTextureList == t) m->oglTextureList = t->next;

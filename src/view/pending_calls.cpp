@@ -13,24 +13,16 @@ void event(const char* what) { VexaUi()->Event(what); }
 void TVexaBase::MainForm_Get_Canvas_Bitmap() { event("MainForm_Get_Canvas_Bitmap"); }
 void TVexaBase::MainForm_SoftImage_Update() { event("MainForm_SoftImage_Update"); }
 void TVexaBase::MainForm_SoftImage_Refresh() { event("SoftImage_Refresh"); }
-void TVexaBase::MainForm_OGL_RenderScene() { event("MainForm_OGL_RenderScene"); }
-void TVexaBase::MainForm_OGL_ClearScene() { event("MainForm_OGL_ClearScene"); }
-void TVexaBase::MainForm_OGL_Camera_PanPivotPoint(int, int) { event("MainForm_OGL_Camera_PanPivotPoint"); }
 // The window's part is the mouse capture; the drag itself starts here.
 void TVexaBase::MainForm_StartRotateCamera(int x, int y) {
   event("MainForm_StartRotateCamera");
   Rotate_Camera_Start(x, y);
 }
 void TVexaBase::MainForm_OGL_Find_Tape_Measure_Point() {}
-void TVexaBase::MainForm_OGL_Pick_Object(int, int) { event("MainForm_OGL_Pick_Object"); }
 void TVexaBase::MainForm_Show_demScrollbars() { event("MainForm_Show_demScrollbars"); }
 void TVexaBase::MainForm_Hide_demScrollbars() { event("MainForm_Hide_demScrollbars"); }
 void TVexaBase::MainForm_Set_demHScroll_Position(int) { event("MainForm_Set_demHScroll_Position"); }
 void TVexaBase::MainForm_Set_demVScroll_Position(int) { event("MainForm_Set_demVScroll_Position"); }
-// Without the renderer nothing was drawn, so no point can be projected.
-int TVexaBase::MainForm_OGL_Get_Mesh_Location_ScreenXY(double*, double*, double*, int*, int*, double*) {
-  return 0;
-}
 
 // ---- elevation tools ----------------------------------------------------------------------------------
 void TVexaBase::Draw_DEM_3D() { event("Draw_DEM_3D"); }

@@ -1,12 +1,30 @@
 #include "convert.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/vexabase.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "platform/gl/gl_surface.h"
+#include "render/vexaogl.h"
 
 namespace {
+// Output type 18 pictures the view: a 640 x 480 memory view stands in for
+// the window.
+constexpr int kPictureType = 18;
+constexpr int kViewWidth = 640, kViewHeight = 480;
+
+bool Start_Offscreen_View(TVexaBase& core, std::unique_ptr<TGLContext>* gl, std::string* why) {
+  *gl = TGLContext::CreateMemory(kViewWidth, kViewHeight, why);
+  if (!*gl || !vexaogl) return false;
+  core.viewAreaWidth = kViewWidth;
+  core.viewAreaHeight = kViewHeight;
+  core.openGLStarted = vexaogl->Init(&(*gl)->Main());
+  core.useOgl = 1;
+  return core.openGLStarted != 0;
+}
+
 // The program's own message from a quiet run, on one line and without the
 // path it usually starts with; empty when none was given.
 std::string Reason(const TVexaBase& core, const char* path) {
@@ -29,6 +47,18 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
   auto fail = [&](const std::string& why) { return Fail(error, why); };
   if (!input || !output) return fail("missing arguments");
   if (!my_strcpy(core.inputPath, sizeof core.inputPath, input)) return fail("input path too long");
+  std::unique_ptr<TGLContext> gl;
+  if (outputType == kPictureType) {
+    std::string why;
+    if (!Start_Offscreen_View(core, &gl, &why)) return fail("no OpenGL view for the picture: " + why);
+  }
+  // The view's surface goes before the context it belongs to.
+  struct TCloseView {
+    std::unique_ptr<TGLContext>& gl;
+    ~TCloseView() {
+      if (gl && vexaogl) vexaogl->CloseContext();
+    }
+  } closeView{gl};
   // An unattended, silent run: no box waits for an answer.
   core.quietMode = 1;
   core.unattendedRun = 1;
@@ -58,6 +88,10 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
     *totals += line;
   }
   if (std::string(output) == "-") return 0;
+  if (outputType == kPictureType) {
+    core.aka_Open_Viewer();
+    core.aka_View_3D();
+  }
   return Vexa_Save(core, output, outputType, error);
 }
 

@@ -1,0 +1,220 @@
+// The OpenGL view against a plain OpenGL program on the same triangles, off
+// screen at 1280 x 1024: list building time and smooth-shaded frames per
+// second at 100,000 and 1,000,000 triangles, and the peak memory.
+//
+// The plain program compiles the triangles, each corner with its normal,
+// into one display list and draws it with one light on; the view builds its
+// lists from a generated model and draws it in the smooth-shaded style.
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "platform/gl/gl_surface.h"
+#include "render/vexaogl.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 1024;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// A rippled sheet of `triangles` triangles over 0..1 x 0..1 with a normal per corner.
+struct TSheet {
+  int columns = 0, rows = 0;
+  std::vector<float> points;   // x, y, z per grid point
+  std::vector<float> normals;  // per grid point
+  std::vector<int> corners;    // three grid points per triangle
+};
+
+TSheet MakeSheet(int triangles) {
+  TSheet s;
+  s.columns = int(std::sqrt(triangles / 2.0));
+  s.rows = triangles / 2 / s.columns;
+  const int n = (s.columns + 1) * (s.rows + 1);
+  s.points.resize(size_t(n) * 3);
+  s.normals.resize(size_t(n) * 3);
+  for (int r = 0; r <= s.rows; ++r)
+    for (int c = 0; c <= s.columns; ++c) {
+      const double x = double(c) / s.columns, y = double(r) / s.rows;
+      const double z = 0.03 * std::sin(20 * x) * std::cos(20 * y);
+      const double dx = 0.6 * std::cos(20 * x) * std::cos(20 * y), dy = -0.6 * std::sin(20 * x) * std::sin(20 * y);
+      const double len = std::sqrt(dx * dx + dy * dy + 1);
+      float* p = &s.points[size_t(r * (s.columns + 1) + c) * 3];
+      float* q = &s.normals[size_t(r * (s.columns + 1) + c) * 3];
+      p[0] = float(x), p[1] = float(y), p[2] = float(z);
+      q[0] = float(-dx / len), q[1] = float(-dy / len), q[2] = float(1 / len);
+    }
+  for (int r = 0; r < s.rows; ++r)
+    for (int c = 0; c < s.columns; ++c) {
+      const int a = r * (s.columns + 1) + c, b = a + 1, d = a + s.columns + 1, e = d + 1;
+      for (int v : {a, b, e, e, d, a}) s.corners.push_back(v);
+    }
+  return s;
+}
+
+// The camera both draw with: the sheet seen from above at an angle.
+void Camera(double aspect) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(30, aspect, 0.01, 100);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslated(0, 0, -2.2);
+  glRotated(50, 1, 0, 0);
+  glTranslated(-0.5, 0, 0.5);
+}
+
+struct TResult {
+  double buildSeconds = 0, framesPerSecond = 0;
+};
+
+int FramesFor(int triangles) { return triangles >= 1000000 ? 8 : 30; }
+
+TResult PlainProgram(const TSheet& s) {
+  std::string why;
+  auto gl = TGLContext::CreateMemory(kWidth, kHeight, &why);
+  if (!gl) {
+    std::fprintf(stderr, "no memory context: %s\n", why.c_str());
+    std::exit(1);
+  }
+  TResult r;
+  auto start = Clock::now();
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  glBegin(GL_TRIANGLES);
+  for (int v : s.corners) {
+    const float* p = &s.points[size_t(v) * 3];
+    const float* n = &s.normals[size_t(v) * 3];
+    glNormal3f(n[0], n[2], -n[1]);
+    glVertex3f(p[0], p[2], -p[1]);
+  }
+  glEnd();
+  glEndList();
+  glFinish();
+  r.buildSeconds = Seconds(start);
+  glViewport(0, 0, kWidth, kHeight);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  const float position[4] = {0, 0, 1, 0}, diffuse[4] = {1, 1, 1, 1};
+  glLightfv(GL_LIGHT0, GL_POSITION, position);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  glShadeModel(GL_SMOOTH);
+  Camera(double(kWidth) / kHeight);
+  const int frames = FramesFor(int(s.corners.size() / 3));
+  glCallList(list);  // warm
+  glFinish();
+  start = Clock::now();
+  for (int i = 0; i < frames; ++i) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glCallList(list);
+    glFinish();
+  }
+  r.framesPerSecond = frames / Seconds(start);
+  glDeleteLists(list, 1);
+  return r;
+}
+
+TResult OurView(const TSheet& s) {
+  TResult r;
+  std::string why;
+  auto gl = TGLContext::CreateMemory(kWidth, kHeight, &why);
+  auto* core = new TVexaBase;
+  core->quietMode = 1;
+  core->viewAreaWidth = kWidth;
+  core->viewAreaHeight = kHeight;
+  core->openGLStarted = vexaogl->Init(&gl->Main());
+  core->useOgl = 1;
+  core->oglDrawMode = kStyleSmooth;
+  tag_OBJECT_DATA* m = core->currentModel;
+  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Sheet");
+  tag_DXF_LAYER* layer = core->Find_Layer(0);
+  layer->used = layer->display = 1;
+  tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, layer);
+  c->layer = layer;
+  c->vertexCount = int(s.points.size() / 3);
+  c->faceCount = int(s.corners.size() / 3);
+  core->Alloc_Vertexs(c);
+  core->Alloc_Connects(c);
+  c->edgeCount = 1;
+  core->Alloc_Edges(c);
+  c->hasNormals = 1;
+  for (int i = 0; i < c->vertexCount; ++i) {
+    tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+    v->x = s.points[size_t(i) * 3], v->y = s.points[size_t(i) * 3 + 1], v->z = s.points[size_t(i) * 3 + 2];
+  }
+  for (int i = 0; i < c->faceCount; ++i) {
+    tag_CONNECT* f = core->Get_Connect(c->faces, i);
+    for (int k = 0; k < 3; ++k) {
+      const int v = s.corners[size_t(i) * 3 + size_t(k)];
+      f->verts[k] = v;
+      for (int a = 0; a < 3; ++a) f->normals[k][a] = s.normals[size_t(v) * 3 + size_t(a)];
+    }
+    f->quadPart = 1;
+    f->owner = layer;
+  }
+  core->Put_firstDXF_In_Layers();
+  m->drawDXF = m->firstDXF;
+  core->SetObjectBoundingBox();
+  core->Get_Layer_Totals(m->firstDXF);
+  m->openGLViewShown = 1;
+  m->viewOpen = 1;
+  core->Count_displayLayers();
+  tag_VIEW_CAMERA* cam = m->currentCamera;
+  cam->pivotPoint[0] = cam->viewPoint[0] = 0.5;
+  cam->pivotPoint[1] = cam->viewPoint[1] = 0.5;
+  cam->homeDistance = cam->cameraDistance = 2.2;
+  cam->fieldOfView = 30;
+  cam->rotateX = 50;
+
+  // List building as a frame does it, in the smooth style.
+  gl->Main().MakeCurrent();
+  vexaogl->smoothShading = 1;
+  m->displayListsDirty = 1;
+  auto start = Clock::now();
+  vexaogl->Create_DisplayLists();
+  glFinish();
+  r.buildSeconds = Seconds(start);
+  m->displayListsDirty = 0;
+  core->lightsDirty = 1;
+  core->MainForm_OGL_RenderScene();  // warm
+  const int frames = FramesFor(c->faceCount);
+  start = Clock::now();
+  for (int i = 0; i < frames; ++i) core->MainForm_OGL_RenderScene();
+  r.framesPerSecond = frames / Seconds(start);
+  vexaogl->CloseContext();
+  core->Close_vexabase();
+  delete core;
+  vexa = nullptr;
+  return r;
+}
+
+}  // namespace
+
+int main() {
+  std::printf("%-12s %14s %14s %12s %12s %10s %10s\n", "triangles", "plain fps", "view fps", "fps ratio",
+              "plain list s", "view list s", "ratio");
+  for (int triangles : {100000, 1000000}) {
+    const TSheet sheet = MakeSheet(triangles);
+    const TResult plain = PlainProgram(sheet);
+    const TResult ours = OurView(sheet);
+    std::printf("%-12zu %14.2f %14.2f %12.2f %12.3f %10.3f %10.2f\n", sheet.corners.size() / 3,
+                plain.framesPerSecond, ours.framesPerSecond, ours.framesPerSecond / plain.framesPerSecond,
+                plain.buildSeconds, ours.buildSeconds, ours.buildSeconds / plain.buildSeconds);
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
+  return 0;
+}

@@ -1,0 +1,33 @@
+// The avatar's frame records: one per frame for every body part (its layer's
+// avFrames) and one per frame for the whole figure (the work area's
+// avActionStack). A zero-filled record is a valid empty frame.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/math_types.h"
+
+struct tag_DXF_LAYER;
+
+struct tag_AV_FRAME {
+  double rotation[3];  // joint rotation, degrees about x, y, z
+  tag_QUAT rotationQuat;
+  double translation[3];
+  int32_t seqKey;
+};
+
+struct tag_AV_ACTION {
+  int32_t jointKey, jointPrev, jointNext;
+  int32_t locationXKey, locationPrev, locationNext;
+  int32_t locationYKey, locationYPrev, locationYNext;
+  int32_t altitudeKey, altitudePrev, altitudeNext;
+  int32_t facingKey, facingPrev, facingNext;
+  int16_t seqLocation, seqAltitude;
+  double locationX, locationY;
+  double altitude;
+  double facing[3];  // degrees about x, y, z
+  tag_QUAT facingQuat;
+  int32_t pinnedToFloor;
+  int32_t autoPinToFloor;
+  tag_DXF_LAYER* pinLayer;
+};

@@ -1,0 +1,160 @@
+// The core's bridges into the renderer: each masks every floating-point
+// exception for the length of the call and calls only while the renderer can
+// take it (it exists, OpenGL is started, no off-screen read runs and, for
+// most, no frame is being drawn).
+#include "app/vexabase.h"
+#include "platform/rtl/process.h"
+#include "render/vexaogl.h"
+
+namespace {
+// Masks every exception and gives the program's own setting back on every exit.
+class TFpuMask {
+ public:
+  TFpuMask() : saved_(GetMXCSR()) { SetMXCSR(0x1F80); }
+  ~TFpuMask() { SetMXCSR(saved_); }
+  TFpuMask(const TFpuMask&) = delete;
+  TFpuMask& operator=(const TFpuMask&) = delete;
+
+ private:
+  unsigned saved_;
+};
+
+bool UsesOpenGL(const TVexaBase* core) { return core->currentModel && core->currentModel->openGLViewShown; }
+bool Idle() { return vexaogl && !vexaogl->drawing; }
+}  // namespace
+
+bool TVexaBase::OGL_Ready() const { return vexaogl && openGLStarted && !pbufferReading; }
+
+void TVexaBase::MainForm_OGL_RenderScene() {
+  if (!UsesOpenGL(this) || !OGL_Ready() || !Idle() || drawingSuspended) return;
+  TFpuMask mask;
+  if (currentModel->firstDXF && currentModel->displayLayerCount) {
+    vexaogl->Draw_Display();
+    filmstripTick = 0;
+  } else {
+    vexaogl->ClearView();
+  }
+}
+
+void TVexaBase::MainForm_OGL_ClearScene() {
+  if (!UsesOpenGL(this) || !OGL_Ready() || !Idle() || drawingSuspended) return;
+  TFpuMask mask;
+  vexaogl->ClearView();
+}
+
+void TVexaBase::MainForm_OGL_GetMatrices() {
+  if (!UsesOpenGL(this) || !OGL_Ready() || !Idle()) return;
+  TFpuMask mask;
+  if (vexaogl->MakeCurrentForDrawing()) vexaogl->GetMatrices();
+}
+
+void TVexaBase::MainForm_OGL_GetEyeCoordinates(tag_SVECTOR* sv) {
+  if (!OGL_Ready() || !Idle()) return;
+  TFpuMask mask;
+  vexaogl->GetEyeCoordinates(sv);
+}
+
+void TVexaBase::MainForm_OGL_MatrixPointMultiply(tag_FVECTOR* vertex, tag_SVECTOR* sv) {
+  if (!UsesOpenGL(this) || !OGL_Ready() || !Idle()) return;
+  TFpuMask mask;
+  vexaogl->MatrixPointMultiply(vertex, sv);
+}
+
+void TVexaBase::MainForm_OGL_Camera_PanPivotPoint(int dx, int dy) {
+  if (!OGL_Ready() || !Idle() || (dx == 0 && dy == 0)) return;
+  TFpuMask mask;
+  vexaogl->Camera_PanPivotPoint(dx, dy);
+}
+
+void TVexaBase::MainForm_OGL_Camera_CenterX_Z(int axis) {
+  if (!OGL_Ready() || !Idle()) return;
+  TFpuMask mask;
+  vexaogl->Camera_CenterX_Z(axis);
+}
+
+void TVexaBase::MainForm_OGL_Camera_Dolly(double amount) {
+  if (!OGL_Ready() || !Idle()) return;
+  TFpuMask mask;
+  vexaogl->Camera_Dolly(amount);
+}
+
+int TVexaBase::MainForm_OGL_Get_Same_Depth_Point(tag_FVECTOR* vertex, int x, int y, tag_FVECTOR* out) {
+  if (!OGL_Ready() || !Idle()) return 0;
+  TFpuMask mask;
+  return vexaogl->Get_Same_Depth_Point(vertex, x, y, out);
+}
+
+void TVexaBase::MainForm_OGL_Pick_Object(int x, int y) {
+  if (!OGL_Ready()) {
+    if (currentModel) currentModel->pickLayer = nullptr;
+    return;
+  }
+  TFpuMask mask;
+  vexaogl->Pick_Object(x, y);
+}
+
+int TVexaBase::MainForm_OGL_Is_PBuffer_Available() {
+  if (!UsesOpenGL(this) || !OGL_Ready()) return 0;
+  TFpuMask mask;
+  return vexaogl->Is_PBuffer_Available();
+}
+
+int TVexaBase::MainForm_OGL_Read_PBuffer(int width, int height, uint8_t* pixels) {
+  if (!UsesOpenGL(this) || !OGL_Ready() || !pixels) return -4;
+  TFpuMask mask;
+  return vexaogl->Read_PBuffer(width, height, pixels);
+}
+
+void TVexaBase::MainForm_OGL_ReadColorBuffer(int x, int y, int width, int height, uint8_t* pixels, int coded) {
+  if (!UsesOpenGL(this) || !OGL_Ready() || !pixels) return;
+  TFpuMask mask;
+  vexaogl->ReadColorBuffer(x, y, width, height, pixels, coded);
+}
+
+void TVexaBase::MainForm_OGL_Free_DisplayList(tag_DXF_LAYER* layer) {
+  if (!OGL_Ready() || !layer) return;
+  bool any = false;
+  for (const tag_OGL_DISPLAY_LIST& d : layer->displayLists) any = any || d.names[0] != 0;
+  if (!any) return;
+  TFpuMask mask;
+  vexaogl->Free_DisplayList(layer);
+}
+
+void TVexaBase::MainForm_OGL_Free_Other_DisplayLists() {
+  if (!OGL_Ready()) return;
+  TFpuMask mask;
+  vexaogl->Free_Other_DisplayLists();
+}
+
+void TVexaBase::MainForm_OGL_Free_Texture(tag_OGL_TEXTURE* node) {
+  if (!OGL_Ready() || !node) return;
+  TFpuMask mask;
+  vexaogl->Free_Texture(node);
+}
+
+void TVexaBase::MainForm_OGL_SetMaterial(tag_DXF_LAYER* layer) {
+  if (!OGL_Ready()) return;
+  TFpuMask mask;
+  vexaogl->SetMaterial(layer);
+}
+
+void TVexaBase::MainForm_OGL_Draw_DEM_Polygons(int count, tag_SVECTOR* rowA, tag_SVECTOR* rowB) {
+  if (!UsesOpenGL(this) || !vexaogl || !openGLStarted || currentModel->demActive != 1) return;
+  // While an off-screen read runs the grid still draws into its buffer.
+  if (pbufferReading && !vexaogl->readPBuffer.active) return;
+  TFpuMask mask;
+  vexaogl->Draw_DEM_Polygons(count, rowA, rowB);
+}
+
+void TVexaBase::MainForm_OGL_SetLassoPoint(int x, int y) {
+  if (!OGL_Ready() || !Idle()) return;
+  TFpuMask mask;
+  vexaogl->SetLassoPoint(x, y);
+}
+
+int TVexaBase::MainForm_OGL_Get_Mesh_Location_ScreenXY(double* x, double* y, double* z, int* sx, int* sy,
+                                                      double* depth) {
+  if (!UsesOpenGL(this) || !OGL_Ready()) return 0;
+  TFpuMask mask;
+  return vexaogl->Get_Mesh_Location_ScreenXY(x, y, z, sx, sy, depth);
+}

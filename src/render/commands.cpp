@@ -1,0 +1,20 @@
+// The command that opens the background dialog and the bridges the value
+// buttons use to reach it.
+#include "app/vexabase.h"
+#include "ui/wrappers.h"
+
+void TVexaBase::Cm_Viewer_Edit_Background() {
+  if (!Cm_Gate(1651, 108, true)) return;
+  if (currentModel->avMode != 10 && Do_BackgroundDlg()) {
+    backgroundChanged = 1;
+    if (currentModel->openGLViewShown)
+      MainForm_OGL_RenderScene();
+    else
+      Draw_Mesh();
+  }
+  MainForm_UpdateMenuItems();
+}
+
+int TVexaBase::BackgroundDlg_RedChange() { return BackgroundDlg ? BackgroundDlg->Call("RedChange") : -1; }
+int TVexaBase::BackgroundDlg_GreenChange() { return BackgroundDlg ? BackgroundDlg->Call("GreenChange") : -1; }
+int TVexaBase::BackgroundDlg_BlueChange() { return BackgroundDlg ? BackgroundDlg->Call("BlueChange") : -1; }

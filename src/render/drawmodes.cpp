@@ -1,0 +1,427 @@
+// The draw modes: the regular drawing in the ten display styles, the object
+// box, align mode, the triangle tools, the join tool and the entries of the
+// quad and vertex editors with the drag box.
+#include <GL/gl.h>
+
+#include "app/vexabase.h"
+#include "render/render_util.h"
+#include "render/vexaogl.h"
+
+namespace {
+
+void LayerColour(const TVexaBase* core, const tag_DXF_LAYER* l, float out[3]) {
+  const tag_LAYERDATA& d = l->origLD;
+  for (int k = 0; k < 3; ++k) out[k] = core->useFractionDiffuse ? d.colorRGB[k] * d.diffuse1 : d.diffuseRGB[k];
+}
+
+void RoleColour(const TVexaBase* core, const tag_OBJECT_DATA* m, const tag_DXF_LAYER* l, float out[3]) {
+  MapColor(core,
+           l == m->editLayer   ? kColorLayerTarget
+           : l == m->moveLayer ? kColorLayerMove
+                               : kColorLayerOther,
+           out);
+}
+
+void ZeroMaterial(const float zero[4], GLenum face = GL_FRONT_AND_BACK) {
+  glMaterialfv(face, GL_AMBIENT, zero);
+  glMaterialfv(face, GL_DIFFUSE, zero);
+  glMaterialfv(face, GL_SPECULAR, zero);
+  glMaterialfv(face, GL_EMISSION, zero);
+  glMaterialf(face, GL_SHININESS, 0);
+}
+
+void Diffuse(const TVexaBase* core, int entry) {
+  float c[4];
+  MapColor4(core, entry, c);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, c);
+}
+
+}  // namespace
+
+void Set_HiddenLine_Pass(TVexaOGL& gl, int pass, int edgeColor) {
+  if (pass == 0) {
+    glEnable(GL_LIGHTING);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1, 1);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  } else {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_LIGHTING);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    gl.SetEditMaterial(edgeColor);
+  }
+}
+
+namespace {
+// The layer pick name of a layer pick (and the chunk name of a chunk pick).
+void LayerName(TVexaOGL& r, tag_DXF_LAYER* l) {
+  if (r.pickPass != 1) return;
+  r.pickLayers.Add(l);
+  glLoadName(GLuint(r.nextLayerName++));
+}
+}  // namespace
+
+void TVexaOGL::Draw_Object_Regular() {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  const int style = vexa_->oglDrawMode;
+  const bool reduced = vexa_->AreaUi(m).polygonReduceActive != 0;
+  auto passesFilters = [&](const tag_DXF_LAYER* l) {
+    const float t = l->origLD.transparency1;
+    if (transparencyPass == 1 && t > 0) {
+      transparentSeen = 1;
+      return false;
+    }
+    if (transparencyPass == 2 && t == 0) return false;
+    if (blendPassWanted && (blendPassActive != 0) != (l->origLD.maskName[0] != 0)) return false;
+    return true;
+  };
+  if (style == kStyleHiddenWire || style == kStyleHiddenWireMulti || style == kStyleFlatEdges ||
+      style == kStyleSmoothEdges) {
+    for (int pass = 0; pass < 2; ++pass) {
+      float c[4] = {0, 0, 0, 1};
+      if (pass == 0) {
+        glEnable(GL_LIGHTING);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1, 1);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        if (style == kStyleHiddenWire || style == kStyleHiddenWireMulti) {
+          MapColor4(vexa_, style == kStyleHiddenWire ? kColorWireFill : kColorWireMultiFill, c);
+          glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, c);
+        }
+      } else {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_LIGHTING);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        if (style == kStyleHiddenWire) MapColor(vexa_, kColorWireEdge, c), glColor3fv(c);
+        if (style == kStyleFlatEdges || style == kStyleSmoothEdges) MapColor(vexa_, kColorFlatEdge, c), glColor3fv(c);
+      }
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+        if (!l->display || !Is_ListName_3D(l) || !passesFilters(l)) continue;
+        if (pass == 1) LayerName(*this, l);
+        const bool uncoloured =
+            l->hasVertexColors &&
+            ((pass == 1 && style == kStyleHiddenWire) || style == kStyleFlatEdges || style == kStyleSmoothEdges ||
+             (pass == 1 && style == kStyleHiddenWireMulti && m->layerHighlight));
+        float col[3];
+        if (pass == 0 && (style == kStyleFlatEdges || style == kStyleSmoothEdges)) {
+          SetMaterial(l);
+        } else if (pass == 1 && style == kStyleHiddenWire && m->layerHighlight) {
+          RoleColour(vexa_, m, l, col);
+          glColor3fv(col);
+        } else if (pass == 1 && style == kStyleHiddenWireMulti) {
+          if (m->layerHighlight)
+            RoleColour(vexa_, m, l, col);
+          else
+            LayerColour(vexa_, l, col);
+          glColor3fv(col);
+        }
+        if (!reduced || !l->reduceMark) {
+          if (pass == 0 && uncoloured) {
+            if (!m->layerHighlight) glDisable(GL_LIGHTING);
+            MyCallList(l);
+            if (!m->layerHighlight) glEnable(GL_LIGHTING);
+          } else if (pass == 1 && uncoloured) {
+            Do_CallList_3S(l);
+          } else {
+            MyCallList(l);
+          }
+        } else if (Is_ListName_3D(l)) {
+          LayerName(*this, l);
+          Do_CallList_3D(l);
+        }
+      }
+    }
+    glColor3f(1, 1, 1);
+    glEnable(GL_LIGHTING);
+  } else if (style == kStylePointCloud) {
+    glPolygonMode(GL_FRONT_AND_BACK, polygonMode);
+    glDisable(GL_LIGHTING);
+    glPointSize(2);
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      if (!l->display) continue;
+      LayerName(*this, l);
+      float col[3];
+      if (m->layerHighlight)
+        RoleColour(vexa_, m, l, col);
+      else
+        LayerColour(vexa_, l, col);
+      glColor3fv(col);
+      if (Is_ListName_3D(l)) Do_CallList_3D(l);
+      if (Is_ListName_2D(l)) Do_CallList_2D(l);
+      if (Is_ListName_1D(l)) Do_CallList_1D(l);
+    }
+    glEnable(GL_LIGHTING);
+    glPointSize(1);
+    return;
+  } else {
+    glPolygonMode(GL_FRONT_AND_BACK, polygonMode);
+    if (!reduced) {
+      CallStatueList();
+    } else {
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+        if (!l->display) continue;
+        LayerName(*this, l);
+        if (l->meshFaceTotal && l->reduceMark) {
+          if (Is_ListName_3D(l)) {
+            SetMaterial(l);
+            Do_CallList_3D(l);
+          }
+        } else {
+          MyCallList(l);
+        }
+      }
+    }
+  }
+
+  // Lines and points, in every call of the frame.
+  if (texturesUsed) glDisable(GL_TEXTURE_2D);
+  bool any = false, points = false;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (!l->display || (!Is_ListName_2D(l) && !Is_ListName_1D(l))) continue;
+    if (!any) {
+      glDisable(GL_LIGHTING);
+      glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+      any = true;
+    }
+    float col[3];
+    if (m->layerHighlight)
+      RoleColour(vexa_, m, l, col);
+    else if (style == kStyleWire || style == kStyleHiddenWire)
+      MapColor(vexa_, kColorWireEdge, col);
+    else
+      LayerColour(vexa_, l, col);
+    glColor3fv(col);
+    LayerName(*this, l);
+    if (Is_ListName_2D(l)) Do_CallList_2D(l);
+    if (Is_ListName_1D(l)) {
+      if (!points) glPointSize(2), points = true;
+      Do_CallList_1D(l);
+    }
+  }
+  if (any) {
+    glEnable(GL_LIGHTING);
+    glPolygonMode(GL_FRONT_AND_BACK, polygonMode);
+    if (points) glPointSize(1);
+  }
+}
+
+void TVexaOGL::Draw_Object_BBox() {
+  if (!vexa_->showObjectBox) return;
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  const int style = vexa_->oglDrawMode;
+  float c[4];
+  MapColor4(vexa_, style == kStyleWire || style == kStyleHiddenWire ? kColorWireEdge : kColorObjectBox, c);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, zeroColor);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, zeroColor);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, zeroColor);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, c);
+  if (vexa_->objectBoxRebuild) {
+    vexa_->objectBoxRebuild = 0;
+    if (!bboxList) bboxList = glGenLists(1);
+    if (bboxList) {
+      static constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                            {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+      const tag_FVECTOR* corners = AdjustMode(m->toolMode) ? m->adjustedBoxCorners : m->modelCorners;
+      glNewList(bboxList, listCompileMode);
+      glBegin(GL_LINES);
+      for (const auto& e : kEdges)
+        for (int end : e) SetEditVertex(&corners[end]);
+      glEnd();
+      glEndList();
+    }
+  }
+  if (bboxList) glCallList(bboxList);
+}
+
+void TVexaOGL::Draw_Object_Align() {
+  if (!vexa_->AreaUi().alignMode) return;
+  ZeroMaterial(zeroColor, GL_FRONT);
+  ZeroMaterial(zeroColor, GL_BACK);
+  if (pickPass) {
+    CallStatueList();
+    return;
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    Set_HiddenLine_Pass(*this, pass, kColorAlignEdge);
+    CallStatueList();
+  }
+  glColor3f(1, 1, 1);
+}
+
+void TVexaOGL::Draw_Object_TriangleSelect() {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  const int tool = m->triangleToolMode;
+  if (!tool) return;
+  ZeroMaterial(zeroColor);
+  tag_DXF_LAYER* target = m->editLayer;
+  tag_DXF_LAYER* mover = m->moveLayer;
+  auto shown = [](const tag_DXF_LAYER* l) { return l && l->meshFaceTotal && l->display; };
+  // Per-face colours would hide the state colours while the layer is drawn.
+  auto withoutColours = [&](tag_DXF_LAYER* l, auto&& draw) {
+    const uint8_t saved = l->hasVertexColors;
+    l->hasVertexColors = 0;
+    Enable_Or_Disable_TextureDisplay(l);
+    draw();
+    l->hasVertexColors = saved;
+  };
+  const int passes = pickPass ? 1 : 2;
+  for (int pass = 0; pass < passes; ++pass) {
+    Set_HiddenLine_Pass(*this, pass, kColorTriEdge);
+    if (shown(target)) {
+      LayerName(*this, target);
+      withoutColours(target, [&] {
+        if (target->oglCount3D && Is_ListName_3D(target)) Diffuse(vexa_, kColorTriStay), Do_CallList_3D(target);
+        if (target->oglCount3M && Is_ListName_3M(target)) Diffuse(vexa_, kColorTriMove), Do_CallList_3M(target);
+        if (tool == 2 && vexa_->undoFacesShown) {
+          if (target->oglCount3U1 && Is_ListName_3U1(target))
+            Diffuse(vexa_, kColorTriStayUndo), Do_CallList_3U1(target);
+          if (target->oglCount3U2 && Is_ListName_3U2(target))
+            Diffuse(vexa_, kColorTriMoveUndo), Do_CallList_3U2(target);
+        }
+      });
+    }
+    if ((tool == 1 || tool == 5) && mover != target && shown(mover)) {
+      LayerName(*this, mover);
+      Diffuse(vexa_, kColorTriTarget);
+      withoutColours(mover, [&] {
+        if (mover->oglCount3D && Is_ListName_3D(mover)) Do_CallList_3D(mover);
+      });
+    }
+    Diffuse(vexa_, kColorTriOther);
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      if (l == target || l == mover || !shown(l)) continue;
+      LayerName(*this, l);
+      withoutColours(l, [&] {
+        if (l->oglCount3D && Is_ListName_3D(l)) Do_CallList_3D(l);
+        if ((tool == 1 || tool == 2 || tool == 5) && l->oglCount3M && Is_ListName_3M(l)) Do_CallList_3M(l);
+      });
+    }
+  }
+  glColor3f(1, 1, 1);
+}
+
+void TVexaOGL::Draw_Object_Join() {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  if (!m->joinMode) return;
+  glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  for (tag_DXF_LAYER* l = PassLayers(m); l; l = l->next) {
+    if (!l->display) continue;
+    LayerName(*this, l);
+    ForEachLayerChunk(m, l, [&](tag_DXF_DATA* c) {
+      if (!c->edges) return;
+      if (pickPass == 3) {
+        pickChunks.Add(c);
+        glLoadName(GLuint(nextChunkName++));
+      }
+      glBegin(GL_LINES);
+      if (!pickPass)
+        SetEditMaterial(c == m->joinChunk1 ? kColorJoinRed : c == m->joinChunk2 ? kColorJoinBlue : kColorJoinOther);
+      for (int i = 0; i < c->edgeCount; ++i) {
+        tag_EDGE* e = vexa_->Get_Edge(c->edges, i);
+        if (!e) continue;
+        tag_FVECTOR* a = vexa_->Get_Vertex(c->vertexs, e->startVertex);
+        tag_FVECTOR* b = vexa_->Get_Vertex(c->vertexs, e->endVertex);
+        if (!a || !b) continue;
+        SetEditVertex(a);
+        SetEditVertex(b);
+      }
+      glEnd();
+    });
+    if (pickPass == 2) break;
+  }
+}
+
+void TVexaOGL::Draw_Object_ModifyQuads() {
+  if (vexa_->currentModel->toolMode != 7) return;
+  if (pickPass == 2) {
+    Draw_Pick_Triangles();
+    return;
+  }
+  glEnable(GL_LIGHTING);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1, 1);
+  Draw_ModifyQuads_3D();
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_LIGHTING);
+  Draw_ModifyQuads_1D();
+  Draw_ModifyQuads_2D();
+}
+
+void TVexaOGL::Draw_Object_Edit() {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  const int mode = m->toolMode;
+  if (mode < 8 || mode > 12) return;
+  if (mode <= 10) {
+    glEnable(GL_LIGHTING);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1, 1);
+    Draw_Edit_3D();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_LIGHTING);
+    Draw_Edit_1D();
+    Draw_Edit_2D();
+  } else {
+    glDisable(GL_LIGHTING);
+    tag_VIEW_SCALE* vs = m->currentViewScale;
+    if (vs && vs->gridOn) {
+      if (vs->gridStale) {
+        Create_DisplayList_Grid();
+        vs->gridStale = 0;
+      }
+      if (m->gridList) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
+        glDisable(GL_DEPTH_TEST);
+        SetEditMaterial(kColorEditGrid);
+        glPointSize(2);
+        glCallList(m->gridList);
+        glEnable(GL_DEPTH_TEST);
+      }
+    }
+    Draw_Edit_1D();
+    Draw_Edit_2D();
+    tag_IFF_EXTRUSION* bevel = m->currentExtrusionSettings;
+    if (mode == 11 && m->useGhostOutline && m->ghostChunk) {
+      SetEditMaterial(kColorEditGhost);
+      if (!bevel || bevel->ghostOutlineStale || !m->ghostList) {
+        Create_DisplayList_GhostOutline();
+        if (bevel) bevel->ghostOutlineStale = 0;
+      }
+      if (m->ghostList) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glCallList(m->ghostList);
+      }
+    }
+    glEnable(GL_LIGHTING);
+    Draw_Edit_3D();
+  }
+  if (vexa_->dragBoxActive) {
+    Get_Viewport_Size();
+    GetMatrices();
+    const int b[4] = {m->dragBoxX1, m->dragBoxY1, m->dragBoxX2, m->dragBoxY2};
+    const double H = viewHeight;
+    const double corners[4][2] = {{double(b[0]), H - b[1] - 1},
+                                  {double(b[2]), H - b[1] - 1},
+                                  {double(b[2]), H - b[3] - 1},
+                                  {double(b[0]), H - b[3] - 1}};
+    double p[4][3] = {};
+    for (int i = 0; i < 4; ++i)
+      Do_UnProject(corners[i][0], corners[i][1], 0.1, modelviewMatrix, projectionMatrix, viewport, &p[i][0], &p[i][1],
+                   &p[i][2]);
+    glDisable(GL_DEPTH_TEST);
+    SetEditMaterial(mode == 8 || mode == 9 ? kColorVcDragBox : kColorEditDragBox);
+    if (!m->dragBoxList) m->dragBoxList = glGenLists(1);
+    if (m->dragBoxList) {
+      glNewList(m->dragBoxList, listCompileMode);
+      glBegin(GL_LINES);
+      for (int i = 0; i < 4; ++i) {
+        glVertex3dv(p[i]);
+        glVertex3dv(p[(i + 1) % 4]);
+      }
+      glEnd();
+      glEndList();
+      glCallList(m->dragBoxList);
+    }
+    if (depthTestOn) glEnable(GL_DEPTH_TEST);
+  }
+}

@@ -1,0 +1,566 @@
+#include "render/forms/cameras_dialog.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr int kMouseLeftUp = 514;
+constexpr int kDragIds[5] = {99, 100, 101, 102, 103};
+constexpr int kDragTopics[5] = {1800, 1801, 1802, 1803, 1804};
+const char* const kDragButtons[5] = {"Move_Ahead_Back", "Move_Right_Left", "Turn_Right_Left", "Move_Up_Down",
+                                     "Look_Up_Down"};
+const char* const kStepEdits[5] = {"Move_AheadBack_Step", "Move_RightLeft_Step", "Move_Turn_Step", "Move_UpDown_Step",
+                                   "Move_Look_UpDown_Step"};
+const double kStepFallback[5] = {1.0, 0.1, 1.0, 1.0, 0.1};
+const char* const kAxes = "XYZ";
+const char* const kZoomLock[4] = {"Zoom_Lock_None", "Zoom_Lock_In", "Zoom_Lock_Out", "Zoom_Lock_Both"};
+
+double* StepOf(TVexaBase* core, int i) {
+  double* steps[5] = {&core->moveAheadBackStep, &core->moveRightLeftStep, &core->moveTurnStep,
+                      &core->moveUpDownStep, &core->moveLookUpDownStep};
+  return steps[i];
+}
+
+// The run-time library's conversion: false when the text is no number.
+bool ToDouble(const String& s, double* v) {
+  const char* text = s.c_str();
+  char* end = nullptr;
+  const double d = std::strtod(text, &end);
+  while (end && *end == ' ') ++end;
+  if (end == text || !end || *end || !std::isfinite(d)) return false;
+  *v = d;
+  return true;
+}
+
+std::string Edit(const char* group, int axis) { return std::string(group) + "_" + kAxes[axis]; }
+}  // namespace
+
+std::string TCamerasDialog::Number(double v) const {
+  return vexa->FormatShowFloat(vexa->dropZerosDisplay, vexa->roamingDecimals, v).c_str();
+}
+
+TCamerasDialog::TCamerasDialog(TComponent* owner) : TForm(owner) {
+  SetCaption("Cameras");
+  SetBounds(100, 60, 419, 900);
+  SetBorderIcons(0);
+  SetFormStyle(fsStayOnTop);
+  SetAutoScroll(true);
+  BuildControls(this, {
+      {ckPanel, "Panel1", "", "", "", 8, 8, 385, 845},
+      {ckLabel, "Label62", "Total Cameras", "", "Panel1", 8, 10, 80, 16},
+      {ckEdit, "Total_Cameras", "", "", "Panel1", 92, 8, 40, 21},
+      {ckButton, "Add_Camera", "Add Camera", "", "Panel1", 140, 6, 100, 25},
+      {ckButton, "Free_Roaming_Cameras", "Free Cameras", "", "Panel1", 248, 6, 100, 25},
+      {ckGroupBox, "DesignGroup", "Camera Design", "", "Panel1", 8, 40, 369, 400},
+      {ckGroupBox, "DesignCameraGroup", "Camera", "", "DesignGroup", 8, 18, 80, 150},
+      {ckListBox, "Design_CameraID_List", "", "", "DesignCameraGroup", 6, 18, 68, 96},
+      {ckEdit, "Design_CameraID", "", "", "DesignCameraGroup", 6, 120, 68, 21},
+      {ckButton, "Get_All_Design_Parameters", "Get All", "", "DesignGroup", 96, 24, 80, 25},
+      {ckButton, "Set_All_Design_Parameters", "Set All", "", "DesignGroup", 184, 24, 80, 25},
+      {ckGroupBox, "FromMeasureGroup", "From Measure", "", "DesignGroup", 96, 56, 168, 56},
+      {ckButton, "ViewFromV1ToV2", "View V1 To V2", "", "FromMeasureGroup", 6, 20, 76, 25},
+      {ckButton, "ViewFromV2ToV1", "View V2 To V1", "", "FromMeasureGroup", 86, 20, 76, 25},
+      {ckGroupBox, "FovGroup", "Field of View", "", "DesignGroup", 272, 56, 88, 56},
+      {ckEdit, "FOV", "", "", "FovGroup", 8, 22, 72, 21},
+      {ckGroupBox, "RoamingGroup", "Roaming Parameters", "", "DesignGroup", 8, 174, 352, 130},
+      {ckLabel, "Label57", "Eye", "", "RoamingGroup", 8, 22, 44, 16},
+      {ckLabel, "Label58", "Center", "", "RoamingGroup", 8, 48, 44, 16},
+      {ckLabel, "Label59", "Up", "", "RoamingGroup", 8, 74, 44, 16},
+      {ckEdit, "Roaming_Eye_X", "", "", "RoamingGroup", 56, 20, 90, 21},
+      {ckEdit, "Roaming_Eye_Y", "", "", "RoamingGroup", 150, 20, 90, 21},
+      {ckEdit, "Roaming_Eye_Z", "", "", "RoamingGroup", 244, 20, 90, 21},
+      {ckEdit, "Roaming_Center_X", "", "", "RoamingGroup", 56, 46, 90, 21},
+      {ckEdit, "Roaming_Center_Y", "", "", "RoamingGroup", 150, 46, 90, 21},
+      {ckEdit, "Roaming_Center_Z", "", "", "RoamingGroup", 244, 46, 90, 21},
+      {ckEdit, "Roaming_Up_X", "", "", "RoamingGroup", 56, 72, 90, 21},
+      {ckEdit, "Roaming_Up_Y", "", "", "RoamingGroup", 150, 72, 90, 21},
+      {ckEdit, "Roaming_Up_Z", "", "", "RoamingGroup", 244, 72, 90, 21},
+      {ckButton, "Roaming_Get", "Get", "", "RoamingGroup", 8, 100, 44, 25},
+      {ckCheckBox, "Roaming_As_Displayed", "As Displayed", "", "RoamingGroup", 56, 104, 96, 17},
+      {ckButton, "Roaming_Get_From", "Get From", "", "RoamingGroup", 156, 100, 64, 25},
+      {ckEdit, "Get_From_CameraID", "", "", "RoamingGroup", 224, 102, 30, 21},
+      {ckButton, "Roaming_Up_Default", "Up - Set Default", "", "RoamingGroup", 258, 100, 90, 25},
+      {ckGroupBox, "AxisGroup", "Axis Parameters", "", "DesignGroup", 8, 308, 352, 86},
+      {ckLabel, "Label38", "From", "", "AxisGroup", 196, 10, 40, 16},
+      {ckLabel, "Label41", "To", "", "AxisGroup", 276, 10, 40, 16},
+      {ckCheckBox, "Axis_Lock_X", "Lock X", "", "AxisGroup", 8, 28, 70, 17},
+      {ckCheckBox, "Axis_Lock_Y", "Lock Y", "", "AxisGroup", 8, 46, 70, 17},
+      {ckCheckBox, "Axis_Lock_Z", "Lock Z", "", "AxisGroup", 8, 64, 70, 17},
+      {ckCheckBox, "Axis_Constrain_X", "Constrain X", "", "AxisGroup", 90, 28, 96, 17},
+      {ckCheckBox, "Axis_Constrain_Y", "Constrain Y", "", "AxisGroup", 90, 46, 96, 17},
+      {ckCheckBox, "Axis_Constrain_Z", "Constrain Z", "", "AxisGroup", 90, 64, 96, 17},
+      {ckEdit, "Constrain_From_X", "", "", "AxisGroup", 196, 26, 72, 18},
+      {ckEdit, "Constrain_From_Y", "", "", "AxisGroup", 196, 44, 72, 18},
+      {ckEdit, "Constrain_From_Z", "", "", "AxisGroup", 196, 62, 72, 18},
+      {ckEdit, "Constrain_To_X", "", "", "AxisGroup", 276, 26, 72, 18},
+      {ckEdit, "Constrain_To_Y", "", "", "AxisGroup", 276, 44, 72, 18},
+      {ckEdit, "Constrain_To_Z", "", "", "AxisGroup", 276, 62, 72, 18},
+      {ckGroupBox, "ActiveGroup", "Camera In Use", "", "Panel1", 8, 446, 369, 170},
+      {ckGroupBox, "ActiveCameraGroup", "Camera", "", "ActiveGroup", 8, 18, 80, 146},
+      {ckListBox, "Active_CameraID_List", "", "", "ActiveCameraGroup", 6, 18, 68, 94},
+      {ckEdit, "Active_CameraID", "", "", "ActiveCameraGroup", 6, 118, 68, 21},
+      {ckGroupBox, "ZoomLockGroup", "Zoom Lock", "", "ActiveGroup", 96, 18, 120, 100},
+      {ckRadioButton, "Zoom_Lock_None", "None", "", "ZoomLockGroup", 8, 18, 100, 17},
+      {ckRadioButton, "Zoom_Lock_In", "In", "", "ZoomLockGroup", 8, 38, 100, 17},
+      {ckRadioButton, "Zoom_Lock_Out", "Out", "", "ZoomLockGroup", 8, 58, 100, 17},
+      {ckRadioButton, "Zoom_Lock_Both", "Both", "", "ZoomLockGroup", 8, 78, 100, 17},
+      {ckGroupBox, "MoveGroup", "Move Roaming Camera", "", "Panel1", 8, 622, 369, 170},
+      {ckEdit, "Move_AheadBack_Step", "", "", "MoveGroup", 8, 22, 80, 21},
+      {ckEdit, "Move_RightLeft_Step", "", "", "MoveGroup", 8, 50, 80, 21},
+      {ckEdit, "Move_Turn_Step", "", "", "MoveGroup", 8, 78, 80, 21},
+      {ckEdit, "Move_UpDown_Step", "", "", "MoveGroup", 8, 106, 80, 21},
+      {ckEdit, "Move_Look_UpDown_Step", "", "", "MoveGroup", 8, 134, 80, 21},
+      {ckSpeedButton, "Move_Ahead_Back", "<- Back || Ahead ->", "", "MoveGroup", 96, 20, 200, 25},
+      {ckSpeedButton, "Move_Right_Left", "<- Left || Right ->", "", "MoveGroup", 96, 48, 200, 25},
+      {ckSpeedButton, "Turn_Right_Left", "<- L - Turn - R ->", "", "MoveGroup", 96, 76, 200, 25},
+      {ckSpeedButton, "Move_Up_Down", "<-Down ||  Up ->", "", "MoveGroup", 96, 104, 200, 25},
+      {ckSpeedButton, "Look_Up_Down", "<- D - Look - U ->", "", "MoveGroup", 96, 132, 200, 25},
+      {ckSpeedButton, "OK", "", "Accept all changes and close this dialog box", "Panel1", 8, 800, 40, 36},
+      {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "Panel1", 337, 800, 40, 36},
+      {ckSpeedButton, "Help", "", "", "Panel1", 290, 800, 40, 36},
+  });
+  Find<TEdit>("Total_Cameras")->SetReadOnly(true);
+  Find<TSpeedButton>("Help")->SetVisible(false);
+  Find<TSpeedButton>("ContextHelp")->SetGroupIndex(1);
+  Find<TSpeedButton>("ContextHelp")->SetAllowAllUp(true);
+  TVexaBase* core = vexa;
+
+  // Every button first answers help mode with its topic, then does nothing in customise mode.
+  auto button = [this, core](const char* name, int topic, std::function<void()> action) {
+    Find<TControl>(name)->OnClick = [this, core, topic, action](TObject*) {
+      if (core->helpMode) return DoContextSensitiveHelp(topic);
+      if (core->customiseMode) return;
+      action();
+    };
+  };
+  button("Add_Camera", 1781, [this, core] {
+    core->Add_Roaming_Cameras(1);
+    Display_Total_Cameras();
+    Set_DesignCameraID_List();
+    Set_ActiveCameraID_List();
+  });
+  button("Free_Roaming_Cameras", 1782, [this, core] {
+    core->Free_All_Roaming_Cameras();
+    Display_Total_Cameras();
+    Set_DesignCameraID_List();
+    Set_ActiveCameraID_List();
+  });
+  button("Get_All_Design_Parameters", 1785, [this] { GetAll(); });
+  button("Set_All_Design_Parameters", 1786, [this] { SetAll(); });
+  auto fromMeasure = [this, core](bool v1ToV2) {
+    const tag_MESH_LOCATION& loc = core->currentModel->meshLocation;
+    if (loc.slots[kSlotV1].state != kLocationOnModel || loc.slots[kSlotV2].state != kLocationOnModel) return;
+    const double* v1 = loc.useObserver && loc.observerState == kLocationOnModel ? loc.observerPoint
+                                                                               : loc.slots[kSlotV1].point;
+    const double* v2 = loc.slots[kSlotV2].point;
+    for (int k = 0; k < 3; ++k) {
+      designEye[k] = v1ToV2 ? v1[k] : v2[k];
+      designCenter[k] = v1ToV2 ? v2[k] : v1[k];
+      designUp[k] = k == 1 ? 1 : 0;
+    }
+    Display_Design_Roaming_Parameters();
+  };
+  button("ViewFromV1ToV2", 1787, [fromMeasure] { fromMeasure(true); });
+  button("ViewFromV2ToV1", 1788, [fromMeasure] { fromMeasure(false); });
+  button("Roaming_Get", 1793, [this, core] {
+    Get_Design_Roaming_Data(designCameraIndex, asDisplayed);
+    Display_Design_Roaming_Parameters();
+  });
+  button("Roaming_Get_From", 1794, [this, core] {
+    char* end = nullptr;
+    const String text = Find<TEdit>("Get_From_CameraID")->Text();
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end) {
+      getFromCameraId = 0;
+      Find<TEdit>("Get_From_CameraID")->SetText("0");
+    } else {
+      getFromCameraId = int(v < -1000000 ? -1000000 : v > 1000000 ? 1000000 : v);
+    }
+    Get_Design_Roaming_Data(getFromCameraId, asDisplayed);
+    Display_Design_Roaming_Parameters();
+  });
+  button("Roaming_Up_Default", 1795, [this] {
+    designUp[0] = 0, designUp[1] = 1, designUp[2] = 0;
+    Display_Design_Roaming_Parameters();
+  });
+  Find<TCheckBox>("Roaming_As_Displayed")->OnClick = [this](TObject*) {
+    asDisplayed = Find<TCheckBox>("Roaming_As_Displayed")->Checked() ? 1 : 0;
+  };
+  for (int a = 0; a < 3; ++a) {
+    Find<TCheckBox>(Edit("Axis_Lock", a))->OnClick = [this, a](TObject*) {
+      axisLock[a] = Find<TCheckBox>(Edit("Axis_Lock", a))->Checked() ? 1 : 0;
+    };
+    Find<TCheckBox>(Edit("Axis_Constrain", a))->OnClick = [this, a](TObject*) {
+      axisConstrain[a] = Find<TCheckBox>(Edit("Axis_Constrain", a))->Checked() ? 1 : 0;
+    };
+  }
+  for (int z = 0; z < 4; ++z)
+    Find<TRadioButton>(kZoomLock[z])->OnClick = [core, z](TObject*) {
+      if (!core->helpMode) core->roamingZoomLock = z;
+    };
+  Find<TListBox>("Design_CameraID_List")->OnClick = [this, core](TObject*) {
+    if (core->helpMode) return;
+    designCameraIndex = Find<TListBox>("Design_CameraID_List")->ItemIndex();
+    Find<TEdit>("Design_CameraID")->SetText(std::to_string(designCameraIndex).c_str());
+    GetAll();
+  };
+  Find<TListBox>("Active_CameraID_List")->OnClick = [this, core](TObject*) {
+    if (core->helpMode) return;
+    activeCameraIndex = Find<TListBox>("Active_CameraID_List")->ItemIndex();
+    Find<TEdit>("Active_CameraID")->SetText(std::to_string(activeCameraIndex).c_str());
+    core->Switch_OGL_Camera(activeCameraIndex);
+  };
+  // Enter in an edit: a step edit reads its step, any other runs Set All.
+  for (const char* group : {"Roaming_Eye", "Roaming_Center", "Roaming_Up", "Constrain_From", "Constrain_To"})
+    for (int a = 0; a < 3; ++a)
+      Find<TEdit>(Edit(group, a))->OnKeyPress = [this](TObject*, char& key) { EnterKey(key, false, 0); };
+  Find<TEdit>("FOV")->OnKeyPress = [this](TObject*, char& key) { EnterKey(key, false, 0); };
+  for (int i = 0; i < 5; ++i) {
+    Find<TEdit>(kStepEdits[i])->OnKeyPress = [this, i](TObject*, char& key) { EnterKey(key, true, i); };
+    TSpeedButton* b = Find<TSpeedButton>(kDragButtons[i]);
+    b->OnClick = [this, core, i](TObject*) {
+      if (core->helpMode) DoContextSensitiveHelp(kDragTopics[i]);
+    };
+    b->OnMouseDown = [this, core, b, i](TObject*, TMouseButton button, TShiftState, int, int) {
+      if (core->helpMode || button != mbLeft || core->customiseMode) return;
+      Get_Step(i);
+      SetSpecialButton(b, kDragIds[i]);
+    };
+    b->OnMouseMove = [core, i](TObject*, TShiftState, int, int) {
+      if (!core->helpMode && core->scrollButtonId == kDragIds[i]) core->Do_ScrollButton_Move();
+    };
+    b->OnMouseUp = [core, i](TObject*, TMouseButton, TShiftState, int, int) {
+      if (!core->helpMode && core->scrollButtonId == kDragIds[i]) core->Do_ScrollButton_Stop();
+    };
+  }
+  Find<TSpeedButton>("OK")->OnClick = [this, core](TObject*) {
+    if (core->helpMode) return DoContextSensitiveHelp(731);
+    if (!core->customiseMode) DoLeaveForm();
+  };
+  Find<TSpeedButton>("Help")->OnClick = [this, core](TObject*) {
+    if (core->helpMode) DoContextSensitiveHelp(730);
+  };
+  Find<TSpeedButton>("ContextHelp")->OnClick = [this, core](TObject*) {
+    if (!core->helpMode) {
+      core->StartContextHelp();
+    } else {
+      Set_All_Radio_Buttons();
+      core->StopContextHelp();
+    }
+  };
+  OnShow = [this](TObject*) { FormShow(); };
+  OnResize = [this](TObject*) { FormResize(); };
+  OnExitSizeMove = [this](TObject*) { WMExitSizeMove(); };
+  Form_Setup();
+}
+
+void TCamerasDialog::Form_Setup() {
+  TVexaBase* core = vexa;
+  core->scrollButtonId = 0;
+  designCameraIndex = activeCameraIndex = getFromCameraId = asDisplayed = 0;
+  if (core->currentModel->roamingCameras.GetCount() == 1) core->Add_Roaming_Cameras(1);
+  if (core->currentModel->roamingCameras.GetCount() > 1) designCameraIndex = 1;
+  Display_Total_Cameras();
+  Set_DesignCameraID_List();
+  Set_ActiveCameraID_List();
+  GetAll();
+  Find<TCheckBox>("Roaming_As_Displayed")->SetChecked(false);
+  Find<TEdit>("Get_From_CameraID")->SetText("0");
+  const int z = core->roamingZoomLock;
+  Find<TRadioButton>(kZoomLock[z >= 0 && z <= 2 ? z : 3])->SetChecked(true);
+  for (int i = 0; i < 5; ++i) Display_Step(i);
+  AssignFont();
+  SetButtonLook();
+  designHeight = Height();
+  designWidth = Width();
+}
+
+void TCamerasDialog::Display_Total_Cameras() {
+  Find<TEdit>("Total_Cameras")->SetText(std::to_string(vexa->currentModel->roamingCameras.GetCount()).c_str());
+}
+
+void TCamerasDialog::Set_DesignCameraID_List() {
+  TListBox* list = Find<TListBox>("Design_CameraID_List");
+  const int n = vexa->currentModel->roamingCameras.GetCount();
+  list->Items()->BeginUpdate();
+  list->Clear();
+  for (int i = 0; i < n; ++i) list->Items()->Add(std::to_string(i).c_str());
+  list->Items()->EndUpdate();
+  if (designCameraIndex >= n) designCameraIndex = 0;
+  list->SetItemIndex(designCameraIndex);
+  Find<TEdit>("Design_CameraID")->SetText(std::to_string(designCameraIndex).c_str());
+}
+
+void TCamerasDialog::Set_ActiveCameraID_List() {
+  TListBox* list = Find<TListBox>("Active_CameraID_List");
+  const tag_OBJECT_DATA* m = vexa->currentModel;
+  const int n = m->roamingCameras.GetCount();
+  list->Items()->BeginUpdate();
+  list->Clear();
+  for (int i = 0; i < n; ++i) {
+    list->Items()->Add(std::to_string(i).c_str());
+    if (m->roamingCameras.GetItem(i) == m->currentCamera) activeCameraIndex = i;
+  }
+  list->Items()->EndUpdate();
+  if (activeCameraIndex >= n) activeCameraIndex = 0;
+  list->SetItemIndex(activeCameraIndex);
+  Find<TEdit>("Active_CameraID")->SetText(std::to_string(activeCameraIndex).c_str());
+}
+
+void TCamerasDialog::Display_Design_Axis_Lock_Parameters() {
+  for (int a = 0; a < 3; ++a) {
+    Find<TCheckBox>(Edit("Axis_Lock", a))->SetChecked(axisLock[a] != 0);
+    Find<TCheckBox>(Edit("Axis_Constrain", a))->SetChecked(axisConstrain[a] != 0);
+    Find<TEdit>(Edit("Constrain_From", a))->SetText(Number(constrainRange[a][0]).c_str());
+    Find<TEdit>(Edit("Constrain_To", a))->SetText(Number(constrainRange[a][1]).c_str());
+  }
+}
+
+void TCamerasDialog::Display_Design_FOV() { Find<TEdit>("FOV")->SetText(Number(designFov).c_str()); }
+
+// Fills the design eye, centre and up from camera n; left as they were when
+// the core refuses.
+void TCamerasDialog::Get_Design_Roaming_Data(int camera, int shown) {
+  tag_POYNT eye{}, centre{}, up{};
+  if (!vexa->Get_Roaming_Data(camera, &eye, &centre, &up, shown)) return;
+  const tag_POYNT* from[3] = {&eye, &centre, &up};
+  double* to[3] = {designEye, designCenter, designUp};
+  for (int i = 0; i < 3; ++i) to[i][0] = from[i]->x, to[i][1] = from[i]->y, to[i][2] = from[i]->z;
+}
+
+void TCamerasDialog::Display_Design_Roaming_Parameters() {
+  for (int a = 0; a < 3; ++a) {
+    Find<TEdit>(Edit("Roaming_Eye", a))->SetText(Number(designEye[a]).c_str());
+    Find<TEdit>(Edit("Roaming_Center", a))->SetText(Number(designCenter[a]).c_str());
+    Find<TEdit>(Edit("Roaming_Up", a))->SetText(Number(designUp[a]).c_str());
+  }
+}
+
+void TCamerasDialog::Get_Edit_Design_Axis_Lock_Parameters() {
+  bool fallback = false;
+  for (int a = 0; a < 3; ++a)
+    for (int end = 0; end < 2; ++end) {
+      double v;
+      if (!ToDouble(Find<TEdit>(Edit(end ? "Constrain_To" : "Constrain_From", a))->Text(), &v)) {
+        v = end ? 180 : -180;
+        fallback = true;
+      }
+      constrainRange[a][end] = v;
+    }
+  if (fallback) Display_Design_Axis_Lock_Parameters();
+}
+
+void TCamerasDialog::Get_Edit_Design_FOV() {
+  double v;
+  const bool number = ToDouble(Find<TEdit>("FOV")->Text(), &v);
+  designFov = number ? std::fabs(v) : 30.0;
+  if (!number) Display_Design_FOV();
+}
+
+void TCamerasDialog::Get_Edit_Design_Roaming_Parameters() {
+  bool fallback = false;
+  for (int a = 0; a < 3; ++a) {
+    double v;
+    if (!ToDouble(Find<TEdit>(Edit("Roaming_Eye", a))->Text(), &v)) v = 0, fallback = true;
+    designEye[a] = v;
+    if (!ToDouble(Find<TEdit>(Edit("Roaming_Center", a))->Text(), &v)) v = 0, fallback = true;
+    designCenter[a] = v;
+    if (!ToDouble(Find<TEdit>(Edit("Roaming_Up", a))->Text(), &v)) v = a == 1 ? 1 : 0, fallback = true;
+    designUp[a] = v;
+  }
+  if (fallback) Display_Design_Roaming_Parameters();
+}
+
+void TCamerasDialog::Set_Design_Roaming_Parameters() {
+  TVexaBase* core = vexa;
+  tag_OBJECT_DATA* m = core->currentModel;
+  if (designCameraIndex < 0 || designCameraIndex >= m->roamingCameras.GetCount() || !m->firstDXF) return;
+  auto* camera = static_cast<tag_VIEW_CAMERA*>(m->roamingCameras.GetItem(designCameraIndex));
+  if (!camera) return;
+  Get_Edit_Design_Roaming_Parameters();
+  core->Set_Roaming_Data(camera, tag_POYNT{designEye[0], designEye[1], designEye[2]},
+                         tag_POYNT{designCenter[0], designCenter[1], designCenter[2]},
+                         tag_POYNT{designUp[0], designUp[1], designUp[2]});
+}
+
+void TCamerasDialog::Set_Design_Axis_Lock_Parameters() {
+  if (designCameraIndex < 0 || designCameraIndex >= vexa->currentModel->roamingCameras.GetCount()) return;
+  Get_Edit_Design_Axis_Lock_Parameters();
+  for (int a = 0; a < 3; ++a)
+    vexa->Set_Rotation_Lock(designCameraIndex, a, axisLock[a], axisConstrain[a], constrainRange[a][0],
+                            constrainRange[a][1]);
+}
+
+void TCamerasDialog::Set_Design_FOV() {
+  Get_Edit_Design_FOV();
+  vexa->Set_Roaming_FieldOfView(designCameraIndex, designFov);
+}
+
+void TCamerasDialog::GetAll() {
+  TVexaBase* core = vexa;
+  for (int a = 0; a < 3; ++a)
+    core->Get_Rotation_Lock(designCameraIndex, a, &axisLock[a], &axisConstrain[a], &constrainRange[a][0],
+                            &constrainRange[a][1]);
+  Display_Design_Axis_Lock_Parameters();
+  core->Get_Roaming_FieldOfView(designCameraIndex, &designFov);
+  Display_Design_FOV();
+  Get_Design_Roaming_Data(designCameraIndex, 0);
+  Display_Design_Roaming_Parameters();
+}
+
+void TCamerasDialog::SetAll() {
+  Set_Design_Roaming_Parameters();
+  Set_Design_Axis_Lock_Parameters();
+  Set_Design_FOV();
+  RenderScene();
+}
+
+void TCamerasDialog::RenderScene() {
+  TVexaBase* core = vexa;
+  const tag_OBJECT_DATA* m = core->currentModel;
+  if (!m || !m->openGLViewShown || !m->firstDXF || !m->viewOpen || m->demActive == 2) return;
+  core->MainForm_OGL_RenderScene();
+  core->Display_Camera_Settings();
+}
+
+void TCamerasDialog::Display_Step(int i) { Find<TEdit>(kStepEdits[i])->SetText(Number(*StepOf(vexa, i)).c_str()); }
+
+void TCamerasDialog::Get_Step(int i) {
+  double v;
+  if (ToDouble(Find<TEdit>(kStepEdits[i])->Text(), &v)) {
+    *StepOf(vexa, i) = std::fabs(v);
+  } else {
+    *StepOf(vexa, i) = kStepFallback[i];
+    Display_Step(i);
+  }
+}
+
+void TCamerasDialog::EnterKey(char& key, bool step, int stepIndex) {
+  TVexaBase* core = vexa;
+  if (core->helpMode || key != 13) return;
+  if (core->noBeepEnterKey) key = 0;
+  if (step)
+    Get_Step(stepIndex);
+  else
+    SetAll();
+}
+
+void TCamerasDialog::DoLeaveForm() {
+  TVexaBase* core = vexa;
+  core->camerasDlgLeft = Left();
+  core->camerasDlgTop = Top();
+  core->camerasDlgHeight = Height();
+  core->camerasDlgWidth = Width();
+  Hide();
+  SetParent(nullptr);
+  core->camerasDlgCloseRequest = 1;
+}
+
+void TCamerasDialog::AssignFont() {
+  TVexaBase* core = vexa;
+  if (core->dialogFont) Font()->SetName(core->dialogFont->Name.c_str());
+  if (core->accentFont)
+    for (const char* name : kDragButtons) Find<TSpeedButton>(name)->Font()->SetName(core->accentFont->Name.c_str());
+}
+
+void TCamerasDialog::SetButtonLook() {
+  for (const char* name : {"OK", "Help", "ContextHelp"}) Find<TSpeedButton>(name)->SetFlat(!vexa->imageButtonEdges);
+}
+
+void TCamerasDialog::DoContextSensitiveHelp(int topic) {
+  if (!vexa->helpMode) return;
+  vexa->MainForm_DoContextSensitiveHelp(topic);
+  Set_All_Radio_Buttons();
+}
+
+int TCamerasDialog::ContextSensitiveHelp(int message, HWND window) {
+  static const struct {
+    const char* control;
+    int topic;
+  } kTopics[] = {
+      {"Total_Cameras", 1780},         {"Add_Camera", 1781},         {"Free_Roaming_Cameras", 1782},
+      {"Design_CameraID_List", 1783},  {"Design_CameraID", 1784},    {"Get_All_Design_Parameters", 1785},
+      {"Set_All_Design_Parameters", 1786}, {"ViewFromV1ToV2", 1787}, {"ViewFromV2ToV1", 1788},
+      {"FOV", 1789},                   {"Roaming_Eye_X", 1790},      {"Roaming_Eye_Y", 1790},
+      {"Roaming_Eye_Z", 1790},         {"Roaming_Center_X", 1791},   {"Roaming_Center_Y", 1791},
+      {"Roaming_Center_Z", 1791},      {"Roaming_Up_X", 1792},       {"Roaming_Up_Y", 1792},
+      {"Roaming_Up_Z", 1792},          {"Roaming_As_Displayed", 1793}, {"Roaming_Get", 1793},
+      {"Get_From_CameraID", 1794},     {"Roaming_Get_From", 1794},   {"Roaming_Up_Default", 1795},
+      {"Axis_Lock_X", 1796},           {"Axis_Lock_Y", 1796},        {"Axis_Lock_Z", 1796},
+      {"Axis_Constrain_X", 1796},      {"Axis_Constrain_Y", 1796},   {"Axis_Constrain_Z", 1796},
+      {"Constrain_From_X", 1796},      {"Constrain_From_Y", 1796},   {"Constrain_From_Z", 1796},
+      {"Constrain_To_X", 1796},        {"Constrain_To_Y", 1796},     {"Constrain_To_Z", 1796},
+      {"Zoom_Lock_None", 1796},        {"Zoom_Lock_In", 1796},       {"Zoom_Lock_Out", 1796},
+      {"Zoom_Lock_Both", 1796},        {"Active_CameraID_List", 1797}, {"Active_CameraID", 1798},
+      {"Move_AheadBack_Step", 1800},   {"Move_RightLeft_Step", 1801}, {"Move_Turn_Step", 1802},
+      {"Move_UpDown_Step", 1803},      {"Move_Look_UpDown_Step", 1804}};
+  for (const auto& t : kTopics) {
+    const TWinControl* c = Find<TWinControl>(t.control);
+    if (!c || c->Handle() != window) continue;
+    if (t.topic > 0 && !vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(t.topic);
+    return t.topic;
+  }
+  return -1;
+}
+
+void TCamerasDialog::SetSpecialButton(TSpeedButton* button, int id) {
+  vexa->ScrollButton_Capture(button, 0);
+  vexa->scrollButtonId = id;
+}
+
+void TCamerasDialog::FormShow() {
+  TVexaBase* core = vexa;
+  if (core->dialogFirstShow[2]) {
+    if (core->camerasDlg_PrimaryMonitor) {
+      if (core->camerasDlgLeft < 0 || core->camerasDlgLeft > core->screenWidth - Width())
+        core->camerasDlgLeft = core->screenWidth - Width();
+      if (core->camerasDlgTop < 0 || core->camerasDlgTop > core->screenHeight - Height()) core->camerasDlgTop = 0;
+      if (core->camerasDlgHeight < 1) core->camerasDlgHeight = designHeight;
+      if (core->camerasDlgWidth < 1) core->camerasDlgWidth = designWidth;
+    }
+    core->dialogFirstShow[2] = 0;
+  }
+  SetBounds(core->camerasDlgLeft, core->camerasDlgTop, Width(), Height());
+  if (core->Get_Monitor_Data(Handle(), &monitorData)) core->dialogPlace[2] = monitorData.primary;
+  int h = Height(), w = Width();
+  core->Adjust_Form_Size_For_AutoScroll(Handle(), designHeight, designWidth, &h, &w);
+  if (h != designHeight) SetHeight(h);
+  if (w != designWidth) SetWidth(w);
+  int left = Left(), top = Top();
+  core->Adjust_Form_Position_On_Monitor(Handle(), Height(), Width(), &left, &top);
+  if (left != Left() || top != Top()) SetBounds(left, top, Width(), Height());
+  if (core->camerasDlgHeight > 0 && core->camerasDlgHeight < Height() && core->camerasDlgHeight < designHeight)
+    SetHeight(core->camerasDlgHeight);
+  if (core->camerasDlgWidth > 0 && core->camerasDlgWidth < Width() && core->camerasDlgWidth < designWidth)
+    SetWidth(core->camerasDlgWidth);
+}
+
+void TCamerasDialog::FormResize() {
+  // Never larger than designed; smaller scrolls.
+  if (designWidth > 0 && Width() > designWidth) SetWidth(designWidth);
+  if (designHeight > 0 && Height() > designHeight) SetHeight(designHeight);
+}
+
+void TCamerasDialog::WMExitSizeMove() {
+  TVexaBase* core = vexa;
+  if (!core) return;
+  tag_MONITOR_DATA fresh = {};
+  if (core->Get_Monitor_Data(Handle(), &fresh)) {
+    if (fresh.left == monitorData.left && fresh.right == monitorData.right && fresh.top == monitorData.top &&
+        fresh.bottom == monitorData.bottom)
+      return;
+    monitorData = fresh;
+    core->dialogPlace[2] = fresh.primary;
+  }
+  int h = Height(), w = Width();
+  core->Adjust_Form_Size_For_AutoScroll(Handle(), designHeight, designWidth, &h, &w);
+  if (h > 0 && h != Height()) SetHeight(h);
+  if (w > 0 && w != Width()) SetWidth(w);
+  int left = Left(), top = Top();
+  core->Adjust_Form_Position_On_Monitor(Handle(), Height(), Width(), &left, &top);
+  if (left != Left() || top != Top()) SetBounds(left, top, Width(), Height());
+}

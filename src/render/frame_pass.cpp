@@ -1,0 +1,338 @@
+// One pass of the frame: state by mode and display style, viewport and
+// projection, lights, camera, what is out of date, the draw-mode dispatch,
+// the overlays and a pending read-back.
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "app/vexabase.h"
+#include "render/render_util.h"
+#include "render/vexaogl.h"
+
+namespace {
+
+struct TPassStyle {
+  GLenum shade = GL_FLAT;
+  bool lighting = true;
+  bool noCulling = false;
+};
+
+// The avatar page's drawing level of the current avatar mode.
+int AvatarLevel(const tag_OBJECT_DATA* m) {
+  const tag_VIEW_SCALE* vs = m->currentViewScale;
+  if (!vs) return 0;
+  if (m->avMode == 1) return vs->openLevel;
+  if (m->avMode == 2) return vs->frameLevel;
+  if (m->avMode == 10) return vs->playLevel;
+  return 0;
+}
+
+bool InSelectionOrCapture(const TVexaOGL& r) { return r.pickPass || r.matricesPass || r.colorReadPending; }
+
+}  // namespace
+
+void TVexaOGL::Draw_Objects() {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  if (!m || !m->drawDXF || !m->viewOpen || !m->openGLViewShown || !m->currentCamera) return;
+  tag_VIEW_CAMERA* cam = m->currentCamera;
+  const TVexaBase::tag_AREA_UI& ui = vexa_->AreaUi(m);
+
+  Check_For_OGL_Error();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  depthTestOn = 1;
+  texturesOn = smoothShading = transparencyPass = transparentSeen = 0;
+  blendPassWanted = blendPassActive = 0;
+  listCompileMode = GL_COMPILE;
+  layerPolygonModes = 0;
+  triangleSelectState = 0;
+  TPassStyle style;
+  GLenum mode = GL_FILL;
+
+  const int tool = m->toolMode;
+  if (m->demActive) {
+    const tag_SANM_DATA* g = m->currentGrid;
+    const bool gridTexture = g && g->proxyLayer && g->proxyLayer->origLD.textureName[0];
+    texturesOn = (!vexa_->demWireframe && vexa_->useTextures && gridTexture) ? 1 : 0;
+  } else if (m->avMode) {
+    const int level = AvatarLevel(m);
+    if (level == 0) {
+      mode = GL_LINE;
+    } else {
+      layerPolygonModes = 1;
+      lastPolygonMode = GL_FILL;
+    }
+    if (m->avMode == 1 || level < 3) {
+      style.noCulling = true;
+    } else {
+      texturesOn = 1;
+      if (vexa_->oglDrawMode == kStyleSmooth) {
+        style.shade = GL_SMOOTH;
+        smoothShading = 1;
+      }
+    }
+  } else if (ui.alignMode) {
+    style.noCulling = true;
+  } else if (m->triangleToolMode) {
+    style.noCulling = true;
+    texturesOn = m->triangleToolTextures ? 1 : 0;
+  } else if (tool && !AdjustMode(tool) && tool != 8 && tool != 9) {
+    mode = GL_LINE;
+    style.noCulling = true;
+  } else if (m->joinMode) {
+    mode = GL_LINE;
+    style.noCulling = true;
+    style.lighting = false;
+  } else {
+    // A legacy reduction shows its triangles: points and boxes become flat shading for good.
+    if (ui.polygonReduceActive && (vexa_->oglDrawMode == kStylePointCloud || vexa_->oglDrawMode == kStyleBoxes))
+      vexa_->oglDrawMode = kStyleFlat;
+    switch (vexa_->oglDrawMode) {
+      case kStylePointCloud: mode = GL_POINT; break;
+      case kStyleBoxes:
+      case kStyleWire:
+      case kStyleWireMulti: mode = GL_LINE; break;
+      case kStyleHiddenWire:
+      case kStyleHiddenWireMulti: transparencyPass = 1; break;
+      case kStyleFlatEdges: texturesOn = transparencyPass = blendPassWanted = 1; break;
+      case kStyleFlat:
+        texturesOn = transparencyPass = blendPassWanted = layerPolygonModes = 1;
+        lastPolygonMode = GL_FILL;
+        break;
+      case kStyleSmooth:
+        texturesOn = transparencyPass = blendPassWanted = layerPolygonModes = smoothShading = 1;
+        lastPolygonMode = GL_FILL;
+        style.shade = GL_SMOOTH;
+        break;
+      case kStyleSmoothEdges:
+        texturesOn = transparencyPass = blendPassWanted = smoothShading = 1;
+        style.shade = GL_SMOOTH;
+        break;
+      default: return;  // an unknown style leaves the cleared buffers
+    }
+  }
+  polygonMode = mode;
+  if (InSelectionOrCapture(*this)) blendPassWanted = transparencyPass = texturesOn = 0;
+  if (m->layerHighlight && !(m->avMode == 2 && m->currentViewScale && m->currentViewScale->frameLevel == 3))
+    texturesOn = 0;
+
+  Set_glClearColor();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDepthFunc(GL_LEQUAL);
+
+  // Viewport and projection.
+  Get_Viewport_Size();
+  if (viewHeight == 0) viewHeight = 1;
+  glViewport(0, 0, GLsizei(viewWidth), GLsizei(viewHeight));
+  Create_texName();
+  if (vexa_->useBackgroundImage) DrawBackground();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  if (pickPass) {
+    const int flag = vexa_->oglPickFlag;
+    int side = (flag == 1 || flag == 2) ? 3 : 1;
+    if (vexa_->measureMode && (flag == 1 || flag == 2)) side = 1;
+    if (vexa_->viewLeftDown && m->pickTool > 0 && (m->pickTool == 1 || !vexa_->ctrlKeyDown)) {
+      const bool fine = tool == 10 && ((m->pickTool == 5 && (m->selectIndex == 1 || m->selectIndex == 2)) ||
+                                       (m->pickTool == 1 && m->snapState && vexa_->snapAnywhere));
+      side = fine ? 1 : 5;
+    }
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    Do_PickMatrix(pickX, viewport[3] - pickY, side, side, viewport);
+  }
+  const double w = viewWidth == 0 ? 1.0 : viewWidth, h = viewHeight;
+  const double d = m->parallelView ? cam->cameraDistance : cam->homeDistance;
+  // A view fitted to nothing (distance 0) would give an empty frustum and an
+  // error that refuses every later frame; the planes keep a usable gap.
+  const double farPlane = std::max(100.0 * d, 1e-3);
+  // The field of view stays above 0.1 degrees in both projections, so a
+  // typed 0 never gives a flat frustum.
+  const double fov = std::max(cam->fieldOfView, 0.1);
+  if (m->parallelView) {
+    const double r = 0.5 * d * fov / 30.0;
+    const double nearPlane = std::min(std::max(0.001 * d, 1e-6), farPlane * 0.5);
+    glOrtho(-r, r, -r * h / w, r * h / w, nearPlane, farPlane);
+  } else {
+    const double nearPlane = std::min(std::max(0.01 * cam->cameraDistance, 1e-6), farPlane * 0.5);
+    Do_Perspective(fov, w / h, nearPlane, farPlane);
+  }
+  glMatrixMode(GL_MODELVIEW);
+
+  // Lights, placed with the identity: they move with the viewer.
+  if (InSelectionOrCapture(*this)) style.lighting = false;
+  glLoadIdentity();
+  if (vexa_->lightsDirty && !InSelectionOrCapture(*this)) {
+    const auto& lights = vexa_->lights;
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, lights.globalAmbient);
+    const bool twoSided = lights.twoSided || ui.alignMode || m->triangleToolMode || tool ||
+                          vexa_->oglDrawMode == kStyleFlatEdges || vexa_->oglDrawMode == kStyleSmoothEdges;
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, twoSided ? 1 : 0);
+    for (int i = 0; i < 8; ++i) {
+      const GLenum id = GLenum(GL_LIGHT0 + i);
+      const auto& l = lights.light[i];
+      if (l.enabled) {
+        glLightfv(id, GL_AMBIENT, l.ambient);
+        glLightfv(id, GL_DIFFUSE, l.diffuse);
+        glLightfv(id, GL_SPECULAR, l.specular);
+        glLightfv(id, GL_POSITION, l.position);
+        glEnable(id);
+      } else {
+        glDisable(id);
+      }
+    }
+    vexa_->lightsDirty = 0;
+  }
+
+  // Camera.
+  const bool roaming = cam->cameraType != kCameraMain;
+  if (roaming) {
+    Setup_Roaming();
+  } else {
+    glTranslated(0, 0, -cam->cameraDistance);
+    glRotated(-cam->rotateY, 0, 0, 1);
+    glRotated(cam->rotateX, 1, 0, 0);
+    glRotated(cam->rotateZ, 0, 1, 0);
+  }
+
+  if (depthTestOn)
+    glEnable(GL_DEPTH_TEST);
+  else
+    glDisable(GL_DEPTH_TEST);
+  glShadeModel(style.shade);
+  if (style.lighting)
+    glEnable(GL_LIGHTING);
+  else
+    glDisable(GL_LIGHTING);
+  if (mode == GL_FILL && vexa_->cullBackFaces && !style.noCulling) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    cullFaceOn = cullFaceState = 1;
+  } else {
+    glDisable(GL_CULL_FACE);
+    cullFaceOn = cullFaceState = 0;
+  }
+  Check_For_OGL_Error();
+
+  if (vexa_->useTextures && texturesOn) {
+    CreateTextureLists();
+    Check_For_OGL_Error();
+  }
+  Are_Textures_Used();
+
+  if (!pickPass && vexa_->stageDirty) {
+    Delete_Stage_DisplayLists();
+    MakeStage();
+    vexa_->stageDirty = 0;
+  }
+
+  if (m->displayListsDirty) {
+    Create_DisplayLists();
+    glFlush();
+    m->displayListsDirty = 0;
+    m->alignRebuildLayer = nullptr;
+  } else if (ui.alignMode && m->alignRebuildLayer) {
+    Create_DisplayList_General(m->alignRebuildLayer);
+    glFlush();
+    m->alignRebuildLayer = nullptr;
+  }
+  Check_For_OGL_Error();
+
+  glFrontFace(GL_CW);
+  if (!roaming) glTranslated(-cam->viewPoint[0], -cam->viewPoint[2], cam->viewPoint[1]);
+  if (!pickPass) SetMaterialDefaults();
+  if (matricesPass) GetMatrices();
+  if (vexa_->lassoActive) GetPathPointMatrices();
+  if (!pickPass && !m->demActive && vexa_->useStage && m->avMode != 1) DrawStage();
+
+  // The drawing of the current mode.
+  if (m->demActive) {
+    Draw_3D_DEM();
+  } else if (vexa_->measureMode && pickPass == 2) {
+    Draw_Pick_Triangles();
+  } else if (ui.alignMode || m->triangleToolMode) {
+    if (pickPass == 2)
+      Draw_Pick_Triangles();
+    else if (colorReadPending)
+      Draw_ColorBuffer_Object();
+    else if (ui.alignMode)
+      Draw_Object_Align();
+    else
+      Draw_Object_TriangleSelect();
+  } else if (tool) {
+    if (AdjustMode(tool)) {
+      if (m->layerTreeDlg) {
+        if (TLayerTreeNode* first = vexa_->LayerTreeDlg_LayersTree_GetFirstNode()) InsertList(first, nullptr);
+      }
+      if (vexa_->drawJoints) OGL_Draw_Joint();
+      if (vexa_->showObjectBox) Draw_Object_BBox();
+    } else if (tool == 7) {
+      Draw_Object_ModifyQuads();
+    } else {
+      Draw_Object_Edit();
+    }
+  } else if (m->joinMode) {
+    Draw_Object_Join();
+  } else if (m->avMode) {
+    glPushMatrix();
+    Draw_Avatar();
+    glPopMatrix();
+    if (vexa_->drawJoints) OGL_Draw_Joint();
+    if (m->avMode == 2 && (vexa_->ghostPast || vexa_->ghostFuture)) Draw_GhostAvatar();
+    if (m->avMode >= 2 && vexa_->multiAvatars) Draw_MultiAvatars();
+  } else {
+    Draw_Object_Regular();
+    if (!pickPass) {
+      if (blendPassWanted) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        blendPassActive = 1;
+        Draw_Object_Regular();
+        if (transparencyPass == 1 && transparentSeen) {
+          transparencyPass = 2;
+          glDepthMask(GL_FALSE);
+          Draw_Object_Regular();
+          glDepthMask(GL_TRUE);
+          transparencyPass = 1;
+        }
+        blendPassActive = 0;
+        glDisable(GL_BLEND);
+      }
+      if (transparencyPass == 1 && transparentSeen) {
+        transparencyPass = 2;
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        Draw_Object_Regular();
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+      }
+      if (vexa_->showObjectBox) Draw_Object_BBox();
+    }
+  }
+
+  // Overlays.
+  if (!pickPass) {
+    TPathPoints* path = vexa_->lassoPath;
+    if (vexa_->lassoActive && path && path->count > 1 && vexa_->mouseButtonDown && !vexa_->previewState) {
+      glColor3fv(lassoColor);
+      glDisable(GL_DEPTH_TEST);
+      glBegin(GL_LINES);
+      for (int i = 1; i < path->count; ++i) {
+        glVertex3f(path->GetOglX(i - 1), path->GetOglY(i - 1), path->GetOglZ(i - 1));
+        glVertex3f(path->GetOglX(i), path->GetOglY(i), path->GetOglZ(i));
+      }
+      glEnd();
+    }
+    if (vexa_->measureMode && !vexa_->previewState) Draw_Rubber_Line();
+    if (vexa_->objectPivotSet && vexa_->showObjectAxes) Draw_Object_Axes();
+    if (vexa_->viewAxes && !matricesPass && !colorReadPending && !vexa_->previewState) OGL_Draw_View_Axes();
+  }
+
+  if (!pickPass && (colorReadPending || plainReadPending) && readDest) {
+    glFlush();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(readX, readY, readWidth, readHeight, GL_RGBA, GL_UNSIGNED_BYTE, readDest);
+    Check_For_OGL_Error();
+  }
+  if (!pickPass) glFinish();
+  Check_For_OGL_Error();
+}

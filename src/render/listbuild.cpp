@@ -1,0 +1,321 @@
+// Building a layer's display lists: the rebuild pass, the general builder,
+// the list makers (a new list every 50,000 primitives) and the emitters.
+#include <GL/gl.h>
+
+#include "app/dialog_globals.h"
+#include "app/vexabase.h"
+#include "render/render_util.h"
+#include "render/vexaogl.h"
+
+namespace {
+constexpr int kPrimitivesPerList = 50000;
+
+// The vertex as the makers send it: the adjust-layers preview scales it
+// about the layer's pivot while that tool runs.
+tag_POYNT Emitted(const TVexaBase* core, const tag_DXF_LAYER* layer, const tag_FVECTOR* v) {
+  tag_POYNT p{v->x, v->y, v->z};
+  const tag_OBJECT_DATA* m = core->currentModel;
+  if (layer && m && AdjustMode(m->toolMode)) {
+    const double* pivot = layer->position;
+    p.x = (p.x - pivot[0]) * layer->layerScale[0] + pivot[0];
+    p.y = (p.y - pivot[1]) * layer->layerScale[1] + pivot[1];
+    p.z = (p.z - pivot[2]) * layer->layerScale[2] + pivot[2];
+  }
+  return p;
+}
+
+// The open list of one maker call and its split every 50,000 primitives.
+class TListSplitter {
+ public:
+  TListSplitter(TVexaOGL& r, tag_DXF_LAYER* layer, int kind, GLenum primitive, int* listsMade)
+      : r_(r), layer_(layer), kind_(kind), primitive_(primitive), made_(listsMade) {}
+  ~TListSplitter() { Close(); }
+  // Before each primitive; false when no list could be had.
+  bool Next() {
+    if (failed_) return false;
+    if (count_ % kPrimitivesPerList == 0) {
+      Close();
+      if (!r_.Get_ListName_NewList(layer_, kind_, *made_)) {
+        failed_ = true;
+        return false;
+      }
+      ++*made_;
+      open_ = true;
+      glBegin(primitive_);
+    }
+    ++count_;
+    return true;
+  }
+  bool Failed() const { return failed_; }
+  void Close() {
+    if (!open_) return;
+    glEnd();
+    glEndList();
+    open_ = false;
+  }
+
+ private:
+  TVexaOGL& r_;
+  tag_DXF_LAYER* layer_;
+  int kind_;
+  GLenum primitive_;
+  int* made_;
+  int count_ = 0;
+  bool open_ = false, failed_ = false;
+};
+
+bool FaceTaken(int filter, const tag_CONNECT* f) {
+  if (filter == 0) return true;
+  if (filter >= 1 && filter <= 4) return f->triStateFlag == filter - 1;
+  return false;
+}
+
+void SendVertex(TVexaOGL& r, const tag_POYNT& p) {
+  r.oglVertex[0] = my_double_to_float(p.x);
+  r.oglVertex[1] = my_double_to_float(p.z);
+  r.oglVertex[2] = my_double_to_float(-p.y);
+  glVertex3f(r.oglVertex[0], r.oglVertex[1], r.oglVertex[2]);
+}
+}  // namespace
+
+void TVexaOGL::Create_DisplayLists() {
+  if (!contextReady) return;
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  if (!m) return;
+  const int dirty = m->displayListsDirty;
+  bool rebuilt = false;
+  for (tag_DXF_LAYER* l = PassLayers(m); l; l = l->next) {
+    if (!(dirty == 1 || (dirty == 2 && l->listDirty))) continue;
+    if (m->toolMode >= 8 && m->toolMode <= 12)
+      Create_DisplayList_Edit(l);
+    else if (m->toolMode == 7)
+      Create_DisplayList_ModifyQuads(l);
+    else if (m->triangleToolMode)
+      Create_DisplayList_TriangleSelect(l);
+    else
+      Create_DisplayList_General(l);
+    Check_For_OGL_Error();
+    l->listDirty = 0;
+    rebuilt = true;
+  }
+  if (rebuilt && vexa_->showObjectBox) vexa_->objectBoxRebuild = 1;
+}
+
+void TVexaOGL::Create_DisplayList_General(tag_DXF_LAYER* layer) {
+  if (!contextReady || !layer) return;
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  bool mesh = false, lines = false, points = false;
+  ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+    if (!c->vertexs) return;
+    if (!c->edges)
+      points = true;
+    else if (c->faces)
+      mesh = true;
+    else
+      lines = true;
+  });
+  if (!mesh) Delete_ListName_3D(layer);
+  if (!lines) Delete_ListName_2D(layer);
+  if (!points) Delete_ListName_1D(layer);
+  if (Is_ListName_3M(layer) || Is_ListName_3U1(layer) || Is_ListName_3U2(layer)) Delete_ListName_3M_3U1_3U2(layer);
+  Delete_ListName_2S(layer);
+  Delete_ListName_1S(layer);
+  Delete_ListName_4P(layer);
+  Delete_ListName_4NP(layer);
+  Delete_ListName_3S(layer);
+  Delete_ListName_4S(layer);
+  if (!mesh && !lines && !points) {
+    Free_DisplayList(layer);
+    return;
+  }
+  const TVexaBase::tag_AREA_UI& ui = vexa_->AreaUi(m);
+  const uint8_t colours = layer->hasVertexColors;
+  if (ui.alignMode && colours) layer->hasVertexColors = 0;
+  const int style = vexa_->oglDrawMode;
+  const bool boxes = m->avMode == 0 && style == kStyleBoxes;
+  if (mesh) {
+    if (boxes) {
+      Make_Bounding_Box(layer, kList3D);
+    } else if (ui.polygonReduceActive) {
+      if (const GLuint id = Get_ListName_3D(layer, 0)) {
+        glNewList(id, listCompileMode);
+        vexa_->Display_Polygon_Reduce_Legacy(layer, smoothShading);
+        glEndList();
+      }
+    } else {
+      Make_Object_3D(layer, kList3D);
+      const bool toolActive = m->toolMode || ui.alignMode || m->triangleToolMode || ui.polygonReduceActive ||
+                              ui.objectPageOpen || ui.surfaceExtrudeOpen || ExtrudeDlg;
+      if (layer->hasVertexColors && !m->demActive && !toolActive && m->avMode != 10 &&
+          (style == kStyleHiddenWire || style == kStyleFlatEdges || style == kStyleSmoothEdges)) {
+        // The edge pass needs the mesh without its colour commands.
+        layer->hasVertexColors = 0;
+        Make_Object_3D(layer, kList3S);
+        layer->hasVertexColors = 1;
+      }
+    }
+  }
+  if (lines) {
+    if (!boxes)
+      Make_Object_2D(layer);
+    else if (!mesh)
+      Make_Bounding_Box(layer, kList2D);
+  }
+  if (points) {
+    if (!boxes)
+      Make_Object_1D(layer);
+    else if (!mesh && !lines)
+      Make_Bounding_Box(layer, kList1D);
+  }
+  layer->hasVertexColors = colours;
+}
+
+void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {
+  if (!layer || !(kind == kList3D || kind == kList3M || kind == kList3U1 || kind == kList3U2 || kind == kList3S))
+    return;
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  const int filter = triangleSelectState;
+  int made = 0;
+  auto faces = [&](tag_DXF_DATA* c, auto&& take) {
+    for (int i = 0; i < c->faceCount; ++i) {
+      tag_CONNECT* f = vexa_->Get_Connect(c->faces, i);
+      if (f && FaceTaken(filter, f)) take(f);
+    }
+  };
+  if (!vexa_->showQuads) {
+    TListSplitter list(*this, layer, kind, GL_TRIANGLES, &made);
+    ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+      if (!c->faces || list.Failed()) return;
+      faces(c, [&](tag_CONNECT* f) {
+        if (!list.Next()) return;
+        AddObject_Triangle(c, f);
+        ++listItemCount;
+      });
+    });
+    return;
+  }
+  // Quads on: plain chunks, the lone triangles of quad chunks, then the quads.
+  for (int pass = 0; pass < 3; ++pass) {
+    TListSplitter list(*this, layer, kind, pass == 2 ? GL_QUADS : GL_TRIANGLES, &made);
+    ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+      if (!c->faces || list.Failed()) return;
+      const bool quads = c->quadCount != 0;
+      if ((pass == 0) == quads) return;
+      faces(c, [&](tag_CONNECT* f) {
+        if (pass == 0) {
+          if (!list.Next()) return;
+          AddObject_Triangle(c, f);
+        } else {
+          if (f->quadPart != 1) return;
+          const bool partnered = f->quadMate >= 1 && f->quadMate <= c->faceCount;
+          if (pass == 1 ? f->quadMate != 0 : !partnered) return;
+          if (!list.Next()) return;
+          if (pass == 1)
+            AddObject_Triangle(c, f);
+          else
+            AddObject_Quad(c, f);
+        }
+        ++listItemCount;
+      });
+    });
+    if (list.Failed()) return;
+  }
+}
+
+void TVexaOGL::Make_Object_2D(tag_DXF_LAYER* layer) {
+  if (!layer) return;
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  int made = 0;
+  TListSplitter list(*this, layer, kList2D, GL_LINES, &made);
+  ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+    if (!c->edges || c->faces || list.Failed()) return;
+    for (int i = 0; i < c->edgeCount; ++i) {
+      tag_EDGE* e = vexa_->Get_Edge(c->edges, i);
+      if (!e) continue;
+      tag_FVECTOR* a = vexa_->Get_Vertex(c->vertexs, e->startVertex);
+      tag_FVECTOR* b = vexa_->Get_Vertex(c->vertexs, e->endVertex);
+      if (!a || !b || !list.Next()) continue;
+      SendVertex(*this, Emitted(vexa_, layer, a));
+      SendVertex(*this, Emitted(vexa_, layer, b));
+    }
+  });
+}
+
+void TVexaOGL::Make_Object_1D(tag_DXF_LAYER* layer) {
+  if (!layer) return;
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  int made = 0;
+  TListSplitter list(*this, layer, kList1D, GL_POINTS, &made);
+  ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+    if (!c->vertexs || c->edges || c->faces || list.Failed()) return;
+    for (int i = 0; i < c->vertexCount; ++i) {
+      tag_FVECTOR* v = vexa_->Get_Vertex(c->vertexs, i);
+      if (!v || !list.Next()) continue;
+      if (c->cloudColors)
+        if (const tag_CLOUD_COLOR_RGB* col = vexa_->Get_Cloud_Color(c->cloudColors, i)) glColor3f(col->r, col->g, col->b);
+      SendVertex(*this, Emitted(vexa_, layer, v));
+    }
+  });
+}
+
+void TVexaOGL::Make_Bounding_Box(tag_DXF_LAYER* layer, int kind) {
+  if (!layer || kind < kList3D || kind > kList1D) return;
+  if (!Get_ListName_NewList(layer, kind, 0)) return;
+  static constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                        {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  glBegin(GL_LINES);
+  for (const auto& e : kEdges)
+    for (int end : e) SendVertex(*this, Emitted(vexa_, layer, &layer->boxCorners[end]));
+  glEnd();
+  glEndList();
+}
+
+void TVexaOGL::AddObject_Normal(tag_FVECTOR* a, tag_FVECTOR* b, tag_FVECTOR* c) {
+  const tag_FNORMAL n = vexa_->Get_Normal(a, b, c);
+  glNormal3f(n.x, n.z, -n.y);
+}
+
+namespace {
+// One corner: colour, normal and texture coordinate as the face carries them, then the vertex.
+struct TCornerSet {
+  bool colours, normals, texels;
+};
+
+void SendCorner(TVexaOGL& r, const TVexaBase* core, const tag_DXF_LAYER* layer, const tag_CONNECT* f, int k,
+                const tag_FVECTOR* v, const TCornerSet& set) {
+  if (set.colours) glColor4f(f->colors[k][0], f->colors[k][1], f->colors[k][2], f->colors[k][3]);
+  if (set.normals) glNormal3f(f->normals[k][0], f->normals[k][2], -f->normals[k][1]);
+  if (set.texels) glTexCoord2f(f->uv[k][0], f->uv[k][1]);
+  SendVertex(r, Emitted(core, layer, v));
+}
+
+TCornerSet CornerSet(const TVexaOGL& r, const tag_DXF_DATA* chunk, const tag_CONNECT* f) {
+  const tag_DXF_LAYER* owner = chunk->layer;
+  return {owner && owner->hasVertexColors && f->vColorFlag, r.smoothShading && chunk->hasNormals != 0,
+          owner && owner->hasTexels};
+}
+}  // namespace
+
+void TVexaOGL::AddObject_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face) {
+  if (!chunk || !face) return;
+  tag_FVECTOR* v[3];
+  for (int k = 0; k < 3; ++k)
+    if (!(v[k] = vexa_->Get_Vertex(chunk->vertexs, face->verts[k]))) return;
+  const TCornerSet set = CornerSet(*this, chunk, face);
+  if (!set.normals) AddObject_Normal(v[0], v[1], v[2]);
+  for (int k = 0; k < 3; ++k) SendCorner(*this, vexa_, chunk->layer, face, k, v[k], set);
+}
+
+void TVexaOGL::AddObject_Quad(tag_DXF_DATA* chunk, tag_CONNECT* face) {
+  if (!chunk || !face || face->quadMate <= 0) return;
+  tag_CONNECT* mate = vexa_->Get_Connect(chunk->faces, face->quadMate - 1);
+  if (!mate) return;
+  tag_FVECTOR* v[4];
+  for (int k = 0; k < 3; ++k)
+    if (!(v[k] = vexa_->Get_Vertex(chunk->vertexs, face->verts[k]))) return;
+  if (!(v[3] = vexa_->Get_Vertex(chunk->vertexs, mate->verts[1]))) return;
+  const TCornerSet set = CornerSet(*this, chunk, face);
+  if (!set.normals) AddObject_Normal(v[0], v[1], v[2]);
+  for (int k = 0; k < 3; ++k) SendCorner(*this, vexa_, chunk->layer, face, k, v[k], set);
+  SendCorner(*this, vexa_, chunk->layer, mate, 1, v[3], set);
+}

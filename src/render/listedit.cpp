@@ -1,0 +1,505 @@
+// The lists of the editing tools: vertex editing (with vertex colours, cloud
+// deletion and the bevel outlines), modify quads and triangle select.
+#include <GL/gl.h>
+
+#include <memory>
+
+#include "app/vexabase.h"
+#include "render/render_util.h"
+#include "render/vexaogl.h"
+
+namespace {
+
+// One list of these builders: opened with a new chain of its kind, its
+// glBegin made at the first primitive and closed only when it was made.
+class TLazyList {
+ public:
+  TLazyList(TVexaOGL& r, tag_DXF_LAYER* layer, int kind, GLenum primitive, int keep = 0)
+      : primitive_(primitive), ok_(r.Get_ListName_NewList(layer, kind, keep) != 0) {}
+  // A work area's own overlay list: named once, recompiled in place.
+  TLazyList(TVexaOGL& r, uint32_t* id, GLenum primitive) : primitive_(primitive) {
+    if (!*id) *id = glGenLists(1);
+    ok_ = *id != 0;
+    if (ok_) glNewList(*id, r.listCompileMode);
+  }
+  ~TLazyList() { End(); }
+  bool Ok() const { return ok_; }
+  void Begin() {
+    if (ok_ && !begun_) glBegin(primitive_), begun_ = true;
+  }
+  void End() {
+    if (!ok_) return;
+    if (begun_) glEnd();
+    glEndList();
+    ok_ = begun_ = false;
+  }
+
+ private:
+  GLenum primitive_;
+  bool ok_ = false, begun_ = false;
+};
+
+struct TChunkKinds {
+  bool mesh = false, lines = false, points = false;
+  bool Any() const { return mesh || lines || points; }
+};
+
+TChunkKinds Classify(const tag_OBJECT_DATA* m, const tag_DXF_LAYER* layer) {
+  TChunkKinds k;
+  ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+    if (!c->vertexs || c->vertexCount <= 0) return;
+    if (c->edgeCount >= 1 && c->faceCount >= 1 && c->faces)
+      k.mesh = true;
+    else if (c->edgeCount >= 1 && c->faceCount == 0)
+      k.lines = true;
+    else if (c->edgeCount == 0)
+      k.points = true;
+  });
+  return k;
+}
+
+// Marks every edge of the chunk visible, then hides quad diagonals when asked.
+void MarkVisibleEdges(TVexaBase* core, tag_DXF_DATA* c, bool hideDiagonals) {
+  for (int i = 0; i < c->edgeCount; ++i)
+    if (tag_EDGE* e = core->Get_Edge(c->edges, i)) e->mark = 1;
+  if (!hideDiagonals || !c->faces) return;
+  for (int i = 0; i < c->faceCount; ++i) {
+    tag_CONNECT* f = core->Get_Connect(c->faces, i);
+    if (f && f->quadPart == 1 && f->quadMate >= 1 && f->quadMate <= c->faceCount)
+      if (tag_EDGE* d = core->Get_Edge(c->edges, f->edges[2])) d->mark = 0;
+  }
+}
+
+bool EmitEdge(TVexaOGL& r, TVexaBase* core, tag_DXF_DATA* c, tag_EDGE* e, TLazyList& list) {
+  tag_FVECTOR* a = core->Get_Vertex(c->vertexs, e->startVertex);
+  tag_FVECTOR* b = core->Get_Vertex(c->vertexs, e->endVertex);
+  if (!a || !b) return false;
+  list.Begin();
+  r.SetEditVertex(a);
+  r.SetEditVertex(b);
+  return true;
+}
+
+// The point colour of the vertex-colour modes: its own entry, the layer's
+// diffuse colour when the chunk has colours but none for it, else a map entry.
+void PointColour(TVexaBase* core, const tag_DXF_LAYER* layer, const tag_DXF_DATA* c, int i, bool edited,
+                 float out[3]) {
+  if (c->cloudColors) {
+    if (const tag_CLOUD_COLOR_RGB* col = core->Get_Cloud_Color(c->cloudColors, i)) {
+      out[0] = col->r, out[1] = col->g, out[2] = col->b;
+      return;
+    }
+    for (int k = 0; k < 3; ++k) out[k] = layer->origLD.diffuseRGB[k];
+    return;
+  }
+  MapColor(core, edited ? kColorVcNotPicked : kColorVcOtherLayerLines, out);
+}
+
+bool Selected(const tag_OBJECT_DATA* m, int i) {
+  return m->pointMarkers && i < m->pointMarkerCount && m->pointMarkers[i].selected != 0;
+}
+bool EdgeSelected(const tag_OBJECT_DATA* m, int i) {
+  return m->edgeMarkers && i < m->edgeMarkerCount && m->edgeMarkers[i] != 0;
+}
+
+}  // namespace
+
+void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  if (!contextReady || !layer || !m || m->toolMode < 8 || m->toolMode > 12) return;
+  const int mode = m->toolMode;
+  const bool colourModes = mode == 8 || mode == 9;
+  const TChunkKinds k = Classify(m, layer);
+  if (!k.mesh) Delete_ListName_3D(layer);
+  if (!k.mesh && !k.lines) Delete_ListName_2D(layer);
+  Delete_ListName_3M_3U1_3U2(layer);
+  Delete_ListName_4P(layer);
+  Delete_ListName_4NP(layer);
+  Delete_ListName_3S(layer);
+  Delete_ListName_4S(layer);
+  if (!k.Any()) {
+    Delete_ListName_1D(layer);
+    Delete_ListName_2S(layer);
+    Delete_ListName_1S(layer);
+    Free_DisplayList(layer);
+    return;
+  }
+  const uint8_t colours = layer->hasVertexColors;
+  if (!colourModes) layer->hasVertexColors = 0;
+  const bool edited = layer == m->editedLayer;
+  tag_DXF_DATA* pc = m->markerChunk;
+  const bool moving = edited && m->pickState && pc;
+
+  if (k.mesh) Make_Object_3D(layer, kList3D);
+
+  if (k.mesh || k.lines) {
+    layer->oglCount2D = layer->oglCount2S = 0;
+    TLazyList list(*this, layer, kList2D, GL_LINES);
+    if (list.Ok()) {
+      ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+        if (!c->edges || (c == pc && m->pickState)) return;
+        if (colourModes && c->faceCount > 0 && c->layer != m->editedLayer) return;
+        MarkVisibleEdges(vexa_, c, vexa_->showQuads && c->quadCount);
+        for (int i = 0; i < c->edgeCount; ++i) {
+          tag_EDGE* e = vexa_->Get_Edge(c->edges, i);
+          if (e && e->mark && EmitEdge(*this, vexa_, c, e, list)) ++layer->oglCount2D;
+        }
+      });
+      if (moving && m->edgeMarkers && pc->edges) {
+        MarkVisibleEdges(vexa_, pc, vexa_->showQuads && pc->quadCount);
+        for (int i = 0; i < pc->edgeCount; ++i) {
+          tag_EDGE* e = vexa_->Get_Edge(pc->edges, i);
+          if (e && e->mark && !EdgeSelected(m, i) && EmitEdge(*this, vexa_, pc, e, list)) ++layer->oglCount2D;
+        }
+      }
+      list.End();
+      if (moving && m->edgeMarkers && pc->edges) {
+        TLazyList sel(*this, layer, kList2S, GL_LINES);
+        for (int i = 0; sel.Ok() && i < pc->edgeCount; ++i) {
+          tag_EDGE* e = vexa_->Get_Edge(pc->edges, i);
+          if (!e) continue;
+          const bool picked = m->pickTool == 2 && m->pickVertexCount == 1 && i == m->pickedEdge;
+          if (((EdgeSelected(m, i) && e->mark) || picked) && EmitEdge(*this, vexa_, pc, e, sel)) ++layer->oglCount2S;
+        }
+      }
+    }
+  }
+
+  // The picked vertices and the add-triangle preview.
+  if (moving && m->foundVertex) {
+    TLazyList p(*this, &m->pickVertexList, GL_POINTS);
+    p.Begin();
+    SetEditVertex(m->foundVertex);
+    p.End();
+    if (m->pickVertex2) {
+      TLazyList q(*this, &m->multiPickList, GL_POINTS);
+      q.Begin();
+      SetEditVertex(m->pickVertex2);
+    }
+  } else if (edited && mode == 10 && m->pickTool == 5 && m->pickVertexCount > 0) {
+    const tag_FVECTOR* pts = m->addTrianglePoints;
+    const int n = m->pickVertexCount > 3 ? 3 : m->pickVertexCount;
+    {
+      TLazyList p(*this, &m->pickVertexList, GL_POINTS);
+      p.Begin();
+      SetEditVertex(&pts[0]);
+    }
+    if (n >= 2) {
+      {
+        TLazyList q(*this, &m->multiPickList, GL_POINTS);
+        q.Begin();
+        for (int i = 1; i < n; ++i) SetEditVertex(&pts[i]);
+      }
+      TLazyList l(*this, &m->pickedLinesList, GL_LINES);
+      l.Begin();
+      for (int i = 0; i + 1 < (n == 3 ? 4 : n); ++i) {
+        SetEditVertex(&pts[i % n]);
+        SetEditVertex(&pts[(i + 1) % n]);
+      }
+    }
+    if (n == 3) {
+      TLazyList t(*this, &m->addTriangleList, GL_TRIANGLES);
+      t.Begin();
+      AddObject_Normal(const_cast<tag_FVECTOR*>(&pts[0]), const_cast<tag_FVECTOR*>(&pts[1]),
+                       const_cast<tag_FVECTOR*>(&pts[2]));
+      for (int i = 0; i < 3; ++i) SetEditVertex(&pts[i]);
+    }
+  }
+
+  {
+    layer->oglCount1D = layer->oglCount1S = 0;
+    TLazyList list(*this, layer, kList1D, GL_POINTS);
+    if (list.Ok()) {
+      ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+        if (!c->vertexs || c == pc) return;
+        if (colourModes && c->edgeCount > 0 && c->layer != m->editedLayer) return;
+        for (int i = 0; i < c->vertexCount; ++i) {
+          tag_FVECTOR* v = vexa_->Get_Vertex(c->vertexs, i);
+          if (!v) continue;
+          list.Begin();
+          if (colourModes) {
+            float col[3];
+            PointColour(vexa_, layer, c, i, edited, col);
+            SetEditVertex_Plus_Color(v, col[0], col[1], col[2]);
+          } else {
+            SetEditVertex(v);
+          }
+        }
+        layer->oglCount1D += c->vertexCount;
+      });
+      if (edited && pc && m->pointMarkers && pc->vertexs) {
+        for (int i = 0; i < pc->vertexCount; ++i) {
+          tag_FVECTOR* v = vexa_->Get_Vertex(pc->vertexs, i);
+          if (!v || Selected(m, i)) continue;
+          list.Begin();
+          if (colourModes && pc->cloudColors) {
+            float col[3];
+            PointColour(vexa_, layer, pc, i, true, col);
+            SetEditVertex_Plus_Color(v, col[0], col[1], col[2]);
+          } else {
+            SetEditVertex(v);
+          }
+          ++layer->oglCount1D;
+        }
+      }
+    }
+  }
+
+  if (moving && m->multiPick && m->pointMarkers && pc->vertexs) {
+    int made = 0, inList = 0;
+    std::unique_ptr<TLazyList> list;
+    for (int i = 0; i < pc->vertexCount; ++i) {
+      tag_FVECTOR* v = vexa_->Get_Vertex(pc->vertexs, i);
+      if (!v || v == m->foundVertex || !Selected(m, i)) continue;
+      if (!list || inList == 50000) {
+        list.reset();
+        list = std::make_unique<TLazyList>(*this, layer, kList1S, GL_POINTS, made);
+        inList = 0;
+        if (!list->Ok()) break;  // a chain that cannot grow ends the build here
+        ++made;
+      }
+      list->Begin();
+      SetEditVertex(v);
+      ++inList;
+      ++layer->oglCount1S;
+    }
+  }
+  layer->hasVertexColors = colours;
+}
+
+namespace {
+// A quad of the modify-quads lists: one GL_QUADS quad, or its two halves as
+// triangles (each lit by its own normal) with "Light As Triangles".
+void EmitQuad(TVexaOGL& r, TVexaBase* core, tag_DXF_DATA* c, tag_CONNECT* f, bool asTriangles) {
+  if (asTriangles) {
+    r.AddObject_Triangle(c, f);
+    r.AddObject_Triangle(c, core->Get_Connect(c->faces, f->quadMate - 1));
+  } else {
+    r.AddObject_Quad(c, f);
+  }
+}
+bool IsQuad(const tag_DXF_DATA* c, const tag_CONNECT* f) {
+  return f->quadPart == 1 && f->quadMate >= 1 && f->quadMate <= c->faceCount;
+}
+}  // namespace
+
+void TVexaOGL::Create_DisplayList_ModifyQuads(tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  if (!contextReady || !layer || !m || m->toolMode != 7) return;
+  const bool edited = layer == m->editedLayer;
+  tag_DXF_DATA* pc = m->markerChunk;
+  const TChunkKinds k = Classify(m, layer);
+  int triangles = 0, quads = 0, bent = 0;
+  ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+    if (!c->faces || c->faceCount < 1 || c->edgeCount < 1) return;
+    if (!c->quadCount) {
+      triangles += c->faceCount;
+      return;
+    }
+    for (int i = 0; i < c->faceCount; ++i)
+      if (tag_CONNECT* f = vexa_->Get_Connect(c->faces, i)) f->bentFlag = 0;
+    for (int i = 0; i < c->faceCount; ++i) {
+      tag_CONNECT* f = vexa_->Get_Connect(c->faces, i);
+      if (!f || f->quadPart != 1) continue;
+      if (f->quadMate == 0) {
+        ++triangles;
+        continue;
+      }
+      if (!IsQuad(c, f)) continue;
+      tag_CONNECT* mate = vexa_->Get_Connect(c->faces, f->quadMate - 1);
+      if (!mate) continue;
+      ++quads;
+      auto normal = [&](tag_CONNECT* face) {
+        const tag_FNORMAL n = vexa_->Get_Normal(vexa_->Get_Vertex(c->vertexs, face->verts[0]),
+                                                vexa_->Get_Vertex(c->vertexs, face->verts[1]),
+                                                vexa_->Get_Vertex(c->vertexs, face->verts[2]));
+        return tag_DVECTOR{n.x, n.y, n.z};
+      };
+      const tag_DVECTOR a = normal(f), b = normal(mate);
+      const double angle = TVexaBase::Angle_Between_DVectors(&a, &b);
+      if (angle > 0.001) {
+        f->bentFlag = 1;
+        ++bent;
+      }
+      if (edited && c == pc && i == m->pickedQuad) {
+        m->pickedQuadBend = angle;
+        vexa_->ModifyQuadsDlg_Show_Quad_Bend_Degrees();
+      }
+    }
+  });
+  if (edited) {
+    m->bentQuadCount = bent;
+    vexa_->ModifyQuadsDlg_Show_Bent_Count();
+  }
+  if (!k.mesh || !triangles) Delete_ListName_3D(layer);
+  if (!k.mesh || !quads) {
+    Delete_ListName_4P(layer);
+    Delete_ListName_4NP(layer);
+  }
+  if (!k.mesh || (edited && m->pickedTriangle < 0)) Delete_ListName_3S(layer);
+  if (!k.mesh || (edited && m->pickedQuad < 0)) Delete_ListName_4S(layer);
+  if (!k.mesh && !k.lines) Delete_ListName_2D(layer);
+  Delete_ListName_3M_3U1_3U2(layer);
+  if (!k.Any()) {
+    Delete_ListName_1D(layer);
+    Delete_ListName_2S(layer);
+    Delete_ListName_1S(layer);
+    Free_DisplayList(layer);
+    return;
+  }
+  const uint8_t colours = layer->hasVertexColors;
+  layer->hasVertexColors = 0;
+  const bool asTriangles = m->lightAsTriangles != 0;
+
+  if (k.mesh && triangles) {
+    listItemCount = 0;
+    TLazyList list(*this, layer, kList3D, GL_TRIANGLES);
+    ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+      if (!c->faces || !list.Ok()) return;
+      for (int i = 0; i < c->faceCount; ++i) {
+        tag_CONNECT* f = vexa_->Get_Connect(c->faces, i);
+        if (!f || f->triStateFlag == 4 || (edited && c == pc && i == m->pickedTriangle)) continue;
+        if (c->quadCount && !(f->quadPart == 1 && f->quadMate == 0)) continue;
+        list.Begin();
+        AddObject_Triangle(c, f);
+        ++listItemCount;
+      }
+    });
+    layer->oglCount3D = listItemCount;
+  }
+  if (edited && pc && m->pickedTriangle >= 0) {
+    if (tag_CONNECT* f = vexa_->Get_Connect(pc->faces, m->pickedTriangle)) {
+      TLazyList list(*this, layer, kList3S, GL_TRIANGLES);
+      list.Begin();
+      AddObject_Triangle(pc, f);
+    }
+  }
+  if (k.mesh && quads) {
+    for (int planar = 1; planar >= 0; --planar) {
+      if (!planar && !edited) break;  // bent quads get a list of their own only in the edited layer
+      listItemCount = 0;
+      TLazyList list(*this, layer, planar ? kList4P : kList4NP, asTriangles ? GL_TRIANGLES : GL_QUADS);
+      ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+        if (!c->faces || !c->quadCount || !list.Ok()) return;
+        for (int i = 0; i < c->faceCount; ++i) {
+          tag_CONNECT* f = vexa_->Get_Connect(c->faces, i);
+          if (!f || !IsQuad(c, f) || f->triStateFlag == 4 || (edited && c == pc && i == m->pickedQuad)) continue;
+          if (edited && (f->bentFlag != 0) == (planar != 0)) continue;
+          list.Begin();
+          EmitQuad(*this, vexa_, c, f, asTriangles);
+          ++listItemCount;
+        }
+      });
+      (planar ? layer->oglCount4P : layer->oglCount4NP) = listItemCount;
+    }
+  }
+  if (edited && pc && m->pickedQuad >= 0 && m->pickedQuad < pc->faceCount) {
+    tag_CONNECT* f = vexa_->Get_Connect(pc->faces, m->pickedQuad);
+    if (f && IsQuad(pc, f) && vexa_->Get_Connect(pc->faces, f->quadMate - 1)) {
+      m->pickedQuadPlanar = f->bentFlag == 0 ? 1 : 0;
+      TLazyList list(*this, layer, kList4S, asTriangles ? GL_TRIANGLES : GL_QUADS);
+      list.Begin();
+      EmitQuad(*this, vexa_, pc, f, asTriangles);
+    }
+  }
+
+  if (k.mesh || k.lines) {
+    layer->oglCount2D = layer->oglCount2S = 0;
+    TLazyList list(*this, layer, kList2D, GL_LINES);
+    if (list.Ok()) {
+      const bool moving = edited && m->pickState && pc;
+      ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+        if (!c->edges || (c == pc && m->pickState)) return;
+        MarkVisibleEdges(vexa_, c, c->quadCount != 0);
+        for (int i = 0; i < c->edgeCount; ++i) {
+          tag_EDGE* e = vexa_->Get_Edge(c->edges, i);
+          if (e && e->mark && EmitEdge(*this, vexa_, c, e, list)) ++layer->oglCount2D;
+        }
+      });
+      if (moving && m->edgeMarkers && pc->edges) {
+        MarkVisibleEdges(vexa_, pc, pc->quadCount != 0);
+        for (int i = 0; i < pc->edgeCount; ++i) {
+          tag_EDGE* e = vexa_->Get_Edge(pc->edges, i);
+          if (e && e->mark && !EdgeSelected(m, i) && EmitEdge(*this, vexa_, pc, e, list)) ++layer->oglCount2D;
+        }
+      }
+      list.End();
+      if (moving && m->edgeMarkers && pc->edges) {
+        TLazyList sel(*this, layer, kList2S, GL_LINES);
+        for (int i = 0; sel.Ok() && i < pc->edgeCount; ++i) {
+          tag_EDGE* e = vexa_->Get_Edge(pc->edges, i);
+          if (e && e->mark && EdgeSelected(m, i) && EmitEdge(*this, vexa_, pc, e, sel)) ++layer->oglCount2S;
+        }
+      }
+    }
+  }
+  if (edited && m->pickState && pc && m->foundVertex) {
+    TLazyList p(*this, &m->pickVertexList, GL_POINTS);
+    p.Begin();
+    SetEditVertex(m->foundVertex);
+  }
+  {
+    layer->oglCount1D = layer->oglCount1S = 0;
+    TLazyList list(*this, layer, kList1D, GL_POINTS);
+    if (list.Ok()) {
+      ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+        if (!c->vertexs || (c == pc && m->pointMarkers)) return;
+        for (int i = 0; i < c->vertexCount; ++i)
+          if (tag_FVECTOR* v = vexa_->Get_Vertex(c->vertexs, i)) {
+            list.Begin();
+            SetEditVertex(v);
+          }
+        layer->oglCount1D += c->vertexCount;
+      });
+      if (edited && pc && m->pointMarkers && pc->vertexs) {
+        for (int i = 0; i < pc->vertexCount; ++i) {
+          tag_FVECTOR* v = vexa_->Get_Vertex(pc->vertexs, i);
+          if (!v || Selected(m, i)) continue;
+          list.Begin();
+          SetEditVertex(v);
+          ++layer->oglCount1D;
+        }
+      }
+    }
+  }
+  layer->hasVertexColors = colours;
+}
+
+void TVexaOGL::Create_DisplayList_TriangleSelect(tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  if (!contextReady || !layer || !m || !m->triangleToolMode) return;
+  bool mesh = false;
+  ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+    if (c->vertexs && c->edges && c->faces) mesh = true;
+  });
+  if (!mesh) {
+    Delete_ListName_3D(layer);
+    Delete_ListName_3M_3U1_3U2(layer);
+  }
+  Delete_ListName_2D(layer);
+  Delete_ListName_1D(layer);
+  Delete_ListName_2S(layer);
+  Delete_ListName_1S(layer);
+  if (!mesh) {
+    Free_DisplayList(layer);
+    return;
+  }
+  const uint8_t colours = layer->hasVertexColors;
+  layer->hasVertexColors = 0;
+  layer->oglCount3D = layer->oglCount3M = layer->oglCount3U1 = layer->oglCount3U2 = 0;
+  struct {
+    int filter, kind;
+    int32_t* count;
+  } lists[] = {{1, kList3D, &layer->oglCount3D},
+               {2, kList3M, &layer->oglCount3M},
+               {3, kList3U1, &layer->oglCount3U1},
+               {4, kList3U2, &layer->oglCount3U2}};
+  const int n = m->triangleToolMode == 2 ? 4 : 2;
+  for (int i = 0; i < n; ++i) {
+    triangleSelectState = lists[i].filter;
+    listItemCount = 0;
+    Make_Object_3D(layer, lists[i].kind);
+    *lists[i].count = listItemCount;
+  }
+  layer->hasVertexColors = colours;
+}

@@ -1,0 +1,175 @@
+// The display-list registry: chains of list names per layer and list kind,
+// in blocks of ten, and the release of a layer's or a work area's lists.
+#include <GL/gl.h>
+
+#include "app/vexabase.h"
+#include "platform/gl/gl_surface.h"
+#include "render/vexaogl.h"
+
+namespace {
+constexpr int kMsgFreeOne = 9;
+constexpr int kBlockSize = 10;
+
+tag_OGL_DISPLAY_LIST* Chain(tag_DXF_LAYER* layer, int kind) {
+  return layer && kind >= kList3D && kind <= kList4S ? &layer->displayLists[kind - 1] : nullptr;
+}
+const tag_OGL_DISPLAY_LIST* Chain(const tag_DXF_LAYER* layer, int kind) {
+  return layer && kind >= kList3D && kind <= kList4S ? &layer->displayLists[kind - 1] : nullptr;
+}
+}  // namespace
+
+int TVexaOGL::Is_ListName(const tag_OGL_DISPLAY_LIST* chain) { return chain && chain->names[0] != 0 ? 1 : 0; }
+
+uint32_t TVexaOGL::Get_ListName(tag_OGL_DISPLAY_LIST* chain, int keep) {
+  if (!chain) return 0;
+  if (!keep && chain->names[0]) Delete_ListName(chain);
+  int i = chain->count;
+  for (tag_OGL_DISPLAY_LIST* b = chain; b;) {
+    if (i < kBlockSize) {
+      const GLuint id = glGenLists(1);
+      b->names[i] = id;
+      ++chain->count;
+      return id;
+    }
+    if (!b->next) b->next = vexa_->Alloc_OGL_Display_List();
+    b = b->next;
+    i -= kBlockSize;
+  }
+  return 0;
+}
+
+void TVexaOGL::Delete_ListName(tag_OGL_DISPLAY_LIST* chain) {
+  if (!chain) return;
+  for (tag_OGL_DISPLAY_LIST* b = chain; b;) {
+    for (int i = 0; i < kBlockSize && b->names[i]; ++i) {
+      glDeleteLists(b->names[i], 1);
+      b->names[i] = 0;
+    }
+    b->count = 0;
+    tag_OGL_DISPLAY_LIST* next = b->next;
+    if (b != chain) vexa_->Free_One_OGL_Display_List(b);
+    b = next;
+  }
+  chain->next = nullptr;
+}
+
+void TVexaOGL::Do_CallList(const tag_OGL_DISPLAY_LIST* chain) {
+  for (const tag_OGL_DISPLAY_LIST* b = chain; b; b = b->next)
+    for (int i = 0; i < kBlockSize; ++i) {
+      if (!b->names[i]) return;
+      glCallList(b->names[i]);
+    }
+}
+
+#define VEXA_LIST_KIND_DEFS(kind)                                                                      \
+  int TVexaOGL::Is_ListName_##kind(const tag_DXF_LAYER* layer) {                                       \
+    return layer ? Is_ListName(Chain(layer, kList##kind)) : 0;                                         \
+  }                                                                                                    \
+  uint32_t TVexaOGL::Get_ListName_##kind(tag_DXF_LAYER* layer, int keep) {                             \
+    return layer ? Get_ListName(Chain(layer, kList##kind), keep) : 0;                                  \
+  }                                                                                                    \
+  void TVexaOGL::Do_CallList_##kind(const tag_DXF_LAYER* layer) {                                      \
+    if (layer) Do_CallList(Chain(layer, kList##kind));                                                 \
+  }
+VEXA_LIST_KIND_DEFS(3D)
+VEXA_LIST_KIND_DEFS(2D)
+VEXA_LIST_KIND_DEFS(1D)
+VEXA_LIST_KIND_DEFS(3M)
+VEXA_LIST_KIND_DEFS(3U1)
+VEXA_LIST_KIND_DEFS(3U2)
+VEXA_LIST_KIND_DEFS(2S)
+VEXA_LIST_KIND_DEFS(1S)
+VEXA_LIST_KIND_DEFS(4P)
+VEXA_LIST_KIND_DEFS(4NP)
+VEXA_LIST_KIND_DEFS(3S)
+VEXA_LIST_KIND_DEFS(4S)
+#undef VEXA_LIST_KIND_DEFS
+
+// Deletions; four of them also zero the counters of the lists they empty.
+void TVexaOGL::Delete_ListName_3D(tag_DXF_LAYER* l) { Delete_ListName(Chain(l, kList3D)); }
+void TVexaOGL::Delete_ListName_2D(tag_DXF_LAYER* l) { Delete_ListName(Chain(l, kList2D)); }
+void TVexaOGL::Delete_ListName_1D(tag_DXF_LAYER* l) { Delete_ListName(Chain(l, kList1D)); }
+void TVexaOGL::Delete_ListName_3M(tag_DXF_LAYER* l) { Delete_ListName(Chain(l, kList3M)); }
+void TVexaOGL::Delete_ListName_3U1(tag_DXF_LAYER* l) { Delete_ListName(Chain(l, kList3U1)); }
+void TVexaOGL::Delete_ListName_3U2(tag_DXF_LAYER* l) { Delete_ListName(Chain(l, kList3U2)); }
+void TVexaOGL::Delete_ListName_3S(tag_DXF_LAYER* l) { Delete_ListName(Chain(l, kList3S)); }
+void TVexaOGL::Delete_ListName_4S(tag_DXF_LAYER* l) { Delete_ListName(Chain(l, kList4S)); }
+void TVexaOGL::Delete_ListName_2S(tag_DXF_LAYER* l) {
+  if (!l) return;
+  Delete_ListName(Chain(l, kList2S));
+  l->oglCount2D = l->oglCount2S = 0;
+}
+void TVexaOGL::Delete_ListName_1S(tag_DXF_LAYER* l) {
+  if (!l) return;
+  Delete_ListName(Chain(l, kList1S));
+  l->oglCount1D = l->oglCount1S = 0;
+}
+void TVexaOGL::Delete_ListName_4P(tag_DXF_LAYER* l) {
+  if (!l) return;
+  Delete_ListName(Chain(l, kList4P));
+  l->oglCount4P = 0;
+}
+void TVexaOGL::Delete_ListName_4NP(tag_DXF_LAYER* l) {
+  if (!l) return;
+  Delete_ListName(Chain(l, kList4NP));
+  l->oglCount4NP = 0;
+}
+void TVexaOGL::Delete_ListName_3M_3U1_3U2(tag_DXF_LAYER* l) {
+  if (!l) return;
+  Delete_ListName(Chain(l, kList3M));
+  Delete_ListName(Chain(l, kList3U1));
+  Delete_ListName(Chain(l, kList3U2));
+  l->oglCount3D = l->oglCount3M = l->oglCount3U1 = l->oglCount3U2 = 0;
+}
+
+uint32_t TVexaOGL::Get_ListName_NewList(tag_DXF_LAYER* layer, int kind, int keep) {
+  if (!layer || kind < kList3D || kind > kList4S) return 0;
+  const uint32_t id = Get_ListName(Chain(layer, kind), keep);
+  if (id) glNewList(id, listCompileMode);
+  return id;
+}
+
+void TVexaOGL::Free_DisplayList(tag_DXF_LAYER* layer) {
+  if (!layer || !glSurface || !contextReady) return;
+  if (!MakeCurrentForDrawing()) {
+    if (!contextMessagesShown[kMsgFreeOne] && !vexa_->quietMode) {
+      contextMessagesShown[kMsgFreeOne] = 1;
+      Show_OGL_Message("No display context for free one display list.", "OpenGL Display");
+    }
+    return;
+  }
+  if (Is_ListName_3D(layer)) Delete_ListName_3D(layer);
+  if (Is_ListName_2D(layer)) Delete_ListName_2D(layer);
+  if (Is_ListName_1D(layer)) Delete_ListName_1D(layer);
+  if (Is_ListName_3M(layer) || Is_ListName_3U1(layer) || Is_ListName_3U2(layer)) Delete_ListName_3M_3U1_3U2(layer);
+  if (Is_ListName_2S(layer)) Delete_ListName_2S(layer);
+  if (Is_ListName_1S(layer)) Delete_ListName_1S(layer);
+  if (Is_ListName_4P(layer)) Delete_ListName_4P(layer);
+  if (Is_ListName_4NP(layer)) Delete_ListName_4NP(layer);
+  if (Is_ListName_3S(layer)) Delete_ListName_3S(layer);
+  if (Is_ListName_4S(layer)) Delete_ListName_4S(layer);
+}
+
+void TVexaOGL::Free_Other_DisplayLists() {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  if (!m || !glSurface || !contextReady) return;
+  if (!MakeCurrentForDrawing()) {
+    Show_OGL_Message("No display context for free display lists.", "OpenGL Display");
+    return;
+  }
+  for (uint32_t* id : {&m->gridList, &m->ghostList, &m->dragBoxList, &m->pickVertexList, &m->multiPickList,
+                       &m->pickedLinesList, &m->addTriangleList, &m->measureLineList, &m->measureStartList,
+                       &m->measureEndList, &m->obstructionList, &m->observerLineList, &m->observerVertexList})
+    if (*id) glDeleteLists(*id, 1), *id = 0;
+}
+
+void TVexaOGL::Free_All_DisplayLists() {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  if (!m || !glSurface || !contextReady) return;
+  if (!MakeCurrentForDrawing()) {
+    Show_OGL_Message("No display context for free display lists.", "OpenGL Display");
+    return;
+  }
+  Free_Other_DisplayLists();
+  for (tag_DXF_LAYER* l = m->toolMode == 11 ? m->bevelLayers : m->firstLayer; l; l = l->next) Free_DisplayList(l);
+}

@@ -1,5 +1,0 @@
-#include "render/vexaogl.h"
-
-TVexaOGL* vexaogl = nullptr;
-
-void TVexaOGL::CloseContext() {}

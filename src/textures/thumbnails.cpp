@@ -1,0 +1,312 @@
+// Pictures of the view: one picture of the current view, and a folder of
+// models turned into thumbnails one by one. The grab reads the OpenGL view
+// off screen at the asked size.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "platform/rtl/findfile.h"
+#include "textures/thumbnail_size.h"
+#include "ui/my_bitmap.h"
+
+namespace {
+
+const char* ThumbnailExtension(int format) { return format == 0 ? ".bmp" : format == 1 ? ".jpg" : ".png"; }
+
+// A prefix that could lead the picture out of its folder is refused.
+bool PrefixSafe(const char* prefix) { return !std::strchr(prefix, '/') && !std::strchr(prefix, '\\'); }
+
+// The picture's size: the longer side `small` in thumbnail size, keeping the view's proportions.
+void ThumbnailSize(int viewWidth, int viewHeight, int small, int* width, int* height) {
+  if (viewWidth <= 0 || viewHeight <= 0) {
+    *width = *height = 0;
+    return;
+  }
+  if (viewHeight > viewWidth) {
+    *width = int(int64_t(small) * viewWidth / viewHeight);
+    *height = small;
+  } else {
+    *width = small;
+    *height = int(int64_t(small) * viewHeight / viewWidth);
+  }
+}
+
+}  // namespace
+
+void Thumbnail_Size(const TVexaBase& core, int* width, int* height) {
+  *width = core.viewAreaWidth, *height = core.viewAreaHeight;
+  if (core.thumbnailSizeMode)
+    ThumbnailSize(core.viewAreaWidth, core.viewAreaHeight, core.thumbnailSize, width, height);
+  else if (core.thumbCommandLine)
+    *width = core.thumbCmdWidth, *height = core.thumbCmdHeight;
+}
+
+int TVexaBase::Get_OGL_Thumbnail_Image(TMy_Bitmap* bitmap) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m || !m->firstDXF || !openGLStarted || !m->openGLViewShown || !bitmap) return 0;
+  const int w = bitmap->GetWidth(), h = bitmap->GetHeight();
+  if (w <= 0 || h <= 0) return 0;
+  std::vector<uint8_t> pixels;
+  try {
+    pixels.assign(size_t(w) * size_t(h) * 4, 0);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  // The lights are set again in the buffer's own pass.
+  lightsDirty = 1;
+  const int viewW = viewAreaWidth, viewH = viewAreaHeight;
+  bool resized = false;
+  if (MainForm_OGL_Is_PBuffer_Available()) {
+    if (MainForm_OGL_Read_PBuffer(w, h, pixels.data()) != 1) return 0;
+  } else {
+    if (w != viewW || h != viewH) {
+      viewAreaWidth = w, viewAreaHeight = h;
+      VexaUi()->Event("MainForm_Set_OglPanel_Size");
+      resized = true;
+    }
+    MainForm_OGL_ReadColorBuffer(0, 0, w, h, pixels.data(), 0);
+  }
+  for (int r = 0; r < h; ++r) {
+    uint8_t* row = bitmap->GetScanLine(r);
+    const uint8_t* from = pixels.data() + size_t(h - 1 - r) * size_t(w) * 4;
+    for (int x = 0; x < w; ++x, from += 4, row += 3) {
+      row[0] = from[2];
+      row[1] = from[1];
+      row[2] = from[0];
+    }
+  }
+  if (resized) {
+    viewAreaWidth = viewW, viewAreaHeight = viewH;
+    VexaUi()->Event("MainForm_Set_OglPanel_Size");
+    MainForm_OGL_RenderScene();
+  }
+  return 1;
+}
+
+int TVexaBase::DoWrite_Thumbnail_Image(const char* path, int width, int height) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m || !m->firstDXF || !m->openGLViewShown || !path || !path[0] || width <= 0 || height <= 0) return 0;
+  TMy_Bitmap bitmap(1);
+  bitmap.CreateBitmap(width, height, pf24bit, bmDIB);
+  if (bitmap.GetWidth() != width || bitmap.GetHeight() != height) return 0;
+  if (!Get_OGL_Thumbnail_Image(&bitmap)) return 0;
+  if (!Write_Bitmap(path, &bitmap)) return 0;
+  my_strcpy(thumbLastPath, sizeof thumbLastPath, path);
+  return 1;
+}
+
+int TVexaBase::Write_Thumbnail_Image(int batch) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m || !m->firstDXF || !m->openGLViewShown) return 0;
+  char drive[3], dir[256], name[256], ext[256];
+  if (!my_fnsplit(inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return 0;
+  char folder[260] = {};
+  const char* last = thumbLastPath[0] ? thumbLastPath : inputPath;
+  {
+    char d[3], f[256], n[256], e[256];
+    if (my_fnsplit(last, d, sizeof d, f, sizeof f, n, sizeof n, e, sizeof e)) my_fnmerge(folder, sizeof folder, d, f, "", "");
+  }
+  const char* extension = ThumbnailExtension(thumbnailFormat);
+  if (thumbnailAddPrefix) {
+    if (!PrefixSafe(thumbPrefix)) return 0;
+    char prefixed[256];
+    if (!my_sprintf(prefixed, sizeof prefixed, "%s%s", thumbPrefix, name)) return 0;
+    my_strcpy(name, sizeof name, prefixed);
+  }
+  char path[260] = {};
+  if (thumbnailSaveSelected && batch) {
+    if (!my_sprintf(path, sizeof path, "%s%s%s", thumbOutputPath, name, extension)) return 0;
+  } else if (thumbnailSaveSelected) {
+    char proposed[260], filter[120];
+    if (!my_sprintf(proposed, sizeof proposed, "%s%s%s", folder, name, extension)) return 0;
+    my_sprintf(filter, sizeof filter, "Bitmap|*%s;|All Types (*.*)|*.*", extension);
+    // Ask before replacing, and the folder must exist.
+    if (!Do_SaveFileDlg(0x2 | 0x800, filter, 1, folder, proposed, "Save View Window As Thumbnail")) return 0;
+    my_strcpy(path, sizeof path, fileDlgName.c_str());
+  } else {
+    char merged[260];
+    if (!my_fnmerge(merged, sizeof merged, drive, dir, name, extension)) return 0;
+    my_strcpy(path, sizeof path, merged);
+  }
+  if (!path[0]) return 0;
+  if (MyFileExists(path) && !thumbnailOverwrite) return 0;
+  int width = 0, height = 0;
+  Thumbnail_Size(*this, &width, &height);
+  my_strcpy(outputPath, sizeof outputPath, path);
+  return DoWrite_Thumbnail_Image(path, width, height);
+}
+
+void TVexaBase::Cm_File_Save_View_As_Bitmap() {
+  if (!Cm_Gate(213, 9, true)) return;
+  if (currentModel->firstDXF && Do_ThumbnailDlg()) {
+    aka_UpdateWindow();
+    Write_Thumbnail_Image(0);
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Make_Thumbnail_Placeholder() {
+  // A small faceted knight's head stands in: any one-layer mesh serves.
+  static constexpr double kPoints[][3] = {{0, 0, 0},  {4, 0, 0},  {4, 2, 0},  {0, 2, 0},  {1, 0.5, 3},
+                                          {3, 0.5, 3}, {3, 1.5, 3}, {1, 1.5, 3}, {0.5, 1, 6}, {2.5, 1, 5}};
+  static constexpr int kFaces[][3] = {{0, 2, 1}, {0, 3, 2}, {0, 1, 5}, {0, 5, 4}, {1, 2, 6}, {1, 6, 5},
+                                      {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}, {4, 5, 9}, {5, 6, 9},
+                                      {6, 7, 8}, {6, 8, 9}, {7, 4, 8}, {4, 9, 8}};
+  my_strcpy(currentModel->dxfCommon.currentLayerName, sizeof currentModel->dxfCommon.currentLayerName, "Knight");
+  tag_DXF_LAYER* layer = Find_Layer(1);
+  if (!layer) return;
+  layer->used = layer->display = 1;
+  tag_DXF_DATA* c = Alloc_DXF_Data(1, nullptr, layer);
+  if (!c) return;
+  c->layer = layer;
+  c->vertexCount = int(std::size(kPoints));
+  c->faceCount = int(std::size(kFaces));
+  c->edgeCount = 3 * c->faceCount;
+  Alloc_Vertexs(c);
+  Alloc_Connects(c);
+  Alloc_Edges(c);
+  if (errorCount) return;
+  for (int i = 0; i < c->vertexCount; ++i)
+    if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->x = kPoints[i][0], v->y = kPoints[i][1], v->z = kPoints[i][2];
+  for (int i = 0; i < c->faceCount; ++i) {
+    tag_CONNECT* f = Get_Connect(c->faces, i);
+    if (!f) continue;
+    for (int k = 0; k < 3; ++k) {
+      f->verts[k] = kFaces[i][k];
+      f->edges[k] = 3 * i + k;
+      if (tag_EDGE* e = Get_Edge(c->edges, 3 * i + k)) {
+        e->startVertex = kFaces[i][k];
+        e->endVertex = kFaces[i][(k + 1) % 3];
+      }
+    }
+    f->quadPart = 1;
+    f->owner = layer;
+  }
+  float diffuse[3] = {0.5f, 0.25f, 0.0f};
+  Set_Layer_Attribute_diffuseRGB(&layer->origLD, diffuse);
+}
+
+namespace {
+// The extensions of the flagged file kinds, from each kind's open pattern.
+std::vector<std::string> WantedExtensions(const TVexaBase* core) {
+  std::vector<std::string> out;
+  for (int k = 0; k < 52; ++k) {
+    if (!core->thumbKinds[k]) continue;
+    std::string piece;
+    for (const char* p = core->openPatterns[k];; ++p) {
+      if (*p == 0 || *p == ' ' || *p == ';' || *p == '*') {
+        if (!piece.empty()) out.push_back(piece);
+        piece.clear();
+        if (*p == 0) break;
+      } else {
+        piece += *p;
+      }
+    }
+  }
+  return out;
+}
+
+bool Wanted(const std::vector<std::string>& extensions, const char* name) {
+  const char* dot = std::strrchr(name, '.');
+  if (!dot) return false;
+  for (const std::string& e : extensions)
+    if (my_stricmp(dot, e.c_str()) == 0) return true;
+  return false;
+}
+}  // namespace
+
+void TVexaBase::Cm_Batch_Create_Thumbnails() {
+  if (!Cm_Gate(1463, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->demActive || !m->currentCamera) return;
+  bool placeholder = false;
+  if (!m->firstDXF) {
+    errorCount = 0;
+    viewAbort = 0;
+    Make_Thumbnail_Placeholder();
+    if (!errorCount) After_Read_Setup();
+    if (!errorCount) {
+      aka_Open_Viewer();
+      aka_View_3D();
+    }
+    if (errorCount) {
+      Clear_Memory();
+      errorCount = 0;
+      viewAbort = 0;
+      return;
+    }
+    placeholder = true;
+  }
+  const bool goOn = (thumbCommandLine || Do_ThumbnailBatchDlg()) && thumbInputPath[0] &&
+                    !(thumbnailSaveSelected && !thumbOutputPath[0]);
+  aka_UpdateWindow();
+  std::vector<std::string> extensions;
+  if (goOn) extensions = WantedExtensions(this);
+  if (goOn && !extensions.empty()) {
+    aka_Close_Viewer(1);
+    Clear_Memory();
+    const int keptUnattended = unattendedRun, keptQuiet = quietMode, keptSearch = textureSearchMsg;
+    unattendedRun = 1;
+    quietMode = 1;
+    textureSearchMsg = 0;
+    std::vector<std::string> files;
+    TSearchRec rec;
+    const std::string pattern = std::string(thumbInputPath) + "*.*";
+    for (int found = FindFirst(pattern.c_str(), faAnyFile & ~faDirectory, rec); found == 0; found = FindNext(rec))
+      if (Wanted(extensions, rec.Name.c_str())) files.push_back(std::string(thumbInputPath) + rec.Name.c_str());
+    FindClose(rec);
+    for (const std::string& file : files) {
+      errorCount = 0;
+      viewAbort = 0;
+      if (file.size() >= sizeof inputPath) continue;
+      my_strcpy(inputPath, sizeof inputPath, file.c_str());
+      Set_importFlag();
+      Do_Master_Read();
+      errorCount = 0;
+      viewAbort = 0;
+      const bool read = currentModel->firstDXF != nullptr;
+      int written = 0;
+      if (read) {
+        aka_Open_Viewer();
+        aka_View_3D();
+        tag_OBJECT_DATA* w = currentModel;
+        const double ex = w->modelMax[0] - w->modelMin[0], ey = w->modelMax[1] - w->modelMin[1],
+                     ez = w->modelMax[2] - w->modelMin[2];
+        double rx = thumbnailRotationX, ry = thumbnailRotationY, rz = thumbnailRotationZ;
+        // A model flat along an axis is seen square on, whatever the chosen rotation.
+        if (ez < 0.0001)
+          rx = 90, ry = 0, rz = 0;
+        else if (ey < 0.0001)
+          rx = ry = rz = 0;
+        else if (ex < 0.0001)
+          rx = 0, ry = 0, rz = -90;
+        if (tag_VIEW_CAMERA* cam = w->currentCamera) {
+          cam->rotateX = cam->baseRotateX = rx;
+          cam->rotateY = cam->baseRotateY = ry;
+          cam->rotateZ = cam->baseRotateZ = rz;
+        }
+        aka_Draw_Surfaces();
+        written = Write_Thumbnail_Image(1);
+        aka_Close_Viewer(1);
+      }
+      Clear_Memory();
+      if (read && !written) break;
+      errorCount = 0;
+      CheckCancelAbort();
+      if (errorCount) break;
+    }
+    unattendedRun = keptUnattended;
+    quietMode = keptQuiet;
+    textureSearchMsg = keptSearch;
+  }
+  if (placeholder) {
+    aka_Close_Viewer(1);
+    Clear_Memory();
+  }
+  errorCount = 0;
+  viewAbort = 0;
+  MainForm_UpdateMenuItems();
+}

@@ -1,0 +1,239 @@
+// The Background and Cameras dialogs without a display: edits and their
+// clamps, the core's values they write, and clicks in context-help mode.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/vexabase.h"
+#include "platform/vcl/simulate.h"
+#include "render/forms/background_dialog.h"
+#include "render/forms/cameras_dialog.h"
+#include "support/fake_ui.h"
+
+namespace {
+
+class Dialogs : public testing::Test {
+protected:
+  void SetUp() override {
+    Application->ResetForTests();
+    core = new TVexaBase;
+    core->colorMap[272][0] = 10, core->colorMap[272][1] = 20, core->colorMap[272][2] = 30;
+  }
+  void TearDown() override {
+    core->helpMode = 0;
+    Application->ContextHelpMode = false;
+    core->Close_vexabase();
+    delete core;
+    vexa = nullptr;
+    Application->ResetForTests();
+  }
+  void Type(TEdit* edit, const char* text, bool enter = true) {
+    edit->SetText("");
+    Simulate::TypeText(edit, text);
+    if (enter) Simulate::PressKey(edit, VK_RETURN);
+  }
+  bool Shown(int topic) {
+    const std::string e = "MainForm_DoContextSensitiveHelp " + std::to_string(topic);
+    return std::find(ui.events.begin(), ui.events.end(), e) != ui.events.end();
+  }
+  void HelpMode() {
+    core->helpMode = 1;
+    Application->ContextHelpMode = true;
+  }
+  FakeUi ui;
+  TVexaBase* core = nullptr;
+};
+
+TEST_F(Dialogs, BackgroundEditsClampAndWriteTheClearColour) {
+  TBackgroundDialog d(nullptr);
+  d.Show();
+  EXPECT_EQ(d.Find<TEdit>("RedEdit1")->Text().str(), "10");
+  const struct {
+    const char* edit;
+    const char* text;
+    int component, stored;
+    const char* fraction;  // shown in the 0..1 edit afterwards
+  } cases[] = {{"RedEdit1", "300", 0, 255, "1.0"},
+               {"GreenEdit2", "-0.5", 1, 0, "0"},
+               {"BlueEdit1", "abc", 2, 0, "0"},
+               {"BlueEdit2", "0.5", 2, 127, "0.5"},
+               {"RedEdit1", "51", 0, 51, "0.2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " " + c.text);
+    Type(d.Find<TEdit>(c.edit), c.text);
+    EXPECT_EQ(core->rgbValue[c.component], c.stored);
+    EXPECT_EQ(core->colorMap[272][c.component], c.stored);
+    const char* fractionEdit[3] = {"RedEdit2", "GreenEdit2", "BlueEdit2"};
+    EXPECT_EQ(d.Find<TEdit>(fractionEdit[c.component])->Text().str(), c.fraction);
+  }
+  // Without Enter nothing changes.
+  Type(d.Find<TEdit>("GreenEdit1"), "77", false);
+  EXPECT_EQ(core->colorMap[272][1], 0);
+  // With the drop-zeros preference a whole fraction shows without its decimal.
+  core->dropZerosDisplay = 1;
+  Type(d.Find<TEdit>("RedEdit1"), "255");
+  EXPECT_EQ(d.Find<TEdit>("RedEdit2")->Text().str(), "1");
+}
+
+TEST_F(Dialogs, BackgroundChangeCallbacksWaitWhileHeldOrUpdating) {
+  TBackgroundDialog d(nullptr);
+  core->rgbValue[0] = 200;
+  core->rgbHold = 1;
+  d.RedChange();
+  EXPECT_EQ(d.Find<TEdit>("RedEdit1")->Text().str(), "200");
+  EXPECT_EQ(core->colorMap[272][0], 10);  // held: written with the last component
+  core->rgbHold = 0;
+  core->rgbValue[2] = 40;
+  d.BlueChange();
+  EXPECT_EQ(core->colorMap[272][0], 200);
+  EXPECT_EQ(core->colorMap[272][2], 40);
+  core->rgbUpdating = 1;
+  core->rgbValue[1] = 99;
+  d.GreenChange();
+  EXPECT_EQ(core->colorMap[272][1], 20);
+}
+
+TEST_F(Dialogs, BackgroundPictureButtonsAndSwitch) {
+  TBackgroundDialog d(nullptr);
+  d.Show();
+  ui.openAnswers.push_back("/pictures/sky.png");
+  Simulate::Click(d.Find<TSpeedButton>("GetImage"));
+  EXPECT_STREQ(core->backgroundImageName, "/pictures/sky.png");
+  EXPECT_EQ(d.Find<TEdit>("ImageFileName")->Text().str(), "/pictures/sky.png");
+  EXPECT_EQ(core->backgroundChanged, 1);
+  core->backgroundChanged = 0;
+  ui.openAnswers.push_back("");  // cancelled
+  Simulate::Click(d.Find<TSpeedButton>("GetImage"));
+  EXPECT_STREQ(core->backgroundImageName, "/pictures/sky.png");
+  EXPECT_EQ(core->backgroundChanged, 0);
+  Simulate::Click(d.Find<TSpeedButton>("EraseImage"));
+  EXPECT_STREQ(core->backgroundImageName, "");
+  EXPECT_EQ(core->backgroundChanged, 1);
+  Simulate::Click(d.Find<TCheckBox>("DisplayImage"));
+  EXPECT_EQ(core->useBackgroundImage, 1);
+}
+
+TEST_F(Dialogs, BackgroundHelpModeShowsTopicsAndChangesNothing) {
+  TBackgroundDialog d(nullptr);
+  d.Show();
+  HelpMode();
+  Simulate::Click(d.Find<TCheckBox>("DisplayImage"));
+  EXPECT_TRUE(Shown(1653));
+  EXPECT_FALSE(d.Find<TCheckBox>("DisplayImage")->Checked());
+  EXPECT_EQ(core->useBackgroundImage, 0);
+  const struct {
+    const char* control;
+    int topic;
+  } clicks[] = {{"RedScroll", 1083}, {"GreenScroll", 1085}, {"BlueScroll", 1087}, {"RgbScroll", 1214},
+                {"ColorPicker", 1075}, {"GetImage", 1653}, {"OK", 731}};
+  for (const auto& c : clicks) {
+    Simulate::Click(d.Find<TControl>(c.control));
+    EXPECT_TRUE(Shown(c.topic)) << c.control;
+  }
+  EXPECT_EQ(core->scrollButtonId, 0);  // no drag started in help mode
+  EXPECT_NE(d.ModalResult(), mrOk);
+  EXPECT_EQ(d.ContextSensitiveHelp(0, d.Find<TEdit>("GreenEdit2")->Handle()), 1082);
+  EXPECT_EQ(d.ContextSensitiveHelp(0, d.Find<TSpeedButton>("OK")->Parent()->Handle()), -1);
+}
+
+class CamerasDialog : public Dialogs {
+protected:
+  void SetUp() override {
+    Dialogs::SetUp();
+    core->dropZerosDisplay = 0;
+    core->roamingDecimals = 6;
+  }
+};
+
+TEST_F(CamerasDialog, OpeningOnTheMainCameraAloneAddsARoamingCamera) {
+  TCamerasDialog d(nullptr);
+  d.Show();
+  EXPECT_EQ(core->currentModel->roamingCameras.GetCount(), 2);
+  EXPECT_EQ(d.Find<TEdit>("Total_Cameras")->Text().str(), "2");
+  EXPECT_EQ(d.Find<TListBox>("Design_CameraID_List")->Items()->Count(), 2);
+  EXPECT_EQ(d.designCameraIndex, 1);
+  EXPECT_EQ(d.activeCameraIndex, 0);
+  EXPECT_EQ(d.Find<TEdit>("FOV")->Text().str(), "65.0");  // a roaming camera's field of view
+  Simulate::Click(d.Find<TButton>("Add_Camera"));
+  EXPECT_EQ(d.Find<TEdit>("Total_Cameras")->Text().str(), "3");
+  d.designCameraIndex = 2;
+  Simulate::Click(d.Find<TButton>("Free_Roaming_Cameras"));
+  EXPECT_EQ(d.Find<TEdit>("Total_Cameras")->Text().str(), "1");
+  EXPECT_EQ(d.designCameraIndex, 0);
+}
+
+TEST_F(CamerasDialog, EditsClampAndFallBack) {
+  TCamerasDialog d(nullptr);
+  d.Show();
+  const struct {
+    const char* edit;
+    const char* text;
+    const char* shown;
+    double* setting;
+    double stored;
+  } steps[] = {{"Move_AheadBack_Step", "-2", "-2", &core->moveAheadBackStep, 2},
+               {"Move_RightLeft_Step", "x", "0.1", &core->moveRightLeftStep, 0.1},
+               {"Move_Turn_Step", "", "1.0", &core->moveTurnStep, 1},
+               {"Move_Look_UpDown_Step", "0.25", "0.25", &core->moveLookUpDownStep, 0.25}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.edit);
+    *s.setting = 9;
+    Type(d.Find<TEdit>(s.edit), s.text);
+    EXPECT_DOUBLE_EQ(*s.setting, s.stored);
+    EXPECT_EQ(d.Find<TEdit>(s.edit)->Text().str(), s.shown);
+  }
+  // Field of view: the magnitude is kept, a text that is no number gives 30.
+  Type(d.Find<TEdit>("FOV"), "-45");
+  EXPECT_DOUBLE_EQ(d.designFov, 45);
+  auto* camera = static_cast<tag_VIEW_CAMERA*>(core->currentModel->roamingCameras.GetItem(1));
+  EXPECT_DOUBLE_EQ(camera->fieldOfView, 45);
+  Type(d.Find<TEdit>("FOV"), "wide");
+  EXPECT_DOUBLE_EQ(d.designFov, 30);
+  EXPECT_EQ(d.Find<TEdit>("FOV")->Text().str(), "30.0");
+  // Ranges: a From that is no number gives -180, a To 180.
+  Type(d.Find<TEdit>("Constrain_From_X"), "?");
+  EXPECT_DOUBLE_EQ(d.constrainRange[0][0], -180);
+  EXPECT_EQ(d.Find<TEdit>("Constrain_From_X")->Text().str(), "-180.0");
+  // Numbers show with six decimals at most.
+  core->moveAheadBackStep = 1.2345678;
+  d.Display_Step(0);
+  EXPECT_EQ(d.Find<TEdit>("Move_AheadBack_Step")->Text().str(), "1.234568");
+}
+
+TEST_F(CamerasDialog, ZoomLockAndStepsButNotWhileAsking) {
+  TCamerasDialog d(nullptr);
+  d.Show();
+  Simulate::Click(d.Find<TRadioButton>("Zoom_Lock_In"));
+  EXPECT_EQ(core->roamingZoomLock, 1);
+  HelpMode();
+  Simulate::Click(d.Find<TRadioButton>("Zoom_Lock_Out"));
+  EXPECT_EQ(core->roamingZoomLock, 1);
+  EXPECT_TRUE(Shown(1796));
+  const struct {
+    const char* control;
+    int topic;
+  } clicks[] = {{"Move_Ahead_Back", 1800}, {"Look_Up_Down", 1804}, {"OK", 731}, {"Add_Camera", 1781}};
+  for (const auto& c : clicks) {
+    Simulate::Click(d.Find<TControl>(c.control));
+    EXPECT_TRUE(Shown(c.topic)) << c.control;
+  }
+  EXPECT_EQ(core->scrollButtonId, 0);
+  EXPECT_EQ(core->currentModel->roamingCameras.GetCount(), 2);  // Add Camera only answered
+  EXPECT_EQ(core->camerasDlgCloseRequest, 0);
+  EXPECT_EQ(d.ContextSensitiveHelp(0, d.Find<TEdit>("Roaming_Up_Z")->Handle()), 1792);
+}
+
+TEST_F(CamerasDialog, OkStoresThePlacementAndAsksToBeClosed) {
+  TCamerasDialog d(nullptr);
+  d.Show();
+  d.SetBounds(40, 50, 300, 400);
+  Simulate::Click(d.Find<TSpeedButton>("OK"));
+  EXPECT_EQ(core->camerasDlgLeft, 40);
+  EXPECT_EQ(core->camerasDlgTop, 50);
+  EXPECT_EQ(core->camerasDlgWidth, 300);
+  EXPECT_FALSE(d.Visible());
+  EXPECT_EQ(core->camerasDlgCloseRequest, 1);
+}
+
+}  // namespace

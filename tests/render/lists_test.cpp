@@ -1,0 +1,242 @@
+// The display-list chains, rebuilding only dirty layers, texture sizes,
+// filmstrips, the error drain and the refusals of the context start.
+#include <GL/gl.h>
+
+#include "render/render_fixture.h"
+#include "ui/my_bitmap.h"
+
+namespace {
+
+using Lists = RenderFixture;
+
+int ChainCount(const tag_DXF_LAYER* l, int kind) { return l->displayLists[kind - 1].count; }
+
+TEST_F(Lists, ALayerOf120000TrianglesMakesThreeLists) {
+  tag_DXF_LAYER* l = AddLayer("Big", 1, 0, 0);
+  AddChunk(l, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, std::vector<std::array<int, 3>>(120000, {0, 1, 2}),
+           {{0, 1}});
+  Finish();
+  Draw();
+  EXPECT_EQ(ChainCount(l, kList3D), 3);
+  EXPECT_EQ(l->displayLists[0].next, nullptr);  // three names fit the first block of ten
+}
+
+TEST_F(Lists, ChainGrowsByBlocksAndAFreshListReplacesIt) {
+  tag_DXF_LAYER* l = AddLayer("Chain", 1, 0, 0);
+  Finish();
+  ASSERT_TRUE(gl->Main().MakeCurrent());
+  tag_OGL_DISPLAY_LIST* chain = &l->displayLists[0];
+  for (int i = 0; i < 25; ++i) vexaogl->Get_ListName(chain, i);
+  EXPECT_EQ(chain->count, 25);
+  ASSERT_NE(chain->next, nullptr);
+  ASSERT_NE(chain->next->next, nullptr);
+  EXPECT_NE(chain->next->next->names[4], 0u);
+  const uint32_t id = vexaogl->Get_ListName(chain, 0);
+  EXPECT_EQ(chain->count, 1);
+  EXPECT_EQ(chain->names[0], id);
+  EXPECT_EQ(chain->next, nullptr);
+  EXPECT_EQ(vexaogl->Get_ListName_NewList(l, 0, 0), 0u);
+  EXPECT_EQ(vexaogl->Get_ListName_NewList(l, 13, 0), 0u);
+  vexaogl->Free_DisplayList(l);
+  EXPECT_EQ(vexaogl->Is_ListName_3D(l), 0);
+}
+
+TEST_F(Lists, OnlyLayersMarkedDirtyAreRebuilt) {
+  tag_DXF_LAYER* a = AddLayer("A", 1, 0, 0);
+  tag_DXF_DATA* ca = AddSquare(a, -2.5, -1, -0.5, 1, 0);
+  tag_DXF_LAYER* b = AddLayer("B", 0, 1, 0);
+  tag_DXF_DATA* cb = AddSquare(b, 0.5, -1, 2.5, 1, 0);
+  core->oglDrawMode = 3;  // unlit fills
+  SetColor(269, {0, 255, 255});
+  Finish();
+  Draw();
+  const auto aLow = WindowOf(-1.5, 0, -0.5), bLow = WindowOf(1.5, 0, -0.5);
+  ASSERT_FALSE(Near(Pixel(aLow[0], aLow[1]), {0, 0, 0}));
+  // Both squares move up by 2; only B is marked.
+  for (tag_DXF_DATA* c : {ca, cb})
+    for (int i = 0; i < 4; ++i) core->Get_Vertex(c->vertexs, i)->z += 2;
+  b->listDirty = 1;
+  m->displayListsDirty = 2;
+  Draw();
+  EXPECT_FALSE(Near(Pixel(aLow[0], aLow[1]), {0, 0, 0}));  // A still drawn from its old list
+  EXPECT_TRUE(Near(Pixel(bLow[0], bLow[1]), {0, 0, 0}));   // B rebuilt where it is now
+  EXPECT_EQ(b->listDirty, 0);
+  EXPECT_EQ(m->displayListsDirty, 0);
+}
+
+TEST_F(Lists, TextureSidesArePowersOfTwoFrom64To4096) {
+  Finish();
+  ASSERT_TRUE(gl->Main().MakeCurrent());
+  GLint maxSide = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+  const struct {
+    int width, height, wantWidth, wantHeight;
+  } cases[] = {{100, 60, 128, 64}, {96, 96, 64, 64}, {20, 3000, 64, 2048}, {5000, 8, 4096, 64}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    TMy_Bitmap picture(1), a(1), b(1);
+    picture.CreateBitmap(c.width, c.height, pf24bit, bmDIB);
+    const GLuint name = vexaogl->BindTexture(nullptr, &picture, &a, &b, nullptr);
+    ASSERT_NE(name, 0u);
+    glBindTexture(GL_TEXTURE_2D, name);
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    EXPECT_EQ(w, std::min(c.wantWidth, int(maxSide)));
+    EXPECT_EQ(h, std::min(c.wantHeight, int(maxSide)));
+    glDeleteTextures(1, &name);
+  }
+}
+
+TEST_F(Lists, FilmstripStepsOneFramePerFrame) {
+  const std::string path = testing::TempDir() + "/vexa_filmstrip.bmp";
+  {
+    TMy_Bitmap strip(1);
+    strip.CreateBitmap(64, 256, pf24bit, bmDIB);
+    ASSERT_EQ(strip.SaveToFile(path.c_str()), 1);
+  }
+  tag_DXF_LAYER* l = AddLayer("Strip", 1, 1, 1);
+  tag_DXF_DATA* c = AddSquare(l, -2, -1, 2, 1, 0);
+  for (int i = 0; i < 2; ++i) core->Get_Connect(c->faces, i)->uvFlag = 1;
+  my_strcpy(l->origLD.textureDir, 260, (testing::TempDir() + "/").c_str());
+  my_strcpy(l->origLD.textureName, 80, "vexa_filmstrip");
+  my_strcpy(l->origLD.textureExt, 256, ".bmp");
+  core->useAwFilmstrip = 1;
+  core->oglDrawMode = 7;
+  Finish();
+  Draw();
+  tag_OGL_TEXTURE* t = m->oglTextureList;
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->frameCount, 4);
+  int seen = t->frameIndex;
+  for (int frame = 0; frame < 5; ++frame) {
+    Draw();
+    EXPECT_EQ(t->frameIndex, (seen + 1) % 4);
+    EXPECT_EQ(t->glTexture, t->frameTextures[t->frameIndex]);
+    seen = t->frameIndex;
+  }
+  EXPECT_NE(std::find(ui.events.begin(), ui.events.end(), "StartFilmstripTimer"), ui.events.end());
+  std::remove(path.c_str());
+}
+
+// One OpenGL error of each family; the box shows once per work area, never when quiet.
+TEST_F(Lists, ErrorDrainStopsAtDrawingErrorsAndShowsOneBoxPerWorkArea) {
+  Finish();
+  ASSERT_TRUE(gl->Main().MakeCurrent());
+  const struct {
+    const char* what;
+    std::function<void()> provoke;
+    int quiet, seen, boxes, count;
+  } cases[] = {
+      {"invalid enum", [] { glEnable(0x1234); }, 0, 1, 1, 1},
+      {"second error, same work area", [] { glEnable(0x1234); }, 0, 1, 1, 2},
+      {"stack overflow", [] { for (int i = 0; i < 40; ++i) glPushMatrix(); }, 0, 0, 1, 3},
+      {"quiet run", [] { glEnable(0x1234); }, 1, 1, 1, 4},
+  };
+  core->oglErrorMsg = 1;
+  glMatrixMode(GL_MODELVIEW);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    core->quietMode = c.quiet;
+    c.provoke();
+    vexaogl->Check_For_OGL_Error();
+    EXPECT_EQ(vexaogl->glErrorSeen, c.seen);
+    EXPECT_EQ(int(ui.messages.size()), c.boxes);
+    EXPECT_EQ(m->oglError, c.count);
+  }
+  for (int i = 0; i < 40; ++i) glPopMatrix();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_EQ(ui.messages[0].text, "Error is GL_INVALID_ENUM");
+  EXPECT_EQ(ui.messages[0].title, "OpenGL Error");
+}
+
+// A surface whose context reports a chosen pixel format.
+class FormatContext : public TGLContext {
+public:
+  explicit FormatContext(TGLPixelFormat f) : format_(f), main_(*this) {}
+  TGLSurface& Main() override { return main_; }
+  TGLPixelFormat PixelFormat() override { return format_; }
+  bool OffscreenAvailable() override { return false; }
+  std::unique_ptr<TGLSurface> CreateOffscreen(int, int, std::string*) override { return nullptr; }
+  void ReleaseCurrent() override {}
+
+private:
+  struct Surface : TGLSurface {
+    explicit Surface(FormatContext& c) : context(c) {}
+    int Width() const override { return 10; }
+    int Height() const override { return 10; }
+    bool MakeCurrent() override { return true; }
+    bool IsCurrent() const override { return true; }
+    bool SwapBuffers() override { return true; }
+    TGLContext& Context() override { return context; }
+    FormatContext& context;
+  };
+  TGLPixelFormat format_;
+  Surface main_;
+};
+
+TEST_F(Lists, InitRefusesUnsuitableSurfacesWithItsMessage) {
+  TGLPixelFormat good;
+  good.rgba = good.doubleBuffer = good.drawToWindow = good.openGL = true;
+  good.colorBits = 24;
+  auto with = [good](auto change) {
+    TGLPixelFormat f = good;
+    change(f);
+    return f;
+  };
+  const struct {
+    const char* what;
+    bool null;
+    TGLPixelFormat format;
+    int result;
+    const char* text;
+  } cases[] = {
+      {"null window", true, good, 0, "OpenGL will NOT be started.\n\nWindow handle is NULL."},
+      {"256 colours", false, with([](TGLPixelFormat& f) { f.colorBits = 8; }), 0,
+       "OpenGL will NOT be started.\n\nSet Color Quality to Medium (16 bit) or High (32 bit)."},
+      {"16-bit colour", false, with([](TGLPixelFormat& f) { f.colorBits = 16; }), 1, nullptr},
+      {"single buffer", false, with([](TGLPixelFormat& f) { f.doubleBuffer = false; }), 0,
+       "OpenGL will NOT be started.\n\nDouble buffer is not supported"},
+      {"no window", false, with([](TGLPixelFormat& f) { f.drawToWindow = false; }), 0,
+       "OpenGL will NOT be started.\n\nCan not draw to window."},
+      {"no OpenGL", false, with([](TGLPixelFormat& f) { f.openGL = false; }), 0,
+       "OpenGL will NOT be started.\n\nThere is no support for OpenGL."},
+  };
+  for (int quiet = 0; quiet < 2; ++quiet)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (quiet ? " (quiet)" : ""));
+      core->quietMode = quiet;
+      ui.messages.clear();
+      FormatContext context(c.format);
+      TVexaOGL r(core);
+      EXPECT_EQ(r.Init(c.null ? nullptr : &context.Main()), c.result);
+      EXPECT_EQ(r.contextReady, c.result);
+      if (c.text && !quiet) {
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.text);
+        EXPECT_EQ(ui.messages[0].title, "OpenGL Initialization");
+      } else {
+        EXPECT_TRUE(ui.messages.empty());
+      }
+    }
+}
+
+TEST_F(Lists, OffScreenReadWithoutAFrameIsAFailure) {
+  tag_DXF_LAYER* l = AddLayer("Wall", 1, 0, 0);
+  AddSquare(l, -2, -1, 2, 1, 0);
+  Finish();
+  std::vector<uint8_t> pixels(64 * 48 * 4, 7);
+  EXPECT_EQ(core->MainForm_OGL_Read_PBuffer(64, 48, pixels.data()), 1);
+  // No displayed layer: the frame is refused, the pixels stay, the read fails.
+  l->display = 0;
+  core->Count_displayLayers();
+  std::fill(pixels.begin(), pixels.end(), 7);
+  EXPECT_EQ(core->MainForm_OGL_Read_PBuffer(64, 48, pixels.data()), kReadNoFrame);
+  EXPECT_EQ(pixels[0], 7);
+  EXPECT_EQ(core->MainForm_OGL_Read_PBuffer(0, 48, pixels.data()), kReadUnavailable);
+  EXPECT_EQ(core->MainForm_OGL_Read_PBuffer(64, 48, nullptr), -4);
+}
+
+}  // namespace

@@ -1,0 +1,309 @@
+// Thumbnails of a folder of models and pictures of the view, drawn off
+// screen and read back from the files written.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "platform/gl/gl_surface.h"
+#include "platform/vcl/simulate.h"
+#include "platform/win32/messages.h"
+#include "render/vexaogl.h"
+#include "support/fake_ui.h"
+#include "textures/forms/thumbnail_dialogs.h"
+#include "textures/thumbnail_size.h"
+#include "tools/convert.h"
+#include "ui/my_bitmap.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCorpus = fs::path(VEXA_CORPUS_DIR) / "assimp-test-models";
+
+// Posts Esc once the first model's picture is written, as a user pressing
+// it while the batch runs.
+class EscUi : public FakeUi {
+public:
+  bool escAfterFirst = false;
+  void Event(const char* what) override {
+    FakeUi::Event(what);
+    if (escAfterFirst && vexa && vexa->thumbLastPath[0]) {
+      escAfterFirst = false;
+      PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+  }
+};
+
+class Thumbnails : public testing::Test {
+protected:
+  static constexpr int kViewWidth = 800, kViewHeight = 600;
+
+  void SetUp() override {
+    if (!fs::exists(kCorpus)) GTEST_SKIP() << "corpus not present";
+    root = fs::temp_directory_path() / ("vexa_thumbs_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "in");
+    fs::create_directories(root / "out");
+    core = new TVexaBase;
+    core->quietMode = 1;
+    std::string why;
+    gl = TGLContext::CreateMemory(kViewWidth, kViewHeight, &why);
+    ASSERT_TRUE(gl) << why;
+    core->viewAreaWidth = kViewWidth;
+    core->viewAreaHeight = kViewHeight;
+    ASSERT_EQ(vexaogl->Init(&gl->Main()), 1);
+    core->openGLStarted = 1;
+    core->useOgl = 1;
+    core->colorMap[272][0] = core->colorMap[272][1] = core->colorMap[272][2] = 0;
+    for (int k : {7, 8, 29}) core->thumbKinds[k] = 1;
+    my_strcpy(core->thumbInputPath, 260, (root / "in").string().append("/").c_str());
+    my_strcpy(core->thumbOutputPath, 260, (root / "out").string().append("/").c_str());
+    core->thumbnailSaveSelected = 1;
+    core->thumbnailSizeMode = 1;
+    core->thumbnailSize = 128;
+    core->thumbnailOverwrite = 1;
+    core->thumbCommandLine = 1;
+  }
+  void TearDown() override {
+    if (core) {
+      vexaogl->CloseContext();
+      core->Close_vexabase();
+      delete core;
+      vexa = nullptr;
+    }
+    gl.reset();
+    fs::remove_all(root);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+  void CopyModels() {
+    fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/Spider_ascii.stl");
+    fs::copy_file(kCorpus / "OBJ/cube_usemtl.obj", root / "in/cube_usemtl.obj");
+    fs::copy_file(kCorpus / "OBJ/cube_usemtl.mtl", root / "in/cube_usemtl.mtl");
+    fs::copy_file(kCorpus / "XGL/sphere_with_mat_gloss_10pc.zgl", root / "in/sphere_with_mat_gloss_10pc.zgl");
+    std::FILE* f = std::fopen((root / "in/notes.txt").c_str(), "w");
+    std::fputs("not a model\n", f);
+    std::fclose(f);
+  }
+  // Reads a picture back: its size and the share of pixels that are not
+  // background. A model may bring its own background colour (XGL does), so
+  // the top-right corner, where neither model nor axes reach, gives it.
+  struct Picture {
+    int width = 0, height = 0;
+    double covered = 0;
+  };
+  Picture ReadBack(const fs::path& path) {
+    TMy_Bitmap b(1);
+    Picture p;
+    if (!core->Read_Bitmap(path.c_str(), &b)) return p;
+    p.width = b.GetWidth(), p.height = b.GetHeight();
+    const uint32_t back = b.GetPixel(p.width - 1, 0);
+    auto differs = [back](uint32_t c, int shift) {
+      return std::abs(int((c >> shift) & 0xFF) - int((back >> shift) & 0xFF)) > 24;
+    };
+    int lit = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const uint32_t c = b.GetPixel(x, y);
+        if (differs(c, 0) || differs(c, 8) || differs(c, 16)) ++lit;
+      }
+    p.covered = double(lit) / (p.width * p.height);
+    return p;
+  }
+  int Count(const char* extension) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(root / "out")) n += e.path().extension() == extension;
+    return n;
+  }
+  EscUi ui;
+  TVexaBase* core = nullptr;
+  std::unique_ptr<TGLContext> gl;
+  fs::path root;
+};
+
+TEST_F(Thumbnails, BatchWritesOnePicturePerModelInEachFormat) {
+  CopyModels();
+  const struct {
+    int format;
+    const char* extension;
+  } formats[] = {{2, ".png"}, {1, ".jpg"}, {0, ".bmp"}};
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.extension);
+    core->thumbnailFormat = f.format;
+    core->Cm_Batch_Create_Thumbnails();
+    ASSERT_EQ(Count(f.extension), 3);
+    for (const char* model : {"Spider_ascii", "cube_usemtl", "sphere_with_mat_gloss_10pc"}) {
+      SCOPED_TRACE(model);
+      const Picture p = ReadBack(root / "out" / (std::string(model) + f.extension));
+      EXPECT_EQ(p.width, 128);
+      EXPECT_EQ(p.height, 96);
+      EXPECT_GT(p.covered, 0.02);
+      EXPECT_LT(p.covered, 0.90);
+    }
+  }
+  // The batch leaves the work area empty and its switches as they were.
+  EXPECT_EQ(core->currentModel->firstDXF, nullptr);
+  EXPECT_EQ(core->quietMode, 1);
+  EXPECT_EQ(core->unattendedRun, 0);
+}
+
+TEST_F(Thumbnails, ExistingPictureWithOverwriteOffStopsTheBatch) {
+  fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/a.stl");
+  fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/b.stl");
+  std::FILE* f = std::fopen((root / "out/a.png").c_str(), "w");
+  std::fputs("old", f);
+  std::fclose(f);
+  core->thumbnailFormat = 2;
+  core->thumbnailOverwrite = 0;
+  core->Cm_Batch_Create_Thumbnails();
+  EXPECT_EQ(fs::file_size(root / "out/a.png"), 3u);
+  EXPECT_FALSE(fs::exists(root / "out/b.png"));
+}
+
+TEST_F(Thumbnails, EscStopsTheBatchBetweenModels) {
+  fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/a.stl");
+  fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/b.stl");
+  core->thumbnailFormat = 2;
+  ui.escAfterFirst = true;
+  core->Cm_Batch_Create_Thumbnails();
+  EXPECT_TRUE(fs::exists(root / "out/a.png"));
+  EXPECT_FALSE(fs::exists(root / "out/b.png"));
+}
+
+TEST_F(Thumbnails, PrefixThatLeavesTheFolderIsRefused) {
+  fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/a.stl");
+  core->thumbnailFormat = 2;
+  core->thumbnailAddPrefix = 1;
+  for (const char* prefix : {"../", "sub/", "..\\"}) {
+    my_strcpy(core->thumbPrefix, 80, prefix);
+    core->Cm_Batch_Create_Thumbnails();
+  }
+  EXPECT_EQ(Count(".png"), 0);
+  EXPECT_FALSE(fs::exists(root / "a.png"));
+  my_strcpy(core->thumbPrefix, 80, "tn_");
+  core->Cm_Batch_Create_Thumbnails();
+  EXPECT_TRUE(fs::exists(root / "out/tn_a.png"));
+}
+
+TEST(ThumbnailSize, LongerSideTakesTheSizeAndTheOtherKeepsTheViewsShape) {
+  FakeUi ui;
+  TVexaBase core;
+  const struct {
+    int mode, viewWidth, viewHeight, commandLine, width, height;
+  } cases[] = {{1, 800, 600, 0, 128, 96}, {1, 600, 800, 0, 96, 128}, {0, 800, 600, 0, 800, 600},
+               {0, 800, 600, 1, 320, 240}};
+  for (const auto& c : cases) {
+    core.thumbnailSizeMode = c.mode;
+    core.thumbnailSize = 128;
+    core.viewAreaWidth = c.viewWidth, core.viewAreaHeight = c.viewHeight;
+    core.thumbCommandLine = c.commandLine;
+    core.thumbCmdWidth = 320, core.thumbCmdHeight = 240;
+    int width = 0, height = 0;
+    Thumbnail_Size(core, &width, &height);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+  }
+  core.Close_vexabase();
+  vexa = nullptr;
+}
+
+TEST(ViewPicture, ConvertTypeEighteenWritesTheHouseAt640By480) {
+  FakeUi quiet;
+  const std::string out = testing::TempDir() + "/vexa_house_" + std::to_string(::getpid()) + ".bmp";
+  std::string totals, error;
+  int status;
+  {
+    TVexaBase core;
+    status = Vexa_Convert(core, VEXA_SOURCE_DIR "/src/resources/models/vexa_sample.obj", out.c_str(), 18, &totals,
+                          &error);
+    core.Close_vexabase();
+  }
+  vexa = nullptr;
+  ASSERT_EQ(status, 0) << error;
+  TVexaBase reader;
+  TMy_Bitmap picture(1);
+  ASSERT_EQ(reader.Read_Bitmap(out.c_str(), &picture), 1);
+  EXPECT_EQ(picture.GetWidth(), 640);
+  EXPECT_EQ(picture.GetHeight(), 480);
+  int differs = 0;
+  const uint32_t corner = picture.GetPixel(0, 0);
+  for (int y = 0; y < 480; y += 4)
+    for (int x = 0; x < 640; x += 4) differs += picture.GetPixel(x, y) != corner;
+  EXPECT_GT(differs, 640 * 480 / 16 / 50);  // the house covers more than 2 % of the picture
+  reader.Close_vexabase();
+  vexa = nullptr;
+  std::remove(out.c_str());
+}
+
+// The batch dialog: formats, the prefix and size taken on OK, help topics.
+class ThumbnailDialogs : public testing::Test {
+protected:
+  void SetUp() override {
+    Application->ResetForTests();
+    core = new TVexaBase;
+  }
+  void TearDown() override {
+    core->helpMode = 0;
+    Application->ContextHelpMode = false;
+    core->Close_vexabase();
+    delete core;
+    vexa = nullptr;
+    Application->ResetForTests();
+  }
+  FakeUi ui;
+  TVexaBase* core = nullptr;
+};
+
+TEST_F(ThumbnailDialogs, OkTakesPrefixAndSizeOnlyWithAFormatChosen) {
+  TThumbnailBatchDialog d(nullptr);
+  d.Show();
+  Simulate::Click(d.Find<TButton>("ClearAll"));
+  Simulate::Click(d.Find<TButton>("OK"));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "At least one Import File Format must be selected.");
+  EXPECT_NE(d.ModalResult(), mrOk);
+  Simulate::Click(d.Find<TButton>("CheckAll"));
+  int flags = 0;
+  for (int k = 0; k < 52; ++k) flags += core->thumbKinds[k];
+  EXPECT_EQ(flags, 21);
+  const struct {
+    const char* size;
+    int stored;
+  } sizes[] = {{"abc", 64}, {"-5", 64}, {"0", 64}, {"200", 200}};
+  for (const auto& s : sizes) {
+    d.Find<TEdit>("SmallSize")->SetText(s.size);
+    d.Find<TEdit>("Prefix")->SetText(std::string(100, 'p').c_str());
+    d.SetModalResult(0);
+    Simulate::Click(d.Find<TButton>("OK"));
+    EXPECT_EQ(d.ModalResult(), mrOk);
+    EXPECT_EQ(core->thumbnailSize, s.stored);
+    EXPECT_EQ(std::string(core->thumbPrefix), std::string(79, 'p'));
+  }
+}
+
+TEST_F(ThumbnailDialogs, SettingsFollowTheControlsButNotInHelpMode) {
+  TThumbnailDialog d(nullptr);
+  d.Show();
+  Simulate::Click(d.Find<TRadioButton>("SavePng"));
+  EXPECT_EQ(core->thumbnailFormat, 2);
+  Simulate::Click(d.Find<TCheckBox>("Overwrite"));
+  EXPECT_EQ(core->thumbnailOverwrite, 1);
+  core->helpMode = 1;
+  Application->ContextHelpMode = true;
+  Simulate::Click(d.Find<TRadioButton>("SaveBmp"));
+  EXPECT_EQ(core->thumbnailFormat, 2);
+  EXPECT_TRUE(d.Find<TRadioButton>("SavePng")->Checked());
+  const std::string shown = "MainForm_DoContextSensitiveHelp 1459";
+  EXPECT_NE(std::find(ui.events.begin(), ui.events.end(), shown), ui.events.end());
+  Simulate::Click(d.Find<TButton>("Cancel"));
+  EXPECT_NE(std::find(ui.events.begin(), ui.events.end(), "MainForm_DoContextSensitiveHelp 680"), ui.events.end());
+}
+
+}  // namespace
