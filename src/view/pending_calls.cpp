@@ -59,7 +59,3 @@ void TVexaBase::Cm_Show_Right() { event("Cm_Show_Right"); }
 void TVexaBase::Cm_Show_Front() { event("Cm_Show_Front"); }
 void TVexaBase::Cm_Show_Back() { event("Cm_Show_Back"); }
 void TVexaBase::Cm_Viewer_Parallel() { event("Cm_Viewer_Parallel"); }
-
-// ---- context help ---------------------------------------------------------------------------------
-void TVexaBase::StartContextHelp() { helpMode = 1; }
-void TVexaBase::MainForm_DoContextSensitiveHelp(int) { event("MainForm_DoContextSensitiveHelp"); }
