@@ -73,6 +73,7 @@ const Fixture kFixtures[] = {
     {"AsciiGridHand", ".txt", -1, kAsciiGrid, 0, kInAsciiToDem},
     {"LasHand", ".las", -1, kLas, sizeof kLas - 1},
     {"ColladaWritten", ".dae", 41, nullptr},
+    {"KmzWritten", ".kmz", 46, nullptr},
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }

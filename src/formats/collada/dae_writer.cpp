@@ -893,7 +893,7 @@ void TRwdae::Write_DAE_Vertex(uint64_t stream, tag_FVECTOR* vertex, float u, flo
   Write_Text(stream, text);
 }
 
-void TRwdae::Write_DAE_Normal(uint64_t stream, tag_VERTNORM* normal) {
+void TRwdae::Write_DAE_Normal(uint64_t stream, const tag_FNORMAL* normal) {
   TVexaBase& v = *vexa_;
   if (!v.currentModel->demActive || !normal || Failed()) return;
   const double in[3] = {normal->x, normal->y, normal->z};
@@ -907,9 +907,10 @@ void TRwdae::Write_DAE_Normal(uint64_t stream, tag_VERTNORM* normal) {
   Write_Text(stream, text);
 }
 
-void TRwdae::Write_DAE_Quad(uint64_t stream, int a, int b, int c, int d) {
+void TRwdae::Write_DAE_Quad(uint64_t stream, const int* corners) {
   TVexaBase& v = *vexa_;
-  if (!v.currentModel->demActive || Failed()) return;
+  if (!v.currentModel->demActive || !corners || Failed()) return;
+  const int a = corners[0], b = corners[1], c = corners[2], d = corners[3];
   char text[200];
   const char* lead = firstItem ? "  " : "";
   const int q = quadCounter;
@@ -938,9 +939,9 @@ void TVexaBase::aka_Write_DAE_File(const char* path, tag_DXF_DATA* first, int mo
 void TVexaBase::aka_Write_DAE_Vertex(uint64_t stream, tag_FVECTOR* vertex, float u, float w) {
   if (rwdae) rwdae->Write_DAE_Vertex(stream, vertex, u, w);
 }
-void TVexaBase::aka_Write_DAE_Normal(uint64_t stream, tag_VERTNORM* normal) {
+void TVexaBase::aka_Write_DAE_Normal(uint64_t stream, const tag_FNORMAL* normal) {
   if (rwdae) rwdae->Write_DAE_Normal(stream, normal);
 }
-void TVexaBase::aka_Write_DAE_Quad(uint64_t stream, int a, int b, int c, int d) {
-  if (rwdae) rwdae->Write_DAE_Quad(stream, a, b, c, d);
+void TVexaBase::aka_Write_DAE_Quad(uint64_t stream, const int* corners) {
+  if (rwdae) rwdae->Write_DAE_Quad(stream, corners);
 }

@@ -23,10 +23,6 @@ void TVexaBase::aka_Write_MA_Face(uint64_t, int, const int*, const int*, const i
 // DirectX.
 void TVexaBase::aka_Write_DirectX_Vertex(uint64_t, tag_FVECTOR*) { ++errorCount; }
 void TVexaBase::aka_Write_DirectX_Quad(uint64_t, const int*) { ++errorCount; }
-// Collada.
-void TVexaBase::aka_Write_DAE_Vertex(uint64_t, tag_FVECTOR*, float, float) { ++errorCount; }
-void TVexaBase::aka_Write_DAE_Normal(uint64_t, const tag_FNORMAL*) { ++errorCount; }
-void TVexaBase::aka_Write_DAE_Quad(uint64_t, const int*) { ++errorCount; }
 // CableMod.
 void TVexaBase::aka_Write_CableMod_Vertex(uint64_t, tag_FVECTOR*) { ++errorCount; }
 void TVexaBase::aka_Write_CableMod_Face(uint64_t, const int*) { ++errorCount; }
