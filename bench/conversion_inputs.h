@@ -130,4 +130,111 @@ inline bool ObjGroups(const std::string& path, int groups, int columns, int rows
   return true;
 }
 
+// 3D Studio chunk file of 2 * side * side triangles: the grid's rows cut into
+// objects of at most 65,535 faces and vertices (the format's 16-bit counts).
+inline bool TdsGrid(const std::string& path, int side) {
+  const int rowsPer = 65535 / (2 * side) < 65535 / (side + 1) - 1 ? 65535 / (2 * side) : 65535 / (side + 1) - 1;
+  if (rowsPer < 1) return false;
+  std::string out;
+  auto u16 = [&](std::string& s, uint32_t v) { s.push_back(char(v & 0xFF)), s.push_back(char(v >> 8)); };
+  auto u32 = [&](std::string& s, uint32_t v) {
+    for (int k = 0; k < 4; ++k) s.push_back(char((v >> (8 * k)) & 0xFF));
+  };
+  auto f32 = [&](std::string& s, float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    u32(s, u);
+  };
+  auto chunk = [&](uint16_t id, const std::string& body) {
+    std::string c;
+    u16(c, id);
+    u32(c, uint32_t(body.size() + 6));
+    return c + body;
+  };
+  std::string editor;
+  for (int first = 0, n = 0; first < side; first += rowsPer, ++n) {
+    const int rows = side - first < rowsPer ? side - first : rowsPer;
+    const int columns = side + 1;
+    std::string vertices, faces;
+    u16(vertices, uint32_t((rows + 1) * columns));
+    for (int i = 0; i <= rows; ++i)
+      for (int j = 0; j < columns; ++j) {
+        f32(vertices, float((first + i) * 0.01));
+        f32(vertices, float(j * 0.01));
+        f32(vertices, float(Height(first + i, j)));
+      }
+    u16(faces, uint32_t(2 * rows * side));
+    for (int i = 0; i < rows; ++i)
+      for (int j = 0; j < side; ++j) {
+        const uint32_t a = uint32_t(i * columns + j), b = a + uint32_t(columns);
+        const uint32_t tri[2][3] = {{a, b, b + 1}, {b + 1, a + 1, a}};
+        for (const auto& t : tri) {
+          for (uint32_t k : t) u16(faces, k);
+          u16(faces, 7);
+        }
+      }
+    char name[16];
+    std::snprintf(name, sizeof name, "part%d", n);
+    std::string object = std::string(name) + std::string(1, '\0');
+    object += chunk(0x4100, chunk(0x4110, vertices) + chunk(0x4120, faces));
+    editor += chunk(0x4000, object);
+  }
+  const std::string file = chunk(0x4D4D, chunk(0x3D3D, editor));
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  std::fwrite(file.data(), 1, file.size(), f);
+  return std::fclose(f) == 0;
+}
+
+// LWO2 of the same grid: one layer, one surface, a TXUV map of every point.
+inline bool LwoGrid(const std::string& path, int side) {
+  const uint32_t n = uint32_t(side + 1) * uint32_t(side + 1);
+  const uint64_t facets = uint64_t(2) * uint64_t(side) * uint64_t(side);
+  std::vector<uint8_t> out;
+  auto u1 = [&](uint32_t b) { out.push_back(uint8_t(b)); };
+  auto u2 = [&](uint32_t w) { u1(w >> 8), u1(w); };
+  auto u4 = [&](uint32_t w) { u2(w >> 16), u2(w & 0xFFFF); };
+  auto f4 = [&](float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    u4(u);
+  };
+  auto id = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  auto vx = [&](uint32_t i) { i < 0xFF00 ? u2(i) : u4(0xFF000000u | i); };
+  auto vxSize = [](uint32_t i) { return i < 0xFF00 ? 2u : 4u; };
+  uint64_t pols = 4, ptag = 4, vmap = 4 + 2 + 6;
+  for (uint32_t i = 0; i < n; ++i) vmap += vxSize(i) + 8;
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      const uint32_t a = uint32_t(i * (side + 1) + j), b = a + 1, c = a + uint32_t(side) + 2, d = a + uint32_t(side) + 1;
+      pols += 2 * (2 + vxSize(a) + vxSize(c)) + vxSize(b) + vxSize(d);
+    }
+  for (uint64_t p = 0; p < facets; ++p) ptag += vxSize(uint32_t(p)) + 2;
+  const uint64_t form = 4 + (8 + 8) + (8 + 18) + (8 + 12ull * n) + (8 + vmap) + (8 + pols) + (8 + ptag) + (8 + 10);
+  if (form > 0xFFFFFFFFull) return false;
+  out.reserve(size_t(form + 8));
+  id("FORM"), u4(uint32_t(form)), id("LWO2");
+  id("TAGS"), u4(8), out.insert(out.end(), {'D', 'e', 'f', 'a', 'u', 'l', 't', 0});
+  id("LAYR"), u4(18), u2(0), u2(0), f4(0), f4(0), f4(0), u2(0);
+  id("PNTS"), u4(12 * n);
+  for (int i = 0; i <= side; ++i)
+    for (int j = 0; j <= side; ++j) f4(float(i * 0.01)), f4(float(Height(i, j))), f4(float(j * 0.01));
+  id("VMAP"), u4(uint32_t(vmap)), id("TXUV"), u2(2), out.insert(out.end(), {'U', 'V', 0, 0});
+  for (int i = 0; i <= side; ++i)
+    for (int j = 0; j <= side; ++j) vx(uint32_t(i * (side + 1) + j)), f4(float(i) / side), f4(float(j) / side);
+  id("POLS"), u4(uint32_t(pols)), id("FACE");
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      const uint32_t a = uint32_t(i * (side + 1) + j), b = a + 1, c = a + uint32_t(side) + 2, d = a + uint32_t(side) + 1;
+      u2(3), vx(a), vx(b), vx(c), u2(3), vx(c), vx(d), vx(a);
+    }
+  id("PTAG"), u4(uint32_t(ptag)), id("SURF");
+  for (uint64_t p = 0; p < facets; ++p) vx(uint32_t(p)), u2(0);
+  id("SURF"), u4(10), out.insert(out.end(), {'D', 'e', 'f', 'a', 'u', 'l', 't', 0, 0, 0});
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  return std::fclose(f) == 0 && ok && out.size() == form + 8;
+}
+
 }  // namespace bench_inputs

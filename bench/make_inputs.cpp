@@ -1,5 +1,5 @@
 // bench_make_inputs DIR [SIDE]: writes the generated inputs of the
-// conversion benchmarks into DIR (grid.stl, grid.obj, grid.dae, groups.obj).
+// conversion benchmarks into DIR (grid.stl, grid.obj, grid.3ds, grid.dae, groups.obj, grid.lwo).
 // SIDE (708 by default: 1,002,528 triangles) scales the two grids; the
 // groups file scales with it.
 #include <cstdio>
@@ -24,8 +24,10 @@ int main(int argc, char** argv) {
   int rows = int(82.0 * side * side / (708.0 * 708.0) + 0.5);
   if (rows < 1) rows = 1;
   bool ok = bench_inputs::StlGrid(dir + "/grid.stl", side) && bench_inputs::ObjGrid(dir + "/grid.obj", side) &&
+            bench_inputs::TdsGrid(dir + "/grid.3ds", side) &&
             bench_inputs::DaeGrid(dir + "/grid.dae", side) &&
-            bench_inputs::ObjGroups(dir + "/groups.obj", 50, 128, rows);
+            bench_inputs::ObjGroups(dir + "/groups.obj", 50, 128, rows) &&
+            bench_inputs::LwoGrid(dir + "/grid.lwo", side);
   if (!ok) std::fprintf(stderr, "bench_make_inputs: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }

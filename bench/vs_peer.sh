@@ -54,6 +54,8 @@ rows=(
   "binary STL -> binary STL|grid.stl|out2.stl 14|peer2.stl stlb"
   "OBJ with vt/vn, 50 groups -> binary STL|groups.obj|out3.stl 14|peer3.stl stlb"
   "COLLADA grid -> OBJ|grid.dae|out4.obj 12|peer4.obj obj"
+  "LWO2 grid with TXUV -> OBJ|grid.lwo|out5.obj 12|peer5.obj obj"
+  "3DS grid, objects of <= 65,535 faces -> OBJ|grid.3ds|out6.obj 12|peer6.obj obj"
 )
 
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores; $runs runs each, interleaved"
@@ -84,7 +86,12 @@ for side in "${sides[@]}"; do
       printf "%-42s %11d %9.2f %9.2f %7.2f %9.0f %9.0f %7.2f\n", n, t, a, b, a / b, pa / 1024, pb / 1024, 1e6 * a / t }'
     rm -f "$work"/out* "$work"/peer*
   done
-  rm -f "$work"/grid.* "$work"/groups.obj
+  # Our LWO2 writer on its own (the peer does not write LightWave objects).
+  : >"$work/ours"
+  for ((i = 0; i < runs; ++i)); do timed "$build/vexa_convert" "$work/grid.obj" "$work/out5.lwo" 5 >>"$work/ours"; done
+  printf '%-42s %11s %9.2f %9s %7s %9.0f\n' "OBJ -> LWO2 (ours only)" "" "$(cut -d' ' -f1 "$work/ours" | median)" "-" "-" \
+    "$(($(cut -d' ' -f2 "$work/ours" | sort -g | tail -1) / 1024))"
+  rm -f "$work"/grid.* "$work"/groups.obj "$work"/out5.lwo
 done
 echo
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"

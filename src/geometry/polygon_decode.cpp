@@ -209,9 +209,23 @@ int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
   return done(e);
 }
 
+bool TVexaBase::LW_Polygon_Points_Valid(const tag_LW_COMMON* polygon, int64_t pointCount) {
+  if (!polygon || (polygon->pointCount > 0 && !polygon->points)) return false;
+  for (int k = 0; k < polygon->pointCount; ++k)
+    if (int64_t(polygon->points[k]) >= pointCount) return false;
+  return true;
+}
+
 void TVexaBase::Decode_LW_Faces() {
   tag_OBJECT_DATA* m = currentModel;
   tag_LW_SPECIAL& lws = m->lws;
+  // A polygon naming a point that is not there is dropped: it gives neither
+  // edges nor faces.
+  for (tag_LW_FACE* f = m->lwFaces; f; f = f->next) {
+    if (!LW_Polygon_Points_Valid(&f->common, m->polyVertexCount)) f->common.pointCount = 0;
+    for (tag_LW_DETAIL* d = f->details; d; d = d->next)
+      if (!LW_Polygon_Points_Valid(&d->common, m->polyVertexCount)) d->common.pointCount = 0;
+  }
   auto pointOf = [&](uint32_t i, tag_POYNT* p) {
     if (!m->polyVertexs || i >= uint32_t(m->polyVertexCount)) return false;
     *p = m->polyVertexs[i];

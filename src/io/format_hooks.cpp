@@ -3,15 +3,18 @@
 // format that has not landed yet answers 0 to its content test and reads
 // nothing; its issue replaces the forwarder body and the reader row here.
 #include "app/vexabase.h"
+#include "formats/dxf/rwdxf.h"
 #include "io/iotypes.h"
 #include "formats/collada/rwdae.h"
 #include "formats/collada/rwkmz.h"
+#include "formats/lightwave/rwlw.h"
 #include "formats/mesh/rwrwx.h"
 #include "formats/mesh/rwsc.h"
 #include "formats/mesh/rwstl.h"
 #include "formats/mesh/rwtecplot.h"
 #include "formats/mesh/rwwft.h"
 #include "formats/mesh/rwxgl.h"
+#include "formats/scene/rw3ds.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/rwlas.h"
 #include "io/iotypes.h"
@@ -19,11 +22,10 @@
 
 // ---- content tests: nonzero when the open stream holds the format -----------------------
 int TVexaBase::Check_If_3DMF(uint64_t) { return 0; }              // rw3dmf->Is_It_3DMF
-int TVexaBase::Check_If_3DStudio(uint64_t) { return 0; }          // rw3ds->Is_It_3DStudio
+int TVexaBase::Check_If_3DStudio(uint64_t h) { return rw3ds ? rw3ds->Is_It_3DStudio(h) : 0; }
 int TVexaBase::Check_If_CableMod(uint64_t) { return 0; }          // rwcablemod->Is_It_CableMod
 int TVexaBase::Check_If_Collada(uint64_t h) { return rwdae ? rwdae->Is_It_DAE(h) : 0; }
 int TVexaBase::Check_If_DirectX(uint64_t) { return 0; }           // rwdirectx->Is_It_DirectX
-int TVexaBase::Check_If_DXF(uint64_t) { return 0; }               // rwdxf->Is_It_DXF
 int TVexaBase::Check_If_GeoGratis_Canada(uint64_t) { return 0; }  // rwdxf->Is_It_GeoGratis_Canada
 int TVexaBase::Check_If_IFF(uint64_t) { return 0; }               // tmold->Is_It_IFF
 int TVexaBase::Check_If_Imagine(uint64_t) { return 0; }           // rwtddd->Is_It_Imagine
@@ -31,7 +33,7 @@ int TVexaBase::Check_If_ISO8211(uint64_t) { return 0; }           // rwddf->Is_I
 int TVexaBase::Check_If_Kerkythea(uint64_t) { return 0; }         // always 0: the format is written only
 int TVexaBase::Check_If_LAS(uint64_t h) { return rwlas ? rwlas->Is_It_LAS(h) : 0; }
 int TVexaBase::Check_If_Lightscape(uint64_t) { return 0; }        // rwlp->Is_It_Lightscape
-int TVexaBase::Check_If_LightWave(uint64_t) { return 0; }         // rwlw->Is_It_LightWave
+int TVexaBase::Check_If_LightWave(uint64_t h) { return rwlw ? rwlw->Is_It_LightWave(h) : 0; }
 int TVexaBase::Check_If_Maya_RTG(uint64_t) { return 0; }          // rwmaya->Is_It_RTG
 // The MicroDEM, VistaPro and 3D Metafile tests clear identifyingFile when
 // they end; their forwarders set it again for the rest of the match.
@@ -39,13 +41,13 @@ int TVexaBase::Check_If_MICRODEM(uint64_t) {  // rwdem->Is_It_MICRODEM
   identifyingFile = 1;
   return 0;
 }
-int TVexaBase::Check_If_Modo(uint64_t) { return 0; }               // rwlw->Is_It_Modo
+int TVexaBase::Check_If_Modo(uint64_t h) { return rwlw ? rwlw->Is_It_Modo(h) : 0; }
 int TVexaBase::Check_If_RealiMation(uint64_t) { return 0; }        // rwrbs->Is_It_RealiMation
 int TVexaBase::Check_If_SatelliteToolKit(uint64_t) { return 0; }   // rwstk->Is_It_SatelliteToolKit
 int TVexaBase::Check_If_SceneryAnimator(uint64_t) { return 0; }    // rwdem->Is_It_SceneryAnimator
 int TVexaBase::Check_If_Sculpt(uint64_t h) { return rwsc ? rwsc->Is_It_Sculpt(h) : 0; }
 int TVexaBase::Check_If_trueSpace(uint64_t) { return 0; }          // rwts->Is_It_trueSpace
-int TVexaBase::Check_If_VideoScape(uint64_t) { return 0; }         // rwlw->Is_It_VideoScape
+int TVexaBase::Check_If_VideoScape(uint64_t h) { return rwlw ? rwlw->Is_It_VideoScape(h) : 0; }
 int TVexaBase::Check_If_VistaPro(uint64_t) {  // rwdem->Is_It_VistaPro
   identifyingFile = 1;
   return 0;
@@ -105,6 +107,9 @@ void Read_Kind_Tecplot(TVexaBase&, const char* path) {
 void Read_Kind_Wavefront(TVexaBase&, const char* path) {
   if (rwwft) rwwft->Read_WFT_File(path);
 }
+void Read_Kind_DXF(TVexaBase&, const char* path) {
+  if (rwdxf) rwdxf->Read_DXF_File(path);
+}
 void Read_Kind_STL(TVexaBase&, const char* path) {
   if (rwstl) rwstl->Read_STL_File(path);
 }
@@ -116,6 +121,9 @@ void Read_Kind_Sculpt(TVexaBase&, const char* path) {
 }
 void Read_Kind_RWX(TVexaBase&, const char* path) {
   if (rwrwx) rwrwx->Read_RWX_File(path);
+}
+void Read_Kind_3DS(TVexaBase&, const char* path) {
+  if (rw3ds) rw3ds->Read_3DS_File(path);
 }
 void Read_Kind_LAS(TVexaBase&, const char* path) {
   if (rwlas) rwlas->Read_LAS_File(path);
@@ -135,14 +143,23 @@ void Read_Kind_Collada(TVexaBase&, const char* path) {
 void Read_Kind_KMZ(TVexaBase&, const char* path) {
   if (rwkmz) rwkmz->Read_KMZ_File(path);
 }
+void Read_Kind_LightWave(TVexaBase&, const char* path) {
+  if (rwlw) rwlw->Read_LW_File(path);
+}
+void Read_Kind_VideoScape(TVexaBase&, const char* path) {
+  if (rwlw) rwlw->Read_VS_File(path);
+}
+void Read_Kind_Modo(TVexaBase&, const char* path) {
+  if (rwlw) rwlw->Read_LXO_File(path);
+}
 
 KindReader kReaders[kFileKinds] = {
-    Reader_Not_Built,  // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
+    Read_Kind_DXF,     // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
     Reader_Not_Built,  // 1  rwtddd->Read_TDDD_File
-    Reader_Not_Built,  // 2  rwlw->Read_LW_File
-    Reader_Not_Built,  // 3  rwlw->Read_VS_File
+    Read_Kind_LightWave,   // 2  rwlw->Read_LW_File
+    Read_Kind_VideoScape,  // 3  rwlw->Read_VS_File
     Read_Kind_Sculpt,  // 4  rwsc->Read_SC_File
-    Reader_Not_Built,  // 5  rw3ds->Read_3DS_File
+    Read_Kind_3DS,     // 5  rw3ds->Read_3DS_File
     Reader_Not_Built,  // 6  rwts->Read_TS_File
     Read_Kind_Wavefront,  // 7  rwwft->Read_WFT_File
     Read_Kind_STL,     // 8  rwstl->Read_STL_File
@@ -183,7 +200,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 43 rwstk->Read_SatelliteToolKit_File
     Reader_Not_Built,  // 44 rwcablemod->Read_CableMod_File
     Reader_Not_Built,  // 45 rwkerkythea->Read_Kerkythea_File
-    Reader_Not_Built,  // 46 rwlw->Read_LXO_File
+    Read_Kind_Modo,    // 46 rwlw->Read_LXO_File
     Read_Kind_KMZ,     // 47 rwkmz->Read_KMZ_File
     Reader_Not_Built,  // 48 rwdem->Read_Ordnance_Survey_DTM_File
     Read_Kind_LAS,     // 49 rwlas->Read_LAS_File
@@ -239,6 +256,9 @@ void Write_Kind_Sculpt(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_RWX(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwrwx) rwrwx->Write_RWX_File(path, first);
 }
+void Write_Kind_3DS(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rw3ds) rw3ds->Write_3DS_File(path, first);
+}
 void Write_Kind_LAS(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwlas) rwlas->Write_LAS_File(path, first);
 }
@@ -259,14 +279,20 @@ void Write_Kind_Collada(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_KMZ(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwkmz) rwkmz->Write_KMZ_File(path, first);
 }
+void Write_Kind_LightWave(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwlw) rwlw->Write_LW_File(path, first);
+}
+void Write_Kind_VideoScape(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwlw) rwlw->Write_VS_File(path, first);
+}
 
 KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
     Writer_Not_Built,  // 1  rwtddd: Make_TDDD_Objects, then WriteTDDD (from Do_Save_TDDD_File)
-    Writer_Not_Built,  // 2  rwlw->Write_LW_File
-    Writer_Not_Built,  // 3  rwlw->Write_VS_File
+    Write_Kind_LightWave,   // 2  rwlw->Write_LW_File
+    Write_Kind_VideoScape,  // 3  rwlw->Write_VS_File
     Write_Kind_Sculpt, // 4  rwsc->Write_SC_File
-    Writer_Not_Built,  // 5  rw3ds->Write_3DS_File
+    Write_Kind_3DS,    // 5  rw3ds->Write_3DS_File
     Writer_Not_Built,  // 6  rwts->Write_TS_File
     Write_Kind_Wavefront,  // 7  rwwft->Write_WFT_File
     Write_Kind_STL,        // 8  rwstl->Write_STL_File

@@ -81,9 +81,9 @@ tag_DXF_LAYER* TVexaBase::Find_Layer(int mode) {
   for (int i = 0; i < 4; ++i) l->layerMatrix[i][i] = l->jointMatrix[i][i] = 1.0;
   l->textureScale0 = l->textureScale1 = 1.0f;
   l->planarFlags = 254;
-  if (m->dxfCommon.useNodeName && m->dxfCommon.nodeName[0]) {
-    putName(l->outName, m->dxfCommon.nodeName);
-    l->sortKey = m->dxfCommon.nodeIndex;
+  if (m->dxfCommon.presetOutputName && m->dxfCommon.outputName[0]) {
+    putName(l->outName, m->dxfCommon.outputName);
+    l->sortKey = m->dxfCommon.layerNumber;
   }
   return l;
 }

@@ -16,9 +16,7 @@ void TVexaBase::StripPolygonsToOutline() { event("StripPolygonsToOutline"); }
 void TVexaBase::Perform_Extrusion() { event("Perform_Extrusion"); }
 void TVexaBase::Free_TTF_Letters(int) {}
 void TVexaBase::aka_Reduce_Outline_Points(tag_DXF_DATA*, int) {}
-void TVexaBase::Convert_From_DXF_Specials(int, tag_DXF_DATA*) {}
 void TVexaBase::Build_Regions_Bodies() {}
-void TVexaBase::BuildBlocks() {}
 
 int TVexaBase::aka_Get_demWriteStep() {
   static const int steps[4] = {1, 2, 4, 8};

@@ -10,6 +10,7 @@
 #include "geometry/polygon_types.h"
 #include "model/lists.h"
 #include "ui/my_ansistring.h"
+#include "model/dxf_common.h"
 #include "model/small_records.h"
 
 struct tag_DXF_LAYER;
@@ -217,6 +218,7 @@ struct tag_DXF_LAYER {
   char outName[80];
   char tdsName[80];
   char blockName[80];  // the Lightscape block the layer's chunks came from
+  uint32_t modoItemId;  // the Modo item the layer stands for; 0 for every other layer
 };
 
 // ---- mesh chunk -----------------------------------------------------------------------
@@ -487,19 +489,7 @@ struct tag_OBJECT_DATA {
   tag_SCENE_LIGHT* sceneLights = nullptr;
   char backgroundNames[6][260] = {};
   // DXF reading state (emptied as a whole by Blank_DXF_Common).
-  struct DxfCommon {
-    tag_DXF_VERTEX* firstDXFVertex;
-    tag_DXF_VERTEX* lastDXFVertex;
-    double* splineKnots;
-    double* splineWeights;
-    double* controlPoints;
-    double* fitPoints;
-    char* textArrays[3];
-    char currentLayerName[80];
-    int32_t useNodeName;
-    int32_t nodeIndex;
-    char nodeName[80];
-  } dxfCommon = {};
+  tag_DXF_COMMON dxfCommon = {};
   // Chunk lists.
   tag_DXF_DATA* firstDXF = nullptr;
   tag_DXF_DATA* layerChainHead = nullptr;
@@ -584,6 +574,10 @@ struct tag_OBJECT_DATA {
   tag_DXF_LAYER* trueSpaceLayer = nullptr;
   int32_t dxfExtrude = 0, dxfClosePolyline = 0, dxfJoinOpenPLine = 0, dxfNoCheckPLine = 0, dxfPointCloud = 0;
   int32_t dxfToDxfMode = 0;
+  // DXF point-cloud read: pass 1 counts POINTs, pass 2 stores them in the array.
+  int32_t dxfPointCloudPass = 0, dxfPointTotal = 0;
+  tag_FVECTORS* dxfPointArray = nullptr;
+  int32_t dxfInsertCount = 0;
   int32_t toolMode = 0;
   int32_t pickTool = 0;
   int32_t triangleToolMode = 0;

@@ -35,15 +35,6 @@ struct tag_DXF_STYLE {
   uint8_t selected, tempSelected;
 };
 
-struct tag_DXF_VERTEX {
-  tag_DXF_VERTEX* prev;
-  tag_DXF_VERTEX* next;
-  double position[3];
-  int32_t faceIndexes[4];
-  double bulge, startWidth, endWidth;
-  int32_t flags;
-};
-
 struct tag_TDDD_DATA {
   tag_TDDD_DATA* prev;
   tag_TDDD_DATA* next;

@@ -167,17 +167,17 @@ void TVexaBase::Free_All_Blocks() {
 // ---- DXF VERTEX records -------------------------------------------------------------------
 
 tag_DXF_VERTEX* TVexaBase::Alloc_DXF_Vertex() {
-  tag_OBJECT_DATA::DxfCommon& c = currentModel->dxfCommon;
-  if (!c.firstDXFVertex) c.lastDXFVertex = nullptr;
+  tag_DXF_COMMON& c = currentModel->dxfCommon;
+  if (!c.firstVertex) c.lastVertex = nullptr;
   tag_DXF_VERTEX* v = Alloc_Counted<tag_DXF_VERTEX>(1, "newVertex");
   if (!v) return nullptr;
-  if (c.lastDXFVertex) {
-    c.lastDXFVertex->next = v;
-    v->prev = c.lastDXFVertex;
+  if (c.lastVertex) {
+    c.lastVertex->next = v;
+    v->prev = c.lastVertex;
   } else {
-    c.firstDXFVertex = v;
+    c.firstVertex = v;
   }
-  c.lastDXFVertex = v;
+  c.lastVertex = v;
   ++currentModel->dxfVertexCount;
   return v;
 }
@@ -185,9 +185,9 @@ tag_DXF_VERTEX* TVexaBase::Alloc_DXF_Vertex() {
 void TVexaBase::Free_DXF_Vertex(tag_DXF_VERTEX* v) { Model_Free(v); }
 
 void TVexaBase::Free_All_DXF_Vertex() {
-  tag_OBJECT_DATA::DxfCommon& c = currentModel->dxfCommon;
-  freeChain(c.firstDXFVertex);
-  c.lastDXFVertex = nullptr;
+  tag_DXF_COMMON& c = currentModel->dxfCommon;
+  freeChain(c.firstVertex);
+  c.lastVertex = nullptr;
 }
 
 // ---- Imagine object records, scene cameras and lights, display-list blocks ---------------

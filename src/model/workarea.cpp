@@ -6,13 +6,15 @@ tag_OBJECT_DATA::tag_OBJECT_DATA() {}
 tag_OBJECT_DATA::~tag_OBJECT_DATA() {}
 
 void TVexaBase::Blank_DXF_Common() {
-  tag_OBJECT_DATA::DxfCommon& c = currentModel->dxfCommon;
+  tag_DXF_COMMON& c = currentModel->dxfCommon;
   Free_All_DXF_Vertex();
-  Free_doubleArray(c.splineKnots);
-  Free_doubleArray(c.splineWeights);
-  Free_doubleArray(c.controlPoints);
-  Free_doubleArray(c.fitPoints);
-  for (char* t : c.textArrays) Free_charArray(t);
+  Free_doubleArray(c.knots);
+  Free_doubleArray(c.weights);
+  Model_Free(c.controlPoints);
+  Model_Free(c.fitPoints);
+  Free_charArray(c.text1);
+  Free_charArray(c.text2);
+  Free_charArray(c.text3);
   std::memset(static_cast<void*>(&c), 0, sizeof c);
 }
 

@@ -179,14 +179,14 @@ TEST_F(ModelTest, DuplicateLayerNames) {
 }
 
 TEST_F(ModelTest, AssembleAndOutputNames) {
-  m->dxfCommon.useNodeName = 1;
+  m->dxfCommon.presetOutputName = 1;
   const char* nodes[] = {"Box", "Box", "Box_1"};
   for (int i = 0; i < 3; ++i) {
-    my_strcpy(m->dxfCommon.nodeName, 80, nodes[i]);
-    m->dxfCommon.nodeIndex = i;
+    my_strcpy(m->dxfCommon.outputName, 80, nodes[i]);
+    m->dxfCommon.layerNumber = i;
     layer("x");
   }
-  m->dxfCommon.useNodeName = 0;
+  m->dxfCommon.presetOutputName = 0;
   core->Assemble_Layer_Names();
   EXPECT_EQ(names(), (std::vector<std::string>{"Box", "Box_2", "Box_1"}));
   EXPECT_STREQ(m->firstLayer->outName, "");

@@ -317,7 +317,7 @@ TEST_F(PipelineTest, ClearingReleasesEverything) {
   };
   auto empty = [&] {
     return !m->firstDXF && !m->firstLayer && !m->firstBlock && !m->firstLineType && !m->firstStyle &&
-           !m->sceneCameras && !m->sceneLights && !m->tdddData && !m->dxfCommon.firstDXFVertex && !m->layerPtrs &&
+           !m->sceneCameras && !m->sceneLights && !m->tdddData && !m->dxfCommon.firstVertex && !m->layerPtrs &&
            !m->blockPtrs && !m->lineTypePtrs && !m->stylePtrs && m->embeddedImages.GetCount() == 0 &&
            m->dxfCount == 0 && m->treeStackCount == 0 && m->treeStack && m->treeStackSize == 100;
   };

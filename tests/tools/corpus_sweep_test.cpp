@@ -14,9 +14,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Output types of the built writers: Sculpt, Wavefront, STL ASCII and binary,
-// RenderWare, XGL, ZGL.
-constexpr int kWriterTypes[] = {7, 12, 13, 14, 24, 34, 36};
+// Output types of the built writers: LightWave 1 and 2, VideoScape, Sculpt,
+// Wavefront, STL ASCII and binary, RenderWare, XGL, ZGL.
+constexpr int kWriterTypes[] = {4, 5, 6, 7, 12, 13, 14, 24, 34, 36};
 
 std::vector<std::string> Corpus_Files() {
   std::vector<std::string> files;

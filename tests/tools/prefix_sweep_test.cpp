@@ -29,6 +29,18 @@ const char* kRwx =
     "TransformBegin\nTranslate 2 0 0\nRotate 0 0 1 45\nProtoInstance leg\nTransformEnd\n"
     "Vertex 0 0 1\nVertex 2 0 1\nVertex 2 2 1\nVertex 1 3 1\nVertex 0 2 1\n"
     "Polygon 5 1 2 3 4 5\nTriangle 1 2 3\nClumpEnd\nModelEnd\n";
+const char* kDxf =
+    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nWALL\n62\n3\n0\nENDTAB\n0\nENDSEC\n"
+    "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n"
+    "0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n0\n"
+    "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+    "0\nLINE\n8\nWALL\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n39\n2\n"
+    "0\nINSERT\n8\nI\n2\nB\n10\n5\n20\n0\n30\n0\n70\n2\n71\n2\n44\n3\n45\n3\n"
+    "0\nLWPOLYLINE\n8\nP\n90\n3\n70\n1\n10\n0\n20\n0\n42\n0.5\n10\n2\n20\n0\n10\n2\n20\n2\n"
+    "0\nPOLYLINE\n8\nF\n66\n1\n70\n64\n0\nVERTEX\n8\nF\n10\n0\n20\n0\n30\n0\n70\n192\n"
+    "0\nVERTEX\n8\nF\n10\n1\n20\n0\n30\n0\n70\n192\n0\nVERTEX\n8\nF\n10\n1\n20\n1\n30\n0\n70\n192\n"
+    "0\nVERTEX\n8\nF\n70\n128\n71\n1\n72\n2\n73\n3\n0\nSEQEND\n"
+    "0\nCIRCLE\n8\nC\n10\n0\n20\n0\n30\n0\n40\n1\n0\nENDSEC\n0\nEOF\n";
 
 const char* kArcInfo =
     "ncols 4\nnrows 3\nxllcorner 10\nyllcorner 20\ncellsize 30\nNODATA_value -9999\n"
@@ -69,11 +81,17 @@ const Fixture kFixtures[] = {
     {"XglWritten", ".xgl", 34, nullptr},
     {"ZglWritten", ".zgl", 36, nullptr},
     {"TecplotHand", ".dat", -1, kTecplot},
+    {"TdsWritten", ".3ds", 8, nullptr},
+    {"TdsAsciiWritten", ".asc", 9, nullptr},
     {"ArcInfoGridHand", ".asc", -1, kArcInfo, 0, kInArcInfoGrid},
     {"AsciiGridHand", ".txt", -1, kAsciiGrid, 0, kInAsciiToDem},
     {"LasHand", ".las", -1, kLas, sizeof kLas - 1},
     {"ColladaWritten", ".dae", 41, nullptr},
     {"KmzWritten", ".kmz", 46, nullptr},
+    {"LwobWritten", ".lwo", 4, nullptr},
+    {"Lwo2Written", ".lwo", 5, nullptr},
+    {"VideoScapeWritten", ".geo", 6, nullptr},
+    {"DxfHand", ".dxf", -1, kDxf},
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }

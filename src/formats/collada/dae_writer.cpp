@@ -893,7 +893,7 @@ void TRwdae::Write_DAE_Vertex(uint64_t stream, tag_FVECTOR* vertex, float u, flo
   Write_Text(stream, text);
 }
 
-void TRwdae::Write_DAE_Normal(uint64_t stream, const tag_FNORMAL* normal) {
+void TRwdae::Write_DAE_Normal(uint64_t stream, tag_VERTNORM* normal) {
   TVexaBase& v = *vexa_;
   if (!v.currentModel->demActive || !normal || Failed()) return;
   const double in[3] = {normal->x, normal->y, normal->z};
@@ -907,10 +907,9 @@ void TRwdae::Write_DAE_Normal(uint64_t stream, const tag_FNORMAL* normal) {
   Write_Text(stream, text);
 }
 
-void TRwdae::Write_DAE_Quad(uint64_t stream, const int* corners) {
+void TRwdae::Write_DAE_Quad(uint64_t stream, int a, int b, int c, int d) {
   TVexaBase& v = *vexa_;
-  if (!v.currentModel->demActive || !corners || Failed()) return;
-  const int a = corners[0], b = corners[1], c = corners[2], d = corners[3];
+  if (!v.currentModel->demActive || Failed()) return;
   char text[200];
   const char* lead = firstItem ? "  " : "";
   const int q = quadCounter;
@@ -940,8 +939,12 @@ void TVexaBase::aka_Write_DAE_Vertex(uint64_t stream, tag_FVECTOR* vertex, float
   if (rwdae) rwdae->Write_DAE_Vertex(stream, vertex, u, w);
 }
 void TVexaBase::aka_Write_DAE_Normal(uint64_t stream, const tag_FNORMAL* normal) {
-  if (rwdae) rwdae->Write_DAE_Normal(stream, normal);
+  tag_VERTNORM n = {};
+  n.x = normal->x;
+  n.y = normal->y;
+  n.z = normal->z;
+  if (rwdae) rwdae->Write_DAE_Normal(stream, &n);
 }
 void TVexaBase::aka_Write_DAE_Quad(uint64_t stream, const int* corners) {
-  if (rwdae) rwdae->Write_DAE_Quad(stream, corners);
+  if (rwdae) rwdae->Write_DAE_Quad(stream, corners[0], corners[1], corners[2], corners[3]);
 }

@@ -101,8 +101,8 @@ class TRwdae {
   void Write_DAE_File(const char* path, tag_DXF_DATA* firstChunk, int googleEarthMode, const char* modelName);
   int64_t Write_Buffer(uint64_t stream, int indent, int newline);
   void Write_DAE_Vertex(uint64_t stream, tag_FVECTOR* vertex, float u, float v);
-  void Write_DAE_Normal(uint64_t stream, const tag_FNORMAL* normal);
-  void Write_DAE_Quad(uint64_t stream, const int* corners);
+  void Write_DAE_Normal(uint64_t stream, tag_VERTNORM* normal);
+  void Write_DAE_Quad(uint64_t stream, int a, int b, int c, int d);
   int Is_It_doUV(tag_DXF_LAYER* layer, tag_DXF_DATA* chunk);
   int Is_It_doVertNorm(tag_DXF_LAYER* layer, tag_DXF_DATA* chunk);
 

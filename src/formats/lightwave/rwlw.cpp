@@ -1,3 +1,258 @@
+// The LightWave format object: its content tests and the read and write
+// frames shared by the LWOB, LWO2 and LXO readers and writers.
 #include "formats/lightwave/rwlw.h"
 
+#include <cctype>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "formats/lightwave/lw_ids.h"
+#include "formats/lightwave/lw_pending.h"
+#include "io/filescope.h"
+#include "io/iotypes.h"
+#include "model/memory.h"
+#include "model/mystring.h"
+
 TRwlw* rwlw = nullptr;
+
+TRwlw::TRwlw(TVexaBase* core) : vexa_(core) {}
+
+TRwlw::~TRwlw() { Release_Read_State(); }
+
+// ---- content tests ---------------------------------------------------------------------------------
+
+namespace {
+// The FORM header and form type at the start of the stream; 0 when it is no FORM.
+uint32_t Form_Type(TVexaBase& v, uint64_t stream) {
+  v.MyFileRewind(stream, nullptr);
+  v.ReadChunk_Header(stream, nullptr);
+  if (v.lastReadCount != 4 || v.chunkID != kIdFORM) return 0;
+  v.ReadChunk_ID(stream, nullptr);
+  return v.lastReadCount == 4 ? v.chunkID : 0;
+}
+}  // namespace
+
+int TRwlw::Is_It_LightWave(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  modoFlag = 0;
+  const uint32_t type = Form_Type(v, stream);
+  if (type != kIdLWOB && type != kIdLWO2) return 0;
+  objectKind = type == kIdLWOB ? 0 : 1;
+  return 1;
+}
+
+int TRwlw::Is_It_Modo(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  modoFlag = 0;
+  const uint32_t type = Form_Type(v, stream);
+  bool modo = type == kIdLXOB;
+  if (type == kIdLXPM) {
+    // A preset is a mesh preset when a DESC chunk begins "mesh".
+    for (;;) {
+      v.ReadChunk_Header(stream, nullptr);
+      if (v.lastReadCount != 4) break;
+      if (v.chunkID == kIdDESC && v.chunkSize >= 8) {
+        char text[5] = {};
+        const int64_t got = v.MyFileRead(stream, text, 5, nullptr);
+        v.chunkSize -= uint32_t(got > 0 ? got : 0);
+        text[4] = 0;
+        if (got == 5 && std::strcmp(text, "mesh") == 0) {
+          modo = true;
+          break;
+        }
+      }
+      v.SkipChunk_Data(stream, nullptr);
+    }
+  }
+  if (!modo) return 0;
+  objectKind = 2;
+  modoFlag = 1;
+  return 1;
+}
+
+// ---- reading -----------------------------------------------------------------------------------------
+
+void TRwlw::Read_LW_File(const char* path) {
+  if (path && *path) Do_File_Read(path, 0);
+}
+
+void TRwlw::Read_LXO_File(const char* path) {
+  if (path && *path) Do_File_Read(path, 1);
+}
+
+namespace {
+// The folder above the "objects" folder of the path, or "": both separators
+// count and case is ignored; the result keeps the path's own case.
+void Content_Folder(const char* path, char* folder, uint64_t size) {
+  folder[0] = 0;
+  const size_t n = std::strlen(path);
+  for (size_t i = 0; i + 9 <= n && i < 259; ++i) {
+    const char a = path[i], b = path[i + 8];
+    if ((a != '/' && a != '\\') || (b != '/' && b != '\\')) continue;
+    if (my_strnicmp(path + i + 1, "objects", 7) != 0) continue;
+    my_strncpy(folder, size, path, i + 1);
+    folder[i + 1] = 0;
+    return;
+  }
+}
+}  // namespace
+
+void TRwlw::Do_File_Read(const char* path, int modo) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  modoFlag = 0;
+  TReadScope file(v, path, &inputBuffer_);
+  if (!file) return;
+  v.inputFileSize = file.Size();
+  const int kind = modo ? Is_It_Modo(file.Handle()) : Is_It_LightWave(file.Handle());
+  if (!kind || !file.Load()) return;
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  v.Display_InMsg1(objectKind == 2 ? "Reading MODO File" : "Reading LightWave File");
+  // The polygon builder takes its per-format rules from the file kind.
+  v.importFileKind = objectKind == 2 ? kKindModo : kKindLightWave;
+  v.lwoVertexTexture = 0;
+  v.Free_polyVertexs();
+  if (m->lwFaces) v.Free_All_LW_Faces();
+  // An "Add" keeps the layers that were there; a failure takes only the new ones.
+  tag_DXF_LAYER* lastKept = m->lastLayer;
+
+  if (objectKind == 0) {
+    Read_LWOB(file.Handle());
+  } else {
+    Content_Folder(path, contentFolder, sizeof contentFolder);
+    Read_LWO2_LXOB(file.Handle());
+  }
+  v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(file.Handle())), &inputBuffer_);
+  file.Close();
+  if (v.errorCount == 0) v.Fix_Duplicate_Layer_Names();
+  Release_Read_State();
+  if (v.errorCount) Discard_Failed_Read(lastKept);
+  if (m->firstDXF) {
+    v.Set_DXF_Pens_After_Read();
+    v.Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
+  }
+}
+
+void TRwlw::Release_Read_State() {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (m) {
+    v.Free_polyVertexs();
+    if (m->lwFaces) v.Free_All_LW_Faces();
+  }
+  v.Free_readMemBuffer(&inputBuffer_);
+  Model_Free(pointsBuffer_);
+  pointsBuffer_ = nullptr;
+  pointsBufferCount_ = 0;
+  Model_Free(channelNameList_);
+  channelNameList_ = nullptr;
+  channelNameCount_ = 0;
+  Free_TagsList();
+  tagsCount_ = 0;
+  Free_SurfData();
+  Free_All_Vmap_Vmad();
+  Free_All_ItemLists();
+  Free_ClipList();
+  clipCount_ = 0;
+  Free_Pols2List();
+  ownedTexts_.clear();
+  v.lwoVertexTexture = 0;
+  if (m) v.Clear_PF_Data();
+}
+
+void TRwlw::Discard_Failed_Read(tag_DXF_LAYER* lastKept) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (m->fileNumber < 2) {
+    // A failed or cancelled read leaves an empty work area, never a part of a model.
+    v.Free_Object_Data_Memory();
+    return;
+  }
+  // Under "Add" the earlier chunks are set aside: every chunk here is this
+  // read's, and so is every layer after the last one kept.
+  while (m->firstDXF) m->firstDXF = v.Free_One_DXF_Data(m->firstDXF, m->firstDXF);
+  tag_DXF_LAYER* first = lastKept ? lastKept->next : m->firstLayer;
+  while (first) {
+    tag_DXF_LAYER* next = first->next;
+    v.Free_One_Layer(first, 0);
+    first = next;
+  }
+}
+
+// ---- writing -----------------------------------------------------------------------------------------
+
+void TRwlw::Write_LW_File(const char* path, tag_DXF_DATA* first) {
+  if (!path || !*path || !first) return;
+  modoFlag = 0;
+  Do_File_Write(path, first);
+}
+
+void TRwlw::Write_LXO_File(const char* path, tag_DXF_DATA* first) {
+  if (!path || !*path || !first) return;
+  modoFlag = 1;
+  Do_File_Write(path, first);
+}
+
+void TRwlw::Do_File_Write(const char* path, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!path || !*path || !first) return;
+  oneObjectMode_ = 0;
+  oneLayerPerFile = 0;
+  v.errorCount = 0;
+  v.lastWriteResult = 0;
+  if (m->demActive && !Lw_Grid_Output_Ready(v)) return;
+  cloudColorOutput_ = !m->demActive && v.savePointCloud && v.vColorDivide ? v.Setup_Cloud_Color_Output(first) : 0;
+  v.Check_Split_DXF_Data(first);
+  if (!v.errorCount) {
+    v.Get_Layer_Totals(first);
+    if (cloudColorOutput_) v.Get_Cloud_Color_Layer_Totals();
+    v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
+    if (v.outputType == kOutLightWave2 || modoFlag) {
+      // The writer may move the centre point while it writes; it comes back.
+      double centre[3];
+      std::memcpy(centre, m->outputCentre, sizeof centre);
+      Write_LW2_LXO_File(path, first);
+      std::memcpy(m->outputCentre, centre, sizeof centre);
+    } else {
+      Write_LW1_File(path, first);
+      if (v.errorCount && !v.writeOneLayerPerFile && oneLayerPerFile) Write_LW1_Per_Layer(path, first);
+    }
+  }
+  if (cloudColorOutput_) {
+    v.Cleanup_Cloud_Color_Output();
+    cloudColorOutput_ = 0;
+  }
+}
+
+// One LWOB file per layer, named after the file and the layer; only the
+// file name is lower-cased, so the folder stays the one the user chose.
+void TRwlw::Write_LW1_Per_Layer(const char* path, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  char drive[3], dir[256], name[256], ext[256];
+  my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
+  std::vector<tag_DXF_LAYER*> wasOn;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (l->display) {
+      wasOn.push_back(l);
+      l->display = 0;
+    }
+  int failures = 0;
+  for (tag_DXF_LAYER* l : wasOn) {
+    l->display = 1;
+    char fileName[256], full[260];
+    my_sprintf(fileName, sizeof fileName, "%s-%s%s", name, l->outName, ext);
+    for (char* p = fileName; *p; ++p) *p = char(std::tolower(static_cast<unsigned char>(*p)));
+    if (my_fnmerge(full, sizeof full, drive, dir, fileName, "")) {
+      Write_LW1_File(full, first);
+      if (v.errorCount) ++failures;
+    } else {
+      ++failures;
+    }
+    l->display = 0;
+  }
+  for (tag_DXF_LAYER* l : wasOn) l->display = 1;
+  v.errorCount = failures;
+}

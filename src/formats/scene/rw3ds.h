@@ -1,18 +1,131 @@
-// The 3D Studio service object. Created once by the core and kept in
-// the global `rw3ds`; a shell until its subsystem fills it in.
+// The 3D Studio service object: reads the binary chunk form (.3ds, .prj)
+// and the text form (.asc), and writes both. Created once by the core and
+// kept in the global `rw3ds`.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "io/iotypes.h"
+
 class TVexaBase;
+struct tag_DXF_DATA;
+struct tag_DXF_LAYER;
+
+// One material of the file being read; faces refer to it by number.
+struct tag_TDS_MATERIAL {
+  tag_TDS_MATERIAL* next;
+  char name[17];
+  int32_t number;
+  float ambient[3], diffuse[3], specular[3];
+  float shininess, transparency, falloff, blur;
+  int16_t useFalloff, useBlur, decal, twoSided, selfIllum, additive;
+  char texture[80];
+  char mask[80];
+};
+
+// One object node of the keyframer section.
+struct tag_TDS_NODE {
+  int32_t id;
+  int32_t parent;  // -1 for none
+  float box[6];
+  float pivot[3];
+  float position[3];
+  double axis[3];
+  double angle;  // degrees
+  float scale[3];
+  double pivotShift[4][4], scaleM[4][4], rotation[4][4], translation[4][4], inverseAxes[4][4];
+  char instance[11];
+  char object[80];
+};
+
+// A bounded view of the bytes of one chunk level.
+struct tag_TDS_SPAN {
+  const uint8_t* p;
+  int64_t left;
+};
 
 class TRw3ds {
-public:
-  explicit TRw3ds(TVexaBase* core) : vexa_(core) {}
-  ~TRw3ds() = default;
+ public:
+  explicit TRw3ds(TVexaBase* core);
+  ~TRw3ds();
   TRw3ds(const TRw3ds&) = delete;
   TRw3ds& operator=(const TRw3ds&) = delete;
 
-private:
+  // 1 when the open stream holds a 3D Studio file of either form.
+  int Is_It_3DStudio(uint64_t stream);
+  void Read_3DS_File(const char* path);
+  void Write_3DS_File(const char* path, tag_DXF_DATA* first);
+
+  tag_TDS_MATERIAL* Find_3DS_Material(const char* name, int lookup);
+  void Free_3DS_Materials();
+  void SetLayer_From_3DSMaterial(tag_DXF_LAYER* layer, const tag_TDS_MATERIAL* material);
+  // Moves faces to one layer per material number; `materials` holds one
+  // number per face of the chunk.
+  void Divide_3DS_Object(tag_DXF_DATA* chunk, const std::vector<int32_t>& materials);
+  tag_DXF_LAYER* CreateClone(const char* name, tag_DXF_LAYER* source, tag_DXF_LAYER* parent);
+
+  // Nodes read from the last keyframer section (kept until the read ends).
+  const std::vector<tag_TDS_NODE>& Nodes() const { return nodes_; }
+
+ private:
+  // Reading.
+  void Read_3DS_Binary_File(const uint8_t* data, int64_t size);
+  void Read_3DS_Editor(tag_TDS_SPAN level);
+  void Read_3DS_Material(tag_TDS_SPAN body);
+  void Read_3DS_Map(tag_TDS_SPAN body, char* name);
+  void Read_3DS_Color(tag_TDS_SPAN body, float rgb[3]);
+  float Read_3DS_Percentage(tag_TDS_SPAN body);
+  void Read_3DS_Object_Block(tag_TDS_SPAN body);
+  void Read_3DS_Polygon_Object(tag_TDS_SPAN body);
+  void Read_3DS_Keyframes(tag_TDS_SPAN body);
+  void Read_3DS_Track(tag_TDS_SPAN body, int kind, tag_TDS_NODE* node);
+  void Read_3DS_ASCII_File(const uint8_t* data, int64_t size);
+  void After_Parse();
+  void Make_Clones();
+  void Apply_Hierarchy();
+  void Apply_Transforms();
+  void Set_Joint_Names();
+  void Progress(const uint8_t* at);
+
+  // Writing.
+  void Write_3DS_Binary_File(uint64_t stream, tag_DXF_DATA* first);
+  void Write_3DS_ASCII_File(uint64_t stream, tag_DXF_DATA* first);
+  int64_t Material_Length(tag_DXF_LAYER* layer, tag_DXF_DATA* first);
+  void Write_3DS_Materials(uint64_t stream, tag_DXF_DATA* first);
+  int64_t Object_Length(tag_DXF_LAYER* layer, tag_DXF_DATA* first);
+  void Write_3DS_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first);
+  void Write_Frames(uint64_t stream);
+  void Tree_Order(std::vector<tag_DXF_LAYER*>* out);
+  bool Layer_Counts(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int64_t* n, int64_t* m, bool* textured);
+  void Put(uint64_t stream, const void* bytes, int64_t n);
+  void Put_ID(uint64_t stream, uint16_t id, int64_t length);
+  void Put_U16(uint64_t stream, uint16_t value);
+  void Put_U32(uint64_t stream, uint32_t value);
+  void Put_Float(uint64_t stream, float value);
+  void Put_String(uint64_t stream, const char* text);
+
   TVexaBase* vexa_;
+  tag_INMEM_BUFFER inBuf_{};
+  uint64_t stream_ = 0;
+  const uint8_t* base_ = nullptr;  // the file's bytes while it is parsed
+  tag_TDS_MATERIAL* materials_ = nullptr;
+  tag_TDS_MATERIAL* lastMaterial_ = nullptr;
+  int32_t nextMaterial_ = 0;
+  int materialsSeen_ = 0;
+  int objectCount_ = 0;
+  std::vector<tag_TDS_NODE> nodes_;
+  // Division-parent links of the read: a layer split off by material or
+  // cloned for an instance, and the layer it came from.
+  std::vector<std::pair<tag_DXF_LAYER*, tag_DXF_LAYER*>> divided_;
+  tag_DXF_LAYER* Division_Parent(const tag_DXF_LAYER* layer) const;
+  // Keyframer header values (read, not used further).
+  int revision_ = 0, animationLength_ = 1, firstFrame_ = 0, lastFrame_ = 0, currentFrame_ = 0;
+  // Writer state.
+  int keyframer_ = 0;
+  double origin_[3] = {};
+  int nodeId_ = 0;
 };
 
 extern TRw3ds* rw3ds;

@@ -4,8 +4,6 @@
 // Each writer's owner deletes its lines here when its callbacks arrive.
 #include "app/vexabase.h"
 
-// LightWave 2 and MODO.
-void TVexaBase::aka_Write_LWO2_UV_From_DEM(uint64_t, const float*, int) { ++errorCount; }
 // VRML and X3D.
 void TVexaBase::aka_Write_VRML_UV_From_DEM(uint64_t, const float*) { ++errorCount; }
 void TVexaBase::aka_Write_X3D_UV_From_DEM(uint64_t, const float*) { ++errorCount; }

@@ -1,0 +1,294 @@
+// Block inserts, nested blocks, dimensions and the kept entity records.
+#include <cmath>
+#include <cstring>
+
+#include "formats/dxf/dxf_internal.h"
+#include "formats/dxf/rwdxf.h"
+#include "model/mystring.h"
+
+// ---- kept records ---------------------------------------------------------------------------
+
+bool TRwdxf::To_DXF_Special(tag_DXF_DATA* chunk, int kind) {
+  TVexaBase& v = *vexa_;
+  if (!chunk) return false;
+  Free_DXF_Specials(chunk);
+  tag_DXF_SPECIALS* s = Model_New<tag_DXF_SPECIALS>(1);
+  if (!s) {
+    ++v.errorCount;
+    return false;
+  }
+  s->kind = kind;
+  // The record's texts, arrays and pending vertices change owner.
+  tag_DXF_COMMON& c = v.currentModel->dxfCommon;
+  s->record = c;
+  std::memset(static_cast<void*>(&c), 0, sizeof c);
+  std::memcpy(c.currentLayerName, s->record.currentLayerName, sizeof c.currentLayerName);
+  chunk->dxfSpecials = s;
+  return true;
+}
+
+bool TRwdxf::From_DXF_Special(tag_DXF_DATA* chunk) {
+  TVexaBase& v = *vexa_;
+  if (!chunk || !chunk->dxfSpecials) return false;
+  v.Blank_DXF_Common();
+  tag_DXF_COMMON& c = v.currentModel->dxfCommon;
+  c = chunk->dxfSpecials->record;
+  Model_Free(chunk->dxfSpecials);
+  chunk->dxfSpecials = nullptr;
+  return true;
+}
+
+void TRwdxf::Free_DXF_Specials(tag_DXF_DATA* chunk) {
+  if (!chunk || !chunk->dxfSpecials) return;
+  TVexaBase& v = *vexa_;
+  tag_DXF_COMMON& r = chunk->dxfSpecials->record;
+  for (tag_DXF_VERTEX* p = r.firstVertex; p;) {
+    tag_DXF_VERTEX* n = p->next;
+    v.Free_DXF_Vertex(p);
+    p = n;
+  }
+  v.Free_doubleArray(r.knots);
+  v.Free_doubleArray(r.weights);
+  Model_Free(r.controlPoints);
+  Model_Free(r.fitPoints);
+  v.Free_charArray(r.text1);
+  v.Free_charArray(r.text2);
+  v.Free_charArray(r.text3);
+  Model_Free(chunk->dxfSpecials);
+  chunk->dxfSpecials = nullptr;
+}
+
+// Builds a kept entity on its own chunk. Mode 0 converts one chunk of a
+// block list, mode 1 one chunk of the main list.
+void TRwdxf::Convert_From_DXF_Specials(int mode, tag_DXF_DATA* chunk) {
+  TVexaBase& v = *vexa_;
+  if (!chunk || !chunk->dxfSpecials) return;
+  const int kind = chunk->dxfSpecials->kind;
+  // INSERTs and DIMENSIONs of a block wait for BuildBlocks.
+  if (mode == 0 && (kind == kSpecialInsert || kind == kSpecialDimension)) return;
+  partners_.clear();
+  if (!From_DXF_Special(chunk)) return;
+  tag_DXF_COMMON& c = v.currentModel->dxfCommon;
+  const int entity = chunk->entityType;
+  c.entityCode = entity;
+  switch (entity) {
+    case kDxfInsert: Do_InsertBlock(1, nullptr); break;
+    case kDxfDimension:
+      if (v.dxfTextMode) Do_Dimension(1, nullptr);
+      break;
+    case kDxfLine: case kDxf3DLine: Do_Line(chunk); break;
+    case kDxfPoint: Do_Point(chunk); break;
+    case kDxfCircle: case kDxfArc: Do_Circle_Arc(chunk); break;
+    case kDxfTrace: Do_Trace(chunk); break;
+    case kDxfSolid: Do_Solid(chunk); break;
+    case kDxf3DFace: Do_3DFace(chunk); break;
+    case kDxfEllipse: Do_Ellipse(chunk); break;
+    case kDxfLwPolyline: Do_Polyline(chunk, chunk->block); break;
+    case kDxfText: case kDxfAttdef: case kDxfAttrib:
+      if (v.dxfTextMode) Do_Text(chunk);
+      break;
+    case kDxfMText:
+      if (v.dxfTextMode) Do_MText(chunk);
+      break;
+    case kDxfPolyline:
+      if (kind == kSpecialPolyline) {
+        if (c.int68 == 1) Do_Polymesh(chunk);
+        else if (c.polylineFlags & 64) Do_Polyface(chunk);
+        else Do_Polyline(chunk, chunk->block);
+      }
+      break;
+    default: break;
+  }
+  partners_.clear();
+  v.Blank_DXF_Common();
+}
+
+// ---- inserts ----------------------------------------------------------------------------------
+
+void TRwdxf::Do_InsertBlock(int list, tag_DXF_BLOCK* target) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  tag_DXF_COMMON& c = m->dxfCommon;
+  if (c.int60) return;
+  v.SetStatusbarText("Inserting Block");
+  tag_DXF_BLOCK* b = Find_Block(c.blockName, nullptr);
+  if (b && b->insertValue == 0) {
+    Insert_Copies(b, list, target, 0);
+    if (list == 1) {
+      ++b->selected;
+      b->defined |= 0;
+    }
+  }
+  v.SetStatusbarText("");
+}
+
+void TRwdxf::Insert_Copies(tag_DXF_BLOCK* b, int list, tag_DXF_BLOCK* target, int) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  tag_DXF_COMMON& c = m->dxfCommon;
+  tag_DXF_DATA* work = &m->templateDXF;
+  const double th = c.angles[0] * 3.14159265358979323846 / 180, co = std::cos(th), si = std::sin(th);
+  const double* B = b->basePoint;
+  const int rows = c.int71, cols = c.int70;
+  // What the whole array would copy is weighed before any of it is made.
+  int64_t blockVertices = 0;
+  for (tag_DXF_DATA* q = b->firstDXF; q; q = q->next) {
+    blockVertices += q->vertexCount;
+    for (tag_DXF_MESH* p = q->dxfMesh; p; p = p->next) blockVertices += p->vertexCount;
+  }
+  if (int64_t(rows) * cols * blockVertices > insertVertexBudget - insertVerticesMade_) {
+    Dxf_Error(v, "DXF: the block inserts make more copies than the read allows.");
+    return;
+  }
+  // The layer of block chunks on "0".
+  tag_DXF_LAYER* insertLayer = nullptr;
+  for (int i = 0; i < rows && v.errorCount == 0; ++i) {
+    for (int j = 0; j < cols && v.errorCount == 0; ++j) {
+      v.CheckCancelAbort();
+      if (v.viewAbort) {
+        ++v.errorCount;
+        return;
+      }
+      for (tag_DXF_DATA* q = b->firstDXF; q && v.errorCount == 0; q = q->next) {
+        if (list == 0 && q->dxfMesh) v.Consolidate_DXF_Mesh(q);
+        if (!q->vertexs || q->vertexCount <= 0) continue;
+        insertVerticesMade_ += q->vertexCount;
+        if (insertVerticesMade_ > insertVertexBudget) {
+          Dxf_Error(v, "DXF: the block inserts make more copies than the read allows.");
+          return;
+        }
+        Blank_Chunk(work);
+        work->block = b;
+        tag_DXF_LAYER* layer = q->layer;
+        if (layer && my_stricmp(layer->name, "0") == 0) {
+          if (!insertLayer) {
+            insertLayer = v.Find_Layer(1);
+            if (!insertLayer) return;
+            insertLayer->used = insertLayer->display = 1;
+          }
+          layer = insertLayer;
+        }
+        work->layer = layer;
+        work->pen = q->pen;
+        work->entityType = kDxfInsertCopy;
+        work->triangleCount = q->triangleCount;
+        work->quadCount = q->quadCount;
+        if (!Dxf_Alloc(v, work, q->vertexCount, q->edges ? q->edgeCount : 0, q->faces ? q->faceCount : 0)) return;
+        for (int k = 0; k < q->vertexCount; ++k) {
+          tag_FVECTOR* p = v.Get_Vertex(q->vertexs, k);
+          tag_FVECTOR* o = v.Get_Vertex(work->vertexs, k);
+          if (!p || !o) continue;
+          const double x = (p->x - B[0]) * c.reals[1], y = (p->y - B[1]) * c.reals[2], z = (p->z - B[2]) * c.reals[3];
+          if (c.matrixSet) {
+            o->x = x * c.matrix[0][0] + y * c.matrix[1][0] + z * c.matrix[2][0] + c.matrix[3][0];
+            o->y = x * c.matrix[0][1] + y * c.matrix[1][1] + z * c.matrix[2][1] + c.matrix[3][1];
+            o->z = x * c.matrix[0][2] + y * c.matrix[1][2] + z * c.matrix[2][2] + c.matrix[3][2];
+          } else {
+            o->x = x * co - y * si + c.points[0].x + (j * c.reals[4] * co - i * c.reals[5] * si);
+            o->y = x * si + y * co + c.points[0].y + (j * c.reals[4] * si + i * c.reals[5] * co);
+            o->z = z + c.points[0].z;
+          }
+        }
+        if (c.extrusionSet) RotateExtrusion(work, 0);
+        for (int k = 0; k < work->edgeCount; ++k)
+          if (tag_EDGE* e = v.Get_Edge(q->edges, k)) Dxf_Edge(v, work, k, e->startVertex, e->endVertex);
+        for (int k = 0; k < work->faceCount; ++k)
+          if (tag_CONNECT* f = v.Get_Connect(q->faces, k))
+            Dxf_Face(v, work, k, f->edges[0], f->edges[1], f->edges[2], f->verts[0], f->verts[1], f->verts[2],
+                     f->quadPart, f->quadPart ? f->quadMate : 0);
+        Attach_DXF_Data(list, work, target);
+      }
+    }
+  }
+}
+
+// Nested INSERTs resolve from the inside out. A pass that expands nothing
+// ends the work: what still waits then names a block that waits on itself.
+void TRwdxf::BuildBlocks() {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  for (;;) {
+    bool waiting = false, progress = false;
+    for (tag_DXF_BLOCK* p = m->firstBlock; p && v.errorCount == 0; p = p->next) {
+      if (p->insertValue == 0) continue;
+      for (tag_DXF_DATA* r = p->firstDXF; r && v.errorCount == 0;) {
+        tag_DXF_DATA* next = r->next;
+        Dxf_Insert* ins = Dxf_Insert_Of(r);
+        if (r->entityType != kDxfInsert || !ins) {
+          r = next;
+          continue;
+        }
+        tag_DXF_BLOCK* ready = nullptr;
+        bool named = false;
+        for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
+          if (my_stricmp(b->name, ins->blockName) == 0) {
+            named = true;
+            if (b->insertValue == 0) {
+              ready = b;
+              break;
+            }
+          }
+        bool done = false;
+        if (ready) {
+          tag_DXF_DATA* kept = r;
+          From_DXF_Special(kept);
+          partners_.clear();
+          Do_InsertBlock(0, p);
+          partners_.clear();
+          v.Blank_DXF_Common();
+          done = v.errorCount == 0;
+          next = kept->next;
+        } else if (named) {
+          waiting = true;
+        } else {
+          waiting = true;
+          done = true;
+        }
+        if (done) {
+          if (p->insertValue > 0) --p->insertValue;
+          Free_DXF_Specials(r);
+          p->firstDXF = v.Free_One_DXF_Data(r, p->firstDXF);
+          progress = true;
+        }
+        r = next;
+      }
+      v.CheckCancelAbort();
+      if (v.viewAbort && !v.errorCount) ++v.errorCount;
+    }
+    if (v.errorCount || !waiting) return;
+    if (!progress) break;
+  }
+  // Blocks that insert one another: their INSERTs can never be expanded.
+  for (tag_DXF_BLOCK* p = m->firstBlock; p; p = p->next) {
+    for (tag_DXF_DATA* r = p->firstDXF; r;) {
+      tag_DXF_DATA* next = r->next;
+      if (r->entityType == kDxfInsert && Dxf_Insert_Of(r)) {
+        Free_DXF_Specials(r);
+        p->firstDXF = v.Free_One_DXF_Data(r, p->firstDXF);
+      }
+      r = next;
+    }
+    p->insertValue = 0;
+  }
+  if (!v.quietMode)
+    v.aka_MessageBox("Some blocks insert one another; those inserts were left out.", "Reading DXF File", 64);
+}
+
+void TRwdxf::Do_Dimension(int list, tag_DXF_BLOCK* target) {
+  TVexaBase& v = *vexa_;
+  tag_DXF_COMMON& c = v.currentModel->dxfCommon;
+  if (c.int60) return;
+  c.int70 = c.int71 = 1;
+  c.reals[4] = c.reals[5] = 0;
+  c.angles[0] = 0;
+  c.reals[1] = c.reals[2] = c.reals[3] = 1;
+  c.points[0] = c.points[2];
+  Do_InsertBlock(list, target);
+}
+
+// Layers that hold several colours stay whole until the division by colour lands.
+void TRwdxf::Divide_MultiColor_Layer(tag_DXF_LAYER*) {}
+
+// TrueType letters are not in this tree yet: text builds an empty chunk.
+void TRwdxf::Do_Text(tag_DXF_DATA*) {}
+void TRwdxf::Do_MText(tag_DXF_DATA*) {}

@@ -1,0 +1,656 @@
+// The ENTITIES and BLOCKS reader: group values into the common record, one
+// builder per entity, and the merging of each built entity into an earlier
+// chunk of the same layer, block, colour and kind.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <type_traits>
+
+#include "formats/dxf/dxf_internal.h"
+#include "formats/dxf/rwdxf.h"
+#include "model/mystring.h"
+
+int64_t Dxf_Int64(const char* p) {
+  while (*p == ' ' || *p == '\t') ++p;
+  bool neg = false;
+  if (*p == '-' || *p == '+') neg = *p++ == '-';
+  int64_t v = 0;
+  while (*p >= '0' && *p <= '9') {
+    if (v < (int64_t(1) << 40)) v = v * 10 + (*p - '0');
+    ++p;
+  }
+  return neg ? -v : v;
+}
+
+void Dxf_Error(TVexaBase& v, const char* text) {
+  ++v.errorCount;
+  if (v.quietMode)
+    std::fprintf(stderr, "%s\n", text);
+  else
+    v.aka_MessageBox(text, "Reading DXF File", 0);
+}
+
+namespace {
+bool TextLike(int e) {
+  return e == kDxfText || e == kDxfShape || e == kDxfAttdef || e == kDxfAttrib || e == kDxfViewport ||
+         e == kDxfDimension || e == kDxfMText;
+}
+
+void PutName(char* field, const char* value) { my_strcpy(field, 80, value); }
+
+// The first non-empty value of a text group.
+void PutText(TVexaBase& v, char*& field, int32_t& length, const char* value) {
+  if (field || !*value) return;
+  size_t n = std::strlen(value);
+  field = v.Alloc_charArray(int(n + 1));
+  if (!field) return;
+  std::memcpy(field, value, n + 1);
+  length = int32_t(n + 1);
+}
+}  // namespace
+
+// ---- one group ------------------------------------------------------------------------------
+
+void TRwdxf::Store_Group(int entity, tag_DXF_DATA* chunk) {
+  TVexaBase& v = *vexa_;
+  tag_DXF_COMMON& c = v.currentModel->dxfCommon;
+  const int code = groupCode;
+  const char* value = v.lineBuffer;
+  if (code >= 0 && code <= 9) {
+    switch (code) {
+      case 1:
+        if (TextLike(entity)) PutText(v, c.text1, c.text1Length, value);
+        break;
+      case 2:
+        if (entity == kDxfInsert || entity == kDxfDimension)
+          PutName(c.blockName, value);
+        else if (TextLike(entity))
+          PutText(v, c.text2, c.text2Length, value);
+        break;
+      case 3:
+        if (TextLike(entity)) PutText(v, c.text3, c.text3Length, value);
+        break;
+      case 6: PutName(c.lineTypeName, value); break;
+      case 7: PutName(c.styleName, value); break;
+      case 8: PutName(c.currentLayerName, value); break;
+      default: break;
+    }
+    return;
+  }
+  if ((code >= 10 && code <= 59) || (code >= 210 && code <= 239)) {
+    const double d = my_atof_d(value);
+    if (entity == kDxfSpline) {
+      auto grow = [&](auto* array, int32_t& count, int32_t capacity) {
+        // Values past the stated capacity are dropped.
+        using T = std::remove_pointer_t<decltype(array)>;
+        if (!array || count >= capacity) return static_cast<T*>(nullptr);
+        return array + count++;
+      };
+      if (code == 40) {
+        if (double* k = grow(c.knots, c.knotCount, c.knotCapacity)) *k = d;
+        return;
+      }
+      if (code == 10) {
+        if (tag_DXF_POINT3* p = grow(c.controlPoints, c.controlCount, c.controlCapacity)) p->x = d;
+        return;
+      }
+      if ((code == 20 || code == 30) && c.controlPoints && c.controlCount > 0) {
+        (code == 20 ? c.controlPoints[c.controlCount - 1].y : c.controlPoints[c.controlCount - 1].z) = d;
+        return;
+      }
+      if (code == 11) {
+        if (tag_DXF_POINT3* p = grow(c.fitPoints, c.fitCount, c.fitCapacity)) p->x = d;
+        return;
+      }
+      if ((code == 21 || code == 31) && c.fitPoints && c.fitCount > 0) {
+        (code == 21 ? c.fitPoints[c.fitCount - 1].y : c.fitPoints[c.fitCount - 1].z) = d;
+        return;
+      }
+      if (code == 12 || code == 22 || code == 32) {
+        (code == 12 ? c.startTangent.x : code == 22 ? c.startTangent.y : c.startTangent.z) = d;
+        return;
+      }
+      if (code == 13 || code == 23 || code == 33) {
+        (code == 13 ? c.endTangent.x : code == 23 ? c.endTangent.y : c.endTangent.z) = d;
+        return;
+      }
+      if (code >= 42 && code <= 44) {
+        c.splineTolerances[code - 42] = d;
+        return;
+      }
+      if (code == 41 || code == 20 || code == 30 || code == 21 || code == 31) return;
+    }
+    if (code <= 16 || (code >= 20 && code <= 26) || (code >= 30 && code <= 36)) {
+      const int k = code % 10;
+      const int axis = code / 10 - 1;
+      if (entity == kDxfPolyline && code == 30) {
+        c.elevation = d;
+        return;
+      }
+      double* p = axis == 0 ? &c.points[k].x : axis == 1 ? &c.points[k].y : &c.points[k].z;
+      *p = d;
+      return;
+    }
+    if (code == 38) c.elevation = d;
+    else if (code == 39) c.thickness = d;
+    else if (code >= 40 && code <= 45) c.reals[code - 40] = d;
+    else if (code >= 50 && code <= 53) c.angles[code - 50] = d;
+    else if (code == 210) c.extrusion.x = d, c.extrusionSet = 1;
+    else if (code == 220) c.extrusion.y = d, c.extrusionSet = 1;
+    else if (code == 230) c.extrusion.z = d, c.extrusionSet = 1;
+    return;
+  }
+  if (code >= 60 && code <= 79) {
+    const int u16 = int(uint16_t(Dxf_Int64(value)));
+    switch (code) {
+      case 60: c.int60 = u16; break;
+      case 62:
+        c.int62 = u16;
+        // 256 is "by layer": the layer's own colour.
+        if (chunk) chunk->pen = u16 == 256 ? 0 : (u16 > 255 ? 255 : u16);
+        break;
+      case 66: c.int66 = u16; break;
+      case 67: c.int67 = u16; break;
+      case 68: c.int68 = u16; break;
+      case 69: c.int69 = u16; break;
+      case 70:
+        if (entity == kDxfPolyline || entity == kDxfLwPolyline)
+          c.polylineFlags = u16;
+        else if (entity == kDxfSpline)
+          c.splineFlags = u16;
+        else
+          c.int70 = u16;
+        break;
+      case 71:
+        if (entity == kDxfSpline) c.splineDegree = u16;
+        else c.int71 = u16;
+        break;
+      case 72:
+        if (entity == kDxfSpline) {
+          // A second capacity group is not allowed to re-size the array.
+          if (!c.knots && u16 > 0) {
+            c.knots = v.Alloc_doubleArray(u16);
+            if (c.knots) c.knotCapacity = u16;
+          }
+        } else {
+          c.int72 = u16;
+        }
+        break;
+      case 73:
+        if (entity == kDxfSpline && !c.controlPoints && u16 > 0) {
+          c.controlPoints = Model_New<tag_DXF_POINT3>(u16);
+          if (c.controlPoints) c.controlCapacity = u16;
+          else ++v.errorCount;
+        }
+        break;
+      case 74:
+        if (entity == kDxfSpline && !c.fitPoints && u16 > 0) {
+          c.fitPoints = Model_New<tag_DXF_POINT3>(u16);
+          if (c.fitPoints) c.fitCapacity = u16;
+          else ++v.errorCount;
+        }
+        break;
+      case 75: c.int75 = u16; break;
+      default: break;
+    }
+    return;
+  }
+  if (code >= 90 && code <= 99) {
+    if (code == 90) c.int90 = Dxf_Int(value);
+  }
+}
+
+// ---- the section body -----------------------------------------------------------------------
+
+namespace {
+// Vertex groups of a polyline VERTEX or an LWPOLYLINE vertex.
+bool VertexGroup(tag_DXF_VERTEX* p, int code, const char* value, bool polyface) {
+  switch (code) {
+    case 10: p->position[0] = my_atof_d(value); return true;
+    case 20: p->position[1] = my_atof_d(value); return true;
+    case 30: p->position[2] = my_atof_d(value); return true;
+    case 40: p->startWidth = my_atof_d(value); return true;
+    case 41: p->endWidth = my_atof_d(value); return true;
+    case 42:
+      p->bulge = my_atof_d(value);
+      if (p->bulge != 0.0) p->bulgeSet = 1;
+      return true;
+    case 50: p->tangent = my_atof_d(value); return true;
+    case 70: p->flags = uint16_t(Dxf_Int64(value)); return true;
+    case 71: case 72: case 73: case 74: {
+      if (!polyface) return false;
+      // Read in 32 bits so that the sign (a hidden edge) is seen.
+      int64_t k = Dxf_Int64(value);
+      k = k < INT32_MIN ? INT32_MIN : k > INT32_MAX ? INT32_MAX : k;
+      p->hiddenEdges[code - 71] = k < 0 ? 1 : 0;
+      p->faceIndexes[code - 71] = uint32_t(k < 0 ? -k : k);
+      return true;
+    }
+    default: return false;
+  }
+}
+}  // namespace
+
+void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  tag_DXF_COMMON& c = m->dxfCommon;
+  tag_DXF_DATA* work = &m->templateDXF;
+  const bool keep = m->dxfToDxfMode != 0;
+  Blank_Chunk(work);
+  // The partner index is good for this section only: chunks may be freed after it.
+  partners_.clear();
+  struct ClearAtEnd {
+    decltype(partners_)& map;
+    ~ClearAtEnd() { map.clear(); }
+  } clearAtEnd{partners_};
+  tag_DXF_DATA* chunk = nullptr;
+  tag_DXF_BLOCK* block = nullptr;
+  tag_DXF_VERTEX* vertex = nullptr;
+  tag_DXF_LAYER* lastLayer = nullptr;
+  int polylineState = 0, vertexCounter = 0;
+  bool lwPolyline = false, readFlag = false, layerLookup = false, unnamedBlock = false;
+  int insertAttributes = 0;
+  int threshold = 10;
+  const int64_t fileSize = inBuffer.base ? inBuffer.size : v.inputFileSize;
+  auto position = [&]() -> int64_t { return inBuffer.base ? inBuffer.position : v.MyFileTell(stream, nullptr); };
+
+  if (!Read_Code(stream)) return;
+  while (!At_End() && v.errorCount == 0) {
+    GetGroupType(stream);
+    const int entity = currentEntity;
+    if (entity == kDxfEndsec || At_End()) return;
+    bool skip = false;
+    // An entity of a BLOCKS section before its first BLOCK has nowhere to go.
+    const bool homeless = pass == 0 && !block && entity != kDxfBlock;
+    auto ownChunk = [&]() {
+      if (homeless) {
+        skip = true;
+        return;
+      }
+      if (keep || m->dxfExtrude || (entity == kDxfInsert && pass == 0)) {
+        chunk = v.Alloc_DXF_Data(pass, block, nullptr);
+        if (!chunk) return;
+      } else {
+        chunk = work;
+        chunk->block = block;
+        ++m->dxfCount;
+      }
+      chunk->entityType = entity;
+      readFlag = layerLookup = true;
+    };
+    switch (entity) {
+      case kDxfBlock:
+        if (pass != 0) {
+          skip = true;
+          break;
+        }
+        block = v.Alloc_DXF_Block();
+        if (!block) {
+          ++v.errorCount;
+          return;
+        }
+        chunk = nullptr;
+        readFlag = layerLookup = unnamedBlock = true;
+        break;
+      case kDxfEndblk: readFlag = false; skip = true; break;
+      case kDxfInsert:
+        ++m->dxfInsertCount;
+        if (pass == 0 || keep) {
+          ownChunk();
+        } else if (homeless) {
+          skip = true;
+        } else {
+          chunk = nullptr;
+          readFlag = true;
+        }
+        break;
+      case kDxfPolyline:
+        polylineState = 1;
+        vertexCounter = -1;
+        ownChunk();
+        break;
+      case kDxfLwPolyline:
+        lwPolyline = true;
+        vertexCounter = -1;
+        ownChunk();
+        break;
+      case kDxfVertex: break;
+      case kDxfSeqend: skip = true; break;
+      case kDxf3DSolid: case kDxfRegion: case kDxfBody:
+        acisFound = 1;
+        chunk = nullptr;
+        skip = true;
+        break;
+      case -1: chunk = nullptr; skip = true; break;
+      default: ownChunk(); break;
+    }
+    if (v.errorCount) return;
+    if (entity == kDxfVertex) {
+      if (!readFlag || polylineState == 0) {
+        skip = true;
+      } else {
+        if (vertexCounter == -1) {
+          if (c.int71 && c.int72 && (c.polylineFlags & (8 | 16))) {
+            c.meshKind = 4;
+            if (chunk) chunk->vertexCount = int32_t(std::min<int64_t>(int64_t(c.int71) * c.int72, INT32_MAX));
+          } else {
+            c.meshKind = 3;
+            polylineState = 2;
+          }
+          vertexCounter = 0;
+        }
+        vertex = v.Alloc_DXF_Vertex();
+        if (!vertex) return;
+        vertex->startWidth = vertex->endWidth = -1.0;
+        ++vertexCounter;
+      }
+    } else if (entity == kDxfSeqend) {
+      // Build the collected polyline.
+      if (polylineState && chunk) {
+        if (std::fabs(c.elevation) > 1e-12) {
+          bool flat = true;
+          for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next)
+            if (std::fabs(p->position[2]) > 1e-12) flat = false;
+          if (flat)
+            for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next) p->position[2] = c.elevation;
+          c.elevation = 0;
+        }
+        if (keep) {
+          if (chunk->entityType == kDxfPolyline) {
+            c.entityCode = kDxfPolyline;
+            c.int68 = polylineState;
+            To_DXF_Special(chunk, kSpecialPolyline);
+          }
+        } else if (!insertAttributes) {
+          c.entityCode = kDxfPolyline;
+          if (polylineState == 1)
+            Do_Polymesh(chunk);
+          else if (c.polylineFlags & 64)
+            Do_Polyface(chunk);
+          else
+            Do_Polyline(chunk, block);
+          if (!m->dxfExtrude) chunk = Attach_DXF_Data(pass, chunk, block);
+        }
+      }
+      polylineState = 0;
+      insertAttributes = 0;
+      layerLookup = false;
+      readFlag = false;
+      vertex = nullptr;
+    } else if (!skip) {
+      v.Blank_DXF_Common();
+      vertex = nullptr;
+      if (TextLike(entity)) c.reals[1] = 1;
+      if (entity == kDxfPolyline || entity == kDxfLwPolyline) {
+        c.reals[0] = c.reals[1] = c.reals[3] = -1;
+        c.elevation = 0;
+      }
+      if (entity == kDxfInsert) {
+        c.reals[1] = c.reals[2] = c.reals[3] = 1;
+        c.int70 = c.int71 = 1;
+      }
+    }
+    // The groups of the entity.
+    tag_DXF_VERTEX* lwCurrent = nullptr;
+    while (v.errorCount == 0) {
+      if (!Read_Code(stream)) break;
+      if (groupCode == 0) break;
+      if (!Read_Line(stream)) break;
+      if (skip || (!readFlag && entity != kDxfBlock)) continue;
+      const int code = groupCode;
+      const char* value = v.lineBuffer;
+      if (entity == kDxfVertex) {
+        if (vertex && VertexGroup(vertex, code, value, true)) continue;
+        if (code == 62 && chunk) Store_Group(entity, chunk);
+        continue;
+      }
+      if (entity == kDxfBlock) {
+        if (code == 2 && unnamedBlock) {
+          PutName(block->name, value);
+          unnamedBlock = false;
+        } else if (code == 8 && unnamedBlock) {
+          PutName(c.currentLayerName, value);
+          block->layer = v.Find_Layer(1);
+        } else if (code == 10 || code == 20 || code == 30) {
+          block->basePoint[code / 10 - 1] = my_atof_d(value);
+        } else if (code == 38) {
+          block->basePoint[2] += my_atof_d(value);
+        } else if (code == 70) {
+          int flags = int(uint16_t(Dxf_Int64(value)));
+          flags = block->name[0] == '*' ? (flags | 1) : (flags & ~1);
+          block->defined = flags;
+        }
+        continue;
+      }
+      if (lwPolyline && (code == 90 || code == 10 || code == 20 || code == 30 || code == 40 || code == 41 ||
+                         code == 42)) {
+        if (code == 90) {
+          const int64_t n = Dxf_Int64(value);
+          c.int90 = int(std::min<int64_t>(n, INT32_MAX));
+          if (n <= 0) continue;
+          // Each vertex needs at least its 10 and 20 pairs in the file.
+          const int64_t left = fileSize - position();
+          if (n > left / 8 + 1) {
+            Dxf_Error(v, "DXF: an LWPOLYLINE names more vertices than the file holds.");
+            break;
+          }
+          v.Free_All_DXF_Vertex();
+          for (int64_t i = 0; i < n && v.errorCount == 0; ++i) {
+            tag_DXF_VERTEX* p = v.Alloc_DXF_Vertex();
+            if (!p) break;
+            p->startWidth = p->endWidth = -1.0;
+            ++vertexCounter;
+          }
+          lwCurrent = nullptr;
+          continue;
+        }
+        if (c.firstVertex) {
+          if (code == 10) {
+            lwCurrent = lwCurrent ? lwCurrent->next : c.firstVertex;
+            if (lwCurrent) {
+              lwCurrent->position[0] = my_atof_d(value);
+              lwCurrent->position[2] = c.elevation;
+              continue;
+            }
+          } else if (lwCurrent) {
+            VertexGroup(lwCurrent, code, value, false);
+            continue;
+          }
+        }
+      }
+      if (code == 8 && layerLookup && chunk) {
+        PutName(c.currentLayerName, value);
+        tag_DXF_LAYER* l = lastLayer && my_stricmp(lastLayer->name, c.currentLayerName) == 0 ? lastLayer : v.Find_Layer(1);
+        if (!l) break;
+        lastLayer = l;
+        chunk->layer = l;
+        l->used = 1;
+        l->display = 1;
+        continue;
+      }
+      if (code == 66 && entity == kDxfInsert) insertAttributes = int(uint16_t(Dxf_Int64(value)));
+      Store_Group(entity, chunk);
+    }
+    if (v.errorCount) return;
+    if (skip || entity == kDxfVertex || entity == kDxfBlock) continue;
+    // An entity without a group 8 is on layer "0".
+    if (chunk && !chunk->layer) {
+      if (!c.currentLayerName[0]) PutName(c.currentLayerName, "0");
+      tag_DXF_LAYER* l = v.Find_Layer(1);
+      if (!l) return;
+      chunk->layer = l;
+      l->used = l->display = 1;
+    }
+    if (entity == kDxfPolyline) continue;  // built at SEQEND
+    // End of the entity: elevation into the points.
+    if (std::fabs(c.elevation) > 1e-12) {
+      int n = 0;
+      switch (entity) {
+        case kDxfLine: case kDxf3DLine: n = 2; break;
+        case kDxfPoint: case kDxfCircle: case kDxfArc: case kDxfText: case kDxfShape: case kDxfInsert:
+        case kDxfAttdef: case kDxfAttrib: n = 1; break;
+        case kDxfTrace: case kDxfSolid: case kDxf3DFace: n = 4; break;
+        default: break;
+      }
+      if (n) {
+        for (int k = 0; k < n; ++k) c.points[k].z = c.elevation;
+        c.elevation = 0;
+      }
+    }
+    if (keep) {
+      if (chunk) {
+        c.entityCode = chunk->entityType;
+        int kind = 0;
+        if ((entity >= kDxfLine && entity <= kDxfSolid) || entity == kDxf3DLine || entity == kDxf3DFace) kind = kSpecial1;
+        else if (entity == kDxfText || entity == kDxfAttdef || entity == kDxfAttrib) kind = kSpecialText;
+        else if (entity == kDxfShape || entity == kDxfViewport) kind = kSpecialOther;
+        else if (entity == kDxfInsert) kind = kSpecialInsert;
+        else if (entity == kDxfDimension) kind = kSpecialDimension;
+        else if (entity == kDxfLwPolyline || entity == kDxfMText || entity == kDxfEllipse || entity == kDxfSpline)
+          kind = kSpecialOther;  // kept so that a conversion builds it
+        if (kind && To_DXF_Special(chunk, kind) && entity == kDxfInsert && block) ++block->insertValue;
+      }
+    } else {
+      const int64_t at = position();
+      if (fileSize > 0) {
+        const int percent = int(at * 100 / fileSize);
+        if (percent > threshold) {
+          threshold = percent + 15;
+          v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)),
+                                          inBuffer.base ? &inBuffer : nullptr);
+          if (v.viewAbort && !v.errorCount) ++v.errorCount;
+        }
+      }
+      c.entityCode = entity;
+      Build_Entity(pass, entity, chunk, block);
+    }
+    lwPolyline = false;
+    layerLookup = false;
+    readFlag = false;
+  }
+}
+
+void TRwdxf::Build_Entity(int pass, int entity, tag_DXF_DATA*& chunk, tag_DXF_BLOCK* block) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  const bool text = v.dxfTextMode != 0;
+  bool attach = false;
+  switch (entity) {
+    case kDxfLine: case kDxf3DLine: Do_Line(chunk); attach = true; break;
+    case kDxfPoint: Do_Point(chunk); attach = true; break;
+    case kDxfCircle: case kDxfArc: Do_Circle_Arc(chunk); attach = true; break;
+    case kDxfTrace: Do_Trace(chunk); attach = true; break;
+    case kDxfSolid: Do_Solid(chunk); attach = true; break;
+    case kDxf3DFace: Do_3DFace(chunk); attach = true; break;
+    case kDxfLwPolyline: Do_Polyline(chunk, block); attach = true; break;
+    case kDxfEllipse: Do_Ellipse(chunk); attach = true; break;
+    case kDxfSpline: Do_Spline(chunk); attach = true; break;
+    case kDxfText: case kDxfAttdef: case kDxfAttrib:
+      if (text) Do_Text(chunk);
+      attach = true;
+      break;
+    case kDxfMText:
+      if (text) Do_MText(chunk);
+      attach = true;
+      break;
+    case kDxfInsert:
+      if (pass == 1) {
+        Do_InsertBlock(1, block);
+      } else if (chunk) {
+        chunk->entityType = kDxfInsert;
+        m->dxfCommon.entityCode = kDxfInsert;
+        if (To_DXF_Special(chunk, kSpecialInsert) && block) ++block->insertValue;
+      }
+      break;
+    case kDxfDimension:
+      if (!text) break;
+      if (pass == 1) {
+        Do_Dimension(1, block);
+        attach = !block;
+      } else if (chunk == &m->templateDXF && block) {
+        tag_DXF_DATA* fresh = v.Alloc_DXF_Data(0, block, nullptr);
+        if (!fresh) return;
+        fresh->layer = chunk->layer;
+        fresh->entityType = chunk->entityType;
+        fresh->pen = chunk->pen;
+        Blank_Chunk(chunk);
+        chunk = fresh;
+        m->dxfCommon.entityCode = kDxfDimension;
+        To_DXF_Special(chunk, kSpecialDimension);
+      }
+      break;
+    default: break;
+  }
+  if (attach && !m->dxfExtrude) chunk = Attach_DXF_Data(pass, chunk, block);
+}
+
+// ---- filing a built entity -----------------------------------------------------------------
+
+void TRwdxf::Blank_Chunk(tag_DXF_DATA* c) {
+  TVexaBase& v = *vexa_;
+  v.Clean_DXF_Data(c);
+  std::memset(static_cast<void*>(c), 0, sizeof *c);
+  (void)v;
+}
+
+namespace {
+int KindOf(const tag_DXF_DATA* c) {
+  if (!c->edges) return 0;
+  if (!c->faces) return 1;
+  return c->quadCount > 0 ? 3 : 2;
+}
+}  // namespace
+
+tag_DXF_DATA* TRwdxf::Attach_DXF_Data(int pass, tag_DXF_DATA* chunk, tag_DXF_BLOCK* block) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  tag_DXF_DATA* work = &m->templateDXF;
+  if (!chunk) return nullptr;
+  if (chunk != work) return chunk;
+  if (!work->vertexs || work->vertexCount <= 0) {
+    Blank_Chunk(work);
+    return work;
+  }
+  const void* list = block ? static_cast<const void*>(block) : static_cast<const void*>(&m->firstDXF);
+  const PartnerKey key{list, work->layer, work->pen, KindOf(work)};
+  tag_DXF_DATA* partner = nullptr;
+  if (!(pass == 0 && work->entityType == kDxfInsert)) {
+    auto it = partners_.find(key);
+    if (it != partners_.end()) partner = it->second;
+  }
+  if (!partner || partner->text || work->text) {
+    tag_DXF_DATA* fresh = v.Alloc_DXF_Data(pass, block, nullptr);
+    if (!fresh) {
+      Blank_Chunk(work);
+      return nullptr;
+    }
+    tag_DXF_DATA* prev = fresh->prev;
+    tag_DXF_DATA* next = fresh->next;
+    *fresh = *work;
+    fresh->prev = prev;
+    fresh->next = next;
+    fresh->block = block;
+    std::memset(static_cast<void*>(work), 0, sizeof *work);
+    // In the main list new chunks go first, so the newest is the first match;
+    // in a block's list the oldest stays first.
+    if (!work->text && !fresh->text && (block == nullptr || !partner)) partners_[key] = fresh;
+    return fresh;
+  }
+  tag_DXF_MESH* p = v.Alloc_DXF_Mesh();
+  if (!p) {
+    Blank_Chunk(work);
+    return nullptr;
+  }
+  p->entityType = work->entityType;
+  for (int i = 0; i < 6; ++i) p->entityParams[i] = work->entityParams[i];
+  p->vertexSize = work->vertexSize, p->edgeSize = work->edgeSize, p->faceSize = work->faceSize;
+  p->vertexCount = work->vertexCount, p->edgeCount = work->edgeCount, p->faceCount = work->faceCount;
+  p->triangleCount = work->triangleCount, p->quadCount = work->quadCount;
+  p->vertexs = work->vertexs, p->edges = work->edges, p->faces = work->faces;
+  work->vertexs = nullptr, work->edges = nullptr, work->faces = nullptr;
+  p->next = partner->dxfMesh;
+  partner->dxfMesh = p;
+  Blank_Chunk(work);
+  return nullptr;
+}

@@ -1,0 +1,29 @@
+#include "app/vexabase.h"
+#include "formats/dxf/rwdxf.h"
+
+void TVexaBase::BuildBlocks() { aka_BuildBlocks(); }
+void TVexaBase::Convert_From_DXF_Specials(int mode, tag_DXF_DATA* chunk) {
+  if (rwdxf) rwdxf->Convert_From_DXF_Specials(mode, chunk);
+}
+void TVexaBase::aka_BuildBlocks() {
+  if (rwdxf) rwdxf->BuildBlocks();
+}
+void TVexaBase::aka_Do_InsertBlock(int list, tag_DXF_BLOCK* target) {
+  if (rwdxf) rwdxf->Insert_From_Outside(list, target);
+}
+int TVexaBase::aka_SetMeshCounts(tag_DXF_DATA* chunk, int m, int n, int flags) {
+  return rwdxf ? rwdxf->SetMeshCounts(chunk, m, n, flags) : 0;
+}
+void TVexaBase::aka_Set_Edges_Faces(tag_DXF_DATA* chunk, int m, int n, int flags) {
+  if (rwdxf) rwdxf->Set_Edges_Faces(chunk, m, n, flags);
+}
+void TVexaBase::aka_Get_Extrusion_X_Y_Axes(tag_DVECTOR* xAxis, tag_DVECTOR* yAxis, tag_DVECTOR* zAxis) {
+  if (rwdxf) rwdxf->Get_Extrusion_X_Y_Axes(xAxis, yAxis, zAxis);
+}
+void TVexaBase::aka_RotateExtrusion(tag_DXF_DATA* chunk, int withReferencePoints) {
+  if (rwdxf) rwdxf->RotateExtrusion(chunk, withReferencePoints);
+}
+void TVexaBase::aka_Divide_MultiColor_Layer(tag_DXF_LAYER* layer) {
+  if (rwdxf) rwdxf->Divide_MultiColor_Layer(layer);
+}
+int TVexaBase::Check_If_DXF(uint64_t stream) { return rwdxf ? rwdxf->Is_It_DXF(stream) : 0; }

@@ -1,0 +1,39 @@
+// Shared pieces of the DXF reader's files.
+#pragma once
+
+#include <cstdint>
+
+#include "app/vexabase.h"
+#include "model/dxf_common.h"
+
+// A kept entity: the whole common record of the entity as it was read,
+// texts and pending vertices included, with the kind of record it is.
+enum DxfSpecialKind : int { kSpecial1 = 1, kSpecialText, kSpecialOther, kSpecialInsert, kSpecialPolyline, kSpecialDimension };
+struct tag_DXF_SPECIALS {
+  int32_t kind;
+  tag_DXF_COMMON record;
+};
+using Dxf_Insert = tag_DXF_COMMON;
+inline Dxf_Insert* Dxf_Insert_Of(tag_DXF_DATA* c) {
+  return c && c->dxfSpecials && c->dxfSpecials->kind == kSpecialInsert ? &c->dxfSpecials->record : nullptr;
+}
+
+// Decimal integer at the start of a line: blanks skipped, optional sign,
+// digits up to the first other character; 0 without digits. Saturates.
+int64_t Dxf_Int64(const char* text);
+inline int Dxf_Int(const char* text) {
+  int64_t v = Dxf_Int64(text);
+  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v);
+}
+// Counts an error and says why (stderr in quiet runs).
+void Dxf_Error(TVexaBase& v, const char* text);
+
+// Sets the counts of a chunk and allocates its arrays; false on failure.
+bool Dxf_Alloc(TVexaBase& v, tag_DXF_DATA* c, int64_t vertices, int64_t edges, int64_t faces);
+void Dxf_Vertex(TVexaBase& v, tag_DXF_DATA* c, int i, double x, double y, double z);
+void Dxf_Edge(TVexaBase& v, tag_DXF_DATA* c, int i, int a, int b);
+// A face by its edges and its vertices (winding order); mark/partner as stored.
+void Dxf_Face(TVexaBase& v, tag_DXF_DATA* c, int i, int e0, int e1, int e2, int v0, int v1, int v2, int mark = 0,
+              int partner = 0);
+// Pairs faces 2k and 2k+1 from `first` on as quads.
+void Dxf_Pair_Quads(TVexaBase& v, tag_DXF_DATA* c, int first, int pairs);

@@ -1,0 +1,83 @@
+// The steps after a 3D Studio parse: names, keyframer steps, default
+// colours, welding and the joint names of avatar body parts.
+#include <algorithm>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "formats/scene/rw3ds.h"
+#include "model/mystring.h"
+
+void TRw3ds::After_Parse() {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  v.Fix_Duplicate_Layer_Names();
+  Make_Clones();
+  if (v.use3dsKeyFrame && !nodes_.empty() && m->firstDXF && !v.errorCount) {
+    Apply_Hierarchy();
+    Apply_Transforms();
+  }
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) l->layerMatrix[r][c] = r == c ? 1.0 : 0.0;
+  if (m->firstLayer) {
+    if (!materialsSeen_) {
+      v.SortLayers(1);
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+        v.Set_Layer_Attribute_ColorNumber_diffuseRGB(&l->origLD, 7);
+        l->tempLD = l->origLD;
+      }
+    } else if (m->firstDXF) {
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+        if (l->origLD.colorNumber <= 0 || l->origLD.colorNumber > 255) {
+          v.Set_origLD_ColorNumber(l);
+          l->tempLD.colorNumber = l->origLD.colorNumber;
+        }
+    }
+  }
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    if (c->layer && c->vertexs && c->vertexCount > 0) c->layer->used = 1;
+  const int keptRemove = v.removeDuplicateVerticesOnMerge;
+  v.removeDuplicateVerticesOnMerge = 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c && !v.errorCount; c = c->next)
+    if (c->faces && c->faceCount > 0) v.Remove_Duplicates(c, 0, 0);
+  v.removeDuplicateVerticesOnMerge = keptRemove;
+  v.skipWeldOnce = 1;
+  if (!v.errorCount) Set_Joint_Names();
+}
+
+// Avatar body parts take the joint names of the chosen table.
+void TRw3ds::Set_Joint_Names() {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  bool pelvis = false;
+  for (tag_DXF_LAYER* l = m->firstLayer; l && !pelvis; l = l->next) pelvis = my_stricmp(l->name, "PELVIS") == 0;
+  if (!pelvis || !v.seqTagNames) return;
+  char(*table)[80] = nullptr;
+  int size = 0;
+  switch (v.jointNamesMode) {
+    case 1: table = v.avTagNames, size = std::min(82, v.avTagNamesCount); break;
+    case 2: table = v.seqTagNames, size = std::min(82, v.seqTagNamesCount); break;
+    case 3: table = v.worldsPlayerTagNames, size = std::min(33, v.worldsPlayerTagNamesCount); break;
+    default: return;  // "Do NOT Replace"
+  }
+  if (!table) return;
+  const int compare = std::min(size, v.seqTagNamesCount);
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    bool tagged = false;
+    for (int i = 1; i < compare && !tagged; ++i)
+      if (my_stricmp(l->name, v.seqTagNames[i]) == 0) {
+        my_strncpy(l->name, sizeof l->name, table[i], 79);
+        l->origLD.avTag = l->tempLD.avTag = int16_t(i);
+        tagged = true;
+      }
+    if (tagged) continue;
+    for (int i = 1; i < size; ++i) {
+      const size_t n = std::strlen(table[i]);
+      if (n && my_strnicmp(l->name, table[i], n) == 0) {
+        std::memcpy(l->name, table[i], n);
+        break;
+      }
+    }
+  }
+  if (m->layerTreeDlg) v.LayerTreeDlg_LayersTree_SetNames();
+}

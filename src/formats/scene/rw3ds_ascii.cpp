@@ -1,0 +1,218 @@
+// The text form of 3D Studio (.asc): objects as lines of names, counts,
+// vertices and faces with their materials.
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/mesh/mesh_common.h"
+#include "formats/scene/rw3ds.h"
+#include "model/mystring.h"
+#include "model/names.h"
+
+namespace {
+bool Starts(const char* line, const char* word) { return my_strnicmp(line, word, std::strlen(word)) == 0; }
+
+// The text between the first pair of double quotes.
+void Quoted(const char* line, char* out, size_t size) {
+  out[0] = 0;
+  const char* a = std::strchr(line, '"');
+  if (!a) return;
+  ++a;
+  const char* b = std::strchr(a, '"');
+  const size_t n = std::min(size - 1, size_t(b ? b - a : std::strlen(a)));
+  std::memcpy(out, a, n);
+  out[n] = 0;
+}
+
+// The next token after `at` delimited by any of `delims`; empty at the end.
+const char* Token(const char* at, const char* delims, std::string* out) {
+  out->clear();
+  while (*at && std::strchr(delims, *at)) ++at;
+  while (*at && !std::strchr(delims, *at)) out->push_back(*at++);
+  return at;
+}
+
+// A count in 64 bits, held to what a chunk can take.
+int Count(const std::string& text) {
+  const long long n = std::strtoll(text.c_str(), nullptr, 10);
+  return n < 0 ? 0 : n > INT_MAX / 3 ? INT_MAX / 3 : int(n);
+}
+
+struct Lines {
+  const uint8_t* p;
+  const uint8_t* end;
+  std::string line;
+  // Reads one line (CR, LF or both end it); false at the end of the data.
+  bool Next() {
+    if (p >= end) return false;
+    line.clear();
+    const uint8_t* q = p;
+    while (q < end && *q != '\r' && *q != '\n') ++q;
+    line.assign(reinterpret_cast<const char*>(p), size_t(std::min<ptrdiff_t>(q - p, 32767)));
+    for (char& ch : line)
+      if (ch == '\t') ch = ' ';
+    if (q < end && *q == '\r') ++q;
+    if (q < end && *q == '\n') ++q;
+    p = q;
+    return true;
+  }
+};
+}  // namespace
+
+void TRw3ds::Read_3DS_ASCII_File(const uint8_t* data, int64_t size) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  Lines in{data, data + size, {}};
+  int lineCount = 0;
+  bool pending = false;  // a "Named object:" line already read
+  while (!v.errorCount && (pending || in.Next())) {
+    pending = false;
+    if (++lineCount % 5000 == 0) Progress(in.p);
+    if (!Starts(in.line.c_str(), "Named object:")) continue;
+    char* name = m->dxfCommon.currentLayerName;
+    Quoted(in.line.c_str(), name, 80);
+    Check_For_Illegal_Characters(name);
+    if (!name[0]) my_strcpy(name, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName);
+    m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
+    tag_DXF_LAYER* layer = v.Find_Layer(0);
+    if (!layer) break;
+    tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+    if (!c) break;
+    c->layer = layer;
+    layer->used = layer->display = 1;
+
+    // The object: counts, vertices, then faces up to the next object.
+    int vertexCount = 0, faceCount = 0, vertexRead = 0, faceRead = 0;
+    bool textured = false, facesDone = false;
+    std::vector<float> uv;
+    std::vector<int32_t> numbers;
+    tag_TDS_MATERIAL* current = nullptr;
+    int lastFace = -1;
+    int abc[3] = {0, 0, 0};
+    while (!v.errorCount && !facesDone && in.Next()) {
+      if (++lineCount % 5000 == 0) Progress(in.p);
+      std::string& line = in.line;
+      if (Starts(line.c_str(), "Tri-mesh") && line.size() > 8) line[8] = ',';
+      if (Starts(line.c_str(), "Tri-mesh, Vertices:")) {
+        std::string tok;
+        const char* at = std::strchr(line.c_str(), ':') + 1;
+        at = Token(at, " ", &tok);
+        // Each vertex or face needs a line of its own ("Vertex" or "Face" and a
+        // line end), so no count can pass what the rest of the file holds.
+        const int64_t rest = int64_t(in.end - in.p);
+        vertexCount = int(std::min<int64_t>(Count(tok), rest / 7));
+        const char* colon = std::strchr(at, ':');
+        tok.clear();
+        if (colon) Token(colon + 1, " ", &tok);
+        faceCount = int(std::min<int64_t>(Count(tok), rest / 5));
+        c->vertexCount = vertexCount;
+        c->edgeCount = 3 * faceCount;
+        c->faceCount = faceCount;
+        if (vertexCount > 0) v.Alloc_Vertexs(c);
+        if (faceCount > 0 && !v.errorCount) v.Alloc_Edges(c);
+        if (faceCount > 0 && !v.errorCount) v.Alloc_Connects(c);
+        if (v.errorCount) break;
+        try {
+          uv.assign(size_t(2) * size_t(vertexCount), 0.0f);
+          numbers.assign(size_t(faceCount), 0);
+        } catch (const std::bad_alloc&) {
+          ++v.errorCount;
+          v.Display_OutOfMemory_Msg64("3DS: vertices", uint64_t(vertexCount) * 8);
+        }
+        vertexRead = faceRead = 0;
+      } else if (Starts(line.c_str(), "Vertex list:")) {
+        vertexRead = 0;
+      } else if (Starts(line.c_str(), "Vertex")) {
+        if (vertexRead >= vertexCount || !c->vertexs) continue;
+        tag_FVECTOR* p = v.Get_Vertex(c->vertexs, vertexRead);
+        const char* at = std::strchr(line.c_str(), ':');
+        static const char* kLabels[5] = {"X", "Y", "Z", "U", "V"};
+        std::string label, value;
+        for (int k = 0; at && k < 5; ++k) {
+          at = Token(at + (k == 0 ? 1 : 0), " :", &label);
+          if (my_stricmp(label.c_str(), kLabels[k]) != 0) break;
+          at = Token(at, " :", &value);
+          const double d = my_atof_d(value.c_str());
+          if (k == 0) p->x = d;
+          if (k == 1) p->y = d;
+          if (k == 2) p->z = d;
+          if (k == 3) {
+            textured = true;
+            uv[size_t(2 * vertexRead)] = float(d);
+          }
+          if (k == 4) uv[size_t(2 * vertexRead + 1)] = float(d);
+        }
+        ++vertexRead;
+        m->runVertexCount = vertexRead;
+      } else if (Starts(line.c_str(), "Face list:")) {
+        // The face section, up to the next object.
+        while (!v.errorCount && in.Next()) {
+          if (++lineCount % 5000 == 0) Progress(in.p);
+          const char* l = in.line.c_str();
+          if (Starts(l, "Named object:")) {
+            pending = true;
+            break;
+          }
+          if (Starts(l, "Material:")) {
+            char mat[80];
+            Quoted(l, mat, sizeof mat);
+            if (!current || my_stricmp(current->name, mat) != 0) current = Find_3DS_Material(mat, 1);
+            if (current && lastFace >= 0) numbers[size_t(lastFace)] = current->number;
+            continue;
+          }
+          if (Starts(l, "Smoothing:") || !Starts(l, "Face") || faceRead >= faceCount || !c->faces) continue;
+          static const char* kCorner[3] = {"A", "B", "C"};
+          std::string label, value;
+          const char* at = std::strchr(l, ':');
+          for (int k = 0; at && k < 3; ++k) {
+            at = Token(at + (k == 0 ? 1 : 0), " :", &label);
+            if (my_stricmp(label.c_str(), kCorner[k]) != 0) break;
+            at = Token(at, " :", &value);
+            abc[k] = int(std::strtol(value.c_str(), nullptr, 10));
+          }
+          // Corners outside the object's vertices are not kept.
+          if (abc[0] < 0 || abc[1] < 0 || abc[2] < 0 || abc[0] >= vertexCount || abc[1] >= vertexCount ||
+              abc[2] >= vertexCount) {
+            continue;
+          }
+          Mesh_Triangle(v, c, faceRead, 3 * faceRead, abc[2], abc[1], abc[0]);
+          lastFace = faceRead++;
+          m->runEdgeCount += 3;
+          m->runFaceCount += 1;
+        }
+        facesDone = true;
+      }
+    }
+    // Faces the file declared but did not give are not kept.
+    if (c->faces && faceRead < c->faceCount) {
+      c->faceCount = faceRead;
+      c->edgeCount = 3 * faceRead;
+    }
+    // Vertices declared but not given stay at the origin. An object without
+    // any vertices leaves nothing behind.
+    if (!c->vertexs) {
+      m->firstDXF = v.Free_One_DXF_Data(c, m->firstDXF);
+      v.Free_One_Layer(layer, 0);
+      continue;
+    }
+    if (textured && c->faces) {
+      layer->hasTexels = 1;
+      for (int i = 0; i < c->faceCount; ++i) {
+        tag_CONNECT* f = v.Get_Connect(c->faces, i);
+        for (int s = 0; s < 3; ++s) {
+          f->uv[s][0] = uv[size_t(2 * f->verts[s])];
+          f->uv[s][1] = uv[size_t(2 * f->verts[s] + 1)];
+        }
+        f->uvFlag = 1;
+      }
+    }
+    if (c->faces && c->faceCount > 0) {
+      numbers.resize(size_t(c->faceCount));
+      Divide_3DS_Object(c, numbers);
+    }
+  }
+}

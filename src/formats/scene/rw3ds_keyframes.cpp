@@ -1,0 +1,414 @@
+// 3D Studio keyframer import: the node records, instances as clone layers,
+// the node hierarchy and the first-key transforms.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <unordered_set>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/scene/rw3ds.h"
+#include "formats/scene/rw3ds_bytes.h"
+#include "model/mystring.h"
+#include "model/names.h"
+
+using namespace tds;
+
+namespace {
+using M4 = double[4][4];
+
+void Identity(M4 m) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) m[r][c] = r == c ? 1.0 : 0.0;
+}
+
+void Multiply(M4 out, const M4 a, const M4 b) {
+  double t[4][4];
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) {
+      double s = 0;
+      for (int k = 0; k < 4; ++k) s += a[r][k] * b[k][c];
+      t[r][c] = s;
+    }
+  std::memcpy(out, t, sizeof t);
+}
+
+// Inverse of an affine matrix (bottom row 0 0 0 1); false when singular.
+bool Affine_Inverse(const M4 m, M4 out) {
+  const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                     m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                     m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
+  double inv[3][3];
+  inv[0][0] = (m[1][1] * m[2][2] - m[1][2] * m[2][1]) / det;
+  inv[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) / det;
+  inv[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) / det;
+  inv[1][0] = (m[1][2] * m[2][0] - m[1][0] * m[2][2]) / det;
+  inv[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) / det;
+  inv[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) / det;
+  inv[2][0] = (m[1][0] * m[2][1] - m[1][1] * m[2][0]) / det;
+  inv[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) / det;
+  inv[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) / det;
+  Identity(out);
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) out[r][c] = inv[r][c];
+    out[r][3] = -(inv[r][0] * m[0][3] + inv[r][1] * m[1][3] + inv[r][2] * m[2][3]);
+  }
+  return true;
+}
+
+// Rotation about an axis through a unit quaternion.
+void Rotation(M4 out, const double axis[3], double degrees) {
+  const double half = degrees * M_PI / 360.0;
+  tag_QUAT q{axis[0] * std::sin(half), axis[1] * std::sin(half), axis[2] * std::sin(half), std::cos(half)};
+  TVexaBase::Normalize_Quaternion(&q);
+  TVexaBase::Quaternion_To_Matrix(&q, out);
+}
+
+void Clean_Name(char* name, int64_t size, tag_TDS_SPAN* s, int keep) {
+  char text[256];
+  Take_String(s, text, sizeof text);
+  text[keep] = 0;
+  my_strcpy(name, uint64_t(size), text);
+  Check_For_Illegal_Characters(name);
+}
+}  // namespace
+
+// ---- the keyframer section -------------------------------------------------------------
+
+void TRw3ds::Read_3DS_Keyframes(tag_TDS_SPAN body) {
+  nodes_.clear();
+  tag_TDS_SPAN count = body;
+  Chunk c;
+  size_t objects = 0;
+  while (Next(count, &c))
+    if (c.id == 0xB002) ++objects;
+  if (objects == 0) return;
+  try {
+    nodes_.reserve(objects);
+  } catch (const std::bad_alloc&) {
+    return;  // no records: the section stays unread
+  }
+  int ordinal = 0;
+  tag_TDS_SPAN level = body;
+  while (Next(level, &c)) {
+    tag_TDS_SPAN b = c.body;
+    switch (c.id) {
+      case 0xB00A:
+        if (b.left >= 7) {
+          revision_ = U16(b.p);
+          b.p += 2, b.left -= 2;
+          char name[80];
+          Take_String(&b, name, sizeof name);
+          if (b.left >= 4) animationLength_ = I32(b.p);
+        }
+        break;
+      case 0xB008:
+        if (b.left >= 8) firstFrame_ = I32(b.p), lastFrame_ = I32(b.p + 4);
+        break;
+      case 0xB009:
+        if (b.left >= 4) currentFrame_ = I32(b.p);
+        break;
+      case 0xB003: case 0xB004: case 0xB005: case 0xB006: case 0xB007: ++ordinal; break;
+      case 0xB002: {
+        tag_TDS_NODE n{};
+        n.id = ordinal++;
+        n.parent = -1;
+        n.scale[0] = n.scale[1] = n.scale[2] = 1;
+        Chunk s;
+        while (Next(b, &s)) {
+          tag_TDS_SPAN d = s.body;
+          switch (s.id) {
+            case 0xB030:
+              if (d.left >= 2) n.id = U16(d.p);
+              break;
+            case 0xB010:
+              Clean_Name(n.object, sizeof n.object, &d, 79);
+              if (d.left >= 6) {
+                const uint16_t parent = U16(d.p + 4);
+                n.parent = parent == 0xFFFF ? -1 : parent;
+              }
+              break;
+            case 0xB011: Clean_Name(n.instance, sizeof n.instance, &d, 10); break;
+            case 0xB013:
+              if (d.left >= 12) {
+                for (int k = 0; k < 3; ++k) n.pivot[k] = F32(d.p + 4 * k);
+                TVexaBase::Check_Float3_For_NAN(n.pivot);
+              }
+              break;
+            case 0xB014:
+              if (d.left >= 24) {
+                for (int k = 0; k < 6; ++k) n.box[k] = F32(d.p + 4 * k);
+                TVexaBase::Check_Float3_For_NAN(n.box);
+                TVexaBase::Check_Float3_For_NAN(n.box + 3);
+              }
+              break;
+            case 0xB020: if (d.left >= 32) Read_3DS_Track(d, 0, &n); break;
+            case 0xB021: if (d.left >= 36) Read_3DS_Track(d, 1, &n); break;
+            case 0xB022: if (d.left >= 32) Read_3DS_Track(d, 2, &n); break;
+            default: break;
+          }
+        }
+        nodes_.push_back(n);
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+// A track: its header, then keys; only the first key's values are kept.
+// The key count is bounded by the bytes the keys need.
+void TRw3ds::Read_3DS_Track(tag_TDS_SPAN d, int kind, tag_TDS_NODE* n) {
+  if (d.left < 14) return;
+  const int64_t keys = uint32_t(I32(d.p + 10));
+  d.p += 14, d.left -= 14;
+  const int values = kind == 1 ? 4 : 3;
+  for (int64_t key = 0; key < keys && d.left >= 6; ++key) {
+    const uint16_t flags = U16(d.p + 4);
+    d.p += 6, d.left -= 6;
+    for (int bit = 0; bit < 5; ++bit)
+      if ((flags & (1 << bit)) && d.left > 4) d.p += 4, d.left -= 4;
+    if (d.left < 4 * values) return;
+    float f[4] = {};
+    for (int k = 0; k < values; ++k) f[k] = F32(d.p + 4 * k);
+    TVexaBase::Check_Float3_For_NAN(f);
+    TVexaBase::Check_Float3_For_NAN(f + 1);
+    d.p += 4 * values, d.left -= 4 * values;
+    if (key > 0) continue;
+    if (kind == 0) {
+      std::memcpy(n->position, f, sizeof n->position);
+    } else if (kind == 2) {
+      std::memcpy(n->scale, f, sizeof n->scale);
+    } else {
+      n->angle = double(f[0]) * 180.0 / M_PI;
+      for (int k = 0; k < 3; ++k) n->axis[k] = f[k + 1];
+    }
+  }
+}
+
+tag_DXF_LAYER* TRw3ds::Division_Parent(const tag_DXF_LAYER* layer) const {
+  for (const auto& [part, from] : divided_)
+    if (part == layer) return from;
+  return nullptr;
+}
+
+// ---- instances -------------------------------------------------------------------------
+
+tag_DXF_LAYER* TRw3ds::CreateClone(const char* name, tag_DXF_LAYER* source, tag_DXF_LAYER* parent) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!name || !source) return nullptr;
+  tag_DXF_DATA* from = nullptr;
+  for (tag_DXF_DATA* c = m->firstDXF; c && !from; c = c->next)
+    if (c->layer == source) from = c;
+  if (!from || !from->vertexs || !from->edges || !from->faces) return nullptr;
+  char base[80];
+  my_strcpy(base, sizeof base, name);
+  Check_For_Illegal_Characters(base);
+  if (!base[0]) my_strcpy(base, sizeof base, v.defaultObjectName);
+  char* wanted = m->dxfCommon.currentLayerName;
+  my_strcpy(wanted, sizeof m->dxfCommon.currentLayerName, base);
+  auto exists = [&](const char* text) {
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (my_stricmp(l->name, text) == 0) return true;
+    return false;
+  };
+  for (int k = 1; exists(wanted) && k < 100000; ++k)
+    my_sprintf(wanted, sizeof m->dxfCommon.currentLayerName, "%s_%03d", base, k);
+  tag_DXF_LAYER* layer = v.Find_Layer(1);
+  if (!layer) return nullptr;
+  layer->parent = parent;
+  if (parent) divided_.push_back({layer, parent});
+  std::memcpy(layer->layerMatrix, source->layerMatrix, sizeof layer->layerMatrix);
+  layer->origLD = source->origLD;
+  layer->tempLD = layer->origLD;
+  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  if (!c) return nullptr;
+  c->layer = layer;
+  layer->used = layer->display = 1;
+  layer->hasTexels = source->hasTexels;
+  c->vertexCount = from->vertexCount;
+  c->edgeCount = from->edgeCount;
+  c->faceCount = from->faceCount;
+  v.Alloc_Vertexs(c);
+  if (!v.errorCount) v.Alloc_Edges(c);
+  if (!v.errorCount) v.Alloc_Connects(c);
+  if (v.errorCount || !c->vertexs || !c->edges || !c->faces) return nullptr;
+  for (int i = 0; i < c->vertexCount; ++i) {
+    const tag_FVECTOR* s = v.Get_Vertex(from->vertexs, i);
+    tag_FVECTOR* d = v.Get_Vertex(c->vertexs, i);
+    d->x = s->x, d->y = s->y, d->z = s->z;
+  }
+  for (int i = 0; i < c->edgeCount; ++i) {
+    const tag_EDGE* s = v.Get_Edge(from->edges, i);
+    tag_EDGE* d = v.Get_Edge(c->edges, i);
+    d->startVertex = s->startVertex, d->endVertex = s->endVertex;
+  }
+  for (int i = 0; i < c->faceCount; ++i) {
+    const tag_CONNECT* s = v.Get_Connect(from->faces, i);
+    tag_CONNECT* d = v.Get_Connect(c->faces, i);
+    std::memcpy(d->edges, s->edges, sizeof d->edges);
+    std::memcpy(d->verts, s->verts, sizeof d->verts);
+    std::memcpy(d->uv, s->uv, sizeof d->uv);
+    d->uvFlag = s->uvFlag;
+  }
+  return layer;
+}
+
+void TRw3ds::Make_Clones() {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (nodes_.empty() || !m->firstDXF || v.errorCount) return;
+  for (tag_TDS_NODE& n : nodes_) {
+    if (!n.instance[0] || !n.object[0]) continue;
+    tag_DXF_LAYER* found = nullptr;
+    for (tag_DXF_LAYER* l = m->firstLayer; l && !found; l = l->next)
+      if (my_stricmp(l->name, n.object) == 0) found = l;
+    if (found) {
+      if (tag_DXF_LAYER* clone = CreateClone(n.instance, found, nullptr)) {
+        // The object's other material layers are cloned too, under the first clone.
+        std::vector<tag_DXF_LAYER*> parts;
+        for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+          if (Division_Parent(l) == found && l != clone) parts.push_back(l);
+        for (tag_DXF_LAYER* l : parts)
+          if (!CreateClone(n.instance, l, clone)) break;
+      }
+    }
+    if (!v.errorCount) my_strcpy(n.object, sizeof n.object, n.instance);
+    if (v.errorCount) return;
+  }
+}
+
+// ---- hierarchy and transforms ----------------------------------------------------------
+
+namespace {
+tag_DXF_LAYER* Layer_Named(tag_OBJECT_DATA* m, const char* name) {
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (my_stricmp(l->name, name) == 0) return l;
+  return nullptr;
+}
+}  // namespace
+
+// The node hierarchy becomes the layers' parent links.
+void TRw3ds::Apply_Hierarchy() {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  for (const tag_TDS_NODE& j : nodes_) {
+    if (j.parent == -1) continue;
+    tag_DXF_LAYER* child = Layer_Named(m, j.object);
+    if (!child) continue;
+    for (const tag_TDS_NODE& k : nodes_) {
+      if (&k == &j || k.id != j.parent) continue;
+      tag_DXF_LAYER* parent = Layer_Named(m, k.object);
+      if (!parent || parent == child) continue;
+      // A link that would close a loop is not made.
+      bool loop = false;
+      for (tag_DXF_LAYER* p = parent; p && !loop; p = p->parent) loop = p == child;
+      if (loop) break;
+      child->parent = parent;
+      break;
+    }
+  }
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    int level = 0;
+    for (tag_DXF_LAYER* p = l->parent; p && level < 10000; p = p->parent) ++level;
+    l->hierarchyLevel = level;
+  }
+}
+
+void TRw3ds::Apply_Transforms() {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  for (tag_TDS_NODE& n : nodes_) {
+    Identity(n.pivotShift);
+    for (int k = 0; k < 3; ++k) n.pivotShift[k][3] = -double(n.pivot[k]);
+    for (float& s : n.scale)
+      if (std::fabs(s) < 1e-7f) s = 1;
+    Identity(n.scaleM);
+    for (int k = 0; k < 3; ++k) n.scaleM[k][k] = n.scale[k];
+    Rotation(n.rotation, n.axis, -n.angle);
+    Identity(n.translation);
+    for (int k = 0; k < 3; ++k) n.translation[k][3] = n.position[k];
+    Identity(n.inverseAxes);
+    tag_DXF_LAYER* layer = Layer_Named(m, n.object);
+    if (!layer) continue;
+    // Mirrored local axes: the X column turned over and the faces reversed.
+    double col[3][3];
+    for (int c = 0; c < 3; ++c) {
+      double len = 0;
+      for (int r = 0; r < 3; ++r) {
+        col[c][r] = layer->layerMatrix[r][c] / std::max(1e-12, double(std::fabs(n.scale[c])));
+        len += col[c][r] * col[c][r];
+      }
+      len = std::sqrt(len);
+      if (len > 0)
+        for (double& x : col[c]) x /= len;
+    }
+    double cross[3] = {col[1][1] * col[2][2] - col[1][2] * col[2][1], col[1][2] * col[2][0] - col[1][0] * col[2][2],
+                       col[1][0] * col[2][1] - col[1][1] * col[2][0]};
+    const double cl = std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]);
+    if (cl > 0) {
+      const double dot = (col[0][0] * cross[0] + col[0][1] * cross[1] + col[0][2] * cross[2]) / cl;
+      if (dot < std::cos(M_PI / 4)) {
+        for (int r = 0; r < 3; ++r) layer->layerMatrix[r][0] = -layer->layerMatrix[r][0];
+        for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+          if (c->layer == layer)
+            for (int i = 0; c->faces && i < c->faceCount; ++i) v.Reverse_Triangle(v.Get_Connect(c->faces, i), c, 1, 1);
+      }
+    }
+    if (!Affine_Inverse(layer->layerMatrix, n.inverseAxes)) {
+      Identity(layer->layerMatrix);
+      Identity(n.inverseAxes);
+    }
+  }
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (!c->layer || !c->vertexs) continue;
+    const tag_DXF_LAYER* from = Division_Parent(c->layer);
+    const char* name = from ? from->name : c->layer->name;
+    tag_TDS_NODE* node = nullptr;
+    for (tag_TDS_NODE& n : nodes_)
+      if (my_stricmp(n.object, name) == 0) {
+        node = &n;
+        break;
+      }
+    if (!node) continue;
+    double sum[3] = {node->position[0], node->position[1], node->position[2]};
+    double A[4][4];
+    Identity(A);
+    int parent = node->parent;
+    std::unordered_set<const tag_TDS_NODE*> seen{node};
+    while (parent != -1) {
+      tag_TDS_NODE* up = nullptr;
+      for (tag_TDS_NODE& n : nodes_)
+        if (&n != node && n.id == parent) {
+          up = &n;
+          break;
+        }
+      // A parent chain that comes back on itself ends at the repeat.
+      if (!up || !seen.insert(up).second) break;
+      for (int k = 0; k < 3; ++k) sum[k] += up->position[k];
+      double t[4][4];
+      Multiply(t, up->scaleM, A);
+      Multiply(t, up->rotation, t);
+      Multiply(A, up->translation, t);
+      if (up->parent == up->id) break;
+      parent = up->parent;
+    }
+    std::memcpy(c->layer->position, sum, sizeof sum);
+    double M[4][4];
+    Multiply(M, node->pivotShift, node->inverseAxes);
+    Multiply(M, node->scaleM, M);
+    Multiply(M, node->rotation, M);
+    Multiply(M, node->translation, M);
+    Multiply(M, A, M);
+    for (int i = 0; i < c->vertexCount; ++i) {
+      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      const double x = p->x, y = p->y, z = p->z;
+      p->x = M[0][0] * x + M[0][1] * y + M[0][2] * z + M[0][3];
+      p->y = M[1][0] * x + M[1][1] * y + M[1][2] * z + M[1][3];
+      p->z = M[2][0] * x + M[2][1] * y + M[2][2] * z + M[2][3];
+    }
+  }
+}

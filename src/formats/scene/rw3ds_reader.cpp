@@ -1,0 +1,492 @@
+// 3D Studio reading: the content test, the read entry, the binary chunk
+// parse with its materials, and the division of a mesh by material.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/mesh/mesh_common.h"
+#include "formats/scene/rw3ds.h"
+#include "formats/scene/rw3ds_bytes.h"
+#include "io/filescope.h"
+#include "model/mystring.h"
+#include "model/names.h"
+
+TRw3ds* rw3ds = nullptr;
+
+using namespace tds;
+
+TRw3ds::TRw3ds(TVexaBase* core) : vexa_(core) {}
+
+TRw3ds::~TRw3ds() { Free_3DS_Materials(); }
+
+void TRw3ds::Progress(const uint8_t* at) {
+  if (base_ && inBuf_.base && at >= base_ && at <= base_ + inBuf_.size) {
+    inBuf_.position = at - base_;
+    inBuf_.cursor = inBuf_.base + inBuf_.position;
+  }
+  Mesh_Progress(*vexa_, stream_, inBuf_.base ? &inBuf_ : nullptr);
+}
+
+// ---- content test ----------------------------------------------------------------------
+
+int TRw3ds::Is_It_3DStudio(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  if (!stream) return 0;
+  v.MyFileRewind(stream, nullptr);
+  char head[4096];
+  const int64_t got = v.MyFileRead(stream, head, int64_t(sizeof head), nullptr);
+  v.MyFileRewind(stream, nullptr);
+  if (got <= 0) return 0;
+  return Looks_Like_3DS(reinterpret_cast<const uint8_t*>(head), got) != 0;
+}
+
+// ---- read entry ------------------------------------------------------------------------
+
+void TRw3ds::Read_3DS_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  if (!path || !*path) return;
+  objectCount_ = 0;
+  nextMaterial_ = 0;
+  TReadScope file(v, path, &inBuf_);
+  if (!file) return;
+  stream_ = file.Handle();
+  v.inputFileSize = file.Size();
+  if (!Is_It_3DStudio(stream_)) return;
+  // The parse works on the whole file in memory.
+  std::vector<uint8_t> copy;
+  const uint8_t* data = nullptr;
+  int64_t size = 0;
+  if (file.Load() && inBuf_.base) {
+    data = inBuf_.base;
+    size = inBuf_.size;
+  } else {
+    try {
+      copy.resize(size_t(std::max<int64_t>(file.Size(), 0)));
+    } catch (const std::bad_alloc&) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg64("3DS: file", uint64_t(file.Size()));
+      return;
+    }
+    v.MyFileRewind(stream_, nullptr);
+    size = copy.empty() ? 0 : std::max<int64_t>(v.MyFileRead(stream_, copy.data(), int64_t(copy.size()), nullptr), 0);
+    data = copy.data();
+  }
+  Mesh_InMsg(v, "Reading 3D Studio File");
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  materialsSeen_ = 0;
+  nodes_.clear();
+  divided_.clear();
+  base_ = data;
+  if (Looks_Like_3DS(data, size) == 2)
+    Read_3DS_Binary_File(data, size);
+  else
+    Read_3DS_ASCII_File(data, size);
+  base_ = nullptr;
+  file.Close();
+  Free_3DS_Materials();
+  After_Parse();
+  nodes_.clear();
+  divided_.clear();
+  Mesh_InMsg(v, ".");
+}
+
+// ---- binary parse ----------------------------------------------------------------------
+
+void TRw3ds::Read_3DS_Binary_File(const uint8_t* data, int64_t size) {
+  TVexaBase& v = *vexa_;
+  if (size < 6) return;
+  tag_TDS_SPAN file{data, size};
+  uint16_t outerId = U16(file.p);
+  (void)outerId;
+  // The outer chunk's own length, cut to the file: a longer claim reads what is there.
+  const int64_t outerLength = std::min<int64_t>(I32(file.p + 2), size);
+  if (outerLength < 6) return;
+  tag_TDS_SPAN level{data + 6, outerLength - 6};
+  Chunk c;
+  while (!v.errorCount && Next(level, &c)) {
+    switch (c.id) {
+      case 0x3D3D: Read_3DS_Editor(c.body); break;
+      case 0xB000: Read_3DS_Keyframes(c.body); break;
+      case 0x4000: Read_3DS_Object_Block(c.body); break;
+      default: break;  // the version and anything unknown
+    }
+  }
+}
+
+void TRw3ds::Read_3DS_Editor(tag_TDS_SPAN level) {
+  TVexaBase& v = *vexa_;
+  Chunk c;
+  while (!v.errorCount && Next(level, &c)) {
+    if (c.id == 0xAFFF)
+      Read_3DS_Material(c.body);
+    else if (c.id == 0x4000)
+      Read_3DS_Object_Block(c.body);
+  }
+}
+
+void TRw3ds::Read_3DS_Material(tag_TDS_SPAN level) {
+  materialsSeen_ = 1;
+  tag_TDS_MATERIAL* m = nullptr;
+  Chunk c;
+  while (Next(level, &c)) {
+    if (c.id == 0xA000) {
+      char name[80];
+      Take_String(&c.body, name, sizeof name);
+      m = Find_3DS_Material(name, 0);
+      continue;
+    }
+    if (!m) continue;  // properties before a name have no record to go to
+    const bool flag = c.body.left == 0;
+    switch (c.id) {
+      case 0xA010: Read_3DS_Color(c.body, m->ambient); break;
+      case 0xA020: Read_3DS_Color(c.body, m->diffuse); break;
+      case 0xA030: Read_3DS_Color(c.body, m->specular); break;
+      case 0xA040: m->shininess = Read_3DS_Percentage(c.body); break;
+      case 0xA050: m->transparency = Read_3DS_Percentage(c.body); break;
+      case 0xA052: m->falloff = Read_3DS_Percentage(c.body); break;
+      case 0xA053: m->blur = Read_3DS_Percentage(c.body); break;
+      case 0xA240: if (flag) m->useFalloff = 1; break;
+      case 0xA250: if (flag) m->useBlur = 1; break;
+      case 0xA082: if (flag) m->decal = 1; break;
+      case 0xA081: if (flag) m->twoSided = 1; break;
+      case 0xA080: if (flag) m->selfIllum = 1; break;
+      case 0xA083: if (flag) m->additive = 1; break;
+      case 0xA200: Read_3DS_Map(c.body, m->texture); break;
+      case 0xA210: Read_3DS_Map(c.body, m->mask); break;
+      case 0xA220:
+      case 0xA230: {
+        char dropped[80];
+        Read_3DS_Map(c.body, dropped);
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+void TRw3ds::Read_3DS_Map(tag_TDS_SPAN level, char* name) {
+  Chunk c;
+  while (Next(level, &c))
+    if (c.id == 0xA300) Take_String(&c.body, name, 80);
+}
+
+void TRw3ds::Read_3DS_Color(tag_TDS_SPAN level, float rgb[3]) {
+  rgb[0] = rgb[1] = rgb[2] = 0;
+  if (level.left < 9) return;
+  Chunk c;
+  while (Next(level, &c)) {
+    if (c.id == 0x0010 && c.body.left == 12) {
+      for (int k = 0; k < 3; ++k) rgb[k] = F32(c.body.p + 4 * k);
+      TVexaBase::Check_Float3_For_NAN(rgb);
+    } else if (c.id == 0x0011 && c.body.left == 3) {
+      for (int k = 0; k < 3; ++k) rgb[k] = float(c.body.p[k]) / 255.0f;
+    }
+  }
+}
+
+float TRw3ds::Read_3DS_Percentage(tag_TDS_SPAN level) {
+  if (level.left < 8) return 0;
+  Chunk c;
+  if (!Next(level, &c)) return 0;
+  if (c.id == 0x0030 && c.body.left == 2) return float(int16_t(U16(c.body.p))) / 100.0f;
+  if (c.id == 0x0031 && c.body.left == 4) {
+    float f[3] = {F32(c.body.p), 0, 0};
+    TVexaBase::Check_Float3_For_NAN(f);
+    return f[0];
+  }
+  return 0;
+}
+
+tag_TDS_MATERIAL* TRw3ds::Find_3DS_Material(const char* name, int lookup) {
+  if (!name) name = "";
+  if (lookup == 1)
+    for (tag_TDS_MATERIAL* m = materials_; m; m = m->next)
+      if (my_strnicmp(m->name, name, 16) == 0) return m;
+  auto* m = new (std::nothrow) tag_TDS_MATERIAL();
+  if (!m) return nullptr;
+  m->number = nextMaterial_++;
+  my_strncpy(m->name, sizeof m->name, name, 16);
+  if (lastMaterial_)
+    lastMaterial_->next = m;
+  else
+    materials_ = m;
+  lastMaterial_ = m;
+  return m;
+}
+
+void TRw3ds::Free_3DS_Materials() {
+  while (materials_) {
+    tag_TDS_MATERIAL* next = materials_->next;
+    delete materials_;
+    materials_ = next;
+  }
+  lastMaterial_ = nullptr;
+  nextMaterial_ = 0;
+}
+
+// ---- objects ---------------------------------------------------------------------------
+
+void TRw3ds::Read_3DS_Object_Block(tag_TDS_SPAN level) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  Take_String(&level, m->dxfCommon.currentLayerName, 80);
+  Chunk c;
+  while (!v.errorCount && Next(level, &c)) {
+    // Lights (0x4600) and cameras (0x4700) leave nothing in the model.
+    if (c.id == 0x4100) Read_3DS_Polygon_Object(c.body);
+  }
+}
+
+namespace {
+struct MeshParts {
+  std::vector<float> xyz;
+  std::vector<float> uv;
+  std::vector<uint16_t> corners;  // A, B, C per file face
+  struct Group {
+    char name[56];
+    std::vector<uint16_t> faces;
+  };
+  std::vector<Group> groups;
+  bool hasAxes = false;
+  double axes[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+};
+
+// Counts from the file are bounded by the bytes their entries need.
+int64_t Bounded(tag_TDS_SPAN* s, int64_t entryBytes) {
+  if (s->left < 2) return 0;
+  int64_t n = U16(s->p);
+  s->p += 2;
+  s->left -= 2;
+  return std::min<int64_t>(n, s->left / entryBytes);
+}
+
+void Parse_Mesh(tag_TDS_SPAN level, MeshParts* out) {
+  Chunk c;
+  while (Next(level, &c)) {
+    tag_TDS_SPAN b = c.body;
+    switch (c.id) {
+      case 0x4110: {
+        const int64_t n = Bounded(&b, 12);
+        out->xyz.resize(size_t(3 * n));
+        for (int64_t i = 0; i < 3 * n; ++i) out->xyz[size_t(i)] = F32(b.p + 4 * i);
+        for (int64_t i = 0; i < n; ++i) TVexaBase::Check_Float3_For_NAN(&out->xyz[size_t(3 * i)]);
+        break;
+      }
+      case 0x4140: {
+        const int64_t n = Bounded(&b, 8);
+        out->uv.resize(size_t(2 * n));
+        for (int64_t i = 0; i < 2 * n; ++i) {
+          float f = F32(b.p + 4 * i);
+          if (my_is_float_nan_or_infinite(f) || std::fabs(double(f)) < double(1e-6f)) f = 0;
+          out->uv[size_t(i)] = f;
+        }
+        // Negative coordinates are shifted up by whole tiles.
+        for (int axis = 0; axis < 2 && n > 0; ++axis) {
+          float low = out->uv[size_t(axis)];
+          for (int64_t i = 0; i < n; ++i) low = std::min(low, out->uv[size_t(2 * i + axis)]);
+          if (low < 0) {
+            const float shift = float(std::floor(std::fabs(double(low)) + 0.9999));
+            for (int64_t i = 0; i < n; ++i) out->uv[size_t(2 * i + axis)] += shift;
+          }
+        }
+        break;
+      }
+      case 0x4160:
+        if (c.body.left == 48) {
+          float f[12];
+          for (int k = 0; k < 12; ++k) f[k] = F32(b.p + 4 * k);
+          for (int k = 0; k < 4; ++k) TVexaBase::Check_Float3_For_NAN(f + 3 * k);
+          // Axes and origin become the matrix's columns.
+          for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 3; ++row) out->axes[row][col] = f[3 * col + row];
+          out->hasAxes = true;
+        }
+        break;
+      case 0x4120: {
+        const int64_t m = Bounded(&b, 8);
+        out->corners.resize(size_t(3 * m));
+        for (int64_t i = 0; i < m; ++i)
+          for (int k = 0; k < 3; ++k) out->corners[size_t(3 * i + k)] = U16(b.p + 8 * i + 2 * k);
+        tag_TDS_SPAN subs{b.p + 8 * m, b.left - 8 * m};
+        Chunk g;
+        while (m > 0 && Next(subs, &g)) {
+          if (g.id != 0x4130) continue;
+          MeshParts::Group group{};
+          Take_String(&g.body, group.name, sizeof group.name);
+          const int64_t k = Bounded(&g.body, 2);
+          group.faces.resize(size_t(k));
+          for (int64_t i = 0; i < k; ++i) group.faces[size_t(i)] = U16(g.body.p + 2 * i);
+          out->groups.push_back(std::move(group));
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+}
+}  // namespace
+
+void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  MeshParts parts;
+  try {
+    Parse_Mesh(level, &parts);
+  } catch (const std::bad_alloc&) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("3DS: mesh", uint64_t(level.left));
+    return;
+  }
+  if (++objectCount_ % 11 == 0) Progress(level.p);
+  if (v.errorCount) return;
+  const int n = int(parts.xyz.size() / 3);
+  if (n == 0) return;  // an object without vertices has nothing to show
+  // Faces whose corners lie beyond the vertex list are dropped here, before the weld.
+  std::vector<int> modelFace(parts.corners.size() / 3, -1);
+  int faces = 0;
+  for (size_t i = 0; i < modelFace.size(); ++i) {
+    const uint16_t* abc = &parts.corners[3 * i];
+    if (abc[0] < n && abc[1] < n && abc[2] < n) modelFace[i] = faces++;
+  }
+  char* name = m->dxfCommon.currentLayerName;
+  Check_For_Illegal_Characters(name);
+  if (!name[0]) my_strcpy(name, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName);
+  m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
+  tag_DXF_LAYER* layer = v.Find_Layer(0);
+  if (!layer) return;
+  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  if (!c) return;
+  c->layer = layer;
+  layer->used = layer->display = 1;
+  std::memcpy(layer->layerMatrix, parts.axes, sizeof parts.axes);
+  c->vertexCount = n;
+  v.Alloc_Vertexs(c);
+  if (faces > 0 && !v.errorCount) {
+    c->edgeCount = 3 * faces;
+    c->faceCount = faces;
+    v.Alloc_Edges(c);
+    if (!v.errorCount) v.Alloc_Connects(c);
+  }
+  if (v.errorCount || !c->vertexs || (faces > 0 && (!c->edges || !c->faces))) {
+    if (!v.errorCount) ++v.errorCount;
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    p->x = parts.xyz[size_t(3 * i)];
+    p->y = parts.xyz[size_t(3 * i + 1)];
+    p->z = parts.xyz[size_t(3 * i + 2)];
+  }
+  m->runVertexCount = n;
+  const int uvCount = int(parts.uv.size() / 2);
+  for (size_t i = 0; i < modelFace.size(); ++i) {
+    const int k = modelFace[i];
+    if (k < 0) continue;
+    const int a = parts.corners[3 * i], b = parts.corners[3 * i + 1], cc = parts.corners[3 * i + 2];
+    tag_CONNECT* f = Mesh_Triangle(v, c, k, 3 * k, cc, b, a);
+    if (f && uvCount > 0) {
+      const int at[3] = {cc, b, a};
+      // A corner beyond the mapping list gets (0, 0).
+      for (int s = 0; s < 3; ++s)
+        if (at[s] < uvCount) {
+          f->uv[s][0] = parts.uv[size_t(2 * at[s])];
+          f->uv[s][1] = parts.uv[size_t(2 * at[s] + 1)];
+        }
+      f->uvFlag = 1;
+    }
+    m->runEdgeCount += 3;
+    m->runFaceCount += 1;
+  }
+  if (uvCount > 0 && faces > 0) layer->hasTexels = 1;
+  if (faces == 0) return;
+  std::vector<int32_t> numbers(size_t(faces), 0);
+  for (const MeshParts::Group& g : parts.groups) {
+    tag_TDS_MATERIAL* rec = Find_3DS_Material(g.name, 1);
+    if (!rec) continue;
+    for (uint16_t index : g.faces)
+      if (index < modelFace.size() && modelFace[index] >= 0) numbers[size_t(modelFace[index])] = rec->number;
+  }
+  if (materials_) Divide_3DS_Object(c, numbers);
+}
+
+// ---- division by material --------------------------------------------------------------
+
+void TRw3ds::SetLayer_From_3DSMaterial(tag_DXF_LAYER* layer, const tag_TDS_MATERIAL* t) {
+  TVexaBase& v = *vexa_;
+  if (!layer || !t) return;
+  tag_LAYERDATA* ld = &layer->origLD;
+  float rgb[3];
+  std::memcpy(rgb, t->ambient, sizeof rgb);
+  v.Set_Layer_Attribute_ambientRGB(ld, rgb);
+  std::memcpy(rgb, t->diffuse, sizeof rgb);
+  v.Set_Layer_Attribute_diffuseRGB(ld, rgb);
+  std::memcpy(rgb, t->specular, sizeof rgb);
+  v.Set_Layer_Attribute_specularRGB(ld, rgb);
+  ld->shininess = t->shininess;
+  v.Set_Layer_Attribute_transparency1(ld, t->transparency);
+  ld->useTransparencyFalloff = uint8_t(t->useFalloff != 0);
+  ld->falloffIn = uint8_t(t->falloff < 0);
+  ld->transparencyFalloff = std::fabs(t->falloff);
+  ld->useReflectionBlur = uint8_t(t->useBlur != 0);
+  ld->reflectionBlur = t->blur;
+  ld->decal = uint8_t(t->decal != 0);
+  ld->twoSided = t->twoSided;
+  ld->selfIlluminated = uint8_t(t->selfIllum != 0);
+  ld->additive = uint8_t(t->additive != 0);
+  if (t->texture[0]) v.Set_Layer_Attribute_TextureName(ld, t->texture);
+  if (t->mask[0]) v.Set_Layer_Attribute_MaskName(ld, t->mask);
+  layer->tempLD = layer->origLD;
+}
+
+void TRw3ds::Divide_3DS_Object(tag_DXF_DATA* chunk, const std::vector<int32_t>& numbers) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!materials_ || !chunk || !chunk->faces || chunk->faceCount <= 0 || !chunk->layer) return;
+  if (numbers.size() < size_t(chunk->faceCount)) return;
+  auto record = [&](int32_t number) -> tag_TDS_MATERIAL* {
+    for (tag_TDS_MATERIAL* t = materials_; t; t = t->next)
+      if (t->number == number) return t;
+    return nullptr;
+  };
+  if (!record(numbers[0])) return;
+  tag_DXF_LAYER* own = chunk->layer;
+  std::vector<int32_t> distinct(numbers.begin(), numbers.begin() + chunk->faceCount);
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  if (distinct.size() == 1) {
+    SetLayer_From_3DSMaterial(own, record(numbers[0]));
+    return;
+  }
+  const size_t changes = distinct.size() - 1;
+  const int width = changes < 10 ? 1 : changes < 100 ? 2 : changes < 1000 ? 3 : changes < 10000 ? 4 : changes < 100000 ? 5 : 6;
+  std::vector<tag_DXF_LAYER*> of(distinct.size(), own);
+  char ownName[80];
+  my_strcpy(ownName, sizeof ownName, own->name);
+  for (size_t k = 1; k < distinct.size(); ++k) {
+    my_sprintf(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "%s_%0*d", ownName, width,
+               int(k));
+    tag_DXF_LAYER* extra = v.Find_Layer(0);
+    if (!extra) return;  // the chunk stays whole
+    extra->parent = own;
+    divided_.push_back({extra, own});
+    extra->origLD.colorNumber = 7;
+    extra->tempLD = extra->origLD;
+    extra->used = extra->display = 1;
+    std::memcpy(extra->layerMatrix, own->layerMatrix, sizeof extra->layerMatrix);
+    if (tag_TDS_MATERIAL* t = record(distinct[k])) SetLayer_From_3DSMaterial(extra, t);
+    of[k] = extra;
+  }
+  SetLayer_From_3DSMaterial(own, record(distinct[0]));
+  for (int i = 0; i < chunk->faceCount; ++i) {
+    const size_t k = size_t(std::lower_bound(distinct.begin(), distinct.end(), numbers[size_t(i)]) - distinct.begin());
+    v.Get_Connect(chunk->faces, i)->owner = of[k];
+  }
+  v.Divide_DXF_Data(chunk);
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    if (std::find(of.begin(), of.end(), c->layer) != of.end())
+      for (int i = 0; c->faces && i < c->faceCount; ++i) v.Get_Connect(c->faces, i)->owner = nullptr;
+}

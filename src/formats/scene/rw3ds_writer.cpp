@@ -1,0 +1,471 @@
+// 3D Studio writing: the chunk form (plain or keyframer) and the text form.
+// Every chunk length is computed from the data before anything is written,
+// so the file is written front to back in one pass.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/mesh/mesh_common.h"
+#include "formats/scene/rw3ds.h"
+#include "io/filescope.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+#include "textures/texture_types.h"
+
+namespace {
+constexpr int64_t kMaxCount = 65535;  // 16-bit vertex and face counts
+
+// The texture (or mask) path as written: folder, name and extension.
+void Map_Path(const char* dir, const char* name, const char* ext, char* out, size_t size) {
+  my_sprintf(out, size, "%s%s%s", dir, name, ext);
+}
+
+bool Has_Faces(const tag_DXF_DATA* c) { return c->faces && c->faceCount > 0; }
+
+int Vertex_Entries(const tag_DXF_DATA* c, bool uvOut) {
+  if (uvOut && c->uvList && c->uvListSort && c->uvListGroups > 0) return std::min(c->uvListGroups, c->uvListCount);
+  return c->vertexCount;
+}
+bool Has_UV_List(const tag_DXF_DATA* c, bool uvOut) {
+  return uvOut && c->uvList && c->uvListSort && c->uvListGroups > 0;
+}
+}  // namespace
+
+// ---- primitives ------------------------------------------------------------------------
+
+void TRw3ds::Put(uint64_t stream, const void* bytes, int64_t n) {
+  TVexaBase& v = *vexa_;
+  if ((v.lastWriteResult = v.MyFileWrite(stream, bytes, n)) < 0) ++v.errorCount;
+}
+void TRw3ds::Put_U16(uint64_t stream, uint16_t value) {
+  const uint8_t b[2] = {uint8_t(value), uint8_t(value >> 8)};
+  Put(stream, b, 2);
+}
+void TRw3ds::Put_U32(uint64_t stream, uint32_t value) {
+  const uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+  Put(stream, b, 4);
+}
+void TRw3ds::Put_Float(uint64_t stream, float value) {
+  uint32_t u;
+  std::memcpy(&u, &value, 4);
+  Put_U32(stream, u);
+}
+void TRw3ds::Put_ID(uint64_t stream, uint16_t id, int64_t length) {
+  Put_U16(stream, id);
+  Put_U32(stream, uint32_t(length));
+}
+void TRw3ds::Put_String(uint64_t stream, const char* text) { Put(stream, text, int64_t(std::strlen(text)) + 1); }
+
+// ---- counts ----------------------------------------------------------------------------
+
+bool TRw3ds::Layer_Counts(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int64_t* n, int64_t* m, bool* textured) {
+  TVexaBase& v = *vexa_;
+  *n = *m = 0;
+  *textured = false;
+  for (tag_DXF_DATA* c = first; c; c = c->next) {
+    if (c->layer != layer || !Has_Faces(c)) continue;
+    *n += Vertex_Entries(c, v.uvOut != 0);
+    *m += c->faceCount;
+    if (Has_UV_List(c, v.uvOut != 0)) *textured = true;
+  }
+  return *n > 0 && *m > 0;
+}
+
+int64_t TRw3ds::Material_Length(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  const tag_LAYERDATA& ld = layer->origLD;
+  int64_t n, m;
+  bool textured;
+  if (!Layer_Counts(layer, first, &n, &m, &textured)) return 0;
+  int64_t length = 114 + int64_t(std::strlen(layer->tdsName));
+  if (ld.useTransparencyFalloff) length += 6;
+  if (ld.useReflectionBlur) length += 6;
+  if (v.doubleSidedOut || ld.twoSided) length += 6;
+  if (textured) {
+    char path[700];
+    Map_Path(ld.textureDir, ld.textureName, ld.textureExt, path, sizeof path);
+    length += 21 + int64_t(std::strlen(path));
+    if (ld.maskDir[0]) {
+      Map_Path(ld.maskDir, ld.maskName, ld.maskExt, path, sizeof path);
+      length += 21 + int64_t(std::strlen(path));
+    }
+  }
+  return length;
+}
+
+int64_t TRw3ds::Object_Length(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
+  int64_t n, m;
+  bool textured;
+  if (!layer->display || !Layer_Counts(layer, first, &n, &m, &textured)) return 0;
+  const int64_t L = int64_t(std::strlen(layer->outName)), M = int64_t(std::strlen(layer->tdsName));
+  const int64_t d = 10 * m + M + 17;
+  const int64_t c = keyframer_ ? 54 : 0;
+  return L + 12 * n + c + d + 21 + (textured ? 8 * n + 8 : 0);
+}
+
+// ---- chunk form ------------------------------------------------------------------------
+
+void TRw3ds::Write_3DS_Materials(uint64_t stream, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  for (tag_DXF_LAYER* layer = v.currentModel->firstLayer; layer && !v.errorCount; layer = layer->next) {
+    if (!layer->display) continue;
+    const int64_t length = Material_Length(layer, first);
+    if (length == 0) continue;
+    int64_t n, m;
+    bool textured;
+    Layer_Counts(layer, first, &n, &m, &textured);
+    const tag_LAYERDATA& ld = layer->origLD;
+    Put_ID(stream, 0xAFFF, length);
+    Put_ID(stream, 0xA000, 7 + int64_t(std::strlen(layer->tdsName)));
+    Put_String(stream, layer->tdsName);
+    const float* colours[3] = {ld.ambientRGB, ld.diffuseRGB, ld.specularRGB};
+    const uint16_t colourIds[3] = {0xA010, 0xA020, 0xA030};
+    for (int k = 0; k < 3; ++k) {
+      Put_ID(stream, colourIds[k], 15);
+      Put_ID(stream, 0x0011, 9);
+      uint8_t rgb[3];
+      for (int j = 0; j < 3; ++j) rgb[j] = uint8_t(my_change_float_to_256_int(colours[k][j]));
+      Put(stream, rgb, 3);
+    }
+    const float falloff = ld.falloffIn ? -ld.transparencyFalloff : ld.transparencyFalloff;
+    const float percents[4] = {ld.shininess, ld.transparency1, falloff, ld.reflectionBlur};
+    const uint16_t percentIds[4] = {0xA040, 0xA050, 0xA052, 0xA053};
+    for (int k = 0; k < 4; ++k) {
+      Put_ID(stream, percentIds[k], 14);
+      Put_ID(stream, 0x0030, 8);
+      // Hundredths, cut toward zero and held to 16 bits.
+      double hundredths = std::trunc(double(percents[k]) * 100.0);
+      if (!std::isfinite(hundredths)) hundredths = 0;
+      hundredths = std::clamp(hundredths, -32768.0, 32767.0);
+      Put_U16(stream, uint16_t(int16_t(hundredths)));
+    }
+    if (ld.useTransparencyFalloff) Put_ID(stream, 0xA240, 6);
+    if (ld.useReflectionBlur) Put_ID(stream, 0xA250, 6);
+    if (v.doubleSidedOut || ld.twoSided) Put_ID(stream, 0xA081, 6);
+    if (textured) {
+      char path[700];
+      auto map = [&](uint16_t id) {
+        Put_ID(stream, id, 21 + int64_t(std::strlen(path)));
+        Put_ID(stream, 0x0030, 8);
+        Put_U16(stream, 100);
+        Put_ID(stream, 0xA300, 7 + int64_t(std::strlen(path)));
+        Put_String(stream, path);
+      };
+      Map_Path(ld.textureDir, ld.textureName, ld.textureExt, path, sizeof path);
+      map(0xA200);
+      if (ld.maskDir[0]) {
+        Map_Path(ld.maskDir, ld.maskName, ld.maskExt, path, sizeof path);
+        map(0xA210);
+      }
+    }
+  }
+}
+
+void TRw3ds::Write_3DS_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  int64_t n, m;
+  bool textured;
+  if (!layer->display || !Layer_Counts(layer, first, &n, &m, &textured)) return;
+  char text[120];
+  my_sprintf(text, sizeof text, "Writing 3D Studio Object:\n%.47s", layer->name);
+  Mesh_OutMsg(v, text);
+  const int64_t e = Object_Length(layer, first);
+  const int64_t L = int64_t(std::strlen(layer->outName)), M = int64_t(std::strlen(layer->tdsName));
+  Put_ID(stream, 0x4000, e);
+  Put_String(stream, layer->outName);
+  Put_ID(stream, 0x4100, e - L - 7);
+  Put_ID(stream, 0x4110, 12 * n + 8);
+  Put_U16(stream, uint16_t(n));
+  for (tag_DXF_DATA* c = first; c && !v.errorCount; c = c->next)
+    if (c->layer == layer && Has_Faces(c)) v.WritePoints(stream, c, 0, 0);
+  if (textured && !v.errorCount) {
+    Put_ID(stream, 0x4140, 8 * n + 8);
+    Put_U16(stream, uint16_t(n));
+    for (tag_DXF_DATA* c = first; c && !v.errorCount; c = c->next) {
+      if (c->layer != layer || !Has_Faces(c)) continue;
+      const int count = Vertex_Entries(c, true);
+      if (Has_UV_List(c, true)) {
+        auto** sorted = static_cast<tag_VERTUV**>(c->uvListSort);
+        for (int i = 0; i < count && !v.errorCount; ++i) {
+          Put_Float(stream, sorted[i] ? sorted[i]->u : 0.0f);
+          Put_Float(stream, sorted[i] ? sorted[i]->v : 0.0f);
+        }
+      } else {
+        // A chunk without a list still owns entries in the count.
+        for (int i = 0; i < count && !v.errorCount; ++i) {
+          Put_Float(stream, 0);
+          Put_Float(stream, 0);
+        }
+      }
+    }
+  }
+  if (keyframer_ && !v.errorCount) {
+    Put_ID(stream, 0x4160, 54);
+    const float axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (float f : axes) Put_Float(stream, f);
+    for (int k = 0; k < 3; ++k)
+      Put_Float(stream, my_double_to_float((layer->jointValues[k] - origin_[k]) * v.outputScale[k]));
+  }
+  if (v.errorCount) return;
+  Put_ID(stream, 0x4120, 10 * m + M + 17);
+  Put_U16(stream, uint16_t(m));
+  v.WriteFaces(stream, first, layer, 0, 0);
+  if (v.errorCount) return;
+  Put_ID(stream, 0x4130, M + 2 * m + 9);
+  Put_String(stream, layer->tdsName);
+  Put_U16(stream, uint16_t(m));
+  std::vector<uint8_t> numbers(size_t(2 * m));
+  for (int64_t i = 0; i < m; ++i) {
+    numbers[size_t(2 * i)] = uint8_t(i);
+    numbers[size_t(2 * i + 1)] = uint8_t(i >> 8);
+  }
+  Put(stream, numbers.data(), int64_t(numbers.size()));
+}
+
+// Depth first through the parent links, roots and siblings in layer-list order.
+void TRw3ds::Tree_Order(std::vector<tag_DXF_LAYER*>* out) {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  std::unordered_set<const tag_DXF_LAYER*> all, placed;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) all.insert(l);
+  auto visit = [&](auto&& self, tag_DXF_LAYER* l) -> void {
+    if (!placed.insert(l).second) return;
+    out->push_back(l);
+    for (tag_DXF_LAYER* c = m->firstLayer; c; c = c->next)
+      if (c->parent == l) self(self, c);
+  };
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (!l->parent || !all.count(l->parent)) visit(visit, l);
+  // Layers caught in a parent loop come last, as roots.
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) visit(visit, l);
+}
+
+void TRw3ds::Write_Frames(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  std::vector<tag_DXF_LAYER*> order;
+  Tree_Order(&order);
+  std::vector<std::pair<const tag_DXF_LAYER*, int>> ids;  // written layers and their node IDs
+  auto idOf = [&](const tag_DXF_LAYER* l) {
+    for (const auto& [layer, id] : ids)
+      if (layer == l) return id;
+    return -1;
+  };
+  nodeId_ = 0;
+  for (tag_DXF_LAYER* l : order) {
+    if (!l->display || v.errorCount) continue;
+    // The nearest ancestor written is the parent node; its pivot is the origin.
+    const tag_DXF_LAYER* up = l->parent;
+    while (up && idOf(up) < 0) up = up->parent != up ? up->parent : nullptr;
+    const int parent = up ? idOf(up) : -1;
+    const double* origin = up ? up->jointValues : origin_;
+    const int64_t L = int64_t(std::strlen(l->outName));
+    Put_ID(stream, 0xB002, 163 + L);
+    Put_ID(stream, 0xB030, 8);
+    Put_U16(stream, uint16_t(nodeId_));
+    ids.push_back({l, nodeId_++});
+    Put_ID(stream, 0xB010, 13 + L);
+    Put_String(stream, l->outName);
+    Put_U16(stream, 0x4000);
+    Put_U16(stream, 0);
+    Put_U16(stream, uint16_t(int16_t(parent)));
+    Put_ID(stream, 0xB013, 18);
+    for (int k = 0; k < 3; ++k) Put_Float(stream, 0);
+    auto track = [&](uint16_t id, int64_t length, const float* values, int count) {
+      Put_ID(stream, id, length);
+      const uint8_t header[14] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+      Put(stream, header, 14);
+      Put_U32(stream, 0);  // frame
+      Put_U16(stream, 0);  // spline flags
+      for (int k = 0; k < count; ++k) Put_Float(stream, values[k]);
+    };
+    float position[3];
+    for (int k = 0; k < 3; ++k) position[k] = my_double_to_float((l->jointValues[k] - origin[k]) * v.outputScale[k]);
+    const float rotation[4] = {0, 1, 0, 0};
+    const float scale[3] = {1, 1, 1};
+    track(0xB020, 38, position, 3);
+    track(0xB021, 42, rotation, 4);
+    track(0xB022, 38, scale, 3);
+  }
+}
+
+void TRw3ds::Write_3DS_Binary_File(uint64_t stream, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  v.Get_Layer_Totals(first);
+  keyframer_ = 0;
+  bool avatar = false;
+  if (v.avatarOut && !m->demActive)
+    for (tag_DXF_LAYER* l = m->firstLayer; l && !avatar; l = l->next) avatar = l->display && l->origLD.avTag == 1;
+  if (avatar) {
+    keyframer_ = 1;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      const int t = l->origLD.avTag;
+      if (v.seqTagNames && t >= 1 && t < v.seqTagNamesCount) {
+        my_strncpy(l->outName, sizeof l->outName, v.seqTagNames[t], 10);
+        my_strncpy(l->tdsName, sizeof l->tdsName, v.seqTagNames[t], 16);
+      }
+    }
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (l->origLD.avTag == 1) {
+        std::memcpy(origin_, l->jointValues, sizeof origin_);
+        if (v.avatarLocation == 1) origin_[2] = m->modelMin[2];
+        break;
+      }
+    std::memcpy(m->drawingCentre, origin_, sizeof origin_);
+  } else if (v.hierarchyOutput) {
+    keyframer_ = 1;
+    origin_[0] = origin_[1] = origin_[2] = 0;
+    std::memcpy(m->drawingCentre, origin_, sizeof origin_);
+  }
+  // In keyframer output each layer's pivot is its reference pivot.
+  if (keyframer_)
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) std::memcpy(l->jointValues, l->position, sizeof l->jointValues);
+  std::memcpy(origin_, m->drawingCentre, sizeof origin_);
+
+  std::vector<tag_DXF_LAYER*> objects;
+  if (keyframer_)
+    Tree_Order(&objects);
+  else
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) objects.push_back(l);
+  int64_t editor = 6 + (keyframer_ ? 20 : 0);
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (l->display) editor += Material_Length(l, first);
+  for (tag_DXF_LAYER* l : objects) editor += Object_Length(l, first);
+  int64_t frames = 0;
+  if (keyframer_) {
+    frames = 51;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (l->display) frames += 163 + int64_t(std::strlen(l->outName));
+  }
+  const int64_t total = 6 + (keyframer_ ? 10 : 0) + editor + frames;
+  if (total > INT32_MAX) {
+    v.aka_MessageBox("The model is too large for a 3D Studio file.\nNothing was written.", "Write 3DS File", 48);
+    ++v.errorCount;
+    return;
+  }
+  Put_ID(stream, 0x4D4D, total);
+  if (keyframer_) {
+    Put_ID(stream, 0x0002, 10);
+    Put_U32(stream, 3);
+  }
+  Put_ID(stream, 0x3D3D, editor);
+  if (keyframer_) {
+    Put_ID(stream, 0x3D3E, 10);
+    Put_U32(stream, 3);
+    Put_ID(stream, 0x0100, 10);
+    Put_Float(stream, 39.37f);
+  }
+  Write_3DS_Materials(stream, first);
+  for (tag_DXF_LAYER* l : objects) {
+    if (v.errorCount) return;
+    Write_3DS_Object(stream, l, first);
+    v.CheckCancelAbort();
+  }
+  if (!keyframer_ || v.errorCount) return;
+  Put_ID(stream, 0xB000, frames);
+  Put_ID(stream, 0xB00A, 21);
+  Put_U16(stream, 5);
+  Put_String(stream, "MAXSCENE");
+  Put_U32(stream, 1);
+  Put_ID(stream, 0xB008, 14);
+  Put_U32(stream, 0);
+  Put_U32(stream, 2);
+  Put_ID(stream, 0xB009, 10);
+  Put_U32(stream, 0);
+  Write_Frames(stream);
+}
+
+// ---- text form -------------------------------------------------------------------------
+
+void TRw3ds::Write_3DS_ASCII_File(uint64_t stream, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  for (tag_DXF_LAYER* layer = v.currentModel->firstLayer; layer && !v.errorCount; layer = layer->next) {
+    int64_t n, m;
+    bool textured;
+    if (!layer->display || !Layer_Counts(layer, first, &n, &m, &textured)) continue;
+    char text[400];
+    my_sprintf(text, sizeof text, "Writing 3D Studio Object:\n%.47s", layer->name);
+    Mesh_OutMsg(v, text);
+    auto line = [&](const char* s) { Put(stream, s, int64_t(std::strlen(s))); };
+    my_sprintf(text, sizeof text, "Named object: \"%s\"\r\n", layer->outName);
+    line(text);
+    my_sprintf(text, sizeof text, "Tri-mesh, Vertices: %d     Faces: %d\r\n", int(n), int(m));
+    line(text);
+    line("Vertex list:\r\n");
+    int label = 0;
+    for (tag_DXF_DATA* c = first; c && !v.errorCount; c = c->next)
+      if (c->layer == layer && Has_Faces(c)) {
+        v.WritePoints(stream, c, label, 0);
+        label += Vertex_Entries(c, v.uvOut != 0);
+      }
+    line("Face list:\r\n");
+    v.WriteFaces(stream, first, layer, 0, 0);
+    line("\r\n");
+    v.CheckCancelAbort();
+  }
+}
+
+// ---- entry -----------------------------------------------------------------------------
+
+void TRw3ds::Write_3DS_File(const char* path, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!Mesh_Begin_Write(v, path, first)) return;
+  const bool ascii = v.outputType == kOut3dsAscii;
+  TExportScope out(v);
+  out.Set(v.exportFileKind, int(kKind3ds));
+  out.Set(v.ascii3ds, ascii ? 1 : 0);
+  out.Set(v.quadFace, 0);  // triangles only
+  out.Keep(m->drawingCentre);
+  out.Keep(m->outputCentre);
+  out.Keep(v.avatarOut);
+  out.Keep(v.hierarchyOutput);
+  if (!ascii) {
+    v.Check_Split_DXF_Data(first);
+    if (v.errorCount) return;
+    first = m->firstDXF;
+  }
+  // Output names: 16 characters for materials, then 10 for objects.
+  v.Set_All_OutName_Layer(16, 0, 0, 0, 1);
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) my_strcpy(l->tdsName, sizeof l->tdsName, l->outName);
+  v.Set_All_OutName_Layer(10, 0, 0, 0, 1);
+  v.Free_vertexUVLists(first);
+  if (v.uvOut && !m->demActive) v.Alloc_vertexUVLists(first);
+  struct UvLists {
+    TVexaBase& v;
+    tag_DXF_DATA* first;
+    ~UvLists() { v.Free_vertexUVLists(first); }
+  } uvLists{v, first};
+  if (v.errorCount) return;
+  // A layer whose counts pass 16 bits is refused rather than written with wrapped counts.
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    int64_t n, f;
+    bool textured;
+    if (!l->display || !Layer_Counts(l, first, &n, &f, &textured)) continue;
+    if (n > kMaxCount || f > kMaxCount) {
+      char text[520];
+      my_sprintf(text, sizeof text,
+                 "Layer %s has %lld vertices and %lld faces.\nA 3D Studio object holds at most 65535 of each.\n"
+                 "Nothing was written.",
+                 l->name, (long long)n, (long long)f);
+      v.aka_MessageBox(text, "Write 3DS File", 48);
+      ++v.errorCount;
+      return;
+    }
+  }
+  if (!out.Open(path)) {
+    ++v.errorCount;
+    return;
+  }
+  Mesh_OutMsg(v, "Writing 3D Studio File");
+  v.Set_uvOutFormatStr();
+  if (ascii)
+    Write_3DS_ASCII_File(out.Handle(), first);
+  else
+    Write_3DS_Binary_File(out.Handle(), first);
+  if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
+  out.Close();
+  Mesh_OutMsg(v, ".");
+}

@@ -1,0 +1,409 @@
+// LightWave objects: real files, hostile files built in memory, the bytes
+// the writers produce, and round trips through each written form.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "formats/lightwave/lw_out.h"
+#include "formats/terrain/grid_fixture.h"
+#include "io/filescope.h"
+#include "io/iotypes.h"
+#include "io/model_builder.h"
+#include "lw_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- real files ----------------------------------------------------------------------------
+
+TEST_F(LightWaveTest, EveryCorpusObjectReadsThroughTheConverter) {
+  std::vector<std::string> files;
+  for (const char* folder : {"assimp-test-models/LWO", "public-samples/lwo", "public-samples/lxo"}) {
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(Corpus(folder), ec)) {
+      const std::string ext = e.path().extension().string();
+      if (e.is_regular_file() && (ext == ".lwo" || ext == ".lxo" || e.path().filename() == "formatDetection"))
+        files.push_back(e.path().string());
+    }
+  }
+  if (files.empty()) GTEST_SKIP() << "no sample corpus";
+  EXPECT_GE(files.size(), 45u);
+  for (const std::string& f : files) {
+    Clear();
+    std::string error;
+    EXPECT_NE(Convert(f, "-", 0, &error), "") << f << ": " << error;
+  }
+}
+
+// Points and polygons counted from the chunks by a separate script; faces are
+// the triangles of the polygons (n - 2 each).
+TEST_F(LightWaveTest, CrossCheckedFilesMatchTheirCounts) {
+  struct Case {
+    const char* file;
+    const char* totals;
+  } cases[] = {
+      // Four LAYR chunks, 290 points, 306 polygons.
+      {"public-samples/lwo/hierarchy_lwo2.lwo", "layers=4 vertices=290 edges=846 faces=564"},
+      // A PTCH polygon list: 26 points, 24 quads.
+      {"public-samples/lwo/Subdivision_ptch_lwo2.lwo", "layers=1 vertices=26 edges=72 faces=48"},
+      // A NORM vertex map, passed over in an LWO2 file: 266 points, 288 polygons.
+      {"public-samples/lwo/ModoExport_vertNormals_lwo2.lwo", "layers=1 vertices=266 edges=792 faces=528"},
+      {"public-samples/lxo/sphereWithVertMap.lxo", "layers=1 vertices=266 edges=792 faces=528"},
+  };
+  for (const Case& c : cases) {
+    if (!fs::exists(Corpus(c.file))) GTEST_SKIP() << "no sample corpus";
+    Clear();
+    EXPECT_EQ(Convert(Corpus(c.file)), c.totals) << c.file;
+  }
+  // The hierarchy file's layers keep no parent links in an LWO2 read.
+  Clear();
+  Convert(Corpus("public-samples/lwo/hierarchy_lwo2.lwo"));
+  for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) EXPECT_EQ(l->parent, nullptr) << l->name;
+}
+
+// ---- hostile files -----------------------------------------------------------------------------
+
+Iff Points(int n) {
+  Iff p;
+  for (int i = 0; i < n; ++i) p.F4(float(i & 1)).F4(float(i >> 1 & 1)).F4(float(i % 3));
+  return p;
+}
+Iff Triangle(uint32_t a, uint32_t b, uint32_t c) {
+  Iff f;
+  f.Id("FACE").U2(3);
+  for (uint32_t i : {a, b, c}) i < 0xFF00 ? f.U2(i) : f.U4(0xFF000000u | i);
+  return f;
+}
+// A valid one-triangle LWO2 body with `extra` chunks after the tags.
+Iff Lwo2_Body(const Iff& extra, const Iff& points, const Iff& pols) {
+  Iff b, layr, ptag;
+  b.Chunk("TAGS", Iff().Str("Default"));
+  b.Raw(extra.s);
+  b.Chunk("LAYR", layr.U2(0).U2(0).F4(0).F4(0).F4(0).Str("L"));
+  b.Raw(points.s);
+  b.Chunk("POLS", pols);
+  b.Chunk("PTAG", ptag.Id("SURF").U2(0).U2(0));
+  return b;
+}
+
+TEST_F(LightWaveTest, HostileFilesEndWithAMessageOrAnErrorNeverACrash) {
+  const Iff good = Iff().Chunk("PNTS", Points(3));
+  Iff cutPolygon;
+  cutPolygon.Id("FACE").U2(3).U2(0).U2(1);  // the third index is past the body
+  Iff overSurface, surfBody, vcolNoNul;
+  surfBody.Str("Default").Str("").Sub("COLR", Iff().F4(1).F4(1).F4(1).U2(0), 0xFFF0);
+  overSurface.Chunk("SURF", surfBody);
+  vcolNoNul.Chunk("SURF", Iff().Str("Default").Str("").Sub("VCOL", Iff().F4(1).U2(0).Id("RGB ").Raw("abc")));
+  struct Case {
+    const char* what;
+    const char* form;
+    std::string body;
+    int maxFaces;  // the faces a read may keep
+  } cases[] = {
+      {"valid", "LWO2", Lwo2_Body({}, good, Triangle(0, 1, 2)).s, 1},
+      {"PNTS claiming 0x7FFFFFF0 bytes", "LWO2",
+       Iff().Chunk("TAGS", Iff().Str("Default")).Chunk("LAYR", Iff().U2(0).U2(0).F4(0).F4(0).F4(0).Str("L"))
+               .Chunk("PNTS", Points(2), 0x7FFFFFF0).s,
+       0},
+      {"polygon running past its body", "LWO2", Lwo2_Body({}, good, cutPolygon).s, 0},
+      {"point index 70000 of 3 points", "LWO2", Lwo2_Body({}, good, Triangle(0, 1, 70000)).s, 0},
+      {"SURF sub-chunk over-claiming", "LWO2", Lwo2_Body(overSurface, good, Triangle(0, 1, 2)).s, 1},
+      {"VCOL name without its zero", "LWO2", Lwo2_Body(vcolNoNul, good, Triangle(0, 1, 2)).s, 1},
+      {"CHNM count 0xFFFFFFFF", "LXOB",
+       Lwo2_Body(Iff().Chunk("CHNM", Iff().U4(0xFFFFFFFFu).Str("a")), good, Triangle(0, 1, 2)).s, 1},
+      {"file cut inside LAYR", "LWO2", Lwo2_Body({}, good, Triangle(0, 1, 2)).s.substr(0, 30), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear();
+    const std::string path = Write(std::string("h.") + (c.form[1] == 'X' ? "lxo" : "lwo"), Iff::Form(c.form, Iff().Raw(c.body)));
+    const std::string totals = Convert(path);
+    int faces = 0;
+    for (tag_DXF_DATA* d = core->currentModel->firstDXF; d; d = d->next) faces += d->faceCount;
+    EXPECT_LE(faces, c.maxFaces) << totals;
+    if (c.maxFaces == 1 && std::string(c.what) != "CHNM count 0xFFFFFFFF") EXPECT_EQ(faces, 1) << totals;
+    if (totals.empty()) EXPECT_EQ(core->currentModel->firstLayer, nullptr);
+  }
+}
+
+TEST_F(LightWaveTest, HostileVideoScapeCountsAndIndexes) {
+  const char* files[] = {
+      "3DG1\n2000000000\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2 7\n",
+      "3DG1\n3\n0 0 0\n1 0 0\n0 1 0\n3 0 -1 2 7\n3 -2000000000 1 2 7\n",
+      "3DG1\n3\n0 0 0\n1 0 0\n0 1 0\n-3 0 1 2 7\n",
+      "3DG1\n3\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2 -7 2000000000\n",
+  };
+  for (const char* text : files) {
+    Clear();
+    const std::string totals = Convert(Write("h.geo", text));
+    int faces = 0;
+    for (tag_DXF_DATA* d = core->currentModel->firstDXF; d; d = d->next) faces += d->faceCount;
+    EXPECT_LE(faces, 1) << text;
+  }
+}
+
+TEST_F(LightWaveTest, AFailedReadUnderAddKeepsTheEarlierLayers) {
+  const std::string sample = Corpus("public-samples/lwo/hierarchy_lwo2.lwo");
+  if (!fs::exists(sample)) GTEST_SKIP() << "no sample corpus";
+  ASSERT_NE(Convert(sample), "");
+  // A second read into the same work area that fails takes only its own layers.
+  core->currentModel->fileNumber = 2;
+  const std::string bad =
+      Write("bad.lwo", Iff::Form("LWO2", Lwo2_Body({}, Iff().Chunk("PNTS", Points(3)), Triangle(0, 1, 2))).substr(0, 40));
+  rwlw->Read_LW_File(bad.c_str());
+  EXPECT_EQ(LayerCount(), 4);
+  int vertices = 0;
+  for (tag_DXF_DATA* d = core->currentModel->firstDXF; d; d = d->next) vertices += d->vertexCount;
+  EXPECT_EQ(vertices, 290);
+}
+
+// ---- bytes written -------------------------------------------------------------------------------
+
+TEST_F(LightWaveTest, IndexesAndTextsTakeTheirFieldWidths) {
+  const std::string path = (dir / "fields.bin").string();
+  {
+    TExportScope out(*core);
+    ASSERT_TRUE(out.Open(path.c_str()));
+    for (uint32_t i : {0u, 65279u, 65280u, 0x123456u}) rwlw->Write_LWO2_VX(out.Handle(), i);
+    for (const char* t : {"", "a", "ab", static_cast<const char*>(nullptr)}) rwlw->Write_LWO2_S0_String(out.Handle(), t);
+    out.Close();
+  }
+  EXPECT_EQ(Slurp(path), std::string("\0\0\xFE\xFF\xFF\0\xFF\0\xFF\x12\x34\x56"
+                                     "\0\0a\0ab\0\0\0\0",
+                                     22));
+  EXPECT_EQ(TRwlw::Get_LWO2_VX_Size(65279), 2);
+  EXPECT_EQ(TRwlw::Get_LWO2_VX_Size(65280), 4);
+  EXPECT_EQ(TRwlw::Get_LWO2_S0_String_Length("abc"), 4);
+  EXPECT_EQ(TRwlw::Get_LWO2_S0_String_Length("abcd"), 6);
+}
+
+ChunkSpec Cube() {
+  ChunkSpec s;
+  for (int i = 0; i < 8; ++i) s.points.push_back({double(i & 1), double(i >> 1 & 1), double(i >> 2 & 1)});
+  s.faces = {{0, 1, 3}, {3, 2, 0}, {4, 6, 7}, {7, 5, 4}, {0, 4, 5}, {5, 1, 0},
+             {2, 3, 7}, {7, 6, 2}, {0, 2, 6}, {6, 4, 0}, {1, 5, 7}, {7, 3, 1}};
+  return s;
+}
+
+class LightWaveWriteTest : public LightWaveTest {
+ protected:
+  std::string WriteAs(int type, const char* name) {
+    core->outputType = type;
+    core->Set_exportFlag();
+    core->Set_maxIndexFlag();
+    const std::string path = (dir / name).string();
+    if (type == kOutVideoScape)
+      rwlw->Write_VS_File(path.c_str(), core->currentModel->firstDXF);
+    else
+      rwlw->Write_LW_File(path.c_str(), core->currentModel->firstDXF);
+    return core->errorCount ? std::string() : Slurp(path);
+  }
+};
+
+TEST_F(LightWaveWriteTest, TheLwobCubeHasItsFormSize) {
+  tag_DXF_LAYER* l = Add_Layer(*core, "Cube");
+  Add_Chunk(*core, l, Cube());
+  l->origLD.specular1 = l->origLD.reflection1 = l->origLD.transparency1 = 0;
+  l->origLD.refraction = 1;
+  core->quadFace = 0;
+  const std::string file = WriteAs(kOutLightWave1, "cube.lwo");
+  ASSERT_EQ(file.size(), 298u);
+  EXPECT_EQ(Be32(file, 4), 290u);
+  const auto chunks = Chunks_Of(file);
+  ASSERT_EQ(chunks.size(), 4u);
+  EXPECT_EQ(chunks[0].size, 96u);   // PNTS
+  EXPECT_EQ(chunks[1].body, std::string("Cube\0\0", 6));
+  EXPECT_EQ(chunks[2].size, 120u);  // POLS
+  EXPECT_EQ(chunks[3].size, 32u);   // SURF
+}
+
+// Every written file's FORM size is its length - 8, and POLS and PTAG hold
+// one entry per polygon, over small models of several shapes.
+TEST_F(LightWaveWriteTest, FormSizeIsTheFileLengthLessEight) {
+  for (int layers = 1; layers <= 3; ++layers)
+    for (int quads = 0; quads <= 1; ++quads)
+      for (int type : {kOutLightWave1, kOutLightWave2}) {
+        Clear();
+        core->quadFace = quads;
+        core->saveLines = 1;
+        int polygons = 0;
+        for (int k = 0; k < layers; ++k) {
+          const std::string name = "Layer" + std::string(size_t(k + 1), 'x');
+          tag_DXF_LAYER* l = Add_Layer(*core, name.c_str());
+          ChunkSpec s = Cube();
+          for (int i = 0; i < 6 && quads; ++i) s.quads.push_back({2 * i, 2 * i + 1});
+          Add_Chunk(*core, l, s);
+          polygons += quads ? 6 : 12;
+          if (k == 1) {
+            Add_Chunk(*core, l, {{{0, 0, 0}, {3, 0, 0}, {3, 3, 0}}, {}, {{0, 1}, {1, 2}}, {}});
+            polygons += 2;
+          }
+        }
+        const std::string file = WriteAs(type, "p.lwo");
+        SCOPED_TRACE(testing::Message() << "type " << type << " layers " << layers << " quads " << quads);
+        ASSERT_GT(file.size(), 12u);
+        EXPECT_EQ(Be32(file, 4), file.size() - 8);
+        int written = 0, tagged = 0;
+        for (const IffChunk& c : Chunks_Of(file)) {
+          if (c.id == "POLS" && type == kOutLightWave2) {
+            const auto counts = Pols_Counts(c.body);
+            written += int(counts.size());
+            if (quads) EXPECT_EQ(std::count(counts.begin(), counts.end(), 4), 6);
+          }
+          if (c.id == "PTAG") tagged += int(c.size - 4) / 4;  // every index here takes 2 bytes
+        }
+        if (type == kOutLightWave2) {
+          EXPECT_EQ(written, polygons);
+          EXPECT_EQ(tagged, polygons);
+        }
+      }
+}
+
+TEST_F(LightWaveWriteTest, LwobLimitIs65530Points) {
+  for (int n : {65530, 65531}) {
+    Clear();
+    ChunkSpec s;
+    for (int i = 0; i < n; ++i) s.points.push_back({double(i), 0, 0});
+    s.faces = {{0, 1, 2}};
+    Add_Chunk(*core, Add_Layer(*core, "Big"), s);
+    const std::string file = WriteAs(kOutLightWave1, "big.lwo");
+    EXPECT_EQ(file.empty(), n > 65530) << n;
+  }
+}
+
+TEST_F(LightWaveWriteTest, VideoScapeExampleReadsAndTheWriterKeepsItsLimit) {
+  const std::string path = Write("t.geo", "3DG1\n3\n0 0 0\n1 0 0\n0 1 0\n3 0 1\n2 7\n");
+  ASSERT_EQ(Convert(path), "layers=1 vertices=3 edges=3 faces=1");
+  tag_DXF_LAYER* l = LayerNamed("Object_07");
+  ASSERT_NE(l, nullptr);
+  EXPECT_NEAR(l->origLD.diffuseRGB[0], 119 / 255.0, 1e-4);
+  bool hasTop = false;
+  for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+      hasTop = hasTop || (p->x == 0 && p->y == 0 && p->z == 1);
+    }
+  EXPECT_TRUE(hasTop);
+  const std::string geo = WriteAs(kOutVideoScape, "back.geo");
+  EXPECT_EQ(geo.substr(0, 7), "3DG1\n3\n");
+  EXPECT_NE(geo.find("3 "), std::string::npos);
+  EXPECT_EQ(geo.substr(geo.size() - 2), "7\n");
+
+  for (int n : {30000, 30001}) {
+    Clear();
+    ChunkSpec s;
+    for (int i = 0; i < n; ++i) s.points.push_back({double(i), 0, 0});
+    s.faces = {{0, 1, 2}};
+    Add_Chunk(*core, Add_Layer(*core, "Big"), s);
+    EXPECT_EQ(WriteAs(kOutVideoScape, "big.geo").empty(), n > 30000) << n;
+  }
+}
+
+// ---- round trips -----------------------------------------------------------------------------------
+
+TEST_F(LightWaveTest, RoundTripsKeepLayersMapsAndTextures) {
+  struct Case {
+    const char* file;
+    int type;
+    bool uv, colour;
+  } cases[] = {
+      {"assimp-test-models/LWO/LWO2/uvtest.lwo", kOutLightWave2, true, false},
+      {"colours.lwo", kOutLightWave2, false, true},
+      {"public-samples/lwo/hierarchy_lwo2.lwo", kOutLightWave2, false, false},
+      {"public-samples/lwo/hierarchy_lwo2.lwo", kOutLightWave1, false, false},
+      {"public-samples/lxo/CrazyEngine.lxo", kOutLightWave2, false, false},
+  };
+  core->uvOut = 1;
+  core->vertexColorsOut = 1;
+  // One triangle whose surface takes its corner colours from an RGB map.
+  Iff colours, surf;
+  colours.Id("RGB ").U2(3).Str("C");
+  for (int i = 0; i < 3; ++i) colours.U2(uint32_t(i)).F4(i == 0).F4(i == 1).F4(i == 2);
+  surf.Str("Default").Str("").Sub("VCOL", Iff().F4(1).U2(0).Id("RGB ").Str("C"));
+  const std::string built = Write("colours.lwo", Iff::Form("LWO2", Lwo2_Body(Iff().Chunk("SURF", surf),
+                                                                             Iff().Chunk("PNTS", Points(3)).Chunk("VMAP", colours),
+                                                                             Triangle(0, 1, 2))));
+  for (const Case& c : cases) {
+    const std::string in = c.file == std::string("colours.lwo") ? built : Corpus(c.file);
+    if (!fs::exists(in)) GTEST_SKIP() << "no sample corpus";
+    SCOPED_TRACE(c.file);
+    Clear();
+    const std::string out = (dir / "trip.lwo").string();
+    const std::string first = Convert(in, out, c.type);
+    ASSERT_NE(first, "");
+    std::vector<std::string> names, textures;
+    for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) {
+      names.push_back(l->name);
+      textures.push_back(l->origLD.textureName);
+    }
+    const int uvFaces = FacesWith(true), colourFaces = FacesWith(false);
+    EXPECT_EQ(uvFaces > 0, c.uv);
+    EXPECT_EQ(colourFaces > 0, c.colour);
+    Clear();
+    EXPECT_EQ(Convert(out), first);
+    std::vector<std::string> names2, textures2;
+    for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) {
+      names2.push_back(l->name);
+      textures2.push_back(l->origLD.textureName);
+    }
+    EXPECT_EQ(names2, names);
+    if (c.type == kOutLightWave2) {
+      EXPECT_EQ(textures2, textures);
+      EXPECT_EQ(FacesWith(true), uvFaces);
+      EXPECT_EQ(FacesWith(false), colourFaces);
+    }
+  }
+}
+
+// ---- elevation grids and clip-map scenes ---------------------------------------------------------
+
+class LightWaveGridTest : public GridTest {};
+
+// The grid output protocol has no LightWave form yet: a grid write is
+// refused and leaves no file, in each of the three forms.
+TEST_F(LightWaveGridTest, AGridWriteIsRefusedUntilTheGridOutputWritesIt) {
+  MakeGrid(3, 3, 1, 1, [](int r, int c) { return float(r + c); });
+  core->demStepIndex = 0;
+  for (int type : {kOutLightWave1, kOutLightWave2, kOutVideoScape}) {
+    core->outputType = type;
+    const std::string path = Out("grid.lwo");
+    if (type == kOutVideoScape)
+      rwlw->Write_VS_File(path.c_str(), core->currentModel->firstDXF);
+    else
+      rwlw->Write_LW_File(path.c_str(), core->currentModel->firstDXF);
+    EXPECT_NE(core->errorCount, 0) << type;
+    EXPECT_FALSE(fs::exists(path)) << type;
+  }
+}
+
+TEST_F(LightWaveTest, ClipMapSceneTextCarriesTheObjectSize) {
+  tag_DXF_LAYER* l = Add_Layer(*core, "Clip");
+  tag_DXF_DATA* c = Add_Chunk(*core, l, {{{0, 0, 0}, {1.5, 0, 0}, {1.5, 2, 0}}, {{0, 1, 2}}, {}, {}});
+  core->clipMapHeight = 2;
+  core->clipMapWidth = 1.5;
+  char path[260];
+  my_strcpy(path, sizeof path, (dir / "clip.lws").string().c_str());
+  rwlw->Write_ClipMap_LWS_File(path, c);
+  ASSERT_EQ(core->errorCount, 0);
+  std::vector<std::string> lines;
+  std::istringstream in(Slurp((dir / "clip.lws").string()));
+  for (std::string s; std::getline(in, s);) {
+    if (!s.empty() && s.back() == '\r') s.pop_back();
+    lines.push_back(s.substr(s.find_first_not_of(' ') == std::string::npos ? s.size() : s.find_first_not_of(' ')));
+  }
+  auto after = [&](const char* head) {
+    auto it = std::find(lines.begin(), lines.end(), head);
+    return it == lines.end() || it + 1 == lines.end() ? std::string() : *(it + 1);
+  };
+  EXPECT_EQ(after("{ Center"), "0 1.0 0");
+  EXPECT_EQ(after("{ Size"), "1.5 2.0 1");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Key 1.0 0 0 0 0 0 0 0 0"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Key -5.12 0 0 0 0 0 0 0 0"), lines.end());
+}
+
+}  // namespace

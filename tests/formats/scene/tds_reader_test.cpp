@@ -1,0 +1,191 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tds_fixture.h"
+
+using namespace tds_test;
+
+// Corners, materials, textures and the mapping shift of one object.
+TEST_F(TdsTest, BinaryObjectKeepsCornersMaterialAndShiftedMapping) {
+  const std::string file = File({Material("RED", {Colour24(0xA020, 255, 0, 0), Percent(0xA050, 25),
+                                                  C(0xA081, ""), Map(0xA200, "maps/wood.png")}),
+                                 Square("box", {{"RED", {0, 1}}},
+                                        {Mapping({{-2.5f, 0}, {0.5f, 0}, {0.5f, 1}, {-2.5f, 1}})})});
+  Read(file);
+  // The weld joins the shared edge of the two faces.
+  ASSERT_EQ(Layers(), (std::vector<LayerSummary>{{"box", 1, 4, 5, 2}}));
+  tag_DXF_LAYER* l = LayerNamed("box");
+  EXPECT_FLOAT_EQ(l->origLD.diffuseRGB[0], 1.0f);
+  EXPECT_FLOAT_EQ(l->origLD.diffuseRGB[1], 0.0f);
+  EXPECT_FLOAT_EQ(l->origLD.transparency1, 0.25f);
+  EXPECT_EQ(l->origLD.twoSided, 1);
+  EXPECT_STREQ(l->origLD.textureName, "wood");
+  // File face (0, 1, 2) is model face (2, 1, 0).
+  tag_DXF_DATA* c = ChunkOf(l);
+  EXPECT_EQ(FacePoints(c, 0), (std::vector<std::vector<double>>{{1, 1, 0}, {1, 0, 0}, {0, 0, 0}}));
+  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  EXPECT_EQ(f->uvFlag, 1);
+  EXPECT_FLOAT_EQ(f->uv[2][0], 0.5f);  // -2.5 shifted by 3
+  EXPECT_FLOAT_EQ(f->uv[1][0], 3.5f);
+}
+
+TEST_F(TdsTest, MaterialsSplitFacesAndDefaultsApply) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<LayerSummary> layers;
+  } cases[] = {
+      {"numbers 0 and 3 give the own layer and _1",
+       File({Material("A"), Material("B"), Material("C"), Material("D"), Square("obj", {{"A", {0}}, {"D", {1}}})}),
+       {{"obj", 1, 3, 3, 1}, {"obj_1", 1, 3, 3, 1}}},
+      {"a group naming an unknown material makes a record of its own",
+       File({Material("A"), Square("obj", {{"ZZZ", {1}}})}),
+       {{"obj", 1, 3, 3, 1}, {"obj_1", 1, 3, 3, 1}}},
+      {"two objects of one name are made unique",
+       File({Material("A"), Square("twin"), Square("twin")}),
+       {{"twin", 1, 4, 5, 2}, {"twin_1", 1, 4, 5, 2}}},
+      {"without materials the layers are sorted by name",
+       File({Square("zed"), Square("alpha")}),
+       {{"alpha", 1, 4, 5, 2}, {"zed", 1, 4, 5, 2}}},
+      {"an editor chunk as the outer chunk reads its objects",
+       C(0x3D3D, "", {Material("A"), Square("solo")}),
+       {{"solo", 1, 4, 5, 2}}},
+  };
+  for (const Case& k : cases) {
+    Read(k.file);
+    EXPECT_EQ(Layers(), k.layers) << k.what;
+  }
+  Read(File({Square("zed")}));
+  EXPECT_EQ(LayerNamed("zed")->origLD.colorNumber, 7);
+}
+
+// Hostile files end the level they break, drop what points nowhere, and never crash.
+TEST_F(TdsTest, HostileChunksAreBounded) {
+  std::string hugeCount;
+  U16(hugeCount, 65535);
+  F(hugeCount, 1), F(hugeCount, 2), F(hugeCount, 3);
+  struct Case {
+    const char* what;
+    std::string file;
+    int faces;
+  } cases[] = {
+      {"face index 65535 over 3 vertices",
+       File({Object("bad", {Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), Faces({{0, 1, 2}, {0, 1, 65535}})})}), 1},
+      {"a zero-length chunk ends its level",
+       File({C(0x1234, "", {}, 0), Square("never")}), 0},
+      {"a length past the parent ends the level",
+       File({C(0x4000, Str("x"), {}, 100000)}), 0},
+      {"a vertex count beyond the chunk's bytes",
+       File({Object("v", {C(0x4110, hugeCount)})}), 0},
+      {"a material group index beyond the faces",
+       File({Material("A"), Material("B"), Square("g", {{"B", {7, 1}}})}), 2},
+      {"a mapping list shorter than the vertices",
+       File({Square("m", {}, {Mapping({{0.5f, 0.5f}})})}), 2},
+      {"a name without its zero byte",
+       C(0x4D4D, "", {C(0x3D3D, "", {C(0x4000, std::string(300, 'n'))})}), 0},
+  };
+  for (const Case& k : cases) {
+    Read(k.file);
+    EXPECT_EQ(FaceTotal(), k.faces) << k.what;
+  }
+  // Every cut of a file with materials, mapping and keyframes reads or is refused.
+  const std::string whole =
+      File({Material("A", {Colour24(0xA010, 1, 2, 3), Map(0xA200, "t.png")}), Square("s", {{"A", {0, 1}}},
+                                                                                       {Mapping({{0, 0}, {1, 0}, {1, 1}, {0, 1}})})},
+           {C(0xB000, "", {C(0xB002, "", {C(0xB010, Str("s") + std::string(6, '\0'))})})});
+  for (size_t k = 0; k < whole.size(); ++k) {
+    Read(whole.substr(0, k));
+    EXPECT_LE(FaceTotal(), 2) << "cut at " << k;
+  }
+}
+
+// Instances become clone layers; the node hierarchy becomes parent links.
+TEST_F(TdsTest, KeyframerClonesAndHierarchy) {
+  auto header = [](const std::string& name, int parent) {
+    std::string d = Str(name);
+    U16(d, 0x4000), U16(d, 0), U16(d, uint32_t(parent));
+    return C(0xB010, d);
+  };
+  auto node = [&](int id, const std::string& name, int parent, const std::string& instance = "",
+                  std::vector<float> position = {0, 0, 0}) {
+    std::string idData;
+    U16(idData, uint32_t(id));
+    std::vector<std::string> subs{C(0xB030, idData), header(name, parent)};
+    if (!instance.empty()) subs.push_back(C(0xB011, Str(instance)));
+    std::string track(14, '\0');
+    track[10] = 1;
+    U32(track, 0), U16(track, 0);
+    for (float f : position) F(track, f);
+    subs.push_back(C(0xB020, track));
+    return C(0xB002, "", subs);
+  };
+  const std::string file =
+      File({Material("A"), Square("BOX"), Square("ARM")},
+           {C(0xB000, "", {node(0, "BOX", 0xFFFF), node(1, "BOX", 0xFFFF, "BOX01"), node(2, "BOX", 0xFFFF, "BOX01"),
+                           node(3, "ARM", 0, "", {5, 0, 0}), C(0xB003, "")})});
+  Read(file);
+  std::vector<std::string> names;
+  for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) names.push_back(l->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"BOX", "ARM", "BOX01", "BOX01_001"}));
+  EXPECT_EQ(LayerNamed("ARM")->parent, LayerNamed("BOX"));
+  // The child moved by its own first key.
+  EXPECT_EQ(FacePoints(ChunkOf(LayerNamed("ARM")), 0)[2], (std::vector<double>{5, 0, 0}));
+
+  core->use3dsKeyFrame = 0;
+  Read(file);
+  EXPECT_EQ(LayerNamed("ARM")->parent, nullptr);
+  EXPECT_NE(LayerNamed("BOX01_001"), nullptr);
+  EXPECT_EQ(FacePoints(ChunkOf(LayerNamed("ARM")), 0)[2], (std::vector<double>{0, 0, 0}));
+
+  // Parents that name each other end the walk.
+  core->use3dsKeyFrame = 1;
+  Read(File({Material("A"), Square("P"), Square("Q")},
+            {C(0xB000, "", {node(0, "P", 1), node(1, "Q", 0)})}));
+  EXPECT_EQ(FaceTotal(), 4);
+}
+
+TEST_F(TdsTest, TextFormReadsObjectsFacesAndMaterials) {
+  const std::string text =
+      "Ambient light color: Red=0.3 Green=0.3 Blue=0.3\r\n\r\n"
+      "Named object: \"first\"\r\nTri-mesh, Vertices: 4     Faces: 2\r\nVertex list:\r\n"
+      "Vertex 0:  X: 0 Y: 0 Z: 0 U: 0 V: 0\r\nVertex 1:  X: 1 Y: 0 Z: 0\r\n"
+      "Vertex 2:  X: 1\tY: 1 Z: 0\r\nVertex 3:  X: 0 Y: 1 Z: 0\r\n"
+      "Face list:\r\nMaterial:\"early\"\r\n"
+      "Face 0:  A:1 B:2 C:3 AB:1 BC:1 CA:1\r\nMaterial:\"red\"\r\nSmoothing: 1\r\n"
+      "Face 1:  A:0 B:1 C:9 AB:1 BC:1 CA:1\r\n"
+      "Face 2:  A:0 B:2 C:3 AB:1 BC:1 CA:1\r\nMaterial:\"blue\"\r\n"
+      "Named object: \"second\"\nTri-mesh Vertices: 99999999999999 Faces: 1\n";
+  Read(text, "in.asc");
+  ASSERT_EQ(Layers(), (std::vector<LayerSummary>{{"first", 1, 3, 3, 1}, {"first_1", 1, 3, 3, 1}}));
+  tag_DXF_DATA* c = ChunkOf(LayerNamed("first"));
+  // A 1, B 2, C 3 is the model face (3, 2, 1).
+  EXPECT_EQ(FacePoints(c, 0), (std::vector<std::vector<double>>{{0, 1, 0}, {1, 1, 0}, {1, 0, 0}}));
+  EXPECT_EQ(core->Get_Connect(c->faces, 0)->uvFlag, 1);
+  EXPECT_EQ(LayerNamed("first")->origLD.colorNumber, 7);
+}
+
+TEST_F(TdsTest, CorpusFilesGiveTheirFaceTotals) {
+  const std::filesystem::path root = CorpusDir();
+  if (!std::filesystem::exists(root / "public-samples" / "3ds")) GTEST_SKIP() << "no corpus";
+  struct Case {
+    std::filesystem::path path;
+    std::string totals;
+  } cases[] = {
+      // Nine boxes of twelve faces (the peer's 60 counts five distinct meshes).
+      {root / "assimp-test-models/3DS/test1.3ds", "faces=108"},
+      {root / "assimp-test-models/3DS/testFormatDetection", "faces="},
+      // 3500 face records, of which the weld drops four with a repeated corner.
+      {root / "public-samples/3ds/p47d_amiga.3ds", "faces=3496"},
+      {root / "public-samples/3ds/furniture_meshlab.3ds", "faces=2184"},
+      {root / "public-samples/3ds/I_SHP_3_3dsr3_1993.3DS", "faces="},
+      {root / "public-samples/3ds_asc/TESTI.ASC", "layers=3 vertices="},
+      {root / "public-samples/3ds_asc/UUSALKU.ASC", "faces="},
+  };
+  for (const Case& k : cases) {
+    const std::string totals = Convert(k.path.string(), "-", 0);
+    EXPECT_NE(totals.find(k.totals), std::string::npos) << k.path << ": " << totals;
+  }
+  EXPECT_NE(Convert((root / "public-samples/3ds_asc/TESTI.ASC").string(), "-", 0).find("faces=9"),
+            std::string::npos);
+}

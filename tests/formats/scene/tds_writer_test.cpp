@@ -1,0 +1,174 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "io/iotypes.h"
+#include "tds_fixture.h"
+
+using namespace tds_test;
+
+namespace {
+uint32_t Le32(const std::string& s, size_t at) {
+  uint32_t u = 0;
+  for (int k = 0; k < 4; ++k) u |= uint32_t(uint8_t(s[at + k])) << (8 * k);
+  return u;
+}
+uint16_t Le16(const std::string& s, size_t at) { return uint16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8); }
+
+// Every chunk of the file with its offset: the tree walked by the known
+// container IDs.
+struct Found {
+  uint16_t id;
+  size_t at;
+  uint32_t length;
+};
+void Walk(const std::string& s, size_t from, size_t to, std::vector<Found>* out) {
+  while (from + 6 <= to) {
+    const uint16_t id = Le16(s, from);
+    const uint32_t length = Le32(s, from + 2);
+    if (length < 6 || from + length > to) return;
+    out->push_back({id, from, length});
+    size_t data = from + 6;
+    if (id == 0x4000) data = s.find('\0', data) + 1;
+    if (id == 0x4120) data += 2 + 8 * size_t(Le16(s, data));
+    if (id == 0xAFFF || id == 0x4D4D || id == 0x3D3D || id == 0x4000 || id == 0x4100 || id == 0x4120 ||
+        id == 0xB000 || id == 0xB002 || id == 0xA200 || id == 0xA210 || (id >= 0xA010 && id <= 0xA053))
+      Walk(s, data, from + length, out);
+    from += length;
+  }
+}
+const Found* Find(const std::vector<Found>& all, uint16_t id, int nth = 0) {
+  for (const Found& f : all)
+    if (f.id == id && nth-- == 0) return &f;
+  return nullptr;
+}
+}  // namespace
+
+class TdsWriteTest : public TdsTest {
+ protected:
+  std::string Save(int type = kOut3ds, const char* name = "out.3ds") {
+    std::string error;
+    const std::string path = (dir / name).string();
+    EXPECT_EQ(Vexa_Save(*core, path.c_str(), type, &error), 0) << error;
+    return path;
+  }
+};
+
+// The lengths the writer computes are the lengths of what it writes.
+TEST_F(TdsWriteTest, ChunkLengthsMatchTheirContent) {
+  Read(File({Material("A", {Colour24(0xA020, 10, 20, 30), Map(0xA200, "tex.png")}),
+             Object("tri", {Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), Mapping({{0, 0}, {1, 0}, {0, 1}}),
+                            Faces({{0, 1, 2}}, {{"A", {0}}})})}));
+  struct Case {
+    const char* what;
+    int hierarchy;
+    uint16_t id;
+    uint32_t length;
+  } cases[] = {
+      {"vertex list 8 + 12n", 0, 0x4110, 8 + 12 * 3},
+      {"mapping 8 + 8n", 0, 0x4140, 8 + 8 * 3},
+      {"face list 17 + M + 10m", 0, 0x4120, 17 + 3 + 10},
+      {"material group 9 + M + 2m", 0, 0x4130, 9 + 3 + 2},
+      {"object 0x4000: L + M + 84 + 8n + 8 with mapping", 0, 0x4000, 3 + 3 + 84 + 24 + 8},
+      {"material 114 + M + map 21 + T", 0, 0xAFFF, 114 + 3 + 21 + 7},
+      {"local axes", 1, 0x4160, 54},
+      {"node 163 + L", 1, 0xB002, 163 + 3},
+      {"keyframer 51 + nodes", 1, 0xB000, 51 + 163 + 3},
+  };
+  for (const Case& k : cases) {
+    core->hierarchyOutput = k.hierarchy;
+    const std::string bytes = Slurp(Save());
+    std::vector<Found> all;
+    Walk(bytes, 0, bytes.size(), &all);
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all[0].length, bytes.size()) << "outer length";
+    const Found* f = Find(all, k.id);
+    ASSERT_NE(f, nullptr) << k.what;
+    EXPECT_EQ(f->length, k.length) << k.what;
+  }
+}
+
+// Written and read again, the model keeps faces, corners, materials, textures and names.
+TEST_F(TdsWriteTest, RoundTripsKeepTheModel) {
+  const std::string original =
+      File({Material("RED", {Colour24(0xA020, 255, 0, 0), Map(0xA200, "wood.png")}), Material("BLUE"),
+            Square("house", {{"RED", {0}}, {"BLUE", {1}}}, {Mapping({{0, 0}, {1, 0}, {1, 1}, {0, 1}})}),
+            Square("a_long_object_name")});
+  struct Case {
+    const char* what;
+    int type;
+    const char* name;
+    int hierarchy;
+  } cases[] = {
+      {"plain", kOut3ds, "out.3ds", 0},
+      {"keyframer", kOut3ds, "out.3ds", 1},
+      {"text", kOut3dsAscii, "out.asc", 0},
+  };
+  for (const Case& k : cases) {
+    Read(original);
+    const auto before = Layers();
+    tag_DXF_DATA* c0 = ChunkOf(LayerNamed("house"));
+    const auto corners = FacePoints(c0, 0);
+    core->hierarchyOutput = k.hierarchy;
+    const std::string path = Save(k.type, k.name);
+    Read(Slurp(path), k.name);
+    std::vector<std::string> names;
+    for (const LayerSummary& s : Layers()) names.push_back(s.name);
+    // The text form has no materials: its layers come back sorted by name.
+    const std::vector<std::string> expected =
+        k.type == kOut3ds ? std::vector<std::string>{"house", "house_1", "a_long_obj"}
+                          : std::vector<std::string>{"a_long_obj", "house", "house_1"};
+    EXPECT_EQ(names, expected) << k.what;
+    EXPECT_EQ(FaceTotal(), 4) << k.what;
+    EXPECT_EQ(FacePoints(ChunkOf(LayerNamed("house")), 0), corners) << k.what;
+    if (k.type == kOut3ds) {
+      tag_DXF_LAYER* l = LayerNamed("house");
+      EXPECT_FLOAT_EQ(l->origLD.diffuseRGB[0], 1.0f) << k.what;
+      EXPECT_STREQ(l->origLD.textureName, "wood") << k.what;
+      EXPECT_EQ(core->Get_Connect(ChunkOf(l)->faces, 0)->uvFlag, 1) << k.what;
+    }
+    if (k.hierarchy) {
+      EXPECT_EQ(LayerNamed("house_1")->parent, LayerNamed("house")) << k.what;
+    }
+  }
+}
+
+TEST_F(TdsWriteTest, PercentagesPackAndLargeLayersAreRefused) {
+  Read(File({Material("A", {Percent(0xA040, 12345), Percent(0xA052, -40)}), Square("s")}));
+  tag_DXF_LAYER* l = LayerNamed("s");
+  l->origLD.shininess = 400.0f;  // held to 16 bits
+  l->origLD.useTransparencyFalloff = 1;
+  const std::string bytes = Slurp(Save());
+  std::vector<Found> all;
+  Walk(bytes, 0, bytes.size(), &all);
+  const Found* shine = Find(all, 0xA040);
+  ASSERT_NE(shine, nullptr);
+  EXPECT_EQ(int16_t(Le16(bytes, shine->at + 12)), 32767);
+  const Found* falloff = Find(all, 0xA052);
+  EXPECT_EQ(int16_t(Le16(bytes, falloff->at + 12)), -40);
+  EXPECT_NE(Find(all, 0xA240), nullptr);
+
+  // Chunks of one layer that together pass 16-bit counts.
+  for (int k = 0; k < 2; ++k) {
+    tag_DXF_DATA* d = core->Alloc_DXF_Data(1, nullptr, l);
+    d->layer = l;
+    d->vertexCount = 40000;
+    d->edgeCount = 3;
+    d->faceCount = 1;
+    core->Alloc_Vertexs(d);
+    core->Alloc_Edges(d);
+    core->Alloc_Connects(d);
+  }
+  std::string error;
+  const std::string path = (dir / "big.3ds").string();
+  EXPECT_NE(Vexa_Save(*core, path.c_str(), kOut3ds, &error), 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(TdsWriteTest, FurnitureConvertsAndReadsBack) {
+  const std::filesystem::path in = std::filesystem::path(CorpusDir()) / "public-samples/3ds/furniture_meshlab.3ds";
+  if (!std::filesystem::exists(in)) GTEST_SKIP() << "no corpus";
+  const std::string out = (dir / "out.3ds").string();
+  EXPECT_NE(Convert(in.string(), out, kOut3ds).find("faces=2184"), std::string::npos);
+  EXPECT_NE(Convert(out, "-", 0).find("faces=2184"), std::string::npos);
+}
