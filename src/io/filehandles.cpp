@@ -77,7 +77,7 @@ uint64_t TVexaBase::MyFileOpen(const char* path, int mode) {
   bool madeHere = false;
   if (const StagedFile* s = Staged_File(path)) {
     name = s->staged;
-  } else if (watchOutputOpen && (mode == 0 || mode == 2)) {
+  } else if (watchOutputOpen && !stagingPaused && (mode == 0 || mode == 2)) {
     const TFileKind kind = FileKindOf(UnicodeString(path));
     if (kind == fkNone || kind == fkRegular) {
       UnicodeString target = ReplaceTarget(UnicodeString(path));

@@ -87,6 +87,7 @@ const Fixture kFixtures[] = {
     {"AsciiGridHand", ".txt", -1, kAsciiGrid, 0, kInAsciiToDem},
     {"LasHand", ".las", -1, kLas, sizeof kLas - 1},
     {"ColladaWritten", ".dae", 41, nullptr},
+    {"KmzWritten", ".kmz", 46, nullptr},
     {"LwobWritten", ".lwo", 4, nullptr},
     {"Lwo2Written", ".lwo", 5, nullptr},
     {"VideoScapeWritten", ".geo", 6, nullptr},

@@ -678,7 +678,13 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
   daeTemp = templ.data();
   const std::string kml = Doc_KML_Text(modelEntry);
   v.Get_Layer_Totals(first);
-  v.aka_Write_DAE_File(daeTemp.c_str(), first, 1, base);
+  {
+    // The model is scratch for the archive: written where it was asked, not
+    // staged with the save's own files, or the archive would pack an empty one.
+    TExportScope scratch(v);
+    scratch.Set(v.stagingPaused, 1);
+    v.aka_Write_DAE_File(daeTemp.c_str(), first, 1, base);
+  }
   if (v.oneObject) v.Get_Layer_Totals(first);
   // The archive is made aside and then written through the file layer, so a
   // save stages it like any other output.
@@ -708,6 +714,8 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
         if (!mkdtemp(tempDir)) continue;
         char written[600];
         const std::string destination = std::string(tempDir) + "/picture";
+        TExportScope scratch(v);
+        scratch.Set(v.stagingPaused, 1);
         if (v.Write_EmbeddedImageFile(pic.path.c_str(), destination.c_str(), written, sizeof written, 1))
           zip.Add_File(pic.entry, written);
         std::filesystem::remove_all(tempDir, ec);

@@ -207,6 +207,27 @@ TEST_F(KmzTest, WrittenArchivesRoundTripAndEscapeNothing) {
   EXPECT_STREQ(m->firstLayer->origLD.textureName, "wall");
 }
 
+TEST_F(KmzTest, SaveThroughTheConverterPacksTheWholeModel) {
+  // The save stages what it writes; the model packed into the archive must
+  // still be the written one, and nothing but the archive is left beside it.
+  const std::string sample = std::string(VEXA_SOURCE_DIR) + "/src/resources/models/vexa_sample.obj";
+  const std::string userFile = Write("out/vexa_tmp.dae", "mine");
+  const std::string out = (dir / "out" / "model.kmz").string();
+  std::string expected, totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, sample.c_str(), "-", 0, &expected, &error), 0) << error;
+  ASSERT_EQ(Vexa_Convert(*core, sample.c_str(), out.c_str(), kOutKmz, &totals, &error), 0) << error;
+  EXPECT_EQ(Slurp(userFile), "mine");
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "out"))
+    EXPECT_TRUE(entry.path().filename() == "vexa_tmp.dae" || entry.path().filename() == "model.kmz") << entry.path();
+  const Entries entries = Unzip(out);
+  ASSERT_GE(entries.size(), 2u);
+  EXPECT_EQ(entries[1].first.substr(entries[1].first.rfind('/') + 1), "model.dae");
+  EXPECT_NE(entries[1].second.find("<COLLADA"), std::string::npos);
+  ASSERT_EQ(Vexa_Convert(*core, out.c_str(), "-", 0, &totals, &error), 0) << error;
+  const auto faces = [](const std::string& t) { return t.substr(t.find("faces=")); };
+  EXPECT_EQ(faces(totals), faces(expected));
+}
+
 TEST(KmzNames, FolderNamesAndEntryNames) {
   EXPECT_EQ(TRwkmz::Clean_Folder("../../x"), "x");
   EXPECT_EQ(TRwkmz::Clean_Folder("/abs/./y/"), "abs/y");
