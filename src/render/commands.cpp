@@ -15,6 +15,3 @@ void TVexaBase::Cm_Viewer_Edit_Background() {
   MainForm_UpdateMenuItems();
 }
 
-int TVexaBase::BackgroundDlg_RedChange() { return BackgroundDlg ? BackgroundDlg->Call("RedChange") : -1; }
-int TVexaBase::BackgroundDlg_GreenChange() { return BackgroundDlg ? BackgroundDlg->Call("GreenChange") : -1; }
-int TVexaBase::BackgroundDlg_BlueChange() { return BackgroundDlg ? BackgroundDlg->Call("BlueChange") : -1; }

@@ -338,7 +338,7 @@ void ObjectChange(TVexaBase& v, int id, bool click, int dx) {
   if (InRange(id, 59, 61)) v.moveOrigin[id - 59] += v.valueSteps.object * step;
   ObjectDlg->SetMoveOriginXYZText();
   if (tag_VIEW_CAMERA* cam = v.currentModel->currentCamera)
-    for (int k = 0; k < 3; ++k) cam->pivot[k] = v.moveOrigin[k];
+    for (int k = 0; k < 3; ++k) cam->pivotPoint[k] = v.moveOrigin[k];
   v.objectBoxRebuild = 1;
   v.Draw_Mesh();
 }

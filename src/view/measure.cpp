@@ -104,7 +104,7 @@ void TVexaBase::Do_OGL_Mesh_Location(int type, int x, int y) {
     ml.slots[kSlotV2] = ml.slots[kSlotCurrent];
     Calculate_meshLocation_distance();
   }
-  if (MeasureDlg && ml.slots[kSlotCurrent].state != 0) MeasureDlg->Call("Display_Rubberband_Data", type);
+  if (MeasureDlg && ml.slots[kSlotCurrent].state != 0) MeasureDlg->Display_Rubberband_Data(type);
 }
 
 void TVexaBase::Set_meshLocation_locationObserver() {

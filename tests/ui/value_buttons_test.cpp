@@ -150,7 +150,7 @@ TEST_F(ValueButtons, ObjectGroupAndCameraButtons) {
   c.valueSteps.object = 0.5;
   Drag(59, {4});
   EXPECT_EQ(c.moveOrigin[0], 2.0);
-  EXPECT_EQ(c.currentModel->currentCamera->pivot[0], 2.0);  // the view follows the origin
+  EXPECT_EQ(c.currentModel->currentCamera->pivotPoint[0], 2.0);  // the view follows the origin
   EXPECT_EQ(c.objectBoxRebuild, 1);
 
   // Scaling below zero gives 0.001; rotating past 180 comes back around.

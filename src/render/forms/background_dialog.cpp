@@ -185,9 +185,9 @@ void TBackgroundDialog::Set_All_Radio_Buttons() {
 
 void TBackgroundDialog::AssignFont() {
   TVexaBase* core = vexa;
-  if (core->dialogFont) Font()->SetName(core->dialogFont->Name.c_str());
+  if (core->dialogFont) Font()->SetName(core->dialogFont->name);
   if (core->accentFont)
-    for (const char* name : kScroll) Find<TSpeedButton>(name)->Font()->SetName(core->accentFont->Name.c_str());
+    for (const char* name : kScroll) Find<TSpeedButton>(name)->Font()->SetName(core->accentFont->name);
 }
 
 void TBackgroundDialog::SetButtonLook() {

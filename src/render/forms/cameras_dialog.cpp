@@ -462,9 +462,9 @@ void TCamerasDialog::DoLeaveForm() {
 
 void TCamerasDialog::AssignFont() {
   TVexaBase* core = vexa;
-  if (core->dialogFont) Font()->SetName(core->dialogFont->Name.c_str());
+  if (core->dialogFont) Font()->SetName(core->dialogFont->name);
   if (core->accentFont)
-    for (const char* name : kDragButtons) Find<TSpeedButton>(name)->Font()->SetName(core->accentFont->Name.c_str());
+    for (const char* name : kDragButtons) Find<TSpeedButton>(name)->Font()->SetName(core->accentFont->name);
 }
 
 void TCamerasDialog::SetButtonLook() {

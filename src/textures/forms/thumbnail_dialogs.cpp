@@ -233,7 +233,7 @@ void TThumbnailBatchDialog::Form_Setup() {
   Find<TEdit>("Prefix")->SetText(core->thumbPrefix);
   Find<TEdit>("SmallSize")->SetText(std::to_string(core->thumbnailSize).c_str());
   Set_All_Radio_Buttons();
-  if (core->dialogFont) Font()->SetName(core->dialogFont->Name.c_str());
+  if (core->dialogFont) Font()->SetName(core->dialogFont->name);
   designHeight = Height();
   designWidth = Width();
 }
@@ -334,7 +334,7 @@ void TThumbnailDialog::Form_Setup() {
   Find<TEdit>("BitmapWidth")->SetText(std::to_string(core->viewAreaWidth).c_str());
   Find<TEdit>("BitmapHeight")->SetText(std::to_string(core->viewAreaHeight).c_str());
   Set_All_Radio_Buttons();
-  if (core->dialogFont) Font()->SetName(core->dialogFont->Name.c_str());
+  if (core->dialogFont) Font()->SetName(core->dialogFont->name);
 }
 
 void TThumbnailDialog::Set_All_Radio_Buttons() { SetRadios(this, vexa); }

@@ -479,7 +479,7 @@ void TMeasureDialog::MeasureRadio(int mode) {
 }
 
 void TMeasureDialog::AssignFont() {
-  if (core()->dialogFont) Font()->SetName(core()->dialogFont->Name);
+  if (core()->dialogFont) Font()->SetName(core()->dialogFont->name);
 }
 
 void TMeasureDialog::SetButtonLook() {

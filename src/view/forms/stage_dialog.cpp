@@ -259,7 +259,7 @@ void TStageDialog::Set_All_Radio_Buttons() {
 }
 
 void TStageDialog::AssignFont() {
-  if (core()->dialogFont) Font()->SetName(core()->dialogFont->Name);
+  if (core()->dialogFont) Font()->SetName(core()->dialogFont->name);
 }
 
 void TStageDialog::SetButtonLook() {
