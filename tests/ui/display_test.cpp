@@ -77,9 +77,7 @@ std::string ReadAll(const fs::path& p) {
 }
 }  // namespace
 
-// Disabled for now: the help link's monitor/client hand-over loses a wake-up
-// now and then (more often under load); the race is open work.
-TEST_F(OnDisplay, DISABLED_HelpRequestStartsTheHelpProgramWhichShowsTopicAndPopup) {
+TEST_F(OnDisplay, HelpRequestStartsTheHelpProgramWhichShowsTopicAndPopup) {
   fs::path trace = fs::temp_directory_path() / ("vexa_help_trace_" + std::to_string(getpid()));
   fs::remove(trace);
   UseOwnHelpLink("disp");
