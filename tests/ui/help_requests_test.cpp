@@ -118,9 +118,7 @@ TEST_F(HelpRequests, MissingFilesAreReportedEachTime) {
   EXPECT_EQ(core->helpLinkState, 0);
 }
 
-// Disabled for now: the help link's monitor/client hand-over loses a wake-up
-// now and then (more often under load); the race is open work.
-TEST_F(HelpRequests, DISABLED_StartPendingRequestAndMessage1026) {
+TEST_F(HelpRequests, StartPendingRequestAndMessage1026) {
   Put("vexa.chm");
   Put("vexa_help");
   core->IPC_Client_Create();
@@ -156,9 +154,7 @@ TEST_F(HelpRequests, DISABLED_StartPendingRequestAndMessage1026) {
   EXPECT_EQ(help.Got()[2][1], 0);  // resize command, class 3
 }
 
-// Disabled for now: the help link's monitor/client hand-over loses a wake-up
-// now and then (more often under load); the race is open work.
-TEST_F(HelpRequests, DISABLED_MouseRecordsNeedFlagOneAndPendingClose) {
+TEST_F(HelpRequests, MouseRecordsNeedFlagOneAndPendingClose) {
   Put("vexa.chm");
   Put("vexa_help");
   core->IPC_Client_Create();
@@ -181,9 +177,7 @@ TEST_F(HelpRequests, DISABLED_MouseRecordsNeedFlagOneAndPendingClose) {
   EXPECT_EQ(help.Got()[2], (std::vector<int>{2, 0, 0, 7, 8}));
 }
 
-// Disabled for now: the help link's monitor/client hand-over loses a wake-up
-// now and then (more often under load); the race is open work.
-TEST_F(HelpRequests, DISABLED_AfterTheHelpProgramEndsTheNextRequestStartsItAgain) {
+TEST_F(HelpRequests, AfterTheHelpProgramEndsTheNextRequestStartsItAgain) {
   Put("vexa.chm");
   Put("vexa_help");
   core->IPC_Client_Create();

@@ -131,9 +131,7 @@ TEST_F(HelpLink, ChannelsWaitForAndMissingBlocks) {
   EXPECT_GE(ipcAbortFlag.load(), 1u);
 }
 
-// Disabled for now: the help link's monitor/client hand-over loses a wake-up
-// now and then (more often under load); the race is open work.
-TEST_F(HelpLink, DISABLED_MonitorAndClientsTalk) {
+TEST_F(HelpLink, MonitorAndClientsTalk) {
   Log clientLog, monitorLog;
   TIPC_Client first(101, "first");
   first.OnConnect = [&](TIPC_Thread*, bool on) { clientLog.Add(on ? "first on" : "first off"); };
@@ -193,9 +191,7 @@ TEST_F(HelpLink, DISABLED_MonitorAndClientsTalk) {
   second.DeActivate();
 }
 
-// Disabled for now: the help link's monitor/client hand-over loses a wake-up
-// now and then (more often under load); the race is open work.
-TEST_F(HelpLink, DISABLED_SecondMonitorAndNamesAlike) {
+TEST_F(HelpLink, SecondMonitorAndNamesAlike) {
   TIPC_Client a(1, "model"), b(2, "model");
   a.Activate();
   b.Activate();
