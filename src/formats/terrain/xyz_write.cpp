@@ -159,28 +159,10 @@ void TRwdxf::Write_XYZ_File(const char* path, tag_DXF_DATA* firstChunk) {
 
 void TRwdxf::Write_DEM_To_XYZ_File(const char* path) {
   TVexaBase& v = *vexa_;
-  v.errorCount = 0;
-  v.lastWriteResult = 0;
-  if (!path || !*path) return;
-  if (!v.currentModel || !v.currentModel->demActive) {
-    ++v.errorCount;  // a save without a grid writes no file
-    return;
-  }
   TExportScope out(v);
-  if (!out.Open(path)) {
-    ++v.errorCount;
-    return;
-  }
-  const uint64_t stream = out.Handle();
-  v.demStepCaller = 5;
-  v.Ask_DEM_Write_Step();
-  v.demStepCaller = 0;
-  v.aka_UpdateWindow();
   Grid_Walk w;
-  if (!Make_Grid_Walk(v, &w)) {
-    if (!v.errorCount) ++v.errorCount;
-    return;
-  }
+  if (!Open_Grid_Write(v, out, path, 5, &w)) return;
+  const uint64_t stream = out.Handle();
   const bool binary = v.xyzFormat != 0, big = v.xyzByteOrder != 0, isDouble = v.xyzNumberType != 0;
   const int axis = std::clamp(v.xyzAxisSystem, 0, 2);
   v.Display_OutMsg1(binary ? "Writing XYZ Binary File" : "Writing XYZ ASCII File");
