@@ -339,3 +339,27 @@ TEST_F(XyzTest, GeoGratisDegreesBecomeMetresAndTheSettingsStay) {
   EXPECT_EQ(core->xyzUseNoData, 0);
   EXPECT_EQ(core->xyzNoData, -5);
 }
+
+TEST_F(XyzTest, DoubleZScansBecomeSolidsWithHolesWhereBothZMeet) {
+  // Three passes of three points, upper Z 2 and lower Z 0; `meet` points have both at 0.
+  auto file = [](bool meet) {
+    std::string s = "VEXA_XYZ V01.00 XYZZ A\nData\n";
+    const int order[3][3] = {{0, 1, 2}, {2, 1, 0}, {0, 1, 2}};
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k) {
+        const int x = order[r][k];
+        const bool hole = meet && x + r <= 1;
+        s += std::to_string(x) + " " + std::to_string(r) + (hole ? " 0 0\n" : " 2 0\n");
+      }
+    return s;
+  };
+  ASSERT_EQ(Read(Write("solid.xyz", file(false))), 0) << error;
+  const int whole = Faces();
+  EXPECT_GT(whole, 8);  // more than the top surface alone
+  bool bottom = false;
+  for (const auto& p : Points()) bottom = bottom || p[2] == 0;
+  EXPECT_TRUE(bottom);
+  core->Clear_Memory();
+  ASSERT_EQ(Read(Write("holed.xyz", file(true))), 0) << error;
+  EXPECT_LT(Faces(), whole);
+}
