@@ -5,6 +5,9 @@
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/iotypes.h"
+#include "formats/animation/rwdirectx.h"
+#include "formats/animation/rwmaya.h"
+#include "formats/animation/rwxaml.h"
 #include "formats/collada/rwdae.h"
 #include "formats/collada/rwkmz.h"
 #include "formats/lightwave/rwlw.h"
@@ -25,7 +28,7 @@ int TVexaBase::Check_If_3DMF(uint64_t) { return 0; }              // rw3dmf->Is_
 int TVexaBase::Check_If_3DStudio(uint64_t h) { return rw3ds ? rw3ds->Is_It_3DStudio(h) : 0; }
 int TVexaBase::Check_If_CableMod(uint64_t) { return 0; }          // rwcablemod->Is_It_CableMod
 int TVexaBase::Check_If_Collada(uint64_t h) { return rwdae ? rwdae->Is_It_DAE(h) : 0; }
-int TVexaBase::Check_If_DirectX(uint64_t) { return 0; }           // rwdirectx->Is_It_DirectX
+int TVexaBase::Check_If_DirectX(uint64_t h) { return rwdirectx ? rwdirectx->Is_It_DirectX(h) : 0; }
 int TVexaBase::Check_If_GeoGratis_Canada(uint64_t) { return 0; }  // rwdxf->Is_It_GeoGratis_Canada
 int TVexaBase::Check_If_IFF(uint64_t) { return 0; }               // tmold->Is_It_IFF
 int TVexaBase::Check_If_Imagine(uint64_t) { return 0; }           // rwtddd->Is_It_Imagine
@@ -149,6 +152,12 @@ void Read_Kind_LightWave(TVexaBase&, const char* path) {
 void Read_Kind_VideoScape(TVexaBase&, const char* path) {
   if (rwlw) rwlw->Read_VS_File(path);
 }
+void Read_Kind_DirectX(TVexaBase&, const char* path) {
+  if (rwdirectx) rwdirectx->Read_DirectX_File(path);
+}
+void Read_Kind_XAML(TVexaBase&, const char* path) {
+  if (rwxaml) rwxaml->Read_XAML_File(path);
+}
 void Read_Kind_Modo(TVexaBase&, const char* path) {
   if (rwlw) rwlw->Read_LXO_File(path);
 }
@@ -181,7 +190,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 24 rwmaya->Read_RTG_File
     nullptr,           // 25 Maya MA: written only
     Reader_Not_Built,  // 26 rwddf->Read_USGS_SDTS_File
-    Reader_Not_Built,  // 27 rwdirectx->Read_DirectX_File
+    Read_Kind_DirectX, // 27 rwdirectx->Read_DirectX_File: identified, not read
     Reader_Not_Built,  // 28 rwxsi->Read_XSI_File
     Read_Kind_XGL,     // 29 rwxgl->Read_XGL_File
     Reader_Not_Built,  // 30 rwdem->Read_MICRODEM_File
@@ -204,7 +213,7 @@ KindReader kReaders[kFileKinds] = {
     Read_Kind_KMZ,     // 47 rwkmz->Read_KMZ_File
     Reader_Not_Built,  // 48 rwdem->Read_Ordnance_Survey_DTM_File
     Read_Kind_LAS,     // 49 rwlas->Read_LAS_File
-    Reader_Not_Built,  // 50 rwxaml->Read_XAML_File
+    Read_Kind_XAML,    // 50 rwxaml->Read_XAML_File: written only, refused
     Reader_Not_Built,  // 51 rwdxf->Read_XYZ_File with the fixed GeoGratis settings, restored after
 };
 }  // namespace
@@ -279,6 +288,15 @@ void Write_Kind_Collada(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_KMZ(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwkmz) rwkmz->Write_KMZ_File(path, first);
 }
+void Write_Kind_DirectX(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwdirectx) rwdirectx->Write_DirectX_File(path, first);
+}
+void Write_Kind_Maya(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwmaya) rwmaya->Write_MA_File(path, first);
+}
+void Write_Kind_XAML(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwxaml) rwxaml->Write_XAML_File(path, first);
+}
 void Write_Kind_LightWave(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwlw) rwlw->Write_LW_File(path, first);
 }
@@ -312,9 +330,9 @@ KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 22 rw3dmf->Write_3DMF_File
     Writer_Not_Built,  // 23 rwmtx->Write_MTX_File
     nullptr,           // 24
-    Writer_Not_Built,  // 25 rwmaya->Write_MA_File
+    Write_Kind_Maya,   // 25 rwmaya->Write_MA_File
     nullptr,           // 26
-    Writer_Not_Built,  // 27 rwdirectx->Write_DirectX_File
+    Write_Kind_DirectX,  // 27 rwdirectx->Write_DirectX_File
     Writer_Not_Built,  // 28 rwxsi->Write_XSI_File
     Write_Kind_XGL,    // 29 rwxgl->Write_XGL_File (ZGL for output type 36)
     nullptr,           // 30
@@ -337,7 +355,7 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_KMZ,    // 47 rwkmz->Write_KMZ_File
     nullptr,           // 48
     Write_Kind_LAS,    // 49 rwlas->Write_LAS_File
-    Writer_Not_Built,  // 50 rwxaml->Write_XAML_File
+    Write_Kind_XAML,   // 50 rwxaml->Write_XAML_File
     nullptr,           // 51
 };
 }  // namespace
