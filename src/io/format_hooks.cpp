@@ -8,6 +8,7 @@
 #include "formats/animation/rwdirectx.h"
 #include "formats/animation/rwmaya.h"
 #include "formats/animation/rwxaml.h"
+#include "formats/animation/rwxsi.h"
 #include "formats/collada/rwdae.h"
 #include "formats/collada/rwkmz.h"
 #include "formats/lightwave/rwlw.h"
@@ -57,7 +58,7 @@ int TVexaBase::Check_If_VistaPro(uint64_t) {  // rwdem->Is_It_VistaPro
 }
 int TVexaBase::Check_If_VRML(uint64_t) { return 0; }       // rwvrml->Is_It_VRML (no memory buffer)
 int TVexaBase::Check_If_Wavefront(uint64_t h) { return rwwft ? rwwft->Is_It_Wavefront(h) : 0; }
-int TVexaBase::Check_If_XSI(uint64_t) { return 0; }        // rwxsi->Is_It_XSI
+int TVexaBase::Check_If_XSI(uint64_t h) { return rwxsi ? rwxsi->Is_It_XSI(h) : 0; }
 int TVexaBase::Check_If_XYZ(uint64_t) { return 0; }        // rwdxf->Is_It_XYZ
 
 // ---- the match table, in trial order --------------------------------------------------------
@@ -155,6 +156,9 @@ void Read_Kind_VideoScape(TVexaBase&, const char* path) {
 void Read_Kind_DirectX(TVexaBase&, const char* path) {
   if (rwdirectx) rwdirectx->Read_DirectX_File(path);
 }
+void Read_Kind_XSI(TVexaBase&, const char* path) {
+  if (rwxsi) rwxsi->Read_XSI_File(path);
+}
 void Read_Kind_XAML(TVexaBase&, const char* path) {
   if (rwxaml) rwxaml->Read_XAML_File(path);
 }
@@ -191,7 +195,7 @@ KindReader kReaders[kFileKinds] = {
     nullptr,           // 25 Maya MA: written only
     Reader_Not_Built,  // 26 rwddf->Read_USGS_SDTS_File
     Read_Kind_DirectX, // 27 rwdirectx->Read_DirectX_File: identified, not read
-    Reader_Not_Built,  // 28 rwxsi->Read_XSI_File
+    Read_Kind_XSI,     // 28 rwxsi->Read_XSI_File: identified, not read
     Read_Kind_XGL,     // 29 rwxgl->Read_XGL_File
     Reader_Not_Built,  // 30 rwdem->Read_MICRODEM_File
     Reader_Not_Built,  // 31 rwdem->Read_USGS_GTOPO30_File

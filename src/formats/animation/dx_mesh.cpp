@@ -55,6 +55,23 @@ void Quote_Text(const char* in, char* out, size_t size) {
 // The same test the texture and normal lists make, so corners pair up.
 bool TRwdirectx::Quads_In(tag_DXF_DATA* c) const { return Is_Mesh(c) && c->quadCount != 0; }
 
+// One face of a mesh or normals list: its corner count and corners, then
+// "," when more follow, else ";".
+void TRwdirectx::Write_Face(uint64_t stream, int indent, int n, const int64_t* idx, bool more) {
+  if (textMode_) {
+    const char* end = more ? "," : ";";
+    if (n == 4)
+      Line(stream, indent, "4;%lld,%lld,%lld,%lld;%s", (long long)idx[0], (long long)idx[1], (long long)idx[2],
+           (long long)idx[3], end);
+    else
+      Line(stream, indent, "3;%lld,%lld,%lld;%s", (long long)idx[0], (long long)idx[1], (long long)idx[2], end);
+    return;
+  }
+  const uint32_t d[5] = {uint32_t(n), uint32_t(idx[0]), uint32_t(idx[1]), uint32_t(idx[2]),
+                         uint32_t(n == 4 ? idx[3] : 0)};
+  Write_DWords(stream, d, uint32_t(n + 1));
+}
+
 bool TRwdirectx::Is_Grid_Layer(const tag_DXF_LAYER* layer) const {
   const tag_OBJECT_DATA* m = vexa_->currentModel;
   return m->demActive && m->currentGrid && m->currentGrid->proxyLayer == layer;
@@ -162,19 +179,7 @@ void TRwdirectx::Write_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
           if (layerUV_) ++at;
           idx[j] += base;
         }
-        ++done;
-        const char* end = done < faces ? "," : ";";
-        if (textMode_) {
-          if (n == 4)
-            Line(stream, indent + 1, "4;%lld,%lld,%lld,%lld;%s", (long long)idx[0], (long long)idx[1],
-                 (long long)idx[2], (long long)idx[3], end);
-          else
-            Line(stream, indent + 1, "3;%lld,%lld,%lld;%s", (long long)idx[0], (long long)idx[1], (long long)idx[2],
-                 end);
-        } else {
-          const uint32_t d[5] = {uint32_t(n), uint32_t(idx[0]), uint32_t(idx[1]), uint32_t(idx[2]), uint32_t(idx[3])};
-          Write_DWords(stream, d, uint32_t(n + 1));
-        }
+        Write_Face(stream, indent + 1, n, idx, ++done < faces);
         return !Failed();
       });
       base += layerUV_ ? (c->uvListSort ? c->uvListGroups : 0) : c->vertexCount;
@@ -243,19 +248,7 @@ void TRwdirectx::Write_MeshNormals(uint64_t stream, tag_DXF_LAYER* layer, tag_DX
     For_Written_Faces(v, c, quads && Quads_In(c), [&](int, const int*, int n) {
       int64_t idx[4] = {};
       for (int j = 0; j < n; ++j, ++at) idx[j] = base + (corners && at < c->vertNormCount ? corners[at].index : 0);
-      ++done;
-      const char* end = done < faces ? "," : ";";
-      if (textMode_) {
-        if (n == 4)
-          Line(stream, indent + 1, "4;%lld,%lld,%lld,%lld;%s", (long long)idx[0], (long long)idx[1],
-               (long long)idx[2], (long long)idx[3], end);
-        else
-          Line(stream, indent + 1, "3;%lld,%lld,%lld;%s", (long long)idx[0], (long long)idx[1], (long long)idx[2],
-               end);
-      } else {
-        const uint32_t d[5] = {uint32_t(n), uint32_t(idx[0]), uint32_t(idx[1]), uint32_t(idx[2]), uint32_t(idx[3])};
-        Write_DWords(stream, d, uint32_t(n + 1));
-      }
+      Write_Face(stream, indent + 1, n, idx, ++done < faces);
       return !Failed();
     });
     if (c->vertNormSort) base += c->vertNormGroups;

@@ -10,6 +10,7 @@
 
 #include "app/vexabase.h"
 #include "formats/animation/rwxaml.h"
+#include "formats/collada/rwdae.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
@@ -20,21 +21,6 @@
 namespace {
 const char kPresentation[] = "\"http://schemas.microsoft.com/winfx/2006/xaml/presentation\"";
 const char kLanguage[] = "\"http://schemas.microsoft.com/winfx/2006/xaml\"";
-
-std::string Escape_Xml(const char* text) {
-  std::string out;
-  for (; text && *text; ++text) switch (*text) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      case '\r':
-      case '\n': break;
-      default: out += *text; break;
-    }
-  return out;
-}
 
 tag_VERTNORMUV** Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTNORMUV**>(c->normUvSort); }
 const tag_VERTNORMUV* Corners(const tag_DXF_DATA* c) { return static_cast<const tag_VERTNORMUV*>(c->normUvList); }
@@ -379,7 +365,7 @@ int TRwxaml::Write_GeometryModel3D_Material(uint64_t stream, tag_DXF_LAYER* laye
       if (Line(stream, m + 4, "<DiffuseMaterial.Brush>")) return 1;
       char file[260];
       v.Get_Texture_Mask_Output_Filename(outPath_, d.textureDir, d.textureName, d.textureExt, file, sizeof file, 0);
-      const std::string source = Escape_Xml(file);
+      const std::string source = Dae_Escape(file);
       const char* brush = "<ImageBrush ImageSource=\"%s\" ViewportUnits=\"Absolute\" Stretch=\"Fill\" TileMode=\"Tile\" ";
       if (d.transparency1 > 0) {
         if (Line(stream, m + 5, (std::string(brush) + "Opacity=\"%s\" />").c_str(), source.c_str(), numText_[5]))

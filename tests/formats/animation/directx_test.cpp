@@ -331,21 +331,37 @@ TEST_F(DirectxTest, NothingToWriteMakesNoFile) {
   EXPECT_FALSE(std::filesystem::exists(Save("none.x")));
 }
 
-TEST_F(DirectxTest, ContentTestAndReadRefusal) {
-  const std::string in = Write("in.x", "xof 0303txt 0032\r\nHeader { 1; 0; 1; }\r\n");
+// Formats that are identified but not read: the refusal is shown in a box,
+// and in a quiet run it goes to stderr and becomes the conversion's error.
+TEST_F(DirectxTest, IdentifiedFormatsAreRefusedWithAMessage) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int inputType;  // as picked in the open box, or -1
+    int identified;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"in.x", "xof 0303txt 0032\r\nHeader { 1; 0; 1; }\r\n", -1, kInDirectX, "Read DirectX File: Not currently supported."},
+      {"in.xsi", "xsi 0350txt 0032\r\n", -1, kInXsi, "Read XSI File: Not currently supported."},
+      {"in.xaml", "<Page/>", kInXaml, kInXaml, "Reading XAML files: Not currently supported."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string in = Write(c.name, c.text);
+    std::string totals, error;
+    testing::internal::CaptureStderr();
+    EXPECT_NE(Vexa_Convert(*core, in.c_str(), (dir / "o.stl").string().c_str(), kOutStlAscii, &totals, &error,
+                           c.inputType),
+              0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(core->inputType, c.identified) << error;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_NE(error.find("Not currently supported."), std::string::npos) << error;
+  }
   core->quietMode = 0;
-  rwdirectx->Read_DirectX_File(in.c_str());
+  rwdirectx->Read_DirectX_File("in.x");
   EXPECT_EQ(Messages(), "Read DirectX File: Not currently supported.\n");
-  core->quietMode = 1;
-  std::string totals, error;
-  testing::internal::CaptureStderr();
-  EXPECT_NE(Vexa_Convert(*core, in.c_str(), (dir / "o.stl").string().c_str(), kOutStlAscii, &totals, &error), 0);
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(error.find("UNKNOWN"), std::string::npos) << error;
-  EXPECT_EQ(core->inputType, kInDirectX) << error;
-  // No box in a quiet run: the refusal is the conversion's error.
-  EXPECT_NE(said.find("Read DirectX File: Not currently supported."), std::string::npos) << said;
-  EXPECT_NE(error.find("Not currently supported."), std::string::npos) << error;
 }
 
 TEST_F(DirectxTest, ConvertsThroughTheSaveDispatch) {
