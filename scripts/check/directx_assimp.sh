@@ -4,11 +4,14 @@
 # written as DirectX text and binary, and assimp must load both with the same
 # number of faces we wrote. Optional, not part of the build or the tests.
 #
-#   scripts/check/directx_assimp.sh [FILE ...]   (default: the corpus OBJ and STL files)
+#   scripts/check/directx_assimp.sh [FILE ...]   (default: the corpus OBJ, STL, 3DS and DAE files)
+#
+# VEXA_BUILD names the build folder whose vexa_convert is used (build-release
+# when unset, built when missing).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-build=build-release
+build=${VEXA_BUILD:-build-release}
 if [[ ! -x $build/vexa_convert ]]; then
   cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build $build --target vexa_convert >/dev/null
@@ -21,7 +24,7 @@ fi
 
 files=("$@")
 if [[ ${#files[@]} -eq 0 ]]; then
-  mapfile -t files < <(find ../shared/corpus -type f \( -iname '*.obj' -o -iname '*.stl' \) | sort | head -40)
+  mapfile -t files < <(find ../shared/corpus -type f \( -iname '*.obj' -o -iname '*.stl' -o -iname '*.3ds' -o -iname '*.dae' \) | sort | head -40)
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

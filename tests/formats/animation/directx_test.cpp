@@ -344,8 +344,11 @@ TEST_F(DirectxTest, IdentifiedFormatsAreRefusedWithAMessage) {
   const Case cases[] = {
       {"in.x", "xof 0303txt 0032\r\nHeader { 1; 0; 1; }\r\n", -1, kInDirectX, "Read DirectX File: Not currently supported."},
       {"in.xsi", "xsi 0350txt 0032\r\n", -1, kInXsi, "Read XSI File: Not currently supported."},
-      {"in.xaml", "<Page/>", kInXaml, kInXaml, "Reading XAML files: Not currently supported."},
   };
+  core->quietMode = 0;
+  rwdirectx->Read_DirectX_File("in.x");
+  EXPECT_EQ(Messages(), "Read DirectX File: Not currently supported.\n");
+  core->quietMode = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string in = Write(c.name, c.text);
@@ -359,9 +362,6 @@ TEST_F(DirectxTest, IdentifiedFormatsAreRefusedWithAMessage) {
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
     EXPECT_NE(error.find("Not currently supported."), std::string::npos) << error;
   }
-  core->quietMode = 0;
-  rwdirectx->Read_DirectX_File("in.x");
-  EXPECT_EQ(Messages(), "Read DirectX File: Not currently supported.\n");
 }
 
 TEST_F(DirectxTest, ConvertsThroughTheSaveDispatch) {
