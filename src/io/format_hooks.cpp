@@ -5,6 +5,10 @@
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/iotypes.h"
+#include "formats/animation/rwdirectx.h"
+#include "formats/animation/rwmaya.h"
+#include "formats/animation/rwxaml.h"
+#include "formats/animation/rwxsi.h"
 #include "formats/collada/rwdae.h"
 #include "formats/collada/rwkmz.h"
 #include "formats/lightwave/rwlw.h"
@@ -25,7 +29,7 @@ int TVexaBase::Check_If_3DMF(uint64_t) { return 0; }              // rw3dmf->Is_
 int TVexaBase::Check_If_3DStudio(uint64_t h) { return rw3ds ? rw3ds->Is_It_3DStudio(h) : 0; }
 int TVexaBase::Check_If_CableMod(uint64_t) { return 0; }          // rwcablemod->Is_It_CableMod
 int TVexaBase::Check_If_Collada(uint64_t h) { return rwdae ? rwdae->Is_It_DAE(h) : 0; }
-int TVexaBase::Check_If_DirectX(uint64_t) { return 0; }           // rwdirectx->Is_It_DirectX
+int TVexaBase::Check_If_DirectX(uint64_t h) { return rwdirectx ? rwdirectx->Is_It_DirectX(h) : 0; }
 int TVexaBase::Check_If_GeoGratis_Canada(uint64_t h) { return rwdxf ? rwdxf->Is_It_GeoGratis_Canada(h) : 0; }
 int TVexaBase::Check_If_IFF(uint64_t) { return 0; }               // tmold->Is_It_IFF
 int TVexaBase::Check_If_Imagine(uint64_t) { return 0; }           // rwtddd->Is_It_Imagine
@@ -54,7 +58,7 @@ int TVexaBase::Check_If_VistaPro(uint64_t) {  // rwdem->Is_It_VistaPro
 }
 int TVexaBase::Check_If_VRML(uint64_t) { return 0; }       // rwvrml->Is_It_VRML (no memory buffer)
 int TVexaBase::Check_If_Wavefront(uint64_t h) { return rwwft ? rwwft->Is_It_Wavefront(h) : 0; }
-int TVexaBase::Check_If_XSI(uint64_t) { return 0; }        // rwxsi->Is_It_XSI
+int TVexaBase::Check_If_XSI(uint64_t h) { return rwxsi ? rwxsi->Is_It_XSI(h) : 0; }
 int TVexaBase::Check_If_XYZ(uint64_t h) { return rwdxf ? rwdxf->Is_It_XYZ(h) : 0; }
 
 // ---- the match table, in trial order --------------------------------------------------------
@@ -170,6 +174,15 @@ void Read_Kind_LightWave(TVexaBase&, const char* path) {
 void Read_Kind_VideoScape(TVexaBase&, const char* path) {
   if (rwlw) rwlw->Read_VS_File(path);
 }
+void Read_Kind_DirectX(TVexaBase&, const char* path) {
+  if (rwdirectx) rwdirectx->Read_DirectX_File(path);
+}
+void Read_Kind_XSI(TVexaBase&, const char* path) {
+  if (rwxsi) rwxsi->Read_XSI_File(path);
+}
+void Read_Kind_XAML(TVexaBase&, const char* path) {
+  if (rwxaml) rwxaml->Read_XAML_File(path);
+}
 void Read_Kind_Modo(TVexaBase&, const char* path) {
   if (rwlw) rwlw->Read_LXO_File(path);
 }
@@ -202,8 +215,8 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 24 rwmaya->Read_RTG_File
     nullptr,           // 25 Maya MA: written only
     Reader_Not_Built,  // 26 rwddf->Read_USGS_SDTS_File
-    Reader_Not_Built,  // 27 rwdirectx->Read_DirectX_File
-    Reader_Not_Built,  // 28 rwxsi->Read_XSI_File
+    Read_Kind_DirectX, // 27 rwdirectx->Read_DirectX_File: identified, not read
+    Read_Kind_XSI,     // 28 rwxsi->Read_XSI_File: identified, not read
     Read_Kind_XGL,     // 29 rwxgl->Read_XGL_File
     Reader_Not_Built,  // 30 rwdem->Read_MICRODEM_File
     Reader_Not_Built,  // 31 rwdem->Read_USGS_GTOPO30_File
@@ -225,7 +238,7 @@ KindReader kReaders[kFileKinds] = {
     Read_Kind_KMZ,     // 47 rwkmz->Read_KMZ_File
     Reader_Not_Built,  // 48 rwdem->Read_Ordnance_Survey_DTM_File
     Read_Kind_LAS,     // 49 rwlas->Read_LAS_File
-    Reader_Not_Built,  // 50 rwxaml->Read_XAML_File
+    Read_Kind_XAML,    // 50 rwxaml->Read_XAML_File: written only, refused
     Read_Kind_GeoGratis,  // 51 rwdxf->Read_XYZ_File with the fixed GeoGratis settings, restored after
 };
 }  // namespace
@@ -312,6 +325,15 @@ void Write_Kind_Collada(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_KMZ(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwkmz) rwkmz->Write_KMZ_File(path, first);
 }
+void Write_Kind_DirectX(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwdirectx) rwdirectx->Write_DirectX_File(path, first);
+}
+void Write_Kind_Maya(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwmaya) rwmaya->Write_MA_File(path, first);
+}
+void Write_Kind_XAML(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwxaml) rwxaml->Write_XAML_File(path, first);
+}
 void Write_Kind_LightWave(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwlw) rwlw->Write_LW_File(path, first);
 }
@@ -354,9 +376,9 @@ KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 22 rw3dmf->Write_3DMF_File
     Writer_Not_Built,  // 23 rwmtx->Write_MTX_File
     nullptr,           // 24
-    Writer_Not_Built,  // 25 rwmaya->Write_MA_File
+    Write_Kind_Maya,   // 25 rwmaya->Write_MA_File
     nullptr,           // 26
-    Writer_Not_Built,  // 27 rwdirectx->Write_DirectX_File
+    Write_Kind_DirectX,  // 27 rwdirectx->Write_DirectX_File
     Writer_Not_Built,  // 28 rwxsi->Write_XSI_File
     Write_Kind_XGL,    // 29 rwxgl->Write_XGL_File (ZGL for output type 36)
     nullptr,           // 30
@@ -379,7 +401,7 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_KMZ,    // 47 rwkmz->Write_KMZ_File
     nullptr,           // 48
     Write_Kind_LAS,    // 49 rwlas->Write_LAS_File
-    Writer_Not_Built,  // 50 rwxaml->Write_XAML_File
+    Write_Kind_XAML,   // 50 rwxaml->Write_XAML_File
     nullptr,           // 51
 };
 }  // namespace
