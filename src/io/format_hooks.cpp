@@ -19,6 +19,7 @@
 #include "formats/mesh/rwwft.h"
 #include "formats/mesh/rwxgl.h"
 #include "formats/scene/rw3ds.h"
+#include "formats/scene/rwtddd.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/rwlas.h"
 #include "io/iotypes.h"
@@ -32,7 +33,7 @@ int TVexaBase::Check_If_Collada(uint64_t h) { return rwdae ? rwdae->Is_It_DAE(h)
 int TVexaBase::Check_If_DirectX(uint64_t h) { return rwdirectx ? rwdirectx->Is_It_DirectX(h) : 0; }
 int TVexaBase::Check_If_GeoGratis_Canada(uint64_t h) { return rwdxf ? rwdxf->Is_It_GeoGratis_Canada(h) : 0; }
 int TVexaBase::Check_If_IFF(uint64_t) { return 0; }               // tmold->Is_It_IFF
-int TVexaBase::Check_If_Imagine(uint64_t) { return 0; }           // rwtddd->Is_It_Imagine
+int TVexaBase::Check_If_Imagine(uint64_t h) { return rwtddd ? rwtddd->Is_It_Imagine(h) : 0; }
 int TVexaBase::Check_If_ISO8211(uint64_t) { return 0; }           // rwddf->Is_It_ISO8211
 int TVexaBase::Check_If_Kerkythea(uint64_t) { return 0; }         // always 0: the format is written only
 int TVexaBase::Check_If_LAS(uint64_t h) { return rwlas ? rwlas->Is_It_LAS(h) : 0; }
@@ -104,6 +105,9 @@ void Reader_Not_Built(TVexaBase& core, const char* path) {
   const char* label = t >= 0 && t < kInputTypes && core.typeLabels[t] ? core.typeLabels[t] : "";
   my_sprintf(text, sizeof text, "%s\nReading %s files is not supported yet.", path ? path : "", label);
   core.aka_MessageBox(text, "Read File", 64);
+}
+void Read_Kind_Imagine(TVexaBase&, const char* path) {
+  if (rwtddd) rwtddd->Read_TDDD_File(path);
 }
 void Read_Kind_Tecplot(TVexaBase&, const char* path) {
   if (rwtecplot) rwtecplot->Read_Tecplot_File(path);
@@ -189,7 +193,7 @@ void Read_Kind_Modo(TVexaBase&, const char* path) {
 
 KindReader kReaders[kFileKinds] = {
     Read_Kind_DXF,     // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
-    Reader_Not_Built,  // 1  rwtddd->Read_TDDD_File
+    Read_Kind_Imagine,  // 1  rwtddd->Read_TDDD_File
     Read_Kind_LightWave,   // 2  rwlw->Read_LW_File
     Read_Kind_VideoScape,  // 3  rwlw->Read_VS_File
     Read_Kind_Sculpt,  // 4  rwsc->Read_SC_File
@@ -334,6 +338,21 @@ void Write_Kind_Maya(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_XAML(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwxaml) rwxaml->Write_XAML_File(path, first);
 }
+// The object list of the save stays in the work area; a new save replaces it.
+void Write_Kind_Imagine(TVexaBase& v, const char* path, tag_DXF_DATA* first) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!rwtddd) return;
+  v.Free_All_TDDD_Data(m->tdddData);
+  m->tdddData = nullptr;
+  const int keptSplits = m->splitCount;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->tdddGroup = 0;
+  m->splitCount = 0;
+  if (m->demActive && m->currentGrid && m->currentGrid->proxyLayer) m->currentGrid->proxyLayer->display = 1;
+  rwtddd->cloudColorFlag = v.tdddCloudColors;
+  m->tdddData = rwtddd->Make_TDDD_Objects(first);
+  if (m->tdddData) rwtddd->WriteTDDD(path, m->tdddData, first);
+  m->splitCount = keptSplits;
+}
 void Write_Kind_LightWave(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwlw) rwlw->Write_LW_File(path, first);
 }
@@ -352,7 +371,7 @@ void Write_Kind_BMP(TVexaBase& core, const char* path, tag_DXF_DATA* first) {
 
 KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
-    Writer_Not_Built,  // 1  rwtddd: Make_TDDD_Objects, then WriteTDDD (from Do_Save_TDDD_File)
+    Write_Kind_Imagine,  // 1  rwtddd: Make_TDDD_Objects, then WriteTDDD (from Do_Save_TDDD_File)
     Write_Kind_LightWave,   // 2  rwlw->Write_LW_File
     Write_Kind_VideoScape,  // 3  rwlw->Write_VS_File
     Write_Kind_Sculpt, // 4  rwsc->Write_SC_File
