@@ -71,7 +71,8 @@ bool TVexaBase::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* r
     why = "it is not a preferences file";
   else if (Be32(data + 4) != 3)
     why = "its format version " + std::to_string(Be32(data + 4)) + " is not 3";
-  else {
+  bool flagsAccepted = false;
+  if (why.empty()) {
     uint32_t last = 0;
     for (size_t at = kHeaderSize; at < size && why.empty();) {
       if (size - at < 8) {
@@ -81,6 +82,10 @@ bool TVexaBase::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* r
       uint32_t id = Be32(data + at), n = Be32(data + at + 4);
       uint64_t need = uint64_t(n) + (n & 1);
       if (need > size - at - 8) why = "chunk \"" + IdText(id) + "\" runs past the end of the file";
+      if (why.empty() && id == Prefs_Id("FLGS") && n >= 4) {
+        int64_t count = int32_t(Be32(data + at + 8));
+        flagsAccepted = flagsAccepted || (count >= 0 && 4 + uint64_t(count) * 4 == n);
+      }
       last = id;
       at += 8 + size_t(need);
     }
@@ -105,7 +110,9 @@ bool TVexaBase::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* r
 
   if (isfStartupReset) inputScale = 1.0;
   if (resetOsf) outputScale[0] = outputScale[1] = outputScale[2] = 1.0;
-  if (!doublesSeen)
+  // The 16.16 copies come from the file's integer settings; without them
+  // there is nothing to rebuild the doubles from.
+  if (!doublesSeen && flagsAccepted)
     for (int k = 0; k < 16; ++k) *DoubleAt(k) = Imagine_Int32_To_Double(*FlagAt(kFixedCopies[k]));
   if (tbLayout < 0 || tbLayout > 4) tbLayout = 0;
   ImportDlg_SetImportLabels();

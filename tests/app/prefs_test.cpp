@@ -339,7 +339,7 @@ TEST_F(PrefsTest, ChunkTestsTakeOrSkipEachChunk) {
          EXPECT_EQ(c.carriedPen, 6);
        }},
       {"unknown chunks are skipped", Chunk("ZZZZ", "abc") + Chunk("MAXS", Be({1})) + Chunk("CPEN", Be({9})),
-       [](TVexaBase& c) { EXPECT_EQ(c.carriedPen, 9); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.carriedPen, 9), EXPECT_EQ(c.vrmlConeCreaseAngle, 0.25); }},
   };
   for (const ChunkCase& k : cases) {
     SCOPED_TRACE(k.what);
