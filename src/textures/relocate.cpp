@@ -16,6 +16,7 @@
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "ui/my_bitmap.h"
 
 namespace {
 const char* const kTargetExt[4] = {"", ".bmp", ".jpg", ".png"};
@@ -225,7 +226,7 @@ void TVexaBase::Copy_Textures_On_Save() {
   if (embedTextures && exportFileKind == kKindVrml) return;
   const char* slash = std::strrchr(outputPath, '/');
   if (!slash) return;
-  const std::string outFolder(outputPath, slash + 1);
+  const std::string outFolder(outputPath, size_t(slash + 1 - outputPath));
 
   bool pseudo = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !pseudo; l = l->next) pseudo = Is_Pseudo_Folder(l->origLD.textureDir);

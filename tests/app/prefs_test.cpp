@@ -50,6 +50,14 @@ std::string Ints(const char* id, int n, const std::function<int32_t(int)>& v, in
   for (int i = 0; i < n; ++i) o.I32(v(i));
   return Chunk(id, o.bytes);
 }
+// Where two images part, in words; empty when they are the same.
+std::string Diff(const std::string& a, const std::string& b) {
+  if (a == b) return "";
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  return "images of " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + " bytes differ at byte " +
+         std::to_string(i);
+}
 std::string Attr(int attr, const std::string& payload) { return Chunk("ATTR", Be({attr}) + payload); }
 
 class PrefsTest : public CoreTest {
@@ -172,10 +180,10 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   my_strcpy(c.directxMaterialPrefix, 80, "M_");
 
   const std::string image = core->Build_Prefs_Data();
-  EXPECT_NE(image, defaults);
+  EXPECT_NE(Diff(image, defaults), "");
   core->Save_Prefs();
   ASSERT_EQ(core->errorCount, 0);
-  EXPECT_EQ(Read_File(PrefsFile()), image);
+  EXPECT_EQ(Diff(Read_File(PrefsFile()), image), "");
 
   std::vector<int32_t> flags(TVexaBase::kFlagCount);
   for (int i = 0; i < TVexaBase::kFlagCount; ++i) flags[i] = *core->FlagAt(i);
@@ -186,21 +194,21 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   EXPECT_STREQ(core->fontFolders->next->path, "/fonts/a/");
   EXPECT_EQ(core->rwxNameList->GetCount(), 2);
   EXPECT_EQ(core->batchLayerPrefs2.glossiness, 0.125f);  // the temporary copy follows
-  EXPECT_EQ(core->Build_Prefs_Data(), image);
+  EXPECT_EQ(Diff(core->Build_Prefs_Data(), image), "");
 }
 
 TEST_F(PrefsTest, FirstStartHasDefaultsAndMakesAPrivateFolder) {
   Restart();
   EXPECT_EQ(core->helpIntroPending, 1);
   EXPECT_EQ(core->toolbarIntroState, 1);
-  EXPECT_EQ(core->Build_Prefs_Data(), defaults);
+  EXPECT_EQ(Diff(core->Build_Prefs_Data(), defaults), "");
   struct stat st;
   ASSERT_EQ(::stat(Folder().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   Restart();  // the close wrote the file; this start reads it
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(core->helpIntroPending, 0);
-  EXPECT_EQ(core->Build_Prefs_Data(), defaults);
+  EXPECT_EQ(Diff(core->Build_Prefs_Data(), defaults), "");
 }
 
 TEST_F(PrefsTest, RelativeConfigHomeFallsBackToHomeConfig) {
@@ -270,14 +278,14 @@ TEST_F(PrefsTest, ChunkTestsTakeOrSkipEachChunk) {
 
   const std::vector<ChunkCase> cases = {
       {"DPEN with 20 values changes pens 0 to 19", pensFrom(20),
-       [](TVexaBase& c) { EXPECT_EQ(c.drawPens[19], 119), EXPECT_EQ(c.drawPens[20], 3); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.drawPens[19], 119); EXPECT_EQ(c.drawPens[20], 3); }},
       {"DPEN with 30 values sets the 26 pens", pensFrom(30), [](TVexaBase& c) { EXPECT_EQ(c.drawPens[25], 125); }},
       {"DPEN beyond the colour map is clamped", Ints("DPEN", 1, [](int) { return 9999; }),
        [](TVexaBase& c) { EXPECT_EQ(c.drawPens[0], 334); }},
       {"a negative count that wraps to the size is refused",
        Chunk("DPEN", Be({int32_t(0x40000001), 77})), [](TVexaBase& c) { EXPECT_EQ(c.drawPens[0], 2); }},
       {"DMAP with 100 entries replaces those", Chunk("DMAP", dmap.bytes),
-       [](TVexaBase& c) { EXPECT_EQ(c.colorMap[99][0], 200), EXPECT_EQ(c.colorMap[100][0], c.defaultColorMap[100][0]); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.colorMap[99][0], 200); EXPECT_EQ(c.colorMap[100][0], c.defaultColorMap[100][0]); }},
       {"DMAP with 336 entries is skipped", Chunk("DMAP", dmapBig.bytes),
        [](TVexaBase& c) { EXPECT_EQ(c.colorMap[1][0], 255); }},
       {"LMAP with 255 entries is skipped", Chunk("LMAP", Be({255}) + std::string(765, '\1')),
@@ -285,7 +293,7 @@ TEST_F(PrefsTest, ChunkTestsTakeOrSkipEachChunk) {
       {"VCLR with 16 entries is skipped", Chunk("VCLR", Be({16}) + std::string(128, '\1')),
        [](TVexaBase& c) { EXPECT_EQ(c.vsPaletteTable[16][0], -1); }},
       {"IPAT commas become semicolons, one trailing semicolon goes", Chunk("IPAT", ipat.bytes),
-       [](TVexaBase& c) { EXPECT_STREQ(c.openPatterns[0], "*.a;*.b"), EXPECT_STREQ(c.openPatterns[1], ""); }},
+       [](TVexaBase& c) { EXPECT_STREQ(c.openPatterns[0], "*.a;*.b"); EXPECT_STREQ(c.openPatterns[1], ""); }},
       {"FDIR reads no more paths than its size holds", Chunk("FDIR", fdir.bytes),
        [](TVexaBase& c) {
          ASSERT_TRUE(c.fontFolders);
@@ -297,49 +305,49 @@ TEST_F(PrefsTest, ChunkTestsTakeOrSkipEachChunk) {
       {"IUSE positions past the map are ignored", Ints("IUSE", 60, [](int i) { return i < 57 ? 1 : 0; }),
        [](TVexaBase& c) { EXPECT_EQ(c.inTypeShown[0], 1); }},
       {"IUSE stores type 54 twice", Ints("IUSE", 57, [](int i) { return i == 55 ? 0 : 1; }),
-       [](TVexaBase& c) { EXPECT_EQ(c.inTypeShown[54], 0), EXPECT_EQ(c.inTypeShown[55], 1); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.inTypeShown[54], 0); EXPECT_EQ(c.inTypeShown[55], 1); }},
       {"FLGS with 60 values keeps the rest", Ints("FLGS", 60, [](int) { return 0; }),
-       [](TVexaBase& c) { EXPECT_EQ(c.outputType, 0), EXPECT_EQ(c.useOgl, 1), EXPECT_EQ(c.runState, 1); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.outputType, 0); EXPECT_EQ(c.useOgl, 1); EXPECT_EQ(c.runState, 1); }},
       {"FLGS with 600 values drops those past the settings", Ints("FLGS", 600, [](int i) { return i == 506 ? 0 : 1; }),
-       [](TVexaBase& c) { EXPECT_EQ(c.noBeepEnterKey, 0), EXPECT_EQ(c.dxfDefaultPen, 1); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.noBeepEnterKey, 0); EXPECT_EQ(c.dxfDefaultPen, 1); }},
       {"without DBLS the 16.16 copies give the doubles",
        Ints("FLGS", 507, [](int i) { return i == 179 ? 65536 : i == 440 ? 300 : 0; }),
-       [](TVexaBase& c) { EXPECT_EQ(c.vrmlConeCreaseAngle, 1.0), EXPECT_EQ(c.dxfDefaultPen, 7); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.vrmlConeCreaseAngle, 1.0); EXPECT_EQ(c.dxfDefaultPen, 7); }},
       {"non-finite doubles keep their defaults", Chunk("DBLS", dbls.bytes),
-       [](TVexaBase& c) { EXPECT_EQ(c.vrmlConeCreaseAngle, 0.25), EXPECT_EQ(c.vrmlCylinderCreaseAngle, 0.3); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.vrmlConeCreaseAngle, 0.25); EXPECT_EQ(c.vrmlCylinderCreaseAngle, 0.3); }},
       {"TQA0 of 8 bytes sets the normals angle alone", Chunk("TQA0", tqa.bytes),
-       [](TVexaBase& c) { EXPECT_EQ(c.triToQuadAngles[0], 9.0), EXPECT_EQ(c.triToQuadAngles[1], 130.0); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.triToQuadAngles[0], 9.0); EXPECT_EQ(c.triToQuadAngles[1], 130.0); }},
       {"DCP0 goes to the current work area", Chunk("DCP0", dcp.bytes),
        [](TVexaBase& c) { EXPECT_EQ(c.currentModel->outputCentre[2], 3.0); }},
       {"MCMO of 96 bytes sets height, gamma, intensity and suffix", Chunk("MCMO", mcmo96.bytes),
        [](TVexaBase& c) {
-         EXPECT_EQ(c.clipMapObjectSize[0], 8.0), EXPECT_EQ(c.clipMapGamma, 2.0);
-         EXPECT_EQ(c.clipMapValues[1], 0.75), EXPECT_STREQ(c.clipMapSuffix, "_x");
+         EXPECT_EQ(c.clipMapObjectSize[0], 8.0); EXPECT_EQ(c.clipMapGamma, 2.0);
+         EXPECT_EQ(c.clipMapValues[1], 0.75); EXPECT_STREQ(c.clipMapSuffix, "_x");
          EXPECT_EQ(c.clipMapValues[0], 0.0);
        }},
       {"BTN2 with 100 entries: the rest in bar 0, the notice, button 13 parked, rows clamped",
        Chunk("BTN2", btn.bytes),
        [](TVexaBase& c) {
          EXPECT_EQ(c.toolbarIntroState, 2);
-         EXPECT_EQ(c.tbButtons[2][50][0], 3), EXPECT_EQ(c.tbButtons[2][50][2], 0);
+         EXPECT_EQ(c.tbButtons[2][50][0], 3); EXPECT_EQ(c.tbButtons[2][50][2], 0);
          EXPECT_EQ(c.tbButtons[2][20][1], 110);
-         EXPECT_EQ(c.tbButtons[2][13][0], 6), EXPECT_EQ(c.tbButtons[2][13][1], 0);
+         EXPECT_EQ(c.tbButtons[2][13][0], 6); EXPECT_EQ(c.tbButtons[2][13][1], 0);
        }},
       {"FONT with a huge length is skipped", Chunk("FONT", font.bytes),
        [](TVexaBase& c) { EXPECT_STREQ(c.dialogFont->GetName().c_str(), "Microsoft Sans Serif"); }},
       {"an odd chunk's pad byte is passed", Chunk("DNAM", "Crate\0\0\0\0\0\0"s) + Chunk("CPEN", Be({8})),
-       [](TVexaBase& c) { EXPECT_STREQ(c.defaultObjectName, "Crate"), EXPECT_EQ(c.carriedPen, 8); }},
+       [](TVexaBase& c) { EXPECT_STREQ(c.defaultObjectName, "Crate"); EXPECT_EQ(c.carriedPen, 8); }},
       {"PRFB of size 0 changes nothing, the next chunk is read", Chunk("PRFB", "") + Chunk("CPEN", Be({4})),
-       [](TVexaBase& c) { EXPECT_EQ(c.carriedPen, 4), EXPECT_EQ(c.batchLayerPrefs.colorNumber, 7); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.carriedPen, 4); EXPECT_EQ(c.batchLayerPrefs.colorNumber, 7); }},
       {"PRFB: 10 trailing bytes skipped, ATTR 29 accepted, 42 skipped",
        Chunk("PRFB", Attr(29, "\0\1"s) + Attr(19, Be({42})) + Attr(42, Be({1})) + std::string(10, '\7')) +
            Chunk("CPEN", Be({6})),
        [](TVexaBase& c) {
-         EXPECT_EQ(c.batchLayerPrefs.colorNumber, 42), EXPECT_EQ(c.batchLayerPrefs2.colorNumber, 42);
+         EXPECT_EQ(c.batchLayerPrefs.colorNumber, 42); EXPECT_EQ(c.batchLayerPrefs2.colorNumber, 42);
          EXPECT_EQ(c.carriedPen, 6);
        }},
       {"unknown chunks are skipped", Chunk("ZZZZ", "abc") + Chunk("MAXS", Be({1})) + Chunk("CPEN", Be({9})),
-       [](TVexaBase& c) { EXPECT_EQ(c.carriedPen, 9), EXPECT_EQ(c.vrmlConeCreaseAngle, 0.25); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.carriedPen, 9); EXPECT_EQ(c.vrmlConeCreaseAngle, 0.25); }},
   };
   for (const ChunkCase& k : cases) {
     SCOPED_TRACE(k.what);
@@ -408,7 +416,7 @@ TEST_F(PrefsTest, OlderFileIsOfferedAndTheCurrentNameWritten) {
   EXPECT_EQ(core->helpIntroPending, 1);
   core->Save_Prefs();
   EXPECT_TRUE(fs::exists(PrefsFile()));
-  EXPECT_EQ(Read_File(older), image);
+  EXPECT_EQ(Diff(Read_File(older), image), "");
 }
 
 TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
@@ -422,7 +430,7 @@ TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
   fs::create_directory(PrefsFile().string() + ".tmp");
   core->Save_Prefs();
   EXPECT_EQ(core->errorCount, 1);
-  EXPECT_EQ(Read_File(PrefsFile()), old);
+  EXPECT_EQ(Diff(Read_File(PrefsFile()), old), "");
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_NE(ui.messages.back().text.find("could NOT be saved"), std::string::npos);
   fs::remove(PrefsFile().string() + ".tmp");
@@ -438,7 +446,7 @@ TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, previous);
   EXPECT_EQ(core->errorCount, 1);
-  EXPECT_EQ(Read_File(PrefsFile()), old);
+  EXPECT_EQ(Diff(Read_File(PrefsFile()), old), "");
   EXPECT_FALSE(fs::exists(PrefsFile().string() + ".tmp"));
 }
 

@@ -68,11 +68,13 @@ TEST_F(RelocateTest, AddNumberFindsTheFirstFreeName) {
   Write("dest/wood.jpg", "OLD");
   Write("dest/wood-3.jpg", "OLD3");
   ASSERT_EQ(core->Relocate_Textures(DestArg().c_str(), 2, 0), 1);
-  EXPECT_STREQ(Layer(0)->origLD.textureName, "wood-1");
-  EXPECT_STREQ(Layer(1)->origLD.textureName, "wood-1");
-  EXPECT_STREQ(Layer(2)->origLD.textureName, "wood-2");  // wood-3 is taken: tries wood-1, wood-2
-  EXPECT_EQ(Read_File(Dest() / "wood-1.jpg"), "WOOD");
-  EXPECT_EQ(Read_File(Dest() / "wood-2.jpg"), "WOOD3");
+  // Pictures go in source order: wood-3 (taken) comes first and gets wood-1,
+  // then wood (taken) tries wood-1, wood-2.
+  EXPECT_STREQ(Layer(2)->origLD.textureName, "wood-1");
+  EXPECT_STREQ(Layer(0)->origLD.textureName, "wood-2");
+  EXPECT_STREQ(Layer(1)->origLD.textureName, "wood-2");
+  EXPECT_EQ(Read_File(Dest() / "wood-1.jpg"), "WOOD3");
+  EXPECT_EQ(Read_File(Dest() / "wood-2.jpg"), "WOOD");
   EXPECT_EQ(Read_File(Dest() / "wood.jpg"), "OLD");
 }
 
