@@ -93,31 +93,19 @@ std::string TVexaBase::Build_Prefs_Data() {
     o.End(at);
   }
 
-  at = o.Begin(Prefs_Id("IPAT"));
-  o.I32(52);
-  for (const char* s : openPatterns) o.Text(s, 40);
-  o.End(at);
-  at = o.Begin(Prefs_Id("EPAT"));
-  o.I32(52);
-  for (const char* s : savePatterns) o.Text(s, 20);
-  o.End(at);
-  at = o.Begin(Prefs_Id("APAT"));
-  o.I32(2);
-  for (const char* s : attributePatterns) o.Text(s, 20);
-  o.End(at);
-
-  at = o.Begin(Prefs_Id("IFIL"));
-  o.I32(52);
-  for (const char* s : inFolders) o.Text(s, 260);
-  o.End(at);
-  at = o.Begin(Prefs_Id("EFIL"));
-  o.I32(52);
-  for (const char* s : outFolders) o.Text(s, 260);
-  o.End(at);
-  at = o.Begin(Prefs_Id("OFIL"));
-  o.I32(15);
-  for (const char* s : otherFolders) o.Text(s, 260);
-  o.End(at);
+  // Tables of fixed-size texts behind their count.
+  auto texts = [&](const char* id, const char* table, int n, size_t field) {
+    size_t a = o.Begin(Prefs_Id(id));
+    o.I32(n);
+    for (int i = 0; i < n; ++i) o.Text(table + size_t(i) * field, field);
+    o.End(a);
+  };
+  texts("IPAT", &openPatterns[0][0], 52, 40);
+  texts("EPAT", &savePatterns[0][0], 52, 20);
+  texts("APAT", &attributePatterns[0][0], 2, 20);
+  texts("IFIL", &inFolders[0][0], 52, 260);
+  texts("EFIL", &outFolders[0][0], 52, 260);
+  texts("OFIL", &otherFolders[0][0], 15, 260);
 
   at = o.Begin(Prefs_Id("IUSE"));
   o.I32(57);

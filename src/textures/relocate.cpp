@@ -16,23 +16,14 @@
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "textures/picture_refs.h"
 #include "ui/my_bitmap.h"
 
 namespace {
 const char* const kTargetExt[4] = {"", ".bmp", ".jpg", ".png"};
-const char* const kPictureExt[8] = {".bmp", ".gif", ".iff", ".jpg", ".jpeg", ".png", ".tga", ".tif"};
 constexpr int kNameSize = 80;
 
-struct Ref {
-  char* dir;
-  char* name;
-  char* ext;
-};
-Ref RefOf(tag_DXF_LAYER* l, int pass) {
-  tag_LAYERDATA& d = l->origLD;
-  return pass == 0 ? Ref{d.textureDir, d.textureName, d.textureExt} : Ref{d.maskDir, d.maskName, d.maskExt};
-}
-std::string Source(const Ref& r) { return std::string(r.dir) + r.name + r.ext; }
+std::string Source(const RefFields& r) { return std::string(r.dir) + r.name + r.ext; }
 
 // A name and extension that stay inside the folder they are joined to.
 bool PlainName(const char* name, const char* ext) {
@@ -49,7 +40,7 @@ bool Exists(const std::string& path) {
 }
 
 bool IsPicture(const char* ext) {
-  for (const char* e : kPictureExt)
+  for (const char* e : kPictureExtensions)
     if (!my_stricmp(ext, e)) return true;
   return false;
 }
@@ -155,17 +146,17 @@ int TVexaBase::Relocate_Textures(const char* destination, int overwrite, int for
       list.push_back(l);
     }
     std::stable_sort(list.begin(), list.end(), [pass](tag_DXF_LAYER* a, tag_DXF_LAYER* b) {
-      return my_stricmp(Source(RefOf(a, pass)).c_str(), Source(RefOf(b, pass)).c_str()) < 0;
+      return my_stricmp(Source(Ref(a, pass)).c_str(), Source(Ref(b, pass)).c_str()) < 0;
     });
     for (size_t i = 0; i < list.size(); ++i) {
       tag_DXF_LAYER* l = list[i];
       if (l->textureWorkMark) continue;
-      Ref r = RefOf(l, pass);
+      RefFields r = Ref(l, pass);
       const std::string source = Source(r);
       // Every layer of the list from here on that uses the same picture.
       auto same = [&](auto&& apply) {
         for (size_t k = i; k < list.size(); ++k)
-          if (!my_stricmp(Source(RefOf(list[k], pass)).c_str(), source.c_str())) apply(list[k]);
+          if (!my_stricmp(Source(Ref(list[k], pass)).c_str(), source.c_str())) apply(list[k]);
       };
       if (!PlainName(r.name, r.ext)) {
         same([](tag_DXF_LAYER* x) { x->textureWorkMark = 1; });
@@ -202,7 +193,7 @@ int TVexaBase::Relocate_Textures(const char* destination, int overwrite, int for
       same([&](tag_DXF_LAYER* x) {
         x->textureWorkMark = 1;
         if (!done) return;
-        Ref xr = RefOf(x, pass);
+        RefFields xr = Ref(x, pass);
         if (overwrite == 2) my_strcpy(xr.name, kNameSize, name.c_str());
         if (converting) my_strcpy(xr.ext, 256, targetExt);
         handled[pass].push_back(x);
@@ -214,7 +205,7 @@ int TVexaBase::Relocate_Textures(const char* destination, int overwrite, int for
   // Only layers whose picture arrived point at the new folder; the others
   // keep the reference that still works.
   for (int pass = 0; pass < 2; ++pass)
-    for (tag_DXF_LAYER* l : handled[pass]) my_strcpy(RefOf(l, pass).dir, 260, folder.c_str());
+    for (tag_DXF_LAYER* l : handled[pass]) my_strcpy(Ref(l, pass).dir, 260, folder.c_str());
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->listDirty = 1;
   Fill_OglTextureList();
   return 1;
