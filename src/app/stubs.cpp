@@ -10,12 +10,6 @@ void TVexaBase::FillDefaults_tb2_BtnLocations() {}
 void TVexaBase::FillDefaults_tb3_BtnLocations() {}
 void TVexaBase::FillDefaults_tb4_BtnLocations() {}
 void TVexaBase::Set_tbBtnLocations() {}
-void TVexaBase::Load_rgbChart() {}
-void TVexaBase::Load_irChart() {}
-void TVexaBase::Free_rgbChart() {}
-void TVexaBase::Free_irChart() {}
-void TVexaBase::Save_Prefs() {}
 void TVexaBase::Free_Av_Frames(tag_DXF_LAYER* layer) {
   if (layer) layer->avFrameCount = 0;
 }
-void TVexaBase::DeleteFontPaths() {}
