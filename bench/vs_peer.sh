@@ -56,6 +56,8 @@ rows=(
   "COLLADA grid -> OBJ|grid.dae|out4.obj 12|peer4.obj obj"
   "LWO2 grid with TXUV -> OBJ|grid.lwo|out5.obj 12|peer5.obj obj"
   "3DS grid, objects of <= 65,535 faces -> OBJ|grid.3ds|out6.obj 12|peer6.obj obj"
+  "DXF, 2 * SIDE^2 3DFACEs on 8 layers -> OBJ|faces.dxf|out7.obj 12|peer7.obj obj"
+  "DXF polyface mesh of SIDE^2 / 5 vertices -> OBJ|mesh.dxf|out8.obj 12|peer8.obj obj"
 )
 
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores; $runs runs each, interleaved"
@@ -91,7 +93,7 @@ for side in "${sides[@]}"; do
   for ((i = 0; i < runs; ++i)); do timed "$build/vexa_convert" "$work/grid.obj" "$work/out5.lwo" 5 >>"$work/ours"; done
   printf '%-42s %11s %9.2f %9s %7s %9.0f\n' "OBJ -> LWO2 (ours only)" "" "$(cut -d' ' -f1 "$work/ours" | median)" "-" "-" \
     "$(($(cut -d' ' -f2 "$work/ours" | sort -g | tail -1) / 1024))"
-  rm -f "$work"/grid.* "$work"/groups.obj "$work"/out5.lwo
+  rm -f "$work"/grid.* "$work"/groups.obj "$work"/out5.lwo "$work"/*.dxf
 done
 echo
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"

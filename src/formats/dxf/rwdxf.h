@@ -109,6 +109,11 @@ class TRwdxf {
   bool At_End() const;
   void Scan_Sections(uint64_t stream, int pass);
   void Trace_Solid(tag_DXF_DATA* chunk, bool trace);
+  int Arc_Points(double sweepDegrees, bool whole) const;
+  bool Polyline_Clean(tag_DXF_BLOCK* block);
+  void Polyline_Segments(bool closed);
+  void Polyline_Points(tag_DXF_DATA* chunk, int n, bool wide, bool closed);
+  bool Wall_Face_Reversed(tag_DXF_DATA* chunk, int n, bool closed, double nx, double ny);
   bool Point_Cloud_Check();
   void Finish_Blocks();
   void Finish_Read();
