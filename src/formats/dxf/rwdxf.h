@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "formats/dxf/dxf_header.h"
 #include "io/iotypes.h"
 
 class TVexaBase;
 struct tag_DXF_DATA;
 struct tag_DXF_BLOCK;
 struct tag_DXF_LAYER;
+struct tag_DXF_LTYPE;
+struct tag_DXF_STYLE;
 struct tag_DVECTOR;
 
 // Entity codes: the index of an entity name in the reader's table.
@@ -39,11 +42,26 @@ class TRwdxf {
   void GetGroupType(uint64_t stream);
   void SkipRead_DXF(uint64_t stream);
   void Clear_DXF_Header_Table();
+
+  // ---- header variables
+  void Set_DXF_Header_Names_Codes();
+  void Clear_DXF_Header(tag_DXF_HEADER* h);
+  void Transfer_DXF_Header(tag_DXF_HEADER* destination, tag_DXF_HEADER* source);
+  void Get_DXF_Header_Value(tag_DXF_HEADER* h, int index, tag_DXF_HEADER_ATTRIBUTE* value);
+  void Set_DXF_Header_Value(tag_DXF_HEADER* h, int index, tag_DXF_HEADER_ATTRIBUTE* value);
+  void Read_DXF_Header(uint64_t stream);
+  tag_DXF_HEADER header;
+  const char* headerNames[kDxfHeaderRows] = {};
+  int headerCodes[kDxfHeaderRows] = {};
+  // Variables to be written into the HEADER section of a DXF output.
+  int headerSelect[kDxfHeaderRows] = {};
   void Free_DXF_Specials(tag_DXF_DATA* chunk);
 
   // ---- sections
   void Read_DXF_Entities(uint64_t stream, int pass);
   void Read_DXF_Tables(uint64_t stream);
+  void Read_DXF_LType(uint64_t stream, tag_DXF_LTYPE* lineType);
+  void Read_DXF_Style(uint64_t stream, tag_DXF_STYLE* style);
   void Remove_Duplicate_Layers();
   tag_DXF_DATA* Attach_DXF_Data(int pass, tag_DXF_DATA* chunk, tag_DXF_BLOCK* block);
 

@@ -490,3 +490,101 @@ TEST_F(DxfTest, CircleArcAndEllipsePointsFromTheArcTable) {
   EXPECT_DOUBLE_EQ(core->Get_Vertex(core->currentModel->firstDXF->vertexs, 0)->z, -5);
   EXPECT_DOUBLE_EQ(core->Get_Vertex(core->currentModel->firstDXF->vertexs, 32)->z, 0);
 }
+
+TEST_F(DxfTest, DxfToDxfKeepsHeaderValuesLineTypesAndStyles) {
+  const std::string header =
+      "0\nSECTION\n2\nHEADER\n" +
+      Dxf({{9, "$ACADVER"}, {1, "AC1015 "}, {9, "$acadver"}, {1, "lower"}, {9, "$EXTMIN"}, {10, "1.5"}, {20, "-2"},
+           {30, "3e2"}, {9, "$LIMMIN"}, {10, "1"}, {20, "2"}, {30, "3"}, {9, "$INSUNITS"}, {999, "note"},
+           {70, "  4"}, {9, "$CECOLOR"}, {70, "5"}, {9, "$ANGBASE"}, {50, "90"}}) +
+      "0\nENDSEC\n";
+  const std::string tables =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n70\n1\n" +
+      Dxf({{0, "LTYPE"}, {2, "DASHED"}, {3, "__ __"}, {72, "65"}, {73, "2"}, {40, "0.75"}, {49, "0.5"}, {49, "-0.25"},
+           {49, "9"}}) +
+      Dxf({{0, "LTYPE"}, {2, "HUGE"}, {73, "1000000000"}, {49, "1"}}) +
+      "0\nENDTAB\n0\nTABLE\n2\nSTYLE\n" +
+      Dxf({{0, "STYLE"}, {2, "NOTES"}, {3, "txt"}, {40, "2.5"}, {41, "0.8"}, {50, "15"}, {71, "2"}}) +
+      "0\nENDTAB\n0\nTABLE\n2\nLAYER\n" + Dxf({{0, "LAYER"}, {2, "L"}, {6, "DASHED"}, {62, "3"}}) +
+      "0\nENDTAB\n0\nENDSEC\n";
+  const std::string text = header + tables + Entities(Line("L"));
+  tag_OBJECT_DATA* m = core->currentModel;
+  auto value = [&](const char* name) {
+    tag_DXF_HEADER_ATTRIBUTE a{"x", 9, 9, {9, 9, 9}};
+    for (int i = 1; i < kDxfHeaderRows; ++i)
+      if (std::string(rwdxf->headerNames[i]) == name) rwdxf->Get_DXF_Header_Value(&rwdxf->header, i, &a);
+    return a;
+  };
+  auto selected = [&](const char* name) {
+    for (int i = 0; i < kDxfHeaderRows; ++i)
+      if (std::string(rwdxf->headerNames[i]) == name) return rwdxf->headerSelect[i];
+    return -1;
+  };
+  // An ordinary read passes over the header and keeps no line types.
+  ASSERT_EQ(Read(text), 0);
+  EXPECT_STREQ(value("$ACADVER").text.c_str(), "");
+  EXPECT_EQ(selected("$ACADVER"), 0);
+  EXPECT_FALSE(m->firstLineType);
+  m->dxfToDxfMode = 1;
+  ASSERT_EQ(Read(text), 0);
+  EXPECT_STREQ(value("$ACADVER").text.c_str(), "AC1015 ");
+  EXPECT_EQ(value("$ACADVER").value, 0);
+  EXPECT_EQ(selected("$ACADVER"), 1);
+  const auto ext = value("$EXTMIN"), lim = value("$LIMMIN");
+  EXPECT_EQ(std::vector<double>(ext.xyz, ext.xyz + 3), (std::vector<double>{1.5, -2, 300}));
+  EXPECT_EQ(std::vector<double>(lim.xyz, lim.xyz + 3), (std::vector<double>{1, 2, 0}));
+  EXPECT_EQ(value("$INSUNITS").value, 4);
+  EXPECT_EQ(value("$CECOLOR").value, 0);
+  EXPECT_EQ(selected("$CECOLOR"), 1);
+  EXPECT_EQ(value("$ANGBASE").real, 90);
+  // Values set through the value record land in the field of the row's kind.
+  tag_DXF_HEADER_ATTRIBUTE a{"text", 5, 7, {1, 2, 3}};
+  rwdxf->Set_DXF_Header_Value(&rwdxf->header, 125, &a);  // $LIMMIN, a 2D point
+  EXPECT_EQ(value("$LIMMIN").xyz[2], 0);
+  EXPECT_EQ(value("$LIMMIN").xyz[1], 2);
+  rwdxf->Get_DXF_Header_Value(&rwdxf->header, 238, &a);
+  EXPECT_STREQ(a.text.c_str(), "text");
+  ASSERT_TRUE(m->firstLineType);
+  const tag_DXF_LTYPE* dashed = m->firstLineType;
+  EXPECT_STREQ(dashed->name, "DASHED");
+  EXPECT_STREQ(dashed->description, "__ __");
+  ASSERT_EQ(dashed->elementCount, 2);
+  EXPECT_EQ(dashed->elements[1], -0.25);
+  EXPECT_EQ(dashed->alignment, 65);
+  ASSERT_TRUE(dashed->next);
+  EXPECT_EQ(dashed->next->elementCount, 0);  // a count the file cannot hold
+  ASSERT_TRUE(m->firstStyle);
+  EXPECT_STREQ(m->firstStyle->name, "NOTES");
+  EXPECT_STREQ(m->firstStyle->fontFile, "txt");
+  EXPECT_EQ(m->firstStyle->widthFactor, 0.8);
+  EXPECT_EQ(m->firstStyle->generationFlags, 2);
+  tag_DXF_LAYER* l = m->firstLayer;
+  ASSERT_TRUE(l);
+  EXPECT_EQ(l->lineType, dashed);
+  // Clearing empties the values and keeps the selection.
+  rwdxf->Clear_DXF_Header_Table();
+  EXPECT_STREQ(value("$ACADVER").text.c_str(), "");
+  EXPECT_EQ(selected("$ACADVER"), 1);
+  m->dxfToDxfMode = 0;
+  core->Free_DXF_LType();
+  core->Free_DXF_Style();
+}
+
+TEST_F(DxfTest, AFailedReadUnderAddKeepsTheEarlierLayers) {
+  ASSERT_EQ(Read(Entities(Line("A") + Face3("B", true))), 0);
+  const std::vector<LayerSummary> before = Layers();
+  core->currentModel->fileNumber = 2;
+  const std::string bad[] = {
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n1\n" + std::string(40000, 'x') + "\n0\nENDSEC\n",
+      Entities(Dxf({{0, "LWPOLYLINE"}, {8, "B"}, {90, "2000000000"}, {10, "0"}, {20, "0"}})),
+  };
+  for (const std::string& text : bad) {
+    core->errorCount = 0;
+    rwdxf->Read_DXF_File(Write("bad.dxf", text).c_str());
+    EXPECT_NE(core->errorCount, 0) << text.substr(0, 60);
+    std::vector<LayerSummary> after = Layers();
+    after.resize(std::min(after.size(), before.size()));
+    EXPECT_EQ(after, before) << text.substr(0, 60);
+  }
+  core->currentModel->fileNumber = 0;
+}
