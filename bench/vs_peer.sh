@@ -3,8 +3,9 @@
 # converter `assimp export`, run alternately on generated grids; prints the
 # median wall time of each side, their ratio and the peak memory of each.
 #
-#   bench/vs_peer.sh [-n RUNS] [SIDE ...]
+#   bench/vs_peer.sh [-n RUNS] [-r PATTERN] [SIDE ...]
 #
+# -r runs only the rows whose name matches the grep pattern (e.g. -r DXF).
 # SIDE is the grid side (2 * SIDE^2 triangles): 354, 708 and 1416 give
 # 250,632, 1,002,528 and 4,010,112 triangles; 708 when none is given.
 # Builds vexa_convert in build-release/ when it is missing and installs the
@@ -13,10 +14,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=5
-if [[ "${1:-}" == "-n" ]]; then
-  runs=$2
+only=.
+while [[ "${1:-}" == -n || "${1:-}" == -r ]]; do
+  [[ $1 == -n ]] && runs=$2 || only=$2
   shift 2
-fi
+done
 sides=("$@")
 [[ ${#sides[@]} -eq 0 ]] && sides=(708)
 
@@ -66,6 +68,7 @@ for side in "${sides[@]}"; do
   printf '\n%-42s %11s %9s %9s %7s %9s %9s %7s\n' "grid side $side" triangles "ours s" "peer s" ratio "ours MiB" "peer MiB" "µs/tri"
   for row in "${rows[@]}"; do
     IFS='|' read -r name input ours peer <<<"$row"
+    grep -q -- "$only" <<<"$name" || continue
     read -r ourOut ourType <<<"$ours"
     read -r peerOut peerFormat <<<"$peer"
     : >"$work/ours" && : >"$work/peer"
@@ -89,10 +92,12 @@ for side in "${sides[@]}"; do
     rm -f "$work"/out* "$work"/peer*
   done
   # Our LWO2 writer on its own (the peer does not write LightWave objects).
-  : >"$work/ours"
-  for ((i = 0; i < runs; ++i)); do timed "$build/vexa_convert" "$work/grid.obj" "$work/out5.lwo" 5 >>"$work/ours"; done
-  printf '%-42s %11s %9.2f %9s %7s %9.0f\n' "OBJ -> LWO2 (ours only)" "" "$(cut -d' ' -f1 "$work/ours" | median)" "-" "-" \
-    "$(($(cut -d' ' -f2 "$work/ours" | sort -g | tail -1) / 1024))"
+  if grep -q -- "$only" <<<"OBJ -> LWO2"; then
+    : >"$work/ours"
+    for ((i = 0; i < runs; ++i)); do timed "$build/vexa_convert" "$work/grid.obj" "$work/out5.lwo" 5 >>"$work/ours"; done
+    printf '%-42s %11s %9.2f %9s %7s %9.0f\n' "OBJ -> LWO2 (ours only)" "" "$(cut -d' ' -f1 "$work/ours" | median)" "-" "-" \
+      "$(($(cut -d' ' -f2 "$work/ours" | sort -g | tail -1) / 1024))"
+  fi
   rm -f "$work"/grid.* "$work"/groups.obj "$work"/out5.lwo "$work"/*.dxf
 done
 echo
