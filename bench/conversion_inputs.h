@@ -202,7 +202,7 @@ inline bool LwoGrid(const std::string& path, int side) {
   auto id = [&](const char* t) { out.insert(out.end(), t, t + 4); };
   auto vx = [&](uint32_t i) { i < 0xFF00 ? u2(i) : u4(0xFF000000u | i); };
   auto vxSize = [](uint32_t i) { return i < 0xFF00 ? 2u : 4u; };
-  uint64_t pols = 4, ptag = 4, vmap = 4 + 2 + 6;
+  uint64_t pols = 4, ptag = 4, vmap = 4 + 2 + 4;  // TXUV, dimension, "UV" padded
   for (uint32_t i = 0; i < n; ++i) vmap += vxSize(i) + 8;
   for (int i = 0; i < side; ++i)
     for (int j = 0; j < side; ++j) {
