@@ -7,8 +7,6 @@
 // VRML and X3D.
 void TVexaBase::aka_Write_VRML_UV_From_DEM(uint64_t, const float*) { ++errorCount; }
 void TVexaBase::aka_Write_X3D_UV_From_DEM(uint64_t, const float*) { ++errorCount; }
-// POV-Ray.
-void TVexaBase::aka_Write_POV_UV_From_DEM(uint64_t, const float*) { ++errorCount; }
 // Softimage.
 void TVexaBase::aka_Write_XSI_UV_From_DEM(uint64_t, const float*) { ++errorCount; }
 void TVexaBase::aka_Write_XSI_Vertex(uint64_t, tag_FVECTOR*) { ++errorCount; }
@@ -21,9 +19,6 @@ void TVexaBase::aka_Write_MA_Face(uint64_t, int, const int*, const int*, const i
 // DirectX.
 void TVexaBase::aka_Write_DirectX_Vertex(uint64_t, tag_FVECTOR*) { ++errorCount; }
 void TVexaBase::aka_Write_DirectX_Quad(uint64_t, const int*) { ++errorCount; }
-// CableMod.
-void TVexaBase::aka_Write_CableMod_Vertex(uint64_t, tag_FVECTOR*) { ++errorCount; }
-void TVexaBase::aka_Write_CableMod_Face(uint64_t, const int*) { ++errorCount; }
 // Kerkythea.
 void TVexaBase::aka_Write_Kerkythea_Vertex(uint64_t, tag_FVECTOR*, float, float) { ++errorCount; }
 void TVexaBase::aka_Write_Kerkythea_Face(uint64_t, const int*) { ++errorCount; }
