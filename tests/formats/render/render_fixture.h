@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_fixture.h"
+#include "io/iotypes.h"
 #include "model/mystring.h"
 
 class RenderTest : public MeshTest {
