@@ -16,6 +16,7 @@
 #include "formats/mesh/rwxgl.h"
 #include "formats/render/rwbdf.h"
 #include "formats/render/rwcablemod.h"
+#include "formats/render/rwkerkythea.h"
 #include "formats/render/rwpov.h"
 #include "formats/render/rwstk.h"
 #include "formats/scene/rw3ds.h"
@@ -165,6 +166,9 @@ void Read_Kind_STK(TVexaBase&, const char* path) {
 void Read_Kind_CableMod(TVexaBase&, const char* path) {
   if (rwcablemod) rwcablemod->Read_CableMod_File(path);
 }
+void Read_Kind_Kerkythea(TVexaBase&, const char* path) {
+  if (rwkerkythea) rwkerkythea->Read_Kerkythea_File(path);
+}
 
 KindReader kReaders[kFileKinds] = {
     Read_Kind_DXF,     // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
@@ -212,7 +216,7 @@ KindReader kReaders[kFileKinds] = {
     Read_Kind_Tecplot, // 42 rwtecplot->Read_Tecplot_File
     Read_Kind_STK,     // 43 rwstk->Read_SatelliteToolKit_File
     Read_Kind_CableMod,  // 44 rwcablemod->Read_CableMod_File
-    Reader_Not_Built,  // 45 rwkerkythea->Read_Kerkythea_File
+    Read_Kind_Kerkythea,  // 45 rwkerkythea->Read_Kerkythea_File (says it is not supported)
     Read_Kind_Modo,    // 46 rwlw->Read_LXO_File
     Read_Kind_KMZ,     // 47 rwkmz->Read_KMZ_File
     Reader_Not_Built,  // 48 rwdem->Read_Ordnance_Survey_DTM_File
@@ -307,6 +311,9 @@ void Write_Kind_STK(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_CableMod(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwcablemod) rwcablemod->Write_CableMod_File(path, first);
 }
+void Write_Kind_Kerkythea(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwkerkythea) rwkerkythea->Write_Kerkythea_File(path, first);
+}
 
 KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
@@ -354,7 +361,7 @@ KindWriter kWriters[kFileKinds] = {
     nullptr,           // 42
     Write_Kind_STK,    // 43 rwstk->Write_SatelliteToolKit_File
     Write_Kind_CableMod,  // 44 rwcablemod->Write_CableMod_File
-    Writer_Not_Built,  // 45 rwkerkythea->Write_Kerkythea_File
+    Write_Kind_Kerkythea,  // 45 rwkerkythea->Write_Kerkythea_File
     Writer_Not_Built,  // 46 rwlw->Write_LXO_File
     Write_Kind_KMZ,    // 47 rwkmz->Write_KMZ_File
     nullptr,           // 48

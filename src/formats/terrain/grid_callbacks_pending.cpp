@@ -19,9 +19,6 @@ void TVexaBase::aka_Write_MA_Face(uint64_t, int, const int*, const int*, const i
 // DirectX.
 void TVexaBase::aka_Write_DirectX_Vertex(uint64_t, tag_FVECTOR*) { ++errorCount; }
 void TVexaBase::aka_Write_DirectX_Quad(uint64_t, const int*) { ++errorCount; }
-// Kerkythea.
-void TVexaBase::aka_Write_Kerkythea_Vertex(uint64_t, tag_FVECTOR*, float, float) { ++errorCount; }
-void TVexaBase::aka_Write_Kerkythea_Face(uint64_t, const int*) { ++errorCount; }
 // XAML.
 void TVexaBase::aka_Write_XAML_Vertex(uint64_t, tag_FVECTOR*, float, float) { ++errorCount; }
 void TVexaBase::aka_Write_XAML_Face(uint64_t, const int*) { ++errorCount; }
