@@ -40,3 +40,37 @@ TEST_F(PovTest, TwoLayersExactText) {
       "  texture {\n    pigment { color rgb<0, .5, 1> }\n    finish { ambient rgb<0, 0, 0> diffuse 0.5 }\n  }\n\n}\n\n";
   EXPECT_EQ(Pov(), Crlf(expected));
 }
+
+TEST_F(PovTest, CameraTransparencyAndEscapedNames) {
+  Build_Model();
+  core->povCamera = 1;
+  core->uvOut = 0;
+  core->dropZerosOut = 1;
+  core->colorMap[256][0] = 255, core->colorMap[256][1] = core->colorMap[256][2] = 0;
+  tag_DXF_LAYER* quad = LayerNamed("Quad");
+  quad->origLD.transparency1 = 0.5f;
+  // Outside text must not end a string or a comment of the scene language.
+  my_strcpy(quad->name, sizeof quad->name, "Quad\n#fopen");
+  tag_DXF_LAYER* tri = LayerNamed("Tri");
+  my_strcpy(tri->origLD.textureName, sizeof tri->origLD.textureName, "a\"b\\c");
+  core->uvOut = 1;
+  const std::string text = Pov();
+  // Box (0, 0, 0) to (2, 2, 1): the camera a quarter height up, half a width across.
+  EXPECT_NE(text.find("camera {\r\n  location <2, .75, -3>\r\n  look_at <1, .5, 1>\r\n}"), std::string::npos) << text;
+  EXPECT_NE(text.find("background { color rgb<1, 0, 0> }"), std::string::npos);
+  EXPECT_NE(text.find("pigment { color rgbt<0, .5, 1, .5> }"), std::string::npos);
+  EXPECT_NE(text.find("// Layer: Quad #fopen\r\n"), std::string::npos);
+  EXPECT_NE(text.find("image_map { jpeg \"a\\\"b\\\\c\" }"), std::string::npos) << text;
+}
+
+TEST_F(PovTest, NothingToWrite) {
+  core->quietMode = 0;
+  Build_Model();
+  for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) l->display = 0;
+  const std::string path = (dir / "none.pov").string();
+  core->exportFileKind = kKindPov;
+  rwpov->Write_POV_File(path.c_str(), core->currentModel->firstDXF);
+  EXPECT_STREQ(core->msgText, "No data for output");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_NE(core->errorCount, 0);
+}
