@@ -200,7 +200,7 @@ void TRwkerkythea::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int e, 
   }
   if (Present(ld.specularRGB)) constant(e + 1, "./Specular/Constant Texture", ld.specularRGB);
   if (Present(ld.transparencyRGB)) constant(e + 1, "./Refraction/Constant Texture", ld.transparencyRGB);
-  v.FormatOutFloat(numText_[1], 40, v.attrOutFormatStr, 128.0 * ld.specular1);
+  v.FormatOutFloat(numText_[1], 40, v.attrOutFormatStr, 128.0 * ld.shininess);
   Line(stream, e + 1, "<Parameter Name=\"Shininess\" Type=\"Real\" Value=\"%s\"/>", numText_[1]);
   static const char* const kTail[][3] = {
       {"Transmitted Shininess", "Real", "128"},     {"Index of Refraction", "Real", "1"},

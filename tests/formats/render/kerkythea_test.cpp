@@ -44,6 +44,7 @@ TEST_F(KerkytheaTest, DocumentModelsAndReversedTriangles) {
   core->vertexNormalsOut = 0;
   core->noIndent = 0;
   core->dropZerosOut = 1;
+  LayerNamed("Quad")->origLD.shininess = 0.25f;
   const std::string path = (dir / "my scene.xml").string();
   const std::string text = Kerkythea();
   EXPECT_EQ(text.rfind("<!-- \"" + path + "\" -->\r\n<Root Label=\"Default Kernel\" Name=\"\" Type=\"Kernel\">\r\n", 0), 0u);
@@ -66,6 +67,7 @@ TEST_F(KerkytheaTest, DocumentModelsAndReversedTriangles) {
   EXPECT_NE(q.find("<F ijk=\"2 1 0\"/>\r\n          <F ijk=\"0 3 2\"/>"), std::string::npos);
   EXPECT_NE(q.find("<Parameter Name=\"Color\" Type=\"RGB\" Value=\"0 .5 1\"/>"), std::string::npos);
   EXPECT_NE(q.find("Value=\"0\">\r\n      </Parameter>"), std::string::npos);  // an empty map channel
+  EXPECT_NE(q.find("<Parameter Name=\"Shininess\" Type=\"Real\" Value=\"32\"/>"), std::string::npos);
 
   core->noIndent = 1;
   const std::string flat = Kerkythea("flat.xml");
