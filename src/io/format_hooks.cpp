@@ -17,6 +17,7 @@
 #include "formats/render/rwbdf.h"
 #include "formats/render/rwcablemod.h"
 #include "formats/render/rwkerkythea.h"
+#include "formats/render/rwlp.h"
 #include "formats/render/rwpov.h"
 #include "formats/render/rwstk.h"
 #include "formats/scene/rw3ds.h"
@@ -314,6 +315,9 @@ void Write_Kind_CableMod(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_Kerkythea(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwkerkythea) rwkerkythea->Write_Kerkythea_File(path, first);
 }
+void Write_Kind_Lightscape(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwlp) rwlp->Write_LP_File(path, first);
+}
 
 KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
@@ -335,7 +339,7 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_POV,    // 16 rwpov->Write_POV_File
     Writer_Not_Built,  // 17 rwdxf->Write_XYZ_File
     Writer_Not_Built,  // 18 rwrbs->Write_RBS_File
-    Writer_Not_Built,  // 19 rwlp->Write_LP_File
+    Write_Kind_Lightscape,  // 19 rwlp->Write_LP_File
     Write_Kind_RWX,    // 20 rwrwx->Write_RWX_File
     Write_Kind_Ascii_Heights,  // 21 rwdem->Write_DEM_Heights_File(path, 0)
     Writer_Not_Built,  // 22 rw3dmf->Write_3DMF_File
