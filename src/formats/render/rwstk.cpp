@@ -128,24 +128,31 @@ void TRwstk::Read_STK_Line(uint64_t stream) {
   }
 }
 
+// Looks at the head of the file only, read in one piece: a file that is not
+// this format may be large, and its lines need not end.
 int TRwstk::Is_It_SatelliteToolKit(uint64_t stream) {
   TVexaBase& v = *vexa_;
+  constexpr int64_t kHead = 256 * 1024;
+  std::vector<char> head(size_t(kHead) + 1, 0);
   v.MyFileRewind(stream, nullptr);
+  const int64_t got = v.MyFileRead(stream, head.data(), kHead, nullptr);
+  if (got <= 0) return 0;
   int contentLines = 0, starts = 0, ends = 0;
   Mesh_Tokens tokens;
-  for (;;) {
-    v.lineBuffer[0] = 0;
-    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), nullptr);
-    if (v.lineBuffer[0] && v.lineBuffer[0] != '#') {
-      ++contentLines;
-      tokens.Split(v.lineBuffer, " \t");
-      if (tokens.Is(0, "Component")) ++starts;
-      if (tokens.Is(0, "EndComponent")) ++ends;
-      if (starts && ends) return 1;
-    }
+  for (int64_t at = 0; at < got;) {
+    int64_t end = at;
+    while (end < got && head[size_t(end)] != '\n' && head[size_t(end)] != '\r') ++end;
+    const std::string line(head.data() + at, size_t(end - at));
+    at = end + 1;
+    if (line.empty() || line[0] == 0 || line[0] == '#') continue;
+    ++contentLines;
+    tokens.Split(line.c_str(), " \t");
+    if (tokens.Is(0, "Component")) ++starts;
+    if (tokens.Is(0, "EndComponent")) ++ends;
+    if (starts && ends) return 1;
     if (contentLines >= 50 && !starts) return 0;
-    if (v.lastReadChar < 0) return 0;
   }
+  return 0;
 }
 
 // ---- blocks ---------------------------------------------------------------------------------
