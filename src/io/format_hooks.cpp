@@ -18,6 +18,12 @@
 #include "formats/mesh/rwtecplot.h"
 #include "formats/mesh/rwwft.h"
 #include "formats/mesh/rwxgl.h"
+#include "formats/render/rwbdf.h"
+#include "formats/render/rwcablemod.h"
+#include "formats/render/rwkerkythea.h"
+#include "formats/render/rwlp.h"
+#include "formats/render/rwpov.h"
+#include "formats/render/rwstk.h"
 #include "formats/scene/rw3ds.h"
 #include "formats/scene/rwtddd.h"
 #include "formats/terrain/rwdem.h"
@@ -28,7 +34,7 @@
 // ---- content tests: nonzero when the open stream holds the format -----------------------
 int TVexaBase::Check_If_3DMF(uint64_t) { return 0; }              // rw3dmf->Is_It_3DMF
 int TVexaBase::Check_If_3DStudio(uint64_t h) { return rw3ds ? rw3ds->Is_It_3DStudio(h) : 0; }
-int TVexaBase::Check_If_CableMod(uint64_t) { return 0; }          // rwcablemod->Is_It_CableMod
+int TVexaBase::Check_If_CableMod(uint64_t h) { return rwcablemod ? rwcablemod->Is_It_CableMod(h) : 0; }
 int TVexaBase::Check_If_Collada(uint64_t h) { return rwdae ? rwdae->Is_It_DAE(h) : 0; }
 int TVexaBase::Check_If_DirectX(uint64_t h) { return rwdirectx ? rwdirectx->Is_It_DirectX(h) : 0; }
 int TVexaBase::Check_If_GeoGratis_Canada(uint64_t h) { return rwdxf ? rwdxf->Is_It_GeoGratis_Canada(h) : 0; }
@@ -48,7 +54,7 @@ int TVexaBase::Check_If_MICRODEM(uint64_t) {  // rwdem->Is_It_MICRODEM
 }
 int TVexaBase::Check_If_Modo(uint64_t h) { return rwlw ? rwlw->Is_It_Modo(h) : 0; }
 int TVexaBase::Check_If_RealiMation(uint64_t) { return 0; }        // rwrbs->Is_It_RealiMation
-int TVexaBase::Check_If_SatelliteToolKit(uint64_t) { return 0; }   // rwstk->Is_It_SatelliteToolKit
+int TVexaBase::Check_If_SatelliteToolKit(uint64_t h) { return rwstk ? rwstk->Is_It_SatelliteToolKit(h) : 0; }
 int TVexaBase::Check_If_SceneryAnimator(uint64_t) { return 0; }    // rwdem->Is_It_SceneryAnimator
 int TVexaBase::Check_If_Sculpt(uint64_t h) { return rwsc ? rwsc->Is_It_Sculpt(h) : 0; }
 int TVexaBase::Check_If_trueSpace(uint64_t) { return 0; }          // rwts->Is_It_trueSpace
@@ -68,8 +74,8 @@ namespace {
 const tag_MATCH_ROW kMatchRows[] = {
     {{".3dm", ".3dmf"}, VEXA_TEST(Check_If_3DMF), 22, 25},
     {{".3ds", ".asc", ".prj"}, VEXA_TEST(Check_If_3DStudio), 5, 6},
-    {{".xml"}, VEXA_TEST(Check_If_CableMod), 44, 49},
-    {{".xml"}, VEXA_TEST(Check_If_Kerkythea), 45, 50},
+    {{".xml"}, VEXA_TEST(Check_If_CableMod), kKindCableMod, kInCableMod},
+    {{".xml"}, VEXA_TEST(Check_If_Kerkythea), kKindKerkythea, kInKerkythea},
     {{".dae"}, VEXA_TEST(Check_If_Collada), 41, 46},
     {{".x"}, VEXA_TEST(Check_If_DirectX), 27, 32},
     {{".dxf"}, VEXA_TEST(Check_If_DXF), 0, -1},
@@ -83,7 +89,7 @@ const tag_MATCH_ROW kMatchRows[] = {
     {{".dem"}, VEXA_TEST(Check_If_VistaPro), 10, 11},
     {{".lxo", ".lxl"}, VEXA_TEST(Check_If_Modo), 46, 51},
     {{".rbs"}, VEXA_TEST(Check_If_RealiMation), 18, 21},
-    {{".mdl"}, VEXA_TEST(Check_If_SatelliteToolKit), 43, 48},
+    {{".mdl"}, VEXA_TEST(Check_If_SatelliteToolKit), kKindStk, kInStk},
     {{".land", ".dem"}, VEXA_TEST(Check_If_SceneryAnimator), 9, 10},
     {{".scene"}, VEXA_TEST(Check_If_Sculpt), 4, 5},
     {{".xsi"}, VEXA_TEST(Check_If_XSI), 28, 33},
@@ -190,6 +196,18 @@ void Read_Kind_XAML(TVexaBase&, const char* path) {
 void Read_Kind_Modo(TVexaBase&, const char* path) {
   if (rwlw) rwlw->Read_LXO_File(path);
 }
+void Read_Kind_Nastran(TVexaBase&, const char* path) {
+  if (rwbdf) rwbdf->Read_BDF_File(path);
+}
+void Read_Kind_STK(TVexaBase&, const char* path) {
+  if (rwstk) rwstk->Read_SatelliteToolKit_File(path);
+}
+void Read_Kind_CableMod(TVexaBase&, const char* path) {
+  if (rwcablemod) rwcablemod->Read_CableMod_File(path);
+}
+void Read_Kind_Kerkythea(TVexaBase&, const char* path) {
+  if (rwkerkythea) rwkerkythea->Read_Kerkythea_File(path);
+}
 
 KindReader kReaders[kFileKinds] = {
     Read_Kind_DXF,     // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
@@ -232,12 +250,12 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 37 rwiv->Read_Open_Inventor_File
     Read_Kind_ArcInfo_Grid,  // 38 rwdem->Read_ArcInfo_Ascii
     Reader_Not_Built,  // 39 the core's Read_inputMap8_File
-    Reader_Not_Built,  // 40 rwbdf->Read_BDF_File
+    Read_Kind_Nastran, // 40 rwbdf->Read_BDF_File
     Read_Kind_Collada, // 41 rwdae->Read_DAE_File
     Read_Kind_Tecplot, // 42 rwtecplot->Read_Tecplot_File
-    Reader_Not_Built,  // 43 rwstk->Read_SatelliteToolKit_File
-    Reader_Not_Built,  // 44 rwcablemod->Read_CableMod_File
-    Reader_Not_Built,  // 45 rwkerkythea->Read_Kerkythea_File
+    Read_Kind_STK,     // 43 rwstk->Read_SatelliteToolKit_File
+    Read_Kind_CableMod,  // 44 rwcablemod->Read_CableMod_File
+    Read_Kind_Kerkythea,  // 45 rwkerkythea->Read_Kerkythea_File (says it is not supported)
     Read_Kind_Modo,    // 46 rwlw->Read_LXO_File
     Read_Kind_KMZ,     // 47 rwkmz->Read_KMZ_File
     Reader_Not_Built,  // 48 rwdem->Read_Ordnance_Survey_DTM_File
@@ -368,6 +386,21 @@ void Write_Kind_BMP(TVexaBase& core, const char* path, tag_DXF_DATA* first) {
   if (core.currentModel->openGLViewShown) core.MainForm_OGL_RenderScene();
   core.Write_BMP_File(path);
 }
+void Write_Kind_POV(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwpov) rwpov->Write_POV_File(path, first);
+}
+void Write_Kind_STK(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwstk) rwstk->Write_SatelliteToolKit_File(path, first);
+}
+void Write_Kind_CableMod(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwcablemod) rwcablemod->Write_CableMod_File(path, first);
+}
+void Write_Kind_Kerkythea(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwkerkythea) rwkerkythea->Write_Kerkythea_File(path, first);
+}
+void Write_Kind_Lightscape(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwlp) rwlp->Write_LP_File(path, first);
+}
 
 KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
@@ -386,10 +419,10 @@ KindWriter kWriters[kFileKinds] = {
     nullptr,           // 13
     Write_Kind_BMP,    // 14 Write_BMP_ContourMap_File or Write_BMP_File
     Writer_Not_Built,  // 15 rwvrml->Write_VRML_File
-    Writer_Not_Built,  // 16 rwpov->Write_POV_File
+    Write_Kind_POV,    // 16 rwpov->Write_POV_File
     Write_Kind_XYZ,    // 17 rwdxf->Write_XYZ_File (a held grid: Write_DEM_To_XYZ_File)
     Writer_Not_Built,  // 18 rwrbs->Write_RBS_File
-    Writer_Not_Built,  // 19 rwlp->Write_LP_File
+    Write_Kind_Lightscape,  // 19 rwlp->Write_LP_File
     Write_Kind_RWX,    // 20 rwrwx->Write_RWX_File
     Write_Kind_Ascii_Heights,  // 21 rwdem->Write_DEM_Heights_File(path, 0)
     Writer_Not_Built,  // 22 rw3dmf->Write_3DMF_File
@@ -413,9 +446,9 @@ KindWriter kWriters[kFileKinds] = {
     nullptr,           // 40
     Write_Kind_Collada,  // 41 rwdae->Write_DAE_File(path, firstChunk, 0, null)
     nullptr,           // 42
-    Writer_Not_Built,  // 43 rwstk->Write_SatelliteToolKit_File
-    Writer_Not_Built,  // 44 rwcablemod->Write_CableMod_File
-    Writer_Not_Built,  // 45 rwkerkythea->Write_Kerkythea_File
+    Write_Kind_STK,    // 43 rwstk->Write_SatelliteToolKit_File
+    Write_Kind_CableMod,  // 44 rwcablemod->Write_CableMod_File
+    Write_Kind_Kerkythea,  // 45 rwkerkythea->Write_Kerkythea_File
     Writer_Not_Built,  // 46 rwlw->Write_LXO_File
     Write_Kind_KMZ,    // 47 rwkmz->Write_KMZ_File
     nullptr,           // 48
