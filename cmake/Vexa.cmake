@@ -92,7 +92,13 @@ function(vexa_test name)
     target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
   endif()
   # The sanitizer settings travel with the tests, so a bare `ctest` behaves as CI does.
+  # Suites that share a system-wide resource (the help link's named shared
+  # memory) set VEXA_TEST_LOCK, so ctest never runs two of their tests at once.
+  set(lock)
+  if(VEXA_TEST_LOCK)
+    set(lock RESOURCE_LOCK ${VEXA_TEST_LOCK})
+  endif()
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300 ENVIRONMENT
+                       PROPERTIES TIMEOUT 300 ${lock} ENVIRONMENT
                        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()

@@ -26,7 +26,7 @@ int TVexaBase::Check_If_3DStudio(uint64_t h) { return rw3ds ? rw3ds->Is_It_3DStu
 int TVexaBase::Check_If_CableMod(uint64_t) { return 0; }          // rwcablemod->Is_It_CableMod
 int TVexaBase::Check_If_Collada(uint64_t h) { return rwdae ? rwdae->Is_It_DAE(h) : 0; }
 int TVexaBase::Check_If_DirectX(uint64_t) { return 0; }           // rwdirectx->Is_It_DirectX
-int TVexaBase::Check_If_GeoGratis_Canada(uint64_t) { return 0; }  // rwdxf->Is_It_GeoGratis_Canada
+int TVexaBase::Check_If_GeoGratis_Canada(uint64_t h) { return rwdxf ? rwdxf->Is_It_GeoGratis_Canada(h) : 0; }
 int TVexaBase::Check_If_IFF(uint64_t) { return 0; }               // tmold->Is_It_IFF
 int TVexaBase::Check_If_Imagine(uint64_t) { return 0; }           // rwtddd->Is_It_Imagine
 int TVexaBase::Check_If_ISO8211(uint64_t) { return 0; }           // rwddf->Is_It_ISO8211
@@ -55,7 +55,7 @@ int TVexaBase::Check_If_VistaPro(uint64_t) {  // rwdem->Is_It_VistaPro
 int TVexaBase::Check_If_VRML(uint64_t) { return 0; }       // rwvrml->Is_It_VRML (no memory buffer)
 int TVexaBase::Check_If_Wavefront(uint64_t h) { return rwwft ? rwwft->Is_It_Wavefront(h) : 0; }
 int TVexaBase::Check_If_XSI(uint64_t) { return 0; }        // rwxsi->Is_It_XSI
-int TVexaBase::Check_If_XYZ(uint64_t) { return 0; }        // rwdxf->Is_It_XYZ
+int TVexaBase::Check_If_XYZ(uint64_t h) { return rwdxf ? rwdxf->Is_It_XYZ(h) : 0; }
 
 // ---- the match table, in trial order --------------------------------------------------------
 namespace {
@@ -125,6 +125,27 @@ void Read_Kind_RWX(TVexaBase&, const char* path) {
 void Read_Kind_3DS(TVexaBase&, const char* path) {
   if (rw3ds) rw3ds->Read_3DS_File(path);
 }
+void Read_Kind_XYZ(TVexaBase& v, const char* path) {
+  if (!rwdxf) return;
+  if (v.inputType == kInXyzNoMesh)
+    rwdxf->Read_XYZ_No_Mesh_File(path);
+  else
+    rwdxf->Read_XYZ_File(path);
+}
+// A GeoGratis file is a scan in degrees: fixed settings for the read, the
+// user's own back afterwards.
+void Read_Kind_GeoGratis(TVexaBase& v, const char* path) {
+  if (!rwdxf) return;
+  const int kept[8] = {v.xyzDataKind, v.xyzInAxisSystem, v.xyzBinary, v.xyzExtraParams, v.xyzScaleZ, v.xyzSaveAsDxf,
+                       v.xyzUseNoData, v.xyzNoDataReplaceMode};
+  const double keptNoData = v.xyzNoData;
+  v.xyzDataKind = 1, v.xyzInAxisSystem = 0, v.xyzBinary = 0, v.xyzExtraParams = 0, v.xyzScaleZ = 0;
+  v.xyzSaveAsDxf = 0, v.xyzUseNoData = 1, v.xyzNoDataReplaceMode = 1, v.xyzNoData = -32767;
+  rwdxf->Read_XYZ_File(path);
+  v.xyzDataKind = kept[0], v.xyzInAxisSystem = kept[1], v.xyzBinary = kept[2], v.xyzExtraParams = kept[3];
+  v.xyzScaleZ = kept[4], v.xyzSaveAsDxf = kept[5], v.xyzUseNoData = kept[6], v.xyzNoDataReplaceMode = kept[7];
+  v.xyzNoData = keptNoData;
+}
 void Read_Kind_LAS(TVexaBase&, const char* path) {
   if (rwlas) rwlas->Read_LAS_File(path);
 }
@@ -171,7 +192,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 14 the core's Read_inputMap8_File
     Reader_Not_Built,  // 15 rwvrml->Read_VRML_File
     nullptr,           // 16 POV-Ray: written only
-    Reader_Not_Built,  // 17 rwdxf->Read_XYZ_No_Mesh_File for input type 31, else Read_XYZ_File
+    Read_Kind_XYZ,     // 17 rwdxf->Read_XYZ_No_Mesh_File for input type 31, else Read_XYZ_File
     Reader_Not_Built,  // 18 rwrbs->Read_RBS_File
     Reader_Not_Built,  // 19 rwlp->Read_LP_File
     Read_Kind_RWX,     // 20 rwrwx->Read_RWX_File
@@ -205,7 +226,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 48 rwdem->Read_Ordnance_Survey_DTM_File
     Read_Kind_LAS,     // 49 rwlas->Read_LAS_File
     Reader_Not_Built,  // 50 rwxaml->Read_XAML_File
-    Reader_Not_Built,  // 51 rwdxf->Read_XYZ_File with the fixed GeoGratis settings, restored after
+    Read_Kind_GeoGratis,  // 51 rwdxf->Read_XYZ_File with the fixed GeoGratis settings, restored after
 };
 }  // namespace
 
@@ -271,7 +292,19 @@ void Write_Kind_Ascii_Heights(TVexaBase&, const char* path, tag_DXF_DATA*) {
 // The menu commands that save heights as ASCII (1) or binary (2) pass
 // through the ArcInfo kind; otherwise it writes an ArcInfo grid.
 void Write_Kind_ArcInfo_Grid(TVexaBase& v, const char* path, tag_DXF_DATA*) {
+  if (v.demStepCaller == 5) {
+    if (rwdxf) rwdxf->Write_DEM_To_XYZ_File(path);
+    return;
+  }
   if (rwdem) rwdem->Write_DEM_Heights_File(path, v.demStepCaller == 1 ? 0 : v.demStepCaller == 2 ? 1 : 2);
+}
+// A held grid goes out as its points at the write step, a model as its vertices.
+void Write_Kind_XYZ(TVexaBase& v, const char* path, tag_DXF_DATA* first) {
+  if (!rwdxf) return;
+  if (v.currentModel && v.currentModel->demActive)
+    rwdxf->Write_DEM_To_XYZ_File(path);
+  else
+    rwdxf->Write_XYZ_File(path, first);
 }
 void Write_Kind_Collada(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwdae) rwdae->Write_DAE_File(path, first, 0, nullptr);
@@ -304,7 +337,7 @@ KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 14 Write_BMP_ContourMap_File or Write_BMP_File
     Writer_Not_Built,  // 15 rwvrml->Write_VRML_File
     Writer_Not_Built,  // 16 rwpov->Write_POV_File
-    Writer_Not_Built,  // 17 rwdxf->Write_XYZ_File
+    Write_Kind_XYZ,    // 17 rwdxf->Write_XYZ_File (a held grid: Write_DEM_To_XYZ_File)
     Writer_Not_Built,  // 18 rwrbs->Write_RBS_File
     Writer_Not_Built,  // 19 rwlp->Write_LP_File
     Write_Kind_RWX,    // 20 rwrwx->Write_RWX_File

@@ -62,6 +62,12 @@ const char kLas[] =
     "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\x00\x00\x00\x00\x00\x00\x64\x00\x00\x00\x64"
     "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff";
 
+const char* kXyzMesh =
+    "VEXA_XYZ V01.00 Mesh A\r\nRows 3\r\nColumns 3\r\nOrder By_Row\r\nAxisSystem  LHS\r\nData\r\n"
+    "0 0 1\r\n1 0 2\r\n2 0 3\r\n0 1 4\r\n1 1 5\r\n2 1 6\r\n0 2 7\r\n1 2 8\r\n2 2 9\r\n";
+const char* kXyzScan =
+    "VEXA_XYZ V01.00 Scan A\nData\n0 0 1\n1 0 2\n2 0 3\n3 0 4\n3 1 5\n2 1 6\n1 1 7\n0 1 8\n0 2 9\n1 2 9\n2 2 9\n3 2 9\n";
+
 struct Fixture {
   const char* name;
   const char* ext;
@@ -92,6 +98,9 @@ const Fixture kFixtures[] = {
     {"Lwo2Written", ".lwo", 5, nullptr},
     {"VideoScapeWritten", ".geo", 6, nullptr},
     {"DxfHand", ".dxf", -1, kDxf},
+    {"XyzMeshHand", ".xyz", -1, kXyzMesh},
+    {"XyzScanHand", ".xyz", -1, kXyzScan},
+    {"XyzNoMeshWritten", ".xyz", kOutXyz, nullptr, 0, kInXyzNoMesh},
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }

@@ -89,13 +89,15 @@ TEST_F(OnDisplay, HelpRequestStartsTheHelpProgramWhichShowsTopicAndPopup) {
   ASSERT_NE(ipcClientPtr, nullptr);
   core->MainForm_DoHelpContext(215);
   ASSERT_EQ(ui->started.size(), 1u) << "vexa_help not found beside the program";
-  // Message 1026 arrives once the help program connected and announced flag 3.
-  auto deliver = [&] {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 1026, 1026, PM_REMOVE)) core->IPC_Client_UpdateStatusBar(m);
-    return ReadAll(trace).find("topic 215") != std::string::npos;
+  // Message 1026 arrives once the help program connected and announced flag 3;
+  // it reaches the core through the message hook, as in the main window, since
+  // the waits below run the message loop, which would otherwise drop it.
+  Application->OnMessage = [&](MSG& m, bool& handled) {
+    if (m.message != 1026) return;
+    core->IPC_Client_UpdateStatusBar(m);
+    handled = true;
   };
-  EXPECT_TRUE(Within(60, deliver)) << ReadAll(trace);
+  EXPECT_TRUE(Within(60, [&] { return ReadAll(trace).find("topic 215") != std::string::npos; })) << ReadAll(trace);
   core->helpMode = 1;
   core->MainForm_DoContextSensitiveHelp(870);
   EXPECT_TRUE(Within(30, [&] { return ReadAll(trace).find("popup 870 ") != std::string::npos; })) << ReadAll(trace);

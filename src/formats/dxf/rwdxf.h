@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "io/iotypes.h"
 
@@ -13,6 +14,7 @@ struct tag_DXF_DATA;
 struct tag_DXF_BLOCK;
 struct tag_DXF_LAYER;
 struct tag_DVECTOR;
+struct tag_FVECTOR;
 
 // Entity codes: the index of an entity name in the reader's table.
 enum DxfEntity : int {
@@ -101,6 +103,8 @@ class TRwdxf {
   int acisFound = 0;
   int entitiesFound = 0;
   tag_INMEM_BUFFER inBuffer = {};
+
+#include "formats/terrain/rwdxf_xyz.inc"
 
  private:
   friend struct TDxfReadAccess;

@@ -43,5 +43,11 @@ struct Grid_Walk {
 // those counts does not report success.
 bool Make_Grid_Walk(TVexaBase& v, Grid_Walk* w);
 
+class TExportScope;
+// The start every grid writer shares: counters cleared, the file opened, the
+// write step asked as `caller` (demStepCaller) and the walk made. False when
+// nothing is to be written; a missing grid or a failure is counted.
+bool Open_Grid_Write(TVexaBase& v, TExportScope& out, const char* path, int caller, Grid_Walk* w);
+
 // The cell scaled for output.
 tag_FVECTOR Grid_Scaled_Point(TVexaBase& v, const Grid_Walk& w, int64_t row, int64_t col);

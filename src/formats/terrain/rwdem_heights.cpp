@@ -21,31 +21,36 @@ int16_t Height_Int16(float h) {
 }
 }  // namespace
 
-void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
-  TVexaBase& v = *vexa_;
-  if (!path || !*path) return;
+bool Open_Grid_Write(TVexaBase& v, TExportScope& out, const char* path, int caller, Grid_Walk* w) {
   v.lastWriteResult = 0;
   v.errorCount = 0;
+  if (!path || !*path) return false;
   if (!v.currentModel || !v.currentModel->demActive) {
     // A save without a grid writes no file: that is no success.
     ++v.errorCount;
-    return;
+    return false;
   }
-  TExportScope out(v);
   if (!out.Open(path)) {
     ++v.errorCount;
-    return;
+    return false;
   }
-  const uint64_t stream = out.Handle();
-  v.demStepCaller = mode == 0 ? 1 : mode == 1 ? 2 : 0;
+  v.demStepCaller = caller;
   v.Ask_DEM_Write_Step();
   v.demStepCaller = 0;
   v.aka_UpdateWindow();
-  Grid_Walk w;
-  if (!Make_Grid_Walk(v, &w)) {
+  if (!Make_Grid_Walk(v, w)) {
     if (!v.errorCount) ++v.errorCount;
-    return;
+    return false;
   }
+  return true;
+}
+
+void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
+  TVexaBase& v = *vexa_;
+  TExportScope out(v);
+  Grid_Walk w;
+  if (!Open_Grid_Write(v, out, path, mode == 0 ? 1 : mode == 1 ? 2 : 0, &w)) return;
+  const uint64_t stream = out.Handle();
   static const char* const kMessages[3] = {"Writing DEM ASCII File", "Writing DEM Binary File",
                                            "Writing ArcInfo ASCII File"};
   v.Display_OutMsg1(kMessages[std::clamp(mode, 0, 2)]);

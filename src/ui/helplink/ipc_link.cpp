@@ -22,6 +22,21 @@ void StoreWord(uint32_t* w, uint32_t v) { std::atomic_ref<uint32_t>(*w).store(v)
 int32_t LoadWord(const int32_t* w) { return std::atomic_ref<const int32_t>(*w).load(); }
 void StoreWord(int32_t* w, int32_t v) { std::atomic_ref<int32_t>(*w).store(v); }
 
+// The message a channel's block holds now, read whole.
+TIPC_ChannelBlock Message(const TIPC_Event& channel) {
+  TIPC_ChannelBlock m;
+  m.id = channel.GetID();
+  m.kind = channel.GetKind();
+  m.data = channel.GetData();
+  return m;
+}
+
+// Milliseconds left until `end`, 0 once it has passed.
+uint32_t LeftUntil(std::chrono::steady_clock::time_point end) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+  return left > 0 ? uint32_t(left) : 0;
+}
+
 void Pause(uint32_t ms, const std::atomic<bool>& stop) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!stop.load() && std::chrono::steady_clock::now() < end)
@@ -227,6 +242,7 @@ TIPC_Thread::~TIPC_Thread() {
 void TIPC_Thread::Start() {
   if (thread_.joinable()) return;
   done_ = false;
+  begun_ = false;
   thread_ = std::thread([this] {
     try {
       Execute();
@@ -237,9 +253,23 @@ void TIPC_Thread::Start() {
     done_ = true;
     doneCond_.notify_all();
   });
+  // Whether the end announced itself at its start must not depend on when
+  // the new thread first runs: a monitor that starts just after this
+  // returns would otherwise see an announcement in the middle of its offer.
+  std::unique_lock<std::mutex> l(doneMutex_);
+  doneCond_.wait_for(l, std::chrono::milliseconds(ipcTiming.answerMs), [this] { return begun_ || done_; });
 }
 
-bool TIPC_Thread::Running() const { return thread_.joinable() && !done_; }
+void TIPC_Thread::Begun() {
+  std::lock_guard<std::mutex> g(doneMutex_);
+  begun_ = true;
+  doneCond_.notify_all();
+}
+
+bool TIPC_Thread::Running() const {
+  std::lock_guard<std::mutex> g(doneMutex_);
+  return thread_.joinable() && !done_;
+}
 
 void TIPC_Thread::Finish(uint32_t ms) {
   if (!thread_.joinable()) return;
@@ -283,6 +313,7 @@ void TIPC_Client::DeActivate() {
 void TIPC_Client::Execute() {
   if (!directory_->HasBlock() || !monitor_->Block() || !wait_.load() || !wait_.load()->Block()) return;
   if (directory_->GetMonitorID() != 0) monitor_->SignalID(evClientStart, id_);
+  Begun();
   uint32_t passedId = 0;
   int passedKind = -1;
   while (!stop_) {
@@ -332,6 +363,9 @@ void TIPC_Client::Execute() {
 
 void TIPC_Client::ConnectToMonitor() {
   connect_->Reset();
+  // The monitor writes to this client only after the answer below, so a set
+  // still pending on the client channel is left from an earlier connection.
+  client_->Reset();
   state_ = 2;
   wait_ = client_.get();
   _TEventData answer;
@@ -349,7 +383,11 @@ void TIPC_Client::DisconnectFromMonitor(bool initiate) {
   if (state_ != 2) return;
   if (initiate) {
     monitor_->Signal(evClientDetach);
-    client_->WaitFor(ipcTiming.answerMs, id_, evMonitorDetach);
+    // A flag announcement still on its way does not end the wait for the
+    // detach; the detach would otherwise stay pending for a later connection.
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ipcTiming.answerMs);
+    for (uint32_t left; (left = LeftUntil(end)) > 0 && !stop_;)
+      if (client_->WaitFor(left, id_, evMonitorDetach)) break;
   }
   state_ = 1;
   wait_ = connect_.get();
@@ -385,8 +423,10 @@ void TIPC_Monitor::Activate() {
 }
 
 void TIPC_Monitor::DeActivate() {
-  if (state_ == 0 && !Running()) return;
   if (directory_->GetMonitorID() == id_) directory_->SetMonitorID(0);
+  // A monitor whose loop never ran (refused, or the link failed) has nobody
+  // to tell, and a message from it would only cover another's.
+  if (!Running()) return;
   monitor_->Signal(evMonitorExit);
   uint32_t budget = ipcTiming.answerMs;
   Finish(budget > 200 ? budget - 200 : budget / 2);
@@ -396,32 +436,29 @@ void TIPC_Monitor::Execute() {
   if (ipcAbortFlag.load() != 0) return;
   if (!directory_->HasBlock() || !monitor_->Block()) return;
   if (directory_->GetCount() > 0) monitor_->SignalID(evClientStart, directory_->Last());
+  Begun();
   while (!stop_) {
-    if (!monitor_->Wait(INFINITE_WAIT, &stop_)) {
+    TIPC_ChannelBlock message;
+    if (!setAside_.empty()) {
+      message = setAside_.front();
+      setAside_.pop_front();
+    } else if (monitor_->Wait(INFINITE_WAIT, &stop_)) {
+      message = Message(*monitor_);
+    } else {
       if (stop_) break;
       DisconnectFromClient(false);
       Pause(ipcTiming.monitorPauseMs, stop_);
       continue;
     }
-    int kind = monitor_->GetKind();
-    if (kind > 10) continue;
+    // Only this monitor's own exit ends it; a refused second monitor's
+    // goes on the same channel.
+    if (message.kind == evMonitorExit && message.id == id_) {
+      DisconnectFromClient(false);
+      state_ = 0;
+      return;
+    }
     try {
-      switch (kind) {
-        case evMonitorExit: DisconnectFromClient(false); state_ = 0; return;
-        case evClientStart:
-          if ((options.load() & IpcFlag(0)) || current_ == 0) ConnectToClient(monitor_->GetID());
-          DoOnDirUpdate();
-          break;
-        case evClientStop: DoOnDirUpdate(); break;
-        case evClientDetach:
-          DisconnectFromClient(false);
-          Pause(ipcTiming.monitorPauseMs, stop_);
-          if (options.load() & IpcFlag(0)) ConnectToClient(directory_->Last());
-          break;
-        case evClientSwitch: ConnectToClient(monitor_->GetID()); break;
-        case evClientSignal: DoOnSignal(); break;
-        default: break;
-      }
+      Handle(message);
     } catch (...) {
     }
   }
@@ -429,12 +466,53 @@ void TIPC_Monitor::Execute() {
   DisconnectFromClient(false);
 }
 
+void TIPC_Monitor::Handle(const TIPC_ChannelBlock& message) {
+  bool followNewest = options.load() & IpcFlag(0);
+  switch (message.kind) {
+    case evClientStart:
+      if (followNewest || current_ == 0) ConnectToClient(message.id);
+      DoOnDirUpdate();
+      break;
+    case evClientStop: DoOnDirUpdate(); break;
+    case evClientDetach:
+      // Only the current client can leave a connection; a detach from
+      // another one is stale and must not drop the current client.
+      if (state_ == 2 && message.id != current_) break;
+      DisconnectFromClient(false);
+      Pause(ipcTiming.monitorPauseMs, stop_);
+      if (followNewest) ConnectToClient(directory_->Last());
+      break;
+    case evClientSwitch: ConnectToClient(message.id); break;
+    case evClientSignal: DoOnSignal(message); break;
+    default: break;
+  }
+}
+
+bool TIPC_Monitor::AwaitAnswer(uint32_t clientId, TIPC_EventKind kind, _TEventData* data) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ipcTiming.answerMs);
+  for (uint32_t left; (left = LeftUntil(end)) > 0 && !stop_;) {
+    if (!monitor_->Wait(left, &stop_)) return false;
+    TIPC_ChannelBlock message = Message(*monitor_);
+    if (message.id == clientId && message.kind == kind) {
+      if (data) *data = message.data;
+      return true;
+    }
+    // Another sender's message shares the channel with the answer: keep it
+    // for the loop. Answers nobody awaits any more are dropped.
+    bool forLoop = message.kind == evMonitorExit || (message.kind >= evClientStart && message.kind <= evClientSignal &&
+                                                     message.kind != evClientAttach);
+    if (forLoop && setAside_.size() < 64) setAside_.push_back(message);
+  }
+  return false;
+}
+
 void TIPC_Monitor::ConnectToClient(uint32_t clientId) {
   if (clientId == current_) return;
   if (state_ == 2) DisconnectFromClient(true);
   if (clientId == 0) return;
   connect_->SignalID(evMonitorAttach, clientId);
-  if (monitor_->WaitFor(ipcTiming.answerMs, clientId, evClientAttach) && monitor_->GetData().words[9] == 4) {
+  _TEventData answer;
+  if (AwaitAnswer(clientId, evClientAttach, &answer) && answer.words[9] == 4) {
     current_ = clientId;
     state_ = 2;
     if (OnConnect) OnConnect(this, true);
@@ -445,15 +523,17 @@ void TIPC_Monitor::DisconnectFromClient(bool wait) {
   if (state_ != 2) return;
   uint32_t id = current_;
   client_->SignalID(evMonitorDetach, id);
-  if (wait && !monitor_->WaitFor(ipcTiming.answerMs, id, evClientDetach)) directory_->RemoveClient(id);
+  if (wait && !AwaitAnswer(id, evClientDetach)) directory_->RemoveClient(id);
   current_ = 0;
   state_ = 1;
   if (OnConnect) OnConnect(this, false);
   if (!wait && OnDirUpdate) DoOnDirUpdate();
 }
 
-void TIPC_Monitor::DoOnSignal() {
-  if (OnSignal && monitor_->GetID() == current_) OnSignal(this, monitor_->GetData());
+void TIPC_Monitor::DoOnSignal() { DoOnSignal(Message(*monitor_)); }
+
+void TIPC_Monitor::DoOnSignal(const TIPC_ChannelBlock& message) {
+  if (OnSignal && message.id == current_) OnSignal(this, message.data);
 }
 
 void TIPC_Monitor::DoOnDirUpdate() {

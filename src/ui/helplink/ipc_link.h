@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -171,8 +172,12 @@ public:
   TSignalEvent OnSignal;
 
 protected:
-  // Starts Execute on the link thread (once, after activation).
+  // Starts Execute on the link thread (once, after activation) and returns
+  // once the loop has taken its opening step (see Begun).
   void Start();
+  // Called by Execute after its opening step: from then on what the end
+  // announced at its start is settled for whoever acts after Activate.
+  void Begun();
   // Waits up to `ms` for the thread to end; when it has not, raises the stop
   // flag and waits for it. The thread is always gone afterwards.
   void Finish(uint32_t ms);
@@ -186,9 +191,10 @@ protected:
 
 private:
   std::thread thread_;
-  std::mutex doneMutex_;
+  mutable std::mutex doneMutex_;
   std::condition_variable doneCond_;
   bool done_ = true;
+  bool begun_ = false;
 };
 
 class TIPC_Client : public TIPC_Thread {
@@ -226,6 +232,10 @@ public:
   void DisconnectFromClient(bool wait);
   void DoOnSignal();
   void DoOnDirUpdate();
+  // Waits up to the answer time on the monitor channel for `kind` from
+  // `clientId`. Other messages that arrive meanwhile are kept for the loop
+  // instead of ending the wait or being lost.
+  bool AwaitAnswer(uint32_t clientId, TIPC_EventKind kind, _TEventData* data = nullptr);
   void SignalClient(TIPC_ClientFlags flags);
   std::string GetClientName() const;
   // One line per directory entry, names made unique with " (n)"; each with
@@ -238,5 +248,9 @@ public:
   TDirUpdateEvent OnDirUpdate;
 
 private:
+  void Handle(const TIPC_ChannelBlock& message);
+  void DoOnSignal(const TIPC_ChannelBlock& message);
   std::atomic<uint32_t> current_{0};
+  // Messages taken while an answer was awaited, oldest first (link thread).
+  std::deque<TIPC_ChannelBlock> setAside_;
 };

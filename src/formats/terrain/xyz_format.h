@@ -1,0 +1,103 @@
+// What the XYZ readers and writers share: the header words, the chunk tags
+// of the binary header, the axis systems and the value tokens of a text body.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "model/records.h"
+
+namespace xyz {
+
+constexpr const char* kMagic = "VEXA_XYZ";
+constexpr const char* kVersion = "V01.00";
+constexpr const char* kKindWords[3] = {"Mesh", "Scan", "XYZZ"};
+// Encoding words: text, then little/big endian floats and doubles.
+constexpr const char* kEncodingWords[5] = {"A", "I4", "I8", "M4", "M8"};
+
+// A tag is its four letters read as a big-endian number.
+constexpr uint32_t Tag(const char (&s)[5]) {
+  return uint32_t(uint8_t(s[0])) << 24 | uint32_t(uint8_t(s[1])) << 16 | uint32_t(uint8_t(s[2])) << 8 |
+         uint32_t(uint8_t(s[3]));
+}
+constexpr uint32_t kTagText = Tag("TEXT"), kTagRows = Tag("ROWS"), kTagCols = Tag("COLS"), kTagOrder = Tag("ORDR"),
+                   kTagAxis = Tag("AXIS"), kTagData = Tag("DATA"), kByRow = Tag("BROW"), kByColumn = Tag("BCOL");
+constexpr uint32_t kAxisValues[3] = {Tag("CRHS"), Tag("LHS "), Tag("RHS ")};
+constexpr const char* kAxisWords[3] = {"CRHS", "LHS", "RHS"};
+
+// File axes to the program's: LHS swaps Y and Z, RHS also negates the new Y.
+inline void From_File_Axes(int axis, double* y, double* z) {
+  if (axis != 1 && axis != 2) return;
+  const double f = axis == 1 ? 1.0 : -1.0, oldY = *y;
+  *y = f * *z;
+  *z = oldY;
+}
+// The inverse, for the writers.
+inline void To_File_Axes(int axis, double* y, double* z) {
+  if (axis != 1 && axis != 2) return;
+  const double f = axis == 1 ? 1.0 : -1.0, oldY = *y;
+  *y = *z;
+  *z = f * oldY;
+}
+
+// A value token: a leading x, y or z (either case) is skipped; the number is
+// read as far as it goes, '.' as decimal mark; text with no number gives 0.
+// `finite` tells whether the text held a finite number (or none).
+inline double Token_Value(const char* p, const char* end, bool* finite = nullptr, const char* skipLetters = "xXyYzZ") {
+  if (p < end && std::strchr(skipLetters, *p) && *p) ++p;
+  if (p < end && *p == '+') ++p;
+  double d = 0;
+  auto r = std::from_chars(p, end, d);
+  const bool ok = r.ec == std::errc() || r.ec == std::errc::result_out_of_range ? std::isfinite(d) : true;
+  if (r.ec != std::errc() || !std::isfinite(d)) d = 0;
+  if (finite) *finite = ok && (r.ec != std::errc::result_out_of_range);
+  return d;
+}
+
+// The separators of a text body: the delimiter set, a blank, tab and line ends.
+struct Separators {
+  bool is[256] = {};
+  explicit Separators(const char* delimiters) {
+    for (const char* d = delimiters; *d; ++d) is[uint8_t(*d)] = true;
+    is[uint8_t(' ')] = is[uint8_t('\t')] = is[uint8_t('\r')] = is[uint8_t('\n')] = true;
+  }
+};
+
+// Walks the tokens of a text body in memory.
+struct Tokens {
+  const char* p;
+  const char* end;
+  const Separators& sep;
+  bool Next(const char** a, const char** b) {
+    while (p < end && sep.is[uint8_t(*p)]) ++p;
+    if (p >= end) return false;
+    *a = p;
+    while (p < end && !sep.is[uint8_t(*p)]) ++p;
+    *b = p;
+    return true;
+  }
+};
+
+// Binary values in a byte order, NaN and infinity as 0.
+inline double Binary_Value(const uint8_t* p, bool bigEndian, bool isDouble) {
+  if (isDouble) {
+    uint64_t u = 0;
+    for (int k = 0; k < 8; ++k) u |= uint64_t(p[bigEndian ? k : 7 - k]) << (56 - 8 * k);
+    double d;
+    std::memcpy(&d, &u, 8);
+    return std::isfinite(d) ? d : 0.0;
+  }
+  uint32_t u = 0;
+  for (int k = 0; k < 4; ++k) u |= uint32_t(p[bigEndian ? k : 3 - k]) << (24 - 8 * k);
+  float f;
+  std::memcpy(&f, &u, 4);
+  return std::isfinite(f) ? double(f) : 0.0;
+}
+inline uint32_t Binary_U32(const uint8_t* p, bool bigEndian) {
+  return bigEndian ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
+                   : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+}  // namespace xyz

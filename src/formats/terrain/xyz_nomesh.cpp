@@ -1,0 +1,222 @@
+// The XYZ reader that builds no mesh: the points as one point cloud, with an
+// ID per point (optionally one layer per ID) or a colour per point.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/dxf/rwdxf.h"
+#include "formats/terrain/xyz_format.h"
+#include "io/filescope.h"
+#include "model/mystring.h"
+
+namespace {
+void Refuse(TVexaBase& v, const char* why) {
+  char text[520];
+  my_sprintf(text, sizeof text, "%s\n%s", v.inputPath, why);
+  v.aka_MessageBox(text, "Read XYZ (No Mesh) File", 48);
+  ++v.errorCount;
+}
+
+tag_DXF_DATA* New_Cloud(TVexaBase& v, const char* layerName, int count) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  my_strcpy(m->dxfCommon.currentLayerName, std::min<size_t>(sizeof m->dxfCommon.currentLayerName, 80), layerName);
+  tag_DXF_LAYER* layer = v.Find_Layer(1);
+  if (!layer) return nullptr;
+  layer->used = layer->display = 1;
+  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  if (!c) return nullptr;
+  c->layer = layer;
+  c->vertexCount = count;
+  v.Alloc_Vertexs(c);
+  return c->vertexs ? c : nullptr;
+}
+
+bool Is_Comment_Line(const char* p, const char* end) {
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  return p < end && (*p == '#' || *p == '*');
+}
+}  // namespace
+
+void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!path || !*path || !m) return;
+  if (!(v.quietMode || v.unattendedRun)) {
+    if (!v.Do_XyzDlg()) return Refuse(v, "Reading was cancelled.");
+    v.aka_UpdateWindow();
+  }
+  TReadScope file(v, path, &inBuffer);
+  if (!file) return;
+  v.inputFileSize = file.Size();
+  if (!file.Load()) return Refuse(v, "The file could not be held in memory.");
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  m->readPointCount = 0;
+  v.SetStatusbarText("Reading XYZ (No Mesh) File");
+  const char* data = reinterpret_cast<const char*>(inBuffer.base);
+  const int64_t size = inBuffer.size;
+  const bool binary = v.xyzBinary != 0;
+  const int extra = binary ? 0 : v.xyzExtraParams;
+  const int64_t perPoint = extra == 1 ? 4 : extra == 2 ? 6 : extra == 3 ? 3 + std::abs(int64_t(v.xyzSkipCount)) : 3;
+  const bool ids = extra == 1, rgb = extra == 2;
+
+  // Text values are walked twice: once to count them, once to store them.
+  const int64_t width = v.xyzDouble ? 8 : 4;
+  const xyz::Separators sep(v.xyzDelimiters);
+  const char* body = data;
+  {
+    // A first line "X,Y,Z" names the columns.
+    const char* first = data;
+    while (first < data + size && *first != '\r' && *first != '\n') ++first;
+    if (first - data == 5 && my_strnicmp(data, "X,Y,Z", 5) == 0) body = first;
+  }
+  auto each_token = [&](auto&& take) {
+    const char* p = body;
+    const char* end = data + size;
+    int64_t i = 0;
+    while (p < end) {
+      const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+      if (!lineEnd) lineEnd = end;
+      if (!Is_Comment_Line(p, lineEnd)) {
+        xyz::Tokens t{p, lineEnd, sep};
+        const char *a, *b;
+        while (t.Next(&a, &b))
+          if (!take(i++, a, b)) return;
+      }
+      p = lineEnd < end ? lineEnd + 1 : end;
+    }
+  };
+  int64_t valueCount = 0;
+  if (binary)
+    valueCount = size / width;
+  else
+    each_token([&](int64_t, const char*, const char*) { return ++valueCount, true; });
+  const int64_t points = binary ? (size + 3 * width - 1) / (3 * width) : (valueCount + perPoint - 1) / perPoint;
+  if (points == 0) return Refuse(v, "The file holds no points.");
+  if (points > INT32_MAX) return Refuse(v, "The file holds more points than one object can.");
+  const char* defaultName = v.defaultObjectName[0] ? v.defaultObjectName : "Object";
+  tag_DXF_DATA* c = New_Cloud(v, defaultName, int(points));
+  if (!c) {
+    if (!v.errorCount) ++v.errorCount;
+    return;
+  }
+  std::vector<std::string> idNames;
+  if (ids && v.xyzIdAsLayerName) idNames.resize(size_t(points));
+  if (rgb) {
+    v.Alloc_Cloud_Colors(c);
+    if (v.errorCount || !c->cloudColors) return;
+  }
+
+  const int64_t stride = binary ? 3 : perPoint;
+  float colour[3] = {};
+  bool stopped = false;
+  // Value k of point l.
+  auto store = [&](int64_t i, double d, const char* a, const char* b) {
+    const int64_t l = i / stride, k = i % stride;
+    if (l >= points) return false;
+    tag_FVECTOR* q = v.Get_Vertex(c->vertexs, int(l));
+    bool finite = true;
+    if (k == 3 && ids) {
+      if (!idNames.empty()) idNames[size_t(l)].assign(a, b);
+    } else if (k < 3 || (rgb && k < 6)) {
+      if (a) d = xyz::Token_Value(a, b, &finite, k < 3 ? "xXyYzZ" : "rRgGbB");
+      if (!finite) {
+        char text[160];
+        my_sprintf(text, sizeof text, "Point %lld holds a value that is not a finite number.", (long long)(l + 1));
+        Refuse(v, text);
+        stopped = true;
+        return false;
+      }
+      if (k < 3) {
+        (k == 0 ? q->x : k == 1 ? q->y : q->z) = d;
+      } else {
+        if (v.xyzRgbIntegers) d = my_change_256_int_to_float(int(std::clamp(d, -1e9, 1e9)));
+        colour[k - 3] = float(std::clamp(d, 0.0, 1.0));
+      }
+    }
+    if (k + 1 < stride && i + 1 < valueCount) return true;
+    // The point is complete.
+    if (rgb) {
+      tag_CLOUD_COLOR_RGB* col = v.Get_Cloud_Color(c->cloudColors, int(l));
+      col->pen = 7;
+      col->r = colour[0], col->g = colour[1], col->b = colour[2];
+      colour[0] = colour[1] = colour[2] = 0;
+    }
+    ++m->readPointCount;
+    if (l >= 999 && (l - 999) % 4999 == 0) {
+      v.Display_Msg_PercentRead_CheckAbort(int(l), int(points));
+      if (v.errorCount) return stopped = true, false;  // Esc: the dispatch drops what was read
+    }
+    return true;
+  };
+  if (binary) {
+    for (int64_t i = 0; i < valueCount; ++i)
+      if (!store(i, xyz::Binary_Value(reinterpret_cast<const uint8_t*>(data) + i * width, v.xyzMotorola != 0, width == 8),
+                 nullptr, nullptr))
+        break;
+  } else {
+    each_token([&](int64_t i, const char* a, const char* b) { return store(i, 0, a, b); });
+  }
+  if (stopped) return;
+  file.Close();
+  if (rgb) v.Find_DXF_Pen_For_Cloud_Colors(c);
+  if (v.xyzInAxisSystem)
+    for (int i = 0; i < c->vertexCount; ++i) {
+      tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i);
+      xyz::From_File_Axes(v.xyzInAxisSystem, &q->y, &q->z);
+    }
+  if (idNames.empty()) return v.SetStatusbarText(".");
+
+  // One layer per distinct ID (case-insensitive), in sorted order.
+  std::vector<int> order(idNames.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return my_stricmp(idNames[size_t(a)].c_str(), idNames[size_t(b)].c_str()) < 0; });
+  std::vector<std::vector<int>> groups;
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k == 0 || my_stricmp(idNames[size_t(order[k])].c_str(), idNames[size_t(order[k - 1])].c_str()) != 0)
+      groups.emplace_back();
+    groups.back().push_back(order[k]);
+  }
+  auto layer_name = [&](const std::string& id, char* out) {
+    my_strcpy(out, 80, id.c_str());
+    if (!out[0]) my_strcpy(out, 80, defaultName);
+  };
+  char name[80];
+  if (groups.size() == 1) {
+    layer_name(idNames[0], name);
+    my_strcpy(c->layer->name, sizeof c->layer->name, name);
+    return v.SetStatusbarText(".");
+  }
+  // Each group in file order; the first keeps the default layer (renamed) and its chunk.
+  tag_FVECTORS* all = c->vertexs;
+  c->vertexs = nullptr;
+  c->vertexCount = c->vertexSize = 0;
+  for (std::vector<int>& g : groups) std::sort(g.begin(), g.end());
+  bool failed = false;
+  for (size_t k = 0; k < groups.size() && !failed; ++k) {
+    layer_name(idNames[size_t(groups[k][0])], name);
+    tag_DXF_DATA* target = c;
+    if (k == 0) {
+      my_strcpy(c->layer->name, sizeof c->layer->name, name);
+      c->vertexCount = int(groups[k].size());
+      v.Alloc_Vertexs(c);
+      failed = !c->vertexs;
+    } else {
+      target = New_Cloud(v, name, int(groups[k].size()));
+      failed = !target;
+    }
+    if (failed) break;
+    for (size_t i = 0; i < groups[k].size(); ++i) {
+      const tag_FVECTOR* from = v.Get_Vertex(all, groups[k][i]);
+      tag_FVECTOR* to = v.Get_Vertex(target->vertexs, int(i));
+      to->x = from->x, to->y = from->y, to->z = from->z;
+    }
+  }
+  if (failed && !v.errorCount) ++v.errorCount;
+  v.Free_Vertex_Array(all);
+  v.SetStatusbarText(".");
+}

@@ -1,0 +1,351 @@
+// The XYZ point file reader: the headed and headerless forms (text or binary
+// numbers) as a grid mesh, a meshed probe scan or a double-Z solid, and the
+// GeoGratis Canada CSV variant as a scan.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "formats/dxf/rwdxf.h"
+#include "formats/terrain/xyz_format.h"
+#include "io/filescope.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr const char* kTitle = "Read XYZ File";
+
+void Refuse(TVexaBase& v, const char* why) {
+  char text[520];
+  my_sprintf(text, sizeof text, "%s\n%s", v.inputPath, why);
+  v.aka_MessageBox(text, kTitle, 48);
+  ++v.errorCount;
+}
+
+bool Same(const char* a, size_t n, const char* word) {
+  if (std::strlen(word) != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(word[i]))) return false;
+  return true;
+}
+
+// The first line of a buffer without its line end.
+size_t First_Line(const uint8_t* p, int64_t size) {
+  size_t n = 0;
+  while (int64_t(n) < size && p[n] != '\r' && p[n] != '\n') ++n;
+  return n;
+}
+}  // namespace
+
+void TVexaBase::Reset_XYZ_Read_Settings() {
+  my_strcpy(xyzDelimiters, sizeof xyzDelimiters, ", ;");
+  xyzDataKind = xyzBinary = xyzMotorola = xyzDouble = 0;
+  xyzRowCount = xyzColumnCount = xyzUsedRows = xyzUsedColumns = xyzOrder = xyzReadClip = 0;
+  xyzFirstRow = xyzLastRow = xyzFirstColumn = xyzLastColumn = 0;
+  xyzInAxisSystem = xyzSaveAsDxf = 0;
+  xyzUseNoData = xyzNoDataReplaceMode = xyzScaleZ = xyzExtraParams = xyzIdAsLayerName = 0;
+  xyzNoData = -9999.0;
+  xyzNoDataReplaceValue = 0;
+  xyzZScale = 1.0;
+}
+
+int TRwdxf::Is_It_XYZ(uint64_t handle) {
+  TVexaBase& v = *vexa_;
+  char h[24] = {};
+  v.MyFileRewind(handle, nullptr);
+  if (v.MyFileRead(handle, h, 24, nullptr) < 22) return 0;
+  h[23] = 0;
+  char want[32];
+  for (const char* kind : xyz::kKindWords)
+    for (const char* enc : xyz::kEncodingWords) {
+      my_sprintf(want, sizeof want, "%s %s %s %s", xyz::kMagic, xyz::kVersion, kind, enc);
+      const size_t n = enc[1] ? 23 : 22;
+      if (my_strnicmp(h, want, n) == 0) return 1;
+    }
+  return 0;
+}
+
+int TRwdxf::Is_It_GeoGratis_Canada(uint64_t handle) {
+  TVexaBase& v = *vexa_;
+  uint8_t h[64] = {};
+  v.MyFileRewind(handle, nullptr);
+  const int64_t n = v.MyFileRead(handle, h, sizeof h, nullptr);
+  return n > 0 && Same(reinterpret_cast<char*>(h), First_Line(h, n), "X,Y,Z") ? 1 : 0;
+}
+
+// The header words and the keyword lines or chunks; the body starts at *dataStart.
+bool TRwdxf::Parse_XYZ_Header(const uint8_t* data, int64_t size, int64_t* dataStart) {
+  TVexaBase& v = *vexa_;
+  if (size < 24) return false;
+  char h[24];
+  std::memcpy(h, data, 24);
+  h[23] = 0;
+  const char* words[4] = {};
+  size_t lengths[4] = {};
+  int count = 0;
+  for (char* p = h; *p && count < 4;) {
+    while (*p && std::strchr(", ;\r\n", *p)) ++p;
+    if (!*p) break;
+    words[count] = p;
+    while (*p && !std::strchr(", ;\r\n", *p)) ++p;
+    lengths[count] = size_t(p - words[count]);
+    ++count;
+  }
+  if (count < 4 || !Same(words[0], lengths[0], xyz::kMagic) || !Same(words[1], lengths[1], xyz::kVersion)) return false;
+  int kind = -1, encoding = -1;
+  for (int k = 0; k < 3; ++k)
+    if (Same(words[2], lengths[2], xyz::kKindWords[k])) kind = k;
+  for (int k = 0; k < 5; ++k)
+    if (Same(words[3], lengths[3], xyz::kEncodingWords[k])) encoding = k;
+  if (kind < 0 || encoding < 0) return false;
+  v.Reset_XYZ_Read_Settings();
+  v.xyzDataKind = kind;
+  v.xyzBinary = encoding > 0;
+  v.xyzMotorola = encoding >= 3;
+  v.xyzDouble = encoding == 2 || encoding == 4;
+  const bool mesh = kind == 0;
+
+  if (!v.xyzBinary) {
+    // Keyword lines after the header line, up to "Data".
+    const char* p = reinterpret_cast<const char*>(data) + First_Line(data, size);
+    const char* end = reinterpret_cast<const char*>(data) + size;
+    auto next_line = [&] {
+      while (p < end && *p != '\n') ++p;
+      if (p < end) ++p;
+    };
+    next_line();
+    while (p < end) {
+      const char* line = p;
+      const char* lineEnd = p;
+      while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
+      const char* a = line;
+      while (a < lineEnd && std::strchr(", ;", *a)) ++a;
+      const char* b = a;
+      while (b < lineEnd && !std::strchr(", ;", *b)) ++b;
+      const size_t n = size_t(b - a);
+      next_line();
+      if (Same(a, n, "Data")) {
+        *dataStart = p - reinterpret_cast<const char*>(data);
+        return true;
+      }
+      if (!mesh || n == 0 || *a == '#') continue;
+      // The value: the next token on the line.
+      const char* c = b < lineEnd ? b + 1 : b;
+      const char* va = c;
+      while (va < lineEnd && std::strchr(", ;", *va)) ++va;
+      const char* vb = va;
+      while (vb < lineEnd && !std::strchr(", ;", *vb)) ++vb;
+      const size_t vn = size_t(vb - va);
+      auto atoi_of = [&] {
+        const char* q = va;
+        if (q < vb && (*q == '+' || *q == '-')) ++q;
+        int64_t value = 0;
+        for (; q < vb && std::isdigit(uint8_t(*q)) && value < INT32_MAX; ++q) value = value * 10 + (*q - '0');
+        value = std::min<int64_t>(value, INT32_MAX);
+        return int(*va == '-' ? -value : value);
+      };
+      if (Same(a, n, "Rows")) {
+        if (vn) v.xyzRowCount = atoi_of();
+      } else if (Same(a, n, "Columns")) {
+        if (vn) v.xyzColumnCount = atoi_of();
+      } else if (Same(a, n, "Order")) {
+        if (Same(va, vn, "By_Row")) v.xyzOrder = 0;
+        if (Same(va, vn, "By_Column")) v.xyzOrder = 1;
+      } else if (Same(a, n, "AxisSystem")) {
+        for (int k = 0; k < 3; ++k)
+          if (Same(va, vn, xyz::kAxisWords[k])) v.xyzInAxisSystem = k;
+      } else if (Same(a, n, "Delimiters")) {
+        // The second non-empty piece between double quotes of the rest of the line.
+        const char* pieces[2] = {};
+        size_t pieceLengths[2] = {};
+        int found = 0;
+        for (const char* q = c; q <= lineEnd && found < 2;) {
+          const char* s = q;
+          while (q < lineEnd && *q != '"') ++q;
+          if (q > s) pieces[found] = s, pieceLengths[found++] = size_t(q - s);
+          ++q;
+        }
+        if (found == 2) {
+          const size_t keep = std::min<size_t>(pieceLengths[1], 39);
+          std::memcpy(v.xyzDelimiters, pieces[1], keep);
+          v.xyzDelimiters[keep] = 0;
+        }
+      }
+    }
+    return false;  // no "Data" line
+  }
+
+  const bool big = v.xyzMotorola != 0;
+  int64_t at = 24;
+  while (at + 8 <= size) {
+    const uint32_t tag = xyz::Binary_U32(data + at, big), length = xyz::Binary_U32(data + at + 4, big);
+    at += 8;
+    if (tag == xyz::kTagData) {
+      *dataStart = at;
+      return true;
+    }
+    if (mesh && length == 4 && at + 4 <= size) {
+      const uint32_t value = xyz::Binary_U32(data + at, big);
+      if (tag == xyz::kTagRows) v.xyzRowCount = int(std::min<uint32_t>(value, INT32_MAX));
+      if (tag == xyz::kTagCols) v.xyzColumnCount = int(std::min<uint32_t>(value, INT32_MAX));
+      if (tag == xyz::kTagOrder && (value == xyz::kByRow || value == xyz::kByColumn)) v.xyzOrder = value == xyz::kByColumn;
+      if (tag == xyz::kTagAxis)
+        for (int k = 0; k < 3; ++k)
+          if (value == xyz::kAxisValues[k]) v.xyzInAxisSystem = k;
+    }
+    at += int64_t(length) + (length & 1);
+  }
+  return false;  // chunks end without DATA
+}
+
+void TRwdxf::Read_XYZ_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!path || !*path || !m) return;
+  TReadScope file(v, path, &inBuffer);
+  if (!file) return;
+  v.inputFileSize = file.Size();
+  const int kind = v.importFileKind;
+  if (kind != kKindXyz && kind != kKindGeoGratis) return Refuse(v, "This is not an XYZ file.");
+  if (!file.Load()) return Refuse(v, "The file could not be held in memory.");
+  const uint8_t* data = inBuffer.base;
+  const int64_t size = inBuffer.size;
+  int64_t dataStart = 0;
+  if (kind == kKindGeoGratis) {
+    // Past the first non-empty line when it is "X,Y,Z".
+    int64_t at = 0;
+    while (at < size && (data[at] == '\r' || data[at] == '\n')) ++at;
+    const size_t n = First_Line(data + at, size - at);
+    if (Same(reinterpret_cast<const char*>(data + at), n, "X,Y,Z")) {
+      dataStart = at + int64_t(n);
+      while (dataStart < size && (data[dataStart] == '\r' || data[dataStart] == '\n')) ++dataStart;
+    }
+  } else if (Is_It_XYZ(file.Handle())) {
+    if (!Parse_XYZ_Header(data, size, &dataStart))
+      return Refuse(v, "The XYZ header is not valid (a header word, the \"Data\" line or the DATA chunk is missing).");
+    if (v.xyzDataKind == 0 && (v.xyzRowCount < 1 || v.xyzColumnCount < 1))
+      return Refuse(v, "The XYZ header gives no rows or columns.");
+  } else {
+    const bool quiet = v.quietMode || v.unattendedRun;
+    if (!quiet && !v.Do_XyzDlg()) return Refuse(v, "Reading was cancelled.");
+    if (!quiet) v.aka_UpdateWindow();
+  }
+
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  m->readPointCount = 0;
+  const bool mesh = v.xyzDataKind == 0;
+  int64_t r0 = 0, r1 = v.xyzRowCount, c0 = 0, c1 = v.xyzColumnCount;
+  if (mesh) {
+    if (v.xyzRowCount < 1 || v.xyzColumnCount < 1) return Refuse(v, "The grid needs its rows and columns set.");
+    if (v.xyzReadClip) {
+      // A window past the grid keeps only what lies inside it.
+      r0 = int64_t(v.xyzFirstRow) - 1, r1 = std::min<int64_t>(v.xyzLastRow, v.xyzRowCount);
+      c0 = int64_t(v.xyzFirstColumn) - 1, c1 = std::min<int64_t>(v.xyzLastColumn, v.xyzColumnCount);
+      r0 = std::max<int64_t>(r0, 0), c0 = std::max<int64_t>(c0, 0);
+    }
+    if (r1 - r0 < 1 || c1 - c0 < 1) return Refuse(v, "The clip window keeps no point of the grid.");
+    v.xyzUsedRows = int(r1 - r0);
+    v.xyzUsedColumns = int(c1 - c0);
+    // Every grid point needs at least one byte per value (a digit and a separator in text).
+    const int64_t width = v.xyzBinary ? (v.xyzDouble ? 8 : 4) : 2;
+    const int64_t points = int64_t(v.xyzRowCount) * v.xyzColumnCount;
+    if (points > (size - dataStart + 1) / (3 * width))
+      return Refuse(v, "Rows x columns is larger than the data the file holds.");
+    xyzMeshReading = 2;
+  } else {
+    v.xyzInAxisSystem = 0;
+    if (v.xyzDataKind == 2) v.xyzUseNoData = 0;
+  }
+  v.SetStatusbarText(kind == kKindGeoGratis ? "Reading GeoGratis Canada CSV File" : "Reading XYZ File");
+
+  const int perPoint = v.xyzDataKind == 2 ? 4 : 3;
+  std::vector<double> values;
+  auto finish = [&] {
+    xyzGrid.clear();
+    xyzGrid.shrink_to_fit();
+    xyzMeshReading = 0;
+  };
+  // The body's values in order; stops early on Esc.
+  auto each_value = [&](auto&& take) {
+    int64_t n = 0;
+    if (v.xyzBinary) {
+      const int64_t w = v.xyzDouble ? 8 : 4;
+      for (int64_t at = dataStart; at + w <= size; at += w) {
+        take(xyz::Binary_Value(data + at, v.xyzMotorola != 0, v.xyzDouble != 0));
+        if (++n % (3 * 100000) == 0 && (v.Display_Msg_PercentRead_CheckAbort(int(at / 1024), int(size / 1024)), v.errorCount)) return;
+      }
+      return;
+    }
+    const xyz::Separators sep(v.xyzDelimiters);
+    xyz::Tokens t{reinterpret_cast<const char*>(data + dataStart), reinterpret_cast<const char*>(data + size), sep};
+    const char *a, *b;
+    const char* base = reinterpret_cast<const char*>(data);
+    while (t.Next(&a, &b)) {
+      take(xyz::Token_Value(a, b));
+      if (++n % (3 * 100000) == 0 && (v.Display_Msg_PercentRead_CheckAbort(int((a - base) / 1024), int(size / 1024)), v.errorCount)) return;
+    }
+  };
+
+  if (mesh) {
+    xyzGrid.assign(size_t(v.xyzUsedRows) * size_t(v.xyzUsedColumns) * 3, 0.0);
+    int64_t k = 0, r = 0, j = 0;
+    const int64_t rows = v.xyzRowCount, cols = v.xyzColumnCount, usedCols = v.xyzUsedColumns;
+    each_value([&](double value) {
+      if (r >= r0 && r < r1 && j >= c0 && j < c1) xyzGrid[size_t(((r - r0) * usedCols + (j - c0)) * 3 + k)] = value;
+      if (++k < 3) return;
+      k = 0;
+      ++m->readPointCount;
+      if (v.xyzOrder == 1) {
+        if (++r >= rows) r = 0, ++j;
+      } else if (++j >= cols) {
+        j = 0, ++r;
+      }
+    });
+  } else {
+    each_value([&](double value) { values.push_back(value == 0 ? 0.0 : value); });
+  }
+  file.Close();
+  if (v.errorCount) return finish();  // Esc: nothing is kept
+
+  if (mesh) {
+    if (v.xyzInAxisSystem)
+      for (size_t i = 0; i + 2 < xyzGrid.size(); i += 3) xyz::From_File_Axes(v.xyzInAxisSystem, &xyzGrid[i + 1], &xyzGrid[i + 2]);
+    // The grid as a DXF polyline mesh needs the DXF writer, which is not here yet.
+    Convert_XYZ_To_3D();
+    return finish();
+  }
+
+  const size_t count = values.size() / size_t(perPoint);
+  if (count > size_t(INT32_MAX)) {
+    finish();
+    return Refuse(v, "The file holds more points than one object can.");
+  }
+  xyzScan.assign(count, tag_FVECTOR{});
+  for (size_t i = 0; i < count; ++i) {
+    tag_FVECTOR& p = xyzScan[i];
+    p.x = values[i * perPoint];
+    p.y = values[i * perPoint + 1];
+    p.z = values[i * perPoint + 2];
+    if (perPoint == 4) p.aux[2] = values[i * perPoint + 3];
+  }
+  std::vector<double>().swap(values);
+  tag_DXF_DATA* made = nullptr;
+  if (count) {
+    Convert_PointCloud_To_3D();
+    made = scanChunk_;
+  } else {
+    Refuse(v, "The file holds no points.");
+  }
+  if (!v.errorCount && made && made->vertexCount && made->faceCount) {
+    if (v.xyzDataKind == 2) Create_DoubleZ_Holes();
+    if (v.xyzUseNoData) Fix_NoData_Triangles();
+    if (v.xyzDataKind == 2 && !v.errorCount) v.Do_Extrude_Mesh(made, 1, 1.0, 0, 1);
+    if (v.xyzScaleZ && std::fabs(v.xyzZScale) > 1e-14 && !v.errorCount)
+      for (int i = 0; i < made->vertexCount; ++i)
+        if (tag_FVECTOR* p = v.Get_Vertex(made->vertexs, i)) p->z *= v.xyzZScale;
+  }
+  xyzScan.clear();
+  xyzScan.shrink_to_fit();
+  finish();
+  v.SetStatusbarText(".");
+}

@@ -1,0 +1,210 @@
+// The XYZ writers: every vertex of the visible layers as a headerless point
+// file (text, optionally with colours, or binary numbers), and the current
+// grid at the write step as an XYZ Mesh with or without its header.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/dxf/rwdxf.h"
+#include "formats/terrain/grid_output_bytes.h"
+#include "formats/terrain/grid_walk.h"
+#include "formats/terrain/xyz_format.h"
+#include "io/filescope.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr double kSame = 1e-9;
+
+// One point as binary numbers in the output byte order and width.
+bool Write_Binary_Point(TVexaBase& v, uint64_t stream, const double (&p)[3]) {
+  uint8_t b[24];
+  const bool isDouble = v.xyzNumberType != 0, big = v.xyzByteOrder != 0;
+  const int w = isDouble ? 8 : 4;
+  for (int k = 0; k < 3; ++k) {
+    if (isDouble)
+      big ? Put_BE_Double(b + k * w, p[k]) : Put_LE_Double(b + k * w, p[k]);
+    else
+      big ? Put_BE_Float(b + k * w, my_double_to_float(p[k])) : Put_LE_Float(b + k * w, my_double_to_float(p[k]));
+  }
+  return Grid_Direct(v, stream, b, 3 * w) >= 0 && !v.errorCount;
+}
+
+bool Write_Text(TVexaBase& v, uint64_t stream, const char* text) {
+  return Grid_Direct(v, stream, text, int64_t(std::strlen(text))) >= 0 && !v.errorCount;
+}
+
+// The chunks of a layer that the model writer takes, in list order.
+template <class F>
+void For_Layer_Chunks(tag_DXF_DATA* first, tag_DXF_LAYER* layer, F&& each) {
+  for (tag_DXF_DATA* c = first; c; c = c->next)
+    if (c->layer == layer && c->vertexs && c->vertexCount > 0 && !each(c)) return;
+}
+}  // namespace
+
+void TRwdxf::Write_XYZ_File(const char* path, tag_DXF_DATA* firstChunk) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  v.lastWriteResult = 0;
+  v.errorCount = 0;
+  if (!path || !*path || !m) return;
+  // Number the vertices taken, layer by layer.
+  std::vector<tag_FVECTOR*> taken;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (l->display)
+      For_Layer_Chunks(firstChunk, l, [&](tag_DXF_DATA* c) {
+        for (int i = 0; i < c->vertexCount; ++i)
+          if (tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i)) q->work = int32_t(taken.size()), taken.push_back(q);
+        return true;
+      });
+  if (taken.empty()) {
+    // Nothing to write is no success.
+    v.Report_Write_Problem("The model holds no visible vertex.\nNothing was written.", "Write XYZ File");
+    ++v.errorCount;
+    return;
+  }
+  if (v.xyzRemoveDuplicates) {
+    // Equal points sort next to each other in numbering order; all but the first are left out.
+    std::vector<tag_FVECTOR*> sorted(taken);
+    std::sort(sorted.begin(), sorted.end(), [](const tag_FVECTOR* a, const tag_FVECTOR* b) {
+      if (std::fabs(a->x - b->x) > kSame) return a->x < b->x;
+      if (std::fabs(a->y - b->y) > kSame) return a->y < b->y;
+      if (std::fabs(a->z - b->z) > kSame) return a->z < b->z;
+      return a->work < b->work;
+    });
+    for (size_t k = 0; k + 1 < sorted.size();) {
+      size_t j = k + 1;
+      for (; j < sorted.size(); ++j) {
+        tag_FVECTOR* q = sorted[j];
+        if (std::fabs(q->x - sorted[k]->x) > kSame || std::fabs(q->y - sorted[k]->y) > kSame ||
+            std::fabs(q->z - sorted[k]->z) > kSame)
+          break;
+        q->work = -1;
+      }
+      k = j;
+    }
+  }
+  TExportScope out(v);
+  if (!out.Open(path)) {
+    ++v.errorCount;
+    return;
+  }
+  const uint64_t stream = out.Handle();
+  v.Display_OutMsg1("Writing XYZ File");
+  v.Set_vertOutFormatStr();
+  const bool binary = v.xyzFormat != 0, prefix = v.xyzPrefix != 0, plusRgb = v.xyzPlusRgb != 0 && !binary;
+  // Per-corner face colours go to their vertices through one shared array.
+  std::vector<tag_CLOUD_COLOR_RGB> cornerColours;
+  if (plusRgb) {
+    int most = 0;
+    for (tag_DXF_DATA* c = firstChunk; c; c = c->next)
+      if (c->layer && c->layer->display && c->layer->hasVertexColors && c->faces) most = std::max(most, c->vertexCount);
+    cornerColours.assign(size_t(most), tag_CLOUD_COLOR_RGB{});
+  }
+  char x[64], y[64], z[64], line[400];
+  bool ok = true;
+  for (tag_DXF_LAYER* l = m->firstLayer; l && ok; l = l->next) {
+    if (!l->display) continue;
+    const float* diffuse = l->origLD.diffuseRGB;
+    For_Layer_Chunks(firstChunk, l, [&](tag_DXF_DATA* c) {
+      const bool corners = plusRgb && l->hasVertexColors && c->faces && !cornerColours.empty();
+      if (corners)
+        for (int i = 0; i < c->faceCount; ++i)
+          if (const tag_CONNECT* f = v.Get_Connect(c->faces, i))
+            for (int k = 0; k < 3; ++k)
+              if (f->verts[k] >= 0 && size_t(f->verts[k]) < cornerColours.size())
+                cornerColours[size_t(f->verts[k])] = {f->colors[k][0], f->colors[k][1], f->colors[k][2], 7};
+      for (int i = 0; i < c->vertexCount; ++i) {
+        const tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i);
+        if (!q || q->work < 0) continue;
+        tag_FVECTOR s = {};
+        v.Scale_FVector_By_OutFactor(&s, q);
+        double p[3] = {s.x, s.y, s.z};
+        xyz::To_File_Axes(v.xyzAxisSystem, &p[1], &p[2]);
+        if (binary) {
+          if (!(ok = Write_Binary_Point(v, stream, p))) return false;
+          continue;
+        }
+        v.FormatOutFloat(x, sizeof x, v.vertOutFormatStr, p[0]);
+        v.FormatOutFloat(y, sizeof y, v.vertOutFormatStr, p[1]);
+        v.FormatOutFloat(z, sizeof z, v.vertOutFormatStr, p[2]);
+        if (!plusRgb) {
+          my_sprintf(line, sizeof line, prefix ? "X%s Y%s Z%s\r\n" : "%s %s %s\r\n", x, y, z);
+        } else {
+          float rgb[3] = {diffuse[0], diffuse[1], diffuse[2]};
+          const tag_CLOUD_COLOR_RGB* k = c->cloudColors && i < c->cloudColorCount ? v.Get_Cloud_Color(c->cloudColors, i)
+                                         : corners && size_t(i) < cornerColours.size() ? &cornerColours[size_t(i)]
+                                                                                       : nullptr;
+          if (k) rgb[0] = k->r, rgb[1] = k->g, rgb[2] = k->b;
+          char r[64], g[64], b[64];
+          char* channels[3] = {r, g, b};
+          for (int n = 0; n < 3; ++n) {
+            if (v.xyzRgbAsInteger)
+              my_sprintf(channels[n], 64, "%d", my_change_float_to_256_int(rgb[n]));
+            else
+              v.FormatOutFloat(channels[n], 64, v.vertOutFormatStr, double(rgb[n]));
+          }
+          my_sprintf(line, sizeof line, prefix ? "X%s Y%s Z%s R%s G%s B%s\r\n" : "%s %s %s %s %s %s\r\n", x, y, z, r, g, b);
+        }
+        if (!(ok = Write_Text(v, stream, line))) return false;
+      }
+      return true;
+    });
+  }
+  if (ok) my_strcpy(m->saveName, sizeof m->saveName, path);
+  out.Close();
+  v.Display_OutMsg1(".");
+}
+
+void TRwdxf::Write_DEM_To_XYZ_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  TExportScope out(v);
+  Grid_Walk w;
+  if (!Open_Grid_Write(v, out, path, 5, &w)) return;
+  const uint64_t stream = out.Handle();
+  const bool binary = v.xyzFormat != 0, big = v.xyzByteOrder != 0, isDouble = v.xyzNumberType != 0;
+  const int axis = std::clamp(v.xyzAxisSystem, 0, 2);
+  v.Display_OutMsg1(binary ? "Writing XYZ Binary File" : "Writing XYZ ASCII File");
+  // Six decimals; zero is written "0".
+  const char* pattern = v.dropZerosOut ? "#.######;;0" : "0.0#####;;0";
+  if (v.xyzWriteHeader) {
+    if (binary) {
+      uint8_t head[24 + 5 * 12] = {};
+      my_sprintf(reinterpret_cast<char*>(head), 24, "%s %s %s %c%c", xyz::kMagic, xyz::kVersion, xyz::kKindWords[0],
+                 big ? 'M' : 'I', isDouble ? '8' : '4');
+      const uint32_t chunks[5][3] = {{xyz::kTagRows, 4, uint32_t(v.demOutRows)},
+                                     {xyz::kTagCols, 4, uint32_t(v.demOutColumns)},
+                                     {xyz::kTagOrder, 4, xyz::kByRow},
+                                     {xyz::kTagAxis, 4, xyz::kAxisValues[axis]},
+                                     {xyz::kTagData, 0, 0}};
+      int64_t at = 24;
+      for (const auto& chunk : chunks)
+        for (int k = 0; k < (chunk[1] ? 3 : 2); ++k, at += 4) big ? Put_BE32(head + at, chunk[k]) : Put_LE32(head + at, chunk[k]);
+      if (Grid_Direct(v, stream, head, at) < 0 || v.errorCount) return;
+    } else {
+      char text[300];
+      my_sprintf(text, sizeof text, "%s %s %s A\r\nRows %d\r\nColumns %d\r\nOrder By_Row\r\nAxisSystem  %s\r\nData\r\n",
+                 xyz::kMagic, xyz::kVersion, xyz::kKindWords[0], v.demOutRows, v.demOutColumns, xyz::kAxisWords[axis]);
+      if (!Write_Text(v, stream, text)) return;
+    }
+  }
+  char x[64], y[64], z[64], line[300];
+  for (int64_t j = 0; j < w.Ro; ++j)
+    for (int64_t k = 0; k < w.Co; ++k) {
+      const tag_FVECTOR q = w.Point(w.Row(j), w.Col(k));
+      double p[3] = {v.outputScale[0] * q.x, v.outputScale[1] * q.y, v.outputScale[2] * q.z};
+      xyz::To_File_Axes(axis, &p[1], &p[2]);
+      if (binary) {
+        if (!Write_Binary_Point(v, stream, p)) return;
+        continue;
+      }
+      v.FormatOutFloat(x, sizeof x, pattern, p[0]);
+      v.FormatOutFloat(y, sizeof y, pattern, p[1]);
+      v.FormatOutFloat(z, sizeof z, pattern, p[2]);
+      my_sprintf(line, sizeof line, v.xyzPrefix ? "X%s Y%s Z%s\r\n" : "%s %s %s\r\n", x, y, z);
+      if (!Write_Text(v, stream, line)) return;
+    }
+  out.Close();
+  v.Display_OutMsg1(".");
+}

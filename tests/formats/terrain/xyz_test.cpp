@@ -1,0 +1,365 @@
+// XYZ point files: headers, grid meshes with clip windows and axis systems,
+// probe scans zipped into strips, no-data fixes, the no-mesh reader with IDs
+// and colours, the writers and their round trips, the corpus.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "formats/dxf/rwdxf.h"
+#include "grid_fixture.h"
+#include "io/iotypes.h"
+#include "tools/convert.h"
+
+namespace {
+class XyzTest : public GridTest {
+protected:
+  int Read(const std::string& path, int type = -1) {
+    error.clear();
+    return Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error, type);
+  }
+  int Save(const std::string& path, int outputType) {
+    error.clear();
+    return Vexa_Save(*core, path.c_str(), outputType, &error);
+  }
+  tag_DXF_DATA* First() { return core->currentModel->firstDXF; }
+  tag_FVECTOR* P(tag_DXF_DATA* c, int i) { return core->Get_Vertex(c->vertexs, i); }
+  int Faces() {
+    int n = 0;
+    for (tag_DXF_DATA* c = First(); c; c = c->next) n += c->faceCount;
+    return n;
+  }
+  int Vertices() {
+    int n = 0;
+    for (tag_DXF_DATA* c = First(); c; c = c->next) n += c->vertexCount;
+    return n;
+  }
+  // Every vertex of the model as (x, y, z).
+  std::vector<std::vector<double>> Points() {
+    std::vector<std::vector<double>> out;
+    for (tag_DXF_DATA* c = First(); c; c = c->next)
+      for (int i = 0; i < c->vertexCount; ++i) out.push_back({P(c, i)->x, P(c, i)->y, P(c, i)->z});
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::string ReadBack(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  std::string totals, error;
+};
+
+std::string Mesh_Text(const char* extra, const char* body) {
+  return std::string("VEXA_XYZ V01.00 Mesh A\r\n") + extra + "Data\r\n" + body;
+}
+}  // namespace
+
+TEST_F(XyzTest, HeadersAreReadOrRefused) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int ok;
+    int vertices, faces;
+  } cases[] = {
+      {"text mesh 2 x 3", Mesh_Text("Rows 2\r\nColumns 3\r\n", "0 0 1\n1 0 2\n2 0 3\n0 1 4\n1 1 5\n2 1 6\n"), 1, 6, 4},
+      {"words in lower case", "vexa_xyz v01.00 mesh a\nRows 2\nColumns 2\nData\n0 0 0 1 0 0 0 1 0 1 1 0\n", 1, 4, 2},
+      {"comments, titles and prefixed values", Mesh_Text("Title t\r\n# note\r\nRows 2\r\nColumns 2\r\n", "X0 Y0 Z1\nX1,Y0,Z1\nx0;y1;z1\n1 1 1\n"), 1, 4, 2},
+      {"encoding AB", "VEXA_XYZ V01.00 Mesh AB\nRows 2\nColumns 2\nData\n0 0 0 1 0 0 0 1 0 1 1 0\n", 0, 0, 0},
+      {"no Data line", "VEXA_XYZ V01.00 Mesh A\nRows 2\nColumns 2\n0 0 0 1 0 0 0 1 0 1 1 0\n", 0, 0, 0},
+      {"no rows", Mesh_Text("Columns 2\r\n", "0 0 0 1 0 0\n"), 0, 0, 0},
+      {"more rows than data", Mesh_Text("Rows 2000\r\nColumns 2000\r\n", "0 0 0 1 0 0\n"), 0, 0, 0},
+      {"a scan ignores Rows", "VEXA_XYZ V01.00 Scan A\nRows 7\nData\n0 0 0 1 0 0 2 0 0 0 1 0 1 1 0 2 1 0\n", 1, 6, 4},
+  };
+  for (const Case& c : cases) {
+    core->Clear_Memory();
+    const std::string path = Write("t.xyz", c.text);
+    const int rc = Read(path);
+    EXPECT_EQ(rc == 0, c.ok == 1) << c.what << ": " << error;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty()) << c.what;
+      continue;
+    }
+    EXPECT_EQ(Vertices(), c.vertices) << c.what;
+    EXPECT_EQ(Faces(), c.faces) << c.what;
+  }
+}
+
+TEST_F(XyzTest, DelimitersNeedTwoBlanksBeforeTheQuotes) {
+  // With ";" the comma no longer separates: "1,5" reads as 1.
+  const char* body = "0;0;0\n1,5;0;0\n0;1;0\n1;1;0\n";
+  ASSERT_EQ(Read(Write("a.xyz", Mesh_Text("Rows 2\r\nColumns 2\r\nDelimiters  \";\"\r\n", body))), 0) << error;
+  EXPECT_EQ(core->xyzDelimiters, std::string(";"));
+  EXPECT_EQ(Points()[2], (std::vector<double>{1, 0, 0}));
+  core->Clear_Memory();
+  ASSERT_EQ(Read(Write("b.xyz", Mesh_Text("Rows 2\r\nColumns 2\r\nDelimiters \";\"\r\n", body))), 0) << error;
+  EXPECT_EQ(core->xyzDelimiters, std::string(", ;"));
+}
+
+TEST_F(XyzTest, BinaryHeadersInBothByteOrdersAndTheClipWindow) {
+  // A 4 x 4 grid: point (r, c) is (c, r, 10 r + c).
+  auto binary = [](bool big) {
+    std::string s = "VEXA_XYZ V01.00 Mesh ";
+    s += big ? "M4" : "I4";
+    s += '\0';
+    auto u32 = [&](uint32_t v) {
+      for (int k = 0; k < 4; ++k) s += char(big ? (v >> (24 - 8 * k)) & 0xFF : (v >> (8 * k)) & 0xFF);
+    };
+    auto tag = [&](const char* t, uint32_t size) {
+      u32(uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 | uint32_t(uint8_t(t[2])) << 8 | uint8_t(t[3]));
+      u32(size);
+    };
+    tag("TEXT", 3), s += "abc", s += '\0';  // odd size: one pad byte
+    tag("ROWS", 4), u32(4);
+    tag("COLS", 4), u32(4);
+    tag("DATA", 0);
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c)
+        for (float f : {float(c), float(r), float(10 * r + c)}) {
+          uint32_t u;
+          std::memcpy(&u, &f, 4);
+          u32(u);
+        }
+    return s;
+  };
+  for (bool big : {false, true}) {
+    core->Clear_Memory();
+    const std::string bytes = binary(big);
+    EXPECT_EQ(bytes.substr(36, 4), big ? "ROWS" : "SWOR");
+    ASSERT_EQ(Read(Write("g.xyz", bytes)), 0) << error;
+    EXPECT_EQ(Vertices(), 16);
+    EXPECT_EQ(Faces(), 18);
+  }
+  // Headerless, with rows 2..3 and columns 1..2 kept.
+  core->Clear_Memory();
+  core->Reset_XYZ_Read_Settings();
+  core->xyzBinary = 1;
+  core->xyzRowCount = core->xyzColumnCount = 4;
+  core->xyzReadClip = 1;
+  core->xyzFirstRow = 2, core->xyzLastRow = 3, core->xyzFirstColumn = 1, core->xyzLastColumn = 2;
+  ASSERT_EQ(Read(Write("h.xyz", binary(false).substr(68)), kInXyz), 0) << error;
+  EXPECT_EQ(Points(), (std::vector<std::vector<double>>{{0, 1, 10}, {0, 2, 20}, {1, 1, 11}, {1, 2, 21}}));
+}
+
+TEST_F(XyzTest, ScanRowsAreZippedIntoStrips) {
+  core->Reset_XYZ_Read_Settings();
+  core->xyzDataKind = 1;
+  struct Case {
+    const char* what;
+    const char* body;
+    int faces, vertices;
+  } cases[] = {
+      {"serpentine", "0 0 0\n1 0 0\n2 0 0\n2 1 0\n1 1 0\n0 1 0\n", 4, 6},
+      {"both rows ascending", "0 0 0\n1 0 0\n2 0 0\n0 1 0\n1 1 0\n2 1 0\n", 4, 6},
+      {"passes from high Y down", "0 1 0\n1 1 0\n2 1 0\n2 0 0\n1 0 0\n0 0 0\n", 4, 6},
+      {"a row out of X order", "0 0 0\n2 0 0\n1 0 0\n2 1 0\n1 1 0\n0 1 0\n", 4, 6},
+      {"a lead-in point", "5 5 0\n0 0 0\n1 0 0\n2 0 0\n2 1 0\n1 1 0\n0 1 0\n", 4, 6},
+      {"scanned by columns", "0 0 0\n0 1 0\n0 2 0\n1 0 0\n1 1 0\n1 2 0\n", 4, 6},
+      {"a gap in a row", "0 0 0\n1 0 0\n2 0 0\n9 0 0\n10 0 0\n10 1 0\n9 1 0\n2 1 0\n1 1 0\n0 1 0\n", 6, 10},
+  };
+  for (const Case& c : cases) {
+    core->Clear_Memory();
+    ASSERT_EQ(Read(Write("s.xyz", c.body), kInXyz), 0) << c.what << ": " << error;
+    EXPECT_EQ(Faces(), c.faces) << c.what;
+    EXPECT_EQ(Vertices(), c.vertices) << c.what;
+  }
+  // The corners of the serpentine strip, in the order made.
+  core->Clear_Memory();
+  ASSERT_EQ(Read(Write("s.xyz", cases[0].body), kInXyz), 0) << error;
+  std::vector<std::vector<double>> corners;
+  for (int i = 0; i < First()->faceCount; ++i) {
+    tag_CONNECT* f = core->Get_Connect(First()->faces, i);
+    for (int k = 0; k < 3; ++k) corners.push_back({P(First(), f->verts[k])->x, P(First(), f->verts[k])->y});
+  }
+  const std::vector<std::vector<double>> want = {{1, 0}, {2, 1}, {2, 0}, {1, 0}, {1, 1}, {2, 1},
+                                                 {0, 0}, {1, 1}, {1, 0}, {0, 0}, {0, 1}, {1, 1}};
+  EXPECT_EQ(corners, want);
+
+  for (const char* bad : {"0 0 0\n1 0 0\n2 0 0\n", "0 0 0\n0 0 0\n1 1 0\n2 1 0\n", "0 0 0\n1 5 0\n2 0 0\n3 0 0\n"}) {
+    core->Clear_Memory();
+    EXPECT_NE(Read(Write("b.xyz", bad), kInXyz), 0) << bad;
+    EXPECT_FALSE(error.empty()) << bad;
+  }
+}
+
+TEST_F(XyzTest, NoDataPointsTakeTheirNeighboursHeights) {
+  core->Reset_XYZ_Read_Settings();
+  core->xyzDataKind = 1;
+  core->xyzUseNoData = 1;
+  core->xyzNoDataReplaceMode = 1;
+  const char* body = "0 0 5\n1 0 -9999\n2 0 -9999\n3 0 11\n3 1 1\n2 1 1\n1 1 1\n0 1 1\n";
+  ASSERT_EQ(Read(Write("n.xyz", body), kInXyz), 0) << error;
+  std::vector<double> row;
+  for (const auto& p : Points())
+    if (p[1] == 0) row.push_back(p[2]);
+  EXPECT_EQ(row, (std::vector<double>{5, 7, 9, 11}));
+  // Mode 0 deletes the triangles that touch them.
+  core->Clear_Memory();
+  core->xyzNoDataReplaceMode = 0;
+  ASSERT_EQ(Read(Write("n.xyz", body), kInXyz), 0) << error;
+  EXPECT_LT(Faces(), 6);
+  for (int i = 0; i < First()->faceCount; ++i)
+    for (int k = 0; k < 3; ++k)
+      EXPECT_GT(P(First(), core->Get_Connect(First()->faces, i)->verts[k])->z, -9000);
+}
+
+TEST_F(XyzTest, NoMeshReaderKeepsIdsAsLayersAndColours) {
+  core->Reset_XYZ_Read_Settings();
+  core->xyzExtraParams = 1;
+  core->xyzIdAsLayerName = 1;
+  ASSERT_EQ(Read(Write("i.xyz", "X,Y,Z\n1 0 0 a\n# skipped\n2 0 0 B\n3 0 0 A\n"), kInXyzNoMesh), 0) << error;
+  std::vector<std::string> layers;
+  for (tag_DXF_DATA* c = First(); c; c = c->next) layers.push_back(std::string(c->layer->name) + ":" + std::to_string(c->vertexCount));
+  std::sort(layers.begin(), layers.end());
+  EXPECT_EQ(layers, (std::vector<std::string>{"B:1", "a:2"}));
+
+  core->Clear_Memory();
+  core->xyzExtraParams = 2;
+  core->xyzRgbIntegers = 1;
+  ASSERT_EQ(Read(Write("c.xyz", "X1 Y2 Z3 R255 G0 B128\n1,2,3,0,255,300\n"), kInXyzNoMesh), 0) << error;
+  ASSERT_EQ(First()->vertexCount, 2);
+  EXPECT_EQ(Points(), (std::vector<std::vector<double>>{{1, 2, 3}, {1, 2, 3}}));
+  tag_CLOUD_COLOR_RGB* k = core->Get_Cloud_Color(First()->cloudColors, 1);
+  EXPECT_EQ(k->g, 1.0f);
+  EXPECT_EQ(k->b, 1.0f);  // clamped
+
+  core->Clear_Memory();
+  core->xyzExtraParams = 0;
+  EXPECT_NE(Read(Write("f.xyz", "1 2 3\n4 nan 6\n"), kInXyzNoMesh), 0);
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(XyzTest, ModelWriterLinesDuplicatesAxesAndBinary) {
+  ASSERT_EQ(Read(Write("p.xyz", "0.5 1 2\n1 2 3\n1 2 3.0000000001\n1 2 4\n"), kInXyzNoMesh), 0) << error;
+  tag_DXF_LAYER* l = First()->layer;
+  l->origLD.diffuseRGB[0] = 1, l->origLD.diffuseRGB[1] = 0, l->origLD.diffuseRGB[2] = 0;
+  core->vertOutPrecision = 3;
+  core->dropZerosOut = 1;
+  core->xyzPrefix = 1, core->xyzPlusRgb = 1, core->xyzRgbAsInteger = 1, core->xyzRemoveDuplicates = 1;
+  const std::string out = Out("w.xyz");
+  ASSERT_EQ(Save(out, kOutXyz), 0) << error;
+  EXPECT_EQ(ReadBack(out), "X.5 Y1 Z2 R255 G0 B0\r\nX1 Y2 Z3 R255 G0 B0\r\nX1 Y2 Z4 R255 G0 B0\r\n");
+
+  core->xyzPrefix = 0, core->xyzPlusRgb = 0, core->xyzRemoveDuplicates = 0;
+  const char* want[3] = {"1 2 3", "1 3 2", "1 3 -2"};
+  for (int axis = 0; axis < 3; ++axis) {
+    core->xyzAxisSystem = axis;
+    ASSERT_EQ(Save(out, kOutXyz), 0) << error;
+    EXPECT_NE(ReadBack(out).find(std::string("\r\n") + want[axis] + "\r\n"), std::string::npos) << axis;
+  }
+  core->xyzAxisSystem = 0;
+  core->xyzFormat = 1, core->xyzByteOrder = 1, core->xyzNumberType = 1;
+  ASSERT_EQ(Save(out, kOutXyz), 0) << error;
+  const std::string b = ReadBack(out);
+  ASSERT_EQ(b.size(), 4u * 24);
+  EXPECT_EQ(b.substr(0, 8), std::string("\x3f\xe0\0\0\0\0\0\0", 8));  // 0.5, big-endian
+}
+
+TEST_F(XyzTest, GridsWrittenAsXyzReadBackInEveryEncoding) {
+  struct Case {
+    int binary, motorola, isDouble, axis, prefix;
+  } cases[] = {{0, 0, 0, 0, 0}, {0, 0, 0, 1, 1}, {1, 0, 0, 0, 0}, {1, 0, 1, 2, 0}, {1, 1, 0, 1, 0}, {1, 1, 1, 0, 0}};
+  for (const Case& c : cases) {
+    core->Clear_Memory();
+    MakeGrid(3, 4, 2.0, 3.0, [](int r, int col) { return float(10 * r + col) + 0.5f; });
+    Step(1);
+    core->xyzFormat = c.binary, core->xyzByteOrder = c.motorola, core->xyzNumberType = c.isDouble;
+    core->xyzAxisSystem = c.axis, core->xyzPrefix = c.prefix, core->xyzWriteHeader = 1;
+    const std::string out = Out("grid.xyz");
+    rwdxf->Write_DEM_To_XYZ_File(out.c_str());
+    ASSERT_EQ(core->errorCount, 0);
+    const std::string bytes = ReadBack(out);
+    if (c.binary && !c.motorola && !c.isDouble) {
+      EXPECT_EQ(bytes.substr(0, 24), std::string("VEXA_XYZ V01.00 Mesh I4\0", 24));
+      EXPECT_EQ(bytes.substr(24, 4), "SWOR");
+      EXPECT_EQ(bytes.substr(24 + 36, 12), std::string("SIXA\4\0\0\0SHRC", 12));
+      EXPECT_EQ(bytes.substr(24 + 48, 8), std::string("ATAD\0\0\0\0", 8));
+    }
+    core->Clear_Memory();
+    ASSERT_EQ(Read(out), 0) << error;
+    EXPECT_EQ(Vertices(), 12);
+    EXPECT_EQ(Faces(), 2 * 2 * 3);
+    const auto pts = Points();
+    EXPECT_EQ(pts.front(), (std::vector<double>{0, 0, 0.5}));
+    EXPECT_EQ(pts.back(), (std::vector<double>{6, 6, 23.5}));
+  }
+}
+
+TEST_F(XyzTest, CorpusPointFiles) {
+  const std::filesystem::path folder = std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "xyz";
+  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "corpus folder absent: " << folder;
+  struct Case {
+    const char* file;
+    int extra, skip, points;
+    double xLow, xHigh;
+  } cases[] = {
+      {"data_grid.xyz", 0, 0, 400, 440750, 441890},
+      {"missingheader.txt", 1, 0, 5, 1, 5},
+      {"crlf_test_header.txt", 3, 1, 11, 0, 289818.50},
+      {"quoted_header.txt", 0, 0, 10, 0, 29},
+  };
+  for (const Case& c : cases) {
+    core->Clear_Memory();
+    core->Reset_XYZ_Read_Settings();
+    core->xyzExtraParams = c.extra;
+    core->xyzSkipCount = c.skip;
+    // Copied under the extension of the kind.
+    std::ifstream in(folder / c.file, std::ios::binary);
+    const std::string path = Write("corpus.xyz", std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_EQ(Read(path, kInXyzNoMesh), 0) << c.file << ": " << error;
+    const auto pts = Points();
+    EXPECT_EQ(int(pts.size()), c.points) << c.file;
+    EXPECT_NEAR(pts.front()[0], c.xLow, 1e-6) << c.file;
+    EXPECT_NEAR(pts.back()[0], c.xHigh, 1e-6) << c.file;
+  }
+  // The gridded file as a scan: rows of one Y each.
+  core->Clear_Memory();
+  core->Reset_XYZ_Read_Settings();
+  core->xyzDataKind = 1;
+  ASSERT_EQ(Read((folder / "data_grid.xyz").string(), kInXyz), 0) << error;
+  EXPECT_EQ(Vertices(), 400);
+  EXPECT_EQ(Faces(), 2 * 19 * 19);
+}
+
+TEST_F(XyzTest, GeoGratisDegreesBecomeMetresAndTheSettingsStay) {
+  core->Reset_XYZ_Read_Settings();
+  core->xyzDataKind = 0, core->xyzUseNoData = 0, core->xyzNoData = -5;
+  const char* csv = "X,Y,Z\n-75.0,45.0,10\n-74.99,45.0,11\n-74.98,45.0,12\n-74.98,45.01,13\n-74.99,45.01,14\n-75.0,45.01,15\n";
+  ASSERT_EQ(Read(Write("g.csv", csv)), 0) << error;
+  EXPECT_EQ(Faces(), 4);
+  const auto pts = Points();
+  EXPECT_NEAR(pts.back()[0], 2 * 786.3, 2.0);  // 0.02 degrees of longitude at 45 degrees north
+  double north = 0;
+  for (const auto& p : pts) north = std::max(north, p[1]);
+  EXPECT_NEAR(north, 1111.9, 1.0);  // 0.01 degrees of latitude
+  EXPECT_EQ(core->xyzDataKind, 0);
+  EXPECT_EQ(core->xyzUseNoData, 0);
+  EXPECT_EQ(core->xyzNoData, -5);
+}
+
+TEST_F(XyzTest, DoubleZScansBecomeSolidsWithHolesWhereBothZMeet) {
+  // Three passes of three points, upper Z 2 and lower Z 0; `meet` points have both at 0.
+  auto file = [](bool meet) {
+    std::string s = "VEXA_XYZ V01.00 XYZZ A\nData\n";
+    const int order[3][3] = {{0, 1, 2}, {2, 1, 0}, {0, 1, 2}};
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k) {
+        const int x = order[r][k];
+        const bool hole = meet && x + r <= 1;
+        s += std::to_string(x) + " " + std::to_string(r) + (hole ? " 0 0\n" : " 2 0\n");
+      }
+    return s;
+  };
+  ASSERT_EQ(Read(Write("solid.xyz", file(false))), 0) << error;
+  const int whole = Faces();
+  EXPECT_GT(whole, 8);  // more than the top surface alone
+  bool bottom = false;
+  for (const auto& p : Points()) bottom = bottom || p[2] == 0;
+  EXPECT_TRUE(bottom);
+  core->Clear_Memory();
+  ASSERT_EQ(Read(Write("holed.xyz", file(true))), 0) << error;
+  EXPECT_LT(Faces(), whole);
+}
