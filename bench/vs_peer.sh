@@ -56,6 +56,8 @@ rows=(
   "COLLADA grid -> OBJ|grid.dae|out4.obj 12|peer4.obj obj"
   "LWO2 grid with TXUV -> OBJ|grid.lwo|out5.obj 12|peer5.obj obj"
   "3DS grid, objects of <= 65,535 faces -> OBJ|grid.3ds|out6.obj 12|peer6.obj obj"
+  "binary STL grid -> DirectX text|grid.stl|out7.x 31|peer7.x x"
+  "binary STL grid -> DirectX binary|grid.stl|out8.x 32|peer8.x x"
 )
 
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores; $runs runs each, interleaved"
@@ -86,12 +88,18 @@ for side in "${sides[@]}"; do
       printf "%-42s %11d %9.2f %9.2f %7.2f %9.0f %9.0f %7.2f\n", n, t, a, b, a / b, pa / 1024, pb / 1024, 1e6 * a / t }'
     rm -f "$work"/out* "$work"/peer*
   done
-  # Our LWO2 writer on its own (the peer does not write LightWave objects).
-  : >"$work/ours"
-  for ((i = 0; i < runs; ++i)); do timed "$build/vexa_convert" "$work/grid.obj" "$work/out5.lwo" 5 >>"$work/ours"; done
-  printf '%-42s %11s %9.2f %9s %7s %9.0f\n' "OBJ -> LWO2 (ours only)" "" "$(cut -d' ' -f1 "$work/ours" | median)" "-" "-" \
-    "$(($(cut -d' ' -f2 "$work/ours" | sort -g | tail -1) / 1024))"
-  rm -f "$work"/grid.* "$work"/groups.obj "$work"/out5.lwo
+  # Our writers the peer has no counterpart for: LightWave objects, Maya ASCII, XAML.
+  for row in "OBJ -> LWO2|grid.obj|out5.lwo 5" "binary STL grid -> Maya ASCII|grid.stl|out9.ma 30" \
+    "binary STL grid -> XAML|grid.stl|out10.xaml 48"; do
+    IFS='|' read -r name input ours <<<"$row"
+    read -r ourOut ourType <<<"$ours"
+    : >"$work/ours"
+    for ((i = 0; i < runs; ++i)); do timed "$build/vexa_convert" "$work/$input" "$work/$ourOut" "$ourType" >>"$work/ours"; done
+    printf '%-42s %11s %9.2f %9s %7s %9.0f\n' "$name (ours only)" "" "$(cut -d' ' -f1 "$work/ours" | median)" "-" "-" \
+      "$(($(cut -d' ' -f2 "$work/ours" | sort -g | tail -1) / 1024))"
+    rm -f "$work/$ourOut"
+  done
+  rm -f "$work"/grid.* "$work"/groups.obj
 done
 echo
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -5,6 +5,10 @@
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/iotypes.h"
+#include "formats/animation/rwdirectx.h"
+#include "formats/animation/rwmaya.h"
+#include "formats/animation/rwxaml.h"
+#include "formats/animation/rwxsi.h"
 #include "formats/collada/rwdae.h"
 #include "formats/collada/rwkmz.h"
 #include "formats/lightwave/rwlw.h"
@@ -14,7 +18,14 @@
 #include "formats/mesh/rwtecplot.h"
 #include "formats/mesh/rwwft.h"
 #include "formats/mesh/rwxgl.h"
+#include "formats/render/rwbdf.h"
+#include "formats/render/rwcablemod.h"
+#include "formats/render/rwkerkythea.h"
+#include "formats/render/rwlp.h"
+#include "formats/render/rwpov.h"
+#include "formats/render/rwstk.h"
 #include "formats/scene/rw3ds.h"
+#include "formats/scene/rwtddd.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/rwlas.h"
 #include "io/iotypes.h"
@@ -23,12 +34,12 @@
 // ---- content tests: nonzero when the open stream holds the format -----------------------
 int TVexaBase::Check_If_3DMF(uint64_t) { return 0; }              // rw3dmf->Is_It_3DMF
 int TVexaBase::Check_If_3DStudio(uint64_t h) { return rw3ds ? rw3ds->Is_It_3DStudio(h) : 0; }
-int TVexaBase::Check_If_CableMod(uint64_t) { return 0; }          // rwcablemod->Is_It_CableMod
+int TVexaBase::Check_If_CableMod(uint64_t h) { return rwcablemod ? rwcablemod->Is_It_CableMod(h) : 0; }
 int TVexaBase::Check_If_Collada(uint64_t h) { return rwdae ? rwdae->Is_It_DAE(h) : 0; }
-int TVexaBase::Check_If_DirectX(uint64_t) { return 0; }           // rwdirectx->Is_It_DirectX
+int TVexaBase::Check_If_DirectX(uint64_t h) { return rwdirectx ? rwdirectx->Is_It_DirectX(h) : 0; }
 int TVexaBase::Check_If_GeoGratis_Canada(uint64_t h) { return rwdxf ? rwdxf->Is_It_GeoGratis_Canada(h) : 0; }
 int TVexaBase::Check_If_IFF(uint64_t) { return 0; }               // tmold->Is_It_IFF
-int TVexaBase::Check_If_Imagine(uint64_t) { return 0; }           // rwtddd->Is_It_Imagine
+int TVexaBase::Check_If_Imagine(uint64_t h) { return rwtddd ? rwtddd->Is_It_Imagine(h) : 0; }
 int TVexaBase::Check_If_ISO8211(uint64_t) { return 0; }           // rwddf->Is_It_ISO8211
 int TVexaBase::Check_If_Kerkythea(uint64_t) { return 0; }         // always 0: the format is written only
 int TVexaBase::Check_If_LAS(uint64_t h) { return rwlas ? rwlas->Is_It_LAS(h) : 0; }
@@ -43,7 +54,7 @@ int TVexaBase::Check_If_MICRODEM(uint64_t) {  // rwdem->Is_It_MICRODEM
 }
 int TVexaBase::Check_If_Modo(uint64_t h) { return rwlw ? rwlw->Is_It_Modo(h) : 0; }
 int TVexaBase::Check_If_RealiMation(uint64_t) { return 0; }        // rwrbs->Is_It_RealiMation
-int TVexaBase::Check_If_SatelliteToolKit(uint64_t) { return 0; }   // rwstk->Is_It_SatelliteToolKit
+int TVexaBase::Check_If_SatelliteToolKit(uint64_t h) { return rwstk ? rwstk->Is_It_SatelliteToolKit(h) : 0; }
 int TVexaBase::Check_If_SceneryAnimator(uint64_t) { return 0; }    // rwdem->Is_It_SceneryAnimator
 int TVexaBase::Check_If_Sculpt(uint64_t h) { return rwsc ? rwsc->Is_It_Sculpt(h) : 0; }
 int TVexaBase::Check_If_trueSpace(uint64_t) { return 0; }          // rwts->Is_It_trueSpace
@@ -54,7 +65,7 @@ int TVexaBase::Check_If_VistaPro(uint64_t) {  // rwdem->Is_It_VistaPro
 }
 int TVexaBase::Check_If_VRML(uint64_t) { return 0; }       // rwvrml->Is_It_VRML (no memory buffer)
 int TVexaBase::Check_If_Wavefront(uint64_t h) { return rwwft ? rwwft->Is_It_Wavefront(h) : 0; }
-int TVexaBase::Check_If_XSI(uint64_t) { return 0; }        // rwxsi->Is_It_XSI
+int TVexaBase::Check_If_XSI(uint64_t h) { return rwxsi ? rwxsi->Is_It_XSI(h) : 0; }
 int TVexaBase::Check_If_XYZ(uint64_t h) { return rwdxf ? rwdxf->Is_It_XYZ(h) : 0; }
 
 // ---- the match table, in trial order --------------------------------------------------------
@@ -63,8 +74,8 @@ namespace {
 const tag_MATCH_ROW kMatchRows[] = {
     {{".3dm", ".3dmf"}, VEXA_TEST(Check_If_3DMF), 22, 25},
     {{".3ds", ".asc", ".prj"}, VEXA_TEST(Check_If_3DStudio), 5, 6},
-    {{".xml"}, VEXA_TEST(Check_If_CableMod), 44, 49},
-    {{".xml"}, VEXA_TEST(Check_If_Kerkythea), 45, 50},
+    {{".xml"}, VEXA_TEST(Check_If_CableMod), kKindCableMod, kInCableMod},
+    {{".xml"}, VEXA_TEST(Check_If_Kerkythea), kKindKerkythea, kInKerkythea},
     {{".dae"}, VEXA_TEST(Check_If_Collada), 41, 46},
     {{".x"}, VEXA_TEST(Check_If_DirectX), 27, 32},
     {{".dxf"}, VEXA_TEST(Check_If_DXF), 0, -1},
@@ -78,7 +89,7 @@ const tag_MATCH_ROW kMatchRows[] = {
     {{".dem"}, VEXA_TEST(Check_If_VistaPro), 10, 11},
     {{".lxo", ".lxl"}, VEXA_TEST(Check_If_Modo), 46, 51},
     {{".rbs"}, VEXA_TEST(Check_If_RealiMation), 18, 21},
-    {{".mdl"}, VEXA_TEST(Check_If_SatelliteToolKit), 43, 48},
+    {{".mdl"}, VEXA_TEST(Check_If_SatelliteToolKit), kKindStk, kInStk},
     {{".land", ".dem"}, VEXA_TEST(Check_If_SceneryAnimator), 9, 10},
     {{".scene"}, VEXA_TEST(Check_If_Sculpt), 4, 5},
     {{".xsi"}, VEXA_TEST(Check_If_XSI), 28, 33},
@@ -100,6 +111,9 @@ void Reader_Not_Built(TVexaBase& core, const char* path) {
   const char* label = t >= 0 && t < kInputTypes && core.typeLabels[t] ? core.typeLabels[t] : "";
   my_sprintf(text, sizeof text, "%s\nReading %s files is not supported yet.", path ? path : "", label);
   core.aka_MessageBox(text, "Read File", 64);
+}
+void Read_Kind_Imagine(TVexaBase&, const char* path) {
+  if (rwtddd) rwtddd->Read_TDDD_File(path);
 }
 void Read_Kind_Tecplot(TVexaBase&, const char* path) {
   if (rwtecplot) rwtecplot->Read_Tecplot_File(path);
@@ -170,13 +184,34 @@ void Read_Kind_LightWave(TVexaBase&, const char* path) {
 void Read_Kind_VideoScape(TVexaBase&, const char* path) {
   if (rwlw) rwlw->Read_VS_File(path);
 }
+void Read_Kind_DirectX(TVexaBase&, const char* path) {
+  if (rwdirectx) rwdirectx->Read_DirectX_File(path);
+}
+void Read_Kind_XSI(TVexaBase&, const char* path) {
+  if (rwxsi) rwxsi->Read_XSI_File(path);
+}
+void Read_Kind_XAML(TVexaBase&, const char* path) {
+  if (rwxaml) rwxaml->Read_XAML_File(path);
+}
 void Read_Kind_Modo(TVexaBase&, const char* path) {
   if (rwlw) rwlw->Read_LXO_File(path);
+}
+void Read_Kind_Nastran(TVexaBase&, const char* path) {
+  if (rwbdf) rwbdf->Read_BDF_File(path);
+}
+void Read_Kind_STK(TVexaBase&, const char* path) {
+  if (rwstk) rwstk->Read_SatelliteToolKit_File(path);
+}
+void Read_Kind_CableMod(TVexaBase&, const char* path) {
+  if (rwcablemod) rwcablemod->Read_CableMod_File(path);
+}
+void Read_Kind_Kerkythea(TVexaBase&, const char* path) {
+  if (rwkerkythea) rwkerkythea->Read_Kerkythea_File(path);
 }
 
 KindReader kReaders[kFileKinds] = {
     Read_Kind_DXF,     // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
-    Reader_Not_Built,  // 1  rwtddd->Read_TDDD_File
+    Read_Kind_Imagine,  // 1  rwtddd->Read_TDDD_File
     Read_Kind_LightWave,   // 2  rwlw->Read_LW_File
     Read_Kind_VideoScape,  // 3  rwlw->Read_VS_File
     Read_Kind_Sculpt,  // 4  rwsc->Read_SC_File
@@ -202,8 +237,8 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 24 rwmaya->Read_RTG_File
     nullptr,           // 25 Maya MA: written only
     Reader_Not_Built,  // 26 rwddf->Read_USGS_SDTS_File
-    Reader_Not_Built,  // 27 rwdirectx->Read_DirectX_File
-    Reader_Not_Built,  // 28 rwxsi->Read_XSI_File
+    Read_Kind_DirectX, // 27 rwdirectx->Read_DirectX_File: identified, not read
+    Read_Kind_XSI,     // 28 rwxsi->Read_XSI_File: identified, not read
     Read_Kind_XGL,     // 29 rwxgl->Read_XGL_File
     Reader_Not_Built,  // 30 rwdem->Read_MICRODEM_File
     Reader_Not_Built,  // 31 rwdem->Read_USGS_GTOPO30_File
@@ -215,17 +250,17 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 37 rwiv->Read_Open_Inventor_File
     Read_Kind_ArcInfo_Grid,  // 38 rwdem->Read_ArcInfo_Ascii
     Reader_Not_Built,  // 39 the core's Read_inputMap8_File
-    Reader_Not_Built,  // 40 rwbdf->Read_BDF_File
+    Read_Kind_Nastran, // 40 rwbdf->Read_BDF_File
     Read_Kind_Collada, // 41 rwdae->Read_DAE_File
     Read_Kind_Tecplot, // 42 rwtecplot->Read_Tecplot_File
-    Reader_Not_Built,  // 43 rwstk->Read_SatelliteToolKit_File
-    Reader_Not_Built,  // 44 rwcablemod->Read_CableMod_File
-    Reader_Not_Built,  // 45 rwkerkythea->Read_Kerkythea_File
+    Read_Kind_STK,     // 43 rwstk->Read_SatelliteToolKit_File
+    Read_Kind_CableMod,  // 44 rwcablemod->Read_CableMod_File
+    Read_Kind_Kerkythea,  // 45 rwkerkythea->Read_Kerkythea_File (says it is not supported)
     Read_Kind_Modo,    // 46 rwlw->Read_LXO_File
     Read_Kind_KMZ,     // 47 rwkmz->Read_KMZ_File
     Reader_Not_Built,  // 48 rwdem->Read_Ordnance_Survey_DTM_File
     Read_Kind_LAS,     // 49 rwlas->Read_LAS_File
-    Reader_Not_Built,  // 50 rwxaml->Read_XAML_File
+    Read_Kind_XAML,    // 50 rwxaml->Read_XAML_File: written only, refused
     Read_Kind_GeoGratis,  // 51 rwdxf->Read_XYZ_File with the fixed GeoGratis settings, restored after
 };
 }  // namespace
@@ -312,16 +347,64 @@ void Write_Kind_Collada(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_KMZ(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwkmz) rwkmz->Write_KMZ_File(path, first);
 }
+void Write_Kind_DirectX(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwdirectx) rwdirectx->Write_DirectX_File(path, first);
+}
+void Write_Kind_Maya(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwmaya) rwmaya->Write_MA_File(path, first);
+}
+void Write_Kind_XAML(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwxaml) rwxaml->Write_XAML_File(path, first);
+}
+// The object list of the save stays in the work area; a new save replaces it.
+void Write_Kind_Imagine(TVexaBase& v, const char* path, tag_DXF_DATA* first) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!rwtddd) return;
+  v.Free_All_TDDD_Data(m->tdddData);
+  m->tdddData = nullptr;
+  const int keptSplits = m->splitCount;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->tdddGroup = 0;
+  m->splitCount = 0;
+  if (m->demActive && m->currentGrid && m->currentGrid->proxyLayer) m->currentGrid->proxyLayer->display = 1;
+  rwtddd->cloudColorFlag = v.tdddCloudColors;
+  m->tdddData = rwtddd->Make_TDDD_Objects(first);
+  if (m->tdddData) rwtddd->WriteTDDD(path, m->tdddData, first);
+  m->splitCount = keptSplits;
+}
 void Write_Kind_LightWave(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwlw) rwlw->Write_LW_File(path, first);
 }
 void Write_Kind_VideoScape(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwlw) rwlw->Write_VS_File(path, first);
 }
+// The elevation contour map (selector 3) belongs to the elevation tools.
+void Write_Kind_BMP(TVexaBase& core, const char* path, tag_DXF_DATA* first) {
+  if (core.demSaveMode == 3) {
+    Writer_Not_Built(core, path, first);
+    return;
+  }
+  if (core.currentModel->openGLViewShown) core.MainForm_OGL_RenderScene();
+  core.Write_BMP_File(path);
+}
+void Write_Kind_POV(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwpov) rwpov->Write_POV_File(path, first);
+}
+void Write_Kind_STK(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwstk) rwstk->Write_SatelliteToolKit_File(path, first);
+}
+void Write_Kind_CableMod(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwcablemod) rwcablemod->Write_CableMod_File(path, first);
+}
+void Write_Kind_Kerkythea(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwkerkythea) rwkerkythea->Write_Kerkythea_File(path, first);
+}
+void Write_Kind_Lightscape(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwlp) rwlp->Write_LP_File(path, first);
+}
 
 KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
-    Writer_Not_Built,  // 1  rwtddd: Make_TDDD_Objects, then WriteTDDD (from Do_Save_TDDD_File)
+    Write_Kind_Imagine,  // 1  rwtddd: Make_TDDD_Objects, then WriteTDDD (from Do_Save_TDDD_File)
     Write_Kind_LightWave,   // 2  rwlw->Write_LW_File
     Write_Kind_VideoScape,  // 3  rwlw->Write_VS_File
     Write_Kind_Sculpt, // 4  rwsc->Write_SC_File
@@ -334,20 +417,20 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_Binary_Heights,  // 11 rwdem->Write_DEM_Heights_File(path, 1)
     nullptr,           // 12
     nullptr,           // 13
-    Writer_Not_Built,  // 14 Write_BMP_ContourMap_File or Write_BMP_File
+    Write_Kind_BMP,    // 14 Write_BMP_ContourMap_File or Write_BMP_File
     Writer_Not_Built,  // 15 rwvrml->Write_VRML_File
-    Writer_Not_Built,  // 16 rwpov->Write_POV_File
+    Write_Kind_POV,    // 16 rwpov->Write_POV_File
     Write_Kind_XYZ,    // 17 rwdxf->Write_XYZ_File (a held grid: Write_DEM_To_XYZ_File)
     Writer_Not_Built,  // 18 rwrbs->Write_RBS_File
-    Writer_Not_Built,  // 19 rwlp->Write_LP_File
+    Write_Kind_Lightscape,  // 19 rwlp->Write_LP_File
     Write_Kind_RWX,    // 20 rwrwx->Write_RWX_File
     Write_Kind_Ascii_Heights,  // 21 rwdem->Write_DEM_Heights_File(path, 0)
     Writer_Not_Built,  // 22 rw3dmf->Write_3DMF_File
     Writer_Not_Built,  // 23 rwmtx->Write_MTX_File
     nullptr,           // 24
-    Writer_Not_Built,  // 25 rwmaya->Write_MA_File
+    Write_Kind_Maya,   // 25 rwmaya->Write_MA_File
     nullptr,           // 26
-    Writer_Not_Built,  // 27 rwdirectx->Write_DirectX_File
+    Write_Kind_DirectX,  // 27 rwdirectx->Write_DirectX_File
     Writer_Not_Built,  // 28 rwxsi->Write_XSI_File
     Write_Kind_XGL,    // 29 rwxgl->Write_XGL_File (ZGL for output type 36)
     nullptr,           // 30
@@ -363,14 +446,14 @@ KindWriter kWriters[kFileKinds] = {
     nullptr,           // 40
     Write_Kind_Collada,  // 41 rwdae->Write_DAE_File(path, firstChunk, 0, null)
     nullptr,           // 42
-    Writer_Not_Built,  // 43 rwstk->Write_SatelliteToolKit_File
-    Writer_Not_Built,  // 44 rwcablemod->Write_CableMod_File
-    Writer_Not_Built,  // 45 rwkerkythea->Write_Kerkythea_File
+    Write_Kind_STK,    // 43 rwstk->Write_SatelliteToolKit_File
+    Write_Kind_CableMod,  // 44 rwcablemod->Write_CableMod_File
+    Write_Kind_Kerkythea,  // 45 rwkerkythea->Write_Kerkythea_File
     Writer_Not_Built,  // 46 rwlw->Write_LXO_File
     Write_Kind_KMZ,    // 47 rwkmz->Write_KMZ_File
     nullptr,           // 48
     Write_Kind_LAS,    // 49 rwlas->Write_LAS_File
-    Writer_Not_Built,  // 50 rwxaml->Write_XAML_File
+    Write_Kind_XAML,   // 50 rwxaml->Write_XAML_File
     nullptr,           // 51
 };
 }  // namespace

@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 // Output types of the built writers: LightWave 1 and 2, VideoScape, Sculpt,
-// Wavefront, STL ASCII and binary, RenderWare, XGL, ZGL.
-constexpr int kWriterTypes[] = {4, 5, 6, 7, 12, 13, 14, 24, 34, 36};
+// Wavefront, STL ASCII and binary, RenderWare, Maya ASCII, DirectX text and
+// binary, XGL, ZGL, XAML.
+constexpr int kWriterTypes[] = {4, 5, 6, 7, 12, 13, 14, 24, 30, 31, 32, 34, 36, 48};
 
 std::vector<std::string> Corpus_Files() {
   std::vector<std::string> files;

@@ -14,19 +14,9 @@ void TVexaBase::aka_Write_XSI_UV_From_DEM(uint64_t, const float*) { ++errorCount
 void TVexaBase::aka_Write_XSI_Vertex(uint64_t, tag_FVECTOR*) { ++errorCount; }
 void TVexaBase::aka_Write_XSI_Normal(uint64_t, const tag_FNORMAL*) { ++errorCount; }
 void TVexaBase::aka_Write_XSI_Quad(uint64_t, const int*) { ++errorCount; }
-// Maya.
-void TVexaBase::aka_Write_MA_Vertex(uint64_t, tag_FVECTOR*) { ++errorCount; }
-void TVexaBase::aka_Write_MA_Edge(uint64_t, int, int) { ++errorCount; }
-void TVexaBase::aka_Write_MA_Face(uint64_t, int, const int*, const int*, const int*, int) { ++errorCount; }
-// DirectX.
-void TVexaBase::aka_Write_DirectX_Vertex(uint64_t, tag_FVECTOR*) { ++errorCount; }
-void TVexaBase::aka_Write_DirectX_Quad(uint64_t, const int*) { ++errorCount; }
 // CableMod.
 void TVexaBase::aka_Write_CableMod_Vertex(uint64_t, tag_FVECTOR*) { ++errorCount; }
 void TVexaBase::aka_Write_CableMod_Face(uint64_t, const int*) { ++errorCount; }
 // Kerkythea.
 void TVexaBase::aka_Write_Kerkythea_Vertex(uint64_t, tag_FVECTOR*, float, float) { ++errorCount; }
 void TVexaBase::aka_Write_Kerkythea_Face(uint64_t, const int*) { ++errorCount; }
-// XAML.
-void TVexaBase::aka_Write_XAML_Vertex(uint64_t, tag_FVECTOR*, float, float) { ++errorCount; }
-void TVexaBase::aka_Write_XAML_Face(uint64_t, const int*) { ++errorCount; }

@@ -1,0 +1,184 @@
+// The two encodings of a DirectX file: text lines built in the core's line
+// buffer, and binary tokens packed byte by byte, little-endian, whatever
+// the host's order.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "formats/animation/rwdirectx.h"
+#include "model/mystring.h"
+
+namespace {
+void Put16(uint8_t* p, uint32_t value) {
+  p[0] = uint8_t(value);
+  p[1] = uint8_t(value >> 8);
+}
+void Put32(uint8_t* p, uint32_t value) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(value >> (8 * i));
+}
+uint32_t Float_Bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, 4);
+  return u;
+}
+}  // namespace
+
+bool TRwdirectx::Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
+
+const char* TRwdirectx::Num(int slot, const char* pattern, double value) {
+  vexa_->FormatOutFloat(numText_[slot], sizeof numText_[slot], pattern, value);
+  return numText_[slot];
+}
+
+int64_t TRwdirectx::Write_Buffer(uint64_t stream, int indent) {
+  TVexaBase& v = *vexa_;
+  if (indent > 0 && !v.noIndent) {
+    char spaces[256];
+    const int n = indent * 2 < int(sizeof spaces) ? indent * 2 : int(sizeof spaces);
+    std::memset(spaces, ' ', size_t(n));
+    v.lastWriteResult = v.MyFileWrite(stream, spaces, n);
+    if (v.lastWriteResult < 0) return v.lastWriteResult;
+  }
+  my_strcat(v.lineBuffer, sizeof v.lineBuffer, "\r\n");
+  v.lastWriteResult = v.MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
+  return v.lastWriteResult;
+}
+
+void TRwdirectx::Line(uint64_t stream, int indent, const char* format, ...) {
+  if (!textMode_ || Failed()) return;
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(vexa_->lineBuffer, sizeof vexa_->lineBuffer - 2, format, args);
+  va_end(args);
+  Write_Buffer(stream, indent);
+}
+
+void TRwdirectx::Write_BlankLine(uint64_t stream) {
+  if (!textMode_ || Failed()) return;
+  vexa_->lastWriteResult = vexa_->MyFileWrite(stream, "\r\n", 2);
+}
+
+void TRwdirectx::Open_Block(uint64_t stream, int indent, const char* head, const char* name) {
+  if (Failed()) return;
+  if (textMode_) {
+    if (name && name[0])
+      Line(stream, indent, "%s %s {", head, name);
+    else
+      Line(stream, indent, "%s {", head);
+    return;
+  }
+  Write_Token_Name(stream, head);
+  if (name && name[0]) Write_Token_Name(stream, name);
+  Write_TokenOnly(stream, kOpenBrace);
+}
+
+void TRwdirectx::Close_Block(uint64_t stream, int indent) {
+  if (textMode_)
+    Line(stream, indent, "}");
+  else
+    Write_TokenOnly(stream, kCloseBrace);
+}
+
+int64_t TRwdirectx::Write_TokenOnly(uint64_t stream, uint16_t token) {
+  if (Failed()) return -1;
+  uint8_t b[2];
+  Put16(b, token);
+  vexa_->lastWriteResult = vexa_->MyFileWrite(stream, b, 2);
+  return vexa_->lastWriteResult;
+}
+
+int64_t TRwdirectx::Write_Token_Name(uint64_t stream, const char* name) {
+  if (!name || !name[0] || Failed()) return 0;
+  const uint32_t n = uint32_t(std::strlen(name));
+  uint8_t b[6];
+  Put16(b, kName);
+  Put32(b + 2, n);
+  vexa_->lastWriteResult = vexa_->MyFileWrite(stream, b, 6);
+  if (!Failed()) vexa_->lastWriteResult = vexa_->MyFileWrite(stream, name, n);
+  return vexa_->lastWriteResult;
+}
+
+int64_t TRwdirectx::Write_Token_String(uint64_t stream, const char* text) {
+  if (!text || !text[0] || Failed()) return 0;
+  const uint32_t n = uint32_t(std::strlen(text));
+  uint8_t b[6];
+  Put16(b, kString);
+  Put32(b + 2, n);
+  vexa_->lastWriteResult = vexa_->MyFileWrite(stream, b, 6);
+  if (!Failed()) vexa_->lastWriteResult = vexa_->MyFileWrite(stream, text, n);
+  return Write_TokenOnly(stream, kSemicolon);
+}
+
+int64_t TRwdirectx::Write_List_Head(uint64_t stream, uint16_t token, uint64_t count) {
+  if (Failed()) return -1;
+  // A count past 32 bits cannot be written: the file would lie about it.
+  if (count > 0xFFFFFFFFull) {
+    ++vexa_->errorCount;
+    return -1;
+  }
+  uint8_t b[6];
+  Put16(b, token);
+  Put32(b + 2, uint32_t(count));
+  vexa_->lastWriteResult = vexa_->MyFileWrite(stream, b, 6);
+  return vexa_->lastWriteResult;
+}
+
+int64_t TRwdirectx::Write_DWords(uint64_t stream, const uint32_t* values, uint32_t count) {
+  if (Failed()) return -1;
+  uint8_t b[64];
+  for (uint32_t i = 0; i < count && !Failed(); i += 16) {
+    const uint32_t n = count - i < 16 ? count - i : 16;
+    for (uint32_t k = 0; k < n; ++k) Put32(b + 4 * k, values[i + k]);
+    vexa_->lastWriteResult = vexa_->MyFileWrite(stream, b, 4 * n);
+  }
+  return vexa_->lastWriteResult;
+}
+
+int64_t TRwdirectx::Write_Floats(uint64_t stream, const float* values, uint32_t count) {
+  if (Failed()) return -1;
+  uint8_t b[64];
+  for (uint32_t i = 0; i < count && !Failed(); i += 16) {
+    const uint32_t n = count - i < 16 ? count - i : 16;
+    for (uint32_t k = 0; k < n; ++k) Put32(b + 4 * k, Float_Bits(values[i + k]));
+    vexa_->lastWriteResult = vexa_->MyFileWrite(stream, b, 4 * n);
+  }
+  return vexa_->lastWriteResult;
+}
+
+int64_t TRwdirectx::Write_Token_IntegerList(uint64_t stream, const uint32_t* values, uint32_t count) {
+  Write_List_Head(stream, kIntegerList, count);
+  return Write_DWords(stream, values, count);
+}
+
+int64_t TRwdirectx::Write_Token_FloatList(uint64_t stream, const float* values, uint32_t count) {
+  Write_List_Head(stream, kFloatList, count);
+  return Write_Floats(stream, values, count);
+}
+
+// ---- names ----
+
+namespace {
+bool Starts_As_Identifier(const char* name) {
+  const unsigned char c = static_cast<unsigned char>(name[0]);
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+}  // namespace
+
+void TRwdirectx::Frame_Name(const char* name, char* out, uint64_t size) const {
+  if (vexa_->xFramePrefixUse)
+    my_sprintf(out, size, "%s%s", vexa_->directxFramePrefix, name);
+  else
+    my_sprintf(out, size, Starts_As_Identifier(name) ? "%s" : "_%s", name);
+}
+
+void TRwdirectx::Material_Name(const char* name, char* out, uint64_t size) const {
+  if (vexa_->xMaterialPrefixUse)
+    my_sprintf(out, size, "%s%s", vexa_->directxMaterialPrefix, name);
+  else
+    my_sprintf(out, size, Starts_As_Identifier(name) ? "%s" : "_%s", name);
+}
+
+void TRwdirectx::Mesh_Name(const char* name, char* out, uint64_t size) {
+  my_sprintf(out, size, name[0] >= '0' && name[0] <= '9' ? "_%s" : "%s", name);
+}

@@ -1,0 +1,427 @@
+// DirectX ".x" output: the text and binary encodings, names, frames flat,
+// along the layer tree and as one object, materials and textures, and an
+// elevation grid streamed through the grid output.
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "formats/animation/rwdirectx.h"
+#include "io/iotypes.h"
+#include "layers/layertree.h"
+#include "terrain/grid_fixture.h"
+#include "tools/convert.h"
+#include "writer_checks.h"
+#include "xgl_fixture.h"
+
+namespace {
+const char kDxTriangle[] =
+    "<WORLD><OBJECT><NAME>tri</NAME><MESH><MAT ID=\"0\"><DIFF>1,0,0</DIFF><ALPHA>0.75</ALPHA><SHINE>64</SHINE></MAT>"
+    "<P ID=\"0\">0,0,0</P><P ID=\"1\">1,0,0</P><P ID=\"2\">0,1,0</P>"
+    "<F><FV1><PREF>0</PREF></FV1><FV2><PREF>1</PREF></FV2><FV3><PREF>2</PREF></FV3></F></MESH></OBJECT></WORLD>";
+
+// A square of two triangles on one layer.
+const char kSquare[] =
+    "<WORLD><OBJECT><NAME>sq</NAME><MESH><P ID=\"0\">0,0,0</P><P ID=\"1\">1,0,0</P><P ID=\"2\">1,1,0</P>"
+    "<P ID=\"3\">0,1,0</P>"
+    "<F><FV1><PREF>0</PREF></FV1><FV2><PREF>1</PREF></FV2><FV3><PREF>3</PREF></FV3></F>"
+    "<F><FV1><PREF>1</PREF></FV1><FV2><PREF>2</PREF></FV2><FV3><PREF>3</PREF></FV3></F></MESH></OBJECT></WORLD>";
+
+std::string Object(const char* name, double z) {
+  const std::string zs = std::to_string(z);
+  return std::string("<OBJECT><NAME>") + name + "</NAME><MESH><P ID=\"0\">0," + zs + ",0</P><P ID=\"1\">1," + zs +
+         ",0</P><P ID=\"2\">0," + zs + ",1</P>" + XglTriangle(0) + "</MESH></OBJECT>";
+}
+
+
+// A reader of the binary token stream that checks what a loader relies on:
+// braces balance, every list holds the count it declares, strings end with
+// their semicolon. Collects names and lists in order.
+struct Tokens {
+  bool ok = true;
+  std::string why;
+  std::vector<std::string> names;
+  std::vector<std::vector<uint32_t>> ints;
+  std::vector<std::vector<float>> floats;
+  std::vector<std::string> strings;
+};
+uint32_t Le32(const std::string& b, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(b[at + size_t(i)]);
+  return v;
+}
+Tokens Parse_Binary(const std::string& b) {
+  Tokens t;
+  auto fail = [&](const std::string& why) {
+    t.ok = false;
+    t.why = why;
+    return t;
+  };
+  if (b.compare(0, 16, "xof 0303bin 0032") != 0) return fail("header");
+  size_t at = 16;
+  int depth = 0;
+  while (at < b.size()) {
+    if (at + 2 > b.size()) return fail("cut token");
+    const uint16_t token = uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
+    at += 2;
+    auto count = [&](size_t unit, uint32_t* n) {
+      if (at + 4 > b.size()) return false;
+      *n = Le32(b, at);
+      at += 4;
+      return at + size_t(*n) * unit <= b.size();
+    };
+    uint32_t n = 0;
+    switch (token) {
+      case 1:
+      case 2:
+        if (!count(1, &n)) return fail("cut text");
+        (token == 1 ? t.names : t.strings).push_back(b.substr(at, n));
+        at += n;
+        if (token == 2) {
+          if (at + 2 > b.size() || b[at] != 20 || b[at + 1] != 0) return fail("string without semicolon");
+          at += 2;
+        }
+        break;
+      case 6: {
+        if (!count(4, &n)) return fail("cut integer list");
+        std::vector<uint32_t> v;
+        for (uint32_t i = 0; i < n; ++i, at += 4) v.push_back(Le32(b, at));
+        t.ints.push_back(v);
+        break;
+      }
+      case 7: {
+        if (!count(4, &n)) return fail("cut float list");
+        std::vector<float> v;
+        for (uint32_t i = 0; i < n; ++i, at += 4) {
+          uint32_t u = Le32(b, at);
+          float f;
+          std::memcpy(&f, &u, 4);
+          v.push_back(f);
+        }
+        t.floats.push_back(v);
+        break;
+      }
+      case 10: ++depth; break;
+      case 11:
+        if (--depth < 0) return fail("unbalanced close");
+        break;
+      default: return fail("token " + std::to_string(token));
+    }
+  }
+  if (depth != 0) return fail("unclosed block");
+  return t;
+}
+}  // namespace
+
+class DirectxTest : public XglTest {
+ protected:
+  void SetUp() override {
+    XglTest::SetUp();
+    core->quietMode = 1;
+    for (double& s : core->outputScale) s = 1;
+    core->exportFileKind = kKindDirectX;
+  }
+  std::string Save(const std::string& name, int outputType = kOutDirectXAscii) {
+    const std::string path = (dir / name).string();
+    core->outputType = outputType;
+    rwdirectx->Write_DirectX_File(path.c_str(), core->currentModel->firstDXF);
+    return path;
+  }
+  // The text between a block's head and its closing brace at the same indent.
+  static std::string Block(const std::string& text, const std::string& head) {
+    const size_t at = text.find(head);
+    if (at == std::string::npos) return "";
+    const size_t lineStart = text.rfind('\n', at) + 1;
+    const std::string close = "\r\n" + text.substr(lineStart, at - lineStart) + "}\r\n";
+    const size_t end = text.find(close, at);
+    return end == std::string::npos ? "" : text.substr(at, end + close.size() - at);
+  }
+};
+
+TEST_F(DirectxTest, OneTriangleAsText) {
+  Read(kDxTriangle);
+  ASSERT_EQ(Messages(), "");
+  const std::string text = Slurp(Save("one.x"));
+  EXPECT_EQ(core->errorCount, 0);
+  const char* expected =
+      "xof 0303txt 0032\r\n"
+      "\r\n"
+      "Header {\r\n"
+      "  1;\r\n"
+      "  0;\r\n"
+      "  1;\r\n"
+      "}\r\n"
+      "\r\n"
+      "Frame Frame_one {\r\n"
+      "  FrameTransformMatrix {\r\n"
+      "    1.0, 0, 0, 0,\r\n"
+      "    0, 1.0, 0, 0,\r\n"
+      "    0, 0, 1.0, 0,\r\n"
+      "    0, 0, 0, 1.0;;\r\n"
+      "  }\r\n"
+      "\r\n"
+      "\r\n"
+      "  Frame Frame_tri {\r\n"
+      "    FrameTransformMatrix {\r\n"
+      "      1.0, 0, 0, 0,\r\n"
+      "      0, 1.0, 0, 0,\r\n"
+      "      0, 0, 1.0, 0,\r\n"
+      "      0, 0, 0, 1.0;;\r\n"
+      "    }\r\n"
+      "\r\n"
+      "    Mesh tri {\r\n"
+      "      3;\r\n";
+  EXPECT_EQ(text.substr(0, std::strlen(expected)), expected) << text;
+  // Faces keep their stored corner order (the reader stored this one as
+  // 2, 1, 0); one material for the one layer.
+  EXPECT_NE(text.find("      1;\r\n      3;2,1,0;;\r\n\r\n      MeshMaterialList {\r\n        1;\r\n        1;\r\n"
+                      "        0;\r\n\r\n        Material Mat_tri {\r\n          1.0;0;0;0.75;;\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("          64.0;\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.size() - 17), "    }\r\n  }\r\n\r\n}\r\n");
+  EXPECT_EQ(Count(text, "{"), Count(text, "}"));
+}
+
+TEST_F(DirectxTest, QuadPairIsOneFourCornerFaceWithQuadOutput) {
+  Read(kSquare);
+  Make_Quad_Pair(*core, Chunks()[0]);
+  for (int quads : {1, 0}) {
+    SCOPED_TRACE(quads);
+    core->quadFace = quads;
+    core->vertexNormalsOut = 1;
+    const std::string text = Slurp(Save("sq.x"));
+    EXPECT_EQ(core->quadFace, quads) << "given back";
+    const std::string mesh = Block(text, "Mesh sq {");
+    if (quads) {
+      EXPECT_NE(mesh.find("      1;\r\n      4;0,1,2,3;;\r\n"), std::string::npos) << mesh;
+      EXPECT_NE(Block(text, "MeshNormals {").find("4;"), std::string::npos) << text;
+    } else {
+      EXPECT_NE(mesh.find("      2;\r\n      3;0,1,2;,\r\n      3;2,3,0;;\r\n"), std::string::npos) << mesh;
+    }
+    // The normals and material lists carry one entry per written face.
+    EXPECT_NE(Block(text, "MeshMaterialList {").find(quads ? "        1;\r\n        0;\r\n"
+                                                           : "        2;\r\n        0,\r\n        0;\r\n"),
+              std::string::npos)
+        << text;
+  }
+}
+
+TEST_F(DirectxTest, BinaryFileIsWellFormedTokens) {
+  Read(kSquare);
+  core->vertexNormalsOut = 1;
+  const std::string bytes = Slurp(Save("sq.x", kOutDirectX));
+  ASSERT_GE(bytes.size(), 16u);
+  EXPECT_EQ(bytes.substr(0, 16), "xof 0303bin 0032");
+  const Tokens t = Parse_Binary(bytes);
+  ASSERT_TRUE(t.ok) << t.why;
+  const std::vector<std::string> names = {"Header", "Frame", "Frame_sq", "FrameTransformMatrix", "Frame", "Frame_sq",
+                                          "FrameTransformMatrix", "Mesh", "sq", "MeshNormals", "MeshMaterialList",
+                                          "Material", "Mat_sq"};
+  EXPECT_EQ(t.names, names);
+  ASSERT_GE(t.ints.size(), 4u);
+  EXPECT_EQ(t.ints[0], (std::vector<uint32_t>{1, 0, 1}));
+  EXPECT_EQ(t.ints[1], (std::vector<uint32_t>{4}));  // vertices
+  // Face list: the count, then 3 and three corners for each face.
+  EXPECT_EQ(t.ints[2], (std::vector<uint32_t>{2, 3, 3, 1, 0, 3, 3, 2, 1}));
+  ASSERT_GE(t.floats.size(), 3u);
+  EXPECT_EQ(t.floats[0].size(), 16u);
+  EXPECT_EQ(t.floats[2].size(), 12u);
+  EXPECT_FLOAT_EQ(t.floats[2][3], 1.0f);
+  // Material list: 1 material, 2 faces, index 0 each.
+  EXPECT_EQ(t.ints.back(), (std::vector<uint32_t>{1, 2, 0, 0}));
+  EXPECT_EQ(t.floats.back().size(), 11u);
+}
+
+TEST_F(DirectxTest, NamesTakePrefixesOrAnUnderscore) {
+  Read("<WORLD>" + Object("7up", 0) + Object("-dash", 1) + Object("$cash", 2) + "</WORLD>");
+  ASSERT_EQ(Messages(), "");
+  struct Case {
+    int prefixes;
+    const char* frameText;
+  };
+  core->directxFramePrefix[0] = 0;  // an empty prefix becomes the default and stays so
+  core->xFramePrefixUse = core->xMaterialPrefixUse = 1;
+  std::string text = Slurp(Save("names.x"));
+  EXPECT_STREQ(core->directxFramePrefix, "Frame_");
+  EXPECT_STREQ(core->directxMaterialPrefix, "Mat_");
+  for (const char* head : {"Frame Frame_7up {", "Mesh _7up {", "Material Mat_7up {", "Frame Frame_-dash {",
+                           "Mesh -dash {", "Frame Frame_$cash {", "Mesh $cash {", "Frame Frame_names {"})
+    EXPECT_NE(text.find(head), std::string::npos) << head << "\n" << text;
+  core->xFramePrefixUse = core->xMaterialPrefixUse = 0;
+  text = Slurp(Save("names.x"));
+  for (const char* head : {"Frame _7up {", "Mesh _7up {", "Material _7up {", "Frame _-dash {", "Mesh -dash {",
+                           "Material _-dash {", "Frame _$cash {", "Mesh $cash {", "Frame names {"})
+    EXPECT_NE(text.find(head), std::string::npos) << head << "\n" << text;
+}
+
+TEST_F(DirectxTest, HierarchyNestsFramesAndSkipsALayerThatIsOff) {
+  Read("<WORLD>" + Object("hip", 0) + Object("mid", 1) + Object("leaf", 2) + Object("lines", 3) + "</WORLD>");
+  tag_DXF_LAYER* hip = Layer("hip");
+  tag_DXF_LAYER* mid = Layer("mid");
+  tag_DXF_LAYER* leaf = Layer("leaf");
+  const double joints[3][3] = {{1, 2, 3}, {2, 4, 5}, {4, 5, 9}};
+  tag_DXF_LAYER* layers[3] = {hip, mid, leaf};
+  for (int i = 0; i < 3; ++i) std::memcpy(layers[i]->jointValues, joints[i], sizeof joints[i]);
+  core->LayerTreeDlg_LayersTree_AddChildObject(
+      core->LayerTreeDlg_LayersTree_AddChildObject(core->LayerTreeDlg_LayersTree_AddObject(nullptr, hip), mid), leaf);
+  mid->display = 0;
+  Layer("lines")->display = 0;
+  core->hierarchyOutput = 1;
+  const double centre[3] = {0.5, -0.5, 0.25};
+  std::memcpy(core->currentModel->drawingCentre, centre, sizeof centre);
+  const std::string text = Slurp(Save("tree.x"));
+  EXPECT_EQ(core->hierarchyOutput, 1);
+  EXPECT_EQ(std::memcmp(core->currentModel->drawingCentre, centre, sizeof centre), 0);
+  EXPECT_EQ(text.find("Frame_mid"), std::string::npos);
+  // hip under the root, leaf two levels below hip, placed from hip's pivot (x, z, y).
+  const size_t h = text.find("\r\n  Frame Frame_hip {");
+  const size_t l = text.find("\r\n      Frame Frame_leaf {");
+  ASSERT_TRUE(h != std::string::npos && l != std::string::npos && h < l) << text;
+  EXPECT_NE(text.find("      1.0, 3.0, 2.0, 1.0;;", h), std::string::npos) << text;
+  EXPECT_NE(text.find("        3.0, 6.0, 3.0, 1.0;;", l), std::string::npos) << text;
+  // The leaf's corners are written from its own pivot.
+  EXPECT_NE(Block(text, "Mesh leaf {").find("-4.0; -7.0; -5.0;,"), std::string::npos) << Block(text, "Mesh leaf {");
+  EXPECT_EQ(Count(text, "{"), Count(text, "}"));
+}
+
+TEST_F(DirectxTest, OneObjectHasOneFrameAndAMaterialPerLayer) {
+  Read("<WORLD>" + Object("red", 0) + Object("blue", 1) + "</WORLD>");
+  core->oneObject = 1;
+  core->hierarchyOutput = 1;
+  core->saveLines = 1;
+  core->savePointCloud = 1;
+  const std::string text = Slurp(Save("whole.x"));
+  EXPECT_EQ(Count(text, "Frame "), 1) << text;
+  EXPECT_NE(text.find("\r\nFrame Frame_whole {"), std::string::npos) << text;
+  EXPECT_NE(text.find("Mesh whole {"), std::string::npos);
+  EXPECT_NE(text.find("Material Mat_red {"), std::string::npos);
+  EXPECT_NE(text.find("Material Mat_blue {"), std::string::npos);
+  EXPECT_NE(Block(text, "MeshMaterialList {").find("      2;\r\n      2;\r\n      0,\r\n      1;\r\n"), std::string::npos)
+      << text;
+  EXPECT_EQ(core->hierarchyOutput, 1);
+  EXPECT_EQ(core->saveLines, 1);
+  EXPECT_EQ(core->savePointCloud, 1);
+  EXPECT_EQ(core->currentModel->shrinkDXF, nullptr);
+}
+
+TEST_F(DirectxTest, TextureNamesAreQuotedSafely) {
+  Read(kDxTriangle);
+  tag_DXF_DATA* c = Chunks()[0];
+  tag_DXF_LAYER* l = Layer("tri");
+  l->hasTexels = 1;
+  my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, "a\"b\\c");
+  my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ".png");
+  for (int i = 0; i < 3; ++i) Face(c, 0)->uv[i][0] = float(i) * 0.5f;
+  Face(c, 0)->uvFlag = 1;
+  core->uvOut = 1;
+  core->exportTexturePath = 0;
+  const std::string text = Slurp(Save("tex.x"));
+  EXPECT_NE(text.find("TextureFilename {\r\n            \"a\\\"b\\\\c.png\";\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("MeshTextureCoords  {\r\n        3;\r\n"), std::string::npos) << text;
+  const Tokens t = Parse_Binary(Slurp(Save("tex.x", kOutDirectX)));
+  ASSERT_TRUE(t.ok) << t.why;
+  EXPECT_EQ(t.strings, std::vector<std::string>{"a\"b\\c.png"});
+}
+
+TEST_F(DirectxTest, NothingToWriteMakesNoFile) {
+  Read("<WORLD><OBJECT><NAME>dots</NAME><MESH><P ID=\"0\">0,0,0</P><PT><PV1><PREF>0</PREF></PV1></PT></MESH>"
+       "</OBJECT></WORLD>");
+  core->savePointCloud = 1;
+  EXPECT_FALSE(std::filesystem::exists(Save("none.x")));
+}
+
+// Formats that are identified but not read: the refusal is shown in a box,
+// and in a quiet run it goes to stderr and becomes the conversion's error.
+TEST_F(DirectxTest, IdentifiedFormatsAreRefusedWithAMessage) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int inputType;  // as picked in the open box, or -1
+    int identified;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"in.x", "xof 0303txt 0032\r\nHeader { 1; 0; 1; }\r\n", -1, kInDirectX, "Read DirectX File: Not currently supported."},
+      {"in.xsi", "xsi 0350txt 0032\r\n", -1, kInXsi, "Read XSI File: Not currently supported."},
+  };
+  core->quietMode = 0;
+  rwdirectx->Read_DirectX_File("in.x");
+  EXPECT_EQ(Messages(), "Read DirectX File: Not currently supported.\n");
+  core->quietMode = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string in = Write(c.name, c.text);
+    std::string totals, error;
+    testing::internal::CaptureStderr();
+    EXPECT_NE(Vexa_Convert(*core, in.c_str(), (dir / "o.stl").string().c_str(), kOutStlAscii, &totals, &error,
+                           c.inputType),
+              0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(core->inputType, c.identified) << error;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_NE(error.find("Not currently supported."), std::string::npos) << error;
+  }
+}
+
+TEST_F(DirectxTest, ConvertsThroughTheSaveDispatch) {
+  const std::string in = Write("sq.xgl", kSquare);
+  for (int type : {kOutDirectXAscii, kOutDirectX}) {
+    std::string totals, error;
+    const std::string out = (dir / (type == kOutDirectX ? "b.x" : "t.x")).string();
+    EXPECT_EQ(Vexa_Convert(*core, in.c_str(), out.c_str(), type, &totals, &error), 0) << error;
+    const std::string bytes = Slurp(out);
+    EXPECT_EQ(bytes.substr(0, 16), type == kOutDirectX ? "xof 0303bin 0032" : "xof 0303txt 0032");
+  }
+}
+
+// ---- elevation grids ----
+
+class DirectxGridTest : public GridTest {};
+
+TEST_F(DirectxGridTest, GridIsOneMeshOfQuadsWithMatchingTextureCoordinates) {
+  // 4 columns by 3 rows at step 2: the walk also takes the last column.
+  MakeGrid(3, 4, 1, 1, [](int r, int c) { return float(r * 10 + c); });
+  tag_DXF_LAYER* layer = core->currentModel->currentGrid->proxyLayer;
+  my_strcpy(layer->origLD.textureName, sizeof layer->origLD.textureName, "land");
+  my_strcpy(layer->origLD.textureExt, sizeof layer->origLD.textureExt, ".png");
+  core->exportFileKind = kKindDirectX;
+  core->exportTexturePath = 0;
+  core->uvOut = 0;  // a textured grid takes its coordinates whatever the option says
+  core->hierarchyOutput = 1;
+  for (int type : {kOutDirectXAscii, kOutDirectX}) {
+    SCOPED_TRACE(type);
+    Step(2);
+    core->outputType = type;
+    const std::string path = Out("grid.x");
+    rwdirectx->Write_DirectX_File(path.c_str(), core->currentModel->firstDXF);
+    EXPECT_EQ(core->errorCount, 0);
+    EXPECT_EQ(core->hierarchyOutput, 1);
+    const std::string bytes = Slurp(path);
+    if (type == kOutDirectX) {
+      const Tokens t = Parse_Binary(bytes);
+      ASSERT_TRUE(t.ok) << t.why;
+      // Header, frame, mesh, texture coordinates and material: no root frame.
+      EXPECT_EQ(t.names.front(), "Header");
+      EXPECT_EQ(t.names[2], "Frame_land");
+      ASSERT_GE(t.ints.size(), 4u);
+      EXPECT_EQ(t.ints[1], std::vector<uint32_t>{6});
+      EXPECT_EQ(t.floats[1].size(), 18u);
+      EXPECT_EQ(t.ints[2].size(), 1u + 2 * 5);
+      EXPECT_EQ(t.ints[3], std::vector<uint32_t>{6});
+      EXPECT_EQ(t.floats[2].size(), 12u);
+      EXPECT_EQ(t.strings, std::vector<std::string>{"land.png"});
+      continue;
+    }
+    EXPECT_EQ(Count(bytes, "Frame "), 1) << bytes;
+    EXPECT_EQ(bytes.find("MeshNormals"), std::string::npos);
+    EXPECT_NE(bytes.find("  Mesh land {\r\n    6;\r\n"), std::string::npos) << bytes;
+    EXPECT_EQ(Count(bytes, "\r\n    4;"), 2) << bytes;
+    EXPECT_NE(bytes.find(";;\r\n"), std::string::npos);
+    const std::string uv = bytes.substr(bytes.find("MeshTextureCoords  {"));
+    EXPECT_NE(uv.find("{\r\n      6;\r\n      0; 1.0;,\r\n"), std::string::npos) << uv;
+    // The last pair is the far corner (u 1, v 0), as the last vertex is.
+    EXPECT_NE(uv.find("      1.0; 0;;\r\n"), std::string::npos) << uv;
+    EXPECT_EQ(Count(bytes, "{"), Count(bytes, "}"));
+  }
+}
