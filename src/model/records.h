@@ -535,6 +535,8 @@ struct tag_OBJECT_DATA {
   tag_LW_FACE* lwFaces = nullptr;
   tag_LW_FACE* lwFacesBlock = nullptr;  // the block the chain was made in
   tag_TDDD_DATA* tdddData = nullptr;
+  tag_IMAGINE_PARENT imagineParent = {};
+  int32_t splitCount = 0;  // extra passes of the Imagine object split
   tag_LAYERPREFS savedTempAttributes = {};
   tag_LAYERDATA* editedAttributes = nullptr;
   tag_LW_SPECIAL lws = {};

@@ -91,6 +91,7 @@ void TVexaBase::Free_Object_Data_Memory() {
     Free_All_TDDD_Data(m->tdddData);
     m->tdddData = nullptr;
   }
+  m->imagineParent = {};
   if (!holdCenterPoint)
     for (double& c : m->outputCentre) c = 0.0;
   m->drawDXF = nullptr;

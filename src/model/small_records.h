@@ -9,6 +9,7 @@
 
 class TMy_Bitmap;
 struct tag_DXF_DATA;
+struct tag_DXF_LAYER;
 
 struct tag_DXF_LTYPE {
   tag_DXF_LTYPE* prev;
@@ -35,12 +36,28 @@ struct tag_DXF_STYLE {
   uint8_t selected, tempSelected;
 };
 
+// One Imagine object to write. The head of a list stands for the parent
+// object: no chunk, no colour layer, zero counts.
 struct tag_TDDD_DATA {
   tag_TDDD_DATA* prev;
   tag_TDDD_DATA* next;
-  tag_DXF_DATA* firstChunk;
+  tag_DXF_DATA* chunk;         // a chunk of the object's layer
+  tag_DXF_LAYER* colorLayer;   // the point-cloud colour layer whose points it holds
+  int32_t position[3];         // 16.16 fixed point
   int32_t vertexCount, edgeCount, faceCount;
-  int32_t chunkSizes[4];
+  uint8_t color[3];
+  uint8_t parentReflectFilter[3];
+  int32_t chunkSizes[20];      // sub-chunk data sizes; entry 19 the DESC size
+  uint16_t part, splitPass, layerNumber;
+};
+
+// The childless, empty object an Imagine file's hierarchy hangs from, kept
+// from the last read so a save can put it back.
+struct tag_IMAGINE_PARENT {
+  int32_t valid;
+  char name[80];
+  double position[3], xAxis[3], yAxis[3], zAxis[3], size[3];
+  uint8_t color[3], reflect[3], filter[3];
 };
 
 struct tag_SCENE_CAMERA {

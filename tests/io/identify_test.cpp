@@ -66,7 +66,7 @@ TEST_F(IoTest, IdentificationByExtensionAndRefusals) {
       {"m.stl", "\x1f\x8b\x08", 9, 1, 0, 0, 8, 9, nullptr},
       {"o.iob", iffBody + "!", 2, 0, 0, 0, 1, 2, "File size: 21\nExpected Size: 20\nMay be a bad file."},
       {"o.iob", iffBody.substr(0, 19), 2, 0, 1, 0, 1, 2, nullptr},
-      {"o.iob", iffBody, 2, 0, 0, 0, 1, 2, "File is an UNKNOWN type"},  // right length, no content test yet
+      {"o.iob", iffBody, 2, 0, 0, 1, 1, 2, nullptr},
       {"empty.stl", "", 9, 0, 0, 0, 8, 9, nullptr},
       {"m.foo", "what", 0, 1, 0, 0, 0, 0, nullptr},
   };

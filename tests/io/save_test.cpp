@@ -415,6 +415,25 @@ TEST_F(SaveTest, SaveByColorWritesOneLayerPerColorAndRestoresTheModel) {
   EXPECT_EQ(Obj_Groups(Slurp(out)), (std::vector<std::string>{"A", "B", "C", "D"}));
 }
 
+TEST_F(SaveTest, ImagineSaveByColorWritesOneObjectPerColorAndRestoresTheModel) {
+  Build_Colored_Model(*core);
+  const std::string before = Layer_State(*core);
+  core->importFileKind = 0;  // read from DXF
+  core->layersByColor = 1;
+  core->writeParent = 0;
+  const std::string out = (dir / "colours.iob").string();
+  Save(out, 1);
+  ASSERT_EQ(core->errorCount, 0);
+  // Object names sit 16 bytes into each DESC chunk, after its NAME header.
+  const std::string s = Slurp(out);
+  std::vector<std::string> names;
+  for (size_t at = s.find("DESC"); at != std::string::npos; at = s.find("DESC", at + 4))
+    names.push_back(std::string(s.c_str() + at + 16));
+  // Imagine object names are the layers' output names in upper case.
+  EXPECT_EQ(names, (std::vector<std::string>{"OBJECT_001", "OBJECT_003", "OBJECT_005", "OBJECT_007"}));
+  EXPECT_EQ(Layer_State(*core), before);
+}
+
 TEST_F(SaveTest, SaveByColorOutOfMemoryOrCancelWritesNothingAndKeepsTheModel) {
   Build_Colored_Model(*core);
   core->importFileKind = 0;
@@ -443,6 +462,7 @@ TEST_F(SaveTest, SaveByColorOutOfMemoryOrCancelWritesNothingAndKeepsTheModel) {
   };
   const auto kept = files();
   core->unattendedRun = 0;
+  core->outNameChosen = 0;  // the box comes up, and is cancelled
   core->outputType = 1;
   core->Set_exportFlag();
   core->Do_Save_TDDD_File();

@@ -1,8 +1,11 @@
 #include "formats/mesh/mesh_common.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "app/vexabase.h"
+#include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -33,6 +36,27 @@ void Mesh_OutMsg(TVexaBase& v, const char* text) {
 
 void Mesh_Progress(TVexaBase& v, uint64_t handle, tag_INMEM_BUFFER* buffer) {
   v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(static_cast<uintptr_t>(handle)), buffer);
+}
+
+bool Mesh_Whole_File(TVexaBase& v, TReadScope& file, std::vector<uint8_t>* copy, const uint8_t** data, int64_t* size,
+                     const char* what) {
+  tag_INMEM_BUFFER* buffer = file.Buffer();
+  if (file.Load() && buffer && buffer->base) {
+    *data = buffer->base;
+    *size = buffer->size;
+    return true;
+  }
+  try {
+    copy->resize(size_t(std::max<int64_t>(file.Size(), 0)));
+  } catch (const std::bad_alloc&) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64(what, uint64_t(file.Size()));
+    return false;
+  }
+  v.MyFileRewind(file.Handle(), nullptr);
+  *size = copy->empty() ? 0 : std::max<int64_t>(v.MyFileRead(file.Handle(), copy->data(), int64_t(copy->size()), nullptr), 0);
+  *data = copy->data();
+  return true;
 }
 
 void Mesh_Warning(TVexaBase& v, const char* text, const char* title, int* flag) {

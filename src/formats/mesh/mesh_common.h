@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+class TReadScope;
 
 class TVexaBase;
 struct tag_INMEM_BUFFER;
@@ -33,6 +36,11 @@ void Mesh_OutMsg(TVexaBase& v, const char* text);
 // One progress report ("Percent Read: %d" from the buffer's or the handle's
 // position); a cancel shows in errorCount.
 void Mesh_Progress(TVexaBase& v, uint64_t handle, tag_INMEM_BUFFER* buffer);
+// The whole file as bytes: the scope's buffer when it could be loaded, else
+// a copy read into `copy`. False (an error counted, the out-of-memory message
+// naming `what`) when neither can hold it.
+bool Mesh_Whole_File(TVexaBase& v, TReadScope& file, std::vector<uint8_t>* copy, const uint8_t** data, int64_t* size,
+                     const char* what);
 // The "Do NOT display this message again" warning of a writer: shows it (not
 // in quiet mode) and clears *flag when the user ticks the box.
 void Mesh_Warning(TVexaBase& v, const char* text, const char* title, int* flag);

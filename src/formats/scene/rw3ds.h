@@ -126,6 +126,9 @@ class TRw3ds {
   int keyframer_ = 0;
   double origin_[3] = {};
   int nodeId_ = 0;
+  // An elevation grid is written as its proxy layer, with the counts of the chosen step.
+  tag_DXF_LAYER* gridLayer_ = nullptr;
+  int64_t gridVertices_ = 0, gridFaces_ = 0;
 };
 
 extern TRw3ds* rw3ds;

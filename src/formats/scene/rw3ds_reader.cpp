@@ -59,21 +59,7 @@ void TRw3ds::Read_3DS_File(const char* path) {
   std::vector<uint8_t> copy;
   const uint8_t* data = nullptr;
   int64_t size = 0;
-  if (file.Load() && inBuf_.base) {
-    data = inBuf_.base;
-    size = inBuf_.size;
-  } else {
-    try {
-      copy.resize(size_t(std::max<int64_t>(file.Size(), 0)));
-    } catch (const std::bad_alloc&) {
-      ++v.errorCount;
-      v.Display_OutOfMemory_Msg64("3DS: file", uint64_t(file.Size()));
-      return;
-    }
-    v.MyFileRewind(stream_, nullptr);
-    size = copy.empty() ? 0 : std::max<int64_t>(v.MyFileRead(stream_, copy.data(), int64_t(copy.size()), nullptr), 0);
-    data = copy.data();
-  }
+  if (!Mesh_Whole_File(v, file, &copy, &data, &size, "3DS: file")) return;
   Mesh_InMsg(v, "Reading 3D Studio File");
   v.errorCount = 0;
   v.viewAbort = 0;

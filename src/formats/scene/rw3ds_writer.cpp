@@ -65,6 +65,13 @@ bool TRw3ds::Layer_Counts(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int64_t* n,
   TVexaBase& v = *vexa_;
   *n = *m = 0;
   *textured = false;
+  if (gridLayer_) {
+    if (layer != gridLayer_) return false;
+    *n = gridVertices_;
+    *m = gridFaces_;
+    *textured = layer->origLD.textureDir[0] != 0;
+    return *n > 0 && *m > 0;
+  }
   for (tag_DXF_DATA* c = first; c; c = c->next) {
     if (c->layer != layer || !Has_Faces(c)) continue;
     *n += Vertex_Entries(c, v.uvOut != 0);
@@ -179,12 +186,17 @@ void TRw3ds::Write_3DS_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   Put_ID(stream, 0x4100, e - L - 7);
   Put_ID(stream, 0x4110, 12 * n + 8);
   Put_U16(stream, uint16_t(n));
-  for (tag_DXF_DATA* c = first; c && !v.errorCount; c = c->next)
-    if (c->layer == layer && Has_Faces(c)) v.WritePoints(stream, c, 0, 0);
+  if (gridLayer_) {
+    v.aka_Write_Vertexs_From_DEM(stream);
+  } else {
+    for (tag_DXF_DATA* c = first; c && !v.errorCount; c = c->next)
+      if (c->layer == layer && Has_Faces(c)) v.WritePoints(stream, c, 0, 0);
+  }
   if (textured && !v.errorCount) {
     Put_ID(stream, 0x4140, 8 * n + 8);
     Put_U16(stream, uint16_t(n));
-    for (tag_DXF_DATA* c = first; c && !v.errorCount; c = c->next) {
+    if (gridLayer_) v.aka_Write_UVs_From_DEM(stream);
+    for (tag_DXF_DATA* c = first; c && !v.errorCount && !gridLayer_; c = c->next) {
       if (c->layer != layer || !Has_Faces(c)) continue;
       const int count = Vertex_Entries(c, true);
       if (Has_UV_List(c, true)) {
@@ -212,7 +224,10 @@ void TRw3ds::Write_3DS_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   if (v.errorCount) return;
   Put_ID(stream, 0x4120, 10 * m + M + 17);
   Put_U16(stream, uint16_t(m));
-  v.WriteFaces(stream, first, layer, 0, 0);
+  if (gridLayer_)
+    v.aka_Write_Faces_From_DEM(stream);
+  else
+    v.WriteFaces(stream, first, layer, 0, 0);
   if (v.errorCount) return;
   Put_ID(stream, 0x4130, M + 2 * m + 9);
   Put_String(stream, layer->tdsName);
@@ -330,7 +345,8 @@ void TRw3ds::Write_3DS_Binary_File(uint64_t stream, tag_DXF_DATA* first) {
   else
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) objects.push_back(l);
   int64_t editor = 6 + (keyframer_ ? 20 : 0);
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+  const bool materials = !(keyframer_ && gridLayer_);
+  for (tag_DXF_LAYER* l = m->firstLayer; l && materials; l = l->next)
     if (l->display) editor += Material_Length(l, first);
   for (tag_DXF_LAYER* l : objects) editor += Object_Length(l, first);
   int64_t frames = 0;
@@ -357,7 +373,7 @@ void TRw3ds::Write_3DS_Binary_File(uint64_t stream, tag_DXF_DATA* first) {
     Put_ID(stream, 0x0100, 10);
     Put_Float(stream, 39.37f);
   }
-  Write_3DS_Materials(stream, first);
+  if (materials) Write_3DS_Materials(stream, first);
   for (tag_DXF_LAYER* l : objects) {
     if (v.errorCount) return;
     Write_3DS_Object(stream, l, first);
@@ -395,13 +411,17 @@ void TRw3ds::Write_3DS_ASCII_File(uint64_t stream, tag_DXF_DATA* first) {
     line(text);
     line("Vertex list:\r\n");
     int label = 0;
-    for (tag_DXF_DATA* c = first; c && !v.errorCount; c = c->next)
+    if (gridLayer_) v.aka_Write_Vertexs_From_DEM(stream);
+    for (tag_DXF_DATA* c = first; c && !v.errorCount && !gridLayer_; c = c->next)
       if (c->layer == layer && Has_Faces(c)) {
         v.WritePoints(stream, c, label, 0);
         label += Vertex_Entries(c, v.uvOut != 0);
       }
     line("Face list:\r\n");
-    v.WriteFaces(stream, first, layer, 0, 0);
+    if (gridLayer_)
+      v.aka_Write_Faces_From_DEM(stream);
+    else
+      v.WriteFaces(stream, first, layer, 0, 0);
     line("\r\n");
     v.CheckCancelAbort();
   }
@@ -431,6 +451,18 @@ void TRw3ds::Write_3DS_File(const char* path, tag_DXF_DATA* first) {
   v.Set_All_OutName_Layer(16, 0, 0, 0, 1);
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) my_strcpy(l->tdsName, sizeof l->tdsName, l->outName);
   v.Set_All_OutName_Layer(10, 0, 0, 0, 1);
+  gridLayer_ = nullptr;
+  gridVertices_ = gridFaces_ = 0;
+  if (m->demActive && m->currentGrid && m->currentGrid->proxyLayer) {
+    v.Ask_DEM_Write_Step();
+    gridLayer_ = m->currentGrid->proxyLayer;
+    gridVertices_ = v.demOutVertexCount;
+    gridFaces_ = v.demOutFaceCount;
+  }
+  struct GridEnd {
+    TRw3ds& w;
+    ~GridEnd() { w.gridLayer_ = nullptr; }
+  } gridEnd{*this};
   v.Free_vertexUVLists(first);
   if (v.uvOut && !m->demActive) v.Alloc_vertexUVLists(first);
   struct UvLists {

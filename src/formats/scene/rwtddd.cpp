@@ -1,3 +1,0 @@
-#include "formats/scene/rwtddd.h"
-
-TRwtddd* rwtddd = nullptr;

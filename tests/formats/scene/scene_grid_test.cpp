@@ -1,0 +1,124 @@
+// Elevation grids written by the 3D Studio and Imagine writers through the
+// grid output, without a mesh, and read back.
+#include <string>
+#include <vector>
+
+#include "formats/scene/rw3ds.h"
+#include "formats/scene/rwtddd.h"
+#include "formats/terrain/grid_fixture.h"
+#include "io/iotypes.h"
+#include "tddd_fixture.h"
+
+namespace {
+// Heights that are exact binary fractions below 1, so no float of the file
+// spells a chunk ID.
+float Slope(int r, int c) { return float(r * 0.25 + c * 0.125); }
+
+int Face_Total(TVexaBase& v) {
+  int n = 0;
+  for (tag_DXF_DATA* c = v.currentModel->firstDXF; c; c = c->next) n += c->faceCount;
+  return n;
+}
+int Vertex_Total(TVexaBase& v) {
+  int n = 0;
+  for (tag_DXF_DATA* c = v.currentModel->firstDXF; c; c = c->next) n += c->vertexCount;
+  return n;
+}
+}  // namespace
+
+class SceneGridTest : public GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    core->demStepIndex = 0;  // every cell
+    core->hierarchyOutput = 0;
+    core->avatarOut = 0;
+  }
+  void Write3ds(int type, const std::string& path) {
+    core->errorCount = 0;
+    core->outputType = type;
+    core->Set_exportFlag();
+    rw3ds->Write_3DS_File(path.c_str(), core->currentModel->firstDXF);
+  }
+  // A fresh work area holding what the file reads as.
+  void ReadBack(const std::string& path, bool imagine) {
+    core->Free_Object_Data_Memory();
+    core->errorCount = 0;
+    if (imagine)
+      rwtddd->Read_TDDD_File(path.c_str());
+    else
+      rw3ds->Read_3DS_File(path.c_str());
+  }
+};
+
+TEST_F(SceneGridTest, ThreeDStudioGridFormsCarryTheStepCounts) {
+  struct Case {
+    int type;
+    int keyframer;
+    bool textured;
+  } const cases[] = {{kOut3ds, 0, false}, {kOut3ds, 0, true}, {kOut3ds, 1, false}, {kOut3dsAscii, 0, false}};
+  for (const Case& k : cases) {
+    core->Free_Object_Data_Memory();  // the model read back last time
+    MakeGrid(3, 4, 1, 1, Slope);
+    tag_LAYERDATA& ld = core->currentModel->currentGrid->proxyLayer->origLD;
+    my_strcpy(ld.textureDir, sizeof ld.textureDir, k.textured ? "/maps/" : "");
+    my_strcpy(ld.textureName, sizeof ld.textureName, k.textured ? "rock" : "");
+    core->hierarchyOutput = k.keyframer;
+    const std::string path = Out(k.type == kOut3dsAscii ? "grid.asc" : "grid.3ds");
+    Write3ds(k.type, path);
+    ASSERT_EQ(core->errorCount, 0) << k.type;
+    const std::string s = Slurp(path);
+    if (k.type == kOut3ds) {
+      // The file is as long as its outer chunk says; a keyframer file has no material.
+      EXPECT_EQ(uint8_t(s[2]) | uint8_t(s[3]) << 8 | uint8_t(s[4]) << 16, int(s.size())) << k.keyframer;
+      EXPECT_EQ(s.find(std::string("\xff\xaf", 2)) != std::string::npos, !k.keyframer) << k.keyframer;
+      const size_t uv = s.find(std::string("\x40\x41", 2));
+      ASSERT_EQ(uv != std::string::npos, k.textured);
+      if (k.textured) {
+        EXPECT_EQ(uint8_t(s[uv + 2]), 8 * 12 + 8);
+      }
+    }
+    ReadBack(path, false);
+    EXPECT_EQ(core->errorCount, 0) << k.type;
+    EXPECT_EQ(Vertex_Total(*core), 12) << k.type << "/" << k.keyframer;
+    EXPECT_EQ(Face_Total(*core), 12) << k.type << "/" << k.keyframer;
+  }
+}
+
+TEST_F(SceneGridTest, ThreeDStudioRefusesAGridPastSixteenBits) {
+  MakeGrid(300, 300, 1, 1, Slope);  // 90,000 vertices at step 1
+  const std::string path = Out("big.3ds");
+  Write3ds(kOut3ds, path);
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(SceneGridTest, ImagineGridIsOneObjectOfTheStepCounts) {
+  for (int type : {kOutImagine1, kOutImagine2}) {
+    core->Free_Object_Data_Memory();
+    MakeGrid(3, 4, 1, 1, Slope);
+    core->writeParent = 0;
+    core->errorCount = 0;
+    core->outputType = type;
+    core->Set_exportFlag();
+    const std::string path = Out("grid.iob");
+    Writer_For_Kind(kKindImagine)(*core, path.c_str(), core->currentModel->firstDXF);
+    ASSERT_EQ(core->errorCount, 0) << type;
+    const std::string s = Slurp(path);
+    std::vector<size_t> at;
+    const auto subs = tddd_test::Desc_Chunks(s, 20, &at);
+    for (size_t i = 0; i < subs.size(); ++i) {
+      const bool wide = type == kOutImagine2;
+      if (subs[i].id == (wide ? "PNT2" : "PNTS")) {
+        EXPECT_EQ(subs[i].size, 12u * 12 + (wide ? 4 : 2));
+      }
+      if (subs[i].id == (wide ? "FAC2" : "FACE")) {
+        EXPECT_EQ(subs[i].size, 12u * (wide ? 12 : 6) + (wide ? 4 : 2));
+      }
+    }
+    ReadBack(path, true);
+    EXPECT_EQ(core->errorCount, 0) << type;
+    EXPECT_EQ(Vertex_Total(*core), 12) << type;
+    EXPECT_EQ(Face_Total(*core), 12) << type;
+  }
+}
