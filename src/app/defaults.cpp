@@ -368,7 +368,7 @@ void TVexaBase::Init_Tool_Options() {
   bitmapToXyz[0] = bitmapToXyz[1] = 10.0, bitmapToXyz[2] = 1.0;
   for (double& s : clipMapObjectSize) s = 1.0;
   clipMapGamma = 0.4545454;
-  const double clip[8] = {0, 0, 1.0, 1.0, 1.0, 0, 1.0, 1.0};
+  const double clip[9] = {0, 0, 1.0, 1.0, 1.0, 0, 1.0, 1.0, 1.0};
   std::memcpy(clipMapValues, clip, sizeof clip);
   my_strcpy(clipMapSuffix, sizeof clipMapSuffix, "_m");
   uvStep = 0.0001;

@@ -13,12 +13,6 @@ void TVexaBase::Set_tbBtnLocations() {}
 void TVexaBase::Init_View_Camera(tag_VIEW_CAMERA* camera, int) {
   if (camera) *camera = {};
 }
-void TVexaBase::Load_rgbChart() {}
-void TVexaBase::Load_irChart() {}
-void TVexaBase::Free_rgbChart() {}
-void TVexaBase::Free_irChart() {}
-void TVexaBase::Save_Prefs() {}
 void TVexaBase::Free_Av_Frames(tag_DXF_LAYER* layer) {
   if (layer) layer->avFrameCount = 0;
 }
-void TVexaBase::DeleteFontPaths() {}

@@ -160,6 +160,7 @@ TVexaBase::TVexaBase() {
   Alloc_WorldsPlayer_TagNames();
   Fill_Joint_Name_Tables();
   Init_Tool_Options();
+  Init_Prefs_Carried();
 
   workAreaCount = 12;
   for (int i = -1; i < workAreaCount; ++i) {
@@ -383,8 +384,9 @@ void TVexaBase::Close_vexabase() {
   Core_Trace("Close_Modeless_Dialogs");
   Close_Modeless_Dialogs();
   Uninit_HtmlHelp();
+  // Only a core that read the settings writes them back.
   Core_Trace("Save_Prefs");
-  Save_Prefs();
+  if (prefsLoaded) Save_Prefs();
   Close_Owned_Objects();
   Core_Trace("Free_Classes");
   Free_Classes();

@@ -17,6 +17,7 @@ public:
   TVexaBase& operator=(const TVexaBase&) = delete;
 
 #include "app/vexabase_core.inc"
+#include "app/vexabase_prefs.inc"
 #include "model/vexabase_model.inc"
 #include "geometry/vexabase_geometry.inc"
 #include "io/vexabase_io.inc"

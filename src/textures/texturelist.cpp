@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "textures/picture_refs.h"
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/paths.h"
@@ -62,24 +63,13 @@ void JoinFull(char* out, const char* folder, const char* name, const char* ext) 
     out[0] = 0;
 }
 
-struct RefFields {
-  char* name;
-  char* ext;
-  char* dir;
-};
-RefFields Ref(tag_DXF_LAYER* l, int pass) {
-  tag_LAYERDATA& d = l->origLD;
-  return pass == 0 ? RefFields{d.textureName, d.textureExt, d.textureDir} : RefFields{d.maskName, d.maskExt, d.maskDir};
-}
-
-const char* const kKnownExt[] = {".bmp", ".gif", ".iff", ".jpg", ".jpeg", ".png", ".tga", ".tif"};
 const char* const kOrder[] = {".bmp", ".jpg", ".png", ".tga", ".tif", ".iff", ".gif"};
 
 // Candidate extensions: the own one first when known, then the others.
 int Candidates(char* ext, const char* out[8]) {
   int n = 0;
   const char* own = nullptr;
-  for (const char* k : kKnownExt)
+  for (const char* k : kPictureExtensions)
     if (my_stricmp(ext, k) == 0) own = k;
   if (own) {
     my_strcpy(ext, 256, own);  // written back in lower case

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     vexa = nullptr;
   }
   if (vexa) {
+    vexa->Initial_Prefs_Load();
     vexa->Close_vexabase();
     delete vexa;
     vexa = nullptr;

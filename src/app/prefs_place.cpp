@@ -1,0 +1,216 @@
+// Where the preferences file lives, reading it at start and saving it.
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+
+namespace {
+const char kCurrentName[] = "vexa(x64)_2017_0.prefs";
+const char* const kOlderNames[6] = {"vexa(x64)_2015_0.prefs", "vexa(x64)_2014_4.prefs", "vexa(x64)_2014_3.prefs",
+                                    "vexa(x64)_2014_2.prefs", "vexa(x64)_2014_1.prefs", "vexa(x64)_2014_0.prefs"};
+// Far beyond any real file (about 50 KB with long folder lists).
+constexpr off_t kMaxPrefsFile = 64 << 20;
+
+bool IsFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The configuration base: $XDG_CONFIG_HOME when absolute, else ~/.config.
+std::string ConfigBase() {
+  const char* x = std::getenv("XDG_CONFIG_HOME");
+  if (x && x[0] == '/') return x;
+  const char* home = std::getenv("HOME");
+  if (!(home && home[0] == '/')) {
+    const passwd* pw = ::getpwuid(::getuid());
+    home = pw ? pw->pw_dir : nullptr;
+  }
+  if (!(home && home[0] == '/')) return "";
+  return std::string(home) + "/.config";
+}
+
+// Makes every missing folder of `dir` (0700); true when it is a folder then.
+bool MakeFolders(const std::string& dir) {
+  for (size_t at = 1; at <= dir.size(); ++at) {
+    if (at < dir.size() && dir[at] != '/') continue;
+    std::string part = dir.substr(0, at);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st;
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ReadWhole(const std::string& path, std::string* bytes, std::string* why) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok && st.st_size > kMaxPrefsFile) {
+    *why = "it is too large to be a preferences file";
+    ok = true;
+  } else if (ok) {
+    bytes->resize(size_t(st.st_size));
+    size_t got = 0;
+    while (got < bytes->size()) {
+      ssize_t n = ::read(fd, &(*bytes)[got], bytes->size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += size_t(n);
+    }
+    bytes->resize(got);
+  }
+  ::close(fd);
+  return ok;
+}
+
+// Writes the whole image beside the file, flushes it and renames it over
+// the file, so a full disk or a crash leaves the old settings.
+bool WriteReplacing(const std::string& path, const std::string& bytes, int* error) {
+  const std::string staged = path + ".tmp";
+  int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    *error = errno;
+    return false;
+  }
+  size_t done = 0;
+  bool ok = true;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *error = n < 0 ? errno : ENOSPC;
+      ok = false;
+      break;
+    }
+    done += size_t(n);
+  }
+  if (ok && ::fsync(fd) != 0) *error = errno, ok = false;
+  if (::close(fd) != 0 && ok) *error = errno, ok = false;
+  if (ok && ::rename(staged.c_str(), path.c_str()) != 0) *error = errno, ok = false;
+  if (!ok) ::unlink(staged.c_str());
+  return ok;
+}
+}  // namespace
+
+std::string TVexaBase::Prefs_Folder(bool make) {
+  std::string base = ConfigBase();
+  if (base.empty()) return "";
+  std::string dir = base + "/vexamorph";
+  if (make && !MakeFolders(dir)) return "";
+  return dir + "/";
+}
+
+void TVexaBase::Initial_Prefs_Load() {
+  const std::string folder = Prefs_Folder();
+  prefsLoaded = 1;
+  prefsPath = folder.empty() ? std::string() : folder + kCurrentName;
+  std::string path = prefsPath;
+  bool older = false;
+  if (!folder.empty() && !IsFile(path)) {
+    for (const char* name : kOlderNames) {
+      if (!IsFile(folder + name)) continue;
+      char text[600];
+      my_sprintf(text, sizeof text, "Prefs file: %s \nwas NOT found.\n\nUse Prefs file: %s ?", kCurrentName, name);
+      if (aka_MessageBox(text, "Read Vexamorph 3D Preferences File", 4) == 6) {
+        path = folder + name;
+        older = true;
+      }
+      break;
+    }
+  }
+  std::string bytes, why;
+  if (path.empty() || !ReadWhole(path, &bytes, &why)) {
+    helpIntroPending = 1;
+    toolbarIntroState = 1;
+    return;
+  }
+  if (why.empty()) Load_Prefs_Data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &why);
+  if (!why.empty()) {
+    // Keep the file for the user to look at; the next save writes a good one.
+    const std::string kept = path + ".bad";
+    ::rename(path.c_str(), kept.c_str());
+    std::string text = "Preferences file: " + path + "\nwas not used: " + why +
+                       ".\n\nThe default settings are used. The file was kept as " + kept;
+    aka_MessageBox(text.c_str(), "Read Vexamorph 3D Preferences File", 48);
+    helpIntroPending = 1;
+    toolbarIntroState = 1;
+    return;
+  }
+  if (older) {
+    helpIntroPending = 1;
+    if (toolbarIntroState == -1) {
+      tbLayout = 0;
+      tb0_UseUpperToolbar = 1;
+      tb0_SetUpperRows = 2;
+      tb0_SetLowerRows = 2;
+      tb0_UseVerticalToolbar = 1;
+      tb0_SetVerticalColumns = 2;
+      tb0_SetGap = 3;
+      FillDefaults_tb0_BtnLocations();
+      Set_tbBtnLocations();
+      toolbarIntroState = 1;
+    }
+  }
+  Do_All_AssignFont();
+}
+
+void TVexaBase::Save_Prefs() {
+  errorCount = 0;
+  if (prefsPath.empty()) {
+    const std::string folder = Prefs_Folder();
+    if (!folder.empty()) prefsPath = folder + kCurrentName;
+  }
+  int error = ENOENT;
+  if (!prefsPath.empty() && WriteReplacing(prefsPath, Build_Prefs_Data(), &error)) return;
+  ++errorCount;
+  std::string text = "Preferences file could NOT be saved:\n" +
+                     (prefsPath.empty() ? std::string("(no configuration folder)") : prefsPath) + "\n" +
+                     std::strerror(error) + "\n\nThe previous preferences file is kept.";
+  aka_MessageBox(text.c_str(), "Save Vexamorph 3D Preferences File", 48);
+}
+
+void TVexaBase::DeleteFontPaths() {
+  while (fontFolders) {
+    tag_MY_FILE_PATH* next = fontFolders->next;
+    delete fontFolders;
+    fontFolders = next;
+  }
+}
+
+const uint8_t* TVexaBase::Pen_Colour(int pen) const {
+  int i = pen >= 0 && pen < 26 ? drawPens[pen] : 7;
+  return colorMap[i >= 0 && i < 335 ? i : 7];
+}
+
+// Defaults of the tables only the file carries.
+void TVexaBase::Init_Prefs_Carried() {
+  carriedPen = 3;
+  std::memset(arcReserved, 0, sizeof arcReserved);
+  static const int16_t kVclr[17][4] = {{0, 8, 8, 8},   {1, 0, 0, 0},     {2, 12, 12, 12}, {3, 6, 7, 9},
+                                       {4, 0, 0, 0},   {5, 0, 6, 9},     {6, 0, 8, 0},    {7, 9, 0, 0},
+                                       {8, 9, 7, 0},   {9, 9, 9, 9},     {10, 0, 0, 0},   {11, 1, 10, 13},
+                                       {12, 1, 12, 1}, {13, 13, 2, 2},   {14, 13, 12, 1}, {15, 14, 14, 14},
+                                       {-1, 0, 0, 0}};
+  std::memcpy(vsPaletteTable, kVclr, sizeof kVclr);
+  static const uint16_t kClr[3][16] = {
+      {0x888, 0x000, 0xCCC, 0x679, 0x000, 0x069, 0x080, 0x900, 0x970, 0x999, 0x000, 0x1AD, 0x1C1, 0xD22, 0xDC1, 0xEEE},
+      {0x999, 0x000, 0xEEE, 0xF00, 0x000, 0x111, 0x210, 0x321, 0x432, 0x543, 0x654, 0x765, 0x876, 0x987, 0xA98, 0xBA9},
+      {0x999, 0x000, 0xEEE, 0xF00, 0x120, 0x341, 0x453, 0x563, 0x432, 0x543, 0x765, 0x987, 0x777, 0xCCC, 0x333, 0xFFF}};
+  std::memcpy(palettes[0], kClr[0], sizeof kClr[0]);
+  std::memcpy(palettes[1], kClr[1], sizeof kClr[1]);
+  std::memcpy(palettes[2], kClr[2], sizeof kClr[2]);
+  std::memcpy(palettes[3], kClr[0], sizeof kClr[0]);
+  std::memset(otherFolders, 0, sizeof otherFolders);
+  for (int L = 0; L < 5; ++L) {
+    for (int b = 0; b < 111; ++b) tbButtons[L][b][0] = tbButtons[L][b][1] = tbButtons[L][b][2] = 0;
+    tbButtons[L][13][0] = 6;  // button 13 always lives in bar 6, as the reader puts it
+  }
+}

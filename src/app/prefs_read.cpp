@@ -1,0 +1,459 @@
+// Reading the preferences file image. The image is first walked chunk by
+// chunk: a bad header, a cut-short file or a chunk running past the end
+// rejects it whole, so the settings never hold half a file. Then each chunk
+// is taken when its size and count pass its test and skipped otherwise.
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <cstring>
+
+#include "app/prefs_records.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr int kFixedCopies[16] = {179, 180, 181, 334, 335, 336, 340, 341, 342, 343, 347, 348, 352, 344, 349, 350};
+constexpr size_t kHeaderSize = 12;
+
+uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+std::string IdText(uint32_t id) {
+  std::string s;
+  for (int k = 3; k >= 0; --k) {
+    char c = char(id >> (8 * k));
+    s.push_back(c >= 32 && c < 127 ? c : '?');
+  }
+  return s;
+}
+
+// The count in front of a payload of `item`-byte entries: -1 unless it is
+// not negative and the size is exactly 4 + item * n (in 64 bits).
+int64_t Count(TPrefsIn& in, uint64_t size, uint64_t item) {
+  if (size < 4) return -1;
+  int64_t n = in.I32();
+  if (n < 0 || 4 + uint64_t(n) * item != size) return -1;
+  return n;
+}
+
+// A string with its length in front, taken when size == L + extra.
+bool Counted(TPrefsIn& in, uint64_t size, uint64_t extra, std::string* text) {
+  if (size < 4) return false;
+  int64_t L = in.I32();
+  if (L < 0 || L >= 32768 || uint64_t(L) + extra != size) return false;
+  const char* p = reinterpret_cast<const char*>(in.Here());
+  text->assign(p, strnlen(p, size_t(L)));
+  in.Skip(size_t(L));
+  return true;
+}
+
+void Finite(double v, double& to) {
+  if (std::isfinite(v)) to = v;
+}
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// Copies at most size - 1 characters and always terminates.
+void CopyCut(char* to, size_t size, const char* from) {
+  size_t n = strnlen(from, size - 1);
+  std::memcpy(to, from, n);
+  std::memset(to + n, 0, size - n);
+}
+
+void StripTrailingSemicolon(char* s) {
+  size_t n = std::strlen(s);
+  if (n && s[n - 1] == ';') s[n - 1] = 0;
+}
+}  // namespace
+
+bool TVexaBase::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* reason) {
+  std::string why;
+  if (size < kHeaderSize)
+    why = "the file is too short to be a preferences file";
+  else if (std::memcmp(data, "VEXA", 4) || std::memcmp(data + 8, "PREF", 4))
+    why = "it is not a preferences file";
+  else if (Be32(data + 4) != 3)
+    why = "its format version " + std::to_string(Be32(data + 4)) + " is not 3";
+  bool flagsAccepted = false;
+  if (why.empty()) {
+    uint32_t last = 0;
+    for (size_t at = kHeaderSize; at < size && why.empty();) {
+      if (size - at < 8) {
+        why = "it is cut short inside a chunk header";
+        break;
+      }
+      uint32_t id = Be32(data + at), n = Be32(data + at + 4);
+      uint64_t need = uint64_t(n) + (n & 1);
+      if (need > size - at - 8) why = "chunk \"" + IdText(id) + "\" runs past the end of the file";
+      if (why.empty() && id == Prefs_Id("FLGS") && n >= 4) {
+        int64_t count = int32_t(Be32(data + at + 8));
+        flagsAccepted = flagsAccepted || (count >= 0 && 4 + uint64_t(count) * 4 == n);
+      }
+      last = id;
+      at += 8 + size_t(need);
+    }
+    // The writer always ends with "MNAM": a file that stops before it was cut.
+    if (why.empty() && last != Prefs_Id("MNAM")) why = "it is cut short (its last chunk is missing)";
+  }
+  if (!why.empty()) {
+    if (reason) *reason = why;
+    if (tbLayout < 0 || tbLayout > 4) tbLayout = 0;
+    ImportDlg_SetImportLabels();
+    return false;
+  }
+
+  bool doublesSeen = false;
+  errorCount = 0;
+  for (size_t at = kHeaderSize; at < size;) {
+    const uint32_t id = Be32(data + at), n = Be32(data + at + 4);
+    TPrefsIn in(data + at + 8, n);
+    at += 8 + size_t(n) + (n & 1);
+    Read_Prefs_Chunk(id, n, in, &doublesSeen);
+  }
+
+  if (isfStartupReset) inputScale = 1.0;
+  if (resetOsf) outputScale[0] = outputScale[1] = outputScale[2] = 1.0;
+  // The 16.16 copies come from the file's integer settings; without them
+  // there is nothing to rebuild the doubles from.
+  if (!doublesSeen && flagsAccepted)
+    for (int k = 0; k < 16; ++k) *DoubleAt(k) = Imagine_Int32_To_Double(*FlagAt(kFixedCopies[k]));
+  if (tbLayout < 0 || tbLayout > 4) tbLayout = 0;
+  ImportDlg_SetImportLabels();
+  if (dxfDefaultPen < 1 || dxfDefaultPen > 255) dxfDefaultPen = 7;
+  return true;
+}
+
+void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool* doublesSeen) {
+  int64_t n;
+  auto texts = [&](char* table, size_t field, int64_t keep) {
+    if ((n = Count(in, size, field)) < 0) return false;
+    for (int64_t i = 0; i < n; ++i)
+      if (i < keep)
+        in.Text(table + size_t(i) * field, field, field);
+      else
+        in.Skip(field);
+    return true;
+  };
+  auto colourMap = [&](uint8_t* map, int64_t entries, bool exact) {
+    if ((n = Count(in, size, 3)) < 0 || n > entries || (exact && n != entries)) return;
+    std::memcpy(map, in.Here(), size_t(n) * 3);
+  };
+  auto doubles = [&](double* to, int count) {
+    for (int i = 0; i < count; ++i) Finite(in.F64(), to[i]);
+  };
+  auto paths = [&](tag_MY_FILE_PATH*& list) {
+    if (size < 4 || (size - 4) % 260) return;
+    int64_t count = in.I32();
+    if (count < 0) return;
+    count = std::min<int64_t>(count, int64_t((size - 4) / 260));
+    while (list) {
+      tag_MY_FILE_PATH* next = list->next;
+      delete list;
+      list = next;
+    }
+    tag_MY_FILE_PATH** tail = &list;
+    for (int64_t i = 0; i < count; ++i) {
+      tag_MY_FILE_PATH* p = new (std::nothrow) tag_MY_FILE_PATH{};
+      if (!p) {
+        Display_OutOfMemory_Msg("File Path", 272);
+        in.Skip(260);
+        continue;
+      }
+      in.Text(p->path, sizeof p->path, 260);
+      *tail = p;
+      tail = &p->next;
+    }
+  };
+
+  switch (id) {
+    case Prefs_Id("CPEN"):
+      if (size == 4) carriedPen = in.I32();
+      break;
+    case Prefs_Id("DPEN"):
+      if ((n = Count(in, size, 4)) < 0) break;
+      for (int64_t i = 0; i < n; ++i) {
+        int32_t v = in.I32();
+        if (i < 26) drawPens[i] = Clamp(v, 0, 334);
+      }
+      break;
+    case Prefs_Id("PARC"):
+      if (Count(in, size, 80) != 2) break;
+      for (int r = 0; r < 2; ++r) {
+        for (int& v : arcSegments[r]) v = in.I32();
+        std::memcpy(arcReserved[r], in.Here(), 40);
+        in.Skip(40);
+      }
+      break;
+    case Prefs_Id("CCLR"):
+      if ((n = Count(in, size, 16)) < 0 || n > 16) break;
+      for (int64_t i = 0; i < n; ++i) {
+        std::memcpy(customColors[i], in.Here(), 16);
+        customColors[i][15] = 0;
+        in.Skip(16);
+      }
+      break;
+    case Prefs_Id("DMAP"): colourMap(&colorMap[0][0], 335, false); break;
+    case Prefs_Id("LMAP"): colourMap(&demColorMap[0][0], 256, true); break;
+    case Prefs_Id("VMAP"): colourMap(&vsColorMap[0][0], 64, true); break;
+    case Prefs_Id("VCLR"):
+      if (Count(in, size, 8) != 17) break;
+      for (auto& e : vsPaletteTable)
+        for (int16_t& v : e) v = in.I16();
+      break;
+    case Prefs_Id("CLR0"):
+    case Prefs_Id("CLR1"):
+    case Prefs_Id("CLR2"):
+    case Prefs_Id("CLR3"):
+      if (Count(in, size, 2) != 16) break;
+      for (uint16_t& v : palettes[(id & 0xFF) - '0']) v = in.U16();
+      break;
+    case Prefs_Id("IPAT"):
+      if (!texts(&openPatterns[0][0], 40, 52)) break;
+      for (auto& s : openPatterns) {
+        for (char* c = s; *c; ++c)
+          if (*c == ',') *c = ';';
+        StripTrailingSemicolon(s);
+      }
+      break;
+    case Prefs_Id("EPAT"):
+      if (!texts(&savePatterns[0][0], 20, 52)) break;
+      for (auto& s : savePatterns) StripTrailingSemicolon(s);
+      break;
+    case Prefs_Id("APAT"): texts(&attributePatterns[0][0], 20, 2); break;
+    case Prefs_Id("IFIL"): texts(&inFolders[0][0], 260, 52); break;
+    case Prefs_Id("EFIL"): texts(&outFolders[0][0], 260, 52); break;
+    case Prefs_Id("OFIL"): texts(&otherFolders[0][0], 260, 15); break;
+    case Prefs_Id("IUSE"):
+    case Prefs_Id("EUSE"): {
+      const bool input = id == Prefs_Id("IUSE");
+      if ((n = Count(in, size, 4)) < 0) break;
+      // Positions past the map are ignored: they would land on type 0.
+      for (int64_t p = 0; p < n; ++p) {
+        uint8_t v = in.I32() ? 1 : 0;
+        if (input && p < 57) inTypeShown[GetIndex_ImportFileType(int(p))] = v;
+        if (!input && p < 49) outTypeShown[GetIndex_ExportFileType(int(p))] = v;
+      }
+      break;
+    }
+    case Prefs_Id("FLGS"):
+      if ((n = Count(in, size, 4)) < 0) break;
+      for (int64_t i = 0; i < n; ++i) {
+        int32_t v = in.I32();
+        if (i < kFlagCount) *FlagAt(int(i)) = v;
+      }
+      Force_Prefs_Flags();
+      break;
+    case Prefs_Id("DBLS"):
+      if ((n = Count(in, size, 8)) < 0) break;
+      for (int64_t i = 0; i < n; ++i) {
+        double v = in.F64();
+        if (i < kDoubleCount) Finite(v, *DoubleAt(int(i)));
+      }
+      *doublesSeen = true;
+      break;
+    case Prefs_Id("ISF0"):
+      if (size == 8) doubles(&inputScale, 1);
+      break;
+    case Prefs_Id("MSF0"):
+      if (size == 24) doubles(outputScale, 3);
+      break;
+    case Prefs_Id("MSFS"):
+      if (size == 16) {
+        Finite(in.F64(), outputScaleSetTo);
+        Finite(in.F64(), unitFactors[1]);
+      }
+      break;
+    case Prefs_Id("SFSQ"):
+      if (size == 16) doubles(seqScale, 2);
+      break;
+    case Prefs_Id("TQA0"):
+      if (size == 16 || size == 8) doubles(triToQuadAngles, int(size / 8));
+      break;
+    case Prefs_Id("DCP0"):
+      if (size == 24 && currentModel) doubles(currentModel->outputCentre, 3);
+      break;
+    case Prefs_Id("FDIR"): paths(fontFolders); break;
+    case Prefs_Id("TDIR"): paths(textureFolders); break;
+    case Prefs_Id("AUTH"):
+      if (size <= 80) in.Text(exportAuthorName, sizeof exportAuthorName, size_t(size));
+      break;
+    case Prefs_Id("LITE"):
+      if (size == kPrefsLightsSize) {
+        Prefs_Lights_Read(in, lights);
+        lightsDirty = 1;
+      }
+      break;
+    case Prefs_Id("FONT"): {
+      std::string name;
+      if (!dialogFont || !Counted(in, size, 20, &name)) break;
+      if (!name.empty()) dialogFont->SetName(name.c_str());
+      int32_t points = in.I32();
+      if (points > 0 && points <= 400) dialogFont->SetSize(points);
+      accentBold = in.I32() ? 1 : 0;
+      accentUnderline = in.I32() ? 1 : 0;
+      accentColour = in.I32() & 0x00FFFFFF;
+      Set_SpeedFonts();
+      break;
+    }
+    case Prefs_Id("DFNT"):
+    case Prefs_Id("FNT0"):
+    case Prefs_Id("FNT1"):
+    case Prefs_Id("FNT2"): {
+      std::string name;
+      if (!Counted(in, size, 4, &name) || name.empty()) break;
+      TMy_AnsiString& to = id == Prefs_Id("DFNT")   ? dxfTextFontName
+                           : id == Prefs_Id("FNT0") ? vrmlSerifFontName
+                           : id == Prefs_Id("FNT1") ? vrmlSansFontName
+                                                    : vrmlTypewriterFontName;
+      to = name.c_str();
+      break;
+    }
+    case Prefs_Id("FNT3"): {
+      std::string name;
+      if (!Counted(in, size, 12, &name)) break;
+      CopyCut(textFontFace, sizeof textFontFace, name.c_str());
+      textCharset = in.I32();
+      textPitch = in.I32();
+      if (textFont && textFontFace[0]) {
+        textFont->SetCharSet(textCharset);
+        textFont->SetName(textFontFace);
+        textFont->SetPitch(textPitch);
+        textFont->ClearStyles();
+        textFontName = textFont->GetName();
+        CopyCut(textFontFace, sizeof textFontFace, textFontName.c_str());
+      }
+      break;
+    }
+    case Prefs_Id("RWXC"):
+      if (!rwxNameList || (n = Count(in, size, 80)) < 1) break;
+      rwxNameList->Clear();
+      for (int64_t i = 0; i < n; ++i) {
+        char line[80];
+        in.Text(line, sizeof line, 80);
+        rwxNameList->Add(line);
+      }
+      break;
+    case Prefs_Id("MCMO"): Read_Prefs_ClipMap(in, size); break;
+    case Prefs_Id("TBN0"):
+      if ((n = Count(in, size, 4)) < 0) break;
+      for (int64_t i = 0; i < n; ++i) {
+        int32_t v = in.I32();
+        if (i < 52) thumbKinds[i] = v ? 1 : 0;
+      }
+      break;
+    case Prefs_Id("TBN1"):
+      if (size == 80) in.Text(thumbPrefix, sizeof thumbPrefix, 80);
+      break;
+    case Prefs_Id("BTN0"):
+    case Prefs_Id("BTN1"):
+    case Prefs_Id("BTN2"):
+    case Prefs_Id("BTN3"):
+    case Prefs_Id("BTN4"): {
+      const int L = int(id & 0xFF) - '0';
+      if (size % 16 || size / 16 > 111) break;
+      const int count = int(size / 16);
+      for (int i = 0; i < count; ++i) {
+        int32_t b = in.I32(), bar = in.I32(), row = in.I32(), column = in.I32();
+        if (b < 0 || b > 110) continue;
+        tbButtons[L][b][0] = bar >= 0 && bar <= 6 ? bar : 0;
+        tbButtons[L][b][1] = Clamp(row, 0, 110);
+        tbButtons[L][b][2] = Clamp(column, 0, 110);
+      }
+      tbButtons[L][13][0] = 6;
+      tbButtons[L][13][1] = tbButtons[L][13][2] = 0;
+      if (count < 111) {
+        for (int b = count; b < 111; ++b) tbButtons[L][b][0] = 0;
+        toolbarIntroState = 2;
+      }
+      break;
+    }
+    case Prefs_Id("BNN0"):
+    case Prefs_Id("BNN1"):
+    case Prefs_Id("BNN2"):
+    case Prefs_Id("BNN3"):
+    case Prefs_Id("BNN4"): {
+      std::string name;
+      if (Counted(in, size, 4, &name) && !name.empty()) toolbarLayoutNames[(id & 0xFF) - '0'] = name.c_str();
+      break;
+    }
+    case Prefs_Id("PRFB"): Read_Prefs_Batch(in, size); break;
+    case Prefs_Id("BPFG"):
+      if ((n = Count(in, size, 4)) < 0) break;
+      for (int64_t i = 0; i < n; ++i) {
+        int32_t v = in.I32();
+        if (i < 42) batchApply[i] = v ? 1 : 0;
+      }
+      break;
+    case Prefs_Id("PPFG"):
+      if ((n = Count(in, size, 4)) < 0) break;
+      for (int64_t i = 0; i < n; ++i) {
+        int32_t v = in.I32();
+        if (i < 15) prefPageVisible[i] = v ? 1 : 0;
+      }
+      break;
+    case Prefs_Id("DNAM"):
+      if (size == 11) in.Text(defaultObjectName, sizeof defaultObjectName, 11);
+      break;
+    case Prefs_Id("MNAM"): {
+      if ((n = Count(in, size, 80)) < 0) break;
+      char* const names[3] = {mayaVersion, directxFramePrefix, directxMaterialPrefix};
+      for (int64_t i = 0; i < n; ++i)
+        if (i < 3)
+          in.Text(names[i], 80, 80);
+        else
+          in.Skip(80);
+      break;
+    }
+    case Prefs_Id("TBTN"): toolbarIntroState = -1; break;
+    default: break;  // "MAXS" and anything unknown
+  }
+}
+
+// What no file may start the program with, and placements kept on a screen.
+void TVexaBase::Force_Prefs_Flags() {
+  runState = 1;
+  tdsSwapYZ = 0;
+  drawingSuspended = 0;
+  flg317 = flg318 = flg319 = 1;
+  Set_uvFormatStr();
+  objectPivotSet = showObjectAxes = 0;
+  adjustCenterPoint = holdCenterPoint = 0;
+  useCustomHelpPopup = 0;
+  for (int32_t* p : {&mainWindowLeft, &mainWindowTop, &oglLightsDlgLeft, &oglLightsDlgTop, &measureDlgLeft,
+                     &measureDlgTop, &camerasDlgLeft, &camerasDlgTop})
+    *p = Clamp(*p, -32768, 32767);
+  for (int32_t* p : {&mainWindowWidth, &mainWindowHeight, &measureDlgWidth, &measureDlgHeight, &camerasDlgWidth,
+                     &camerasDlgHeight})
+    *p = Clamp(*p, 0, 32767);
+}
+
+void TVexaBase::Read_Prefs_ClipMap(TPrefsIn& in, uint64_t size) {
+  if (size != 128 && size != 96 && size != 92) return;
+  Finite(in.F64(), clipMapObjectSize[0]);
+  auto f = [&](double& to) {
+    float v = in.F32();
+    if (std::isfinite(v)) to = v;
+  };
+  if (size == 128) {
+    f(clipMapGamma);
+    for (double& v : clipMapValues) f(v);
+  } else {
+    if (size == 96) f(clipMapGamma);
+    f(clipMapValues[1]);
+  }
+  in.Text(clipMapSuffix, sizeof clipMapSuffix, 80);
+}
+
+// "ATTR" sub-chunks, every read bounded by the "PRFB" size.
+void TVexaBase::Read_Prefs_Batch(TPrefsIn& in, uint64_t size) {
+  while (in.Left() >= 13) {
+    uint32_t sub = in.U32(), subSize = in.U32();
+    uint64_t need = uint64_t(subSize) + (subSize & 1);
+    if (need > in.Left()) break;
+    TPrefsIn part(in.Here(), subSize);
+    in.Skip(size_t(need));
+    if (sub != Prefs_Id("ATTR") || subSize < 4) continue;
+    int32_t attr = part.I32();
+    size_t payload = attr == 29 ? 2 : Prefs_Attr_Size(attr);
+    if (payload && subSize == 4 + payload) Prefs_Attr_Read(part, batchLayerPrefs, attr);
+  }
+  (void)size;
+  origLD_To_tempLD(&batchLayerPrefs);
+}

@@ -1,0 +1,267 @@
+// Gathering a work area's texture and mask pictures into one folder: the
+// "Relocate Texture Files" command, the batch conversion and the save's
+// "Copy Textures". Every target is the chosen folder plus a plain name and
+// extension; names that could lead elsewhere are never written.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+#include "model/names.h"
+#include "textures/picture_refs.h"
+#include "ui/my_bitmap.h"
+
+namespace {
+const char* const kTargetExt[4] = {"", ".bmp", ".jpg", ".png"};
+constexpr int kNameSize = 80;
+
+std::string Source(const RefFields& r) { return std::string(r.dir) + r.name + r.ext; }
+
+// A name and extension that stay inside the folder they are joined to.
+bool PlainName(const char* name, const char* ext) {
+  if (!*name || !std::strcmp(name, ".") || !std::strcmp(name, "..")) return false;
+  for (const char* s : {name, ext})
+    for (; *s; ++s)
+      if (*s == '/' || *s == '\\') return false;
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsPicture(const char* ext) {
+  for (const char* e : kPictureExtensions)
+    if (!my_stricmp(ext, e)) return true;
+  return false;
+}
+
+// The base of "wood-3" is "wood"; a dash first or without digits stays.
+std::string NumberBase(const std::string& name) {
+  size_t dash = name.rfind('-');
+  if (dash == std::string::npos || dash == 0 || dash + 1 == name.size()) return name;
+  for (size_t i = dash + 1; i < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return name;
+  return name.substr(0, dash);
+}
+
+// Copies a regular file through a staged file beside the target.
+bool CopyRegularFile(const std::string& source, const std::string& target) {
+  int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st;
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  const std::string staged = target + ".vexa-tmp";
+  int out = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    for (ssize_t done = 0; done < n && ok;) {
+      ssize_t w = ::write(out, buffer + done, size_t(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) ok = false;
+      else done += w;
+    }
+    if (!ok) break;
+  }
+  ::close(in);
+  if (::close(out) != 0) ok = false;
+  if (ok && ::rename(staged.c_str(), target.c_str()) != 0) ok = false;
+  if (!ok) ::unlink(staged.c_str());
+  return ok;
+}
+}  // namespace
+
+int TVexaBase::Convert_And_Save_Bitmap(const char* source, const char* target, TMy_Bitmap* picture) {
+  if (!source || !*source || !target || !*target || !picture) return 0;
+  return Read_Bitmap(source, picture) && Write_Bitmap(target, picture) ? 1 : 0;
+}
+
+int TVexaBase::Copy_Bitmap_File(const char* source, const char* target, int overwrite, int embedded, int nameMode) {
+  if (!source || !*source || !target || !*target) return 0;
+  struct stat to;
+  const bool present = ::stat(target, &to) == 0;
+  if (present && overwrite != 1) return 1;
+  if (embedded) {
+    char written[260];
+    return Write_EmbeddedImageFile(source, target, written, sizeof written, nameMode);
+  }
+  struct stat from;
+  if (::stat(source, &from) != 0 || !S_ISREG(from.st_mode)) return 0;
+  // The picture already is the target: copying would only risk it.
+  if (present && from.st_dev == to.st_dev && from.st_ino == to.st_ino) return 1;
+  return CopyRegularFile(source, target) ? 1 : 0;
+}
+
+int TVexaBase::Relocate_Textures(const char* destination, int overwrite, int format) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!destination || !*destination || std::strlen(destination) >= 260 || !m || !m->firstLayer || !m->firstDXF)
+    return 0;
+  if (overwrite < 0 || overwrite > 2) overwrite = 0;
+  if (format < 0 || format > 3) format = 0;
+  // Only an absolute place: a relative one would depend on the current folder.
+  if (destination[0] != '/') return 0;
+  const std::string folder(destination, std::strrchr(destination, '/') + 1);
+
+  int textured = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (l->origLD.textureName[0]) ++textured;
+  if (!textured) return 0;
+  TMy_Bitmap* picture = nullptr;
+  if (format) {
+    try {
+      picture = new TMy_Bitmap(1);
+    } catch (...) {
+      return 0;
+    }
+  }
+
+  const char* targetExt = kTargetExt[format];
+  std::vector<tag_DXF_LAYER*> handled[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<tag_DXF_LAYER*> list;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      if (!l->origLD.textureName[0] || (pass == 1 && !l->origLD.maskName[0])) continue;
+      l->textureWorkMark = 0;
+      list.push_back(l);
+    }
+    std::stable_sort(list.begin(), list.end(), [pass](tag_DXF_LAYER* a, tag_DXF_LAYER* b) {
+      return my_stricmp(Source(Ref(a, pass)).c_str(), Source(Ref(b, pass)).c_str()) < 0;
+    });
+    for (size_t i = 0; i < list.size(); ++i) {
+      tag_DXF_LAYER* l = list[i];
+      if (l->textureWorkMark) continue;
+      RefFields r = Ref(l, pass);
+      const std::string source = Source(r);
+      // Every layer of the list from here on that uses the same picture.
+      auto same = [&](auto&& apply) {
+        for (size_t k = i; k < list.size(); ++k)
+          if (!my_stricmp(Source(Ref(list[k], pass)).c_str(), source.c_str())) apply(list[k]);
+      };
+      if (!PlainName(r.name, r.ext)) {
+        same([](tag_DXF_LAYER* x) { x->textureWorkMark = 1; });
+        continue;
+      }
+      const bool embedded = Is_Pseudo_Folder(r.dir);
+      const bool converting = format && my_stricmp(r.ext, targetExt) && IsPicture(r.ext);
+      const std::string ext = converting ? targetExt : r.ext;
+      std::string name = r.name;
+      bool done;
+      if (overwrite < 2) {
+        const std::string target = folder + name + ext;
+        if (converting)
+          done = (overwrite == 0 && Exists(target)) ||
+                 Convert_And_Save_Bitmap(source.c_str(), target.c_str(), picture);
+        else
+          done = Copy_Bitmap_File(source.c_str(), target.c_str(), overwrite, embedded, 0);
+      } else {
+        if (Exists(folder + name + ext)) {
+          const std::string base = NumberBase(name);
+          bool found = false;
+          for (int n = 1; n < 1000000 && !found; ++n) {
+            const std::string suffix = "-" + std::to_string(n);
+            // The name must fit the layer's field with its number.
+            std::string cut = base.substr(0, std::min(base.size(), size_t(kNameSize - 1) - suffix.size()));
+            if (!Exists(folder + cut + suffix + ext)) name = cut + suffix, found = true;
+          }
+          if (!found) name.clear();
+        }
+        const std::string target = folder + name + ext;
+        done = !name.empty() && (converting ? Convert_And_Save_Bitmap(source.c_str(), target.c_str(), picture)
+                                            : Copy_Bitmap_File(source.c_str(), target.c_str(), 2, embedded, 2));
+      }
+      same([&](tag_DXF_LAYER* x) {
+        x->textureWorkMark = 1;
+        if (!done) return;
+        RefFields xr = Ref(x, pass);
+        if (overwrite == 2) my_strcpy(xr.name, kNameSize, name.c_str());
+        if (converting) my_strcpy(xr.ext, 256, targetExt);
+        handled[pass].push_back(x);
+      });
+    }
+  }
+  delete picture;
+  if (handled[0].empty() && handled[1].empty()) return 0;
+  // Only layers whose picture arrived point at the new folder; the others
+  // keep the reference that still works.
+  for (int pass = 0; pass < 2; ++pass)
+    for (tag_DXF_LAYER* l : handled[pass]) my_strcpy(Ref(l, pass).dir, 260, folder.c_str());
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->listDirty = 1;
+  Fill_OglTextureList();
+  return 1;
+}
+
+void TVexaBase::Copy_Textures_On_Save() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m || !uvOut || !outputPath[0]) return;
+  if (embedTextures && exportFileKind == kKindVrml) return;
+  const char* slash = std::strrchr(outputPath, '/');
+  if (!slash) return;
+  const std::string outFolder(outputPath, size_t(slash + 1 - outputPath));
+
+  bool pseudo = false;
+  for (tag_DXF_LAYER* l = m->firstLayer; l && !pseudo; l = l->next) pseudo = Is_Pseudo_Folder(l->origLD.textureDir);
+  if (m->embeddedImages.GetCount() > 0 && pseudo &&
+      !(exportFileKind == kKindKmz || exportFileKind == kKind3dmf || exportFileKind == kKindXgl)) {
+    char name[260];
+    my_strcpy(name, sizeof name, slash + 1);
+    if (char* dot = std::strrchr(name, '.')) *dot = 0;
+    Check_For_Illegal_Characters(name);
+    const char* clean = name;
+    while (*clean == '-' || *clean == '_') ++clean;
+    struct stat st;
+    char text[700];
+    if (::stat(outFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      my_sprintf(text, sizeof text, "Texture path does NOT exist:\n\n%s", outFolder.c_str());
+      aka_MessageBox(text, "Debug Embedded Images", 0);
+      return;
+    }
+    std::string pictures = outFolder + "Images-" + clean + "/";
+    if (::mkdir(pictures.c_str(), 0755) != 0 && errno != EEXIST) {
+      my_sprintf(text, sizeof text, "Folder could NOT be created:\n\n%s", pictures.c_str());
+      aka_MessageBox(text, "Debug Embedded Images", 0);
+      my_sprintf(text, sizeof text,
+                 "Folder could NOT be created:\n\n%s\n\nSave image files to same folder as 3D file?\n\n%s",
+                 pictures.c_str(), outFolder.c_str());
+      if (aka_MessageBox(text, "Debug Embedded Images", 4) != 6) return;
+      pictures = outFolder;
+    }
+    if (Relocate_Textures(pictures.c_str(), 0, 0)) {
+      Free_All_EmbeddedImageFiles();
+      exportTexturePath = 1;
+      exportPartialPath = embeddedTexturesPartialPath;
+    }
+    return;
+  }
+
+  if (!copyTexturesOnSave) return;
+  static const int kCopyKinds[] = {kKind3ds,   kKindCollada, kKindDirectX,  kKindKerkythea, kKindLightscape,
+                                   kKindMayaMa, kKindModo,    kKindOpenInventor, kKindPov,   kKindRwx,
+                                   kKindStk,   kKindXsi,     kKindTrueSpace, kKindViewpoint, kKindVrml,
+                                   kKindObj,   kKindX3d};
+  bool wanted = exportFileKind == kKindLightWave && outputType == kOutLightWave2;
+  for (int k : kCopyKinds) wanted = wanted || exportFileKind == k;
+  if (!wanted) return;
+  exportTexturePath = exportPartialPath = 0;
+  Relocate_Textures(outputPath, textureOverwrite, textureFormat);
+}

@@ -1,0 +1,502 @@
+// The preferences file: round trips, the golden default image, hostile and
+// cut-short files, the place it lives in and saves that must not lose it.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <set>
+
+#include "app/prefs_bytes.h"
+#include "model/mystring.h"
+#include "support/core_test.h"
+#include "support/files.h"
+
+namespace {
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+const char kName[] = "vexa(x64)_2017_0.prefs";
+
+std::string Chunk(const char* id, const std::string& payload) {
+  TPrefsOut o;
+  size_t at = o.Begin(Prefs_Id(id));
+  o.Raw(payload.data(), payload.size());
+  o.End(at);
+  return o.bytes;
+}
+std::string Be(std::initializer_list<int32_t> values) {
+  TPrefsOut o;
+  for (int32_t v : values) o.I32(v);
+  return o.bytes;
+}
+std::string Header(uint32_t version = 3) {
+  TPrefsOut o;
+  o.Raw("VEXA", 4);
+  o.U32(version);
+  o.Raw("PREF", 4);
+  return o.bytes;
+}
+// The closing chunk every complete file ends with.
+std::string Tail() { return Chunk("MNAM", Be({0})); }
+std::string File(const std::string& chunks, uint32_t version = 3) { return Header(version) + chunks + Tail(); }
+// A chunk of n int32 values v(i) behind the count n.
+std::string Ints(const char* id, int n, const std::function<int32_t(int)>& v, int count = -1) {
+  TPrefsOut o;
+  o.I32(count < 0 ? n : count);
+  for (int i = 0; i < n; ++i) o.I32(v(i));
+  return Chunk(id, o.bytes);
+}
+// Where two images part, in words; empty when they are the same.
+std::string Diff(const std::string& a, const std::string& b) {
+  if (a == b) return "";
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  return "images of " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + " bytes differ at byte " +
+         std::to_string(i);
+}
+std::string Attr(int attr, const std::string& payload) { return Chunk("ATTR", Be({attr}) + payload); }
+
+class PrefsTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    dir = Make_Scratch_Dir("prefs_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    CoreTest::SetUp();
+    defaults = core->Build_Prefs_Data();
+  }
+  void TearDown() override {
+    CoreTest::TearDown();
+    unsetenv("XDG_CONFIG_HOME");
+    Remove_Scratch_Dir(dir);
+  }
+  fs::path Folder() const { return dir / "vexamorph"; }
+  fs::path PrefsFile() const { return Folder() / kName; }
+  // A fresh core, as the program starts: constructed, then reading the file.
+  void Restart(bool read = true) {
+    core->Close_vexabase();
+    delete core;
+    ui.messages.clear();
+    core = new TVexaBase;
+    m = core->currentModel;
+    if (read) core->Initial_Prefs_Load();
+  }
+  bool Load(const std::string& bytes, std::string* why = nullptr) {
+    return core->Load_Prefs_Data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why);
+  }
+  fs::path dir;
+  std::string defaults;  // the image of a fresh core
+};
+
+TEST_F(PrefsTest, DefaultImageMatchesGoldenFile) {
+  const std::string image = core->Build_Prefs_Data();
+  const std::string golden = Read_File(fs::path(VEXA_SOURCE_DIR) / "tests/app/data/prefs_default.bin");
+  EXPECT_EQ(image.size(), golden.size());
+  if (image != golden) {
+    Write_File("prefs_default.actual.bin", image);
+    ADD_FAILURE() << "the default preferences image changed; the new one is in prefs_default.actual.bin";
+  }
+  EXPECT_EQ(image.size() % 2, 0u);
+  EXPECT_EQ(image.substr(image.size() - 252, 4), "MNAM");
+}
+
+// Every stored value set off its default comes back from a saved file, and
+// the reloaded core writes the same bytes again.
+TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
+  const std::set<int> forced = {7, 8, 31, 34, 193, 315, 316, 317, 318, 319, 325, 228, 439};
+  for (int i = 0; i < TVexaBase::kFlagCount; ++i)
+    if (!forced.count(i)) *core->FlagAt(i) += 1;
+  core->isfStartupReset = core->resetOsf = 0;
+  core->tbLayout = 3;
+  core->dxfDefaultPen = 9;
+  for (int i = 0; i < TVexaBase::kDoubleCount; ++i) *core->DoubleAt(i) += 0.5 + i;
+  TVexaBase& c = *core;
+  c.carriedPen = 5;
+  for (int i = 0; i < 26; ++i) c.drawPens[i] = (i * 7) % 335;
+  c.arcSegments[1][3] = 99;
+  c.arcReserved[0][5] = 0xAB;
+  my_strcpy(c.customColors[2], 16, "ColorC=12AB34");
+  c.colorMap[334][1] = 1;
+  c.demColorMap[255][2] = 2;
+  c.vsColorMap[63][0] = 3;
+  c.vsPaletteTable[4][2] = 11;
+  c.palettes[3][15] = 0x123;
+  my_strcpy(c.openPatterns[51], 40, "*.abc;*.def");
+  my_strcpy(c.savePatterns[0], 20, "*.xyz");
+  my_strcpy(c.attributePatterns[1], 20, "*.att");
+  my_strcpy(c.inFolders[3], 260, "/data/in/");
+  my_strcpy(c.outFolders[51], 260, "/data/out/");
+  my_strcpy(c.otherFolders[14], 260, "/data/clip/");
+  c.inTypeShown[54] = 0;
+  c.outTypeShown[5] = 0;
+  c.inputScale = 2.5;
+  c.outputScale[2] = 3.5;
+  c.outputScaleSetTo = 0.25;
+  c.unitFactors[1] = 4.0;
+  c.seqScale[1] = 0.5;
+  c.triToQuadAngles[1] = 120.0;
+  for (const char* f : {"/fonts/a/", "/fonts/b/"}) {
+    auto* p = new tag_MY_FILE_PATH{};
+    my_strcpy(p->path, 260, f);
+    p->next = c.fontFolders;
+    c.fontFolders = p;
+  }
+  auto* t = new tag_MY_FILE_PATH{};
+  my_strcpy(t->path, 260, "/textures/");
+  c.textureFolders = t;
+  my_strcpy(c.exportAuthorName, 80, "Somebody");
+  c.lights.light[3].position[1] = 7.0f;
+  c.lights.twoSided = 0;
+  c.dialogFont->SetName("DejaVu Sans");
+  c.dialogFont->SetSize(12);
+  c.accentUnderline = 1;
+  c.accentColour = 0x00112233;
+  c.dxfTextFontName = "Dxf Font";
+  c.vrmlTypewriterFontName = "Mono";
+  c.rwxNameList->Add("first comment");
+  c.rwxNameList->Add("second comment");
+  c.clipMapObjectSize[0] = 6.0;
+  c.clipMapValues[8] = 0.25;
+  my_strcpy(c.clipMapSuffix, 80, "_mask");
+  c.thumbKinds[50] = 1;
+  my_strcpy(c.thumbPrefix, 80, "th_");
+  for (int L = 0; L < 5; ++L)
+    for (int b = 0; b < 111; ++b)
+      if (b != 13) c.tbButtons[L][b][0] = (b + L) % 7, c.tbButtons[L][b][1] = b % 3, c.tbButtons[L][b][2] = L;
+  for (int L = 0; L < 5; ++L) c.tbButtons[L][13][0] = 6;
+  c.toolbarLayoutNames[2] = "Mine";
+  c.batchLayerPrefs.specularRGB[1] = 0.75f;
+  c.batchLayerPrefs.useTransparencyFalloff = 1;
+  c.batchLayerPrefs.lsLuminance = 12;
+  c.batchLayerPrefs.vsColor = 9;
+  c.batchLayerPrefs.scTexture = 4;
+  c.batchLayerPrefs.glossiness = 0.125f;
+  c.batchApply[41] = 1;
+  c.prefPageVisible[14] = 0;
+  my_strcpy(c.defaultObjectName, 11, "Thing");
+  my_strcpy(c.directxMaterialPrefix, 80, "M_");
+
+  const std::string image = core->Build_Prefs_Data();
+  EXPECT_NE(Diff(image, defaults), "");
+  core->Save_Prefs();
+  ASSERT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Diff(Read_File(PrefsFile()), image), "");
+
+  std::vector<int32_t> flags(TVexaBase::kFlagCount);
+  for (int i = 0; i < TVexaBase::kFlagCount; ++i) flags[i] = *core->FlagAt(i);
+  Restart();
+  EXPECT_TRUE(ui.messages.empty());
+  for (int i = 0; i < TVexaBase::kFlagCount; ++i) EXPECT_EQ(*core->FlagAt(i), flags[i]) << "setting " << i;
+  EXPECT_EQ(core->moveTurnStep, 1.0 + 0.5 + 34);
+  EXPECT_STREQ(core->fontFolders->next->path, "/fonts/a/");
+  EXPECT_EQ(core->rwxNameList->GetCount(), 2);
+  EXPECT_EQ(core->batchLayerPrefs2.glossiness, 0.125f);  // the temporary copy follows
+  EXPECT_EQ(Diff(core->Build_Prefs_Data(), image), "");
+}
+
+TEST_F(PrefsTest, FirstStartHasDefaultsAndMakesAPrivateFolder) {
+  Restart();
+  EXPECT_EQ(core->helpIntroPending, 1);
+  EXPECT_EQ(core->toolbarIntroState, 1);
+  EXPECT_EQ(Diff(core->Build_Prefs_Data(), defaults), "");
+  struct stat st;
+  ASSERT_EQ(::stat(Folder().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  Restart();  // the close wrote the file; this start reads it
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(core->helpIntroPending, 0);
+  EXPECT_EQ(Diff(core->Build_Prefs_Data(), defaults), "");
+}
+
+TEST_F(PrefsTest, RelativeConfigHomeFallsBackToHomeConfig) {
+  const char* oldHome = std::getenv("HOME");
+  std::string saved = oldHome ? oldHome : "";
+  setenv("XDG_CONFIG_HOME", "relative/place", 1);
+  setenv("HOME", dir.c_str(), 1);
+  EXPECT_EQ(core->Prefs_Folder(), (dir / ".config/vexamorph/").string());
+  if (oldHome)
+    setenv("HOME", saved.c_str(), 1);
+  else
+    unsetenv("HOME");
+}
+
+TEST_F(PrefsTest, LongFolderPathIsNotCut) {
+  fs::path deep = dir;
+  for (int i = 0; i < 8; ++i) deep /= std::string(40, char('a' + i));
+  setenv("XDG_CONFIG_HOME", deep.c_str(), 1);
+  core->Save_Prefs();
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_TRUE(fs::exists(deep / "vexamorph" / kName));
+  EXPECT_GT(core->prefsPath.size(), 260u);
+}
+
+struct ChunkCase {
+  const char* what;
+  std::string chunks;
+  std::function<void(TVexaBase&)> check;
+};
+
+TEST_F(PrefsTest, ChunkTestsTakeOrSkipEachChunk) {
+  auto pensFrom = [](int n) { return Ints("DPEN", n, [](int i) { return 100 + i; }); };
+  TPrefsOut dmap;
+  dmap.I32(100);
+  for (int i = 0; i < 300; ++i) dmap.U8(uint8_t(200));
+  TPrefsOut dmapBig;
+  dmapBig.I32(336);
+  for (int i = 0; i < 336 * 3; ++i) dmapBig.U8(1);
+  TPrefsOut ipat;
+  ipat.I32(2);
+  ipat.Text("*.a,*.b;", 40);
+  ipat.Text("", 40);
+  TPrefsOut fdir;
+  fdir.I32(5);
+  fdir.Text("/one/", 260);
+  TPrefsOut auth;
+  for (int i = 0; i < 80; ++i) auth.U8('x');
+  TPrefsOut dbls;
+  dbls.I32(2);
+  dbls.F64(NAN);
+  dbls.F64(INFINITY);
+  TPrefsOut mcmo96;
+  mcmo96.F64(8.0);
+  mcmo96.F32(2.0f);
+  mcmo96.F32(0.75f);
+  mcmo96.Text("_x", 80);
+  TPrefsOut tqa;
+  tqa.F64(9.0);
+  TPrefsOut dcp;
+  for (double v : {1.0, 2.0, 3.0}) dcp.F64(v);
+  TPrefsOut btn;
+  for (int b = 0; b < 100; ++b)
+    for (int32_t v : {b, 3, b == 20 ? 1 << 30 : 1, -5}) btn.I32(v);
+  TPrefsOut font;
+  font.I32(40000);
+  font.Text("Big", 16);
+
+  const std::vector<ChunkCase> cases = {
+      {"DPEN with 20 values changes pens 0 to 19", pensFrom(20),
+       [](TVexaBase& c) { EXPECT_EQ(c.drawPens[19], 119); EXPECT_EQ(c.drawPens[20], 3); }},
+      {"DPEN with 30 values sets the 26 pens", pensFrom(30), [](TVexaBase& c) { EXPECT_EQ(c.drawPens[25], 125); }},
+      {"DPEN beyond the colour map is clamped", Ints("DPEN", 1, [](int) { return 9999; }),
+       [](TVexaBase& c) { EXPECT_EQ(c.drawPens[0], 334); }},
+      {"a negative count that wraps to the size is refused",
+       Chunk("DPEN", Be({int32_t(0x40000001), 77})), [](TVexaBase& c) { EXPECT_EQ(c.drawPens[0], 2); }},
+      {"DMAP with 100 entries replaces those", Chunk("DMAP", dmap.bytes),
+       [](TVexaBase& c) { EXPECT_EQ(c.colorMap[99][0], 200); EXPECT_EQ(c.colorMap[100][0], c.defaultColorMap[100][0]); }},
+      {"DMAP with 336 entries is skipped", Chunk("DMAP", dmapBig.bytes),
+       [](TVexaBase& c) { EXPECT_EQ(c.colorMap[1][0], 255); }},
+      {"LMAP with 255 entries is skipped", Chunk("LMAP", Be({255}) + std::string(765, '\1')),
+       [](TVexaBase& c) { EXPECT_EQ(c.demColorMap[0][2], 248); }},
+      {"VCLR with 16 entries is skipped", Chunk("VCLR", Be({16}) + std::string(128, '\1')),
+       [](TVexaBase& c) { EXPECT_EQ(c.vsPaletteTable[16][0], -1); }},
+      {"IPAT commas become semicolons, one trailing semicolon goes", Chunk("IPAT", ipat.bytes),
+       [](TVexaBase& c) { EXPECT_STREQ(c.openPatterns[0], "*.a;*.b"); EXPECT_STREQ(c.openPatterns[1], ""); }},
+      {"FDIR reads no more paths than its size holds", Chunk("FDIR", fdir.bytes),
+       [](TVexaBase& c) {
+         ASSERT_TRUE(c.fontFolders);
+         EXPECT_STREQ(c.fontFolders->path, "/one/");
+         EXPECT_FALSE(c.fontFolders->next);
+       }},
+      {"AUTH without a NUL is terminated", Chunk("AUTH", auth.bytes),
+       [](TVexaBase& c) { EXPECT_EQ(std::strlen(c.exportAuthorName), 79u); }},
+      {"IUSE positions past the map are ignored", Ints("IUSE", 60, [](int i) { return i < 57 ? 1 : 0; }),
+       [](TVexaBase& c) { EXPECT_EQ(c.inTypeShown[0], 1); }},
+      {"IUSE stores type 54 twice", Ints("IUSE", 57, [](int i) { return i == 55 ? 0 : 1; }),
+       [](TVexaBase& c) { EXPECT_EQ(c.inTypeShown[54], 0); EXPECT_EQ(c.inTypeShown[55], 1); }},
+      {"FLGS with 60 values keeps the rest", Ints("FLGS", 60, [](int) { return 0; }),
+       [](TVexaBase& c) { EXPECT_EQ(c.outputType, 0); EXPECT_EQ(c.useOgl, 1); EXPECT_EQ(c.runState, 1); }},
+      {"FLGS with 600 values drops those past the settings", Ints("FLGS", 600, [](int i) { return i == 506 ? 0 : 1; }),
+       [](TVexaBase& c) { EXPECT_EQ(c.noBeepEnterKey, 0); EXPECT_EQ(c.dxfDefaultPen, 1); }},
+      {"without DBLS the 16.16 copies give the doubles",
+       Ints("FLGS", 507, [](int i) { return i == 179 ? 65536 : i == 440 ? 300 : 0; }),
+       [](TVexaBase& c) { EXPECT_EQ(c.vrmlConeCreaseAngle, 1.0); EXPECT_EQ(c.dxfDefaultPen, 7); }},
+      {"non-finite doubles keep their defaults", Chunk("DBLS", dbls.bytes),
+       [](TVexaBase& c) { EXPECT_EQ(c.vrmlConeCreaseAngle, 0.25); EXPECT_EQ(c.vrmlCylinderCreaseAngle, 0.3); }},
+      {"TQA0 of 8 bytes sets the normals angle alone", Chunk("TQA0", tqa.bytes),
+       [](TVexaBase& c) { EXPECT_EQ(c.triToQuadAngles[0], 9.0); EXPECT_EQ(c.triToQuadAngles[1], 130.0); }},
+      {"DCP0 goes to the current work area", Chunk("DCP0", dcp.bytes),
+       [](TVexaBase& c) { EXPECT_EQ(c.currentModel->outputCentre[2], 3.0); }},
+      {"MCMO of 96 bytes sets height, gamma, intensity and suffix", Chunk("MCMO", mcmo96.bytes),
+       [](TVexaBase& c) {
+         EXPECT_EQ(c.clipMapObjectSize[0], 8.0); EXPECT_EQ(c.clipMapGamma, 2.0);
+         EXPECT_EQ(c.clipMapValues[1], 0.75); EXPECT_STREQ(c.clipMapSuffix, "_x");
+         EXPECT_EQ(c.clipMapValues[0], 0.0);
+       }},
+      {"BTN2 with 100 entries: the rest in bar 0, the notice, button 13 parked, rows clamped",
+       Chunk("BTN2", btn.bytes),
+       [](TVexaBase& c) {
+         EXPECT_EQ(c.toolbarIntroState, 2);
+         EXPECT_EQ(c.tbButtons[2][50][0], 3); EXPECT_EQ(c.tbButtons[2][50][2], 0);
+         EXPECT_EQ(c.tbButtons[2][20][1], 110);
+         EXPECT_EQ(c.tbButtons[2][13][0], 6); EXPECT_EQ(c.tbButtons[2][13][1], 0);
+       }},
+      {"FONT with a huge length is skipped", Chunk("FONT", font.bytes),
+       [](TVexaBase& c) { EXPECT_STREQ(c.dialogFont->GetName().c_str(), "Microsoft Sans Serif"); }},
+      {"an odd chunk's pad byte is passed", Chunk("DNAM", "Crate\0\0\0\0\0\0"s) + Chunk("CPEN", Be({8})),
+       [](TVexaBase& c) { EXPECT_STREQ(c.defaultObjectName, "Crate"); EXPECT_EQ(c.carriedPen, 8); }},
+      {"PRFB of size 0 changes nothing, the next chunk is read", Chunk("PRFB", "") + Chunk("CPEN", Be({4})),
+       [](TVexaBase& c) { EXPECT_EQ(c.carriedPen, 4); EXPECT_EQ(c.batchLayerPrefs.colorNumber, 7); }},
+      {"PRFB: 10 trailing bytes skipped, ATTR 29 accepted, 42 skipped",
+       Chunk("PRFB", Attr(29, "\0\1"s) + Attr(19, Be({42})) + Attr(42, Be({1})) + std::string(10, '\7')) +
+           Chunk("CPEN", Be({6})),
+       [](TVexaBase& c) {
+         EXPECT_EQ(c.batchLayerPrefs.colorNumber, 42); EXPECT_EQ(c.batchLayerPrefs2.colorNumber, 42);
+         EXPECT_EQ(c.carriedPen, 6);
+       }},
+      {"unknown chunks are skipped", Chunk("ZZZZ", "abc") + Chunk("MAXS", Be({1})) + Chunk("CPEN", Be({9})),
+       [](TVexaBase& c) { EXPECT_EQ(c.carriedPen, 9); EXPECT_EQ(c.vrmlConeCreaseAngle, 0.25); }},
+  };
+  for (const ChunkCase& k : cases) {
+    SCOPED_TRACE(k.what);
+    Restart(false);
+    std::string why;
+    EXPECT_TRUE(Load(File(k.chunks), &why)) << why;
+    k.check(*core);
+  }
+}
+
+TEST_F(PrefsTest, BadFilesChangeNothing) {
+  const std::string flags = Ints("FLGS", 4, [](int) { return 5; });
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {File(flags, 2), "version 2"},
+      {File(flags, 4), "version 4"},
+      {"PREF" + File(flags).substr(4), "not a preferences file"},
+      {Header() + flags, "cut short"},
+      {Header() + flags + Chunk("MNAM", std::string(300, '\0')).substr(0, 200), "runs past"},
+      {"VEXA", "too short"},
+  };
+  for (const auto& [bytes, reason] : cases) {
+    SCOPED_TRACE(reason);
+    std::string why;
+    EXPECT_FALSE(Load(bytes, &why));
+    EXPECT_NE(why.find(reason), std::string::npos) << why;
+    EXPECT_EQ(core->outputType, 1);
+  }
+}
+
+// Cut anywhere, a file is refused whole: nothing of it is applied.
+TEST_F(PrefsTest, EveryPrefixOfAFileIsRefused) {
+  core->outputType = 5;
+  const std::string image = core->Build_Prefs_Data();
+  Restart(false);
+  for (size_t k = 0; k < image.size(); ++k) ASSERT_FALSE(Load(image.substr(0, k))) << "cut at " << k;
+  EXPECT_EQ(core->outputType, 1);
+  EXPECT_TRUE(Load(image));
+  EXPECT_EQ(core->outputType, 5);
+}
+
+TEST_F(PrefsTest, DamagedFileIsKeptAsBadWithOneNote) {
+  core->outputType = 5;
+  const std::string image = core->Build_Prefs_Data();
+  fs::create_directories(Folder());
+  ASSERT_TRUE(Write_File(PrefsFile(), image, image.size() / 2));
+  Restart();
+  EXPECT_EQ(core->outputType, 1);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find(PrefsFile().string()), std::string::npos);
+  EXPECT_NE(ui.messages[0].text.find("was not used: "), std::string::npos);
+  EXPECT_EQ(Read_File(PrefsFile().string() + ".bad").size(), image.size() / 2);
+  EXPECT_FALSE(fs::exists(PrefsFile()));
+}
+
+TEST_F(PrefsTest, OlderFileIsOfferedAndTheCurrentNameWritten) {
+  core->outputType = 6;
+  const std::string image = core->Build_Prefs_Data();
+  fs::create_directories(Folder());
+  const fs::path older = Folder() / "vexa(x64)_2014_2.prefs";
+  ASSERT_TRUE(Write_File(older, image));
+  ui.answers = {6};
+  Restart();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("vexa(x64)_2014_2.prefs"), std::string::npos);
+  EXPECT_EQ(core->outputType, 6);
+  EXPECT_EQ(core->helpIntroPending, 1);
+  core->Save_Prefs();
+  EXPECT_TRUE(fs::exists(PrefsFile()));
+  EXPECT_EQ(Diff(Read_File(older), image), "");
+}
+
+TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
+  core->outputType = 7;
+  core->Save_Prefs();
+  const std::string old = Read_File(PrefsFile());
+  ASSERT_FALSE(old.empty());
+  core->outputType = 8;
+
+  // Nothing can be made where the staged file goes.
+  fs::create_directory(PrefsFile().string() + ".tmp");
+  core->Save_Prefs();
+  EXPECT_EQ(core->errorCount, 1);
+  EXPECT_EQ(Diff(Read_File(PrefsFile()), old), "");
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_NE(ui.messages.back().text.find("could NOT be saved"), std::string::npos);
+  fs::remove(PrefsFile().string() + ".tmp");
+
+  // A full disk: writes stop part way.
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  struct rlimit small = saved;
+  small.rlim_cur = 1000;
+  auto previous = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  core->Save_Prefs();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(core->errorCount, 1);
+  EXPECT_EQ(Diff(Read_File(PrefsFile()), old), "");
+  EXPECT_FALSE(fs::exists(PrefsFile().string() + ".tmp"));
+}
+
+struct ChartCase {
+  const char* file;
+  const char* text;
+  int count;
+  int index;
+  const char* name;
+  std::array<int, 3> rgb;
+  float ir;
+};
+
+TEST_F(PrefsTest, ChartLinesTable) {
+  const std::vector<ChartCase> cases = {
+      {"vexa.rgb", "", 30, 29, "Yellow 3", {255, 255, 0}, 0},
+      {"vexa.rgb", "\nRed,1,2,3\n", 30, 0, "Black 1", {0, 0, 0}, 0},
+      {"vexa.rgb", "A,1\r\nB,2\rC,3\n\nD,4\n", 3, 2, "C", {3, 0, 0}, 0},
+      {"vexa.rgb", "Red,300,-5", 1, 0, "Red", {255, 0, 0}, 0},
+      {"vexa.rgb", "Grey", 1, 0, "Grey", {0, 0, 0}, 0},
+      {"vexa.rgb", "Light Blue, 173, 216, 230, 9, 9", 1, 0, "Light Blue", {173, 216, 230}, 0},
+      {"vexa.rgb", "0123456789012345678901234567890123456789,1,2,3", 1, 0, "012345678901234567890123456", {1, 2, 3}, 0},
+      {"vexa.ir", "", 16, 15, "Hematite", {}, 3.22f},
+      {"vexa.ir", "Water,1.33", 1, 0, "Water", {}, 1.33f},
+      {"vexa.ir", "Lead,0.5", 1, 0, "Lead", {}, 1.0f},
+      {"vexa.ir", "Unobtainium,9", 1, 0, "Unobtainium", {}, 3.55f},
+      {"vexa.ir", "Nothing", 1, 0, "Nothing", {}, 1.0f},
+      {"vexa.ir", "Text,abc", 1, 0, "Text", {}, 1.0f},
+  };
+  fs::create_directories(Folder());
+  for (const ChartCase& k : cases) {
+    SCOPED_TRACE(std::string(k.file) + ": " + k.text);
+    fs::remove(Folder() / "vexa.rgb");
+    fs::remove(Folder() / "vexa.ir");
+    ASSERT_TRUE(Write_File(Folder() / k.file, k.text));
+    Restart(false);
+    if (k.file[5] == 'r') {
+      ASSERT_EQ(core->rgbChartCount, k.count);
+      const auto* e = core->rgbChart[k.index];
+      EXPECT_STREQ(e->name, k.name);
+      EXPECT_EQ((std::array<int, 3>{e->red, e->green, e->blue}), k.rgb);
+    } else {
+      ASSERT_EQ(core->irChartCount, k.count);
+      EXPECT_STREQ(core->irChart[k.index]->name, k.name);
+      EXPECT_FLOAT_EQ(core->irChart[k.index]->value, k.ir);
+    }
+  }
+  fs::remove(Folder() / "vexa.ir");
+  Restart(false);
+  EXPECT_EQ(core->irChartCount, 0);
+  EXPECT_EQ(core->irChart, nullptr);
+}
+}  // namespace

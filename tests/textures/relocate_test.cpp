@@ -1,0 +1,166 @@
+// Gathering pictures into one folder: shared pictures, "Add number", names
+// from hostile models, self-copies, and the save's "Copy Textures" and
+// "Images-" folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+#include "support/core_file_test.h"
+#include "tools/convert.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const char kObj[] =
+    "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+    "usemtl A\nf 1/1 2/2 3/3\nusemtl B\nf 1/1 3/3 2/2\nusemtl C\nf 2/2 1/1 3/3\n";
+
+class RelocateTest : public CoreFileTest {
+ protected:
+  // A model of three layers; A and B use pics/wood.jpg, C uses `third`.
+  void ReadModel(const std::string& third = "pics/bark.png") {
+    Write("pics/wood.jpg", "WOOD");
+    Write("pics/bark.png", "BARK");
+    Write("m.mtl", "newmtl A\nmap_Kd pics/wood.jpg\nnewmtl B\nmap_Kd pics/wood.jpg\nnewmtl C\nmap_Kd " + third + "\n");
+    std::string error;
+    ASSERT_EQ(Vexa_Convert(*core, Write("model.obj", kObj).c_str(), "-", 0, nullptr, &error), 0) << error;
+    ASSERT_NE(Layer(2), nullptr);
+    // Where the pictures are, whatever the search after the read made of it.
+    for (int i = 0; i < 3; ++i) my_strcpy(Layer(i)->origLD.textureDir, 260, (dir / "pics/").string().c_str());
+  }
+  tag_DXF_LAYER* Layer(int i) {
+    tag_DXF_LAYER* l = core->currentModel->firstLayer;
+    while (l && i--) l = l->next;
+    return l;
+  }
+  std::string Files(const fs::path& folder) {
+    std::string s;
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    for (const std::string& n : names) s += n + " ";
+    return s;
+  }
+  fs::path Dest() {
+    fs::create_directories(dir / "dest");
+    return dir / "dest";
+  }
+  std::string DestArg() { return Dest().string() + "/"; }
+};
+
+TEST_F(RelocateTest, SharedPictureIsCopiedOnceAndLayersFollow) {
+  ReadModel();
+  ASSERT_EQ(core->Relocate_Textures(DestArg().c_str(), 2, 0), 1);
+  EXPECT_EQ(Files(Dest()), "bark.png wood.jpg ");
+  for (int i = 0; i < 3; ++i) EXPECT_STREQ(Layer(i)->origLD.textureDir, DestArg().c_str());
+  EXPECT_STREQ(Layer(1)->origLD.textureName, "wood");
+  EXPECT_EQ(Read_File(Dest() / "wood.jpg"), "WOOD");
+}
+
+TEST_F(RelocateTest, AddNumberFindsTheFirstFreeName) {
+  ReadModel("pics/wood-3.jpg");
+  Write("pics/wood-3.jpg", "WOOD3");
+  Write("dest/wood.jpg", "OLD");
+  Write("dest/wood-3.jpg", "OLD3");
+  ASSERT_EQ(core->Relocate_Textures(DestArg().c_str(), 2, 0), 1);
+  // Pictures go in source order: wood-3 (taken) comes first and gets wood-1,
+  // then wood (taken) tries wood-1, wood-2.
+  EXPECT_STREQ(Layer(2)->origLD.textureName, "wood-1");
+  EXPECT_STREQ(Layer(0)->origLD.textureName, "wood-2");
+  EXPECT_STREQ(Layer(1)->origLD.textureName, "wood-2");
+  EXPECT_EQ(Read_File(Dest() / "wood-1.jpg"), "WOOD3");
+  EXPECT_EQ(Read_File(Dest() / "wood-2.jpg"), "WOOD");
+  EXPECT_EQ(Read_File(Dest() / "wood.jpg"), "OLD");
+}
+
+TEST_F(RelocateTest, AddNumberKeepsLongNamesInsideTheField) {
+  ReadModel();
+  std::string longName(79, 'n');
+  for (int i = 0; i < 3; ++i) my_strcpy(Layer(i)->origLD.textureName, 80, longName.c_str());
+  Write("pics/" + longName + ".jpg", "LONG");
+  Write("dest/" + longName + ".jpg", "TAKEN");
+  ASSERT_EQ(core->Relocate_Textures(DestArg().c_str(), 2, 0), 1);
+  const std::string name = Layer(0)->origLD.textureName;
+  EXPECT_EQ(name, longName.substr(0, 77) + "-1");
+  EXPECT_EQ(Read_File(Dest() / (name + ".jpg")), "LONG");
+}
+
+TEST_F(RelocateTest, OverwriteRulesAndSelfCopy) {
+  ReadModel();
+  Write("dest/wood.jpg", "OLD");
+  ASSERT_EQ(core->Relocate_Textures(DestArg().c_str(), 0, 0), 1);
+  EXPECT_EQ(Read_File(Dest() / "wood.jpg"), "OLD");  // "Do NOT overwrite" uses what is there
+  ASSERT_EQ(core->Relocate_Textures(DestArg().c_str(), 1, 0), 1);
+  EXPECT_EQ(Read_File(Dest() / "wood.jpg"), "OLD");  // the layers already point here: a self-copy
+  Write("pics/wood.jpg", "NEW");
+  my_strcpy(Layer(0)->origLD.textureDir, 260, (dir / "pics/").string().c_str());
+  ASSERT_EQ(core->Relocate_Textures(DestArg().c_str(), 1, 0), 1);
+  EXPECT_EQ(Read_File(Dest() / "wood.jpg"), "NEW");
+  EXPECT_EQ(Files(Dest()), "bark.png wood.jpg ");  // no staged file left
+}
+
+TEST_F(RelocateTest, RefusalsChangeNothing) {
+  ReadModel();
+  const std::string before = Layer(0)->origLD.textureDir;
+  EXPECT_EQ(core->Relocate_Textures("dest/", 0, 0), 0);  // relative
+  EXPECT_EQ(core->Relocate_Textures("", 0, 0), 0);
+  EXPECT_EQ(core->Relocate_Textures((std::string("/") + std::string(270, 'x')).c_str(), 0, 0), 0);
+  EXPECT_EQ(Layer(0)->origLD.textureDir, before);
+}
+
+// Names from a model never lead out of the target folder, only regular files
+// are copied, and a layer whose picture did not arrive keeps its reference.
+TEST_F(RelocateTest, HostileNamesAndSpecialFilesStayPut) {
+  ReadModel();
+  fs::create_directories(dir / "outside");
+  my_strcpy(Layer(0)->origLD.textureName, 80, "../outside/evil");
+  my_strcpy(Layer(1)->origLD.textureName, 80, "..");
+  ASSERT_EQ(::mkfifo((dir / "pics/pipe.png").c_str(), 0600), 0);
+  my_strcpy(Layer(2)->origLD.textureName, 80, "pipe");
+  EXPECT_EQ(core->Relocate_Textures((Dest() / "x").string().c_str(), 1, 0), 0);
+  EXPECT_EQ(Files(Dest()), "");
+  EXPECT_TRUE(fs::is_empty(dir / "outside"));
+  EXPECT_STREQ(Layer(2)->origLD.textureDir, (dir / "pics/").string().c_str());
+
+  my_strcpy(Layer(2)->origLD.textureName, 80, "bark");
+  EXPECT_EQ(core->Relocate_Textures(DestArg().c_str(), 1, 0), 1);
+  EXPECT_STREQ(Layer(2)->origLD.textureDir, DestArg().c_str());
+  EXPECT_STREQ(Layer(0)->origLD.textureDir, (dir / "pics/").string().c_str());
+}
+
+TEST_F(RelocateTest, CopyTexturesOnSaveNamesPicturesWithoutFolders) {
+  ReadModel();
+  core->uvOut = 1;
+  core->copyTexturesOnSave = 1;
+  fs::create_directories(dir / "out");
+  std::string error;
+  ASSERT_EQ(Vexa_Save(*core, (dir / "out/copy.obj").string().c_str(), kOutObj, &error), 0) << error;
+  EXPECT_EQ(Files(dir / "out"), "bark.png copy.mtl copy.obj wood.jpg ");
+  const std::string mtl = Read_File(dir / "out/copy.mtl");
+  EXPECT_NE(mtl.find("map_Kd wood.jpg"), std::string::npos) << mtl;
+  EXPECT_EQ(mtl.find("pics"), std::string::npos) << mtl;
+}
+
+TEST_F(RelocateTest, InlinePicturesGoToAnImagesFolderBesideTheOutput) {
+  const std::string xgl =
+      "<WORLD><TEXTURE ID=\"0\"><TEXTURERGB WIDTH=\"2\" HEIGHT=\"1\">FF0010a0B0c0</TEXTURERGB></TEXTURE>"
+      "<OBJECT><NAME>a</NAME><MESH><P ID=\"0\">0,0,0</P><P ID=\"1\">1,0,0</P><P ID=\"2\">0,1,0</P>"
+      "<F><TEXTUREREF>0</TEXTUREREF><FV1><PREF>0</PREF><TC>0,0</TC></FV1><FV2><PREF>1</PREF><TC>1,0</TC></FV2>"
+      "<FV3><PREF>2</PREF><TC>0,1</TC></FV3></F></MESH></OBJECT></WORLD>";
+  std::string error;
+  ASSERT_EQ(Vexa_Convert(*core, Write("in.xgl", xgl).c_str(), "-", 0, nullptr, &error), 0) << error;
+  ASSERT_EQ(core->currentModel->embeddedImages.GetCount(), 1);
+  core->uvOut = 1;
+  fs::create_directories(dir / "out");
+  ASSERT_EQ(Vexa_Save(*core, (dir / "out/my car.obj").string().c_str(), kOutObj, &error), 0) << error;
+  EXPECT_TRUE(fs::is_regular_file(dir / "out/Images-my_car/uv_image_1.png"));
+  EXPECT_EQ(core->currentModel->embeddedImages.GetCount(), 0);
+  const std::string mtl = Read_File(dir / "out/my car.mtl");
+  EXPECT_NE(mtl.find("Images-my_car/uv_image_1.png"), std::string::npos) << mtl;
+}
+}  // namespace
