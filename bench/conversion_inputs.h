@@ -1,5 +1,5 @@
 // Generated inputs for the whole-conversion benchmarks and bench/vs_peer.sh:
-// height-field grids of side x side squares, two triangles each, so every
+// DXF drawings and height-field grids of side x side squares, two triangles each, so every
 // inner vertex is shared by six triangles as in a scanned or CAD surface.
 #pragma once
 
@@ -202,7 +202,7 @@ inline bool LwoGrid(const std::string& path, int side) {
   auto id = [&](const char* t) { out.insert(out.end(), t, t + 4); };
   auto vx = [&](uint32_t i) { i < 0xFF00 ? u2(i) : u4(0xFF000000u | i); };
   auto vxSize = [](uint32_t i) { return i < 0xFF00 ? 2u : 4u; };
-  uint64_t pols = 4, ptag = 4, vmap = 4 + 2 + 6;
+  uint64_t pols = 4, ptag = 4, vmap = 4 + 2 + 4;  // TXUV, dimension, "UV" padded
   for (uint32_t i = 0; i < n; ++i) vmap += vxSize(i) + 8;
   for (int i = 0; i < side; ++i)
     for (int j = 0; j < side; ++j) {
@@ -235,6 +235,43 @@ inline bool LwoGrid(const std::string& path, int side) {
   if (!f) return false;
   const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
   return std::fclose(f) == 0 && ok && out.size() == form + 8;
+}
+
+// ASCII DXF of `faces` 3DFACE entities on 8 layers, unit squares on a grid
+// (each a quad with one corner raised).
+inline bool DxfFaces(const std::string& path, int64_t faces) {
+  Text t(path);
+  if (!t.ok()) return false;
+  t.Line("0\nSECTION\n2\nENTITIES\n");
+  int64_t side = 1;
+  while (side * side < faces) ++side;
+  for (int64_t i = 0; i < faces; ++i) {
+    const long long x = i % side, y = i / side;
+    t.Line("0\n3DFACE\n8\nL%d\n10\n%lld\n20\n%lld\n30\n0\n11\n%lld\n21\n%lld\n31\n0\n12\n%lld\n22\n%lld\n32\n1\n13\n%lld"
+           "\n23\n%lld\n33\n1\n",
+           int(i % 8), x, y, x + 1, y, x + 1, y + 1, x, y + 1);
+  }
+  t.Line("0\nENDSEC\n0\nEOF\n");
+  return true;
+}
+
+// ASCII DXF of one polyface mesh: a height field of side x side vertices
+// joined by four-corner faces.
+inline bool DxfPolyface(const std::string& path, int side) {
+  Text t(path);
+  if (!t.ok()) return false;
+  t.Line("0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n8\nMESH\n66\n1\n70\n64\n71\n%d\n72\n%d\n", side * side,
+         (side - 1) * (side - 1));
+  for (int i = 0; i < side * side; ++i)
+    t.Line("0\nVERTEX\n8\nMESH\n10\n%d\n20\n%d\n30\n%.3f\n70\n192\n", i % side, i / side, Height(i % side, i / side));
+  for (int i = 0; i + 1 < side; ++i)
+    for (int j = 0; j + 1 < side; ++j) {
+      const int a = i * side + j + 1;
+      t.Line("0\nVERTEX\n8\nMESH\n10\n0\n20\n0\n30\n0\n70\n128\n71\n%d\n72\n%d\n73\n%d\n74\n%d\n", a, a + 1,
+             a + side + 1, a + side);
+    }
+  t.Line("0\nSEQEND\n0\nENDSEC\n0\nEOF\n");
+  return true;
 }
 
 }  // namespace bench_inputs

@@ -1,7 +1,8 @@
 // bench_make_inputs DIR [SIDE]: writes the generated inputs of the
-// conversion benchmarks into DIR (grid.stl, grid.obj, grid.3ds, grid.dae, groups.obj, grid.lwo).
-// SIDE (708 by default: 1,002,528 triangles) scales the two grids; the
-// groups file scales with it.
+// conversion benchmarks into DIR (grid.stl, grid.obj, grid.3ds, grid.dae, groups.obj, grid.lwo,
+// faces.dxf, mesh.dxf). SIDE (708 by default: 1,002,528 triangles) scales
+// the grids; the groups file, the 2 * SIDE^2 3DFACEs and the polyface mesh
+// (SIDE^2 / 5 vertices) scale with it.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,7 +28,9 @@ int main(int argc, char** argv) {
             bench_inputs::TdsGrid(dir + "/grid.3ds", side) &&
             bench_inputs::DaeGrid(dir + "/grid.dae", side) &&
             bench_inputs::ObjGroups(dir + "/groups.obj", 50, 128, rows) &&
-            bench_inputs::LwoGrid(dir + "/grid.lwo", side);
+            bench_inputs::LwoGrid(dir + "/grid.lwo", side) &&
+            bench_inputs::DxfFaces(dir + "/faces.dxf", 2 * int64_t(side) * side) &&
+            bench_inputs::DxfPolyface(dir + "/mesh.dxf", int(side / 2.236 + 0.5));
   if (!ok) std::fprintf(stderr, "bench_make_inputs: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }

@@ -3,8 +3,9 @@
 # converter `assimp export`, run alternately on generated grids; prints the
 # median wall time of each side, their ratio and the peak memory of each.
 #
-#   bench/vs_peer.sh [-n RUNS] [SIDE ...]
+#   bench/vs_peer.sh [-n RUNS] [-r PATTERN] [SIDE ...]
 #
+# -r runs only the rows whose name matches the grep pattern (e.g. -r DXF).
 # SIDE is the grid side (2 * SIDE^2 triangles): 354, 708 and 1416 give
 # 250,632, 1,002,528 and 4,010,112 triangles; 708 when none is given.
 # Builds vexa_convert in build-release/ when it is missing and installs the
@@ -13,10 +14,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=5
-if [[ "${1:-}" == "-n" ]]; then
-  runs=$2
+only=.
+while [[ "${1:-}" == -n || "${1:-}" == -r ]]; do
+  [[ $1 == -n ]] && runs=$2 || only=$2
   shift 2
-fi
+done
 sides=("$@")
 [[ ${#sides[@]} -eq 0 ]] && sides=(708)
 
@@ -58,6 +60,8 @@ rows=(
   "3DS grid, objects of <= 65,535 faces -> OBJ|grid.3ds|out6.obj 12|peer6.obj obj"
   "binary STL grid -> DirectX text|grid.stl|out7.x 31|peer7.x x"
   "binary STL grid -> DirectX binary|grid.stl|out8.x 32|peer8.x x"
+  "DXF, 2 * SIDE^2 3DFACEs on 8 layers -> OBJ|faces.dxf|out11.obj 12|peer11.obj obj"
+  "DXF polyface mesh of SIDE^2 / 5 vertices -> OBJ|mesh.dxf|out12.obj 12|peer12.obj obj"
 )
 
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores; $runs runs each, interleaved"
@@ -66,6 +70,7 @@ for side in "${sides[@]}"; do
   printf '\n%-42s %11s %9s %9s %7s %9s %9s %7s\n' "grid side $side" triangles "ours s" "peer s" ratio "ours MiB" "peer MiB" "µs/tri"
   for row in "${rows[@]}"; do
     IFS='|' read -r name input ours peer <<<"$row"
+    grep -q -- "$only" <<<"$name" || continue
     read -r ourOut ourType <<<"$ours"
     read -r peerOut peerFormat <<<"$peer"
     : >"$work/ours" && : >"$work/peer"
@@ -92,6 +97,7 @@ for side in "${sides[@]}"; do
   for row in "OBJ -> LWO2|grid.obj|out5.lwo 5" "binary STL grid -> Maya ASCII|grid.stl|out9.ma 30" \
     "binary STL grid -> XAML|grid.stl|out10.xaml 48"; do
     IFS='|' read -r name input ours <<<"$row"
+    grep -q -- "$only" <<<"$name" || continue
     read -r ourOut ourType <<<"$ours"
     : >"$work/ours"
     for ((i = 0; i < runs; ++i)); do timed "$build/vexa_convert" "$work/$input" "$work/$ourOut" "$ourType" >>"$work/ours"; done
@@ -99,7 +105,7 @@ for side in "${sides[@]}"; do
       "$(($(cut -d' ' -f2 "$work/ours" | sort -g | tail -1) / 1024))"
     rm -f "$work/$ourOut"
   done
-  rm -f "$work"/grid.* "$work"/groups.obj
+  rm -f "$work"/grid.* "$work"/groups.obj "$work"/*.dxf
 done
 echo
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -15,7 +15,8 @@ struct tag_DXF_LTYPE {
   tag_DXF_LTYPE* prev;
   tag_DXF_LTYPE* next;
   int32_t flags;
-  int32_t elementCount;
+  int32_t alignment;     // group 72
+  int32_t elementCount;  // group 73: dashes in `elements`
   double patternLength;
   double* elements;  // owned
   char* description;  // owned
@@ -28,6 +29,7 @@ struct tag_DXF_STYLE {
   tag_DXF_STYLE* prev;
   tag_DXF_STYLE* next;
   int32_t flags;
+  int32_t generationFlags;  // group 71
   int32_t used;
   double height, widthFactor, obliqueAngle, lastHeight;
   char* fontFile;     // owned

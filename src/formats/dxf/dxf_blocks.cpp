@@ -286,9 +286,6 @@ void TRwdxf::Do_Dimension(int list, tag_DXF_BLOCK* target) {
   Do_InsertBlock(list, target);
 }
 
-// Layers that hold several colours stay whole until the division by colour lands.
-void TRwdxf::Divide_MultiColor_Layer(tag_DXF_LAYER*) {}
-
 // TrueType letters are not in this tree yet: text builds an empty chunk.
 void TRwdxf::Do_Text(tag_DXF_DATA*) {}
 void TRwdxf::Do_MText(tag_DXF_DATA*) {}

@@ -1,4 +1,5 @@
 // Grid meshes, polyface meshes, polylines, circles and arcs.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -17,8 +18,10 @@ int TRwdxf::SetMeshCounts(tag_DXF_DATA* chunk, int m, int n, int flags) {
   c.extraEdges = c.extraFaces = 0;
   if (!chunk || m < 2 || n < 2) return 0;
   const int64_t M = m, N = n;
-  const int64_t rows = (flags & 1) ? M : M - 1, cols = (flags & 32) ? N : N - 1;
-  const int64_t edges = M * cols + rows * N + rows * cols, faces = 2 * rows * cols;
+  // Flag 64: a ring of four rows closed on itself with both ends capped.
+  const bool caps = (flags & 64) && m == 4;
+  const int64_t rows = (flags & 1) || caps ? M : M - 1, cols = (flags & 32) ? N : N - 1;
+  const int64_t edges = M * cols + rows * N + rows * cols + (caps ? 2 : 0), faces = 2 * rows * cols + (caps ? 4 : 0);
   const int64_t openEdges = M * (N - 1) + (M - 1) * N + (M - 1) * (N - 1), openFaces = 2 * (M - 1) * (N - 1);
   if (M * N > INT32_MAX || edges > INT32_MAX || faces > INT32_MAX) {
     Dxf_Error(v, "DXF: a polygon mesh is too large to hold.");
@@ -36,7 +39,8 @@ int TRwdxf::SetMeshCounts(tag_DXF_DATA* chunk, int m, int n, int flags) {
 // Rows of n vertices; each cell is a quad pair that shares its diagonal.
 void TRwdxf::Set_Edges_Faces(tag_DXF_DATA* chunk, int m, int n, int flags) {
   TVexaBase& v = *vexa_;
-  const int rows = (flags & 1) ? m : m - 1, cols = (flags & 32) ? n : n - 1;
+  const bool caps = (flags & 64) && m == 4;
+  const int rows = (flags & 1) || caps ? m : m - 1, cols = (flags & 32) ? n : n - 1;
   const int baseV = m * cols, baseD = baseV + rows * n;
   for (int i = 0; i < m; ++i)
     for (int j = 0; j < cols; ++j) Dxf_Edge(v, chunk, i * cols + j, i * n + j, i * n + (j + 1) % n);
@@ -53,6 +57,17 @@ void TRwdxf::Set_Edges_Faces(tag_DXF_DATA* chunk, int m, int n, int flags) {
       Dxf_Face(v, chunk, f + 1, baseV + i * n + j, i2 * cols + j, diag, a, c2, d, 2, f + 1);
       f += 2;
     }
+  if (caps) {
+    // Each end joins its column of the four rows; the two ends face apart.
+    const int diag = baseD + rows * cols;
+    Dxf_Edge(v, chunk, diag, 0, 2 * n);
+    Dxf_Edge(v, chunk, diag + 1, n - 1, 3 * n - 1);
+    Dxf_Face(v, chunk, f, baseV + n, baseV + 0, diag, 2 * n, n, 0, 1, f + 2);
+    Dxf_Face(v, chunk, f + 1, diag, baseV + 3 * n, baseV + 2 * n, 2 * n, 0, 3 * n, 2, f + 1);
+    const int j = n - 1;
+    Dxf_Face(v, chunk, f + 2, baseV + j, baseV + n + j, diag + 1, j, n + j, 2 * n + j, 1, f + 4);
+    Dxf_Face(v, chunk, f + 3, baseV + 2 * n + j, baseV + 3 * n + j, diag + 1, 2 * n + j, 3 * n + j, j, 2, f + 3);
+  }
 }
 
 void TRwdxf::Do_Polymesh(tag_DXF_DATA* chunk) {
@@ -133,89 +148,67 @@ void TRwdxf::Do_Polyface(tag_DXF_DATA* chunk) {
   chunk->triangleCount = singles;
 }
 
-// ---- polylines ----------------------------------------------------------------------------
-
-void TRwdxf::Do_Polyline(tag_DXF_DATA* chunk, tag_DXF_BLOCK*) {
-  TVexaBase& v = *vexa_;
-  tag_DXF_COMMON& c = v.currentModel->dxfCommon;
-  c.meshKind = 3;
-  if (!chunk || c.int60) return;
-  std::vector<tag_DXF_POINT3> pts;
-  for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next) {
-    tag_DXF_POINT3 q{p->position[0], p->position[1], p->position[2]};
-    // Consecutive duplicates make no edge.
-    if (!pts.empty() && std::fabs(pts.back().x - q.x) < 1e-6 && std::fabs(pts.back().y - q.y) < 1e-6 &&
-        std::fabs(pts.back().z - q.z) < 1e-6)
-      continue;
-    pts.push_back(q);
-    // A bulge turns the run to the next vertex into an arc.
-    if (p->bulgeSet && std::fabs(p->bulge) > 1e-9 && p->next) {
-      const double x0 = q.x, y0 = q.y, x1 = p->next->position[0], y1 = p->next->position[1];
-      const double sweep = 4 * std::atan(p->bulge);
-      const double chord = std::hypot(x1 - x0, y1 - y0);
-      if (chord > 1e-12) {
-        const double r = chord / (2 * std::sin(std::fabs(sweep) / 2));
-        const double mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
-        const double h = std::sqrt(std::max(0.0, r * r - chord * chord / 4));
-        const double sgn = (p->bulge > 0) == (std::fabs(sweep) < kPi) ? 1 : -1;
-        const double cx = mx - sgn * h * (y1 - y0) / chord, cy = my + sgn * h * (x1 - x0) / chord;
-        const double a0 = std::atan2(y0 - cy, x0 - cx);
-        const int segments = std::max(4, int(std::ceil(std::fabs(sweep) / (kPi / 8))));
-        for (int s = 1; s < segments; ++s) {
-          const double a = a0 + sweep * s / segments;
-          pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a), q.z});
-        }
-      }
-    }
-  }
-  const int64_t n = int64_t(pts.size());
-  if (n < 2) return;
-  const bool closed = (c.polylineFlags & 1) && n > 2;
-  if (!Dxf_Alloc(v, chunk, n, closed ? n : n - 1, 0)) return;
-  for (int64_t i = 0; i < n; ++i) Dxf_Vertex(v, chunk, int(i), pts[i].x, pts[i].y, pts[i].z);
-  for (int64_t i = 0; i + 1 < n; ++i) Dxf_Edge(v, chunk, int(i), int(i), int(i + 1));
-  if (closed) Dxf_Edge(v, chunk, int(n - 1), int(n - 1), 0);
-  if (c.extrusionSet) RotateExtrusion(chunk, 0);
-}
-
 // ---- circles and arcs ----------------------------------------------------------------------
 
-namespace {
-void Arc_Chain(TVexaBase& v, tag_DXF_DATA* chunk, double cx, double cy, double cz, double r, double a0, double sweep,
-               bool whole) {
-  const int segments = std::max(4, int(std::ceil(std::fabs(sweep) / (kPi / 16))));
-  const int n = whole ? segments : segments + 1;
-  if (!Dxf_Alloc(v, chunk, n, whole ? n : n - 1, 0)) return;
-  for (int i = 0; i < n; ++i) {
-    const double a = a0 + sweep * i / segments;
-    Dxf_Vertex(v, chunk, i, cx + r * std::cos(a), cy + r * std::sin(a), cz);
-  }
-  for (int i = 0; i + 1 < n; ++i) Dxf_Edge(v, chunk, i, i, i + 1);
-  if (whole) Dxf_Edge(v, chunk, n - 1, n - 1, 0);
+// Points of a curve from the entities table of arc segments: row 8 for a
+// whole turn, else the row of the sweep's 45-degree step, plus one.
+int TRwdxf::Arc_Points(double sweepDegrees, bool whole) const {
+  const int* table = vexa_->arcSegments[0];
+  if (whole) return std::max(table[7], 4);
+  const double d = std::fabs(sweepDegrees);
+  const int whole_degrees = d < 1e9 ? int(d) : 1'000'000'000;
+  const int row = std::clamp((whole_degrees - 1) / 45, 0, 7);
+  return std::max(table[row] + 1, 4);
 }
-}  // namespace
 
 void TRwdxf::Do_Circle_Arc(tag_DXF_DATA* chunk) {
   TVexaBase& v = *vexa_;
   tag_DXF_COMMON& c = v.currentModel->dxfCommon;
-  c.meshKind = 0;
   if (!chunk || c.int60) return;
   const double r = c.reals[0];
-  if (!(r > 0) || !std::isfinite(r)) return;
-  const bool arc = c.entityCode == kDxfArc;
-  double a0 = 0, sweep = 2 * kPi;
-  if (arc) {
-    a0 = c.angles[0] * kPi / 180;
-    double a1 = c.angles[1] * kPi / 180;
-    if (a1 <= a0) a1 += 2 * kPi;
-    sweep = a1 - a0;
+  if (!std::isfinite(r)) return;
+  const bool circle = c.entityCode == kDxfCircle;
+  const bool thick = std::fabs(c.thickness) > 1e-9;
+  const int rings = thick ? 2 : 1;
+  double a = 0, step;
+  int p;
+  if (circle) {
+    p = Arc_Points(360, true);
+    step = 360.0 / p;
+    c.meshKind = 1, c.polylineFlags = 48;
+  } else {
+    a = c.angles[0];
+    const double b = c.angles[1];
+    if (!(b > a)) a -= 360;
+    p = Arc_Points(b - a, false);
+    step = std::fabs(b - a) / (p - 1);
+    c.meshKind = 2, c.polylineFlags = 16;
   }
-  Arc_Chain(v, chunk, c.points[0].x, c.points[0].y, c.points[0].z, r, a0, sweep, !arc);
-  chunk->entityParams[0] = c.points[0].x, chunk->entityParams[1] = c.points[0].y;
-  chunk->entityParams[2] = c.points[0].z;
-  chunk->entityParams[3] = c.points[0].x, chunk->entityParams[4] = c.points[0].y;
-  chunk->entityParams[5] = c.points[0].z + 100;
+  c.int71 = rings, c.int72 = p;
+  int64_t vertices = int64_t(p) * rings, edges = circle ? vertices : vertices - 1, faces = 0;
+  if (thick) {
+    c.meshKind = 4;
+    if (!SetMeshCounts(chunk, 2, p, c.polylineFlags)) return;
+    edges = chunk->edgeCount, faces = chunk->faceCount;
+  }
+  if (!Dxf_Alloc(v, chunk, vertices, edges, faces)) return;
+  const tag_DXF_POINT3 o = c.points[0];
+  chunk->entityParams[0] = o.x, chunk->entityParams[1] = o.y, chunk->entityParams[2] = o.z;
+  chunk->entityParams[3] = o.x, chunk->entityParams[4] = o.y, chunk->entityParams[5] = o.z + 100;
+  // The first ring is the lower one: a negative thickness lowers it.
+  const double low = thick && c.thickness < 0 ? c.thickness : 0, high = thick ? std::fabs(c.thickness) : 0;
+  for (int j = 0; j < p; ++j) {
+    const double t = (a + j * step) * kPi / 180, x = o.x + r * std::cos(t), y = o.y + r * std::sin(t);
+    Dxf_Vertex(v, chunk, j, x, y, o.z + low);
+    if (thick) Dxf_Vertex(v, chunk, p + j, x, y, o.z + low + high);
+  }
   if (c.extrusionSet) RotateExtrusion(chunk, 1);
+  if (thick) {
+    Set_Edges_Faces(chunk, 2, p, c.polylineFlags);
+  } else {
+    for (int j = 0; j + 1 < p; ++j) Dxf_Edge(v, chunk, j, j, j + 1);
+    if (circle) Dxf_Edge(v, chunk, p - 1, p - 1, 0);
+  }
 }
 
 void TRwdxf::Do_Ellipse(tag_DXF_DATA* chunk) {
@@ -235,8 +228,8 @@ void TRwdxf::Do_Ellipse(tag_DXF_DATA* chunk) {
                           ratio * (n.x * major.y - n.y * major.x)};
   const double sweep = t1 - t0;
   const bool whole = std::fabs(sweep - 2 * kPi) < 1e-9;
-  const int segments = std::max(4, int(std::ceil(sweep / (kPi / 16))));
-  const int count = whole ? segments : segments + 1;
+  const int count = Arc_Points(sweep * 180 / kPi, whole);
+  const int segments = whole ? count : count - 1;
   if (!Dxf_Alloc(v, chunk, count, whole ? count : count - 1, 0)) return;
   for (int i = 0; i < count; ++i) {
     const double t = t0 + sweep * i / segments, a = std::cos(t), b = std::sin(t);

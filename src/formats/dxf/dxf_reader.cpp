@@ -18,10 +18,11 @@ const char* const kEntityNames[kDxfEntityNames] = {
     "ELLIPSE", "REGION", "BODY",  "SPLINE"};
 }  // namespace
 
-TRwdxf::TRwdxf(TVexaBase* core) : vexa_(core) {}
+TRwdxf::TRwdxf(TVexaBase* core) : vexa_(core) {
+  Set_DXF_Header_Names_Codes();
+  Clear_DXF_Header(&header);
+}
 TRwdxf::~TRwdxf() = default;
-
-void TRwdxf::Clear_DXF_Header_Table() {}
 
 // ---- lines --------------------------------------------------------------------------------
 
@@ -155,7 +156,7 @@ void TRwdxf::Scan_Sections(uint64_t stream, int pass) {
     if (std::strcmp(name, "HEADER") == 0) {
       v.SetStatusbarText("Reading DXF HEADER Section");
       v.Blank_DXF_Common();
-      SkipRead_DXF(stream);
+      Read_DXF_Header(stream);
     } else if (std::strcmp(name, "TABLES") == 0) {
       v.SetStatusbarText("Reading DXF TABLES Section");
       v.Blank_DXF_Common();

@@ -7,12 +7,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formats/dxf/dxf_header.h"
 #include "io/iotypes.h"
 
 class TVexaBase;
 struct tag_DXF_DATA;
 struct tag_DXF_BLOCK;
 struct tag_DXF_LAYER;
+struct tag_DXF_LTYPE;
+struct tag_DXF_STYLE;
 struct tag_DVECTOR;
 struct tag_FVECTOR;
 
@@ -41,11 +44,26 @@ class TRwdxf {
   void GetGroupType(uint64_t stream);
   void SkipRead_DXF(uint64_t stream);
   void Clear_DXF_Header_Table();
+
+  // ---- header variables
+  void Set_DXF_Header_Names_Codes();
+  void Clear_DXF_Header(tag_DXF_HEADER* h);
+  void Transfer_DXF_Header(tag_DXF_HEADER* destination, tag_DXF_HEADER* source);
+  void Get_DXF_Header_Value(tag_DXF_HEADER* h, int index, tag_DXF_HEADER_ATTRIBUTE* value);
+  void Set_DXF_Header_Value(tag_DXF_HEADER* h, int index, tag_DXF_HEADER_ATTRIBUTE* value);
+  void Read_DXF_Header(uint64_t stream);
+  tag_DXF_HEADER header;
+  const char* headerNames[kDxfHeaderRows] = {};
+  int headerCodes[kDxfHeaderRows] = {};
+  // Variables to be written into the HEADER section of a DXF output.
+  int headerSelect[kDxfHeaderRows] = {};
   void Free_DXF_Specials(tag_DXF_DATA* chunk);
 
   // ---- sections
   void Read_DXF_Entities(uint64_t stream, int pass);
   void Read_DXF_Tables(uint64_t stream);
+  void Read_DXF_LType(uint64_t stream, tag_DXF_LTYPE* lineType);
+  void Read_DXF_Style(uint64_t stream, tag_DXF_STYLE* style);
   void Remove_Duplicate_Layers();
   tag_DXF_DATA* Attach_DXF_Data(int pass, tag_DXF_DATA* chunk, tag_DXF_BLOCK* block);
 
@@ -113,6 +131,11 @@ class TRwdxf {
   bool At_End() const;
   void Scan_Sections(uint64_t stream, int pass);
   void Trace_Solid(tag_DXF_DATA* chunk, bool trace);
+  int Arc_Points(double sweepDegrees, bool whole) const;
+  bool Polyline_Clean(tag_DXF_BLOCK* block);
+  void Polyline_Segments(bool closed);
+  void Polyline_Points(tag_DXF_DATA* chunk, int n, bool wide, bool closed);
+  bool Wall_Face_Reversed(tag_DXF_DATA* chunk, int n, bool closed, double nx, double ny);
   bool Point_Cloud_Check();
   void Finish_Blocks();
   void Finish_Read();

@@ -1,4 +1,6 @@
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -229,7 +231,9 @@ TEST_F(DxfTest, CorpusTotalsMatchAnIndependentCount) {
     std::string file;
     int faces, lineEdges;  // 3DFACE: triangles + 2 x quads; LINE: one edge each
   } cases[] = {
-      {"public-samples/dxf/3dface_r2018.dxf", 8 + 2 * 36, -1},
+      // Also five closed four-corner LWPOLYLINEs of width 0 (group 43): strips
+      // of 8 points a row, 14 faces each.
+      {"public-samples/dxf/3dface_r2018.dxf", 8 + 2 * 36 + 5 * 14, -1},
       {"assimp-test-models/DXF/lineTest.dxf", 1 + 2 * 1, 1},
       {"assimp-test-models/DXF/lineTest", 1 + 2 * 1, 1},
   };
@@ -245,7 +249,9 @@ TEST_F(DxfTest, CorpusTotalsMatchAnIndependentCount) {
       if (!d->faces) lineEdges += d->edgeCount;
     }
     EXPECT_EQ(faces, c.faces) << c.file;
-    if (c.lineEdges >= 0) EXPECT_EQ(lineEdges, c.lineEdges) << c.file;
+    if (c.lineEdges >= 0) {
+      EXPECT_EQ(lineEdges, c.lineEdges) << c.file;
+    }
   }
 }
 
@@ -282,4 +288,303 @@ TEST_F(DxfTest, DxfToDxfKeepsEveryEntityAndConvertsToAnOrdinaryRead) {
   core->Convert_Special_DXF();
   EXPECT_EQ(m->dxfToDxfMode, 0);
   EXPECT_EQ(totals(), ordinary);
+}
+
+TEST_F(DxfTest, LayersDivideByChunkColour) {
+  auto table = [](const std::vector<std::pair<std::string, int>>& layers) {
+    std::string s = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n";
+    for (const auto& l : layers) s += Dxf({{0, "LAYER"}, {2, l.first}, {70, "0"}, {62, std::to_string(l.second)}});
+    return s + "0\nENDTAB\n0\nENDSEC\n";
+  };
+  auto line = [](const std::string& layer, int pen) {
+    std::string s = Dxf({{0, "LINE"}, {8, layer}});
+    if (pen) s += Dxf({{62, std::to_string(pen)}});
+    return s + Dxf({{10, "0"}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"}});
+  };
+  // Per layer: colour, chunks and the colour number of its first chunk.
+  struct Want {
+    std::string name;
+    int colour, chunks, pen;
+  };
+  const std::string longName(78, 'N');
+  struct Case {
+    std::string text;
+    std::vector<Want> want;
+  } cases[] = {
+      {table({{"WALL", 7}}) + Entities(line("WALL", 1) + line("WALL", 5)),
+       {{"WALL", 7, 0, 0}, {"WALL_001", 1, 1, 0}, {"WALL_005", 5, 1, 0}}},
+      // The layer's own colour counts for its colour-0 chunks; they stay.
+      {table({{"WALL", 7}}) + Entities(line("WALL", 0) + line("WALL", 3)),
+       {{"WALL", 7, 1, 0}, {"WALL_003", 3, 1, 0}, {"WALL_007", 7, 0, 0}}},
+      {table({{"WALL", 7}}) + Entities(line("WALL", 5) + line("WALL", 5)), {{"WALL", 5, 1, 0}}},
+      {table({{"WALL", 7}}) + Entities(line("WALL", 0)), {{"WALL", 7, 1, 0}}},
+      // An existing layer of the new name receives the chunks and the colour.
+      {table({{"WALL", 7}, {"WALL_003", 9}}) + Entities(line("WALL", 3) + line("WALL", 4)),
+       {{"WALL", 7, 0, 0}, {"WALL_003", 3, 1, 0}, {"WALL_004", 4, 1, 0}}},
+      {Entities(line(longName, 1) + line(longName, 2)),
+       {{longName, 7, 0, 0}, {std::string(75, 'N') + "_001", 1, 1, 0}, {std::string(75, 'N') + "_002", 2, 1, 0}}},
+  };
+  for (const Case& k : cases) {
+    ASSERT_EQ(Read(k.text), 0) << k.text;
+    std::vector<Want> got;
+    for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) {
+      Want w{l->name, l->origLD.colorNumber, 0, -1};
+      for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
+        if (c->layer == l && w.chunks++ == 0) w.pen = c->pen;
+      if (w.pen < 0) w.pen = 0;
+      got.push_back(w);
+    }
+    ASSERT_EQ(got.size(), k.want.size()) << k.text;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].name, k.want[i].name);
+      EXPECT_EQ(got[i].colour, k.want[i].colour) << got[i].name;
+      EXPECT_EQ(got[i].chunks, k.want[i].chunks) << got[i].name;
+      EXPECT_EQ(got[i].pen, k.want[i].pen) << got[i].name;
+    }
+  }
+  // A layer that is off gives layers that are off.
+  ASSERT_EQ(Read("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n" +
+                 Dxf({{0, "LAYER"}, {2, "OFF"}, {70, "0"}, {62, "-7"}}) + "0\nENDTAB\n0\nENDSEC\n" +
+                 Entities(line("OFF", 1) + line("OFF", 2))),
+            0);
+  int off = 0;
+  for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) off += l->offMark;
+  EXPECT_EQ(off, 3);
+}
+
+namespace {
+std::string Lw(const std::vector<std::pair<int, std::string>>& head, const std::vector<std::array<double, 3>>& pts,
+               const std::vector<std::pair<int, std::string>>& tail = {}) {
+  std::string s = Dxf({{0, "LWPOLYLINE"}, {8, "P"}, {90, std::to_string(pts.size())}}) + Dxf(head);
+  for (const auto& p : pts) {
+    s += Dxf({{10, std::to_string(p[0])}, {20, std::to_string(p[1])}});
+    if (p[2] != 0) s += Dxf({{42, std::to_string(p[2])}});
+  }
+  return Entities(s + Dxf(tail));
+}
+// A POLYLINE whose VERTEX records carry (x, y, bulge, group 70).
+std::string Pl(const std::vector<std::pair<int, std::string>>& head, const std::vector<std::array<double, 4>>& pts) {
+  std::string s = Dxf({{0, "POLYLINE"}, {8, "P"}, {66, "1"}}) + Dxf(head);
+  for (const auto& p : pts)
+    s += Dxf({{0, "VERTEX"}, {8, "P"}, {10, std::to_string(p[0])}, {20, std::to_string(p[1])}, {30, "0"},
+              {42, std::to_string(p[2])}, {70, std::to_string(int(p[3]))}});
+  return Entities(s + Dxf({{0, "SEQEND"}}));
+}
+// Signed volume by the counter-clockwise rule.
+double Volume(TVexaBase* core, tag_DXF_DATA* c) {
+  double vol = 0;
+  for (int f = 0; f < c->faceCount; ++f) {
+    const tag_CONNECT* k = core->Get_Connect(c->faces, f);
+    const tag_FVECTOR *a = core->Get_Vertex(c->vertexs, k->verts[0]), *b = core->Get_Vertex(c->vertexs, k->verts[1]),
+                      *d = core->Get_Vertex(c->vertexs, k->verts[2]);
+    vol += (a->x * (b->y * d->z - b->z * d->y) - a->y * (b->x * d->z - b->z * d->x) +
+            a->z * (b->x * d->y - b->y * d->x)) / 6;
+  }
+  return vol;
+}
+}  // namespace
+
+TEST_F(DxfTest, PolylineChainsWallsStripsAndTubes) {
+  const auto open3 = std::vector<std::array<double, 3>>{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
+  struct Case {
+    const char* what;
+    std::string text;
+    int vertices, edges, faces;
+  } cases[] = {
+      {"open chain", Lw({{70, "0"}}, open3), 3, 2, 0},
+      {"closed chain", Lw({{70, "1"}}, open3), 3, 3, 0},
+      {"closing repeat dropped", Lw({{70, "1"}}, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}), 4, 4, 0},
+      {"half-turn bulge", Lw({{70, "0"}}, {{0, 0, 1}, {2, 0, 0}}), 17, 16, 0},
+      {"bulge on the open end dropped", Lw({{70, "0"}}, {{0, 0, 0}, {2, 0, 1}}), 2, 1, 0},
+      {"whole circle", Pl({{70, "33"}}, {{0, 0, 1, 0}, {2, 0, 1, 0}}), 32, 32, 0},
+      {"frame point dropped, 48 kept", Pl({{70, "0"}}, {{0, 0, 0, 0}, {5, 5, 0, 16}, {1, 0, 0, 48}, {1, 1, 0, 0}}), 3,
+       2, 0},
+      {"wall", Lw({{70, "1"}, {39, "5"}}, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}), 8, 16, 8},
+      {"strip welded at the mitre", Lw({{70, "0"}, {43, "2"}}, open3), 6, -1, -1},
+      {"tube", Lw({{70, "0"}, {43, "2"}, {39, "3"}}, {{0, 0, 0}, {10, 0, 0}}), 8, 18, 12},
+  };
+  for (const Case& k : cases) {
+    ASSERT_EQ(Read(k.text), 0) << k.what;
+    tag_DXF_DATA* c = core->currentModel->firstDXF;
+    ASSERT_TRUE(c) << k.what;
+    EXPECT_FALSE(c->next) << k.what;
+    EXPECT_EQ(c->vertexCount, k.vertices) << k.what;
+    if (k.edges >= 0) {
+      EXPECT_EQ(c->edgeCount, k.edges) << k.what;
+    }
+    if (k.faces >= 0) {
+      EXPECT_EQ(c->faceCount, k.faces) << k.what;
+    }
+  }
+  // The half-turn from (0,0) to (2,0) runs below its centre (1,0).
+  ASSERT_EQ(Read(cases[3].text), 0);
+  const tag_FVECTOR* mid = core->Get_Vertex(core->currentModel->firstDXF->vertexs, 8);
+  EXPECT_NEAR(mid->x, 1, 1e-9);
+  EXPECT_NEAR(mid->y, -1, 1e-9);
+  // The right-angle joint meets at the offset corners; strips face down.
+  ASSERT_EQ(Read(cases[8].text), 0);
+  tag_DXF_DATA* strip = core->currentModel->firstDXF;
+  int corners = 0;
+  for (int i = 0; i < strip->vertexCount; ++i) {
+    const tag_FVECTOR* p = core->Get_Vertex(strip->vertexs, i);
+    corners += (std::fabs(p->x - 11) < 1e-9 && std::fabs(p->y + 1) < 1e-9) ||
+               (std::fabs(p->x - 9) < 1e-9 && std::fabs(p->y - 1) < 1e-9);
+  }
+  EXPECT_EQ(corners, 2);
+  for (int f = 0; f < strip->faceCount; ++f) {
+    auto p = FacePoints(strip, f);
+    const double nz = (p[1][0] - p[0][0]) * (p[2][1] - p[0][1]) - (p[1][1] - p[0][1]) * (p[2][0] - p[0][0]);
+    EXPECT_LE(nz, 1e-9) << "strip face " << f;
+  }
+  // The tube is a closed box 10 x 2 x 3, every face wound the same way.
+  ASSERT_EQ(Read(cases[9].text), 0);
+  EXPECT_NEAR(Volume(core, core->currentModel->firstDXF), -60, 1e-6);
+}
+
+TEST_F(DxfTest, PolylineExtrusionOutlineMarks) {
+  tag_OBJECT_DATA* m = core->currentModel;
+  const auto square = std::vector<std::array<double, 3>>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  // Forced closing belongs to reads for the extrusion modeller.
+  m->dxfExtrude = m->dxfClosePolyline = 1;
+  ASSERT_EQ(Read(Lw({{70, "0"}}, square)), 0);
+  EXPECT_EQ(m->firstDXF->entityType, kDxfExtrudeOutline);
+  EXPECT_EQ(m->firstDXF->edgeCount, 4);
+  ASSERT_EQ(Read(Lw({{70, "0"}, {43, "1"}}, square)), 0);
+  EXPECT_NE(m->firstDXF->entityType, kDxfExtrudeOutline);
+  // Two points make no outline: the mark is taken back.
+  ASSERT_EQ(Read(Lw({{70, "1"}}, {{0, 0, 0}, {1, 0, 0}})), 0);
+  EXPECT_NE(m->firstDXF->entityType, kDxfExtrudeOutline);
+  m->dxfExtrude = m->dxfClosePolyline = 0;
+}
+
+TEST_F(DxfTest, CircleArcAndEllipsePointsFromTheArcTable) {
+  auto arc = [](const char* from, const char* to) {
+    return Entities(Dxf({{0, "ARC"}, {8, "C"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}, {50, from}, {51, to}}));
+  };
+  auto circle = [](const char* thickness) {
+    return Entities(Dxf({{0, "CIRCLE"}, {8, "C"}, {39, thickness}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}}));
+  };
+  struct Case {
+    std::string text;
+    int vertices, edges, faces;
+  } cases[] = {
+      {circle("0"), 32, 32, 0},     {arc("0", "90"), 9, 8, 0},     {arc("0", "45"), 5, 4, 0},
+      {arc("0", "46"), 9, 8, 0},    {arc("30", "10"), 33, 32, 0},  {circle("5"), 64, 128, 64},
+      {Entities(Dxf({{0, "ELLIPSE"}, {8, "C"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "2"}, {21, "0"}, {31, "0"},
+                     {40, "0.5"}, {41, "0"}, {42, "3.14159265358979"}})),
+       17, 16, 0},
+  };
+  for (const Case& k : cases) {
+    ASSERT_EQ(Read(k.text), 0) << k.text;
+    std::vector<LayerSummary> want = {{"C", 1, k.vertices, k.edges, k.faces}};
+    EXPECT_EQ(Layers(), want) << k.text;
+  }
+  // A table row of 2 still gives an arc of 4 points.
+  const int saved = core->arcSegments[0][0];
+  core->arcSegments[0][0] = 2;
+  ASSERT_EQ(Read(arc("0", "30")), 0);
+  EXPECT_EQ(core->currentModel->firstDXF->vertexCount, 4);
+  core->arcSegments[0][0] = saved;
+  // A negative thickness hangs the band below: the first ring is the lower one.
+  ASSERT_EQ(Read(circle("-5")), 0);
+  EXPECT_DOUBLE_EQ(core->Get_Vertex(core->currentModel->firstDXF->vertexs, 0)->z, -5);
+  EXPECT_DOUBLE_EQ(core->Get_Vertex(core->currentModel->firstDXF->vertexs, 32)->z, 0);
+}
+
+TEST_F(DxfTest, DxfToDxfKeepsHeaderValuesLineTypesAndStyles) {
+  const std::string header =
+      "0\nSECTION\n2\nHEADER\n" +
+      Dxf({{9, "$ACADVER"}, {1, "AC1015 "}, {9, "$acadver"}, {1, "lower"}, {9, "$EXTMIN"}, {10, "1.5"}, {20, "-2"},
+           {30, "3e2"}, {9, "$LIMMIN"}, {10, "1"}, {20, "2"}, {30, "3"}, {9, "$INSUNITS"}, {999, "note"},
+           {70, "  4"}, {9, "$CECOLOR"}, {70, "5"}, {9, "$ANGBASE"}, {50, "90"}}) +
+      "0\nENDSEC\n";
+  const std::string tables =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n70\n1\n" +
+      Dxf({{0, "LTYPE"}, {2, "DASHED"}, {3, "__ __"}, {72, "65"}, {73, "2"}, {40, "0.75"}, {49, "0.5"}, {49, "-0.25"},
+           {49, "9"}}) +
+      Dxf({{0, "LTYPE"}, {2, "HUGE"}, {73, "1000000000"}, {49, "1"}}) +
+      "0\nENDTAB\n0\nTABLE\n2\nSTYLE\n" +
+      Dxf({{0, "STYLE"}, {2, "NOTES"}, {3, "txt"}, {40, "2.5"}, {41, "0.8"}, {50, "15"}, {71, "2"}}) +
+      "0\nENDTAB\n0\nTABLE\n2\nLAYER\n" + Dxf({{0, "LAYER"}, {2, "L"}, {6, "DASHED"}, {62, "3"}}) +
+      "0\nENDTAB\n0\nENDSEC\n";
+  const std::string text = header + tables + Entities(Line("L"));
+  tag_OBJECT_DATA* m = core->currentModel;
+  auto value = [&](const char* name) {
+    tag_DXF_HEADER_ATTRIBUTE a{"x", 9, 9, {9, 9, 9}};
+    for (int i = 1; i < kDxfHeaderRows; ++i)
+      if (std::string(rwdxf->headerNames[i]) == name) rwdxf->Get_DXF_Header_Value(&rwdxf->header, i, &a);
+    return a;
+  };
+  auto selected = [&](const char* name) {
+    for (int i = 0; i < kDxfHeaderRows; ++i)
+      if (std::string(rwdxf->headerNames[i]) == name) return rwdxf->headerSelect[i];
+    return -1;
+  };
+  // An ordinary read passes over the header and keeps no line types.
+  ASSERT_EQ(Read(text), 0);
+  EXPECT_STREQ(value("$ACADVER").text.c_str(), "");
+  EXPECT_EQ(selected("$ACADVER"), 0);
+  EXPECT_FALSE(m->firstLineType);
+  m->dxfToDxfMode = 1;
+  ASSERT_EQ(Read(text), 0);
+  EXPECT_STREQ(value("$ACADVER").text.c_str(), "AC1015 ");
+  EXPECT_EQ(value("$ACADVER").value, 0);
+  EXPECT_EQ(selected("$ACADVER"), 1);
+  const auto ext = value("$EXTMIN"), lim = value("$LIMMIN");
+  EXPECT_EQ(std::vector<double>(ext.xyz, ext.xyz + 3), (std::vector<double>{1.5, -2, 300}));
+  EXPECT_EQ(std::vector<double>(lim.xyz, lim.xyz + 3), (std::vector<double>{1, 2, 0}));
+  EXPECT_EQ(value("$INSUNITS").value, 4);
+  EXPECT_EQ(value("$CECOLOR").value, 0);
+  EXPECT_EQ(selected("$CECOLOR"), 1);
+  EXPECT_EQ(value("$ANGBASE").real, 90);
+  // Values set through the value record land in the field of the row's kind.
+  tag_DXF_HEADER_ATTRIBUTE a{"text", 5, 7, {1, 2, 3}};
+  rwdxf->Set_DXF_Header_Value(&rwdxf->header, 125, &a);  // $LIMMIN, a 2D point
+  EXPECT_EQ(value("$LIMMIN").xyz[2], 0);
+  EXPECT_EQ(value("$LIMMIN").xyz[1], 2);
+  rwdxf->Get_DXF_Header_Value(&rwdxf->header, 238, &a);
+  EXPECT_STREQ(a.text.c_str(), "text");
+  ASSERT_TRUE(m->firstLineType);
+  const tag_DXF_LTYPE* dashed = m->firstLineType;
+  EXPECT_STREQ(dashed->name, "DASHED");
+  EXPECT_STREQ(dashed->description, "__ __");
+  ASSERT_EQ(dashed->elementCount, 2);
+  EXPECT_EQ(dashed->elements[1], -0.25);
+  EXPECT_EQ(dashed->alignment, 65);
+  ASSERT_TRUE(dashed->next);
+  EXPECT_EQ(dashed->next->elementCount, 0);  // a count the file cannot hold
+  ASSERT_TRUE(m->firstStyle);
+  EXPECT_STREQ(m->firstStyle->name, "NOTES");
+  EXPECT_STREQ(m->firstStyle->fontFile, "txt");
+  EXPECT_EQ(m->firstStyle->widthFactor, 0.8);
+  EXPECT_EQ(m->firstStyle->generationFlags, 2);
+  tag_DXF_LAYER* l = m->firstLayer;
+  ASSERT_TRUE(l);
+  EXPECT_EQ(l->lineType, dashed);
+  // Clearing empties the values and keeps the selection.
+  rwdxf->Clear_DXF_Header_Table();
+  EXPECT_STREQ(value("$ACADVER").text.c_str(), "");
+  EXPECT_EQ(selected("$ACADVER"), 1);
+  m->dxfToDxfMode = 0;
+  core->Free_DXF_LType();
+  core->Free_DXF_Style();
+}
+
+TEST_F(DxfTest, AFailedReadUnderAddKeepsTheEarlierLayers) {
+  ASSERT_EQ(Read(Entities(Line("A") + Face3("B", true))), 0);
+  const std::vector<LayerSummary> before = Layers();
+  core->currentModel->fileNumber = 2;
+  const std::string bad[] = {
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n1\n" + std::string(40000, 'x') + "\n0\nENDSEC\n",
+      Entities(Dxf({{0, "LWPOLYLINE"}, {8, "B"}, {90, "2000000000"}, {10, "0"}, {20, "0"}})),
+  };
+  for (const std::string& text : bad) {
+    core->errorCount = 0;
+    rwdxf->Read_DXF_File(Write("bad.dxf", text).c_str());
+    EXPECT_NE(core->errorCount, 0) << text.substr(0, 60);
+    std::vector<LayerSummary> after = Layers();
+    after.resize(std::min(after.size(), before.size()));
+    EXPECT_EQ(after, before) << text.substr(0, 60);
+  }
+  core->currentModel->fileNumber = 0;
 }
