@@ -78,16 +78,6 @@ int64_t TVexaBase::aka_Write_Open_Inventor_Buffer(uint64_t stream, int indent) {
 int64_t TVexaBase::aka_Write_POV_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 1); }
 int64_t TVexaBase::aka_Write_RWX_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 0); }
 int64_t TVexaBase::aka_Write_3DMF_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 1); }
-// One blank per level, and none while indentation is off.
-int64_t TVexaBase::aka_Write_STK_Buffer(uint64_t stream, int indent) {
-  int64_t result = 0;
-  for (int i = 0; i < indent && i < 200 && !noIndent && result >= 0; ++i) result = lastWriteResult = MyFileWrite(stream, " ", 1);
-  if (result < 0) {
-    ++errorCount;
-    return result;
-  }
-  return Write_Text_Buffer(stream, 0, 1, 0);
-}
 
 // DXF groups: a code line and a value line.
 void TVexaBase::aka_Write_DXF_String(uint64_t stream, int code, const char* text) {

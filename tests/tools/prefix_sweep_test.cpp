@@ -42,6 +42,10 @@ const char* kDxf =
     "0\nVERTEX\n8\nF\n70\n128\n71\n1\n72\n2\n73\n3\n0\nSEQEND\n"
     "0\nCIRCLE\n8\nC\n10\n0\n20\n0\n30\n0\n40\n1\n0\nENDSEC\n0\nEOF\n";
 
+const char* kNastran =
+    "BEGIN BULK\nGRID    1               0.      0.      0.\nGRID    2               1.      0.      0.\n"
+    "GRID    3               1.      1.      0.\nGRID    4               0.      1.      1.5-1\n"
+    "CQUAD4  1       1       1       2       3       4\nCTRIA3,2,1,2,3,4\nENDDATA\n";
 const char* kArcInfo =
     "ncols 4\nnrows 3\nxllcorner 10\nyllcorner 20\ncellsize 30\nNODATA_value -9999\n"
     "1 2 3 4\n5 -9999 7 8\n9.5 10.25 11 12\n";
@@ -104,6 +108,9 @@ const Fixture kFixtures[] = {
     {"XyzMeshHand", ".xyz", -1, kXyzMesh},
     {"XyzScanHand", ".xyz", -1, kXyzScan},
     {"XyzNoMeshWritten", ".xyz", kOutXyz, nullptr, 0, kInXyzNoMesh},
+    {"NastranHand", ".bdf", -1, kNastran},
+    {"StkWritten", ".mdl", kOutStk, nullptr},
+    {"CableModWritten", ".xml", kOutCableMod, nullptr},
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }

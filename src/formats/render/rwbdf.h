@@ -1,6 +1,11 @@
-// The NASTRAN service object. Created once by the core and kept in
-// the global `rwbdf`; a shell until its subsystem fills it in.
+// The NASTRAN service object: reads the geometry of a bulk data file (GRID
+// points, CTRIA3 and CQUAD4 elements) into one chunk of one new layer.
+// Created once by the core and kept in the global `rwbdf`.
 #pragma once
+
+#include <cstdint>
+
+#include "io/iotypes.h"
 
 class TVexaBase;
 
@@ -11,8 +16,22 @@ public:
   TRwbdf(const TRwbdf&) = delete;
   TRwbdf& operator=(const TRwbdf&) = delete;
 
+  void Read_BDF_File(const char* path);
+  void Read_BDF_Line(uint64_t stream);
+  // One coordinate field, in any of NASTRAN's number forms.
+  static double GetDouble(const char* field);
+
+  // Grid numbers may span at most this many slots: the chunk holds one
+  // vertex per number between the smallest and the largest.
+  static constexpr int64_t kMaxGridSpan = 10000000;
+
 private:
+  struct Card;
+  bool Parse_Card(Card* card) const;
+
   TVexaBase* vexa_;
+  tag_INMEM_BUFFER inBuf_ = {};
+  char cardLine_[32768] = {};
 };
 
 extern TRwbdf* rwbdf;

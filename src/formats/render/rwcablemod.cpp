@@ -1,3 +1,331 @@
 #include "formats/render/rwcablemod.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "formats/mesh/mesh_common.h"
+#include "formats/render/render_limits.h"
+#include "io/filescope.h"
+#include "model/mystring.h"
+
 TRwcablemod* rwcablemod = nullptr;
+
+namespace {
+const char* const kTagNames[TRwcablemod::kTagCount] = {
+    "unknown",      "Harness",     "DefaultSettings", "Laying",     "Materials",       "CableLib",    "Shapes3D",
+    "Topology",     "Cabling",     "Interfaces",      "Connectors", "Connections",     "Fixings",     "ObjectGroups",
+    "Surface",      "Location",    "Rotation",        "RotationCenter", "ViewOptions", "Definition",  "Films",
+    "Nodes",        "SurfaceElements", "Node",        "Ep",         "pt",              "Film",        "Conductivity",
+    "Permittivity", "TanDelta",    "Knots",           "Segments",   "Routes"};
+constexpr const char* kTitle = "Reading CableMod File";
+
+bool Is_Level(int tag) {
+  return tag == TRwcablemod::kLaying || tag == TRwcablemod::kShapes3D || tag == TRwcablemod::kSurface ||
+         tag == TRwcablemod::kDefinition;
+}
+
+// A decimal integer: blanks, a sign, digits; 0 without digits; clamped.
+int64_t Int_Of(const char* text) {
+  return std::clamp<long long>(std::strtoll(text, nullptr, 10), INT_MIN, INT_MAX);
+}
+
+// The next token of `p` ending at any of `delimiters`, strtok style.
+char* Next_Token(char** p, const char* delimiters) {
+  char* s = *p;
+  while (*s && std::strchr(delimiters, *s)) ++s;
+  if (!*s) {
+    *p = s;
+    return nullptr;
+  }
+  char* start = s;
+  while (*s && !std::strchr(delimiters, *s)) ++s;
+  if (*s) *s++ = 0;
+  *p = s;
+  return start;
+}
+
+// Right-handed turns about x, y and z, in degrees.
+void Turn(double* p, int axis, double degrees) {
+  const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  const int i = (axis + 1) % 3, j = (axis + 2) % 3;
+  const double u = p[i] * c - p[j] * s, w = p[i] * s + p[j] * c;
+  p[i] = u;
+  p[j] = w;
+}
+}  // namespace
+
+int TRwcablemod::Is_It_CableMod(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  constexpr int64_t kLook = 32668;
+  v.MyFileRewind(stream, nullptr);
+  std::memset(v.lineBuffer, 0, kLook);
+  const int64_t got = v.MyFileRead(stream, v.lineBuffer, kLook, nullptr);
+  if (got <= 0) return 0;
+  v.lineBuffer[std::min(got, kLook) - 1] = 0;
+  bool mark = false, harness = false, laying = false;
+  for (int64_t i = 0; i + 8 <= got; ++i) {
+    const char* p = v.lineBuffer + i;
+    mark = mark || my_strnicmp(p, "CableMod", 8) == 0;
+    harness = harness || my_strnicmp(p, "<Harness", 8) == 0;
+    laying = laying || my_strnicmp(p, "<Laying", 7) == 0;
+    if (mark && harness && laying) return 1;
+  }
+  return 0;
+}
+
+void TRwcablemod::Read_Attributes(char* text, Element* e) {
+  char* p = text;
+  for (;;) {
+    char* name = Next_Token(&p, " ,=\"");
+    char* value = name ? Next_Token(&p, " ,=") : nullptr;
+    if (!name || !value) return;
+    size_t n = std::strlen(value);
+    if (n > 0 && value[n - 1] == '/') value[--n] = 0;
+    if (n > 2) {
+      if (value[n - 1] == '"') value[--n] = 0;
+      if (value[0] == '"') ++value, --n;
+    }
+    if (n == 0) continue;
+    const int tag = e->tag;
+    const bool placed = tag == kNode || tag == kLocation || tag == kRotation || tag == kRotationCenter;
+    if (my_stricmp(name, "Index") == 0) {
+      e->index = Int_Of(value);
+    } else if (placed && (my_stricmp(name, "X") == 0 || my_stricmp(name, "Y") == 0 || my_stricmp(name, "Z") == 0)) {
+      const int k = std::toupper(static_cast<unsigned char>(name[0])) - 'X';
+      e->xyz[k] = my_stricmp(value, "NaN") == 0 ? 0 : my_atof_d(value);
+    } else if (tag == kPt && my_stricmp(name, "RefID") == 0) {
+      e->ref = Int_Of(value);
+    } else if (tag == kSurface && my_stricmp(name, "Name") == 0) {
+      e->name = value;
+    }
+  }
+}
+
+// Records every known tag in file order. False when the file cannot be
+// read as a whole (a tag too long, or the file ends inside a tag or comment).
+bool TRwcablemod::Scan_Tags() {
+  TVexaBase& v = *vexa_;
+  char* text = text_.data();
+  const int64_t size = int64_t(text_.size()) - 1;
+  int64_t start = -1, end = -1;
+  bool comment = false;
+  for (int64_t i = 0; i < size; ++i) {
+    if (text[i] == '<' && start < 0) {
+      start = i;
+      if (i + 4 < size && std::strncmp(text + i + 1, "!--", 3) == 0) comment = true;
+    } else if (text[i] == '>') {
+      if (comment) {
+        if (i > 1 && text[i - 1] == '-' && text[i - 2] == '-') comment = false, start = end = -1;
+      } else if (start >= 0 && end < 0) {
+        end = i;
+      }
+    }
+    if (start < 0 || end < 0) continue;
+    if (end - start > kMaxTagLength) {
+      v.aka_MessageBox("A tag is longer than 32768 characters: the file cannot be read.", kTitle, 48);
+      ++v.errorCount;
+      return false;
+    }
+    text[start] = text[end] = 0;
+    my_strcpy(v.lineBuffer, sizeof v.lineBuffer, text + start + 1);
+    char* p = v.lineBuffer;
+    char* word = Next_Token(&p, " ,");
+    if (!word) return true;  // a tag without a word ends the scan
+    const bool closing = word[0] == '/';
+    if (closing) ++word;
+    int tag = kUnknown;
+    for (int t = 1; t < kTagCount && tag == kUnknown; ++t)
+      if (my_stricmp(word, kTagNames[t]) == 0) tag = t;
+    if (tag != kUnknown) {
+      Element e;
+      e.tag = closing ? tag + kClosing : tag;
+      if (!closing) {
+        e.content = end + 1;
+        Read_Attributes(p, &e);
+      }
+      elements_.push_back(std::move(e));
+    }
+    start = end = -1;
+  }
+  if (start >= 0) {
+    v.aka_MessageBox(comment ? "The file ends inside a comment." : "The file ends inside a tag.", kTitle, 48);
+    ++v.errorCount;
+    return false;
+  }
+  return true;
+}
+
+void TRwcablemod::Link_Parents() {
+  std::vector<int> stack;
+  int current = -1;
+  for (size_t i = 0; i < elements_.size(); ++i) {
+    Element& e = elements_[i];
+    e.parent = -1;
+    if (Is_Level(e.tag)) {
+      e.parent = current;
+      stack.push_back(current);
+      current = int(i);
+    } else if (e.tag > kClosing && Is_Level(e.tag - kClosing)) {
+      current = stack.empty() ? -1 : stack.back();
+      if (!stack.empty()) stack.pop_back();
+    }
+  }
+}
+
+int TRwcablemod::Do_Mesh(int s) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  const int n = int(elements_.size());
+  double l[3] = {}, r[3] = {}, c[3] = {};
+  int64_t nodes = 0, triangles = 0, base = 0;
+  int close = -1;
+  for (int i = s; i < n; ++i) {
+    const Element& e = elements_[size_t(i)];
+    if (e.tag == kSurface + kClosing) {
+      close = i;
+      break;
+    }
+    if (e.tag == kLocation) std::copy(e.xyz, e.xyz + 3, l);
+    if (e.tag == kRotation) std::copy(e.xyz, e.xyz + 3, r);
+    if (e.tag == kRotationCenter) std::copy(e.xyz, e.xyz + 3, c);
+    if (e.tag == kNode) base = nodes++ == 0 ? e.index : std::min(base, e.index);
+    if (e.tag == kEp) ++triangles;
+  }
+  if (close < 0) return s;
+  if (nodes == 0 || triangles == 0) return close;
+  if (nodes > INT_MAX / 3 || triangles > INT_MAX / 3) {
+    ++v.errorCount;
+    return close;
+  }
+  std::vector<double> points(size_t(nodes) * 3, 0.0);
+  std::vector<int> corners(size_t(triangles) * 3, 0);
+  int64_t k = -1;
+  int cornerAt = 3;
+  for (int i = s; i < close; ++i) {
+    const Element& e = elements_[size_t(i)];
+    if (e.tag == kNode) {
+      const int64_t slot = e.index - base;
+      if (slot >= 0 && slot < nodes) std::copy(e.xyz, e.xyz + 3, &points[size_t(slot) * 3]);
+    } else if (e.tag == kEp) {
+      ++k;
+      cornerAt = 0;
+    } else if (e.tag == kEp + kClosing) {
+      cornerAt = 3;
+    } else if (e.tag == kPt && k >= 0 && cornerAt < 3) {
+      // Corners outside the surface are left to the after-read range check.
+      const int64_t corner = e.ref - base;
+      corners[size_t(k) * 3 + size_t(cornerAt++)] = corner >= 0 && corner < nodes ? int(corner) : -1;
+    }
+  }
+
+  char* name = m->dxfCommon.currentLayerName;
+  const Element& surface = elements_[size_t(s) - 1];
+  if (!surface.name.empty())
+    my_strncpy(name, sizeof m->dxfCommon.currentLayerName, surface.name.c_str(), 79);
+  else
+    my_sprintf(name, sizeof m->dxfCommon.currentLayerName, "%s_%04d", v.defaultObjectName, surfaceCounter_++);
+  tag_DXF_LAYER* layer = v.Find_Layer(0);
+  tag_DXF_DATA* chunk = layer ? v.Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+  if (!chunk) {
+    ++v.errorCount;
+    return close;
+  }
+  chunk->layer = layer;
+  chunk->vertexCount = int(nodes);
+  chunk->edgeCount = int(triangles * 3);
+  chunk->faceCount = int(triangles);
+  v.Alloc_Vertexs(chunk);
+  if (!v.errorCount) v.Alloc_Edges(chunk);
+  if (!v.errorCount) v.Alloc_Connects(chunk);
+  if (v.errorCount || !chunk->vertexs || !chunk->edges || !chunk->faces) {
+    if (!v.errorCount) ++v.errorCount;
+    return close;
+  }
+  for (int64_t i = 0; i < nodes; ++i) {
+    double p[3];
+    for (int a = 0; a < 3; ++a) p[a] = points[size_t(i) * 3 + size_t(a)] + l[a] - c[a];
+    for (int a = 0; a < 3; ++a) Turn(p, a, r[a]);
+    tag_FVECTOR* out = v.Get_Vertex(chunk->vertexs, int(i));
+    out->x = p[0] + c[0];
+    out->y = p[1] + c[1];
+    out->z = p[2] + c[2];
+  }
+  for (int64_t t = 0; t < triangles; ++t) {
+    const int* q = &corners[size_t(t) * 3];
+    Mesh_Triangle(v, chunk, int(t), int(t) * 3, q[0], q[1], q[2]);
+  }
+  layer->used = layer->display = 1;
+  return close;
+}
+
+void TRwcablemod::Build_Meshes() {
+  TVexaBase& v = *vexa_;
+  const int n = int(elements_.size());
+  auto parentIs = [&](const Element& e, int tag) { return e.parent >= 0 && elements_[size_t(e.parent)].tag == tag; };
+  surfaceCounter_ = 0;
+  copies_ = 0;
+  for (int i = 0; i < n && v.errorCount == 0; ++i) {
+    const Element& e = elements_[size_t(i)];
+    if (e.tag != kSurface && e.tag != kDefinition) continue;
+    if (!parentIs(e, kShapes3D)) {
+      // Not where surfaces belong: skipped with all it holds.
+      while (i + 1 < n && elements_[size_t(i) + 1].tag != e.tag + kClosing) ++i;
+      continue;
+    }
+    if (e.tag == kSurface) {
+      i = Do_Mesh(i + 1);
+      continue;
+    }
+    // A Definition here places the Surface whose Index it holds once more.
+    const int64_t wanted = Int_Of(text_.data() + e.content);
+    for (int s = 0; s < n; ++s) {
+      if (elements_[size_t(s)].tag != kSurface || elements_[size_t(s)].index != wanted) continue;
+      if (++copies_ > kMaxPlacedCopies) {
+        v.aka_MessageBox("The file places its surfaces again more than 100000 times.", kTitle, 48);
+        ++v.errorCount;
+      } else {
+        Do_Mesh(s + 1);
+      }
+      break;
+    }
+    ++i;  // its closing tag
+  }
+}
+
+void TRwcablemod::Read_CableMod_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  if (!path || !*path) return;
+  TReadScope file(v, path);
+  if (!file) return;
+  const int64_t size = file.Size();
+  v.inputFileSize = size;
+  if (!Is_It_CableMod(file.Handle())) return;
+  // One byte more than the file: the last tag's text ends there.
+  try {
+    text_.assign(size_t(size) + 1, 0);
+  } catch (const std::bad_alloc&) {
+    v.Display_OutOfMemory_Msg64("cmBuffer", uint64_t(size) + 1);
+    return;
+  }
+  v.MyFileRewind(file.Handle(), nullptr);
+  const int64_t got = v.MyFileRead(file.Handle(), text_.data(), size, nullptr);
+  file.Close();
+  v.errorCount = 0;
+  elements_.clear();
+  if (got == size && Scan_Tags() && !elements_.empty()) {
+    Link_Parents();
+    Build_Meshes();
+  }
+  text_.clear();
+  text_.shrink_to_fit();
+  elements_.clear();
+  elements_.shrink_to_fit();
+  if (v.errorCount == 0 && v.currentModel->firstDXF) {
+    v.Fix_Duplicate_Layer_Names();
+    v.Set_DXF_Pens_After_Read();
+  }
+}

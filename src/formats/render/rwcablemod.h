@@ -1,8 +1,18 @@
-// The CableMod service object. Created once by the core and kept in
-// the global `rwcablemod`; a shell until its subsystem fills it in.
+// The CableMod service object: reads the surfaces of a CableMod harness
+// file (XML, scanned by its own small tag reader) as meshes, and writes the
+// model as such a file, one Surface per layer. Created once by the core and
+// kept in the global `rwcablemod`.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 class TVexaBase;
+struct TLayerTreeNode;
+struct tag_DXF_DATA;
+struct tag_DXF_LAYER;
+struct tag_FVECTOR;
 
 class TRwcablemod {
 public:
@@ -11,8 +21,57 @@ public:
   TRwcablemod(const TRwcablemod&) = delete;
   TRwcablemod& operator=(const TRwcablemod&) = delete;
 
+  int Is_It_CableMod(uint64_t stream);
+  void Read_CableMod_File(const char* path);
+  void Write_CableMod_File(const char* path, tag_DXF_DATA* first);
+  void Write_CableMod_Vertex(uint64_t stream, const tag_FVECTOR* vertex);
+  void Write_CableMod_Face(uint64_t stream, const int* corners);
+
+  // Tag numbers: places in the name table; a closing tag adds kClosing.
+  enum Tag : int {
+    kUnknown, kHarness, kDefaultSettings, kLaying, kMaterials, kCableLib, kShapes3D, kTopology, kCabling,
+    kInterfaces, kConnectors, kConnections, kFixings, kObjectGroups, kSurface, kLocation, kRotation,
+    kRotationCenter, kViewOptions, kDefinition, kFilms, kNodes, kSurfaceElements, kNode, kEp, kPt, kFilm,
+    kConductivity, kPermittivity, kTanDelta, kKnots, kSegments, kRoutes, kTagCount
+  };
+  static constexpr int kClosing = 2000;
+  // Tags longer than this are not read.
+  static constexpr int64_t kMaxTagLength = 32768;
+
 private:
+  struct Element {
+    int64_t content = -1;  // offset of an opening tag's text in the file
+    int tag = kUnknown;
+    int64_t index = 0, ref = 0;
+    int parent = -1;
+    double xyz[3] = {};
+    std::string name;
+  };
+
+  bool Scan_Tags();
+  void Read_Attributes(char* text, Element* e);
+  void Link_Parents();
+  void Build_Meshes();
+  int Do_Mesh(int s);
+
+  // Writing.
+  bool Failed() const;
+  void Write_Buffer(uint64_t stream, int level, const char* format, ...);
+  void Do_Laying(uint64_t stream, tag_DXF_DATA* first, int level);
+  void Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level);
+  void Write_Surface(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level, const double* offset);
+  void Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level, const double* offset);
+  void Write_CableMod_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* first, int level,
+                           const double* origin);
+
   TVexaBase* vexa_;
+  std::vector<char> text_;
+  std::vector<Element> elements_;
+  int surfaceCounter_ = 0;
+  int64_t copies_ = 0;
+  // Writer state.
+  int gridCounter_ = 0, gridLevel_ = 0, groupCounter_ = 0;
+  char number_[4][40] = {};
 };
 
 extern TRwcablemod* rwcablemod;

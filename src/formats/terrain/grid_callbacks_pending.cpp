@@ -7,16 +7,8 @@
 // VRML and X3D.
 void TVexaBase::aka_Write_VRML_UV_From_DEM(uint64_t, const float*) { ++errorCount; }
 void TVexaBase::aka_Write_X3D_UV_From_DEM(uint64_t, const float*) { ++errorCount; }
-// POV-Ray.
-void TVexaBase::aka_Write_POV_UV_From_DEM(uint64_t, const float*) { ++errorCount; }
 // Softimage.
 void TVexaBase::aka_Write_XSI_UV_From_DEM(uint64_t, const float*) { ++errorCount; }
 void TVexaBase::aka_Write_XSI_Vertex(uint64_t, tag_FVECTOR*) { ++errorCount; }
 void TVexaBase::aka_Write_XSI_Normal(uint64_t, const tag_FNORMAL*) { ++errorCount; }
 void TVexaBase::aka_Write_XSI_Quad(uint64_t, const int*) { ++errorCount; }
-// CableMod.
-void TVexaBase::aka_Write_CableMod_Vertex(uint64_t, tag_FVECTOR*) { ++errorCount; }
-void TVexaBase::aka_Write_CableMod_Face(uint64_t, const int*) { ++errorCount; }
-// Kerkythea.
-void TVexaBase::aka_Write_Kerkythea_Vertex(uint64_t, tag_FVECTOR*, float, float) { ++errorCount; }
-void TVexaBase::aka_Write_Kerkythea_Face(uint64_t, const int*) { ++errorCount; }

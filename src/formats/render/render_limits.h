@@ -1,0 +1,10 @@
+// Limits shared by the render-format readers.
+#pragma once
+
+#include <cstdint>
+
+// Readers that place one part many times (instances, flattened groups,
+// definition copies) stop with a message past this many copies in one read:
+// nested placements multiply, and a small file could otherwise ask for
+// billions.
+constexpr int64_t kMaxPlacedCopies = 100000;

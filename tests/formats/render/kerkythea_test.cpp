@@ -1,0 +1,150 @@
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "formats/render/rwkerkythea.h"
+#include "grid_fixture.h"
+#include "render_fixture.h"
+
+namespace {
+class KerkytheaTest : public RenderTest {
+protected:
+  std::string Kerkythea(const char* name = "my scene.xml") {
+    return Written(kKindKerkythea, name,
+                   [](const char* p, tag_DXF_DATA* f) { rwkerkythea->Write_Kerkythea_File(p, f); });
+  }
+  tag_SCENE_LIGHT* Light(int kind, std::initializer_list<float> direction) {
+    tag_SCENE_LIGHT* l = core->Alloc_Scene_Light();
+    l->kind = kind;
+    l->on = 1;
+    l->intensity = 1;
+    l->color[0] = l->color[1] = l->color[2] = 1;
+    int k = 0;
+    for (float d : direction) l->direction[k++] = d;
+    return l;
+  }
+  static int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+  // The lines of one light object, from its opening line to its closing one.
+  static std::string LightNamed(const std::string& text, const std::string& name) {
+    const size_t at = text.find("<Object Identifier=\"./Lights/" + name + "\"");
+    if (at == std::string::npos) return "";
+    return text.substr(at, text.find("Shadow Color", at) - at);
+  }
+};
+}  // namespace
+
+TEST_F(KerkytheaTest, DocumentModelsAndReversedTriangles) {
+  Build_Model();
+  core->uvOut = 1;
+  core->vertexNormalsOut = 0;
+  core->noIndent = 0;
+  core->dropZerosOut = 1;
+  LayerNamed("Quad")->origLD.shininess = 0.25f;
+  const std::string path = (dir / "my scene.xml").string();
+  const std::string text = Kerkythea();
+  EXPECT_EQ(text.rfind("<!-- \"" + path + "\" -->\r\n<Root Label=\"Default Kernel\" Name=\"\" Type=\"Kernel\">\r\n", 0), 0u);
+  EXPECT_NE(text.find("  <Object Identifier=\"./Scenes/my scene\" Label=\"Default Scene\" Name=\"my scene\" Type=\"Scene\">"),
+            std::string::npos);
+  EXPECT_NE(text.find("<Parameter Name=\"./Scenes/Active\" Type=\"String\" Value=\"my scene\"/>"), std::string::npos);
+  EXPECT_NE(text.find("\r\n    <Parameter Name=\"Rasterization\" Type=\"String\" Value=\"Auto\"/>\r\n"), std::string::npos);
+  EXPECT_NE(text.find("Value=\"[No Bitmap]\""), std::string::npos);
+  EXPECT_EQ(Count(text, "<Object "), Count(text, "</Object>"));
+  EXPECT_EQ(text.substr(text.size() - 9), "</Root>\r\n");
+  // The textured triangle: its map points and its corners turned back.
+  EXPECT_NE(text.find("<Parameter Name=\"Map Channel\" Type=\"Point2D List\" Value=\"3\">"), std::string::npos);
+  EXPECT_NE(text.find("<Parameter Name=\"Filename\" Type=\"String\" Value=\"Stone.JPG\"/>"), std::string::npos);
+  EXPECT_NE(text.find("<F ijk=\"2 1 0\"/>"), std::string::npos);
+  // The quad: plain vertices, two reversed triangles, a constant diffuse colour.
+  const size_t quad = text.find("<Object Identifier=\"./Models/Quad\"");
+  ASSERT_NE(quad, std::string::npos);
+  const std::string q = text.substr(quad);
+  EXPECT_NE(q.find("Value=\"4\">\r\n          <P xyz=\"0 0 1\"/>"), std::string::npos);
+  EXPECT_NE(q.find("<F ijk=\"2 1 0\"/>\r\n          <F ijk=\"0 3 2\"/>"), std::string::npos);
+  EXPECT_NE(q.find("<Parameter Name=\"Color\" Type=\"RGB\" Value=\"0 .5 1\"/>"), std::string::npos);
+  EXPECT_NE(q.find("Value=\"0\">\r\n      </Parameter>"), std::string::npos);  // an empty map channel
+  EXPECT_NE(q.find("<Parameter Name=\"Shininess\" Type=\"Real\" Value=\"32\"/>"), std::string::npos);
+
+  core->noIndent = 1;
+  const std::string flat = Kerkythea("flat.xml");
+  std::istringstream lines(flat);
+  for (std::string line; std::getline(lines, line);) EXPECT_NE(line[0], ' ') << line;
+}
+
+TEST_F(KerkytheaTest, DirectionMatrix) {
+  rwkerkythea->Get_Direction_Matrix(0, 0, -1);
+  const double expected[3][3] = {{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(rwkerkythea->Direction_Matrix()[r][c], expected[r][c], 1e-9) << r << c;
+  // A zero direction has no rotation rather than a matrix of NaN.
+  rwkerkythea->Get_Direction_Matrix(0, 0, 0);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(rwkerkythea->Direction_Matrix()[r][c], r == c ? 1 : 0);
+}
+
+TEST_F(KerkytheaTest, LightsAndCameras) {
+  Build_Model();
+  tag_OBJECT_DATA* m = core->currentModel;
+  m->modelMin[0] = m->modelMin[1] = m->modelMin[2] = 0;
+  m->modelMax[0] = 10, m->modelMax[1] = 4, m->modelMax[2] = 2;
+  core->dropZerosOut = 1;
+  core->vertOutPrecision = 3;
+  Light(1, {0, 0, -1});
+  Light(0, {0, 0, -1});
+  tag_SCENE_LIGHT* spot = Light(2, {0, 0, 0});  // a zero direction
+  spot->beamWidth = 30;
+  spot->cutOffAngle = 45;
+  spot->intensity = 0.5f;
+  core->kerkytheaSpotMultiplier = 2;
+  tag_SCENE_CAMERA* camera = core->Alloc_Scene_Camera();
+  my_strcpy(camera->name, sizeof camera->name, "Front");
+
+  core->kerkytheaDirectionalAs = 0;
+  std::string text = Kerkythea();
+  EXPECT_NE(LightNamed(text, "Light #0").find("Value=\"-1 0 0 5 0 1 0 2 0 0 -1 21\""), std::string::npos)
+      << LightNamed(text, "Light #0");
+  const std::string point = LightNamed(text, "Light #1");
+  EXPECT_NE(point.find("<Object Identifier=\"Omni Light\""), std::string::npos);
+  EXPECT_EQ(point.find("Fall Off"), std::string::npos);
+  EXPECT_NE(point.find("Value=\"1 0 0 0 0 -1 0 0 0 0 -1 0\""), std::string::npos) << point;
+  const std::string s = LightNamed(text, "Light #2");
+  EXPECT_NE(s.find("<Parameter Name=\"Fall Off\" Type=\"Real\" Value=\"90\"/>"), std::string::npos) << s;
+  EXPECT_NE(s.find("<Parameter Name=\"Hot Spot\" Type=\"Real\" Value=\"60\"/>"), std::string::npos);
+  EXPECT_NE(s.find("<Parameter Name=\"Multiplier\" Type=\"Real\" Value=\"1\"/>"), std::string::npos);
+  EXPECT_EQ(text.find("nan\""), std::string::npos);
+  EXPECT_EQ(text.find("nan "), std::string::npos);
+  EXPECT_NE(text.find("<Object Identifier=\"./Cameras/Front\" Label=\"Pinhole Camera\" Name=\"Front\" Type=\"Camera\">"),
+            std::string::npos);
+  EXPECT_NE(text.find("Value=\"1 0 0 0 0 0 1 0 0 -1 0 0\""), std::string::npos);  // world axes, turned by 90 about x
+
+  core->kerkytheaDirectionalAs = 1;
+  Light(1, {0, 0, -1});
+  text = Kerkythea("suns.xml");
+  EXPECT_NE(LightNamed(text, "Sun").find("Value=\"-1 0 0 0 0 1 0 0 0 0 -1 20\""), std::string::npos)
+      << LightNamed(text, "Sun");
+  EXPECT_NE(LightNamed(text, "Sun #1"), "");
+  EXPECT_NE(LightNamed(text, "Light #1"), "");  // the spot: lights count apart from suns
+  core->Free_All_Scene_Lights();
+  core->Free_All_Scene_Cameras();
+}
+
+TEST_F(GridTest, KerkytheaWritesTheGridAsOneModel) {
+  MakeGrid(2, 3, 1, 2, [](int r, int c) { return float(10 * r + c + 1); });
+  core->demStepIndex = 0;
+  core->exportFileKind = kKindKerkythea;
+  const std::string path = Out("grid.xml");
+  rwkerkythea->Write_Kerkythea_File(path.c_str(), core->currentModel->firstDXF);
+  EXPECT_EQ(core->errorCount, 0);
+  const std::string text = Slurp(path);
+  EXPECT_NE(text.find("<Parameter Name=\"Vertex List\" Type=\"Point3D List\" Value=\"6\">"), std::string::npos);
+  EXPECT_NE(text.find("<Parameter Name=\"Index List\" Type=\"Triangle Index List\" Value=\"4\">"), std::string::npos);
+  size_t points = 0, faces = 0;
+  for (size_t at = text.find("<P xyz="); at != std::string::npos; at = text.find("<P xyz=", at + 1)) ++points;
+  for (size_t at = text.find("<F ijk="); at != std::string::npos; at = text.find("<F ijk=", at + 1)) ++faces;
+  EXPECT_EQ(points, 6u);
+  EXPECT_EQ(faces, 4u);
+}

@@ -1,0 +1,76 @@
+#include <string>
+
+#include "formats/render/rwpov.h"
+#include "grid_fixture.h"
+#include "render_fixture.h"
+
+namespace {
+class PovTest : public RenderTest {
+protected:
+  std::string Pov(const char* name = "m.pov") {
+    return Written(kKindPov, name, [](const char* p, tag_DXF_DATA* f) { rwpov->Write_POV_File(p, f); });
+  }
+};
+
+std::string Crlf(std::string s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+}  // namespace
+
+TEST_F(PovTest, TwoLayersExactText) {
+  Build_Model();
+  core->povCamera = 0;
+  core->uvOut = 1;
+  core->vertexNormalsOut = 0;
+  core->dropZerosOut = 1;
+  const std::string expected =
+      "// File produced by Vexamorph 3D\n\n#version 3.5;\n\n"
+      "// Layer: Tri\n//\nmesh2 {\n  vertex_vectors {\n    3\n    <0, 0, 0>,\n    <1, 0, 0>,\n    <0, 0, 1>,\n  }\n"
+      "  uv_vectors {\n    3\n    <0, 0>,\n    <0, 1>,\n    <1, 0>,\n  }\n"
+      "  face_indices {\n    1\n    <0, 1, 2>,\n  }\n  uv_indices {\n    1\n    <0, 2, 1>,\n  }\n"
+      "  texture {\n    pigment { uv_mapping image_map { jpeg \"Stone\" } }\n"
+      "    finish { ambient rgb<0, 0, 0> diffuse 0.5 }\n  }\n\n}\n\n"
+      "// Layer: Quad\n//\nmesh2 {\n  vertex_vectors {\n    4\n    <0, 1, 0>,\n    <2, 1, 0>,\n    <2, 1, 2>,\n"
+      "    <0, 1, 2>,\n  }\n  face_indices {\n    2\n    <0, 1, 2>,\n    <2, 3, 0>,\n  }\n"
+      "  texture {\n    pigment { color rgb<0, .5, 1> }\n    finish { ambient rgb<0, 0, 0> diffuse 0.5 }\n  }\n\n}\n\n";
+  EXPECT_EQ(Pov(), Crlf(expected));
+}
+
+TEST_F(PovTest, CameraTransparencyAndEscapedNames) {
+  Build_Model();
+  core->povCamera = 1;
+  core->uvOut = 0;
+  core->dropZerosOut = 1;
+  core->colorMap[256][0] = 255, core->colorMap[256][1] = core->colorMap[256][2] = 0;
+  tag_DXF_LAYER* quad = LayerNamed("Quad");
+  quad->origLD.transparency1 = 0.5f;
+  // Outside text must not end a string or a comment of the scene language.
+  my_strcpy(quad->name, sizeof quad->name, "Quad\n#fopen");
+  tag_DXF_LAYER* tri = LayerNamed("Tri");
+  my_strcpy(tri->origLD.textureName, sizeof tri->origLD.textureName, "a\"b\\c");
+  core->uvOut = 1;
+  const std::string text = Pov();
+  // Box (0, 0, 0) to (2, 2, 1): the camera a quarter height up, half a width across.
+  EXPECT_NE(text.find("camera {\r\n  location <2, .75, -3>\r\n  look_at <1, .5, 1>\r\n}"), std::string::npos) << text;
+  EXPECT_NE(text.find("background { color rgb<1, 0, 0> }"), std::string::npos);
+  EXPECT_NE(text.find("pigment { color rgbt<0, .5, 1, .5> }"), std::string::npos);
+  EXPECT_NE(text.find("// Layer: Quad #fopen\r\n"), std::string::npos);
+  EXPECT_NE(text.find("image_map { jpeg \"a\\\"b\\\\c\" }"), std::string::npos) << text;
+}
+
+TEST_F(PovTest, NothingToWrite) {
+  core->quietMode = 0;
+  Build_Model();
+  for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) l->display = 0;
+  const std::string path = (dir / "none.pov").string();
+  core->exportFileKind = kKindPov;
+  rwpov->Write_POV_File(path.c_str(), core->currentModel->firstDXF);
+  EXPECT_STREQ(core->msgText, "No data for output");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_NE(core->errorCount, 0);
+}
