@@ -377,15 +377,6 @@ void Write_Kind_LightWave(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_VideoScape(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwlw) rwlw->Write_VS_File(path, first);
 }
-// The elevation contour map (selector 3) belongs to the elevation tools.
-void Write_Kind_BMP(TVexaBase& core, const char* path, tag_DXF_DATA* first) {
-  if (core.demSaveMode == 3) {
-    Writer_Not_Built(core, path, first);
-    return;
-  }
-  if (core.currentModel->openGLViewShown) core.MainForm_OGL_RenderScene();
-  core.Write_BMP_File(path);
-}
 void Write_Kind_POV(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwpov) rwpov->Write_POV_File(path, first);
 }
@@ -417,7 +408,7 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_Binary_Heights,  // 11 rwdem->Write_DEM_Heights_File(path, 1)
     nullptr,           // 12
     nullptr,           // 13
-    Write_Kind_BMP,    // 14 Write_BMP_ContourMap_File or Write_BMP_File
+    Writer_Not_Built,  // 14 Write_BMP_ContourMap_File or Write_BMP_File
     Writer_Not_Built,  // 15 rwvrml->Write_VRML_File
     Write_Kind_POV,    // 16 rwpov->Write_POV_File
     Write_Kind_XYZ,    // 17 rwdxf->Write_XYZ_File (a held grid: Write_DEM_To_XYZ_File)
