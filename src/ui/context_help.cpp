@@ -2,6 +2,7 @@
 // 3D view shows that topic's popup instead of acting. This file turns the
 // mode on and off, places the popup and decides which dialog a mouse
 // message belongs to.
+#include <string>
 #include <cstring>
 
 #include "app/vexabase.h"
@@ -58,6 +59,8 @@ void TVexaBase::StopContextHelp() {
 }
 
 void TVexaBase::MainForm_DoContextSensitiveHelp(int topic) {
+  // The window side hears of every topic asked for, shown or not.
+  VexaUi()->Event(("MainForm_DoContextSensitiveHelp " + std::to_string(topic)).c_str());
   if (helpLinkState == 0) Init_HtmlHelp();
   if (helpLinkState == 0) return;
   int width = 0, height = 0;

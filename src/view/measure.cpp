@@ -65,9 +65,9 @@ void TVexaBase::Find_OGL_Mesh_Location(int type, int x, int y) {
   m->pickLayer = nullptr;
   m->pickedChunk = nullptr;
   m->pickedFace = -1;
-  pickMode = 1;
+  oglPickFlag = 1;
   MainForm_OGL_Pick_Object(x, y);
-  pickMode = 0;
+  oglPickFlag = 0;
   if (m->pickLayer) {
     std::memcpy(cur.point, m->pickPoint, sizeof cur.point);
     if (type == kPress || type == kRelease) {
@@ -258,10 +258,10 @@ int TVexaBase::Get_Hit_Point_On_Triangle(int x, int y, tag_FVECTOR* out) {
   tag_OBJECT_DATA* m = currentModel;
   if (!m->pickLayer || !out) return 0;
   SetCursor_ScreenBusy();
-  const int mode = pickMode;
-  pickMode = 2;
+  const int mode = oglPickFlag;
+  oglPickFlag = 2;
   MainForm_OGL_Pick_Object(x, y);
-  pickMode = mode;
+  oglPickFlag = mode;
   int result = 0;
   tag_DXF_DATA* c = m->pickedChunk;
   const tag_CONNECT* f = c && c->vertexs && c->faces && m->pickedFace >= 0 && m->pickedFace < c->faceCount

@@ -9,6 +9,8 @@
 #include "platform/vcl/screen.h"
 #include "support/fake_pointer.h"
 #include "support/fake_ui.h"
+#include "io/model_builder.h"
+#include "view/camera.h"
 
 namespace {
 struct ValueButtons : ::testing::Test {
@@ -186,18 +188,21 @@ TEST_F(ValueButtons, ObjectGroupAndCameraButtons) {
   // Cameras: a click on 99-103 steps once; the mouse look moves up with the
   // right button held and the mouse moving up.
   CamerasDlg = new WCamerasDialog;
-  ui.events.clear();
+  Add_Chunk(c, Add_Layer(c, "A"), {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, {}, {}});
+  tag_VIEW_CAMERA* roam = c.currentModel->currentCamera;
+  roam->cameraType = kCameraRoaming;
+  const double centreZ = roam->roamCenter[2], eyeZ = roam->roamEye[2], eyeX = roam->roamEye[0];
   Drag(103, {});
-  EXPECT_TRUE(Saw("Move_Roaming_Look_Up_Down"));
+  EXPECT_NE(roam->roamCenter[2], centreZ);  // looked up or down
+  EXPECT_EQ(roam->roamEye[2], eyeZ);
   EXPECT_EQ(c.scrollButtonId, 0);
-  ui.events.clear();
   core->ScrollButton_Capture(nullptr, 1);
   c.scrollButtonId = 104;
   c.viewRightDown = 1;
   pointer.y -= 10;
   core->CamerasDlg_ScrollButton_Move();
-  EXPECT_TRUE(Saw("Move_Roaming_UpDown"));
-  EXPECT_FALSE(Saw("Move_Roaming_Turn"));
+  EXPECT_NE(roam->roamEye[2], eyeZ);  // moved up
+  EXPECT_EQ(roam->roamEye[0], eyeX);  // did not turn
 }
 
 TEST_F(ValueButtons, CaptureReleaseAndModes) {

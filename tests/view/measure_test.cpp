@@ -64,12 +64,12 @@ public:
         best = t, bestChunk = c, bestFace = i;
       }
     if (!bestChunk) return;
-    if (core->pickMode == 1) {
+    if (core->oglPickFlag == 1) {
       m->pickLayer = bestChunk->layer;
       Vec hit = camera.eye + dir * best, half = camera.eye + dir * (best / 2);
       m->pickPoint[0] = hit.x, m->pickPoint[1] = hit.y, m->pickPoint[2] = hit.z;
       m->pickRayPoint[0] = half.x, m->pickRayPoint[1] = half.y, m->pickRayPoint[2] = half.z;
-    } else if (core->pickMode == 2) {
+    } else if (core->oglPickFlag == 2) {
       m->pickedChunk = bestChunk;
       m->pickedFace = bestFace;
     }

@@ -36,7 +36,13 @@ protected:
   static void Click(TRadioButton* r) { r->SetChecked(true); }
   static void Click(TCheckBox* c) { c->SetChecked(!c->Checked()); }
   static void Click(TButton* b) { b->Click(); }
-  int Events(const char* name) { return int(std::count(ui.events.begin(), ui.events.end(), name)); }
+  // Events named so, with or without a number after the name.
+  int Events(const char* name) {
+    const std::string n = name;
+    return int(std::count_if(ui.events.begin(), ui.events.end(), [&](const std::string& e) {
+      return e == n || e.rfind(n + " ", 0) == 0;
+    }));
+  }
   TMeasureDialog* page = nullptr;
 };
 

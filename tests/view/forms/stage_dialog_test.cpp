@@ -93,7 +93,7 @@ TEST_F(StagePage, HelpModeClicksShowTopicsAndChangeNothing) {
   EXPECT_EQ(core->useStage, 1);
   page->Find<TSpeedButton>("OK")->Click();
   EXPECT_EQ(page->ModalResult(), mrNone);
-  EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), "MainForm_DoContextSensitiveHelp"), 1);
+  EXPECT_EQ(std::count_if(ui.events.begin(), ui.events.end(), [](const std::string& e) { return e.rfind("MainForm_DoContextSensitiveHelp", 0) == 0; }), 1);
   const std::pair<const char*, int> topics[] = {{"StageDepth", 988}, {"OriginY", 1647}, {"BlueEdit2", 1088},
                                                 {"RgbScroll", 1214}, {"ColorPicker", 1075}, {"SizeGroup", -1}};
   for (auto [name, topic] : topics) EXPECT_EQ(page->ContextSensitiveHelp(512, page->Find<TControl>(name)), topic) << name;
