@@ -15,7 +15,7 @@ void EventNumber(const char* what, int n) {
 
 bool TVexaBase::Cm_Gate(int topic, int slot, bool hidePopup) {
   if (helpMode) {
-    if (topic > 0) EventNumber("MainForm_DoContextSensitiveHelp", topic);
+    if (topic > 0) MainForm_DoContextSensitiveHelp(topic);
     return false;
   }
   if (customiseMode) {

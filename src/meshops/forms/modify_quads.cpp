@@ -54,7 +54,7 @@ int TModifyQuadsDialog::HelpTopic(const char* control) {
 }
 
 void TModifyQuadsDialog::DoContextSensitiveHelp(int topic) {
-  if (topic > 0) VexaUi()->Event(("MainForm_DoContextSensitiveHelp " + std::to_string(topic)).c_str());
+  if (topic > 0 && core_) core_->MainForm_DoContextSensitiveHelp(topic);
   // A click made in help mode changes nothing.
   Set_All_Radio_Buttons();
 }
