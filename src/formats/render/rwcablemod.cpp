@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
@@ -31,21 +32,6 @@ bool Is_Level(int tag) {
 // A decimal integer: blanks, a sign, digits; 0 without digits; clamped.
 int64_t Int_Of(const char* text) {
   return std::clamp<long long>(std::strtoll(text, nullptr, 10), INT_MIN, INT_MAX);
-}
-
-// The next token of `p` ending at any of `delimiters`, strtok style.
-char* Next_Token(char** p, const char* delimiters) {
-  char* s = *p;
-  while (*s && std::strchr(delimiters, *s)) ++s;
-  if (!*s) {
-    *p = s;
-    return nullptr;
-  }
-  char* start = s;
-  while (*s && !std::strchr(delimiters, *s)) ++s;
-  if (*s) *s++ = 0;
-  *p = s;
-  return start;
 }
 
 // Right-handed turns about x, y and z, in degrees.
@@ -80,8 +66,8 @@ int TRwcablemod::Is_It_CableMod(uint64_t stream) {
 void TRwcablemod::Read_Attributes(char* text, Element* e) {
   char* p = text;
   for (;;) {
-    char* name = Next_Token(&p, " ,=\"");
-    char* value = name ? Next_Token(&p, " ,=") : nullptr;
+    char* name = my_strtok(nullptr, " ,=\"", &p);
+    char* value = name ? my_strtok(nullptr, " ,=", &p) : nullptr;
     if (!name || !value) return;
     size_t n = std::strlen(value);
     if (n > 0 && value[n - 1] == '/') value[--n] = 0;
@@ -132,8 +118,8 @@ bool TRwcablemod::Scan_Tags() {
     }
     text[start] = text[end] = 0;
     my_strcpy(v.lineBuffer, sizeof v.lineBuffer, text + start + 1);
-    char* p = v.lineBuffer;
-    char* word = Next_Token(&p, " ,");
+    char* p = nullptr;
+    char* word = my_strtok(v.lineBuffer, " ,", &p);
     if (!word) return true;  // a tag without a word ends the scan
     const bool closing = word[0] == '/';
     if (closing) ++word;
@@ -268,6 +254,10 @@ void TRwcablemod::Build_Meshes() {
   auto parentIs = [&](const Element& e, int tag) { return e.parent >= 0 && elements_[size_t(e.parent)].tag == tag; };
   surfaceCounter_ = 0;
   copies_ = 0;
+  // The first Surface of each Index, for the Definitions that place it again.
+  std::unordered_map<int64_t, int> firstSurface;
+  for (int s = 0; s < n; ++s)
+    if (elements_[size_t(s)].tag == kSurface) firstSurface.emplace(elements_[size_t(s)].index, s);
   for (int i = 0; i < n && v.errorCount == 0; ++i) {
     const Element& e = elements_[size_t(i)];
     if (e.tag != kSurface && e.tag != kDefinition) continue;
@@ -281,16 +271,14 @@ void TRwcablemod::Build_Meshes() {
       continue;
     }
     // A Definition here places the Surface whose Index it holds once more.
-    const int64_t wanted = Int_Of(text_.data() + e.content);
-    for (int s = 0; s < n; ++s) {
-      if (elements_[size_t(s)].tag != kSurface || elements_[size_t(s)].index != wanted) continue;
+    const auto found = firstSurface.find(Int_Of(text_.data() + e.content));
+    if (found != firstSurface.end()) {
       if (++copies_ > kMaxPlacedCopies) {
         v.aka_MessageBox("The file places its surfaces again more than 100000 times.", kTitle, 48);
         ++v.errorCount;
       } else {
-        Do_Mesh(s + 1);
+        Do_Mesh(found->second + 1);
       }
-      break;
     }
     ++i;  // its closing tag
   }

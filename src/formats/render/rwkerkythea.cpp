@@ -115,25 +115,10 @@ constexpr int Count(const char* const (&)[N][3]) {
   return int(N);
 }
 
-void Identity(double m[4][4]) {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) m[r][c] = r == c;
-}
-// The rotations of the matrix routines (flag 0), angles in degrees.
-void Rotation(double m[4][4], int axis, double degrees) {
-  Identity(m);
-  const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
-  if (axis == 0) m[1][1] = c, m[1][2] = s, m[2][1] = -s, m[2][2] = c;
-  if (axis == 1) m[0][0] = c, m[0][2] = -s, m[2][0] = s, m[2][2] = c;
-  if (axis == 2) m[0][0] = c, m[0][1] = s, m[1][0] = -s, m[1][1] = c;
-}
-bool Present(const float* rgb) {
-  return std::fabs(rgb[0]) > 0.000001f || std::fabs(rgb[1]) > 0.000001f || std::fabs(rgb[2]) > 0.000001f;
-}
 const char* Attenuation(int a) { return a == 0 ? "None" : a == 1 ? "Inverse" : "Inverse Square"; }
 }  // namespace
 
-TRwkerkythea::TRwkerkythea(TVexaBase* core) : vexa_(core) { Identity(directionMatrix_); }
+TRwkerkythea::TRwkerkythea(TVexaBase* core) : vexa_(core) { TVexaBase::Matrix_Init(directionMatrix_); }
 
 bool TRwkerkythea::Check() const { return vexa_->lastWriteResult >= 0 && vexa_->errorCount == 0; }
 
@@ -188,7 +173,7 @@ void TRwkerkythea::Frame(uint64_t stream, int depth, const double m[4][4], const
 void TRwkerkythea::Get_Direction_Matrix(double x, double y, double z) {
   const double L = std::sqrt(x * x + y * y + z * z), H = std::sqrt(x * x + z * z);
   if (L < 1e-12) {
-    Identity(directionMatrix_);
+    TVexaBase::Matrix_Init(directionMatrix_);
     return;
   }
   double yaw = 0;
@@ -199,8 +184,8 @@ void TRwkerkythea::Get_Direction_Matrix(double x, double y, double z) {
   double pitch = std::acos(std::clamp(H / L, -1.0, 1.0)) * 180.0 / M_PI;
   if (y < 0) pitch = -pitch;
   double ry[4][4], rx[4][4];
-  Rotation(ry, 1, yaw);
-  Rotation(rx, 0, pitch);
+  TVexaBase::Init_Set_Matrix_Rotate_Y(ry, yaw, 0);
+  TVexaBase::Init_Set_Matrix_Rotate_X(rx, pitch, 0);
   TVexaBase::Matrix_Multiply(directionMatrix_, ry, rx);
 }
 
@@ -261,7 +246,7 @@ void TRwkerkythea::Do_Cameras(uint64_t stream, int d) {
     double axis[3] = {c->orientation[0], c->orientation[1], c->orientation[2]};
     const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
     double r[4][4];
-    Identity(r);
+    TVexaBase::Matrix_Init(r);
     if (length > 1e-12) {
       for (double& a : axis) a /= length;
       const double t = c->orientation[3], cs = std::cos(t), sn = std::sin(t), k = 1 - cs;
@@ -273,7 +258,7 @@ void TRwkerkythea::Do_Cameras(uint64_t stream, int d) {
         for (int j = 0; j < 3; ++j) r[i][j] = m[j][i];
     }
     double x90[4][4];
-    Rotation(x90, 0, 90);
+    TVexaBase::Init_Set_Matrix_Rotate_X(x90, 90, 0);
     TVexaBase::Matrix_Multiply(directionMatrix_, r, x90);
     tag_FVECTOR p{}, s{};
     p.x = c->position[0], p.y = c->position[1], p.z = c->position[2];
@@ -360,7 +345,7 @@ void TRwkerkythea::Do_Lights(uint64_t stream, int d) {
     v.FormatOutFloat(numText_[1], 40, v.attrOutFormatStr, multiplier[kind] * light->intensity);
     Line(stream, d + 1, "<Parameter Name=\"Multiplier\" Type=\"Real\" Value=\"%s\"/>", numText_[1]);
     double rotation[4][4];
-    Identity(rotation);
+    TVexaBase::Matrix_Init(rotation);
     if (kind == 0 && !spot) {
       if (!v.kerkytheaPointUpVector) rotation[1][1] = rotation[2][2] = -1;
     } else if (!(std::fabs(dir[0]) < 0.001 && std::fabs(dir[1]) < 0.001 &&

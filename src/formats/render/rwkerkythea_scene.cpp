@@ -15,15 +15,10 @@
 #include "model/mystring.h"
 
 namespace {
-void Identity(double m[4][4]) {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) m[r][c] = r == c;
-}
 bool Present(const float* rgb) {
   return std::fabs(rgb[0]) > 0.000001f || std::fabs(rgb[1]) > 0.000001f || std::fabs(rgb[2]) > 0.000001f;
 }
 bool Has_Corner_Lists(const tag_DXF_DATA* c) { return c->normUvList && c->normUvSort && c->normUvGroups > 0; }
-const char* Attenuation(int a) { return a == 0 ? "None" : a == 1 ? "Inverse" : "Inverse Square"; }
 const char* const kBitmapTail[][3] = {{"Projection", "String", "UV"}, {"Offset X", "Real", "0"}, {"Offset Y", "Real", "0"},
                                       {"Scale X", "Real", "1"},       {"Scale Y", "Real", "1"},   {"Rotation", "Real", "0"}};
 }  // namespace

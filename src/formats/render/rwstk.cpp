@@ -47,11 +47,6 @@ int Numbers(const char* line, T* out, int max, Read read) {
   }
   return n;
 }
-
-void Identity(double m[4][4]) {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) m[r][c] = r == c;
-}
 }  // namespace
 
 // ---- names, colours and matrices ------------------------------------------------------------
@@ -88,12 +83,10 @@ bool TRwstk::Read_Color(const char* token, float* rgb) {
 void TRwstk::Add_Rotate_To_Matrix(double m[4][4], const double* angles) {
   if (!angles) return;
   for (int axis = 0; axis < 3; ++axis) {
-    const double a = angles[axis] * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
     double r[4][4];
-    Identity(r);
-    if (axis == 0) r[1][1] = c, r[1][2] = s, r[2][1] = -s, r[2][2] = c;
-    if (axis == 1) r[0][0] = c, r[0][2] = -s, r[2][0] = s, r[2][2] = c;
-    if (axis == 2) r[0][0] = c, r[0][1] = s, r[1][0] = -s, r[1][1] = c;
+    if (axis == 0) TVexaBase::Init_Set_Matrix_Rotate_X(r, angles[axis], 0);
+    if (axis == 1) TVexaBase::Init_Set_Matrix_Rotate_Y(r, angles[axis], 0);
+    if (axis == 2) TVexaBase::Init_Set_Matrix_Rotate_Z(r, angles[axis], 0);
     TVexaBase::Matrix_Multiply(m, r, m);
   }
 }
@@ -101,8 +94,7 @@ void TRwstk::Add_Rotate_To_Matrix(double m[4][4], const double* angles) {
 void TRwstk::Add_Translate_To_Matrix(double m[4][4], const double* xyz) {
   if (!xyz) return;
   double t[4][4];
-  Identity(t);
-  t[0][3] = xyz[0], t[1][3] = xyz[1], t[2][3] = xyz[2];
+  TVexaBase::Init_Set_Matrix_Translate(t, xyz[0], xyz[1], xyz[2]);
   TVexaBase::Matrix_Multiply(m, t, m);
 }
 
@@ -160,7 +152,7 @@ int TRwstk::Is_It_SatelliteToolKit(uint64_t stream) {
 void TRwstk::Read_Component(uint64_t stream, tag_MDL_COMPONENT* component) {
   TVexaBase& v = *vexa_;
   double running[4][4];
-  Identity(running);
+  TVexaBase::Matrix_Init(running);
   Mesh_Tokens t;
   for (Read_STK_Line(stream); line_[0] && v.errorCount == 0; Read_STK_Line(stream)) {
     t.Split(line_, " ");
@@ -410,7 +402,7 @@ void TRwstk::Assemble_Component(tag_MDL_COMPONENT* component, const double a[4][
 void TRwstk::Do_Simple_Assembly() {
   TVexaBase& v = *vexa_;
   double identity[4][4];
-  Identity(identity);
+  TVexaBase::Matrix_Init(identity);
   for (auto& c : components_) {
     if (v.errorCount) return;
     c->uses = 1;
@@ -571,7 +563,7 @@ void TRwstk::Read_SatelliteToolKit_File(const char* path) {
   if (v.errorCount == 0) {
     if (root) {
       double identity[4][4];
-      Identity(identity);
+      TVexaBase::Matrix_Init(identity);
       Assemble_Component(root, identity, nullptr, 0);
       Assemble_Component(root, identity, nullptr, 1);
     } else {
