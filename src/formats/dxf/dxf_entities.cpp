@@ -634,7 +634,7 @@ tag_DXF_DATA* TRwdxf::Attach_DXF_Data(int pass, tag_DXF_DATA* chunk, tag_DXF_BLO
     std::memset(static_cast<void*>(work), 0, sizeof *work);
     // In the main list new chunks go first, so the newest is the first match;
     // in a block's list the oldest stays first.
-    if (!work->text && !fresh->text && (block == nullptr || !partner)) partners_[key] = fresh;
+    if (!fresh->text && (block == nullptr || !partner)) partners_[key] = fresh;
     return fresh;
   }
   tag_DXF_MESH* p = v.Alloc_DXF_Mesh();

@@ -10,6 +10,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
+#include "formats/terrain/terrain_read.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
 
@@ -36,13 +37,7 @@ float Token_Float(const char* p, const char* end) {
 }
 double Token_Double(const char* p, const char* end) { return double(Token_Float(p, end)); }
 
-// Tells why a file gives no grid: a box, or stderr in quiet runs; counted.
-void Refuse(TVexaBase& v, const char* why, const char* title) {
-  char text[520];
-  my_sprintf(text, sizeof text, "%s\n%s", v.inputPath, why);
-  v.aka_MessageBox(text, title, 48);
-  ++v.errorCount;
-}
+using terrain::Refuse_Read;
 
 // A cursor over the loaded file's bytes.
 struct Cursor {
@@ -71,13 +66,7 @@ struct Cursor {
   }
 };
 
-bool Same_Word(const char* a, const char* b, const char* word) {
-  const size_t n = std::strlen(word);
-  if (size_t(b - a) != n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(word[i]))) return false;
-  return true;
-}
+bool Same_Word(const char* a, const char* b, const char* word) { return terrain::Same_Word(a, size_t(b - a), word); }
 
 constexpr const char* kArcTitle = "ArcInfo ASCII Grid";
 }  // namespace
@@ -101,7 +90,7 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
   v.errorCount = 0;
   v.viewAbort = 0;
   if (!file.Load()) {
-    Refuse(v, "The file could not be held in memory.", kArcTitle);
+    Refuse_Read(v, "The file could not be held in memory.", kArcTitle);
     return;
   }
   v.Display_InMsg1("Reading ArcInfo ASCII Grid File");
@@ -145,21 +134,21 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
     in.Next_Line();
   }
   if (columns <= 0 || rows <= 0 || columns > INT32_MAX || rows > INT32_MAX) {
-    Refuse(v, "The header gives no valid ncols and nrows.", kArcTitle);
+    Refuse_Read(v, "The header gives no valid ncols and nrows.", kArcTitle);
     return;
   }
   if (!xKind || !yKind || xKind != yKind) {
-    Refuse(v, "The header needs both xll and yll lines, both corner or both center.", kArcTitle);
+    Refuse_Read(v, "The header needs both xll and yll lines, both corner or both center.", kArcTitle);
     return;
   }
   if (!(arcCellSize > 0)) {
-    Refuse(v, "The header gives no positive cellsize.", kArcTitle);
+    Refuse_Read(v, "The header gives no positive cellsize.", kArcTitle);
     return;
   }
   // Every value takes at least two bytes: a size far beyond the file is no
   // grid of it, while a few missing values are filled as no-data.
   if (columns * rows > v.inputFileSize / 2 + 1 + columns) {
-    Refuse(v, "ncols x nrows is larger than the data the file holds.", kArcTitle);
+    Refuse_Read(v, "ncols x nrows is larger than the data the file holds.", kArcTitle);
     return;
   }
   arcColumns = int(columns);
@@ -234,7 +223,7 @@ void TRwdem::Read_DEM_Ascii(const char* path) {
   v.viewAbort = 0;
   v.aka_UpdateWindow();
   if (!file.Load()) {
-    Refuse(v, "The file could not be held in memory.", "ASCII To DEM");
+    Refuse_Read(v, "The file could not be held in memory.", "ASCII To DEM");
     return;
   }
   char* buf = reinterpret_cast<char*>(inBuf_.base);
@@ -262,7 +251,7 @@ void TRwdem::Read_DEM_Ascii(const char* path) {
       inValue = false;
       buf[i] = ' ';
     } else {
-      Refuse(v, "The file holds more than numbers (only digits, signs and points are read; no exponents).",
+      Refuse_Read(v, "The file holds more than numbers (only digits, signs and points are read; no exponents).",
              "ASCII To DEM");
       return;
     }
@@ -282,7 +271,7 @@ void TRwdem::Read_DEM_Ascii(const char* path) {
   v.currentModel->readPointCount = 0;
   // A size the values cannot fill is no grid of this file.
   if (int64_t(asciiColumns) * asciiRows > values) {
-    Refuse(v, "The grid size asks for more values than the file holds.", "ASCII To DEM");
+    Refuse_Read(v, "The grid size asks for more values than the file holds.", "ASCII To DEM");
     return;
   }
   if (!Setup_Grid(asciiColumns, asciiRows, asciiXSpacing, asciiYSpacing)) return;
@@ -363,7 +352,7 @@ void TRwdem::Read_DEM_Binary(const char* path) {
   const int64_t stored = int64_t(binSkipBytes) + int64_t(binColumns) * binRows * s;
   if (binColumns <= 0 || binRows <= 0 || binSkipBytes < 0 || r0 < 0 || c0 < 0 || r1 <= r0 || c1 <= c0 ||
       r1 > binRows || c1 > binColumns || stored > v.inputFileSize) {
-    Refuse(v, "The rows, columns and bytes to skip do not fit the file.", "Binary To DEM");
+    Refuse_Read(v, "The rows, columns and bytes to skip do not fit the file.", "Binary To DEM");
     return;
   }
   if (!Setup_Grid(c1 - c0, r1 - r0, binXSpacing, binYSpacing)) return;

@@ -8,17 +8,13 @@
 
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/terrain/terrain_read.h"
 #include "formats/terrain/xyz_format.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
 
 namespace {
-void Refuse(TVexaBase& v, const char* why) {
-  char text[520];
-  my_sprintf(text, sizeof text, "%s\n%s", v.inputPath, why);
-  v.aka_MessageBox(text, "Read XYZ (No Mesh) File", 48);
-  ++v.errorCount;
-}
+void Refuse(TVexaBase& v, const char* why) { terrain::Refuse_Read(v, why, "Read XYZ (No Mesh) File"); }
 
 tag_DXF_DATA* New_Cloud(TVexaBase& v, const char* layerName, int count) {
   tag_OBJECT_DATA* m = v.currentModel;

@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/terrain/terrain_read.h"
 #include "formats/terrain/xyz_format.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
@@ -14,19 +15,8 @@
 namespace {
 constexpr const char* kTitle = "Read XYZ File";
 
-void Refuse(TVexaBase& v, const char* why) {
-  char text[520];
-  my_sprintf(text, sizeof text, "%s\n%s", v.inputPath, why);
-  v.aka_MessageBox(text, kTitle, 48);
-  ++v.errorCount;
-}
-
-bool Same(const char* a, size_t n, const char* word) {
-  if (std::strlen(word) != n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(word[i]))) return false;
-  return true;
-}
+void Refuse(TVexaBase& v, const char* why) { terrain::Refuse_Read(v, why, kTitle); }
+bool Same(const char* a, size_t n, const char* word) { return terrain::Same_Word(a, n, word); }
 
 // The first line of a buffer without its line end.
 size_t First_Line(const uint8_t* p, int64_t size) {
