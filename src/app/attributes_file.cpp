@@ -17,8 +17,9 @@ void Refraction(tag_LAYERDATA* d, float value) {
   d->refraction = value < 1.0f ? 1.0f : value > 3.55f ? 3.55f : value;
 }
 
-void Rgb(TPrefsIn& in, float* rgb, bool padFirst) {
-  if (padFirst) in.U8();
+// A pad byte, then red, green and blue.
+void Rgb(TPrefsIn& in, float* rgb) {
+  in.U8();
   for (int k = 0; k < 3; ++k) rgb[k] = in.U8() / 255.0f;
 }
 
@@ -31,28 +32,21 @@ void Read_Desc(TVexaBase& core, TPrefsIn& in, tag_LAYERDATA* d) {
     TPrefsIn s(in.Here(), take);
     in.Skip(take);
     if (size & 1) in.Skip(in.Left() ? 1 : 0);
-    float rgb[3];
     switch (id) {
       case Prefs_Id("COLR"):
-        if (size != 4) break;
-        Rgb(s, rgb, true);
-        core.Set_Layer_Attribute_diffuseRGB(d, rgb);
-        break;
       case Prefs_Id("REFL"):
-        if (size != 4) break;
-        Rgb(s, rgb, true);
-        core.Set_Layer_Attribute_reflectionRGB(d, rgb);
-        break;
       case Prefs_Id("TRAN"):
+      case Prefs_Id("SPC1"): {
         if (size != 4) break;
-        Rgb(s, rgb, true);
-        core.Set_Layer_Attribute_transparencyRGB(d, rgb);
+        float rgb[3];
+        Rgb(s, rgb);
+        auto set = id == Prefs_Id("COLR")   ? &TVexaBase::Set_Layer_Attribute_diffuseRGB
+                   : id == Prefs_Id("REFL") ? &TVexaBase::Set_Layer_Attribute_reflectionRGB
+                   : id == Prefs_Id("TRAN") ? &TVexaBase::Set_Layer_Attribute_transparencyRGB
+                                            : &TVexaBase::Set_Layer_Attribute_specularRGB;
+        (core.*set)(d, rgb);
         break;
-      case Prefs_Id("SPC1"):
-        if (size != 4) break;
-        Rgb(s, rgb, true);
-        core.Set_Layer_Attribute_specularRGB(d, rgb);
-        break;
+      }
       case Prefs_Id("PRP1"): {
         if (size != 8) break;
         uint8_t b[8];

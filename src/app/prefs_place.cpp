@@ -55,7 +55,6 @@ bool ReadWhole(const std::string& path, std::string* bytes, std::string* why) {
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (ok && st.st_size > kMaxPrefsFile) {
     *why = "it is too large to be a preferences file";
-    ok = true;
   } else if (ok) {
     bytes->resize(size_t(st.st_size));
     size_t got = 0;

@@ -451,7 +451,7 @@ void TVexaBase::Read_Prefs_Batch(TPrefsIn& in, uint64_t size) {
     in.Skip(size_t(need));
     if (sub != Prefs_Id("ATTR") || subSize < 4) continue;
     int32_t attr = part.I32();
-    size_t payload = attr == 29 ? 2 : Prefs_Attr_Size(attr);
+    size_t payload = Prefs_Attr_Size(attr);
     if (payload && subSize == 4 + payload) Prefs_Attr_Read(part, batchLayerPrefs, attr);
   }
   (void)size;
