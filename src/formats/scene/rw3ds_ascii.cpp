@@ -172,7 +172,8 @@ void TRw3ds::Read_3DS_ASCII_File(const uint8_t* data, int64_t size) {
             at = Token(at + (k == 0 ? 1 : 0), " :", &label);
             if (my_stricmp(label.c_str(), kCorner[k]) != 0) break;
             at = Token(at, " :", &value);
-            abc[k] = int(std::strtol(value.c_str(), nullptr, 10));
+            const long corner = std::strtol(value.c_str(), nullptr, 10);
+            abc[k] = corner < 0 || corner > INT_MAX ? -1 : int(corner);  // no wrap into range
           }
           // Corners outside the object's vertices are not kept.
           if (abc[0] < 0 || abc[1] < 0 || abc[2] < 0 || abc[0] >= vertexCount || abc[1] >= vertexCount ||

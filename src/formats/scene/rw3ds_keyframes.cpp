@@ -159,32 +159,28 @@ void TRw3ds::Read_3DS_Keyframes(tag_TDS_SPAN body) {
 }
 
 // A track: its header, then keys; only the first key's values are kept.
-// The key count is bounded by the bytes the keys need.
 void TRw3ds::Read_3DS_Track(tag_TDS_SPAN d, int kind, tag_TDS_NODE* n) {
   if (d.left < 14) return;
   const int64_t keys = uint32_t(I32(d.p + 10));
   d.p += 14, d.left -= 14;
   const int values = kind == 1 ? 4 : 3;
-  for (int64_t key = 0; key < keys && d.left >= 6; ++key) {
-    const uint16_t flags = U16(d.p + 4);
-    d.p += 6, d.left -= 6;
-    for (int bit = 0; bit < 5; ++bit)
-      if ((flags & (1 << bit)) && d.left > 4) d.p += 4, d.left -= 4;
-    if (d.left < 4 * values) return;
-    float f[4] = {};
-    for (int k = 0; k < values; ++k) f[k] = F32(d.p + 4 * k);
-    TVexaBase::Check_Float3_For_NAN(f);
-    TVexaBase::Check_Float3_For_NAN(f + 1);
-    d.p += 4 * values, d.left -= 4 * values;
-    if (key > 0) continue;
-    if (kind == 0) {
-      std::memcpy(n->position, f, sizeof n->position);
-    } else if (kind == 2) {
-      std::memcpy(n->scale, f, sizeof n->scale);
-    } else {
-      n->angle = double(f[0]) * 180.0 / M_PI;
-      for (int k = 0; k < 3; ++k) n->axis[k] = f[k + 1];
-    }
+  if (keys < 1 || d.left < 6) return;
+  const uint16_t flags = U16(d.p + 4);
+  d.p += 6, d.left -= 6;
+  for (int bit = 0; bit < 5; ++bit)
+    if ((flags & (1 << bit)) && d.left > 4) d.p += 4, d.left -= 4;
+  if (d.left < 4 * values) return;
+  float f[4] = {};
+  for (int k = 0; k < values; ++k) f[k] = F32(d.p + 4 * k);
+  TVexaBase::Check_Float3_For_NAN(f);
+  TVexaBase::Check_Float3_For_NAN(f + 1);
+  if (kind == 0) {
+    std::memcpy(n->position, f, sizeof n->position);
+  } else if (kind == 2) {
+    std::memcpy(n->scale, f, sizeof n->scale);
+  } else {
+    n->angle = double(f[0]) * 180.0 / M_PI;
+    for (int k = 0; k < 3; ++k) n->axis[k] = f[k + 1];
   }
 }
 

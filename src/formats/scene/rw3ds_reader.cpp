@@ -85,11 +85,8 @@ void TRw3ds::Read_3DS_File(const char* path) {
 void TRw3ds::Read_3DS_Binary_File(const uint8_t* data, int64_t size) {
   TVexaBase& v = *vexa_;
   if (size < 6) return;
-  tag_TDS_SPAN file{data, size};
-  uint16_t outerId = U16(file.p);
-  (void)outerId;
   // The outer chunk's own length, cut to the file: a longer claim reads what is there.
-  const int64_t outerLength = std::min<int64_t>(I32(file.p + 2), size);
+  const int64_t outerLength = std::min<int64_t>(I32(data + 2), size);
   if (outerLength < 6) return;
   tag_TDS_SPAN level{data + 6, outerLength - 6};
   Chunk c;

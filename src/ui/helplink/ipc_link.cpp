@@ -530,8 +530,6 @@ void TIPC_Monitor::DisconnectFromClient(bool wait) {
   if (!wait && OnDirUpdate) DoOnDirUpdate();
 }
 
-void TIPC_Monitor::DoOnSignal() { DoOnSignal(Message(*monitor_)); }
-
 void TIPC_Monitor::DoOnSignal(const TIPC_ChannelBlock& message) {
   if (OnSignal && message.id == current_) OnSignal(this, message.data);
 }

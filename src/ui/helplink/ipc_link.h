@@ -155,7 +155,6 @@ public:
 
   virtual void Execute() = 0;
   virtual void Activate() = 0;
-  void DbgStr(const std::string&) {}
 
   uint32_t ID() const { return id_; }
   int State() const { return state_.load(); }
@@ -230,7 +229,6 @@ public:
   void Execute() override;
   void ConnectToClient(uint32_t clientId);
   void DisconnectFromClient(bool wait);
-  void DoOnSignal();
   void DoOnDirUpdate();
   // Waits up to the answer time on the monitor channel for `kind` from
   // `clientId`. Other messages that arrive meanwhile are kept for the loop
