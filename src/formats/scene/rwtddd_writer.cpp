@@ -402,7 +402,6 @@ void TRwtddd::SaveObject(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first)
 
 void TRwtddd::WriteTDDD(const char* path, tag_TDDD_DATA* head, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
   v.lastWriteResult = 0;
   v.errorCount = 0;
   if (!path || !*path || !head) return;
