@@ -66,7 +66,7 @@ void TRwdxf::Convert_From_DXF_Specials(int mode, tag_DXF_DATA* chunk) {
   const int kind = chunk->dxfSpecials->kind;
   // INSERTs and DIMENSIONs of a block wait for BuildBlocks.
   if (mode == 0 && (kind == kSpecialInsert || kind == kSpecialDimension)) return;
-  partners_.clear();
+  End_Partners();
   if (!From_DXF_Special(chunk)) return;
   tag_DXF_COMMON& c = v.currentModel->dxfCommon;
   const int entity = chunk->entityType;
@@ -99,7 +99,7 @@ void TRwdxf::Convert_From_DXF_Specials(int mode, tag_DXF_DATA* chunk) {
       break;
     default: break;
   }
-  partners_.clear();
+  End_Partners();
   v.Blank_DXF_Common();
 }
 
@@ -232,9 +232,9 @@ void TRwdxf::BuildBlocks() {
         if (ready) {
           tag_DXF_DATA* kept = r;
           From_DXF_Special(kept);
-          partners_.clear();
+          End_Partners();
           Do_InsertBlock(0, p);
-          partners_.clear();
+          End_Partners();
           v.Blank_DXF_Common();
           done = v.errorCount == 0;
           next = kept->next;

@@ -239,11 +239,17 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
   const bool keep = m->dxfToDxfMode != 0;
   Blank_Chunk(work);
   // The partner index is good for this section only: chunks may be freed after it.
-  partners_.clear();
-  struct ClearAtEnd {
-    decltype(partners_)& map;
-    ~ClearAtEnd() { map.clear(); }
-  } clearAtEnd{partners_};
+  End_Partners();
+  // Pieces gathered for the main list wait until the file is closed
+  // (Read_DXF_File), so that its buffer and the joined arrays are not held
+  // at once.
+  struct EndAtExit {
+    TRwdxf& reader;
+    bool now;
+    ~EndAtExit() {
+      if (now) reader.End_Partners();
+    }
+  } endAtExit{*this, pass == 0};
   tag_DXF_DATA* chunk = nullptr;
   tag_DXF_BLOCK* block = nullptr;
   tag_DXF_VERTEX* vertex = nullptr;
@@ -614,11 +620,12 @@ tag_DXF_DATA* TRwdxf::Attach_DXF_Data(int pass, tag_DXF_DATA* chunk, tag_DXF_BLO
   }
   const void* list = block ? static_cast<const void*>(block) : static_cast<const void*>(&m->firstDXF);
   const PartnerKey key{list, work->layer, work->pen, KindOf(work)};
-  tag_DXF_DATA* partner = nullptr;
+  PartnerEntry* entry = nullptr;
   if (!(pass == 0 && work->entityType == kDxfInsert)) {
     auto it = partners_.find(key);
-    if (it != partners_.end()) partner = it->second;
+    if (it != partners_.end()) entry = &it->second;
   }
+  tag_DXF_DATA* partner = entry ? entry->chunk : nullptr;
   if (!partner || partner->text || work->text) {
     tag_DXF_DATA* fresh = v.Alloc_DXF_Data(pass, block, nullptr);
     if (!fresh) {
@@ -634,8 +641,13 @@ tag_DXF_DATA* TRwdxf::Attach_DXF_Data(int pass, tag_DXF_DATA* chunk, tag_DXF_BLO
     std::memset(static_cast<void*>(work), 0, sizeof *work);
     // In the main list new chunks go first, so the newest is the first match;
     // in a block's list the oldest stays first.
-    if (!fresh->text && (block == nullptr || !partner)) partners_[key] = fresh;
+    if (!fresh->text && (block == nullptr || !partner)) partners_[key] = PartnerEntry{fresh, nullptr};
     return fresh;
+  }
+  if (!block) {
+    Gather_Piece(*entry, work);
+    Blank_Chunk(work);
+    return nullptr;
   }
   tag_DXF_MESH* p = v.Alloc_DXF_Mesh();
   if (!p) {

@@ -124,10 +124,14 @@ void TRwdxf::Read_DXF_File(const char* path) {
     v.MyFileRewind(stream, buf);
     v.lastReadChar = 0;
     Scan_Sections(stream, pass);
-    if (m->dxfPointCloudPass && pass == 0 && !Point_Cloud_Check()) break;
+    if (m->dxfPointCloudPass && pass == 0) {
+      End_Partners();
+      if (!Point_Cloud_Check()) break;
+    }
   }
   v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), inBuffer.base ? &inBuffer : nullptr);
   file.Close();
+  End_Partners();
   v.Free_All_TTF_Letters();
   if (!v.quietMode && v.errorCount == 0) {
     if (!entitiesFound)
@@ -224,7 +228,7 @@ tag_DXF_BLOCK* TRwdxf::Find_Block(const char* name, tag_DXF_BLOCK* except) {
 void TRwdxf::Finish_Blocks() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  partners_.clear();
+  End_Partners();
   if (!m->firstBlock || v.errorCount) return;
   // Blocks and chunks without a layer go to "UNKNOWN".
   for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {

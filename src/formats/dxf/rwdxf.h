@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -98,9 +99,9 @@ class TRwdxf {
   void BuildBlocks();
   // Do_InsertBlock for callers outside a read: merges only into its own copies.
   void Insert_From_Outside(int list, tag_DXF_BLOCK* target) {
-    partners_.clear();
+    End_Partners();
     Do_InsertBlock(list, target);
-    partners_.clear();
+    End_Partners();
   }
   void Divide_MultiColor_Layer(tag_DXF_LAYER* layer);
 
@@ -161,7 +162,21 @@ class TRwdxf {
              size_t(k.kind);
     }
   };
-  std::unordered_map<PartnerKey, tag_DXF_DATA*, PartnerHash> partners_;
+  struct Gathered;
+  struct PartnerEntry {
+    tag_DXF_DATA* chunk = nullptr;
+    // Pieces of the main list waiting to be put behind the chunk's own.
+    Gathered* gathered = nullptr;
+  };
+  std::unordered_map<PartnerKey, PartnerEntry, PartnerHash> partners_;
+  struct Gathered_Delete {
+    void operator()(Gathered* g) const;
+  };
+  std::vector<std::unique_ptr<Gathered, Gathered_Delete>> gathered_;
+  bool Gather_Piece(PartnerEntry& partner, tag_DXF_DATA* work);
+  void Place_Gathered(Gathered& g);
+  // Ends a partner search: gathered pieces join their chunks.
+  void End_Partners();
   TVexaBase* vexa_;
 };
 

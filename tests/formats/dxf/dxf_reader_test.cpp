@@ -4,9 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "model/mystring.h"
 #include "mesh_fixture.h"
 #include "tools/convert.h"
+
+// Ends the reader's partner search from a test.
+struct TDxfReadAccess {
+  static void End_Partners(TRwdxf& r) { r.End_Partners(); }
+};
 
 namespace {
 // A DXF text from (code, value) pairs.
@@ -65,6 +72,74 @@ TEST_F(DxfTest, EntitiesMergeByLayerColourAndKind) {
   // A: two lines in one chunk; a triangle, a quad and a point on chunks of their own.
   std::vector<LayerSummary> want = {{"A", 4, 4 + 3 + 4 + 1, 2 + 3 + 5, 1 + 2}, {"B", 1, 2, 1, 0}};
   EXPECT_EQ(Layers(), want);
+}
+
+// Merged entities follow their chunk's own elements newest first, with
+// every index moved to its new place.
+TEST_F(DxfTest, MergedEntitiesJoinTheirChunkNewestFirst) {
+  std::string body;
+  for (int k = 0; k < 4; ++k) {
+    const std::string x0 = std::to_string(10 * k), x1 = std::to_string(10 * k + 1);
+    body += Dxf({{0, "3DFACE"}, {8, "A"}, {10, x0}, {20, "0"}, {30, "0"}, {11, x1}, {21, "0"}, {31, "0"},
+                 {12, x1}, {22, "1"}, {32, "0"}, {13, x0}, {23, "1"}, {33, "0"}});
+    if (k == 1) body += Line("A");
+  }
+  ASSERT_EQ(Read(Entities(body)), 0);
+  tag_DXF_DATA* c = nullptr;
+  for (tag_DXF_DATA* d = core->currentModel->firstDXF; d; d = d->next)
+    if (d->faces) c = d;
+  ASSERT_TRUE(c);
+  ASSERT_EQ(c->vertexCount, 16);
+  ASSERT_EQ(c->edgeCount, 20);
+  ASSERT_EQ(c->faceCount, 8);
+  EXPECT_EQ(c->quadCount, 4);
+  const int order[4] = {0, 3, 2, 1};
+  for (int p = 0; p < 4; ++p) {
+    EXPECT_EQ(core->Get_Vertex(c->vertexs, 4 * p)->x, 10 * order[p]) << p;
+    tag_EDGE* diagonal = core->Get_Edge(c->edges, 5 * p + 4);
+    EXPECT_EQ(diagonal->startVertex, 4 * p);
+    EXPECT_EQ(diagonal->endVertex, 4 * p + 2);
+    tag_CONNECT* f = core->Get_Connect(c->faces, 2 * p);
+    tag_CONNECT* g = core->Get_Connect(c->faces, 2 * p + 1);
+    EXPECT_EQ((std::array<int, 3>{f->verts[0], f->verts[1], f->verts[2]}),
+              (std::array<int, 3>{4 * p, 4 * p + 3, 4 * p + 2}));
+    EXPECT_EQ((std::array<int, 3>{f->edges[0], f->edges[1], f->edges[2]}),
+              (std::array<int, 3>{5 * p, 5 * p + 1, 5 * p + 4}));
+    EXPECT_EQ(f->quadMate, 2 * p + 2);
+    EXPECT_EQ(g->quadMate, 2 * p + 1);
+    EXPECT_EQ(f->quadPart + g->quadPart, 3);
+  }
+
+  // Pieces with more than positions and links keep every field, in order
+  // with the plain pieces around them.
+  Clear();
+  TDxfReadAccess::End_Partners(*rwdxf);
+  my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, "L");
+  tag_DXF_LAYER* layer = core->Find_Layer(1);
+  ASSERT_TRUE(layer);
+  tag_DXF_DATA* work = &core->currentModel->templateDXF;
+  for (int k = 0; k < 4; ++k) {
+    work->layer = layer;
+    ASSERT_TRUE(Dxf_Alloc(*core, work, 2, 1, 0));
+    Dxf_Vertex(*core, work, 0, k, 0, 0);
+    Dxf_Vertex(*core, work, 1, k, 1, 0);
+    Dxf_Edge(*core, work, 0, 1, 0);
+    if (k == 2) core->Get_Vertex(work->vertexs, 1)->mark = 7, core->Get_Edge(work->edges, 0)->visible = 1;
+    rwdxf->Attach_DXF_Data(1, work, nullptr);
+  }
+  TDxfReadAccess::End_Partners(*rwdxf);
+  c = core->currentModel->firstDXF;
+  ASSERT_TRUE(c && !c->next);
+  ASSERT_EQ(c->vertexCount, 8);
+  ASSERT_EQ(c->edgeCount, 4);
+  for (int p = 0; p < 4; ++p) {
+    EXPECT_EQ(core->Get_Vertex(c->vertexs, 2 * p)->x, order[p]);
+    EXPECT_EQ(core->Get_Vertex(c->vertexs, 2 * p + 1)->mark, order[p] == 2 ? 7 : 0);
+    tag_EDGE* e = core->Get_Edge(c->edges, p);
+    EXPECT_EQ(e->startVertex, 2 * p + 1);
+    EXPECT_EQ(e->endVertex, 2 * p);
+    EXPECT_EQ(e->visible, order[p] == 2 ? 1 : 0);
+  }
 }
 
 TEST_F(DxfTest, GroupValuesElevationAndColour) {

@@ -1,0 +1,323 @@
+// Entities merged into a chunk of the main list are gathered in growing
+// blocks while the entities are read, instead of one partial mesh with three
+// small arrays each, and put behind the chunk's own elements in one pass when
+// the partner search ends. The result is the one the partial-mesh list gives:
+// the chunk's own elements, then the pieces newest first, every index shifted
+// to its new place. Elements that carry nothing but their position or
+// their links (nearly all that the builders make) are kept in a quarter of
+// their room while they wait.
+#include <algorithm>
+#include <cstring>
+
+#include "formats/dxf/dxf_internal.h"
+#include "formats/dxf/rwdxf.h"
+#include "model/memory.h"
+#include "model/paged_at.h"
+
+namespace {
+
+// Elements in a list of blocks that double in size up to 8 MB (large enough
+// for huge pages). A piece never straddles two blocks, so the pieces can be
+// taken back from the end, and each block freed as soon as it is empty.
+template <class E>
+struct Segments {
+  struct Segment {
+    E* data;
+    int64_t count, capacity;
+  };
+  std::vector<Segment> list;
+
+  ~Segments() {
+    for (Segment& s : list) Model_Free(s.data);
+  }
+  // Room for n elements at the end, or null when the memory cannot be had.
+  E* Append(int64_t n) {
+    if (n <= 0) return nullptr;
+    if (list.empty() || list.back().count + n > list.back().capacity) {
+      constexpr int64_t kLargest = ((int64_t(8) << 20) + int64_t(sizeof(E)) - 1) / int64_t(sizeof(E));
+      int64_t size = list.empty() ? 64 : std::min(2 * list.back().capacity, kLargest);
+      if (size < n) size = n;
+      if (Model_InjectFailure()) return nullptr;
+      E* data = static_cast<E*>(Model_Calloc_Block(uint64_t(size), sizeof(E)));
+      if (!data) return nullptr;
+      try {
+        list.push_back({data, 0, size});
+      } catch (...) {
+        Model_Free(data);
+        return nullptr;
+      }
+    }
+    Segment& s = list.back();
+    E* at = s.data + s.count;
+    s.count += n;
+    return at;
+  }
+  // Takes back the n elements just appended.
+  void Drop_Last(int64_t n) {
+    if (n <= 0 || list.empty()) return;
+    list.back().count -= n;
+  }
+  // The last n elements, which are the newest piece; the block they emptied
+  // is freed once they have been used (at the next call or the end).
+  const E* Take_Last(int64_t n) {
+    if (n <= 0) return nullptr;
+    while (!list.empty() && list.back().count == 0) {
+      Model_Free(list.back().data);
+      list.pop_back();
+    }
+    if (list.empty() || list.back().count < n) return nullptr;
+    Segment& s = list.back();
+    s.count -= n;
+    return s.data + s.count;
+  }
+};
+
+struct PlainVertex {
+  double x, y, z;
+};
+struct PlainEdge {
+  int32_t start, end;
+};
+struct PlainFace {
+  int32_t edges[3], verts[3], quadMate, quadPart;
+};
+
+PlainVertex Pack(const tag_FVECTOR& e) { return {e.x, e.y, e.z}; }
+PlainEdge Pack(const tag_EDGE& e) { return {e.startVertex, e.endVertex}; }
+PlainFace Pack(const tag_CONNECT& e) {
+  return {{e.edges[0], e.edges[1], e.edges[2]}, {e.verts[0], e.verts[1], e.verts[2]}, e.quadMate, e.quadPart};
+}
+// Into a zero-filled element, indexes moved by the given offsets.
+void Unpack(const PlainVertex& p, tag_FVECTOR& e, int32_t, int32_t, int32_t) { e.x = p.x, e.y = p.y, e.z = p.z; }
+void Unpack(const PlainEdge& p, tag_EDGE& e, int32_t v, int32_t, int32_t) {
+  e.startVertex = p.start + v, e.endVertex = p.end + v;
+}
+void Unpack(const PlainFace& p, tag_CONNECT& e, int32_t v, int32_t ed, int32_t f) {
+  for (int j = 0; j < 3; ++j) e.edges[j] = p.edges[j] + ed, e.verts[j] = p.verts[j] + v;
+  e.quadMate = p.quadMate != 0 ? p.quadMate + f : 0;
+  e.quadPart = uint8_t(p.quadPart);
+}
+// True when the packed form gives the element back bit for bit.
+template <class E>
+bool Is_Plain(const E& e) {
+  E t;
+  std::memset(static_cast<void*>(&t), 0, sizeof t);
+  Unpack(Pack(e), t, 0, 0, 0);
+  return std::memcmp(&t, &e, sizeof t) == 0;
+}
+
+template <class A>
+typename A::Element* Element_At(A* array, int i) {
+  using E = typename A::Element;
+  return array->block && i < array->blockCount ? static_cast<E*>(array->block) + i : Paged_Slow_Get(array, i);
+}
+
+// Copies n elements of a paged array into `to`.
+template <class A, class E>
+void Copy_Out(A* array, int n, E* to) {
+  if (n <= 0 || !array) return;
+  if (array->block && array->blockCount >= n) {
+    std::memcpy(static_cast<void*>(to), array->block, size_t(n) * sizeof(E));
+    return;
+  }
+  for (int i = 0; i < n; ++i)
+    if (E* e = Paged_Slow_Get(array, i)) std::memcpy(static_cast<void*>(to + i), e, sizeof(E));
+}
+
+template <class A, class E>
+E* Block_Of(A* array, int n) {
+  return array && array->block && array->blockCount >= n ? static_cast<E*>(array->block) : nullptr;
+}
+
+}  // namespace
+
+struct TRwdxf::Gathered {
+  tag_DXF_DATA* chunk = nullptr;
+  // Pieces kept whole, and pieces of plain elements only.
+  Segments<tag_FVECTOR> vertices;
+  Segments<tag_EDGE> edges;
+  Segments<tag_CONNECT> faces;
+  Segments<PlainVertex> plainVertices;
+  Segments<PlainEdge> plainEdges;
+  Segments<PlainFace> plainFaces;
+  // The pieces in the order read, as runs of pieces of one size and form.
+  struct Run {
+    int32_t vertices, edges, faces, count;
+    bool plain;
+  };
+  std::vector<Run> pieces;
+  int64_t vertexTotal = 0, edgeTotal = 0, faceTotal = 0;
+  int64_t triangles = 0, quads = 0;
+};
+
+void TRwdxf::Gathered_Delete::operator()(Gathered* g) const { delete g; }
+
+// Takes the work chunk's elements as the newest piece of the partner.
+bool TRwdxf::Gather_Piece(PartnerEntry& partner, tag_DXF_DATA* work) {
+  TVexaBase& v = *vexa_;
+  if (!partner.gathered) {
+    try {
+      gathered_.emplace_back(new Gathered);
+    } catch (...) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg64("DXF Mesh", sizeof(Gathered));
+      return false;
+    }
+    partner.gathered = gathered_.back().get();
+    partner.gathered->chunk = partner.chunk;
+  }
+  Gathered& g = *partner.gathered;
+  const tag_DXF_DATA* to = g.chunk;
+  const int64_t nv = work->vertexCount;
+  const int64_t ne = work->edges ? work->edgeCount : 0;
+  const int64_t nf = work->edges && work->faces ? work->faceCount : 0;
+  if (to->vertexCount + g.vertexTotal + nv > INT32_MAX || to->edgeCount + g.edgeTotal + ne > INT32_MAX ||
+      to->faceCount + g.faceTotal + nf > INT32_MAX) {
+    Dxf_Error(v, "DXF: a layer holds more elements than a chunk can.");
+    return false;
+  }
+  bool plain = true;
+  for (int i = 0; i < nv && plain; ++i) plain = Is_Plain(*Element_At(work->vertexs, i));
+  for (int i = 0; i < ne && plain; ++i) plain = Is_Plain(*Element_At(work->edges, i));
+  for (int i = 0; i < nf && plain; ++i) plain = Is_Plain(*Element_At(work->faces, i));
+  // Room for the piece in one form, filled once the whole piece has room.
+  auto place = [&](auto& vs, auto& es, auto& fs, auto fill) {
+    auto* a = vs.Append(nv);
+    auto* b = es.Append(ne);
+    auto* c = fs.Append(nf);
+    bool room = a && (ne == 0 || b) && (nf == 0 || c);
+    if (room) {
+      try {
+        Gathered::Run* last = g.pieces.empty() ? nullptr : &g.pieces.back();
+        if (last && last->vertices == nv && last->edges == ne && last->faces == nf && last->plain == plain &&
+            last->count < INT32_MAX)
+          ++last->count;
+        else
+          g.pieces.push_back({int32_t(nv), int32_t(ne), int32_t(nf), 1, plain});
+      } catch (...) {
+        room = false;
+      }
+    }
+    if (!room) {
+      if (a) vs.Drop_Last(nv);
+      if (b) es.Drop_Last(ne);
+      if (c) fs.Drop_Last(nf);
+      return false;
+    }
+    fill(a, b, c);
+    return true;
+  };
+  const bool room =
+      plain ? place(g.plainVertices, g.plainEdges, g.plainFaces,
+                    [&](PlainVertex* a, PlainEdge* b, PlainFace* c) {
+                      for (int i = 0; i < nv; ++i) a[i] = Pack(*Element_At(work->vertexs, i));
+                      for (int i = 0; i < ne; ++i) b[i] = Pack(*Element_At(work->edges, i));
+                      for (int i = 0; i < nf; ++i) c[i] = Pack(*Element_At(work->faces, i));
+                    })
+            : place(g.vertices, g.edges, g.faces, [&](tag_FVECTOR* a, tag_EDGE* b, tag_CONNECT* c) {
+                Copy_Out(work->vertexs, int(nv), a);
+                Copy_Out(work->edges, int(ne), b);
+                Copy_Out(work->faces, int(nf), c);
+              });
+  if (!room) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("DXF Mesh", Model_ByteCount(nv, sizeof(tag_FVECTOR)));
+    return false;
+  }
+  g.vertexTotal += nv, g.edgeTotal += ne, g.faceTotal += nf;
+  if (nf > 0) g.triangles += work->triangleCount, g.quads += work->quadCount;
+  return true;
+}
+
+// Puts every gathered piece behind its chunk's own elements and ends the
+// partner search.
+void TRwdxf::End_Partners() {
+  partners_.clear();
+  for (auto& g : gathered_) Place_Gathered(*g);
+  gathered_.clear();
+}
+
+void TRwdxf::Place_Gathered(Gathered& g) {
+  TVexaBase& v = *vexa_;
+  tag_DXF_DATA* c = g.chunk;
+  if (!c || !c->vertexs || g.vertexTotal == 0) return;
+  const int V = int(c->vertexCount + g.vertexTotal);
+  const int E = g.edgeTotal > 0 ? int(c->edgeCount + g.edgeTotal) : 0;
+  const int F = E > 0 && g.faceTotal > 0 ? int((c->faces ? c->faceCount : 0) + g.faceTotal) : 0;
+  tag_FVECTORS* nv = v.Alloc_Vertex_Array(V);
+  tag_EDGES* ne = nv && E > 0 ? v.Alloc_Edge_Array(E) : nullptr;
+  tag_CONNECTS* nf = nv && F > 0 ? v.Alloc_Connect_Array(F) : nullptr;
+  tag_FVECTOR* vo = Block_Of<tag_FVECTORS, tag_FVECTOR>(nv, V);
+  tag_EDGE* eo = Block_Of<tag_EDGES, tag_EDGE>(ne, E);
+  tag_CONNECT* fo = Block_Of<tag_CONNECTS, tag_CONNECT>(nf, F);
+  // Fresh arrays are made in one block each; without one nothing is merged.
+  if (!vo || (E > 0 && !eo) || (F > 0 && !fo)) {
+    if (nv && !vo) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg64("Vertex Array", Model_ByteCount(V, sizeof(tag_FVECTOR)));
+    }
+    v.Free_Vertex_Array(nv);
+    v.Free_Edge_Array(ne);
+    v.Free_Connect_Array(nf);
+    return;
+  }
+  // The chunk's own elements keep their places.
+  const int ownV = c->vertexCount, ownE = E > 0 ? c->edgeCount : 0, ownF = F > 0 && c->faces ? c->faceCount : 0;
+  Copy_Out(c->vertexs, ownV, vo);
+  if (E > 0) Copy_Out(c->edges, ownE, eo);
+  if (F > 0) Copy_Out(c->faces, ownF, fo);
+  // The pieces newest first, taken from the end of the gathered blocks.
+  int64_t atV = ownV, atE = ownE, atF = ownF;
+  for (size_t k = g.pieces.size(); k-- > 0;) {
+    const Gathered::Run run = g.pieces[k];
+    const int32_t pv = run.vertices, pe = run.edges, pf = run.faces;
+    for (int32_t r = 0; r < run.count; ++r) {
+      const int32_t v0 = int32_t(atV), e0 = int32_t(atE), f0 = int32_t(atF);
+      if (run.plain) {
+        if (const PlainVertex* from = g.plainVertices.Take_Last(pv))
+          for (int32_t i = 0; i < pv; ++i) Unpack(from[i], vo[atV + i], v0, e0, f0);
+        if (const PlainEdge* from = g.plainEdges.Take_Last(pe); from && E > 0)
+          for (int32_t i = 0; i < pe; ++i) Unpack(from[i], eo[atE + i], v0, e0, f0);
+        if (const PlainFace* from = g.plainFaces.Take_Last(pf); from && F > 0)
+          for (int32_t i = 0; i < pf; ++i) Unpack(from[i], fo[atF + i], v0, e0, f0);
+      } else {
+        if (const tag_FVECTOR* from = g.vertices.Take_Last(pv))
+          std::memcpy(static_cast<void*>(vo + atV), from, size_t(pv) * sizeof(tag_FVECTOR));
+        if (const tag_EDGE* from = g.edges.Take_Last(pe); from && E > 0)
+          for (int32_t i = 0; i < pe; ++i) {
+            tag_EDGE& e = eo[atE + i];
+            e = from[i];
+            e.startVertex += v0;
+            e.endVertex += v0;
+          }
+        if (const tag_CONNECT* from = g.faces.Take_Last(pf); from && F > 0)
+          for (int32_t i = 0; i < pf; ++i) {
+            tag_CONNECT& f = fo[atF + i];
+            std::memcpy(static_cast<void*>(&f), from + i, sizeof f);
+            for (int j = 0; j < 3; ++j) {
+              f.edges[j] += e0;
+              f.verts[j] += v0;
+            }
+            if (f.quadMate != 0) f.quadMate += f0;
+          }
+      }
+      atV += pv, atE += pe, atF += pf;
+    }
+  }
+  v.Free_Vertexs(c);
+  c->vertexs = nv;
+  c->vertexCount = c->vertexSize = V;
+  if (E > 0) {
+    v.Free_Edges(c);
+    c->edges = ne;
+    c->edgeCount = c->edgeSize = E;
+  }
+  if (F > 0) {
+    const int64_t T = (c->faces ? c->triangleCount : 0) + g.triangles, Q = (c->faces ? c->quadCount : 0) + g.quads;
+    v.Free_Connects(c);
+    c->faces = nf;
+    c->faceCount = c->faceSize = F;
+    c->triangleCount = int(T);
+    c->quadCount = int(Q);
+  }
+}
