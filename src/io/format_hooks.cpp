@@ -305,6 +305,9 @@ void Writer_Not_Built(TVexaBase& core, const char*, tag_DXF_DATA*) {
 void Write_Kind_Wavefront(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwwft) rwwft->Write_WFT_File(path, first);
 }
+void Write_Kind_trueSpace(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwts) rwts->Write_TS_File(path, first);
+}
 void Write_Kind_STL(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwstl) rwstl->Write_STL_File(path, first);
 }
@@ -414,7 +417,7 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_VideoScape,  // 3  rwlw->Write_VS_File
     Write_Kind_Sculpt, // 4  rwsc->Write_SC_File
     Write_Kind_3DS,    // 5  rw3ds->Write_3DS_File
-    Writer_Not_Built,  // 6  rwts->Write_TS_File
+    Write_Kind_trueSpace,  // 6  rwts->Write_TS_File
     Write_Kind_Wavefront,  // 7  rwwft->Write_WFT_File
     Write_Kind_STL,        // 8  rwstl->Write_STL_File
     Writer_Not_Built,  // 9  rwdem: grid heights or VistaPro, by demSaveMode

@@ -74,12 +74,14 @@ public:
 
   int Is_It_trueSpace(uint64_t stream);
   void Read_TS_File(const char* path);
+  void Write_TS_File(const char* path, tag_DXF_DATA* first);
 
   // What the last read found, for tests and the avatar tools.
   int AvatarState() const { return avatarState_; }
   bool AxesSwapped() const { return axesSwap_; }
 
 private:
+  struct Writer;
   // Reading, over the whole file in memory.
   struct Cursor {
     const uint8_t* data = nullptr;
