@@ -145,7 +145,7 @@ struct TRwts::Writer {
   }
 
   bool Counted(const tag_DXF_DATA* c, const tag_DXF_LAYER* layer) const {
-    return Has_Faces(c) && c->layer && (oneObject ? c->layer->display : c->layer == layer);
+    return Has_Faces(c) && c->layer == layer;
   }
   static bool Has_UV_List(const tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListGroups > 0; }
 
