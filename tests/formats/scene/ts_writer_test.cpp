@@ -99,6 +99,8 @@ TEST_F(TsWriteTest, TreeGivesGroupsIdsAndParents) {
     if (ascii) {
       EXPECT_EQ(file.substr(0, 32), std::string("Caligari V00.01ALH") + std::string(13, ' ') + "\n");
       EXPECT_EQ(file.substr(file.size() - 40), "\nEND  V1.00 Id 0 Parent 0 Size        0\n");
+      // No prompt could be shown: the top group takes the stand-in name.
+      EXPECT_NE(file.find("\nName NoName\n"), std::string::npos);
     }
   }
   // A switched-off layer hides its children.
