@@ -98,6 +98,8 @@ private:
   void Read_TS_PolH_Binary(Cursor c);
   void Read_TS_PolH_ASCII(Cursor c);
   bool Read_Binary_Mesh(Cursor c, const tag_TS_CHUNK& h);
+  void Read_Ascii_Axes(Cursor& c, float axes[12]);
+  void Read_Ascii_Transform(Cursor& c);
   void Read_Ascii_Group(Cursor& c, const tag_TS_CHUNK& h);
   bool Read_Ascii_Mesh(Cursor& c, const tag_TS_CHUNK& h);
   void Group_Orientation(const float axes[12]);

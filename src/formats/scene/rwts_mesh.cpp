@@ -459,6 +459,31 @@ void TRwts::Read_TS_PolH_ASCII(Cursor c) {
   }
 }
 
+void TRwts::Read_Ascii_Axes(Cursor& c, float axes[12]) {
+  std::string line;
+  for (int n = 0; n < 3; ++n) {
+    const int64_t at = c.at;
+    if (!Next_Line(c, &line)) break;
+    const int slot = line.compare(0, 6, "x axis") == 0 ? 3 : line.compare(0, 6, "y axis") == 0 ? 6
+                   : line.compare(0, 6, "z axis") == 0 ? 9 : -1;
+    if (slot < 0) {
+      c.at = at;  // not an axis: the next keyword
+      break;
+    }
+    Words a(line);
+    for (int k = 0; k < 3; ++k) axes[slot + k] = Finite(a.Float(2 + size_t(k)));
+  }
+}
+
+void TRwts::Read_Ascii_Transform(Cursor& c) {
+  std::string line;
+  for (int row = 0; row < 4 && Next_Line(c, &line); ++row) {
+    Words t(line);
+    const float values[4] = {t.Float(0), t.Float(1), t.Float(2), t.Float(3)};
+    Read_Transform_Row(values, row);
+  }
+}
+
 void TRwts::Read_Ascii_Group(Cursor& c, const tag_TS_CHUNK& h) {
   tag_TS_ID record;
   record.id = h.id, record.parentId = h.parent;
@@ -475,23 +500,12 @@ void TRwts::Read_Ascii_Group(Cursor& c, const tag_TS_CHUNK& h) {
       Ascii_Name(line, objectName_, sizeof objectName_, &nameNumber_);
       if (!avatarState_ && Is_It_aw_avatar(objectName_)) avatarState_ = 1, orientationArmed_ = true;
     } else if (w.Is(0, "center")) {
-      float axes[12] = {w.Float(1), w.Float(2), w.Float(3), 1, 0, 0, 0, 1, 0, 0, 0, 1};
-      for (int n = 0; n < 3 && Next_Line(c, &line); ++n) {
-        Words a(line);
-        const int at = line.compare(0, 6, "x axis") == 0 ? 3 : line.compare(0, 6, "y axis") == 0 ? 6
-                     : line.compare(0, 6, "z axis") == 0 ? 9 : -1;
-        if (at > 0)
-          for (int k = 0; k < 3; ++k) axes[at + k] = a.Float(2 + size_t(k));
-      }
-      for (float& f : axes) f = Finite(f);
+      float axes[12] = {Finite(w.Float(1)), Finite(w.Float(2)), Finite(w.Float(3)), 1, 0, 0, 0, 1, 0, 0, 0, 1};
+      Read_Ascii_Axes(c, axes);
       Group_Orientation(axes);
       if (avatarState_) avatarState_ = 2;
     } else if (w.Is(0, "Transform")) {
-      for (int row = 0; row < 4 && Next_Line(c, &line); ++row) {
-        Words t(line);
-        const float values[4] = {t.Float(0), t.Float(1), t.Float(2), t.Float(3)};
-        Read_Transform_Row(values, row);
-      }
+      Read_Ascii_Transform(c);
     } else {
       c.at = start;
       break;
@@ -518,24 +532,9 @@ bool TRwts::Read_Ascii_Mesh(Cursor& c, const tag_TS_CHUNK& h) {
       Ascii_Name(line, objectName_, sizeof objectName_, &nameNumber_);
     } else if (w.Is(0, "center")) {
       localAxes_[0] = Finite(w.Float(1)), localAxes_[1] = Finite(w.Float(2)), localAxes_[2] = Finite(w.Float(3));
-      for (int n = 0; n < 3; ++n) {
-        const int64_t at = c.at;
-        if (!Next_Line(c, &line)) break;
-        Words a(line);
-        const int slot = line.compare(0, 6, "x axis") == 0 ? 3 : line.compare(0, 6, "y axis") == 0 ? 6
-                       : line.compare(0, 6, "z axis") == 0 ? 9 : -1;
-        if (slot < 0) {
-          c.at = at;
-          break;
-        }
-        for (int k = 0; k < 3; ++k) localAxes_[slot + k] = Finite(a.Float(2 + size_t(k)));
-      }
+      Read_Ascii_Axes(c, localAxes_);
     } else if (w.Is(0, "Transform")) {
-      for (int row = 0; row < 4 && Next_Line(c, &line); ++row) {
-        Words t(line);
-        const float values[4] = {t.Float(0), t.Float(1), t.Float(2), t.Float(3)};
-        Read_Transform_Row(values, row);
-      }
+      Read_Ascii_Transform(c);
     } else if (w.Is(0, "World") && w.Is(1, "Vertices")) {
       world = true;
       const long n = w.Int(2);
