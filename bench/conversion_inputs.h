@@ -274,4 +274,61 @@ inline bool DxfPolyface(const std::string& path, int side) {
   return true;
 }
 
+// A binary trueSpace file of one polygon object: a grid of 2 * side^2
+// triangles with one material.
+inline bool CobGrid(const std::string& path, int side) {
+  std::string body;
+  auto u16 = [&](std::string& s, uint32_t v) { s.push_back(char(v & 0xFF)), s.push_back(char(v >> 8)); };
+  auto u32 = [&](std::string& s, uint32_t v) {
+    for (int k = 0; k < 4; ++k) s.push_back(char((v >> (8 * k)) & 0xFF));
+  };
+  auto f32 = [&](std::string& s, float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    u32(s, u);
+  };
+  auto chunk = [&](const char* type, int major, int minor, uint32_t id, uint32_t parent, const std::string& data) {
+    std::string c(type, 4);
+    u16(c, uint32_t(major)), u16(c, uint32_t(minor)), u32(c, id), u32(c, parent), u32(c, uint32_t(data.size()));
+    return c + data;
+  };
+  const int columns = side + 1;
+  u16(body, 0), u16(body, 4);
+  body += "grid";
+  const float axes[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+  for (float f : axes) f32(body, f);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) f32(body, r == c ? 1.0f : 0.0f);
+  u32(body, uint32_t(columns * columns));
+  for (int i = 0; i < columns; ++i)
+    for (int j = 0; j < columns; ++j) {
+      f32(body, float(i * 0.01));
+      f32(body, float(j * 0.01));
+      f32(body, float(Height(i, j)));
+    }
+  u32(body, 0);
+  u32(body, uint32_t(2 * side * side));
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      const uint32_t a = uint32_t(i * columns + j), b = a + uint32_t(columns);
+      const uint32_t tri[2][3] = {{a, b, b + 1}, {b + 1, a + 1, a}};
+      for (const auto& t : tri) {
+        body.push_back(0);
+        u16(body, 3), u16(body, 0);
+        for (uint32_t k : t) u32(body, k), u32(body, k);
+      }
+    }
+  std::string mat;
+  u16(mat, 0);
+  mat += "pa";
+  mat.push_back(char(90));
+  for (float f : {0.8f, 0.8f, 0.8f, 1.0f, 0.1f, 0.5f, 0.0f, 1.0f}) f32(mat, f);
+  std::string file = std::string("Caligari V00.01BLH") + std::string(13, ' ') + "\n";
+  file += chunk("PolH", 0, 2, 1, 0, body) + chunk("Mat1", 0, 5, 2, 1, mat) + chunk("END ", 1, 0, 0, 0, "");
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
+  return std::fclose(f) == 0 && ok;
+}
+
 }  // namespace bench_inputs

@@ -1,5 +1,5 @@
 // bench_make_inputs DIR [SIDE]: writes the generated inputs of the
-// conversion benchmarks into DIR (grid.stl, grid.obj, grid.3ds, grid.dae, groups.obj, grid.lwo,
+// conversion benchmarks into DIR (grid.stl, grid.obj, grid.3ds, grid.dae, grid.cob, groups.obj, grid.lwo,
 // faces.dxf, mesh.dxf). SIDE (708 by default: 1,002,528 triangles) scales
 // the grids; the groups file, the 2 * SIDE^2 3DFACEs and the polyface mesh
 // (SIDE^2 / 5 vertices) scale with it.
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   if (rows < 1) rows = 1;
   bool ok = bench_inputs::StlGrid(dir + "/grid.stl", side) && bench_inputs::ObjGrid(dir + "/grid.obj", side) &&
             bench_inputs::TdsGrid(dir + "/grid.3ds", side) &&
-            bench_inputs::DaeGrid(dir + "/grid.dae", side) &&
+            bench_inputs::DaeGrid(dir + "/grid.dae", side) && bench_inputs::CobGrid(dir + "/grid.cob", side) &&
             bench_inputs::ObjGroups(dir + "/groups.obj", 50, 128, rows) &&
             bench_inputs::LwoGrid(dir + "/grid.lwo", side) &&
             bench_inputs::DxfFaces(dir + "/faces.dxf", 2 * int64_t(side) * side) &&

@@ -58,6 +58,7 @@ rows=(
   "COLLADA grid -> OBJ|grid.dae|out4.obj 12|peer4.obj obj"
   "LWO2 grid with TXUV -> OBJ|grid.lwo|out5.obj 12|peer5.obj obj"
   "3DS grid, objects of <= 65,535 faces -> OBJ|grid.3ds|out6.obj 12|peer6.obj obj"
+  "binary trueSpace grid -> OBJ|grid.cob|out13.obj 12|peer13.obj obj"
   "binary STL grid -> DirectX text|grid.stl|out7.x 31|peer7.x x"
   "binary STL grid -> DirectX binary|grid.stl|out8.x 32|peer8.x x"
   "DXF, 2 * SIDE^2 3DFACEs on 8 layers -> OBJ|faces.dxf|out11.obj 12|peer11.obj obj"

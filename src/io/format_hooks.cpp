@@ -26,6 +26,7 @@
 #include "formats/render/rwstk.h"
 #include "formats/scene/rw3ds.h"
 #include "formats/scene/rwtddd.h"
+#include "formats/scene/rwts.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/rwlas.h"
 #include "io/iotypes.h"
@@ -57,7 +58,7 @@ int TVexaBase::Check_If_RealiMation(uint64_t) { return 0; }        // rwrbs->Is_
 int TVexaBase::Check_If_SatelliteToolKit(uint64_t h) { return rwstk ? rwstk->Is_It_SatelliteToolKit(h) : 0; }
 int TVexaBase::Check_If_SceneryAnimator(uint64_t) { return 0; }    // rwdem->Is_It_SceneryAnimator
 int TVexaBase::Check_If_Sculpt(uint64_t h) { return rwsc ? rwsc->Is_It_Sculpt(h) : 0; }
-int TVexaBase::Check_If_trueSpace(uint64_t) { return 0; }          // rwts->Is_It_trueSpace
+int TVexaBase::Check_If_trueSpace(uint64_t h) { return rwts ? rwts->Is_It_trueSpace(h) : 0; }
 int TVexaBase::Check_If_VideoScape(uint64_t h) { return rwlw ? rwlw->Is_It_VideoScape(h) : 0; }
 int TVexaBase::Check_If_VistaPro(uint64_t) {  // rwdem->Is_It_VistaPro
   identifyingFile = 1;
@@ -209,6 +210,10 @@ void Read_Kind_Kerkythea(TVexaBase&, const char* path) {
   if (rwkerkythea) rwkerkythea->Read_Kerkythea_File(path);
 }
 
+void Read_Kind_trueSpace(TVexaBase&, const char* path) {
+  if (rwts) rwts->Read_TS_File(path);
+}
+
 KindReader kReaders[kFileKinds] = {
     Read_Kind_DXF,     // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
     Read_Kind_Imagine,  // 1  rwtddd->Read_TDDD_File
@@ -216,7 +221,7 @@ KindReader kReaders[kFileKinds] = {
     Read_Kind_VideoScape,  // 3  rwlw->Read_VS_File
     Read_Kind_Sculpt,  // 4  rwsc->Read_SC_File
     Read_Kind_3DS,     // 5  rw3ds->Read_3DS_File
-    Reader_Not_Built,  // 6  rwts->Read_TS_File
+    Read_Kind_trueSpace,  // 6  rwts->Read_TS_File
     Read_Kind_Wavefront,  // 7  rwwft->Read_WFT_File
     Read_Kind_STL,     // 8  rwstl->Read_STL_File
     Reader_Not_Built,  // 9  rwdem->Read_SANM_File
@@ -299,6 +304,9 @@ void Writer_Not_Built(TVexaBase& core, const char*, tag_DXF_DATA*) {
 
 void Write_Kind_Wavefront(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwwft) rwwft->Write_WFT_File(path, first);
+}
+void Write_Kind_trueSpace(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwts) rwts->Write_TS_File(path, first);
 }
 void Write_Kind_STL(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwstl) rwstl->Write_STL_File(path, first);
@@ -409,7 +417,7 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_VideoScape,  // 3  rwlw->Write_VS_File
     Write_Kind_Sculpt, // 4  rwsc->Write_SC_File
     Write_Kind_3DS,    // 5  rw3ds->Write_3DS_File
-    Writer_Not_Built,  // 6  rwts->Write_TS_File
+    Write_Kind_trueSpace,  // 6  rwts->Write_TS_File
     Write_Kind_Wavefront,  // 7  rwwft->Write_WFT_File
     Write_Kind_STL,        // 8  rwstl->Write_STL_File
     Writer_Not_Built,  // 9  rwdem: grid heights or VistaPro, by demSaveMode

@@ -96,6 +96,8 @@ const Fixture kFixtures[] = {
     {"ImagineWritten", ".iob", 1, nullptr},
     {"Imagine2Written", ".iob", 2, nullptr},
     {"TurboSilverWritten", ".iob", 3, nullptr},
+    {"TrueSpaceWritten", ".cob", kOutTrueSpace, nullptr},
+    {"TrueSpaceAsciiWritten", ".coa", kOutTrueSpaceAscii, nullptr},
     {"ArcInfoGridHand", ".asc", -1, kArcInfo, 0, kInArcInfoGrid},
     {"AsciiGridHand", ".txt", -1, kAsciiGrid, 0, kInAsciiToDem},
     {"LasHand", ".las", -1, kLas, sizeof kLas - 1},

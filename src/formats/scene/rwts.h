@@ -1,19 +1,144 @@
-// The trueSpace service object. Created once by the core and kept in
-// the global `rwts`; a shell until its subsystem fills it in.
+// The trueSpace service object: reads and writes ".cob"/".coa"/".scn" files
+// in their binary and ASCII forms. Created once by the core and kept in the
+// global `rwts`.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "io/iotypes.h"
+
 class TVexaBase;
+struct tag_DXF_LAYER;
+struct tag_DXF_DATA;
+struct TLayerTreeNode;
+
+// One material chunk as read.
+struct tag_MAT_LIST_TS {
+  int merged = -1;          // index of the record whose layer this one shares
+  int32_t ownerId = 0;      // the chunk's Parent: its mesh
+  int32_t groupKey = 0;     // Parent of the last mesh met before it
+  int16_t number = 0;       // "mat#"
+  int8_t shader = 0, facet = 0, facetAngle = 0;
+  float rgb[3] = {}, alpha = 0, ka = 0, ks = 0, exp = 0, ior = 0;
+  uint8_t textureFlags = 0;
+  std::string texture;      // empty: none
+  float offset[2] = {}, repeats[2] = {};
+};
+
+// One group or mesh of the hierarchy.
+struct tag_TS_ID {
+  int32_t id = 0, parentId = 0;
+  int parent = -1;                  // index of the record named by parentId
+  tag_DXF_LAYER* layer = nullptr;   // null for a group
+  TLayerTreeNode* node = nullptr;
+  int groupChildren = 0, meshChildren = 0;
+  bool gone = false;                // dissolved
+};
+
+struct tag_TS_HIDDEN {
+  int32_t id = 0, parent = 0;
+  uint16_t flags = 0;
+};
+
+// A chunk header, either form.
+struct tag_TS_CHUNK {
+  char type[5] = {};
+  int16_t major = 0, minor = 0;
+  int32_t id = 0, parent = 0;
+  int64_t size = 0;
+};
+
+// One mesh object as parsed, before it becomes a chunk.
+struct tag_TS_MESH {
+  std::vector<double> xyz;        // transformed, three per vertex
+  std::vector<float> uv;          // two per texture vertex
+  // Per polygon: first corner, corner count, material index (-1: none).
+  struct Polygon {
+    int first, count, material;
+  };
+  std::vector<Polygon> polygons;
+  std::vector<int32_t> corners;   // vertex index per corner
+  std::vector<int32_t> texels;    // texture vertex index per corner
+};
 
 class TRwts {
 public:
-  explicit TRwts(TVexaBase* core) : vexa_(core) {}
-  ~TRwts() = default;
+  explicit TRwts(TVexaBase* core);
+  ~TRwts();
   TRwts(const TRwts&) = delete;
   TRwts& operator=(const TRwts&) = delete;
   void Close();
 
+  int Is_It_trueSpace(uint64_t stream);
+  void Read_TS_File(const char* path);
+  void Write_TS_File(const char* path, tag_DXF_DATA* first);
+
+  // What the last read found, for tests and the avatar tools.
+  int AvatarState() const { return avatarState_; }
+  bool AxesSwapped() const { return axesSwap_; }
+
 private:
+  struct Writer;
+  // Reading, over the whole file in memory.
+  struct Cursor {
+    const uint8_t* data = nullptr;
+    int64_t size = 0, at = 0;
+    int64_t Left() const { return size - at; }
+  };
+  bool Read_Binary_Header(Cursor& c, tag_TS_CHUNK* h);
+  bool Read_Ascii_Header(const std::string& line, tag_TS_CHUNK* h);
+  bool Next_Line(Cursor& c, std::string* line);
+  void Read_TS_Mat1_Binary(Cursor c);
+  void Read_TS_Mat1_ASCII(Cursor c);
+  void MergeMaterials();
+  static int CompareMaterials(const tag_MAT_LIST_TS& a, const tag_MAT_LIST_TS& b);
+  void Read_TS_PolH_Binary(Cursor c);
+  void Read_TS_PolH_ASCII(Cursor c);
+  bool Read_Binary_Mesh(Cursor c, const tag_TS_CHUNK& h);
+  void Read_Ascii_Axes(Cursor& c, float axes[12]);
+  void Read_Ascii_Transform(Cursor& c);
+  void Read_Ascii_Group(Cursor& c, const tag_TS_CHUNK& h);
+  bool Read_Ascii_Mesh(Cursor& c, const tag_TS_CHUNK& h);
+  void Group_Orientation(const float axes[12]);
+  bool Is_Hidden(int32_t meshId) const;
+  void Read_Transform_Row(const float* values, int row);
+  bool Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshMakesLayer);
+  tag_DXF_LAYER* Alloc_TS_Layer(int flag);
+  void Add_matlayersStack(tag_DXF_LAYER* meshLayer, int material);
+  tag_DXF_LAYER* Get_matlayersStack(int material) const;
+  int Find_Material(int32_t meshId, int number) const;
+  static void After_Read_UV(std::vector<float>& uv);
+  static bool Is_It_aw_avatar(const char* name);
+  void Set_Name(const char* text, int64_t length);
+  void Warn(const char* text);
+
+  // Finishing.
+  void Finish_Read();
+  void Avatar_Step();
+  void Build_Hierarchy();
+  void Texture_Step();
+
   TVexaBase* vexa_;
+  tag_INMEM_BUFFER inBuf_{};
+  bool binary_ = false;
+  std::vector<tag_TS_ID> ids_;
+  std::vector<tag_MAT_LIST_TS> materials_;
+  std::vector<tag_TS_HIDDEN> hiddens_;
+  std::vector<std::pair<int, tag_DXF_LAYER*>> matlayersStack_;
+  char objectName_[80] = {};
+  int nameNumber_ = 0;
+  int meshCounter_ = 0;
+  int avatarState_ = 0;
+  bool axesSwap_ = false, orientationArmed_ = false;
+  float localAxes_[12] = {};
+  double transform_[4][4] = {};
+  float groupAxes_[12] = {};
+  tag_DXF_LAYER* currentLayer_ = nullptr;  // the layer of the last face that named a material
+  int droppedFaces_ = 0;
+  bool warned_ = false;
 };
 
 extern TRwts* rwts;

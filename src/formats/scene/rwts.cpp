@@ -1,5 +1,0 @@
-#include "formats/scene/rwts.h"
-
-TRwts* rwts = nullptr;
-
-void TRwts::Close() {}

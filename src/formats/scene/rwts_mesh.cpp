@@ -1,0 +1,591 @@
+// trueSpace mesh pass: groups become hierarchy records, mesh objects become
+// a layer each (and one more per further material) with one chunk built
+// through the polygon builder.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "formats/scene/rwts.h"
+#include "formats/scene/rwts_text.h"
+#include "io/byteorder.h"
+#include "model/mystring.h"
+#include "model/paged_at.h"
+
+using namespace ts_text;
+
+namespace {
+
+float Finite(float f) { return my_is_float_nan_or_infinite(f) ? 0.0f : f; }
+
+bool Is_Mesh(const tag_TS_CHUNK& h) {
+  return std::strncmp(h.type, "PolH", 4) == 0 && h.major == 0 &&
+         (h.minor == 2 || h.minor == 4 || h.minor == 6 || h.minor == 8);
+}
+bool Is_Group(const tag_TS_CHUNK& h) { return std::strncmp(h.type, "Grou", 4) == 0 && h.major == 0 && h.minor == 1; }
+bool Is_End(const tag_TS_CHUNK& h) { return std::strncmp(h.type, "END", 3) == 0 && h.major == 1 && h.minor == 0; }
+
+// Little-endian reads that fail, rather than read on, at the end of the chunk.
+struct Reader {
+  const uint8_t* data;
+  int64_t end, at;
+  int64_t Left() const { return end - at; }
+  bool Take(int64_t n) {
+    if (n < 0 || Left() < n) return false;
+    at += n;
+    return true;
+  }
+  bool I16(int16_t* out) {
+    if (Left() < 2) return false;
+    *out = int16_t(Get_LE16(data + at));
+    at += 2;
+    return true;
+  }
+  bool I32(int32_t* out) {
+    if (Left() < 4) return false;
+    *out = int32_t(Get_LE32(data + at));
+    at += 4;
+    return true;
+  }
+  bool Floats(float* out, int n) {
+    if (Left() < 4 * int64_t(n)) return false;
+    for (int k = 0; k < n; ++k) out[k] = Finite(Get_LE_Float(data + at + 4 * k));
+    at += 4 * int64_t(n);
+    return true;
+  }
+};
+
+}  // namespace
+
+void TRwts::Set_Name(const char* text, int64_t length) {
+  // Longer names are cut to what the layer name holds.
+  const int64_t n = std::clamp<int64_t>(length, 0, int64_t(sizeof objectName_) - 1);
+  std::memcpy(objectName_, text, size_t(n));
+  objectName_[n] = 0;
+  objectName_[std::strlen(objectName_)] = 0;
+}
+
+void TRwts::Read_Transform_Row(const float* values, int row) {
+  for (int k = 0; k < 4; ++k) transform_[row][k] = Finite(values[k]);
+}
+
+void TRwts::Group_Orientation(const float axes[12]) {
+  std::memcpy(groupAxes_, axes, sizeof groupAxes_);
+  if (!orientationArmed_) return;
+  orientationArmed_ = false;
+  auto near = [](float f, double to) { return f > to - 0.001 && f < to + 0.001; };
+  // A y axis along -z and a z axis along y: the model stands on its side.
+  if (near(axes[3], 1) && near(axes[8], -1) && near(axes[10], 1)) axesSwap_ = true;
+}
+
+bool TRwts::Is_It_aw_avatar(const char* name) {
+  if (!name || std::strlen(name) <= 8 || my_strnicmp(name, "aw_", 3) != 0) return false;
+  for (const char* p = name; *p; ++p)
+    if (my_strnicmp(p, "avatar", 6) == 0) return true;
+  return false;
+}
+
+bool TRwts::Is_Hidden(int32_t meshId) const {
+  for (const tag_TS_HIDDEN& h : hiddens_)
+    if (h.parent == meshId && (h.flags & 8)) return true;
+  return false;
+}
+
+void TRwts::After_Read_UV(std::vector<float>& uv) {
+  if (uv.empty()) return;
+  // Values that are not numbers or of tiny size become 0.
+  for (float& f : uv)
+    if (my_is_float_nan_or_infinite(f) || std::fabs(double(f)) < double(1e-6f)) f = 0;
+  // Negative coordinates move up by whole tiles.
+  for (size_t axis = 0; axis < 2; ++axis) {
+    float low = uv[axis];
+    for (size_t i = axis; i < uv.size(); i += 2) low = std::min(low, uv[i]);
+    if (low < 0) {
+      const float shift = float(std::floor(std::fabs(double(low)) + 0.9999));
+      for (size_t i = axis; i < uv.size(); i += 2) uv[i] += shift;
+    }
+  }
+}
+
+// ---- layers of a mesh ------------------------------------------------------------------
+
+tag_DXF_LAYER* TRwts::Alloc_TS_Layer(int flag) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  char* name = m->dxfCommon.currentLayerName;
+  if (flag == 1) {
+    if (!objectName_[0])
+      my_strcpy(objectName_, sizeof objectName_, v.defaultObjectName[0] ? v.defaultObjectName : "Object");
+    if (nameNumber_)
+      my_sprintf(name, sizeof m->dxfCommon.currentLayerName, "%s_%03d", objectName_, nameNumber_);
+    else
+      my_strcpy(name, sizeof m->dxfCommon.currentLayerName, objectName_);
+  }
+  tag_DXF_LAYER* layer = v.Find_Layer(flag == 1 ? 0 : 1);
+  if (!layer) {
+    ++v.errorCount;
+    return nullptr;
+  }
+  layer->display = layer->used = 1;
+  return layer;
+}
+
+int TRwts::Find_Material(int32_t meshId, int number) const {
+  for (size_t i = 0; i < materials_.size(); ++i)
+    if (materials_[i].ownerId == meshId && materials_[i].number == number)
+      return materials_[i].merged >= 0 ? materials_[i].merged : int(i);
+  return -1;
+}
+
+tag_DXF_LAYER* TRwts::Get_matlayersStack(int material) const {
+  for (const auto& [mat, layer] : matlayersStack_)
+    if (mat == material) return layer;
+  return nullptr;
+}
+
+void TRwts::Add_matlayersStack(tag_DXF_LAYER* meshLayer, int material) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!meshLayer || material < 0) return;
+  for (const auto& pair : matlayersStack_)
+    if (pair.first == material) return;
+  char* name = m->dxfCommon.currentLayerName;
+  const size_t room = sizeof m->dxfCommon.currentLayerName;
+  my_strcpy(name, room, meshLayer->name);
+  if (!matlayersStack_.empty()) {
+    auto taken = [&] {
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+        if (my_stricmp(l->name, name) == 0) return true;
+      return false;
+    };
+    for (int k = 1; taken() && k < 1000000; ++k) my_sprintf(name, room, "%s-%d", meshLayer->name, k);
+  }
+  tag_DXF_LAYER* layer = Alloc_TS_Layer(0);
+  if (layer) {
+    const tag_MAT_LIST_TS& t = materials_[size_t(material)];
+    tag_LAYERDATA* ld = &layer->origLD;
+    float rgb[3] = {t.rgb[0], t.rgb[1], t.rgb[2]};
+    v.Set_Layer_Attribute_diffuseRGB(ld, rgb);
+    v.Set_Layer_Attribute_ambient1(ld, t.ka);
+    v.Set_Layer_Attribute_specular1(ld, t.ks);
+    v.Set_Layer_Attribute_transparency1(ld, 1.0f - t.alpha);
+    ld->tsShader = t.textureFlags;
+    if (!t.texture.empty()) v.Set_Layer_Attribute_TextureName(ld, t.texture.substr(0, 259).c_str());
+    ld->tsValues[0] = t.offset[0], ld->tsValues[1] = t.offset[1];
+    ld->tsValues[2] = t.repeats[0], ld->tsValues[3] = t.repeats[1];
+    layer->tempLD = layer->origLD;
+  }
+  matlayersStack_.push_back({material, layer});
+}
+
+// ---- one mesh into the model -----------------------------------------------------------
+
+bool TRwts::Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshMakesLayer) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  const int64_t nv = int64_t(mesh.xyz.size() / 3);
+  if (nv == 0 && !emptyMeshMakesLayer) return true;
+  if (++meshCounter_ > 10) {
+    meshCounter_ = 0;
+    v.CheckCancelAbort();
+    if (v.errorCount) return false;
+  }
+  if (nv > 0x3fffffff) {
+    Warn("A trueSpace mesh holds more vertices than a chunk can take.");
+    return true;
+  }
+  tag_DXF_LAYER* meshLayer = Alloc_TS_Layer(1);
+  if (!meshLayer) return false;
+  tag_TS_ID record;
+  record.id = h.id, record.parentId = h.parent, record.layer = meshLayer;
+  ids_.push_back(record);
+  const float* centre = avatarState_ == 2 ? groupAxes_ : localAxes_;
+  if (avatarState_ == 2) avatarState_ = 1;
+  for (int k = 0; k < 3; ++k) meshLayer->position[k] = meshLayer->jointValues[k] = centre[k];
+  if (nv == 0) return true;
+
+  // Faces naming vertices that are not there are left out before anything writes through them.
+  const int64_t nt = int64_t(mesh.uv.size() / 2);
+  int64_t edges = 0, faces = 0;
+  int largest = 4;
+  std::vector<uint8_t> textured(mesh.polygons.size(), 0);
+  for (size_t i = 0; i < mesh.polygons.size(); ++i) {
+    tag_TS_MESH::Polygon& p = mesh.polygons[i];
+    bool ok = p.count >= 3, uvOk = nt > 0;
+    for (int k = 0; ok && k < p.count; ++k) {
+      const int32_t c = mesh.corners[size_t(p.first + k)];
+      ok = c >= 0 && c < nv;
+      const int32_t t = mesh.texels[size_t(p.first + k)];
+      uvOk = uvOk && t >= 0 && t < nt;
+    }
+    if (!ok) {
+      if (p.count >= 3) ++droppedFaces_;
+      p.count = 0;
+      continue;
+    }
+    textured[i] = uvOk;
+    edges += p.count == 3 ? 3 : p.count == 4 ? 5 : 2 * int64_t(p.count) + 2;
+    faces += p.count - 2;
+    largest = std::max(largest, p.count);
+  }
+  if (edges > 0x3fffffff || faces > 0x3fffffff) {
+    Warn("A trueSpace mesh holds more faces than a chunk can take.");
+    return true;
+  }
+
+  tag_DXF_DATA* chunk = v.Alloc_DXF_Data(1, nullptr, meshLayer);
+  if (!chunk) return false;
+  chunk->layer = meshLayer;
+  chunk->vertexCount = int(nv);
+  v.Alloc_Vertexs(chunk);
+  if (v.errorCount || !chunk->vertexs) return false;
+  for (int64_t i = 0; i < nv; ++i) {
+    tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, int(i));
+    p->x = mesh.xyz[size_t(3 * i)], p->y = mesh.xyz[size_t(3 * i + 1)], p->z = mesh.xyz[size_t(3 * i + 2)];
+  }
+  if (faces == 0) return true;
+  chunk->edgeCount = int(edges);
+  chunk->faceCount = int(faces);
+  v.Alloc_Edges(chunk);
+  if (!v.errorCount) v.Alloc_Connects(chunk);
+  if (v.errorCount || !chunk->edges || !chunk->faces) return false;
+
+  // The divider works on a plain copy of the points.
+  m->polyVertexCount = int(nv);
+  v.Alloc_polyVertexs();
+  if (!m->polyVertexs) return false;
+  for (int64_t i = 0; i < nv; ++i)
+    m->polyVertexs[i] = {mesh.xyz[size_t(3 * i)], mesh.xyz[size_t(3 * i + 1)], mesh.xyz[size_t(3 * i + 2)]};
+  tag_LW_SPECIAL& lws = m->lws;
+  const tag_LW_SPECIAL keptLws = lws;
+  lws = {};
+  lws.maxPoints = largest;
+  lws.maxEdges = 2 * largest + 2;
+  lws.maxFaces = largest - 2;
+  v.Alloc_LW_Special();
+  tag_LW_COMMON polygon = {};
+  if (!v.errorCount) polygon.points = v.Alloc_lwc_Points32(largest);
+  if (!v.errorCount && polygon.points) {
+    v.Clear_PF_Data();
+    v.Lend_Chunk_To_pfData(chunk);
+    m->runEdgeCount = m->runFaceCount = 0;
+    const Paged_At<tag_FVECTORS> V{m->pfVertices, m->pfVertexCount};
+    int e = 0;
+    int cached = -1;
+    tag_DXF_LAYER* cachedLayer = nullptr;
+    for (size_t i = 0; i < mesh.polygons.size() && !v.errorCount; ++i) {
+      const tag_TS_MESH::Polygon& p = mesh.polygons[i];
+      if (p.count < 3) continue;
+      tag_DXF_LAYER* layer = meshLayer;
+      if (p.material >= 0) {
+        if (p.material != cached || !cachedLayer) {
+          const int mat = Find_Material(h.id, p.material);
+          cached = -1, cachedLayer = meshLayer;
+          if (mat >= 0) {
+            Add_matlayersStack(meshLayer, mat);
+            if (tag_DXF_LAYER* l = Get_matlayersStack(mat)) cachedLayer = l;
+            cached = p.material;
+          }
+        }
+        layer = cachedLayer;
+      }
+      m->trueSpaceLayer = layer;
+      polygon.pointCount = p.count;
+      for (int k = 0; k < p.count; ++k) {
+        polygon.points[k] = uint32_t(mesh.corners[size_t(p.first + k)]);
+        if (!textured[i]) continue;
+        tag_FVECTOR* corner = V(int(polygon.points[k]));
+        const int32_t t = mesh.texels[size_t(p.first + k)];
+        corner->mark = 1;
+        corner->u = mesh.uv[size_t(2 * t)];
+        corner->v = mesh.uv[size_t(2 * t + 1)];
+      }
+      e = v.Examine_LW_Surface(&polygon, e);
+      for (int k = 0; textured[i] && k < p.count; ++k) V(int(polygon.points[k]))->mark = 0;
+    }
+    const int usedEdges = std::min(e, m->pfEdgeCount), usedFaces = m->runFaceCount;
+    v.Return_pfData_To_Chunk(chunk);
+    chunk->edgeCount = usedEdges;
+    chunk->faceCount = usedFaces;
+  }
+  m->trueSpaceLayer = nullptr;
+  v.Free_lwc_Points32(polygon.points);
+  v.Free_LW_Special();
+  lws = keptLws;
+  v.Free_polyVertexs();
+  return !v.errorCount;
+}
+
+// ---- binary form -----------------------------------------------------------------------
+
+void TRwts::Read_TS_PolH_Binary(Cursor c) {
+  TVexaBase& v = *vexa_;
+  tag_TS_CHUNK h;
+  while (!v.errorCount && Read_Binary_Header(c, &h)) {
+    Cursor body{c.data, c.at + h.size, c.at};
+    c.at += h.size;
+    if (Is_Group(h)) {
+      tag_TS_ID record;
+      record.id = h.id, record.parentId = h.parent;
+      ids_.push_back(record);
+      Reader r{body.data, body.size, body.at};
+      int16_t number = 0, length = 0;
+      if (!r.I16(&number) || !r.I16(&length)) continue;
+      if (length >= 1) {
+        const int64_t n = std::min<int64_t>(length, r.Left());
+        Set_Name(reinterpret_cast<const char*>(r.data + r.at), n);
+        r.at += n;
+        if (!avatarState_ && Is_It_aw_avatar(objectName_)) avatarState_ = 1, orientationArmed_ = true;
+      }
+      float f[12];
+      if (r.Floats(f, 12)) Group_Orientation(f);
+      if (r.Floats(f, 12))
+        for (int row = 0; row < 3; ++row) Read_Transform_Row(f + 4 * row, row);
+      transform_[3][0] = transform_[3][1] = transform_[3][2] = 0, transform_[3][3] = 1;
+      if (avatarState_) avatarState_ = 2;
+    } else if (Is_Mesh(h)) {
+      if (!Read_Binary_Mesh(body, h)) break;
+    } else if (Is_End(h)) {
+      break;
+    }
+  }
+}
+
+bool TRwts::Read_Binary_Mesh(Cursor body, const tag_TS_CHUNK& h) {
+  matlayersStack_.clear();
+  if (avatarState_ && Is_Hidden(h.id)) return true;
+  Reader r{body.data, body.size, body.at};
+  int16_t number = 0, length = 0;
+  if (!r.I16(&number) || !r.I16(&length)) return true;
+  nameNumber_ = number;
+  objectName_[0] = 0;
+  if (length >= 1) {
+    const int64_t n = std::min<int64_t>(length, r.Left());
+    Set_Name(reinterpret_cast<const char*>(r.data + r.at), n);
+    r.at += n;
+  }
+  float f[12];
+  if (!r.Floats(localAxes_, 12) || !r.Floats(f, 12)) return true;
+  for (int row = 0; row < 3; ++row) Read_Transform_Row(f + 4 * row, row);
+  transform_[3][0] = transform_[3][1] = transform_[3][2] = 0, transform_[3][3] = 1;
+
+  tag_TS_MESH mesh;
+  int32_t count = 0;
+  if (!r.I32(&count)) return true;
+  // Counts are held against the bytes the chunk still has before anything is made for them.
+  if (count > 0 && int64_t(count) * 12 > r.Left()) {
+    Warn("A trueSpace mesh claims more vertices than its chunk holds; it was left out.");
+    return true;
+  }
+  mesh.xyz.reserve(size_t(std::max(count, 0)) * 3);
+  for (int32_t i = 0; i < count; ++i) {
+    float p[3];
+    r.Floats(p, 3);
+    for (int row = 0; row < 3; ++row)
+      mesh.xyz.push_back(transform_[row][0] * p[0] + transform_[row][1] * p[1] + transform_[row][2] * p[2] +
+                         transform_[row][3]);
+  }
+  if (!r.I32(&count)) return Build_Mesh(h, mesh, false);
+  if (count > 0 && int64_t(count) * 8 > r.Left()) {
+    Warn("A trueSpace mesh claims more texture vertices than its chunk holds; it was left out.");
+    return true;
+  }
+  if (count > 0) {
+    mesh.uv.resize(size_t(count) * 2);
+    r.Floats(mesh.uv.data(), 2 * count);
+    After_Read_UV(mesh.uv);
+  }
+  if (!r.I32(&count)) return Build_Mesh(h, mesh, false);
+  if (count > 0 && int64_t(count) * 3 > r.Left()) {
+    Warn("A trueSpace mesh claims more faces than its chunk holds; it was left out.");
+    return true;
+  }
+  mesh.polygons.reserve(size_t(std::max(count, 0)));
+  for (int32_t i = 0; i < count; ++i) {
+    if (r.Left() < 3) break;
+    const uint8_t flags = r.data[r.at++];
+    int16_t corners = 0, material = -1;
+    r.I16(&corners);
+    if (corners < 0) break;  // a negative corner count ends the mesh
+    if (!(flags & 8) && !r.I16(&material)) break;
+    if (int64_t(corners) * 8 > r.Left()) break;
+    tag_TS_MESH::Polygon p{int(mesh.corners.size()), corners, (flags & 8) ? -1 : material};
+    for (int k = 0; k < corners; ++k) {
+      int32_t a = 0, b = 0;
+      r.I32(&a), r.I32(&b);
+      mesh.corners.push_back(a);
+      mesh.texels.push_back(b);
+    }
+    mesh.polygons.push_back(p);
+  }
+  return Build_Mesh(h, mesh, false);
+}
+
+// ---- ASCII form ------------------------------------------------------------------------
+
+namespace {
+
+// "Name text, number": the text up to the comma (left out when 80 characters
+// or more) and the number after it.
+void Ascii_Name(const std::string& line, char* name, size_t room, int* number) {
+  std::string rest = line.size() > 5 ? line.substr(5) : "";
+  const size_t comma = rest.find(',');
+  *number = comma == std::string::npos ? 0 : std::atoi(rest.c_str() + comma + 1);
+  if (comma != std::string::npos) rest.resize(comma);
+  if (rest.size() < room) my_strcpy(name, room, rest.c_str());
+  else name[0] = 0;
+}
+
+}  // namespace
+
+void TRwts::Read_TS_PolH_ASCII(Cursor c) {
+  TVexaBase& v = *vexa_;
+  std::string line;
+  while (!v.errorCount && Next_Line(c, &line)) {
+    Words w(line);
+    if (!(w.Is(0, "Grou") || w.Is(0, "PolH") || w.Is(0, "Mat1") || w.Is(0, "END"))) continue;
+    tag_TS_CHUNK h;
+    Read_Ascii_Header(line, &h);
+    if (Is_Group(h)) {
+      Read_Ascii_Group(c, h);
+    } else if (Is_Mesh(h)) {
+      if (!Read_Ascii_Mesh(c, h)) break;
+    } else if (Is_End(h)) {
+      break;
+    } else {
+      c.at = std::min(c.size, c.at + h.size);
+    }
+  }
+}
+
+void TRwts::Read_Ascii_Axes(Cursor& c, float axes[12]) {
+  std::string line;
+  for (int n = 0; n < 3; ++n) {
+    const int64_t at = c.at;
+    if (!Next_Line(c, &line)) break;
+    const int slot = line.compare(0, 6, "x axis") == 0 ? 3 : line.compare(0, 6, "y axis") == 0 ? 6
+                   : line.compare(0, 6, "z axis") == 0 ? 9 : -1;
+    if (slot < 0) {
+      c.at = at;  // not an axis: the next keyword
+      break;
+    }
+    Words a(line);
+    for (int k = 0; k < 3; ++k) axes[slot + k] = Finite(a.Float(2 + size_t(k)));
+  }
+}
+
+void TRwts::Read_Ascii_Transform(Cursor& c) {
+  std::string line;
+  for (int row = 0; row < 4 && Next_Line(c, &line); ++row) {
+    Words t(line);
+    const float values[4] = {t.Float(0), t.Float(1), t.Float(2), t.Float(3)};
+    Read_Transform_Row(values, row);
+  }
+}
+
+void TRwts::Read_Ascii_Group(Cursor& c, const tag_TS_CHUNK& h) {
+  tag_TS_ID record;
+  record.id = h.id, record.parentId = h.parent;
+  ids_.push_back(record);
+  matlayersStack_.clear();
+  objectName_[0] = 0;
+  std::string line;
+  for (;;) {
+    const int64_t start = c.at;
+    if (!Next_Line(c, &line)) break;
+    Words w(line);
+    if (w.Count() == 0) continue;
+    if (w.Is(0, "Name")) {
+      Ascii_Name(line, objectName_, sizeof objectName_, &nameNumber_);
+      if (!avatarState_ && Is_It_aw_avatar(objectName_)) avatarState_ = 1, orientationArmed_ = true;
+    } else if (w.Is(0, "center")) {
+      float axes[12] = {Finite(w.Float(1)), Finite(w.Float(2)), Finite(w.Float(3)), 1, 0, 0, 0, 1, 0, 0, 0, 1};
+      Read_Ascii_Axes(c, axes);
+      Group_Orientation(axes);
+      if (avatarState_) avatarState_ = 2;
+    } else if (w.Is(0, "Transform")) {
+      Read_Ascii_Transform(c);
+    } else {
+      c.at = start;
+      break;
+    }
+  }
+}
+
+bool TRwts::Read_Ascii_Mesh(Cursor& c, const tag_TS_CHUNK& h) {
+  matlayersStack_.clear();
+  if (avatarState_ && Is_Hidden(h.id)) {
+    c.at = std::min(c.size, c.at + h.size);
+    return true;
+  }
+  objectName_[0] = 0;
+  tag_TS_MESH mesh;
+  bool world = false;
+  std::string line, corners;
+  for (;;) {
+    const int64_t start = c.at;
+    if (!Next_Line(c, &line)) break;
+    Words w(line);
+    if (w.Count() == 0) continue;
+    if (w.Is(0, "Name")) {
+      Ascii_Name(line, objectName_, sizeof objectName_, &nameNumber_);
+    } else if (w.Is(0, "center")) {
+      localAxes_[0] = Finite(w.Float(1)), localAxes_[1] = Finite(w.Float(2)), localAxes_[2] = Finite(w.Float(3));
+      Read_Ascii_Axes(c, localAxes_);
+    } else if (w.Is(0, "Transform")) {
+      Read_Ascii_Transform(c);
+    } else if (w.Is(0, "World") && w.Is(1, "Vertices")) {
+      world = true;
+      const long n = w.Int(2);
+      // Each vertex takes a line: a count beyond what is left reads to the end.
+      mesh.xyz.reserve(size_t(std::clamp<int64_t>(n, 0, c.Left() / 6)) * 3);
+      for (long i = 0; i < n && Next_Line(c, &line); ++i) {
+        Words p(line);
+        if (p.Count() < 3) continue;
+        const double x = Finite(p.Float(0)), y = Finite(p.Float(1)), z = Finite(p.Float(2));
+        for (int row = 0; row < 3; ++row)
+          mesh.xyz.push_back(transform_[row][0] * x + transform_[row][1] * y + transform_[row][2] * z +
+                             transform_[row][3]);
+      }
+    } else if (w.Is(0, "Texture") && w.Is(1, "Vertices")) {
+      const long n = w.Int(2);
+      mesh.uv.reserve(size_t(std::clamp<int64_t>(n, 0, c.Left() / 4)) * 2);
+      for (long i = 0; i < n && Next_Line(c, &line); ++i) {
+        Words p(line);
+        mesh.uv.push_back(p.Float(0));
+        mesh.uv.push_back(p.Float(1));
+      }
+      After_Read_UV(mesh.uv);
+    } else if (w.Is(0, "Faces")) {
+      const long n = w.Int(1);
+      mesh.polygons.reserve(size_t(std::clamp<int64_t>(n, 0, c.Left() / 8)));
+      for (long i = 0; i < n && Next_Line(c, &line); ++i) {
+        const bool hasCorners = Next_Line(c, &corners);
+        Words f(line);
+        if (!f.Is(0, "Face")) continue;
+        long count = 0, flags = 0, material = -1;
+        for (size_t k = 1; k + 1 < f.Count(); k += 2) {
+          if (f.Is(k, "verts")) count = f.Int(k + 1);
+          else if (f.Is(k, "flags")) flags = f.Int(k + 1);
+          else if (f.Is(k, "mat")) material = f.Int(k + 1);
+        }
+        if (count < 0) break;  // a negative corner count ends the mesh
+        if (!hasCorners) break;
+        Words pairs(corners, "<>, \t");
+        const long got = std::min<long>(count, long(pairs.Count() / 2));
+        tag_TS_MESH::Polygon p{int(mesh.corners.size()), int(got), (flags & 8) ? -1 : int(material)};
+        for (long k = 0; k < got; ++k) {
+          mesh.corners.push_back(int32_t(pairs.Int(size_t(2 * k))));
+          mesh.texels.push_back(int32_t(pairs.Int(size_t(2 * k + 1))));
+        }
+        mesh.polygons.push_back(p);
+      }
+    } else {
+      c.at = start;
+      break;
+    }
+  }
+  if (!world) return true;
+  return Build_Mesh(h, mesh, true);
+}

@@ -1,0 +1,380 @@
+// trueSpace reading: the content test, the read entry, chunk headers of both
+// forms and the material pass with its merge.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <numeric>
+
+#include "app/vexabase.h"
+#include "formats/mesh/mesh_common.h"
+#include "formats/scene/forms/tsname_dialog.h"
+#include "formats/scene/rwts.h"
+#include "formats/scene/rwts_text.h"
+#include "io/byteorder.h"
+#include "io/filescope.h"
+#include "model/mystring.h"
+#include "ui/form_registry.h"
+
+TRwts* rwts = nullptr;
+
+using namespace ts_text;
+
+TRwts::TRwts(TVexaBase* core) : vexa_(core) {
+  // The writer's name prompt.
+  RegisterDialogForm("TsNameDlg", [](int) -> IVexaForm* { return new TTsNameDialog(Application); });
+}
+
+TRwts::~TRwts() = default;
+
+void TRwts::Close() {}
+
+namespace {
+
+constexpr char kBinarySignature[] = "Caligari V00.01BLH";
+constexpr char kAsciiSignature[] = "Caligari V00.01ALH";
+
+float Finite(float f) { return my_is_float_nan_or_infinite(f) ? 0.0f : f; }
+
+}  // namespace
+
+// ---- content test ----------------------------------------------------------------------
+
+int TRwts::Is_It_trueSpace(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  if (!stream) return 0;
+  v.MyFileRewind(stream, nullptr);
+  char head[33] = {};
+  const int64_t got = v.MyFileRead(stream, head, 32, nullptr);
+  v.MyFileRewind(stream, nullptr);
+  if (got < 18) return 0;
+  return my_strnicmp(head, kBinarySignature, 18) == 0 || my_strnicmp(head, kAsciiSignature, 18) == 0;
+}
+
+// ---- read entry ------------------------------------------------------------------------
+
+void TRwts::Warn(const char* text) {
+  if (warned_) return;
+  warned_ = true;
+  vexa_->aka_MessageBox(text, "Read trueSpace File", 48);
+}
+
+void TRwts::Read_TS_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  if (!path || !*path) return;
+  TReadScope file(v, path, &inBuf_);
+  if (!file) return;
+  v.inputFileSize = file.Size();
+  if (!Is_It_trueSpace(file.Handle())) return;
+
+  meshCounter_ = 0;
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  v.currentModel->layerCount = 0;
+  ids_.clear();
+  materials_.clear();
+  hiddens_.clear();
+  matlayersStack_.clear();
+  matlayersStack_.reserve(100);
+  objectName_[0] = 0;
+  nameNumber_ = 0;
+  currentLayer_ = nullptr;
+  droppedFaces_ = 0;
+  warned_ = false;
+
+  std::vector<uint8_t> copy;
+  const uint8_t* data = nullptr;
+  int64_t size = 0;
+  if (!Mesh_Whole_File(v, file, &copy, &data, &size, "trueSpace: file")) return;
+  Mesh_InMsg(v, "Reading trueSpace File");
+  const int keptKind = v.importFileKind;
+  v.importFileKind = kKindTrueSpace;  // the polygon builder's rules for this format
+
+  Cursor whole{data, size, 0};
+  binary_ = size >= 18 && my_strnicmp(reinterpret_cast<const char*>(data), kBinarySignature, 18) == 0;
+  try {
+    v.CheckCancelAbort();
+    Cursor c = whole;
+    c.at = std::min<int64_t>(32, size);
+    if (!v.errorCount) binary_ ? Read_TS_Mat1_Binary(c) : Read_TS_Mat1_ASCII(c);
+    if (v.mergeTsInMaterials && !v.errorCount) MergeMaterials();
+    avatarState_ = 0;
+    axesSwap_ = false;
+    orientationArmed_ = false;
+    v.CheckCancelAbort();
+    Mesh_InMsg(v, "Reading Meshes");
+    if (!v.errorCount) binary_ ? Read_TS_PolH_Binary(c) : Read_TS_PolH_ASCII(c);
+  } catch (const std::bad_alloc&) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("trueSpace: mesh", uint64_t(size));
+  }
+  file.Close();
+  Mesh_InMsg(v, ".");
+  if (droppedFaces_ && !v.errorCount) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%d faces name vertices that are not there; they were left out.", droppedFaces_);
+    Warn(text);
+  }
+  if (v.errorCount) {
+    v.Free_Object_Data_Memory();
+  } else {
+    Finish_Read();
+    if (!v.errorCount) Avatar_Step();
+    if (!v.errorCount) Build_Hierarchy();
+    if (!v.errorCount) Texture_Step();
+  }
+  v.importFileKind = keptKind;
+  ids_.clear();
+  materials_.clear();
+  hiddens_.clear();
+  matlayersStack_.clear();
+  Mesh_InMsg(v, ".");
+}
+
+// ---- chunk headers ---------------------------------------------------------------------
+
+bool TRwts::Read_Binary_Header(Cursor& c, tag_TS_CHUNK* h) {
+  if (c.Left() < 20) return false;
+  const uint8_t* p = c.data + c.at;
+  std::memcpy(h->type, p, 4);
+  h->type[4] = 0;
+  h->major = int16_t(Get_LE16(p + 4));
+  h->minor = int16_t(Get_LE16(p + 6));
+  h->id = int32_t(Get_LE32(p + 8));
+  h->parent = int32_t(Get_LE32(p + 12));
+  // A size past the end of the file is cut to what is there; a negative one is empty.
+  const int64_t size = int32_t(Get_LE32(p + 16));
+  c.at += 20;
+  h->size = std::clamp<int64_t>(size, 0, c.Left());
+  return true;
+}
+
+bool TRwts::Next_Line(Cursor& c, std::string* line) {
+  if (c.at >= c.size) return false;
+  const uint8_t* start = c.data + c.at;
+  const uint8_t* end = static_cast<const uint8_t*>(std::memchr(start, '\n', size_t(c.Left())));
+  const int64_t n = end ? end - start : c.Left();
+  line->assign(reinterpret_cast<const char*>(start), size_t(n));
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  c.at += n + (end ? 1 : 0);
+  return true;
+}
+
+bool TRwts::Read_Ascii_Header(const std::string& line, tag_TS_CHUNK* h) {
+  Words w(line);
+  if (w.Count() == 0) return false;
+  *h = tag_TS_CHUNK{};
+  my_strncpy(h->type, sizeof h->type, w[0], 4);
+  for (size_t i = 1; i < w.Count(); ++i) {
+    const char* t = w[i];
+    if (t[0] == 'V') {
+      char* end = nullptr;
+      h->major = int16_t(std::strtol(t + 1, &end, 10));
+      if (end && *end == '.') h->minor = int16_t(std::strtol(end + 1, nullptr, 10));
+    } else if (i + 1 < w.Count() && std::strcmp(t, "Id") == 0) {
+      h->id = int32_t(std::strtol(w[++i], nullptr, 10));
+    } else if (i + 1 < w.Count() && std::strcmp(t, "Parent") == 0) {
+      h->parent = int32_t(std::strtol(w[++i], nullptr, 10));
+    } else if (i + 1 < w.Count() && std::strcmp(t, "Size") == 0) {
+      // The written Size counts the line feed before the next header.
+      const int64_t size = std::strtoll(w[++i], nullptr, 10);
+      h->size = size > 0 ? size - 1 : 0;
+    }
+  }
+  return true;
+}
+
+// ---- material pass ---------------------------------------------------------------------
+
+namespace {
+
+bool Is(const tag_TS_CHUNK& h, const char* type, int major, int minor) {
+  return std::strncmp(h.type, type, 4) == 0 && h.major == major && h.minor == minor;
+}
+
+bool Is_Mesh(const tag_TS_CHUNK& h) {
+  return std::strncmp(h.type, "PolH", 4) == 0 && h.major == 0 &&
+         (h.minor == 2 || h.minor == 4 || h.minor == 6 || h.minor == 8);
+}
+
+bool Is_End(const tag_TS_CHUNK& h) { return std::strncmp(h.type, "END", 3) == 0 && h.major == 1 && h.minor == 0; }
+
+}  // namespace
+
+void TRwts::Read_TS_Mat1_Binary(Cursor c) {
+  TVexaBase& v = *vexa_;
+  int32_t groupKey = 0;
+  tag_TS_CHUNK h;
+  while (!v.errorCount && Read_Binary_Header(c, &h)) {
+    Cursor body{c.data, c.at + h.size, c.at};
+    c.at += h.size;
+    if (Is_Mesh(h)) {
+      groupKey = h.parent;
+    } else if (std::strncmp(h.type, "Mat1", 4) == 0 && h.major == 0 && h.minor >= 5 && h.minor <= 8) {
+      if (body.Left() < 37) continue;
+      tag_MAT_LIST_TS m;
+      m.ownerId = h.parent;
+      m.groupKey = groupKey;
+      const uint8_t* p = body.data + body.at;
+      m.number = int16_t(Get_LE16(p));
+      m.shader = int8_t(p[2]), m.facet = int8_t(p[3]), m.facetAngle = int8_t(p[4]);
+      float f[8];
+      for (int k = 0; k < 8; ++k) f[k] = Finite(Get_LE_Float(p + 5 + 4 * k));
+      std::copy(f, f + 3, m.rgb);
+      m.alpha = f[3], m.ka = f[4], m.ks = f[5], m.exp = f[6], m.ior = f[7];
+      body.at += 37;
+      if (h.minor == 8) body.at = std::min(body.size, body.at + 4);
+      while (body.Left() >= 2) {
+        const uint8_t* t = body.data + body.at;
+        body.at += 2;
+        if ((t[0] == 'e' || t[0] == 'b' || t[0] == 't') && t[1] == ':' && body.Left() >= 3) {
+          const uint8_t* q = body.data + body.at;
+          const int64_t length = std::max<int64_t>(0, int16_t(Get_LE16(q + 1)));
+          body.at += 3;
+          if (t[0] == 't') {
+            m.textureFlags = q[0];
+            const int64_t keep = std::min(length, body.Left());
+            m.texture.assign(reinterpret_cast<const char*>(body.data + body.at), size_t(keep));
+            m.texture.resize(std::strlen(m.texture.c_str()));
+            body.at += keep;
+            if (body.Left() >= 16) {
+              const uint8_t* r = body.data + body.at;
+              for (int k = 0; k < 2; ++k) m.offset[k] = Finite(Get_LE_Float(r + 4 * k));
+              for (int k = 0; k < 2; ++k) m.repeats[k] = Finite(Get_LE_Float(r + 8 + 4 * k));
+            }
+            body.at = std::min(body.size, body.at + 16);
+          } else {
+            body.at = std::min(body.size, body.at + length + (t[0] == 'b' ? 20 : 0));
+          }
+        } else {
+          break;  // any other tag ends the sub-records
+        }
+      }
+      materials_.push_back(std::move(m));
+    } else if (Is(h, "Hidn", 0, 1)) {
+      tag_TS_HIDDEN hidden{h.id, h.parent, 0};
+      if (body.Left() >= 2) hidden.flags = Get_LE16(body.data + body.at);
+      hiddens_.push_back(hidden);
+    } else if (Is_End(h)) {
+      break;
+    }
+  }
+}
+
+void TRwts::Read_TS_Mat1_ASCII(Cursor c) {
+  TVexaBase& v = *vexa_;
+  int32_t groupKey = 0;
+  std::string line;
+  bool handedBack = false;
+  while (!v.errorCount && (handedBack || Next_Line(c, &line))) {
+    handedBack = false;
+    Words w(line);
+    if (w.Count() == 0 || !(w.Is(0, "PolH") || w.Is(0, "Mat1") || w.Is(0, "Hidn") || w.Is(0, "END"))) continue;
+    tag_TS_CHUNK h;
+    Read_Ascii_Header(line, &h);
+    if (Is_Mesh(h)) {
+      groupKey = h.parent;
+      c.at = std::min(c.size, c.at + h.size);
+    } else if (std::strncmp(h.type, "Mat1", 4) == 0 && h.major == 0 && h.minor >= 5 && h.minor <= 8) {
+      // Later versions keep the lines of V0.05 and add chunks of their own after them.
+      tag_MAT_LIST_TS m;
+      m.ownerId = h.parent;
+      m.groupKey = groupKey;
+      for (int n = 0; n < 6 && Next_Line(c, &line); ++n) {
+        Words t(line, " ,");
+        if (t.Count() == 0) continue;
+        if (t.Is(0, "mat#")) {
+          m.number = int16_t(t.Int(1));
+        } else if (t.Is(0, "shader:")) {
+          m.shader = m.facet = 0;
+        } else if (t.Is(0, "rgb")) {
+          for (int k = 0; k < 3; ++k) m.rgb[k] = Finite(t.Float(1 + k));
+        } else if (t.Is(0, "alpha")) {
+          m.alpha = Finite(t.Float(1));
+          for (size_t k = 2; k + 1 < t.Count(); ++k) {
+            float* to = t.Is(k, "ka") ? &m.ka : t.Is(k, "ks") ? &m.ks : t.Is(k, "exp") ? &m.exp
+                                                  : t.Is(k, "ior") ? &m.ior : nullptr;
+            if (to) *to = Finite(t.Float(++k));
+          }
+        } else if (t.Is(0, "texture:")) {
+          Words p(line);
+          m.texture = p.Count() > 1 ? p[1] : "";
+        } else if (t.Is(0, "offset")) {
+          m.offset[0] = Finite(t.Float(1)), m.offset[1] = Finite(t.Float(2));
+          size_t k = 3;
+          if (t.Is(k, "repeats")) {
+            m.repeats[0] = Finite(t.Float(k + 1)), m.repeats[1] = Finite(t.Float(k + 2));
+            k += 3;
+          }
+          if (t.Is(k, "flags")) m.textureFlags = uint8_t(t.Int(k + 1));
+        } else {
+          handedBack = true;  // the next header, perhaps
+          break;
+        }
+      }
+      materials_.push_back(std::move(m));
+    } else if (Is(h, "Hidn", 0, 1)) {
+      tag_TS_HIDDEN hidden{h.id, h.parent, 0};
+      if (Next_Line(c, &line)) {
+        Words t(line);
+        if (t.Is(0, "Hidden")) hidden.flags = uint16_t(t.Int(1));
+      }
+      hiddens_.push_back(hidden);
+    } else if (Is_End(h)) {
+      break;
+    } else {
+      c.at = std::min(c.size, c.at + h.size);
+    }
+  }
+}
+
+// ---- material merge --------------------------------------------------------------------
+
+int TRwts::CompareMaterials(const tag_MAT_LIST_TS& a, const tag_MAT_LIST_TS& b) {
+  auto f = [](float x, float y) { return std::fabs(double(x) - double(y)) < 0.000001 ? 0 : x < y ? -1 : 1; };
+  if (!a.texture.empty() && !b.texture.empty()) {
+    const int d = my_stricmp(a.texture.c_str(), b.texture.c_str());
+    if (d) return d < 0 ? -1 : 1;
+  }
+  for (int k = 0; k < 3; ++k)
+    if (int d = f(a.rgb[k], b.rgb[k])) return d;
+  if (a.shader != b.shader) return a.shader < b.shader ? -1 : 1;
+  if (a.facet != b.facet) return a.facet < b.facet ? -1 : 1;
+  if (a.facetAngle != b.facetAngle) return a.facetAngle < b.facetAngle ? -1 : 1;
+  const float av[5] = {a.alpha, a.ka, a.ks, a.exp, a.ior}, bv[5] = {b.alpha, b.ka, b.ks, b.exp, b.ior};
+  for (int k = 0; k < 5; ++k)
+    if (int d = f(av[k], bv[k])) return d;
+  if (a.textureFlags != b.textureFlags) return a.textureFlags < b.textureFlags ? -1 : 1;
+  for (int k = 0; k < 2; ++k)
+    if (int d = f(a.offset[k], b.offset[k])) return d;
+  for (int k = 0; k < 2; ++k)
+    if (int d = f(a.repeats[k], b.repeats[k])) return d;
+  return 0;
+}
+
+void TRwts::MergeMaterials() {
+  if (materials_.size() < 2) return;
+  vexa_->SetStatusbarText("Checking for Duplicate Materials");
+  auto key = [&](int i) { return materials_[size_t(i)].groupKey ? materials_[size_t(i)].groupKey
+                                                                 : materials_[size_t(i)].ownerId; };
+  std::vector<int> order(materials_.size());
+  std::iota(order.begin(), order.end(), 0);
+  // A tolerance comparison is not a strict order; a stable merge sort keeps file order among near-equals.
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    if (key(a) != key(b)) return key(a) < key(b);
+    return CompareMaterials(materials_[size_t(a)], materials_[size_t(b)]) < 0;
+  });
+  for (size_t i = 0; i < order.size();) {
+    const int first = order[i];
+    size_t j = i + 1;
+    if (key(first) != 0)
+      for (; j < order.size() && key(order[j]) == key(first) &&
+             CompareMaterials(materials_[size_t(first)], materials_[size_t(order[j])]) == 0;
+           ++j)
+        materials_[size_t(order[j])].merged = first;
+    i = j;
+  }
+  vexa_->SetStatusbarText(".");
+}

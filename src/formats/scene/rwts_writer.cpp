@@ -1,0 +1,381 @@
+// trueSpace writing, binary and ASCII: the layer tree as groups, one polygon
+// object and material per visible layer, or one object of several materials.
+// Each chunk's data is made in memory first, so its header goes out once
+// with its final size.
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/vexabase.h"
+#include "formats/mesh/mesh_common.h"
+#include "formats/scene/rwts.h"
+#include "io/byteorder.h"
+#include "io/filescope.h"
+#include "layers/layertree.h"
+#include "model/mystring.h"
+#include "textures/texture_types.h"
+
+namespace {
+
+constexpr int64_t kAsciiSizeLimit = 100000000;  // eight digits in the header line
+constexpr int64_t kBinarySizeLimit = 0x7fffffff;
+
+bool Has_Faces(const tag_DXF_DATA* c) { return c->faces && c->faceCount > 0 && c->vertexs; }
+
+struct Body {
+  bool ascii;
+  std::string s;
+  void I16(int v) {
+    uint8_t b[2];
+    Put_LE16(b, v);
+    s.append(reinterpret_cast<char*>(b), 2);
+  }
+  void I32(int64_t v) {
+    uint8_t b[4];
+    Put_LE32(b, v);
+    s.append(reinterpret_cast<char*>(b), 4);
+  }
+  void F32(float f) {
+    uint8_t b[4];
+    Put_LE_Float(b, f);
+    s.append(reinterpret_cast<char*>(b), 4);
+  }
+  void Text(const char* format, ...) {
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (n > 0) s.append(line, size_t(std::min(n, int(sizeof line) - 1)));
+  }
+};
+
+}  // namespace
+
+struct TRwts::Writer {
+  TVexaBase& v;
+  uint64_t stream = 0;
+  bool ascii = false;
+  tag_DXF_DATA* first = nullptr;
+  const char* path = nullptr;
+  int32_t ids = 0, parent = 0;
+  bool groupOpen = false;
+  int groupNumber = 0;
+  bool oneObject = false;
+  char oneObjectName[80] = {};
+  bool uv = false;
+
+  void Chunk(const char* type, int major, int minor, int32_t id, int32_t parentId, const std::string& data) {
+    if (v.errorCount) return;
+    const int64_t size = int64_t(data.size()) + (ascii ? 1 : 0);
+    if (size >= (ascii ? kAsciiSizeLimit : kBinarySizeLimit)) {
+      char text[200];
+      std::snprintf(text, sizeof text, "A %s chunk of %lld bytes is too large for a trueSpace file.\nNothing was saved.",
+                    type, (long long)size);
+      v.aka_MessageBox(text, "Write trueSpace File", 48);
+      ++v.errorCount;
+      return;
+    }
+    std::string head;
+    if (ascii) {
+      char line[160];
+      std::snprintf(line, sizeof line, "\n%s V%d.%02d Id %d Parent %d Size %8lld", type, major, minor, id, parentId,
+                    (long long)size);
+      head = line;
+    } else {
+      Body b{false, std::string(type, 4)};
+      b.I16(major), b.I16(minor), b.I32(id), b.I32(parentId), b.I32(size);
+      head = b.s;
+    }
+    Put(head);
+    Put(data);
+  }
+  void Put(const std::string& bytes) {
+    if (v.errorCount || bytes.empty()) return;
+    // A failed write counts, so the save is reported failed and its file removed.
+    if ((v.lastWriteResult = v.MyFileWrite(stream, bytes.data(), int64_t(bytes.size()))) < 0) ++v.errorCount;
+  }
+  void Position(const double in[3], float out[3]) {
+    tag_FVECTOR p{}, q{};
+    p.x = in[0], p.y = in[1], p.z = in[2];
+    v.Scale_FVector_By_OutFactor(&q, &p);
+    out[0] = my_double_to_float(q.x), out[1] = my_double_to_float(q.y), out[2] = my_double_to_float(q.z);
+  }
+  void Axes(Body& b, const double centre[3]) {
+    float c[3];
+    Position(centre, c);
+    static const float kAxes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (ascii) {
+      b.Text("\ncenter %.6f %.6f %.6f", c[0], c[1], c[2]);
+      b.Text("\nx axis %.6f %.6f %.6f\ny axis %.6f %.6f %.6f\nz axis %.6f %.6f %.6f", 1.0, 0.0, 0.0, 0.0, 1.0, 0.0,
+             0.0, 0.0, 1.0);
+      b.Text("\nTransform");
+      for (int r = 0; r < 4; ++r)
+        b.Text("\n%.6f %.6f %.6f %.6f", double(r == 0), double(r == 1), double(r == 2), double(r == 3));
+      return;
+    }
+    for (float f : c) b.F32(f);
+    for (float f : kAxes) b.F32(f);
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 4; ++k) b.F32(r == k ? 1.0f : 0.0f);
+  }
+  void Name(Body& b, const char* name, int number) {
+    if (ascii) {
+      if (number)
+        b.Text("\nName %s, %d", name, number);
+      else
+        b.Text("\nName %s", name);
+      return;
+    }
+    const size_t n = std::min<size_t>(std::strlen(name), 79);
+    b.I16(number), b.I16(int(n));
+    b.s.append(name, n);
+  }
+
+  void Group(const char* name, int number, const double centre[3]) {
+    const int32_t id = ++ids;
+    Body b{ascii, {}};
+    Name(b, name, number);
+    Axes(b, centre);
+    Chunk("Grou", 0, 1, id, parent, b.s);
+    parent = id;
+    groupOpen = true;
+  }
+
+  bool Counted(const tag_DXF_DATA* c, const tag_DXF_LAYER* layer) const {
+    return Has_Faces(c) && c->layer == layer;
+  }
+  static bool Has_UV_List(const tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListGroups > 0; }
+
+  void Material(const tag_DXF_LAYER* layer, int32_t id, int32_t owner, int number, int64_t texels) {
+    const tag_LAYERDATA& d = layer->origLD;
+    Body b{ascii, {}};
+    const float alpha = 1.0f - d.transparency1;
+    if (ascii) {
+      b.Text("\nmat# %d", number);
+      b.Text("\nshader: phong  facet: auto90");
+      b.Text("\nrgb %.6f,%.6f,%.6f", d.diffuseRGB[0], d.diffuseRGB[1], d.diffuseRGB[2]);
+      b.Text("\nalpha %.6f  ka %.6f  ks %.6f  exp %.6f  ior %.6f", alpha, d.ambient1, d.specular1, 0.0, d.refraction);
+    } else {
+      b.I16(number);
+      b.s += "pa";
+      b.s.push_back(char(90));
+      for (float f : {d.diffuseRGB[0], d.diffuseRGB[1], d.diffuseRGB[2], alpha, d.ambient1, d.specular1, 0.0f,
+                      d.refraction})
+        b.F32(f);
+    }
+    if (d.textureName[0] && uv && texels > 0) {
+      char name[260];
+      v.Get_Texture_Mask_Output_Filename(path, d.textureDir, d.textureName, d.textureExt, name, sizeof name, 0);
+      if (ascii) {
+        b.Text("\ntexture: %s", name);
+        b.Text("\noffset %f,%f  repeats %f,%f  flags %hd", d.tsValues[0], d.tsValues[1], d.tsValues[2], d.tsValues[3],
+               short(int8_t(d.tsShader)));
+      } else {
+        const size_t n = std::strlen(name);
+        b.s += "t:";
+        b.s.push_back(char(d.tsShader));
+        b.I16(int(n));
+        b.s.append(name, n);
+        for (int k = 0; k < 4; ++k) b.F32(d.tsValues[k]);
+      }
+    }
+    Chunk("Mat1", 0, 5, id, owner, b.s);
+  }
+
+  void Object(tag_DXF_LAYER* layer) {
+    if (!layer || v.errorCount) return;
+    int64_t nv = 0, nf = 0, nt = 0;
+    for (tag_DXF_DATA* c = first; c; c = c->next)
+      if (Counted(c, layer)) {
+        nv += c->vertexCount;
+        nf += c->faceCount;
+        if (uv && Has_UV_List(c)) nt += c->uvListGroups;
+      }
+    if (nv == 0 || nf == 0) return;
+    const int32_t id = ++ids;
+    const int32_t parentId = parent;
+    if (parent == 0) parent = id;
+    Body b{ascii, {}};
+    Name(b, oneObject ? oneObjectName : layer->outName, 0);
+    Axes(b, layer->position);
+    if (ascii) b.Text("\nWorld Vertices %lld", (long long)nv); else b.I32(nv);
+    for (tag_DXF_DATA* c = first; c; c = c->next) {
+      if (!Counted(c, layer)) continue;
+      for (int i = 0; i < c->vertexCount; ++i) {
+        const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+        tag_FVECTOR q{};
+        v.Scale_FVector_By_OutFactor(&q, p);
+        if (ascii)
+          b.Text("\n%.6f %.6f %.6f", q.x, q.y, q.z);
+        else
+          b.F32(my_double_to_float(q.x)), b.F32(my_double_to_float(q.y)), b.F32(my_double_to_float(q.z));
+      }
+    }
+    if (ascii) b.Text("\nTexture Vertices %lld", (long long)nt); else b.I32(nt);
+    for (tag_DXF_DATA* c = first; c && nt; c = c->next) {
+      if (!Counted(c, layer) || !Has_UV_List(c)) continue;
+      auto** sorted = static_cast<tag_VERTUV**>(c->uvListSort);
+      for (int i = 0; i < std::min(c->uvListGroups, c->uvListCount); ++i) {
+        const float u = sorted[i] ? sorted[i]->u : 0.0f, w = sorted[i] ? sorted[i]->v : 0.0f;
+        if (ascii) b.Text("\n%f %f", u, w); else b.F32(u), b.F32(w);
+      }
+    }
+    if (ascii) b.Text("\nFaces %lld", (long long)nf); else b.I32(nf);
+    int64_t vertexBase = 0, texelBase = 0;
+    for (tag_DXF_DATA* c = first; c; c = c->next) {
+      if (!Counted(c, layer)) continue;
+      const bool listed = uv && Has_UV_List(c);
+      const auto* corners = static_cast<const tag_VERTUV*>(c->uvList);
+      for (int i = 0; i < c->faceCount; ++i) {
+        const tag_CONNECT* f = v.Get_Connect(c->faces, i);
+        const int material = oneObject ? std::max(0, int(f->surface)) : 0;
+        int64_t vi[3], ti[3];
+        for (int k = 0; k < 3; ++k) {
+          vi[k] = f->verts[k] + vertexBase;
+          const int64_t at = 3 * int64_t(i) + k;
+          ti[k] = listed && at < c->uvListCount && corners[at].index >= 0 ? corners[at].index + texelBase : vi[k];
+        }
+        if (ascii) {
+          b.Text("\nFace verts 3 flags 0 mat %d", material);
+          b.Text("\n<%lld,%lld> <%lld,%lld> <%lld,%lld>", (long long)vi[0], (long long)ti[0], (long long)vi[1],
+                 (long long)ti[1], (long long)vi[2], (long long)ti[2]);
+        } else {
+          b.s.push_back(0);
+          b.I16(3), b.I16(material);
+          for (int k = 0; k < 3; ++k) b.I32(vi[k]), b.I32(ti[k]);
+        }
+      }
+      vertexBase += c->vertexCount;
+      if (listed) texelBase += c->uvListGroups;
+    }
+    Chunk("PolH", 0, 2, id, parentId, b.s);
+    if (oneObject) {
+      for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next)
+        if (l->display && l->outputIndex >= 0) Material(l, ++ids, id, l->outputIndex, nt);
+    } else {
+      const int32_t mat = ++ids;
+      Material(layer, mat, id, 0, nt);
+    }
+    groupOpen = false;
+  }
+
+  void Tree_Level(TLayerTreeNode* node, int depth) {
+    const int32_t kept = parent;
+    for (; node && !v.errorCount; node = node->parent ? Next_Sibling(node) : v.LayersTree()->GetNextSibling(node)) {
+      tag_DXF_LAYER* layer = node->data;
+      if (!layer || !layer->display) continue;  // a hidden layer hides its subtree too
+      parent = kept;
+      if (!node->children.empty() && depth < 10000) {
+        if (!groupOpen) Group("NoName", groupNumber++, layer->position);
+        Object(layer);
+        Tree_Level(node->children.front(), depth + 1);
+      } else {
+        Object(layer);
+      }
+      parent = kept;
+    }
+  }
+  static TLayerTreeNode* Next_Sibling(TLayerTreeNode* node) {
+    auto& siblings = node->parent->children;
+    auto it = std::find(siblings.begin(), siblings.end(), node);
+    return it == siblings.end() || ++it == siblings.end() ? nullptr : *it;
+  }
+};
+
+void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!Mesh_Begin_Write(v, path, first)) return;
+  TExportScope out(v);
+  out.Release(&TVexaBase::Free_shrinkDXF);
+  out.Set(v.exportFileKind, int(kKindTrueSpace));
+  out.Keep(v.hierarchyOutput);
+  out.Keep(v.saveLines);
+  out.Keep(v.savePointCloud);
+  // Jointed avatar output is not made by this writer: an avatar is written as its layers.
+  out.Set(v.avatarOut, 0);
+  if (m->demActive) {
+    v.aka_MessageBox("Elevation grids cannot be saved as trueSpace files yet.\nNothing was saved.",
+                     "Write trueSpace File", 48);
+    ++v.errorCount;
+    return;
+  }
+  Writer w{v};
+  w.ascii = v.outputType == kOutTrueSpaceAscii;
+  w.path = path;
+  v.Get_Layer_Totals(first);
+  v.Free_shrinkDXF();
+  if (Mesh_OneObject(v)) {
+    int index = 0;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      l->outputIndex = l->display && l->meshVertexTotal > 0 ? index++ : -1;
+    v.MakeMultiMaterialObject(first);
+    if (m->shrinkDXF) {
+      out.Set(v.hierarchyOutput, 0);
+      out.Set(v.saveLines, 0);
+      out.Set(v.savePointCloud, 0);
+      Mesh_OneObject_Name(v, path, 0, 0, w.oneObjectName, sizeof w.oneObjectName);
+      w.oneObject = true;
+      first = m->shrinkDXF;
+      v.Get_Layer_Totals(first);
+    }
+  }
+  w.first = first;
+  int layers = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (!l->display) continue;
+    for (tag_DXF_DATA* c = first; c; c = c->next)
+      if (c->layer == l && Has_Faces(c)) {
+        ++layers;
+        break;
+      }
+  }
+  if (layers == 0) return;
+  out.Set(v.quadFace, 0);  // triangles only
+  v.Free_vertexUVLists(first);
+  if (v.uvOut) v.Alloc_vertexUVLists(first);
+  struct UvLists {
+    TVexaBase& v;
+    tag_DXF_DATA* first;
+    ~UvLists() { v.Free_vertexUVLists(first); }
+  } uvLists{v, first};
+  w.uv = v.uvOut != 0;
+  v.Set_All_OutName_Layer(79, 0, 1, 0, 0);
+  if (!out.Open(path)) {
+    ++v.errorCount;  // the open has said why
+    return;
+  }
+  w.stream = out.Handle();
+  Mesh_OutMsg(v, "Writing trueSpace File");
+  w.Put(std::string(w.ascii ? "Caligari V00.01ALH" : "Caligari V00.01BLH") + std::string(13, ' ') +
+        (w.ascii ? "" : "\n"));
+  TLayerTree* tree = v.LayersTree();
+  TLayerTreeNode* top = tree ? tree->GetFirstNode() : nullptr;
+  if (layers > 1 && top && !w.oneObject) {
+    char name[80] = "NoName";
+    if (!v.quietMode && !v.unattendedRun) {
+      v.lineBuffer[0] = 0;
+      if (v.Do_TsNameDlg() && v.lineBuffer[0]) my_strncpy(name, sizeof name, v.lineBuffer, 11);
+    }
+    const double* centre = top->data ? top->data->position : m->drawingCentre;
+    w.Group(name, 0, centre);
+    w.groupNumber = 1;
+    w.Tree_Level(top, 0);
+  } else {
+    for (tag_DXF_LAYER* l = m->firstLayer; l && !v.errorCount; l = l->next) {
+      if (!l->display) continue;
+      w.Object(l);
+      v.CheckCancelAbort();
+    }
+  }
+  if (w.ascii)
+    w.Put("\nEND  V1.00 Id 0 Parent 0 Size        0\n");
+  else
+    w.Chunk("END ", 1, 0, 0, 0, "");
+  if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
+  out.Close();
+  Mesh_OutMsg(v, ".");
+}

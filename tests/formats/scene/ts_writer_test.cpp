@@ -1,0 +1,194 @@
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "io/iotypes.h"
+#include "layers/layertree.h"
+#include "ts_fixture.h"
+
+using namespace ts_test;
+
+namespace {
+
+struct TsHeader {
+  std::string type;
+  int id, parent;
+  bool operator==(const TsHeader& o) const { return type == o.type && id == o.id && parent == o.parent; }
+};
+std::ostream& operator<<(std::ostream& os, const TsHeader& h) {
+  return os << h.type << " " << h.id << "/" << h.parent;
+}
+
+int32_t TsLe32(const std::string& s, size_t at) {
+  uint32_t u = 0;
+  for (int k = 0; k < 4; ++k) u |= uint32_t(uint8_t(s[at + k])) << (8 * k);
+  return int32_t(u);
+}
+
+// The chunk headers of a file, found by following each chunk's Size: a
+// wrong Size loses the walk.
+std::vector<TsHeader> TsWalk(const std::string& s, bool ascii) {
+  std::vector<TsHeader> out;
+  size_t at = ascii ? 31 : 32;
+  while (at < s.size()) {
+    if (!ascii) {
+      if (at + 20 > s.size()) break;
+      out.push_back({s.substr(at, 4), TsLe32(s, at + 8), TsLe32(s, at + 12)});
+      at += 20 + size_t(TsLe32(s, at + 16));
+      continue;
+    }
+    // A line feed, the header text, then Size bytes up to the next line feed.
+    if (s[at] != '\n') break;
+    const size_t end = s.find('\n', at + 1);
+    std::istringstream line(s.substr(at + 1, end - at - 1));
+    std::string type, version, word;
+    int id = 0, parent = 0;
+    long size = 0;
+    line >> type >> version >> word >> id >> word >> parent >> word >> size;
+    out.push_back({type, id, parent});
+    if (type == "END") break;
+    at = end + size_t(size) - 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+class TsWriteTest : public TsTest {
+protected:
+  std::string Save(int type, const char* name) {
+    std::string error;
+    const std::string path = (dir / name).string();
+    EXPECT_EQ(Vexa_Save(*core, path.c_str(), type, &error), 0) << error;
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Layers A (A1, A2), B (B1), C in the tree.
+  void Tree_Model() {
+    Read(Head(true) + BinMesh(TsSquare("A"), 1, 0) + BinMesh(TsSquare("A1"), 2, 0) + BinMesh(TsSquare("A2"), 3, 0) +
+         BinMesh(TsSquare("B"), 4, 0) + BinMesh(TsSquare("B1"), 5, 0) + BinMesh(TsSquare("C"), 6, 0) + BinEnd());
+    TLayerTree* t = core->LayersTree();
+    t->Clear();
+    auto add = [&](TLayerTreeNode* under, const char* name) {
+      TLayerTreeNode* n = under ? t->AddChild(under, name) : t->Add(nullptr, name);
+      n->data = LayerNamed(name);
+      return n;
+    };
+    TLayerTreeNode* a = add(nullptr, "A");
+    add(a, "A1"), add(a, "A2");
+    add(add(nullptr, "B"), "B1");
+    add(nullptr, "C");
+  }
+};
+
+TEST_F(TsWriteTest, TreeGivesGroupsIdsAndParents) {
+  const std::vector<TsHeader> expected = {
+      {"Grou", 1, 0}, {"PolH", 2, 1}, {"Mat1", 3, 2},  {"PolH", 4, 1},  {"Mat1", 5, 4},
+      {"PolH", 6, 1}, {"Mat1", 7, 6}, {"Grou", 8, 1},  {"PolH", 9, 8},  {"Mat1", 10, 9},
+      {"PolH", 11, 8}, {"Mat1", 12, 11}, {"PolH", 13, 1}, {"Mat1", 14, 13}, {"END", 0, 0}};
+  for (bool ascii : {false, true}) {
+    Tree_Model();
+    const std::string file = Save(ascii ? kOutTrueSpaceAscii : kOutTrueSpace, ascii ? "t.coa" : "t.cob");
+    std::vector<TsHeader> got = TsWalk(file, ascii);
+    if (!ascii && !got.empty()) got.back().type = "END";
+    EXPECT_EQ(got, expected) << ascii;
+    if (ascii) {
+      EXPECT_EQ(file.substr(0, 32), std::string("Caligari V00.01ALH") + std::string(13, ' ') + "\n");
+      EXPECT_EQ(file.substr(file.size() - 40), "\nEND  V1.00 Id 0 Parent 0 Size        0\n");
+      // No prompt could be shown: the top group takes the stand-in name.
+      EXPECT_NE(file.find("\nName NoName\n"), std::string::npos);
+    }
+  }
+  // A switched-off layer hides its children.
+  Tree_Model();
+  LayerNamed("A")->display = 0;
+  const std::vector<TsHeader> got = TsWalk(Save(kOutTrueSpace, "off.cob"), false);
+  int objects = 0;
+  for (const TsHeader& h : got) objects += h.type == "PolH";
+  EXPECT_EQ(objects, 3);
+}
+
+TEST_F(TsWriteTest, SingleLayerIsOneObjectAndItsMaterial) {
+  Read(Head(true) + BinMesh(TsSquare("Solo"), 7, 0) + BinEnd());
+  std::vector<TsHeader> got = TsWalk(Save(kOutTrueSpace, "one.cob"), false);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0], (TsHeader{"PolH", 1, 0}));
+  EXPECT_EQ(got[1], (TsHeader{"Mat1", 2, 1}));
+}
+
+// Writing and reading back keeps faces, materials, textures and coordinates.
+TEST_F(TsWriteTest, RoundTripsKeepTheModel) {
+  TsMat red;
+  red.rgb[1] = red.rgb[2] = 0;
+  red.alpha = 0.5f;
+  red.texture = "wood.png";
+  TsMat blue;
+  blue.number = 1, blue.rgb[0] = 0;
+  TsMesh box = TsSquare("Box", 0, 1);
+  box.move[2] = 3;
+  for (bool ascii : {false, true}) {
+    Read(Head(true) + BinMesh(box, 1, 0) + BinMat(red, 2, 1) + BinMat(blue, 3, 1) + BinGroup("G", 4, 0) +
+         BinMesh(TsSquare("Other"), 5, 4) + BinEnd());
+    const auto before = Layers();
+    Save(ascii ? kOutTrueSpaceAscii : kOutTrueSpace, ascii ? "r.coa" : "r.cob");
+    Read(std::string(), "unused.cob");
+    Clear();
+    rwts->Read_TS_File((dir / (ascii ? "r.coa" : "r.cob")).string().c_str());
+    // Names come back in lower case; the layers in the order the file lists them.
+    auto summary = [](std::vector<LayerSummary> all) {
+      for (LayerSummary& s : all)
+        for (char& ch : s.name) ch = char(std::tolower(ch));
+      std::sort(all.begin(), all.end(), [](const LayerSummary& a, const LayerSummary& b) { return a.name < b.name; });
+      return all;
+    };
+    EXPECT_EQ(summary(Layers()), summary(before)) << ascii;
+    // Names are written in lower case.
+    tag_DXF_LAYER* l = LayerNamed("box");
+    ASSERT_NE(l, nullptr) << ascii;
+    EXPECT_FLOAT_EQ(l->origLD.diffuseRGB[1], 0.0f);
+    EXPECT_FLOAT_EQ(l->origLD.transparency1, 0.5f);
+    EXPECT_STREQ(l->origLD.textureName, "wood");
+    ASSERT_NE(LayerNamed("box-1"), nullptr);
+    EXPECT_FLOAT_EQ(LayerNamed("box-1")->origLD.diffuseRGB[0], 0.0f);
+    tag_DXF_DATA* c = ChunkOf(l);
+    tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+    EXPECT_EQ(f->uvFlag, 1);
+    for (int k = 0; k < 3; ++k) {
+      tag_FVECTOR* p = core->Get_Vertex(c->vertexs, f->verts[k]);
+      EXPECT_DOUBLE_EQ(p->z, 3.0);
+      EXPECT_NEAR(f->uv[k][0], p->x, 1e-6);
+      EXPECT_NEAR(f->uv[k][1], p->y, 1e-6);
+    }
+  }
+}
+
+TEST_F(TsWriteTest, OneObjectModeWritesOneObjectOfSeveralMaterials) {
+  TsMesh b = TsSquare("B");
+  b.move[0] = 2;
+  Read(Head(true) + BinMesh(TsSquare("A"), 1, 0) + BinMesh(b, 2, 0) + BinEnd());
+  LayerNamed("B")->origLD.diffuseRGB[0] = 0;
+  Mesh_OneObject(*core) = 1;
+  const std::vector<TsHeader> got = TsWalk(Save(kOutTrueSpace, "merged.cob"), false);
+  Mesh_OneObject(*core) = 0;
+  ASSERT_EQ(got.size(), 4u) << ::testing::PrintToString(got);
+  EXPECT_EQ(got[0], (TsHeader{"PolH", 1, 0}));
+  EXPECT_EQ(got[1], (TsHeader{"Mat1", 2, 1}));
+  EXPECT_EQ(got[2], (TsHeader{"Mat1", 3, 1}));
+  Clear();
+  rwts->Read_TS_File((dir / "merged.cob").string().c_str());
+  std::vector<std::string> names;
+  for (const LayerSummary& s : Layers()) names.push_back(s.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"merged", "merged-1"}));
+  EXPECT_EQ(FaceTotal(), 4);
+}
+
+TEST_F(TsWriteTest, CorpusConvertsToAsciiAndKeepsTotals) {
+  const std::filesystem::path in = std::filesystem::path(CorpusDir()) / "assimp-test-models/COB/molecule.cob";
+  if (!std::filesystem::exists(in)) GTEST_SKIP() << "no corpus";
+  const std::string read = Convert(in.string(), (dir / "out.coa").string(), kOutTrueSpaceAscii);
+  EXPECT_EQ(Convert((dir / "out.coa").string(), "-", 0), read);
+}
