@@ -18,6 +18,9 @@ struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
 struct tag_VRML_NODE;
 struct tag_VRML_PROTO;
+namespace vrml {
+class TVrmlBuild;
+}
 
 // Field type indexes.
 enum : int {
@@ -105,6 +108,8 @@ public:
   // and records its version.
   int Is_It_VRML(uint64_t stream);
   int vrmlVersion = 1;  // of the file last tested: 0 VRML 1.0, 1 VRML 2.0
+  // The header's version: 0 VRML 1.0, 1 VRML 2.0, -1 not a VRML header.
+  static int Header_Version(const char* text, int64_t size);
   // Reads the world into the current work area.
   void Read_VRML_File(const char* path);
 
@@ -139,7 +144,7 @@ public:
   const char* Get_ParseToken(tag_VRML_SOURCE& src, int mode);
 
 private:
-  friend struct TVrmlBuild;
+  friend class vrml::TVrmlBuild;
   // ---- parser (rwvrml_parse.cpp) ----
   void Do_vrmlSetup();
   void Do_vrmlCleanup();
@@ -178,6 +183,8 @@ private:
   std::vector<std::unique_ptr<tag_VRML_PROTO>> protoList;   // declarations in scope
   std::vector<tag_VRML_NODE*> roots;                        // the top file's top-level nodes
   bool stopped_ = false;                // an error or a cancel ended the parse
+  std::vector<tag_VRML_NODE*> instances_;  // PROTO instances being replayed, outermost first
+  std::vector<std::unique_ptr<tag_VRML_PROTO>> retiredProtos_;  // of inlined files, still named by instances
 };
 
 extern TRwvrml* rwvrml;
