@@ -92,6 +92,7 @@ struct tag_VRML_SOURCE {
   int lineNumber = 0;      // lines read so far
   int progressCounter = 0; // lines since the last cancel poll
   bool ended = false;      // no more input
+  bool stringOpen = false; // the next line continues a quoted string
   std::string token;       // the token last cut
   std::string peeked;
   bool hasPeek = false;

@@ -128,7 +128,7 @@ bool Divide(TVexaBase& v, tag_DXF_DATA* chunk, const std::vector<Polygon>& polyg
         polygon.points[k] = uint32_t(p.corners[size_t(k)]);
         if (uv) {
           // The corner's texture point rides on its vertex while the polygon is divided.
-          tag_FVECTOR* q = v.Get_Vertex(chunk->vertexs, p.corners[size_t(k)]);
+          tag_FVECTOR* q = v.Get_Vertex(m->pfVertices, p.corners[size_t(k)]);
           q->mark = 1;
           q->u = p.uv[size_t(k)][0];
           q->v = p.uv[size_t(k)][1];
@@ -139,7 +139,7 @@ bool Divide(TVexaBase& v, tag_DXF_DATA* chunk, const std::vector<Polygon>& polyg
       e = v.Examine_LW_Surface(&polygon, e);
       for (int f = firstFace; f < m->runFaceCount; ++f) v.Get_Connect(m->pfFaces, f)->owner = layer;
       if (uv)
-        for (int c : p.corners) v.Get_Vertex(chunk->vertexs, c)->mark = 0;
+        for (int c : p.corners) v.Get_Vertex(m->pfVertices, c)->mark = 0;
       if (v.errorCount) break;
     }
     v.vrmlFaceColor = 0;

@@ -50,7 +50,8 @@ void TRwvrml::Read_VRML_Line(tag_VRML_SOURCE& src) {
   out.clear();
   size_t i = 0;
   while (i < raw.size() && Is_Blank(raw[i])) ++i;
-  bool inString = false, wordStart = true;
+  bool inString = src.stringOpen, wordStart = !inString;
+  src.stringOpen = false;
   while (i < raw.size() && out.size() < kLineMax) {
     const char c = raw[i];
     if (!inString && wordStart && i + 4 <= raw.size() &&
@@ -113,6 +114,7 @@ const char* TRwvrml::Vrml_strtok(tag_VRML_SOURCE& src, int restart, int mode) {
       if (!inString) break;
       // The string goes on: the line break becomes one blank.
       do {
+        src.stringOpen = true;
         Read_VRML_Line(src);
       } while (src.line.empty() && !src.ended);
       line = &src.line;
