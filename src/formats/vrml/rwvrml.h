@@ -160,6 +160,7 @@ private:
   void Do_Inline_File(tag_VRML_NODE* inlineNode, const std::string& url);
   void Skip_Route(tag_VRML_SOURCE& src);
   void Skip_Node(tag_VRML_SOURCE& src);
+  void Skip_Body(tag_VRML_SOURCE& src);
   int Node_Index(const char* name) const;
   const tag_VRML_PROTO* Find_Proto(const char* name) const;
   tag_VRML_NODE* Find_Def(const char* name) const;

@@ -145,6 +145,17 @@ void TRwvrml::Skip_Route(tag_VRML_SOURCE& src) {
   }
 }
 
+void TRwvrml::Skip_Body(tag_VRML_SOURCE& src) {
+  // The node's "{" has been read: on to its matching "}".
+  int open = 1;
+  while (open > 0) {
+    const char* t = Next(src);
+    if (!t) break;
+    if (t[0] == '{') ++open;
+    else if (t[0] == '}') --open;
+  }
+}
+
 void TRwvrml::Skip_Node(tag_VRML_SOURCE& src) {
   int open = 0, close = 0;
   while (const char* t = Next(src)) {
@@ -224,13 +235,7 @@ tag_VRML_NODE* TRwvrml::Parse_Node(tag_VRML_SOURCE& src, const char* first, int 
   if (index < 0 && !proto) {
     // A node type this reader does not know (a VRML 1.0 extension with its
     // own "fields" list, say) is passed over whole.
-    int open = 1;
-    while (open > 0) {
-      const char* t = Next(src);
-      if (!t) break;
-      if (t[0] == '{') ++open;
-      else if (t[0] == '}') --open;
-    }
+    Skip_Body(src);
     return nullptr;
   }
   tag_VRML_NODE* node = New_Node(proto ? kProtoKind : (vrmlVersion ? 2000 : 1000) + index, line);
@@ -242,13 +247,7 @@ tag_VRML_NODE* TRwvrml::Parse_Node(tag_VRML_SOURCE& src, const char* first, int 
   }
   if (vrmlVersion && type == "Script") {
     // A Script declares fields of its own; nothing of it is built.
-    int open = 1;
-    while (open > 0) {
-      const char* t = Next(src);
-      if (!t) break;
-      if (t[0] == '{') ++open;
-      else if (t[0] == '}') --open;
-    }
+    Skip_Body(src);
     return node;
   }
   tag_VRML_NODE* kept = currentNode;

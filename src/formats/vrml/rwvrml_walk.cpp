@@ -71,6 +71,17 @@ tag_VRML_NODE* Node_Field(const tag_VRML_NODE* n, const char* name) {
   return v && !v->nodes.empty() ? Real(v->nodes.front()) : nullptr;
 }
 
+// The matrix of a Transform node; VRML 1.0 names its scale "scaleFactor".
+Mat Node_Matrix(const tag_VRML_NODE* n, const char* scaleName) {
+  float t[3] = {0, 0, 0}, c[3] = {0, 0, 0}, r[4] = {0, 0, 1, 0}, sc[3] = {1, 1, 1}, so[4] = {0, 0, 1, 0};
+  Floats(n, "translation", t, 3);
+  Floats(n, "center", c, 3);
+  Floats(n, "rotation", r, 4);
+  Floats(n, scaleName, sc, 3);
+  Floats(n, "scaleOrientation", so, 4);
+  return Transform_Matrix(t, c, r, sc, so);
+}
+
 void TVrmlBuild::Fail(const char* text, int line) {
   char msg[600];
   my_sprintf(msg, sizeof msg, "Line: %d\n%s", line, text);
@@ -152,16 +163,9 @@ void TVrmlBuild::Walk_V1(tag_VRML_NODE* n, State& s, int depth) {
     case k1LOD:
       Walk_Children(n->children, s, depth, 0, kLodLevelsKept);
       break;
-    case k1Transform: {
-      float t[3] = {0, 0, 0}, c[3] = {0, 0, 0}, r[4] = {0, 0, 1, 0}, sc[3] = {1, 1, 1}, so[4] = {0, 0, 1, 0};
-      Floats(n, "translation", t, 3);
-      Floats(n, "center", c, 3);
-      Floats(n, "rotation", r, 4);
-      Floats(n, "scaleFactor", sc, 3);
-      Floats(n, "scaleOrientation", so, 4);
-      s.m = s.m * Transform_Matrix(t, c, r, sc, so);
+    case k1Transform:
+      s.m = s.m * Node_Matrix(n, "scaleFactor");
       break;
-    }
     case k1Translation: {
       float t[3] = {0, 0, 0};
       Floats(n, "translation", t, 3);
@@ -246,14 +250,8 @@ void TVrmlBuild::Walk_V1(tag_VRML_NODE* n, State& s, int depth) {
 void TVrmlBuild::Walk_V2(tag_VRML_NODE* n, State& s, int depth) {
   switch (n->kind) {
     case k2Transform: {
-      float t[3] = {0, 0, 0}, c[3] = {0, 0, 0}, r[4] = {0, 0, 1, 0}, sc[3] = {1, 1, 1}, so[4] = {0, 0, 1, 0};
-      Floats(n, "translation", t, 3);
-      Floats(n, "center", c, 3);
-      Floats(n, "rotation", r, 4);
-      Floats(n, "scale", sc, 3);
-      Floats(n, "scaleOrientation", so, 4);
       State inner = s;
-      inner.m = s.m * Transform_Matrix(t, c, r, sc, so);
+      inner.m = s.m * Node_Matrix(n, "scale");
       if (const tag_VRML_VALUE* v = Field(n, "children")) Walk_Children(v->nodes, inner, depth);
       break;
     }
