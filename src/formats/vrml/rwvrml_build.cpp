@@ -143,10 +143,11 @@ bool Divide(TVexaBase& v, tag_DXF_DATA* chunk, const std::vector<Polygon>& polyg
       if (v.errorCount) break;
     }
     v.vrmlFaceColor = 0;
-    const int usedEdges = std::min(e, m->pfEdgeCount), usedFaces = m->runFaceCount;
+    // The triangles of neighbouring polygons share their edges.
+    m->pfEdgeCount = std::min(e, m->pfEdgeCount);
+    m->pfFaceCount = m->runFaceCount;
+    if (!v.errorCount) v.Check_PF_Duplicates(1, 0, layer ? layer->name : nullptr);
     v.Return_pfData_To_Chunk(chunk);
-    chunk->edgeCount = usedEdges;
-    chunk->faceCount = usedFaces;
     v.importFileKind = keptKind;
     ok = !v.errorCount;
   }

@@ -296,7 +296,7 @@ TEST_F(VrmlTest, InlineReadsFilesBelowTheTopFolderOnly) {
 TEST_F(VrmlTest, PublicSamplesReadOrGetAMessage) {
   const std::string corpus = CorpusDir();
   if (corpus.empty()) GTEST_SKIP();
-  EXPECT_EQ(Convert(corpus + "/public-samples/vrml2/elevationGrid2.wrl"), "layers=1 vertices=30 edges=100 faces=40");
+  EXPECT_EQ(Convert(corpus + "/public-samples/vrml2/elevationGrid2.wrl"), "layers=1 vertices=30 edges=69 faces=40");
   for (const char* f : {"/assimp-test-models/WRL/HelloWorld.wrl", "/public-samples/vrml1/bowl_of_soup.wrl",
                         "/public-samples/vrml1/shape_hints.wrl", "/public-samples/vrml1/cones_primitives.wrl",
                         "/public-samples/vrml1/forest_crlf.wrl", "/public-samples/vrml1/cones_gzip_compressed.wrl.gz",
