@@ -35,6 +35,7 @@ std::string Input(const char* name) {
   const std::string n = name;
   if (n == "grid.stl") bench_inputs::StlGrid(path, side);
   if (n == "grid.obj") bench_inputs::ObjGrid(path, side);
+  if (n == "grid.wrl") bench_inputs::WrlGrid(path, side);
   if (n == "groups.obj") bench_inputs::ObjGroups(path, 50, 128, int(82.0 * side * side / (708.0 * 708.0) + 0.5));
   return path;
 }
@@ -48,6 +49,7 @@ void BM_StlGridToObj(benchmark::State& state) { Convert(state, "grid.stl", "out.
 void BM_ObjToStl(benchmark::State& state) { Convert(state, "grid.obj", "out.stl", 14); }
 void BM_StlToStl(benchmark::State& state) { Convert(state, "grid.stl", "out2.stl", 14); }
 void BM_ObjGroupsTexelsNormalsToStl(benchmark::State& state) { Convert(state, "groups.obj", "out3.stl", 14); }
+void BM_WrlGridToObj(benchmark::State& state) { Convert(state, "grid.wrl", "out4.obj", 12); }
 
 }  // namespace
 
@@ -55,5 +57,6 @@ BENCHMARK(BM_StlGridToObj)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ObjToStl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StlToStl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ObjGroupsTexelsNormalsToStl)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WrlGridToObj)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }

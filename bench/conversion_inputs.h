@@ -75,6 +75,25 @@ inline bool ObjGrid(const std::string& path, int side) {
   return true;
 }
 
+// The same grid as one VRML97 IndexedFaceSet over shared points.
+inline bool WrlGrid(const std::string& path, int side) {
+  Text t(path);
+  if (!t.ok()) return false;
+  t.Line("#VRML V2.0 utf8\nShape { appearance Appearance { material Material { } }\n");
+  t.Line("geometry IndexedFaceSet { coord Coordinate { point [\n");
+  for (int i = 0; i <= side; ++i)
+    for (int j = 0; j <= side; ++j) t.Line("%.6f %.6f %.6f,\n", i * 0.01, Height(i, j), j * 0.01);
+  t.Line("] }\ncoordIndex [\n");
+  auto at = [side](int i, int j) { return i * (side + 1) + j; };
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      t.Line("%d %d %d -1\n", at(i, j), at(i + 1, j), at(i + 1, j + 1));
+      t.Line("%d %d %d -1\n", at(i + 1, j + 1), at(i, j + 1), at(i, j));
+    }
+  t.Line("] } }\n");
+  return true;
+}
+
 // The same grid as one COLLADA triangles element over shared positions.
 inline bool DaeGrid(const std::string& path, int side) {
   Text t(path);

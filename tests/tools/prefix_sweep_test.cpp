@@ -50,6 +50,16 @@ const char* kArcInfo =
     "ncols 4\nnrows 3\nxllcorner 10\nyllcorner 20\ncellsize 30\nNODATA_value -9999\n"
     "1 2 3 4\n5 -9999 7 8\n9.5 10.25 11 12\n";
 const char* kAsciiGrid = "1 2 3\n4 5 6\n7 8 9\n";
+const char* kVrml2 =
+    "#VRML V2.0 utf8\nPROTO P [ field SFVec3f t 0 0 0 ] { Transform { translation IS t children [ Shape {\n"
+    "appearance Appearance { material Material { diffuseColor 1 0 0 } texture PixelTexture { image 1 1 3 0xFF } }\n"
+    "geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0 ] } coordIndex [ 0 1 2 -1 ] } } ] } }\n"
+    "P { t 1 0 0 } Shape { geometry Extrusion { } } Shape { geometry ElevationGrid { xDimension 2 zDimension 2\n"
+    "height [ 0 1 2 3 ] } } DEF S Shape { geometry Sphere { } } Transform { children USE S } ROUTE a.b TO c.d\n";
+const char* kVrml1 =
+    "#VRML V1.0 ascii\nSeparator { Material { diffuseColor [ 1 0 0 ] } Coordinate3 { point [ 0 0 0, 1 0 0, 1 1 0 ] }\n"
+    "IndexedFaceSet { coordIndex [ 0, 1, 2, -1 ] } Translation { translation 1 0 0 } Cone { parts SIDES }\n"
+    "Switch { whichChild -1 Cube { } } IndexedLineSet { coordIndex [ 0 1 2 ] } PointSet { } }\n";
 // A LAS 1.2 file of three format-2 points, red, green and blue.
 const char kLas[] =
     "\x4c\x41\x53\x46\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
@@ -113,6 +123,8 @@ const Fixture kFixtures[] = {
     {"NastranHand", ".bdf", -1, kNastran},
     {"StkWritten", ".mdl", kOutStk, nullptr},
     {"CableModWritten", ".xml", kOutCableMod, nullptr},
+    {"Vrml2Hand", ".wrl", -1, kVrml2},
+    {"Vrml1Hand", ".wrl", -1, kVrml1},
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }

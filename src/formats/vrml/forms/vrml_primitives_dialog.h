@@ -1,0 +1,18 @@
+// "VRML Primitives": the sides of the cone and cylinder, the density of the
+// sphere and the three crease angles that the VRML reader gives them.
+#pragma once
+
+#include "platform/vcl/vcl.h"
+
+class TVrmlPrimitivesDialog : public TForm {
+public:
+  explicit TVrmlPrimitivesDialog(TComponent* owner);
+  void Form_Setup();
+  void SetCreaseAngles();
+  void GetCreaseAngles();
+  void Set_All_Radio_Buttons();
+  void AssignFont();
+  void SetButtonLook();
+  int ContextSensitiveHelp(int message, HWND window) override;
+  void DoContextSensitiveHelp(int topic);
+};

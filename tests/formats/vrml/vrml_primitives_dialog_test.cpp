@@ -1,0 +1,74 @@
+// The "VRML Primitives" dialog, headless: counts follow the scroll bars at
+// once, crease angles are taken on OK within 0 … π, help mode stores nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/vexabase.h"
+#include "formats/vrml/forms/vrml_primitives_dialog.h"
+#include "platform/vcl/simulate.h"
+#include "support/fake_ui.h"
+
+namespace {
+class VrmlPrimitivesDialog : public testing::Test {
+protected:
+  void SetUp() override {
+    Application->ResetForTests();
+    core = new TVexaBase;
+  }
+  void TearDown() override {
+    core->helpMode = 0;
+    Application->ContextHelpMode = false;
+    core->Close_vexabase();
+    delete core;
+    vexa = nullptr;
+    Application->ResetForTests();
+  }
+  FakeUi ui;
+  TVexaBase* core = nullptr;
+};
+}  // namespace
+
+TEST_F(VrmlPrimitivesDialog, ShowsSettingsAndTakesCreaseAnglesOnOk) {
+  TVrmlPrimitivesDialog d(nullptr);
+  d.Show();
+  EXPECT_EQ(std::string(d.Find<TEdit>("ConeCreaseAngle")->Text().c_str()), "0.25");
+  EXPECT_EQ(std::string(d.Find<TEdit>("CylinderCreaseAngle")->Text().c_str()), "0.3");
+  EXPECT_EQ(std::string(d.Find<TEdit>("ConeEdit")->Text().c_str()), "24");
+  EXPECT_EQ(d.Find<TScrollBar>("SphereScroll")->Max(), 20);
+  EXPECT_FALSE(d.Find<TSpeedButton>("Help")->Visible());
+  d.Find<TScrollBar>("SphereScroll")->SetPosition(0);
+  EXPECT_EQ(core->vrmlSphereSegments, 0);  // at once, before OK
+  EXPECT_EQ(std::string(d.Find<TEdit>("SphereEdit")->Text().c_str()), "0");
+  const struct {
+    const char* typed;
+    double stored;
+    const char* shown;
+  } cases[] = {{"10", M_PI, "3.1416"}, {"abc", 0, "0"}, {"-1", 0, "0"}, {"0.7", 0.7, "0.7"}};
+  for (const auto& c : cases) {
+    d.Find<TEdit>("ConeCreaseAngle")->SetText(c.typed);
+    d.SetModalResult(0);
+    Simulate::Click(d.Find<TSpeedButton>("OK"));
+    EXPECT_EQ(d.ModalResult(), mrOk);
+    EXPECT_DOUBLE_EQ(core->vrmlConeCreaseAngle, c.stored) << c.typed;
+    EXPECT_EQ(std::string(d.Find<TEdit>("ConeCreaseAngle")->Text().c_str()), c.shown) << c.typed;
+  }
+}
+
+TEST_F(VrmlPrimitivesDialog, HelpModeShowsTopicsAndStoresNothing) {
+  TVrmlPrimitivesDialog d(nullptr);
+  d.Show();
+  core->helpMode = 1;
+  Application->ContextHelpMode = true;
+  d.Find<TEdit>("ConeCreaseAngle")->SetText("1");
+  Simulate::Click(d.Find<TSpeedButton>("OK"));
+  EXPECT_NE(d.ModalResult(), mrOk);
+  EXPECT_DOUBLE_EQ(core->vrmlConeCreaseAngle, 0.25);
+  EXPECT_NE(std::find(ui.events.begin(), ui.events.end(), "MainForm_DoContextSensitiveHelp 731"), ui.events.end());
+  d.Find<TScrollBar>("ConeScroll")->SetPosition(10);
+  EXPECT_EQ(core->vrmlConeSegments, 24);
+  EXPECT_EQ(d.ContextSensitiveHelp(514, d.Find<TWinControl>("ConeScroll")->Handle()), 799);
+  EXPECT_EQ(d.Find<TScrollBar>("ConeScroll")->Position(), 24);  // put back
+}
