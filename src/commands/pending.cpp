@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/vexabase.h"
+#include "commands/pending.h"
 
 namespace {
 void Not_Done(TVexaBase& core, const char* step) {
@@ -15,3 +16,7 @@ void Not_Done(TVexaBase& core, const char* step) {
 void TVexaBase::Object_DoRotation(int, double, int) { Not_Done(*this, "Rotating the object"); }
 
 void TVexaBase::Do_Convert_Layer_Color_To_Texture() { Not_Done(*this, "Converting layer colours to a texture"); }
+
+void Build_TrueType_Text(TVexaBase& core) {
+  core.aka_MessageBox("Building 3D text is not available yet.", "New Text", 48);
+}
