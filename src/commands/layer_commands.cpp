@@ -55,7 +55,7 @@ void Open_Layer_Page(TVexaBase& core, int page) {
 }
 
 bool Ask_Once(TVexaBase& core, int32_t& confirm, const char* text, const char* title) {
-  if (!confirm || core.unattendedRun) return true;
+  if (!confirm || core.unattendedRun || core.noPromptMode) return true;
   my_strcpy(core.msgText, sizeof core.msgText, text);
   my_strcpy(core.msgTitle, sizeof core.msgTitle, title);
   core.msgStyle = 4;
