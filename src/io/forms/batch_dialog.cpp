@@ -1,5 +1,7 @@
 #include "io/forms/batch_dialog.h"
 
+#include "io/forms/path_list.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -10,7 +12,6 @@
 
 #include "app/vexabase.h"
 #include "io/iotypes.h"
-#include "model/memory.h"
 #include "model/mystring.h"
 #include "platform/rtl/formatfloat.h"
 
@@ -37,12 +38,7 @@ bool Not_A_Model_Output(int type) {
   return Is_One_Of(type, {15, 16, 17, 18, 25, 38, 39, 40});
 }
 
-struct TAddRow {
-  int type;
-  const char* label;
-  int kind;
-};
-const TAddRow kAddRows[24] = {
+const TAddFileRow kAddRows[24] = {
     {25, "3D Metafile", 22},        {6, "3D Studio", 5},           {49, "CableMod", 44},
     {46, "Collada", 41},            {0, "DXF", 0},                 {52, "Google Earth KMZ", 47},
     {2, "Imagine/Turbo Silver 3.0", 1}, {54, "LAS (LiDAR)", 49},   {22, "Lightscape", 19},
@@ -144,24 +140,10 @@ double Scale_From_Text(const String& text) {
   return v;
 }
 
-std::string Folder_Of(const char* path) {
-  char drive[3], dir[256], name[256], ext[256];
-  if (!path || !path[0] || !my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
-    return "";
-  return std::string(drive) + dir;
-}
 }  // namespace
 
 std::string Batch_Add_File_Filter(const TVexaBase& core, int* inputTypes) {
-  std::string filter;
-  for (int i = 0; i < 24; ++i) {
-    const TAddRow& r = kAddRows[i];
-    const char* pattern = core.openPatterns[r.kind];
-    if (i) filter += '|';
-    filter += std::string(r.label) + " (" + pattern + ")|" + pattern;
-    if (inputTypes) inputTypes[i] = r.type;
-  }
-  return filter;
+  return Add_File_Filter(core, kAddRows, 24, inputTypes);
 }
 
 TBatchDialog::TBatchDialog(TComponent* owner) : TForm(owner) {
@@ -306,10 +288,7 @@ void TBatchDialog::Form_Setup() {
   types->Clear();
   for (const std::string& l : outputLabels) types->Items()->Add(l.c_str());
   types->SetItemIndex(-1);
-  TListBox* files = Find<TListBox>("FilesList");
-  files->Clear();
-  for (const tag_MY_FILE_PATH* p = core->batchPaths; p; p = p->next) files->Items()->Add(p->path);
-  files->SetItemIndex(-1);
+  Fill_Path_List(*core, Find<TListBox>("FilesList"));
   if (!core->batchOutputFolder[0]) {
     my_strcpy(core->batchOutputFolder, sizeof core->batchOutputFolder, core->homeFolder);
     const size_t n = my_strlen(core->batchOutputFolder);
@@ -360,13 +339,7 @@ void TBatchDialog::Set_All_Radio_Buttons() {
 void TBatchDialog::AddNewFileClick() {
   TVexaBase* core = vexa;
   TListBox* files = Find<TListBox>("FilesList");
-  std::string folder;
-  if (core->batchPaths && files->ItemIndex() >= 0)
-    folder = Folder_Of(files->Items()->Strings(files->ItemIndex()).c_str());
-  else if (core->importFileKind >= 0 && core->importFileKind < kFileKinds && core->inFolders[core->importFileKind][0])
-    folder = Folder_Of(core->inFolders[core->importFileKind]);
-  // The home folder stands where a Windows program would start at "c:\".
-  if (folder.empty()) folder = core->homeFolder;
+  const std::string folder = Add_File_Start_Folder(*core, files);
   int types[24];
   const std::string filter = Batch_Add_File_Filter(*core, types);
   int index = 1;
@@ -375,38 +348,12 @@ void TBatchDialog::AddNewFileClick() {
   if (!core->Do_OpenFileDlg(1 | 2 | 4, filter.c_str(), index, folder.c_str(), "", "")) return;
   if (core->fileDlgFilterIndex >= 1 && core->fileDlgFilterIndex <= 24)
     core->batchAddFileType = types[core->fileDlgFilterIndex - 1];
-  const TMy_char_Strings_List* chosen = core->selectedFiles;
-  for (int i = 0; chosen && i < chosen->GetCount(); ++i) {
-    const char* path = chosen->GetString(i);
-    if (core->Add_Batch_Path(path)) {
-      files->Items()->Add(path);
-      files->SetItemIndex(files->Items()->Count() - 1);
-    }
-  }
+  Add_Chosen_Paths(*core, files);
 }
 
-void TBatchDialog::DeleteSelectedFileClick() {
-  TVexaBase* core = vexa;
-  TListBox* files = Find<TListBox>("FilesList");
-  const int i = files->ItemIndex();
-  if (i < 0) return;
-  const std::string line = files->Items()->Strings(i).str();
-  files->Items()->Delete(i);
-  for (tag_MY_FILE_PATH** p = &core->batchPaths; *p; p = &(*p)->next)
-    if (strcasecmp((*p)->path, line.c_str()) == 0) {
-      tag_MY_FILE_PATH* gone = *p;
-      *p = gone->next;
-      Model_Free(gone);
-      break;
-    }
-  files->SetItemIndex(files->Items()->Count() - 1);
-}
+void TBatchDialog::DeleteSelectedFileClick() { Delete_Selected_Path(*vexa, Find<TListBox>("FilesList")); }
 
-void TBatchDialog::DeleteAllFilesClick() {
-  vexa->DeleteBatchPaths();
-  Find<TListBox>("FilesList")->Clear();
-  Find<TListBox>("FilesList")->SetItemIndex(-1);
-}
+void TBatchDialog::DeleteAllFilesClick() { Delete_All_Paths(*vexa, Find<TListBox>("FilesList")); }
 
 void TBatchDialog::WildcardClick() {
   TListBox* files = Find<TListBox>("FilesList");
