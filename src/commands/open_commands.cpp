@@ -10,6 +10,7 @@
 #include "commands/pending.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "ui/wrappers.h"
 
 namespace {
 bool Has_Data(const tag_OBJECT_DATA* m) { return m->firstDXF || m->xyzPoints; }

@@ -151,6 +151,7 @@ TEST_F(LayerCommandsTest, PageCommandGuards) {
       {"delete", &TVexaBase::Cm_Layers_Delete, 2, 0, 0, 0, [] { return LayerDeleteDlg != nullptr; }, true},
   };
   tag_DXF_DATA chunk{};
+  core->Open_AlwaysOn_Dialogs();  // the pages dock in the tool palette
   for (const Case& c : cases) {
     core->Close_Special_Pages(1);
     core->Free_Object_Data_Memory();
