@@ -38,7 +38,7 @@ TEST_F(ExtensionsDialogTest, PagesAndAttributeEdits) {
   } pages[] = {{0, "3D Metafile", 12, false, true},
                {1, "Goggle Earth", 12, true, true},
                {2, "NASTRAN", 12, false, true},
-               {3, "ShopBot Probe", 12, false, true},
+               {3, "Tecplot", 12, false, true},
                {4, "XAML", 3, false, false}};
   for (const auto& p : pages) {
     if (p.page) Simulate::Click(d.Find<TSpeedButton>("Forward"));
