@@ -56,19 +56,19 @@ TEST_F(FileTypeDisplayDialogTest, ClearAllPagesThenOkStoresZeros) {
   for (auto& f : core->inTypeShown) f = 1;
   TFileTypeDisplayDialog d(nullptr);
   d.Show();
-  for (int page = 0; page < 5; ++page) {
-    Simulate::Click(d.Find<TSpeedButton>("OpenClearAll"));
-    Simulate::Click(d.Find<TSpeedButton>("OpenForward"));
-  }
   // A click made only to ask for help changes no box.
   core->helpMode = 1;
   Application->ContextHelpMode = true;
   TCheckBox* box = d.Find<TCheckBox>("OpenCheck1");
-  box->SetChecked(true);
-  d.ContextSensitiveHelp(514, box->Handle());
-  EXPECT_FALSE(box->Checked());
+  box->SetChecked(false);
+  EXPECT_EQ(d.ContextSensitiveHelp(514, box->Handle()), 1712);
+  EXPECT_TRUE(box->Checked());
   core->helpMode = 0;
   Application->ContextHelpMode = false;
+  for (int page = 0; page < 5; ++page) {
+    Simulate::Click(d.Find<TSpeedButton>("OpenClearAll"));
+    Simulate::Click(d.Find<TSpeedButton>("OpenForward"));
+  }
   Simulate::Click(d.Find<TSpeedButton>("OK"));
   int listed = 0;
   for (size_t i = 0; i < d.open.flags.size(); ++i) listed += core->inTypeShown[core->inComboTypes[i]];
