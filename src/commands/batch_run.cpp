@@ -287,9 +287,9 @@ void TVexaBase::Do_Batch_Read() {
   FileCountPrefix prefix(*this, int(jobs.size()));
   cancelSeen = 0;
   for (size_t i = 0; i < jobs.size(); ++i) {
-    if (Cancel_Waiting(*this)) break;
     multiOpenFileNumber = int(i + 1);
     SetStatusbarText(jobs[i].input.c_str());
+    if (Cancel_Waiting(*this)) break;
     const bool goOn = Convert_One(*this, jobs[i], firstInputType);
     Clear_Memory();
     dxf.Put(m);
