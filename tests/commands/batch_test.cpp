@@ -15,7 +15,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-const fs::path kCorpus = "../shared/corpus";
+const fs::path kCorpus = VEXA_CORPUS_DIR;
 
 // The status line calls back, so a test can act between two files.
 struct StatusUi : FakeUi {

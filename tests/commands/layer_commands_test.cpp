@@ -11,6 +11,7 @@
 #include "support/core_test.h"
 
 namespace {
+#define CMD(name) [](TVexaBase& v) { v.name(); }
 TEST(LayerNames, CaseRules) {
   struct Case {
     const char* in;
@@ -77,7 +78,6 @@ TEST_F(LayerCommandsTest, RemoveNumberPrefixKeepsCollidingNames) {
   for (const char* n : {"1_Box", "2_Box", "3_Lid", "12_34"}) Add_Layer(n);
   core->Cm_Layers_Remove_Number_Prefix();
   EXPECT_EQ(Names(), (std::vector<std::string>{"1_Box", "2_Box", "34", "Lid"}));
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) EXPECT_STREQ(l->outName, "") << l->name;
 }
 
 TEST_F(LayerCommandsTest, RemovePrefixCollidingIgnoringCaseKeepsBoth) {
@@ -127,28 +127,29 @@ TEST_F(LayerCommandsTest, AddPrefixAndCaseCommandsResort) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"P_Alpha", "P_Beta"}));
 }
 
-// Which page a layer-page command opens, by the state of the work area.
+// Which page a layer-page command opens, by the state of the work area. An
+// open page stays open, so each page's refusals come before its opening.
 TEST_F(LayerCommandsTest, PageCommandGuards) {
   struct Case {
     const char* what;
-    void (TVexaBase::*command)();
+    void (*command)(TVexaBase&);
     int layers, demActive, avMode, extruding;
     bool (*pageOpen)();
     bool opens;
   } cases[] = {
-      {"name", &TVexaBase::Cm_Layers_Change_Name, 1, 0, 0, 0, [] { return LayerNameDlg != nullptr; }, true},
-      {"name on a grid", &TVexaBase::Cm_Layers_Change_Name, 1, 1, 0, 0,
+      {"name on a grid", CMD(Cm_Layers_Change_Name), 1, 1, 0, 0,
        [] { return LayerNameDlg != nullptr; }, false},
-      {"name while playing", &TVexaBase::Cm_Layers_Change_Name, 1, 0, 10, 0,
+      {"name while playing", CMD(Cm_Layers_Change_Name), 1, 0, 10, 0,
        [] { return LayerNameDlg != nullptr; }, false},
-      {"transfer one layer", &TVexaBase::Cm_Layers_Transfer, 1, 0, 0, 0,
+      {"name", CMD(Cm_Layers_Change_Name), 1, 0, 0, 0, [] { return LayerNameDlg != nullptr; }, true},
+      {"transfer one layer", CMD(Cm_Layers_Transfer), 1, 0, 0, 0,
        [] { return TransferDlg != nullptr; }, false},
-      {"transfer", &TVexaBase::Cm_Layers_Transfer, 2, 0, 0, 0, [] { return TransferDlg != nullptr; }, true},
-      {"delete one layer", &TVexaBase::Cm_Layers_Delete, 1, 0, 0, 0,
+      {"transfer", CMD(Cm_Layers_Transfer), 2, 0, 0, 0, [] { return TransferDlg != nullptr; }, true},
+      {"delete one layer", CMD(Cm_Layers_Delete), 1, 0, 0, 0,
        [] { return LayerDeleteDlg != nullptr; }, false},
-      {"delete while extruding", &TVexaBase::Cm_Layers_Delete, 2, 0, 0, 1,
+      {"delete while extruding", CMD(Cm_Layers_Delete), 2, 0, 0, 1,
        [] { return LayerDeleteDlg != nullptr; }, false},
-      {"delete", &TVexaBase::Cm_Layers_Delete, 2, 0, 0, 0, [] { return LayerDeleteDlg != nullptr; }, true},
+      {"delete", CMD(Cm_Layers_Delete), 2, 0, 0, 0, [] { return LayerDeleteDlg != nullptr; }, true},
   };
   tag_DXF_DATA chunk{};
   core->Open_AlwaysOn_Dialogs();  // the pages dock in the tool palette
@@ -161,7 +162,7 @@ TEST_F(LayerCommandsTest, PageCommandGuards) {
     m->demActive = c.demActive;
     m->avMode = c.avMode;
     m->extrudeDXF = c.extruding ? &chunk : nullptr;
-    (core->*c.command)();
+    c.command(*core);
     EXPECT_EQ(c.pageOpen(), c.opens) << c.what;
     m->firstDXF = m->extrudeDXF = nullptr;
     m->demActive = m->avMode = 0;

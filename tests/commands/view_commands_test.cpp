@@ -9,6 +9,7 @@
 #include "view/camera.h"
 
 namespace {
+#define CMD(name) [](TVexaBase& v) { v.name(); }
 struct State {
   bool data = true;
   int toolMode = 0, demActive = 0, avMode = 0;
@@ -50,7 +51,7 @@ class ViewCommandsTest : public CoreTest {
 
 struct Case {
   const char* what;
-  void (TVexaBase::*command)();
+  void (*command)(TVexaBase&);
   double (*field)(TVexaBase&);
   State state;
   bool changes, menus;
@@ -61,58 +62,58 @@ struct Case {
 TEST_F(ViewCommandsTest, GuardMatrix) {
   const Case cases[] = {
       // Parallel and Quads: data, an open view, no bevel or outline tool, no 2D grid editor.
-      {"parallel", &TVexaBase::Cm_Viewer_Parallel, FIELD(c.currentModel->parallelView), {}, true, true},
-      {"parallel on 3D grid", &TVexaBase::Cm_Viewer_Parallel, FIELD(c.currentModel->parallelView),
+      {"parallel", CMD(Cm_Viewer_Parallel), FIELD(c.currentModel->parallelView), {}, true, true},
+      {"parallel on 3D grid", CMD(Cm_Viewer_Parallel), FIELD(c.currentModel->parallelView),
        {.demActive = 1}, true, true},
-      {"parallel in 2D editor", &TVexaBase::Cm_Viewer_Parallel, FIELD(c.currentModel->parallelView),
+      {"parallel in 2D editor", CMD(Cm_Viewer_Parallel), FIELD(c.currentModel->parallelView),
        {.demActive = 2}, false, false},
-      {"quads with bevels", &TVexaBase::Cm_Viewer_Quads, FIELD(c.currentHasQuads), {.toolMode = 11}, false, false},
-      {"quads", &TVexaBase::Cm_Viewer_Quads, FIELD(c.currentHasQuads), {.toolMode = 10}, true, true},
+      {"quads with bevels", CMD(Cm_Viewer_Quads), FIELD(c.currentHasQuads), {.toolMode = 11}, false, false},
+      {"quads", CMD(Cm_Viewer_Quads), FIELD(c.currentHasQuads), {.toolMode = 10}, true, true},
       // Hidden wireframe and the edges: only adjusting tools, no grid.
-      {"hidden", &TVexaBase::Cm_Viewer_Hidden_Wireframe, FIELD(c.hiddenWireframe), {.toolMode = 5}, true, true},
-      {"hidden with quad tool", &TVexaBase::Cm_Viewer_Hidden_Wireframe, FIELD(c.hiddenWireframe),
+      {"hidden", CMD(Cm_Viewer_Hidden_Wireframe), FIELD(c.hiddenWireframe), {.toolMode = 5}, true, true},
+      {"hidden with quad tool", CMD(Cm_Viewer_Hidden_Wireframe), FIELD(c.hiddenWireframe),
        {.toolMode = 7}, false, false},
-      {"hidden on grid", &TVexaBase::Cm_Viewer_Hidden_Wireframe, FIELD(c.hiddenWireframe), {.demActive = 1},
+      {"hidden on grid", CMD(Cm_Viewer_Hidden_Wireframe), FIELD(c.hiddenWireframe), {.demActive = 1},
        false, false},
-      {"colour edges", &TVexaBase::Cm_Viewer_Add_Edge_For_Color_Mode, FIELD(c.addEdgesColorMode), {}, true, true},
-      {"box empty", &TVexaBase::Cm_Viewer_Object_Bounding_Box, FIELD(c.showObjectBox), {.data = false}, false,
+      {"colour edges", CMD(Cm_Viewer_Add_Edge_For_Color_Mode), FIELD(c.addEdgesColorMode), {}, true, true},
+      {"box empty", CMD(Cm_Viewer_Object_Bounding_Box), FIELD(c.showObjectBox), {.data = false}, false,
        false},
       // Rotation display: only the software view.
-      {"rotation box", &TVexaBase::Cm_Viewer_Rotation_Display_Uses_Vertices, FIELD(c.rotationDisplay), {}, true,
+      {"rotation box", CMD(Cm_Viewer_Rotation_Display_Uses_Vertices), FIELD(c.rotationDisplay), {}, true,
        true},
-      {"rotation box under OpenGL", &TVexaBase::Cm_Viewer_Rotation_Display_Uses_Vertices,
+      {"rotation box under OpenGL", CMD(Cm_Viewer_Rotation_Display_Uses_Vertices),
        FIELD(c.rotationDisplay), {.openGL = true}, false, false},
       // OpenGL material switches: OpenGL draws a model that is not playing.
-      {"two sided", &TVexaBase::Cm_Viewer_2_Sided_Lighting, FIELD(c.lights.twoSided), {.openGL = true}, true, true},
-      {"two sided soft", &TVexaBase::Cm_Viewer_2_Sided_Lighting, FIELD(c.lights.twoSided), {}, false, false},
-      {"two sided playing", &TVexaBase::Cm_Viewer_2_Sided_Lighting, FIELD(c.lights.twoSided),
+      {"two sided", CMD(Cm_Viewer_2_Sided_Lighting), FIELD(c.lights.twoSided), {.openGL = true}, true, true},
+      {"two sided soft", CMD(Cm_Viewer_2_Sided_Lighting), FIELD(c.lights.twoSided), {}, false, false},
+      {"two sided playing", CMD(Cm_Viewer_2_Sided_Lighting), FIELD(c.lights.twoSided),
        {.avMode = 10, .openGL = true}, false, false},
-      {"ambient", &TVexaBase::Cm_Viewer_Use_Fraction_Ambient, FIELD(c.useFractionAmbient), {.openGL = true}, true,
+      {"ambient", CMD(Cm_Viewer_Use_Fraction_Ambient), FIELD(c.useFractionAmbient), {.openGL = true}, true,
        true},
-      {"cull on grid", &TVexaBase::Cm_Viewer_Cull_Back_Faces, FIELD(c.cullBackFaces), {.demActive = 1}, true, true},
-      {"cull playing", &TVexaBase::Cm_Viewer_Cull_Back_Faces, FIELD(c.cullBackFaces), {.avMode = 10}, false, false},
+      {"cull on grid", CMD(Cm_Viewer_Cull_Back_Faces), FIELD(c.cullBackFaces), {.demActive = 1}, true, true},
+      {"cull playing", CMD(Cm_Viewer_Cull_Back_Faces), FIELD(c.cullBackFaces), {.avMode = 10}, false, false},
       // Stage and background switches need no model.
-      {"stage empty", &TVexaBase::Cm_Viewer_Use_Stage, FIELD(c.useStage), {.data = false}, true, true},
-      {"background empty", &TVexaBase::Cm_Viewer_Use_Background_Image, FIELD(c.useBackgroundImage),
+      {"stage empty", CMD(Cm_Viewer_Use_Stage), FIELD(c.useStage), {.data = false}, true, true},
+      {"background empty", CMD(Cm_Viewer_Use_Background_Image), FIELD(c.useBackgroundImage),
        {.data = false}, true, true},
-      {"default texture empty", &TVexaBase::Cm_Viewer_Use_Default_Texture, FIELD(c.useDefaultTexture),
+      {"default texture empty", CMD(Cm_Viewer_Use_Default_Texture), FIELD(c.useDefaultTexture),
        {.data = false}, true, true},
       // Camera: measuring holds the camera; the switches still work.
-      {"zoom speed", &TVexaBase::Cm_Camera_Zoom_Speed_3, FIELD(c.zoomSpeed), {}, true, true},
-      {"zoom speed in 2D editor", &TVexaBase::Cm_Camera_Zoom_Speed_3, FIELD(c.zoomSpeed), {.demActive = 2}, false,
+      {"zoom speed", CMD(Cm_Camera_Zoom_Speed_3), FIELD(c.zoomSpeed), {}, true, true},
+      {"zoom speed in 2D editor", CMD(Cm_Camera_Zoom_Speed_3), FIELD(c.zoomSpeed), {.demActive = 2}, false,
        false},
-      {"axes while measuring", &TVexaBase::Cm_Camera_Local_World_Axis_Switch, FIELD(c.cameraLocalAxes),
+      {"axes while measuring", CMD(Cm_Camera_Local_World_Axis_Switch), FIELD(c.cameraLocalAxes),
        {.measuring = 1}, true, true},
-      {"pivot while measuring", &TVexaBase::Cm_Camera_Center_Pivot,
+      {"pivot while measuring", CMD(Cm_Camera_Center_Pivot),
        FIELD(c.currentModel->currentCamera->pivotPoint[0]), {.measuring = 3}, false, false},
       // Display modes: OpenGL only; Show Top also under the bevel tool.
-      {"point cloud soft", &TVexaBase::Cm_Display_Point_Cloud, FIELD(c.oglDrawMode), {}, false, false},
-      {"point cloud", &TVexaBase::Cm_Display_Point_Cloud, FIELD(c.oglDrawMode), {.openGL = true}, true, true},
-      {"hidden multi on grid", &TVexaBase::Cm_Display_Hidden_Wireframe_Multi_Color, FIELD(c.oglDrawMode),
+      {"point cloud soft", CMD(Cm_Display_Point_Cloud), FIELD(c.oglDrawMode), {}, false, false},
+      {"point cloud", CMD(Cm_Display_Point_Cloud), FIELD(c.oglDrawMode), {.openGL = true}, true, true},
+      {"hidden multi on grid", CMD(Cm_Display_Hidden_Wireframe_Multi_Color), FIELD(c.oglDrawMode),
        {.demActive = 1, .openGL = true}, false, false},
-      {"top with bevels", &TVexaBase::Cm_Show_Top, FIELD(c.currentModel->currentCamera->rotateX),
+      {"top with bevels", CMD(Cm_Show_Top), FIELD(c.currentModel->currentCamera->rotateX),
        {.toolMode = 11}, true, false},
-      {"bottom with bevels", &TVexaBase::Cm_Show_Bottom, FIELD(c.currentModel->currentCamera->rotateX),
+      {"bottom with bevels", CMD(Cm_Show_Bottom), FIELD(c.currentModel->currentCamera->rotateX),
        {.toolMode = 11}, false, false},
   };
   for (const Case& c : cases) {
@@ -123,7 +124,7 @@ TEST_F(ViewCommandsTest, GuardMatrix) {
     m->modelCentre[0] = 7;
     camera.pivotPoint[0] = 1;
     const double before = c.field(*core);
-    (core->*c.command)();
+    c.command(*core);
     EXPECT_EQ(c.field(*core) != before, c.changes) << c.what;
     EXPECT_EQ(Menus(), c.menus) << c.what;
   }
@@ -133,17 +134,17 @@ TEST_F(ViewCommandsTest, RotationDisplayKeepsOneChoice) {
   Apply({});
   const struct {
     int before;
-    void (TVexaBase::*command)();
+    void (*command)(TVexaBase&);
     int after;
   } cases[] = {
-      {1, &TVexaBase::Cm_Viewer_Rotation_Display_Uses_Bounding_Box, 1},
-      {3, &TVexaBase::Cm_Viewer_Rotation_Display_Uses_Bounding_Box, 2},
-      {2, &TVexaBase::Cm_Viewer_Rotation_Display_Uses_Wireframe, 6},
-      {4, &TVexaBase::Cm_Viewer_Rotation_Display_Uses_Wireframe, 1},
+      {1, CMD(Cm_Viewer_Rotation_Display_Uses_Bounding_Box), 1},
+      {3, CMD(Cm_Viewer_Rotation_Display_Uses_Bounding_Box), 2},
+      {2, CMD(Cm_Viewer_Rotation_Display_Uses_Wireframe), 6},
+      {4, CMD(Cm_Viewer_Rotation_Display_Uses_Wireframe), 1},
   };
   for (const auto& c : cases) {
     core->rotationDisplay = c.before;
-    (core->*c.command)();
+    c.command(*core);
     EXPECT_EQ(core->rotationDisplay, c.after) << c.before;
   }
 }

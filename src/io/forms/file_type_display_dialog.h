@@ -26,5 +26,5 @@ public:
   int ContextSensitiveHelp(int message, HWND window) override;
   void DoContextSensitiveHelp(int topic);
 
-  Pane open{"Open"}, save{"Save"};
+  Pane open{"Open", {}}, save{"Save", {}};
 };

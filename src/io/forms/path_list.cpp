@@ -28,11 +28,11 @@ std::string Add_File_Filter(const TVexaBase& core, const TAddFileRow* rows, int 
   return filter;
 }
 
-std::string Add_File_Start_Folder(const TVexaBase& core, const TListBox* files) {
+std::string Add_File_Start_Folder(const TVexaBase& core, TListBox* files) {
   std::string folder;
   const int i = files->ItemIndex();
   if (core.batchPaths && i >= 0 && i < files->Items()->Count())
-    folder = Folder_Of(const_cast<TListBox*>(files)->Items()->Strings(i).c_str());
+    folder = Folder_Of(files->Items()->Strings(i).c_str());
   else if (core.importFileKind >= 0 && core.importFileKind < kFileKinds)
     folder = Folder_Of(core.inFolders[core.importFileKind]);
   // The home folder stands where a Windows program would start at "c:\".

@@ -18,7 +18,7 @@ struct TAddFileRow {
 std::string Add_File_Filter(const TVexaBase& core, const TAddFileRow* rows, int count, int* inputTypes);
 // Where the add-file box opens: the selected line's folder, else that of
 // the last file read of the current kind, else the home folder.
-std::string Add_File_Start_Folder(const TVexaBase& core, const TListBox* files);
+std::string Add_File_Start_Folder(const TVexaBase& core, TListBox* files);
 // The box's chosen files go to the end of the list unless already there
 // (in any letter case); each added line becomes the selected one.
 void Add_Chosen_Paths(TVexaBase& core, TListBox* files);
