@@ -43,7 +43,7 @@ TEST_F(MergeDialogTest, AlwaysOpensOnStandardWithTheOptionsDisabled) {
 
 TEST_F(MergeDialogTest, PrecisionEntry) {
   TMergeDialog d(nullptr);
-  d.maximum[0] = 10;
+  d.maximum[0] = 10.123456789;
   const struct {
     const char* typed;
     int stored;
@@ -57,7 +57,7 @@ TEST_F(MergeDialogTest, PrecisionEntry) {
   core->dropZerosDisplay = 0;
   core->dialogPrecision = 7;
   d.ShowMinMaxObject();
-  EXPECT_EQ(d.Find<TEdit>("SizeX")->Text().str(), "10.0000000");
+  EXPECT_EQ(d.Find<TEdit>("SizeX")->Text().str(), "10.1234568");
 }
 
 TEST_F(MergeDialogTest, DistancesOnOkAndCopy) {

@@ -85,12 +85,14 @@ TEST_F(BatchDialogTest, OutputTypesScalesAndCancel) {
   for (const Case& c : cases) {
     core->outputType = c.before;
     TBatchDialog d(nullptr);
+    d.Show();
     EXPECT_EQ(core->outputType, c.after) << c.before;
     EXPECT_EQ(d.Find<TComboBox>("OutputType")->ItemIndex(), c.selected) << c.before;
     Simulate::Click(d.Find<TButton>("OK"));
     EXPECT_EQ(core->outputType, c.after) << c.before;
   }
   TBatchDialog d(nullptr);
+  d.Show();
   EXPECT_EQ(d.outputLabels[35], "ZGL (*.zgl)");
   d.Find<TEdit>("EditX")->SetText("abc");
   d.Find<TEdit>("EditY")->SetText("2.5");
@@ -118,13 +120,16 @@ TEST_F(BatchDialogTest, ExtrusionBoxesFollowTheImportOptionAndHelpModeChangesNot
   d.Show();
   EXPECT_FALSE(d.Find<TCheckBox>("ExtrudeCombinations")->Enabled());
   EXPECT_TRUE(d.Find<TCheckBox>("ExtrudeCombinations")->Checked());
-  core->batchRotateX = 7;  // any unlisted value shows as the group's last button
+  // Any unlisted value shows as the group's last button, and checking it
+  // takes that button's value.
+  core->batchRotateX = 7;
   d.Set_All_Radio_Buttons();
   EXPECT_TRUE(d.Find<TRadioButton>("RotateXPlus")->Checked());
+  EXPECT_EQ(core->batchRotateX, 2);
   core->helpMode = 1;
   Application->ContextHelpMode = true;
   Simulate::Click(d.Find<TRadioButton>("RotateXMinus"));
-  EXPECT_EQ(core->batchRotateX, 7);
+  EXPECT_EQ(core->batchRotateX, 2);
   Simulate::Click(d.Find<TButton>("DeleteAllFiles"));
   EXPECT_EQ(d.ModalResult(), 0);
 }

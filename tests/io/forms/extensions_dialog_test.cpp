@@ -61,12 +61,14 @@ TEST_F(ExtensionsDialogTest, OkCleansPatternsAndDefaultsWaitForOk) {
   std::strcpy(core->openPatterns[kKindObj], "*.obj");
   {
     TExtensionsDialog d(nullptr);
+    d.Show();
     Simulate::Click(d.Find<TSpeedButton>("SetDefaults"));
     Simulate::Click(d.Find<TSpeedButton>("Cancel"));
   }
   EXPECT_STREQ(core->openPatterns[kKindObj], "*.obj");
   std::strcpy(core->openPatterns[kKindObj], "*.mine");
   TExtensionsDialog d(nullptr);
+  d.Show();
   // Row 10 is DXF, on the first page.
   d.Find<TEdit>("InPat11")->SetText("*.dxf, *.dxb");
   d.Find<TEdit>("OutPat11")->SetText("*.dxf;*.dxb");

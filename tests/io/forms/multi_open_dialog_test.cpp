@@ -44,6 +44,7 @@ class MultiOpenDialogTest : public testing::Test {
 
 TEST_F(MultiOpenDialogTest, StartFolderFilterAndDuplicates) {
   TMultiOpenDialog d(nullptr);
+  d.Show();
   TListBox* files = d.Find<TListBox>("FilesList");
   struct Case {
     int kind;
