@@ -4,20 +4,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "app/vexabase.h"
-#include "platform/rtl/formatfloat.h"
+#include "io/forms/form_common.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
 constexpr int kEnter = 13;
 
-struct TTopic {
-  const char* control;
-  int topic;
-};
-const TTopic kTopics[] = {{"MinX", 459},          {"MinY", 460},     {"MinZ", 461},      {"MaxX", 456},
+const TFormTopic kTopics[] = {{"MinX", 459},          {"MinY", 460},     {"MinZ", 461},      {"MaxX", 456},
                           {"MaxY", 457},          {"MaxZ", 458},     {"SizeX", 462},     {"SizeY", 463},
                           {"SizeZ", 464},         {"RemoveVertices", 1260}, {"RemoveFaces", 757},
                           {"StdType", 465},       {"OptType", 466},  {"FindMinDistance", 1751},
@@ -28,16 +25,6 @@ const char* const kMax[3] = {"MaxX", "MaxY", "MaxZ"};
 const char* const kSize[3] = {"SizeX", "SizeY", "SizeZ"};
 const char* const kDiff[3] = {"DiffX", "DiffY", "DiffZ"};
 
-// A distance typed with the user's decimal mark; 0 when it is no number.
-double Number(const String& text) {
-  std::string s = text.str();
-  const char mark = UserFormatSettings().DecimalSeparator;
-  for (char& c : s)
-    if (c == mark) c = '.';
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  return (s.empty() || end == s.c_str() || *end) ? 0.0 : v;
-}
 }  // namespace
 
 TMergeDialog::TMergeDialog(TComponent* owner) : TForm(owner) {
@@ -85,7 +72,7 @@ TMergeDialog::TMergeDialog(TComponent* owner) : TForm(owner) {
   action("Cancel", 680, [this] { SetModalResult(mrCancel); });
   action("Help", 730, [core] { core->MainForm_DoHelpContext(712); });
   action("CopyXtoYZ", 452, [this] {
-    const double x = Number(Find<TEdit>("DiffX")->Text());
+    const double x = User_Number(Find<TEdit>("DiffX")->Text(), 0.0);
     distance[0] = distance[1] = distance[2] = x;
     SetDiffEdits();
   });
@@ -249,16 +236,12 @@ void TMergeDialog::FindMinDistanceClick() {
 
 void TMergeDialog::OKClick() {
   TVexaBase* core = vexa;
-  for (int i = 0; i < 3; ++i) core->mergeDistance[i] = Number(Find<TEdit>(kDiff[i])->Text());
+  for (int i = 0; i < 3; ++i) core->mergeDistance[i] = User_Number(Find<TEdit>(kDiff[i])->Text(), 0.0);
   SetModalResult(mrOk);
 }
 
 int TMergeDialog::ContextSensitiveHelp(int message, HWND window) {
-  int topic = -1;
-  for (const TTopic& t : kTopics) {
-    const TWinControl* c = Find<TWinControl>(t.control);
-    if (c && c->Handle() == window) topic = t.topic;
-  }
+  const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
   if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }

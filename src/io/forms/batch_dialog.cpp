@@ -1,5 +1,6 @@
 #include "io/forms/batch_dialog.h"
 
+#include "io/forms/form_common.h"
 #include "io/forms/path_list.h"
 
 #include <cstdio>
@@ -13,7 +14,6 @@
 #include "app/vexabase.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
-#include "platform/rtl/formatfloat.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -116,11 +116,7 @@ const TRadioRow kRadios[] = {
 };
 #undef VEXA_FIELD
 
-struct TTopic {
-  const char* control;
-  int topic;
-};
-const TTopic kTopics[] = {{"AddNewFile", 272},     {"DeleteSelectedFile", 274}, {"DeleteAllFiles", 273},
+const TFormTopic kTopics[] = {{"AddNewFile", 272},     {"DeleteSelectedFile", 274}, {"DeleteAllFiles", 273},
                           {"Wildcard", 1243},      {"WildOK", 731},             {"FilesList", 275},
                           {"OutputType", 360},     {"Path", 280},               {"Browse", 268},
                           {"DXFOutput", 270},      {"TexturePathEdit", 1483},   {"TextureBrowse", 268},
@@ -128,17 +124,6 @@ const TTopic kTopics[] = {{"AddNewFile", 272},     {"DeleteSelectedFile", 274}, 
                           {"EditZ", 279},          {"CopyXtoYZ", 269},          {"OK", 731},
                           {"Cancel", 680},         {"Help", 730}};
 
-// A scale factor typed with the user's decimal mark; 1.0 when it is no number.
-double Scale_From_Text(const String& text) {
-  std::string s = text.str();
-  const char mark = UserFormatSettings().DecimalSeparator;
-  for (char& c : s)
-    if (c == mark) c = '.';
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || end == s.c_str() || *end) return 1.0;
-  return v;
-}
 
 }  // namespace
 
@@ -393,17 +378,13 @@ void TBatchDialog::WildOKClick() {
 void TBatchDialog::OKClick() {
   TVexaBase* core = vexa;
   const char* edits[3] = {"EditX", "EditY", "EditZ"};
-  for (int i = 0; i < 3; ++i) core->outputScale[i] = Scale_From_Text(Find<TEdit>(edits[i])->Text());
+  for (int i = 0; i < 3; ++i) core->outputScale[i] = User_Number(Find<TEdit>(edits[i])->Text(), 1.0);
   if (Not_A_Model_Output(core->outputType)) core->outputType = 19;
   SetModalResult(mrOk);
 }
 
 int TBatchDialog::ContextSensitiveHelp(int message, HWND window) {
-  int topic = -1;
-  for (const TTopic& t : kTopics) {
-    const TWinControl* c = Find<TWinControl>(t.control);
-    if (c && c->Handle() == window) topic = t.topic;
-  }
+  int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
   for (const TCheckRow& c : kChecks)
     if (Find<TWinControl>(c.name)->Handle() == window) topic = c.topic;
   for (const TRadioRow& r : kRadios)

@@ -7,26 +7,10 @@
 #include "app/vexabase.h"
 #include "geometry/forms/merge_dialog.h"
 #include "platform/vcl/simulate.h"
-#include "support/fake_ui.h"
+#include "support/dialog_test.h"
 
 namespace {
-class MergeDialogTest : public testing::Test {
- protected:
-  void SetUp() override {
-    Application->ResetForTests();
-    core = new TVexaBase;
-  }
-  void TearDown() override {
-    core->helpMode = 0;
-    Application->ContextHelpMode = false;
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
-    Application->ResetForTests();
-  }
-  FakeUi ui;
-  TVexaBase* core = nullptr;
-};
+using MergeDialogTest = DialogTest;
 
 TEST_F(MergeDialogTest, AlwaysOpensOnStandardWithTheOptionsDisabled) {
   core->mergeType = 1;

@@ -8,30 +8,16 @@
 #include "app/vexabase.h"
 #include "io/forms/batch_dialog.h"
 #include "platform/vcl/simulate.h"
-#include "support/fake_ui.h"
+#include "support/dialog_test.h"
 
 namespace {
-class BatchDialogTest : public testing::Test {
+class BatchDialogTest : public DialogTest {
  protected:
-  void SetUp() override {
-    Application->ResetForTests();
-    core = new TVexaBase;
-  }
-  void TearDown() override {
-    core->helpMode = 0;
-    Application->ContextHelpMode = false;
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
-    Application->ResetForTests();
-  }
   std::vector<std::string> Listed() const {
     std::vector<std::string> v;
     for (const tag_MY_FILE_PATH* p = core->batchPaths; p; p = p->next) v.push_back(p->path);
     return v;
   }
-  FakeUi ui;
-  TVexaBase* core = nullptr;
 };
 
 TEST_F(BatchDialogTest, AddDropsDuplicatesInOtherCaseAndRemembersTheFilter) {

@@ -8,24 +8,10 @@
 #include "io/forms/extensions_dialog.h"
 #include "io/iotypes.h"
 #include "platform/vcl/simulate.h"
-#include "support/fake_ui.h"
+#include "support/dialog_test.h"
 
 namespace {
-class ExtensionsDialogTest : public testing::Test {
- protected:
-  void SetUp() override {
-    Application->ResetForTests();
-    core = new TVexaBase;
-  }
-  void TearDown() override {
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
-    Application->ResetForTests();
-  }
-  FakeUi ui;
-  TVexaBase* core = nullptr;
-};
+using ExtensionsDialogTest = DialogTest;
 
 TEST_F(ExtensionsDialogTest, PagesAndAttributeEdits) {
   TExtensionsDialog d(nullptr);

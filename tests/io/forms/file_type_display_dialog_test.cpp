@@ -6,30 +6,16 @@
 #include "app/vexabase.h"
 #include "io/forms/file_type_display_dialog.h"
 #include "platform/vcl/simulate.h"
-#include "support/fake_ui.h"
+#include "support/dialog_test.h"
 
 namespace {
-class FileTypeDisplayDialogTest : public testing::Test {
+class FileTypeDisplayDialogTest : public DialogTest {
  protected:
-  void SetUp() override {
-    Application->ResetForTests();
-    core = new TVexaBase;
-  }
-  void TearDown() override {
-    core->helpMode = 0;
-    Application->ContextHelpMode = false;
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
-    Application->ResetForTests();
-  }
   int Shown(TFileTypeDisplayDialog& d, const char* stem) {
     int n = 0;
     for (int i = 1; i <= 10; ++i) n += d.Find<TCheckBox>((std::string(stem) + "Check" + std::to_string(i)).c_str())->Visible();
     return n;
   }
-  FakeUi ui;
-  TVexaBase* core = nullptr;
 };
 
 TEST_F(FileTypeDisplayDialogTest, PagesOfBothPanes) {

@@ -10,7 +10,7 @@
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/vcl/simulate.h"
-#include "support/fake_ui.h"
+#include "support/dialog_test.h"
 
 namespace {
 // Records where the open box was asked to start and which filter it showed.
@@ -25,21 +25,12 @@ struct BoxUi : FakeUi {
   }
 };
 
-class MultiOpenDialogTest : public testing::Test {
+class MultiOpenDialogTest : public DialogTestOf<BoxUi> {
  protected:
   void SetUp() override {
-    Application->ResetForTests();
-    core = new TVexaBase;
+    DialogTestOf<BoxUi>::SetUp();
     my_strcpy(core->homeFolder, sizeof core->homeFolder, "/home/user/");
   }
-  void TearDown() override {
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
-    Application->ResetForTests();
-  }
-  BoxUi ui;
-  TVexaBase* core = nullptr;
 };
 
 TEST_F(MultiOpenDialogTest, StartFolderFilterAndDuplicates) {
