@@ -33,6 +33,7 @@ public:
 #include "render/vexabase_render.inc"
 #include "edit/vexabase_edit.inc"
 #include "app/vexabase_tool_commands.inc"
+#include "commands/vexabase_commands.inc"
 #include "app/picture_front.h"
 #include "ui/vexabase_ui.inc"
 };

@@ -25,12 +25,14 @@ void TVexaBase::Clear_All_Messages() {
 void TVexaBase::CheckCancelAbort() {
   if (quitOrCloseWaiting()) {
     errorCount = 1;
+    cancelSeen = 1;
     if (currentModel->currentViewer) currentModel->currentViewer->abortRequest = 1;
     return;
   }
   MSG msg;
   while (GetInputState() > 0) {
-    if (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_UNICHAR, PM_REMOVE) && msg.wParam == VK_ESCAPE) errorCount = 1;
+    if (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_UNICHAR, PM_REMOVE) && msg.wParam == VK_ESCAPE)
+      errorCount = cancelSeen = 1;
   }
   Clear_All_Messages();
 }

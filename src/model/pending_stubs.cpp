@@ -26,12 +26,3 @@ void TVexaBase::LayerTreeDlg_SetLayersList() {
 }
 void TVexaBase::MainForm_SelectDisplayPanel() { event("MainForm_SelectDisplayPanel"); }
 void TVexaBase::StopFilmstripTimer() {}
-void TVexaBase::Cm_Layers_Apply_Batch_Attributes() { event("Cm_Layers_Apply_Batch_Attributes"); }
-// Inverts every layer's transparency without asking, as the pipeline calls it.
-void TVexaBase::Cm_Layers_Invert_All_Transparencies() {
-  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next)
-    Set_Layer_Attribute_transparency1(&l->origLD, 1.0f - l->origLD.transparency1);
-}
-void TVexaBase::Cm_Layers_Remove_Empty() {
-  if (currentModel->firstLayer && currentModel->firstLayer->next) Remove_Unused_Layers(1);
-}

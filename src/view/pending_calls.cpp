@@ -50,12 +50,3 @@ void TVexaBase::Delete_Bevel_Edge() { event("Delete_Bevel_Edge"); }
 void TVexaBase::Cancel_Pick_Vertex() { event("Cancel_Pick_Vertex"); }
 
 // ---- camera and view commands of the keypad ----------------------------------------------------
-void TVexaBase::Cm_Camera_Center_X() { event("Cm_Camera_Center_X"); }
-void TVexaBase::Cm_Camera_Center_Z() { event("Cm_Camera_Center_Z"); }
-void TVexaBase::Cm_Show_Top() { event("Cm_Show_Top"); }
-void TVexaBase::Cm_Show_Bottom() { event("Cm_Show_Bottom"); }
-void TVexaBase::Cm_Show_Left() { event("Cm_Show_Left"); }
-void TVexaBase::Cm_Show_Right() { event("Cm_Show_Right"); }
-void TVexaBase::Cm_Show_Front() { event("Cm_Show_Front"); }
-void TVexaBase::Cm_Show_Back() { event("Cm_Show_Back"); }
-void TVexaBase::Cm_Viewer_Parallel() { event("Cm_Viewer_Parallel"); }

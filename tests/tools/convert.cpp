@@ -112,3 +112,20 @@ int Vexa_Save(TVexaBase& core, const char* output, int outputType, std::string* 
   if (core.errorCount != 0) return fail(std::string("writing ") + output + " failed" + Reason(core, output));
   return 0;
 }
+
+int Vexa_Batch(TVexaBase& core, const char* outputFolder, int outputType, const std::vector<std::string>& patterns,
+               int overwrite, std::string* report) {
+  std::string folder = outputFolder ? outputFolder : "";
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  if (!my_strcpy(core.batchOutputFolder, sizeof core.batchOutputFolder, folder.c_str()))
+    return Fail(report, "output folder path too long");
+  if (outputType < 0 || outputType >= kOutputTypes) return Fail(report, "output type must be 0 to 48");
+  core.DeleteBatchPaths();
+  for (const std::string& p : patterns)
+    if (!core.Add_Batch_Path(p.c_str()) && p.size() > 259) return Fail(report, "path too long: " + p);
+  core.outputType = outputType;
+  core.batchOverwrite = overwrite ? 1 : 0;
+  core.Run_Batch_Conversion();
+  if (report) *report = "written=" + std::to_string(core.batchWritten) + (core.batchCancelled ? " cancelled" : "");
+  return core.batchProblems.empty() && !core.batchCancelled ? 0 : 1;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class TVexaBase;
 
@@ -16,3 +17,10 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
 
 // The save half alone, for a model the core already holds.
 int Vexa_Save(TVexaBase& core, const char* output, int outputType, std::string* error);
+
+// What `vexa_convert --batch` runs: the batch command after its dialog's OK,
+// over `patterns` into `outputFolder`. Returns 0 when every file converted;
+// `report` receives the count written; each problem went to stderr and
+// stays in the core's batchProblems.
+int Vexa_Batch(TVexaBase& core, const char* outputFolder, int outputType, const std::vector<std::string>& patterns,
+               int overwrite, std::string* report);

@@ -1,13 +1,44 @@
-// vexa_convert [--input-type N] INPUT OUTPUT TYPE: a test driver, not a
-// product feature.
+// vexa_convert [--input-type N] INPUT OUTPUT TYPE, or vexa_convert --batch
+// [--overwrite] OUTDIR TYPE PATTERN...: a test driver, not a product feature.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "convert.h"
 
+namespace {
+// vexa_convert --batch [--overwrite] OUTDIR TYPE PATTERN...
+int Batch_Main(int argc, char** argv) {
+  int a = 2, overwrite = 0;
+  if (a < argc && std::string(argv[a]) == "--overwrite") overwrite = 1, ++a;
+  if (argc - a < 3) {
+    std::fprintf(stderr, "usage: vexa_convert --batch [--overwrite] OUTDIR TYPE PATTERN...\n");
+    return 2;
+  }
+  char* end = nullptr;
+  long type = std::strtol(argv[a + 1], &end, 10);
+  if (!end || *end || type < 0 || type > 48) {
+    std::fprintf(stderr, "vexa_convert: TYPE must be a number from 0 to 48\n");
+    return 2;
+  }
+  std::vector<std::string> patterns(argv + a + 2, argv + argc);
+  int status;
+  {
+    TVexaBase core;
+    std::string report;
+    status = Vexa_Batch(core, argv[a], int(type), patterns, overwrite, &report);
+    std::printf("%s\n", report.c_str());
+    core.Close_vexabase();
+  }
+  vexa = nullptr;
+  return status;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--batch") return Batch_Main(argc, argv);
   long inputType = -1;
   if (argc == 6 && std::string(argv[1]) == "--input-type") {
     char* end = nullptr;

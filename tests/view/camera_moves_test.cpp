@@ -120,9 +120,9 @@ TEST_F(CameraMoves, KeysAsATable) {
   EXPECT_EQ(cam().cameraDistance, cam().homeDistance);
   EXPECT_EQ(cam().rotateX, 0);
   EXPECT_EQ(cam().fieldOfView, 30);
-  ui.events.clear();
-  core->aka_HandleKeyDown(104);  // keypad 8
-  EXPECT_EQ(Events("Cm_Show_Top"), 1);
+  core->aka_HandleKeyDown(104);  // keypad 8: the top view
+  EXPECT_EQ(cam().rotateX, 90);
+  EXPECT_EQ(cam().rotateZ, 0);
 }
 
 TEST_F(CameraMoves, DollyMovesThePivotAlongTheViewingAxis) {

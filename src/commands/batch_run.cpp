@@ -1,0 +1,303 @@
+// The batch conversion run: every file the path list names (directly or by
+// a wildcard pattern) is read into the current work area, processed as the
+// batch settings say, written into the output folder and cleared again.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+#include "platform/rtl/findfile.h"
+
+namespace {
+constexpr double kHalfPi = 1.57079632679489661923;
+
+// Input types whose models are saved: the model formats the batch dialog
+// offers, NASTRAN, Tecplot and CableMod included.
+constexpr int kSavedInputTypes[] = {0,  2,  3,  4,  5,  6,  7,  8,  9,  19, 21, 22, 23, 25,
+                                    27, 34, 45, 46, 47, 48, 49, 51, 52, 54};
+
+struct BatchJob {
+  std::string input, output, base;
+};
+
+bool Saved_Input_Type(int type) {
+  return std::find(std::begin(kSavedInputTypes), std::end(kSavedInputTypes), type) != std::end(kSavedInputTypes);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool Same_File(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
+}
+
+// ".xgl" and ".zgl" by output type; otherwise the extension of the export
+// kind's save pattern. A pattern like "*.*" gives no extension.
+std::string Output_Extension(const TVexaBase& core) {
+  if (core.outputType == kOutXgl) return ".xgl";
+  if (core.outputType == kOutZgl) return ".zgl";
+  if (core.exportFileKind < 0 || core.exportFileKind >= kFileKinds) return "";
+  char drive[3], dir[256], name[256], ext[256];
+  if (!my_fnsplit(core.savePatterns[core.exportFileKind], drive, sizeof drive, dir, sizeof dir, name, sizeof name,
+                  ext, sizeof ext))
+    return "";
+  std::string e = ext;
+  return e.find('*') == std::string::npos ? e : "";
+}
+
+// The reason a quiet read or save gave, without the path it starts with.
+std::string Reason(const TVexaBase& core, const std::string& path, const char* fallback) {
+  std::string text = core.quietMessage;
+  const std::string lead = path + "\n";
+  if (text.compare(0, lead.size(), lead) == 0) text.erase(0, lead.size());
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text.empty() ? fallback : text;
+}
+
+// One Esc or quit request waiting in the queue stops the batch between files.
+bool Cancel_Waiting(TVexaBase& core) {
+  const int kept = core.errorCount;
+  core.CheckCancelAbort();
+  core.errorCount = kept;
+  return core.cancelSeen != 0;
+}
+
+// The four DXF import options of the "Open With Options" page, which
+// clearing the work area resets; every file of the batch reads with them.
+struct DxfOptions {
+  int extrude, closePolyline, noCheckPLine, joinOpenPLine;
+  static DxfOptions Of(const tag_OBJECT_DATA* m) {
+    return {m->dxfExtrude, m->dxfClosePolyline, m->dxfNoCheckPLine, m->dxfJoinOpenPLine};
+  }
+  void Put(tag_OBJECT_DATA* m) const {
+    m->dxfExtrude = extrude;
+    m->dxfClosePolyline = closePolyline;
+    m->dxfNoCheckPLine = noCheckPLine;
+    m->dxfJoinOpenPLine = joinOpenPLine;
+  }
+};
+
+// Texture searching, copying and embedding are off while the batch runs and
+// come back on every way out.
+struct TextureOptionsOff {
+  TVexaBase& core;
+  int search, copy, embed;
+  explicit TextureOptionsOff(TVexaBase& c)
+      : core(c), search(c.textureSearchMsg), copy(c.copyTexturesOnSave), embed(c.embedTextures) {
+    core.textureSearchMsg = core.copyTexturesOnSave = core.embedTextures = 0;
+  }
+  ~TextureOptionsOff() {
+    core.textureSearchMsg = search;
+    core.copyTexturesOnSave = copy;
+    core.embedTextures = embed;
+  }
+};
+
+// The status line's "(File %d of %d) " prefix, for as long as the run lasts.
+struct FileCountPrefix {
+  TVexaBase& core;
+  FileCountPrefix(TVexaBase& c, int count) : core(c) {
+    core.multiOpenActive = 1;
+    core.multiOpenFileNumber = 0;
+    core.multiOpenFileCount = count;
+  }
+  ~FileCountPrefix() { core.multiOpenActive = core.multiOpenFileNumber = core.multiOpenFileCount = 0; }
+};
+
+void Report(TVexaBase& core, const std::string& path, const std::string& reason) {
+  core.batchProblems.push_back(path + ": " + reason);
+  if (core.quietMode || core.unattendedRun) std::fprintf(stderr, "Batch Convert: %s: %s\n", path.c_str(), reason.c_str());
+}
+
+// Every pattern expanded before anything is converted: the matches of one
+// pattern in name order, plain files only, each input once, never an output
+// that would land on its own input.
+std::vector<BatchJob> Expand_Batch_Paths(TVexaBase& core) {
+  std::vector<BatchJob> jobs;
+  const std::string extension = Output_Extension(core);
+  for (const tag_MY_FILE_PATH* node = core.batchPaths; node; node = node->next) {
+    char drive[3], dir[256], name[256], ext[256];
+    if (!my_fnsplit(node->path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) {
+      Report(core, node->path, "the path is too long");
+      continue;
+    }
+    const std::string folder = std::string(drive) + dir;
+    std::vector<std::string> names;
+    TSearchRec rec;
+    if (FindFirst(UnicodeString(node->path), faAnyFile & ~faDirectory, rec) == 0) {
+      do {
+        if (!(rec.Attr & faDirectory)) names.push_back(rec.Name.str());
+      } while (FindNext(rec) == 0);
+      FindClose(rec);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& entry : names) {
+      BatchJob job;
+      job.input = folder + entry;
+      char d2[3], f2[256], base[256], e2[256];
+      if (job.input.size() > 259 ||
+          !my_fnsplit(entry.c_str(), d2, sizeof d2, f2, sizeof f2, base, sizeof base, e2, sizeof e2)) {
+        Report(core, job.input, "the path is too long");
+        continue;
+      }
+      job.base = base;
+      job.output = std::string(core.batchOutputFolder) + base + extension;
+      if (job.output.size() > 259) {
+        Report(core, job.input, "the output path would be too long");
+        continue;
+      }
+      bool seen = false;
+      for (const BatchJob& j : jobs) seen = seen || j.input == job.input;
+      if (seen) continue;
+      if (Same_File(job.input, job.output)) {
+        Report(core, job.input, "the output would replace the input itself");
+        continue;
+      }
+      jobs.push_back(std::move(job));
+    }
+  }
+  return jobs;
+}
+
+// Picture size and path of the colour texture of one file, then the
+// conversion itself.
+void Color_To_Texture(TVexaBase& core, const BatchJob& job) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  TVexaBase::tag_COLOR_TEXTURE& ct = core.ColorTexture(m);
+  if (!core.batchFixedSize) {
+    int layers = 0;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      if (!l->display) continue;
+      bool mesh = false;
+      for (tag_DXF_DATA* c = m->firstDXF; c && !mesh; c = c->next)
+        mesh = c->layer == l && c->vertexCount > 0 && c->faceCount > 0;
+      layers += mesh ? 1 : 0;
+    }
+    if (layers > 0) ct.size = layers <= 64 ? 0 : layers <= 128 ? 1 : layers <= 256 ? 2 : 3;
+  }
+  const bool relocated = core.relocateTextures == 1 && core.textureRelocateFolder[0];
+  static const char* const kByColorFormat[3] = {".bmp", ".jpg", ".png"};
+  static const char* const kByTextureFormat[4] = {nullptr, ".bmp", ".jpg", ".png"};
+  const char* ext = kByColorFormat[ct.format >= 0 && ct.format <= 2 ? ct.format : 2];
+  if (relocated && core.textureFormat >= 1 && core.textureFormat <= 3) ext = kByTextureFormat[core.textureFormat];
+  my_sprintf(ct.path, sizeof ct.path, "%s%s%s", relocated ? core.textureRelocateFolder : core.batchOutputFolder,
+             job.base.c_str(), ext);
+  ct.merge = core.batchMerge == 1 || core.batchMerge == 2;
+  core.Do_Convert_Layer_Color_To_Texture();
+}
+
+void Post_Steps(TVexaBase& core, const BatchJob& job) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (core.batchConvertLayerColor == 1 && !m->demActive) Color_To_Texture(core, job);
+  core.confirmMerge = 0;
+  if (core.batchMerge == 1 || core.batchMerge == 2) core.Cm_Tools_Combine_Layers(core.batchMerge, 0);
+  core.confirmMerge = 1;
+  if (core.batchMakeQuads == 1) core.Cm_Tools_Triangles_To_Quads(0);
+  if (core.batchRotateX == 1 || core.batchRotateX == 2) {
+    const int kept = core.rotateAboutOrigin;
+    core.rotateAboutOrigin = 1;
+    core.Object_DoRotation(0, core.batchRotateX == 1 ? -kHalfPi : kHalfPi, 0);
+    core.rotateAboutOrigin = kept;
+    core.Set_objCenterPoint();
+    core.Set_objPivotPoint_To_objCenterPoint();
+  }
+  if (core.batchSmoothNormals == 1 || core.batchSmoothNormals == 2)
+    core.Cm_Tools_Calculate_Smoothing_Normals(core.batchSmoothNormals == 2 ? 1 : 0);
+  if (core.relocateTextures == 1 && core.textureRelocateFolder[0])
+    core.Relocate_Textures(core.textureRelocateFolder, core.textureOverwrite, core.textureFormat);
+}
+
+// Reads, processes and writes one file; false when the batch must stop.
+bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  my_strcpy(core.inputPath, sizeof core.inputPath, job.input.c_str());
+  my_strcpy(core.outputPath, sizeof core.outputPath, job.output.c_str());
+  // An existing output stays untouched, whatever kind of file it is.
+  if (!core.batchOverwrite && Exists(job.output)) return true;
+  // Each file is identified afresh, not after the one before it.
+  core.inputType = firstInputType;
+  core.Set_importFlag();
+  core.errorCount = 0;
+  core.viewAbort = 0;
+  core.quietMessage[0] = 0;
+  core.Do_Master_Read();
+  if (core.cancelSeen) {
+    Report(core, job.input, "cancelled");
+    return false;
+  }
+  if (!m->firstDXF) {
+    Report(core, job.input, Reason(core, job.input, "nothing could be read from this file"));
+    return true;
+  }
+  Post_Steps(core, job);
+  core.aka_Open_Viewer();
+  core.aka_View_3D();
+  if (Saved_Input_Type(core.inputType)) {
+    core.quietMessage[0] = 0;
+    my_strcpy(core.outputPath, sizeof core.outputPath, job.output.c_str());
+    if (core.exportFileKind == kKindImagine)
+      core.Do_Save_TDDD_File();
+    else
+      core.Do_Save_Other_Files();
+    if (core.cancelSeen) {
+      Report(core, job.output, "cancelled");
+    } else if (core.errorCount) {
+      Report(core, job.output, Reason(core, job.output, "the file could not be written"));
+    } else {
+      ++core.batchWritten;
+    }
+  }
+  core.aka_Close_Viewer(1);
+  return !core.cancelSeen;
+}
+}  // namespace
+
+TVexaBase::tag_COLOR_TEXTURE& TVexaBase::ColorTexture(const tag_OBJECT_DATA* m) {
+  if (!m) m = currentModel;
+  if (m >= &workAreas[0] && m < &workAreas[12]) return colorTextures[m - &workAreas[0]];
+  return colorTextures[12];
+}
+
+void TVexaBase::Do_Batch_Read() {
+  batchWritten = batchCancelled = 0;
+  batchProblems.clear();
+  if (!batchPaths) return;
+  tag_OBJECT_DATA* m = currentModel;
+  const DxfOptions dxf = DxfOptions::Of(m);
+  if (m->firstDXF) {
+    Close_Special_Modules();
+    aka_Close_Viewer(1);
+    Clear_Memory();
+  }
+  dxf.Put(m);
+  TextureOptionsOff texturesOff(*this);
+  const int firstInputType = inputType;
+  std::vector<BatchJob> jobs = Expand_Batch_Paths(*this);
+  FileCountPrefix prefix(*this, int(jobs.size()));
+  cancelSeen = 0;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    multiOpenFileNumber = int(i + 1);
+    SetStatusbarText(jobs[i].input.c_str());
+    if (Cancel_Waiting(*this)) break;
+    const bool goOn = Convert_One(*this, jobs[i], firstInputType);
+    Clear_Memory();
+    dxf.Put(m);
+    if (!goOn) break;
+  }
+  batchCancelled = cancelSeen;
+  cancelSeen = 0;
+  errorCount = 0;
+  viewAbort = 0;
+  DxfOptions{}.Put(m);
+}

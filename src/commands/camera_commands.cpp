@@ -1,0 +1,123 @@
+// The Camera menu: pivot, centring, zoom and rotation speed, local axes.
+#include "app/vexabase.h"
+#include "geometry/math_types.h"
+#include "view/camera.h"
+
+namespace {
+// Measuring holds the camera still while it runs or continues.
+bool C1(const TVexaBase& c) { return c.measureLocationsMode != 1 && c.measureLocationsMode != 3; }
+bool C2(const tag_OBJECT_DATA* m) { return m->firstDXF && m->viewOpen && m->demActive != 2; }
+bool C3(const tag_OBJECT_DATA* m) { return m->currentCamera && m->currentCamera->cameraType == 0; }
+
+// The software view's centring: the pivot moves, at its own depth, onto the
+// screen column (axis 0) or row (axis 1) of the model centre.
+void Soft_Camera_CenterX_Z(TVexaBase& c, int axis) {
+  tag_OBJECT_DATA* m = c.currentModel;
+  if (!C2(m) || !m->currentCamera) return;
+  c.Matrix_Calculate(0);
+  tag_SVECTOR centre{}, pivot{};
+  centre.x = m->modelCentre[0], centre.y = m->modelCentre[1], centre.z = m->modelCentre[2];
+  const double* p = m->currentCamera->pivotPoint;
+  pivot.x = p[0], pivot.y = p[1], pivot.z = p[2];
+  c.Matrix_SPoint_Multiply(&centre, c.viewMatrix);
+  c.Matrix_SPoint_Multiply(&pivot, c.viewMatrix);
+  if (axis == 0)
+    c.aka_Soft_Camera_Pan_PivotPoint(centre.sx - pivot.sx, 0);
+  else
+    c.aka_Soft_Camera_Pan_PivotPoint(0, centre.sy - pivot.sy);
+}
+
+void Center(TVexaBase& c, int axis) {
+  tag_OBJECT_DATA* m = c.currentModel;
+  if (!C1(c) || !C3(m) || !C2(m)) return;
+  const int k = axis == 0 ? 0 : 2;
+  if (c.rotateAboutOrigin)
+    m->currentCamera->viewPoint[k] = c.moveOrigin[k];
+  else if (m->toolMode == 11)
+    m->currentCamera->viewPoint[k] = 0.0;
+  else if (m->openGLViewShown)
+    c.MainForm_OGL_Camera_CenterX_Z(axis);
+  else
+    Soft_Camera_CenterX_Z(c, axis);
+  c.Render_View();
+}
+
+void Zoom_Speed(TVexaBase& c, int speed) {
+  if (!C2(c.currentModel)) return;
+  c.zoomSpeed = speed;
+  c.MainForm_UpdateMenuItems();
+}
+}  // namespace
+
+void TVexaBase::Cm_Camera_Center_Pivot() {
+  if (!Cm_Gate(1633, 22)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (!C1(*this) || !m->currentCamera || !C2(m)) return;
+  for (int i = 0; i < 3; ++i) m->currentCamera->pivotPoint[i] = m->modelCentre[i];
+  // The OpenGL side also corrects the distance so that the picture stays put.
+  if (m->openGLViewShown) VexaUi()->Event("MainForm_OGL_Set_ObjPivotPoint");
+  Set_viewpoint();
+  if (m->demActive == 0)
+    Draw_Mesh();
+  else if (m->demActive == 1)
+    Draw_DEM_3D();
+}
+
+void TVexaBase::Cm_Camera_Center_X() {
+  if (Cm_Gate(240, 58)) Center(*this, 0);
+}
+void TVexaBase::Cm_Camera_Center_Z() {
+  if (Cm_Gate(241, 59)) Center(*this, 1);
+}
+
+void TVexaBase::Cm_Camera_Zoom_In() {
+  if (Cm_Gate(262, 60) && C1(*this) && C2(currentModel)) DoZoom(0);
+}
+void TVexaBase::Cm_Camera_Zoom_Out() {
+  if (Cm_Gate(263, 61) && C1(*this) && C2(currentModel)) DoZoom(1);
+}
+
+void TVexaBase::Cm_Camera_Reset() {
+  if (!Cm_Gate(264, 65) || !C1(*this)) return;
+  if (C2(currentModel)) DoZoom(3);
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Camera_Zoom_Speed_Automatic() {
+  if (!Cm_Gate(1692, 110) || !C2(currentModel)) return;
+  zoomSpeedAutomatic = !zoomSpeedAutomatic;
+  MainForm_UpdateMenuItems();
+}
+void TVexaBase::Cm_Camera_Zoom_Speed_1() {
+  if (Cm_Gate(267, 89)) Zoom_Speed(*this, 0);
+}
+void TVexaBase::Cm_Camera_Zoom_Speed_2() {
+  if (Cm_Gate(266, 90)) Zoom_Speed(*this, 1);
+}
+void TVexaBase::Cm_Camera_Zoom_Speed_3() {
+  if (Cm_Gate(265, 91)) Zoom_Speed(*this, 2);
+}
+void TVexaBase::Cm_Camera_Zoom_Speed_4() {
+  if (Cm_Gate(1484, 62)) Zoom_Speed(*this, 3);
+}
+void TVexaBase::Cm_Camera_Zoom_Speed_5() {
+  if (Cm_Gate(1485, 63)) Zoom_Speed(*this, 4);
+}
+void TVexaBase::Cm_Camera_Zoom_Speed_6() {
+  if (Cm_Gate(1486, 64)) Zoom_Speed(*this, 5);
+}
+
+void TVexaBase::Cm_Camera_Rotate_Speed() {
+  if (!Cm_Gate(1490, 93)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (!C2(m) || !m->currentCamera) return;
+  double& speed = m->currentCamera->rotateSpeed;
+  speed = speed == 1.0 ? 0.1 : 1.0;
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Camera_Local_World_Axis_Switch() {
+  if (!Cm_Gate(1634, 100)) return;
+  cameraLocalAxes = !cameraLocalAxes;
+  MainForm_UpdateMenuItems();
+}

@@ -1,0 +1,144 @@
+// The Display menu (software paintings and the OpenGL display modes) and
+// the Show menu's six standard views.
+#include "app/vexabase.h"
+#include "view/camera.h"
+
+namespace {
+bool S(const tag_OBJECT_DATA* m) {
+  return m->firstDXF && m->viewOpen && m->toolMode >= 0 && m->toolMode <= 5 && m->demActive == 0;
+}
+bool O(const tag_OBJECT_DATA* m) {
+  return m->firstDXF && m->demActive == 0 && m->openGLViewShown && m->avMode != 10;
+}
+bool OD(const tag_OBJECT_DATA* m) {
+  return m->firstDXF && m->demActive != 2 && m->openGLViewShown && m->avMode != 10;
+}
+
+// One OpenGL display mode: recorded, the lists rebuilt at the next frame.
+void Draw_Mode(TVexaBase& c, int mode, bool gridToo, void (*onGrid)(TVexaBase&) = nullptr) {
+  tag_OBJECT_DATA* m = c.currentModel;
+  if (!(gridToo ? OD(m) : O(m))) return;
+  if (m->demActive == 1 && onGrid)
+    onGrid(c);
+  else
+    c.oglDrawMode = mode;
+  m->displayListsDirty = 1;
+  c.redrawPending = 1;
+  c.MainForm_UpdateMenuItems();
+}
+
+void Align_Step(TVexaBase& c) {
+  int& align = c.AreaUi().alignMode;
+  if (align) {
+    align = 1;
+    c.LayerEditDlg_ShowEditAdjustLayerValues();
+  }
+}
+
+void Refresh_If_Tool(TVexaBase& c) {
+  if (c.AreaUi().alignMode || c.currentModel->triangleToolMode) c.MainForm_UpdateMenuItems();
+}
+
+// Turns the view camera to a standard direction: tilt, roll and turn in degrees.
+void Show(TVexaBase& c, bool anyTool, double tilt, double roll, double turn) {
+  tag_OBJECT_DATA* m = c.currentModel;
+  tag_VIEW_CAMERA* cam = m->currentCamera;
+  if (!m->firstDXF || !m->viewOpen || (!anyTool && m->toolMode > 10) || m->demActive == 2 || !cam ||
+      cam->cameraType != 0)
+    return;
+  // The camera holds still while measuring runs.
+  if (c.measureLocationsMode != 1 && c.measureLocationsMode != 3) {
+    cam->rotateX = tilt;
+    cam->rotateY = roll;
+    cam->rotateZ = turn;
+  }
+  c.projectionDirty = 1;
+  c.Render_View();
+}
+}  // namespace
+
+void TVexaBase::Cm_Display_Wireframe() {
+  if (!Cm_Gate(258, 51) || !S(currentModel)) return;
+  if (AreaUi().alignMode || currentModel->triangleToolMode)
+    aka_PaintSolid();
+  else
+    Draw_Mesh();
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Display_Colors() {
+  if (!Cm_Gate(254, 43) || !S(currentModel)) return;
+  if (currentModel->pickTool == 0) {
+    aka_PaintSolid();
+    Align_Step(*this);
+  }
+  Refresh_If_Tool(*this);
+}
+
+void TVexaBase::Cm_Display_Greys() {
+  if (!Cm_Gate(253, 44) || !S(currentModel)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->pickTool == 0) {
+    if (AreaUi().alignMode || m->triangleToolMode || (m->toolMode >= 1 && m->toolMode <= 5))
+      aka_PaintSolid();
+    else
+      aka_PaintShaded();
+    Align_Step(*this);
+  }
+  Refresh_If_Tool(*this);
+}
+
+void TVexaBase::Cm_Display_Point_Cloud() {
+  if (Cm_Gate(778, -1)) Draw_Mode(*this, 0, false);
+}
+void TVexaBase::Cm_Display_Bounding_Boxes() {
+  if (Cm_Gate(779, -1)) Draw_Mode(*this, 1, false);
+}
+void TVexaBase::Cm_Display_Wireframe_One_Color() {
+  if (Cm_Gate(780, -1)) Draw_Mode(*this, 2, false);
+}
+void TVexaBase::Cm_Display_Hidden_Wireframe_One_Color() {
+  if (Cm_Gate(781, -1)) Draw_Mode(*this, 3, false);
+}
+void TVexaBase::Cm_Display_Wireframe_Multi_Color() {
+  if (Cm_Gate(782, -1)) Draw_Mode(*this, 4, true, [](TVexaBase& c) { c.demWireframe = 1; });
+}
+void TVexaBase::Cm_Display_Hidden_Wireframe_Multi_Color() {
+  if (Cm_Gate(783, -1)) Draw_Mode(*this, 5, false);
+}
+void TVexaBase::Cm_Display_Flat_Shading_With_Edges() {
+  if (Cm_Gate(784, -1)) Draw_Mode(*this, 6, false);
+}
+void TVexaBase::Cm_Display_Flat_Shading() {
+  if (Cm_Gate(785, -1))
+    Draw_Mode(*this, 7, true, [](TVexaBase& c) { c.demSmoothShading = c.demWireframe = 0; });
+}
+void TVexaBase::Cm_Display_Smooth_Shading() {
+  if (Cm_Gate(786, -1))
+    Draw_Mode(*this, 8, true, [](TVexaBase& c) {
+      c.demSmoothShading = 1;
+      c.demWireframe = 0;
+    });
+}
+void TVexaBase::Cm_Display_Smooth_Shading_With_Edges() {
+  if (Cm_Gate(161, -1)) Draw_Mode(*this, 9, false);
+}
+
+void TVexaBase::Cm_Show_Front() {
+  if (Cm_Gate(246, 45)) Show(*this, false, 0, 0, 0);
+}
+void TVexaBase::Cm_Show_Back() {
+  if (Cm_Gate(239, 46)) Show(*this, false, 0, 0, 180);
+}
+void TVexaBase::Cm_Show_Right() {
+  if (Cm_Gate(252, 47)) Show(*this, false, 0, 0, -90);
+}
+void TVexaBase::Cm_Show_Left() {
+  if (Cm_Gate(249, 48)) Show(*this, false, 0, 0, 90);
+}
+void TVexaBase::Cm_Show_Top() {
+  if (Cm_Gate(256, 49)) Show(*this, true, 90, 0, 0);
+}
+void TVexaBase::Cm_Show_Bottom() {
+  if (Cm_Gate(257, 50)) Show(*this, false, -90, 0, 0);
+}

@@ -1,0 +1,264 @@
+// The Layers menu: material editors, batch attributes, layer selection and
+// checks, layer pages, and renaming all layers at once.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <strings.h>
+
+#include "app/vexabase.h"
+#include "commands/layer_names.h"
+#include "model/mystring.h"
+#include "ui/wrappers.h"
+
+namespace {
+constexpr int kNameSize = 80;
+
+std::vector<tag_DXF_LAYER*> Layers(const tag_OBJECT_DATA* m) {
+  std::vector<tag_DXF_LAYER*> all;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) all.push_back(l);
+  return all;
+}
+
+void Set_Name(tag_DXF_LAYER* l, const std::string& name) { my_strncpy(l->name, kNameSize, name.c_str(), 79); }
+
+// A candidate name is applied only where no other layer would get the same
+// one (ignoring case); colliding layers all keep their names.
+void Rename_Unique(TVexaBase& core, const std::vector<std::string>& candidates) {
+  std::vector<tag_DXF_LAYER*> layers = Layers(core.currentModel);
+  std::vector<size_t> order(layers.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return strcasecmp(candidates[a].c_str(), candidates[b].c_str()) < 0;
+  });
+  for (size_t i = 0; i < order.size();) {
+    size_t j = i + 1;
+    while (j < order.size() && strcasecmp(candidates[order[i]].c_str(), candidates[order[j]].c_str()) == 0) ++j;
+    if (j - i == 1) Set_Name(layers[order[i]], candidates[order[i]]);
+    i = j;
+  }
+  for (tag_DXF_LAYER* l : layers) l->outName[0] = 0;
+  core.Resort_Layers_After_Rename();
+}
+
+void Apply_Case(TVexaBase& core, NameCase rule) {
+  if (!core.currentModel->firstLayer) return;
+  for (tag_DXF_LAYER* l : Layers(core.currentModel)) Set_Name(l, Layer_Name_Case(l->name, rule));
+  core.Resort_Layers_After_Rename();
+}
+
+// A layer-page command: every tool mode ends, then the page opens.
+void Open_Layer_Page(TVexaBase& core, int page) {
+  core.Close_Special_Modules();
+  core.Open_Special_Page(page);
+  core.MainForm_UpdateMenuItems();
+}
+
+bool Ask_Once(TVexaBase& core, int32_t& confirm, const char* text, const char* title) {
+  if (!confirm || core.unattendedRun || core.noPromptMode) return true;
+  my_strcpy(core.msgText, sizeof core.msgText, text);
+  my_strcpy(core.msgTitle, sizeof core.msgTitle, title);
+  core.msgStyle = 4;
+  core.msgNoDisplayAgain = 0;
+  const bool yes = core.Do_MsgBoxDlg(1) == 1;
+  if (core.msgNoDisplayAgain) confirm = 0;
+  return yes;
+}
+
+void Redraw_Materials(TVexaBase& core) {
+  core.currentModel->displayListsDirty = 1;
+  core.Draw_Mesh();
+  core.OglLightsDlg_ResetMaterialsPage();
+}
+}  // namespace
+
+void TVexaBase::Resort_Layers_After_Rename() {
+  Free_layerPtrs();
+  SortLayers(0);
+  Set_layerPtrs();
+  if (currentModel->layerTreeDlg) {
+    LayerTreeDlg_SetLayersList();
+    LayerTreeDlg_LayersTree_SetNames();
+  }
+}
+
+void TVexaBase::Cm_Layers_Adjust_Lights_And_Materials() {
+  if (!Cm_Gate(772, 18)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->firstDXF || m->demActive == 2 || !m->openGLViewShown || AreaUi(m).display2D || m->avMode == 10 ||
+      OglLightsDlg)
+    return;
+  Close_CreateUVDlg();
+  try {
+    OglLightsDlg = NewWrapper<WOglLightsDialog>();
+  } catch (...) {
+    OglLightsDlg = nullptr;
+    Display_OutOfMemory_Msg("OglLightsDlg", 8);
+    return;
+  }
+  if (OglLightsDlg) OglLightsDlg->Show();
+}
+
+void TVexaBase::Cm_Layers_Batch_Attributes() {
+  if (!Cm_Gate(1137, 79)) return;
+  prefsDialogMode = 16;
+  currentModel->editedAttributes = &batchLayerPrefs;
+  origLD_To_tempLD(&batchLayerPrefs);
+  To_tempLP();
+  if (Do_PrefsDlg() > 0) {
+    Save_Prefs();
+    Fill_OglTextureList();
+  }
+  prefsDialogMode = 0;
+}
+
+void TVexaBase::Cm_Layers_Attributes() {
+  if (!Cm_Gate(227, 19)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->layerCount || !m->firstLayer) return;
+  prefsDialogMode = 0;
+  m->editedAttributes = &m->firstLayer->origLD;
+  Do_PrefsDlg();
+  if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
+  OglLightsDlg_ResetMaterialsPage();
+  if (DemDlg) DemDlg->SetTextureName();
+}
+
+void TVexaBase::Cm_Layers_Select() {
+  if (!Cm_Gate(236, 21)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  const tag_AREA_UI& a = AreaUi(m);
+  if (!m->firstDXF || !m->includedLayerCount || m->toolMode || a.objectPageOpen || a.surfaceExtrudeOpen) return;
+  SelectLayers();
+}
+
+void TVexaBase::Cm_Layers_Apply_Batch_Attributes() {
+  if (!Cm_Gate(1138, 80)) return;
+  if (!currentModel->firstLayer) return;
+  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) Apply_Batch_Attributes(l, 0);
+  redrawPending = 1;
+}
+
+void TVexaBase::Cm_Layers_Check_All() {
+  if (!Cm_Gate(219, -1) || !currentModel->firstDXF || !currentModel->layerTreeDlg) return;
+  LayerTreeDlg_CheckLayersList();
+}
+
+void TVexaBase::Cm_Layers_Clear_Checks() {
+  if (!Cm_Gate(221, -1) || !currentModel->firstDXF || !currentModel->layerTreeDlg) return;
+  LayerTreeDlg_UncheckLayersList();
+}
+
+void TVexaBase::Cm_Layers_Invert_Checks() {
+  if (!Cm_Gate(1749, -1) || !currentModel->firstDXF || !currentModel->layerTreeDlg) return;
+  LayerTreeDlg_InvertCheckLayersList();
+}
+
+void TVexaBase::Cm_Layers_Change_Name() {
+  if (!Cm_Gate(231, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->firstDXF || m->demActive || m->avMode == 10) return;
+  Open_Layer_Page(*this, 9);
+}
+
+void TVexaBase::Cm_Layers_Transfer() {
+  if (!Cm_Gate(237, -1)) return;
+  if (!currentModel->firstLayer || currentModel->layerCount < 2) return;
+  Open_Layer_Page(*this, 10);
+}
+
+void TVexaBase::Cm_Layers_Delete() {
+  if (!Cm_Gate(222, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->firstLayer || m->layerCount < 2 || m->extrudeDXF) return;
+  Open_Layer_Page(*this, 11);
+}
+
+void TVexaBase::Cm_Layers_Remove_Empty() {
+  if (!Cm_Gate(232, -1)) return;
+  if (currentModel->layerCount < 2) return;
+  Remove_Unused_Layers(1);
+  LayerTreeDlg_SetLayersList();
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Layers_Names_Lower() {
+  if (Cm_Gate(1317, -1)) Apply_Case(*this, NameCase::Lower);
+}
+
+void TVexaBase::Cm_Layers_Names_LowCap() {
+  if (Cm_Gate(1318, -1)) Apply_Case(*this, NameCase::LowCap);
+}
+
+void TVexaBase::Cm_Layers_Names_Upper() {
+  if (Cm_Gate(1319, -1)) Apply_Case(*this, NameCase::Upper);
+}
+
+void TVexaBase::Cm_Layers_Add_Prefix() {
+  if (!Cm_Gate(1316, -1)) return;
+  if (!currentModel->firstLayer || Do_AddPrefixDlg() <= 0 || !newPrefix[0]) return;
+  for (tag_DXF_LAYER* l : Layers(currentModel)) Set_Name(l, std::string(newPrefix) + l->name);
+  Resort_Layers_After_Rename();
+}
+
+void TVexaBase::Cm_Layers_Remove_Change_Prefix() {
+  if (!Cm_Gate(1315, -1)) return;
+  if (!currentModel->firstLayer || Do_RemovePrefixDlg() <= 0 || !oldPrefix[0]) return;
+  if (!newPrefix[0]) changePrefix = 0;
+  std::vector<std::string> candidates;
+  for (tag_DXF_LAYER* l : Layers(currentModel))
+    candidates.push_back(Prefix_Candidate(l->name, oldPrefix, newPrefix, changePrefix != 0));
+  Rename_Unique(*this, candidates);
+}
+
+void TVexaBase::Cm_Layers_Remove_Number_Prefix() {
+  if (!Cm_Gate(233, -1)) return;
+  if (!currentModel->firstLayer) return;
+  std::vector<std::string> candidates;
+  for (tag_DXF_LAYER* l : Layers(currentModel)) candidates.push_back(Number_Prefix_Candidate(l->name));
+  Rename_Unique(*this, candidates);
+}
+
+void TVexaBase::Cm_Layers_Rename_Plus_Number() {
+  if (!Cm_Gate(1725, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->firstLayer || m->layerCount < 2 || Do_LayerRenamePlusNumberDlg() <= 0 || !renameBase[0]) return;
+  std::vector<tag_DXF_LAYER*> layers = Layers(m);
+  const int width = Rename_Number_Width(int(layers.size()));
+  const std::string base = std::string(renameBase).substr(0, size_t(79 - width));
+  for (size_t i = 0; i < layers.size(); ++i) {
+    char name[kNameSize];
+    my_sprintf(name, sizeof name, "%s%0*d", base.c_str(), width, int(i + 1));
+    Set_Name(layers[i], name);
+  }
+  Resort_Layers_After_Rename();
+}
+
+void TVexaBase::Cm_Layers_Invert_All_Transparencies() {
+  if (!Cm_Gate(1697, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->firstDXF && !m->demActive &&
+      Ask_Once(*this, invertAllLayerTransparenciesMsg, "Do you want to invert the transparencies on all layers?",
+               "Invert Transparencies")) {
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      Set_Layer_Attribute_transparency1(&l->origLD, 1.0f - l->origLD.transparency1);
+    Redraw_Materials(*this);
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Layers_Make_All_Opaque() {
+  if (!Cm_Gate(1697, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->firstDXF && !m->demActive &&
+      Ask_Once(*this, makeAllLayersOpaqueMsg, "Do you want to make all layers opaque?", "Remove Transparencies")) {
+    bool changed = false;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (l->origLD.transparency1 != 0.0f) {
+        Set_Layer_Attribute_transparency1(&l->origLD, 0.0f);
+        changed = true;
+      }
+    if (changed) Redraw_Materials(*this);
+  }
+  MainForm_UpdateMenuItems();
+}

@@ -1,0 +1,23 @@
+// The naming rules of the Layers menu's renaming commands, as plain
+// functions over names of at most 79 characters.
+#pragma once
+
+#include <string>
+
+enum class NameCase { Lower, Upper, LowCap };
+
+// Only ASCII letters change; LowCap capitalises a letter that starts the
+// name or follows a byte that is not a letter.
+std::string Layer_Name_Case(const std::string& name, NameCase rule);
+
+// The name without its number prefix ("12_Chair" -> "Chair"), or the name
+// itself when it has none that could go.
+std::string Number_Prefix_Candidate(const std::string& name);
+
+// The name with `oldPrefix` (any letter case) removed or, with `replace`,
+// changed into `newPrefix`; cut to 79 characters.
+std::string Prefix_Candidate(const std::string& name, const std::string& oldPrefix, const std::string& newPrefix,
+                             bool replace);
+
+// Digits of the layer count for "Rename With Numbers Appended" (1 to 7).
+int Rename_Number_Width(int count);

@@ -1,0 +1,121 @@
+// The File menu's save commands: Save, Save As, Save With Options, the
+// elevation-grid outputs and Exit.
+#include <cmath>
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+
+namespace {
+// Tools under which the model may be written: none, the layer adjusters,
+// modify quads and vertex editing.
+bool Save_Allowed(const tag_OBJECT_DATA* m) {
+  return m->firstDXF && Is_One_Of(m->toolMode, {0, 1, 2, 3, 4, 5, 7, 10}) && m->avMode != 10;
+}
+
+void Save(TVexaBase& core, bool reuseSavedName) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (Save_Allowed(m)) {
+    core.Set_outTypeLabels(0);
+    core.saveTypeChoice = 1;
+    bool named = false;
+    // The area's own last output, while it can still be read and written.
+    if (reuseSavedName && m->saveName[0] && my_access(m->saveName, 3) == 0) {
+      my_strcpy(core.outputPath, sizeof core.outputPath, m->saveName);
+      named = true;
+    } else {
+      named = core.Get_outFileName() != 0;
+    }
+    if (named) {
+      core.savingNow = 1;
+      const int kept = core.outNameChosen;
+      core.outNameChosen = 1;
+      core.Do_Master_Save();
+      core.outNameChosen = kept;
+      core.savingNow = 0;
+    }
+    core.saveTypeChoice = 0;
+  }
+  core.redrawPending = 1;
+  core.MainForm_UpdateMenuItems();
+}
+
+bool Uniform(const double s[3]) { return std::fabs(s[0] - s[1]) < 1e-12 && std::fabs(s[0] - s[2]) < 1e-12; }
+
+// One of the elevation-grid outputs: the save dispatch with the output state
+// of the row, put back afterwards.
+void Save_Grid(TVexaBase& core, int kind, int type, int demMode, int readMode) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (m->firstDXF && m->viewOpen && m->demActive && core.AreaUi(m).lakeState < 2) {
+    const int keptKind = core.exportFileKind, keptType = core.outputType, keptRead = m->dxfToDxfMode;
+    core.outputType = type;
+    if (kind < 0) {
+      core.Set_exportFlag();
+      core.Set_maxIndexFlag();
+    } else {
+      core.exportFileKind = kind;
+    }
+    core.demSaveMode = demMode;
+    if (readMode) m->dxfToDxfMode = readMode;
+    core.Do_Save_Other_Files();
+    core.demSaveMode = 0;
+    m->dxfToDxfMode = keptRead;
+    core.outputType = keptType;
+    if (kind < 0) {
+      core.Set_exportFlag();
+      core.Set_maxIndexFlag();
+    }
+    core.exportFileKind = keptKind;
+  }
+  core.MainForm_UpdateMenuItems();
+}
+}  // namespace
+
+void TVexaBase::Cm_File_Save() {
+  if (Cm_Gate(1089, 7)) Save(*this, true);
+}
+
+void TVexaBase::Cm_File_Save_As() {
+  if (Cm_Gate(205, 8)) Save(*this, false);
+}
+
+void TVexaBase::Cm_File_Save_With_Options() {
+  if (!Cm_Gate(1176, 83)) return;
+  if (currentModel->firstDXF) {
+    const double before[3] = {outputScale[0], outputScale[1], outputScale[2]};
+    const bool wasUniform = Uniform(outputScale);
+    Do_ExportDlg();
+    bool moved = false;
+    for (int i = 0; i < 3; ++i) moved = moved || std::fabs(outputScale[i] - before[i]) > 1e-12;
+    if (Uniform(outputScale) != wasUniform && moved) Render_View();
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_File_Save_Heights_As_Ascii() {
+  if (Cm_Gate(212, -1)) Save_Grid(*this, kKindSceneryAnimator, 15, 1, 0);
+}
+void TVexaBase::Cm_File_Save_Heights_As_Binary() {
+  if (Cm_Gate(153, -1)) Save_Grid(*this, kKindSceneryAnimator, 15, 2, 0);
+}
+void TVexaBase::Cm_File_Save_Lat_Long_Profiles() {
+  if (Cm_Gate(130, -1)) Save_Grid(*this, -1, kOutDxf, 4, 5);
+}
+void TVexaBase::Cm_File_Save_Contour_Lines() {
+  if (Cm_Gate(1371, -1)) Save_Grid(*this, -1, kOutDxf, 0, 6);
+}
+void TVexaBase::Cm_File_Save_Contour_Map() {
+  if (Cm_Gate(154, -1)) Save_Grid(*this, kKindBmp, 18, 3, 0);
+}
+void TVexaBase::Cm_File_Save_Dem_As_Xyz() {
+  if (Cm_Gate(753, -1)) Save_Grid(*this, kKindSceneryAnimator, 15, 5, 0);
+}
+
+void TVexaBase::Cm_File_Exit() {
+  if (Cm_Gate(201, -1)) VexaUi()->Event("MainForm_Close");
+}
+
+// Menu items without a function: nothing in any mode.
+void TVexaBase::Cm_Build_Van() {}
+void TVexaBase::Cm_Make_Floorplan() {}
+void TVexaBase::Cm_Save_Floorplan_Bitmap() {}

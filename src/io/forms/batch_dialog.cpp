@@ -1,0 +1,401 @@
+#include "io/forms/batch_dialog.h"
+
+#include "io/forms/form_common.h"
+#include "io/forms/path_list.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include <strings.h>
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr int kMouseLeftUp = 514;
+
+// Output types the batch can write, with the file kind whose save pattern
+// the label shows (-1: the fixed pattern).
+struct TOutputRow {
+  int type, kind;
+  const char* pattern;
+};
+const TOutputRow kOutputRows[36] = {
+    {26, 22, ""}, {27, 22, ""}, {9, -1, "*.asc"}, {8, 5, ""},   {41, 41, ""}, {31, 27, ""}, {32, 27, ""},
+    {0, 0, ""},   {1, 1, ""},   {2, 1, ""},       {23, 19, ""}, {4, 2, ""},   {5, 2, ""},   {30, 25, ""},
+    {45, 46, ""}, {37, 37, ""}, {21, 16, ""},     {22, 18, ""}, {24, 20, ""}, {42, 43, ""}, {7, 4, ""},
+    {33, 28, ""}, {13, 8, ""},  {14, 8, ""},      {11, -1, "*.coa"}, {10, 6, ""}, {3, 1, ""}, {6, 3, ""},
+    {28, 23, ""}, {19, 15, ""}, {20, 15, ""},     {12, 7, ""},  {34, 29, ""}, {35, 34, ""}, {48, 50, ""},
+    {36, -1, "*.zgl"},
+};
+
+// Picture and grid outputs a batch cannot write as models: VRML 1.0 instead.
+bool Not_A_Model_Output(int type) {
+  return Is_One_Of(type, {15, 16, 17, 18, 25, 38, 39, 40});
+}
+
+const TAddFileRow kAddRows[24] = {
+    {25, "3D Metafile", 22},        {6, "3D Studio", 5},           {49, "CableMod", 44},
+    {46, "Collada", 41},            {0, "DXF", 0},                 {52, "Google Earth KMZ", 47},
+    {2, "Imagine/Turbo Silver 3.0", 1}, {54, "LAS (LiDAR)", 49},   {22, "Lightscape", 19},
+    {3, "LightWave", 2},            {27, "Maya RTG", 24},          {51, "MODO", 46},
+    {45, "NASTRAN", 40},            {21, "RealiMation", 18},       {23, "RenderWare", 20},
+    {48, "Satellite Tool Kit", 43}, {5, "Sculpt 3D/4D (Amiga)", 4}, {9, "StereoLithography", 8},
+    {47, "Tecplot ASCII", 42},      {7, "trueSpace", 6},           {4, "VideoScape", 3},
+    {19, "VRML", 15},               {8, "Wavefront", 7},           {34, "XGL, ZGL", 29},
+};
+
+using TField = int* (*)(TVexaBase&);
+struct TCheckRow {
+  const char *name, *caption, *hint;
+  int topic;
+  TField field;
+};
+#define VEXA_FIELD(expr) [](TVexaBase& c) -> int* { return &(expr); }
+const TCheckRow kChecks[] = {
+    {"Parent", "Parent", "Use Imagine axis as the parent", 354, VEXA_FIELD(c.writeParent)},
+    {"DoubleSided", "Double Sided", "Make all faces double sided", 346, VEXA_FIELD(c.doubleSidedOut)},
+    {"OverWrite", "Overwrite", "Overwrite an existing file", 281, VEXA_FIELD(c.batchOverwrite)},
+    {"SaveLines", "Lines", "Save lines", 357, VEXA_FIELD(c.saveLines)},
+    {"ByColor", "By Color", "Save DXF file by color number", 348, VEXA_FIELD(c.layersByColor)},
+    {"QuadFace", "Quads", "Save quads (four sided polygons)", 355, VEXA_FIELD(c.quadFace)},
+    {"Lightscape", "Lightscape", "Reverse order of vertices for faces for Lightscape", 352,
+     VEXA_FIELD(c.lightscapeFaces)},
+    {"UV", "UV", "Save UV texture coordinates", 759, VEXA_FIELD(c.uvOut)},
+    {"VertexNormals", "Vertex Normals", "", 515, VEXA_FIELD(c.vertexNormalsOut)},
+    {"TexturePath", "Texture Path", "", 1157, VEXA_FIELD(c.texturePathOut)},
+    {"PartialPath", "Partial", "", 1325, VEXA_FIELD(c.partialPathOut)},
+    {"OneObject", "1 Object - Multiple Materials", "", 1306, VEXA_FIELD(c.oneObject)},
+    {"ExtrudeCombinations", "Extrude Combinations", "Extrude all combinations of bevels", 271,
+     VEXA_FIELD(c.batchExtrudeCombinations)},
+    {"UpperFaces", "Upper Faces", "Add faces to top of extrusion", 282, VEXA_FIELD(c.batchUpperFaces)},
+    {"LowerFaces", "Lower Faces", "Add faces to bottom of extrusion", 276, VEXA_FIELD(c.batchLowerFaces)},
+    {"TextureRelocate", "Relocate textures to new folder", "", 1482, VEXA_FIELD(c.relocateTextures)},
+    {"ConvertLayerColor", "Convert Layer Color To UV and Texture", "", 1550, VEXA_FIELD(c.batchConvertLayerColor)},
+    {"UseFixedSize", "Use fixed bitmap size", "", 1551, VEXA_FIELD(c.batchFixedSize)},
+    {"White", "Set layer color to white", "", 1548, VEXA_FIELD(c.ColorTexture().white)},
+    {"CheckFixTransparencies", "Invert if all are transparent", "", 1700, VEXA_FIELD(c.checkFixTransparencies)},
+    {"MakeQuads", "Convert Triangles to Quads", "", 1710, VEXA_FIELD(c.batchMakeQuads)},
+    {"ResetOsfCheck", "Reset to 1.0 on startup", "", 1265, VEXA_FIELD(c.resetOsf)},
+};
+
+struct TRadioRow {
+  const char *name, *caption, *hint, *group;
+  int value, topic;
+  TField field;
+};
+const TRadioRow kRadios[] = {
+    {"NoCalculateSmoothNormals", "No", "", "NormalsGroup", 0, 1328, VEXA_FIELD(c.batchSmoothNormals)},
+    {"CalculateHardSmoothNormals", "Hard", "", "NormalsGroup", 1, 1328, VEXA_FIELD(c.batchSmoothNormals)},
+    {"CalculateSoftSmoothNormals", "Soft", "", "NormalsGroup", 2, 1328, VEXA_FIELD(c.batchSmoothNormals)},
+    {"MergeNo", "No", "Do NOT merge layers", "MergeGroup", 0, 1149, VEXA_FIELD(c.batchMerge)},
+    {"MergeAll", "All", "Merge all layers into one layer", "MergeGroup", 1, 1149, VEXA_FIELD(c.batchMerge)},
+    {"MergeSame", "With Same Materials", "Merge layers with same materials", "MergeGroup", 2, 1149,
+     VEXA_FIELD(c.batchMerge)},
+    {"TextureOverwrite0", "Do NOT overwrite", "", "OverwriteTextureGroup", 0, 1338, VEXA_FIELD(c.textureOverwrite)},
+    {"TextureOverwrite1", "Overwrite", "", "OverwriteTextureGroup", 1, 1338, VEXA_FIELD(c.textureOverwrite)},
+    {"TextureOverwrite2", "Add number", "", "OverwriteTextureGroup", 2, 1338, VEXA_FIELD(c.textureOverwrite)},
+    {"SaveBmp", "BMP", "Save as a BMP file", "SaveAsGroup", 0, 1544, VEXA_FIELD(c.ColorTexture().format)},
+    {"SaveJpg", "JPG", "Save as a JPG file", "SaveAsGroup", 1, 1544, VEXA_FIELD(c.ColorTexture().format)},
+    {"SavePng", "PNG", "Save as a PNG file", "SaveAsGroup", 2, 1544, VEXA_FIELD(c.ColorTexture().format)},
+    {"Size64", "64 x 64      - for     64 layers", "Set bitmap size to 64 by 64", "SizeGroup", 0, 1547,
+     VEXA_FIELD(c.ColorTexture().size)},
+    {"Size128", "128 x 128 - for   256 layers ", "Set bitmap size to 128 by 128", "SizeGroup", 1, 1547,
+     VEXA_FIELD(c.ColorTexture().size)},
+    {"Size256", "256 x 256 - for 1024 layers", "Set bitmap size to 256 by 256", "SizeGroup", 2, 1547,
+     VEXA_FIELD(c.ColorTexture().size)},
+    {"Size512", "512 x 512 - for 4096 layers", "Set bitmap size to 512 by 512", "SizeGroup", 3, 1547,
+     VEXA_FIELD(c.ColorTexture().size)},
+    {"RotateXNo", "No", "", "RotateGroup", 0, 1711, VEXA_FIELD(c.batchRotateX)},
+    {"RotateXMinus", "-90", "", "RotateGroup", 1, 1711, VEXA_FIELD(c.batchRotateX)},
+    {"RotateXPlus", "+90", "", "RotateGroup", 2, 1711, VEXA_FIELD(c.batchRotateX)},
+};
+#undef VEXA_FIELD
+
+const TFormTopic kTopics[] = {{"AddNewFile", 272},     {"DeleteSelectedFile", 274}, {"DeleteAllFiles", 273},
+                          {"Wildcard", 1243},      {"WildOK", 731},             {"FilesList", 275},
+                          {"OutputType", 360},     {"Path", 280},               {"Browse", 268},
+                          {"DXFOutput", 270},      {"TexturePathEdit", 1483},   {"TextureBrowse", 268},
+                          {"TextureFormatCombo", 1339}, {"EditX", 277},        {"EditY", 278},
+                          {"EditZ", 279},          {"CopyXtoYZ", 269},          {"OK", 731},
+                          {"Cancel", 680},         {"Help", 730}};
+
+
+}  // namespace
+
+std::string Batch_Add_File_Filter(const TVexaBase& core, int* inputTypes) {
+  return Add_File_Filter(core, kAddRows, 24, inputTypes);
+}
+
+TBatchDialog::TBatchDialog(TComponent* owner) : TForm(owner) {
+  TVexaBase* core = vexa;
+  SetCaption("Batch Convert");
+  SetBounds(0, 0, 640, 600);
+  BuildControls(this, {
+      {ckGroupBox, "OpenGroup", "Open", "", "", 12, 12, 616, 190},
+      {ckListBox, "FilesList", "", "List of files for batch conversion", "OpenGroup", 8, 18, 600, 130},
+      {ckButton, "AddNewFile", "Add New File", "", "OpenGroup", 8, 156, 110, 25},
+      {ckButton, "Wildcard", "Wildcard", "", "OpenGroup", 124, 156, 90, 25},
+      {ckButton, "DeleteSelectedFile", "Delete Selected File", "", "OpenGroup", 220, 156, 140, 25},
+      {ckButton, "DeleteAllFiles", "Delete All Files", "", "OpenGroup", 366, 156, 120, 25},
+      {ckGroupBox, "WildcardGroup", "Add wildcard charaters ( * and ?) to file name", "", "", 12, 12, 616, 190},
+      {ckLabel, "WildPathLabel", "File Path", "", "WildcardGroup", 8, 20, 80, 16},
+      {ckEdit, "WildPath", "", "", "WildcardGroup", 96, 18, 500, 21},
+      {ckLabel, "WildNameLabel", "File Name", "", "WildcardGroup", 8, 50, 80, 16},
+      {ckEdit, "WildName", "", "", "WildcardGroup", 96, 48, 300, 21},
+      {ckLabel, "WildExtensionLabel", "File Extension", "", "WildcardGroup", 8, 80, 80, 16},
+      {ckEdit, "WildExtension", "", "", "WildcardGroup", 96, 78, 100, 21},
+      {ckButton, "WildOK", "", "", "WildcardGroup", 8, 150, 40, 25},
+      {ckGroupBox, "SaveGroup", "Save", "", "", 12, 208, 616, 340},
+      {ckComboBox, "OutputType", "", "", "SaveGroup", 8, 18, 300, 21},
+      {ckLabel, "PathLabel", "Output Path", "", "SaveGroup", 8, 46, 80, 16},
+      {ckEdit, "Path", "", "", "SaveGroup", 96, 44, 420, 21},
+      {ckButton, "Browse", "Browse", "Search drives for output path", "SaveGroup", 524, 42, 80, 25},
+      {ckButton, "DXFOutput", "DXF Output", "Set parameters for DXF output", "SaveGroup", 316, 16, 90, 25},
+      {ckEdit, "TexturePathEdit", "", "", "SaveGroup", 96, 72, 420, 21},
+      {ckButton, "TextureBrowse", "Browse", "Search drives for output path", "SaveGroup", 524, 70, 80, 25},
+      {ckComboBox, "TextureFormatCombo", "", "", "SaveGroup", 412, 16, 100, 21},
+      {ckGroupBox, "ScaleGroup", "Output Scale Factor", "", "SaveGroup", 8, 100, 200, 110},
+      {ckLabel, "LabelX", "X", "", "ScaleGroup", 8, 20, 12, 16},
+      {ckEdit, "EditX", "", "", "ScaleGroup", 24, 18, 80, 21},
+      {ckLabel, "LabelY", "Y", "", "ScaleGroup", 8, 46, 12, 16},
+      {ckEdit, "EditY", "", "", "ScaleGroup", 24, 44, 80, 21},
+      {ckLabel, "LabelZ", "Z", "", "ScaleGroup", 8, 72, 12, 16},
+      {ckEdit, "EditZ", "", "", "ScaleGroup", 24, 70, 80, 21},
+      {ckButton, "CopyXtoYZ", "Copy X to Y, Z", "", "ScaleGroup", 110, 44, 84, 25},
+      {ckGroupBox, "NormalsGroup", "Calculate Smooth Normals", "", "SaveGroup", 214, 100, 130, 80},
+      {ckGroupBox, "MergeGroup", "Merge Layers", "", "SaveGroup", 350, 100, 150, 80},
+      {ckGroupBox, "OverwriteTextureGroup", "Overwrite Texture", "", "SaveGroup", 506, 100, 104, 80},
+      {ckGroupBox, "SaveAsGroup", "Save Texture As", "", "SaveGroup", 214, 184, 100, 80},
+      {ckGroupBox, "SizeGroup", "Bitmap Size (pixels)", "", "SaveGroup", 320, 184, 200, 100},
+      {ckGroupBox, "RotateGroup", "Rotate Around X Axis", "", "SaveGroup", 526, 184, 84, 80},
+      {ckGroupBox, "OptionsGroup", "", "", "SaveGroup", 8, 214, 200, 120},
+      {ckButton, "OK", "", "", "", 12, 556, 60, 30},
+      {ckButton, "Cancel", "", "", "", 80, 556, 60, 30},
+      {ckButton, "Help", "", "", "", 148, 556, 60, 30},
+      {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 216, 556, 40, 30},
+  });
+  int row = 0;
+  for (const TCheckRow& c : kChecks) {
+    TCheckBox* box = static_cast<TCheckBox*>(CreateControl(ckCheckBox, this));
+    box->SetName(c.name);
+    box->SetParent(Find<TWinControl>("OptionsGroup"));
+    box->SetCaption(c.caption);
+    box->SetHint(c.hint);
+    box->SetBounds(8 + (row % 2) * 96, 8 + (row / 2) * 10, 92, 17);
+    ++row;
+    box->OnClick = [core, box, field = c.field](TObject*) {
+      if (!core->helpMode) *field(*core) = box->Checked() ? 1 : 0;
+    };
+  }
+  int place[8] = {};
+  for (const TRadioRow& r : kRadios) {
+    TRadioButton* b = static_cast<TRadioButton*>(CreateControl(ckRadioButton, this));
+    b->SetName(r.name);
+    TWinControl* group = Find<TWinControl>(r.group);
+    b->SetParent(group);
+    b->SetCaption(r.caption);
+    b->SetHint(r.hint);
+    b->SetBounds(8, 18 + 20 * r.value, 180, 17);
+    (void)place;
+    b->OnClick = [core, field = r.field, value = r.value](TObject*) {
+      if (!core->helpMode) *field(*core) = value;
+    };
+  }
+  for (int i = 0; i < 36; ++i) {
+    const TOutputRow& r = kOutputRows[i];
+    char label[80];
+    std::snprintf(label, sizeof label, "%s (%s)", core->typeLabels[58 + r.type] ? core->typeLabels[58 + r.type] : "",
+                  r.kind >= 0 ? core->savePatterns[r.kind] : r.pattern);
+    outputTypes[i] = r.type;
+    outputLabels[i] = label;
+  }
+  auto action = [this, core](const char* name, int topic, std::function<void()> act) {
+    Find<TControl>(name)->OnClick = [this, core, topic, act](TObject*) {
+      if (core->helpMode) return DoContextSensitiveHelp(topic);
+      if (!core->customiseMode) act();
+    };
+  };
+  action("AddNewFile", 272, [this] { AddNewFileClick(); });
+  action("DeleteSelectedFile", 274, [this] { DeleteSelectedFileClick(); });
+  action("DeleteAllFiles", 273, [this] { DeleteAllFilesClick(); });
+  action("Wildcard", 1243, [this] { WildcardClick(); });
+  action("WildOK", 731, [this] { WildOKClick(); });
+  auto browse = [this, core](char* setting, const char* edit) {
+    my_strcpy(core->browseFolder, sizeof core->browseFolder, setting);
+    if (core->Do_BrowseDlg()) my_strcpy(setting, 260, core->browseFolder);
+    Find<TEdit>(edit)->SetText(setting);
+  };
+  action("Browse", 268, [browse, core] { browse(core->batchOutputFolder, "Path"); });
+  action("TextureBrowse", 268, [browse, core] { browse(core->textureRelocateFolder, "TexturePathEdit"); });
+  action("CopyXtoYZ", 269, [this] {
+    const String x = Find<TEdit>("EditX")->Text();
+    Find<TEdit>("EditY")->SetText(x);
+    Find<TEdit>("EditZ")->SetText(x);
+  });
+  action("DXFOutput", 270, [core] { core->Do_DxfOutDlg(); });
+  action("OK", 731, [this] { OKClick(); });
+  action("Cancel", 680, [this] { SetModalResult(mrCancel); });
+  action("Help", 730, [core] { core->MainForm_DoHelpContext(682); });
+  Find<TComboBox>("OutputType")->OnChange = [this, core](TObject*) {
+    if (core->helpMode) return;
+    const int i = Find<TComboBox>("OutputType")->ItemIndex();
+    if (i >= 0 && i < 36) core->outputType = outputTypes[i];
+  };
+  Find<TComboBox>("TextureFormatCombo")->OnChange = [this, core](TObject*) {
+    if (core->helpMode) return;
+    // Typed text selects no entry and leaves the setting as it was.
+    const int i = Find<TComboBox>("TextureFormatCombo")->ItemIndex();
+    if (i >= 0 && i < core->textureFormatCount && i < 4) core->textureFormat = core->textureFormatCodes[i];
+  };
+  Find<TSpeedButton>("ContextHelp")->OnClick = [this, core](TObject*) {
+    if (!core->helpMode) {
+      core->StartContextHelp();
+    } else {
+      Set_All_Radio_Buttons();
+      core->StopContextHelp();
+    }
+  };
+  Form_Setup();
+}
+
+void TBatchDialog::Form_Setup() {
+  TVexaBase* core = vexa;
+  Find<TWinControl>("WildcardGroup")->Hide();
+  core->errorCount = 0;
+  core->viewAbort = 0;
+  if (Not_A_Model_Output(core->outputType)) core->outputType = 19;
+  TComboBox* types = Find<TComboBox>("OutputType");
+  types->Clear();
+  for (const std::string& l : outputLabels) types->Items()->Add(l.c_str());
+  types->SetItemIndex(-1);
+  Fill_Path_List(*core, Find<TListBox>("FilesList"));
+  if (!core->batchOutputFolder[0]) {
+    my_strcpy(core->batchOutputFolder, sizeof core->batchOutputFolder, core->homeFolder);
+    const size_t n = my_strlen(core->batchOutputFolder);
+    if (n && core->batchOutputFolder[n - 1] != '/')
+      my_strcat(core->batchOutputFolder, sizeof core->batchOutputFolder, "/");
+  }
+  Find<TEdit>("Path")->SetText(core->batchOutputFolder);
+  core->avatarOut = 0;
+  const bool extrude = core->currentModel->dxfExtrude == 1;
+  for (const char* n : {"ExtrudeCombinations", "UpperFaces", "LowerFaces"}) Find<TControl>(n)->SetEnabled(extrude);
+  const char* edits[3] = {"EditX", "EditY", "EditZ"};
+  for (int i = 0; i < 3; ++i)
+    Find<TEdit>(edits[i])->SetText(core->FormatShowFloat(0, 6, core->outputScale[i]).c_str());
+  Find<TEdit>("TexturePathEdit")->SetText(core->textureRelocateFolder);
+  TComboBox* formats = Find<TComboBox>("TextureFormatCombo");
+  formats->Clear();
+  for (int i = 0; i < core->textureFormatCount && i < 4; ++i)
+    formats->Items()->Add(core->textureFormatNames[i] ? core->textureFormatNames[i] : "");
+  formats->SetItemIndex(-1);
+  Set_All_Radio_Buttons();
+  if (core->dialogFont) Font()->SetName(core->dialogFont->name);
+  designHeight = Height();
+  designWidth = Width();
+}
+
+void TBatchDialog::Set_All_Radio_Buttons() {
+  TVexaBase* core = vexa;
+  // The last button of a group also stands for any value it does not list.
+  for (size_t i = 0; i < std::size(kRadios); ++i) {
+    const TRadioRow& r = kRadios[i];
+    const bool last = i + 1 == std::size(kRadios) || std::string(kRadios[i + 1].group) != r.group;
+    const int v = *r.field(*core);
+    bool listed = false;
+    for (const TRadioRow& o : kRadios) listed = listed || (std::string(o.group) == r.group && o.value == v);
+    if (v == r.value || (last && !listed)) Find<TRadioButton>(r.name)->SetChecked(true);
+  }
+  for (const TCheckRow& c : kChecks) Find<TCheckBox>(c.name)->SetChecked(*c.field(*core) != 0);
+  int selected = -1;
+  for (int i = 0; i < 36; ++i)
+    if (outputTypes[i] == core->outputType) selected = i;
+  Find<TComboBox>("OutputType")->SetItemIndex(selected);
+  int format = -1;
+  for (int i = 0; i < core->textureFormatCount && i < 4; ++i)
+    if (core->textureFormatCodes[i] == core->textureFormat) format = i;
+  Find<TComboBox>("TextureFormatCombo")->SetItemIndex(format);
+}
+
+void TBatchDialog::AddNewFileClick() {
+  TVexaBase* core = vexa;
+  TListBox* files = Find<TListBox>("FilesList");
+  const std::string folder = Add_File_Start_Folder(*core, files);
+  int types[24];
+  const std::string filter = Batch_Add_File_Filter(*core, types);
+  int index = 1;
+  for (int i = 0; i < 24; ++i)
+    if (types[i] == core->batchAddFileType) index = i + 1;
+  if (!core->Do_OpenFileDlg(1 | 2 | 4, filter.c_str(), index, folder.c_str(), "", "")) return;
+  if (core->fileDlgFilterIndex >= 1 && core->fileDlgFilterIndex <= 24)
+    core->batchAddFileType = types[core->fileDlgFilterIndex - 1];
+  Add_Chosen_Paths(*core, files);
+}
+
+void TBatchDialog::DeleteSelectedFileClick() { Delete_Selected_Path(*vexa, Find<TListBox>("FilesList")); }
+
+void TBatchDialog::DeleteAllFilesClick() { Delete_All_Paths(*vexa, Find<TListBox>("FilesList")); }
+
+void TBatchDialog::WildcardClick() {
+  TListBox* files = Find<TListBox>("FilesList");
+  if (files->ItemIndex() < 0) return;
+  Find<TWinControl>("OpenGroup")->Hide();
+  Find<TWinControl>("WildcardGroup")->Show();
+  char drive[3], dir[256], name[256], ext[256];
+  if (!my_fnsplit(files->Items()->Strings(files->ItemIndex()).c_str(), drive, sizeof drive, dir, sizeof dir, name,
+                  sizeof name, ext, sizeof ext))
+    drive[0] = dir[0] = name[0] = ext[0] = 0;
+  Find<TEdit>("WildPath")->SetText((std::string(drive) + dir).c_str());
+  Find<TEdit>("WildName")->SetText(name);
+  Find<TEdit>("WildExtension")->SetText(ext);
+  Find<TEdit>("WildPath")->SetReadOnly(true);
+  Find<TEdit>("WildExtension")->SetReadOnly(true);
+}
+
+void TBatchDialog::WildOKClick() {
+  TVexaBase* core = vexa;
+  Find<TWinControl>("WildcardGroup")->Hide();
+  Find<TWinControl>("OpenGroup")->Show();
+  TListBox* files = Find<TListBox>("FilesList");
+  const int i = files->ItemIndex();
+  const String name = Find<TEdit>("WildName")->Text();
+  if (i < 0 || name.IsEmpty()) return;
+  const std::string path = Find<TEdit>("WildPath")->Text().str() + name.str() + Find<TEdit>("WildExtension")->Text().str();
+  const std::string old = files->Items()->Strings(i).str();
+  if (path.size() > 259 || strcasecmp(path.c_str(), old.c_str()) == 0) return;
+  files->Items()->SetString(i, path.c_str());
+  for (tag_MY_FILE_PATH* p = core->batchPaths; p; p = p->next)
+    if (strcasecmp(p->path, old.c_str()) == 0) {
+      my_strcpy(p->path, sizeof p->path, path.c_str());
+      break;
+    }
+}
+
+void TBatchDialog::OKClick() {
+  TVexaBase* core = vexa;
+  const char* edits[3] = {"EditX", "EditY", "EditZ"};
+  for (int i = 0; i < 3; ++i) core->outputScale[i] = User_Number(Find<TEdit>(edits[i])->Text(), 1.0);
+  if (Not_A_Model_Output(core->outputType)) core->outputType = 19;
+  SetModalResult(mrOk);
+}
+
+int TBatchDialog::ContextSensitiveHelp(int message, HWND window) {
+  int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
+  for (const TCheckRow& c : kChecks)
+    if (Find<TWinControl>(c.name)->Handle() == window) topic = c.topic;
+  for (const TRadioRow& r : kRadios)
+    if (Find<TWinControl>(r.name)->Handle() == window) topic = r.topic;
+  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  return topic;
+}
+
+void TBatchDialog::DoContextSensitiveHelp(int topic) {
+  TVexaBase* core = vexa;
+  if (!core->helpMode) return;
+  core->MainForm_DoContextSensitiveHelp(topic);
+  Set_All_Radio_Buttons();
+}

@@ -1,0 +1,31 @@
+// "Batch Convert": the list of files for a batch conversion and everything
+// the run does with them. The dialog keeps no state: every value lives in
+// the core and is written back by the control's handler at once.
+#pragma once
+
+#include <string>
+
+#include "platform/vcl/vcl.h"
+
+class TBatchDialog : public TForm {
+public:
+  explicit TBatchDialog(TComponent* owner);
+  void Form_Setup();
+  void Set_All_Radio_Buttons();
+  void AddNewFileClick();
+  void DeleteSelectedFileClick();
+  void DeleteAllFilesClick();
+  void WildcardClick();
+  void WildOKClick();
+  void OKClick();
+  int ContextSensitiveHelp(int message, HWND window) override;
+  void DoContextSensitiveHelp(int topic);
+
+  // The output types offered, in list order, and their labels.
+  int outputTypes[36] = {};
+  std::string outputLabels[36];
+  int designHeight = 0, designWidth = 0;
+};
+
+// The add-file box's filter: 24 model formats with the user's patterns.
+std::string Batch_Add_File_Filter(const class TVexaBase& core, int* inputTypes);

@@ -1,0 +1,29 @@
+// "File Extensions": the open, save and attributes-file patterns of every
+// file format, twelve rows a page. Edits working copies; OK stores them.
+#pragma once
+
+#include <string>
+
+#include "platform/vcl/vcl.h"
+
+class TExtensionsDialog : public TForm {
+public:
+  static constexpr int kRows = 51, kPageRows = 12;
+  explicit TExtensionsDialog(TComponent* owner);
+  void Form_Setup();
+  void Show_Page();
+  void Take_Page();
+  void ForwardClick();
+  void BackwardClick();
+  void SetDefaultsClick();
+  void OKClick();
+  int ContextSensitiveHelp(int message, HWND window) override;
+  void DoContextSensitiveHelp(int topic);
+
+  std::string openPatterns[kRows], savePatterns[kRows], attributePatterns[2];
+  int page = 0, firstRow = 0, endRow = kPageRows;
+  int designHeight = 0, designWidth = 0;
+};
+
+// The file kind each row edits.
+extern const int kExtensionRowKinds[TExtensionsDialog::kRows];

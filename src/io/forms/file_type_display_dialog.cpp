@@ -1,0 +1,167 @@
+#include "io/forms/file_type_display_dialog.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "app/vexabase.h"
+
+namespace {
+constexpr int kMouseLeftUp = 514;
+constexpr int kBoxes = 10;
+
+std::string Box(const char* stem, int slot) { return std::string(stem) + "Check" + std::to_string(slot + 1); }
+}  // namespace
+
+TFileTypeDisplayDialog::TFileTypeDisplayDialog(TComponent* owner) : TForm(owner) {
+  TVexaBase* core = vexa;
+  SetCaption("Select File Formats To Display");
+  SetBounds(0, 0, 620, 360);
+  BuildControls(this, {
+      {ckPanel, "OpenPanel", "Open / Import", "", "", 8, 8, 296, 24},
+      {ckPanel, "SavePanel", "Save / Export", "", "", 312, 8, 296, 24},
+      {ckSpeedButton, "OpenBackward", "<", "", "", 8, 280, 30, 25},
+      {ckSpeedButton, "OpenForward", ">", "", "", 42, 280, 30, 25},
+      {ckSpeedButton, "OpenCheckAll", "Check All", "", "", 80, 280, 80, 25},
+      {ckSpeedButton, "OpenClearAll", "Clear All", "", "", 166, 280, 80, 25},
+      {ckSpeedButton, "SaveBackward", "<", "", "", 312, 280, 30, 25},
+      {ckSpeedButton, "SaveForward", ">", "", "", 346, 280, 30, 25},
+      {ckSpeedButton, "SaveCheckAll", "Check All", "", "", 384, 280, 80, 25},
+      {ckSpeedButton, "SaveClearAll", "Clear All", "", "", 470, 280, 80, 25},
+      {ckSpeedButton, "OK", "", "", "", 346, 318, 60, 30},
+      {ckSpeedButton, "Cancel", "", "", "", 412, 318, 60, 30},
+      {ckSpeedButton, "Help", "", "", "", 478, 318, 60, 30},
+      {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 544, 318, 40, 30},
+  });
+  for (int pane = 0; pane < 2; ++pane)
+    for (int i = 0; i < kBoxes; ++i) {
+      TCheckBox* b = static_cast<TCheckBox*>(CreateControl(ckCheckBox, this));
+      b->SetName(Box(pane ? "Save" : "Open", i).c_str());
+      b->SetParent(this);
+      b->SetBounds(8 + pane * 304, 40 + i * 23, 296, 17);
+    }
+  auto action = [this, core](const char* name, int topic, std::function<void()> act) {
+    Find<TControl>(name)->OnClick = [this, core, topic, act](TObject*) {
+      if (core->helpMode) return DoContextSensitiveHelp(topic);
+      if (!core->customiseMode) act();
+    };
+  };
+  for (Pane* p : {&open, &save}) {
+    const std::string s = p->stem;
+    action((s + "Forward").c_str(), 817, [this, p] { Page_Step(*p, 1); });
+    action((s + "Backward").c_str(), 816, [this, p] { Page_Step(*p, -1); });
+    action((s + "CheckAll").c_str(), 818, [this, p] { Check_Page(*p, true); });
+    action((s + "ClearAll").c_str(), 820, [this, p] { Check_Page(*p, false); });
+  }
+  action("OK", 731, [this] { OKClick(); });
+  action("Cancel", 680, [this] { SetModalResult(mrCancel); });
+  action("Help", 730, [core] { core->MainForm_DoHelpContext(721); });
+  Find<TSpeedButton>("ContextHelp")->OnClick = [this, core](TObject*) {
+    if (!core->helpMode) {
+      core->StartContextHelp();
+    } else {
+      Reset_Boxes();
+      core->StopContextHelp();
+    }
+  };
+  Form_Setup();
+}
+
+void TFileTypeDisplayDialog::Form_Setup() {
+  TVexaBase* core = vexa;
+  // Both lists with every type offered, whatever the switches and the model.
+  const int keptIn = core->useImportList, keptOut = core->useExportList, keptGrid = core->currentModel->demActive;
+  core->useImportList = core->useExportList = 0;
+  core->currentModel->demActive = 1;
+  core->Set_inTypeLabels();
+  core->Set_outTypeLabels(1);
+  core->useImportList = keptIn;
+  core->useExportList = keptOut;
+  core->currentModel->demActive = keptGrid;
+  open.flags.assign(size_t(core->inLabelCount), 0);
+  for (int i = 0; i < core->inLabelCount; ++i) open.flags[size_t(i)] = core->inTypeShown[core->inComboTypes[i]];
+  save.flags.assign(size_t(core->outLabelCount), 0);
+  for (int i = 0; i < core->outLabelCount; ++i) save.flags[size_t(i)] = core->outTypeShown[core->outComboTypes[i]];
+  for (Pane* p : {&open, &save}) {
+    p->lastPage = p->flags.empty() ? 0 : (int(p->flags.size()) - 1) / kBoxes;
+    p->page = p->first = 0;
+    p->end = std::min(kBoxes, int(p->flags.size()));
+    Find<TControl>((std::string(p->stem) + "Forward").c_str())->Show();
+    Find<TControl>((std::string(p->stem) + "Backward").c_str())->Hide();
+    Show_Page(*p);
+  }
+  if (core->dialogFont) Font()->SetName(core->dialogFont->name);
+}
+
+void TFileTypeDisplayDialog::Show_Page(Pane& p) {
+  TVexaBase* core = vexa;
+  const bool isOpen = &p == &open;
+  for (int slot = 0; slot < kBoxes; ++slot) {
+    TCheckBox* b = Find<TCheckBox>(Box(p.stem, slot).c_str());
+    const int e = p.first + slot;
+    if (e < p.end) {
+      b->SetCaption(isOpen ? core->inDisplayLabels[e] : core->outDisplayLabels[e]);
+      b->SetChecked(p.flags[size_t(e)] != 0);
+      b->Show();
+    } else {
+      b->Hide();
+    }
+  }
+}
+
+void TFileTypeDisplayDialog::Take_Page(Pane& p) {
+  for (int e = p.first; e < p.end; ++e)
+    p.flags[size_t(e)] = Find<TCheckBox>(Box(p.stem, e - p.first).c_str())->Checked() ? 1 : 0;
+}
+
+void TFileTypeDisplayDialog::Page_Step(Pane& p, int step) {
+  if ((step > 0 && p.page >= p.lastPage) || (step < 0 && p.page == 0)) return;
+  Take_Page(p);
+  p.page += step;
+  p.first = std::max(p.first + step * kBoxes, 0);
+  p.end = std::min(p.first + kBoxes, int(p.flags.size()));
+  Show_Page(p);
+  const std::string s = p.stem;
+  if (p.page == p.lastPage)
+    Find<TControl>((s + "Forward").c_str())->Hide();
+  else
+    Find<TControl>((s + "Forward").c_str())->Show();
+  if (p.page == 0)
+    Find<TControl>((s + "Backward").c_str())->Hide();
+  else
+    Find<TControl>((s + "Backward").c_str())->Show();
+}
+
+void TFileTypeDisplayDialog::Check_Page(Pane& p, bool checked) {
+  for (int slot = 0; slot < kBoxes; ++slot) Find<TCheckBox>(Box(p.stem, slot).c_str())->SetChecked(checked);
+}
+
+void TFileTypeDisplayDialog::Reset_Boxes() {
+  Show_Page(open);
+  Show_Page(save);
+}
+
+void TFileTypeDisplayDialog::OKClick() {
+  TVexaBase* core = vexa;
+  Take_Page(open);
+  Take_Page(save);
+  for (size_t i = 0; i < open.flags.size(); ++i) core->inTypeShown[core->inComboTypes[i]] = uint8_t(open.flags[i]);
+  for (size_t i = 0; i < save.flags.size(); ++i) core->outTypeShown[core->outComboTypes[i]] = uint8_t(save.flags[i]);
+  SetModalResult(mrOk);
+}
+
+int TFileTypeDisplayDialog::ContextSensitiveHelp(int message, HWND window) {
+  int topic = -1;
+  for (const char* stem : {"Open", "Save"})
+    for (int i = 0; i < kBoxes; ++i)
+      if (Find<TWinControl>(Box(stem, i).c_str())->Handle() == window) topic = 1712;
+  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) {
+    DoContextSensitiveHelp(topic);
+    Reset_Boxes();
+  }
+  return topic;
+}
+
+void TFileTypeDisplayDialog::DoContextSensitiveHelp(int topic) {
+  if (vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+}

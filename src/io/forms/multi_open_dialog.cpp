@@ -1,0 +1,88 @@
+#include "io/forms/multi_open_dialog.h"
+
+#include <functional>
+#include <string>
+
+#include "app/vexabase.h"
+#include "io/forms/path_list.h"
+
+namespace {
+constexpr int kMouseLeftUp = 514;
+
+// The model formats that can be read into one model, with their file kinds.
+const TAddFileRow kAddRows[21] = {
+    {25, "3D Metafile", 22},        {6, "3D Studio", 5},           {49, "CableMod", 44},
+    {46, "Collada", 41},            {0, "DXF", 0},                 {52, "Google Earth KMZ", 47},
+    {2, "Imagine/Turbo Silver 3.0", 1}, {54, "LAS (LiDAR)", 49},   {22, "Lightscape", 19},
+    {3, "LightWave", 2},            {27, "Maya RTG", 24},          {51, "MODO", 46},
+    {21, "RealiMation", 18},        {23, "RenderWare", 20},        {48, "Satellite Tool Kit", 43},
+    {5, "Sculpt 3D/4D (Amiga)", 4}, {9, "StereoLithography", 8},   {7, "trueSpace", 6},
+    {4, "VideoScape", 3},           {19, "VRML", 15},              {8, "Wavefront", 7},
+};
+}  // namespace
+
+TMultiOpenDialog::TMultiOpenDialog(TComponent* owner) : TForm(owner) {
+  TVexaBase* core = vexa;
+  SetCaption("Multiple Open");
+  SetBounds(0, 0, 560, 260);
+  BuildControls(this, {
+      {ckGroupBox, "OpenGroup", "Open", "", "", 8, 8, 544, 200},
+      {ckListBox, "FilesList", "", "List of files for batch conversion", "OpenGroup", 8, 18, 528, 140},
+      {ckButton, "AddNewFile", "Add New File", "", "OpenGroup", 8, 166, 110, 25},
+      {ckButton, "DeleteSelectedFile", "Delete Selected File", "", "OpenGroup", 124, 166, 140, 25},
+      {ckButton, "DeleteAllFiles", "Delete All Files", "", "OpenGroup", 270, 166, 120, 25},
+      {ckButton, "OK", "", "", "", 8, 216, 60, 30},
+      {ckButton, "Cancel", "", "", "", 76, 216, 60, 30},
+      {ckButton, "Help", "", "", "", 144, 216, 60, 30},
+      {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 212, 216, 40, 30},
+  });
+  auto action = [this, core](const char* name, int topic, std::function<void()> act) {
+    Find<TControl>(name)->OnClick = [this, core, topic, act](TObject*) {
+      if (core->helpMode) return DoContextSensitiveHelp(topic);
+      if (!core->customiseMode) act();
+    };
+  };
+  TListBox* files = Find<TListBox>("FilesList");
+  action("AddNewFile", 872, [this] { AddNewFileClick(); });
+  action("DeleteSelectedFile", 874, [core, files] { Delete_Selected_Path(*core, files); });
+  action("DeleteAllFiles", 873, [core, files] { Delete_All_Paths(*core, files); });
+  action("OK", 731, [this] { SetModalResult(mrOk); });
+  action("Cancel", 680, [this] { SetModalResult(mrCancel); });
+  Find<TSpeedButton>("ContextHelp")->OnClick = [core](TObject*) {
+    if (!core->helpMode)
+      core->StartContextHelp();
+    else
+      core->StopContextHelp();
+  };
+  Form_Setup();
+}
+
+void TMultiOpenDialog::Form_Setup() {
+  TVexaBase* core = vexa;
+  core->errorCount = 0;
+  core->viewAbort = 0;
+  Fill_Path_List(*core, Find<TListBox>("FilesList"));
+  Find<TControl>("Help")->Hide();
+  if (core->dialogFont) Font()->SetName(core->dialogFont->name);
+}
+
+void TMultiOpenDialog::AddNewFileClick() {
+  TVexaBase* core = vexa;
+  TListBox* files = Find<TListBox>("FilesList");
+  const std::string folder = Add_File_Start_Folder(*core, files);
+  int index = 1;
+  for (int i = 0; i < 21; ++i)
+    if (kAddRows[i].fileKind == core->importFileKind) index = i + 1;
+  const std::string filter = Add_File_Filter(*core, kAddRows, 21, nullptr);
+  if (core->Do_OpenFileDlg(1 | 2 | 4, filter.c_str(), index, folder.c_str(), "", "")) Add_Chosen_Paths(*core, files);
+}
+
+int TMultiOpenDialog::ContextSensitiveHelp(int message, HWND window) {
+  const int topic = Find<TWinControl>("FilesList")->Handle() == window ? 871 : -1;
+  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  return topic;
+}
+
+void TMultiOpenDialog::DoContextSensitiveHelp(int topic) {
+  if (vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+}

@@ -1,0 +1,78 @@
+#include "io/forms/path_list.h"
+
+#include <strings.h>
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "model/memory.h"
+#include "model/mystring.h"
+#include "platform/vcl/vcl.h"
+
+namespace {
+std::string Folder_Of(const char* path) {
+  char drive[3], dir[256], name[256], ext[256];
+  if (!path || !path[0] || !my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
+    return "";
+  return std::string(drive) + dir;
+}
+}  // namespace
+
+std::string Add_File_Filter(const TVexaBase& core, const TAddFileRow* rows, int count, int* inputTypes) {
+  std::string filter;
+  for (int i = 0; i < count; ++i) {
+    const char* pattern = core.openPatterns[rows[i].fileKind];
+    if (i) filter += '|';
+    filter += std::string(rows[i].label) + " (" + pattern + ")|" + pattern;
+    if (inputTypes) inputTypes[i] = rows[i].inputType;
+  }
+  return filter;
+}
+
+std::string Add_File_Start_Folder(const TVexaBase& core, TListBox* files) {
+  std::string folder;
+  const int i = files->ItemIndex();
+  if (core.batchPaths && i >= 0 && i < files->Items()->Count())
+    folder = Folder_Of(files->Items()->Strings(i).c_str());
+  else if (core.importFileKind >= 0 && core.importFileKind < kFileKinds)
+    folder = Folder_Of(core.inFolders[core.importFileKind]);
+  // The home folder stands where a Windows program would start at "c:\".
+  return folder.empty() ? std::string(core.homeFolder) : folder;
+}
+
+void Add_Chosen_Paths(TVexaBase& core, TListBox* files) {
+  const TMy_char_Strings_List* chosen = core.selectedFiles;
+  for (int i = 0; chosen && i < chosen->GetCount(); ++i) {
+    const char* path = chosen->GetString(i);
+    if (core.Add_Batch_Path(path)) {
+      files->Items()->Add(path);
+      files->SetItemIndex(files->Items()->Count() - 1);
+    }
+  }
+}
+
+void Delete_Selected_Path(TVexaBase& core, TListBox* files) {
+  const int i = files->ItemIndex();
+  if (i < 0 || i >= files->Items()->Count()) return;
+  const std::string line = files->Items()->Strings(i).str();
+  files->Items()->Delete(i);
+  for (tag_MY_FILE_PATH** p = &core.batchPaths; *p; p = &(*p)->next)
+    if (strcasecmp((*p)->path, line.c_str()) == 0) {
+      tag_MY_FILE_PATH* gone = *p;
+      *p = gone->next;
+      Model_Free(gone);
+      break;
+    }
+  files->SetItemIndex(files->Items()->Count() - 1);
+}
+
+void Delete_All_Paths(TVexaBase& core, TListBox* files) {
+  core.DeleteBatchPaths();
+  files->Clear();
+  files->SetItemIndex(-1);
+}
+
+void Fill_Path_List(const TVexaBase& core, TListBox* files) {
+  files->Clear();
+  for (const tag_MY_FILE_PATH* p = core.batchPaths; p; p = p->next) files->Items()->Add(p->path);
+  files->SetItemIndex(-1);
+}

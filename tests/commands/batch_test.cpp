@@ -1,0 +1,193 @@
+// The batch conversion run over a folder of corpus files and fixtures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "io/iotypes.h"
+#include "support/core_test.h"
+#include "support/files.h"
+#include "tools/convert.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const fs::path kCorpus = VEXA_CORPUS_DIR;
+
+// The status line calls back, so a test can act between two files.
+struct StatusUi : FakeUi {
+  std::function<void(const std::string&)> onStatus;
+  void StatusText(const char* text) override {
+    FakeUi::StatusText(text);
+    if (onStatus) onStatus(text ? text : "");
+  }
+};
+
+class BatchTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = Make_Scratch_Dir("batch_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    in = dir / "in";
+    out = dir / "out";
+    fs::create_directories(in);
+    fs::create_directories(out);
+    core = new TVexaBase;
+    core->errorCount = 0;
+  }
+  void TearDown() override {
+    core->Close_vexabase();
+    delete core;
+    vexa = nullptr;
+    ClearMessageQueue();
+    Remove_Scratch_Dir(dir);
+  }
+  bool Copy_Corpus(const char* relative) {
+    std::error_code ec;
+    return fs::copy_file(kCorpus / relative, in / fs::path(relative).filename(), ec);
+  }
+  int Run(int type, const std::vector<std::string>& patterns, int overwrite = 0) {
+    std::string report;
+    return Vexa_Batch(*core, out.string().c_str(), type, patterns, overwrite, &report);
+  }
+  std::map<std::string, std::string> Outputs(const char* ext) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(out))
+      if (e.path().extension() == ext) files[e.path().filename().string()] = Read_File(e.path());
+    return files;
+  }
+
+  StatusUi ui;
+  TVexaBase* core = nullptr;
+  fs::path dir, in, out;
+};
+
+// A binary STL whose header promises five facets and holds none.
+std::string Broken_Stl() {
+  std::string s(80, ' ');
+  s += std::string("\x05\0\0\0", 4);
+  return s;
+}
+
+TEST_F(BatchTest, CorpusFolderToWavefrontMatchesDirectConversions) {
+  for (const char* f : {"assimp-test-models/OBJ/box.obj", "assimp-test-models/STL/triangle.stl",
+                        "assimp-test-models/STL/3DSMaxExport.STL", "public-samples/rwx/cube_blaxar.rwx",
+                        "assimp-test-models/XGL/sample_official.xgl", "assimp-test-models/XGL/cubes_with_alpha.zgl"})
+    if (!Copy_Corpus(f)) GTEST_SKIP() << "corpus file absent: " << f;
+  ASSERT_TRUE(Write_File(in / "broken.stl", Broken_Stl()));
+  const std::vector<std::string> patterns = {(in / "*.obj").string(), (in / "*.stl").string(),
+                                             (in / "*.rwx").string(), (in / "*.xgl").string(),
+                                             (in / "*.zgl").string()};
+
+  EXPECT_NE(Run(kOutObj, patterns), 0);  // the broken file is a problem
+  EXPECT_EQ(core->batchWritten, 6);
+  ASSERT_EQ(core->batchProblems.size(), 1u);
+  EXPECT_EQ(core->batchProblems[0].rfind((in / "broken.stl").string() + ": ", 0), 0u) << core->batchProblems[0];
+  EXPECT_GT(core->batchProblems[0].size(), (in / "broken.stl").string().size() + 2);
+  // Every file showed its place in the run.
+  for (int k = 1; k <= 7; ++k) {
+    const std::string lead = "(File " + std::to_string(k) + " of 7) ";
+    bool shown = false;
+    for (const std::string& s : ui.status) shown = shown || s.rfind(lead, 0) == 0;
+    EXPECT_TRUE(shown) << lead;
+  }
+  const auto first = Outputs(".obj");
+  ASSERT_EQ(first.size(), 6u);
+  EXPECT_FALSE(first.count("broken.obj"));
+  // Each output reads back as the same model as a direct conversion's output.
+  for (const auto& [name, bytes] : first) {
+    const fs::path stem = fs::path(name).stem();
+    fs::path source;
+    for (const auto& e : fs::directory_iterator(in))
+      if (e.path().stem() == stem) source = e.path();
+    const fs::path direct = dir / ("direct_" + name);
+    std::string totals, batchTotals, error;
+    ASSERT_EQ(Vexa_Convert(*core, source.string().c_str(), direct.string().c_str(), kOutObj, &totals, &error), 0)
+        << error;
+    ASSERT_EQ(Vexa_Convert(*core, direct.string().c_str(), "-", 0, &totals, &error), 0) << error;
+    ASSERT_EQ(Vexa_Convert(*core, (out / name).string().c_str(), "-", 0, &batchTotals, &error), 0) << error;
+    EXPECT_EQ(batchTotals, totals) << name;
+  }
+
+  // Without Overwrite a rerun touches nothing; with it every output is new.
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const auto& [name, bytes] : first) fs::last_write_time(out / name, old);
+  Run(kOutObj, patterns);
+  EXPECT_EQ(core->batchWritten, 0);
+  EXPECT_EQ(Outputs(".obj"), first);
+  for (const auto& [name, bytes] : first) EXPECT_EQ(fs::last_write_time(out / name), old) << name;
+  Run(kOutObj, patterns, 1);
+  EXPECT_EQ(core->batchWritten, 6);
+  for (const auto& [name, bytes] : first) EXPECT_NE(fs::last_write_time(out / name), old) << name;
+}
+
+TEST_F(BatchTest, EscAfterTheSecondFileLeavesTwoOutputs) {
+  for (const char* f : {"assimp-test-models/OBJ/box.obj", "assimp-test-models/STL/triangle.stl",
+                        "public-samples/rwx/cube_blaxar.rwx", "assimp-test-models/XGL/sample_official.xgl"})
+    if (!Copy_Corpus(f)) GTEST_SKIP() << "corpus file absent: " << f;
+  ui.onStatus = [](const std::string& s) {
+    if (s.rfind("(File 3 of 4) ", 0) == 0) PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
+  };
+  EXPECT_NE(Run(kOutObj, {(in / "*").string()}), 0);
+  EXPECT_EQ(core->batchCancelled, 1);
+  EXPECT_EQ(Outputs(".obj").size(), 2u);
+  EXPECT_FALSE(core->currentModel->firstDXF);
+}
+
+TEST_F(BatchTest, ZglNamesFoldersDuplicatesAndOwnInput) {
+  if (!Copy_Corpus("assimp-test-models/OBJ/box.obj")) GTEST_SKIP() << "corpus absent";
+  fs::create_directories(in / "folder.obj");
+  // A file that two patterns match is converted once; a folder is no file.
+  EXPECT_EQ(Run(kOutZgl, {(in / "*.obj").string(), (in / "box.obj").string()}), 0);
+  EXPECT_EQ(core->batchWritten, 1);
+  EXPECT_TRUE(fs::exists(out / "box.zgl"));
+  EXPECT_EQ(Outputs(".zgl").size(), 1u);
+  EXPECT_EQ(Run(kOutXgl, {(in / "box.obj").string()}), 0);
+  EXPECT_TRUE(fs::exists(out / "box.xgl"));
+
+  // An output folder equal to the input folder never writes over the input.
+  const std::string before = Read_File(in / "box.obj");
+  std::string report;
+  EXPECT_NE(Vexa_Batch(*core, in.string().c_str(), kOutObj, {(in / "box.obj").string()}, 1, &report), 0);
+  EXPECT_EQ(core->batchWritten, 0);
+  ASSERT_EQ(core->batchProblems.size(), 1u);
+  EXPECT_EQ(Read_File(in / "box.obj"), before);
+}
+
+TEST_F(BatchTest, EngineeringModelsAreSavedAndDxfOptionsHoldForEveryFile) {
+  if (!Copy_Corpus("public-samples/nastran/plate.bdf") ||
+      !Copy_Corpus("public-samples/tecplot/cube_fetri_ivread.dat") || !Copy_Corpus("assimp-test-models/OBJ/box.obj"))
+    GTEST_SKIP() << "corpus absent";
+  tag_OBJECT_DATA* m = core->currentModel;
+  m->dxfClosePolyline = m->dxfNoCheckPLine = m->dxfJoinOpenPLine = 1;
+  std::vector<int> seen;
+  ui.onStatus = [&](const std::string& s) {
+    if (s.rfind("(File ", 0) == 0 && s.find(") " + in.string()) != std::string::npos)
+      seen.push_back(m->dxfClosePolyline + m->dxfNoCheckPLine + m->dxfJoinOpenPLine);
+  };
+  EXPECT_EQ(Run(kOutStlAscii, {(in / "*.bdf").string(), (in / "*.dat").string(), (in / "*.obj").string()}), 0);
+  EXPECT_EQ(core->batchWritten, 3);
+  EXPECT_TRUE(fs::exists(out / "plate.stl"));
+  EXPECT_TRUE(fs::exists(out / "cube_fetri_ivread.stl"));
+  EXPECT_EQ(seen, (std::vector<int>{3, 3, 3}));
+  // Afterwards the options are off and the texture options as they were.
+  EXPECT_EQ(m->dxfClosePolyline + m->dxfNoCheckPLine + m->dxfJoinOpenPLine + m->dxfExtrude, 0);
+}
+
+TEST_F(BatchTest, TextureOptionsComeBackAndAnEmptyListKeepsTheModel) {
+  core->textureSearchMsg = 1;
+  core->copyTexturesOnSave = 1;
+  core->embedTextures = 1;
+  if (!Copy_Corpus("assimp-test-models/OBJ/box.obj")) GTEST_SKIP() << "corpus absent";
+  EXPECT_EQ(Run(kOutStlBinary, {(in / "box.obj").string()}), 0);
+  EXPECT_EQ(core->textureSearchMsg + core->copyTexturesOnSave + core->embedTextures, 3);
+  // A model read before an empty run stays.
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, (in / "box.obj").string().c_str(), "-", 0, &totals, &error), 0) << error;
+  core->DeleteBatchPaths();
+  core->Do_Batch_Read();
+  EXPECT_TRUE(core->currentModel->firstDXF);
+}
+}  // namespace

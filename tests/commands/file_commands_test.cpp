@@ -1,0 +1,181 @@
+// The File menu's open and save commands on small OBJ fixtures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "io/iotypes.h"
+#include "model/mystring.h"
+#include "support/core_test.h"
+#include "support/files.h"
+#include "tools/convert.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// One quad per material; each material becomes a layer of that name.
+std::string Obj_With(const std::vector<std::string>& materials) {
+  std::string s;
+  int base = 0;
+  for (const std::string& mat : materials) {
+    s += "v 0 0 " + std::to_string(base) + "\nv 1 0 " + std::to_string(base) + "\nv 1 1 " + std::to_string(base) +
+         "\nv 0 1 " + std::to_string(base) + "\n";
+    s += "usemtl " + mat + "\nf " + std::to_string(base + 1) + " " + std::to_string(base + 2) + " " +
+         std::to_string(base + 3) + " " + std::to_string(base + 4) + "\n";
+    base += 4;
+  }
+  return s;
+}
+
+class FileCommandsTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    dir = Make_Scratch_Dir("filecmd_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+  }
+  void TearDown() override {
+    CoreTest::TearDown();
+    Remove_Scratch_Dir(dir);
+  }
+  std::string Fixture(const char* name, const std::vector<std::string>& materials) {
+    const fs::path p = dir / name;
+    EXPECT_TRUE(Write_File(p, Obj_With(materials)));
+    return p.string();
+  }
+  // Reads a file as the Open command would, then leaves the unattended state.
+  void Open(const std::string& path) {
+    std::string totals, error;
+    ASSERT_EQ(Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error), 0) << error;
+    core->quietMode = core->unattendedRun = 0;
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> v;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) v.push_back(l->name);
+    return v;
+  }
+  fs::path dir;
+};
+
+TEST_F(FileCommandsTest, AddNewFileNumbersLayerPrefixes) {
+  Open(Fixture("base.obj", {"Box", "Lid"}));
+  const std::string first = core->inputPath;
+  ui.openAnswers = {Fixture("seat.obj", {"Seat"})};
+  core->Cm_File_Add_New_File(1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1_Box", "1_Lid", "2_Seat"}));
+  // The next file skips a number that an old name already starts with.
+  ui.openAnswers = {Fixture("leg.obj", {"Leg"})};
+  core->Cm_File_Add_New_File(1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1_Box", "1_Lid", "2_Seat", "3_Leg"}));
+  // The area's file is still the first one.
+  EXPECT_EQ(std::string(core->inputPath), first);
+  int chunks = 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) ++chunks;
+  EXPECT_EQ(chunks, 4);
+}
+
+TEST_F(FileCommandsTest, AddNewFileWithFileNamePrefixCountsPastCollisions) {
+  Open(Fixture("room.obj", {"chair_Seat", "chair_Seat_1x"}));
+  core->prefixFileName = 1;
+  ui.openAnswers = {Fixture("chair.obj", {"Seat", "Back"})};
+  core->Cm_File_Add_New_File(1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"chair_Back", "chair_Seat", "chair_Seat_1", "chair_Seat_1x"}));
+
+  // A name at the length limit still ends its search.
+  const std::string longName(75, 'n');
+  Open(Fixture("long.obj", {longName}));
+  core->prefixFileName = 1;
+  ui.openAnswers = {Fixture("ab.obj", {longName})};
+  core->Cm_File_Add_New_File(1);
+  for (const std::string& n : Names()) EXPECT_LE(n.size(), 79u);
+}
+
+TEST_F(FileCommandsTest, AddNewFileGuardsAndFailedRead) {
+  ui.openAnswers = {Fixture("a.obj", {"A"})};
+  core->Cm_File_Add_New_File(1);  // empty area: nothing
+  EXPECT_FALSE(m->firstDXF);
+  EXPECT_EQ(ui.openAnswers.size(), 1u);
+
+  Open(Fixture("b.obj", {"B"}));
+  const fs::path junk = dir / "junk.obj";
+  ASSERT_TRUE(Write_File(junk, "not a model\n"));
+  ui.openAnswers = {junk.string()};
+  core->Cm_File_Add_New_File(1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1_B"}));
+  EXPECT_EQ(core->errorCount, 0);
+}
+
+TEST_F(FileCommandsTest, ReloadFallsBackToTheLastFileOfItsKind) {
+  const std::string kept = Fixture("kept.obj", {"Kept"});
+  const std::string gone = Fixture("gone.obj", {"Gone"});
+  Open(gone);
+  my_strcpy(core->inFolders[kKindObj], sizeof core->inFolders[kKindObj], kept.c_str());
+  fs::remove(gone);
+  core->reloadMsg = 0;
+  core->Cm_File_Reload();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Kept"}));
+  EXPECT_EQ(std::string(core->inputPath), kept);
+
+  // Declining the question keeps the model.
+  core->reloadMsg = 1;
+  ui.answers = {7};
+  core->Cm_File_Reload();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Kept"}));
+  EXPECT_EQ(ui.messages.back().title, "Reload File");
+}
+
+TEST_F(FileCommandsTest, SaveReusesTheLastOutputOnlyWhileItExists) {
+  Open(Fixture("part.obj", {"Part"}));
+  core->outputType = kOutStlAscii;
+  core->Set_exportFlag();
+  const fs::path out = dir / "part.stl";
+  ui.saveAnswers = {out.string()};
+  core->Cm_File_Save();  // no last output yet: the box asks
+  EXPECT_TRUE(ui.saveAnswers.empty());
+  ASSERT_TRUE(fs::exists(out));
+  EXPECT_EQ(std::string(m->saveName), out.string());
+
+  fs::remove(out);
+  ASSERT_TRUE(Write_File(out, "old"));
+  core->Cm_File_Save();  // written in place, no box
+  EXPECT_NE(Read_File(out), "old");
+
+  fs::remove(out);
+  ui.saveAnswers = {""};  // the box is shown again and cancelled
+  core->Cm_File_Save();
+  EXPECT_TRUE(ui.saveAnswers.empty());
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(FileCommandsTest, SaveGuardByToolAndAvatar) {
+  Open(Fixture("part.obj", {"Part"}));
+  struct Case {
+    int toolMode, avMode;
+    bool asks;
+  } cases[] = {{0, 0, true}, {5, 0, true}, {7, 0, true}, {10, 0, true}, {8, 0, false},
+               {9, 0, false}, {11, 0, false}, {12, 0, false}, {0, 10, false}};
+  for (const Case& c : cases) {
+    m->toolMode = c.toolMode;
+    m->avMode = c.avMode;
+    ui.saveAnswers = {""};
+    core->redrawPending = 0;
+    core->Cm_File_Save_As();
+    EXPECT_EQ(ui.saveAnswers.empty(), c.asks) << c.toolMode << " " << c.avMode;
+    EXPECT_EQ(core->redrawPending, 1);
+  }
+  m->toolMode = m->avMode = 0;
+}
+
+TEST_F(FileCommandsTest, MultiOpenMakesOneModelWithoutNeedlessPrefixes) {
+  for (const std::string& p : {Fixture("a.obj", {"Door"}), Fixture("b.obj", {"Wall", "Door"}),
+                               Fixture("c.obj", {"Roof"})})
+    ASSERT_TRUE(core->Add_Batch_Path(p.c_str()));
+  core->Do_Multi_Open();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"2_Door", "Door", "Roof", "Wall"}));
+  EXPECT_EQ(core->unattendedRun, 0);
+  EXPECT_EQ(core->multiOpenActive, 0);
+  bool numbered = false;
+  for (const std::string& s : ui.status) numbered = numbered || s.rfind("(File 3 of 3) ", 0) == 0;
+  EXPECT_TRUE(numbered);
+}
+}  // namespace

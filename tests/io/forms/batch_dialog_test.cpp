@@ -1,0 +1,122 @@
+// "Batch Convert": the file list, the wildcard panel, output types and the
+// values taken on OK, driven headless.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "io/forms/batch_dialog.h"
+#include "platform/vcl/simulate.h"
+#include "support/dialog_test.h"
+
+namespace {
+class BatchDialogTest : public DialogTest {
+ protected:
+  std::vector<std::string> Listed() const {
+    std::vector<std::string> v;
+    for (const tag_MY_FILE_PATH* p = core->batchPaths; p; p = p->next) v.push_back(p->path);
+    return v;
+  }
+};
+
+TEST_F(BatchDialogTest, AddDropsDuplicatesInOtherCaseAndRemembersTheFilter) {
+  TBatchDialog d(nullptr);
+  d.Show();
+  ui.multiOpen = {"/data/a.obj", "/data/B.obj"};
+  int types[24];
+  Batch_Add_File_Filter(*core, types);
+  Simulate::Click(d.Find<TButton>("AddNewFile"));
+  ui.multiOpen = {"/data/A.OBJ", "/data/c.obj"};
+  Simulate::Click(d.Find<TButton>("AddNewFile"));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/data/a.obj", "/data/B.obj", "/data/c.obj"}));
+  EXPECT_EQ(d.Find<TListBox>("FilesList")->Items()->Count(), 3);
+  EXPECT_EQ(d.Find<TListBox>("FilesList")->ItemIndex(), 2);
+
+  // Delete Selected removes the line and its node; Delete All empties both.
+  Simulate::Click(d.Find<TButton>("DeleteSelectedFile"));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/data/a.obj", "/data/B.obj"}));
+  Simulate::Click(d.Find<TButton>("DeleteAllFiles"));
+  EXPECT_TRUE(Listed().empty());
+  EXPECT_EQ(d.Find<TListBox>("FilesList")->Items()->Count(), 0);
+}
+
+TEST_F(BatchDialogTest, WildcardEditsTheSelectedLine) {
+  core->Add_Batch_Path("/data/models/chair.3ds");
+  TBatchDialog d(nullptr);
+  d.Show();
+  Simulate::Click(d.Find<TButton>("Wildcard"));  // nothing selected: nothing happens
+  EXPECT_FALSE(d.Find<TWinControl>("WildcardGroup")->Visible());
+  d.Find<TListBox>("FilesList")->SetItemIndex(0);
+  Simulate::Click(d.Find<TButton>("Wildcard"));
+  EXPECT_TRUE(d.Find<TWinControl>("WildcardGroup")->Visible());
+  EXPECT_EQ(d.Find<TEdit>("WildPath")->Text().str(), "/data/models/");
+  EXPECT_EQ(d.Find<TEdit>("WildName")->Text().str(), "chair");
+  EXPECT_EQ(d.Find<TEdit>("WildExtension")->Text().str(), ".3ds");
+  d.Find<TEdit>("WildName")->SetText("");
+  Simulate::Click(d.Find<TButton>("WildOK"));  // an empty name changes nothing
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/data/models/chair.3ds"}));
+  Simulate::Click(d.Find<TButton>("Wildcard"));
+  d.Find<TEdit>("WildName")->SetText("*");
+  Simulate::Click(d.Find<TButton>("WildOK"));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/data/models/*.3ds"}));
+  EXPECT_EQ(d.Find<TListBox>("FilesList")->Items()->Strings(0).str(), "/data/models/*.3ds");
+  EXPECT_TRUE(d.Find<TWinControl>("OpenGroup")->Visible());
+}
+
+TEST_F(BatchDialogTest, OutputTypesScalesAndCancel) {
+  struct Case {
+    int before, after, selected;
+  } cases[] = {{18, 19, 29}, {46, 46, -1}, {12, 12, 31}, {36, 36, 35}};
+  for (const Case& c : cases) {
+    core->outputType = c.before;
+    TBatchDialog d(nullptr);
+    d.Show();
+    EXPECT_EQ(core->outputType, c.after) << c.before;
+    EXPECT_EQ(d.Find<TComboBox>("OutputType")->ItemIndex(), c.selected) << c.before;
+    Simulate::Click(d.Find<TButton>("OK"));
+    EXPECT_EQ(core->outputType, c.after) << c.before;
+  }
+  TBatchDialog d(nullptr);
+  d.Show();
+  EXPECT_EQ(d.outputLabels[35], "ZGL (*.zgl)");
+  d.Find<TEdit>("EditX")->SetText("abc");
+  d.Find<TEdit>("EditY")->SetText("2.5");
+  Simulate::Click(d.Find<TButton>("CopyXtoYZ"));
+  EXPECT_EQ(d.Find<TEdit>("EditZ")->Text().str(), "abc");
+  d.Find<TEdit>("EditY")->SetText("2.5");
+  Simulate::Click(d.Find<TButton>("OK"));
+  EXPECT_DOUBLE_EQ(core->outputScale[0], 1.0);
+  EXPECT_DOUBLE_EQ(core->outputScale[1], 2.5);
+  // A setting changed before Cancel stays changed.
+  TBatchDialog e(nullptr);
+  e.Show();
+  Simulate::Click(e.Find<TRadioButton>("MergeAll"));
+  Simulate::Click(e.Find<TCheckBox>("OverWrite"));
+  Simulate::Click(e.Find<TButton>("Cancel"));
+  EXPECT_EQ(e.ModalResult(), mrCancel);
+  EXPECT_EQ(core->batchMerge, 1);
+  EXPECT_EQ(core->batchOverwrite, 1);
+}
+
+TEST_F(BatchDialogTest, ExtrusionBoxesFollowTheImportOptionAndHelpModeChangesNothing) {
+  core->batchExtrudeCombinations = 1;
+  core->currentModel->dxfExtrude = 0;
+  TBatchDialog d(nullptr);
+  d.Show();
+  EXPECT_FALSE(d.Find<TCheckBox>("ExtrudeCombinations")->Enabled());
+  EXPECT_TRUE(d.Find<TCheckBox>("ExtrudeCombinations")->Checked());
+  // Any unlisted value shows as the group's last button, and checking it
+  // takes that button's value.
+  core->batchRotateX = 7;
+  d.Set_All_Radio_Buttons();
+  EXPECT_TRUE(d.Find<TRadioButton>("RotateXPlus")->Checked());
+  EXPECT_EQ(core->batchRotateX, 2);
+  core->helpMode = 1;
+  Application->ContextHelpMode = true;
+  Simulate::Click(d.Find<TRadioButton>("RotateXMinus"));
+  EXPECT_EQ(core->batchRotateX, 2);
+  Simulate::Click(d.Find<TButton>("DeleteAllFiles"));
+  EXPECT_EQ(d.ModalResult(), 0);
+}
+}  // namespace
