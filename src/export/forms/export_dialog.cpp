@@ -11,6 +11,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/form_fit.h"
 
 using namespace exportdlg;
 
@@ -334,7 +335,7 @@ void TExportDialog::RestoreTdmf() {
 void TExportDialog::GetFromTransfer() {
   TVexaBase* v = core();
   const int i = C<TComboBox>("ExportCombo")->ItemIndex();
-  if (i >= 0 && i < v->outLabelCount && v->outputType != v->outComboTypes[i]) {
+  if (i >= 0 && i < v->outLabelCount) {
     v->outputType = v->outComboTypes[i];
     // The export flags follow the type, also after the save box chose another.
     v->Set_exportFlag();
@@ -446,20 +447,7 @@ int TExportDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TExportDialog::FormShow() {
   core()->Get_Monitor_Data(this, &monitorData);
-  FitToMonitor(false);
-}
-
-void TExportDialog::FitToMonitor(bool position) {
-  TVexaBase* v = core();
-  int h = 0, w = 0;
-  v->Adjust_Form_Size_For_AutoScroll(this, designHeight, designWidth, &h, &w);
-  if (h > 0 && h != Height()) SetHeight(h);
-  if (w > 0 && w != Width()) SetWidth(w);
-  if (!position) return;
-  int left = Left(), top = Top();
-  v->Adjust_Form_Position_On_Monitor(this, Height(), Width(), &left, &top);
-  if (left != Left()) SetLeft(left);
-  if (top != Top()) SetTop(top);
+  Fit_Form_To_Monitor(*core(), this, designHeight, designWidth, false);
 }
 
 void TExportDialog::FormResize() {
@@ -468,14 +456,7 @@ void TExportDialog::FormResize() {
 }
 
 void TExportDialog::WMExitSizeMove() {
-  if (!core()) return;
-  tag_MONITOR_DATA now = {};
-  const bool read = core()->Get_Monitor_Data(this, &now) != 0;
-  if (read && now.left == monitorData.left && now.right == monitorData.right && now.top == monitorData.top &&
-      now.bottom == monitorData.bottom)
-    return;
-  if (read) monitorData = now;
-  FitToMonitor(true);
+  if (core()) Refit_Form_After_Move(*core(), this, monitorData, designHeight, designWidth);
 }
 
 std::string TExportDialog::Text(const char* edit) const {

@@ -82,7 +82,6 @@ private:
   void CentreTail(double x, double y, double z);
   void Place(const char* name, int left, int row, bool show = true);
   void IndicatorStrip();
-  void FitToMonitor(bool position);
   TCheckBox* Box(const char* name) const { return C<TCheckBox>(name); }
   std::string Text(const char* edit) const;
   void Buttons_And_Lists();
