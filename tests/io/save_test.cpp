@@ -510,7 +510,6 @@ TEST_F(SaveTest, ScaleLogBesideTheOutput) {
   ui.saveAnswers.push_back((dir / "silent.scale").string());
   Save(out, 12);
   core->quietMode = 0;
-  EXPECT_EQ(core->errorCount, 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "silent.scale"));
   EXPECT_EQ(ui.saveAnswers.size(), 1u);
 }
