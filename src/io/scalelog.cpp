@@ -9,6 +9,9 @@
 #include "model/mystring.h"
 
 void TVexaBase::Write_OutScaleFactor() {
+  // A silent run has nobody to answer the save box: the log is skipped as
+  // if the box were cancelled.
+  if (quietMode) return;
   char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {};
   my_fnsplit(outputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
   char folder[260] = {}, proposed[520] = {};

@@ -107,7 +107,7 @@ void TVexaBase::Set_objPivotPoint_To_objCenterPoint() {
 
 void TVexaBase::Set_DwgCenterPoint() {
   tag_OBJECT_DATA* m = currentModel;
-  for (int k = 0; k < 3; ++k) m->drawingCentre[k] = adjustCenterPoint ? centerPointEntered[k] : 0.0;
+  for (int k = 0; k < 3; ++k) m->drawingCentre[k] = adjustCenterPoint ? m->outputCentre[k] : 0.0;
 }
 
 void TVexaBase::SetLayerBoundingBox(tag_DXF_LAYER* layer, tag_DXF_DATA* firstChunk) {

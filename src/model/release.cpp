@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "export/pending_export.h"
 #include "model/mystring.h"
 
 namespace {
@@ -96,6 +97,8 @@ void TVexaBase::Free_Object_Data_Memory() {
   m->imagineParent = {};
   if (!holdCenterPoint)
     for (double& c : m->outputCentre) c = 0.0;
+  // Each new model proposes its own block and prototype names.
+  pending_export::lightscapeBlockName[0] = rwxProtoName[0] = 0;
   m->drawDXF = nullptr;
   Free_All_Scene_Cameras();
   Free_All_Scene_Lights();

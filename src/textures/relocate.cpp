@@ -248,8 +248,8 @@ void TVexaBase::Copy_Textures_On_Save() {
     }
     if (Relocate_Textures(pictures.c_str(), 0, 0)) {
       Free_All_EmbeddedImageFiles();
-      exportTexturePath = 1;
-      exportPartialPath = embeddedTexturesPartialPath;
+      texturePathOut = 1;
+      partialPathOut = embeddedTexturesPartialPath;
     }
     return;
   }
@@ -262,6 +262,6 @@ void TVexaBase::Copy_Textures_On_Save() {
   bool wanted = exportFileKind == kKindLightWave && outputType == kOutLightWave2;
   for (int k : kCopyKinds) wanted = wanted || exportFileKind == k;
   if (!wanted) return;
-  exportTexturePath = exportPartialPath = 0;
+  texturePathOut = partialPathOut = 0;
   Relocate_Textures(outputPath, textureOverwrite, textureFormat);
 }

@@ -58,7 +58,7 @@ void TVexaBase::Get_Texture_Mask_Output_Filename(const char* outputPath, const c
   const bool pathAllowed = PathAllowed(outputType, &partialAllowed);
   const uint64_t size = uint64_t(resultSize);
   std::string folderPart;
-  if (*folder && pathAllowed && exportTexturePath) {
+  if (*folder && pathAllowed && texturePathOut) {
     if (mode == 2) {
       std::string out = DirOf(outputPath), tex = DirOf(folder);
       if (!out.empty() && out.size() < tex.size() && my_strnicmp(tex.c_str(), out.c_str(), out.size()) == 0)
@@ -72,7 +72,7 @@ void TVexaBase::Get_Texture_Mask_Output_Filename(const char* outputPath, const c
                             : std::string("../") + ge.ModelsFolderName + "/";
       else if (images)
         folderPart = std::string(ge.ImagesFolderName) + "/";
-    } else if (exportPartialPath && partialAllowed) {
+    } else if (partialPathOut && partialAllowed) {
       Get_Partial_TexturePath(folder, outputPath);
       folderPart = msgText;
     } else {

@@ -504,4 +504,12 @@ TEST_F(SaveTest, ScaleLogBesideTheOutput) {
   Save(out, 12);
   EXPECT_EQ(core->errorCount, 0);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator{}), 2);
+
+  // A silent run asks nothing and writes no log.
+  core->quietMode = 1;
+  ui.saveAnswers.push_back((dir / "silent.scale").string());
+  Save(out, 12);
+  core->quietMode = 0;
+  EXPECT_FALSE(std::filesystem::exists(dir / "silent.scale"));
+  EXPECT_EQ(ui.saveAnswers.size(), 1u);
 }

@@ -131,9 +131,13 @@ TEST_F(ModelListsTest, BoundsAndCentres) {
   core->Mark_LayerCenter(m->firstDXF);
   EXPECT_DOUBLE_EQ(l->centerMark[1], 4.5);
   EXPECT_DOUBLE_EQ(lines->centerMark[0], 0);  // lines do not count
-  core->centerPointEntered[0] = 7;
+  m->outputCentre[0] = 7;
   core->Set_DwgCenterPoint();
   EXPECT_DOUBLE_EQ(m->drawingCentre[0], 0);
+  core->adjustCenterPoint = 1;
+  core->Set_DwgCenterPoint();
+  EXPECT_DOUBLE_EQ(m->drawingCentre[0], 7);  // the work area's own centre point
+  core->adjustCenterPoint = 0;
   m->currentCamera = nullptr;
   core->Set_objPivotPoint_To_objCenterPoint();
 }

@@ -21,8 +21,8 @@ constexpr int kWavefront = 12, kLightscape = 23, kStk = 42, kViewpoint = 28, kCo
 }  // namespace
 
 TEST_F(TextureNamesTest, ReferencesPerOutputTypeAndOption) {
-  core->exportTexturePath = 1;
-  core->exportPartialPath = 1;
+  core->texturePathOut = 1;
+  core->partialPathOut = 1;
   struct Case {
     int type;
     const char* folder;
@@ -42,9 +42,9 @@ TEST_F(TextureNamesTest, ReferencesPerOutputTypeAndOption) {
     const char* out = c.folder[0] == '/' ? "/home/me/out/car.obj" : "C:\\out\\car.obj";
     EXPECT_EQ(Name(c.type, out, c.folder, c.ext), c.expected) << c.folder;
   }
-  core->exportTexturePath = 0;
+  core->texturePathOut = 0;
   EXPECT_EQ(Name(kLightscape, "C:\\out\\car.obj", "C:\\out\\maps\\"), "wood.jpg");
-  core->exportTexturePath = 1;
+  core->texturePathOut = 1;
   EXPECT_EQ(Name(kViewpoint, "C:\\out\\car.obj", "C:\\out\\", ".png", 2), "wood.jpg");
   EXPECT_EQ(Name(kWavefront, "C:\\scenes\\car.obj", "C:\\scenes\\maps\\", ".png", 2), "\\maps\\wood.jpg");
   m->googleEarth.UseModelsFolder = m->googleEarth.UseImagesFolder = 1;

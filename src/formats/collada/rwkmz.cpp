@@ -608,9 +608,9 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
   keep.Set(v.savePointCloud, 0);
   keep.Set(v.quadFace, 0);
   keep.Set(v.vertexNormalsOut, 1);
-  keep.Keep(v.exportTexturePath);
+  keep.Keep(v.texturePathOut);
   keep.Keep(v.oneObject);
-  if (v.uvOut) v.exportTexturePath = models || imagesFolder;
+  if (v.uvOut) v.texturePathOut = models || imagesFolder;
   if (textured && plain) v.oneObject = 0;
   v.Display_OutMsg1("Writing KMZ File");
   const std::string modelEntry = models ? std::string(ge.ModelsFolderName) + "/" + base + ".dae" : std::string(base) + ".dae";

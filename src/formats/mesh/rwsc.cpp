@@ -341,7 +341,9 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
   // Layers over the format's limits may be divided; a refusal ends the write.
   v.Check_Split_DXF_Data(first);
   if (v.errorCount) return;
-  std::vector<tag_DXF_DATA*> chunks;
+  // Mesh chunks of the layers that are on, in layer order; then, when lines
+  // are saved, their line chunks.
+  std::vector<tag_DXF_DATA*> chunks, lines;
   int64_t P = 0, E = 0, F = 0;
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
     if (!l->display) continue;
@@ -353,33 +355,46 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
         F += c->faceCount;
       }
   }
+  if (v.saveLines)
+    for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
+      if (!l->display) continue;
+      for (tag_DXF_DATA* c = first; c; c = c->next)
+        if (c->layer == l && c->vertexs && c->vertexCount > 0 && !c->faces && c->edges && c->edgeCount > 0) {
+          lines.push_back(c);
+          P += c->vertexCount;
+          E += c->edgeCount;
+        }
+    }
   if (!Within_Limits(P, E, F)) return;
   std::string out = "FORM";
   Put32(out, uint32_t(12 * P + 8 * E + 16 * F + 28));
   out += "SC3D";
   out += "VERT";
   Put32(out, uint32_t(12 * P));
-  for (tag_DXF_DATA* c : chunks)
-    for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
-      const double q[3] = {p->x, p->y, p->z};
-      for (double d : q) {
-        // Truncated toward zero; values past the 32-bit range are clamped.
-        const double t = std::trunc(std::isfinite(d) ? std::clamp(d, -2147483648.0, 2147483647.0) : 0.0);
-        Put32(out, uint32_t(int32_t(t)));
+  for (const auto* list : {&chunks, &lines})
+    for (tag_DXF_DATA* c : *list)
+      for (int i = 0; i < c->vertexCount; ++i) {
+        // The output transform: minus the centre point, times the scale factors.
+        tag_FVECTOR p = {};
+        v.Scale_FVector_By_OutFactor(&p, v.Get_Vertex(c->vertexs, i));
+        for (double d : {p.x, p.y, p.z}) {
+          // Truncated toward zero; values past the 32-bit range are clamped.
+          const double t = std::trunc(std::isfinite(d) ? std::clamp(d, -2147483648.0, 2147483647.0) : 0.0);
+          Put32(out, uint32_t(int32_t(t)));
+        }
       }
-    }
   out += "EDGE";
   Put32(out, uint32_t(8 * E));
   int base = 0;
-  for (tag_DXF_DATA* c : chunks) {
-    for (int i = 0; i < c->edgeCount; ++i) {
-      tag_EDGE* e = v.Get_Edge(c->edges, i);
-      Put32(out, uint32_t(e->startVertex + base));
-      Put32(out, uint32_t(e->endVertex + base));
+  for (const auto* list : {&chunks, &lines})
+    for (tag_DXF_DATA* c : *list) {
+      for (int i = 0; i < c->edgeCount; ++i) {
+        tag_EDGE* e = v.Get_Edge(c->edges, i);
+        Put32(out, uint32_t(e->startVertex + base));
+        Put32(out, uint32_t(e->endVertex + base));
+      }
+      base += c->vertexCount;
     }
-    base += c->vertexCount;
-  }
   out += "FACE";
   Put32(out, uint32_t(16 * F));
   base = 0;

@@ -315,7 +315,7 @@ TEST_F(DirectxTest, TextureNamesAreQuotedSafely) {
   for (int i = 0; i < 3; ++i) Face(c, 0)->uv[i][0] = float(i) * 0.5f;
   Face(c, 0)->uvFlag = 1;
   core->uvOut = 1;
-  core->exportTexturePath = 0;
+  core->texturePathOut = 0;
   const std::string text = Slurp(Save("tex.x"));
   EXPECT_NE(text.find("TextureFilename {\r\n            \"a\\\"b\\\\c.png\";\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("MeshTextureCoords  {\r\n        3;\r\n"), std::string::npos) << text;
@@ -386,7 +386,7 @@ TEST_F(DirectxGridTest, GridIsOneMeshOfQuadsWithMatchingTextureCoordinates) {
   my_strcpy(layer->origLD.textureName, sizeof layer->origLD.textureName, "land");
   my_strcpy(layer->origLD.textureExt, sizeof layer->origLD.textureExt, ".png");
   core->exportFileKind = kKindDirectX;
-  core->exportTexturePath = 0;
+  core->texturePathOut = 0;
   core->uvOut = 0;  // a textured grid takes its coordinates whatever the option says
   core->hierarchyOutput = 1;
   for (int type : {kOutDirectXAscii, kOutDirectX}) {

@@ -245,7 +245,7 @@ TEST_F(MayaTest, TextureCornersAndPathsAreWrittenSafely) {
   std::memcpy(Face(c, 0)->uv, uv, sizeof uv);
   Face(c, 0)->uvFlag = 1;
   core->uvOut = 1;
-  core->exportTexturePath = 1;
+  core->texturePathOut = 1;
   const std::string text = Save("tex.ma");
   EXPECT_EQ(Check_Ma(text), "");
   // Corners 2, 1, 0 carry (0, 1), (1, 0), (0, 0): distinct UVs 1, 2, 0.

@@ -78,7 +78,7 @@ TEST_F(XamlTest, TextureListsAndEscapedImageSource) {
   Face(c, 0)->uvFlag = 1;
   core->uvOut = 1;
   core->vertexNormalsOut = 1;
-  core->exportTexturePath = 0;
+  core->texturePathOut = 0;
   const std::string text = Save("tex.xaml");
   EXPECT_EQ(Check_Xml(text), "") << text;
   EXPECT_NE(text.find("ImageSource=\"rock&amp;&quot;roll&quot;&lt;1&gt;.png\""), std::string::npos) << text;

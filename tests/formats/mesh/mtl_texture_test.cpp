@@ -26,7 +26,7 @@ TEST_F(MeshTest, MtlTextureNameFollowsTheTextureOutputRules) {
     ASSERT_NE(wood, nullptr);
     my_strcpy(wood->origLD.textureDir, sizeof wood->origLD.textureDir, maps.c_str());
     core->outputType = 12;
-    core->exportTexturePath = c.withPath;
+    core->texturePathOut = c.withPath;
     Mesh_CompanionSave(*core) = c.companion;
     rwwft->Write_WFT_File((dir / "out.obj").string().c_str(), core->currentModel->firstDXF);
     Mesh_CompanionSave(*core) = 0;

@@ -1,0 +1,339 @@
+#include "app/forms/dxfcolors_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "platform/vcl/formbuild.h"
+#include "ui/form_registry.h"
+#include "ui/forms/form_fit.h"
+#include "view/forms/form_text.h"
+
+namespace {
+enum : int { kLeftButtonUp = 514, kEntries = 335 };
+
+const char* const kNamesFrom256[kEntries - 256] = {
+    "Background for solid paint",
+    "Background for DEM landscapes",
+    "Avatar: selected layer / joint",
+    "Avatar: non selected layers",
+    "Avatar: edge for triangles",
+    "Avatar: joint pivot point",
+    "Avatar: background for wireframe",
+    "Avatar: background for solid paint",
+    "Stage: wireframe",
+    "Stage: square 1",
+    "Stage: square 2",
+    "OpenGL: object bounding box",
+    "OpenGL: wireframe (one color) edge",
+    "OpenGL: wireframe (one color) fill",
+    "OpenGL: wireframe (multi color) fill",
+    "OpenGL: edge for flat rendering",
+    "OpenGL: background",
+    "OpenGL: align - front face",
+    "OpenGL: align - back face",
+    "OpenGL: align - other layers",
+    "OpenGL: align - edge",
+    "OpenGL: edit - lines",
+    "OpenGL: edit - vertices",
+    "OpenGL: edit - pick vertex",
+    "OpenGL: edit - multi pick vertices",
+    "OpenGL: edit - other layers",
+    "OpenGL: edit - ghost",
+    "OpenGL: edit - grid",
+    "OpenGL: edit - drag box",
+    "OpenGL: join - red polygon",
+    "OpenGL: join - blue polygon",
+    "OpenGL: join - other polygons",
+    "OpenGL: layer - target",
+    "OpenGL: layer - move",
+    "OpenGL: layer - other",
+    "Past Ghost Avatar: edge for triangles",
+    "Future Ghost Avatar: edge for triangles",
+    "OpenGL: arrow X axis",
+    "OpenGL: arrow Y axis",
+    "OpenGL: arrow Z axis",
+    "OpenGL: stay face - triangle operations",
+    "OpenGL: move face - triangle operations",
+    "OpenGL: target layer - triangle operations",
+    "OpenGL: other layers - triangle operations",
+    "OpenGL: edge - triangle operations",
+    "OpenGL: stay undo face - triangle operations",
+    "OpenGL: move undo face - triangle operations",
+    "OpenGL: edit - picked lines",
+    "OpenGL: edit - fill",
+    "OpenGL: edit - lasso",
+    "OpenGL: align - lasso",
+    "OpenGL: modify quads - planar quad",
+    "OpenGL: modify quads - non planar quad",
+    "OpenGL: modify quads - triangle",
+    "OpenGL: modify quads - pick triangle",
+    "OpenGL: modify quads - pick planar quad",
+    "OpenGL: modify quads - pick non planar quad",
+    "OpenGL: modify quads - other fill",
+    "OpenGL: modify quads - lines",
+    "OpenGL: modify quads - pick lines",
+    "OpenGL: modify quads - other lines",
+    "OpenGL: modify quads - points",
+    "OpenGL: modify quads - pick point",
+    "OpenGL: vertex colors - first pick vertex",
+    "OpenGL: vertex colors - multi pick vertices",
+    "OpenGL: vertex colors - not picked vertices",
+    "OpenGL: vertex colors - fill",
+    "OpenGL: vertex colors - pick triangle",
+    "OpenGL: vertex colors - lines",
+    "OpenGL: vertex colors - picked lines",
+    "OpenGL: vertex colors - other layer lines",
+    "OpenGL: vertex colors - stay undo vertices",
+    "OpenGL: vertex colors - move undo vertices",
+    "OpenGL: vertex colors - drag box",
+    "OpenGL: vertex colors - lasso",
+    "OpenGL: vertex colors - color 1",
+    "OpenGL: vertex colors - color 2",
+    "OpenGL: vertex colors - color 3",
+    "OpenGL: vertex colors - color 4",
+};
+
+const THelpRow kHelp[] = {{"RgbPanelDxfColors", 332}, {"RgbList", 336}};
+
+// The value buttons: id, topic.
+struct TValueButton {
+  const char* name;
+  const char* caption;
+  int id, topic;
+};
+const TValueButton kValueButtons[5] = {{"RedScroll", "<R>", 39, 337},
+                                       {"GreenScroll", "<G>", 40, 335},
+                                       {"BlueScroll", "<B>", 41, 331},
+                                       {"RGBScroll", "<RGB>", 42, 1215},
+                                       {"ColorScroll", "<|>", 43, 330}};
+const char* const kEdits[3] = {"RedEdit", "GreenEdit", "BlueEdit"};
+}  // namespace
+
+const char* Color_Map_Entry_Name(int entry, char (&buffer)[40]) {
+  if (entry == 0) return "Background for wireframe";
+  if (entry >= 1 && entry <= 255) {
+    std::snprintf(buffer, sizeof buffer, "DXF Pen %d", entry);
+    return buffer;
+  }
+  if (entry >= 256 && entry < kEntries) return kNamesFrom256[entry - 256];
+  return "Unknown";
+}
+
+void Register_DxfColors_Form() {
+  RegisterDialogForm("DxfColorsDlg", [](int) -> IVexaForm* { return new TDxfColorsDialog(Application); });
+}
+
+TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDialog>(owner) {
+  SetName("DxfColorsDialog");
+  SetCaption("Color Map");
+  SetBounds(0, 0, 470, 420);
+  SetBorderIcons(0);
+  SetAutoScroll(true);
+  BuildControls(
+      this,
+      {
+          {ckGroupBox, "ColorGroup", "Color", "", "", 8, 8, 450, 150},
+          {ckLabel, "Range1", "0 - Background for wireframe", "", "ColorGroup", 8, 18, 220, 15},
+          {ckLabel, "Range2", "1 to 255 - DXF drawing pens", "", "ColorGroup", 8, 34, 220, 15},
+          {ckLabel, "Range3", "256 - Background for solid paint", "", "ColorGroup", 8, 50, 220, 15},
+          {ckLabel, "Range4", "257 - Background for landscapes", "", "ColorGroup", 8, 66, 220, 15},
+          {ckLabel, "Range5", "258 to 266 - Avatars", "", "ColorGroup", 8, 82, 220, 15},
+          {ckLabel, "Range6", "267 to 334 - OpenGL", "", "ColorGroup", 8, 98, 220, 15},
+          {ckEdit, "ColorEdit", "", "", "ColorGroup", 240, 18, 60, 21},
+          {ckEdit, "ColorName", "", "", "ColorGroup", 240, 44, 200, 21},
+          {ckEdit, "RedEdit", "", "", "", 8, 170, 50, 21},
+          {ckEdit, "GreenEdit", "", "", "", 8, 196, 50, 21},
+          {ckEdit, "BlueEdit", "", "", "", 8, 222, 50, 21},
+          {ckPanel, "RgbPanelDxfColors", "", "", "", 130, 170, 80, 72},
+          {ckListBox, "RgbList", "", "Select RGB values from list", "", 220, 170, 238, 180},
+          {ckSpeedButton, "DefaultAll", "Default All", "", "", 8, 256, 100, 24},
+          {ckSpeedButton, "Default1", "Default 1", "", "", 112, 256, 100, 24},
+          {ckSpeedButton, "Reset1", "Reset 1", "", "", 8, 284, 100, 24},
+          {ckSpeedButton, "ResetAll", "Reset All", "", "", 112, 284, 100, 24},
+          {ckSpeedButton, "ColorPicker", "", "Use Windows Color dialog box to select color", "", 8, 312, 40, 40},
+          {ckSpeedButton, "RedScroll", "<R>", "", "", 62, 170, 60, 21},
+          {ckSpeedButton, "GreenScroll", "<G>", "", "", 62, 196, 60, 21},
+          {ckSpeedButton, "BlueScroll", "<B>", "", "", 62, 222, 60, 21},
+          {ckSpeedButton, "RGBScroll", "<RGB>", "", "", 130, 246, 80, 21},
+          {ckSpeedButton, "ColorScroll", "<|>", "", "ColorGroup", 306, 18, 40, 21},
+          {ckSpeedButton, "OK", "OK", "", "", 8, 380, 60, 26},
+          {ckSpeedButton, "Help", "", "", "", 72, 380, 30, 26},
+          {ckSpeedButton, "Cancel", "", "", "", 106, 380, 30, 26},
+          {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 140, 380, 30, 26},
+      });
+  for (const char* e : {"ColorEdit", "ColorName", "RedEdit", "GreenEdit", "BlueEdit"}) Find<TEdit>(e)->SetReadOnly(true);
+  TVexaBase* v = vexa;
+  TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
+  toggle->SetGroupIndex(1);
+  toggle->SetAllowAllUp(true);
+  for (const TValueButton& vb : kValueButtons) {
+    TSpeedButton* b = Find<TSpeedButton>(vb.name);
+    b->OnClick = [this, v, vb](TObject*) {
+      if (v->helpMode) DoContextSensitiveHelp(vb.topic);
+    };
+    b->OnMouseDown = [this, v, b, vb](TObject*, TMouseButton button, TShiftState, int, int) {
+      if (v->helpMode || button != mbLeft || v->customiseMode) return;
+      SetSpecialButton(b, vb.id);
+    };
+    b->OnMouseMove = [v, vb](TObject*, TShiftState, int, int) {
+      if (!v->helpMode && v->scrollButtonId == vb.id) v->Do_ScrollButton_Move();
+    };
+    b->OnMouseUp = [v, vb](TObject*, TMouseButton, TShiftState, int, int) {
+      if (!v->helpMode && v->scrollButtonId == vb.id) v->Do_ScrollButton_Stop();
+    };
+  }
+  // The map buttons act on the working copy only.
+  auto mapButton = [this](const char* name, int topic, auto action) {
+    Find<TSpeedButton>(name)->OnClick = [this, topic, action](TObject*) {
+      if (Blocked(topic)) return;
+      action();
+      DoChangeDxfColors();
+    };
+  };
+  mapButton("DefaultAll", 333, [this, v] { std::memcpy(working, v->defaultColorMap, sizeof working); });
+  mapButton("Default1", 334, [this, v] { std::memcpy(working[selected], v->defaultColorMap[selected], 3); });
+  mapButton("Reset1", 339, [this, v] { std::memcpy(working[selected], v->colorMap[selected], 3); });
+  mapButton("ResetAll", 338, [this, v] { std::memcpy(working, v->colorMap, sizeof working); });
+  Find<TListBox>("RgbList")->OnClick = [this, v](TObject*) {
+    const int i = Find<TListBox>("RgbList")->ItemIndex();
+    if (v->helpMode || i < 0 || i >= v->rgbChartCount || !v->rgbChart || !v->rgbChart[i]) return;
+    working[selected][0] = v->rgbChart[i]->red;
+    working[selected][1] = v->rgbChart[i]->green;
+    working[selected][2] = v->rgbChart[i]->blue;
+    DoChangeDxfColors();
+  };
+  Find<TSpeedButton>("ColorPicker")->OnClick = [this, v](TObject*) {
+    if (Blocked(1075)) return;
+    uint8_t now[3], picked[3];
+    for (int k = 0; k < 3; ++k) now[k] = uint8_t(v->rgbValue[k]);
+    v->Do_ColorDialog(now, picked);
+    for (int k = 0; k < 3; ++k) v->rgbValue[k] = picked[k];
+    RedChange();
+    GreenChange();
+    BlueChange();
+  };
+  Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
+    if (Blocked(731)) return;
+    std::memcpy(v->colorMap, working, sizeof working);
+    if (v->currentModel->firstDXF) {
+      if (v->AreaUi(v->currentModel).alignMode || v->currentModel->triangleToolMode) {
+        v->aka_Set_Dwg_Dib_Colors();
+        v->aka_Draw_Surfaces();
+      } else {
+        v->Draw_Mesh();
+      }
+    }
+    SetModalResult(mrOk);
+  };
+  Find<TSpeedButton>("Cancel")->OnClick = [this](TObject*) {
+    if (Blocked(680)) return;
+    SetModalResult(mrCancel);
+  };
+  Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
+    if (Blocked(730)) return;
+    v->MainForm_DoHelpContext(685);
+  };
+  toggle->OnClick = [v](TObject*) {
+    if (v->helpMode)
+      v->StopContextHelp();
+    else
+      v->StartContextHelp();
+  };
+  OnShow = [this, v](TObject*) {
+    v->Get_Monitor_Data(this, &monitorData);
+    Fit_Form_To_Monitor(*v, this, designHeight, designWidth, false);
+  };
+  OnResize = [this](TObject*) {
+    if (designWidth > 0 && Width() > designWidth) SetWidth(designWidth);
+    if (designHeight > 0 && Height() > designHeight) SetHeight(designHeight);
+  };
+  OnExitSizeMove = [this](TObject*) { WMExitSizeMove(); };
+  Form_Setup();
+}
+
+bool TDxfColorsDialog::Blocked(int topic) {
+  if (vexa->helpMode) {
+    DoContextSensitiveHelp(topic);
+    return true;
+  }
+  return vexa->customiseMode != 0;
+}
+
+void TDxfColorsDialog::Form_Setup() {
+  TVexaBase* v = vexa;
+  v->scrollButtonId = 0;
+  v->errorCount = 0;
+  v->viewAbort = 0;
+  std::memcpy(working, v->colorMap, sizeof working);
+  selected = 0;
+  TListBox* list = Find<TListBox>("RgbList");
+  list->Clear();
+  for (int i = 0; i < v->rgbChartCount && v->rgbChart; ++i)
+    if (v->rgbChart[i]) list->Items()->Add(v->rgbChart[i]->name);
+  list->SetItemIndex(-1);
+  DoChangeDxfColors();
+  if (v->dialogFont) Font()->SetName(v->dialogFont->name);
+  for (const char* b : {"OK", "Help", "Cancel", "ContextHelp", "ColorPicker"})
+    Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+  for (const char* b : {"DefaultAll", "Default1", "Reset1", "ResetAll", "RedScroll", "GreenScroll", "BlueScroll",
+                        "RGBScroll", "ColorScroll"})
+    Find<TSpeedButton>(b)->SetFlat(!v->textButtonEdges);
+  designHeight = Height();
+  designWidth = Width();
+}
+
+void TDxfColorsDialog::DoChangeDxfColors() {
+  TVexaBase* v = vexa;
+  Find<TEdit>("ColorEdit")->SetText(std::to_string(selected));
+  v->colorTableEntry = selected;
+  char buffer[40] = {};
+  Find<TEdit>("ColorName")->SetText(Color_Map_Entry_Name(selected, buffer));
+  for (int k = 0; k < 3; ++k) {
+    v->rgbValue[k] = working[selected][k];
+    Find<TEdit>(kEdits[k])->SetText(std::to_string(v->rgbValue[k]));
+  }
+  DoRgbColorBox();
+}
+
+void TDxfColorsDialog::DoRgbColorBox() {
+  const int* c = vexa->rgbValue;
+  Find<TPanel>("RgbPanelDxfColors")->SetColor(c[0] + 256 * c[1] + 65536 * c[2]);
+}
+
+void TDxfColorsDialog::ComponentChange(int k) {
+  TVexaBase* v = vexa;
+  const int value = v->rgbValue[k] < 0 ? 0 : v->rgbValue[k] > 255 ? 255 : v->rgbValue[k];
+  working[selected][k] = uint8_t(value);
+  Find<TEdit>(kEdits[k])->SetText(std::to_string(value));
+  DoRgbColorBox();
+}
+
+void TDxfColorsDialog::SelectChange() {
+  const int entry = vexa->colorTableEntry;
+  selected = entry < 0 ? 0 : entry >= kEntries ? kEntries - 1 : entry;
+  DoChangeDxfColors();
+}
+
+void TDxfColorsDialog::SetSpecialButton(TSpeedButton* button, int id) {
+  if (!button) return;
+  vexa->ScrollButton_Capture(button, 0);
+  vexa->scrollButtonId = id;
+}
+
+void TDxfColorsDialog::DoContextSensitiveHelp(int topic) {
+  if (vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+}
+
+int TDxfColorsDialog::ContextSensitiveHelp(int message, HWND window) {
+  const TControl* control = static_cast<const TControl*>(window);
+  const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
+  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  return topic;
+}
+
+void TDxfColorsDialog::WMExitSizeMove() {
+  Refit_Form_After_Move(*vexa, this, monitorData, designHeight, designWidth);
+}

@@ -1,0 +1,465 @@
+// The frame of "Save With Options": building the form, the output-type list,
+// the format pages, the action buttons, context help and the window size.
+#include "export/forms/export_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "export/pending_export.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+#include "platform/vcl/formbuild.h"
+#include "ui/form_registry.h"
+#include "ui/forms/form_fit.h"
+
+using namespace exportdlg;
+
+namespace {
+enum : int { kLeftButtonUp = 514, kMouseFirst = 512, kMouseLast = 526 };
+
+void Row(TForm* form, TControlKind kind, const char* name, const char* caption, const char* parent, int left, int top,
+         int width = 0, int height = 0, const char* hint = "") {
+  BuildControls(form, {{kind, name, caption, hint, parent, left, top, width, height}});
+}
+}  // namespace
+
+void Register_Export_Form() {
+  RegisterDialogForm("ExportDlg", [](int) -> IVexaForm* { return new TExportDialog(Application); });
+}
+
+TExportDialog::TExportDialog(TComponent* owner) : TVexaDialog<IExportDialog>(owner) {
+  std::fill(std::begin(lastComboIndex), std::end(lastComboIndex), -1);
+  Build();
+  Wire();
+  Form_Setup();
+}
+
+void TExportDialog::Build() {
+  SetName("ExportDialog");
+  SetCaption("Save With Options");
+  SetBounds(0, 0, 1322, 738);
+  SetBorderIcons(0);
+  SetAutoScroll(true);
+  Row(this, ckPanel, "MasterPanel", "", "", 12, 12, 1287, 677);
+  Row(this, ckGroupBox, "ImportFile", "Open File", "MasterPanel", 12, 12, 376, 110);
+  const char* labels[3][2] = {{"PathLabel", "Path:"}, {"NameLabel", "Name:"}, {"TypeLabel", "Type:"}};
+  const char* values[3] = {"Path", "Name", "Type"};
+  for (int i = 0; i < 3; ++i) {
+    Row(this, ckLabel, labels[i][0], labels[i][1], "ImportFile", 8, 20 + 28 * i, 60, 15);
+    Row(this, ckLabel, values[i], "", "ImportFile", 72, 20 + 28 * i, 294, 26);
+    C<TLabel>(values[i])->SetAutoSize(false);
+    C<TLabel>(values[i])->SetWordWrap(true);
+  }
+  Row(this, ckGroupBox, "GroupBox8", "Save File Type", "MasterPanel", 12, 128, 376, 108);
+  Row(this, ckSpeedButton, "EditExportList", "Edit Export File Format List", "GroupBox8", 8, 18, 220, 24);
+  Row(this, ckCheckBox, "FileTypeDisplay", "Use Export List", "GroupBox8", 236, 22, 130, 17,
+      "If checked, display file formats selected by user");
+  Row(this, ckComboBox, "ExportCombo", "", "GroupBox8", 8, 48, 360, 21);
+  C<TComboBox>("ExportCombo")->SetStyle(csDropDownList);
+  C<TComboBox>("ExportCombo")->DropDownCount = 20;
+  Row(this, ckPanel, "Panel13", "", "GroupBox8", 8, 76, 360, 24);
+  const char* panels[5][2] = {{"quadsPanel", "Quads"},
+                              {"uvPanel", "UV"},
+                              {"vnPanel", "Vertex Normals"},
+                              {"vcolorsPanel", "Vertex Colors"},
+                              {"textPanel", "Text"}};
+  int x = 2;
+  for (auto& p : panels) {
+    const int w = 24 + 7 * int(std::strlen(p[1]));
+    Row(this, ckPanel, p[0], p[1], "Panel13", x, 2, w, 20);
+    C<TPanel>(p[0])->Font()->SetColor(clRed);
+    C<TPanel>(p[0])->Font()->SetStyle(fsBold);
+    x += w + 2;
+  }
+  Row(this, ckGroupBox, "GroupBox5", "Output Settings", "MasterPanel", 12, 580, 213, 46);
+  Row(this, ckSpeedButton, "SelectLayers", "Select Layers", "GroupBox5", 8, 16, 196, 24);
+  Row(this, ckGroupBox, "GroupBox9", "Action", "MasterPanel", 12, 580 + 50, 376, 40);
+  const char* actions[8][2] = {{"ClearImport", "New"}, {"ClearText", "New Text"}, {"ClearModel", "New Model"},
+                               {"Clear", "Close"},     {"Write", "Save"},         {"ContextHelp", ""},
+                               {"Help", ""},           {"Cancel", ""}};
+  for (int i = 0; i < 8; ++i)
+    Row(this, ckSpeedButton, actions[i][0], actions[i][1], "GroupBox9", 8 + 45 * i, 12, 44, 24);
+  C<TSpeedButton>("ContextHelp")->SetHint("Context-sensitive help (multi try)");
+  C<TSpeedButton>("ContextHelp")->SetGroupIndex(9);
+  C<TSpeedButton>("ContextHelp")->SetAllowAllUp(true);
+  BuildColumn();
+  Row(this, ckPageControl, "PageControl1", "", "MasterPanel", 400, 12, 433, 652);
+  BuildOsfPage();
+  BuildFormatPages();
+}
+
+// ---- the output-type list and the pages ---------------------------------------------------------
+
+void TExportDialog::SetExportLabels() {
+  TVexaBase* v = core();
+  if (v->helpMode) return;
+  v->Set_outTypeLabels(0);
+  TComboBox* combo = C<TComboBox>("ExportCombo");
+  combo->Clear();
+  for (int i = 0; i < v->outLabelCount && v->outDisplayLabels[i][0]; ++i) combo->Items()->Add(v->outDisplayLabels[i]);
+  lastComboIndex[kSlotExport] = -1;
+  combo->SetItemIndex(-1);
+  for (int i = 0; i < combo->Items()->Count(); ++i)
+    if (v->outComboTypes[i] == v->outputType) {
+      combo->SetItemIndex(i);
+      lastComboIndex[kSlotExport] = i;
+      return;
+    }
+  // The current type is not listed: the first listed one takes its place.
+  v->outputType = v->outComboTypes[0];
+  v->Set_exportFlag();
+  v->Set_maxIndexFlag();
+  combo->SetItemIndex(0);
+  lastComboIndex[kSlotExport] = 0;
+}
+
+void TExportDialog::ExportComboClick() {
+  TVexaBase* v = core();
+  if (v->helpMode) {
+    Set_All_Radio_Buttons();
+    return;
+  }
+  // An author name typed on the page of the old type survives the change.
+  if (C<TTabSheet>("ViewpointSheet")->TabVisible())
+    GetMtxOut();
+  else if (C<TTabSheet>("SoftimageSheet")->TabVisible())
+    GetXsiOut();
+  TComboBox* combo = C<TComboBox>("ExportCombo");
+  const int i = combo->ItemIndex();
+  if (i < 0 || i >= v->outLabelCount) return;
+  lastComboIndex[kSlotExport] = i;
+  v->outputType = v->outComboTypes[i];
+  v->Set_exportFlag();
+  v->Set_maxIndexFlag();
+  DisplayTabSheets();
+  DoShowCheckBoxes();
+  ShowOSF();
+  lastActivePage = C<TTabSheet>("OsfSheet");
+  C<TPageControl>("PageControl1")->SetActivePage(lastActivePage);
+}
+
+void TExportDialog::FileTypeDisplayClick() {
+  if (core()->helpMode) return;
+  core()->useExportList = Box("FileTypeDisplay")->Checked() ? 1 : 0;
+  SetExportLabels();
+  ExportComboClick();
+}
+
+void TExportDialog::EditExportListClick() {
+  pending_export::Cm_Prefs_Options_File_Formats_To_Display(*core());
+  if (core()->helpMode) {
+    Set_All_Radio_Buttons();
+    return;
+  }
+  SetExportLabels();
+  ExportComboClick();
+}
+
+void TExportDialog::DisplayTabSheets() {
+  for (const char* page : kFormatPages) C<TTabSheet>(page)->SetTabVisible(false);
+  if (const char* page = Page_Of(core()->outputType)) C<TTabSheet>(page)->SetTabVisible(true);
+}
+
+void TExportDialog::PageControl1Change() {
+  TPageControl* pc = C<TPageControl>("PageControl1");
+  if (core()->helpMode) {
+    if (lastActivePage) pc->SetActivePage(lastActivePage);
+    return;
+  }
+  lastActivePage = pc->ActivePage();
+  if (lastActivePage == C<TTabSheet>("KerkytheaSheet")) C<TCheckBox>("KerkytheaDirectionalAsSun")->SetFocus();
+}
+
+// ---- set-up ----------------------------------------------------------------------------------------
+
+void TExportDialog::Form_Setup() {
+  TVexaBase* v = core();
+  tag_OBJECT_DATA* m = v->currentModel;
+  settingUp_ = 1;
+  widthDifference_ = Width() - C<TPanel>("MasterPanel")->Width();
+  TGroupBox* xyz = C<TGroupBox>("XyzGroup");
+  C<TGroupBox>("FlagsGroup")->SetBounds(xyz->Left(), xyz->Top(), xyz->Width(), xyz->Height());
+  v->errorCount = 0;
+  v->viewAbort = 0;
+  avatarDialogOpen = v->Does_AvatarDlg_Exist();
+  v->Set_exportFlag();
+  v->Set_maxIndexFlag();
+  // A new model proposes its file's name for the block and the prototype.
+  char name[80] = {};
+  my_strncpy(name, sizeof name, std::filesystem::path(v->inputPath).stem().string().c_str(), 79);
+  if (!pending_export::lightscapeBlockName[0])
+    my_strcpy(pending_export::lightscapeBlockName, sizeof pending_export::lightscapeBlockName, name);
+  if (!v->rwxProtoName[0]) my_strcpy(v->rwxProtoName, sizeof v->rwxProtoName, name);
+  C<TEdit>("EmbedCount")->SetText(std::to_string(v->embedTextureOption));
+  ShowOSF();
+  C<TEdit>("SetEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, v->outputScaleSetTo).c_str());
+  SetExportLabels();
+  if (v->writeOneLayerPerFile) v->writeOneBlockPerFile = 0;
+  if (!v->avatarOut) v->saveAsBoundingBoxes = 0;
+  if (v->copyTexturesOnSave) v->texturePathOut = v->partialPathOut = 0;
+  TComboBox* formats = C<TComboBox>("CopyTextures_FormatCombo");
+  formats->Clear();
+  for (const char* label : kCopyTextureFormats) formats->Items()->Add(label);
+  lastComboIndex[kSlotCopyFormat] = v->textureFormat;
+  formats->SetItemIndex(v->textureFormat);
+  Box("WriteMaterialFile")->SetLeft(10);
+  DoShowCheckBoxes();
+  C<TLabel>("Path")->SetCaption(v->inputFolder);
+  C<TLabel>("Name")->SetCaption(v->inputFileName);
+  C<TLabel>("Type")->SetCaption(v->inputFormatLabel);
+  ShowOSF();
+  const std::pair<const char*, int> precisions[4] = {{"VertOutPrecision", v->vertOutPrecision},
+                                                     {"NormOutPrecision", v->normOutPrecision},
+                                                     {"UvOutPrecision", v->uvOutPrecision},
+                                                     {"AttrOutPrecision", v->attrOutPrecision}};
+  for (auto [edit, value] : precisions) C<TEdit>(edit)->SetText(std::to_string(value));
+  IndicatorStrip();
+  tdmfTypeAtSetup = v->tdmfGeometryType;
+  if (m->demActive) {
+    v->tdmfGeometryType = 0;
+    for (const char* b : {"TdmfTypeTriangle", "TdmfTypeQuad", "TdmfTypeTriMesh"}) C<TRadioButton>(b)->Hide();
+  }
+  // The format pages' own edits and lists.
+  for (const TComboRow& row : kCombos) {
+    if (!row.setting) continue;
+    TComboBox* combo = C<TComboBox>(row.name);
+    const int value = v->*row.setting;
+    if (value >= 0 && value < combo->Items()->Count()) {
+      combo->SetItemIndex(value);
+      lastComboIndex[row.slot] = value;
+    }
+  }
+  C<TEdit>("X_FramePrefixName")->SetText(v->directxFramePrefix);
+  C<TEdit>("X_MaterialPrefixName")->SetText(v->directxMaterialPrefix);
+  C<TEdit>("DxfPrimaryFont")->SetText(v->dxfPrimaryFont);
+  C<TEdit>("DxfBigFont")->SetText(v->dxfBigFont);
+  const std::pair<const char*, double> kerkythea[] = {
+      {"KerkytheaDirectionalMultiplier", v->kerkytheaDirectionalMultiplier},
+      {"KerkytheaPointMultiplier", v->kerkytheaPointMultiplier},
+      {"KerkytheaSpotMultiplier", v->kerkytheaSpotMultiplier},
+      {"KerkytheaDirectionalFallOff", v->kerkytheaDirectionalFallOff},
+      {"KerkytheaPointFallOff", v->kerkytheaPointFallOff},
+      {"KerkytheaSpotFallOff", v->kerkytheaSpotFallOff},
+      {"KerkytheaDirectionalHotSpot", v->kerkytheaDirectionalHotSpot},
+      {"KerkytheaPointHotSpot", v->kerkytheaPointHotSpot},
+      {"KerkytheaSpotHotSpot", v->kerkytheaSpotHotSpot},
+      {"KerkytheaSpotHotFraction", v->kerkytheaSpotHotFraction},
+      {"KerkytheaDirectionalRadius", v->kerkytheaDirectionalRadius},
+      {"KerkytheaPointRadius", v->kerkytheaPointRadius},
+      {"KerkytheaSpotRadius", v->kerkytheaSpotRadius}};
+  for (auto [edit, value] : kerkythea) C<TEdit>(edit)->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, value).c_str());
+  C<TEdit>("LightscapeBlockName")->SetText(pending_export::lightscapeBlockName);
+  C<TEdit>("MayaVersion")->SetText(v->mayaVersion);
+  C<TEdit>("RwxTransPrecision")->SetText(std::to_string(v->rwxPrecision));
+  C<TEdit>("RwxProtoName")->SetText(v->rwxProtoName);
+  TMemo* memo = C<TMemo>("RwxMemo");
+  memo->Lines()->Clear();
+  if (v->rwxNameList)
+    for (int i = 0; i < v->rwxNameList->GetCount(); ++i) memo->Lines()->Add(v->rwxNameList->GetString(i));
+  C<TEdit>("XsiAuthorName")->SetText(v->exportAuthorName);
+  C<TEdit>("MtxAuthorName")->SetText(v->exportAuthorName);
+  lastActivePage = C<TTabSheet>("OsfSheet");
+  C<TPageControl>("PageControl1")->SetActivePage(lastActivePage);
+  DisplayTabSheets();
+  settingUp_ = 0;
+  Set_All_Radio_Buttons();
+  // Looks.
+  if (v->dialogFont) Font()->SetName(v->dialogFont->name);
+  for (const char* b : {"Cancel", "Help", "ContextHelp", "OsfHelp", "CableModHelp", "DxfHelp", "LsHelp", "IvHelp",
+                        "RwxHelp", "XsiHelp", "MtxHelp", "VrmlHelp", "X3dHelp", "XglHelp", "XYZ_Axis_CRHS",
+                        "XYZ_Axis_LHS", "XYZ_Axis_RHS"})
+    C<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+  for (const char* b : {"EditExportList", "SelectLayers", "ClearImport", "ClearText", "ClearModel", "Write", "Clear",
+                        "MinMaxCalc", "DcpCalc", "DcpCenterXYZ0", "DcpCenterXYZNoChange", "DcpReset", "CopyXtoYandZ",
+                        "ResetOSF", "UseUnits", "OSFSetTo", "Update"})
+    C<TSpeedButton>(b)->SetFlat(!v->textButtonEdges);
+  // The area right of the pages, where the column was drawn, goes.
+  TPageControl* pc = C<TPageControl>("PageControl1");
+  C<TPanel>("MasterPanel")->SetWidth(pc->Left() + pc->Width() + 12);
+  SetWidth(C<TPanel>("MasterPanel")->Width() + widthDifference_);
+  designHeight = Height();
+  designWidth = Width();
+}
+
+// Each panel shows what the model holds; the search stops at the first hit.
+void TExportDialog::IndicatorStrip() {
+  TVexaBase* v = core();
+  tag_OBJECT_DATA* m = v->currentModel;
+  bool quads = false, uv = false, normals = false, colours = false, text = false;
+  for (tag_DXF_DATA* c = m->firstDXF; c && !quads; c = c->next) quads = c->quadCount != 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l && !uv; l = l->next) uv = l->hasTexels != 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c && !normals; c = c->next) normals = c->hasNormals != 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l && !colours; l = l->next) colours = l->hasVertexColors != 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c && !colours; c = c->next) colours = c->cloudColors != nullptr;
+  for (tag_DXF_DATA* c = m->firstDXF; c && !text; c = c->next) text = c->text != nullptr;
+  C<TPanel>("quadsPanel")->SetVisible(quads);
+  C<TPanel>("uvPanel")->SetVisible(uv);
+  C<TPanel>("vnPanel")->SetVisible(normals);
+  C<TPanel>("vcolorsPanel")->SetVisible(colours);
+  C<TPanel>("textPanel")->SetVisible(text);
+  C<TRadioButton>("TdmfTypeQuad")->SetVisible(quads);
+  if (!quads && v->tdmfGeometryType == 2) v->tdmfGeometryType = 1;
+}
+
+// ---- the action buttons -----------------------------------------------------------------------------
+
+bool TExportDialog::Helping(int topic) {
+  if (!core()->helpMode) return false;
+  DoContextSensitiveHelp(topic);
+  return true;
+}
+
+bool TExportDialog::Blocked(const char* button) {
+  return Helping(Button_Topic(button, true)) || core()->customiseMode;
+}
+
+void TExportDialog::ReadAll() {
+  GetVertexPrecision();
+  GetCableModOut();
+  GetDirectxOut();
+  GetDxfOut();
+  GetLsOut();
+  GetMayaOut();
+  GetRwxOut();
+  GetMtxOut();
+  GetXsiOut();
+  GetKerkytheaOut();
+}
+
+// While the dialog shows a grid, the 3D Metafile choice was forced to a mesh.
+void TExportDialog::RestoreTdmf() {
+  if (core()->currentModel->demActive) core()->tdmfGeometryType = tdmfTypeAtSetup;
+}
+
+void TExportDialog::GetFromTransfer() {
+  TVexaBase* v = core();
+  const int i = C<TComboBox>("ExportCombo")->ItemIndex();
+  if (i >= 0 && i < v->outLabelCount) {
+    v->outputType = v->outComboTypes[i];
+    // The export flags follow the type, also after the save box chose another.
+    v->Set_exportFlag();
+    v->Set_maxIndexFlag();
+  }
+  double value = 0;
+  v->embedTextureOption = ReadNumber(Text("EmbedCount").c_str(), &value) && value == double(int(value)) && value > 0
+                              ? int(value)
+                              : 0;
+  const char* factors[3] = {"OsfX", "OsfY", "OsfZ"};
+  for (int k = 0; k < 3; ++k)
+    v->outputScale[k] = ReadNumber(Text(factors[k]).c_str(), &value) ? value : 1.0;
+  v->outputScaleSetTo = ReadNumber(Text("SetEdit").c_str(), &value) ? value : 0.1;
+  const char* centre[3] = {"DcpX", "DcpY", "DcpZ"};
+  for (int k = 0; k < 3; ++k)
+    v->currentModel->outputCentre[k] = ReadNumber(Text(centre[k]).c_str(), &value) ? value : 0.0;
+  v->Set_DwgCenterPoint();
+}
+
+void TExportDialog::Close_With(int result) {
+  SetModalResult(result);
+}
+
+void TExportDialog::Wire() {
+  TVexaBase* v = core();
+  C<TComboBox>("ExportCombo")->OnClick = [this](TObject*) { ExportComboClick(); };
+  Box("FileTypeDisplay")->OnClick = [this](TObject*) { FileTypeDisplayClick(); };
+  C<TSpeedButton>("EditExportList")->OnClick = [this](TObject*) { EditExportListClick(); };
+  C<TPageControl>("PageControl1")->OnChange = [this](TObject*) { PageControl1Change(); };
+  C<TSpeedButton>("SelectLayers")->OnClick = [this, v](TObject*) {
+    if (Blocked("SelectLayers")) return;
+    v->SelectLayers();
+  };
+  C<TSpeedButton>("Write")->OnClick = [this, v](TObject*) {
+    if (Blocked("Write")) return;
+    GetFromTransfer();
+    ReadAll();
+    v->Do_Master_Save();
+    Set_All_Radio_Buttons();
+  };
+  C<TSpeedButton>("Cancel")->OnClick = [this](TObject*) {
+    if (Blocked("Cancel")) return;
+    GetFromTransfer();
+    ReadAll();
+    RestoreTdmf();
+    Close_With(mrCancel);
+  };
+  C<TSpeedButton>("Clear")->OnClick = [this, v](TObject*) {
+    if (Blocked("Clear")) return;
+    ReadAll();
+    RestoreTdmf();
+    v->Close_Special_Modules();
+    v->CmClearObject();
+    v->MainForm_UpdateMenuItems();
+    if (!v->currentModel->firstDXF) Close_With(mrOk);
+  };
+  // "New", "New Text", "New Model": the command runs with the dialog hidden.
+  auto leaveFor = [this, v](const char* button, void (*command)(TVexaBase&)) {
+    C<TSpeedButton>(button)->OnClick = [this, v, button, command](TObject*) {
+      if (Blocked(button)) return;
+      ReadAll();
+      RestoreTdmf();
+      Hide();
+      command(*v);
+      Close_With(mrOk);
+    };
+  };
+  leaveFor("ClearImport", pending_export::Cm_File_Open_New);
+  leaveFor("ClearText", pending_export::Cm_File_New_Text);
+  leaveFor("ClearModel", [](TVexaBase& core) { core.Cm_File_New_Model(); });
+  C<TSpeedButton>("ContextHelp")->OnClick = [this, v](TObject*) {
+    if (!v->helpMode) {
+      v->StartContextHelp();
+    } else {
+      Set_All_Radio_Buttons();
+      v->StopContextHelp();
+    }
+  };
+  for (const char* b : {"Help", "OsfHelp", "CableModHelp", "DxfHelp", "LsHelp", "IvHelp", "RwxHelp", "XsiHelp",
+                        "MtxHelp", "VrmlHelp", "X3dHelp", "XglHelp"})
+    C<TSpeedButton>(b)->OnClick = [this, v, b](TObject*) {
+      if (v->helpMode) {
+        DoContextSensitiveHelp(730);
+      } else if (!v->customiseMode) {
+        v->MainForm_DoHelpContext(Button_Topic(b, false));
+      }
+    };
+  OnShow = [this](TObject*) { FormShow(); };
+  OnResize = [this](TObject*) { FormResize(); };
+  OnExitSizeMove = [this](TObject*) { WMExitSizeMove(); };
+}
+
+// ---- context help ----------------------------------------------------------------------------------
+
+void TExportDialog::DoContextSensitiveHelp(int topic) {
+  if (!core()->helpMode) return;
+  core()->MainForm_DoContextSensitiveHelp(topic);
+  Set_All_Radio_Buttons();
+}
+
+int TExportDialog::ContextSensitiveHelp(int message, HWND window) {
+  const TControl* control = static_cast<const TControl*>(window);
+  const int topic = control ? HelpTopicOf(kHelp, kHelpCount, control->Name()) : -1;
+  if (topic > 0 && !core()->customiseMode && message == kLeftButtonUp) DoContextSensitiveHelp(topic);
+  return topic;
+}
+
+// ---- size and place ----------------------------------------------------------------------------------
+
+void TExportDialog::FormShow() {
+  core()->Get_Monitor_Data(this, &monitorData);
+  Fit_Form_To_Monitor(*core(), this, designHeight, designWidth, false);
+}
+
+void TExportDialog::FormResize() {
+  if (designWidth > 0 && designWidth < Width()) SetWidth(designWidth);
+  if (designHeight > 0 && designHeight < Height()) SetHeight(designHeight);
+}
+
+void TExportDialog::WMExitSizeMove() {
+  if (core()) Refit_Form_After_Move(*core(), this, monitorData, designHeight, designWidth);
+}
+
+std::string TExportDialog::Text(const char* edit) const {
+  TControl* c = C<TControl>(edit);
+  return c ? c->Text().str() : std::string();
+}

@@ -1,0 +1,93 @@
+// "Save With Options": the output type, the options it offers and the
+// saving itself. Every choice is written into the core at once (or, for the
+// edits, when the dialog is left); nothing of the form outlives it.
+#pragma once
+
+#include <string>
+
+#include "export/forms/export_tables.h"
+#include "platform/vcl/vcl.h"
+#include "ui/vexa_dialog.h"
+
+// Makes the window side build this form for the dialog's runner.
+void Register_Export_Form();
+
+class TExportDialog : public TVexaDialog<IExportDialog> {
+public:
+  explicit TExportDialog(TComponent* owner);
+
+  int ContextSensitiveHelp(int message, HWND window) override;
+  void DoContextSensitiveHelp(int topic);
+
+  void Form_Setup();
+  void SetExportLabels();
+  void DisplayTabSheets();
+  void GetFromTransfer();
+  void Set_All_Radio_Buttons();
+  void DoShowCheckBoxes();
+  void ShowHide_UV();
+  void ShowHide_VertexNormals();
+  void Set_Texture_Enabled();
+  void SetXyzControlsDisplay();
+  void ShowOSF();
+  void GetVertexPrecision();
+  void GetCableModOut();
+  void GetDirectxOut();
+  void GetDxfOut();
+  void GetLsOut();
+  void GetMayaOut();
+  void GetRwxOut();
+  void GetMtxOut();
+  void GetXsiOut();
+  void GetKerkytheaOut();
+  void FormShow();
+  void FormResize();
+  void WMExitSizeMove();
+
+  // Form state beside the controls.
+  TTabSheet* lastActivePage = nullptr;
+  int designHeight = 0, designWidth = 0;
+  tag_MONITOR_DATA monitorData = {};
+  int lastComboIndex[exportdlg::kSlotCount];
+  int tdmfTypeAtSetup = 0;
+  int partialPathOffered = 0;
+  int avatarDialogOpen = 0;
+
+  template <class T>
+  T* C(const char* name) const {
+    return const_cast<TExportDialog*>(this)->template Find<T>(name);
+  }
+
+private:
+  TVexaBase* core() const { return vexa; }
+  void Build();
+  void BuildColumn();
+  void BuildOsfPage();
+  void BuildFormatPages();
+  void Wire();
+  // Handler guards: true when the click is to be ignored (after showing the
+  // topic in help mode).
+  bool Helping(int topic);
+  bool Blocked(const char* button);
+  void ExportComboClick();
+  void FileTypeDisplayClick();
+  void EditExportListClick();
+  void CheckClick(const exportdlg::TCheckRow& row);
+  void AvatarClick();
+  void ComboClick(const exportdlg::TComboRow& row);
+  void PageControl1Change();
+  void ReadAll();  // the page read-backs, in their fixed order
+  void RestoreTdmf();
+  void Close_With(int result);
+  void CentreTail(double x, double y, double z);
+  void Place(const char* name, int left, int row, bool show = true);
+  void IndicatorStrip();
+  TCheckBox* Box(const char* name) const { return C<TCheckBox>(name); }
+  std::string Text(const char* edit) const;
+  void Buttons_And_Lists();
+  void PlaceTextureRows();
+  bool Offered(const char* name) const;
+  int settingUp_ = 0;
+  int widthDifference_ = 0;
+  int texRow_ = -1, texRows_ = 0;  // where the texture rows start and how many they took
+};

@@ -1,0 +1,379 @@
+// The pages of "Save With Options": the output scale factor page and the
+// format pages, and the read-backs that take their edits into the core when
+// the dialog is left.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "export/forms/export_dialog.h"
+#include "export/pending_export.h"
+#include "model/lists.h"
+#include "model/mystring.h"
+#include "platform/vcl/formbuild.h"
+
+using namespace exportdlg;
+
+namespace {
+// The whole text as a whole number; false for anything else.
+bool ReadWhole(const std::string& text, int* value) {
+  const char* p = text.c_str();
+  while (*p == ' ') ++p;
+  char* end = nullptr;
+  const long v = std::strtol(p, &end, 10);
+  if (end == p) return false;
+  while (*end == ' ') ++end;
+  if (*end || v > 1000000000L || v < -1000000000L) return false;
+  *value = int(v);
+  return true;
+}
+
+// An edit's text into an 80-byte setting; a longer text is cut to 79.
+void Copy_Cut(char (&target)[80], const std::string& text) {
+  std::strncpy(target, text.c_str(), 79);
+  target[79] = 0;
+}
+
+// An edit's text into an 80-byte setting only when it fits whole.
+void Copy_Whole(char (&target)[80], const std::string& text) {
+  if (text.size() < 80) std::memcpy(target, text.c_str(), text.size() + 1);
+}
+}  // namespace
+
+void TExportDialog::BuildOsfPage() {
+  BuildControls(
+      this,
+      {
+          {ckTabSheet, "OsfSheet", "Output Scale Factor", "", "PageControl1"},
+          {ckGroupBox, "MinMaxGroup", "Min-Max", "", "OsfSheet", 8, 8, 410, 80},
+          {ckEdit, "MinX", "", "", "MinMaxGroup", 8, 20, 120, 21},
+          {ckEdit, "MinY", "", "", "MinMaxGroup", 140, 20, 120, 21},
+          {ckEdit, "MinZ", "", "", "MinMaxGroup", 272, 20, 120, 21},
+          {ckEdit, "MaxX", "", "", "MinMaxGroup", 8, 48, 120, 21},
+          {ckEdit, "MaxY", "", "", "MinMaxGroup", 140, 48, 120, 21},
+          {ckEdit, "MaxZ", "", "", "MinMaxGroup", 272, 48, 120, 21},
+          {ckSpeedButton, "MinMaxCalc", "Calculate", "", "OsfSheet", 8, 92, 90, 24},
+          {ckGroupBox, "OsfGroup", "Output Scale Factor", "", "OsfSheet", 8, 120, 410, 110},
+          {ckEdit, "OsfX", "", "", "OsfGroup", 8, 20, 120, 21},
+          {ckEdit, "OsfY", "", "", "OsfGroup", 140, 20, 120, 21},
+          {ckEdit, "OsfZ", "", "", "OsfGroup", 272, 20, 120, 21},
+          {ckSpeedButton, "CopyXtoYandZ", "Copy X to YZ", "", "OsfGroup", 8, 48, 96, 24},
+          {ckSpeedButton, "ResetOSF", "Reset to 1.0", "", "OsfGroup", 108, 48, 96, 24},
+          {ckSpeedButton, "UseUnits", "Use Units", "", "OsfGroup", 208, 48, 96, 24},
+          {ckSpeedButton, "OSFSetTo", "OSF Set To", "", "OsfGroup", 8, 78, 96, 24},
+          {ckEdit, "SetEdit", "", "", "OsfGroup", 108, 80, 96, 21},
+          {ckGroupBox, "CenterPointGroup", "Center Point", "", "OsfSheet", 8, 234, 410, 110},
+          {ckEdit, "DcpX", "", "", "CenterPointGroup", 8, 20, 120, 21},
+          {ckEdit, "DcpY", "", "", "CenterPointGroup", 140, 20, 120, 21},
+          {ckEdit, "DcpZ", "", "", "CenterPointGroup", 272, 20, 120, 21},
+          {ckSpeedButton, "DcpCalc", "Center XYZ", "", "CenterPointGroup", 8, 48, 96, 24},
+          {ckSpeedButton, "DcpCenterXYZ0", "Center XY and Z0", "Center on X and Y axes with Z at zero",
+           "CenterPointGroup", 108, 48, 120, 24},
+          {ckSpeedButton, "DcpCenterXYZNoChange", "Center XY - Z No Change",
+           "Center on the X and Y axes with no change on Z axis", "CenterPointGroup", 232, 48, 150, 24},
+          {ckSpeedButton, "DcpReset", "Reset", "", "CenterPointGroup", 8, 78, 96, 24},
+          {ckGroupBox, "ScaledGroup", "Scaled Object", "", "OsfSheet", 8, 348, 410, 80},
+          {ckEdit, "ScaledX", "", "", "ScaledGroup", 8, 20, 120, 21},
+          {ckEdit, "ScaledY", "", "", "ScaledGroup", 140, 20, 120, 21},
+          {ckEdit, "ScaledZ", "", "", "ScaledGroup", 272, 20, 120, 21},
+          {ckEdit, "CenterX", "", "", "ScaledGroup", 8, 48, 120, 21},
+          {ckEdit, "CenterY", "", "", "ScaledGroup", 140, 48, 120, 21},
+          {ckEdit, "CenterZ", "", "", "ScaledGroup", 272, 48, 120, 21},
+          {ckSpeedButton, "Update", "Update", "", "OsfSheet", 8, 432, 90, 24},
+          {ckGroupBox, "PrecisionGroup", "Precision", "", "OsfSheet", 8, 462, 410, 50},
+          {ckEdit, "VertOutPrecision", "", "", "PrecisionGroup", 8, 20, 40, 21},
+          {ckEdit, "NormOutPrecision", "", "", "PrecisionGroup", 108, 20, 40, 21},
+          {ckEdit, "UvOutPrecision", "", "", "PrecisionGroup", 208, 20, 40, 21},
+          {ckEdit, "AttrOutPrecision", "", "", "PrecisionGroup", 308, 20, 40, 21},
+          {ckSpeedButton, "OsfHelp", "", "Get Help on Changing DXF Colors", "OsfSheet", 380, 580, 30, 26},
+      });
+  for (const char* name : {"MinX", "MinY", "MinZ", "MaxX", "MaxY", "MaxZ", "ScaledX", "ScaledY", "ScaledZ", "CenterX",
+                           "CenterY", "CenterZ"})
+    C<TEdit>(name)->SetReadOnly(true);
+  TVexaBase* v = core();
+  auto button = [this](const char* name, auto action) {
+    C<TSpeedButton>(name)->OnClick = [this, name, action](TObject*) {
+      if (Blocked(name)) return;
+      action();
+    };
+  };
+  button("MinMaxCalc", [this, v] {
+    v->Calculate_dwgDXF_Min_Max();
+    v->Set_DwgCenterPoint();
+    ShowOSF();
+  });
+  button("CopyXtoYandZ", [this, v] {
+    double x = 0;
+    if (!ReadNumber(Text("OsfX").c_str(), &x)) x = 1.0;
+    for (double& f : v->outputScale) f = x;
+    ShowOSF();
+  });
+  button("ResetOSF", [this, v] {
+    for (double& f : v->outputScale) f = 1.0;
+    ShowOSF();
+  });
+  button("UseUnits", [this, v] {
+    if (v->Do_MsfUnitsDlg() <= 0) return;
+    for (double& f : v->outputScale) f = v->unitFactors[1];
+    ShowOSF();
+  });
+  button("OSFSetTo", [this, v] {
+    double to = 0;
+    if (!ReadNumber(Text("SetEdit").c_str(), &to)) to = 0.1;
+    for (double& f : v->outputScale) f = to;
+    v->outputScaleSetTo = to;
+    C<TEdit>("SetEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, to).c_str());
+    ShowOSF();
+  });
+  button("DcpCalc", [this, v] {
+    tag_OBJECT_DATA* m = v->currentModel;
+    v->Set_objCenterPoint();
+    CentreTail(m->modelCentre[0], m->modelCentre[1], m->modelCentre[2]);
+  });
+  button("DcpCenterXYZ0", [this, v] {
+    tag_OBJECT_DATA* m = v->currentModel;
+    v->Set_objCenterPoint();
+    CentreTail(m->modelCentre[0], m->modelCentre[1], m->modelMin[2]);
+  });
+  button("DcpCenterXYZNoChange", [this, v] {
+    tag_OBJECT_DATA* m = v->currentModel;
+    v->Set_objCenterPoint();
+    CentreTail(m->modelCentre[0], m->modelCentre[1], 0);
+  });
+  button("DcpReset", [this] { CentreTail(0, 0, 0); });
+  button("Update", [this] {
+    GetFromTransfer();
+    ShowOSF();
+  });
+}
+
+void TExportDialog::CentreTail(double x, double y, double z) {
+  TVexaBase* v = core();
+  const double c[3] = {x, y, z};
+  const char* edits[3] = {"DcpX", "DcpY", "DcpZ"};
+  for (int k = 0; k < 3; ++k) C<TEdit>(edits[k])->SetText(v->FormatShowFloat(v->dropZerosDisplay, 9, c[k]).c_str());
+  GetFromTransfer();
+  ShowOSF();
+}
+
+void TExportDialog::BuildFormatPages() {
+  BuildControls(
+      this,
+      {
+          {ckTabSheet, "CableModSheet", "CableMod", "", "PageControl1"},
+          {ckSpeedButton, "CableModHelp", "", "Get Help on writing Viewpoint files", "CableModSheet", 380, 580, 30, 26},
+          {ckTabSheet, "DxfSheet", "DXF", "", "PageControl1"},
+          {ckGroupBox, "DxfFaceGroup", "", "", "DxfSheet", 8, 200, 400, 56},
+          {ckGroupBox, "DxfSectionsGroup", "", "", "DxfSheet", 8, 260, 400, 74},
+          {ckGroupBox, "DxfLineEndGroup", "", "", "DxfSheet", 8, 338, 400, 74},
+          {ckLabel, "DxfPrimaryLabel", "Primary Font", "", "DxfSheet", 220, 20, 80, 15},
+          {ckEdit, "DxfPrimaryFont", "", "", "DxfSheet", 300, 16, 110, 21},
+          {ckLabel, "DxfBigLabel", "Big Font", "", "DxfSheet", 220, 44, 80, 15},
+          {ckEdit, "DxfBigFont", "", "", "DxfSheet", 300, 40, 110, 21},
+          {ckSpeedButton, "DxfHelp", "", "Get Help on writing DXF files", "DxfSheet", 380, 580, 30, 26},
+          {ckTabSheet, "KerkytheaSheet", "Kerkythea", "", "PageControl1"},
+          {ckGroupBox, "KerkytheaDirectionalGroup", "Directional Lights", "", "KerkytheaSheet", 8, 8, 410, 200},
+          {ckGroupBox, "KerkytheaPointGroup", "Point Lights", "", "KerkytheaSheet", 8, 212, 410, 200},
+          {ckGroupBox, "KerkytheaSpotGroup", "Spot Lights", "", "KerkytheaSheet", 8, 416, 410, 200},
+          {ckCheckBox, "KerkytheaDirectionalAsSpot", "Save As Spot Light", "", "KerkytheaDirectionalGroup", 220, 120,
+           170, 17},
+          {ckCheckBox, "KerkytheaDirectionalAsSun", "Save As Sun", "", "KerkytheaDirectionalGroup", 220, 140, 170, 17},
+          {ckTabSheet, "LightscapeSheet", "Lightscape", "", "PageControl1"},
+          {ckEdit, "LightscapeBlockName", "", "", "LightscapeSheet", 220, 16, 190, 21},
+          {ckSpeedButton, "LsHelp", "", "Get Help on writing Lightscape files ", "LightscapeSheet", 380, 580, 30, 26},
+          {ckTabSheet, "MayaSheet", "Maya", "", "PageControl1"},
+          {ckEdit, "MayaVersion", "", "", "MayaSheet", 220, 16, 100, 21},
+          {ckTabSheet, "ModoSheet", "modo", "", "PageControl1"},
+          {ckTabSheet, "OpenInventorSheet", "Open Inventor", "", "PageControl1"},
+          {ckSpeedButton, "IvHelp", "", "Get Help on writing VRML files", "OpenInventorSheet", 380, 580, 30, 26},
+          {ckTabSheet, "RenderWareSheet", "RenderWare", "", "PageControl1"},
+          {ckGroupBox, "RwxOutputGroup", "", "", "RenderWareSheet", 220, 8, 200, 94},
+          {ckEdit, "RwxProtoName", "", "", "RenderWareSheet", 220, 110, 190, 21},
+          {ckEdit, "RwxTransPrecision", "", "", "RenderWareSheet", 220, 140, 40, 21},
+          {ckGroupBox, "RwxCommentsGroup", "Comments", "", "RenderWareSheet", 220, 400, 200, 170},
+          {ckMemo, "RwxMemo", "", "", "RwxCommentsGroup", 8, 44, 184, 120},
+          {ckSpeedButton, "RwxHelp", "", "Get Help on writing RenderWare files", "RenderWareSheet", 380, 580, 30, 26},
+          {ckTabSheet, "SoftimageSheet", "Softimage", "", "PageControl1"},
+          {ckEdit, "XsiAuthorName", "", "", "SoftimageSheet", 220, 16, 190, 21},
+          {ckSpeedButton, "XsiHelp", "", "Get Help on writing Viewpoint files", "SoftimageSheet", 380, 580, 30, 26},
+          {ckTabSheet, "ViewpointSheet", "Viewpoint", "", "PageControl1"},
+          {ckEdit, "MtxAuthorName", "", "", "ViewpointSheet", 220, 16, 190, 21},
+          {ckSpeedButton, "MtxHelp", "", "Get Help on writing Viewpoint files", "ViewpointSheet", 380, 580, 30, 26},
+          {ckTabSheet, "VrmlSheet", "VRML", "", "PageControl1"},
+          {ckGroupBox, "Vrml1Group", "Write VRML 1 Nodes", "", "VrmlSheet", 8, 8, 200, 50},
+          {ckGroupBox, "Vrml2Group", "Write VRML 2 Nodes", "", "VrmlSheet", 8, 64, 200, 190},
+          {ckSpeedButton, "VrmlHelp", "", "Get Help on writing VRML files", "VrmlSheet", 380, 580, 30, 26},
+          {ckTabSheet, "X3dSheet", "X3D", "", "PageControl1"},
+          {ckSpeedButton, "X3dHelp", "", "Get Help on writing VRML files", "X3dSheet", 380, 580, 30, 26},
+          {ckTabSheet, "XglSheet", "XGL / ZGL", "", "PageControl1"},
+          {ckSpeedButton, "XglHelp", "", "Get Help on writing Viewpoint files", "XglSheet", 380, 580, 30, 26},
+      });
+  const char* edits[][2] = {{"KerkytheaDirectionalGroup", "Directional"}, {"KerkytheaPointGroup", "Point"},
+                            {"KerkytheaSpotGroup", "Spot"}};
+  for (auto& group : edits) {
+    int top = 20;
+    for (const char* what : {"Multiplier", "FallOff", "HotSpot", "Radius"}) {
+      const std::string name = std::string("Kerkythea") + group[1] + what;
+      BuildControls(this, {{ckEdit, name.c_str(), "", "", group[0], 300, top, 90, 21}});
+      top += 24;
+    }
+  }
+  BuildControls(this, {{ckEdit, "KerkytheaSpotHotFraction", "", "", "KerkytheaSpotGroup", 300, 116, 90, 21}});
+  Buttons_And_Lists();
+  C<TEdit>("LightscapeBlockName")->SetMaxLength(79);
+  C<TEdit>("RwxProtoName")->SetMaxLength(79);
+}
+
+// ---- the scale factor page -----------------------------------------------------------------------
+
+void TExportDialog::ShowOSF() {
+  TVexaBase* v = core();
+  tag_OBJECT_DATA* m = v->currentModel;
+  const int dz = v->dropZerosDisplay;
+  // A triple whose values are all below 0.01 shows nine decimals.
+  auto triple = [&](const char* const names[3], const double values[3], bool comma) {
+    const bool small = std::fabs(values[0]) < 0.01 && std::fabs(values[1]) < 0.01 && std::fabs(values[2]) < 0.01;
+    for (int k = 0; k < 3; ++k) {
+      const TMy_AnsiString text = small    ? v->FormatShowFloat(dz, 9, values[k])
+                                  : comma ? v->FormatCommaFloat(dz, 6, values[k])
+                                          : v->FormatShowFloat(dz, 6, values[k]);
+      C<TEdit>(names[k])->SetText(text.c_str());
+    }
+  };
+  const char* mins[3] = {"MinX", "MinY", "MinZ"};
+  const char* maxs[3] = {"MaxX", "MaxY", "MaxZ"};
+  const char* factors[3] = {"OsfX", "OsfY", "OsfZ"};
+  const char* centre[3] = {"DcpX", "DcpY", "DcpZ"};
+  const char* sizes[3] = {"ScaledX", "ScaledY", "ScaledZ"};
+  const char* centres[3] = {"CenterX", "CenterY", "CenterZ"};
+  triple(mins, m->modelMin, true);
+  triple(maxs, m->modelMax, true);
+  triple(factors, v->outputScale, false);
+  for (int k = 0; k < 3; ++k)
+    C<TEdit>(centre[k])->SetText(v->FormatShowFloat(dz, 9, m->outputCentre[k]).c_str());
+  double size[3], middle[3];
+  for (int k = 0; k < 3; ++k) {
+    size[k] = std::fabs(m->modelMax[k] - m->modelMin[k]) * v->outputScale[k];
+    middle[k] = ((m->modelMin[k] + m->modelMax[k]) * 0.5 - m->drawingCentre[k]) * v->outputScale[k];
+  }
+  triple(sizes, size, true);
+  triple(centres, middle, true);
+}
+
+void TExportDialog::GetVertexPrecision() {
+  TVexaBase* v = core();
+  struct {
+    const char* edit;
+    int* setting;
+    int fallback, lowest;
+  } rows[4] = {{"VertOutPrecision", &v->vertOutPrecision, 6, 0},
+               {"NormOutPrecision", &v->normOutPrecision, 4, 2},
+               {"UvOutPrecision", &v->uvOutPrecision, 4, 2},
+               {"AttrOutPrecision", &v->attrOutPrecision, 4, 2}};
+  for (auto& row : rows) {
+    int value = 0;
+    if (!ReadWhole(Text(row.edit), &value)) value = row.fallback;
+    value = std::abs(value);
+    if (value < row.lowest) value = row.lowest;
+    if (value > 15) value = 15;
+    *row.setting = value;
+  }
+}
+
+// ---- the format pages' read-backs ----------------------------------------------------------------
+
+void TExportDialog::GetCableModOut() {
+  const int i = C<TComboBox>("CableModUnits")->ItemIndex();
+  if (i < 0) return;
+  lastComboIndex[2] = i;
+  core()->cableModUnits = i;
+}
+
+void TExportDialog::GetDirectxOut() {
+  Copy_Whole(core()->directxFramePrefix, Text("X_FramePrefixName"));
+  Copy_Whole(core()->directxMaterialPrefix, Text("X_MaterialPrefixName"));
+}
+
+void TExportDialog::GetDxfOut() {
+  Copy_Cut(core()->dxfPrimaryFont, Text("DxfPrimaryFont"));
+  Copy_Cut(core()->dxfBigFont, Text("DxfBigFont"));
+}
+
+void TExportDialog::GetLsOut() {
+  TVexaBase* v = core();
+  v->lightscapeOutputAsBlock = Box("LightscapeFileType")->Checked() ? 1 : 0;
+  v->lightscapeCenterBlock = Box("LightscapeCenterBlock")->Checked() ? 1 : 0;
+  v->lightscapeLayerDefault = Box("LightscapeLayerDefault")->Checked() ? 1 : 0;
+  Copy_Cut(pending_export::lightscapeBlockName, Text("LightscapeBlockName"));
+  for (const TComboRow& row : kCombos)
+    if (row.slot >= 6 && row.slot <= 8) {
+      const int i = C<TComboBox>(row.name)->ItemIndex();
+      if (i >= 0) lastComboIndex[row.slot] = i, v->*row.setting = i;
+    }
+}
+
+void TExportDialog::GetMayaOut() {
+  TVexaBase* v = core();
+  Copy_Cut(v->mayaVersion, Text("MayaVersion"));
+  for (const TComboRow& row : kCombos)
+    if (row.slot >= 9 && row.slot <= 11) {
+      const int i = C<TComboBox>(row.name)->ItemIndex();
+      if (i >= 0) lastComboIndex[row.slot] = i, v->*row.setting = i;
+    }
+}
+
+void TExportDialog::GetRwxOut() {
+  TVexaBase* v = core();
+  Copy_Cut(v->rwxProtoName, Text("RwxProtoName"));
+  int precision = 0;
+  if (!ReadWhole(Text("RwxTransPrecision"), &precision)) precision = 10;
+  precision = std::abs(precision);
+  v->rwxPrecision = precision > 15 ? 15 : precision;
+  if (!v->rwxNameList) return;
+  v->rwxNameList->Clear();
+  TStrings* lines = C<TMemo>("RwxMemo")->Lines();
+  for (int i = 0; i < lines->Count(); ++i)
+    if (!lines->Strings(i).str().empty()) v->rwxNameList->Add(lines->Strings(i).c_str());
+}
+
+void TExportDialog::GetMtxOut() {
+  if (C<TTabSheet>("ViewpointSheet")->TabVisible()) Copy_Whole(core()->exportAuthorName, Text("MtxAuthorName"));
+}
+
+void TExportDialog::GetXsiOut() {
+  if (C<TTabSheet>("SoftimageSheet")->TabVisible()) Copy_Whole(core()->exportAuthorName, Text("XsiAuthorName"));
+}
+
+void TExportDialog::GetKerkytheaOut() {
+  TVexaBase* v = core();
+  auto read = [this](const char* edit, double fallback) {
+    double value = 0;
+    return ReadNumber(Text(edit).c_str(), &value) ? value : fallback;
+  };
+  for (auto [edit, setting] : {std::pair{"KerkytheaDirectionalMultiplier", &v->kerkytheaDirectionalMultiplier},
+                               std::pair{"KerkytheaPointMultiplier", &v->kerkytheaPointMultiplier},
+                               std::pair{"KerkytheaSpotMultiplier", &v->kerkytheaSpotMultiplier}}) {
+    const double m = read(edit, 1.0);
+    *setting = m <= 0 ? 0.1 : m;
+  }
+  struct {
+    const char* edit;
+    double* setting;
+    double lowest;
+  } angles[6] = {{"KerkytheaDirectionalFallOff", &v->kerkytheaDirectionalFallOff, 1},
+                 {"KerkytheaDirectionalHotSpot", &v->kerkytheaDirectionalHotSpot, 0.01},
+                 {"KerkytheaPointFallOff", &v->kerkytheaPointFallOff, 1},
+                 {"KerkytheaPointHotSpot", &v->kerkytheaPointHotSpot, 0.01},
+                 {"KerkytheaSpotFallOff", &v->kerkytheaSpotFallOff, 1},
+                 {"KerkytheaSpotHotSpot", &v->kerkytheaSpotHotSpot, 0.01}};
+  for (auto& a : angles) *a.setting = std::fmin(std::fmax(read(a.edit, 1), a.lowest), 180.0);
+  for (const TComboRow& row : kCombos)
+    if (row.slot >= 3 && row.slot <= 5) {
+      const int i = C<TComboBox>(row.name)->ItemIndex();
+      if (i >= 0) lastComboIndex[row.slot] = i, v->*row.setting = i;
+    }
+  v->kerkytheaSpotHotFraction = std::fmin(std::fmax(read("KerkytheaSpotHotFraction", 1), 0.01), 1.0);
+  for (auto [edit, setting] : {std::pair{"KerkytheaDirectionalRadius", &v->kerkytheaDirectionalRadius},
+                               std::pair{"KerkytheaPointRadius", &v->kerkytheaPointRadius},
+                               std::pair{"KerkytheaSpotRadius", &v->kerkytheaSpotRadius}})
+    *setting = std::fabs(read(edit, 0.2));
+}

@@ -1,0 +1,27 @@
+#include "ui/forms/form_fit.h"
+
+#include "app/vexabase.h"
+#include "platform/vcl/forms.h"
+
+void Fit_Form_To_Monitor(TVexaBase& v, TForm* form, int designHeight, int designWidth, bool position) {
+  int h = 0, w = 0;
+  v.Adjust_Form_Size_For_AutoScroll(form, designHeight, designWidth, &h, &w);
+  if (h > 0 && h != form->Height()) form->SetHeight(h);
+  if (w > 0 && w != form->Width()) form->SetWidth(w);
+  if (!position) return;
+  int left = form->Left(), top = form->Top();
+  v.Adjust_Form_Position_On_Monitor(form, form->Height(), form->Width(), &left, &top);
+  if (left != form->Left()) form->SetLeft(left);
+  if (top != form->Top()) form->SetTop(top);
+}
+
+void Refit_Form_After_Move(TVexaBase& v, TForm* form, tag_MONITOR_DATA& monitor, int designHeight, int designWidth) {
+  tag_MONITOR_DATA now = {};
+  const bool read = v.Get_Monitor_Data(form, &now) != 0;
+  // Still on the same monitor: nothing to do.
+  if (read && now.left == monitor.left && now.right == monitor.right && now.top == monitor.top &&
+      now.bottom == monitor.bottom)
+    return;
+  if (read) monitor = now;
+  Fit_Form_To_Monitor(v, form, designHeight, designWidth, true);
+}

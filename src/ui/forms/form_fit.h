@@ -1,0 +1,15 @@
+// Keeping a dialog on its monitor: the design size fitted to the monitor's
+// work area, and the refit after the user moved or sized the window.
+#pragma once
+
+#include "model/records.h"
+
+class TForm;
+class TVexaBase;
+
+// Fits the design size to the form's monitor; with `position` also moves the
+// form inside that monitor.
+void Fit_Form_To_Monitor(TVexaBase& v, TForm* form, int designHeight, int designWidth, bool position);
+// After a move or resize: refits when the form is on another monitor than
+// `monitor` (which then takes the new one's data).
+void Refit_Form_After_Move(TVexaBase& v, TForm* form, tag_MONITOR_DATA& monitor, int designHeight, int designWidth);

@@ -1,0 +1,421 @@
+// "Save With Options" without a display: the type list, the pages and rows
+// each type offers, the rules between boxes, the read-backs with their
+// fallbacks and clamps, and clicks in context-help mode.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "export_fixture.h"
+#include "export/pending_export.h"
+#include "io/formattables.h"
+#include "io/iotypes.h"
+#include "ui/form_registry.h"
+
+namespace {
+
+// Every stored integer and double setting, and the few unstored ones.
+std::vector<double> Settings(TVexaBase& v) {
+  std::vector<double> all;
+#define VEXA_KEEP(pos, name, def) all.push_back(double(v.name));
+  VEXA_FLAGS(VEXA_KEEP)
+  VEXA_DOUBLES(VEXA_KEEP)
+#undef VEXA_KEEP
+  for (int x : {v.saveAsBoundingBoxes, v.writeOneBlockPerFile, v.textureOverwrite, v.textureFormat}) all.push_back(x);
+  for (double f : v.outputScale) all.push_back(f);
+  return all;
+}
+
+}  // namespace
+
+TEST_F(ExportTest, TypeListReplacesAnUnlistedTypeAndFollowsTheExportList) {
+  core->outputType = kOutDemToBinary;  // never listed
+  Open();
+  EXPECT_EQ(core->outputType, kOut3dmfAscii);
+  EXPECT_EQ(core->exportFileKind, Output_Type_Kind(kOut3dmfAscii));
+  TComboBox* combo = Get<TComboBox>("ExportCombo");
+  EXPECT_EQ(combo->ItemIndex(), 0);
+  EXPECT_EQ(combo->Items()->Strings(combo->Items()->Count() - 1).str().rfind("ZGL", 0), 0u);
+  for (int hidden : {kOutDemToBinary, kOutBmp, kOutDemToAscii, kOutMayaRtg, kOutThumbnail, kOutLas, kOutVistaPro})
+    for (int i = 0; i < core->outLabelCount; ++i) EXPECT_NE(core->outComboTypes[i], hidden);
+
+  // "Use Export List" with an empty list offers Imagine 2 alone.
+  std::memset(core->outTypeShown, 0, sizeof core->outTypeShown);
+  Tick("FileTypeDisplay", true);
+  EXPECT_EQ(core->useExportList, 1);
+  ASSERT_EQ(combo->Items()->Count(), 1);
+  EXPECT_EQ(combo->Items()->Strings(0).str().rfind("Imagine 2 (huge objects)", 0), 0u);
+  EXPECT_EQ(core->outTypeShown[kOutImagine2], 1);
+  EXPECT_EQ(core->outputType, kOutImagine2);
+}
+
+TEST_F(ExportTest, EachTypeShowsItsPageAndItsRows) {
+  core->avatarOut = 1;
+  Open();
+  struct Case {
+    int type;
+    const char* page;  // "" none
+    const char* shown;
+    const char* hidden;
+  } cases[] = {
+      {kOutObj, "", "WriteOneLayerPerFile LessPivotPoint ObjGroupName SaveLines QuadFace UV TexturePath CopyTextures "
+                    "VertexNormals WriteMaterialFile WriteScaleFactorFile",
+       "OneObject Avatar DoubleSided EmbedTextures"},
+      {kOutStlAscii, "", "WriteOneLayerPerFile OneObject", "SaveLines UV CopyTextures QuadFace"},
+      {kOutSculpt, "", "WriteOneBlockPerFile SaveLines", "QuadFace UV OneObject"},
+      {kOutRwx, "RenderWareSheet", "OneObject DoubleSided Avatar SaveAsBoundingBox ForWorldsPlayer QuadFace UV CopyTextures",
+       "TexturePath VertexNormals AVLocationGroup"},
+      {kOutXgl, "XglSheet", "OneObject DoubleSided SavePointCloud VColorDivide SaveLines Avatar HierarchyOutput UV "
+                            "VertexNormals AVLocationGroup",
+       "CopyTextures TexturePath QuadFace"},
+      {kOutZgl, "XglSheet", "UV VertexNormals", "CopyTexturesGroup"},
+      {kOutVrml2, "VrmlSheet", "EmbedTextures EmbedCount UV TexturePath VertexColors", "VrmlElevationGrid WhiteBase"},
+      {kOutModo, "", "LxoCameraSunlight LxoWithJoints VertexRgb", "AVLocationGroup"},
+      {kOutDxf, "DxfSheet", "ByColor Lightscape TextAsText", "UV"},
+      {kOutTrueSpaceAscii, "", "OneObject UV TexturePath", "Avatar ForAW"},
+      {kOutDirectX, "", "X_FramePrefixGroup WhiteBase", "WriteAnim"},  // no avatar page
+      {kOutXaml, "", "DoubleSided UV TexturePath PartialPath WhiteBase XamlParentGroup", "CopyTextures_Overwrite9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    Choose(c.type);
+    EXPECT_EQ(core->outputType, c.type);
+    EXPECT_EQ(core->exportFileKind, Output_Type_Kind(c.type));
+    EXPECT_EQ(Get<TPageControl>("PageControl1")->ActivePage(), Get<TTabSheet>("OsfSheet"));
+    for (const char* page : exportdlg::kFormatPages)
+      EXPECT_EQ(Get<TTabSheet>(page)->TabVisible(), std::string(page) == c.page) << page;
+    std::string names = c.shown;
+    for (size_t at = 0, end; at < names.size(); at = end + 1) {
+      end = names.find(' ', at);
+      if (end == std::string::npos) end = names.size();
+      const std::string n = names.substr(at, end - at);
+      EXPECT_TRUE(Get(n.c_str())->Visible()) << n;
+    }
+    names = c.hidden;
+    for (size_t at = 0, end; at < names.size(); at = end + 1) {
+      end = names.find(' ', at);
+      if (end == std::string::npos) end = names.size();
+      const std::string n = names.substr(at, end - at);
+      if (TControl* control = dlg->Find<TControl>(n.c_str())) {
+        EXPECT_FALSE(control->Visible() && control->Parent()->Visible()) << n;
+      }
+    }
+  }
+  // XYZ swaps the whole column for its own group.
+  Choose(kOutXyz);
+  EXPECT_FALSE(Get("FlagsGroup")->Visible());
+  EXPECT_TRUE(Get("XyzGroup")->Visible());
+}
+
+TEST_F(ExportTest, BoxesThatExcludeEachOther) {
+  core->writeOneLayerPerFile = core->writeOneBlockPerFile = 1;  // both on: only the layer one stays
+  core->copyTexturesOnSave = 0;
+  core->texturePathOut = 1;
+  Open();
+  EXPECT_EQ(core->writeOneBlockPerFile, 0);
+  Choose(kOutObj);
+  Tick("WriteOneBlockPerFile", true);
+  EXPECT_FALSE(Get<TCheckBox>("WriteOneLayerPerFile")->Checked());
+  EXPECT_EQ(core->writeOneLayerPerFile, 0);
+  Tick("WriteOneLayerPerFile", true);
+  EXPECT_EQ(core->writeOneBlockPerFile, 0);
+
+  // Copying textures clears and disables the path boxes; unticking it
+  // enables them again without ticking them.
+  Tick("PartialPath", true);
+  Tick("CopyTextures", true);
+  EXPECT_EQ(core->texturePathOut, 0);
+  EXPECT_EQ(core->partialPathOut, 0);
+  EXPECT_FALSE(Get("TexturePath")->Enabled());
+  EXPECT_TRUE(Get("CopyTextures_Overwrite2")->Enabled());
+  EXPECT_TRUE(Get("CopyTextures_FormatCombo")->Enabled());
+  Tick("CopyTextures", false);
+  EXPECT_TRUE(Get("TexturePath")->Enabled());
+  EXPECT_FALSE(Get<TCheckBox>("TexturePath")->Checked());
+  EXPECT_FALSE(Get("CopyTextures_FormatCombo")->Enabled());
+  // "Partial" follows "Texture Path"; Lightscape never offers it.
+  EXPECT_FALSE(Get("PartialPath")->Visible());
+  Tick("TexturePath", true);
+  EXPECT_TRUE(Get("PartialPath")->Visible());
+  Choose(kOutLightscape);
+  EXPECT_FALSE(Get("PartialPath")->Visible());
+  Tick("TexturePath", false);
+  Tick("TexturePath", true);
+  EXPECT_FALSE(Get("PartialPath")->Visible());
+
+  // VRML with embedded pictures: no copying and no paths.
+  Choose(kOutVrml1);
+  Tick("EmbedTextures", true);
+  for (const char* n : {"CopyTextures", "TexturePath", "PartialPath"}) EXPECT_FALSE(Get(n)->Enabled()) << n;
+
+  // RenderWare bounding boxes take the texture rows away; no avatar, no boxes.
+  Choose(kOutRwx);
+  Tick("Avatar", true);
+  Tick("SaveAsBoundingBox", true);
+  EXPECT_FALSE(Get("UV")->Visible());
+  EXPECT_FALSE(Get("CopyTextures")->Visible());
+  Tick("Avatar", false);
+  EXPECT_EQ(core->saveAsBoundingBoxes, 0);
+  EXPECT_FALSE(Get("SaveAsBoundingBox")->Visible());
+  EXPECT_TRUE(Get("UV")->Visible());
+
+  // trueSpace (Binary) offers its avatar companions only with the avatar.
+  Choose(kOutTrueSpace);
+  EXPECT_FALSE(Get("ForAW")->Visible());
+  Tick("Avatar", true);
+  EXPECT_TRUE(Get("ForAW")->Visible());
+  EXPECT_TRUE(Get("SaveAsBoundingBox")->Visible());
+
+  // The directional light is a sun or a spot light, never both.
+  Choose(kOutKerkythea);
+  Tick("KerkytheaDirectionalAsSpot", true);
+  EXPECT_EQ(core->kerkytheaDirectionalAs, 2);
+  Tick("KerkytheaDirectionalAsSun", true);
+  EXPECT_FALSE(Get<TCheckBox>("KerkytheaDirectionalAsSpot")->Checked());
+  EXPECT_EQ(core->kerkytheaDirectionalAs, 1);
+
+  // Bit boxes own one bit each.
+  Choose(kOutDxf);
+  Tick("DxfText", false);
+  EXPECT_EQ(core->dxfEntityKinds, 31 & ~2);
+  Choose(kOutVrml2);
+  Tick("VrmlViewpointTop", false);
+  EXPECT_EQ(core->vrmlHeaderNodes, 191);
+  EXPECT_EQ(core->x3dHeaderNodes, 255);
+  Choose(kOutRwx);
+  Tick("RwxNoTexBegin", true);
+  Tick("RwxNoLayerName", true);
+  Tick("RwxNoTexBegin", false);
+  EXPECT_EQ(core->rwxNameFlags, 4);
+}
+
+TEST_F(ExportTest, ThreeDMetafileQuadsAndGridChoice) {
+  core->tdmfGeometryType = 2;  // quads, but the model's chunks have none after this
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->quadCount = 0;
+  Open();
+  EXPECT_EQ(core->tdmfGeometryType, 1);
+  EXPECT_FALSE(Get("TdmfTypeQuad")->Visible());
+  EXPECT_FALSE(Get("quadsPanel")->Visible());
+  Click("Cancel");
+  EXPECT_EQ(core->tdmfGeometryType, 1);
+
+  // A grid offers only "Mesh" while the dialog is open; leaving restores the choice.
+  m->demActive = 1;
+  core->tdmfGeometryType = 3;
+  Open();
+  EXPECT_EQ(core->tdmfGeometryType, 0);
+  EXPECT_FALSE(Get("TdmfTypeTriMesh")->Visible());
+  Click("Cancel");
+  EXPECT_EQ(dlg->ModalResult(), mrCancel);
+  EXPECT_EQ(core->tdmfGeometryType, 3);
+  m->demActive = 0;
+}
+
+TEST_F(ExportTest, ReadBacksFallBackAndClamp) {
+  core->avatarOut = 0;
+  Open();
+  struct Case {
+    const char* edit;
+    const char* text;
+    double* setting;
+    double want;
+  } numbers[] = {
+      {"KerkytheaDirectionalMultiplier", "0", &core->kerkytheaDirectionalMultiplier, 0.1},
+      {"KerkytheaPointMultiplier", "-3", &core->kerkytheaPointMultiplier, 0.1},
+      {"KerkytheaSpotMultiplier", "abc", &core->kerkytheaSpotMultiplier, 1.0},
+      {"KerkytheaDirectionalFallOff", "0.5", &core->kerkytheaDirectionalFallOff, 1},
+      {"KerkytheaPointFallOff", "200", &core->kerkytheaPointFallOff, 180},
+      {"KerkytheaSpotHotSpot", "0", &core->kerkytheaSpotHotSpot, 0.01},
+      {"KerkytheaPointHotSpot", "150", &core->kerkytheaPointHotSpot, 150},  // may exceed its fall-off
+      {"KerkytheaDirectionalRadius", "-2.5", &core->kerkytheaDirectionalRadius, 2.5},
+      {"KerkytheaSpotRadius", "", &core->kerkytheaSpotRadius, 0.2},
+      {"KerkytheaSpotHotFraction", "5", &core->kerkytheaSpotHotFraction, 1},
+  };
+  struct Whole {
+    const char* edit;
+    const char* text;
+    int* setting;
+    int want;
+  } wholes[] = {
+      {"VertOutPrecision", "-20", &core->vertOutPrecision, 15}, {"NormOutPrecision", "1", &core->normOutPrecision, 2},
+      {"UvOutPrecision", "abc", &core->uvOutPrecision, 4},      {"AttrOutPrecision", "0", &core->attrOutPrecision, 2},
+      {"RwxTransPrecision", "-7", &core->rwxPrecision, 7},      {"EmbedCount", "-4", &core->embedTextureOption, 0},
+  };
+  for (const Case& c : numbers) Type(c.edit, c.text);
+  for (const Whole& w : wholes) Type(w.edit, w.text);
+  const std::string prefix79(79, 'p'), font100(100, 'f');
+  Type("X_FramePrefixName", prefix79);
+  Type("X_MaterialPrefixName", prefix79 + "q");  // 80 characters do not fit
+  Type("DxfPrimaryFont", font100);
+  Type("MayaVersion", font100);
+  Get<TMemo>("RwxMemo")->Lines()->SetText("A\n\nB");
+  Click("Cancel");  // every read-back runs on every way out
+  for (const Case& c : numbers) EXPECT_DOUBLE_EQ(*c.setting, c.want) << c.edit << " " << c.text;
+  for (const Whole& w : wholes) EXPECT_EQ(*w.setting, w.want) << w.edit << " " << w.text;
+  EXPECT_EQ(std::string(core->directxFramePrefix), prefix79);
+  EXPECT_EQ(std::string(core->directxMaterialPrefix), "Mat_");
+  EXPECT_EQ(std::string(core->dxfPrimaryFont), font100.substr(0, 79));
+  EXPECT_EQ(std::string(core->mayaVersion), font100.substr(0, 79));
+  ASSERT_EQ(core->rwxNameList->GetCount(), 2);
+  EXPECT_STREQ(core->rwxNameList->GetString(1), "B");
+
+  Open();
+  for (auto [text, vertex, others] : {std::tuple{"1", 1, 2}, std::tuple{"abc", 6, 4}, std::tuple{"0", 0, 2}}) {
+    for (const char* e : {"VertOutPrecision", "NormOutPrecision", "UvOutPrecision", "AttrOutPrecision"}) Type(e, text);
+    Type("RwxTransPrecision", std::string(text) == "1" ? "40" : "abc");
+    Click("Cancel");
+    EXPECT_EQ(core->vertOutPrecision, vertex) << text;
+    EXPECT_EQ(core->normOutPrecision, others) << text;
+    EXPECT_EQ(core->attrOutPrecision, others) << text;
+    EXPECT_EQ(core->rwxPrecision, std::string(text) == "1" ? 15 : 10);
+  }
+}
+
+TEST_F(ExportTest, ScaleFactorPage) {
+  const double lo[3] = {1, 2, 3}, hi[3] = {11, 22, 33};
+  std::memcpy(m->modelMin, lo, sizeof lo);
+  std::memcpy(m->modelMax, hi, sizeof hi);
+  for (double& f : core->outputScale) f = 2;
+  Open();
+  auto shown = [this](const char* edit) { return std::stod(Get(edit)->Text().str()); };
+  EXPECT_EQ(shown("ScaledX"), 20);
+  EXPECT_EQ(shown("ScaledZ"), 60);
+  EXPECT_EQ(shown("CenterY"), 24);
+  Type("DcpX", "0.25"), Type("DcpY", "0.25"), Type("DcpZ", "0.25");
+  Tick("AdjustCenterPoint", true);
+  EXPECT_EQ(shown("CenterX"), 11.5);
+  EXPECT_EQ(shown("CenterZ"), 35.5);
+  EXPECT_EQ(m->drawingCentre[1], 0.25);
+
+  // A triple below 0.01 shows nine decimals; a larger one six, with separators.
+  const double tiny[3] = {1e-7, 0.002, 0.003}, big[3] = {1234.5, 0, 1e-7};
+  std::memcpy(m->modelMin, tiny, sizeof tiny);
+  std::memcpy(m->modelMax, big, sizeof big);
+  dlg->ShowOSF();
+  EXPECT_EQ(Get("MinX")->Text().str(), "0.0000001");
+  EXPECT_EQ(Get("MaxX")->Text().str(), "1,234.5");
+  EXPECT_EQ(Get("MaxZ")->Text().str(), "0");
+
+  Type("SetEdit", "abc");
+  Click("OSFSetTo");
+  EXPECT_EQ(core->outputScale[2], 0.1);
+  EXPECT_EQ(core->outputScaleSetTo, 0.1);
+  Click("ResetOSF");
+  EXPECT_EQ(core->outputScale[0], 1.0);
+  Type("OsfX", "3");
+  Click("CopyXtoYandZ");
+  EXPECT_EQ(core->outputScale[2], 3.0);
+
+  // "Center XY and Z0" puts the lowest point at z = 0.
+  const double box[2][3] = {{0, 0, -5}, {2, 4, 5}};
+  std::memcpy(m->modelMin, box[0], sizeof box[0]);
+  std::memcpy(m->modelMax, box[1], sizeof box[1]);
+  Click("DcpCenterXYZ0");
+  EXPECT_EQ(m->outputCentre[0], 1);
+  EXPECT_EQ(m->outputCentre[2], -5);
+  Click("DcpCenterXYZNoChange");
+  EXPECT_EQ(m->outputCentre[2], 0);
+  Click("DcpReset");
+  EXPECT_EQ(m->outputCentre[1], 0);
+
+  // A factor that is no number: "Cancel" reads 1.0, "Close" keeps the old one.
+  Type("OsfY", "x");
+  Click("Cancel");
+  EXPECT_EQ(core->outputScale[1], 1.0);
+}
+
+TEST_F(ExportTest, CloseLeavesOnlyWhenTheWorkAreaWasCleared) {
+  for (double& f : core->outputScale) f = 2;
+  Open();
+  Type("OsfX", "x");  // typed, never read by "Close"
+  Click("Clear");     // "Do you want to CLEAR your work?" answered No
+  EXPECT_NE(m->firstDXF, nullptr);
+  EXPECT_EQ(dlg->ModalResult(), mrNone);
+  ui.answers.push_back(6);
+  Click("Clear");
+  EXPECT_EQ(m->firstDXF, nullptr);
+  EXPECT_EQ(dlg->ModalResult(), mrOk);
+  EXPECT_EQ(core->outputScale[0], 2);
+}
+
+TEST_F(ExportTest, HelpModeClicksChangeNothing) {
+  Open();
+  struct Case {
+    int type;
+    const char* page;
+  } pages[] = {{kOutObj, "OsfSheet"},         {kOutRwx, "RenderWareSheet"}, {kOutDxf, "DxfSheet"},
+               {kOutKerkythea, "KerkytheaSheet"}, {kOutVrml2, "VrmlSheet"},   {kOutLightscape, "LightscapeSheet"},
+               {kOutXyz, "OsfSheet"}};
+  int clicked = 0;
+  for (const Case& c : pages) {
+    HelpMode(false);
+    Choose(c.type);
+    Get<TPageControl>("PageControl1")->SetActivePage(Get<TTabSheet>(c.page));
+    HelpMode(true);
+    const std::vector<double> before = Settings(*core);
+    for (int i = 0; i < dlg->ComponentCount(); ++i) {
+      auto* control = dynamic_cast<TWinControl*>(dlg->Components(i));
+      const bool toggles = dynamic_cast<TCheckBox*>(control) || dynamic_cast<TRadioButton*>(control);
+      if (!toggles || !control->Showing() || !control->Enabled()) continue;
+      const int topic = exportdlg::kHelpCount ? HelpTopicOf(exportdlg::kHelp, exportdlg::kHelpCount, control->Name()) : -1;
+      ui.events.clear();
+      Simulate::Click(control);
+      ++clicked;
+      if (topic > 0) {
+        EXPECT_TRUE(Shown(topic)) << control->Name().str();
+      }
+      EXPECT_EQ(Settings(*core), before) << control->Name().str();
+    }
+    // The lists go back to their remembered item.
+    Simulate::SelectItem(Get<TComboBox>("ExportCombo"), 0);
+    EXPECT_NE(core->outComboTypes[Get<TComboBox>("ExportCombo")->ItemIndex()], 26) << c.type;
+  }
+  EXPECT_GT(clicked, 60);
+  const std::vector<double> before = Settings(*core);
+  for (auto [button, topic] : {std::pair{"Write", 362}, std::pair{"ResetOSF", 523}, std::pair{"Help", 730},
+                               std::pair{"Clear", 349}, std::pair{"XYZ_Axis_LHS", 1480}}) {
+    ui.events.clear();
+    Click(button);
+    EXPECT_TRUE(Shown(topic)) << button;
+  }
+  EXPECT_EQ(Settings(*core), before);
+  // The toggle leaves the mode and the boxes show the core again.
+  Click("ContextHelp");
+  EXPECT_EQ(core->helpMode, 0);
+  EXPECT_EQ(Get<TCheckBox>("X_FramePrefixUse")->Checked(), core->xFramePrefixUse != 0);
+}
+
+TEST_F(ExportTest, AuthorNameSurvivesATypeChange) {
+  Open();
+  Choose(kOutViewpoint);
+  Type("MtxAuthorName", "Ada");
+  Choose(kOutXsi);
+  EXPECT_STREQ(core->exportAuthorName, "Ada");
+  Type("XsiAuthorName", "Bob");
+  Choose(kOutViewpoint);  // leaves with the Viewpoint page: its text is kept
+  Click("Cancel");
+  EXPECT_STREQ(core->exportAuthorName, "Ada");
+
+  // Each new model proposes its own names.
+  Open();
+  EXPECT_STREQ(pending_export::lightscapeBlockName, "Bridge");
+  EXPECT_STREQ(core->rwxProtoName, "Bridge");
+}
+
+// After the save box chose another type, leaving the dialog sets the type
+// back to the list's and derives its export flags again.
+TEST_F(ExportTest, ExportFlagsFollowTheTypeAfterASave) {
+  Open();
+  Choose(kOutStlAscii);
+  core->outputType = kOutObj;  // as the save box leaves it
+  core->Set_exportFlag();
+  Click("Cancel");
+  EXPECT_EQ(core->outputType, kOutStlAscii);
+  EXPECT_EQ(core->exportFileKind, Output_Type_Kind(kOutStlAscii));
+}
+
+TEST_F(ExportTest, RunnerAndRegisteredForm) {
+  Register_Export_Form();
+  IVexaForm* form = MakeRegisteredForm("ExportDlg", 0);
+  ASSERT_NE(dynamic_cast<TExportDialog*>(form), nullptr);
+  delete form;
+}
