@@ -147,7 +147,7 @@ void TExportDialog::FileTypeDisplayClick() {
 }
 
 void TExportDialog::EditExportListClick() {
-  pending_export::Cm_Prefs_Options_File_Formats_To_Display(*core());
+  core()->Cm_Prefs_Options_File_Formats_To_Display();
   if (core()->helpMode) {
     Set_All_Radio_Buttons();
     return;
@@ -403,8 +403,8 @@ void TExportDialog::Wire() {
       Close_With(mrOk);
     };
   };
-  leaveFor("ClearImport", pending_export::Cm_File_Open_New);
-  leaveFor("ClearText", pending_export::Cm_File_New_Text);
+  leaveFor("ClearImport", [](TVexaBase& core) { core.Cm_File_Open_New(); });
+  leaveFor("ClearText", [](TVexaBase& core) { core.Cm_File_New_Text(); });
   leaveFor("ClearModel", [](TVexaBase& core) { core.Cm_File_New_Model(); });
   C<TSpeedButton>("ContextHelp")->OnClick = [this, v](TObject*) {
     if (!v->helpMode) {
