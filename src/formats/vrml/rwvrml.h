@@ -2,7 +2,12 @@
 // the global `rwvrml`; a shell until its subsystem fills it in.
 #pragma once
 
+#include <cstdint>
+
 class TVexaBase;
+struct TLayerTreeNode;
+struct tag_DXF_DATA;
+struct tag_DXF_LAYER;
 
 class TRwvrml {
 public:
@@ -10,6 +15,8 @@ public:
   ~TRwvrml() = default;
   TRwvrml(const TRwvrml&) = delete;
   TRwvrml& operator=(const TRwvrml&) = delete;
+
+#include "formats/vrml/vrml_writer.inc"
 
 private:
   TVexaBase* vexa_;
