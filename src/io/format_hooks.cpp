@@ -66,7 +66,7 @@ int TVexaBase::Check_If_VistaPro(uint64_t) {  // rwdem->Is_It_VistaPro
   identifyingFile = 1;
   return 0;
 }
-int TVexaBase::Check_If_VRML(uint64_t) { return 0; }       // rwvrml->Is_It_VRML (no memory buffer)
+int TVexaBase::Check_If_VRML(uint64_t h) { return rwvrml ? rwvrml->Is_It_VRML(h) : 0; }
 int TVexaBase::Check_If_Wavefront(uint64_t h) { return rwwft ? rwwft->Is_It_Wavefront(h) : 0; }
 int TVexaBase::Check_If_XSI(uint64_t h) { return rwxsi ? rwxsi->Is_It_XSI(h) : 0; }
 int TVexaBase::Check_If_XYZ(uint64_t h) { return rwdxf ? rwdxf->Is_It_XYZ(h) : 0; }
@@ -99,7 +99,7 @@ const tag_MATCH_ROW kMatchRows[] = {
     {{".cob", ".coa", ".scn"}, VEXA_TEST(Check_If_trueSpace), 6, 7},
     {{".geo"}, VEXA_TEST(Check_If_VideoScape), 3, 4},
     {{".ddf"}, VEXA_TEST(Check_If_ISO8211), 26, 30},
-    {{".wrl"}, VEXA_TEST(Check_If_VRML), 15, 19},
+    {{".wrl"}, VEXA_TEST(Check_If_VRML), kKindVrml, kInVrml},
     {{".obj"}, VEXA_TEST(Check_If_Wavefront), 7, 8},
     {{".xyz"}, VEXA_TEST(Check_If_XYZ), 17, 20},
 };
@@ -135,6 +135,9 @@ void Read_Kind_XGL(TVexaBase&, const char* path) {
 }
 void Read_Kind_Sculpt(TVexaBase&, const char* path) {
   if (rwsc) rwsc->Read_SC_File(path);
+}
+void Read_Kind_VRML(TVexaBase&, const char* path) {
+  if (rwvrml) rwvrml->Read_VRML_File(path);
 }
 void Read_Kind_RWX(TVexaBase&, const char* path) {
   if (rwrwx) rwrwx->Read_RWX_File(path);
@@ -234,7 +237,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 12 rwdem->Read_USGS_1_Degree_DEM_File
     Reader_Not_Built,  // 13 the core's Read_inputMap8_File
     Reader_Not_Built,  // 14 the core's Read_inputMap8_File
-    Reader_Not_Built,  // 15 rwvrml->Read_VRML_File
+    Read_Kind_VRML,    // 15 rwvrml->Read_VRML_File
     nullptr,           // 16 POV-Ray: written only
     Read_Kind_XYZ,     // 17 rwdxf->Read_XYZ_No_Mesh_File for input type 31, else Read_XYZ_File
     Reader_Not_Built,  // 18 rwrbs->Read_RBS_File

@@ -1,3 +1,257 @@
+// The VRML reader's driver: the content test, the read from a path to
+// finished layers, and the passes after the build (axis turn, cameras,
+// lights, layer names).
 #include "formats/vrml/rwvrml.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/mesh/mesh_common.h"
+#include "formats/vrml/rwvrml_walk.h"
+#include "io/filescope.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+
 TRwvrml* rwvrml = nullptr;
+
+TRwvrml::TRwvrml(TVexaBase* core) : vexa_(core) {}
+TRwvrml::~TRwvrml() = default;
+
+int TRwvrml::Header_Version(const char* text, int64_t size) {
+  // The first line that is not empty.
+  int64_t at = 0;
+  while (at < size) {
+    int64_t end = at;
+    while (end < size && text[end] != '\n' && text[end] != '\r') ++end;
+    if (end > at) {
+      const char* line = text + at;
+      const int64_t len = end - at;
+      if (len >= 16 && my_strnicmp(line, "#VRML V1.0 ascii", 16) == 0) return 0;
+      if (len >= 15 && my_strnicmp(line, "#VRML V2.0 utf8", 15) == 0) return 1;
+      if (len >= 18 && std::memcmp(line, "\xEF\xBB\xBF", 3) == 0 && my_strnicmp(line + 3, "#VRML V2.0 utf8", 15) == 0)
+        return 1;
+      return -1;
+    }
+    at = end + 1;
+  }
+  return -1;
+}
+
+int TRwvrml::Is_It_VRML(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  if (!stream) return 0;
+  v.MyFileRewind(stream, nullptr);
+  v.lastReadChar = 0;
+  // The first non-empty line, as the line reader gives it.
+  for (int i = 0; i < 1000 && v.lastReadChar != -1; ++i) {
+    v.lineBuffer[0] = 0;
+    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), nullptr);
+    v.lineBuffer[sizeof v.lineBuffer - 1] = 0;
+    if (!v.lineBuffer[0]) continue;
+    const int version = Header_Version(v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
+    v.MyFileRewind(stream, nullptr);
+    if (version < 0) return 0;
+    vrmlVersion = version;
+    return 1;
+  }
+  v.MyFileRewind(stream, nullptr);
+  return 0;
+}
+
+void TRwvrml::Do_vrmlSetup() {
+  lineNumber = 0;
+  currentNode = nullptr;
+  expectedFieldType = kSFNode;
+  defName[0] = useName[0] = 0;
+  protoReplayDepth = 0;
+  replaying.clear();
+  instances_.clear();
+  inlineDepth = 0;
+  openFiles.clear();
+  nodeList.clear();
+  defList.clear();
+  protoList.clear();
+  retiredProtos_.clear();
+  roots.clear();
+  stopped_ = false;
+}
+
+void TRwvrml::Do_vrmlCleanup() {
+  Do_vrmlSetup();
+  nodeList.shrink_to_fit();
+}
+
+namespace {
+// VRML's Y-up to the model's Z-up: (x, y, z) becomes (x, -z, y).
+void Turn(double* p) {
+  const double y = p[1], z = p[2];
+  p[1] = -z;
+  p[2] = y;
+}
+void Turn(float* p) {
+  const float y = p[1], z = p[2];
+  p[1] = -z;
+  p[2] = y;
+}
+
+// Axis and angle of the rotation part of m.
+void Axis_Angle(const vrml::Mat& m, float* out) {
+  const double trace = m.m[0][0] + m.m[1][1] + m.m[2][2];
+  const double angle = std::acos(std::clamp((trace - 1) / 2, -1.0, 1.0));
+  double x = m.m[2][1] - m.m[1][2], y = m.m[0][2] - m.m[2][0], z = m.m[1][0] - m.m[0][1];
+  double len = std::sqrt(x * x + y * y + z * z);
+  if (len < 1e-9) {
+    if (angle < 1e-6) {
+      x = 0, y = 0, z = 1, len = 1;
+    } else {
+      // A half turn: the axis is the column of the largest diagonal.
+      int k = 0;
+      for (int i = 1; i < 3; ++i)
+        if (m.m[i][i] > m.m[k][k]) k = i;
+      double a[3];
+      for (int i = 0; i < 3; ++i) a[i] = (m.m[i][k] + (i == k ? 1 : 0)) / 2;
+      x = a[0], y = a[1], z = a[2];
+      len = std::sqrt(x * x + y * y + z * z);
+    }
+  }
+  out[0] = float(x / len), out[1] = float(y / len), out[2] = float(z / len), out[3] = float(angle);
+}
+
+bool Near(const float* a, const float* b, int n, double eps) {
+  for (int k = 0; k < n; ++k)
+    if (!(std::fabs(double(a[k]) - b[k]) < eps)) return false;
+  return true;
+}
+}  // namespace
+
+void TRwvrml::Read_VRML_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  if (!path || !*path) return;
+  tag_INMEM_BUFFER buf = {};
+  TReadScope file(v, path, &buf);
+  if (!file) return;
+  v.inputFileSize = file.Size();
+  if (!Is_It_VRML(file.Handle())) return;
+  std::vector<uint8_t> copy;
+  const uint8_t* data = nullptr;
+  int64_t size = 0;
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  file.Load();
+  if (!Mesh_Whole_File(v, file, &copy, &data, &size, "VRML")) return;
+  Mesh_InMsg(v, "Reading VRML File");
+  Do_vrmlSetup();
+  v.vrmlFaceColor = 0;
+  char* real = realpath(path, nullptr);
+  const std::string canonical = real ? real : path;
+  std::free(real);
+  openFiles.push_back(canonical);
+  const size_t slash = canonical.find_last_of('/');
+  topFolder = slash == std::string::npos ? std::string(".") : canonical.substr(0, slash);
+
+  tag_VRML_SOURCE src;
+  src.text = reinterpret_cast<const char*>(data);
+  src.size = size;
+  Read_VRML_Line(src);  // the header line is never tokenised
+  src.line.clear();
+  Do_Read_File(src, 1, &roots);
+  file.Close();
+
+  tag_OBJECT_DATA* m = v.currentModel;
+  const int keptKind = v.importFileKind;
+  v.importFileKind = kKindVrml;
+  vrml::TVrmlBuild build(*this, v);
+  // A world that did not parse builds nothing: a held model stays as it was.
+  const bool built = !stopped_ && !v.errorCount && build.Run(roots);
+  v.importFileKind = keptKind;
+  const std::vector<tag_DXF_DATA*>& made = build.Made();
+  if (built) {
+    Mesh_InMsg(v, "Building Geometry");
+    // The model's axes: every vertex turned, every face's first and third
+    // corners exchanged so that it keeps facing the same way.
+    for (tag_DXF_DATA* c : made) {
+      for (int i = 0; c->vertexs && i < c->vertexCount; ++i) {
+        tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+        double q[3] = {p->x, p->y, p->z};
+        Turn(q);
+        p->x = q[0], p->y = q[1], p->z = q[2];
+      }
+      for (int i = 0; c->faces && i < c->faceCount; ++i) {
+        tag_CONNECT* f = v.Get_Connect(c->faces, i);
+        std::swap(f->verts[0], f->verts[2]);
+        std::swap(f->uv[0], f->uv[2]);
+        std::swap(f->colors[0], f->colors[2]);
+        std::swap(f->normals[0], f->normals[2]);
+        for (auto& n : f->normals) Turn(n);
+        v.Check_Face_Edge_Vertex_Order(f, c);
+      }
+    }
+    std::vector<tag_DXF_LAYER*> turned;
+    for (tag_DXF_DATA* c : made)
+      if (c->layer && std::find(turned.begin(), turned.end(), c->layer) == turned.end()) {
+        turned.push_back(c->layer);
+        Turn(c->layer->jointValues);
+        Turn(c->layer->position);
+        c->layer->used = c->layer->display = 1;
+      }
+    // Cameras from the viewpoints.
+    for (const vrml::Camera& vc : build.Cameras()) {
+      tag_SCENE_CAMERA* c = v.Alloc_Scene_Camera();
+      if (!c || v.errorCount) break;
+      vrml::Mat t = vrml::Mat::Identity(), ti = vrml::Mat::Identity();
+      t.m[1][1] = 0, t.m[1][2] = -1, t.m[2][1] = 1, t.m[2][2] = 0;
+      ti.m[1][1] = 0, ti.m[1][2] = 1, ti.m[2][1] = -1, ti.m[2][2] = 0;
+      Axis_Angle(t * vc.rotation * ti, c->orientation);
+      c->fieldOfView = vc.fieldOfView;
+      std::copy(vc.position, vc.position + 3, c->position);
+      Turn(c->position);
+      my_strcpy(c->name, sizeof c->name, vc.name);
+    }
+    // Lights; a light like an earlier one of its kind, at about its place, is
+    // the same light written twice.
+    const std::vector<vrml::Light>& lights = build.Lights();
+    const double merge = std::fabs(double(v.vrmlLightsMergeDistance));
+    for (size_t i = 0; i < lights.size(); ++i) {
+      const vrml::Light& l = lights[i];
+      bool duplicate = false;
+      for (size_t k = 0; k < i && !duplicate; ++k) {
+        const vrml::Light& e = lights[k];
+        duplicate = e.kind == l.kind && Near(&e.ambient, &l.ambient, 1, 1e-6) &&
+                    Near(e.attenuation, l.attenuation, 3, 1e-6) && Near(&e.beamWidth, &l.beamWidth, 1, 1e-6) &&
+                    Near(e.color, l.color, 3, 1e-6) && Near(&e.cutOff, &l.cutOff, 1, 1e-6) &&
+                    Near(e.direction, l.direction, 3, 1e-6) && Near(e.location, l.location, 3, merge + 1e-12) &&
+                    Near(&e.radius, &l.radius, 1, 1e-6);
+      }
+      if (duplicate) continue;
+      tag_SCENE_LIGHT* s = v.Alloc_Scene_Light();
+      if (!s) continue;
+      s->kind = l.kind;
+      s->on = l.on;
+      std::copy(l.direction, l.direction + 3, s->direction);
+      Turn(s->direction);
+      std::copy(l.color, l.color + 3, s->color);
+      s->intensity = l.intensity;
+      s->ambientIntensity = l.ambient;
+      s->radius = l.radius;
+      s->cutOffAngle = float(l.cutOff * 180.0 / M_PI);
+      s->beamWidth = float(l.beamWidth * 180.0 / M_PI);
+      std::copy(l.attenuation, l.attenuation + 3, s->attenuation);
+      for (int k = 0; k < 3; ++k) s->position[k] = l.location[k];
+      Turn(s->position);
+      if (v.errorCount) break;
+    }
+    v.Remove_Unused_Layers(0);
+    v.Assemble_Layer_Names();
+    if (m->layerTreeDlg) v.LayerTreeDlg_LayersTree_SetNames();
+    if (!v.errorCount && m->firstDXF) v.Set_DXF_Pens_After_Read();
+    if (!v.errorCount) v.Check_VNormals_After_Read();
+    // Coincident points of a world are kept as the world gives them.
+    v.skipWeldOnce = 1;
+  }
+  Do_vrmlCleanup();
+  Mesh_InMsg(v, ".");
+}

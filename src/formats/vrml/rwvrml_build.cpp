@@ -1,0 +1,404 @@
+// The build step of the VRML reader: one walk over the node tree.
+#include "formats/vrml/rwvrml_build.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "formats/vrml/rwvrml_walk.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+
+namespace vrml {
+
+Mat Mat::Identity() {
+  Mat r{};
+  for (int i = 0; i < 4; ++i) r.m[i][i] = 1;
+  return r;
+}
+
+Mat Mat::operator*(const Mat& b) const {
+  Mat r{};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      for (int k = 0; k < 4; ++k) r.m[i][j] += m[i][k] * b.m[k][j];
+  return r;
+}
+
+void Mat::Apply(const double* p, double* out) const {
+  for (int i = 0; i < 3; ++i) out[i] = m[i][0] * p[0] + m[i][1] * p[1] + m[i][2] * p[2] + m[i][3];
+}
+
+void Mat::Rotate(const double* p, double* out) const {
+  for (int i = 0; i < 3; ++i) out[i] = m[i][0] * p[0] + m[i][1] * p[1] + m[i][2] * p[2];
+}
+
+Mat Rotation(double x, double y, double z, double angle) {
+  Mat r = Mat::Identity();
+  const double len = std::sqrt(x * x + y * y + z * z);
+  if (!(len > 0)) return r;
+  x /= len, y /= len, z /= len;
+  const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+  r.m[0][0] = t * x * x + c, r.m[0][1] = t * x * y - s * z, r.m[0][2] = t * x * z + s * y;
+  r.m[1][0] = t * x * y + s * z, r.m[1][1] = t * y * y + c, r.m[1][2] = t * y * z - s * x;
+  r.m[2][0] = t * x * z - s * y, r.m[2][1] = t * y * z + s * x, r.m[2][2] = t * z * z + c;
+  return r;
+}
+
+namespace {
+Mat Translation(double x, double y, double z) {
+  Mat r = Mat::Identity();
+  r.m[0][3] = x, r.m[1][3] = y, r.m[2][3] = z;
+  return r;
+}
+Mat Scale(double x, double y, double z) {
+  Mat r = Mat::Identity();
+  r.m[0][0] = x, r.m[1][1] = y, r.m[2][2] = z;
+  return r;
+}
+}  // namespace
+
+Mat Translation_Of(const float* t) { return Translation(t[0], t[1], t[2]); }
+
+// T(t) · T(c) · R(r) · R(so) · S(s) · R(so)⁻¹ · T(−c), as VRML97 defines a Transform.
+Mat Transform_Matrix(const float* t, const float* c, const float* r, const float* s, const float* so) {
+  return Translation(t[0], t[1], t[2]) * Translation(c[0], c[1], c[2]) * Rotation(r[0], r[1], r[2], r[3]) *
+         Rotation(so[0], so[1], so[2], so[3]) * Scale(s[0], s[1], s[2]) * Rotation(so[0], so[1], so[2], -so[3]) *
+         Translation(-c[0], -c[1], -c[2]);
+}
+
+}  // namespace vrml
+
+// ---- layers and chunks -----------------------------------------------------------------------
+namespace vrml {
+
+namespace {
+int Pack(const float* rgb) {
+  auto ch = [](float f) { return int(std::lround(std::clamp(std::isfinite(f) ? f : 0.0f, 0.0f, 1.0f) * 255.0f)); };
+  return (ch(rgb[0]) << 16) | (ch(rgb[1]) << 8) | ch(rgb[2]);
+}
+
+// The mesh's polygons as triangles of the chunk, through the poly-face
+// builder; the chunk's vertices are in place. False when memory runs out.
+bool Divide(TVexaBase& v, tag_DXF_DATA* chunk, const std::vector<Polygon>& polygons, tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  int64_t edges = 0, faces = 0;
+  int largest = 4;
+  for (const Polygon& p : polygons) {
+    const int64_t n = int64_t(p.corners.size());
+    edges += n == 3 ? 3 : n == 4 ? 5 : 2 * n + 2;
+    faces += n - 2;
+    largest = std::max<int>(largest, int(n));
+  }
+  if (edges > 0x3fffffff || faces > 0x3fffffff) return false;
+  chunk->edgeCount = int(edges);
+  chunk->faceCount = int(faces);
+  v.Alloc_Edges(chunk);
+  v.Alloc_Connects(chunk);
+  if (!chunk->edges || !chunk->faces) return false;
+  m->polyVertexCount = chunk->vertexCount;
+  v.Alloc_polyVertexs();
+  if (!m->polyVertexs) return false;
+  for (int i = 0; i < chunk->vertexCount; ++i) {
+    const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
+    m->polyVertexs[i] = {p->x, p->y, p->z};
+  }
+  tag_LW_SPECIAL& lws = m->lws;
+  const tag_LW_SPECIAL keptLws = lws;
+  lws = {};
+  lws.maxPoints = largest;
+  lws.maxEdges = 2 * largest + 2;
+  lws.maxFaces = largest - 2;
+  v.Alloc_LW_Special();
+  tag_LW_COMMON polygon = {};
+  if (!v.errorCount) polygon.points = v.Alloc_lwc_Points32(largest);
+  bool ok = !v.errorCount && polygon.points;
+  if (ok) {
+    const int keptKind = v.importFileKind;
+    v.importFileKind = kKindVrml;  // the divider keeps each face's packed colour
+    v.Clear_PF_Data();
+    v.Lend_Chunk_To_pfData(chunk);
+    m->runEdgeCount = m->runFaceCount = 0;
+    int e = 0;
+    for (const Polygon& p : polygons) {
+      polygon.pointCount = int(p.corners.size());
+      const bool uv = p.uv.size() == p.corners.size();
+      for (int k = 0; k < polygon.pointCount; ++k) {
+        polygon.points[k] = uint32_t(p.corners[size_t(k)]);
+        if (uv) {
+          // The corner's texture point rides on its vertex while the polygon is divided.
+          tag_FVECTOR* q = v.Get_Vertex(m->pfVertices, p.corners[size_t(k)]);
+          q->mark = 1;
+          q->u = p.uv[size_t(k)][0];
+          q->v = p.uv[size_t(k)][1];
+        }
+      }
+      v.vrmlFaceColor = p.color;
+      const int firstFace = m->runFaceCount;
+      e = v.Examine_LW_Surface(&polygon, e);
+      for (int f = firstFace; f < m->runFaceCount; ++f) v.Get_Connect(m->pfFaces, f)->owner = layer;
+      if (uv)
+        for (int c : p.corners) v.Get_Vertex(m->pfVertices, c)->mark = 0;
+      if (v.errorCount) break;
+    }
+    v.vrmlFaceColor = 0;
+    const int usedEdges = std::min(e, m->pfEdgeCount), usedFaces = m->runFaceCount;
+    v.Return_pfData_To_Chunk(chunk);
+    chunk->edgeCount = usedEdges;
+    chunk->faceCount = usedFaces;
+    v.importFileKind = keptKind;
+    ok = !v.errorCount;
+  }
+  v.Free_lwc_Points32(polygon.points);
+  v.Free_LW_Special();
+  lws = keptLws;
+  v.Free_polyVertexs();
+  for (int i = 0; chunk->faces && i < chunk->faceCount; ++i) {
+    tag_CONNECT* f = v.Get_Connect(chunk->faces, i);
+    if (f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
+  }
+  v.Check_Quad_Count(chunk);
+  return ok;
+}
+}  // namespace
+
+tag_DXF_LAYER* TVrmlBuild::Make_Layer(tag_VRML_NODE* nameNode, const Material& mat, const std::string& texture,
+                                      const Mat& m) {
+  tag_OBJECT_DATA* md = v_.currentModel;
+  const char* dflt = v_.defaultObjectName[0] ? v_.defaultObjectName : "Object";
+  tag_DXF_COMMON& dc = md->dxfCommon;
+  my_sprintf(dc.currentLayerName, sizeof dc.currentLayerName, "%s_%06d", dflt, layerCounter_++);
+  // The output name: the USE's name, else the DEF name of the Transform
+  // around the Shape, of the node itself, or of its parent (numbered when it
+  // names several layers); else the default object name.
+  const tag_VRML_NODE* parent = nameNode ? nameNode->parent : nullptr;
+  const tag_VRML_NODE* grand = parent ? parent->parent : nullptr;
+  char out[80] = {};
+  if (!useName_.empty()) {
+    my_strncpy(out, sizeof out, useName_.c_str(), 79);
+  } else if (nameNode && nameNode->kind >= 2000 && grand && grand->defName[0]) {
+    my_strcpy(out, sizeof out, grand->defName);
+  } else if (nameNode && nameNode->defName[0]) {
+    my_strcpy(out, sizeof out, nameNode->defName);
+  } else if (parent && parent->defName[0]) {
+    tag_VRML_NODE* p = const_cast<tag_VRML_NODE*>(parent);
+    if (p->nameUses > 0) {
+      char tail[16];
+      my_sprintf(tail, sizeof tail, "-%d", p->nameUses);
+      const size_t keep = std::min(std::strlen(p->defName), 79 - std::strlen(tail));
+      std::memcpy(out, p->defName, keep);
+      out[keep] = 0;
+      my_strcat(out, sizeof out, tail);
+    } else {
+      my_strcpy(out, sizeof out, p->defName);
+    }
+    ++p->nameUses;
+  } else {
+    my_strcpy(out, sizeof out, dflt);
+  }
+  my_strcpy(dc.outputName, sizeof dc.outputName, out);
+  dc.presetOutputName = 1;
+  dc.layerNumber = useName_.empty() ? layerSequence_++ : 0;
+  tag_DXF_LAYER* layer = v_.Find_Layer(0);
+  dc.presetOutputName = 0;
+  if (!layer) {
+    stop_ = true;
+    return nullptr;
+  }
+  layer->used = layer->display = 1;
+  tag_LAYERDATA* ld = &layer->origLD;
+  float rgb[3];
+  std::copy(mat.diffuse, mat.diffuse + 3, rgb);
+  v_.Set_Layer_Attribute_diffuseRGB(ld, rgb);
+  std::copy(mat.emissive, mat.emissive + 3, rgb);
+  v_.Set_Layer_Attribute_emissiveRGB(ld, rgb);
+  std::copy(mat.specular, mat.specular + 3, rgb);
+  v_.Set_Layer_Attribute_specularRGB(ld, rgb);
+  v_.Set_Layer_Attribute_ambient1(ld, mat.ambient);
+  v_.Set_Layer_Attribute_transparency1(ld, mat.transparency);
+  ld->shininess = mat.shininess;
+  if (!texture.empty()) v_.Set_Layer_Attribute_TextureName(ld, texture.c_str());
+  // The pivot: where the node's transform puts its origin.
+  const double pivot[3] = {m.m[0][3], m.m[1][3], m.m[2][3]};
+  std::memcpy(layer->jointValues, pivot, sizeof pivot);
+  std::memcpy(layer->position, pivot, sizeof pivot);
+  layer->tempLD = layer->origLD;
+  return layer;
+}
+
+void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
+  if (!layer || stop_) return;
+  const int64_t n = int64_t(mesh.points.size());
+  auto place = [&](tag_DXF_DATA* chunk, int i, int64_t from) {
+    tag_FVECTOR* p = v_.Get_Vertex(chunk->vertexs, i);
+    double out[3];
+    m.Apply(mesh.points[size_t(from)].data(), out);
+    p->x = out[0], p->y = out[1], p->z = out[2];
+    p->mark = 0;
+    p->u = p->v = 0;
+  };
+  auto budget = [&](int64_t count) {
+    if (useDepth_ <= 0) return true;
+    useVertices_ += count;
+    if (useVertices_ <= TRwvrml::kUseVertexBudget) return true;
+    Fail("USE copies make too many vertices; the rest is not read", r_.lineNumber);
+    return false;
+  };
+  auto new_chunk = [&](int vertices) -> tag_DXF_DATA* {
+    tag_DXF_DATA* chunk = v_.Alloc_DXF_Data(1, nullptr, layer);
+    if (!chunk) {
+      stop_ = true;
+      return nullptr;
+    }
+    chunk->layer = layer;
+    made_.push_back(chunk);
+    chunk->vertexCount = vertices;
+    v_.Alloc_Vertexs(chunk);
+    if (!chunk->vertexs) stop_ = true;
+    return chunk->vertexs ? chunk : nullptr;
+  };
+  // Points that no polygon or line uses do not become vertices; the others
+  // keep the order of their numbers.
+  auto compact = [&](auto&& each_corner, std::vector<int>* order) {
+    std::vector<int> remap(size_t(n), -1);
+    each_corner([&](int& c) {
+      if (c >= 0 && c < n) remap[size_t(c)] = 0;
+    });
+    for (int64_t i = 0; i < n; ++i)
+      if (remap[size_t(i)] >= 0) {
+        remap[size_t(i)] = int(order->size());
+        order->push_back(int(i));
+      }
+    each_corner([&](int& c) { c = c >= 0 && c < n ? remap[size_t(c)] : 0; });
+  };
+  if (!mesh.polygons.empty()) {
+    std::vector<int> order;
+    compact(
+        [&](auto&& f) {
+          for (Polygon& p : mesh.polygons)
+            for (int& c : p.corners) f(c);
+        },
+        &order);
+    if (!budget(int64_t(order.size()))) return;
+    if (!mesh.ccw)
+      for (Polygon& p : mesh.polygons) {
+        std::reverse(p.corners.begin(), p.corners.end());
+        std::reverse(p.uv.begin(), p.uv.end());
+      }
+    tag_DXF_DATA* chunk = new_chunk(int(order.size()));
+    if (!chunk) return;
+    for (size_t i = 0; i < order.size(); ++i) place(chunk, int(i), order[i]);
+    if (!Divide(v_, chunk, mesh.polygons, layer)) {
+      if (!v_.errorCount) Fail("Out of memory", r_.lineNumber);
+      stop_ = true;
+      return;
+    }
+    bool colored = false;
+    for (const Polygon& p : mesh.polygons) colored = colored || p.color != mesh.polygons.front().color;
+    if (colored) Split_By_Color(chunk);
+    else if (mesh.polygons.front().color) {
+      // One colour for all faces: it is the layer's colour.
+      const int c = mesh.polygons.front().color;
+      float rgb[3] = {((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f};
+      v_.Set_Layer_Attribute_diffuseRGB(&layer->origLD, rgb);
+      layer->tempLD = layer->origLD;
+    }
+  }
+  if (!mesh.lines.empty()) {
+    std::vector<int> order;
+    compact(
+        [&](auto&& f) {
+          for (auto& e : mesh.lines) f(e[0]), f(e[1]);
+        },
+        &order);
+    if (!budget(int64_t(order.size()))) return;
+    tag_DXF_DATA* chunk = new_chunk(int(order.size()));
+    if (!chunk) return;
+    for (size_t i = 0; i < order.size(); ++i) place(chunk, int(i), order[i]);
+    chunk->edgeCount = int(mesh.lines.size());
+    v_.Alloc_Edges(chunk);
+    if (!chunk->edges) {
+      stop_ = true;
+      return;
+    }
+    for (size_t i = 0; i < mesh.lines.size(); ++i) {
+      tag_EDGE* e = v_.Get_Edge(chunk->edges, int(i));
+      e->startVertex = mesh.lines[i][0];
+      e->endVertex = mesh.lines[i][1];
+    }
+  }
+  if (mesh.isPoints && n > 0) {
+    if (!budget(n)) return;
+    tag_DXF_DATA* chunk = new_chunk(int(n));
+    if (!chunk) return;
+    for (int64_t i = 0; i < n; ++i) place(chunk, int(i), i);
+    if (!mesh.colors.empty()) {
+      chunk->cloudColorCount = int(n);
+      v_.Alloc_Cloud_Colors(chunk);
+      if (!chunk->cloudColors) {
+        stop_ = true;
+        return;
+      }
+      for (int64_t i = 0; i < n && i < int64_t(mesh.colors.size()); ++i) {
+        tag_CLOUD_COLOR_RGB* c = v_.Get_Cloud_Color(chunk->cloudColors, int(i));
+        c->r = std::clamp(mesh.colors[size_t(i)][0], 0.0f, 1.0f);
+        c->g = std::clamp(mesh.colors[size_t(i)][1], 0.0f, 1.0f);
+        c->b = std::clamp(mesh.colors[size_t(i)][2], 0.0f, 1.0f);
+        c->pen = 7;
+      }
+      v_.Find_DXF_Pen_For_Cloud_Colors(chunk);
+    }
+  }
+}
+
+// Faces of several colours: one layer per colour, the lowest on the chunk's
+// own layer, each further one on a new layer with a copy of its material.
+void TVrmlBuild::Split_By_Color(tag_DXF_DATA* chunk) {
+  tag_OBJECT_DATA* md = v_.currentModel;
+  tag_DXF_LAYER* layer = chunk->layer;
+  if (!layer || !chunk->faces || chunk->faceCount <= 0) return;
+  std::vector<int> colors;
+  for (int i = 0; i < chunk->faceCount; ++i) colors.push_back(v_.Get_Connect(chunk->faces, i)->surface);
+  std::vector<int> distinct = colors;
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  auto rgb_of = [](int c, float* rgb) {
+    rgb[0] = ((c >> 16) & 255) / 255.0f, rgb[1] = ((c >> 8) & 255) / 255.0f, rgb[2] = (c & 255) / 255.0f;
+  };
+  float rgb[3];
+  rgb_of(distinct.front(), rgb);
+  v_.Set_Layer_Attribute_diffuseRGB(&layer->origLD, rgb);
+  layer->tempLD = layer->origLD;
+  if (distinct.size() == 1) return;
+  const char* dflt = v_.defaultObjectName[0] ? v_.defaultObjectName : "Object";
+  std::vector<tag_DXF_LAYER*> of(distinct.size(), layer);
+  for (size_t k = 1; k < distinct.size(); ++k) {
+    tag_DXF_COMMON& dc = md->dxfCommon;
+    my_sprintf(dc.currentLayerName, sizeof dc.currentLayerName, "%s_%06d", dflt, layerCounter_++);
+    my_strcpy(dc.outputName, sizeof dc.outputName, layer->outName);
+    dc.presetOutputName = 1;
+    dc.layerNumber = layerSequence_++;
+    tag_DXF_LAYER* extra = v_.Find_Layer(0);
+    dc.presetOutputName = 0;
+    if (!extra) return;  // the chunk stays undivided
+    extra->origLD = layer->origLD;
+    rgb_of(distinct[k], rgb);
+    v_.Set_Layer_Attribute_diffuseRGB(&extra->origLD, rgb);
+    extra->tempLD = extra->origLD;
+    std::memcpy(extra->jointValues, layer->jointValues, sizeof extra->jointValues);
+    std::memcpy(extra->position, layer->position, sizeof extra->position);
+    extra->display = extra->used = 1;
+    of[k] = extra;
+  }
+  for (int i = 0; i < chunk->faceCount; ++i) {
+    const size_t k =
+        size_t(std::lower_bound(distinct.begin(), distinct.end(), colors[size_t(i)]) - distinct.begin());
+    v_.Get_Connect(chunk->faces, i)->owner = of[k];
+  }
+  tag_DXF_DATA* before = md->firstDXF;
+  v_.Divide_DXF_Data(chunk);
+  for (tag_DXF_DATA* c = md->firstDXF; c && c != before; c = c->next) made_.push_back(c);
+}
+
+}  // namespace vrml

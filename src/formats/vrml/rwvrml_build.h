@@ -1,0 +1,71 @@
+// The build step of the VRML reader: walks the node tree with the transforms,
+// materials and VRML 1.0 state in force and makes layers, mesh chunks, scene
+// cameras and scene lights. Points stay in VRML's Y-up axes until the reader
+// turns the finished chunks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/vrml/rwvrml.h"
+
+struct tag_DXF_DATA;
+struct tag_DXF_LAYER;
+class TVexaBase;
+
+namespace vrml {
+
+struct Mat {
+  double m[4][4];
+  static Mat Identity();
+  Mat operator*(const Mat& b) const;
+  void Apply(const double* p, double* out) const;       // a point
+  void Rotate(const double* p, double* out) const;      // a direction
+};
+// Rotation about a normalised axis (a zero axis gives the identity).
+Mat Rotation(double x, double y, double z, double angle);
+
+// The surface values a layer takes from a Material.
+struct Material {
+  float diffuse[3] = {0.8f, 0.8f, 0.8f};
+  float emissive[3] = {0, 0, 0};
+  float specular[3] = {0, 0, 0};
+  float ambient = 0.2f, shininess = 0.2f, transparency = 0;
+  bool given = false;  // a Material node set these
+};
+
+// One polygon of a mesh being assembled: corners as point numbers, and when
+// the face set gives them, one texture point per corner.
+struct Polygon {
+  std::vector<int> corners;
+  std::vector<std::array<float, 2>> uv;
+  int color = 0;  // packed 0xRRGGBB, 0 when the faces carry no colour
+};
+
+// A mesh in the making: points (already placed by the transforms) and
+// polygons, with the layer settings that go with it.
+struct Mesh {
+  std::vector<std::array<double, 3>> points;
+  std::vector<Polygon> polygons;
+  std::vector<std::array<int, 2>> lines;     // line-set edges
+  std::vector<std::array<float, 3>> colors;  // point-set colours, one per point
+  bool isPoints = false;                     // a point set: the points are the mesh
+  bool ccw = true;
+  bool solid = true;
+  float creaseAngle = 0;
+  bool creaseGiven = false;
+};
+
+// Primitive and grid meshes, in the node's own axes (rwvrml_shapes.cpp).
+void Make_Box(double sx, double sy, double sz, Mesh* out);
+void Make_Cone(double radius, double height, int sides, bool side, bool bottom, Mesh* out);
+void Make_Cylinder(double radius, double height, int sides, bool side, bool top, bool bottom, Mesh* out);
+void Make_Sphere(double radius, int density, Mesh* out);
+// False (nothing made) when the dimensions are below 2, their product
+// passes the limit or the heights are too few.
+bool Make_ElevationGrid(int64_t xDimension, int64_t zDimension, double xSpacing, double zSpacing,
+                        const std::vector<float>& heights, const std::vector<float>* texels, Mesh* out);
+
+}  // namespace vrml

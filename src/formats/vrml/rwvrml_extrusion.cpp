@@ -1,0 +1,157 @@
+// The VRML97 Extrusion: a cross section carried along a spine, scaled and
+// turned at each spine point, with optional caps.
+#include <array>
+#include <cmath>
+
+#include "app/vexabase.h"
+#include "formats/vrml/rwvrml_walk.h"
+
+namespace vrml {
+
+namespace {
+using V3 = std::array<double, 3>;
+V3 Sub(const V3& a, const V3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+V3 Cross(const V3& a, const V3& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double Dot(const V3& a, const V3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+bool Unit(V3* a) {
+  const double len = std::sqrt(Dot(*a, *a));
+  if (!(len > 1e-12)) return false;
+  for (double& c : *a) c /= len;
+  return true;
+}
+bool Same(const float* a, const float* b, int n) {
+  for (int k = 0; k < n; ++k)
+    if (std::fabs(double(a[k]) - b[k]) >= 1e-8) return false;
+  return true;
+}
+}  // namespace
+
+bool TVrmlBuild::Extrusion(tag_VRML_NODE* n, Mesh* mesh) {
+  static const float kSquare[] = {1, 1, 1, -1, -1, -1, -1, 1, 1, 1};
+  static const float kSpine[] = {0, 0, 0, 0, 1, 0};
+  static const float kOrientation[] = {0, 0, 1, 0};
+  static const float kScale[] = {1, 1};
+  auto list = [&](const char* name, const float* dflt, size_t count) {
+    const tag_VRML_VALUE* v = Field(n, name);
+    return v && !v->floats.empty() ? v->floats : std::vector<float>(dflt, dflt + count);
+  };
+  const std::vector<float> cross = list("crossSection", kSquare, 10);
+  const std::vector<float> spine = list("spine", kSpine, 6);
+  const std::vector<float> orientation = list("orientation", kOrientation, 4);
+  const std::vector<float> scale = list("scale", kScale, 2);
+  int64_t m = int64_t(cross.size() / 2);
+  const int64_t count = int64_t(spine.size() / 3);
+  if (m < 1 || count < 1 || orientation.size() < 4 || scale.size() < 2) return false;
+  // A cross section whose ends meet is closed: its last point is the first.
+  const bool closedCross = m >= 2 && Same(&cross[0], &cross[size_t(2 * (m - 1))], 2);
+  if (closedCross) --m;
+  if (m * count > TRwvrml::kMaxGridPoints) {
+    Fail("Extrusion is too large", n->line);
+    return false;
+  }
+  const bool closedSpine = count > 1 && Same(&spine[0], &spine[size_t(3 * (count - 1))], 3);
+  auto S = [&](int64_t i) -> V3 {
+    return {spine[size_t(3 * i)], spine[size_t(3 * i + 1)], spine[size_t(3 * i + 2)]};
+  };
+  // The spine-aligned frames: Y along the spine, Z across its bends, X = Y × Z.
+  std::vector<V3> ys(static_cast<size_t>(count)), zs(static_cast<size_t>(count));
+  bool anyZ = false;
+  for (int64_t i = 0; i < count; ++i) {
+    V3 y;
+    if (count == 1) y = {0, 1, 0};
+    else if (closedSpine && (i == 0 || i == count - 1)) y = Sub(S(1), S(count - 2));
+    else if (i == 0) y = Sub(S(1), S(0));
+    else if (i == count - 1) y = Sub(S(count - 1), S(count - 2));
+    else y = Sub(S(i + 1), S(i - 1));
+    if (!Unit(&y)) y = i > 0 ? ys[size_t(i - 1)] : V3{0, 1, 0};
+    ys[size_t(i)] = y;
+    V3 z{0, 0, 0};
+    if (count > 2) {
+      if (closedSpine && (i == 0 || i == count - 1)) z = Cross(Sub(S(1), S(0)), Sub(S(count - 2), S(0)));
+      else if (i > 0 && i < count - 1) z = Cross(Sub(S(i + 1), S(i)), Sub(S(i - 1), S(i)));
+    }
+    if (Unit(&z)) {
+      if (i > 0 && anyZ && Dot(z, zs[size_t(i - 1)]) < 0) z = {-z[0], -z[1], -z[2]};
+      anyZ = true;
+    } else {
+      z = {0, 0, 0};
+    }
+    zs[size_t(i)] = z;
+  }
+  // Open ends and straight stretches take the neighbouring Z; a straight
+  // spine turns (0, 1, 0) onto its direction.
+  if (anyZ) {
+    for (int64_t i = 0; i < count; ++i)
+      if (Dot(zs[size_t(i)], zs[size_t(i)]) == 0) {
+        for (int64_t k = i + 1; k < count; ++k)
+          if (Dot(zs[size_t(k)], zs[size_t(k)]) > 0) {
+            zs[size_t(i)] = zs[size_t(k)];
+            break;
+          }
+        if (Dot(zs[size_t(i)], zs[size_t(i)]) == 0 && i > 0) zs[size_t(i)] = zs[size_t(i - 1)];
+      }
+  }
+  std::vector<Mat> frames(static_cast<size_t>(count));
+  for (int64_t i = 0; i < count; ++i) {
+    const V3& y = ys[size_t(i)];
+    Mat f = Mat::Identity();
+    if (anyZ) {
+      const V3& z = zs[size_t(i)];
+      const V3 x = Cross(y, z);
+      for (int r = 0; r < 3; ++r) f.m[r][0] = x[size_t(r)], f.m[r][1] = y[size_t(r)], f.m[r][2] = z[size_t(r)];
+    } else {
+      // The rotation that takes (0, 1, 0) to y.
+      const V3 up{0, 1, 0};
+      V3 axis = Cross(up, y);
+      const double angle = std::acos(std::max(-1.0, std::min(1.0, Dot(up, y))));
+      if (Unit(&axis)) f = Rotation(axis[0], axis[1], axis[2], angle);
+      else if (y[1] < 0) f = Rotation(1, 0, 0, M_PI);
+    }
+    const V3 p = S(i);
+    for (int r = 0; r < 3; ++r) f.m[r][3] = p[size_t(r)];
+    frames[size_t(i)] = f;
+  }
+  const int64_t orientations = int64_t(orientation.size() / 4), scales = int64_t(scale.size() / 2);
+  for (int64_t i = 0; i < count; ++i) {
+    // A list shorter than the spine repeats its last entry.
+    const float* o = &orientation[size_t(4 * std::min(i, orientations - 1))];
+    const float* s = &scale[size_t(2 * std::min(i, scales - 1))];
+    const Mat place = frames[size_t(i)] * Rotation(o[0], o[1], o[2], o[3]);
+    for (int64_t j = 0; j < m; ++j) {
+      const double local[3] = {double(cross[size_t(2 * j)]) * s[0], 0, double(cross[size_t(2 * j + 1)]) * s[1]};
+      double out[3];
+      place.Apply(local, out);
+      mesh->points.push_back({out[0], out[1], out[2]});
+    }
+    if (v_.vrmlMiterJointExtrusion && (i & 255) == 0) {
+      v_.CheckCancelAbort();
+      if (v_.errorCount || v_.viewAbort) return false;
+    }
+  }
+  const int64_t segments = closedCross ? m : m - 1;
+  for (int64_t i = 0; i + 1 < count; ++i)
+    for (int64_t j = 0; j < segments; ++j) {
+      const int a = int(i * m + j), b = int(i * m + (j + 1) % m);
+      Polygon p;
+      p.corners = {a, b, int(b + m), int(a + m)};
+      mesh->polygons.push_back(std::move(p));
+    }
+  if (m > 2) {
+    if (Bool(n, "beginCap", true)) {
+      Polygon p;
+      for (int64_t j = m - 1; j >= 0; --j) p.corners.push_back(int(j));
+      mesh->polygons.push_back(std::move(p));
+    }
+    if (Bool(n, "endCap", true)) {
+      Polygon p;
+      for (int64_t j = 0; j < m; ++j) p.corners.push_back(int((count - 1) * m + j));
+      mesh->polygons.push_back(std::move(p));
+    }
+  }
+  mesh->ccw = Bool(n, "ccw", true);
+  return !mesh->points.empty();
+}
+
+}  // namespace vrml

@@ -1,0 +1,352 @@
+// Geometry nodes of the VRML reader: face, line and point sets, primitives,
+// elevation grids and extrusions become meshes; pixel textures become
+// embedded pictures.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "formats/vrml/rwvrml_walk.h"
+#include "model/mystring.h"
+#include "ui/my_bitmap.h"
+
+namespace vrml {
+
+namespace {
+int Pack(const float* rgb) {
+  auto ch = [](float f) { return int(std::lround(std::clamp(std::isfinite(f) ? f : 0.0f, 0.0f, 1.0f) * 255.0f)); };
+  return (ch(rgb[0]) << 16) | (ch(rgb[1]) << 8) | ch(rgb[2]);
+}
+
+// u' = su (cos r (u + tu + cu) − sin r (v + tv + cv)) − cu, and v' likewise.
+void Texture_Transform(const float* t, Mesh* mesh) {
+  const double cu = t[0], cv = t[1], r = t[2], su = t[3], sv = t[4], tu = t[5], tv = t[6];
+  if (cu == 0 && cv == 0 && r == 0 && su == 1 && sv == 1 && tu == 0 && tv == 0) return;
+  const double c = std::cos(r), s = std::sin(r);
+  for (Polygon& p : mesh->polygons)
+    for (auto& uv : p.uv) {
+      const double u = uv[0] + tu + cu, v = uv[1] + tv + cv;
+      const double nu = su * (c * u - s * v) - cu, nv = sv * (s * u + c * v) - cv;
+      uv = {std::isfinite(nu) ? float(nu) : 0.0f, std::isfinite(nv) ? float(nv) : 0.0f};
+    }
+}
+
+const std::vector<int32_t>* Ints(const tag_VRML_NODE* n, const char* name) {
+  const tag_VRML_VALUE* v = Field(n, name);
+  return v ? &v->ints : nullptr;
+}
+
+// Corner colours of a polygon named by the bits of a VRML 1.0 parts field.
+bool Has_Part(const tag_VRML_NODE* n, const char* part) {
+  const tag_VRML_VALUE* v = Field(n, "parts");
+  if (!v || v->strings.empty()) return true;
+  for (const std::string& s : v->strings)
+    if (s == "ALL" || s == part) return true;
+  return false;
+}
+}  // namespace
+
+void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const tag_VRML_VALUE* texels,
+                          const tag_VRML_VALUE* colors, Mesh* mesh, bool hasTexture) {
+  const bool v1 = n->kind < 2000;
+  const std::vector<int32_t>* fileIndex = Ints(n, "coordIndex");
+  if (!coords || coords->floats.size() < 3 || !fileIndex || fileIndex->empty()) return;
+  const int64_t points = int64_t(coords->floats.size() / 3);
+  for (int64_t i = 0; i < points; ++i)
+    mesh->points.push_back({coords->floats[size_t(3 * i)], coords->floats[size_t(3 * i + 1)],
+                            coords->floats[size_t(3 * i + 2)]});
+  // An index below -1 reads as 0; one past the last point as the last point.
+  std::vector<int32_t> cleaned(*fileIndex);
+  for (int32_t& c : cleaned) c = c < -1 ? 0 : c >= points ? int32_t(points - 1) : c;
+  const std::vector<int32_t>* coordIndex = &cleaned;
+  const std::vector<int32_t>* texIndex = Ints(n, v1 ? "textureCoordIndex" : "texCoordIndex");
+  if (texIndex && texIndex->empty()) texIndex = nullptr;
+  const bool perVertex = v1 || Bool(n, "colorPerVertex", true);
+  const std::vector<int32_t>* colorIndex = v1 ? nullptr : Ints(n, "colorIndex");
+  if (colorIndex && colorIndex->empty()) colorIndex = nullptr;
+  const int64_t colorCount = colors ? int64_t(colors->floats.size() / 3) : 0;
+  const int64_t texelCount = texels ? int64_t(texels->floats.size() / 2) : 0;
+
+  // Texture points made when a texture is given without any: s along the
+  // longest side of the bounding box, t along the next, both over its length.
+  std::vector<std::array<float, 2>> autoUV;
+  if (hasTexture && texelCount == 0) {
+    double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (int32_t c : *coordIndex)
+      if (c >= 0 && c < points)
+        for (int k = 0; k < 3; ++k) {
+          lo[k] = std::min(lo[k], mesh->points[size_t(c)][k]);
+          hi[k] = std::max(hi[k], mesh->points[size_t(c)][k]);
+        }
+    const double size[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
+    if (std::isfinite(size[0]) && std::isfinite(size[1]) && std::isfinite(size[2])) {
+      int sAxis = 0;
+      if (size[1] > size[sAxis]) sAxis = 1;
+      if (size[2] > size[sAxis]) sAxis = 2;
+      int tAxis = -1;
+      for (int k = 0; k < 3; ++k)
+        if (k != sAxis && (tAxis < 0 || size[k] > size[tAxis])) tAxis = k;
+      const double len = size[sAxis] > 0 ? size[sAxis] : 1;
+      autoUV.resize(size_t(points));
+      for (int64_t i = 0; i < points; ++i)
+        autoUV[size_t(i)] = {float((mesh->points[size_t(i)][sAxis] - lo[sAxis]) / len),
+                             float((mesh->points[size_t(i)][tAxis] - lo[tAxis]) / len)};
+    }
+  }
+
+  size_t texAt = 0, colorAt = 0;
+  int64_t faceNumber = 0;
+  std::vector<int> corners;
+  const size_t count = coordIndex->size();
+  for (size_t i = 0; i < count;) {
+    corners.clear();
+    size_t j = i;
+    for (; j < count && (*coordIndex)[j] != -1; ++j) corners.push_back((*coordIndex)[j]);
+    i = j + 1;
+    if (corners.empty()) continue;
+    bool allSame = true;
+    for (int c : corners) allSame = allSame && c == corners.front();
+    if (allSame) corners.clear();
+    if (corners.size() > 2 && corners.back() == corners.front()) corners.pop_back();
+    // Fewer than three corners: nothing is built and nothing else consumed.
+    if (corners.size() < 3) continue;
+    Polygon p;
+    p.corners = corners;
+    // The next entries of an index list, up to its next -1.
+    auto take = [&](const std::vector<int32_t>* list, size_t* at, std::vector<int32_t>* out) {
+      out->clear();
+      while (list && *at < list->size() && (*list)[*at] != -1) out->push_back((*list)[(*at)++]);
+      if (list && *at < list->size()) ++*at;
+    };
+    std::vector<int32_t> entries;
+    if (texelCount > 0) {
+      if (texIndex) take(texIndex, &texAt, &entries);
+      else entries.assign(corners.begin(), corners.end());
+      p.uv.resize(corners.size(), {0, 0});
+      for (size_t k = 0; k < corners.size() && k < entries.size(); ++k) {
+        const int64_t t = entries[k];
+        if (t >= 0 && t < texelCount) p.uv[k] = {texels->floats[size_t(2 * t)], texels->floats[size_t(2 * t + 1)]};
+      }
+    } else if (!autoUV.empty()) {
+      for (int c : corners) p.uv.push_back(autoUV[size_t(c)]);
+    }
+    if (colorCount > 0 && !perVertex) {
+      // A missing or bad colour index takes the first colour.
+      int64_t ci = colorIndex ? (size_t(faceNumber) < colorIndex->size() ? (*colorIndex)[size_t(faceNumber)] : -1)
+                              : faceNumber;
+      if (ci < 0 || ci >= colorCount) ci = 0;
+      p.color = Pack(&colors->floats[size_t(3 * ci)]);
+    } else if (colorCount > 0 && colorIndex) {
+      take(colorIndex, &colorAt, &entries);
+    }
+    mesh->polygons.push_back(std::move(p));
+    ++faceNumber;
+  }
+}
+
+void TVrmlBuild::Geometry(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Material& mat, const std::string& texture,
+                          const float* texTransform, State& s) {
+  Mesh mesh;
+  Material material = mat;
+  bool crease = false;
+  float creaseAngle = 0;
+  auto coords_of = [](tag_VRML_NODE* holder, const char* field, const char* values) {
+    return Field(Node_Field(holder, field), values);
+  };
+  switch (g->kind) {
+    case 2021:  // IndexedFaceSet
+      mesh.ccw = Bool(g, "ccw", true);
+      mesh.solid = Bool(g, "solid", true);
+      creaseAngle = Float(g, "creaseAngle", 0);
+      crease = true;
+      Face_Set(g, coords_of(g, "coord", "point"), coords_of(g, "texCoord", "point"), coords_of(g, "color", "color"),
+               &mesh, !texture.empty());
+      break;
+    case 1008:
+      mesh.ccw = s.ccw;
+      creaseAngle = s.creaseAngle;
+      crease = true;
+      Face_Set(g, s.coords, s.texels, nullptr, &mesh, !texture.empty());
+      break;
+    case 2022:  // IndexedLineSet
+    case 1009: {
+      const tag_VRML_VALUE* coords = g->kind == 2022 ? coords_of(g, "coord", "point") : s.coords;
+      const std::vector<int32_t>* index = Ints(g, "coordIndex");
+      if (!coords || coords->floats.size() < 3 || !index) return;
+      const int64_t points = int64_t(coords->floats.size() / 3);
+      for (int64_t i = 0; i < points; ++i)
+        mesh.points.push_back({coords->floats[size_t(3 * i)], coords->floats[size_t(3 * i + 1)],
+                               coords->floats[size_t(3 * i + 2)]});
+      int prev = -1;
+      for (int32_t c : *index) {
+        if (c < 0) {
+          prev = -1;  // any negative index ends a polyline
+          continue;
+        }
+        const int p = int(std::min<int64_t>(c, points - 1));
+        if (prev >= 0) mesh.lines.push_back({prev, p});
+        else mesh.lines.push_back({p, p});  // a lone point still becomes a vertex
+        prev = p;
+      }
+      // Lone points are kept as vertices only.
+      std::vector<std::array<int, 2>> edges;
+      std::vector<int> lone;
+      for (auto& e : mesh.lines) (e[0] == e[1] ? lone.push_back(e[0]) : edges.push_back(e));
+      mesh.lines = std::move(edges);
+      if (mesh.lines.empty()) return;
+      // Lines are unlit: their colour is the material's emissive colour.
+      std::copy(material.emissive, material.emissive + 3, material.diffuse);
+      break;
+    }
+    case 2034:  // PointSet
+    case 1020: {
+      const tag_VRML_VALUE* coords = g->kind == 2034 ? coords_of(g, "coord", "point") : s.coords;
+      if (!coords || coords->floats.size() < 3) return;
+      int64_t first = 0, last = int64_t(coords->floats.size() / 3);
+      if (g->kind == 1020) {
+        first = Int(g, "startIndex", 0);
+        const int64_t num = Int(g, "numPoints", -1);
+        if (first < 0) first = 0;
+        if (num >= 0) last = std::min(last, first + num);
+      }
+      for (int64_t i = first; i < last; ++i)
+        mesh.points.push_back({coords->floats[size_t(3 * i)], coords->floats[size_t(3 * i + 1)],
+                               coords->floats[size_t(3 * i + 2)]});
+      if (mesh.points.empty()) return;
+      mesh.isPoints = true;
+      if (g->kind == 2034)
+        if (const tag_VRML_VALUE* colors = coords_of(g, "color", "color"))
+          for (size_t i = 0; i + 2 < colors->floats.size() && i / 3 < mesh.points.size(); i += 3)
+            mesh.colors.push_back({colors->floats[i], colors->floats[i + 1], colors->floats[i + 2]});
+      break;
+    }
+    case 2005: {  // Box
+      float size[3] = {2, 2, 2};
+      Floats(g, "size", size, 3);
+      Make_Box(size[0], size[1], size[2], &mesh);
+      break;
+    }
+    case 1004:
+      Make_Box(Float(g, "width", 2), Float(g, "height", 2), Float(g, "depth", 2), &mesh);
+      break;
+    case 2009:
+    case 1002: {  // Cone
+      const bool v1 = g->kind == 1002;
+      Make_Cone(Float(g, "bottomRadius", 1), Float(g, "height", 2), v_.vrmlConeSegments,
+                v1 ? Has_Part(g, "SIDES") : Bool(g, "side", true), v1 ? Has_Part(g, "BOTTOM") : Bool(g, "bottom", true),
+                &mesh);
+      crease = true;
+      creaseAngle = float(v_.vrmlConeCreaseAngle);
+      break;
+    }
+    case 2012:
+    case 1005: {  // Cylinder
+      const bool v1 = g->kind == 1005;
+      Make_Cylinder(Float(g, "radius", 1), Float(g, "height", 2), v_.vrmlCylinderSegments,
+                    v1 ? Has_Part(g, "SIDES") : Bool(g, "side", true), v1 ? Has_Part(g, "TOP") : Bool(g, "top", true),
+                    v1 ? Has_Part(g, "BOTTOM") : Bool(g, "bottom", true), &mesh);
+      crease = true;
+      creaseAngle = float(v_.vrmlCylinderCreaseAngle);
+      break;
+    }
+    case 2041:
+    case 1025: {  // Sphere
+      const double r = Float(g, "radius", 1);
+      // A sphere density of 0 makes a box.
+      if (v_.vrmlSphereSegments <= 0) Make_Box(2 * r, 2 * r, 2 * r, &mesh);
+      else Make_Sphere(r, v_.vrmlSphereSegments, &mesh);
+      crease = true;
+      creaseAngle = float(v_.vrmlSphereCreaseAngle);
+      break;
+    }
+    case 2015: {  // ElevationGrid
+      const tag_VRML_VALUE* heights = Field(g, "height");
+      if (!heights) return;
+      const tag_VRML_VALUE* texels = coords_of(g, "texCoord", "point");
+      if (!Make_ElevationGrid(Int(g, "xDimension", 0), Int(g, "zDimension", 0), Float(g, "xSpacing", 1),
+                              Float(g, "zSpacing", 1), heights->floats,
+                              texels && !texels->floats.empty() ? &texels->floats : nullptr, &mesh)) {
+        const int64_t x = Int(g, "xDimension", 0), z = Int(g, "zDimension", 0);
+        if (x > 0 && z > 0 && x * z > TRwvrml::kMaxGridPoints) {
+          Fail("ElevationGrid is too large", g->line);
+        }
+        return;
+      }
+      // Without a texture the grid carries no texture points.
+      if (texture.empty() && !texels)
+        for (Polygon& p : mesh.polygons) p.uv.clear();
+      mesh.solid = Bool(g, "solid", true);
+      crease = true;
+      creaseAngle = Float(g, "creaseAngle", 0);
+      break;
+    }
+    case 2016:  // Extrusion
+      if (!Extrusion(g, &mesh)) return;
+      mesh.solid = Bool(g, "solid", true);
+      crease = true;
+      creaseAngle = Float(g, "creaseAngle", 0);
+      break;
+    default:
+      return;  // Text and the rest build nothing
+  }
+  if (mesh.points.empty() || stop_) return;
+  if (texture.empty())
+    for (Polygon& p : mesh.polygons) p.uv.clear();
+  else if (texTransform)
+    Texture_Transform(texTransform, &mesh);
+  tag_DXF_LAYER* layer = Make_Layer(nameNode, material, texture, s.m);
+  if (!layer) return;
+  if (!mesh.solid) layer->origLD.twoSided = 1;
+  if (crease) v_.Set_Layer_Attribute_creaseAngle(&layer->origLD, creaseAngle);
+  layer->tempLD = layer->origLD;
+  Emit(layer, mesh, s.m);
+}
+
+// The picture of a PixelTexture, embedded in the work area; its name.
+std::string TVrmlBuild::Pixel_Texture(tag_VRML_NODE* n) {
+  const tag_VRML_VALUE* image = Field(n, "image");
+  if (!image || image->ints.size() < 3) return std::string();
+  const int width = image->ints[0], height = image->ints[1], comps = image->ints[2];
+  if (width <= 0 || height <= 0 || comps < 1 || comps > 4) return std::string();
+  tag_EMBEDDED_IMAGE_FILE* record = v_.Alloc_EmbeddedImageFile();
+  if (!record) return std::string();
+  if (v_.currentModel->embeddedImages.Add(record) < 0) {
+    v_.Free_EmbeddedImageFile(record);
+    ++v_.errorCount;
+    return std::string();
+  }
+  char name[40], path[80];
+  ++pixelTextures_;
+  my_sprintf(name, sizeof name, "uv_image_%d.png", pixelTextures_);
+  my_sprintf(path, sizeof path, "%suv_image_%d.png", "c:\\vexa_embedded_image\\", pixelTextures_);
+  v_.Set_EmbeddedImageFile_Filename(record, name);
+  // Pixels beyond the size limit were dropped while reading.
+  if (int64_t(image->ints.size()) < 3 + int64_t(width) * height) return path;
+  record->bitmap = v_.Alloc_EmbeddedImageFile_Bitmap(width, height, comps == 4);
+  TMy_Bitmap* bitmap = record->bitmap;
+  if (!bitmap) return path;
+  const int format = bitmap->GetPixelFormat();
+  if (format != pf24bit && format != pf32bit) return path;
+  const int bytes = format == pf32bit ? 4 : 3;
+  // The image's bottom row comes first.
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = bitmap->GetScanLine(height - 1 - y);
+    if (!row) continue;
+    for (int x = 0; x < width; ++x) {
+      const uint32_t px = uint32_t(image->ints[size_t(3 + int64_t(y) * width + x)]);
+      uint8_t r = 0, g = 0, b = 0, a = 255;
+      switch (comps) {
+        case 1: r = g = b = uint8_t(px); break;
+        case 2: r = g = b = uint8_t(px >> 8), a = uint8_t(px); break;
+        case 3: r = uint8_t(px >> 16), g = uint8_t(px >> 8), b = uint8_t(px); break;
+        default: r = uint8_t(px >> 24), g = uint8_t(px >> 16), b = uint8_t(px >> 8), a = uint8_t(px); break;
+      }
+      uint8_t* p = row + size_t(x) * size_t(bytes);
+      p[0] = b, p[1] = g, p[2] = r;
+      if (bytes == 4) p[3] = a;
+    }
+  }
+  return path;
+}
+
+}  // namespace vrml

@@ -1,0 +1,310 @@
+// The VRML reader: tiny worlds read into the work area, hostile ones
+// refused, and the public samples read through the converter.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "formats/vrml/rwvrml.h"
+#include "model/mystring.h"
+#include "mesh_fixture.h"
+#include "tools/convert.h"
+#include "ui/my_bitmap.h"
+
+namespace {
+const std::string k2 = "#VRML V2.0 utf8\n";
+const std::string k1 = "#VRML V1.0 ascii\n";
+const std::string kTriangle =
+    "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } coordIndex [ 0 1 2 -1 ] } }\n";
+}  // namespace
+
+class VrmlTest : public MeshTest {
+protected:
+  void Read(const std::string& text, const std::string& name = "in.wrl") {
+    Clear();
+    core->errorCount = 0;
+    rwvrml->Read_VRML_File(Write(name, text).c_str());
+  }
+  std::array<double, 3> Vertex(tag_DXF_DATA* c, int i) {
+    tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+    return {p->x, p->y, p->z};
+  }
+  // Every vertex of the model, rounded to 1e-4.
+  std::vector<std::array<long long, 3>> All_Points() {
+    std::vector<std::array<long long, 3>> out;
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
+      for (int i = 0; i < c->vertexCount; ++i) {
+        auto p = Vertex(c, i);
+        out.push_back({std::llround(p[0] * 1e4), std::llround(p[1] * 1e4), std::llround(p[2] * 1e4)});
+      }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  int Count(int LayerSummary::*field) {
+    int n = 0;
+    for (const LayerSummary& s : Layers()) n += s.*field;
+    return n;
+  }
+  std::string Convert(const std::string& in) {
+    std::string totals, error;
+    Vexa_Convert(*core, in.c_str(), (dir / "out.obj").string().c_str(), 12, &totals, &error);
+    return totals.empty() ? error : totals;
+  }
+};
+
+TEST_F(VrmlTest, TurnsYUpToZUpAndSwapsCorners) {
+  Read(k2 + "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 1 2 3, 4 2 3, 1 5 3 ] } "
+            "coordIndex [ 0 1 2 ] } }");
+  ASSERT_EQ(core->errorCount, 0);
+  tag_DXF_DATA* c = core->currentModel->firstDXF;
+  ASSERT_TRUE(c && c->faceCount == 1);
+  EXPECT_EQ(Vertex(c, 0), (std::array<double, 3>{1, -3, 2}));
+  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  // (a, b, c) ends as (c, b, a).
+  EXPECT_EQ(Vertex(c, f->verts[0]), (std::array<double, 3>{1, -3, 5}));
+  EXPECT_EQ(Vertex(c, f->verts[1]), (std::array<double, 3>{4, -3, 2}));
+  EXPECT_EQ(Vertex(c, f->verts[2]), (std::array<double, 3>{1, -3, 2}));
+}
+
+TEST_F(VrmlTest, FaceSetIndexCleaning) {
+  // Unused points are not vertices; -5 reads as 0, 1000 as the last point;
+  // 0 1 2 0 is a triangle; 3 3 3 is nothing.
+  Read(k2 + "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0, 9 9 9 ] } "
+            "coordIndex [ 0 1 2 0 -1 3 3 3 -1 -5 2 1000 -1 ] } }");
+  ASSERT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Count(&LayerSummary::faces), 2);
+  EXPECT_EQ(Count(&LayerSummary::vertices), 4);
+}
+
+TEST_F(VrmlTest, TransformsV2ParentChainsAndV1Scoping) {
+  const struct {
+    std::string world;
+    std::array<long long, 3> point;  // model axes, x 1e4
+  } cases[] = {
+      // Translated first, then rotated: (0, 0, 0) to (0, 1, 0) in VRML.
+      {k2 + "Transform { rotation 0 0 1 1.5707963 children Transform { translation 1 0 0 children " + kTriangle +
+           "} }",
+       {0, 0, 10000}},
+      {k2 + "Transform { center 1 0 0 rotation 0 0 1 3.14159265 children Transform { translation 2 0 0 children " +
+           kTriangle + "} }",
+       {0, 0, 0}},
+      {k1 + "Separator { Translation { translation 1 0 0 } Cube { } } Separator { Translation { translation 0 0 7 } }"
+            " Separator { Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0 ] } IndexedFaceSet { coordIndex [ 0 1 2 ] } }",
+       {0, 0, 0}},
+      {k1 + "Translation { translation 1 0 0 } Separator { Translation { translation 0 1 0 } "
+            "Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0 ] } IndexedFaceSet { coordIndex [ 0 1 2 ] } }",
+       {10000, 0, 10000}},
+      {k1 + "MatrixTransform { matrix 1 0 0 0  0 1 0 0  0 0 1 0  5 0 0 1 } "
+            "Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0 ] } IndexedFaceSet { coordIndex [ 0 1 2 ] }",
+       {50000, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    Read(c.world);
+    EXPECT_EQ(core->errorCount, 0) << c.world;
+    const auto points = All_Points();
+    EXPECT_TRUE(std::find(points.begin(), points.end(), c.point) != points.end()) << c.world;
+  }
+}
+
+TEST_F(VrmlTest, DefUseCaseInsensitiveLaterDefWins) {
+  Read(k2 + "DEF Tri Transform { children " + kTriangle + "}\n" +
+       "Transform { translation 5 0 0 children USE tri }\n"
+       "DEF TRI Transform { translation 0 0 9 children " + kTriangle + "}\n" +
+       "Transform { translation 0 7 0 children USE tri }\n");
+  ASSERT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Count(&LayerSummary::faces), 4);
+  const auto points = All_Points();
+  EXPECT_TRUE(std::find(points.begin(), points.end(), std::array<long long, 3>{50000, 0, 0}) != points.end());
+  // The later DEF (translated by z 9) under translation y 7: VRML (0, 7, 9).
+  EXPECT_TRUE(std::find(points.begin(), points.end(), std::array<long long, 3>{0, -90000, 70000}) != points.end());
+  int named = 0;
+  for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next)
+    named += my_strnicmp(l->name, "tri", 3) == 0;  // the layers take the DEF and USE names
+  EXPECT_EQ(named, 4);
+}
+
+TEST_F(VrmlTest, ProtoWithIsBinding) {
+  Read(k2 + "PROTO Tri [ field SFVec3f offset 1 2 3 field SFColor tint 1 0 0 ] {\n"
+            "  Transform { translation IS offset children Shape { appearance Appearance { material Material { "
+            "diffuseColor IS tint } }\n"
+            "    geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } coordIndex [ 0 1 2 ] } } }\n"
+            "}\n"
+            "Tri { }\nTri { offset 10 0 0 tint 0 0 1 }\n");
+  ASSERT_EQ(core->errorCount, 0);
+  const auto points = All_Points();
+  EXPECT_TRUE(std::find(points.begin(), points.end(), std::array<long long, 3>{10000, -30000, 20000}) != points.end());
+  EXPECT_TRUE(std::find(points.begin(), points.end(), std::array<long long, 3>{100000, 0, 0}) != points.end());
+  ASSERT_EQ(Layers().size(), 2u);
+  EXPECT_FLOAT_EQ(core->currentModel->firstLayer->origLD.diffuseRGB[0], 1.0f);
+  EXPECT_FLOAT_EQ(core->currentModel->firstLayer->next->origLD.diffuseRGB[2], 1.0f);
+}
+
+TEST_F(VrmlTest, SwitchAndLodDropHiddenGeometry) {
+  Read(k2 + "Switch { choice [ " + kTriangle + " ] }\n" + "Switch { whichChoice 0 choice [ " + kTriangle +
+       " Transform { translation 0 0 5 children " + kTriangle + "} ] }\n" + "LOD { level [ " + kTriangle + kTriangle +
+       kTriangle + " ] }\n");
+  ASSERT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Count(&LayerSummary::faces), 3);  // one of the Switch, two LOD levels
+  Read(k1 + "Switch { whichChild -1 DEF Red Material { diffuseColor 1 0 0 } }\n"
+            "Separator { USE Red Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0 ] } IndexedFaceSet { coordIndex [ 0 1 2 ] } }");
+  ASSERT_EQ(core->errorCount, 0);
+  ASSERT_EQ(Layers().size(), 1u);
+  EXPECT_FLOAT_EQ(core->currentModel->firstLayer->origLD.diffuseRGB[0], 1.0f);
+  EXPECT_FLOAT_EQ(core->currentModel->firstLayer->origLD.diffuseRGB[1], 0.0f);
+}
+
+TEST_F(VrmlTest, FaceColoursSplitIntoLayers) {
+  // Three colours by face, the fourth face past colorIndex takes the first.
+  Read(k2 + "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0, 1 1 0 ] }\n"
+            "color Color { color [ 0 0 1, 1 0 0, 0 1 0 ] } colorPerVertex FALSE colorIndex [ 1 2 0 ]\n"
+            "coordIndex [ 0 1 2 -1 1 3 2 -1 0 1 3 -1 0 3 2 -1 ] } }");
+  ASSERT_EQ(core->errorCount, 0);
+  const auto layers = Layers();
+  ASSERT_EQ(layers.size(), 3u);
+  EXPECT_EQ(layers[0].faces, 2);  // the lowest colour, blue, twice
+  EXPECT_FLOAT_EQ(core->currentModel->firstLayer->origLD.diffuseRGB[2], 1.0f);
+}
+
+TEST_F(VrmlTest, LightsMergeAndCameras) {
+  Read(k2 + "PointLight { location 1 2 3 }\nPointLight { location 1 2 3 }\n"
+            "SpotLight { beamWidth 1.570796 cutOffAngle 0.785398 }\n"
+            "Transform { rotation 0 1 0 1.5707963 children DirectionalLight { direction 0 0 -1 } }\n"
+            "Viewpoint { position 1 2 3 description \"start\" }\n");
+  ASSERT_EQ(core->errorCount, 0);
+  std::vector<tag_SCENE_LIGHT*> lights;
+  for (tag_SCENE_LIGHT* l = core->currentModel->sceneLights; l; l = l->next) lights.push_back(l);
+  ASSERT_EQ(lights.size(), 3u);
+  EXPECT_DOUBLE_EQ(lights[0]->position[1], -3);
+  EXPECT_NEAR(lights[1]->beamWidth, 90, 1e-3);
+  EXPECT_NEAR(lights[1]->cutOffAngle, 45, 1e-3);
+  EXPECT_NEAR(lights[2]->direction[0], -1, 1e-5);  // (0, 0, -1) turned about y
+  tag_SCENE_CAMERA* cam = core->currentModel->sceneCameras;
+  ASSERT_TRUE(cam);
+  EXPECT_STREQ(cam->name, "start");
+  EXPECT_DOUBLE_EQ(cam->position[1], -3);
+  EXPECT_DOUBLE_EQ(cam->position[2], 2);
+}
+
+TEST_F(VrmlTest, ExtrusionAndPrimitiveCounts) {
+  const struct {
+    std::string world;
+    int vertices, faces;
+  } cases[] = {
+      {k2 + "Shape { geometry Extrusion { } }", 8, 12},
+      {k2 + "Shape { geometry Extrusion { beginCap FALSE endCap FALSE } }", 8, 8},
+      {k2 + "Shape { geometry Extrusion { crossSection [ 1 1, 1 -1, -1 -1, -1 1, 1 1.000001 ] } }", 10, 14},
+      {k2 + "Shape { geometry Box { size 2 4 6 } }", 8, 12},
+      {k1 + "Cube { }", 8, 12},
+      {k2 + "Shape { geometry ElevationGrid { xDimension 3 zDimension 2 height [ 1 2 3 4 5 6 ] } }", 6, 4},
+  };
+  for (const auto& c : cases) {
+    Read(c.world);
+    EXPECT_EQ(core->errorCount, 0) << c.world;
+    EXPECT_EQ(Count(&LayerSummary::vertices), c.vertices) << c.world;
+    EXPECT_EQ(Count(&LayerSummary::faces), c.faces) << c.world;
+  }
+  core->vrmlConeSegments = 4;
+  Read(k2 + "Shape { geometry Cone { } }");
+  EXPECT_EQ(Count(&LayerSummary::vertices), 6);
+  EXPECT_EQ(Count(&LayerSummary::faces), 8);
+  core->vrmlCylinderSegments = 4;
+  Read(k2 + "Shape { geometry Cylinder { } }");
+  EXPECT_EQ(Count(&LayerSummary::vertices), 10);
+  EXPECT_EQ(Count(&LayerSummary::faces), 16);
+  for (auto [density, vertices, faces] : {std::array<int, 3>{1, 6, 8}, std::array<int, 3>{6, 146, 288}}) {
+    core->vrmlSphereSegments = density;
+    Read(k2 + "Shape { geometry Sphere { radius 2 } }");
+    EXPECT_EQ(Count(&LayerSummary::vertices), vertices) << density;
+    EXPECT_EQ(Count(&LayerSummary::faces), faces) << density;
+  }
+}
+
+TEST_F(VrmlTest, PixelTextureRowsBottomUpAndTextureTransform) {
+  Read(k2 + "Shape { appearance Appearance { texture PixelTexture { image 1 2 3 0xFF0000 0x00FF00 }\n"
+            "textureTransform TextureTransform { scale 2 2 center 0.5 0.5 } }\n"
+            "geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } coordIndex [ 0 1 2 ]\n"
+            "texCoord TextureCoordinate { point [ 0 0, 1 0, 0 1 ] } } }");
+  ASSERT_EQ(core->errorCount, 0);
+  ASSERT_EQ(core->currentModel->embeddedImages.GetCount(), 1);
+  auto* image = static_cast<tag_EMBEDDED_IMAGE_FILE*>(core->currentModel->embeddedImages.GetItem(0));
+  ASSERT_TRUE(image && image->bitmap);
+  const uint8_t* bottom = image->bitmap->GetScanLine(1);
+  const uint8_t* top = image->bitmap->GetScanLine(0);
+  EXPECT_EQ(bottom[2], 255);  // the first pixel is the bottom row's: red
+  EXPECT_EQ(top[1], 255);
+  tag_DXF_DATA* c = core->currentModel->firstDXF;
+  ASSERT_TRUE(c && c->faces);
+  // (0, 0) with scale 2 about (0.5, 0.5) maps to (0.5, 0.5); the corner of point 0 is last after the turn.
+  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  bool found = false;
+  for (auto& uv : f->uv) found = found || (std::fabs(uv[0] - 0.5f) < 1e-6 && std::fabs(uv[1] - 0.5f) < 1e-6);
+  EXPECT_TRUE(found);
+}
+
+TEST_F(VrmlTest, HostileWorldsGiveAMessageAndKeepTheModel) {
+  const std::string self = "self.wrl";
+  const struct {
+    std::string name, world;
+    bool error;
+  } cases[] = {
+      {self, k2 + "Inline { url \"self.wrl\" }\n" + kTriangle, false},
+      {"proto.wrl", k2 + "PROTO Loop [ ] { Loop { } }\nLoop { }", true},
+      {"grid.wrl", k2 + "Shape { geometry ElevationGrid { xDimension 65536 zDimension 65537 height [ 1 2 3 ] } }",
+       true},
+      {"negative.wrl", k2 + "Shape { geometry ElevationGrid { xDimension -1 zDimension -1 height [ 1 ] } }", false},
+      {"pixels.wrl",
+       k2 + "Shape { appearance Appearance { texture PixelTexture { image 100000 100000 3 0xFF 0xFF } } geometry "
+            "Box { } }",
+       false},
+      {"color.wrl",
+       k2 + "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } "
+            "color Color { color [ 1 0 0 ] } colorPerVertex FALSE colorIndex [ 7 ] coordIndex [ 0 1 2 -1 2 1 0 ] } }",
+       false},
+      {"braces.wrl", k2 + "Group { children [ Shape { } ] } }", true},
+      {"open.wrl", k2 + "Group { children [ Shape { ", true},
+      {"field.wrl", k2 + "Shape { appearance Appearance { material Material { diffuse 1 0 0 } } }", true},
+      {"cycle.wrl", k2 + "DEF A Group { children [ USE A " + kTriangle + " ] }", false},
+  };
+  for (const auto& c : cases) {
+    Read(c.world, c.name);
+    EXPECT_EQ(core->errorCount != 0, c.error) << c.name;
+  }
+  // Under "Add" the model read before stays whole when a world fails.
+  Read(k2 + kTriangle);
+  ASSERT_EQ(Count(&LayerSummary::faces), 1);
+  core->errorCount = 0;
+  rwvrml->Read_VRML_File(Write("bad.wrl", k2 + "Group { children [ Shape { } ] } }").c_str());
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_EQ(Count(&LayerSummary::faces), 1);
+}
+
+TEST_F(VrmlTest, InlineReadsFilesBelowTheTopFolderOnly) {
+  Write("parts/tri.wrl", k2 + kTriangle);
+  Write("outside.wrl", k2 + kTriangle);
+  core->vrmlInline = 1;
+  Read(k2 + "Inline { url \"parts/tri.wrl\" }\nInline { url \"http://example.com/x.wrl\" }\n", "top/../main.wrl");
+  EXPECT_EQ(Count(&LayerSummary::faces), 1);
+  Read(k2 + "Inline { url \"../outside.wrl\" }\nInline { url \"/etc/passwd\" }\n", "sub/main.wrl");
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Count(&LayerSummary::faces), 0);
+  core->vrmlInline = 0;
+  Read(k2 + "Inline { url \"parts/tri.wrl\" }\n", "main2.wrl");
+  EXPECT_EQ(Count(&LayerSummary::faces), 0);
+}
+
+TEST_F(VrmlTest, PublicSamplesReadOrGetAMessage) {
+  const std::string corpus = CorpusDir();
+  if (corpus.empty()) GTEST_SKIP();
+  EXPECT_EQ(Convert(corpus + "/public-samples/vrml2/elevationGrid2.wrl"), "layers=1 vertices=30 edges=100 faces=40");
+  for (const char* f : {"/assimp-test-models/WRL/HelloWorld.wrl", "/public-samples/vrml1/bowl_of_soup.wrl",
+                        "/public-samples/vrml1/shape_hints.wrl", "/public-samples/vrml1/cones_primitives.wrl",
+                        "/public-samples/vrml1/forest_crlf.wrl", "/public-samples/vrml1/cones_gzip_compressed.wrl.gz",
+                        "/public-samples/vrml2/cones_gzipped_but_wrl_extension.wrl",
+                        "/public-samples/vrml2/extrusion_concave_cap.wrl", "/public-samples/vrml2/proto_nested.wrl"}) {
+    const std::string result = Convert(corpus + f);
+    EXPECT_FALSE(result.empty()) << f;
+  }
+  EXPECT_NE(Convert(corpus + "/public-samples/vrml2/cones_gzipped_but_wrl_extension.wrl").find("GZIP"),
+            std::string::npos);
+}
