@@ -193,33 +193,16 @@ void TRwiv::Write_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* chun
 
 void TRwiv::Write_Open_Inventor_File(const char* path, tag_DXF_DATA* chunks) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path || !chunks) return;
   tag_OBJECT_DATA* m = v.currentModel;
   const bool grid = m->demActive != 0;
-  v.lastWriteResult = 0;
-  v.errorCount = 0;
-  v.lineEnd = "\r\n";
-  if (grid) v.Ask_DEM_Write_Step();
-
   TExportScope out(v);
-  out.Set(v.exportFileKind, int(kKindOpenInventor));
-  if (!out.Open(path)) {
-    ++v.errorCount;  // the open has said why
-    return;
-  }
+  if (!Yup_Open(v, out, path, chunks, kKindOpenInventor, "Writing Open Inventor 2.0 File")) return;
   const uint64_t stream = out.Handle();
-  v.Display_OutMsg1("Writing Open Inventor 2.0 File");
   outPath = path;
-  out.Set(cloudColorActive, 0);
-  if (!grid && v.savePointCloud && v.vColorDivide) {
-    cloudColorActive = v.Setup_Cloud_Color_Output(chunks);
-    if (cloudColorActive) out.Release(&TVexaBase::Cleanup_Cloud_Color_Output);
-  }
+  out.Keep(cloudColorActive);
+  cloudColorActive = Yup_Cloud_Colors(v, out, chunks, true);
   const int nested = Yup_Choose_Layout(v, out, !grid);
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  Yup_Set_Patterns(v);
   Yup_Build_Lists(v, out, chunks, false);
   v.Set_All_OutName_Layer(79, 1, 0, 1, 0);
   Yup_Identifier_Names(v);
@@ -254,10 +237,5 @@ void TRwiv::Write_Open_Inventor_File(const char* path, tag_DXF_DATA* chunks) {
       if (l->display) Write_Shape(stream, l, chunks, 1);
   }
   Yup_Line(v, stream, 0, "}");
-  const bool complete = !Yup_Failed(v);
-  out.Close();
-  // A flush that failed (a full device) is a failed write too.
-  if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
-  if (complete && v.errorCount == 0) my_strncpy(m->saveName, sizeof m->saveName, path, 259);
-  v.Display_OutMsg1(".");
+  Yup_Finish(v, out, path);
 }

@@ -109,35 +109,18 @@ void TRwx3d::Write_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* fir
 
 void TRwx3d::Write_X3D_File(const char* path, tag_DXF_DATA* firstChunk) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path || !firstChunk) return;
   tag_OBJECT_DATA* m = v.currentModel;
   const bool grid = m->demActive != 0;
-  v.lastWriteResult = 0;
-  v.errorCount = 0;
-  v.lineEnd = "\r\n";
-  if (grid) v.Ask_DEM_Write_Step();
-
   TExportScope out(v);
-  out.Set(v.exportFileKind, int(kKindX3d));
-  if (!out.Open(path)) {
-    ++v.errorCount;  // the open has said why
-    return;
-  }
+  if (!Yup_Open(v, out, path, firstChunk, kKindX3d, "Writing X3D File")) return;
   const uint64_t stream = out.Handle();
-  v.Display_OutMsg1("Writing X3D File");
   outPath = path;
-  out.Set(cloudColorOutput, 0);
-  if (!grid && v.savePointCloud && v.vColorDivide && !v.vertexColorsOut) {
-    cloudColorOutput = v.Setup_Cloud_Color_Output(firstChunk);
-    if (cloudColorOutput) out.Release(&TVexaBase::Cleanup_Cloud_Color_Output);
-  }
+  out.Keep(cloudColorOutput);
+  cloudColorOutput = Yup_Cloud_Colors(v, out, firstChunk, !v.vertexColorsOut);
   const int nested = Yup_Choose_Layout(v, out, !grid);
   if (grid && v.x3dElevationGrid)
     for (double& c : m->drawingCentre) c = 0;
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  Yup_Set_Patterns(v);
   Yup_Build_Lists(v, out, firstChunk, true);
   v.Set_All_OutName_Layer(79, 1, 0, 1, 0);
 
@@ -159,10 +142,5 @@ void TRwx3d::Write_X3D_File(const char* path, tag_DXF_DATA* firstChunk) {
   Yup_Line(v, stream, 2, "</Transform>");
   Yup_Line(v, stream, 1, "</Scene>");
   Yup_Line(v, stream, 0, "</X3D>");
-  const bool complete = !Yup_Failed(v);
-  out.Close();
-  // A flush that failed (a full device) is a failed write too.
-  if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
-  if (complete && v.errorCount == 0) my_strncpy(m->saveName, sizeof m->saveName, path, 259);
-  v.Display_OutMsg1(".");
+  Yup_Finish(v, out, path);
 }

@@ -112,37 +112,21 @@ void TRwvrml::Write_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* fi
 
 void TRwvrml::Write_VRML_File(const char* path, tag_DXF_DATA* firstEntity) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path || !firstEntity) return;
   tag_OBJECT_DATA* m = v.currentModel;
   const bool grid = m->demActive != 0;
-  v.lastWriteResult = 0;
-  v.errorCount = 0;
   isVrml2 = v.outputType != kOutVrml1;
-  v.lineEnd = "\r\n";
-  if (grid) v.Ask_DEM_Write_Step();
-
   TExportScope out(v);
-  out.Set(v.exportFileKind, int(kKindVrml));
-  if (!out.Open(path)) {
-    ++v.errorCount;  // the open has said why
+  if (!Yup_Open(v, out, path, firstEntity, kKindVrml, isVrml2 ? "Writing VRML 2.0 File" : "Writing VRML 1.0 File"))
     return;
-  }
   const uint64_t stream = out.Handle();
-  v.Display_OutMsg1(isVrml2 ? "Writing VRML 2.0 File" : "Writing VRML 1.0 File");
   outPath = path;
-  out.Set(cloudColorOutput, 0);
+  out.Keep(cloudColorOutput);
   // VRML97 with vertex colours writes a cloud's own colours instead.
-  if (!grid && v.savePointCloud && v.vColorDivide && (!isVrml2 || !v.vertexColorsOut)) {
-    cloudColorOutput = v.Setup_Cloud_Color_Output(firstEntity);
-    if (cloudColorOutput) out.Release(&TVexaBase::Cleanup_Cloud_Color_Output);
-  }
+  cloudColorOutput = Yup_Cloud_Colors(v, out, firstEntity, !isVrml2 || !v.vertexColorsOut);
   const int nested = Yup_Choose_Layout(v, out, isVrml2 && !grid);
   if (grid && isVrml2 && v.vrmlElevationGrid)
     for (double& c : m->drawingCentre) c = 0;
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  Yup_Set_Patterns(v);
   Yup_Build_Lists(v, out, firstEntity, isVrml2);
   v.Set_All_OutName_Layer(79, 1, 0, 1, 0);
   Yup_Identifier_Names(v);
@@ -162,10 +146,5 @@ void TRwvrml::Write_VRML_File(const char* path, tag_DXF_DATA* firstEntity) {
   }
   if (isVrml2) Yup_Line(v, stream, 1, "]");
   Yup_Line(v, stream, 0, "}");
-  const bool complete = !Yup_Failed(v);
-  out.Close();
-  // A flush that failed (a full device) is a failed write too.
-  if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
-  if (complete && v.errorCount == 0) my_strncpy(m->saveName, sizeof m->saveName, path, 259);
-  v.Display_OutMsg1(".");
+  Yup_Finish(v, out, path);
 }

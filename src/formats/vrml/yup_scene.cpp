@@ -37,6 +37,43 @@ const char* Yup_Num(TVexaBase& v, char (*slots)[40], int slot, const char* patte
   return slots[slot];
 }
 
+bool Yup_Open(TVexaBase& v, TExportScope& out, const char* path, tag_DXF_DATA* first, int kind, const char* message) {
+  if (!path || !*path || !first) return false;
+  v.lastWriteResult = 0;
+  v.errorCount = 0;
+  v.lineEnd = "\r\n";
+  if (v.currentModel->demActive) v.Ask_DEM_Write_Step();
+  out.Set(v.exportFileKind, kind);
+  if (!out.Open(path)) {
+    ++v.errorCount;  // the open has said why
+    return false;
+  }
+  v.Display_OutMsg1(message);
+  return true;
+}
+
+int Yup_Cloud_Colors(TVexaBase& v, TExportScope& out, tag_DXF_DATA* first, bool wanted) {
+  if (v.currentModel->demActive || !v.savePointCloud || !v.vColorDivide || !wanted) return 0;
+  const int made = v.Setup_Cloud_Color_Output(first);
+  if (made) out.Release(&TVexaBase::Cleanup_Cloud_Color_Output);
+  return made;
+}
+
+void Yup_Set_Patterns(TVexaBase& v) {
+  v.Set_vertOutFormatStr();
+  v.Set_normOutFormatStr();
+  v.Set_attrOutFormatStr();
+  v.Set_uvOutFormatStr();
+}
+
+void Yup_Finish(TVexaBase& v, TExportScope& out, const char* path) {
+  const bool complete = !Yup_Failed(v);
+  out.Close();
+  if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
+  if (complete && v.errorCount == 0) my_strncpy(v.currentModel->saveName, sizeof v.currentModel->saveName, path, 259);
+  v.Display_OutMsg1(".");
+}
+
 int Yup_Choose_Layout(TVexaBase& v, TExportScope& out, bool allowed) {
   tag_OBJECT_DATA* m = v.currentModel;
   out.Set(v.quadFace, 0);

@@ -30,6 +30,22 @@ bool Yup_Failed(const TVexaBase& v);
 void Yup_Line(TVexaBase& v, uint64_t stream, int level, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 
+// The start every scene write shares: nothing without a path or chunks;
+// counters cleared and CR LF; the grid's write step asked; the file kind
+// set for the write and the file opened with `message` shown. False when
+// nothing is written (an open that failed is counted).
+bool Yup_Open(TVexaBase& v, TExportScope& out, const char* path, tag_DXF_DATA* first, int kind, const char* message);
+// Splits coloured point clouds into temporary colour layers for the write
+// when the model is no grid and SavePointCloud and VColorDivide are on and
+// `wanted`; 1 when the layers exist (they go when the scope ends).
+int Yup_Cloud_Colors(TVexaBase& v, TExportScope& out, tag_DXF_DATA* first, bool wanted);
+// The four number patterns of a write.
+void Yup_Set_Patterns(TVexaBase& v);
+// The end: the file flushed and closed (a failed flush is a failed write),
+// the path taken as the model's file name after a complete write, "."
+// shown.
+void Yup_Finish(TVexaBase& v, TExportScope& out, const char* path);
+
 // Keeps QuadFace (then off), the output origin and centre, Avatar and
 // HierarchyOutput in the write's scope, then chooses the layout: avatar
 // when asked, allowed and a shown layer carries the pelvis tag; else the

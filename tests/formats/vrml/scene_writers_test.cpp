@@ -13,6 +13,7 @@
 #include "formats/vrml/rwvrml.h"
 #include "formats/vrml/rwx3d.h"
 #include "scene_fixture.h"
+#include "ui/my_bitmap.h"
 
 using scene_checks::Check_Inventor;
 using scene_checks::Check_X3d;
@@ -540,4 +541,48 @@ TEST_F(SceneTest, NoIndentAndFieldOfView) {
     const char* fov = type == kOutVrml2 ? "fieldOfView 0.785398\r\n" : "fieldOfView='0.785398'\r\n";
     EXPECT_EQ(Has(text, fov), type == kOutVrml2 || type == kOutX3d) << text;
   }
+}
+
+// An embedded picture: bottom row first, red first, the values per line
+// from EmbedCount (0 a picture row, 1 to 9 ten); an unreadable picture
+// leaves only the texture transform.
+TEST_F(SceneTest, EmbeddedPictures) {
+  Two_Layers();
+  tag_DXF_LAYER* tri = LayerNamed("Tri");
+  tag_CONNECT* f = core->Get_Connect(ChunkOf(tri)->faces, 0);
+  const float uv[3][2] = {{0, 0}, {1, 0}, {0, 1}};
+  std::memcpy(f->uv, uv, sizeof uv);
+  f->uvFlag = 1;
+  tri->hasTexels = 1;
+  core->uvOut = 1;
+  core->embedTextures = 1;
+  TMy_Bitmap picture(1);
+  picture.CreateBitmap(2, 2, pf24bit, bmDIB);
+  // Rows top to bottom: red, green; blue, white (bytes blue, green, red).
+  const uint8_t rows[2][6] = {{0, 0, 255, 0, 255, 0}, {255, 0, 0, 255, 255, 255}};
+  for (int y = 0; y < 2; ++y) std::memcpy(picture.GetScanLine(y), rows[y], 6);
+  ASSERT_TRUE(picture.SaveToFile(Path("pic.bmp").c_str()));
+  my_strcpy(tri->origLD.textureDir, sizeof tri->origLD.textureDir, (dir.string() + "/").c_str());
+  my_strcpy(tri->origLD.textureName, sizeof tri->origLD.textureName, "pic");
+  my_strcpy(tri->origLD.textureExt, sizeof tri->origLD.textureExt, ".bmp");
+  const struct {
+    int type, count;
+    const char* pixels;
+  } cases[] = {
+      {kOutVrml2, 10, "        texture PixelTexture {\r\n          image 2 2 3\r\n"
+                      "                0x0000ff 0xffffff 0xff0000 0x00ff00\r\n        }\r\n"},
+      {kOutVrml2, 0, "                0x0000ff 0xffffff\r\n                0xff0000 0x00ff00\r\n"},
+      {kOutVrml1, 5, "    Texture2 {\r\n      image 2 2 3\r\n            0x0000ff 0xffffff 0xff0000 0x00ff00\r\n    }\r\n"},
+  };
+  for (const auto& c : cases) {
+    core->embedTextureOption = c.count;
+    const std::string text = Save(c.type);
+    EXPECT_TRUE(Has(text, c.pixels)) << text;
+    EXPECT_FALSE(Has(text, "pic.bmp"));
+  }
+  my_strcpy(tri->origLD.textureName, sizeof tri->origLD.textureName, "missing");
+  const std::string text = Save(kOutVrml2);
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_FALSE(Has(text, "PixelTexture") || Has(text, "ImageTexture")) << text;
+  EXPECT_TRUE(Has(text, "textureTransform TextureTransform {"));
 }
