@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class TVexaBase;
@@ -101,6 +102,12 @@ class TExportScope {
   template <class R>
   void Release(R (TVexaBase::*step)()) {
     Release(core_, step);
+  }
+  // Any other release step: a call that takes nothing.
+  template <class F>
+    requires std::is_invocable_v<F&>
+  void Release(F step) {
+    undo_.push_back(std::move(step));
   }
 
  private:

@@ -20,6 +20,7 @@
 #include "formats/mesh/rwxgl.h"
 #include "formats/render/rwbdf.h"
 #include "formats/render/rwcablemod.h"
+#include "formats/render/rwiv.h"
 #include "formats/render/rwkerkythea.h"
 #include "formats/render/rwlp.h"
 #include "formats/render/rwpov.h"
@@ -30,6 +31,7 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/rwlas.h"
 #include "formats/vrml/rwvrml.h"
+#include "formats/vrml/rwx3d.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -213,6 +215,12 @@ void Read_Kind_CableMod(TVexaBase&, const char* path) {
 void Read_Kind_Kerkythea(TVexaBase&, const char* path) {
   if (rwkerkythea) rwkerkythea->Read_Kerkythea_File(path);
 }
+void Read_Kind_X3D(TVexaBase&, const char* path) {
+  if (rwx3d) rwx3d->Read_X3D_File(path);
+}
+void Read_Kind_Open_Inventor(TVexaBase&, const char* path) {
+  if (rwiv) rwiv->Read_Open_Inventor_File(path);
+}
 
 void Read_Kind_trueSpace(TVexaBase&, const char* path) {
   if (rwts) rwts->Read_TS_File(path);
@@ -253,10 +261,10 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 31 rwdem->Read_USGS_GTOPO30_File
     Reader_Not_Built,  // 32 rwdem->Read_USGS_SRTM_1_3_File
     Reader_Not_Built,  // 33 rwdem->Read_USGS_1_Degree_DEM_File
-    Reader_Not_Built,  // 34 rwx3d->Read_X3D_File
+    Read_Kind_X3D,     // 34 rwx3d->Read_X3D_File: says it is not supported
     Reader_Not_Built,  // 35 rwdxf->Read_MaxNC_File
     Reader_Not_Built,  // 36 rwdxf->Read_ShopBot_File
-    Reader_Not_Built,  // 37 rwiv->Read_Open_Inventor_File
+    Read_Kind_Open_Inventor,  // 37 rwiv->Read_Open_Inventor_File: says it is not supported
     Read_Kind_ArcInfo_Grid,  // 38 rwdem->Read_ArcInfo_Ascii
     Reader_Not_Built,  // 39 the core's Read_inputMap8_File
     Read_Kind_Nastran, // 40 rwbdf->Read_BDF_File
@@ -413,6 +421,16 @@ void Write_Kind_Kerkythea(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_Lightscape(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwlp) rwlp->Write_LP_File(path, first);
 }
+// VRML 1.0 for output type 19, VRML97 for any other.
+void Write_Kind_VRML(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwvrml) rwvrml->Write_VRML_File(path, first);
+}
+void Write_Kind_X3D(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwx3d) rwx3d->Write_X3D_File(path, first);
+}
+void Write_Kind_Open_Inventor(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwiv) rwiv->Write_Open_Inventor_File(path, first);
+}
 
 KindWriter kWriters[kFileKinds] = {
     Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
@@ -430,7 +448,7 @@ KindWriter kWriters[kFileKinds] = {
     nullptr,           // 12
     nullptr,           // 13
     Write_Kind_BMP,    // 14 Write_BMP_ContourMap_File or Write_BMP_File
-    Writer_Not_Built,  // 15 rwvrml->Write_VRML_File
+    Write_Kind_VRML,   // 15 rwvrml->Write_VRML_File
     Write_Kind_POV,    // 16 rwpov->Write_POV_File
     Write_Kind_XYZ,    // 17 rwdxf->Write_XYZ_File (a held grid: Write_DEM_To_XYZ_File)
     Writer_Not_Built,  // 18 rwrbs->Write_RBS_File
@@ -449,10 +467,10 @@ KindWriter kWriters[kFileKinds] = {
     nullptr,           // 31
     nullptr,           // 32
     nullptr,           // 33
-    Writer_Not_Built,  // 34 rwx3d->Write_X3D_File
+    Write_Kind_X3D,    // 34 rwx3d->Write_X3D_File
     nullptr,           // 35
     nullptr,           // 36
-    Writer_Not_Built,  // 37 rwiv->Write_Open_Inventor_File
+    Write_Kind_Open_Inventor,  // 37 rwiv->Write_Open_Inventor_File
     Write_Kind_ArcInfo_Grid,  // 38 rwdem->Write_DEM_Heights_File(path, 2)
     nullptr,           // 39
     nullptr,           // 40

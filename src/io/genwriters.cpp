@@ -68,13 +68,6 @@ int64_t TVexaBase::Write_Text_Buffer(uint64_t stream, int indent, int newline, i
 // Every text format writes its lines the same way until its own object
 // brings a writer of its own.
 int64_t TVexaBase::aka_Write_WFT_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 0); }
-int64_t TVexaBase::aka_Write_VRML_Buffer(uint64_t stream, int indent, int newline) {
-  return Write_Text_Buffer(stream, indent, newline, 0);
-}
-int64_t TVexaBase::aka_Write_X3D_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 0); }
-int64_t TVexaBase::aka_Write_Open_Inventor_Buffer(uint64_t stream, int indent) {
-  return Write_Text_Buffer(stream, indent, 1, 0);
-}
 int64_t TVexaBase::aka_Write_POV_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 1); }
 int64_t TVexaBase::aka_Write_RWX_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 0); }
 int64_t TVexaBase::aka_Write_3DMF_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 1); }

@@ -4,9 +4,6 @@
 // Each writer's owner deletes its lines here when its callbacks arrive.
 #include "app/vexabase.h"
 
-// VRML and X3D.
-void TVexaBase::aka_Write_VRML_UV_From_DEM(uint64_t, const float*) { ++errorCount; }
-void TVexaBase::aka_Write_X3D_UV_From_DEM(uint64_t, const float*) { ++errorCount; }
 // Softimage.
 void TVexaBase::aka_Write_XSI_UV_From_DEM(uint64_t, const float*) { ++errorCount; }
 void TVexaBase::aka_Write_XSI_Vertex(uint64_t, tag_FVECTOR*) { ++errorCount; }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class TVexaBase;
+struct TLayerTreeNode;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
 struct tag_VRML_NODE;
@@ -143,6 +144,8 @@ public:
   const char* Vrml_strtok(tag_VRML_SOURCE& src, int restart, int mode);
   // Next token of the source, comments dropped; null at its end.
   const char* Get_ParseToken(tag_VRML_SOURCE& src, int mode);
+
+#include "formats/vrml/vrml_writer.inc"
 
 private:
   friend class vrml::TVrmlBuild;

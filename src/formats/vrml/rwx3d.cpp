@@ -1,3 +1,146 @@
+// X3D writing, the document: head, WorldInfo, NavigationInfo, the six
+// viewpoints and the layers flat or along the layer tree.
 #include "formats/vrml/rwx3d.h"
 
+#include <cstring>
+#include <string>
+
+#include "app/vexabase.h"
+#include "formats/vrml/yup_scene.h"
+#include "io/filescope.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+
 TRwx3d* rwx3d = nullptr;
+
+int64_t TRwx3d::Write_Buffer(uint64_t stream, int level) { return vexa_->Write_Text_Buffer(stream, level, 1, 0); }
+
+int64_t TRwx3d::Write_BlankLine(uint64_t stream) {
+  vexa_->lineBuffer[0] = 0;
+  return Write_Buffer(stream, 0);
+}
+
+int64_t TVexaBase::aka_Write_X3D_Buffer(uint64_t stream, int indent) {
+  return rwx3d ? rwx3d->Write_Buffer(stream, indent) : Write_Text_Buffer(stream, indent, 1, 0);
+}
+
+void TRwx3d::Write_X3D_UV_From_DEM(uint64_t stream, const float* texel) {
+  TVexaBase& v = *vexa_;
+  if (!v.currentModel->demActive || !texel) return;
+  Yup_Line(v, stream, demUvIndent + 3, "%s %s,", Yup_Num(v, numberText, 3, v.uvOutFormatStr, texel[0]),
+           Yup_Num(v, numberText, 4, v.uvOutFormatStr, texel[1]));
+}
+
+void TVexaBase::aka_Write_X3D_UV_From_DEM(uint64_t stream, const float* uv) {
+  if (rwx3d)
+    rwx3d->Write_X3D_UV_From_DEM(stream, uv);
+  else
+    ++errorCount;
+}
+
+void TRwx3d::Read_X3D_File(const char* path) {
+  if (path && *path && !vexa_->quietMode) vexa_->aka_MessageBox("Not currently supported.", "Reading X3D files", 0);
+}
+
+void TRwx3d::Write_Head(uint64_t stream, const char* path) {
+  TVexaBase& v = *vexa_;
+  const int nodes = v.x3dHeaderNodes;
+  Yup_Line(v, stream, 0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  Yup_Line(v, stream, 0,
+           "<!DOCTYPE X3D PUBLIC \"ISO//Web3D//DTD X3D 3.0//EN\" "
+           "\"http://www.web3d.org/specifications/x3d-3.0.dtd\">");
+  if (!Yup_Failed(v)) Write_BlankLine(stream);
+  Yup_Line(v, stream, 0, "<X3D>");
+  Yup_Line(v, stream, 1, "<Scene>");
+  const char* producer = v.producerName.c_str();
+  if ((nodes & 1) && producer && *producer) {
+    Yup_Line(v, stream, 2, "<WorldInfo");
+    Yup_Line(v, stream, 3, "title=\"%s\"", Xml_Text(Yup_Base_Name(path).c_str()).c_str());
+    Yup_Line(v, stream, 3, "info='\"File produced by %s\"'", Xml_Text(producer).c_str());
+    Yup_Line(v, stream, 2, "/>");
+  }
+  if (nodes & 2) {
+    Yup_Line(v, stream, 2, "<NavigationInfo");
+    Yup_Line(v, stream, 3, "type='\"EXAMINE\" \"ANY\"'");
+    Yup_Line(v, stream, 2, "/>");
+  }
+  const Yup_Frame frame = Yup_Camera_Frame(v);
+  const char* fov = v.dropZerosOut ? "fieldOfView='.785398'" : "fieldOfView='0.785398'";
+  const char* f = v.vertOutFormatStr;
+  for (int i = 0; i < 6; ++i) {
+    if (!(nodes & (4 << i))) continue;
+    const Yup_View view = Yup_Camera_View(frame, i);
+    Yup_Line(v, stream, 2, "<Viewpoint DEF='VP%d'", i + 1);
+    Yup_Line(v, stream, 3, "position='%s %s %s'", Yup_Num(v, numberText, 0, f, view.position[0]),
+             Yup_Num(v, numberText, 1, f, view.position[1]), Yup_Num(v, numberText, 2, f, view.position[2]));
+    Yup_Line(v, stream, 3, "orientation='%s'", view.orientation);
+    Yup_Line(v, stream, 3, "%s", fov);
+    Yup_Line(v, stream, 3, "description=\"%s\"", view.name);
+    Yup_Line(v, stream, 2, "/>");
+  }
+}
+
+void TRwx3d::Write_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* firstChunk, int level) {
+  TVexaBase& v = *vexa_;
+  double* origin = v.currentModel->drawingCentre;
+  const double* s = v.outputScale;
+  Yup_Walk_Tree(
+      v, node, origin,
+      [&](Yup_Tree_Visit& t) {
+        const int at = level + 2 * t.depth;
+        if (t.layer) {
+          const std::string name = Xml_Text(Yup_Node_Name(v, t.layer));
+          const double* p = t.layer->centerMark;
+          const char* f = v.vertOutFormatStr;
+          Yup_Line(v, stream, at, "<Transform DEF='%s%.79s' translation='%s %s %s'>",
+                   name[0] >= '0' && name[0] <= '9' ? "_" : "", name.c_str(),
+                   Yup_Num(v, numberText, 0, f, (p[0] - t.parent[0]) * s[0]),
+                   Yup_Num(v, numberText, 1, f, (p[2] - t.parent[2]) * s[2]),
+                   Yup_Num(v, numberText, 2, f, -((p[1] - t.parent[1]) * s[1])));
+          std::memcpy(t.own, p, sizeof t.own);
+        } else {
+          Yup_Line(v, stream, at, "<Transform>");
+        }
+        std::memcpy(origin, t.own, sizeof t.own);
+        if (t.layer && t.layer->display) Write_Shape(stream, t.layer, firstChunk, at + 1);
+      },
+      [&](const Yup_Tree_Visit& t) { Yup_Line(v, stream, level + 2 * t.depth, "</Transform>"); });
+}
+
+void TRwx3d::Write_X3D_File(const char* path, tag_DXF_DATA* firstChunk) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  const bool grid = m->demActive != 0;
+  TExportScope out(v);
+  if (!Yup_Open(v, out, path, firstChunk, kKindX3d, "Writing X3D File")) return;
+  const uint64_t stream = out.Handle();
+  outPath = path;
+  out.Keep(cloudColorOutput);
+  cloudColorOutput = Yup_Cloud_Colors(v, out, firstChunk, !v.vertexColorsOut);
+  const int nested = Yup_Choose_Layout(v, out, !grid);
+  if (grid && v.x3dElevationGrid)
+    for (double& c : m->drawingCentre) c = 0;
+  Yup_Set_Patterns(v);
+  Yup_Build_Lists(v, out, firstChunk, true);
+  v.Set_All_OutName_Layer(79, 1, 0, 1, 0);
+
+  Write_Head(stream, path);
+  Yup_Line(v, stream, 2, "<Transform>");
+  if (nested) {
+    Write_Node(stream, v.LayerTreeDlg_LayersTree_GetFirstNode(), firstChunk, 3);
+  } else {
+    int count = 0;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) count += l->display ? 1 : 0;
+    if (grid) count = 1;
+    for (tag_DXF_LAYER* l = m->firstLayer; l && !Yup_Failed(v); l = l->next) {
+      if (!l->display || !Yup_Writable(v, l, firstChunk)) continue;
+      if (count > 1) Yup_Line(v, stream, 3, "<Transform>");
+      Write_Shape(stream, l, firstChunk, count > 1 ? 4 : 3);
+      if (count > 1) Yup_Line(v, stream, 3, "</Transform>");
+    }
+  }
+  Yup_Line(v, stream, 2, "</Transform>");
+  Yup_Line(v, stream, 1, "</Scene>");
+  Yup_Line(v, stream, 0, "</X3D>");
+  Yup_Finish(v, out, path);
+}

@@ -1,0 +1,150 @@
+// VRML writing, the file level: the options switched for the write, the
+// header, information, navigation and viewpoint nodes, the top group, and
+// the walk over the layers or the layer tree.
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "formats/vrml/rwvrml.h"
+#include "formats/vrml/yup_scene.h"
+#include "io/filescope.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+
+int64_t TRwvrml::Write_Buffer(uint64_t stream, int levels, int addLineEnd) {
+  return vexa_->Write_Text_Buffer(stream, levels, addLineEnd, 0);
+}
+
+int64_t TRwvrml::Write_BlankLine(uint64_t stream) {
+  vexa_->lineBuffer[0] = 0;
+  return Write_Buffer(stream, 0, 1);
+}
+
+int64_t TVexaBase::aka_Write_VRML_Buffer(uint64_t stream, int indent, int newline) {
+  return rwvrml ? rwvrml->Write_Buffer(stream, indent, newline) : Write_Text_Buffer(stream, indent, newline, 0);
+}
+
+void TRwvrml::Write_VRML_UV_From_DEM(uint64_t stream, const float* texel) {
+  TVexaBase& v = *vexa_;
+  if (!v.currentModel->demActive || !texel) return;
+  Yup_Line(v, stream, demUvIndent + (v.outputType == kOutVrml2 ? 4 : 3), "%s %s,",
+           Yup_Num(v, numberText, 7, v.uvOutFormatStr, texel[0]), Yup_Num(v, numberText, 8, v.uvOutFormatStr, texel[1]));
+}
+
+void TVexaBase::aka_Write_VRML_UV_From_DEM(uint64_t stream, const float* uv) {
+  if (rwvrml)
+    rwvrml->Write_VRML_UV_From_DEM(stream, uv);
+  else
+    ++errorCount;
+}
+
+void TRwvrml::Write_Vrml_Head(uint64_t stream, const char* path) {
+  TVexaBase& v = *vexa_;
+  Yup_Line(v, stream, 0, isVrml2 ? "#VRML V2.0 utf8" : "#VRML V1.0 ascii");
+  if (!Yup_Failed(v)) Write_BlankLine(stream);
+  const char* producer = v.producerName.c_str();
+  const int nodes = isVrml2 ? v.vrmlHeaderNodes : v.vrmlInfo;
+  if ((nodes & 1) && producer && *producer) {
+    const std::string by = Quoted_Text(producer);
+    if (isVrml2) {
+      Yup_Line(v, stream, 0, "WorldInfo {");
+      Yup_Line(v, stream, 1, "title \"%s\"", Quoted_Text(Yup_Base_Name(path).c_str()).c_str());
+      Yup_Line(v, stream, 1, "info  [ \"File produced by %s\" ]", by.c_str());
+    } else {
+      Yup_Line(v, stream, 0, "Info {");
+      Yup_Line(v, stream, 1, "string \"File produced by %s\"", by.c_str());
+    }
+    Yup_Line(v, stream, 0, "}");
+  }
+  if (!isVrml2) return;
+  if (nodes & 2) {
+    Yup_Line(v, stream, 0, "NavigationInfo {");
+    Yup_Line(v, stream, 1, "type  [ \"EXAMINE\", \"ANY\" ]");
+    Yup_Line(v, stream, 0, "}");
+  }
+  const Yup_Frame frame = Yup_Camera_Frame(v);
+  const char* fov = v.dropZerosOut ? "fieldOfView .785398" : "fieldOfView 0.785398";
+  const char* f = v.vertOutFormatStr;
+  for (int i = 0; i < 6; ++i) {
+    if (!(nodes & (4 << i))) continue;
+    const Yup_View view = Yup_Camera_View(frame, i);
+    Yup_Line(v, stream, 0, "DEF VP%d Viewpoint {", i + 1);
+    Yup_Line(v, stream, 1, "position %s %s %s", Yup_Num(v, numberText, 0, f, view.position[0]),
+             Yup_Num(v, numberText, 1, f, view.position[1]), Yup_Num(v, numberText, 2, f, view.position[2]));
+    Yup_Line(v, stream, 1, "orientation %s", view.orientation);
+    Yup_Line(v, stream, 1, "%s", fov);
+    Yup_Line(v, stream, 1, "description \"%s\"", view.name);
+    Yup_Line(v, stream, 0, "}");
+  }
+}
+
+void TRwvrml::Write_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* firstEntity, int indent) {
+  TVexaBase& v = *vexa_;
+  double* origin = v.currentModel->drawingCentre;
+  const double* s = v.outputScale;
+  Yup_Walk_Tree(
+      v, node, origin,
+      [&](Yup_Tree_Visit& t) {
+        const int level = indent + 2 * t.depth;
+        if (t.layer) {
+          const char* name = Yup_Node_Name(v, t.layer);
+          Yup_Line(v, stream, level, name[0] >= '0' && name[0] <= '9' ? "DEF _%.79s Transform {" : "DEF %.79s Transform {",
+                   name);
+          const double* p = t.layer->centerMark;
+          const char* f = v.vertOutFormatStr;
+          Yup_Line(v, stream, level + 1, "translation %s %s %s",
+                   Yup_Num(v, numberText, 0, f, (p[0] - t.parent[0]) * s[0]),
+                   Yup_Num(v, numberText, 1, f, (p[2] - t.parent[2]) * s[2]),
+                   Yup_Num(v, numberText, 2, f, -((p[1] - t.parent[1]) * s[1])));
+          std::memcpy(t.own, p, sizeof t.own);
+        } else {
+          Yup_Line(v, stream, level, "Transform {");
+        }
+        Yup_Line(v, stream, level + 1, "children [");
+        std::memcpy(origin, t.own, sizeof t.own);
+        if (t.layer && t.layer->display) Write_Shape(stream, t.layer, firstEntity, level + 2);
+      },
+      [&](const Yup_Tree_Visit& t) {
+        const int level = indent + 2 * t.depth;
+        Yup_Line(v, stream, level + 1, "]");
+        Yup_Line(v, stream, level, "}");
+      });
+}
+
+void TRwvrml::Write_VRML_File(const char* path, tag_DXF_DATA* firstEntity) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  const bool grid = m->demActive != 0;
+  isVrml2 = v.outputType != kOutVrml1;
+  TExportScope out(v);
+  if (!Yup_Open(v, out, path, firstEntity, kKindVrml, isVrml2 ? "Writing VRML 2.0 File" : "Writing VRML 1.0 File"))
+    return;
+  const uint64_t stream = out.Handle();
+  outPath = path;
+  out.Keep(cloudColorOutput);
+  // VRML97 with vertex colours writes a cloud's own colours instead.
+  cloudColorOutput = Yup_Cloud_Colors(v, out, firstEntity, !isVrml2 || !v.vertexColorsOut);
+  const int nested = Yup_Choose_Layout(v, out, isVrml2 && !grid);
+  if (grid && isVrml2 && v.vrmlElevationGrid)
+    for (double& c : m->drawingCentre) c = 0;
+  Yup_Set_Patterns(v);
+  Yup_Build_Lists(v, out, firstEntity, isVrml2);
+  v.Set_All_OutName_Layer(79, 1, 0, 1, 0);
+  Yup_Identifier_Names(v);
+
+  Write_Vrml_Head(stream, path);
+  if (isVrml2) {
+    Yup_Line(v, stream, 0, "Transform {");
+    Yup_Line(v, stream, 1, "children [");
+  } else {
+    Yup_Line(v, stream, 0, "Separator {");
+  }
+  if (nested) {
+    Write_Node(stream, v.LayerTreeDlg_LayersTree_GetFirstNode(), firstEntity, 2);
+  } else {
+    for (tag_DXF_LAYER* l = m->firstLayer; l && !Yup_Failed(v); l = l->next)
+      if (l->display) Write_Shape(stream, l, firstEntity, isVrml2 ? 2 : 1);
+  }
+  if (isVrml2) Yup_Line(v, stream, 1, "]");
+  Yup_Line(v, stream, 0, "}");
+  Yup_Finish(v, out, path);
+}

@@ -1,0 +1,382 @@
+// VRML writing, one layer: its faces as an indexed face set (or a VRML97
+// ElevationGrid for a grid), its lines and its point clouds, each with the
+// layer's material; VRML 1.0 as Separator groups, VRML97 as Shape nodes.
+#include <cstdio>
+#include <string>
+
+#include "app/vexabase.h"
+#include "formats/vrml/rwvrml.h"
+#include "formats/vrml/yup_scene.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+#include "ui/my_bitmap.h"
+
+void TRwvrml::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* firstEntity, int level) {
+  TVexaBase& v = *vexa_;
+  if (!Yup_Writable(v, layer, firstEntity)) return;
+  const Yup_Marks k = Yup_Layer_Marks(v, layer, firstEntity, cloudColorOutput);
+  // VRML 1.0 carries no vertex or point colours.
+  if (k.face) Write_Face_Shape(stream, layer, firstEntity, level, k.uv, k.gridUv, k.normal, k.color && isVrml2);
+  if (k.line) Write_Line_Shape(stream, layer, firstEntity, level, k.face);
+  if (k.point) Write_Point_Shape(stream, layer, firstEntity, level, k.face || k.line, k.pointColor && isVrml2);
+}
+
+void TRwvrml::Write_Material_Lines(uint64_t stream, tag_DXF_LAYER* layer, int level, bool full) {
+  TVexaBase& v = *vexa_;
+  const tag_LAYERDATA& ld = layer->origLD;
+  const char* f = v.attrOutFormatStr;
+  auto rgb = [&](const char* field, const float* c) {
+    Yup_Line(v, stream, level, "%s %s %s %s", field, Yup_Num(v, numberText, 5, f, c[0]),
+             Yup_Num(v, numberText, 6, f, c[1]), Yup_Num(v, numberText, 7, f, c[2]));
+  };
+  if (isVrml2) Yup_Line(v, stream, level, "ambientIntensity %s", Yup_Num(v, numberText, 9, f, ld.ambient1));
+  rgb("diffuseColor", ld.diffuseRGB);
+  if (full) rgb("specularColor", ld.specularRGB);
+  rgb("emissiveColor", ld.emissiveRGB);
+  if (!full) return;
+  Yup_Line(v, stream, level, "shininess %s", Yup_Num(v, numberText, 10, f, ld.shininess));
+  Yup_Line(v, stream, level, "transparency %s", Yup_Num(v, numberText, 11, f, ld.transparency1));
+}
+
+void TRwvrml::Write_Texture_Node(uint64_t stream, tag_DXF_LAYER* layer, int level) {
+  TVexaBase& v = *vexa_;
+  if (v.embedTextures) {
+    Write_Embedded_Texture(stream, layer, level);
+  } else {
+    const std::string name = Quoted_Text(Yup_Texture_Name(v, outPath, layer).c_str());
+    Yup_Line(v, stream, level, isVrml2 ? "texture ImageTexture {" : "Texture2 {");
+    Yup_Line(v, stream, level + 1, isVrml2 ? "url \"%s\"" : "filename \"%s\"", name.c_str());
+    Yup_Line(v, stream, level, "}");
+  }
+  static const char* const kV1[] = {"translation 0 0", "rotation 0", "scaleFactor 1 1", "center 0 0"};
+  static const char* const kV2[] = {"center 0 0", "rotation 0", "scale 1 1", "translation 0 0"};
+  Yup_Line(v, stream, level, isVrml2 ? "textureTransform TextureTransform {" : "Texture2Transform {");
+  for (const char* line : isVrml2 ? kV2 : kV1) Yup_Line(v, stream, level + 1, "%s", line);
+  Yup_Line(v, stream, level, "}");
+}
+
+void TRwvrml::Write_Face_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int L, bool uv,
+                               bool gridUv, bool normals, bool colours) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  const bool grid = m->demActive != 0;
+  const bool gridForm = grid && isVrml2 && v.vrmlElevationGrid;
+  const bool textureNode = layer->origLD.textureName[0] && (uv || gridUv);
+  const bool texCoords = uv || (gridUv && !gridForm);
+  const bool nested = v.avatarOut || v.hierarchyOutput;
+  // The list lines of one chunk set, from the mesh or from the grid.
+  auto points = [&](int level) {
+    if (grid) {
+      v.demOutIndent = level;
+      if (!Yup_Failed(v)) v.aka_Write_Vertexs_From_DEM(stream);
+    } else {
+      Yup_Write_Face_Points(v, stream, layer, first, level);
+    }
+  };
+  auto faces = [&](int level) {
+    if (grid) {
+      v.demOutIndent = level;
+      if (!Yup_Failed(v)) v.aka_Write_Faces_From_DEM(stream);
+    } else {
+      Yup_Write_Face_Indexes(v, stream, layer, first, level);
+    }
+  };
+  auto uvs = [&](int level) {
+    if (grid) {
+      demUvIndent = L;
+      if (!Yup_Failed(v)) v.aka_Write_UVs_From_DEM(stream);
+    } else {
+      Yup_Write_Distinct(v, stream, layer, first, Yup_List::kUv, level);
+    }
+  };
+  auto uvIndexes = [&](int level) {
+    if (grid)
+      faces(level);  // the grid's texture coordinates are numbered as its vertices
+    else
+      Yup_Write_Corner_Indexes(v, stream, layer, first, Yup_List::kUv, level);
+  };
+
+  if (!isVrml2) {
+    Yup_Line(v, stream, L, "DEF %s Separator {", layer->outName);
+    Yup_Line(v, stream, L + 1, "Material {");
+    Write_Material_Lines(stream, layer, L + 2, true);
+    Yup_Line(v, stream, L + 1, "}");
+    if (textureNode) Write_Texture_Node(stream, layer, L + 1);
+    Yup_Line(v, stream, L + 1, "Coordinate3 {");
+    Yup_Line(v, stream, L + 2, "point [");
+    points(L + 3);
+    Yup_Line(v, stream, L + 2, "]");
+    Yup_Line(v, stream, L + 1, "}");
+    if (normals) {
+      Yup_Line(v, stream, L + 1, "Normal {");
+      Yup_Line(v, stream, L + 2, "vector [");
+      Yup_Write_Distinct(v, stream, layer, first, Yup_List::kNormal, L + 3);
+      Yup_Line(v, stream, L + 2, "]");
+      Yup_Line(v, stream, L + 1, "}");
+      Yup_Line(v, stream, L + 1, "NormalBinding {");
+      Yup_Line(v, stream, L + 2, "value PER_VERTEX_INDEXED");
+      Yup_Line(v, stream, L + 1, "}");
+    }
+    if (texCoords) {
+      Yup_Line(v, stream, L + 1, "TextureCoordinate2 {");
+      Yup_Line(v, stream, L + 2, "point [");
+      uvs(L + 3);
+      Yup_Line(v, stream, L + 2, "]");
+      Yup_Line(v, stream, L + 1, "}");
+    }
+    Yup_Line(v, stream, L + 1, "IndexedFaceSet {");
+    Yup_Line(v, stream, L + 2, "coordIndex [");
+    faces(L + 3);
+    Yup_Line(v, stream, L + 2, "]");
+    if (normals) {
+      Yup_Line(v, stream, L + 2, "normalIndex [");
+      Yup_Write_Corner_Indexes(v, stream, layer, first, Yup_List::kNormal, L + 3);
+      Yup_Line(v, stream, L + 2, "]");
+    }
+    if (texCoords) {
+      Yup_Line(v, stream, L + 2, "textureCoordIndex [");
+      uvIndexes(L + 3);
+      Yup_Line(v, stream, L + 2, "]");
+    }
+    Yup_Line(v, stream, L + 1, "}");
+    Yup_Line(v, stream, L, "}");
+    return;
+  }
+
+  if (nested)
+    Yup_Line(v, stream, L, "Shape {");
+  else
+    Yup_Line(v, stream, L, "DEF %s Shape {", layer->outName);
+  Yup_Line(v, stream, L + 1, "appearance Appearance {");
+  Yup_Line(v, stream, L + 2, "material Material {");
+  Write_Material_Lines(stream, layer, L + 3, true);
+  Yup_Line(v, stream, L + 2, "}");
+  if (textureNode) Write_Texture_Node(stream, layer, L + 2);
+  Yup_Line(v, stream, L + 1, "}");
+  Yup_Line(v, stream, L + 1, gridForm ? "geometry ElevationGrid {" : "geometry IndexedFaceSet {");
+  if (colours) {
+    Yup_Line(v, stream, L + 2, "color Color {");
+    Yup_Line(v, stream, L + 3, "color [");
+    Yup_Write_Distinct(v, stream, layer, first, Yup_List::kColor, L + 4);
+    Yup_Line(v, stream, L + 3, "]");
+    Yup_Line(v, stream, L + 2, "}");
+  }
+  if (gridForm && gridUv) {
+    Yup_Line(v, stream, L + 2, "texCoord TextureCoordinate {");
+    Yup_Line(v, stream, L + 3, "point [");
+    Yup_Write_Grid_Uvs(v, stream, L + 4, true);
+    Yup_Line(v, stream, L + 3, "]");
+    Yup_Line(v, stream, L + 2, "}");
+  }
+  if (gridForm) {
+    Yup_Line(v, stream, L + 2, "height [");
+    points(L + 3);
+    Yup_Line(v, stream, L + 2, "]");
+  } else {
+    Yup_Line(v, stream, L + 2, "coord Coordinate {");
+    Yup_Line(v, stream, L + 3, "point [");
+    points(L + 4);
+    Yup_Line(v, stream, L + 3, "]");
+    Yup_Line(v, stream, L + 2, "}");
+  }
+  if (normals) {
+    Yup_Line(v, stream, L + 2, "normal Normal {");
+    Yup_Line(v, stream, L + 3, "vector [");
+    Yup_Write_Distinct(v, stream, layer, first, Yup_List::kNormal, L + 4);
+    Yup_Line(v, stream, L + 3, "]");
+    Yup_Line(v, stream, L + 2, "}");
+  }
+  if (texCoords) {
+    Yup_Line(v, stream, L + 2, "texCoord TextureCoordinate {");
+    Yup_Line(v, stream, L + 3, "point [");
+    uvs(L + 4);
+    Yup_Line(v, stream, L + 3, "]");
+    Yup_Line(v, stream, L + 2, "}");
+  }
+  if (!gridForm) {
+    if (colours) {
+      Yup_Line(v, stream, L + 2, "colorIndex [");
+      Yup_Write_Corner_Indexes(v, stream, layer, first, Yup_List::kColor, L + 3);
+      Yup_Line(v, stream, L + 2, "]");
+      Yup_Line(v, stream, L + 2, "colorPerVertex TRUE");
+    } else {
+      Yup_Line(v, stream, L + 2, "colorIndex [ ]");
+    }
+    Yup_Line(v, stream, L + 2, "coordIndex [");
+    faces(L + 3);
+    Yup_Line(v, stream, L + 2, "]");
+  }
+  Yup_Line(v, stream, L + 2, "creaseAngle %s", Yup_Num(v, numberText, 8, v.attrOutFormatStr, layer->origLD.creaseAngle));
+  const bool twoSided = !gridForm && (v.doubleSidedOut || layer->origLD.twoSided);
+  Yup_Line(v, stream, L + 2, twoSided ? "solid FALSE" : "solid TRUE");
+  if (gridForm && m->currentGrid) {
+    const tag_SANM_DATA* g = m->currentGrid;
+    const char* f = v.vertOutFormatStr;
+    Yup_Line(v, stream, L + 2, "xDimension %d", v.demOutColumns);
+    Yup_Line(v, stream, L + 2, "xSpacing %s",
+             Yup_Num(v, numberText, 12, f, g->xSpacing * v.demWriteStep * v.outputScale[0]));
+    Yup_Line(v, stream, L + 2, "zDimension %d", v.demOutRows);
+    Yup_Line(v, stream, L + 2, "zSpacing %s",
+             Yup_Num(v, numberText, 13, f, g->ySpacing * v.demWriteStep * v.outputScale[1]));
+  }
+  if (normals) {
+    Yup_Line(v, stream, L + 2, "normalIndex [");
+    Yup_Write_Corner_Indexes(v, stream, layer, first, Yup_List::kNormal, L + 3);
+    Yup_Line(v, stream, L + 2, "]");
+    Yup_Line(v, stream, L + 2, "normalPerVertex TRUE");
+  }
+  if (texCoords) {
+    Yup_Line(v, stream, L + 2, "texCoordIndex [");
+    uvIndexes(L + 3);
+    Yup_Line(v, stream, L + 2, "]");
+  }
+  Yup_Line(v, stream, L + 1, "}");
+  Yup_Line(v, stream, L, "}");
+}
+
+void TRwvrml::Write_Line_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int L, bool prefixed) {
+  TVexaBase& v = *vexa_;
+  const char* name = layer->outName;
+  const char* prefix = prefixed ? "L_" : "";
+  if (!isVrml2) {
+    Yup_Line(v, stream, L, "DEF %s%s Separator {", prefix, name);
+    Yup_Line(v, stream, L + 1, "Material {");
+    Write_Material_Lines(stream, layer, L + 2, false);
+    Yup_Line(v, stream, L + 1, "}");
+    Yup_Line(v, stream, L + 1, "Coordinate3 {");
+    Yup_Line(v, stream, L + 2, "point [");
+    Yup_Write_Vertices(v, stream, layer, first, true, 0, L + 2);
+    Yup_Line(v, stream, L + 2, "]");
+    Yup_Line(v, stream, L + 1, "}");
+    Yup_Line(v, stream, L + 1, "IndexedLineSet {");
+    Yup_Line(v, stream, L + 2, "coordIndex [");
+    Yup_Write_Edge_Indexes(v, stream, layer, first, L + 3);
+    Yup_Line(v, stream, L + 2, "]");
+    Yup_Line(v, stream, L + 1, "}");
+    Yup_Line(v, stream, L, "}");
+    return;
+  }
+  Yup_Line(v, stream, L, "DEF %s%s Shape {", prefix, name);
+  Yup_Line(v, stream, L + 1, "appearance Appearance {");
+  Yup_Line(v, stream, L + 2, "material Material {");
+  Write_Material_Lines(stream, layer, L + 3, false);
+  Yup_Line(v, stream, L + 2, "}");
+  Yup_Line(v, stream, L + 1, "}");
+  Yup_Line(v, stream, L + 1, "geometry IndexedLineSet {");
+  Yup_Line(v, stream, L + 2, "coord Coordinate {");
+  Yup_Line(v, stream, L + 3, "point [");
+  Yup_Write_Vertices(v, stream, layer, first, true, 0, L + 4);
+  Yup_Line(v, stream, L + 3, "]");
+  Yup_Line(v, stream, L + 2, "}");
+  Yup_Line(v, stream, L + 2, "coordIndex [");
+  Yup_Write_Edge_Indexes(v, stream, layer, first, L + 3);
+  Yup_Line(v, stream, L + 2, "]");
+  Yup_Line(v, stream, L + 2, "colorIndex [ ]");
+  Yup_Line(v, stream, L + 1, "}");
+  Yup_Line(v, stream, L, "}");
+}
+
+void TRwvrml::Write_Point_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int L, bool prefixed,
+                                bool colours) {
+  TVexaBase& v = *vexa_;
+  const char* name = layer->outName;
+  const char* prefix = prefixed ? "P_" : "";
+  if (!isVrml2) {
+    Yup_Line(v, stream, L, "DEF %s%s Separator {", prefix, name);
+    Yup_Line(v, stream, L + 1, "Material {");
+    Write_Material_Lines(stream, layer, L + 2, false);
+    Yup_Line(v, stream, L + 1, "}");
+    Yup_Line(v, stream, L + 1, "Coordinate3 {");
+    Yup_Line(v, stream, L + 2, "point [");
+    Yup_Write_Vertices(v, stream, layer, first, false, cloudColorOutput, L + 2);
+    Yup_Line(v, stream, L + 2, "]");
+    Yup_Line(v, stream, L + 1, "}");
+    Yup_Line(v, stream, L + 1, "PointSet {");
+    Yup_Line(v, stream, L + 2, "startIndex 0");
+    Yup_Line(v, stream, L + 2, "numPoints -1");
+    Yup_Line(v, stream, L + 1, "}");
+    Yup_Line(v, stream, L, "}");
+    return;
+  }
+  Yup_Line(v, stream, L, "DEF %s%s Shape {", prefix, name);
+  Yup_Line(v, stream, L + 1, "appearance Appearance {");
+  Yup_Line(v, stream, L + 2, "material Material {");
+  Write_Material_Lines(stream, layer, L + 3, false);
+  Yup_Line(v, stream, L + 2, "}");
+  Yup_Line(v, stream, L + 1, "}");
+  Yup_Line(v, stream, L + 1, "geometry PointSet {");
+  Yup_Line(v, stream, L + 2, "coord Coordinate {");
+  Yup_Line(v, stream, L + 3, "point [");
+  Yup_Write_Vertices(v, stream, layer, first, false, cloudColorOutput, L + 4);
+  Yup_Line(v, stream, L + 3, "]");
+  Yup_Line(v, stream, L + 2, "}");
+  if (colours) {
+    Yup_Line(v, stream, L + 2, "color Color {");
+    Yup_Line(v, stream, L + 3, "color [");
+    Yup_Write_Cloud_Colors(v, stream, layer, first, L + 4);
+    Yup_Line(v, stream, L + 3, "]");
+    Yup_Line(v, stream, L + 2, "}");
+  }
+  Yup_Line(v, stream, L + 1, "}");
+  Yup_Line(v, stream, L, "}");
+}
+
+void TRwvrml::Write_Embedded_Texture(uint64_t stream, tag_DXF_LAYER* layer, int level) {
+  TVexaBase& v = *vexa_;
+  if (!v.embedTextures || !layer || !layer->origLD.textureName[0]) return;
+  TMy_Bitmap picture(1);
+  if (!picture.GetBitmap()) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg("bitmap", unsigned(sizeof(TMy_Bitmap)));
+    return;
+  }
+  const tag_LAYERDATA& ld = layer->origLD;
+  char path[600];
+  my_sprintf(path, sizeof path, "%s%s%s", ld.textureDir, ld.textureName, ld.textureExt);
+  if (!v.Read_Bitmap(path, &picture)) return;  // an unreadable picture is left out
+  picture.SetHandleType(bmDIB);
+  if (picture.GetPixelFormat() != pf24bit && picture.GetPixelFormat() != pf32bit) picture.SetPixelFormat(pf24bit);
+  const bool alpha = picture.GetPixelFormat() == pf32bit;
+  const int w = picture.GetWidth(), h = picture.GetHeight(), bytes = alpha ? 4 : 3;
+  Yup_Line(v, stream, level, isVrml2 ? "texture PixelTexture {" : "Texture2 {");
+  Yup_Line(v, stream, level + 1, "image %d %d %d", w, h, alpha ? 4 : 3);
+  int perLine = v.embedTextureOption;
+  if (perLine < 1)
+    perLine = w;
+  else if (perLine < 10)
+    perLine = 10;
+  // A line may be longer than the line buffer: it goes out in pieces, the
+  // first indented, the last with the line end.
+  size_t used = 0;
+  int inLine = 0;
+  bool lineOpen = false;
+  auto put = [&](bool end) {
+    v.lineBuffer[used] = 0;
+    v.Write_Text_Buffer(stream, lineOpen ? 0 : level + 3, end ? 1 : 0, 0);
+    lineOpen = !end;
+    used = 0;
+  };
+  const int64_t total = int64_t(w) * h;
+  int64_t done = 0;
+  for (int y = h - 1; y >= 0 && !Yup_Failed(v); --y) {
+    const uint8_t* row = picture.GetScanLine(y);
+    for (int x = 0; x < w && row && !Yup_Failed(v); ++x) {
+      const uint8_t* px = row + size_t(x) * size_t(bytes);
+      const char* sep = inLine == 0 ? "  " : " ";
+      if (alpha)
+        used += size_t(std::snprintf(v.lineBuffer + used, sizeof v.lineBuffer - used, "%s0x%02x%02x%02x%02x", sep, px[2],
+                                     px[1], px[0], px[3]));
+      else
+        used += size_t(
+            std::snprintf(v.lineBuffer + used, sizeof v.lineBuffer - used, "%s0x%02x%02x%02x", sep, px[2], px[1], px[0]));
+      ++done;
+      if (++inLine == perLine || done == total) {
+        put(true);
+        inLine = 0;
+      } else if (used + 64 >= sizeof v.lineBuffer) {
+        put(false);
+      }
+    }
+  }
+  Yup_Line(v, stream, level, "}");
+}

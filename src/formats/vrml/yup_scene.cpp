@@ -1,0 +1,458 @@
+#include "formats/vrml/yup_scene.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/mesh/layer_chunks.h"
+#include "formats/terrain/grid_walk.h"
+#include "io/filescope.h"
+#include "model/mystring.h"
+#include "textures/texture_types.h"
+
+bool Yup_Faces(const tag_DXF_DATA* c) { return c->vertexs && c->vertexCount > 0 && c->faces && c->faceCount > 0; }
+bool Yup_Lines(const tag_DXF_DATA* c) {
+  return c->vertexs && c->vertexCount > 0 && c->edges && c->edgeCount > 0 && !(c->faces && c->faceCount > 0);
+}
+bool Yup_Points(const tag_DXF_DATA* c) {
+  return c->vertexs && c->vertexCount > 0 && !(c->edges && c->edgeCount > 0) && !(c->faces && c->faceCount > 0);
+}
+
+bool Yup_Failed(const TVexaBase& v) { return v.lastWriteResult < 0 || v.errorCount != 0; }
+
+void Yup_Line(TVexaBase& v, uint64_t stream, int level, const char* format, ...) {
+  if (Yup_Failed(v)) return;
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer - 4, format, args);
+  va_end(args);
+  v.Write_Text_Buffer(stream, level, 1, 0);
+}
+
+const char* Yup_Num(TVexaBase& v, char (*slots)[40], int slot, const char* pattern, double value) {
+  v.FormatOutFloat(slots[slot], 40, pattern, value);
+  return slots[slot];
+}
+
+bool Yup_Open(TVexaBase& v, TExportScope& out, const char* path, tag_DXF_DATA* first, int kind, const char* message) {
+  if (!path || !*path || !first) return false;
+  v.lastWriteResult = 0;
+  v.errorCount = 0;
+  v.lineEnd = "\r\n";
+  if (v.currentModel->demActive) v.Ask_DEM_Write_Step();
+  out.Set(v.exportFileKind, kind);
+  if (!out.Open(path)) {
+    ++v.errorCount;  // the open has said why
+    return false;
+  }
+  v.Display_OutMsg1(message);
+  return true;
+}
+
+int Yup_Cloud_Colors(TVexaBase& v, TExportScope& out, tag_DXF_DATA* first, bool wanted) {
+  if (v.currentModel->demActive || !v.savePointCloud || !v.vColorDivide || !wanted) return 0;
+  const int made = v.Setup_Cloud_Color_Output(first);
+  if (made) out.Release(&TVexaBase::Cleanup_Cloud_Color_Output);
+  return made;
+}
+
+void Yup_Set_Patterns(TVexaBase& v) {
+  v.Set_vertOutFormatStr();
+  v.Set_normOutFormatStr();
+  v.Set_attrOutFormatStr();
+  v.Set_uvOutFormatStr();
+}
+
+void Yup_Finish(TVexaBase& v, TExportScope& out, const char* path) {
+  const bool complete = !Yup_Failed(v);
+  out.Close();
+  if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
+  if (complete && v.errorCount == 0) my_strncpy(v.currentModel->saveName, sizeof v.currentModel->saveName, path, 259);
+  v.Display_OutMsg1(".");
+}
+
+int Yup_Choose_Layout(TVexaBase& v, TExportScope& out, bool allowed) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  out.Set(v.quadFace, 0);
+  out.Keep(m->drawingCentre);
+  out.Keep(m->modelCentre);
+  const int askedAvatar = v.avatarOut, askedHierarchy = v.hierarchyOutput;
+  out.Set(v.avatarOut, 0);
+  out.Set(v.hierarchyOutput, 0);
+  if (!allowed) return 0;
+  if (askedAvatar)
+    for (tag_DXF_LAYER* l = m->firstLayer; l && !v.avatarOut; l = l->next)
+      if (l->origLD.avTag == 1 && l->display) v.avatarOut = 1;
+  if (askedHierarchy && !v.avatarOut && v.LayerTreeDlg_LayersTree_GetFirstNode()) v.hierarchyOutput = 1;
+  if (!v.avatarOut && !v.hierarchyOutput) return 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
+  for (double& c : m->drawingCentre) c = 0;
+  if (v.avatarOut)
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (l->origLD.avTag == 1) {
+        m->drawingCentre[0] = l->centerMark[0];
+        m->drawingCentre[1] = l->centerMark[1];
+        m->drawingCentre[2] = v.avatarLocation == 1 ? m->modelMin[2] : l->centerMark[2];
+        break;
+      }
+  return 1;
+}
+
+void Yup_Build_Lists(TVexaBase& v, TExportScope& out, tag_DXF_DATA* first, bool colours) {
+  auto freeAll = [&v, first] {
+    v.Free_vertNormLists(first);
+    v.Free_vertexUVLists(first);
+    v.Free_vertNormUVLists(first);
+    v.Free_vertColorLists(first);
+  };
+  freeAll();
+  out.Release(freeAll);
+  if (v.currentModel->demActive) return;
+  if (v.uvOut) v.Alloc_vertexUVLists(first);
+  if (v.vertexNormalsOut) v.Alloc_vertNormLists(first);
+  if (colours && v.vertexColorsOut) v.Alloc_vertColorLists(first);
+}
+
+Yup_Frame Yup_Camera_Frame(const TVexaBase& v) {
+  const tag_OBJECT_DATA* m = v.currentModel;
+  const double* s = v.outputScale;
+  const double ex = (m->modelMax[0] - m->modelMin[0]) * s[0];
+  const double ey = (m->modelMax[1] - m->modelMin[1]) * s[1];
+  const double ez = (m->modelMax[2] - m->modelMin[2]) * s[2];
+  double d = std::max(ex, ey);
+  if (ez > d) d = ez;
+  Yup_Frame f;
+  f.d = 1.5 * d;
+  f.cx = (m->modelCentre[0] - m->drawingCentre[0]) * s[0];
+  f.cy = (m->modelCentre[1] - m->drawingCentre[1]) * s[1];
+  f.cz = (m->modelCentre[2] - m->drawingCentre[2]) * s[2];
+  return f;
+}
+
+Yup_View Yup_Camera_View(const Yup_Frame& f, int which) {
+  switch (which) {
+    case 0: return {"Front", {f.cx, f.cz, f.d - f.cy}, "0 0 1 0"};
+    case 1: return {"Right", {f.cx + f.d, f.cz, -f.cy}, "0 1 0 1.570796"};
+    case 2: return {"Back", {f.cx, f.cz, -f.cy - f.d}, "0 1 0 3.141592"};
+    case 3: return {"Left", {f.cx - f.d, f.cz, -f.cy}, "0 1 0 -1.570796"};
+    case 4: return {"Top", {f.cx, f.cz + f.d, -f.cy}, "1 0 0 -1.570796"};
+    default: return {"Bottom", {f.cx, f.cz - f.d, -f.cy}, "1 0 0 1.570796"};
+  }
+}
+
+bool Yup_Writable(const TVexaBase& v, const tag_DXF_LAYER* layer, const tag_DXF_DATA* first) {
+  if (!layer || !layer->display || !first) return false;
+  const tag_OBJECT_DATA* m = v.currentModel;
+  return !m->demActive || (m->currentGrid && m->currentGrid->proxyLayer == layer);
+}
+
+Yup_Marks Yup_Layer_Marks(TVexaBase& v, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int cloudColorOutput) {
+  Yup_Marks k;
+  const bool grid = v.currentModel->demActive != 0;
+  if (!grid && cloudColorOutput && layer->cloudColorIndex > 0) {
+    k.point = true;
+    return k;
+  }
+  if (!grid)
+    For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
+      if (Yup_Faces(c)) {
+        k.face = true;
+        k.normal = k.normal || (v.vertexNormalsOut && c->vertNormList && c->vertNormCount > 0);
+        k.color = k.color || (v.vertexColorsOut && c->vertColorList && c->vertColorCount > 0);
+        k.uv = k.uv || (v.uvOut && c->uvList && c->uvListCount > 0);
+      } else if (Yup_Lines(c)) {
+        k.line = k.line || v.saveLines;
+      } else if (Yup_Points(c) && v.savePointCloud) {
+        k.point = true;
+        k.pointColor = k.pointColor || (v.vertexColorsOut && c->cloudColors && c->cloudColorCount > 0);
+      }
+    });
+  if (!k.face && !k.line && !k.point && grid && v.currentModel->currentGrid &&
+      v.currentModel->currentGrid->proxyLayer == layer) {
+    k.face = true;
+    k.gridUv = v.uvOut && layer->origLD.textureName[0];
+  }
+  return k;
+}
+
+namespace {
+struct List_View {
+  int64_t corners = 0;
+  int groups = 0;
+  bool present = false;
+};
+
+List_View View_Of(const tag_DXF_DATA* c, Yup_List list) {
+  List_View l;
+  switch (list) {
+    case Yup_List::kNormal:
+      l.present = c->vertNormList && c->vertNormSort && c->vertNormCount > 0;
+      l.corners = c->vertNormCount, l.groups = c->vertNormGroups;
+      break;
+    case Yup_List::kColor:
+      l.present = c->vertColorList && c->vertColorSort && c->vertColorCount > 0;
+      l.corners = c->vertColorCount, l.groups = c->vertColorGroups;
+      break;
+    case Yup_List::kUv:
+      l.present = c->uvList && c->uvListSort && c->uvListCount > 0;
+      l.corners = c->uvListCount, l.groups = c->uvListGroups;
+      break;
+  }
+  if (l.groups < 0) l.groups = 0;
+  return l;
+}
+
+int Corner_Number(const tag_DXF_DATA* c, Yup_List list, int64_t at) {
+  switch (list) {
+    case Yup_List::kNormal: return static_cast<const tag_VERTNORM*>(c->vertNormList)[at].index;
+    case Yup_List::kColor: return static_cast<const tag_VERTCOLOR*>(c->vertColorList)[at].index;
+    default: return static_cast<const tag_VERTUV*>(c->uvList)[at].index;
+  }
+}
+}  // namespace
+
+void Yup_Write_Distinct(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, Yup_List list,
+                        int level) {
+  char n[3][40];
+  For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
+    const List_View l = View_Of(c, list);
+    if (!Yup_Faces(c) || !l.present) return;
+    for (int g = 0; g < l.groups && !Yup_Failed(v) && v.lastWriteResult >= 0; ++g) {
+      switch (list) {
+        case Yup_List::kNormal: {
+          const tag_VERTNORM* e = static_cast<tag_VERTNORM**>(c->vertNormSort)[g];
+          const char* p = v.normOutFormatStr;
+          Yup_Line(v, stream, level, "%s %s %s,", Yup_Num(v, n, 0, p, e->x), Yup_Num(v, n, 1, p, e->z),
+                   Yup_Num(v, n, 2, p, -double(e->y)));
+          break;
+        }
+        case Yup_List::kColor: {
+          const tag_VERTCOLOR* e = static_cast<tag_VERTCOLOR**>(c->vertColorSort)[g];
+          const char* p = v.vertOutFormatStr;
+          Yup_Line(v, stream, level, "%s %s %s,", Yup_Num(v, n, 0, p, e->r), Yup_Num(v, n, 1, p, e->g),
+                   Yup_Num(v, n, 2, p, e->b));
+          break;
+        }
+        case Yup_List::kUv: {
+          const tag_VERTUV* e = static_cast<tag_VERTUV**>(c->uvListSort)[g];
+          const char* p = v.uvOutFormatStr;
+          Yup_Line(v, stream, level, "%s %s,", Yup_Num(v, n, 0, p, e->u), Yup_Num(v, n, 1, p, e->v));
+          break;
+        }
+      }
+    }
+  });
+}
+
+void Yup_Write_Corner_Indexes(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first,
+                              Yup_List list, int level) {
+  int64_t base = 0;
+  For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
+    const List_View l = View_Of(c, list);
+    if (!Yup_Faces(c) || !l.present) return;
+    int64_t at = 0;
+    for (int i = 0; i < c->faceCount && !Yup_Failed(v); ++i, at += 3) {
+      int64_t k[3] = {base, base, base};
+      if (at + 3 <= l.corners)
+        for (int j = 0; j < 3; ++j) k[j] = base + Corner_Number(c, list, at + j);
+      Yup_Line(v, stream, level, "%lld, %lld, %lld, -1,", static_cast<long long>(k[2]), static_cast<long long>(k[1]),
+               static_cast<long long>(k[0]));
+    }
+    base += l.groups;
+  });
+}
+
+void Yup_Write_Face_Points(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level) {
+  v.textIndent = level;
+  For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
+    if (Yup_Faces(c) && !Yup_Failed(v)) v.WritePoints(stream, c, 0, 0);
+  });
+}
+
+void Yup_Write_Face_Indexes(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level) {
+  v.textIndent = level;
+  if (!Yup_Failed(v)) v.WriteFaces(stream, first, layer, 0, 0);
+}
+
+namespace {
+void Vertex_Line(TVexaBase& v, uint64_t stream, const tag_FVECTOR* p, int level) {
+  if (!p) return;
+  char n[3][40];
+  tag_FVECTOR s;
+  v.Scale_FVector_By_OutFactor(&s, p);
+  const char* f = v.vertOutFormatStr;
+  Yup_Line(v, stream, level, "%s %s %s,", Yup_Num(v, n, 0, f, s.x), Yup_Num(v, n, 1, f, s.z),
+           Yup_Num(v, n, 2, f, -s.y));
+}
+}  // namespace
+
+void Yup_Write_Vertices(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, bool lines,
+                        int cloudColorOutput, int level) {
+  const int pen = !lines && cloudColorOutput && layer->cloudColorIndex > 0 ? layer->cloudColorIndex - 1 : -1;
+  if (pen >= 0) {
+    // A colour layer of a split cloud holds its points in its pen's table.
+    if (pen >= 256 || !v.cloudPenVertices[pen]) return;
+    for (int i = 0; i < v.cloudPenFills[pen] && !Yup_Failed(v); ++i)
+      Vertex_Line(v, stream, v.cloudPenVertices[pen][i], level);
+    return;
+  }
+  For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
+    if (lines ? !Yup_Lines(c) : !Yup_Points(c)) return;
+    for (int i = 0; i < c->vertexCount && !Yup_Failed(v); ++i) Vertex_Line(v, stream, v.Get_Vertex(c->vertexs, i), level);
+  });
+}
+
+void Yup_Write_Edge_Indexes(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level) {
+  int64_t base = 0;
+  For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
+    if (!Yup_Lines(c)) return;
+    for (int i = 0; i < c->edgeCount && !Yup_Failed(v); ++i) {
+      const tag_EDGE* e = v.Get_Edge(c->edges, i);
+      if (!e) continue;
+      Yup_Line(v, stream, level, "%lld, %lld, -1,", static_cast<long long>(e->startVertex + base),
+               static_cast<long long>(e->endVertex + base));
+    }
+    base += c->vertexCount;
+  });
+}
+
+void Yup_Write_Cloud_Colors(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level) {
+  char n[3][40];
+  const char* f = v.vertOutFormatStr;
+  For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
+    if (!Yup_Points(c) || !c->cloudColors || c->cloudColorCount <= 0) return;
+    const int count = std::min(c->vertexCount, c->cloudColorCount);
+    for (int i = 0; i < count && !Yup_Failed(v); ++i) {
+      const tag_CLOUD_COLOR_RGB* rgb = v.Get_Cloud_Color(c->cloudColors, i);
+      if (!rgb) continue;
+      Yup_Line(v, stream, level, "%s %s %s,", Yup_Num(v, n, 0, f, rgb->r), Yup_Num(v, n, 1, f, rgb->g),
+               Yup_Num(v, n, 2, f, rgb->b));
+    }
+  });
+}
+
+std::string Xml_Text(const char* text) {
+  std::string out;
+  for (; text && *text; ++text) {
+    switch (*text) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += static_cast<unsigned char>(*text) < 0x20 ? ' ' : *text;
+    }
+  }
+  return out;
+}
+
+std::string Quoted_Text(const char* text) {
+  std::string out;
+  for (; text && *text; ++text) {
+    const char c = *text;
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else {
+      out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    }
+  }
+  return out;
+}
+
+std::string Yup_Texture_Name(TVexaBase& v, const char* outPath, const tag_DXF_LAYER* layer) {
+  char name[600];
+  const tag_LAYERDATA& ld = layer->origLD;
+  v.Get_Texture_Mask_Output_Filename(outPath, ld.textureDir, ld.textureName, ld.textureExt, name, 260, 0);
+  my_check_slash_outFilePath(name, 260);
+  return name;
+}
+
+std::string Yup_Identifier(const char* name) {
+  std::string out = name ? name : "";
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) <= 0x20 || std::strchr("\"#'+,.[\\]{}\x7f", c)) c = '_';
+  return out;
+}
+
+void Yup_Identifier_Names(TVexaBase& v) {
+  for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next)
+    my_strcpy(l->outName, sizeof l->outName, Yup_Identifier(l->outName).c_str());
+}
+
+void Yup_Write_Grid_Uvs(TVexaBase& v, uint64_t stream, int level, bool fromTop) {
+  Grid_Walk w;
+  if (!Make_Grid_Walk(v, &w)) return;
+  char n[2][40];
+  const char* f = v.uvOutFormatStr;
+  const int64_t du = int64_t(w.g->textureSizeU) - 1, dv = int64_t(w.g->textureSizeV) - 1;
+  std::string line;
+  int pairs = 0;
+  auto put = [&] {
+    my_strcpy(v.lineBuffer, sizeof v.lineBuffer, line.c_str());
+    v.Write_Text_Buffer(stream, level, 1, 0);
+    line.clear();
+    pairs = 0;
+  };
+  for (int64_t j = 0; j < w.Ro && !Yup_Failed(v); ++j) {
+    const int64_t row = w.Row(j);
+    double tv = dv > 0 ? double(row + w.g->textureOffsetV) / double(dv) : 0.0;
+    if (fromTop && dv > 0) tv = 1.0 - tv;
+    for (int64_t i = 0; i < w.Co && !Yup_Failed(v); ++i) {
+      const int64_t col = w.Col(i);
+      const double tu = du > 0 ? double(col + w.g->textureOffsetU) / double(du) : 0.0;
+      line += pairs ? " " : "";
+      line += Yup_Num(v, n, 0, f, tu);
+      line += ' ';
+      line += Yup_Num(v, n, 1, f, tv);
+      line += ',';
+      if (++pairs == 4) put();
+    }
+  }
+  if (pairs && !Yup_Failed(v)) put();
+}
+
+void Yup_Walk_Tree(TVexaBase& v, TLayerTreeNode* top, const double* origin,
+                   const std::function<void(Yup_Tree_Visit&)>& open,
+                   const std::function<void(const Yup_Tree_Visit&)>& close) {
+  std::vector<Yup_Tree_Visit> stack;
+  TLayerTreeNode* cur = top;
+  int depth = 0;
+  double parent[3] = {origin[0], origin[1], origin[2]};
+  for (;;) {
+    if (cur && !v.errorCount) {
+      Yup_Tree_Visit t{cur, v.aka_Get_Layer_From_Node_Data(cur), depth, {parent[0], parent[1], parent[2]},
+                       {parent[0], parent[1], parent[2]}};
+      open(t);
+      stack.push_back(t);
+      if (TLayerTreeNode* child = v.aka_Get_FirstChild_Node(cur)) {
+        cur = child;
+        ++depth;
+        std::memcpy(parent, t.own, sizeof parent);
+        continue;
+      }
+    }
+    if (stack.empty() || v.errorCount) return;
+    const Yup_Tree_Visit t = stack.back();
+    stack.pop_back();
+    close(t);
+    cur = v.aka_Get_NextSibling_Node(t.node);
+    depth = t.depth;
+    std::memcpy(parent, t.parent, sizeof parent);
+  }
+}
+
+const char* Yup_Node_Name(const TVexaBase& v, const tag_DXF_LAYER* layer) {
+  const int tag = layer->origLD.avTag;
+  if (tag > 0 && v.seqTagNames && tag < v.seqTagNamesCount) return v.seqTagNames[tag];
+  return layer->outName;
+}
+
+std::string Yup_Base_Name(const char* path) {
+  char drive[3], dir[256], name[256], ext[256];
+  if (!my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return "";
+  return name;
+}
