@@ -15,6 +15,7 @@
 #include "model/mystring.h"
 #include "support/core_test.h"
 #include "support/files.h"
+#include "support/rlimits.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -402,6 +403,24 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsBadWithOneNote) {
   EXPECT_FALSE(fs::exists(PrefsFile()));
 }
 
+TEST_F(PrefsTest, FileThatCannotBeOpenedIsNamedAndLeftAlone) {
+  core->outputType = 5;
+  const std::string image = core->Build_Prefs_Data();
+  fs::create_directories(Folder());
+  ASSERT_TRUE(Write_File(PrefsFile(), image));
+  Restart(false);
+  {
+    // No descriptor is left to open it with, whoever runs the test.
+    TScopedLimit noFiles(RLIMIT_NOFILE, 0);
+    core->Initial_Prefs_Load();
+  }
+  EXPECT_EQ(core->outputType, 1);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find(PrefsFile().string()), std::string::npos);
+  EXPECT_NE(ui.messages[0].text.find("could not be opened"), std::string::npos) << ui.messages[0].text;
+  EXPECT_EQ(Read_File(PrefsFile()), image);
+}
+
 TEST_F(PrefsTest, OlderFileIsOfferedAndTheCurrentNameWritten) {
   core->outputType = 6;
   const std::string image = core->Build_Prefs_Data();
@@ -436,15 +455,10 @@ TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
   fs::remove(PrefsFile().string() + ".tmp");
 
   // A full disk: writes stop part way.
-  struct rlimit saved;
-  getrlimit(RLIMIT_FSIZE, &saved);
-  struct rlimit small = saved;
-  small.rlim_cur = 1000;
-  auto previous = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
-  core->Save_Prefs();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previous);
+  {
+    TScopedLimit full(RLIMIT_FSIZE, 1000);
+    core->Save_Prefs();
+  }
   EXPECT_EQ(core->errorCount, 1);
   EXPECT_EQ(Diff(Read_File(PrefsFile()), old), "");
   EXPECT_FALSE(fs::exists(PrefsFile().string() + ".tmp"));
