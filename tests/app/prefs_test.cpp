@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -404,21 +405,19 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsBadWithOneNote) {
 }
 
 TEST_F(PrefsTest, FileThatCannotBeOpenedIsNamedAndLeftAlone) {
-  core->outputType = 5;
-  const std::string image = core->Build_Prefs_Data();
+  // A write-only kernel setting is a regular file that not even root may read.
+  const fs::path writeOnly = "/proc/sys/vm/compact_memory";
+  if (::access(writeOnly.c_str(), F_OK) != 0 || ::access(writeOnly.c_str(), R_OK) == 0)
+    GTEST_SKIP() << "no file here that cannot be read";
   fs::create_directories(Folder());
-  ASSERT_TRUE(Write_File(PrefsFile(), image));
-  Restart(false);
-  {
-    // No descriptor is left to open it with, whoever runs the test.
-    TScopedLimit noFiles(RLIMIT_NOFILE, 0);
-    core->Initial_Prefs_Load();
-  }
-  EXPECT_EQ(core->outputType, 1);
+  fs::create_symlink(writeOnly, PrefsFile());
+  Restart();
+  EXPECT_EQ(core->helpIntroPending, 1);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find(PrefsFile().string()), std::string::npos);
   EXPECT_NE(ui.messages[0].text.find("could not be opened"), std::string::npos) << ui.messages[0].text;
-  EXPECT_EQ(Read_File(PrefsFile()), image);
+  EXPECT_TRUE(fs::is_symlink(PrefsFile()));
+  EXPECT_FALSE(fs::exists(PrefsFile().string() + ".bad"));
 }
 
 TEST_F(PrefsTest, OlderFileIsOfferedAndTheCurrentNameWritten) {
