@@ -160,10 +160,14 @@ UnicodeString CreateFileBeside(const UnicodeString& target) {
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  // The target's extension ends the name too: writers that pick their
+  // format by extension write the staged file in the target's format.
+  const size_t dot = name.rfind('.');
+  const std::string extension = dot != std::string::npos && dot > 0 && name.size() - dot <= 16 ? name.substr(dot) : "";
   // Hidden, and short enough that the suffix still fits a file name.
   if (name.size() > 200) name.resize(200);
-  std::string pattern = folder + "." + name + ".vexa-XXXXXX";
-  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  std::string pattern = folder + "." + name + ".vexa-XXXXXX" + extension;
+  int fd = ::mkostemps(pattern.data(), int(extension.size()), O_CLOEXEC);
   if (fd < 0) return UnicodeString();
   ::close(fd);
   return UnicodeString(pattern.c_str());

@@ -58,8 +58,9 @@ TFileKind FileKindOf(const UnicodeString& fileName);
 // The path a save replaces: a link to a regular file resolves to that file,
 // so that the link stays a link; any other path is returned as it is.
 UnicodeString ReplaceTarget(const UnicodeString& fileName);
-// A new, empty file of a unique name in the folder of `target`, for writing
-// before it takes the target's place; an empty string when none can be made.
+// A new, empty file of a unique name in the folder of `target` that ends in
+// the target's extension, for writing before it takes the target's place; an
+// empty string when none can be made.
 UnicodeString CreateFileBeside(const UnicodeString& target);
 // Puts `staged` in the place of `target` in one step; an existing target
 // lends its permissions (and, where allowed, its owner) to the new file.

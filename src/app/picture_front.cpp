@@ -105,8 +105,7 @@ int TVexaBase::Write_Bitmap(const char* path, TMy_Bitmap* bitmap) {
   if (!my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return 0;
   if (my_stricmp(ext, ".bmp") == 0) {
     if (bitmap->GetPixelFormat() != pf8bit) bitmap->SetPixelFormat(pf8bit);
-    bitmap->SaveToFile(path);
-    return 1;
+    return bitmap->SaveToFile(path);
   }
   if (my_stricmp(ext, ".jpg") == 0) return rwpng ? rwpng->Write_JPEG_File(path, bitmap) : 0;
   if (my_stricmp(ext, ".png") == 0) return rwpng ? rwpng->Write_PNG_File(path, bitmap) : 0;

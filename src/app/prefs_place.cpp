@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "io/replace_file.h"
 #include "model/mystring.h"
 
 namespace {
@@ -48,9 +49,14 @@ bool MakeFolders(const std::string& dir) {
   return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// False when the file cannot be opened (*why then says why); a file too
+// large leaves its reason in *why too.
 bool ReadWhole(const std::string& path, std::string* bytes, std::string* why) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
   struct stat st;
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (ok && st.st_size > kMaxPrefsFile) {
@@ -65,6 +71,8 @@ bool ReadWhole(const std::string& path, std::string* bytes, std::string* why) {
       got += size_t(n);
     }
     bytes->resize(got);
+  } else {
+    *why = "it is not a regular file";
   }
   ::close(fd);
   return ok;
@@ -73,29 +81,11 @@ bool ReadWhole(const std::string& path, std::string* bytes, std::string* why) {
 // Writes the whole image beside the file, flushes it and renames it over
 // the file, so a full disk or a crash leaves the old settings.
 bool WriteReplacing(const std::string& path, const std::string& bytes, int* error) {
-  const std::string staged = path + ".tmp";
-  int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    *error = errno;
-    return false;
-  }
-  size_t done = 0;
-  bool ok = true;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      *error = n < 0 ? errno : ENOSPC;
-      ok = false;
-      break;
-    }
-    done += size_t(n);
-  }
-  if (ok && ::fsync(fd) != 0) *error = errno, ok = false;
-  if (::close(fd) != 0 && ok) *error = errno, ok = false;
-  if (ok && ::rename(staged.c_str(), path.c_str()) != 0) *error = errno, ok = false;
-  if (!ok) ::unlink(staged.c_str());
-  return ok;
+  TReplaceOptions options;
+  options.mode = 0600;
+  options.sync = true;
+  return Write_File_Replacing(
+      path, path + ".tmp", options, [&](const auto& put) { return put(bytes.data(), bytes.size()); }, error);
 }
 }  // namespace
 
@@ -126,7 +116,16 @@ void TVexaBase::Initial_Prefs_Load() {
     }
   }
   std::string bytes, why;
-  if (path.empty() || !ReadWhole(path, &bytes, &why)) {
+  if (path.empty() || !IsFile(path)) {
+    helpIntroPending = 1;
+    toolbarIntroState = 1;
+    return;
+  }
+  if (!ReadWhole(path, &bytes, &why)) {
+    // There but out of reach: the file is left as it is.
+    std::string text = "Preferences file: " + path + "\ncould not be opened: " + why +
+                       ".\n\nThe default settings are used.";
+    aka_MessageBox(text.c_str(), "Read Vexamorph 3D Preferences File", 48);
     helpIntroPending = 1;
     toolbarIntroState = 1;
     return;

@@ -8,13 +8,12 @@
 #include <cstring>
 
 #include "app/prefs_records.h"
+#include "io/byteorder.h"
 #include "model/mystring.h"
 
 namespace {
 constexpr int kFixedCopies[16] = {179, 180, 181, 334, 335, 336, 340, 341, 342, 343, 347, 348, 352, 344, 349, 350};
 constexpr size_t kHeaderSize = 12;
-
-uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 std::string IdText(uint32_t id) {
   std::string s;
@@ -69,8 +68,8 @@ bool TVexaBase::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* r
     why = "the file is too short to be a preferences file";
   else if (std::memcmp(data, "VEXA", 4) || std::memcmp(data + 8, "PREF", 4))
     why = "it is not a preferences file";
-  else if (Be32(data + 4) != 3)
-    why = "its format version " + std::to_string(Be32(data + 4)) + " is not 3";
+  else if (Get_BE32(data + 4) != 3)
+    why = "its format version " + std::to_string(Get_BE32(data + 4)) + " is not 3";
   bool flagsAccepted = false;
   if (why.empty()) {
     uint32_t last = 0;
@@ -79,11 +78,11 @@ bool TVexaBase::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* r
         why = "it is cut short inside a chunk header";
         break;
       }
-      uint32_t id = Be32(data + at), n = Be32(data + at + 4);
+      uint32_t id = Get_BE32(data + at), n = Get_BE32(data + at + 4);
       uint64_t need = uint64_t(n) + (n & 1);
       if (need > size - at - 8) why = "chunk \"" + IdText(id) + "\" runs past the end of the file";
       if (why.empty() && id == Prefs_Id("FLGS") && n >= 4) {
-        int64_t count = int32_t(Be32(data + at + 8));
+        int64_t count = int32_t(Get_BE32(data + at + 8));
         flagsAccepted = flagsAccepted || (count >= 0 && 4 + uint64_t(count) * 4 == n);
       }
       last = id;
@@ -102,7 +101,7 @@ bool TVexaBase::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* r
   bool doublesSeen = false;
   errorCount = 0;
   for (size_t at = kHeaderSize; at < size;) {
-    const uint32_t id = Be32(data + at), n = Be32(data + at + 4);
+    const uint32_t id = Get_BE32(data + at), n = Get_BE32(data + at + 4);
     TPrefsIn in(data + at + 8, n);
     at += 8 + size_t(n) + (n & 1);
     Read_Prefs_Chunk(id, n, in, &doublesSeen);

@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "io/staging.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"
@@ -57,6 +58,21 @@ void TVexaBase::Finish_Staged_Files(int keep) {
   stagedFiles.clear();
 }
 
+std::string Write_Name_For(TVexaBase& v, const char* path, bool creating, bool* madeHere) {
+  *madeHere = false;
+  // A file this save writes is its staged copy until the save ends.
+  if (const TVexaBase::StagedFile* s = v.Staged_File(path)) return s->staged;
+  if (!v.watchOutputOpen || v.stagingPaused || !creating) return path;
+  const TFileKind kind = FileKindOf(UnicodeString(path));
+  if (kind != fkNone && kind != fkRegular) return path;  // devices and pipes are written in place
+  UnicodeString target = ReplaceTarget(UnicodeString(path));
+  UnicodeString staged = CreateFileBeside(target);
+  if (staged.IsEmpty()) return "";  // no folder, or no right to write in it
+  v.stagedFiles.push_back({path, target.str(), staged.str()});
+  *madeHere = true;
+  return staged.str();
+}
+
 uint64_t TVexaBase::MyFileOpen(const char* path, int mode) {
   if (!path) return 0;
   uint16_t streamMode;
@@ -72,22 +88,9 @@ uint64_t TVexaBase::MyFileOpen(const char* path, int mode) {
   }
   const bool isOutput = watchOutputOpen && mode != 1 && std::strcmp(path, outputPath) == 0;
   if (isOutput) outputOpenTried = 1;
-  // A file this save writes is its staged copy until the save ends.
-  std::string name = path;
   bool madeHere = false;
-  if (const StagedFile* s = Staged_File(path)) {
-    name = s->staged;
-  } else if (watchOutputOpen && !stagingPaused && (mode == 0 || mode == 2)) {
-    const TFileKind kind = FileKindOf(UnicodeString(path));
-    if (kind == fkNone || kind == fkRegular) {
-      UnicodeString target = ReplaceTarget(UnicodeString(path));
-      UnicodeString staged = CreateFileBeside(target);
-      if (staged.IsEmpty()) return 0;  // no folder, or no right to write in it
-      stagedFiles.push_back({path, target.str(), staged.str()});
-      name = staged.str();
-      madeHere = true;
-    }
-  }
+  const std::string name = Write_Name_For(*this, path, mode == 0 || mode == 2, &madeHere);
+  if (name.empty()) return 0;
   try {
     auto* stream = new TFileStream(UnicodeString(name.c_str()), streamMode);
     if (isOutput) outputOpenedBySave = 1;

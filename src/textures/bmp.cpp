@@ -2,10 +2,12 @@
 // 8-bit input map, and the elevation-grid writer.
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "app/vexabase.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "io/staging.h"
 #include "model/mystring.h"
 #include "textures/pictures.h"
 #include "ui/my_bitmap.h"
@@ -288,13 +290,18 @@ void TVexaBase::Write_BMP_File(const char* path) {
     // A picture of the view at the view's size, in the format of the extension.
     // Nothing written is no success: the save reports it.
     if (!m->firstDXF || !m->openGLViewShown) return;
-    if (!DoWrite_Thumbnail_Image(path, viewAreaWidth, viewAreaHeight)) {
+    // The image writers open their files themselves: they are handed the
+    // staged copy, so a failed picture leaves the old file as it was.
+    const bool isOutput = watchOutputOpen && std::strcmp(path, outputPath) == 0;
+    if (isOutput) outputOpenTried = 1;
+    bool madeHere = false;
+    const std::string name = Write_Name_For(*this, path, true, &madeHere);
+    if (name.empty() || !DoWrite_Thumbnail_Image(name.c_str(), viewAreaWidth, viewAreaHeight)) {
       ++errorCount;
       return;
     }
-    // The picture goes out through the image writer, not MyFileOpen: tell
-    // the save that its file was written.
-    if (watchOutputOpen && std::strcmp(path, outputPath) == 0) outputOpenTried = outputOpenedBySave = 1;
+    my_strcpy(thumbLastPath, sizeof thumbLastPath, path);
+    if (isOutput) outputOpenedBySave = 1;
     return;
   }
   tag_SANM_DATA* grid = m->currentGrid;

@@ -14,6 +14,7 @@
 
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "io/replace_file.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "textures/picture_refs.h"
@@ -63,31 +64,19 @@ bool CopyRegularFile(const std::string& source, const std::string& target) {
     ::close(in);
     return false;
   }
-  const std::string staged = target + ".vexa-tmp";
-  int out = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (out < 0) {
-    ::close(in);
-    return false;
-  }
-  bool ok = true;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    for (ssize_t done = 0; done < n && ok;) {
-      ssize_t w = ::write(out, buffer + done, size_t(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) ok = false;
-      else done += w;
+  TReplaceOptions options;
+  options.exclusive = true;
+  const bool ok = Write_File_Replacing(target, target + ".vexa-tmp", options, [&](const auto& put) {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(in, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) return true;
+      if (!put(buffer, size_t(n))) return false;
     }
-    if (!ok) break;
-  }
+  });
   ::close(in);
-  if (::close(out) != 0) ok = false;
-  if (ok && ::rename(staged.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(staged.c_str());
   return ok;
 }
 }  // namespace

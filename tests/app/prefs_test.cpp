@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "model/mystring.h"
 #include "support/core_test.h"
 #include "support/files.h"
+#include "support/rlimits.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -402,6 +404,22 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsBadWithOneNote) {
   EXPECT_FALSE(fs::exists(PrefsFile()));
 }
 
+TEST_F(PrefsTest, FileThatCannotBeOpenedIsNamedAndLeftAlone) {
+  // A write-only kernel setting is a regular file that not even root may read.
+  const fs::path writeOnly = "/proc/sys/vm/compact_memory";
+  if (::access(writeOnly.c_str(), F_OK) != 0 || ::access(writeOnly.c_str(), R_OK) == 0)
+    GTEST_SKIP() << "no file here that cannot be read";
+  fs::create_directories(Folder());
+  fs::create_symlink(writeOnly, PrefsFile());
+  Restart();
+  EXPECT_EQ(core->helpIntroPending, 1);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find(PrefsFile().string()), std::string::npos);
+  EXPECT_NE(ui.messages[0].text.find("could not be opened"), std::string::npos) << ui.messages[0].text;
+  EXPECT_TRUE(fs::is_symlink(PrefsFile()));
+  EXPECT_FALSE(fs::exists(PrefsFile().string() + ".bad"));
+}
+
 TEST_F(PrefsTest, OlderFileIsOfferedAndTheCurrentNameWritten) {
   core->outputType = 6;
   const std::string image = core->Build_Prefs_Data();
@@ -436,15 +454,10 @@ TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
   fs::remove(PrefsFile().string() + ".tmp");
 
   // A full disk: writes stop part way.
-  struct rlimit saved;
-  getrlimit(RLIMIT_FSIZE, &saved);
-  struct rlimit small = saved;
-  small.rlim_cur = 1000;
-  auto previous = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
-  core->Save_Prefs();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previous);
+  {
+    TScopedLimit full(RLIMIT_FSIZE, 1000);
+    core->Save_Prefs();
+  }
   EXPECT_EQ(core->errorCount, 1);
   EXPECT_EQ(Diff(Read_File(PrefsFile()), old), "");
   EXPECT_FALSE(fs::exists(PrefsFile().string() + ".tmp"));

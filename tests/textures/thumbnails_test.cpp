@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "platform/win32/messages.h"
 #include "render/vexaogl.h"
 #include "support/fake_ui.h"
+#include "support/rlimits.h"
 #include "textures/forms/thumbnail_dialogs.h"
 #include "textures/thumbnail_size.h"
 #include "tools/convert.h"
@@ -240,6 +242,34 @@ TEST(ViewPicture, ConvertTypeEighteenWritesTheHouseAt640By480) {
   reader.Close_vexabase();
   vexa = nullptr;
   std::remove(out.c_str());
+}
+
+TEST(ViewPicture, AFailedPictureSaveKeepsTheOldFile) {
+  FakeUi quiet;
+  const fs::path folder = fs::path(testing::TempDir()) / ("vexa_kept_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const char* ext : {".bmp", ".png", ".jpg"}) {
+    const fs::path out = folder / (std::string("view") + ext);
+    { std::ofstream(out) << "the user's picture"; }
+    std::string totals, error;
+    int status;
+    {
+      TVexaBase core;
+      // The disk fills up a little way into the picture.
+      TScopedLimit full(RLIMIT_FSIZE, 1000);
+      status = Vexa_Convert(core, VEXA_SOURCE_DIR "/src/resources/models/vexa_sample.obj", out.c_str(), 18, &totals,
+                            &error);
+      core.Close_vexabase();
+    }
+    vexa = nullptr;
+    EXPECT_NE(status, 0) << ext;
+    std::ifstream in(out);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's picture") << ext;
+    for (const auto& e : fs::directory_iterator(folder)) EXPECT_EQ(e.path().filename(), out.filename()) << ext;
+    fs::remove(out);
+  }
+  fs::remove_all(folder);
 }
 
 // The batch dialog: formats, the prefix and size taken on OK, help topics.

@@ -7,22 +7,9 @@
 
 #include "app/vexabase.h"
 #include "formats/animation/rwdirectx.h"
+#include "io/byteorder.h"
 #include "model/mystring.h"
 
-namespace {
-void Put16(uint8_t* p, uint32_t value) {
-  p[0] = uint8_t(value);
-  p[1] = uint8_t(value >> 8);
-}
-void Put32(uint8_t* p, uint32_t value) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(value >> (8 * i));
-}
-uint32_t Float_Bits(float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, 4);
-  return u;
-}
-}  // namespace
 
 bool TRwdirectx::Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
 
@@ -83,7 +70,7 @@ void TRwdirectx::Close_Block(uint64_t stream, int indent) {
 int64_t TRwdirectx::Write_TokenOnly(uint64_t stream, uint16_t token) {
   if (Failed()) return -1;
   uint8_t b[2];
-  Put16(b, token);
+  Put_LE16(b, token);
   vexa_->lastWriteResult = vexa_->MyFileWrite(stream, b, 2);
   return vexa_->lastWriteResult;
 }
@@ -92,8 +79,8 @@ int64_t TRwdirectx::Write_Token_Name(uint64_t stream, const char* name) {
   if (!name || !name[0] || Failed()) return 0;
   const uint32_t n = uint32_t(std::strlen(name));
   uint8_t b[6];
-  Put16(b, kName);
-  Put32(b + 2, n);
+  Put_LE16(b, kName);
+  Put_LE32(b + 2, n);
   vexa_->lastWriteResult = vexa_->MyFileWrite(stream, b, 6);
   if (!Failed()) vexa_->lastWriteResult = vexa_->MyFileWrite(stream, name, n);
   return vexa_->lastWriteResult;
@@ -103,8 +90,8 @@ int64_t TRwdirectx::Write_Token_String(uint64_t stream, const char* text) {
   if (!text || !text[0] || Failed()) return 0;
   const uint32_t n = uint32_t(std::strlen(text));
   uint8_t b[6];
-  Put16(b, kString);
-  Put32(b + 2, n);
+  Put_LE16(b, kString);
+  Put_LE32(b + 2, n);
   vexa_->lastWriteResult = vexa_->MyFileWrite(stream, b, 6);
   if (!Failed()) vexa_->lastWriteResult = vexa_->MyFileWrite(stream, text, n);
   return Write_TokenOnly(stream, kSemicolon);
@@ -118,8 +105,8 @@ int64_t TRwdirectx::Write_List_Head(uint64_t stream, uint16_t token, uint64_t co
     return -1;
   }
   uint8_t b[6];
-  Put16(b, token);
-  Put32(b + 2, uint32_t(count));
+  Put_LE16(b, token);
+  Put_LE32(b + 2, uint32_t(count));
   vexa_->lastWriteResult = vexa_->MyFileWrite(stream, b, 6);
   return vexa_->lastWriteResult;
 }
@@ -129,7 +116,7 @@ int64_t TRwdirectx::Write_DWords(uint64_t stream, const uint32_t* values, uint32
   uint8_t b[64];
   for (uint32_t i = 0; i < count && !Failed(); i += 16) {
     const uint32_t n = count - i < 16 ? count - i : 16;
-    for (uint32_t k = 0; k < n; ++k) Put32(b + 4 * k, values[i + k]);
+    for (uint32_t k = 0; k < n; ++k) Put_LE32(b + 4 * k, values[i + k]);
     vexa_->lastWriteResult = vexa_->MyFileWrite(stream, b, 4 * n);
   }
   return vexa_->lastWriteResult;
@@ -140,7 +127,7 @@ int64_t TRwdirectx::Write_Floats(uint64_t stream, const float* values, uint32_t 
   uint8_t b[64];
   for (uint32_t i = 0; i < count && !Failed(); i += 16) {
     const uint32_t n = count - i < 16 ? count - i : 16;
-    for (uint32_t k = 0; k < n; ++k) Put32(b + 4 * k, Float_Bits(values[i + k]));
+    for (uint32_t k = 0; k < n; ++k) Put_LE_Float(b + 4 * k, values[i + k]);
     vexa_->lastWriteResult = vexa_->MyFileWrite(stream, b, 4 * n);
   }
   return vexa_->lastWriteResult;

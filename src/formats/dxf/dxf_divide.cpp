@@ -41,10 +41,13 @@ void TRwdxf::Divide_MultiColor_Layer(tag_DXF_LAYER* layer) {
       if (c->layer == layer) chunks.push_back(c);
   }
   const int own = layer->origLD.colorNumber;
+  // A chunk without a colour of its own shows the layer's: it is counted and
+  // moved under that colour alike.
+  auto colour_of = [own](const tag_DXF_DATA* c) { return c->pen ? c->pen : own; };
   bool inUse[256] = {};
   int colours = 0, only = 0;
   for (tag_DXF_DATA* c : chunks) {
-    const int pen = c->pen ? c->pen : own;
+    const int pen = colour_of(c);
     if (pen < 1 || pen > 255 || inUse[pen]) continue;
     inUse[pen] = true;
     ++colours;
@@ -76,7 +79,7 @@ void TRwdxf::Divide_MultiColor_Layer(tag_DXF_LAYER* layer) {
     if (chains)
       for (tag_DXF_DATA* c = to->firstDXF; c; c = c->nextInLayer) tail = c;
     for (tag_DXF_DATA* c : chunks) {
-      if (c->layer != layer || c->pen != pen) continue;
+      if (c->layer != layer || colour_of(c) != pen) continue;
       if (chains) Move_In_Chains(c, layer, to, tail);
       c->layer = to;
       c->pen = 0;

@@ -24,10 +24,8 @@ int64_t Dxf_Int64(const char* p) {
 
 void Dxf_Error(TVexaBase& v, const char* text) {
   ++v.errorCount;
-  if (v.quietMode)
-    std::fprintf(stderr, "%s\n", text);
-  else
-    v.aka_MessageBox(text, "Reading DXF File", 0);
+  // Quiet runs get it on stderr, and as the reason the read failed.
+  v.aka_MessageBox(text, "Reading DXF File", 0);
 }
 
 namespace {
@@ -265,6 +263,7 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
   while (!At_End() && v.errorCount == 0) {
     GetGroupType(stream);
     const int entity = currentEntity;
+    const bool endMarker = entity < 0 && std::strcmp(v.lineBuffer, "EOF") == 0;
     if (entity == kDxfEndsec || At_End()) return;
     bool skip = false;
     // An entity of a BLOCKS section before its first BLOCK has nowhere to go.
@@ -399,10 +398,21 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
     }
     // The groups of the entity.
     tag_DXF_VERTEX* lwCurrent = nullptr;
+    // Only a group code 0 ends an entity: a file that stops first was cut
+    // short (the closing EOF marker is no entity).
+    auto cut_short = [&]() {
+      if (!endMarker && !v.errorCount) Dxf_Error(v, "DXF: the file ends inside an entity.");
+    };
     while (v.errorCount == 0) {
-      if (!Read_Code(stream)) break;
+      if (!Read_Code(stream)) {
+        cut_short();
+        break;
+      }
       if (groupCode == 0) break;
-      if (!Read_Line(stream)) break;
+      if (!Read_Line(stream)) {
+        cut_short();
+        break;
+      }
       if (skip || (!readFlag && entity != kDxfBlock)) continue;
       const int code = groupCode;
       const char* value = v.lineBuffer;

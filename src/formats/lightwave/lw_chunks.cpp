@@ -40,14 +40,14 @@ bool TVexaBase::Take_LW_U1(tag_INMEM_BUFFER* buffer, uint8_t* value) {
 bool TVexaBase::Take_LW_U2(tag_INMEM_BUFFER* buffer, uint16_t* value) {
   const uint8_t* p = Take_Chunk_Bytes(*this, buffer, 2);
   if (!p) return false;
-  *value = Lw_BE16(p);
+  *value = Get_BE16(p);
   return true;
 }
 
 bool TVexaBase::Take_LW_U4(tag_INMEM_BUFFER* buffer, uint32_t* value) {
   const uint8_t* p = Take_Chunk_Bytes(*this, buffer, 4);
   if (!p) return false;
-  *value = Lw_BE32(p);
+  *value = Get_BE32(p);
   return true;
 }
 

@@ -9,17 +9,12 @@
 
 #include "app/vexabase.h"
 #include "formats/lightwave/rwlw.h"
+#include "io/byteorder.h"
 #include "io/iotypes.h"
 
-inline uint16_t Lw_BE16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-inline uint32_t Lw_BE32(const uint8_t* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
 // A float of the file; NaN and infinity become 0.
 inline float Lw_BEFloat(const uint8_t* p) {
-  const uint32_t u = Lw_BE32(p);
-  float f;
-  std::memcpy(&f, &u, 4);
+  const float f = Get_BE_Float(p);
   return std::isfinite(f) ? f : 0.0f;
 }
 

@@ -52,7 +52,7 @@ void TVexaBase::ReadChunk_LWO2_POLS(uint64_t stream, tag_INMEM_BUFFER* buffer, t
   // Chunk bodies start on even offsets of the buffer, so the words are aligned.
   auto* words = reinterpret_cast<uint16_t*>(body);
   const int64_t count = size / 2;
-  for (int64_t i = 0; i < count; ++i) words[i] = Lw_BE16(body + 2 * i);
+  for (int64_t i = 0; i < count; ++i) words[i] = Get_BE16(body + 2 * i);
   list->polygonData = words;
   list->dataSize = uint32_t(size);
   Lw_Polygon_Walk walk{words, count};

@@ -92,9 +92,9 @@ void TRwlw::ReadChunk_PTAG_SURF(uint64_t) {
   std::fill(list.ptagSurface, list.ptagSurface + list.polygonCount, 1u);
   const int64_t count = size / 2;
   for (int64_t at = 0; at < count;) {
-    uint32_t polygon = Lw_BE16(body + 2 * at++);
-    if (polygon >= 0xFF00) polygon = at < count ? (polygon - 0xFF00) << 16 | Lw_BE16(body + 2 * at++) : 0;
-    const uint32_t tag = at < count ? Lw_BE16(body + 2 * at++) : 0;
+    uint32_t polygon = Get_BE16(body + 2 * at++);
+    if (polygon >= 0xFF00) polygon = at < count ? (polygon - 0xFF00) << 16 | Get_BE16(body + 2 * at++) : 0;
+    const uint32_t tag = at < count ? Get_BE16(body + 2 * at++) : 0;
     if (!tagsList_ || tagsCount_ <= 0) continue;
     const uint32_t entry = std::min<uint32_t>(tag, uint32_t(tagsCount_ - 1));
     tagsList_[entry].used = 1;

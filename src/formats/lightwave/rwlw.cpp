@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/lw_ids.h"
 #include "formats/lightwave/lw_pending.h"
+#include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/memory.h"
@@ -127,7 +128,7 @@ void TRwlw::Do_File_Read(const char* path, int modo) {
   file.Close();
   if (v.errorCount == 0) v.Fix_Duplicate_Layer_Names();
   Release_Read_State();
-  if (v.errorCount) Discard_Failed_Read(lastKept);
+  if (v.errorCount) Mesh_Discard_Failed_Read(v, lastKept);
   if (m->firstDXF) {
     v.Set_DXF_Pens_After_Read();
     v.Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
@@ -159,25 +160,6 @@ void TRwlw::Release_Read_State() {
   ownedTexts_.clear();
   v.lwoVertexTexture = 0;
   if (m) v.Clear_PF_Data();
-}
-
-void TRwlw::Discard_Failed_Read(tag_DXF_LAYER* lastKept) {
-  TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
-  if (m->fileNumber < 2) {
-    // A failed or cancelled read leaves an empty work area, never a part of a model.
-    v.Free_Object_Data_Memory();
-    return;
-  }
-  // Under "Add" the earlier chunks are set aside: every chunk here is this
-  // read's, and so is every layer after the last one kept.
-  while (m->firstDXF) m->firstDXF = v.Free_One_DXF_Data(m->firstDXF, m->firstDXF);
-  tag_DXF_LAYER* first = lastKept ? lastKept->next : m->firstLayer;
-  while (first) {
-    tag_DXF_LAYER* next = first->next;
-    v.Free_One_Layer(first, 0);
-    first = next;
-  }
 }
 
 // ---- writing -----------------------------------------------------------------------------------------

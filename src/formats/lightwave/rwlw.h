@@ -133,8 +133,6 @@ private:
   tag_DXF_LAYER* Make_Tag_Layer(const char* name, int create);
   void Layer_Material_From_Surface(tag_DXF_LAYER* layer, const tag_LW_SURFDATA* surface);
   void Release_Read_State();
-  // Ends a failed read: the model made by this read goes, what an "Add" kept stays.
-  void Discard_Failed_Read(tag_DXF_LAYER* lastKeptLayer);
 
   // Old LightWave objects.
   void Fill_Surface_Table();

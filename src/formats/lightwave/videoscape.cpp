@@ -16,6 +16,7 @@
 #include "formats/lightwave/lw_out.h"
 #include "formats/lightwave/lw_pending.h"
 #include "formats/lightwave/rwlw.h"
+#include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -252,7 +253,7 @@ void TRwlw::Read_VS_File(const char* path) {
   if (v.errorCount == 0) Make_VS_Layers();
   v.Free_polyVertexs();
   if (m->lwFaces) v.Free_All_LW_Faces();
-  if (v.errorCount) Discard_Failed_Read(lastKept);
+  if (v.errorCount) Mesh_Discard_Failed_Read(v, lastKept);
   v.Clear_PF_Data();
   if (m->firstDXF) {
     v.Set_DXF_Pens_After_Read();

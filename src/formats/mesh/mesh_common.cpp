@@ -59,6 +59,24 @@ bool Mesh_Whole_File(TVexaBase& v, TReadScope& file, std::vector<uint8_t>* copy,
   return true;
 }
 
+void Mesh_Discard_Failed_Read(TVexaBase& v, tag_DXF_LAYER* lastKept) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (m->fileNumber < 2) {
+    // A failed or cancelled read leaves an empty work area, never a part of a model.
+    v.Free_Object_Data_Memory();
+    return;
+  }
+  // Under "Add" the earlier chunks are set aside: every chunk here is this
+  // read's, and so is every layer after the last one kept.
+  while (m->firstDXF) m->firstDXF = v.Free_One_DXF_Data(m->firstDXF, m->firstDXF);
+  tag_DXF_LAYER* first = lastKept ? lastKept->next : m->firstLayer;
+  while (first) {
+    tag_DXF_LAYER* next = first->next;
+    v.Free_One_Layer(first, 0);
+    first = next;
+  }
+}
+
 void Mesh_Warning(TVexaBase& v, const char* text, const char* title, int* flag) {
   if (v.quietMode || !flag) return;
   v.msgStyle = 0;

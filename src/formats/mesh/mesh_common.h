@@ -41,6 +41,9 @@ void Mesh_Progress(TVexaBase& v, uint64_t handle, tag_INMEM_BUFFER* buffer);
 // naming `what`) when neither can hold it.
 bool Mesh_Whole_File(TVexaBase& v, TReadScope& file, std::vector<uint8_t>* copy, const uint8_t** data, int64_t* size,
                      const char* what);
+// Ends a failed read: what this read made goes, what an "Add" held stays.
+// `lastKept` is the last layer before the read began (null when none).
+void Mesh_Discard_Failed_Read(TVexaBase& v, tag_DXF_LAYER* lastKept);
 // The "Do NOT display this message again" warning of a writer: shows it (not
 // in quiet mode) and clears *flag when the user ticks the box.
 void Mesh_Warning(TVexaBase& v, const char* text, const char* title, int* flag);

@@ -180,7 +180,15 @@ void TRwbdf::Read_BDF_File(const char* path) {
       ++quads;
     }
   });
-  if (v.errorCount || grids == 0 || trias + quads == 0) return;
+  if (v.errorCount) return;
+  if (grids == 0 || trias + quads == 0) {
+    char text[300];
+    my_sprintf(text, sizeof text, "%s\n%s", path,
+               grids == 0 ? "The file holds no GRID cards." : "The file holds no CTRIA3 or CQUAD4 cards.");
+    v.aka_MessageBox(text, "Reading NASTRAN File", 48);
+    ++v.errorCount;
+    return;
+  }
   const int64_t span = largest - smallest + 1;
   const int64_t faces = trias + 2 * quads, edges = 3 * trias + 5 * quads;
   if (span > kMaxGridSpan || faces > INT_MAX || edges > INT_MAX) {

@@ -181,9 +181,14 @@ int TRwcablemod::Do_Mesh(int s) {
     if (e.tag == kNode) base = nodes++ == 0 ? e.index : std::min(base, e.index);
     if (e.tag == kEp) ++triangles;
   }
-  if (close < 0) return s;
+  if (close < 0) {
+    v.aka_MessageBox("A Surface has no closing tag: the file is cut short.", kTitle, 48);
+    ++v.errorCount;
+    return s;
+  }
   if (nodes == 0 || triangles == 0) return close;
   if (nodes > INT_MAX / 3 || triangles > INT_MAX / 3) {
+    v.aka_MessageBox("A Surface holds more nodes or triangles than one object can.", kTitle, 48);
     ++v.errorCount;
     return close;
   }
@@ -304,7 +309,10 @@ void TRwcablemod::Read_CableMod_File(const char* path) {
   file.Close();
   v.errorCount = 0;
   elements_.clear();
-  if (got == size && Scan_Tags() && !elements_.empty()) {
+  if (got != size) {
+    v.aka_MessageBox("The file could not be read whole.", kTitle, 48);
+    ++v.errorCount;
+  } else if (Scan_Tags() && !elements_.empty()) {
     Link_Parents();
     Build_Meshes();
   }

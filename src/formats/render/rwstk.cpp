@@ -200,11 +200,18 @@ void TRwstk::Read_Refer(uint64_t stream, tag_MDL_REFER_DATA* refer) {
   }
 }
 
-void TRwstk::Read_Data_Lines(uint64_t stream, int64_t count, std::vector<std::string>* lines) {
+void TRwstk::Read_Data_Lines(uint64_t stream, int64_t count, const char* block, std::vector<std::string>* lines) {
+  TVexaBase& v = *vexa_;
   lines->clear();
   while (int64_t(lines->size()) < count) {
     Read_STK_Line(stream);
-    if (!line_[0]) return;  // the file ended first
+    if (!line_[0]) {
+      char text[200];
+      my_sprintf(text, sizeof text, "The file ends inside a %s block.", block);
+      v.aka_MessageBox(text, "Reading Satellite Tool Kit File", 48);
+      ++v.errorCount;
+      return;
+    }
     if (line_[0] != '#') lines->emplace_back(line_);
   }
 }
@@ -268,11 +275,11 @@ void TRwstk::Read_Primitive(uint64_t stream, tag_MDL_PRIMITIVE* p) {
     } else if (t.Is(0, "NumPolys")) {
       numPolys = Int_Of(value);
     } else if (t.Is(0, "Data") && numVerts > 0) {
-      Read_Data_Lines(stream, numVerts, &data);
+      Read_Data_Lines(stream, numVerts, "Data", &data);
     } else if (t.Is(0, "DataTx") && numVerts > 0) {
-      Read_Data_Lines(stream, numVerts, &dataTx);
+      Read_Data_Lines(stream, numVerts, "DataTx", &dataTx);
     } else if (t.Is(0, "Polys") && numPolys > 0) {
-      Read_Data_Lines(stream, numPolys, &polys);
+      Read_Data_Lines(stream, numPolys, "Polys", &polys);
     }
     // Every other keyword (the parameters of the other primitives,
     // comments, attributes the model does not hold) is passed over.
@@ -377,6 +384,13 @@ void TRwstk::Assemble_Component(tag_MDL_COMPONENT* component, const double a[4][
     ++v.errorCount;
     return;
   }
+  if (assembleDepth_ >= kMaxReferDepth) {
+    char text[200];
+    my_sprintf(text, sizeof text, "Components refer to components more than %d levels deep.", kMaxReferDepth);
+    v.aka_MessageBox(text, "Reading Satellite Tool Kit File", 48);
+    ++v.errorCount;
+    return;
+  }
   if (pass == 0 && !Count_Copy()) return;
   TLayerTreeNode* node = nullptr;
   if (pass == 1) {
@@ -386,6 +400,7 @@ void TRwstk::Assemble_Component(tag_MDL_COMPONENT* component, const double a[4][
     node = parent ? v.LayerTreeDlg_LayersTree_AddChild(parent, text) : v.LayerTreeDlg_LayersTree_Add(nullptr, text);
   }
   component->onPath = true;
+  ++assembleDepth_;
   Do_Primitive_List(component, true, a, node, pass);
   for (const tag_MDL_REFER_DATA& r : component->refers) {
     if (v.errorCount) break;
@@ -396,6 +411,7 @@ void TRwstk::Assemble_Component(tag_MDL_COMPONENT* component, const double a[4][
       Assemble_Component(placed, m, node, pass);
     }
   }
+  --assembleDepth_;
   component->onPath = false;
 }
 
@@ -530,6 +546,7 @@ void TRwstk::Read_SatelliteToolKit_File(const char* path) {
   components_.clear();
   smoothLayers_.clear();
   copies_ = 0;
+  assembleDepth_ = 0;
   v.Clear_PF_Data();
   v.MyFileRewind(stream, &inBuf_);
   v.lastReadChar = 0;

@@ -76,7 +76,7 @@ private:
   void Read_Refer(uint64_t stream, tag_MDL_REFER_DATA* refer);
   void Read_Primitive(uint64_t stream, tag_MDL_PRIMITIVE* primitive);
   void Read_Texture(uint64_t stream, tag_MDL_PRIMITIVE* primitive);
-  void Read_Data_Lines(uint64_t stream, int64_t count, std::vector<std::string>* lines);
+  void Read_Data_Lines(uint64_t stream, int64_t count, const char* block, std::vector<std::string>* lines);
   void Build_Polygon_Mesh(tag_MDL_PRIMITIVE* primitive, const std::vector<std::string>& data,
                           const std::vector<std::string>& dataTx, const std::vector<std::string>& polys,
                           int64_t numVerts, int64_t numPolys);
@@ -103,6 +103,7 @@ private:
   std::vector<std::unique_ptr<tag_MDL_COMPONENT>> components_;
   std::vector<tag_DXF_LAYER*> smoothLayers_;
   int64_t copies_ = 0;
+  int assembleDepth_ = 0;  // components on the current placement path
   int depth_ = 0;
   char mainBodyName_[80] = {};
   char number_[6][40] = {};

@@ -5,19 +5,13 @@
 #include <cstring>
 
 #include "formats/scene/rw3ds.h"
+#include "io/byteorder.h"
 
 namespace tds {
 
-inline uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-inline int32_t I32(const uint8_t* p) {
-  return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-inline float F32(const uint8_t* p) {
-  uint32_t u = uint32_t(I32(p));
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
-}
+inline uint16_t U16(const uint8_t* p) { return Get_LE16(p); }
+inline int32_t I32(const uint8_t* p) { return int32_t(Get_LE32(p)); }
+inline float F32(const uint8_t* p) { return Get_LE_Float(p); }
 
 struct Chunk {
   uint16_t id = 0;

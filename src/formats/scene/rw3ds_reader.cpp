@@ -77,6 +77,14 @@ void TRw3ds::Read_3DS_File(const char* path) {
   After_Parse();
   nodes_.clear();
   divided_.clear();
+  bool points = false;
+  for (tag_DXF_DATA* c = v.currentModel->firstDXF; c && !points; c = c->next) points = c->vertexCount > 0;
+  if (!points && v.errorCount == 0) {
+    char text[520];
+    my_sprintf(text, sizeof text, "%s\n%s", path, "The file holds no object with points.");
+    v.aka_MessageBox(text, "Reading 3D Studio File", 48);
+    ++v.errorCount;
+  }
   Mesh_InMsg(v, ".");
 }
 

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3ds.h"
+#include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -41,17 +42,19 @@ void TRw3ds::Put(uint64_t stream, const void* bytes, int64_t n) {
   if ((v.lastWriteResult = v.MyFileWrite(stream, bytes, n)) < 0) ++v.errorCount;
 }
 void TRw3ds::Put_U16(uint64_t stream, uint16_t value) {
-  const uint8_t b[2] = {uint8_t(value), uint8_t(value >> 8)};
+  uint8_t b[2];
+  Put_LE16(b, value);
   Put(stream, b, 2);
 }
 void TRw3ds::Put_U32(uint64_t stream, uint32_t value) {
-  const uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+  uint8_t b[4];
+  Put_LE32(b, value);
   Put(stream, b, 4);
 }
 void TRw3ds::Put_Float(uint64_t stream, float value) {
-  uint32_t u;
-  std::memcpy(&u, &value, 4);
-  Put_U32(stream, u);
+  uint8_t b[4];
+  Put_LE_Float(b, value);
+  Put(stream, b, 4);
 }
 void TRw3ds::Put_ID(uint64_t stream, uint16_t id, int64_t length) {
   Put_U16(stream, id);

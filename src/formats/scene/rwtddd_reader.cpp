@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rwtddd.h"
+#include "io/byteorder.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
 
@@ -19,8 +20,6 @@ constexpr uint32_t Id(const char (&s)[5]) {
   return uint32_t(uint8_t(s[0])) << 24 | uint32_t(uint8_t(s[1])) << 16 | uint32_t(uint8_t(s[2])) << 8 |
          uint32_t(uint8_t(s[3]));
 }
-uint16_t Be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 struct Chunk {
   uint32_t id = 0;
@@ -36,8 +35,8 @@ bool Next(tag_TDDD_SPAN& level, Chunk* c) {
     level.left = 0;
     return false;
   }
-  c->id = Be32(level.p);
-  const int64_t size = Be32(level.p + 4);
+  c->id = Get_BE32(level.p);
+  const int64_t size = Get_BE32(level.p + 4);
   level.p += 8;
   level.left -= 8;
   if (c->id == Id("DESC")) {
@@ -57,7 +56,7 @@ bool Next(tag_TDDD_SPAN& level, Chunk* c) {
 int32_t Count(tag_TDDD_SPAN* s, bool wide, int64_t entry) {
   const int64_t head = wide ? 4 : 2;
   if (s->left < head) return 0;
-  int64_t n = wide ? Be32(s->p) : Be16(s->p);
+  int64_t n = wide ? Get_BE32(s->p) : Get_BE16(s->p);
   s->p += head;
   s->left -= head;
   return int32_t(std::min<int64_t>(n, s->left / entry));
@@ -85,7 +84,7 @@ int TRwtddd::Is_It_Imagine(uint64_t stream) {
   v.MyFileRewind(stream, nullptr);
   uint8_t head[12];
   if (v.MyFileRead(stream, head, 12, nullptr) != 12) return 0;
-  return Be32(head) == Id("FORM") && Be32(head + 8) == Id("TDDD");
+  return Get_BE32(head) == Id("FORM") && Get_BE32(head + 8) == Id("TDDD");
 }
 
 void TRwtddd::Set_Indices_Refraction(float value, int which, tag_LAYERDATA* material) {
@@ -119,6 +118,8 @@ void TRwtddd::Read_TDDD_File(const char* path) {
   Mesh_InMsg(v, "Reading Imagine File");
   v.errorCount = 0;
   v.viewAbort = 0;
+  // An "Add" keeps the layers that were there; a failure takes only the new ones.
+  tag_DXF_LAYER* lastKept = m->lastLayer;
   base_ = data;
   tag_TDDD_SPAN level{data + 12, size - 12};
   Chunk c;
@@ -145,6 +146,11 @@ void TRwtddd::Read_TDDD_File(const char* path) {
     for (size_t i = 0; i < chunks.size() && v.errorCount == 0; ++i) Divide_Imagine_Object(chunks[i]);
   }
   if (!m->firstDXF) {
+    if (v.errorCount == 0) {
+      char text[520];
+      my_sprintf(text, sizeof text, "%s\n%s", path, "The file holds no object.");
+      v.aka_MessageBox(text, "Reading Imagine File", 48);
+    }
     ++v.errorCount;
   } else if (v.errorCount == 0) {
     v.Fix_Duplicate_Layer_Names();
@@ -152,7 +158,7 @@ void TRwtddd::Read_TDDD_File(const char* path) {
       if (k->layer && k->vertexCount > 0) k->layer->used = 1;
     v.Set_DXF_Pens_After_Read();
   }
-  if (v.errorCount) v.Free_Object_Data_Memory();
+  if (v.errorCount) Mesh_Discard_Failed_Read(v, lastKept);
   Mesh_InMsg(v, ".");
 }
 
@@ -160,7 +166,7 @@ void TRwtddd::Read_TDDD_Objects(tag_TDDD_SPAN level) {
   TVexaBase& v = *vexa_;
   Chunk c;
   while (!v.errorCount && level.left >= 8) {
-    const uint32_t id = Be32(level.p);
+    const uint32_t id = Get_BE32(level.p);
     if (id == Id("OBJ ")) {  // its contents are read at this level
       level.p += 8;
       level.left -= 8;
@@ -184,7 +190,7 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
   tag_LAYERDATA* material = nullptr;
   name[0] = 0;
   auto lvector = [](const uint8_t* p, double out[3]) {
-    for (int k = 0; k < 3; ++k) out[k] = TVexaBase::Imagine_Int32_To_Double(int32_t(Be32(p + 4 * k)));
+    for (int k = 0; k < 3; ++k) out[k] = TVexaBase::Imagine_Int32_To_Double(int32_t(Get_BE32(p + 4 * k)));
   };
   auto ensureMaterial = [&] {
     if (!material) material = Set_TDDD_Layer(chunk);
@@ -229,8 +235,8 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
       const int32_t top = std::max(chunk->vertexCount - 1, 0);
       for (int i = 0; i < chunk->edgeCount && chunk->edges; ++i) {
         tag_EDGE* e = v.Get_Edge(chunk->edges, i);
-        int64_t a = wide ? int32_t(Be32(b.p + 8 * int64_t(i))) : Be16(b.p + 4 * int64_t(i));
-        int64_t z = wide ? int32_t(Be32(b.p + 8 * int64_t(i) + 4)) : Be16(b.p + 4 * int64_t(i) + 2);
+        int64_t a = wide ? int32_t(Get_BE32(b.p + 8 * int64_t(i))) : Get_BE16(b.p + 4 * int64_t(i));
+        int64_t z = wide ? int32_t(Get_BE32(b.p + 8 * int64_t(i) + 4)) : Get_BE16(b.p + 4 * int64_t(i) + 2);
         e->startVertex = int32_t(std::clamp<int64_t>(a, 0, top));
         e->endVertex = int32_t(std::clamp<int64_t>(z, 0, top));
       }
@@ -248,7 +254,7 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
       for (int i = 0; i < chunk->faceCount && chunk->faces; ++i) {
         tag_CONNECT* f = v.Get_Connect(chunk->faces, i);
         for (int k = 0; k < 3; ++k) {
-          const int64_t e = wide ? int32_t(Be32(b.p + 12 * int64_t(i) + 4 * k)) : Be16(b.p + 6 * int64_t(i) + 2 * k);
+          const int64_t e = wide ? int32_t(Get_BE32(b.p + 12 * int64_t(i) + 4 * k)) : Get_BE16(b.p + 6 * int64_t(i) + 2 * k);
           f->edges[k] = int32_t(std::clamp<int64_t>(e, 0, top));
         }
       }

@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rwtddd.h"
+#include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -26,11 +27,13 @@ void TRwtddd::Put(uint64_t stream, const void* bytes, int64_t n) {
   if ((v.lastWriteResult = v.MyFileWrite(stream, bytes, n)) < 0) ++v.errorCount;
 }
 void TRwtddd::Put_U16(uint64_t stream, uint32_t value) {
-  const uint8_t b[2] = {uint8_t(value >> 8), uint8_t(value)};
+  uint8_t b[2];
+  Put_BE16(b, value);
   Put(stream, b, 2);
 }
 void TRwtddd::Put_U32(uint64_t stream, uint32_t value) {
-  const uint8_t b[4] = {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
+  uint8_t b[4];
+  Put_BE32(b, value);
   Put(stream, b, 4);
 }
 void TRwtddd::Put_ID(uint64_t stream, const char* id, int64_t size) {

@@ -9,19 +9,15 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/dem_palette.h"
+#include "io/byteorder.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
 
 TRwlas* rwlas = nullptr;
 
 namespace {
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint64_t U64(const uint8_t* p) { return uint64_t(U32(p)) | uint64_t(U32(p + 4)) << 32; }
 double F64(const uint8_t* p) {
-  const uint64_t u = U64(p);
-  double d;
-  std::memcpy(&d, &u, 8);
+  const double d = Get_LE_Double(p);
   return std::isfinite(d) ? d : 0.0;
 }
 constexpr int64_t kHeaderBytes = 375;
@@ -35,32 +31,32 @@ void TRwlas::Parse_Header(const uint8_t* b, int64_t size) {
   std::memcpy(h, b, size_t(std::min(size, kHeaderBytes)));
   header = {};
   std::memcpy(header.signature, h, 4);
-  header.fileSourceId = U16(h + 4);
-  header.globalEncoding = U16(h + 6);
+  header.fileSourceId = Get_LE16(h + 4);
+  header.globalEncoding = Get_LE16(h + 6);
   std::memcpy(header.projectId, h + 8, 16);
   header.versionMajor = h[24];
   header.versionMinor = h[25];
   std::memcpy(header.systemId, h + 26, 32);
   std::memcpy(header.software, h + 58, 32);
-  header.creationDay = U16(h + 90);
-  header.creationYear = U16(h + 92);
-  header.headerSize = U16(h + 94);
-  header.pointOffset = U32(h + 96);
-  header.vlrCount = U32(h + 100);
+  header.creationDay = Get_LE16(h + 90);
+  header.creationYear = Get_LE16(h + 92);
+  header.headerSize = Get_LE16(h + 94);
+  header.pointOffset = Get_LE32(h + 96);
+  header.vlrCount = Get_LE32(h + 100);
   header.pointFormat = h[104];
-  header.recordLength = U16(h + 105);
-  header.legacyPointCount = U32(h + 107);
+  header.recordLength = Get_LE16(h + 105);
+  header.legacyPointCount = Get_LE32(h + 107);
   std::memcpy(header.legacyByReturn, h + 111, 20);
   double* d[12] = {&header.scale[0], &header.scale[1], &header.scale[2], &header.offset[0], &header.offset[1],
                    &header.offset[2], &header.maxX, &header.minX, &header.maxY, &header.minY, &header.maxZ, &header.minZ};
   for (int i = 0; i < 12; ++i) *d[i] = F64(h + 131 + 8 * i);
   const bool v13 = header.versionMajor == 1 && header.versionMinor >= 3;
   const bool v14 = header.versionMajor == 1 && header.versionMinor >= 4;
-  if (v13 || header.versionMajor > 1) header.waveformStart = U64(h + 227);
+  if (v13 || header.versionMajor > 1) header.waveformStart = Get_LE64(h + 227);
   if (v14 || header.versionMajor > 1) {
-    header.evlrStart = U64(h + 235);
-    header.evlrCount = U32(h + 243);
-    header.pointCount = U64(h + 247);
+    header.evlrStart = Get_LE64(h + 235);
+    header.evlrCount = Get_LE32(h + 243);
+    header.pointCount = Get_LE64(h + 247);
     std::memcpy(header.byReturn, h + 255, 120);
   }
 }
@@ -76,9 +72,9 @@ int TRwlas::Is_It_LAS(uint64_t handle) {
 
 void TRwlas::Read_Point(const uint8_t* r, int64_t length, tag_LAS_POINT* p) const {
   if (length < 12) return;
-  p->x = int32_t(U32(r));
-  p->y = int32_t(U32(r + 4));
-  p->z = int32_t(U32(r + 8));
+  p->x = int32_t(Get_LE32(r));
+  p->y = int32_t(Get_LE32(r + 4));
+  p->z = int32_t(Get_LE32(r + 8));
   const int f = header.pointFormat;
   if (!Has_Rgb(f)) return;
   // Intensity, return byte, classification, scan angle, user data and
@@ -86,9 +82,9 @@ void TRwlas::Read_Point(const uint8_t* r, int64_t length, tag_LAS_POINT* p) cons
   int64_t at = f <= 5 ? 20 : 30;
   if (f == 3 || f == 5) at += 8;
   if (length < at + 6) return;
-  p->red = U16(r + at);
-  p->green = U16(r + at + 2);
-  p->blue = U16(r + at + 4);
+  p->red = Get_LE16(r + at);
+  p->green = Get_LE16(r + at + 2);
+  p->blue = Get_LE16(r + at + 4);
 }
 
 void TRwlas::Read_LAS_File(const char* path) {

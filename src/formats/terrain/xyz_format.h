@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "io/byteorder.h"
 #include "model/records.h"
 
 namespace xyz {
@@ -82,22 +83,10 @@ struct Tokens {
 
 // Binary values in a byte order, NaN and infinity as 0.
 inline double Binary_Value(const uint8_t* p, bool bigEndian, bool isDouble) {
-  if (isDouble) {
-    uint64_t u = 0;
-    for (int k = 0; k < 8; ++k) u |= uint64_t(p[bigEndian ? k : 7 - k]) << (56 - 8 * k);
-    double d;
-    std::memcpy(&d, &u, 8);
-    return std::isfinite(d) ? d : 0.0;
-  }
-  uint32_t u = 0;
-  for (int k = 0; k < 4; ++k) u |= uint32_t(p[bigEndian ? k : 3 - k]) << (24 - 8 * k);
-  float f;
-  std::memcpy(&f, &u, 4);
-  return std::isfinite(f) ? double(f) : 0.0;
+  const double d = isDouble ? (bigEndian ? Get_BE_Double(p) : Get_LE_Double(p))
+                            : double(bigEndian ? Get_BE_Float(p) : Get_LE_Float(p));
+  return std::isfinite(d) ? d : 0.0;
 }
-inline uint32_t Binary_U32(const uint8_t* p, bool bigEndian) {
-  return bigEndian ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
-                   : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
+inline uint32_t Binary_U32(const uint8_t* p, bool bigEndian) { return bigEndian ? Get_BE32(p) : Get_LE32(p); }
 
 }  // namespace xyz

@@ -16,12 +16,18 @@
 namespace {
 void Refuse(TVexaBase& v, const char* why) { terrain::Refuse_Read(v, why, "Read XYZ (No Mesh) File"); }
 
-tag_DXF_DATA* New_Cloud(TVexaBase& v, const char* layerName, int count) {
+// The layer of that name, made when the work area holds none.
+tag_DXF_LAYER* Named_Layer(TVexaBase& v, const char* layerName) {
   tag_OBJECT_DATA* m = v.currentModel;
   my_strcpy(m->dxfCommon.currentLayerName, std::min<size_t>(sizeof m->dxfCommon.currentLayerName, 80), layerName);
   tag_DXF_LAYER* layer = v.Find_Layer(1);
+  if (layer) layer->used = layer->display = 1;
+  return layer;
+}
+
+tag_DXF_DATA* New_Cloud(TVexaBase& v, const char* layerName, int count) {
+  tag_DXF_LAYER* layer = Named_Layer(v, layerName);
   if (!layer) return nullptr;
-  layer->used = layer->display = 1;
   tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return nullptr;
   c->layer = layer;
@@ -181,13 +187,20 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
     my_strcpy(out, 80, id.c_str());
     if (!out[0]) my_strcpy(out, 80, defaultName);
   };
+  // The first group's chunk moves to its ID's layer rather than renaming the
+  // one it was made on: under "Add" that may be a layer held before.
+  auto move_to = [&](const char* layerName) {
+    tag_DXF_LAYER* layer = Named_Layer(v, layerName);
+    if (layer) c->layer = layer;
+    return layer != nullptr;
+  };
   char name[80];
   if (groups.size() == 1) {
     layer_name(idNames[0], name);
-    my_strcpy(c->layer->name, sizeof c->layer->name, name);
+    if (!move_to(name) && !v.errorCount) ++v.errorCount;
     return v.SetStatusbarText(".");
   }
-  // Each group in file order; the first keeps the default layer (renamed) and its chunk.
+  // Each group in file order; the first keeps the chunk.
   tag_FVECTORS* all = c->vertexs;
   c->vertexs = nullptr;
   c->vertexCount = c->vertexSize = 0;
@@ -197,7 +210,8 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
     layer_name(idNames[size_t(groups[k][0])], name);
     tag_DXF_DATA* target = c;
     if (k == 0) {
-      my_strcpy(c->layer->name, sizeof c->layer->name, name);
+      failed = !move_to(name);
+      if (failed) break;
       c->vertexCount = int(groups[k].size());
       v.Alloc_Vertexs(c);
       failed = !c->vertexs;

@@ -388,9 +388,11 @@ TEST_F(DxfTest, LayersDivideByChunkColour) {
   } cases[] = {
       {table({{"WALL", 7}}) + Entities(line("WALL", 1) + line("WALL", 5)),
        {{"WALL", 7, 0, 0}, {"WALL_001", 1, 1, 0}, {"WALL_005", 5, 1, 0}}},
-      // The layer's own colour counts for its colour-0 chunks; they stay.
+      // Colour-0 chunks take the layer's colour, and move with it: no colour layer is left empty.
       {table({{"WALL", 7}}) + Entities(line("WALL", 0) + line("WALL", 3)),
-       {{"WALL", 7, 1, 0}, {"WALL_003", 3, 1, 0}, {"WALL_007", 7, 0, 0}}},
+       {{"WALL", 7, 0, 0}, {"WALL_003", 3, 1, 0}, {"WALL_007", 7, 1, 0}}},
+      {table({{"WALL", 7}}) + Entities(line("WALL", 0) + line("WALL", 7) + line("WALL", 2)),
+       {{"WALL", 7, 0, 0}, {"WALL_002", 2, 1, 0}, {"WALL_007", 7, 2, 0}}},
       {table({{"WALL", 7}}) + Entities(line("WALL", 5) + line("WALL", 5)), {{"WALL", 5, 1, 0}}},
       {table({{"WALL", 7}}) + Entities(line("WALL", 0)), {{"WALL", 7, 1, 0}}},
       // An existing layer of the new name receives the chunks and the colour.

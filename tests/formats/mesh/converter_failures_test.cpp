@@ -174,6 +174,32 @@ TEST_F(ConverterFailures, ReadFailuresSayWhy) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_NE(said.find(c.reason), std::string::npos) << "the program says it on stderr: " << said;
   }
+  // Readers that find their file cut short or empty of models say which.
+  const std::string stkHead = "# AGI 3D Model file\nComponent B\nEndComponent\nComponent A\nPolygonMesh\nNumVerts 3\n";
+  const std::string cableHead = "<?xml version=\"1.0\"?>\n<!--CableMod Version 3.7.7-->\n<Harness>\n<Laying>\n";
+  const std::string field8 = "1       ";
+  const Case refusals[] = {
+      {Write("cut.dxf", "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\nA\n10\n0\n20\n0\n"), "ends inside an entity"},
+      {Write("data.mdl", stkHead + "Data\n0 0 0\n"), "ends inside a Data block"},
+      {Write("polys.mdl", stkHead + "Data\n0 0 0\n1 0 0\n0 1 0\nNumPolys 2\nPolys\n3 0 1 2\n"),
+       "ends inside a Polys block"},
+      {Write("open.xml", cableHead + "<Shapes3D>\n<Surface Name=\"S\">\n<Definition>\n<Nodes>\n"
+                                     "<Node Index=\"5\" X=\"1\" Y=\"0\" Z=\"0\"/>\n</Nodes>\n</Definition>\n"
+                                     "</Shapes3D>\n</Laying>\n</Harness>\n"),
+       "no closing tag"},
+      {Write("nogrid.bdf", "CTRIA3  " + field8 + field8 + field8 + "2       3       \n"), "no GRID cards"},
+      {Write("noface.bdf", "GRID    " + field8 + "        0.      0.      0.      \n"), "no CTRIA3 or CQUAD4"},
+      {Write("none.iob", std::string("FORM\0\0\0\4TDDD", 12)), "holds no object"},
+      {Write("none.3ds", std::string("MM\x0c\0\0\0==\6\0\0\0", 12)), "holds no object"},
+  };
+  for (const Case& c : refusals) {
+    std::string error;
+    testing::internal::CaptureStderr();
+    EXPECT_NE(Read(c.path, &error), 0) << c.path;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+    EXPECT_NE(said.find(c.reason), std::string::npos) << "the program says it on stderr: " << said;
+  }
   // Memory that cannot be had says so.
   std::string error;
   Fresh();

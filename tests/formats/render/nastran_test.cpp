@@ -71,7 +71,8 @@ TEST_F(NastranTest, CardsBecomeOneChunk) {
     Clear();
     rwbdf->Read_BDF_File(Write("m.bdf", c.text).c_str());
     EXPECT_EQ(Layers(), c.layers) << c.what;
-    EXPECT_EQ(core->errorCount, 0) << c.what;
+    // A file that builds nothing is refused.
+    EXPECT_EQ(core->errorCount != 0, c.layers.empty()) << c.what;
   }
 }
 
@@ -118,7 +119,7 @@ TEST_F(NastranTest, CorpusFiles) {
     std::vector<LayerSummary> layers;
   } cases[] = {
       {"plate.bdf", {{"Object", 1, 36, 125, 50}}},
-      // Its GRID* points and CHEXA solids are not read: no faces, nothing built.
+      // Its GRID* points and CHEXA solids are not read: no faces, nothing built, refused.
       {"cantilevered_plate_3D.bdf", {}},
       {"resvec23_freefield.bdf", {{"Object", 1, 102, 335, 134}}},
       {"see103q4_tabs.bdf", {{"Object", 1, 9998, 735, 271}}},
@@ -129,6 +130,6 @@ TEST_F(NastranTest, CorpusFiles) {
     Clear();
     rwbdf->Read_BDF_File((dir + c.file).c_str());
     EXPECT_EQ(Layers(), c.layers) << c.file;
-    EXPECT_EQ(core->errorCount, 0) << c.file;
+    EXPECT_EQ(core->errorCount != 0, c.layers.empty()) << c.file;
   }
 }

@@ -11,6 +11,14 @@ const char* kMesh =
     "\tPolygonMesh\n\t\tFaceColor %255000000\n\t\tNumVerts 4\n\t\tData\n"
     "\t\t\t0 0 0\n\t\t\t1 0 0\n\t\t\t1 1 0\n\t\t\t0 1 0\n\t\tNumPolys 1\n\t\tPolys\n\t\t\t4 0 1 2 3\n\tEndPolygonMesh\n";
 
+// Components L0 (the root) to L<levels - 1>, each placing the next; the last holds the mesh.
+std::string Chain(int levels) {
+  std::string s = "Component L0\nRoot\n";
+  for (int i = 1; i < levels; ++i)
+    s += "Refer\nComponent L" + std::to_string(i) + "\nEndRefer\nEndComponent\nComponent L" + std::to_string(i) + "\n";
+  return s + kMesh + "EndComponent\n";
+}
+
 class StkTest : public RenderTest {
 protected:
   void Read(const std::string& text) {
@@ -141,6 +149,7 @@ TEST_F(StkTest, HostileFilesAreRefused) {
          }
          return s + kMesh + "EndComponent\n";
        }()},
+      {"deep chain", Chain(200)},
       {"no usable polygon", "Component P\nPolygonMesh\nNumVerts 3\nData\n0 0 0\n1 0 0\n0 1 0\nNumPolys 1\nPolys\n"
                             "2 0 1\nEndPolygonMesh\nEndComponent\n"},
   };
@@ -150,6 +159,10 @@ TEST_F(StkTest, HostileFilesAreRefused) {
     EXPECT_NE(core->errorCount, 0) << c.what;
     EXPECT_NE(core->msgText[0], 0) << c.what;
   }
+  // A chain within the depth limit still reads.
+  Read(Chain(40));
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"L39"}));
   // Huge counts read no more lines than the file holds.
   Read("Component H\nPolygonMesh\nNumVerts 2147483648\nData\n0 0 0\nNumPolys 99999999999\nPolys\n"
        "2000000000 0 1 2\nEndPolygonMesh\nEndComponent\n");

@@ -1,9 +1,11 @@
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "formats/scene/rwtddd.h"
 #include "io/iotypes.h"
+#include "model/memory.h"
 #include "tddd_fixture.h"
 #include "tds_fixture.h"
 
@@ -138,6 +140,47 @@ TEST_F(TdddReadTest, ReachedThroughTheReadDispatch) {
   EXPECT_EQ(Convert(in, (dir / "cube.obj").string(), kOutObj).find("error"), std::string::npos);
   EXPECT_EQ(core->importFileKind, int(kKindImagine));
   EXPECT_EQ(FaceTotal(), 3);
+}
+
+// Under "Add" the held chunks are set aside and the held layers stay: a read
+// that fails takes only what it made, whether it finds no object or runs out
+// of memory at any point.
+TEST_F(TdddReadTest, AFailedReadUnderAddKeepsTheEarlierLayers) {
+  ReadIob(Iob_File({Iob_Object({Name("Held"), Triangles(1)})}));
+  ASSERT_EQ(core->errorCount, 0);
+  tag_OBJECT_DATA* m = core->currentModel;
+  tag_DXF_DATA* held = m->firstDXF;
+  m->firstDXF = nullptr;
+  const int keptNumber = m->fileNumber;
+  m->fileNumber = 2;
+  const std::string two = Write("two.iob", Iob_File({Iob_Object({Name("A"), Triangles(2)}),
+                                                      Iob_Object({Name("B"), Colour("COLR", 1, 2, 3), Triangles(1)})}));
+  const std::string none = Write("none.iob", Iob_File({}));
+  int failures = 0;
+  for (int k = -1; k < 60; ++k) {
+    testing::internal::CaptureStderr();
+    core->errorCount = 0;
+    core->msgText[0] = 0;
+    if (k >= 0) SetAllocFailure(k, -1);
+    rwtddd->Read_TDDD_File((k < 0 ? none : two).c_str());
+    SetAllocFailure(-1, 0);
+    testing::internal::GetCapturedStderr();
+    if (core->errorCount == 0) {
+      // Read whole: the new layers go again for the next round.
+      while (m->firstDXF) m->firstDXF = core->Free_One_DXF_Data(m->firstDXF, m->firstDXF);
+      while (m->lastLayer && std::strcmp(m->lastLayer->name, "Held") != 0) core->Free_One_Layer(m->lastLayer, 0);
+      continue;
+    }
+    ++failures;
+    EXPECT_NE(core->msgText[0], 0) << k;
+    EXPECT_EQ(m->firstDXF, nullptr) << k;
+    ASSERT_NE(m->firstLayer, nullptr) << k;
+    EXPECT_STREQ(m->firstLayer->name, "Held") << k;
+    EXPECT_EQ(m->firstLayer->next, nullptr) << k;
+  }
+  EXPECT_GT(failures, 1);
+  m->firstDXF = held;
+  m->fileNumber = keptNumber;
 }
 
 // Hostile and cut-short files: a clean end, never a crash or a wild index.

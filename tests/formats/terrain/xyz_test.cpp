@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,43 @@ TEST_F(XyzTest, NoMeshReaderKeepsIdsAsLayersAndColours) {
   core->xyzExtraParams = 0;
   EXPECT_NE(Read(Write("f.xyz", "1 2 3\n4 nan 6\n"), kInXyzNoMesh), 0);
   EXPECT_FALSE(error.empty());
+}
+
+TEST_F(XyzTest, NoMeshIdsUnderAddLeaveTheHeldLayerAlone) {
+  // The held cloud sits on the layer a no-mesh read makes first.
+  core->Reset_XYZ_Read_Settings();
+  ASSERT_EQ(Read(Write("held.xyz", "9 9 9\n"), kInXyzNoMesh), 0) << error;
+  tag_DXF_DATA* held = First();
+  ASSERT_NE(held, nullptr);
+  tag_DXF_LAYER* heldLayer = held->layer;
+  ASSERT_STREQ(heldLayer->name, core->defaultObjectName);
+
+  core->xyzExtraParams = 1;
+  core->xyzIdAsLayerName = 1;
+  const int keptNumber = core->currentModel->fileNumber;
+  core->currentModel->fileNumber = 2;
+  const struct {
+    const char* text;
+    std::vector<std::string> want;  // layer:points of the chunks read
+  } cases[] = {
+      {"1 0 0 a\n2 0 0 A\n", {"a:2"}},
+      {"1 0 0 a\n2 0 0 B\n3 0 0 a\n", {"B:1", "a:2"}},
+  };
+  for (const auto& k : cases) {
+    std::set<tag_DXF_DATA*> before;
+    for (tag_DXF_DATA* c = First(); c; c = c->next) before.insert(c);
+    core->errorCount = 0;
+    rwdxf->Read_XYZ_No_Mesh_File(Write("add.xyz", k.text).c_str());
+    EXPECT_EQ(core->errorCount, 0) << k.text;
+    EXPECT_STREQ(heldLayer->name, core->defaultObjectName) << k.text;
+    EXPECT_EQ(held->layer, heldLayer) << k.text;
+    std::vector<std::string> got;
+    for (tag_DXF_DATA* c = First(); c; c = c->next)
+      if (!before.count(c)) got.push_back(std::string(c->layer->name) + ":" + std::to_string(c->vertexCount));
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, k.want) << k.text;
+  }
+  core->currentModel->fileNumber = keptNumber;
 }
 
 TEST_F(XyzTest, ModelWriterLinesDuplicatesAxesAndBinary) {

@@ -1,0 +1,21 @@
+// Writing a file whole through a staged copy beside it: the copy takes the
+// file's place in one step only when every byte went out, so a full disk or
+// a failed write leaves the old file as it was.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+struct TReplaceOptions {
+  int mode = 0644;         // permissions of a new file
+  bool exclusive = false;  // refuse to reuse a staged file that is already there
+  bool sync = false;       // flush to the disk before the rename
+};
+
+// Writes `path` through `staged`: `fill` hands its bytes to `put` (false
+// when a write fails) and returns false to give up. On failure the staged
+// file goes and *error (when given) holds the reason's errno.
+bool Write_File_Replacing(const std::string& path, const std::string& staged, const TReplaceOptions& options,
+                          const std::function<bool(const std::function<bool(const void*, size_t)>& put)>& fill,
+                          int* error = nullptr);
