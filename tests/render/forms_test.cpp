@@ -9,24 +9,15 @@
 #include "platform/vcl/simulate.h"
 #include "render/forms/background_dialog.h"
 #include "render/forms/cameras_dialog.h"
-#include "support/fake_ui.h"
+#include "support/dialog_test.h"
 
 namespace {
 
-class Dialogs : public testing::Test {
+class Dialogs : public DialogTest {
 protected:
   void SetUp() override {
-    Application->ResetForTests();
-    core = new TVexaBase;
+    DialogTest::SetUp();
     core->colorMap[272][0] = 10, core->colorMap[272][1] = 20, core->colorMap[272][2] = 30;
-  }
-  void TearDown() override {
-    core->helpMode = 0;
-    Application->ContextHelpMode = false;
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
-    Application->ResetForTests();
   }
   void Type(TEdit* edit, const char* text, bool enter = true) {
     edit->SetText("");
@@ -41,8 +32,6 @@ protected:
     core->helpMode = 1;
     Application->ContextHelpMode = true;
   }
-  FakeUi ui;
-  TVexaBase* core = nullptr;
 };
 
 TEST_F(Dialogs, BackgroundEditsClampAndWriteTheClearColour) {

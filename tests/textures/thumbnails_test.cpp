@@ -15,6 +15,7 @@
 #include "platform/vcl/simulate.h"
 #include "platform/win32/messages.h"
 #include "render/vexaogl.h"
+#include "support/dialog_test.h"
 #include "support/fake_ui.h"
 #include "support/rlimits.h"
 #include "textures/forms/thumbnail_dialogs.h"
@@ -273,23 +274,7 @@ TEST(ViewPicture, AFailedPictureSaveKeepsTheOldFile) {
 }
 
 // The batch dialog: formats, the prefix and size taken on OK, help topics.
-class ThumbnailDialogs : public testing::Test {
-protected:
-  void SetUp() override {
-    Application->ResetForTests();
-    core = new TVexaBase;
-  }
-  void TearDown() override {
-    core->helpMode = 0;
-    Application->ContextHelpMode = false;
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
-    Application->ResetForTests();
-  }
-  FakeUi ui;
-  TVexaBase* core = nullptr;
-};
+using ThumbnailDialogs = DialogTest;
 
 TEST_F(ThumbnailDialogs, OkTakesPrefixAndSizeOnlyWithAFormatChosen) {
   TThumbnailBatchDialog d(nullptr);

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "app/vexabase.h"
+#include "geometry/polygon_chunk.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -58,77 +59,35 @@ bool Divide_Polygons(TVexaBase& v, tag_DXF_DATA* chunk, const std::vector<const 
                      tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!chunk || !chunk->vertexs || polygons.empty()) return true;
-  int64_t edges = 0, faces = 0;
-  int largest = 4;
-  for (const Polygon* p : polygons) {
-    const int64_t n = int64_t(p->corners.size());
-    edges += n == 3 ? 3 : n == 4 ? 5 : 2 * n + 2;
-    faces += n - 2;
-    largest = std::max<int>(largest, int(n));
-  }
-  if (edges > 0x3fffffff || faces > 0x3fffffff) return false;
-  chunk->edgeCount = int(edges);
-  chunk->faceCount = int(faces);
-  v.Alloc_Edges(chunk);
-  v.Alloc_Connects(chunk);
-  if (!chunk->edges || !chunk->faces) return false;
-
-  // The divider works on the poly-face data and a plain copy of the points,
-  // which it sees in the file's axes, as the polygons were written.
-  m->polyVertexCount = chunk->vertexCount;
-  v.Alloc_polyVertexs();
-  if (!m->polyVertexs) return false;
-  for (int i = 0; i < chunk->vertexCount; ++i) {
-    const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
-    m->polyVertexs[i] = {p->x, p->z, -p->y};
-  }
-  tag_LW_SPECIAL& lws = m->lws;
-  const tag_LW_SPECIAL keptLws = lws;
-  lws = {};
-  lws.maxPoints = largest;
-  lws.maxEdges = 2 * largest + 2;
-  lws.maxFaces = largest - 2;
-  v.Alloc_LW_Special();
-  tag_LW_COMMON polygon = {};
-  if (!v.errorCount) polygon.points = v.Alloc_lwc_Points32(largest);
-  bool ok = !v.errorCount && polygon.points;
-  if (ok) {
-    const int keptKind = v.importFileKind;
-    v.importFileKind = kKindRwx;  // the divider's texture and tag rules of this format
-    v.Clear_PF_Data();
-    v.Lend_Chunk_To_pfData(chunk);
-    m->runEdgeCount = m->runFaceCount = 0;
-    int e = 0;
-    for (const Polygon* p : polygons) {
-      polygon.pointCount = int(p->corners.size());
-      for (int k = 0; k < polygon.pointCount; ++k) polygon.points[k] = uint32_t(p->corners[size_t(k)]);
-      polygon.tag = uint32_t(p->tag);
-      const int firstFace = m->runFaceCount;
-      e = v.Examine_LW_Surface(&polygon, e);
-      for (int f = firstFace; f < m->runFaceCount; ++f) {
-        tag_CONNECT* face = v.Get_Connect(m->pfFaces, f);
-        face->owner = layer;
-        face->tag = p->tag;
+  TDivideSize size;
+  for (const Polygon* p : polygons) size.Add(int64_t(p->corners.size()));
+  if (!Alloc_Divided_Chunk(v, chunk, size)) return false;
+  bool ok = false;
+  {
+    // The divider sees the points in the file's axes, as the polygons were
+    // written, and follows this format's texture and tag rules.
+    TPolygonDivider divider(v, chunk, size.largest, kKindRwx, [&](int i) {
+      const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
+      return tag_POYNT{p->x, p->z, -p->y};
+    });
+    if (!divider.Has_Points()) return false;
+    if (divider.Ready()) {
+      tag_LW_COMMON& polygon = divider.Polygon();
+      for (const Polygon* p : polygons) {
+        polygon.pointCount = int(p->corners.size());
+        for (int k = 0; k < polygon.pointCount; ++k) polygon.points[k] = uint32_t(p->corners[size_t(k)]);
+        polygon.tag = uint32_t(p->tag);
+        for (int f = divider.Divide(); f < m->runFaceCount; ++f) {
+          tag_CONNECT* face = v.Get_Connect(m->pfFaces, f);
+          face->owner = layer;
+          face->tag = p->tag;
+        }
+        if (v.errorCount) break;
       }
-      if (v.errorCount) break;
+      ok = divider.Finish();
     }
-    const int usedEdges = std::min(e, m->pfEdgeCount), usedFaces = m->runFaceCount;
-    v.Return_pfData_To_Chunk(chunk);
-    chunk->edgeCount = usedEdges;
-    chunk->faceCount = usedFaces;
-    v.importFileKind = keptKind;
-    ok = !v.errorCount;
   }
-  v.Free_lwc_Points32(polygon.points);
-  v.Free_LW_Special();
-  lws = keptLws;
-  v.Free_polyVertexs();
-  // A lone triangle counts as a first half without a mate.
-  for (int i = 0; chunk->faces && i < chunk->faceCount; ++i) {
-    tag_CONNECT* f = v.Get_Connect(chunk->faces, i);
-    if (f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
-  }
-  v.Check_Quad_Count(chunk);
+  Settle_Lone_Triangles(v, chunk);
   return ok;
 }
 

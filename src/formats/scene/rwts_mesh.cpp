@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "formats/scene/rwts.h"
 #include "formats/scene/rwts_text.h"
+#include "geometry/polygon_chunk.h"
 #include "io/byteorder.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
@@ -207,8 +208,7 @@ bool TRwts::Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshM
 
   // Faces naming vertices that are not there are left out before anything writes through them.
   const int64_t nt = int64_t(mesh.uv.size() / 2);
-  int64_t edges = 0, faces = 0;
-  int largest = 4;
+  TDivideSize size;
   std::vector<uint8_t> textured(mesh.polygons.size(), 0);
   for (size_t i = 0; i < mesh.polygons.size(); ++i) {
     tag_TS_MESH::Polygon& p = mesh.polygons[i];
@@ -225,11 +225,9 @@ bool TRwts::Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshM
       continue;
     }
     textured[i] = uvOk;
-    edges += p.count == 3 ? 3 : p.count == 4 ? 5 : 2 * int64_t(p.count) + 2;
-    faces += p.count - 2;
-    largest = std::max(largest, p.count);
+    size.Add(p.count);
   }
-  if (edges > 0x3fffffff || faces > 0x3fffffff) {
+  if (!size.Fits()) {
     Warn("A trueSpace mesh holds more faces than a chunk can take.");
     return true;
   }
@@ -244,76 +242,58 @@ bool TRwts::Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshM
     tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, int(i));
     p->x = mesh.xyz[size_t(3 * i)], p->y = mesh.xyz[size_t(3 * i + 1)], p->z = mesh.xyz[size_t(3 * i + 2)];
   }
-  if (faces == 0) return true;
-  chunk->edgeCount = int(edges);
-  chunk->faceCount = int(faces);
+  if (size.faces == 0) return true;
+  chunk->edgeCount = int(size.edges);
+  chunk->faceCount = int(size.faces);
   v.Alloc_Edges(chunk);
   if (!v.errorCount) v.Alloc_Connects(chunk);
   if (v.errorCount || !chunk->edges || !chunk->faces) return false;
 
-  // The divider works on a plain copy of the points.
-  m->polyVertexCount = int(nv);
-  v.Alloc_polyVertexs();
-  if (!m->polyVertexs) return false;
-  for (int64_t i = 0; i < nv; ++i)
-    m->polyVertexs[i] = {mesh.xyz[size_t(3 * i)], mesh.xyz[size_t(3 * i + 1)], mesh.xyz[size_t(3 * i + 2)]};
-  tag_LW_SPECIAL& lws = m->lws;
-  const tag_LW_SPECIAL keptLws = lws;
-  lws = {};
-  lws.maxPoints = largest;
-  lws.maxEdges = 2 * largest + 2;
-  lws.maxFaces = largest - 2;
-  v.Alloc_LW_Special();
-  tag_LW_COMMON polygon = {};
-  if (!v.errorCount) polygon.points = v.Alloc_lwc_Points32(largest);
-  if (!v.errorCount && polygon.points) {
-    v.Clear_PF_Data();
-    v.Lend_Chunk_To_pfData(chunk);
-    m->runEdgeCount = m->runFaceCount = 0;
-    const Paged_At<tag_FVECTORS> V{m->pfVertices, m->pfVertexCount};
-    int e = 0;
-    int cached = -1;
-    tag_DXF_LAYER* cachedLayer = nullptr;
-    for (size_t i = 0; i < mesh.polygons.size() && !v.errorCount; ++i) {
-      const tag_TS_MESH::Polygon& p = mesh.polygons[i];
-      if (p.count < 3) continue;
-      tag_DXF_LAYER* layer = meshLayer;
-      if (p.material >= 0) {
-        if (p.material != cached || !cachedLayer) {
-          const int mat = Find_Material(h.id, p.material);
-          cached = -1, cachedLayer = meshLayer;
-          if (mat >= 0) {
-            Add_matlayersStack(meshLayer, mat);
-            if (tag_DXF_LAYER* l = Get_matlayersStack(mat)) cachedLayer = l;
-            cached = p.material;
+  {
+    TPolygonDivider divider(v, chunk, size.largest, -1, [&](int i) {
+      const size_t at = 3 * size_t(i);
+      return tag_POYNT{mesh.xyz[at], mesh.xyz[at + 1], mesh.xyz[at + 2]};
+    });
+    if (!divider.Has_Points()) return false;
+    if (divider.Ready()) {
+      tag_LW_COMMON& polygon = divider.Polygon();
+      const Paged_At<tag_FVECTORS> V{m->pfVertices, m->pfVertexCount};
+      int cached = -1;
+      tag_DXF_LAYER* cachedLayer = nullptr;
+      for (size_t i = 0; i < mesh.polygons.size() && !v.errorCount; ++i) {
+        const tag_TS_MESH::Polygon& p = mesh.polygons[i];
+        if (p.count < 3) continue;
+        tag_DXF_LAYER* layer = meshLayer;
+        if (p.material >= 0) {
+          if (p.material != cached || !cachedLayer) {
+            const int mat = Find_Material(h.id, p.material);
+            cached = -1, cachedLayer = meshLayer;
+            if (mat >= 0) {
+              Add_matlayersStack(meshLayer, mat);
+              if (tag_DXF_LAYER* l = Get_matlayersStack(mat)) cachedLayer = l;
+              cached = p.material;
+            }
           }
+          layer = cachedLayer;
         }
-        layer = cachedLayer;
+        m->trueSpaceLayer = layer;
+        polygon.pointCount = p.count;
+        for (int k = 0; k < p.count; ++k) {
+          polygon.points[k] = uint32_t(mesh.corners[size_t(p.first + k)]);
+          if (!textured[i]) continue;
+          tag_FVECTOR* corner = V(int(polygon.points[k]));
+          const int32_t t = mesh.texels[size_t(p.first + k)];
+          corner->mark = 1;
+          corner->u = mesh.uv[size_t(2 * t)];
+          corner->v = mesh.uv[size_t(2 * t + 1)];
+        }
+        divider.Divide();
+        for (int k = 0; textured[i] && k < p.count; ++k) V(int(polygon.points[k]))->mark = 0;
       }
-      m->trueSpaceLayer = layer;
-      polygon.pointCount = p.count;
-      for (int k = 0; k < p.count; ++k) {
-        polygon.points[k] = uint32_t(mesh.corners[size_t(p.first + k)]);
-        if (!textured[i]) continue;
-        tag_FVECTOR* corner = V(int(polygon.points[k]));
-        const int32_t t = mesh.texels[size_t(p.first + k)];
-        corner->mark = 1;
-        corner->u = mesh.uv[size_t(2 * t)];
-        corner->v = mesh.uv[size_t(2 * t + 1)];
-      }
-      e = v.Examine_LW_Surface(&polygon, e);
-      for (int k = 0; textured[i] && k < p.count; ++k) V(int(polygon.points[k]))->mark = 0;
+      divider.Finish();
     }
-    const int usedEdges = std::min(e, m->pfEdgeCount), usedFaces = m->runFaceCount;
-    v.Return_pfData_To_Chunk(chunk);
-    chunk->edgeCount = usedEdges;
-    chunk->faceCount = usedFaces;
+    m->trueSpaceLayer = nullptr;
   }
-  m->trueSpaceLayer = nullptr;
-  v.Free_lwc_Points32(polygon.points);
-  v.Free_LW_Special();
-  lws = keptLws;
-  v.Free_polyVertexs();
   return !v.errorCount;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "formats/vrml/rwvrml_walk.h"
+#include "geometry/polygon_chunk.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -83,83 +84,43 @@ int Pack(const float* rgb) {
 // builder; the chunk's vertices are in place. False when memory runs out.
 bool Divide(TVexaBase& v, tag_DXF_DATA* chunk, const std::vector<Polygon>& polygons, tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = v.currentModel;
-  int64_t edges = 0, faces = 0;
-  int largest = 4;
-  for (const Polygon& p : polygons) {
-    const int64_t n = int64_t(p.corners.size());
-    edges += n == 3 ? 3 : n == 4 ? 5 : 2 * n + 2;
-    faces += n - 2;
-    largest = std::max<int>(largest, int(n));
-  }
-  if (edges > 0x3fffffff || faces > 0x3fffffff) return false;
-  chunk->edgeCount = int(edges);
-  chunk->faceCount = int(faces);
-  v.Alloc_Edges(chunk);
-  v.Alloc_Connects(chunk);
-  if (!chunk->edges || !chunk->faces) return false;
-  m->polyVertexCount = chunk->vertexCount;
-  v.Alloc_polyVertexs();
-  if (!m->polyVertexs) return false;
-  for (int i = 0; i < chunk->vertexCount; ++i) {
-    const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
-    m->polyVertexs[i] = {p->x, p->y, p->z};
-  }
-  tag_LW_SPECIAL& lws = m->lws;
-  const tag_LW_SPECIAL keptLws = lws;
-  lws = {};
-  lws.maxPoints = largest;
-  lws.maxEdges = 2 * largest + 2;
-  lws.maxFaces = largest - 2;
-  v.Alloc_LW_Special();
-  tag_LW_COMMON polygon = {};
-  if (!v.errorCount) polygon.points = v.Alloc_lwc_Points32(largest);
-  bool ok = !v.errorCount && polygon.points;
-  if (ok) {
-    const int keptKind = v.importFileKind;
-    v.importFileKind = kKindVrml;  // the divider keeps each face's packed colour
-    v.Clear_PF_Data();
-    v.Lend_Chunk_To_pfData(chunk);
-    m->runEdgeCount = m->runFaceCount = 0;
-    int e = 0;
-    for (const Polygon& p : polygons) {
-      polygon.pointCount = int(p.corners.size());
-      const bool uv = p.uv.size() == p.corners.size();
-      for (int k = 0; k < polygon.pointCount; ++k) {
-        polygon.points[k] = uint32_t(p.corners[size_t(k)]);
-        if (uv) {
-          // The corner's texture point rides on its vertex while the polygon is divided.
-          tag_FVECTOR* q = v.Get_Vertex(m->pfVertices, p.corners[size_t(k)]);
-          q->mark = 1;
-          q->u = p.uv[size_t(k)][0];
-          q->v = p.uv[size_t(k)][1];
+  TDivideSize size;
+  for (const Polygon& p : polygons) size.Add(int64_t(p.corners.size()));
+  if (!Alloc_Divided_Chunk(v, chunk, size)) return false;
+  bool ok = false;
+  {
+    // The divider keeps each face's packed colour under this kind.
+    TPolygonDivider divider(v, chunk, size.largest, kKindVrml, [&](int i) {
+      const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
+      return tag_POYNT{p->x, p->y, p->z};
+    });
+    if (!divider.Has_Points()) return false;
+    if (divider.Ready()) {
+      tag_LW_COMMON& polygon = divider.Polygon();
+      for (const Polygon& p : polygons) {
+        polygon.pointCount = int(p.corners.size());
+        const bool uv = p.uv.size() == p.corners.size();
+        for (int k = 0; k < polygon.pointCount; ++k) {
+          polygon.points[k] = uint32_t(p.corners[size_t(k)]);
+          if (uv) {
+            // The corner's texture point rides on its vertex while the polygon is divided.
+            tag_FVECTOR* q = v.Get_Vertex(m->pfVertices, p.corners[size_t(k)]);
+            q->mark = 1;
+            q->u = p.uv[size_t(k)][0];
+            q->v = p.uv[size_t(k)][1];
+          }
         }
+        v.vrmlFaceColor = p.color;
+        for (int f = divider.Divide(); f < m->runFaceCount; ++f) v.Get_Connect(m->pfFaces, f)->owner = layer;
+        if (uv)
+          for (int c : p.corners) v.Get_Vertex(m->pfVertices, c)->mark = 0;
+        if (v.errorCount) break;
       }
-      v.vrmlFaceColor = p.color;
-      const int firstFace = m->runFaceCount;
-      e = v.Examine_LW_Surface(&polygon, e);
-      for (int f = firstFace; f < m->runFaceCount; ++f) v.Get_Connect(m->pfFaces, f)->owner = layer;
-      if (uv)
-        for (int c : p.corners) v.Get_Vertex(m->pfVertices, c)->mark = 0;
-      if (v.errorCount) break;
+      v.vrmlFaceColor = 0;
+      ok = divider.Finish(true, layer ? layer->name : nullptr);
     }
-    v.vrmlFaceColor = 0;
-    // The triangles of neighbouring polygons share their edges.
-    m->pfEdgeCount = std::min(e, m->pfEdgeCount);
-    m->pfFaceCount = m->runFaceCount;
-    if (!v.errorCount) v.Check_PF_Duplicates(1, 0, layer ? layer->name : nullptr);
-    v.Return_pfData_To_Chunk(chunk);
-    v.importFileKind = keptKind;
-    ok = !v.errorCount;
   }
-  v.Free_lwc_Points32(polygon.points);
-  v.Free_LW_Special();
-  lws = keptLws;
-  v.Free_polyVertexs();
-  for (int i = 0; chunk->faces && i < chunk->faceCount; ++i) {
-    tag_CONNECT* f = v.Get_Connect(chunk->faces, i);
-    if (f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
-  }
-  v.Check_Quad_Count(chunk);
+  Settle_Lone_Triangles(v, chunk);
   return ok;
 }
 }  // namespace

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "formats/scene/rw3ds.h"
-#include "mesh_fixture.h"
-#include "tools/convert.h"
+#include "scene_fixture.h"
 
 namespace tds_test {
 
@@ -111,10 +110,10 @@ inline std::string Square(const std::string& name, const std::vector<Group>& gro
 
 }  // namespace tds_test
 
-class TdsTest : public MeshTest {
+class TdsTest : public SceneTest {
  protected:
   void SetUp() override {
-    MeshTest::SetUp();
+    SceneTest::SetUp();
     core->use3dsKeyFrame = 1;
     core->jointNamesMode = 0;
     core->uvOut = 1;
@@ -124,17 +123,5 @@ class TdsTest : public MeshTest {
   void Read(const std::string& bytes, const char* name = "in.3ds") {
     Clear();
     rw3ds->Read_3DS_File(Write(name, bytes).c_str());
-  }
-  // Through the read dispatch and the after-read steps, as the converter reads.
-  std::string Convert(const std::string& in, const std::string& out, int type) {
-    std::string totals, error;
-    Clear();
-    const int rc = Vexa_Convert(*core, in.c_str(), out.c_str(), type, &totals, &error);
-    return rc == 0 ? totals : "error: " + error;
-  }
-  int FaceTotal() {
-    int n = 0;
-    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) n += c->faceCount;
-    return n;
   }
 };

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "formats/scene/rwts.h"
-#include "mesh_fixture.h"
-#include "tools/convert.h"
+#include "scene_fixture.h"
 
 namespace ts_test {
 
@@ -198,27 +197,16 @@ inline TsMesh TsSquare(const std::string& name, int m0 = 0, int m1 = 0) {
 
 }  // namespace ts_test
 
-class TsTest : public MeshTest {
+class TsTest : public SceneTest {
 protected:
   void SetUp() override {
-    MeshTest::SetUp();
+    SceneTest::SetUp();
     core->mergeTsInMaterials = 1;
     core->jointNamesMode = 1;
   }
   void Read(const std::string& bytes, const char* name = "in.cob") {
     Clear();
     rwts->Read_TS_File(Write(name, bytes).c_str());
-  }
-  std::string Convert(const std::string& in, const std::string& out, int type) {
-    std::string totals, error;
-    Clear();
-    const int rc = Vexa_Convert(*core, in.c_str(), out.c_str(), type, &totals, &error);
-    return rc == 0 ? totals : "error: " + error;
-  }
-  int FaceTotal() {
-    int n = 0;
-    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) n += c->faceCount;
-    return n;
   }
   // The layer tree as "name(child,child)" in order.
   std::string Tree() {

@@ -9,27 +9,9 @@
 #include "app/vexabase.h"
 #include "formats/vrml/forms/vrml_primitives_dialog.h"
 #include "platform/vcl/simulate.h"
-#include "support/fake_ui.h"
+#include "support/dialog_test.h"
 
-namespace {
-class VrmlPrimitivesDialog : public testing::Test {
-protected:
-  void SetUp() override {
-    Application->ResetForTests();
-    core = new TVexaBase;
-  }
-  void TearDown() override {
-    core->helpMode = 0;
-    Application->ContextHelpMode = false;
-    core->Close_vexabase();
-    delete core;
-    vexa = nullptr;
-    Application->ResetForTests();
-  }
-  FakeUi ui;
-  TVexaBase* core = nullptr;
-};
-}  // namespace
+using VrmlPrimitivesDialog = DialogTest;
 
 TEST_F(VrmlPrimitivesDialog, ShowsSettingsAndTakesCreaseAnglesOnOk) {
   TVrmlPrimitivesDialog d(nullptr);

@@ -1,0 +1,75 @@
+#include "geometry/polygon_chunk.h"
+
+#include <algorithm>
+
+#include "app/vexabase.h"
+
+bool Alloc_Divided_Chunk(TVexaBase& v, tag_DXF_DATA* chunk, const TDivideSize& size) {
+  if (!size.Fits()) return false;
+  chunk->edgeCount = int(size.edges);
+  chunk->faceCount = int(size.faces);
+  v.Alloc_Edges(chunk);
+  v.Alloc_Connects(chunk);
+  return chunk->edges && chunk->faces;
+}
+
+void Settle_Lone_Triangles(TVexaBase& v, tag_DXF_DATA* chunk) {
+  for (int i = 0; chunk->faces && i < chunk->faceCount; ++i) {
+    tag_CONNECT* f = v.Get_Connect(chunk->faces, i);
+    if (f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
+  }
+  v.Check_Quad_Count(chunk);
+}
+
+TPolygonDivider::TPolygonDivider(TVexaBase& v, tag_DXF_DATA* chunk, int largest, int fileKind,
+                                 const std::function<tag_POYNT(int)>& point)
+    : v_(v), chunk_(chunk), fileKind_(fileKind) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  m->polyVertexCount = chunk->vertexCount;
+  v.Alloc_polyVertexs();
+  if (!m->polyVertexs) return;
+  copied_ = true;
+  for (int i = 0; i < chunk->vertexCount; ++i) m->polyVertexs[i] = point(i);
+  tag_LW_SPECIAL& lws = m->lws;
+  keptLws_ = lws;
+  lws = {};
+  lws.maxPoints = largest;
+  lws.maxEdges = 2 * largest + 2;
+  lws.maxFaces = largest - 2;
+  v.Alloc_LW_Special();
+  if (!v.errorCount) polygon_.points = v.Alloc_lwc_Points32(largest);
+  if (v.errorCount || !polygon_.points) return;
+  keptKind_ = v.importFileKind;
+  if (fileKind_ >= 0) v.importFileKind = fileKind_;
+  v.Clear_PF_Data();
+  v.Lend_Chunk_To_pfData(chunk);
+  m->runEdgeCount = m->runFaceCount = 0;
+  lent_ = true;
+}
+
+int TPolygonDivider::Divide() {
+  const int firstFace = v_.currentModel->runFaceCount;
+  e_ = v_.Examine_LW_Surface(&polygon_, e_);
+  return firstFace;
+}
+
+bool TPolygonDivider::Finish(bool checkDuplicates, const char* layerName) {
+  if (!lent_) return false;
+  tag_OBJECT_DATA* m = v_.currentModel;
+  m->pfEdgeCount = std::min(e_, m->pfEdgeCount);
+  m->pfFaceCount = m->runFaceCount;
+  if (checkDuplicates && !v_.errorCount) v_.Check_PF_Duplicates(1, 0, layerName);
+  v_.Return_pfData_To_Chunk(chunk_);
+  v_.importFileKind = keptKind_;
+  lent_ = false;
+  return !v_.errorCount;
+}
+
+TPolygonDivider::~TPolygonDivider() {
+  if (!copied_) return;
+  if (lent_) Finish();
+  v_.Free_lwc_Points32(polygon_.points);
+  v_.Free_LW_Special();
+  v_.currentModel->lws = keptLws_;
+  v_.Free_polyVertexs();
+}
