@@ -188,26 +188,10 @@ void TVexaBase::Copy_Meshes_To_Clipboard(int count) {
       }
     }
   }
-  Set_Up_Clipboard_Area(source);
+  errorCount = viewAbort = 0;
+  Remove_Unused_Layers(0);
+  After_Paste_Layers_From_Clipboard(source, 1);
   drawSuppressed = 0;
   SwitchObjData(sourceIndex);
   errorCount = viewAbort = 0;
-}
-
-void TVexaBase::Set_Up_Clipboard_Area(tag_OBJECT_DATA* source) {
-  tag_OBJECT_DATA* clip = currentModel;
-  errorCount = viewAbort = 0;
-  Remove_Unused_Layers(0);
-  Put_firstDXF_In_Layers();
-  Check_For_Quads_After_Read();
-  Calculate_dwgDXF_Min_Max();
-  Set_objCenterPoint();
-  SetBoundingBoxAllLayers(clip->firstDXF);
-  SortLayers(1);
-  Free_layerPtrs();
-  Set_layerPtrs();
-  Get_Layer_Totals(clip->firstDXF);
-  AreaUi(clip).areaInputType = AreaUi(source).areaInputType;
-  my_strcpy(AreaUi(clip).areaInputPath, sizeof AreaUi(clip).areaInputPath, AreaUi(source).areaInputPath);
-  my_strcpy(clip->modelFileName, sizeof clip->modelFileName, "temp");
 }

@@ -1,0 +1,277 @@
+// Copying the ticked layers of one work area, with their chunks, materials
+// and hierarchy, into the current one: the engine of the layer clipboard.
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <strings.h>
+
+#include "app/vexabase.h"
+#include "layers/layertree.h"
+#include "model/chunk_walks.h"
+#include "model/mystring.h"
+
+namespace {
+// While a paste runs, the source layers it copies carry this displayed value.
+constexpr uint8_t kCopyMark = 2;
+
+bool Has_Vertices(const tag_DXF_DATA* c) { return c->vertexCount > 0 && c->vertexs; }
+
+bool Owns_Vertices(tag_OBJECT_DATA* m, tag_DXF_LAYER* l) {
+  bool found = false;
+  For_Layer_Chunks(m, l, [&](tag_DXF_DATA* c) { found = found || Has_Vertices(c); });
+  return found;
+}
+
+tag_DXF_LAYER* Layer_Named(tag_OBJECT_DATA* m, const char* name) {
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (strcasecmp(l->name, name) == 0) return l;
+  return nullptr;
+}
+
+// A leading run of two or more digits, '_' and '-' (a number prefix of an
+// earlier paste) is dropped before numbering, unless it is the whole name.
+std::string Paste_Base_Name(const char* name) {
+  const size_t run = std::strspn(name, "0123456789_-");
+  return run >= 2 && run < std::strlen(name) ? std::string(name + run) : std::string(name);
+}
+
+void Copy_Placement(const tag_DXF_LAYER* s, tag_DXF_LAYER* t) {
+  t->hasVertexColors = s->hasVertexColors;
+  t->hasTexels = s->hasTexels;
+  t->uvProjection = s->uvProjection;
+  t->textureCenter0 = s->textureCenter0, t->textureCenter1 = s->textureCenter1;
+  t->textureRotation = s->textureRotation;
+  t->textureScale0 = s->textureScale0, t->textureScale1 = s->textureScale1;
+  t->textureTranslation0 = s->textureTranslation0, t->textureTranslation1 = s->textureTranslation1;
+  std::memcpy(t->centerMark, s->centerMark, sizeof t->centerMark);
+  std::memcpy(t->position, s->position, sizeof t->position);
+}
+// Allocates and fills a new chunk of `layer` at the head of the current
+// area's list; false once an allocation failed.
+bool Paste_One_Chunk(TVexaBase& v, tag_DXF_DATA* s, tag_DXF_LAYER* layer) {
+  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  if (!c) return false;
+  c->layer = layer;
+  layer->used = layer->display = 1;
+  c->vertexCount = s->vertexCount;
+  v.Alloc_Vertexs(c);
+  if (v.errorCount) return false;
+  for (int i = 0; i < s->vertexCount; ++i) {
+    const tag_FVECTOR* p = v.Get_Vertex(s->vertexs, i);
+    tag_FVECTOR* w = v.Get_Vertex(c->vertexs, i);
+    w->x = p->x, w->y = p->y, w->z = p->z;
+    std::memcpy(w->aux, p->aux, sizeof w->aux);
+  }
+  if (s->cloudColors && s->cloudColorCount > 0) {
+    c->cloudColorCount = s->cloudColorCount;
+    v.Alloc_Cloud_Colors(c);
+    if (v.errorCount) return false;
+    for (int i = 0; i < s->cloudColorCount; ++i) *v.Get_Cloud_Color(c->cloudColors, i) = *v.Get_Cloud_Color(s->cloudColors, i);
+  }
+  if (s->edges && s->edgeCount > 0) {
+    c->edgeCount = s->edgeCount;
+    v.Alloc_Edges(c);
+    if (v.errorCount) return false;
+    for (int i = 0; i < s->edgeCount; ++i) {
+      const tag_EDGE* e = v.Get_Edge(s->edges, i);
+      tag_EDGE* g = v.Get_Edge(c->edges, i);
+      g->startVertex = e->startVertex, g->endVertex = e->endVertex;
+    }
+  }
+  if (s->faces && s->faceCount > 0) {
+    c->faceCount = s->faceCount;
+    c->hasNormals = s->hasNormals;
+    v.Alloc_Connects(c);
+    if (v.errorCount) return false;
+    // Marks, work words and view state start at zero: pasted faces are shown
+    // and unmarked whatever they were in the source.
+    for (int i = 0; i < s->faceCount; ++i) {
+      const tag_CONNECT* f = v.Get_Connect(s->faces, i);
+      tag_CONNECT* g = v.Get_Connect(c->faces, i);
+      std::memcpy(g->edges, f->edges, sizeof g->edges);
+      std::memcpy(g->verts, f->verts, sizeof g->verts);
+      g->quadMate = f->quadMate;
+      g->quadPart = f->quadPart;
+      g->uvFlag = f->uvFlag;
+      g->vColorFlag = f->vColorFlag;
+      g->tag = f->tag;
+      if (f->uvFlag) std::memcpy(g->uv, f->uv, sizeof g->uv);
+      if (s->hasNormals) std::memcpy(g->normals, f->normals, sizeof g->normals);
+      if (f->vColorFlag) std::memcpy(g->colors, f->colors, sizeof g->colors);
+    }
+  }
+  return true;
+}
+
+// Places each pasted layer under the layer that stands for its source
+// parent: a pasted one first, else one that was there before.
+void Paste_Hierarchy(TVexaBase& v, tag_OBJECT_DATA* source,
+                     const std::unordered_map<tag_DXF_LAYER*, std::string>& pastedFrom,
+                     const std::vector<tag_DXF_LAYER*>& made) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  bool pickSet = false;
+  for (tag_DXF_LAYER* l : made) {
+    auto from = pastedFrom.find(l);
+    if (from == pastedFrom.end()) continue;
+    TLayerTreeNode* node = v.LayerTreeDlg_LayersTree_FindCopyNode(m, l->name);
+    TLayerTreeNode* sourceNode = v.LayerTreeDlg_LayersTree_FindCopyNode(source, from->second.c_str());
+    if (!node || !sourceNode) continue;
+    if (!sourceNode->parent) {
+      if (!pickSet) m->pickLayer = l, pickSet = true;
+      continue;
+    }
+    const std::string& group = sourceNode->parent->text;
+    tag_DXF_LAYER* parent = nullptr;
+    for (tag_DXF_LAYER* p : made) {
+      auto pf = pastedFrom.find(p);
+      if (p != l && pf != pastedFrom.end() && strcasecmp(pf->second.c_str(), group.c_str()) == 0) {
+        parent = p;
+        break;
+      }
+    }
+    if (!parent)
+      for (tag_DXF_LAYER* p = m->firstLayer; p; p = p->next)
+        if (p != l && !pastedFrom.count(p) && strcasecmp(p->name, group.c_str()) == 0) {
+          parent = p;
+          break;
+        }
+    TLayerTreeNode* parentNode = parent ? v.LayerTreeDlg_LayersTree_FindCopyNode(m, parent->name) : nullptr;
+    if (parentNode) v.aka_MoveTo_Node(node, parentNode, naAddChild);
+  }
+}
+
+}  // namespace
+
+int TVexaBase::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int replace) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!source || !source->firstDXF || source->demActive || source == m || Clipboard_Blocked(true)) return 0;
+  const int targetWasEmpty = m->firstDXF ? 0 : 1;
+
+  int marked = 0;
+  for (tag_DXF_LAYER* l = source->firstLayer; l; l = l->next)
+    if (l->display && Owns_Vertices(source, l)) l->display = kCopyMark, ++marked;
+  if (!marked) return 0;
+
+  Close_Special_Modules();
+  errorCount = viewAbort = 0;
+  bool tagUsed[82] = {};
+  bool targetHasFrames = false;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (l->origLD.avTag >= 1 && l->origLD.avTag <= 81) tagUsed[l->origLD.avTag] = true;
+    if (l->avFrames) targetHasFrames = true;
+  }
+  (void)targetHasFrames;  // avatar frames of pasted layers come with the avatar tools
+
+  // Each new target layer's source name, in the order the layers were made.
+  std::unordered_map<tag_DXF_LAYER*, std::string> pastedFrom;
+  std::vector<tag_DXF_LAYER*> made;
+  tag_DXF_LAYER* filling = nullptr;
+  bool failed = false;
+  for (tag_DXF_LAYER* s = source->firstLayer; s && !failed; s = s->next) {
+    if (s->display != kCopyMark) continue;
+    tag_DXF_LAYER* t = nullptr;
+    For_Layer_Chunks(source, s, [&](tag_DXF_DATA* c) {
+      if (failed || !Has_Vertices(c)) return;
+      if (!t) {
+        t = replace ? Layer_Named(m, s->name) : nullptr;
+        bool isNew = false;
+        if (t) {
+          For_Layer_Chunks(m, t, [&](tag_DXF_DATA* old) { m->firstDXF = Free_One_DXF_Data(old, m->firstDXF); });
+          t->firstDXF = nullptr;
+        } else {
+          const std::string base = Paste_Base_Name(s->name);
+          char name[80] = {};
+          for (int n = 1;; ++n) {
+            std::snprintf(name, sizeof name, "%d_%s", n, base.c_str());  // cut to 79 characters
+            if (!Layer_Named(m, name)) break;
+          }
+          my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
+          t = Find_Layer(0);
+          if (!t) {
+            failed = true;
+            return;
+          }
+          isNew = true;
+          pastedFrom[t] = s->name;
+          made.push_back(t);
+          aka_Set_Node_Data(LayerTreeDlg_LayersTree_Add(nullptr, t->name), t);
+        }
+        filling = t;
+        Copy_LayerPrefs(&s->origLD, &t->origLD);
+        if (isNew && s->origLD.avTag >= 1 && s->origLD.avTag <= 81 && tagUsed[s->origLD.avTag]) t->origLD.avTag = 0;
+        Copy_Placement(s, t);
+      }
+      if (!Paste_One_Chunk(*this, c, t)) failed = true;
+    });
+    if (!failed) filling = nullptr;
+  }
+
+  if (failed) {
+    errorCount = viewAbort = 0;
+    if (filling) {
+      For_Layer_Chunks(m, filling, [&](tag_DXF_DATA* c) { m->firstDXF = Free_One_DXF_Data(c, m->firstDXF); });
+      pastedFrom.erase(filling);
+      Free_One_Layer(filling, 1);
+    }
+  } else {
+    Paste_Hierarchy(*this, source, pastedFrom, made);
+  }
+  After_Paste_Layers_From_Clipboard(source, targetWasEmpty);
+  return 1;
+}
+
+void TVexaBase::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int targetWasEmpty) {
+  tag_OBJECT_DATA* m = currentModel;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->outName[0] = 0;
+  if (source)
+    for (tag_DXF_LAYER* l = source->firstLayer; l; l = l->next)
+      if (l->display) l->display = 1;
+  aka_Close_Viewer(1);
+  Put_firstDXF_In_Layers();
+  Check_For_Quads_After_Read();
+  SetQuadFaceBlockFlag();
+  m->firstDXF = Shrink_DXF_Data_Set(m->firstDXF, nullptr, 0);
+  if (m->firstDXF) m->firstDXF->prev = nullptr;
+  Put_firstDXF_In_Layers();
+  SetBoundingBoxAllLayers(m->firstDXF);
+  Get_Layer_Totals(m->firstDXF);
+  Count_displayLayers();
+  Free_layerPtrs();
+  SortLayers(1);
+  Set_layerPtrs();
+  if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
+  Cm_Layers_Remove_Number_Prefix();
+  Calculate_dwgDXF_Min_Max();
+  Set_objCenterPoint();
+  projectionDirty = 1;
+  m->displayListsDirty = 1;
+  Fill_OglTextureList();
+
+  if (targetWasEmpty && source) {
+    tag_AREA_UI& ui = AreaUi(m);
+    ui.areaInputType = AreaUi(source).areaInputType;
+    inputType = ui.areaInputType;
+    char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {};
+    my_fnsplit(AreaUi(source).areaInputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext,
+               sizeof ext);
+    my_fnmerge(inputPath, sizeof inputPath, drive, dir, "temp", ext);
+    my_strcpy(ui.areaInputPath, sizeof ui.areaInputPath, inputPath);
+    my_strcpy(m->modelFileName, sizeof m->modelFileName, inputPath);
+    my_sprintf(inputFolder, sizeof inputFolder, "%s%s", drive, dir);
+    my_sprintf(inputFileName, sizeof inputFileName, "temp%s", ext);
+    my_strcpy(inputFormatLabel, sizeof inputFormatLabel,
+              inputType >= 0 && inputType < int(std::size(typeLabels)) && typeLabels[inputType] ? typeLabels[inputType] : "");
+    ui.display2D = 0;
+    m->openGLViewShown = useOgl ? 1 : 0;
+    MainForm_SelectDisplayPanel();
+    captionPending = 1;
+    menusPending = 1;
+  }
+  m->viewSetupState = targetWasEmpty ? 0 : 1;
+  aka_Open_Viewer();
+  aka_View_3D();
+}
