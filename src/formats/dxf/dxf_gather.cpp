@@ -250,11 +250,18 @@ void TRwdxf::Place_Gathered(Gathered& g) {
   tag_FVECTOR* vo = Block_Of<tag_FVECTORS, tag_FVECTOR>(nv, V);
   tag_EDGE* eo = Block_Of<tag_EDGES, tag_EDGE>(ne, E);
   tag_CONNECT* fo = Block_Of<tag_CONNECTS, tag_CONNECT>(nf, F);
-  // Fresh arrays are made in one block each; without one nothing is merged.
+  // Fresh arrays are made in one block each; without one nothing is merged,
+  // and the read fails rather than losing the gathered pieces unseen.
   if (!vo || (E > 0 && !eo) || (F > 0 && !fo)) {
     if (nv && !vo) {
       ++v.errorCount;
       v.Display_OutOfMemory_Msg64("Vertex Array", Model_ByteCount(V, sizeof(tag_FVECTOR)));
+    } else if (ne && !eo) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg64("Edge Array", Model_ByteCount(E, sizeof(tag_EDGE)));
+    } else if (nf && !fo) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg64("Connect Array", Model_ByteCount(F, sizeof(tag_CONNECT)));
     }
     v.Free_Vertex_Array(nv);
     v.Free_Edge_Array(ne);

@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "io/byteorder.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -38,25 +39,6 @@ void HeaderName(const uint8_t* header, const char* fallback, char* name, int nam
   my_strcpy(name, uint64_t(nameSize), text);
 }
 
-float Le32f(const uint8_t* p) {
-  uint32_t u = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
-}
-
-void PutLe32(uint8_t* p, uint32_t u) {
-  p[0] = uint8_t(u);
-  p[1] = uint8_t(u >> 8);
-  p[2] = uint8_t(u >> 16);
-  p[3] = uint8_t(u >> 24);
-}
-
-void PutLe32f(uint8_t* p, float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, 4);
-  PutLe32(p, u);
-}
 }  // namespace
 
 TRwstl::TRwstl(TVexaBase* core) : vexa_(core) {}
@@ -150,8 +132,7 @@ void TRwstl::Read_STL_File(const char* path) {
   v.MyFileRewind(stream, &inBuf_);
   uint8_t head[84] = {};
   const bool whole = v.MyFileRead(stream, head, 84, &inBuf_) == 84;
-  const uint64_t count = uint64_t(head[80]) | uint64_t(head[81]) << 8 | uint64_t(head[82]) << 16 |
-                         uint64_t(head[83]) << 24;
+  const uint64_t count = Get_LE32(head + 80);
   const bool fits = whole && 84 + kFacetBytes * count <= uint64_t(size);
   const bool solid = size >= 5 && my_strnicmp(reinterpret_cast<const char*>(head), "solid", 5) == 0;
   bool ascii = Is_Ascii(stream);
@@ -200,8 +181,7 @@ void TRwstl::Read_Binary(uint64_t stream) {
     Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
     uint8_t countBytes[4];
     if (v.MyFileRead(stream, countBytes, 4, &inBuf_) < 4) return;
-    uint64_t n = uint64_t(countBytes[0]) | uint64_t(countBytes[1]) << 8 | uint64_t(countBytes[2]) << 16 |
-                 uint64_t(countBytes[3]) << 24;
+    uint64_t n = Get_LE32(countBytes);
     // A count larger than the bytes left describes facets that are not
     // there: such a block is no STL block, and reading ends before it.
     int64_t left = fileSize - v.MyFileTell(stream, &inBuf_);
@@ -220,7 +200,7 @@ void TRwstl::Read_Binary(uint64_t stream) {
         const uint8_t* facet = window.data() + f * kFacetBytes;
         for (int k = 0; k < 3; ++k) {
           const uint8_t* p = facet + 12 + 12 * k;
-          float xyz[3] = {Le32f(p), Le32f(p + 4), Le32f(p + 8)};
+          float xyz[3] = {Get_LE_Float(p), Get_LE_Float(p + 4), Get_LE_Float(p + 8)};
           TVexaBase::Check_Float3_For_NAN(xyz);
           if (tag_FVECTOR* vx = V(stored)) {
             ++stored;
@@ -360,9 +340,9 @@ bool TRwstl::Write_Facet(uint64_t stream, tag_DXF_DATA* c, int i, int binary) {
   }
   if (binary) {
     uint8_t rec[kFacetBytes] = {};
-    for (int j = 0; j < 3; ++j) PutLe32f(rec + 4 * j, my_double_to_float(n[j]));
+    for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 4 * j, my_double_to_float(n[j]));
     for (int k = 0; k < 3; ++k)
-      for (int j = 0; j < 3; ++j) PutLe32f(rec + 12 + 12 * k + 4 * j, my_double_to_float(p[2 - k][j]));
+      for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 12 + 12 * k + 4 * j, my_double_to_float(p[2 - k][j]));
     Mesh_Write(v, stream, reinterpret_cast<const char*>(rec), kFacetBytes);
   } else {
     const bool flat = Mesh_NoIndent(v) != 0;
@@ -423,7 +403,7 @@ void TRwstl::Write_Layers(uint64_t stream, tag_DXF_DATA* first, int binary, int*
         if (binary) {
           uint8_t head[84] = {};
           std::memcpy(head, name, std::strlen(name));
-          PutLe32(head + 80, facets);
+          Put_LE32(head + 80, facets);
           Mesh_Write(v, stream, reinterpret_cast<const char*>(head), 84);
         } else {
           my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "solid %s%s", name, v.lineEnd);

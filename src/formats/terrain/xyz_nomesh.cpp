@@ -197,7 +197,7 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
   char name[80];
   if (groups.size() == 1) {
     layer_name(idNames[0], name);
-    if (!move_to(name) && !v.errorCount) ++v.errorCount;
+    if (!move_to(name) && !v.errorCount) Refuse(v, "The layer could not be made.");
     return v.SetStatusbarText(".");
   }
   // Each group in file order; the first keeps the chunk.
@@ -226,7 +226,7 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
       to->x = from->x, to->y = from->y, to->z = from->z;
     }
   }
-  if (failed && !v.errorCount) ++v.errorCount;
+  if (failed && !v.errorCount) Refuse(v, "The layer could not be made.");
   v.Free_Vertex_Array(all);
   v.SetStatusbarText(".");
 }

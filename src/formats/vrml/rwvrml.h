@@ -121,6 +121,8 @@ public:
   static constexpr int kMaxInlineDepth = 16;       // Inline worlds inside Inline worlds
   static constexpr int64_t kMaxGridPoints = 16777216;    // ElevationGrid x * z, Extrusion rings * points
   static constexpr int kMaxPixelSide = 16384;            // PixelTexture width and height
+  static constexpr int64_t kMaxNodes = 2000000;         // nodes made in one read
+  static constexpr int64_t kMaxWalkedNodes = 20000000;  // nodes visited, USE copies counted each time
   static constexpr int64_t kUseVertexBudget = 20000000;  // vertices made by USE copies in one read
   static constexpr int kProtoKind = 3000;
   static constexpr int kUseKind = 3001;

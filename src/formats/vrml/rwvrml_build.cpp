@@ -75,11 +75,6 @@ Mat Transform_Matrix(const float* t, const float* c, const float* r, const float
 namespace vrml {
 
 namespace {
-int Pack(const float* rgb) {
-  auto ch = [](float f) { return int(std::lround(std::clamp(std::isfinite(f) ? f : 0.0f, 0.0f, 1.0f) * 255.0f)); };
-  return (ch(rgb[0]) << 16) | (ch(rgb[1]) << 8) | ch(rgb[2]);
-}
-
 // The mesh's polygons as triangles of the chunk, through the poly-face
 // builder; the chunk's vertices are in place. False when memory runs out.
 bool Divide(TVexaBase& v, tag_DXF_DATA* chunk, const std::vector<Polygon>& polygons, tag_DXF_LAYER* layer) {

@@ -128,7 +128,13 @@ tag_VRML_NODE* TRwvrml::Find_Def(const char* name) const {
   return nullptr;
 }
 
+// PROTO instances and Inline worlds are parsed once per use, so their
+// fan-out is bounded by a node count rather than by their depth alone.
 tag_VRML_NODE* TRwvrml::New_Node(int kind, int line) {
+  if (int64_t(nodeList.size()) >= kMaxNodes) {
+    Vrml_Error("The world makes too many nodes; the rest is not read.");
+    return nullptr;
+  }
   nodeList.push_back(std::make_unique<tag_VRML_NODE>());
   tag_VRML_NODE* n = nodeList.back().get();
   n->kind = kind;
@@ -216,6 +222,7 @@ tag_VRML_NODE* TRwvrml::Parse_Node(tag_VRML_SOURCE& src, const char* first, int 
     if (!name) return nullptr;
     my_strncpy(useName, sizeof useName, name, 79);
     tag_VRML_NODE* u = New_Node(kUseKind, lineNumber);
+    if (!u) return nullptr;
     u->use = Find_Def(useName);  // a name no DEF gave uses nothing
     my_strcpy(u->defName, sizeof u->defName, useName);
     useName[0] = 0;
@@ -239,6 +246,7 @@ tag_VRML_NODE* TRwvrml::Parse_Node(tag_VRML_SOURCE& src, const char* first, int 
     return nullptr;
   }
   tag_VRML_NODE* node = New_Node(proto ? kProtoKind : (vrmlVersion ? 2000 : 1000) + index, line);
+  if (!node) return nullptr;
   node->proto = proto;
   if (defName[0]) {
     my_strcpy(node->defName, sizeof node->defName, defName);
@@ -257,7 +265,7 @@ tag_VRML_NODE* TRwvrml::Parse_Node(tag_VRML_SOURCE& src, const char* first, int 
   if (!ok) return node;
   if (proto) Do_Proto_Node(node, depth);
   if (vexa_->vrmlInline && (node->kind == 2023 || node->kind == 1035)) {
-    const tag_VRML_VALUE* url = node->Field(node->kind == 2023 ? 0 : 0);
+    const tag_VRML_VALUE* url = node->Field(0);
     if (url && !url->strings.empty()) Do_Inline_File(node, url->strings.front());
   }
   return node;

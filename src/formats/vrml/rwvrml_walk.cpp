@@ -122,6 +122,16 @@ void TVrmlBuild::Walk(tag_VRML_NODE* n, State& s, int depth) {
     }
     return;
   }
+  // Shared groups used again and again inside each other multiply without
+  // making a vertex; the walk itself is bounded.
+  if (walked_ >= TRwvrml::kMaxWalkedNodes) {
+    Fail("USE copies make too many nodes; the rest is not read", n->line);
+    if (isUse) {
+      useName_ = keptUse;
+      --useDepth_;
+    }
+    return;
+  }
   ++n->walking;
   if ((++walked_ & 1023) == 0) {
     v_.CheckCancelAbort();

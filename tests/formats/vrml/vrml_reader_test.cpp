@@ -270,6 +270,14 @@ TEST_F(VrmlTest, HostileWorldsGiveAMessageAndKeepTheModel) {
     Read(c.world, c.name);
     EXPECT_EQ(core->errorCount != 0, c.error) << c.name;
   }
+  // Each group uses the one before twice: 2^30 visits of shared groups that
+  // hold no vertex end with a message instead of running on.
+  std::string chain = k2 + "DEF L0 Group { }\n";
+  for (int k = 1; k <= 30; ++k)
+    chain += "DEF L" + std::to_string(k) + " Group { children [ USE L" + std::to_string(k - 1) + " USE L" +
+             std::to_string(k - 1) + " ] }\n";
+  Read(chain, "chain.wrl");
+  EXPECT_NE(core->errorCount, 0);
   // Under "Add" the model read before stays whole when a world fails.
   Read(k2 + kTriangle);
   ASSERT_EQ(Count(&LayerSummary::faces), 1);
