@@ -64,7 +64,6 @@ void TRwts::Set_Name(const char* text, int64_t length) {
   const int64_t n = std::clamp<int64_t>(length, 0, int64_t(sizeof objectName_) - 1);
   std::memcpy(objectName_, text, size_t(n));
   objectName_[n] = 0;
-  objectName_[std::strlen(objectName_)] = 0;
 }
 
 void TRwts::Read_Transform_Row(const float* values, int row) {
