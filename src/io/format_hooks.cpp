@@ -32,6 +32,7 @@
 #include "formats/terrain/rwlas.h"
 #include "formats/vrml/rwvrml.h"
 #include "formats/vrml/rwx3d.h"
+#include "io/format_hooks.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -52,9 +53,10 @@ int TVexaBase::Check_If_LightWave(uint64_t h) { return rwlw ? rwlw->Is_It_LightW
 int TVexaBase::Check_If_Maya_RTG(uint64_t) { return 0; }          // rwmaya->Is_It_RTG
 // The MicroDEM, VistaPro and 3D Metafile tests clear identifyingFile when
 // they end; their forwarders set it again for the rest of the match.
-int TVexaBase::Check_If_MICRODEM(uint64_t) {  // rwdem->Is_It_MICRODEM
+int TVexaBase::Check_If_MICRODEM(uint64_t h) {
+  const int answer = rwdem ? rwdem->Is_It_MICRODEM(h) : 0;
   identifyingFile = 1;
-  return 0;
+  return answer;
 }
 int TVexaBase::Check_If_Modo(uint64_t h) { return rwlw ? rwlw->Is_It_Modo(h) : 0; }
 int TVexaBase::Check_If_RealiMation(uint64_t) { return 0; }        // rwrbs->Is_It_RealiMation
@@ -71,6 +73,8 @@ int TVexaBase::Check_If_VRML(uint64_t h) { return rwvrml ? rwvrml->Is_It_VRML(h)
 int TVexaBase::Check_If_Wavefront(uint64_t h) { return rwwft ? rwwft->Is_It_Wavefront(h) : 0; }
 int TVexaBase::Check_If_XSI(uint64_t h) { return rwxsi ? rwxsi->Is_It_XSI(h) : 0; }
 int TVexaBase::Check_If_XYZ(uint64_t h) { return rwdxf ? rwdxf->Is_It_XYZ(h) : 0; }
+
+int Check_XYZ_Points(TVexaBase&, uint64_t h) { return rwdxf ? rwdxf->Is_It_XYZ_Points(h) : 0; }
 
 // ---- the match table, in trial order --------------------------------------------------------
 namespace {
@@ -179,6 +183,21 @@ void Read_Kind_Ascii_Dem(TVexaBase&, const char* path) {
 void Read_Kind_ArcInfo_Grid(TVexaBase&, const char* path) {
   if (rwdem) rwdem->Read_ArcInfo_Ascii(path);
 }
+void Read_Kind_Usgs_Dem(TVexaBase&, const char* path) {
+  if (rwdem) rwdem->Read_USGS_1_Degree_DEM_File(path);
+}
+void Read_Kind_Gtopo30(TVexaBase&, const char* path) {
+  if (rwdem) rwdem->Read_USGS_GTOPO30_File(path);
+}
+void Read_Kind_Srtm(TVexaBase&, const char* path) {
+  if (rwdem) rwdem->Read_USGS_SRTM_1_3_File(path);
+}
+void Read_Kind_Microdem(TVexaBase&, const char* path) {
+  if (rwdem) rwdem->Read_MICRODEM_File(path);
+}
+void Read_Kind_Os_Dtm(TVexaBase&, const char* path) {
+  if (rwdem) rwdem->Read_Ordnance_Survey_DTM_File(path);
+}
 void Read_Kind_Collada(TVexaBase&, const char* path) {
   if (rwdae) rwdae->Read_DAE_File(path);
 }
@@ -239,7 +258,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 9  rwdem->Read_SANM_File
     Reader_Not_Built,  // 10 rwdem->Read_VistaPro_File
     Read_Kind_Binary_Dem,  // 11 rwdem->Read_DEM_Binary
-    Reader_Not_Built,  // 12 rwdem->Read_USGS_1_Degree_DEM_File
+    Read_Kind_Usgs_Dem,  // 12 rwdem->Read_USGS_1_Degree_DEM_File
     Reader_Not_Built,  // 13 the core's Read_inputMap8_File
     Reader_Not_Built,  // 14 the core's Read_inputMap8_File
     Read_Kind_VRML,    // 15 rwvrml->Read_VRML_File
@@ -257,10 +276,10 @@ KindReader kReaders[kFileKinds] = {
     Read_Kind_DirectX, // 27 rwdirectx->Read_DirectX_File: identified, not read
     Read_Kind_XSI,     // 28 rwxsi->Read_XSI_File: identified, not read
     Read_Kind_XGL,     // 29 rwxgl->Read_XGL_File
-    Reader_Not_Built,  // 30 rwdem->Read_MICRODEM_File
-    Reader_Not_Built,  // 31 rwdem->Read_USGS_GTOPO30_File
-    Reader_Not_Built,  // 32 rwdem->Read_USGS_SRTM_1_3_File
-    Reader_Not_Built,  // 33 rwdem->Read_USGS_1_Degree_DEM_File
+    Read_Kind_Microdem,  // 30 rwdem->Read_MICRODEM_File
+    Read_Kind_Gtopo30,  // 31 rwdem->Read_USGS_GTOPO30_File
+    Read_Kind_Srtm,    // 32 rwdem->Read_USGS_SRTM_1_3_File
+    Read_Kind_Usgs_Dem,  // 33 rwdem->Read_USGS_1_Degree_DEM_File (CDED)
     Read_Kind_X3D,     // 34 rwx3d->Read_X3D_File: says it is not supported
     Reader_Not_Built,  // 35 rwdxf->Read_MaxNC_File
     Reader_Not_Built,  // 36 rwdxf->Read_ShopBot_File
@@ -275,7 +294,7 @@ KindReader kReaders[kFileKinds] = {
     Read_Kind_Kerkythea,  // 45 rwkerkythea->Read_Kerkythea_File (says it is not supported)
     Read_Kind_Modo,    // 46 rwlw->Read_LXO_File
     Read_Kind_KMZ,     // 47 rwkmz->Read_KMZ_File
-    Reader_Not_Built,  // 48 rwdem->Read_Ordnance_Survey_DTM_File
+    Read_Kind_Os_Dtm,  // 48 rwdem->Read_Ordnance_Survey_DTM_File: says it is not supported
     Read_Kind_LAS,     // 49 rwlas->Read_LAS_File
     Read_Kind_XAML,    // 50 rwxaml->Read_XAML_File: written only, refused
     Read_Kind_GeoGratis,  // 51 rwdxf->Read_XYZ_File with the fixed GeoGratis settings, restored after

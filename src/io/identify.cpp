@@ -4,6 +4,7 @@
 
 #include "app/vexabase.h"
 #include "io/filescope.h"
+#include "io/format_hooks.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"
@@ -85,6 +86,12 @@ int TVexaBase::ImportFlag_File_Match(uint64_t handle, const char* extension) {
       return 1;
     }
     return 0;
+  }
+  // Point files come as .txt, .csv or .pts as often as .xyz: with XYZ
+  // chosen, headerless points are taken under any extension.
+  if (importFileKind == kKindXyz && Check_XYZ_Points(*this, handle)) {
+    if (inputType != kInXyzNoMesh) inputType = kInXyz;
+    return 1;
   }
   return 0;
 }

@@ -76,6 +76,12 @@ const char kLas[] =
     "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\x00\x00\x00\x00\x00\x00\x64\x00\x00\x00\x64"
     "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff";
 
+// A MICRODEM grid of 2 x 2 samples; SRTM and GTOPO30 tiles of 3 x 3.
+const char kMicrodem[] =
+    "*MICRODEM DEM\n60 Offset to Header\n120 Offset to DEM\n*END\n   "
+    "\x02\x00\x02\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x02\x00\x03\x00\x04\x00";
+const char kHeightTile[] = "\x00\x01\x00\x02\x00\x03\x00\x04\x80\x00\x00\x06\xd8\xf1\x00\x08\x00\x09";
+
 const char* kXyzMesh =
     "VEXA_XYZ V01.00 Mesh A\r\nRows 3\r\nColumns 3\r\nOrder By_Row\r\nAxisSystem  LHS\r\nData\r\n"
     "0 0 1\r\n1 0 2\r\n2 0 3\r\n0 1 4\r\n1 1 5\r\n2 1 6\r\n0 2 7\r\n1 2 8\r\n2 2 9\r\n";
@@ -111,6 +117,9 @@ const Fixture kFixtures[] = {
     {"ArcInfoGridHand", ".asc", -1, kArcInfo, 0, kInArcInfoGrid},
     {"AsciiGridHand", ".txt", -1, kAsciiGrid, 0, kInAsciiToDem},
     {"LasHand", ".las", -1, kLas, sizeof kLas - 1},
+    {"MicrodemHand", ".dem", -1, kMicrodem, sizeof kMicrodem - 1},
+    {"SrtmHand", ".hgt", -1, kHeightTile, sizeof kHeightTile - 1, kInSrtm},
+    {"Gtopo30Hand", ".dem", -1, kHeightTile, sizeof kHeightTile - 1, kInGtopo30},
     {"ColladaWritten", ".dae", 41, nullptr},
     {"KmzWritten", ".kmz", 46, nullptr},
     {"LwobWritten", ".lwo", 4, nullptr},

@@ -41,6 +41,14 @@ public:
   int binUseNoData = 0, binNoDataValue = -32768;
   double binXSpacing = 30.0, binYSpacing = 30.0;
   int binReadBuffer = 1;
+  // GTOPO30 and SRTM30 tiles: the grid's size from the file, the window read.
+  int gtopoColumns = 0, gtopoRows = 0;
+  int gtopoClipFromRow = 0, gtopoClipToRow = 0, gtopoClipFromColumn = 0, gtopoClipToColumn = 0;
+  int gtopoReadBuffer = 1;
+  // MICRODEM grids: the size from the file's header, the window read.
+  int microdemColumns = 0, microdemRows = 0;
+  int microdemClipFromRow = 0, microdemClipToRow = 0, microdemClipFromColumn = 0, microdemClipToColumn = 0;
+  int microdemReadBuffer = 1;
 
   // ---- the record ----
   // Sizes the current grid's counts from its rows and columns and allocates
@@ -64,6 +72,17 @@ public:
   void Read_DEM_Binary(const char* path);
   void Read_ArcInfo_Ascii(const char* path);
   void Read_DEM_Ascii(const char* path);
+  // USGS ASCII DEM; CDED files share its layout.
+  void Read_USGS_1_Degree_DEM_File(const char* path);
+  void Read_USGS_GTOPO30_File(const char* path);
+  void Read_USGS_SRTM_1_3_File(const char* path);
+  void Read_MICRODEM_File(const char* path);
+  // Says the format is not supported; reads nothing.
+  void Read_Ordnance_Survey_DTM_File(const char* path);
+  // Content test: 1 for a MICRODEM grid, 2 for an older MICRODEM file, else 0.
+  int Is_It_MICRODEM(uint64_t handle);
+  // A USGS real: 'D' or 'd' exponents as 'e'; 0 for bad text. Edits the text.
+  static double usgsatof(char* text);
   // ---- writers ----
   // The current grid's heights at the write step: mode 0 plain ASCII,
   // 1 headerless binary, 2 ArcInfo ASCII grid.
@@ -73,6 +92,8 @@ public:
   // implied OK gives what pressing OK at once would.
   void Derive_ArcInfo_Settings();
   void Derive_Ascii_Settings();
+  void Derive_Gtopo30_Settings(int64_t fileSize);
+  void Derive_Microdem_Settings();
 
   // ---- the write step ----
   // The step from the core's step choice, and from it the output columns,
@@ -98,6 +119,7 @@ private:
   tag_INMEM_BUFFER inBuf_ = {};
   // The binary grid last read: its clip window stays for the same file.
   char lastBinaryPath_[260] = {};
+  char lastGtopoPath_[260] = {};
   // Number texts the coordinates are formatted into: position, then u and v.
   char numText_[5][40] = {};
 };

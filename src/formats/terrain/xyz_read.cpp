@@ -3,7 +3,9 @@
 // GeoGratis Canada CSV variant as a scan.
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
@@ -60,6 +62,44 @@ int TRwdxf::Is_It_GeoGratis_Canada(uint64_t handle) {
   v.MyFileRewind(handle, nullptr);
   const int64_t n = v.MyFileRead(handle, h, sizeof h, nullptr);
   return n > 0 && Same(reinterpret_cast<char*>(h), First_Line(h, n), "X,Y,Z") ? 1 : 0;
+}
+
+// Headerless points: past comment lines ("#", "*") and one line of column
+// names, the first line holds at least three numbers and nothing else.
+int TRwdxf::Is_It_XYZ_Points(uint64_t handle) {
+  TVexaBase& v = *vexa_;
+  char head[4096];
+  v.MyFileRewind(handle, nullptr);
+  const int64_t n = v.MyFileRead(handle, head, sizeof head, nullptr);
+  bool namesSeen = false;
+  for (const char* p = head; p < head + n;) {
+    const char* e = static_cast<const char*>(std::memchr(p, '\n', size_t(head + n - p)));
+    if (!e) e = head + n;
+    const std::string line(p, size_t(e - p));
+    p = e + 1;
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#' || line[first] == '*') continue;
+    int numbers = 0;
+    bool words = false;
+    for (size_t i = first; i < line.size();) {
+      if (std::strchr(" \t\r,;", line[i])) {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < line.size() && !std::strchr(" \t\r,;", line[j])) ++j;
+      const std::string token = line.substr(i, j - i);
+      char* end = nullptr;
+      std::strtod(token.c_str(), &end);
+      if (end != token.c_str() && *end == 0) ++numbers;
+      else words = true;
+      i = j;
+    }
+    if (!words) return numbers >= 3 ? 1 : 0;
+    if (namesSeen) return 0;
+    namesSeen = true;
+  }
+  return 0;
 }
 
 // The header words and the keyword lines or chunks; the body starts at *dataStart.

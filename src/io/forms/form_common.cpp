@@ -1,5 +1,6 @@
 #include "io/forms/form_common.h"
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -21,4 +22,16 @@ double User_Number(const String& text, double fallback) {
   char* end = nullptr;
   const double v = std::strtod(s.c_str(), &end);
   return (s.empty() || end == s.c_str() || *end) ? fallback : v;
+}
+
+int User_Integer(const String& text, int fallback) {
+  const std::string s = text.str();
+  const char* p = s.c_str();
+  while (*p == ' ') ++p;
+  char* end = nullptr;
+  const long long v = std::strtoll(p, &end, 10);
+  if (end == p) return fallback;
+  while (*end == ' ') ++end;
+  if (*end || v > INT_MAX || v < INT_MIN) return fallback;
+  return int(v);
 }

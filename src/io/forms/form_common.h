@@ -16,3 +16,5 @@ int Topic_For_Window(TForm* form, const TFormTopic* topics, size_t count, HWND w
 // A number typed with the user's decimal mark; `fallback` when the text is
 // no number.
 double User_Number(const String& text, double fallback);
+// A whole number typed in a box; `fallback` when the text is no whole number.
+int User_Integer(const String& text, int fallback);

@@ -9,6 +9,7 @@
 #include "formats/terrain/rwdem.h"
 #include "model/mystring.h"
 #include "support/core_file_test.h"
+#include "tools/convert.h"
 
 class GridTest : public CoreFileTest {
 protected:
@@ -63,3 +64,25 @@ protected:
   }
   std::string Out(const char* name) { return (dir / name).string(); }
 };
+
+// Reads grid files through the converter, as vexa_convert does.
+class GridReadTest : public GridTest {
+protected:
+  // Reads `path` as input type `type`; 0 when a grid came out.
+  int Read(const std::string& path, int type) {
+    error.clear();
+    return Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error, type);
+  }
+  const tag_SANM_DATA& G() { return *core->currentModel->currentGrid; }
+  float H(int row, int column) { return G().heights[int64_t(row) * G().side + column]; }
+  std::string totals, error;
+};
+
+inline std::string Be16(std::initializer_list<int> values) {
+  std::string s;
+  for (int v : values) {
+    s += char((v >> 8) & 0xFF);
+    s += char(v & 0xFF);
+  }
+  return s;
+}

@@ -10,30 +10,7 @@
 
 #include "grid_fixture.h"
 #include "io/iotypes.h"
-#include "tools/convert.h"
 
-namespace {
-class GridReadTest : public GridTest {
-protected:
-  // Reads `path` as input type `type`; 0 when a grid came out.
-  int Read(const std::string& path, int type) {
-    error.clear();
-    return Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error, type);
-  }
-  const tag_SANM_DATA& G() { return *core->currentModel->currentGrid; }
-  float H(int row, int column) { return G().heights[int64_t(row) * G().side + column]; }
-  std::string totals, error;
-};
-
-std::string Be16(std::initializer_list<int> values) {
-  std::string s;
-  for (int v : values) {
-    s += char((v >> 8) & 0xFF);
-    s += char(v & 0xFF);
-  }
-  return s;
-}
-}  // namespace
 
 TEST_F(GridReadTest, ArcInfoCorpusGridsReadWithTheirSizeAndHeights) {
   const std::filesystem::path folder = std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "aaigrid";

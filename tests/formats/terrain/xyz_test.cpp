@@ -344,10 +344,8 @@ TEST_F(XyzTest, CorpusPointFiles) {
     core->Reset_XYZ_Read_Settings();
     core->xyzExtraParams = c.extra;
     core->xyzSkipCount = c.skip;
-    // Copied under the extension of the kind.
-    std::ifstream in(folder / c.file, std::ios::binary);
-    const std::string path = Write("corpus.xyz", std::string(std::istreambuf_iterator<char>(in), {}));
-    ASSERT_EQ(Read(path, kInXyzNoMesh), 0) << c.file << ": " << error;
+    // Read where they are: the .txt files are taken as points by their content.
+    ASSERT_EQ(Read((folder / c.file).string(), kInXyzNoMesh), 0) << c.file << ": " << error;
     const auto pts = Points();
     EXPECT_EQ(int(pts.size()), c.points) << c.file;
     EXPECT_NEAR(pts.front()[0], c.xLow, 1e-6) << c.file;
@@ -360,6 +358,31 @@ TEST_F(XyzTest, CorpusPointFiles) {
   ASSERT_EQ(Read((folder / "data_grid.xyz").string(), kInXyz), 0) << error;
   EXPECT_EQ(Vertices(), 400);
   EXPECT_EQ(Faces(), 2 * 19 * 19);
+}
+
+TEST_F(XyzTest, OnlyPointTextIsTakenUnderAnotherExtension) {
+  const struct {
+    const char* text;
+    bool points;
+  } cases[] = {
+      {"# comment\n1 2 3\n4 5 6\n", true},
+      {"east;north;height\n1;2;3\n", true},
+      {"Some notes about a survey\n1 2 3\n", true},  // one line of names is allowed
+      {"title\nsubtitle\n1 2 3\n", false},
+      {"1 2\n3 4\n", false},
+      {"1 2 3 metres\n", false},
+  };
+  for (const auto& c : cases) {
+    core->Clear_Memory();
+    core->Reset_XYZ_Read_Settings();
+    testing::internal::CaptureStderr();
+    const int result = Read(Write("p.txt", c.text), kInXyzNoMesh);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result == 0, c.points) << c.text << said;
+    if (!c.points) {
+      EXPECT_NE(said.find("UNKNOWN"), std::string::npos) << said;
+    }
+  }
 }
 
 TEST_F(XyzTest, GeoGratisDegreesBecomeMetresAndTheSettingsStay) {

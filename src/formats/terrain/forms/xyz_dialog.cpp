@@ -1,0 +1,398 @@
+#include "formats/terrain/forms/xyz_dialog.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "app/vexabase.h"
+#include "io/forms/form_common.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr int kMouseLeftUp = 514;
+constexpr int kDelimiterLength = 36;
+
+const TFormTopic kTopics[] = {
+    {"MeshType", 921},      {"ProbeScanType", 921},  {"DoubleZScanType", 921}, {"AsciiType", 922},
+    {"BinaryType", 922},    {"Delimiters", 678},     {"Intel", 923},           {"Motorola", 923},
+    {"FloatType", 924},     {"DoubleType", 924},     {"Axis_CRHS", 925},       {"Axis_LHS", 925},
+    {"Axis_RHS", 925},      {"Rows", 679},           {"Columns", 677},         {"ByRow", 676},
+    {"ByColumn", 675},      {"ReadClip", 926},       {"FromRow", 927},         {"ToRow", 927},
+    {"FromColumn", 927},    {"ToColumn", 927},       {"SetClipToFullSize", 927}, {"Update", 928},
+    {"SaveAsDXF", 929},     {"SetOutput", 930},      {"SetHeader", 931},       {"Release", 932},
+    {"UseNoData", 1331},    {"NoDataValue", 1331},   {"NoDataReplace1", 1331}, {"NoDataReplace2", 1331},
+    {"NoDataReplace3", 1331}, {"NoDataReplaceValue", 1331}, {"ZScaleFlag", 1332}, {"ZScaleFactor", 1332},
+    {"Options_None", 1516}, {"Options_ID", 1516},    {"Options_RGB", 1516},    {"Options_Skip", 1516},
+    {"UseIdCheck", 1516},   {"RgbIntegersCheck", 1516}, {"SkipCount", 1516},   {"OK", 731},
+    {"Cancel", 680},        {"Help", 730},
+};
+const char* const kKinds[3] = {"MeshType", "ProbeScanType", "DoubleZScanType"};
+const char* const kAxes[3] = {"Axis_CRHS", "Axis_LHS", "Axis_RHS"};
+const char* const kReplace[3] = {"NoDataReplace1", "NoDataReplace2", "NoDataReplace3"};
+const char* const kOptions[4] = {"Options_None", "Options_ID", "Options_RGB", "Options_Skip"};
+const char* const kNoDataControls[6] = {"UseNoData",      "NoDataValue",    "NoDataReplace1",
+                                        "NoDataReplace2", "NoDataReplace3", "NoDataReplaceValue"};
+
+std::string Plain(int64_t v) { return std::to_string(v); }
+}  // namespace
+
+TXyzDialog::TXyzDialog(TComponent* owner) : TForm(owner) {
+  TVexaBase* core = vexa;
+  SetCaption("Open XYZ File");
+  SetBorderIcons(0);
+  SetBounds(0, 0, 540, 560);
+  BuildControls(this, {
+      {ckPanel, "MasterPanel", "", "", "", 0, 0, 540, 560},
+      {ckPanel, "GeneralPanel", "", "", "MasterPanel", 8, 8, 520, 242},
+      {ckGroupBox, "XyzTypeGroup", "XYZ Type", "", "GeneralPanel", 8, 4, 160, 92},
+      {ckRadioButton, "MeshType", "Mesh", "", "XyzTypeGroup", 10, 18, 140, 17},
+      {ckRadioButton, "ProbeScanType", "Probe Scan", "", "XyzTypeGroup", 10, 42, 140, 17},
+      {ckRadioButton, "DoubleZScanType", "Double Z Scan", "", "XyzTypeGroup", 10, 66, 140, 17},
+      {ckLabel, "NoMeshLabel", "Do not create mesh", "", "XyzTypeGroup", 10, 18, 140, 16},
+      {ckGroupBox, "FileTypeGroup", "File Type", "", "GeneralPanel", 176, 4, 160, 68},
+      {ckRadioButton, "AsciiType", "ASCII", "", "FileTypeGroup", 10, 18, 140, 17},
+      {ckRadioButton, "BinaryType", "Binary", "", "FileTypeGroup", 10, 42, 140, 17},
+      {ckGroupBox, "AxisGroup", "Axis System", "", "GeneralPanel", 344, 4, 168, 68},
+      {ckSpeedButton, "Axis_CRHS", "CRHS", "CAD Right Hand Axis System", "AxisGroup", 8, 24, 48, 30},
+      {ckSpeedButton, "Axis_LHS", "LHS", "Left Hand Axis System", "AxisGroup", 60, 24, 48, 30},
+      {ckSpeedButton, "Axis_RHS", "RHS", "Right Hand Axis System", "AxisGroup", 112, 24, 48, 30},
+      {ckGroupBox, "AsciiGroup", "ASCII File", "", "GeneralPanel", 8, 100, 160, 60},
+      {ckLabel, "DelimitersLabel", "Delimiters", "", "AsciiGroup", 10, 18, 140, 16},
+      {ckEdit, "Delimiters", "", "", "AsciiGroup", 10, 34, 140, 21},
+      {ckGroupBox, "BinaryGroup", "Binary File", "", "GeneralPanel", 176, 76, 336, 84},
+      {ckGroupBox, "ByteOrderGroup", "Byte Order", "", "BinaryGroup", 8, 16, 150, 62},
+      {ckRadioButton, "Intel", "Intel", "", "ByteOrderGroup", 10, 16, 130, 17},
+      {ckRadioButton, "Motorola", "Motorola", "", "ByteOrderGroup", 10, 38, 130, 17},
+      {ckGroupBox, "FloatGroup", "Floating Point Type", "", "BinaryGroup", 166, 16, 162, 62},
+      {ckRadioButton, "FloatType", "Float (4 bytes)", "", "FloatGroup", 10, 16, 145, 17},
+      {ckRadioButton, "DoubleType", "Double (8 bytes)", "", "FloatGroup", 10, 38, 145, 17},
+      {ckGroupBox, "OptionsGroup", "XYZ Extra Parameters", "", "GeneralPanel", 8, 164, 504, 74},
+      {ckRadioButton, "Options_None", "None", "Each vertex has no extra paramaters", "OptionsGroup", 10, 16, 110, 17},
+      {ckRadioButton, "Options_ID", "Each vertex has ID", "Each XYZ coordinate has an ID name or number",
+       "OptionsGroup", 10, 34, 150, 17},
+      {ckRadioButton, "Options_RGB", "Each vertex has RGB", "Each XYZ coordinate has an RGB color", "OptionsGroup",
+       10, 52, 150, 17},
+      {ckRadioButton, "Options_Skip", "Skip", "Skip extra paramters on each vertex", "OptionsGroup", 170, 16, 60,
+       17},
+      {ckEdit, "SkipCount", "", "Number of parameters to skip on each vertex", "OptionsGroup", 236, 14, 50, 21},
+      {ckCheckBox, "UseIdCheck", "Use ID as layer name", "Create a layer and use the ID for the layer name",
+       "OptionsGroup", 300, 16, 190, 17},
+      {ckCheckBox, "RgbIntegersCheck", "RGB uses Integers", "RGB values are integers", "OptionsGroup", 300, 40,
+       190, 17},
+      {ckPanel, "MeshPanel", "", "", "MasterPanel", 8, 258, 520, 220},
+      {ckGroupBox, "MeshGroup", "Mesh", "", "MeshPanel", 8, 4, 160, 80},
+      {ckLabel, "RowsLabel", "Rows", "", "MeshGroup", 10, 22, 60, 16},
+      {ckEdit, "Rows", "", "", "MeshGroup", 72, 20, 80, 21},
+      {ckLabel, "ColumnsLabel", "Columns", "", "MeshGroup", 10, 50, 60, 16},
+      {ckEdit, "Columns", "", "", "MeshGroup", 72, 48, 80, 21},
+      {ckGroupBox, "StoredByGroup", "Data Stored By", "", "MeshPanel", 8, 88, 160, 62},
+      {ckRadioButton, "ByRow", "Row", "", "StoredByGroup", 10, 18, 130, 17},
+      {ckRadioButton, "ByColumn", "Column", "", "StoredByGroup", 10, 40, 130, 17},
+      {ckGroupBox, "ClipGroup", "DEM (Clip or Full Size)", "", "MeshPanel", 176, 4, 336, 146},
+      {ckCheckBox, "ReadClip", "Read Clip", "", "ClipGroup", 10, 18, 100, 17},
+      {ckLabel, "FromLabel", "From", "", "ClipGroup", 120, 18, 60, 16},
+      {ckLabel, "ToLabel", "To", "", "ClipGroup", 190, 18, 60, 16},
+      {ckEdit, "FromRow", "", "", "ClipGroup", 120, 36, 64, 21},
+      {ckEdit, "ToRow", "", "", "ClipGroup", 190, 36, 64, 21},
+      {ckEdit, "FromColumn", "", "", "ClipGroup", 120, 62, 64, 21},
+      {ckEdit, "ToColumn", "", "", "ClipGroup", 190, 62, 64, 21},
+      {ckSpeedButton, "SetClipToFullSize", "Set Clip to Full Size", "", "ClipGroup", 10, 88, 150, 25},
+      {ckSpeedButton, "Update", "Update", "", "ClipGroup", 170, 88, 84, 25},
+      {ckLabel, "FullLabel", "Full Mesh", "", "ClipGroup", 10, 118, 60, 16},
+      {ckEdit, "Points1", "", "", "ClipGroup", 72, 116, 80, 21},
+      {ckEdit, "Edges1", "", "", "ClipGroup", 156, 116, 80, 21},
+      {ckEdit, "Faces1", "", "", "ClipGroup", 240, 116, 80, 21},
+      {ckLabel, "ClipLabel", "Clip", "", "ClipGroup", 10, 140, 60, 16},
+      {ckEdit, "Points2", "", "", "ClipGroup", 72, 138, 80, 21},
+      {ckEdit, "Edges2", "", "", "ClipGroup", 156, 138, 80, 21},
+      {ckEdit, "Faces2", "", "", "ClipGroup", 240, 138, 80, 21},
+      {ckCheckBox, "SaveAsDXF", "Save as DXF polyline mesh", "", "MeshPanel", 8, 160, 220, 17},
+      {ckComboBox, "Release", "", "", "MeshPanel", 8, 184, 220, 21},
+      {ckSpeedButton, "SetOutput", "Set Output", "", "MeshPanel", 240, 182, 110, 25},
+      {ckSpeedButton, "SetHeader", "Set Header", "", "MeshPanel", 360, 182, 110, 25},
+      {ckPanel, "CloudPanel", "", "", "MasterPanel", 8, 258, 520, 220},
+      {ckCheckBox, "ZScaleFlag", "Scale Z Coordinate", "", "CloudPanel", 8, 8, 180, 17},
+      {ckLabel, "ZScaleLabel", "Scale Factor", "", "CloudPanel", 200, 8, 90, 16},
+      {ckEdit, "ZScaleFactor", "", "", "CloudPanel", 296, 6, 180, 21},
+      {ckCheckBox, "UseNoData", "Use NoData", "", "CloudPanel", 8, 40, 180, 17},
+      {ckEdit, "NoDataValue", "", "", "CloudPanel", 200, 38, 120, 21},
+      {ckRadioButton, "NoDataReplace1", "Delete NoData Triangles", "", "CloudPanel", 24, 66, 220, 17},
+      {ckRadioButton, "NoDataReplace2", "Use Minimum Valid Z", "", "CloudPanel", 24, 90, 220, 17},
+      {ckRadioButton, "NoDataReplace3", "Use ->", "", "CloudPanel", 24, 114, 80, 17},
+      {ckEdit, "NoDataReplaceValue", "", "", "CloudPanel", 110, 112, 120, 21},
+      {ckPanel, "OkPanel", "", "", "MasterPanel", 8, 486, 520, 44},
+      {ckSpeedButton, "OK", "", "", "OkPanel", 180, 6, 60, 30},
+      {ckSpeedButton, "Cancel", "", "Close the dialog box and do not read the XYZ file ", "OkPanel", 248, 6, 60, 30},
+      {ckSpeedButton, "Help", "", "", "OkPanel", 316, 6, 60, 30},
+      {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "OkPanel", 384, 6, 40, 30},
+  });
+  for (const char* axis : kAxes) Find<TSpeedButton>(axis)->SetGroupIndex(1);
+
+  // Push buttons: their own topic in help mode, nothing while toolbars are arranged.
+  auto action = [this, core](const char* name, int topic, std::function<void()> act) {
+    Find<TControl>(name)->OnClick = [this, core, topic, act](TObject*) {
+      if (core->helpMode) return DoContextSensitiveHelp(topic);
+      if (!core->customiseMode) act();
+    };
+  };
+  action("OK", 731, [this] { OKClick(); });
+  action("Cancel", 680, [this] {
+    closePermission = true;
+    SetModalResult(mrCancel);
+  });
+  action("Help", 730, [core] { core->MainForm_DoHelpContext(729); });
+  action("Update", 928, [this] { UpdateClick(); });
+  action("SetClipToFullSize", 927, [this] { SetClipToFullSizeClick(); });
+  action("SetOutput", 930, [core] { core->Do_DxfOutDlg(); });
+  // No header of the DXF object is ever set for this reader: the button stays without effect.
+  action("SetHeader", 931, [] {});
+
+  // Choices and check boxes store at once; in help mode they store nothing.
+  auto choice = [this, core](const char* name, int* setting, int value, std::function<void()> then) {
+    Find<TRadioButton>(name)->OnClick = [core, setting, value, then](TObject*) {
+      if (core->helpMode) return;
+      *setting = value;
+      if (then) then();
+    };
+  };
+  choice("AsciiType", &core->xyzBinary, 0, [this] { SetXyzBinaryControlsDisplay(); });
+  choice("BinaryType", &core->xyzBinary, 1, [this] { SetXyzBinaryControlsDisplay(); });
+  choice("Intel", &core->xyzMotorola, 0, nullptr);
+  choice("Motorola", &core->xyzMotorola, 1, nullptr);
+  choice("FloatType", &core->xyzDouble, 0, nullptr);
+  choice("DoubleType", &core->xyzDouble, 1, nullptr);
+  for (int k = 0; k < 3; ++k) choice(kKinds[k], &core->xyzDataKind, k, [this, k] { Set_Enabled(k); });
+  for (int k = 0; k < 3; ++k) choice(kReplace[k], &core->xyzNoDataReplaceMode, k, nullptr);
+  for (int k = 0; k < 4; ++k) choice(kOptions[k], &core->xyzExtraParams, k, nullptr);
+  // Row and Column each store from their own checked state.
+  for (auto [name, value] : {std::pair{"ByRow", 0}, std::pair{"ByColumn", 1}}) {
+    TRadioButton* b = Find<TRadioButton>(name);
+    b->OnClick = [core, b, value](TObject*) {
+      if (!core->helpMode && b->Checked()) core->xyzOrder = value;
+    };
+  }
+  for (int k = 0; k < 3; ++k)
+    Find<TSpeedButton>(kAxes[k])->OnClick = [this, core, k](TObject*) {
+      if (core->helpMode) return DoContextSensitiveHelp(925);  // a speed button has no window to ask
+      core->xyzInAxisSystem = k;
+    };
+  auto box = [this, core](const char* name, int* setting) {
+    TCheckBox* b = Find<TCheckBox>(name);
+    b->OnClick = [core, b, setting](TObject*) {
+      if (!core->helpMode) *setting = b->Checked() ? 1 : 0;
+    };
+  };
+  box("ReadClip", &core->xyzReadClip);
+  box("SaveAsDXF", &core->xyzSaveAsDxf);
+  box("ZScaleFlag", &core->xyzScaleZ);
+  box("UseNoData", &core->xyzUseNoData);
+  box("UseIdCheck", &core->xyzIdAsLayerName);
+  box("RgbIntegersCheck", &core->xyzRgbIntegers);
+  TComboBox* release = Find<TComboBox>("Release");
+  release->OnChange = [core, release](TObject*) {
+    if (!core->helpMode) core->dxfRelease = release->ItemIndex();
+  };
+  Find<TSpeedButton>("ContextHelp")->OnClick = [this, core](TObject*) {
+    if (!core->helpMode) {
+      core->StartContextHelp();
+    } else {
+      Set_All_Radio_Buttons();
+      core->StopContextHelp();
+    }
+  };
+  OnCloseQuery = [this](TObject*, bool& canClose) { canClose = closePermission; };
+  OnResize = [this](TObject*) {
+    if (designWidth > 0 && Width() > designWidth) SetWidth(designWidth);
+    if (designHeight > 0 && Height() > designHeight) SetHeight(designHeight);
+  };
+  Form_Setup();
+}
+
+void TXyzDialog::Form_Setup() {
+  TVexaBase* core = vexa;
+  TComboBox* release = Find<TComboBox>("Release");
+  release->Items()->Clear();
+  for (const char* r : {"Release 10 (FLATLAND = 1)", "Release 10 (FLATLAND = 0)", "Release 11+"}) release->Items()->Add(r);
+  char caption[300];
+  std::snprintf(caption, sizeof caption, "Open XYZ File - [%s]", core->inputFileName);
+  SetCaption(caption);
+
+  // One of the mesh panel and the point-cloud panel shows at a time, in one place.
+  noMesh = core->inputType == kInXyzNoMesh;
+  TControl* general = Find<TControl>("GeneralPanel");
+  TControl* mesh = Find<TControl>("MeshPanel");
+  TControl* cloud = Find<TControl>("CloudPanel");
+  TControl* ok = Find<TControl>("OkPanel");
+  for (const char* k : kKinds) Find<TControl>(k)->SetVisible(!noMesh);
+  Find<TControl>("NoMeshLabel")->SetVisible(noMesh);
+  Find<TControl>("OptionsGroup")->SetVisible(noMesh);
+  cloud->Hide();
+  if (noMesh) {
+    mesh->Hide();
+    ok->SetTop(general->Top() + general->Height() + 12);
+  } else {
+    general->SetHeight(242);
+    mesh->SetTop(general->Top() + general->Height() + 8);
+    cloud->SetTop(mesh->Top());
+    ok->SetTop(mesh->Top() + mesh->Height() + 8);
+  }
+  TControl* master = Find<TControl>("MasterPanel");
+  const int borderW = Width() - master->Width(), borderH = Height() - master->Height();
+  master->SetHeight(ok->Top() + ok->Height() + 12);
+  master->SetWidth(general->Left() + general->Width() + 12);
+  SetBounds(Left(), Top(), master->Width() + borderW, master->Height() + borderH);
+
+  TEdit* delimiters = Find<TEdit>("Delimiters");
+  delimiters->SetMaxLength(kDelimiterLength);
+  if (!core->xyzDelimiters[0]) my_strcpy(core->xyzDelimiters, sizeof core->xyzDelimiters, ", ;");
+  delimiters->SetText(core->xyzDelimiters);
+  Find<TEdit>("SkipCount")->SetText(Plain(core->xyzSkipCount).c_str());
+  Find<TEdit>("Rows")->SetText(Plain(core->xyzRowCount).c_str());
+  Find<TEdit>("Columns")->SetText(Plain(core->xyzColumnCount).c_str());
+  closePermission = false;
+  // Opening corrects the window without the totals.
+  if (core->xyzFirstRow < 1) core->xyzFirstRow = 1;
+  if (core->xyzLastRow <= core->xyzFirstRow) core->xyzLastRow = core->xyzFirstRow + 1;
+  if (core->xyzFirstColumn < 1) core->xyzFirstColumn = 1;
+  if (core->xyzLastColumn <= core->xyzFirstColumn) core->xyzLastColumn = core->xyzFirstColumn + 1;
+  ShowClipData();
+  const int dz = core->dropZerosDisplay;
+  Find<TEdit>("ZScaleFactor")->SetText(core->FormatShowFloat(dz, 14, core->xyzZScale).c_str());
+  Find<TEdit>("NoDataValue")->SetText(core->FormatShowFloat(dz, 6, core->xyzNoData).c_str());
+  Find<TEdit>("NoDataReplaceValue")->SetText(core->FormatShowFloat(dz, 6, core->xyzNoDataReplaceValue).c_str());
+  Set_All_Radio_Buttons();
+  if (core->dialogFont) Font()->SetName(core->dialogFont->name);
+  for (const char* b : {"OK", "Cancel", "Help", "ContextHelp", "Axis_CRHS", "Axis_LHS", "Axis_RHS"})
+    Find<TSpeedButton>(b)->SetFlat(!core->imageButtonEdges);
+  for (const char* b : {"SetClipToFullSize", "Update", "SetOutput", "SetHeader"})
+    Find<TSpeedButton>(b)->SetFlat(!core->textButtonEdges);
+  designHeight = Height();
+  designWidth = Width();
+}
+
+void TXyzDialog::Set_All_Radio_Buttons() {
+  TVexaBase* core = vexa;
+  if (core->xyzExtraParams < 1 || core->xyzExtraParams > 3) core->xyzExtraParams = 0;
+  const int kind = core->xyzDataKind >= 0 && core->xyzDataKind < 3 ? core->xyzDataKind : 0;
+  // Checking runs a choice's click only when its state changes, so the
+  // rules are applied here as well.
+  Find<TRadioButton>(core->xyzBinary ? "BinaryType" : "AsciiType")->SetChecked(true);
+  Find<TRadioButton>(core->xyzMotorola ? "Motorola" : "Intel")->SetChecked(true);
+  Find<TRadioButton>(core->xyzDouble ? "DoubleType" : "FloatType")->SetChecked(true);
+  Find<TRadioButton>(kKinds[kind])->SetChecked(true);
+  Find<TRadioButton>(core->xyzOrder ? "ByColumn" : "ByRow")->SetChecked(true);
+  const int replace = core->xyzNoDataReplaceMode >= 0 && core->xyzNoDataReplaceMode < 3 ? core->xyzNoDataReplaceMode : 0;
+  Find<TRadioButton>(kReplace[replace])->SetChecked(true);
+  Find<TRadioButton>(kOptions[core->xyzExtraParams])->SetChecked(true);
+  Find<TCheckBox>("ReadClip")->SetChecked(core->xyzReadClip != 0);
+  Find<TCheckBox>("SaveAsDXF")->SetChecked(core->xyzSaveAsDxf != 0);
+  Find<TCheckBox>("ZScaleFlag")->SetChecked(core->xyzScaleZ != 0);
+  Find<TCheckBox>("UseNoData")->SetChecked(core->xyzUseNoData != 0);
+  Find<TCheckBox>("UseIdCheck")->SetChecked(core->xyzIdAsLayerName != 0);
+  Find<TCheckBox>("RgbIntegersCheck")->SetChecked(core->xyzRgbIntegers != 0);
+  Find<TComboBox>("Release")->SetItemIndex(core->dxfRelease >= 0 && core->dxfRelease < 3 ? core->dxfRelease : 1);
+  const int axis = core->xyzInAxisSystem >= 0 && core->xyzInAxisSystem < 3 ? core->xyzInAxisSystem : 0;
+  Find<TSpeedButton>(kAxes[axis])->SetDown(true);
+  SetXyzBinaryControlsDisplay();
+  Set_Enabled(kind);
+}
+
+void TXyzDialog::SetXyzBinaryControlsDisplay() {
+  const bool binary = vexa->xyzBinary != 0;
+  Find<TControl>("Delimiters")->SetEnabled(!binary);
+  for (const char* n : {"Intel", "Motorola", "FloatType", "DoubleType"}) Find<TControl>(n)->SetEnabled(binary);
+  SetXyzOptionsDisplay();
+}
+
+void TXyzDialog::SetXyzOptionsDisplay() {
+  const bool on = noMesh && vexa->xyzBinary == 0;
+  for (const char* n : kOptions) Find<TControl>(n)->SetEnabled(on);
+  for (const char* n : {"UseIdCheck", "RgbIntegersCheck", "SkipCount"}) Find<TControl>(n)->SetEnabled(on);
+}
+
+void TXyzDialog::Set_Enabled(int dataKind) {
+  if (noMesh) return;
+  Find<TControl>("AxisGroup")->Show();
+  const bool mesh = dataKind == 0;
+  Find<TControl>("MeshPanel")->SetVisible(mesh);
+  Find<TControl>("CloudPanel")->SetVisible(!mesh);
+  for (const char* n : kAxes) Find<TControl>(n)->SetEnabled(mesh);
+  for (const char* n : kNoDataControls) Find<TControl>(n)->SetEnabled(dataKind != 2);
+}
+
+void TXyzDialog::ShowClipData() {
+  TVexaBase* core = vexa;
+  Find<TEdit>("FromRow")->SetText(Plain(core->xyzFirstRow).c_str());
+  Find<TEdit>("ToRow")->SetText(Plain(core->xyzLastRow).c_str());
+  Find<TEdit>("FromColumn")->SetText(Plain(core->xyzFirstColumn).c_str());
+  Find<TEdit>("ToColumn")->SetText(Plain(core->xyzLastColumn).c_str());
+}
+
+void TXyzDialog::GetClipData() {
+  TVexaBase* core = vexa;
+  core->xyzRowCount = User_Integer(Find<TEdit>("Rows")->Text(), 0);
+  core->xyzColumnCount = User_Integer(Find<TEdit>("Columns")->Text(), 0);
+  core->xyzFirstRow = User_Integer(Find<TEdit>("FromRow")->Text(), 0);
+  core->xyzLastRow = User_Integer(Find<TEdit>("ToRow")->Text(), 0);
+  core->xyzFirstColumn = User_Integer(Find<TEdit>("FromColumn")->Text(), 0);
+  core->xyzLastColumn = User_Integer(Find<TEdit>("ToColumn")->Text(), 0);
+  core->Check_XYZ_Clip_Rectangle();
+}
+
+void TXyzDialog::UpdateClick() {
+  TVexaBase* core = vexa;
+  GetClipData();
+  ShowClipData();
+  // Vertices, edges and triangles of a grid mesh of r rows and c columns.
+  auto counts = [this](int64_t r, int64_t c, const char* points, const char* edges, const char* faces) {
+    if (r < 1 || c < 1) r = c = 0;
+    Find<TEdit>(points)->SetText(Plain(r * c).c_str());
+    Find<TEdit>(edges)->SetText(Plain(r && c ? c * (3 * r - 2) - 2 * r + 1 : 0).c_str());
+    Find<TEdit>(faces)->SetText(Plain(r && c ? 2 * (r - 1) * (c - 1) : 0).c_str());
+  };
+  counts(core->xyzRowCount, core->xyzColumnCount, "Points1", "Edges1", "Faces1");
+  counts(int64_t(core->xyzLastRow) - core->xyzFirstRow + 1, int64_t(core->xyzLastColumn) - core->xyzFirstColumn + 1,
+         "Points2", "Edges2", "Faces2");
+}
+
+void TXyzDialog::SetClipToFullSizeClick() {
+  TVexaBase* core = vexa;
+  core->xyzFirstRow = 1;
+  core->xyzLastRow = User_Integer(Find<TEdit>("Rows")->Text(), 2);
+  core->xyzFirstColumn = 1;
+  core->xyzLastColumn = User_Integer(Find<TEdit>("Columns")->Text(), 2);
+  ShowClipData();
+  UpdateClick();
+}
+
+void TXyzDialog::OKClick() {
+  TVexaBase* core = vexa;
+  closePermission = true;
+  const std::string delimiters = Find<TEdit>("Delimiters")->Text().str().substr(0, kDelimiterLength);
+  my_strcpy(core->xyzDelimiters, sizeof core->xyzDelimiters, delimiters.c_str());
+  GetClipData();
+  double factor = User_Number(Find<TEdit>("ZScaleFactor")->Text(), 1.0);
+  if (!(std::fabs(factor) >= 1e-14)) factor = 1.0;
+  core->xyzZScale = factor;
+  core->xyzNoData = User_Number(Find<TEdit>("NoDataValue")->Text(), -9999.0);
+  core->xyzNoDataReplaceValue = User_Number(Find<TEdit>("NoDataReplaceValue")->Text(), 0.0);
+  core->xyzSkipCount = std::abs(User_Integer(Find<TEdit>("SkipCount")->Text(), 0));
+  SetModalResult(mrOk);
+}
+
+int TXyzDialog::ContextSensitiveHelp(int message, HWND window) {
+  const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
+  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  return topic;
+}
+
+void TXyzDialog::DoContextSensitiveHelp(int topic) {
+  TVexaBase* core = vexa;
+  if (!core->helpMode) return;
+  core->MainForm_DoContextSensitiveHelp(topic);
+  Set_All_Radio_Buttons();
+}

@@ -1,0 +1,332 @@
+// Readers of the binary elevation tiles: GTOPO30 and SRTM30 (big-endian
+// rows from the north, a clip window), SRTM-1 and SRTM-3 height tiles (a
+// square grid sized by the file) and MICRODEM grids (a text prologue that
+// points at a binary header and at columns of samples from the south).
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/terrain/rwdem.h"
+#include "formats/terrain/terrain_read.h"
+#include "io/byteorder.h"
+#include "io/filescope.h"
+#include "model/mystring.h"
+
+namespace {
+void* Progress_Handle(uint64_t stream) { return reinterpret_cast<void*>(uintptr_t(stream)); }
+
+// A clip window corrected as the clip dialogs' OK corrects it: 1 <= from < to <= total.
+void Correct_Clip(int* from, int* to, int total) {
+  if (*from < 1 || *from >= *to || *from >= total) *from = 1;
+  if (*to == 0 || *to <= *from || *to > total) *to = total;
+}
+
+// Reads up to n big- or little-endian 16-bit samples from the stream into out;
+// the count read.
+int64_t Read_Samples(TVexaBase& v, uint64_t stream, tag_INMEM_BUFFER* buf, std::vector<uint8_t>& bytes, int64_t n) {
+  bytes.resize(size_t(n) * 2);
+  const int64_t got = v.MyFileRead(stream, bytes.data(), n * 2, buf);
+  return got > 0 ? got / 2 : 0;
+}
+}  // namespace
+
+// ---- GTOPO30 and SRTM30 ----
+
+void TRwdem::Derive_Gtopo30_Settings(int64_t fileSize) {
+  struct Known {
+    int64_t bytes;
+    int columns, rows;
+  };
+  static const Known kTiles[] = {{57600000, 4800, 6000}, {51840000, 3600, 7200}, {58320000, 5400, 5400}};
+  const int square = int(std::min<int64_t>(int64_t(std::sqrt(double(fileSize / 2))), INT32_MAX));
+  gtopoColumns = gtopoRows = square;
+  for (const Known& k : kTiles)
+    if (fileSize == k.bytes) gtopoColumns = k.columns, gtopoRows = k.rows;
+}
+
+void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
+  if (!path || !g) return;
+  constexpr const char* kTitle = "GTOPO30 / SRTM30 DEM";
+  TReadScope file(v, path, &inBuf_);
+  if (!file) return;
+  const uint64_t stream = file.Handle();
+  v.inputFileSize = file.Size();
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  if (std::strcmp(lastGtopoPath_, path) != 0) {
+    gtopoClipFromRow = gtopoClipToRow = gtopoClipFromColumn = gtopoClipToColumn = 0;
+    my_strncpy(lastGtopoPath_, sizeof lastGtopoPath_, path, sizeof lastGtopoPath_ - 1);
+  }
+  // The dialog sizes the grid from the file when it opens; a quiet run's
+  // implied OK corrects the window as OK would.
+  Derive_Gtopo30_Settings(v.inputFileSize);
+  if (v.quietMode || v.unattendedRun) {
+    Correct_Clip(&gtopoClipFromRow, &gtopoClipToRow, gtopoRows);
+    Correct_Clip(&gtopoClipFromColumn, &gtopoClipToColumn, gtopoColumns);
+  }
+  if (!Reader_Dialog(&TVexaBase::Do_Gtopo30Dlg)) return;
+  if (gtopoReadBuffer) file.Load();
+  v.Display_InMsg1("Reading GTOPO30/SRTM30 File");
+  v.currentModel->readPointCount = 0;
+  const int64_t r0 = int64_t(gtopoClipFromRow) - 1, r1 = gtopoClipToRow;
+  const int64_t c0 = int64_t(gtopoClipFromColumn) - 1, c1 = gtopoClipToColumn;
+  if (gtopoColumns <= 0 || gtopoRows <= 0 || r0 < 0 || c0 < 0 || r1 <= r0 || c1 <= c0 || r1 > gtopoRows ||
+      c1 > gtopoColumns) {
+    terrain::Refuse_Read(v, "The window to read does not lie inside the file's grid.", kTitle);
+    return;
+  }
+  if (!Setup_Grid(c1 - c0, r1 - r0, 900.0, 900.0)) return;
+  const int64_t S = g->side, C = c1 - c0;
+  const int64_t every = std::max<int64_t>(1, g->rows / 20);
+  std::vector<uint8_t> bytes;
+  for (int64_t l = r0; l < r1 && v.errorCount == 0; ++l) {
+    v.MyFileSeek(stream, (l * gtopoColumns + c0) * 2, 0, &inBuf_);
+    const int64_t got = Read_Samples(v, stream, &inBuf_, bytes, C);
+    float* row = g->heights + (r1 - 1 - l) * S;
+    for (int64_t c = 0; c < got; ++c) {
+      const int16_t s = int16_t(Get_BE16(bytes.data() + 2 * c));
+      row[c] = s == -9999 ? 0.0f : float(s);
+    }
+    v.currentModel->readPointCount += int(got);
+    const int64_t done = l - r0 + 1;
+    if (done >= 20 && (done - 20) % every == 0) v.DisplayPercentRead_CheckAbort(Progress_Handle(stream), &inBuf_);
+  }
+  v.DisplayPercentRead_CheckAbort(Progress_Handle(stream), &inBuf_);
+  file.Close();
+  if (v.errorCount) {
+    Free_SANM_Data(g);
+    return;
+  }
+  Finish_Grid(false, 0);
+}
+
+// ---- SRTM-1 and SRTM-3 ----
+
+void TRwdem::Read_USGS_SRTM_1_3_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
+  if (!path || !g) return;
+  TReadScope file(v, path, &inBuf_);
+  if (!file) return;
+  const uint64_t stream = file.Handle();
+  v.inputFileSize = file.Size();
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  // The tile is square and the file its only measure: n x n samples.
+  const int64_t n = int64_t(std::sqrt(double(v.inputFileSize / 2)));
+  if (n < 2) {
+    terrain::Refuse_Read(v, "The file is too small for a grid of heights.", "SRTM-1 / SRTM-3");
+    return;
+  }
+  // Sized before the file is loaded, so a tile too large for memory is
+  // refused without holding the file as well.
+  if (!Setup_Grid(n, n, n == 1201 ? 90.0 : 30.0, n == 1201 ? 90.0 : 30.0)) return;
+  if (!file.Load()) {
+    terrain::Refuse_Read(v, "The file could not be held in memory.", "SRTM-1 / SRTM-3");
+    Free_SANM_Data(g);
+    return;
+  }
+  v.Display_InMsg1("Reading SRTM-1/SRTM-3 File");
+  v.currentModel->readPointCount = 0;
+  const int64_t S = g->side;
+  std::vector<uint8_t> bytes;
+  for (int64_t l = 0; l < n && v.errorCount == 0; ++l) {
+    const int64_t got = Read_Samples(v, stream, &inBuf_, bytes, n);
+    float* row = g->heights + (n - 1 - l) * S;
+    for (int64_t c = 0; c < got; ++c) row[c] = float(int16_t(Get_BE16(bytes.data() + 2 * c)));
+    v.currentModel->readPointCount += int(got);
+    if (got < n) break;
+  }
+  v.DisplayPercentRead_CheckAbort(Progress_Handle(stream), &inBuf_);
+  file.Close();
+  if (v.errorCount) {
+    Free_SANM_Data(g);
+    return;
+  }
+  Finish_Grid(true, -32768.0f);
+}
+
+// ---- MICRODEM ----
+
+namespace {
+bool Is_Blank_Line(const char* a, const char* b) {
+  for (; a < b; ++a)
+    if (*a != ' ' && *a != '\t' && *a != '\r') return false;
+  return true;
+}
+bool Starts_With(const char* a, const char* b, const char* word) {
+  const size_t n = std::strlen(word);
+  return size_t(b - a) >= n && my_strnicmp(a, word, n) == 0;
+}
+bool Ends_With(const char* a, const char* b, const char* word) {
+  while (b > a && (b[-1] == '\r' || b[-1] == ' ' || b[-1] == '\t')) --b;
+  const size_t n = std::strlen(word);
+  return size_t(b - a) >= n && my_strnicmp(b - n, word, n) == 0;
+}
+// The answer of the content test for the text that starts a file.
+int Microdem_Answer(const char* p, const char* end) {
+  while (p < end) {
+    const char* e = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+    if (!e) e = end;
+    if (!Is_Blank_Line(p, e)) {
+      if (Starts_With(p, e, "*MICRODEM DEM")) return 1;
+      return Starts_With(p, e, "*MICRODEM") ? 2 : 0;
+    }
+    p = e + 1;
+  }
+  return 0;
+}
+// Prologue lines are short; an offset line beyond this is no MICRODEM file.
+constexpr int64_t kPrologueLimit = 65536;
+}  // namespace
+
+int TRwdem::Is_It_MICRODEM(uint64_t handle) {
+  TVexaBase& v = *vexa_;
+  v.identifyingFile = 1;
+  char head[4096];
+  v.MyFileRewind(handle, nullptr);
+  const int64_t n = v.MyFileRead(handle, head, sizeof head, nullptr);
+  v.identifyingFile = 0;
+  return n > 0 ? Microdem_Answer(head, head + n) : 0;
+}
+
+void TRwdem::Derive_Microdem_Settings() {
+  auto fit = [](int* from, int* to, int total) {
+    if (*to > total) *to = total;
+    if (*from > *to) *from = 1;
+    Correct_Clip(from, to, total);
+  };
+  fit(&microdemClipFromRow, &microdemClipToRow, microdemRows);
+  fit(&microdemClipFromColumn, &microdemClipToColumn, microdemColumns);
+}
+
+void TRwdem::Read_MICRODEM_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
+  if (!path || !g) return;
+  constexpr const char* kTitle = "Read MicroDem File";
+  TReadScope file(v, path, &inBuf_);
+  if (!file) return;
+  const uint64_t stream = file.Handle();
+  v.inputFileSize = file.Size();
+  const int answer = Is_It_MICRODEM(stream);
+  v.identifyingFile = 0;
+  if (answer == 0) {
+    terrain::Refuse_Read(v, "The file does not start with \"*MICRODEM DEM\".", kTitle);
+    return;
+  }
+  if (answer == 2) {
+    char text[700];
+    my_sprintf(text, sizeof text, "%s\n%s\n\n%s\n%s\n\n%s\n%s", path, "is an unsupported MicroDem version.",
+               "Export from MicroDem using menu command:", "'File -> Save DEM -> USGS ASCII'.",
+               "In Vexamorph 3D use menu command:", "'File -> Open DEM As -> USGS 1-degree (ASCII)'.");
+    v.aka_MessageBox(text, kTitle, 64);
+    ++v.errorCount;
+    return;
+  }
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  v.Display_InMsg1("Reading MicroDEM File");
+  v.currentModel->readPointCount = 0;
+
+  // The text prologue: where the binary header and the samples start.
+  std::vector<char> text(size_t(std::min<int64_t>(v.inputFileSize, kPrologueLimit)));
+  v.MyFileRewind(stream, &inBuf_);
+  const int64_t textSize = text.empty() ? 0 : v.MyFileRead(stream, text.data(), int64_t(text.size()), &inBuf_);
+  int64_t headerAt = 0, samplesAt = 0;
+  for (const char* p = text.data(); textSize > 0 && p < text.data() + textSize;) {
+    const char* end = text.data() + textSize;
+    const char* e = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+    if (!e) e = end;
+    const int64_t first = int64_t(std::trunc(my_atof_d(std::string(p, size_t(std::min<ptrdiff_t>(e - p, 40))).c_str())));
+    if (Ends_With(p, e, "Offset to Header")) headerAt = first;
+    else if (Ends_With(p, e, "Offset to DEM")) samplesAt = first;
+    if (Starts_With(p, e, "*END") || Ends_With(p, e, "*END")) break;
+    p = e + 1;
+  }
+  if (headerAt < 1 || samplesAt < 1) {
+    terrain::Refuse_Read(v, "The file gives no offsets of its header and its heights.", kTitle);
+    return;
+  }
+
+  // The binary header; a name of negative length would point back into the text.
+  uint8_t head[5 + 255 + 46] = {};
+  v.MyFileSeek(stream, headerAt, 0, &inBuf_);
+  const int64_t headSize = v.MyFileRead(stream, head, sizeof head, &inBuf_);
+  const int nameLength = int(int8_t(head[4]));
+  if (headSize < 5 || nameLength < 0 || headSize < 5 + nameLength + 46) {
+    terrain::Refuse_Read(v, "The binary header is cut short or damaged.", kTitle);
+    return;
+  }
+  microdemColumns = int16_t(Get_LE16(head));
+  microdemRows = int16_t(Get_LE16(head + 2));
+  const uint8_t* h = head + 5 + nameLength;
+  const int rowWhole = h[4], columnWhole = h[5];
+  float spacing[4];
+  for (int i = 0; i < 4; ++i) {
+    spacing[i] = Get_LE_Float(h + 6 + 4 * i);
+    TVexaBase::Check_Float1_For_NAN(&spacing[i]);
+  }
+  const int elevationUnit = h[34], spacingUnit = h[45];
+  // Columns of samples that the file does not hold are no grid of it.
+  if (microdemColumns <= 0 || microdemRows <= 0 ||
+      samplesAt + int64_t(microdemColumns) * microdemRows * 2 > v.inputFileSize) {
+    terrain::Refuse_Read(v, "The header's grid size is larger than the data the file holds.", kTitle);
+    return;
+  }
+  if (microdemRows > 3601 || microdemColumns > 3601) {
+    if (v.quietMode || v.unattendedRun) Derive_Microdem_Settings();
+    else v.Do_MicrodemDlg();  // closes only through OK
+    Derive_Microdem_Settings();
+  } else {
+    microdemClipFromRow = microdemClipFromColumn = 1;
+    microdemClipToRow = microdemRows;
+    microdemClipToColumn = microdemColumns;
+  }
+  // Feet and decifeet for codes 1 and 8: a foot is 0.3048 m.
+  float factor = 1.0f;
+  switch (elevationUnit) {
+    case 1: factor = 0.3048f; break;
+    case 5: factor = 0.1f; break;
+    case 8: factor = 0.03048f; break;
+    case 9: factor = 0.01f; break;
+    default: break;
+  }
+  const int64_t r0 = int64_t(microdemClipFromRow) - 1, c0 = int64_t(microdemClipFromColumn) - 1;
+  const int64_t R = microdemClipToRow - r0, C = microdemClipToColumn - c0;
+  if (!Setup_Grid(C, R, 30.0, 30.0)) return;
+  if (microdemReadBuffer) file.Load();
+  const int64_t S = g->side;
+  std::vector<uint8_t> bytes;
+  for (int64_t i = c0; i < c0 + C && v.errorCount == 0; ++i) {
+    v.MyFileSeek(stream, samplesAt + (i * microdemRows + r0) * 2, 0, &inBuf_);
+    const int64_t got = Read_Samples(v, stream, &inBuf_, bytes, R);
+    for (int64_t k = 0; k < got; ++k) {
+      const int16_t s = int16_t(Get_LE16(bytes.data() + 2 * k));
+      g->heights[k * S + (i - c0)] = s == 32767 || s == 0 ? float(s) : float(s) * factor;
+    }
+    v.currentModel->readPointCount += int(got);
+  }
+  v.DisplayPercentRead_CheckAbort(Progress_Handle(stream), &inBuf_);
+  file.Close();
+  if (v.errorCount) {
+    Free_SANM_Data(g);
+    return;
+  }
+  static const double kSpacingUnit[14] = {1, 30, 1800, 1000, 100, 0.3048, 304.8, 108000, 0.3, 100, 100, 10, 3, 10.8};
+  const double unit = spacingUnit < 14 ? kSpacingUnit[spacingUnit] : 1.0;
+  double rowSpacing = rowWhole || columnWhole ? rowWhole : spacing[0];
+  double columnSpacing = rowWhole || columnWhole ? columnWhole : spacing[1];
+  rowSpacing *= unit;
+  columnSpacing *= unit;
+  // A zero spacing from a whole-number byte left empty keeps the default.
+  g->xSpacing = columnSpacing > 0 ? columnSpacing : 30.0;
+  g->ySpacing = rowSpacing > 0 ? rowSpacing : 30.0;
+  Finish_Grid(true, 32767.0f);
+}

@@ -1,0 +1,168 @@
+// Reader of the USGS ASCII DEM and of Canadian CDED files in the same
+// layout: 1024-byte blocks of fixed-width text, a header block, then one
+// profile (a south-to-north column of the grid) per one or more blocks.
+// Two passes over the loaded file: the first sizes the grid, the second
+// fills it.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "formats/terrain/rwdem.h"
+#include "formats/terrain/terrain_read.h"
+#include "io/filescope.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr int64_t kBlock = 1024;
+constexpr int kFirstBlockElevations = 146;
+constexpr int kMoreBlockElevations = 170;
+constexpr float kNoData = -32767.0f;
+
+// The text of n bytes at p, ended with a zero.
+struct Field {
+  char text[32];
+  Field(const uint8_t* p, size_t n) {
+    n = std::min(n, sizeof text - 1);
+    std::memcpy(text, p, n);
+    text[n] = 0;
+  }
+};
+
+int64_t Int_Field(const uint8_t* p, size_t n) { return int64_t(std::trunc(my_atof_d(Field(p, n).text))); }
+
+// Blocks taken by a profile of m elevations.
+int64_t Profile_Blocks(int64_t m) {
+  if (m <= kFirstBlockElevations) return 1;
+  return 1 + (m - kFirstBlockElevations + kMoreBlockElevations - 1) / kMoreBlockElevations;
+}
+
+// The byte offset, within the profile, of its k-th elevation field.
+int64_t Elevation_Offset(int64_t k) {
+  if (k < kFirstBlockElevations) return 144 + 6 * k;
+  k -= kFirstBlockElevations;
+  return kBlock * (1 + k / kMoreBlockElevations) + 6 * (k % kMoreBlockElevations);
+}
+
+bool Written_By_Microdem(const uint8_t* name) {
+  static const char kMark[] = "PETMAR Trilobites MicroDEM";
+  for (int i = 0; i < 54; ++i)
+    if (my_strnicmp(reinterpret_cast<const char*>(name) + i, kMark, sizeof kMark - 1) == 0) return true;
+  return false;
+}
+}  // namespace
+
+double TRwdem::usgsatof(char* text) {
+  char* d = std::strchr(text, 'D');
+  if (!d) d = std::strchr(text, 'd');
+  if (d) *d = 'e';
+  return my_atof_d(text);
+}
+
+void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
+  if (!path || !g) return;
+  const bool cded = v.importFileKind == kKindCded;
+  const char* title = cded ? "CDED DEM" : "USGS DEM";
+  TReadScope file(v, path, &inBuf_);
+  if (!file) return;
+  v.inputFileSize = file.Size();
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  if (!file.Load()) {
+    terrain::Refuse_Read(v, "The file could not be held in memory.", title);
+    return;
+  }
+  v.Display_InMsg1(cded ? "Reading CDED DEM File" : "Reading USGS DEM File");
+  v.currentModel->readPointCount = 0;
+  const uint8_t* data = inBuf_.base;
+  const int64_t size = inBuf_.size;
+  if (size < 2 * kBlock) {
+    terrain::Refuse_Read(v, "The file is shorter than a header and one profile.", title);
+    return;
+  }
+  auto real = [&](int64_t at, size_t n) {
+    Field f(data + at, n);
+    return usgsatof(f.text);
+  };
+  const bool byMicrodem = Written_By_Microdem(data);
+  const int64_t groundUnit = Int_Field(data + 528, 6);
+  const int64_t accuracy = Int_Field(data + 810, 6);
+  const double xRes = real(816, 12), yRes = real(828, 12);
+  const float zRes = my_double_to_float(real(840, 12));
+  int64_t rows = std::max<int64_t>(0, Int_Field(data + 852, 6));
+  int64_t columns = std::max<int64_t>(0, Int_Field(data + 858, 6));
+  int64_t blocks = size / kBlock - 1 - (accuracy != 0 ? 1 : 0);
+
+  // First pass: the grid's size from the profile headers. A profile must lie
+  // inside the file: its count of elevations names blocks that are there.
+  int64_t elevations = 0;
+  for (int64_t passed = 0; passed < blocks;) {
+    const uint8_t* b = data + kBlock * (1 + passed);
+    const int64_t column = Int_Field(b + 6, 6), m = Int_Field(b + 12, 6);
+    if (m < 0 || kBlock * (1 + passed + Profile_Blocks(m)) > size) {
+      terrain::Refuse_Read(v, "A profile runs past the end of the file.", title);
+      return;
+    }
+    columns = std::max(columns, column);
+    rows = std::max(rows, m);
+    elevations += m;
+    passed += Profile_Blocks(m);
+  }
+  if (rows <= 0 || columns <= 0) {
+    terrain::Refuse_Read(v, "The profiles give no rows or columns.", title);
+    return;
+  }
+  // Column numbers far beyond the profiles would make a grid of nothing but
+  // filled cells: a grid larger than the file's text is no grid of it.
+  if (columns * rows > std::max<int64_t>(size, elevations)) {
+    terrain::Refuse_Read(v, "The profiles describe a grid larger than the data the file holds.", title);
+    return;
+  }
+  double dx = 30, dy = 30;
+  switch (groundUnit) {
+    case 0: dx = dy = xRes == 0 ? 90 : 30; break;
+    case 1: dx = xRes * 0.3048, dy = yRes * 0.3048; break;
+    case 2: dx = xRes, dy = yRes; break;
+    default: dx = 30 * xRes, dy = 30 * yRes; break;
+  }
+  // A zero or damaged resolution would make every later step divide by zero.
+  if (!(dx > 0) || !std::isfinite(dx)) dx = 30;
+  if (!(dy > 0) || !std::isfinite(dy)) dy = 30;
+  if (!Setup_Grid(columns, rows, dx, dy)) return;
+  const int64_t S = g->side;
+  for (int64_t r = 0; r < rows; ++r) std::fill_n(g->heights + r * S, columns, kNoData);
+
+  // Second pass: each profile fills its column from its first row north.
+  for (int64_t passed = 0; passed < blocks;) {
+    const uint8_t* b = data + kBlock * (1 + passed);
+    const int64_t row = Int_Field(b, 6), column = Int_Field(b + 6, 6), m = Int_Field(b + 12, 6);
+    const float datum = my_double_to_float(real(kBlock * (1 + passed) + 72, 24));
+    const double maxElevation = real(kBlock * (1 + passed) + 120, 24);
+    if (row >= 1 && row <= rows && column >= 1 && column <= columns) {
+      for (int64_t k = 0; k < m && row - 1 + k < rows; ++k) {
+        float h = float(Int_Field(b + Elevation_Offset(k), 6));
+        if (byMicrodem && h == 32767.0f && double(h * zRes) > maxElevation) h = kNoData;
+        if (std::fabs(double(h - kNoData)) > 1e-6) h = h * zRes + datum;
+        g->heights[(row - 1 + k) * S + column - 1] = h;
+        ++v.currentModel->readPointCount;
+      }
+    }
+    passed += Profile_Blocks(m);
+  }
+  v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(file.Handle())), &inBuf_);
+  file.Close();
+  if (v.errorCount) {
+    Free_SANM_Data(g);
+    return;
+  }
+  Finish_Grid(true, kNoData);
+}
+
+void TRwdem::Read_Ordnance_Survey_DTM_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  if (!path || !*path) return;
+  // Nothing is read: the dispatch must not take the empty area as a success.
+  terrain::Refuse_Read(v, "Not currently supported.", "Read Ordnace Survey DTM File");
+}

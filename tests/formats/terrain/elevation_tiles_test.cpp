@@ -1,0 +1,305 @@
+// The USGS ASCII DEM, GTOPO30, SRTM and MICRODEM readers through the
+// converter, with fixtures written in their layouts.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "grid_fixture.h"
+#include "io/iotypes.h"
+
+namespace {
+// ---- USGS ASCII DEM fixtures: 1024-byte blocks of fixed-width fields ----
+
+void Put(std::string& block, int position, const std::string& text, int width) {
+  std::string field = text.size() < size_t(width) ? std::string(size_t(width) - text.size(), ' ') + text : text;
+  block.replace(size_t(position - 1), size_t(width), field.substr(0, size_t(width)));
+}
+
+struct UsgsHeader {
+  std::string name = "TEST DEM";
+  int groundUnit = 2, accuracy = 0, rows = 1, columns = 1;
+  std::string xRes = "0.300000E+02", yRes = "0.300000E+02", zRes = "0.100000E+01";
+};
+
+std::string Usgs_Header(const UsgsHeader& h) {
+  std::string b(1024, ' ');
+  Put(b, 1, h.name, int(h.name.size()));
+  Put(b, 529, std::to_string(h.groundUnit), 6);
+  Put(b, 811, std::to_string(h.accuracy), 6);
+  Put(b, 817, h.xRes, 12);
+  Put(b, 829, h.yRes, 12);
+  Put(b, 841, h.zRes, 12);
+  Put(b, 853, std::to_string(h.rows), 6);
+  Put(b, 859, std::to_string(h.columns), 6);
+  return b;
+}
+
+// One profile: its blocks, 146 elevations in the first and 170 in each further one.
+std::string Usgs_Profile(int row, int column, const std::vector<int>& heights, const char* datum = "0.0D+00",
+                         const char* maximum = "0.1D+05") {
+  std::string out(1024, ' ');
+  Put(out, 1, std::to_string(row), 6);
+  Put(out, 7, std::to_string(column), 6);
+  Put(out, 13, std::to_string(heights.size()), 6);
+  Put(out, 73, datum, 24);
+  Put(out, 121, maximum, 24);
+  size_t at = 144, inBlock = 0, perBlock = 146;
+  for (int h : heights) {
+    if (inBlock == perBlock) {
+      out += std::string(1024, ' ');
+      at = out.size() - 1024;
+      inBlock = 0;
+      perBlock = 170;
+    }
+    Put(out, int(at + 1), std::to_string(h), 6);
+    at += 6;
+    ++inBlock;
+  }
+  return out;
+}
+
+std::vector<int> Count_Up(int n, int from = 1) {
+  std::vector<int> v;
+  for (int i = 0; i < n; ++i) v.push_back(from + i);
+  return v;
+}
+
+// ---- MICRODEM fixtures: text prologue, binary header, columns of samples ----
+
+struct MicrodemFile {
+  std::string firstLine = "*MICRODEM DEM";
+  int columns = 3, rows = 2, nameLength = 4;
+  int rowWhole = 0, columnWhole = 0;
+  float rowSpacing = 10, columnSpacing = 20;
+  int elevationUnit = 0, spacingUnit = 0;
+  bool offsets = true;
+};
+
+void Le16(std::string& s, int v) {
+  s += char(v & 0xFF);
+  s += char((v >> 8) & 0xFF);
+}
+void LeFloat(std::string& s, float f) { s.append(reinterpret_cast<const char*>(&f), 4); }
+
+std::string Microdem(const MicrodemFile& f, const std::vector<int>& samples) {
+  std::string s = f.firstLine + "\r\n";
+  if (f.offsets) s += "200 Offset to Header\r\n300 Offset to DEM\r\n";
+  s += "*END\r\n";
+  s.resize(200, ' ');
+  Le16(s, f.columns);
+  Le16(s, f.rows);
+  s += char(f.nameLength);
+  s += std::string(size_t(f.nameLength > 0 ? f.nameLength : 0), 'n');
+  Le16(s, 0);
+  Le16(s, 0);
+  s += char(f.rowWhole);
+  s += char(f.columnWhole);
+  LeFloat(s, f.rowSpacing);
+  LeFloat(s, f.columnSpacing);
+  LeFloat(s, 0);
+  LeFloat(s, 0);
+  s += std::string(4, '\0');
+  LeFloat(s, 0);
+  LeFloat(s, 0);
+  s += char(f.elevationUnit);
+  s += std::string(8, '\0');
+  s += std::string(2, '\0');
+  s += char(f.spacingUnit);
+  s.resize(300, '\0');
+  for (int v : samples) Le16(s, v);
+  return s;
+}
+
+class TileReadTest : public GridReadTest {
+protected:
+  // Reads a file expected to give nothing; what was said on stderr.
+  std::string Refused(const std::string& path, int type) {
+    testing::internal::CaptureStderr();
+    EXPECT_NE(Read(path, type), 0) << path;
+    EXPECT_EQ(core->currentModel->currentGrid->heights, nullptr) << path;
+    EXPECT_EQ(core->currentModel->demActive, 0) << path;
+    return testing::internal::GetCapturedStderr();
+  }
+};
+}  // namespace
+
+TEST_F(TileReadTest, UsgsCorpusFileKeepsItsProfilesAndDropsTheExtraValues) {
+  const std::filesystem::path file = std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "usgsdem" /
+                                     "usgsdem_with_extra_values_at_end_of_profile.dem";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "corpus file absent: " << file;
+  ASSERT_EQ(Read(file.string(), kInUsgsDem), 0) << error;
+  // Four profiles (the header says three), the longest of 380 elevations.
+  EXPECT_EQ(G().columns, 4);
+  EXPECT_EQ(G().rows, 380);
+  EXPECT_DOUBLE_EQ(G().xSpacing, 30);
+  EXPECT_DOUBLE_EQ(G().ySpacing, 30);
+  EXPECT_EQ(H(0, 0), 0);
+  EXPECT_EQ(H(1, 0), 1);
+  EXPECT_EQ(H(0, 3), 93);
+  EXPECT_EQ(H(1, 3), 92);
+  EXPECT_FLOAT_EQ(G().minimum, -1);
+  EXPECT_FLOAT_EQ(G().maximum, 93);
+  EXPECT_NE(totals.find("grid=4x380"), std::string::npos) << totals;
+}
+
+TEST_F(TileReadTest, UsgsProfilesFillColumnsFromTheirFirstRowNorth) {
+  UsgsHeader h;
+  h.groundUnit = 3;  // neither feet nor metres: 30 x the resolution
+  h.xRes = h.yRes = "0.300000E+01";
+  h.zRes = "0.500000E+00";
+  h.accuracy = 1;
+  // 316 elevations take two blocks; the next profile follows them. The last
+  // block stands for accuracy data and must not be read as a profile.
+  const std::string file = Usgs_Header(h) + Usgs_Profile(1, 1, Count_Up(316)) +
+                           Usgs_Profile(3, 2, {10, 20}, "0.1D+03") + Usgs_Profile(1, 9, {5});
+  ASSERT_EQ(Read(Write("a.dem", file), kInUsgsDem), 0) << error;
+  EXPECT_EQ(G().columns, 2);
+  EXPECT_EQ(G().rows, 316);
+  EXPECT_DOUBLE_EQ(G().xSpacing, 90);
+  EXPECT_DOUBLE_EQ(G().ySpacing, 90);
+  EXPECT_FLOAT_EQ(H(0, 0), 0.5f);
+  EXPECT_FLOAT_EQ(H(146, 0), 73.5f);  // the first elevation of the second block
+  EXPECT_FLOAT_EQ(H(315, 0), 158);
+  EXPECT_FLOAT_EQ(H(2, 1), 105);  // 10 x 0.5 above a datum of 100
+  EXPECT_FLOAT_EQ(H(3, 1), 110);
+
+  // CDED shares the layout; spacing by unit code and the MICRODEM no-data rule.
+  struct Case {
+    int unit;
+    const char* xRes;
+    double spacing;
+    const char* name;
+    float top;  // the height kept for an elevation of 32767; 0: filled from below
+  } cases[] = {
+      {0, "0.000000E+00", 90, "PLAIN", 32767},
+      {0, "0.100000E+01", 30, "PLAIN", 32767},
+      {1, "0.100000E+02", 3.048, "PLAIN", 32767},
+      {2, "0.000000E+00", 30, "PLAIN", 32767},  // no zero spacing
+      {2, "0.500000E+01", 5, "  by PETMAR Trilobites MicroDEM", 0},
+  };
+  for (const Case& c : cases) {
+    UsgsHeader k;
+    k.groundUnit = c.unit;
+    k.xRes = k.yRes = c.xRes;
+    k.name = c.name;
+    const std::string text = Usgs_Header(k) + Usgs_Profile(1, 1, {30, 35, 32767}, "0.0D+00", "0.4D+02");
+    ASSERT_EQ(Read(Write("c.dem", text), kInCded), 0) << c.unit << " " << c.xRes << ": " << error;
+    EXPECT_NEAR(G().xSpacing, c.spacing, 1e-9) << c.unit << " " << c.xRes;
+    if (c.top) EXPECT_FLOAT_EQ(H(2, 0), c.top) << c.name;
+    else EXPECT_TRUE(H(2, 0) >= 30 && H(2, 0) <= 35) << H(2, 0);
+  }
+}
+
+TEST_F(TileReadTest, HostileUsgsFilesAreRefusedWithAReason) {
+  UsgsHeader h;
+  std::string longProfile = Usgs_Profile(1, 1, Count_Up(400));
+  longProfile.resize(1024 * 2);  // names three blocks, holds two
+  UsgsHeader wide = h;
+  wide.columns = 999999;
+  const std::pair<const char*, std::string> cases[] = {
+      {"header only", Usgs_Header(h)},
+      {"profile past the end", Usgs_Header(h) + longProfile},
+      {"columns far beyond the data", Usgs_Header(wide) + Usgs_Profile(1, 1, {1, 2})},
+      {"column number far beyond the data", Usgs_Header(h) + Usgs_Profile(1, 999999, Count_Up(100))},
+      {"negative count", Usgs_Header(h) + Usgs_Profile(1, 1, {}).replace(12, 6, "    -5")},
+  };
+  for (const auto& [what, text] : cases) {
+    const std::string said = Refused(Write("bad.dem", text), kInUsgsDem);
+    EXPECT_NE(said.find("USGS DEM"), std::string::npos) << what << ": " << said;
+  }
+}
+
+TEST_F(TileReadTest, Gtopo30ReadsItsWindowNorthRowFirstAndZeroesMinus9999) {
+  // A square tile of 4 x 4 samples: 1..16 with -9999 in the sixth.
+  std::string bytes;
+  for (int i = 1; i <= 16; ++i) bytes += Be16({i == 6 ? -9999 : i});
+  const std::string path = Write("t.dem", bytes);
+  ASSERT_EQ(Read(path, kInGtopo30), 0) << error;
+  EXPECT_EQ(G().columns, 4);
+  EXPECT_EQ(G().rows, 4);
+  EXPECT_DOUBLE_EQ(G().xSpacing, 900);
+  EXPECT_EQ(H(3, 0), 1);  // the first stored row is the northern one
+  EXPECT_EQ(H(2, 1), 0);
+  EXPECT_EQ(H(0, 3), 16);
+  // The window of rows 1-2 and columns 2-3 of the same file.
+  rwdem->gtopoClipFromRow = 1;
+  rwdem->gtopoClipToRow = 2;
+  rwdem->gtopoClipFromColumn = 2;
+  rwdem->gtopoClipToColumn = 3;
+  ASSERT_EQ(Read(path, kInGtopo30), 0) << error;
+  EXPECT_EQ(G().columns, 2);
+  EXPECT_EQ(G().rows, 2);
+  EXPECT_EQ(H(1, 0), 2);
+  EXPECT_EQ(H(0, 1), 7);
+  // Known tile sizes.
+  for (auto [size, columns, rows] : {std::tuple{57600000, 4800, 6000}, std::tuple{51840000, 3600, 7200},
+                                     std::tuple{58320000, 5400, 5400}, std::tuple{1000, 22, 22}}) {
+    rwdem->Derive_Gtopo30_Settings(size);
+    EXPECT_EQ(rwdem->gtopoColumns, columns) << size;
+    EXPECT_EQ(rwdem->gtopoRows, rows) << size;
+  }
+}
+
+TEST_F(TileReadTest, SrtmTilesAreSquaresSizedByTheFile) {
+  // 3 x 3: the first row read is the northern one; -32768 is filled.
+  ASSERT_EQ(Read(Write("n.hgt", Be16({1, 2, 3, 4, -32768, 6, 7, 8, 9})), kInSrtm), 0) << error;
+  EXPECT_EQ(G().columns, 3);
+  EXPECT_EQ(G().rows, 3);
+  EXPECT_DOUBLE_EQ(G().xSpacing, 30);
+  EXPECT_EQ(H(2, 0), 1);
+  EXPECT_EQ(H(0, 2), 9);
+  EXPECT_NE(H(1, 1), -32768);
+  // 1201 x 1201 samples are SRTM-3: 90 metres.
+  ASSERT_EQ(Read(Write("s3.hgt", std::string(2884802, '\0')), kInSrtm), 0) << error;
+  EXPECT_EQ(G().columns, 1201);
+  EXPECT_DOUBLE_EQ(G().xSpacing, 90);
+  EXPECT_NE(Refused(Write("tiny.hgt", "ab"), kInSrtm).find("SRTM"), std::string::npos);
+}
+
+TEST_F(TileReadTest, MicrodemGridsAreIdentifiedAndReadByColumn) {
+  // 3 columns of 2 rows each, the first sample of a column the southern one.
+  MicrodemFile f;
+  f.elevationUnit = 5;
+  f.rowWhole = 3;
+  f.columnWhole = 4;
+  f.spacingUnit = 1;  // 30 per unit
+  ASSERT_EQ(Read(Write("m.dem", Microdem(f, {10, 20, 0, 32767, 50, 60})), -1), 0) << error;
+  EXPECT_EQ(core->importFileKind, kKindMicroDem);
+  EXPECT_EQ(G().columns, 3);
+  EXPECT_EQ(G().rows, 2);
+  EXPECT_FLOAT_EQ(H(0, 0), 1);
+  EXPECT_FLOAT_EQ(H(1, 0), 2);
+  EXPECT_FLOAT_EQ(H(1, 2), 6);
+  EXPECT_NE(H(1, 1), 32767);  // no-data, filled
+  EXPECT_DOUBLE_EQ(G().xSpacing, 120);
+  EXPECT_DOUBLE_EQ(G().ySpacing, 90);
+  // Without whole-number spacings the floats are taken; a zero keeps 30.
+  f.rowWhole = f.columnWhole = 0;
+  f.spacingUnit = 0;
+  f.rowSpacing = 0;
+  ASSERT_EQ(Read(Write("m.dem", Microdem(f, {1, 2, 3, 4, 5, 6})), kInMicroDem), 0) << error;
+  EXPECT_DOUBLE_EQ(G().xSpacing, 20);
+  EXPECT_DOUBLE_EQ(G().ySpacing, 30);
+}
+
+TEST_F(TileReadTest, BadMicrodemFilesSayWhy) {
+  MicrodemFile old, noOffsets, huge, negativeName;
+  old.firstLine = "*MICRODEM 2.0";
+  noOffsets.offsets = false;
+  huge.columns = huge.rows = 3000;
+  negativeName.nameLength = -20;
+  const std::pair<MicrodemFile, const char*> cases[] = {
+      {old, "unsupported MicroDem version"},
+      {noOffsets, "no offsets"},
+      {huge, "larger than the data"},
+      {negativeName, "damaged"},
+  };
+  for (const auto& [file, why] : cases) {
+    const std::string said = Refused(Write("bad.dem", Microdem(file, {1, 2, 3, 4, 5, 6})), kInMicroDem);
+    EXPECT_NE(said.find(why), std::string::npos) << why << ": " << said;
+  }
+  EXPECT_NE(Refused(Write("dtm.ntf", "01"), kInOsDtm).find("Not currently supported."), std::string::npos);
+}

@@ -1,0 +1,136 @@
+// "Open XYZ File": opening state, the clip window and its counts, what OK
+// stores, and which controls each choice enables.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/vexabase.h"
+#include "formats/terrain/forms/xyz_dialog.h"
+#include "io/iotypes.h"
+#include "platform/vcl/simulate.h"
+#include "support/dialog_test.h"
+
+namespace {
+using XyzDialogTest = DialogTest;
+
+std::string Text(TXyzDialog& d, const char* name) { return d.Find<TEdit>(name)->Text().str(); }
+
+TEST_F(XyzDialogTest, OpensWithDefaultDelimitersAndAWindowOfTwo) {
+  core->xyzDelimiters[0] = 0;
+  core->xyzFirstRow = core->xyzLastRow = core->xyzFirstColumn = core->xyzLastColumn = 0;
+  core->inputType = kInXyz;
+  TXyzDialog d(nullptr);
+  EXPECT_STREQ(core->xyzDelimiters, ", ;");
+  EXPECT_EQ(Text(d, "Delimiters"), ", ;");
+  EXPECT_EQ(Text(d, "FromRow"), "1");
+  EXPECT_EQ(Text(d, "ToRow"), "2");
+  EXPECT_EQ(Text(d, "FromColumn"), "1");
+  EXPECT_EQ(Text(d, "ToColumn"), "2");
+  EXPECT_EQ(Text(d, "Points1"), "");  // counts wait for Update
+}
+
+TEST_F(XyzDialogTest, UpdateCorrectsTheWindowAndCountsBothMeshes) {
+  TXyzDialog d(nullptr);
+  d.Show();
+  d.Find<TEdit>("Rows")->SetText("100");
+  d.Find<TEdit>("Columns")->SetText("50");
+  d.Find<TEdit>("FromRow")->SetText("10");
+  d.Find<TEdit>("ToRow")->SetText("10");
+  d.Find<TEdit>("FromColumn")->SetText("0");
+  d.Find<TEdit>("ToColumn")->SetText("0");
+  Simulate::Click(d.Find<TSpeedButton>("Update"));
+  EXPECT_EQ(core->xyzFirstRow, 1);
+  EXPECT_EQ(core->xyzLastRow, 10);
+  EXPECT_EQ(core->xyzFirstColumn, 1);
+  EXPECT_EQ(core->xyzLastColumn, 50);
+  const std::pair<const char*, const char*> shown[] = {{"Points1", "5000"}, {"Edges1", "14701"}, {"Faces1", "9702"},
+                                                       {"Points2", "500"},  {"Edges2", "1381"},  {"Faces2", "882"},
+                                                       {"ToRow", "10"},     {"ToColumn", "50"}};
+  for (const auto& [box, text] : shown) EXPECT_EQ(Text(d, box), text) << box;
+  // Full size takes the boxes as typed; text that is no number gives 2.
+  d.Find<TEdit>("Columns")->SetText("many");
+  Simulate::Click(d.Find<TSpeedButton>("SetClipToFullSize"));
+  EXPECT_EQ(Text(d, "ToRow"), "100");
+  EXPECT_EQ(core->xyzColumnCount, 0);
+}
+
+TEST_F(XyzDialogTest, OkReadsNumbersWithTheirFallbacks) {
+  const struct {
+    const char* factor;
+    double stored;
+  } factors[] = {{"0", 1.0}, {"1e-20", 1.0}, {"abc", 1.0}, {"-2", -2.0}};
+  for (const auto& f : factors) {
+    TXyzDialog d(nullptr);
+    d.Find<TEdit>("ZScaleFactor")->SetText(f.factor);
+    d.Find<TEdit>("SkipCount")->SetText("-3");
+    d.Find<TEdit>("NoDataValue")->SetText("none");
+    d.Find<TEdit>("NoDataReplaceValue")->SetText("?");
+    d.Find<TEdit>("Delimiters")->SetText("");
+    d.OKClick();
+    EXPECT_EQ(d.ModalResult(), mrOk);
+    EXPECT_DOUBLE_EQ(core->xyzZScale, f.stored) << f.factor;
+    EXPECT_EQ(core->xyzSkipCount, 3);
+    EXPECT_DOUBLE_EQ(core->xyzNoData, -9999.0);
+    EXPECT_DOUBLE_EQ(core->xyzNoDataReplaceValue, 0.0);
+    EXPECT_STREQ(core->xyzDelimiters, "");  // the next opening shows ", ;" again
+  }
+}
+
+TEST_F(XyzDialogTest, ChoicesEnableTheirControls) {
+  core->inputType = kInXyz;
+  core->xyzDataKind = 0;
+  TXyzDialog d(nullptr);
+  d.Show();
+  auto on = [&](const char* name) { return d.Find<TControl>(name)->Enabled(); };
+  EXPECT_FALSE(d.Find<TControl>("OptionsGroup")->Visible());
+  Simulate::Click(d.Find<TRadioButton>("DoubleZScanType"));
+  EXPECT_EQ(core->xyzDataKind, 2);
+  EXPECT_FALSE(on("Axis_LHS"));
+  EXPECT_FALSE(on("UseNoData"));
+  EXPECT_FALSE(on("NoDataReplaceValue"));
+  EXPECT_FALSE(d.Find<TControl>("MeshPanel")->Visible());
+  Simulate::Click(d.Find<TRadioButton>("ProbeScanType"));
+  EXPECT_TRUE(on("UseNoData"));
+  EXPECT_FALSE(on("Axis_LHS"));
+  Simulate::Click(d.Find<TRadioButton>("MeshType"));
+  EXPECT_TRUE(on("UseNoData"));
+  EXPECT_TRUE(on("Axis_LHS"));
+  EXPECT_TRUE(d.Find<TControl>("MeshPanel")->Visible());
+  // Binary swaps the delimiters for the byte order and width.
+  Simulate::Click(d.Find<TRadioButton>("BinaryType"));
+  EXPECT_EQ(core->xyzBinary, 1);
+  EXPECT_FALSE(on("Delimiters"));
+  EXPECT_TRUE(on("Motorola"));
+  Simulate::Click(d.Find<TSpeedButton>("Axis_RHS"));
+  EXPECT_EQ(core->xyzInAxisSystem, 2);
+}
+
+TEST_F(XyzDialogTest, NoMeshModeOffersExtraValuesForTextOnly) {
+  core->inputType = kInXyzNoMesh;
+  core->xyzBinary = 1;
+  core->xyzExtraParams = 7;  // out of range: None
+  TXyzDialog d(nullptr);
+  d.Show();
+  EXPECT_EQ(core->xyzExtraParams, 0);
+  EXPECT_TRUE(d.Find<TRadioButton>("Options_None")->Checked());
+  EXPECT_TRUE(d.Find<TControl>("NoMeshLabel")->Visible());
+  EXPECT_FALSE(d.Find<TControl>("MeshType")->Visible());
+  EXPECT_FALSE(d.Find<TControl>("MeshPanel")->Visible());
+  EXPECT_FALSE(d.Find<TControl>("Options_ID")->Enabled());
+  Simulate::Click(d.Find<TRadioButton>("AsciiType"));
+  EXPECT_TRUE(d.Find<TControl>("Options_ID")->Enabled());
+  EXPECT_TRUE(d.Find<TControl>("SkipCount")->Enabled());
+  Simulate::Click(d.Find<TRadioButton>("Options_RGB"));
+  EXPECT_EQ(core->xyzExtraParams, 2);
+}
+
+TEST_F(XyzDialogTest, ClosesOnlyThroughOkOrCancel) {
+  TXyzDialog d(nullptr);
+  d.Show();
+  d.Close();
+  EXPECT_TRUE(d.Visible());
+  Simulate::Click(d.Find<TSpeedButton>("Cancel"));
+  EXPECT_TRUE(d.closePermission);
+  EXPECT_EQ(d.ModalResult(), mrCancel);
+}
+}  // namespace
