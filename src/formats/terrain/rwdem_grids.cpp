@@ -311,12 +311,8 @@ void Derive_Binary_Settings(TRwdem& d, int64_t fileSize) {
   }
   if (d.binRows <= 0 && d.binSkipBytes >= 0)
     d.binRows = int(std::min<int64_t>((fileSize - d.binSkipBytes) / (s * d.binColumns), INT32_MAX));
-  auto clip = [](int* from, int* to, int total) {
-    if (*from < 1 || *from >= *to || *from >= total) *from = 1;
-    if (*to == 0 || *to <= *from || *to > total) *to = total;
-  };
-  clip(&d.binClipFromRow, &d.binClipToRow, d.binRows);
-  clip(&d.binClipFromColumn, &d.binClipToColumn, d.binColumns);
+  terrain::Correct_Clip(&d.binClipFromRow, &d.binClipToRow, d.binRows);
+  terrain::Correct_Clip(&d.binClipFromColumn, &d.binClipToColumn, d.binColumns);
 }
 }  // namespace
 

@@ -19,11 +19,7 @@
 namespace {
 void* Progress_Handle(uint64_t stream) { return reinterpret_cast<void*>(uintptr_t(stream)); }
 
-// A clip window corrected as the clip dialogs' OK corrects it: 1 <= from < to <= total.
-void Correct_Clip(int* from, int* to, int total) {
-  if (*from < 1 || *from >= *to || *from >= total) *from = 1;
-  if (*to == 0 || *to <= *from || *to > total) *to = total;
-}
+using terrain::Correct_Clip;
 
 // Reads up to n big- or little-endian 16-bit samples from the stream into out;
 // the count read.

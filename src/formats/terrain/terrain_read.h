@@ -22,4 +22,10 @@ inline bool Same_Word(const char* a, size_t n, const char* word) {
   return std::strlen(word) == n && my_strnicmp(a, word, n) == 0;
 }
 
+// A clip window corrected as the clip dialogs' OK corrects it: 1 <= from < to <= total.
+inline void Correct_Clip(int* from, int* to, int total) {
+  if (*from < 1 || *from >= *to || *from >= total) *from = 1;
+  if (*to == 0 || *to <= *from || *to > total) *to = total;
+}
+
 }  // namespace terrain
