@@ -141,7 +141,7 @@ TEST_F(PrefOptions, CopiesSurvivePageChangesAndCancelKeepsResets) {
   }
   EXPECT_EQ(core->accentBold, bold ? 0 : 1);  // the font style applies at once
   core->hardAngle = 90;
-  Simulate::Click(d.Find<TSpeedButton>("ResetHardAngle"));
+  Click(d, "ResetHardAngle");
   EXPECT_EQ(d.Find<TEdit>("HardAngle")->Text().str(), "25");
   Simulate::Click(d.Find<TSpeedButton>("Cancel"));
   EXPECT_EQ(d.ModalResult(), mrCancel);
@@ -220,7 +220,8 @@ TEST_F(PrefOptions, HelpModeClicksChangeNothing) {
   EXPECT_EQ(d.checkCopy, copies);
   for (size_t i = 0; i < kChecks.size(); ++i) EXPECT_EQ(Ticked(d, kChecks[i].name), copies[i] != 0) << kChecks[i].name;
   EXPECT_EQ(d.ModalResult(), mrNone);
-  EXPECT_TRUE(ui.shownModal.empty());
+  // Only the help answers showed; the launched command opened no dialog.
+  EXPECT_EQ(std::count(ui.shownModal.begin(), ui.shownModal.end(), "DrawPensDlg"), 0);
   // OK in toolbar-customise mode does nothing.
   Application->ContextHelpMode = false;
   core->helpMode = 0;
