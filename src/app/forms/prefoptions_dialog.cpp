@@ -261,15 +261,7 @@ void TPrefOptionsDialog::Bind() {
     Set_All_Radio_Buttons();
     v->StopContextHelp();
   };
-  OnShow = [this, v](TObject*) {
-    v->Get_Monitor_Data(this, &monitorData);
-    Fit_Form_To_Monitor(*v, this, designHeight, designWidth, false);
-  };
-  OnResize = [this](TObject*) {
-    if (designWidth > 0 && Width() > designWidth) SetWidth(designWidth);
-    if (designHeight > 0 && Height() > designHeight) SetHeight(designHeight);
-  };
-  OnExitSizeMove = [this](TObject*) { WMExitSizeMove(); };
+  Keep_Form_On_Monitor(this, &monitorData, &designHeight, &designWidth);
 }
 
 bool TPrefOptionsDialog::Blocked(int topic) {
@@ -388,9 +380,4 @@ int TPrefOptionsDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = control ? HelpTopicOf(kHelp, kHelpCount, control->Name()) : -1;
   if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
-}
-
-void TPrefOptionsDialog::WMExitSizeMove() {
-  if (!vexa) return;
-  Refit_Form_After_Move(*vexa, this, monitorData, designHeight, designWidth);
 }

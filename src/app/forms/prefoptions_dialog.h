@@ -27,7 +27,6 @@ public:
   void Get_Data_From_Controls();
   int ContextSensitiveHelp(int message, HWND window) override;
   void DoContextSensitiveHelp(int topic);
-  void WMExitSizeMove();
 
   std::vector<int> checkCopy;  // one per check box, in table order
   int textModeCopy[2] = {};    // DXF, VRML

@@ -94,15 +94,7 @@ TRelocateTexturesDialog::TRelocateTexturesDialog(TComponent* owner) : TVexaDialo
     else
       v->StartContextHelp();
   };
-  OnShow = [this, v](TObject*) {
-    v->Get_Monitor_Data(this, &monitorData);
-    Fit_Form_To_Monitor(*v, this, designHeight, designWidth, false);
-  };
-  OnResize = [this](TObject*) {
-    if (designWidth > 0 && Width() > designWidth) SetWidth(designWidth);
-    if (designHeight > 0 && Height() > designHeight) SetHeight(designHeight);
-  };
-  OnExitSizeMove = [this](TObject*) { WMExitSizeMove(); };
+  Keep_Form_On_Monitor(this, &monitorData, &designHeight, &designWidth);
   Form_Setup();
 }
 
@@ -158,9 +150,4 @@ int TRelocateTexturesDialog::ContextSensitiveHelp(int message, HWND window) {
   if (topic > 0 && control->Kind() == ckSpeedButton) return -1;
   if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) vexa->MainForm_DoContextSensitiveHelp(topic);
   return topic;
-}
-
-void TRelocateTexturesDialog::WMExitSizeMove() {
-  if (!vexa) return;
-  Refit_Form_After_Move(*vexa, this, monitorData, designHeight, designWidth);
 }

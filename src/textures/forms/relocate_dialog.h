@@ -17,7 +17,6 @@ public:
   void Form_Setup();
   void FoldersListClick();
   int ContextSensitiveHelp(int message, HWND window) override;
-  void WMExitSizeMove();
 
   int designHeight = 0, designWidth = 0;
   tag_MONITOR_DATA monitorData = {};
