@@ -118,8 +118,8 @@ void TVexaBase::LayerTreeDlg_LayersList_Set_Columns() {
   if (!t) return;
   // View styles: 2 list (several columns of names), 3 report (one row per layer).
   int style = t->LayersList_GetViewStyle();
-  if (layerListColumns && style != 2) t->LayersList_SetViewStyle_vsList();
-  if (!layerListColumns && style != 3) t->LayersList_SetViewStyle_vsReport();
+  if (layersList && style != 2) t->LayersList_SetViewStyle_vsList();
+  if (!layersList && style != 3) t->LayersList_SetViewStyle_vsReport();
 }
 void TVexaBase::LayerTreeDlg_CheckLayersList() {
   if (WLayerTreeDialog* t = Tree(this)) t->CheckLayersList();

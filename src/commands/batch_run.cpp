@@ -186,12 +186,12 @@ void Color_To_Texture(TVexaBase& core, const BatchJob& job) {
     }
     if (layers > 0) ct.size = layers <= 64 ? 0 : layers <= 128 ? 1 : layers <= 256 ? 2 : 3;
   }
-  const bool relocated = core.relocateTextures == 1 && core.textureRelocateFolder[0];
+  const bool relocated = core.relocateTextures == 1 && core.relocateFolder[0];
   static const char* const kByColorFormat[3] = {".bmp", ".jpg", ".png"};
   static const char* const kByTextureFormat[4] = {nullptr, ".bmp", ".jpg", ".png"};
   const char* ext = kByColorFormat[ct.format >= 0 && ct.format <= 2 ? ct.format : 2];
-  if (relocated && core.textureFormat >= 1 && core.textureFormat <= 3) ext = kByTextureFormat[core.textureFormat];
-  my_sprintf(ct.path, sizeof ct.path, "%s%s%s", relocated ? core.textureRelocateFolder : core.batchOutputFolder,
+  if (relocated && core.textureCopyFormat >= 1 && core.textureCopyFormat <= 3) ext = kByTextureFormat[core.textureCopyFormat];
+  my_sprintf(ct.path, sizeof ct.path, "%s%s%s", relocated ? core.relocateFolder : core.batchOutputFolder,
              job.base.c_str(), ext);
   ct.merge = core.batchMerge == 1 || core.batchMerge == 2;
   core.Do_Convert_Layer_Color_To_Texture();
@@ -214,8 +214,8 @@ void Post_Steps(TVexaBase& core, const BatchJob& job) {
   }
   if (core.batchSmoothNormals == 1 || core.batchSmoothNormals == 2)
     core.Cm_Tools_Calculate_Smoothing_Normals(core.batchSmoothNormals == 2 ? 1 : 0);
-  if (core.relocateTextures == 1 && core.textureRelocateFolder[0])
-    core.Relocate_Textures(core.textureRelocateFolder, core.textureOverwrite, core.textureFormat);
+  if (core.relocateTextures == 1 && core.relocateFolder[0])
+    core.Relocate_Textures(core.relocateFolder, core.textureOverwrite, core.textureCopyFormat);
 }
 
 // Reads, processes and writes one file; false when the batch must stop.

@@ -116,9 +116,7 @@ void TVexaBase::Cm_Layers_Attributes() {
   if (!Cm_Gate(227, 19)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (!m->layerCount || !m->firstLayer) return;
-  prefsDialogMode = 0;
-  m->editedAttributes = &m->firstLayer->origLD;
-  Do_PrefsDlg();
+  DoEditPrefs(0);
   if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
   OglLightsDlg_ResetMaterialsPage();
   if (DemDlg) DemDlg->SetTextureName();

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "export/pending_export.h"
 #include "model/mystring.h"
 
 namespace {
@@ -14,7 +13,7 @@ struct ViewerState {
 struct ExportState {
   int outputType, exportFileKind, maxIndexFlag, saveLines, quadFace, avatarOut, saveAsBoundingBoxes,
       adjustCenterPoint, holdCenterPoint, splitByColor;
-  double outputCentre[3], centerPointEntered[3];
+  double outputCentre[3];
 };
 // One save area each, as the core keeps them.
 ViewerState savedViewer;
@@ -98,7 +97,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   if (!holdCenterPoint)
     for (double& c : m->outputCentre) c = 0.0;
   // Each new model proposes its own block and prototype names.
-  pending_export::lightscapeBlockName[0] = rwxProtoName[0] = 0;
+  lightscapeBlockName[0] = rwxProtoName[0] = 0;
   m->drawDXF = nullptr;
   Free_All_Scene_Cameras();
   Free_All_Scene_Lights();
@@ -224,10 +223,9 @@ void TVexaBase::Restore_OGL_Viewer_State() {
 void TVexaBase::Save_Export_State() {
   ExportState& s = savedExport;
   s = {outputType, exportFileKind, maxIndexFlag, saveLines, quadFace, avatarOut, saveAsBoundingBoxes,
-       adjustCenterPoint, holdCenterPoint, splitByColor, {}, {}};
+       adjustCenterPoint, holdCenterPoint, splitByColor, {}};
   for (int k = 0; k < 3; ++k) {
     s.outputCentre[k] = currentModel->outputCentre[k];
-    s.centerPointEntered[k] = centerPointEntered[k];
   }
 }
 
@@ -245,7 +243,6 @@ void TVexaBase::Restore_Export_State() {
   splitByColor = s.splitByColor;
   for (int k = 0; k < 3; ++k) {
     currentModel->outputCentre[k] = s.outputCentre[k];
-    centerPointEntered[k] = s.centerPointEntered[k];
   }
   Set_exportFlag();
   Set_maxIndexFlag();

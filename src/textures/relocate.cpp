@@ -252,5 +252,5 @@ void TVexaBase::Copy_Textures_On_Save() {
   for (int k : kCopyKinds) wanted = wanted || exportFileKind == k;
   if (!wanted) return;
   texturePathOut = partialPathOut = 0;
-  Relocate_Textures(outputPath, textureOverwrite, textureFormat);
+  Relocate_Textures(outputPath, textureOverwrite, textureCopyFormat);
 }

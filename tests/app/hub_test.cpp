@@ -547,10 +547,10 @@ TEST_F(Hub, LayerTreeBridgesFollowTheCurrentWorkArea) {
   WLayerTreeDialog* first = c.workAreas[0].layerTreeDlg;
   ASSERT_NE(first, nullptr);
   // Multiple columns on: list style; off: report style, each set only when it differs.
-  c.layerListColumns = 1;
+  c.layersList = 1;
   c.LayerTreeDlg_LayersList_Set_Columns();
   EXPECT_EQ(first->LayersList_GetViewStyle(), 2);
-  c.layerListColumns = 0;
+  c.layersList = 0;
   c.LayerTreeDlg_LayersList_Set_Columns();
   EXPECT_EQ(first->LayersList_GetViewStyle(), 3);
   c.LayerTreeDlg_Set_Width(180);
@@ -572,7 +572,7 @@ TEST_F(Hub, LayerTreeBridgesFollowTheCurrentWorkArea) {
   EXPECT_EQ(c.LayerTreeDlg_Get_Visible(), 0);
   c.LayerTreeDlg_LayersList_Set_Columns();
   c.currentModel->layerTreeDlg = keep;
-  c.layerListColumns = 0;
+  c.layersList = 0;
 }
 
 TEST_F(Hub, XyzClipRectangleComesIntoRange) {

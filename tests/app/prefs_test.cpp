@@ -267,6 +267,10 @@ TEST_F(PrefsTest, ChunkTestsTakeOrSkipEachChunk) {
   mcmo96.F32(2.0f);
   mcmo96.F32(0.75f);
   mcmo96.Text("_x", 80);
+  TPrefsOut mcmo92;
+  mcmo92.F64(5.0);
+  mcmo92.F32(0.5f);
+  mcmo92.Text("_y", 80);
   TPrefsOut tqa;
   tqa.F64(9.0);
   TPrefsOut dcp;
@@ -326,6 +330,11 @@ TEST_F(PrefsTest, ChunkTestsTakeOrSkipEachChunk) {
          EXPECT_EQ(c.clipMapObjectSize[0], 8.0); EXPECT_EQ(c.clipMapGamma, 2.0);
          EXPECT_EQ(c.clipMapValues[1], 0.75); EXPECT_STREQ(c.clipMapSuffix, "_x");
          EXPECT_EQ(c.clipMapValues[0], 0.0);
+       }},
+      {"MCMO of 92 bytes sets height, intensity and suffix", Chunk("MCMO", mcmo92.bytes),
+       [](TVexaBase& c) {
+         EXPECT_EQ(c.clipMapObjectSize[0], 5.0); EXPECT_EQ(c.clipMapValues[1], 0.5);
+         EXPECT_STREQ(c.clipMapSuffix, "_y"); EXPECT_EQ(c.clipMapGamma, 0.4545454);  // the default
        }},
       {"BTN2 with 100 entries: the rest in bar 0, the notice, button 13 parked, rows clamped",
        Chunk("BTN2", btn.bytes),

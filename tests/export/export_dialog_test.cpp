@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "export_fixture.h"
-#include "export/pending_export.h"
 #include "io/formattables.h"
 #include "io/iotypes.h"
 #include "ui/form_registry.h"
@@ -20,7 +19,7 @@ std::vector<double> Settings(TVexaBase& v) {
   VEXA_FLAGS(VEXA_KEEP)
   VEXA_DOUBLES(VEXA_KEEP)
 #undef VEXA_KEEP
-  for (int x : {v.saveAsBoundingBoxes, v.writeOneBlockPerFile, v.textureOverwrite, v.textureFormat}) all.push_back(x);
+  for (int x : {v.saveAsBoundingBoxes, v.writeOneBlockPerFile, v.textureOverwrite, v.textureCopyFormat}) all.push_back(x);
   for (double f : v.outputScale) all.push_back(f);
   return all;
 }
@@ -397,7 +396,7 @@ TEST_F(ExportTest, AuthorNameSurvivesATypeChange) {
 
   // Each new model proposes its own names.
   Open();
-  EXPECT_STREQ(pending_export::lightscapeBlockName, "Bridge");
+  EXPECT_STREQ(core->lightscapeBlockName, "Bridge");
   EXPECT_STREQ(core->rwxProtoName, "Bridge");
 }
 

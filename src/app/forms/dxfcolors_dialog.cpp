@@ -242,15 +242,7 @@ TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDi
     else
       v->StartContextHelp();
   };
-  OnShow = [this, v](TObject*) {
-    v->Get_Monitor_Data(this, &monitorData);
-    Fit_Form_To_Monitor(*v, this, designHeight, designWidth, false);
-  };
-  OnResize = [this](TObject*) {
-    if (designWidth > 0 && Width() > designWidth) SetWidth(designWidth);
-    if (designHeight > 0 && Height() > designHeight) SetHeight(designHeight);
-  };
-  OnExitSizeMove = [this](TObject*) { WMExitSizeMove(); };
+  Keep_Form_On_Monitor(this, &monitorData, &designHeight, &designWidth);
   Form_Setup();
 }
 
@@ -332,8 +324,4 @@ int TDxfColorsDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
   if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
-}
-
-void TDxfColorsDialog::WMExitSizeMove() {
-  Refit_Form_After_Move(*vexa, this, monitorData, designHeight, designWidth);
 }

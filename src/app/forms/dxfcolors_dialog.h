@@ -29,7 +29,6 @@ public:
   void SetSpecialButton(TSpeedButton* button, int id);
   int ContextSensitiveHelp(int message, HWND window) override;
   void DoContextSensitiveHelp(int topic);
-  void WMExitSizeMove();
 
   uint8_t working[335][3] = {};
   int selected = 0;

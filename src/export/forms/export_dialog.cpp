@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "export/pending_export.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
@@ -188,8 +187,8 @@ void TExportDialog::Form_Setup() {
   // A new model proposes its file's name for the block and the prototype.
   char name[80] = {};
   my_strncpy(name, sizeof name, std::filesystem::path(v->inputPath).stem().string().c_str(), 79);
-  if (!pending_export::lightscapeBlockName[0])
-    my_strcpy(pending_export::lightscapeBlockName, sizeof pending_export::lightscapeBlockName, name);
+  if (!v->lightscapeBlockName[0])
+    my_strcpy(v->lightscapeBlockName, sizeof v->lightscapeBlockName, name);
   if (!v->rwxProtoName[0]) my_strcpy(v->rwxProtoName, sizeof v->rwxProtoName, name);
   C<TEdit>("EmbedCount")->SetText(std::to_string(v->embedTextureOption));
   ShowOSF();
@@ -201,8 +200,8 @@ void TExportDialog::Form_Setup() {
   TComboBox* formats = C<TComboBox>("CopyTextures_FormatCombo");
   formats->Clear();
   for (const char* label : kCopyTextureFormats) formats->Items()->Add(label);
-  lastComboIndex[kSlotCopyFormat] = v->textureFormat;
-  formats->SetItemIndex(v->textureFormat);
+  lastComboIndex[kSlotCopyFormat] = v->textureCopyFormat;
+  formats->SetItemIndex(v->textureCopyFormat);
   Box("WriteMaterialFile")->SetLeft(10);
   DoShowCheckBoxes();
   C<TLabel>("Path")->SetCaption(v->inputFolder);
@@ -249,7 +248,7 @@ void TExportDialog::Form_Setup() {
       {"KerkytheaPointRadius", v->kerkytheaPointRadius},
       {"KerkytheaSpotRadius", v->kerkytheaSpotRadius}};
   for (auto [edit, value] : kerkythea) C<TEdit>(edit)->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, value).c_str());
-  C<TEdit>("LightscapeBlockName")->SetText(pending_export::lightscapeBlockName);
+  C<TEdit>("LightscapeBlockName")->SetText(v->lightscapeBlockName);
   C<TEdit>("MayaVersion")->SetText(v->mayaVersion);
   C<TEdit>("RwxTransPrecision")->SetText(std::to_string(v->rwxPrecision));
   C<TEdit>("RwxProtoName")->SetText(v->rwxProtoName);

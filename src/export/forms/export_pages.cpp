@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "export/forms/export_dialog.h"
-#include "export/pending_export.h"
 #include "model/lists.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
@@ -303,7 +302,7 @@ void TExportDialog::GetLsOut() {
   v->lightscapeOutputAsBlock = Box("LightscapeFileType")->Checked() ? 1 : 0;
   v->lightscapeCenterBlock = Box("LightscapeCenterBlock")->Checked() ? 1 : 0;
   v->lightscapeLayerDefault = Box("LightscapeLayerDefault")->Checked() ? 1 : 0;
-  Copy_Cut(pending_export::lightscapeBlockName, Text("LightscapeBlockName"));
+  Copy_Cut(v->lightscapeBlockName, Text("LightscapeBlockName"));
   for (const TComboRow& row : kCombos)
     if (row.slot >= 6 && row.slot <= 8) {
       const int i = C<TComboBox>(row.name)->ItemIndex();

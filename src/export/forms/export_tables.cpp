@@ -172,7 +172,7 @@ const std::span<const TRadioRow> kRadios(kRadioRows);
 
 const TComboRow kComboRows[] = {
     {"ExportCombo", "GroupBox8", "", nullptr, kSlotExport},
-    {"CopyTextures_FormatCombo", "CopyTexturesGroup", "Same Format\nBMP\nJPG\nPNG", S(textureFormat),
+    {"CopyTextures_FormatCombo", "CopyTexturesGroup", "Same Format\nBMP\nJPG\nPNG", S(textureCopyFormat),
      kSlotCopyFormat},
     {"CableModUnits", "CableModSheet", "um\nmm\ncm\nm\nmil\ninch", S(cableModUnits), 2},
     {"KerkytheaDirectionalAttenuation", "KerkytheaDirectionalGroup", "None\nInverse\nInverse Square",

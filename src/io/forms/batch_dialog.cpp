@@ -231,7 +231,7 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TForm(owner) {
     Find<TEdit>(edit)->SetText(setting);
   };
   action("Browse", 268, [browse, core] { browse(core->batchOutputFolder, "Path"); });
-  action("TextureBrowse", 268, [browse, core] { browse(core->textureRelocateFolder, "TexturePathEdit"); });
+  action("TextureBrowse", 268, [browse, core] { browse(core->relocateFolder, "TexturePathEdit"); });
   action("CopyXtoYZ", 269, [this] {
     const String x = Find<TEdit>("EditX")->Text();
     Find<TEdit>("EditY")->SetText(x);
@@ -250,7 +250,7 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TForm(owner) {
     if (core->helpMode) return;
     // Typed text selects no entry and leaves the setting as it was.
     const int i = Find<TComboBox>("TextureFormatCombo")->ItemIndex();
-    if (i >= 0 && i < core->textureFormatCount && i < 4) core->textureFormat = core->textureFormatCodes[i];
+    if (i >= 0 && i < core->textureFormatCount && i < 4) core->textureCopyFormat = core->textureFormatCodes[i];
   };
   Find<TSpeedButton>("ContextHelp")->OnClick = [this, core](TObject*) {
     if (!core->helpMode) {
@@ -287,7 +287,7 @@ void TBatchDialog::Form_Setup() {
   const char* edits[3] = {"EditX", "EditY", "EditZ"};
   for (int i = 0; i < 3; ++i)
     Find<TEdit>(edits[i])->SetText(core->FormatShowFloat(0, 6, core->outputScale[i]).c_str());
-  Find<TEdit>("TexturePathEdit")->SetText(core->textureRelocateFolder);
+  Find<TEdit>("TexturePathEdit")->SetText(core->relocateFolder);
   TComboBox* formats = Find<TComboBox>("TextureFormatCombo");
   formats->Clear();
   for (int i = 0; i < core->textureFormatCount && i < 4; ++i)
@@ -317,7 +317,7 @@ void TBatchDialog::Set_All_Radio_Buttons() {
   Find<TComboBox>("OutputType")->SetItemIndex(selected);
   int format = -1;
   for (int i = 0; i < core->textureFormatCount && i < 4; ++i)
-    if (core->textureFormatCodes[i] == core->textureFormat) format = i;
+    if (core->textureFormatCodes[i] == core->textureCopyFormat) format = i;
   Find<TComboBox>("TextureFormatCombo")->SetItemIndex(format);
 }
 

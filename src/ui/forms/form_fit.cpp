@@ -25,3 +25,19 @@ void Refit_Form_After_Move(TVexaBase& v, TForm* form, tag_MONITOR_DATA& monitor,
   if (read) monitor = now;
   Fit_Form_To_Monitor(v, form, designHeight, designWidth, true);
 }
+
+void Keep_Form_On_Monitor(TForm* form, tag_MONITOR_DATA* monitor, const int* designHeight, const int* designWidth) {
+  form->OnShow = [=](TObject*) {
+    if (!vexa) return;
+    vexa->Get_Monitor_Data(form, monitor);
+    Fit_Form_To_Monitor(*vexa, form, *designHeight, *designWidth, false);
+  };
+  form->OnResize = [=](TObject*) {
+    if (*designWidth > 0 && form->Width() > *designWidth) form->SetWidth(*designWidth);
+    if (*designHeight > 0 && form->Height() > *designHeight) form->SetHeight(*designHeight);
+  };
+  // Nothing to do while the core does not exist.
+  form->OnExitSizeMove = [=](TObject*) {
+    if (vexa) Refit_Form_After_Move(*vexa, form, *monitor, *designHeight, *designWidth);
+  };
+}

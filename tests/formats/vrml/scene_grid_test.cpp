@@ -24,7 +24,7 @@ protected:
     core->demStepIndex = 0;
     core->dropZerosOut = 1;
     core->uvOut = 1;
-    core->exportTexturePath = 0;
+    core->texturePathOut = 0;
     core->noIndent = 0;
   }
   std::string Save(int type, const char* name) {

@@ -23,7 +23,7 @@ protected:
     std::memcpy(f->uv, uv, sizeof uv);
     f->uvFlag = 1;
     tri->hasTexels = 1;
-    core->exportTexturePath = 0;
+    core->texturePathOut = 0;
     my_strcpy(tri->origLD.textureName, sizeof tri->origLD.textureName, "Stone");
     my_strcpy(tri->origLD.textureExt, sizeof tri->origLD.textureExt, ".jpg");
     core->uvOut = 1;

@@ -478,7 +478,7 @@ TEST_F(SceneTest, OutsideTextIsEscaped) {
   std::memcpy(f->uv, uv, sizeof uv);
   f->uvFlag = 1;
   tri->hasTexels = 1;
-  core->exportTexturePath = 0;
+  core->texturePathOut = 0;
   my_strcpy(tri->origLD.textureName, sizeof tri->origLD.textureName, "a\"b&<d");
   my_strcpy(tri->origLD.textureExt, sizeof tri->origLD.textureExt, ".png");
   my_strcpy(tri->name, sizeof tri->name, "my \"tri\" {x}");

@@ -1,0 +1,383 @@
+#include "app/forms/prefoptions_dialog.h"
+
+#include <map>
+#include <string>
+
+#include "app/forms/prefoptions_tables.h"
+#include "app/ui_bridge.h"
+#include "app/vexabase.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/formbuild.h"
+#include "ui/form_registry.h"
+#include "ui/forms/form_fit.h"
+#include "ui/my_font.h"
+
+using namespace prefoptions;
+
+namespace {
+enum : int { kLeftButtonUp = 514 };
+
+const char* const kSheets[8] = {"ColorsSheet", "FilesSheet",    "GeneralSheet", "ImportSheet",
+                                "MenusSheet",  "MessagesSheet", "ViewerSheet",  "ExportSheet"};
+
+struct TGroupRow {
+  const char* name;
+  const char* caption;
+  const char* parent;
+  int left, top, width, height;
+};
+const TGroupRow kGroups[] = {
+    {"TriQuadGroup", "Triangles To Quads", "GeneralSheet", 8, 184, 262, 76},
+    {"SmoothingGroup", "Calculating Smoothing Normals", "GeneralSheet", 276, 184, 262, 76},
+    {"FontGroup", "Font", "GeneralSheet", 8, 266, 262, 148},
+    {"MonitorGroup", "On Startup Place Window On Primary Monitor", "GeneralSheet", 276, 266, 262, 124},
+    {"AddFileGroup", "Add File", "ImportSheet", 8, 112, 262, 48},
+    {"VrmlLightsGroup", "VRML Lights", "ImportSheet", 276, 112, 262, 76},
+    {"DxfTextGroup", "DXF", "ImportSheet", 8, 166, 262, 124},
+    {"VrmlTextGroup", "VRML 2 (97) Text", "ImportSheet", 276, 194, 262, 196},
+    {"Vrml97Group", "VRML 2 (97)", "ImportSheet", 8, 296, 262, 48},
+    {"DialogButtonsGroup", "Dialog Boxes and Tool Palette", "MenusSheet", 8, 64, 380, 72},
+    {"ToolbarsGroup", "Toolbars", "MenusSheet", 8, 142, 380, 48},
+    {"MessagesGroup", "Select Messages To Display", "MessagesSheet", 8, 8, 528, 404},
+    {"PrecisionGroup", "Precision", "ExportSheet", 8, 8, 300, 150},
+};
+
+// The image buttons and the text buttons, for the flat or raised look.
+const char* const kImageButtons[] = {"OK",
+                                     "Help",
+                                     "Cancel",
+                                     "ContextHelp",
+                                     "SelectFont",
+                                     "ResetTriQuadNormalAngle",
+                                     "ResetTriQuadEdgeAngle",
+                                     "ResetHardAngle",
+                                     "ResetSoftAngle",
+                                     "ColorPicker",
+                                     "SelectDxfFont",
+                                     "SelectVrmlFontSerif",
+                                     "SelectVrmlFontSans",
+                                     "SelectVrmlFontTypewriter"};
+// The buttons that take the core's button font.
+const char* const kFontButtons[] = {"SelectFont", "ResetTriQuadNormalAngle", "ResetTriQuadEdgeAngle", "ResetHardAngle",
+                                    "ResetSoftAngle"};
+
+// Rows are stacked per parent; messages go in two columns.
+class TStack {
+public:
+  // The top of the parent's next row.
+  int& Top(const char* parent) {
+    int& y = next_[parent];
+    if (!y) y = std::string(parent).find("Group") != std::string::npos ? 20 : 8;
+    return y;
+  }
+  void Place(TForm* form, TControlDef def, int height = 17) {
+    int& y = Top(def.parent);
+    def.left = def.left ? def.left : 8;
+    def.top = y;
+    if (std::string(def.parent) == "MessagesGroup" && y > 380) {
+      def.left += 264;
+      def.top = y - 360;
+    }
+    if (!def.width) def.width = 250;
+    def.height = height;
+    BuildControls(form, {def});
+    y += height + 6;
+  }
+private:
+  std::map<std::string, int> next_;
+};
+}  // namespace
+
+void Register_PrefOptions_Form() {
+  RegisterDialogForm("PrefOptionsDlg", [](int) -> IVexaForm* { return new TPrefOptionsDialog(Application); });
+}
+
+TPrefOptionsDialog::TPrefOptionsDialog(TComponent* owner) : TVexaDialog<IPrefOptionsDialog>(owner) {
+  SetName("PrefOptionsDialog");
+  SetCaption("Preferences: Options");
+  SetBounds(0, 0, 560, 500);
+  SetBorderIcons(0);
+  Build();
+  Bind();
+  Form_Setup();
+}
+
+void TPrefOptionsDialog::Build() {
+  BuildControls(this, {{ckPageControl, "PageControl1", "", "", "", 8, 8, 544, 444}});
+  for (int p = 0; p < 8; ++p) BuildControls(this, {{ckTabSheet, kSheets[p], kPages[p], "", "PageControl1"}});
+  for (const TGroupRow& g : kGroups)
+    BuildControls(this, {{ckGroupBox, g.name, g.caption, "", g.parent, g.left, g.top, g.width, g.height}});
+  TStack stack;
+  for (const TLaunchRow& l : kLaunches) stack.Place(this, {ckSpeedButton, l.name, l.caption, "", l.page, 8, 0, 200}, 24);
+  for (const TNumberRow& n : kNumbers) {
+    const int top = stack.Top(n.parent);
+    stack.Place(this, {ckLabel, (std::string(n.name) + "Label").c_str(), n.label, "", n.parent, 8, 0, 150}, 21);
+    BuildControls(this, {{ckEdit, n.name, "", "", n.parent, 162, top, 64, 21}});
+  }
+  for (const TResetRow& r : kResets) {
+    TControl* edit = Find<TControl>(r.number);
+    const std::string parent = edit->Parent()->Name().str();
+    BuildControls(this, {{ckSpeedButton, r.name, "", "Reset to default value", parent.c_str(), 230, edit->Top(), 24, 21}});
+  }
+  for (const TCheckRow& c : kChecks) {
+    if (c.font) continue;
+    stack.Place(this, {ckCheckBox, c.name, c.caption, "", c.parent});
+  }
+  // The dialog font.
+  stack.Place(this, {ckEdit, "FontName", "", "", "FontGroup", 8, 0, 180}, 21);
+  stack.Place(this, {ckEdit, "FontSize", "", "", "FontGroup", 8, 0, 40}, 21);
+  BuildControls(this, {{ckSpeedButton, "SelectFont", "", "Select font", "FontGroup", 196, 20, 28, 21}});
+  for (const TCheckRow& c : kChecks)
+    if (c.font) stack.Place(this, {ckCheckBox, c.name, c.caption, "", c.parent, 8, 0, 120});
+  stack.Place(this, {ckPanel, "FontColor", "", "", "FontGroup", 8, 0, 60}, 21);
+  BuildControls(this, {{ckSpeedButton, "ColorPicker", "", "Select font color", "FontGroup", 76, 122, 28, 21}});
+  Find<TEdit>("FontName")->SetReadOnly(true);
+  Find<TEdit>("FontSize")->SetReadOnly(true);
+  // Text of DXF and VRML files.
+  for (const TTextModeRow& t : kTextModes) {
+    const char* captions[3] = {"No Text", "Flat Text", "Extruded Text"};
+    for (int i = 0; i < 3; ++i) stack.Place(this, {ckRadioButton, t.names[i], captions[i], "", t.group, 8, 0, 150});
+  }
+  for (const TFontNameRow& f : kFontNames) {
+    const int top = stack.Top(f.parent);
+    stack.Place(this, {ckLabel, (std::string(f.edit) + "Label").c_str(), f.label, "", f.parent, 8, 0, 70}, 21);
+    BuildControls(this, {{ckEdit, f.edit, "", "", f.parent, 80, top, 140, 21},
+                         {ckSpeedButton, f.button, "", "Select font", f.parent, 224, top, 28, 21}});
+  }
+  BuildControls(this, {{ckSpeedButton, "OK", "OK", "Accept all changes and close this dialog box", "", 8, 460, 60, 28},
+                       {ckSpeedButton, "Help", "", "Help on the options", "", 72, 460, 30, 28},
+                       {ckSpeedButton, "Cancel", "", "Ignore changes and close this dialog box", "", 106, 460, 30, 28},
+                       {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 140, 460, 30,
+                        28}});
+  checkCopy.assign(kChecks.size(), 0);
+}
+
+void TPrefOptionsDialog::Bind() {
+  TVexaBase* v = vexa;
+  for (size_t i = 0; i < kChecks.size(); ++i) {
+    const TCheckRow& row = kChecks[i];
+    TCheckBox* box = Find<TCheckBox>(row.name);
+    box->OnClick = [this, v, box, i, row](TObject*) {
+      // A help-mode click changes no copy; the copies undo it later.
+      if (v->helpMode) return;
+      checkCopy[i] = box->Checked() ? 1 : 0;
+      if (row.font && v->dialogFont) {
+        v->*row.setting = checkCopy[i];
+        ApplyFont();
+      }
+    };
+  }
+  for (int g = 0; g < 2; ++g)
+    for (int i = 0; i < 3; ++i) {
+      TRadioButton* button = Find<TRadioButton>(kTextModes[g].names[i]);
+      button->OnClick = [this, v, button, g, i](TObject*) {
+        if (!v->helpMode && button->Checked()) textModeCopy[g] = i;
+      };
+    }
+  for (const TLaunchRow& l : kLaunches) {
+    auto command = l.command;
+    Find<TSpeedButton>(l.name)->OnClick = [this, v, command](TObject*) {
+      (v->*command)();
+      if (v->helpMode)
+        Set_All_Radio_Buttons();
+      else
+        BringToFront();
+    };
+  }
+  for (const TResetRow& r : kResets) {
+    const TResetRow* row = &r;
+    Find<TSpeedButton>(r.name)->OnClick = [this, v, row](TObject*) {
+      if (Blocked(row->topic)) return;
+      for (const TNumberRow& n : kNumbers)
+        if (std::string(n.name) == row->number) *n.field(*v) = row->value;
+      ShowTriQuadAngles();
+      ShowSmoothingAngles();
+    };
+  }
+  Find<TSpeedButton>("SelectFont")->OnClick = [this, v](TObject*) {
+    if (Blocked(1092) || !v->dialogFont) return;
+    TFontChoice choice;
+    choice.Name = v->dialogFont->GetName().c_str();
+    choice.Size = v->dialogFont->GetSize();
+    if (!Dialogs().PickFont(choice, 8, 10)) return;
+    v->dialogFont->SetName(choice.Name.c_str());
+    v->dialogFont->SetSize(choice.Size);
+    v->dialogFont->ClearStyles();
+    Find<TEdit>("FontName")->SetText(choice.Name);
+    Find<TEdit>("FontSize")->SetText(std::to_string(choice.Size));
+    ApplyFont();
+  };
+  Find<TSpeedButton>("ColorPicker")->OnClick = [this, v](TObject*) {
+    if (Blocked(1075) || !v->dialogFont) return;
+    const int c = v->accentColour;
+    const uint8_t now[3] = {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)};
+    uint8_t picked[3] = {now[0], now[1], now[2]};
+    v->Do_ColorDialog(now, picked);
+    v->accentColour = picked[0] + picked[1] * 256 + picked[2] * 65536;
+    ApplyFont();
+  };
+  for (const TFontNameRow& f : kFontNames) {
+    const TFontNameRow* row = &f;
+    Find<TSpeedButton>(f.button)->OnClick = [this, row](TObject*) {
+      if (Blocked(row->topic)) return;
+      TEdit* edit = Find<TEdit>(row->edit);
+      TFontChoice choice;
+      choice.Name = edit->Text().str().empty() ? row->fallback : edit->Text().str();
+      if (Dialogs().PickFont(choice, 8, 10)) edit->SetText(choice.Name);
+    };
+  }
+  TPageControl* pages = Find<TPageControl>("PageControl1");
+  pages->OnChange = [this, v, pages](TObject*) {
+    if (v->helpMode) return pages->SetActivePage(Find<TTabSheet>(kSheets[page]));
+    page = pages->ActivePageIndex() < 0 ? kGeneralPage : pages->ActivePageIndex();
+    Set_All_Radio_Buttons();
+  };
+  Find<TSpeedButton>("OK")->OnClick = [this](TObject*) {
+    if (Blocked(731)) return;
+    Get_Data_From_Controls();
+    SetModalResult(mrOk);
+  };
+  Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
+    if (Blocked(680)) return;
+    if (v->dialogFont) {
+      v->dialogFont->SetName(cancelFont.name.c_str());
+      v->dialogFont->SetSize(cancelFont.size);
+      v->accentBold = cancelFont.bold;
+      v->accentUnderline = cancelFont.underline;
+      v->accentColour = cancelFont.colour;
+      v->Set_SpeedFonts();
+    }
+    SetModalResult(mrCancel);
+  };
+  Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
+    if (Blocked(730)) return;
+    v->MainForm_DoHelpContext(78);
+  };
+  TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
+  toggle->SetGroupIndex(1);
+  toggle->SetAllowAllUp(true);
+  toggle->OnClick = [this, v](TObject*) {
+    if (!v->helpMode) return v->StartContextHelp();
+    Set_All_Radio_Buttons();
+    v->StopContextHelp();
+  };
+  Keep_Form_On_Monitor(this, &monitorData, &designHeight, &designWidth);
+}
+
+bool TPrefOptionsDialog::Blocked(int topic) {
+  if (vexa->helpMode) {
+    DoContextSensitiveHelp(topic);
+    return true;
+  }
+  return vexa->customiseMode != 0;
+}
+
+void TPrefOptionsDialog::Form_Setup() {
+  TVexaBase* v = vexa;
+  ShowNumber("FilmstripFPS");
+  for (const char* n : {"VertOutPrecision", "NormOutPrecision", "UvOutPrecision", "AttrOutPrecision"}) ShowNumber(n);
+  ShowTriQuadAngles();
+  TGroupBox* font = Find<TGroupBox>("FontGroup");
+  font->SetVisible(v->dialogFont != nullptr);
+  if (v->dialogFont) {
+    cancelFont = {v->dialogFont->GetName().c_str(), v->dialogFont->GetSize(), v->accentBold, v->accentUnderline,
+                  v->accentColour};
+    Find<TEdit>("FontName")->SetText(cancelFont.name);
+    Find<TEdit>("FontSize")->SetText(std::to_string(cancelFont.size));
+    Find<TPanel>("FontColor")->SetColor(v->accentColour);
+  }
+  for (int g = 0; g < 2; ++g) {
+    const int mode = v->*kTextModes[g].setting;
+    textModeCopy[g] = mode == 0 || mode == 1 ? mode : 2;
+  }
+  for (const TFontNameRow& f : kFontNames) Find<TEdit>(f.edit)->SetText((v->*f.setting).c_str());
+  ShowSmoothingAngles();
+  ShowNumber("VrmlLightsMergeDistance");
+  Set_Initial_CheckBox_State();
+  Set_All_Radio_Buttons();
+  AssignFont();
+  for (const char* b : kImageButtons) Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+  for (const TLaunchRow& l : kLaunches) Find<TSpeedButton>(l.name)->SetFlat(!v->textButtonEdges);
+  page = kGeneralPage;
+  Find<TPageControl>("PageControl1")->SetActivePage(Find<TTabSheet>(kSheets[page]));
+  designHeight = Height();
+  designWidth = Width();
+}
+
+void TPrefOptionsDialog::ShowNumber(const char* name) {
+  TVexaBase* v = vexa;
+  for (const TNumberRow& n : kNumbers)
+    if (std::string(n.name) == name)
+      Find<TEdit>(name)->SetText(n.field ? v->FormatShowFloat(v->dropZerosDisplay, n.decimals, *n.field(*v)).c_str()
+                                         : std::to_string(v->*n.intField));
+}
+
+void TPrefOptionsDialog::ShowTriQuadAngles() {
+  ShowNumber("TriQuadNormalAngle");
+  ShowNumber("TriQuadEdgeAngle");
+}
+
+void TPrefOptionsDialog::ShowSmoothingAngles() {
+  ShowNumber("HardAngle");
+  ShowNumber("SoftAngle");
+}
+
+void TPrefOptionsDialog::Set_Initial_CheckBox_State() {
+  for (size_t i = 0; i < kChecks.size(); ++i) checkCopy[i] = vexa->*kChecks[i].setting ? 1 : 0;
+}
+
+void TPrefOptionsDialog::Set_All_Radio_Buttons() {
+  for (size_t i = 0; i < kChecks.size(); ++i) Find<TCheckBox>(kChecks[i].name)->SetChecked(checkCopy[i] != 0);
+  for (int g = 0; g < 2; ++g) Find<TRadioButton>(kTextModes[g].names[textModeCopy[g]])->SetChecked(true);
+}
+
+void TPrefOptionsDialog::AssignFont() {
+  TVexaBase* v = vexa;
+  if (!v->dialogFont) return;
+  Font()->SetName(v->dialogFont->name);
+  Find<TPageControl>("PageControl1")->Font()->SetName(v->dialogFont->name);
+  if (!v->accentFont || !v->accentFont->font) return;
+  for (const TLaunchRow& l : kLaunches) Find<TSpeedButton>(l.name)->Font()->Assign(*v->accentFont->font);
+  for (const char* b : kFontButtons) Find<TSpeedButton>(b)->Font()->Assign(*v->accentFont->font);
+}
+
+// The dialog font changed while the dialog is open: the button fonts are
+// rebuilt and shown here at once.
+void TPrefOptionsDialog::ApplyFont() {
+  vexa->Set_SpeedFonts();
+  AssignFont();
+  Find<TPanel>("FontColor")->SetColor(vexa->accentColour);
+}
+
+void TPrefOptionsDialog::Get_Data_From_Controls() {
+  TVexaBase* v = vexa;
+  for (const TCheckRow& c : kChecks)
+    if (!c.font) v->*c.setting = Find<TCheckBox>(c.name)->Checked() ? 1 : 0;
+  for (const TNumberRow& n : kNumbers) {
+    const double value = Corrected_Number(n, Find<TEdit>(n.name)->Text());
+    if (n.field)
+      *n.field(*v) = value;
+    else
+      v->*n.intField = int(value);
+  }
+  VexaUi()->Event("SetFilmstripTimerInterval");
+  for (const TTextModeRow& t : kTextModes)
+    v->*t.setting = Find<TRadioButton>(t.names[0])->Checked() ? 0 : Find<TRadioButton>(t.names[1])->Checked() ? 1 : 2;
+  for (const TFontNameRow& f : kFontNames) {
+    const std::string text = Find<TEdit>(f.edit)->Text().str();
+    v->*f.setting = text.empty() ? f.fallback : text.c_str();
+  }
+}
+
+void TPrefOptionsDialog::DoContextSensitiveHelp(int topic) {
+  if (!vexa->helpMode) return;
+  vexa->MainForm_DoContextSensitiveHelp(topic);
+  Set_All_Radio_Buttons();
+}
+
+int TPrefOptionsDialog::ContextSensitiveHelp(int message, HWND window) {
+  const TControl* control = static_cast<const TControl*>(window);
+  const int topic = control ? HelpTopicOf(kHelp, kHelpCount, control->Name()) : -1;
+  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  return topic;
+}

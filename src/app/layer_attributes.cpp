@@ -1,0 +1,82 @@
+// The core's side of the layer-attribute dialog: running it on a work area
+// and deleting the layer it edits.
+#include "app/vexabase.h"
+
+namespace {
+// Chunks of a list that belong to the layer, freed; the new head.
+tag_DXF_DATA* Free_Layer_Chunks(TVexaBase& v, tag_DXF_DATA* head, const tag_DXF_LAYER* layer) {
+  for (tag_DXF_DATA* c = head; c;) {
+    tag_DXF_DATA* next = c->next;
+    if (c->layer == layer) head = v.Free_One_DXF_Data(c, head);
+    c = next;
+  }
+  return head;
+}
+
+void Reopen_Viewer(TVexaBase& v) {
+  v.aka_Close_Viewer(0);
+  v.aka_Open_Viewer();
+  v.aka_View_3D();
+}
+}  // namespace
+
+void TVexaBase::DoEditPrefs(int flag) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (flag == 1 && !m->editedAttributes) return;
+  if (!m->firstLayer || !m->layerCount) return;
+  prefsDialogMode = 3;
+  if (flag == 0) m->editedAttributes = &m->firstLayer->origLD;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) origLD_To_tempLD(&l->origLD);
+  To_tempLP();
+  const bool ok = Do_PrefsDlg() > 0;
+  const bool rebuild = reopenViewer != 0;
+  reopenViewer = 0;
+  if (ok) {
+    // Names may have changed: the order and the pointer table follow them.
+    Free_layerPtrs();
+    SortLayers(0);
+    Set_layerPtrs();
+    if (m->firstDXF) {
+      m->displayListsDirty = 1;
+      Fill_OglTextureList();
+      if (rebuild) {
+        Reopen_Viewer(*this);
+      } else if (AreaUi(m).alignMode || m->triangleToolMode) {
+        aka_Init_FastProjections();
+        aka_Draw_Surfaces();
+      } else if (m->demActive) {
+        Draw_DEM();
+      } else {
+        Draw_Mesh();
+      }
+    }
+  } else if (rebuild) {
+    if (m->firstDXF) Reopen_Viewer(*this);
+  } else if (!m->demActive) {
+    Draw_Mesh();
+  }
+  prefsDialogMode = 0;
+}
+
+void TVexaBase::Delete_Layer_Pref() {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_DXF_LAYER* layer = m->firstLayer;
+  while (layer && &layer->origLD != m->editedAttributes) layer = layer->next;
+  if (!layer) return;
+  tag_DXF_LAYER *prev = layer->prev, *next = layer->next;
+  // No chunk or block may keep pointing at the freed layer.
+  m->firstDXF = Free_Layer_Chunks(*this, m->firstDXF, layer);
+  m->shrinkDXF = Free_Layer_Chunks(*this, m->shrinkDXF, layer);
+  m->drawDXF = m->firstDXF;
+  for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
+    b->firstDXF = Free_Layer_Chunks(*this, b->firstDXF, layer);
+    if (b->layer == layer) b->layer = nullptr;
+    if (b->tempLayer == layer) b->tempLayer = nullptr;
+  }
+  Free_layerPtrs();
+  Free_One_Layer(layer, 1);
+  Set_layerPtrs();
+  if (m->layerTreeDlg) LayerTreeDlg_LayersTree_RemoveNoData();
+  m->editedAttributes = next ? &next->origLD : prev ? &prev->origLD : nullptr;
+  if (m->firstLayer) To_tempLP();
+}

@@ -1,0 +1,249 @@
+// "Preferences: Options" without a display: OK corrects and stores every
+// edit, the check boxes keep working copies that survive page changes and
+// undo help-mode clicks, Cancel puts back only the dialog font.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/forms/prefoptions_dialog.h"
+#include "app/forms/prefoptions_tables.h"
+#include "app/vexabase.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/simulate.h"
+#include "support/core_test.h"
+#include "ui/form_registry.h"
+#include "ui/my_font.h"
+
+namespace {
+
+using prefoptions::kChecks;
+
+class PrefOptions : public CoreTest {
+protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Application->ResetForTests();
+  }
+  void TearDown() override {
+    SetDialogServices(nullptr);
+    core->helpMode = 0;
+    core->customiseMode = 0;
+    Application->ContextHelpMode = false;
+    Application->ResetForTests();
+    CoreTest::TearDown();
+  }
+  bool Shown(int topic) {
+    const std::string e = "MainForm_DoContextSensitiveHelp " + std::to_string(topic);
+    return std::find(ui.events.begin(), ui.events.end(), e) != ui.events.end();
+  }
+  void HelpMode(bool on) {
+    core->helpMode = on;
+    Application->ContextHelpMode = on;
+  }
+  static bool Ticked(TPrefOptionsDialog& d, const char* name) { return d.Find<TCheckBox>(name)->Checked(); }
+  // A click as the user makes it: the control's page is brought up first
+  // (without the page-change handler), since hidden controls take no input.
+  static void Click(TPrefOptionsDialog& d, const char* name) {
+    TControl* c = d.Find<TControl>(name);
+    for (TControl* p = c; p; p = p->Parent())
+      if (p->Kind() == ckTabSheet) d.Find<TPageControl>("PageControl1")->SetActivePage(static_cast<TTabSheet*>(p));
+    Simulate::Click(c);
+  }
+};
+
+TEST_F(PrefOptions, OkCorrectsEveryNumber) {
+  struct Case {
+    const char* edit;
+    const char* text;
+    double stored;
+  };
+  const Case cases[] = {
+      {"FilmstripFPS", "abc", 30},        {"FilmstripFPS", "0", 1},          {"FilmstripFPS", "-5", 1},
+      {"FilmstripFPS", "12", 12},         {"TriQuadNormalAngle", "-45", 45}, {"TriQuadNormalAngle", "200", 180},
+      {"TriQuadNormalAngle", "", 5},      {"TriQuadNormalAngle", "0", 0},    {"TriQuadEdgeAngle", "45", 90},
+      {"TriQuadEdgeAngle", "-100", 100},  {"TriQuadEdgeAngle", "181", 180},  {"HardAngle", "0.5", 1},
+      {"HardAngle", "500", 500},          {"SoftAngle", "", 40},             {"VertOutPrecision", "1", 2},
+      {"VertOutPrecision", "0", 2},       {"VertOutPrecision", "-20", 15},   {"VertOutPrecision", "x", 6},
+      {"NormOutPrecision", "x", 4},       {"UvOutPrecision", "9", 9},        {"AttrOutPrecision", "-2147483648", 15},
+      {"VrmlLightsMergeDistance", "-3.5", 3.5}, {"VrmlLightsMergeDistance", "abc", 0},
+      {"VrmlLightsMergeDistance", "nan", 0},
+  };
+  const std::pair<const char*, double (*)(TVexaBase&)> read[] = {
+      {"FilmstripFPS", [](TVexaBase& v) { return double(v.filmstripFPS); }},
+      {"TriQuadNormalAngle", [](TVexaBase& v) { return v.triToQuadAngles[0]; }},
+      {"TriQuadEdgeAngle", [](TVexaBase& v) { return v.triToQuadAngles[1]; }},
+      {"HardAngle", [](TVexaBase& v) { return v.hardAngle; }},
+      {"SoftAngle", [](TVexaBase& v) { return v.softAngle; }},
+      {"VertOutPrecision", [](TVexaBase& v) { return double(v.vertOutPrecision); }},
+      {"NormOutPrecision", [](TVexaBase& v) { return double(v.normOutPrecision); }},
+      {"UvOutPrecision", [](TVexaBase& v) { return double(v.uvOutPrecision); }},
+      {"AttrOutPrecision", [](TVexaBase& v) { return double(v.attrOutPrecision); }},
+      {"VrmlLightsMergeDistance", [](TVexaBase& v) { return v.vrmlLightsMergeDistance; }},
+  };
+  for (const Case& c : cases) {
+    TPrefOptionsDialog d(nullptr);
+    d.Show();
+    d.Find<TEdit>(c.edit)->SetText(c.text);
+    Simulate::Click(d.Find<TSpeedButton>("OK"));
+    EXPECT_EQ(d.ModalResult(), mrOk);
+    for (auto [name, get] : read)
+      if (std::string(name) == c.edit) EXPECT_DOUBLE_EQ(get(*core), c.stored) << c.edit << " '" << c.text << "'";
+  }
+}
+
+TEST_F(PrefOptions, SetupShowsTheCoreAndOkStoresTheControls) {
+  core->dxfTextMode = 5;
+  core->vrmlTextMode = 1;
+  core->triToQuadAngles[0] = 7.5;
+  core->dropZerosDisplay = 1;
+  core->remove_Duplicates_Msg = 1;
+  TPrefOptionsDialog d(nullptr);
+  d.Show();
+  EXPECT_TRUE(d.Find<TRadioButton>("DxfTextThick")->Checked());
+  EXPECT_TRUE(d.Find<TRadioButton>("VrmlTextFlat")->Checked());
+  EXPECT_EQ(d.Find<TEdit>("TriQuadNormalAngle")->Text().str(), "7.5");
+  EXPECT_EQ(d.Find<TEdit>("DxfFontName")->Text().str(), core->dxfTextFontName.c_str());
+  for (const auto& row : kChecks) EXPECT_EQ(Ticked(d, row.name), core->*row.setting != 0) << row.name;
+  // Every box is read back: flip them all.
+  for (const auto& row : kChecks)
+    if (!row.font) Click(d, row.name);
+  Click(d, "VrmlTextNo");
+  d.Find<TEdit>("DxfFontName")->SetText("");
+  d.Find<TEdit>("VrmlFontNameSans")->SetText("Deja Sans");
+  int before[200];
+  for (size_t i = 0; i < kChecks.size(); ++i) before[i] = core->*kChecks[i].setting;
+  Simulate::Click(d.Find<TSpeedButton>("OK"));
+  for (size_t i = 0; i < kChecks.size(); ++i)
+    if (!kChecks[i].font) EXPECT_EQ(core->*kChecks[i].setting, before[i] ? 0 : 1) << kChecks[i].name;
+  EXPECT_EQ(core->dxfTextMode, 2);
+  EXPECT_EQ(core->vrmlTextMode, 0);
+  EXPECT_STREQ(core->dxfTextFontName.c_str(), "Times New Roman");
+  EXPECT_STREQ(core->vrmlSansFontName.c_str(), "Deja Sans");
+}
+
+TEST_F(PrefOptions, CopiesSurvivePageChangesAndCancelKeepsResets) {
+  ASSERT_NE(core->dialogFont, nullptr);
+  const int bold = core->accentBold;
+  core->vrmlMiterJointExtrusion = 1;
+  core->remove_Duplicates_Msg = 1;
+  core->dropZerosDisplay = 1;
+  TPrefOptionsDialog d(nullptr);
+  d.Show();
+  TPageControl* pages = d.Find<TPageControl>("PageControl1");
+  EXPECT_EQ(pages->ActivePageIndex(), prefoptions::kGeneralPage);
+  for (const char* box : {"Remove_Duplicates_Msg", "FontBold", "VrmlMiterJointExtrusion"}) {
+    const bool was = Ticked(d, box);
+    Click(d, box);
+    Simulate::SelectTab(pages, 6);
+    Simulate::SelectTab(pages, 3);
+    EXPECT_EQ(Ticked(d, box), !was) << box;
+  }
+  EXPECT_EQ(core->accentBold, bold ? 0 : 1);  // the font style applies at once
+  core->hardAngle = 90;
+  Click(d, "ResetHardAngle");
+  EXPECT_EQ(d.Find<TEdit>("HardAngle")->Text().str(), "25");
+  Simulate::Click(d.Find<TSpeedButton>("Cancel"));
+  EXPECT_EQ(d.ModalResult(), mrCancel);
+  EXPECT_EQ(core->hardAngle, 25.0);
+  EXPECT_EQ(core->accentBold, bold);
+  EXPECT_EQ(core->vrmlMiterJointExtrusion, 1);
+  EXPECT_EQ(core->remove_Duplicates_Msg, 1);
+  // The next opening starts on "General" however the last one was left.
+  TPrefOptionsDialog again(nullptr);
+  again.Show();
+  EXPECT_EQ(again.Find<TPageControl>("PageControl1")->ActivePageIndex(), prefoptions::kGeneralPage);
+}
+
+TEST_F(PrefOptions, FontChoosersTakeEffectAsTheyShould) {
+  ASSERT_NE(core->dialogFont, nullptr);
+  TScriptedDialogs script;
+  script.ExpectFont({"Deja Sans", 9}).ExpectFont({"Deja Mono", 10}).ExpectCancel(TScriptedDialogs::kFont);
+  SetDialogServices(&script);
+  TPrefOptionsDialog d(nullptr);
+  d.Show();
+  const std::string name = core->dialogFont->GetName().c_str();
+  const int size = core->dialogFont->GetSize();
+  // The dialog font changes at once and Cancel puts it back.
+  Simulate::Click(d.Find<TSpeedButton>("SelectFont"));
+  EXPECT_STREQ(core->dialogFont->GetName().c_str(), "Deja Sans");
+  EXPECT_EQ(d.Find<TEdit>("FontSize")->Text().str(), "9");
+  // A text font shows in its edit; the setting waits for OK.
+  Click(d, "SelectVrmlFontTypewriter");
+  EXPECT_EQ(d.Find<TEdit>("VrmlFontNameTypewriter")->Text().str(), "Deja Mono");
+  EXPECT_STRNE(core->vrmlTypewriterFontName.c_str(), "Deja Mono");
+  Click(d, "SelectDxfFont");  // cancelled: the edit keeps its text
+  EXPECT_EQ(d.Find<TEdit>("DxfFontName")->Text().str(), core->dxfTextFontName.c_str());
+  ASSERT_EQ(script.SeenBoxes().size(), 3u);
+  EXPECT_EQ(script.SeenBoxes()[0].minSize, 8);
+  EXPECT_EQ(script.SeenBoxes()[0].maxSize, 10);
+  Simulate::Click(d.Find<TSpeedButton>("Cancel"));
+  EXPECT_EQ(core->dialogFont->GetName().c_str(), name);
+  EXPECT_EQ(core->dialogFont->GetSize(), size);
+  EXPECT_TRUE(script.Failures().empty());
+}
+
+TEST_F(PrefOptions, HelpModeClicksChangeNothing) {
+  TPrefOptionsDialog d(nullptr);
+  d.Show();
+  const std::vector<int> copies = d.checkCopy;
+  HelpMode(true);
+  // Boxes with a topic answer it; the others toggle and are put back at the
+  // next page change.
+  for (const auto& row : kChecks) {
+    const bool was = Ticked(d, row.name);
+    Click(d, row.name);
+    const int topic = HelpTopicOf(prefoptions::kHelp, prefoptions::kHelpCount, row.name);
+    if (topic > 0) {
+      EXPECT_TRUE(Shown(topic)) << row.name;
+      EXPECT_EQ(Ticked(d, row.name), was) << row.name;
+    }
+  }
+  for (const char* radio : {"DxfTextFlat", "VrmlTextThick"}) Click(d, radio);
+  EXPECT_TRUE(Shown(1100));
+  EXPECT_TRUE(Shown(1615));
+  Simulate::SelectTab(d.Find<TPageControl>("PageControl1"), 5);
+  EXPECT_EQ(d.Find<TPageControl>("PageControl1")->ActivePageIndex(), prefoptions::kGeneralPage);
+  const std::pair<const char*, int> buttons[] = {{"OK", 731},        {"Cancel", 680},       {"Help", 730},
+                                                 {"SelectFont", 1092}, {"ColorPicker", 1075}, {"SelectDxfFont", 1099},
+                                                 {"ResetTriQuadEdgeAngle", 1167}};
+  const double edge = core->triToQuadAngles[1] = 150;
+  for (auto [name, topic] : buttons) {
+    Click(d, name);
+    EXPECT_TRUE(Shown(topic)) << name;
+  }
+  EXPECT_EQ(core->triToQuadAngles[1], edge);
+  // A launch button runs its command, which answers its own topic.
+  Click(d, "DrawPens");
+  EXPECT_TRUE(Shown(224));
+  Simulate::Click(d.Find<TSpeedButton>("ContextHelp"));  // leaves help mode
+  EXPECT_EQ(d.checkCopy, copies);
+  for (size_t i = 0; i < kChecks.size(); ++i) EXPECT_EQ(Ticked(d, kChecks[i].name), copies[i] != 0) << kChecks[i].name;
+  EXPECT_EQ(d.ModalResult(), mrNone);
+  // Only the help answers showed; the launched command opened no dialog.
+  EXPECT_EQ(std::count(ui.shownModal.begin(), ui.shownModal.end(), "DrawPensDlg"), 0);
+  // OK in toolbar-customise mode does nothing.
+  Application->ContextHelpMode = false;
+  core->helpMode = 0;
+  core->customiseMode = 1;
+  Simulate::Click(d.Find<TSpeedButton>("OK"));
+  EXPECT_EQ(d.ModalResult(), mrNone);
+}
+
+TEST_F(PrefOptions, LaunchButtonsRunTheirDialogs) {
+  TPrefOptionsDialog d(nullptr);
+  d.Show();
+  for (const auto& l : prefoptions::kLaunches) Click(d, l.name);
+  EXPECT_EQ(ui.shownModal, (std::vector<std::string>{"DxfColorsDlg", "DemColorsDlg", "DrawPensDlg", "ExtensionsDlg",
+                                                     "FileTypeDisplayDlg", "TextureDirDlg", "PrefsDlg",
+                                                     "DxfSegmentsDlg", "VrmlPrimitivesDlg"}));
+}
+
+TEST_F(PrefOptions, RegisteredForm) {
+  Register_PrefOptions_Form();
+  IVexaForm* form = MakeRegisteredForm("PrefOptionsDlg", 0);
+  EXPECT_NE(form, nullptr);
+  delete form;
+}
+
+}  // namespace
