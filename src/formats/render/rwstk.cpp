@@ -301,7 +301,6 @@ void TRwstk::Read_Primitive(uint64_t stream, tag_MDL_PRIMITIVE* p) {
 void TRwstk::Build_Polygon_Mesh(tag_MDL_PRIMITIVE* p, const std::vector<std::string>& data,
                                 const std::vector<std::string>& dataTx, const std::vector<std::string>& polys,
                                 int64_t numVerts, int64_t numPolys) {
-  TVexaBase& v = *vexa_;
   const bool textured = !dataTx.empty();
   const std::vector<std::string>& lines = textured ? dataTx : data;
   if (numVerts <= 0 || (int64_t(data.size()) != numVerts && int64_t(dataTx.size()) != numVerts) ||

@@ -225,10 +225,9 @@ TEST_F(TsTest, HostileMeshesAreRefusedCleanly) {
   TU8(negative, 0), TU16(negative, 0xFFFF);
   // The square's face count, then its texture vertex count, raised past the chunk.
   std::string manyFaces = BinMesh(TsSquare("faces"), 1, 0), manyUv = BinMesh(TsSquare("uv"), 1, 0);
-  const size_t faceCountAt = manyFaces.size() - 2 * (1 + 2 + 2 + 3 * 8) - 4;
-  manyFaces.replace(faceCountAt, 4, std::string("\xE8\x03\0\0", 4));
-  const size_t uvCountAt = faceCountAt - 4 * 8 - 4;
-  manyUv.replace(uvCountAt, 4, std::string("\xE8\x03\0\0", 4));
+  const size_t faceCountBack = 2 * (1 + 2 + 2 + 3 * 8) + 4, uvCountBack = faceCountBack + 4 * 8 + 4;
+  manyFaces.replace(manyFaces.size() - faceCountBack, 4, std::string("\xE8\x03\0\0", 4));
+  manyUv.replace(manyUv.size() - uvCountBack, 4, std::string("\xE8\x03\0\0", 4));
   struct Case {
     const char* what;
     std::string file;
@@ -257,11 +256,10 @@ TEST_F(TsTest, HostileMeshesAreRefusedCleanly) {
   Read(Head(true) + BinMesh(far, 1, 0) + BinEnd());
   ASSERT_NE(LayerNamed("far"), nullptr);
   // A count the chunk cannot hold keeps the mesh, and says so.
-  ui.messages.clear();
+  testing::internal::CaptureStderr();
   Read(Head(true) + manyUv + BinEnd());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("more texture vertices"), std::string::npos);
   EXPECT_NE(LayerNamed("uv"), nullptr);
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_NE(ui.messages[0].text.find("texture vertices"), std::string::npos);
 }
 
 // Thousands of nested groups and of materials on one mesh read in moments.
