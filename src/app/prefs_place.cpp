@@ -85,7 +85,7 @@ bool WriteReplacing(const std::string& path, const std::string& bytes, int* erro
   options.mode = 0600;
   options.sync = true;
   return Write_File_Replacing(
-      path, path + ".tmp", options, [&](const auto& put) { return put(bytes.data(), bytes.size()); }, error);
+      path, options, [&](const auto& put) { return put(bytes.data(), bytes.size()); }, error);
 }
 }  // namespace
 

@@ -1,19 +1,25 @@
 #include "io/replace_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 
-bool Write_File_Replacing(const std::string& path, const std::string& staged, const TReplaceOptions& options,
+#include "platform/rtl/filestream.h"
+
+bool Write_File_Replacing(const std::string& path, const TReplaceOptions& options,
                           const std::function<bool(const std::function<bool(const void*, size_t)>& put)>& fill,
                           int* error) {
   int failure = 0;
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (options.exclusive ? O_EXCL : O_TRUNC);
-  const int fd = ::open(staged.c_str(), flags, options.mode);
+  errno = 0;
+  const std::string staged = CreateFileBeside(UnicodeString(path.c_str())).str();
+  const int fd = staged.empty() ? -1 : ::open(staged.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) {
-    if (error) *error = errno;
+    const int why = errno ? errno : EIO;
+    if (!staged.empty()) ::unlink(staged.c_str());
+    if (error) *error = why;
     return false;
   }
   auto put = [&](const void* data, size_t n) {
@@ -29,7 +35,12 @@ bool Write_File_Replacing(const std::string& path, const std::string& staged, co
     }
     return true;
   };
-  bool ok = fill(put) && failure == 0;
+  // The staged file is made private; it gets the permissions asked for.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(fd, mode_t(options.mode) & ~mask) == 0;
+  if (!ok) failure = errno;
+  ok = ok && fill(put) && failure == 0;
   if (ok && options.sync && ::fsync(fd) != 0) failure = errno, ok = false;
   if (::close(fd) != 0 && ok) failure = errno, ok = false;
   if (ok && std::rename(staged.c_str(), path.c_str()) != 0) failure = errno, ok = false;

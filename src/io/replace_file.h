@@ -8,14 +8,14 @@
 #include <string>
 
 struct TReplaceOptions {
-  int mode = 0644;         // permissions of a new file
-  bool exclusive = false;  // refuse to reuse a staged file that is already there
-  bool sync = false;       // flush to the disk before the rename
+  int mode = 0644;    // permissions of the file written, less the umask
+  bool sync = false;  // flush to the disk before the rename
 };
 
-// Writes `path` through `staged`: `fill` hands its bytes to `put` (false
-// when a write fails) and returns false to give up. On failure the staged
-// file goes and *error (when given) holds the reason's errno.
-bool Write_File_Replacing(const std::string& path, const std::string& staged, const TReplaceOptions& options,
+// Writes `path` through a staged copy of a name of its own beside it, so a
+// copy left by a crash never stands in the way: `fill` hands its bytes to
+// `put` (false when a write fails) and returns false to give up. On failure
+// the staged file goes and *error (when given) holds the reason's errno.
+bool Write_File_Replacing(const std::string& path, const TReplaceOptions& options,
                           const std::function<bool(const std::function<bool(const void*, size_t)>& put)>& fill,
                           int* error = nullptr);

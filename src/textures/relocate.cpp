@@ -64,9 +64,7 @@ bool CopyRegularFile(const std::string& source, const std::string& target) {
     ::close(in);
     return false;
   }
-  TReplaceOptions options;
-  options.exclusive = true;
-  const bool ok = Write_File_Replacing(target, target + ".vexa-tmp", options, [&](const auto& put) {
+  const bool ok = Write_File_Replacing(target, TReplaceOptions{}, [&](const auto& put) {
     char buffer[65536];
     for (;;) {
       const ssize_t n = ::read(in, buffer, sizeof buffer);

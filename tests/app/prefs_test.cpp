@@ -453,14 +453,18 @@ TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
   ASSERT_FALSE(old.empty());
   core->outputType = 8;
 
-  // Nothing can be made where the staged file goes.
-  fs::create_directory(PrefsFile().string() + ".tmp");
-  core->Save_Prefs();
+  // No staged file can be made: no descriptor is left to open one.
+  {
+    const int free = ::dup(0);
+    ASSERT_GE(free, 0);
+    ::close(free);
+    TScopedLimit noFiles(RLIMIT_NOFILE, rlim_t(free));
+    core->Save_Prefs();
+  }
   EXPECT_EQ(core->errorCount, 1);
   EXPECT_EQ(Diff(Read_File(PrefsFile()), old), "");
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_NE(ui.messages.back().text.find("could NOT be saved"), std::string::npos);
-  fs::remove(PrefsFile().string() + ".tmp");
 
   // A full disk: writes stop part way.
   {
@@ -469,7 +473,9 @@ TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
   }
   EXPECT_EQ(core->errorCount, 1);
   EXPECT_EQ(Diff(Read_File(PrefsFile()), old), "");
-  EXPECT_FALSE(fs::exists(PrefsFile().string() + ".tmp"));
+  // No staged file is left beside it.
+  for (const auto& e : fs::directory_iterator(PrefsFile().parent_path()))
+    EXPECT_EQ(e.path().filename().string().find(".vexa-"), std::string::npos) << e.path();
 }
 
 struct ChartCase {

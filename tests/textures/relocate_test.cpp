@@ -99,9 +99,13 @@ TEST_F(RelocateTest, OverwriteRulesAndSelfCopy) {
   EXPECT_EQ(Read_File(Dest() / "wood.jpg"), "OLD");  // the layers already point here: a self-copy
   Write("pics/wood.jpg", "NEW");
   my_strcpy(Layer(0)->origLD.textureDir, 260, (dir / "pics/").string().c_str());
+  // Files a crashed copy may have left beside the targets stop nothing.
+  Write("dest/wood.jpg.vexa-tmp", "STALE");
+  Write("dest/wood.jpg.tmp", "STALE");
   ASSERT_EQ(core->Relocate_Textures(DestArg().c_str(), 1, 0), 1);
   EXPECT_EQ(Read_File(Dest() / "wood.jpg"), "NEW");
-  EXPECT_EQ(Files(Dest()), "bark.png wood.jpg ");  // no staged file left
+  EXPECT_EQ(Files(Dest()), "bark.png wood.jpg wood.jpg.tmp wood.jpg.vexa-tmp ");  // no staged file left
+  EXPECT_EQ(Read_File(Dest() / "wood.jpg.vexa-tmp"), "STALE");
 }
 
 TEST_F(RelocateTest, RefusalsChangeNothing) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -200,16 +202,22 @@ void TRwstk::Read_Refer(uint64_t stream, tag_MDL_REFER_DATA* refer) {
   }
 }
 
+void TRwstk::Fail(const char* format, ...) {
+  char text[200];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  vexa_->aka_MessageBox(text, "Reading Satellite Tool Kit File", 48);
+  ++vexa_->errorCount;
+}
+
 void TRwstk::Read_Data_Lines(uint64_t stream, int64_t count, const char* block, std::vector<std::string>* lines) {
-  TVexaBase& v = *vexa_;
   lines->clear();
   while (int64_t(lines->size()) < count) {
     Read_STK_Line(stream);
     if (!line_[0]) {
-      char text[200];
-      my_sprintf(text, sizeof text, "The file ends inside a %s block.", block);
-      v.aka_MessageBox(text, "Reading Satellite Tool Kit File", 48);
-      ++v.errorCount;
+      Fail("The file ends inside a %s block.", block);
       return;
     }
     if (line_[0] != '#') lines->emplace_back(line_);
@@ -293,7 +301,6 @@ void TRwstk::Read_Primitive(uint64_t stream, tag_MDL_PRIMITIVE* p) {
 void TRwstk::Build_Polygon_Mesh(tag_MDL_PRIMITIVE* p, const std::vector<std::string>& data,
                                 const std::vector<std::string>& dataTx, const std::vector<std::string>& polys,
                                 int64_t numVerts, int64_t numPolys) {
-  TVexaBase& v = *vexa_;
   const bool textured = !dataTx.empty();
   const std::vector<std::string>& lines = textured ? dataTx : data;
   if (numVerts <= 0 || (int64_t(data.size()) != numVerts && int64_t(dataTx.size()) != numVerts) ||
@@ -345,9 +352,7 @@ void TRwstk::Build_Polygon_Mesh(tag_MDL_PRIMITIVE* p, const std::vector<std::str
     }
   }
   if (p->polygons.empty()) {
-    v.aka_MessageBox("A polygon mesh holds no polygon of three or more corners.", "Reading Satellite Tool Kit File",
-                     48);
-    ++v.errorCount;
+    Fail("A polygon mesh holds no polygon of three or more corners.");
     p->points.clear();
     return;
   }
@@ -363,13 +368,8 @@ tag_MDL_COMPONENT* TRwstk::Find_Component(const std::string& name) {
 }
 
 bool TRwstk::Count_Copy() {
-  TVexaBase& v = *vexa_;
   if (++copies_ <= kMaxPlacedCopies) return true;
-  char text[200];
-  my_sprintf(text, sizeof text, "The components are placed more than %lld times.",
-             static_cast<long long>(kMaxPlacedCopies));
-  v.aka_MessageBox(text, "Reading Satellite Tool Kit File", 48);
-  ++v.errorCount;
+  Fail("The components are placed more than %lld times.", static_cast<long long>(kMaxPlacedCopies));
   return false;
 }
 
@@ -378,17 +378,11 @@ void TRwstk::Assemble_Component(tag_MDL_COMPONENT* component, const double a[4][
   TVexaBase& v = *vexa_;
   if (v.errorCount || !component) return;
   if (component->onPath) {
-    char text[200];
-    my_sprintf(text, sizeof text, "Component %.80s refers to itself.", component->name.c_str());
-    v.aka_MessageBox(text, "Reading Satellite Tool Kit File", 48);
-    ++v.errorCount;
+    Fail("Component %.80s refers to itself.", component->name.c_str());
     return;
   }
   if (assembleDepth_ >= kMaxReferDepth) {
-    char text[200];
-    my_sprintf(text, sizeof text, "Components refer to components more than %d levels deep.", kMaxReferDepth);
-    v.aka_MessageBox(text, "Reading Satellite Tool Kit File", 48);
-    ++v.errorCount;
+    Fail("Components refer to components more than %d levels deep.", kMaxReferDepth);
     return;
   }
   if (pass == 0 && !Count_Copy()) return;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -85,9 +87,18 @@ private:
   // Reading, over the whole file in memory.
   struct Cursor {
     const uint8_t* data = nullptr;
-    int64_t size = 0, at = 0;
+    int64_t size = 0, at = 0;  // size: where the bytes to read end
     int64_t Left() const { return size - at; }
+    // Little-endian reads that fail, rather than read on, at the end.
+    bool I16(int16_t* out);
+    bool I32(int32_t* out);
+    bool Floats(float* out, int n);
   };
+  static float Finite(float f);
+  static bool Is_Mesh(const tag_TS_CHUNK& h);
+  static bool Is_End(const tag_TS_CHUNK& h);
+  // A name as the case-blind comparisons of layer names see it.
+  static std::string Upper(const char* text);
   bool Read_Binary_Header(Cursor& c, tag_TS_CHUNK* h);
   bool Read_Ascii_Header(const std::string& line, tag_TS_CHUNK* h);
   bool Next_Line(Cursor& c, std::string* line);
@@ -109,6 +120,7 @@ private:
   tag_DXF_LAYER* Alloc_TS_Layer(int flag);
   void Add_matlayersStack(tag_DXF_LAYER* meshLayer, int material);
   tag_DXF_LAYER* Get_matlayersStack(int material) const;
+  void Index_Materials();
   int Find_Material(int32_t meshId, int number) const;
   static void After_Read_UV(std::vector<float>& uv);
   static bool Is_It_aw_avatar(const char* name);
@@ -127,7 +139,13 @@ private:
   std::vector<tag_TS_ID> ids_;
   std::vector<tag_MAT_LIST_TS> materials_;
   std::vector<tag_TS_HIDDEN> hiddens_;
-  std::vector<std::pair<int, tag_DXF_LAYER*>> matlayersStack_;
+  std::unordered_map<int, tag_DXF_LAYER*> matlayersStack_;  // material layers of the current mesh
+  std::unordered_map<uint64_t, int> materialIndex_;           // (mesh id, number) to its first material
+  // Layer names in upper case once a material layer needs a free name, and
+  // the suffix each such name's search last stopped at.
+  std::unordered_set<std::string> layerNames_;
+  std::unordered_map<std::string, int> nextSuffix_;
+  bool layerNamesKnown_ = false;
   char objectName_[80] = {};
   int nameNumber_ = 0;
   int meshCounter_ = 0;

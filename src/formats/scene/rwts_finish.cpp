@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "formats/scene/rwts.h"
@@ -92,6 +96,8 @@ void TRwts::Avatar_Step() {
     }
 }
 
+// Records are found through maps from id to record, so a file of many
+// groups costs about as much as one of a few large ones.
 void TRwts::Build_Hierarchy() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
@@ -99,56 +105,126 @@ void TRwts::Build_Hierarchy() {
   if (!tree || ids_.empty()) return;
   std::vector<tag_TS_ID>& r = ids_;
   const int n = int(r.size());
-  for (int p = 0; p < n; ++p)
-    for (int k = 0; k < n; ++k)
-      if (k != p && r[size_t(k)].parentId == r[size_t(p)].id) r[size_t(k)].parent = p;
+  // Records of each id in file order; a record's parent is the last other record of its parent id.
+  std::unordered_map<int32_t, std::vector<int>> byId;
+  for (int p = 0; p < n; ++p) byId[r[size_t(p)].id].push_back(p);
+  for (int k = 0; k < n; ++k) {
+    const auto it = byId.find(r[size_t(k)].parentId);
+    if (it == byId.end()) continue;
+    const std::vector<int>& same = it->second;
+    const int last = same.back() != k ? same.back() : same.size() > 1 ? same[same.size() - 2] : -1;
+    if (last >= 0) r[size_t(k)].parent = last;
+  }
+  // Records naming each parent id; a record that moves on stays listed under its old id and is skipped there.
+  std::unordered_map<int32_t, std::vector<int>> kids;
+  for (int k = 0; k < n; ++k) kids[r[size_t(k)].parentId].push_back(k);
+  // Live records under each parent id, groups and meshes.
+  struct Tally {
+    int groups = 0, meshes = 0;
+  };
+  std::unordered_map<int32_t, Tally> tally;
+  auto settle = [&](tag_TS_ID& g) {
+    g.groupChildren = g.meshChildren = 0;
+    if (g.gone || g.layer) return;
+    const auto it = tally.find(g.id);
+    if (it == tally.end()) return;
+    g.groupChildren = it->second.groups - (g.parentId == g.id ? 1 : 0);  // not itself
+    g.meshChildren = it->second.meshes;
+  };
   auto count = [&] {
-    for (tag_TS_ID& g : r) g.groupChildren = g.meshChildren = 0;
-    for (tag_TS_ID& g : r) {
-      if (g.gone || g.layer) continue;
-      for (const tag_TS_ID& k : r)
-        if (&k != &g && !k.gone && k.parentId == g.id) ++(k.layer ? g.meshChildren : g.groupChildren);
-    }
+    tally.clear();
+    for (const tag_TS_ID& k : r)
+      if (!k.gone) ++(k.layer ? tally[k.parentId].meshes : tally[k.parentId].groups);
+    for (tag_TS_ID& g : r) settle(g);
+  };
+  auto move = [&](int k, int32_t id, int parent) {
+    tag_TS_ID& c = r[size_t(k)];
+    const bool changed = c.parentId != id;
+    c.parentId = id;
+    c.parent = parent;
+    if (changed) kids[id].push_back(k);
   };
   count();
   // One mesh per group stands for it; the others hang under it.
   for (int p = 0; p < n; ++p) {
     tag_TS_ID& g = r[size_t(p)];
     if (g.layer || g.meshChildren < 2) continue;
-    int chosen = -1;
-    for (int k = 0; k < n && chosen < 0; ++k)
-      if (k != p && r[size_t(k)].layer && r[size_t(k)].parentId == g.id && r[size_t(k)].layer->origLD.avTag)
+    std::vector<int> meshes;
+    for (int k : kids[g.id])
+      if (k != p && r[size_t(k)].layer && r[size_t(k)].parentId == g.id) meshes.push_back(k);
+    std::sort(meshes.begin(), meshes.end());
+    meshes.erase(std::unique(meshes.begin(), meshes.end()), meshes.end());
+    if (meshes.empty()) continue;
+    int chosen = meshes[0];
+    for (int k : meshes)
+      if (r[size_t(k)].layer->origLD.avTag) {
         chosen = k;
-    for (int k = 0; k < n && chosen < 0; ++k)
-      if (k != p && r[size_t(k)].layer && r[size_t(k)].parentId == g.id) chosen = k;
-    for (int k = 0; k < n; ++k)
-      if (k != p && k != chosen && r[size_t(k)].layer && r[size_t(k)].parentId == g.id) {
-        r[size_t(k)].parentId = r[size_t(chosen)].id;
-        r[size_t(k)].parent = chosen;
+        break;
       }
+    for (int k : meshes)
+      if (k != chosen) move(k, r[size_t(chosen)].id, chosen);
   }
-  // Groups that hold meshes only dissolve into their parents.
-  for (bool dissolved = true; dissolved;) {
-    dissolved = false;
-    count();
-    for (int p = 0; p < n; ++p) {
+  // Groups that hold meshes only dissolve into their parents, a round at a
+  // time: a round sees the counts as they stood at its start, and only the
+  // groups whose counts changed are looked at again.
+  count();
+  std::vector<int> look;
+  for (int p = 0; p < n; ++p) look.push_back(p);
+  struct Change {
+    int32_t id;
+    int groups, meshes;
+  };
+  std::vector<Change> changes;
+  std::vector<int32_t> touched;
+  while (!look.empty()) {
+    std::sort(look.begin(), look.end());
+    look.erase(std::unique(look.begin(), look.end()), look.end());
+    changes.clear();
+    touched.clear();
+    for (int p : look) {
       tag_TS_ID& g = r[size_t(p)];
       if (g.gone || g.layer || g.groupChildren != 0 || g.meshChildren < 1) continue;
       const int q = g.parent >= 0 && !r[size_t(g.parent)].gone ? g.parent : -1;
       int mesh = -1;
       if (q >= 0 && r[size_t(q)].meshChildren > 0)
-        for (int k = 0; k < n && mesh < 0; ++k)
-          if (k != p && !r[size_t(k)].gone && r[size_t(k)].layer && r[size_t(k)].parent == q) mesh = k;
+        for (int k : kids[r[size_t(q)].id])
+          if (k != p && !r[size_t(k)].gone && r[size_t(k)].layer && r[size_t(k)].parent == q && (mesh < 0 || k < mesh))
+            mesh = k;
       const int32_t newId = mesh >= 0 ? r[size_t(mesh)].id : g.parentId;
       const int newParent = mesh >= 0 ? mesh : q;
-      for (int k = 0; k < n; ++k)
-        if (k != p && !r[size_t(k)].gone && r[size_t(k)].parentId == g.id) {
-          r[size_t(k)].parentId = newId;
-          r[size_t(k)].parent = newParent;
-        }
+      const std::vector<int> children = kids[g.id];
+      for (int k : children) {
+        tag_TS_ID& c = r[size_t(k)];
+        if (k == p || c.gone || c.parentId != g.id) continue;
+        changes.push_back({g.id, c.layer ? 0 : -1, c.layer ? -1 : 0});
+        changes.push_back({newId, c.layer ? 0 : 1, c.layer ? 1 : 0});
+        move(k, newId, newParent);
+      }
+      std::vector<int>& left = kids[g.id];
+      left.erase(std::remove_if(left.begin(), left.end(), [&](int k) { return r[size_t(k)].parentId != g.id; }),
+                 left.end());
+      changes.push_back({g.parentId, -1, 0});
       g.gone = true;
-      dissolved = true;
+      touched.insert(touched.end(), {g.id, newId, g.parentId});
     }
+    for (const Change& c : changes) {
+      Tally& t = tally[c.id];
+      t.groups += c.groups, t.meshes += c.meshes;
+    }
+    look.clear();
+    for (int32_t id : touched)
+      if (const auto it = byId.find(id); it != byId.end())
+        for (int p : it->second) {
+          settle(r[size_t(p)]);
+          look.push_back(p);
+        }
+  }
+  // The first live record of each id is where its children hang.
+  std::unordered_map<int32_t, std::pair<int, int>> firstLive;
+  for (int p = n - 1; p >= 0; --p) {
+    if (r[size_t(p)].gone) continue;
+    auto [it, made] = firstLive.try_emplace(r[size_t(p)].id, p, -1);
+    if (!made) it->second = {p, it->second.first};
   }
   tree->BeginUpdate();
   bool first = true;
@@ -159,29 +235,24 @@ void TRwts::Build_Hierarchy() {
     std::snprintf(text, sizeof text, "ID_%d", g.id);
     const char* name = g.layer ? g.layer->name : text;
     TLayerTreeNode* under = nullptr;
-    bool child = false;
     if (!first && g.parentId != 0)
-      for (int k = 0; k < n; ++k)
-        if (k != p && !r[size_t(k)].gone && r[size_t(k)].id == g.parentId) {
-          under = r[size_t(k)].node;
-          child = under != nullptr;
-          break;
-        }
-    g.node = child ? tree->AddChild(under, name) : tree->Add(nullptr, name);
+      if (const auto it = firstLive.find(g.parentId); it != firstLive.end()) {
+        const int k = it->second.first != p ? it->second.first : it->second.second;
+        if (k >= 0) under = r[size_t(k)].node;
+      }
+    g.node = under ? tree->AddChild(under, name) : tree->Add(nullptr, name);
     if (g.node) g.node->data = g.layer;
     first = false;
   }
   // Layers that own chunks and have no node yet go at the top.
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
-    bool owns = false;
-    for (tag_DXF_DATA* c = m->firstDXF; c && !owns; c = c->next) owns = c->layer == l;
-    if (!owns) continue;
-    bool named = false;
-    for (TLayerTreeNode* node = tree->GetFirstNode(); node && !named; node = tree->GetNext(node))
-      named = my_stricmp(node->text.c_str(), l->name) == 0;
-    if (!named)
+  std::unordered_set<const tag_DXF_LAYER*> owners;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) owners.insert(c->layer);
+  std::unordered_set<std::string> named;
+  for (TLayerTreeNode* node = tree->GetFirstNode(); node; node = tree->GetNext(node))
+    named.insert(Upper(node->text.c_str()));
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (owners.count(l) && named.insert(Upper(l->name)).second)
       if (TLayerTreeNode* node = tree->Add(nullptr, l->name)) node->data = l;
-  }
   tree->EndUpdate();
   v.LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {

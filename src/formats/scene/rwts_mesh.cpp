@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "formats/scene/rwts.h"
 #include "formats/scene/rwts_text.h"
+#include "geometry/geometry_helpers.h"
 #include "geometry/polygon_chunk.h"
 #include "io/byteorder.h"
 #include "model/mystring.h"
@@ -18,44 +19,7 @@ using namespace ts_text;
 
 namespace {
 
-float Finite(float f) { return my_is_float_nan_or_infinite(f) ? 0.0f : f; }
-
-bool Is_Mesh(const tag_TS_CHUNK& h) {
-  return std::strncmp(h.type, "PolH", 4) == 0 && h.major == 0 &&
-         (h.minor == 2 || h.minor == 4 || h.minor == 6 || h.minor == 8);
-}
 bool Is_Group(const tag_TS_CHUNK& h) { return std::strncmp(h.type, "Grou", 4) == 0 && h.major == 0 && h.minor == 1; }
-bool Is_End(const tag_TS_CHUNK& h) { return std::strncmp(h.type, "END", 3) == 0 && h.major == 1 && h.minor == 0; }
-
-// Little-endian reads that fail, rather than read on, at the end of the chunk.
-struct Reader {
-  const uint8_t* data;
-  int64_t end, at;
-  int64_t Left() const { return end - at; }
-  bool Take(int64_t n) {
-    if (n < 0 || Left() < n) return false;
-    at += n;
-    return true;
-  }
-  bool I16(int16_t* out) {
-    if (Left() < 2) return false;
-    *out = int16_t(Get_LE16(data + at));
-    at += 2;
-    return true;
-  }
-  bool I32(int32_t* out) {
-    if (Left() < 4) return false;
-    *out = int32_t(Get_LE32(data + at));
-    at += 4;
-    return true;
-  }
-  bool Floats(float* out, int n) {
-    if (Left() < 4 * int64_t(n)) return false;
-    for (int k = 0; k < n; ++k) out[k] = Finite(Get_LE_Float(data + at + 4 * k));
-    at += 4 * int64_t(n);
-    return true;
-  }
-};
 
 }  // namespace
 
@@ -128,38 +92,55 @@ tag_DXF_LAYER* TRwts::Alloc_TS_Layer(int flag) {
     return nullptr;
   }
   layer->display = layer->used = 1;
+  layerNames_.insert(Upper(layer->name));
   return layer;
 }
 
-int TRwts::Find_Material(int32_t meshId, int number) const {
+namespace {
+
+uint64_t Material_Key(int32_t meshId, int16_t number) { return uint64_t(uint32_t(meshId)) << 16 | uint16_t(number); }
+
+}  // namespace
+
+void TRwts::Index_Materials() {
+  materialIndex_.clear();
   for (size_t i = 0; i < materials_.size(); ++i)
-    if (materials_[i].ownerId == meshId && materials_[i].number == number)
-      return materials_[i].merged >= 0 ? materials_[i].merged : int(i);
-  return -1;
+    materialIndex_.try_emplace(Material_Key(materials_[i].ownerId, materials_[i].number), int(i));
+}
+
+int TRwts::Find_Material(int32_t meshId, int number) const {
+  if (number != int16_t(number)) return -1;
+  const auto it = materialIndex_.find(Material_Key(meshId, int16_t(number)));
+  if (it == materialIndex_.end()) return -1;
+  const tag_MAT_LIST_TS& t = materials_[size_t(it->second)];
+  return t.merged >= 0 ? t.merged : it->second;
 }
 
 tag_DXF_LAYER* TRwts::Get_matlayersStack(int material) const {
-  for (const auto& [mat, layer] : matlayersStack_)
-    if (mat == material) return layer;
-  return nullptr;
+  const auto it = matlayersStack_.find(material);
+  return it == matlayersStack_.end() ? nullptr : it->second;
 }
 
 void TRwts::Add_matlayersStack(tag_DXF_LAYER* meshLayer, int material) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!meshLayer || material < 0) return;
-  for (const auto& pair : matlayersStack_)
-    if (pair.first == material) return;
+  if (!meshLayer || material < 0 || matlayersStack_.count(material)) return;
   char* name = m->dxfCommon.currentLayerName;
   const size_t room = sizeof m->dxfCommon.currentLayerName;
   my_strcpy(name, room, meshLayer->name);
   if (!matlayersStack_.empty()) {
-    auto taken = [&] {
-      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-        if (my_stricmp(l->name, name) == 0) return true;
-      return false;
-    };
-    for (int k = 1; taken() && k < 1000000; ++k) my_sprintf(name, room, "%s-%d", meshLayer->name, k);
+    // The first free of name, name-1, name-2 ...: names are only added while
+    // reading, so each name's search goes on where it last stopped.
+    if (!layerNamesKnown_) {
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) layerNames_.insert(Upper(l->name));
+      layerNamesKnown_ = true;
+    }
+    int& k = nextSuffix_[Upper(meshLayer->name)];
+    for (; k < 1000000; ++k) {
+      if (k) my_sprintf(name, room, "%s-%d", meshLayer->name, k);
+      if (!layerNames_.count(Upper(name))) break;
+    }
+    if (k >= 1000000) my_sprintf(name, room, "%s-%d", meshLayer->name, 999999);
   }
   tag_DXF_LAYER* layer = Alloc_TS_Layer(0);
   if (layer) {
@@ -176,7 +157,7 @@ void TRwts::Add_matlayersStack(tag_DXF_LAYER* meshLayer, int material) {
     ld->tsValues[2] = t.repeats[0], ld->tsValues[3] = t.repeats[1];
     layer->tempLD = layer->origLD;
   }
-  matlayersStack_.push_back({material, layer});
+  matlayersStack_.emplace(material, layer);
 }
 
 // ---- one mesh into the model -----------------------------------------------------------
@@ -208,6 +189,7 @@ bool TRwts::Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshM
   // Faces naming vertices that are not there are left out before anything writes through them.
   const int64_t nt = int64_t(mesh.uv.size() / 2);
   TDivideSize size;
+  bool triangles = true;
   std::vector<uint8_t> textured(mesh.polygons.size(), 0);
   for (size_t i = 0; i < mesh.polygons.size(); ++i) {
     tag_TS_MESH::Polygon& p = mesh.polygons[i];
@@ -224,6 +206,7 @@ bool TRwts::Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshM
       continue;
     }
     textured[i] = uvOk;
+    triangles = triangles && p.count == 3;
     size.Add(p.count);
   }
   if (!size.Fits()) {
@@ -237,9 +220,12 @@ bool TRwts::Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshM
   chunk->vertexCount = int(nv);
   v.Alloc_Vertexs(chunk);
   if (v.errorCount || !chunk->vertexs) return false;
-  for (int64_t i = 0; i < nv; ++i) {
-    tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, int(i));
-    p->x = mesh.xyz[size_t(3 * i)], p->y = mesh.xyz[size_t(3 * i + 1)], p->z = mesh.xyz[size_t(3 * i + 2)];
+  {
+    const auto V = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
+    for (int64_t i = 0; i < nv; ++i) {
+      tag_FVECTOR* p = V(int(i));
+      p->x = mesh.xyz[size_t(3 * i)], p->y = mesh.xyz[size_t(3 * i + 1)], p->z = mesh.xyz[size_t(3 * i + 2)];
+    }
   }
   if (size.faces == 0) return true;
   chunk->edgeCount = int(size.edges);
@@ -247,6 +233,61 @@ bool TRwts::Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshM
   v.Alloc_Edges(chunk);
   if (!v.errorCount) v.Alloc_Connects(chunk);
   if (v.errorCount || !chunk->edges || !chunk->faces) return false;
+
+  // The layer of a polygon's material, made when first met.
+  int cached = -1;
+  tag_DXF_LAYER* cachedLayer = nullptr;
+  auto layerOf = [&](const tag_TS_MESH::Polygon& p) {
+    if (p.material < 0) return meshLayer;
+    if (p.material != cached || !cachedLayer) {
+      const int mat = Find_Material(h.id, p.material);
+      cached = -1, cachedLayer = meshLayer;
+      if (mat >= 0) {
+        Add_matlayersStack(meshLayer, mat);
+        if (tag_DXF_LAYER* l = Get_matlayersStack(mat)) cachedLayer = l;
+        cached = p.material;
+      }
+    }
+    return cachedLayer;
+  };
+  // Triangles need no dividing: each goes straight into the chunk with three
+  // edges of its own, as the polygon builder would have made them.
+  if (triangles) {
+    const auto V = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
+    const auto E = Paged_At<tag_EDGES>{chunk->edges, chunk->edgeCount}.Now();
+    const auto F = Paged_At<tag_CONNECTS>{chunk->faces, chunk->faceCount}.Now();
+    int f = 0;
+    for (size_t i = 0; i < mesh.polygons.size() && !v.errorCount; ++i) {
+      const tag_TS_MESH::Polygon& p = mesh.polygons[i];
+      if (p.count != 3) continue;
+      const int32_t* c = &mesh.corners[size_t(p.first)];
+      const int e = 3 * f;
+      tag_CONNECT* face = F(f++);
+      for (int k = 0; k < 3; ++k) {
+        tag_EDGE* edge = E(e + k);
+        edge->startVertex = c[k];
+        edge->endVertex = c[k < 2 ? k + 1 : 0];
+        face->edges[k] = e + k;
+      }
+      vexa_geom::Corners_From_Two_Edges(c[0], c[1], c[1], c[2], face->verts);
+      face->owner = layerOf(p);
+      if (!textured[i]) continue;
+      // The corners' coordinates go through their vertices: a vertex named twice keeps the last.
+      const int32_t* t = &mesh.texels[size_t(p.first)];
+      for (int k = 0; k < 3; ++k) {
+        tag_FVECTOR* q = V(c[k]);
+        q->u = mesh.uv[size_t(2 * t[k])];
+        q->v = mesh.uv[size_t(2 * t[k] + 1)];
+      }
+      face->uvFlag = 1;
+      for (int k = 0; k < 3; ++k) {
+        const tag_FVECTOR* q = V(face->verts[k]);
+        face->uv[k][0] = q->u;
+        face->uv[k][1] = q->v;
+      }
+    }
+    return !v.errorCount;
+  }
 
   {
     TPolygonDivider divider(v, chunk, size.largest, -1, [&](int i) {
@@ -257,25 +298,10 @@ bool TRwts::Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshM
     if (divider.Ready()) {
       tag_LW_COMMON& polygon = divider.Polygon();
       const Paged_At<tag_FVECTORS> V{m->pfVertices, m->pfVertexCount};
-      int cached = -1;
-      tag_DXF_LAYER* cachedLayer = nullptr;
       for (size_t i = 0; i < mesh.polygons.size() && !v.errorCount; ++i) {
         const tag_TS_MESH::Polygon& p = mesh.polygons[i];
         if (p.count < 3) continue;
-        tag_DXF_LAYER* layer = meshLayer;
-        if (p.material >= 0) {
-          if (p.material != cached || !cachedLayer) {
-            const int mat = Find_Material(h.id, p.material);
-            cached = -1, cachedLayer = meshLayer;
-            if (mat >= 0) {
-              Add_matlayersStack(meshLayer, mat);
-              if (tag_DXF_LAYER* l = Get_matlayersStack(mat)) cachedLayer = l;
-              cached = p.material;
-            }
-          }
-          layer = cachedLayer;
-        }
-        m->trueSpaceLayer = layer;
+        m->trueSpaceLayer = layerOf(p);
         polygon.pointCount = p.count;
         for (int k = 0; k < p.count; ++k) {
           polygon.points[k] = uint32_t(mesh.corners[size_t(p.first + k)]);
@@ -308,7 +334,7 @@ void TRwts::Read_TS_PolH_Binary(Cursor c) {
       tag_TS_ID record;
       record.id = h.id, record.parentId = h.parent;
       ids_.push_back(record);
-      Reader r{body.data, body.size, body.at};
+      Cursor r = body;
       int16_t number = 0, length = 0;
       if (!r.I16(&number) || !r.I16(&length)) continue;
       if (length >= 1) {
@@ -334,7 +360,7 @@ void TRwts::Read_TS_PolH_Binary(Cursor c) {
 bool TRwts::Read_Binary_Mesh(Cursor body, const tag_TS_CHUNK& h) {
   matlayersStack_.clear();
   if (avatarState_ && Is_Hidden(h.id)) return true;
-  Reader r{body.data, body.size, body.at};
+  Cursor r = body;
   int16_t number = 0, length = 0;
   if (!r.I16(&number) || !r.I16(&length)) return true;
   nameNumber_ = number;
@@ -366,9 +392,10 @@ bool TRwts::Read_Binary_Mesh(Cursor body, const tag_TS_CHUNK& h) {
                          transform_[row][3]);
   }
   if (!r.I32(&count)) return Build_Mesh(h, mesh, false);
+  // A texture vertex or face count beyond the chunk keeps what the chunk does hold.
   if (count > 0 && int64_t(count) * 8 > r.Left()) {
-    Warn("A trueSpace mesh claims more texture vertices than its chunk holds; it was left out.");
-    return true;
+    Warn("A trueSpace mesh claims more texture vertices than its chunk holds; only those there were read.");
+    count = int32_t(r.Left() / 8);
   }
   if (count > 0) {
     mesh.uv.resize(size_t(count) * 2);
@@ -377,10 +404,14 @@ bool TRwts::Read_Binary_Mesh(Cursor body, const tag_TS_CHUNK& h) {
   }
   if (!r.I32(&count)) return Build_Mesh(h, mesh, false);
   if (count > 0 && int64_t(count) * 3 > r.Left()) {
-    Warn("A trueSpace mesh claims more faces than its chunk holds; it was left out.");
-    return true;
+    Warn("A trueSpace mesh claims more faces than its chunk holds; only those there were read.");
+    count = int32_t(r.Left() / 3);
   }
   mesh.polygons.reserve(size_t(std::max(count, 0)));
+  // Mostly triangles: three corners of eight bytes each and five bytes of head.
+  const size_t corners = size_t(std::min<int64_t>(int64_t(std::max(count, 0)) * 3, r.Left() / 8));
+  mesh.corners.reserve(corners);
+  mesh.texels.reserve(corners);
   for (int32_t i = 0; i < count; ++i) {
     if (r.Left() < 3) break;
     const uint8_t flags = r.data[r.at++];

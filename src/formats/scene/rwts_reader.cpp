@@ -36,9 +36,46 @@ namespace {
 constexpr char kBinarySignature[] = "Caligari V00.01BLH";
 constexpr char kAsciiSignature[] = "Caligari V00.01ALH";
 
-float Finite(float f) { return my_is_float_nan_or_infinite(f) ? 0.0f : f; }
-
 }  // namespace
+
+float TRwts::Finite(float f) { return my_is_float_nan_or_infinite(f) ? 0.0f : f; }
+
+bool TRwts::Is_Mesh(const tag_TS_CHUNK& h) {
+  return std::strncmp(h.type, "PolH", 4) == 0 && h.major == 0 &&
+         (h.minor == 2 || h.minor == 4 || h.minor == 6 || h.minor == 8);
+}
+
+bool TRwts::Is_End(const tag_TS_CHUNK& h) {
+  return std::strncmp(h.type, "END", 3) == 0 && h.major == 1 && h.minor == 0;
+}
+
+std::string TRwts::Upper(const char* text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  return s;
+}
+
+bool TRwts::Cursor::I16(int16_t* out) {
+  if (Left() < 2) return false;
+  *out = int16_t(Get_LE16(data + at));
+  at += 2;
+  return true;
+}
+
+bool TRwts::Cursor::I32(int32_t* out) {
+  if (Left() < 4) return false;
+  *out = int32_t(Get_LE32(data + at));
+  at += 4;
+  return true;
+}
+
+bool TRwts::Cursor::Floats(float* out, int n) {
+  if (n < 0 || Left() < 4 * int64_t(n)) return false;
+  for (int k = 0; k < n; ++k) out[k] = Finite(Get_LE_Float(data + at + 4 * k));
+  at += 4 * int64_t(n);
+  return true;
+}
 
 // ---- content test ----------------------------------------------------------------------
 
@@ -77,7 +114,10 @@ void TRwts::Read_TS_File(const char* path) {
   materials_.clear();
   hiddens_.clear();
   matlayersStack_.clear();
-  matlayersStack_.reserve(100);
+  materialIndex_.clear();
+  layerNames_.clear();
+  nextSuffix_.clear();
+  layerNamesKnown_ = false;
   objectName_[0] = 0;
   nameNumber_ = 0;
   currentLayer_ = nullptr;
@@ -100,6 +140,7 @@ void TRwts::Read_TS_File(const char* path) {
     c.at = std::min<int64_t>(32, size);
     if (!v.errorCount) binary_ ? Read_TS_Mat1_Binary(c) : Read_TS_Mat1_ASCII(c);
     if (v.mergeTsInMaterials && !v.errorCount) MergeMaterials();
+    Index_Materials();
     avatarState_ = 0;
     axesSwap_ = false;
     orientationArmed_ = false;
@@ -130,6 +171,9 @@ void TRwts::Read_TS_File(const char* path) {
   materials_.clear();
   hiddens_.clear();
   matlayersStack_.clear();
+  materialIndex_.clear();
+  layerNames_.clear();
+  nextSuffix_.clear();
   Mesh_InMsg(v, ".");
 }
 
@@ -193,13 +237,6 @@ namespace {
 bool Is(const tag_TS_CHUNK& h, const char* type, int major, int minor) {
   return std::strncmp(h.type, type, 4) == 0 && h.major == major && h.minor == minor;
 }
-
-bool Is_Mesh(const tag_TS_CHUNK& h) {
-  return std::strncmp(h.type, "PolH", 4) == 0 && h.major == 0 &&
-         (h.minor == 2 || h.minor == 4 || h.minor == 6 || h.minor == 8);
-}
-
-bool Is_End(const tag_TS_CHUNK& h) { return std::strncmp(h.type, "END", 3) == 0 && h.major == 1 && h.minor == 0; }
 
 }  // namespace
 

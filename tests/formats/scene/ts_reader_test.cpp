@@ -223,6 +223,11 @@ TEST_F(TsTest, HostileMeshesAreRefusedCleanly) {
   TU8(negative, 0), TU16(negative, 3), TU16(negative, 0);
   for (int k = 0; k < 3; ++k) TU32(negative, k), TU32(negative, 0);
   TU8(negative, 0), TU16(negative, 0xFFFF);
+  // The square's face count, then its texture vertex count, raised past the chunk.
+  std::string manyFaces = BinMesh(TsSquare("faces"), 1, 0), manyUv = BinMesh(TsSquare("uv"), 1, 0);
+  const size_t faceCountBack = 2 * (1 + 2 + 2 + 3 * 8) + 4, uvCountBack = faceCountBack + 4 * 8 + 4;
+  manyFaces.replace(manyFaces.size() - faceCountBack, 4, std::string("\xE8\x03\0\0", 4));
+  manyUv.replace(manyUv.size() - uvCountBack, 4, std::string("\xE8\x03\0\0", 4));
   struct Case {
     const char* what;
     std::string file;
@@ -234,6 +239,8 @@ TEST_F(TsTest, HostileMeshesAreRefusedCleanly) {
       {"name length 32767 past the chunk", Head(true) + TB("PolH", 0, 8, 1, 0, longName) + BinEnd(), 0},
       {"vertex count beyond the chunk", Head(true) + TB("PolH", 0, 8, 1, 0, hugeCount) + BinEnd(), 0},
       {"negative corner count ends the mesh", Head(true) + TB("PolH", 0, 8, 1, 0, negative) + BinEnd(), 1},
+      {"face count beyond the chunk: the faces there stay", Head(true) + manyFaces + BinEnd(), 2},
+      {"texture vertex count beyond the chunk: no faces follow", Head(true) + manyUv + BinEnd(), 0},
       {"chunk size past the file", Head(true) + TB("PolH", 0, 8, 1, 0, "", 1 << 30), 0},
       {"truncated mid-chunk", (Head(true) + BinMesh(TsSquare("cut"), 1, 0)).substr(0, 150), 0},
       {"ASCII counts far beyond the file", Head(false) + TA("PolH", "V0.08", 1, 0,
@@ -248,6 +255,37 @@ TEST_F(TsTest, HostileMeshesAreRefusedCleanly) {
   }
   Read(Head(true) + BinMesh(far, 1, 0) + BinEnd());
   ASSERT_NE(LayerNamed("far"), nullptr);
+  // A count the chunk cannot hold keeps the mesh, and says so.
+  testing::internal::CaptureStderr();
+  Read(Head(true) + manyUv + BinEnd());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("more texture vertices"), std::string::npos);
+  EXPECT_NE(LayerNamed("uv"), nullptr);
+}
+
+// Thousands of nested groups and of materials on one mesh read in moments.
+TEST_F(TsTest, ManyGroupsAndMaterialsReadQuickly) {
+  const int depth = 3000;
+  std::string chain;
+  for (int g = 0; g < depth; ++g) chain += BinGroup("G" + std::to_string(g), 10 + g, g ? 9 + g : 0);
+  Read(Head(true) + chain + BinMesh(TsSquare("A"), 1, 9 + depth) + BinMesh(TsSquare("B"), 2, 9 + depth) + BinEnd());
+  EXPECT_EQ(Tree(), "A(B) ");
+
+  const int materials = 3000;
+  TsMesh strip;
+  strip.name = "S";
+  for (int i = 0; i < materials + 2; ++i) strip.points.push_back({float(i), float(i % 2), 0});
+  for (int i = 0; i < materials; ++i) strip.faces.push_back({{{i, 0}, {i + 1, 0}, {i + 2, 0}}, i});
+  std::string file = Head(true) + BinMesh(strip, 1, 0);
+  for (int i = 0; i < materials; ++i) {
+    TsMat mat;
+    mat.number = i;
+    mat.rgb[0] = float(i) / materials;
+    file += BinMat(mat, 2 + i, 1);
+  }
+  Read(file + BinEnd());
+  EXPECT_EQ(FaceTotal(), materials);
+  EXPECT_EQ(int(Layers().size()), materials);
+  EXPECT_NE(LayerNamed("S-2999"), nullptr);
 }
 
 TEST_F(TsTest, CorpusPairsGiveEqualTotals) {
