@@ -164,6 +164,9 @@ private:
   void Read_Mesh(tag_QD3D_NODE& n, const Header& h);
   void Read_TriMesh(tag_QD3D_NODE& n, const Header& h);
   int64_t BytesLeft() const { return size_ - at_; }
+  // What the file holds from the current object on: the binary read
+  // position, or the start of the text line being read.
+  int64_t TextLeft() const { return binary_ ? BytesLeft() : size_ - lineStart_; }
 
   // ---- building the model -----------------------------------------------------------
   void Examine_Materials();
@@ -192,7 +195,7 @@ private:
 
   // One read's state.
   const uint8_t* data_ = nullptr;
-  int64_t size_ = 0, at_ = 0;
+  int64_t size_ = 0, at_ = 0, lineStart_ = 0;
   int rows_ = 0;
   std::vector<tag_QD3D_NODE> nodes_;
   std::vector<int> stack_;

@@ -29,9 +29,14 @@ bool Is_Built_Alone(int type) {
   return type == kQdBox || type == kQdCone || type == kQdCylinder || type == kQdDisk || type == kQdEllipse ||
          type == kQdEllipsoid || type == kQdMesh || type == kQdTriMesh;
 }
-bool Is_Read_Geometry(int type) {
-  return Is_Built_Alone(type) || type == kQdPoint || type == kQdLine || type == kQdPolyLine ||
-         type == kQdTriangle || type == kQdPolygon;
+// Shapes of the geometry rows that no builder reads (the other rows qualify
+// a geometry: attribute arrays, caps, mesh corners and edges, hints).
+bool Is_Unread_Shape(int type) {
+  static const char* kShapes[] = {"GeneralPolygon", "TriGrid", "Polyhedron", "NURBCurve", "NURBCurve2D",
+                                  "NURBPatch", "Torus", "Marker"};
+  for (const char* name : kShapes)
+    if (std::strcmp(kQd3dTable[type].name, name) == 0) return true;
+  return false;
 }
 
 }  // namespace
@@ -97,7 +102,7 @@ void TRw3dmf::Create_Layers_Meshes() {
   const int width = total <= 10 ? 1 : total <= 100 ? 2 : total <= 1000 ? 3 : total <= 10000 ? 4 : total <= 100000 ? 5 : 6;
   const char* base = v.defaultObjectName[0] ? v.defaultObjectName : "Object";
   for (const tag_QD3D_NODE& n : nodes_)
-    if (n.type == kQdContainer && n.geometry >= 0 && !Is_Read_Geometry(nodes_[size_t(n.geometry)].type) &&
+    if (n.type == kQdContainer && n.geometry >= 0 && Is_Unread_Shape(nodes_[size_t(n.geometry)].type) &&
         !unreadGeometry_)
       unreadGeometry_ = nodes_[size_t(n.geometry)].type;
   int k = 0;

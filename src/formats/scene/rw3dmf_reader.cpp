@@ -196,9 +196,10 @@ void TRw3dmf::Read_3DMF_File(const char* path) {
   file.Close();
   data_ = nullptr;
   Mesh_InMsg(v, ".");
-  const bool unread = unreadGeometry_ != 0;
+  const int unread = unreadGeometry_;
   const int dropped = droppedFaces_;
-  const bool madeNothing = made_.empty();
+  bool madeNothing = true;
+  for (const tag_DXF_DATA* c : made_) madeNothing = madeNothing && c->vertexCount == 0;
   if (!v.errorCount) Convert_Axes();
   Do_qd3dCleanup();
   if (v.errorCount) {
@@ -210,7 +211,7 @@ void TRw3dmf::Read_3DMF_File(const char* path) {
     my_sprintf(text, sizeof text,
                madeNothing ? "This 3D Metafile holds only geometry that is not read here (%s).\nNothing was read."
                            : "This 3D Metafile holds geometry that is not read here (%s); it was left out.",
-               kQd3dTable[unreadGeometry_].name);
+               kQd3dTable[unread].name);
     v.aka_MessageBox(text, "Read 3D Metafile", 48);
   }
   if (dropped) {
@@ -351,7 +352,7 @@ bool TRw3dmf::Pop_Node() {
 // A count read from the file must fit in what the file still holds, each item
 // taking at least perItem bytes.
 bool TRw3dmf::CountFits(int64_t count, int64_t perItem) {
-  if (count >= 0 && count <= (BytesLeft() + 1) / std::max<int64_t>(perItem, 1)) return true;
+  if (count >= 0 && count <= (TextLeft() + 1) / std::max<int64_t>(perItem, 1)) return true;
   char text[200];
   my_sprintf(text, sizeof text, "A 3D Metafile object declares %lld items, more than the file holds.\nNothing was read.",
              (long long)count);
@@ -378,6 +379,7 @@ bool TRw3dmf::Next_Line() {
   int64_t end = at_;
   while (end < size_ && text[end] != '\n' && text[end] != '\r') ++end;
   line_.assign(text + at_, size_t(end - at_));
+  lineStart_ = at_;
   if (end < size_ && text[end] == '\r') ++end;
   if (end < size_ && text[end] == '\n') ++end;
   at_ = end;
@@ -646,7 +648,7 @@ void TRw3dmf::Get_InlineImage(tag_QD3D_NODE& n) {
   const bool sound = p.width > 0 && p.height > 0 && (p.pixelSize == 16 || p.pixelSize == 24 || p.pixelSize == 32) &&
                      p.pixelType >= 1 && p.pixelType <= 3 && p.bitOrder == p.byteOrder && p.byteOrder <= 1 &&
                      int64_t(p.width) * bytesPerPixel <= p.rowBytes &&
-                     int64_t(p.rowBytes) * p.height <= BytesLeft() / 2 + 1;
+                     int64_t(p.rowBytes) * p.height <= TextLeft() / 2 + 1;
   TMy_Bitmap* bitmap = nullptr;
   if (sound) {
     if (tag_EMBEDDED_IMAGE_FILE* record = v.Alloc_EmbeddedImageFile()) {

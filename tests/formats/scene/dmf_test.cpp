@@ -13,6 +13,7 @@
 #include "formats/scene/rw3dmf.h"
 #include "io/byteorder.h"
 #include "io/iotypes.h"
+#include "model/mystring.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -112,9 +113,13 @@ TEST_F(DmfTest, TextFormMapsAxesReversesFacesAndMakesALayerPerMaterial) {
   const tag_CONNECT* f = core->Get_Connect(c->faces, 0);
   // The file's third corner comes first; (x, y, z) becomes (x, -z, y).
   const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, f->verts[0]);
-  EXPECT_DOUBLE_EQ(p->x, 7), EXPECT_DOUBLE_EQ(p->y, -9), EXPECT_DOUBLE_EQ(p->z, 8);
+  EXPECT_DOUBLE_EQ(p->x, 7);
+  EXPECT_DOUBLE_EQ(p->y, -9);
+  EXPECT_DOUBLE_EQ(p->z, 8);
   p = core->Get_Vertex(c->vertexs, f->verts[2]);
-  EXPECT_DOUBLE_EQ(p->x, 1), EXPECT_DOUBLE_EQ(p->y, -3), EXPECT_DOUBLE_EQ(p->z, 2);
+  EXPECT_DOUBLE_EQ(p->x, 1);
+  EXPECT_DOUBLE_EQ(p->y, -3);
+  EXPECT_DOUBLE_EQ(p->z, 2);
 }
 
 TEST_F(DmfTest, LittleAndBigEndianBinariesGiveOneModel) {
@@ -306,6 +311,7 @@ TEST_F(DmfTest, TexturesGoInsideTheFileAsPixmaps) {
 }
 
 TEST_F(DmfTest, HostileFilesGiveAMessageNotACrash) {
+  core->quietMode = 0;  // the messages go to the message box
   const Bin b;
   // 100,000 containers, each the only object of the one around it.
   const std::string point = b.Obj("pnt ", b.Fs({0, 0, 0}));
@@ -350,6 +356,7 @@ TEST_F(DmfTest, HostileFilesGiveAMessageNotACrash) {
 }
 
 TEST_F(DmfTest, CorpusFilesRead) {
+  core->quietMode = 0;
   const std::filesystem::path base = std::filesystem::path(CorpusDir()) / "public-samples" / "3dmf";
   struct Case {
     const char* file;
@@ -359,13 +366,16 @@ TEST_F(DmfTest, CorpusFilesRead) {
       {"F18_binary.3dmf", true, ""},
       {"TriMesh-fancy_text.3dmf", true, ""},
       {"references_toc_text.3dmf", true, ""},
-      {"nurb_binary.3DMF", false, "not read here (NURBPatch)"},
+      {"nurb_binary.3DMF", false, "not read here (NURBCurve); it was left out"},
   };
   for (const Case& k : cases) {
     const std::string path = (base / k.file).string();
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no corpus";
-    const std::string totals = Convert(path, (dir / "out.obj").string(), 12);
-    EXPECT_EQ(Faces() > 0, k.faces) << k.file << " " << totals << " " << Messages();
-    if (k.message[0]) EXPECT_NE(Messages().find(k.message), std::string::npos) << Messages();
+    Read(Slurp(path), "corpus.3dmf");
+    EXPECT_EQ(Faces() > 0, k.faces) << k.file << " " << Messages();
+    if (k.message[0])
+      EXPECT_NE(Messages().find(k.message), std::string::npos) << Messages();
+    else
+      EXPECT_EQ(Messages(), "") << k.file;
   }
 }
