@@ -186,6 +186,7 @@ private:
   bool Size_Chunk(tag_DXF_DATA* c, int64_t vertices, int64_t edges, int64_t faces);
   static void Fill_Primitive_Matrix(const tag_QD3D_NODE& n, double m[4][4]);
   void Adjust_Primitive_Vertices(tag_DXF_DATA* c, const double m[4][4]);
+  void Place_Primitive(const tag_QD3D_NODE& n, tag_DXF_DATA* c);
   void Flip_Primitive_Connects(tag_DXF_DATA* c);
   void Convert_Axes();
 
@@ -200,6 +201,7 @@ private:
   std::vector<tag_QD3D_NODE> nodes_;
   std::vector<int> stack_;
   std::vector<tag_QD3D_MATERIAL> materials_;
+  std::vector<std::vector<const tag_QD3D_NODE*>> byMaterial_;
   std::vector<tag_DXF_DATA*> made_;  // chunks of this read, for the axis conversion
   int current_ = -1;
   bool awaitingOpen_ = false, open_ = false, leaf_ = false, inFields_ = false;

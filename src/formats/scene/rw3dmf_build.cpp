@@ -94,9 +94,6 @@ void TRw3dmf::Create_Layers_Meshes() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (v.errorCount || nodes_.empty() || materials_.empty()) return;
-  auto resolve = [&](int mat) {
-    return mat >= 0 && materials_[size_t(mat)].merged >= 0 ? materials_[size_t(mat)].merged : mat;
-  };
   int64_t total = 0;
   for (const tag_QD3D_MATERIAL& mat : materials_) total += mat.merged < 0;
   const int width = total <= 10 ? 1 : total <= 100 ? 2 : total <= 1000 ? 3 : total <= 10000 ? 4 : total <= 100000 ? 5 : 6;
@@ -105,6 +102,15 @@ void TRw3dmf::Create_Layers_Meshes() {
     if (n.type == kQdContainer && n.geometry >= 0 && Is_Unread_Shape(nodes_[size_t(n.geometry)].type) &&
         !unreadGeometry_)
       unreadGeometry_ = nodes_[size_t(n.geometry)].type;
+  // Each material's geometries in reading order, gathered once.
+  byMaterial_.assign(materials_.size(), {});
+  for (const tag_QD3D_NODE& n : nodes_) {
+    if (n.type != kQdContainer || n.geometry < 0) continue;
+    const tag_QD3D_NODE& g = nodes_[size_t(n.geometry)];
+    if (g.material < 0) continue;
+    const int merged = materials_[size_t(g.material)].merged;
+    byMaterial_[size_t(merged >= 0 ? merged : g.material)].push_back(&g);
+  }
   int k = 0;
   for (size_t i = 0; i < materials_.size() && !v.errorCount; ++i) {
     const tag_QD3D_MATERIAL& mat = materials_[i];
@@ -129,11 +135,10 @@ void TRw3dmf::Create_Layers_Meshes() {
     Do_Polygons(self, layer);
     if (!v.errorCount) Do_Lines(self, layer);
     if (!v.errorCount) Do_Points(self, layer);
-    for (const tag_QD3D_NODE& c : nodes_) {
+    for (const tag_QD3D_NODE* geometry : byMaterial_[i]) {
+      const tag_QD3D_NODE& g = *geometry;
       if (v.errorCount) break;
-      if (c.type != kQdContainer || c.geometry < 0) continue;
-      const tag_QD3D_NODE& g = nodes_[size_t(c.geometry)];
-      if (!Is_Built_Alone(g.type) || resolve(g.material) != self) continue;
+      if (!Is_Built_Alone(g.type)) continue;
       tag_DXF_DATA* chunk = New_Chunk(layer);
       if (!chunk) break;
       switch (g.type) {
@@ -157,14 +162,9 @@ void TRw3dmf::Do_Polygons(int material, tag_DXF_LAYER* layer) {
   std::vector<const tag_QD3D_NODE*> polygons;
   TDivideSize size;
   int64_t vertices = 0;
-  for (const tag_QD3D_NODE& c : nodes_) {
-    if (c.type != kQdContainer || c.geometry < 0) continue;
-    const tag_QD3D_NODE& g = nodes_[size_t(c.geometry)];
-    const int mat = g.material >= 0 && materials_[size_t(g.material)].merged >= 0
-                        ? materials_[size_t(g.material)].merged
-                        : g.material;
-    if ((g.type != kQdTriangle && g.type != kQdPolygon) || mat != material || g.vertexCount <= 2 || g.xyz.empty())
-      continue;
+  for (const tag_QD3D_NODE* geometry : byMaterial_[size_t(material)]) {
+    const tag_QD3D_NODE& g = *geometry;
+    if ((g.type != kQdTriangle && g.type != kQdPolygon) || g.vertexCount <= 2 || g.xyz.empty()) continue;
     polygons.push_back(&g);
     size.Add(g.vertexCount);
     vertices += g.vertexCount;
@@ -206,14 +206,10 @@ void TRw3dmf::Do_Lines(int material, tag_DXF_LAYER* layer) {
   TVexaBase& v = *vexa_;
   std::vector<const tag_QD3D_NODE*> lines;
   int64_t vertices = 0, edges = 0;
-  for (const tag_QD3D_NODE& c : nodes_) {
-    if (c.type != kQdContainer || c.geometry < 0) continue;
-    const tag_QD3D_NODE& g = nodes_[size_t(c.geometry)];
-    const int mat = g.material >= 0 && materials_[size_t(g.material)].merged >= 0
-                        ? materials_[size_t(g.material)].merged
-                        : g.material;
+  for (const tag_QD3D_NODE* geometry : byMaterial_[size_t(material)]) {
+    const tag_QD3D_NODE& g = *geometry;
     const bool line = (g.type == kQdLine && g.vertexCount == 2) || (g.type == kQdPolyLine && g.vertexCount > 1);
-    if (!line || mat != material || g.xyz.empty()) continue;
+    if (!line || g.xyz.empty()) continue;
     lines.push_back(&g);
     vertices += g.vertexCount;
     edges += g.vertexCount - 1;
@@ -235,13 +231,9 @@ void TRw3dmf::Do_Lines(int material, tag_DXF_LAYER* layer) {
 void TRw3dmf::Do_Points(int material, tag_DXF_LAYER* layer) {
   TVexaBase& v = *vexa_;
   std::vector<const tag_QD3D_NODE*> points;
-  for (const tag_QD3D_NODE& c : nodes_) {
-    if (c.type != kQdContainer || c.geometry < 0) continue;
-    const tag_QD3D_NODE& g = nodes_[size_t(c.geometry)];
-    const int mat = g.material >= 0 && materials_[size_t(g.material)].merged >= 0
-                        ? materials_[size_t(g.material)].merged
-                        : g.material;
-    if (g.type == kQdPoint && mat == material) points.push_back(&g);
+  for (const tag_QD3D_NODE* geometry : byMaterial_[size_t(material)]) {
+    const tag_QD3D_NODE& g = *geometry;
+    if (g.type == kQdPoint) points.push_back(&g);
   }
   if (points.empty()) return;
   tag_DXF_DATA* chunk = New_Chunk(layer);

@@ -50,6 +50,12 @@ void TRw3dmf::Adjust_Primitive_Vertices(tag_DXF_DATA* c, const double m[4][4]) {
   }
 }
 
+void TRw3dmf::Place_Primitive(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
+  double m[4][4];
+  Fill_Primitive_Matrix(n, m);
+  Adjust_Primitive_Vertices(c, m);
+}
+
 void TRw3dmf::Flip_Primitive_Connects(tag_DXF_DATA* c) {
   TVexaBase& v = *vexa_;
   for (int i = 0; i < c->faceCount; ++i) {
@@ -71,9 +77,7 @@ void TRw3dmf::Do_Box(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
                                     {12, 8, 4, 2, 7, 3},   {13, 14, 17, 4, 5, 6}, {17, 16, 15, 6, 5, 7}};
   if (v.errorCount || !Size_Chunk(c, 8, 18, 12)) return;
   for (int i = 0; i < 8; ++i) Set_Vertex(v, c, i, kCorners[i][0], kCorners[i][1], kCorners[i][2]);
-  double m[4][4];
-  Fill_Primitive_Matrix(n, m);
-  Adjust_Primitive_Vertices(c, m);
+  Place_Primitive(n, c);
   for (int i = 0; i < 18; ++i) Mesh_Edge(v, c, i, kEdges[i][0], kEdges[i][1]);
   for (int i = 0; i < 12; ++i) {
     const int* f = kFaces[i];
@@ -90,9 +94,7 @@ void TRw3dmf::Do_Cone(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
   for (int i = 0; i < N; ++i) Set_Vertex(v, c, i, 0, Cos(i), Sin(i));
   Set_Vertex(v, c, N, 1, 0, 0);
   if (bottom) Set_Vertex(v, c, N + 1, 0, 0, 0);
-  double m[4][4];
-  Fill_Primitive_Matrix(n, m);
-  Adjust_Primitive_Vertices(c, m);
+  Place_Primitive(n, c);
   for (int i = 0; i < N; ++i) {
     Mesh_Edge(v, c, i, i, Next(i));
     Mesh_Edge(v, c, N + i, i, N);
@@ -118,9 +120,7 @@ void TRw3dmf::Do_Cylinder(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
   const int bottomCentre = 2 * N, topCentre = 2 * N + bottom;
   if (bottom) Set_Vertex(v, c, bottomCentre, 0, 0, 0);
   if (top) Set_Vertex(v, c, topCentre, 1, 0, 0);
-  double m[4][4];
-  Fill_Primitive_Matrix(n, m);
-  Adjust_Primitive_Vertices(c, m);
+  Place_Primitive(n, c);
   const int bottomSpokes = 4 * N, topSpokes = 4 * N + (bottom ? N : 0);
   for (int i = 0; i < N; ++i) {
     Mesh_Edge(v, c, i, i, Next(i));
@@ -148,9 +148,7 @@ void TRw3dmf::Do_Disk(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
   if (v.errorCount || !Size_Chunk(c, N + 1, 2 * N, N)) return;
   for (int i = 0; i < N; ++i) Set_Vertex(v, c, i, Cos(i), Sin(i), 0);
   Set_Vertex(v, c, N, 0, 0, 0);
-  double m[4][4];
-  Fill_Primitive_Matrix(n, m);
-  Adjust_Primitive_Vertices(c, m);
+  Place_Primitive(n, c);
   for (int i = 0; i < N; ++i) {
     Mesh_Edge(v, c, i, i, Next(i));
     Mesh_Edge(v, c, N + i, i, N);
@@ -163,9 +161,7 @@ void TRw3dmf::Do_Ellipse(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
   const int N = kSegments;
   if (v.errorCount || !Size_Chunk(c, N, N, 0)) return;
   for (int i = 0; i < N; ++i) Set_Vertex(v, c, i, Cos(i), Sin(i), 0);
-  double m[4][4];
-  Fill_Primitive_Matrix(n, m);
-  Adjust_Primitive_Vertices(c, m);
+  Place_Primitive(n, c);
   for (int i = 0; i < N; ++i) Mesh_Edge(v, c, i, i, Next(i));
 }
 
@@ -239,9 +235,7 @@ void TRw3dmf::Do_Ellipsoid(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
     }
   }
   v.Remove_Duplicates(c, 0, 0);
-  double m[4][4];
-  Fill_Primitive_Matrix(n, m);
-  Adjust_Primitive_Vertices(c, m);
+  Place_Primitive(n, c);
 }
 
 // Lists naming points that are not there are left out before the builder

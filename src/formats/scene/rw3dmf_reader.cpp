@@ -236,6 +236,7 @@ void TRw3dmf::Do_qd3dCleanup() {
   nodes_.shrink_to_fit();
   stack_.clear();
   materials_.clear();
+  byMaterial_.clear();
   made_.clear();
   current_ = -1;
   awaitingOpen_ = open_ = leaf_ = inFields_ = false;
