@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes one reader family through the converter with libFuzzer.
 #   bash scripts/fuzz.sh FAMILY [RUNS] [libFuzzer options...]
-# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob. RUNS defaults to 1000000.
+# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf. RUNS defaults to 1000000.
 # Builds build-fuzz/ with clang, seeds from ../shared/corpus and from the
 # sample model converted to the family's format, keeps the growing corpus in
 # build-fuzz/corpus/FAMILY and writes crashing inputs to build-fuzz/findings/.
@@ -22,7 +22,8 @@ case "$family" in
   3ds)     exts="3ds asc prj"; out=8 ;;
   iob)     exts="iob"; out=1 ;;
   cob)     exts="cob coa scn"; out=10 ;;
-  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob [RUNS] [libFuzzer options]" >&2; exit 2 ;;
+  3dmf)    exts="3dmf 3dm"; out=27 ;;
+  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob|3dmf [RUNS] [libFuzzer options]" >&2; exit 2 ;;
 esac
 ext=${exts%% *}
 bash scripts/install-deps.sh --fuzz

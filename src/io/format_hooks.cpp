@@ -25,6 +25,7 @@
 #include "formats/render/rwlp.h"
 #include "formats/render/rwpov.h"
 #include "formats/render/rwstk.h"
+#include "formats/scene/rw3dmf.h"
 #include "formats/scene/rw3ds.h"
 #include "formats/scene/rwtddd.h"
 #include "formats/scene/rwts.h"
@@ -37,7 +38,6 @@
 #include "model/mystring.h"
 
 // ---- content tests: nonzero when the open stream holds the format -----------------------
-int TVexaBase::Check_If_3DMF(uint64_t) { return 0; }              // rw3dmf->Is_It_3DMF
 int TVexaBase::Check_If_3DStudio(uint64_t h) { return rw3ds ? rw3ds->Is_It_3DStudio(h) : 0; }
 int TVexaBase::Check_If_CableMod(uint64_t h) { return rwcablemod ? rwcablemod->Is_It_CableMod(h) : 0; }
 int TVexaBase::Check_If_Collada(uint64_t h) { return rwdae ? rwdae->Is_It_DAE(h) : 0; }
@@ -53,6 +53,11 @@ int TVexaBase::Check_If_LightWave(uint64_t h) { return rwlw ? rwlw->Is_It_LightW
 int TVexaBase::Check_If_Maya_RTG(uint64_t) { return 0; }          // rwmaya->Is_It_RTG
 // The MicroDEM, VistaPro and 3D Metafile tests clear identifyingFile when
 // they end; their forwarders set it again for the rest of the match.
+int TVexaBase::Check_If_3DMF(uint64_t h) {
+  const int found = rw3dmf ? rw3dmf->Is_It_3DMF(h) : 0;
+  identifyingFile = 1;
+  return found;
+}
 int TVexaBase::Check_If_MICRODEM(uint64_t h) {
   const int answer = rwdem ? rwdem->Is_It_MICRODEM(h) : 0;
   identifyingFile = 1;
@@ -241,6 +246,9 @@ void Read_Kind_Open_Inventor(TVexaBase&, const char* path) {
   if (rwiv) rwiv->Read_Open_Inventor_File(path);
 }
 
+void Read_Kind_3DMF(TVexaBase&, const char* path) {
+  if (rw3dmf) rw3dmf->Read_3DMF_File(path);
+}
 void Read_Kind_trueSpace(TVexaBase&, const char* path) {
   if (rwts) rwts->Read_TS_File(path);
 }
@@ -268,7 +276,7 @@ KindReader kReaders[kFileKinds] = {
     Reader_Not_Built,  // 19 rwlp->Read_LP_File
     Read_Kind_RWX,     // 20 rwrwx->Read_RWX_File
     Read_Kind_Ascii_Dem,  // 21 rwdem->Read_DEM_Ascii
-    Reader_Not_Built,  // 22 rw3dmf->Read_3DMF_File
+    Read_Kind_3DMF,    // 22 rw3dmf->Read_3DMF_File
     nullptr,           // 23 Viewpoint: written only
     Reader_Not_Built,  // 24 rwmaya->Read_RTG_File
     nullptr,           // 25 Maya MA: written only
@@ -335,6 +343,9 @@ void Writer_Not_Built(TVexaBase& core, const char*, tag_DXF_DATA*) {
 
 void Write_Kind_Wavefront(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwwft) rwwft->Write_WFT_File(path, first);
+}
+void Write_Kind_3DMF(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rw3dmf) rw3dmf->Write_3DMF_File(path, first);
 }
 void Write_Kind_trueSpace(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwts) rwts->Write_TS_File(path, first);
@@ -474,7 +485,7 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_Lightscape,  // 19 rwlp->Write_LP_File
     Write_Kind_RWX,    // 20 rwrwx->Write_RWX_File
     Write_Kind_Ascii_Heights,  // 21 rwdem->Write_DEM_Heights_File(path, 0)
-    Writer_Not_Built,  // 22 rw3dmf->Write_3DMF_File
+    Write_Kind_3DMF,   // 22 rw3dmf->Write_3DMF_File
     Writer_Not_Built,  // 23 rwmtx->Write_MTX_File
     nullptr,           // 24
     Write_Kind_Maya,   // 25 rwmaya->Write_MA_File

@@ -114,6 +114,8 @@ const Fixture kFixtures[] = {
     {"TurboSilverWritten", ".iob", 3, nullptr},
     {"TrueSpaceWritten", ".cob", kOutTrueSpace, nullptr},
     {"TrueSpaceAsciiWritten", ".coa", kOutTrueSpaceAscii, nullptr},
+    {"MetafileWritten", ".3dmf", kOut3dmf, nullptr},
+    {"MetafileTextWritten", ".3dmf", kOut3dmfAscii, nullptr},
     {"ArcInfoGridHand", ".asc", -1, kArcInfo, 0, kInArcInfoGrid},
     {"AsciiGridHand", ".txt", -1, kAsciiGrid, 0, kInAsciiToDem},
     {"LasHand", ".las", -1, kLas, sizeof kLas - 1},

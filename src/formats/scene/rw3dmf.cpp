@@ -1,3 +1,0 @@
-#include "formats/scene/rw3dmf.h"
-
-TRw3dmf* rw3dmf = nullptr;

@@ -1,0 +1,270 @@
+// 3D Metafile reading, binary form in either byte order: object headers,
+// containers (walked with an explicit stack) and the objects read from them.
+#include <algorithm>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "formats/scene/rw3dmf.h"
+#include "io/byteorder.h"
+#include "model/mystring.h"
+
+bool TRw3dmf::ReadQd3d_Header(Header* h) {
+  *h = Header{};
+  if (BytesLeft() < 8) {
+    at_ = size_;
+    return false;
+  }
+  const uint8_t* p = data_ + at_;
+  h->type = littleEndian_ ? Get_LE32(p) : Get_BE32(p);
+  h->size = littleEndian_ ? Get_LE32(p + 4) : Get_BE32(p + 4);
+  at_ += 8;
+  h->start = at_;
+  if (h->type == 0) return true;
+  const char code[5] = {char(h->type >> 24), char(h->type >> 16 & 0xff), char(h->type >> 8 & 0xff),
+                        char(h->type & 0xff), 0};
+  h->row = Recognise(code, rows_);
+  if (h->row && Check_If_Node(h->row) >= 0) {
+    // Binary objects have no brackets.
+    nodes_[size_t(current_)].awaitingOpen = false;
+    awaitingOpen_ = false;
+  } else {
+    h->row = 0;
+  }
+  return true;
+}
+
+bool TRw3dmf::Read_floats(float* out, int64_t count) {
+  if (!out || count <= 0) return true;
+  if (BytesLeft() < 4 * count) {
+    Fail("A 3D Metafile object ends before its numbers.\nNothing was read.");
+    return false;
+  }
+  for (int64_t i = 0; i < count; ++i, at_ += 4) {
+    const float f = littleEndian_ ? Get_LE_Float(data_ + at_) : Get_BE_Float(data_ + at_);
+    out[i] = my_is_float_nan_or_infinite(f) ? 0.0f : f;
+  }
+  return true;
+}
+
+bool TRw3dmf::Read_int32s(int32_t* out, int64_t count) {
+  if (!out || count <= 0) return true;
+  if (BytesLeft() < 4 * count) {
+    Fail("A 3D Metafile object ends before its numbers.\nNothing was read.");
+    return false;
+  }
+  for (int64_t i = 0; i < count; ++i, at_ += 4)
+    out[i] = int32_t(littleEndian_ ? Get_LE32(data_ + at_) : Get_BE32(data_ + at_));
+  return true;
+}
+
+void TRw3dmf::Read_3DMF_Binary() {
+  TVexaBase& v = *vexa_;
+  at_ = 0;
+  Header h;
+  if (!ReadQd3d_Header(&h) || h.row != kQdMetafile || h.size != 16) return;  // not a 3D Metafile header: empty
+  at_ = std::min(size_, at_ + 16);
+  int64_t count = 0;
+  while (!v.errorCount && BytesLeft() > 0) {
+    if (!ReadQd3d_Header(&h)) break;
+    if ((++count & 0xffff) == 0) {
+      v.CheckCancelAbort();
+      if (v.errorCount) break;
+    }
+    if (!h.row) {
+      at_ = std::min(size_, h.start + h.size);
+      continue;
+    }
+    if (h.row == kQdContainer) {
+      Read_cntr_Object(h);
+      continue;
+    }
+    if (h.row == kQdBeginGroup && h.size > 0) {
+      // The group object inside raises the display group number as it is recognised.
+      int64_t remaining = h.size;
+      while (!v.errorCount && remaining >= 8 && BytesLeft() >= 8) {
+        Header inner;
+        ReadQd3d_Header(&inner);
+        remaining = 8 + inner.size <= remaining ? remaining - 8 - inner.size : 0;
+        at_ = std::min(size_, inner.start + inner.size);
+        if (inner.row && !Pop_Node()) return;
+      }
+      if (!Pop_Node()) return;
+      at_ = std::min(size_, h.start + h.size);
+      continue;
+    }
+    if (!Pop_Node()) return;
+    at_ = std::min(size_, h.start + h.size);
+  }
+}
+
+// The objects of a container and of every container inside it. Nesting is
+// followed with a stack of its own, so depth costs no native stack.
+void TRw3dmf::Read_cntr_Object(const Header& container) {
+  TVexaBase& v = *vexa_;
+  struct Frame {
+    int64_t remaining;
+    int node;
+  };
+  std::vector<Frame> frames{{container.size, current_}};
+  while (!frames.empty() && !v.errorCount) {
+    Frame& f = frames.back();
+    if (f.remaining < 8 || BytesLeft() < 8) {
+      // Up to 7 bytes after the last object are filler.
+      if (f.remaining < 8) at_ = std::min(size_, at_ + std::max<int64_t>(f.remaining, 0));
+      frames.pop_back();
+      if (!Pop_Node()) return;
+      continue;
+    }
+    const int geometry = nodes_[size_t(f.node)].geometry;
+    Header h;
+    ReadQd3d_Header(&h);
+    f.remaining = 8 + h.size <= f.remaining ? f.remaining - 8 - h.size : 0;
+    if (!h.row) {
+      at_ = std::min(size_, h.start + h.size);
+      continue;
+    }
+    if (h.row == kQdContainer) {
+      frames.push_back({h.size, current_});
+      continue;
+    }
+    Read_Object(h, Current(), geometry);
+    if (v.errorCount) return;
+    if (!Pop_Node()) return;
+    at_ = std::min(size_, h.start + h.size);
+  }
+}
+
+// One object inside a container, read when its size is the one its layout
+// gives; anything else keeps the node's defaults.
+void TRw3dmf::Read_Object(const Header& h, tag_QD3D_NODE* n, int containerGeometry) {
+  if (!n) return;
+  const int64_t s = h.size;
+  tag_QD3D_MATERIAL* m = MaterialOf(*n);
+  switch (h.row) {
+    case kQdBox:
+      if (s == 48) Read_floats(n->params, 12);
+      break;
+    case kQdCone: case kQdCylinder: case kQdEllipsoid:
+      if (s == 64) Read_floats(n->params, 16);
+      break;
+    case kQdDisk:
+      if (s == 52) Read_floats(n->params + 3, 13);
+      break;
+    case kQdEllipse:
+      if (s == 44) Read_floats(n->params + 3, 11);
+      break;
+    case kQdPoint:
+      if (s == 12) Read_floats(n->point, 3);
+      break;
+    case kQdLine: case kQdTriangle: {
+      const int count = h.row == kQdLine ? 2 : 3;
+      if (s == 12 * count && n->xyz.empty() && Alloc_verts(*n, count)) Read_floats(n->xyz.data(), 3 * count);
+      break;
+    }
+    case kQdPolyLine: case kQdPolygon: {
+      if (s < 4 || (s - 4) % 12 || !n->xyz.empty()) break;
+      int32_t count = 0;
+      if (!Read_int32s(&count, 1)) break;
+      // The count must be the one the object's size gives.
+      if (int64_t(count) != (s - 4) / 12) {
+        Fail("A 3D Metafile polygon's point count does not match its size.\nNothing was read.");
+        break;
+      }
+      if (Alloc_verts(*n, count)) Read_floats(n->xyz.data(), 3 * int64_t(count));
+      break;
+    }
+    case kQdCaps: {
+      int32_t caps = 0;
+      if (s != 4 || !Read_int32s(&caps, 1) || containerGeometry < 0) break;
+      tag_QD3D_NODE& g = nodes_[size_t(containerGeometry)];
+      if (g.type != kQdCone && g.type != kQdCylinder) break;
+      g.topCap = caps == 1 || caps == 3;
+      g.bottomCap = caps == 2 || caps == 3;
+      break;
+    }
+    case kQdMesh:
+      if (s > 4) Read_Mesh(*n, h);
+      break;
+    case kQdTriMesh:
+      if (s > 24) Read_TriMesh(*n, h);
+      break;
+    case kQdDiffuseColor: case kQdSpecularColor: case kQdTransparencyColor:
+      if (s == 12 && m)
+        Read_floats(h.row == kQdDiffuseColor ? m->diffuse : h.row == kQdSpecularColor ? m->specular : m->transparency,
+                    3);
+      break;
+    case kQdAmbientCoefficient: case kQdSpecularControl:
+      if (s == 4 && m) Read_floats(h.row == kQdAmbientCoefficient ? &m->ambient : &m->specularControl, 1);
+      break;
+    case kQdHighlightState:
+      if (s == 4 && m) Read_int32s(&m->highlight, 1);
+      break;
+    default: break;
+  }
+}
+
+// Every count is checked against the bytes the object declares and the file
+// still holds before anything is allocated for it.
+void TRw3dmf::Read_Mesh(tag_QD3D_NODE& n, const Header& h) {
+  const int64_t end = std::min(h.start + h.size, size_);
+  auto holds = [&](int64_t bytes) {
+    if (bytes >= 0 && bytes <= end - at_) return true;
+    Fail("A 3D Metafile Mesh declares more than its object holds.\nNothing was read.");
+    return false;
+  };
+  int32_t count = 0;
+  if (!holds(4) || !Read_int32s(&count, 1)) return;
+  if (!holds(12 * int64_t(count)) || !Alloc_verts(n, count) || !Read_floats(n.xyz.data(), 3 * int64_t(count))) return;
+  int32_t counts[2] = {};
+  if (!holds(8) || !Read_int32s(counts, 2)) return;
+  n.faceCount = counts[0], n.contourCount = counts[1];
+  const int64_t total = n.faceCount + n.contourCount;
+  if (counts[0] < 0 || counts[1] < 0 || total == 0) {
+    Fail("A 3D Metafile Mesh has no faces.\nNothing was read.");
+    return;
+  }
+  if (!holds(4 * total)) return;
+  n.lists.resize(size_t(total));
+  for (auto& list : n.lists) {
+    int32_t k = 0;
+    if (!holds(4) || !Read_int32s(&k, 1)) return;
+    if (k < 3) {
+      Fail("A 3D Metafile Mesh face has fewer than three corners.\nNothing was read.");
+      return;
+    }
+    if (!holds(4 * int64_t(k))) return;
+    list.resize(size_t(k));
+    if (!Read_int32s(list.data(), k)) return;
+    ++n.listAt;
+  }
+}
+
+void TRw3dmf::Read_TriMesh(tag_QD3D_NODE& n, const Header& h) {
+  uint32_t c[6] = {};
+  if (!Read_int32s(reinterpret_cast<int32_t*>(c), 6)) return;
+  const int64_t t = c[0], e = c[2], p = c[4];
+  const int64_t w = p <= 254 ? 1 : p <= 65534 ? 2 : 4;
+  const int64_t fixed = 3 * t * w + 12 * p + 28;
+  const int64_t r = h.size - 24;
+  if ((e == 0 ? r != fixed : r <= fixed) || fixed > BytesLeft() || t == 0) {
+    Fail("A 3D Metafile TriMesh's counts do not match its size.\nNothing was read.");
+    return;
+  }
+  n.triangleCount = t;
+  n.edgeCount = e;
+  n.triangles.resize(size_t(3 * t));
+  if (w == 4) {
+    if (!Read_int32s(n.triangles.data(), 3 * t)) return;
+  } else {
+    for (int64_t i = 0; i < 3 * t; ++i, at_ += w) {
+      const uint8_t* q = data_ + at_;
+      n.triangles[size_t(i)] = w == 1 ? q[0] : littleEndian_ ? Get_LE16(q) : Get_BE16(q);
+    }
+  }
+  if (e) at_ += r - fixed;
+  if (BytesLeft() < 12 * p + 28 || !Alloc_verts(n, p) || !Read_floats(n.xyz.data(), 3 * p)) {
+    if (!vexa_->errorCount) Fail("A 3D Metafile TriMesh ends before its points.\nNothing was read.");
+    return;
+  }
+  at_ += 28;
+}
