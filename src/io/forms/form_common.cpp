@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/vexabase.h"
 #include "platform/rtl/formatfloat.h"
+#include "platform/vcl/formbuild.h"
 
 int Topic_For_Window(TForm* form, const TFormTopic* topics, size_t count, HWND window) {
   for (size_t i = 0; i < count; ++i) {
@@ -21,4 +23,31 @@ double User_Number(const String& text, double fallback) {
   char* end = nullptr;
   const double v = std::strtod(s.c_str(), &end);
   return (s.empty() || end == s.c_str() || *end) ? fallback : v;
+}
+
+void Make_Radio_Rows(TForm* form, const TFormRadio* rows, size_t count, TVexaBase& core) {
+  for (size_t i = 0; i < count; ++i) {
+    const TFormRadio& r = rows[i];
+    TRadioButton* b = static_cast<TRadioButton*>(CreateControl(ckRadioButton, form));
+    b->SetName(r.name);
+    b->SetParent(form->Find<TWinControl>(r.group));
+    b->SetCaption(r.caption);
+    b->SetHint(r.hint);
+    b->SetBounds(8, 18 + 20 * r.value, 180, 17);
+    b->OnClick = [&core, field = r.field, value = r.value](TObject*) {
+      if (!core.helpMode) *field(core) = value;
+    };
+  }
+}
+
+void Check_Radio_Rows(TForm* form, const TFormRadio* rows, size_t count, TVexaBase& core) {
+  for (size_t i = 0; i < count; ++i) {
+    const TFormRadio& r = rows[i];
+    const std::string group = r.group;
+    const bool last = i + 1 == count || group != rows[i + 1].group;
+    const int v = *r.field(core);
+    bool listed = false;
+    for (size_t k = 0; k < count; ++k) listed = listed || (group == rows[k].group && rows[k].value == v);
+    if (v == r.value || (last && !listed)) form->Find<TRadioButton>(r.name)->SetChecked(true);
+  }
 }

@@ -5,6 +5,8 @@
 
 #include "platform/vcl/vcl.h"
 
+class TVexaBase;
+
 struct TFormTopic {
   const char* control;
   int topic;
@@ -16,3 +18,17 @@ int Topic_For_Window(TForm* form, const TFormTopic* topics, size_t count, HWND w
 // A number typed with the user's decimal mark; `fallback` when the text is
 // no number.
 double User_Number(const String& text, double fallback);
+
+// A radio button that stores `value` into a setting of the core.
+using TCoreField = int* (*)(TVexaBase&);
+struct TFormRadio {
+  const char *name, *caption, *hint, *group;
+  int value, topic;
+  TCoreField field;
+};
+// Makes the buttons in their groups, one under the other by value; a click
+// stores the value unless context help is on.
+void Make_Radio_Rows(TForm* form, const TFormRadio* rows, size_t count, TVexaBase& core);
+// Checks in each group (consecutive rows) the button of the value its
+// setting holds; the group's last button also stands for any other value.
+void Check_Radio_Rows(TForm* form, const TFormRadio* rows, size_t count, TVexaBase& core);
