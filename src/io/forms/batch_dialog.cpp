@@ -235,14 +235,7 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TForm(owner) {
     const int i = Find<TComboBox>("TextureFormatCombo")->ItemIndex();
     if (i >= 0 && i < core->textureFormatCount && i < 4) core->textureFormat = core->textureFormatCodes[i];
   };
-  Find<TSpeedButton>("ContextHelp")->OnClick = [this, core](TObject*) {
-    if (!core->helpMode) {
-      core->StartContextHelp();
-    } else {
-      Set_All_Radio_Buttons();
-      core->StopContextHelp();
-    }
-  };
+  Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });
   Form_Setup();
 }
 
@@ -360,10 +353,8 @@ void TBatchDialog::OKClick() {
 
 int TBatchDialog::ContextSensitiveHelp(int message, HWND window) {
   int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
-  for (const TCheckRow& c : kChecks)
-    if (Find<TWinControl>(c.name)->Handle() == window) topic = c.topic;
-  for (const TRadioRow& r : kRadios)
-    if (Find<TWinControl>(r.name)->Handle() == window) topic = r.topic;
+  topic = Row_Topic(this, kChecks, std::size(kChecks), window, topic);
+  topic = Row_Topic(this, kRadios, std::size(kRadios), window, topic);
   if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }

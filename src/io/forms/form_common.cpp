@@ -51,3 +51,11 @@ void Check_Radio_Rows(TForm* form, const TFormRadio* rows, size_t count, TVexaBa
     if (v == r.value || (last && !listed)) form->Find<TRadioButton>(r.name)->SetChecked(true);
   }
 }
+
+void Wire_Context_Help(TForm* form, TVexaBase& core, std::function<void()> reset) {
+  form->Find<TSpeedButton>("ContextHelp")->OnClick = [&core, reset](TObject*) {
+    if (!core.helpMode) return core.StartContextHelp();
+    if (reset) reset();
+    core.StopContextHelp();
+  };
+}

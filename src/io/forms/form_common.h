@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "platform/vcl/vcl.h"
 
@@ -32,3 +33,15 @@ void Make_Radio_Rows(TForm* form, const TFormRadio* rows, size_t count, TVexaBas
 // Checks in each group (consecutive rows) the button of the value its
 // setting holds; the group's last button also stands for any other value.
 void Check_Radio_Rows(TForm* form, const TFormRadio* rows, size_t count, TVexaBase& core);
+
+// The topic of the row whose control has the window, else `topic`.
+template <class Row>
+int Row_Topic(TForm* form, const Row* rows, size_t count, HWND window, int topic) {
+  for (size_t i = 0; i < count; ++i)
+    if (form->Find<TWinControl>(rows[i].name)->Handle() == window) topic = rows[i].topic;
+  return topic;
+}
+
+// The "ContextHelp" toggle: starts context help, or resets the controls
+// from the core (`reset` may be empty) and ends it.
+void Wire_Context_Help(TForm* form, TVexaBase& core, std::function<void()> reset);

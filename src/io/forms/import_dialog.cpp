@@ -223,14 +223,7 @@ TImportDialog::TImportDialog(TComponent* owner) : TVexaDialog<IImportDialog>(own
   Find<TSpeedButton>("SelectVrmlFontTypewriter")->OnClick = [this, core](TObject*) {
     Choose_Font(core->vrmlTypewriterFontName, "VrmlFontNameTypewriter", 1616);
   };
-  Find<TSpeedButton>("ContextHelp")->OnClick = [this, core](TObject*) {
-    if (!core->helpMode) {
-      core->StartContextHelp();
-    } else {
-      Set_All_Radio_Buttons();
-      core->StopContextHelp();
-    }
-  };
+  Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });
   OnShow = [this](TObject*) { FormShow(); };
   OnResize = [this](TObject*) { FormResize(); };
   OnExitSizeMove = [this](TObject*) { WMExitSizeMove(); };
@@ -424,10 +417,8 @@ void TImportDialog::SetButtonLook() {
 
 int TImportDialog::ContextSensitiveHelp(int message, HWND window) {
   int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
-  for (const TCheckRow& c : kChecks)
-    if (Find<TWinControl>(c.name)->Handle() == window) topic = c.topic;
-  for (const TFormRadio& r : kRadios)
-    if (Find<TWinControl>(r.name)->Handle() == window) topic = r.topic;
+  topic = Row_Topic(this, kChecks, std::size(kChecks), window, topic);
+  topic = Row_Topic(this, kRadios, std::size(kRadios), window, topic);
   if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -42,14 +42,6 @@ class ImportDialogTest : public DialogTest {
       if (core->inComboTypes[i] == type) return i;
     return -1;
   }
-  bool Shown(int topic) {
-    const std::string e = "MainForm_DoContextSensitiveHelp " + std::to_string(topic);
-    return std::find(ui.events.begin(), ui.events.end(), e) != ui.events.end();
-  }
-  void HelpMode(bool on) {
-    core->helpMode = on;
-    Application->ContextHelpMode = on;
-  }
   std::unique_ptr<TImportDialog> dlg;
 };
 
