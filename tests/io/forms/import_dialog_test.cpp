@@ -115,6 +115,7 @@ TEST_F(ImportDialogTest, NumberEditsTakeAnyNumberAndFallBackOnText) {
     EXPECT_FALSE(dlg->Visible());
   }
   EXPECT_EQ(Get<TEdit>("IsfEdit")->Text().str(), core->FormatShowFloat(core->dropZerosDisplay, 6, 1.0).c_str());
+  dlg->Show();
   core->inputScale = 3;
   Simulate::Click(Get<TSpeedButton>("Reset"));
   EXPECT_EQ(core->inputScale, 1.0);
