@@ -410,9 +410,8 @@ void TVexaBase::Init_Tool_Options() {
 }
 
 TVexaBase::tag_AREA_UI& TVexaBase::AreaUi(const tag_OBJECT_DATA* m) {
-  if (!m) m = currentModel;
-  if (m >= &workAreas[0] && m < &workAreas[12]) return areaUi[m - &workAreas[0]];
-  return areaUi[12];
+  const int i = Work_Area_Index(m ? m : currentModel);
+  return areaUi[i < 0 ? 12 : i];
 }
 
 void TVexaBase::Init_WorkArea_Tools(tag_OBJECT_DATA* m) {

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/vexabase.h"
+#include "commands/pending.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/rtl/findfile.h"
@@ -73,21 +75,6 @@ bool Cancel_Waiting(TVexaBase& core) {
   return core.cancelSeen != 0;
 }
 
-// The four DXF import options of the "Open With Options" page, which
-// clearing the work area resets; every file of the batch reads with them.
-struct DxfOptions {
-  int extrude, closePolyline, noCheckPLine, joinOpenPLine;
-  static DxfOptions Of(const tag_OBJECT_DATA* m) {
-    return {m->dxfExtrude, m->dxfClosePolyline, m->dxfNoCheckPLine, m->dxfJoinOpenPLine};
-  }
-  void Put(tag_OBJECT_DATA* m) const {
-    m->dxfExtrude = extrude;
-    m->dxfClosePolyline = closePolyline;
-    m->dxfNoCheckPLine = noCheckPLine;
-    m->dxfJoinOpenPLine = joinOpenPLine;
-  }
-};
-
 // Texture searching, copying and embedding are off while the batch runs and
 // come back on every way out.
 struct TextureOptionsOff {
@@ -125,6 +112,7 @@ void Report(TVexaBase& core, const std::string& path, const std::string& reason)
 // that would land on its own input.
 std::vector<BatchJob> Expand_Batch_Paths(TVexaBase& core) {
   std::vector<BatchJob> jobs;
+  std::unordered_set<std::string> inputs;
   const std::string extension = Output_Extension(core);
   for (const tag_MY_FILE_PATH* node = core.batchPaths; node; node = node->next) {
     char drive[3], dir[256], name[256], ext[256];
@@ -157,9 +145,7 @@ std::vector<BatchJob> Expand_Batch_Paths(TVexaBase& core) {
         Report(core, job.input, "the output path would be too long");
         continue;
       }
-      bool seen = false;
-      for (const BatchJob& j : jobs) seen = seen || j.input == job.input;
-      if (seen) continue;
+      if (!inputs.insert(job.input).second) continue;
       if (Same_File(job.input, job.output)) {
         Report(core, job.input, "the output would replace the input itself");
         continue;
@@ -258,15 +244,16 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
       ++core.batchWritten;
     }
   }
+  if (core.batchExtrudeCombinations == 1 && m->dxfExtrude == 1 && core.inputType == kInDxf && m->extrudeDXF)
+    Save_Extrusion_Combinations(core);
   core.aka_Close_Viewer(1);
   return !core.cancelSeen;
 }
 }  // namespace
 
 TVexaBase::tag_COLOR_TEXTURE& TVexaBase::ColorTexture(const tag_OBJECT_DATA* m) {
-  if (!m) m = currentModel;
-  if (m >= &workAreas[0] && m < &workAreas[12]) return colorTextures[m - &workAreas[0]];
-  return colorTextures[12];
+  const int i = Work_Area_Index(m ? m : currentModel);
+  return colorTextures[i < 0 ? 12 : i];
 }
 
 void TVexaBase::Do_Batch_Read() {
@@ -274,7 +261,8 @@ void TVexaBase::Do_Batch_Read() {
   batchProblems.clear();
   if (!batchPaths) return;
   tag_OBJECT_DATA* m = currentModel;
-  const DxfOptions dxf = DxfOptions::Of(m);
+  // Every file of the batch reads with the options of the "Open With Options" page.
+  const tag_DXF_IMPORT_OPTIONS dxf = tag_DXF_IMPORT_OPTIONS::Of(m);
   if (m->firstDXF) {
     Close_Special_Modules();
     aka_Close_Viewer(1);
@@ -299,5 +287,5 @@ void TVexaBase::Do_Batch_Read() {
   cancelSeen = 0;
   errorCount = 0;
   viewAbort = 0;
-  DxfOptions{}.Put(m);
+  tag_DXF_IMPORT_OPTIONS{}.Put(m);
 }

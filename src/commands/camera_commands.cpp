@@ -116,6 +116,12 @@ void TVexaBase::Cm_Camera_Rotate_Speed() {
   MainForm_UpdateMenuItems();
 }
 
+void TVexaBase::Cm_Camera_Lock_Pivot() {
+  if (!Cm_Gate(1632, 20)) return;
+  pivotLocked = !pivotLocked;
+  MainForm_UpdateMenuItems();
+}
+
 void TVexaBase::Cm_Camera_Local_World_Axis_Switch() {
   if (!Cm_Gate(1634, 100)) return;
   cameraLocalAxes = !cameraLocalAxes;

@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include "app/vexabase.h"
+#include "commands/layer_names.h"
 #include "layers/layertree.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
@@ -30,13 +31,6 @@ tag_DXF_LAYER* Layer_Named(tag_OBJECT_DATA* m, const char* name) {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (strcasecmp(l->name, name) == 0) return l;
   return nullptr;
-}
-
-// A leading run of two or more digits, '_' and '-' (a number prefix of an
-// earlier paste) is dropped before numbering, unless it is the whole name.
-std::string Paste_Base_Name(const char* name) {
-  const size_t run = std::strspn(name, "0123456789_-");
-  return run >= 2 && run < std::strlen(name) ? std::string(name + run) : std::string(name);
 }
 
 void Copy_Placement(const tag_DXF_LAYER* s, tag_DXF_LAYER* t) {
@@ -183,7 +177,8 @@ int TVexaBase::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int replace)
           For_Layer_Chunks(m, t, [&](tag_DXF_DATA* old) { m->firstDXF = Free_One_DXF_Data(old, m->firstDXF); });
           t->firstDXF = nullptr;
         } else {
-          const std::string base = Paste_Base_Name(s->name);
+          // An earlier paste's number prefix goes before numbering again.
+          const std::string base = Number_Prefix_Candidate(s->name);
           char name[80] = {};
           for (int n = 1;; ++n) {
             std::snprintf(name, sizeof name, "%d_%s", n, base.c_str());  // cut to 79 characters

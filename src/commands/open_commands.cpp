@@ -15,20 +15,6 @@
 namespace {
 bool Has_Data(const tag_OBJECT_DATA* m) { return m->firstDXF || m->xyzPoints; }
 
-// The four import options of the "Open With Options" page, kept across a
-// clearing of the work area.
-struct ImportOptions {
-  int32_t values[4];
-  explicit ImportOptions(const tag_OBJECT_DATA* m)
-      : values{m->dxfExtrude, m->dxfClosePolyline, m->dxfNoCheckPLine, m->dxfJoinOpenPLine} {}
-  void Put(tag_OBJECT_DATA* m) const {
-    m->dxfExtrude = values[0];
-    m->dxfClosePolyline = values[1];
-    m->dxfNoCheckPLine = values[2];
-    m->dxfJoinOpenPLine = values[3];
-  }
-};
-
 void Split_Input_Path(TVexaBase& core) {
   char drive[3], dir[256], name[256], ext[256];
   if (!my_fnsplit(core.inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return;
@@ -89,9 +75,8 @@ void Name_Added_Layers(TVexaBase& core, const std::vector<tag_DXF_LAYER*>& added
 }  // namespace
 
 TVexaBase::tag_AREA_FILES& TVexaBase::AreaFiles(const tag_OBJECT_DATA* m) {
-  if (!m) m = currentModel;
-  if (m >= &workAreas[0] && m < &workAreas[12]) return areaFiles[m - &workAreas[0]];
-  return areaFiles[12];
+  const int i = Work_Area_Index(m ? m : currentModel);
+  return areaFiles[i < 0 ? 12 : i];
 }
 
 void TVexaBase::Open_View_After_Read() {
@@ -137,8 +122,8 @@ void TVexaBase::Cm_File_Open_As(int type) {
   inputType = type;
   Set_importFlag();
   tag_OBJECT_DATA* m = currentModel;
-  m->dxfExtrude = m->dxfClosePolyline = m->dxfNoCheckPLine = m->dxfJoinOpenPLine = 0;
-  importChangePen = importAlign = 0;
+  tag_DXF_IMPORT_OPTIONS{}.Put(m);
+  dxfChangePen = alignOnRead = 0;
   ImportDlg_ResetGadgets();
   Cm_File_Open_New();
   openAsType = 0;
@@ -210,7 +195,7 @@ void TVexaBase::Cm_File_Reload() {
   if (Has_Data(m)) {
     Close_Special_Modules();
     aka_Close_Viewer(1);
-    const ImportOptions keep(m);
+    const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
     Clear_Memory();
     keep.Put(m);
     m->viewSetupState = 1;
@@ -248,7 +233,7 @@ void TVexaBase::Do_Multi_Open() {
     aka_Close_Viewer(1);
     Clear_Memory();
   }
-  const ImportOptions keep(m);
+  const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
   multiOpenFileNumber = 1;
   multiOpenFileCount = 0;
   for (const tag_MY_FILE_PATH* p = batchPaths; p; p = p->next) ++multiOpenFileCount;

@@ -17,6 +17,8 @@ void TVexaBase::Object_DoRotation(int, double, int) { Not_Done(*this, "Rotating 
 
 void TVexaBase::Do_Convert_Layer_Color_To_Texture() { Not_Done(*this, "Converting layer colours to a texture"); }
 
+void Save_Extrusion_Combinations(TVexaBase& core) { Not_Done(core, "Writing the extrusion combinations"); }
+
 void Build_TrueType_Text(TVexaBase& core) {
   core.aka_MessageBox("Building 3D text is not available yet.", "New Text", 48);
 }

@@ -22,6 +22,9 @@ bool Run_And_Save(TVexaBase& c, int (TVexaBase::*runner)()) {
 void TVexaBase::Cm_Prefs_Batch_Attributes() {
   if (Cm_Gate(1140, 78)) Switch(*this, batchAttributesOnRead);
 }
+void TVexaBase::Cm_Prefs_Shortcut_Key() {
+  if (Cm_Gate(1618, 98)) Switch(*this, shortcutsWithoutCtrl);
+}
 void TVexaBase::Cm_Prefs_Merge_TS_In_Materials() {
   if (Cm_Gate(1305, -1)) Switch(*this, mergeTsInMaterials);
 }

@@ -230,15 +230,12 @@ void TVexaBase::Do_Master_Read() {
       Close_Special_Modules();
       aka_Close_Viewer(1);
       tag_OBJECT_DATA* m = currentModel;
-      int keep[6] = {m->dxfToDxfMode,     m->dxfPointCloud,   m->dxfExtrude,
-                     m->dxfClosePolyline, m->dxfNoCheckPLine, m->dxfJoinOpenPLine};
+      const int toDxf = m->dxfToDxfMode, pointCloud = m->dxfPointCloud;
+      const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
       Clear_Memory();
-      m->dxfToDxfMode = keep[0];
-      m->dxfPointCloud = keep[1];
-      m->dxfExtrude = keep[2];
-      m->dxfClosePolyline = keep[3];
-      m->dxfNoCheckPLine = keep[4];
-      m->dxfJoinOpenPLine = keep[5];
+      m->dxfToDxfMode = toDxf;
+      m->dxfPointCloud = pointCloud;
+      keep.Put(m);
     }
     Do_Read_Files();
   }

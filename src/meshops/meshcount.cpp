@@ -87,10 +87,8 @@ int TVexaBase::Count_Meshes_With_Clipboard_Option(int interactive) {
 void TVexaBase::Copy_Meshes_To_Clipboard(int count) {
   errorCount = viewAbort = 0;
   tag_OBJECT_DATA* source = currentModel;
-  int sourceIndex = -1;
-  for (int i = 0; i < workAreaCount && i < 12; ++i)
-    if (source == &workAreas[i]) sourceIndex = i;
-  if (sourceIndex < 0) return;
+  const int sourceIndex = Work_Area_Index(source);
+  if (sourceIndex < 0 || sourceIndex >= workAreaCount || sourceIndex >= 12) return;
 
   // The faces of each mesh, bucketed once: mesh k's faces are entries
   // start[k] .. start[k + 1] - 1, in chunk and face order.

@@ -749,3 +749,18 @@ struct tag_OBJECT_DATA {
   // flags, smooth shading), given back when it ends without OK.
   struct tag_POLY_REDUCE_KEEP* polyReduceKeep = nullptr;
 };
+
+// The four DXF import options of a work area, which clearing the area
+// resets: kept across a clearing and put back after it.
+struct tag_DXF_IMPORT_OPTIONS {
+  int32_t extrude = 0, closePolyline = 0, noCheckPLine = 0, joinOpenPLine = 0;
+  static tag_DXF_IMPORT_OPTIONS Of(const tag_OBJECT_DATA* m) {
+    return {m->dxfExtrude, m->dxfClosePolyline, m->dxfNoCheckPLine, m->dxfJoinOpenPLine};
+  }
+  void Put(tag_OBJECT_DATA* m) const {
+    m->dxfExtrude = extrude;
+    m->dxfClosePolyline = closePolyline;
+    m->dxfNoCheckPLine = noCheckPLine;
+    m->dxfJoinOpenPLine = joinOpenPLine;
+  }
+};

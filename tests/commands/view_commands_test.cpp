@@ -104,6 +104,10 @@ TEST_F(ViewCommandsTest, GuardMatrix) {
        false},
       {"axes while measuring", CMD(Cm_Camera_Local_World_Axis_Switch), FIELD(c.cameraLocalAxes),
        {.measuring = 1}, true, true},
+      {"pivot lock, empty", CMD(Cm_Camera_Lock_Pivot), FIELD(c.pivotLocked), {.data = false, .measuring = 3},
+       true, true},
+      {"no-ctrl shortcuts, empty", CMD(Cm_Prefs_Shortcut_Key), FIELD(c.shortcutsWithoutCtrl), {.data = false},
+       true, true},
       {"pivot while measuring", CMD(Cm_Camera_Center_Pivot),
        FIELD(c.currentModel->currentCamera->pivotPoint[0]), {.measuring = 3}, false, false},
       // Display modes: OpenGL only; Show Top also under the bevel tool.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "app/vexabase.h"
 #include "platform/vcl/forms.h"
 #include "support/fake_ui.h"
@@ -22,6 +25,15 @@ class DialogTestOf : public testing::Test {
     delete core;
     vexa = nullptr;
     Application->ResetForTests();
+  }
+  // Whether context help showed the topic.
+  bool Shown(int topic) {
+    const std::string e = "MainForm_DoContextSensitiveHelp " + std::to_string(topic);
+    return std::find(ui.events.begin(), ui.events.end(), e) != ui.events.end();
+  }
+  void HelpMode(bool on) {
+    core->helpMode = on;
+    Application->ContextHelpMode = on;
   }
   Ui ui;
   TVexaBase* core = nullptr;

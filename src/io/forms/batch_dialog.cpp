@@ -83,11 +83,7 @@ const TCheckRow kChecks[] = {
     {"ResetOsfCheck", "Reset to 1.0 on startup", "", 1265, VEXA_FIELD(c.resetOsf)},
 };
 
-struct TRadioRow {
-  const char *name, *caption, *hint, *group;
-  int value, topic;
-  TField field;
-};
+using TRadioRow = TFormRadio;
 const TRadioRow kRadios[] = {
     {"NoCalculateSmoothNormals", "No", "", "NormalsGroup", 0, 1328, VEXA_FIELD(c.batchSmoothNormals)},
     {"CalculateHardSmoothNormals", "Hard", "", "NormalsGroup", 1, 1328, VEXA_FIELD(c.batchSmoothNormals)},
@@ -192,20 +188,7 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TForm(owner) {
       if (!core->helpMode) *field(*core) = box->Checked() ? 1 : 0;
     };
   }
-  int place[8] = {};
-  for (const TRadioRow& r : kRadios) {
-    TRadioButton* b = static_cast<TRadioButton*>(CreateControl(ckRadioButton, this));
-    b->SetName(r.name);
-    TWinControl* group = Find<TWinControl>(r.group);
-    b->SetParent(group);
-    b->SetCaption(r.caption);
-    b->SetHint(r.hint);
-    b->SetBounds(8, 18 + 20 * r.value, 180, 17);
-    (void)place;
-    b->OnClick = [core, field = r.field, value = r.value](TObject*) {
-      if (!core->helpMode) *field(*core) = value;
-    };
-  }
+  Make_Radio_Rows(this, kRadios, std::size(kRadios), *core);
   for (int i = 0; i < 36; ++i) {
     const TOutputRow& r = kOutputRows[i];
     char label[80];
@@ -252,14 +235,7 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TForm(owner) {
     const int i = Find<TComboBox>("TextureFormatCombo")->ItemIndex();
     if (i >= 0 && i < core->textureFormatCount && i < 4) core->textureCopyFormat = core->textureFormatCodes[i];
   };
-  Find<TSpeedButton>("ContextHelp")->OnClick = [this, core](TObject*) {
-    if (!core->helpMode) {
-      core->StartContextHelp();
-    } else {
-      Set_All_Radio_Buttons();
-      core->StopContextHelp();
-    }
-  };
+  Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });
   Form_Setup();
 }
 
@@ -301,15 +277,7 @@ void TBatchDialog::Form_Setup() {
 
 void TBatchDialog::Set_All_Radio_Buttons() {
   TVexaBase* core = vexa;
-  // The last button of a group also stands for any value it does not list.
-  for (size_t i = 0; i < std::size(kRadios); ++i) {
-    const TRadioRow& r = kRadios[i];
-    const bool last = i + 1 == std::size(kRadios) || std::string(kRadios[i + 1].group) != r.group;
-    const int v = *r.field(*core);
-    bool listed = false;
-    for (const TRadioRow& o : kRadios) listed = listed || (std::string(o.group) == r.group && o.value == v);
-    if (v == r.value || (last && !listed)) Find<TRadioButton>(r.name)->SetChecked(true);
-  }
+  Check_Radio_Rows(this, kRadios, std::size(kRadios), *core);
   for (const TCheckRow& c : kChecks) Find<TCheckBox>(c.name)->SetChecked(*c.field(*core) != 0);
   int selected = -1;
   for (int i = 0; i < 36; ++i)
@@ -385,10 +353,8 @@ void TBatchDialog::OKClick() {
 
 int TBatchDialog::ContextSensitiveHelp(int message, HWND window) {
   int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
-  for (const TCheckRow& c : kChecks)
-    if (Find<TWinControl>(c.name)->Handle() == window) topic = c.topic;
-  for (const TRadioRow& r : kRadios)
-    if (Find<TWinControl>(r.name)->Handle() == window) topic = r.topic;
+  topic = Row_Topic(this, kChecks, std::size(kChecks), window, topic);
+  topic = Row_Topic(this, kRadios, std::size(kRadios), window, topic);
   if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -1,5 +1,7 @@
 #include "io/forms/extensions_dialog.h"
 
+#include "io/forms/form_common.h"
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -78,12 +80,7 @@ TExtensionsDialog::TExtensionsDialog(TComponent* owner) : TForm(owner) {
   action("OK", 731, [this] { OKClick(); });
   action("Cancel", 680, [this] { SetModalResult(mrCancel); });
   action("Help", 730, [core] { core->MainForm_DoHelpContext(699); });
-  Find<TSpeedButton>("ContextHelp")->OnClick = [core](TObject*) {
-    if (core->helpMode)
-      core->StopContextHelp();
-    else
-      core->StartContextHelp();
-  };
+  Wire_Context_Help(this, *core, nullptr);
   Form_Setup();
 }
 

@@ -1,5 +1,7 @@
 #include "io/forms/file_type_display_dialog.h"
 
+#include "io/forms/form_common.h"
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -56,14 +58,7 @@ TFileTypeDisplayDialog::TFileTypeDisplayDialog(TComponent* owner) : TForm(owner)
   action("OK", 731, [this] { OKClick(); });
   action("Cancel", 680, [this] { SetModalResult(mrCancel); });
   action("Help", 730, [core] { core->MainForm_DoHelpContext(721); });
-  Find<TSpeedButton>("ContextHelp")->OnClick = [this, core](TObject*) {
-    if (!core->helpMode) {
-      core->StartContextHelp();
-    } else {
-      Reset_Boxes();
-      core->StopContextHelp();
-    }
-  };
+  Wire_Context_Help(this, *core, [this] { Reset_Boxes(); });
   Form_Setup();
 }
 

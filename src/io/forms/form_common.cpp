@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/vexabase.h"
 #include "platform/rtl/formatfloat.h"
+#include "platform/vcl/formbuild.h"
 
 int Topic_For_Window(TForm* form, const TFormTopic* topics, size_t count, HWND window) {
   for (size_t i = 0; i < count; ++i) {
@@ -34,4 +36,39 @@ int User_Integer(const String& text, int fallback) {
   while (*end == ' ') ++end;
   if (*end || v > INT_MAX || v < INT_MIN) return fallback;
   return int(v);
+}
+
+void Make_Radio_Rows(TForm* form, const TFormRadio* rows, size_t count, TVexaBase& core) {
+  for (size_t i = 0; i < count; ++i) {
+    const TFormRadio& r = rows[i];
+    TRadioButton* b = static_cast<TRadioButton*>(CreateControl(ckRadioButton, form));
+    b->SetName(r.name);
+    b->SetParent(form->Find<TWinControl>(r.group));
+    b->SetCaption(r.caption);
+    b->SetHint(r.hint);
+    b->SetBounds(8, 18 + 20 * r.value, 180, 17);
+    b->OnClick = [&core, field = r.field, value = r.value](TObject*) {
+      if (!core.helpMode) *field(core) = value;
+    };
+  }
+}
+
+void Check_Radio_Rows(TForm* form, const TFormRadio* rows, size_t count, TVexaBase& core) {
+  for (size_t i = 0; i < count; ++i) {
+    const TFormRadio& r = rows[i];
+    const std::string group = r.group;
+    const bool last = i + 1 == count || group != rows[i + 1].group;
+    const int v = *r.field(core);
+    bool listed = false;
+    for (size_t k = 0; k < count; ++k) listed = listed || (group == rows[k].group && rows[k].value == v);
+    if (v == r.value || (last && !listed)) form->Find<TRadioButton>(r.name)->SetChecked(true);
+  }
+}
+
+void Wire_Context_Help(TForm* form, TVexaBase& core, std::function<void()> reset) {
+  form->Find<TSpeedButton>("ContextHelp")->OnClick = [&core, reset](TObject*) {
+    if (!core.helpMode) return core.StartContextHelp();
+    if (reset) reset();
+    core.StopContextHelp();
+  };
 }

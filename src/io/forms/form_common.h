@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "platform/vcl/vcl.h"
+
+class TVexaBase;
 
 struct TFormTopic {
   const char* control;
@@ -18,3 +21,29 @@ int Topic_For_Window(TForm* form, const TFormTopic* topics, size_t count, HWND w
 double User_Number(const String& text, double fallback);
 // A whole number typed in a box; `fallback` when the text is no whole number.
 int User_Integer(const String& text, int fallback);
+
+// A radio button that stores `value` into a setting of the core.
+using TCoreField = int* (*)(TVexaBase&);
+struct TFormRadio {
+  const char *name, *caption, *hint, *group;
+  int value, topic;
+  TCoreField field;
+};
+// Makes the buttons in their groups, one under the other by value; a click
+// stores the value unless context help is on.
+void Make_Radio_Rows(TForm* form, const TFormRadio* rows, size_t count, TVexaBase& core);
+// Checks in each group (consecutive rows) the button of the value its
+// setting holds; the group's last button also stands for any other value.
+void Check_Radio_Rows(TForm* form, const TFormRadio* rows, size_t count, TVexaBase& core);
+
+// The topic of the row whose control has the window, else `topic`.
+template <class Row>
+int Row_Topic(TForm* form, const Row* rows, size_t count, HWND window, int topic) {
+  for (size_t i = 0; i < count; ++i)
+    if (form->Find<TWinControl>(rows[i].name)->Handle() == window) topic = rows[i].topic;
+  return topic;
+}
+
+// The "ContextHelp" toggle: starts context help, or resets the controls
+// from the core (`reset` may be empty) and ends it.
+void Wire_Context_Help(TForm* form, TVexaBase& core, std::function<void()> reset);

@@ -1,5 +1,7 @@
 #include "io/forms/multi_open_dialog.h"
 
+#include "io/forms/form_common.h"
+
 #include <functional>
 #include <string>
 
@@ -48,12 +50,7 @@ TMultiOpenDialog::TMultiOpenDialog(TComponent* owner) : TForm(owner) {
   action("DeleteAllFiles", 873, [core, files] { Delete_All_Paths(*core, files); });
   action("OK", 731, [this] { SetModalResult(mrOk); });
   action("Cancel", 680, [this] { SetModalResult(mrCancel); });
-  Find<TSpeedButton>("ContextHelp")->OnClick = [core](TObject*) {
-    if (!core->helpMode)
-      core->StartContextHelp();
-    else
-      core->StopContextHelp();
-  };
+  Wire_Context_Help(this, *core, nullptr);
   Form_Setup();
 }
 
