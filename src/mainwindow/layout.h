@@ -17,7 +17,7 @@ struct TToolbarLayout {
   int gap = 2;              // pixels between button cells
 };
 
-struct TRect {
+struct TLayoutRect {
   int left = 0, top = 0, width = 0, height = 0;
 };
 
@@ -25,11 +25,11 @@ struct TMainLayout {
   int formWidth = 0, formHeight = 0;  // the window after its minimum size
   int clientWidth = 0, clientHeight = 0;  // the laid-out area (at least 1012 x 684)
   int viewAreaWidth = 0, viewAreaHeight = 0;
-  TRect palette, upper, lower, vertical1, vertical2, view;
+  TLayoutRect palette, upper, lower, vertical1, vertical2, view;
   bool upperShown = false, verticalShown = false;
   // The status row inside the lower bar, right to left: Z, Y, X angles, Alt,
   // Ctrl, Shift; then the status text fills what is left.
-  TRect statusText, shiftPanel, ctrlPanel, altPanel, msgX, msgY, msgZ;
+  TLayoutRect statusText, shiftPanel, ctrlPanel, altPanel, msgX, msgY, msgZ;
 };
 
 constexpr int kPaletteWidth = 274;

@@ -154,7 +154,6 @@ class NoShowRun : public testing::Test {
       core.Set_exportFlag();
       my_strcpy(core.outFolders[core.exportFileKind], sizeof core.outFolders[0], (out.string() + "/").c_str());
       core.Save_Prefs();
-      core.exitPromptMsg = 0;
       core.Close_vexabase();
       vexa = nullptr;
     }
@@ -225,6 +224,16 @@ TEST_F(NoShowRun, ThumbnailsOffScreenWithoutDisplay) {
     core.Close_vexabase();
     vexa = nullptr;
   }
+  // The preferences saved at the end hold the user's own thumbnail settings.
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  TVexaBase saved;
+  saved.Initial_Prefs_Load();
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(saved.thumbnailFormat, 1);
+  EXPECT_STREQ(saved.thumbInputPath, "");
+  EXPECT_EQ(saved.thumbnailSizeMode, 1);
+  saved.Close_vexabase();
+  vexa = nullptr;
 }
 
 TEST_F(NoShowRun, BadThumbnailOptionsReportWithW) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "mainwindow/app_form.h"
 #include "mainwindow/cmdline.h"
 #include "mainwindow/startup_runs.h"
 #include "platform/gl/display.h"
@@ -38,7 +39,6 @@ int Run_Headless(const TStartupCommand& startup, int argc, char** argv) {
   } else {
     status = Run_Thumbnails(*vexa, std::vector<std::string>(argv + 1, argv + argc));
   }
-  vexa->exitPromptMsg = 0;
   vexa->Close_vexabase();
   delete vexa;
   vexa = nullptr;
@@ -63,16 +63,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (argc == 2 && !FileExists(argv[1])) std::fprintf(stderr, "vexa: file not found: %s\n", argv[1]);
-  try {
-    vexa = new TVexaBase;
-  } catch (...) {
-    vexa = nullptr;
-  }
-  if (vexa) {
-    vexa->Initial_Prefs_Load();
-    vexa->Close_vexabase();
-    delete vexa;
-    vexa = nullptr;
-  }
-  return 0;
+  return Run_Main_Window(startup);
 }
