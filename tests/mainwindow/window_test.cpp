@@ -160,6 +160,49 @@ TEST(MainMenuTable, NamesAreUniqueAndParentsComeFirst) {
   }
 }
 
+class DropTest : public CoreTest {};
+
+TEST_F(DropTest, ThreeFilesTheMiddleOneUnknown) {
+  const fs::path scratch = Make_Scratch_Dir("drop");
+  const fs::path mystery = scratch / "mystery.qqq";
+  ASSERT_TRUE(Write_File(mystery, std::string("\x01\x02 not a model at all \x03", 24)));
+  const std::string models = std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/";
+  Drop_Files(*core, {models + "OBJ/box.obj", mystery.string(), models + "STL/triangle.stl"});
+  ASSERT_NE(m->firstDXF, nullptr);
+  // The last recognised file replaced the first.
+  EXPECT_EQ(std::string(core->inputPath), models + "STL/triangle.stl");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("UNKNOWN"), std::string::npos) << ui.messages[0].text;
+  fs::remove_all(scratch);
+}
+
+// The window's own close question, without a display.
+TEST(MainWindowClose, ShutdownQuestionAndLogOff) {
+  const fs::path config = Make_Scratch_Dir("close");
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  FakeUi ui;
+  auto* form = new TVexaAppForm(nullptr, TStartupCommand{});
+  ASSERT_NE(vexa, nullptr);
+  vexa->exitPromptMsg = 1;
+  ui.answers = {7};  // No
+  bool canClose = true;
+  form->FormCloseQuery(canClose);
+  EXPECT_FALSE(canClose);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Do you want to shutdown Vexamorph 3D?");
+  EXPECT_EQ(ui.messages[0].title, "Shutdown the program");
+  ASSERT_NE(vexa, nullptr);
+  // The session ends: the core goes without a question, and twice is harmless.
+  form->LogOff();
+  EXPECT_EQ(vexa, nullptr);
+  EXPECT_EQ(ui.messages.size(), 1u);
+  form->Close_vexa();
+  Application->ResetTerminated();
+  delete form;
+  unsetenv("XDG_CONFIG_HOME");
+  fs::remove_all(config);
+}
+
 // The real window on the display the test command provides.
 TEST(MainWindowOnDisplay, OpensAModelByFileOpenAndShowsItInOpenGL) {
   if (!Application->OpenDisplay()) GTEST_SKIP() << "no display can be opened";
