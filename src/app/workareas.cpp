@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "mainwindow/gl_bridge.h"
 #include "model/mystring.h"
 #include "ui/wrappers.h"
 
@@ -35,7 +36,7 @@ void TVexaBase::SwitchObjData(int n) {
   if (n < -1 || n >= workAreaCount) return;
   tag_OBJECT_DATA* target = n < 0 ? &spareWorkArea : &workAreas[n];
   if (target == currentModel) return;
-  VexaUi()->Event("StopFilmstripTimer");
+  StopFilmstripTimer();
   tag_OBJECT_DATA* old = currentModel;
   tag_AREA_UI& oldUi = AreaUi(old);
   bool keepView = false;
@@ -100,7 +101,7 @@ void TVexaBase::SwitchObjData(int n) {
       ui.openGLSetup = 1;
     }
     if (!keepView) {
-      VexaUi()->Event("MainForm_SelectDisplayPanel");
+      MainForm_SelectDisplayPanel();
       aka_Open_Viewer();
     }
     aka_View_3D();
@@ -152,7 +153,7 @@ void TVexaBase::SwitchObjData(int n) {
   Display_Camera_Settings();
   LayerEditDlg_Set_Total_PET_Edit();
   MainForm_Close_Pages();
-  VexaUi()->Event("MainForm_Set_ViewUseOpenGL");
+  MainForm_Set_ViewUseOpenGL(*this);
   MainForm_UpdateMenuItems();
 }
 

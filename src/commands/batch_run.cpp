@@ -13,6 +13,7 @@
 #include "app/vexabase.h"
 #include "commands/pending.h"
 #include "io/iotypes.h"
+#include "io/output_name.h"
 #include "model/mystring.h"
 #include "platform/rtl/findfile.h"
 
@@ -41,20 +42,6 @@ bool Same_File(const std::string& a, const std::string& b) {
   std::error_code ec;
   if (std::filesystem::equivalent(a, b, ec)) return true;
   return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
-}
-
-// ".xgl" and ".zgl" by output type; otherwise the extension of the export
-// kind's save pattern. A pattern like "*.*" gives no extension.
-std::string Output_Extension(const TVexaBase& core) {
-  if (core.outputType == kOutXgl) return ".xgl";
-  if (core.outputType == kOutZgl) return ".zgl";
-  if (core.exportFileKind < 0 || core.exportFileKind >= kFileKinds) return "";
-  char drive[3], dir[256], name[256], ext[256];
-  if (!my_fnsplit(core.savePatterns[core.exportFileKind], drive, sizeof drive, dir, sizeof dir, name, sizeof name,
-                  ext, sizeof ext))
-    return "";
-  std::string e = ext;
-  return e.find('*') == std::string::npos ? e : "";
 }
 
 // The reason a quiet read or save gave, without the path it starts with.

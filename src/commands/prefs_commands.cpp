@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "mainwindow/gl_bridge.h"
 #include "ui/my_font.h"
 
 namespace {
@@ -62,7 +63,7 @@ void TVexaBase::Cm_Prefs_Options() {
       aka_Free_depthBuffer();
   }
   if (ogl != useOgl)
-    VexaUi()->Event("MainForm_Set_ViewUseOpenGL");
+    MainForm_Set_ViewUseOpenGL(*this);
   else if (axes != viewAxes && currentModel->firstDXF)
     Render_View();
   LayerTreeDlg_LayersList_Set_Columns();

@@ -2,6 +2,8 @@
 // elevation-grid outputs and Exit.
 #include <cmath>
 
+#include "app/dialog_globals.h"
+#include "ui/main_form.h"
 #include "app/vexabase.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -112,7 +114,9 @@ void TVexaBase::Cm_File_Save_Dem_As_Xyz() {
 }
 
 void TVexaBase::Cm_File_Exit() {
-  if (Cm_Gate(201, -1)) VexaUi()->Event("MainForm_Close");
+  if (!Cm_Gate(201, -1)) return;
+  VexaUi()->Event("MainForm_Close");
+  if (MainForm) MainForm->Close();
 }
 
 // Menu items without a function: nothing in any mode.

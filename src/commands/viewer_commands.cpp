@@ -1,6 +1,7 @@
 // The Viewer menu's renderer and drawing switches. They only set fields and
 // ask for a redraw; the renderers read the fields.
 #include "app/vexabase.h"
+#include "mainwindow/gl_bridge.h"
 #include "io/iotypes.h"
 #include "textures/texture_types.h"
 
@@ -33,7 +34,7 @@ void Toggle_Rotation_Display(TVexaBase& c, int bit) {
 void TVexaBase::Cm_Viewer_Use_OpenGL() {
   if (!Cm_Gate(737, 11) || !G1(*this, currentModel)) return;
   useOgl = !useOgl;
-  VexaUi()->Event("MainForm_Set_ViewUseOpenGL");
+  MainForm_Set_ViewUseOpenGL(*this);
   AddTriangleDlg_UpdateMenuItems();
   SlideDlg_UpdateMenuItems();
   SnapDlg_UpdateMenuItems();
@@ -45,7 +46,7 @@ void TVexaBase::Cm_Viewer_Reset_OpenGL() {
     return;
   }
   if (customiseMode) return;
-  VexaUi()->Event("MainForm_Reset_OpenGL");
+  MainForm_Reset_OpenGL(*this);
 }
 
 void TVexaBase::Cm_Viewer_Parallel() {

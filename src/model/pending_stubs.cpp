@@ -24,5 +24,3 @@ void TVexaBase::LayerTreeDlg_ClearLayersList() {
 void TVexaBase::LayerTreeDlg_SetLayersList() {
   if (currentModel->layerTreeDlg) event("LayerTreeDlg_SetLayersList");
 }
-void TVexaBase::MainForm_SelectDisplayPanel() { event("MainForm_SelectDisplayPanel"); }
-void TVexaBase::StopFilmstripTimer() {}

@@ -4,21 +4,10 @@
 // most, no frame is being drawn).
 #include "app/vexabase.h"
 #include "platform/rtl/process.h"
+#include "render/fpu_mask.h"
 #include "render/vexaogl.h"
 
 namespace {
-// Masks every exception and gives the program's own setting back on every exit.
-class TFpuMask {
- public:
-  TFpuMask() : saved_(GetMXCSR()) { SetMXCSR(0x1F80); }
-  ~TFpuMask() { SetMXCSR(saved_); }
-  TFpuMask(const TFpuMask&) = delete;
-  TFpuMask& operator=(const TFpuMask&) = delete;
-
- private:
-  unsigned saved_;
-};
-
 bool UsesOpenGL(const TVexaBase* core) { return core->currentModel && core->currentModel->openGLViewShown; }
 bool Idle() { return vexaogl && !vexaogl->drawing; }
 }  // namespace

@@ -15,6 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+#include "support/core_test.h"
+#include "support/files.h"
+#include "textures/rwpng.h"
+#include "ui/my_bitmap.h"
+#include "tools/convert.h"
+
 extern char** environ;
 
 namespace {
@@ -25,12 +34,14 @@ struct TRun {
 };
 
 // Runs the program with `args` and the current environment minus DISPLAY,
-// plus DISPLAY=`display` when that is not empty.
-TRun RunProgram(const std::vector<std::string>& args, const std::string& display) {
+// plus DISPLAY=`display` when that is not empty, plus `extraEnv`.
+TRun RunProgram(const std::vector<std::string>& args, const std::string& display,
+                const std::vector<std::string>& extraEnv = {}) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
+    if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0) env.push_back(*e);
   if (!display.empty()) env.push_back("DISPLAY=" + display);
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
   std::vector<char*> envp, argv;
   for (auto& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
@@ -98,17 +109,143 @@ TEST(HeadlessStart, RunsWithoutAnyDisplay) {
   const std::vector<std::vector<std::string>> commandLines = {
       {"-noshow", "/nonexistent/model.dxf"},
       {"-NOSHOW", "model.obj"},
-      {"-tn", "-s", "/nonexistent", "-d", "/nonexistent", "-w"},
-      {"-tn", "-all"},
   };
+  const std::vector<std::string> config = {"XDG_CONFIG_HOME=" + Make_Scratch_Dir("nodisplay").string()};
   for (const auto& args : commandLines) {
     for (const std::string& display : {std::string(), dead}) {
       SCOPED_TRACE(args[0] + (display.empty() ? " without DISPLAY" : " with DISPLAY=" + display));
-      const TRun run = RunProgram(args, display);
-      EXPECT_EQ(run.status, 0) << run.output;
+      const TRun run = RunProgram(args, display, config);
+      EXPECT_EQ(run.status, 1) << run.output;  // neither file exists
       EXPECT_EQ(run.output.find("display"), std::string::npos) << run.output;
     }
   }
+}
+
+namespace fs = std::filesystem;
+
+const std::string kModels = std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/";
+
+// The face count of a file as the program reads it; empty when it cannot.
+std::string Faces(const std::string& path) {
+  TVexaBase core;
+  std::string totals, error;
+  const int status = Vexa_Convert(core, path.c_str(), "-", 0, &totals, &error);
+  core.Close_vexabase();
+  vexa = nullptr;
+  if (status != 0) return "";
+  return totals.substr(totals.find("faces="));
+}
+
+// A preferences file in its own configuration folder whose output type is
+// binary STL, written into `outFolder`.
+class NoShowRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    scratch = Make_Scratch_Dir("noshow");
+    config = scratch / "config";
+    out = scratch / "out";
+    fs::create_directories(config);
+    fs::create_directories(out);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    {
+      FakeUi ui;
+      TVexaBase core;
+      core.outputType = kOutStlBinary;
+      core.Set_exportFlag();
+      my_strcpy(core.outFolders[core.exportFileKind], sizeof core.outFolders[0], (out.string() + "/").c_str());
+      core.Save_Prefs();
+      core.Close_vexabase();
+      vexa = nullptr;
+    }
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  void TearDown() override { fs::remove_all(scratch); }
+  TRun Run(const std::vector<std::string>& args) {
+    return RunProgram(args, "", {"XDG_CONFIG_HOME=" + config.string()});
+  }
+  fs::path scratch, config, out;
+};
+
+TEST_F(NoShowRun, WritesThePreferredTypeIntoItsFolder) {
+  const std::string input = kModels + "OBJ/box.obj";
+  const TRun run = Run({"-noshow", input});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const fs::path written = out / "box.stl";
+  ASSERT_TRUE(fs::exists(written)) << run.output;
+  const std::string faces = Faces(input);
+  ASSERT_FALSE(faces.empty());
+  EXPECT_EQ(Faces(written.string()), faces);
+}
+
+TEST_F(NoShowRun, WritesNothingAndFailsWithAMessage) {
+  const std::string longPath = "/tmp/" + std::string(300, 'x') + ".obj";
+  struct {
+    std::string input, message;
+  } cases[] = {
+      {std::string(VEXA_CORPUS_DIR) + "/public-samples/tecplot/f16-aero_zaero_fepoint.plt", "not converted"},
+      {(scratch / "missing.obj").string(), "cannot read"},
+      {longPath, "too long"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input.substr(0, 80));
+    const TRun run = Run({"-noshow", c.input});
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::is_empty(out));
+  }
+}
+
+TEST_F(NoShowRun, ThumbnailsOffScreenWithoutDisplay) {
+  const fs::path source = scratch / "models", dest = scratch / "pictures";
+  fs::create_directories(source);
+  fs::create_directories(dest);
+  fs::copy_file(kModels + "OBJ/box.obj", source / "box.obj");
+  fs::copy_file(kModels + "STL/Spider_ascii.stl", source / "spider.stl");
+  const TRun run = Run({"-tn", "-s", source.string(), "-d", dest.string(), "-bm", "png", "-size", "128", "96",
+                        "-obj", "-stl"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  for (const char* name : {"box.png", "spider.png"}) {
+    SCOPED_TRACE(name);
+    const fs::path picture = dest / name;
+    ASSERT_TRUE(fs::exists(picture)) << run.output;
+    TMy_Bitmap bitmap(1);
+    TVexaBase core;
+    ASSERT_EQ(rwpng->Read_PNG_File(picture.c_str(), &bitmap), 1);
+    EXPECT_EQ(bitmap.GetWidth(), 128);
+    EXPECT_EQ(bitmap.GetHeight(), 96);
+    // Not all one colour: the model shows against the background.
+    const uint8_t* corner = bitmap.GetScanLine(0);
+    int differing = 0;
+    for (int y = 0; y < bitmap.GetHeight(); ++y) {
+      const uint8_t* row = bitmap.GetScanLine(y);
+      for (int x = 0; x < bitmap.GetWidth() * 3; ++x) differing += row[x] != corner[x % 3];
+    }
+    EXPECT_GT(differing, 100);
+    core.Close_vexabase();
+    vexa = nullptr;
+  }
+  // The preferences saved at the end hold the user's own thumbnail settings.
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  TVexaBase saved;
+  saved.Initial_Prefs_Load();
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(saved.thumbnailFormat, 1);
+  EXPECT_STREQ(saved.thumbInputPath, "");
+  EXPECT_EQ(saved.thumbnailSizeMode, 1);
+  saved.Close_vexabase();
+  vexa = nullptr;
+}
+
+TEST_F(NoShowRun, BadThumbnailOptionsReportWithW) {
+  const TRun quiet = Run({"-tn", "-s", "/nonexistent", "-d", "/nonexistent"});
+  EXPECT_EQ(quiet.status, 1);
+  EXPECT_EQ(quiet.output.find("Errors with"), std::string::npos) << quiet.output;
+  const TRun loud = Run({"-tn", "-s", "/nonexistent", "-d", out.string(), "-all", "-w"});
+  EXPECT_EQ(loud.status, 1);
+  EXPECT_NE(loud.output.find("Errors with Command Line Parameters:\n\n- Source folder does not exist\n\n- No bitmap type"
+                             "\n\n- No bitmap size"),
+            std::string::npos)
+      << loud.output;
 }
 
 }  // namespace

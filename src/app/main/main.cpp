@@ -1,12 +1,50 @@
 // Entry point of the program.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "mainwindow/app_form.h"
 #include "mainwindow/cmdline.h"
+#include "mainwindow/startup_runs.h"
 #include "platform/gl/display.h"
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/process.h"
-#include "app/vexabase.h"
 
-#include <cstdio>
-#include <cstring>
+namespace {
+// The conversion and thumbnail runs: no display, no window, no help link.
+// The core is closed without any question at the end, so the preferences
+// are saved as in any run.
+int Run_Headless(const TStartupCommand& startup, int argc, char** argv) {
+  SetHeadlessProcess(true);
+  try {
+    vexa = new TVexaBase;
+  } catch (...) {
+    vexa = nullptr;
+  }
+  if (!vexa) {
+    std::fprintf(stderr, "vexa: the program could not start (not enough memory)\n");
+    return 1;
+  }
+  vexa->Initial_Prefs_Load();
+  vexa->Set_importFlag();
+  vexa->Set_exportFlag();
+  vexa->Set_maxIndexFlag();
+  vexa->cursorLocked = startup.startupMode;
+  int status = 1;
+  if (startup.startupMode == startupNoShow) {
+    // A name too long for the file-name buffer arrives empty.
+    status = Run_NoShow(*vexa, startup.startupFileName.empty() ? std::string() : startup.startupFileName);
+  } else {
+    status = Run_Thumbnails(*vexa, std::vector<std::string>(argv + 1, argv + argc));
+  }
+  vexa->Close_vexabase();
+  delete vexa;
+  vexa = nullptr;
+  return status;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   InitProcessRuntime();
@@ -17,21 +55,13 @@ int main(int argc, char** argv) {
   // The command line decides before anything else whether a display may be
   // opened: the conversion and thumbnail runs work without one.
   const TStartupCommand startup = ClassifyCommandLine(argc, argv);
-  if (IsHeadlessStartupMode(startup.startupMode)) {
-    SetHeadlessProcess(true);
-    return 0;
+  if (IsHeadlessStartupMode(startup.startupMode)) return Run_Headless(startup, argc, argv);
+  if (startup.startupMode == startupInvalid) {
+    std::fprintf(stderr,
+                 "vexa: the command line is not understood\n"
+                 "usage: vexa [FILE] | vexa -noshow FILE | vexa -tn OPTIONS\n");
+    return 1;
   }
   if (argc == 2 && !FileExists(argv[1])) std::fprintf(stderr, "vexa: file not found: %s\n", argv[1]);
-  try {
-    vexa = new TVexaBase;
-  } catch (...) {
-    vexa = nullptr;
-  }
-  if (vexa) {
-    vexa->Initial_Prefs_Load();
-    vexa->Close_vexabase();
-    delete vexa;
-    vexa = nullptr;
-  }
-  return 0;
+  return Run_Main_Window(startup);
 }

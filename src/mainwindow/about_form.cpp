@@ -1,0 +1,27 @@
+#include "mainwindow/about_form.h"
+
+#include "platform/vcl/formbuild.h"
+#include "platform/vcl/stdctrls.h"
+
+const char* const app_name = "Vexamorph 3D(x64)";
+const char* const app_version = "Version 2017.0.0";
+
+TAboutForm::TAboutForm(TComponent* owner) : TForm(owner) {
+  SetName("AboutForm");
+  SetCaption("About Vexamorph 3D");
+  SetBorderStyle(bsDialog);
+  SetBounds(0, 0, 300, 150);
+  Position = poMainFormCenter;
+  BuildControls(this, {
+                          {ckLabel, "ProductName", app_name, "", "", 20, 20, 260, 20},
+                          {ckLabel, "Version", app_version, "", "", 20, 48, 260, 20},
+                          {ckButton, "OKButton", "OK", "", "", 110, 90, 80, 26},
+                      });
+  if (TButton* ok = Find<TButton>("OKButton")) ok->ModalResult = mrOk;
+}
+
+void Show_About_Form() {
+  if (!Application->HasDisplay()) return;
+  TAboutForm form(Application);
+  form.ShowModal();
+}

@@ -1,0 +1,444 @@
+#include "mainwindow/app_form.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <vector>
+
+#include "app/dialog_globals.h"
+#include "app/vexabase.h"
+#include "mainwindow/about_form.h"
+#include "mainwindow/button_place_dialog.h"
+#include "mainwindow/forms_ui.h"
+#include "mainwindow/menu_table.h"
+#include "mainwindow/startup_runs.h"
+#include "model/mystring.h"
+#include "platform/gl/gl_panel.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/formbuild.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/screen.h"
+#include "platform/vcl/stdctrls.h"
+#include "ui/cursors.h"
+#include "ui/ogl_panel.h"
+#include "ui/wrappers.h"
+
+namespace {
+// Set by SIGTERM and SIGHUP; the session is ending.
+volatile std::sig_atomic_t g_logOffRequested = 0;
+extern "C" void OnSessionEnd(int) { g_logOffRequested = 1; }
+
+constexpr unsigned kLogOffPollMs = 200;
+
+void Place(TControl* c, const TLayoutRect& r) {
+  if (c) c->SetBounds(r.left, r.top, r.width, r.height ? r.height : c->Height());
+}
+}  // namespace
+
+TVexaAppForm::TVexaAppForm(TComponent* owner, const TStartupCommand& startup) : TForm(owner), startup_(startup) {
+  SetName("VexaAppForm");
+  VexaAppForm = this;
+  SetAutoScroll(true);
+  Build_Controls();
+  Build_Menus();
+  Form_Setup();
+}
+
+TVexaAppForm::~TVexaAppForm() {
+  Close_vexa();
+  Application->OnIdle = nullptr;
+  if (VexaAppForm == this) VexaAppForm = nullptr;
+}
+
+void TVexaAppForm::Build_Controls() {
+  BuildControls(this, {
+      {ckPanel, "ToolbarUpper", "", "", "", 0, 0, 736, 38},
+      {ckPanel, "ToolbarLower", "", "", "", 0, 38, 736, 68},
+      {ckStatusBar, "StatusBar1", "", "", "ToolbarLower", 4, 34, 400, 24},
+      {ckPanel, "ShiftPanel", "S", "Shift key|Shows when the Shift key is held", "ToolbarLower", 0, 34, 40, 24},
+      {ckPanel, "CtrlPanel", "C", "Ctrl key|Shows when the Ctrl key is held", "ToolbarLower", 0, 34, 40, 24},
+      {ckPanel, "AltPanel", "A", "Alt key|Shows when the Alt key is held with Ctrl", "ToolbarLower", 0, 34, 40, 24},
+      {ckPanel, "MsgXR", "X 0", "Rotation about X|The view's rotation about the X axis", "ToolbarLower", 0, 34, 70, 24},
+      {ckPanel, "MsgYR", "Y 0", "Rotation about Y|The view's rotation about the Y axis", "ToolbarLower", 0, 34, 70, 24},
+      {ckPanel, "MsgZR", "Z 0", "Rotation about Z|The view's rotation about the Z axis", "ToolbarLower", 0, 34, 70, 24},
+      {ckPanel, "ToolPalettePanel", "", "", "", 738, 0, kPaletteWidth, kPaletteHeight},
+      {ckPanel, "ToolbarVertical1", "", "", "", 0, 106, 38, 577},
+      {ckPanel, "ToolbarVertical2", "", "", "", 738, kPaletteHeight, kPaletteWidth, 0},
+      {ckImage, "SoftImage", "", "", "", 0, 106, 736, 577},
+      {ckScrollBar, "DemHScroll", "", "", "", 0, 660, 720, 17},
+      {ckScrollBar, "DemVScroll", "", "", "", 720, 106, 17, 560},
+  });
+  toolbarUpper_ = Find<TPanel>("ToolbarUpper");
+  toolbarLower_ = Find<TPanel>("ToolbarLower");
+  statusBar_ = Find<TStatusBar>("StatusBar1");
+  shiftPanel_ = Find<TPanel>("ShiftPanel");
+  ctrlPanel_ = Find<TPanel>("CtrlPanel");
+  altPanel_ = Find<TPanel>("AltPanel");
+  msgXR_ = Find<TPanel>("MsgXR");
+  msgYR_ = Find<TPanel>("MsgYR");
+  msgZR_ = Find<TPanel>("MsgZR");
+  toolPalettePanel_ = Find<TPanel>("ToolPalettePanel");
+  toolbarVertical1_ = Find<TPanel>("ToolbarVertical1");
+  toolbarVertical2_ = Find<TPanel>("ToolbarVertical2");
+  softImage_ = Find<TImage>("SoftImage");
+  demHScroll_ = Find<TScrollBar>("DemHScroll");
+  demVScroll_ = Find<TScrollBar>("DemVScroll");
+  filmstripTimer_ = new TTimer(this);
+  filmstripTimer_->SetEnabled(false);
+  filmstripTimer_->OnTimer = [this](TObject*) { FilmstripTimerTimer(); };
+  OnResize = [this](TObject*) { FormResize(); };
+  OnPaint = [this](TObject*) { FormPaint(); };
+  OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
+  OnDropFiles = [this](TObject*, const std::vector<String>& files) {
+    std::vector<std::string> names;
+    for (const String& f : files) names.push_back(f.c_str());
+    if (vexa) Drop_Files(*vexa, names);
+  };
+}
+
+void TVexaAppForm::Build_Menus() {
+  menu_ = new TMainMenu(this);
+  Build_Main_Menu(menu_, this);
+  SetMenu(menu_);
+}
+
+void TVexaAppForm::Form_Setup() {
+  SetAcceptFiles(true);
+  Application->ShowHint = true;
+  Application->OnIdle = [this](TObject*, bool&) { MyIdleHandler(); };
+  char caption[356];
+  my_sprintf(caption, sizeof caption, "%s - %s", app_name, app_version);
+  SetCaption(caption);
+  demHScroll_->SetVisible(false);
+  demVScroll_->SetVisible(false);
+  try {
+    vexa = new TVexaBase;
+  } catch (...) {
+    vexa = nullptr;
+  }
+  if (!vexa) return;
+  Load_Custom_Cursors(*vexa);
+  if (Screen) {
+    const TRect r = Screen->Monitors(0).BoundsRect;
+    vexa->screenWidth = r.Width();
+    vexa->screenHeight = r.Height();
+  }
+  vexa->Open_AlwaysOn_Dialogs();
+  vexa->LayerTreeDlg_AssignFont_All();
+  vexa->cursorLocked = startup_.startupMode;
+  vexa->Initial_Prefs_Load();
+  vexa->Set_importFlag();
+  vexa->Set_exportFlag();
+  vexa->Set_maxIndexFlag();
+  vexa->aka_Alloc_yBuffer();
+  Place_Window();
+  for (TPanel* p : {shiftPanel_, ctrlPanel_, altPanel_, msgXR_, msgYR_, msgZR_}) p->SetCaption("");
+  if (ButtonPlaceOrigDlg) ButtonPlaceOrigDlg->Hide();
+  vexa->Set_tbBtnLocations();
+  OglRequests().start = vexa->useOgl ? 1 : -1;
+  OglRequests().redraw = 0;
+}
+
+void TVexaAppForm::Place_Window() {
+  int width = std::max(vexa->mainWindowWidth, kMinFormWidth), height = std::max(vexa->mainWindowHeight, kMinFormHeight);
+  int left = vexa->mainWindowLeft, top = vexa->mainWindowTop;
+  if (Screen) {
+    // A window stored beyond the screen comes back onto it.
+    const TRect r = Screen->WorkAreaRect();
+    width = std::min(width, std::max(r.Width(), kMinFormWidth));
+    height = std::min(height, std::max(r.Height(), kMinFormHeight));
+    if (left < r.Left || left > r.Right - width) left = std::max(r.Left, r.Right - width);
+    if (top < r.Top || top > r.Bottom - height) top = r.Top;
+  }
+  SetBounds(left, top, width, height);
+  FormResize();
+}
+
+void TVexaAppForm::FormResize() {
+  if (!vexa) return;
+  layout_ = Layout_Main_Window(TToolbarLayout{}, Width(), Height(), ClientWidth(), ClientHeight(),
+                               ToolPaletteDlg != nullptr);
+  if (Width() < layout_.formWidth || Height() < layout_.formHeight)
+    SetBounds(Left(), Top(), std::max(Width(), layout_.formWidth), std::max(Height(), layout_.formHeight));
+  SetHorzScrollPosition(0);
+  SetVertScrollPosition(0);
+  vexa->viewAreaWidth = layout_.viewAreaWidth;
+  vexa->viewAreaHeight = layout_.viewAreaHeight;
+  if (ToolPaletteDlg) {
+    Place(toolPalettePanel_, layout_.palette);
+    ToolPaletteDlg->SetLeft(0);
+    ToolPaletteDlg->SetTop(0);
+    ToolPaletteDlg->SetWidth(kPaletteWidth);
+    ToolPaletteDlg->SetHeight(kPaletteHeight);
+  }
+  Place(toolbarLower_, layout_.lower);
+  toolbarUpper_->SetVisible(layout_.upperShown);
+  if (layout_.upperShown) Place(toolbarUpper_, layout_.upper);
+  Place(statusBar_, layout_.statusText);
+  Place(shiftPanel_, layout_.shiftPanel);
+  Place(ctrlPanel_, layout_.ctrlPanel);
+  Place(altPanel_, layout_.altPanel);
+  Place(msgXR_, layout_.msgX);
+  Place(msgYR_, layout_.msgY);
+  Place(msgZR_, layout_.msgZ);
+  toolbarVertical1_->SetVisible(layout_.verticalShown);
+  if (layout_.verticalShown) Place(toolbarVertical1_, layout_.vertical1);
+  Place(toolbarVertical2_, layout_.vertical2);
+  const TLayoutRect& v = layout_.view;
+  const bool sameSize = softImage_->Width() == v.width && softImage_->Height() == v.height;
+  softImage_->SetLeft(v.left);
+  softImage_->SetTop(v.top);
+  if (oglPanel_) {
+    oglPanel_->SetLeft(v.left);
+    oglPanel_->SetTop(v.top);
+  }
+  if (sameSize) {
+    if (vexa->currentModel->viewOpen) vexa->aka_Blit_back2main();
+    return;
+  }
+  softImage_->SetBounds(v.left, v.top, v.width, v.height);
+  if (oglPanel_) oglPanel_->SetBounds(v.left, v.top, v.width, v.height);
+  vexa->backgroundChanged = 1;
+  vexa->aka_EvSize();
+}
+
+void TVexaAppForm::UpdateMenuItems() {
+  if (!vexa || !menu_) return;
+  if (TMenuItem* item = Find<TMenuItem>("ViewUseOpenGL")) item->SetChecked(vexa->useOgl != 0);
+  if (TMenuItem* item = Find<TMenuItem>("HelpUseCustomPopup")) item->SetChecked(vexa->useCustomHelpPopup != 0);
+}
+
+void TVexaAppForm::Display_ShiftCtrl() {
+  if (!vexa) return;
+  shiftPanel_->SetCaption(vexa->shiftHeld ? "Shift" : "");
+  ctrlPanel_->SetCaption(vexa->ctrlHeld ? "Ctrl" : "");
+  altPanel_->SetCaption(vexa->altHeld ? "Alt" : "");
+}
+
+void TVexaAppForm::ShowSeqFileName() { SetCaption(CaptionText().c_str()); }
+
+std::string TVexaAppForm::CaptionText() const {
+  char text[356];
+  const tag_OBJECT_DATA* m = vexa ? vexa->currentModel : nullptr;
+  if (!m || !m->firstDXF) {
+    my_sprintf(text, sizeof text, "%s - %s", app_name, app_version);
+  } else {
+    const char* label = vexa->inputFileName[0] ? vexa->inputFileName : vexa->inputFormatLabel;
+    my_sprintf(text, sizeof text, "%s - %s - [ %s ]", app_name, app_version, label);
+  }
+  return text;
+}
+
+void TVexaAppForm::Show_demScrollbars() {}
+void TVexaAppForm::Hide_demScrollbars() {
+  demHScroll_->SetVisible(false);
+  demVScroll_->SetVisible(false);
+}
+void TVexaAppForm::Set_demHScroll_Position(int position) { demHScroll_->SetPosition(position); }
+void TVexaAppForm::Set_demVScroll_Position(int position) { demVScroll_->SetPosition(position); }
+
+void TVexaAppForm::Create_OglPanel() {
+  if (!oglPanel_) {
+    try {
+      oglPanel_ = new TMyOglPanel(vexa, this);
+    } catch (...) {
+      oglPanel_ = nullptr;
+      return;
+    }
+  }
+  oglPanel_->SetVisible(false);
+  oglPanel_->SetParent(softImage_->Parent());
+  oglPanel_->SetBounds(softImage_->Left(), softImage_->Top(), layout_.viewAreaWidth, layout_.viewAreaHeight);
+}
+
+void TVexaAppForm::Free_OglPanel() {
+  if (!oglPanel_) return;
+  oglPanel_->SetParent(nullptr);
+  delete oglPanel_;
+  oglPanel_ = nullptr;
+}
+
+TGLSurface* TVexaAppForm::OglSurface() {
+  if (!oglPanel_) return nullptr;
+  oglPanel_->HandleNeeded();
+  TGLPanel* gl = oglPanel_->GLPanel();
+  if (!gl) return nullptr;
+  std::string why;
+  if (!gl->Realized() && !gl->Realize(&why)) {
+    std::fprintf(stderr, "vexa: OpenGL is not available (%s); the software view is used\n", why.c_str());
+    return nullptr;
+  }
+  return gl->Context() ? &gl->Context()->Main() : nullptr;
+}
+
+void TVexaAppForm::FormPaint() {
+  if (!vexa) return;
+  if (startup_.startupMode == startupOpenFile || startup_.startupMode == startupThumbnails) startupRunPending_ = 1;
+  if (OglRequests().start == 1) OglRequests().start = 2;
+  OglRequests().redraw = 1;
+}
+
+void TVexaAppForm::MyIdleHandler() {
+  if (g_logOffRequested) {
+    g_logOffRequested = 0;
+    LogOff();
+    return;
+  }
+  if (!vexa) return;
+  if (firstShowing_) {
+    firstShowing_ = 0;
+    if (ToolPaletteDlg) ToolPaletteDlg->Set_Parent(toolPalettePanel_);
+    UpdateMenuItems();
+    Show();
+    if (ToolPaletteDlg) ToolPaletteDlg->Show();
+    vexa->Open_Special_Page(0);
+    FormResize();
+    // The window is on the screen: what waits for the first paint may go.
+    FormPaint();
+  }
+  vexa->MainForm_Close_Pages();
+  const std::string caption = CaptionText();
+  if (Caption() != caption.c_str()) SetCaption(caption.c_str());
+  if (OglRequests().start > 1) {
+    MainForm_Start_OGL(*vexa);
+    OglRequests().start = 0;
+    if (vexa->openGLStarted && vexa->useOgl) vexa->MainForm_OGL_ClearScene();
+  }
+  if (OglRequests().redraw) {
+    if (vexa->currentModel->avMode < 10) {
+      if (vexa->currentModel->firstDXF)
+        vexa->MainForm_OGL_RenderScene();
+      else
+        vexa->MainForm_OGL_ClearScene();
+    }
+    OglRequests().redraw = 0;
+  }
+  if (startup_.startupMode == startupOpenFile && startupRunPending_) Run_OneFile();
+}
+
+void TVexaAppForm::Run_OneFile() {
+  startup_.startupMode = startupNormal;
+  startupRunPending_ = 0;
+  vexa->cursorLocked = 0;
+  if (startup_.startupFileName.empty()) {
+    vexa->aka_MessageBox("The file's path is too long.", "Open", 16);
+    return;
+  }
+  my_strcpy(vexa->inputPath, sizeof vexa->inputPath, startup_.startupFileName.c_str());
+  std::string output;
+  if (NoShow_Output_Path(*vexa, startup_.startupFileName, &output))
+    my_strcpy(vexa->outputPath, sizeof vexa->outputPath, output.c_str());
+  vexa->Set_importFlag();
+  vexa->unattendedRun = 1;
+  vexa->Do_Master_Read();
+  vexa->unattendedRun = 0;
+  if (vexa->currentModel->firstDXF) {
+    vexa->aka_Open_Viewer();
+    vexa->aka_View_3D();
+  }
+  UpdateMenuItems();
+}
+
+void TVexaAppForm::FilmstripTimerTimer() {
+  if (!vexa || !Filmstrip_Tick_Allowed(*vexa)) return;
+  vexa->filmstripTick = 1;
+  if (!vexa->oglPickFlag) {
+    vexa->MainForm_OGL_RenderScene();
+    vexa->filmstripTick = 0;
+  }
+}
+
+void TVexaAppForm::FormCloseQuery(bool& canClose) {
+  if (!canClose || !vexa) return;
+  if (vexa->exitPromptMsg || vexa->helpMode) {
+    int withData = 0;
+    for (int i = 0; i < vexa->workAreaCount; ++i) withData += vexa->workAreas[i].firstDXF ? 1 : 0;
+    const char* product = "Vexamorph 3D";
+    if (withData == 1)
+      my_sprintf(vexa->msgText, sizeof vexa->msgText,
+                 "1 document(window) contains mesh data.\n\nDo you want to shutdown %s?\n", product);
+    else if (withData > 1)
+      my_sprintf(vexa->msgText, sizeof vexa->msgText,
+                 "%d documents(windows) contain mesh data.\n\nDo you want to shutdown %s?\n", withData, product);
+    else
+      my_sprintf(vexa->msgText, sizeof vexa->msgText, "Do you want to shutdown %s?", product);
+    my_strcpy(vexa->msgTitle, sizeof vexa->msgTitle, "Shutdown the program");
+    vexa->msgStyle = 4;
+    vexa->msgNoDisplayAgain = 0;
+    const bool offerChoice = !vexa->helpMode;
+    if (vexa->Do_MsgBoxDlg(offerChoice ? 1 : 0) != 1) canClose = false;
+    if (offerChoice) vexa->exitPromptMsg = vexa->msgNoDisplayAgain ? 0 : 1;
+  }
+  if (canClose) Close_vexa();
+}
+
+void TVexaAppForm::Close_vexa() {
+  if (!vexa || closing_) {
+    Hide();
+    return;
+  }
+  closing_ = true;
+  GetWindowParameters();
+  filmstripTimer_->SetEnabled(false);
+  // The window hides only after the core let go of its OpenGL names: hiding
+  // it first would take the rendering context with it.
+  vexa->Close_vexabase();
+  delete vexa;
+  vexa = nullptr;
+  Hide();
+  closing_ = false;
+}
+
+void TVexaAppForm::GetWindowParameters() {
+  if (!vexa) return;
+  vexa->mainWindowLeft = Left();
+  vexa->mainWindowTop = Top();
+  vexa->mainWindowWidth = Width();
+  vexa->mainWindowHeight = Height();
+  vexa->mainWindowState = 0;
+}
+
+void TVexaAppForm::LogOff() {
+  Close_vexa();
+  Application->Terminate(0);
+}
+
+int Run_Main_Window(const TStartupCommand& startup) {
+  if (!Application->OpenDisplay()) {
+    std::fprintf(stderr, "vexa: no display can be opened (is DISPLAY set?)\n");
+    return 1;
+  }
+  TFormsUi ui;
+  SetVexaUi(&ui);
+  Register_All_Forms();
+  struct sigaction action {};
+  action.sa_handler = OnSessionEnd;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+  auto* form = new TVexaAppForm(Application, startup);
+  if (!vexa) {
+    Dialogs().MessageBox("Vexamorph 3D could not start: not enough memory.", "Vexamorph 3D", MB_OK | MB_ICONERROR);
+    delete form;
+    SetVexaUi(nullptr);
+    return 1;
+  }
+  // The signal only marks the request; a timer makes sure an idle pass follows.
+  auto* logOffPoll = new TTimer(form);
+  logOffPoll->SetInterval(kLogOffPollMs);
+  logOffPoll->OnTimer = [form](TObject*) {
+    if (g_logOffRequested) {
+      g_logOffRequested = 0;
+      form->LogOff();
+    }
+  };
+  Application->MainForm = form;
+  form->Show();
+  Application->Run();
+  logOffPoll->SetEnabled(false);
+  delete form;
+  SetVexaUi(nullptr);
+  return 0;
+}

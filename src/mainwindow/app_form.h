@@ -1,0 +1,105 @@
+// The main window: menus, tool bars, status row, the view (software image
+// and OpenGL panel) and the hooks that finish start-up and carry out the
+// core's requests when the message queue runs empty.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "mainwindow/cmdline.h"
+#include "mainwindow/gl_bridge.h"
+#include "mainwindow/layout.h"
+#include "platform/vcl/forms.h"
+#include "ui/main_form.h"
+
+class TMainMenu;
+class TPanel;
+class TGLSurface;
+class TVexaBase;
+
+class TVexaAppForm : public TForm, public IVexaAppForm, public IOglHost {
+ public:
+  // Builds the controls, then the core (set-up); `vexa` stays null when the
+  // core could not be made.
+  TVexaAppForm(TComponent* owner, const TStartupCommand& startup);
+  ~TVexaAppForm() override;
+
+  // IVexaAppForm
+  TForm* Form() override { return this; }
+  TImage* SoftImage() override { return softImage_; }
+  TStatusBar* StatusBar1() override { return statusBar_; }
+  TScrollBar* DemHScroll() override { return demHScroll_; }
+  TScrollBar* DemVScroll() override { return demVScroll_; }
+  TSpeedButton* ContextHelp1() override { return nullptr; }
+  TEdit* CameraDistance() override { return nullptr; }
+  TEdit* CameraFieldOfView() override { return nullptr; }
+  TWinControl* MsgXR() override { return msgXR_; }
+  TMyOglPanel* OglPanel() override { return oglPanel_; }
+  void FormResize() override;
+  void AssignFont() override {}
+  void SetButtonLook() override {}
+  void SetButtonEnabledVisibleState() override {}
+  void SetMenuEnabledVisibleState() override {}
+  void UpdateMenuItems() override;
+  void Display_ShiftCtrl() override;
+  void Update_RotationMessages() override {}
+  void ShowSeqFileName() override;
+  void AvButtonEnabled(int) override {}
+  void DocumentButtonsEnabled(int) override {}
+  void Show_demScrollbars() override;
+  void Hide_demScrollbars() override;
+  void Set_demHScroll_Position(int position) override;
+  void Set_demVScroll_Position(int position) override;
+  void Create_OglPanel() override;
+  void Free_OglPanel() override;
+  // IOglHost
+  TGLSurface* OglSurface() override;
+  TTimer* FilmstripTimer() override { return filmstripTimer_; }
+
+  // One idle pass: finishes start-up and carries out the core's requests.
+  void MyIdleHandler();
+  void FormPaint();
+  // The close query: the shutdown question, then the core is closed.
+  void FormCloseQuery(bool& canClose);
+  // Stores the placement and closes the core; safe to call twice.
+  void Close_vexa();
+  void GetWindowParameters();
+  // The session ends (SIGTERM, SIGHUP): the core is closed without questions.
+  void LogOff();
+  // The caption for the current work area.
+  std::string CaptionText() const;
+  TMainMenu* MainMenu() const { return menu_; }
+  const TMainLayout& LastLayout() const { return layout_; }
+
+ private:
+  void Build_Menus();
+  void Build_Controls();
+  void Form_Setup();
+  void Place_Window();
+  void Run_OneFile();
+  void FilmstripTimerTimer();
+
+  TStartupCommand startup_;
+  int startupRunPending_ = 0;
+  int firstShowing_ = 1;
+  bool closing_ = false;
+  TMainMenu* menu_ = nullptr;
+  TImage* softImage_ = nullptr;
+  TStatusBar* statusBar_ = nullptr;
+  TScrollBar *demHScroll_ = nullptr, *demVScroll_ = nullptr;
+  TPanel *shiftPanel_ = nullptr, *ctrlPanel_ = nullptr, *altPanel_ = nullptr;
+  TPanel *msgXR_ = nullptr, *msgYR_ = nullptr, *msgZR_ = nullptr;
+  TPanel *toolbarUpper_ = nullptr, *toolbarLower_ = nullptr, *toolPalettePanel_ = nullptr;
+  TPanel *toolbarVertical1_ = nullptr, *toolbarVertical2_ = nullptr;
+  TMyOglPanel* oglPanel_ = nullptr;
+  TTimer* filmstripTimer_ = nullptr;
+  TMainLayout layout_;
+};
+
+// Files dropped on the window, in the drop's order: each one recognised
+// replaces the model before it; one not recognised is reported by the
+// identifier and skipped.
+void Drop_Files(TVexaBase& core, const std::vector<std::string>& files);
+
+// Runs the program with its window; returns the exit status.
+int Run_Main_Window(const TStartupCommand& startup);

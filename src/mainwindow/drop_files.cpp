@@ -1,0 +1,39 @@
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "mainwindow/app_form.h"
+#include "model/mystring.h"
+
+void Drop_Files(TVexaBase& core, const std::vector<std::string>& files) {
+  for (const std::string& file : files) {
+    if (file.size() >= sizeof core.inputPath) {
+      core.aka_MessageBox("A dropped file's path is too long and was skipped.", "Open", 48);
+      continue;
+    }
+    char kept[sizeof core.inputPath];
+    my_strcpy(kept, sizeof kept, core.inputPath);
+    my_strcpy(core.inputPath, sizeof core.inputPath, file.c_str());
+    // The identifier tells the user itself when it does not know the file.
+    if (core.Universal_File_Indentifier() < 1) {
+      my_strcpy(core.inputPath, sizeof core.inputPath, kept);
+      continue;
+    }
+    if (core.currentModel->firstDXF) {
+      core.Close_Special_Modules();
+      core.aka_Close_Viewer(1);
+      core.Clear_Memory();
+      core.SetCursor_WindowDefault();
+    }
+    core.errorCount = 0;
+    core.viewAbort = 0;
+    core.inputFolder[0] = core.inputFileName[0] = core.inputFormatLabel[0] = 0;
+    core.Do_Read_Files();
+    if (core.currentModel->firstDXF) {
+      core.aka_Close_Viewer(1);
+      core.aka_Open_Viewer();
+      core.aka_View_3D();
+    }
+  }
+  core.MainForm_UpdateMenuItems();
+}

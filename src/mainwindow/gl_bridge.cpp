@@ -1,0 +1,155 @@
+#include "mainwindow/gl_bridge.h"
+
+#include <algorithm>
+
+#include "app/vexabase.h"
+#include "platform/vcl/forms.h"
+#include "render/fpu_mask.h"
+#include "render/vexaogl.h"
+#include "textures/texture_types.h"
+#include "ui/main_form.h"
+#include "ui/wrappers.h"
+
+namespace {
+constexpr int kWorkAreas = 12;
+constexpr int kAvatarPlaying = 10;
+
+// Runs `step` with each work area current in turn, then puts the current one back.
+template <class Step>
+void For_Each_WorkArea(TVexaBase& core, Step step) {
+  tag_OBJECT_DATA* kept = core.currentModel;
+  for (int i = 0; i < kWorkAreas; ++i) {
+    core.currentModel = &core.workAreas[i];
+    step(core.currentModel);
+  }
+  core.currentModel = kept;
+}
+
+IOglHost* Host() {
+  return MainForm && MainForm->Form() ? dynamic_cast<IOglHost*>(MainForm->Form()) : nullptr;
+}
+
+TTimer* Timer() {
+  IOglHost* host = Host();
+  return host ? host->FilmstripTimer() : nullptr;
+}
+}  // namespace
+
+TOglRequests& OglRequests() {
+  static TOglRequests requests;
+  return requests;
+}
+
+void MainForm_Start_OGL(TVexaBase& core) {
+  TOglRequests& requests = OglRequests();
+  if (!MainForm || requests.start <= 0) return;
+  IVexaAppForm* form = MainForm->Form();
+  if (vexaogl && !core.openGLStarted && form) {
+    if (!MainForm->Does_OglPanel_Exist()) MainForm->Create_OglPanel();
+    IOglHost* host = Host();
+    if (TGLSurface* surface = host ? host->OglSurface() : nullptr) {
+      TFpuMask mask;
+      core.openGLStarted = vexaogl->Init(surface);
+    }
+    if (core.openGLStarted) MainForm_Set_ViewUseOpenGL(core);
+  }
+  requests.start = 0;
+}
+
+void MainForm_Set_ViewUseOpenGL(TVexaBase& core) {
+  VexaUi()->Event("MainForm_Set_ViewUseOpenGL");
+  TOglRequests& requests = OglRequests();
+  if (requests.start < 0) {
+    requests.start = 1;
+    MainForm_Start_OGL(core);
+    requests.start = 0;
+  }
+  tag_OBJECT_DATA* m = core.currentModel;
+  m->openGLViewShown = core.openGLStarted ? core.useOgl : 0;
+  m->displayListsDirty = 1;
+  core.MainForm_SelectDisplayPanel();
+  if (AvatarDlg) AvatarDlg->ShowAvSwitch();
+  if (m->openGLViewShown) {
+    if (m->displayLayerCount > 0)
+      core.MainForm_OGL_RenderScene();
+    else
+      core.MainForm_OGL_ClearScene();
+  } else if (m->firstDXF) {
+    core.Render_View();
+  }
+  core.MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::MainForm_SelectDisplayPanel() {
+  VexaUi()->Event("MainForm_SelectDisplayPanel");
+  if (!MainForm) return;
+  if (currentModel->openGLViewShown) {
+    MainForm->OglPanel_Show();
+    MainForm->SoftImage_Hide();
+  } else {
+    MainForm->OglPanel_Hide();
+    MainForm->SoftImage_Show();
+  }
+}
+
+void MainForm_Reset_OpenGL(TVexaBase& core) {
+  VexaUi()->Event("MainForm_Reset_OpenGL");
+  if (!MainForm || !MainForm->Form()) return;
+  if (vexaogl && core.openGLStarted) {
+    {
+      TFpuMask mask;
+      For_Each_WorkArea(core, [&core](tag_OBJECT_DATA*) {
+        core.StopFilmstripTimer();
+        core.Free_Ogl_Texture_List();
+        vexaogl->Free_All_DisplayLists();
+      });
+      vexaogl->CloseContext();
+      core.openGLStarted = 0;
+      if (MainForm->Does_OglPanel_Exist()) MainForm->Free_OglPanel();
+      if (!MainForm->Does_OglPanel_Exist()) {
+        OglRequests().start = 1;
+        MainForm_Start_OGL(core);
+        OglRequests().start = 0;
+      }
+    }
+    core.lightsDirty = 1;
+    For_Each_WorkArea(core, [&core](tag_OBJECT_DATA* m) {
+      m->displayListsDirty = 1;
+      core.Fill_OglTextureList();
+    });
+    if (core.useOgl) MainForm_Set_ViewUseOpenGL(core);
+  }
+  core.MainForm_UpdateMenuItems();
+}
+
+void SetFilmstripTimerInterval(TVexaBase& core) {
+  if (core.filmstripFPS < 1) core.filmstripFPS = 1;
+  const unsigned interval = unsigned(std::max(1000 / core.filmstripFPS, 10));
+  if (TTimer* timer = Timer()) timer->SetInterval(interval);
+}
+
+void TVexaBase::StartFilmstripTimer() {
+  VexaUi()->Event("StartFilmstripTimer");
+  TTimer* timer = Timer();
+  if (!filmstripTimer || !timer) return;
+  // Only a texture bound as a frame list animates.
+  bool filmstrip = false;
+  for (tag_OGL_TEXTURE* t = currentModel->oglTextureList; t && !filmstrip; t = t->next)
+    filmstrip = t->frameTextures != nullptr;
+  if (!filmstrip) return;
+  SetFilmstripTimerInterval(*this);
+  timer->SetEnabled(true);
+}
+
+void TVexaBase::StopFilmstripTimer() {
+  VexaUi()->Event("StopFilmstripTimer");
+  if (TTimer* timer = Timer()) timer->SetEnabled(false);
+}
+
+bool Filmstrip_Tick_Allowed(const TVexaBase& core) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  const TVexaBase::tag_AREA_UI& ui = const_cast<TVexaBase&>(core).AreaUi(m);
+  return vexaogl && core.openGLStarted && m->openGLViewShown && m->displayLayerCount != 0 && core.useAwFilmstrip &&
+         !core.viewLeftDown && !core.viewMiddleDown && !core.viewRightDown && m->firstDXF && !ui.alignMode &&
+         !m->triangleToolMode && !m->joinMode && m->avMode != kAvatarPlaying;
+}

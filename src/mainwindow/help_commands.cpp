@@ -1,0 +1,57 @@
+// The Help menu: the manual's contents, the help popup choice, the product's
+// web pages and the About box.
+#include "mainwindow/help_commands.h"
+
+#include <string>
+
+#include "app/vexabase.h"
+#include "mainwindow/about_form.h"
+#include "model/mystring.h"
+
+// Every page the program opens lies under the product's web site.
+const char* const kProductWebSite = "https://www.vexamorph3d.example/";
+
+namespace {
+constexpr const char kHelpFixPage[] = "warning_vexa_help_file.html";
+constexpr const char kOpener[] = "/usr/bin/xdg-open";
+}  // namespace
+
+bool Open_Web_Page(const char* address) {
+  // The address goes to the opener as one argument; no shell sees it.
+  const char* argv[] = {kOpener, address, nullptr};
+  return VexaUi()->StartProgram(kOpener, argv);
+}
+
+void Cm_Help_Contents(TVexaBase& core) {
+  if (core.Cm_Gate(215, -1, false)) core.MainForm_DoHelpContext(0);
+}
+
+void Cm_Help_Use_Custom_Popup(TVexaBase& core) {
+  if (!core.Cm_Gate(96, -1, false)) return;
+  core.useCustomHelpPopup = !core.useCustomHelpPopup;
+  core.MainForm_UpdateMenuItems();
+}
+
+void Cm_Help_Web_Site(TVexaBase& core) {
+  if (core.Cm_Gate(1266, -1, false)) Open_Web_Page(kProductWebSite);
+}
+
+void Cm_Help_Get_Help_For_Help(TVexaBase& core) {
+  if (core.Cm_Gate(0, -1, false)) core.Do_MsgHelpDlg();
+}
+
+void Cm_Help_Fix_HtmlHelp_Problem(TVexaBase& core) {
+  if (!core.Cm_Gate(0, -1, false)) return;
+  my_sprintf(core.msgText, sizeof core.msgText,
+             "When the Vexamorph 3D Help file displays this message:\n\n\"Navigation to the webpage was canceled\"."
+             "\n\nDo you want to view instructions to fix this problem at the %s website?",
+             kProductWebSite);
+  my_strcpy(core.msgTitle, sizeof core.msgTitle, "Help File");
+  core.msgStyle = 4;
+  core.msgNoDisplayAgain = 0;
+  if (core.Do_MsgBoxDlg(0) == 1) Open_Web_Page((std::string(kProductWebSite) + kHelpFixPage).c_str());
+}
+
+void Cm_Help_About(TVexaBase& core) {
+  if (core.Cm_Gate(214, -1, false)) Show_About_Form();
+}

@@ -1,0 +1,92 @@
+#include "mainwindow/layout.h"
+
+#include <algorithm>
+
+TMainLayout Layout_Main_Window(const TToolbarLayout& tb, int formWidth, int formHeight, int clientWidth,
+                               int clientHeight, bool paletteExists, const TStatusPanelWidths& panels,
+                               int statusTextLeft) {
+  TMainLayout out;
+  out.formWidth = std::max(formWidth, kMinFormWidth);
+  out.formHeight = std::max(formHeight, kMinFormHeight);
+  // A smaller client scrolls over a layout of the minimum size.
+  const int W = std::max(clientWidth, kMinClientWidth);
+  const int H = std::max(clientHeight, kMinClientHeight);
+  out.clientWidth = W;
+  out.clientHeight = H;
+  const int cell = tb.gap + kButtonSize;
+
+  if (paletteExists) out.palette = {0, 0, kPaletteWidth, kPaletteHeight};
+  const int V = tb.showVertical ? tb.verticalColumns * cell + 8 : 0;
+  out.viewAreaWidth = W - V - (kPaletteWidth + 2);
+
+  const int lowerHeight = (tb.lowerRows + 1) * cell + 8;
+  out.viewAreaHeight = H - lowerHeight - 1;
+  int upperHeight = 0;
+  out.upperShown = tb.showUpper != 0;
+  if (out.upperShown) {
+    upperHeight = tb.upperRows * cell + 8;
+    out.viewAreaHeight -= upperHeight;
+  }
+  const int barWidth = W - (kPaletteWidth + 2);
+  out.lower.width = barWidth;
+  out.lower.height = lowerHeight;
+  out.upper.width = barWidth;
+  out.upper.height = upperHeight;
+
+  // Status row, right to left inside the lower bar.
+  const int rowTop = tb.lowerRows * cell + 4;
+  out.msgZ = {barWidth - panels.z - 4, rowTop, panels.z, 0};
+  out.msgY = {out.msgZ.left - panels.y, rowTop, panels.y, 0};
+  out.msgX = {out.msgY.left - panels.x, rowTop, panels.x, 0};
+  out.altPanel = {out.msgX.left - panels.alt, rowTop, panels.alt, 0};
+  out.ctrlPanel = {out.altPanel.left - panels.ctrl, rowTop, panels.ctrl, 0};
+  out.shiftPanel = {out.ctrlPanel.left - panels.shift, rowTop, panels.shift, 0};
+  out.statusText = {statusTextLeft, rowTop, out.shiftPanel.left - statusTextLeft, 0};
+
+  int barsLeft = 0, viewLeft = 0;
+  if (paletteExists) {
+    if (tb.paletteAtLeft == 1) {
+      out.palette.left = 0;
+      barsLeft = viewLeft = kPaletteWidth + 1;
+      if (tb.verticalAtLeft == 1) viewLeft += V;
+    } else {
+      out.palette.left = W - kPaletteWidth;
+      if (tb.verticalAtLeft == 1) viewLeft = V;
+    }
+  }
+  out.upper.left = out.lower.left = barsLeft;
+  out.view.left = viewLeft;
+
+  const int U = out.upperShown ? upperHeight : 0;
+  if (tb.upperAtBottom == 0 && tb.lowerAtBottom == 0) {
+    out.upper.top = 0;
+    out.lower.top = U;
+    out.view.top = lowerHeight + U;
+  } else if (tb.upperAtBottom == 1 && tb.lowerAtBottom == 1) {
+    out.upper.top = H - upperHeight - lowerHeight;
+    out.lower.top = H - lowerHeight;
+    out.view.top = 0;
+  } else if (tb.upperAtBottom == 1 && tb.lowerAtBottom == 0) {
+    out.upper.top = H - upperHeight;
+    out.lower.top = 0;
+    out.view.top = lowerHeight;
+  } else {
+    out.upper.top = 0;
+    out.lower.top = H - lowerHeight;
+    out.view.top = U;
+  }
+  out.view.width = out.viewAreaWidth;
+  out.view.height = out.viewAreaHeight;
+
+  out.verticalShown = tb.showVertical != 0;
+  if (out.verticalShown) {
+    int left;
+    if (tb.paletteAtLeft == 1)
+      left = tb.verticalAtLeft ? barsLeft : viewLeft + out.viewAreaWidth;
+    else
+      left = tb.verticalAtLeft ? 0 : out.viewAreaWidth;
+    out.vertical1 = {left, out.view.top, V, out.viewAreaHeight};
+  }
+  out.vertical2 = {tb.paletteAtLeft == 1 ? 0 : W - kPaletteWidth, kPaletteHeight, kPaletteWidth, H - kPaletteHeight};
+  return out;
+}

@@ -1,0 +1,53 @@
+// Where the main window's bars, palette and view go for a client size and a
+// toolbar layout. Pure arithmetic: the window applies the result to its
+// controls, and the thumbnail run uses it to know the view's size without
+// any window.
+#pragma once
+
+struct TToolbarLayout {
+  int paletteAtLeft = 0;    // tool palette on the left edge instead of the right
+  int upperAtBottom = 0;
+  int lowerAtBottom = 0;
+  int verticalAtLeft = 0;
+  int showUpper = 1;
+  int showVertical = 0;
+  int upperRows = 1;
+  int lowerRows = 1;
+  int verticalColumns = 1;
+  int gap = 2;              // pixels between button cells
+};
+
+struct TLayoutRect {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+struct TMainLayout {
+  int formWidth = 0, formHeight = 0;  // the window after its minimum size
+  int clientWidth = 0, clientHeight = 0;  // the laid-out area (at least 1012 x 684)
+  int viewAreaWidth = 0, viewAreaHeight = 0;
+  TLayoutRect palette, upper, lower, vertical1, vertical2, view;
+  bool upperShown = false, verticalShown = false;
+  // The status row inside the lower bar, right to left: Z, Y, X angles, Alt,
+  // Ctrl, Shift; then the status text fills what is left.
+  TLayoutRect statusText, shiftPanel, ctrlPanel, altPanel, msgX, msgY, msgZ;
+};
+
+constexpr int kPaletteWidth = 274;
+constexpr int kPaletteHeight = 684;
+constexpr int kMinClientWidth = 1012;
+constexpr int kMinClientHeight = 684;
+constexpr int kMinFormWidth = 500;
+constexpr int kMinFormHeight = 400;
+constexpr int kButtonSize = 28;
+
+// The widths of the six status panels, Shift first.
+struct TStatusPanelWidths {
+  int shift = 40, ctrl = 40, alt = 40, x = 70, y = 70, z = 70;
+};
+
+// `formWidth` x `formHeight` is the whole window, `clientWidth` x
+// `clientHeight` the part under the menu. `statusTextLeft` is where the
+// status text begins inside the lower bar.
+TMainLayout Layout_Main_Window(const TToolbarLayout& tb, int formWidth, int formHeight, int clientWidth,
+                               int clientHeight, bool paletteExists, const TStatusPanelWidths& panels = {},
+                               int statusTextLeft = 4);

@@ -1,0 +1,249 @@
+#include "mainwindow/startup_runs.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "io/output_name.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/thumbnail_options.h"
+#include "model/mystring.h"
+#include "platform/gl/gl_surface.h"
+#include "render/vexaogl.h"
+
+namespace {
+constexpr int kNoShowInputTypes[] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 19, 21, 22, 23, 25, 27, 34, 51, 54};
+constexpr int kImagineKind = 1;
+// The window's menu bar sits above the laid-out client area.
+constexpr int kMenuBarHeight = 25;
+
+void Say(const char* what, const std::string& detail) { std::fprintf(stderr, "vexa: %s%s\n", what, detail.c_str()); }
+
+// A quiet run's own message on one line.
+std::string QuietReason(const TVexaBase& core) {
+  std::string text = core.quietMessage;
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text.empty() ? text : ": " + text;
+}
+
+// Silent and unattended for as long as the run lasts.
+class TQuietRun {
+ public:
+  explicit TQuietRun(TVexaBase& core) : core_(core), quiet_(core.quietMode), unattended_(core.unattendedRun) {
+    core.quietMode = 1;
+    core.unattendedRun = 1;
+  }
+  ~TQuietRun() {
+    core_.quietMode = quiet_;
+    core_.unattendedRun = unattended_;
+  }
+  TQuietRun(const TQuietRun&) = delete;
+  TQuietRun& operator=(const TQuietRun&) = delete;
+
+ private:
+  TVexaBase& core_;
+  int quiet_, unattended_;
+};
+
+// The user's thumbnail settings, kept over a command-line run so that the
+// preferences saved at the end hold them, not the run's.
+struct TThumbnailSettings {
+  std::string source, dest, prefix;
+  int kinds[52];
+  int saveSelected, format, overwrite, addPrefix, sizeMode, size, rx, ry, rz;
+
+  static TThumbnailSettings Of(const TVexaBase& c) {
+    TThumbnailSettings s{c.thumbInputPath, c.thumbOutputPath, c.thumbPrefix, {}, c.thumbnailSaveSelected,
+                         c.thumbnailFormat, c.thumbnailOverwrite, c.thumbnailAddPrefix, c.thumbnailSizeMode,
+                         c.thumbnailSize, c.thumbnailRotationX, c.thumbnailRotationY, c.thumbnailRotationZ};
+    std::copy(std::begin(c.thumbKinds), std::end(c.thumbKinds), s.kinds);
+    return s;
+  }
+  void Put(TVexaBase& c) const {
+    my_strcpy(c.thumbInputPath, sizeof c.thumbInputPath, source.c_str());
+    my_strcpy(c.thumbOutputPath, sizeof c.thumbOutputPath, dest.c_str());
+    my_strcpy(c.thumbPrefix, sizeof c.thumbPrefix, prefix.c_str());
+    std::copy(std::begin(kinds), std::end(kinds), c.thumbKinds);
+    c.thumbnailSaveSelected = saveSelected, c.thumbnailFormat = format, c.thumbnailOverwrite = overwrite;
+    c.thumbnailAddPrefix = addPrefix, c.thumbnailSizeMode = sizeMode, c.thumbnailSize = size;
+    c.thumbnailRotationX = rx, c.thumbnailRotationY = ry, c.thumbnailRotationZ = rz;
+  }
+};
+
+class TKeepThumbnailSettings {
+ public:
+  explicit TKeepThumbnailSettings(TVexaBase& core) : core_(core), kept_(TThumbnailSettings::Of(core)) {}
+  ~TKeepThumbnailSettings() { kept_.Put(core_); }
+  TKeepThumbnailSettings(const TKeepThumbnailSettings&) = delete;
+  TKeepThumbnailSettings& operator=(const TKeepThumbnailSettings&) = delete;
+
+ private:
+  TVexaBase& core_;
+  TThumbnailSettings kept_;
+};
+
+// An off-screen OpenGL view of the view area's size, closed on every exit.
+class TOffscreenView {
+ public:
+  TOffscreenView(TVexaBase& core, int width, int height) : core_(core) {
+    std::string why;
+    gl_ = TGLContext::CreateMemory(width, height, &why);
+    if (!gl_ || !vexaogl) {
+      Say("no off-screen OpenGL view", why.empty() ? std::string() : ": " + why);
+      return;
+    }
+    core.openGLStarted = vexaogl->Init(&gl_->Main());
+    core.useOgl = 1;
+    if (!core.openGLStarted) Say("OpenGL did not start on the off-screen view", "");
+  }
+  ~TOffscreenView() {
+    if (gl_ && vexaogl && core_.openGLStarted) vexaogl->CloseContext();
+    core_.openGLStarted = 0;
+  }
+  TOffscreenView(const TOffscreenView&) = delete;
+  TOffscreenView& operator=(const TOffscreenView&) = delete;
+  bool Ready() const { return gl_ && core_.openGLStarted; }
+
+ private:
+  TVexaBase& core_;
+  std::unique_ptr<TGLContext> gl_;
+};
+}  // namespace
+
+bool NoShow_Writes_Input_Type(int inputType) {
+  return std::find(std::begin(kNoShowInputTypes), std::end(kNoShowInputTypes), inputType) !=
+         std::end(kNoShowInputTypes);
+}
+
+bool NoShow_Output_Path(const TVexaBase& core, const std::string& input, std::string* output) {
+  const int kind = core.exportFileKind;
+  std::string folder;
+  if (kind >= 0 && kind < kFileKinds && core.outFolders[kind][0]) {
+    char drive[3], dir[256], name[256], ext[256];
+    if (my_fnsplit(core.outFolders[kind], drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
+      folder = std::string(drive) + dir;
+  }
+  if (folder.empty()) {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return false;
+    folder = std::string(cwd) + "/";
+  }
+  const size_t slash = input.rfind('/');
+  std::string base = slash == std::string::npos ? input : input.substr(slash + 1);
+  const size_t dot = base.rfind('.');
+  if (dot != std::string::npos && dot > 0) base.erase(dot);
+  *output = folder + base + Output_Extension(core);
+  return output->size() < sizeof core.outputPath;
+}
+
+int Run_NoShow(TVexaBase& core, const std::string& input) {
+  if (input.empty() || input.size() >= sizeof core.inputPath) {
+    Say("the file's path is too long", "");
+    return 1;
+  }
+  // Nobody is there to answer, and the preferences saved at the end keep them off.
+  core.clearPromptMsg = 0;
+  core.exitPromptMsg = 0;
+  TQuietRun quiet(core);
+  core.Set_exportFlag();
+  core.Set_maxIndexFlag();
+  std::string output;
+  if (!NoShow_Output_Path(core, input, &output)) {
+    Say("the output path is too long: ", output);
+    return 1;
+  }
+  if (access(input.c_str(), R_OK) != 0) {
+    Say("cannot read ", input + ": " + std::strerror(errno));
+    return 1;
+  }
+  my_strcpy(core.inputPath, sizeof core.inputPath, input.c_str());
+  core.errorCount = 0;
+  core.quietMessage[0] = 0;
+  core.Set_importFlag();
+  core.Do_Master_Read();
+  int status = 1;
+  if (!core.currentModel->firstDXF) {
+    Say("nothing could be read from ", input + QuietReason(core));
+  } else if (!NoShow_Writes_Input_Type(core.inputType)) {
+    Say("this kind of file is not converted: ", input);
+  } else {
+    core.SetCursor_ScreenBusy();
+    my_strcpy(core.outputPath, sizeof core.outputPath, output.c_str());
+    core.errorCount = 0;
+    core.quietMessage[0] = 0;
+    core.outNameChosen = 1;
+    if (core.exportFileKind == kImagineKind)
+      core.Do_Save_TDDD_File();
+    else
+      core.Do_Save_Other_Files();
+    core.outNameChosen = 0;
+    if (core.errorCount) {
+      Say("could not write ", output + QuietReason(core));
+    } else {
+      std::fprintf(stderr, "vexa: wrote %s\n", output.c_str());
+      status = 0;
+    }
+  }
+  core.Clear_Memory();
+  core.errorCount = 0;
+  return status;
+}
+
+void Stored_View_Area(const TVexaBase& core, int* width, int* height) {
+  const TMainLayout layout =
+      Layout_Main_Window(TToolbarLayout{}, core.mainWindowWidth, core.mainWindowHeight, core.mainWindowWidth,
+                         core.mainWindowHeight - kMenuBarHeight, true);
+  *width = layout.viewAreaWidth;
+  *height = layout.viewAreaHeight;
+}
+
+int Run_Thumbnails(TVexaBase& core, const std::vector<std::string>& args) {
+  const TThumbnailOptions o = Parse_Thumbnail_Options(args);
+  int viewWidth = 0, viewHeight = 0;
+  Stored_View_Area(core, &viewWidth, &viewHeight);
+  TKeepThumbnailSettings keep(core);
+  // The run's own starting values.
+  std::fill(std::begin(core.thumbKinds), std::end(core.thumbKinds), 0);
+  if (o.allKinds)
+    std::copy(std::begin(core.thumbKinds2), std::end(core.thumbKinds2), core.thumbKinds);
+  for (int k : o.kinds) core.thumbKinds[k] = 1;
+  const int kindCount = int(std::count_if(std::begin(core.thumbKinds), std::end(core.thumbKinds),
+                                          [](int v) { return v != 0; }));
+  my_strcpy(core.thumbnailUVFolder, sizeof core.thumbnailUVFolder, o.uvFolder.c_str());
+  if (!Thumbnail_Options_Valid(o, kindCount, viewWidth, viewHeight)) {
+    if (o.showErrors)
+      std::fprintf(stderr, "Thumbnail Creation: %s\n",
+                   Thumbnail_Options_Report(o, kindCount, viewWidth, viewHeight).c_str());
+    return 1;
+  }
+  my_strcpy(core.thumbInputPath, sizeof core.thumbInputPath, o.sourceFolder.c_str());
+  my_strcpy(core.thumbOutputPath, sizeof core.thumbOutputPath, o.destFolder.c_str());
+  my_strcpy(core.thumbPrefix, sizeof core.thumbPrefix, o.prefix.c_str());
+  core.thumbnailSaveSelected = 1;
+  core.thumbnailFormat = o.imageType;
+  core.thumbnailOverwrite = o.overwrite;
+  core.thumbnailAddPrefix = o.addPrefix;
+  core.thumbnailSizeMode = 0;
+  core.thumbnailRotationX = o.rotation[0];
+  core.thumbnailRotationY = o.rotation[1];
+  core.thumbnailRotationZ = o.rotation[2];
+  core.thumbCmdWidth = o.width;
+  core.thumbCmdHeight = o.height;
+  core.viewAreaWidth = viewWidth;
+  core.viewAreaHeight = viewHeight;
+
+  TOffscreenView view(core, viewWidth, viewHeight);
+  if (!view.Ready()) return 1;
+  TQuietRun quiet(core);
+  core.thumbCommandLine = 1;
+  core.Cm_Batch_Create_Thumbnails();
+  core.thumbCommandLine = 0;
+  core.thumbCmdWidth = core.thumbCmdHeight = 0;
+  return 0;
+}

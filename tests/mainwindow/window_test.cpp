@@ -1,0 +1,276 @@
+// The main window's OpenGL side with a fake main form (start, no second try
+// after a failed start, reset, filmstrip timer), the Help commands, and the
+// real window on a display: a model opened through File -> Open (New).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "mainwindow/app_form.h"
+#include "mainwindow/forms_ui.h"
+#include "mainwindow/gl_bridge.h"
+#include "mainwindow/help_commands.h"
+#include "mainwindow/menu_table.h"
+#include "platform/gl/gl_surface.h"
+#include "platform/rtl/process.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/simulate.h"
+#include "platform/vcl/view.h"
+#include "render/vexaogl.h"
+#include "support/core_test.h"
+#include "support/files.h"
+#include "textures/rwpng.h"
+#include "ui/my_bitmap.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The fake main form with an off-screen surface for the renderer, or none.
+struct HostForm : FakeAppForm, IOglHost {
+  explicit HostForm(FakeUi* u) : FakeAppForm(u) {}
+  TGLSurface* OglSurface() override {
+    ++surfaceAsks;
+    return gl ? &gl->Main() : nullptr;
+  }
+  TTimer* FilmstripTimer() override { return &timer; }
+  std::unique_ptr<TGLContext> gl;
+  TTimer timer{nullptr};
+  int surfaceAsks = 0;
+};
+
+class GlBridge : public testing::Test {
+ protected:
+  void SetUp() override {
+    VexaAppForm = &host;
+    core = new TVexaBase;
+    OglRequests() = {};
+  }
+  void TearDown() override {
+    core->Close_vexabase();
+    delete core;
+    vexa = nullptr;
+    VexaAppForm = nullptr;
+  }
+  int Count(const std::string& event) const { return int(std::count(ui.events.begin(), ui.events.end(), event)); }
+  FakeUi ui;
+  HostForm host{&ui};
+  TVexaBase* core = nullptr;
+};
+
+TEST_F(GlBridge, FailedStartIsNeverTriedAgain) {
+  core->useOgl = 1;
+  OglRequests().start = 2;
+  MainForm_Start_OGL(*core);
+  EXPECT_EQ(core->openGLStarted, 0);
+  EXPECT_EQ(OglRequests().start, 0);
+  EXPECT_EQ(Count("MainForm_Create_OglPanel"), 1);
+  EXPECT_EQ(host.surfaceAsks, 1);
+  // Neither the view switch, a work-area switch nor a reset starts it again.
+  MainForm_Set_ViewUseOpenGL(*core);
+  core->SwitchObjData(1);
+  MainForm_Reset_OpenGL(*core);
+  EXPECT_EQ(host.surfaceAsks, 1);
+  EXPECT_EQ(core->currentModel->openGLViewShown, 0);
+  EXPECT_GT(Count("MainForm_UpdateMenuItems"), 0);
+}
+
+TEST_F(GlBridge, NeverRequestedStartsThroughTheViewSwitch) {
+  std::string why;
+  host.gl = TGLContext::CreateMemory(320, 240, &why);
+  ASSERT_TRUE(host.gl) << why;
+  core->useOgl = 1;
+  MainForm_Start_OGL(*core);  // nothing asked for yet
+  EXPECT_EQ(host.surfaceAsks, 0);
+  MainForm_Set_ViewUseOpenGL(*core);
+  EXPECT_EQ(core->openGLStarted, 1);
+  EXPECT_EQ(OglRequests().start, 0);
+  EXPECT_EQ(core->currentModel->openGLViewShown, 1);
+  // A reset closes the context and starts on a new one; every work area
+  // rebuilds its lists, and the exception mask is the program's again.
+  const unsigned mask = GetMXCSR();
+  for (tag_OBJECT_DATA& m : core->workAreas) m.displayListsDirty = 0;
+  MainForm_Reset_OpenGL(*core);
+  EXPECT_EQ(core->openGLStarted, 1);
+  EXPECT_EQ(host.surfaceAsks, 2);
+  EXPECT_EQ(GetMXCSR(), mask);
+  for (const tag_OBJECT_DATA& m : core->workAreas) EXPECT_EQ(m.displayListsDirty, 1);
+  vexaogl->CloseContext();
+  core->openGLStarted = 0;
+}
+
+TEST_F(GlBridge, FilmstripIntervalsAndTicks) {
+  struct {
+    int fps;
+    unsigned interval;
+    int storedFps;
+  } cases[] = {{0, 1000, 1}, {-3, 1000, 1}, {5, 200, 5}, {30, 33, 30}, {150, 10, 150}};
+  for (const auto& c : cases) {
+    core->filmstripFPS = c.fps;
+    SetFilmstripTimerInterval(*core);
+    EXPECT_EQ(host.timer.Interval(), c.interval) << c.fps;
+    EXPECT_EQ(core->filmstripFPS, c.storedFps);
+  }
+  host.timer.SetEnabled(true);
+  core->StopFilmstripTimer();
+  EXPECT_FALSE(host.timer.Enabled());
+  // No OpenGL view, no tick.
+  EXPECT_FALSE(Filmstrip_Tick_Allowed(*core));
+}
+
+TEST_F(GlBridge, HelpCommands) {
+  Cm_Help_Web_Site(*core);
+  ASSERT_EQ(ui.started.size(), 1u);
+  EXPECT_EQ(ui.started[0], (std::vector<std::string>{"/usr/bin/xdg-open", kProductWebSite}));
+  // Answering No to the fix question opens nothing; Yes opens the fix page.
+  ui.answers = {7, 6};
+  Cm_Help_Fix_HtmlHelp_Problem(*core);
+  EXPECT_EQ(ui.started.size(), 1u);
+  Cm_Help_Fix_HtmlHelp_Problem(*core);
+  ASSERT_EQ(ui.started.size(), 2u);
+  EXPECT_EQ(ui.started[1][1], std::string(kProductWebSite) + "warning_vexa_help_file.html");
+  const int popup = core->useCustomHelpPopup;
+  Cm_Help_Use_Custom_Popup(*core);
+  Cm_Help_Use_Custom_Popup(*core);
+  EXPECT_EQ(core->useCustomHelpPopup, popup);
+  // In help mode the commands without a topic do nothing at all.
+  core->helpMode = 1;
+  ui.messages.clear();
+  Cm_Help_Fix_HtmlHelp_Problem(*core);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.started.size(), 2u);
+  core->helpMode = 0;
+}
+
+TEST(MainMenuTable, NamesAreUniqueAndParentsComeFirst) {
+  int n = 0;
+  const TMenuDef* rows = Main_Menu_Table(&n);
+  std::vector<std::string> seen;
+  for (int i = 0; i < n; ++i) {
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), rows[i].name), seen.end()) << rows[i].name;
+    if (rows[i].parent[0]) EXPECT_NE(std::find(seen.begin(), seen.end(), rows[i].parent), seen.end()) << rows[i].name;
+    // Only headers and separators run nothing.
+    const bool header = !rows[i].parent[0] || std::string(rows[i].caption) == "-";
+    EXPECT_EQ(rows[i].command == nullptr, header) << rows[i].name;
+    seen.push_back(rows[i].name);
+  }
+}
+
+class DropTest : public CoreTest {};
+
+TEST_F(DropTest, ThreeFilesTheMiddleOneUnknown) {
+  const fs::path scratch = Make_Scratch_Dir("drop");
+  const fs::path mystery = scratch / "mystery.qqq";
+  ASSERT_TRUE(Write_File(mystery, std::string("\x01\x02 not a model at all \x03", 24)));
+  const std::string models = std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/";
+  Drop_Files(*core, {models + "OBJ/box.obj", mystery.string(), models + "STL/triangle.stl"});
+  ASSERT_NE(m->firstDXF, nullptr);
+  // The last recognised file replaced the first.
+  EXPECT_EQ(std::string(core->inputPath), models + "STL/triangle.stl");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("UNKNOWN"), std::string::npos) << ui.messages[0].text;
+  fs::remove_all(scratch);
+}
+
+// The window's own close question, without a display.
+TEST(MainWindowClose, ShutdownQuestionAndLogOff) {
+  const fs::path config = Make_Scratch_Dir("close");
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  FakeUi ui;
+  auto* form = new TVexaAppForm(nullptr, TStartupCommand{});
+  ASSERT_NE(vexa, nullptr);
+  vexa->exitPromptMsg = 1;
+  ui.answers = {7};  // No
+  bool canClose = true;
+  form->FormCloseQuery(canClose);
+  EXPECT_FALSE(canClose);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Do you want to shutdown Vexamorph 3D?");
+  EXPECT_EQ(ui.messages[0].title, "Shutdown the program");
+  ASSERT_NE(vexa, nullptr);
+  // The session ends: the core goes without a question, and twice is harmless.
+  form->LogOff();
+  EXPECT_EQ(vexa, nullptr);
+  EXPECT_EQ(ui.messages.size(), 1u);
+  form->Close_vexa();
+  Application->ResetTerminated();
+  delete form;
+  unsetenv("XDG_CONFIG_HOME");
+  fs::remove_all(config);
+}
+
+// The real window on the display the test command provides.
+TEST(MainWindowOnDisplay, OpensAModelByFileOpenAndShowsItInOpenGL) {
+  if (!Application->OpenDisplay()) GTEST_SKIP() << "no display can be opened";
+  const fs::path config = Make_Scratch_Dir("window");
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  TFormsUi ui;
+  SetVexaUi(&ui);
+  Register_All_Forms();
+  const std::string model = std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/OBJ/box.obj";
+  TScriptedDialogs boxes;
+  boxes.ExpectOpen({model});
+  SetDialogServices(&boxes);
+  auto* form = new TVexaAppForm(Application, TStartupCommand{});
+  ASSERT_NE(vexa, nullptr);
+  auto pump = [&](int passes) {
+    for (int i = 0; i < passes; ++i) {
+      Application->ProcessMessages();
+      form->MyIdleHandler();
+    }
+  };
+  pump(20);
+  EXPECT_EQ(form->Caption(), "Vexamorph 3D(x64) - Version 2017.0.0");
+  if (!vexa->openGLStarted) {
+    form->Close_vexa();
+    delete form;
+    SetDialogServices(nullptr);
+    SetVexaUi(nullptr);
+    GTEST_SKIP() << "OpenGL did not start on this display";
+  }
+  Simulate::MenuClick(form, form->Find<TMenuItem>("FileOpenNew"));
+  pump(20);
+  EXPECT_TRUE(boxes.AllAnswered());
+  ASSERT_NE(vexa->currentModel->firstDXF, nullptr);
+  EXPECT_EQ(form->Caption(), "Vexamorph 3D(x64) - Version 2017.0.0 - [ box.obj ]");
+  vexa->MainForm_OGL_RenderScene();
+  pump(5);
+
+  // The view shows the model, not only the background.
+  const int w = vexa->viewAreaWidth, h = vexa->viewAreaHeight;
+  ASSERT_GT(w, 0);
+  std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+  vexa->MainForm_OGL_ReadColorBuffer(0, 0, w, h, pixels.data(), 0);
+  int differing = 0;
+  for (size_t i = 0; i < pixels.size(); i += 4)
+    differing += pixels[i] != pixels[0] || pixels[i + 1] != pixels[1] || pixels[i + 2] != pixels[2];
+  EXPECT_GT(differing, w * h / 100);
+
+  std::vector<unsigned char> rgb;
+  int sw = 0, sh = 0;
+  if (vclview::CaptureForm(form, rgb, sw, sh)) {
+    const fs::path shots = fs::path(VEXA_BINARY_DIR) / "screenshots";
+    fs::create_directories(shots);
+    TMy_Bitmap shot(1);
+    shot.CreateBitmap(sw, sh, pf24bit, bmDIB);
+    for (int y = 0; y < sh; ++y) {
+      uint8_t* row = shot.GetScanLine(y);
+      const unsigned char* from = rgb.data() + size_t(y) * size_t(sw) * 3;
+      for (int x = 0; x < sw; ++x, from += 3, row += 3) row[0] = from[2], row[1] = from[1], row[2] = from[0];
+    }
+    EXPECT_EQ(rwpng->Write_PNG_File((shots / "main_window.png").c_str(), &shot), 1);
+  }
+  form->Close_vexa();
+  EXPECT_EQ(vexa, nullptr);
+  delete form;
+  SetDialogServices(nullptr);
+  SetVexaUi(nullptr);
+  unsetenv("XDG_CONFIG_HOME");
+  fs::remove_all(config);
+}
+
+}  // namespace
