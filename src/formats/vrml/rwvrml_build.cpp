@@ -279,6 +279,15 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
         std::reverse(p.normals.begin(), p.normals.end());
         std::reverse(p.colors.begin(), p.colors.end());
       }
+    // Given normals turn with the points (by the scaled 3 x 3 part) and are made unit again.
+    for (Polygon& p : mesh.polygons)
+      for (auto& d : p.normals) {
+        const double in[3] = {d[0], d[1], d[2]};
+        double out[3];
+        m.Rotate(in, out);
+        const double len = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+        if (len > 0 && std::isfinite(len)) d = {float(out[0] / len), float(out[1] / len), float(out[2] / len)};
+      }
     tag_DXF_DATA* chunk = new_chunk(int(order.size()));
     if (!chunk) return;
     for (size_t i = 0; i < order.size(); ++i) place(chunk, int(i), order[i]);

@@ -181,7 +181,8 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
         int64_t ci = k < entries.size() ? entries[k] : 0;
         if (ci < 0 || ci >= colorCount) ci = 0;
         const float* rgb = &colors->floats[size_t(3 * ci)];
-        p.colors[k] = {std::clamp(rgb[0], 0.0f, 1.0f), std::clamp(rgb[1], 0.0f, 1.0f), std::clamp(rgb[2], 0.0f, 1.0f)};
+        auto channel = [](float f) { return std::isfinite(f) ? std::clamp(f, 0.0f, 1.0f) : 0.0f; };
+        p.colors[k] = {channel(rgb[0]), channel(rgb[1]), channel(rgb[2])};
       }
     }
     if (normalCount > 0) {

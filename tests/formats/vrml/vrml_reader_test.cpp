@@ -210,6 +210,17 @@ TEST_F(VrmlTest, CornerColoursAndNormalsFromTheFile) {
     const float expected[3][3] = {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}};
     for (int d = 0; d < 3; ++d) EXPECT_FLOAT_EQ(f->normals[k][d], expected[i][d]) << i << " " << d;
   }
+  // A transform turns given normals (scaled, then made unit again).
+  Read(k2 + "Transform { rotation 0 0 1 1.5707963 scale 3 1 1 children Shape { geometry IndexedFaceSet {\n"
+            "coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } normal Normal { vector [ 2 0 0 ] }\n"
+            "coordIndex [ 0 1 2 ] normalIndex [ 0 0 0 ] } } }");
+  ASSERT_TRUE(core->currentModel->firstDXF && core->currentModel->firstDXF->faces);
+  f = core->Get_Connect(core->currentModel->firstDXF->faces, 0);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(f->normals[k][0], 0, 1e-5);
+    EXPECT_NEAR(f->normals[k][1], 0, 1e-5);
+    EXPECT_NEAR(f->normals[k][2], 1, 1e-5);
+  }
   // Normals given per face are not used.
   Read(k2 + "Shape { geometry IndexedFaceSet { normalPerVertex FALSE coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] }"
             " normal Normal { vector [ 1 0 0 ] } coordIndex [ 0 1 2 ] } }");
