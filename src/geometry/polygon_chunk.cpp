@@ -73,3 +73,26 @@ TPolygonDivider::~TPolygonDivider() {
   v_.currentModel->lws = keptLws_;
   v_.Free_polyVertexs();
 }
+
+bool Divide_Chunk_Polygons(TVexaBase& v, tag_DXF_DATA* chunk, int fileKind, const std::function<tag_POYNT(int)>& point,
+                           const TChunkPolygons& polygons, bool checkDuplicates, const char* layerName) {
+  TDivideSize size;
+  for (int64_t i = 0; i < polygons.count; ++i) size.Add(polygons.corners(i));
+  if (!Alloc_Divided_Chunk(v, chunk, size)) return false;
+  bool ok = false;
+  {
+    TPolygonDivider divider(v, chunk, size.largest, fileKind, point);
+    if (!divider.Has_Points()) return false;
+    if (divider.Ready()) {
+      tag_LW_COMMON& polygon = divider.Polygon();
+      for (int64_t i = 0; i < polygons.count && !v.errorCount; ++i) {
+        polygons.fill(i, polygon);
+        const int first = divider.Divide();
+        if (polygons.made) polygons.made(i, first);
+      }
+      ok = divider.Finish(checkDuplicates, layerName);
+    }
+  }
+  Settle_Lone_Triangles(v, chunk);
+  return ok;
+}

@@ -31,6 +31,23 @@ bool Alloc_Divided_Chunk(TVexaBase& v, tag_DXF_DATA* chunk, const TDivideSize& s
 // triangles and quads are counted.
 void Settle_Lone_Triangles(TVexaBase& v, tag_DXF_DATA* chunk);
 
+// Polygons handed to Divide_Chunk_Polygons: how many, the corners of
+// polygon i, filling the builder's polygon for it, and the faces it became
+// (from `first` to the model's runFaceCount).
+struct TChunkPolygons {
+  int64_t count = 0;
+  std::function<int64_t(int64_t)> corners;
+  std::function<void(int64_t, tag_LW_COMMON&)> fill;
+  std::function<void(int64_t, int first)> made;
+};
+
+// Sizes and allocates the chunk's edges and faces and divides every polygon
+// into them in one run (see TPolygonDivider); the chunk's vertices are in
+// place. False when memory runs out or a failure was counted.
+bool Divide_Chunk_Polygons(TVexaBase& v, tag_DXF_DATA* chunk, int fileKind, const std::function<tag_POYNT(int)>& point,
+                           const TChunkPolygons& polygons, bool checkDuplicates = false,
+                           const char* layerName = nullptr);
+
 // One division run. The chunk's vertices, edges and faces are allocated; the
 // constructor copies the points (point(i) gives vertex i as the polygons were
 // written) and lends the chunk to the poly-face data. Fill Polygon() and call

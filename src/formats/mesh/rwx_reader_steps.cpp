@@ -59,36 +59,28 @@ bool Divide_Polygons(TVexaBase& v, tag_DXF_DATA* chunk, const std::vector<const 
                      tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!chunk || !chunk->vertexs || polygons.empty()) return true;
-  TDivideSize size;
-  for (const Polygon* p : polygons) size.Add(int64_t(p->corners.size()));
-  if (!Alloc_Divided_Chunk(v, chunk, size)) return false;
-  bool ok = false;
-  {
-    // The divider sees the points in the file's axes, as the polygons were
-    // written, and follows this format's texture and tag rules.
-    TPolygonDivider divider(v, chunk, size.largest, kKindRwx, [&](int i) {
-      const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
-      return tag_POYNT{p->x, p->z, -p->y};
-    });
-    if (!divider.Has_Points()) return false;
-    if (divider.Ready()) {
-      tag_LW_COMMON& polygon = divider.Polygon();
-      for (const Polygon* p : polygons) {
-        polygon.pointCount = int(p->corners.size());
-        for (int k = 0; k < polygon.pointCount; ++k) polygon.points[k] = uint32_t(p->corners[size_t(k)]);
-        polygon.tag = uint32_t(p->tag);
-        for (int f = divider.Divide(); f < m->runFaceCount; ++f) {
-          tag_CONNECT* face = v.Get_Connect(m->pfFaces, f);
-          face->owner = layer;
-          face->tag = p->tag;
-        }
-        if (v.errorCount) break;
-      }
-      ok = divider.Finish();
+  TChunkPolygons list;
+  list.count = int64_t(polygons.size());
+  list.corners = [&](int64_t i) { return int64_t(polygons[size_t(i)]->corners.size()); };
+  list.fill = [&](int64_t i, tag_LW_COMMON& polygon) {
+    const Polygon* p = polygons[size_t(i)];
+    polygon.pointCount = int(p->corners.size());
+    for (int k = 0; k < polygon.pointCount; ++k) polygon.points[k] = uint32_t(p->corners[size_t(k)]);
+    polygon.tag = uint32_t(p->tag);
+  };
+  list.made = [&](int64_t i, int first) {
+    for (int f = first; f < m->runFaceCount; ++f) {
+      tag_CONNECT* face = v.Get_Connect(m->pfFaces, f);
+      face->owner = layer;
+      face->tag = polygons[size_t(i)]->tag;
     }
-  }
-  Settle_Lone_Triangles(v, chunk);
-  return ok;
+  };
+  // The divider sees the points in the file's axes, as the polygons were
+  // written, and follows this format's texture and tag rules.
+  return Divide_Chunk_Polygons(v, chunk, kKindRwx, [&](int i) {
+    const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
+    return tag_POYNT{p->x, p->z, -p->y};
+  }, list);
 }
 
 namespace {

@@ -164,28 +164,22 @@ void TRwiv::Write_Mesh_Group(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
 
 void TRwiv::Write_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* chunks, int depth) {
   TVexaBase& v = *vexa_;
-  double* origin = v.currentModel->drawingCentre;
-  const double* s = v.outputScale;
   Yup_Walk_Tree(
-      v, node, origin,
-      [&](Yup_Tree_Visit& t) {
+      v, node, v.currentModel->drawingCentre,
+      [&](const Yup_Tree_Visit& t) {
         const int d = depth + t.depth;
         if (t.layer) {
           // The layer's own name, made safe as a node name.
           const std::string name = Yup_Identifier(t.layer->name);
-          const double* p = t.layer->centerMark;
           const char* f = v.vertOutFormatStr;
           Yup_Line(v, stream, d, "DEF J_%s Separator {", name.c_str());
           Yup_Line(v, stream, d + 1, "Translation {");
-          Yup_Line(v, stream, d + 2, "translation %s %s %s", Yup_Num(v, numberText, 4, f, (p[0] - t.parent[0]) * s[0]),
-                   Yup_Num(v, numberText, 5, f, (p[2] - t.parent[2]) * s[2]),
-                   Yup_Num(v, numberText, 6, f, -((p[1] - t.parent[1]) * s[1])));
+          Yup_Line(v, stream, d + 2, "translation %s %s %s", Yup_Num(v, numberText, 4, f, t.offset[0]),
+                   Yup_Num(v, numberText, 5, f, t.offset[1]), Yup_Num(v, numberText, 6, f, t.offset[2]));
           Yup_Line(v, stream, d + 1, "}");
-          std::memcpy(t.own, p, sizeof t.own);
         } else {
           Yup_Line(v, stream, d, "Separator {");
         }
-        std::memcpy(origin, t.own, sizeof t.own);
         if (t.layer && t.layer->display) Write_Shape(stream, t.layer, chunks, d + 1);
       },
       [&](const Yup_Tree_Visit& t) { Yup_Line(v, stream, depth + t.depth, "}"); });

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "formats/vrml/forms/vrml_primitives_dialog.h"
 #include "formats/vrml/rwvrml_walk.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
@@ -18,7 +20,7 @@
 
 TRwvrml* rwvrml = nullptr;
 
-TRwvrml::TRwvrml(TVexaBase* core) : vexa_(core) {}
+TRwvrml::TRwvrml(TVexaBase* core) : vexa_(core) { Register_VrmlPrimitives_Form(); }
 TRwvrml::~TRwvrml() = default;
 
 int TRwvrml::Header_Version(const char* text, int64_t size) {
@@ -98,27 +100,33 @@ void Turn(float* p) {
   p[2] = y;
 }
 
-// Axis and angle of the rotation part of m.
-void Axis_Angle(const vrml::Mat& m, float* out) {
-  const double trace = m.m[0][0] + m.m[1][1] + m.m[2][2];
-  const double angle = std::acos(std::clamp((trace - 1) / 2, -1.0, 1.0));
-  double x = m.m[2][1] - m.m[1][2], y = m.m[0][2] - m.m[2][0], z = m.m[1][0] - m.m[0][1];
-  double len = std::sqrt(x * x + y * y + z * z);
-  if (len < 1e-9) {
-    if (angle < 1e-6) {
-      x = 0, y = 0, z = 1, len = 1;
-    } else {
-      // A half turn: the axis is the column of the largest diagonal.
-      int k = 0;
-      for (int i = 1; i < 3; ++i)
-        if (m.m[i][i] > m.m[k][k]) k = i;
-      double a[3];
-      for (int i = 0; i < 3; ++i) a[i] = (m.m[i][k] + (i == k ? 1 : 0)) / 2;
-      x = a[0], y = a[1], z = a[2];
-      len = std::sqrt(x * x + y * y + z * z);
-    }
+// A world with a "pelvis" is an avatar: its body parts take the joint
+// names and numbers.
+void Name_Joints(TVexaBase& v, const std::vector<tag_DXF_LAYER*>& layers) {
+  if (!v.seqTagNames || !v.avTagNames || v.seqTagNamesCount < 2) return;
+  bool pelvis = false;
+  for (const tag_DXF_LAYER* l : layers) pelvis = pelvis || my_stricmp(l->name, v.seqTagNames[1]) == 0;
+  if (!pelvis) return;
+  const int count = std::min({82, v.seqTagNamesCount, v.avTagNamesCount});
+  for (tag_DXF_LAYER* l : layers)
+    for (int i = 1; i < count; ++i)
+      if (my_stricmp(l->name, v.seqTagNames[i]) == 0) {
+        my_strncpy(l->name, sizeof l->name, v.avTagNames[i], 79);
+        l->origLD.avTag = l->tempLD.avTag = int16_t(i);
+        break;
+      }
+}
+
+// The read's layers in the layer tree, each under its parent's node.
+void Add_Tree_Nodes(TVexaBase& v, std::vector<tag_DXF_LAYER*> layers) {
+  std::stable_sort(layers.begin(), layers.end(),
+                   [](const tag_DXF_LAYER* a, const tag_DXF_LAYER* b) { return a->hierarchyLevel < b->hierarchyLevel; });
+  std::unordered_map<const tag_DXF_LAYER*, TLayerTreeNode*> nodes;
+  for (tag_DXF_LAYER* l : layers) {
+    auto parent = l->parent ? nodes.find(l->parent) : nodes.end();
+    nodes[l] = parent != nodes.end() ? v.LayerTreeDlg_LayersTree_AddChildObject(parent->second, l)
+                                     : v.LayerTreeDlg_LayersTree_AddObject(nullptr, l);
   }
-  out[0] = float(x / len), out[1] = float(y / len), out[2] = float(z / len), out[3] = float(angle);
 }
 
 bool Near(const float* a, const float* b, int n, double eps) {
@@ -141,6 +149,7 @@ void TRwvrml::Read_VRML_File(const char* path) {
   int64_t size = 0;
   v.errorCount = 0;
   v.viewAbort = 0;
+  v.inputUnits = 2;  // VRML is in metres
   file.Load();
   if (!Mesh_Whole_File(v, file, &copy, &data, &size, "VRML")) return;
   Mesh_InMsg(v, "Reading VRML File");
@@ -205,7 +214,7 @@ void TRwvrml::Read_VRML_File(const char* path) {
       vrml::Mat t = vrml::Mat::Identity(), ti = vrml::Mat::Identity();
       t.m[1][1] = 0, t.m[1][2] = -1, t.m[2][1] = 1, t.m[2][2] = 0;
       ti.m[1][1] = 0, ti.m[1][2] = 1, ti.m[2][1] = -1, ti.m[2][2] = 0;
-      Axis_Angle(t * vc.rotation * ti, c->orientation);
+      vrml::Axis_Angle(t * vc.rotation * ti, c->orientation);
       c->fieldOfView = vc.fieldOfView;
       std::copy(vc.position, vc.position + 3, c->position);
       Turn(c->position);
@@ -232,6 +241,12 @@ void TRwvrml::Read_VRML_File(const char* path) {
       s->kind = l.kind;
       s->on = l.on;
       std::copy(l.direction, l.direction + 3, s->direction);
+      // Such a light unmoved by any transform is already in the model's axes.
+      if (l.kind == 1 && v.madeByChiefArchitect && !l.transformed) {
+        const float y = s->direction[1];
+        s->direction[1] = s->direction[2];
+        s->direction[2] = -y;
+      }
       Turn(s->direction);
       std::copy(l.color, l.color + 3, s->color);
       s->intensity = l.intensity;
@@ -246,6 +261,12 @@ void TRwvrml::Read_VRML_File(const char* path) {
     }
     v.Remove_Unused_Layers(0);
     v.Assemble_Layer_Names();
+    std::vector<tag_DXF_LAYER*> kept;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (std::find(turned.begin(), turned.end(), l) != turned.end()) kept.push_back(l);
+    Name_Joints(v, kept);
+    build.Assign_Parents(kept);
+    if (m->layerTreeDlg) Add_Tree_Nodes(v, kept);
     if (m->layerTreeDlg) v.LayerTreeDlg_LayersTree_SetNames();
     if (!v.errorCount && m->firstDXF) v.Set_DXF_Pens_After_Read();
     if (!v.errorCount) v.Check_VNormals_After_Read();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "app/vexabase.h"
 #include "formats/vrml/rwvrml_walk.h"
@@ -14,16 +16,14 @@
 namespace vrml {
 
 Mat Mat::Identity() {
-  Mat r{};
-  for (int i = 0; i < 4; ++i) r.m[i][i] = 1;
+  Mat r;
+  TVexaBase::Matrix_Init(r.m);
   return r;
 }
 
 Mat Mat::operator*(const Mat& b) const {
-  Mat r{};
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      for (int k = 0; k < 4; ++k) r.m[i][j] += m[i][k] * b.m[k][j];
+  Mat r;
+  TVexaBase::Matrix_Multiply(r.m, m, b.m);
   return r;
 }
 
@@ -39,23 +39,33 @@ Mat Rotation(double x, double y, double z, double angle) {
   Mat r = Mat::Identity();
   const double len = std::sqrt(x * x + y * y + z * z);
   if (!(len > 0)) return r;
-  x /= len, y /= len, z /= len;
-  const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
-  r.m[0][0] = t * x * x + c, r.m[0][1] = t * x * y - s * z, r.m[0][2] = t * x * z + s * y;
-  r.m[1][0] = t * x * y + s * z, r.m[1][1] = t * y * y + c, r.m[1][2] = t * y * z - s * x;
-  r.m[2][0] = t * x * z - s * y, r.m[2][1] = t * y * z + s * x, r.m[2][2] = t * z * z + c;
+  const tag_QUAT axisAngle{x / len, y / len, z / len, angle * 180 / M_PI};
+  const tag_QUAT q = TVexaBase::AxisAngle_To_Quaternion(&axisAngle);
+  TVexaBase::Quaternion_To_Matrix(&q, r.m);
   return r;
+}
+
+void Axis_Angle(const Mat& m, float* out) {
+  tag_QUAT q = TVexaBase::Matrix_To_Quaternion(m.m);
+  // The shorter way round: an angle of at most a half turn.
+  if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
+  const tag_QUAT a = TVexaBase::Quaternion_To_AxisAngle(&q);
+  double x = a.x, y = a.y, z = a.z;
+  double len = std::sqrt(x * x + y * y + z * z);
+  if (len < 1e-9) x = 0, y = 0, z = 1, len = 1;
+  out[0] = float(x / len), out[1] = float(y / len), out[2] = float(z / len);
+  out[3] = float(a.w * M_PI / 180);
 }
 
 namespace {
 Mat Translation(double x, double y, double z) {
-  Mat r = Mat::Identity();
-  r.m[0][3] = x, r.m[1][3] = y, r.m[2][3] = z;
+  Mat r;
+  TVexaBase::Init_Set_Matrix_Translate(r.m, x, y, z);
   return r;
 }
 Mat Scale(double x, double y, double z) {
-  Mat r = Mat::Identity();
-  r.m[0][0] = x, r.m[1][1] = y, r.m[2][2] = z;
+  Mat r;
+  TVexaBase::Init_Set_Matrix_Scale(r.m, x, y, z);
   return r;
 }
 }  // namespace
@@ -76,46 +86,69 @@ namespace vrml {
 
 namespace {
 // The mesh's polygons as triangles of the chunk, through the poly-face
-// builder; the chunk's vertices are in place. False when memory runs out.
+// builder; the chunk's vertices are in place. Each face takes the normals
+// and colours its polygon gives its corners. False when memory runs out.
 bool Divide(TVexaBase& v, tag_DXF_DATA* chunk, const std::vector<Polygon>& polygons, tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = v.currentModel;
-  TDivideSize size;
-  for (const Polygon& p : polygons) size.Add(int64_t(p.corners.size()));
-  if (!Alloc_Divided_Chunk(v, chunk, size)) return false;
-  bool ok = false;
-  {
-    // The divider keeps each face's packed colour under this kind.
-    TPolygonDivider divider(v, chunk, size.largest, kKindVrml, [&](int i) {
-      const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
-      return tag_POYNT{p->x, p->y, p->z};
-    });
-    if (!divider.Has_Points()) return false;
-    if (divider.Ready()) {
-      tag_LW_COMMON& polygon = divider.Polygon();
-      for (const Polygon& p : polygons) {
-        polygon.pointCount = int(p.corners.size());
-        const bool uv = p.uv.size() == p.corners.size();
-        for (int k = 0; k < polygon.pointCount; ++k) {
-          polygon.points[k] = uint32_t(p.corners[size_t(k)]);
-          if (uv) {
-            // The corner's texture point rides on its vertex while the polygon is divided.
-            tag_FVECTOR* q = v.Get_Vertex(m->pfVertices, p.corners[size_t(k)]);
-            q->mark = 1;
-            q->u = p.uv[size_t(k)][0];
-            q->v = p.uv[size_t(k)][1];
-          }
-        }
-        v.vrmlFaceColor = p.color;
-        for (int f = divider.Divide(); f < m->runFaceCount; ++f) v.Get_Connect(m->pfFaces, f)->owner = layer;
-        if (uv)
-          for (int c : p.corners) v.Get_Vertex(m->pfVertices, c)->mark = 0;
-        if (v.errorCount) break;
+  std::unordered_map<int, size_t> cornerOf;  // for large polygons only
+  TChunkPolygons list;
+  list.count = int64_t(polygons.size());
+  list.corners = [&](int64_t i) { return int64_t(polygons[size_t(i)].corners.size()); };
+  list.fill = [&](int64_t i, tag_LW_COMMON& polygon) {
+    const Polygon& p = polygons[size_t(i)];
+    polygon.pointCount = int(p.corners.size());
+    const bool uv = p.uv.size() == p.corners.size();
+    for (int k = 0; k < polygon.pointCount; ++k) {
+      polygon.points[k] = uint32_t(p.corners[size_t(k)]);
+      if (uv) {
+        // The corner's texture point rides on its vertex while the polygon is divided.
+        tag_FVECTOR* q = v.Get_Vertex(m->pfVertices, p.corners[size_t(k)]);
+        q->mark = 1;
+        q->u = p.uv[size_t(k)][0];
+        q->v = p.uv[size_t(k)][1];
       }
-      v.vrmlFaceColor = 0;
-      ok = divider.Finish(true, layer ? layer->name : nullptr);
     }
-  }
-  Settle_Lone_Triangles(v, chunk);
+    // The divider keeps each face's packed colour under this kind.
+    v.vrmlFaceColor = p.color;
+  };
+  list.made = [&](int64_t i, int first) {
+    const Polygon& p = polygons[size_t(i)];
+    const bool normals = p.normals.size() == p.corners.size(), colors = p.colors.size() == p.corners.size();
+    if ((normals || colors) && p.corners.size() > 16) {
+      cornerOf.clear();
+      for (size_t k = 0; k < p.corners.size(); ++k) cornerOf.emplace(p.corners[k], k);
+    }
+    auto corner = [&](int vertex) -> size_t {
+      if (p.corners.size() <= 16)
+        return size_t(std::find(p.corners.begin(), p.corners.end(), vertex) - p.corners.begin());
+      auto it = cornerOf.find(vertex);
+      return it == cornerOf.end() ? p.corners.size() : it->second;
+    };
+    for (int f = first; f < m->runFaceCount; ++f) {
+      tag_CONNECT* face = v.Get_Connect(m->pfFaces, f);
+      face->owner = layer;
+      for (int k = 0; k < 3 && (normals || colors); ++k) {
+        const size_t c = corner(face->verts[k]);
+        if (c >= p.corners.size()) continue;
+        if (normals) std::copy(p.normals[c].begin(), p.normals[c].end(), face->normals[k]);
+        if (colors) {
+          std::copy(p.colors[c].begin(), p.colors[c].end(), face->colors[k]);
+          face->colors[k][3] = 1;
+        }
+      }
+      if (colors) face->vColorFlag = 1;
+    }
+    if (p.uv.size() == p.corners.size())
+      for (int c : p.corners) v.Get_Vertex(m->pfVertices, c)->mark = 0;
+  };
+  const bool ok = Divide_Chunk_Polygons(
+      v, chunk, kKindVrml,
+      [&](int i) {
+        const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
+        return tag_POYNT{p->x, p->y, p->z};
+      },
+      list, true, layer ? layer->name : nullptr);
+  v.vrmlFaceColor = 0;
   return ok;
 }
 }  // namespace
@@ -163,6 +196,7 @@ tag_DXF_LAYER* TVrmlBuild::Make_Layer(tag_VRML_NODE* nameNode, const Material& m
     stop_ = true;
     return nullptr;
   }
+  layers_.emplace_back(layer, frame_);
   layer->used = layer->display = 1;
   tag_LAYERDATA* ld = &layer->origLD;
   float rgb[3];
@@ -242,6 +276,17 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
       for (Polygon& p : mesh.polygons) {
         std::reverse(p.corners.begin(), p.corners.end());
         std::reverse(p.uv.begin(), p.uv.end());
+        std::reverse(p.normals.begin(), p.normals.end());
+        std::reverse(p.colors.begin(), p.colors.end());
+      }
+    // Given normals turn with the points (by the scaled 3 x 3 part) and are made unit again.
+    for (Polygon& p : mesh.polygons)
+      for (auto& d : p.normals) {
+        const double in[3] = {d[0], d[1], d[2]};
+        double out[3];
+        m.Rotate(in, out);
+        const double len = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+        if (len > 0 && std::isfinite(len)) d = {float(out[0] / len), float(out[1] / len), float(out[2] / len)};
       }
     tag_DXF_DATA* chunk = new_chunk(int(order.size()));
     if (!chunk) return;
@@ -250,6 +295,10 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
       if (!v_.errorCount) Fail("Out of memory", r_.lineNumber);
       stop_ = true;
       return;
+    }
+    for (const Polygon& p : mesh.polygons) {
+      if (!p.normals.empty()) chunk->hasNormals = 1;
+      if (!p.colors.empty()) layer->hasVertexColors = 1;
     }
     bool colored = false;
     for (const Polygon& p : mesh.polygons) colored = colored || p.color != mesh.polygons.front().color;
@@ -262,11 +311,12 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
       layer->tempLD = layer->origLD;
     }
   }
-  if (!mesh.lines.empty()) {
+  if (!mesh.lines.empty() || !mesh.lonePoints.empty()) {
     std::vector<int> order;
     compact(
         [&](auto&& f) {
           for (auto& e : mesh.lines) f(e[0]), f(e[1]);
+          for (int& p : mesh.lonePoints) f(p);
         },
         &order);
     if (!budget(int64_t(order.size()))) return;
@@ -274,8 +324,8 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
     if (!chunk) return;
     for (size_t i = 0; i < order.size(); ++i) place(chunk, int(i), order[i]);
     chunk->edgeCount = int(mesh.lines.size());
-    v_.Alloc_Edges(chunk);
-    if (!chunk->edges) {
+    if (chunk->edgeCount > 0) v_.Alloc_Edges(chunk);
+    if (chunk->edgeCount > 0 && !chunk->edges) {
       stop_ = true;
       return;
     }
@@ -339,6 +389,11 @@ void TVrmlBuild::Split_By_Color(tag_DXF_DATA* chunk) {
     tag_DXF_LAYER* extra = v_.Find_Layer(0);
     dc.presetOutputName = 0;
     if (!extra) return;  // the chunk stays undivided
+    for (size_t i = layers_.size(); i-- > 0;)
+      if (layers_[i].first == layer) {
+        layers_.emplace_back(extra, layers_[i].second);
+        break;
+      }
     extra->origLD = layer->origLD;
     rgb_of(distinct[k], rgb);
     v_.Set_Layer_Attribute_diffuseRGB(&extra->origLD, rgb);
@@ -356,6 +411,28 @@ void TVrmlBuild::Split_By_Color(tag_DXF_DATA* chunk) {
   tag_DXF_DATA* before = md->firstDXF;
   v_.Divide_DXF_Data(chunk);
   for (tag_DXF_DATA* c = md->firstDXF; c && c != before; c = c->next) made_.push_back(c);
+}
+
+void TVrmlBuild::Assign_Parents(const std::vector<tag_DXF_LAYER*>& surviving) {
+  const std::unordered_set<const tag_DXF_LAYER*> alive(surviving.begin(), surviving.end());
+  std::vector<tag_DXF_LAYER*> owner(frames_.size(), nullptr);
+  for (const auto& [layer, frame] : layers_)
+    if (frame >= 0 && !owner[size_t(frame)] && alive.count(layer)) owner[size_t(frame)] = layer;
+  for (const auto& [layer, frame] : layers_) {
+    if (frame < 0 || !alive.count(layer)) continue;
+    tag_DXF_LAYER* parent = nullptr;
+    int level = 0;
+    // Each frame's index is above its outer frame's, so the walk ends.
+    for (int f = frames_[size_t(frame)]; f >= 0; f = frames_[size_t(f)])
+      if (owner[size_t(f)]) {
+        if (!parent) parent = owner[size_t(f)];
+        ++level;
+      }
+    if (parent && parent != layer) {
+      layer->parent = parent;
+      layer->hierarchyLevel = level;
+    }
+  }
 }
 
 }  // namespace vrml

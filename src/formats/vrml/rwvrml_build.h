@@ -24,8 +24,11 @@ struct Mat {
   void Apply(const double* p, double* out) const;       // a point
   void Rotate(const double* p, double* out) const;      // a direction
 };
-// Rotation about a normalised axis (a zero axis gives the identity).
+// Rotation about an axis, normalised first (a zero axis gives the identity).
 Mat Rotation(double x, double y, double z, double angle);
+// Axis and angle (radians, at most a half turn) of the rotation part of m;
+// no turn gives the axis (0, 0, 1).
+void Axis_Angle(const Mat& m, float* out);
 
 // The surface values a layer takes from a Material.
 struct Material {
@@ -41,6 +44,8 @@ struct Material {
 struct Polygon {
   std::vector<int> corners;
   std::vector<std::array<float, 2>> uv;
+  std::vector<std::array<float, 3>> normals;  // one per corner when the file gives them
+  std::vector<std::array<float, 3>> colors;   // one per corner when the file gives them
   int color = 0;  // packed 0xRRGGBB, 0 when the faces carry no colour
 };
 
@@ -50,6 +55,7 @@ struct Mesh {
   std::vector<std::array<double, 3>> points;
   std::vector<Polygon> polygons;
   std::vector<std::array<int, 2>> lines;     // line-set edges
+  std::vector<int> lonePoints;               // line-set polylines of one point: vertices alone
   std::vector<std::array<float, 3>> colors;  // point-set colours, one per point
   bool isPoints = false;                     // a point set: the points are the mesh
   bool ccw = true;

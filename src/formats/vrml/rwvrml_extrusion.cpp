@@ -2,6 +2,7 @@
 // turned at each spine point, with optional caps.
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "formats/vrml/rwvrml_walk.h"
@@ -21,12 +22,100 @@ bool Unit(V3* a) {
   for (double& c : *a) c /= len;
   return true;
 }
+V3 Add(const V3& a, const V3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+V3 Scaled(const V3& a, double k) { return {a[0] * k, a[1] * k, a[2] * k}; }
+// Where the line through q along dir meets the plane through p with normal
+// n; false when it runs parallel.
+bool Hit(const V3& q, const V3& dir, const V3& p, const V3& n, V3* out) {
+  const double d = Dot(n, dir);
+  if (!(std::fabs(d) >= 1e-14)) return false;
+  const double t = Dot(n, Sub(p, q)) / d;
+  if (!std::isfinite(t)) return false;
+  *out = Add(q, Scaled(dir, t));
+  return true;
+}
 bool Same(const float* a, const float* b, int n) {
   for (int k = 0; k < n; ++k)
     if (std::fabs(double(a[k]) - b[k]) >= 1e-8) return false;
   return true;
 }
 }  // namespace
+
+// Mitred joints: every spine point's cross section is drawn square to the
+// first segment a quarter segment before the spine's start, then carried
+// along each segment in turn and cut by the plane of each spine point up to
+// its own, so the shape stays the same along straight stretches and each
+// bend is a mitre cut. Inner points (and the ends of a closed spine) cut on
+// the plane square to the chord between points at equal distance on both
+// legs.
+bool TVrmlBuild::Mitre_Rows(const std::vector<float>& spine, const std::vector<float>& cross, int64_t m,
+                            const std::vector<float>& orientation, const std::vector<float>& scale, bool closedSpine,
+                            const Mat& startFrame, Mesh* mesh) {
+  const int64_t count = int64_t(spine.size() / 3);
+  auto S = [&](int64_t i) -> V3 {
+    return {spine[size_t(3 * i)], spine[size_t(3 * i + 1)], spine[size_t(3 * i + 2)]};
+  };
+  std::vector<V3> planes(static_cast<size_t>(count));
+  for (int64_t k = 0; k < count; ++k) {
+    const bool inner = k > 0 && k < count - 1, closedEnd = closedSpine && (k == 0 || k == count - 1);
+    V3 y;
+    if (inner || closedEnd) {
+      const V3 prev = S(inner ? k - 1 : count - 2), next = S(inner ? k + 1 : 1), at = S(k);
+      y = Sub(next, prev);
+      const double d1 = std::sqrt(Dot(Sub(prev, at), Sub(prev, at))), d2 = std::sqrt(Dot(Sub(next, at), Sub(next, at)));
+      // Equal neighbours leave the plain direction.
+      if (d2 > 1e-12) y = Sub(Add(at, Scaled(Sub(next, at), d1 / d2)), prev);
+    } else {
+      y = k == 0 ? Sub(S(1), S(0)) : Sub(S(count - 1), S(count - 2));
+    }
+    if (!Unit(&y)) y = k > 0 ? planes[size_t(k - 1)] : V3{0, 1, 0};
+    planes[size_t(k)] = y;
+  }
+  const V3 start = Add(S(0), Scaled(Sub(S(0), S(1)), 0.25));
+  // The start frame: Y along the first segment, Z the spine's first Z made
+  // square to it.
+  V3 y = Sub(S(1), S(0)), x{startFrame.m[0][0], startFrame.m[1][0], startFrame.m[2][0]},
+     z{startFrame.m[0][2], startFrame.m[1][2], startFrame.m[2][2]};
+  if (Unit(&y)) {
+    V3 zz = Sub(z, Scaled(y, Dot(z, y)));
+    if (Unit(&zz)) {
+      z = zz;
+      x = Cross(y, z);
+    } else {
+      y = {startFrame.m[0][1], startFrame.m[1][1], startFrame.m[2][1]};
+    }
+  } else {
+    y = {startFrame.m[0][1], startFrame.m[1][1], startFrame.m[2][1]};
+  }
+  Mat frame = Mat::Identity();
+  for (int r = 0; r < 3; ++r) {
+    frame.m[r][0] = x[size_t(r)], frame.m[r][1] = y[size_t(r)], frame.m[r][2] = z[size_t(r)];
+    frame.m[r][3] = start[size_t(r)];
+  }
+  const int64_t orientations = int64_t(orientation.size() / 4), scales = int64_t(scale.size() / 2);
+  std::vector<V3> row(static_cast<size_t>(m));
+  for (int64_t r = 0; r < count; ++r) {
+    // The work grows with the square of the spine: poll for a cancel.
+    v_.CheckCancelAbort();
+    if (v_.errorCount || v_.viewAbort) return false;
+    const float* o = &orientation[size_t(4 * std::min(r, orientations - 1))];
+    const float* sc = &scale[size_t(2 * std::min(r, scales - 1))];
+    // Only the orientation's angle counts: it turns the section about the spine.
+    const Mat place = frame * Rotation(0, 1, 0, o[3]);
+    for (int64_t i = 0; i < m; ++i) {
+      const double local[3] = {double(cross[size_t(2 * i)]) * sc[0], 0, double(cross[size_t(2 * i + 1)]) * sc[1]};
+      double out[3];
+      place.Apply(local, out);
+      row[size_t(i)] = {out[0], out[1], out[2]};
+    }
+    for (int64_t p = 0; p <= r; ++p) {
+      const V3 dir = Scaled(Sub(S(p), p == 0 ? start : S(p - 1)), 0.25);
+      for (V3& q : row) Hit(q, dir, S(p), planes[size_t(p)], &q);
+    }
+    for (const V3& q : row) mesh->points.push_back({q[0], q[1], q[2]});
+  }
+  return true;
+}
 
 bool TVrmlBuild::Extrusion(tag_VRML_NODE* n, Mesh* mesh) {
   static const float kSquare[] = {1, 1, 1, -1, -1, -1, -1, 1, 1, 1};
@@ -114,20 +203,20 @@ bool TVrmlBuild::Extrusion(tag_VRML_NODE* n, Mesh* mesh) {
     frames[size_t(i)] = f;
   }
   const int64_t orientations = int64_t(orientation.size() / 4), scales = int64_t(scale.size() / 2);
-  for (int64_t i = 0; i < count; ++i) {
+  if (v_.vrmlMiterJointExtrusion && count >= 2) {
+    if (!Mitre_Rows(spine, cross, m, orientation, scale, closedSpine, frames.front(), mesh)) return false;
+  } else {
+    for (int64_t i = 0; i < count; ++i) {
     // A list shorter than the spine repeats its last entry.
-    const float* o = &orientation[size_t(4 * std::min(i, orientations - 1))];
-    const float* s = &scale[size_t(2 * std::min(i, scales - 1))];
-    const Mat place = frames[size_t(i)] * Rotation(o[0], o[1], o[2], o[3]);
-    for (int64_t j = 0; j < m; ++j) {
-      const double local[3] = {double(cross[size_t(2 * j)]) * s[0], 0, double(cross[size_t(2 * j + 1)]) * s[1]};
-      double out[3];
-      place.Apply(local, out);
-      mesh->points.push_back({out[0], out[1], out[2]});
-    }
-    if (v_.vrmlMiterJointExtrusion && (i & 255) == 0) {
-      v_.CheckCancelAbort();
-      if (v_.errorCount || v_.viewAbort) return false;
+      const float* o = &orientation[size_t(4 * std::min(i, orientations - 1))];
+      const float* s = &scale[size_t(2 * std::min(i, scales - 1))];
+      const Mat place = frames[size_t(i)] * Rotation(o[0], o[1], o[2], o[3]);
+      for (int64_t j = 0; j < m; ++j) {
+        const double local[3] = {double(cross[size_t(2 * j)]) * s[0], 0, double(cross[size_t(2 * j + 1)]) * s[1]};
+        double out[3];
+        place.Apply(local, out);
+        mesh->points.push_back({out[0], out[1], out[2]});
+      }
     }
   }
   const int64_t segments = closedCross ? m : m - 1;

@@ -36,6 +36,27 @@ const std::vector<int32_t>* Ints(const tag_VRML_NODE* n, const char* name) {
   return v ? &v->ints : nullptr;
 }
 
+// Polygons, by their number in the index list, that repeat an earlier
+// one's points; the core's duplicate marking does the comparing.
+std::vector<char> Repeated_Polygons(TVexaBase& v, const std::vector<int32_t>& index) {
+  std::vector<char> out;
+  if (index.empty() || index.size() >= size_t(INT32_MAX)) return out;
+  v.Free_fileCoordIndexs();
+  v.fileCoordIndexsSize = int(index.size()) + 1;
+  v.Alloc_fileCoordIndexs();
+  if (v.fileCoordIndexs) {
+    std::copy(index.begin(), index.end(), v.fileCoordIndexs);
+    v.fileCoordIndexsCount = int(index.size());
+    v.Mark_Duplicate_Polygons_fileCoordIndexs();
+    for (int i = 0; v.fileCoordPolygonList && i < v.fileCoordPolygonListCount; ++i)
+      out.push_back(v.fileCoordPolygonList[i].mark == -1 && v.fileCoordPolygonList[i].count > 2);
+  }
+  v.Free_fileCoordPolygonList();
+  v.Free_fileCoordIndexs();
+  v.fileCoordIndexsSize = v.fileCoordIndexsCount = 0;
+  return out;
+}
+
 // Corner colours of a polygon named by the bits of a VRML 1.0 parts field.
 bool Has_Part(const tag_VRML_NODE* n, const char* part) {
   const tag_VRML_VALUE* v = Field(n, "parts");
@@ -47,7 +68,8 @@ bool Has_Part(const tag_VRML_NODE* n, const char* part) {
 }  // namespace
 
 void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const tag_VRML_VALUE* texels,
-                          const tag_VRML_VALUE* colors, Mesh* mesh, bool hasTexture) {
+                          const tag_VRML_VALUE* colors, const tag_VRML_VALUE* normals, Mesh* mesh,
+                          bool hasTexture) {
   const bool v1 = n->kind < 2000;
   const std::vector<int32_t>* fileIndex = Ints(n, "coordIndex");
   if (!coords || coords->floats.size() < 3 || !fileIndex || fileIndex->empty()) return;
@@ -66,6 +88,12 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
   if (colorIndex && colorIndex->empty()) colorIndex = nullptr;
   const int64_t colorCount = colors ? int64_t(colors->floats.size() / 3) : 0;
   const int64_t texelCount = texels ? int64_t(texels->floats.size() / 2) : 0;
+  // Normals serve only per corner; without their own indexes they follow the points.
+  const int64_t normalCount = normals && Bool(n, "normalPerVertex", true) ? int64_t(normals->floats.size() / 3) : 0;
+  const std::vector<int32_t>* normalIndex = Ints(n, "normalIndex");
+  if (!normalIndex || normalIndex->empty()) normalIndex = coordIndex;
+  const std::vector<int32_t>* cornerColorIndex = colorIndex ? colorIndex : coordIndex;
+  const std::vector<char> repeated = v_.removeDuplicateFacesOnMerge ? Repeated_Polygons(v_, cleaned) : std::vector<char>();
 
   // Texture points made when a texture is given without any: s along the
   // longest side of the bounding box, t along the next, both over its length.
@@ -94,8 +122,8 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
     }
   }
 
-  size_t texAt = 0, colorAt = 0;
-  int64_t faceNumber = 0;
+  size_t texAt = 0, colorAt = 0, normalAt = 0;
+  int64_t faceNumber = 0, polygonNumber = -1;
   std::vector<int> corners;
   const size_t count = coordIndex->size();
   for (size_t i = 0; i < count;) {
@@ -103,6 +131,7 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
     size_t j = i;
     for (; j < count && (*coordIndex)[j] != -1; ++j) corners.push_back((*coordIndex)[j]);
     i = j + 1;
+    ++polygonNumber;
     if (corners.empty()) continue;
     bool allSame = true;
     for (int c : corners) allSame = allSame && c == corners.front();
@@ -119,6 +148,14 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
       if (list && *at < list->size()) ++*at;
     };
     std::vector<int32_t> entries;
+    if (size_t(polygonNumber) < repeated.size() && repeated[size_t(polygonNumber)]) {
+      // A repeat builds nothing but still uses up its entries of the other lists.
+      if (texelCount > 0 && texIndex) take(texIndex, &texAt, &entries);
+      if (colorCount > 0 && perVertex) take(cornerColorIndex, &colorAt, &entries);
+      if (normalCount > 0) take(normalIndex, &normalAt, &entries);
+      ++faceNumber;
+      continue;
+    }
     if (texelCount > 0) {
       if (texIndex) take(texIndex, &texAt, &entries);
       else entries.assign(corners.begin(), corners.end());
@@ -136,8 +173,28 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
                               : faceNumber;
       if (ci < 0 || ci >= colorCount) ci = 0;
       p.color = Pack(&colors->floats[size_t(3 * ci)]);
-    } else if (colorCount > 0 && colorIndex) {
-      take(colorIndex, &colorAt, &entries);
+    } else if (colorCount > 0) {
+      // A colour index that names no colour takes the first.
+      take(cornerColorIndex, &colorAt, &entries);
+      p.colors.resize(corners.size());
+      for (size_t k = 0; k < corners.size(); ++k) {
+        int64_t ci = k < entries.size() ? entries[k] : 0;
+        if (ci < 0 || ci >= colorCount) ci = 0;
+        const float* rgb = &colors->floats[size_t(3 * ci)];
+        auto channel = [](float f) { return std::isfinite(f) ? std::clamp(f, 0.0f, 1.0f) : 0.0f; };
+        p.colors[k] = {channel(rgb[0]), channel(rgb[1]), channel(rgb[2])};
+      }
+    }
+    if (normalCount > 0) {
+      // A normal index that names no normal takes the last.
+      take(normalIndex, &normalAt, &entries);
+      p.normals.resize(corners.size());
+      for (size_t k = 0; k < corners.size(); ++k) {
+        int64_t ni = k < entries.size() ? entries[k] : normalCount - 1;
+        if (ni < 0 || ni >= normalCount) ni = normalCount - 1;
+        const float* d = &normals->floats[size_t(3 * ni)];
+        p.normals[k] = {d[0], d[1], d[2]};
+      }
     }
     mesh->polygons.push_back(std::move(p));
     ++faceNumber;
@@ -160,13 +217,13 @@ void TVrmlBuild::Geometry(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Mater
       creaseAngle = Float(g, "creaseAngle", 0);
       crease = true;
       Face_Set(g, coords_of(g, "coord", "point"), coords_of(g, "texCoord", "point"), coords_of(g, "color", "color"),
-               &mesh, !texture.empty());
+               coords_of(g, "normal", "vector"), &mesh, !texture.empty());
       break;
     case 1008:
       mesh.ccw = s.ccw;
       creaseAngle = s.creaseAngle;
       crease = true;
-      Face_Set(g, s.coords, s.texels, nullptr, &mesh, !texture.empty());
+      Face_Set(g, s.coords, s.texels, nullptr, s.normals, &mesh, !texture.empty());
       break;
     case 2022:  // IndexedLineSet
     case 1009: {
@@ -188,12 +245,17 @@ void TVrmlBuild::Geometry(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Mater
         else mesh.lines.push_back({p, p});  // a lone point still becomes a vertex
         prev = p;
       }
-      // Lone points are kept as vertices only.
+      // A polyline of one point is a vertex without an edge.
       std::vector<std::array<int, 2>> edges;
-      std::vector<int> lone;
-      for (auto& e : mesh.lines) (e[0] == e[1] ? lone.push_back(e[0]) : edges.push_back(e));
+      for (size_t i = 0; i < mesh.lines.size(); ++i) {
+        const auto& e = mesh.lines[i];
+        const bool opens = e[0] == e[1];
+        const bool alone = opens && (i + 1 == mesh.lines.size() || mesh.lines[i + 1][0] == mesh.lines[i + 1][1]);
+        if (!opens) edges.push_back(e);
+        else if (alone) mesh.lonePoints.push_back(e[0]);
+      }
       mesh.lines = std::move(edges);
-      if (mesh.lines.empty()) return;
+      if (mesh.lines.empty() && mesh.lonePoints.empty()) return;
       // Lines are unlit: their colour is the material's emissive colour.
       std::copy(material.emissive, material.emissive + 3, material.diffuse);
       break;

@@ -15,6 +15,7 @@ namespace {
 enum : int {
   k1Group = 1000, k1AsciiText = 1001, k1Cone = 1002, k1Coordinate3 = 1003, k1Cube = 1004, k1Cylinder = 1005,
   k1IndexedFaceSet = 1008, k1IndexedLineSet = 1009, k1LOD = 1011, k1Material = 1012, k1MatrixTransform = 1014,
+  k1Normal = 1015,
   k1PointSet = 1020, k1Rotation = 1021, k1Scale = 1022, k1Separator = 1023, k1ShapeHints = 1024, k1Sphere = 1025,
   k1Switch = 1027, k1Texture2 = 1028, k1TextureCoordinate2 = 1030, k1Transform = 1031, k1TransformSeparator = 1032,
   k1Translation = 1033, k1WWWAnchor = 1034, k1WWWInline = 1035,
@@ -227,6 +228,9 @@ void TVrmlBuild::Walk_V1(tag_VRML_NODE* n, State& s, int depth) {
     case k1Coordinate3:
       s.coords = Field(n, "point");
       break;
+    case k1Normal:
+      s.normals = Field(n, "vector");
+      break;
     case k1TextureCoordinate2:
       s.texels = Field(n, "point");
       break;
@@ -262,7 +266,11 @@ void TVrmlBuild::Walk_V2(tag_VRML_NODE* n, State& s, int depth) {
     case k2Transform: {
       State inner = s;
       inner.m = s.m * Node_Matrix(n, "scale");
+      const int outer = frame_;
+      frame_ = int(frames_.size());
+      frames_.push_back(outer);
       if (const tag_VRML_VALUE* v = Field(n, "children")) Walk_Children(v->nodes, inner, depth);
+      frame_ = outer;
       break;
     }
     case k2Group:
@@ -287,7 +295,7 @@ void TVrmlBuild::Walk_V2(tag_VRML_NODE* n, State& s, int depth) {
     case TRwvrml::kProtoKind: {
       State inner = s;
       inner.material = Material();
-      inner.coords = inner.texels = nullptr;
+      inner.coords = inner.texels = inner.normals = nullptr;
       inner.texture.clear();
       inner.ccw = true;
       Walk_Children(n->children, inner, depth);
@@ -368,6 +376,31 @@ void TVrmlBuild::Viewpoint(tag_VRML_NODE* n, const State& s) {
   cameras_.push_back(c);
 }
 
+// That program writes a light's direction as an azimuth given by x and y
+// and an elevation in radians in z.
+void Chief_Architect_Direction(float* d) {
+  double x = d[0], y = d[1];
+  const double e = d[2];
+  const double len = std::sqrt(x * x + y * y);
+  if (len > 0) x /= len, y /= len;
+  if (std::fabs(x) < 1e-6 && std::fabs(y) < 1e-6) x = 1;
+  double a = 0;
+  if (std::fabs(std::fabs(x) - 1) < 1e-4) {
+    a = x > 0 ? 0 : 180;
+  } else if (std::fabs(y) > 1e-4) {
+    if (std::fabs(std::fabs(y) - 1) < 1e-4) {
+      a = y > 0 ? 90 : -90;
+    } else if (std::fabs(x) > 1e-4) {
+      const double t = std::atan(std::fabs(y / x)) * 180 / M_PI;
+      a = x > 0 ? (y >= 0 ? t : -t) : (y >= 0 ? 180 - t : t - 180);
+    }
+  }
+  a *= M_PI / 180;
+  d[0] = float(std::cos(a) * std::cos(e));
+  d[1] = float(std::sin(a) * std::cos(e));
+  d[2] = float(std::sin(e));
+}
+
 void TVrmlBuild::Add_Light(tag_VRML_NODE* n, int kind, const State& s) {
   Light l;
   l.kind = kind;
@@ -381,6 +414,7 @@ void TVrmlBuild::Add_Light(tag_VRML_NODE* n, int kind, const State& s) {
   Floats(n, "location", l.location, 3);
   l.on = Bool(n, "on", true) ? 1 : 0;
   l.radius = Float(n, "radius", 100);
+  if (v_.madeByChiefArchitect && kind != 0) Chief_Architect_Direction(l.direction);
   // Place it: the direction turns, the location moves.
   bool moved = false;
   for (int i = 0; i < 4 && !moved; ++i)

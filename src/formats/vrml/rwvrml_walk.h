@@ -25,6 +25,7 @@ struct State {
   Material material;
   const tag_VRML_VALUE* coords = nullptr;
   const tag_VRML_VALUE* texels = nullptr;
+  const tag_VRML_VALUE* normals = nullptr;
   std::string texture;
   bool ccw = true;
   float creaseAngle = 0.5f;
@@ -55,6 +56,10 @@ public:
   const std::vector<tag_DXF_DATA*>& Made() const { return made_; }
   const std::vector<Light>& Lights() const { return lights_; }
   const std::vector<Camera>& Cameras() const { return cameras_; }
+  // Links each surviving layer to its parent: the first surviving layer of
+  // the nearest enclosing Transform that has one. Layers freed since the
+  // build are passed over.
+  void Assign_Parents(const std::vector<tag_DXF_LAYER*>& surviving);
 
 private:
   void Walk(tag_VRML_NODE* n, State& s, int depth);
@@ -65,9 +70,13 @@ private:
   void Geometry(tag_VRML_NODE* geometry, tag_VRML_NODE* nameNode, const Material& mat, const std::string& texture,
                 const float* texTransform, State& s);
   void Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const tag_VRML_VALUE* texels,
-                const tag_VRML_VALUE* colors, Mesh* mesh, bool hasTexture);
+                const tag_VRML_VALUE* colors, const tag_VRML_VALUE* normals, Mesh* mesh, bool hasTexture);
   // The extrusion's rings and caps; false when nothing is made.
   bool Extrusion(tag_VRML_NODE* n, Mesh* mesh);
+  // The rows of a mitred extrusion; false after a cancel.
+  bool Mitre_Rows(const std::vector<float>& spine, const std::vector<float>& cross, int64_t m,
+                  const std::vector<float>& orientation, const std::vector<float>& scale, bool closedSpine,
+                  const Mat& startFrame, Mesh* mesh);
   void Viewpoint(tag_VRML_NODE* n, const State& s);
   void Add_Light(tag_VRML_NODE* n, int kind, const State& s);
   // A new layer named for `nameNode` with the material and texture; null after an error.
@@ -81,6 +90,11 @@ private:
 
   TRwvrml& r_;
   TVexaBase& v_;
+  // Transforms walked, each by the index of the one around it (-1 at the
+  // top), and every layer made with the Transform it was made in.
+  std::vector<int> frames_;
+  int frame_ = -1;
+  std::vector<std::pair<tag_DXF_LAYER*, int>> layers_;
   int layerCounter_ = 0, layerSequence_ = 0;
   std::string useName_;        // the USE being built, whose name its layers take
   int useDepth_ = 0;
@@ -92,6 +106,9 @@ private:
   int pixelTextures_ = 0;
   bool stop_ = false;
 };
+
+// A light direction as the "Made By Chief Architect" option reads it.
+void Chief_Architect_Direction(float* d);
 
 // Value helpers: the field of a node by name (null when the node kind has no
 // such field or the file gave none), and its numbers with defaults.

@@ -82,26 +82,20 @@ void TRwx3d::Write_Head(uint64_t stream, const char* path) {
 
 void TRwx3d::Write_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* firstChunk, int level) {
   TVexaBase& v = *vexa_;
-  double* origin = v.currentModel->drawingCentre;
-  const double* s = v.outputScale;
   Yup_Walk_Tree(
-      v, node, origin,
-      [&](Yup_Tree_Visit& t) {
+      v, node, v.currentModel->drawingCentre,
+      [&](const Yup_Tree_Visit& t) {
         const int at = level + 2 * t.depth;
         if (t.layer) {
           const std::string name = Xml_Text(Yup_Node_Name(v, t.layer));
-          const double* p = t.layer->centerMark;
           const char* f = v.vertOutFormatStr;
           Yup_Line(v, stream, at, "<Transform DEF='%s%.79s' translation='%s %s %s'>",
                    name[0] >= '0' && name[0] <= '9' ? "_" : "", name.c_str(),
-                   Yup_Num(v, numberText, 0, f, (p[0] - t.parent[0]) * s[0]),
-                   Yup_Num(v, numberText, 1, f, (p[2] - t.parent[2]) * s[2]),
-                   Yup_Num(v, numberText, 2, f, -((p[1] - t.parent[1]) * s[1])));
-          std::memcpy(t.own, p, sizeof t.own);
+                   Yup_Num(v, numberText, 0, f, t.offset[0]), Yup_Num(v, numberText, 1, f, t.offset[1]),
+                   Yup_Num(v, numberText, 2, f, t.offset[2]));
         } else {
           Yup_Line(v, stream, at, "<Transform>");
         }
-        std::memcpy(origin, t.own, sizeof t.own);
         if (t.layer && t.layer->display) Write_Shape(stream, t.layer, firstChunk, at + 1);
       },
       [&](const Yup_Tree_Visit& t) { Yup_Line(v, stream, level + 2 * t.depth, "</Transform>"); });

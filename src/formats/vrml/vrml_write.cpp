@@ -79,28 +79,21 @@ void TRwvrml::Write_Vrml_Head(uint64_t stream, const char* path) {
 
 void TRwvrml::Write_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* firstEntity, int indent) {
   TVexaBase& v = *vexa_;
-  double* origin = v.currentModel->drawingCentre;
-  const double* s = v.outputScale;
   Yup_Walk_Tree(
-      v, node, origin,
-      [&](Yup_Tree_Visit& t) {
+      v, node, v.currentModel->drawingCentre,
+      [&](const Yup_Tree_Visit& t) {
         const int level = indent + 2 * t.depth;
         if (t.layer) {
           const char* name = Yup_Node_Name(v, t.layer);
           Yup_Line(v, stream, level, name[0] >= '0' && name[0] <= '9' ? "DEF _%.79s Transform {" : "DEF %.79s Transform {",
                    name);
-          const double* p = t.layer->centerMark;
           const char* f = v.vertOutFormatStr;
-          Yup_Line(v, stream, level + 1, "translation %s %s %s",
-                   Yup_Num(v, numberText, 0, f, (p[0] - t.parent[0]) * s[0]),
-                   Yup_Num(v, numberText, 1, f, (p[2] - t.parent[2]) * s[2]),
-                   Yup_Num(v, numberText, 2, f, -((p[1] - t.parent[1]) * s[1])));
-          std::memcpy(t.own, p, sizeof t.own);
+          Yup_Line(v, stream, level + 1, "translation %s %s %s", Yup_Num(v, numberText, 0, f, t.offset[0]),
+                   Yup_Num(v, numberText, 1, f, t.offset[1]), Yup_Num(v, numberText, 2, f, t.offset[2]));
         } else {
           Yup_Line(v, stream, level, "Transform {");
         }
         Yup_Line(v, stream, level + 1, "children [");
-        std::memcpy(origin, t.own, sizeof t.own);
         if (t.layer && t.layer->display) Write_Shape(stream, t.layer, firstEntity, level + 2);
       },
       [&](const Yup_Tree_Visit& t) {

@@ -415,9 +415,10 @@ void Yup_Write_Grid_Uvs(TVexaBase& v, uint64_t stream, int level, bool fromTop) 
   if (pairs && !Yup_Failed(v)) put();
 }
 
-void Yup_Walk_Tree(TVexaBase& v, TLayerTreeNode* top, const double* origin,
-                   const std::function<void(Yup_Tree_Visit&)>& open,
+void Yup_Walk_Tree(TVexaBase& v, TLayerTreeNode* top, double* origin,
+                   const std::function<void(const Yup_Tree_Visit&)>& open,
                    const std::function<void(const Yup_Tree_Visit&)>& close) {
+  const double* scale = v.outputScale;
   std::vector<Yup_Tree_Visit> stack;
   TLayerTreeNode* cur = top;
   int depth = 0;
@@ -425,7 +426,15 @@ void Yup_Walk_Tree(TVexaBase& v, TLayerTreeNode* top, const double* origin,
   for (;;) {
     if (cur && !v.errorCount) {
       Yup_Tree_Visit t{cur, v.aka_Get_Layer_From_Node_Data(cur), depth, {parent[0], parent[1], parent[2]},
-                       {parent[0], parent[1], parent[2]}};
+                       {parent[0], parent[1], parent[2]}, {0, 0, 0}};
+      if (t.layer) {
+        const double* p = t.layer->centerMark;
+        t.offset[0] = (p[0] - parent[0]) * scale[0];
+        t.offset[1] = (p[2] - parent[2]) * scale[2];
+        t.offset[2] = -((p[1] - parent[1]) * scale[1]);
+        std::memcpy(t.own, p, sizeof t.own);
+      }
+      std::memcpy(origin, t.own, sizeof t.own);
       open(t);
       stack.push_back(t);
       if (TLayerTreeNode* child = v.aka_Get_FirstChild_Node(cur)) {

@@ -143,20 +143,24 @@ void Yup_Identifier_Names(TVexaBase& v);
 void Yup_Write_Grid_Uvs(TVexaBase& v, uint64_t stream, int level, bool fromTop);
 
 // A node of the layer tree met by the walk: its depth below the first
-// node, the origin its parent placed it in and the origin it gives its own
-// children (set by the visitor; the parent's by default).
+// node, the origin its parent placed it in, the origin it gives its own
+// children (a layer's pivot, else the parent's) and, for a layer, that
+// pivot relative to the parent's origin, scaled and in output axes.
 struct Yup_Tree_Visit {
   TLayerTreeNode* node;
   tag_DXF_LAYER* layer;
   int depth;
   double parent[3];
   double own[3];
+  double offset[3];
 };
 // Walks `top`, its following siblings and all their subtrees depth first
 // without recursion (the tree's depth comes from the model): `open` before
-// a node's children, `close` after them. Stops when a failure is counted.
-void Yup_Walk_Tree(TVexaBase& v, TLayerTreeNode* top, const double* origin,
-                   const std::function<void(Yup_Tree_Visit&)>& open,
+// a node's children, `close` after them. While a node is open `origin` (the
+// output origin) is the node's own, so its shapes are written relative to
+// it. Stops when a failure is counted.
+void Yup_Walk_Tree(TVexaBase& v, TLayerTreeNode* top, double* origin,
+                   const std::function<void(const Yup_Tree_Visit&)>& open,
                    const std::function<void(const Yup_Tree_Visit&)>& close);
 // The name of a layer in a nested layout: its joint name when it carries a
 // known avatar tag, else its output name.

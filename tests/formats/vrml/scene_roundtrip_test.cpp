@@ -105,4 +105,8 @@ TEST_F(RoundTripTest, HierarchyKeepsEveryVertex) {
   int faces = 0;
   for (const auto& l : Layers()) faces += l.faces;
   EXPECT_EQ(faces, 2);
+  // Nested Transforms give the same layer parents.
+  ASSERT_TRUE(LayerNamed("Tri") && LayerNamed("Top"));
+  EXPECT_EQ(LayerNamed("Top")->parent, LayerNamed("Tri")) << text;
+  EXPECT_EQ(LayerNamed("Tri")->parent, nullptr);
 }

@@ -10,6 +10,7 @@
 #include "formats/vrml/forms/vrml_primitives_dialog.h"
 #include "platform/vcl/simulate.h"
 #include "support/dialog_test.h"
+#include "ui/form_registry.h"
 
 using VrmlPrimitivesDialog = DialogTest;
 
@@ -53,4 +54,11 @@ TEST_F(VrmlPrimitivesDialog, HelpModeShowsTopicsAndStoresNothing) {
   EXPECT_EQ(core->vrmlConeSegments, 24);
   EXPECT_EQ(d.ContextSensitiveHelp(514, d.Find<TWinControl>("ConeScroll")->Handle()), 799);
   EXPECT_EQ(d.Find<TScrollBar>("ConeScroll")->Position(), 24);  // put back
+}
+
+TEST_F(VrmlPrimitivesDialog, RunnerFindsTheForm) {
+  Register_VrmlPrimitives_Form();
+  IVexaForm* form = MakeRegisteredForm("VrmlPrimitivesDlg", 0);
+  ASSERT_NE(dynamic_cast<TVrmlPrimitivesDialog*>(form), nullptr);
+  delete dynamic_cast<TVrmlPrimitivesDialog*>(form);
 }

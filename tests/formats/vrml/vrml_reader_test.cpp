@@ -107,6 +107,27 @@ TEST_F(VrmlTest, TransformsV2ParentChainsAndV1Scoping) {
   }
 }
 
+TEST_F(VrmlTest, NestedTransformsGiveLayerParents) {
+  // A holds a shape and B; B holds C through a plain Transform; D stands
+  // beside A. A Transform without a shape passes its parent on.
+  Read(k2 + "DEF A Transform { children [ " + kTriangle + " DEF B Transform { children [ " + kTriangle +
+       " Transform { children DEF C Transform { children " + kTriangle + "} } ] } ] }\n" +
+       "DEF D Transform { children " + kTriangle + "}\n");
+  ASSERT_EQ(core->errorCount, 0);
+  auto named = [&](const char* name) {
+    for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next)
+      if (my_stricmp(l->name, name) == 0) return l;
+    return static_cast<tag_DXF_LAYER*>(nullptr);
+  };
+  tag_DXF_LAYER *a = named("A"), *b = named("B"), *c = named("C"), *d = named("D");
+  ASSERT_TRUE(a && b && c && d);
+  EXPECT_EQ(a->parent, nullptr);
+  EXPECT_EQ(b->parent, a);
+  EXPECT_EQ(c->parent, b);
+  EXPECT_EQ(c->hierarchyLevel, 2);
+  EXPECT_EQ(d->parent, nullptr);
+}
+
 TEST_F(VrmlTest, DefUseCaseInsensitiveLaterDefWins) {
   Read(k2 + "DEF Tri Transform { children " + kTriangle + "}\n" +
        "Transform { translation 5 0 0 children USE tri }\n"
@@ -166,6 +187,71 @@ TEST_F(VrmlTest, FaceColoursSplitIntoLayers) {
   EXPECT_FLOAT_EQ(core->currentModel->firstLayer->origLD.diffuseRGB[2], 1.0f);
 }
 
+TEST_F(VrmlTest, CornerColoursAndNormalsFromTheFile) {
+  // Colours by colorIndex, normals by the points (no normalIndex); ccw FALSE
+  // turns the face over and leaves the given normals as they are.
+  Read(k2 + "Shape { geometry IndexedFaceSet { ccw FALSE coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] }\n"
+            "color Color { color [ 1 0 0, 0 1 0, 0 0 1 ] } colorIndex [ 2 1 9 -1 ]\n"
+            "normal Normal { vector [ 0 0 1, 0 1 0, 1 0 0 ] } coordIndex [ 0 1 2 -1 ] } }");
+  ASSERT_EQ(core->errorCount, 0);
+  tag_DXF_DATA* c = core->currentModel->firstDXF;
+  ASSERT_TRUE(c && c->faceCount == 1);
+  EXPECT_TRUE(c->hasNormals);
+  EXPECT_TRUE(c->layer->hasVertexColors);
+  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  EXPECT_TRUE(f->vColorFlag);
+  for (int k = 0; k < 3; ++k) {
+    // VRML point i: its colour is colour (2, 1, 0)[i] (9 names none: the first);
+    // its normal is normal i, turned to (x, -z, y).
+    const auto p = Vertex(c, f->verts[k]);
+    const int i = p[0] > 0.5 ? 1 : p[2] > 0.5 ? 2 : 0;
+    const int colour = i == 0 ? 2 : i == 1 ? 1 : 0;
+    EXPECT_FLOAT_EQ(f->colors[k][colour], 1) << i;
+    const float expected[3][3] = {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}};
+    for (int d = 0; d < 3; ++d) EXPECT_FLOAT_EQ(f->normals[k][d], expected[i][d]) << i << " " << d;
+  }
+  // A transform turns given normals (scaled, then made unit again).
+  Read(k2 + "Transform { rotation 0 0 1 1.5707963 scale 3 1 1 children Shape { geometry IndexedFaceSet {\n"
+            "coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } normal Normal { vector [ 2 0 0 ] }\n"
+            "coordIndex [ 0 1 2 ] normalIndex [ 0 0 0 ] } } }");
+  ASSERT_TRUE(core->currentModel->firstDXF && core->currentModel->firstDXF->faces);
+  f = core->Get_Connect(core->currentModel->firstDXF->faces, 0);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(f->normals[k][0], 0, 1e-5);
+    EXPECT_NEAR(f->normals[k][1], 0, 1e-5);
+    EXPECT_NEAR(f->normals[k][2], 1, 1e-5);
+  }
+  // Normals given per face are not used.
+  Read(k2 + "Shape { geometry IndexedFaceSet { normalPerVertex FALSE coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] }"
+            " normal Normal { vector [ 1 0 0 ] } coordIndex [ 0 1 2 ] } }");
+  ASSERT_TRUE(core->currentModel->firstDXF);
+  EXPECT_FALSE(core->currentModel->firstDXF->hasNormals);
+}
+
+TEST_F(VrmlTest, RepeatedFacesFollowThePreference) {
+  // The second face repeats the first in another order; its texture entries
+  // are used up all the same, so the third face keeps its own.
+  const std::string world =
+      k2 + "Shape { appearance Appearance { texture ImageTexture { url \"a.png\" } }\n"
+           "geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0, 1 1 0 ] }\n"
+           "texCoord TextureCoordinate { point [ 0 0, 0.5 0.5, 0.25 0.75 ] }\n"
+           "coordIndex [ 0 1 2 -1 2 0 1 -1 1 3 2 -1 ] texCoordIndex [ 0 0 0 -1 1 1 1 -1 2 2 2 -1 ] } }";
+  for (int remove : {1, 0}) {
+    core->removeDuplicateFacesOnMerge = remove;
+    Read(world);
+    ASSERT_EQ(core->errorCount, 0);
+    // Without the preference the repeat is built, and the builder's own pass
+    // drops the repeated triangle.
+    EXPECT_EQ(Count(&LayerSummary::faces), 2);
+    tag_DXF_DATA* c = core->currentModel->firstDXF;
+    ASSERT_TRUE(c);
+    bool third = false;
+    for (int i = 0; i < c->faceCount; ++i)
+      third = third || std::fabs(core->Get_Connect(c->faces, i)->uv[0][0] - 0.25f) < 1e-6;
+    EXPECT_TRUE(third) << remove;
+  }
+}
+
 TEST_F(VrmlTest, LightsMergeAndCameras) {
   Read(k2 + "PointLight { location 1 2 3 }\nPointLight { location 1 2 3 }\n"
             "SpotLight { beamWidth 1.570796 cutOffAngle 0.785398 }\n"
@@ -218,6 +304,71 @@ TEST_F(VrmlTest, ExtrusionAndPrimitiveCounts) {
     EXPECT_EQ(Count(&LayerSummary::vertices), vertices) << density;
     EXPECT_EQ(Count(&LayerSummary::faces), faces) << density;
   }
+}
+
+TEST_F(VrmlTest, MitreExtrusionKeepsTheShapeRoundABend) {
+  // A right-angle bend: the mitre cuts the corner row on the plane x + y = 1
+  // and stretches it, so two of its points lie at x = -1 as two of the first
+  // row's do; the plain mode turns the corner row without stretching it.
+  const std::string world = k2 + "Shape { geometry Extrusion { spine [ 0 0 0, 0 1 0, 1 1 0 ] } }";
+  for (int mitre : {1, 0}) {
+    core->vrmlMiterJointExtrusion = mitre;
+    Read(world);
+    ASSERT_EQ(core->errorCount, 0);
+    int left = 0;
+    for (const auto& p : All_Points()) left += p[0] == -10000;  // the model's x is VRML's
+    EXPECT_EQ(left, mitre ? 4 : 2) << mitre;
+  }
+  // Orientation angles turn the section about the spine whatever their axis.
+  core->vrmlMiterJointExtrusion = 1;
+  Read(k2 + "Shape { geometry Extrusion { orientation 1 0 0 1.5707963 beginCap FALSE endCap FALSE } }");
+  ASSERT_EQ(core->errorCount, 0);
+  for (const auto& p : All_Points()) EXPECT_TRUE(p[2] == 0 || p[2] == 10000);
+}
+
+TEST_F(VrmlTest, LineSetPointsAndEdges) {
+  const struct {
+    std::string index;
+    int vertices, edges;
+  } cases[] = {
+      {"0 1 2 -1 3 4", 5, 3},
+      {"0 1 -3 4", 3, 1},  // -3 ends a polyline; the lone 4 is a vertex
+      {"2 -1", 1, 0},
+  };
+  for (const auto& c : cases) {
+    Read(k2 + "Shape { geometry IndexedLineSet { coord Coordinate { point [ 0 0 0, 1 0 0, 2 0 0, 3 0 0, 4 0 0 ] } "
+              "coordIndex [ " + c.index + " ] } }");
+    ASSERT_EQ(core->errorCount, 0) << c.index;
+    EXPECT_EQ(Count(&LayerSummary::vertices), c.vertices) << c.index;
+    int edges = 0;
+    for (tag_DXF_DATA* ch = core->currentModel->firstDXF; ch; ch = ch->next) edges += ch->edgeCount;
+    EXPECT_EQ(edges, c.edges) << c.index;
+  }
+}
+
+TEST_F(VrmlTest, AvatarNamesChiefArchitectLightsAndUnits) {
+  core->inputUnits = 0;
+  const std::string part = "Shape { geometry Box { } }";
+  Read(k2 + "DEF pelvis Transform { children " + part + " }\nDEF back Transform { children " + part +
+       " }\nDEF head Transform { children " + part + " }\nDEF hat Transform { children " + part + " }\n");
+  ASSERT_EQ(core->errorCount, 0);
+  EXPECT_EQ(core->inputUnits, 2);
+  std::vector<std::pair<std::string, int>> names;
+  for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) names.emplace_back(l->name, l->origLD.avTag);
+  EXPECT_EQ(names, (std::vector<std::pair<std::string, int>>{{"Pelvis", 1}, {"Torso", 2}, {"Head", 4}, {"hat", 0}}));
+  Read(k2 + "DEF head Transform { children " + part + " }");
+  EXPECT_STREQ(core->currentModel->firstLayer->name, "head");
+
+  // Azimuth 90 degrees (y), elevation 0.5 rad (z): (0, cos 0.5, sin 0.5) in
+  // the model's axes, for an unmoved directional light.
+  core->madeByChiefArchitect = 1;
+  Read(k2 + "DirectionalLight { direction 0 3 0.5 }\n");
+  ASSERT_EQ(core->errorCount, 0);
+  tag_SCENE_LIGHT* l = core->currentModel->sceneLights;
+  ASSERT_TRUE(l);
+  EXPECT_NEAR(l->direction[0], 0, 1e-5);
+  EXPECT_NEAR(l->direction[1], std::cos(0.5), 1e-5);
+  EXPECT_NEAR(l->direction[2], std::sin(0.5), 1e-5);
 }
 
 TEST_F(VrmlTest, PixelTextureRowsBottomUpAndTextureTransform) {

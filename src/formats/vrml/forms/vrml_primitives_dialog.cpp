@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "ui/form_registry.h"
 #include "ui/my_font.h"
 
 namespace {
@@ -34,7 +35,11 @@ const TAngle kAngles[] = {{"ConeCreaseAngle", &TVexaBase::vrmlConeCreaseAngle},
                           {"SphereCreaseAngle", &TVexaBase::vrmlSphereCreaseAngle}};
 }  // namespace
 
-TVrmlPrimitivesDialog::TVrmlPrimitivesDialog(TComponent* owner) : TForm(owner) {
+void Register_VrmlPrimitives_Form() {
+  RegisterDialogForm("VrmlPrimitivesDlg", [](int) -> IVexaForm* { return new TVrmlPrimitivesDialog(Application); });
+}
+
+TVrmlPrimitivesDialog::TVrmlPrimitivesDialog(TComponent* owner) : TVexaDialog<IVrmlPrimitivesDialog>(owner) {
   SetCaption("VRML Primitives");
   SetBounds(0, 0, 289, 421);
   BuildControls(this, {

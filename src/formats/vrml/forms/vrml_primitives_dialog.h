@@ -3,8 +3,12 @@
 #pragma once
 
 #include "platform/vcl/vcl.h"
+#include "ui/vexa_dialog.h"
 
-class TVrmlPrimitivesDialog : public TForm {
+// Makes the window side build this form for the dialog's runner.
+void Register_VrmlPrimitives_Form();
+
+class TVrmlPrimitivesDialog : public TVexaDialog<IVrmlPrimitivesDialog> {
 public:
   explicit TVrmlPrimitivesDialog(TComponent* owner);
   void Form_Setup();
