@@ -6,11 +6,14 @@
 
 #include "app/forms/drawpens_dialog.h"
 #include "app/forms/dxfcolors_dialog.h"
+#include "app/forms/prefoptions_dialog.h"
 #include "app/vexabase.h"
 #include "export/forms/export_dialog.h"
+#include "io/forms/import_dialog.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/screen.h"
+#include "textures/forms/relocate_dialog.h"
 #include "textures/forms/texturedir_dialog.h"
 #include "ui/form_registry.h"
 #include "ui/main_form.h"
@@ -19,6 +22,9 @@ void Register_All_Forms() {
   Register_DrawPens_Form();
   Register_DxfColors_Form();
   Register_Export_Form();
+  Register_Import_Form();
+  Register_PrefOptions_Form();
+  Register_RelocateTextures_Form();
   Register_TextureDir_Form();
 }
 
