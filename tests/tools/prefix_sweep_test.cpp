@@ -76,6 +76,19 @@ const char kLas[] =
     "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\x00\x00\x00\x00\x00\x00\x64\x00\x00\x00\x64"
     "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff";
 
+// Anonymous blocks of outlines: a square round a hole, and two coaxial circles.
+const char* kDxfRegions =
+    "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\n*U1\n70\n1\n10\n0\n20\n0\n30\n0\n"
+    "0\nPOLYLINE\n8\nR\n66\n1\n70\n1\n0\nVERTEX\n8\nR\n10\n0\n20\n0\n30\n0\n"
+    "0\nVERTEX\n8\nR\n10\n10\n20\n0\n30\n0\n0\nVERTEX\n8\nR\n10\n10\n20\n10\n30\n0\n"
+    "0\nVERTEX\n8\nR\n10\n0\n20\n10\n30\n0\n0\nSEQEND\n"
+    "0\nCIRCLE\n8\nR\n10\n5\n20\n5\n30\n0\n40\n2\n0\nENDBLK\n"
+    "0\nBLOCK\n8\n0\n2\n*U2\n70\n1\n10\n0\n20\n0\n30\n0\n"
+    "0\nCIRCLE\n8\nR\n10\n0\n20\n0\n30\n0\n40\n5\n0\nCIRCLE\n8\nR\n10\n0\n20\n0\n30\n10\n40\n5\n"
+    "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+    "0\nINSERT\n8\nI\n2\n*U1\n10\n0\n20\n0\n30\n0\n0\nINSERT\n8\nI\n2\n*U2\n10\n20\n20\n0\n30\n0\n"
+    "0\nENDSEC\n0\nEOF\n";
+
 const char* kXyzMesh =
     "VEXA_XYZ V01.00 Mesh A\r\nRows 3\r\nColumns 3\r\nOrder By_Row\r\nAxisSystem  LHS\r\nData\r\n"
     "0 0 1\r\n1 0 2\r\n2 0 3\r\n0 1 4\r\n1 1 5\r\n2 1 6\r\n0 2 7\r\n1 2 8\r\n2 2 9\r\n";
@@ -117,6 +130,7 @@ const Fixture kFixtures[] = {
     {"Lwo2Written", ".lwo", 5, nullptr},
     {"VideoScapeWritten", ".geo", 6, nullptr},
     {"DxfHand", ".dxf", -1, kDxf},
+    {"DxfRegionsHand", ".dxf", -1, kDxfRegions},
     {"XyzMeshHand", ".xyz", -1, kXyzMesh},
     {"XyzScanHand", ".xyz", -1, kXyzScan},
     {"XyzNoMeshWritten", ".xyz", kOutXyz, nullptr, 0, kInXyzNoMesh},
