@@ -53,6 +53,10 @@ int TPolygonDivider::Divide() {
   return firstFace;
 }
 
+void TPolygonDivider::Divide_Loops() {
+  e_ = v_.Divide_LW_Surface(&polygon_, polygon_.pointCount, 2);
+}
+
 bool TPolygonDivider::Finish(bool checkDuplicates, const char* layerName) {
   if (!lent_) return false;
   tag_OBJECT_DATA* m = v_.currentModel;

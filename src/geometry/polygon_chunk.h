@@ -69,6 +69,9 @@ class TPolygonDivider {
   // Divides Polygon(); returns the index of its first face in the poly-face
   // data, whose faces run to the model's runFaceCount.
   int Divide();
+  // Divides Polygon() along the loops that the chunk's first edges trace
+  // (one per corner, holes included); the chunk's edges come first.
+  void Divide_Loops();
   // Gives the chunk back with the edges and faces made (the triangles of
   // neighbouring polygons share their edges); with checkDuplicates the faces
   // are first checked for duplicates, reported under layerName. True when

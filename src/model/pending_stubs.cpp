@@ -15,8 +15,6 @@ void TVexaBase::Free_bevelDXF() {}
 void TVexaBase::StripPolygonsToOutline() { event("StripPolygonsToOutline"); }
 void TVexaBase::Perform_Extrusion() { event("Perform_Extrusion"); }
 void TVexaBase::Free_TTF_Letters(int) {}
-void TVexaBase::aka_Reduce_Outline_Points(tag_DXF_DATA*, int) {}
-void TVexaBase::Build_Regions_Bodies() {}
 
 void TVexaBase::LayerTreeDlg_ClearLayersList() {
   if (currentModel->layerTreeDlg) event("LayerTreeDlg_ClearLayersList");

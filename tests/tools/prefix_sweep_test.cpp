@@ -81,6 +81,18 @@ const char kMicrodem[] =
     "*MICRODEM DEM\n60 Offset to Header\n120 Offset to DEM\n*END\n   "
     "\x02\x00\x02\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x02\x00\x03\x00\x04\x00";
 const char kHeightTile[] = "\x00\x01\x00\x02\x00\x03\x00\x04\x80\x00\x00\x06\xd8\xf1\x00\x08\x00\x09";
+// Anonymous blocks of outlines: a square round a hole, and two coaxial circles.
+const char* kDxfRegions =
+    "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\n*U1\n70\n1\n10\n0\n20\n0\n30\n0\n"
+    "0\nPOLYLINE\n8\nR\n66\n1\n70\n1\n0\nVERTEX\n8\nR\n10\n0\n20\n0\n30\n0\n"
+    "0\nVERTEX\n8\nR\n10\n10\n20\n0\n30\n0\n0\nVERTEX\n8\nR\n10\n10\n20\n10\n30\n0\n"
+    "0\nVERTEX\n8\nR\n10\n0\n20\n10\n30\n0\n0\nSEQEND\n"
+    "0\nCIRCLE\n8\nR\n10\n5\n20\n5\n30\n0\n40\n2\n0\nENDBLK\n"
+    "0\nBLOCK\n8\n0\n2\n*U2\n70\n1\n10\n0\n20\n0\n30\n0\n"
+    "0\nCIRCLE\n8\nR\n10\n0\n20\n0\n30\n0\n40\n5\n0\nCIRCLE\n8\nR\n10\n0\n20\n0\n30\n10\n40\n5\n"
+    "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+    "0\nINSERT\n8\nI\n2\n*U1\n10\n0\n20\n0\n30\n0\n0\nINSERT\n8\nI\n2\n*U2\n10\n20\n20\n0\n30\n0\n"
+    "0\nENDSEC\n0\nEOF\n";
 
 const char* kXyzMesh =
     "VEXA_XYZ V01.00 Mesh A\r\nRows 3\r\nColumns 3\r\nOrder By_Row\r\nAxisSystem  LHS\r\nData\r\n"
@@ -128,6 +140,7 @@ const Fixture kFixtures[] = {
     {"Lwo2Written", ".lwo", 5, nullptr},
     {"VideoScapeWritten", ".geo", 6, nullptr},
     {"DxfHand", ".dxf", -1, kDxf},
+    {"DxfRegionsHand", ".dxf", -1, kDxfRegions},
     {"XyzMeshHand", ".xyz", -1, kXyzMesh},
     {"XyzScanHand", ".xyz", -1, kXyzScan},
     {"XyzNoMeshWritten", ".xyz", kOutXyz, nullptr, 0, kInXyzNoMesh},

@@ -24,7 +24,28 @@ bool TRwdxf::To_DXF_Special(tag_DXF_DATA* chunk, int kind) {
   std::memset(static_cast<void*>(&c), 0, sizeof c);
   std::memcpy(c.currentLayerName, s->record.currentLayerName, sizeof c.currentLayerName);
   chunk->dxfSpecials = s;
+  Mark_Tables_In_Use(s->record, kind == kSpecialText);
   return true;
+}
+
+// A kept entity's line type, and a kept text's style, are written with it.
+void TRwdxf::Mark_Tables_In_Use(const tag_DXF_COMMON& r, bool text) {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  if (r.lineTypeName[0])
+    for (tag_DXF_LTYPE* t = m->firstLineType; t; t = t->next)
+      if (std::strcmp(t->name, r.lineTypeName) == 0) {
+        t->used = 1, t->selected = 1;
+        break;
+      }
+  if (!text || !r.styleName[0]) return;
+  // The style of exactly that name, and the first of that name in any case.
+  tag_DXF_STYLE *exact = nullptr, *anyCase = nullptr;
+  for (tag_DXF_STYLE* s = m->firstStyle; s; s = s->next) {
+    if (!exact && std::strcmp(s->name, r.styleName) == 0) exact = s;
+    if (!anyCase && my_stricmp(s->name, r.styleName) == 0) anyCase = s;
+  }
+  for (tag_DXF_STYLE* s : {exact, anyCase})
+    if (s) s->used = 1, s->selected = 1;
 }
 
 bool TRwdxf::From_DXF_Special(tag_DXF_DATA* chunk) {
@@ -286,6 +307,3 @@ void TRwdxf::Do_Dimension(int list, tag_DXF_BLOCK* target) {
   Do_InsertBlock(list, target);
 }
 
-// TrueType letters are not in this tree yet: text builds an empty chunk.
-void TRwdxf::Do_Text(tag_DXF_DATA*) {}
-void TRwdxf::Do_MText(tag_DXF_DATA*) {}

@@ -659,6 +659,8 @@ tag_DXF_DATA* TRwdxf::Attach_DXF_Data(int pass, tag_DXF_DATA* chunk, tag_DXF_BLO
     Blank_Chunk(work);
     return nullptr;
   }
+  // A block's merged entities stay separate pieces until the block is
+  // finished: the region builder works on them one by one.
   tag_DXF_MESH* p = v.Alloc_DXF_Mesh();
   if (!p) {
     Blank_Chunk(work);

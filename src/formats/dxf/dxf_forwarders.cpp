@@ -27,3 +27,9 @@ void TVexaBase::aka_Divide_MultiColor_Layer(tag_DXF_LAYER* layer) {
   if (rwdxf) rwdxf->Divide_MultiColor_Layer(layer);
 }
 int TVexaBase::Check_If_DXF(uint64_t stream) { return rwdxf ? rwdxf->Is_It_DXF(stream) : 0; }
+void TVexaBase::Build_Regions_Bodies() {
+  if (rwdxf) rwdxf->Build_Regions_Bodies();
+}
+void TVexaBase::aka_Reduce_Outline_Points(tag_DXF_DATA* chunk, int mode) {
+  if (rwdxf) rwdxf->Reduce_Outline_Points(chunk, mode);
+}

@@ -97,12 +97,13 @@ void Unpack(const PlainFace& p, tag_CONNECT& e, int32_t v, int32_t ed, int32_t f
   e.quadMate = p.quadMate != 0 ? p.quadMate + f : 0;
   e.quadPart = uint8_t(p.quadPart);
 }
-// True when the packed form gives the element back bit for bit.
-template <class E>
-bool Is_Plain(const E& e) {
+// Packs an element; true when the packed form gives it back bit for bit.
+template <class E, class Q>
+bool Pack_Plain(const E& e, Q* to) {
+  *to = Pack(e);
   E t;
   std::memset(static_cast<void*>(&t), 0, sizeof t);
-  Unpack(Pack(e), t, 0, 0, 0);
+  Unpack(*to, t, 0, 0, 0);
   return std::memcmp(&t, &e, sizeof t) == 0;
 }
 
@@ -176,17 +177,16 @@ bool TRwdxf::Gather_Piece(PartnerEntry& partner, tag_DXF_DATA* work) {
     Dxf_Error(v, "DXF: a layer holds more elements than a chunk can.");
     return false;
   }
-  bool plain = true;
-  for (int i = 0; i < nv && plain; ++i) plain = Is_Plain(*Element_At(work->vertexs, i));
-  for (int i = 0; i < ne && plain; ++i) plain = Is_Plain(*Element_At(work->edges, i));
-  for (int i = 0; i < nf && plain; ++i) plain = Is_Plain(*Element_At(work->faces, i));
-  // Room for the piece in one form, filled once the whole piece has room.
-  auto place = [&](auto& vs, auto& es, auto& fs, auto fill) {
+  // Room for the piece in one form, filled once the whole piece has room;
+  // false (nothing kept) when there is no room or the fill refuses.
+  bool noRoom = false;
+  auto place = [&](auto& vs, auto& es, auto& fs, bool plain, auto fill) {
     auto* a = vs.Append(nv);
     auto* b = es.Append(ne);
     auto* c = fs.Append(nf);
     bool room = a && (ne == 0 || b) && (nf == 0 || c);
-    if (room) {
+    bool kept = room && fill(a, b, c);
+    if (kept) {
       try {
         Gathered::Run* last = g.pieces.empty() ? nullptr : &g.pieces.back();
         if (last && last->vertices == nv && last->edges == ne && last->faces == nf && last->plain == plain &&
@@ -195,31 +195,36 @@ bool TRwdxf::Gather_Piece(PartnerEntry& partner, tag_DXF_DATA* work) {
         else
           g.pieces.push_back({int32_t(nv), int32_t(ne), int32_t(nf), 1, plain});
       } catch (...) {
-        room = false;
+        room = kept = false;
       }
     }
-    if (!room) {
+    if (!kept) {
       if (a) vs.Drop_Last(nv);
       if (b) es.Drop_Last(ne);
       if (c) fs.Drop_Last(nf);
-      return false;
     }
-    fill(a, b, c);
-    return true;
+    noRoom = !room;
+    return kept;
   };
-  const bool room =
-      plain ? place(g.plainVertices, g.plainEdges, g.plainFaces,
-                    [&](PlainVertex* a, PlainEdge* b, PlainFace* c) {
-                      for (int i = 0; i < nv; ++i) a[i] = Pack(*Element_At(work->vertexs, i));
-                      for (int i = 0; i < ne; ++i) b[i] = Pack(*Element_At(work->edges, i));
-                      for (int i = 0; i < nf; ++i) c[i] = Pack(*Element_At(work->faces, i));
-                    })
-            : place(g.vertices, g.edges, g.faces, [&](tag_FVECTOR* a, tag_EDGE* b, tag_CONNECT* c) {
-                Copy_Out(work->vertexs, int(nv), a);
-                Copy_Out(work->edges, int(ne), b);
-                Copy_Out(work->faces, int(nf), c);
-              });
-  if (!room) {
+  // Elements are packed once: a piece with an element the packed form
+  // cannot give back is kept whole instead.
+  bool kept = place(g.plainVertices, g.plainEdges, g.plainFaces, true, [&](PlainVertex* a, PlainEdge* b, PlainFace* c) {
+    for (int i = 0; i < nv; ++i)
+      if (!Pack_Plain(*Element_At(work->vertexs, i), a + i)) return false;
+    for (int i = 0; i < ne; ++i)
+      if (!Pack_Plain(*Element_At(work->edges, i), b + i)) return false;
+    for (int i = 0; i < nf; ++i)
+      if (!Pack_Plain(*Element_At(work->faces, i), c + i)) return false;
+    return true;
+  });
+  if (!kept && !noRoom)
+    kept = place(g.vertices, g.edges, g.faces, false, [&](tag_FVECTOR* a, tag_EDGE* b, tag_CONNECT* c) {
+      Copy_Out(work->vertexs, int(nv), a);
+      Copy_Out(work->edges, int(ne), b);
+      Copy_Out(work->faces, int(nf), c);
+      return true;
+    });
+  if (!kept) {
     ++v.errorCount;
     v.Display_OutOfMemory_Msg64("DXF Mesh", Model_ByteCount(nv, sizeof(tag_FVECTOR)));
     return false;

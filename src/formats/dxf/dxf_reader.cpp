@@ -116,7 +116,7 @@ void TRwdxf::Read_DXF_File(const char* path) {
   acisFound = 0;
   entitiesFound = 0;
   insertVerticesMade_ = 0;
-  v.Free_All_TTF_Letters();
+  Free_Letters();
   v.SetStatusbarText(m->dxfPointCloudPass ? "Reading DXF Point Cloud File" : "Reading DXF File");
   const int passes = m->dxfPointCloudPass ? 2 : 1;
   for (int pass = 0; pass < passes && v.errorCount == 0; ++pass) {
@@ -132,7 +132,7 @@ void TRwdxf::Read_DXF_File(const char* path) {
   v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), inBuffer.base ? &inBuffer : nullptr);
   file.Close();
   End_Partners();
-  v.Free_All_TTF_Letters();
+  Free_Letters();
   if (!v.quietMode && v.errorCount == 0) {
     if (!entitiesFound)
       v.aka_MessageBox("The DXF file did not contain an ENTITIES section.", "Reading DXF File", 64);
@@ -187,9 +187,6 @@ void TRwdxf::Scan_Sections(uint64_t stream, int pass) {
       m->dxfInsertCount = 0;
       v.Blank_DXF_Common();
       Read_DXF_Entities(stream, 1);
-      if (v.errorCount == 0 && !m->dxfToDxfMode)
-        for (tag_DXF_DATA* c = m->firstDXF; c && v.errorCount == 0; c = c->next)
-          if (c->dxfMesh) v.Consolidate_DXF_Mesh(c);
       entitiesFound = 1;
     } else if (Dxf_Int(name) == 999) {
       Read_Line(stream);
@@ -197,6 +194,12 @@ void TRwdxf::Scan_Sections(uint64_t stream, int pass) {
       SkipRead_DXF(stream);
     }
   }
+}
+
+// The DXF font is fixed for one read: its letters go at the start and the end.
+void TRwdxf::Free_Letters() {
+  vexa_->Free_All_TTF_Letters();
+  if (letters) letters->Free_TTF_Letters(0);
 }
 
 bool TRwdxf::Point_Cloud_Check() {
@@ -291,6 +294,8 @@ void TRwdxf::Finish_Read() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   v.Put_firstDXF_In_Layers();
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (l->used && l->lineType) l->lineType->used = 1, l->lineType->selected = 1;
   if (v.dxfDivide && !m->dxfToDxfMode && !m->dxfExtrude)
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (l->display) Divide_MultiColor_Layer(l);

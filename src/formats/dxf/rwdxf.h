@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "formats/dxf/dxf_header.h"
+#include "geometry/math_types.h"
+#include "extrude/letter_source.h"
 #include "io/iotypes.h"
 
 class TVexaBase;
@@ -17,8 +20,27 @@ struct tag_DXF_BLOCK;
 struct tag_DXF_LAYER;
 struct tag_DXF_LTYPE;
 struct tag_DXF_STYLE;
+struct tag_DXF_COMMON;
 struct tag_DVECTOR;
 struct tag_FVECTOR;
+struct tag_FVECTORS;
+struct tag_EDGES;
+struct tag_DXF_MESH;
+
+// One loop of a cylinder wall with holes.
+struct tag_BODY_CYLINDER {
+  int32_t count, first, end, seam, seamIndex;
+  tag_POYNT centre;
+  double height;
+};
+
+// What the pieces of a region or body wireframe are. Only `axis` is used
+// (by curved bodies); the rest is counted for the record.
+struct tag_REGION_BODY_DATA {
+  int arcCount, circleCount, lineCount, openPolylineCount, closedPolylineCount, otherCount;
+  tag_POYNT lineStart[2], lineEnd[2], axis[2];
+  int arcPoints[2], openPolylinePoints[2], closedPolylinePoints[2];
+};
 
 // Entity codes: the index of an entity name in the reader's table.
 enum DxfEntity : int {
@@ -85,8 +107,41 @@ class TRwdxf {
   void Do_Ellipse(tag_DXF_DATA* chunk);
   void Do_Text(tag_DXF_DATA* chunk);
   void Do_MText(tag_DXF_DATA* chunk);
+  void Build_Text(const char* text, tag_DXF_DATA* chunk);
+  void Rotate_Text(double radians, tag_DXF_DATA* chunk);
+  void Place_Text(tag_DXF_DATA* chunk);
+  // The letter tables text entities are built from; without them text
+  // entities build nothing.
+  TLetterSource* letters = nullptr;
   void Do_Dimension(int pass, tag_DXF_BLOCK* block);
   void Do_Spline(tag_DXF_DATA*) {}
+
+  // ---- regions and bodies
+  void Build_Regions_Bodies();
+  void Check_Polyline_Direction_Regions_Bodies();
+  void Polyline_Direction_Check(tag_DXF_BLOCK* block, int n, tag_FVECTORS* run, int closed);
+  int Do_Polyline_Direction_Check(int n, tag_FVECTORS* a, tag_FVECTORS* b, int closed);
+  void Reduce_Outlines_Regions_Bodies(tag_DXF_DATA* chunk);
+  void Check_End_Vertices_Regions_Bodies(tag_DXF_DATA* chunk);
+  void Assemble_Regions_Bodies(tag_DXF_DATA* chunk);
+  void Count_Entities_Regions_Bodies(tag_DXF_MESH* list, tag_REGION_BODY_DATA* record);
+  int Check_Outlines_Regions_Bodies(tag_DXF_DATA* chunk);
+  void Do_Region(tag_DXF_DATA* chunk, int loops);
+  void Get_Arc_Center(int n, tag_FVECTORS* vertices, tag_PLANE_EQ* plane, tag_POYNT* centre, tag_POYNT* axisPoint);
+  void Do_Body_Curve(tag_DXF_DATA* chunk, tag_POYNT* axis, int loops);
+  void Do_Body_Cylinder(tag_DXF_DATA* chunk);
+  void Do_Body_Cylinder_With_Holes(tag_DXF_DATA* chunk, int loops);
+  // 1 when every other loop lies in the axis-coordinate box of the two ends.
+  int Check_Body_Cylinder_Ends(tag_DXF_DATA* chunk, const tag_BODY_CYLINDER* loops, int count, int a, int b);
+  void Revolve_Region_To_XY_Plane(tag_DXF_DATA* chunk, tag_POYNT origin, tag_DVECTOR direction);
+  void Get_Body_Polyline_Center(int n, tag_FVECTORS* vertices, int first, tag_POYNT* centre);
+  void Set_Body_Polyline_Angles(tag_DXF_DATA* chunk);
+  void Order_Body_Vertices_By_Angle(tag_DXF_DATA* chunk, int first, int end);
+  void Mark_Body_Angles_Used(tag_DXF_DATA* chunk, int firstEdge, int endEdge);
+  void Revolve_Flatten_Curve_Body(tag_DXF_DATA* chunk, tag_POYNT base, tag_DVECTOR direction);
+  void Revolve_Flat_Body_From_XZ_To_XY_Plane(tag_DXF_DATA* chunk);
+  // Thins an outline chain; noWeld 0 welds coincident vertices first.
+  void Reduce_Outline_Points(tag_DXF_DATA* chunk, int noWeld);
 
   // ---- grid meshes
   // Closure edges and faces of an M x N grid by the polyline flags; false
@@ -111,6 +166,8 @@ class TRwdxf {
   // Moves a chunk's record back into the common record (blanked first).
   bool From_DXF_Special(tag_DXF_DATA* chunk);
   void Convert_From_DXF_Specials(int mode, tag_DXF_DATA* chunk);
+  // Marks the line type and (for a text) the style a kept entity names.
+  void Mark_Tables_In_Use(const tag_DXF_COMMON& record, bool text);
 
   // Copies of block chunks an INSERT may make before the read stops.
   int64_t insertVertexBudget = 50'000'000;
@@ -138,6 +195,14 @@ class TRwdxf {
   void Polyline_Points(tag_DXF_DATA* chunk, int n, bool wide, bool closed);
   bool Wall_Face_Reversed(tag_DXF_DATA* chunk, int n, bool closed, double nx, double ny);
   bool Point_Cloud_Check();
+  void Free_Letters();
+  bool Piece_Closed(tag_EDGES* edges, int edgeCount);
+  void Number_Outlines(tag_DXF_MESH* list);
+  void Body_Of_Loops(tag_DXF_DATA* chunk, tag_DXF_MESH* list, tag_REGION_BODY_DATA* record, int loops);
+  // Whole degrees 0 to 360 that a body's edges pass.
+  uint8_t bodyAngles_[361] = {};
+  // Outline pieces already given their vertex order.
+  std::unordered_set<const void*> directionCompared_;
   void Finish_Blocks();
   void Finish_Read();
   void Store_Group(int entity, tag_DXF_DATA* chunk);

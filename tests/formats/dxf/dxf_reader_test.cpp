@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf_fixture.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 #include "model/mystring.h"
@@ -15,34 +16,6 @@ struct TDxfReadAccess {
   static void End_Partners(TRwdxf& r) { r.End_Partners(); }
 };
 
-namespace {
-// A DXF text from (code, value) pairs.
-std::string Dxf(const std::vector<std::pair<int, std::string>>& groups) {
-  std::string s;
-  for (const auto& g : groups) s += std::to_string(g.first) + "\n" + g.second + "\n";
-  return s;
-}
-std::string Entities(const std::string& body) { return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n"; }
-// A triangle repeats its third corner as its fourth.
-std::string Face3(const char* layer, bool quad) {
-  return Dxf({{0, "3DFACE"}, {8, layer}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"},
-              {12, "1"}, {22, "1"}, {32, "0"}, {13, quad ? "0" : "1"}, {23, "1"}, {33, "0"}});
-}
-std::string Line(const char* layer, const char* extra = "") {
-  return Dxf({{0, "LINE"}, {8, layer}, {10, "0"}, {20, "0"}, {30, "1"}, {11, "1"}, {21, "0"}, {31, "2"}}) + extra;
-}
-
-class DxfTest : public MeshTest {
- protected:
-  int Read(const std::string& text, const char* name = "a.dxf") {
-    core->Free_All_Blocks();
-    Clear();
-    core->errorCount = 0;
-    rwdxf->Read_DXF_File(Write(name, text).c_str());
-    return core->errorCount;
-  }
-};
-}  // namespace
 
 TEST_F(DxfTest, ContentTestNeedsSectionAfterCommentsAndBlanks) {
   struct Case {
@@ -664,4 +637,33 @@ TEST_F(DxfTest, AFailedReadUnderAddKeepsTheEarlierLayers) {
     EXPECT_EQ(after, before) << text.substr(0, 60);
   }
   core->currentModel->fileNumber = 0;
+}
+
+TEST_F(DxfTest, DxfToDxfMarksTheLineTypesAndStylesInUse) {
+  const std::string tables =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n" +
+      Dxf({{0, "LTYPE"}, {2, "DASHED"}, {0, "LTYPE"}, {2, "HIDDEN"}, {0, "LTYPE"}, {2, "SPARE"}, {0, "LTYPE"},
+           {2, "dashed"}}) +
+      "0\nENDTAB\n0\nTABLE\n2\nSTYLE\n" +
+      Dxf({{0, "STYLE"}, {2, "Notes"}, {0, "STYLE"}, {2, "NOTES"}, {0, "STYLE"}, {2, "SPARE"}, {0, "STYLE"},
+           {2, "LINE"}}) +
+      "0\nENDTAB\n0\nTABLE\n2\nLAYER\n" + Dxf({{0, "LAYER"}, {2, "L"}, {6, "HIDDEN"}, {0, "LAYER"}, {2, "EMPTY"},
+                                             {6, "SPARE"}}) +
+      "0\nENDTAB\n0\nENDSEC\n";
+  // A line on L names DASHED; a text names NOTES; a line's style name is no text style.
+  const std::string body = Line("L", "6\nDASHED\n7\nLINE\n") +
+                           Dxf({{0, "TEXT"}, {8, "L"}, {7, "NOTES"}, {1, "hi"}, {10, "0"}, {20, "0"}, {40, "1"}});
+  tag_OBJECT_DATA* m = core->currentModel;
+  m->dxfToDxfMode = 1;
+  ASSERT_EQ(Read(tables + Entities(body)), 0);
+  std::vector<std::pair<std::string, int>> types, styles;
+  for (tag_DXF_LTYPE* t = m->firstLineType; t; t = t->next) types.push_back({t->name, t->used + 2 * t->selected});
+  for (tag_DXF_STYLE* s = m->firstStyle; s; s = s->next) styles.push_back({s->name, s->used + 2 * s->selected});
+  const std::vector<std::pair<std::string, int>> wantTypes = {{"DASHED", 3}, {"HIDDEN", 3}, {"SPARE", 0}, {"dashed", 0}};
+  const std::vector<std::pair<std::string, int>> wantStyles = {{"Notes", 3}, {"NOTES", 3}, {"SPARE", 0}, {"LINE", 0}};
+  EXPECT_EQ(types, wantTypes);
+  EXPECT_EQ(styles, wantStyles);
+  m->dxfToDxfMode = 0;
+  core->Free_DXF_LType();
+  core->Free_DXF_Style();
 }
