@@ -453,7 +453,19 @@ TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
   ASSERT_FALSE(old.empty());
   core->outputType = 8;
 
+  // A full disk: writes stop part way. (First, so the message box has been
+  // made once before the sanitizers' own checks are left without descriptors.)
+  {
+    TScopedLimit full(RLIMIT_FSIZE, 1000);
+    core->Save_Prefs();
+  }
+  EXPECT_EQ(core->errorCount, 1);
+  EXPECT_EQ(Diff(Read_File(PrefsFile()), old), "");
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_NE(ui.messages.back().text.find("could NOT be saved"), std::string::npos);
+
   // No staged file can be made: no descriptor is left to open one.
+  ui.messages.clear();
   {
     const int free = ::dup(0);
     ASSERT_GE(free, 0);
@@ -465,14 +477,6 @@ TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(Diff(Read_File(PrefsFile()), old), "");
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_NE(ui.messages.back().text.find("could NOT be saved"), std::string::npos);
-
-  // A full disk: writes stop part way.
-  {
-    TScopedLimit full(RLIMIT_FSIZE, 1000);
-    core->Save_Prefs();
-  }
-  EXPECT_EQ(core->errorCount, 1);
-  EXPECT_EQ(Diff(Read_File(PrefsFile()), old), "");
   // No staged file is left beside it.
   for (const auto& e : fs::directory_iterator(PrefsFile().parent_path()))
     EXPECT_EQ(e.path().filename().string().find(".vexa-"), std::string::npos) << e.path();
