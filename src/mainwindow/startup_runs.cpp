@@ -88,10 +88,11 @@ class TKeepThumbnailSettings {
   TThumbnailSettings kept_;
 };
 
-// An off-screen OpenGL view of the view area's size, closed on every exit.
+// An off-screen OpenGL view of the view area's size, closed on every exit;
+// the user's own OpenGL choice comes back with it.
 class TOffscreenView {
  public:
-  TOffscreenView(TVexaBase& core, int width, int height) : core_(core) {
+  TOffscreenView(TVexaBase& core, int width, int height) : core_(core), useOgl_(core.useOgl) {
     std::string why;
     gl_ = TGLContext::CreateMemory(width, height, &why);
     if (!gl_ || !vexaogl) {
@@ -105,6 +106,7 @@ class TOffscreenView {
   ~TOffscreenView() {
     if (gl_ && vexaogl && core_.openGLStarted) vexaogl->CloseContext();
     core_.openGLStarted = 0;
+    core_.useOgl = useOgl_;
   }
   TOffscreenView(const TOffscreenView&) = delete;
   TOffscreenView& operator=(const TOffscreenView&) = delete;
@@ -112,6 +114,7 @@ class TOffscreenView {
 
  private:
   TVexaBase& core_;
+  int useOgl_;
   std::unique_ptr<TGLContext> gl_;
 };
 }  // namespace
