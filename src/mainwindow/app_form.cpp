@@ -425,15 +425,11 @@ int Run_Main_Window(const TStartupCommand& startup) {
     SetVexaUi(nullptr);
     return 1;
   }
-  // The signal only marks the request; a timer makes sure an idle pass follows.
+  // The signal only marks the request, which the idle handler answers; the
+  // timer makes sure an idle pass follows.
   auto* logOffPoll = new TTimer(form);
   logOffPoll->SetInterval(kLogOffPollMs);
-  logOffPoll->OnTimer = [form](TObject*) {
-    if (g_logOffRequested) {
-      g_logOffRequested = 0;
-      form->LogOff();
-    }
-  };
+  logOffPoll->OnTimer = [](TObject*) {};
   Application->MainForm = form;
   form->Show();
   Application->Run();
