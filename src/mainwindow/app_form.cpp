@@ -113,25 +113,17 @@ void TVexaAppForm::Form_Setup() {
   SetCaption(caption);
   demHScroll_->SetVisible(false);
   demVScroll_->SetVisible(false);
-  try {
-    vexa = new TVexaBase;
-  } catch (...) {
-    vexa = nullptr;
-  }
+  vexa = Start_Core(startup_.startupMode, [](TVexaBase& core) {
+    Load_Custom_Cursors(core);
+    if (Screen) {
+      const TRect r = Screen->Monitors(0).BoundsRect;
+      core.screenWidth = r.Width();
+      core.screenHeight = r.Height();
+    }
+    core.Open_AlwaysOn_Dialogs();
+    core.LayerTreeDlg_AssignFont_All();
+  });
   if (!vexa) return;
-  Load_Custom_Cursors(*vexa);
-  if (Screen) {
-    const TRect r = Screen->Monitors(0).BoundsRect;
-    vexa->screenWidth = r.Width();
-    vexa->screenHeight = r.Height();
-  }
-  vexa->Open_AlwaysOn_Dialogs();
-  vexa->LayerTreeDlg_AssignFont_All();
-  vexa->cursorLocked = startup_.startupMode;
-  vexa->Initial_Prefs_Load();
-  vexa->Set_importFlag();
-  vexa->Set_exportFlag();
-  vexa->Set_maxIndexFlag();
   vexa->aka_Alloc_yBuffer();
   Place_Window();
   for (TPanel* p : {shiftPanel_, ctrlPanel_, altPanel_, msgXR_, msgYR_, msgZR_}) p->SetCaption("");

@@ -119,6 +119,22 @@ class TOffscreenView {
 };
 }  // namespace
 
+TVexaBase* Start_Core(int startupMode, const std::function<void(TVexaBase&)>& prepare) {
+  TVexaBase* core = nullptr;
+  try {
+    core = new TVexaBase;
+  } catch (...) {
+    return nullptr;
+  }
+  if (prepare) prepare(*core);
+  core->cursorLocked = startupMode;
+  core->Initial_Prefs_Load();
+  core->Set_importFlag();
+  core->Set_exportFlag();
+  core->Set_maxIndexFlag();
+  return core;
+}
+
 bool NoShow_Writes_Input_Type(int inputType) {
   return std::find(std::begin(kNoShowInputTypes), std::end(kNoShowInputTypes), inputType) !=
          std::end(kNoShowInputTypes);
@@ -154,8 +170,6 @@ int Run_NoShow(TVexaBase& core, const std::string& input) {
   core.clearPromptMsg = 0;
   core.exitPromptMsg = 0;
   TQuietRun quiet(core);
-  core.Set_exportFlag();
-  core.Set_maxIndexFlag();
   std::string output;
   if (!NoShow_Output_Path(core, input, &output)) {
     Say("the output path is too long: ", output);
@@ -168,7 +182,6 @@ int Run_NoShow(TVexaBase& core, const std::string& input) {
   my_strcpy(core.inputPath, sizeof core.inputPath, input.c_str());
   core.errorCount = 0;
   core.quietMessage[0] = 0;
-  core.Set_importFlag();
   core.Do_Master_Read();
   int status = 1;
   if (!core.currentModel->firstDXF) {
