@@ -108,9 +108,7 @@ void TVexaAppForm::Form_Setup() {
   SetAcceptFiles(true);
   Application->ShowHint = true;
   Application->OnIdle = [this](TObject*, bool&) { MyIdleHandler(); };
-  char caption[356];
-  my_sprintf(caption, sizeof caption, "%s - %s", app_name, app_version);
-  SetCaption(caption);
+  ShowSeqFileName();
   demHScroll_->SetVisible(false);
   demVScroll_->SetVisible(false);
   vexa = Start_Core(startup_.startupMode, [](TVexaBase& core) {
@@ -267,7 +265,7 @@ TGLSurface* TVexaAppForm::OglSurface() {
 
 void TVexaAppForm::FormPaint() {
   if (!vexa) return;
-  if (startup_.startupMode == startupOpenFile || startup_.startupMode == startupThumbnails) startupRunPending_ = 1;
+  if (startup_.startupMode == startupOpenFile) startupRunPending_ = 1;
   if (OglRequests().start == 1) OglRequests().start = 2;
   OglRequests().redraw = 1;
 }
