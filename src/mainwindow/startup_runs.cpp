@@ -55,7 +55,7 @@ class TQuietRun {
 // preferences saved at the end hold them, not the run's.
 struct TThumbnailSettings {
   std::string source, dest, prefix;
-  int kinds[52];
+  decltype(TVexaBase::thumbKinds) kinds;
   int saveSelected, format, overwrite, addPrefix, sizeMode, size, rx, ry, rz;
 
   static TThumbnailSettings Of(const TVexaBase& c) {
