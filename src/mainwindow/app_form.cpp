@@ -108,30 +108,20 @@ void TVexaAppForm::Form_Setup() {
   SetAcceptFiles(true);
   Application->ShowHint = true;
   Application->OnIdle = [this](TObject*, bool&) { MyIdleHandler(); };
-  char caption[356];
-  my_sprintf(caption, sizeof caption, "%s - %s", app_name, app_version);
-  SetCaption(caption);
+  ShowSeqFileName();
   demHScroll_->SetVisible(false);
   demVScroll_->SetVisible(false);
-  try {
-    vexa = new TVexaBase;
-  } catch (...) {
-    vexa = nullptr;
-  }
+  vexa = Start_Core(startup_.startupMode, [](TVexaBase& core) {
+    Load_Custom_Cursors(core);
+    if (Screen) {
+      const TRect r = Screen->Monitors(0).BoundsRect;
+      core.screenWidth = r.Width();
+      core.screenHeight = r.Height();
+    }
+    core.Open_AlwaysOn_Dialogs();
+    core.LayerTreeDlg_AssignFont_All();
+  });
   if (!vexa) return;
-  Load_Custom_Cursors(*vexa);
-  if (Screen) {
-    const TRect r = Screen->Monitors(0).BoundsRect;
-    vexa->screenWidth = r.Width();
-    vexa->screenHeight = r.Height();
-  }
-  vexa->Open_AlwaysOn_Dialogs();
-  vexa->LayerTreeDlg_AssignFont_All();
-  vexa->cursorLocked = startup_.startupMode;
-  vexa->Initial_Prefs_Load();
-  vexa->Set_importFlag();
-  vexa->Set_exportFlag();
-  vexa->Set_maxIndexFlag();
   vexa->aka_Alloc_yBuffer();
   Place_Window();
   for (TPanel* p : {shiftPanel_, ctrlPanel_, altPanel_, msgXR_, msgYR_, msgZR_}) p->SetCaption("");
@@ -275,7 +265,7 @@ TGLSurface* TVexaAppForm::OglSurface() {
 
 void TVexaAppForm::FormPaint() {
   if (!vexa) return;
-  if (startup_.startupMode == startupOpenFile || startup_.startupMode == startupThumbnails) startupRunPending_ = 1;
+  if (startup_.startupMode == startupOpenFile) startupRunPending_ = 1;
   if (OglRequests().start == 1) OglRequests().start = 2;
   OglRequests().redraw = 1;
 }
@@ -425,15 +415,11 @@ int Run_Main_Window(const TStartupCommand& startup) {
     SetVexaUi(nullptr);
     return 1;
   }
-  // The signal only marks the request; a timer makes sure an idle pass follows.
+  // The signal only marks the request, which the idle handler answers; the
+  // timer makes sure an idle pass follows.
   auto* logOffPoll = new TTimer(form);
   logOffPoll->SetInterval(kLogOffPollMs);
-  logOffPoll->OnTimer = [form](TObject*) {
-    if (g_logOffRequested) {
-      g_logOffRequested = 0;
-      form->LogOff();
-    }
-  };
+  logOffPoll->OnTimer = [](TObject*) {};
   Application->MainForm = form;
   form->Show();
   Application->Run();

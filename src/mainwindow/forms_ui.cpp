@@ -88,7 +88,8 @@ int TFormsUi::MonitorCount() { return Screen ? Screen->MonitorCount() : 1; }
 bool TFormsUi::MonitorData(HWND window, tag_MONITOR_DATA* data) {
   if (!Screen || !data) return false;
   TMonitor mon = Screen->Monitors(0);
-  if (window && VexaAppForm && VexaAppForm->Form()) mon = Screen->MonitorFromWindow(VexaAppForm->Form());
+  // A window's handle is its control.
+  if (window) mon = Screen->MonitorFromWindow(static_cast<TWinControl*>(window));
   const TRect& r = mon.WorkareaRect;
   *data = {r.Left, r.Right, r.Top, r.Bottom, r.Height(), r.Width(), mon.Primary ? 1 : 0};
   return true;

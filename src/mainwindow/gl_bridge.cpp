@@ -1,6 +1,7 @@
 #include "mainwindow/gl_bridge.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/vexabase.h"
 #include "platform/vcl/forms.h"
@@ -11,14 +12,13 @@
 #include "ui/wrappers.h"
 
 namespace {
-constexpr int kWorkAreas = 12;
 constexpr int kAvatarPlaying = 10;
 
 // Runs `step` with each work area current in turn, then puts the current one back.
 template <class Step>
 void For_Each_WorkArea(TVexaBase& core, Step step) {
   tag_OBJECT_DATA* kept = core.currentModel;
-  for (int i = 0; i < kWorkAreas; ++i) {
+  for (size_t i = 0; i < std::size(core.workAreas); ++i) {
     core.currentModel = &core.workAreas[i];
     step(core.currentModel);
   }
@@ -32,6 +32,13 @@ IOglHost* Host() {
 TTimer* Timer() {
   IOglHost* host = Host();
   return host ? host->FilmstripTimer() : nullptr;
+}
+
+// Starts OpenGL now, whatever was asked before; nothing is left asked after.
+void Start_OGL_Now(TVexaBase& core) {
+  OglRequests().start = 1;
+  MainForm_Start_OGL(core);
+  OglRequests().start = 0;
 }
 }  // namespace
 
@@ -58,12 +65,7 @@ void MainForm_Start_OGL(TVexaBase& core) {
 
 void MainForm_Set_ViewUseOpenGL(TVexaBase& core) {
   VexaUi()->Event("MainForm_Set_ViewUseOpenGL");
-  TOglRequests& requests = OglRequests();
-  if (requests.start < 0) {
-    requests.start = 1;
-    MainForm_Start_OGL(core);
-    requests.start = 0;
-  }
+  if (OglRequests().start < 0) Start_OGL_Now(core);
   tag_OBJECT_DATA* m = core.currentModel;
   m->openGLViewShown = core.openGLStarted ? core.useOgl : 0;
   m->displayListsDirty = 1;
@@ -106,11 +108,7 @@ void MainForm_Reset_OpenGL(TVexaBase& core) {
       vexaogl->CloseContext();
       core.openGLStarted = 0;
       if (MainForm->Does_OglPanel_Exist()) MainForm->Free_OglPanel();
-      if (!MainForm->Does_OglPanel_Exist()) {
-        OglRequests().start = 1;
-        MainForm_Start_OGL(core);
-        OglRequests().start = 0;
-      }
+      if (!MainForm->Does_OglPanel_Exist()) Start_OGL_Now(core);
     }
     core.lightsDirty = 1;
     For_Each_WorkArea(core, [&core](tag_OBJECT_DATA* m) {

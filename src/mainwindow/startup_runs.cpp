@@ -55,7 +55,7 @@ class TQuietRun {
 // preferences saved at the end hold them, not the run's.
 struct TThumbnailSettings {
   std::string source, dest, prefix;
-  int kinds[52];
+  decltype(TVexaBase::thumbKinds) kinds;
   int saveSelected, format, overwrite, addPrefix, sizeMode, size, rx, ry, rz;
 
   static TThumbnailSettings Of(const TVexaBase& c) {
@@ -88,10 +88,11 @@ class TKeepThumbnailSettings {
   TThumbnailSettings kept_;
 };
 
-// An off-screen OpenGL view of the view area's size, closed on every exit.
+// An off-screen OpenGL view of the view area's size, closed on every exit;
+// the user's own OpenGL choice comes back with it.
 class TOffscreenView {
  public:
-  TOffscreenView(TVexaBase& core, int width, int height) : core_(core) {
+  TOffscreenView(TVexaBase& core, int width, int height) : core_(core), useOgl_(core.useOgl) {
     std::string why;
     gl_ = TGLContext::CreateMemory(width, height, &why);
     if (!gl_ || !vexaogl) {
@@ -105,6 +106,7 @@ class TOffscreenView {
   ~TOffscreenView() {
     if (gl_ && vexaogl && core_.openGLStarted) vexaogl->CloseContext();
     core_.openGLStarted = 0;
+    core_.useOgl = useOgl_;
   }
   TOffscreenView(const TOffscreenView&) = delete;
   TOffscreenView& operator=(const TOffscreenView&) = delete;
@@ -112,9 +114,26 @@ class TOffscreenView {
 
  private:
   TVexaBase& core_;
+  int useOgl_;
   std::unique_ptr<TGLContext> gl_;
 };
 }  // namespace
+
+TVexaBase* Start_Core(int startupMode, const std::function<void(TVexaBase&)>& prepare) {
+  TVexaBase* core = nullptr;
+  try {
+    core = new TVexaBase;
+  } catch (...) {
+    return nullptr;
+  }
+  if (prepare) prepare(*core);
+  core->cursorLocked = startupMode;
+  core->Initial_Prefs_Load();
+  core->Set_importFlag();
+  core->Set_exportFlag();
+  core->Set_maxIndexFlag();
+  return core;
+}
 
 bool NoShow_Writes_Input_Type(int inputType) {
   return std::find(std::begin(kNoShowInputTypes), std::end(kNoShowInputTypes), inputType) !=
@@ -151,8 +170,6 @@ int Run_NoShow(TVexaBase& core, const std::string& input) {
   core.clearPromptMsg = 0;
   core.exitPromptMsg = 0;
   TQuietRun quiet(core);
-  core.Set_exportFlag();
-  core.Set_maxIndexFlag();
   std::string output;
   if (!NoShow_Output_Path(core, input, &output)) {
     Say("the output path is too long: ", output);
@@ -165,7 +182,6 @@ int Run_NoShow(TVexaBase& core, const std::string& input) {
   my_strcpy(core.inputPath, sizeof core.inputPath, input.c_str());
   core.errorCount = 0;
   core.quietMessage[0] = 0;
-  core.Set_importFlag();
   core.Do_Master_Read();
   int status = 1;
   if (!core.currentModel->firstDXF) {

@@ -3,11 +3,18 @@
 // process's exit status and write their messages to stderr.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class TVexaBase;
 struct TThumbnailOptions;
+
+// A new core with the stored preferences loaded and the import and export
+// choices that follow from them; null when there is not the memory for it.
+// `prepare` runs between the making and the loading. The cursor stays as it
+// is while `startupMode` is not zero.
+TVexaBase* Start_Core(int startupMode, const std::function<void(TVexaBase&)>& prepare = {});
 
 // Input types whose models the silent conversion writes.
 bool NoShow_Writes_Input_Type(int inputType);

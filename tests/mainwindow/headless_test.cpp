@@ -137,7 +137,7 @@ std::string Faces(const std::string& path) {
 }
 
 // A preferences file in its own configuration folder whose output type is
-// binary STL, written into `outFolder`.
+// binary STL, written into `outFolder`, and OpenGL turned off.
 class NoShowRun : public testing::Test {
  protected:
   void SetUp() override {
@@ -151,6 +151,7 @@ class NoShowRun : public testing::Test {
       FakeUi ui;
       TVexaBase core;
       core.outputType = kOutStlBinary;
+      core.useOgl = 0;
       core.Set_exportFlag();
       my_strcpy(core.outFolders[core.exportFileKind], sizeof core.outFolders[0], (out.string() + "/").c_str());
       core.Save_Prefs();
@@ -232,6 +233,7 @@ TEST_F(NoShowRun, ThumbnailsOffScreenWithoutDisplay) {
   EXPECT_EQ(saved.thumbnailFormat, 1);
   EXPECT_STREQ(saved.thumbInputPath, "");
   EXPECT_EQ(saved.thumbnailSizeMode, 1);
+  EXPECT_EQ(saved.useOgl, 0);
   saved.Close_vexabase();
   vexa = nullptr;
 }

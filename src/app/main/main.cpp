@@ -18,24 +18,15 @@ namespace {
 // are saved as in any run.
 int Run_Headless(const TStartupCommand& startup, int argc, char** argv) {
   SetHeadlessProcess(true);
-  try {
-    vexa = new TVexaBase;
-  } catch (...) {
-    vexa = nullptr;
-  }
+  vexa = Start_Core(startup.startupMode);
   if (!vexa) {
     std::fprintf(stderr, "vexa: the program could not start (not enough memory)\n");
     return 1;
   }
-  vexa->Initial_Prefs_Load();
-  vexa->Set_importFlag();
-  vexa->Set_exportFlag();
-  vexa->Set_maxIndexFlag();
-  vexa->cursorLocked = startup.startupMode;
   int status = 1;
   if (startup.startupMode == startupNoShow) {
     // A name too long for the file-name buffer arrives empty.
-    status = Run_NoShow(*vexa, startup.startupFileName.empty() ? std::string() : startup.startupFileName);
+    status = Run_NoShow(*vexa, startup.startupFileName);
   } else {
     status = Run_Thumbnails(*vexa, std::vector<std::string>(argv + 1, argv + argc));
   }

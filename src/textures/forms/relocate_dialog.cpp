@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "io/forms/form_common.h"
 #include "model/mystring.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/formbuild.h"
@@ -88,12 +89,7 @@ TRelocateTexturesDialog::TRelocateTexturesDialog(TComponent* owner) : TVexaDialo
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
   toggle->SetAllowAllUp(true);
-  toggle->OnClick = [v](TObject*) {
-    if (v->helpMode)
-      v->StopContextHelp();
-    else
-      v->StartContextHelp();
-  };
+  Wire_Context_Help(this, *v, {});
   Keep_Form_On_Monitor(this, &monitorData, &designHeight, &designWidth);
   Form_Setup();
 }

@@ -196,14 +196,7 @@ TXyzDialog::TXyzDialog(TComponent* owner) : TForm(owner) {
   release->OnChange = [core, release](TObject*) {
     if (!core->helpMode) core->dxfRelease = release->ItemIndex();
   };
-  Find<TSpeedButton>("ContextHelp")->OnClick = [this, core](TObject*) {
-    if (!core->helpMode) {
-      core->StartContextHelp();
-    } else {
-      Set_All_Radio_Buttons();
-      core->StopContextHelp();
-    }
-  };
+  Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });
   OnCloseQuery = [this](TObject*, bool& canClose) { canClose = closePermission; };
   OnResize = [this](TObject*) {
     if (designWidth > 0 && Width() > designWidth) SetWidth(designWidth);
