@@ -61,7 +61,10 @@ void TRw3dmf::Read_3DMF_Binary() {
   TVexaBase& v = *vexa_;
   at_ = 0;
   Header h;
-  if (!ReadQd3d_Header(&h) || h.row != kQdMetafile || h.size != 16) return;  // not a 3D Metafile header: empty
+  if (!ReadQd3d_Header(&h) || h.row != kQdMetafile || h.size != 16) {
+    Fail("The file's first object is not a 3D Metafile header.\nNothing was read.");
+    return;
+  }
   at_ = std::min(size_, at_ + 16);
   int64_t count = 0;
   while (!v.errorCount && BytesLeft() > 0) {
