@@ -224,9 +224,6 @@ void TRw3dmf::Read_3DMF_File(const char* path) {
 // ---- the tree ----------------------------------------------------------------------------
 
 void TRw3dmf::Do_qd3dSetup() {
-  Do_qd3dCleanup();
-  vexa_->errorCount = 0;
-  vexa_->viewAbort = 0;
   stack_.reserve(2000);
   rows_ = binary_ ? kQdRows - 1 : kQdRows;
 }
@@ -294,7 +291,7 @@ int TRw3dmf::Check_If_Node(int row) {
     case kQdCone: case kQdCylinder: case kQdEllipsoid: fieldCount_ = 16, box(); break;
     case kQdCaps: case kQdDiffuseColor: case kQdSpecularColor: case kQdTransparencyColor: fieldCount_ = 3; break;
     case kQdSpecularControl: case kQdAmbientCoefficient: case kQdHighlightState: fieldCount_ = 1; break;
-    case kQdPixmapTexture: fieldCount_ = 7, n.hasPixmap = true; break;
+    case kQdPixmapTexture: fieldCount_ = 7; break;
     case kQdDisplayGroup:
       if (parent >= 0 && nodes_[size_t(parent)].type == kQdBeginGroup) ++displayGroup_;
       break;
@@ -307,7 +304,6 @@ int TRw3dmf::Check_If_Node(int row) {
   if (Is_Geometry(row) && isContainer(parent) && parent == self - 1) {
     nodes_[size_t(parent)].geometry = self;
     tag_QD3D_MATERIAL mat;
-    mat.owner = self;
     mat.group = displayGroup_;
     n.material = int(materials_.size());
     materials_.push_back(mat);
