@@ -153,6 +153,8 @@ private:
   bool ReadQd3d_Header(Header* h);
   void Read_cntr_Object(const Header& container);
   void Read_Object(const Header& h, tag_QD3D_NODE* n, int containerGeometry);
+  uint32_t Word32(const uint8_t* p) const;  // in the file's byte order
+  bool HoldsWords(int64_t count);           // false, with a message, past the file's end
   bool Read_floats(float* out, int64_t count);
   bool Read_int32s(int32_t* out, int64_t count);
   void Read_Mesh(tag_QD3D_NODE& n, const Header& h);

@@ -76,6 +76,11 @@ static_assert(Same(kQd3dTable[kQdContainer].name, "Container") && Same(kQd3dTabl
               Same(kQd3dTable[kQdRows - 1].name, "Andro:Identity"));
 
 bool Is_Geometry(int row) { return row >= kQdPoint && row <= kQdMarker; }
+// Objects whose words are fields, not the names of objects inside them.
+bool Is_Leaf(int row) {
+  return !(row == kQdContainer || row == kQdBeginGroup || row == kQdGeometryAttributeSetList ||
+           row == kQdFaceAttributeSetList);
+}
 bool Is_Attribute(int row) {
   return row == kQdDiffuseColor || row == kQdSpecularColor || row == kQdTransparencyColor ||
          row == kQdSpecularControl || row == kQdAmbientCoefficient || row == kQdHighlightState;
@@ -319,8 +324,7 @@ int TRw3dmf::Check_If_Node(int row) {
     }
     if (geometry >= 0) n.material = nodes_[size_t(geometry)].material;
   }
-  leaf_ = !(row == kQdContainer || row == kQdBeginGroup || row == kQdGeometryAttributeSetList ||
-            row == kQdFaceAttributeSetList);
+  leaf_ = Is_Leaf(row);
   return self;
 }
 
@@ -340,8 +344,7 @@ bool TRw3dmf::Pop_Node() {
   const tag_QD3D_NODE& n = nodes_[size_t(current_)];
   awaitingOpen_ = n.awaitingOpen;
   open_ = n.open;
-  leaf_ = !(n.type == kQdContainer || n.type == kQdBeginGroup || n.type == kQdGeometryAttributeSetList ||
-            n.type == kQdFaceAttributeSetList);
+  leaf_ = Is_Leaf(n.type);
   inFields_ = !n.awaitingOpen && n.open;
   return true;
 }
