@@ -68,7 +68,6 @@ extern const Qd3dRow kQd3dTable[kQdRows];
 
 // A geometry's material as read; merged with its equals before layers are made.
 struct tag_QD3D_MATERIAL {
-  int owner = -1;      // the geometry node
   int merged = -1;     // the material it was merged into
   int32_t group = 0;   // display group number when made
   float ambient = 0, diffuse[3] = {}, specular[3] = {}, specularControl = 0, transparency[3] = {1, 1, 1};
@@ -99,7 +98,6 @@ struct tag_QD3D_NODE {
   int section = 0;
   std::vector<int32_t> triangles;
   int material = -1;
-  bool hasPixmap = false;
   tag_QD3D_PIXMAPTEXTURE pixmap;
 };
 
@@ -113,10 +111,6 @@ public:
   int Is_It_3DMF(uint64_t stream);
   void Read_3DMF_File(const char* path);
   void Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk);
-
-  // What the last content test found.
-  bool Binary() const { return binary_; }
-  bool LittleEndian() const { return littleEndian_; }
 
   // Deepest nesting of objects a file may have.
   static constexpr int kMaxDepth = 10000;
@@ -159,14 +153,15 @@ private:
   bool ReadQd3d_Header(Header* h);
   void Read_cntr_Object(const Header& container);
   void Read_Object(const Header& h, tag_QD3D_NODE* n, int containerGeometry);
+  uint32_t Word32(const uint8_t* p) const;  // in the file's byte order
+  bool HoldsWords(int64_t count);           // false, with a message, past the file's end
   bool Read_floats(float* out, int64_t count);
   bool Read_int32s(int32_t* out, int64_t count);
   void Read_Mesh(tag_QD3D_NODE& n, const Header& h);
   void Read_TriMesh(tag_QD3D_NODE& n, const Header& h);
   int64_t BytesLeft() const { return size_ - at_; }
-  // What the file holds from the current object on: the binary read
-  // position, or the start of the text line being read.
-  int64_t TextLeft() const { return binary_ ? BytesLeft() : size_ - lineStart_; }
+  // What the text file holds from the start of the line being read on.
+  int64_t TextLeft() const { return size_ - lineStart_; }
 
   // ---- building the model -----------------------------------------------------------
   void Examine_Materials();

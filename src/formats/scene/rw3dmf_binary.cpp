@@ -1,12 +1,15 @@
 // 3D Metafile reading, binary form in either byte order: object headers,
 // containers (walked with an explicit stack) and the objects read from them.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "app/vexabase.h"
 #include "formats/scene/rw3dmf.h"
 #include "io/byteorder.h"
 #include "model/mystring.h"
+
+uint32_t TRw3dmf::Word32(const uint8_t* p) const { return littleEndian_ ? Get_LE32(p) : Get_BE32(p); }
 
 bool TRw3dmf::ReadQd3d_Header(Header* h) {
   *h = Header{};
@@ -15,8 +18,8 @@ bool TRw3dmf::ReadQd3d_Header(Header* h) {
     return false;
   }
   const uint8_t* p = data_ + at_;
-  h->type = littleEndian_ ? Get_LE32(p) : Get_BE32(p);
-  h->size = littleEndian_ ? Get_LE32(p + 4) : Get_BE32(p + 4);
+  h->type = Word32(p);
+  h->size = Word32(p + 4);
   at_ += 8;
   h->start = at_;
   if (h->type == 0) return true;
@@ -33,14 +36,17 @@ bool TRw3dmf::ReadQd3d_Header(Header* h) {
   return true;
 }
 
+bool TRw3dmf::HoldsWords(int64_t count) {
+  if (BytesLeft() >= 4 * count) return true;
+  Fail("A 3D Metafile object ends before its numbers.\nNothing was read.");
+  return false;
+}
+
 bool TRw3dmf::Read_floats(float* out, int64_t count) {
   if (!out || count <= 0) return true;
-  if (BytesLeft() < 4 * count) {
-    Fail("A 3D Metafile object ends before its numbers.\nNothing was read.");
-    return false;
-  }
+  if (!HoldsWords(count)) return false;
   for (int64_t i = 0; i < count; ++i, at_ += 4) {
-    const float f = littleEndian_ ? Get_LE_Float(data_ + at_) : Get_BE_Float(data_ + at_);
+    const float f = std::bit_cast<float>(Word32(data_ + at_));
     out[i] = my_is_float_nan_or_infinite(f) ? 0.0f : f;
   }
   return true;
@@ -48,12 +54,8 @@ bool TRw3dmf::Read_floats(float* out, int64_t count) {
 
 bool TRw3dmf::Read_int32s(int32_t* out, int64_t count) {
   if (!out || count <= 0) return true;
-  if (BytesLeft() < 4 * count) {
-    Fail("A 3D Metafile object ends before its numbers.\nNothing was read.");
-    return false;
-  }
-  for (int64_t i = 0; i < count; ++i, at_ += 4)
-    out[i] = int32_t(littleEndian_ ? Get_LE32(data_ + at_) : Get_BE32(data_ + at_));
+  if (!HoldsWords(count)) return false;
+  for (int64_t i = 0; i < count; ++i, at_ += 4) out[i] = int32_t(Word32(data_ + at_));
   return true;
 }
 
@@ -61,7 +63,10 @@ void TRw3dmf::Read_3DMF_Binary() {
   TVexaBase& v = *vexa_;
   at_ = 0;
   Header h;
-  if (!ReadQd3d_Header(&h) || h.row != kQdMetafile || h.size != 16) return;  // not a 3D Metafile header: empty
+  if (!ReadQd3d_Header(&h) || h.row != kQdMetafile || h.size != 16) {
+    Fail("The file's first object is not a 3D Metafile header.\nNothing was read.");
+    return;
+  }
   at_ = std::min(size_, at_ + 16);
   int64_t count = 0;
   while (!v.errorCount && BytesLeft() > 0) {

@@ -175,31 +175,27 @@ void TRw3dmf::Do_Polygons(int material, tag_DXF_LAYER* layer) {
     if (!size.Fits()) Fail("A 3D Metafile material holds more polygons than a chunk can take.\nNothing was read.");
     return;
   }
+  std::vector<uint32_t> first;  // each polygon's first vertex
+  first.reserve(polygons.size());
   int at = 0;
-  for (const tag_QD3D_NODE* g : polygons)
+  for (const tag_QD3D_NODE* g : polygons) {
+    first.push_back(uint32_t(at));
     for (int64_t i = 0; i < g->vertexCount; ++i, ++at) {
       tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, at);
       p->x = g->xyz[size_t(3 * i)], p->y = g->xyz[size_t(3 * i + 1)], p->z = g->xyz[size_t(3 * i + 2)];
     }
-  if (!Alloc_Divided_Chunk(v, chunk, size)) return;
-  {
-    TPolygonDivider divider(v, chunk, size.largest, -1, [&](int i) {
-      const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
-      return tag_POYNT{p->x, p->y, p->z};
-    });
-    if (!divider.Has_Points() || !divider.Ready()) return;
-    tag_LW_COMMON& polygon = divider.Polygon();
-    uint32_t b = 0;
-    for (const tag_QD3D_NODE* g : polygons) {
-      polygon.pointCount = int(g->vertexCount);
-      for (int k = 0; k < polygon.pointCount; ++k) polygon.points[k] = b + uint32_t(k);
-      b += uint32_t(g->vertexCount);
-      divider.Divide();
-      if (v.errorCount) return;
-    }
-    divider.Finish(true, layer->name);
   }
-  Settle_Lone_Triangles(v, chunk);
+  TChunkPolygons list;
+  list.count = int64_t(polygons.size());
+  list.corners = [&](int64_t i) { return polygons[size_t(i)]->vertexCount; };
+  list.fill = [&](int64_t i, tag_LW_COMMON& polygon) {
+    polygon.pointCount = int(polygons[size_t(i)]->vertexCount);
+    for (int k = 0; k < polygon.pointCount; ++k) polygon.points[k] = first[size_t(i)] + uint32_t(k);
+  };
+  Divide_Chunk_Polygons(v, chunk, -1, [&](int i) {
+    const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
+    return tag_POYNT{p->x, p->y, p->z};
+  }, list, true, layer->name);
 }
 
 void TRw3dmf::Do_Lines(int material, tag_DXF_LAYER* layer) {

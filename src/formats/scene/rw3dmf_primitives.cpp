@@ -260,23 +260,18 @@ void TRw3dmf::Do_Mesh(const tag_QD3D_NODE& n, tag_DXF_DATA* c, const char* layer
   if (!Size_Chunk(c, n.vertexCount, 0, 0)) return;
   for (int64_t i = 0; i < n.vertexCount; ++i)
     Set_Vertex(v, c, int(i), n.xyz[size_t(3 * i)], n.xyz[size_t(3 * i + 1)], n.xyz[size_t(3 * i + 2)]);
-  if (!Alloc_Divided_Chunk(v, c, size)) return;
-  {
-    TPolygonDivider divider(v, c, size.largest, -1, [&](int i) {
-      const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
-      return tag_POYNT{p->x, p->y, p->z};
-    });
-    if (!divider.Has_Points() || !divider.Ready()) return;
-    tag_LW_COMMON& polygon = divider.Polygon();
-    for (const auto* list : lists) {
-      polygon.pointCount = int(list->size());
-      for (int k = 0; k < polygon.pointCount; ++k) polygon.points[k] = uint32_t((*list)[size_t(k)]);
-      divider.Divide();
-      if (v.errorCount) return;
-    }
-    divider.Finish(true, layerName);
-  }
-  Settle_Lone_Triangles(v, c);
+  TChunkPolygons polygons;
+  polygons.count = int64_t(lists.size());
+  polygons.corners = [&](int64_t i) { return int64_t(lists[size_t(i)]->size()); };
+  polygons.fill = [&](int64_t i, tag_LW_COMMON& polygon) {
+    const std::vector<int32_t>& list = *lists[size_t(i)];
+    polygon.pointCount = int(list.size());
+    for (int k = 0; k < polygon.pointCount; ++k) polygon.points[k] = uint32_t(list[size_t(k)]);
+  };
+  Divide_Chunk_Polygons(v, c, -1, [&](int i) {
+    const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    return tag_POYNT{p->x, p->y, p->z};
+  }, polygons, true, layerName);
 }
 
 void TRw3dmf::Do_TriMesh(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {

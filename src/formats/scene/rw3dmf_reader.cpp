@@ -76,6 +76,11 @@ static_assert(Same(kQd3dTable[kQdContainer].name, "Container") && Same(kQd3dTabl
               Same(kQd3dTable[kQdRows - 1].name, "Andro:Identity"));
 
 bool Is_Geometry(int row) { return row >= kQdPoint && row <= kQdMarker; }
+// Objects whose words are fields, not the names of objects inside them.
+bool Is_Leaf(int row) {
+  return !(row == kQdContainer || row == kQdBeginGroup || row == kQdGeometryAttributeSetList ||
+           row == kQdFaceAttributeSetList);
+}
 bool Is_Attribute(int row) {
   return row == kQdDiffuseColor || row == kQdSpecularColor || row == kQdTransparencyColor ||
          row == kQdSpecularControl || row == kQdAmbientCoefficient || row == kQdHighlightState;
@@ -224,9 +229,6 @@ void TRw3dmf::Read_3DMF_File(const char* path) {
 // ---- the tree ----------------------------------------------------------------------------
 
 void TRw3dmf::Do_qd3dSetup() {
-  Do_qd3dCleanup();
-  vexa_->errorCount = 0;
-  vexa_->viewAbort = 0;
   stack_.reserve(2000);
   rows_ = binary_ ? kQdRows - 1 : kQdRows;
 }
@@ -294,7 +296,7 @@ int TRw3dmf::Check_If_Node(int row) {
     case kQdCone: case kQdCylinder: case kQdEllipsoid: fieldCount_ = 16, box(); break;
     case kQdCaps: case kQdDiffuseColor: case kQdSpecularColor: case kQdTransparencyColor: fieldCount_ = 3; break;
     case kQdSpecularControl: case kQdAmbientCoefficient: case kQdHighlightState: fieldCount_ = 1; break;
-    case kQdPixmapTexture: fieldCount_ = 7, n.hasPixmap = true; break;
+    case kQdPixmapTexture: fieldCount_ = 7; break;
     case kQdDisplayGroup:
       if (parent >= 0 && nodes_[size_t(parent)].type == kQdBeginGroup) ++displayGroup_;
       break;
@@ -307,7 +309,6 @@ int TRw3dmf::Check_If_Node(int row) {
   if (Is_Geometry(row) && isContainer(parent) && parent == self - 1) {
     nodes_[size_t(parent)].geometry = self;
     tag_QD3D_MATERIAL mat;
-    mat.owner = self;
     mat.group = displayGroup_;
     n.material = int(materials_.size());
     materials_.push_back(mat);
@@ -323,8 +324,7 @@ int TRw3dmf::Check_If_Node(int row) {
     }
     if (geometry >= 0) n.material = nodes_[size_t(geometry)].material;
   }
-  leaf_ = !(row == kQdContainer || row == kQdBeginGroup || row == kQdGeometryAttributeSetList ||
-            row == kQdFaceAttributeSetList);
+  leaf_ = Is_Leaf(row);
   return self;
 }
 
@@ -344,8 +344,7 @@ bool TRw3dmf::Pop_Node() {
   const tag_QD3D_NODE& n = nodes_[size_t(current_)];
   awaitingOpen_ = n.awaitingOpen;
   open_ = n.open;
-  leaf_ = !(n.type == kQdContainer || n.type == kQdBeginGroup || n.type == kQdGeometryAttributeSetList ||
-            n.type == kQdFaceAttributeSetList);
+  leaf_ = Is_Leaf(n.type);
   inFields_ = !n.awaitingOpen && n.open;
   return true;
 }

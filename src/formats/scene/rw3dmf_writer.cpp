@@ -44,7 +44,8 @@ struct TRw3dmf::Writer {
   bool ascii = true;
   int form = kFormMesh;
   tag_DXF_DATA* first = nullptr;
-  std::string out;
+  std::string out;           // binary objects, held until their sizes are known
+  std::string line;          // the text line being written
   std::vector<size_t> open;  // binary objects not yet closed: where their data begins
   // Per layer.
   bool uvOut = false, normalsOut = false;
@@ -67,10 +68,18 @@ struct TRw3dmf::Writer {
     va_start(args, format);
     const int n = std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    out.append(size_t(2 * indent), ' ');
-    out.append(text, size_t(std::clamp(n, 0, int(sizeof text) - 1)));
-    out += "\r\n";
-    if (out.size() > (1u << 22)) Flush();
+    std::string& to = ascii ? line : out;
+    if (ascii) line.clear();
+    to.append(size_t(2 * indent), ' ');
+    to.append(text, size_t(std::clamp(n, 0, int(sizeof text) - 1)));
+    to += "\r\n";
+    if (!ascii) {
+      if (out.size() > (1u << 22)) Flush();
+    } else if (!Failed()) {
+      // Text needs no sizes filled in later, so each line goes straight out.
+      Mesh_Write(v, stream, line.data(), int64_t(line.size()));
+      if (v.lastWriteResult < 0) ++v.errorCount;  // a failed write fails the save
+    }
   }
   void U32(int64_t value) {
     uint8_t b[4];

@@ -326,6 +326,9 @@ TEST_F(DmfTest, HostileFilesGiveAMessageNotACrash) {
     std::string file;
     const char* message;
   } cases[] = {
+      {"binary header of the wrong size", b.Obj("3DMF", b.U16(1) + b.U16(5) + b.U32(0)) + b.Material(1, 0, 0),
+       "first object is not a 3D Metafile header"},
+      {"binary header cut short", std::string("3DMF\0\0", 6), "first object is not a 3D Metafile header"},
       {"nested binary", b.Head() + deep, "nests its objects"},
       {"nested text", Text(deepText), "nests its objects"},
       {"Mesh count larger than its object",
@@ -351,7 +354,7 @@ TEST_F(DmfTest, HostileFilesGiveAMessageNotACrash) {
     EXPECT_NE(Messages().find(k.message), std::string::npos) << k.what << ": " << Messages();
   }
   // The good face of the Mesh stays.
-  Read(cases[8].file);
+  Read(cases[10].file);
   EXPECT_EQ(Faces(), 1);
 }
 
