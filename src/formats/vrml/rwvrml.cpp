@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -199,10 +200,9 @@ void TRwvrml::Read_VRML_File(const char* path) {
         v.Check_Face_Edge_Vertex_Order(f, c);
       }
     }
-    std::vector<tag_DXF_LAYER*> turned;
+    std::unordered_set<const tag_DXF_LAYER*> turned;
     for (tag_DXF_DATA* c : made)
-      if (c->layer && std::find(turned.begin(), turned.end(), c->layer) == turned.end()) {
-        turned.push_back(c->layer);
+      if (c->layer && turned.insert(c->layer).second) {
         Turn(c->layer->jointValues);
         Turn(c->layer->position);
         c->layer->used = c->layer->display = 1;
@@ -263,7 +263,7 @@ void TRwvrml::Read_VRML_File(const char* path) {
     v.Assemble_Layer_Names();
     std::vector<tag_DXF_LAYER*> kept;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-      if (std::find(turned.begin(), turned.end(), l) != turned.end()) kept.push_back(l);
+      if (turned.count(l)) kept.push_back(l);
     Name_Joints(v, kept);
     build.Assign_Parents(kept);
     if (m->layerTreeDlg) Add_Tree_Nodes(v, kept);
