@@ -109,13 +109,7 @@ void Name_Joints(TVexaBase& v, const std::vector<tag_DXF_LAYER*>& layers) {
   for (const tag_DXF_LAYER* l : layers) pelvis = pelvis || my_stricmp(l->name, v.seqTagNames[1]) == 0;
   if (!pelvis) return;
   const int count = std::min({82, v.seqTagNamesCount, v.avTagNamesCount});
-  for (tag_DXF_LAYER* l : layers)
-    for (int i = 1; i < count; ++i)
-      if (my_stricmp(l->name, v.seqTagNames[i]) == 0) {
-        my_strncpy(l->name, sizeof l->name, v.avTagNames[i], 79);
-        l->origLD.avTag = l->tempLD.avTag = int16_t(i);
-        break;
-      }
+  for (tag_DXF_LAYER* l : layers) Mesh_Tag_Joint(v, l, v.avTagNames, count);
 }
 
 // The read's layers in the layer tree, each under its parent's node.
