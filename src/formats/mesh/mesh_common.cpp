@@ -24,6 +24,16 @@ int& Mesh_StlObjectsWarning(TVexaBase& v) { return v.stlLayersMsg; }
 int& Mesh_UvOutPrecision(TVexaBase& v) { return v.uvOutPrecision; }
 char* Mesh_SavedFileName(TVexaBase& v) { return v.currentModel->saveName; }
 
+bool Mesh_Tag_Joint(TVexaBase& v, tag_DXF_LAYER* l, const char (*table)[80], int count) {
+  for (int i = 1; i < count; ++i)
+    if (my_stricmp(l->name, v.seqTagNames[i]) == 0) {
+      my_strncpy(l->name, sizeof l->name, table[i], 79);
+      l->origLD.avTag = l->tempLD.avTag = int16_t(i);
+      return true;
+    }
+  return false;
+}
+
 void Mesh_InMsg(TVexaBase& v, const char* text) { v.SetStatusbarText(text); }
 
 void Mesh_OutMsg(TVexaBase& v, const char* text) {

@@ -31,6 +31,11 @@ int& Mesh_UvOutPrecision(TVexaBase& v);
 // The path last written from the current work area.
 char* Mesh_SavedFileName(TVexaBase& v);
 
+// A layer named as a joint of the sequence table (names 1 up to count - 1)
+// takes the name at the same place of `table` and that joint's number;
+// false when no joint has its name.
+bool Mesh_Tag_Joint(TVexaBase& v, tag_DXF_LAYER* l, const char (*table)[80], int count);
+
 void Mesh_InMsg(TVexaBase& v, const char* text);
 void Mesh_OutMsg(TVexaBase& v, const char* text);
 // One progress report ("Percent Read: %d" from the buffer's or the handle's

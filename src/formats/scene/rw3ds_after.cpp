@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3ds.h"
 #include "model/mystring.h"
 
@@ -63,14 +64,7 @@ void TRw3ds::Set_Joint_Names() {
   if (!table) return;
   const int compare = std::min(size, v.seqTagNamesCount);
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
-    bool tagged = false;
-    for (int i = 1; i < compare && !tagged; ++i)
-      if (my_stricmp(l->name, v.seqTagNames[i]) == 0) {
-        my_strncpy(l->name, sizeof l->name, table[i], 79);
-        l->origLD.avTag = l->tempLD.avTag = int16_t(i);
-        tagged = true;
-      }
-    if (tagged) continue;
+    if (Mesh_Tag_Joint(v, l, table, compare)) continue;
     for (int i = 1; i < size; ++i) {
       const size_t n = std::strlen(table[i]);
       if (n && my_strnicmp(l->name, table[i], n) == 0) {

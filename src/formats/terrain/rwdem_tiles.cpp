@@ -212,7 +212,6 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
   const uint64_t stream = file.Handle();
   v.inputFileSize = file.Size();
   const int answer = Is_It_MICRODEM(stream);
-  v.identifyingFile = 0;
   if (answer == 0) {
     terrain::Refuse_Read(v, "The file does not start with \"*MICRODEM DEM\".", kTitle);
     return;
@@ -240,7 +239,7 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
     const char* end = text.data() + textSize;
     const char* e = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
     if (!e) e = end;
-    const int64_t first = int64_t(std::trunc(my_atof_d(std::string(p, size_t(std::min<ptrdiff_t>(e - p, 40))).c_str())));
+    const int64_t first = terrain::Whole_Number(std::string(p, size_t(std::min<ptrdiff_t>(e - p, 40))).c_str());
     if (Ends_With(p, e, "Offset to Header")) headerAt = first;
     else if (Ends_With(p, e, "Offset to DEM")) samplesAt = first;
     if (Starts_With(p, e, "*END") || Ends_With(p, e, "*END")) break;
@@ -277,8 +276,7 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
     return;
   }
   if (microdemRows > 3601 || microdemColumns > 3601) {
-    if (v.quietMode || v.unattendedRun) Derive_Microdem_Settings();
-    else v.Do_MicrodemDlg();  // closes only through OK
+    Reader_Dialog(&TVexaBase::Do_MicrodemDlg);  // closes only through OK
     Derive_Microdem_Settings();
   } else {
     microdemClipFromRow = microdemClipFromColumn = 1;

@@ -29,7 +29,7 @@ struct Field {
   }
 };
 
-int64_t Int_Field(const uint8_t* p, size_t n) { return int64_t(std::trunc(my_atof_d(Field(p, n).text))); }
+int64_t Int_Field(const uint8_t* p, size_t n) { return terrain::Whole_Number(Field(p, n).text); }
 
 // Blocks taken by a profile of m elevations.
 int64_t Profile_Blocks(int64_t m) {

@@ -1,7 +1,10 @@
 // What the terrain readers share when they turn a file down or match a word.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "app/vexabase.h"
@@ -26,6 +29,15 @@ inline bool Same_Word(const char* a, size_t n, const char* word) {
 inline void Correct_Clip(int* from, int* to, int total) {
   if (*from < 1 || *from >= *to || *from >= total) *from = 1;
   if (*to == 0 || *to <= *from || *to > total) *to = total;
+}
+
+// The whole number a text field gives, its fraction dropped. Held to the
+// int32 range so that a product of two stays in range; a NaN gives 0.
+inline int64_t Whole_Number(const char* text) {
+  const double d = my_atof_d(text);
+  if (std::isnan(d)) return 0;
+  constexpr double kLimit = 2147483647.0;
+  return int64_t(std::trunc(std::clamp(d, -kLimit, kLimit)));
 }
 
 }  // namespace terrain

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -108,13 +109,7 @@ void Name_Joints(TVexaBase& v, const std::vector<tag_DXF_LAYER*>& layers) {
   for (const tag_DXF_LAYER* l : layers) pelvis = pelvis || my_stricmp(l->name, v.seqTagNames[1]) == 0;
   if (!pelvis) return;
   const int count = std::min({82, v.seqTagNamesCount, v.avTagNamesCount});
-  for (tag_DXF_LAYER* l : layers)
-    for (int i = 1; i < count; ++i)
-      if (my_stricmp(l->name, v.seqTagNames[i]) == 0) {
-        my_strncpy(l->name, sizeof l->name, v.avTagNames[i], 79);
-        l->origLD.avTag = l->tempLD.avTag = int16_t(i);
-        break;
-      }
+  for (tag_DXF_LAYER* l : layers) Mesh_Tag_Joint(v, l, v.avTagNames, count);
 }
 
 // The read's layers in the layer tree, each under its parent's node.
@@ -199,10 +194,9 @@ void TRwvrml::Read_VRML_File(const char* path) {
         v.Check_Face_Edge_Vertex_Order(f, c);
       }
     }
-    std::vector<tag_DXF_LAYER*> turned;
+    std::unordered_set<const tag_DXF_LAYER*> turned;
     for (tag_DXF_DATA* c : made)
-      if (c->layer && std::find(turned.begin(), turned.end(), c->layer) == turned.end()) {
-        turned.push_back(c->layer);
+      if (c->layer && turned.insert(c->layer).second) {
         Turn(c->layer->jointValues);
         Turn(c->layer->position);
         c->layer->used = c->layer->display = 1;
@@ -263,7 +257,7 @@ void TRwvrml::Read_VRML_File(const char* path) {
     v.Assemble_Layer_Names();
     std::vector<tag_DXF_LAYER*> kept;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-      if (std::find(turned.begin(), turned.end(), l) != turned.end()) kept.push_back(l);
+      if (turned.count(l)) kept.push_back(l);
     Name_Joints(v, kept);
     build.Assign_Parents(kept);
     if (m->layerTreeDlg) Add_Tree_Nodes(v, kept);

@@ -24,15 +24,21 @@ bool Unit(V3* a) {
 }
 V3 Add(const V3& a, const V3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
 V3 Scaled(const V3& a, double k) { return {a[0] * k, a[1] * k, a[2] * k}; }
-// Where the line through q along dir meets the plane through p with normal
-// n; false when it runs parallel.
-bool Hit(const V3& q, const V3& dir, const V3& p, const V3& n, V3* out) {
+// The affine map that moves a point along dir onto the plane through p with
+// normal n: q - dir * (n.q - n.p) / (n.dir). The identity when the line runs
+// parallel to the plane.
+Mat Cut(const V3& dir, const V3& p, const V3& n) {
+  Mat h = Mat::Identity();
   const double d = Dot(n, dir);
-  if (!(std::fabs(d) >= 1e-14)) return false;
-  const double t = Dot(n, Sub(p, q)) / d;
-  if (!std::isfinite(t)) return false;
-  *out = Add(q, Scaled(dir, t));
-  return true;
+  if (!(std::fabs(d) >= 1e-14)) return h;
+  const V3 k = Scaled(dir, 1 / d);
+  if (!std::isfinite(k[0]) || !std::isfinite(k[1]) || !std::isfinite(k[2])) return h;
+  const double np = Dot(n, p);
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) h.m[r][c] -= k[size_t(r)] * n[size_t(c)];
+    h.m[r][3] = k[size_t(r)] * np;
+  }
+  return h;
 }
 bool Same(const float* a, const float* b, int n) {
   for (int k = 0; k < n; ++k)
@@ -93,26 +99,23 @@ bool TVrmlBuild::Mitre_Rows(const std::vector<float>& spine, const std::vector<f
     frame.m[r][3] = start[size_t(r)];
   }
   const int64_t orientations = int64_t(orientation.size() / 4), scales = int64_t(scale.size() / 2);
-  std::vector<V3> row(static_cast<size_t>(m));
+  // The cuts up to each row, folded into one map as the rows go.
+  Mat cuts = Mat::Identity();
   for (int64_t r = 0; r < count; ++r) {
-    // The work grows with the square of the spine: poll for a cancel.
     v_.CheckCancelAbort();
     if (v_.errorCount || v_.viewAbort) return false;
     const float* o = &orientation[size_t(4 * std::min(r, orientations - 1))];
     const float* sc = &scale[size_t(2 * std::min(r, scales - 1))];
     // Only the orientation's angle counts: it turns the section about the spine.
     const Mat place = frame * Rotation(0, 1, 0, o[3]);
+    cuts = Cut(Scaled(Sub(S(r), r == 0 ? start : S(r - 1)), 0.25), S(r), planes[size_t(r)]) * cuts;
     for (int64_t i = 0; i < m; ++i) {
       const double local[3] = {double(cross[size_t(2 * i)]) * sc[0], 0, double(cross[size_t(2 * i + 1)]) * sc[1]};
-      double out[3];
-      place.Apply(local, out);
-      row[size_t(i)] = {out[0], out[1], out[2]};
+      double placed[3], out[3];
+      place.Apply(local, placed);
+      cuts.Apply(placed, out);
+      mesh->points.push_back({out[0], out[1], out[2]});
     }
-    for (int64_t p = 0; p <= r; ++p) {
-      const V3 dir = Scaled(Sub(S(p), p == 0 ? start : S(p - 1)), 0.25);
-      for (V3& q : row) Hit(q, dir, S(p), planes[size_t(p)], &q);
-    }
-    for (const V3& q : row) mesh->points.push_back({q[0], q[1], q[2]});
   }
   return true;
 }

@@ -76,6 +76,7 @@ struct MicrodemFile {
   float rowSpacing = 10, columnSpacing = 20;
   int elevationUnit = 0, spacingUnit = 0;
   bool offsets = true;
+  std::string headerOffset = "200";
 };
 
 void Le16(std::string& s, int v) {
@@ -86,7 +87,7 @@ void LeFloat(std::string& s, float f) { s.append(reinterpret_cast<const char*>(&
 
 std::string Microdem(const MicrodemFile& f, const std::vector<int>& samples) {
   std::string s = f.firstLine + "\r\n";
-  if (f.offsets) s += "200 Offset to Header\r\n300 Offset to DEM\r\n";
+  if (f.offsets) s += f.headerOffset + " Offset to Header\r\n300 Offset to DEM\r\n";
   s += "*END\r\n";
   s.resize(200, ' ');
   Le16(s, f.columns);
@@ -205,6 +206,8 @@ TEST_F(TileReadTest, HostileUsgsFilesAreRefusedWithAReason) {
       {"columns far beyond the data", Usgs_Header(wide) + Usgs_Profile(1, 1, {1, 2})},
       {"column number far beyond the data", Usgs_Header(h) + Usgs_Profile(1, 999999, Count_Up(100))},
       {"negative count", Usgs_Header(h) + Usgs_Profile(1, 1, {}).replace(12, 6, "    -5")},
+      {"rows past any whole number", Usgs_Header(h).replace(852, 6, "  9e99") + Usgs_Profile(1, 1, {1, 2})},
+      {"count past any whole number", Usgs_Header(h) + Usgs_Profile(1, 1, {}).replace(12, 6, "  9e99")},
   };
   for (const auto& [what, text] : cases) {
     const std::string said = Refused(Write("bad.dem", text), kInUsgsDem);
@@ -286,8 +289,9 @@ TEST_F(TileReadTest, MicrodemGridsAreIdentifiedAndReadByColumn) {
 }
 
 TEST_F(TileReadTest, BadMicrodemFilesSayWhy) {
-  MicrodemFile old, noOffsets, huge, negativeName;
+  MicrodemFile old, noOffsets, huge, negativeName, farHeader;
   old.firstLine = "*MICRODEM 2.0";
+  farHeader.headerOffset = "9e99";
   noOffsets.offsets = false;
   huge.columns = huge.rows = 3000;
   negativeName.nameLength = -20;
@@ -296,6 +300,7 @@ TEST_F(TileReadTest, BadMicrodemFilesSayWhy) {
       {noOffsets, "no offsets"},
       {huge, "larger than the data"},
       {negativeName, "damaged"},
+      {farHeader, "damaged"},
   };
   for (const auto& [file, why] : cases) {
     const std::string said = Refused(Write("bad.dem", Microdem(file, {1, 2, 3, 4, 5, 6})), kInMicroDem);

@@ -2,6 +2,7 @@
 // refused, and the public samples read through the converter.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -324,6 +325,31 @@ TEST_F(VrmlTest, MitreExtrusionKeepsTheShapeRoundABend) {
   Read(k2 + "Shape { geometry Extrusion { orientation 1 0 0 1.5707963 beginCap FALSE endCap FALSE } }");
   ASSERT_EQ(core->errorCount, 0);
   for (const auto& p : All_Points()) EXPECT_TRUE(p[2] == 0 || p[2] == 10000);
+}
+
+TEST_F(VrmlTest, MitreExtrusionOfALongSpineRunsFast) {
+  // Each row used to be cut by every plane before it, so a long spine took
+  // time in its square. Along a straight spine every row keeps the square
+  // and sits on its own spine point.
+  constexpr int kRows = 20000;
+  std::string spine;
+  for (int i = 0; i < kRows; ++i) spine += "0 " + std::to_string(i) + " 0,";
+  core->vrmlMiterJointExtrusion = 1;
+  const auto began = std::chrono::steady_clock::now();
+  Read(k2 + "Shape { geometry Extrusion { beginCap FALSE endCap FALSE spine [ " + spine + " ] } }");
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+  ASSERT_EQ(core->errorCount, 0);
+  const auto points = All_Points();
+  ASSERT_EQ(points.size(), size_t(4 * kRows));
+  std::vector<int> perRow(kRows);
+  for (const auto& p : points) {
+    EXPECT_EQ(std::abs(p[0]), 10000);
+    EXPECT_EQ(std::abs(p[1]), 10000);
+    ASSERT_EQ(p[2] % 10000, 0);
+    ASSERT_TRUE(p[2] >= 0 && p[2] < 10000LL * kRows) << p[2];
+    ++perRow[size_t(p[2] / 10000)];
+  }
+  for (int n : perRow) ASSERT_EQ(n, 4);
 }
 
 TEST_F(VrmlTest, LineSetPointsAndEdges) {
