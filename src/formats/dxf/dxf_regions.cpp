@@ -19,7 +19,6 @@ namespace {
 constexpr double kSameVertex = 0.001;  // identical outlines of two blocks
 constexpr double kSnap = 0.1;          // end points of open pieces
 constexpr double kChain = 0.000001;    // pieces that follow each other
-constexpr int kLargestRegion = 1000;   // vertices a region is filled up to
 // Pieces one block may chain: the chaining compares pieces pairwise.
 constexpr int kMostPieces = 5000;
 

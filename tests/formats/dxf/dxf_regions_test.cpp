@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -312,4 +313,24 @@ TEST_F(DxfRegionTest, ABlockOfTooManyPiecesStaysLines) {
   ASSERT_TRUE(c);
   EXPECT_EQ(c->faceCount, 0);
   EXPECT_EQ(c->edgeCount, 6002);
+}
+
+TEST_F(DxfRegionTest, ManySeparateTwistedLoopsStayLinesQuickly) {
+  // Loops apart from each other on a grid and not flat: a cylinder wall
+  // with holes is looked for, on an outline far too large to fill, and no
+  // two loops hold the others between them.
+  std::string loops;
+  const int count = 5000;
+  for (int i = 0; i < count; ++i) {
+    const double x = 3.0 * (i % 100), y = 3.0 * (i / 100);
+    loops += Polyline({{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 1}, {x, y + 1, 0}}, true);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Read(Drawing(Block("*U1", 1, loops))), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  tag_DXF_DATA* c = BlockChunk("*U1");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->faceCount, 0);
+  EXPECT_EQ(c->vertexCount, 4 * count);
+  EXPECT_EQ(c->edgeCount, 4 * count);
 }
