@@ -21,6 +21,9 @@ constexpr double kSnap = 0.1;          // end points of open pieces
 constexpr double kChain = 0.000001;    // pieces that follow each other
 // Pieces one block may chain: the chaining compares pieces pairwise.
 constexpr int kMostPieces = 5000;
+// Pieces times polyline vertices up to which outlines of the blocks are
+// given one vertex order: each pair of equal counts is compared vertex by vertex.
+constexpr int64_t kMostDirectionWork = 50'000'000;
 
 bool Within(const tag_FVECTOR& a, const tag_FVECTOR& b, double t) {
   return std::fabs(a.x - b.x) < t && std::fabs(a.y - b.y) < t && std::fabs(a.z - b.z) < t;
@@ -135,11 +138,18 @@ void TRwdxf::Polyline_Direction_Check(tag_DXF_BLOCK* from, int n, tag_FVECTORS* 
 void TRwdxf::Check_Polyline_Direction_Regions_Bodies() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   directionCompared_.clear();
-  int64_t pieces = 0;
-  for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
-    if (Qualifies(b)) pieces += Piece_Count(b->firstDXF);
+  int64_t pieces = 0, vertices = 0;
+  auto add = [&](Piece p) {
+    ++pieces;
+    if (*p.entity == kDxfPolyline && *p.vertexCount > 2) vertices += *p.vertexCount;
+  };
+  for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
+    if (!Qualifies(b)) continue;
+    add(Of(b->firstDXF));
+    for (tag_DXF_MESH* p = b->firstDXF->dxfMesh; p; p = p->next) add(Of(p));
+  }
   // Every outline is compared with every other one.
-  if (pieces > kMostPieces) return;
+  if (pieces > kMostPieces || pieces * vertices > kMostDirectionWork) return;
   for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
     if (!Qualifies(b)) continue;
     auto check = [&](Piece p, const void* key) {
