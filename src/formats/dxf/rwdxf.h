@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -168,6 +169,8 @@ class TRwdxf {
   void Convert_From_DXF_Specials(int mode, tag_DXF_DATA* chunk);
   // Marks the line type and (for a text) the style a kept entity names.
   void Mark_Tables_In_Use(const tag_DXF_COMMON& record, bool text);
+  // Forgets the names of the line types and styles (their lists changed).
+  void Forget_Table_Names() { tableNamesBuilt_ = false; }
 
   // Copies of block chunks an INSERT may make before the read stops.
   int64_t insertVertexBudget = 50'000'000;
@@ -203,6 +206,11 @@ class TRwdxf {
   uint8_t bodyAngles_[361] = {};
   // Outline pieces already given their vertex order.
   std::unordered_set<const void*> directionCompared_;
+  // The first line type of each name, the first style of each name and of
+  // each name in any case: built on first use after the lists change.
+  bool tableNamesBuilt_ = false;
+  std::unordered_map<std::string, tag_DXF_LTYPE*> lineTypeNames_;
+  std::unordered_map<std::string, tag_DXF_STYLE*> styleNames_, styleNamesAnyCase_;
   void Finish_Blocks();
   void Finish_Read();
   void Store_Group(int entity, tag_DXF_DATA* chunk);
