@@ -74,8 +74,6 @@ bool TRwdxf::Piece_Closed(tag_EDGES* edges, int edgeCount) {
 void TRwdxf::Build_Regions_Bodies() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  v.errorCount = 0;
-  v.viewAbort = 0;
   const int keptVertices = v.removeDuplicateVerticesOnMerge, keptFaces = v.removeDuplicateFacesOnMerge;
   v.removeDuplicateVerticesOnMerge = v.removeDuplicateFacesOnMerge = 1;
   Check_Polyline_Direction_Regions_Bodies();
@@ -504,8 +502,6 @@ void TRwdxf::Do_Region(tag_DXF_DATA* c, int loops) {
   if (!c || c->vertexCount > kLargestRegion || c->vertexCount <= 0 || !c->vertexs || !c->edges ||
       c->edgeCount <= 0 || c->faces || loops < 1)
     return;
-  v.errorCount = 0;
-  v.viewAbort = 0;
   const int V = c->vertexCount;
   if (V == 3 && c->edgeCount == 3 && loops == 1) {
     c->faceCount = 1;
