@@ -512,11 +512,13 @@ void TRwdxf::Do_Region(tag_DXF_DATA* c, int loops) {
     return;
   }
   const int b = V + 2 * loops;
-  const int E = b == 3 ? 3 : b == 4 ? 5 : 2 * (b - 3) + 8;
+  TDivideSize size;
+  size.Add(b);
+  const int E = int(size.edges);
   tag_EDGES* oldEdges = c->edges;
   const int oldCount = c->edgeCount, oldSize = c->edgeSize;
   tag_EDGES* edges = v.Alloc_Edge_Array(E);
-  c->faceCount = b - 2;
+  c->faceCount = int(size.faces);
   c->faces = edges ? v.Alloc_Connect_Array(c->faceCount) : nullptr;
   if (!edges || !c->faces) {
     v.Free_Edge_Array(edges);
