@@ -207,46 +207,6 @@ void TRwdxf::Check_End_Vertices_Regions_Bodies(tag_DXF_DATA* c) {
 
 // ---- assembly -------------------------------------------------------------------------------
 
-void TRwdxf::Count_Entities_Regions_Bodies(tag_DXF_MESH* list, tag_REGION_BODY_DATA* r) {
-  TVexaBase& v = *vexa_;
-  if (!list || !r) return;
-  *r = {};
-  auto point = [](const double* params, int k) { return tag_POYNT{params[3 * k], params[3 * k + 1], params[3 * k + 2]}; };
-  for (tag_DXF_MESH* p = list; p; p = p->next) {
-    switch (p->entityType) {
-      case kDxfLine:
-        if (p->vertexCount == 2 && p->edgeCount == 1) {
-          if (r->lineCount < 2) {
-            const tag_FVECTOR* a = v.Get_Vertex(p->vertexs, 0);
-            const tag_FVECTOR* b = v.Get_Vertex(p->vertexs, 1);
-            if (a && b) r->lineStart[r->lineCount] = {a->x, a->y, a->z}, r->lineEnd[r->lineCount] = {b->x, b->y, b->z};
-          }
-          ++r->lineCount;
-        }
-        break;
-      case kDxfCircle: ++r->circleCount; break;
-      case kDxfArc:
-        if (r->arcCount < 2) {
-          r->arcPoints[r->arcCount] = p->vertexCount;
-          r->axis[r->arcCount] = point(p->entityParams, 0);
-          if (r->arcCount == 0) r->axis[1] = point(p->entityParams, 1);
-        }
-        ++r->arcCount;
-        break;
-      case kDxfPolyline:
-        if (p->vertexCount == p->edgeCount) {
-          if (r->closedPolylineCount < 2) r->closedPolylinePoints[r->closedPolylineCount] = p->vertexCount;
-          ++r->closedPolylineCount;
-        } else {
-          if (r->openPolylineCount < 2) r->openPolylinePoints[r->openPolylineCount] = p->vertexCount;
-          ++r->openPolylineCount;
-        }
-        break;
-      default: ++r->otherCount; break;
-    }
-  }
-}
-
 // Numbers the pieces by the outline they belong to: closed pieces first,
 // then chains grown forward from each piece's last vertex.
 void TRwdxf::Number_Outlines(tag_DXF_MESH* list) {
@@ -314,8 +274,6 @@ void TRwdxf::Assemble_Regions_Bodies(tag_DXF_DATA* c) {
   } freeList{v, list};
 
   Number_Outlines(list);
-  tag_REGION_BODY_DATA record;
-  Count_Entities_Regions_Bodies(list, &record);
 
   int64_t V = 0, E = 0;
   for (tag_DXF_MESH* p = list; p; p = p->next)
@@ -347,17 +305,32 @@ void TRwdxf::Assemble_Regions_Bodies(tag_DXF_DATA* c) {
   if (v.Are_Verts_In_Same_Plane(c->vertexCount, c->vertexs, 0, 0.01, &plane))
     Do_Region(c, k);
   else
-    Body_Of_Loops(c, list, &record, k);
+    Body_Of_Loops(c, list, k);
 }
 
 // Loops that do not lie in one plane: a curved body when one outline's box
 // holds all the others, a cylinder wall when none holds another.
-void TRwdxf::Body_Of_Loops(tag_DXF_DATA* c, tag_DXF_MESH* list, tag_REGION_BODY_DATA* r, int k) {
+void TRwdxf::Body_Of_Loops(tag_DXF_DATA* c, tag_DXF_MESH* list, int k) {
   TVexaBase& v = *vexa_;
   struct Box {
     double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
     int holds = 0;
   };
+  // The axis of a curved body: the centre of the first arc (or first
+  // planar polyline) and the second's, or the first's axis point.
+  tag_POYNT axis[2]{};
+  auto point = [](const double* params, int at) {
+    return tag_POYNT{params[3 * at], params[3 * at + 1], params[3 * at + 2]};
+  };
+  {
+    int arcs = 0;
+    for (tag_DXF_MESH* p = list; p; p = p->next)
+      if (p->entityType == kDxfArc && arcs < 2) {
+        axis[arcs] = point(p->entityParams, 0);
+        if (arcs == 0) axis[1] = point(p->entityParams, 1);
+        ++arcs;
+      }
+  }
   std::vector<Box> boxes(size_t(k) + 1);
   for (tag_DXF_MESH* p = list; p; p = p->next) {
     if (p->mark < 1 || p->mark > k) continue;
@@ -381,13 +354,12 @@ void TRwdxf::Body_Of_Loops(tag_DXF_DATA* c, tag_DXF_MESH* list, tag_REGION_BODY_
   for (int n = 1; n <= k && !curve; ++n)
     if (boxes[size_t(n)].holds == k - 1) curve = n;
   if (curve) {
-    r->arcCount = 0;
+    int taken = 0;
     auto take = [&](tag_DXF_MESH* p) {
-      if (r->arcCount >= 2) return;
-      r->arcPoints[r->arcCount] = p->vertexCount;
-      r->axis[r->arcCount] = {p->entityParams[0], p->entityParams[1], p->entityParams[2]};
-      if (r->arcCount == 0) r->axis[1] = {p->entityParams[3], p->entityParams[4], p->entityParams[5]};
-      ++r->arcCount;
+      if (taken >= 2) return;
+      axis[taken] = point(p->entityParams, 0);
+      if (taken == 0) axis[1] = point(p->entityParams, 1);
+      ++taken;
     };
     bool arcs = false;
     for (tag_DXF_MESH* p = list; p; p = p->next)
@@ -404,7 +376,7 @@ void TRwdxf::Body_Of_Loops(tag_DXF_DATA* c, tag_DXF_MESH* list, tag_REGION_BODY_
         p->entityParams[3] = axisPoint.x, p->entityParams[4] = axisPoint.y, p->entityParams[5] = axisPoint.z;
         take(p);
       }
-    Do_Body_Curve(c, r->axis, k);
+    Do_Body_Curve(c, axis, k);
     return;
   }
   if (k < 2) return;

@@ -35,14 +35,6 @@ struct tag_BODY_CYLINDER {
   double height;
 };
 
-// What the pieces of a region or body wireframe are. Only `axis` is used
-// (by curved bodies); the rest is counted for the record.
-struct tag_REGION_BODY_DATA {
-  int arcCount, circleCount, lineCount, openPolylineCount, closedPolylineCount, otherCount;
-  tag_POYNT lineStart[2], lineEnd[2], axis[2];
-  int arcPoints[2], openPolylinePoints[2], closedPolylinePoints[2];
-};
-
 // Entity codes: the index of an entity name in the reader's table.
 enum DxfEntity : int {
   kDxfEndsec = 0, kDxfLine, kDxfPoint, kDxfCircle, kDxfArc, kDxfTrace, kDxfSolid, kDxfText, kDxfShape,
@@ -125,7 +117,6 @@ class TRwdxf {
   void Reduce_Outlines_Regions_Bodies(tag_DXF_DATA* chunk);
   void Check_End_Vertices_Regions_Bodies(tag_DXF_DATA* chunk);
   void Assemble_Regions_Bodies(tag_DXF_DATA* chunk);
-  void Count_Entities_Regions_Bodies(tag_DXF_MESH* list, tag_REGION_BODY_DATA* record);
   int Check_Outlines_Regions_Bodies(tag_DXF_DATA* chunk);
   void Do_Region(tag_DXF_DATA* chunk, int loops);
   void Get_Arc_Center(int n, tag_FVECTORS* vertices, tag_PLANE_EQ* plane, tag_POYNT* centre, tag_POYNT* axisPoint);
@@ -201,7 +192,7 @@ class TRwdxf {
   void Free_Letters();
   bool Piece_Closed(tag_EDGES* edges, int edgeCount);
   void Number_Outlines(tag_DXF_MESH* list);
-  void Body_Of_Loops(tag_DXF_DATA* chunk, tag_DXF_MESH* list, tag_REGION_BODY_DATA* record, int loops);
+  void Body_Of_Loops(tag_DXF_DATA* chunk, tag_DXF_MESH* list, int loops);
   // Whole degrees 0 to 360 that a body's edges pass.
   uint8_t bodyAngles_[361] = {};
   // Outline pieces already given their vertex order.
