@@ -1,6 +1,7 @@
 // Block inserts, nested blocks, dimensions and the kept entity records.
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
@@ -28,24 +29,37 @@ bool TRwdxf::To_DXF_Special(tag_DXF_DATA* chunk, int kind) {
   return true;
 }
 
+namespace {
+std::string Any_Case(const char* name) {
+  std::string s(name);
+  for (char& ch : s)
+    if (ch >= 'a' && ch <= 'z') ch = char(ch - 32);
+  return s;
+}
+}  // namespace
+
 // A kept entity's line type, and a kept text's style, are written with it.
 void TRwdxf::Mark_Tables_In_Use(const tag_DXF_COMMON& r, bool text) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (r.lineTypeName[0])
-    for (tag_DXF_LTYPE* t = m->firstLineType; t; t = t->next)
-      if (std::strcmp(t->name, r.lineTypeName) == 0) {
-        t->used = 1, t->selected = 1;
-        break;
-      }
+  if (!tableNamesBuilt_) {
+    lineTypeNames_.clear(), styleNames_.clear(), styleNamesAnyCase_.clear();
+    for (tag_DXF_LTYPE* t = m->firstLineType; t; t = t->next) lineTypeNames_.emplace(t->name, t);
+    for (tag_DXF_STYLE* s = m->firstStyle; s; s = s->next) {
+      styleNames_.emplace(s->name, s);
+      styleNamesAnyCase_.emplace(Any_Case(s->name), s);
+    }
+    tableNamesBuilt_ = true;
+  }
+  if (r.lineTypeName[0]) {
+    auto t = lineTypeNames_.find(r.lineTypeName);
+    if (t != lineTypeNames_.end()) t->second->used = 1, t->second->selected = 1;
+  }
   if (!text || !r.styleName[0]) return;
   // The style of exactly that name, and the first of that name in any case.
-  tag_DXF_STYLE *exact = nullptr, *anyCase = nullptr;
-  for (tag_DXF_STYLE* s = m->firstStyle; s; s = s->next) {
-    if (!exact && std::strcmp(s->name, r.styleName) == 0) exact = s;
-    if (!anyCase && my_stricmp(s->name, r.styleName) == 0) anyCase = s;
-  }
-  for (tag_DXF_STYLE* s : {exact, anyCase})
-    if (s) s->used = 1, s->selected = 1;
+  auto exact = styleNames_.find(r.styleName);
+  auto anyCase = styleNamesAnyCase_.find(Any_Case(r.styleName));
+  if (exact != styleNames_.end()) exact->second->used = 1, exact->second->selected = 1;
+  if (anyCase != styleNamesAnyCase_.end()) anyCase->second->used = 1, anyCase->second->selected = 1;
 }
 
 bool TRwdxf::From_DXF_Special(tag_DXF_DATA* chunk) {

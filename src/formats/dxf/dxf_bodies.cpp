@@ -273,7 +273,7 @@ void TRwdxf::Revolve_Flatten_Curve_Body(tag_DXF_DATA* c, tag_POYNT base, tag_DVE
 
 void TRwdxf::Do_Body_Curve(tag_DXF_DATA* c, tag_POYNT* axis, int loops) {
   TVexaBase& v = *vexa_;
-  if (!c || !axis || !c->vertexs || !c->edges || c->faces) return;
+  if (!c || !axis || !c->vertexs || !c->edges || c->faces || c->vertexCount > kLargestRegion) return;
   std::vector<tag_POYNT> saved;
   try {
     saved = Positions(v, c);
@@ -405,6 +405,9 @@ int TRwdxf::Check_Body_Cylinder_Ends(tag_DXF_DATA* c, const tag_BODY_CYLINDER* l
 void TRwdxf::Do_Body_Cylinder_With_Holes(tag_DXF_DATA* c, int k) {
   TVexaBase& v = *vexa_;
   if (!c || !c->vertexs || !c->edges || c->faces || k <= 2) return;
+  // The unrolled outline gains at least two vertices; one too large to fill
+  // is not searched for its ends.
+  if (c->vertexCount + 2 > kLargestRegion) return;
   const int n = c->vertexCount;
   std::vector<tag_BODY_CYLINDER> loops;
   try {

@@ -13,6 +13,9 @@ struct tag_DXF_SPECIALS {
   int32_t kind;
   tag_DXF_COMMON record;
 };
+// Vertices a region (or a body's unrolled outline) is filled up to.
+constexpr int kLargestRegion = 1000;
+
 using Dxf_Insert = tag_DXF_COMMON;
 inline Dxf_Insert* Dxf_Insert_Of(tag_DXF_DATA* c) {
   return c && c->dxfSpecials && c->dxfSpecials->kind == kSpecialInsert ? &c->dxfSpecials->record : nullptr;

@@ -133,10 +133,7 @@ void TRwdxf::Reduce_Outline_Points(tag_DXF_DATA* c, int noWeld) {
   if (c->undoVertexs && c->undoVertexCount == n) {
     Compact(v, c->undoVertexs, keep);
     c->undoVertexCount = kept;
-  } else if (c->undoVertexs) {
-    v.Free_UndoVertexs(c);
   }
-  const bool remakeUndo = c->undoVertexs == nullptr && undo != nullptr;
   Compact(v, c->vertexs, keep);
   c->vertexCount = kept;
   v.Free_Edges(c);
@@ -153,5 +150,4 @@ void TRwdxf::Reduce_Outline_Points(tag_DXF_DATA* c, int noWeld) {
     e->startVertex = i;
     e->endVertex = i + 1 < kept ? i + 1 : 0;  // a closed outline's last edge comes back to 0
   }
-  if (remakeUndo) v.Alloc_and_Set_UndoVertexs(c);
 }

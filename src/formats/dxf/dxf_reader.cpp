@@ -108,6 +108,7 @@ void TRwdxf::Read_DXF_File(const char* path) {
   v.viewAbort = 0;
   v.Blank_DXF_Common();
   Clear_DXF_Header_Table();
+  Forget_Table_Names();
   if (!m->dxfExtrude) m->dxfClosePolyline = m->dxfNoCheckPLine = 0;
   const int keptVertices = v.removeDuplicateVerticesOnMerge, keptFaces = v.removeDuplicateFacesOnMerge;
   v.removeDuplicateVerticesOnMerge = v.removeDuplicateFacesOnMerge = 1;
@@ -145,6 +146,7 @@ void TRwdxf::Read_DXF_File(const char* path) {
   if (v.errorCount == 0) Finish_Read();
   v.removeDuplicateVerticesOnMerge = keptVertices;
   v.removeDuplicateFacesOnMerge = keptFaces;
+  Forget_Table_Names();
   v.SetStatusbarText(".");
   if (!entitiesFound) ++v.errorCount;
 }
@@ -167,6 +169,7 @@ void TRwdxf::Scan_Sections(uint64_t stream, int pass) {
       // The second pass of a point cloud keeps the layers of the first.
       if (pass == 0) {
         Read_DXF_Tables(stream);
+        Forget_Table_Names();
         Remove_Duplicate_Layers();
       } else {
         SkipRead_DXF(stream);

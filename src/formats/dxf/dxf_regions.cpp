@@ -19,9 +19,11 @@ namespace {
 constexpr double kSameVertex = 0.001;  // identical outlines of two blocks
 constexpr double kSnap = 0.1;          // end points of open pieces
 constexpr double kChain = 0.000001;    // pieces that follow each other
-constexpr int kLargestRegion = 1000;   // vertices a region is filled up to
 // Pieces one block may chain: the chaining compares pieces pairwise.
 constexpr int kMostPieces = 5000;
+// Pieces times polyline vertices up to which outlines of the blocks are
+// given one vertex order: each pair of equal counts is compared vertex by vertex.
+constexpr int64_t kMostDirectionWork = 50'000'000;
 
 bool Within(const tag_FVECTOR& a, const tag_FVECTOR& b, double t) {
   return std::fabs(a.x - b.x) < t && std::fabs(a.y - b.y) < t && std::fabs(a.z - b.z) < t;
@@ -72,8 +74,6 @@ bool TRwdxf::Piece_Closed(tag_EDGES* edges, int edgeCount) {
 void TRwdxf::Build_Regions_Bodies() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  v.errorCount = 0;
-  v.viewAbort = 0;
   const int keptVertices = v.removeDuplicateVerticesOnMerge, keptFaces = v.removeDuplicateFacesOnMerge;
   v.removeDuplicateVerticesOnMerge = v.removeDuplicateFacesOnMerge = 1;
   Check_Polyline_Direction_Regions_Bodies();
@@ -136,11 +136,18 @@ void TRwdxf::Polyline_Direction_Check(tag_DXF_BLOCK* from, int n, tag_FVECTORS* 
 void TRwdxf::Check_Polyline_Direction_Regions_Bodies() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   directionCompared_.clear();
-  int64_t pieces = 0;
-  for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
-    if (Qualifies(b)) pieces += Piece_Count(b->firstDXF);
+  int64_t pieces = 0, vertices = 0;
+  auto add = [&](Piece p) {
+    ++pieces;
+    if (*p.entity == kDxfPolyline && *p.vertexCount > 2) vertices += *p.vertexCount;
+  };
+  for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
+    if (!Qualifies(b)) continue;
+    add(Of(b->firstDXF));
+    for (tag_DXF_MESH* p = b->firstDXF->dxfMesh; p; p = p->next) add(Of(p));
+  }
   // Every outline is compared with every other one.
-  if (pieces > kMostPieces) return;
+  if (pieces > kMostPieces || pieces * vertices > kMostDirectionWork) return;
   for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
     if (!Qualifies(b)) continue;
     auto check = [&](Piece p, const void* key) {
@@ -199,46 +206,6 @@ void TRwdxf::Check_End_Vertices_Regions_Bodies(tag_DXF_DATA* c) {
 }
 
 // ---- assembly -------------------------------------------------------------------------------
-
-void TRwdxf::Count_Entities_Regions_Bodies(tag_DXF_MESH* list, tag_REGION_BODY_DATA* r) {
-  TVexaBase& v = *vexa_;
-  if (!list || !r) return;
-  *r = {};
-  auto point = [](const double* params, int k) { return tag_POYNT{params[3 * k], params[3 * k + 1], params[3 * k + 2]}; };
-  for (tag_DXF_MESH* p = list; p; p = p->next) {
-    switch (p->entityType) {
-      case kDxfLine:
-        if (p->vertexCount == 2 && p->edgeCount == 1) {
-          if (r->lineCount < 2) {
-            const tag_FVECTOR* a = v.Get_Vertex(p->vertexs, 0);
-            const tag_FVECTOR* b = v.Get_Vertex(p->vertexs, 1);
-            if (a && b) r->lineStart[r->lineCount] = {a->x, a->y, a->z}, r->lineEnd[r->lineCount] = {b->x, b->y, b->z};
-          }
-          ++r->lineCount;
-        }
-        break;
-      case kDxfCircle: ++r->circleCount; break;
-      case kDxfArc:
-        if (r->arcCount < 2) {
-          r->arcPoints[r->arcCount] = p->vertexCount;
-          r->axis[r->arcCount] = point(p->entityParams, 0);
-          if (r->arcCount == 0) r->axis[1] = point(p->entityParams, 1);
-        }
-        ++r->arcCount;
-        break;
-      case kDxfPolyline:
-        if (p->vertexCount == p->edgeCount) {
-          if (r->closedPolylineCount < 2) r->closedPolylinePoints[r->closedPolylineCount] = p->vertexCount;
-          ++r->closedPolylineCount;
-        } else {
-          if (r->openPolylineCount < 2) r->openPolylinePoints[r->openPolylineCount] = p->vertexCount;
-          ++r->openPolylineCount;
-        }
-        break;
-      default: ++r->otherCount; break;
-    }
-  }
-}
 
 // Numbers the pieces by the outline they belong to: closed pieces first,
 // then chains grown forward from each piece's last vertex.
@@ -307,8 +274,6 @@ void TRwdxf::Assemble_Regions_Bodies(tag_DXF_DATA* c) {
   } freeList{v, list};
 
   Number_Outlines(list);
-  tag_REGION_BODY_DATA record;
-  Count_Entities_Regions_Bodies(list, &record);
 
   int64_t V = 0, E = 0;
   for (tag_DXF_MESH* p = list; p; p = p->next)
@@ -340,17 +305,32 @@ void TRwdxf::Assemble_Regions_Bodies(tag_DXF_DATA* c) {
   if (v.Are_Verts_In_Same_Plane(c->vertexCount, c->vertexs, 0, 0.01, &plane))
     Do_Region(c, k);
   else
-    Body_Of_Loops(c, list, &record, k);
+    Body_Of_Loops(c, list, k);
 }
 
 // Loops that do not lie in one plane: a curved body when one outline's box
 // holds all the others, a cylinder wall when none holds another.
-void TRwdxf::Body_Of_Loops(tag_DXF_DATA* c, tag_DXF_MESH* list, tag_REGION_BODY_DATA* r, int k) {
+void TRwdxf::Body_Of_Loops(tag_DXF_DATA* c, tag_DXF_MESH* list, int k) {
   TVexaBase& v = *vexa_;
   struct Box {
     double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
     int holds = 0;
   };
+  // The axis of a curved body: the centre of the first arc (or first
+  // planar polyline) and the second's, or the first's axis point.
+  tag_POYNT axis[2]{};
+  auto point = [](const double* params, int at) {
+    return tag_POYNT{params[3 * at], params[3 * at + 1], params[3 * at + 2]};
+  };
+  {
+    int arcs = 0;
+    for (tag_DXF_MESH* p = list; p; p = p->next)
+      if (p->entityType == kDxfArc && arcs < 2) {
+        axis[arcs] = point(p->entityParams, 0);
+        if (arcs == 0) axis[1] = point(p->entityParams, 1);
+        ++arcs;
+      }
+  }
   std::vector<Box> boxes(size_t(k) + 1);
   for (tag_DXF_MESH* p = list; p; p = p->next) {
     if (p->mark < 1 || p->mark > k) continue;
@@ -374,13 +354,12 @@ void TRwdxf::Body_Of_Loops(tag_DXF_DATA* c, tag_DXF_MESH* list, tag_REGION_BODY_
   for (int n = 1; n <= k && !curve; ++n)
     if (boxes[size_t(n)].holds == k - 1) curve = n;
   if (curve) {
-    r->arcCount = 0;
+    int taken = 0;
     auto take = [&](tag_DXF_MESH* p) {
-      if (r->arcCount >= 2) return;
-      r->arcPoints[r->arcCount] = p->vertexCount;
-      r->axis[r->arcCount] = {p->entityParams[0], p->entityParams[1], p->entityParams[2]};
-      if (r->arcCount == 0) r->axis[1] = {p->entityParams[3], p->entityParams[4], p->entityParams[5]};
-      ++r->arcCount;
+      if (taken >= 2) return;
+      axis[taken] = point(p->entityParams, 0);
+      if (taken == 0) axis[1] = point(p->entityParams, 1);
+      ++taken;
     };
     bool arcs = false;
     for (tag_DXF_MESH* p = list; p; p = p->next)
@@ -397,7 +376,7 @@ void TRwdxf::Body_Of_Loops(tag_DXF_DATA* c, tag_DXF_MESH* list, tag_REGION_BODY_
         p->entityParams[3] = axisPoint.x, p->entityParams[4] = axisPoint.y, p->entityParams[5] = axisPoint.z;
         take(p);
       }
-    Do_Body_Curve(c, r->axis, k);
+    Do_Body_Curve(c, axis, k);
     return;
   }
   if (k < 2) return;
@@ -495,8 +474,6 @@ void TRwdxf::Do_Region(tag_DXF_DATA* c, int loops) {
   if (!c || c->vertexCount > kLargestRegion || c->vertexCount <= 0 || !c->vertexs || !c->edges ||
       c->edgeCount <= 0 || c->faces || loops < 1)
     return;
-  v.errorCount = 0;
-  v.viewAbort = 0;
   const int V = c->vertexCount;
   if (V == 3 && c->edgeCount == 3 && loops == 1) {
     c->faceCount = 1;
@@ -507,11 +484,13 @@ void TRwdxf::Do_Region(tag_DXF_DATA* c, int loops) {
     return;
   }
   const int b = V + 2 * loops;
-  const int E = b == 3 ? 3 : b == 4 ? 5 : 2 * (b - 3) + 8;
+  TDivideSize size;
+  size.Add(b);
+  const int E = int(size.edges);
   tag_EDGES* oldEdges = c->edges;
   const int oldCount = c->edgeCount, oldSize = c->edgeSize;
   tag_EDGES* edges = v.Alloc_Edge_Array(E);
-  c->faceCount = b - 2;
+  c->faceCount = int(size.faces);
   c->faces = edges ? v.Alloc_Connect_Array(c->faceCount) : nullptr;
   if (!edges || !c->faces) {
     v.Free_Edge_Array(edges);

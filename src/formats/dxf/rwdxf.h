@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -32,14 +33,6 @@ struct tag_BODY_CYLINDER {
   int32_t count, first, end, seam, seamIndex;
   tag_POYNT centre;
   double height;
-};
-
-// What the pieces of a region or body wireframe are. Only `axis` is used
-// (by curved bodies); the rest is counted for the record.
-struct tag_REGION_BODY_DATA {
-  int arcCount, circleCount, lineCount, openPolylineCount, closedPolylineCount, otherCount;
-  tag_POYNT lineStart[2], lineEnd[2], axis[2];
-  int arcPoints[2], openPolylinePoints[2], closedPolylinePoints[2];
 };
 
 // Entity codes: the index of an entity name in the reader's table.
@@ -124,7 +117,6 @@ class TRwdxf {
   void Reduce_Outlines_Regions_Bodies(tag_DXF_DATA* chunk);
   void Check_End_Vertices_Regions_Bodies(tag_DXF_DATA* chunk);
   void Assemble_Regions_Bodies(tag_DXF_DATA* chunk);
-  void Count_Entities_Regions_Bodies(tag_DXF_MESH* list, tag_REGION_BODY_DATA* record);
   int Check_Outlines_Regions_Bodies(tag_DXF_DATA* chunk);
   void Do_Region(tag_DXF_DATA* chunk, int loops);
   void Get_Arc_Center(int n, tag_FVECTORS* vertices, tag_PLANE_EQ* plane, tag_POYNT* centre, tag_POYNT* axisPoint);
@@ -168,6 +160,8 @@ class TRwdxf {
   void Convert_From_DXF_Specials(int mode, tag_DXF_DATA* chunk);
   // Marks the line type and (for a text) the style a kept entity names.
   void Mark_Tables_In_Use(const tag_DXF_COMMON& record, bool text);
+  // Forgets the names of the line types and styles (their lists changed).
+  void Forget_Table_Names() { tableNamesBuilt_ = false; }
 
   // Copies of block chunks an INSERT may make before the read stops.
   int64_t insertVertexBudget = 50'000'000;
@@ -198,11 +192,16 @@ class TRwdxf {
   void Free_Letters();
   bool Piece_Closed(tag_EDGES* edges, int edgeCount);
   void Number_Outlines(tag_DXF_MESH* list);
-  void Body_Of_Loops(tag_DXF_DATA* chunk, tag_DXF_MESH* list, tag_REGION_BODY_DATA* record, int loops);
+  void Body_Of_Loops(tag_DXF_DATA* chunk, tag_DXF_MESH* list, int loops);
   // Whole degrees 0 to 360 that a body's edges pass.
   uint8_t bodyAngles_[361] = {};
   // Outline pieces already given their vertex order.
   std::unordered_set<const void*> directionCompared_;
+  // The first line type of each name, the first style of each name and of
+  // each name in any case: built on first use after the lists change.
+  bool tableNamesBuilt_ = false;
+  std::unordered_map<std::string, tag_DXF_LTYPE*> lineTypeNames_;
+  std::unordered_map<std::string, tag_DXF_STYLE*> styleNames_, styleNamesAnyCase_;
   void Finish_Blocks();
   void Finish_Read();
   void Store_Group(int entity, tag_DXF_DATA* chunk);

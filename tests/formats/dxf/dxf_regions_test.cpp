@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -312,4 +313,51 @@ TEST_F(DxfRegionTest, ABlockOfTooManyPiecesStaysLines) {
   ASSERT_TRUE(c);
   EXPECT_EQ(c->faceCount, 0);
   EXPECT_EQ(c->edgeCount, 6002);
+}
+
+TEST_F(DxfRegionTest, ManySeparateTwistedLoopsStayLinesQuickly) {
+  // Loops apart from each other on a grid and not flat: a cylinder wall
+  // with holes is looked for, on an outline far too large to fill, and no
+  // two loops hold the others between them.
+  std::string loops;
+  const int count = 5000;
+  for (int i = 0; i < count; ++i) {
+    const double x = 3.0 * (i % 100), y = 3.0 * (i / 100);
+    loops += Polyline({{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 1}, {x, y + 1, 0}}, true);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Read(Drawing(Block("*U1", 1, loops))), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  tag_DXF_DATA* c = BlockChunk("*U1");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->faceCount, 0);
+  EXPECT_EQ(c->vertexCount, 4 * count);
+  EXPECT_EQ(c->edgeCount, 4 * count);
+}
+
+TEST_F(DxfRegionTest, ManyLongNearlyEqualOutlinesAreNotComparedForOrder) {
+  // Outlines of equal counts that differ only at their last vertex each
+  // take a full comparison with every other one.
+  core->Free_All_Blocks();
+  Clear();
+  const int blocks = 1500, n = 500;
+  for (int b = 0; b < blocks; ++b) {
+    tag_DXF_BLOCK* block = core->Alloc_DXF_Block();
+    ASSERT_TRUE(block);
+    my_strcpy(block->name, sizeof block->name, ("*U" + std::to_string(b + 1)).c_str());
+    block->defined = 1;
+    tag_DXF_DATA* c = core->Alloc_DXF_Data(0, block, nullptr);
+    ASSERT_TRUE(c);
+    c->entityType = kDxfPolyline;
+    std::vector<P> points;
+    for (int j = 0; j < n; ++j) points.push_back({double(j), double(j % 2), j + 1 == n ? double(b) : 0});
+    // The second block is the first one's outline in reverse.
+    if (b == 1) points = {points.rbegin(), points.rend()}, points.back().z = points.front().z = 0;
+    Chain(*core, c, points, false);
+  }
+  const std::vector<P> second = PointsOf(*core, BlockChunk("*U2"));
+  const auto start = std::chrono::steady_clock::now();
+  rwdxf->Check_Polyline_Direction_Regions_Bodies();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_TRUE(Same(PointsOf(*core, BlockChunk("*U2")), second));
 }
