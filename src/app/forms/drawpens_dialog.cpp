@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "view/forms/form_text.h"
@@ -138,11 +139,7 @@ TDrawPensDialog::TDrawPensDialog(TComponent* owner) : TVexaDialog<IDrawPensDialo
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
   toggle->SetAllowAllUp(true);
-  toggle->OnClick = [this, v](TObject*) {
-    if (!v->helpMode) return v->StartContextHelp();
-    Set_All_Radio_Buttons();
-    v->StopContextHelp();
-  };
+  Wire_Context_Help(this, *v, [this] { Set_All_Radio_Buttons(); });
   Form_Setup();
 }
 

@@ -6,6 +6,7 @@
 #include "app/forms/prefoptions_tables.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
+#include "io/forms/form_common.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
@@ -256,11 +257,7 @@ void TPrefOptionsDialog::Bind() {
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
   toggle->SetAllowAllUp(true);
-  toggle->OnClick = [this, v](TObject*) {
-    if (!v->helpMode) return v->StartContextHelp();
-    Set_All_Radio_Buttons();
-    v->StopContextHelp();
-  };
+  Wire_Context_Help(this, *v, [this] { Set_All_Radio_Buttons(); });
   Keep_Form_On_Monitor(this, &monitorData, &designHeight, &designWidth);
 }
 

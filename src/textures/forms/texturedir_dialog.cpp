@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "io/forms/form_common.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
@@ -50,12 +51,7 @@ TTextureDirDialog::TTextureDirDialog(TComponent* owner) : TVexaDialog<ITextureDi
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
   toggle->SetAllowAllUp(true);
-  toggle->OnClick = [v](TObject*) {
-    if (v->helpMode)
-      v->StopContextHelp();
-    else
-      v->StartContextHelp();
-  };
+  Wire_Context_Help(this, *v, {});
   Form_Setup();
 }
 
