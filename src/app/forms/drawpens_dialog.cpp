@@ -148,11 +148,7 @@ TScrollBar* TDrawPensDialog::Scroll() const {
 }
 
 bool TDrawPensDialog::Blocked(int topic) {
-  if (vexa->helpMode) {
-    DoContextSensitiveHelp(topic);
-    return true;
-  }
-  return vexa->customiseMode != 0;
+  return Help_Takes_Click(*vexa, topic, [this] { Set_All_Radio_Buttons(); });
 }
 
 void TDrawPensDialog::Form_Setup() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "io/forms/form_common.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
@@ -247,11 +248,7 @@ TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDi
 }
 
 bool TDxfColorsDialog::Blocked(int topic) {
-  if (vexa->helpMode) {
-    DoContextSensitiveHelp(topic);
-    return true;
-  }
-  return vexa->customiseMode != 0;
+  return Help_Takes_Click(*vexa, topic);
 }
 
 void TDxfColorsDialog::Form_Setup() {

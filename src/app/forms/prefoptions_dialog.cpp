@@ -262,11 +262,7 @@ void TPrefOptionsDialog::Bind() {
 }
 
 bool TPrefOptionsDialog::Blocked(int topic) {
-  if (vexa->helpMode) {
-    DoContextSensitiveHelp(topic);
-    return true;
-  }
-  return vexa->customiseMode != 0;
+  return Help_Takes_Click(*vexa, topic, [this] { Set_All_Radio_Buttons(); });
 }
 
 void TPrefOptionsDialog::Form_Setup() {

@@ -72,3 +72,12 @@ void Wire_Context_Help(TForm* form, TVexaBase& core, std::function<void()> reset
     core.StopContextHelp();
   };
 }
+
+bool Help_Takes_Click(TVexaBase& core, int topic, const std::function<void()>& after) {
+  if (core.helpMode) {
+    core.MainForm_DoContextSensitiveHelp(topic);
+    if (after) after();
+    return true;
+  }
+  return core.customiseMode != 0;
+}

@@ -47,3 +47,7 @@ int Row_Topic(TForm* form, const Row* rows, size_t count, HWND window, int topic
 // The "ContextHelp" toggle: starts context help, or resets the controls
 // from the core (`reset` may be empty) and ends it.
 void Wire_Context_Help(TForm* form, TVexaBase& core, std::function<void()> reset);
+
+// A click in context-help mode shows `topic` instead (then runs `after`);
+// in customise mode it does nothing. True when the click is taken so.
+bool Help_Takes_Click(TVexaBase& core, int topic, const std::function<void()>& after = {});

@@ -95,11 +95,7 @@ TRelocateTexturesDialog::TRelocateTexturesDialog(TComponent* owner) : TVexaDialo
 }
 
 bool TRelocateTexturesDialog::Blocked(int topic) {
-  if (vexa->helpMode) {
-    vexa->MainForm_DoContextSensitiveHelp(topic);
-    return true;
-  }
-  return vexa->customiseMode != 0;
+  return Help_Takes_Click(*vexa, topic);
 }
 
 void TRelocateTexturesDialog::Form_Setup() {

@@ -56,11 +56,7 @@ TTextureDirDialog::TTextureDirDialog(TComponent* owner) : TVexaDialog<ITextureDi
 }
 
 bool TTextureDirDialog::Blocked(int topic) {
-  if (vexa->helpMode) {
-    vexa->MainForm_DoContextSensitiveHelp(topic);
-    return true;
-  }
-  return vexa->customiseMode != 0;
+  return Help_Takes_Click(*vexa, topic);
 }
 
 void TTextureDirDialog::Form_Setup() {
