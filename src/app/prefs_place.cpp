@@ -207,8 +207,4 @@ void TVexaBase::Init_Prefs_Carried() {
   std::memcpy(palettes[2], kClr[2], sizeof kClr[2]);
   std::memcpy(palettes[3], kClr[0], sizeof kClr[0]);
   std::memset(otherFolders, 0, sizeof otherFolders);
-  for (int L = 0; L < 5; ++L) {
-    for (int b = 0; b < 111; ++b) tbButtons[L][b][0] = tbButtons[L][b][1] = tbButtons[L][b][2] = 0;
-    tbButtons[L][13][0] = 6;  // button 13 always lives in bar 6, as the reader puts it
-  }
 }

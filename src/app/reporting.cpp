@@ -10,6 +10,7 @@
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
 #include "model/mystring.h"
+#include "ui/main_form.h"
 #include "ui/wrappers.h"
 
 int TVexaBase::aka_MessageBox(const char* text, const char* title, int code) {
@@ -129,8 +130,12 @@ void TVexaBase::Display_Msg_DxfCount() {
 }
 
 void TVexaBase::Display_Camera_Settings() {
-  if (!MainForm || !currentModel->currentCamera) return;
+  const tag_VIEW_CAMERA* cam = currentModel->currentCamera;
+  if (!MainForm || !cam) return;
   VexaUi()->Event("Display_Camera_Settings");
+  MainForm->Update_RotationMessages();
+  MainForm->Set_CameraDistance_Text(FormatShowFloat(dropZerosDisplay, 6, cam->cameraDistance).c_str());
+  MainForm->Set_CameraFieldOfView_Text(FormatShowFloat(dropZerosDisplay, 1, cam->fieldOfView).c_str());
 }
 
 void TVexaBase::SetCursor_Screen(int id) {

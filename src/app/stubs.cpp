@@ -3,13 +3,6 @@
 // replaces its body.
 #include "app/vexabase.h"
 
-void TVexaBase::Init_tbBtnLocations() {}
-void TVexaBase::FillDefaults_tb0_BtnLocations() {}
-void TVexaBase::FillDefaults_tb1_BtnLocations() {}
-void TVexaBase::FillDefaults_tb2_BtnLocations() {}
-void TVexaBase::FillDefaults_tb3_BtnLocations() {}
-void TVexaBase::FillDefaults_tb4_BtnLocations() {}
-void TVexaBase::Set_tbBtnLocations() {}
 void TVexaBase::Free_Av_Frames(tag_DXF_LAYER* layer) {
   if (layer) layer->avFrameCount = 0;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "mainwindow/toolbars.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
 #include "ui/wrappers.h"
@@ -189,19 +190,19 @@ void Show_View_Dialog(TVexaBase* core, W*& global, const char* name) {
 
 void TVexaBase::Cm_Tools_Cameras() {
   if (helpMode || customiseMode) return;
-  VexaUi()->Event("Hide_tbPopup");
+  Hide_tbPopup(*this);
   if (View_Tools_Ready() && !CamerasDlg) Show_View_Dialog(this, CamerasDlg, "CamerasDlg");
 }
 
 void TVexaBase::Cm_Tools_Measure() {
   if (helpMode || customiseMode) return;
-  VexaUi()->Event("Hide_tbPopup");
+  Hide_tbPopup(*this);
   if (View_Tools_Ready() && !MeasureDlg) Show_View_Dialog(this, MeasureDlg, "MeasureDlg");
 }
 
 void TVexaBase::Cm_Tools_Measure_and_Cameras() {
   if (helpMode || customiseMode) return;
-  VexaUi()->Event("Hide_tbPopup");
+  Hide_tbPopup(*this);
   if (!View_Tools_Ready()) return;
   if (!CamerasDlg) Cm_Tools_Cameras();
   if (!MeasureDlg) Cm_Tools_Measure();

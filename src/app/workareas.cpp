@@ -4,15 +4,9 @@
 
 #include "app/vexabase.h"
 #include "mainwindow/gl_bridge.h"
+#include "mainwindow/toolbars.h"
 #include "model/mystring.h"
 #include "ui/wrappers.h"
-
-namespace {
-void EventNumber(const char* what, int n) {
-  std::string s = std::string(what) + " " + std::to_string(n);
-  VexaUi()->Event(s.c_str());
-}
-}  // namespace
 
 bool TVexaBase::Cm_Gate(int topic, int slot, bool hidePopup) {
   if (helpMode) {
@@ -20,10 +14,10 @@ bool TVexaBase::Cm_Gate(int topic, int slot, bool hidePopup) {
     return false;
   }
   if (customiseMode) {
-    if (slot >= 0 && movingButtonSlot < 0) EventNumber("Start_tbButtonMove", slot);
+    if (slot >= 0 && movingButtonSlot < 0) Start_tbButtonMove(*this, slot);
     return false;
   }
-  if (slot >= 0 || hidePopup) VexaUi()->Event("Hide_tbPopup");
+  if (slot >= 0 || hidePopup) Hide_tbPopup(*this);
   return true;
 }
 

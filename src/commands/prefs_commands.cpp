@@ -4,6 +4,7 @@
 
 #include "app/vexabase.h"
 #include "mainwindow/gl_bridge.h"
+#include "mainwindow/toolbars.h"
 #include "ui/my_font.h"
 
 namespace {
@@ -123,9 +124,13 @@ void TVexaBase::Cm_Prefs_Keyboard_Shortcuts() {
 }
 
 void TVexaBase::Cm_Show_Hide_Popup_Toolbar() {
-  if (Cm_Gate(1635, -1)) VexaUi()->Event("Toggle_tbPopup");
+  if (!Cm_Gate(1635, -1)) return;
+  if (Get_tbPopup_Visibility() <= 0)
+    Show_tbPopup(*this);
+  else
+    Hide_tbPopup(*this);
 }
 
 void TVexaBase::Cm_Switch_Toolbar_Layouts() {
-  if (Cm_Gate(1636, 102)) VexaUi()->Event("Show_ToolbarSetupPanel");
+  if (Cm_Gate(1636, 102)) Show_ToolbarSetupPanel(*this);
 }

@@ -11,15 +11,18 @@
 #include "app/vexabase.h"
 #include "mainwindow/about_form.h"
 #include "mainwindow/button_place_dialog.h"
+#include "mainwindow/camera_controls.h"
 #include "mainwindow/forms_ui.h"
 #include "mainwindow/menu_table.h"
 #include "mainwindow/startup_runs.h"
+#include "mainwindow/toolbars.h"
 #include "model/mystring.h"
 #include "platform/gl/gl_panel.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/screen.h"
+#include "platform/vcl/buttons.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/cursors.h"
 #include "ui/ogl_panel.h"
@@ -70,6 +73,8 @@ void TVexaAppForm::Build_Controls() {
       {ckScrollBar, "DemHScroll", "", "", "", 0, 660, 720, 17},
       {ckScrollBar, "DemVScroll", "", "", "", 720, 106, 17, 560},
   });
+  Build_Toolbar_Controls(this);
+  Wire_Camera_Controls(this);
   toolbarUpper_ = Find<TPanel>("ToolbarUpper");
   toolbarLower_ = Find<TPanel>("ToolbarLower");
   statusBar_ = Find<TStatusBar>("StatusBar1");
@@ -148,7 +153,7 @@ void TVexaAppForm::Place_Window() {
 
 void TVexaAppForm::FormResize() {
   if (!vexa) return;
-  layout_ = Layout_Main_Window(TToolbarLayout{}, Width(), Height(), ClientWidth(), ClientHeight(),
+  layout_ = Layout_Main_Window(Current_Toolbar_Layout(*vexa), Width(), Height(), ClientWidth(), ClientHeight(),
                                ToolPaletteDlg != nullptr);
   if (Width() < layout_.formWidth || Height() < layout_.formHeight)
     SetBounds(Left(), Top(), std::max(Width(), layout_.formWidth), std::max(Height(), layout_.formHeight));
@@ -176,6 +181,7 @@ void TVexaAppForm::FormResize() {
   toolbarVertical1_->SetVisible(layout_.verticalShown);
   if (layout_.verticalShown) Place(toolbarVertical1_, layout_.vertical1);
   Place(toolbarVertical2_, layout_.vertical2);
+  Place_Toolbar_Floaters(*vexa, layout_, ClientWidth(), ClientHeight());
   const TLayoutRect& v = layout_.view;
   const bool sameSize = softImage_->Width() == v.width && softImage_->Height() == v.height;
   softImage_->SetLeft(v.left);
@@ -220,6 +226,12 @@ std::string TVexaAppForm::CaptionText() const {
   }
   return text;
 }
+
+TSpeedButton* TVexaAppForm::ContextHelp1() { return Find<TSpeedButton>("ContextHelp1"); }
+TEdit* TVexaAppForm::CameraDistance() { return Find<TEdit>("CameraDistance"); }
+TEdit* TVexaAppForm::CameraFieldOfView() { return Find<TEdit>("CameraFieldOfView"); }
+TControl* TVexaAppForm::ToolbarControl(const char* name) { return Find_Toolbar_Control(this, name); }
+void TVexaAppForm::Update_RotationMessages() { Update_Rotation_Messages(this); }
 
 void TVexaAppForm::Show_demScrollbars() {}
 void TVexaAppForm::Hide_demScrollbars() {

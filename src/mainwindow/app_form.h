@@ -30,9 +30,10 @@ class TVexaAppForm : public TForm, public IVexaAppForm, public IOglHost {
   TStatusBar* StatusBar1() override { return statusBar_; }
   TScrollBar* DemHScroll() override { return demHScroll_; }
   TScrollBar* DemVScroll() override { return demVScroll_; }
-  TSpeedButton* ContextHelp1() override { return nullptr; }
-  TEdit* CameraDistance() override { return nullptr; }
-  TEdit* CameraFieldOfView() override { return nullptr; }
+  TSpeedButton* ContextHelp1() override;
+  TEdit* CameraDistance() override;
+  TEdit* CameraFieldOfView() override;
+  TControl* ToolbarControl(const char* name) override;
   TWinControl* MsgXR() override { return msgXR_; }
   TMyOglPanel* OglPanel() override { return oglPanel_; }
   void FormResize() override;
@@ -42,7 +43,7 @@ class TVexaAppForm : public TForm, public IVexaAppForm, public IOglHost {
   void SetMenuEnabledVisibleState() override {}
   void UpdateMenuItems() override;
   void Display_ShiftCtrl() override;
-  void Update_RotationMessages() override {}
+  void Update_RotationMessages() override;
   void ShowSeqFileName() override;
   void AvButtonEnabled(int) override {}
   void DocumentButtonsEnabled(int) override {}

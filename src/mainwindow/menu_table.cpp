@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "mainwindow/button_place_dialog.h"
 #include "mainwindow/help_commands.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
@@ -26,6 +27,8 @@ constexpr TMenuDef kMenus[] = {
     {"FileClose", "Close", 203, "FileMenu", [](TVexaBase& c) { c.Cm_File_Close(); }},
     {"FileBar3", "-", 0, "FileMenu", nullptr},
     {"FileExit", "E&xit", 201, "FileMenu", [](TVexaBase& c) { c.Cm_File_Exit(); }},
+    {"PrefsMenu", "&Prefs", 0, "", nullptr},
+    {"PrefsModifyToolbars", "Modify Toolbars ...", 1101, "PrefsMenu", &Modify_Toolbars},
     {"ViewerMenu", "&Viewer", 0, "", nullptr},
     {"ViewUseOpenGL", "Use OpenGL", 737, "ViewerMenu", [](TVexaBase& c) { c.Cm_Viewer_Use_OpenGL(); }},
     {"ViewResetOpenGL", "Reset OpenGL", 1353, "ViewerMenu", [](TVexaBase& c) { c.Cm_Viewer_Reset_OpenGL(); }},

@@ -373,17 +373,19 @@ TEST_F(Hub, CommandFrameServesHelpAndCustomiseFirst) {
   EXPECT_EQ(ui.events, std::vector<std::string>{"MainForm_DoContextSensitiveHelp 865"});
   EXPECT_EQ(core->currentModel, &core->workAreas[0]);
   core->helpMode = 0;
+  core->customiseTool = 1;  // Move: a click picks the work area's button
   ui.events.clear();
   core->Cm_Switch_WorkArea(3);
-  EXPECT_EQ(ui.events, std::vector<std::string>{"Start_tbButtonMove 69"});
-  core->movingButtonSlot = 69;
+  EXPECT_EQ(core->movingButtonSlot, 69);
+  EXPECT_EQ(core->currentModel, &core->workAreas[0]);
   ui.events.clear();
   core->Cm_Switch_WorkArea(4);
   EXPECT_TRUE(ui.events.empty());
+  EXPECT_EQ(core->movingButtonSlot, 69);
   core->customiseMode = 0;
+  core->customiseTool = 0;
   core->movingButtonSlot = -1;
   core->Cm_Switch_WorkArea(3);
-  EXPECT_EQ(ui.events.front(), "Hide_tbPopup");
   EXPECT_EQ(core->currentModel, &core->workAreas[3]);
 }
 

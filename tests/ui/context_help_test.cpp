@@ -10,6 +10,7 @@
 
 #include "mainwindow/button_place_dialog.h"
 #include "platform/vcl/screen.h"
+#include "platform/vcl/stdctrls.h"
 #include "support/fake_pointer.h"
 #include "support/fake_ui.h"
 #include "support/help_link_objects.h"
@@ -158,9 +159,7 @@ TEST_F(ContextHelp, DispatcherAsksEveryDialogAndTheLastAnswerDecides) {
   // The placement window's controls: every mouse message is swallowed, the
   // topic shows on the release, the focus parks on the status panel.
   ButtonPlaceOrigDlg = new TButtonPlaceDialog;
-  auto* gap = new TCheckBox(ButtonPlaceOrigDlg);
-  gap->SetName("Gap3");
-  gap->SetParent(ButtonPlaceOrigDlg);
+  auto* gap = ButtonPlaceOrigDlg->Find<TRadioButton>("Gap3");
   ButtonPlaceOrigDlg->Show();
   EXPECT_TRUE(Message(WM_MOUSEMOVE, HWND(gap)));
   EXPECT_EQ(Application->Focused(), ui.appForm.msgXR);

@@ -1,0 +1,239 @@
+#include "mainwindow/camera_controls.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/vexabase.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/stdctrls.h"
+#include "mainwindow/toolbars.h"
+#include "ui/wrappers.h"
+
+namespace {
+constexpr double kViewFieldOfView = 30.0;
+constexpr double kSameValue = 1e-12;
+
+struct TCameraControl {
+  const char* name;
+  int topic, slot;
+};
+// Help topic and toolbar slot of each control.
+constexpr TCameraControl kCameraControls[] = {
+    {"CameraRotateX", 259, 39},     {"CameraRotateY", 260, 40},        {"CameraRotateZ", 261, 41},
+    {"CameraRotateXYZ", 867, 55},   {"ZoomCamera", 868, 56},           {"PanCamera", 869, 57},
+    {"FieldOfViewCamera", 1487, 92}, {"CameraFieldOfView", 1488, 95},  {"CameraDistance", 1489, 94},
+};
+
+const TCameraControl* Control_Of(const char* name) {
+  for (const TCameraControl& c : kCameraControls)
+    if (std::strcmp(c.name, name) == 0) return &c;
+  return nullptr;
+}
+
+// Context help, then customising, take the press first; true when they did.
+bool Taken_By_Modes(const TCameraControl& c) {
+  if (!vexa) return true;
+  if (vexa->helpMode) {
+    vexa->MainForm_DoContextSensitiveHelp(c.topic);
+    return true;
+  }
+  if (vexa->customiseMode) {
+    if (vexa->movingButtonSlot < 0) Start_tbButtonMove(*vexa, c.slot);
+    return true;
+  }
+  return false;
+}
+
+// Stand-in until the camera drags of the view's mouse input land: the drag
+// starter with the left button, started from a button, reports itself and
+// starts nothing.
+void Start_Camera_Drag(const char* starter, TControl*) { VexaUi()->Event((std::string(starter) + " button").c_str()); }
+
+void Redraw_After_Camera() {
+  if (vexa->currentModel->demActive)
+    vexa->Draw_DEM();
+  else
+    vexa->Draw_Mesh();
+}
+
+// A model held and not shown as a flat grid map: what the resets need.
+bool Resettable(const tag_OBJECT_DATA* m) { return m->firstDXF && m->demActive != 2; }
+
+void Rotation_Button(const char* name, TMouseButton button, TControl* control) {
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  tag_VIEW_CAMERA* cam = m->currentCamera;
+  // "XYZ" turns about all axes (0); "X", "Y" and "Z" about one (1 to 3).
+  const char* axes = name + std::strlen("CameraRotate");
+  const int axis = std::strlen(axes) == 1 ? *axes - 'X' + 1 : 0;
+  if (button == mbRight) {
+    if (!Resettable(m) || !cam) return;
+    double* angles[3] = {&cam->rotateX, &cam->rotateY, &cam->rotateZ};
+    bool changed = false;
+    for (int i = 0; i < 3; ++i)
+      if ((axis == 0 || axis == i + 1) && *angles[i] != 0.0) changed = true;
+    if (!changed) return;
+    for (int i = 0; i < 3; ++i)
+      if (axis == 0 || axis == i + 1) *angles[i] = 0.0;
+    vexa->Render_View();
+    return;
+  }
+  if (vexa->customiseMode || m->displayLayerCount == 0) return;
+  vexa->rotateAxis = axis;
+  Start_Camera_Drag("MainForm_StartRotateCamera", control);
+}
+
+void Pan_Button(TMouseButton button, TControl* control) {
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  tag_VIEW_CAMERA* cam = m->currentCamera;
+  if (!cam || cam->cameraType != kCameraMain) return;
+  if (button == mbRight) {
+    if (!Resettable(m)) return;
+    if (!vexa->pivotLocked && m->toolMode != 11)
+      for (int i = 0; i < 3; ++i) cam->pivotPoint[i] = m->modelCentre[i];
+    vexa->Set_viewpoint();
+    vexa->Render_View();
+    return;
+  }
+  if (vexa->customiseMode || m->displayLayerCount == 0) return;
+  Start_Camera_Drag("MainForm_StartPanCamera", control);
+}
+
+void Zoom_Button(TMouseButton button, TControl* control) {
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  tag_VIEW_CAMERA* cam = m->currentCamera;
+  if (button == mbRight) {
+    if (!Resettable(m) || !cam) return;
+    if (std::fabs(cam->cameraDistance - cam->homeDistance) > kSameValue) vexa->DoZoom(2);
+    return;
+  }
+  if (vexa->customiseMode || m->displayLayerCount == 0) return;
+  Start_Camera_Drag("MainForm_StartZoomCamera", control);
+}
+
+void Set_Field_Of_View(tag_VIEW_CAMERA* cam, double degrees) {
+  cam->fieldOfView = degrees < 0 ? 0 : degrees > 180 ? 180 : degrees;
+  vexa->Display_Camera_Settings();
+  Redraw_After_Camera();
+}
+
+void Field_Of_View_Button(TMouseButton button, TControl* control) {
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  if (!m->firstDXF) return;
+  if (button == mbRight) {
+    tag_VIEW_CAMERA* cam = m->currentCamera;
+    if (!cam) return;
+    const double target = cam->cameraType == kCameraMain ? kViewFieldOfView : vexa->roamingFieldOfView;
+    if (std::fabs(cam->fieldOfView - target) > kSameValue) Set_Field_Of_View(cam, target);
+    return;
+  }
+  if (vexa->customiseMode) return;
+  // The press-and-drag capture of the value buttons, as number 1.
+  if (control) {
+    vexa->ScrollButton_Capture(control, 0);
+    vexa->scrollButtonId = 1;
+  }
+  Hide_tbPopup(*vexa);
+}
+}  // namespace
+
+bool Typed_Number(const char* text, double* value) {
+  std::string s = text ? text : "";
+  for (char& c : s)
+    if (c == ',') c = '.';
+  const char* begin = s.c_str();
+  char* end = nullptr;
+  const double v = std::strtod(begin, &end);
+  while (end && *end == ' ') ++end;
+  if (end == begin || !end || *end || !std::isfinite(v)) return false;
+  *value = v;
+  return true;
+}
+
+void Camera_Button_MouseDown(TForm* form, const char* name, TMouseButton button) {
+  const TCameraControl* c = Control_Of(name);
+  if (!c || Taken_By_Modes(*c) || button == mbMiddle) return;
+  TControl* control = form ? form->Find<TControl>(name) : nullptr;
+  if (std::strncmp(name, "CameraRotate", 12) == 0)
+    Rotation_Button(name, button, control);
+  else if (std::strcmp(name, "PanCamera") == 0)
+    Pan_Button(button, control);
+  else if (std::strcmp(name, "ZoomCamera") == 0)
+    Zoom_Button(button, control);
+  else
+    Field_Of_View_Button(button, control);
+}
+
+void FieldOfViewCamera_MouseMove() {
+  if (vexa && vexa->scrollButtonId == 1) vexa->Do_ScrollButton_Move();
+}
+
+void FieldOfViewCamera_MouseUp() {
+  if (vexa && vexa->scrollButtonId == 1) vexa->Do_ScrollButton_Stop();
+}
+
+// A click only places the caret; the modes may take it first.
+void Camera_Edit_Click(const char* name) {
+  if (const TCameraControl* c = Control_Of(name)) Taken_By_Modes(*c);
+}
+
+void Camera_Edit_KeyPress(TForm* form, const char* name, char& key) {
+  if (!vexa || key != '\r') return;
+  if (vexa->noBeepEnterKey) key = 0;
+  TEdit* edit = form ? form->Find<TEdit>(name) : nullptr;
+  tag_VIEW_CAMERA* cam = vexa->currentModel->currentCamera;
+  double typed = 0;
+  const bool number = edit && Typed_Number(edit->Text().c_str(), &typed);
+  if (std::strcmp(name, "CameraDistance") == 0) {
+    if (!cam) return;
+    cam->cameraDistance = number ? std::fabs(typed) : 1.0;
+    vexa->Check_Roaming_cameraDistance();
+  } else if (cam) {
+    const double fallback = cam->cameraType == kCameraMain ? kViewFieldOfView : vexa->roamingFieldOfView;
+    const double v = number ? std::fabs(typed) : fallback;
+    cam->fieldOfView = v > 180 ? 180 : v;
+  }
+  vexa->Display_Camera_Settings();
+  Redraw_After_Camera();
+}
+
+void Update_Rotation_Messages(TForm* form) {
+  if (!vexa || !form) return;
+  TControl* panels[3] = {form->Find<TControl>("MsgXR"), form->Find<TControl>("MsgYR"), form->Find<TControl>("MsgZR")};
+  const tag_OBJECT_DATA* m = vexa->currentModel;
+  if (!m->firstDXF) {
+    for (TControl* p : panels)
+      if (p) p->SetCaption("0");
+    return;
+  }
+  if (const tag_VIEW_CAMERA* cam = m->currentCamera) {
+    const double angles[3] = {cam->rotateX, cam->rotateY, cam->rotateZ};
+    for (int i = 0; i < 3; ++i)
+      if (panels[i]) panels[i]->SetCaption(vexa->FormatShowFloat(vexa->dropZerosDisplay, 1, angles[i]).c_str());
+  }
+  // The figures keep pace with the OpenGL redraws of a drag.
+  if (m->openGLViewShown)
+    for (TControl* p : panels)
+      if (p) p->Update();
+  if (ThumbnailBatchDlg) ThumbnailBatchDlg->DisplayRotations();
+}
+
+void Wire_Camera_Controls(TForm* form) {
+  for (const char* name : {"CameraRotateX", "CameraRotateY", "CameraRotateZ", "CameraRotateXYZ", "ZoomCamera",
+                           "PanCamera", "FieldOfViewCamera"})
+    if (auto* b = form->Find<TSpeedButton>(name))
+      b->OnMouseDown = [form, name](TObject*, TMouseButton button, TShiftState, int, int) {
+        Camera_Button_MouseDown(form, name, button);
+      };
+  if (auto* fov = form->Find<TSpeedButton>("FieldOfViewCamera")) {
+    fov->OnMouseMove = [](TObject*, TShiftState, int, int) { FieldOfViewCamera_MouseMove(); };
+    fov->OnMouseUp = [](TObject*, TMouseButton, TShiftState, int, int) { FieldOfViewCamera_MouseUp(); };
+  }
+  for (const char* name : {"CameraDistance", "CameraFieldOfView"})
+    if (auto* e = form->Find<TEdit>(name)) {
+      e->OnClick = [name](TObject*) { Camera_Edit_Click(name); };
+      e->OnKeyPress = [form, name](TObject*, char& key) { Camera_Edit_KeyPress(form, name, key); };
+    }
+}

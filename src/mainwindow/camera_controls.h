@@ -1,0 +1,23 @@
+// The camera controls on the main form's toolbars: seven press-and-drag
+// buttons, the distance and field-of-view edits and the three angle panels.
+#pragma once
+
+#include "platform/vcl/controls.h"
+
+class TForm;
+class TVexaBase;
+
+// Hooks the controls' mouse and key events (the controls exist already).
+void Wire_Camera_Controls(TForm* form);
+
+// The handlers, callable without the events.
+void Camera_Button_MouseDown(TForm* form, const char* name, TMouseButton button);
+void FieldOfViewCamera_MouseMove();
+void FieldOfViewCamera_MouseUp();
+void Camera_Edit_Click(const char* name);
+void Camera_Edit_KeyPress(TForm* form, const char* name, char& key);
+// Writes the camera's angles into MsgXR, MsgYR and MsgZR.
+void Update_Rotation_Messages(TForm* form);
+// A number typed with '.' or ',' as the decimal mark; false when the text is
+// no finite number.
+bool Typed_Number(const char* text, double* value);

@@ -1,0 +1,79 @@
+// The main form's toolbar controls and floating panels. Clicks of the
+// controls are bound by the command table; here only the panels' own
+// clicks (ending a move, choosing a layout) are wired.
+#include <string>
+
+#include "app/vexabase.h"
+#include "mainwindow/toolbar_slots.h"
+#include "mainwindow/toolbars.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/formbuild.h"
+#include "platform/vcl/stdctrls.h"
+
+namespace {
+constexpr int kEditHeight = 22;
+
+// A click on an empty part of a bar drops the picked control there.
+void Wire_Drop(TForm* form, const char* panel, int bar) {
+  if (auto* p = form->Find<TPanel>(panel))
+    p->OnClick = [bar](TObject*) {
+      if (vexa && vexa->customiseTool == 1 && vexa->movingButtonSlot >= 0) End_tbButtonMove(*vexa, bar);
+    };
+}
+}  // namespace
+
+void Build_Toolbar_Controls(TForm* form) {
+  BuildControls(form, {
+      {ckPanel, "ToolbarPopup", "", "", "", 0, 0, 314, 314},
+      {ckPanel, "ToolbarSetupPanel", "", "", "", 0, 0, 250, 178},
+      {ckPanel, "ToolbarSetupCaption", "Select Toolbar Layout", "", "ToolbarSetupPanel", 4, 4, 242, 24},
+      {ckPanel, "ToolbarObsolete", "", "", "", 0, 0, 600, 60},
+  });
+  for (const char* hidden : {"ToolbarPopup", "ToolbarSetupPanel", "ToolbarObsolete"})
+    form->Find<TControl>(hidden)->Hide();
+  auto* setup = form->Find<TPanel>("ToolbarSetupPanel");
+  for (int i = 0; i < 5; ++i) {
+    auto* b = new TSpeedButton(form);
+    b->SetName(("SelectToolbarSetup" + std::to_string(i)).c_str());
+    b->SetCaption(("Layout " + std::to_string(i + 1)).c_str());
+    b->SetParent(setup);
+    b->SetBounds(4, 32 + i * 28, 242, 26);
+    b->OnClick = [i](TObject*) {
+      if (vexa) Select_Toolbar_Layout(*vexa, i);
+    };
+  }
+
+  TWinControl* design = form->Find<TWinControl>("ToolbarLower");
+  for (int slot = 0; slot < kToolbarSlotCount; ++slot) {
+    const TToolbarSlotDef& d = kToolbarSlotDefs[slot];
+    TControl* c;
+    if (d.edit) {
+      c = new TEdit(form);
+      c->SetBounds(0, 0, d.width, kEditHeight);
+    } else {
+      auto* b = new TSpeedButton(form);
+      if (d.group) {
+        b->SetGroupIndex(d.group);
+        b->SetAllowAllUp(true);
+      }
+      b->SetBounds(0, 0, d.width, kToolbarCell);
+      c = b;
+    }
+    c->SetName(d.name);
+    c->SetCaption(d.caption);
+    if (*d.hint) c->SetHint(d.hint);
+    c->SetParent(design);
+  }
+
+  Wire_Drop(form, "ToolbarUpper", kBarUpper);
+  Wire_Drop(form, "ToolbarLower", kBarLower);
+  Wire_Drop(form, "ToolbarVertical1", kBarVertical);
+  Wire_Drop(form, "ToolbarVertical2", kBarPalette);
+  Wire_Drop(form, "ToolPalettePanel", kBarPalette);
+  Wire_Drop(form, "ToolbarPopup", kBarPopup);
+}
+
+TControl* Find_Toolbar_Control(TForm* form, const char* name) {
+  const int slot = Toolbar_Slot_Of(name);
+  return form && slot >= 0 ? form->Find<TControl>(kToolbarSlotDefs[slot].name) : nullptr;
+}
