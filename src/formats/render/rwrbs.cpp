@@ -37,25 +37,31 @@ void TRwrbs::Fail(const char* text) {
 
 // ---- the cursor -----------------------------------------------------------------------------
 
-bool TRwrbs::I32(int32_t* out) {
+// Four bytes at the cursor, or the end of the input.
+bool TRwrbs::Word(uint32_t* out) {
   if (size_ - at_ < 4) {
     ended_ = true;
     at_ = size_;
     return false;
   }
-  *out = int32_t(Get_LE32(data_ + at_));
+  *out = Get_LE32(data_ + at_);
   at_ += 4;
   return true;
 }
 
+bool TRwrbs::I32(int32_t* out) {
+  uint32_t w = 0;
+  if (!Word(&w)) return false;
+  *out = int32_t(w);
+  return true;
+}
+
 bool TRwrbs::F32(float* out) {
-  if (size_ - at_ < 4) {
-    ended_ = true;
-    at_ = size_;
-    return false;
-  }
-  *out = Finite(Get_LE_Float(data_ + at_));
-  at_ += 4;
+  uint32_t w = 0;
+  if (!Word(&w)) return false;
+  float f;
+  std::memcpy(&f, &w, 4);
+  *out = Finite(f);
   return true;
 }
 

@@ -57,6 +57,7 @@ public:
 
 private:
   // Reading: a cursor over the whole file.
+  bool Word(uint32_t* out);
   bool I32(int32_t* out);
   bool F32(float* out);
   bool Skip(int64_t bytes);

@@ -19,14 +19,6 @@ protected:
     core->msgText[0] = 0;
     rwlp->Read_LP_File(Write("m.lp", head + body).c_str());
   }
-  std::vector<std::vector<double>> Points(tag_DXF_DATA* c) {
-    std::vector<std::vector<double>> out;
-    for (int i = 0; c && i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
-      out.push_back({p->x, p->y, p->z});
-    }
-    return out;
-  }
   static std::string Between(const std::string& text, const std::string& from, const std::string& to) {
     const size_t a = text.find(from);
     if (a == std::string::npos) return "";

@@ -113,14 +113,6 @@ protected:
     core->Set_Layer_Attribute_diffuseRGB(&l->origLD, rgb);
     return l;
   }
-  std::vector<std::vector<double>> Points(tag_DXF_DATA* c) {
-    std::vector<std::vector<double>> out;
-    for (int i = 0; c && i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
-      out.push_back({p->x, p->y, p->z});
-    }
-    return out;
-  }
 };
 }  // namespace
 
