@@ -24,6 +24,7 @@
 #include "formats/render/rwkerkythea.h"
 #include "formats/render/rwlp.h"
 #include "formats/render/rwpov.h"
+#include "formats/render/rwrbs.h"
 #include "formats/render/rwstk.h"
 #include "formats/scene/rw3dmf.h"
 #include "formats/scene/rw3ds.h"
@@ -48,7 +49,7 @@ int TVexaBase::Check_If_Imagine(uint64_t h) { return rwtddd ? rwtddd->Is_It_Imag
 int TVexaBase::Check_If_ISO8211(uint64_t) { return 0; }           // rwddf->Is_It_ISO8211
 int TVexaBase::Check_If_Kerkythea(uint64_t) { return 0; }         // always 0: the format is written only
 int TVexaBase::Check_If_LAS(uint64_t h) { return rwlas ? rwlas->Is_It_LAS(h) : 0; }
-int TVexaBase::Check_If_Lightscape(uint64_t) { return 0; }        // rwlp->Is_It_Lightscape
+int TVexaBase::Check_If_Lightscape(uint64_t h) { return rwlp ? rwlp->Is_It_Lightscape(h) : 0; }
 int TVexaBase::Check_If_LightWave(uint64_t h) { return rwlw ? rwlw->Is_It_LightWave(h) : 0; }
 int TVexaBase::Check_If_Maya_RTG(uint64_t) { return 0; }          // rwmaya->Is_It_RTG
 // The MicroDEM, VistaPro and 3D Metafile tests clear identifyingFile when
@@ -64,7 +65,7 @@ int TVexaBase::Check_If_MICRODEM(uint64_t h) {
   return answer;
 }
 int TVexaBase::Check_If_Modo(uint64_t h) { return rwlw ? rwlw->Is_It_Modo(h) : 0; }
-int TVexaBase::Check_If_RealiMation(uint64_t) { return 0; }        // rwrbs->Is_It_RealiMation
+int TVexaBase::Check_If_RealiMation(uint64_t h) { return rwrbs ? rwrbs->Is_It_RealiMation(h) : 0; }
 int TVexaBase::Check_If_SatelliteToolKit(uint64_t h) { return rwstk ? rwstk->Is_It_SatelliteToolKit(h) : 0; }
 int TVexaBase::Check_If_SceneryAnimator(uint64_t) { return 0; }    // rwdem->Is_It_SceneryAnimator
 int TVexaBase::Check_If_Sculpt(uint64_t h) { return rwsc ? rwsc->Is_It_Sculpt(h) : 0; }
@@ -95,13 +96,13 @@ const tag_MATCH_ROW kMatchRows[] = {
     {{".csv"}, VEXA_TEST(Check_If_GeoGratis_Canada), 51, 56},
     {{".iob"}, VEXA_TEST(Check_If_Imagine), 1, 2},
     {{".las"}, VEXA_TEST(Check_If_LAS), 49, 54},
-    {{".lp", ".blk"}, VEXA_TEST(Check_If_Lightscape), 19, 22},
+    {{".lp", ".blk"}, VEXA_TEST(Check_If_Lightscape), kKindLightscape, kInLightscape},
     {{".lwo"}, VEXA_TEST(Check_If_LightWave), 2, 3},
     {{".rtg"}, VEXA_TEST(Check_If_Maya_RTG), 24, 27},
     {{".dem"}, VEXA_TEST(Check_If_MICRODEM), 30, 35},
     {{".dem"}, VEXA_TEST(Check_If_VistaPro), 10, 11},
     {{".lxo", ".lxl"}, VEXA_TEST(Check_If_Modo), 46, 51},
-    {{".rbs"}, VEXA_TEST(Check_If_RealiMation), 18, 21},
+    {{".rbs"}, VEXA_TEST(Check_If_RealiMation), kKindRealiMation, kInRealiMation},
     {{".mdl"}, VEXA_TEST(Check_If_SatelliteToolKit), kKindStk, kInStk},
     {{".land", ".dem"}, VEXA_TEST(Check_If_SceneryAnimator), 9, 10},
     {{".scene"}, VEXA_TEST(Check_If_Sculpt), 4, 5},
@@ -233,6 +234,12 @@ void Read_Kind_Nastran(TVexaBase&, const char* path) {
 void Read_Kind_STK(TVexaBase&, const char* path) {
   if (rwstk) rwstk->Read_SatelliteToolKit_File(path);
 }
+void Read_Kind_RealiMation(TVexaBase&, const char* path) {
+  if (rwrbs) rwrbs->Read_RBS_File(path);
+}
+void Read_Kind_Lightscape(TVexaBase&, const char* path) {
+  if (rwlp) rwlp->Read_LP_File(path);
+}
 void Read_Kind_CableMod(TVexaBase&, const char* path) {
   if (rwcablemod) rwcablemod->Read_CableMod_File(path);
 }
@@ -272,8 +279,8 @@ KindReader kReaders[kFileKinds] = {
     Read_Kind_VRML,    // 15 rwvrml->Read_VRML_File
     nullptr,           // 16 POV-Ray: written only
     Read_Kind_XYZ,     // 17 rwdxf->Read_XYZ_No_Mesh_File for input type 31, else Read_XYZ_File
-    Reader_Not_Built,  // 18 rwrbs->Read_RBS_File
-    Reader_Not_Built,  // 19 rwlp->Read_LP_File
+    Read_Kind_RealiMation,  // 18 rwrbs->Read_RBS_File
+    Read_Kind_Lightscape,  // 19 rwlp->Read_LP_File
     Read_Kind_RWX,     // 20 rwrwx->Read_RWX_File
     Read_Kind_Ascii_Dem,  // 21 rwdem->Read_DEM_Ascii
     Read_Kind_3DMF,    // 22 rw3dmf->Read_3DMF_File
@@ -448,6 +455,9 @@ void Write_Kind_CableMod(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_Kerkythea(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwkerkythea) rwkerkythea->Write_Kerkythea_File(path, first);
 }
+void Write_Kind_RealiMation(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwrbs) rwrbs->Write_RBS_File(path, first);
+}
 void Write_Kind_Lightscape(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwlp) rwlp->Write_LP_File(path, first);
 }
@@ -481,7 +491,7 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_VRML,   // 15 rwvrml->Write_VRML_File
     Write_Kind_POV,    // 16 rwpov->Write_POV_File
     Write_Kind_XYZ,    // 17 rwdxf->Write_XYZ_File (a held grid: Write_DEM_To_XYZ_File)
-    Writer_Not_Built,  // 18 rwrbs->Write_RBS_File
+    Write_Kind_RealiMation,  // 18 rwrbs->Write_RBS_File
     Write_Kind_Lightscape,  // 19 rwlp->Write_LP_File
     Write_Kind_RWX,    // 20 rwrwx->Write_RWX_File
     Write_Kind_Ascii_Heights,  // 21 rwdem->Write_DEM_Heights_File(path, 0)

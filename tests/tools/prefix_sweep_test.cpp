@@ -147,6 +147,8 @@ const Fixture kFixtures[] = {
     {"NastranHand", ".bdf", -1, kNastran},
     {"StkWritten", ".mdl", kOutStk, nullptr},
     {"CableModWritten", ".xml", kOutCableMod, nullptr},
+    {"LightscapeWritten", ".lp", kOutLightscape, nullptr},
+    {"RealiMationWritten", ".rbs", kOutRealiMation, nullptr},
     {"Vrml2Hand", ".wrl", -1, kVrml2},
     {"Vrml1Hand", ".wrl", -1, kVrml1},
 };

@@ -1,4 +1,5 @@
 #include "app/vexabase.h"
+#include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 
 void TVexaBase::BuildBlocks() { aka_BuildBlocks(); }
@@ -10,6 +11,9 @@ void TVexaBase::aka_BuildBlocks() {
 }
 void TVexaBase::aka_Do_InsertBlock(int list, tag_DXF_BLOCK* target) {
   if (rwdxf) rwdxf->Insert_From_Outside(list, target);
+}
+int TVexaBase::aka_To_DXF_Special_Insert(tag_DXF_DATA* chunk) {
+  return rwdxf && rwdxf->To_DXF_Special(chunk, kSpecialInsert) ? 1 : 0;
 }
 int TVexaBase::aka_SetMeshCounts(tag_DXF_DATA* chunk, int m, int n, int flags) {
   return rwdxf ? rwdxf->SetMeshCounts(chunk, m, n, flags) : 0;

@@ -1,13 +1,29 @@
-// The Lightscape service object: writes the work area as a Lightscape
-// preparation model file (".lp") or block file (".blk"). Created once by
-// the core and kept in the global `rwlp`.
+// The Lightscape service object: reads and writes Lightscape preparation
+// model files (".lp") and block files (".blk"). Created once by the core
+// and kept in the global `rwlp`.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "io/iotypes.h"
 
 class TVexaBase;
+struct tag_DXF_BLOCK;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
+
+// One record of a file's attribute table, kept for the length of a read.
+struct tag_LP_ATTRIBUTE {
+  int index = 0;
+  float diffuse[3] = {};
+  float glow[4] = {};
+  float K_sr = 0, K_st = 0;
+  char texture[260] = {};
+  char name[80] = {};
+};
 
 class TRwlp {
 public:
@@ -16,6 +32,8 @@ public:
   TRwlp(const TRwlp&) = delete;
   TRwlp& operator=(const TRwlp&) = delete;
 
+  int Is_It_Lightscape(uint64_t stream);
+  void Read_LP_File(const char* path);
   void Write_LP_File(const char* path, tag_DXF_DATA* firstChunk);
 
   // Attribute flags of a layer's material: no refraction, transmissive,
@@ -25,6 +43,22 @@ public:
   static double Refraction_Index(double index, int mapped);
 
 private:
+  // Reading.
+  bool Read_LP_Line(uint64_t stream);
+  void Read_Attributes(uint64_t stream);
+  void Read_Layers(uint64_t stream);
+  void Read_LP_Blocks(uint64_t stream);
+  void Read_LP_Entity(uint64_t stream, tag_DXF_BLOCK* block);
+  void Read_Instance(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* layer);
+  void Read_Polygon(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* layer);
+  tag_DXF_LAYER* Apply_Entity_Attribute(tag_DXF_LAYER* layer, const char* name);
+  tag_LP_ATTRIBUTE* Find_Attribute(const char* name);
+  tag_DXF_DATA* Get_LP_DXF_Data(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer);
+  bool Add_Polygon(tag_DXF_DATA* chunk, int count, const double (*points)[5], bool textured);
+  void Move_Block_Chunks_To_Model();
+  void Fail(const char* text);
+
+  // Writing.
   void Text(uint64_t stream, const char* text);
   void Lines(uint64_t stream, const char* const* lines, int count);
   const char* Num(int slot, double value);
@@ -34,6 +68,15 @@ private:
   void Write_Attribute(uint64_t stream, tag_DXF_LAYER* layer, const char* path);
 
   TVexaBase* vexa_;
+  tag_INMEM_BUFFER inBuf_ = {};
+  char line_[32768] = {};
+  bool more_ = false;
+  int lineCounter_ = 0;
+  std::vector<std::unique_ptr<tag_LP_ATTRIBUTE>> attributes_;
+  // The attribute each layer carries while a file is read (its index).
+  std::unordered_map<const tag_DXF_LAYER*, int> layerAttribute_;
+  // The chunk that collects a layer's polygons, per block (null: the model).
+  std::unordered_map<const tag_DXF_BLOCK*, std::unordered_map<const tag_DXF_LAYER*, tag_DXF_DATA*>> collectors_;
   char number_[4][40] = {};
 };
 

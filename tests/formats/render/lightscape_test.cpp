@@ -1,6 +1,8 @@
 #include <string>
+#include <vector>
 
 #include "formats/render/rwlp.h"
+#include "io/filescope.h"
 #include "render_fixture.h"
 
 namespace {
@@ -8,6 +10,14 @@ class LightscapeTest : public RenderTest {
 protected:
   std::string Lp(const char* name) {
     return Written(kKindLightscape, name, [](const char* p, tag_DXF_DATA* f) { rwlp->Write_LP_File(p, f); });
+  }
+  // Reads a file made of the given tables and entities.
+  void Read_Lp(const std::string& body, const std::string& head = "\nLightscape Prep (V5)\n") {
+    Clear();
+    core->Free_All_Blocks();
+    core->errorCount = 0;
+    core->msgText[0] = 0;
+    rwlp->Read_LP_File(Write("m.lp", head + body).c_str());
   }
   static std::string Between(const std::string& text, const std::string& from, const std::string& to) {
     const size_t a = text.find(from);
@@ -71,4 +81,180 @@ TEST_F(LightscapeTest, BlockFile) {
   EXPECT_NE(text.find("\t\tEntity:\r\n\t\t\tFlags: 0x4\r\n"), std::string::npos);
   EXPECT_NE(text.find("\t\t\t\tFlags: 0x6\r\n"), std::string::npos);  // untextured triangle on z = 0
   EXPECT_EQ(text.substr(text.size() - 17), "\r\nTable End\r\n\r\n\r\n");
+}
+
+namespace {
+const std::string kAttributes =
+    "Lightscape Attribute Table (V7)\nAttribute Table: Local Attr DB\n"
+    "\tAttr: A\n\t\tDiffuse: 1 0 0\n\t\tGlow: 0 0 0 0.5\n\t\tK_sr: 0.25\n\t\tK_st: 0.5\n\t\tTexture: brick.jpg, 1\n"
+    "\tAttr: B;x\n\t\tDiffuse: 0 0 1\n\t\tTexture: _nil\nTable End\n";
+const std::string kTriangle = "Polygon:\nFlags: 0x4\nPnt1: 0 0 0\nPnt2: 1 0 0\nPnt3: 0 1 0\n";
+}  // namespace
+
+TEST_F(LightscapeTest, RoundTripKeepsLayersColoursQuadsAndTexture) {
+  Build_Model();
+  core->uvOut = 1;
+  core->quadFace = 1;
+  core->lightscapeOutputAsBlock = 0;
+  core->lightscapeLengthUnits = 2;
+  Lp("rt.lp");
+  ASSERT_EQ(core->errorCount, 0);
+  Clear();
+  rwlp->Read_LP_File((dir / "rt.lp").string().c_str());
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"0", 0, 0, 0, 0}, {"TRI", 1, 3, 3, 1}, {"QUAD", 1, 4, 5, 2}}));
+  tag_DXF_DATA* tri = ChunkOf(LayerNamed("TRI"));
+  ASSERT_NE(tri, nullptr);
+  EXPECT_EQ(FacePoints(tri, 0), (std::vector<std::vector<double>>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+  tag_CONNECT* f = core->Get_Connect(tri->faces, 0);
+  EXPECT_EQ(f->uvFlag, 1);
+  EXPECT_EQ(f->uv[1][0], 1);
+  EXPECT_STREQ(LayerNamed("TRI")->origLD.textureName, "Stone");
+  tag_DXF_DATA* quad = ChunkOf(LayerNamed("QUAD"));
+  ASSERT_NE(quad, nullptr);
+  EXPECT_EQ(quad->quadCount, 1);
+  EXPECT_EQ(core->Get_Connect(quad->faces, 0)->quadPart, 1);
+  EXPECT_EQ(core->Get_Connect(quad->faces, 1)->quadPart, 2);
+  EXPECT_EQ(FacePoints(quad, 0), (std::vector<std::vector<double>>{{0, 0, 1}, {2, 0, 1}, {2, 2, 1}}));
+  EXPECT_FLOAT_EQ(LayerNamed("QUAD")->origLD.diffuseRGB[1], 0.5f);
+}
+
+TEST_F(LightscapeTest, BlockFileComesBackAtTopLevel) {
+  Build_Model();
+  core->uvOut = 0;
+  core->lightscapeOutputAsBlock = 1;
+  core->lightscapeCenterBlock = 0;
+  core->lightscapeLengthUnits = 2;
+  Lp("part.blk");
+  Clear();
+  rwlp->Read_LP_File((dir / "part.blk").string().c_str());
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"TRI", 1, 3, 3, 1}, {"QUAD", 1, 4, 5, 2}}));
+  EXPECT_STREQ(LayerNamed("QUAD")->blockName, "part");
+  for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) EXPECT_EQ(c->block, nullptr);
+}
+
+TEST_F(LightscapeTest, AttributesAndLayers) {
+  Read_Lp(kAttributes +
+          "Lightscape Layer Table (V1)\nLayer Table:\nLayer: W\nAttr: A\nLayer: W\nAttr: B\nTable End\n"
+          "Entity:\nLayer: W\nAttr: A\n" + kTriangle +
+          "Entity:\nLayer: W\nAttr: B\n" + kTriangle + "Entity:\nLayer: W\nAttr: B\n" + kTriangle);
+  EXPECT_EQ(core->errorCount, 0);
+  // Two layer records of one name make two layers; polygons follow their attribute.
+  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"W", 1, 3, 3, 1}, {"W", 1, 6, 6, 2}}));
+  tag_DXF_LAYER* w = LayerNamed("W");
+  EXPECT_EQ(w->origLD.diffuseRGB[0], 1);
+  EXPECT_FLOAT_EQ(w->origLD.specular1, 0.25f);
+  EXPECT_FLOAT_EQ(w->origLD.transparency1, 0.5f);
+  EXPECT_FLOAT_EQ(w->origLD.emissiveRGB[0], 0.5f);
+  EXPECT_STREQ(w->origLD.textureName, "brick");
+  EXPECT_EQ(w->next->origLD.textureName[0], 0);
+  // A layer that carries A, given B, moves its polygons to W_001.
+  Read_Lp(kAttributes + "Lightscape Layer Table (V1)\nLayer Table:\nLayer: W\nAttr: A\nTable End\n"
+          "Entity:\nLayer: W\nAttr: B\n" + kTriangle + "Entity:\nLayer: W\nAttr: B\n" + kTriangle);
+  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"W", 0, 0, 0, 0}, {"W_001", 1, 6, 6, 2}}));
+  EXPECT_EQ(LayerNamed("W_001")->origLD.diffuseRGB[2], 1);
+}
+
+TEST_F(LightscapeTest, PolygonCases) {
+  const struct {
+    const char* what;
+    std::string entity;
+    int vertices;
+    bool textured;
+  } cases[] = {
+      {"triangle", "Entity:\nLayer: L\n" + kTriangle, 3, false},
+      {"two points", "Entity:\nLayer: L\nPolygon:\nPnt1: 0 0 0\nPnt2: 1 0 0\n", 0, false},
+      {"no layer", "Entity:\n" + kTriangle, 0, false},
+      {"five point lines", "Entity:\nLayer: L\n" + kTriangle + "Pnt4: 1 1 0\nPnt4: 2 2 0\n", 0, false},
+      {"0x810", "Entity:\nLayer: L\nPolygon:\nFlags: 0x810\nPnt1: 0 0 0 1 1 0\nPnt2: 1 0 0 0 1 0\nPnt3: 0 1 0 0 0 0\n",
+       3, true},
+      {"0x10", "Entity:\nLayer: L\nPolygon:\nFlags: 0x10\nPnt1: 0 0 0 1 1 0\nPnt2: 1 0 0\nPnt3: 0 1 0\n", 3, false},
+      {"0xA10", "Entity:\nLayer: L\nPolygon:\nFlags: 0xA10\nPnt1: 0 0 0 1 1\nPnt2: 1 0 0\nPnt3: 0 1 0\n", 3, true},
+      {"0x8A0", "Entity:\nLayer: L\nPolygon:\nFlags: 0x8A0\nPnt1: 0 0 0 1 1\nPnt2: 1 0 0\nPnt3: 0 1 0\n", 3, true},
+      {"cut inside a polygon", "Entity:\nLayer: L\nPolygon:\nPnt1: 0 0 0\nPnt2: 1 0 0\nPnt3: 0 1", 3, false},
+  };
+  for (const auto& c : cases) {
+    Read_Lp(c.entity);
+    tag_DXF_DATA* chunk = core->currentModel->firstDXF;
+    EXPECT_EQ(chunk ? chunk->vertexCount : 0, c.vertices) << c.what;
+    if (chunk && chunk->faces) {
+      EXPECT_EQ(core->Get_Connect(chunk->faces, 0)->uvFlag, c.textured ? 1 : 0) << c.what;
+    }
+  }
+  // The points come back in reverse: the writer lists them backwards.
+  Read_Lp("Entity:\nLayer: L\n" + kTriangle);
+  EXPECT_EQ(Points(core->currentModel->firstDXF),
+            (std::vector<std::vector<double>>{{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}));
+  Read_Lp("Entity:\nLayer: L\nPolygon:\nFlags: 0x810\nPnt1: 0 0 0 0.25 0.75 0\nPnt2: 1 0 0\nPnt3: 0 1 0\n");
+  EXPECT_EQ(core->Get_Connect(core->currentModel->firstDXF->faces, 0)->uv[2][1], 0.75f);
+}
+
+TEST_F(LightscapeTest, InstancesPlaceBlocks) {
+  const std::string blocks =
+      "Lightscape Block Table (V5)\nBlock Table:\n"
+      "\tBlock: B\n\t\tFlags: 0x0\n\t\tBase Point: 1 0 0\n"
+      "Entity:\nLayer: L\n" + kTriangle +
+      "\tBlock: N\n\t\tBase Point: 0 0 0\nLamp Instance:\nx\ny\nz\n"
+      "Entity:\nLayer: L\nInstance:\nBlock: B\nMatrix: 1 0 0 0\n0 1 0 0\n0 0 1 0\n0 0 5 1\nend\nend\n"
+      "Table End\n";
+  // At top level an instance moves the block (less its base point) by the matrix.
+  Read_Lp(blocks + "Entity:\nLayer: L\nInstance:\nBlock: N\nMatrix: 1 0 0 0\n0 1 0 0\n0 0 1 0\n10 0 0 1\nend\nend\n");
+  EXPECT_EQ(core->errorCount, 0);
+  std::vector<std::vector<double>> all;
+  for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
+    for (const auto& p : Points(c)) all.push_back(p);
+  EXPECT_EQ(all, (std::vector<std::vector<double>>{{9, 1, 5}, {10, 0, 5}, {9, 0, 5}}));
+  // An instance of a block that does not exist adds nothing.
+  Read_Lp(blocks + "Entity:\nLayer: L\nInstance:\nBlock: Q\nMatrix: 1 0 0 0\n0 1 0 0\n0 0 1 0\n0 0 0 1\nend\nend\n" +
+          "Entity:\nLayer: T\n" + kTriangle);
+  ASSERT_NE(core->currentModel->firstDXF, nullptr);
+  EXPECT_EQ(core->currentModel->firstDXF->next, nullptr);
+  EXPECT_STREQ(core->currentModel->firstDXF->layer->name, "T");
+}
+
+TEST_F(LightscapeTest, HostileFilesFailCleanly) {
+  const struct {
+    const char* what;
+    std::string text;
+    bool fails;
+  } cases[] = {
+      {"empty attribute table", "Lightscape Attribute Table (V7)\nTable End\n" + std::string("Entity:\nLayer: L\n") + kTriangle,
+       true},
+      {"layer without a name", "Lightscape Layer Table (V1)\nLayer:\nTable End\n", true},
+      {"no Table End", kAttributes.substr(0, kAttributes.size() - 10) + "Entity:\nLayer: L\n" + kTriangle, false},
+      {"a thousand suffixes", [] {
+         std::string s = kAttributes + "Lightscape Layer Table (V1)\nLayer Table:\nLayer: W\nAttr: A\n";
+         for (int i = 1; i <= 999; ++i) s += "Layer: W_" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i) + "\n";
+         return s + "Table End\nEntity:\nLayer: W\nAttr: B\n" + kTriangle;
+       }(), false},
+  };
+  for (const auto& c : cases) {
+    Read_Lp(c.text);
+    EXPECT_EQ(core->errorCount != 0, c.fails) << c.what;
+    if (c.fails) {
+      EXPECT_NE(core->msgText[0], 0) << c.what;
+    }
+  }
+}
+
+TEST_F(LightscapeTest, ContentTest) {
+  const struct {
+    std::string text;
+    int result;
+  } cases[] = {
+      {"", 0},
+      {"\n  \n\n", 0},
+      {"\n\nLightscape Prep (V5)\n", 1},
+      {"lightscape prep (v6)\n", 1},
+      {"Lightscape Prep (V7)\n", 0},
+      {"\nBlock Table: x.blk\n\nLightscape Texture Table (V3)\n", 1},
+      {"Block Table: x.blk\nLightscape Layer Table (V1)\n", 0},
+      {std::string(100000, 'x'), 0},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Write("c.lp", c.text);
+    TReadScope file(*core, path.c_str());
+    EXPECT_EQ(rwlp->Is_It_Lightscape(file.Handle()), c.result) << c.text.substr(0, 40);
+  }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_fixture.h"
@@ -76,6 +77,15 @@ protected:
     m->modelMin[0] = m->modelMin[1] = m->modelMin[2] = 0;
     m->modelMax[0] = m->modelMax[1] = 2;
     m->modelMax[2] = 1;
+  }
+  // A chunk's vertices in order.
+  std::vector<std::vector<double>> Points(tag_DXF_DATA* c) {
+    std::vector<std::vector<double>> out;
+    for (int i = 0; c && i < c->vertexCount; ++i) {
+      tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+      out.push_back({p->x, p->y, p->z});
+    }
+    return out;
   }
   // Writes the model with the writer of `kind` as the save dispatch would.
   template <class Fn>

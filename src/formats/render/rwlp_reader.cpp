@@ -1,0 +1,552 @@
+// Reading Lightscape preparation files: the attribute, layer and block
+// tables, then polygon and instance entities at top level or in blocks.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/mesh/mesh_common.h"
+#include "formats/render/rwlp.h"
+#include "geometry/polygon_chunk.h"
+#include "io/filescope.h"
+#include "model/mystring.h"
+#include "model/names.h"
+
+namespace {
+constexpr int kDxfInsertKind = 11;
+// Chunk arrays start at these sizes and then double.
+constexpr int kVertexStep = 50, kEdgeStep = 150, kFaceStep = 50;
+// A layer name gets "_001" up to "_999" before the search gives up.
+constexpr int kMaxNameSuffix = 999;
+
+bool Begins(const char* line, const char* key) { return std::strncmp(line, key, std::strlen(key)) == 0; }
+bool Begins_Any_Case(const char* line, const char* key) {
+  return my_strnicmp(line, key, std::strlen(key)) == 0;
+}
+
+// Up to `max` numbers after `from`; a word that is no number ends them.
+int Numbers(const char* from, double* out, int max) {
+  int n = 0;
+  const char* p = from;
+  while (n < max) {
+    char* end = nullptr;
+    const double value = std::strtod(p, &end);
+    if (end == p) break;
+    out[n++] = std::isfinite(value) ? value : 0;
+    p = end;
+  }
+  return n;
+}
+
+// The name after a keyword: blanks skipped, up to ';' or the line's end,
+// trailing blanks dropped, cut to 79 characters and cleaned.
+void Name_After(const char* line, const char* key, char* out, size_t size) {
+  const char* p = line + std::strlen(key);
+  while (*p == ' ') ++p;
+  size_t n = 0;
+  while (p[n] && p[n] != ';') ++n;
+  while (n > 0 && p[n - 1] == ' ') --n;
+  n = std::min(n, size - 1);
+  std::memcpy(out, p, n);
+  out[n] = 0;
+  if (n) Check_For_Illegal_Characters(out);
+}
+
+// Grows a chunk array to hold `more` further elements: by at least its own
+// size, so that appending stays linear.
+template <class Array, class Alloc, class Expand>
+bool Room(TVexaBase& v, Array*& array, int32_t& size, int32_t count, int more, int step, Alloc alloc,
+          Expand expand) {
+  if (!array) {
+    const int first = std::max(step, more);
+    array = (v.*alloc)(first);
+    if (!array) return false;
+    size = first;
+    return true;
+  }
+  if (int64_t(count) + more <= size) return true;
+  const int64_t grow = std::max<int64_t>({int64_t(step), int64_t(size), int64_t(more)});
+  if (int64_t(size) + grow > INT32_MAX) return false;
+  return expand(int(grow)) != 0;
+}
+}  // namespace
+
+void TRwlp::Fail(const char* text) {
+  vexa_->aka_MessageBox(text, "Reading Lightscape File", 48);
+  ++vexa_->errorCount;
+}
+
+// ---- lines ----------------------------------------------------------------------------------
+
+// The next line with text: leading blanks and tabs gone, other tabs as
+// blanks. False at the end of the file, with the line empty.
+bool TRwlp::Read_LP_Line(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  line_[0] = 0;
+  for (;;) {
+    v.lineBuffer[0] = 0;
+    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_);
+    v.lineBuffer[sizeof v.lineBuffer - 1] = 0;
+    const char* p = v.lineBuffer;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p) {
+      my_strcpy(line_, sizeof line_, p);
+      for (char* q = line_; *q; ++q)
+        if (*q == '\t') *q = ' ';
+      break;
+    }
+    if (v.lastReadChar < 0) {
+      more_ = false;
+      return false;
+    }
+  }
+  if (++lineCounter_ >= 5000) {
+    lineCounter_ = 0;
+    Mesh_Progress(v, stream, &inBuf_);
+  }
+  more_ = true;
+  return true;
+}
+
+// Looks at the head of the file only: a file of another kind may be large
+// and need not have line ends.
+int TRwlp::Is_It_Lightscape(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  constexpr int64_t kHead = 64 * 1024;
+  std::vector<char> head(size_t(kHead) + 1, 0);
+  v.MyFileRewind(stream, nullptr);
+  const int64_t got = v.MyFileRead(stream, head.data(), kHead, nullptr);
+  if (got <= 0) return 0;
+  int64_t at = 0;
+  auto next_line = [&](std::string* out) {
+    while (at < got) {
+      int64_t end = at;
+      while (end < got && head[size_t(end)] != '\n' && head[size_t(end)] != '\r') ++end;
+      int64_t start = at;
+      at = end + 1;
+      while (start < end && (head[size_t(start)] == ' ' || head[size_t(start)] == '\t')) ++start;
+      if (start < end) {
+        out->assign(head.data() + start, size_t(end - start));
+        return true;
+      }
+    }
+    return false;
+  };
+  std::string line;
+  if (!next_line(&line)) return 0;
+  if (Begins_Any_Case(line.c_str(), "Lightscape Prep (V5)") || Begins_Any_Case(line.c_str(), "Lightscape Prep (V6)"))
+    return 1;
+  if (!Begins_Any_Case(line.c_str(), "Block Table:")) return 0;
+  return next_line(&line) && Begins_Any_Case(line.c_str(), "Lightscape Texture Table") ? 1 : 0;
+}
+
+// ---- tables ---------------------------------------------------------------------------------
+
+tag_LP_ATTRIBUTE* TRwlp::Find_Attribute(const char* name) {
+  for (auto& a : attributes_)
+    if (std::strcmp(a->name, name) == 0) return a.get();
+  return nullptr;
+}
+
+// Ends with the line after "Table End" current.
+void TRwlp::Read_Attributes(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  attributes_.clear();
+  int unnamed = 0;
+  tag_LP_ATTRIBUTE* a = nullptr;
+  while (Read_LP_Line(stream) && std::strcmp(line_, "Table End") != 0 && v.errorCount == 0) {
+    double n[4] = {};
+    if (Begins(line_, "Attr:")) {
+      auto record = std::make_unique<tag_LP_ATTRIBUTE>();
+      record->index = int(attributes_.size());
+      Name_After(line_, "Attr:", record->name, sizeof record->name);
+      if (!record->name[0]) my_sprintf(record->name, sizeof record->name, "Attr_%d", unnamed++);
+      a = record.get();
+      attributes_.push_back(std::move(record));
+    } else if (!a) {
+      continue;
+    } else if (Begins(line_, "Diffuse:")) {
+      Numbers(line_ + 8, n, 3);
+      for (int k = 0; k < 3; ++k) a->diffuse[k] = float(n[k]);
+    } else if (Begins(line_, "Glow:")) {
+      Numbers(line_ + 5, n, 4);
+      for (int k = 0; k < 4; ++k) a->glow[k] = float(n[k]);
+    } else if (Begins(line_, "K_sr:")) {
+      Numbers(line_ + 5, n, 1);
+      a->K_sr = float(n[0]);
+    } else if (Begins(line_, "K_st:")) {
+      Numbers(line_ + 5, n, 1);
+      a->K_st = float(n[0]);
+    } else if (Begins(line_, "Texture:")) {
+      const char* p = line_ + 8;
+      while (*p == ' ') ++p;
+      size_t len = std::strcspn(p, ",");
+      while (len > 0 && p[len - 1] == ' ') --len;
+      len = std::min(len, sizeof a->texture - 1);
+      std::memcpy(a->texture, p, len);
+      a->texture[len] = 0;
+      if (my_stricmp(a->texture, "_NIL") == 0) a->texture[0] = 0;
+    }
+  }
+  if (v.errorCount == 0 && attributes_.empty()) {
+    Fail("Lightscape: the attribute table lists no attributes.");
+    return;
+  }
+  Read_LP_Line(stream);
+}
+
+void TRwlp::Read_Layers(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  tag_DXF_LAYER* layer = nullptr;
+  while (Read_LP_Line(stream) && std::strcmp(line_, "Table End") != 0 && v.errorCount == 0) {
+    if (Begins(line_, "Layer:")) {
+      char name[80];
+      Name_After(line_, "Layer:", name, sizeof name);
+      if (!name[0]) {
+        Fail("Lightscape: a layer of the layer table has no name.");
+        return;
+      }
+      my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
+      layer = v.Find_Layer(0);
+      if (!layer) {
+        if (!v.errorCount) ++v.errorCount;
+        return;
+      }
+    } else if (layer && Begins(line_, "Attr:")) {
+      char name[80];
+      Name_After(line_, "Attr:", name, sizeof name);
+      tag_LP_ATTRIBUTE* a = Find_Attribute(name);
+      if (!a) continue;
+      tag_LAYERDATA* ld = &layer->origLD;
+      layerAttribute_[layer] = a->index;
+      v.Set_Layer_Attribute_diffuseRGB(ld, a->diffuse);
+      v.Set_origLD_ColorNumber(layer);
+      // The writer takes glow from the emissive colour; it comes back there.
+      if (a->glow[3] > 0) {
+        float glow[3] = {a->glow[3], a->glow[3], a->glow[3]};
+        v.Set_Layer_Attribute_emissiveRGB(ld, glow);
+      }
+      v.Set_Layer_Attribute_specular1(ld, a->K_sr);
+      v.Set_Layer_Attribute_transparency1(ld, a->K_st);
+      if (a->texture[0]) v.Set_Layer_Attribute_TextureName(ld, a->texture);
+    }
+  }
+  Read_LP_Line(stream);
+}
+
+void TRwlp::Read_LP_Blocks(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  tag_DXF_BLOCK* block = nullptr;
+  Read_LP_Line(stream);
+  while (more_ && v.errorCount == 0) {
+    if (std::strcmp(line_, "Table End") == 0) {
+      Read_LP_Line(stream);
+      return;
+    }
+    if (Begins(line_, "Block:")) {
+      block = v.Alloc_DXF_Block();
+      if (!block) return;
+      Name_After(line_, "Block:", block->name, sizeof block->name);
+      Read_LP_Line(stream);
+    } else if (block && std::strcmp(line_, "Lamp Instance:") == 0) {
+      for (int k = 0; k < 4 && more_; ++k) Read_LP_Line(stream);
+    } else if (block && Begins(line_, "Base Point:")) {
+      Numbers(line_ + 11, block->basePoint, 3);
+      Read_LP_Line(stream);
+    } else if (block && std::strcmp(line_, "Entity:") == 0) {
+      Read_LP_Entity(stream, block);
+    } else {
+      Read_LP_Line(stream);
+    }
+  }
+}
+
+// ---- entities -------------------------------------------------------------------------------
+
+// Leaves the line after the entity current.
+void TRwlp::Read_LP_Entity(uint64_t stream, tag_DXF_BLOCK* block) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  v.Blank_DXF_Common();
+  tag_DXF_LAYER* layer = nullptr;
+  Read_LP_Line(stream);
+  while (more_ && v.errorCount == 0) {
+    if (Begins_Any_Case(line_, "Flags:")) {
+    } else if (Begins_Any_Case(line_, "Layer:")) {
+      Name_After(line_, "Layer:", m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName);
+      layer = v.Find_Layer(1);
+    } else if (Begins_Any_Case(line_, "Attr:")) {
+      char name[80];
+      Name_After(line_, "Attr:", name, sizeof name);
+      layer = Apply_Entity_Attribute(layer, name);
+    } else if (Begins_Any_Case(line_, "Instance:")) {
+      Read_Instance(stream, block, layer);
+    } else if (Begins_Any_Case(line_, "Polygon:")) {
+      Read_Polygon(stream, block, layer);
+      return;
+    } else {
+      return;
+    }
+    Read_LP_Line(stream);
+  }
+}
+
+// Polygons of one layer that name another attribute go to a layer of their
+// own, named after the first: "WALL_001" and so on.
+tag_DXF_LAYER* TRwlp::Apply_Entity_Attribute(tag_DXF_LAYER* layer, const char* name) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  tag_LP_ATTRIBUTE* a = Find_Attribute(name);
+  if (!a || !layer) return layer;
+  auto carried = [&](const tag_DXF_LAYER* l) {
+    auto it = layerAttribute_.find(l);
+    return it == layerAttribute_.end() ? 0 : it->second;
+  };
+  if (carried(layer) == a->index) return layer;
+  tag_DXF_LAYER* chosen = nullptr;
+  const size_t baseLength = std::strlen(layer->name);
+  for (tag_DXF_LAYER* l = m->firstLayer; l && !chosen; l = l->next)
+    if (my_strnicmp(l->name, layer->name, baseLength) == 0 && carried(l) == a->index) chosen = l;
+  if (!chosen) {
+    auto exists = [&](const char* n) {
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+        if (my_stricmp(l->name, n) == 0) return true;
+      return false;
+    };
+    char base[76], candidate[80];
+    my_strncpy(base, sizeof base, layer->name, sizeof base - 1);
+    my_strcpy(candidate, sizeof candidate, layer->name);
+    int k = 0;
+    while (exists(candidate) && k < kMaxNameSuffix) my_sprintf(candidate, sizeof candidate, "%s_%03d", base, ++k);
+    if (exists(candidate)) return layer;
+    my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, candidate);
+    chosen = v.Find_Layer(0);
+    if (!chosen) return layer;
+  }
+  layerAttribute_[chosen] = a->index;
+  chosen->used = chosen->display = 1;
+  v.Set_Layer_Attribute_diffuseRGB(&chosen->origLD, a->diffuse);
+  v.Set_origLD_ColorNumber(chosen);
+  return chosen;
+}
+
+// A block placed by a matrix: inside a block it waits for the block
+// machinery; at top level it is copied into the model now.
+void TRwlp::Read_Instance(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* layer) {
+  TVexaBase& v = *vexa_;
+  tag_DXF_COMMON& c = v.currentModel->dxfCommon;
+  c.reals[1] = c.reals[2] = c.reals[3] = 1;
+  c.int70 = c.int71 = 1;
+  c.matrixSet = 1;
+  for (int lines = 0; lines < 6 && more_;) {
+    Read_LP_Line(stream);
+    ++lines;
+    if (Begins(line_, "Block:")) {
+      Name_After(line_, "Block:", c.blockName, sizeof c.blockName);
+    } else if (Begins(line_, "Matrix:")) {
+      for (int row = 0; row < 4; ++row) {
+        if (row > 0) {
+          Read_LP_Line(stream);
+          ++lines;
+        }
+        double n[4] = {};
+        Numbers(row == 0 ? line_ + 7 : line_, n, 4);
+        for (int k = 0; k < 4; ++k) c.matrix[row][k] = n[k];
+      }
+      Read_LP_Line(stream);
+      ++lines;
+    }
+  }
+  Read_LP_Line(stream);
+  if (block) {
+    tag_DXF_DATA* chunk = v.Alloc_DXF_Data(0, block, layer);
+    if (!chunk) return;
+    chunk->layer = layer;
+    if (layer) layer->used = layer->display = 1;
+    chunk->entityType = kDxfInsertKind;
+    if (v.aka_To_DXF_Special_Insert(chunk)) ++block->insertValue;
+  } else {
+    v.aka_Do_InsertBlock(1, nullptr);
+  }
+}
+
+void TRwlp::Read_Polygon(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* layer) {
+  double slot[4][5] = {};
+  int points = 0;
+  bool textured = false, orientation = false;
+  while (Read_LP_Line(stream)) {
+    if (Begins_Any_Case(line_, "Flags:")) {
+      if (orientation) continue;
+      const char* p = line_ + 6;
+      while (*p == ' ') ++p;
+      const size_t len = std::strcspn(p, " ");
+      if (len >= 5 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        char digits[4] = {p[len - 3], p[len - 2], p[len - 1], 0};
+        char* end = nullptr;
+        const long flags = std::strtol(digits, &end, 16);
+        if (end == digits + 3) textured = (flags & 0x800) || (flags & 0x010);
+      }
+    } else if (Begins_Any_Case(line_, "Pnt") && line_[3] >= '1' && line_[3] <= '4' && line_[4] == ':') {
+      const int k = line_[3] - '1';
+      double n[6] = {};
+      Numbers(line_ + 5, n, 6);
+      for (int i = 0; i < 5; ++i) slot[k][i] = n[i];
+      ++points;
+    } else if (Begins_Any_Case(line_, "Texture Orientation:")) {
+      orientation = true;
+    } else if (Begins_Any_Case(line_, "Sub Factor:") || Begins_Any_Case(line_, "Plane EQ:") ||
+               (Begins_Any_Case(line_, "v") && line_[1] >= '0' && line_[1] <= '3' && line_[2] == ':')) {
+    } else if (std::strcmp(line_, "Entity:") == 0 || std::strcmp(line_, "Table End") == 0 || Begins(line_, "Block:")) {
+      break;
+    }
+  }
+  // The point slots hold four: a polygon that names more is not one this
+  // format describes, and is dropped.
+  if (points < 3 || points > 4 || !layer) return;
+  double reversed[4][5];
+  for (int i = 0; i < points; ++i) std::memcpy(reversed[i], slot[points - 1 - i], sizeof reversed[i]);
+  tag_DXF_DATA* chunk = Get_LP_DXF_Data(block, layer);
+  if (!chunk) return;
+  if (!Add_Polygon(chunk, points, reversed, textured) && !vexa_->errorCount) Fail("Lightscape: out of memory.");
+}
+
+tag_DXF_DATA* TRwlp::Get_LP_DXF_Data(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer) {
+  TVexaBase& v = *vexa_;
+  if (!layer) return nullptr;
+  tag_DXF_DATA*& kept = collectors_[block][layer];
+  if (kept) return kept;
+  tag_DXF_DATA* c = v.Alloc_DXF_Data(block ? 0 : 1, block, layer);
+  if (!c) return nullptr;
+  c->layer = layer;
+  layer->used = layer->display = 1;
+  kept = c;
+  return c;
+}
+
+bool TRwlp::Add_Polygon(tag_DXF_DATA* c, int n, const double (*p)[5], bool textured) {
+  TVexaBase& v = *vexa_;
+  const int edges = n == 3 ? 3 : 5, faces = n == 3 ? 1 : 2;
+  if (!Room(v, c->vertexs, c->vertexSize, c->vertexCount, n, kVertexStep, &TVexaBase::Alloc_Vertex_Array,
+            [&](int g) { return v.Expand_Vertexs(c, g); }) ||
+      !Room(v, c->edges, c->edgeSize, c->edgeCount, edges, kEdgeStep, &TVexaBase::Alloc_Edge_Array,
+            [&](int g) { return v.Expand_Edges(c, g); }) ||
+      !Room(v, c->faces, c->faceSize, c->faceCount, faces, kFaceStep, &TVexaBase::Alloc_Connect_Array,
+            [&](int g) { return v.Expand_Connects(c, g); }))
+    return false;
+  const int b = c->vertexCount, e = c->edgeCount, f = c->faceCount;
+  for (int i = 0; i < n; ++i) {
+    tag_FVECTOR* q = v.Get_Vertex(c->vertexs, b + i);
+    q->x = p[i][0], q->y = p[i][1], q->z = p[i][2];
+    if (textured) q->u = float(p[i][3]), q->v = float(p[i][4]);
+  }
+  c->vertexCount += n;
+  c->edgeCount += edges;
+  c->faceCount += faces;
+  Mesh_Edge(v, c, e, b, b + 1);
+  Mesh_Edge(v, c, e + 1, b + 1, b + 2);
+  Mesh_Edge(v, c, e + 2, b + 2, b);
+  tag_CONNECT* first = Mesh_Face(v, c, f, e, e + 1, e + 2, b, b + 1, b + 2);
+  tag_CONNECT* second = nullptr;
+  if (n == 4) {
+    Mesh_Edge(v, c, e + 3, b + 2, b + 3);
+    Mesh_Edge(v, c, e + 4, b + 3, b);
+    second = Mesh_Face(v, c, f + 1, e + 3, e + 4, e + 2, b + 2, b + 3, b);
+    first->quadPart = 1, first->quadMate = f + 2;
+    second->quadPart = 2, second->quadMate = f + 1;
+    ++c->quadCount;
+  } else {
+    ++c->triangleCount;
+  }
+  if (textured) {
+    const int corners[2][3] = {{0, 1, 2}, {2, 3, 0}};
+    for (int t = 0; t < faces; ++t) {
+      tag_CONNECT* face = t == 0 ? first : second;
+      for (int k = 0; k < 3; ++k) {
+        face->uv[k][0] = float(p[corners[t][k]][3]);
+        face->uv[k][1] = float(p[corners[t][k]][4]);
+      }
+      face->uvFlag = 1;
+    }
+    if (c->layer) c->layer->hasTexels = 1;
+  }
+  return true;
+}
+
+// ---- the read -------------------------------------------------------------------------------
+
+// A block file holds no entities at top level: its blocks' chunks become the
+// model, and their layers remember the block.
+void TRwlp::Move_Block_Chunks_To_Model() {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
+    if (!b->firstDXF) continue;
+    tag_DXF_DATA* last = nullptr;
+    for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) {
+      if (c->layer) my_strcpy(c->layer->blockName, sizeof c->layer->blockName, b->name);
+      c->block = nullptr;
+      last = c;
+    }
+    last->next = m->firstDXF;
+    if (m->firstDXF) m->firstDXF->prev = last;
+    m->firstDXF = b->firstDXF;
+    b->firstDXF = nullptr;
+  }
+}
+
+void TRwlp::Read_LP_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!path || !*path) return;
+  TReadScope file(v, path, &inBuf_);
+  if (!file) return;
+  const uint64_t stream = file.Handle();
+  v.inputFileSize = file.Size();
+  if (!Is_It_Lightscape(stream)) return;
+  file.Load();
+  Mesh_InMsg(v, "Reading Lightscape File");
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  attributes_.clear();
+  layerAttribute_.clear();
+  collectors_.clear();
+  v.MyFileRewind(stream, &inBuf_);
+  v.lastReadChar = 0;
+
+  Read_LP_Line(stream);  // the header
+  lineCounter_ = 0;
+  Read_LP_Line(stream);
+  while (more_ && v.errorCount == 0) {
+    if (std::strcmp(line_, "Lightscape Attribute Table (V7)") == 0 ||
+        std::strcmp(line_, "Lightscape Attribute Table (V8)") == 0) {
+      Read_Attributes(stream);
+    } else if (std::strcmp(line_, "Lightscape Layer Table (V1)") == 0) {
+      Read_Layers(stream);
+    } else if (std::strcmp(line_, "Lightscape Block Table (V5)") == 0) {
+      Read_LP_Blocks(stream);
+      if (m->firstBlock && v.errorCount == 0) {
+        for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
+          for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) v.Consolidate_DXF_Mesh(c);
+        v.aka_BuildBlocks();
+        for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
+          for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) v.Consolidate_DXF_Mesh(c);
+      }
+    } else if (std::strcmp(line_, "Entity:") == 0) {
+      Read_LP_Entity(stream, nullptr);
+    } else {
+      Read_LP_Line(stream);
+    }
+  }
+  file.Close();
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) v.Consolidate_DXF_Mesh(c);
+  if (v.errorCount == 0 && m->firstBlock && !m->firstDXF) Move_Block_Chunks_To_Model();
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    if (c->quadCount > 0) Settle_Lone_Triangles(v, c);
+  attributes_.clear();
+  layerAttribute_.clear();
+  collectors_.clear();
+  Mesh_InMsg(v, ".");
+}
