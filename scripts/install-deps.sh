@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; skips what is present.
 # --fuzz adds clang and its libFuzzer run-time for scripts/fuzz.sh.
+# --checks adds python3-ezdxf for the optional scripts/check/dxf_*.py (not needed by CI).
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build ccache pkg-config lld
       libgtest-dev libgmock-dev libbenchmark-dev
@@ -9,6 +10,7 @@ pkgs=(build-essential cmake ninja-build ccache pkg-config lld
       zlib1g-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev libminizip-dev
       xvfb xauth)
 [ "${1:-}" = "--fuzz" ] && pkgs+=(clang libclang-rt-14-dev)
+[ "${1:-}" = "--checks" ] && pkgs+=(python3-ezdxf)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -348,6 +348,9 @@ void Writer_Not_Built(TVexaBase& core, const char*, tag_DXF_DATA*) {
   ++core.errorCount;
 }
 
+void Write_Kind_DXF(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwdxf) rwdxf->Write_DXF_File(path, first);
+}
 void Write_Kind_Wavefront(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwwft) rwwft->Write_WFT_File(path, first);
 }
@@ -473,7 +476,7 @@ void Write_Kind_Open_Inventor(TVexaBase&, const char* path, tag_DXF_DATA* first)
 }
 
 KindWriter kWriters[kFileKinds] = {
-    Writer_Not_Built,  // 0  rwdxf->Write_DXF_File
+    Write_Kind_DXF,    // 0  rwdxf->Write_DXF_File
     Write_Kind_Imagine,  // 1  rwtddd: Make_TDDD_Objects, then WriteTDDD (from Do_Save_TDDD_File)
     Write_Kind_LightWave,   // 2  rwlw->Write_LW_File
     Write_Kind_VideoScape,  // 3  rwlw->Write_VS_File

@@ -72,38 +72,6 @@ int64_t TVexaBase::aka_Write_POV_Buffer(uint64_t stream, int indent) { return Wr
 int64_t TVexaBase::aka_Write_RWX_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 0); }
 int64_t TVexaBase::aka_Write_3DMF_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 1); }
 
-// DXF groups: a code line and a value line.
-void TVexaBase::aka_Write_DXF_String(uint64_t stream, int code, const char* text) {
-  const char* end = lineEnd ? lineEnd : "\r\n";
-  char line[600];
-  my_sprintf(line, sizeof line, "% 3d%s", code, end);
-  if (MyFileWrite(stream, line, int64_t(std::strlen(line))) < 0) ++errorCount;
-  my_sprintf(line, sizeof line, "%s%s", text ? text : "", end);
-  if (MyFileWrite(stream, line, int64_t(std::strlen(line))) < 0) ++errorCount;
-}
-
-void TVexaBase::aka_Write_DXF_Name(uint64_t stream, int code, const char* name) {
-  const char* n = name ? name : "";
-  size_t len = std::strlen(n);
-  aka_Write_DXF_String(stream, code, len > 79 ? n + (len - 79) : n);
-}
-
-void TVexaBase::aka_Write_DXF_Int(uint64_t stream, int code, int value) {
-  const char* end = lineEnd ? lineEnd : "\r\n";
-  char line[100];
-  my_sprintf(line, sizeof line, "%3d%s%6d%s", code, end, value, end);
-  if (MyFileWrite(stream, line, int64_t(std::strlen(line))) < 0) ++errorCount;
-}
-
-void TVexaBase::aka_Write_DXF_Float(uint64_t stream, int code, double value) {
-  const char* end = lineEnd ? lineEnd : "\r\n";
-  double m = std::fabs(value);
-  int decimals = (m > 0 && m < 1e-6) || code == 210 || code == 220 || code == 230 ? 16 : vertOutPrecision;
-  char line[400];
-  my_sprintf(line, sizeof line, "%3d%s%.*f%s", code, end, decimals, value, end);
-  if (MyFileWrite(stream, line, int64_t(std::strlen(line))) < 0) ++errorCount;
-}
-
 void TVexaBase::aka_Write_3DS_Float1(uint64_t stream, float value) {
   uint8_t b[4];
   Put_LE_Float(b, value);

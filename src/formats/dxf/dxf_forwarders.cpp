@@ -37,3 +37,21 @@ void TVexaBase::Build_Regions_Bodies() {
 void TVexaBase::aka_Reduce_Outline_Points(tag_DXF_DATA* chunk, int mode) {
   if (rwdxf) rwdxf->Reduce_Outline_Points(chunk, mode);
 }
+
+// Every DXF group of every writer goes through the DXF object.
+void TVexaBase::aka_Write_DXF_String(uint64_t stream, int code, const char* text) {
+  if (rwdxf) rwdxf->Write_DXF_String(stream, code, text);
+  else ++errorCount;
+}
+void TVexaBase::aka_Write_DXF_Name(uint64_t stream, int code, const char* name) {
+  if (rwdxf) rwdxf->Write_DXF_Name(stream, code, name);
+  else ++errorCount;
+}
+void TVexaBase::aka_Write_DXF_Int(uint64_t stream, int code, int value) {
+  if (rwdxf) rwdxf->Write_DXF_Int(stream, code, value);
+  else ++errorCount;
+}
+void TVexaBase::aka_Write_DXF_Float(uint64_t stream, int code, double value) {
+  if (rwdxf) rwdxf->Write_DXF_Float(stream, code, value);
+  else ++errorCount;
+}

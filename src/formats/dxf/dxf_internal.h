@@ -28,6 +28,8 @@ inline int Dxf_Int(const char* text) {
   int64_t v = Dxf_Int64(text);
   return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v);
 }
+// Decimals of a written real: the stored setting within 0 to 15.
+int Dxf_Decimals(int stored);
 // Counts an error and says why (stderr in quiet runs).
 void Dxf_Error(TVexaBase& v, const char* text);
 

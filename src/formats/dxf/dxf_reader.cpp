@@ -18,6 +18,8 @@ const char* const kEntityNames[kDxfEntityNames] = {
     "ELLIPSE", "REGION", "BODY",  "SPLINE"};
 }  // namespace
 
+const char* TRwdxf::Entity_Name(int code) { return code >= 0 && code < kDxfEntityNames ? kEntityNames[code] : ""; }
+
 TRwdxf::TRwdxf(TVexaBase* core) : vexa_(core) {
   Set_DXF_Header_Names_Codes();
   Clear_DXF_Header(&header);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/dxf/dxf_header.h"
+#include "model/dxf_common.h"
 #include "geometry/math_types.h"
 #include "extrude/letter_source.h"
 #include "io/iotypes.h"
@@ -166,6 +167,34 @@ class TRwdxf {
   // Copies of block chunks an INSERT may make before the read stops.
   int64_t insertVertexBudget = 50'000'000;
 
+  // ---- writer
+  void Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk);
+  void Write_DXF_String(uint64_t stream, int code, const char* text);
+  // A name of 80 characters or more keeps its last 79.
+  void Write_DXF_Name(uint64_t stream, int code, const char* name);
+  void Write_DXF_Int(uint64_t stream, int code, int value);
+  void Write_DXF_Float(uint64_t stream, int code, double value);
+  void Write_DXF_LTypes(uint64_t stream);
+  void Write_DXF_Layers(uint64_t stream);
+  void Write_DXF_Styles(uint64_t stream);
+  void Write_DXF_Header_Variables(uint64_t stream);
+  void Write_DXF_Blocks(uint64_t stream);
+  void Write_DXF_Entities(uint64_t stream, tag_DXF_DATA* firstChunk);
+  void Write_Polyface(uint64_t stream, tag_DXF_DATA* firstChunk);
+  void Write_Text(uint64_t stream, tag_DXF_DATA* firstChunk);
+  void Write_PointCloud(uint64_t stream, tag_DXF_DATA* firstChunk);
+  // An elevation grid as one polyface mesh or as 3D faces.
+  void Write_DXF_Grid(uint64_t stream);
+  // Kept entities of a DXF-to-DXF drawing.
+  void Write_DXF_Entities_Set(uint64_t stream, tag_DXF_DATA* firstChunk);
+  void Write_DC_Entity(uint64_t stream, const int* selectors);
+  void Set_DC_Elevation_Write_DXF();
+  // Elevation grids as contour lines and profiles.
+  void WriteDXF_Dem_Contour_Lines(uint64_t stream);
+  void WriteDXF_Dem_LatLong_Profiles(uint64_t stream);
+  void Write_DXF_DemFloat(uint64_t stream, int code, double value);
+  static const char* Entity_Name(int code);
+
   // Reader state.
   int groupCode = 0;
   int currentEntity = 0;
@@ -178,6 +207,18 @@ class TRwdxf {
 
  private:
   friend struct TDxfReadAccess;
+  // ---- writer state
+  void Put_Group(uint64_t stream, const char* text, size_t length);
+  void One_Object_Names(const char* path, tag_DXF_DATA* first);
+  // Copies a chunk's kept record into `dc_`; false when it has none.
+  bool Restore_Kept(tag_DXF_DATA* chunk);
+  tag_DXF_BLOCK* Output_Block(const char* name) const;
+  struct DemPolyline;
+  std::string groupText_;
+  char demFloatText_[40] = {};
+  // The kept entity being written and how often its z moved into group 38.
+  tag_DXF_COMMON dc_ = {};
+  int elevationMoved_ = 0;
   bool Read_Line(uint64_t stream);
   bool Read_Code(uint64_t stream);
   bool At_End() const;

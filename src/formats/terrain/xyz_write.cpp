@@ -31,7 +31,7 @@ bool Write_Binary_Point(TVexaBase& v, uint64_t stream, const double (&p)[3]) {
   return Grid_Direct(v, stream, b, 3 * w) >= 0 && !v.errorCount;
 }
 
-bool Write_Text(TVexaBase& v, uint64_t stream, const char* text) {
+bool Write_Xyz_Line(TVexaBase& v, uint64_t stream, const char* text) {
   return Grid_Direct(v, stream, text, int64_t(std::strlen(text))) >= 0 && !v.errorCount;
 }
 
@@ -147,7 +147,7 @@ void TRwdxf::Write_XYZ_File(const char* path, tag_DXF_DATA* firstChunk) {
           }
           my_sprintf(line, sizeof line, prefix ? "X%s Y%s Z%s R%s G%s B%s\r\n" : "%s %s %s %s %s %s\r\n", x, y, z, r, g, b);
         }
-        if (!(ok = Write_Text(v, stream, line))) return false;
+        if (!(ok = Write_Xyz_Line(v, stream, line))) return false;
       }
       return true;
     });
@@ -186,7 +186,7 @@ void TRwdxf::Write_DEM_To_XYZ_File(const char* path) {
       char text[300];
       my_sprintf(text, sizeof text, "%s %s %s A\r\nRows %d\r\nColumns %d\r\nOrder By_Row\r\nAxisSystem  %s\r\nData\r\n",
                  xyz::kMagic, xyz::kVersion, xyz::kKindWords[0], v.demOutRows, v.demOutColumns, xyz::kAxisWords[axis]);
-      if (!Write_Text(v, stream, text)) return;
+      if (!Write_Xyz_Line(v, stream, text)) return;
     }
   }
   char x[64], y[64], z[64], line[300];
@@ -203,7 +203,7 @@ void TRwdxf::Write_DEM_To_XYZ_File(const char* path) {
       v.FormatOutFloat(y, sizeof y, pattern, p[1]);
       v.FormatOutFloat(z, sizeof z, pattern, p[2]);
       my_sprintf(line, sizeof line, v.xyzPrefix ? "X%s Y%s Z%s\r\n" : "%s %s %s\r\n", x, y, z);
-      if (!Write_Text(v, stream, line)) return;
+      if (!Write_Xyz_Line(v, stream, line)) return;
     }
   out.Close();
   v.Display_OutMsg1(".");

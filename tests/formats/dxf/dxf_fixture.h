@@ -2,6 +2,7 @@
 // cleared work area.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,17 @@ std::string Dxf(const std::vector<std::pair<int, std::string>>& groups) {
   std::string s;
   for (const auto& g : groups) s += std::to_string(g.first) + "\n" + g.second + "\n";
   return s;
+}
+// A text with its carriage returns taken out.
+inline std::string Lf(std::string s) {
+  s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
+  return s;
+}
+// How often `what` occurs in `text`.
+inline int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
 }
 std::string Entities(const std::string& body) { return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n"; }
 // A triangle repeats its third corner as its fourth.
