@@ -257,7 +257,7 @@ TEST_F(MenuState, CasesOverWorkAreaStatesWithBothSwitches) {
        {"FileSave", "SaveAs", "SaveWithOptions", "EditPoints", "ModifyQuadFaces"},
        {"EditMenu"}},
       {"layer clipboard filled, work area empty",
-       [](MenuState& t, TVexaBase& core, tag_OBJECT_DATA*) {
+       [](MenuState& t, TVexaBase&, tag_OBJECT_DATA*) {
          t.Use_Area(-1);
          t.Model();
          t.Use_Area(0);
