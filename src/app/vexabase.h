@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "app/vexabase_types.h"
-#include "mainwindow/command_table.h"
 
 class TVexaBase {
 public:
@@ -37,7 +36,6 @@ public:
 #include "commands/vexabase_commands.inc"
 #include "app/picture_front.h"
 #include "ui/vexabase_ui.inc"
-#include "mainwindow/vexabase_menus.inc"
 };
 
 // The one core object of the process; null until the main form creates it.

@@ -52,8 +52,8 @@ void TVexaBase::Cm_Prefs_Options() {
   if (dialogFont && (fontName != dialogFont->GetName().c_str() || fontSize != dialogFont->GetSize() || bold != accentBold ||
                      underline != accentUnderline || colour != accentColour))
     Do_All_AssignFont();
-  if (menus != ghostedMenus) MainForm_SetMenuEnabledVisibleState();
-  if (buttons != ghostedButtons) MainForm_SetButtonEnabledVisibleState();
+  if (menus != ghostedMenus) VexaUi()->Event("MainForm_SetMenuEnabledVisibleState");
+  if (buttons != ghostedButtons) VexaUi()->Event("MainForm_SetButtonEnabledVisibleState");
   if (text != textButtonEdges || image != imageButtonEdges || bar != tbButtonEdges)
     VexaUi()->Event("MainForm_SetButtonLook");
   if (depth != fullDepthBuffer) {

@@ -1,8 +1,11 @@
 // Every Cm_ command of the main window's menus and buttons with its help
 // topic and toolbar slot (-1 none), and the caption its stand-in names.
-// DONE rows are built by their owners; PENDING rows get a stand-in in
-// pending_commands.cpp until the owner lands and deletes the row.
+// DONE rows are core methods built by their owners; PENDING rows are
+// stand-ins taking the core (pending_commands.h) until the owner lands,
+// deletes the row and declares the method.
 #pragma once
+
+class TVexaBase;
 
 // X(name, parameter types, help topic, toolbar slot, caption)
 #define VEXA_CM_COMMANDS(DONE, PENDING) \
@@ -108,7 +111,7 @@
   DONE(Cm_Tools_Cameras, (), 0, -1, "Roaming Cameras") \
   DONE(Cm_Tools_Measure, (), 0, -1, "Measure Distances") \
   DONE(Cm_Tools_Measure_and_Cameras, (), 0, -1, "Measure Distances and Roving Cameras") \
-  PENDING(Cm_Convert_3D_To_2D, (), 1663, -1, "Convert 3D View To 2D Outlines") \
+  PENDING(Cm_Convert_3D_To_2D, (TVexaBase& core), 1663, -1, "Convert 3D View To 2D Outlines") \
   DONE(Cm_Tools_Calculate_Smoothing_Normals, (int), 766, 31, "Calculate Hard Smoothing Normals") \
   DONE(Cm_Tools_Erase_Smoothing_Normals, (), 1693, -1, "Erase Smoothing Normals") \
   DONE(Cm_Tools_Change_Vertex_Colors, (), 0, 96, "Change Vertex Colors on Point Clouds") \
@@ -125,10 +128,10 @@
   DONE(Cm_Tools_Fix_Intersecting_Triangles, (), 1735, -1, "Fix Intersecting Triangles") \
   DONE(Cm_Tools_Remove_Interior_Polygons, (), 1759, -1, "Remove Interior Polygons") \
   DONE(Cm_Tools_Calculate_Mesh_Volume, (), 1766, -1, "Calculate Mesh Volume") \
-  PENDING(Cm_Tools_Convert_Layer_Color_To_Texture, (), 1543, 84, "Convert Layer Color to UV and Texture ...") \
+  PENDING(Cm_Tools_Convert_Layer_Color_To_Texture, (TVexaBase& core), 1543, 84, "Convert Layer Color to UV and Texture ...") \
   DONE(Cm_Tools_Create_UV_Coordinates, (), 1202, 84, "Create UV Coordinates") \
   DONE(Cm_Tools_Erase_Textures, (), 1326, -1, "Erase Textures on All Layers") \
-  PENDING(Cm_Tools_Relocate_Textures, (), 1336, -1, "Relocate Texture Files ...") \
+  PENDING(Cm_Tools_Relocate_Textures, (TVexaBase& core), 1336, -1, "Relocate Texture Files ...") \
   DONE(Cm_Tools_Set_White_For_UV_Layers, (), 1695, -1, "Set White As Color For Layers With Textures") \
   DONE(Cm_Tools_Erase_All_Lines, (), 1499, -1, "Erase Lines on All Layers") \
   DONE(Cm_Tools_Erase_All_Point_Clouds, (), 1501, -1, "Erase Point Clouds on All Layers") \
@@ -139,102 +142,102 @@
   DONE(Cm_Tools_Start_Stop_Edit_Vertices, (), 190, 32, "Start/Stop Edit Vertices") \
   DONE(Cm_Tools_Merge_Vertices, (), 176, 25, "Merge Vertices...") \
   DONE(Cm_Tools_Combine_Layers, (int, int), 179, 87, "Merge All Layers") \
-  PENDING(Cm_Tools_Join_Polylines, (), 173, 26, "Join Polylines") \
-  PENDING(Cm_Tools_Extrude_Keyboard, (), 168, 27, "Extrude (Keyboard) ...") \
-  PENDING(Cm_Tools_Extrude_Mouse, (), 169, 28, "Extrude (Mouse)") \
-  PENDING(Cm_Tools_Extrude_Psuedo_2D_Surface, (), 14, 29, "Extrude Pseudo 2D Surface") \
-  PENDING(Cm_Tools_Convert_Contour_Lines_To_Dem, (), 1155, -1, "Convert Contour Lines to Landscape \\ Terrain ...") \
-  PENDING(Cm_Tools_Convert_Mesh_To_Dem, (), 1506, -1, "Convert Mesh to Landscape \\ Terrain ...") \
-  PENDING(Cm_Tools_Make_Avatar, (), 174, 34, "Make Avatar and Animations") \
-  PENDING(Cm_Tools_Reduce_Polygons_Legacy, (), 967, -1, "Reduce Polygons") \
-  PENDING(Cm_Tools_Start_Triangle_Delete, (), 1396, -1, "Triangle Delete") \
-  PENDING(Cm_Tools_Start_Triangle_Divide, (), 1238, -1, "Triangle Divide") \
-  PENDING(Cm_Tools_Start_Triangle_Fracture, (), 1395, -1, "Triangle Fracture") \
-  PENDING(Cm_Edit_Drag_Box, (), 166, -1, "Drag Box") \
-  PENDING(Cm_Edit_Pick_Vertex, (), 188, -1, "Pick Vertex") \
-  PENDING(Cm_Edit_Drag_Vertex, (), 167, -1, "Drag Vertex") \
-  PENDING(Cm_Edit_Pick_All_Vertices, (), 185, -1, "Pick All Vertices") \
-  PENDING(Cm_Edit_Add_Triangle, (), 1739, -1, "Add Triangle") \
-  PENDING(Cm_Edit_Pick_Edge, (), 186, -1, "Pick Edge") \
-  PENDING(Cm_Edit_New_Edge, (), 182, -1, "New Edge") \
-  PENDING(Cm_Edit_Divide_Edge, (int), 165, -1, "Divide Edge") \
-  PENDING(Cm_Edit_Edge_Slide, (int), 1738, -1, "Slide First Edge Vertex") \
-  PENDING(Cm_Edit_Vertex_Snap, (), 189, -1, "Vertex Snap") \
-  PENDING(Cm_Edit_Delete_Vertex_Edge, (), 163, -1, "Delete Vertex(s) / Edge") \
-  PENDING(Cm_Edit_Rotate_Group, (int), 192, -1, "Rotate Group") \
-  PENDING(Cm_Edit_Scale_Group, (int), 193, -1, "Scale Group") \
-  PENDING(Cm_Edit_Reduce_Vertices, (), 191, -1, "Reduce Vertices") \
-  PENDING(Cm_Edit_Mirror_Image_Flip_X, (), 170, -1, "Mirror Image - Flip X") \
-  PENDING(Cm_Edit_Mirror_Image_Flip_Y, (), 171, -1, "Mirror Image - Flip Y") \
-  PENDING(Cm_Edit_Mirror_Image_Flip_Z, (), 172, -1, "Mirror Image - Flip Z") \
-  PENDING(Cm_Edit_Weld_Verts, (), 1706, -1, "Weld Vertices") \
-  PENDING(Cm_Undo_Selected_Vertices, (), 747, -1, "Undo Selected Vertices") \
-  PENDING(Cm_Undo_Vertices_On_Layer, (), 748, -1, "Undo Vertices on Layer") \
-  PENDING(Cm_Undo_Vertices_On_All_Layers, (), 749, -1, "Undo Vertices on All Layers") \
-  PENDING(Cm_BevelFlags_Use_Upper_Faces, (), 200, -1, "Use Upper Faces") \
-  PENDING(Cm_BevelFlags_Use_Upper_Bevels, (), 199, -1, "Use Upper Bevels") \
-  PENDING(Cm_BevelFlags_Use_Lower_Faces, (), 198, -1, "Use Lower Faces") \
-  PENDING(Cm_BevelFlags_Use_Lower_Bevels, (), 197, -1, "Use Lower Bevels") \
-  PENDING(Cm_BevelFlags_Divide_Extrusion, (), 1520, -1, "Divide Extrusion") \
-  PENDING(Cm_BevelTools_Extrude_Now, (), 158, -1, "Extrude Now") \
-  PENDING(Cm_BevelTools_Display_Grid, (), 164, -1, "Display Grid") \
-  PENDING(Cm_BevelTools_Snap_To_Grid, (), 194, -1, "Snap to Grid") \
-  PENDING(Cm_BevelTools_Move_Bevel_Zero, (), 181, -1, "Move Bevel Zero") \
-  PENDING(Cm_BevelTools_Switch_Bevels_Outlines, (), 195, -1, "Switch Bevels/Outlines") \
-  PENDING(Cm_BevelTools_Open_Outline, (), 184, -1, "Open Outline") \
-  PENDING(Cm_BevelTools_Close_Outline, (), 160, -1, "Close Outline") \
-  PENDING(Cm_BevelTools_Pick_Ghost_Outline, (), 187, -1, "Pick Ghost Outline") \
-  PENDING(Cm_BevelTools_Use_Ghost_Outline, (), 196, -1, "Use Ghost Outline") \
-  PENDING(Cm_Align_Start_Stop, (), 106, 33, "Flip Polygons - Start / Stop") \
-  PENDING(Cm_Align_Preset_All, (), 108, -1, "Preset All Layers") \
-  PENDING(Cm_Align_Preset_Selected, (), 1323, -1, "Preset Selected Layer") \
-  PENDING(Cm_Align_Reverse, (), 1324, -1, "Reverse Surface Normals") \
-  PENDING(Cm_Align_Show_All_Layers, (), 109, -1, "Show All Layers") \
-  PENDING(Cm_Align_Flip_One_Surface_Normal, (), 107, -1, "Flip One Surface Normal") \
-  PENDING(Cm_Dem_Switch_2D_3D_View, (), 110, -1, "Switch 2D/3D View") \
-  PENDING(Cm_Dem_Draw_As_Wireframe, (), 152, -1, "Draw as Wireframe") \
-  PENDING(Cm_Dem_Variable_Color_Range, (), 1237, -1, "Variable Color Range") \
-  PENDING(Cm_Dem_Convert_To_3D, (), 770, 35, "Convert to 3D (less water)") \
-  PENDING(Cm_Dem_Flip_Up_Down, (), 150, -1, "Flip Up Down") \
-  PENDING(Cm_Dem_Flip_North_South, (), 144, -1, "Flip North South") \
-  PENDING(Cm_Dem_Flip_West_East, (), 151, -1, "Flip West East") \
-  PENDING(Cm_Dem_Rotate_Counter_Clockwise, (), 128, -1, "Rotate Counter Clockwise") \
-  PENDING(Cm_Dem_Rotate_Clockwise, (), 131, -1, "Rotate Clockwise") \
-  PENDING(Cm_Dem_Smooth_Cliffs, (), 148, -1, "Smooth Cliffs") \
-  PENDING(Cm_Dem_Load_Spare, (), 142, -1, "Load Spare") \
-  PENDING(Cm_Dem_Clear_Spare, (), 129, -1, "Clear Spare") \
-  PENDING(Cm_Dem_Swap_Spare, (), 149, -1, "Swap Spare") \
-  PENDING(Cm_Dem_Make_Lake, (), 143, -1, "Make Lake") \
-  PENDING(Cm_Dem_Adjust_Size, (), 112, -1, "Adjust Size") \
-  PENDING(Cm_DemDraw_Add_Colors, (), 111, -1, "Add Colors") \
-  PENDING(Cm_DemDraw_Pointer, (), 145, -1, "Pointer") \
-  PENDING(Cm_DemDraw_Freeform, (), 140, -1, "Freeform") \
-  PENDING(Cm_DemDraw_Line, (), 141, -1, "Line") \
-  PENDING(Cm_DemDraw_Rectangle, (), 147, -1, "Rectangle") \
-  PENDING(Cm_DemDraw_Ellipse, (), 133, -1, "Ellipse") \
-  PENDING(Cm_DemDraw_Polygon, (), 146, -1, "Polygon") \
-  PENDING(Cm_DemDraw_Filled_Freeform, (), 135, -1, "Filled Freeform") \
-  PENDING(Cm_DemDraw_Filled_Rectangle, (), 137, -1, "Filled Rectangle") \
-  PENDING(Cm_DemDraw_Filled_Ellipse, (), 134, -1, "Filled Ellipse") \
-  PENDING(Cm_DemDraw_Filled_Polygon, (), 136, -1, "Filled Polygon") \
-  PENDING(Cm_DemDraw_Flood_Fill_Boundary, (), 138, -1, "Flood Fill Boundary") \
-  PENDING(Cm_DemDraw_Flood_Fill_Surface, (), 139, -1, "Flood Fill Surface") \
-  PENDING(Cm_DemDraw_Undo, (), 132, -1, "Undo") \
-  PENDING(Cm_DemBrush_Pickup_Rectangle, (), 119, -1, "Pickup - Rectangle") \
-  PENDING(Cm_DemBrush_Pickup_Ellipse, (), 120, -1, "Pickup - Ellipse") \
-  PENDING(Cm_DemBrush_Pickup_Polygon, (), 121, -1, "Pickup - Polygon") \
-  PENDING(Cm_DemBrush_Pickup_Freeform, (), 122, -1, "Pickup - Freeform") \
-  PENDING(Cm_DemBrush_Pickup_File, (), 123, -1, "Pickup - File") \
-  PENDING(Cm_DemBrush_Copy, (), 114, -1, "Copy") \
-  PENDING(Cm_DemBrush_Paste, (), 118, -1, "Paste") \
-  PENDING(Cm_DemBrush_Use, (), 127, -1, "Use") \
-  PENDING(Cm_DemBrush_Flip_Up_Down, (), 116, -1, "Flip Up Down") \
-  PENDING(Cm_DemBrush_Flip_North_South, (), 115, -1, "Flip North South") \
-  PENDING(Cm_DemBrush_Flip_West_East, (), 117, -1, "Flip West East") \
-  PENDING(Cm_DemBrush_Rotate_Counter_Clockwise, (), 124, -1, "Rotate Counter Clockwise") \
-  PENDING(Cm_DemBrush_Rotate_Clockwise, (), 125, -1, "Rotate Clockwise") \
-  PENDING(Cm_DemBrush_Smooth_Cliffs, (), 126, -1, "Smooth Cliffs") \
-  PENDING(Cm_DemBrush_Clear, (), 113, -1, "Clear") \
+  PENDING(Cm_Tools_Join_Polylines, (TVexaBase& core), 173, 26, "Join Polylines") \
+  PENDING(Cm_Tools_Extrude_Keyboard, (TVexaBase& core), 168, 27, "Extrude (Keyboard) ...") \
+  PENDING(Cm_Tools_Extrude_Mouse, (TVexaBase& core), 169, 28, "Extrude (Mouse)") \
+  PENDING(Cm_Tools_Extrude_Psuedo_2D_Surface, (TVexaBase& core), 14, 29, "Extrude Pseudo 2D Surface") \
+  PENDING(Cm_Tools_Convert_Contour_Lines_To_Dem, (TVexaBase& core), 1155, -1, "Convert Contour Lines to Landscape \\ Terrain ...") \
+  PENDING(Cm_Tools_Convert_Mesh_To_Dem, (TVexaBase& core), 1506, -1, "Convert Mesh to Landscape \\ Terrain ...") \
+  PENDING(Cm_Tools_Make_Avatar, (TVexaBase& core), 174, 34, "Make Avatar and Animations") \
+  PENDING(Cm_Tools_Reduce_Polygons_Legacy, (TVexaBase& core), 967, -1, "Reduce Polygons") \
+  PENDING(Cm_Tools_Start_Triangle_Delete, (TVexaBase& core), 1396, -1, "Triangle Delete") \
+  PENDING(Cm_Tools_Start_Triangle_Divide, (TVexaBase& core), 1238, -1, "Triangle Divide") \
+  PENDING(Cm_Tools_Start_Triangle_Fracture, (TVexaBase& core), 1395, -1, "Triangle Fracture") \
+  PENDING(Cm_Edit_Drag_Box, (TVexaBase& core), 166, -1, "Drag Box") \
+  PENDING(Cm_Edit_Pick_Vertex, (TVexaBase& core), 188, -1, "Pick Vertex") \
+  PENDING(Cm_Edit_Drag_Vertex, (TVexaBase& core), 167, -1, "Drag Vertex") \
+  PENDING(Cm_Edit_Pick_All_Vertices, (TVexaBase& core), 185, -1, "Pick All Vertices") \
+  PENDING(Cm_Edit_Add_Triangle, (TVexaBase& core), 1739, -1, "Add Triangle") \
+  PENDING(Cm_Edit_Pick_Edge, (TVexaBase& core), 186, -1, "Pick Edge") \
+  PENDING(Cm_Edit_New_Edge, (TVexaBase& core), 182, -1, "New Edge") \
+  PENDING(Cm_Edit_Divide_Edge, (TVexaBase& core, int), 165, -1, "Divide Edge") \
+  PENDING(Cm_Edit_Edge_Slide, (TVexaBase& core, int), 1738, -1, "Slide First Edge Vertex") \
+  PENDING(Cm_Edit_Vertex_Snap, (TVexaBase& core), 189, -1, "Vertex Snap") \
+  PENDING(Cm_Edit_Delete_Vertex_Edge, (TVexaBase& core), 163, -1, "Delete Vertex(s) / Edge") \
+  PENDING(Cm_Edit_Rotate_Group, (TVexaBase& core, int), 192, -1, "Rotate Group") \
+  PENDING(Cm_Edit_Scale_Group, (TVexaBase& core, int), 193, -1, "Scale Group") \
+  PENDING(Cm_Edit_Reduce_Vertices, (TVexaBase& core), 191, -1, "Reduce Vertices") \
+  PENDING(Cm_Edit_Mirror_Image_Flip_X, (TVexaBase& core), 170, -1, "Mirror Image - Flip X") \
+  PENDING(Cm_Edit_Mirror_Image_Flip_Y, (TVexaBase& core), 171, -1, "Mirror Image - Flip Y") \
+  PENDING(Cm_Edit_Mirror_Image_Flip_Z, (TVexaBase& core), 172, -1, "Mirror Image - Flip Z") \
+  PENDING(Cm_Edit_Weld_Verts, (TVexaBase& core), 1706, -1, "Weld Vertices") \
+  PENDING(Cm_Undo_Selected_Vertices, (TVexaBase& core), 747, -1, "Undo Selected Vertices") \
+  PENDING(Cm_Undo_Vertices_On_Layer, (TVexaBase& core), 748, -1, "Undo Vertices on Layer") \
+  PENDING(Cm_Undo_Vertices_On_All_Layers, (TVexaBase& core), 749, -1, "Undo Vertices on All Layers") \
+  PENDING(Cm_BevelFlags_Use_Upper_Faces, (TVexaBase& core), 200, -1, "Use Upper Faces") \
+  PENDING(Cm_BevelFlags_Use_Upper_Bevels, (TVexaBase& core), 199, -1, "Use Upper Bevels") \
+  PENDING(Cm_BevelFlags_Use_Lower_Faces, (TVexaBase& core), 198, -1, "Use Lower Faces") \
+  PENDING(Cm_BevelFlags_Use_Lower_Bevels, (TVexaBase& core), 197, -1, "Use Lower Bevels") \
+  PENDING(Cm_BevelFlags_Divide_Extrusion, (TVexaBase& core), 1520, -1, "Divide Extrusion") \
+  PENDING(Cm_BevelTools_Extrude_Now, (TVexaBase& core), 158, -1, "Extrude Now") \
+  PENDING(Cm_BevelTools_Display_Grid, (TVexaBase& core), 164, -1, "Display Grid") \
+  PENDING(Cm_BevelTools_Snap_To_Grid, (TVexaBase& core), 194, -1, "Snap to Grid") \
+  PENDING(Cm_BevelTools_Move_Bevel_Zero, (TVexaBase& core), 181, -1, "Move Bevel Zero") \
+  PENDING(Cm_BevelTools_Switch_Bevels_Outlines, (TVexaBase& core), 195, -1, "Switch Bevels/Outlines") \
+  PENDING(Cm_BevelTools_Open_Outline, (TVexaBase& core), 184, -1, "Open Outline") \
+  PENDING(Cm_BevelTools_Close_Outline, (TVexaBase& core), 160, -1, "Close Outline") \
+  PENDING(Cm_BevelTools_Pick_Ghost_Outline, (TVexaBase& core), 187, -1, "Pick Ghost Outline") \
+  PENDING(Cm_BevelTools_Use_Ghost_Outline, (TVexaBase& core), 196, -1, "Use Ghost Outline") \
+  PENDING(Cm_Align_Start_Stop, (TVexaBase& core), 106, 33, "Flip Polygons - Start / Stop") \
+  PENDING(Cm_Align_Preset_All, (TVexaBase& core), 108, -1, "Preset All Layers") \
+  PENDING(Cm_Align_Preset_Selected, (TVexaBase& core), 1323, -1, "Preset Selected Layer") \
+  PENDING(Cm_Align_Reverse, (TVexaBase& core), 1324, -1, "Reverse Surface Normals") \
+  PENDING(Cm_Align_Show_All_Layers, (TVexaBase& core), 109, -1, "Show All Layers") \
+  PENDING(Cm_Align_Flip_One_Surface_Normal, (TVexaBase& core), 107, -1, "Flip One Surface Normal") \
+  PENDING(Cm_Dem_Switch_2D_3D_View, (TVexaBase& core), 110, -1, "Switch 2D/3D View") \
+  PENDING(Cm_Dem_Draw_As_Wireframe, (TVexaBase& core), 152, -1, "Draw as Wireframe") \
+  PENDING(Cm_Dem_Variable_Color_Range, (TVexaBase& core), 1237, -1, "Variable Color Range") \
+  PENDING(Cm_Dem_Convert_To_3D, (TVexaBase& core), 770, 35, "Convert to 3D (less water)") \
+  PENDING(Cm_Dem_Flip_Up_Down, (TVexaBase& core), 150, -1, "Flip Up Down") \
+  PENDING(Cm_Dem_Flip_North_South, (TVexaBase& core), 144, -1, "Flip North South") \
+  PENDING(Cm_Dem_Flip_West_East, (TVexaBase& core), 151, -1, "Flip West East") \
+  PENDING(Cm_Dem_Rotate_Counter_Clockwise, (TVexaBase& core), 128, -1, "Rotate Counter Clockwise") \
+  PENDING(Cm_Dem_Rotate_Clockwise, (TVexaBase& core), 131, -1, "Rotate Clockwise") \
+  PENDING(Cm_Dem_Smooth_Cliffs, (TVexaBase& core), 148, -1, "Smooth Cliffs") \
+  PENDING(Cm_Dem_Load_Spare, (TVexaBase& core), 142, -1, "Load Spare") \
+  PENDING(Cm_Dem_Clear_Spare, (TVexaBase& core), 129, -1, "Clear Spare") \
+  PENDING(Cm_Dem_Swap_Spare, (TVexaBase& core), 149, -1, "Swap Spare") \
+  PENDING(Cm_Dem_Make_Lake, (TVexaBase& core), 143, -1, "Make Lake") \
+  PENDING(Cm_Dem_Adjust_Size, (TVexaBase& core), 112, -1, "Adjust Size") \
+  PENDING(Cm_DemDraw_Add_Colors, (TVexaBase& core), 111, -1, "Add Colors") \
+  PENDING(Cm_DemDraw_Pointer, (TVexaBase& core), 145, -1, "Pointer") \
+  PENDING(Cm_DemDraw_Freeform, (TVexaBase& core), 140, -1, "Freeform") \
+  PENDING(Cm_DemDraw_Line, (TVexaBase& core), 141, -1, "Line") \
+  PENDING(Cm_DemDraw_Rectangle, (TVexaBase& core), 147, -1, "Rectangle") \
+  PENDING(Cm_DemDraw_Ellipse, (TVexaBase& core), 133, -1, "Ellipse") \
+  PENDING(Cm_DemDraw_Polygon, (TVexaBase& core), 146, -1, "Polygon") \
+  PENDING(Cm_DemDraw_Filled_Freeform, (TVexaBase& core), 135, -1, "Filled Freeform") \
+  PENDING(Cm_DemDraw_Filled_Rectangle, (TVexaBase& core), 137, -1, "Filled Rectangle") \
+  PENDING(Cm_DemDraw_Filled_Ellipse, (TVexaBase& core), 134, -1, "Filled Ellipse") \
+  PENDING(Cm_DemDraw_Filled_Polygon, (TVexaBase& core), 136, -1, "Filled Polygon") \
+  PENDING(Cm_DemDraw_Flood_Fill_Boundary, (TVexaBase& core), 138, -1, "Flood Fill Boundary") \
+  PENDING(Cm_DemDraw_Flood_Fill_Surface, (TVexaBase& core), 139, -1, "Flood Fill Surface") \
+  PENDING(Cm_DemDraw_Undo, (TVexaBase& core), 132, -1, "Undo") \
+  PENDING(Cm_DemBrush_Pickup_Rectangle, (TVexaBase& core), 119, -1, "Pickup - Rectangle") \
+  PENDING(Cm_DemBrush_Pickup_Ellipse, (TVexaBase& core), 120, -1, "Pickup - Ellipse") \
+  PENDING(Cm_DemBrush_Pickup_Polygon, (TVexaBase& core), 121, -1, "Pickup - Polygon") \
+  PENDING(Cm_DemBrush_Pickup_Freeform, (TVexaBase& core), 122, -1, "Pickup - Freeform") \
+  PENDING(Cm_DemBrush_Pickup_File, (TVexaBase& core), 123, -1, "Pickup - File") \
+  PENDING(Cm_DemBrush_Copy, (TVexaBase& core), 114, -1, "Copy") \
+  PENDING(Cm_DemBrush_Paste, (TVexaBase& core), 118, -1, "Paste") \
+  PENDING(Cm_DemBrush_Use, (TVexaBase& core), 127, -1, "Use") \
+  PENDING(Cm_DemBrush_Flip_Up_Down, (TVexaBase& core), 116, -1, "Flip Up Down") \
+  PENDING(Cm_DemBrush_Flip_North_South, (TVexaBase& core), 115, -1, "Flip North South") \
+  PENDING(Cm_DemBrush_Flip_West_East, (TVexaBase& core), 117, -1, "Flip West East") \
+  PENDING(Cm_DemBrush_Rotate_Counter_Clockwise, (TVexaBase& core), 124, -1, "Rotate Counter Clockwise") \
+  PENDING(Cm_DemBrush_Rotate_Clockwise, (TVexaBase& core), 125, -1, "Rotate Clockwise") \
+  PENDING(Cm_DemBrush_Smooth_Cliffs, (TVexaBase& core), 126, -1, "Smooth Cliffs") \
+  PENDING(Cm_DemBrush_Clear, (TVexaBase& core), 113, -1, "Clear") \
   DONE(Cm_Help_Contents, (), 215, -1, "Contents") \
   DONE(Cm_Help_Use_Custom_Popup, (), 96, -1, "Use Custom Popup (32 bit OS only)") \
   DONE(Cm_Help_Web_Site, (), 1266, -1, "Cm_Help_Web_Site") \
@@ -249,8 +252,8 @@
   DONE(Cm_File_New_Model, (), 206, 5, "New Model") \
   DONE(Cm_File_Add_New_File, (), 202, 6, "Add New File ...") \
   DONE(Cm_Batch_Create_Thumbnails, (), 1463, -1, "Batch Create Thumbnails ...") \
-  PENDING(Cm_Convert_Bitmap_To_XYZ, (), 1451, -1, "Convert Bitmap To XYZ ...") \
-  PENDING(Cm_Make_Clip_Map_Object, (), 1415, -1, "Make LWO or LXL Clip Map Object ...") \
+  PENDING(Cm_Convert_Bitmap_To_XYZ, (TVexaBase& core), 1451, -1, "Convert Bitmap To XYZ ...") \
+  PENDING(Cm_Make_Clip_Map_Object, (TVexaBase& core), 1415, -1, "Make LWO or LXL Clip Map Object ...") \
   DONE(Cm_File_Save, (), 1089, 7, "Save") \
   DONE(Cm_File_Save_As, (), 205, -1, "Save As ...") \
   DONE(Cm_File_Save_With_Options, (), 1176, -1, "Save With Options ...") \

@@ -1,6 +1,7 @@
 #include "mainwindow/grouped_enabling.h"
 
 #include "app/vexabase.h"
+#include "mainwindow/pending_commands.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/menus.h"
@@ -36,7 +37,7 @@ void Document_Buttons_Enabled(TVexaBase& core, const TMainControls& controls, in
   const bool playing = core.currentModel->avMode == 10;
   for (int i = 0; i < 12; ++i) {
     bool on = true;
-    if (mode != 0) on = !playing && i < core.workAreaCount && core.Okay_For_AvDlg(i) != 0;
+    if (mode != 0) on = !playing && i < core.workAreaCount && Okay_For_AvDlg(core, i) != 0;
     Enable_Control(controls, ("Area" + std::to_string(i + 1)).c_str(), on);
   }
 }

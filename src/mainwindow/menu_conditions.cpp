@@ -2,6 +2,7 @@
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "mainwindow/pending_commands.h"
 #include "platform/vcl/clipbrd.h"
 #include "view/camera.h"
 
@@ -19,6 +20,7 @@ TMenuConditions Read_Menu_Conditions(TVexaBase& core) {
   TMenuConditions c;
   const tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& ui = core.AreaUi(m);
+  const TPendingMenuState& pending = Pending_Menu_State();
   c.Model = m->firstDXF != nullptr;
   c.MultiChunk = c.Model && m->firstDXF->next != nullptr;
   c.Layers = m->layerCount > 0;
@@ -40,25 +42,25 @@ TMenuConditions Read_Menu_Conditions(TVexaBase& core) {
   c.FlipOne = m->alignFlipOne != 0;
   c.Reduce = ui.polygonReduceActive != 0;
   c.AdjustPage = ui.objectPageOpen != 0;
-  c.OriginAdj = core.originAdjustActive != 0;
+  c.OriginAdj = pending.originAdjustActive != 0;
   c.StlPlanePage = ui.surfaceExtrudeOpen != 0;
   c.StlPlaneForm = ExtrudeStlPlaneDlg != nullptr;
   c.ExtrKbd = ExtrudeDlg != nullptr;
-  c.ExtrMouse = core.extrudeMouseActive != 0;
+  c.ExtrMouse = pending.extrudeMouseActive != 0;
   c.ExtrSetup = m->extrudeData != nullptr;
   c.Outlines = m->extrudeDXF != nullptr;
   c.Polylines = m->joinDXF != nullptr;
-  c.PickGhost = core.pickingGhostOutline != 0;
+  c.PickGhost = pending.pickingGhostOutline != 0;
   c.UseGhost = m->useGhostOutline != 0;
   c.Bevel = m->currentExtrusionSettings != nullptr;
-  c.BvUpperFaces = core.bevelUpperFaces > 0;
-  c.BvUpperBevels = core.bevelUpperBevels > 0;
-  c.BvLowerFaces = core.bevelLowerFaces > 0;
-  c.BvLowerBevels = core.bevelLowerBevels > 0;
-  c.BvDivide = core.bevelDivide > 0;
-  c.GhostOutline = core.bevelGhostOutline != 0;
-  c.GridShown = core.bevelGridShown != 0;
-  c.GridSnap = core.bevelGridSnap != 0;
+  c.BvUpperFaces = pending.bevelUpperFaces > 0;
+  c.BvUpperBevels = pending.bevelUpperBevels > 0;
+  c.BvLowerFaces = pending.bevelLowerFaces > 0;
+  c.BvLowerBevels = pending.bevelLowerBevels > 0;
+  c.BvDivide = pending.bevelDivide > 0;
+  c.GhostOutline = pending.bevelGhostOutline != 0;
+  c.GridShown = pending.bevelGridShown != 0;
+  c.GridSnap = pending.bevelGridSnap != 0;
   c.OutlineSrc = m->extrusionImport != 0;
   c.HasQuads = m->hasQuads != 0;
   c.Camera = m->currentCamera != nullptr;

@@ -5,6 +5,7 @@
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "mainwindow/menu_conditions.h"
+#include "mainwindow/pending_commands.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/forms.h"
@@ -130,9 +131,10 @@ void Set_WorkArea_Document_Down(TVexaBase& core, const TMainControls& controls) 
 }
 
 void Update_Main_Menu_Items(const TMainControls& controls, const TMenuRefreshHooks& hooks) {
-  if (!ToolPaletteDlg || !vexa || vexa->noMenuUpdate) return;
+  if (!ToolPaletteDlg || !vexa || Pending_Menu_State().noMenuUpdate) return;
   TVexaBase& core = *vexa;
-  if (core.f1HelpRequest) {
+  TPendingMenuState& pending = Pending_Menu_State();
+  if (pending.f1HelpRequest) {
     // Cleared only after the handler returns: a nested refresh from the
     // handler sees the request still set and runs it once more.
     if (core.customiseMode) {
@@ -141,8 +143,8 @@ void Update_Main_Menu_Items(const TMainControls& controls, const TMenuRefreshHoo
       hooks.contextHelpClick();
     }
     if (!vexa) return;
-    core.f1HelpRequest = 0;
-    core.f1ShiftRequest = 0;
+    pending.f1HelpRequest = 0;
+    pending.f1ShiftRequest = 0;
   }
   if (core.customiseMode) return;
   if (auto* help = dynamic_cast<TSpeedButton*>(controls.control ? controls.control("ContextHelp1") : nullptr))
@@ -154,8 +156,8 @@ void Update_Main_Menu_Items(const TMainControls& controls, const TMenuRefreshHoo
   Apply_Menu_States(c, controls);
   if (LayerEditDlg) LayerEditDlg->UpdateMenuItems();
   if (c.Model && c.Dem && c.Viewer && DemDlg) DemDlg->UpdateMenuItems();
-  if (core.areaCaptionsStale) {
-    core.areaCaptionsStale = 0;
+  if (pending.areaCaptionsStale) {
+    pending.areaCaptionsStale = 0;
     for (int k = 1; k <= 12; ++k)
       if (TControl* b = controls.control ? controls.control(("Area" + std::to_string(k)).c_str()) : nullptr)
         b->Font()->SetColor(core.workAreas[k - 1].firstDXF ? clRed : clBlack);

@@ -1,7 +1,9 @@
-// Stand-ins for the commands whose owners have not landed, generated from
-// the command table: each runs the command frame (help topic in help mode,
-// slot pick while the toolbars are customised, popup toolbar hidden), then
-// says in the status bar that the command is not available yet.
+// Stand-ins generated from the command table: each runs the command frame
+// (help topic in help mode, slot pick while the toolbars are customised,
+// popup toolbar hidden), then says in the status bar that the command is not
+// available yet.
+#include "mainwindow/pending_commands.h"
+
 #include <string>
 
 #include "app/vexabase.h"
@@ -14,19 +16,23 @@ void Not_Available(TVexaBase& core, const char* caption) {
 }  // namespace
 
 #define VEXA_CM_STAND_IN(name, params, topic, slot, caption) \
-  void TVexaBase::name params {                              \
-    if (Cm_Gate(topic, slot, true)) Not_Available(*this, caption); \
+  void name params {                                         \
+    if (core.Cm_Gate(topic, slot, true)) Not_Available(core, caption); \
   }
 #define VEXA_CM_BUILT(name, params, topic, slot, caption)
 VEXA_CM_COMMANDS(VEXA_CM_BUILT, VEXA_CM_STAND_IN)
 #undef VEXA_CM_STAND_IN
 #undef VEXA_CM_BUILT
 
-void TVexaBase::Select_Toolbar_Layout(int) {
-  if (!helpMode && !customiseMode) Not_Available(*this, "Toolbar layouts");
+void Select_Toolbar_Layout(TVexaBase& core, int) {
+  if (!core.helpMode && !core.customiseMode) Not_Available(core, "Toolbar layouts");
 }
 
-void TVexaBase::End_tbButtonMove(int) { Not_Available(*this, "Moving toolbar buttons"); }
+void End_tbButtonMove(TVexaBase& core, int) { Not_Available(core, "Moving toolbar buttons"); }
 
-// Until the avatar page lands every work area may be chosen.
-int TVexaBase::Okay_For_AvDlg(int) { return 1; }
+int Okay_For_AvDlg(TVexaBase&, int) { return 1; }
+
+TPendingMenuState& Pending_Menu_State() {
+  static TPendingMenuState state;
+  return state;
+}

@@ -12,6 +12,7 @@
 #include "mainwindow/command_table.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/menu_table.h"
+#include "mainwindow/pending_commands.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
@@ -83,15 +84,15 @@ TEST_F(ClickHandlers, StandInsRunTheFrameAndSaySo) {
   ASSERT_NE(row, nullptr);
   ASSERT_TRUE(row->pending);
   core->helpMode = 1;
-  core->Cm_Align_Start_Stop();
+  Cm_Align_Start_Stop(*core);
   EXPECT_TRUE(std::count(ui.events.begin(), ui.events.end(), "MainForm_DoContextSensitiveHelp 106"));
   EXPECT_TRUE(ui.status.empty());
   core->helpMode = 0;
   core->customiseMode = 1;
-  core->Cm_Align_Start_Stop();
+  Cm_Align_Start_Stop(*core);
   EXPECT_TRUE(std::count(ui.events.begin(), ui.events.end(), "Start_tbButtonMove 33"));
   core->customiseMode = 0;
-  core->Cm_Align_Start_Stop();
+  Cm_Align_Start_Stop(*core);
   ASSERT_FALSE(ui.status.empty());
   EXPECT_EQ(ui.status.back(), "Flip Polygons - Start / Stop: not available yet");
 }

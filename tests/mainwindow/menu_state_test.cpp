@@ -16,6 +16,7 @@
 #include "mainwindow/menu_ghosting.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/menu_table.h"
+#include "mainwindow/pending_commands.h"
 #include "meshops/mesh_fixture.h"
 #include "model/mystring.h"
 #include "view/camera.h"
@@ -60,6 +61,7 @@ class MenuState : public MeshTest {
   void SetUp() override {
     MeshTest::SetUp();
     ToolPaletteDlg = new WToolPaletteDialog;
+    Pending_Menu_State() = {};
     win = std::make_unique<MainMenuModel>();
   }
   void TearDown() override {
@@ -390,11 +392,11 @@ TEST_F(MenuState, WorkAreaCaptionsRecolourOnlyWhenAsked) {
   Use_Area(2);
   Model();
   Use_Area(0);
-  core->areaCaptionsStale = 1;
+  Pending_Menu_State().areaCaptionsStale = 1;
   Refresh(true);
   for (int k = 1; k <= 12; ++k)
     EXPECT_EQ(win->Button(("Area" + std::to_string(k)).c_str())->Font()->Color(), k == 3 ? clRed : clBlack) << k;
-  EXPECT_EQ(core->areaCaptionsStale, 0);
+  EXPECT_EQ(Pending_Menu_State().areaCaptionsStale, 0);
   EXPECT_TRUE(win->Button("Area1")->Down());
   EXPECT_TRUE(win->Item("WorkArea1")->Checked());
   // A model read without the flag leaves the colours alone.
@@ -406,34 +408,44 @@ TEST_F(MenuState, WorkAreaCaptionsRecolourOnlyWhenAsked) {
 TEST_F(MenuState, F1IsConsumedAfterItsHandlerEvenWhenTheHandlerRefreshes) {
   int calls = 0;
   TMenuRefreshHooks hooks;
-  // The context-help handler stops help mode and refreshes, as the real one does.
   hooks.contextHelpClick = [&] {
     ++calls;
-    core->helpMode = !core->helpMode;
-    if (calls < 5) Update_Main_Menu_Items(win->Controls(), hooks);
+    Context_Help1_Click([&] { Update_Main_Menu_Items(win->Controls(), hooks); });
   };
-  core->f1HelpRequest = core->f1ShiftRequest = 1;
+  // Outside help mode F1 starts it.
+  Pending_Menu_State().f1HelpRequest = Pending_Menu_State().f1ShiftRequest = 1;
   Update_Main_Menu_Items(win->Controls(), hooks);
-  // The nested run saw the request still pending and ran the handler again.
-  EXPECT_EQ(calls, 2);
-  EXPECT_EQ(core->f1HelpRequest, 0);
-  EXPECT_EQ(core->f1ShiftRequest, 0);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(core->helpMode, 1);
+  EXPECT_EQ(Pending_Menu_State().f1HelpRequest, 0);
+  EXPECT_EQ(Pending_Menu_State().f1ShiftRequest, 0);
+  // Inside it the handler stops the mode and refreshes; the nested run still
+  // sees the request and starts the mode again.
+  Pending_Menu_State().f1HelpRequest = 1;
+  Update_Main_Menu_Items(win->Controls(), hooks);
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(core->helpMode, 1);
+  EXPECT_EQ(Pending_Menu_State().f1HelpRequest, 0);
+  core->StopContextHelp();
+  core->helpMode = 0;
+  Update_Main_Menu_Items(win->Controls(), {});
+  EXPECT_FALSE(win->Button("ContextHelp1")->Down());
 
   // Held back: without the palette, with the no-update switch or without a core.
-  core->f1HelpRequest = 1;
-  core->noMenuUpdate = 1;
+  Pending_Menu_State().f1HelpRequest = 1;
+  Pending_Menu_State().noMenuUpdate = 1;
   Update_Main_Menu_Items(win->Controls(), hooks);
-  EXPECT_EQ(calls, 2);
-  EXPECT_EQ(core->f1HelpRequest, 1);
-  core->noMenuUpdate = 0;
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(Pending_Menu_State().f1HelpRequest, 1);
+  Pending_Menu_State().noMenuUpdate = 0;
 
   // Customising the toolbars: the request goes to the placement dialog
   // (absent here), then nothing else changes.
   core->customiseMode = 1;
   core->helpMode = 1;
   Update_Main_Menu_Items(win->Controls(), hooks);
-  EXPECT_EQ(calls, 2);
-  EXPECT_EQ(core->f1HelpRequest, 0);
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(Pending_Menu_State().f1HelpRequest, 0);
   EXPECT_FALSE(win->Button("ContextHelp1")->Down());
   core->customiseMode = 0;
   Update_Main_Menu_Items(win->Controls(), hooks);

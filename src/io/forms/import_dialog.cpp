@@ -289,7 +289,7 @@ void TImportDialog::SetImportLabels() {
   combo->SetItemIndex(-1);
   typeIndex = -1;
   Select_Current_Type();
-  core->MainForm_SetImportMenuLabels();
+  VexaUi()->Event("MainForm_SetImportMenuLabels");
 }
 
 // A current type the list does not show gives way to the first listed one.
