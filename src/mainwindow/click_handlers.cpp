@@ -350,6 +350,7 @@ constexpr TClickHandler kHandlers[] = {
     {"ColorMapClick", "", "ColorMap", "Cm_Prefs_Options_Color_Map", RUN(c.Cm_Prefs_Options_Color_Map())},
     {"DemColorsClick", "", "DemColors", "Cm_Prefs_Options_Dem_Landscape_Colors", RUN(c.Cm_Prefs_Options_Dem_Landscape_Colors())},
     {"DrawPensClick", "", "DrawPens", "Cm_Prefs_Options_Colors_For_Drawing_Pens", RUN(c.Cm_Prefs_Options_Colors_For_Drawing_Pens())},
+    {"HelpAboutClick", "HelpAbout", "", "Cm_Help_About", RUN(Cm_Help_About(c))},
     {"TapeMeasureClick", "TapeMeasure", "", "", nullptr},
     {"SaveFloorplanBitmapClick", "SaveFloorplanBitmap", "", "", nullptr},
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -44,7 +45,9 @@ TEST_F(ClickHandlers, EveryRowRunsItsCommandWithItsArguments) {
   } byArgument[] = {
       {"MergeSelectedLayersClick", 179, 87}, {"MergeAllLayersClick", 177, 86},
       {"MergeSameMaterialsClick", 178, 88},  {"CalculateHardSmoothingNormalsClick", 766, 31},
-      {"CalculateSoftSmoothingNormalsClick", 766, 97}, {"Area1Click", 865, 66}, {"Area12Click", 865, 77},
+      {"CalculateSoftSmoothingNormalsClick", 766, 97},
+      // Sets a switch of its own before the open command; its frame is that command's.
+      {"FileOpenAllKnownFormatsClick", 0, -1},
   };
   int n = 0;
   const TClickHandler* rows = Click_Handler_Table(&n);
@@ -56,6 +59,8 @@ TEST_F(ClickHandlers, EveryRowRunsItsCommandWithItsArguments) {
     if (const TCmCommand* cmd = Find_Cm_Command(row.command)) topic = cmd->topic, slot = cmd->slot;
     for (const auto& b : byArgument)
       if (std::string(b.handler) == row.handler) topic = b.topic, slot = b.slot;
+    // "Work Area n" passes n - 1 and picks slot 65 + n.
+    if (std::sscanf(row.handler, "Area%dClick", &slot) == 1) slot += 65;
     if (topic > 0) {
       EXPECT_TRUE(Has(Click(row, 1, 0), "MainForm_DoContextSensitiveHelp " + std::to_string(topic))) << row.handler;
       ++checked;

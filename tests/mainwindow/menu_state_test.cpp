@@ -38,8 +38,13 @@ struct MainMenuModel {
     Add("ContextHelp1");
     for (int k = 1; k <= 12; ++k) Add(("Area" + std::to_string(k)).c_str());
   }
+  // Each button a group of its own that may be all up, so it keeps a down state.
   void Add(const char* name) {
-    if (!buttons.count(name)) buttons[name] = std::make_unique<TSpeedButton>(nullptr);
+    if (buttons.count(name)) return;
+    auto b = std::make_unique<TSpeedButton>(nullptr);
+    b->SetGroupIndex(int(buttons.size()) + 1);
+    b->SetAllowAllUp(true);
+    buttons[name] = std::move(b);
   }
   TMainControls Controls() {
     return {[this](const char* n) { return form.Find<TMenuItem>(n); },
@@ -65,6 +70,11 @@ class MenuState : public MeshTest {
     win = std::make_unique<MainMenuModel>();
   }
   void TearDown() override {
+    // A grid flag without a grid would keep the boxes from being freed.
+    for (tag_OBJECT_DATA* a = core->workAreas; a != core->workAreas + 12; ++a) {
+      a->demActive = 0;
+      a->currentGrid = nullptr;
+    }
     delete ToolPaletteDlg;
     ToolPaletteDlg = nullptr;
     MeshTest::TearDown();
@@ -530,14 +540,13 @@ TEST_F(MenuState, AvatarGroupsAndWorkAreaButtons) {
   Model();
   m->openGLViewShown = 1;
   win->Item("Display1Menu")->SetEnabled(true);
+  for (const char* name : {"UseBatchAttributes", "ColorMap", "StlPlaneExtrude"}) win->Add(name);
   Av_Button_Enabled(*core, win->Controls(), 0);
   for (const char* name : {"WorkAreaMenu", "FileSave", "FileSaveViewAsBitmap", "CameraMenu", "HelpMenu", "Display2Menu"})
     EXPECT_FALSE(win->Item(name)->Enabled()) << name;
   EXPECT_TRUE(win->Item("Display1Menu")->Enabled());
-  for (const char* name : {"UseBatchAttributes", "ColorMap", "StlPlaneExtrude"}) {
-    win->Add(name);
+  for (const char* name : {"UseBatchAttributes", "ColorMap", "StlPlaneExtrude"})
     EXPECT_FALSE(win->Button(name)->Enabled()) << name;
-  }
   Av_Button_Enabled(*core, win->Controls(), 1);
   EXPECT_TRUE(win->Item("FileSave")->Enabled());
 
