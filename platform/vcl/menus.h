@@ -27,6 +27,9 @@ public:
   void SetRadioItem(bool v);
   bool IsLine() const { return caption_ == "-"; }
   int HelpContext = 0;
+  // "short|long" as a control's hint; the status bar shows the long part.
+  const String& Hint() const { return hint_; }
+  void SetHint(const String& v) { hint_ = v; }
   // Unique in the program; WM_COMMAND carries it.
   UINT Command() const { return command_; }
 
@@ -50,7 +53,7 @@ private:
   friend class TMainMenu;
   void stateChanged();
   void structureChanged();
-  String caption_;
+  String caption_, hint_;
   bool enabled_ = true, visible_ = true, checked_ = false, radio_ = false;
   UINT command_;
   TMenuItem* parent_ = nullptr;

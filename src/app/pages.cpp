@@ -6,6 +6,7 @@
 #include "mainwindow/button_place_dialog.h"
 
 #include "app/vexabase.h"
+#include "ui/main_form.h"
 #include "ui/wrappers.h"
 #include "view/viewbase.h"
 
@@ -309,4 +310,7 @@ void TVexaBase::ImportDlg_SetImportLabels() {
   if (ImportDlg) ImportDlg->SetImportLabels();
 }
 void TVexaBase::MainForm_Close_Pages() { VexaUi()->Event("MainForm_Close_Pages"); }
-void TVexaBase::MainForm_UpdateMenuItems() { VexaUi()->Event("MainForm_UpdateMenuItems"); }
+void TVexaBase::MainForm_UpdateMenuItems() {
+  if (MainForm) MainForm->UpdateMenuItems();
+  VexaUi()->Event("MainForm_UpdateMenuItems");
+}

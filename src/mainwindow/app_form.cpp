@@ -127,6 +127,7 @@ void TVexaAppForm::Form_Setup() {
     core.LayerTreeDlg_AssignFont_All();
   });
   if (!vexa) return;
+  Bind_Menu_Handlers();
   vexa->aka_Alloc_yBuffer();
   Place_Window();
   for (TPanel* p : {shiftPanel_, ctrlPanel_, altPanel_, msgXR_, msgYR_, msgZR_}) p->SetCaption("");
@@ -198,12 +199,6 @@ void TVexaAppForm::FormResize() {
   if (oglPanel_) oglPanel_->SetBounds(v.left, v.top, v.width, v.height);
   vexa->backgroundChanged = 1;
   vexa->aka_EvSize();
-}
-
-void TVexaAppForm::UpdateMenuItems() {
-  if (!vexa || !menu_) return;
-  if (TMenuItem* item = Find<TMenuItem>("ViewUseOpenGL")) item->SetChecked(vexa->useOgl != 0);
-  if (TMenuItem* item = Find<TMenuItem>("HelpUseCustomPopup")) item->SetChecked(vexa->useCustomHelpPopup != 0);
 }
 
 void TVexaAppForm::Display_ShiftCtrl() {

@@ -39,14 +39,14 @@ class TVexaAppForm : public TForm, public IVexaAppForm, public IOglHost {
   void FormResize() override;
   void AssignFont() override {}
   void SetButtonLook() override {}
-  void SetButtonEnabledVisibleState() override {}
-  void SetMenuEnabledVisibleState() override {}
+  void SetButtonEnabledVisibleState() override;
+  void SetMenuEnabledVisibleState() override;
   void UpdateMenuItems() override;
   void Display_ShiftCtrl() override;
   void Update_RotationMessages() override;
   void ShowSeqFileName() override;
-  void AvButtonEnabled(int) override {}
-  void DocumentButtonsEnabled(int) override {}
+  void AvButtonEnabled(int enable) override;
+  void DocumentButtonsEnabled(int mode) override;
   void Show_demScrollbars() override;
   void Hide_demScrollbars() override;
   void Set_demHScroll_Position(int position) override;
@@ -70,12 +70,16 @@ class TVexaAppForm : public TForm, public IVexaAppForm, public IOglHost {
   // The caption for the current work area.
   std::string CaptionText() const;
   TMainMenu* MainMenu() const { return menu_; }
+  // The context-help button's handler; the hint hook shows the long hint.
+  void ContextHelp1Click(TObject* sender);
+  void DisplayHint(TObject* sender);
   const TMainLayout& LastLayout() const { return layout_; }
 
  private:
   void Build_Menus();
   void Build_Controls();
   void Form_Setup();
+  void Bind_Menu_Handlers();
   void Place_Window();
   void Run_OneFile();
   void FilmstripTimerTimer();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/forms/drawpens_dialog.h"
 #include "app/forms/dxfcolors_dialog.h"
@@ -10,6 +11,7 @@
 #include "app/vexabase.h"
 #include "export/forms/export_dialog.h"
 #include "io/forms/import_dialog.h"
+#include "mainwindow/menu_ghosting.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/screen.h"
@@ -129,4 +131,12 @@ bool TFormsUi::BrowseFolder(const char* start, std::string* folder) {
 
 void TFormsUi::StatusText(const char* text) {
   if (MainForm) MainForm->Set_StatusBar1_SimpleText(text);
+}
+
+void TFormsUi::Event(const char* what) {
+  if (!VexaAppForm || !vexa || !what) return;
+  const std::string e = what;
+  if (e == "MainForm_SetImportMenuLabels") Set_Import_Menu_Labels(*vexa, Form_Controls(*VexaAppForm));
+  else if (e == "MainForm_SetMenuEnabledVisibleState") VexaAppForm->SetMenuEnabledVisibleState();
+  else if (e == "MainForm_SetButtonEnabledVisibleState") VexaAppForm->SetButtonEnabledVisibleState();
 }

@@ -1,19 +1,19 @@
-// The main window's menus as one table: name, caption, help topic, parent
-// and the core command each item runs.
+// The main window's menus as one table: name, caption, hint, help topic and
+// parent. What an item runs is its click handler's row (click_handlers.h).
 #pragma once
 
 class TForm;
 class TMainMenu;
-class TVexaBase;
 
 struct TMenuDef {
   const char* name;
   const char* caption;  // "-" a separator
+  const char* hint;     // "" none
   int helpContext;
   const char* parent;   // "" a menu of the bar
-  void (*command)(TVexaBase& core);  // null for a menu header or separator
 };
 
 const TMenuDef* Main_Menu_Table(int* count);
-// Makes the items, owned by `owner` and named after their rows, under the menu.
+// Makes the items, owned by `owner` and named after their rows, under the
+// menu, and binds each to its click handler.
 void Build_Main_Menu(TMainMenu* menu, TForm* owner);

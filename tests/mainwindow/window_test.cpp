@@ -146,20 +146,6 @@ TEST_F(GlBridge, HelpCommands) {
   core->helpMode = 0;
 }
 
-TEST(MainMenuTable, NamesAreUniqueAndParentsComeFirst) {
-  int n = 0;
-  const TMenuDef* rows = Main_Menu_Table(&n);
-  std::vector<std::string> seen;
-  for (int i = 0; i < n; ++i) {
-    EXPECT_EQ(std::find(seen.begin(), seen.end(), rows[i].name), seen.end()) << rows[i].name;
-    if (rows[i].parent[0]) EXPECT_NE(std::find(seen.begin(), seen.end(), rows[i].parent), seen.end()) << rows[i].name;
-    // Only headers and separators run nothing.
-    const bool header = !rows[i].parent[0] || std::string(rows[i].caption) == "-";
-    EXPECT_EQ(rows[i].command == nullptr, header) << rows[i].name;
-    seen.push_back(rows[i].name);
-  }
-}
-
 class DropTest : public CoreTest {};
 
 TEST_F(DropTest, ThreeFilesTheMiddleOneUnknown) {

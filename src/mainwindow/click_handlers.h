@@ -1,0 +1,33 @@
+// The click handlers of the main window's menu items and toolbar buttons:
+// one row each, naming the menu item and the toolbar control it serves and
+// the command it runs with its fixed arguments. A handler does nothing while
+// there is no core; everything else is the command's business.
+#pragma once
+
+#include <functional>
+
+class TVexaBase;
+class TMenuItem;
+class TControl;
+
+struct TClickHandler {
+  const char* handler;
+  const char* item;    // "" none
+  const char* button;  // "" none
+  const char* command;  // the core method it runs, "" none
+  void (*run)(TVexaBase& core);  // null: the handler runs nothing
+};
+
+const TClickHandler* Click_Handler_Table(int* count);
+// The row serving a menu item or a toolbar control of that name.
+const TClickHandler* Find_Click_Handler(const char* name);
+void Run_Click_Handler(const TClickHandler& row);
+
+// Binds each row to its menu item and its toolbar control; lookups that
+// answer null (a control not built yet) are skipped.
+void Bind_Click_Handlers(const std::function<TMenuItem*(const char*)>& item,
+                         const std::function<TControl*(const char*)>& control);
+
+// A click on a toolbar panel itself (1 upper, 2 lower, 3 and 4 vertical,
+// 5 popup): it drops the button picked for moving there, else nothing.
+void Toolbar_Panel_Click(int bar);

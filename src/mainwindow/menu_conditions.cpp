@@ -1,0 +1,129 @@
+#include "mainwindow/menu_conditions.h"
+
+#include "app/dialog_globals.h"
+#include "app/vexabase.h"
+#include "mainwindow/pending_commands.h"
+#include "platform/vcl/clipbrd.h"
+#include "view/camera.h"
+
+void TMenuConditions::Derive() {
+  MeshReady = !Playing && Model && !Dem;
+  Free = MeshReady && !Reduce && Tool == 0 && !AdjustPage && !StlPlanePage && !Align && TriTool == 0 && !ExtrKbd;
+  GLReady = !Playing && Model && !Dem2D && OGL && !OGLBarred;
+  SoftReady = !Playing && Model && !OGL && !Dem && Viewer && In(Tool, {0, 1, 2, 3, 4, 5});
+  ViewReady = Model && !Dem2D && Viewer;
+  DemReady = Model && Dem && Viewer && Lake < 2;
+  SaveReady = !Playing && Model && !OriginAdj && In(Tool, {0, 1, 2, 3, 4, 5, 7, 10});
+}
+
+TMenuConditions Read_Menu_Conditions(TVexaBase& core) {
+  TMenuConditions c;
+  const tag_OBJECT_DATA* m = core.currentModel;
+  const TVexaBase::tag_AREA_UI& ui = core.AreaUi(m);
+  const TPendingMenuState& pending = Pending_Menu_State();
+  c.Model = m->firstDXF != nullptr;
+  c.MultiChunk = c.Model && m->firstDXF->next != nullptr;
+  c.Layers = m->layerCount > 0;
+  c.SeveralLayers = m->layerCount > 1;
+  c.LayersInUse = m->includedLayerCount != 0;
+  c.Dem = m->demActive != 0;
+  c.Dem3D = m->demActive == 1;
+  c.Dem2D = m->demActive == 2;
+  c.Viewer = m->viewOpen != 0;
+  c.OGL = m->openGLViewShown != 0;
+  c.OGLBarred = ui.display2D != 0;
+  c.Playing = m->avMode == 10;
+  c.Tool = m->toolMode;
+  c.Sub = m->pickTool;
+  c.TriTool = m->triangleToolMode;
+  c.DragBoxMode = m->dragBox == 1;
+  c.Align = ui.alignMode != 0;
+  c.AlignAll = m->alignShowAllLayers != 0;
+  c.FlipOne = m->alignFlipOne != 0;
+  c.Reduce = ui.polygonReduceActive != 0;
+  c.AdjustPage = ui.objectPageOpen != 0;
+  c.OriginAdj = pending.originAdjustActive != 0;
+  c.StlPlanePage = ui.surfaceExtrudeOpen != 0;
+  c.StlPlaneForm = ExtrudeStlPlaneDlg != nullptr;
+  c.ExtrKbd = ExtrudeDlg != nullptr;
+  c.ExtrMouse = pending.extrudeMouseActive != 0;
+  c.ExtrSetup = m->extrudeData != nullptr;
+  c.Outlines = m->extrudeDXF != nullptr;
+  c.Polylines = m->joinDXF != nullptr;
+  c.PickGhost = pending.pickingGhostOutline != 0;
+  c.UseGhost = m->useGhostOutline != 0;
+  c.Bevel = m->currentExtrusionSettings != nullptr;
+  c.BvUpperFaces = pending.bevelUpperFaces > 0;
+  c.BvUpperBevels = pending.bevelUpperBevels > 0;
+  c.BvLowerFaces = pending.bevelLowerFaces > 0;
+  c.BvLowerBevels = pending.bevelLowerBevels > 0;
+  c.BvDivide = pending.bevelDivide > 0;
+  c.GhostOutline = pending.bevelGhostOutline != 0;
+  c.GridShown = pending.bevelGridShown != 0;
+  c.GridSnap = pending.bevelGridSnap != 0;
+  c.OutlineSrc = m->extrusionImport != 0;
+  c.HasQuads = m->hasQuads != 0;
+  c.Camera = m->currentCamera != nullptr;
+  c.CamFast = c.Camera && m->currentCamera->rotateSpeed == 1.0;
+  c.Parallel = m->parallelView != 0;
+  c.Spare = m->demSpare.heights != nullptr;
+  c.Region = m->currentGrid && m->currentGrid->regionState != 0;
+  c.Lake = m->demLakeState;
+  c.Pen = m->demDrawTool;
+  c.Filled = m->demDrawFilled != 0;
+  c.Pickup = m->demBrushPickup;
+  c.Brush = m->demBrushState;
+
+  c.Clip = core.spareWorkArea.firstDXF != nullptr;
+  c.LakePage = MakeLakeDlg != nullptr;
+  c.AvatarPage = AvatarDlg != nullptr;
+  c.UVPage = CreateUVDlg != nullptr;
+  c.LayerEditPage = LayerEditDlg != nullptr;
+  c.DemPage = DemDlg != nullptr;
+  c.HelpMode = core.helpMode != 0;
+  c.GhostMenus = core.ghostedMenus != 0;
+  c.GhostButtons = core.ghostedButtons != 0;
+
+  c.OGLMode = core.oglDrawMode;
+  c.ZoomSpeed = core.zoomSpeed;
+  c.DemWire = core.demWireframe != 0;
+  c.DemSmooth = core.demSmoothShading != 0;
+  c.TwoSided = core.lights.twoSided != 0;
+  c.CullBack = core.cullBackFaces != 0;
+  c.BgImage = core.useBackgroundImage != 0;
+  c.Stage = core.useStage != 0;
+  c.StageSquares = core.useStageSquares != 0;
+  c.StageTexture = core.useStageTexture != 0;
+  c.FracAmbient = core.useFractionAmbient != 0;
+  c.FracDiffuse = core.useFractionDiffuse != 0;
+  c.FracSpecular = core.useFractionSpecular != 0;
+  c.FracTransp = core.useFractionTransparency != 0;
+  c.Textures = core.useTextures != 0;
+  c.DefTexture = core.useDefaultTexture != 0;
+  c.GLReplace = core.textureModeReplace != 0;
+  c.WhiteBase = core.whiteWithTextures != 0;
+  c.RwxMat = core.useRwxMaterials != 0;
+  c.Filmstrip = core.useAwFilmstrip != 0;
+  c.FilmTimer = core.filmstripTimer != 0;
+  c.QuadsView = core.currentHasQuads != 0;
+  c.HiddenWire = core.hiddenWireframe != 0;
+  c.ObjBBox = core.showObjectBox != 0;
+  c.ColorEdge = core.addEdgesColorMode != 0;
+  c.GreyEdge = core.addEdgesGreyMode != 0;
+  c.RotBox = (core.rotationDisplay & 1) != 0;
+  c.RotVerts = (core.rotationDisplay & 2) != 0;
+  c.RotWires = (core.rotationDisplay & 4) != 0;
+  c.ZoomAuto = core.zoomSpeedAutomatic != 0;
+  c.LockPivot = core.pivotLocked != 0;
+  c.LocalAxes = core.cameraLocalAxes != 0;
+  c.BatchOnRead = core.batchAttributesOnRead != 0;
+  c.NoCtrlKeys = core.shortcutsWithoutCtrl != 0;
+  c.MergeTsMat = core.mergeTsInMaterials != 0;
+  c.DupVerts = core.removeDuplicateVerticesOnMerge != 0;
+  c.DupFaces = core.removeDuplicateFacesOnMerge != 0;
+  c.DemVarColor = core.demVariableColorRange != 0;
+  c.CustomPopup = core.useCustomHelpPopup != 0;
+  c.clipboardHasBitmap = [] { return Clipboard() && Clipboard()->HasFormat(8); };
+  c.Derive();
+  return c;
+}

@@ -1,0 +1,157 @@
+// The click handlers and the command table: each handler runs its command
+// with its fixed arguments (seen through the help topic or the toolbar slot
+// the command asks for), nothing runs without a core, and the stand-ins of
+// commands not built yet run the command frame and say so.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "mainwindow/click_handlers.h"
+#include "mainwindow/command_table.h"
+#include "mainwindow/menu_state.h"
+#include "mainwindow/menu_table.h"
+#include "mainwindow/pending_commands.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
+#include "support/core_test.h"
+
+namespace {
+class ClickHandlers : public CoreTest {
+ protected:
+  // The events of one click in the given mode.
+  std::vector<std::string> Click(const TClickHandler& row, int help, int customise) {
+    core->helpMode = help;
+    core->customiseMode = customise;
+    core->movingButtonSlot = -1;
+    ui.events.clear();
+    Run_Click_Handler(row);
+    core->helpMode = core->customiseMode = 0;
+    return ui.events;
+  }
+  static bool Has(const std::vector<std::string>& events, const std::string& e) {
+    return std::find(events.begin(), events.end(), e) != events.end();
+  }
+};
+
+TEST_F(ClickHandlers, EveryRowRunsItsCommandWithItsArguments) {
+  // Commands whose topic or slot depends on the argument the handler passes.
+  const struct {
+    const char* handler;
+    int topic, slot;
+  } byArgument[] = {
+      {"MergeSelectedLayersClick", 179, 87}, {"MergeAllLayersClick", 177, 86},
+      {"MergeSameMaterialsClick", 178, 88},  {"CalculateHardSmoothingNormalsClick", 766, 31},
+      {"CalculateSoftSmoothingNormalsClick", 766, 97},
+      // Sets a switch of its own before the open command; its frame is that command's.
+      {"FileOpenAllKnownFormatsClick", 0, -1},
+  };
+  int n = 0;
+  const TClickHandler* rows = Click_Handler_Table(&n);
+  int checked = 0;
+  for (int i = 0; i < n; ++i) {
+    const TClickHandler& row = rows[i];
+    if (!row.run) continue;
+    int topic = 0, slot = -1;
+    if (const TCmCommand* cmd = Find_Cm_Command(row.command)) topic = cmd->topic, slot = cmd->slot;
+    for (const auto& b : byArgument)
+      if (std::string(b.handler) == row.handler) topic = b.topic, slot = b.slot;
+    // "Work Area n" passes n - 1 and picks slot 65 + n.
+    if (std::sscanf(row.handler, "Area%dClick", &slot) == 1) slot += 65;
+    if (topic > 0) {
+      EXPECT_TRUE(Has(Click(row, 1, 0), "MainForm_DoContextSensitiveHelp " + std::to_string(topic))) << row.handler;
+      ++checked;
+    }
+    if (slot >= 0) {
+      EXPECT_TRUE(Has(Click(row, 0, 1), "Start_tbButtonMove " + std::to_string(slot))) << row.handler;
+    }
+  }
+  EXPECT_GT(checked, 200);
+}
+
+TEST_F(ClickHandlers, NothingRunsWithoutACore) {
+  int n = 0;
+  const TClickHandler* rows = Click_Handler_Table(&n);
+  TVexaBase* held = vexa;
+  vexa = nullptr;
+  for (int i = 0; i < n; ++i) Run_Click_Handler(rows[i]);
+  Toolbar_Panel_Click(2);
+  vexa = held;
+  EXPECT_TRUE(ui.events.empty());
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ClickHandlers, StandInsRunTheFrameAndSaySo) {
+  const TCmCommand* row = Find_Cm_Command("Cm_Align_Start_Stop");
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(row->pending);
+  core->helpMode = 1;
+  Cm_Align_Start_Stop(*core);
+  EXPECT_TRUE(std::count(ui.events.begin(), ui.events.end(), "MainForm_DoContextSensitiveHelp 106"));
+  EXPECT_TRUE(ui.status.empty());
+  core->helpMode = 0;
+  core->customiseMode = 1;
+  Cm_Align_Start_Stop(*core);
+  EXPECT_TRUE(std::count(ui.events.begin(), ui.events.end(), "Start_tbButtonMove 33"));
+  core->customiseMode = 0;
+  Cm_Align_Start_Stop(*core);
+  ASSERT_FALSE(ui.status.empty());
+  EXPECT_EQ(ui.status.back(), "Flip Polygons - Start / Stop: not available yet");
+}
+
+TEST_F(ClickHandlers, ToolbarPanelsDropOnlyAButtonPickedForMoving) {
+  const struct {
+    int tool, slot;
+    bool drops;
+  } cases[] = {{0, -1, false}, {1, -1, false}, {1, 7, true}, {2, 7, false}};
+  for (const auto& k : cases) {
+    core->customiseTool = k.tool;
+    core->movingButtonSlot = k.slot;
+    ui.status.clear();
+    Toolbar_Panel_Click(4);
+    EXPECT_EQ(!ui.status.empty(), k.drops) << k.tool << " " << k.slot;
+  }
+  core->movingButtonSlot = -1;
+}
+
+TEST(MainMenuTable, NamesAreUniqueParentsComeFirstAndItemsHaveHandlers) {
+  int n = 0;
+  const TMenuDef* rows = Main_Menu_Table(&n);
+  std::set<std::string> seen;
+  std::set<std::string> withoutHandler;
+  for (int i = 0; i < n; ++i) {
+    EXPECT_TRUE(seen.insert(rows[i].name).second) << rows[i].name;
+    if (rows[i].parent[0]) {
+      EXPECT_TRUE(seen.count(rows[i].parent)) << rows[i].name;
+    }
+    const bool header = !rows[i].parent[0] || std::string(rows[i].caption) == "-";
+    bool hasChildren = false;
+    for (int j = 0; j < n; ++j) hasChildren |= std::string(rows[j].parent) == rows[i].name;
+    if (!header && !hasChildren && !Find_Click_Handler(rows[i].name)) withoutHandler.insert(rows[i].name);
+  }
+  EXPECT_TRUE(withoutHandler.empty()) << *withoutHandler.begin();
+  // Every row of the state table names a menu item or a handler's control.
+  int m = 0;
+  const TMenuStateRow* states = Menu_State_Table(&m);
+  for (int i = 0; i < m; ++i)
+    if (states[i].control == kItem) {
+      EXPECT_TRUE(seen.count(states[i].name)) << states[i].name;
+    }
+}
+
+TEST(MainMenuTable, BuiltItemsCarryHintsAndHandlers) {
+  FakeUi ui;
+  TForm form(nullptr);
+  TMainMenu menu(&form);
+  Build_Main_Menu(&menu, &form);
+  TMenuItem* zoom = form.Find<TMenuItem>("ViewZoomIn");
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_EQ(std::string(zoom->Hint().c_str()), "Zoom In|Move camera towards object");
+  EXPECT_EQ(zoom->HelpContext, 262);
+  EXPECT_TRUE(bool(zoom->OnClick));
+  EXPECT_EQ(form.Find<TMenuItem>("OpenSoftimageXSI")->Caption(), "Softimage|XSI");
+}
+}  // namespace
