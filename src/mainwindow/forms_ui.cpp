@@ -9,6 +9,7 @@
 #include "app/forms/prefoptions_dialog.h"
 #include "app/vexabase.h"
 #include "export/forms/export_dialog.h"
+#include "formats/collada/forms/googleearth_dialog.h"
 #include "io/forms/import_dialog.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
@@ -22,6 +23,7 @@ void Register_All_Forms() {
   Register_DrawPens_Form();
   Register_DxfColors_Form();
   Register_Export_Form();
+  Register_GoogleEarthOut_Form();
   Register_Import_Form();
   Register_PrefOptions_Form();
   Register_RelocateTextures_Form();
