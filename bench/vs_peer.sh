@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole conversions (read, after-read pipeline, write) against the peer
 # converter `assimp export`, run alternately on generated grids; prints the
-# median wall time of each side, their ratio and the peak memory of each.
+# median wall and CPU (user + system) time of each side, their ratios and the
+# peak memory of each. On a loaded machine the CPU times are the fairer figure.
 #
 #   bench/vs_peer.sh [-n RUNS] [-r PATTERN] [SIDE ...]
 #
@@ -37,14 +38,14 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One timed run: prints "seconds peak_KiB".
+# One timed run: prints "seconds peak_KiB cpu_seconds".
 timed() {
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
+  /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
     echo "vs_peer.sh: failed: $*" >&2
     cat "$work/err" >&2
     exit 1
   }
-  cat "$work/time"
+  awk '{print $1, $2, $3 + $4}' "$work/time"
 }
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
@@ -68,7 +69,8 @@ rows=(
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores; $runs runs each, interleaved"
 for side in "${sides[@]}"; do
   "$build/bench/bench_make_inputs" "$work" "$side"
-  printf '\n%-42s %11s %9s %9s %7s %9s %9s %7s\n' "grid side $side" triangles "ours s" "peer s" ratio "ours MiB" "peer MiB" "µs/tri"
+  printf '\n%-42s %11s %9s %9s %7s %9s %9s %7s %9s %9s %7s\n' "grid side $side" triangles "ours s" "peer s" ratio \
+    "ours MiB" "peer MiB" "µs/tri" "ours cpu" "peer cpu" "cpu rat"
   for row in "${rows[@]}"; do
     IFS='|' read -r name input ours peer <<<"$row"
     grep -q -- "$only" <<<"$name" || continue
@@ -90,8 +92,12 @@ for side in "${sides[@]}"; do
     peerTime=$(cut -d' ' -f1 "$work/peer" | median)
     ourPeak=$(cut -d' ' -f2 "$work/ours" | sort -g | tail -1)
     peerPeak=$(cut -d' ' -f2 "$work/peer" | sort -g | tail -1)
-    awk -v n="$name" -v t="$triangles" -v a="$ourTime" -v b="$peerTime" -v pa="$ourPeak" -v pb="$peerPeak" 'BEGIN {
-      printf "%-42s %11d %9.2f %9.2f %7.2f %9.0f %9.0f %7.2f\n", n, t, a, b, a / b, pa / 1024, pb / 1024, 1e6 * a / t }'
+    ourCpu=$(cut -d' ' -f3 "$work/ours" | median)
+    peerCpu=$(cut -d' ' -f3 "$work/peer" | median)
+    awk -v n="$name" -v t="$triangles" -v a="$ourTime" -v b="$peerTime" -v pa="$ourPeak" -v pb="$peerPeak" \
+      -v ca="$ourCpu" -v cb="$peerCpu" 'BEGIN {
+      printf "%-42s %11d %9.2f %9.2f %7.2f %9.0f %9.0f %7.2f %9.2f %9.2f %7.2f\n", n, t, a, b, a / b, pa / 1024,
+        pb / 1024, 1e6 * a / t, ca, cb, (cb > 0 ? ca / cb : 0) }'
     rm -f "$work"/out* "$work"/peer*
   done
   # Our writers the peer has no counterpart for: LightWave objects, Maya ASCII, XAML.

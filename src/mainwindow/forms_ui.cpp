@@ -10,6 +10,7 @@
 #include "app/forms/prefoptions_dialog.h"
 #include "app/vexabase.h"
 #include "export/forms/export_dialog.h"
+#include "formats/collada/forms/googleearth_dialog.h"
 #include "io/forms/import_dialog.h"
 #include "mainwindow/menu_ghosting.h"
 #include "platform/vcl/dialogs.h"
@@ -24,6 +25,7 @@ void Register_All_Forms() {
   Register_DrawPens_Form();
   Register_DxfColors_Form();
   Register_Export_Form();
+  Register_GoogleEarthOut_Form();
   Register_Import_Form();
   Register_PrefOptions_Form();
   Register_RelocateTextures_Form();

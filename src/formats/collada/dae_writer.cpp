@@ -253,7 +253,7 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
   v.Set_attrOutFormatStr();
   v.Set_uvOutFormatStr();
   if (m->demActive) v.Ask_DEM_Write_Step();
-  gridPass = 0;
+  v.demNormalsPass = 0;
   v.Free_vertNormLists(first);
   v.Free_vertexUVLists(first);
   v.Free_vertNormUVLists(first);
@@ -494,9 +494,10 @@ void TRwdae::Write_Geometry(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
   if (normals) {
     openArray("normals", 3 * N);
     if (m->demActive) {
-      gridPass = 1;
+      // The face pass lists one normal per cell instead of the cells.
+      v.demNormalsPass = 1;
       if (!Failed()) v.aka_Write_Faces_From_DEM(stream);
-      gridPass = 0;
+      v.demNormalsPass = 0;
     } else {
       chunks([&](tag_DXF_DATA* c) {
         if (!Is_Mesh(c) || !c->vertNormSort) return;
@@ -628,7 +629,7 @@ void TRwdae::Write_Triangles(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
   if (m->demActive) {
     firstItem = 0;
     quadCounter = 0;
-    gridPass = 0;
+    v.demNormalsPass = 0;
     if (!Failed()) v.aka_Write_Faces_From_DEM(stream);
   } else {
     int64_t vertexBase = 0, normalBase = 0, uvBase = 0;

@@ -156,7 +156,6 @@ class TRwdae {
   char numText[8][40] = {};
   double savedCentre[3] = {};
   int firstItem = 0, uvPass = 0, gridUv = 0, gridNormal = 0, quadCounter = 0;
-  int gridPass = 0;
   int quadSaved = 0;
   // The model's first chunk before this read; only chunks in front of it are this read's.
   tag_DXF_DATA* readBefore = nullptr;

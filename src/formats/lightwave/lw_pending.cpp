@@ -1,18 +1,10 @@
 // Stand-ins for the steps of other issues that the LightWave reader and
 // writer call: the Modo item graph (its item lists, the channel-name table,
-// the item and action chunks, the preview) and the grid output's LightWave
-// branch. Each keeps its final signature; its owner replaces the body. Until
-// then an LXO file cannot be written: the item templates refuse, so the
-// write fails with a message and leaves no file.
+// the item and action chunks, the preview). Each keeps its final signature;
+// its owner replaces the body. Until then an LXO file cannot be written: the
+// item templates refuse, so the write fails with a message and leaves no file.
 #include "app/vexabase.h"
-#include "formats/lightwave/lw_pending.h"
 #include "formats/lightwave/rwlw.h"
-
-bool Lw_Grid_Output_Ready(TVexaBase& v) {
-  v.Report_Write_Problem("Elevation grids cannot be written in this format yet.\nNothing was written.", "Write File");
-  ++v.errorCount;
-  return false;
-}
 
 void TRwlw::Free_All_ItemLists() {}
 

@@ -147,10 +147,11 @@ void Lw2Writer::POLS(Lw_Out& out, const tag_LW2_OUT_LAYER& r, int64_t parts[3]) 
   if (grid) {
     out.Flush();
     if (out.Counting()) {
-      v.chunkSize = 0;
+      // Without a stream the grid output only adds its polygons' bytes here.
+      v.lwChunkSize = 0;
       v.aka_Write_Faces_From_DEM(0);
-      out.Raw(nullptr, v.chunkSize);
-      parts[0] = v.chunkSize;
+      out.Raw(nullptr, v.lwChunkSize);
+      parts[0] = v.lwChunkSize;
     } else {
       v.aka_Write_Faces_From_DEM(out.Stream());
     }

@@ -7,7 +7,6 @@
 
 #include "app/vexabase.h"
 #include "formats/lightwave/lw_ids.h"
-#include "formats/lightwave/lw_pending.h"
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
@@ -184,7 +183,6 @@ void TRwlw::Do_File_Write(const char* path, tag_DXF_DATA* first) {
   oneLayerPerFile = 0;
   v.errorCount = 0;
   v.lastWriteResult = 0;
-  if (m->demActive && !Lw_Grid_Output_Ready(v)) return;
   cloudColorOutput_ = !m->demActive && v.savePointCloud && v.vColorDivide ? v.Setup_Cloud_Color_Output(first) : 0;
   v.Check_Split_DXF_Data(first);
   if (!v.errorCount) {

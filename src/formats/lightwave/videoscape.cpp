@@ -14,7 +14,6 @@
 #include "formats/lightwave/lw_geometry.h"
 #include "formats/lightwave/lw_ids.h"
 #include "formats/lightwave/lw_out.h"
-#include "formats/lightwave/lw_pending.h"
 #include "formats/lightwave/rwlw.h"
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
@@ -368,7 +367,6 @@ void TRwlw::Write_VS_File(const char* path, tag_DXF_DATA* first) {
   if (!path || !*path || !first) return;
   v.lastWriteResult = 0;
   v.errorCount = 0;
-  if (m->demActive && !Lw_Grid_Output_Ready(v)) return;
   v.Check_Split_DXF_Data(first);
   if (v.errorCount) return;
   TExportScope scope(v);

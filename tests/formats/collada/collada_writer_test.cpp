@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dae_fixture.h"
+#include "formats/terrain/grid_fixture.h"
 #include "io/iotypes.h"
 #include "support/checks.h"
 #include "support/files.h"
@@ -140,4 +141,46 @@ TEST_F(DaeWriterTest, NothingToWriteIsAFailureWithoutAFile) {
   const std::string out = (dir / "none.dae").string();
   EXPECT_NE(Vexa_Convert(*core, in.c_str(), out.c_str(), kOutCollada, &totals, &error), 0);
   EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+namespace {
+class DaeGridTest : public GridTest {};
+}  // namespace
+
+// An elevation grid goes out through the grid output: its sampled points,
+// one normal and one quad per cell, and reads back as the same surface.
+TEST_F(DaeGridTest, GridWritesPointsNormalsAndQuads) {
+  MakeGrid(2, 3, 1, 2, [](int r, int c) { return float(10 * r + c + 1); });
+  core->demStepIndex = 0;
+  core->colladaUpAxis = 2;
+  core->dropZerosOut = 1;
+  core->vertexNormalsOut = 1;
+  core->uvOut = 0;
+  core->exportFileKind = kKindCollada;
+  const std::string path = Out("grid.dae");
+  rwdae->Write_DAE_File(path.c_str(), core->currentModel->firstDXF, 0, nullptr);
+  ASSERT_EQ(core->errorCount, 0);
+  const std::string text = Slurp(path);
+  auto array = [&](const char* what) {
+    const std::string head = std::string("-") + what + "-array\" count=\"";
+    const size_t at = text.find(head);
+    if (at == std::string::npos) return std::string();
+    const size_t from = text.find('>', at) + 1;
+    return text.substr(at + head.size(), text.find('"', at + head.size()) - at - head.size()) + ":" +
+           text.substr(from, text.find('<', from) - from);
+  };
+  EXPECT_EQ(array("positions"), "18:0 0 1 1 0 2 2 0 3 0 2 11 1 2 12 2 2 13") << text;
+  const std::string normals = array("normals");
+  EXPECT_EQ(normals.substr(0, 2), "6:") << text;
+  EXPECT_EQ(std::count(normals.begin(), normals.end(), ' '), 5) << normals;
+  EXPECT_NE(text.find("<polylist count=\"2\""), std::string::npos) << text;
+  EXPECT_NE(text.find("<vcount>4 4</vcount>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<p>0 0 1 0 4 0 3 0  1 1 2 1 5 1 4 1</p>"), std::string::npos) << text;
+
+  core->aka_Free_SANM_Data(&core->currentModel->demMain);
+  core->currentModel->firstDXF = core->currentModel->layerChainHead = nullptr;
+  core->Free_All_Layers();
+  std::string totals, error;
+  EXPECT_EQ(Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error), 0) << error;
+  EXPECT_EQ(totals, "layers=1 vertices=6 edges=9 faces=4");
 }

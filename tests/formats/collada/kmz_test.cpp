@@ -1,6 +1,7 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -261,4 +262,24 @@ TEST(GoogleEarthDms, ConversionsBothWays) {
   EXPECT_EQ(Read_DMS_Whole("-45"), 45);
   EXPECT_EQ(Read_DMS_Whole("12.5"), 0);
   EXPECT_EQ(Read_DMS_Whole(""), 0);
+}
+
+// Outside quiet runs every archive waits for "Output For Google Earth":
+// Cancel writes nothing, OK goes on with the placement.
+TEST_F(KmzTest, TheOutputDialogComesBeforeEveryArchiveUnlessQuiet) {
+  const std::string in = Archive({{"doc.kml", kKml}, {"models/house.dae", House()}});
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error), 0) << error;
+  core->quietMode = 0;
+  core->outputType = kOutKmz;
+  core->exportFileKind = kKindKmz;
+  const std::string out = (dir / "asked.kmz").string();
+  for (int answer : {2, 1}) {
+    ui.modalResults["GoogleEarthOutDlg"] = answer;
+    core->errorCount = 0;
+    rwkmz->Write_KMZ_File(out.c_str(), m->firstDXF);
+    EXPECT_EQ(core->errorCount, 0) << answer;
+    EXPECT_EQ(std::filesystem::exists(out), answer == 1) << answer;
+  }
+  EXPECT_EQ(std::count(ui.shownModal.begin(), ui.shownModal.end(), "GoogleEarthOutDlg"), 2);
 }

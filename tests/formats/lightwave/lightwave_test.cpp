@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -362,22 +364,98 @@ TEST_F(LightWaveTest, RoundTripsKeepLayersMapsAndTextures) {
 
 // ---- elevation grids and clip-map scenes ---------------------------------------------------------
 
-class LightWaveGridTest : public GridTest {};
+class LightWaveGridTest : public GridTest {
+ protected:
+  // Reads `path` through the converter: its totals line, or "".
+  std::string Convert(const std::string& path) {
+    std::string totals, error;
+    return Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error) == 0 ? totals : error;
+  }
+  // Drops the grid, or what a read built.
+  void Clear() {
+    tag_OBJECT_DATA* m = core->currentModel;
+    if (m->demActive) {
+      core->aka_Free_SANM_Data(&m->demMain);
+      m->firstDXF = m->layerChainHead = nullptr;
+    }
+    while (m->firstDXF) m->firstDXF = core->Free_One_DXF_Data(m->firstDXF, m->firstDXF);
+    core->Free_All_Layers();
+  }
+};
 
-// The grid output protocol has no LightWave form yet: a grid write is
-// refused and leaves no file, in each of the three forms.
-TEST_F(LightWaveGridTest, AGridWriteIsRefusedUntilTheGridOutputWritesIt) {
-  MakeGrid(3, 3, 1, 1, [](int r, int c) { return float(r + c); });
+// A 3 x 3 grid with a texture: nine points, four quads in one PTAG entry
+// each, and the grid's own TXUV map carrying the points in row order.
+TEST_F(LightWaveGridTest, ThreeByThreeGridWritesItsPointsQuadsTagsAndTextureMap) {
+  tag_SANM_DATA* g = MakeGrid(3, 3, 1, 2, [](int r, int c) { return float(10 * r + c); });
+  tag_LAYERDATA& ld = g->proxyLayer->origLD;
+  my_strcpy(ld.textureName, sizeof ld.textureName, "rock");
+  my_strcpy(ld.textureDir, sizeof ld.textureDir, "/maps/");
+  my_strcpy(ld.textureExt, sizeof ld.textureExt, ".png");
+  core->uvOut = 1;
   core->demStepIndex = 0;
+  core->outputType = kOutLightWave2;
+  const std::string path = Out("grid.lwo");
+  rwlw->Write_LW_File(path.c_str(), core->currentModel->firstDXF);
+  ASSERT_EQ(core->errorCount, 0);
+  const std::string file = Slurp(path);
+  ASSERT_GE(file.size(), 12u);
+  EXPECT_EQ(Be32(file, 4), file.size() - 8);
+  std::map<std::string, std::string> body;
+  for (const IffChunk& c : Chunks_Of(file)) body.emplace(c.id, c.body);
+  ASSERT_EQ(body["PNTS"].size(), 108u);
+  auto f4 = [](const std::string& b, size_t o) {
+    const uint32_t u = Be32(b, o);
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+  };
+  // Point 5 is row 1, column 2: x 2, height 12 up, y 2 into z.
+  EXPECT_EQ(f4(body["PNTS"], 60), 2.0f);
+  EXPECT_EQ(f4(body["PNTS"], 64), 12.0f);
+  EXPECT_EQ(f4(body["PNTS"], 68), 2.0f);
+  Iff pols;
+  pols.Id("FACE");
+  for (auto [a, b, c, d] : {std::array{3, 4, 1, 0}, {4, 5, 2, 1}, {6, 7, 4, 3}, {7, 8, 5, 4}})
+    pols.U2(4).U2(a).U2(b).U2(c).U2(d);
+  EXPECT_EQ(body["POLS"], pols.s);
+  Iff ptag;
+  ptag.Id("SURF");
+  for (int p = 0; p < 4; ++p) ptag.U2(p).U2(0);
+  EXPECT_EQ(body["PTAG"], ptag.s);
+  const std::string& vmap = body["VMAP"];
+  ASSERT_EQ(vmap.substr(0, 6), std::string("TXUV\0\2", 6));
+  const size_t entries = vmap.size() - 6 - Lw_Out::S0_Size("land");
+  ASSERT_EQ(entries, 9u * 10);
+  const size_t first = vmap.size() - entries;
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(Be16(vmap, first + 10 * i), i);
+    EXPECT_FLOAT_EQ(f4(vmap, first + 10 * i + 2), float(i % 3) / 2) << i;
+    EXPECT_FLOAT_EQ(f4(vmap, first + 10 * i + 6), float(i / 3) / 2) << i;
+  }
+  // And it reads back as the same nine points and four quads.
+  Clear();
+  EXPECT_EQ(Convert(path), "layers=1 vertices=9 edges=16 faces=8");
+}
+
+// The old and the text forms take the grid through the same output.
+TEST_F(LightWaveGridTest, GridWritesInEveryFormReadBack) {
   for (int type : {kOutLightWave1, kOutLightWave2, kOutVideoScape}) {
+    MakeGrid(3, 3, 1, 1, [](int r, int c) { return float(r + c); });
+    core->demStepIndex = 0;
     core->outputType = type;
-    const std::string path = Out("grid.lwo");
+    const std::string path = Out(type == kOutVideoScape ? "grid.geo" : "grid.lwo");
     if (type == kOutVideoScape)
       rwlw->Write_VS_File(path.c_str(), core->currentModel->firstDXF);
     else
       rwlw->Write_LW_File(path.c_str(), core->currentModel->firstDXF);
-    EXPECT_NE(core->errorCount, 0) << type;
-    EXPECT_FALSE(fs::exists(path)) << type;
+    EXPECT_EQ(core->errorCount, 0) << type;
+    const std::string file = Slurp(path);
+    if (type != kOutVideoScape) {
+      EXPECT_EQ(Be32(file, 4), file.size() - 8) << type;
+    }
+    Clear();
+    EXPECT_EQ(Convert(path), "layers=1 vertices=9 edges=16 faces=8") << type;
+    Clear();
   }
 }
 
