@@ -49,6 +49,7 @@ TVexaAppForm::TVexaAppForm(TComponent* owner, const TStartupCommand& startup) : 
 TVexaAppForm::~TVexaAppForm() {
   Close_vexa();
   Application->OnIdle = nullptr;
+  Application->OnMessage = nullptr;
   if (VexaAppForm == this) VexaAppForm = nullptr;
 }
 
@@ -88,6 +89,7 @@ void TVexaAppForm::Build_Controls() {
   filmstripTimer_ = new TTimer(this);
   filmstripTimer_->SetEnabled(false);
   filmstripTimer_->OnTimer = [this](TObject*) { FilmstripTimerTimer(); };
+  Wire_Input(softImage_);
   OnResize = [this](TObject*) { FormResize(); };
   OnPaint = [this](TObject*) { FormPaint(); };
   OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
@@ -108,6 +110,7 @@ void TVexaAppForm::Form_Setup() {
   SetAcceptFiles(true);
   Application->ShowHint = true;
   Application->OnIdle = [this](TObject*, bool&) { MyIdleHandler(); };
+  Application->OnMessage = [this](MSG& message, bool& handled) { AppMessage(message, handled); };
   ShowSeqFileName();
   demHScroll_->SetVisible(false);
   demVScroll_->SetVisible(false);
@@ -205,6 +208,7 @@ void TVexaAppForm::Display_ShiftCtrl() {
   shiftPanel_->SetCaption(vexa->shiftHeld ? "Shift" : "");
   ctrlPanel_->SetCaption(vexa->ctrlHeld ? "Ctrl" : "");
   altPanel_->SetCaption(vexa->altHeld ? "Alt" : "");
+  for (TPanel* p : {shiftPanel_, ctrlPanel_, altPanel_}) p->Update();
 }
 
 void TVexaAppForm::ShowSeqFileName() { SetCaption(CaptionText().c_str()); }
@@ -238,6 +242,7 @@ void TVexaAppForm::Create_OglPanel() {
       return;
     }
   }
+  Wire_Input(oglPanel_);
   oglPanel_->SetVisible(false);
   oglPanel_->SetParent(softImage_->Parent());
   oglPanel_->SetBounds(softImage_->Left(), softImage_->Top(), layout_.viewAreaWidth, layout_.viewAreaHeight);

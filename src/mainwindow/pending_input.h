@@ -1,0 +1,14 @@
+// Steps the view input calls whose owners have not landed in this tree (the
+// lasso pick, the join page's chunk hand-over, the add-triangle keys, the
+// keypad's view reset, the align and axis commands, the popup tool bar).
+// Each is reported to the window side by its name and does nothing else;
+// an owner replaces its call with the real one and deletes its name below.
+#pragma once
+
+class TVexaBase;
+
+// Names: "Do_Lasso_Pick", "JoinDlg_ReplaceDXF", "Add_Triangle_Flip", "Do_Add_Triangle",
+// "Add_Triangle_Undo", "Set_View_Rotation", "Cm_Align_Flip_One_Surface_Normal",
+// "Cm_Align_Reverse", "Cm_Align_Show_All_Layers", "Cm_Edit_Local_World_Axis_Switch",
+// "Hide_tbPopup".
+void Pending_Input(TVexaBase& core, const char* name);
