@@ -6,13 +6,7 @@
 #include <time.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <string>
 
-#include "app/vexabase.h"
-#include "platform/gl/gl_surface.h"
-#include "render/vexaogl.h"
 #include "sheet_model.h"
 
 namespace {
@@ -27,26 +21,9 @@ double CpuSeconds() {
 
 // CPU milliseconds per move; `hits` counts the moves that named a layer.
 double MsPerMove(int triangles, int moves, int* hits) {
-  std::string why;
-  auto gl = TGLContext::CreateMemory(kWidth, kHeight, &why);
-  if (!gl) {
-    std::fprintf(stderr, "no memory context: %s\n", why.c_str());
-    std::exit(1);
-  }
-  auto* core = new TVexaBase;
-  core->quietMode = 1;
-  core->viewAreaWidth = kWidth;
-  core->viewAreaHeight = kHeight;
-  core->openGLStarted = vexaogl->Init(&gl->Main());
-  core->useOgl = 1;
-  Load_Sheet(core, MakeSheet(triangles), 2);
+  TSheetView view(kWidth, kHeight, MakeSheet(triangles), 2);
+  TVexaBase* core = view.core;
   tag_OBJECT_DATA* m = core->currentModel;
-  tag_VIEW_CAMERA* cam = m->currentCamera;
-  cam->pivotPoint[0] = cam->viewPoint[0] = 0.5;
-  cam->pivotPoint[1] = cam->viewPoint[1] = 0.5;
-  cam->homeDistance = cam->cameraDistance = 2.2;
-  cam->fieldOfView = 30;
-  cam->rotateX = 50;
   m->displayListsDirty = 1;
   core->lightsDirty = 1;
   core->MainForm_OGL_RenderScene();  // lists built, as after a read
@@ -59,12 +36,7 @@ double MsPerMove(int triangles, int moves, int* hits) {
     core->MainForm_FormMouseMove(x, y);
     if (m->pickLayer) ++*hits;
   }
-  const double ms = (CpuSeconds() - start) * 1000.0 / moves;
-  vexaogl->CloseContext();
-  core->Close_vexabase();
-  delete core;
-  vexa = nullptr;
-  return ms;
+  return (CpuSeconds() - start) * 1000.0 / moves;
 }
 
 }  // namespace

@@ -95,24 +95,12 @@ TResult PlainProgram(const TSheet& s) {
 
 TResult OurView(const TSheet& s) {
   TResult r;
-  std::string why;
-  auto gl = TGLContext::CreateMemory(kWidth, kHeight, &why);
-  auto* core = new TVexaBase;
-  core->quietMode = 1;
-  core->viewAreaWidth = kWidth;
-  core->viewAreaHeight = kHeight;
-  core->openGLStarted = vexaogl->Init(&gl->Main());
-  core->useOgl = 1;
+  TSheetView view(kWidth, kHeight, s, 1);
+  TVexaBase* core = view.core;
+  auto& gl = view.gl;
   core->oglDrawMode = kStyleSmooth;
   tag_OBJECT_DATA* m = core->currentModel;
-  Load_Sheet(core, s, 1);
   tag_DXF_DATA* c = m->firstDXF;
-  tag_VIEW_CAMERA* cam = m->currentCamera;
-  cam->pivotPoint[0] = cam->viewPoint[0] = 0.5;
-  cam->pivotPoint[1] = cam->viewPoint[1] = 0.5;
-  cam->homeDistance = cam->cameraDistance = 2.2;
-  cam->fieldOfView = 30;
-  cam->rotateX = 50;
 
   // List building as a frame does it, in the smooth style.
   gl->Main().MakeCurrent();
@@ -129,10 +117,6 @@ TResult OurView(const TSheet& s) {
   start = Clock::now();
   for (int i = 0; i < frames; ++i) core->MainForm_OGL_RenderScene();
   r.framesPerSecond = frames / Seconds(start);
-  vexaogl->CloseContext();
-  core->Close_vexabase();
-  delete core;
-  vexa = nullptr;
   return r;
 }
 

@@ -4,11 +4,16 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "platform/gl/gl_surface.h"
+#include "render/vexaogl.h"
 
 // A rippled sheet of `triangles` triangles over 0..1 x 0..1 with a normal per corner.
 struct TSheet {
@@ -87,3 +92,40 @@ inline void Load_Sheet(TVexaBase* core, const TSheet& s, int layers) {
   m->viewOpen = 1;
   core->Count_displayLayers();
 }
+
+// A core whose renderer draws into a memory surface of the given size; the
+// sheet is loaded and seen from above at an angle. Closed when it goes.
+struct TSheetView {
+  TSheetView(int width, int height, const TSheet& s, int layers) {
+    std::string why;
+    gl = TGLContext::CreateMemory(width, height, &why);
+    if (!gl) {
+      std::fprintf(stderr, "no memory context: %s\n", why.c_str());
+      std::exit(1);
+    }
+    core = new TVexaBase;
+    core->quietMode = 1;
+    core->viewAreaWidth = width;
+    core->viewAreaHeight = height;
+    core->openGLStarted = vexaogl->Init(&gl->Main());
+    core->useOgl = 1;
+    Load_Sheet(core, s, layers);
+    tag_VIEW_CAMERA* cam = core->currentModel->currentCamera;
+    cam->pivotPoint[0] = cam->viewPoint[0] = 0.5;
+    cam->pivotPoint[1] = cam->viewPoint[1] = 0.5;
+    cam->homeDistance = cam->cameraDistance = 2.2;
+    cam->fieldOfView = 30;
+    cam->rotateX = 50;
+  }
+  ~TSheetView() {
+    vexaogl->CloseContext();
+    core->Close_vexabase();
+    delete core;
+    vexa = nullptr;
+  }
+  TSheetView(const TSheetView&) = delete;
+  TSheetView& operator=(const TSheetView&) = delete;
+
+  std::unique_ptr<TGLContext> gl;
+  TVexaBase* core = nullptr;
+};

@@ -130,6 +130,9 @@ void TVexaAppForm::Form_Setup() {
   for (TPanel* p : {shiftPanel_, ctrlPanel_, altPanel_, msgXR_, msgYR_, msgZR_}) p->SetCaption("");
   if (ButtonPlaceOrigDlg) ButtonPlaceOrigDlg->Hide();
   vexa->Set_tbBtnLocations();
+  AssignFont();
+  SetButtonLook();
+  Set_WorkArea_Document_Down();
   OglRequests().start = vexa->useOgl ? 1 : -1;
   OglRequests().redraw = 0;
 }

@@ -66,21 +66,22 @@ void TVexaAppForm::FormMouseUp(TMouseButton button, TShiftState shift, int x, in
   vexa->MainForm_FormMouseUp(int(button), x, y);
 }
 
-void TVexaAppForm::FormKeyDown(WORD& key, TShiftState shift) {
+namespace {
+// A key event of the form: the modifiers first, then the core, which may change the key.
+void Form_Key(TVexaAppForm& form, WORD& key, TShiftState shift, void (TVexaBase::*route)(unsigned short&)) {
   if (!vexa) return;
-  Set_ShiftCtrl(shift);
+  form.Set_ShiftCtrl(shift);
   unsigned short k = key;
-  vexa->MainForm_FormKeyDown(k);
+  (vexa->*route)(k);
   key = k;
+}
+}  // namespace
+
+void TVexaAppForm::FormKeyDown(WORD& key, TShiftState shift) {
+  Form_Key(*this, key, shift, &TVexaBase::MainForm_FormKeyDown);
 }
 
-void TVexaAppForm::FormKeyUp(WORD& key, TShiftState shift) {
-  if (!vexa) return;
-  Set_ShiftCtrl(shift);
-  unsigned short k = key;
-  vexa->MainForm_FormKeyUp(k);
-  key = k;
-}
+void TVexaAppForm::FormKeyUp(WORD& key, TShiftState shift) { Form_Key(*this, key, shift, &TVexaBase::MainForm_FormKeyUp); }
 
 void TVexaAppForm::Set_ShiftCtrl(TShiftState shift) {
   if (!vexa) return;

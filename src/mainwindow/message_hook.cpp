@@ -16,6 +16,12 @@ namespace {
 
 bool IsKey(UINT m) { return m >= WM_KEYFIRST && m <= WM_KEYLAST; }
 bool IsMouse(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
+POINT CursorNow() {
+  POINT p;
+  GetCursorPos(&p);
+  return p;
+}
+
 bool IsButton(UINT m) { return m >= WM_LBUTTONDOWN && m <= WM_MBUTTONUP && m != WM_LBUTTONDBLCLK && m != WM_RBUTTONDBLCLK; }
 
 bool FunctionKey(TVexaBase& v, MSG& msg, bool& handled) {
@@ -68,8 +74,7 @@ void EndWithControl(int& withControl, bool& handled) {
 void PanDrag(TVexaBase& v, MSG& msg, bool& handled) {
   const UINT m = msg.message;
   if (m == WM_MOUSEMOVE) {
-    POINT p;
-    GetCursorPos(&p);
+    const POINT p = CursorNow();
     v.Pan_Camera_Move(p.x, p.y);
     v.Check_ScrollButton_CursorPosition();
     handled = true;
@@ -90,8 +95,7 @@ void PanDrag(TVexaBase& v, MSG& msg, bool& handled) {
 void RotateDrag(TVexaBase& v, MSG& msg, bool& handled) {
   const UINT m = msg.message;
   if (m == WM_MOUSEMOVE) {
-    POINT p;
-    GetCursorPos(&p);
+    const POINT p = CursorNow();
     v.Rotate_Camera_Move(p.x, p.y);
     v.Check_ScrollButton_CursorPosition();
     handled = true;
@@ -116,8 +120,7 @@ void RotateDrag(TVexaBase& v, MSG& msg, bool& handled) {
 void ZoomDrag(TVexaBase& v, MSG& msg, bool& handled) {
   const UINT m = msg.message;
   if (m == WM_MOUSEMOVE) {
-    POINT p;
-    GetCursorPos(&p);
+    const POINT p = CursorNow();
     v.Zoom_Camera_Move(p.y - v.dragLastY);
     v.dragLastX = p.x, v.dragLastY = p.y;
     v.Check_ScrollButton_CursorPosition();

@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/pending_input.h"
+#include "mainwindow/picks.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
 #include "ui/main_form.h"
@@ -267,11 +268,19 @@ void TVexaBase::MainForm_OGL_Set_ObjPivotPoint(tag_POYNT old) {
   Display_Camera_Settings();
 }
 
+bool Region_Edge_Cell(const double hit[3], double xSpacing, double ySpacing, int* column, int* row) {
+  if (!(std::fabs(xSpacing) > 0.001) || !(std::fabs(ySpacing) > 0.001)) return false;
+  *column = int(hit[0] / xSpacing);
+  *row = int(hit[1] / ySpacing);
+  return true;
+}
+
 void TVexaBase::MainForm_Set_DEM_Boundary(int x, int y) {
   tag_OBJECT_DATA* m = currentModel;
   const tag_SANM_DATA* g = m->currentGrid;
   if (!ModelShown(m) || m->demActive != 1 || !g || g->regionState <= 1 || !m->openGLViewShown) return;
-  if (PickLayer(*this, x, y) && std::fabs(g->xSpacing) > 0.001 && std::fabs(g->ySpacing) > 0.001)
-    Set_DEM_Region_Boundary(int(m->pickPoint[0] / g->xSpacing), int(m->pickPoint[1] / g->ySpacing), 0);
+  int column = 0, row = 0;
+  if (PickLayer(*this, x, y) && Region_Edge_Cell(m->pickPoint, g->xSpacing, g->ySpacing, &column, &row))
+    Set_DEM_Region_Boundary(column, row, 0);
   MainForm_OGL_RenderScene();
 }

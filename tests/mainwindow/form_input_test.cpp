@@ -79,6 +79,7 @@ TEST_F(FormInput, ButtonLookFontsAndWorkAreaMarks) {
   vexa->dialogFont->SetName("Courier New");
   TFont* kept = vexa->accentFont->font;
   vexa->accentFont->font = nullptr;
+  vexa->mainFormFontsApplied = 0;
   form->AssignFont();
   EXPECT_EQ(std::string(form->Font()->Name().c_str()), "Courier New");
   EXPECT_EQ(vexa->mainFormFontsApplied, 0);

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "app/dialog_globals.h"
+#include "mainwindow/button_place_dialog.h"
 #include "mainwindow/gl_bridge.h"
+#include "mainwindow/picks.h"
+#include "platform/vcl/stdctrls.h"
 #include "platform/vcl/forms.h"
 #include "render/render_fixture.h"
 #include "textures/texture_types.h"
@@ -55,8 +58,8 @@ public:
   std::string Status() const { return ui.appForm.statusBar->SimpleText().c_str(); }
   void Press(int button, int x, int y) { core->MainForm_FormMouseDown(button, x, y); }
   void Release(int button, int x, int y) { core->MainForm_FormMouseUp(button, x, y); }
-  bool Hook(UINT message, WPARAM w = 0, LPARAM l = 0) {
-    MSG msg{nullptr, message, w, l, 0};
+  bool Hook(UINT message, WPARAM w = 0, LPARAM l = 0, HWND to = nullptr) {
+    MSG msg{to, message, w, l, 0};
     NoteKeyMessage(msg);
     bool handled = false;
     core->MainForm_AppMessage(msg, handled);
@@ -305,19 +308,19 @@ TEST_F(ViewInput, PivotOnEmptySpaceFollowsTheLock) {
   EXPECT_DOUBLE_EQ(c->pivotPoint[1], m->modelCentre[1]);
 }
 
-TEST_F(ViewInput, RegionEdgeNeedsGridSpacingAbove0001) {
-  tag_SANM_DATA grid{};
-  grid.regionState = 2;
-  m->currentGrid = &grid;
-  m->demActive = 1;
-  for (double spacing : {0.001, 0.5}) {
-    ui.events.clear();
-    grid.xSpacing = grid.ySpacing = spacing;
-    core->MainForm_Set_DEM_Boundary(onFront[0], onFront[1]);
-    EXPECT_EQ(Events("Set_DEM_Region_Boundary"), spacing > 0.001 ? 1 : 0) << spacing;
+TEST(RegionEdge, NeedsGridSpacingAbove0001AndTruncatesTowardsZero) {
+  const double hit[3] = {-2.5, 7.9, 0};
+  struct Case {
+    double xs, ys;
+    bool placed;
+    int column, row;
+  } cases[] = {{1, 1, true, -2, 7}, {0.001, 1, false, 0, 0}, {1, -0.001, false, 0, 0}, {-0.5, 2, true, 5, 3}};
+  for (const Case& c : cases) {
+    int column = 0, row = 0;
+    EXPECT_EQ(Region_Edge_Cell(hit, c.xs, c.ys, &column, &row), c.placed) << c.xs << " " << c.ys;
+    EXPECT_EQ(column, c.column);
+    EXPECT_EQ(row, c.row);
   }
-  m->currentGrid = nullptr;
-  m->demActive = 0;
 }
 
 TEST_F(ViewInput, HookKeysAsATable) {
@@ -346,10 +349,22 @@ TEST_F(ViewInput, HookKeysAsATable) {
   Hook(WM_KEYUP, VK_CONTROL);
   EXPECT_EQ(core->ctrlHeld, 0);
   EXPECT_EQ(core->altHeld, 0);
-  // Customising: keys go nowhere.
+  // Customising: keys go nowhere but into the layout-name edit of the
+  // placement window.
   core->customiseMode = 1;
   EXPECT_TRUE(Hook(WM_KEYDOWN, 'A'));
   EXPECT_EQ(last.message, UINT(WM_NULL));
+  ButtonPlaceOrigDlg = new TButtonPlaceDialog();
+  auto* name = new TEdit(ButtonPlaceOrigDlg);
+  name->SetName("LayoutName");
+  EXPECT_FALSE(Hook(WM_KEYDOWN, 'A', 0, name->Handle()));
+  EXPECT_EQ(last.message, UINT(WM_KEYDOWN));
+  core->helpMode = 1;  // with context help on, not even there
+  Hook(WM_KEYDOWN, 'A', 0, name->Handle());
+  EXPECT_EQ(last.message, UINT(WM_NULL));
+  core->helpMode = 0;
+  delete ButtonPlaceOrigDlg;
+  ButtonPlaceOrigDlg = nullptr;
   core->customiseMode = 0;
   // Esc while an animation plays stops it and leaves the error counter alone.
   m->avMode = 10;
