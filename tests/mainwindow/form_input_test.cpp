@@ -92,6 +92,7 @@ TEST_F(FormInput, ButtonLookFontsAndWorkAreaMarks) {
     items[i] = new TMenuItem(form);
     items[i]->SetName(("WorkArea" + std::to_string(i + 1)).c_str());
   }
+  const int areas = vexa->workAreaCount;
   vexa->workAreaCount = 3;
   vexa->currentModel = &vexa->workAreas[1];
   form->Set_WorkArea_Document_Down();
@@ -99,6 +100,7 @@ TEST_F(FormInput, ButtonLookFontsAndWorkAreaMarks) {
   EXPECT_TRUE(items[1]->Checked());
   EXPECT_FALSE(items[2]->Checked());
   vexa->currentModel = &vexa->workAreas[0];
+  vexa->workAreaCount = areas;
 }
 
 }  // namespace

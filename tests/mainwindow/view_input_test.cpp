@@ -2,6 +2,7 @@
 // scene drawn off screen, with a view controller that records what reaches it.
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,14 +48,18 @@ public:
     Draw();
     onFront = WindowOf(0, -1, 0);
     onBack = WindowOf(2.5, 1, 1.5);
+    onFrontEdge = WindowOf(1, -1, 0);
     saved = viewbase;
-    viewbase = &view;
+    recorder = std::make_unique<RecordingView>(core);
+    viewbase = recorder.get();
   }
   void TearDown() override {
     viewbase = saved;
+    recorder.reset();
     RenderFixture::TearDown();
   }
   int Events(const std::string& name) const { return int(std::count(ui.events.begin(), ui.events.end(), name)); }
+  std::vector<std::string>& Calls() { return recorder->calls; }
   std::string Status() const { return ui.appForm.statusBar->SimpleText().c_str(); }
   void Press(int button, int x, int y) { core->MainForm_FormMouseDown(button, x, y); }
   void Release(int button, int x, int y) { core->MainForm_FormMouseUp(button, x, y); }
@@ -74,10 +79,10 @@ public:
                              [&](const auto& c) { return c.first == op; }));
   }
 
-  RecordingView view{nullptr};
+  std::unique_ptr<RecordingView> recorder;
   TViewBase* saved = nullptr;
   tag_DXF_LAYER *back = nullptr, *front = nullptr;
-  std::array<int, 2> onFront{}, onBack{};
+  std::array<int, 2> onFront{}, onBack{}, onFrontEdge{};
   MSG last{};
 };
 
@@ -89,19 +94,19 @@ TEST_F(ViewInput, PressRulesAsATable) {
     std::function<bool(ViewInput&)> happened;
   } cases[] = {
       {"measuring takes a left press", [](TVexaBase* v, tag_OBJECT_DATA*) { v->measureMode = 1; }, kLeft, 0, 0,
-       [](ViewInput& t) { return t.core->viewLeftDown == 1 && t.view.calls.empty(); }},
+       [](ViewInput& t) { return t.core->viewLeftDown == 1 && t.Calls().empty(); }},
       {"a swallowed press", [](TVexaBase* v, tag_OBJECT_DATA*) { v->swallowNextClick = 1; }, kLeft, 0, 0,
-       [](ViewInput& t) { return t.view.calls.empty() && t.core->viewLeftDown == 0; }},
+       [](ViewInput& t) { return t.Calls().empty() && t.core->viewLeftDown == 0; }},
       {"context help shows topic 870", [](TVexaBase* v, tag_OBJECT_DATA*) { v->helpMode = 1; }, kLeft, 0, 0,
-       [](ViewInput& t) { return t.Events("MainForm_DoContextSensitiveHelp 870") == 1 && t.view.calls.empty(); }},
+       [](ViewInput& t) { return t.Events("MainForm_DoContextSensitiveHelp 870") == 1 && t.Calls().empty(); }},
       {"customising does nothing", [](TVexaBase* v, tag_OBJECT_DATA*) { v->customiseMode = 1; }, kLeft, 0, 0,
-       [](ViewInput& t) { return t.view.calls.empty() && t.core->viewLeftDown == 0; }},
+       [](ViewInput& t) { return t.Calls().empty() && t.core->viewLeftDown == 0; }},
       {"vertex pick in edit mode",
        [](TVexaBase*, tag_OBJECT_DATA* m) {
          m->toolMode = 10;
          m->pickTool = 1;
        },
-       kLeft, 0, 0, [](ViewInput& t) { return t.view.calls == std::vector<std::string>{"LeftMouseDown"}; }},
+       kLeft, 0, 0, [](ViewInput& t) { return t.Calls() == std::vector<std::string>{"LeftMouseDown"}; }},
       {"Ctrl+left rotates", nullptr, kLeft, 1, 0, [](ViewInput& t) { return t.core->rotateDragging == 1; }},
       {"Ctrl+middle zooms", nullptr, kMiddle, 1, 0, [](ViewInput& t) { return t.core->zoomDragging == 1; }},
       {"Ctrl+right pans", nullptr, kRight, 1, 0,
@@ -111,29 +116,33 @@ TEST_F(ViewInput, PressRulesAsATable) {
          v->pickLayersByClick = 1;
          TransferDlg = NewWrapper<WTransferDialog>();
        },
-       kRight, 0, 0, [](ViewInput& t) { return t.Calls("TransferDlg", "ReplacePickLayer") == 1 && t.view.calls.empty(); }},
+       kRight, 0, 0, [](ViewInput& t) { return t.Calls("TransferDlg", "ReplacePickLayer") == 1 && t.Calls().empty(); }},
       {"Shift+right picks the transfer page's move layer",
        [](TVexaBase* v, tag_OBJECT_DATA*) {
          v->pickLayersByClick = 1;
          TransferDlg = NewWrapper<WTransferDialog>();
        },
        kRight, 0, 1, [](ViewInput& t) { return t.Calls("TransferDlg", "ReplaceMoveLayer") == 1; }},
-      {"right press on the join page picks a chunk", [](TVexaBase*, tag_OBJECT_DATA*) { JoinDlg = NewWrapper<WJoinDialog>(); },
-       kRight, 0, 0, [](ViewInput& t) { return t.Events("JoinDlg_ReplaceDXF(0)") == 1; }},
+      {"right press on the join page runs the join pick (busy cursor and back), not the view",
+       [](TVexaBase*, tag_OBJECT_DATA* m) {
+         JoinDlg = NewWrapper<WJoinDialog>();
+         m->joinMode = 1;
+       },
+       kRight, 0, 0, [](ViewInput& t) { return t.Events("SetCursor_Screen") == 2 && t.Calls().empty(); }},
       {"Ctrl+Shift+right turns the layer off", nullptr, kRight, 1, 1,
        [](ViewInput& t) { return t.front->display == 0 && t.m->displayLayerCount == 1; }},
       {"middle press moves the pivot to the hit", nullptr, kMiddle, 0, 0,
        [](ViewInput& t) { return std::abs(t.m->currentCamera->pivotPoint[1] + 1) < 0.05; }},
       {"left press in align mode resets faces, not the view",
        [](TVexaBase* v, tag_OBJECT_DATA*) { v->AreaUi().alignMode = 1; }, kLeft, 0, 0,
-       [](ViewInput& t) { return t.view.calls.empty() && t.core->viewLeftDown == 1; }},
+       [](ViewInput& t) { return t.Calls().empty() && t.core->viewLeftDown == 1; }},
       {"left press with triangle tool 3 does nothing", [](TVexaBase*, tag_OBJECT_DATA* m) { m->triangleToolMode = 3; },
-       kLeft, 0, 0, [](ViewInput& t) { return t.view.calls.empty() && t.core->viewLeftDown == 1; }},
+       kLeft, 0, 0, [](ViewInput& t) { return t.Calls().empty() && t.core->viewLeftDown == 1; }},
       {"plain left press reaches the view", nullptr, kLeft, 0, 0,
-       [](ViewInput& t) { return t.view.calls == std::vector<std::string>{"LeftMouseDown"}; }},
+       [](ViewInput& t) { return t.Calls() == std::vector<std::string>{"LeftMouseDown"}; }},
       {"plain right press reaches the view", nullptr, kRight, 0, 0,
        [](ViewInput& t) {
-         return t.view.calls == std::vector<std::string>{"RightMouseDown"} && t.core->rightPressX == t.onFront[0];
+         return t.Calls() == std::vector<std::string>{"RightMouseDown"} && t.core->rightPressX == t.onFront[0];
        }},
   };
   for (const Case& c : cases) {
@@ -141,12 +150,14 @@ TEST_F(ViewInput, PressRulesAsATable) {
     TearDown();
     SetUp();
     ui.events.clear();
-    view.calls.clear();
+    Calls().clear();
     core->ctrlHeld = c.ctrl;
     core->shiftHeld = c.shift;
     if (c.setup) c.setup(core, m);
-    Press(c.button, onFront[0], onFront[1]);
-    EXPECT_TRUE(c.happened(*this));
+    // The join page shows edges only: its press lands on one.
+    const std::array<int, 2> at = m->joinMode ? onFrontEdge : onFront;
+    Press(c.button, at[0], at[1]);
+    EXPECT_TRUE(c.happened(*this)) << testing::PrintToString(ui.events) << testing::PrintToString(Calls());
     EXPECT_EQ(core->noMenuUpdate, 0);
     delete TransferDlg;
     TransferDlg = nullptr;
@@ -172,7 +183,7 @@ TEST_F(ViewInput, ShortLassoIsAClickAndLongOneClosesAndPicks) {
   Release(kLeft, onFront[0] + 10, onFront[1]);
   EXPECT_EQ(core->lassoPath->count, 6);  // the first point again closes it
   EXPECT_EQ(Events("Do_Lasso_Pick"), 1);
-  EXPECT_TRUE(view.calls.empty());
+  EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(ViewInput, AlignDoubleClickLassoesTheWholeViewAndADragSwallowsTheNextClick) {
@@ -186,10 +197,10 @@ TEST_F(ViewInput, AlignDoubleClickLassoesTheWholeViewAndADragSwallowsTheNextClic
   core->AreaUi().alignMode = 0;
   core->viewMouseActive = 1;
   core->MainForm_FormMouseDoubleClick();
-  EXPECT_EQ(view.calls, std::vector<std::string>{"LeftMouseDoubleClick"});
+  EXPECT_EQ(Calls(), std::vector<std::string>{"LeftMouseDoubleClick"});
   Press(kLeft, onFront[0], onFront[1]);
   Release(kLeft, onFront[0], onFront[1]);
-  EXPECT_EQ(view.calls.size(), 1u);
+  EXPECT_EQ(Calls().size(), 1u);
   EXPECT_EQ(core->swallowNextClick, 0);
 }
 
@@ -200,11 +211,11 @@ TEST_F(ViewInput, RightDoubleClickComesOnlyFromThePlatform) {
     Press(kRight, 7, 9);
     Release(kRight, 7, 9);
   }
-  EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "RightMouseDoubleClick"), 0);
+  EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "RightMouseDoubleClick"), 0);
   Hook(WM_RBUTTONDBLCLK);
   EXPECT_EQ(core->lastDoubleClickButton, 2);
   core->MainForm_FormMouseDoubleClick();
-  EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "RightMouseDoubleClick"), 1);
+  EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "RightMouseDoubleClick"), 1);
 }
 
 TEST_F(ViewInput, WheelZoomsOnlyInsideTheViewAndShiftCyclesTheSpeed) {
@@ -344,7 +355,7 @@ TEST_F(ViewInput, HookKeysAsATable) {
   m->toolMode = 10;
   for (WPARAM key : {WPARAM('X'), WPARAM('C'), WPARAM('V')}) EXPECT_FALSE(Hook(WM_KEYDOWN, key)) << char(key);
   EXPECT_TRUE(Hook(WM_KEYDOWN, 'J'));
-  EXPECT_EQ(view.calls, std::vector<std::string>{"HandleKeyDown"});
+  EXPECT_EQ(Calls(), std::vector<std::string>{"HandleKeyDown"});
   m->toolMode = 0;
   Hook(WM_KEYUP, VK_CONTROL);
   EXPECT_EQ(core->ctrlHeld, 0);
