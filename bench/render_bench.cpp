@@ -21,6 +21,7 @@
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
 #include "render/vexaogl.h"
+#include "sheet_model.h"
 
 namespace {
 
@@ -28,40 +29,6 @@ constexpr int kWidth = 1280, kHeight = 1024;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-// A rippled sheet of `triangles` triangles over 0..1 x 0..1 with a normal per corner.
-struct TSheet {
-  int columns = 0, rows = 0;
-  std::vector<float> points;   // x, y, z per grid point
-  std::vector<float> normals;  // per grid point
-  std::vector<int> corners;    // three grid points per triangle
-};
-
-TSheet MakeSheet(int triangles) {
-  TSheet s;
-  s.columns = int(std::sqrt(triangles / 2.0));
-  s.rows = triangles / 2 / s.columns;
-  const int n = (s.columns + 1) * (s.rows + 1);
-  s.points.resize(size_t(n) * 3);
-  s.normals.resize(size_t(n) * 3);
-  for (int r = 0; r <= s.rows; ++r)
-    for (int c = 0; c <= s.columns; ++c) {
-      const double x = double(c) / s.columns, y = double(r) / s.rows;
-      const double z = 0.03 * std::sin(20 * x) * std::cos(20 * y);
-      const double dx = 0.6 * std::cos(20 * x) * std::cos(20 * y), dy = -0.6 * std::sin(20 * x) * std::sin(20 * y);
-      const double len = std::sqrt(dx * dx + dy * dy + 1);
-      float* p = &s.points[size_t(r * (s.columns + 1) + c) * 3];
-      float* q = &s.normals[size_t(r * (s.columns + 1) + c) * 3];
-      p[0] = float(x), p[1] = float(y), p[2] = float(z);
-      q[0] = float(-dx / len), q[1] = float(-dy / len), q[2] = float(1 / len);
-    }
-  for (int r = 0; r < s.rows; ++r)
-    for (int c = 0; c < s.columns; ++c) {
-      const int a = r * (s.columns + 1) + c, b = a + 1, d = a + s.columns + 1, e = d + 1;
-      for (int v : {a, b, e, e, d, a}) s.corners.push_back(v);
-    }
-  return s;
-}
 
 // The camera both draw with: the sheet seen from above at an angle.
 void Camera(double aspect) {
@@ -128,55 +95,12 @@ TResult PlainProgram(const TSheet& s) {
 
 TResult OurView(const TSheet& s) {
   TResult r;
-  std::string why;
-  auto gl = TGLContext::CreateMemory(kWidth, kHeight, &why);
-  auto* core = new TVexaBase;
-  core->quietMode = 1;
-  core->viewAreaWidth = kWidth;
-  core->viewAreaHeight = kHeight;
-  core->openGLStarted = vexaogl->Init(&gl->Main());
-  core->useOgl = 1;
+  TSheetView view(kWidth, kHeight, s, 1);
+  TVexaBase* core = view.core;
+  auto& gl = view.gl;
   core->oglDrawMode = kStyleSmooth;
   tag_OBJECT_DATA* m = core->currentModel;
-  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Sheet");
-  tag_DXF_LAYER* layer = core->Find_Layer(0);
-  layer->used = layer->display = 1;
-  tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, layer);
-  c->layer = layer;
-  c->vertexCount = int(s.points.size() / 3);
-  c->faceCount = int(s.corners.size() / 3);
-  core->Alloc_Vertexs(c);
-  core->Alloc_Connects(c);
-  c->edgeCount = 1;
-  core->Alloc_Edges(c);
-  c->hasNormals = 1;
-  for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
-    v->x = s.points[size_t(i) * 3], v->y = s.points[size_t(i) * 3 + 1], v->z = s.points[size_t(i) * 3 + 2];
-  }
-  for (int i = 0; i < c->faceCount; ++i) {
-    tag_CONNECT* f = core->Get_Connect(c->faces, i);
-    for (int k = 0; k < 3; ++k) {
-      const int v = s.corners[size_t(i) * 3 + size_t(k)];
-      f->verts[k] = v;
-      for (int a = 0; a < 3; ++a) f->normals[k][a] = s.normals[size_t(v) * 3 + size_t(a)];
-    }
-    f->quadPart = 1;
-    f->owner = layer;
-  }
-  core->Put_firstDXF_In_Layers();
-  m->drawDXF = m->firstDXF;
-  core->SetObjectBoundingBox();
-  core->Get_Layer_Totals(m->firstDXF);
-  m->openGLViewShown = 1;
-  m->viewOpen = 1;
-  core->Count_displayLayers();
-  tag_VIEW_CAMERA* cam = m->currentCamera;
-  cam->pivotPoint[0] = cam->viewPoint[0] = 0.5;
-  cam->pivotPoint[1] = cam->viewPoint[1] = 0.5;
-  cam->homeDistance = cam->cameraDistance = 2.2;
-  cam->fieldOfView = 30;
-  cam->rotateX = 50;
+  tag_DXF_DATA* c = m->firstDXF;
 
   // List building as a frame does it, in the smooth style.
   gl->Main().MakeCurrent();
@@ -193,10 +117,6 @@ TResult OurView(const TSheet& s) {
   start = Clock::now();
   for (int i = 0; i < frames; ++i) core->MainForm_OGL_RenderScene();
   r.framesPerSecond = frames / Seconds(start);
-  vexaogl->CloseContext();
-  core->Close_vexabase();
-  delete core;
-  vexa = nullptr;
   return r;
 }
 

@@ -383,8 +383,8 @@ void TControl::WndProc(MSG& msg) {
   TShiftState shift = MouseShiftState(msg.wParam);
   TMouseButton button = mbLeft;
   switch (msg.message) {
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: button = mbRight; break;
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: button = mbMiddle; break;
+    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: button = mbRight; break;
+    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK: button = mbMiddle; break;
     default: break;
   }
   switch (msg.message) {
@@ -403,6 +403,11 @@ void TControl::WndProc(MSG& msg) {
       Application->SetCapture(this);
       if (OnMouseDown) OnMouseDown(this, mbLeft, shift << ssDouble, x, y);
       if (IsLive(this) && OnDblClick) OnDblClick(this);
+      break;
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+      // The second press of a right or middle double click: a press marked double.
+      if (OnMouseDown) OnMouseDown(this, button, shift << ssDouble, x, y);
       break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:

@@ -351,6 +351,7 @@ bool TApplication::inputBlocked(const MSG& msg, TControl* target) const {
 bool TApplication::Dispatch(MSG& msg, bool nativeFollows) {
   ++dispatched_;
   if (msg.hwnd && !TControl::IsLive(static_cast<TControl*>(msg.hwnd))) return true;  // its control is gone
+  NoteKeyMessage(msg);
   bool handled = false;
   if (OnMessage) OnMessage(msg, handled);
   if (handled || msg.message == WM_NULL) return true;
@@ -522,6 +523,7 @@ int TApplication::runModal(TForm& f) {
 
 void TApplication::ResetForTests() {
   ClearMessageQueue();
+  ResetKeyStates();
   scripts_.clear();
   modalStack_.clear();
   OnIdle = nullptr;

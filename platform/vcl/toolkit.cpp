@@ -1452,7 +1452,8 @@ int dispatch_event(int e, Fl_Window* win) {
       int button = Fl::event_button();
       if (e == FL_PUSH) {
         m.message = button == 3 ? WM_RBUTTONDOWN : button == 2 ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
-        if (Fl::event_clicks() > 0 && button == 1) m.message = WM_LBUTTONDBLCLK;
+        if (Fl::event_clicks() > 0)
+          m.message = button == 3 ? WM_RBUTTONDBLCLK : button == 2 ? WM_MBUTTONDBLCLK : WM_LBUTTONDBLCLK;
       } else if (e == FL_RELEASE) {
         m.message = button == 3 ? WM_RBUTTONUP : button == 2 ? WM_MBUTTONUP : WM_LBUTTONUP;
       } else if (e == FL_MOUSEWHEEL) {

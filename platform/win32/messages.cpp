@@ -45,6 +45,8 @@ void run_pump() {
   s.pumping = false;
 }
 
+uint16_t g_keyStates[256] = {};
+
 uint32_t now_ms() {
   using namespace std::chrono;
   return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -149,4 +151,24 @@ bool WaitMessageTimeout(int ms) {
   else
     s.posted.wait_for(g, std::chrono::milliseconds(ms), ready);
   return !s.items.empty();
+}
+
+int16_t GetKeyState(int virtualKey) {
+  if (virtualKey < 0 || virtualKey > 255) return 0;
+  return int16_t(g_keyStates[virtualKey]);
+}
+
+void NoteKeyMessage(const MSG& msg) {
+  if (msg.wParam > 255) return;
+  uint16_t& state = g_keyStates[msg.wParam];
+  if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+    if (!(state & 0x8000)) state ^= 1;
+    state |= 0x8000;
+  } else if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) {
+    state &= ~uint16_t(0x8000);
+  }
+}
+
+void ResetKeyStates() {
+  for (uint16_t& s : g_keyStates) s = 0;
 }

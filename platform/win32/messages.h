@@ -114,6 +114,13 @@ uint32_t GetQueueStatus(UINT flags);
 // True when keyboard or mouse-button input arrived since the queue was last examined.
 BOOL GetInputState();
 
+// The state of a key as the messages taken so far left it: the high bit
+// (0x8000) while it is down, the low bit toggled at each press.
+int16_t GetKeyState(int virtualKey);
+// The message loop reports every key message it delivers here.
+void NoteKeyMessage(const MSG& msg);
+void ResetKeyStates();
+
 // Removes and returns the first message, for the message loop. False when empty.
 bool TakeMessage(MSG& msg);
 // Number of queued messages (tests and the loop's idle test).

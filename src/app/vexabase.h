@@ -36,6 +36,7 @@ public:
 #include "commands/vexabase_commands.inc"
 #include "app/picture_front.h"
 #include "ui/vexabase_ui.inc"
+#include "mainwindow/vexabase_mainwindow.inc"
 };
 
 // The one core object of the process; null until the main form creates it.

@@ -52,6 +52,7 @@ TVexaAppForm::TVexaAppForm(TComponent* owner, const TStartupCommand& startup) : 
 TVexaAppForm::~TVexaAppForm() {
   Close_vexa();
   Application->OnIdle = nullptr;
+  Application->OnMessage = nullptr;
   if (VexaAppForm == this) VexaAppForm = nullptr;
 }
 
@@ -93,6 +94,7 @@ void TVexaAppForm::Build_Controls() {
   filmstripTimer_ = new TTimer(this);
   filmstripTimer_->SetEnabled(false);
   filmstripTimer_->OnTimer = [this](TObject*) { FilmstripTimerTimer(); };
+  Wire_Input(softImage_);
   OnResize = [this](TObject*) { FormResize(); };
   OnPaint = [this](TObject*) { FormPaint(); };
   OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
@@ -113,6 +115,7 @@ void TVexaAppForm::Form_Setup() {
   SetAcceptFiles(true);
   Application->ShowHint = true;
   Application->OnIdle = [this](TObject*, bool&) { MyIdleHandler(); };
+  Application->OnMessage = [this](MSG& message, bool& handled) { AppMessage(message, handled); };
   ShowSeqFileName();
   demHScroll_->SetVisible(false);
   demVScroll_->SetVisible(false);
@@ -133,6 +136,9 @@ void TVexaAppForm::Form_Setup() {
   for (TPanel* p : {shiftPanel_, ctrlPanel_, altPanel_, msgXR_, msgYR_, msgZR_}) p->SetCaption("");
   if (ButtonPlaceOrigDlg) ButtonPlaceOrigDlg->Hide();
   vexa->Set_tbBtnLocations();
+  AssignFont();
+  SetButtonLook();
+  Set_WorkArea_Document_Down();
   OglRequests().start = vexa->useOgl ? 1 : -1;
   OglRequests().redraw = 0;
 }
@@ -206,6 +212,7 @@ void TVexaAppForm::Display_ShiftCtrl() {
   shiftPanel_->SetCaption(vexa->shiftHeld ? "Shift" : "");
   ctrlPanel_->SetCaption(vexa->ctrlHeld ? "Ctrl" : "");
   altPanel_->SetCaption(vexa->altHeld ? "Alt" : "");
+  for (TPanel* p : {shiftPanel_, ctrlPanel_, altPanel_}) p->Update();
 }
 
 void TVexaAppForm::ShowSeqFileName() { SetCaption(CaptionText().c_str()); }
@@ -245,6 +252,7 @@ void TVexaAppForm::Create_OglPanel() {
       return;
     }
   }
+  Wire_Input(oglPanel_);
   oglPanel_->SetVisible(false);
   oglPanel_->SetParent(softImage_->Parent());
   oglPanel_->SetBounds(softImage_->Left(), softImage_->Top(), layout_.viewAreaWidth, layout_.viewAreaHeight);

@@ -9,6 +9,7 @@
 #include "mainwindow/cmdline.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/layout.h"
+#include "model/records.h"
 #include "platform/vcl/forms.h"
 #include "ui/main_form.h"
 
@@ -37,8 +38,8 @@ class TVexaAppForm : public TForm, public IVexaAppForm, public IOglHost {
   TWinControl* MsgXR() override { return msgXR_; }
   TMyOglPanel* OglPanel() override { return oglPanel_; }
   void FormResize() override;
-  void AssignFont() override {}
-  void SetButtonLook() override {}
+  void AssignFont() override;
+  void SetButtonLook() override;
   void SetButtonEnabledVisibleState() override;
   void SetMenuEnabledVisibleState() override;
   void UpdateMenuItems() override;
@@ -73,6 +74,23 @@ class TVexaAppForm : public TForm, public IVexaAppForm, public IOglHost {
   // The context-help button's handler; the hint hook shows the long hint.
   void ContextHelp1Click(TObject* sender);
   void DisplayHint(TObject* sender);
+
+  // Input of the view and the form (form_input.cpp).
+  void FormMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void FormMouseMove(TShiftState shift, int x, int y);
+  void FormMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  void FormKeyDown(WORD& key, TShiftState shift);
+  void FormKeyUp(WORD& key, TShiftState shift);
+  void Set_ShiftCtrl(TShiftState shift);
+  void Set_WorkArea_Document_Down();
+  // The application's message hook: the core filters every message first.
+  void AppMessage(MSG& message, bool& handled);
+  // The form's own messages: the help link's connection notice (1026).
+  void WndProc(MSG& msg) override;
+  // After the user moved or resized the window: fitted to its monitor.
+  void WMExitSizeMove();
+  // The pointer is over the OpenGL panel (the roaming keys go to the view).
+  int mouseOverView = 0;
   const TMainLayout& LastLayout() const { return layout_; }
 
  private:
@@ -83,6 +101,8 @@ class TVexaAppForm : public TForm, public IVexaAppForm, public IOglHost {
   void Place_Window();
   void Run_OneFile();
   void FilmstripTimerTimer();
+  // Binds the view's and the form's mouse, key and window events (form_input.cpp).
+  void Wire_Input(TControl* view);
 
   TStartupCommand startup_;
   int startupRunPending_ = 0;
@@ -99,6 +119,7 @@ class TVexaAppForm : public TForm, public IVexaAppForm, public IOglHost {
   TMyOglPanel* oglPanel_ = nullptr;
   TTimer* filmstripTimer_ = nullptr;
   TMainLayout layout_;
+  tag_MONITOR_DATA monitorData_{};
 };
 
 // Files dropped on the window, in the drop's order: each one recognised

@@ -144,6 +144,13 @@ void TVexaBase::StopFilmstripTimer() {
   if (TTimer* timer = Timer()) timer->SetEnabled(false);
 }
 
+void Filmstrip_Run_One_Tick(TVexaBase& core) {
+  TTimer* timer = Timer();
+  if (!timer || !timer->Enabled()) return;
+  core.filmstripTick = 1;
+  if (timer->OnTimer) timer->OnTimer(timer);
+}
+
 bool Filmstrip_Tick_Allowed(const TVexaBase& core) {
   tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& ui = const_cast<TVexaBase&>(core).AreaUi(m);

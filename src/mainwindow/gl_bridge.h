@@ -31,5 +31,8 @@ void MainForm_Start_OGL(TVexaBase& core);
 void MainForm_Set_ViewUseOpenGL(TVexaBase& core);
 void MainForm_Reset_OpenGL(TVexaBase& core);
 void SetFilmstripTimerInterval(TVexaBase& core);
+// A pick's wait for the filmstrip: with the timer running, one tick is run
+// at once (the tick handler draws); without it nothing happens.
+void Filmstrip_Run_One_Tick(TVexaBase& core);
 // True when a tick of the filmstrip timer may draw the next frame.
 bool Filmstrip_Tick_Allowed(const TVexaBase& core);

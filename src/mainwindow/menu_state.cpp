@@ -131,10 +131,9 @@ void Set_WorkArea_Document_Down(TVexaBase& core, const TMainControls& controls) 
 }
 
 void Update_Main_Menu_Items(const TMainControls& controls, const TMenuRefreshHooks& hooks) {
-  if (!ToolPaletteDlg || !vexa || Pending_Menu_State().noMenuUpdate) return;
+  if (!ToolPaletteDlg || !vexa || vexa->noMenuUpdate) return;
   TVexaBase& core = *vexa;
-  TPendingMenuState& pending = Pending_Menu_State();
-  if (pending.f1HelpRequest) {
+  if (core.f1HelpRequest) {
     // Cleared only after the handler returns: a nested refresh from the
     // handler sees the request still set and runs it once more.
     if (core.customiseMode) {
@@ -143,8 +142,8 @@ void Update_Main_Menu_Items(const TMainControls& controls, const TMenuRefreshHoo
       hooks.contextHelpClick();
     }
     if (!vexa) return;
-    pending.f1HelpRequest = 0;
-    pending.f1ShiftRequest = 0;
+    vexa->f1HelpRequest = 0;
+    vexa->f1ShiftRequest = 0;
   }
   if (core.customiseMode) return;
   if (auto* help = dynamic_cast<TSpeedButton*>(controls.control ? controls.control("ContextHelp1") : nullptr))

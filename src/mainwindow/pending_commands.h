@@ -15,10 +15,6 @@ VEXA_CM_COMMANDS(VEXA_CM_DECLARE_DONE, VEXA_CM_DECLARE_PENDING)
 int Okay_For_AvDlg(TVexaBase& core, int area);
 
 struct TPendingMenuState {
-  // F1 was pressed (and with Shift); the menu refresh consumes the request.
-  int f1HelpRequest = 0, f1ShiftRequest = 0;
-  // Set while a view press or release is handled: the menu refresh waits.
-  int noMenuUpdate = 0;
   // A work area gained or lost its model: the work-area captions are recoloured.
   int areaCaptionsStale = 1;
   int originAdjustActive = 0;  // the object page adjusts the origin

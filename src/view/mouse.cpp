@@ -162,7 +162,7 @@ void TViewBase::LeftMouseDown(int x, int y) {
   } else if ((m->demActive == 0 || m->demActive == 1) && inView) {
     if (!v->shiftHeld) {
       v->rotateAxis = 0;
-      v->MainForm_StartRotateCamera(x, y);
+      v->MainForm_StartRotateCamera(0, 0, nullptr);
     }
   } else if (m->demActive == 2) {
     v->viewMouseActive = 0;

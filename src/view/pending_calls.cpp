@@ -13,11 +13,6 @@ void event(const char* what) { VexaUi()->Event(what); }
 void TVexaBase::MainForm_Get_Canvas_Bitmap() { event("MainForm_Get_Canvas_Bitmap"); }
 void TVexaBase::MainForm_SoftImage_Update() { event("MainForm_SoftImage_Update"); }
 void TVexaBase::MainForm_SoftImage_Refresh() { event("SoftImage_Refresh"); }
-// The window's part is the mouse capture; the drag itself starts here.
-void TVexaBase::MainForm_StartRotateCamera(int x, int y) {
-  event("MainForm_StartRotateCamera");
-  Rotate_Camera_Start(x, y);
-}
 void TVexaBase::MainForm_OGL_Find_Tape_Measure_Point() {}
 void TVexaBase::MainForm_Show_demScrollbars() { event("MainForm_Show_demScrollbars"); }
 void TVexaBase::MainForm_Hide_demScrollbars() { event("MainForm_Hide_demScrollbars"); }

@@ -16,7 +16,7 @@
 class TViewBase {
 public:
   explicit TViewBase(TVexaBase* core);
-  ~TViewBase();
+  virtual ~TViewBase();
   TViewBase(const TViewBase&) = delete;
   TViewBase& operator=(const TViewBase&) = delete;
 
@@ -49,17 +49,19 @@ public:
 
   // ---- camera pan and keys ----
   void Soft_Camera_Pan_PivotPoint(int dx, int dy);
-  void HandleKeyDown(unsigned key);
-  void HandleKeyUp(unsigned key);
+  virtual void HandleKeyDown(unsigned key);
+  virtual void HandleKeyUp(unsigned key);
 
   // ---- mouse in the view ----
-  void LeftMouseDown(int x, int y);
-  void LeftMouseUp(int x, int y);
-  void LeftMouseDoubleClick();
-  void MouseMove(int x, int y);
-  void RightMouseDown(int x, int y);
-  void RightMouseUp(int x, int y);
-  void RightMouseDoubleClick();
+  // The entries the main window calls are virtual so that its routing can
+  // be checked against a recording controller.
+  virtual void LeftMouseDown(int x, int y);
+  virtual void LeftMouseUp(int x, int y);
+  virtual void LeftMouseDoubleClick();
+  virtual void MouseMove(int x, int y);
+  virtual void RightMouseDown(int x, int y);
+  virtual void RightMouseUp(int x, int y);
+  virtual void RightMouseDoubleClick();
 
   // ---- two-dimensional elevation view ----
   void Set_DEM_2D_HeightStep();

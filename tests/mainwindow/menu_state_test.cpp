@@ -423,31 +423,31 @@ TEST_F(MenuState, F1IsConsumedAfterItsHandlerEvenWhenTheHandlerRefreshes) {
     Context_Help1_Click([&] { Update_Main_Menu_Items(win->Controls(), hooks); });
   };
   // Outside help mode F1 starts it.
-  Pending_Menu_State().f1HelpRequest = Pending_Menu_State().f1ShiftRequest = 1;
+  core->f1HelpRequest = core->f1ShiftRequest = 1;
   Update_Main_Menu_Items(win->Controls(), hooks);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(core->helpMode, 1);
-  EXPECT_EQ(Pending_Menu_State().f1HelpRequest, 0);
-  EXPECT_EQ(Pending_Menu_State().f1ShiftRequest, 0);
+  EXPECT_EQ(core->f1HelpRequest, 0);
+  EXPECT_EQ(core->f1ShiftRequest, 0);
   // Inside it the handler stops the mode and refreshes; the nested run still
   // sees the request and starts the mode again.
-  Pending_Menu_State().f1HelpRequest = 1;
+  core->f1HelpRequest = 1;
   Update_Main_Menu_Items(win->Controls(), hooks);
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(core->helpMode, 1);
-  EXPECT_EQ(Pending_Menu_State().f1HelpRequest, 0);
+  EXPECT_EQ(core->f1HelpRequest, 0);
   core->StopContextHelp();
   core->helpMode = 0;
   Update_Main_Menu_Items(win->Controls(), {});
   EXPECT_FALSE(win->Button("ContextHelp1")->Down());
 
   // Held back: without the palette, with the no-update switch or without a core.
-  Pending_Menu_State().f1HelpRequest = 1;
-  Pending_Menu_State().noMenuUpdate = 1;
+  core->f1HelpRequest = 1;
+  core->noMenuUpdate = 1;
   Update_Main_Menu_Items(win->Controls(), hooks);
   EXPECT_EQ(calls, 3);
-  EXPECT_EQ(Pending_Menu_State().f1HelpRequest, 1);
-  Pending_Menu_State().noMenuUpdate = 0;
+  EXPECT_EQ(core->f1HelpRequest, 1);
+  core->noMenuUpdate = 0;
 
   // Customising the toolbars: the request goes to the placement dialog
   // (absent here), then nothing else changes.
@@ -455,7 +455,7 @@ TEST_F(MenuState, F1IsConsumedAfterItsHandlerEvenWhenTheHandlerRefreshes) {
   core->helpMode = 1;
   Update_Main_Menu_Items(win->Controls(), hooks);
   EXPECT_EQ(calls, 3);
-  EXPECT_EQ(Pending_Menu_State().f1HelpRequest, 0);
+  EXPECT_EQ(core->f1HelpRequest, 0);
   EXPECT_FALSE(win->Button("ContextHelp1")->Down());
   core->customiseMode = 0;
   Update_Main_Menu_Items(win->Controls(), hooks);

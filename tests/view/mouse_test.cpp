@@ -24,7 +24,7 @@ TEST_F(Mouse, PickToolPressesAsATable) {
   } cases[] = {
       {1, 0, 20, 20, "Find_Vertex", 0, 0},
       {1, 0, 60, 20, nullptr, 0, 0},  // outside the view
-      {2, 1, 20, 20, "MainForm_StartRotateCamera", 1, 1},
+      {2, 1, 20, 20, nullptr, 1, 1},  // the camera drag starts
       {4, 0, 20, 20, "Find_Vertex", 0, 0},
       {6, 0, 20, 20, nullptr, 0, 0},  // the tape measure point does nothing
   };
@@ -37,7 +37,7 @@ TEST_F(Mouse, PickToolPressesAsATable) {
     if (c.event) {
       EXPECT_EQ(Events(c.event), 1) << c.pickTool;
     }
-    EXPECT_EQ(Events("Find_Vertex") + Events("MainForm_StartRotateCamera"), c.event ? 1 : 0) << c.pickTool;
+    EXPECT_EQ(Events("Find_Vertex"), c.event ? 1 : 0) << c.pickTool;
     EXPECT_EQ(core->viewMouseActive, c.active) << c.pickTool;
     EXPECT_EQ(core->rotateDragging, c.rotating) << c.pickTool;
   }

@@ -190,10 +190,10 @@ TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TForm(owner) {
   rotate->OnClick = [this, core](TObject*) {
     if (core->helpMode) DoContextSensitiveHelp(867);
   };
-  rotate->OnMouseDown = [this, core](TObject*, TMouseButton button, TShiftState, int x, int y) {
+  rotate->OnMouseDown = [this, core, rotate](TObject*, TMouseButton button, TShiftState, int, int) {
     if (core->helpMode) return DoContextSensitiveHelp(867);
     if (button != mbLeft || core->customiseMode || core->currentModel->displayLayerCount < 1) return;
-    core->MainForm_StartRotateCamera(x, y);
+    core->MainForm_StartRotateCamera(mbLeft, 1, rotate);
   };
   Find<TButton>("OK")->OnClick = [this, core](TObject*) {
     if (core->helpMode) return DoContextSensitiveHelp(731);

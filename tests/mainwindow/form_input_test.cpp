@@ -1,0 +1,106 @@
+// The main form's own input side without a display: the key panels, the
+// fonts, the button look, the work-area marks and the message hook it
+// installs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/dialog_globals.h"
+#include "app/vexabase.h"
+#include "mainwindow/app_form.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/menus.h"
+#include "support/fake_ui.h"
+#include "support/files.h"
+#include "ui/my_font.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class FormInput : public testing::Test {
+protected:
+  void SetUp() override {
+    config = Make_Scratch_Dir("form_input");
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    form = new TVexaAppForm(nullptr, TStartupCommand{});
+    ASSERT_NE(vexa, nullptr);
+  }
+  void TearDown() override {
+    form->Close_vexa();
+    Application->ResetTerminated();
+    delete form;
+    unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(config);
+  }
+  std::string Panel(const char* name) { return form->Find<TPanel>(name)->Caption().c_str(); }
+
+  FakeUi ui;
+  fs::path config;
+  TVexaAppForm* form = nullptr;
+};
+
+TEST_F(FormInput, KeyPanelsFollowEveryEventAndAltNeedsTheHook) {
+  TShiftState shiftAlt;
+  shiftAlt << ssShift << ssAlt;
+  form->FormMouseDown(mbLeft, shiftAlt, 5, 5);
+  EXPECT_EQ(Panel("ShiftPanel"), "Shift");
+  EXPECT_EQ(Panel("CtrlPanel"), "");
+  EXPECT_EQ(Panel("AltPanel"), "");  // Alt comes only from the message hook
+  form->FormMouseMove(TShiftState(ssCtrl), 6, 6);
+  EXPECT_EQ(Panel("ShiftPanel"), "");
+  EXPECT_EQ(Panel("CtrlPanel"), "Ctrl");
+  EXPECT_EQ(vexa->ctrlHeld, 1);
+  // The hook is installed; without a model Alt sets nothing.
+  ASSERT_TRUE(Application->OnMessage);
+  MSG alt{form->Handle(), WM_KEYDOWN, VK_MENU, 0, 0};
+  bool handled = false;
+  Application->OnMessage(alt, handled);
+  EXPECT_EQ(vexa->altHeld, 0);
+}
+
+TEST_F(FormInput, ButtonLookFontsAndWorkAreaMarks) {
+  auto* a = new TSpeedButton(form);
+  auto* b = new TSpeedButton(form);
+  vexa->tbButtonEdges = 1;
+  RotateDlg = NewWrapper<WRotateDialog>();
+  form->SetButtonLook();
+  EXPECT_FALSE(a->Flat());
+  EXPECT_FALSE(b->Flat());
+  EXPECT_EQ(ui.forms["RotateDlg"]->calls.back().first, "SetButtonLook");
+  vexa->tbButtonEdges = 0;
+  form->SetButtonLook();
+  EXPECT_TRUE(a->Flat());
+  delete RotateDlg;
+  RotateDlg = nullptr;
+
+  // The dialog font becomes the form's; a button font without a platform
+  // font leaves the applied flag unset.
+  vexa->dialogFont->SetName("Courier New");
+  TFont* kept = vexa->accentFont->font;
+  vexa->accentFont->font = nullptr;
+  vexa->mainFormFontsApplied = 0;
+  form->AssignFont();
+  EXPECT_EQ(std::string(form->Font()->Name().c_str()), "Courier New");
+  EXPECT_EQ(vexa->mainFormFontsApplied, 0);
+  vexa->accentFont->font = kept;
+  form->AssignFont();
+  EXPECT_EQ(vexa->mainFormFontsApplied, 1);
+
+  TMenuItem* items[3];
+  for (int i = 0; i < 3; ++i) {
+    items[i] = new TMenuItem(form);
+    items[i]->SetName(("WorkArea" + std::to_string(i + 1)).c_str());
+  }
+  const int areas = vexa->workAreaCount;
+  vexa->workAreaCount = 3;
+  vexa->currentModel = &vexa->workAreas[1];
+  form->Set_WorkArea_Document_Down();
+  EXPECT_FALSE(items[0]->Checked());
+  EXPECT_TRUE(items[1]->Checked());
+  EXPECT_FALSE(items[2]->Checked());
+  vexa->currentModel = &vexa->workAreas[0];
+  vexa->workAreaCount = areas;
+}
+
+}  // namespace
