@@ -1,0 +1,483 @@
+// Modo scenes: the item graph read into surfaces, hierarchy, transforms and
+// instances, on corpus files and on scenes built here.
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include "formats/lightwave/lxo_items.h"
+#include "lw_fixture.h"
+#include "model/paged_at.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Channel numbers as written by the CHNM of every built scene (the default table).
+uint32_t Ch(const char* name) { return TRwlw::Get_defaultChannelName_Index(name); }
+
+// One ITEM body.
+struct Item {
+  Iff b;
+  // An item with nothing after its head takes no part: every built item has its index.
+  Item(const char* type, uint32_t id, const char* name = "") { b.Str(type).Str(name).U4(id).Sub("UIDX", Iff().U4(1)); }
+  Item& Link(const char* graph, uint32_t item, uint32_t index = 0) {
+    b.Sub("LINK", Iff().Str(graph).U4(item).U4(index));
+    return *this;
+  }
+  Item& F(const char* ch, float f) {
+    b.Sub("CHAN", Iff().U2(Ch(ch)).U2(2).F4(f));
+    return *this;
+  }
+  Item& I(const char* ch, int32_t i) {
+    b.Sub("CHAN", Iff().U2(Ch(ch)).U2(1).U4(uint32_t(i)));
+    return *this;
+  }
+  Item& S(const char* ch, const char* text) {
+    b.Sub("CHNS", Iff().Str(ch).Str(text));
+    return *this;
+  }
+  Item& V(const char* vec, float x, float y, float z, const char* names = "XYZ") {
+    b.Sub("CHNV", Iff().Str(vec).U2(2).U2(3).Str(std::string(1, names[0])).F4(x).Str(std::string(1, names[1])).F4(y)
+                      .Str(std::string(1, names[2])).F4(z));
+    return *this;
+  }
+  Item& Raw(const Iff& more) {
+    b.Raw(more.s);
+    return *this;
+  }
+};
+
+// A Modo scene: the channel names, the tags, one triangle per layer, and items.
+struct Scene {
+  Iff body;
+  std::vector<std::string> tags = {"Default"};
+  Iff layers, items;
+  Scene() {
+    Iff chnm;
+    chnm.U4(kLxoChannelCount);
+    for (int i = 0; i < kLxoChannelCount; ++i) chnm.Str(Lxo_Default_Channel_Name(uint32_t(i)));
+    body.Chunk("CHNM", chnm);
+  }
+  // A layer holding one triangle at `at` + the corners (0,0,0), (1,0,0), (0,1,0).
+  Scene& Layer(int number, const char* name, uint32_t itemId, int tag = 0, const float at[3] = nullptr,
+               bool normals = false) {
+    Iff l;
+    l.U2(uint32_t(number)).U2(0).F4(0).F4(0).F4(0).Str(name).U2(0xFFFF);
+    for (int k = 0; k < 44; ++k) l.U1(0);
+    l.U4(itemId).U4(0).U4(0);
+    layers.Chunk("LAYR", l);
+    const float o[3] = {at ? at[0] : 0, at ? at[1] : 0, at ? at[2] : 0};
+    Iff p;
+    p.F4(o[0]).F4(o[1]).F4(o[2]).F4(o[0] + 1).F4(o[1]).F4(o[2]).F4(o[0]).F4(o[1] + 1).F4(o[2]);
+    layers.Chunk("PNTS", p);
+    if (normals) {
+      Iff n;
+      n.Id("NORM").U2(3).Str("vert_normals");
+      for (int i = 0; i < 3; ++i) n.U2(uint32_t(i)).F4(0).F4(1).F4(0);
+      layers.Chunk("VMAP", n);
+    }
+    layers.Chunk("POLS", Iff().Id("FACE").U2(3).U2(0).U2(1).U2(2));
+    layers.Chunk("PTAG", Iff().Id("MATR").U2(0).U2(uint32_t(tag)));
+    return *this;
+  }
+  Scene& Add(const Item& item) {
+    items.Chunk("ITEM", item.b);
+    return *this;
+  }
+  std::string File() const {
+    Iff t;
+    for (const std::string& tag : tags) t.Str(tag);
+    Iff all = body;
+    all.Chunk("TAGS", t);
+    all.Raw(layers.s).Raw(items.s);
+    return Iff::Form("LXOB", all);
+  }
+};
+}  // namespace
+
+class ModoTest : public LightWaveTest {
+ protected:
+  // Reads a built scene; the totals line, or "" when the read failed.
+  std::string Read(const Scene& s, std::string* error = nullptr) {
+    Clear();
+    return Convert(Write("scene.lxo", s.File()), "-", 0, error);
+  }
+  // The first vertex of the first chunk of a layer.
+  tag_FVECTOR* First_Point(const char* layer) {
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
+      if (c->layer && std::strcmp(c->layer->name, layer) == 0 && c->vertexCount > 0)
+        return core->Get_Vertex(c->vertexs, 0);
+    return nullptr;
+  }
+  int Points_Count(const char* layer) {
+    int n = 0;
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
+      if (c->layer && std::strcmp(c->layer->name, layer) == 0) n += c->vertexCount;
+    return n;
+  }
+  // The corners of every chunk on a layer, sorted, as "x,y,z;" text rounded to 3 places.
+  std::string Points_On(const char* layer) {
+    std::vector<std::string> out;
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) {
+      if (!c->layer || std::strcmp(c->layer->name, layer) != 0) continue;
+      for (int i = 0; i < c->vertexCount; ++i) {
+        tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+        char t[100];
+        std::snprintf(t, sizeof t, "%.3f,%.3f,%.3f;", p->x + 0.0, p->y + 0.0, p->z + 0.0);
+        out.push_back(t);
+      }
+    }
+    std::sort(out.begin(), out.end());
+    std::string all;
+    for (auto& s : out) all += s;
+    // Minus zero prints as "-0.000": one spelling for both.
+    for (size_t k; (k = all.find("-0.000")) != std::string::npos;) all.replace(k, 6, "0.000");
+    return all;
+  }
+};
+
+TEST_F(ModoTest, CorpusScenesReadWithTheirShaderTreeAndTransforms) {
+  const std::string sphere = Corpus("public-samples/lxo/sphereWithVertMap.lxo");
+  const std::string engine = Corpus("public-samples/lxo/CrazyEngine.lxo");
+  if (!fs::exists(sphere) || !fs::exists(engine)) GTEST_SKIP() << "no sample corpus";
+  // The mask "Default" holds a purple material with an orange highlight.
+  ASSERT_NE(Convert(sphere), "");
+  ASSERT_EQ(LayerCount(), 1);
+  const tag_LAYERDATA& ld = core->currentModel->firstLayer->origLD;
+  EXPECT_NEAR(ld.colorRGB[0], 0.502f, 1e-3);
+  EXPECT_NEAR(ld.colorRGB[1], 0.0f, 1e-3);
+  EXPECT_NEAR(ld.colorRGB[2], 0.502f, 1e-3);
+  EXPECT_NEAR(ld.specularRGB[1], 0.502f, 1e-3);
+  Clear();
+  // Camera, sun, render items and transforms: read, kept off the model.
+  ASSERT_NE(Convert(engine), "");
+  EXPECT_EQ(LayerCount(), 1);
+  EXPECT_EQ(core->currentModel->firstLayer->offMark, 0);
+}
+
+TEST_F(ModoTest, PlacementCases) {
+  const float pi = float(M_PI);
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> build;
+    const char* layer;
+    const char* points;  // after the read, sorted
+    bool plainMesh = true;  // the case does not make mesh item 1 itself
+  };
+  // The triangle (0,0,0) (1,0,0) (0,1,0) of layer "M" (mesh item 1), placed by the items of each case.
+  const Case cases[] = {
+      {"no transform: Y and Z exchanged", [](Scene&) {}, "M", "0.000,0.000,0.000;0.000,0.000,1.000;1.000,0.000,0.000;"},
+      {"core translation (1,2,3)",
+       [](Scene& s) { s.Add(Item("translation", 10).Link("xfrmCore", 1).S("type", "core").V("pos", 1, 2, 3)); },
+       "M", "1.000,-3.000,2.000;1.000,-3.000,3.000;2.000,-3.000,2.000;"},
+      {"rotation about X by pi/2, order zxy",
+       [&](Scene& s) {
+         s.Add(Item("rotation", 10).Link("xfrmCore", 1).S("type", "core").V("rot", pi / 2, 0, 0).S("order", "zxy"));
+       },
+       "M", "0.000,-1.000,0.000;0.000,0.000,0.000;1.000,0.000,0.000;"},
+      {"rotation without order turns nothing",
+       [&](Scene& s) { s.Add(Item("rotation", 10).Link("xfrmCore", 1).S("type", "core").V("rot", pi / 2, 0, 0)); },
+       "M", "0.000,0.000,0.000;0.000,0.000,1.000;1.000,0.000,0.000;"},
+      {"scale 2 about the pivot (1,0,0)",
+       [](Scene& s) {
+         s.Add(Item("scale", 10).Link("xfrmCore", 1).S("type", "core").V("scl", 2, 2, 2));
+         s.Add(Item("translation", 11).Link("xfrmCore", 1).S("type", "piv").V("pos", 1, 0, 0));
+       },
+       "M", "-1.000,0.000,0.000;-1.000,0.000,2.000;1.000,0.000,0.000;"},
+      {"source chain A to B to C takes C's values",
+       [](Scene& s) {
+         s.Add(Item("translation", 10).Link("source", 11).Link("xfrmCore", 1));
+         s.Add(Item("translation", 11).Link("source", 12));
+         s.Add(Item("translation", 12).V("pos", 5, 0, 0));
+       },
+       "M", "5.000,0.000,0.000;5.000,0.000,1.000;6.000,0.000,0.000;"},
+      {"own values win over the source",
+       [](Scene& s) {
+         s.Add(Item("translation", 10).Link("source", 12).Link("xfrmCore", 1).V("pos", 0, 0, -1));
+         s.Add(Item("translation", 12).V("pos", 5, 0, 0));
+       },
+       "M", "0.000,1.000,0.000;0.000,1.000,1.000;1.000,1.000,0.000;"},
+      {"a source cycle ends and moves nothing",
+       [](Scene& s) {
+         s.Add(Item("translation", 10).Link("source", 11).Link("xfrmCore", 1));
+         s.Add(Item("translation", 11).Link("source", 10));
+       },
+       "M", "0.000,0.000,0.000;0.000,0.000,1.000;1.000,0.000,0.000;"},
+      {"group locator 12 moves its mesh after the mesh's own move",
+       [](Scene& s) {
+         s.Add(Item("mesh", 1).Link("parent", 12));
+         s.Add(Item("groupLocator", 12));
+         s.Add(Item("scale", 10).Link("xfrmCore", 12).S("type", "core").V("scl", 2, 2, 2));
+         s.Add(Item("translation", 11).Link("xfrmCore", 1).S("type", "core").V("pos", 1, 0, 0));
+       },
+       "M", "2.000,0.000,0.000;2.000,0.000,2.000;4.000,0.000,0.000;", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    s.Layer(1, "M", 1);
+    if (c.plainMesh) s.Add(Item("mesh", 1));
+    c.build(s);
+    ASSERT_NE(Read(s), "");
+    EXPECT_EQ(Points_On(c.layer), c.points);
+  }
+}
+
+TEST_F(ModoTest, TheLayerPivotEndsAsTheComposedTranslation) {
+  Scene s;
+  s.Layer(1, "M", 1);
+  s.Add(Item("mesh", 1));
+  s.Add(Item("translation", 10).Link("xfrmCore", 1).S("type", "core").V("pos", 1, 2, 3));
+  ASSERT_NE(Read(s), "");
+  tag_DXF_LAYER* m = LayerNamed("M");
+  ASSERT_TRUE(m);
+  EXPECT_DOUBLE_EQ(m->position[0], 1);
+  EXPECT_DOUBLE_EQ(m->position[1], -3);
+  EXPECT_DOUBLE_EQ(m->position[2], 2);
+  EXPECT_DOUBLE_EQ(m->layerMatrix[0][3], 0);  // consumed
+}
+
+TEST_F(ModoTest, GroupLocatorsParentsAndHiddenItems) {
+  // Group 12 (hidden) holds meshes A and B; C hangs from B.
+  Scene s;
+  s.Layer(1, "A", 1).Layer(2, "B", 2).Layer(3, "C", 3).Layer(4, "D", 4);
+  s.Add(Item("groupLocator", 12).S("visible", "off"));
+  s.Add(Item("mesh", 1).Link("parent", 12));
+  s.Add(Item("mesh", 2).Link("parent", 12));
+  s.Add(Item("mesh", 3).Link("parent", 2));
+  s.Add(Item("mesh", 4));
+  ASSERT_NE(Read(s), "");
+  // The cleanup after the read drops the empty group layer; its children keep the hidden mark.
+  for (const char* name : {"A", "B", "C"}) EXPECT_EQ(LayerNamed(name)->display, 0) << name;
+  EXPECT_EQ(LayerNamed("C")->parent, LayerNamed("B"));
+  EXPECT_EQ(LayerNamed("D")->display, 1);
+  // The reader alone, before that cleanup.
+  Clear();
+  rwlw->Read_LXO_File(Write("scene.lxo", s.File()).c_str());
+  tag_DXF_LAYER* g = LayerNamed("modo_GroupLocator_12");
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->modoItemId, 12u);
+  EXPECT_EQ(LayerNamed("A")->parent, g);
+  EXPECT_EQ(LayerNamed("B")->parent, g);
+  EXPECT_EQ(LayerNamed("C")->parent, LayerNamed("B"));
+  for (const char* name : {"modo_GroupLocator_12", "A", "B", "C"}) EXPECT_EQ(LayerNamed(name)->offMark, 1) << name;
+  EXPECT_EQ(LayerNamed("D")->offMark, 0);
+}
+
+TEST_F(ModoTest, ParentLoopsAreBrokenAndTheReadEnds) {
+  Scene s;
+  s.Layer(1, "A", 1).Layer(2, "B", 2).Layer(3, "C", 3);
+  s.Add(Item("mesh", 1).Link("parent", 2));
+  s.Add(Item("mesh", 2).Link("parent", 1).S("visible", "off"));
+  s.Add(Item("mesh", 3).Link("parent", 3));  // its own parent
+  s.Add(Item("translation", 10).Link("xfrmCore", 1).S("type", "core").V("pos", 1, 0, 0));
+  ASSERT_NE(Read(s), "");
+  EXPECT_EQ(LayerNamed("C")->parent, nullptr);
+  // One of A and B is the other's parent, never both.
+  EXPECT_TRUE((LayerNamed("A")->parent == nullptr) != (LayerNamed("B")->parent == nullptr));
+  EXPECT_EQ(LayerNamed("A")->offMark, 1);  // below the hidden B
+}
+
+TEST_F(ModoTest, InstancesArePlacedByTheirOwnAndTheirParentsTransforms) {
+  // Mesh 1 is repeated by instances 20 and 21; 21 hangs from 20.
+  Scene s;
+  s.Layer(1, "M", 1);
+  s.Add(Item("mesh", 1).Link("meshInst", 20).Link("meshInst", 21).Link("meshInst", 99));
+  s.Add(Item("meshInst", 20));
+  s.Add(Item("meshInst", 21).Link("parent", 20));
+  s.Add(Item("translation", 30).Link("xfrmCore", 20).S("type", "core").V("pos", 10, 0, 0));
+  s.Add(Item("translation", 31).Link("xfrmCore", 21).S("type", "core").V("pos", 0, 5, 0));
+  ASSERT_NE(Read(s), "");
+  EXPECT_EQ(Points_Count("M"), 9);  // the mesh and two copies; 99 names nothing
+  const std::string points = Points_On("M");
+  EXPECT_NE(points.find("10.000,0.000,0.000;"), std::string::npos) << points;  // instance 20
+  EXPECT_NE(points.find("10.000,0.000,5.000;"), std::string::npos) << points;  // 21 inside 20
+  EXPECT_NE(points.find("0.000,0.000,0.000;"), std::string::npos) << points;   // the mesh itself
+}
+
+TEST_F(ModoTest, InstanceCyclesAndFloodsEnd) {
+  {
+    SCOPED_TRACE("two instances parenting each other");
+    Scene s;
+    s.Layer(1, "M", 1);
+    s.Add(Item("mesh", 1).Link("meshInst", 20));
+    s.Add(Item("meshInst", 20).Link("parent", 21));
+    s.Add(Item("meshInst", 21).Link("parent", 20));
+    s.Add(Item("translation", 30).Link("xfrmCore", 20).S("type", "core").V("pos", 10, 0, 0));
+    ASSERT_NE(Read(s), "");
+    EXPECT_EQ(Points_Count("M"), 6);
+  }
+  {
+    SCOPED_TRACE("70,000 links to one mesh run into the copy budget");
+    Scene s;
+    s.Layer(1, "M", 1);
+    Item mesh("mesh", 1);
+    for (int i = 0; i < 70000; ++i) mesh.Link("meshInst", 20);
+    s.Add(mesh).Add(Item("meshInst", 20));
+    rwlw->instanceCopyBudget = 7000;
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Read(s, &error), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    EXPECT_EQ(LayerCount(), 0);  // a failed read keeps nothing of its own
+    rwlw->instanceCopyBudget = 100000000;
+  }
+}
+
+TEST_F(ModoTest, CornerNormalsTurnWithTheAxes) {
+  Scene s;
+  s.Layer(1, "M", 1, 0, nullptr, true);
+  s.Add(Item("mask", 50).S("ptag", "Default").S("ptyp", "Material"));
+  s.Add(Item("advancedMaterial", 51).Link("parent", 50));
+  ASSERT_NE(Read(s), "");
+  tag_DXF_DATA* c = core->currentModel->firstDXF;
+  ASSERT_TRUE(c && c->hasNormals && c->faceCount == 1);
+  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  for (auto& n : f->normals) {
+    EXPECT_FLOAT_EQ(n[0], 0);
+    EXPECT_FLOAT_EQ(n[1], 0);
+    EXPECT_FLOAT_EQ(n[2], 1);
+  }
+}
+
+TEST_F(ModoTest, MasksGiveTheSurfacesTheyName) {
+  // Tags: 0 "Default", 1 "Red", 2 "Blue", 3 "Plain".
+  auto scene = []() {
+    Scene s;
+    s.tags = {"Default", "Red", "Blue", "Plain"};
+    s.Layer(1, "R", 1, 1).Layer(2, "B", 2, 2).Layer(3, "P", 3, 3);
+    s.Add(Item("polyRender", 100));
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> build;
+    const char* layer;
+    float color[3];
+    int twoSided;
+  };
+  const Case cases[] = {
+      {"a tagged mask holding one material",
+       [](Scene& s) {
+         s.Add(Item("mask", 50).Link("parent", 100).S("ptag", "Red").S("ptyp", "Material"));
+         s.Add(Item("advancedMaterial", 51).Link("parent", 50).V("diffCol", 1, 0, 0, "RGB").I("dblSided", 1));
+       },
+       "R", {1, 0, 0}, 1},
+      {"an empty ptyp is a material mask; components named in other case",
+       [](Scene& s) {
+         s.Add(Item("mask", 50).Link("parent", 100).S("ptag", "Blue").S("ptyp", ""));
+         s.Add(Item("advancedMaterial", 51).Link("parent", 50).Raw(
+             Iff().Sub("CHNV", Iff().Str("DIFFCOL").U2(2).U2(3).Str("red").F4(0).Str("Green").F4(0).Str("b").F4(1))));
+       },
+       "B", {0, 0, 1}, 0},
+      {"\"material\" in lower case names nothing",
+       [](Scene& s) {
+         s.Add(Item("mask", 50).Link("parent", 100).S("ptag", "Plain").S("ptyp", "material"));
+         s.Add(Item("advancedMaterial", 51).Link("parent", 50).V("diffCol", 1, 0, 0, "RGB"));
+       },
+       "P", {1, 1, 1}, 0},
+      {"a tagless group under a tagged mask lends its material to the tag",
+       [](Scene& s) {
+         s.Add(Item("mask", 50).Link("parent", 100).S("ptag", "Red").S("ptyp", "Material"));
+         s.Add(Item("advancedMaterial", 51).Link("parent", 50).V("diffCol", 0, 1, 0, "RGB"));
+         s.Add(Item("mask", 52).Link("parent", 50).S("ptyp", ""));
+         s.Add(Item("advancedMaterial", 53).Link("parent", 52).V("diffCol", 0, 0, 1, "RGB"));
+       },
+       "R", {0, 0, 1}, 0},
+      {"tagless groups two deep reach the tagged mask",
+       [](Scene& s) {
+         s.Add(Item("mask", 50).Link("parent", 100).S("ptag", "Blue").S("ptyp", "Material"));
+         s.Add(Item("mask", 52).Link("parent", 50).S("ptyp", ""));
+         s.Add(Item("mask", 54).Link("parent", 52).S("ptyp", ""));
+         s.Add(Item("advancedMaterial", 55).Link("parent", 54).V("diffCol", 1, 1, 0, "RGB"));
+       },
+       "B", {1, 1, 0}, 0},
+      {"a loop of tagless masks ends",
+       [](Scene& s) {
+         s.Add(Item("mask", 52).Link("parent", 54).S("ptyp", ""));
+         s.Add(Item("mask", 54).Link("parent", 52).S("ptyp", ""));
+         s.Add(Item("advancedMaterial", 55).Link("parent", 54).V("diffCol", 1, 0, 0, "RGB"));
+         s.Add(Item("advancedMaterial", 56).Link("parent", 52).V("diffCol", 1, 0, 0, "RGB"));
+       },
+       "R", {1, 1, 1}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s = scene();
+    c.build(s);
+    ASSERT_NE(Read(s), "");
+    tag_DXF_LAYER* l = LayerNamed(c.layer);
+    ASSERT_TRUE(l);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(l->origLD.colorRGB[k], c.color[k], 1e-4) << k;
+    EXPECT_EQ(l->origLD.twoSided, c.twoSided);
+  }
+}
+
+TEST_F(ModoTest, ImageMapsGiveTheUvMapAndTheImages) {
+  Scene s;
+  s.tags = {"Default", "Wood"};
+  s.Layer(1, "W", 1, 1);
+  s.Add(Item("mask", 50).S("ptag", "Wood").S("ptyp", "Material"));
+  s.Add(Item("advancedMaterial", 51).Link("parent", 50));
+  // A bump map is ignored; the first diffColor map names the UV map; the stencil fills the mask slot.
+  s.Add(Item("imageMap", 60).Link("parent", 50).Link("shadeLoc", 70).Link("shadeLoc", 80).S("effect", "bump"));
+  s.Add(Item("imageMap", 61).Link("parent", 50).Link("shadeLoc", 71).Link("shadeLoc", 81).S("effect", "diffColor"));
+  s.Add(Item("imageMap", 62).Link("parent", 50).Link("shadeLoc", 72).Link("shadeLoc", 82).S("effect", "stencil"));
+  s.Add(Item("txtrLocator", 70).S("uvMap", "bumpUV"));
+  s.Add(Item("txtrLocator", 71).S("uvMap", "Texture"));
+  s.Add(Item("txtrLocator", 72).S("uvMap", "Other"));
+  s.Add(Item("videoStill", 80).S("filename", "maps/bump.png"));
+  s.Add(Item("videoStill", 81).S("filename", "maps/wood.png"));
+  s.Add(Item("videoStill", 82).S("filename", "maps/holes.png"));
+  ASSERT_NE(Read(s), "");
+  tag_DXF_LAYER* l = LayerNamed("W");
+  ASSERT_TRUE(l);
+  EXPECT_STREQ(l->origLD.textureName, "wood");
+  EXPECT_STREQ(l->origLD.maskName, "holes");
+}
+
+TEST_F(ModoTest, HostileItemsEndWithAMessageOrAnError) {
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> build;
+  };
+  const Case cases[] = {
+      {"a sub-chunk of size 200 inside a 40-byte item",
+       [](Scene& s) {
+         Iff item;
+         item.Str("mesh").Str("").U4(1).Sub("CHAN", Iff().U2(8).U2(2).F4(1), 200);
+         while (item.s.size() < 40) item.U1(0);
+         s.items.Chunk("ITEM", item);
+       }},
+      {"an item whose size claims more than the file",
+       [](Scene& s) { s.items.Chunk("ITEM", Iff().Str("mesh").Str("").U4(1).Sub("LINK", Iff().Str("parent").U4(1)), 5000); }},
+      {"a type text without its zero at the end of the file",
+       [](Scene& s) { s.items.Id("ITEM").U4(9).Raw("translat"); }},
+      {"a channel text without its zero",
+       [](Scene& s) {
+         s.items.Chunk("ITEM", Iff().Str("mask").Str("").U4(1).Sub("CHNS", Iff().Raw("ptagMaterialXX")));
+       }},
+      {"a CHAN index beyond the channel names",
+       [](Scene& s) { s.Add(Item("mesh", 1).Raw(Iff().Sub("CHAN", Iff().U2(0xFF00).U2(0x1000).U2(2).F4(1)))); }},
+      {"a CHNV with four components",
+       [](Scene& s) {
+         s.Add(Item("translation", 9).Link("xfrmCore", 1).S("type", "core").Raw(
+             Iff().Sub("CHNV", Iff().Str("pos").U2(2).U2(4).Str("X").F4(1).Str("Y").F4(1).Str("Z").F4(1).Str("W").F4(1))));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    s.Layer(1, "M", 1);
+    c.build(s);
+    std::string error;
+    Read(s, &error);  // read or refused: never a crash, never a hang
+  }
+  // A CHNM count of 0xFFFFFFFF with the items after it.
+  Scene s;
+  s.body = Iff();
+  s.body.Chunk("CHNM", Iff().U4(0xFFFFFFFFu).Str("pos"));
+  s.Layer(1, "M", 1);
+  s.Add(Item("mesh", 1));
+  EXPECT_NE(Read(s), "");
+}
