@@ -4,8 +4,11 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "formats/lightwave/lxo_items.h"
+#include "io/iotypes.h"
+#include "io/model_builder.h"
 #include "lw_fixture.h"
 #include "model/paged_at.h"
 
@@ -480,4 +483,259 @@ TEST_F(ModoTest, HostileItemsEndWithAMessageOrAnError) {
   s.Layer(1, "M", 1);
   s.Add(Item("mesh", 1));
   EXPECT_NE(Read(s), "");
+}
+
+// ---- writing -----------------------------------------------------------------------------------
+
+namespace {
+ChunkSpec Tetra(double x) {
+  ChunkSpec s;
+  s.points = {{{x, 0, 0}}, {{x + 1, 0, 0}}, {{x, 1, 0}}, {{x, 0, 1}}};
+  s.faces = {{{0, 2, 1}}, {{0, 1, 3}}, {{0, 3, 2}}, {{1, 2, 3}}};
+  return s;
+}
+
+std::string S0_At(const std::string& s, size_t* o) {
+  const size_t end = s.find('\0', *o);
+  std::string t = s.substr(*o, end - *o);
+  *o = end + 1 + ((end + 1 - *o) & 1);
+  return t;
+}
+
+// What a written item says: its type, ID, links and text channels.
+struct Written {
+  std::string type;
+  uint32_t id;
+  std::vector<std::array<std::string, 3>> links;  // graph, item, index
+  std::map<std::string, std::string> texts;       // CHNS name -> value
+  std::string uniq;
+  uint32_t layrIndex = 0;
+};
+std::vector<Written> Items_Of(const std::string& file, std::vector<uint32_t>* setup = nullptr) {
+  std::vector<Written> out;
+  for (const IffChunk& c : Chunks_Of(file)) {
+    if (c.id == "ACTN" && setup) {
+      size_t o = 0;
+      if (S0_At(c.body, &o) != "setup") continue;
+      S0_At(c.body, &o);
+      o += 4;
+      while (o + 6 <= c.body.size()) {
+        const std::string id = c.body.substr(o, 4);
+        const uint16_t size = Be16(c.body, o + 4);
+        if (id == "ITEM") setup->push_back(Be32(c.body, o + 6));
+        o += 6 + size;
+      }
+    }
+    if (c.id != "ITEM") continue;
+    Written w;
+    size_t o = 0;
+    w.type = S0_At(c.body, &o);
+    S0_At(c.body, &o);
+    w.id = Be32(c.body, o);
+    o += 4;
+    while (o + 6 <= c.body.size()) {
+      const std::string id = c.body.substr(o, 4);
+      const uint16_t size = Be16(c.body, o + 4);
+      size_t p = o + 6;
+      if (id == "LINK") {
+        const std::string graph = S0_At(c.body, &p);
+        w.links.push_back({graph, std::to_string(Be32(c.body, p)), std::to_string(Be32(c.body, p + 4))});
+      } else if (id == "CHNS") {
+        const std::string name = S0_At(c.body, &p);
+        w.texts[name] = S0_At(c.body, &p);
+      } else if (id == "UNIQ") {
+        w.uniq = S0_At(c.body, &p);
+      } else if (id == "LAYR") {
+        w.layrIndex = Be32(c.body, p);
+      }
+      o += 6 + size;
+    }
+    out.push_back(w);
+  }
+  return out;
+}
+std::string Layout(const std::vector<Written>& items) {
+  std::string s;
+  for (const Written& w : items) {
+    s += std::to_string(w.id) + " " + w.type;
+    for (auto& l : w.links) s += " " + l[0] + ":" + l[1] + "/" + l[2];
+    s += "\n";
+  }
+  return s;
+}
+}  // namespace
+
+class ModoWriteTest : public ModoTest {
+ protected:
+  void SetUp() override {
+    ModoTest::SetUp();
+    core->lxoCameraSunlight = 0;
+    core->hierarchyOutput = 0;
+    core->lxoWithJoints = 0;
+  }
+  std::string Save(const char* name = "out.lxo") {
+    core->outputType = kOutModo;
+    core->Set_exportFlag();
+    core->Set_maxIndexFlag();
+    const std::string path = (dir / name).string();
+    rwlw->Write_LXO_File(path.c_str(), core->currentModel->firstDXF);
+    return core->errorCount ? std::string() : Slurp(path);
+  }
+};
+
+TEST_F(ModoWriteTest, ItemIdLayouts) {
+  Add_Chunk(*core, Add_Layer(*core, "Body"), Tetra(0));
+  std::string file = Save();
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(Be32(file, 4), file.size() - 8);
+  EXPECT_EQ(Layout(Items_Of(file)),
+            "0 mesh\n"
+            "1 advancedMaterial parent:3/0\n"
+            "2 advancedMaterial parent:7/0\n"
+            "3 mask parent:7/1\n"
+            "4 defaultShader parent:7/2\n"
+            "5 renderOutput parent:7/3\n"
+            "6 renderOutput parent:7/4\n"
+            "7 polyRender\n");
+
+  core->lxoCameraSunlight = 1;
+  file = Save();
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(Be32(file, 4), file.size() - 8);
+  std::vector<uint32_t> setup;
+  EXPECT_EQ(Layout(Items_Of(file, &setup)),
+            "0 mesh\n"
+            "1 camera\n"
+            "2 environment\n"
+            "3 translation xfrmCore:1/1\n"
+            "4 translation xfrmCore:17/1\n"
+            "5 rotation xfrmCore:1/0 xfrmCore:4294967295/4294967294\n"
+            "6 rotation xfrmCore:17/0 xfrmCore:4294967295/4294967294\n"
+            "7 scene\n"
+            "8 advancedMaterial parent:10/0\n"
+            "9 advancedMaterial parent:14/0\n"
+            "10 mask parent:14/1\n"
+            "11 defaultShader parent:14/2\n"
+            "12 renderOutput parent:14/3\n"
+            "13 renderOutput parent:14/4\n"
+            "14 polyRender shadeLoc:1/0\n"
+            "15 lightMaterial parent:17/0\n"
+            "16 envMaterial parent:2/0 shadeLoc:17/0\n"
+            "17 sunLight\n");
+  std::vector<uint32_t> all(18);
+  for (uint32_t i = 0; i < 18; ++i) all[i] = i;
+  EXPECT_EQ(setup, all);
+}
+
+TEST_F(ModoWriteTest, AClipMapObjectWithTextureAndMask) {
+  tag_DXF_LAYER* l = Add_Layer(*core, "Clip");
+  Add_Chunk(*core, l, Tetra(0));
+  l->hasTexels = 1;
+  my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, "bark");
+  my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ".png");
+  my_strcpy(l->origLD.maskName, sizeof l->origLD.maskName, "bark_mask");
+  my_strcpy(l->origLD.maskExt, sizeof l->origLD.maskExt, ".png");
+  core->clipMapSaving = 1;
+  const std::string file = Save("clip.lxl");
+  core->clipMapSaving = 0;
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(file.substr(8, 4), "LXPM");
+  EXPECT_EQ(Be32(file, 4), file.size() - 8);
+  std::vector<uint32_t> setup;
+  auto items = Items_Of(file, &setup);
+  EXPECT_EQ(Layout(items),
+            "0 mesh\n"
+            "2 txtrLocator parent:4/0\n"
+            "3 txtrLocator parent:4/1\n"
+            "4 groupLocator\n"
+            "5 translation xfrmCore:2/2\n"
+            "6 translation xfrmCore:3/2\n"
+            "7 rotation xfrmCore:2/1 xfrmCore:4294967295/4294967294\n"
+            "8 rotation xfrmCore:3/1 xfrmCore:4294967295/4294967294\n"
+            "9 scale xfrmCore:2/0\n"
+            "10 scale xfrmCore:3/0\n"
+            "11 videoStill\n"
+            "12 videoStill\n"
+            "13 advancedMaterial parent:15/0\n"
+            "14 advancedMaterial parent:18/0\n"
+            "15 mask parent:18/1\n"
+            "16 imageMap parent:15/1 shadeLoc:2/0 shadeLoc:11/0\n"
+            "17 imageMap parent:15/2 shadeLoc:3/0 shadeLoc:12/0\n"
+            "18 polyRender\n");
+  ASSERT_EQ(items.size(), 18u);
+  EXPECT_EQ(items[3].layrIndex, 3u);
+  // Items from ID 2 on stand at ID - 1: the camera's ID is taken, its item not written.
+  EXPECT_EQ(items[13].texts["effect"], "");  // the reduced base material
+  EXPECT_EQ(items[15].texts["effect"], "diffColor");
+  EXPECT_EQ(items[16].texts["effect"], "stencil");
+  EXPECT_EQ(items[10].texts["filename"], "bark.png");
+  EXPECT_EQ(items[10].texts.count("format"), 0u);
+  for (uint32_t missing : {1u, 4u, 11u, 12u}) EXPECT_EQ(std::count(setup.begin(), setup.end(), missing), 0) << missing;
+  EXPECT_EQ(setup.size(), 15u);
+}
+
+TEST_F(ModoWriteTest, CountingEqualsWritingForEveryItemType) {
+  const std::string path = (dir / "item.bin").string();
+  for (int clip = 0; clip <= 1; ++clip) {
+    core->clipMapSaving = clip;
+    rwlw->Alloc_LXO_OutItems();
+    for (int type = 0; type < kLxoTypeCount; ++type) {
+      rwlw->Init_LXO_OutItem(type);
+      tag_LXO_ITEM* r = rwlw->LXO_OutItem(type);
+      if (!kLxoTypes[type].writable) {
+        EXPECT_EQ(r, nullptr) << kLxoTypes[type].name;  // "transform" and "meshInst" are read, never written
+        continue;
+      }
+      ASSERT_TRUE(r) << kLxoTypes[type].name;
+      r->itemName = "name";
+      r->itemId = 70000;  // a 4-byte index
+      r->linkGraph = "parent";
+      r->link2Graph = "shadeLoc";
+      r->link3Graph = "shadeLoc";
+      r->uniqName = "odd";
+      for (int form = 0; form <= 1; ++form) {
+        SCOPED_TRACE(testing::Message() << kLxoTypes[type].name << " form " << form << " clip " << clip);
+        const int32_t counted = rwlw->Write_LXO_ITEM(0, type, r, form, 0);
+        const uint64_t h = core->MyFile_OpenWrite(path.c_str());
+        ASSERT_NE(h, 0u);
+        const int32_t written = rwlw->Write_LXO_ITEM(h, type, r, form, 1);
+        core->MyFileClose(h);
+        EXPECT_EQ(counted, written);
+        EXPECT_EQ(int64_t(fs::file_size(path)), int64_t(counted));
+        const bool noEntry = type == kLxoVideoStill || type == kLxoVmapTexture;
+        if (form == 1 && noEntry) EXPECT_EQ(counted, 0);
+        if (form == 1 && type == kLxoDefaultShader) EXPECT_EQ(counted, 4 + 6 + 2 + 2 + 10);  // ID and "effect"
+      }
+    }
+    rwlw->Free_LXO_OutItems();
+  }
+  core->clipMapSaving = 0;
+  EXPECT_EQ(rwlw->Get_CHNM_ChunkSize() + 4 + 8, 4328);
+}
+
+TEST_F(ModoWriteTest, AnLxoReadBackKeepsLayersHierarchyMaterialsAndPlaces) {
+  tag_DXF_LAYER* a = Add_Layer(*core, "Body");
+  tag_DXF_LAYER* b = Add_Layer(*core, "Wheel");
+  Add_Chunk(*core, a, Tetra(0));
+  Add_Chunk(*core, b, Tetra(5));
+  b->parent = a;
+  core->LayerTreeDlg_Transfer_To_LayersTree();  // the writer takes the hierarchy from the tree
+  const float red[3] = {1, 0, 0}, green[3] = {0, 0.5f, 0};
+  core->Set_Layer_Attribute_colorRGB(&a->origLD, const_cast<float*>(red));
+  core->Set_Layer_Attribute_colorRGB(&b->origLD, const_cast<float*>(green));
+  core->hierarchyOutput = 1;
+  const std::string file = Save("pair.lxo");
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(Be32(file, 4), file.size() - 8);
+  Clear();
+  ASSERT_NE(Convert((dir / "pair.lxo").string()), "");
+  tag_DXF_LAYER* body = LayerNamed("Body");
+  tag_DXF_LAYER* wheel = LayerNamed("Wheel");
+  ASSERT_TRUE(body && wheel);
+  EXPECT_EQ(wheel->parent, body);
+  EXPECT_NEAR(body->origLD.colorRGB[0], 1, 1e-3);
+  EXPECT_NEAR(wheel->origLD.colorRGB[1], 0.5, 1e-3);
+  const std::string points = Points_On("Wheel");
+  EXPECT_NE(points.find("5.000,0.000,0.000;"), std::string::npos) << points;
+  EXPECT_NE(points.find("6.000,0.000,0.000;"), std::string::npos) << points;
 }
