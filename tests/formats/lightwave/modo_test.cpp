@@ -476,6 +476,24 @@ TEST_F(ModoTest, HostileItemsEndWithAMessageOrAnError) {
     std::string error;
     Read(s, &error);  // read or refused: never a crash, never a hang
   }
+  // Every cut-short copy of a scene with a shader tree, a group and instances ends cleanly.
+  {
+    Scene s;
+    s.Layer(1, "M", 1);
+    s.Add(Item("groupLocator", 12));
+    s.Add(Item("mesh", 1).Link("parent", 12).Link("meshInst", 20));
+    s.Add(Item("meshInst", 20));
+    s.Add(Item("translation", 30).Link("xfrmCore", 20).S("type", "core").V("pos", 1, 2, 3));
+    s.Add(Item("mask", 50).S("ptag", "Default").S("ptyp", "Material"));
+    s.Add(Item("advancedMaterial", 51).Link("parent", 50).V("diffCol", 1, 0, 0, "RGB"));
+    const std::string whole = s.File();
+    for (int k = 1; k < 48; ++k) {
+      const size_t cut = whole.size() * size_t(k) / 48;
+      Clear();
+      std::string error;
+      Convert(Write("cut.lxo", whole.substr(0, cut)), "-", 0, &error);
+    }
+  }
   // A CHNM count of 0xFFFFFFFF with the items after it.
   Scene s;
   s.body = Iff();
