@@ -19,45 +19,9 @@
 namespace {
 using Mat = double[4][4];
 
-void Identity(Mat m) {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) m[r][c] = r == c ? 1.0 : 0.0;
-}
-// out = a x b; out may be a or b.
-void Multiply(Mat out, const Mat a, const Mat b) {
-  double t[4][4];
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) t[r][c] = a[r][0] * b[0][c] + a[r][1] * b[1][c] + a[r][2] * b[2][c] + a[r][3] * b[3][c];
-  std::memcpy(out, t, sizeof t);
-}
-void Left(Mat m, const Mat by) { Multiply(m, by, m); }
-void Translate(Mat m, double x, double y, double z) {
-  Identity(m);
-  m[0][3] = x;
-  m[1][3] = y;
-  m[2][3] = z;
-}
-void Scale(Mat m, double x, double y, double z) {
-  Identity(m);
-  m[0][0] = x;
-  m[1][1] = y;
-  m[2][2] = z;
-}
-// Rotation by `degrees` about axis 0, 1 or 2.
-void Rotate(Mat m, int axis, double degrees) {
-  Identity(m);
-  const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
-  const int i = axis == 0 ? 1 : 0, j = axis == 2 ? 1 : 2;
-  m[i][i] = c;
-  m[j][j] = c;
-  if (axis == 1) {
-    m[0][2] = -s;
-    m[2][0] = s;
-  } else {
-    m[i][j] = s;
-    m[j][i] = -s;
-  }
-}
+void Identity(Mat m) { TVexaBase::Matrix_Init(m); }
+// m = by x m.
+void Left(Mat m, const Mat by) { TVexaBase::Matrix_Multiply(m, by, m); }
 void Apply(const Mat m, tag_FVECTOR* p) {
   const double x = p->x, y = p->y, z = p->z;
   p->x = m[0][0] * x + m[0][1] * y + m[0][2] * z + m[0][3];
@@ -169,24 +133,26 @@ void TRwlw::Assemble_Modo_Transform(double m[4][4], uint32_t r) {
     into[2] = -Lxo_Float(f, kLxoTranslation, kChPosX + 2);
   }
   double t[4][4];
-  Translate(m, -piv[0], -piv[1], -piv[2]);
-  Scale(t, scale[0], scale[1], scale[2]);
+  TVexaBase::Init_Set_Matrix_Translate(m, -piv[0], -piv[1], -piv[2]);
+  TVexaBase::Init_Set_Matrix_Scale(t, scale[0], scale[1], scale[2]);
   Left(m, t);
   static const char* const kOrders[6] = {"XYZ", "XZY", "YXZ", "YZX", "ZXY", "ZYX"};
   for (const char* o : kOrders) {
     if (!order || my_stricmp(order, o) != 0) continue;
     for (int k = 0; k < 3; ++k) {
       const int axis = o[k] - 'X';
-      Rotate(t, axis, angle[axis]);
+      if (axis == 0) TVexaBase::Init_Set_Matrix_Rotate_X(t, angle[0], 0);
+      if (axis == 1) TVexaBase::Init_Set_Matrix_Rotate_Y(t, angle[1], 0);
+      if (axis == 2) TVexaBase::Init_Set_Matrix_Rotate_Z(t, angle[2], 0);
       Left(m, t);
     }
     break;
   }
-  Translate(t, piv[0], piv[1], piv[2]);
+  TVexaBase::Init_Set_Matrix_Translate(t, piv[0], piv[1], piv[2]);
   Left(m, t);
-  Translate(t, pivc[0], pivc[1], pivc[2]);
+  TVexaBase::Init_Set_Matrix_Translate(t, pivc[0], pivc[1], pivc[2]);
   Left(m, t);
-  Translate(t, move[0], move[1], move[2]);
+  TVexaBase::Init_Set_Matrix_Translate(t, move[0], move[1], move[2]);
   Left(m, t);
 }
 
