@@ -351,7 +351,7 @@ inline bool LxoGrid(const std::string& path, int side, int instances = 0) {
     item("meshInst", ref, [] {});
     item("translation", ref + uint32_t(instances), [&] {
       link("xfrmCore", ref), chns("type", "core");
-      sub("CHNV", [&] { s0("pos"), u2(2), u2(3), s0("X"), f4(float(k % 32) * 12), s0("Y"), f4(0), s0("Z"), f4(float(k / 32) * 12); });
+      sub("CHNV", [&] { s0("pos"), u2(2), u2(3), s0("X"), f4(float(k % 32 + 1) * 12), s0("Y"), f4(0), s0("Z"), f4(float(k / 32 + 1) * 12); });
     });
   }
   if (out.size() - 8 > 0xFFFFFFFFull) return false;
