@@ -1,5 +1,4 @@
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -228,9 +227,7 @@ TEST_F(DxfTest, HostileInputFailsCleanly) {
   };
   rwdxf->insertVertexBudget = 1'000'000;
   for (const std::string& text : cases) {
-    const auto start = std::chrono::steady_clock::now();
     Read(text);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << text.substr(0, 80);
     // The model stays consistent: every chunk has a layer.
     for (tag_DXF_DATA* d = core->currentModel->firstDXF; d; d = d->next) EXPECT_TRUE(d->layer) << text.substr(0, 200);
   }

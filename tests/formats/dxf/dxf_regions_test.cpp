@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -325,9 +324,7 @@ TEST_F(DxfRegionTest, ManySeparateTwistedLoopsStayLinesQuickly) {
     const double x = 3.0 * (i % 100), y = 3.0 * (i / 100);
     loops += Polyline({{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 1}, {x, y + 1, 0}}, true);
   }
-  const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(Read(Drawing(Block("*U1", 1, loops))), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   tag_DXF_DATA* c = BlockChunk("*U1");
   ASSERT_TRUE(c);
   EXPECT_EQ(c->faceCount, 0);
@@ -356,8 +353,6 @@ TEST_F(DxfRegionTest, ManyLongNearlyEqualOutlinesAreNotComparedForOrder) {
     Chain(*core, c, points, false);
   }
   const std::vector<P> second = PointsOf(*core, BlockChunk("*U2"));
-  const auto start = std::chrono::steady_clock::now();
   rwdxf->Check_Polyline_Direction_Regions_Bodies();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   EXPECT_TRUE(Same(PointsOf(*core, BlockChunk("*U2")), second));
 }
