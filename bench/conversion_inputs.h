@@ -256,6 +256,113 @@ inline bool LwoGrid(const std::string& path, int side) {
   return std::fclose(f) == 0 && ok && out.size() == form + 8;
 }
 
+// A Modo scene: the same grid as one mesh item (the layer's item 0) with
+// its shader tree (render settings, a mask for the tag "Default", a material).
+// With `instances` > 0, that many mesh instances, each moved by its own
+// translation item, repeat the mesh.
+inline bool LxoGrid(const std::string& path, int side, int instances = 0) {
+  const uint32_t n = uint32_t(side + 1) * uint32_t(side + 1);
+  const uint64_t facets = uint64_t(2) * uint64_t(side) * uint64_t(side);
+  std::vector<uint8_t> out;
+  auto u1 = [&](uint32_t b) { out.push_back(uint8_t(b)); };
+  auto u2 = [&](uint32_t w) { u1(w >> 8), u1(w); };
+  auto u4 = [&](uint32_t w) { u2(w >> 16), u2(w & 0xFFFF); };
+  auto f4 = [&](float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    u4(u);
+  };
+  auto id = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  auto vx = [&](uint32_t i) { i < 0xFF00 ? u2(i) : u4(0xFF000000u | i); };
+  auto s0 = [&](const char* t) {
+    const size_t len = std::strlen(t) + 1;
+    out.insert(out.end(), t, t + len);
+    if (len & 1) u1(0);
+  };
+  // A chunk whose size is patched in when its body is done.
+  auto chunk = [&](const char* name, auto body) {
+    id(name);
+    const size_t at = out.size();
+    u4(0);
+    body();
+    const uint32_t size = uint32_t(out.size() - at - 4);
+    for (int k = 0; k < 4; ++k) out[at + size_t(k)] = uint8_t(size >> (24 - 8 * k));
+    if (size & 1) u1(0);
+  };
+  auto sub = [&](const char* name, auto body) {
+    id(name);
+    const size_t at = out.size();
+    u2(0);
+    body();
+    const uint32_t size = uint32_t(out.size() - at - 2);
+    out[at] = uint8_t(size >> 8), out[at + 1] = uint8_t(size);
+  };
+  auto item = [&](const char* type, uint32_t ref, auto body) {
+    chunk("ITEM", [&] {
+      s0(type), s0(""), u4(ref);
+      body();
+      sub("UIDX", [&] { u4(1); });
+    });
+  };
+  auto link = [&](const char* graph, uint32_t to) { sub("LINK", [&] { s0(graph), u4(to), u4(0); }); };
+  auto chns = [&](const char* name, const char* text) { sub("CHNS", [&] { s0(name), s0(text); }); };
+  id("FORM"), u4(0), id("LXOB");
+  chunk("CHNM", [&] { u4(1), s0("unknown"); });
+  chunk("TAGS", [&] { s0("Default"); });
+  chunk("LAYR", [&] {
+    u2(0), u2(0), f4(0), f4(0), f4(0), s0("grid"), u2(0xFFFF);
+    for (int k = 0; k < 44; ++k) u1(0);
+    u4(0), u4(0), u4(0);
+  });
+  chunk("PNTS", [&] {
+    for (int i = 0; i <= side; ++i)
+      for (int j = 0; j <= side; ++j) f4(float(i * 0.01)), f4(float(Height(i, j))), f4(float(j * 0.01));
+  });
+  chunk("VMAP", [&] {
+    id("TXUV"), u2(2), s0("UV");
+    for (int i = 0; i <= side; ++i)
+      for (int j = 0; j <= side; ++j) vx(uint32_t(i * (side + 1) + j)), f4(float(i) / side), f4(float(j) / side);
+  });
+  chunk("POLS", [&] {
+    id("FACE");
+    for (int i = 0; i < side; ++i)
+      for (int j = 0; j < side; ++j) {
+        const uint32_t a = uint32_t(i * (side + 1) + j), b = a + 1, c = a + uint32_t(side) + 2, d = a + uint32_t(side) + 1;
+        u2(3), vx(a), vx(b), vx(c), u2(3), vx(c), vx(d), vx(a);
+      }
+  });
+  chunk("PTAG", [&] {
+    id("MATR");
+    for (uint64_t p = 0; p < facets; ++p) vx(uint32_t(p)), u2(0);
+  });
+  (void)n;
+  const uint32_t firstInstance = 10;
+  item("mesh", 0, [&] {
+    for (int k = 0; k < instances; ++k) link("meshInst", firstInstance + uint32_t(k));
+  });
+  item("polyRender", 1, [] {});
+  item("mask", 2, [&] { link("parent", 1), chns("ptag", "Default"), chns("ptyp", "Material"); });
+  item("advancedMaterial", 3, [&] {
+    link("parent", 2);
+    sub("CHNV", [&] { s0("diffCol"), u2(2), u2(3), s0("R"), f4(0.8f), s0("G"), f4(0.6f), s0("B"), f4(0.2f); });
+  });
+  for (int k = 0; k < instances; ++k) {
+    const uint32_t ref = firstInstance + uint32_t(k);
+    item("meshInst", ref, [] {});
+    item("translation", ref + uint32_t(instances), [&] {
+      link("xfrmCore", ref), chns("type", "core");
+      sub("CHNV", [&] { s0("pos"), u2(2), u2(3), s0("X"), f4(float(k % 32 + 1) * 12), s0("Y"), f4(0), s0("Z"), f4(float(k / 32 + 1) * 12); });
+    });
+  }
+  if (out.size() - 8 > 0xFFFFFFFFull) return false;
+  const uint32_t form = uint32_t(out.size() - 8);
+  for (int k = 0; k < 4; ++k) out[4 + size_t(k)] = uint8_t(form >> (24 - 8 * k));
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  return std::fclose(f) == 0 && ok;
+}
+
 // ASCII DXF of `faces` 3DFACE entities on 8 layers, unit squares on a grid
 // (each a quad with one corner raised).
 inline bool DxfFaces(const std::string& path, int64_t faces) {

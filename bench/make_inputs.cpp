@@ -1,6 +1,6 @@
 // bench_make_inputs DIR [SIDE]: writes the generated inputs of the
 // conversion benchmarks into DIR (grid.stl, grid.obj, grid.3ds, grid.dae, grid.cob, groups.obj, grid.lwo,
-// faces.dxf, mesh.dxf). SIDE (708 by default: 1,002,528 triangles) scales
+// grid.lxo, instances.lxo, faces.dxf, mesh.dxf). SIDE (708 by default: 1,002,528 triangles) scales
 // the grids; the groups file, the 2 * SIDE^2 3DFACEs and the polyface mesh
 // (SIDE^2 / 5 vertices) scale with it.
 #include <cstdio>
@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
             bench_inputs::TdsGrid(dir + "/grid.3ds", side) &&
             bench_inputs::DaeGrid(dir + "/grid.dae", side) && bench_inputs::CobGrid(dir + "/grid.cob", side) &&
             bench_inputs::ObjGroups(dir + "/groups.obj", 50, 128, rows) &&
-            bench_inputs::LwoGrid(dir + "/grid.lwo", side) &&
+            bench_inputs::LwoGrid(dir + "/grid.lwo", side) && bench_inputs::LxoGrid(dir + "/grid.lxo", side) &&
+            bench_inputs::LxoGrid(dir + "/instances.lxo", 22, 1000) &&
             bench_inputs::DxfFaces(dir + "/faces.dxf", 2 * int64_t(side) * side) &&
             bench_inputs::DxfPolyface(dir + "/mesh.dxf", int(side / 2.236 + 0.5));
   if (!ok) std::fprintf(stderr, "bench_make_inputs: cannot write into %s\n", dir.c_str());

@@ -58,6 +58,7 @@ rows=(
   "OBJ with vt/vn, 50 groups -> binary STL|groups.obj|out3.stl 14|peer3.stl stlb"
   "COLLADA grid -> OBJ|grid.dae|out4.obj 12|peer4.obj obj"
   "LWO2 grid with TXUV -> OBJ|grid.lwo|out5.obj 12|peer5.obj obj"
+  "LXO grid, one mesh item and its shader tree -> OBJ|grid.lxo|out14.obj 12|peer14.obj obj"
   "3DS grid, objects of <= 65,535 faces -> OBJ|grid.3ds|out6.obj 12|peer6.obj obj"
   "binary trueSpace grid -> OBJ|grid.cob|out13.obj 12|peer13.obj obj"
   "binary STL grid -> DirectX text|grid.stl|out7.x 31|peer7.x x"
@@ -101,7 +102,8 @@ for side in "${sides[@]}"; do
     rm -f "$work"/out* "$work"/peer*
   done
   # Our writers the peer has no counterpart for: LightWave objects, Maya ASCII, XAML.
-  for row in "OBJ -> LWO2|grid.obj|out5.lwo 5" "binary STL grid -> Maya ASCII|grid.stl|out9.ma 30" \
+  for row in "LXO, 1,000 instances of a 968-triangle mesh -> OBJ|instances.lxo|out15.obj 12" \
+    "OBJ -> LWO2|grid.obj|out5.lwo 5" "binary STL grid -> Maya ASCII|grid.stl|out9.ma 30" \
     "binary STL grid -> XAML|grid.stl|out10.xaml 48"; do
     IFS='|' read -r name input ours <<<"$row"
     grep -q -- "$only" <<<"$name" || continue
@@ -112,7 +114,7 @@ for side in "${sides[@]}"; do
       "$(($(cut -d' ' -f2 "$work/ours" | sort -g | tail -1) / 1024))"
     rm -f "$work/$ourOut"
   done
-  rm -f "$work"/grid.* "$work"/groups.obj "$work"/*.dxf
+  rm -f "$work"/grid.* "$work"/groups.obj "$work"/*.dxf "$work"/instances.lxo
 done
 echo
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"

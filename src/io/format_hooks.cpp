@@ -437,6 +437,9 @@ void Write_Kind_LightWave(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_VideoScape(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwlw) rwlw->Write_VS_File(path, first);
 }
+void Write_Kind_Modo(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwlw) rwlw->Write_LXO_File(path, first);
+}
 // The elevation contour map (selector 3) belongs to the elevation tools.
 void Write_Kind_BMP(TVexaBase& core, const char* path, tag_DXF_DATA* first) {
   if (core.demSaveMode == 3) {
@@ -522,7 +525,7 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_STK,    // 43 rwstk->Write_SatelliteToolKit_File
     Write_Kind_CableMod,  // 44 rwcablemod->Write_CableMod_File
     Write_Kind_Kerkythea,  // 45 rwkerkythea->Write_Kerkythea_File
-    Writer_Not_Built,  // 46 rwlw->Write_LXO_File
+    Write_Kind_Modo,  // 46 rwlw->Write_LXO_File
     Write_Kind_KMZ,    // 47 rwkmz->Write_KMZ_File
     nullptr,           // 48
     Write_Kind_LAS,    // 49 rwlas->Write_LAS_File

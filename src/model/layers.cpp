@@ -207,6 +207,9 @@ void TVexaBase::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
   if (layer->next) layer->next->prev = layer->prev;
   if (m->firstLayer == layer) m->firstLayer = layer->next;
   if (m->lastLayer == layer) m->lastLayer = layer->prev;
+  // Children move up to the layer's own parent rather than keep a freed one.
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (l->parent == layer) l->parent = layer->parent;
   if (layer->extrusion) aka_Free_IFF_Extrude(layer->extrusion);
   bool hasLists = false;
   for (const tag_OGL_DISPLAY_LIST& d : layer->displayLists)

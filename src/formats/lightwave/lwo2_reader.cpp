@@ -2,7 +2,7 @@
 // memory. The first counts, so that every list is made once at its exact
 // size; the second fills the lists; the third reads the points and polygon
 // tags and turns each layer's polygon lists into layers and mesh chunks.
-// Modo items are passed over here; Modo scenes open with their geometry.
+// The first two passes also count and fill the Modo item lists.
 #include <algorithm>
 #include <cstring>
 
@@ -73,6 +73,8 @@ void TRwlw::Read_LWO2_LXOB(uint64_t stream) {
     }
     if (v.errorCount) break;
     if (pass == 1) Between_Passes_1();
+    if (pass == 1 && modoFlag && v.errorCount == 0) Alloc_All_ItemLists();
+    if (pass == 2 && modoFlag && v.errorCount == 0) Transfer_LXO_Items_To_SurfData();
     if (pass == 2) Between_Passes_2();
   }
   Free_Items_In();
@@ -148,8 +150,11 @@ void TRwlw::Read_Pass(uint64_t stream, int pass) {
       case kIdCLIP:
         if (pass != 3) Read_CLIP(pass);
         break;
+      case kIdITEM:
+        if (modoFlag && pass != 3) Read_ITEM(stream, pass);
+        break;
       default:
-        // ITEM and ACTN (Modo items and actions) and every other chunk are passed over.
+        // ACTN (Modo actions) and every other chunk are passed over.
         break;
     }
     v.SkipChunk_Data(stream, b);

@@ -122,6 +122,8 @@ void TRwlw::Do_File_Read(const char* path, int modo) {
   } else {
     Content_Folder(path, contentFolder, sizeof contentFolder);
     Read_LWO2_LXOB(file.Handle());
+    // The items' texts live in the file buffer: place the layers before it goes.
+    Run_Modo_Placement(lastKept);
   }
   v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(file.Handle())), &inputBuffer_);
   file.Close();

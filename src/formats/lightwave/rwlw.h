@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "formats/lightwave/lw_records.h"
+#include "formats/lightwave/lxo_items.h"
 #include "io/iotypes.h"
 #include "model/lists.h"
 
@@ -87,7 +89,35 @@ public:
   void Set_LW2_LXO_Texture_Mask_Output_Filename(const char* path, const char* folder, const char* name,
                                                const char* extension);
 
-  // ---- the Modo item graph of an LXO write (see lw_modo_pending.cpp) --------------------------
+  // ---- Modo items: channel names, sub-chunks, item records --------------------------------------
+  static uint32_t Get_defaultChannelName_Index(const char* name);
+  static uint32_t Get_oldChannelName_Index(const char* name);
+  // Fills one record of `type` from the sub-chunks of the current ITEM chunk
+  // (its head already taken); leaves the rest of the chunk to the caller.
+  void Read_LXO_ITEM(uint64_t stream, int type, tag_LXO_ITEM* record);
+  // The output record of a type reset to its defaults (nothing when absent).
+  void Init_LXO_OutItem(int type);
+  tag_LXO_ITEM* LXO_OutItem(int type) { return type >= 0 && type < kLxoTypeCount ? outItems_[type] : nullptr; }
+  // An item as an ITEM body (form 0) or its ACTN entry (form 1); counts only
+  // unless `write` is 1 and there is a stream. The count never depends on `write`.
+  int32_t Write_LXO_ITEM(uint64_t stream, int type, const tag_LXO_ITEM* record, int form, int write);
+  void Alloc_All_ItemLists();
+  const tag_LXO_ITEM_LIST& ItemList(int type) const { return itemLists_[type]; }
+  // Surfaces from the shader tree of a Modo file.
+  void Transfer_LXO_Items_To_SurfData();
+  void Transfer_LXO_TxuvMap_Item_To_SurfData(tag_LW_SURFDATA* surface, tag_LXO_ITEM* mask);
+  void Transfer_LXO_VColorMap_Item_To_SurfData(tag_LW_SURFDATA* surface, tag_LXO_ITEM* mask);
+  // Placement of a Modo file's layers: transforms, hierarchy, instances.
+  void Update_Modo_Transform_Components();
+  void Build_Modo_Hierarchy();
+  void Build_Modo_Instances();
+  void Do_Modo_Transforms();
+  void Assemble_Modo_Transform(double m[4][4], uint32_t item);
+  void Make_Modo_Instance(tag_DXF_DATA* chunk, tag_LXO_ITEM* instance);
+  // Elements (vertices, edges, faces) that the instance copies of one read may add.
+  int64_t instanceCopyBudget = 100000000;
+
+  // ---- the Modo item graph of an LXO write ------------------------------------------------------
   int32_t Get_CHNM_ChunkSize();
   void Write_CHNM_Chunk(uint64_t stream);
   int32_t Set_prvwChunk(const char* path);
@@ -95,6 +125,11 @@ public:
   void Free_LXO_OutItems();
   int32_t Write_All_LXO_ITEMs(uint64_t stream, const char* path, int form, int write);
   int32_t Write_All_LXO_ACTNs(uint64_t stream, const char* path, int write);
+  // Amount = the largest component (0 below 0.0001, the colour then left);
+  // colour = the components over it, at most 1.
+  static void Set_LXO_Out_Amount_Color(const float colour[3], float* amount, float out[3]);
+  // The plan and the item sizes of the write under way (for tests).
+  const tag_LXO_PLAN& LXO_Plan() const { return lxoPlan_; }
 
   // ---- the scene file of a clip-map object ----------------------------------------------------
   void Write_ClipMap_LWS_File(char* path, tag_DXF_DATA* chunk);
@@ -119,7 +154,33 @@ private:
   void Read_LAYR(uint64_t stream, int pass);
   void Read_TAGS(int pass);
   void Read_CLIP(int pass);
-  void Read_ITEM(int pass);
+  void Read_ITEM(uint64_t stream, int pass);
+  void Run_Modo_Placement(tag_DXF_LAYER* lastKept);
+  struct LxoSubChunk {
+    uint32_t layrIndex, layrFlags;
+    uint8_t layrColor[4];
+    const char* linkGraph;
+    uint32_t linkItem, linkIndex;
+    uint32_t itagType;
+    const char* itagText;
+    uint32_t channelNumber;
+    uint16_t valueType, componentCount;
+    const char* textValue;
+    int32_t intValue;
+    float floatValue;
+    float vectorValue[3];
+  };
+  void Read_LXO_SubChunk_LAYR(uint64_t stream);
+  void Read_LXO_SubChunk_LINK(uint64_t stream);
+  void Read_LXO_SubChunk_ITAG(uint64_t stream);
+  void Read_LXO_SubChunk_CHAN(uint64_t stream);
+  void Read_LXO_SubChunk_CHNL(uint64_t stream);
+  void Read_LXO_SubChunk_CHNS(uint64_t stream);
+  void Read_LXO_SubChunk_CHNV(uint64_t stream);
+  void Read_LXO_SubChunk_UNIQ(uint64_t stream);
+  void Read_LXO_SubChunk_UIDX(uint64_t stream);
+  void Store_LXO_Channel(int type, tag_LXO_ITEM* record);
+  tag_LXO_ITEM* Find_LXO_Item(int type, uint32_t itemId);
   void Read_CHNM();
   void Read_VMAP_VMAD(uint64_t stream, bool vmad, int pass);
   void Make_Default_Surfaces();
@@ -191,6 +252,18 @@ private:
   // Texts copied out of the buffer because the chunk ended before their zero.
   std::vector<std::unique_ptr<char[]>> ownedTexts_;
   TMy_Pointer_List itemsIn_;
+  // Modo items of one read, and the scratch result of the last sub-chunk.
+  tag_LXO_ITEM_LIST itemLists_[kLxoTypeCount] = {};
+  LxoSubChunk subChunk_ = {};
+  std::vector<uint16_t> chnmMap_;  // the file's channel indexes as default channel numbers
+  tag_DXF_LAYER* firstReadLayer_ = nullptr;  // the first layer this read made
+  std::unordered_set<tag_DXF_DATA*> instanceCopies_;  // placed already; the transforms pass them
+  int64_t instanceBudgetLeft_ = 0;
+  // Output records of one LXO write, one per type, with their value slots.
+  tag_LXO_ITEM* outItems_[kLxoTypeCount] = {};
+  std::vector<LxoValue> outSlots_[kLxoTypeCount];
+  int reducedMaterial_ = 0;
+  int32_t actionSizes_[2] = {};
 
   // Writer state of one write.
   bool Size_Pass(Lw2Writer& w);
