@@ -7,6 +7,7 @@
 #include "io/iotypes.h"
 #include "formats/animation/rwdirectx.h"
 #include "formats/animation/rwmaya.h"
+#include "formats/animation/rwmtx.h"
 #include "formats/animation/rwxaml.h"
 #include "formats/animation/rwxsi.h"
 #include "formats/collada/rwdae.h"
@@ -403,6 +404,9 @@ void Write_Kind_KMZ(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_DirectX(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwdirectx) rwdirectx->Write_DirectX_File(path, first);
 }
+void Write_Kind_Viewpoint(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwmtx) rwmtx->Write_MTX_File(path, first);
+}
 void Write_Kind_Maya(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwmaya) rwmaya->Write_MA_File(path, first);
 }
@@ -489,7 +493,7 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_RWX,    // 20 rwrwx->Write_RWX_File
     Write_Kind_Ascii_Heights,  // 21 rwdem->Write_DEM_Heights_File(path, 0)
     Write_Kind_3DMF,   // 22 rw3dmf->Write_3DMF_File
-    Writer_Not_Built,  // 23 rwmtx->Write_MTX_File
+    Write_Kind_Viewpoint,  // 23 rwmtx->Write_MTX_File
     nullptr,           // 24
     Write_Kind_Maya,   // 25 rwmaya->Write_MA_File
     nullptr,           // 26

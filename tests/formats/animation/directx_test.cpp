@@ -27,11 +27,6 @@ const char kSquare[] =
     "<F><FV1><PREF>0</PREF></FV1><FV2><PREF>1</PREF></FV2><FV3><PREF>3</PREF></FV3></F>"
     "<F><FV1><PREF>1</PREF></FV1><FV2><PREF>2</PREF></FV2><FV3><PREF>3</PREF></FV3></F></MESH></OBJECT></WORLD>";
 
-std::string Object(const char* name, double z) {
-  const std::string zs = std::to_string(z);
-  return std::string("<OBJECT><NAME>") + name + "</NAME><MESH><P ID=\"0\">0," + zs + ",0</P><P ID=\"1\">1," + zs +
-         ",0</P><P ID=\"2\">0," + zs + ",1</P>" + XglTriangle(0) + "</MESH></OBJECT>";
-}
 
 
 // A reader of the binary token stream that checks what a loader relies on:

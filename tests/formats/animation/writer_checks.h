@@ -11,6 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "xgl_fixture.h"
+
+// An XGL object of one triangle, its points at height y = z.
+inline std::string Object(const char* name, double z) {
+  const std::string zs = std::to_string(z);
+  return std::string("<OBJECT><NAME>") + name + "</NAME><MESH><P ID=\"0\">0," + zs + ",0</P><P ID=\"1\">1," + zs +
+         ",0</P><P ID=\"2\">0," + zs + ",1</P>" + XglTriangle(0) + "</MESH></OBJECT>";
+}
+
 // How often `what` occurs in the text, not overlapping.
 inline int Count(const std::string& text, const std::string& what) {
   int n = 0;
