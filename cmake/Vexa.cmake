@@ -21,6 +21,18 @@ if(VEXA_FUZZ)
   list(APPEND VEXA_SAN_FLAGS -fsanitize=fuzzer-no-link)
 endif()
 
+# Debug and sanitizer builds put the libraries in one shared object; release
+# builds and the fuzz target link them statically.
+if(CMAKE_BUILD_TYPE MATCHES "^(Sanitize|Debug)$" AND NOT VEXA_FUZZ)
+  set(vexa_shared_default ON)
+else()
+  set(vexa_shared_default OFF)
+endif()
+option(VEXA_SHARED_CORE "Link the libraries into one shared object" ${vexa_shared_default})
+if(VEXA_SHARED_CORE)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+endif()
+
 function(vexa_target_defaults target)
   target_compile_options(${target} PRIVATE ${VEXA_WARNINGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
@@ -56,11 +68,20 @@ function(vexa_add_subdirectories dir)
   endforeach()
 endfunction()
 
-# vexa_all links every registered library as one rescanned group.
+# vexa_all links every registered library: as one rescanned group of static
+# libraries, or, with VEXA_SHARED_CORE, through one shared library holding them
+# all, so that each of the many test programs stays small and links fast.
 function(vexa_finish_libraries)
   get_property(libs GLOBAL PROPERTY VEXA_LIBRARIES)
   add_library(vexa_all INTERFACE)
-  if(libs)
+  if(libs AND VEXA_SHARED_CORE)
+    string(REPLACE ";" "," libs_csv "${libs}")
+    file(WRITE ${PROJECT_BINARY_DIR}/vexa_core_empty.cpp "")
+    add_library(vexa_core SHARED ${PROJECT_BINARY_DIR}/vexa_core_empty.cpp)
+    vexa_target_defaults(vexa_core)
+    target_link_libraries(vexa_core PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${libs_csv}>" vexa_fltk vexa_system_libs)
+    target_link_libraries(vexa_all INTERFACE vexa_core vexa_fltk)
+  elseif(libs)
     string(REPLACE ";" "," libs_csv "${libs}")
     target_link_libraries(vexa_all INTERFACE "$<LINK_GROUP:RESCAN,${libs_csv}>")
   endif()

@@ -15,6 +15,7 @@ class TSpeedButton;
 class TEdit;
 class TWinControl;
 class TMyOglPanel;
+class TControl;
 
 class IVexaAppForm {
 public:
@@ -31,6 +32,9 @@ public:
   // The X-angle status panel; context help parks the keyboard focus there.
   virtual TWinControl* MsgXR() = 0;
   virtual TMyOglPanel* OglPanel() = 0;
+  // A tool-bar control (speed button or edit) by its name, "OpenNew",
+  // "CameraDistance" ...; null while the form has no such control.
+  virtual TControl* ToolbarControl(const char* name) { (void)name; return nullptr; }
   // The form's own operations.
   virtual void FormResize() = 0;
   virtual void AssignFont() = 0;
