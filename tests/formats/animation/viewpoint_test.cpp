@@ -75,15 +75,7 @@ TEST_F(ViewpointTest, OneLayerOrOneObjectTakesTheSceneName) {
 
 TEST_F(ViewpointTest, HierarchyNestsInstancesFromPivots) {
   Read("<WORLD>" + Object("hip", 0) + Object("mid", 1) + Object("leaf", 2) + "</WORLD>");
-  tag_DXF_LAYER* hip = Layer("hip");
-  tag_DXF_LAYER* mid = Layer("mid");
-  tag_DXF_LAYER* leaf = Layer("leaf");
-  const double joints[3][3] = {{1, 2, 3}, {2, 4, 5}, {4, 5, 9}};
-  tag_DXF_LAYER* layers[3] = {hip, mid, leaf};
-  for (int i = 0; i < 3; ++i) std::memcpy(layers[i]->jointValues, joints[i], sizeof joints[i]);
-  core->LayerTreeDlg_LayersTree_AddChildObject(
-      core->LayerTreeDlg_LayersTree_AddChildObject(core->LayerTreeDlg_LayersTree_AddObject(nullptr, hip), mid), leaf);
-  mid->display = 0;
+  Chain_Hip_Mid_Leaf(*core, Layer("hip"), Layer("mid"), Layer("leaf"));
   core->hierarchyOutput = 1;
   const double centre[3] = {0.5, -0.5, 0.25};
   std::memcpy(core->currentModel->drawingCentre, centre, sizeof centre);
