@@ -7,6 +7,7 @@
 #include "io/iotypes.h"
 #include "formats/animation/rwdirectx.h"
 #include "formats/animation/rwmaya.h"
+#include "formats/animation/rwmtx.h"
 #include "formats/animation/rwxaml.h"
 #include "formats/animation/rwxsi.h"
 #include "formats/collada/rwdae.h"
@@ -51,7 +52,7 @@ int TVexaBase::Check_If_Kerkythea(uint64_t) { return 0; }         // always 0: t
 int TVexaBase::Check_If_LAS(uint64_t h) { return rwlas ? rwlas->Is_It_LAS(h) : 0; }
 int TVexaBase::Check_If_Lightscape(uint64_t h) { return rwlp ? rwlp->Is_It_Lightscape(h) : 0; }
 int TVexaBase::Check_If_LightWave(uint64_t h) { return rwlw ? rwlw->Is_It_LightWave(h) : 0; }
-int TVexaBase::Check_If_Maya_RTG(uint64_t) { return 0; }          // rwmaya->Is_It_RTG
+int TVexaBase::Check_If_Maya_RTG(uint64_t h) { return rwmaya ? rwmaya->Is_It_RTG(h) : 0; }
 // The MicroDEM, VistaPro and 3D Metafile tests clear identifyingFile when
 // they end; their forwarders set it again for the rest of the match.
 int TVexaBase::Check_If_3DMF(uint64_t h) {
@@ -219,6 +220,9 @@ void Read_Kind_VideoScape(TVexaBase&, const char* path) {
 void Read_Kind_DirectX(TVexaBase&, const char* path) {
   if (rwdirectx) rwdirectx->Read_DirectX_File(path);
 }
+void Read_Kind_Maya_RTG(TVexaBase&, const char* path) {
+  if (rwmaya) rwmaya->Read_RTG_File(path);
+}
 void Read_Kind_XSI(TVexaBase&, const char* path) {
   if (rwxsi) rwxsi->Read_XSI_File(path);
 }
@@ -285,7 +289,7 @@ KindReader kReaders[kFileKinds] = {
     Read_Kind_Ascii_Dem,  // 21 rwdem->Read_DEM_Ascii
     Read_Kind_3DMF,    // 22 rw3dmf->Read_3DMF_File
     nullptr,           // 23 Viewpoint: written only
-    Reader_Not_Built,  // 24 rwmaya->Read_RTG_File
+    Read_Kind_Maya_RTG,  // 24 rwmaya->Read_RTG_File
     nullptr,           // 25 Maya MA: written only
     Reader_Not_Built,  // 26 rwddf->Read_USGS_SDTS_File
     Read_Kind_DirectX, // 27 rwdirectx->Read_DirectX_File: identified, not read
@@ -410,6 +414,9 @@ void Write_Kind_KMZ(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_DirectX(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwdirectx) rwdirectx->Write_DirectX_File(path, first);
 }
+void Write_Kind_Viewpoint(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwmtx) rwmtx->Write_MTX_File(path, first);
+}
 void Write_Kind_Maya(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwmaya) rwmaya->Write_MA_File(path, first);
 }
@@ -502,7 +509,7 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_RWX,    // 20 rwrwx->Write_RWX_File
     Write_Kind_Ascii_Heights,  // 21 rwdem->Write_DEM_Heights_File(path, 0)
     Write_Kind_3DMF,   // 22 rw3dmf->Write_3DMF_File
-    Writer_Not_Built,  // 23 rwmtx->Write_MTX_File
+    Write_Kind_Viewpoint,  // 23 rwmtx->Write_MTX_File
     nullptr,           // 24
     Write_Kind_Maya,   // 25 rwmaya->Write_MA_File
     nullptr,           // 26

@@ -44,7 +44,8 @@ struct Confirmation {
 };
 const Confirmation kConfirmations[] = {{38, 42}, {21, 24}, {11, 12}, {33, 37}, {51, 56}, {47, 52}, {35, 39},
                                        {40, 45}, {37, 41}, {48, 53}, {20, 23}, {36, 40}, {8, 9},   {42, 47},
-                                       {12, 13}, {31, 14}, {32, 36}, {34, 38}, {29, 34}, {17, 20}};
+                                       {12, 13}, {31, 14}, {32, 36}, {34, 38}, {29, 34}, {17, 20},
+                                       {kKindXaml, kInXaml}};
 }  // namespace
 
 int Match_File_By_Table(TVexaBase& core, const tag_MATCH_ROW* rows, int count, uint64_t handle, const char* ext) {

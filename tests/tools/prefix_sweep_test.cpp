@@ -100,6 +100,11 @@ const char* kXyzMesh =
 const char* kXyzScan =
     "VEXA_XYZ V01.00 Scan A\nData\n0 0 1\n1 0 2\n2 0 3\n3 0 4\n3 1 5\n2 1 6\n1 1 7\n0 1 8\n0 2 9\n1 2 9\n2 2 9\n3 2 9\n";
 
+const char* kRtg =
+    "HEADER_TITLE Alias Rtg Output\nNUMBER_OF_OBJECTS 1\nMATERIAL_LIST 1\nMATERIAL 0\nNAME m\nDIFFUSE 1 0 0\n"
+    "END_MATERIAL_LIST\nOBJECT_START box v4 n0 t4 p2\nUSES_MATERIAL 0 m\nVERTEX\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n"
+    "TEXCOORD\n0 0\n1 0\n1 1\n0 1\nPOLYGON\nv 0 1 2 t 0 1 2\nv 0 2 3 t 0 2 3\nOBJECT_END\n";
+
 struct Fixture {
   const char* name;
   const char* ext;
@@ -151,6 +156,7 @@ const Fixture kFixtures[] = {
     {"RealiMationWritten", ".rbs", kOutRealiMation, nullptr},
     {"Vrml2Hand", ".wrl", -1, kVrml2},
     {"Vrml1Hand", ".wrl", -1, kVrml1},
+    {"RtgHand", ".rtg", -1, kRtg},
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "io/iotypes.h"
+
 class TVexaBase;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
@@ -70,6 +72,7 @@ class TRwmaya {
   void Write_Points(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int64_t total);
 
   TVexaBase* vexa_;
+  tag_INMEM_BUFFER inBuf_ = {};  // the whole RTG file while it is read
   char baseName_[256] = {};
   char extension_[256] = {};
   char rootName_[256] = {};

@@ -1,18 +1,60 @@
 // The Viewpoint scenes service object. Created once by the core and kept in
-// the global `rwmtx`; a shell until its subsystem fills it in.
+// the global `rwmtx`. Writes a scene file (".mtx", XML) of a camera and one
+// instance per object, and the Wavefront ".obj" file each instance loads,
+// through the save dispatch, in the scene's folder.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "geometry/math_types.h"
+
 class TVexaBase;
+struct tag_DXF_DATA;
+struct tag_DXF_LAYER;
+struct TLayerTreeNode;
 
 class TRwmtx {
-public:
+ public:
   explicit TRwmtx(TVexaBase* core) : vexa_(core) {}
   ~TRwmtx() = default;
   TRwmtx(const TRwmtx&) = delete;
   TRwmtx& operator=(const TRwmtx&) = delete;
 
-private:
+  void Write_MTX_File(const char* path, tag_DXF_DATA* first);
+  // The instance name of a layer, which is also its ".obj" file's base name.
+  void SetInstanceName(tag_DXF_LAYER* layer);
+  const char* InstanceName() const { return instanceName_; }
+
+ private:
+  void Write_Setup(tag_DXF_DATA* first);
+  void Write_Cleanup();
+  void Write_Head(uint64_t stream);
+  void Write_Camera(uint64_t stream);
+  void Write_MTSInstance(uint64_t stream, tag_DXF_LAYER* layer, int depth, const tag_POYNT& offset);
+  void Write_MTX_Node(uint64_t stream, TLayerTreeNode* node, int depth, const tag_POYNT& parentPoint);
+  void Write_MTSTimeElem(uint64_t stream, tag_DXF_LAYER* layer, int depth);
+  // Writes the ".obj" files; false when one of them failed.
+  bool Write_Payload(const std::vector<tag_DXF_LAYER*>& objects);
+  bool Save_Obj();
+  bool Qualifies(tag_DXF_LAYER* layer, tag_DXF_DATA* first);
+  bool Layout_Tree() const;
+
+  void Line(uint64_t stream, int base, int depth, const char* format, ...) __attribute__((format(printf, 5, 6)));
+  const char* Num(int slot, const char* pattern, double value);
+
   TVexaBase* vexa_;
+  double savedOrigin_[3] = {};
+  tag_POYNT rootOffset_ = {};
+  int savedHierarchy_ = 0;
+  int savedAvatar_ = 0;
+  int outLayerCount_ = 0;
+  char outDrive_[3] = {};
+  char outDir_[256] = {};
+  char outName_[256] = {};
+  char instanceName_[256] = {};
+  char outExt_[256] = {};
+  char numText_[11][40] = {};
 };
 
 extern TRwmtx* rwmtx;

@@ -27,11 +27,6 @@ const char kSquare[] =
     "<F><FV1><PREF>0</PREF></FV1><FV2><PREF>1</PREF></FV2><FV3><PREF>3</PREF></FV3></F>"
     "<F><FV1><PREF>1</PREF></FV1><FV2><PREF>2</PREF></FV2><FV3><PREF>3</PREF></FV3></F></MESH></OBJECT></WORLD>";
 
-std::string Object(const char* name, double z) {
-  const std::string zs = std::to_string(z);
-  return std::string("<OBJECT><NAME>") + name + "</NAME><MESH><P ID=\"0\">0," + zs + ",0</P><P ID=\"1\">1," + zs +
-         ",0</P><P ID=\"2\">0," + zs + ",1</P>" + XglTriangle(0) + "</MESH></OBJECT>";
-}
 
 
 // A reader of the binary token stream that checks what a loader relies on:
@@ -257,15 +252,7 @@ TEST_F(DirectxTest, NamesTakePrefixesOrAnUnderscore) {
 
 TEST_F(DirectxTest, HierarchyNestsFramesAndSkipsALayerThatIsOff) {
   Read("<WORLD>" + Object("hip", 0) + Object("mid", 1) + Object("leaf", 2) + Object("lines", 3) + "</WORLD>");
-  tag_DXF_LAYER* hip = Layer("hip");
-  tag_DXF_LAYER* mid = Layer("mid");
-  tag_DXF_LAYER* leaf = Layer("leaf");
-  const double joints[3][3] = {{1, 2, 3}, {2, 4, 5}, {4, 5, 9}};
-  tag_DXF_LAYER* layers[3] = {hip, mid, leaf};
-  for (int i = 0; i < 3; ++i) std::memcpy(layers[i]->jointValues, joints[i], sizeof joints[i]);
-  core->LayerTreeDlg_LayersTree_AddChildObject(
-      core->LayerTreeDlg_LayersTree_AddChildObject(core->LayerTreeDlg_LayersTree_AddObject(nullptr, hip), mid), leaf);
-  mid->display = 0;
+  Chain_Hip_Mid_Leaf(*core, Layer("hip"), Layer("mid"), Layer("leaf"));
   Layer("lines")->display = 0;
   core->hierarchyOutput = 1;
   const double centre[3] = {0.5, -0.5, 0.25};
@@ -344,6 +331,7 @@ TEST_F(DirectxTest, IdentifiedFormatsAreRefusedWithAMessage) {
   const Case cases[] = {
       {"in.x", "xof 0303txt 0032\r\nHeader { 1; 0; 1; }\r\n", -1, kInDirectX, "Read DirectX File: Not currently supported."},
       {"in.xsi", "xsi 0350txt 0032\r\n", -1, kInXsi, "Read XSI File: Not currently supported."},
+      {"in.xaml", "<Page xmlns=\"x\"></Page>\r\n", kInXaml, kInXaml, "Reading XAML files: Not currently supported."},
   };
   core->quietMode = 0;
   rwdirectx->Read_DirectX_File("in.x");

@@ -6,10 +6,32 @@
 #pragma once
 
 #include <cctype>
+#include <cstring>
 
 #include "app/vexabase.h"
+#include "layers/layertree.h"
 #include <string>
 #include <vector>
+
+#include "xgl_fixture.h"
+
+// A chain hip > mid > leaf in the layer tree, their pivots at (1, 2, 3),
+// (2, 4, 5) and (4, 5, 9); mid is switched off.
+inline void Chain_Hip_Mid_Leaf(TVexaBase& core, tag_DXF_LAYER* hip, tag_DXF_LAYER* mid, tag_DXF_LAYER* leaf) {
+  const double joints[3][3] = {{1, 2, 3}, {2, 4, 5}, {4, 5, 9}};
+  tag_DXF_LAYER* layers[3] = {hip, mid, leaf};
+  for (int i = 0; i < 3; ++i) std::memcpy(layers[i]->jointValues, joints[i], sizeof joints[i]);
+  core.LayerTreeDlg_LayersTree_AddChildObject(
+      core.LayerTreeDlg_LayersTree_AddChildObject(core.LayerTreeDlg_LayersTree_AddObject(nullptr, hip), mid), leaf);
+  mid->display = 0;
+}
+
+// An XGL object of one triangle, its points at height y = z.
+inline std::string Object(const char* name, double z) {
+  const std::string zs = std::to_string(z);
+  return std::string("<OBJECT><NAME>") + name + "</NAME><MESH><P ID=\"0\">0," + zs + ",0</P><P ID=\"1\">1," + zs +
+         ",0</P><P ID=\"2\">0," + zs + ",1</P>" + XglTriangle(0) + "</MESH></OBJECT>";
+}
 
 // How often `what` occurs in the text, not overlapping.
 inline int Count(const std::string& text, const std::string& what) {

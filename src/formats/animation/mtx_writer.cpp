@@ -1,0 +1,376 @@
+// Viewpoint scene writing: the scene file of a camera, one MTSInstance per
+// object (flat, or nested along the layer tree with pivots) and one
+// ObjectLoader per object; then the objects themselves, as Wavefront files
+// written through the save dispatch beside the scene.
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/animation/rwmtx.h"
+#include "formats/collada/rwdae.h"
+#include "formats/mesh/layer_chunks.h"
+#include "io/filescope.h"
+#include "io/iotypes.h"
+#include "layers/layertree.h"
+#include "model/mystring.h"
+#include "model/names.h"
+
+TRwmtx* rwmtx = nullptr;
+
+namespace {
+// A comment may not hold "--" nor end with '-'; control characters would
+// break the line.
+std::string Comment_Text(const char* text) {
+  std::string out;
+  for (; text && *text; ++text) {
+    char c = *text;
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+    if (c == '-' && !out.empty() && out.back() == '-') c = ' ';
+    out += c;
+  }
+  if (!out.empty() && out.back() == '-') out.back() = ' ';
+  return Dae_Escape(out.c_str());
+}
+}  // namespace
+
+const char* TRwmtx::Num(int slot, const char* pattern, double value) {
+  vexa_->FormatOutFloat(numText_[slot], sizeof numText_[slot], pattern, value);
+  return numText_[slot];
+}
+
+// One line: the indentation first (base tabs plus depth), then the text.
+void TRwmtx::Line(uint64_t stream, int base, int depth, const char* format, ...) {
+  TVexaBase& v = *vexa_;
+  if (!v.noIndent && base + depth > 0) {
+    char tabs[256];
+    const int n = std::min(base + depth, int(sizeof tabs));
+    std::memset(tabs, '\t', size_t(n));
+    v.lastWriteResult = v.MyFileWrite(stream, tabs, n);
+  }
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer, format, args);
+  va_end(args);
+  v.lastWriteResult = v.MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
+}
+
+bool TRwmtx::Layout_Tree() const { return vexa_->avatarOut || vexa_->hierarchyOutput; }
+
+bool TRwmtx::Qualifies(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
+  if (!layer->display) return false;
+  bool mesh = false, lines = false;
+  For_Layer_Chunks(*vexa_, layer, first, [&](tag_DXF_DATA* c) {
+    mesh = mesh || Is_Mesh(c);
+    lines = lines || Is_Lines(c);
+  });
+  return mesh || (vexa_->saveLines && lines);
+}
+
+// The name is also a file name: it keeps only letters, digits, '$', '-'
+// and '_', so the scene's Path and the file written agree on every system.
+void TRwmtx::SetInstanceName(tag_DXF_LAYER* layer) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!layer) {
+    instanceName_[0] = 0;
+    return;
+  }
+  if (m->demActive) {
+    if (m->currentGrid && m->currentGrid->proxyLayer)
+      my_strcpy(instanceName_, sizeof instanceName_, m->currentGrid->proxyLayer->outName);
+  } else if (outLayerCount_ == 1 || v.oneObject) {
+    my_strcpy(instanceName_, sizeof instanceName_, outName_);
+  } else {
+    char name[256];
+    if (my_sprintf(name, sizeof name, "%s-%s", outName_, layer->outName) < 0) return;
+    my_strcpy(instanceName_, sizeof instanceName_, name);
+  }
+  Check_For_Illegal_Characters(instanceName_);
+}
+
+void TRwmtx::Write_Setup(tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  v.Set_vertOutFormatStr();
+  v.Set_normOutFormatStr();
+  v.Set_attrOutFormatStr();
+  v.Set_uvOutFormatStr();
+  v.Mark_LayerCenter(first);
+  std::memcpy(savedOrigin_, m->drawingCentre, sizeof savedOrigin_);
+  savedHierarchy_ = v.hierarchyOutput;
+  savedAvatar_ = v.avatarOut;
+  if (v.LayerTreeDlg_LayersTree_GetCount() < 1 || outLayerCount_ < 2 || v.oneObject) v.hierarchyOutput = v.avatarOut = 0;
+  bool pelvis = false;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
+  if (!pelvis) v.avatarOut = 0;
+  if (!m->demActive && Layout_Tree() && v.LayerTreeDlg_LayersTree_GetCount() > 0) {
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
+  } else {
+    v.hierarchyOutput = v.avatarOut = 0;
+  }
+  v.Set_All_OutName_Layer(79, 1, 0, 0, 0);
+}
+
+void TRwmtx::Write_Cleanup() {
+  TVexaBase& v = *vexa_;
+  std::memcpy(v.currentModel->drawingCentre, savedOrigin_, sizeof savedOrigin_);
+  v.hierarchyOutput = savedHierarchy_;
+  v.avatarOut = savedAvatar_;
+}
+
+void TRwmtx::Write_Head(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  char now[64] = {};
+  my_FormatDateTime_Now(now, sizeof now);
+  Line(stream, 0, 0, "<?xml version=\"1.0\"?>\r\n");
+  Line(stream, 0, 0, "<!-- Viewpoint Experience Technology scene description file. -->\r\n");
+  Line(stream, 0, 0, "<!-- Created: %s -->\r\n", now);
+  Line(stream, 0, 0, "<!-- Creator: %s -->\r\n", Comment_Text(v.producerName.c_str()).c_str());
+  Line(stream, 0, 0, "<!-- Author: %s -->\r\n", Comment_Text(v.exportAuthorName).c_str());
+  Line(stream, 0, 0, "\r\n");
+  Line(stream, 0, 0, "<MTSScene Version=\"3\" >\r\n");
+  Line(stream, 1, 0, "<MTSSceneParms RenderMode=\"LightTexture\"  BlendShadow=\"1\"  EdgeBias=\"1\" />\r\n");
+}
+
+void TRwmtx::Write_Camera(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  double extent = 0, pivot[3];
+  for (int k = 0; k < 3; ++k) {
+    extent = std::max(extent, (m->modelMax[k] - m->modelMin[k]) * v.outputScale[k]);
+    pivot[k] = (m->modelCentre[k] - m->drawingCentre[k]) * v.outputScale[k];
+  }
+  const char* p = v.vertOutFormatStr;
+  Line(stream, 1, 0, "<MTSCamera OrbitDist=\"%s\" >\r\n", Num(0, p, 1.5 * extent));
+  // The scene's y axis is the model's z axis.
+  Line(stream, 2, 0, "<Pivot x=\"%s\"  y=\"%s\"  z=\"%s\" />\r\n", Num(1, p, pivot[0]), Num(2, p, pivot[2]),
+       Num(3, p, pivot[1]));
+  Line(stream, 2, 0, "<ViewLocation x=\"0\"  y=\"0\"  z=\"4\" />\r\n");
+  Line(stream, 1, 0, "</MTSCamera>\r\n");
+}
+
+void TRwmtx::Write_MTSInstance(uint64_t stream, tag_DXF_LAYER* layer, int d, const tag_POYNT& offset) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!layer) return;
+  const bool flat = !Layout_Tree();
+  if (flat) {
+    SetInstanceName(layer);
+    Line(stream, 1, d, "<MTSInstance Name=\"%s\" >\r\n", instanceName_);
+  }
+  const char* p = v.vertOutFormatStr;
+  Line(stream, 2, d, "<Transform>\r\n");
+  Line(stream, 3, d, "<Scale x=\"1\"  y=\"1\"  z=\"1\" />\r\n");
+  Line(stream, 3, d, "<Position x=\"%s\"  y=\"%s\"  z=\"%s\" />\r\n", Num(0, p, offset.x * v.outputScale[0]),
+       Num(1, p, offset.z * v.outputScale[2]), Num(2, p, offset.y * v.outputScale[1]));
+  Line(stream, 2, d, "</Transform>\r\n");
+  const tag_LAYERDATA& ld = layer->origLD;
+  const double crease = std::clamp(double(ld.creaseAngle) * 180.0 / M_PI, 0.0, 180.0);
+  const int cull = v.doubleSidedOut || ld.twoSided ? 0 : 1;
+  Line(stream, 2, d,
+       "<MTSGeometry Name=\"Geo_%s\"  BackFaceDir=\"0\"  BackFaceCull=\"%d\"  CreaseAngle=\"%s\" />\r\n",
+       instanceName_, cull, Num(3, v.attrOutFormatStr, crease));
+  Line(stream, 2, d, "<MTSMaterial ID=\"0\"  RenderMode=\"LightTexture\" >\r\n");
+  const bool gridLayer = m->demActive && m->currentGrid && m->currentGrid->proxyLayer == layer;
+  if (ld.textureName[0] && ((!m->demActive && layer->hasTexels) || gridLayer))
+    Line(stream, 3, d,
+         "<MTSTextureMap Type=\"Diffuse\"  Name=\"%s_Txt_0\"  Filter=\"0\"  Mip=\"0\"  MipBias=\"1\"  HasAlpha=\"0\" "
+         "/>\r\n",
+         instanceName_);
+  const char* a = v.attrOutFormatStr;
+  Line(stream, 3, d, "<MTSColor Type=\"Diffuse\"  r=\"%s\"  g=\"%s\"  b=\"%s\" />\r\n", Num(4, a, ld.diffuseRGB[0]),
+       Num(5, a, ld.diffuseRGB[1]), Num(6, a, ld.diffuseRGB[2]));
+  Line(stream, 2, d, "</MTSMaterial>\r\n");
+  if (flat) Line(stream, 1, d, "</MTSInstance>\r\n");
+}
+
+// The tree is walked with a stack of its own: its depth comes from the model.
+void TRwmtx::Write_MTX_Node(uint64_t stream, TLayerTreeNode* node, int depth, const tag_POYNT& parentPoint) {
+  TVexaBase& v = *vexa_;
+  struct Open {
+    TLayerTreeNode* node;
+    int depth;
+    tag_POYNT parent;
+  };
+  std::vector<Open> open;
+  TLayerTreeNode* cur = node;
+  int d = depth;
+  tag_POYNT parent = parentPoint;
+  auto failed = [&] { return v.lastWriteResult < 0 || v.errorCount != 0; };
+  for (;;) {
+    if (cur) {
+      tag_DXF_LAYER* layer = v.aka_Get_Layer_From_Node_Data(cur);
+      SetInstanceName(layer);
+      Line(stream, 1, d, "<MTSInstance Name=\"%s\" >\r\n", instanceName_);
+      tag_POYNT point = parent;
+      // A layer that is off leaves an empty instance that only holds its children.
+      if (layer && layer->display) {
+        point = {layer->centerMark[0], layer->centerMark[1], layer->centerMark[2]};
+        Write_MTSInstance(stream, layer, d, {point.x - parent.x, point.y - parent.y, point.z - parent.z});
+      }
+      open.push_back({cur, d, parent});
+      if (TLayerTreeNode* child = v.aka_Get_FirstChild_Node(cur)) {
+        cur = child;
+        ++d;
+        parent = point;
+        continue;
+      }
+    }
+    if (open.empty()) break;
+    const Open o = open.back();
+    open.pop_back();
+    Line(stream, 1, o.depth, "</MTSInstance>\r\n");
+    cur = failed() ? nullptr : v.aka_Get_NextSibling_Node(o.node);
+    d = o.depth;
+    parent = o.parent;
+  }
+}
+
+void TRwmtx::Write_MTSTimeElem(uint64_t stream, tag_DXF_LAYER* layer, int d) {
+  SetInstanceName(layer);
+  Line(stream, 1, d, "<MTSTimeElem Type=\"ObjectLoader\"  On=\"1\"  Path=\"%s.obj\" >\r\n", instanceName_);
+  Line(stream, 2, d, "<Target Name=\"MTSInstance.%s\" />\r\n", instanceName_);
+  Line(stream, 1, d, "</MTSTimeElem>\r\n");
+}
+
+// One ".obj" file named after the current instance, through the save
+// dispatch. The dispatch's per-save state belongs to the save of the scene
+// around this one, so it is set aside and put back.
+bool TRwmtx::Save_Obj() {
+  TVexaBase& v = *vexa_;
+  if (my_fnmerge(v.outputPath, sizeof v.outputPath, outDrive_, outDir_, instanceName_, ".obj") < 0 ||
+      !instanceName_[0])
+    return false;
+  std::vector<TVexaBase::StagedFile> staged = std::move(v.stagedFiles);
+  v.stagedFiles.clear();
+  const int kept[4] = {v.watchOutputOpen, v.outputOpenTried, v.outputOpenedBySave, v.outputWriteFailures};
+  const int64_t keptResult = v.lastWriteResult;
+  v.watchOutputOpen = 0;
+  v.Do_Save_Other_Files();
+  const bool ok = v.errorCount == 0;
+  v.stagedFiles = std::move(staged);
+  v.watchOutputOpen = kept[0], v.outputOpenTried = kept[1], v.outputOpenedBySave = kept[2];
+  v.outputWriteFailures = kept[3];
+  v.lastWriteResult = keptResult;
+  return ok;
+}
+
+bool TRwmtx::Write_Payload(const std::vector<tag_DXF_LAYER*>& objects) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  v.outputType = kOutObj;
+  v.Set_exportFlag();
+  v.Set_maxIndexFlag();
+  v.unattendedRun = 1;
+  if (!m->demActive && v.oneObject) {
+    my_strcpy(instanceName_, sizeof instanceName_, outName_);
+    Check_For_Illegal_Characters(instanceName_);
+    return Save_Obj();
+  }
+  tag_DXF_LAYER* gridLayer = m->demActive && m->currentGrid ? m->currentGrid->proxyLayer : nullptr;
+  std::vector<std::pair<tag_DXF_LAYER*, int>> was;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    was.emplace_back(l, l->display);
+    l->display = 0;
+  }
+  bool ok = true;
+  for (auto [l, on] : was) {
+    if (m->demActive ? l != gridLayer : !on) continue;
+    l->display = 1;
+    SetInstanceName(l);
+    if (Layout_Tree()) std::memcpy(m->drawingCentre, l->centerMark, sizeof m->drawingCentre);
+    // Only a file the scene loads can fail it; a layer of points alone
+    // gets its file when its format can hold it.
+    if (!Save_Obj() && std::find(objects.begin(), objects.end(), l) != objects.end()) ok = false;
+    l->display = 0;
+  }
+  for (auto [l, on] : was) l->display = on;
+  return ok;
+}
+
+void TRwmtx::Write_MTX_File(const char* path, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!path || !*path || !first) return;
+  v.lastWriteResult = 0;
+  v.errorCount = 0;
+  outLayerCount_ = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (l->display) ++outLayerCount_;
+  if (!outLayerCount_) return;
+  TExportScope out(v);
+  // Everything the scene and its payload switch comes back on every way out.
+  out.Keep(v.hierarchyOutput);
+  out.Keep(v.avatarOut);
+  out.Keep(m->drawingCentre);
+  out.Keep(v.outputType);
+  out.Keep(v.exportFileKind);
+  out.Keep(v.unattendedRun);
+  out.Keep(v.outputPath);
+  out.Set(v.companionSave, 1);
+  if (!out.Open(path)) {
+    ++v.errorCount;  // the open has said why
+    return;
+  }
+  const uint64_t stream = out.Handle();
+  v.Display_OutMsg1("Writing MTX File");
+  my_fnsplit(path, outDrive_, sizeof outDrive_, outDir_, sizeof outDir_, outName_, sizeof outName_, outExt_,
+             sizeof outExt_);
+  Write_Setup(first);
+  Write_Head(stream);
+  TLayerTreeNode* root = v.LayerTreeDlg_LayersTree_GetFirstNode();
+  rootOffset_ = {0, 0, 0};
+  if (Layout_Tree() && root) {
+    double* origin = m->drawingCentre;
+    origin[0] = origin[1] = origin[2] = 0;
+    if (v.avatarOut)
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+        if (l->origLD.avTag == 1) {
+          origin[0] = l->centerMark[0];
+          origin[1] = l->centerMark[1];
+          origin[2] = v.avatarLocation == 1 ? m->modelMin[2] : l->centerMark[2];
+          break;
+        }
+    if (tag_DXF_LAYER* l = v.aka_Get_Layer_From_Node_Data(root))
+      rootOffset_ = {(l->centerMark[0] - origin[0]) * v.outputScale[0], (l->centerMark[1] - origin[1]) * v.outputScale[1],
+                     (l->centerMark[2] - origin[2]) * v.outputScale[2]};
+  }
+  Write_Camera(stream);
+  tag_DXF_LAYER* gridLayer = m->demActive && m->currentGrid ? m->currentGrid->proxyLayer : nullptr;
+  std::vector<tag_DXF_LAYER*> objects;
+  if (m->demActive) {
+    if (gridLayer) objects.push_back(gridLayer);
+  } else {
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (Qualifies(l, first)) {
+        objects.push_back(l);
+        if (v.oneObject) break;
+      }
+  }
+  if (m->demActive) {
+    if (gridLayer) Write_MTSInstance(stream, gridLayer, 0, {0, 0, 0});
+  } else if (Layout_Tree() && root) {
+    const tag_POYNT origin{m->drawingCentre[0], m->drawingCentre[1], m->drawingCentre[2]};
+    Write_MTX_Node(stream, root, 0, origin);
+  } else {
+    for (tag_DXF_LAYER* l : objects) Write_MTSInstance(stream, l, 0, {0, 0, 0});
+  }
+  for (tag_DXF_LAYER* l : objects) Write_MTSTimeElem(stream, l, 0);
+  Line(stream, 0, 0, "</MTSScene>\r\n");
+  const bool sceneOk = v.lastWriteResult >= 0 && v.errorCount == 0;
+  if (sceneOk && std::strlen(path) < 260) my_strcpy(m->saveName, sizeof m->saveName, path);
+  out.Close();
+  // Each ".obj" save starts its own error count: the scene's must survive it.
+  const int sceneErrors = v.errorCount + (v.lastWriteResult < 0 ? 1 : 0);
+  const bool payloadOk = Write_Payload(objects);
+  v.errorCount = sceneErrors + (payloadOk ? 0 : 1);
+  Write_Cleanup();
+  v.Display_OutMsg1(".");
+}

@@ -1,3 +1,0 @@
-#include "formats/animation/rwmtx.h"
-
-TRwmtx* rwmtx = nullptr;
