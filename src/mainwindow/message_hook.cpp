@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/gl_bridge.h"
+#include "mainwindow/pending_commands.h"
 #include "mainwindow/pending_input.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/stdctrls.h"

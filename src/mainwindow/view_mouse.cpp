@@ -9,6 +9,7 @@
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "mainwindow/pending_input.h"
+#include "mainwindow/toolbars.h"
 #include "platform/vcl/screen.h"
 #include "platform/win32/messages.h"
 #include "ui/main_form.h"
