@@ -599,6 +599,15 @@ class ModoWriteTest : public ModoTest {
     rwlw->Write_LXO_File(path.c_str(), core->currentModel->firstDXF);
     return core->errorCount ? std::string() : Slurp(path);
   }
+  // The one layer of a clip-map object, textured with "bark.png".
+  tag_DXF_LAYER* Clip_Layer() {
+    tag_DXF_LAYER* l = Add_Layer(*core, "Clip");
+    Add_Chunk(*core, l, Tetra(0));
+    l->hasTexels = 1;
+    my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, "bark");
+    my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ".png");
+    return l;
+  }
 };
 
 TEST_F(ModoWriteTest, ItemIdLayouts) {
@@ -646,11 +655,7 @@ TEST_F(ModoWriteTest, ItemIdLayouts) {
 }
 
 TEST_F(ModoWriteTest, AClipMapObjectWithTextureAndMask) {
-  tag_DXF_LAYER* l = Add_Layer(*core, "Clip");
-  Add_Chunk(*core, l, Tetra(0));
-  l->hasTexels = 1;
-  my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, "bark");
-  my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ".png");
+  tag_DXF_LAYER* l = Clip_Layer();
   my_strcpy(l->origLD.maskName, sizeof l->origLD.maskName, "bark_mask");
   my_strcpy(l->origLD.maskExt, sizeof l->origLD.maskExt, ".png");
   core->clipMapSaving = 1;
@@ -757,11 +762,7 @@ void Write_Picture(const std::string& path, int seed, bool halfBlack) {
 }  // namespace
 
 TEST_F(ModoWriteTest, APresetPreviewIsTheTextureAt250PixelsWithItsPadByte) {
-  tag_DXF_LAYER* l = Add_Layer(*core, "Clip");
-  Add_Chunk(*core, l, Tetra(0));
-  l->hasTexels = 1;
-  my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, "bark");
-  my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ".png");
+  Clip_Layer();
   const std::string texture = (dir / "bark.png").string();
   my_strcpy(core->clipMapTextureFile, sizeof core->clipMapTextureFile, texture.c_str());
   core->clipMapSaving = 1;
@@ -809,11 +810,7 @@ TEST_F(ModoWriteTest, APresetPreviewIsTheTextureAt250PixelsWithItsPadByte) {
 }
 
 TEST_F(ModoWriteTest, APresetPreviewTakesTheMaskAsAlpha) {
-  tag_DXF_LAYER* l = Add_Layer(*core, "Clip");
-  Add_Chunk(*core, l, Tetra(0));
-  l->hasTexels = 1;
-  my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, "bark");
-  my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ".png");
+  Clip_Layer();
   const std::string texture = (dir / "bark.png").string(), mask = (dir / "mask.png").string();
   Write_Picture(texture, 5, false);
   Write_Picture(mask, 0, true);
