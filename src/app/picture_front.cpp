@@ -112,8 +112,8 @@ int TVexaBase::Write_Bitmap(const char* path, TMy_Bitmap* bitmap) {
   return 0;
 }
 
-int TVexaBase::Write_LXL_Bitmap(const char* path, TMy_Bitmap* bitmap) {
-  return rwpng ? rwpng->Write_PNG_File(path, bitmap) : 0;
+int TVexaBase::Write_LXL_Bitmap(TMy_Bitmap* bitmap, std::vector<uint8_t>* png) {
+  return rwpng ? rwpng->Write_PNG_Memory(bitmap, png) : 0;
 }
 
 void TVexaBase::Set_Bitmap_Alpha(TMy_Bitmap* bitmap, uint8_t alpha) {

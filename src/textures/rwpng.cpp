@@ -102,7 +102,22 @@ int DecodePng(FILE* fp, Decoded* out) {
   return 1;
 }
 
-int EncodePng(FILE* fp, const uint8_t* pixels, int width, int height, int channels) {
+// Appends what libpng writes to the vector behind the io pointer; no memory
+// for it is a libpng error, which ends the encoding.
+void PngToMemory(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bool stored = true;
+  try {
+    out->insert(out->end(), data, data + length);
+  } catch (...) {
+    stored = false;
+  }
+  if (!stored) png_error(png, "out of memory");
+}
+void PngFlushNothing(png_structp) {}
+
+// Writes to the file, or without one appends to `memory`.
+int EncodePng(FILE* fp, std::vector<uint8_t>* memory, const uint8_t* pixels, int width, int height, int channels) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   if (!png) return 0;
   png_infop info = png_create_info_struct(png);
@@ -118,7 +133,10 @@ int EncodePng(FILE* fp, const uint8_t* pixels, int width, int height, int channe
   }
   for (int y = 0; y < height; ++y)
     rows[y] = const_cast<uint8_t*>(pixels) + size_t(y) * size_t(width) * size_t(channels);
-  png_init_io(png, fp);
+  if (fp)
+    png_init_io(png, fp);
+  else
+    png_set_write_fn(png, memory, PngToMemory, PngFlushNothing);
   png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
                channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -283,10 +301,24 @@ int TRwpng::Write_PNG_File(const char* path, TMy_Bitmap* bitmap) {
   FILE* fp = my_fopen(path, "wb");
   int ok = 0;
   if (fp) {
-    ok = EncodePng(fp, pixels, bitmap->GetWidth(), bitmap->GetHeight(), channels);
+    ok = EncodePng(fp, nullptr, pixels, bitmap->GetWidth(), bitmap->GetHeight(), channels);
     if (std::fclose(fp) != 0) ok = 0;
     if (!ok) std::remove(path);
   }
+  std::free(pixels);
+  return ok;
+}
+
+int TRwpng::Write_PNG_Memory(TMy_Bitmap* bitmap, std::vector<uint8_t>* png) {
+  if (!bitmap || !png || bitmap->GetEmpty()) return 0;
+  if (bitmap->GetPixelFormat() != pf24bit && bitmap->GetPixelFormat() != pf32bit) bitmap->SetPixelFormat(pf24bit);
+  const int channels = bitmap->GetPixelFormat() == pf32bit ? 4 : 3;
+  uint8_t* pixels = PackRows(bitmap, channels);
+  if (!pixels) return 0;
+  ClearErrors();
+  png->clear();
+  const int ok = EncodePng(nullptr, png, pixels, bitmap->GetWidth(), bitmap->GetHeight(), channels);
+  if (!ok) png->clear();
   std::free(pixels);
   return ok;
 }

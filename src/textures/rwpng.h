@@ -3,6 +3,9 @@
 // once by the core and kept in the global `rwpng`.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 class TVexaBase;
 class TMy_Bitmap;
 
@@ -16,6 +19,8 @@ public:
   // Each returns 1 on success, 0 on failure, and shows no message of its own.
   int Read_PNG_File(const char* path, TMy_Bitmap* bitmap);
   int Write_PNG_File(const char* path, TMy_Bitmap* bitmap);
+  // The PNG file's bytes in `png` instead of a file (emptied on failure).
+  int Write_PNG_Memory(TMy_Bitmap* bitmap, std::vector<uint8_t>* png);
   int Read_JPEG_File(const char* path, TMy_Bitmap* bitmap);
   int Write_JPEG_File(const char* path, TMy_Bitmap* bitmap);
   int Read_GIF_File(const char* path, TMy_Bitmap* bitmap);

@@ -406,6 +406,9 @@ void TMy_Canvas::CopyRect(const RECT& dest, const TMy_BitmapImage* source, const
       uint32_t rgb = p[2] | (p[1] << 8) | (uint32_t(p[0]) << 16);
       if (!IsPalette(im)) {
         Write(x, y, rgb);
+        // A copy between 32-bit pictures moves the whole pixel, alpha included.
+        if (im.pixelFormat == pf32bit && source->pixelFormat == pf32bit)
+          im.bits[size_t(y) * size_t(im.rowBytes) + size_t(x) * 4 + 3] = p[3];
         continue;
       }
       auto it = nearest.find(rgb);

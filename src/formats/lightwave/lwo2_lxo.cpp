@@ -105,8 +105,7 @@ void TRwlw::Write_Modo_Head(Lw_Out& out) {
     out.S0("mesh");
     out.VX(0);
   }
-  out.Flush();
-  // The preview of a preset, when one was made, is the item graph writer's.
+  Write_LXO_Preview(out);
   out.Chunk("VRSN", vrsnSize_);
   const bool alphaMask = v.clipMapSaving && (v.clipMapSaveRgbaPng || v.clipMapHasAlpha);
   out.U4(alphaMask ? 3 : 2);

@@ -195,6 +195,7 @@ void TRwlw::Write_LW2_LXO_File(const char* path, tag_DXF_DATA* first) {
   scope.Set(v.exportFileKind, int(modoFlag ? kKindModo : kKindLightWave));
   scope.Release(&TVexaBase::Free_shrinkDXF);
   scope.Release(*this, &TRwlw::Free_LXO_OutItems);
+  scope.Release(*this, &TRwlw::Free_LXO_Preview);
   // The temporary per-point maps of other writes go before this one builds its own.
   v.Free_vertNormLists(first);
   v.Free_vertColorLists(first);

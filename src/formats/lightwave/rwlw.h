@@ -120,6 +120,8 @@ public:
   // ---- the Modo item graph of an LXO write ------------------------------------------------------
   int32_t Get_CHNM_ChunkSize();
   void Write_CHNM_Chunk(uint64_t stream);
+  // The PRVW chunk's bytes (head and pad included) for a preset's preview,
+  // 0 when none was made; the picture is kept until the write ends.
   int32_t Set_prvwChunk(const char* path);
   void Alloc_LXO_OutItems();
   void Free_LXO_OutItems();
@@ -263,6 +265,12 @@ private:
   tag_LXO_ITEM* outItems_[kLxoTypeCount] = {};
   std::vector<LxoValue> outSlots_[kLxoTypeCount];
   int reducedMaterial_ = 0;
+  // The preview of a preset: PNG bytes, picture size, PRVW body size.
+  std::vector<uint8_t> prvwData_;
+  uint16_t prvwWidth_ = 0, prvwHeight_ = 0;
+  int64_t prvwSize_ = 0;
+  void Write_LXO_Preview(Lw_Out& out);
+  void Free_LXO_Preview();
   int32_t actionSizes_[2] = {};
 
   // Writer state of one write.

@@ -2,6 +2,7 @@
 // instances, on corpus files and on scenes built here.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -10,6 +11,8 @@
 #include "io/model_builder.h"
 #include "lw_fixture.h"
 #include "model/paged_at.h"
+#include "textures/rwpng.h"
+#include "ui/my_bitmap.h"
 
 namespace fs = std::filesystem;
 
@@ -596,6 +599,15 @@ class ModoWriteTest : public ModoTest {
     rwlw->Write_LXO_File(path.c_str(), core->currentModel->firstDXF);
     return core->errorCount ? std::string() : Slurp(path);
   }
+  // The one layer of a clip-map object, textured with "bark.png".
+  tag_DXF_LAYER* Clip_Layer() {
+    tag_DXF_LAYER* l = Add_Layer(*core, "Clip");
+    Add_Chunk(*core, l, Tetra(0));
+    l->hasTexels = 1;
+    my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, "bark");
+    my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ".png");
+    return l;
+  }
 };
 
 TEST_F(ModoWriteTest, ItemIdLayouts) {
@@ -643,11 +655,7 @@ TEST_F(ModoWriteTest, ItemIdLayouts) {
 }
 
 TEST_F(ModoWriteTest, AClipMapObjectWithTextureAndMask) {
-  tag_DXF_LAYER* l = Add_Layer(*core, "Clip");
-  Add_Chunk(*core, l, Tetra(0));
-  l->hasTexels = 1;
-  my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, "bark");
-  my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ".png");
+  tag_DXF_LAYER* l = Clip_Layer();
   my_strcpy(l->origLD.maskName, sizeof l->origLD.maskName, "bark_mask");
   my_strcpy(l->origLD.maskExt, sizeof l->origLD.maskExt, ".png");
   core->clipMapSaving = 1;
@@ -687,6 +695,152 @@ TEST_F(ModoWriteTest, AClipMapObjectWithTextureAndMask) {
   EXPECT_EQ(items[10].texts.count("format"), 0u);
   for (uint32_t missing : {1u, 4u, 11u, 12u}) EXPECT_EQ(std::count(setup.begin(), setup.end(), missing), 0) << missing;
   EXPECT_EQ(setup.size(), 15u);
+}
+
+namespace {
+// UVs on every face of the chunk and a texture file on its layer.
+void Texture_Layer(TVexaBase& v, tag_DXF_LAYER* l, tag_DXF_DATA* c, const char* texture) {
+  l->hasTexels = 1;
+  my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, texture);
+  my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ".png");
+  for (int i = 0; i < c->faceCount; ++i) {
+    tag_CONNECT* f = v.Get_Connect(c->faces, i);
+    f->uvFlag = 1;
+    for (int k = 0; k < 3; ++k) f->uv[k][0] = 0.25f * k, f->uv[k][1] = 0.5f;
+  }
+}
+}  // namespace
+
+TEST_F(ModoWriteTest, TextureLocatorsStartAtTheSecondLayerAndEndWithTheFirst) {
+  for (const char* name : {"a", "b", "c"}) {
+    tag_DXF_LAYER* l = Add_Layer(*core, name);
+    Texture_Layer(*core, l, Add_Chunk(*core, l, Tetra(0)), name);
+  }
+  const std::string file = Save();
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(Be32(file, 4), file.size() - 8);
+  std::vector<Written> locators, maps, stills;
+  uint32_t firstMask = 0;
+  for (const Written& w : Items_Of(file)) {
+    if (w.type == "txtrLocator") locators.push_back(w);
+    if (w.type == "imageMap") maps.push_back(w);
+    if (w.type == "videoStill") stills.push_back(w);
+    if (w.type == "mask" && !firstMask) firstMask = w.id;
+  }
+  ASSERT_EQ(locators.size(), 3u);
+  ASSERT_EQ(maps.size(), 3u);
+  ASSERT_EQ(stills.size(), 3u);
+  const int order[3] = {1, 2, 0};  // output numbers in writing order
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    char uniq[32];
+    std::snprintf(uniq, sizeof uniq, "txtrLocator%03d", order[k] + 1);
+    EXPECT_EQ(locators[k].uniq, uniq);
+    ASSERT_FALSE(locators[k].links.empty());
+    EXPECT_EQ(locators[k].links[0][2], std::to_string(k));  // child k of the group locator
+    std::snprintf(uniq, sizeof uniq, "imageMap%03d", k + 1);
+    EXPECT_EQ(maps[k].uniq, uniq);
+    ASSERT_EQ(maps[k].links.size(), 3u);
+    EXPECT_EQ(maps[k].links[0][1], std::to_string(firstMask + order[k]));  // under its layer's mask
+    EXPECT_EQ(maps[k].links[1][1], std::to_string(locators[k].id));
+    EXPECT_EQ(maps[k].links[2][1], std::to_string(stills[order[k]].id));
+    // The stills go in output order.
+    EXPECT_EQ(stills[k].texts["filename"], std::string(1, char('a' + k)) + ".png");
+  }
+}
+
+namespace {
+// A 400 x 300 picture: `seed` varies the colours (and so the PNG's length).
+void Write_Picture(const std::string& path, int seed, bool halfBlack) {
+  TMy_Bitmap b(1);
+  b.CreateBitmap(400, 300, pf24bit, bmDIB);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      b.SetPixel(x, y, halfBlack ? (x < 200 ? 0 : 0xFFFFFF) : uint32_t((x * 7 + seed) & 0xFF) << 8 | uint32_t(y + seed));
+  ASSERT_TRUE(rwpng->Write_PNG_File(path.c_str(), &b));
+}
+}  // namespace
+
+TEST_F(ModoWriteTest, APresetPreviewIsTheTextureAt250PixelsWithItsPadByte) {
+  Clip_Layer();
+  const std::string texture = (dir / "bark.png").string();
+  my_strcpy(core->clipMapTextureFile, sizeof core->clipMapTextureFile, texture.c_str());
+  core->clipMapSaving = 1;
+  bool odd = false, even = false;
+  for (int seed = 0; seed < 32 && !(odd && even); ++seed) {
+    SCOPED_TRACE(seed);
+    Write_Picture(texture, seed, false);
+    const std::string file = Save("clip.lxl");
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(Be32(file, 4), file.size() - 8);
+    const auto chunks = Chunks_Of(file);
+    ASSERT_GE(chunks.size(), 3u);
+    ASSERT_EQ(chunks[1].id, "PRVW");
+    EXPECT_EQ(chunks[2].id, "VRSN");  // found only past the pad byte of an odd picture
+    const std::string& body = chunks[1].body;
+    const size_t length = body.size() - 12;
+    EXPECT_EQ(Be16(body, 0), 250);
+    EXPECT_EQ(Be16(body, 2), 187);
+    EXPECT_EQ(Be32(body, 4), 3u);
+    EXPECT_EQ(Be32(body, 8), 1u);
+    EXPECT_EQ(body.substr(13, 3), "PNG");
+    EXPECT_EQ(Be32(body, 12 + 16), 250u);  // the picture's own header
+    EXPECT_EQ(Be32(body, 12 + 20), 187u);
+    if (length & 1) {
+      odd = true;
+      const size_t pad = file.find("PRVW") + 8 + body.size();
+      EXPECT_EQ(file[pad], '\0');
+    } else {
+      even = true;
+    }
+  }
+  EXPECT_TRUE(odd && even);
+  // The picture went into the file, not beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+
+  // No texture name or an unreadable texture: no preview.
+  my_strcpy(core->clipMapTextureFile, sizeof core->clipMapTextureFile, (dir / "none.png").string().c_str());
+  std::string file = Save("clip.lxl");
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(Chunks_Of(file)[1].id, "VRSN");
+  core->clipMapTextureFile[0] = 0;
+  file = Save("clip.lxl");
+  EXPECT_EQ(Chunks_Of(file)[1].id, "VRSN");
+  core->clipMapSaving = 0;
+}
+
+TEST_F(ModoWriteTest, APresetPreviewTakesTheMaskAsAlpha) {
+  Clip_Layer();
+  const std::string texture = (dir / "bark.png").string(), mask = (dir / "mask.png").string();
+  Write_Picture(texture, 5, false);
+  Write_Picture(mask, 0, true);
+  my_strcpy(core->clipMapTextureFile, sizeof core->clipMapTextureFile, texture.c_str());
+  my_strcpy(core->clipMapMaskFile, sizeof core->clipMapMaskFile, mask.c_str());
+  core->clipMapSaving = 1;
+  for (int reversed = 0; reversed <= 1; ++reversed) {
+    SCOPED_TRACE(reversed);
+    core->clipMapMaskColor = reversed;
+    const std::string file = Save("clip.lxl");
+    ASSERT_FALSE(file.empty());
+    const auto chunks = Chunks_Of(file);
+    ASSERT_EQ(chunks[1].id, "PRVW");
+    const std::string png = (dir / "preview.png").string();
+    std::ofstream(png, std::ios::binary) << chunks[1].body.substr(12);
+    TMy_Bitmap preview(1);
+    ASSERT_TRUE(rwpng->Read_PNG_File(png.c_str(), &preview));
+    ASSERT_EQ(preview.GetPixelFormat(), pf32bit);
+    EXPECT_EQ(preview.GetScanLine(90)[20 * 4 + 3], reversed ? 255 : 0);    // under the black half
+    EXPECT_EQ(preview.GetScanLine(90)[230 * 4 + 3], reversed ? 0 : 255);   // under the white half
+  }
+  // A mask of another size is left out: the preview has no alpha.
+  TMy_Bitmap small(1);
+  small.CreateBitmap(4, 4, pf24bit, bmDIB);
+  ASSERT_TRUE(rwpng->Write_PNG_File(mask.c_str(), &small));
+  const std::string file = Save("clip.lxl");
+  const std::string body = Chunks_Of(file)[1].body;
+  EXPECT_EQ(uint8_t(body[12 + 25]), 2);  // colour type RGB
+  core->clipMapSaving = 0;
+  core->clipMapMaskFile[0] = core->clipMapTextureFile[0] = 0;
 }
 
 TEST_F(ModoWriteTest, CountingEqualsWritingForEveryItemType) {
