@@ -9,6 +9,9 @@
 #include "app/forms/prefoptions_dialog.h"
 #include "app/vexabase.h"
 #include "export/forms/export_dialog.h"
+#include "formats/dxf/forms/dxfheader_dialog.h"
+#include "formats/dxf/forms/dxfout_dialog.h"
+#include "formats/dxf/forms/dxfsegments_dialog.h"
 #include "io/forms/import_dialog.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
@@ -21,6 +24,9 @@
 void Register_All_Forms() {
   Register_DrawPens_Form();
   Register_DxfColors_Form();
+  Register_DxfHeader_Form();
+  Register_DxfOut_Form();
+  Register_DxfSegments_Form();
   Register_Export_Form();
   Register_Import_Form();
   Register_PrefOptions_Form();
