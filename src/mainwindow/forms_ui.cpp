@@ -9,6 +9,7 @@
 #include "app/forms/prefoptions_dialog.h"
 #include "app/vexabase.h"
 #include "export/forms/export_dialog.h"
+#include "formats/dxf/forms/dxf2dxf_dialog.h"
 #include "formats/dxf/forms/dxfheader_dialog.h"
 #include "formats/dxf/forms/dxfout_dialog.h"
 #include "formats/dxf/forms/dxfsegments_dialog.h"
@@ -23,6 +24,7 @@
 
 void Register_All_Forms() {
   Register_DrawPens_Form();
+  Register_Dxf2Dxf_Form();
   Register_DxfColors_Form();
   Register_DxfHeader_Form();
   Register_DxfOut_Form();

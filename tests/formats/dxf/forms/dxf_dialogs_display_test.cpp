@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/vexabase.h"
+#include "formats/dxf/forms/dxf2dxf_dialog.h"
 #include "formats/dxf/forms/dxfheader_dialog.h"
 #include "formats/dxf/forms/dxfout_dialog.h"
 #include "formats/dxf/forms/dxfsegments_dialog.h"
@@ -48,6 +49,7 @@ protected:
 
 TEST_F(DxfDialogsOnDisplay, EachDialogShows) {
   ShowOnce<TDxfOutDialog>();
+  ShowOnce<TDxf2DxfDialog>();
   ShowOnce<TDxfHeaderDialog>();
   ShowOnce<TDxfSegmentsDialog>();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/dxf/forms/dxf2dxf_dialog.h"
 #include "formats/dxf/forms/dxfheader_dialog.h"
 #include "formats/dxf/forms/dxfout_dialog.h"
 #include "formats/dxf/forms/dxfsegments_dialog.h"
@@ -322,11 +323,51 @@ TEST_F(DxfDialogs, SegmentsHelpModeShowsTopicsAndEditsNothing) {
   for (auto [name, topic] : boxes) EXPECT_EQ(d.ContextSensitiveHelp(512, d.Find<TWinControl>(name)), topic) << name;
 }
 
+// ---- DXF To DXF --------------------------------------------------------------------------
+
+TEST_F(DxfDialogs, DxfToDxfHidesEmptyListsAndKeepsTheOutputType) {
+  tag_OBJECT_DATA* m = core->currentModel;
+  m->layerCount = 1;
+  m->colorLayerCount = 0;
+  TDxf2DxfDialog d(nullptr);
+  d.Show();
+  const std::pair<const char*, bool> shown[] = {{"SelectLayers", true},  {"SelectBlocks", false},
+                                                {"SelectLineTypes", false}, {"SelectStyles", false},
+                                                {"DivideLayers", false}, {"SetOutput", true}};
+  for (auto [name, visible] : shown) EXPECT_EQ(d.Find<TControl>(name)->Visible(), visible) << name;
+  EXPECT_EQ(d.Find<TComboBox>("Release")->Text().str(), "Release 10 (FLATLAND = 0)");
+  EXPECT_FALSE(d.Find<TCheckBox>("ByColor")->Checked());
+  Click(d, "ByColor");
+  EXPECT_EQ(core->layersByColor, 1);
+  Simulate::SelectItem(d.Find<TComboBox>("Release"), 2);
+  EXPECT_EQ(core->dxfRelease, 2);
+  // Help mode: the list goes back to the stored release.
+  HelpMode(true);
+  Simulate::SelectItem(d.Find<TComboBox>("Release"), 0);
+  EXPECT_EQ(core->dxfRelease, 2);
+  EXPECT_EQ(d.Find<TComboBox>("Release")->ItemIndex(), 2);
+  EXPECT_EQ(d.ContextSensitiveHelp(514, d.Find<TWinControl>("Release")), 327);
+  Click(d, "Convert");
+  EXPECT_TRUE(Shown(321));
+  HelpMode(false);
+  // Save writes DXF whatever the output type, which stays.
+  core->outputType = 5;
+  ui.events.clear();
+  Click(d, "Write");
+  EXPECT_EQ(core->outputType, 5);
+  // No to the question leaves the dialog open.
+  Click(d, "Convert");
+  EXPECT_EQ(d.ModalResult(), mrNone);
+  d.Close();
+  EXPECT_FALSE(d.Visible());
+}
+
 TEST_F(DxfDialogs, RegisteredForms) {
+  Register_Dxf2Dxf_Form();
   Register_DxfOut_Form();
   Register_DxfHeader_Form();
   Register_DxfSegments_Form();
-  for (const char* global : {"DxfOutDlg", "DxfHeaderDlg", "DxfSegmentsDlg"}) {
+  for (const char* global : {"Dxf2DxfDlg", "DxfOutDlg", "DxfHeaderDlg", "DxfSegmentsDlg"}) {
     IVexaForm* form = MakeRegisteredForm(global, 0);
     EXPECT_NE(form, nullptr) << global;
     delete form;
