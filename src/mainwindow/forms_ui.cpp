@@ -11,6 +11,10 @@
 #include "app/vexabase.h"
 #include "export/forms/export_dialog.h"
 #include "formats/collada/forms/googleearth_dialog.h"
+#include "formats/dxf/forms/dxf2dxf_dialog.h"
+#include "formats/dxf/forms/dxfheader_dialog.h"
+#include "formats/dxf/forms/dxfout_dialog.h"
+#include "formats/dxf/forms/dxfsegments_dialog.h"
 #include "io/forms/import_dialog.h"
 #include "mainwindow/menu_ghosting.h"
 #include "platform/vcl/dialogs.h"
@@ -23,7 +27,11 @@
 
 void Register_All_Forms() {
   Register_DrawPens_Form();
+  Register_Dxf2Dxf_Form();
   Register_DxfColors_Form();
+  Register_DxfHeader_Form();
+  Register_DxfOut_Form();
+  Register_DxfSegments_Form();
   Register_Export_Form();
   Register_GoogleEarthOut_Form();
   Register_Import_Form();

@@ -28,6 +28,11 @@ inline int Dxf_Int(const char* text) {
   int64_t v = Dxf_Int64(text);
   return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v);
 }
+// Segments of an arc from a stored table word. The tables come from the
+// preferences file untested; a huge count would explode every arc, so it is
+// capped here, where it is used, and the stored value stays.
+constexpr int kMostArcSegments = 4096;
+inline int Dxf_Arc_Segments(int stored) { return stored > kMostArcSegments ? kMostArcSegments : stored; }
 // Decimals of a written real: the stored setting within 0 to 15.
 int Dxf_Decimals(int stored);
 // Counts an error and says why (stderr in quiet runs).

@@ -241,9 +241,9 @@ void TRwdxf::Do_Polyline(tag_DXF_DATA* chunk, tag_DXF_BLOCK* block) {
       const double d = std::fabs(4 * std::atan(p->bulge) * 180 / kPi);
       const int row = std::clamp((int(d) - 1) / 45 + 1, 1, 8);
       int points;
-      if (extrude && bevel) points = v.arcSegments[1][row - 1] + 1;
-      else if (wholeCircle) points = v.arcSegments[0][7] / 2 + 1;
-      else points = v.arcSegments[0][row - 1] + 1;
+      if (extrude && bevel) points = Dxf_Arc_Segments(v.arcSegments[1][row - 1]) + 1;
+      else if (wholeCircle) points = Dxf_Arc_Segments(v.arcSegments[0][7]) / 2 + 1;
+      else points = Dxf_Arc_Segments(v.arcSegments[0][row - 1]) + 1;
       p->arcPoints = std::max(points, 4);
       n += wide ? p->arcPoints : p->arcPoints - 1;
     } else {

@@ -154,11 +154,11 @@ void TRwdxf::Do_Polyface(tag_DXF_DATA* chunk) {
 // whole turn, else the row of the sweep's 45-degree step, plus one.
 int TRwdxf::Arc_Points(double sweepDegrees, bool whole) const {
   const int* table = vexa_->arcSegments[0];
-  if (whole) return std::max(table[7], 4);
+  if (whole) return std::max(Dxf_Arc_Segments(table[7]), 4);
   const double d = std::fabs(sweepDegrees);
   const int whole_degrees = d < 1e9 ? int(d) : 1'000'000'000;
   const int row = std::clamp((whole_degrees - 1) / 45, 0, 7);
-  return std::max(table[row] + 1, 4);
+  return std::max(Dxf_Arc_Segments(table[row]) + 1, 4);
 }
 
 void TRwdxf::Do_Circle_Arc(tag_DXF_DATA* chunk) {

@@ -531,6 +531,11 @@ TEST_F(DxfTest, CircleArcAndEllipsePointsFromTheArcTable) {
   core->arcSegments[0][0] = 2;
   ASSERT_EQ(Read(arc("0", "30")), 0);
   EXPECT_EQ(core->currentModel->firstDXF->vertexCount, 4);
+  // A huge stored row (an untested preferences file) is capped for the arc and kept as stored.
+  core->arcSegments[0][0] = INT_MAX;
+  ASSERT_EQ(Read(arc("0", "30")), 0);
+  EXPECT_EQ(core->currentModel->firstDXF->vertexCount, 4097);
+  EXPECT_EQ(core->arcSegments[0][0], INT_MAX);
   core->arcSegments[0][0] = saved;
   // A negative thickness hangs the band below: the first ring is the lower one.
   ASSERT_EQ(Read(circle("-5")), 0);
