@@ -250,17 +250,19 @@ void TControl::SetBounds(int l, int t, int w, int h) {
 }
 
 void TControl::ClientOrigin(int& x, int& y) const {
-  x = left_;
-  y = top_;
-  const TControl* c = this;
-  if (!parent_) return;
-  for (c = parent_; c; c = c->parent_) {
+  x = 0;
+  y = 0;
+  for (const TControl* c = this; c; c = c->parent_) {
     x += c->left_;
     y += c->top_;
-    if (auto* f = dynamic_cast<const TForm*>(c)) {
+    auto* f = dynamic_cast<const TForm*>(c);
+    if (!f) continue;
+    if (c != this) {
       x -= f->HorzScrollBar().Position;
       y -= f->VertScrollBar().Position;
     }
+    // A window's menu bar sits above its client area.
+    if (f->Menu() && !f->Parent()) y += TForm::kMenuBarHeight;
   }
 }
 

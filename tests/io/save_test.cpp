@@ -127,12 +127,12 @@ TEST_F(SaveTest, FailedWriteDeletesOnlyWhatItOpened) {
   EXPECT_FALSE(std::filesystem::exists(fresh));
 
   // A format without a writer yet reports it and leaves the user's file alone.
-  std::string kept = Write("kept.dxf", "the user's drawing");
+  std::string kept = Write("kept.xsi", "the user's scene");
   testing::internal::CaptureStderr();  // an unattended save reports on stderr, never in a box
-  Save(kept, 0);
+  Save(kept, kOutXsi);
   const std::string report = testing::internal::GetCapturedStderr();
   EXPECT_NE(core->errorCount, 0);
-  EXPECT_EQ(Slurp(kept), "the user's drawing");
+  EXPECT_EQ(Slurp(kept), "the user's scene");
   EXPECT_NE(report.find("not supported"), std::string::npos) << report;
 }
 
@@ -243,9 +243,9 @@ TEST_F(SaveTest, ConvertDriverReadsAndWrites) {
 
   // "-" only reads; a type without a writer fails; an unknown file fails.
   EXPECT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error), 0);
-  std::string dxf = (dir / "m.dxf").string();
-  EXPECT_NE(Vexa_Convert(*core, in.c_str(), dxf.c_str(), 0, &totals, &error), 0);
-  EXPECT_FALSE(std::filesystem::exists(dxf));
+  std::string xsi = (dir / "m.xsi").string();
+  EXPECT_NE(Vexa_Convert(*core, in.c_str(), xsi.c_str(), kOutXsi, &totals, &error), 0);
+  EXPECT_FALSE(std::filesystem::exists(xsi));
   std::string junk = Write("x.unknown", "???");
   EXPECT_NE(Vexa_Convert(*core, junk.c_str(), out.c_str(), 12, &totals, &error), 0);
   EXPECT_NE(error.find("reading"), std::string::npos);

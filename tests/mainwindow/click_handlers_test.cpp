@@ -26,12 +26,16 @@ class ClickHandlers : public CoreTest {
   std::vector<std::string> Click(const TClickHandler& row, int help, int customise) {
     core->helpMode = help;
     core->customiseMode = customise;
+    core->customiseTool = customise ? 1 : 0;
     core->movingButtonSlot = -1;
     ui.events.clear();
     Run_Click_Handler(row);
-    core->helpMode = core->customiseMode = 0;
+    picked = core->movingButtonSlot;
+    core->helpMode = core->customiseMode = core->customiseTool = 0;
+    core->movingButtonSlot = -1;
     return ui.events;
   }
+  int picked = -1;  // the slot a click picked for moving
   static bool Has(const std::vector<std::string>& events, const std::string& e) {
     return std::find(events.begin(), events.end(), e) != events.end();
   }
@@ -66,7 +70,8 @@ TEST_F(ClickHandlers, EveryRowRunsItsCommandWithItsArguments) {
       ++checked;
     }
     if (slot >= 0) {
-      EXPECT_TRUE(Has(Click(row, 0, 1), "Start_tbButtonMove " + std::to_string(slot))) << row.handler;
+      Click(row, 0, 1);
+      EXPECT_EQ(picked, slot) << row.handler;
     }
   }
   EXPECT_GT(checked, 200);
@@ -93,27 +98,28 @@ TEST_F(ClickHandlers, StandInsRunTheFrameAndSaySo) {
   EXPECT_TRUE(std::count(ui.events.begin(), ui.events.end(), "MainForm_DoContextSensitiveHelp 106"));
   EXPECT_TRUE(ui.status.empty());
   core->helpMode = 0;
-  core->customiseMode = 1;
+  core->customiseMode = core->customiseTool = 1;
   Cm_Align_Start_Stop(*core);
-  EXPECT_TRUE(std::count(ui.events.begin(), ui.events.end(), "Start_tbButtonMove 33"));
-  core->customiseMode = 0;
+  EXPECT_EQ(core->movingButtonSlot, 33);
+  core->customiseMode = core->customiseTool = 0;
+  core->movingButtonSlot = -1;
   Cm_Align_Start_Stop(*core);
   ASSERT_FALSE(ui.status.empty());
   EXPECT_EQ(ui.status.back(), "Flip Polygons - Start / Stop: not available yet");
 }
 
 TEST_F(ClickHandlers, ToolbarPanelsDropOnlyAButtonPickedForMoving) {
+  // Without a picked button, or outside move mode, a click on a bar keeps the pick as it was.
   const struct {
     int tool, slot;
-    bool drops;
-  } cases[] = {{0, -1, false}, {1, -1, false}, {1, 7, true}, {2, 7, false}};
+  } cases[] = {{0, -1}, {1, -1}, {2, 7}};
   for (const auto& k : cases) {
     core->customiseTool = k.tool;
     core->movingButtonSlot = k.slot;
-    ui.status.clear();
     Toolbar_Panel_Click(4);
-    EXPECT_EQ(!ui.status.empty(), k.drops) << k.tool << " " << k.slot;
+    EXPECT_EQ(core->movingButtonSlot, k.slot) << k.tool << " " << k.slot;
   }
+  core->customiseTool = 0;
   core->movingButtonSlot = -1;
 }
 

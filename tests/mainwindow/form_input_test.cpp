@@ -87,10 +87,11 @@ TEST_F(FormInput, ButtonLookFontsAndWorkAreaMarks) {
   form->AssignFont();
   EXPECT_EQ(vexa->mainFormFontsApplied, 1);
 
+  // The main menu's "Work Area n" items.
   TMenuItem* items[3];
   for (int i = 0; i < 3; ++i) {
-    items[i] = new TMenuItem(form);
-    items[i]->SetName(("WorkArea" + std::to_string(i + 1)).c_str());
+    items[i] = form->Find<TMenuItem>(("WorkArea" + std::to_string(i + 1)).c_str());
+    ASSERT_NE(items[i], nullptr);
   }
   const int areas = vexa->workAreaCount;
   vexa->workAreaCount = 3;

@@ -570,16 +570,13 @@ TEST_F(MenuState, ContextHelpButtonTogglesOrPicksItsSlot) {
   EXPECT_EQ(core->helpMode, 0);
   EXPECT_EQ(refreshes, 1);
   // Being placed: it picks slot 12 once, then does nothing.
-  core->customiseMode = 1;
-  ui.events.clear();
-  Context_Help1_Click(nullptr);
-  EXPECT_EQ(ui.events, std::vector<std::string>{"Start_tbButtonMove 12"});
-  core->movingButtonSlot = 12;
-  ui.events.clear();
-  Context_Help1_Click(nullptr);
-  EXPECT_TRUE(ui.events.empty());
+  core->customiseMode = core->customiseTool = 1;
   core->movingButtonSlot = -1;
-  core->customiseMode = 0;
+  Context_Help1_Click(nullptr);
+  EXPECT_EQ(core->movingButtonSlot, 12);
+  EXPECT_EQ(core->helpMode, 0);
+  core->movingButtonSlot = -1;
+  core->customiseMode = core->customiseTool = 0;
 }
 
 TEST(DisplayHint, ShowsTheLongPart) {

@@ -366,8 +366,8 @@ TEST_F(ViewInput, HookKeysAsATable) {
   EXPECT_TRUE(Hook(WM_KEYDOWN, 'A'));
   EXPECT_EQ(last.message, UINT(WM_NULL));
   ButtonPlaceOrigDlg = new TButtonPlaceDialog();
-  auto* name = new TEdit(ButtonPlaceOrigDlg);
-  name->SetName("LayoutName");
+  auto* name = ButtonPlaceOrigDlg->Find<TEdit>("LayoutName");
+  ASSERT_NE(name, nullptr);
   EXPECT_FALSE(Hook(WM_KEYDOWN, 'A', 0, name->Handle()));
   EXPECT_EQ(last.message, UINT(WM_KEYDOWN));
   core->helpMode = 1;  // with context help on, not even there

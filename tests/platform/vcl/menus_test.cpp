@@ -132,3 +132,19 @@ TEST_F(Menus, ScreenWithoutADisplayHasFixedValuesAndCustomCursors) {
 }
 
 }  // namespace
+
+TEST(MenuBar, ClientOriginsStartBelowAWindowsMenuBar) {
+  TForm form(nullptr);
+  form.SetBounds(100, 50, 400, 300);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(10, 20, 50, 50);
+  int x = 0, y = 0;
+  panel->ClientOrigin(x, y);
+  EXPECT_EQ((std::pair{x, y}), (std::pair{110, 70}));
+  form.SetMenu(new TMainMenu(&form));
+  panel->ClientOrigin(x, y);
+  EXPECT_EQ((std::pair{x, y}), (std::pair{110, 70 + TForm::kMenuBarHeight}));
+  form.ClientOrigin(x, y);
+  EXPECT_EQ((std::pair{x, y}), (std::pair{100, 50 + TForm::kMenuBarHeight}));
+}
