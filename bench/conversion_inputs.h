@@ -205,21 +205,28 @@ inline bool TdsGrid(const std::string& path, int side) {
   return std::fclose(f) == 0;
 }
 
+// Big-endian IFF values as LightWave and Modo files hold them.
+struct TIffOut {
+  std::vector<uint8_t> bytes;
+  void u1(uint32_t b) { bytes.push_back(uint8_t(b)); }
+  void u2(uint32_t w) { u1(w >> 8), u1(w); }
+  void u4(uint32_t w) { u2(w >> 16), u2(w & 0xFFFF); }
+  void f4(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    u4(u);
+  }
+  void id(const char* t) { bytes.insert(bytes.end(), t, t + 4); }
+  // A point index: two bytes below 0xFF00, else four with the top byte 0xFF.
+  void vx(uint32_t i) { i < 0xFF00 ? u2(i) : u4(0xFF000000u | i); }
+};
+
 // LWO2 of the same grid: one layer, one surface, a TXUV map of every point.
 inline bool LwoGrid(const std::string& path, int side) {
   const uint32_t n = uint32_t(side + 1) * uint32_t(side + 1);
   const uint64_t facets = uint64_t(2) * uint64_t(side) * uint64_t(side);
-  std::vector<uint8_t> out;
-  auto u1 = [&](uint32_t b) { out.push_back(uint8_t(b)); };
-  auto u2 = [&](uint32_t w) { u1(w >> 8), u1(w); };
-  auto u4 = [&](uint32_t w) { u2(w >> 16), u2(w & 0xFFFF); };
-  auto f4 = [&](float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    u4(u);
-  };
-  auto id = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-  auto vx = [&](uint32_t i) { i < 0xFF00 ? u2(i) : u4(0xFF000000u | i); };
+  TIffOut o;
+  std::vector<uint8_t>& out = o.bytes;
   auto vxSize = [](uint32_t i) { return i < 0xFF00 ? 2u : 4u; };
   uint64_t pols = 4, ptag = 4, vmap = 4 + 2 + 4;  // TXUV, dimension, "UV" padded
   for (uint32_t i = 0; i < n; ++i) vmap += vxSize(i) + 8;
@@ -232,24 +239,24 @@ inline bool LwoGrid(const std::string& path, int side) {
   const uint64_t form = 4 + (8 + 8) + (8 + 18) + (8 + 12ull * n) + (8 + vmap) + (8 + pols) + (8 + ptag) + (8 + 10);
   if (form > 0xFFFFFFFFull) return false;
   out.reserve(size_t(form + 8));
-  id("FORM"), u4(uint32_t(form)), id("LWO2");
-  id("TAGS"), u4(8), out.insert(out.end(), {'D', 'e', 'f', 'a', 'u', 'l', 't', 0});
-  id("LAYR"), u4(18), u2(0), u2(0), f4(0), f4(0), f4(0), u2(0);
-  id("PNTS"), u4(12 * n);
+  o.id("FORM"), o.u4(uint32_t(form)), o.id("LWO2");
+  o.id("TAGS"), o.u4(8), out.insert(out.end(), {'D', 'e', 'f', 'a', 'u', 'l', 't', 0});
+  o.id("LAYR"), o.u4(18), o.u2(0), o.u2(0), o.f4(0), o.f4(0), o.f4(0), o.u2(0);
+  o.id("PNTS"), o.u4(12 * n);
   for (int i = 0; i <= side; ++i)
-    for (int j = 0; j <= side; ++j) f4(float(i * 0.01)), f4(float(Height(i, j))), f4(float(j * 0.01));
-  id("VMAP"), u4(uint32_t(vmap)), id("TXUV"), u2(2), out.insert(out.end(), {'U', 'V', 0, 0});
+    for (int j = 0; j <= side; ++j) o.f4(float(i * 0.01)), o.f4(float(Height(i, j))), o.f4(float(j * 0.01));
+  o.id("VMAP"), o.u4(uint32_t(vmap)), o.id("TXUV"), o.u2(2), out.insert(out.end(), {'U', 'V', 0, 0});
   for (int i = 0; i <= side; ++i)
-    for (int j = 0; j <= side; ++j) vx(uint32_t(i * (side + 1) + j)), f4(float(i) / side), f4(float(j) / side);
-  id("POLS"), u4(uint32_t(pols)), id("FACE");
+    for (int j = 0; j <= side; ++j) o.vx(uint32_t(i * (side + 1) + j)), o.f4(float(i) / side), o.f4(float(j) / side);
+  o.id("POLS"), o.u4(uint32_t(pols)), o.id("FACE");
   for (int i = 0; i < side; ++i)
     for (int j = 0; j < side; ++j) {
       const uint32_t a = uint32_t(i * (side + 1) + j), b = a + 1, c = a + uint32_t(side) + 2, d = a + uint32_t(side) + 1;
-      u2(3), vx(a), vx(b), vx(c), u2(3), vx(c), vx(d), vx(a);
+      o.u2(3), o.vx(a), o.vx(b), o.vx(c), o.u2(3), o.vx(c), o.vx(d), o.vx(a);
     }
-  id("PTAG"), u4(uint32_t(ptag)), id("SURF");
-  for (uint64_t p = 0; p < facets; ++p) vx(uint32_t(p)), u2(0);
-  id("SURF"), u4(10), out.insert(out.end(), {'D', 'e', 'f', 'a', 'u', 'l', 't', 0, 0, 0});
+  o.id("PTAG"), o.u4(uint32_t(ptag)), o.id("SURF");
+  for (uint64_t p = 0; p < facets; ++p) o.vx(uint32_t(p)), o.u2(0);
+  o.id("SURF"), o.u4(10), out.insert(out.end(), {'D', 'e', 'f', 'a', 'u', 'l', 't', 0, 0, 0});
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
@@ -263,77 +270,68 @@ inline bool LwoGrid(const std::string& path, int side) {
 inline bool LxoGrid(const std::string& path, int side, int instances = 0) {
   const uint32_t n = uint32_t(side + 1) * uint32_t(side + 1);
   const uint64_t facets = uint64_t(2) * uint64_t(side) * uint64_t(side);
-  std::vector<uint8_t> out;
-  auto u1 = [&](uint32_t b) { out.push_back(uint8_t(b)); };
-  auto u2 = [&](uint32_t w) { u1(w >> 8), u1(w); };
-  auto u4 = [&](uint32_t w) { u2(w >> 16), u2(w & 0xFFFF); };
-  auto f4 = [&](float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    u4(u);
-  };
-  auto id = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-  auto vx = [&](uint32_t i) { i < 0xFF00 ? u2(i) : u4(0xFF000000u | i); };
+  TIffOut o;
+  std::vector<uint8_t>& out = o.bytes;
   auto s0 = [&](const char* t) {
     const size_t len = std::strlen(t) + 1;
     out.insert(out.end(), t, t + len);
-    if (len & 1) u1(0);
+    if (len & 1) o.u1(0);
   };
   // A chunk whose size is patched in when its body is done.
   auto chunk = [&](const char* name, auto body) {
-    id(name);
+    o.id(name);
     const size_t at = out.size();
-    u4(0);
+    o.u4(0);
     body();
     const uint32_t size = uint32_t(out.size() - at - 4);
     for (int k = 0; k < 4; ++k) out[at + size_t(k)] = uint8_t(size >> (24 - 8 * k));
-    if (size & 1) u1(0);
+    if (size & 1) o.u1(0);
   };
   auto sub = [&](const char* name, auto body) {
-    id(name);
+    o.id(name);
     const size_t at = out.size();
-    u2(0);
+    o.u2(0);
     body();
     const uint32_t size = uint32_t(out.size() - at - 2);
     out[at] = uint8_t(size >> 8), out[at + 1] = uint8_t(size);
   };
   auto item = [&](const char* type, uint32_t ref, auto body) {
     chunk("ITEM", [&] {
-      s0(type), s0(""), u4(ref);
+      s0(type), s0(""), o.u4(ref);
       body();
-      sub("UIDX", [&] { u4(1); });
+      sub("UIDX", [&] { o.u4(1); });
     });
   };
-  auto link = [&](const char* graph, uint32_t to) { sub("LINK", [&] { s0(graph), u4(to), u4(0); }); };
+  auto link = [&](const char* graph, uint32_t to) { sub("LINK", [&] { s0(graph), o.u4(to), o.u4(0); }); };
   auto chns = [&](const char* name, const char* text) { sub("CHNS", [&] { s0(name), s0(text); }); };
-  id("FORM"), u4(0), id("LXOB");
-  chunk("CHNM", [&] { u4(1), s0("unknown"); });
+  o.id("FORM"), o.u4(0), o.id("LXOB");
+  chunk("CHNM", [&] { o.u4(1), s0("unknown"); });
   chunk("TAGS", [&] { s0("Default"); });
   chunk("LAYR", [&] {
-    u2(0), u2(0), f4(0), f4(0), f4(0), s0("grid"), u2(0xFFFF);
-    for (int k = 0; k < 44; ++k) u1(0);
-    u4(0), u4(0), u4(0);
+    o.u2(0), o.u2(0), o.f4(0), o.f4(0), o.f4(0), s0("grid"), o.u2(0xFFFF);
+    for (int k = 0; k < 44; ++k) o.u1(0);
+    o.u4(0), o.u4(0), o.u4(0);
   });
   chunk("PNTS", [&] {
     for (int i = 0; i <= side; ++i)
-      for (int j = 0; j <= side; ++j) f4(float(i * 0.01)), f4(float(Height(i, j))), f4(float(j * 0.01));
+      for (int j = 0; j <= side; ++j) o.f4(float(i * 0.01)), o.f4(float(Height(i, j))), o.f4(float(j * 0.01));
   });
   chunk("VMAP", [&] {
-    id("TXUV"), u2(2), s0("UV");
+    o.id("TXUV"), o.u2(2), s0("UV");
     for (int i = 0; i <= side; ++i)
-      for (int j = 0; j <= side; ++j) vx(uint32_t(i * (side + 1) + j)), f4(float(i) / side), f4(float(j) / side);
+      for (int j = 0; j <= side; ++j) o.vx(uint32_t(i * (side + 1) + j)), o.f4(float(i) / side), o.f4(float(j) / side);
   });
   chunk("POLS", [&] {
-    id("FACE");
+    o.id("FACE");
     for (int i = 0; i < side; ++i)
       for (int j = 0; j < side; ++j) {
         const uint32_t a = uint32_t(i * (side + 1) + j), b = a + 1, c = a + uint32_t(side) + 2, d = a + uint32_t(side) + 1;
-        u2(3), vx(a), vx(b), vx(c), u2(3), vx(c), vx(d), vx(a);
+        o.u2(3), o.vx(a), o.vx(b), o.vx(c), o.u2(3), o.vx(c), o.vx(d), o.vx(a);
       }
   });
   chunk("PTAG", [&] {
-    id("MATR");
-    for (uint64_t p = 0; p < facets; ++p) vx(uint32_t(p)), u2(0);
+    o.id("MATR");
+    for (uint64_t p = 0; p < facets; ++p) o.vx(uint32_t(p)), o.u2(0);
   });
   (void)n;
   const uint32_t firstInstance = 10;
@@ -344,14 +342,14 @@ inline bool LxoGrid(const std::string& path, int side, int instances = 0) {
   item("mask", 2, [&] { link("parent", 1), chns("ptag", "Default"), chns("ptyp", "Material"); });
   item("advancedMaterial", 3, [&] {
     link("parent", 2);
-    sub("CHNV", [&] { s0("diffCol"), u2(2), u2(3), s0("R"), f4(0.8f), s0("G"), f4(0.6f), s0("B"), f4(0.2f); });
+    sub("CHNV", [&] { s0("diffCol"), o.u2(2), o.u2(3), s0("R"), o.f4(0.8f), s0("G"), o.f4(0.6f), s0("B"), o.f4(0.2f); });
   });
   for (int k = 0; k < instances; ++k) {
     const uint32_t ref = firstInstance + uint32_t(k);
     item("meshInst", ref, [] {});
     item("translation", ref + uint32_t(instances), [&] {
       link("xfrmCore", ref), chns("type", "core");
-      sub("CHNV", [&] { s0("pos"), u2(2), u2(3), s0("X"), f4(float(k % 32 + 1) * 12), s0("Y"), f4(0), s0("Z"), f4(float(k / 32 + 1) * 12); });
+      sub("CHNV", [&] { s0("pos"), o.u2(2), o.u2(3), s0("X"), o.f4(float(k % 32 + 1) * 12), s0("Y"), o.f4(0), s0("Z"), o.f4(float(k / 32 + 1) * 12); });
     });
   }
   if (out.size() - 8 > 0xFFFFFFFFull) return false;
