@@ -13,13 +13,6 @@
 namespace {
 constexpr int kEditHeight = 22;
 
-// A click on an empty part of a bar drops the picked control there.
-void Wire_Drop(TForm* form, const char* panel, int bar) {
-  if (auto* p = form->Find<TPanel>(panel))
-    p->OnClick = [bar](TObject*) {
-      if (vexa && vexa->customiseTool == 1 && vexa->movingButtonSlot >= 0) End_tbButtonMove(*vexa, bar);
-    };
-}
 }  // namespace
 
 void Build_Toolbar_Controls(TForm* form) {
@@ -64,13 +57,7 @@ void Build_Toolbar_Controls(TForm* form) {
     if (*d.hint) c->SetHint(d.hint);
     c->SetParent(design);
   }
-
-  Wire_Drop(form, "ToolbarUpper", kBarUpper);
-  Wire_Drop(form, "ToolbarLower", kBarLower);
-  Wire_Drop(form, "ToolbarVertical1", kBarVertical);
-  Wire_Drop(form, "ToolbarVertical2", kBarPalette);
-  Wire_Drop(form, "ToolPalettePanel", kBarPalette);
-  Wire_Drop(form, "ToolbarPopup", kBarPopup);
+  // Clicks on the bars themselves are bound with the other click handlers.
 }
 
 TControl* Find_Toolbar_Control(TForm* form, const char* name) {
