@@ -232,6 +232,16 @@ void TVexaBase::Cm_Tools_Convert_Lines_To_Point_Clouds() {}
 void TVexaBase::Cm_Tools_Convert_Meshes_To_Point_Clouds() {}
 void TVexaBase::Cm_Tools_Convert_Lines_Meshes_To_Point_Clouds() {}
 
+void TVexaBase::Cm_Tools_Convert_Layer_Color_To_Texture() {
+  if (!Cm_Gate(1543, 84, true)) return;
+  if (Texture_Tools_Ready()) {
+    Close_Special_Modules();
+    if (Do_ConvertLayerColorDlg()) Do_Convert_Layer_Color_To_Texture();
+    MainForm_UpdateMenuItems();
+  }
+  MainForm_UpdateMenuItems();
+}
+
 void TVexaBase::Cm_Tools_Create_UV_Coordinates() {
   if (!Cm_Gate(1202, 84, true)) return;
   if (Texture_Tools_Ready()) {
@@ -286,6 +296,24 @@ void TVexaBase::Cm_Tools_Erase_Textures() {
     m->displayListsDirty = 1;
     Draw_Mesh();
     SetCursor_ScreenDefault();
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Relocate_Textures() {
+  if (!Cm_Gate(1336, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->firstDXF && !CreateUVDlg && !keyboardExtrude) {
+    bool textured = false;
+    for (tag_DXF_LAYER* l = m->firstLayer; l && !textured; l = l->next) textured = l->origLD.textureDir[0] != 0;
+    if (!textured) {
+      aka_MessageBox("There are no textures to relocate.", "Relocate Textures", 0);
+    } else if (Do_RelocateTexturesDlg() > 0) {
+      Relocate_Textures(relocateFolder, textureOverwrite, textureCopyFormat);
+      Draw_Mesh();
+      if (OglLightsDlg) OglLightsDlg->ResetLayersComboBox();
+      if (CreateUVDlg) CreateUVDlg->ResetLayersComboBox();
+    }
   }
   MainForm_UpdateMenuItems();
 }

@@ -15,8 +15,6 @@ void Not_Done(TVexaBase& core, const char* step) {
 
 void TVexaBase::Object_DoRotation(int, double, int) { Not_Done(*this, "Rotating the object"); }
 
-void TVexaBase::Do_Convert_Layer_Color_To_Texture() { Not_Done(*this, "Converting layer colours to a texture"); }
-
 void Save_Extrusion_Combinations(TVexaBase& core) { Not_Done(core, "Writing the extrusion combinations"); }
 
 void Build_TrueType_Text(TVexaBase& core) {

@@ -128,10 +128,10 @@ class TVexaBase;
   DONE(Cm_Tools_Fix_Intersecting_Triangles, (), 1735, -1, "Fix Intersecting Triangles") \
   DONE(Cm_Tools_Remove_Interior_Polygons, (), 1759, -1, "Remove Interior Polygons") \
   DONE(Cm_Tools_Calculate_Mesh_Volume, (), 1766, -1, "Calculate Mesh Volume") \
-  PENDING(Cm_Tools_Convert_Layer_Color_To_Texture, (TVexaBase& core), 1543, 84, "Convert Layer Color to UV and Texture ...") \
+  DONE(Cm_Tools_Convert_Layer_Color_To_Texture, (), 1543, 84, "Convert Layer Color to UV and Texture ...") \
   DONE(Cm_Tools_Create_UV_Coordinates, (), 1202, 84, "Create UV Coordinates") \
   DONE(Cm_Tools_Erase_Textures, (), 1326, -1, "Erase Textures on All Layers") \
-  PENDING(Cm_Tools_Relocate_Textures, (TVexaBase& core), 1336, -1, "Relocate Texture Files ...") \
+  DONE(Cm_Tools_Relocate_Textures, (), 1336, -1, "Relocate Texture Files ...") \
   DONE(Cm_Tools_Set_White_For_UV_Layers, (), 1695, -1, "Set White As Color For Layers With Textures") \
   DONE(Cm_Tools_Erase_All_Lines, (), 1499, -1, "Erase Lines on All Layers") \
   DONE(Cm_Tools_Erase_All_Point_Clouds, (), 1501, -1, "Erase Point Clouds on All Layers") \

@@ -6,11 +6,15 @@
 #include "meshops/progmesh.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <type_traits>
 #include <vector>
+
+#include "model/memory.h"
 
 int32_t reduceVertexTotal = 0, reduceVertexCheckAmount = 0, reduceVertexStep = 0, reduceVertexCount = 0;
 double edgeDist = 0;
@@ -27,52 +31,57 @@ SM_Vector SM_Normalize(SM_Vector v) {
 }
 
 namespace {
-// A short list kept inline; a longer one moves to the heap.
+// A short list of plain values kept inline; a longer one moves to the heap,
+// its pointer taking the inline slots' place. All zero bytes are an empty
+// list, so a zero-filled block of records needs no constructing pass.
 template <class T, int32_t kInline>
 class TShortList {
+  static_assert(std::is_trivially_copyable_v<T> && sizeof(T) * kInline >= sizeof(T*));
+
 public:
-  TShortList() = default;
-  ~TShortList() {
-    if (data_ != inline_) std::free(data_);
-  }
-  TShortList(const TShortList&) = delete;
-  TShortList& operator=(const TShortList&) = delete;
   int32_t size() const { return size_; }
-  T& operator[](int32_t i) { return data_[i]; }
-  const T* begin() const { return data_; }
-  const T* end() const { return data_ + size_; }
-  T* begin() { return data_; }
-  T* end() { return data_ + size_; }
+  T* begin() { return spilled_ ? heap_ : inline_; }
+  const T* begin() const { return spilled_ ? heap_ : inline_; }
+  T* end() { return begin() + size_; }
+  const T* end() const { return begin() + size_; }
+  T& operator[](int32_t i) { return begin()[i]; }
   bool Add(const T& x) {
-    if (size_ == capacity_) {
-      const int32_t grown = capacity_ * 2;
+    const int32_t capacity = spilled_ ? spilled_ : kInline;
+    if (size_ == capacity) {
+      const int32_t grown = capacity * 2;
       auto* fresh = static_cast<T*>(std::malloc(sizeof(T) * size_t(grown)));
       if (!fresh) return false;
-      std::memcpy(static_cast<void*>(fresh), data_, sizeof(T) * size_t(size_));
-      if (data_ != inline_) std::free(data_);
-      data_ = fresh;
-      capacity_ = grown;
+      std::memcpy(static_cast<void*>(fresh), begin(), sizeof(T) * size_t(size_));
+      Release();
+      heap_ = fresh;
+      spilled_ = grown;
     }
-    data_[size_++] = x;
+    begin()[size_++] = x;
     return true;
   }
   // The element at `at` goes; the order of the rest stays.
   void Erase(T* at) {
-    std::memmove(static_cast<void*>(at), at + 1, sizeof(T) * size_t(data_ + size_ - at - 1));
+    std::memmove(static_cast<void*>(at), at + 1, sizeof(T) * size_t(end() - at - 1));
     --size_;
+  }
+  void Release() {
+    if (spilled_) std::free(heap_);
+    spilled_ = 0;
   }
 
 private:
-  T inline_[kInline];
-  T* data_ = inline_;
-  int32_t size_ = 0, capacity_ = kInline;
+  union {
+    T inline_[kInline];
+    T* heap_;
+  };
+  int32_t size_;
+  int32_t spilled_;  // heap capacity; 0 while inline
 };
 
 // The faces of a vertex.
 class TFaceList : public TShortList<int32_t, 8> {
 public:
   bool Contains(int32_t f) const { return std::find(begin(), end(), f) != end(); }
-  int32_t Count(int32_t f) const { return int32_t(std::count(begin(), end(), f)); }
   void Remove(int32_t f) {
     int32_t* at = std::find(begin(), end(), f);
     if (at != end()) Erase(at);
@@ -104,28 +113,57 @@ public:
   }
 };
 
-// A working vertex; its position and open-edge flag are the input's.
-struct Vertex {
-  int32_t target = -1;
-  bool alive = false;
-  bool dirty = false;
-  double cost = 0;
+// A working vertex; its position and open-edge flag are the input's. Two
+// cache lines, so that a collapse reads few of them; all zero bytes are a
+// live vertex with no faces.
+struct alignas(64) Vertex {
+  double cost;
+  int32_t target;
+  bool removed;
+  bool dirty;
   TNeighbourList neighbours;  // vertices sharing a live triangle, each once
   TFaceList faces;            // live triangles with this vertex as a corner
 };
+static_assert(sizeof(Vertex) == 128 && std::is_trivially_copyable_v<Vertex>);
 
+// A working triangle holds only its corners: its normal follows from them
+// and is worked out where a cost needs it, which reads less memory than a
+// stored one.
 struct Triangle {
   int32_t corner[3];
-  SM_Vector normal;
-  bool alive;
+  int32_t alive;
+};
+
+// Zero-filled working arrays; the vertex records start on a cache line.
+class TWorkingMesh {
+public:
+  ~TWorkingMesh() {
+    for (size_t i = 0; i < vertexCount_; ++i) v[i].neighbours.Release(), v[i].faces.Release();
+  }
+  bool Make(size_t vertexCount, size_t triangleCount) {
+    block_ = Model_Make_Block<uint8_t>(sizeof(Vertex) * (vertexCount + 1));
+    t = Model_Make_Block<Triangle>(triangleCount);
+    if (!block_ || !t) return false;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(block_.get());
+    v = reinterpret_cast<Vertex*>((at + alignof(Vertex) - 1) & ~uintptr_t(alignof(Vertex) - 1));
+    vertexCount_ = vertexCount;
+    return true;
+  }
+  Vertex* v = nullptr;
+  Model_Block<Triangle> t;
+
+private:
+  Model_Block<uint8_t> block_;
+  size_t vertexCount_ = 0;
 };
 
 // One ordering run's working mesh.
 class TOrdering {
 public:
   const SM_Vector* at = nullptr;  // the input positions
-  std::unique_ptr<Vertex[]> v;
-  std::vector<Triangle> t;
+  TWorkingMesh mesh;
+  Vertex* v = nullptr;
+  Triangle* t = nullptr;
   std::vector<int32_t> dirtyList;
   // Work lists of one cost computation: the vertex's face normals, each
   // face's other corners, the faces of the edge being costed.
@@ -133,21 +171,21 @@ public:
   std::vector<std::pair<int32_t, int32_t>> corners;
   std::vector<int32_t> sides;
 
-  void ComputeNormal(Triangle& tri) {
+  SM_Vector Normal(const Triangle& tri) const {
     const SM_Vector& a = at[tri.corner[0]];
     const SM_Vector& b = at[tri.corner[1]];
     const SM_Vector& c = at[tri.corner[2]];
     const SM_Vector n = (b - a) * (c - b);
     // A degenerate triangle keeps its tiny, unnormalised cross product.
-    tri.normal = SM_Magnitude(n) >= 1e-12 ? SM_Normalize(n) : n;
+    return SM_Magnitude(n) >= 1e-12 ? SM_Normalize(n) : n;
   }
-  bool HasVertex(const Triangle& tri, int32_t x) const {
+  static bool HasVertex(const Triangle& tri, int32_t x) {
     return tri.corner[0] == x || tri.corner[1] == x || tri.corner[2] == x;
   }
   void MyRemove(int32_t f) {
     Triangle& tri = t[size_t(f)];
     if (smOutFlag || !tri.alive) return;
-    tri.alive = false;
+    tri.alive = 0;
     for (int32_t c : tri.corner) v[size_t(c)].faces.Remove(f);
     for (int i = 0; i < 3; ++i) {
       const int32_t a = tri.corner[i], b = tri.corner[(i + 1) % 3];
@@ -176,7 +214,6 @@ public:
     for (int32_t c : tri.corner)
       for (int32_t o : tri.corner)
         if (o != c && (c == to || o == to)) v[size_t(c)].neighbours.Share(o);
-    ComputeNormal(tri);
   }
   double Bias(int32_t u, int32_t w) const {
     const int borders = (at[u].flag != 0) + (at[w].flag != 0);
@@ -196,60 +233,114 @@ public:
       V.cost = double(-0.01f);
     } else {
       normals.clear();
-      corners.clear();
-      for (int32_t f : V.faces) {
-        const Triangle& tri = t[size_t(f)];
-        for (int32_t c : tri.corner)
-          if (c != x) corners.push_back({c, int32_t(normals.size())});
-        normals.push_back(tri.normal);
-      }
-      // A large fan is sorted by neighbour, so that each neighbour finds its
-      // shared faces at once; a small one is scanned.
-      const bool sorted = corners.size() > 64;
-      if (sorted) std::sort(corners.begin(), corners.end());
+      for (int32_t f : V.faces)
+        for (int32_t c : t[size_t(f)].corner) __builtin_prefetch(&at[c]);
+      for (int32_t f : V.faces) normals.push_back(Normal(t[size_t(f)]));
       V.cost = HUGE_VAL;
       V.target = -1;
-      for (const Neighbour& nb : V.neighbours) {
-        const int32_t n = nb.vertex;
-        const double bias = Bias(x, n);
-        if (!(bias < V.cost)) continue;
-        const SM_Vector d = at[n] - at[x];
-        const double length = d ^ d;
-        sides.clear();
-        if (sorted) {
-          for (auto it = std::lower_bound(corners.begin(), corners.end(), std::pair<int32_t, int32_t>{n, INT32_MIN});
-               it != corners.end() && it->first == n; ++it)
-            sides.push_back(it->second);
-        } else {
-          for (const auto& [c, f] : corners)
-            if (c == n) sides.push_back(f);
-        }
-        double curvature = 0;
-        for (const SM_Vector& nf : normals) {
-          double m = 1.0;
-          for (int32_t s : sides) m = std::min(m, (1 - (nf ^ normals[size_t(s)])) / 2);
-          curvature = std::max(curvature, m);
-          if (!(length * curvature + bias < V.cost)) break;
-        }
-        const double c = length * curvature + bias;
-        if (c < V.cost) {
-          V.target = n;
-          V.cost = c;
-          if (c < lowestRecomputedCost) lowestRecomputedCost = c;
-        }
-      }
+      if (V.faces.size() <= kSmallFan) CostInSmallFan(x, V);
+      else CostInLargeFan(x, V);
     }
-    if (V.cost != before && !V.dirty && V.alive) {
+    if (V.cost != before && !V.dirty && !V.removed) {
       V.dirty = true;
       dirtyList.push_back(x);
     }
   }
+  void Consider(Vertex& V, int32_t n, double c) {
+    if (c < V.cost) {
+      V.target = n;
+      V.cost = c;
+      if (c < lowestRecomputedCost) lowestRecomputedCost = c;
+    }
+  }
+  // A usual fan: the faces' pairwise terms are worked out once, and each
+  // neighbour's shared faces are a bit set.
+  static constexpr int32_t kSmallFan = 32;
+  double pair[kSmallFan * kSmallFan];
+  uint32_t shared[kSmallFan * 2];
+  void CostInSmallFan(int32_t x, Vertex& V) {
+    const int32_t faces = V.faces.size();
+    for (int32_t f = 0; f < faces; ++f)
+      for (int32_t s = 0; s <= f; ++s)
+        pair[f * kSmallFan + s] = pair[s * kSmallFan + f] = (1 - (normals[size_t(f)] ^ normals[size_t(s)])) / 2;
+    const int32_t count = V.neighbours.size();
+    uint32_t* sides = count <= kSmallFan * 2 ? shared : nullptr;
+    std::vector<uint32_t> many;
+    if (!sides) {
+      many.assign(size_t(count), 0);
+      sides = many.data();
+    } else {
+      std::fill(sides, sides + count, 0u);
+    }
+    const Neighbour* nbs = V.neighbours.begin();
+    for (int32_t f = 0; f < faces; ++f)
+      for (int32_t c : t[size_t(V.faces[f])].corner)
+        if (c != x)
+          for (int32_t j = 0; j < count; ++j)
+            if (nbs[j].vertex == c) {
+              sides[j] |= 1u << f;
+              break;
+            }
+    for (int32_t j = 0; j < count; ++j) {
+      const int32_t n = nbs[j].vertex;
+      const double bias = Bias(x, n);
+      if (!(bias < V.cost)) continue;
+      const SM_Vector d = at[n] - at[x];
+      const double length = d ^ d;
+      double curvature = 0;
+      for (int32_t f = 0; f < faces; ++f) {
+        double m = 1.0;
+        const double* row = &pair[f * kSmallFan];
+        for (uint32_t bits = sides[j]; bits; bits &= bits - 1) m = std::min(m, row[std::countr_zero(bits)]);
+        curvature = std::max(curvature, m);
+        if (!(length * curvature + bias < V.cost)) break;
+      }
+      Consider(V, n, length * curvature + bias);
+    }
+  }
+  // A large fan is sorted by neighbour, so that each neighbour finds its
+  // shared faces at once.
+  void CostInLargeFan(int32_t x, Vertex& V) {
+    corners.clear();
+    for (int32_t f = 0; f < V.faces.size(); ++f)
+      for (int32_t c : t[size_t(V.faces[f])].corner)
+        if (c != x) corners.push_back({c, f});
+    std::sort(corners.begin(), corners.end());
+    for (const Neighbour& nb : V.neighbours) {
+      const int32_t n = nb.vertex;
+      const double bias = Bias(x, n);
+      if (!(bias < V.cost)) continue;
+      const SM_Vector d = at[n] - at[x];
+      const double length = d ^ d;
+      sides.clear();
+      for (auto it = std::lower_bound(corners.begin(), corners.end(), std::pair<int32_t, int32_t>{n, INT32_MIN});
+           it != corners.end() && it->first == n; ++it)
+        sides.push_back(it->second);
+      double curvature = 0;
+      for (const SM_Vector& nf : normals) {
+        double m = 1.0;
+        for (int32_t s : sides) m = std::min(m, (1 - (nf ^ normals[size_t(s)])) / 2);
+        curvature = std::max(curvature, m);
+        if (!(length * curvature + bias < V.cost)) break;
+      }
+      Consider(V, n, length * curvature + bias);
+    }
+  }
   void Collapse(int32_t u, int32_t to, std::vector<int32_t>* around) {
     Vertex& U = v[size_t(u)];
-    U.alive = false;
+    U.removed = true;
     if (to < 0) return;
     around->clear();
     for (const Neighbour& nb : U.neighbours) around->push_back(nb.vertex);
+    // The records the collapse and the costs after it read are asked for
+    // together, so that their fetches overlap instead of queueing.
+    for (int32_t n : *around) __builtin_prefetch(&v[size_t(n)]), __builtin_prefetch(&v[size_t(n)].faces);
+    for (int32_t f : U.faces) __builtin_prefetch(&t[size_t(f)]);
+    for (int32_t n : *around) {
+      const Vertex& N = v[size_t(n)];
+      for (int32_t f : N.faces) __builtin_prefetch(&t[size_t(f)]);
+      __builtin_prefetch(&at[n]);
+    }
     for (int32_t i = U.faces.size() - 1; i >= 0; --i)
       if (HasVertex(t[size_t(U.faces[i])], to)) MyRemove(U.faces[i]);
     for (int32_t i = U.faces.size() - 1; i >= 0; --i) ReplaceVertex(U.faces[i], u, to);
@@ -257,63 +348,70 @@ public:
   }
 };
 
-// A binary heap of vertices by the cost they had at the last re-sort.
+// A four-way heap of vertices by the cost they had at the last re-sort. Each
+// slot holds its key, so a comparison reads no other array.
 class TOrder {
 public:
-  explicit TOrder(size_t n) : key_(n), place_(n, -1) {}
+  explicit TOrder(size_t n) : place_(n, -1) { heap_.reserve(n); }
   bool empty() const { return heap_.empty(); }
-  int32_t top() const { return heap_.front(); }
+  int32_t top() const { return heap_.front().vertex; }
   void Push(int32_t x, double k) {
-    key_[size_t(x)] = k;
     place_[size_t(x)] = int32_t(heap_.size());
-    heap_.push_back(x);
+    heap_.push_back({Key(k), x});
     Up(heap_.size() - 1);
   }
   void Pop() {
-    place_[size_t(heap_.front())] = -1;
-    heap_.front() = heap_.back();
+    place_[size_t(heap_.front().vertex)] = -1;
+    const Slot last = heap_.back();
     heap_.pop_back();
-    if (!heap_.empty()) {
-      place_[size_t(heap_.front())] = 0;
-      Down(0);
-    }
+    if (!heap_.empty()) Down(0, last);
   }
   void Rekey(int32_t x, double k) {
     const int32_t p = place_[size_t(x)];
     if (p < 0) return;
-    key_[size_t(x)] = k;
-    Up(size_t(p));
-    Down(size_t(place_[size_t(x)]));
+    const Slot s{Key(k), x};
+    if (p > 0 && s.key < heap_[(size_t(p) - 1) / 4].key) Up(size_t(p), s);
+    else Down(size_t(p), s);
   }
 
 private:
+  struct Slot {
+    double key;
+    int32_t vertex;
+  };
   // NaN costs go behind every number.
-  bool Less(int32_t a, int32_t b) const {
-    const double ka = key_[size_t(a)], kb = key_[size_t(b)];
-    return ka < kb || (!std::isnan(ka) && std::isnan(kb));
-  }
-  void Swap(size_t i, size_t j) {
-    std::swap(heap_[i], heap_[j]);
-    place_[size_t(heap_[i])] = int32_t(i);
-    place_[size_t(heap_[j])] = int32_t(j);
-  }
-  void Up(size_t i) {
-    while (i > 0 && Less(heap_[i], heap_[(i - 1) / 2])) Swap(i, (i - 1) / 2), i = (i - 1) / 2;
-  }
-  void Down(size_t i) {
-    for (;;) {
-      size_t s = i;
-      const size_t l = 2 * i + 1, r = l + 1;
-      if (l < heap_.size() && Less(heap_[l], heap_[s])) s = l;
-      if (r < heap_.size() && Less(heap_[r], heap_[s])) s = r;
-      if (s == i) return;
-      Swap(i, s);
-      i = s;
+  static double Key(double k) { return std::isnan(k) ? HUGE_VAL : k; }
+  void Up(size_t i) { Up(i, heap_[i]); }
+  void Up(size_t i, Slot s) {
+    while (i > 0) {
+      const size_t parent = (i - 1) / 4;
+      if (!(s.key < heap_[parent].key)) break;
+      Put(i, heap_[parent]);
+      i = parent;
     }
+    Put(i, s);
   }
-  std::vector<double> key_;
+  void Down(size_t i, Slot s) {
+    const size_t n = heap_.size();
+    for (;;) {
+      const size_t first = 4 * i + 1;
+      if (first >= n) break;
+      size_t best = first;
+      const size_t end = std::min(first + 4, n);
+      for (size_t c = first + 1; c < end; ++c)
+        if (heap_[c].key < heap_[best].key) best = c;
+      if (!(heap_[best].key < s.key)) break;
+      Put(i, heap_[best]);
+      i = best;
+    }
+    Put(i, s);
+  }
+  void Put(size_t i, Slot s) {
+    heap_[i] = s;
+    place_[size_t(s.vertex)] = int32_t(i);
+  }
   std::vector<int32_t> place_;
-  std::vector<int32_t> heap_;
+  std::vector<Slot> heap_;
 };
 }  // namespace
 
@@ -322,23 +420,18 @@ void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<SM_Tridata>& trian
   const int32_t n = vertices.count;
   if (n <= 0) return;
   TOrdering o;
-  try {
-    o.v.reset(new Vertex[size_t(n)]);
-    o.t.reserve(size_t(std::max(triangles.count, 0)));
-  } catch (...) {
-    return;
-  }
+  if (!o.mesh.Make(size_t(n), size_t(std::max(triangles.count, 0)))) return;
+  o.v = o.mesh.v;
+  o.t = o.mesh.t.get();
   o.at = vertices.items;
-  for (int32_t i = 0; i < n; ++i) o.v[size_t(i)].alive = true;
+  int32_t made = 0;
   for (int32_t k = 0; k < triangles.count; ++k) {
     const int32_t* c = triangles[k].vertex;
     if (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[0] >= n || c[1] >= n || c[2] >= n) continue;
     // A triangle with a repeated corner plays no part.
     if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) continue;
-    Triangle tri{{c[0], c[1], c[2]}, {}, true};
-    o.ComputeNormal(tri);
-    const int32_t f = int32_t(o.t.size());
-    o.t.push_back(tri);
+    const int32_t f = made++;
+    o.t[size_t(f)] = Triangle{{c[0], c[1], c[2]}, 1};
     for (int i = 0; i < 3; ++i) {
       Vertex& V = o.v[size_t(c[i])];
       V.faces.Add(f);
@@ -365,7 +458,7 @@ void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<SM_Tridata>& trian
     --m;
     if (!order.empty() && lowestRecomputedCost < o.v[size_t(order.top())].cost) {
       for (int32_t x : o.dirtyList)
-        if (o.v[size_t(x)].alive) order.Rekey(x, o.v[size_t(x)].cost);
+        if (!o.v[size_t(x)].removed) order.Rekey(x, o.v[size_t(x)].cost);
       for (int32_t x : o.dirtyList) o.v[size_t(x)].dirty = false;
       o.dirtyList.clear();
       lowestRecomputedCost = HUGE_VAL;

@@ -168,3 +168,28 @@ TEST_F(RelocateTest, InlinePicturesGoToAnImagesFolderBesideTheOutput) {
   EXPECT_NE(mtl.find("Images-my_car/uv_image_1.png"), std::string::npos) << mtl;
 }
 }  // namespace
+
+TEST_F(RelocateTest, TheCommandAsksWhereAndMovesOnlyOnOk) {
+  // Nothing textured: a message, no dialog.
+  std::string error;
+  ASSERT_EQ(Vexa_Convert(*core, Write("plain.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n").c_str(), "-", 0, nullptr,
+                         &error),
+            0)
+      << error;
+  core->Cm_Tools_Relocate_Textures();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "There are no textures to relocate.");
+  EXPECT_EQ(ui.messages[0].title, "Relocate Textures");
+  EXPECT_TRUE(ui.shownModal.empty());
+
+  ReadModel();
+  my_strcpy(core->relocateFolder, 260, DestArg().c_str());
+  core->Cm_Tools_Relocate_Textures();  // Cancel
+  EXPECT_EQ(ui.shownModal.size(), 1u);
+  EXPECT_EQ(Files(Dest()), "");
+  EXPECT_STRNE(Layer(0)->origLD.textureDir, DestArg().c_str());
+  ui.modalResults["RelocateTexturesDlg"] = 1;
+  core->Cm_Tools_Relocate_Textures();
+  EXPECT_EQ(Files(Dest()), "bark.png wood.jpg ");
+  for (int i = 0; i < 3; ++i) EXPECT_STREQ(Layer(i)->origLD.textureDir, DestArg().c_str());
+}
