@@ -20,6 +20,7 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/screen.h"
+#include "textures/forms/convert_color_dialog.h"
 #include "textures/forms/relocate_dialog.h"
 #include "textures/forms/texturedir_dialog.h"
 #include "ui/form_registry.h"
@@ -37,6 +38,7 @@ void Register_All_Forms() {
   Register_Import_Form();
   Register_PrefOptions_Form();
   Register_RelocateTextures_Form();
+  Register_ConvertLayerColor_Form();
   Register_TextureDir_Form();
 }
 

@@ -8,6 +8,8 @@
 #include <new>
 #include <type_traits>
 
+#include "model/memory.h"
+
 // A point or direction with the flag carried along (1: the vertex lies on an open edge).
 struct SM_Vector {
   double x = 0, y = 0, z = 0;
@@ -49,7 +51,7 @@ public:
   explicit SM_List(int32_t initial = 0) {
     if (initial > 0) allocate(initial);
   }
-  ~SM_List() { std::free(items); }
+  ~SM_List() { Model_Free(items); }
   SM_List(const SM_List&) = delete;
   SM_List& operator=(const SM_List&) = delete;
 
@@ -57,11 +59,12 @@ public:
   // False when the storage cannot be had.
   bool allocate(int32_t n) {
     if (n <= 0 || n < count) return true;
-    T* fresh = static_cast<T*>(std::malloc(sizeof(T) * size_t(n)));
+    // All zero bytes are a default element; a large block comes as untouched
+    // zero pages, with no clearing pass over the whole capacity.
+    T* fresh = static_cast<T*>(Model_Calloc_Block(uint64_t(n), sizeof(T)));
     if (!fresh) return false;
-    for (int32_t i = 0; i < n; ++i) new (&fresh[i]) T();
     if (items && count) std::memcpy(static_cast<void*>(fresh), items, sizeof(T) * size_t(count));
-    std::free(items);
+    Model_Free(items);
     items = fresh;
     capacity = n;
     return true;
@@ -109,7 +112,7 @@ public:
   }
   // Storage released; the count stays as it was.
   void free() {
-    std::free(items);
+    Model_Free(items);
     items = nullptr;
     capacity = 0;
   }

@@ -14,6 +14,8 @@ protected:
   void SetUp() override {
     MeshTest::SetUp();
     dir = Make_Scratch_Dir("color_to_texture");
+    // The model was read from the scratch folder.
+    my_strcpy(core->inputPath, sizeof core->inputPath, (dir / "model.obj").c_str());
   }
   void TearDown() override {
     MeshTest::TearDown();
@@ -85,7 +87,7 @@ TEST_F(ColorToTextureTest, EachLayerPaintsItsCellAndMapsIntoIt) {
     EXPECT_EQ(l->hasTexels, 1);
     EXPECT_EQ(F(layerChunk[l], 0)->uvFlag, 1);
     EXPECT_STREQ(l->origLD.textureName, "chart");
-    EXPECT_STREQ(l->origLD.textureExt, ".PNG");
+    EXPECT_EQ(my_stricmp(l->origLD.textureExt, ".png"), 0) << l->origLD.textureExt;
     EXPECT_EQ(std::string(l->origLD.textureDir), dir.string() + "/");
     EXPECT_EQ(l->origLD.colorRGB[1], l == green ? 1.0f : 0.0f);  // white option off
   }

@@ -115,6 +115,32 @@ TEST(ProgMesh, LargeModelsCollapseOntoNeighboursNotOntoVertexZero) {
   }
 }
 
+TEST(ProgMesh, WideFansOrderLikeNarrowOnes) {
+  // A bumpy cone of 3 to 200 sides: the apex's fan ranges from a few faces to
+  // far more than a vertex usually has. Every collapse goes to a lower number
+  // and fewer vertices never keep more triangles.
+  for (int sides : {3, 7, 31, 33, 64, 200}) {
+    std::vector<Point> pts{{0, 0, 2}};
+    std::vector<Tri> tris;
+    for (int i = 0; i < sides; ++i) {
+      const double a = 2 * M_PI * i / sides, r = 1 + 0.1 * std::sin(3.0 * i);
+      pts.push_back({r * std::cos(a), r * std::sin(a), 0.05 * std::cos(5.0 * i)});
+      tris.push_back({0, 1 + i, 1 + (i + 1) % sides});
+    }
+    Order o;
+    Make_Order(pts, tris, &o);
+    ASSERT_EQ(o.collapseMap.count, sides + 1) << sides;
+    for (int k = 1; k < o.collapseMap.count; ++k) EXPECT_LT(o.collapseMap[k], k) << sides;
+    int last = o.triangles.count;
+    for (int budget = sides + 1; budget >= 0; --budget) {
+      const int kept = Kept(o, budget);
+      EXPECT_LE(kept, last) << sides;
+      last = kept;
+    }
+    EXPECT_EQ(Kept(o, sides + 1), sides);
+  }
+}
+
 TEST_F(ReductionTest, SaveDuringReductionWritesReducedAndRestores) {
   std::vector<Point> pts;
   std::vector<Tri> tris;
