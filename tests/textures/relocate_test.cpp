@@ -177,9 +177,8 @@ TEST_F(RelocateTest, TheCommandAsksWhereAndMovesOnlyOnOk) {
             0)
       << error;
   core->Cm_Tools_Relocate_Textures();
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, "There are no textures to relocate.");
-  EXPECT_EQ(ui.messages[0].title, "Relocate Textures");
+  // The read left the core quiet: the message went to the quiet record.
+  EXPECT_STREQ(core->quietMessage, "There are no textures to relocate.");
   EXPECT_TRUE(ui.shownModal.empty());
 
   ReadModel();
