@@ -420,7 +420,7 @@ void TVexaAppForm::FormCloseQuery(bool& canClose) {
 void TVexaAppForm::Ask_Secondary_Monitors() {
   TVexaBase& v = *vexa;
   const char* product = "Vexamorph 3D";
-  struct Window {
+  struct TAskedWindow {
     const char* name;  // null: the main window
     int& primary;
     int& askAgain;
@@ -434,7 +434,7 @@ void TVexaAppForm::Ask_Secondary_Monitors() {
       {"'Cameras' dialog box", v.camerasDlg_PrimaryMonitor, v.camerasDlg_MonitorMsg, v.dialogFirstShow[2],
        v.dialogPlace[2]},
   };
-  for (Window& w : windows) {
+  for (TAskedWindow& w : windows) {
     if (!w.askAgain || w.onPrimary || w.notShownYet) continue;
     char question[200];
     if (w.name) {

@@ -4,6 +4,7 @@
 // caption colours, the ghosting reset and the import labels.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>

@@ -19,6 +19,7 @@
 #include "platform/rtl/process.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/screen.h"
 #include "platform/vcl/simulate.h"
 #include "platform/vcl/view.h"
 #include "render/vexaogl.h"
