@@ -97,6 +97,28 @@ void TForm::SetBounds(int l, int t, int w, int h) {
 
 void TForm::SetCaption(const String& v) { TWinControl::SetCaption(v); }
 
+TWindowState TForm::WindowState() const {
+  if (Parent() || !vclview::DisplayOpen()) return windowState_;
+  return TWindowState(vclview::ShownWindowState(const_cast<TForm*>(this), int(windowState_)));
+}
+
+void TForm::SetWindowState(TWindowState s) {
+  const TWindowState was = WindowState();
+  if (s == was && s == windowState_) return;
+  if (was == wsNormal) {
+    normalBounds_[0] = Left(), normalBounds_[1] = Top(), normalBounds_[2] = Width(), normalBounds_[3] = Height();
+    normalKept_ = true;
+  }
+  windowState_ = s;
+  if (s == wsMaximized) {
+    const TRect r = TheScreen()->MonitorFromWindow(this).WorkareaRect;
+    SetBounds(r.Left, r.Top, r.Width(), r.Height());
+  } else if (s == wsNormal && normalKept_) {
+    SetBounds(normalBounds_[0], normalBounds_[1], normalBounds_[2], normalBounds_[3]);
+  }
+  if (!Parent() && vclview::DisplayOpen() && !Application->Headless) vclview::ApplyWindowState(this, int(s));
+}
+
 void TForm::UserMovedOrResized(int l, int t, int w, int h) {
   if (l == Left() && t == Top() && w == Width() && h == Height()) return;
   SetBounds(l, t, w, h);
@@ -368,6 +390,7 @@ bool TApplication::Dispatch(MSG& msg, bool nativeFollows) {
     if (form && form->ContextSensitiveHelp(int(msg.message), window->Handle()) >= 0) return true;
     if (!TControl::IsLive(target)) return true;
   }
+  if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && offerShortCut(msg, target)) return true;
   bool savedNative = nativeFollows_, savedConsumed = consumed_;
   nativeFollows_ = nativeFollows && target->NativeInput(msg.message);
   consumed_ = false;
@@ -376,6 +399,23 @@ bool TApplication::Dispatch(MSG& msg, bool nativeFollows) {
   nativeFollows_ = savedNative;
   consumed_ = savedConsumed;
   return used;
+}
+
+// The outermost form of the window the key went to answers shortcuts: a
+// docked form's keys belong to the window it is docked in.
+bool TApplication::offerShortCut(const MSG& msg, TControl* target) {
+  TForm* form = target->ParentForm();
+  while (form && form->Parent()) {
+    TForm* outer = form->Parent()->ParentForm();
+    if (!outer) break;
+    form = outer;
+  }
+  if (!form || !form->OnShortCut) return false;
+  TWMKey key{msg.message, WORD(msg.wParam), msg.lParam};
+  bool handled = false;
+  TShortCutEvent event = form->OnShortCut;
+  event(key, handled);
+  return handled || !TControl::IsLive(target);
 }
 
 bool TApplication::fireDueTimers() {

@@ -19,11 +19,20 @@ enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, 
 enum TFormStyle { fsNormal, fsStayOnTop };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TPosition { poDesigned, poScreenCenter, poMainFormCenter };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
 using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
+
+// A key press as the form's shortcut event sees it.
+struct TWMKey {
+  UINT Msg;
+  WORD CharCode;  // the virtual-key code
+  LPARAM KeyData;
+};
+using TShortCutEvent = std::function<void(TWMKey& Msg, bool& Handled)>;
 
 class TTimer : public TComponent {
 public:
@@ -85,6 +94,15 @@ public:
   TPosition Position = poDesigned;
   bool KeyPreview = false;
 
+  // Maximised fills the work area of the window's monitor; minimised
+  // iconifies the window and keeps its bounds. Back to normal, the form
+  // takes the bounds it had before it left the normal state. With a display
+  // the window manager's own maximise and iconify count too.
+  TWindowState WindowState() const;
+  void SetWindowState(TWindowState s);
+  // The state last set, whatever the window manager did since.
+  TWindowState RequestedWindowState() const { return windowState_; }
+
   // With AutoScroll the form scrolls when its client is smaller than the
   // extent of its controls (the designed size).
   bool AutoScroll() const { return autoScroll_; }
@@ -120,6 +138,9 @@ public:
   TCloseEvent OnClose;
   // After the user ends moving or resizing the window (debounced).
   TNotifyEvent OnExitSizeMove;
+  // Every key press in the window (docked forms included) before the
+  // control with the focus sees it; Handled uses the key up.
+  TShortCutEvent OnShortCut;
 
   void WndProc(MSG& msg) override;
   // The window was moved or resized by the user (the toolkit reports each
@@ -145,6 +166,9 @@ private:
   bool acceptFiles_ = false;
   TMainMenu* menu_ = nullptr;
   TTimer* sizeMoveTimer_ = nullptr;
+  TWindowState windowState_ = wsNormal;
+  int normalBounds_[4] = {0, 0, 0, 0};
+  bool normalKept_ = false;
 };
 
 class TApplication : public TComponent {
@@ -230,6 +254,7 @@ private:
   friend class TControl;
   int runModal(TForm& f);
   bool inputBlocked(const MSG& msg, TControl* target) const;
+  bool offerShortCut(const MSG& msg, TControl* target);
 
   bool terminated_ = false;
   int exitCode_ = 0;

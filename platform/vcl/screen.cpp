@@ -141,6 +141,13 @@ std::vector<TMonitor> TScreen::monitors() const {
   return out;
 }
 
+TDisplayCaps TScreen::DisplayCaps() const {
+  TDisplayCaps caps;
+  if (Application->HasDisplay()) vclview::DisplayCaps(caps.Palette, caps.BitsPixel, caps.SizePalette);
+  if (caps.Palette) caps.NumColors = caps.SizePalette;
+  return caps;
+}
+
 int TScreen::Width() const { return Monitors(0).BoundsRect.Width(); }
 int TScreen::Height() const { return Monitors(0).BoundsRect.Height(); }
 int TScreen::MonitorCount() const { return int(monitors().size()); }

@@ -18,6 +18,15 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+// What the display can show, in the terms of a Windows device context:
+// palette displays have a colour map of SizePalette entries; true-colour
+// ones report NumColors -1 and no palette.
+struct TDisplayCaps {
+  bool Palette = false;
+  int BitsPixel = 24, Planes = 1;
+  int NumColors = -1, SizePalette = 0, NumReserved = 0;
+};
+
 struct TMonitor {
   int MonitorNum = 0;
   TRect BoundsRect;
@@ -76,6 +85,8 @@ public:
   TMonitor MonitorFromPoint(int x, int y) const;
   // The primary monitor's work area.
   TRect WorkAreaRect() const { return Monitors(0).WorkareaRect; }
+  // The display's colours (fixed at 24-bit true colour without a display).
+  TDisplayCaps DisplayCaps() const;
 
 private:
   std::vector<TMonitor> monitors() const;

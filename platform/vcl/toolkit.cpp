@@ -449,8 +449,11 @@ public:
     h->color(to_fl(f->Color(), FL_BACKGROUND_COLOR));
     w_->show();
     if (f->Visible() && !h->shown()) {
-      h->show();
+      // A window that starts minimised is mapped iconic.
+      if (f->RequestedWindowState() == wsMinimized) h->iconize();
+      else h->show();
       applyWindowHints();
+      if (f->RequestedWindowState() == wsMaximized) ApplyWindowState(f, wsMaximized);
     } else if (!f->Visible() && h->shown()) {
       h->hide();
     }
@@ -465,6 +468,8 @@ public:
     XChangeProperty(fl_display, fl_xid(host_), a, a, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(hints), 5);
   }
+
+  HostWindow* existingHost() const { return host_; }
 
 private:
   HostWindow* host_ = nullptr;
@@ -1602,6 +1607,67 @@ void SetModal(TForm* form, bool modal) {
   if (form->Visible() && !form->Parent()) v->Sync();
 }
 
+namespace {
+// The window manager's maximised switch (EWMH): both directions or neither.
+void send_maximised(HostWindow* h, bool on) {
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = fl_xid(h);
+  ev.xclient.message_type = XInternAtom(fl_display, "_NET_WM_STATE", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = on ? 1 : 0;  // add or remove
+  ev.xclient.data.l[1] = long(XInternAtom(fl_display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  ev.xclient.data.l[2] = long(XInternAtom(fl_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  ev.xclient.data.l[3] = 1;  // from an application
+  XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  XFlush(fl_display);
+}
+
+// Reads a property of 32-bit items; empty when the window has none.
+std::vector<long> window_property(HostWindow* h, const char* name, Atom type) {
+  std::vector<long> out;
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(fl_display, fl_xid(h), XInternAtom(fl_display, name, False), 0, 64, False, type, &actual,
+                         &format, &count, &after, &data) == Success && data) {
+    if (format == 32) out.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    XFree(data);
+  }
+  return out;
+}
+}  // namespace
+
+void ApplyWindowState(TForm* form, int state) {
+  auto* v = dynamic_cast<FormView*>(form->View());
+  HostWindow* h = v ? v->existingHost() : nullptr;
+  if (!h || !h->shown()) return;  // the first showing applies it
+  if (state == wsMinimized) {
+    h->iconize();
+    return;
+  }
+  if (!h->visible()) h->show();  // back from the icon
+  send_maximised(h, state == wsMaximized);
+}
+
+int ShownWindowState(TForm* form, int requested) {
+  auto* v = dynamic_cast<FormView*>(form->View());
+  HostWindow* h = v ? v->existingHost() : nullptr;
+  if (!h || !h->shown()) return requested;
+  Atom wmState = XInternAtom(fl_display, "WM_STATE", False);
+  std::vector<long> st = window_property(h, "WM_STATE", wmState);
+  if (!st.empty() && st[0] == IconicState) return wsMinimized;
+  if (!st.empty() && st[0] == NormalState && requested == wsMinimized) return wsNormal;  // restored by the user
+  Atom vert = XInternAtom(fl_display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+  Atom horz = XInternAtom(fl_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+  int maxed = 0;
+  for (long a : window_property(h, "_NET_WM_STATE", XA_ATOM)) maxed += (Atom(a) == vert) + (Atom(a) == horz);
+  if (maxed == 2) return wsMaximized;
+  return requested;
+}
+
 void DisplayCheck() {
   if (g_open) Fl::check();
 }
@@ -1741,6 +1807,13 @@ void ApplyScreenCursor() {
 }
 
 int MonitorCount() { return g_open ? Fl::screen_count() : 0; }
+
+void DisplayCaps(bool& palette, int& bitsPixel, int& mapSize) {
+  if (!g_open || !fl_visual) return;
+  palette = fl_visual->c_class == PseudoColor || fl_visual->c_class == GrayScale;
+  bitsPixel = fl_visual->depth;
+  mapSize = palette ? fl_visual->colormap_size : 0;
+}
 
 void MonitorRects(int i, int& bl, int& bt, int& br, int& bb, int& wl, int& wt, int& wr, int& wb) {
   int x, y, w, h;

@@ -43,6 +43,10 @@ void Reparented(TControl* c);
 // or leaving every realised parent).
 void DestroyView(TControl* c);
 void SetModal(TForm* form, bool modal);
+// Window states as TWindowState numbers. Apply asks the window manager
+// (iconify, maximise); Shown reports what it did, `requested` where it says nothing.
+void ApplyWindowState(TForm* form, int state);
+int ShownWindowState(TForm* form, int requested);
 // Handles what the display has pending without waiting.
 void DisplayCheck();
 // Sleeps in the toolkit until an event, a wake or the time runs out.
@@ -57,6 +61,8 @@ void WarpPointer(int x, int y);   // nothing where the display cannot
 void HidePointer(bool hidden);
 void ApplyScreenCursor();         // Screen's cursor on every shown window
 int MonitorCount();
+// The default visual: a colour map to manage (palette), bits per pixel, map size.
+void DisplayCaps(bool& palette, int& bitsPixel, int& mapSize);
 void MonitorRects(int i, int& bl, int& bt, int& br, int& bb, int& wl, int& wt, int& wr, int& wb);
 
 // The system clipboard (clipbrd.cpp asks only with a display open).

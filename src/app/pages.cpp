@@ -1,5 +1,6 @@
 // Tool pages docked in the tool palette, the always-on windows, and the
 // one-line forwarders to them, to the layer-tree window and to the view.
+#include <functional>
 #include <new>
 #include <type_traits>
 
@@ -309,7 +310,72 @@ void TVexaBase::ImportDlg_AssignFont() {
 void TVexaBase::ImportDlg_SetImportLabels() {
   if (ImportDlg) ImportDlg->SetImportLabels();
 }
-void TVexaBase::MainForm_Close_Pages() { VexaUi()->Event("MainForm_Close_Pages"); }
+namespace {
+// A page that asked to close and still exists: the steps before, then it
+// goes and its request is cleared. A request for a page already gone stays.
+template <class W>
+bool Close_Requested(int& request, W*& global, bool detach = true, const std::function<void()>& before = {}) {
+  if (!request || !global) return false;
+  if (before) before();
+  global->Hide();
+  if constexpr (requires { global->Set_Parent(nullptr); })
+    if (detach) global->Set_Parent(nullptr);
+  delete global;
+  global = nullptr;
+  request = 0;
+  return true;
+}
+}  // namespace
+
+void TVexaBase::MainForm_Close_Pages() {
+  if (!MainForm) return;
+  // The tool palette gets its default page back after most pages.
+  auto reopen = [this](bool closed, int kind) {
+    if (!closed) return;
+    Open_Special_Page(kind);
+    MainForm_UpdateMenuItems();
+  };
+  Close_Requested(discardLayerEditPage, LayerEditDlg);
+  Close_Requested(discardElevationPage, DemDlg);
+  reopen(Close_Requested(modifyQuadsDlgCloseRequest, ModifyQuadsDlg), 0);
+  reopen(Close_Requested(rotateDlgCloseRequest, RotateDlg), 1);
+  reopen(Close_Requested(scaleDlgCloseRequest, ScaleDlg), 1);
+  reopen(Close_Requested(joinDlgCloseRequest, JoinDlg), 1);
+  reopen(Close_Requested(slideDlgCloseRequest, SlideDlg), 1);
+  reopen(Close_Requested(snapDlgCloseRequest, SnapDlg), 1);
+  reopen(Close_Requested(ghostDlgCloseRequest, GhostDlg), 1);
+  reopen(Close_Requested(makeLakeDlgCloseRequest, MakeLakeDlg), 2);
+  reopen(Close_Requested(layerNameDlgCloseRequest, LayerNameDlg, true,
+                         [] {
+                           // The replacement-names window docked in it stays for the next use.
+                           if (!LayerReplacementNamesDlg) return;
+                           LayerReplacementNamesDlg->Hide();
+                           LayerReplacementNamesDlg->Set_Parent(nullptr);
+                         }),
+         0);
+  reopen(Close_Requested(transferDlgCloseRequest, TransferDlg), 0);
+  reopen(Close_Requested(vertexColorsDlgCloseRequest, VertexColorsDlg), 0);
+  reopen(Close_Requested(deleteCloudVertsDlgCloseRequest, DeleteCloudVertsDlg), 0);
+  reopen(Close_Requested(layerDeleteDlgCloseRequest, LayerDeleteDlg), 0);
+  reopen(Close_Requested(objectDlgCloseRequest, ObjectDlg), 0);
+  if (Close_Requested(avatarDlgCloseRequest, AvatarDlg, true, [this] {
+        if (!currentModel->layerTreeDlg) return;
+        LayerTreeDlg_Set_Top(30);
+        LayerTreeDlg_Set_Height(416);
+        LayerTreeDlg_LayersTree_Hide();
+      })) {
+    MainForm->ShowSeqFileName();
+    reopen(true, 0);
+  }
+  reopen(Close_Requested(extrudeStlPlaneDlgCloseRequest, ExtrudeStlPlaneDlg), 0);
+  Close_Requested(oglLightsDlgCloseRequest, OglLightsDlg, false);
+  reopen(Close_Requested(createUVDlgCloseRequest, CreateUVDlg), 1);
+  reopen(Close_Requested(addTriangleDlgCloseRequest, AddTriangleDlg), 1);
+  // The Measure window takes a Cameras window docked in it along.
+  if (measurePageClosed && MeasureDlg && CamerasDlg && CamerasDlg->Get_Parent()) CamerasDlg->DoLeaveForm();
+  Close_Requested(camerasDlgCloseRequest, CamerasDlg);
+  Close_Requested(measurePageClosed, MeasureDlg, false);
+}
 void TVexaBase::MainForm_UpdateMenuItems() {
   if (MainForm) MainForm->UpdateMenuItems();
   VexaUi()->Event("MainForm_UpdateMenuItems");

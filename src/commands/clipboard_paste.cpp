@@ -221,6 +221,7 @@ int TVexaBase::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int replace)
 
 void TVexaBase::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int targetWasEmpty) {
   tag_OBJECT_DATA* m = currentModel;
+  workAreaRecolour = 1;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->outName[0] = 0;
   if (source)
     for (tag_DXF_LAYER* l = source->firstLayer; l; l = l->next)

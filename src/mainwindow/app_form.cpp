@@ -24,6 +24,7 @@
 #include "platform/vcl/screen.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/stdctrls.h"
+#include "render/forms/cameras_dialog.h"
 #include "ui/cursors.h"
 #include "ui/ogl_panel.h"
 #include "ui/wrappers.h"
@@ -125,6 +126,7 @@ void TVexaAppForm::Form_Setup() {
       const TRect r = Screen->Monitors(0).BoundsRect;
       core.screenWidth = r.Width();
       core.screenHeight = r.Height();
+      Store_Display_Caps(core, Screen->DisplayCaps());
     }
     core.Open_AlwaysOn_Dialogs();
     core.LayerTreeDlg_AssignFont_All();
@@ -143,18 +145,50 @@ void TVexaAppForm::Form_Setup() {
   OglRequests().redraw = 0;
 }
 
+int Display_Colour_Count(int bitsTimesPlanes) {
+  switch (bitsTimesPlanes) {
+    case 1: return 2;
+    case 2: return 4;
+    case 4: return 16;
+    case 8: return 256;
+    case 16: return 65536;
+    default: return 1 << 24;
+  }
+}
+
+void Store_Display_Caps(TVexaBase& core, const TDisplayCaps& caps) {
+  core.paletteDisplay = caps.Palette ? 1 : 0;
+  core.displayColours = Display_Colour_Count(caps.BitsPixel * caps.Planes);
+  core.displayNumColors = caps.NumColors;
+  core.displaySizePalette = caps.SizePalette;
+  core.displayNumReserved = caps.NumReserved;
+}
+
 void TVexaAppForm::Place_Window() {
-  int width = std::max(vexa->mainWindowWidth, kMinFormWidth), height = std::max(vexa->mainWindowHeight, kMinFormHeight);
-  int left = vexa->mainWindowLeft, top = vexa->mainWindowTop;
-  if (Screen) {
-    // A window stored beyond the screen comes back onto it.
-    const TRect r = Screen->WorkAreaRect();
-    width = std::min(width, std::max(r.Width(), kMinFormWidth));
-    height = std::min(height, std::max(r.Height(), kMinFormHeight));
-    if (left < r.Left || left > r.Right - width) left = std::max(r.Left, r.Right - width);
-    if (top < r.Top || top > r.Bottom - height) top = r.Top;
+  TVexaBase& v = *vexa;
+  int& left = v.mainWindowLeft;
+  int& top = v.mainWindowTop;
+  int& width = v.mainWindowWidth;
+  int& height = v.mainWindowHeight;
+  width = std::max(width, kMinFormWidth);
+  height = std::max(height, kMinFormHeight);
+  // Asked at the last close: a window left on a secondary monitor comes back
+  // onto the primary one.
+  if (v.mainForm_PrimaryMonitor) {
+    if (left < 0 || left > v.screenWidth - width) left = std::max(0, v.screenWidth - width);
+    if (top < 0 || top > v.screenHeight - height) top = 0;
   }
   SetBounds(left, top, width, height);
+  v.Get_Monitor_Data(Handle(), &monitorData_);
+  int fitHeight = 0, fitWidth = 0;
+  v.Adjust_Form_Size_For_AutoScroll(Handle(), height, width, &fitHeight, &fitWidth);
+  if (fitHeight > 0 && fitHeight != height) height = std::max(fitHeight, kMinFormHeight);
+  if (fitWidth > 0 && fitWidth != width) width = std::max(fitWidth, kMinFormWidth);
+  SetBounds(left, top, width, height);
+  v.Get_Monitor_Data(Handle(), &monitorData_);
+  SetWindowState(v.mainWindowState == 2 ? wsMaximized : v.mainWindowState == 1 ? wsMinimized : wsNormal);
+  placedWidth_ = Width();
+  placedHeight_ = Height();
   FormResize();
 }
 
@@ -376,7 +410,49 @@ void TVexaAppForm::FormCloseQuery(bool& canClose) {
     if (vexa->Do_MsgBoxDlg(offerChoice ? 1 : 0) != 1) canClose = false;
     if (offerChoice) vexa->exitPromptMsg = vexa->msgNoDisplayAgain ? 0 : 1;
   }
-  if (canClose) Close_vexa();
+  if (!canClose || !vexa) return;
+  Ask_Secondary_Monitors();
+  Close_vexa();
+}
+
+// Windows last seen on a secondary monitor: should they start on the primary
+// one next time? The answers are preferences, saved as the core closes.
+void TVexaAppForm::Ask_Secondary_Monitors() {
+  TVexaBase& v = *vexa;
+  const char* product = "Vexamorph 3D";
+  struct TAskedWindow {
+    const char* name;  // null: the main window
+    int& primary;
+    int& askAgain;
+    int notShownYet, onPrimary;
+  } windows[] = {
+      {nullptr, v.mainForm_PrimaryMonitor, v.mainForm_MonitorMsg, 0, monitorData_.primary},
+      {"'Adjust Lights and Materials' dialog box", v.oglLightsDlg_PrimaryMonitor, v.oglLightsDlg_MonitorMsg,
+       v.dialogFirstShow[0], v.dialogPlace[0]},
+      {"'Measure and Cameras' dialog box", v.measureDlg_PrimaryMonitor, v.measureDlg_MonitorMsg, v.dialogFirstShow[1],
+       v.dialogPlace[1]},
+      {"'Cameras' dialog box", v.camerasDlg_PrimaryMonitor, v.camerasDlg_MonitorMsg, v.dialogFirstShow[2],
+       v.dialogPlace[2]},
+  };
+  for (TAskedWindow& w : windows) {
+    if (!w.askAgain || w.onPrimary || w.notShownYet) continue;
+    char question[200];
+    if (w.name) {
+      my_sprintf(v.msgText, sizeof v.msgText, "The %s is displayed on a secondary monitor.\n\n", w.name);
+      my_sprintf(question, sizeof question,
+                 "Do you want the %s to startup on the PRIMARY monitor the text time you use %s?\n", w.name, product);
+    } else {
+      my_sprintf(v.msgText, sizeof v.msgText, "%s is displayed on a secondary monitor.\n\n", product);
+      my_sprintf(question, sizeof question,
+                 "Do you want %s to startup on the PRIMARY monitor the next time you run it?\n", product);
+    }
+    my_strcat(v.msgText, sizeof v.msgText, question);
+    my_strcpy(v.msgTitle, sizeof v.msgTitle, "Secondary Monitor In Use");
+    v.msgStyle = 4;
+    v.msgNoDisplayAgain = 0;
+    w.primary = v.Do_MsgBoxDlg(1) == 1 ? 1 : 0;
+    w.askAgain = v.msgNoDisplayAgain ? 0 : 1;
+  }
 }
 
 void TVexaAppForm::Close_vexa() {
@@ -398,11 +474,15 @@ void TVexaAppForm::Close_vexa() {
 
 void TVexaAppForm::GetWindowParameters() {
   if (!vexa) return;
-  vexa->mainWindowLeft = Left();
-  vexa->mainWindowTop = Top();
-  vexa->mainWindowWidth = Width();
-  vexa->mainWindowHeight = Height();
-  vexa->mainWindowState = 0;
+  // A minimised or maximised window keeps the normal placement stored before.
+  const TWindowState state = WindowState();
+  if (state == wsNormal) {
+    vexa->mainWindowLeft = Left();
+    vexa->mainWindowTop = Top();
+    vexa->mainWindowWidth = Width();
+    vexa->mainWindowHeight = Height();
+  }
+  vexa->mainWindowState = state == wsMaximized ? 2 : state == wsMinimized ? 1 : 0;
 }
 
 void TVexaAppForm::LogOff() {
@@ -424,6 +504,9 @@ int Run_Main_Window(const TStartupCommand& startup) {
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
   auto* form = new TVexaAppForm(Application, startup);
+  // A Cameras form that is never shown: its set-up gives a work area holding
+  // only its own camera the roaming cameras.
+  if (vexa) new TCamerasDialog(form);
   if (!vexa) {
     Dialogs().MessageBox("Vexamorph 3D could not start: not enough memory.", "Vexamorph 3D", MB_OK | MB_ICONERROR);
     delete form;

@@ -66,6 +66,14 @@ class TVexaAppForm : public TForm, public IVexaAppForm, public IOglHost {
   // Stores the placement and closes the core; safe to call twice.
   void Close_vexa();
   void GetWindowParameters();
+  // The stored placement and window state, fitted to the monitor.
+  void Place_Window();
+  // The close asks about each window last seen on a secondary monitor.
+  void Ask_Secondary_Monitors();
+  const tag_MONITOR_DATA& MonitorRecord() const { return monitorData_; }
+  void SetMonitorRecord(const tag_MONITOR_DATA& m) { monitorData_ = m; }
+  int PlacedWidth() const { return placedWidth_; }
+  int PlacedHeight() const { return placedHeight_; }
   // The session ends (SIGTERM, SIGHUP): the core is closed without questions.
   void LogOff();
   // The caption for the current work area.
@@ -81,6 +89,8 @@ class TVexaAppForm : public TForm, public IVexaAppForm, public IOglHost {
   void FormMouseUp(TMouseButton button, TShiftState shift, int x, int y);
   void FormKeyDown(WORD& key, TShiftState shift);
   void FormKeyUp(WORD& key, TShiftState shift);
+  // Every key of the window: the core steers a roaming camera with some.
+  void FormShortCut(TWMKey& message, bool& handled);
   void Set_ShiftCtrl(TShiftState shift);
   void Set_WorkArea_Document_Down();
   // The application's message hook: the core filters every message first.
@@ -98,7 +108,6 @@ class TVexaAppForm : public TForm, public IVexaAppForm, public IOglHost {
   void Build_Controls();
   void Form_Setup();
   void Bind_Menu_Handlers();
-  void Place_Window();
   void Run_OneFile();
   void FilmstripTimerTimer();
   // Binds the view's and the form's mouse, key and window events (form_input.cpp).
@@ -120,7 +129,13 @@ class TVexaAppForm : public TForm, public IVexaAppForm, public IOglHost {
   TTimer* filmstripTimer_ = nullptr;
   TMainLayout layout_;
   tag_MONITOR_DATA monitorData_{};
+  int placedWidth_ = 0, placedHeight_ = 0;
 };
+
+struct TDisplayCaps;
+// The colour count a display of so many bits per pixel (times planes) shows.
+int Display_Colour_Count(int bitsTimesPlanes);
+void Store_Display_Caps(TVexaBase& core, const TDisplayCaps& caps);
 
 // Files dropped on the window, in the drop's order: each one recognised
 // replaces the model before it; one not recognised is reported by the

@@ -9,6 +9,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
+#include "mainwindow/grouped_enabling.h"
 #include "mainwindow/toolbars.h"
 #include "ui/wrappers.h"
 
@@ -47,10 +48,8 @@ bool Taken_By_Modes(const TCameraControl& c) {
   return false;
 }
 
-// Stand-in until the camera drags of the view's mouse input land: the drag
-// starter with the left button, started from a button, reports itself and
-// starts nothing.
-void Start_Camera_Drag(const char* starter, TControl*) { VexaUi()->Event((std::string(starter) + " button").c_str()); }
+// The core's drag starters count buttons as the view does: 0 left, 1 right, 2 middle.
+int Core_Button(TMouseButton button) { return button == mbLeft ? 0 : button == mbRight ? 1 : 2; }
 
 void Redraw_After_Camera() {
   if (vexa->currentModel->demActive)
@@ -82,7 +81,7 @@ void Rotation_Button(const char* name, TMouseButton button, TControl* control) {
   }
   if (vexa->customiseMode || m->displayLayerCount == 0) return;
   vexa->rotateAxis = axis;
-  Start_Camera_Drag("MainForm_StartRotateCamera", control);
+  vexa->MainForm_StartRotateCamera(Core_Button(button), 1, control);
 }
 
 void Pan_Button(TMouseButton button, TControl* control) {
@@ -98,7 +97,7 @@ void Pan_Button(TMouseButton button, TControl* control) {
     return;
   }
   if (vexa->customiseMode || m->displayLayerCount == 0) return;
-  Start_Camera_Drag("MainForm_StartPanCamera", control);
+  vexa->MainForm_StartPanCamera(Core_Button(button), 1, control);
 }
 
 void Zoom_Button(TMouseButton button, TControl* control) {
@@ -110,7 +109,7 @@ void Zoom_Button(TMouseButton button, TControl* control) {
     return;
   }
   if (vexa->customiseMode || m->displayLayerCount == 0) return;
-  Start_Camera_Drag("MainForm_StartZoomCamera", control);
+  vexa->MainForm_StartZoomCamera(Core_Button(button), 1, control);
 }
 
 void Set_Field_Of_View(tag_VIEW_CAMERA* cam, double degrees) {
@@ -131,10 +130,7 @@ void Field_Of_View_Button(TMouseButton button, TControl* control) {
   }
   if (vexa->customiseMode) return;
   // The press-and-drag capture of the value buttons, as number 1.
-  if (control) {
-    vexa->ScrollButton_Capture(control, 0);
-    vexa->scrollButtonId = 1;
-  }
+  Set_Special_Button(dynamic_cast<TSpeedButton*>(control), 1);
   Hide_tbPopup(*vexa);
 }
 }  // namespace

@@ -31,15 +31,16 @@ void TVexaAppForm::Wire_Input(TControl* view) {
   OnMouseUp = [this](TObject*, TMouseButton b, TShiftState s, int x, int y) { FormMouseUp(b, s, x, y); };
   OnKeyDown = [this](TObject*, WORD& key, TShiftState s) { FormKeyDown(key, s); };
   OnKeyUp = [this](TObject*, WORD& key, TShiftState s) { FormKeyUp(key, s); };
+  OnShortCut = [this](TWMKey& key, bool& handled) { FormShortCut(key, handled); };
 }
 
 void TVexaAppForm::AppMessage(MSG& message, bool& handled) {
   if (!vexa) return;
   vexa->MainForm_AppMessage(message, handled);
-  // A key press the filter let through is offered as a shortcut first, as
-  // the form's shortcut event sees keys before any control.
-  if (!handled && vexa && (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN))
-    vexa->MainForm_FormShortCut((unsigned short)message.wParam, handled, mouseOverView);
+}
+
+void TVexaAppForm::FormShortCut(TWMKey& message, bool& handled) {
+  if (vexa) vexa->MainForm_FormShortCut(message.CharCode, handled, mouseOverView);
 }
 
 void TVexaAppForm::FormMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -96,6 +97,7 @@ std::string Numbered(const char* stem, int n) { return stem + std::to_string(n);
 
 void TVexaAppForm::AssignFont() {
   if (!vexa) return;
+  vexa->workAreaRecolour = 1;
   if (vexa->dialogFont && vexa->dialogFont->font) Font()->Assign(*vexa->dialogFont->font);
   const TMy_Font* buttons = vexa->accentFont;
   if (!buttons || !buttons->font) return;

@@ -63,6 +63,7 @@ struct Box2 {
 void TVexaBase::After_Read_Setup() {
   tag_OBJECT_DATA* m = currentModel;
   const int kind = importFileKind;
+  workAreaRecolour = 1;
 
   Put_firstDXF_In_Layers();
   if (m->firstBlock) {

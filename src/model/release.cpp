@@ -42,6 +42,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   tag_OBJECT_DATA* m = currentModel;
   const bool spare = m == &spareWorkArea;
   menusPending = 1;
+  workAreaRecolour = 1;
   m->oglError = 0;
   m->displayListsDirty = 1;
   if (!spare) SetStatusbarText("Clearing Memory");

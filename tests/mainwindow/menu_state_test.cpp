@@ -4,6 +4,7 @@
 // caption colours, the ghosting reset and the import labels.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -398,21 +399,36 @@ TEST_F(MenuState, RotationDisplayWithoutAChoiceBecomesTheBoundingBox) {
   EXPECT_EQ(core->rotationDisplay, 6);
 }
 
-TEST_F(MenuState, WorkAreaCaptionsRecolourOnlyWhenAsked) {
+TEST_F(MenuState, WorkAreaCaptionsRecolourAfterReadsPastesAndFrees) {
   Use_Area(2);
   Model();
+  core->After_Read_Setup();
+  EXPECT_EQ(core->workAreaRecolour, 1);
   Use_Area(0);
-  Pending_Menu_State().areaCaptionsStale = 1;
   Refresh(true);
   for (int k = 1; k <= 12; ++k)
     EXPECT_EQ(win->Button(("Area" + std::to_string(k)).c_str())->Font()->Color(), k == 3 ? clRed : clBlack) << k;
-  EXPECT_EQ(Pending_Menu_State().areaCaptionsStale, 0);
+  EXPECT_EQ(core->workAreaRecolour, 0);
   EXPECT_TRUE(win->Button("Area1")->Down());
   EXPECT_TRUE(win->Item("WorkArea1")->Checked());
-  // A model read without the flag leaves the colours alone.
+  // A model made without a read leaves the colours alone.
   Model();
   Refresh(true);
   EXPECT_EQ(win->Button("Area1")->Font()->Color(), clBlack);
+  // A paste and a free raise the flag as a read does.
+  struct {
+    const char* name;
+    std::function<void()> run;
+  } raises[] = {{"paste", [&] { core->After_Paste_Layers_From_Clipboard(nullptr, 0); }},
+                {"free", [&] { core->Free_Object_Data_Memory(); }}};
+  for (const auto& r : raises) {
+    core->workAreaRecolour = 0;
+    r.run();
+    EXPECT_EQ(core->workAreaRecolour, 1) << r.name;
+  }
+  Refresh(true);
+  EXPECT_EQ(win->Button("Area1")->Font()->Color(), clBlack);
+  EXPECT_EQ(win->Button("Area3")->Font()->Color(), clRed);
 }
 
 TEST_F(MenuState, F1IsConsumedAfterItsHandlerEvenWhenTheHandlerRefreshes) {

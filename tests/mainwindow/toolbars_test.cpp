@@ -481,10 +481,34 @@ TEST_F(CameraControls, ModesTakeThePressFirst) {
   Press("ZoomCamera", mbLeft);  // a pick is pending: nothing
   EXPECT_EQ(core->movingButtonSlot, kSlotCameraDistance);
   core->customiseMode = 0;
-  ui.events.clear();
   Press("CameraRotateY", mbLeft);
   EXPECT_EQ(core->rotateAxis, 2);
-  EXPECT_EQ(Events("MainForm_StartRotateCamera button"), 1);
+}
+
+TEST_F(CameraControls, LeftPressesStartTheDrags) {
+  m->viewOpen = 1;
+  struct Case {
+    const char* button;
+    const int TVexaBase::*dragging;
+  } cases[] = {{"CameraRotateX", &TVexaBase::rotateDragging},
+               {"ZoomCamera", &TVexaBase::zoomDragging},
+               {"PanCamera", &TVexaBase::panDragging}};
+  for (const Case& c : cases) {
+    core->rotateDragging = core->zoomDragging = core->panDragging = 0;
+    Press(c.button, mbLeft);
+    EXPECT_EQ(core->*c.dragging, 1) << c.button;
+    EXPECT_EQ(core->dragFromButton, 1) << c.button;
+    EXPECT_EQ(core->viewLeftDown, 1) << c.button;
+  }
+  // A closed view refuses every drag.
+  core->rotateDragging = core->zoomDragging = core->panDragging = 0;
+  m->viewOpen = 0;
+  for (const Case& c : cases) Press(c.button, mbLeft);
+  EXPECT_EQ(core->rotateDragging + core->zoomDragging + core->panDragging, 0);
+  // The field-of-view button starts its press-and-drag as value button 1.
+  core->scrollButtonId = 0;
+  Press("FieldOfViewCamera", mbLeft);
+  EXPECT_EQ(core->scrollButtonId, 1);
 }
 
 TEST_F(CameraControls, TypedNumbersAndReadOuts) {

@@ -388,6 +388,79 @@ TEST_F(ViewInput, HookKeysAsATable) {
   EXPECT_EQ(core->errorCount, 1);
 }
 
+TEST_F(ViewInput, RoamingShortcutsAsATable) {
+  ASSERT_EQ(core->Add_Roaming_Cameras(1), 2);
+  auto* cam = static_cast<tag_VIEW_CAMERA*>(m->roamingCameras.GetItem(1));
+  core->moveAheadBackStep = 1, core->moveRightLeftStep = 2, core->moveUpDownStep = 3, core->moveTurnStep = 90;
+  int& look = core->AreaUi(m).mouseLook;
+  // Eye at the origin looking along +y: ahead is +y, right is +x.
+  struct Case {
+    unsigned short key;
+    int look;
+    double eye[3];
+  } cases[] = {
+      {'W', 0, {0, 1, 0}},      {'S', 1, {0, -1, 0}},     {'D', 0, {2, 0, 0}},    {'A', 1, {-2, 0, 0}},
+      {VK_UP, 0, {0, 0, 3}},    {VK_DOWN, 0, {0, 0, -3}}, {VK_UP, 1, {0, 1, 0}},  {VK_DOWN, 1, {0, -1, 0}},
+      {VK_RIGHT, 1, {2, 0, 0}}, {VK_LEFT, 1, {-2, 0, 0}},
+  };
+  auto reset = [&] {
+    ASSERT_EQ(core->Set_Roaming_Data(cam, {0, 0, 0}, {0, 10, 0}, {0, 0, 1}), 1);
+    ASSERT_EQ(core->Switch_OGL_Camera(1), 1);
+  };
+  for (const Case& c : cases) {
+    reset();
+    look = c.look;
+    bool handled = false;
+    core->MainForm_FormShortCut(c.key, handled, 1);
+    EXPECT_TRUE(handled) << c.key;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(cam->roamEye[k], c.eye[k], 1e-9) << c.key << " look " << c.look;
+  }
+  // A turn to the right without mouse look keeps the eye and swings the centre.
+  reset();
+  look = 0;
+  bool handled = false;
+  core->MainForm_FormShortCut(VK_RIGHT, handled, 1);
+  EXPECT_NEAR(cam->roamCenter[0], 10, 1e-9);
+  EXPECT_NEAR(cam->roamEye[0], 0, 1e-9);
+
+  // R starts mouse look with the capture on button 104, Q ends it.
+  handled = false;
+  core->MainForm_FormShortCut('R', handled, 1);
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(look, 1);
+  EXPECT_EQ(core->scrollButtonId, 104);
+  handled = false;
+  core->MainForm_FormShortCut('Q', handled, 1);
+  EXPECT_EQ(look, 0);
+  EXPECT_EQ(core->scrollButtonId, 0);
+
+  // Keys the camera does not use, and every key away from the view, a
+  // closed view, an elevation grid or the work area's own camera, stay unhandled.
+  struct Refusal {
+    const char* name;
+    std::function<void()> set, undo;
+    int over;
+  } refusals[] = {
+      {"pointer away", [] {}, [] {}, 0},
+      {"view closed", [&] { m->viewOpen = 0; }, [&] { m->viewOpen = 1; }, 1},
+      {"elevation grid", [&] { m->demActive = 1; }, [&] { m->demActive = 0; }, 1},
+      {"own camera", [&] { m->currentCamera = &m->mainCamera; }, [&] { m->currentCamera = cam; }, 1},
+  };
+  for (const Refusal& r : refusals) {
+    reset();
+    r.set();
+    handled = false;
+    core->MainForm_FormShortCut('W', handled, r.over);
+    EXPECT_FALSE(handled) << r.name;
+    EXPECT_NEAR(cam->roamEye[1], 0, 1e-9) << r.name;
+    r.undo();
+  }
+  handled = false;
+  core->MainForm_FormShortCut('E', handled, 1);
+  EXPECT_FALSE(handled);
+  m->currentCamera = &m->mainCamera;
+}
+
 TEST_F(ViewInput, RightPanSwallowsLeftButtonsAndEndsOnRightRelease) {
   core->ctrlHeld = 1;
   Press(kRight, onFront[0], onFront[1]);

@@ -19,6 +19,7 @@
 #include "platform/rtl/process.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/screen.h"
 #include "platform/vcl/simulate.h"
 #include "platform/vcl/view.h"
 #include "render/vexaogl.h"
@@ -160,6 +161,168 @@ TEST_F(DropTest, ThreeFilesTheMiddleOneUnknown) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find("UNKNOWN"), std::string::npos) << ui.messages[0].text;
   fs::remove_all(scratch);
+}
+
+class ClosePages : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    ToolPaletteDlg = NewWrapper<WToolPaletteDialog>();
+  }
+  void TearDown() override {
+    delete ToolPaletteDlg;
+    ToolPaletteDlg = nullptr;
+    CoreTest::TearDown();
+  }
+  int Refreshes() const { return int(std::count(ui.events.begin(), ui.events.end(), "MainForm_UpdateMenuItems")); }
+};
+
+TEST_F(ClosePages, RequestedPagesGoInOrderAndTheLastDecidesTheDefaultPage) {
+  RotateDlg = NewWrapper<WRotateDialog>();
+  MakeLakeDlg = NewWrapper<WMakeLakeDialog>();
+  OglLightsDlg = NewWrapper<WOglLightsDialog>();
+  core->rotateDlgCloseRequest = core->makeLakeDlgCloseRequest = core->oglLightsDlgCloseRequest = 1;
+  core->scaleDlgCloseRequest = 1;  // its page is gone: the request waits for it
+  ui.events.clear();
+  core->MainForm_Close_Pages();
+  EXPECT_EQ(RotateDlg, nullptr);
+  EXPECT_EQ(MakeLakeDlg, nullptr);
+  EXPECT_EQ(OglLightsDlg, nullptr);
+  EXPECT_EQ(core->rotateDlgCloseRequest + core->makeLakeDlgCloseRequest + core->oglLightsDlgCloseRequest, 0);
+  EXPECT_EQ(core->scaleDlgCloseRequest, 1);
+  // The rotate page brought back the layer edit palette, the lake page then
+  // the elevation page in its place; the lights window reopens nothing.
+  EXPECT_EQ(LayerEditDlg, nullptr);
+  EXPECT_NE(DemDlg, nullptr);
+  EXPECT_GE(Refreshes(), 2);
+  // Nothing requested: nothing happens.
+  ui.events.clear();
+  core->MainForm_Close_Pages();
+  EXPECT_EQ(Refreshes(), 0);
+  EXPECT_NE(DemDlg, nullptr);
+}
+
+TEST_F(ClosePages, TheMeasureWindowTakesADockedCamerasWindowAlong) {
+  MeasureDlg = NewWrapper<WMeasureDialog>();
+  CamerasDlg = NewWrapper<WCamerasDialog>();
+  TForm dock(nullptr);
+  CamerasDlg->Set_Parent(&dock);
+  core->measurePageClosed = 1;
+  core->MainForm_Close_Pages();
+  EXPECT_EQ(MeasureDlg, nullptr);
+  EXPECT_EQ(core->measurePageClosed, 0);
+  // The fake's leave action sets no request, so the window is still there.
+  ASSERT_NE(CamerasDlg, nullptr);
+  EXPECT_EQ(ui.forms.at("CamerasDlg")->leaves, 1);
+  core->camerasDlgCloseRequest = 1;
+  core->MainForm_Close_Pages();
+  EXPECT_EQ(CamerasDlg, nullptr);
+}
+
+TEST(DisplayCaps, ColourCountsByBitsPerPixel) {
+  const std::pair<int, int> cases[] = {{1, 2},       {2, 4},          {4, 16},         {8, 256},
+                                       {16, 65536}, {15, 1 << 24},   {24, 1 << 24},   {32, 1 << 24}};
+  for (auto [bits, colours] : cases) EXPECT_EQ(Display_Colour_Count(bits), colours) << bits;
+  FakeUi ui;
+  TVexaBase core;
+  TDisplayCaps palette;
+  palette.Palette = true, palette.BitsPixel = 8, palette.NumColors = 256, palette.SizePalette = 256;
+  Store_Display_Caps(core, palette);
+  EXPECT_EQ(core.paletteDisplay, 1);
+  EXPECT_EQ(core.displayColours, 256);
+  EXPECT_EQ(core.displaySizePalette, 256);
+  Store_Display_Caps(core, TDisplayCaps{});
+  EXPECT_EQ(core.paletteDisplay, 0);
+  EXPECT_EQ(core.displayColours, 1 << 24);
+  EXPECT_EQ(core.displayNumColors, -1);
+  core.Close_vexabase();
+}
+
+// A window made without a display from stored preferences, and closed again.
+class StoredPlacement : public testing::Test {
+ protected:
+  void SetUp() override {
+    config = Make_Scratch_Dir("placement");
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(config);
+  }
+  // The form with these stored values (the preferences were loaded by the set-up).
+  std::unique_ptr<TVexaAppForm> Open(int left, int top, int width, int height, int state, int primary) {
+    auto form = std::make_unique<TVexaAppForm>(nullptr, TStartupCommand{});
+    vexa->mainWindowLeft = left, vexa->mainWindowTop = top;
+    vexa->mainWindowWidth = width, vexa->mainWindowHeight = height;
+    vexa->mainWindowState = state;
+    vexa->mainForm_PrimaryMonitor = primary;
+    form->SetWindowState(wsNormal);
+    form->Place_Window();
+    return form;
+  }
+  fs::path config;
+  FakeUi ui;
+};
+
+TEST_F(StoredPlacement, StatesAndThePrimaryMonitorRule) {
+  ui.monitorReadable = false;  // no monitor record: the screen size fits
+  struct Case {
+    int left, top, state, primary;
+    int wantLeft, wantTop;
+    TWindowState wantState;
+  } cases[] = {
+      {-300, -20, 0, 1, 1920 - 800, 0, wsNormal},  // brought back onto the primary monitor
+      {-300, -20, 0, 0, -300, -20, wsNormal},      // left where it was
+      {100, 50, 2, 0, 100, 50, wsMaximized},
+      {100, 50, 1, 0, 100, 50, wsMinimized},
+      {100, 50, 7, 0, 100, 50, wsNormal},
+  };
+  for (const Case& c : cases) {
+    auto form = Open(c.left, c.top, 800, 600, c.state, c.primary);
+    ASSERT_NE(vexa, nullptr);
+    EXPECT_EQ(form->WindowState(), c.wantState) << c.state;
+    EXPECT_EQ(vexa->mainWindowLeft, c.wantLeft) << c.left << " primary " << c.primary;
+    EXPECT_EQ(vexa->mainWindowTop, c.wantTop) << c.top << " primary " << c.primary;
+    EXPECT_EQ(form->PlacedWidth(), form->Width());
+    // Closing keeps the normal placement and stores the state.
+    form->GetWindowParameters();
+    EXPECT_EQ(vexa->mainWindowState, c.wantState == wsMaximized ? 2 : c.wantState == wsMinimized ? 1 : 0);
+    EXPECT_EQ(vexa->mainWindowLeft, c.wantLeft);
+    EXPECT_EQ(vexa->mainWindowWidth, 800);
+    form->Close_vexa();
+  }
+}
+
+TEST_F(StoredPlacement, SecondaryMonitorQuestionsAtClose) {
+  ui.monitor = {1920, 3840, 0, 1040, 1040, 1920, 0};  // a secondary monitor
+  auto form = Open(2000, 10, 800, 600, 0, 0);
+  ASSERT_NE(vexa, nullptr);
+  vexa->exitPromptMsg = 0;
+  vexa->mainForm_MonitorMsg = 1;
+  // The measure window was shown on a secondary monitor; the lights window
+  // was never shown in this run.
+  vexa->dialogFirstShow[1] = 0, vexa->dialogPlace[1] = 0;
+  vexa->dialogFirstShow[0] = 1, vexa->dialogPlace[0] = 0;
+  vexa->dialogFirstShow[2] = 0, vexa->dialogPlace[2] = 1;
+  vexa->measureDlg_MonitorMsg = 1;
+  ui.answers = {6, 7};       // Yes for the main window, No for the measure window
+  ui.noDisplayTicks = {0, 1};  // ... and no more asking about the measure window
+  ui.messages.clear();
+  form->Ask_Secondary_Monitors();
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0].text,
+            "Vexamorph 3D is displayed on a secondary monitor.\n\n"
+            "Do you want Vexamorph 3D to startup on the PRIMARY monitor the next time you run it?\n");
+  EXPECT_EQ(ui.messages[0].title, "Secondary Monitor In Use");
+  EXPECT_EQ(ui.messages[1].text,
+            "The 'Measure and Cameras' dialog box is displayed on a secondary monitor.\n\n"
+            "Do you want the 'Measure and Cameras' dialog box to startup on the PRIMARY monitor the text time "
+            "you use Vexamorph 3D?\n");
+  EXPECT_EQ(vexa->mainForm_PrimaryMonitor, 1);
+  EXPECT_EQ(vexa->mainForm_MonitorMsg, 1);
+  EXPECT_EQ(vexa->measureDlg_PrimaryMonitor, 0);
+  EXPECT_EQ(vexa->measureDlg_MonitorMsg, 0);
+  form->Close_vexa();
 }
 
 // The window's own close question, without a display.

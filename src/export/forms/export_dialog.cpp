@@ -11,6 +11,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/forms/context_help_button.h"
 
 using namespace exportdlg;
 
@@ -405,14 +406,7 @@ void TExportDialog::Wire() {
   leaveFor("ClearImport", [](TVexaBase& core) { core.Cm_File_Open_New(); });
   leaveFor("ClearText", [](TVexaBase& core) { core.Cm_File_New_Text(); });
   leaveFor("ClearModel", [](TVexaBase& core) { core.Cm_File_New_Model(); });
-  C<TSpeedButton>("ContextHelp")->OnClick = [this, v](TObject*) {
-    if (!v->helpMode) {
-      v->StartContextHelp();
-    } else {
-      Set_All_Radio_Buttons();
-      v->StopContextHelp();
-    }
-  };
+  Wire_Context_Help(this, *v, [this] { Set_All_Radio_Buttons(); });
   for (const char* b : {"Help", "OsfHelp", "CableModHelp", "DxfHelp", "LsHelp", "IvHelp", "RwxHelp", "XsiHelp",
                         "MtxHelp", "VrmlHelp", "X3dHelp", "XglHelp"})
     C<TSpeedButton>(b)->OnClick = [this, v, b](TObject*) {
@@ -422,9 +416,7 @@ void TExportDialog::Wire() {
         v->MainForm_DoHelpContext(Button_Topic(b, false));
       }
     };
-  OnShow = [this](TObject*) { FormShow(); };
-  OnResize = [this](TObject*) { FormResize(); };
-  OnExitSizeMove = [this](TObject*) { WMExitSizeMove(); };
+  Keep_Form_On_Monitor(this, &monitorData, &designHeight, &designWidth);
 }
 
 // ---- context help ----------------------------------------------------------------------------------
@@ -444,19 +436,6 @@ int TExportDialog::ContextSensitiveHelp(int message, HWND window) {
 
 // ---- size and place ----------------------------------------------------------------------------------
 
-void TExportDialog::FormShow() {
-  core()->Get_Monitor_Data(this, &monitorData);
-  Fit_Form_To_Monitor(*core(), this, designHeight, designWidth, false);
-}
-
-void TExportDialog::FormResize() {
-  if (designWidth > 0 && designWidth < Width()) SetWidth(designWidth);
-  if (designHeight > 0 && designHeight < Height()) SetHeight(designHeight);
-}
-
-void TExportDialog::WMExitSizeMove() {
-  if (core()) Refit_Form_After_Move(*core(), this, monitorData, designHeight, designWidth);
-}
 
 std::string TExportDialog::Text(const char* edit) const {
   TControl* c = C<TControl>(edit);

@@ -40,9 +40,6 @@ public:
   void GetMtxOut();
   void GetXsiOut();
   void GetKerkytheaOut();
-  void FormShow();
-  void FormResize();
-  void WMExitSizeMove();
 
   // Form state beside the controls.
   TTabSheet* lastActivePage = nullptr;

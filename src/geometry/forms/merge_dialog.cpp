@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "ui/forms/form_fit.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -99,19 +100,9 @@ TMergeDialog::TMergeDialog(TComponent* owner) : TForm(owner) {
     if (core->noBeepEnterKey) key = 0;
     PrecisionEnter();
   };
-  Find<TSpeedButton>("ContextHelp")->OnClick = [this, core](TObject*) {
-    if (!core->helpMode) {
-      core->StartContextHelp();
-    } else {
-      Set_All_Radio_Buttons();
-      core->StopContextHelp();
-    }
-  };
+  Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });
   OnShow = [this](TObject*) { Toggle_OptionalMergeGroup(); };
-  OnResize = [this](TObject*) {
-    if (designWidth > 0 && Width() > designWidth) SetWidth(designWidth);
-    if (designHeight > 0 && Height() > designHeight) SetHeight(designHeight);
-  };
+  OnResize = [this](TObject*) { Cap_Form_To_Design(this, designHeight, designWidth); };
   Form_Setup();
 }
 

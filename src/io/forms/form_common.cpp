@@ -65,14 +65,6 @@ void Check_Radio_Rows(TForm* form, const TFormRadio* rows, size_t count, TVexaBa
   }
 }
 
-void Wire_Context_Help(TForm* form, TVexaBase& core, std::function<void()> reset) {
-  form->Find<TSpeedButton>("ContextHelp")->OnClick = [&core, reset](TObject*) {
-    if (!core.helpMode) return core.StartContextHelp();
-    if (reset) reset();
-    core.StopContextHelp();
-  };
-}
-
 bool Help_Takes_Click(TVexaBase& core, int topic, const std::function<void()>& after) {
   if (core.helpMode) {
     core.MainForm_DoContextSensitiveHelp(topic);

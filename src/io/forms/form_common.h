@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/vcl/vcl.h"
+#include "ui/forms/context_help_button.h"
 
 class TVexaBase;
 
@@ -43,10 +44,6 @@ int Row_Topic(TForm* form, const Row* rows, size_t count, HWND window, int topic
     if (form->Find<TWinControl>(rows[i].name)->Handle() == window) topic = rows[i].topic;
   return topic;
 }
-
-// The "ContextHelp" toggle: starts context help, or resets the controls
-// from the core (`reset` may be empty) and ends it.
-void Wire_Context_Help(TForm* form, TVexaBase& core, std::function<void()> reset);
 
 // A click in context-help mode shows `topic` instead (then runs `after`);
 // in customise mode it does nothing. True when the click is taken so.

@@ -267,10 +267,7 @@ void TImportDialog::Show_Fonts() {
   Find<TEdit>("VrmlFontNameTypewriter")->SetText(core->vrmlTypewriterFontName.c_str());
 }
 
-void TImportDialog::FormResize() {
-  if (designWidth > 0 && designWidth < Width()) SetWidth(designWidth);
-  if (designHeight > 0 && designHeight < Height()) SetHeight(designHeight);
-}
+void TImportDialog::FormResize() { Cap_Form_To_Design(this, designHeight, designWidth); }
 
 void TImportDialog::WMExitSizeMove() {
   if (vexa) Refit_Form_After_Move(*vexa, this, monitorData, designHeight, designWidth);

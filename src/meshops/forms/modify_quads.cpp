@@ -484,7 +484,7 @@ void TModifyQuadsDialog::VertexButtonUp(int axis, bool rightHalf) {
 
 void TModifyQuadsDialog::PageClose() {
   core_->Modify_Quads_DoLeave();
-  core_->pageClosed = 1;
+  core_->modifyQuadsDlgCloseRequest = 1;
 }
 
 void TModifyQuadsDialog::OKClick() {

@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "ui/forms/context_help_button.h"
 
 namespace {
 const char* const kEdit1[3] = {"RedEdit1", "GreenEdit1", "BlueEdit1"};
@@ -117,14 +118,7 @@ TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TForm(owner) {
     if (core->helpMode) return DoContextSensitiveHelp(731);
     if (!core->customiseMode) SetModalResult(mrOk);
   };
-  Find<TSpeedButton>("ContextHelp")->OnClick = [this, core](TObject*) {
-    if (!core->helpMode) {
-      core->StartContextHelp();
-    } else {
-      Set_All_Radio_Buttons();
-      core->StopContextHelp();
-    }
-  };
+  Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });
   Form_Setup();
 }
 

@@ -6,6 +6,8 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "ui/forms/context_help_button.h"
+#include "ui/forms/form_fit.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -244,14 +246,7 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TForm(owner) {
   Find<TSpeedButton>("Help")->OnClick = [this, core](TObject*) {
     if (core->helpMode) DoContextSensitiveHelp(730);
   };
-  Find<TSpeedButton>("ContextHelp")->OnClick = [this, core](TObject*) {
-    if (!core->helpMode) {
-      core->StartContextHelp();
-    } else {
-      Set_All_Radio_Buttons();
-      core->StopContextHelp();
-    }
-  };
+  Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });
   OnShow = [this](TObject*) { FormShow(); };
   OnResize = [this](TObject*) { FormResize(); };
   OnExitSizeMove = [this](TObject*) { WMExitSizeMove(); };
@@ -539,28 +534,11 @@ void TCamerasDialog::FormShow() {
     SetWidth(core->camerasDlgWidth);
 }
 
-void TCamerasDialog::FormResize() {
-  // Never larger than designed; smaller scrolls.
-  if (designWidth > 0 && Width() > designWidth) SetWidth(designWidth);
-  if (designHeight > 0 && Height() > designHeight) SetHeight(designHeight);
-}
+void TCamerasDialog::FormResize() { Cap_Form_To_Design(this, designHeight, designWidth); }
 
 void TCamerasDialog::WMExitSizeMove() {
   TVexaBase* core = vexa;
   if (!core) return;
-  tag_MONITOR_DATA fresh = {};
-  if (core->Get_Monitor_Data(Handle(), &fresh)) {
-    if (fresh.left == monitorData.left && fresh.right == monitorData.right && fresh.top == monitorData.top &&
-        fresh.bottom == monitorData.bottom)
-      return;
-    monitorData = fresh;
-    core->dialogPlace[2] = fresh.primary;
-  }
-  int h = Height(), w = Width();
-  core->Adjust_Form_Size_For_AutoScroll(Handle(), designHeight, designWidth, &h, &w);
-  if (h > 0 && h != Height()) SetHeight(h);
-  if (w > 0 && w != Width()) SetWidth(w);
-  int left = Left(), top = Top();
-  core->Adjust_Form_Position_On_Monitor(Handle(), Height(), Width(), &left, &top);
-  if (left != Left() || top != Top()) SetBounds(left, top, Width(), Height());
+  Refit_Form_After_Move(*core, this, monitorData, designHeight, designWidth);
+  core->dialogPlace[2] = monitorData.primary;
 }

@@ -5,6 +5,8 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "ui/forms/context_help_button.h"
+#include "ui/forms/form_fit.h"
 
 const TThumbnailKindBox kThumbnailKindBoxes[21] = {
     {"CheckDxf", "DXF", 0},           {"CheckImagine", "Imagine", 1},         {"CheckLightWave", "LightWave", 2},
@@ -62,14 +64,9 @@ void WireSettings(Form* f, TVexaBase* core) {
   };
   box("Overwrite", &core->thumbnailOverwrite);
   box("AddPrefix", &core->thumbnailAddPrefix);
-  f->template Find<TSpeedButton>("ContextHelp")->OnClick = [f, core](TObject*) {
-    if (!core->helpMode) {
-      core->StartContextHelp();
-    } else {
-      core->StopContextHelp();
-      f->Set_All_Radio_Buttons();
-    }
-  };
+  // The radio buttons store nothing while help is on, so resetting them
+  // before help ends leaves the settings as they are.
+  Wire_Context_Help(f, *core, [f] { f->Set_All_Radio_Buttons(); });
   f->template Find<TButton>("Cancel")->OnClick = [f, core](TObject*) {
     if (core->helpMode) return f->DoContextSensitiveHelp(680);
     if (!core->customiseMode) f->SetModalResult(mrCancel);
@@ -277,14 +274,7 @@ int TThumbnailBatchDialog::ContextSensitiveHelp(int message, HWND window) {
 }
 
 void TThumbnailBatchDialog::WMExitSizeMove() {
-  TVexaBase* core = vexa;
-  int h = Height(), w = Width();
-  core->Adjust_Form_Size_For_AutoScroll(Handle(), designHeight, designWidth, &h, &w);
-  if (h > 0 && h != Height()) SetHeight(h);
-  if (w > 0 && w != Width()) SetWidth(w);
-  int left = Left(), top = Top();
-  core->Adjust_Form_Position_On_Monitor(Handle(), Height(), Width(), &left, &top);
-  if (left != Left() || top != Top()) SetBounds(left, top, Width(), Height());
+  Fit_Form_To_Monitor(*vexa, this, designHeight, designWidth, true);
 }
 
 TThumbnailDialog::TThumbnailDialog(TComponent* owner) : TForm(owner) {

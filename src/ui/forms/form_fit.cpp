@@ -15,6 +15,11 @@ void Fit_Form_To_Monitor(TVexaBase& v, TForm* form, int designHeight, int design
   if (top != form->Top()) form->SetTop(top);
 }
 
+void Cap_Form_To_Design(TForm* form, int designHeight, int designWidth) {
+  if (designWidth > 0 && form->Width() > designWidth) form->SetWidth(designWidth);
+  if (designHeight > 0 && form->Height() > designHeight) form->SetHeight(designHeight);
+}
+
 void Refit_Form_After_Move(TVexaBase& v, TForm* form, tag_MONITOR_DATA& monitor, int designHeight, int designWidth) {
   tag_MONITOR_DATA now = {};
   const bool read = v.Get_Monitor_Data(form, &now) != 0;
@@ -32,10 +37,7 @@ void Keep_Form_On_Monitor(TForm* form, tag_MONITOR_DATA* monitor, const int* des
     vexa->Get_Monitor_Data(form, monitor);
     Fit_Form_To_Monitor(*vexa, form, *designHeight, *designWidth, false);
   };
-  form->OnResize = [=](TObject*) {
-    if (*designWidth > 0 && form->Width() > *designWidth) form->SetWidth(*designWidth);
-    if (*designHeight > 0 && form->Height() > *designHeight) form->SetHeight(*designHeight);
-  };
+  form->OnResize = [=](TObject*) { Cap_Form_To_Design(form, *designHeight, *designWidth); };
   // Nothing to do while the core does not exist.
   form->OnExitSizeMove = [=](TObject*) {
     if (vexa) Refit_Form_After_Move(*vexa, form, *monitor, *designHeight, *designWidth);

@@ -13,6 +13,8 @@ void Fit_Form_To_Monitor(TVexaBase& v, TForm* form, int designHeight, int design
 // After a move or resize: refits when the form is on another monitor than
 // `monitor` (which then takes the new one's data).
 void Refit_Form_After_Move(TVexaBase& v, TForm* form, tag_MONITOR_DATA& monitor, int designHeight, int designWidth);
+// A form never grows past its design size (smaller, it scrolls).
+void Cap_Form_To_Design(TForm* form, int designHeight, int designWidth);
 // Binds the form's show, resize and end-of-move events to the above: shown,
 // it fits its monitor; it never grows past its design size; moved onto
 // another monitor, it refits. The monitor record and design size belong to

@@ -9,6 +9,8 @@
 #include "view/forms/form_text.h"
 #include "ui/wrappers.h"
 #include "view/viewbase.h"
+#include "ui/forms/context_help_button.h"
+#include "ui/forms/form_fit.h"
 
 namespace {
 
@@ -162,12 +164,7 @@ TMeasureDialog::TMeasureDialog(TComponent* owner) : TForm(owner) {
     if (!core()->customiseMode) DoLeaveForm();
   };
   C<TSpeedButton>("Help")->OnClick = [this](TObject*) { DoContextSensitiveHelp(730); };
-  C<TSpeedButton>("ContextHelp")->OnClick = [this](TObject*) {
-    if (core()->helpMode)
-      core()->StopContextHelp();
-    else
-      core()->StartContextHelp();
-  };
+  Wire_Context_Help(this, *core(), {});
   const char* radios[4] = {"Locations_Off", "Locations_Measure", "Locations_Pause", "Locations_Continue"};
   for (int i = 0; i < 4; ++i) C<TRadioButton>(radios[i])->OnClick = [this, i](TObject*) { MeasureRadio(i); };
   for (int i = 0; i < 6; ++i) {
@@ -554,7 +551,4 @@ void TMeasureDialog::WMExitSizeMove() {
   SetBounds(left, top, std::min(Width(), w), std::min(Height(), h));
 }
 
-void TMeasureDialog::FormResize() {
-  if (designWidth > 0 && Width() > designWidth) SetWidth(designWidth);
-  if (designHeight > 0 && Height() > designHeight) SetHeight(designHeight);
-}
+void TMeasureDialog::FormResize() { Cap_Form_To_Design(this, designHeight, designWidth); }

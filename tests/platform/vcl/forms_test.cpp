@@ -128,6 +128,57 @@ TEST_F(Forms, DockingKeepsStateAndHandlers) {
   page.SetParent(nullptr);
 }
 
+TEST_F(Forms, ShortcutsReachTheOutermostFormBeforeTheFocusedControl) {
+  TForm host(nullptr);
+  auto* panel = new TPanel(&host);
+  panel->SetParent(&host);
+  TDemoDialog page(nullptr);
+  page.SetBorderStyle(bsNone);
+  page.SetParent(panel);
+  page.Show();
+  host.Show();
+  std::vector<WORD> shortcuts, keyDowns;
+  host.OnShortCut = [&](TWMKey& key, bool& handled) {
+    shortcuts.push_back(key.CharCode);
+    handled = key.CharCode == 'W';
+  };
+  page.OnShortCut = [&](TWMKey&, bool& handled) { handled = true; };  // docked: never asked
+  page.Step()->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { keyDowns.push_back(key); };
+  PostMessageA(HWND(page.Step()), WM_KEYDOWN, 'W', 1);
+  PostMessageA(HWND(page.Step()), WM_KEYDOWN, 'E', 1);
+  PostMessageA(HWND(page.Step()), WM_SYSKEYDOWN, 'W', 1);
+  PostMessageA(HWND(page.Step()), WM_KEYUP, 'W', 1);
+  Application->ProcessMessages();
+  EXPECT_EQ(shortcuts, (std::vector<WORD>{'W', 'E', 'W'}));
+  EXPECT_EQ(keyDowns, std::vector<WORD>{'E'});
+  page.SetParent(nullptr);
+}
+
+TEST_F(Forms, WindowStatesKeepTheNormalPlacement) {
+  TForm form(nullptr);
+  form.SetBounds(100, 50, 640, 480);
+  const TRect work = Screen->MonitorFromWindow(&form).WorkareaRect;
+  form.SetWindowState(wsMaximized);
+  EXPECT_EQ(form.WindowState(), wsMaximized);
+  EXPECT_EQ(form.Left(), work.Left);
+  EXPECT_EQ(form.Width(), work.Width());
+  EXPECT_EQ(form.Height(), work.Height());
+  form.SetWindowState(wsMinimized);  // from maximised: the normal place is still the first one
+  EXPECT_EQ(form.WindowState(), wsMinimized);
+  EXPECT_EQ(form.Width(), work.Width());
+  form.SetWindowState(wsNormal);
+  EXPECT_EQ(form.WindowState(), wsNormal);
+  EXPECT_EQ(form.Left(), 100);
+  EXPECT_EQ(form.Top(), 50);
+  EXPECT_EQ(form.Width(), 640);
+  EXPECT_EQ(form.Height(), 480);
+  // Minimised and back keeps the bounds.
+  form.SetWindowState(wsMinimized);
+  EXPECT_EQ(form.Width(), 640);
+  form.SetWindowState(wsNormal);
+  EXPECT_EQ(form.Left(), 100);
+}
+
 TEST_F(Forms, CloseAsksTheQueryAndHidesOrFrees) {
   TDemoDialog form(nullptr);
   form.Show();

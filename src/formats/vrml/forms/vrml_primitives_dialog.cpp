@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "ui/form_registry.h"
 #include "ui/my_font.h"
+#include "ui/forms/context_help_button.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -86,14 +87,7 @@ TVrmlPrimitivesDialog::TVrmlPrimitivesDialog(TComponent* owner) : TVexaDialog<IV
   TSpeedButton* help = Find<TSpeedButton>("ContextHelp");
   help->SetGroupIndex(66);
   help->SetAllowAllUp(true);
-  help->OnClick = [this, core](TObject*) {
-    if (!core->helpMode) {
-      core->StartContextHelp();
-    } else {
-      Set_All_Radio_Buttons();
-      core->StopContextHelp();
-    }
-  };
+  Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });
   Find<TSpeedButton>("Help")->OnClick = [this, core](TObject*) {
     if (core->helpMode) DoContextSensitiveHelp(730);
   };

@@ -1,0 +1,13 @@
+#include "ui/forms/context_help_button.h"
+
+#include "app/vexabase.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/forms.h"
+
+void Wire_Context_Help(TForm* form, TVexaBase& core, std::function<void()> reset) {
+  form->Find<TSpeedButton>("ContextHelp")->OnClick = [&core, reset](TObject*) {
+    if (!core.helpMode) return core.StartContextHelp();
+    if (reset) reset();
+    core.StopContextHelp();
+  };
+}
