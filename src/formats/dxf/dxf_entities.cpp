@@ -629,7 +629,10 @@ tag_DXF_DATA* TRwdxf::Attach_DXF_Data(int pass, tag_DXF_DATA* chunk, tag_DXF_BLO
     return work;
   }
   const void* list = block ? static_cast<const void*>(block) : static_cast<const void*>(&m->firstDXF);
-  const PartnerKey key{list, work->layer, work->pen, KindOf(work)};
+  // A copy of an anonymous block keeps its block in the main list until the
+  // faceted copies are combined at the end of the read.
+  tag_DXF_BLOCK* source = !block && work->block && work->block->name[0] == '*' ? work->block : nullptr;
+  const PartnerKey key{list, work->layer, work->pen, KindOf(work), source};
   PartnerEntry* entry = nullptr;
   if (!(pass == 0 && work->entityType == kDxfInsert)) {
     auto it = partners_.find(key);
@@ -647,7 +650,7 @@ tag_DXF_DATA* TRwdxf::Attach_DXF_Data(int pass, tag_DXF_DATA* chunk, tag_DXF_BLO
     *fresh = *work;
     fresh->prev = prev;
     fresh->next = next;
-    fresh->block = block;
+    fresh->block = block ? block : source;
     std::memset(static_cast<void*>(work), 0, sizeof *work);
     // In the main list new chunks go first, so the newest is the first match;
     // in a block's list the oldest stays first.

@@ -146,6 +146,9 @@ void TRwdxf::Read_DXF_File(const char* path) {
           "Reading DXF File", 64);
   }
   if (v.errorCount == 0) Finish_Read();
+  // Insert copies carried their anonymous block only for the combine: the
+  // main list owns its chunks, and a failed read may free the blocks.
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->block = nullptr;
   v.removeDuplicateVerticesOnMerge = keptVertices;
   v.removeDuplicateFacesOnMerge = keptFaces;
   Forget_Table_Names();
@@ -298,6 +301,7 @@ void TRwdxf::Finish_Blocks() {
 void TRwdxf::Finish_Read() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
+  Combine_Regions_Bodies();
   v.Put_firstDXF_In_Layers();
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (l->used && l->lineType) l->lineType->used = 1, l->lineType->selected = 1;

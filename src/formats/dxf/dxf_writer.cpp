@@ -1,7 +1,9 @@
 // The DXF writer: the group writers every DXF output goes through, and the
 // file frame with its HEADER, TABLES, BLOCKS and ENTITIES sections.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -17,7 +19,41 @@ const char* Line_End(const TVexaBase& v) { return v.lineEnd ? v.lineEnd : "\r\n"
 
 // A value line never holds a line break: it would split the group.
 void Append_Value(std::string& out, const char* text) {
-  for (const char* p = text; p && *p; ++p) out += *p == '\r' || *p == '\n' ? ' ' : *p;
+  if (!text) return;
+  for (;;) {
+    const size_t run = std::strcspn(text, "\r\n");
+    out.append(text, run);
+    if (!text[run]) return;
+    out += ' ';
+    text += run + 1;
+  }
+}
+
+// A right-aligned integer as printf's "%<width>d" gives it, or "% <width>d"
+// with `space` (a blank where a plus sign would go).
+char* Put_Int(char* p, int value, int width, bool space) {
+  char digits[16];
+  const int n = int(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  const int sign = space && value >= 0 ? 1 : 0;
+  for (int pad = width - n - sign; pad > 0; --pad) *p++ = ' ';
+  if (sign) *p++ = ' ';
+  std::memcpy(p, digits, size_t(n));
+  return p + n;
+}
+
+// The text of "%.*f": to_chars gives the same digits without printf's cost.
+char* Put_Fixed(char* p, char* end, double value, int decimals) {
+  if (std::isfinite(value)) {
+    const auto r = std::to_chars(p, end, value, std::chars_format::fixed, decimals);
+    if (r.ec == std::errc()) return r.ptr;
+  }
+  const int n = std::snprintf(p, size_t(end - p), "%.*f", decimals, value);
+  return p + std::clamp(n, 0, int(end - p) - 1);
+}
+
+char* Put_End(char* p, const char* end) {
+  while (*end) *p++ = *end++;
+  return p;
 }
 }  // namespace
 
@@ -32,9 +68,8 @@ void TRwdxf::Put_Group(uint64_t stream, const char* text, size_t length) {
 void TRwdxf::Write_DXF_String(uint64_t stream, int code, const char* text) {
   const char* end = Line_End(*vexa_);
   char head[24];
-  my_sprintf(head, sizeof head, "% 3d", code);
-  groupText_.assign(head);
-  groupText_ += end;
+  char* p = Put_End(Put_Int(head, code, 3, true), end);
+  groupText_.assign(head, size_t(p - head));
   Append_Value(groupText_, text);
   groupText_ += end;
   Put_Group(stream, groupText_.data(), groupText_.size());
@@ -49,8 +84,9 @@ void TRwdxf::Write_DXF_Name(uint64_t stream, int code, const char* name) {
 void TRwdxf::Write_DXF_Int(uint64_t stream, int code, int value) {
   const char* end = Line_End(*vexa_);
   char line[80];
-  const int n = std::snprintf(line, sizeof line, "%3d%s%6d%s", code, end, value, end);
-  Put_Group(stream, line, size_t(std::clamp(n, 0, int(sizeof line) - 1)));
+  char* p = Put_End(Put_Int(line, code, 3, false), end);
+  p = Put_End(Put_Int(p, value, 6, false), end);
+  Put_Group(stream, line, size_t(p - line));
 }
 
 void TRwdxf::Write_DXF_Float(uint64_t stream, int code, double value) {
@@ -60,8 +96,10 @@ void TRwdxf::Write_DXF_Float(uint64_t stream, int code, double value) {
       (m > 0 && m < 1e-6) || code == 210 || code == 220 || code == 230 ? 16 : Dxf_Decimals(vexa_->vertOutPrecision);
   // Room for the largest double in full plus 16 decimals.
   char line[400];
-  const int n = std::snprintf(line, sizeof line, "%3d%s%.*f%s", code, end, decimals, value, end);
-  Put_Group(stream, line, size_t(std::clamp(n, 0, int(sizeof line) - 1)));
+  char* p = Put_End(Put_Int(line, code, 3, false), end);
+  p = Put_Fixed(p, line + sizeof line - 8, value, decimals);
+  p = Put_End(p, end);
+  Put_Group(stream, line, size_t(p - line));
 }
 
 // ---- the file frame ---------------------------------------------------------------------------

@@ -112,6 +112,7 @@ class TRwdxf {
 
   // ---- regions and bodies
   void Build_Regions_Bodies();
+  void Combine_Regions_Bodies();
   void Check_Polyline_Direction_Regions_Bodies();
   void Polyline_Direction_Check(tag_DXF_BLOCK* block, int n, tag_FVECTORS* run, int closed);
   int Do_Polyline_Direction_Check(int n, tag_FVECTORS* a, tag_FVECTORS* b, int closed);
@@ -257,14 +258,16 @@ class TRwdxf {
     const void* layer;
     int pen;
     int kind;
+    // The anonymous block an insert copy of the main list came from.
+    const void* source;
     bool operator==(const PartnerKey& o) const {
-      return list == o.list && layer == o.layer && pen == o.pen && kind == o.kind;
+      return list == o.list && layer == o.layer && pen == o.pen && kind == o.kind && source == o.source;
     }
   };
   struct PartnerHash {
     size_t operator()(const PartnerKey& k) const {
       return std::hash<const void*>()(k.list) * 31 + std::hash<const void*>()(k.layer) * 17 + size_t(k.pen) * 7 +
-             size_t(k.kind);
+             size_t(k.kind) + std::hash<const void*>()(k.source) * 13;
     }
   };
   struct Gathered;

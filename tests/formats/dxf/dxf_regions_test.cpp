@@ -356,3 +356,53 @@ TEST_F(DxfRegionTest, ManyLongNearlyEqualOutlinesAreNotComparedForOrder) {
   rwdxf->Check_Polyline_Direction_Regions_Bodies();
   EXPECT_TRUE(Same(PointsOf(*core, BlockChunk("*U2")), second));
 }
+
+// Inserts of anonymous region blocks: faceted copies of different blocks on
+// one layer end as one chunk ahead of the others, a single copy stays alone.
+TEST_F(DxfRegionTest, RegionCopiesOfAnonymousBlocksCombinePerLayer) {
+  const std::string holed = Polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true) + Circle(5, 5, 2);
+  const std::string square = Polyline({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, true);
+  // Block entities on layer "0" take the layer of their INSERT.
+  auto onZero = [](std::string s) {
+    for (size_t at = s.find("8\nR\n"); at != std::string::npos; at = s.find("8\nR\n", at)) s.replace(at, 4, "8\n0\n");
+    return s;
+  };
+  auto insert = [](const char* block, const char* layer, double x) {
+    return Dxf({{0, "INSERT"}, {8, layer}, {2, block}, {10, std::to_string(x)}, {20, "0"}, {30, "0"}});
+  };
+  const std::string blocks = Block("*U1", 1, onZero(holed)) + Block("*U2", 1, onZero(square));
+  const std::string face = Face3("L", false);
+  struct Case {
+    const char* what;
+    std::string entities;
+    int chunksOnL;    // chunks with faces on layer L
+    bool firstIsCopy; // the model's first chunk holds region faces
+  } cases[] = {
+      {"one copy is left as it is", insert("*U1", "L", 0) + face, 2, false},
+      {"two blocks on one layer become one chunk first", face + insert("*U1", "L", 0) + insert("*U2", "L", 20), 2,
+       true},
+      {"copies on two layers stay apart", insert("*U1", "L", 0) + insert("*U2", "M", 20), 1, true},
+  };
+  for (const Case& k : cases) {
+    ASSERT_EQ(Read("0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n" + Entities(k.entities)), 0) << k.what;
+    tag_OBJECT_DATA* m = core->currentModel;
+    int onL = 0;
+    double regionArea = 0;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      EXPECT_EQ(c->block, nullptr) << k.what;
+      if (!c->faces) continue;
+      onL += my_stricmp(c->layer->name, "L") == 0;
+      if (c->faceCount > 1) regionArea += FaceArea(*core, c);  // the 3DFACE is one triangle
+    }
+    EXPECT_EQ(onL, k.chunksOnL) << k.what;
+    ASSERT_TRUE(m->firstDXF) << k.what;
+    EXPECT_EQ(m->firstDXF->faceCount > 1, k.firstIsCopy) << k.what;
+    // The hole stays cut out of the holed square whatever was combined.
+    tag_DXF_DATA* holedBlock = BlockChunk("*U1");
+    ASSERT_TRUE(holedBlock && holedBlock->faceCount > 0) << k.what;
+    const double holedArea = FaceArea(*core, holedBlock);
+    EXPECT_LT(holedArea, 95) << k.what;
+    const bool both = k.entities.find("*U2") != std::string::npos;
+    EXPECT_NEAR(regionArea, holedArea + (both ? 16 : 0), 1e-6) << k.what;
+  }
+}

@@ -245,3 +245,50 @@ TEST_F(DxfWriteTest, ConvertedModelsReadBackWithTheSameFacesAndLayers) {
     }
   }
 }
+
+// A polyface over the vertex limit: divided on request into meshes each
+// within the limit, written whole in a quiet run; no face is lost either way.
+TEST_F(DxfWriteTest, PolyfaceOverTheVertexLimitIsDividedWithoutLosingFaces) {
+  std::string squares;
+  for (int i = 0; i < 12; ++i) {
+    const std::string x = std::to_string(i), x1 = std::to_string(i + 1);
+    squares += Dxf({{0, "3DFACE"}, {8, "A"}, {10, x}, {20, "0"}, {30, "0"}, {11, x1}, {21, "0"}, {31, "0"},
+                    {12, x1}, {22, "1"}, {32, "0"}, {13, x}, {23, "1"}, {33, "0"}});
+  }
+  auto triangles = [&] {
+    int n = 0;
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) n += c->faceCount;
+    return n;
+  };
+  // The vertex count (group 71) of each POLYLINE of a polyface file.
+  auto meshSizes = [](const std::string& text) {
+    std::vector<int> sizes;
+    const std::string head = " 70\n    64\n 71\n";
+    for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1))
+      sizes.push_back(std::stoi(text.substr(at + head.size(), 6)));
+    return sizes;
+  };
+  const int limit = 10;
+  core->tdddMaximums[0][1] = limit;
+  core->dxfFaceEntity = 0;
+  core->quadFace = 0;
+  for (int divide : {1, 0}) {
+    SCOPED_TRACE(divide);
+    ASSERT_EQ(Read(Entities(squares)), 0);
+    ASSERT_EQ(triangles(), 24);
+    ASSERT_GT(core->currentModel->firstDXF->vertexCount, limit);
+    core->splitWithoutPrompt = divide;
+    const std::string text = Lf(Save());
+    const std::vector<int> sizes = meshSizes(text);
+    ASSERT_FALSE(sizes.empty());
+    if (divide) {
+      EXPECT_GT(sizes.size(), 1u);
+      for (int s : sizes) EXPECT_LE(s, limit);
+    } else {
+      EXPECT_EQ(sizes.size(), 1u);
+    }
+    EXPECT_EQ(Count(text, "   128\n"), 24);
+    ASSERT_EQ(Read(text), 0);
+    EXPECT_EQ(triangles(), 24);
+  }
+}
