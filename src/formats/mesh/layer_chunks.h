@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/vexabase.h"
+#include "textures/texture_types.h"
 
 // Calls fn for each chunk of the layer: its own chain when the chains are
 // current, else the chunks of the list from `first` that belong to it.
@@ -17,6 +18,14 @@ void For_Layer_Chunks(TVexaBase& v, tag_DXF_LAYER* layer, tag_DXF_DATA* first, F
     if (c->layer == layer) fn(c);
 }
 
+// A chunk's writer lists: the distinct entries, and one entry per corner.
+inline tag_VERTUV** Uv_Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTUV**>(c->uvListSort); }
+inline tag_VERTUV* Uv_Corners(const tag_DXF_DATA* c) { return static_cast<tag_VERTUV*>(c->uvList); }
+inline tag_VERTNORM** Normal_Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTNORM**>(c->vertNormSort); }
+inline tag_VERTNORM* Normal_Corners(const tag_DXF_DATA* c) { return static_cast<tag_VERTNORM*>(c->vertNormList); }
+inline tag_VERTCOLOR** Color_Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTCOLOR**>(c->vertColorSort); }
+inline tag_VERTCOLOR* Color_Corners(const tag_DXF_DATA* c) { return static_cast<tag_VERTCOLOR*>(c->vertColorList); }
+
 inline bool Is_Mesh(const tag_DXF_DATA* c) {
   return c->vertexCount > 0 && c->vertexs && c->edgeCount > 0 && c->edges && c->faceCount > 0 && c->faces;
 }
@@ -25,4 +34,27 @@ inline bool Is_Lines(const tag_DXF_DATA* c) {
 }
 inline bool Is_Points(const tag_DXF_DATA* c) {
   return c->vertexCount > 0 && c->vertexs && !(c->edgeCount > 0 && c->edges);
+}
+
+// Calls fn(face index, corners, corner count) for each face the file holds:
+// every face as a triangle, or with quad output the faces marked for
+// writing (lone triangles, first halves of quads), each quad with its
+// partner's second corner.
+template <class Fn>
+void For_Written_Faces(TVexaBase& v, tag_DXF_DATA* c, bool quads, Fn fn) {
+  for (int i = 0; i < c->faceCount; ++i) {
+    tag_CONNECT* f = v.Get_Connect(c->faces, i);
+    if (!f) break;
+    int k[4] = {f->verts[0], f->verts[1], f->verts[2], 0};
+    int n = 3;
+    if (quads) {
+      if (f->quadPart != 1) continue;  // second halves come with their first
+      if (f->quadMate >= 1 && f->quadMate <= c->faceCount)
+        if (tag_CONNECT* mate = v.Get_Connect(c->faces, f->quadMate - 1)) {
+          k[3] = mate->verts[1];
+          n = 4;
+        }
+    }
+    if (!fn(i, k, n)) return;
+  }
 }
