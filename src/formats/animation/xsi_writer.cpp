@@ -28,19 +28,7 @@ const char* TRwxsi::Num(int slot, const char* pattern, double value) {
   return numText_[slot];
 }
 
-int64_t TRwxsi::Write_Buffer(uint64_t stream, int indent) {
-  TVexaBase& v = *vexa_;
-  if (indent > 0 && !v.noIndent) {
-    char spaces[256];
-    const int n = indent * 2 < int(sizeof spaces) ? indent * 2 : int(sizeof spaces);
-    std::memset(spaces, ' ', size_t(n));
-    v.lastWriteResult = v.MyFileWrite(stream, spaces, n);
-    if (v.lastWriteResult < 0) return v.lastWriteResult;
-  }
-  my_strcat(v.lineBuffer, sizeof v.lineBuffer, "\r\n");
-  v.lastWriteResult = v.MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
-  return v.lastWriteResult;
-}
+int64_t TRwxsi::Write_Buffer(uint64_t stream, int indent) { return Mesh_Write_Line(*vexa_, stream, indent); }
 
 bool TRwxsi::Write_BlankLine(uint64_t stream) {
   if (Failed()) return false;
@@ -433,53 +421,28 @@ void TRwxsi::Write_Objects(uint64_t stream, tag_DXF_DATA* first, int indent) {
   }
 }
 
-// The tree is walked with a stack of its own: its depth comes from the model.
+// A node without a layer passes its children on like a layer that is off:
+// they are written inside the nearest displayed ancestor, one level deeper.
 void TRwxsi::Write_XSI_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* first, int depth,
                             const tag_POYNT& reference) {
   TVexaBase& v = *vexa_;
   double* origin = v.currentModel->drawingCentre;
-  struct Open {
-    TLayerTreeNode* node;
-    int depth;
-    tag_POYNT reference;
-    bool on;
-  };
-  std::vector<Open> open;
-  TLayerTreeNode* cur = node;
-  int curDepth = depth;
-  tag_POYNT curReference = reference;
-  for (;;) {
-    if (cur && !Failed()) {
-      // A node without a layer passes its children on like a layer that is off.
-      tag_DXF_LAYER* layer = v.aka_Get_Layer_From_Node_Data(cur);
-      const bool on = layer && layer->display;
-      tag_POYNT point = curReference;
-      if (on) {
+  Walk_Layer_Tree(
+      v, node, depth, reference,
+      [&](tag_DXF_LAYER* layer, int at, const tag_POYNT& parent, tag_POYNT* point) {
+        if (!layer || !layer->display) return false;
         uvOut_ = v.uvOut && layer->hasTexels;
         colorsOut_ = v.vertexColorsOut && layer->hasVertexColors;
+        // Its vertices are written from its own pivot.
         for (int k = 0; k < 3; ++k) origin[k] = layer->centerMark[k];
-        point = {layer->centerMark[0], layer->centerMark[1], layer->centerMark[2]};
-        nodeTranslation_[0] = point.x - curReference.x;
-        nodeTranslation_[1] = point.y - curReference.y;
-        nodeTranslation_[2] = point.z - curReference.z;
-        Write_SI_Model(stream, layer, first, curDepth);
-      }
-      open.push_back({cur, curDepth, curReference, on});
-      if (TLayerTreeNode* child = Failed() ? nullptr : v.aka_Get_FirstChild_Node(cur)) {
-        cur = child;
-        curDepth += 1;
-        curReference = point;
-        continue;
-      }
-    }
-    if (open.empty() || Failed()) break;
-    const Open o = open.back();
-    open.pop_back();
-    if (o.on && !Line(stream, o.depth, "}")) break;
-    cur = v.aka_Get_NextSibling_Node(o.node);
-    curDepth = o.depth;
-    curReference = o.reference;
-  }
+        *point = {layer->centerMark[0], layer->centerMark[1], layer->centerMark[2]};
+        nodeTranslation_[0] = point->x - parent.x;
+        nodeTranslation_[1] = point->y - parent.y;
+        nodeTranslation_[2] = point->z - parent.z;
+        Write_SI_Model(stream, layer, first, at);
+        return true;
+      },
+      [&](int at) { Line(stream, at, "}"); }, [&] { return Failed(); });
 }
 
 bool TRwxsi::Write_SI_Model(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int n) {

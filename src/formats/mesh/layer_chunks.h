@@ -2,6 +2,8 @@
 // kind of a chunk (mesh, lines or points).
 #pragma once
 
+#include <vector>
+
 #include "app/vexabase.h"
 #include "textures/texture_types.h"
 
@@ -56,5 +58,46 @@ void For_Written_Faces(TVexaBase& v, tag_DXF_DATA* c, bool quads, Fn fn) {
         }
     }
     if (!fn(i, k, n)) return;
+  }
+}
+
+// Walks the layer tree from `node` and the siblings after it, depth first,
+// with a stack of its own: the tree's depth comes from the model. `enter`
+// gets each node's layer (null when it has none), its depth and the point
+// its parent passes on; it returns true when it opened the layer, after
+// setting the point the node's children get. `leave` closes an opened
+// layer after its children; `failed` stops the walk.
+template <class Enter, class Leave, class Failed>
+void Walk_Layer_Tree(TVexaBase& v, TLayerTreeNode* node, int depth, const tag_POYNT& reference, Enter enter,
+                     Leave leave, Failed failed) {
+  struct Open {
+    TLayerTreeNode* node;
+    int depth;
+    tag_POYNT reference;
+    bool on;
+  };
+  std::vector<Open> open;
+  TLayerTreeNode* cur = node;
+  int curDepth = depth;
+  tag_POYNT curReference = reference;
+  for (;;) {
+    if (cur && !failed()) {
+      tag_POYNT point = curReference;
+      const bool on = enter(v.aka_Get_Layer_From_Node_Data(cur), curDepth, curReference, &point);
+      open.push_back({cur, curDepth, curReference, on});
+      if (TLayerTreeNode* child = failed() ? nullptr : v.aka_Get_FirstChild_Node(cur)) {
+        cur = child;
+        curDepth += 1;
+        curReference = point;
+        continue;
+      }
+    }
+    if (open.empty() || failed()) break;
+    const Open o = open.back();
+    open.pop_back();
+    if (o.on) leave(o.depth);
+    cur = v.aka_Get_NextSibling_Node(o.node);
+    curDepth = o.depth;
+    curReference = o.reference;
   }
 }
