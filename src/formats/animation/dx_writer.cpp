@@ -241,15 +241,7 @@ void TRwdirectx::Write_Objects(uint64_t stream, tag_DXF_DATA* first, int indent)
   if (v.hierarchyOutput) {
     TLayerTreeNode* node = v.LayerTreeDlg_LayersTree_GetFirstNode();
     if (!node || !v.aka_Get_Layer_From_Node_Data(node)) return;
-    tag_POYNT root{0, 0, 0};
-    if (v.avatarOut)
-      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-        if (l->origLD.avTag == 1) {
-          root = {l->centerMark[0], l->centerMark[1], l->centerMark[2]};
-          if (v.avatarLocation == 1) root.z = m->modelMin[2];
-          break;
-        }
-    Write_DirectX_Node(stream, node, first, indent, root);
+    Write_DirectX_Node(stream, node, first, indent, Layer_Tree_Root_Point(v));
     return;
   }
   for (tag_DXF_LAYER* l = m->firstLayer; l && !Failed(); l = l->next) {

@@ -395,15 +395,7 @@ void TRwxsi::Write_Objects(uint64_t stream, tag_DXF_DATA* first, int indent) {
   if (v.avatarOut || v.hierarchyOutput) {
     TLayerTreeNode* node = v.LayerTreeDlg_LayersTree_GetFirstNode();
     if (!node || !v.aka_Get_Layer_From_Node_Data(node)) return;
-    tag_POYNT reference{0, 0, 0};
-    if (v.avatarOut)
-      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-        if (l->origLD.avTag == 1) {
-          reference = {l->centerMark[0], l->centerMark[1], l->centerMark[2]};
-          if (v.avatarLocation == 1) reference.z = m->modelMin[2];
-          break;
-        }
-    Write_XSI_Node(stream, node, first, 0, reference);
+    Write_XSI_Node(stream, node, first, 0, Layer_Tree_Root_Point(v));
     return;
   }
   bool anyUV = false, anyColors = false;

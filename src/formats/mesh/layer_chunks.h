@@ -101,3 +101,19 @@ void Walk_Layer_Tree(TVexaBase& v, TLayerTreeNode* node, int depth, const tag_PO
     curReference = o.reference;
   }
 }
+
+// The point a figure is placed from when written along the layer tree:
+// the pivot (held in the centre mark) of the first layer tagged as the
+// pelvis, on the ground when the avatar stands with its feet there; the
+// origin for a plain hierarchy.
+inline tag_POYNT Layer_Tree_Root_Point(TVexaBase& v) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (v.avatarOut)
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (l->origLD.avTag == 1) {
+        tag_POYNT root{l->centerMark[0], l->centerMark[1], l->centerMark[2]};
+        if (v.avatarLocation == 1) root.z = m->modelMin[2];
+        return root;
+      }
+  return {0, 0, 0};
+}
