@@ -367,6 +367,22 @@ TEST_F(XsiTest, ConvertsThroughTheSaveDispatch) {
   EXPECT_EQ(Check_Xsi(text), "") << text;
 }
 
+// Public sample models, with quads, texture coordinates and normals asked
+// for, come out structurally sound.
+TEST_F(XsiTest, CorpusModelsConvertSoundly) {
+  for (const char* name : {"OBJ/box.obj", "3DS/test1.3ds", "STL/Spider_ascii.stl"}) {
+    SCOPED_TRACE(name);
+    const std::string in = (std::filesystem::path(VEXA_CORPUS_DIR) / "assimp-test-models" / name).string();
+    const std::string out = (dir / "corpus.xsi").string();
+    core->quadFace = core->uvOut = core->vertexNormalsOut = 1;
+    std::string totals, error;
+    ASSERT_EQ(Vexa_Convert(*core, in.c_str(), out.c_str(), kOutXsi, &totals, &error), 0) << error;
+    const std::string text = Slurp(out);
+    EXPECT_EQ(Check_Xsi(text), "") << text.substr(0, 4000);
+    EXPECT_NE(text.find("SI_Mesh MSH-"), std::string::npos);
+  }
+}
+
 // ---- elevation grids ----
 
 class XsiGridTest : public GridTest {};
