@@ -420,6 +420,9 @@ void Write_Kind_Viewpoint(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_Maya(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwmaya) rwmaya->Write_MA_File(path, first);
 }
+void Write_Kind_XSI(TVexaBase&, const char* path, tag_DXF_DATA* first) {
+  if (rwxsi) rwxsi->Write_XSI_File(path, first);
+}
 void Write_Kind_XAML(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwxaml) rwxaml->Write_XAML_File(path, first);
 }
@@ -514,7 +517,7 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_Maya,   // 25 rwmaya->Write_MA_File
     nullptr,           // 26
     Write_Kind_DirectX,  // 27 rwdirectx->Write_DirectX_File
-    Writer_Not_Built,  // 28 rwxsi->Write_XSI_File
+    Write_Kind_XSI,    // 28 rwxsi->Write_XSI_File
     Write_Kind_XGL,    // 29 rwxgl->Write_XGL_File (ZGL for output type 36)
     nullptr,           // 30
     nullptr,           // 31

@@ -50,6 +50,17 @@ void Check_For_Illegal_Characters(char* text) {
   }
 }
 
+void Quote_Text(const char* in, char* out, size_t size) {
+  if (!out || size == 0) return;
+  size_t n = 0;
+  for (; in && *in && n + 3 < size; ++in) {
+    if (*in == '\r' || *in == '\n') continue;
+    if (*in == '\\' || *in == '"') out[n++] = '\\';
+    out[n++] = *in;
+  }
+  out[n] = 0;
+}
+
 tag_DXF_LAYER* TVexaBase::Alloc_Layer() {
   tag_DXF_LAYER* l = Alloc_Counted<tag_DXF_LAYER>(1, "Layer");
   if (l) ++currentModel->layerCount;

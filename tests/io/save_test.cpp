@@ -126,14 +126,15 @@ TEST_F(SaveTest, FailedWriteDeletesOnlyWhatItOpened) {
   EXPECT_NE(core->errorCount, 0);
   EXPECT_FALSE(std::filesystem::exists(fresh));
 
-  // A format without a writer yet reports it and leaves the user's file alone.
+  // A format without a writer reports it and leaves the user's file alone.
+  Plug(kKindXsi, nullptr);
   std::string kept = Write("kept.xsi", "the user's scene");
   testing::internal::CaptureStderr();  // an unattended save reports on stderr, never in a box
   Save(kept, kOutXsi);
   const std::string report = testing::internal::GetCapturedStderr();
   EXPECT_NE(core->errorCount, 0);
   EXPECT_EQ(Slurp(kept), "the user's scene");
-  EXPECT_NE(report.find("not supported"), std::string::npos) << report;
+  EXPECT_NE(report.find("can not be written"), std::string::npos) << report;
 }
 
 // A save writes beside its target and takes the target's place only when it
@@ -243,6 +244,7 @@ TEST_F(SaveTest, ConvertDriverReadsAndWrites) {
 
   // "-" only reads; a type without a writer fails; an unknown file fails.
   EXPECT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error), 0);
+  Plug(kKindXsi, nullptr);
   std::string xsi = (dir / "m.xsi").string();
   EXPECT_NE(Vexa_Convert(*core, in.c_str(), xsi.c_str(), kOutXsi, &totals, &error), 0);
   EXPECT_FALSE(std::filesystem::exists(xsi));

@@ -8,49 +8,8 @@
 #include "formats/mesh/layer_chunks.h"
 #include "formats/terrain/grid_walk.h"
 #include "model/mystring.h"
+#include "model/names.h"
 #include "textures/texture_types.h"
-
-namespace {
-tag_VERTUV** Uv_Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTUV**>(c->uvListSort); }
-tag_VERTUV* Uv_Corners(const tag_DXF_DATA* c) { return static_cast<tag_VERTUV*>(c->uvList); }
-tag_VERTNORM** Normal_Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTNORM**>(c->vertNormSort); }
-tag_VERTNORM* Normal_Corners(const tag_DXF_DATA* c) { return static_cast<tag_VERTNORM*>(c->vertNormList); }
-
-// Calls fn(face index, corners, corner count) for each face the file holds:
-// every face as a triangle, or with quad output the faces marked for
-// writing (lone triangles, first halves of quads), each quad with its
-// partner's second corner.
-template <class Fn>
-void For_Written_Faces(TVexaBase& v, tag_DXF_DATA* c, bool quads, Fn fn) {
-  for (int i = 0; i < c->faceCount; ++i) {
-    tag_CONNECT* f = v.Get_Connect(c->faces, i);
-    if (!f) break;
-    int k[4] = {f->verts[0], f->verts[1], f->verts[2], 0};
-    int n = 3;
-    if (quads) {
-      if (f->quadPart != 1) continue;  // second halves come with their first
-      if (f->quadMate >= 1 && f->quadMate <= c->faceCount)
-        if (tag_CONNECT* mate = v.Get_Connect(c->faces, f->quadMate - 1)) {
-          k[3] = mate->verts[1];
-          n = 4;
-        }
-    }
-    if (!fn(i, k, n)) return;
-  }
-}
-
-// The texture file name as a text string: backslashes doubled, quotes
-// escaped, line breaks dropped, so the name cannot end the string early.
-void Quote_Text(const char* in, char* out, size_t size) {
-  size_t n = 0;
-  for (; *in && n + 3 < size; ++in) {
-    if (*in == '\r' || *in == '\n') continue;
-    if (*in == '\\' || *in == '"') out[n++] = '\\';
-    out[n++] = *in;
-  }
-  out[n] = 0;
-}
-}  // namespace
 
 // The same test the texture and normal lists make, so corners pair up.
 bool TRwdirectx::Quads_In(tag_DXF_DATA* c) const { return Is_Mesh(c) && c->quadCount != 0; }

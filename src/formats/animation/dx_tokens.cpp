@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "formats/animation/rwdirectx.h"
+#include "formats/mesh/mesh_common.h"
 #include "io/byteorder.h"
 #include "model/mystring.h"
 
@@ -18,19 +19,7 @@ const char* TRwdirectx::Num(int slot, const char* pattern, double value) {
   return numText_[slot];
 }
 
-int64_t TRwdirectx::Write_Buffer(uint64_t stream, int indent) {
-  TVexaBase& v = *vexa_;
-  if (indent > 0 && !v.noIndent) {
-    char spaces[256];
-    const int n = indent * 2 < int(sizeof spaces) ? indent * 2 : int(sizeof spaces);
-    std::memset(spaces, ' ', size_t(n));
-    v.lastWriteResult = v.MyFileWrite(stream, spaces, n);
-    if (v.lastWriteResult < 0) return v.lastWriteResult;
-  }
-  my_strcat(v.lineBuffer, sizeof v.lineBuffer, "\r\n");
-  v.lastWriteResult = v.MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
-  return v.lastWriteResult;
-}
+int64_t TRwdirectx::Write_Buffer(uint64_t stream, int indent) { return Mesh_Write_Line(*vexa_, stream, indent); }
 
 void TRwdirectx::Line(uint64_t stream, int indent, const char* format, ...) {
   if (!textMode_ || Failed()) return;

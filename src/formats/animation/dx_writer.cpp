@@ -241,15 +241,7 @@ void TRwdirectx::Write_Objects(uint64_t stream, tag_DXF_DATA* first, int indent)
   if (v.hierarchyOutput) {
     TLayerTreeNode* node = v.LayerTreeDlg_LayersTree_GetFirstNode();
     if (!node || !v.aka_Get_Layer_From_Node_Data(node)) return;
-    tag_POYNT root{0, 0, 0};
-    if (v.avatarOut)
-      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-        if (l->origLD.avTag == 1) {
-          root = {l->centerMark[0], l->centerMark[1], l->centerMark[2]};
-          if (v.avatarLocation == 1) root.z = m->modelMin[2];
-          break;
-        }
-    Write_DirectX_Node(stream, node, first, indent, root);
+    Write_DirectX_Node(stream, node, first, indent, Layer_Tree_Root_Point(v));
     return;
   }
   for (tag_DXF_LAYER* l = m->firstLayer; l && !Failed(); l = l->next) {
@@ -259,53 +251,26 @@ void TRwdirectx::Write_Objects(uint64_t stream, tag_DXF_DATA* first, int indent)
   }
 }
 
-// The tree is walked with a stack of its own: its depth comes from the model.
+// A node without a layer passes its children on like a layer that is off.
 void TRwdirectx::Write_DirectX_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* first, int indent,
                                     const tag_POYNT& parent) {
   TVexaBase& v = *vexa_;
   double* origin = v.currentModel->drawingCentre;
-  struct Open {
-    TLayerTreeNode* node;
-    int indent;
-    tag_POYNT parent;
-    bool on;
-  };
-  std::vector<Open> open;
-  TLayerTreeNode* cur = node;
-  int curIndent = indent;
-  tag_POYNT curParent = parent;
-  for (;;) {
-    if (cur && !Failed()) {
-      // A node without a layer passes its children on like a layer that is off.
-      tag_DXF_LAYER* layer = v.aka_Get_Layer_From_Node_Data(cur);
-      const bool on = layer && layer->display;
-      tag_POYNT point = curParent;
-      if (on) {
+  Walk_Layer_Tree(
+      v, node, indent, parent,
+      [&](tag_DXF_LAYER* layer, int depth, const tag_POYNT& reference, tag_POYNT* point) {
+        if (!layer || !layer->display) return false;
         Set_Layer_UV(layer, first);
         for (int k = 0; k < 3; ++k) origin[k] = layer->centerMark[k];
-        point = {layer->centerMark[0], layer->centerMark[1], layer->centerMark[2]};
-        frameOffset_[0] = point.x - curParent.x;
-        frameOffset_[1] = point.y - curParent.y;
-        frameOffset_[2] = point.z - curParent.z;
+        *point = {layer->centerMark[0], layer->centerMark[1], layer->centerMark[2]};
+        frameOffset_[0] = point->x - reference.x;
+        frameOffset_[1] = point->y - reference.y;
+        frameOffset_[2] = point->z - reference.z;
         Keep_Frame_Offset(layer);
-        Write_Frame(stream, layer, first, curIndent);
-      }
-      open.push_back({cur, curIndent, curParent, on});
-      if (TLayerTreeNode* child = v.aka_Get_FirstChild_Node(cur)) {
-        cur = child;
-        curIndent += 1;
-        curParent = point;
-        continue;
-      }
-    }
-    if (open.empty() || Failed()) break;
-    const Open o = open.back();
-    open.pop_back();
-    if (o.on) Close_Block(stream, o.indent);
-    cur = v.aka_Get_NextSibling_Node(o.node);
-    curIndent = o.indent;
-    curParent = o.parent;
-  }
+        Write_Frame(stream, layer, first, depth);
+        return true;
+      },
+      [&](int depth) { Close_Block(stream, depth); }, [&] { return Failed(); });
 }
 
 void TRwdirectx::Write_Frame(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int indent) {

@@ -2,7 +2,10 @@
 // kind of a chunk (mesh, lines or points).
 #pragma once
 
+#include <vector>
+
 #include "app/vexabase.h"
+#include "textures/texture_types.h"
 
 // Calls fn for each chunk of the layer: its own chain when the chains are
 // current, else the chunks of the list from `first` that belong to it.
@@ -17,6 +20,14 @@ void For_Layer_Chunks(TVexaBase& v, tag_DXF_LAYER* layer, tag_DXF_DATA* first, F
     if (c->layer == layer) fn(c);
 }
 
+// A chunk's writer lists: the distinct entries, and one entry per corner.
+inline tag_VERTUV** Uv_Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTUV**>(c->uvListSort); }
+inline tag_VERTUV* Uv_Corners(const tag_DXF_DATA* c) { return static_cast<tag_VERTUV*>(c->uvList); }
+inline tag_VERTNORM** Normal_Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTNORM**>(c->vertNormSort); }
+inline tag_VERTNORM* Normal_Corners(const tag_DXF_DATA* c) { return static_cast<tag_VERTNORM*>(c->vertNormList); }
+inline tag_VERTCOLOR** Color_Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTCOLOR**>(c->vertColorSort); }
+inline tag_VERTCOLOR* Color_Corners(const tag_DXF_DATA* c) { return static_cast<tag_VERTCOLOR*>(c->vertColorList); }
+
 inline bool Is_Mesh(const tag_DXF_DATA* c) {
   return c->vertexCount > 0 && c->vertexs && c->edgeCount > 0 && c->edges && c->faceCount > 0 && c->faces;
 }
@@ -25,4 +36,84 @@ inline bool Is_Lines(const tag_DXF_DATA* c) {
 }
 inline bool Is_Points(const tag_DXF_DATA* c) {
   return c->vertexCount > 0 && c->vertexs && !(c->edgeCount > 0 && c->edges);
+}
+
+// Calls fn(face index, corners, corner count) for each face the file holds:
+// every face as a triangle, or with quad output the faces marked for
+// writing (lone triangles, first halves of quads), each quad with its
+// partner's second corner.
+template <class Fn>
+void For_Written_Faces(TVexaBase& v, tag_DXF_DATA* c, bool quads, Fn fn) {
+  for (int i = 0; i < c->faceCount; ++i) {
+    tag_CONNECT* f = v.Get_Connect(c->faces, i);
+    if (!f) break;
+    int k[4] = {f->verts[0], f->verts[1], f->verts[2], 0};
+    int n = 3;
+    if (quads) {
+      if (f->quadPart != 1) continue;  // second halves come with their first
+      if (f->quadMate >= 1 && f->quadMate <= c->faceCount)
+        if (tag_CONNECT* mate = v.Get_Connect(c->faces, f->quadMate - 1)) {
+          k[3] = mate->verts[1];
+          n = 4;
+        }
+    }
+    if (!fn(i, k, n)) return;
+  }
+}
+
+// Walks the layer tree from `node` and the siblings after it, depth first,
+// with a stack of its own: the tree's depth comes from the model. `enter`
+// gets each node's layer (null when it has none), its depth and the point
+// its parent passes on; it returns true when it opened the layer, after
+// setting the point the node's children get. `leave` closes an opened
+// layer after its children; `failed` stops the walk.
+template <class Enter, class Leave, class Failed>
+void Walk_Layer_Tree(TVexaBase& v, TLayerTreeNode* node, int depth, const tag_POYNT& reference, Enter enter,
+                     Leave leave, Failed failed) {
+  struct Open {
+    TLayerTreeNode* node;
+    int depth;
+    tag_POYNT reference;
+    bool on;
+  };
+  std::vector<Open> open;
+  TLayerTreeNode* cur = node;
+  int curDepth = depth;
+  tag_POYNT curReference = reference;
+  for (;;) {
+    if (cur && !failed()) {
+      tag_POYNT point = curReference;
+      const bool on = enter(v.aka_Get_Layer_From_Node_Data(cur), curDepth, curReference, &point);
+      open.push_back({cur, curDepth, curReference, on});
+      if (TLayerTreeNode* child = failed() ? nullptr : v.aka_Get_FirstChild_Node(cur)) {
+        cur = child;
+        curDepth += 1;
+        curReference = point;
+        continue;
+      }
+    }
+    if (open.empty() || failed()) break;
+    const Open o = open.back();
+    open.pop_back();
+    if (o.on) leave(o.depth);
+    cur = v.aka_Get_NextSibling_Node(o.node);
+    curDepth = o.depth;
+    curReference = o.reference;
+  }
+}
+
+// The point a figure is placed from when written along the layer tree:
+// the pivot (held in the centre mark) of the first layer tagged as the
+// pelvis, on the ground when the avatar stands with its feet there; the
+// origin for a plain hierarchy.
+inline tag_POYNT Layer_Tree_Root_Point(TVexaBase& v) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (v.avatarOut)
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (l->origLD.avTag == 1) {
+        tag_POYNT root{l->centerMark[0], l->centerMark[1], l->centerMark[2]};
+        if (v.avatarLocation == 1) root.z = m->modelMin[2];
+        return root;
+      }
+  return {0, 0, 0};
 }

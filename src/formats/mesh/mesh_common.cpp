@@ -108,6 +108,19 @@ int64_t Mesh_Write(TVexaBase& v, uint64_t handle, const char* text, int64_t leng
   return v.lastWriteResult;
 }
 
+int64_t Mesh_Write_Line(TVexaBase& v, uint64_t handle, int indent) {
+  if (indent > 0 && !v.noIndent) {
+    char spaces[256];
+    const int n = indent * 2 < int(sizeof spaces) ? indent * 2 : int(sizeof spaces);
+    std::memset(spaces, ' ', size_t(n));
+    v.lastWriteResult = v.MyFileWrite(handle, spaces, n);
+    if (v.lastWriteResult < 0) return v.lastWriteResult;
+  }
+  my_strcat(v.lineBuffer, sizeof v.lineBuffer, "\r\n");
+  v.lastWriteResult = v.MyFileWrite(handle, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
+  return v.lastWriteResult;
+}
+
 void Mesh_Edge(TVexaBase& v, tag_DXF_DATA* chunk, int at, int a, int b) {
   if (tag_EDGE* e = v.Get_Edge(chunk->edges, at)) {
     e->startVertex = a;

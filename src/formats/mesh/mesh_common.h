@@ -70,6 +70,9 @@ bool Mesh_Begin_Write(TVexaBase& v, const char* path, const tag_DXF_DATA* first)
 
 // Writes text through the shared output buffer; keeps lastWriteResult.
 int64_t Mesh_Write(TVexaBase& v, uint64_t handle, const char* text, int64_t length);
+// Writes the core's line buffer as one line: two blanks a level of indent
+// (none with NoIndent), then CR LF; keeps lastWriteResult.
+int64_t Mesh_Write_Line(TVexaBase& v, uint64_t handle, int indent);
 
 // The tokens of a line split at any of the delimiters, without touching the
 // line. Holds at most kMax tokens of up to 255 characters each.

@@ -57,8 +57,6 @@ void Escape_Xml(char* out, size_t size, const char* in) {
 
 bool Write_Failed(const TVexaBase& v) { return v.lastWriteResult < 0 || v.errorCount != 0; }
 
-tag_VERTUV* Uv_Corners(const tag_DXF_DATA* c) { return static_cast<tag_VERTUV*>(c->uvList); }
-tag_VERTUV** Uv_Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTUV**>(c->uvListSort); }
 bool Has_Uv_Lists(const tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListCount > 0; }
 }  // namespace
 
