@@ -65,12 +65,13 @@ conv="$build/vexa_convert"
 triangles=$("$conv" "$work/grid.stl" - 14 | sed -n 's/.*faces=\([0-9]*\).*/\1/p')
 echo "grid side $side: $triangles triangles"
 
-# name | output file | output type | read back (1) or written only (0) | peer format extension
+# name | output file | output type | read back (1) or written only (0) | extension under which the peer
+# reads this format ("-": it does not; its .mdl and .xml are other formats)
 writers=(
   "POV-Ray 3.5|out.pov|21|0|pov"
   "RealiMation 4.1|out.rbs|22|1|rbs"
   "Lightscape model|out.lp|23|1|lp"
-  "STK|out.stk|42|1|stk"
+  "STK|out.mdl|42|1|-"
   "CableMod|out.xml|43|1|-"
   "Kerkythea|out.kt.xml|44|0|-"
 )
