@@ -38,17 +38,8 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One timed run: prints "seconds peak_KiB cpu_seconds".
-timed() {
-  /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
-    echo "vs_peer.sh: failed: $*" >&2
-    cat "$work/err" >&2
-    exit 1
-  }
-  awk '{print $1, $2, $3 + $4}' "$work/time"
-}
-
-median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+# shellcheck source=bench/timing.sh
+source bench/timing.sh
 
 # name | input | our output and type | peer output and format
 rows=(

@@ -1,9 +1,11 @@
 // The poly-face work arrays become mesh, line and point-cloud chunks. The
 // work vertices and edges are a pool shared by all chunks built from one
 // work set; a mesh chunk takes out only its faces.
+#include <cstring>
 #include <utility>
 
 #include "app/vexabase.h"
+#include "geometry/pf_take.h"
 #include "model/paged_at.h"
 #include "model/mystring.h"
 
@@ -350,6 +352,83 @@ void TVexaBase::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, 
     f->quadMate = mate && mate->work >= 0 ? mate->work + 1 : 0;
   }
   Shrink_pfData_Connects(left);
+}
+
+bool Take_Whole_Surface3D_pfData(TVexaBase& core, tag_DXF_DATA* chunk, tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!chunk || chunk->vertexs || chunk->edges || chunk->faces) return false;
+  if (!m->pfVertices || !m->pfEdges || !m->pfFaces || !m->pfVertexCount || !m->pfEdgeCount || !m->pfFaceCount)
+    return false;
+  Work w{&core, m};
+  const auto now = w.Now();
+  w.Unmark_Vertices();
+  for (int i = 0; i < m->pfEdgeCount; ++i)
+    if (tag_EDGE* e = now.E(i)) e->work = -1;
+  for (int i = 0; i < m->pfFaceCount; ++i) {
+    tag_CONNECT* f = now.F(i);
+    tag_EDGE* e[3];
+    if (!f || f->owner != layer || !now.Edges(f, e)) return false;
+    int c[3];
+    Work::Corners(e, c);
+    if (!now.V(c[0]) || !now.V(c[1]) || !now.V(c[2]) || c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) return false;
+    // The copy would number the corners from the edges; the face's own list must agree.
+    for (int k = 0; k < 3; ++k)
+      if (f->verts[k] < 0 || f->verts[k] >= m->pfVertexCount || !now.V(f->verts[k])) return false;
+    for (auto* x : e) x->work = 1;
+    for (int k = 0; k < 3; ++k) now.V(c[k])->work = 1;
+  }
+  for (int i = 0; i < m->pfVertexCount; ++i)
+    if (tag_FVECTOR* v = now.V(i); !v || v->work != 1) return false;
+  for (int i = 0; i < m->pfEdgeCount; ++i)
+    if (tag_EDGE* e = now.E(i); !e || e->work != 1) return false;
+
+  // Every index maps to itself: each record keeps what the copy would take
+  // and loses the rest.
+  for (int i = 0; i < m->pfVertexCount; ++i) {
+    tag_FVECTOR* v = now.V(i);
+    tag_FVECTOR to{};
+    to.x = v->x, to.y = v->y, to.z = v->z;
+    for (int k = 0; k < 3; ++k) to.aux[k] = v->aux[k];
+    *v = to;
+  }
+  for (int i = 0; i < m->pfEdgeCount; ++i) {
+    tag_EDGE* e = now.E(i);
+    tag_EDGE to{};
+    to.startVertex = e->startVertex, to.endVertex = e->endVertex;
+    *e = to;
+  }
+  for (int i = 0; i < m->pfFaceCount; ++i) {
+    tag_CONNECT* f = now.F(i);
+    tag_CONNECT to{};
+    for (int k = 0; k < 3; ++k) to.edges[k] = f->edges[k], to.verts[k] = f->verts[k];
+    to.quadPart = f->quadPart;
+    to.quadMate = f->quadMate >= 1 && f->quadMate <= m->pfFaceCount ? f->quadMate : 0;
+    if (f->uvFlag) {
+      to.uvFlag = f->uvFlag;
+      std::memcpy(to.uv, f->uv, sizeof to.uv);
+    }
+    if (chunk->hasNormals) std::memcpy(to.normals, f->normals, sizeof to.normals);
+    if (f->vColorFlag) {
+      to.vColorFlag = f->vColorFlag;
+      std::memcpy(to.colors, f->colors, sizeof to.colors);
+    }
+    to.tag = f->tag;
+    *f = to;
+  }
+  chunk->vertexs = std::exchange(m->pfVertices, nullptr);
+  chunk->vertexCount = std::exchange(m->pfVertexCount, 0);
+  chunk->vertexSize = std::exchange(m->pfVertexSize, 0);
+  chunk->edges = std::exchange(m->pfEdges, nullptr);
+  chunk->edgeCount = std::exchange(m->pfEdgeCount, 0);
+  chunk->edgeSize = std::exchange(m->pfEdgeSize, 0);
+  chunk->faces = std::exchange(m->pfFaces, nullptr);
+  chunk->faceCount = std::exchange(m->pfFaceCount, 0);
+  chunk->faceSize = std::exchange(m->pfFaceSize, 0);
+  m->pfTriangleCount = m->pfQuadCount = 0;
+  m->runVertexCount = chunk->vertexCount;
+  m->runEdgeCount = chunk->edgeCount;
+  m->runFaceCount = chunk->faceCount;
+  return true;
 }
 
 void TVexaBase::Set_SurfaceCloud_pfData(tag_DXF_LAYER* layer, int* pointIndexes, tag_DXF_LAYER** pointLayers,

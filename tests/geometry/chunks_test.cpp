@@ -1,5 +1,6 @@
 #include <string>
 
+#include "geometry/pf_take.h"
 #include "poly_fixture.h"
 
 namespace {
@@ -168,6 +169,108 @@ TEST_F(PolyTest, ChunksByLayer) {
   EXPECT_EQ(mixed->faceCount, 1);
   EXPECT_EQ(m->firstDXF->layer, b);
   EXPECT_EQ(m->firstDXF->faceCount, 1);
+}
+
+// Taking the work arrays whole must leave the chunk exactly as the copy
+// does, and must decline, changing nothing the copy needs, whenever the copy
+// would drop or renumber anything.
+TEST_F(PolyTest, TakingTheWorkArraysWholeMatchesTheCopy) {
+  my_strcpy(m->dxfCommon.currentLayerName, 80, "A");
+  tag_DXF_LAYER* a = core->Find_Layer(0);
+  my_strcpy(m->dxfCommon.currentLayerName, 80, "B");
+  tag_DXF_LAYER* b = core->Find_Layer(0);
+  struct Case {
+    const char* what;
+    int vertices;
+    std::vector<std::pair<int, int>> edges;
+    bool faceOfB, taken;
+  };
+  const std::vector<std::pair<int, int>> quad = {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}};
+  const Case cases[] = {
+      {"one layer, all used", 4, quad, false, true},
+      {"a face of another layer", 4, quad, true, false},
+      {"a vertex no face uses", 5, quad, false, false},
+      {"an edge no face uses", 5, {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}, {3, 4}}, false, false},
+  };
+  // Work data with values the chunk keeps and values it must not keep.
+  auto fill = [&](const Case& c) {
+    Fill(this, c.vertices, c.edges, {{0, 1, 2}, {3, 4, 2}});
+    for (int i = 0; i < m->pfVertexCount; ++i) {
+      tag_FVECTOR* v = core->Get_Vertex(m->pfVertices, i);
+      v->y = 2 * i, v->aux[1] = 0.5 * i, v->u = 0.25f, v->mark = 3;
+    }
+    for (int i = 0; i < m->pfEdgeCount; ++i) core->Get_Edge(m->pfEdges, i)->surface = 4;
+    for (int i = 0; i < 2; ++i) {
+      tag_CONNECT* f = Face(i);
+      f->owner = c.faceOfB && i == 1 ? b : a;
+      f->quadMate = 2 - i, f->quadPart = uint8_t(i + 1);
+      f->surface = 6, f->groupKey = 8, f->tag = 10 + i;
+      f->normals[0][2] = 1, f->uv[1][0] = 0.75f, f->colors[2][1] = 0.5f;
+      f->uvFlag = uint8_t(i == 0), f->vColorFlag = uint8_t(i == 1);
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fill(c);
+    tag_DXF_DATA* copied = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    copied->layer = a;
+    copied->hasNormals = 1;
+    core->Set_Surface3D_pfData(copied, a, 0, 0);
+    ASSERT_GT(copied->faceCount, 0);
+
+    fill(c);
+    tag_DXF_DATA* taken = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    taken->layer = a;
+    taken->hasNormals = 1;
+    ASSERT_EQ(Take_Whole_Surface3D_pfData(*core, taken, a), c.taken);
+    EXPECT_EQ(m->pfFaces == nullptr, c.taken);
+    if (!c.taken) core->Set_Surface3D_pfData(taken, a, 0, 0);
+
+    ASSERT_EQ(taken->vertexCount, copied->vertexCount);
+    ASSERT_EQ(taken->edgeCount, copied->edgeCount);
+    ASSERT_EQ(taken->faceCount, copied->faceCount);
+    for (int i = 0; i < copied->vertexCount; ++i) {
+      const tag_FVECTOR* p = core->Get_Vertex(taken->vertexs, i);
+      const tag_FVECTOR* q = core->Get_Vertex(copied->vertexs, i);
+      EXPECT_EQ(p->x, q->x);
+      EXPECT_EQ(p->y, q->y);
+      EXPECT_EQ(p->aux[1], q->aux[1]);
+      EXPECT_EQ(p->u, q->u);
+      EXPECT_EQ(p->mark, q->mark);
+      EXPECT_EQ(p->work, q->work);
+    }
+    for (int i = 0; i < copied->edgeCount; ++i) {
+      const tag_EDGE* p = core->Get_Edge(taken->edges, i);
+      const tag_EDGE* q = core->Get_Edge(copied->edges, i);
+      EXPECT_EQ(p->startVertex, q->startVertex);
+      EXPECT_EQ(p->endVertex, q->endVertex);
+      EXPECT_EQ(p->surface, q->surface);
+      EXPECT_EQ(p->work, q->work);
+    }
+    for (int i = 0; i < copied->faceCount; ++i) {
+      const tag_CONNECT* p = core->Get_Connect(taken->faces, i);
+      const tag_CONNECT* q = core->Get_Connect(copied->faces, i);
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(p->verts[k], q->verts[k]);
+        EXPECT_EQ(p->edges[k], q->edges[k]);
+      }
+      EXPECT_EQ(p->quadMate, q->quadMate);
+      EXPECT_EQ(p->quadPart, q->quadPart);
+      EXPECT_EQ(p->uvFlag, q->uvFlag);
+      EXPECT_EQ(p->uv[1][0], q->uv[1][0]);
+      EXPECT_EQ(p->normals[0][2], q->normals[0][2]);
+      EXPECT_EQ(p->vColorFlag, q->vColorFlag);
+      EXPECT_EQ(p->colors[2][1], q->colors[2][1]);
+      EXPECT_EQ(p->tag, q->tag);
+      EXPECT_EQ(p->owner, q->owner);
+      EXPECT_EQ(p->surface, q->surface);
+      EXPECT_EQ(p->groupKey, q->groupKey);
+      EXPECT_EQ(p->work, q->work);
+    }
+    m->firstDXF = core->Free_One_DXF_Data(taken, m->firstDXF);
+    m->firstDXF = core->Free_One_DXF_Data(copied, m->firstDXF);
+    core->Clear_PF_Data();
+  }
 }
 
 TEST_F(PolyTest, DecodeMakesOneChunkPerLayer) {

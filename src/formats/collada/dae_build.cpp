@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -289,6 +290,13 @@ struct Corner {
   float n[3] = {0, 0, 0};
   float u = 0, v = 0;
 };
+// Whether the after-read weld will merge the chunk's vertices at one place.
+bool Weld_Follows(const TVexaBase& v, const tag_DXF_DATA* chunk) {
+  const tag_OBJECT_DATA* m = v.currentModel;
+  return m->dxfToDxfMode == 0 && !m->dxfExtrude && !v.skipWeldOnce && v.removeDuplicateVerticesOnMerge &&
+         chunk->entityType != 9019;
+}
+
 Corner Read_Corner(const tag_DAE_MESH_ARRAY_DATA& a, int64_t pi, int64_t ni, int64_t ti) {
   Corner c;
   if (pi != INT64_MIN && pi >= 0 && pi * a.positionStride + 2 < a.positionLimit) {
@@ -328,37 +336,76 @@ void TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT*
     }
   };
   if (kind == 0) {
+    // Each corner gets a vertex of its own, which the after-read weld merges
+    // into the first vertex at its place. When that weld will run, a corner
+    // naming a position already used takes that position's vertex at once:
+    // the same model after the weld, without holding three vertices a triangle.
+    const bool share = Weld_Follows(v, chunk);
+    std::vector<int32_t> vertexOf;  // by position index, -1 until a corner uses it
+    const float* sharedPositions = nullptr;
+    const int vertexRoom = chunk->vertexCount;
     for (auto& tri : mesh->triangles) {
       if (tri->resolvedEffect != effect || tri->indexes.empty()) continue;
       tag_DAE_MESH_ARRAY_DATA a;
       Get_Mesh_ArrayData(mesh, tri->inputs, &a);
       if (!a.positions) continue;
       if (a.normals) chunk->hasNormals = 1;
+      const int64_t positionCount = a.positionStride > 0 ? (a.positionLimit + a.positionStride - 1) / a.positionStride : 0;
+      bool sharing = share && positionCount > 0;
+      if (sharing && a.positions != sharedPositions) {
+        try {
+          vertexOf.assign(size_t(positionCount), -1);
+          sharedPositions = a.positions;
+        } catch (const std::bad_alloc&) {
+          vertexOf.clear();
+          sharedPositions = nullptr;
+          sharing = false;
+        }
+      }
       const Shape s = Fixed_Shape(*tri, 3);
       int64_t b = 0;
       for (int64_t t = 0; t < s.count; ++t, b += 3 * s.stride) {
-        if (i + 2 >= chunk->vertexCount || j + 2 >= chunk->edgeCount || k >= chunk->faceCount) continue;
-        tag_CONNECT* f = Mesh_Triangle(v, chunk, k, j, i, i + 1, i + 2);
-        ++k;
-        j += 3;
+        if (i + 2 >= vertexRoom || j + 2 >= chunk->edgeCount || k >= chunk->faceCount) continue;
+        int64_t slot[3];
+        Corner corner[3];
         for (int c = 0; c < 3; ++c) {
           const int64_t at = b + (2 - c) * s.stride;
-          int64_t pi = Slot(*tri, at + a.positionOffset);
-          if (pi == INT64_MIN) pi = 0;
-          const Corner corner = Read_Corner(a, pi, a.normals ? Slot(*tri, at + a.normalOffset) : INT64_MIN,
-                                            a.texcoords ? Slot(*tri, at + a.texcoordOffset) : INT64_MIN);
-          put(i + c, corner, true);
-          if (!f) continue;
-          if (corner.normalSet) std::memcpy(f->normals[c], corner.n, sizeof corner.n);
+          slot[c] = Slot(*tri, at + a.positionOffset);
+          corner[c] = Read_Corner(a, slot[c] == INT64_MIN ? 0 : slot[c],
+                                  a.normals ? Slot(*tri, at + a.normalOffset) : INT64_MIN,
+                                  a.texcoords ? Slot(*tri, at + a.texcoordOffset) : INT64_MIN);
+        }
+        // Only three distinct, readable, finite positions share: any other
+        // triangle keeps its own corners, as the weld expects to find them.
+        bool shared = sharing && slot[0] != slot[1] && slot[1] != slot[2] && slot[0] != slot[2];
+        for (int c = 0; c < 3 && shared; ++c)
+          shared = slot[c] >= 0 && slot[c] < positionCount && std::isfinite(corner[c].x) &&
+                   std::isfinite(corner[c].y) && std::isfinite(corner[c].z);
+        int corners[3];
+        for (int c = 0; c < 3; ++c) {
+          if (shared && vertexOf[size_t(slot[c])] >= 0) {
+            corners[c] = vertexOf[size_t(slot[c])];
+            continue;
+          }
+          corners[c] = i;
+          if (shared) vertexOf[size_t(slot[c])] = i;
+          put(i++, corner[c], true);
+        }
+        tag_CONNECT* f = Mesh_Triangle(v, chunk, k, j, corners[0], corners[1], corners[2]);
+        ++k;
+        j += 3;
+        if (!f) continue;
+        for (int c = 0; c < 3; ++c) {
+          if (corner[c].normalSet) std::memcpy(f->normals[c], corner[c].n, sizeof corner[c].n);
           if (a.texcoords) {
             f->uvFlag = 1;
-            f->uv[c][0] = corner.u;
-            f->uv[c][1] = corner.v;
+            f->uv[c][0] = corner[c].u;
+            f->uv[c][1] = corner[c].v;
           }
         }
-        i += 3;
       }
     }
+    chunk->vertexCount = i;
     return;
   }
   if (kind == 4) {

@@ -273,6 +273,9 @@ void TRwdae::Free_daeFileBuffer() {
   std::free(fileText);
   fileText = nullptr;
   fileSize = 0;
+  // The last text run can be as long as the largest index list: its copy
+  // must not stay held through the build.
+  std::string().swap(segment);
 }
 
 void TRwdae::Read_DAE_File(const char* path) {

@@ -11,6 +11,7 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/lw_polygons.h"
 #include "formats/lightwave/rwlw.h"
+#include "geometry/pf_take.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -448,7 +449,9 @@ void TRwlw::Split_By_Tags(const tag_LWO2_POLS_LIST& list, const std::vector<uint
       chunk->layer = layer;
       layer->used = layer->display = 1;
       chunk->hasNormals = m->vertexNormalsInVertices ? 1 : 0;
-      v.Set_Surface3D_pfData(chunk, layer, 0, 0);
+      // With no points or lines left for other tags, the work arrays need no copy.
+      if (!cloudLayers.empty() || !edgeLayers.empty() || !Take_Whole_Surface3D_pfData(v, chunk, layer))
+        v.Set_Surface3D_pfData(chunk, layer, 0, 0);
       if (chunk->faceCount > 0) {
         for (int i = 0; i < chunk->faceCount && !layer->hasVertexColors; ++i)
           if (v.Get_Connect(chunk->faces, i)->vColorFlag) layer->hasVertexColors = 1;

@@ -146,7 +146,8 @@ int TRwstk::Is_It_SatelliteToolKit(uint64_t stream) {
     if (starts && ends) return 1;
     if (contentLines >= 50 && !starts) return 0;
   }
-  return 0;
+  // A component longer than the part read ends past it: a large model.
+  return got == kHead && starts ? 1 : 0;
 }
 
 // ---- blocks ---------------------------------------------------------------------------------

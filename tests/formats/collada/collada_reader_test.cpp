@@ -68,13 +68,50 @@ TEST_F(DaeTest, StrideComesFromTheIndexCountAndNormalsFollow) {
   ASSERT_EQ(chunks.size(), 1u);
   tag_DXF_DATA* c = chunks[0];
   EXPECT_EQ(c->faceCount, 2);
-  EXPECT_EQ(c->vertexCount, 6);
+  EXPECT_EQ(c->vertexCount, 3);  // the second triangle's corners name the first one's positions
   tag_CONNECT* f = core->Get_Connect(c->faces, 0);
   // Corner 0 is the file's slot 4 (position 2, normal index 9: past the source).
   EXPECT_DOUBLE_EQ(Vertex(c, f->verts[0])->y, 1);
   EXPECT_FLOAT_EQ(f->normals[0][1], -1);
   EXPECT_FLOAT_EQ(f->normals[1][0], 1);  // slot 3: normal 1
   EXPECT_FLOAT_EQ(f->normals[2][2], 1);  // slot 1: normal 0
+}
+
+// Corners naming one position share its vertex only when the after-read
+// weld would merge them anyway; a triangle whose corners repeat a position,
+// or name none that is there, keeps corners of its own as the weld expects.
+TEST_F(DaeTest, TriangleCornersShareAVertexOnlyWhenTheWeldFollows) {
+  const std::string geometry =
+      "<library_geometries>" +
+      DaeGeometry("g", "0 0 0  1 0 0  1 1 0  0 1 0", 4,
+                  DaeTriangles("g", 4, "0 1 2  2 3 0  1 1 3  0 2 7")) +
+      "</library_geometries>";
+  const double want[4][3][2] = {{{1, 1}, {1, 0}, {0, 0}},  // corners in reverse, as (x, y)
+                                {{0, 0}, {0, 1}, {1, 1}},
+                                {{0, 1}, {1, 0}, {1, 0}},
+                                {{0, 0}, {1, 1}, {0, 0}}};  // position 7 is not there: the origin
+  struct Case {
+    int weld;
+    int vertices;
+  } cases[] = {{1, 4 + 3 + 3}, {0, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.weld);
+    core->Free_Object_Data_Memory();
+    core->removeDuplicateVerticesOnMerge = c.weld;
+    Read(geometry, "Z_UP");
+    auto chunks = Chunks();
+    ASSERT_EQ(chunks.size(), 1u);
+    EXPECT_EQ(chunks[0]->vertexCount, c.vertices);
+    ASSERT_EQ(chunks[0]->faceCount, 4);
+    for (int f = 0; f < 4; ++f)
+      for (int k = 0; k < 3; ++k) {
+        const tag_FVECTOR* p = Vertex(chunks[0], core->Get_Connect(chunks[0]->faces, f)->verts[k]);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->x, want[f][k][0]) << f << k;
+        EXPECT_EQ(p->y, want[f][k][1]) << f << k;
+      }
+  }
+  core->removeDuplicateVerticesOnMerge = 1;
 }
 
 TEST_F(DaeTest, PolylistsLinesAndPointsBecomeChunksOfOneLayer) {

@@ -183,6 +183,14 @@ TEST_F(StkTest, ContentTest) {
          return s + "Component A\nEndComponent\n";
        }(),
        0},
+      // A component whose end lies past the first 256 KB: a large model.
+      {"Component A\nPolygonMesh\nNumVerts 30000\nData\n" + [] {
+         std::string s;
+         for (int i = 0; i < 30000; ++i) s += "0.125 0.25 0.5\n";
+         return s;
+       }() + "EndPolygonMesh\nEndComponent\n",
+       1},
+      {std::string(300 * 1024, ' ') + "\nComponent A\nEndComponent\n", 0},
   };
   for (const auto& c : cases) {
     const std::string path = Write("t.mdl", c.text);
