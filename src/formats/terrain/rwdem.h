@@ -8,6 +8,7 @@
 
 #include "io/iotypes.h"
 
+class TReadScope;
 class TVexaBase;
 struct tag_SANM_DATA;
 
@@ -124,6 +125,11 @@ public:
   void Finish_Grid(bool noDataFill, float noData);
 
 private:
+  // The start both landscape readers share: the file measured, its content
+  // test passed, the counters cleared, the file held whole, the read shown
+  // and the header values reset. False when there is nothing to read.
+  bool Begin_Landscape_Read(TReadScope& file, int (TRwdem::*test)(uint64_t), const char* title,
+                            const char* message);
   // A reader's dialog: skipped in quiet and unattended runs, where it counts as OK.
   int Reader_Dialog(int (TVexaBase::*runner)());
 

@@ -58,25 +58,33 @@ int TRwdem::Is_It_SceneryAnimator(uint64_t handle) {
   return v.MyFileRead(handle, head, 8, nullptr) == 8 && Id_Is(head, "SANM") ? 1 : 0;
 }
 
+bool TRwdem::Begin_Landscape_Read(TReadScope& file, int (TRwdem::*test)(uint64_t), const char* title,
+                                  const char* message) {
+  TVexaBase& v = *vexa_;
+  if (!file) return false;
+  v.inputFileSize = file.Size();
+  // Another format: the reader says nothing.
+  if (!(this->*test)(file.Handle())) return false;
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  if (!file.Load()) {
+    terrain::Refuse_Read(v, "The file could not be held in memory.", title);
+    return false;
+  }
+  v.Display_InMsg1(message);
+  v.currentModel->readPointCount = 0;
+  Set_SANM_Defaults();
+  return true;
+}
+
 void TRwdem::Read_SANM_File(const char* path) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   tag_SANM_DATA* g = m ? m->currentGrid : nullptr;
   if (!path || !*path || !g) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
+  if (!Begin_Landscape_Read(file, &TRwdem::Is_It_SceneryAnimator, kSanmTitle, "Reading Scenery Animator File")) return;
   const uint64_t stream = file.Handle();
-  v.inputFileSize = file.Size();
-  if (!Is_It_SceneryAnimator(stream)) return;
-  v.errorCount = 0;
-  v.viewAbort = 0;
-  if (!file.Load()) {
-    terrain::Refuse_Read(v, "The file could not be held in memory.", kSanmTitle);
-    return;
-  }
-  v.Display_InMsg1("Reading Scenery Animator File");
-  m->readPointCount = 0;
-  Set_SANM_Defaults();
   int16_t lakeLevels[128] = {};
   terrain::BE_Cursor in{inBuf_.base, 8, inBuf_.size};
   while (in.Left() >= 8 && v.errorCount == 0) {

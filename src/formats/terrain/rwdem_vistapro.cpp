@@ -3,6 +3,7 @@
 // differences.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -130,19 +131,8 @@ void TRwdem::Read_VistaPro_File(const char* path) {
   tag_SANM_DATA* g = m ? m->currentGrid : nullptr;
   if (!path || !*path || !g) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
+  if (!Begin_Landscape_Read(file, &TRwdem::Is_It_VistaPro, kVistaTitle, "Reading VistaPro File")) return;
   const uint64_t stream = file.Handle();
-  v.inputFileSize = file.Size();
-  if (!Is_It_VistaPro(stream)) return;
-  v.errorCount = 0;
-  v.viewAbort = 0;
-  if (!file.Load()) {
-    terrain::Refuse_Read(v, "The file could not be held in memory.", kVistaTitle);
-    return;
-  }
-  v.Display_InMsg1("Reading VistaPro File");
-  m->readPointCount = 0;
-  Set_SANM_Defaults();
   terrain::BE_Cursor in{inBuf_.base, 136, inBuf_.size};
   int64_t columns = in.S32(), rows = in.S32();
   if (columns == 0) columns = rows = 258;

@@ -184,6 +184,8 @@ void TRwddf::Read_USGS_SDTS_File(const char* path) {
       rowsEnd_ = int64_t(g->rows) * g->side;
       elevationPass = kPassArmed;
     }
+    // A module file that is missing or no ISO 8211 file leaves no records to decode.
+    Free_All_DDF_Records();
     Read_ISO8211_File(modulePath);
     if (v.errorCount) break;
     for (const auto& record : records_) {

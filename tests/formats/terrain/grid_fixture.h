@@ -73,6 +73,14 @@ protected:
     error.clear();
     return Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error, type);
   }
+  // Reads a file expected to give nothing: no heights, no grid; what was said on stderr.
+  std::string Refused(const std::string& path, int type) {
+    testing::internal::CaptureStderr();
+    EXPECT_NE(Read(path, type), 0) << path;
+    EXPECT_EQ(core->currentModel->currentGrid->heights, nullptr) << path;
+    EXPECT_EQ(core->currentModel->demActive, 0) << path;
+    return testing::internal::GetCapturedStderr();
+  }
   const tag_SANM_DATA& G() { return *core->currentModel->currentGrid; }
   float H(int row, int column) { return G().heights[int64_t(row) * G().side + column]; }
   std::string totals, error;

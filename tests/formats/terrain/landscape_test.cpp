@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "grid_fixture.h"
@@ -50,13 +51,6 @@ protected:
     rwdem->Write_SANM_VistaPro_File(path.c_str());
     EXPECT_EQ(core->errorCount, 0) << name;
     return Slurp(path);
-  }
-  std::string Refused(const std::string& path, int type) {
-    testing::internal::CaptureStderr();
-    EXPECT_NE(Read(path, type), 0) << path;
-    EXPECT_EQ(core->currentModel->currentGrid->heights, nullptr) << path;
-    EXPECT_EQ(core->currentModel->demActive, 0) << path;
-    return testing::internal::GetCapturedStderr();
   }
   std::vector<float> Row(int r) {
     std::vector<float> out;
@@ -216,6 +210,11 @@ TEST_F(LandscapeTest, BothLandscapesReadBackWhatWasWritten) {
       for (int k = 0; k < 130; ++k) ASSERT_EQ(H(r, k), smooth(r, k)) << c.name << " " << r << "," << k;
     EXPECT_NE(totals.find("grid=130x7"), std::string::npos) << totals;
   }
+  // Through the converter: a landscape in, the other one out, read back.
+  ASSERT_EQ(Vexa_Convert(*core, Out("rt.land").c_str(), Out("via.dem").c_str(), kOutVistaPro, &totals, &error), 0)
+      << error;
+  ASSERT_EQ(Read(Out("via.dem"), kInVistaPro), 0) << error;
+  EXPECT_EQ(H(6, 129), smooth(6, 129));
   // Steeper than one byte: each written step is held to 127.
   MakeGrid(1, 3, 30, 30, [](int, int c) { return float(c * 1000); });
   WriteLandscape(kKindVistaPro, 1, "steep.dem");

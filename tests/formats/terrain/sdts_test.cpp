@@ -2,7 +2,9 @@
 // tests in the record layout, and the public vector transfer of the corpus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -78,11 +80,12 @@ class SdtsTest : public GridReadTest {
 protected:
   // Writes the transfer's files into the scratch folder; the catalogue's path.
   std::string WriteTransfer(const Transfer& t) {
+    const std::vector<std::pair<std::string, std::string>> modules = {
+        {"DDOM", "TRANDDOM.DDF"}, {"DDSH", "TRANDDSH.DDF"}, {"IDEN", "TRANIDEN.DDF"},
+        {"IREF", "TRANIREF.DDF"}, {"LDEF", "TRANLDEF.DDF"},
+        {t.celName, t.celFileValue.empty() ? t.celFile : t.celFileValue}};
     std::vector<std::vector<std::string>> catalogue;
-    for (auto [name, file] : {std::pair<std::string, std::string>{"DDOM", "TRANDDOM.DDF"}, {"DDSH", "TRANDDSH.DDF"},
-                              {"IDEN", "TRANIDEN.DDF"}, {"IREF", "TRANIREF.DDF"}, {"LDEF", "TRANLDEF.DDF"},
-                              {t.celName, t.celFileValue.empty() ? t.celFile : t.celFileValue}})
-      catalogue.push_back({"CATD", name, "module", file});
+    for (const auto& [name, file] : modules) catalogue.push_back({"CATD", name, "module", file});
     Write("TRANCATD.DDF", Module("CATD", "MODN!NAME!TYPE!FILE", "(4A)", catalogue));
     Write("TRANDDOM.DDF", Module("DDOM", "MODN!RAVA!DVAL!DVDF", "(A,A,I,A)", t.domain));
     std::vector<std::string> schema = {"DDSH", t.format};
@@ -109,13 +112,6 @@ protected:
     const int answer = rwddf->Is_It_ISO8211(h);
     core->MyFileClose(h);
     return answer;
-  }
-  std::string Refused(const std::string& path) {
-    testing::internal::CaptureStderr();
-    EXPECT_NE(Read(path, kInSdts), 0) << path;
-    EXPECT_EQ(core->currentModel->currentGrid->heights, nullptr);
-    EXPECT_EQ(core->currentModel->demActive, 0);
-    return testing::internal::GetCapturedStderr();
   }
 };
 
@@ -246,7 +242,7 @@ TEST_F(SdtsTest, TransfersWithoutAGridSayWhy) {
       {"neither 16-bit", badFormat}, {"not backed", huge}, {"missing", farFile},
   };
   for (const auto& [why, t] : cases) {
-    const std::string said = Refused(WriteTransfer(t));
+    const std::string said = Refused(WriteTransfer(t), kInSdts);
     EXPECT_NE(said.find(why), std::string::npos) << why << ": " << said;
   }
   // A FILE value that climbs out of the transfer is taken by its base name, beside the catalogue.
@@ -270,7 +266,7 @@ TEST_F(SdtsTest, EveryFileOfAVectorTransferWalksAndGivesNoGrid) {
     EXPECT_EQ(core->errorCount, 0) << path;
     EXPECT_NE(rwddf->Ddr(), nullptr) << path;
     EXPECT_GE(rwddf->Records().size(), 2u) << path;
-    const std::string said = Refused(path);
+    const std::string said = Refused(path, kInSdts);
     EXPECT_NE(said.find("no raster elevation grid"), std::string::npos) << path << ": " << said;
   }
   EXPECT_EQ(files, 21);
