@@ -43,6 +43,21 @@ struct TRwddf::Walk {
     position += n;
     return base + position - n;
   }
+  // One field of `n` bytes ending in the field terminator. Later records of
+  // an 'R' run in real transfers are not always padded to the directory's
+  // lengths: when `loose` and the terminator is not where the length puts
+  // it, the field runs to the next terminator. The length taken goes to `got`.
+  const uint8_t* Field(int64_t n, bool loose, int64_t* got) {
+    if (n > 0 && Left() >= n && base[position + n - 1] == kFieldTerminator) {
+      *got = n;
+      return Take(n);
+    }
+    if (!loose || Left() <= 0) return nullptr;
+    const void* end = std::memchr(base + position, kFieldTerminator, size_t(Left()));
+    if (!end) return nullptr;
+    *got = static_cast<const uint8_t*>(end) - (base + position) + 1;
+    return Take(*got);
+  }
 };
 
 TRwddf::~TRwddf() { Free_All_DDF_Records(); }
@@ -118,11 +133,12 @@ bool TRwddf::Read_DDF_Data(Walk& in, tag_DDF_RECORD* record) {
   for (;;) {
     for (tag_DDF_DATA& e : record->entries) {
       if (e.fieldLength == 0) continue;
-      const uint8_t* p = in.Take(e.fieldLength);
-      if (!p || p[e.fieldLength - 1] != kFieldTerminator) return false;
+      int64_t got = 0;
+      const uint8_t* p = in.Field(e.fieldLength, rRunDecoded_, &got);
+      if (!p) return false;
       // Later records of a run are decoded only for their elevations.
       const bool decode = !rRunDecoded_ || elevationPass == kPassRunning;
-      if (decode && !Decode_DDF_Data(&e, p, e.fieldLength - 1)) return false;
+      if (decode && !Decode_DDF_Data(&e, p, got - 1)) return false;
     }
     if (record->leaderId != 'R' || in.Left() <= 0) break;
     rRunDecoded_ = true;
@@ -291,17 +307,17 @@ int TRwddf::Is_It_ISO8211(uint64_t handle) {
     }
     const uint8_t* t = answer ? in.Take(1) : nullptr;
     if (!t || *t != kFieldTerminator) answer = 0;
-    bool more = answer != 0;
+    bool more = answer != 0, later = false;
     while (more) {
       for (int64_t n : lengths) {
-        if (n == 0) continue;
-        const uint8_t* f = in.Take(n);
-        if (!f || f[n - 1] != kFieldTerminator) {
+        int64_t got = 0;
+        if (n != 0 && !in.Field(n, later, &got)) {
           answer = 0;
           break;
         }
       }
       more = answer && leader_.leaderId == 'R' && in.position < in.size;
+      later = true;
     }
     if (!answer) break;
   }

@@ -22,6 +22,7 @@ protected:
   // rows x columns heights h(row, column), spaced dx by dy, on layer `name`.
   tag_SANM_DATA* MakeGrid(int rows, int columns, double dx, double dy, const std::function<float(int, int)>& h,
                           const char* name = "land") {
+    core->Free_Object_Data_Memory();  // a grid or model held before goes
     tag_OBJECT_DATA* m = core->currentModel;
     m->currentGrid = &m->demMain;
     tag_SANM_DATA* g = m->currentGrid;
@@ -35,6 +36,7 @@ protected:
     g->ySpacing = dy;
     g->textureSizeU = columns;
     g->textureSizeV = rows;
+    rwdem->Set_SANM_Defaults();  // as every grid reader starts
     rwdem->Alloc_demHeights();
     if (!g->heights) return g;
     for (int r = 0; r < rows; ++r)

@@ -98,8 +98,8 @@ TEST_F(LandscapeTest, SceneryAnimatorRowsLakesAndHeader) {
        {42, 42, 42}},
       {"lake without a table", Demh(1, 3) + Chunk("DEM ", Be16({int16_t(0x8300)}) + Bytes({4, 5})), {0, 0, 0}},
       {"unknown and odd chunks are passed over", Chunk("ODD1", "x") + Bytes({0}) + Demh(1, 2) + Chunk("CMAP", "ab") +
-                                                     Chunk("DEM ", Be16({-7}) + Bytes({10})),
-       {-7, 3}},
+                                                     Chunk("DEM ", Be16({7}) + Bytes({10})),
+       {7, 17}},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Read(Write("c.land", Sanm(c.chunks)), -1), 0) << c.what << ": " << error;

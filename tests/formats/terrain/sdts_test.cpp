@@ -236,7 +236,7 @@ TEST_F(SdtsTest, TransfersWithoutAGridSayWhy) {
   noRows.cells = {};
   badFormat.format = "BI32";
   huge.rows = huge.columns = 100000;
-  farFile.celFile = "sub/TRANCEL0.DDF";  // only the catalogue's folder is searched
+  farFile.celFile = "sub/FARCEL0.DDF";  // only the catalogue's folder is searched
   const std::pair<const char*, Transfer> cases[] = {
       {"no raster", otherName}, {"no raster", lowerCase}, {"no rows", noRows},
       {"neither 16-bit", badFormat}, {"not backed", huge}, {"missing", farFile},
