@@ -24,6 +24,7 @@ public:
 #include "textures/vexabase_textures.inc"
 #include "layers/vexabase_layers.inc"
 #include "formats/terrain/vexabase_terrain.inc"
+#include "extrude/vexabase_extrude.inc"
 #include "formats/lightwave/vexabase_lightwave.inc"
 #include "formats/scene/vexabase_scene.inc"
 #include "formats/collada/vexabase_collada.inc"

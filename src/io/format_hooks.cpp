@@ -31,6 +31,7 @@
 #include "formats/scene/rw3ds.h"
 #include "formats/scene/rwtddd.h"
 #include "formats/scene/rwts.h"
+#include "formats/terrain/rwddf.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/rwlas.h"
 #include "formats/vrml/rwvrml.h"
@@ -47,7 +48,7 @@ int TVexaBase::Check_If_DirectX(uint64_t h) { return rwdirectx ? rwdirectx->Is_I
 int TVexaBase::Check_If_GeoGratis_Canada(uint64_t h) { return rwdxf ? rwdxf->Is_It_GeoGratis_Canada(h) : 0; }
 int TVexaBase::Check_If_IFF(uint64_t) { return 0; }               // tmold->Is_It_IFF
 int TVexaBase::Check_If_Imagine(uint64_t h) { return rwtddd ? rwtddd->Is_It_Imagine(h) : 0; }
-int TVexaBase::Check_If_ISO8211(uint64_t) { return 0; }           // rwddf->Is_It_ISO8211
+int TVexaBase::Check_If_ISO8211(uint64_t h) { return rwddf ? rwddf->Is_It_ISO8211(h) : 0; }
 int TVexaBase::Check_If_Kerkythea(uint64_t) { return 0; }         // always 0: the format is written only
 int TVexaBase::Check_If_LAS(uint64_t h) { return rwlas ? rwlas->Is_It_LAS(h) : 0; }
 int TVexaBase::Check_If_Lightscape(uint64_t h) { return rwlp ? rwlp->Is_It_Lightscape(h) : 0; }
@@ -68,13 +69,14 @@ int TVexaBase::Check_If_MICRODEM(uint64_t h) {
 int TVexaBase::Check_If_Modo(uint64_t h) { return rwlw ? rwlw->Is_It_Modo(h) : 0; }
 int TVexaBase::Check_If_RealiMation(uint64_t h) { return rwrbs ? rwrbs->Is_It_RealiMation(h) : 0; }
 int TVexaBase::Check_If_SatelliteToolKit(uint64_t h) { return rwstk ? rwstk->Is_It_SatelliteToolKit(h) : 0; }
-int TVexaBase::Check_If_SceneryAnimator(uint64_t) { return 0; }    // rwdem->Is_It_SceneryAnimator
+int TVexaBase::Check_If_SceneryAnimator(uint64_t h) { return rwdem ? rwdem->Is_It_SceneryAnimator(h) : 0; }
 int TVexaBase::Check_If_Sculpt(uint64_t h) { return rwsc ? rwsc->Is_It_Sculpt(h) : 0; }
 int TVexaBase::Check_If_trueSpace(uint64_t h) { return rwts ? rwts->Is_It_trueSpace(h) : 0; }
 int TVexaBase::Check_If_VideoScape(uint64_t h) { return rwlw ? rwlw->Is_It_VideoScape(h) : 0; }
-int TVexaBase::Check_If_VistaPro(uint64_t) {  // rwdem->Is_It_VistaPro
+int TVexaBase::Check_If_VistaPro(uint64_t h) {
+  const int answer = rwdem ? rwdem->Is_It_VistaPro(h) : 0;
   identifyingFile = 1;
-  return 0;
+  return answer;
 }
 int TVexaBase::Check_If_VRML(uint64_t h) { return rwvrml ? rwvrml->Is_It_VRML(h) : 0; }
 int TVexaBase::Check_If_Wavefront(uint64_t h) { return rwwft ? rwwft->Is_It_Wavefront(h) : 0; }
@@ -202,6 +204,15 @@ void Read_Kind_Srtm(TVexaBase&, const char* path) {
 void Read_Kind_Microdem(TVexaBase&, const char* path) {
   if (rwdem) rwdem->Read_MICRODEM_File(path);
 }
+void Read_Kind_Scenery_Animator(TVexaBase&, const char* path) {
+  if (rwdem) rwdem->Read_SANM_File(path);
+}
+void Read_Kind_VistaPro(TVexaBase&, const char* path) {
+  if (rwdem) rwdem->Read_VistaPro_File(path);
+}
+void Read_Kind_Sdts(TVexaBase&, const char* path) {
+  if (rwddf) rwddf->Read_USGS_SDTS_File(path);
+}
 void Read_Kind_Os_Dtm(TVexaBase&, const char* path) {
   if (rwdem) rwdem->Read_Ordnance_Survey_DTM_File(path);
 }
@@ -274,8 +285,8 @@ KindReader kReaders[kFileKinds] = {
     Read_Kind_trueSpace,  // 6  rwts->Read_TS_File
     Read_Kind_Wavefront,  // 7  rwwft->Read_WFT_File
     Read_Kind_STL,     // 8  rwstl->Read_STL_File
-    Reader_Not_Built,  // 9  rwdem->Read_SANM_File
-    Reader_Not_Built,  // 10 rwdem->Read_VistaPro_File
+    Read_Kind_Scenery_Animator,  // 9  rwdem->Read_SANM_File
+    Read_Kind_VistaPro,  // 10 rwdem->Read_VistaPro_File
     Read_Kind_Binary_Dem,  // 11 rwdem->Read_DEM_Binary
     Read_Kind_Usgs_Dem,  // 12 rwdem->Read_USGS_1_Degree_DEM_File
     Reader_Not_Built,  // 13 the core's Read_inputMap8_File
@@ -291,7 +302,7 @@ KindReader kReaders[kFileKinds] = {
     nullptr,           // 23 Viewpoint: written only
     Read_Kind_Maya_RTG,  // 24 rwmaya->Read_RTG_File
     nullptr,           // 25 Maya MA: written only
-    Reader_Not_Built,  // 26 rwddf->Read_USGS_SDTS_File
+    Read_Kind_Sdts,    // 26 rwddf->Read_USGS_SDTS_File
     Read_Kind_DirectX, // 27 rwdirectx->Read_DirectX_File: identified, not read
     Read_Kind_XSI,     // 28 rwxsi->Read_XSI_File: identified, not read
     Read_Kind_XGL,     // 29 rwxgl->Read_XGL_File
@@ -397,6 +408,17 @@ void Write_Kind_ArcInfo_Grid(TVexaBase& v, const char* path, tag_DXF_DATA*) {
   }
   if (rwdem) rwdem->Write_DEM_Heights_File(path, v.demStepCaller == 1 ? 0 : v.demStepCaller == 2 ? 1 : 2);
 }
+// The grid save commands pass through the landscape kinds: heights as
+// ASCII (1) or binary (2), points (5); otherwise the landscape itself.
+void Write_Kind_Landscape(TVexaBase& v, const char* path, tag_DXF_DATA*) {
+  if (v.demSaveMode == 5) {
+    if (rwdxf) rwdxf->Write_DEM_To_XYZ_File(path);
+  } else if (v.demSaveMode == 1 || v.demSaveMode == 2) {
+    if (rwdem) rwdem->Write_DEM_Heights_File(path, v.demSaveMode == 1 ? 0 : 1);
+  } else if (rwdem) {
+    rwdem->Write_SANM_VistaPro_File(path);
+  }
+}
 // A held grid goes out as its points at the write step, a model as its vertices.
 void Write_Kind_XYZ(TVexaBase& v, const char* path, tag_DXF_DATA* first) {
   if (!rwdxf) return;
@@ -498,8 +520,8 @@ KindWriter kWriters[kFileKinds] = {
     Write_Kind_trueSpace,  // 6  rwts->Write_TS_File
     Write_Kind_Wavefront,  // 7  rwwft->Write_WFT_File
     Write_Kind_STL,        // 8  rwstl->Write_STL_File
-    Writer_Not_Built,  // 9  rwdem: grid heights or VistaPro, by demSaveMode
-    Writer_Not_Built,  // 10 rwdem: grid heights or VistaPro, by demSaveMode
+    Write_Kind_Landscape,  // 9  rwdem: grid heights, points or the landscape, by demSaveMode
+    Write_Kind_Landscape,  // 10 rwdem: grid heights, points or the landscape, by demSaveMode
     Write_Kind_Binary_Heights,  // 11 rwdem->Write_DEM_Heights_File(path, 1)
     nullptr,           // 12
     nullptr,           // 13

@@ -419,6 +419,19 @@ struct tag_SANM_DATA {
   char name[66];
   // Whole-number easting and northing of the grid; 0 when the source gave none.
   int32_t utmX, utmY;
+  // Landscape file header values, carried from a file to the record and
+  // back: value A and words A, B, C mean nothing to this program.
+  int32_t headerValueA, headerRows, headerColumns, headerMinimum, headerMaximum;
+  uint16_t headerWordA, spacingWord, headerWordB, headerWordC;
+  int32_t fileUtmX, fileUtmY;
+  // Range of the 16-bit heights the landscape writers last prepared.
+  int32_t intMinimum, intMaximum;
+  // Scenery Animator colour tables (0x00RRGGBB colours, 0x0RGB palettes)
+  // and the VistaPro palette.
+  int32_t landscapeColors[12];
+  uint16_t colorBands16[6], colorBands32[6];
+  uint16_t colorMap16[16], colorMap32[32];
+  int32_t vistaPalette[33];
 };
 
 struct tag_MY_FILE_PATH {

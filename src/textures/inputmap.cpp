@@ -9,7 +9,6 @@
 #include "ui/my_bitmap.h"
 
 // Stand-ins until the extrusion and terrain subsystems bring their converters.
-void TVexaBase::aka_Make_XYZ_From_Bitmap() {}
 void TVexaBase::aka_Make_DEM_From_Bitmap() {}
 void TVexaBase::aka_Make_Outline_From_Bitmap() {}
 

@@ -41,6 +41,7 @@ void TRwdem::Alloc_demHeights() {
 void TRwdem::Free_SANM_Data(tag_SANM_DATA* g) {
   TVexaBase& v = *vexa_;
   if (!g) return;
+  g->name[0] = 0;
   v.Free_floatArray(g->heights);
   g->heights = nullptr;
   g->heightCount = 0;

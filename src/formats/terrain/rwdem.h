@@ -8,6 +8,7 @@
 
 #include "io/iotypes.h"
 
+class TReadScope;
 class TVexaBase;
 struct tag_SANM_DATA;
 
@@ -77,6 +78,11 @@ public:
   void Read_USGS_GTOPO30_File(const char* path);
   void Read_USGS_SRTM_1_3_File(const char* path);
   void Read_MICRODEM_File(const char* path);
+  // Scenery Animator and VistaPro landscapes.
+  void Read_SANM_File(const char* path);
+  void Read_VistaPro_File(const char* path);
+  int Is_It_SceneryAnimator(uint64_t handle);
+  int Is_It_VistaPro(uint64_t handle);
   // Says the format is not supported; reads nothing.
   void Read_Ordnance_Survey_DTM_File(const char* path);
   // Content test: 1 for a MICRODEM grid, 2 for an older MICRODEM file, else 0.
@@ -87,6 +93,12 @@ public:
   // The current grid's heights at the write step: mode 0 plain ASCII,
   // 1 headerless binary, 2 ArcInfo ASCII grid.
   void Write_DEM_Heights_File(const char* path, int mode);
+  // The current grid at the write step as a Scenery Animator landscape for
+  // the Scenery Animator file kind, else as a VistaPro landscape.
+  void Write_SANM_VistaPro_File(const char* path);
+  // Limits a block of 16-bit heights (values[i * columns + j] is row i,
+  // column j) so neighbours differ by at most 127: one delta byte each.
+  void Examine_DEM_intHeights(int columns, int rows, short* values);
 
   // What the reader dialogs derive when they open, so that a quiet run's
   // implied OK gives what pressing OK at once would.
@@ -106,12 +118,18 @@ public:
   void Write_Faces_From_DEM(uint64_t stream);
   void Write_UVs_From_DEM(uint64_t stream);
 
-private:
   // Grid set-up shared by the grid readers: size, full region, spacing,
   // texture placement and the zero-filled heights. False without heights.
   bool Setup_Grid(int64_t columns, int64_t rows, double dx, double dy);
   // The last steps every grid reader shares once its samples are in.
   void Finish_Grid(bool noDataFill, float noData);
+
+private:
+  // The start both landscape readers share: the file measured, its content
+  // test passed, the counters cleared, the file held whole, the read shown
+  // and the header values reset. False when there is nothing to read.
+  bool Begin_Landscape_Read(TReadScope& file, int (TRwdem::*test)(uint64_t), const char* title,
+                            const char* message);
   // A reader's dialog: skipped in quiet and unattended runs, where it counts as OK.
   int Reader_Dialog(int (TVexaBase::*runner)());
 

@@ -10,11 +10,41 @@
 #include "model/mystring.h"
 #include "model/names.h"
 
+namespace {
+// The landscape program's own colours, which a grid starts with.
+constexpr int32_t kLandscapeColors[12] = {0xF0F0F0, 0x6090D0, 0xE0E0E0, 0x707070, 0xB0B0B0, 0x202020,
+                                          0x608040, 0x102000, 0x40557B, 0x10254B, 0xB0A090, 0x201000};
+constexpr uint16_t kColorBands16[6] = {2, 0, 8, 4, 12, 0};
+constexpr uint16_t kColorBands32[6] = {2, 0, 16, 8, 24, 0};
+constexpr uint16_t kColorMap16[16] = {0x235, 0xDDE, 0x9BD, 0x457, 0x110, 0x230, 0x453, 0x674,
+                                      0x210, 0x432, 0x654, 0x987, 0x111, 0x444, 0x777, 0xAAA};
+constexpr uint16_t kColorMap32[32] = {0x235, 0xDDE, 0x9BD, 0x7AD, 0x69D, 0x346, 0x457, 0x568, 0x110, 0x110, 0x220,
+                                      0x230, 0x341, 0x453, 0x563, 0x674, 0x210, 0x321, 0x432, 0x543, 0x654, 0x765,
+                                      0x876, 0x987, 0x222, 0x333, 0x444, 0x555, 0x666, 0x777, 0x888, 0x999};
+constexpr int32_t kVistaPalette[33] = {0x909090, 0x9F9F9F, 0x606070, 0x606060, 0, 0, 0, 0, 0, 0x3A3A73, 0x505090,
+                                       0x306020, 0x406030, 0x506030, 0x506040, 0x908060, 0x908070, 0x908060,
+                                       0x908070, 0xC0C0C0, 0xC0C0C0, 0xC0C0C0, 0xC0C0C0, 0x9A9595, 0x959A95,
+                                       0x95959A, 0x989898, 0x908050, 0x313173, 0x424273, 0x525294, 0x6868A8,
+                                       0x8080C0};
+}  // namespace
+
 void TRwdem::Set_SANM_Defaults() {
   TVexaBase& v = *vexa_;
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
   if (!g) return;
   g->inputType = v.inputType;
+  g->headerValueA = 0;
+  g->headerWordA = 0;
+  g->headerWordB = 1;
+  g->headerWordC = 0;
+  g->fileUtmX = g->fileUtmY = 0;
+  g->utmX = g->utmY = 0;
+  std::memcpy(g->landscapeColors, kLandscapeColors, sizeof kLandscapeColors);
+  std::memcpy(g->colorBands16, kColorBands16, sizeof kColorBands16);
+  std::memcpy(g->colorBands32, kColorBands32, sizeof kColorBands32);
+  std::memcpy(g->colorMap16, kColorMap16, sizeof kColorMap16);
+  std::memcpy(g->colorMap32, kColorMap32, sizeof kColorMap32);
+  std::memcpy(g->vistaPalette, kVistaPalette, sizeof kVistaPalette);
 }
 
 void TRwdem::Check_DEM_Min_Max() {

@@ -114,17 +114,7 @@ std::string Microdem(const MicrodemFile& f, const std::vector<int>& samples) {
   return s;
 }
 
-class TileReadTest : public GridReadTest {
-protected:
-  // Reads a file expected to give nothing; what was said on stderr.
-  std::string Refused(const std::string& path, int type) {
-    testing::internal::CaptureStderr();
-    EXPECT_NE(Read(path, type), 0) << path;
-    EXPECT_EQ(core->currentModel->currentGrid->heights, nullptr) << path;
-    EXPECT_EQ(core->currentModel->demActive, 0) << path;
-    return testing::internal::GetCapturedStderr();
-  }
-};
+using TileReadTest = GridReadTest;
 }  // namespace
 
 TEST_F(TileReadTest, UsgsCorpusFileKeepsItsProfilesAndDropsTheExtraValues) {

@@ -22,6 +22,7 @@ protected:
   // rows x columns heights h(row, column), spaced dx by dy, on layer `name`.
   tag_SANM_DATA* MakeGrid(int rows, int columns, double dx, double dy, const std::function<float(int, int)>& h,
                           const char* name = "land") {
+    core->Free_Object_Data_Memory();  // a grid or model held before goes
     tag_OBJECT_DATA* m = core->currentModel;
     m->currentGrid = &m->demMain;
     tag_SANM_DATA* g = m->currentGrid;
@@ -35,6 +36,7 @@ protected:
     g->ySpacing = dy;
     g->textureSizeU = columns;
     g->textureSizeV = rows;
+    rwdem->Set_SANM_Defaults();  // as every grid reader starts
     rwdem->Alloc_demHeights();
     if (!g->heights) return g;
     for (int r = 0; r < rows; ++r)
@@ -72,6 +74,14 @@ protected:
   int Read(const std::string& path, int type) {
     error.clear();
     return Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error, type);
+  }
+  // Reads a file expected to give nothing: no heights, no grid; what was said on stderr.
+  std::string Refused(const std::string& path, int type) {
+    testing::internal::CaptureStderr();
+    EXPECT_NE(Read(path, type), 0) << path;
+    EXPECT_EQ(core->currentModel->currentGrid->heights, nullptr) << path;
+    EXPECT_EQ(core->currentModel->demActive, 0) << path;
+    return testing::internal::GetCapturedStderr();
   }
   const tag_SANM_DATA& G() { return *core->currentModel->currentGrid; }
   float H(int row, int column) { return G().heights[int64_t(row) * G().side + column]; }

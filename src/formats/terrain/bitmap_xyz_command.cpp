@@ -1,0 +1,33 @@
+// The File menu's "Convert Bitmap To XYZ ...": a picture is read into the
+// 8-bit input map in its XYZ mode, which hands it to the XYZ writer of the
+// extrusion engine. The work area stays empty.
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+
+void TVexaBase::Cm_Convert_Bitmap_To_XYZ() {
+  if (!Cm_Gate(1451, -1)) return;
+  if (currentModel->firstDXF) return;
+  Free_Object_Data_Memory();
+  errorCount = 0;
+  viewAbort = 0;
+  const char* remembered = inFolders[kKindPicture];
+  if (remembered[0] && MyFileExists(remembered)) my_strcpy(inputPath, sizeof inputPath, remembered);
+  char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, folder[260] = {};
+  my_fnsplit(inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
+  my_sprintf(folder, sizeof folder, "%s%s", drive, dir);
+  char filter[1024];
+  Set_Texture_Read_Filter(filter, sizeof filter, 3);
+  if (Do_OpenFileDlg(0x1000 | 0x800, filter, 1, folder, inputPath, nullptr) &&
+      my_strcpy(inputPath, sizeof inputPath, fileDlgName.c_str())) {
+    my_strcpy(inFolders[kKindPicture], sizeof inFolders[kKindPicture], inputPath);
+    const int keptMode = bitmapConvertMode;
+    bitmapConvertMode = 2;
+    Read_inputMap8_File(inputPath);
+    bitmapConvertMode = keptMode;
+  }
+  Free_Object_Data_Memory();
+  errorCount = 0;
+  viewAbort = 0;
+  MainForm_UpdateMenuItems();
+}

@@ -1,0 +1,284 @@
+// Scenery Animator landscapes: a big-endian chunk file ("SANM") whose
+// "DEM " chunk holds delta-coded rows of 16-bit heights. The sampling and
+// 16-bit preparation of the writer serve the VistaPro landscape too.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/terrain/grid_output_bytes.h"
+#include "formats/terrain/grid_walk.h"
+#include "formats/terrain/landscape.h"
+#include "formats/terrain/rwdem.h"
+#include "formats/terrain/terrain_read.h"
+#include "io/filescope.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr const char* kSanmTitle = "Scenery Animator";
+
+bool Id_Is(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
+
+// The rows of a "DEM " chunk into the grid: a 16-bit first height, then one
+// signed delta byte a cell; the byte -128 brings a whole 16-bit height. A
+// negative height marks a lake cell, whose deltas are ignored.
+void Decode_Sanm_Rows(TVexaBase& v, tag_SANM_DATA* g, terrain::BE_Cursor& in, uint64_t stream,
+                      tag_INMEM_BUFFER* buffer) {
+  int16_t value = 0;
+  bool lake = false;
+  for (int64_t r = 0; r < g->rows; ++r) {
+    float* row = g->heights + r * g->side;
+    for (int64_t c = 0; c < g->columns && !in.ranShort; ++c) {
+      ++v.currentModel->readPointCount;
+      if (c == 0) {
+        value = int16_t(in.S16());
+        lake = value < 0;
+      } else if (const int b = in.S8(); b == -128) {
+        value = int16_t(in.S16());
+        lake = value < 0;
+      } else if (!lake) {
+        value = int16_t(value + b);
+      }
+      if (!in.ranShort) row[c] = float(value);
+    }
+    if ((r + 1) % 11 == 10) {
+      v.MyFileSeek(stream, in.position, 0, buffer);
+      v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), buffer);
+    }
+  }
+}
+}  // namespace
+
+int TRwdem::Is_It_SceneryAnimator(uint64_t handle) {
+  TVexaBase& v = *vexa_;
+  uint8_t head[8];
+  v.MyFileRewind(handle, nullptr);
+  return v.MyFileRead(handle, head, 8, nullptr) == 8 && Id_Is(head, "SANM") ? 1 : 0;
+}
+
+bool TRwdem::Begin_Landscape_Read(TReadScope& file, int (TRwdem::*test)(uint64_t), const char* title,
+                                  const char* message) {
+  TVexaBase& v = *vexa_;
+  if (!file) return false;
+  v.inputFileSize = file.Size();
+  // Another format: the reader says nothing.
+  if (!(this->*test)(file.Handle())) return false;
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  if (!file.Load()) {
+    terrain::Refuse_Read(v, "The file could not be held in memory.", title);
+    return false;
+  }
+  v.Display_InMsg1(message);
+  v.currentModel->readPointCount = 0;
+  Set_SANM_Defaults();
+  return true;
+}
+
+void TRwdem::Read_SANM_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  tag_SANM_DATA* g = m ? m->currentGrid : nullptr;
+  if (!path || !*path || !g) return;
+  TReadScope file(v, path, &inBuf_);
+  if (!Begin_Landscape_Read(file, &TRwdem::Is_It_SceneryAnimator, kSanmTitle, "Reading Scenery Animator File")) return;
+  const uint64_t stream = file.Handle();
+  int16_t lakeLevels[128] = {};
+  terrain::BE_Cursor in{inBuf_.base, 8, inBuf_.size};
+  while (in.Left() >= 8 && v.errorCount == 0) {
+    const uint8_t* id = in.base + in.position;
+    in.Take(4);
+    const int64_t size = int64_t(uint32_t(in.S32()));
+    // A chunk that claims more than the file holds ends at the file's end.
+    const int64_t dataEnd = in.position + std::min(size, in.Left());
+    terrain::BE_Cursor data{in.base, in.position, dataEnd};
+    if (Id_Is(id, "COLR") && size == 48) {
+      for (int32_t& c : g->landscapeColors) c = data.S32();
+    } else if ((Id_Is(id, "CB16") || Id_Is(id, "CB32")) && size == 12) {
+      for (uint16_t& c : Id_Is(id, "CB16") ? g->colorBands16 : g->colorBands32) c = data.U16();
+    } else if (Id_Is(id, "CMAP") && size == 32) {
+      for (uint16_t& c : g->colorMap16) c = data.U16();
+    } else if (Id_Is(id, "CMAP") && size == 64) {
+      for (uint16_t& c : g->colorMap32) c = data.U16();
+    } else if (Id_Is(id, "DEMH") && size == 100) {
+      g->headerValueA = data.S32();
+      g->rows = g->headerRows = data.S32();
+      g->columns = g->headerColumns = data.S32();
+      g->regionWest = g->savedWest = 0;
+      g->regionEast = g->savedEast = int32_t(int64_t(g->columns) - 1);
+      g->regionSouth = g->savedSouth = 0;
+      g->regionNorth = g->savedNorth = int32_t(int64_t(g->rows) - 1);
+      g->textureSizeU = g->columns;
+      g->textureSizeV = g->rows;
+      g->textureOffsetU = g->textureOffsetV = 0;
+      g->intMinimum = g->headerMinimum = data.S32();
+      g->intMaximum = g->headerMaximum = data.S32();
+      g->headerWordA = data.U16();
+      g->spacingWord = data.U16();
+      g->xSpacing = g->ySpacing = double(g->spacingWord);
+      g->headerWordB = data.U16();
+      g->utmX = g->fileUtmX = data.S32();
+      g->utmY = g->fileUtmY = data.S32();
+      if (data.Left() >= 66) std::memcpy(g->name, data.base + data.position, 66);
+      g->name[65] = 0;
+    } else if (Id_Is(id, "DEM ")) {
+      // Rows take at least one byte a cell: a chunk shorter than the grid,
+      // or a header past any grid, is refused before anything is held.
+      const int64_t cells = int64_t(g->rows) * int64_t(g->columns);
+      if (g->rows <= 0 || g->columns <= 0) {
+        terrain::Refuse_Read(v, "The height rows come before a header with the grid's size.", kSanmTitle);
+      } else if (dataEnd - in.position >= cells) {
+        if (g->heights) {
+          v.Free_floatArray(g->heights);
+          g->heights = nullptr;
+        }
+        Alloc_demHeights();
+        if (g->heights) {
+          Decode_Sanm_Rows(v, g, data, stream, &inBuf_);
+          v.MyFileSeek(stream, data.position, 0, &inBuf_);
+          v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
+        }
+      }
+    } else if (Id_Is(id, "LAKE") && size == 258) {
+      data.S16();
+      for (int16_t& level : lakeLevels) level = int16_t(std::max(0, data.S16()));
+    }
+    // Every chunk, read or not, is passed over whole with its pad byte.
+    in.Take(std::min(in.Left(), size + (size & 1)));
+  }
+  v.MyFileSeek(stream, in.position, 0, &inBuf_);
+  v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
+  file.Close();
+  if (!g->heights) {
+    if (v.errorCount == 0)
+      terrain::Refuse_Read(v, "The file holds no height rows that fit its grid's size.", kSanmTitle);
+    Free_SANM_Data(g);
+    return;
+  }
+  for (int64_t r = 0; r < g->rows; ++r)
+    for (int64_t c = 0; c < g->columns; ++c) {
+      float& h = g->heights[r * g->side + c];
+      if (h < 0) h = float(lakeLevels[(int(h) & 0x7F00) >> 8]);
+    }
+  Finish_Grid(false, 0);
+}
+
+// ---- writing ----
+
+void TRwdem::Examine_DEM_intHeights(int columns, int rows, short* values) {
+  TVexaBase& v = *vexa_;
+  tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
+  if (!g || columns <= 0 || rows <= 0 || !values) return;
+  const int64_t n = int64_t(columns) * rows;
+  if (v.exportFileKind == kKindSceneryAnimator) {
+    const short lowest = *std::min_element(values, values + n);
+    if (lowest < 0)
+      for (int64_t i = 0; i < n; ++i) values[i] = short(values[i] - lowest);
+  }
+  auto limit = [](short& value, short before) {
+    const int16_t d = int16_t(value - before);
+    if (d < -127) value = short(before - 127);
+    else if (d >= 128) value = short(before + 127);
+  };
+  for (int64_t i = 0; i < rows; ++i)
+    for (int64_t j = 1; j < columns; ++j) limit(values[i * columns + j], values[i * columns + j - 1]);
+  for (int64_t i = 1; i < rows; ++i)
+    for (int64_t j = 0; j < columns; ++j) limit(values[i * columns + j], values[(i - 1) * columns + j]);
+  const auto [lo, hi] = std::minmax_element(values, values + n);
+  g->intMinimum = *lo;
+  g->intMaximum = *hi;
+}
+
+namespace {
+void Put_Chunk_Head(std::vector<uint8_t>& out, const char* id, int64_t size) {
+  out.insert(out.end(), id, id + 4);
+  out.resize(out.size() + 4);
+  Put_BE32(out.data() + out.size() - 4, size);
+}
+void Put_BE16_Back(std::vector<uint8_t>& out, int64_t value) {
+  out.resize(out.size() + 2);
+  Put_BE16(out.data() + out.size() - 2, value);
+}
+void Put_BE32_Back(std::vector<uint8_t>& out, int64_t value) {
+  out.resize(out.size() + 4);
+  Put_BE32(out.data() + out.size() - 4, value);
+}
+}  // namespace
+
+int8_t Landscape_Delta(short value, short before) {
+  return int8_t(std::clamp(int(value) - int(before), -127, 127));
+}
+
+void TRwdem::Write_SANM_VistaPro_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  TExportScope out(v);
+  Grid_Walk w;
+  if (!Open_Grid_Write(v, out, path, 0, &w)) return;
+  tag_SANM_DATA* g = v.currentModel->currentGrid;
+  // The edges east and north are kept only when the step lands on them.
+  const int64_t s = w.s;
+  const int Co = int((w.E - w.W) / s + 1), Ro = int((w.N - w.S) / s + 1);
+  short* values = v.Alloc_int16Array(Co * Ro);
+  if (!values) return;
+  out.Release([&v, values] { v.Free_int16Array(values); });
+  int64_t i = 0;
+  for (int64_t r = w.S; r <= w.N; r += s)
+    for (int64_t c = w.W; c <= w.E; c += s) {
+      const double h = double(w.Height(r, c));
+      values[i++] = short(uint16_t(uint32_t(int64_t(std::isfinite(h) ? std::trunc(std::clamp(h, -2e9, 2e9)) : 0))));
+    }
+  Examine_DEM_intHeights(Co, Ro, values);
+  Examine_DEM_intHeights(Co, Ro, values);
+  if (v.exportFileKind == kKindSceneryAnimator)
+    Write_Sanm_Body(v, out.Handle(), g, Co, Ro, values);
+  else
+    Write_VistaPro_Body(v, out.Handle(), g, Co, Ro, values);
+  out.Close();
+  v.Display_OutMsg1(".");
+}
+
+void Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, int Ro, const short* values) {
+  v.Display_OutMsg1("Writing Scenery Animator File");
+  std::vector<uint8_t> head;
+  Put_Chunk_Head(head, "SANM", 7);
+  Put_Chunk_Head(head, "COLR", 48);
+  for (int32_t c : g->landscapeColors) Put_BE32_Back(head, c);
+  Put_Chunk_Head(head, "CB16", 12);
+  for (uint16_t c : g->colorBands16) Put_BE16_Back(head, c);
+  Put_Chunk_Head(head, "CB32", 12);
+  for (uint16_t c : g->colorBands32) Put_BE16_Back(head, c);
+  Put_Chunk_Head(head, "CMAP", 32);
+  for (uint16_t c : g->colorMap16) Put_BE16_Back(head, c);
+  Put_Chunk_Head(head, "CMAP", 64);
+  for (uint16_t c : g->colorMap32) Put_BE16_Back(head, c);
+  g->headerColumns = Co;
+  g->headerRows = Ro;
+  g->fileUtmX = g->utmX;
+  g->fileUtmY = g->utmY;
+  if (g->proxyLayer) my_strncpy(g->name, sizeof g->name, g->proxyLayer->name, 65);
+  g->name[65] = 0;
+  Put_Chunk_Head(head, "DEMH", 100);
+  for (int32_t x : {g->headerValueA, g->headerRows, g->headerColumns, g->intMinimum, g->intMaximum})
+    Put_BE32_Back(head, x);
+  // The landscape program takes 30 whatever the grid's spacing.
+  for (uint16_t x : {g->headerWordA, uint16_t(30), g->headerWordB}) Put_BE16_Back(head, x);
+  Put_BE32_Back(head, g->fileUtmX);
+  Put_BE32_Back(head, g->fileUtmY);
+  head.insert(head.end(), g->name, g->name + 66);
+  g->headerColumns = g->columns;
+  g->headerRows = g->rows;
+  // The chunk's size follows from the counts: a 16-bit first height and a
+  // byte for every further cell of each row.
+  Put_Chunk_Head(head, "DEM ", int64_t(Ro) * (Co + 1));
+  if (Grid_Direct(v, stream, head.data(), int64_t(head.size())) < 0 || v.errorCount) return;
+  std::vector<uint8_t> row;
+  for (int64_t r = 0; r < Ro && v.errorCount == 0; ++r) {
+    const short* p = values + r * Co;
+    row.clear();
+    Put_BE16_Back(row, p[0]);
+    for (int64_t c = 1; c < Co; ++c) row.push_back(uint8_t(Landscape_Delta(p[c], p[c - 1])));
+    Grid_Direct(v, stream, row.data(), int64_t(row.size()));
+  }
+}

@@ -1,0 +1,195 @@
+// VistaPro landscapes: a 2048-byte header ("Vista DEM File", size, palette)
+// and one record a grid row, from the south, of byte runs of height
+// differences.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/terrain/grid_output_bytes.h"
+#include "formats/terrain/landscape.h"
+#include "formats/terrain/rwdem.h"
+#include "formats/terrain/terrain_read.h"
+#include "io/filescope.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr const char* kVistaTitle = "VistaPro";
+constexpr const char kVistaSignature[] = "Vista DEM File";
+constexpr int64_t kVistaHeader = 2048;
+constexpr int64_t kLineLimit = 32768 - 10;
+
+// One row record into `row` (null: the row is read and dropped). The
+// running height and the split-first-height flag carry over from row to row.
+void Decode_Vista_Row(terrain::BE_Cursor& in, float* row, int64_t columns, int16_t& value, bool& split,
+                      int& stored) {
+  int n = in.S16();
+  int64_t j = 0;
+  int k = 0;
+  bool pending = false;
+  auto store = [&] {
+    if (row && j < columns && !in.ranShort) {
+      row[j] = float(value);
+      ++stored;
+    }
+    ++j;
+  };
+  while (n > 0 && !in.ranShort) {
+    if (!pending) {
+      k = in.S8();
+      --n;
+      pending = true;
+    }
+    if (j == 0 && !split) {
+      if (k == 0) {
+        // Only the high byte of the first height; the next run's first
+        // difference completes the first cell.
+        value = int16_t(in.S8() * 256);
+        k = -1;
+        --n;
+        split = true;
+      } else {
+        value = int16_t(in.S16());
+        store();
+        k -= 2;
+        n -= 2;
+      }
+    } else {
+      if (j == 0) split = false;
+      if (k >= 0) {
+        while (k >= 0 && !in.ranShort) {
+          const int b = in.S8();
+          if (b == -128) {
+            value = int16_t(in.S16());
+            k -= 2;
+            n -= 2;
+          } else {
+            value = int16_t(value + b);
+          }
+          store();
+          --k;
+          --n;
+        }
+      } else {
+        const int b = in.S8();
+        for (; k <= 0 && !in.ranShort; ++k) {
+          value = int16_t(value + b);
+          store();
+        }
+        k = -1;
+        --n;
+      }
+    }
+    if (j >= columns && n > 0) {
+      in.Take(std::min<int64_t>(n, in.Left()));
+      n = 0;
+    }
+    if (k < 0) pending = false;
+  }
+}
+}  // namespace
+
+int TRwdem::Is_It_VistaPro(uint64_t handle) {
+  TVexaBase& v = *vexa_;
+  v.MyFileRewind(handle, nullptr);
+  // The first line with any characters decides; a NUL ends a line's text.
+  std::vector<char> block(65536);
+  std::string text;
+  int64_t count = 0;
+  bool textEnded = false, afterCr = false;
+  for (;;) {
+    const int64_t got = v.MyFileRead(handle, block.data(), int64_t(block.size()), nullptr);
+    if (got <= 0) break;
+    for (int64_t i = 0; i < got; ++i) {
+      const char ch = block[size_t(i)];
+      if (ch == '\n' && afterCr) {
+        afterCr = false;
+        continue;
+      }
+      afterCr = ch == '\r';
+      const bool lineEnd = ch == '\r' || ch == '\n';
+      if (!lineEnd) {
+        ++count;
+        if (ch == 0) textEnded = true;
+        if (!textEnded) text += ch;
+      }
+      if (lineEnd || count >= kLineLimit) {
+        if (count > 0) return my_stricmp(text.c_str(), kVistaSignature) == 0 ? 1 : 0;
+        text.clear();
+        textEnded = false;
+        count = 0;
+      }
+    }
+  }
+  return count > 0 && my_stricmp(text.c_str(), kVistaSignature) == 0 ? 1 : 0;
+}
+
+void TRwdem::Read_VistaPro_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  tag_SANM_DATA* g = m ? m->currentGrid : nullptr;
+  if (!path || !*path || !g) return;
+  TReadScope file(v, path, &inBuf_);
+  if (!Begin_Landscape_Read(file, &TRwdem::Is_It_VistaPro, kVistaTitle, "Reading VistaPro File")) return;
+  const uint64_t stream = file.Handle();
+  terrain::BE_Cursor in{inBuf_.base, 136, inBuf_.size};
+  int64_t columns = in.S32(), rows = in.S32();
+  if (columns == 0) columns = rows = 258;
+  if (rows == 1) rows = columns;
+  // A byte of row data makes at most 65 cells (a repeat run of 129 in two bytes).
+  const int64_t data = std::max<int64_t>(0, inBuf_.size - kVistaHeader);
+  if (in.ranShort || columns <= 0 || rows <= 0 || rows > data / 2 || columns * rows > 65 * data) {
+    terrain::Refuse_Read(v, "The header's grid size is not backed by the file's rows.", kVistaTitle);
+    return;
+  }
+  if (!Setup_Grid(columns, rows, 30.0, 30.0)) return;
+  in.position = 1116;
+  for (int32_t& c : g->vistaPalette) c = in.S32();
+  in.position = kVistaHeader;
+  int16_t value = 0;
+  bool split = false;
+  for (int64_t r = 0; r < rows && v.errorCount == 0 && !in.ranShort; ++r) {
+    Decode_Vista_Row(in, g->heights + r * g->side, columns, value, split, m->readPointCount);
+    if ((r + 1) % 11 == 0) {
+      v.MyFileSeek(stream, in.position, 0, &inBuf_);
+      v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
+    }
+  }
+  v.MyFileSeek(stream, in.position, 0, &inBuf_);
+  v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
+  file.Close();
+  Finish_Grid(false, 0);
+}
+
+void Write_VistaPro_Body(TVexaBase& v, uint64_t stream, const tag_SANM_DATA* g, int Co, int Ro,
+                         const short* values) {
+  v.Display_OutMsg1("Writing VistaPro File");
+  std::vector<uint8_t> head(size_t(kVistaHeader), 0);
+  std::memcpy(head.data(), kVistaSignature, sizeof kVistaSignature - 1);
+  const int32_t pairs[6] = {1, 1, Co, Ro, 1, 0};
+  for (int i = 0; i < 6; ++i) Put_BE32(head.data() + 128 + 4 * i, pairs[i]);
+  for (int i = 0; i < 33; ++i) Put_BE32(head.data() + 1116 + 4 * i, g->vistaPalette[i]);
+  if (Grid_Direct(v, stream, head.data(), kVistaHeader) < 0 || v.errorCount) return;
+  // Literal runs only: the first holds the 16-bit first height and up to
+  // 100 differences, every further run up to 100 differences.
+  const int64_t n = Co == 1 ? 3 : Co + 1 + (Co - 1 + 99) / 100;
+  std::vector<uint8_t> row;
+  for (int64_t r = 0; r < Ro && v.errorCount == 0; ++r) {
+    const short* p = values + r * Co;
+    row.assign(2, 0);
+    Put_BE16(row.data(), n);
+    for (int64_t c = 0; c < Co; ++c) {
+      const int64_t left = Co - c;
+      if (c == 0) {
+        row.push_back(uint8_t(std::min<int64_t>(101, left)));
+        row.resize(row.size() + 2);
+        Put_BE16(row.data() + row.size() - 2, p[0]);
+        continue;
+      }
+      if (c >= 101 && (c - 101) % 100 == 0) row.push_back(uint8_t(std::min<int64_t>(100, left) - 1));
+      row.push_back(uint8_t(Landscape_Delta(p[c], p[c - 1])));
+    }
+    Grid_Direct(v, stream, row.data(), int64_t(row.size()));
+  }
+}

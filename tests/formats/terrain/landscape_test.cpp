@@ -1,0 +1,241 @@
+// Scenery Animator and VistaPro landscapes: the 16-bit preparation and the
+// bytes written, the row codings read, round trips and hostile headers.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "grid_fixture.h"
+#include "io/iotypes.h"
+
+namespace {
+std::string Be32(std::initializer_list<int64_t> values) {
+  std::string s;
+  for (int64_t v : values)
+    for (int k = 3; k >= 0; --k) s += char((v >> (8 * k)) & 0xFF);
+  return s;
+}
+std::string Bytes(std::initializer_list<int> values) {
+  std::string s;
+  for (int v : values) s += char(v & 0xFF);
+  return s;
+}
+std::string Chunk(const char* id, const std::string& data) { return std::string(id, 4) + Be32({int64_t(data.size())}) + data; }
+
+// A "DEMH" chunk of rows x columns, spacing 30, named `name`.
+std::string Demh(int64_t rows, int64_t columns, const std::string& name = "") {
+  std::string d = Be32({0, rows, columns, 0, 0}) + Be16({0, 30, 1}) + Be32({0, 0});
+  std::string n = name;
+  n.resize(66, '\0');
+  return Chunk("DEMH", d + n);
+}
+std::string Sanm(const std::string& chunks) { return "SANM" + Be32({7}) + chunks; }
+
+// A VistaPro file of `columns` x `rows` (as the header says) over the row records.
+std::string Vista(int64_t columns, int64_t rows, const std::string& records) {
+  std::string h(2048, '\0');
+  h.replace(0, 14, "Vista DEM File");
+  h.replace(128, 24, Be32({1, 1, columns, rows, 1, 0}));
+  return h + records;
+}
+
+class LandscapeTest : public GridReadTest {
+protected:
+  // The current grid written as the landscape kind at step s; the file's bytes.
+  std::string WriteLandscape(int kind, int s, const char* name) {
+    core->exportFileKind = kind;
+    Step(s);
+    const std::string path = Out(name);
+    rwdem->Write_SANM_VistaPro_File(path.c_str());
+    EXPECT_EQ(core->errorCount, 0) << name;
+    return Slurp(path);
+  }
+  std::vector<float> Row(int r) {
+    std::vector<float> out;
+    for (int c = 0; c < G().columns; ++c) out.push_back(H(r, c));
+    return out;
+  }
+};
+}  // namespace
+
+TEST_F(LandscapeTest, SceneryAnimatorShiftsToZeroAndLimitsEachStepTo127) {
+  const float rowHeights[3] = {-20, 50, 300};
+  MakeGrid(3, 3, 30, 30, [&](int r, int) { return rowHeights[r]; });
+  const std::string file = WriteLandscape(kKindSceneryAnimator, 1, "g.land");
+  // Head, the five colour chunks, "DEMH", then "DEM ".
+  ASSERT_EQ(file.size(), 8u + 56 + 20 + 20 + 40 + 72 + 108 + 8 + 12);
+  EXPECT_EQ(file.substr(0, 16), "SANM" + Be32({7}) + "COLR" + Be32({48}));
+  const std::string demh = file.substr(216, 108);
+  EXPECT_EQ(demh.substr(0, 8), "DEMH" + Be32({100}));
+  EXPECT_EQ(demh.substr(8, 26), Be32({0, 3, 3, 0, 197}) + Be16({0, 30, 1}));
+  EXPECT_EQ(demh.substr(42, 5), std::string("land\0", 5));  // the grid's layer name
+  EXPECT_EQ(file.substr(324), "DEM " + Be32({12}) + Bytes({0, 0, 0, 0, 0, 0x46, 0, 0, 0, 0xC5, 0, 0}));
+  EXPECT_EQ(G().intMinimum, 0);
+  EXPECT_EQ(G().intMaximum, 197);
+  EXPECT_EQ(G().headerColumns, 3);  // the grid's own size again after the write
+
+  // A region of 10 x 10 cells at step 4: columns west, west + 4, west + 8.
+  tag_SANM_DATA* g = MakeGrid(12, 12, 30, 30, [](int r, int c) { return float(r + c); });
+  g->regionWest = g->regionSouth = 1;
+  g->regionEast = g->regionNorth = 10;
+  const std::string stepped = WriteLandscape(kKindSceneryAnimator, 4, "s.land");
+  EXPECT_EQ(stepped.substr(224, 12), Be32({0, 3, 3}));
+  EXPECT_EQ(stepped.substr(324, 8), "DEM " + Be32({12}));
+}
+
+TEST_F(LandscapeTest, SceneryAnimatorRowsLakesAndHeader) {
+  struct Case {
+    const char* what;
+    std::string chunks;
+    std::vector<float> row;
+  } cases[] = {
+      {"deltas and an escaped height", Demh(1, 4) + Chunk("DEM ", Be16({500}) + Bytes({5, -128}) + Be16({700}) + Bytes({3})),
+       {500, 505, 700, 703}},
+      {"lake cells take their level", Demh(1, 3) + Chunk("LAKE", Be16({0, 0, 0, 0, 42}) + std::string(248, '\0')) +
+                                          Chunk("DEM ", Be16({int16_t(0x8300)}) + Bytes({4, 5})),
+       {42, 42, 42}},
+      {"lake without a table", Demh(1, 3) + Chunk("DEM ", Be16({int16_t(0x8300)}) + Bytes({4, 5})), {0, 0, 0}},
+      {"unknown and odd chunks are passed over", Chunk("ODD1", "x") + Bytes({0}) + Demh(1, 2) + Chunk("CMAP", "ab") +
+                                                     Chunk("DEM ", Be16({7}) + Bytes({10})),
+       {7, 17}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Read(Write("c.land", Sanm(c.chunks)), -1), 0) << c.what << ": " << error;
+    EXPECT_EQ(core->importFileKind, kKindSceneryAnimator) << c.what;
+    EXPECT_EQ(Row(0), c.row) << c.what;
+  }
+  // The header's name names the layer; spacing, UTM and colours are kept.
+  const std::string colr = Chunk("COLR", Be32({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0x123456}));
+  std::string demh = Demh(2, 2, "Mount Hood");
+  demh.replace(8 + 22, 2, Be16({10}));
+  demh.replace(8 + 26, 8, Be32({500000, 4000000}));
+  ASSERT_EQ(Read(Write("h.dem", Sanm(colr + demh + Chunk("DEM ", Be16({1}) + Bytes({1}) + Be16({2}) + Bytes({1})))), -1),
+            0)
+      << error;
+  EXPECT_STREQ(core->currentModel->firstLayer->name, "Mount_Hood");
+  EXPECT_DOUBLE_EQ(G().xSpacing, 10);
+  EXPECT_EQ(G().utmX, 500000);
+  EXPECT_EQ(G().landscapeColors[11], 0x123456);
+  EXPECT_EQ(Row(1), (std::vector<float>{2, 3}));
+}
+
+TEST_F(LandscapeTest, BadLandscapeHeadersAreRefusedWithAReason) {
+  const std::pair<const char*, std::string> sanm[] = {
+      {"rows before a header", Chunk("DEM ", Be16({1, 2}))},
+      {"size far past the rows", Demh(100000, 100000) + Chunk("DEM ", Be16({1, 2}))},
+      {"negative size", Demh(-3, 2) + Chunk("DEM ", std::string(20, '\0'))},
+      {"chunk claiming more than the file", Demh(4, 4) + "DEM " + Be32({0x7FFFFFFF}) + Be16({1})},
+      {"no rows at all", Demh(2, 2)},
+  };
+  for (const auto& [what, chunks] : sanm) {
+    const std::string said = Refused(Write("bad.land", Sanm(chunks)), kInSceneryAnimator);
+    EXPECT_NE(said.find("Scenery Animator"), std::string::npos) << what << ": " << said;
+  }
+  const std::pair<const char*, std::string> vista[] = {
+      {"negative columns", Vista(-5, 2, std::string(100, '\0'))},
+      {"rows past the file", Vista(10, 100000, std::string(100, '\0'))},
+      {"cells past the file", Vista(30000, 30000, std::string(4000, '\0'))},
+      {"header cut short", Vista(10, 10, "").substr(0, 138)},
+  };
+  for (const auto& [what, text] : vista) {
+    const std::string said = Refused(Write("bad.dem", text), kInVistaPro);
+    EXPECT_NE(said.find("VistaPro"), std::string::npos) << what << ": " << said;
+  }
+  // Not landscapes at all: the content tests say no.
+  EXPECT_NE(Read(Write("f.land", "FORM" + Be32({4}) + "ILBM"), -1), 0);
+  EXPECT_NE(Read(Write("e.dem", "\r\n\n\r\n"), kInVistaPro), 0);
+}
+
+TEST_F(LandscapeTest, VistaProRowRecords) {
+  struct Case {
+    const char* what;
+    std::string record;
+    std::vector<float> row;
+  } cases[] = {
+      {"one literal run", Bytes({0, 7, 5, 1, 0xF4, 2, 0xFE, 0xFD, 4}), {500, 502, 500, 497, 501, 0}},
+      {"literal then repeat", Bytes({0, 6, 2, 1, 0xF4, 0xFD, 0xFD, 5}), {500, 497, 502, 507, 512, 517}},
+      {"escaped height", Bytes({0, 6, 3, 0, 10, 0x80, 0x01, 0x00}), {10, 256, 0, 0, 0, 0}},
+      {"split first height", Bytes({0, 4, 0, 2, 0, 5}), {517, 0, 0, 0, 0, 0}},
+      {"cells past the columns dropped", Bytes({0, 6, 1, 0, 1, 0xF7, 0, 0x55}), {1, 1, 1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Read(Write("v.dem", Vista(6, 2, c.record + std::string(800, '\0'))), -1), 0) << c.what << error;
+    EXPECT_EQ(core->importFileKind, kKindVistaPro) << c.what;
+    EXPECT_EQ(Row(0), c.row) << c.what;
+  }
+  // Columns 0 means 258 x 258; rows 1 means as many rows as columns.
+  for (auto [columns, rows, side] : {std::tuple{0, 9, 258}, std::tuple{200, 1, 200}}) {
+    ASSERT_EQ(Read(Write("z.dem", Vista(columns, rows, std::string(3000, '\0'))), kInVistaPro), 0) << error;
+    EXPECT_EQ(G().columns, side);
+    EXPECT_EQ(G().rows, side);
+    EXPECT_DOUBLE_EQ(G().xSpacing, 30);
+  }
+}
+
+TEST_F(LandscapeTest, VistaProRunsAndRecordSizes) {
+  MakeGrid(2, 250, 30, 30, [](int r, int c) { return float(100 + r + (c % 7)); });
+  const std::string file = WriteLandscape(kKindVistaPro, 1, "w.dem");
+  EXPECT_EQ(file.substr(0, 14), "Vista DEM File");
+  EXPECT_EQ(file.substr(136, 8), Be32({250, 2}));
+  EXPECT_EQ(file.substr(1116, 4), Be32({0x909090}));
+  const std::string row = file.substr(2048, 256);
+  EXPECT_EQ(row.substr(0, 5), Be16({254}) + Bytes({101}) + Be16({100}));
+  EXPECT_EQ(uint8_t(row[2 + 1 + 2 + 100]), 99);
+  EXPECT_EQ(uint8_t(row[2 + 1 + 2 + 100 + 1 + 100]), 48);
+  EXPECT_EQ(file.size(), 2048u + 2 * 256);
+
+  MakeGrid(3, 1, 30, 30, [](int r, int) { return float(r * 1000); });
+  EXPECT_EQ(WriteLandscape(kKindVistaPro, 1, "o.dem").substr(2048),
+            Be16({3}) + Bytes({1}) + Be16({0}) + Be16({3}) + Bytes({1}) + Be16({127}) + Be16({3}) + Bytes({1}) +
+                Be16({254}));
+}
+
+TEST_F(LandscapeTest, BothLandscapesReadBackWhatWasWritten) {
+  auto smooth = [](int r, int c) { return float(3000 + 37 * r - 23 * c + (r * c) % 5); };
+  struct Case {
+    int kind, inputType;
+    const char* name;
+  } cases[] = {{kKindSceneryAnimator, kInSceneryAnimator, "rt.land"}, {kKindVistaPro, kInVistaPro, "rt.dem"}};
+  for (const Case& c : cases) {
+    MakeGrid(7, 130, 30, 30, smooth);
+    WriteLandscape(c.kind, 1, c.name);
+    core->Free_Object_Data_Memory();
+    ASSERT_EQ(Read(Out(c.name), -1), 0) << c.name << error;
+    EXPECT_EQ(core->importFileKind, c.kind);
+    ASSERT_EQ(G().columns, 130);
+    ASSERT_EQ(G().rows, 7);
+    for (int r = 0; r < 7; ++r)
+      for (int k = 0; k < 130; ++k) ASSERT_EQ(H(r, k), smooth(r, k)) << c.name << " " << r << "," << k;
+    EXPECT_NE(totals.find("grid=130x7"), std::string::npos) << totals;
+  }
+  // Through the converter: a landscape in, the other one out, read back.
+  ASSERT_EQ(Vexa_Convert(*core, Out("rt.land").c_str(), Out("via.dem").c_str(), kOutVistaPro, &totals, &error), 0)
+      << error;
+  ASSERT_EQ(Read(Out("via.dem"), kInVistaPro), 0) << error;
+  EXPECT_EQ(H(6, 129), smooth(6, 129));
+  // Steeper than one byte: each written step is held to 127.
+  MakeGrid(1, 3, 30, 30, [](int, int c) { return float(c * 1000); });
+  WriteLandscape(kKindVistaPro, 1, "steep.dem");
+  ASSERT_EQ(Read(Out("steep.dem"), kInVistaPro), 0) << error;
+  EXPECT_EQ(Row(0), (std::vector<float>{0, 127, 254}));
+}
+
+TEST_F(LandscapeTest, EveryPrefixOfALandscapeReadsOrIsRefused) {
+  MakeGrid(4, 5, 30, 30, [](int r, int c) { return float(r * 3 + c); });
+  const std::string files[] = {WriteLandscape(kKindSceneryAnimator, 1, "p.land"),
+                               WriteLandscape(kKindVistaPro, 1, "p.dem")};
+  for (const std::string& whole : files)
+    for (size_t k = 0; k < whole.size(); k += (k < 2100 && k > 300 ? 97 : 1)) {
+      testing::internal::CaptureStderr();
+      const int status = Read(Write("cut.dem", whole.substr(0, k)), -1);
+      testing::internal::GetCapturedStderr();
+      if (status == 0) {
+        EXPECT_NE(G().heights, nullptr) << k;
+        EXPECT_EQ(core->currentModel->demActive, 1) << k;
+      } else {
+        EXPECT_EQ(core->currentModel->demActive, 0) << k;
+      }
+    }
+}
