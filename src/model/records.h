@@ -419,6 +419,9 @@ struct tag_SANM_DATA {
   char name[66];
   // Whole-number easting and northing of the grid; 0 when the source gave none.
   int32_t utmX, utmY;
+  // World x of column 0 and world y of row 0 of a grid made from contour
+  // lines (the lines were moved there); 0 for a grid read from a file.
+  double originX, originY;
 };
 
 struct tag_MY_FILE_PATH {
