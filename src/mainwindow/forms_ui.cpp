@@ -17,6 +17,7 @@
 #include "formats/dxf/forms/dxfsegments_dialog.h"
 #include "formats/terrain/forms/arcinfo_dialog.h"
 #include "formats/terrain/forms/asciidem_dialog.h"
+#include "formats/terrain/forms/clipdem_dialogs.h"
 #include "formats/terrain/forms/demdistance_dialog.h"
 #include "formats/terrain/forms/xyz_dialog.h"
 #include "io/forms/import_dialog.h"
@@ -32,6 +33,7 @@
 void Register_All_Forms() {
   Register_ArcInfoAscii_Form();
   Register_AsciiDem_Form();
+  Register_ClipDem_Forms();
   Register_DemDistance_Form();
   Register_DrawPens_Form();
   Register_Dxf2Dxf_Form();

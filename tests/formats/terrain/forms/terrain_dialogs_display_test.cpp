@@ -4,6 +4,7 @@
 #include "app/vexabase.h"
 #include "formats/terrain/forms/arcinfo_dialog.h"
 #include "formats/terrain/forms/asciidem_dialog.h"
+#include "formats/terrain/forms/clipdem_dialogs.h"
 #include "formats/terrain/forms/demdistance_dialog.h"
 #include "formats/terrain/forms/xyz_dialog.h"
 #include "platform/vcl/view.h"
@@ -41,6 +42,9 @@ protected:
 TEST_F(TerrainDialogsOnDisplay, EachDialogShows) {
   ShowOnce<TArcInfoAsciiDialog>();
   ShowOnce<TAsciiDemDialog>();
+  ShowOnce<TBinaryDemDialog>();
+  ShowOnce<TGtopo30Dialog>();
+  ShowOnce<TMicrodemDialog>();
   ShowOnce<TDemDistanceDialog>();
   ShowOnce<TXyzDialog>();
 }
