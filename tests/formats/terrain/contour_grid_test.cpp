@@ -11,14 +11,14 @@
 #include "platform/win32/messages.h"
 
 namespace {
-struct P {
+struct LinePoint {
   double x, y, z;
 };
 
 class ContourGridTest : public GridTest {
 protected:
   // One line chunk through the points, on `layer`.
-  tag_DXF_DATA* Line(std::initializer_list<P> points, const char* layer = "contours") {
+  tag_DXF_DATA* Line(std::initializer_list<LinePoint> points, const char* layer = "contours") {
     tag_OBJECT_DATA* m = core->currentModel;
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, layer);
     tag_DXF_LAYER* l = core->Find_Layer(1);
@@ -28,7 +28,7 @@ protected:
     const int n = int(points.size());
     EXPECT_TRUE(Dxf_Alloc(*core, c, n, n - 1, 0));
     int i = 0;
-    for (const P& p : points) Dxf_Vertex(*core, c, i++, p.x, p.y, p.z);
+    for (const LinePoint& p : points) Dxf_Vertex(*core, c, i++, p.x, p.y, p.z);
     for (int e = 0; e + 1 < n; ++e) Dxf_Edge(*core, c, e, e, e + 1);
     return c;
   }

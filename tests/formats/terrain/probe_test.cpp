@@ -12,28 +12,28 @@
 #include "io/iotypes.h"
 
 namespace {
-struct P {
+struct ScanPoint {
   double x, y, z;
 };
 
-std::vector<P> MaxNC(const std::string& text, int* yLines) {
+std::vector<ScanPoint> MaxNC(const std::string& text, int* yLines) {
   const auto* data = reinterpret_cast<const uint8_t*>(text.data());
   double current[3] = {0, 0, 0};
   std::vector<tag_FVECTOR> store(size_t(xyz::MaxNC_Pass(data, int64_t(text.size()), nullptr, current, yLines)));
   xyz::MaxNC_Pass(data, int64_t(text.size()), &store, current, yLines);
-  std::vector<P> out;
+  std::vector<ScanPoint> out;
   for (const tag_FVECTOR& p : store) out.push_back({p.x, p.y, p.z});
   return out;
 }
-std::vector<P> ShopBot(const std::string& text) {
+std::vector<ScanPoint> ShopBot(const std::string& text) {
   const auto* data = reinterpret_cast<const uint8_t*>(text.data());
   std::vector<tag_FVECTOR> store(size_t(xyz::ShopBot_Pass(data, int64_t(text.size()), nullptr)));
   xyz::ShopBot_Pass(data, int64_t(text.size()), &store);
-  std::vector<P> out;
+  std::vector<ScanPoint> out;
   for (const tag_FVECTOR& p : store) out.push_back({p.x, p.y, p.z});
   return out;
 }
-void ExpectPoints(const std::vector<P>& got, const std::vector<P>& want, const std::string& label) {
+void ExpectPoints(const std::vector<ScanPoint>& got, const std::vector<ScanPoint>& want, const std::string& label) {
   ASSERT_EQ(got.size(), want.size()) << label;
   for (size_t i = 0; i < want.size(); ++i) {
     EXPECT_DOUBLE_EQ(got[i].x, want[i].x) << label << " point " << i;
@@ -47,7 +47,7 @@ TEST(ProbeLines, MaxNC) {
     const char* label;
     const char* text;
     int yLines;
-    std::vector<P> points;
+    std::vector<ScanPoint> points;
   } cases[] = {
       {"the first Y line only sets Y and Z", "Y0 Z1\nX1 Z2\nX2 Z3\nY1 Z4\nX1 Z5\n", 2,
        {{1, 0, 2}, {2, 0, 3}, {2, 1, 4}, {1, 1, 5}}},
@@ -68,7 +68,7 @@ TEST(ProbeLines, MaxNC) {
 TEST(ProbeLines, ShopBot) {
   const struct {
     const char* text;
-    std::vector<P> points;
+    std::vector<ScanPoint> points;
   } cases[] = {
       {"M3,1,2,3\nm3 4 5 6\n", {{1, 2, 3}, {4, 5, 6}}},
       {"MZ,1\nM3,1,2\n", {}},

@@ -9,19 +9,12 @@
 #include "formats/terrain/forms/clipdem_dialogs.h"
 #include "formats/terrain/rwdem.h"
 #include "platform/vcl/simulate.h"
+#include "form_helpers.h"
 #include "support/dialog_test.h"
 
 namespace {
 using ClipDemDialogs = DialogTest;
 
-template <class D>
-std::string Text(D& d, const char* name) {
-  return d.template Find<TEdit>(name)->Text().str();
-}
-template <class D>
-void Click(D& d, const char* name) {
-  Simulate::Click(d.template Find<TControl>(name));
-}
 template <class D>
 void Window(D& d, const char* fromRow, const char* toRow, const char* fromColumn, const char* toColumn) {
   d.template Find<TEdit>("FromRow")->SetText(fromRow);
@@ -33,6 +26,7 @@ void Window(D& d, const char* fromRow, const char* toRow, const char* fromColumn
 TEST_F(ClipDemDialogs, BinaryRowsComeFromTheFileSize) {
   core->inputFileSize = 1000;
   TBinaryDemDialog d(nullptr);
+  d.Show();
   EXPECT_EQ(rwdem->binColumns, 22);
   EXPECT_EQ(rwdem->binRows, 22);  // 1,000 / 44, the rest dropped
   Click(d, "Bin_Float");
@@ -50,6 +44,7 @@ TEST_F(ClipDemDialogs, BinaryRowsComeFromTheFileSize) {
   Click(d, "Cancel");
   EXPECT_EQ(rwdem->binMotorola, 1);
   TBinaryDemDialog e(nullptr);
+  e.Show();
   e.Find<TEdit>("NoDataValue")->SetText("none");
   e.Find<TEdit>("XSpacing")->SetText("-3");
   Click(e, "OK");
@@ -61,6 +56,7 @@ TEST_F(ClipDemDialogs, BinaryRowsComeFromTheFileSize) {
 TEST_F(ClipDemDialogs, WindowsAreCorrectedAndCounted) {
   core->inputFileSize = 51 * 51 * 2;
   TBinaryDemDialog d(nullptr);
+  d.Show();
   const struct {
     const char *fromRow, *toRow, *fromColumn, *toColumn;
     int rows[2], columns[2];
@@ -89,6 +85,7 @@ TEST_F(ClipDemDialogs, TilesShowTheirSizeAndReadTheirWindow) {
   core->inputFileSize = 57600000;
   rwdem->gtopoClipFromRow = rwdem->gtopoClipToRow = rwdem->gtopoClipFromColumn = rwdem->gtopoClipToColumn = 0;
   TGtopo30Dialog g(nullptr);
+  g.Show();
   EXPECT_EQ(Text(g, "TotalRows"), "6000");
   EXPECT_EQ(Text(g, "TotalColumns"), "4800");
   EXPECT_EQ(Text(g, "Points2"), "28,800,000");
@@ -106,6 +103,7 @@ TEST_F(ClipDemDialogs, TilesShowTheirSizeAndReadTheirWindow) {
   rwdem->microdemClipFromRow = 35, rwdem->microdemClipToRow = 90;
   rwdem->microdemClipFromColumn = 0, rwdem->microdemClipToColumn = 0;
   TMicrodemDialog m(nullptr);
+  m.Show();
   // A To past the total is cut to it, then a From past the To starts again at 1.
   EXPECT_EQ(rwdem->microdemClipFromRow, 1);
   EXPECT_EQ(rwdem->microdemClipToRow, 30);

@@ -13,6 +13,7 @@
 #include "formats/terrain/rwdem.h"
 #include "io/iotypes.h"
 #include "platform/vcl/simulate.h"
+#include "form_helpers.h"
 #include "support/dialog_test.h"
 #include "support/files.h"
 #include "tools/convert.h"
@@ -20,20 +21,13 @@
 namespace {
 using TerrainDialogs = DialogTest;
 
-template <class D>
-std::string Text(D& d, const char* name) {
-  return d.template Find<TEdit>(name)->Text().str();
-}
-template <class D>
-void Click(D& d, const char* name) {
-  Simulate::Click(d.template Find<TControl>(name));
-}
 
 TEST_F(TerrainDialogs, DistanceCountsColumnsRowsAndVerticesFromTheSpacing) {
   core->contourWidth = 100;
   core->contourDepth = 60;
   core->contourSampleDistance = 0;  // none yet: 30
   TDemDistanceDialog d(nullptr);
+  d.Show();
   EXPECT_DOUBLE_EQ(core->contourSampleDistance, 30);
   EXPECT_EQ(Text(d, "Columns"), "5");
   EXPECT_EQ(Text(d, "Rows"), "3");
@@ -72,6 +66,7 @@ TEST_F(TerrainDialogs, ArcInfoUnitsGiveMetresAndHeightFactors) {
     rwdem->arcCellSizeUnits = 4;
     rwdem->arcHeightUnits = 0;
     TArcInfoAsciiDialog d(nullptr);
+    d.Show();
     d.Find<TComboBox>("CellSizeUnits")->SetItemIndex(c.cellUnits);
     d.CellSizeUnitsChange();
     d.Find<TComboBox>("HeightUnits")->SetItemIndex(c.heightUnits);
@@ -84,6 +79,7 @@ TEST_F(TerrainDialogs, ArcInfoUnitsGiveMetresAndHeightFactors) {
   // In context-help mode a pick shows help and keeps the units.
   rwdem->arcCellSizeUnits = 4;
   TArcInfoAsciiDialog d(nullptr);
+  d.Show();
   HelpMode(true);
   d.Find<TComboBox>("CellSizeUnits")->SetItemIndex(0);
   d.CellSizeUnitsChange();
@@ -101,6 +97,7 @@ TEST_F(TerrainDialogs, AsciiGridSizeSpacingAndNoData) {
   rwdem->asciiColumns = 40;
   rwdem->asciiRows = 25;
   TAsciiDemDialog d(nullptr);
+  d.Show();
   EXPECT_EQ(Text(d, "Elevations"), "1,000");
   // Columns below 2 become 2.
   d.Find<TEdit>("Columns")->SetText("0");
@@ -118,6 +115,7 @@ TEST_F(TerrainDialogs, AsciiGridSizeSpacingAndNoData) {
   rwdem->asciiValueCount = 1001;
   rwdem->asciiByColumn = 0;
   TAsciiDemDialog e(nullptr);
+  e.Show();
   e.Find<TEdit>("Columns")->SetText("10");
   Click(e, "CalculateRows");
   EXPECT_EQ(Text(e, "Rows"), "100");
