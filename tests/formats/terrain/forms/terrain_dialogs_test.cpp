@@ -32,7 +32,7 @@ TEST_F(TerrainDialogs, DistanceCountsColumnsRowsAndVerticesFromTheSpacing) {
   EXPECT_EQ(Text(d, "Columns"), "5");
   EXPECT_EQ(Text(d, "Rows"), "3");
   EXPECT_EQ(Text(d, "TotalVertices"), "15");
-  EXPECT_EQ(Text(d, "Width"), "100.000");
+  EXPECT_EQ(Text(d, "Width"), "100.0");
   // Enter recalculates; text that is no spacing gives 30.
   const std::pair<const char*, double> typed[] = {{"25", 25}, {"abc", 30}, {"-4", 30}, {"0", 30}, {"12.5", 12.5}};
   for (auto [text, spacing] : typed) {
