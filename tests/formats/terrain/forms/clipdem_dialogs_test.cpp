@@ -9,8 +9,8 @@
 #include "formats/terrain/forms/clipdem_dialogs.h"
 #include "formats/terrain/rwdem.h"
 #include "platform/vcl/simulate.h"
-#include "form_helpers.h"
 #include "support/dialog_test.h"
+#include "support/form_clicks.h"
 
 namespace {
 using ClipDemDialogs = DialogTest;

@@ -13,8 +13,8 @@
 #include "formats/terrain/rwdem.h"
 #include "io/iotypes.h"
 #include "platform/vcl/simulate.h"
-#include "form_helpers.h"
 #include "support/dialog_test.h"
+#include "support/form_clicks.h"
 #include "support/files.h"
 #include "tools/convert.h"
 

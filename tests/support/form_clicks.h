@@ -1,4 +1,4 @@
-// What the terrain dialog tests do to a form: read a box, click a control.
+// What dialog tests do to a form: read a box, click a control.
 #pragma once
 
 #include <string>
