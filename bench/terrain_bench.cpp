@@ -1,7 +1,8 @@
 // Elevation grids and point clouds as users convert them: a generated
 // 4,000 x 4,000 ArcInfo grid read, and read then written as OBJ through the
 // grid output; a generated LAS cloud (point format 2) read through the read
-// dispatch (after-read pipeline included) and by the reader alone.
+// dispatch (after-read pipeline included) and by the reader alone, and the
+// same points as a headerless XYZ text read as a point cloud.
 // VEXA_BENCH_GRID_SIDE and VEXA_BENCH_LAS_POINTS override the sizes.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -50,6 +51,23 @@ std::string ArcInfo_Grid() {
   return path;
 }
 
+// Writes the n points of the generated cloud (x, y, z in hundredths) as
+// `record` appends them, in blocks of about 4 MB, and closes the file.
+template <class Record>
+void Write_Cloud(FILE* f, int64_t n, Record record) {
+  std::string block;
+  for (int64_t i = 0; i < n; ++i) {
+    const int32_t p[3] = {int32_t(i % 10000) * 50, int32_t(i / 10000) * 50, int32_t((i * 7919) % 100000)};
+    record(i, p, block);
+    if (block.size() > (1 << 22)) {
+      std::fwrite(block.data(), 1, block.size(), f);
+      block.clear();
+    }
+  }
+  std::fwrite(block.data(), 1, block.size(), f);
+  std::fclose(f);
+}
+
 std::string Las_Cloud() {
   const std::string path = Folder() + "/cloud.las";
   if (std::filesystem::exists(path)) return path;
@@ -69,23 +87,26 @@ std::string Las_Cloud() {
   std::memcpy(h + 131, scale, 48);
   FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(h, 1, sizeof h, f);
-  std::string block;
   uint8_t rec[26] = {};
-  for (int64_t i = 0; i < n; ++i) {
-    const int32_t x = int32_t(i % 10000) * 50, y = int32_t(i / 10000) * 50, z = int32_t((i * 7919) % 100000);
+  Write_Cloud(f, n, [&](int64_t i, const int32_t p[3], std::string& block) {
     const uint16_t rgb[3] = {uint16_t(i * 13), uint16_t(i * 29), uint16_t(i * 71)};
-    std::memcpy(rec, &x, 4);
-    std::memcpy(rec + 4, &y, 4);
-    std::memcpy(rec + 8, &z, 4);
+    std::memcpy(rec, p, 12);
     std::memcpy(rec + 20, rgb, 6);
     block.append(reinterpret_cast<char*>(rec), sizeof rec);
-    if (block.size() > (1 << 22)) {
-      std::fwrite(block.data(), 1, block.size(), f);
-      block.clear();
-    }
-  }
-  std::fwrite(block.data(), 1, block.size(), f);
-  std::fclose(f);
+  });
+  return path;
+}
+
+// The LAS cloud's points as a headerless XYZ text file, one point a line.
+std::string Xyz_Cloud() {
+  const std::string path = Folder() + "/cloud.xyz";
+  if (std::filesystem::exists(path)) return path;
+  const int64_t n = Env("VEXA_BENCH_LAS_POINTS", 10000000);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  char line[96];
+  Write_Cloud(f, n, [&](int64_t, const int32_t p[3], std::string& block) {
+    block.append(line, size_t(std::snprintf(line, sizeof line, "%.2f %.2f %.2f\n", p[0] * 0.01, p[1] * 0.01, p[2] * 0.01)));
+  });
   return path;
 }
 
@@ -102,6 +123,7 @@ void Convert(benchmark::State& state, const std::string& in, const char* output,
 void BM_ArcInfoRead(benchmark::State& state) { Convert(state, ArcInfo_Grid(), "-", 0, kInArcInfoGrid); }
 void BM_ArcInfoToObj(benchmark::State& state) { Convert(state, ArcInfo_Grid(), "grid.obj", kOutObj, kInArcInfoGrid); }
 void BM_LasReadWithPipeline(benchmark::State& state) { Convert(state, Las_Cloud(), "-", 0, -1); }
+void BM_XyzNoMeshReadWithPipeline(benchmark::State& state) { Convert(state, Xyz_Cloud(), "-", 0, kInXyzNoMesh); }
 void BM_LasReaderAlone(benchmark::State& state) {
   const std::string in = Las_Cloud();
   for (auto _ : state) {
@@ -125,5 +147,6 @@ BENCHMARK(BM_ArcInfoRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ArcInfoToObj)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LasReadWithPipeline)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LasReaderAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_XyzNoMeshReadWithPipeline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }

@@ -138,8 +138,18 @@ void Read_Kind_Tecplot(TVexaBase&, const char* path) {
 void Read_Kind_Wavefront(TVexaBase&, const char* path) {
   if (rwwft) rwwft->Read_WFT_File(path);
 }
-void Read_Kind_DXF(TVexaBase&, const char* path) {
-  if (rwdxf) rwdxf->Read_DXF_File(path);
+void Read_Kind_DXF(TVexaBase& v, const char* path) {
+  if (!rwdxf) return;
+  if (v.currentModel->dxfPointCloud)
+    rwdxf->Read_DXF_PointCloud_File(path);
+  else
+    rwdxf->Read_DXF_File(path);
+}
+void Read_Kind_MaxNC(TVexaBase&, const char* path) {
+  if (rwdxf) rwdxf->Read_MaxNC_File(path);
+}
+void Read_Kind_ShopBot(TVexaBase&, const char* path) {
+  if (rwdxf) rwdxf->Read_ShopBot_File(path);
 }
 void Read_Kind_STL(TVexaBase&, const char* path) {
   if (rwstl) rwstl->Read_STL_File(path);
@@ -311,8 +321,8 @@ KindReader kReaders[kFileKinds] = {
     Read_Kind_Srtm,    // 32 rwdem->Read_USGS_SRTM_1_3_File
     Read_Kind_Usgs_Dem,  // 33 rwdem->Read_USGS_1_Degree_DEM_File (CDED)
     Read_Kind_X3D,     // 34 rwx3d->Read_X3D_File: says it is not supported
-    Reader_Not_Built,  // 35 rwdxf->Read_MaxNC_File
-    Reader_Not_Built,  // 36 rwdxf->Read_ShopBot_File
+    Read_Kind_MaxNC,   // 35 rwdxf->Read_MaxNC_File
+    Read_Kind_ShopBot,  // 36 rwdxf->Read_ShopBot_File
     Read_Kind_Open_Inventor,  // 37 rwiv->Read_Open_Inventor_File: says it is not supported
     Read_Kind_ArcInfo_Grid,  // 38 rwdem->Read_ArcInfo_Ascii
     Reader_Not_Built,  // 39 the core's Read_inputMap8_File

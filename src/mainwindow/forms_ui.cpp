@@ -15,6 +15,11 @@
 #include "formats/dxf/forms/dxfheader_dialog.h"
 #include "formats/dxf/forms/dxfout_dialog.h"
 #include "formats/dxf/forms/dxfsegments_dialog.h"
+#include "formats/terrain/forms/arcinfo_dialog.h"
+#include "formats/terrain/forms/asciidem_dialog.h"
+#include "formats/terrain/forms/clipdem_dialogs.h"
+#include "formats/terrain/forms/demdistance_dialog.h"
+#include "formats/terrain/forms/xyz_dialog.h"
 #include "io/forms/import_dialog.h"
 #include "mainwindow/menu_ghosting.h"
 #include "platform/vcl/dialogs.h"
@@ -27,6 +32,10 @@
 #include "ui/main_form.h"
 
 void Register_All_Forms() {
+  Register_ArcInfoAscii_Form();
+  Register_AsciiDem_Form();
+  Register_ClipDem_Forms();
+  Register_DemDistance_Form();
   Register_DrawPens_Form();
   Register_Dxf2Dxf_Form();
   Register_DxfColors_Form();
@@ -40,6 +49,7 @@ void Register_All_Forms() {
   Register_RelocateTextures_Form();
   Register_ConvertLayerColor_Form();
   Register_TextureDir_Form();
+  Register_Xyz_Form();
 }
 
 int TFormsUi::MessageBox(const char* text, const char* title, int style) {

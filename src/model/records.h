@@ -432,6 +432,9 @@ struct tag_SANM_DATA {
   uint16_t colorBands16[6], colorBands32[6];
   uint16_t colorMap16[16], colorMap32[32];
   int32_t vistaPalette[33];
+  // World x of column 0 and world y of row 0 of a grid made from contour
+  // lines (the lines were moved there); 0 for a grid read from a file.
+  double originX, originY;
 };
 
 struct tag_MY_FILE_PATH {

@@ -41,7 +41,6 @@ void TRwdem::Alloc_demHeights() {
 void TRwdem::Free_SANM_Data(tag_SANM_DATA* g) {
   TVexaBase& v = *vexa_;
   if (!g) return;
-  g->name[0] = 0;
   v.Free_floatArray(g->heights);
   g->heights = nullptr;
   g->heightCount = 0;
@@ -56,6 +55,8 @@ void TRwdem::Free_SANM_Data(tag_SANM_DATA* g) {
   }
   g->vertexCount = g->edgeCount = g->faceCount = 0;
   g->regionState = 0;
+  g->name[0] = 0;
+  g->originX = g->originY = 0;
   if (v.currentModel && g == &v.currentModel->demMain) v.currentModel->demActive = 0;
 }
 

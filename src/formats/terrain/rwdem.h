@@ -12,10 +12,18 @@ class TReadScope;
 class TVexaBase;
 struct tag_SANM_DATA;
 
+// A point where a contour line crosses a grid row or column.
+struct tag_CONTOUR_POINT {
+  double x, y, z;
+};
+// Sort pointers to crossing points by x or by y (closer than 1e-12 is equal).
+void Sort_pointListX(void* items, int count, int size);
+void Sort_pointListY(void* items, int count, int size);
+
 class TRwdem {
 public:
   explicit TRwdem(TVexaBase* core) : vexa_(core) {}
-  ~TRwdem() = default;
+  ~TRwdem() { Free_pointList(); }
   TRwdem(const TRwdem&) = delete;
   TRwdem& operator=(const TRwdem&) = delete;
 
@@ -107,6 +115,19 @@ public:
   void Derive_Gtopo30_Settings(int64_t fileSize);
   void Derive_Microdem_Settings();
 
+  // ---- contour lines to a grid ----
+  // Lays a grid of the spacing the distance dialog asks over the work
+  // area's line chunks and interpolates its heights from where the lines
+  // cross each row and each column; the grid then replaces the model.
+  // A refused dialog, a failed allocation or Esc changes nothing.
+  void Convert_Contour_Lines_To_Dem();
+  // The crossing points of one row or column, grown 100 at a time.
+  void Alloc_pointList();
+  void Resize_pointList();
+  void Free_pointList();
+  tag_CONTOUR_POINT* pointList = nullptr;
+  int pointListCapacity = 0, pointListCount = 0;
+
   // ---- the write step ----
   // The step from the core's step choice, and from it the output columns,
   // rows, last steps and counts of the current grid.
@@ -132,6 +153,8 @@ private:
                             const char* message);
   // A reader's dialog: skipped in quiet and unattended runs, where it counts as OK.
   int Reader_Dialog(int (TVexaBase::*runner)());
+  // Appends a crossing point, growing the list when full; false when it cannot grow.
+  bool Add_Contour_Point(double x, double y, double z);
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_ = {};

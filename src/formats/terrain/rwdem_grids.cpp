@@ -76,8 +76,9 @@ constexpr const char* kArcTitle = "ArcInfo ASCII Grid";
 void TRwdem::Derive_ArcInfo_Settings() {
   static const double kSpacingPerUnit[5] = {108000.0, 1800.0, 30.0, 108000.0 * 180.0 / 3.14159265358979323846, 1.0};
   static const float kHeightFactor[5] = {1.0f, 0.1f, 0.01f, 0.3048f, 0.03048f};
-  if (arcCellSizeUnits >= 0 && arcCellSizeUnits < 5) arcSpacing = arcCellSize * kSpacingPerUnit[arcCellSizeUnits];
-  if (arcHeightUnits >= 0 && arcHeightUnits < 5) arcHeightFactor = kHeightFactor[arcHeightUnits];
+  // A unit outside the lists (typed into the dialog's box) counts as the list's last.
+  arcSpacing = arcCellSize * kSpacingPerUnit[arcCellSizeUnits >= 0 && arcCellSizeUnits < 5 ? arcCellSizeUnits : 4];
+  arcHeightFactor = kHeightFactor[arcHeightUnits >= 0 && arcHeightUnits < 5 ? arcHeightUnits : 4];
 }
 
 void TRwdem::Read_ArcInfo_Ascii(const char* path) {

@@ -244,6 +244,7 @@ bool TRwdem::Setup_Grid(int64_t columns, int64_t rows, double dx, double dy) {
   g->textureSizeU = g->columns;
   g->textureSizeV = g->rows;
   g->textureOffsetU = g->textureOffsetV = 0;
+  g->originX = g->originY = 0;
   Alloc_demHeights();
   return g->heights != nullptr;
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "formats/terrain/dem_palette.h"
@@ -94,12 +96,8 @@ void TRwlas::Read_LAS_File(const char* path) {
   TReadScope file(v, path, &inBuf_);
   if (!file) return;
   v.inputFileSize = file.Size();
-  if (!Is_It_LAS(file.Handle())) return;
-  if (!file.Load()) {
-    ++v.errorCount;
-    v.aka_MessageBox("The file could not be held in memory.", kTitle, 48);
-    return;
-  }
+  const uint64_t stream = file.Handle();
+  if (!Is_It_LAS(stream)) return;
   v.SetStatusbarText("Reading LAS File");
   v.errorCount = 0;
   v.viewAbort = 0;
@@ -111,7 +109,7 @@ void TRwlas::Read_LAS_File(const char* path) {
     v.aka_MessageBox(text, kTitle, 48);
     ++v.errorCount;
   };
-  const int64_t size = inBuf_.size, offset = header.pointOffset, length = header.recordLength;
+  const int64_t size = file.Size(), offset = header.pointOffset, length = header.recordLength;
   if (length < 12) return refuse("The point records are too short to hold a point.");
   if (offset < 0 || offset > size) return refuse("The point data starts past the end of the file.");
   if (count > uint64_t((size - offset) / length)) return refuse("The file holds fewer point records than its header counts.");
@@ -135,10 +133,27 @@ void TRwlas::Read_LAS_File(const char* path) {
     if (v.errorCount || !c->cloudColors) return;
   }
   const int64_t step = n < 1000 ? 500 : n / 8;
-  const uint8_t* record = inBuf_.base + offset;
+  // The records come in blocks straight from the file: holding the whole
+  // file would double what a large cloud costs in memory and page faults.
+  const int64_t perBlock = std::max<int64_t>(1, (int64_t(1) << 22) / length);
+  std::vector<uint8_t> block;
+  try {
+    block.resize(size_t(std::min<int64_t>(perBlock, n) * length));
+  } catch (const std::bad_alloc&) {
+    return refuse("The file could not be read: not enough memory.");
+  }
+  v.MyFileSeek(stream, offset, 0, nullptr);
+  const uint8_t* record = nullptr;
+  int64_t leftInBlock = 0;
   tag_LAS_POINT p = {};
   double zLow = 0, zHigh = 0;
-  for (int i = 0; i < n; ++i, record += length) {
+  for (int i = 0; i < n; ++i, record += length, --leftInBlock) {
+    if (leftInBlock == 0) {
+      leftInBlock = std::min<int64_t>(perBlock, n - i);
+      if (v.MyFileRead(stream, block.data(), leftInBlock * length, nullptr) != leftInBlock * length)
+        return refuse("The file holds fewer point records than its header counts.");
+      record = block.data();
+    }
     Read_Point(record, length, &p);
     tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i);
     q->x = double(p.x) * header.scale[0] + header.offset[0];

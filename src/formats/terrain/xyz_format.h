@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "io/byteorder.h"
 #include "model/records.h"
@@ -88,5 +89,11 @@ inline double Binary_Value(const uint8_t* p, bool bigEndian, bool isDouble) {
   return std::isfinite(d) ? d : 0.0;
 }
 inline uint32_t Binary_U32(const uint8_t* p, bool bigEndian) { return bigEndian ? Get_BE32(p) : Get_LE32(p); }
+
+// One pass over the lines of a probe scan: counts the points (store null)
+// or stores them in order into *store, as far as it is long. MaxNC keeps
+// the probe's position in `current` across lines and counts its Y lines.
+int MaxNC_Pass(const uint8_t* data, int64_t size, std::vector<tag_FVECTOR>* store, double current[3], int* yLines);
+int ShopBot_Pass(const uint8_t* data, int64_t size, std::vector<tag_FVECTOR>* store);
 
 }  // namespace xyz

@@ -11,6 +11,8 @@
 #include "io/forms/form_common.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "platform/vcl/formbuild.h"
+#include "ui/form_registry.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -40,7 +42,11 @@ const char* const kNoDataControls[6] = {"UseNoData",      "NoDataValue",    "NoD
 std::string Plain(int64_t v) { return std::to_string(v); }
 }  // namespace
 
-TXyzDialog::TXyzDialog(TComponent* owner) : TForm(owner) {
+void Register_Xyz_Form() {
+  RegisterDialogForm("XyzDlg", [](int) -> IVexaForm* { return new TXyzDialog(Application); });
+}
+
+TXyzDialog::TXyzDialog(TComponent* owner) : TVexaDialog<IXyzDialog>(owner) {
   TVexaBase* core = vexa;
   SetCaption("Open XYZ File");
   SetBorderIcons(0);

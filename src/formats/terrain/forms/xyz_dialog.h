@@ -4,8 +4,12 @@
 #pragma once
 
 #include "platform/vcl/vcl.h"
+#include "ui/vexa_dialog.h"
 
-class TXyzDialog : public TForm {
+// Makes the window side build this form for the dialog's runner.
+void Register_Xyz_Form();
+
+class TXyzDialog : public TVexaDialog<IXyzDialog> {
 public:
   explicit TXyzDialog(TComponent* owner);
   void Form_Setup();

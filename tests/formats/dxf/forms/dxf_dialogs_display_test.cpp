@@ -8,47 +8,20 @@
 #include "formats/dxf/forms/dxfout_dialog.h"
 #include "formats/dxf/forms/dxfsegments_dialog.h"
 #include "platform/vcl/simulate.h"
-#include "platform/vcl/view.h"
-#include "support/fake_ui.h"
+#include "support/display_dialog_test.h"
 
 namespace {
 
-class DxfDialogsOnDisplay : public testing::Test {
-protected:
-  void SetUp() override {
-    if (!Application->OpenDisplay()) GTEST_SKIP() << "no display can be opened (DISPLAY unset or unreachable)";
-    Application->ResetForTests();
-    core = new TVexaBase;
-  }
-  void TearDown() override {
-    if (core) {
-      core->Close_vexabase();
-      delete core;
-      vexa = nullptr;
-    }
-    Application->ResetForTests();
-  }
-  template <class D>
-  void ShowOnce() {
-    D d(nullptr);
-    d.Show();
-    for (int i = 0; i < 200 && !vclview::WindowShown(&d); ++i) Application->ProcessMessages();
-    EXPECT_TRUE(vclview::WindowShown(&d));
-    if constexpr (std::is_same_v<D, TDxfOutDialog>) {
-      Simulate::CloseBox(&d);
-      Application->ProcessMessages();
-      EXPECT_TRUE(d.Visible());
-      Simulate::Click(d.template Find<TControl>("OK"));
-    }
-    d.Hide();
-    Application->ProcessMessages();
-  }
-  FakeUi ui;
-  TVexaBase* core = nullptr;
-};
+using DxfDialogsOnDisplay = DisplayDialogTest;
 
 TEST_F(DxfDialogsOnDisplay, EachDialogShows) {
-  ShowOnce<TDxfOutDialog>();
+  // DXF Output refuses its close box until OK.
+  ShowOnce<TDxfOutDialog>([](TDxfOutDialog& d) {
+    Simulate::CloseBox(&d);
+    Application->ProcessMessages();
+    EXPECT_TRUE(d.Visible());
+    Simulate::Click(d.Find<TControl>("OK"));
+  });
   ShowOnce<TDxf2DxfDialog>();
   ShowOnce<TDxfHeaderDialog>();
   ShowOnce<TDxfSegmentsDialog>();

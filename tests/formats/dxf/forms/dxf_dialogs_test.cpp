@@ -15,19 +15,11 @@
 #include "formats/dxf/rwdxf.h"
 #include "platform/vcl/simulate.h"
 #include "support/dialog_test.h"
+#include "support/form_clicks.h"
 #include "ui/form_registry.h"
 
 namespace {
 using DxfDialogs = DialogTest;
-
-template <class D>
-std::string Text(D& d, const char* name) {
-  return d.template Find<TEdit>(name)->Text().str();
-}
-template <class D>
-void Click(D& d, const char* name) {
-  Simulate::Click(d.template Find<TControl>(name));
-}
 
 // ---- DXF Output --------------------------------------------------------------------------
 

@@ -1,0 +1,181 @@
+#include "formats/terrain/forms/asciidem_dialog.h"
+
+#include <iterator>
+#include <string>
+
+#include "app/vexabase.h"
+#include "formats/terrain/rwdem.h"
+#include "io/forms/form_common.h"
+#include "model/mystring.h"
+#include "platform/vcl/formbuild.h"
+#include "ui/form_registry.h"
+
+namespace {
+constexpr int kMouseLeftUp = 514;
+constexpr const char* kCaption = "ASCII File To DEM (Landscape \\ Terrain)";
+const TFormTopic kTopics[] = {
+    {"Ascii_SWCorner", 1234}, {"Ascii_NWCorner", 1234}, {"Ascii_Row", 1231}, {"Ascii_Column", 1231},
+    {"Elevations", 1233},     {"Rows", 1233},           {"Columns", 1233},   {"XSpacing", 1236},
+    {"YSpacing", 1236},       {"UseNoData", 1239},      {"NoDataValue", 1239}};
+
+// A count with ',' between the thousands.
+std::string Thousands(long long n) {
+  std::string digits = std::to_string(n < 0 ? -n : n), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return n < 0 ? "-" + out : out;
+}
+}  // namespace
+
+void Register_AsciiDem_Form() {
+  RegisterDialogForm("AsciiDemDlg", [](int) -> IVexaForm* { return new TAsciiDemDialog(Application); });
+}
+
+TAsciiDemDialog::TAsciiDemDialog(TComponent* owner) : TVexaDialog<IAsciiDemDialog>(owner) {
+  TVexaBase* v = vexa;
+  SetName("AsciiDemDialog");
+  SetCaption(kCaption);
+  SetBorderIcons(0);
+  SetBounds(0, 0, 430, 330);
+  BuildControls(this, {
+      {ckPanel, "MasterPanel", "", "", "", 0, 0, 430, 330},
+      {ckGroupBox, "StartGroup", "Start At", "", "MasterPanel", 8, 8, 130, 66},
+      {ckRadioButton, "Ascii_SWCorner", "SW Corner", "", "StartGroup", 10, 18, 110, 17},
+      {ckRadioButton, "Ascii_NWCorner", "NW Corner", "", "StartGroup", 10, 40, 110, 17},
+      {ckGroupBox, "StoredGroup", "Stored By", "", "MasterPanel", 8, 80, 130, 66},
+      {ckRadioButton, "Ascii_Row", "Row", "", "StoredGroup", 10, 18, 110, 17},
+      {ckRadioButton, "Ascii_Column", "Column", "", "StoredGroup", 10, 40, 110, 17},
+      {ckLabel, "RowsLabel", "Rows", "", "MasterPanel", 150, 14, 100, 16},
+      {ckEdit, "Rows", "", "", "MasterPanel", 260, 10, 160, 21},
+      {ckLabel, "ColumnsLabel", "Columns", "", "MasterPanel", 150, 40, 100, 16},
+      {ckEdit, "Columns", "", "", "MasterPanel", 260, 36, 160, 21},
+      {ckLabel, "ElevationsLabel", "Total Elevations", "", "MasterPanel", 150, 66, 100, 16},
+      {ckEdit, "Elevations", "", "", "MasterPanel", 260, 62, 160, 21},
+      {ckSpeedButton, "CalculateRows", "Calculate Rows", "", "MasterPanel", 260, 90, 160, 25},
+      {ckGroupBox, "SampleGroup", "Sample Distance", "", "MasterPanel", 8, 152, 412, 56},
+      {ckLabel, "XSpacingLabel", "X Spacing", "", "SampleGroup", 10, 24, 70, 16},
+      {ckEdit, "XSpacing", "", "", "SampleGroup", 80, 20, 110, 21},
+      {ckLabel, "YSpacingLabel", "Y Spacing", "", "SampleGroup", 210, 24, 70, 16},
+      {ckEdit, "YSpacing", "", "", "SampleGroup", 280, 20, 110, 21},
+      {ckCheckBox, "UseNoData", "Use NoData", "", "MasterPanel", 16, 222, 120, 17},
+      {ckEdit, "NoDataValue", "", "", "MasterPanel", 140, 220, 110, 21},
+      {ckSpeedButton, "OK", "", "", "MasterPanel", 96, 278, 60, 30},
+      {ckSpeedButton, "Cancel", "", "Ignore changes and close this dialog box", "MasterPanel", 162, 278, 60, 30},
+      {ckSpeedButton, "Help", "", "", "MasterPanel", 228, 278, 60, 30},
+      {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "MasterPanel", 294, 278, 40, 30},
+  });
+  for (const char* shown : {"Rows", "Elevations"}) Find<TEdit>(shown)->SetReadOnly(true);
+  auto corner = [this, v](const char* name, int value) {
+    Find<TRadioButton>(name)->OnClick = [v, value](TObject*) {
+      if (!v->helpMode) rwdem->asciiNWCorner = value;
+    };
+  };
+  corner("Ascii_SWCorner", 0);
+  corner("Ascii_NWCorner", 1);
+  Find<TRadioButton>("Ascii_Row")->OnClick = [this](TObject*) { OrderClick(0); };
+  Find<TRadioButton>("Ascii_Column")->OnClick = [this](TObject*) { OrderClick(1); };
+  TCheckBox* useNoData = Find<TCheckBox>("UseNoData");
+  useNoData->OnClick = [v, useNoData](TObject*) {
+    if (!v->helpMode) rwdem->asciiUseNoData = useNoData->Checked() ? 1 : 0;
+  };
+  Find<TSpeedButton>("CalculateRows")->OnClick = [this, v](TObject*) {
+    if (!Help_Takes_Click(*v, 1233)) CalculateRowsClick();
+  };
+  Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
+    if (!Help_Takes_Click(*v, 731)) OKClick();
+  };
+  Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
+    if (!Help_Takes_Click(*v, 680)) SetModalResult(mrCancel);
+  };
+  Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
+    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(1245);
+  };
+  TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
+  toggle->SetGroupIndex(1);
+  toggle->SetAllowAllUp(true);
+  Wire_Context_Help(this, *v, [this] { Set_All_Radio_Buttons(); });
+  OnShow = [this](TObject*) { Find<TEdit>("Columns")->SetFocus(); };
+  Form_Setup();
+}
+
+void TAsciiDemDialog::Form_Setup() {
+  TVexaBase* v = vexa;
+  settingUp = true;
+  char caption[400];
+  my_sprintf(caption, sizeof caption, "%s - [%s]", kCaption, v->inputPath);
+  SetCaption(caption);
+  Find<TEdit>("Rows")->SetText(Thousands(rwdem->asciiRows).c_str());
+  Find<TEdit>("Columns")->SetText(std::to_string(rwdem->asciiColumns).c_str());
+  Find<TEdit>("Elevations")->SetText(Thousands(rwdem->asciiValueCount).c_str());
+  Find<TEdit>("XSpacing")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, rwdem->asciiXSpacing).c_str());
+  Find<TEdit>("YSpacing")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, rwdem->asciiYSpacing).c_str());
+  Find<TEdit>("NoDataValue")->SetText(std::to_string(rwdem->asciiNoDataValue).c_str());
+  Set_All_Radio_Buttons();
+  settingUp = false;
+  AssignFont();
+  SetButtonLook();
+}
+
+void TAsciiDemDialog::Set_All_Radio_Buttons() {
+  Find<TRadioButton>(rwdem->asciiNWCorner ? "Ascii_NWCorner" : "Ascii_SWCorner")->SetChecked(true);
+  Find<TRadioButton>(rwdem->asciiByColumn ? "Ascii_Column" : "Ascii_Row")->SetChecked(true);
+  Find<TCheckBox>("UseNoData")->SetChecked(rwdem->asciiUseNoData != 0);
+}
+
+void TAsciiDemDialog::DoCalculation() {
+  rwdem->asciiColumns = User_Integer(Find<TEdit>("Columns")->Text(), 0);
+  rwdem->Derive_Ascii_Settings();
+}
+
+void TAsciiDemDialog::CalculateRowsClick() {
+  DoCalculation();
+  Find<TEdit>("Rows")->SetText(Thousands(rwdem->asciiRows).c_str());
+  Find<TEdit>("Columns")->SetText(std::to_string(rwdem->asciiColumns).c_str());
+}
+
+// A change of order exchanges the grid's sides: the rows become the columns.
+void TAsciiDemDialog::OrderClick(int byColumn) {
+  if (vexa->helpMode || settingUp) return;
+  rwdem->asciiByColumn = byColumn;
+  rwdem->asciiColumns = rwdem->asciiRows;
+  Find<TEdit>("Columns")->SetText(std::to_string(rwdem->asciiColumns).c_str());
+  CalculateRowsClick();
+}
+
+void TAsciiDemDialog::OKClick() {
+  DoCalculation();
+  rwdem->asciiNoDataValue = User_Integer(Find<TEdit>("NoDataValue")->Text(), -32767);
+  auto spacing = [this](const char* box) {
+    const double d = User_Number(Find<TEdit>(box)->Text(), 30.0);
+    return d > 0 ? d : 30.0;
+  };
+  rwdem->asciiXSpacing = spacing("XSpacing");
+  rwdem->asciiYSpacing = spacing("YSpacing");
+  SetModalResult(mrOk);
+}
+
+void TAsciiDemDialog::AssignFont() {
+  TVexaBase* v = vexa;
+  if (v->dialogFont) Font()->SetName(v->dialogFont->name);
+  if (v->accentFont) Find<TControl>("CalculateRows")->Font()->SetName(v->accentFont->name);
+}
+
+void TAsciiDemDialog::SetButtonLook() {
+  TVexaBase* v = vexa;
+  for (const char* b : {"OK", "Cancel", "Help", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+  Find<TSpeedButton>("CalculateRows")->SetFlat(!v->textButtonEdges);
+}
+
+int TAsciiDemDialog::ContextSensitiveHelp(int message, HWND window) {
+  const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
+  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  return topic;
+}
+
+void TAsciiDemDialog::DoContextSensitiveHelp(int topic) {
+  if (!vexa->helpMode) return;
+  vexa->MainForm_DoContextSensitiveHelp(topic);
+  Set_All_Radio_Buttons();
+}

@@ -1,0 +1,28 @@
+// "ASCII File To DEM (Landscape \ Terrain)": the layout, size, sample
+// distances and no-data value of a plain grid of heights, shown after the
+// values were counted and before they are read. Settings live in the grid
+// object.
+#pragma once
+
+#include "platform/vcl/vcl.h"
+#include "ui/vexa_dialog.h"
+
+// Makes the window side build this form for the dialog's runner.
+void Register_AsciiDem_Form();
+
+class TAsciiDemDialog : public TVexaDialog<IAsciiDemDialog> {
+public:
+  explicit TAsciiDemDialog(TComponent* owner);
+  void Form_Setup();
+  void Set_All_Radio_Buttons();
+  void DoCalculation();
+  void CalculateRowsClick();
+  void OrderClick(int byColumn);
+  void OKClick();
+  void AssignFont();
+  void SetButtonLook();
+  int ContextSensitiveHelp(int message, HWND window) override;
+  void DoContextSensitiveHelp(int topic);
+
+  bool settingUp = false;  // the order buttons do nothing while the form fills itself
+};

@@ -1,0 +1,116 @@
+// The clip-window dialogs of the binary, GTOPO30 and MICRODEM readers: the
+// binary layout's rows from the file size, the window corrected to the grid
+// with its counts, and the fallbacks of unreadable text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/vexabase.h"
+#include "formats/terrain/forms/clipdem_dialogs.h"
+#include "formats/terrain/rwdem.h"
+#include "platform/vcl/simulate.h"
+#include "support/dialog_test.h"
+#include "support/form_clicks.h"
+
+namespace {
+using ClipDemDialogs = DialogTest;
+
+template <class D>
+void Window(D& d, const char* fromRow, const char* toRow, const char* fromColumn, const char* toColumn) {
+  d.template Find<TEdit>("FromRow")->SetText(fromRow);
+  d.template Find<TEdit>("ToRow")->SetText(toRow);
+  d.template Find<TEdit>("FromColumn")->SetText(fromColumn);
+  d.template Find<TEdit>("ToColumn")->SetText(toColumn);
+}
+
+TEST_F(ClipDemDialogs, BinaryRowsComeFromTheFileSize) {
+  core->inputFileSize = 1000;
+  TBinaryDemDialog d(nullptr);
+  d.Show();
+  EXPECT_EQ(rwdem->binColumns, 22);
+  EXPECT_EQ(rwdem->binRows, 22);  // 1,000 / 44, the rest dropped
+  Click(d, "Bin_Float");
+  EXPECT_EQ(rwdem->binFloat, 1);
+  EXPECT_EQ(Text(d, "Columns"), "15");
+  EXPECT_EQ(rwdem->binRows, 16);
+  for (const char* typed : {"1", "abc"}) {
+    d.Find<TEdit>("Columns")->SetText(typed);
+    Click(d, "CalculateRows");
+    EXPECT_EQ(rwdem->binColumns, 2) << typed;
+    EXPECT_EQ(rwdem->binRows, 125) << typed;
+  }
+  // Choices stay stored after Cancel; OK's fallbacks.
+  Click(d, "Bin_Motorola");
+  Click(d, "Cancel");
+  EXPECT_EQ(rwdem->binMotorola, 1);
+  TBinaryDemDialog e(nullptr);
+  e.Show();
+  e.Find<TEdit>("NoDataValue")->SetText("none");
+  e.Find<TEdit>("XSpacing")->SetText("-3");
+  Click(e, "OK");
+  EXPECT_EQ(e.ModalResult(), mrOk);
+  EXPECT_EQ(rwdem->binNoDataValue, -32767);
+  EXPECT_DOUBLE_EQ(rwdem->binXSpacing, 30);
+}
+
+TEST_F(ClipDemDialogs, WindowsAreCorrectedAndCounted) {
+  core->inputFileSize = 51 * 51 * 2;
+  TBinaryDemDialog d(nullptr);
+  d.Show();
+  const struct {
+    const char *fromRow, *toRow, *fromColumn, *toColumn;
+    int rows[2], columns[2];
+    const char *points, *edges, *faces;
+  } cases[] = {
+      {"0", "0", "0", "0", {1, 51}, {1, 51}, "2,601", "7,600", "5,000"},
+      {"1", "10", "1", "20", {1, 10}, {1, 20}, "200", "541", "342"},
+      {"5", "5", "50", "200", {1, 5}, {50, 51}, "10", "17", "8"},
+      {"51", "200", "x", "y", {1, 51}, {1, 51}, "2,601", "7,600", "5,000"},
+  };
+  for (const auto& c : cases) {
+    Window(d, c.fromRow, c.toRow, c.fromColumn, c.toColumn);
+    Click(d, "Update");
+    EXPECT_EQ(rwdem->binClipFromRow, c.rows[0]) << c.fromRow;
+    EXPECT_EQ(rwdem->binClipToRow, c.rows[1]) << c.fromRow;
+    EXPECT_EQ(rwdem->binClipFromColumn, c.columns[0]) << c.fromRow;
+    EXPECT_EQ(rwdem->binClipToColumn, c.columns[1]) << c.fromRow;
+    EXPECT_EQ(Text(d, "Points2"), c.points) << c.fromRow;
+    EXPECT_EQ(Text(d, "Edges2"), c.edges) << c.fromRow;
+    EXPECT_EQ(Text(d, "Faces2"), c.faces) << c.fromRow;
+  }
+  EXPECT_EQ(Text(d, "Points1"), "2,601");
+}
+
+TEST_F(ClipDemDialogs, TilesShowTheirSizeAndReadTheirWindow) {
+  core->inputFileSize = 57600000;
+  rwdem->gtopoClipFromRow = rwdem->gtopoClipToRow = rwdem->gtopoClipFromColumn = rwdem->gtopoClipToColumn = 0;
+  TGtopo30Dialog g(nullptr);
+  g.Show();
+  EXPECT_EQ(Text(g, "TotalRows"), "6000");
+  EXPECT_EQ(Text(g, "TotalColumns"), "4800");
+  EXPECT_EQ(Text(g, "Points2"), "28,800,000");
+  EXPECT_EQ(Text(g, "Edges2"), "86,378,401");
+  EXPECT_EQ(Text(g, "Faces2"), "57,578,402");
+  Window(g, "100", "50", "1", "9000");
+  Click(g, "OK");
+  EXPECT_EQ(g.ModalResult(), mrOk);
+  EXPECT_EQ(rwdem->gtopoClipFromRow, 1);
+  EXPECT_EQ(rwdem->gtopoClipToRow, 50);
+  EXPECT_EQ(rwdem->gtopoClipToColumn, 4800);
+
+  rwdem->microdemRows = 30;
+  rwdem->microdemColumns = 40;
+  rwdem->microdemClipFromRow = 35, rwdem->microdemClipToRow = 90;
+  rwdem->microdemClipFromColumn = 0, rwdem->microdemClipToColumn = 0;
+  TMicrodemDialog m(nullptr);
+  m.Show();
+  // A To past the total is cut to it, then a From past the To starts again at 1.
+  EXPECT_EQ(rwdem->microdemClipFromRow, 1);
+  EXPECT_EQ(rwdem->microdemClipToRow, 30);
+  EXPECT_EQ(rwdem->microdemClipToColumn, 40);
+  EXPECT_FALSE(m.Find<TControl>("Cancel")->Visible());
+  HelpMode(true);
+  Click(m, "SetClipToFullSize");
+  EXPECT_TRUE(Shown(1218));
+}
+}  // namespace
