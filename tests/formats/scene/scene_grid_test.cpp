@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/scene/rw3dmf.h"
 #include "formats/scene/rw3ds.h"
 #include "formats/scene/rwtddd.h"
 #include "formats/terrain/grid_fixture.h"
 #include "io/iotypes.h"
+#include "model/mystring.h"
 #include "tddd_fixture.h"
 
 namespace {
@@ -121,4 +123,55 @@ TEST_F(SceneGridTest, ImagineGridIsOneObjectOfTheStepCounts) {
     EXPECT_EQ(Vertex_Total(*core), 12) << type;
     EXPECT_EQ(Face_Total(*core), 12) << type;
   }
+}
+
+// A 3D Metafile of a grid is one Mesh whatever the form setting; its texture
+// coordinates are one attribute set per grid point.
+TEST_F(SceneGridTest, MetafileGridIsOneMeshWithItsTextureCoordinates) {
+  struct Case {
+    int type;
+    bool textured;
+  } const cases[] = {{kOut3dmfAscii, false}, {kOut3dmfAscii, true}, {kOut3dmf, false}, {kOut3dmf, true}};
+  for (const Case& k : cases) {
+    core->Free_Object_Data_Memory();
+    MakeGrid(3, 4, 1, 1, Slope);
+    tag_LAYERDATA& ld = core->currentModel->currentGrid->proxyLayer->origLD;
+    my_strcpy(ld.textureName, sizeof ld.textureName, k.textured ? "rock" : "");
+    core->uvOut = 1;
+    core->tdmfGeometryType = 3;  // TriMesh
+    core->errorCount = 0;
+    core->outputType = k.type;
+    core->Set_exportFlag();
+    const std::string path = Out("grid.3dmf");
+    rw3dmf->Write_3DMF_File(path.c_str(), core->currentModel->firstDXF);
+    ASSERT_EQ(core->errorCount, 0) << k.type << k.textured;
+    const std::string s = Slurp(path);
+    if (k.type == kOut3dmfAscii) {
+      EXPECT_NE(s.find("\r\nland:\r\nContainer (\r\n  Mesh (\r\n    12 # nVertices\r\n"), std::string::npos) << s;
+      EXPECT_NE(s.find("    12 # nFaces\r\n"), std::string::npos);
+      EXPECT_EQ(s.find("TriMesh"), std::string::npos);
+      EXPECT_EQ(s.find("SurfaceUV") != std::string::npos, k.textured);
+    }
+    core->Free_Object_Data_Memory();
+    core->errorCount = 0;
+    rw3dmf->Read_3DMF_File(path.c_str());
+    ASSERT_EQ(core->errorCount, 0) << k.type << k.textured;
+    EXPECT_EQ(Vertex_Total(*core), 12) << k.type << k.textured;
+    EXPECT_EQ(Face_Total(*core), 12) << k.type << k.textured;
+    // Faces look up, and u, v follow the column and row: x / 3, y / 2.
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
+      for (int i = 0; i < c->faceCount; ++i) {
+        const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+        const tag_FVECTOR* p[3];
+        for (int j = 0; j < 3; ++j) p[j] = core->Get_Vertex(c->vertexs, f->verts[j]);
+        const double up = (p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) - (p[1]->y - p[0]->y) * (p[2]->x - p[0]->x);
+        EXPECT_GT(up, 0) << k.type << " face " << i;
+        EXPECT_EQ(f->uvFlag != 0, k.textured);
+        for (int j = 0; k.textured && j < 3; ++j) {
+          EXPECT_NEAR(f->uv[j][0], p[j]->x / 3, 1e-6);
+          EXPECT_NEAR(f->uv[j][1], p[j]->y / 2, 1e-6);
+        }
+      }
+  }
+  core->tdmfGeometryType = 0;
 }
