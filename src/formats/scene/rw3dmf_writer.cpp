@@ -359,12 +359,15 @@ struct TRw3dmf::Writer {
   }
 
   // ---- geometry forms ----
+  void Mesh_Head_Text(tag_DXF_LAYER* l, int c, int64_t vertices) {
+    Line(c, "%s:", l->outName);
+    Line(c, "Container (");
+    Line(c + 1, "Mesh (");
+    Line(c + 2, "%lld # nVertices", (long long)vertices);
+  }
   void Mesh(tag_DXF_LAYER* l, int c, int64_t vertices, int64_t faces) {
     if (ascii) {
-      Line(c, "%s:", l->outName);
-      Line(c, "Container (");
-      Line(c + 1, "Mesh (");
-      Line(c + 2, "%lld # nVertices", (long long)vertices);
+      Mesh_Head_Text(l, c, vertices);
     } else {
       Begin("cntr");
       Begin("mesh");
@@ -615,10 +618,7 @@ struct TRw3dmf::Writer {
   // go straight to the file.
   void Grid_Mesh(tag_DXF_LAYER* l, int c, int64_t vertices, int64_t faces) {
     if (ascii) {
-      Line(c, "%s:", l->outName);
-      Line(c, "Container (");
-      Line(c + 1, "Mesh (");
-      Line(c + 2, "%lld # nVertices", (long long)vertices);
+      Mesh_Head_Text(l, c, vertices);
       v.demOutIndent = c + 2;
       if (!Failed()) v.aka_Write_Vertexs_From_DEM(stream);
       Line(c + 2, "%lld # nFaces", (long long)faces);
