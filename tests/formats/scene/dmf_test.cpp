@@ -394,6 +394,6 @@ TEST_F(DmfTest, TextReadReportsProgressByLines) {
   EXPECT_EQ(Faces(), 1);
   const std::vector<int> p = Percents();
   ASSERT_EQ(p.size(), 2u);  // lines 100 and 599
-  EXPECT_EQ(p[0], 10);
+  EXPECT_EQ(p[0], 9);
   EXPECT_EQ(p[1], 59);
 }

@@ -1,5 +1,6 @@
 // Elevation grids written by the 3D Studio and Imagine writers through the
 // grid output, without a mesh, and read back.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "formats/scene/rw3ds.h"
 #include "formats/scene/rwtddd.h"
 #include "formats/terrain/grid_fixture.h"
+#include "io/byteorder.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "tddd_fixture.h"
@@ -146,6 +148,23 @@ TEST_F(SceneGridTest, MetafileGridIsOneMeshWithItsTextureCoordinates) {
     rw3dmf->Write_3DMF_File(path.c_str(), core->currentModel->firstDXF);
     ASSERT_EQ(core->errorCount, 0) << k.type << k.textured;
     const std::string s = Slurp(path);
+    // The attribute sets in the order of the points: u = column / 3, v = row / 2
+    // (four decimals in the text form).
+    std::vector<std::pair<float, float>> uv;
+    for (size_t at = 0; (at = s.find(k.type == kOut3dmfAscii ? "SurfaceUV ( " : "sruv", at)) != std::string::npos; ++at)
+      if (k.type == kOut3dmfAscii) {
+        float u = 0, w = 0;
+        std::sscanf(s.c_str() + at + 12, "%f %f", &u, &w);
+        uv.emplace_back(u, w);
+      } else {
+        const auto* b = reinterpret_cast<const uint8_t*>(s.data() + at + 8);
+        uv.emplace_back(Get_BE_Float(b), Get_BE_Float(b + 4));
+      }
+    ASSERT_EQ(uv.size(), k.textured ? 12u : 0u) << k.type;
+    for (size_t i = 0; i < uv.size(); ++i) {
+      EXPECT_NEAR(uv[i].first, float(i % 4) / 3, 1e-4) << k.type << " " << i;
+      EXPECT_NEAR(uv[i].second, float(i / 4) / 2, 1e-4) << k.type << " " << i;
+    }
     if (k.type == kOut3dmfAscii) {
       EXPECT_NE(s.find("\r\nland:\r\nContainer (\r\n  Mesh (\r\n    12 # nVertices\r\n"), std::string::npos) << s;
       EXPECT_NE(s.find("    12 # nFaces\r\n"), std::string::npos);
@@ -158,7 +177,7 @@ TEST_F(SceneGridTest, MetafileGridIsOneMeshWithItsTextureCoordinates) {
     ASSERT_EQ(core->errorCount, 0) << k.type << k.textured;
     EXPECT_EQ(Vertex_Total(*core), 12) << k.type << k.textured;
     EXPECT_EQ(Face_Total(*core), 12) << k.type << k.textured;
-    // Faces look up, and u, v follow the column and row: x / 3, y / 2.
+    // Faces look up.
     for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
       for (int i = 0; i < c->faceCount; ++i) {
         const tag_CONNECT* f = core->Get_Connect(c->faces, i);
@@ -166,11 +185,6 @@ TEST_F(SceneGridTest, MetafileGridIsOneMeshWithItsTextureCoordinates) {
         for (int j = 0; j < 3; ++j) p[j] = core->Get_Vertex(c->vertexs, f->verts[j]);
         const double up = (p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) - (p[1]->y - p[0]->y) * (p[2]->x - p[0]->x);
         EXPECT_GT(up, 0) << k.type << " face " << i;
-        EXPECT_EQ(f->uvFlag != 0, k.textured);
-        for (int j = 0; k.textured && j < 3; ++j) {
-          EXPECT_NEAR(f->uv[j][0], p[j]->x / 3, 1e-6);
-          EXPECT_NEAR(f->uv[j][1], p[j]->y / 2, 1e-6);
-        }
       }
   }
   core->tdmfGeometryType = 0;

@@ -213,6 +213,7 @@ protected:
     const double pivot[3] = {0.5, 5.5, 1};
     std::copy(pivot, pivot + 3, LayerNamed("Back")->position);
     core->avatarOut = 1;
+    core->forAW = 0;
   }
   std::vector<std::vector<double>> Points() {
     std::vector<std::vector<double>> out;
@@ -252,7 +253,7 @@ TEST_F(TsAvatarTest, ActiveWorldsAvatarGivesJointGroupsAndHiddenMarkers) {
   std::vector<std::string> names;
   for (const LayerSummary& s : Layers()) names.push_back(s.name);
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Pelvis", "Torso", "tail"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Pelvis", "Tail", "Torso"}));
   EXPECT_EQ(LayerNamed("Torso")->origLD.avTag, 2);
 }
 
@@ -290,14 +291,17 @@ TEST_F(TsAvatarTest, BoundingBoxesReplaceEveryChunk) {
     EXPECT_EQ(s.vertices, 8) << s.name;
     EXPECT_EQ(s.faces, 12) << s.name;
   }
-  // The box of Back: from (0, 5, 0) to (1, 6, 1).
-  tag_DXF_DATA* c = ChunkOf(LayerNamed("Back"));
-  double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
-  for (int i = 0; i < c->vertexCount; ++i) {
-    const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
-    const double q[3] = {p->x, p->y, p->z};
-    for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], q[k]), hi[k] = std::max(hi[k], q[k]);
+  // Each chunk's box, corners as read: Pelvis raised by 2, Back moved 5 along y, Tail -3 along x.
+  std::vector<std::vector<double>> boxes;
+  for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) {
+    std::vector<double> box = {1e9, 1e9, 1e9, -1e9, -1e9, -1e9};
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+      const double q[3] = {p->x, p->y, p->z};
+      for (int k = 0; k < 3; ++k) box[size_t(k)] = std::min(box[size_t(k)], q[k]), box[size_t(k + 3)] = std::max(box[size_t(k + 3)], q[k]);
+    }
+    boxes.push_back(box);
   }
-  EXPECT_EQ(std::vector<double>(lo, lo + 3), (std::vector<double>{0, 5, 0}));
-  EXPECT_EQ(std::vector<double>(hi, hi + 3), (std::vector<double>{1, 6, 1}));
+  std::sort(boxes.begin(), boxes.end());
+  EXPECT_EQ(boxes, (std::vector<std::vector<double>>{{-3, 0, 0, -2, 1, 1}, {0, 0, 2, 1, 1, 3}, {0, 5, 0, 1, 6, 1}}));
 }
