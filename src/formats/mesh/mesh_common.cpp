@@ -48,6 +48,12 @@ void Mesh_Progress(TVexaBase& v, uint64_t handle, tag_INMEM_BUFFER* buffer) {
   v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(static_cast<uintptr_t>(handle)), buffer);
 }
 
+void Mesh_Progress_At(TVexaBase& v, const uint8_t* data, int64_t size, int64_t at) {
+  auto* base = const_cast<uint8_t*>(data);
+  tag_INMEM_BUFFER where{base, base ? base + at : nullptr, size, at};
+  v.DisplayPercentRead_CheckAbort(nullptr, &where);
+}
+
 bool Mesh_Whole_File(TVexaBase& v, TReadScope& file, std::vector<uint8_t>* copy, const uint8_t** data, int64_t* size,
                      const char* what) {
   tag_INMEM_BUFFER* buffer = file.Buffer();

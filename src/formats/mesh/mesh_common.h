@@ -41,6 +41,9 @@ void Mesh_OutMsg(TVexaBase& v, const char* text);
 // One progress report ("Percent Read: %d" from the buffer's or the handle's
 // position); a cancel shows in errorCount.
 void Mesh_Progress(TVexaBase& v, uint64_t handle, tag_INMEM_BUFFER* buffer);
+// The same for a reader that walks the whole file's bytes itself: the
+// position is `at` within them.
+void Mesh_Progress_At(TVexaBase& v, const uint8_t* data, int64_t size, int64_t at);
 // The whole file as bytes: the scope's buffer when it could be loaded, else
 // a copy read into `copy`. False (an error counted, the out-of-memory message
 // naming `what`) when neither can hold it.

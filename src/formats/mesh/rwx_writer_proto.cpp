@@ -8,12 +8,6 @@
 #include "formats/mesh/rwx_writer_internal.h"
 #include "model/mystring.h"
 
-namespace {
-// Box faces as corners C, B, A, three at a time; consecutive faces pair into
-// the six sides.
-constexpr int kBoxFaces[12][3] = {{2, 0, 1}, {1, 3, 2}, {0, 4, 5}, {5, 1, 0}, {6, 4, 0}, {0, 2, 6},
-                                  {1, 5, 7}, {7, 3, 1}, {7, 6, 2}, {2, 3, 7}, {5, 4, 6}, {6, 7, 5}};
-}  // namespace
 
 void TRwrwx::Write_RWX_ProtoSetup() {
   TVexaBase& v = *vexa_;

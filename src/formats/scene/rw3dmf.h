@@ -211,6 +211,8 @@ private:
   size_t linePos_ = 0;
   std::vector<std::string> words_;
   size_t wordAt_ = 0;
+  // Progress of the text form: reported each time the line count passes the threshold.
+  int64_t lineCount_ = 0, progressStep_ = 0, nextProgress_ = 0;
 };
 
 extern TRw3dmf* rw3dmf;

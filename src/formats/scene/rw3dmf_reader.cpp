@@ -154,6 +154,7 @@ void TRw3dmf::Read_3DMF_File(const char* path) {
   TVexaBase& v = *vexa_;
   if (!path || !*path) return;
   binary_ = littleEndian_ = false;
+  progressStep_ = 0;  // no progress while the header line is read
   TReadScope file(v, path, &inBuf_);
   if (!file) return;
   v.inputFileSize = file.Size();
@@ -380,6 +381,10 @@ bool TRw3dmf::Next_Line() {
   while (end < size_ && text[end] != '\n' && text[end] != '\r') ++end;
   line_.assign(text + at_, size_t(end - at_));
   lineStart_ = at_;
+  if (++lineCount_ > nextProgress_ && progressStep_ > 0) {
+    nextProgress_ += progressStep_;
+    Mesh_Progress_At(*vexa_, data_, size_, at_);
+  }
   if (end < size_ && text[end] == '\r') ++end;
   if (end < size_ && text[end] == '\n') ++end;
   at_ = end;
@@ -429,12 +434,11 @@ void TRw3dmf::Read_3DMF_ASCII() {
   at_ = 0;
   words_.clear();
   wordAt_ = 0;
-  int64_t count = 0;
+  // Progress every 1/400 of the file's bytes in lines, at least every 499 lines.
+  lineCount_ = 0;
+  progressStep_ = std::max<int64_t>(size_ / 400, 499);
+  nextProgress_ = 99;
   for (const char* w; !v.errorCount && (w = GetParseToken());) {
-    if ((++count & 0xfffff) == 0) {
-      v.CheckCancelAbort();
-      if (v.errorCount) break;
-    }
     const bool open = w[0] == '(' && !w[1], close = w[0] == ')' && !w[1];
     if (!open && !close && !leaf_) {
       if (const int row = Recognise(w, rows_)) {

@@ -6,6 +6,7 @@
 // closes, so the file goes out front to back.
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3dmf.h"
+#include "formats/terrain/grid_walk.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
@@ -44,9 +46,11 @@ struct TRw3dmf::Writer {
   bool ascii = true;
   int form = kFormMesh;
   tag_DXF_DATA* first = nullptr;
+  tag_DXF_LAYER* gridLayer = nullptr;  // the elevation grid's layer, when the work area holds one
   std::string out;           // binary objects, held until their sizes are known
   std::string line;          // the text line being written
   std::vector<size_t> open;  // binary objects not yet closed: where their data begins
+  bool hold = false;         // objects being made ahead of the bytes that precede them
   // Per layer.
   bool uvOut = false, normalsOut = false;
   int shaderCount = 0;
@@ -57,7 +61,7 @@ struct TRw3dmf::Writer {
   bool Failed() const { return v.lastWriteResult < 0 || v.errorCount != 0; }
 
   void Flush() {
-    if (out.empty() || !open.empty() || Failed()) return;
+    if (out.empty() || !open.empty() || hold || Failed()) return;
     Mesh_Write(v, stream, out.data(), int64_t(out.size()));
     if (v.lastWriteResult < 0) ++v.errorCount;  // a failed write fails the save
     out.clear();
@@ -355,12 +359,15 @@ struct TRw3dmf::Writer {
   }
 
   // ---- geometry forms ----
+  void Mesh_Head_Text(tag_DXF_LAYER* l, int c, int64_t vertices) {
+    Line(c, "%s:", l->outName);
+    Line(c, "Container (");
+    Line(c + 1, "Mesh (");
+    Line(c + 2, "%lld # nVertices", (long long)vertices);
+  }
   void Mesh(tag_DXF_LAYER* l, int c, int64_t vertices, int64_t faces) {
     if (ascii) {
-      Line(c, "%s:", l->outName);
-      Line(c, "Container (");
-      Line(c + 1, "Mesh (");
-      Line(c + 2, "%lld # nVertices", (long long)vertices);
+      Mesh_Head_Text(l, c, vertices);
     } else {
       Begin("cntr");
       Begin("mesh");
@@ -594,17 +601,82 @@ struct TRw3dmf::Writer {
     }
   }
 
+  // The grid's texture coordinates, one attribute set per written grid
+  // vertex in the order the grid output writes the points.
+  void Grid_Attributes(int64_t vertices, int c) {
+    Grid_Walk w;
+    if (!Make_Grid_Walk(v, &w)) return;
+    Vertex_Set_List_Head(int(vertices), c);
+    static const float kNoNormal[3] = {0, 0, 0};
+    for (int64_t j = 0; j < w.Ro && !Failed(); ++j)
+      for (int64_t k = 0; k < w.Co && !Failed(); ++k)
+        UV_Norm_Container(w.U(w.Col(k)), w.V(w.Row(j)), kNoNormal, c + 1, true, false);
+    Vertex_Set_List_Tail(c);
+  }
+  // The grid as one Mesh whose points and faces the grid output writes. In
+  // the binary form the sizes come from the counts, since the grid's points
+  // go straight to the file.
+  void Grid_Mesh(tag_DXF_LAYER* l, int c, int64_t vertices, int64_t faces) {
+    if (ascii) {
+      Mesh_Head_Text(l, c, vertices);
+      v.demOutIndent = c + 2;
+      if (!Failed()) v.aka_Write_Vertexs_From_DEM(stream);
+      Line(c + 2, "%lld # nFaces", (long long)faces);
+      Line(c + 2, "0 # nContours");
+      v.demOutIndent = c + 2;
+      if (!Failed()) v.aka_Write_Faces_From_DEM(stream);
+      Line(c + 1, ")");
+      if (uvOut) Grid_Attributes(vertices, c + 1);
+      Material(l, c + 1, false);
+      Line(c, ")");
+      return;
+    }
+    std::string before;
+    before.swap(out);
+    hold = true;
+    if (uvOut) Grid_Attributes(vertices, 0);
+    Material(l, 0, false);
+    hold = false;
+    std::string tail;
+    tail.swap(out);
+    out.swap(before);
+    const int64_t mesh = 4 + 12 * vertices + 8 + 16 * faces;
+    const int64_t container = 8 + mesh + int64_t(tail.size());
+    if (container > int64_t(UINT32_MAX)) {
+      v.aka_MessageBox("The elevation grid is too large for one 3D Metafile Mesh.\nNothing was saved.",
+                       "Write 3D Metafile", 48);
+      ++v.errorCount;
+      return;
+    }
+    out.append("cntr", 4), U32(container);
+    out.append("mesh", 4), U32(mesh), U32(vertices);
+    Flush();
+    if (!Failed()) v.aka_Write_Vertexs_From_DEM(stream);
+    U32(faces), U32(0);
+    Flush();
+    if (!Failed()) v.aka_Write_Faces_From_DEM(stream);
+    out += tail;
+  }
+
   void Layer(tag_DXF_LAYER* l) {
     const tag_LAYERDATA& d = l->origLD;
-    uvOut = v.uvOut && d.textureName[0] && l->hasTexels;
-    normalsOut = v.vertexNormalsOut != 0;
+    const bool grid = l == gridLayer;
     int64_t vertices = 0, faces = 0;
-    bool lists = true;
-    for (tag_DXF_DATA* c = first; c; c = c->next)
-      if (c->layer == l && Is_Mesh_Chunk(c)) lists = lists && c->normUvList && c->normUvSort;
-    if (!lists) uvOut = normalsOut = false;
-    Chunks(l, [&](tag_DXF_DATA* c) { vertices += Point_Count(c), faces += c->faceCount; });
-    if (!vertices || !faces) return;
+    if (grid) {
+      uvOut = v.uvOut && d.textureName[0];
+      normalsOut = false;
+      v.Ask_DEM_Write_Step();
+      vertices = v.demOutVertexCount, faces = v.demOutFaceCount;
+    } else {
+      uvOut = v.uvOut && d.textureName[0] && l->hasTexels;
+      normalsOut = v.vertexNormalsOut != 0;
+      bool lists = true;
+      for (tag_DXF_DATA* c = first; c; c = c->next)
+        if (c->layer == l && Is_Mesh_Chunk(c)) lists = lists && c->normUvList && c->normUvSort;
+      if (!lists) uvOut = normalsOut = false;
+      Chunks(l, [&](tag_DXF_DATA* c) { vertices += Point_Count(c), faces += c->faceCount; });
+    }
+    if (!vertices || !faces || Failed()) return;
     char status[120];
     my_sprintf(status, sizeof status, "Writing 3D Metafile Object:\n%.47s", l->outName);
     Mesh_OutMsg(v, status);
@@ -620,8 +692,9 @@ struct TRw3dmf::Writer {
       if (v.tdmfDisplayGroup) Begin("bgng"), Empty("dspg"), End();
       if (v.tdmfBackfacingStyle) Begin("bckf"), U32(both ? 0 : 1), End();
     }
-    if (uvOut && form != kFormTriMesh) Texture_Shader(1);
-    if (form == kFormMesh) Mesh(l, 1, vertices, faces);
+    if (uvOut && (grid || form != kFormTriMesh)) Texture_Shader(1);
+    if (grid) Grid_Mesh(l, 0, vertices, faces);
+    else if (form == kFormMesh) Mesh(l, 1, vertices, faces);
     else if (form == kFormTriMesh) TriMesh(l, 1);
     else Triangles(l, 1);
     if (Failed()) return;
@@ -655,12 +728,6 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
   if (!Mesh_Begin_Write(v, path, firstChunk)) return;
   if (v.tdmfGeometryType < 0 || v.tdmfGeometryType > 3) v.tdmfGeometryType = 0;
   v.tdmfPixelDepth = std::clamp(v.tdmfPixelDepth, 0, 2);
-  if (m->demActive) {
-    v.aka_MessageBox("Elevation grids cannot be saved as 3D Metafiles yet.\nNothing was saved.", "Write 3D Metafile",
-                     48);
-    ++v.errorCount;
-    return;
-  }
   TExportScope out(v);
   out.Set(v.exportFileKind, int(kKind3dmf));
   out.Keep(v.uvOut);
@@ -669,12 +736,16 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
   w.ascii = v.outputType != kOut3dmf;
   w.form = v.tdmfGeometryType;
   w.first = firstChunk;
+  // A work area holding an elevation grid writes the grid's layer alone.
+  w.gridLayer = m->demActive && m->currentGrid ? m->currentGrid->proxyLayer : nullptr;
+  if (m->demActive && !w.gridLayer) return;
+  out.Keep(v.demOutIndent);
   bool textured = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-    textured = textured || (l->origLD.textureName[0] && l->display && l->hasTexels);
+    textured = textured || (l->origLD.textureName[0] && (w.gridLayer ? l == w.gridLayer : l->display && l->hasTexels));
   if (v.uvOut && !textured) v.uvOut = 0;
   v.Free_vertNormUVLists(firstChunk);
-  if (v.uvOut || v.vertexNormalsOut) v.Alloc_vertNormUVLists(firstChunk);
+  if (!w.gridLayer && (v.uvOut || v.vertexNormalsOut)) v.Alloc_vertNormUVLists(firstChunk);
   out.Release([&v, firstChunk] { v.Free_vertNormUVLists(firstChunk); });
   v.Set_All_OutName_Layer(79, 0, 1, 0, 0);
   if (!out.Open(path)) {
@@ -694,11 +765,11 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
     w.U32(16), w.U16(1), w.U16(5), w.U32(0), w.U32(0), w.U32(0);
   }
   for (tag_DXF_LAYER* l = m->firstLayer; l && !w.Failed(); l = l->next) {
-    if (!l->display) continue;
+    if (w.gridLayer ? l != w.gridLayer : !l->display) continue;
     w.Layer(l);
     v.CheckCancelAbort();
   }
-  if (v.saveLines)
+  if (v.saveLines && !w.gridLayer)
     for (tag_DXF_LAYER* l = m->firstLayer; l && !w.Failed(); l = l->next) {
       if (!l->display) continue;
       w.Edges(l, 0);

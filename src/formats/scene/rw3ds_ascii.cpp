@@ -98,6 +98,8 @@ void TRw3ds::Read_3DS_ASCII_File(const uint8_t* data, int64_t size) {
       std::string& line = in.line;
       if (Starts(line.c_str(), "Tri-mesh") && line.size() > 8) line[8] = ',';
       if (Starts(line.c_str(), "Tri-mesh, Vertices:")) {
+        // One object holds one mesh: a second count line would size arrays already filled.
+        if (c->vertexs || c->faces) continue;
         std::string tok;
         const char* at = std::strchr(line.c_str(), ':') + 1;
         at = Token(at, " ", &tok);
@@ -129,6 +131,7 @@ void TRw3ds::Read_3DS_ASCII_File(const uint8_t* data, int64_t size) {
       } else if (Starts(line.c_str(), "Vertex")) {
         if (vertexRead >= vertexCount || !c->vertexs) continue;
         tag_FVECTOR* p = v.Get_Vertex(c->vertexs, vertexRead);
+        if (!p) continue;
         const char* at = std::strchr(line.c_str(), ':');
         static const char* kLabels[5] = {"X", "Y", "Z", "U", "V"};
         std::string label, value;

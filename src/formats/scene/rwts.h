@@ -149,6 +149,9 @@ private:
   char objectName_[80] = {};
   int nameNumber_ = 0;
   int meshCounter_ = 0;
+  // The bytes being read and where the mesh pass stands in them, for progress.
+  const uint8_t* progressData_ = nullptr;
+  int64_t progressSize_ = 0, progressAt_ = 0;
   int avatarState_ = 0;
   bool axesSwap_ = false, orientationArmed_ = false;
   float localAxes_[12] = {};

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/mesh/mesh_common.h"
 #include "formats/scene/rwts.h"
 #include "formats/scene/rwts_text.h"
 #include "geometry/geometry_helpers.h"
@@ -169,7 +170,7 @@ bool TRwts::Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshM
   if (nv == 0 && !emptyMeshMakesLayer) return true;
   if (++meshCounter_ > 10) {
     meshCounter_ = 0;
-    v.CheckCancelAbort();
+    Mesh_Progress_At(v, progressData_, progressSize_, progressAt_);
     if (v.errorCount) return false;
   }
   if (nv > 0x3fffffff) {
@@ -330,6 +331,7 @@ void TRwts::Read_TS_PolH_Binary(Cursor c) {
   while (!v.errorCount && Read_Binary_Header(c, &h)) {
     Cursor body{c.data, c.at + h.size, c.at};
     c.at += h.size;
+    progressAt_ = c.at;
     if (Is_Group(h)) {
       tag_TS_ID record;
       record.id = h.id, record.parentId = h.parent;
@@ -455,6 +457,7 @@ void TRwts::Read_TS_PolH_ASCII(Cursor c) {
   while (!v.errorCount && Next_Line(c, &line)) {
     Words w(line);
     if (!(w.Is(0, "Grou") || w.Is(0, "PolH") || w.Is(0, "Mat1") || w.Is(0, "END"))) continue;
+    progressAt_ = c.at;
     tag_TS_CHUNK h;
     Read_Ascii_Header(line, &h);
     if (Is_Group(h)) {

@@ -133,6 +133,7 @@ void TRwts::Read_TS_File(const char* path) {
   v.importFileKind = kKindTrueSpace;  // the polygon builder's rules for this format
 
   Cursor whole{data, size, 0};
+  progressData_ = data, progressSize_ = size, progressAt_ = 0;
   binary_ = size >= 18 && my_strnicmp(reinterpret_cast<const char*>(data), kBinarySignature, 18) == 0;
   try {
     v.CheckCancelAbort();

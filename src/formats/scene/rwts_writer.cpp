@@ -10,6 +10,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "formats/mesh/rwrwx.h"
 #include "formats/scene/rwts.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
@@ -66,6 +67,10 @@ struct TRwts::Writer {
   bool oneObject = false;
   char oneObjectName[80] = {};
   bool uv = false;
+  // Avatar mode: a group per leaf joint; for Active Worlds the joints' own
+  // names, y and z swapped and a hidden marker beside every leaf joint.
+  bool avatar = false, forAW = false, boxes = false;
+  int hiddenNumber = 0;
 
   void Chunk(const char* type, int major, int minor, int32_t id, int32_t parentId, const std::string& data) {
     if (v.errorCount) return;
@@ -97,20 +102,50 @@ struct TRwts::Writer {
     // A failed write counts, so the save is reported failed and its file removed.
     if ((v.lastWriteResult = v.MyFileWrite(stream, bytes.data(), int64_t(bytes.size()))) < 0) ++v.errorCount;
   }
-  void Position(const double in[3], float out[3]) {
-    tag_FVECTOR p{}, q{};
-    p.x = in[0], p.y = in[1], p.z = in[2];
+  bool Upright() const { return avatar && forAW; }
+  // A position as written: scaled for output; an Active Worlds avatar stands on its y axis.
+  tag_FVECTOR Out(const tag_FVECTOR& p) {
+    tag_FVECTOR q{};
     v.Scale_FVector_By_OutFactor(&q, &p);
+    if (Upright()) {
+      const double y = q.y;
+      q.y = q.z, q.z = -y;
+    }
+    return q;
+  }
+  void Position(const double in[3], float out[3]) {
+    tag_FVECTOR p{};
+    p.x = in[0], p.y = in[1], p.z = in[2];
+    const tag_FVECTOR q = Out(p);
     out[0] = my_double_to_float(q.x), out[1] = my_double_to_float(q.y), out[2] = my_double_to_float(q.z);
+  }
+  void Point(Body& b, const tag_FVECTOR& p) {
+    const tag_FVECTOR q = Out(p);
+    if (ascii)
+      b.Text("\n%.6f %.6f %.6f", q.x, q.y, q.z);
+    else
+      b.F32(my_double_to_float(q.x)), b.F32(my_double_to_float(q.y)), b.F32(my_double_to_float(q.z));
+  }
+  void Face(Body& b, int material, const int64_t vi[3], const int64_t ti[3]) {
+    if (ascii) {
+      b.Text("\nFace verts 3 flags 0 mat %d", material);
+      b.Text("\n<%lld,%lld> <%lld,%lld> <%lld,%lld>", (long long)vi[0], (long long)ti[0], (long long)vi[1],
+             (long long)ti[1], (long long)vi[2], (long long)ti[2]);
+      return;
+    }
+    b.s.push_back(0);
+    b.I16(3), b.I16(material);
+    for (int k = 0; k < 3; ++k) b.I32(vi[k]), b.I32(ti[k]);
   }
   void Axes(Body& b, const double centre[3]) {
     float c[3];
     Position(centre, c);
-    static const float kAxes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const float up = Upright() ? 1.0f : 0.0f;
+    const float kAxes[9] = {1, 0, 0, 0, 1 - up, -up, 0, up, 1 - up};
     if (ascii) {
       b.Text("\ncenter %.6f %.6f %.6f", c[0], c[1], c[2]);
-      b.Text("\nx axis %.6f %.6f %.6f\ny axis %.6f %.6f %.6f\nz axis %.6f %.6f %.6f", 1.0, 0.0, 0.0, 0.0, 1.0, 0.0,
-             0.0, 0.0, 1.0);
+      b.Text("\nx axis %.6f %.6f %.6f\ny axis %.6f %.6f %.6f\nz axis %.6f %.6f %.6f", 1.0, 0.0, 0.0, double(kAxes[3]),
+             double(kAxes[4]), double(kAxes[5]), double(kAxes[6]), double(kAxes[7]), double(kAxes[8]));
       b.Text("\nTransform");
       for (int r = 0; r < 4; ++r)
         b.Text("\n%.6f %.6f %.6f %.6f", double(r == 0), double(r == 1), double(r == 2), double(r == 3));
@@ -185,13 +220,25 @@ struct TRwts::Writer {
     Chunk("Mat1", 0, 5, id, owner, b.s);
   }
 
+  static int Joint(const tag_DXF_LAYER* layer) { return layer->origLD.avTag; }
+  // The Active Worlds name of a layer's joint, or null.
+  const char* Joint_Name(const tag_DXF_LAYER* layer) const {
+    const int tag = Joint(layer);
+    if (!Upright() || tag < 1 || tag > 81 || !v.awTagNames || tag >= v.awTagNamesCount) return nullptr;
+    return v.awTagNames[tag];
+  }
+  // Each counted chunk in the bounding-box mode: the 8 corners of its box and
+  // the 12 triangles of the dummy limb.
+  int Chunk_Vertices(const tag_DXF_DATA* c) const { return boxes ? 8 : c->vertexCount; }
+  int Chunk_Faces(const tag_DXF_DATA* c) const { return boxes ? 12 : c->faceCount; }
+
   void Object(tag_DXF_LAYER* layer) {
     if (!layer || v.errorCount) return;
     int64_t nv = 0, nf = 0, nt = 0;
     for (tag_DXF_DATA* c = first; c; c = c->next)
       if (Counted(c, layer)) {
-        nv += c->vertexCount;
-        nf += c->faceCount;
+        nv += Chunk_Vertices(c);
+        nf += Chunk_Faces(c);
         if (uv && Has_UV_List(c)) nt += c->uvListGroups;
       }
     if (nv == 0 || nf == 0) return;
@@ -199,20 +246,15 @@ struct TRwts::Writer {
     const int32_t parentId = parent;
     if (parent == 0) parent = id;
     Body b{ascii, {}};
-    Name(b, oneObject ? oneObjectName : layer->outName, 0);
+    const char* joint = Joint_Name(layer);
+    Name(b, joint ? joint : oneObject ? oneObjectName : layer->outName, 0);
     Axes(b, layer->position);
     if (ascii) b.Text("\nWorld Vertices %lld", (long long)nv); else b.I32(nv);
     for (tag_DXF_DATA* c = first; c; c = c->next) {
       if (!Counted(c, layer)) continue;
-      for (int i = 0; i < c->vertexCount; ++i) {
-        const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
-        tag_FVECTOR q{};
-        v.Scale_FVector_By_OutFactor(&q, p);
-        if (ascii)
-          b.Text("\n%.6f %.6f %.6f", q.x, q.y, q.z);
-        else
-          b.F32(my_double_to_float(q.x)), b.F32(my_double_to_float(q.y)), b.F32(my_double_to_float(q.z));
-      }
+      if (boxes) v.aka_SetVertices_DummyLimb(c);
+      tag_FVECTORS* from = boxes ? v.dummyLimbVertexs : c->vertexs;
+      for (int i = 0; i < Chunk_Vertices(c); ++i) Point(b, *v.Get_Vertex(from, i));
     }
     if (ascii) b.Text("\nTexture Vertices %lld", (long long)nt); else b.I32(nt);
     for (tag_DXF_DATA* c = first; c && nt; c = c->next) {
@@ -229,8 +271,8 @@ struct TRwts::Writer {
       if (!Counted(c, layer)) continue;
       const bool listed = uv && Has_UV_List(c);
       const auto* corners = static_cast<const tag_VERTUV*>(c->uvList);
-      for (int i = 0; i < c->faceCount; ++i) {
-        const tag_CONNECT* f = v.Get_Connect(c->faces, i);
+      for (int i = 0; i < Chunk_Faces(c); ++i) {
+        const tag_CONNECT* f = v.Get_Connect(boxes ? v.dummyLimbFaces : c->faces, i);
         const int material = oneObject ? std::max(0, int(f->surface)) : 0;
         int64_t vi[3], ti[3];
         for (int k = 0; k < 3; ++k) {
@@ -238,17 +280,9 @@ struct TRwts::Writer {
           const int64_t at = 3 * int64_t(i) + k;
           ti[k] = listed && at < c->uvListCount && corners[at].index >= 0 ? corners[at].index + texelBase : vi[k];
         }
-        if (ascii) {
-          b.Text("\nFace verts 3 flags 0 mat %d", material);
-          b.Text("\n<%lld,%lld> <%lld,%lld> <%lld,%lld>", (long long)vi[0], (long long)ti[0], (long long)vi[1],
-                 (long long)ti[1], (long long)vi[2], (long long)ti[2]);
-        } else {
-          b.s.push_back(0);
-          b.I16(3), b.I16(material);
-          for (int k = 0; k < 3; ++k) b.I32(vi[k]), b.I32(ti[k]);
-        }
+        Face(b, material, vi, ti);
       }
-      vertexBase += c->vertexCount;
+      vertexBase += Chunk_Vertices(c);
       if (listed) texelBase += c->uvListGroups;
     }
     Chunk("PolH", 0, 2, id, parentId, b.s);
@@ -259,6 +293,41 @@ struct TRwts::Writer {
       const int32_t mat = ++ids;
       Material(layer, mat, id, 0, nt);
     }
+    groupOpen = false;
+  }
+
+  // The hidden marker beside a leaf joint: a box of 2 mm about the joint's
+  // pivot, the joint's material without texture, and the mark that hides it.
+  void Marker(tag_DXF_LAYER* layer) {
+    if (v.errorCount) return;
+    const int32_t id = ++ids;
+    const int32_t parentId = parent;
+    if (parent == 0) parent = id;
+    Body b{ascii, {}};
+    Name(b, "hidden", hiddenNumber++);
+    Axes(b, layer->position);
+    // Avatars are written in the binary form only.
+    b.I32(8);
+    for (int i = 0; i < 8; ++i) {
+      tag_FVECTOR p{};
+      p.x = layer->position[0] + (i & 1 ? 0.001 : -0.001);
+      p.z = layer->position[2] + (i & 2 ? 0.001 : -0.001);
+      p.y = layer->position[1] + (i & 4 ? 0.001 : -0.001);
+      Point(b, p);
+    }
+    b.I32(0), b.I32(12);
+    for (const auto& f : kBoxFaces) {
+      const int64_t vi[3] = {f[0], f[1], f[2]};
+      Face(b, 0, vi, vi);
+    }
+    Chunk("PolH", 0, 2, id, parentId, b.s);
+    const int32_t mat = ++ids;
+    Material(layer, mat, id, 0, 0);
+    // The mark shares the material's id; the next chunk skips one.
+    ++ids;
+    Body hidden{ascii, {}};
+    hidden.I16(8);  // hidden
+    Chunk("Hidn", 0, 1, mat, id, hidden.s);
     groupOpen = false;
   }
 
@@ -273,7 +342,9 @@ struct TRwts::Writer {
         Object(layer);
         Tree_Level(node->children.front(), depth + 1);
       } else {
+        if (avatar && Joint(layer)) Group("NoName", groupNumber++, layer->position);
         Object(layer);
+        if (Upright() && Joint(layer)) Marker(layer);
       }
       parent = kept;
     }
@@ -295,8 +366,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
   out.Keep(v.hierarchyOutput);
   out.Keep(v.saveLines);
   out.Keep(v.savePointCloud);
-  // Jointed avatar output is not made by this writer: an avatar is written as its layers.
-  out.Set(v.avatarOut, 0);
+  out.Keep(v.avatarOut);
   if (m->demActive) {
     v.aka_MessageBox("Elevation grids cannot be saved as trueSpace files yet.\nNothing was saved.",
                      "Write trueSpace File", 48);
@@ -318,6 +388,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
       out.Set(v.saveLines, 0);
       out.Set(v.savePointCloud, 0);
       Mesh_OneObject_Name(v, path, 0, 0, w.oneObjectName, sizeof w.oneObjectName);
+      out.Set(v.avatarOut, 0);
       w.oneObject = true;
       first = m->shrinkDXF;
       v.Get_Layer_Totals(first);
@@ -334,6 +405,19 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
       }
   }
   if (layers == 0) return;
+  // A jointed avatar: binary, several layers, and a visible pelvis joint.
+  bool pelvis = false;
+  for (tag_DXF_LAYER* l = m->firstLayer; l && !pelvis; l = l->next) pelvis = l->display && l->origLD.avTag == 1;
+  w.avatar = v.avatarOut && !w.ascii && layers > 1 && pelvis;
+  if (!w.avatar) out.Set(v.avatarOut, 0);
+  w.forAW = w.avatar && v.forAW;
+  w.boxes = w.avatar && v.saveAsBoundingBoxes;
+  if (w.boxes) {
+    v.aka_Alloc_DummyLimb();
+    if (!v.dummyLimbVertexs) return;  // the allocation has said why
+    out.Release(&TVexaBase::aka_Free_DummyLimb);
+    out.Set(v.uvOut, 0);
+  }
   out.Set(v.quadFace, 0);  // triangles only
   v.Free_vertexUVLists(first);
   if (v.uvOut) v.Alloc_vertexUVLists(first);
@@ -356,7 +440,9 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
   TLayerTreeNode* top = tree ? tree->GetFirstNode() : nullptr;
   if (layers > 1 && top && !w.oneObject) {
     char name[80] = "NoName";
-    if (!v.quietMode && !v.unattendedRun) {
+    if (w.avatar) {
+      my_strcpy(name, sizeof name, w.forAW ? "aw_avatar" : "avatar");
+    } else if (!v.quietMode && !v.unattendedRun) {
       v.lineBuffer[0] = 0;
       if (v.Do_TsNameDlg() && v.lineBuffer[0]) my_strncpy(name, sizeof name, v.lineBuffer, 11);
     }

@@ -383,14 +383,16 @@ void TRwdem::Write_Faces_From_DEM(uint64_t stream) {
           v.aka_Write_RWX_Buffer(stream, v.demOutIndent);
           break;
         case kKind3dmf:
+          // A 3D Metafile lists corners the other way round from the model,
+          // as the mesh faces of the same file do.
           if (type == kOut3dmfAscii) {
-            text("3 %lld %lld %lld #%lld", (long long)a, (long long)b, (long long)c, faceLabel++);
+            text("3 %lld %lld %lld #%lld", (long long)c, (long long)b, (long long)a, faceLabel++);
             v.aka_Write_3DMF_Buffer(stream, v.demOutIndent);
             if (Failed(v)) break;
-            text("3 %lld %lld %lld #%lld", (long long)b, (long long)d, (long long)c, faceLabel++);
+            text("3 %lld %lld %lld #%lld", (long long)c, (long long)d, (long long)b, faceLabel++);
             v.aka_Write_3DMF_Buffer(stream, v.demOutIndent);
           } else {
-            for (int64_t value : {int64_t(3), a, b, c, int64_t(3), b, d, c}) {
+            for (int64_t value : {int64_t(3), c, b, a, int64_t(3), c, d, b}) {
               v.chunkULong = uint32_t(value);
               v.WriteChunk_ULong(stream);
               if (v.errorCount) break;

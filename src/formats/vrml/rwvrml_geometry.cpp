@@ -86,7 +86,16 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
   const bool perVertex = v1 || Bool(n, "colorPerVertex", true);
   const std::vector<int32_t>* colorIndex = v1 ? nullptr : Ints(n, "colorIndex");
   if (colorIndex && colorIndex->empty()) colorIndex = nullptr;
-  const int64_t colorCount = colors ? int64_t(colors->floats.size() / 3) : 0;
+  int64_t colorCount = colors ? int64_t(colors->floats.size() / 3) : 0;
+  if (v1 && colorCount > 0) {
+    // VRML 1.0 colours count only when there is one for every point used;
+    // point p then takes colour p.
+    std::vector<char> used(size_t(points), 0);
+    int64_t usedCount = 0;
+    for (int32_t c : cleaned)
+      if (c >= 0 && !used[size_t(c)]) used[size_t(c)] = 1, ++usedCount;
+    if (colorCount != usedCount) colorCount = 0;
+  }
   const int64_t texelCount = texels ? int64_t(texels->floats.size() / 2) : 0;
   // Normals serve only per corner; without their own indexes they follow the points.
   const int64_t normalCount = normals && Bool(n, "normalPerVertex", true) ? int64_t(normals->floats.size() / 3) : 0;
@@ -223,7 +232,8 @@ void TVrmlBuild::Geometry(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Mater
       mesh.ccw = s.ccw;
       creaseAngle = s.creaseAngle;
       crease = true;
-      Face_Set(g, s.coords, s.texels, nullptr, s.normals, &mesh, !texture.empty());
+      Face_Set(g, s.coords, s.texels, s.colors, s.normals, &mesh, !texture.empty());
+      s.colors = nullptr;  // a Material's colours serve one face set
       break;
     case 2022:  // IndexedLineSet
     case 1009: {

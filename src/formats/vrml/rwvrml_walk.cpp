@@ -221,6 +221,7 @@ void TVrmlBuild::Walk_V1(tag_VRML_NODE* n, State& s, int depth) {
       first3("diffuseColor", mt.diffuse);
       first3("specularColor", mt.specular);
       first3("emissiveColor", mt.emissive);
+      s.colors = Field(n, "emissiveColor");
       mt.shininess = Float(n, "shininess", 0.2f);
       mt.transparency = Float(n, "transparency", 0);
       break;

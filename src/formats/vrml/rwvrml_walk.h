@@ -26,6 +26,8 @@ struct State {
   const tag_VRML_VALUE* coords = nullptr;
   const tag_VRML_VALUE* texels = nullptr;
   const tag_VRML_VALUE* normals = nullptr;
+  // The last Material's emissive colours: one per point of the next face set.
+  const tag_VRML_VALUE* colors = nullptr;
   std::string texture;
   bool ccw = true;
   float creaseAngle = 0.5f;

@@ -382,3 +382,18 @@ TEST_F(DmfTest, CorpusFilesRead) {
       EXPECT_EQ(Messages(), "") << k.file;
   }
 }
+
+// The text form reports progress at line 100 and then every 499 lines (or
+// every 1/400 of the file); the binary form reports none.
+TEST_F(DmfTest, TextReadReportsProgressByLines) {
+  std::string body;
+  for (int i = 0; i < 1000; ++i) body += "# a comment line\n";
+  body += "Container ( Triangle ( 0 0 0 1 0 0 0 1 0 ) )\n";
+  ui.status.clear();
+  Read(Text(body));
+  EXPECT_EQ(Faces(), 1);
+  const std::vector<int> p = Percents();
+  ASSERT_EQ(p.size(), 2u);  // lines 100 and 599
+  EXPECT_EQ(p[0], 9);
+  EXPECT_EQ(p[1], 59);
+}

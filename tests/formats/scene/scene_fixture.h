@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "mesh_fixture.h"
 #include "tools/convert.h"
@@ -15,6 +16,13 @@ class SceneTest : public MeshTest {
     Clear();
     const int rc = Vexa_Convert(*core, in.c_str(), out.c_str(), type, &totals, &error);
     return rc == 0 ? totals : "error: " + error;
+  }
+  // The percentages of the "Percent Read" reports shown since the last clear.
+  std::vector<int> Percents() const {
+    std::vector<int> out;
+    for (const std::string& s : ui.status)
+      if (s.rfind("Percent Read: ", 0) == 0) out.push_back(std::stoi(s.substr(14)));
+    return out;
   }
   int FaceTotal() {
     int n = 0;

@@ -1,12 +1,16 @@
 // Elevation grids written by the 3D Studio and Imagine writers through the
 // grid output, without a mesh, and read back.
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "formats/scene/rw3dmf.h"
 #include "formats/scene/rw3ds.h"
 #include "formats/scene/rwtddd.h"
 #include "formats/terrain/grid_fixture.h"
+#include "io/byteorder.h"
 #include "io/iotypes.h"
+#include "model/mystring.h"
 #include "tddd_fixture.h"
 
 namespace {
@@ -121,4 +125,67 @@ TEST_F(SceneGridTest, ImagineGridIsOneObjectOfTheStepCounts) {
     EXPECT_EQ(Vertex_Total(*core), 12) << type;
     EXPECT_EQ(Face_Total(*core), 12) << type;
   }
+}
+
+// A 3D Metafile of a grid is one Mesh whatever the form setting; its texture
+// coordinates are one attribute set per grid point.
+TEST_F(SceneGridTest, MetafileGridIsOneMeshWithItsTextureCoordinates) {
+  struct Case {
+    int type;
+    bool textured;
+  } const cases[] = {{kOut3dmfAscii, false}, {kOut3dmfAscii, true}, {kOut3dmf, false}, {kOut3dmf, true}};
+  for (const Case& k : cases) {
+    core->Free_Object_Data_Memory();
+    MakeGrid(3, 4, 1, 1, Slope);
+    tag_LAYERDATA& ld = core->currentModel->currentGrid->proxyLayer->origLD;
+    my_strcpy(ld.textureName, sizeof ld.textureName, k.textured ? "rock" : "");
+    core->uvOut = 1;
+    core->tdmfGeometryType = 3;  // TriMesh
+    core->errorCount = 0;
+    core->outputType = k.type;
+    core->Set_exportFlag();
+    const std::string path = Out("grid.3dmf");
+    rw3dmf->Write_3DMF_File(path.c_str(), core->currentModel->firstDXF);
+    ASSERT_EQ(core->errorCount, 0) << k.type << k.textured;
+    const std::string s = Slurp(path);
+    // The attribute sets in the order of the points: u = column / 3, v = row / 2
+    // (four decimals in the text form).
+    std::vector<std::pair<float, float>> uv;
+    for (size_t at = 0; (at = s.find(k.type == kOut3dmfAscii ? "SurfaceUV ( " : "sruv", at)) != std::string::npos; ++at)
+      if (k.type == kOut3dmfAscii) {
+        float u = 0, w = 0;
+        std::sscanf(s.c_str() + at + 12, "%f %f", &u, &w);
+        uv.emplace_back(u, w);
+      } else {
+        const auto* b = reinterpret_cast<const uint8_t*>(s.data() + at + 8);
+        uv.emplace_back(Get_BE_Float(b), Get_BE_Float(b + 4));
+      }
+    ASSERT_EQ(uv.size(), k.textured ? 12u : 0u) << k.type;
+    for (size_t i = 0; i < uv.size(); ++i) {
+      EXPECT_NEAR(uv[i].first, float(i % 4) / 3, 1e-4) << k.type << " " << i;
+      EXPECT_NEAR(uv[i].second, float(i / 4) / 2, 1e-4) << k.type << " " << i;
+    }
+    if (k.type == kOut3dmfAscii) {
+      EXPECT_NE(s.find("\r\nland:\r\nContainer (\r\n  Mesh (\r\n    12 # nVertices\r\n"), std::string::npos) << s;
+      EXPECT_NE(s.find("    12 # nFaces\r\n"), std::string::npos);
+      EXPECT_EQ(s.find("TriMesh"), std::string::npos);
+      EXPECT_EQ(s.find("SurfaceUV") != std::string::npos, k.textured);
+    }
+    core->Free_Object_Data_Memory();
+    core->errorCount = 0;
+    rw3dmf->Read_3DMF_File(path.c_str());
+    ASSERT_EQ(core->errorCount, 0) << k.type << k.textured;
+    EXPECT_EQ(Vertex_Total(*core), 12) << k.type << k.textured;
+    EXPECT_EQ(Face_Total(*core), 12) << k.type << k.textured;
+    // Faces look up.
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
+      for (int i = 0; i < c->faceCount; ++i) {
+        const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+        const tag_FVECTOR* p[3];
+        for (int j = 0; j < 3; ++j) p[j] = core->Get_Vertex(c->vertexs, f->verts[j]);
+        const double up = (p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) - (p[1]->y - p[0]->y) * (p[2]->x - p[0]->x);
+        EXPECT_GT(up, 0) << k.type << " face " << i;
+      }
+  }
+  core->tdmfGeometryType = 0;
 }

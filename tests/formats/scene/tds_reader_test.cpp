@@ -165,6 +165,18 @@ TEST_F(TdsTest, TextFormReadsObjectsFacesAndMaterials) {
   EXPECT_EQ(LayerNamed("first")->origLD.colorNumber, 7);
 }
 
+// Found by fuzzing: a second count line in one object once resized the
+// counts past the vertex array already made.
+TEST_F(TdsTest, SecondTriMeshLineInOneObjectIsIgnored) {
+  const std::string text =
+      "Named object: \"a\"\r\nTri-mesh, Vertices: 3     Faces: 1\r\nVertex list:\r\n"
+      "Vertex 0:  X: 0 Y: 0 Z: 0\r\nTri-mesh, Vertices: 50     Faces: 1\r\n"
+      "Vertex 1:  X: 1 Y: 0 Z: 0\r\nVertex 2:  X: 1 Y: 1 Z: 0\r\nVertex 3:  X: 5 Y: 5 Z: 5\r\n"
+      "Vertex 4:  X: 6 Y: 6 Z: 6\r\nFace list:\r\nFace 0:  A:0 B:1 C:2 AB:1 BC:1 CA:1\r\n";
+  Read(text, "twice.asc");
+  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"a", 1, 3, 3, 1}}));
+}
+
 TEST_F(TdsTest, CorpusFilesGiveTheirFaceTotals) {
   const std::filesystem::path root = CorpusDir();
   if (!std::filesystem::exists(root / "public-samples" / "3ds")) GTEST_SKIP() << "no corpus";

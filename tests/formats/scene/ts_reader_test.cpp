@@ -310,3 +310,21 @@ TEST_F(TsTest, CorpusPairsGiveEqualTotals) {
     EXPECT_EQ(a, b) << k.ascii;
   }
 }
+
+// Progress is reported at every eleventh mesh, as a share of the file.
+TEST_F(TsTest, ReadReportsProgressEveryEleventhMesh) {
+  for (bool binary : {true, false}) {
+    std::string file = Head(binary);
+    for (int i = 0; i < 22; ++i)
+      file += binary ? BinMesh(TsSquare("M" + std::to_string(i)), i + 1, 0) : AscMesh(TsSquare("M" + std::to_string(i)), i + 1, 0);
+    file += binary ? BinEnd() : AscEnd();
+    ui.status.clear();
+    Read(file, binary ? "many.cob" : "many.coa");
+    ASSERT_EQ(core->errorCount, 0);
+    const std::vector<int> p = Percents();
+    ASSERT_EQ(p.size(), 2u) << binary;
+    EXPECT_GT(p[0], 30) << binary;
+    EXPECT_LT(p[0], 60) << binary;
+    EXPECT_GT(p[1], 90) << binary;
+  }
+}

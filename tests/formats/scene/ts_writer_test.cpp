@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -191,4 +192,116 @@ TEST_F(TsWriteTest, CorpusConvertsToAsciiAndKeepsTotals) {
   if (!std::filesystem::exists(in)) GTEST_SKIP() << "no corpus";
   const std::string read = Convert(in.string(), (dir / "out.coa").string(), kOutTrueSpaceAscii);
   EXPECT_EQ(Convert((dir / "out.coa").string(), "-", 0), read);
+}
+
+class TsAvatarTest : public TsWriteTest {
+protected:
+  // Pelvis (joint 1) holding Back (joint 2) and Tail (no joint), raised off the ground.
+  void Avatar_Model() {
+    TsMesh pelvis = TsSquare("Pelvis"), back = TsSquare("Back"), tail = TsSquare("Tail");
+    pelvis.move[2] = 2, back.move[1] = 5, tail.move[0] = -3;
+    for (TsMesh* m : {&pelvis, &back, &tail}) m->points[2][2] = 1;  // boxes with depth
+    Read(Head(true) + BinMesh(pelvis, 1, 0) + BinMesh(back, 2, 0) + BinMesh(tail, 3, 0) + BinEnd());
+    TLayerTree* t = core->LayersTree();
+    t->Clear();
+    TLayerTreeNode* p = t->Add(nullptr, "Pelvis");
+    p->data = LayerNamed("Pelvis");
+    t->AddChild(p, "Back")->data = LayerNamed("Back");
+    t->AddChild(p, "Tail")->data = LayerNamed("Tail");
+    LayerNamed("Pelvis")->origLD.avTag = 1;
+    LayerNamed("Back")->origLD.avTag = 2;
+    const double pivot[3] = {0.5, 5.5, 1};
+    std::copy(pivot, pivot + 3, LayerNamed("Back")->position);
+    core->avatarOut = 1;
+    core->forAW = 0;
+  }
+  std::vector<std::vector<double>> Points() {
+    std::vector<std::vector<double>> out;
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
+      for (int i = 0; i < c->vertexCount; ++i) {
+        const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+        out.push_back({std::round(p->x * 1e4) / 1e4, std::round(p->y * 1e4) / 1e4, std::round(p->z * 1e4) / 1e4});
+      }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  void TearDown() override {
+    core->avatarOut = 0, core->forAW = 0, core->saveAsBoundingBoxes = 0;
+    TsWriteTest::TearDown();
+  }
+};
+
+// Each leaf joint gets a group; for Active Worlds a hidden marker beside it
+// whose mark shares the id of the marker's material.
+TEST_F(TsAvatarTest, ActiveWorldsAvatarGivesJointGroupsAndHiddenMarkers) {
+  Avatar_Model();
+  core->forAW = 1;
+  const auto before = Points();
+  const std::string file = Save(kOutTrueSpace, "aw.cob");
+  const std::vector<TsHeader> expected = {
+      {"Grou", 1, 0}, {"PolH", 2, 1}, {"Mat1", 3, 2}, {"Grou", 4, 1}, {"PolH", 5, 4}, {"Mat1", 6, 5},
+      {"PolH", 7, 4}, {"Mat1", 8, 7}, {"Hidn", 8, 7}, {"PolH", 10, 1}, {"Mat1", 11, 10}, {"END ", 0, 0}};
+  EXPECT_EQ(TsWalk(file, false), expected);
+  for (const char* name : {"aw_avatar", "aw_pelvis", "aw_back", "hidden", "tail"})
+    EXPECT_NE(file.find(name), std::string::npos) << name;
+  EXPECT_EQ(core->avatarOut, 1);  // put back after the write
+
+  // Read back: upright again, markers left out, joints tagged and named.
+  Clear();
+  rwts->Read_TS_File((dir / "aw.cob").string().c_str());
+  EXPECT_EQ(Points(), before);
+  std::vector<std::string> names;
+  for (const LayerSummary& s : Layers()) names.push_back(s.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Pelvis", "Tail", "Torso"}));
+  EXPECT_EQ(LayerNamed("Torso")->origLD.avTag, 2);
+}
+
+TEST_F(TsAvatarTest, OrdinaryFileUnlessEveryConditionHolds) {
+  struct Case {
+    const char* what;
+    int type, pelvisTag;
+    bool expectAvatar;
+  } const cases[] = {{"binary", kOutTrueSpace, 1, true},
+                     {"ascii", kOutTrueSpaceAscii, 1, false},
+                     {"no pelvis", kOutTrueSpace, 3, false}};
+  for (const Case& k : cases) {
+    Avatar_Model();
+    LayerNamed("Pelvis")->origLD.avTag = int16_t(k.pelvisTag);
+    const std::string file = Save(k.type, k.type == kOutTrueSpace ? "a.cob" : "a.coa");
+    // Plain avatars keep the layer names and top group "avatar"; no markers.
+    EXPECT_EQ(file.find("avatar") != std::string::npos, k.expectAvatar) << k.what;
+    EXPECT_EQ(file.find("hidden"), std::string::npos) << k.what;
+    int groups = 0;
+    for (const TsHeader& h : TsWalk(file, k.type != kOutTrueSpace)) groups += h.type == "Grou";
+    EXPECT_EQ(groups, k.expectAvatar ? 2 : 1) << k.what;
+  }
+}
+
+// Saved as bounding boxes, each chunk is its box: 8 corners and 12 triangles.
+TEST_F(TsAvatarTest, BoundingBoxesReplaceEveryChunk) {
+  Avatar_Model();
+  core->saveAsBoundingBoxes = 1;
+  Save(kOutTrueSpace, "boxes.cob");
+  EXPECT_EQ(core->dummyLimbVertexs, nullptr);  // freed after the write
+  Clear();
+  rwts->Read_TS_File((dir / "boxes.cob").string().c_str());
+  ASSERT_EQ(Layers().size(), 3u);
+  for (const LayerSummary& s : Layers()) {
+    EXPECT_EQ(s.vertices, 8) << s.name;
+    EXPECT_EQ(s.faces, 12) << s.name;
+  }
+  // Each chunk's box, corners as read: Pelvis raised by 2, Back moved 5 along y, Tail -3 along x.
+  std::vector<std::vector<double>> boxes;
+  for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) {
+    std::vector<double> box = {1e9, 1e9, 1e9, -1e9, -1e9, -1e9};
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+      const double q[3] = {p->x, p->y, p->z};
+      for (int k = 0; k < 3; ++k) box[size_t(k)] = std::min(box[size_t(k)], q[k]), box[size_t(k + 3)] = std::max(box[size_t(k + 3)], q[k]);
+    }
+    boxes.push_back(box);
+  }
+  std::sort(boxes.begin(), boxes.end());
+  EXPECT_EQ(boxes, (std::vector<std::vector<double>>{{-3, 0, 0, -2, 1, 1}, {0, 0, 2, 1, 1, 3}, {0, 5, 0, 1, 6, 1}}));
 }

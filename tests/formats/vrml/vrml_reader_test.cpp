@@ -228,6 +228,52 @@ TEST_F(VrmlTest, CornerColoursAndNormalsFromTheFile) {
   EXPECT_FALSE(core->currentModel->firstDXF->hasNormals);
 }
 
+// VRML 1.0 colours are the last Material's emissive colours: one for each
+// point the next face set uses, or none at all. Bindings do not change that.
+TEST_F(VrmlTest, Vrml1EmissiveColoursColourThePoints) {
+  const std::string triangle = "Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0 ] } IndexedFaceSet { coordIndex [ 0, 1, 2, -1 ] }\n";
+  struct Case {
+    const char* what;
+    std::string world;
+    std::vector<bool> coloured;  // per face set, in file order
+  } const cases[] = {
+      {"indexed binding",
+       "Material { emissiveColor [ 1 0 0, 0 1 0, 0 0 1 ] } MaterialBinding { value PER_VERTEX_INDEXED }\n" + triangle,
+       {true}},
+      {"per-vertex binding", "Material { emissiveColor [ 1 0 0, 0 1 0, 0 0 1 ] } MaterialBinding { value PER_VERTEX }\n" + triangle,
+       {true}},
+      {"no binding", "Material { emissiveColor [ 1 0 0, 0 1 0, 0 0 1 ] }\n" + triangle, {true}},
+      {"too few colours", "Material { emissiveColor [ 1 0 0, 0 1 0 ] }\n" + triangle, {false}},
+      {"too many colours", "Material { emissiveColor [ 1 0 0, 0 1 0, 0 0 1, 1 1 1 ] }\n" + triangle, {false}},
+      {"unused points do not count",
+       "Material { emissiveColor [ 1 0 0, 0 1 0, 0 0 1 ] }\n"
+       "Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0, 5 5 5 ] } IndexedFaceSet { coordIndex [ 0, 1, 2, -1 ] }\n",
+       {true}},
+      {"one face set only", "Material { emissiveColor [ 1 0 0, 0 1 0, 0 0 1 ] }\n" + triangle + triangle, {true, false}},
+  };
+  for (const Case& k : cases) {
+    Read(k1 + "Separator {\n" + k.world + "}\n");
+    ASSERT_EQ(core->errorCount, 0) << k.what;
+    std::vector<bool> coloured;
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) {
+      if (!c->faces || c->faceCount == 0) continue;
+      tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+      coloured.push_back(f->vColorFlag != 0);
+      EXPECT_EQ(c->layer->hasVertexColors != 0, f->vColorFlag != 0) << k.what;
+      if (!f->vColorFlag) continue;
+      for (int j = 0; j < 3; ++j) {
+        // Point i (turned to z up) takes colour i: red, green, blue.
+        const auto p = Vertex(c, f->verts[j]);
+        const int i = p[0] > 0.5 ? 1 : p[2] > 0.5 ? 2 : 0;
+        for (int ch = 0; ch < 3; ++ch) EXPECT_FLOAT_EQ(f->colors[j][ch], ch == i ? 1.0f : 0.0f) << k.what << i;
+      }
+    }
+    // The chunks are listed newest first.
+    std::reverse(coloured.begin(), coloured.end());
+    EXPECT_EQ(coloured, k.coloured) << k.what;
+  }
+}
+
 TEST_F(VrmlTest, RepeatedFacesFollowThePreference) {
   // The second face repeats the first in another order; its texture entries
   // are used up all the same, so the third face keeps its own.

@@ -177,8 +177,8 @@ TXyzDialog::TXyzDialog(TComponent* owner) : TVexaDialog<IXyzDialog>(owner) {
   // Row and Column each store from their own checked state.
   for (auto [name, value] : {std::pair{"ByRow", 0}, std::pair{"ByColumn", 1}}) {
     TRadioButton* b = Find<TRadioButton>(name);
-    b->OnClick = [core, b, value](TObject*) {
-      if (!core->helpMode && b->Checked()) core->xyzOrder = value;
+    b->OnClick = [core, b, order = value](TObject*) {
+      if (!core->helpMode && b->Checked()) core->xyzOrder = order;
     };
   }
   for (int k = 0; k < 3; ++k)
