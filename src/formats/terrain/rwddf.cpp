@@ -280,9 +280,20 @@ bool TRwddf::Decode_DDF_Data(tag_DDF_DATA* f, const uint8_t* data, int64_t lengt
 
 int TRwddf::Is_It_ISO8211(uint64_t handle) {
   TVexaBase& v = *vexa_;
-  v.MyFileRewind(handle, nullptr);
-  std::vector<uint8_t> bytes;
+  const tag_DDF_LEADER kept = leader_;
+  // Most files fail on their first leader: only one that starts like a
+  // record is read whole, so a large file of another kind costs 24 bytes.
   uint8_t block[65536];
+  v.MyFileRewind(handle, nullptr);
+  bool leads = v.MyFileRead(handle, block, 24, nullptr) == 24;
+  if (leads) {
+    Walk head{block, 24};
+    leads = Read_DDF_Leader(head);
+    leader_ = kept;
+  }
+  v.MyFileRewind(handle, nullptr);
+  if (!leads) return 0;
+  std::vector<uint8_t> bytes;
   for (;;) {
     const int64_t got = v.MyFileRead(handle, block, sizeof block, nullptr);
     if (got <= 0) break;
@@ -292,7 +303,6 @@ int TRwddf::Is_It_ISO8211(uint64_t handle) {
   fileSize_ = int64_t(bytes.size());
   if (fileSize_ < 24) return 0;
   Walk in{bytes.data(), fileSize_};
-  const tag_DDF_LEADER kept = leader_;
   int answer = 1;
   while (in.position < in.size) {
     if (!Read_DDF_Leader(in)) {
