@@ -27,6 +27,18 @@ bool Has_Any_Key(const tag_AV_ACTION& a) {
 
 double Snap_Zero(double value) { return value > -kQuatZero && value < kQuatZero ? 0.0 : value; }
 
+// "AnimationKey {" with the key type (0 rotation, 2 position) and the key count.
+void Open_Key_Block(TRwdirectx& dx, uint64_t stream, int indent, uint32_t type, int count) {
+  dx.Open_Block(stream, indent, "AnimationKey", nullptr);
+  if (dx.Text()) {
+    dx.Line(stream, indent + 1, "%u;", type);
+    dx.Line(stream, indent + 1, "%d;", count);
+  } else {
+    const uint32_t head[2] = {type, uint32_t(count)};
+    dx.Write_Token_IntegerList(stream, head, 2);
+  }
+}
+
 // The list is the writer's for one animation write only.
 struct Joint_List_Scope {
   TVexaBase& v;
@@ -180,14 +192,7 @@ void TRwdirectx::Write_JointFrames(uint64_t stream, TLayerTreeNode* node, int in
 void TRwdirectx::Write_JointRotations(uint64_t stream, tag_DXF_LAYER* layer, int indent) {
   TVexaBase& v = *vexa_;
   const tag_AV_ACTION* actions = static_cast<const tag_AV_ACTION*>(v.currentModel->avActionStack);
-  Open_Block(stream, indent, "AnimationKey", nullptr);
-  if (textMode_) {
-    Line(stream, indent + 1, "0;");
-    Line(stream, indent + 1, "%d;", jointKeyFrames_);
-  } else {
-    const uint32_t head[2] = {0, uint32_t(jointKeyFrames_)};
-    Write_Token_IntegerList(stream, head, 2);
-  }
+  Open_Key_Block(*this, stream, indent, 0, jointKeyFrames_);
   int written = 0;
   for (int i = 0; i < keyFrameEnd_ && !Failed(); ++i) {
     if (!actions[i].jointKey) continue;
@@ -239,14 +244,7 @@ void TRwdirectx::Write_JointPositions(uint64_t stream, tag_DXF_LAYER* layer, int
     kind = kJoint;
   const int count = kind == kStage ? stageKeys_ : kind == kJoint ? jointKeyFrames_ : 2;
   Write_BlankLine(stream);
-  Open_Block(stream, indent, "AnimationKey", nullptr);
-  if (textMode_) {
-    Line(stream, indent + 1, "2;");
-    Line(stream, indent + 1, "%d;", count);
-  } else {
-    const uint32_t head[2] = {2, uint32_t(count)};
-    Write_Token_IntegerList(stream, head, 2);
-  }
+  Open_Key_Block(*this, stream, indent, 2, count);
   const double* offset = Frame_Offset_Of(layer);
   int written = 0;
   for (int i = 0; kind != kFixed && i < keyFrameEnd_ && !Failed(); ++i) {
