@@ -29,6 +29,7 @@ public:
 #include "formats/scene/vexabase_scene.inc"
 #include "formats/collada/vexabase_collada.inc"
 #include "formats/dxf/vexabase_dxf.inc"
+#include "avatars/vexabase_avatars.inc"
 #include "meshops/vexabase_meshops.inc"
 #include "view/vexabase_view.inc"
 #include "render/vexabase_render.inc"

@@ -31,3 +31,13 @@ struct tag_AV_ACTION {
   int32_t autoPinToFloor;
   tag_DXF_LAYER* pinLayer;
 };
+
+// One joint of the joint selection list that the animation writers fill
+// and the joint dialog edits: every joint starts selected.
+struct tag_SEQ_JOINT {
+  char jointName[80];
+  int32_t selected;
+  int32_t hasRotation;     // some frame turns it
+  int32_t hasTranslation;  // some frame moves it
+  int32_t jointTag;        // 1 is the pelvis; 0 none
+};

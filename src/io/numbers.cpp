@@ -10,9 +10,8 @@
 #include "model/mystring.h"
 #include "platform/rtl/formatfloat.h"
 
-namespace {
 // Builds "#.###…;;0" or "0.0##…;;0" with d decimals; returns the smallest step.
-double Build_Out_Pattern(char* pattern, int patternSize, int dropZeros, int d) {
+double TVexaBase::Build_Out_Pattern(char* pattern, int patternSize, int dropZeros, int d) {
   const char* base = dropZeros ? "#.###############" : "0.0##############";
   char text[40] = {};
   std::memcpy(text, base, size_t(d + 2));
@@ -23,13 +22,14 @@ double Build_Out_Pattern(char* pattern, int patternSize, int dropZeros, int d) {
   return step;
 }
 
-int Clamp_Decimals(int value, int low) {
+int TVexaBase::Clamp_Decimals(int value, int low) {
   long long d = value < 0 ? -(long long)value : value;
   if (d > 15) d = 15;
   if (d < low) d = low;
   return int(d);
 }
 
+namespace {
 // True when the formatted text holds no nonzero digit ("-0", "-.0", "0.00").
 bool Is_Zero_Text(const char* text) {
   for (const char* p = text; *p; ++p)

@@ -102,6 +102,7 @@ void TRwdirectx::Write_DirectX_File(const char* path, tag_DXF_DATA* first) {
   }
   Write_Objects(stream, first, root ? 1 : 0);
   if (root) Close_Block(stream, 0);
+  if (v.avatarOut && v.writeAnim) Write_AnimationSet(stream, 0);
   if (!Failed()) my_strncpy(m->saveName, sizeof m->saveName, path, 259);
   out.Close();
   Write_Cleanup(first);

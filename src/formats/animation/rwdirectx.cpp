@@ -20,3 +20,9 @@ const double* TRwdirectx::Frame_Offset_Of(const tag_DXF_LAYER* layer) const {
     if (o.layer == layer) return o.d;
   return kZero;
 }
+
+bool TRwdirectx::Has_Frame(const tag_DXF_LAYER* layer) const {
+  for (const Offset& o : offsets_)
+    if (o.layer == layer) return true;
+  return false;
+}

@@ -15,6 +15,7 @@ struct tag_DXF_LAYER;
 struct tag_FVECTOR;
 struct tag_POYNT;
 struct TLayerTreeNode;
+struct tag_SEQ_JOINT;
 
 class TRwdirectx {
  public:
@@ -59,8 +60,20 @@ class TRwdirectx {
   // Each written layer's frame offset (pivot minus parent point), for the key frames.
   void Keep_Frame_Offset(tag_DXF_LAYER* layer);
   const double* Frame_Offset_Of(const tag_DXF_LAYER* layer) const;
-  void Write_AnimationSet(uint64_t stream, int indent);
+  bool Has_Frame(const tag_DXF_LAYER* layer) const;
   void Set_Layer_UV(tag_DXF_LAYER* layer, tag_DXF_DATA* first);
+
+  // ---- key frames (dx_anim.cpp)
+  void Write_AnimationSet(uint64_t stream, int indent);
+  bool Anim_Ready() const;
+  void Count_Keys();
+  bool Fill_Joint_List();
+  void Count_Stage_Keys();
+  const tag_SEQ_JOINT* Joint_Entry(const tag_DXF_LAYER* layer, bool selectedOnly) const;
+  void Write_JointFrames(uint64_t stream, TLayerTreeNode* node, int indent);
+  void Write_JointRotations(uint64_t stream, tag_DXF_LAYER* layer, int indent);
+  void Write_JointPositions(uint64_t stream, tag_DXF_LAYER* layer, int indent);
+  void Write_Position_Key(uint64_t stream, int indent, int64_t time, const double* p, bool last);
 
   // ---- mesh blocks (dx_mesh.cpp)
   void Write_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int indent);
@@ -128,6 +141,12 @@ class TRwdirectx {
     double d[3];
   };
   std::vector<Offset> offsets_;
+  // One key-frame write: frames up to the last that carries a key, the key
+  // counts by channel, the time of one frame and the key number patterns.
+  int keyFrameEnd_ = 0, keyFrames_ = 0, jointKeyFrames_ = 0;
+  int stageXKeys_ = 0, stageYKeys_ = 0, altitudeKeys_ = 0, facingKeys_ = 0, stageKeys_ = 0;
+  int ticksPerFrame_ = 160;
+  char rotationPattern_[40] = {}, positionPattern_[40] = {};
 };
 
 extern TRwdirectx* rwdirectx;

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_globals.h"
+#include "app/vexabase.h"
 #include "formats/animation/rwdirectx.h"
 #include "io/iotypes.h"
 #include "layers/layertree.h"
+#include "model/mystring.h"
 #include "terrain/grid_fixture.h"
 #include "tools/convert.h"
+#include "ui/wrappers.h"
 #include "writer_checks.h"
 #include "xgl_fixture.h"
 
@@ -412,4 +416,264 @@ TEST_F(DirectxGridTest, GridIsOneMeshOfQuadsWithMatchingTextureCoordinates) {
     EXPECT_NE(uv.find("      1.0; 0;;\r\n"), std::string::npos) << uv;
     EXPECT_EQ(Count(bytes, "{"), Count(bytes, "}"));
   }
+}
+
+// ---- avatar key frames ----
+
+namespace {
+// Every "AnimationKey" block of a text file: its type, the count it
+// declares, and its keys; checks that the keys fill the count, their times
+// ascend and only the last ends with ";;;".
+struct TextKeys {
+  int type = -1, declared = -1;
+  std::vector<long long> times;
+  std::vector<std::string> lines;
+};
+std::vector<TextKeys> Parse_Text_Keys(const std::string& text, std::string* why) {
+  std::vector<TextKeys> all;
+  for (size_t at = text.find("AnimationKey {"); at != std::string::npos; at = text.find("AnimationKey {", at + 1)) {
+    TextKeys k;
+    size_t pos = text.find("\r\n", at) + 2;
+    auto next_line = [&] {
+      const size_t end = text.find("\r\n", pos);
+      std::string line = text.substr(pos, end - pos);
+      pos = end + 2;
+      return line.substr(line.find_first_not_of(' '));
+    };
+    k.type = std::stoi(next_line());
+    k.declared = std::stoi(next_line());
+    for (std::string line = next_line(); line != "}"; line = next_line()) {
+      k.times.push_back(std::stoll(line));
+      k.lines.push_back(line);
+    }
+    if (int(k.lines.size()) != k.declared) *why += "count " + std::to_string(k.declared) + " keys " +
+                                                   std::to_string(k.lines.size()) + "; ";
+    for (size_t i = 0; i < k.lines.size(); ++i) {
+      if (i && k.times[i] <= k.times[i - 1]) *why += "times not ascending; ";
+      const bool last = i + 1 == k.lines.size();
+      if (k.lines[i].substr(k.lines[i].size() - 3) != (last ? ";;;" : ";;,")) *why += "key end " + k.lines[i] + "; ";
+    }
+    all.push_back(k);
+  }
+  return all;
+}
+}  // namespace
+
+// A figure of three joints: pelvis, thigh below it, shin below that, with
+// key frames 0 (joints), 2 (joints and stage location) and 4 (altitude).
+class DirectxAnimTest : public DirectxTest {
+ protected:
+  void SetUp() override {
+    DirectxTest::SetUp();
+    Read("<WORLD>" + Object("pelvis", 0) + Object("thigh", 1) + Object("shin", 2) + "</WORLD>");
+    pelvis = Layer("pelvis"), thigh = Layer("thigh"), shin = Layer("shin");
+    const double pivots[3][3] = {{0, 0, 1}, {0, 0, 0.5}, {0, 0, 0}};
+    tag_DXF_LAYER* layers[3] = {pelvis, thigh, shin};
+    for (int i = 0; i < 3; ++i) {
+      std::memcpy(layers[i]->jointValues, pivots[i], sizeof pivots[i]);
+      layers[i]->origLD.avTag = int16_t(i + 1);
+      layers[i]->avFrames = Model_Calloc(kFrames, sizeof(tag_AV_FRAME));
+      layers[i]->avFrameCount = kFrames;
+    }
+    core->LayerTreeDlg_LayersTree_AddChildObject(
+        core->LayerTreeDlg_LayersTree_AddChildObject(core->LayerTreeDlg_LayersTree_AddObject(nullptr, pelvis), thigh),
+        shin);
+    tag_OBJECT_DATA* m = core->currentModel;
+    m->avActionStack = Model_Calloc(kFrames, sizeof(tag_AV_ACTION));
+    m->avActionStackSize = kFrames;
+    Action(0).jointKey = 1;
+    Action(2).jointKey = Action(2).locationXKey = 1;
+    Action(2).locationX = 2, Action(2).locationY = 3;
+    Action(4).altitudeKey = 1;
+    Action(4).altitude = 0.5;
+    Frame(thigh, 2).rotation[0] = 90;
+    const tag_EULERANGLES turn{90, 0, 0};
+    Frame(thigh, 2).rotationQuat = TVexaBase::EulerAngles_To_Quaternion(4, &turn);
+    Frame(shin, 2).translation[2] = 0.25;
+    AvatarDlg = new WAvatarDialog();
+    core->avatarOut = core->writeAnim = 1;
+    core->xFramePrefixUse = 1;
+    core->directxAnimFrames = 30;
+    core->directxRotationPrecision = 3;
+    core->directxTranslationPrecision = 2;
+    my_strcpy(core->directxAnimName, sizeof core->directxAnimName, "walk");
+  }
+  void TearDown() override {
+    delete AvatarDlg;
+    AvatarDlg = nullptr;
+    for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) {
+      Model_Free(l->avFrames);
+      l->avFrames = nullptr;
+      l->avFrameCount = 0;
+    }
+    DirectxTest::TearDown();
+  }
+  tag_AV_ACTION& Action(int i) { return static_cast<tag_AV_ACTION*>(core->currentModel->avActionStack)[i]; }
+  static tag_AV_FRAME& Frame(tag_DXF_LAYER* l, int i) { return static_cast<tag_AV_FRAME*>(l->avFrames)[i]; }
+  std::string Keys_Of(const std::string& text, const char* joint) {
+    const size_t ref = text.find(std::string("{ Frame_") + joint + " }");
+    const size_t start = text.rfind("Animation {", ref);
+    return ref == std::string::npos ? "" : text.substr(start, ref - start);
+  }
+
+  static constexpr int kFrames = 300;
+  tag_DXF_LAYER *pelvis = nullptr, *thigh = nullptr, *shin = nullptr;
+};
+
+TEST_F(DirectxAnimTest, TextKeysForEachJoint) {
+  const std::string text = Slurp(Save("walk.x"));
+  ASSERT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Count(text, "{"), Count(text, "}"));
+  std::string why;
+  const std::vector<TextKeys> keys = Parse_Text_Keys(text, &why);
+  EXPECT_EQ(why, "") << text;
+  ASSERT_EQ(keys.size(), 6u) << text;
+  const size_t set = text.find("\r\nAnimationSet walk {\r\n");
+  ASSERT_NE(set, std::string::npos) << text;
+  EXPECT_LT(text.rfind("Frame Frame_shin {"), set);  // after the frames
+  // Rotations: the joint key frames 0 and 2 at 160 ticks a frame; the thigh
+  // turned about x only has y and z written as 0.
+  EXPECT_NE(Keys_Of(text, "thigh").find("    AnimationKey {\r\n      0;\r\n      2;\r\n      0;4;1.0,0,0,0;;,\r\n"
+                                        "      320;4;0.707,-0.707,0,0;;;\r\n    }\r\n"),
+            std::string::npos)
+      << text;
+  // The pelvis gets the stage keys: frame 2's location and frame 4's
+  // altitude added to its frame offset: its pivot stands 1 above the ground.
+  EXPECT_NE(Keys_Of(text, "pelvis").find("      2;\r\n      2;\r\n      320;3;2.0,1.0,3.0;;,\r\n"
+                                         "      640;3;0,1.5,0;;;\r\n"),
+            std::string::npos)
+      << Keys_Of(text, "pelvis");
+  // The thigh never moves: two fixed keys at 0 and at the key-frame end.
+  EXPECT_NE(Keys_Of(text, "thigh").find("      2;\r\n      2;\r\n      0;3;0,-0.5,0;;,\r\n      800;3;0,-0.5,0;;;\r\n"),
+            std::string::npos)
+      << Keys_Of(text, "thigh");
+  // The shin moves: its joint keys add the frame's translation.
+  EXPECT_NE(Keys_Of(text, "shin").find("      0;3;0,-0.5,0;;,\r\n      320;3;0,-0.25,0;;;\r\n"), std::string::npos)
+      << Keys_Of(text, "shin");
+  EXPECT_EQ(core->seqDialogMode, 3);
+  EXPECT_EQ(core->seqJointCount, 0);
+  EXPECT_EQ(core->seqJoints, nullptr);
+}
+
+TEST_F(DirectxAnimTest, SettingsAreCorrectedAndStoredBack) {
+  struct Case {
+    int fps, rotation, translation;
+    const char* name;
+    int storedFps, storedRotation, storedTranslation, ticks;
+    const char* head;
+  };
+  const Case cases[] = {
+      {0, -3, 20, "", 1, 3, 15, 4800, "\r\nAnimationSet {\r\n"},
+      {-5, 0, 2, "run", 1, 0, 2, 4800, "\r\nAnimationSet run {\r\n"},
+      {30, 3, 2, "walk", 30, 3, 2, 160, "\r\nAnimationSet walk {\r\n"},
+      {9600, 3, 2, "", 9600, 3, 2, 1, "\r\nAnimationSet {\r\n"},
+  };
+  for (const Case& c : cases) {
+    core->directxAnimFrames = c.fps;
+    core->directxRotationPrecision = c.rotation;
+    core->directxTranslationPrecision = c.translation;
+    my_strcpy(core->directxAnimName, sizeof core->directxAnimName, c.name);
+    const std::string text = Slurp(Save("set.x"));
+    EXPECT_EQ(core->directxAnimFrames, c.storedFps);
+    EXPECT_EQ(core->directxRotationPrecision, c.storedRotation);
+    EXPECT_EQ(core->directxTranslationPrecision, c.storedTranslation);
+    EXPECT_NE(text.find(c.head), std::string::npos) << c.fps;
+    EXPECT_NE(Keys_Of(text, "thigh").find("\r\n      " + std::to_string(2 * c.ticks) + ";4;"), std::string::npos)
+        << c.fps << "\n" << Keys_Of(text, "thigh");
+  }
+  // Precision 0 rounds the quaternion to whole numbers: 0.707 becomes 1.
+  core->directxRotationPrecision = 0;
+  const std::string p0 = Keys_Of(Slurp(Save("p0.x")), "thigh");
+  EXPECT_NE(p0.find("\r\n      2;4;1,-1,0,0;;;\r\n"), std::string::npos) << p0;
+}
+
+TEST_F(DirectxAnimTest, PelvisWithoutLocationKeepsAltitudeKeysOnly) {
+  Action(2).locationXKey = 0;
+  const std::string text = Slurp(Save("alt.x"));
+  std::string why;
+  Parse_Text_Keys(text, &why);
+  EXPECT_EQ(why, "");
+  EXPECT_NE(Keys_Of(text, "pelvis").find("      2;\r\n      1;\r\n      640;3;0,1.5,0;;;\r\n"), std::string::npos)
+      << Keys_Of(text, "pelvis");
+  // No stage key at all: the pelvis gets the two fixed keys.
+  Action(4).altitudeKey = 0;
+  const std::string still = Slurp(Save("still.x"));
+  EXPECT_NE(Keys_Of(still, "pelvis").find("      2;\r\n      2;\r\n      0;3;0,1.0,0;;,\r\n      480;3;0,1.0,0;;;\r\n"),
+            std::string::npos)
+      << Keys_Of(still, "pelvis");
+}
+
+TEST_F(DirectxAnimTest, BinaryKeyCountsMatchTheKeysThatFollow) {
+  const Tokens t = Parse_Binary(Slurp(Save("walk.x", kOutDirectX)));
+  ASSERT_TRUE(t.ok) << t.why;
+  const std::vector<std::string> tail = {"AnimationSet", "walk",         "Animation",    "AnimationKey", "AnimationKey",
+                                         "Frame_pelvis", "Animation",    "AnimationKey", "AnimationKey", "Frame_thigh",
+                                         "Animation",    "AnimationKey", "AnimationKey", "Frame_shin"};
+  ASSERT_GE(t.names.size(), tail.size());
+  EXPECT_EQ(std::vector<std::string>(t.names.end() - long(tail.size()), t.names.end()), tail);
+  // After each key header {type, n} come n pairs of {time, size} and a float
+  // list of that size: 4 for rotations, 3 for positions.
+  size_t i = 0;
+  while (i < t.ints.size() && !(t.ints[i].size() == 2 && t.ints[i][0] == 0)) ++i;
+  int blocks = 0;
+  std::vector<std::vector<uint32_t>> rest(t.ints.begin() + long(i), t.ints.end());
+  for (size_t k = 0; k < rest.size(); ++blocks) {
+    const uint32_t type = rest[k][0], n = rest[k][1];
+    ASSERT_TRUE(type == 0 || type == 2) << k;
+    for (uint32_t j = 1; j <= n; ++j) {
+      ASSERT_LT(k + j, rest.size());
+      EXPECT_EQ(rest[k + j][1], type == 0 ? 4u : 3u);
+      if (j > 1) {
+        EXPECT_GT(rest[k + j][0], rest[k + j - 1][0]);
+      }
+    }
+    k += n + 1;
+  }
+  EXPECT_EQ(blocks, 6);
+}
+
+TEST_F(DirectxAnimTest, NoAnimationWithoutItsPreconditions) {
+  const std::string plain = [&] {
+    core->writeAnim = 0;
+    return Slurp(Save("plain.x"));
+  }();
+  EXPECT_EQ(plain.find("AnimationSet"), std::string::npos);
+  core->writeAnim = 1;
+  // A joint whose layer is off has no frame, so no animation names it.
+  thigh->display = 0;
+  std::string text = Slurp(Save("off.x"));
+  EXPECT_EQ(text.find("Frame_thigh"), std::string::npos) << text;
+  EXPECT_NE(text.find("{ Frame_shin }"), std::string::npos);
+  thigh->display = 1;
+  // With animation, the file is the one without it plus the animation set.
+  text = Slurp(Save("plain.x"));
+  EXPECT_EQ(text.substr(0, plain.size()), plain);
+  // No avatar page, no key frame, or no frame records on the first joint: nothing added.
+  auto same = [&](const char* what) { EXPECT_EQ(Slurp(Save("plain.x")), plain) << what; };
+  delete AvatarDlg;
+  AvatarDlg = nullptr;
+  same("no avatar page");
+  AvatarDlg = new WAvatarDialog();
+  for (int i : {0, 2, 4}) std::memset(&Action(i), 0, sizeof(tag_AV_ACTION));
+  same("no key frame");
+  Action(0).jointKey = 1;
+  Model_Free(pelvis->avFrames);
+  pelvis->avFrames = nullptr;
+  same("no frame records");
+}
+
+// Quiet runs have no avatar page: asking for key frames changes nothing.
+TEST_F(DirectxTest, QuietConversionWithKeyFramesOnWritesTheSameFile) {
+  const std::string in = Write("sq.xgl", kSquare);
+  std::string files[2];
+  for (int anim : {0, 1}) {
+    core->avatarOut = 1;
+    core->writeAnim = anim;
+    const std::string out = (dir / "q.x").string();
+    std::string totals, error;
+    ASSERT_EQ(Vexa_Convert(*core, in.c_str(), out.c_str(), kOutDirectXAscii, &totals, &error), 0) << error;
+    files[anim] = Slurp(out);
+  }
+  EXPECT_EQ(files[1], files[0]);
+  EXPECT_EQ(files[1].find("Animation"), std::string::npos);
 }

@@ -1,0 +1,278 @@
+// DirectX key frames: after the frames of a rigged avatar, one animation set
+// with rotation and position keys for each joint the user keeps, each bound
+// by name to its joint's frame. The keys come from the avatar's frame records.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/animation/rwdirectx.h"
+#include "formats/mesh/layer_chunks.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr double kQuatZero = 0.0001;   // a quaternion component below this is no turn
+constexpr double kMoveZero = 0.000001;  // a translation below this is no move
+constexpr int kTicksPerSecond = 4800;
+constexpr int16_t kPelvisTag = 1;
+
+const tag_AV_FRAME* Frame_At(const tag_DXF_LAYER* layer, int i) {
+  if (!layer->avFrames || i < 0 || i >= layer->avFrameCount) return nullptr;
+  return static_cast<const tag_AV_FRAME*>(layer->avFrames) + i;
+}
+
+bool Has_Any_Key(const tag_AV_ACTION& a) {
+  return a.jointKey || a.locationXKey || a.locationYKey || a.altitudeKey || a.facingKey;
+}
+
+double Snap_Zero(double value) { return value > -kQuatZero && value < kQuatZero ? 0.0 : value; }
+
+// "AnimationKey {" with the key type (0 rotation, 2 position) and the key count.
+void Open_Key_Block(TRwdirectx& dx, uint64_t stream, int indent, uint32_t type, int count) {
+  dx.Open_Block(stream, indent, "AnimationKey", nullptr);
+  if (dx.Text()) {
+    dx.Line(stream, indent + 1, "%u;", type);
+    dx.Line(stream, indent + 1, "%d;", count);
+  } else {
+    const uint32_t head[2] = {type, uint32_t(count)};
+    dx.Write_Token_IntegerList(stream, head, 2);
+  }
+}
+
+// The list is the writer's for one animation write only.
+struct Joint_List_Scope {
+  TVexaBase& v;
+  ~Joint_List_Scope() { v.Free_SeqJoint_Array(); }
+};
+}  // namespace
+
+bool TRwdirectx::Anim_Ready() const {
+  TVexaBase& v = *vexa_;
+  const tag_OBJECT_DATA* m = v.currentModel;
+  if (!v.avatarOut || !v.writeAnim || m->demActive || !v.Does_AvatarDlg_Exist()) return false;
+  if (!m->avActionStack || m->avActionStackSize <= 0) return false;
+  TLayerTreeNode* node = v.LayerTreeDlg_LayersTree_GetFirstNode();
+  const tag_DXF_LAYER* layer = node ? v.aka_Get_Layer_From_Node_Data(node) : nullptr;
+  return layer && layer->avFrames && layer->avFrameCount > 0;
+}
+
+void TRwdirectx::Count_Keys() {
+  const tag_OBJECT_DATA* m = vexa_->currentModel;
+  const tag_AV_ACTION* actions = static_cast<const tag_AV_ACTION*>(m->avActionStack);
+  keyFrameEnd_ = keyFrames_ = jointKeyFrames_ = 0;
+  stageXKeys_ = stageYKeys_ = altitudeKeys_ = facingKeys_ = stageKeys_ = 0;
+  for (int i = 0; i < m->avActionStackSize; ++i) {
+    const tag_AV_ACTION& a = actions[i];
+    if (!Has_Any_Key(a)) continue;
+    ++keyFrames_;
+    keyFrameEnd_ = i + 1;
+    jointKeyFrames_ += a.jointKey != 0;
+    stageXKeys_ += a.locationXKey != 0;
+    stageYKeys_ += a.locationYKey != 0;
+    altitudeKeys_ += a.altitudeKey != 0;
+    facingKeys_ += a.facingKey != 0;
+  }
+}
+
+// One entry per layer-tree node that has a layer, depth first.
+bool TRwdirectx::Fill_Joint_List() {
+  TVexaBase& v = *vexa_;
+  TLayerTreeNode* first = v.LayerTreeDlg_LayersTree_GetFirstNode();
+  std::vector<tag_DXF_LAYER*> joints;
+  Walk_Layer_Tree(
+      v, first, 0, tag_POYNT{0, 0, 0},
+      [&](tag_DXF_LAYER* layer, int, const tag_POYNT&, tag_POYNT*) {
+        if (layer) joints.push_back(layer);
+        return false;
+      },
+      [](int) {}, [] { return false; });
+  if (joints.empty() || !v.Alloc_SeqJoint_Array(int(joints.size()))) return false;
+  for (size_t k = 0; k < joints.size(); ++k) {
+    const tag_DXF_LAYER* layer = joints[k];
+    tag_SEQ_JOINT& e = v.seqJoints[k];
+    e.selected = 1;
+    e.jointTag = layer->origLD.avTag;
+    my_strncpy(e.jointName, sizeof e.jointName, layer->outName, 79);
+    for (int i = 0; i < layer->avFrameCount && layer->avFrames; ++i) {
+      const tag_AV_FRAME& f = static_cast<const tag_AV_FRAME*>(layer->avFrames)[i];
+      const tag_QUAT& q = f.rotationQuat;
+      if (std::abs(q.x) > kQuatZero || std::abs(q.y) > kQuatZero || std::abs(q.z) > kQuatZero) e.hasRotation = 1;
+      if (e.jointTag != kPelvisTag)
+        for (double t : f.translation)
+          if (std::abs(t) > kMoveZero) e.hasTranslation = 1;
+    }
+  }
+  return true;
+}
+
+// The pelvis's position keys: the frames whose stage parts the user keeps.
+void TRwdirectx::Count_Stage_Keys() {
+  const TVexaBase& v = *vexa_;
+  const tag_AV_ACTION* actions = static_cast<const tag_AV_ACTION*>(v.currentModel->avActionStack);
+  stageKeys_ = 0;
+  for (int i = 0; i < keyFrameEnd_; ++i) {
+    const tag_AV_ACTION& a = actions[i];
+    if ((v.seqStageLocation && (a.locationXKey || a.locationYKey)) || (v.seqStageAltitude && a.altitudeKey))
+      ++stageKeys_;
+  }
+}
+
+const tag_SEQ_JOINT* TRwdirectx::Joint_Entry(const tag_DXF_LAYER* layer, bool selectedOnly) const {
+  const TVexaBase& v = *vexa_;
+  for (int k = 0; k < v.seqJointCount; ++k) {
+    const tag_SEQ_JOINT& e = v.seqJoints[k];
+    if ((!selectedOnly || e.selected) && my_stricmp(e.jointName, layer->outName) == 0) return &e;
+  }
+  return nullptr;
+}
+
+void TRwdirectx::Write_AnimationSet(uint64_t stream, int indent) {
+  TVexaBase& v = *vexa_;
+  if (Failed() || !Anim_Ready()) return;
+  v.Do_DirectxAnimDlg();  // the answer does not matter: only OK stores the edits
+  v.AvatarDlg_SetAllFrames();
+  Count_Keys();
+  if (!keyFrames_) return;
+
+  v.directxRotationPrecision = TVexaBase::Clamp_Decimals(v.directxRotationPrecision, 0);
+  v.directxTranslationPrecision = TVexaBase::Clamp_Decimals(v.directxTranslationPrecision, 0);
+  TVexaBase::Build_Out_Pattern(rotationPattern_, sizeof rotationPattern_, v.dropZerosOut, v.directxRotationPrecision);
+  TVexaBase::Build_Out_Pattern(positionPattern_, sizeof positionPattern_, v.dropZerosOut,
+                               v.directxTranslationPrecision);
+  if (v.directxAnimFrames < 1) v.directxAnimFrames = 1;
+  ticksPerFrame_ = kTicksPerSecond / v.directxAnimFrames;
+  if (ticksPerFrame_ < 1) ticksPerFrame_ = 1;
+
+  Joint_List_Scope list{v};
+  if (!Fill_Joint_List()) return;
+  if (stageXKeys_ || stageYKeys_) v.seqStageLocation = 1;
+  if (altitudeKeys_) v.seqStageAltitude = 1;
+  if (facingKeys_) v.seqStageFacing = 1;
+  v.seqDialogMode = 3;
+  v.Do_SeqInOutDlg();  // the user may untick joints and stage parts; the answer does not matter
+  int selected = 0;
+  for (int k = 0; k < v.seqJointCount; ++k) selected += v.seqJoints[k].selected != 0;
+  Count_Stage_Keys();
+  if (!selected) return;
+
+  Write_BlankLine(stream);
+  Open_Block(stream, indent, "AnimationSet", v.directxAnimName);
+  Write_JointFrames(stream, v.LayerTreeDlg_LayersTree_GetFirstNode(), indent + 1);
+  Close_Block(stream, indent);
+}
+
+// A joint without a frame in the file (its layer is off or has no mesh) gets
+// no animation: a reference to a missing frame would spoil the whole file.
+void TRwdirectx::Write_JointFrames(uint64_t stream, TLayerTreeNode* node, int indent) {
+  TVexaBase& v = *vexa_;
+  Walk_Layer_Tree(
+      v, node, indent, tag_POYNT{0, 0, 0},
+      [&](tag_DXF_LAYER* layer, int, const tag_POYNT&, tag_POYNT*) {
+        const tag_SEQ_JOINT* entry = layer ? Joint_Entry(layer, false) : nullptr;
+        if (!entry || !entry->selected || !Has_Frame(layer)) return false;
+        char name[300];
+        Frame_Name(layer->outName, name, sizeof name);
+        Write_BlankLine(stream);
+        Open_Block(stream, indent, "Animation", nullptr);
+        Write_JointRotations(stream, layer, indent + 1);
+        Write_JointPositions(stream, layer, indent + 1);
+        if (textMode_) {
+          Line(stream, indent + 1, "{ %s }", name);
+        } else {
+          Write_TokenOnly(stream, kOpenBrace);
+          Write_Token_Name(stream, name);
+          Write_TokenOnly(stream, kCloseBrace);
+        }
+        Close_Block(stream, indent);
+        return false;
+      },
+      [](int) {}, [&] { return Failed(); });
+}
+
+void TRwdirectx::Write_JointRotations(uint64_t stream, tag_DXF_LAYER* layer, int indent) {
+  TVexaBase& v = *vexa_;
+  const tag_AV_ACTION* actions = static_cast<const tag_AV_ACTION*>(v.currentModel->avActionStack);
+  Open_Key_Block(*this, stream, indent, 0, jointKeyFrames_);
+  int written = 0;
+  for (int i = 0; i < keyFrameEnd_ && !Failed(); ++i) {
+    if (!actions[i].jointKey) continue;
+    const tag_AV_FRAME* f = Frame_At(layer, i);
+    const double r[3] = {f ? f->rotation[0] : 0, f ? f->rotation[1] : 0, f ? f->rotation[2] : 0};
+    const tag_EULERANGLES e{-r[0], -r[2], -r[1]};
+    const tag_QUAT q = TVexaBase::EulerAngles_To_Quaternion(4, &e);
+    const double c[4] = {Snap_Zero(q.w), Snap_Zero(q.x), Snap_Zero(q.y), Snap_Zero(q.z)};
+    const int64_t time = int64_t(i) * ticksPerFrame_;
+    const bool last = ++written == jointKeyFrames_;
+    if (textMode_) {
+      const char* p = rotationPattern_;
+      Line(stream, indent + 1, "%lld;4;%s,%s,%s,%s;;%s", static_cast<long long>(time), Num(2, p, c[0]),
+           Num(3, p, c[1]), Num(4, p, c[2]), Num(5, p, c[3]), last ? ";" : ",");
+    } else {
+      const uint32_t head[2] = {uint32_t(time), 4};
+      const float values[4] = {float(c[0]), float(c[1]), float(c[2]), float(c[3])};
+      Write_Token_IntegerList(stream, head, 2);
+      Write_Token_FloatList(stream, values, 4);
+    }
+  }
+  Close_Block(stream, indent);
+}
+
+// One position key: scaled, in the file's axis order x, z, y.
+void TRwdirectx::Write_Position_Key(uint64_t stream, int indent, int64_t time, const double* p, bool last) {
+  const double* s = vexa_->outputScale;
+  const double x = p[0] * s[0], y = p[1] * s[1], z = p[2] * s[2];
+  if (textMode_) {
+    const char* f = positionPattern_;
+    Line(stream, indent, "%lld;3;%s,%s,%s;;%s", static_cast<long long>(time), Num(2, f, x), Num(3, f, z),
+         Num(4, f, y), last ? ";" : ",");
+    return;
+  }
+  const uint32_t head[2] = {uint32_t(time), 3};
+  const float values[3] = {float(x), float(z), float(y)};
+  Write_Token_IntegerList(stream, head, 2);
+  Write_Token_FloatList(stream, values, 3);
+}
+
+void TRwdirectx::Write_JointPositions(uint64_t stream, tag_DXF_LAYER* layer, int indent) {
+  TVexaBase& v = *vexa_;
+  const tag_AV_ACTION* actions = static_cast<const tag_AV_ACTION*>(v.currentModel->avActionStack);
+  const tag_SEQ_JOINT* entry = Joint_Entry(layer, true);
+  enum { kStage, kJoint, kFixed } kind = kFixed;
+  if (layer->origLD.avTag == kPelvisTag && stageKeys_ > 0)
+    kind = kStage;
+  else if (entry && entry->hasTranslation)
+    kind = kJoint;
+  const int count = kind == kStage ? stageKeys_ : kind == kJoint ? jointKeyFrames_ : 2;
+  Write_BlankLine(stream);
+  Open_Key_Block(*this, stream, indent, 2, count);
+  const double* offset = Frame_Offset_Of(layer);
+  int written = 0;
+  for (int i = 0; kind != kFixed && i < keyFrameEnd_ && !Failed(); ++i) {
+    const tag_AV_ACTION& a = actions[i];
+    double p[3] = {offset[0], offset[1], offset[2]};
+    if (kind == kStage) {
+      bool applied = false;
+      if (v.seqStageLocation && (a.locationXKey || a.locationYKey)) {
+        p[0] += a.locationX;
+        p[1] += a.locationY;
+        applied = true;
+      }
+      if (v.seqStageAltitude && a.altitudeKey) {
+        p[2] += a.altitude;
+        applied = true;
+      }
+      if (!applied) continue;
+    } else {
+      if (!a.jointKey) continue;
+      if (const tag_AV_FRAME* f = Frame_At(layer, i))
+        for (int k = 0; k < 3; ++k) p[k] += f->translation[k];
+    }
+    const bool last = ++written == count;
+    Write_Position_Key(stream, indent + 1, int64_t(i) * ticksPerFrame_, p, last);
+  }
+  if (kind == kFixed) {
+    Write_Position_Key(stream, indent + 1, 0, offset, false);
+    Write_Position_Key(stream, indent + 1, int64_t(keyFrameEnd_) * ticksPerFrame_, offset, true);
+  }
+  Close_Block(stream, indent);
+}
