@@ -1,6 +1,7 @@
 // Reading Lightscape preparation files: the attribute, layer and block
 // tables, then polygon and instance entities at top level or in blocks.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -31,12 +32,25 @@ bool Begins_Any_Case(const char* line, const char* key) {
 int Numbers(const char* from, double* out, int max) {
   int n = 0;
   const char* p = from;
+  const char* const last = from + std::strlen(from);
   while (n < max) {
-    char* end = nullptr;
-    const double value = std::strtod(p, &end);
+    // Plain decimals go through from_chars; what it leaves (blanks first, a
+    // '+', hexadecimal, out of range) takes strtod, whose reading this keeps.
+    double value = 0;
+    const char* end = p;
+    if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '.') {
+      const auto r = std::from_chars(p, last, value);
+      if (r.ec == std::errc() && *r.ptr != 'x' && *r.ptr != 'X') end = r.ptr;
+    }
+    if (end == p) {
+      char* stop = nullptr;
+      value = std::strtod(p, &stop);
+      end = stop;
+    }
     if (end == p) break;
     out[n++] = std::isfinite(value) ? value : 0;
     p = end;
+    while (*p == ' ') ++p;
   }
   return n;
 }
