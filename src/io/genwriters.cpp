@@ -2,9 +2,11 @@
 // the syntax of the export kind in force, so each format writer only adds
 // its own headers and closing text around them.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <numbers>
 
 #include "app/vexabase.h"
@@ -770,37 +772,43 @@ void TVexaBase::Write_LP_Entity(uint64_t stream, tag_FVECTOR* ca, tag_FVECTOR* c
   if (layer->origLD.twoSided) flags |= 0x1000;
   if (textured) flags |= 0x810;
 
+  // The entity goes out in one write: it is most of a large file.
   const char* tabs = lightscapeOutputAsBlock ? "\t\t" : "";
-  auto line = [&](const char* text) {
-    char out[600];
-    my_sprintf(out, sizeof out, "%s%s", tabs, text);
-    MyFileWrite(stream, out, int64_t(std::strlen(out)));
+  char text[4096];
+  size_t used = 0;
+  auto put = [&](const char* part) {
+    const size_t k = std::strlen(part);
+    std::memcpy(text + used, part, k);
+    used += k;
   };
-  char t[600];
-  line("Entity:\r\n");
-  line("\tFlags: 0x4\r\n");
-  my_sprintf(t, sizeof t, "\tLayer: %s\r\n", layer->outName);
-  line(t);
-  my_sprintf(t, sizeof t, "\tAttr: %s\r\n", layer->outName);
-  line(t);
-  line("\tPolygon:\r\n");
-  my_sprintf(t, sizeof t, "\t\tFlags: 0x%x\r\n", flags);
-  line(t);
-  line("\t\tSub Factor: 1\r\n");
+  auto line = [&](std::initializer_list<const char*> parts) {
+    put(tabs);
+    for (const char* part : parts) put(part);
+    put("\r\n");
+  };
+  char hex[16] = "0x";
+  *std::to_chars(hex + 2, hex + sizeof hex - 1, flags, 16).ptr = 0;
+  line({"Entity:"});
+  line({"\tFlags: 0x4"});
+  line({"\tLayer: ", layer->outName});
+  line({"\tAttr: ", layer->outName});
+  line({"\tPolygon:"});
+  line({"\t\tFlags: ", hex});
+  line({"\t\tSub Factor: 1"});
   char nx[40], ny[40], nz[40], nu[40], nv[40], zero[40];
   FormatOutFloat(zero, 40, vertOutFormatStr, 0.0);
   auto point = [&](int number, const tag_FVECTOR& p) {
     FormatOutFloat(nx, 40, vertOutFormatStr, p.x);
     FormatOutFloat(ny, 40, vertOutFormatStr, p.y);
     FormatOutFloat(nz, 40, vertOutFormatStr, p.z);
+    const char label[] = {'\t', '\t', 'P', 'n', 't', char('0' + number), ':', ' ', 0};
     if (textured) {
       FormatOutFloat(nu, 40, vertOutFormatStr, p.u);
       FormatOutFloat(nv, 40, vertOutFormatStr, p.v);
-      my_sprintf(t, sizeof t, "\t\tPnt%d: %s %s %s %s %s %s\r\n", number, nx, ny, nz, nu, nv, zero);
+      line({label, nx, " ", ny, " ", nz, " ", nu, " ", nv, " ", zero});
     } else {
-      my_sprintf(t, sizeof t, "\t\tPnt%d: %s %s %s\r\n", number, nx, ny, nz);
+      line({label, nx, " ", ny, " ", nz});
     }
-    line(t);
   };
   if (quad) {
     point(1, p3);
@@ -816,13 +824,13 @@ void TVexaBase::Write_LP_Entity(uint64_t stream, tag_FVECTOR* ca, tag_FVECTOR* c
   FormatOutFloat(ny, 40, vertOutFormatStr, n[1]);
   FormatOutFloat(nz, 40, vertOutFormatStr, n[2]);
   FormatOutFloat(nu, 40, vertOutFormatStr, dconst);
-  my_sprintf(t, sizeof t, "\t\tPlane EQ: %s %s %s %s\r\n", nx, ny, nz, nu);
-  line(t);
+  line({"\t\tPlane EQ: ", nx, " ", ny, " ", nz, " ", nu});
   if (textured) {
-    line("\t\tTexture Orientation:\r\n");
-    line("\t\t\tFlags: 0x100\r\n");
-    line("\t\t\tv0: 0 0 0\r\n");
-    line("\t\t\tv1: 1 0 0\r\n");
-    line("\t\t\tv2: 0 1 0\r\n");
+    line({"\t\tTexture Orientation:"});
+    line({"\t\t\tFlags: 0x100"});
+    line({"\t\t\tv0: 0 0 0"});
+    line({"\t\t\tv1: 1 0 0"});
+    line({"\t\t\tv2: 0 1 0"});
   }
+  MyFileWrite(stream, text, int64_t(used));
 }

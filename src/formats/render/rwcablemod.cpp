@@ -1,6 +1,7 @@
 #include "formats/render/rwcablemod.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -31,8 +32,36 @@ bool Is_Level(int tag) {
 
 // A decimal integer: blanks, a sign, digits; 0 without digits; clamped.
 int64_t Int_Of(const char* text) {
-  return std::clamp<long long>(std::strtoll(text, nullptr, 10), INT_MIN, INT_MAX);
+  // Plain digits, by far the most common, skip strtoll's general reading;
+  // anything else (blanks, '+', a run longer than the window) takes it.
+  constexpr size_t kWindow = 24;
+  const char* window = text + strnlen(text, kWindow);
+  long long n = 0;
+  const auto r = std::from_chars(text, window, n);
+  if (r.ec != std::errc() || (r.ptr == text + kWindow)) n = std::strtoll(text, nullptr, 10);
+  return std::clamp<long long>(n, INT_MIN, INT_MAX);
 }
+
+// my_strtok over one set of delimiters, by table: it runs for every
+// attribute of millions of tags.
+struct Splitter {
+  bool is[256] = {};
+  explicit Splitter(const char* delimiters) {
+    for (; *delimiters; ++delimiters) is[static_cast<unsigned char>(*delimiters)] = true;
+  }
+  char* Next(char** context) const {
+    char* p = *context;
+    if (!p) return nullptr;
+    while (*p && is[static_cast<unsigned char>(*p)]) ++p;
+    char* end = p;
+    while (*end && !is[static_cast<unsigned char>(*end)]) ++end;
+    *context = *end ? end + 1 : nullptr;
+    if (end == p) return nullptr;
+    *end = 0;
+    return p;
+  }
+};
+const Splitter kWordEnds(" ,"), kNameEnds(" ,=\""), kValueEnds(" ,=");
 
 // Right-handed turns about x, y and z, in degrees.
 void Turn(double* p, int axis, double degrees) {
@@ -66,8 +95,8 @@ int TRwcablemod::Is_It_CableMod(uint64_t stream) {
 void TRwcablemod::Read_Attributes(char* text, Element* e) {
   char* p = text;
   for (;;) {
-    char* name = my_strtok(nullptr, " ,=\"", &p);
-    char* value = name ? my_strtok(nullptr, " ,=", &p) : nullptr;
+    char* name = kNameEnds.Next(&p);
+    char* value = name ? kValueEnds.Next(&p) : nullptr;
     if (!name || !value) return;
     size_t n = std::strlen(value);
     if (n > 0 && value[n - 1] == '/') value[--n] = 0;
@@ -77,16 +106,17 @@ void TRwcablemod::Read_Attributes(char* text, Element* e) {
     }
     if (n == 0) continue;
     const int tag = e->tag;
-    const bool placed = tag == kNode || tag == kLocation || tag == kRotation || tag == kRotationCenter;
+    const bool placed = e->slot >= 0 && tag != kSurface;
     if (my_stricmp(name, "Index") == 0) {
-      e->index = Int_Of(value);
+      // A pt is known by its RefId and a Definition by its text alone.
+      if (tag != kPt && tag != kDefinition) e->value = Int_Of(value);
     } else if (placed && (my_stricmp(name, "X") == 0 || my_stricmp(name, "Y") == 0 || my_stricmp(name, "Z") == 0)) {
       const int k = std::toupper(static_cast<unsigned char>(name[0])) - 'X';
-      e->xyz[k] = my_stricmp(value, "NaN") == 0 ? 0 : my_atof_d(value);
+      places_[size_t(e->slot)][size_t(k)] = my_stricmp(value, "NaN") == 0 ? 0 : my_atof_d(value);
     } else if (tag == kPt && my_stricmp(name, "RefID") == 0) {
-      e->ref = Int_Of(value);
+      e->value = Int_Of(value);
     } else if (tag == kSurface && my_stricmp(name, "Name") == 0) {
-      e->name = value;
+      names_[size_t(e->slot)] = value;
     }
   }
 }
@@ -95,52 +125,68 @@ void TRwcablemod::Read_Attributes(char* text, Element* e) {
 // read as a whole (a tag too long, or the file ends inside a tag or comment).
 bool TRwcablemod::Scan_Tags() {
   TVexaBase& v = *vexa_;
-  char* text = text_.data();
-  const int64_t size = int64_t(text_.size()) - 1;
-  int64_t start = -1, end = -1;
-  bool comment = false;
-  for (int64_t i = 0; i < size; ++i) {
-    if (text[i] == '<' && start < 0) {
-      start = i;
-      if (i + 4 < size && std::strncmp(text + i + 1, "!--", 3) == 0) comment = true;
-    } else if (text[i] == '>') {
-      if (comment) {
-        if (i > 1 && text[i - 1] == '-' && text[i - 2] == '-') comment = false, start = end = -1;
-      } else if (start >= 0 && end < 0) {
-        end = i;
+  char* text = text_.get();
+  const int64_t size = textSize_;
+  // Where the next '<' or '>' lies at `from` or after, or -1.
+  auto next = [&](char c, int64_t from) -> int64_t {
+    if (from >= size) return -1;
+    const void* at = std::memchr(text + from, c, size_t(size - from));
+    return at ? static_cast<const char*>(at) - text : -1;
+  };
+  size_t nameLength[kTagCount];
+  for (int t = 0; t < kTagCount; ++t) nameLength[t] = std::strlen(kTagNames[t]);
+  for (int64_t start = next('<', 0); start >= 0;) {
+    int64_t end = next('>', start + 1);
+    if (start + 4 < size && std::strncmp(text + start + 1, "!--", 3) == 0) {
+      // A comment ends at the first "-->" after its opening.
+      while (end >= 0 && !(end > 1 && text[end - 1] == '-' && text[end - 2] == '-')) end = next('>', end + 1);
+      if (end < 0) {
+        v.aka_MessageBox("The file ends inside a comment.", kTitle, 48);
+        ++v.errorCount;
+        return false;
       }
+      start = next('<', end + 1);
+      continue;
     }
-    if (start < 0 || end < 0) continue;
+    if (end < 0) {
+      v.aka_MessageBox("The file ends inside a tag.", kTitle, 48);
+      ++v.errorCount;
+      return false;
+    }
     if (end - start > kMaxTagLength) {
       v.aka_MessageBox("A tag is longer than 32768 characters: the file cannot be read.", kTitle, 48);
       ++v.errorCount;
       return false;
     }
+    // The tag's text is split where it lies: nothing reads it again.
     text[start] = text[end] = 0;
-    my_strcpy(v.lineBuffer, sizeof v.lineBuffer, text + start + 1);
-    char* p = nullptr;
-    char* word = my_strtok(v.lineBuffer, " ,", &p);
+    char* p = text + start + 1;
+    char* word = kWordEnds.Next(&p);
     if (!word) return true;  // a tag without a word ends the scan
     const bool closing = word[0] == '/';
     if (closing) ++word;
+    const size_t length = std::strlen(word);
     int tag = kUnknown;
     for (int t = 1; t < kTagCount && tag == kUnknown; ++t)
-      if (my_stricmp(word, kTagNames[t]) == 0) tag = t;
+      if (nameLength[t] == length && my_stricmp(word, kTagNames[t]) == 0) tag = t;
     if (tag != kUnknown) {
       Element e;
       e.tag = closing ? tag + kClosing : tag;
       if (!closing) {
-        e.content = end + 1;
+        // The Index a Definition places again is its text.
+        if (tag == kDefinition) e.value = Int_Of(text + end + 1);
+        if (tag == kNode || tag == kLocation || tag == kRotation || tag == kRotationCenter) {
+          e.slot = int(places_.size());
+          places_.push_back({});
+        } else if (tag == kSurface) {
+          e.slot = int(names_.size());
+          names_.emplace_back();
+        }
         Read_Attributes(p, &e);
       }
-      elements_.push_back(std::move(e));
+      elements_[size_t(elementCount_++)] = e;
     }
-    start = end = -1;
-  }
-  if (start >= 0) {
-    v.aka_MessageBox(comment ? "The file ends inside a comment." : "The file ends inside a tag.", kTitle, 48);
-    ++v.errorCount;
-    return false;
+    start = next('<', end + 1);
   }
   return true;
 }
@@ -148,7 +194,7 @@ bool TRwcablemod::Scan_Tags() {
 void TRwcablemod::Link_Parents() {
   std::vector<int> stack;
   int current = -1;
-  for (size_t i = 0; i < elements_.size(); ++i) {
+  for (size_t i = 0; i < size_t(elementCount_); ++i) {
     Element& e = elements_[i];
     e.parent = -1;
     if (Is_Level(e.tag)) {
@@ -165,7 +211,7 @@ void TRwcablemod::Link_Parents() {
 int TRwcablemod::Do_Mesh(int s) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  const int n = int(elements_.size());
+  const int n = elementCount_;
   double l[3] = {}, r[3] = {}, c[3] = {};
   int64_t nodes = 0, triangles = 0, base = 0;
   int close = -1;
@@ -175,10 +221,10 @@ int TRwcablemod::Do_Mesh(int s) {
       close = i;
       break;
     }
-    if (e.tag == kLocation) std::copy(e.xyz, e.xyz + 3, l);
-    if (e.tag == kRotation) std::copy(e.xyz, e.xyz + 3, r);
-    if (e.tag == kRotationCenter) std::copy(e.xyz, e.xyz + 3, c);
-    if (e.tag == kNode) base = nodes++ == 0 ? e.index : std::min(base, e.index);
+    if (e.tag == kLocation) std::copy_n(places_[size_t(e.slot)].data(), 3, l);
+    if (e.tag == kRotation) std::copy_n(places_[size_t(e.slot)].data(), 3, r);
+    if (e.tag == kRotationCenter) std::copy_n(places_[size_t(e.slot)].data(), 3, c);
+    if (e.tag == kNode) base = nodes++ == 0 ? e.value : std::min(base, e.value);
     if (e.tag == kEp) ++triangles;
   }
   if (close < 0) {
@@ -192,15 +238,20 @@ int TRwcablemod::Do_Mesh(int s) {
     ++v.errorCount;
     return close;
   }
-  std::vector<double> points(size_t(nodes) * 3, 0.0);
-  std::vector<int> corners(size_t(triangles) * 3, 0);
+  auto points = Model_Make_Block<double>(uint64_t(nodes) * 3);
+  auto corners = Model_Make_Block<int>(uint64_t(triangles) * 3);
+  if (!points || !corners) {
+    v.Display_OutOfMemory_Msg64("cmSurface", Model_ByteCount(nodes, 3 * sizeof(double)));
+    ++v.errorCount;
+    return close;
+  }
   int64_t k = -1;
   int cornerAt = 3;
   for (int i = s; i < close; ++i) {
     const Element& e = elements_[size_t(i)];
     if (e.tag == kNode) {
-      const int64_t slot = e.index - base;
-      if (slot >= 0 && slot < nodes) std::copy(e.xyz, e.xyz + 3, &points[size_t(slot) * 3]);
+      const int64_t slot = e.value - base;
+      if (slot >= 0 && slot < nodes) std::copy_n(places_[size_t(e.slot)].data(), 3, &points[size_t(slot) * 3]);
     } else if (e.tag == kEp) {
       ++k;
       cornerAt = 0;
@@ -208,15 +259,15 @@ int TRwcablemod::Do_Mesh(int s) {
       cornerAt = 3;
     } else if (e.tag == kPt && k >= 0 && cornerAt < 3) {
       // Corners outside the surface are left to the after-read range check.
-      const int64_t corner = e.ref - base;
+      const int64_t corner = e.value - base;
       corners[size_t(k) * 3 + size_t(cornerAt++)] = corner >= 0 && corner < nodes ? int(corner) : -1;
     }
   }
 
   char* name = m->dxfCommon.currentLayerName;
-  const Element& surface = elements_[size_t(s) - 1];
-  if (!surface.name.empty())
-    my_strncpy(name, sizeof m->dxfCommon.currentLayerName, surface.name.c_str(), 79);
+  const std::string& surfaceName = names_[size_t(elements_[size_t(s) - 1].slot)];
+  if (!surfaceName.empty())
+    my_strncpy(name, sizeof m->dxfCommon.currentLayerName, surfaceName.c_str(), 79);
   else
     my_sprintf(name, sizeof m->dxfCommon.currentLayerName, "%s_%04d", v.defaultObjectName, surfaceCounter_++);
   tag_DXF_LAYER* layer = v.Find_Layer(0);
@@ -255,14 +306,14 @@ int TRwcablemod::Do_Mesh(int s) {
 
 void TRwcablemod::Build_Meshes() {
   TVexaBase& v = *vexa_;
-  const int n = int(elements_.size());
+  const int n = elementCount_;
   auto parentIs = [&](const Element& e, int tag) { return e.parent >= 0 && elements_[size_t(e.parent)].tag == tag; };
   surfaceCounter_ = 0;
   copies_ = 0;
   // The first Surface of each Index, for the Definitions that place it again.
   std::unordered_map<int64_t, int> firstSurface;
   for (int s = 0; s < n; ++s)
-    if (elements_[size_t(s)].tag == kSurface) firstSurface.emplace(elements_[size_t(s)].index, s);
+    if (elements_[size_t(s)].tag == kSurface) firstSurface.emplace(elements_[size_t(s)].value, s);
   for (int i = 0; i < n && v.errorCount == 0; ++i) {
     const Element& e = elements_[size_t(i)];
     if (e.tag != kSurface && e.tag != kDefinition) continue;
@@ -276,7 +327,7 @@ void TRwcablemod::Build_Meshes() {
       continue;
     }
     // A Definition here places the Surface whose Index it holds once more.
-    const auto found = firstSurface.find(Int_Of(text_.data() + e.content));
+    const auto found = firstSurface.find(e.value);
     if (found != firstSurface.end()) {
       if (++copies_ > kMaxPlacedCopies) {
         v.aka_MessageBox("The file places its surfaces again more than 100000 times.", kTitle, 48);
@@ -298,28 +349,44 @@ void TRwcablemod::Read_CableMod_File(const char* path) {
   v.inputFileSize = size;
   if (!Is_It_CableMod(file.Handle())) return;
   // One byte more than the file: the last tag's text ends there.
-  try {
-    text_.assign(size_t(size) + 1, 0);
-  } catch (const std::bad_alloc&) {
+  text_ = Model_Make_Block<char>(uint64_t(size) + 1);
+  if (!text_) {
     v.Display_OutOfMemory_Msg64("cmBuffer", uint64_t(size) + 1);
     return;
   }
+  textSize_ = size;
   v.MyFileRewind(file.Handle(), nullptr);
-  const int64_t got = v.MyFileRead(file.Handle(), text_.data(), size, nullptr);
+  const int64_t got = v.MyFileRead(file.Handle(), text_.get(), size, nullptr);
   file.Close();
   v.errorCount = 0;
-  elements_.clear();
+  elementCount_ = 0;
+  places_.clear();
+  names_.clear();
+  // Each element is a tag of four bytes or more that opens with '<'.
+  const int64_t room = std::min<int64_t>(std::count(text_.get(), text_.get() + size, '<'), size / 4);
   if (got != size) {
     v.aka_MessageBox("The file could not be read whole.", kTitle, 48);
     ++v.errorCount;
-  } else if (Scan_Tags() && !elements_.empty()) {
-    Link_Parents();
-    Build_Meshes();
+  } else if (room > INT_MAX || !(elements_ = Model_Make_Block<Element>(uint64_t(room)))) {
+    v.Display_OutOfMemory_Msg64("cmElements", Model_ByteCount(room, sizeof(Element)));
+    ++v.errorCount;
+  } else {
+    const bool scanned = Scan_Tags();
+    // The elements hold all the build needs: the text goes first.
+    text_.reset();
+    if (scanned && elementCount_ > 0) {
+      Link_Parents();
+      Build_Meshes();
+    }
   }
-  text_.clear();
-  text_.shrink_to_fit();
-  elements_.clear();
-  elements_.shrink_to_fit();
+  text_.reset();
+  textSize_ = 0;
+  elements_.reset();
+  elementCount_ = 0;
+  places_.clear();
+  places_.shrink_to_fit();
+  names_.clear();
+  names_.shrink_to_fit();
   if (v.errorCount == 0 && v.currentModel->firstDXF) {
     v.Fix_Duplicate_Layer_Names();
     v.Set_DXF_Pens_After_Read();

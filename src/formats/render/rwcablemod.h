@@ -4,9 +4,12 @@
 // kept in the global `rwcablemod`.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "model/memory.h"
 
 class TVexaBase;
 struct TLayerTreeNode;
@@ -39,13 +42,13 @@ public:
   static constexpr int64_t kMaxTagLength = 32768;
 
 private:
+  // Kept small: a large file holds millions of them.
   struct Element {
-    int64_t content = -1;  // offset of an opening tag's text in the file
+    // The Index attribute; a pt's RefId; for a Definition, the Index its text names.
+    int64_t value = 0;
     int tag = kUnknown;
-    int64_t index = 0, ref = 0;
     int parent = -1;
-    double xyz[3] = {};
-    std::string name;
+    int slot = -1;  // a placed tag's x, y, z in places_; a Surface's name in names_
   };
 
   bool Scan_Tags();
@@ -65,8 +68,14 @@ private:
                            const double* origin);
 
   TVexaBase* vexa_;
-  std::vector<char> text_;
-  std::vector<Element> elements_;
+  // The file and its elements come as untouched zero pages: they are the
+  // bulk of a large read.
+  Model_Block<char> text_;
+  int64_t textSize_ = 0;
+  Model_Block<Element> elements_;
+  int elementCount_ = 0;
+  std::vector<std::array<double, 3>> places_;
+  std::vector<std::string> names_;
   int surfaceCounter_ = 0;
   int64_t copies_ = 0;
   // Writer state.

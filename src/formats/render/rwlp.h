@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -54,6 +55,7 @@ private:
   tag_DXF_LAYER* Apply_Entity_Attribute(tag_DXF_LAYER* layer, const char* name);
   tag_LP_ATTRIBUTE* Find_Attribute(const char* name);
   tag_DXF_DATA* Get_LP_DXF_Data(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer);
+  void Count_Layer_Polygons();
   bool Add_Polygon(tag_DXF_DATA* chunk, int count, const double (*points)[5], bool textured);
   void Move_Block_Chunks_To_Model();
   void Fail(const char* text);
@@ -77,6 +79,8 @@ private:
   std::unordered_map<const tag_DXF_LAYER*, int> layerAttribute_;
   // The chunk that collects a layer's polygons, per block (null: the model).
   std::unordered_map<const tag_DXF_BLOCK*, std::unordered_map<const tag_DXF_LAYER*, tag_DXF_DATA*>> collectors_;
+  // Entities that name each layer (lower case), from the loaded file.
+  std::unordered_map<std::string, int64_t> layerPolygons_;
   char number_[4][40] = {};
 };
 

@@ -1,6 +1,8 @@
 // Reading Lightscape preparation files: the attribute, layer and block
 // tables, then polygon and instance entities at top level or in blocks.
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -31,12 +33,25 @@ bool Begins_Any_Case(const char* line, const char* key) {
 int Numbers(const char* from, double* out, int max) {
   int n = 0;
   const char* p = from;
-  while (n < max) {
-    char* end = nullptr;
-    const double value = std::strtod(p, &end);
+  const char* const last = from + std::strlen(from);
+  while (n < max && *p) {
+    // Plain decimals go through from_chars; what it leaves (blanks first, a
+    // '+', hexadecimal, out of range) takes strtod, whose reading this keeps.
+    double value = 0;
+    const char* end = p;
+    if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '.') {
+      const auto r = std::from_chars(p, last, value);
+      if (r.ec == std::errc() && *r.ptr != 'x' && *r.ptr != 'X') end = r.ptr;
+    }
+    if (end == p) {
+      char* stop = nullptr;
+      value = std::strtod(p, &stop);
+      end = stop;
+    }
     if (end == p) break;
     out[n++] = std::isfinite(value) ? value : 0;
     p = end;
+    while (*p == ' ') ++p;
   }
   return n;
 }
@@ -424,7 +439,50 @@ tag_DXF_DATA* TRwlp::Get_LP_DXF_Data(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer)
   c->layer = layer;
   layer->used = layer->display = 1;
   kept = c;
+  // The model's chunk of a layer gets room for every entity that names the
+  // layer at once: a large file's arrays are then never copied as they
+  // grow. Room not used is never touched.
+  if (!block) {
+    std::string key(layer->name);
+    for (char& k : key) k = char(std::tolower(static_cast<unsigned char>(k)));
+    const auto found = layerPolygons_.find(key);
+    if (found != layerPolygons_.end() && found->second <= INT32_MAX / 5) {
+      const int n = int(found->second);
+      Room(v, c->vertexs, c->vertexSize, 0, 4 * n, kVertexStep, &TVexaBase::Alloc_Vertex_Array,
+           [](int) { return 0; });
+      Room(v, c->edges, c->edgeSize, 0, 5 * n, kEdgeStep, &TVexaBase::Alloc_Edge_Array, [](int) { return 0; });
+      Room(v, c->faces, c->faceSize, 0, 2 * n, kFaceStep, &TVexaBase::Alloc_Connect_Array, [](int) { return 0; });
+    }
+  }
   return c;
+}
+
+// Counts the entity lines "Layer: name" of the loaded file by name. An
+// upper bound of the polygons of each layer's model chunk: entities of
+// blocks, instances and those that another attribute moves count too.
+void TRwlp::Count_Layer_Polygons() {
+  layerPolygons_.clear();
+  if (!inBuf_.base) return;
+  const char* p = reinterpret_cast<const char*>(inBuf_.base);
+  const char* const end = p + inBuf_.size;
+  char line[128], name[80];
+  while (p < end) {
+    const char* stop = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+    if (!stop) stop = end;
+    while (p < stop && (*p == ' ' || *p == '\t')) ++p;
+    if (stop - p > 6 && my_strnicmp(p, "Layer:", 6) == 0) {
+      size_t n = std::min(size_t(stop - p), sizeof line - 1);
+      std::memcpy(line, p, n);
+      line[n] = 0;
+      line[std::strcspn(line, "\r")] = 0;
+      for (char* q = line; *q; ++q)
+        if (*q == '\t') *q = ' ';
+      Name_After(line, "Layer:", name, sizeof name);
+      for (char* q = name; *q; ++q) *q = char(std::tolower(static_cast<unsigned char>(*q)));
+      ++layerPolygons_[name];
+    }
+    p = stop + 1;
+  }
 }
 
 bool TRwlp::Add_Polygon(tag_DXF_DATA* c, int n, const double (*p)[5], bool textured) {
@@ -507,6 +565,7 @@ void TRwlp::Read_LP_File(const char* path) {
   v.inputFileSize = file.Size();
   if (!Is_It_Lightscape(stream)) return;
   file.Load();
+  Count_Layer_Polygons();
   Mesh_InMsg(v, "Reading Lightscape File");
   v.errorCount = 0;
   v.viewAbort = 0;
@@ -548,5 +607,6 @@ void TRwlp::Read_LP_File(const char* path) {
   attributes_.clear();
   layerAttribute_.clear();
   collectors_.clear();
+  layerPolygons_.clear();
   Mesh_InMsg(v, ".");
 }

@@ -215,6 +215,10 @@ void TRwstk::Fail(const char* format, ...) {
 
 void TRwstk::Read_Data_Lines(uint64_t stream, int64_t count, const char* block, std::vector<std::string>* lines) {
   lines->clear();
+  // Room for the lines announced, as far as the rest of the file can hold
+  // them (two bytes a line at least), so a large block is not copied as it grows.
+  const int64_t left = inBuf_.base ? (inBuf_.size - inBuf_.position) / 2 + 1 : 0;
+  lines->reserve(size_t(std::min(count, left)));
   while (int64_t(lines->size()) < count) {
     Read_STK_Line(stream);
     if (!line_[0]) {
@@ -321,6 +325,7 @@ void TRwstk::Build_Polygon_Mesh(tag_MDL_PRIMITIVE* p, const std::vector<std::str
     }
   }
   std::vector<int64_t> numbers;
+  p->polygons.reserve(polys.size());
   for (const std::string& line : polys) {
     // A line holds at most as many numbers as it has characters.
     numbers.assign(line.size() / 2 + 2, 0);
