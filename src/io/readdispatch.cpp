@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "io/formattables.h"
 #include "io/iotypes.h"
+#include "io/special_modes.h"
 #include "model/mystring.h"
 
 namespace {
@@ -100,6 +101,7 @@ void TVexaBase::Post_Read_Processing() {
   if (errorCount == 0 && m->dxfToDxfMode && m->firstDXF) {
     Count_colorLayers();
     Set_LTypes_Styles_Count();
+    areaHasData = 1;
     Do_Dxf2DxfDlg();
   }
   if (errorCount != 0) {
@@ -112,6 +114,10 @@ void TVexaBase::Post_Read_Processing() {
   }
   AreaUi(m).areaInputType = inputType;
   my_strcpy(AreaUi(m).areaInputPath, sizeof AreaUi(m).areaInputPath, inputPath);
+  // A dialog closed without Convert leaves the drawing as raw records: the
+  // mesh set-up would free its blocks and its layers, which hold no
+  // vertices, and leave the mode, so the drawing stays as read.
+  if (m->dxfToDxfMode == kDxfKeptRecords && m->firstDXF) return;
   After_Read_Setup();
 }
 

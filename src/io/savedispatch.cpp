@@ -11,6 +11,7 @@
 
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "io/special_modes.h"
 #include "model/mystring.h"
 
 namespace {
@@ -175,7 +176,10 @@ bool Has_Writable_Content(TVexaBase& v, int kind) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (m->demActive) return true;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-    if (!c->layer || !c->layer->display || c->vertexCount <= 0) continue;
+    if (!c->layer || !c->layer->display) continue;
+    // A kept DXF record is written back as it was read.
+    if (c->dxfSpecials && m->dxfToDxfMode == kDxfKeptRecords) return true;
+    if (c->vertexCount <= 0) continue;
     if (c->faces && c->faceCount > 0) return true;
     if (Writes_Only_Faces(kind)) continue;
     if (c->edges && c->edgeCount > 0) {

@@ -3,6 +3,7 @@
 #include "app/vexabase.h"
 #include "io/formattables.h"
 #include "io/iotypes.h"
+#include "io/special_modes.h"
 
 namespace {
 // -1: the type selects no kind (the previous one stays).
@@ -30,8 +31,8 @@ void TVexaBase::Set_importFlag() {
   int kind = kInputKinds[inputType];
   if (kind >= 0) importFileKind = kind;
   switch (inputType) {
-    case kInDxfToDxf: currentModel->dxfToDxfMode = 1; break;
-    case kInXyz: currentModel->dxfToDxfMode = 2; break;
+    case kInDxfToDxf: currentModel->dxfToDxfMode = kDxfKeptRecords; break;
+    case kInXyz: currentModel->dxfToDxfMode = kXyzPoints; break;
     case kInDxfPointCloud: currentModel->dxfPointCloud = 1; break;
     case kInIffToDem:
     case kInBmpToDem:

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "io/special_modes.h"
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
 #include "render/vexaogl.h"
@@ -40,6 +42,20 @@ int Fail(std::string* error, const std::string& why) {
   if (error) *error = why;
   return 1;
 }
+
+// The kept records written as DXF whatever the output type, which stays.
+int Save_Kept_Records(TVexaBase& core, const char* output, std::string* error) {
+  if (!my_strcpy(core.outputPath, sizeof core.outputPath, output)) return Fail(error, "output path too long");
+  const int keptType = core.outputType;
+  core.outputType = kOutDxf;
+  core.outNameChosen = 1;
+  core.quietMessage[0] = 0;
+  core.Do_Save_Other_Files();
+  core.outNameChosen = 0;
+  core.outputType = keptType;
+  if (core.errorCount != 0) return Fail(error, std::string("writing ") + output + " failed" + Reason(core, output));
+  return 0;
+}
 }  // namespace
 
 int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int outputType, std::string* totals,
@@ -71,6 +87,30 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
   core.Do_Master_Read();
   if (core.errorCount != 0 || !core.currentModel->firstLayer)
     return fail(std::string("reading ") + input + " failed" + Reason(core, input));
+  bool written = false;
+  if (core.currentModel->dxfToDxfMode == kDxfKeptRecords) {
+    // A drawing kept as DXF records: DXF output gets the records, as the
+    // DXF-to-DXF dialog's Save writes them; then the drawing is built as its
+    // Convert builds it, so the totals and any other output are an ordinary
+    // read's.
+    if (std::string(output) != "-" && outputType == kOutDxf) {
+      if (Save_Kept_Records(core, output, error)) return 1;
+      written = true;
+    }
+    // The colour division an ordinary read makes is the dialog's Divide
+    // Layers in this mode.
+    if (core.dxfDivide) {
+      std::vector<tag_DXF_LAYER*> shown;
+      for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next)
+        if (l->display) shown.push_back(l);
+      for (tag_DXF_LAYER* l : shown) core.aka_Divide_MultiColor_Layer(l);
+    }
+    core.Convert_Special_DXF();
+    if (core.errorCount != 0 || !core.currentModel->firstDXF)
+      return fail(std::string("converting ") + input + " failed" + Reason(core, input));
+    core.After_Read_Setup();
+    if (core.errorCount != 0) return fail(std::string("converting ") + input + " failed" + Reason(core, input));
+  }
 
   long layers = 0, vertices = 0, edges = 0, faces = 0;
   for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) ++layers;
@@ -87,7 +127,7 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
     std::snprintf(line, sizeof line, " grid=%dx%d", grid->columns, grid->rows);
     *totals += line;
   }
-  if (std::string(output) == "-") return 0;
+  if (written || std::string(output) == "-") return 0;
   if (outputType == kPictureType) {
     core.aka_Open_Viewer();
     core.aka_View_3D();

@@ -11,7 +11,10 @@ class TVexaBase;
 // `totals` receives "layers=N vertices=N edges=N faces=N" after a good read
 // (a grid adds " grid=COLUMNSxROWS"). `inputType` is the type a user picks
 // in the open box, for files no content test knows; -1 lets the file's
-// extension and content decide.
+// extension and content decide. A drawing read as "_DXF To DXF" is written
+// as its kept records when `outputType` is DXF, then built into a model
+// (divided by colour when the DXF Divide option is on), whose totals are
+// reported and which any other output type writes.
 int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int outputType, std::string* totals,
                  std::string* error, int inputType = -1);
 

@@ -33,6 +33,9 @@ inline int Dxf_Int(const char* text) {
 // capped here, where it is used, and the stored value stays.
 constexpr int kMostArcSegments = 4096;
 inline int Dxf_Arc_Segments(int stored) { return stored > kMostArcSegments ? kMostArcSegments : stored; }
+// Whether the BLOCKS section of a DXF-to-DXF save writes the block: an
+// INSERT of any other block would name a block the file does not define.
+inline bool Dxf_Block_Written(const tag_DXF_BLOCK* b) { return b && b->selected && b->layer && b->layer->display; }
 // Decimals of a written real: the stored setting within 0 to 15.
 int Dxf_Decimals(int stored);
 // Counts an error and says why (stderr in quiet runs).

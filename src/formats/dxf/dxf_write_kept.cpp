@@ -118,7 +118,7 @@ void TRwdxf::Write_DXF_Entities_Set(uint64_t stream, tag_DXF_DATA* firstChunk) {
         break;
       case kDxfInsert: {
         const tag_DXF_BLOCK* b = Output_Block(dc_.blockName);
-        const bool written = b && b->selected && v.dxfSections != 0;
+        const bool written = Dxf_Block_Written(b) && v.dxfSections != 0;
         if (flat) Set_DC_Elevation_Write_DXF();
         if (!(kinds & kKeepAttrib) || (dc_.int66 == 1 && !isAttrib(next()))) dc_.int66 = 0;
         const bool attributes = dc_.int66 == 1;
@@ -281,7 +281,10 @@ void TRwdxf::Write_DC_Entity(uint64_t stream, const int* selectors) {
       case 54:
         if (!isDimension || d.text1) Write_DXF_String(stream, 1, d.text1);
         break;
-      case 55: Write_DXF_String(stream, 2, d.text2); break;
+      case 55:
+        // The reader keeps a DIMENSION's group 2, its block, as the block name.
+        Write_DXF_String(stream, 2, isDimension ? d.blockName : d.text2);
+        break;
       case 56:
         if (!isDimension || (release == 2 && d.text3)) Write_DXF_String(stream, 3, d.text3);
         break;

@@ -223,7 +223,7 @@ void TRwdxf::Write_DXF_Blocks(uint64_t stream) {
   Write_DXF_String(stream, 0, "SECTION");
   Write_DXF_String(stream, 2, "BLOCKS");
   for (tag_DXF_BLOCK* b = v.currentModel->firstBlock; b && v.errorCount == 0; b = b->next) {
-    if (!b->selected || !b->layer || !b->layer->display) continue;
+    if (!Dxf_Block_Written(b)) continue;
     Write_DXF_String(stream, 0, "BLOCK");
     Write_DXF_Name(stream, 8, b->layer->outName);
     Write_DXF_String(stream, 2, b->name);

@@ -4,11 +4,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "dxf_fixture.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "tools/convert.h"
 
 namespace {
 
@@ -152,6 +154,16 @@ TEST_F(DxfKeptTest, SelectionsAndSectionsAreObeyed) {
   EXPECT_EQ(Count(text, "DASHED"), 0);
   EXPECT_NE(Entity(text, "  0\nLINE\n  8\nL\n").find("  6\nCONTINUOUS\n"), std::string::npos);
 
+  // An INSERT of a block left out because the block's layer is off would
+  // name a block the file does not define: it is left out too.
+  LayerNamed("I")->display = 1;
+  for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) b->selected = 1;
+  for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) b->layer->display = 0;
+  text = Save(1);
+  EXPECT_EQ(Count(text, "  0\nBLOCK\n"), 0);
+  EXPECT_EQ(Count(text, "  0\nINSERT\n"), 0);
+  for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) b->layer->display = 1;
+
   // Entities only: no INSERT and no style names.
   LayerNamed("I")->display = 1;
   for (tag_DXF_STYLE* s = m->firstStyle; s; s = s->next) s->used = 1;
@@ -160,6 +172,22 @@ TEST_F(DxfKeptTest, SelectionsAndSectionsAreObeyed) {
   EXPECT_EQ(Count(text, "  0\nINSERT\n"), 0);
   EXPECT_EQ(Count(text, "  7\nROMANS\n"), 0);
   EXPECT_EQ(Count(text, "SECTION"), 1);
+}
+
+// A DIMENSION names its block in group 2: written empty, readers drop the
+// dimension for want of its block.
+TEST_F(DxfKeptTest, DimensionKeepsItsBlockName) {
+  const std::string blocks = "0\nSECTION\n2\nBLOCKS\n" +
+                             Dxf({{0, "BLOCK"}, {8, "0"}, {2, "*D1"}, {70, "1"}, {10, "0"}, {20, "0"}, {30, "0"}}) +
+                             Line("0") + Dxf({{0, "ENDBLK"}, {8, "0"}}) + "0\nENDSEC\n";
+  core->currentModel->dxfToDxfMode = 1;
+  ASSERT_EQ(Read(blocks + Entities(Line("0") + Dxf({{0, "DIMENSION"}, {8, "0"}, {2, "*D1"}, {10, "1"}, {20, "0"},
+                                                    {30, "0"}, {70, "0"}, {1, ""}}))),
+            0);
+  core->dxfEntityKinds = 31;
+  const std::string text = Save(2);
+  EXPECT_NE(text.find("  0\nBLOCK\n  8\n0\n  2\n*D1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  0\nDIMENSION\n  8\n0\n  2\n*D1\n"), std::string::npos) << text;
 }
 
 TEST_F(DxfKeptTest, HeaderHoldsTheSelectedVariablesOfTheRelease) {
@@ -202,5 +230,40 @@ TEST_F(DxfKeptTest, CorpusDrawingSavedTwiceIsTheSame) {
     const std::string a = Save(release, "a.dxf");
     EXPECT_EQ(a, Save(release, "b.dxf"));
     EXPECT_GT(a.size(), 1000u);
+  }
+}
+
+// vexa_convert with the input type "_DXF To DXF" used to fail on every
+// drawing: the after-read set-up freed the kept blocks and the layers, which
+// hold no vertices. Now the DXF output holds the kept records (the same file
+// from two runs), and the totals are those of the drawing built the ordinary
+// way, divided by colour or not.
+TEST_F(DxfKeptTest, KeptReadThroughTheConverterWritesRecordsAndGivesOrdinaryTotals) {
+  const std::string corpus = CorpusDir();
+  if (corpus.empty()) GTEST_SKIP() << "no corpus";
+  std::vector<std::string> inputs;
+  for (const char* folder : {"/public-samples/dxf", "/assimp-test-models/DXF"})
+    for (const auto& e : std::filesystem::directory_iterator(corpus + folder))
+      if (e.path().extension() == ".dxf") inputs.push_back(e.path().string());
+  ASSERT_GE(inputs.size(), 6u);
+  // Built differently when converted: 3DFACEs that collapse to lines, and a
+  // block inserted with attributes.
+  const std::vector<std::string> differ = {"3dface_r2018.dxf", "uncommon_r2018.dxf"};
+  const std::string a = (dir / "a.dxf").string(), b = (dir / "b.dxf").string();
+  for (int divide : {0, 1}) {
+    core->dxfDivide = divide;
+    for (const std::string& in : inputs) {
+      std::string ordinary, kept, again, error;
+      ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", kOutDxf, &ordinary, &error, kInDxf), 0) << error;
+      ASSERT_EQ(Vexa_Convert(*core, in.c_str(), a.c_str(), kOutDxf, &kept, &error, kInDxfToDxf), 0) << error;
+      ASSERT_EQ(Vexa_Convert(*core, in.c_str(), b.c_str(), kOutDxf, &again, &error, kInDxfToDxf), 0) << error;
+      const std::string text = Slurp(a);
+      EXPECT_EQ(text, Slurp(b)) << in;
+      EXPECT_EQ(kept, again) << in;
+      EXPECT_NE(text.find("ENTITIES"), std::string::npos) << in;
+      const std::string name = std::filesystem::path(in).filename().string();
+      if (name == "AC1003_LINE_Example.dxf") EXPECT_EQ(Count(Lf(text), "  0\nARC\n"), 9);  // kept, not built
+      if (std::find(differ.begin(), differ.end(), name) == differ.end()) EXPECT_EQ(kept, ordinary) << in << divide;
+    }
   }
 }
