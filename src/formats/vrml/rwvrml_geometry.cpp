@@ -74,6 +74,7 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
   const std::vector<int32_t>* fileIndex = Ints(n, "coordIndex");
   if (!coords || coords->floats.size() < 3 || !fileIndex || fileIndex->empty()) return;
   const int64_t points = int64_t(coords->floats.size() / 3);
+  mesh->points.reserve(mesh->points.size() + size_t(points));
   for (int64_t i = 0; i < points; ++i)
     mesh->points.push_back({coords->floats[size_t(3 * i)], coords->floats[size_t(3 * i + 1)],
                             coords->floats[size_t(3 * i + 2)]});
@@ -135,6 +136,10 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
   int64_t faceNumber = 0, polygonNumber = -1;
   std::vector<int> corners;
   const size_t count = coordIndex->size();
+  // Growing a list of a million polygons moves them all at every step. A
+  // built polygon takes at least three corners, whatever the -1s say.
+  const size_t ends = size_t(std::count(coordIndex->begin(), coordIndex->end(), -1)) + 1;
+  mesh->polygons.reserve(mesh->polygons.size() + std::min(ends, count / 3 + 1));
   for (size_t i = 0; i < count;) {
     corners.clear();
     size_t j = i;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -62,7 +63,29 @@ std::string Unquote(const char* t) {
   return out;
 }
 
+// A whole token as a double. Plain decimal forms go through from_chars,
+// which rounds as strtod does; the rest ('+', hexadecimal, out of range,
+// leading blanks) are left to strtod so that they read as before.
+bool Parse_Float(const char* t, double* out) {
+  const char* last = t + std::strlen(t);
+  auto [ptr, ec] = std::from_chars(t, last, *out);
+  if (ec == std::errc() && ptr == last && ptr != t) return true;
+  char* end = nullptr;
+  *out = std::strtod(t, &end);
+  return end != t && *end == 0;
+}
+
 int64_t Parse_Int(const char* t, bool* ok) {
+  {
+    // Plain decimal integers, the bulk of index lists, skip strtoll.
+    const char* last = t + std::strlen(t);
+    long long v = 0;
+    auto [ptr, ec] = std::from_chars(t, last, v);
+    if (ec == std::errc() && ptr == last && ptr != t) {
+      *ok = true;
+      return v;
+    }
+  }
   char* end = nullptr;
   const bool hex = (t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) ||
                    ((t[0] == '-' || t[0] == '+') && t[1] == '0' && (t[2] == 'x' || t[2] == 'X'));
@@ -457,9 +480,8 @@ bool TRwvrml::Parse_Value(tag_VRML_SOURCE& src, int type, tag_VRML_VALUE* value,
       if (!ok) return false;
       value->ints.push_back(int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
     } else {
-      char* end = nullptr;
-      const double d = std::strtod(t, &end);
-      if (end == t || *end) return false;
+      double d = 0;
+      if (!Parse_Float(t, &d)) return false;
       value->floats.push_back(float(d));
     }
     return true;

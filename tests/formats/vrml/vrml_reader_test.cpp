@@ -77,6 +77,21 @@ TEST_F(VrmlTest, FaceSetIndexCleaning) {
   EXPECT_EQ(Count(&LayerSummary::vertices), 4);
 }
 
+TEST_F(VrmlTest, NumbersInEveryWrittenForm) {
+  // Signs, exponents, bare fractions and hexadecimal forms; a fractional
+  // index is its whole part.
+  Read(k2 + "Shape { geometry IndexedFaceSet { coord Coordinate { point [ +1 0 0, 0 1e0 0, 0 -0 .5E1, 0x1p1 0 0 ] } "
+            "coordIndex [ 0x0 +1 2.9 -1 3 0X1 2 ] } }");
+  ASSERT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Count(&LayerSummary::faces), 2);
+  const auto points = All_Points();
+  for (const auto& want : {std::array<long long, 3>{10000, 0, 0}, std::array<long long, 3>{0, 0, 10000},
+                           std::array<long long, 3>{0, -50000, 0}, std::array<long long, 3>{20000, 0, 0}})
+    EXPECT_TRUE(std::find(points.begin(), points.end(), want) != points.end()) << want[0] << " " << want[1];
+  Read(k2 + "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1x 0 ] } } }");
+  EXPECT_EQ(core->errorCount, 1);
+}
+
 TEST_F(VrmlTest, TransformsV2ParentChainsAndV1Scoping) {
   const struct {
     std::string world;
