@@ -31,6 +31,12 @@ int Vertex_Total(TVexaBase& v) {
   for (tag_DXF_DATA* c = v.currentModel->firstDXF; c; c = c->next) n += c->vertexCount;
   return n;
 }
+// The face normal's z: above 0 when the face looks up.
+double Up(TVexaBase& v, tag_DXF_DATA* c, const tag_CONNECT* f) {
+  const tag_FVECTOR* p[3];
+  for (int j = 0; j < 3; ++j) p[j] = v.Get_Vertex(c->vertexs, f->verts[j]);
+  return (p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) - (p[1]->y - p[0]->y) * (p[2]->x - p[0]->x);
+}
 }  // namespace
 
 class SceneGridTest : public GridTest {
@@ -184,10 +190,7 @@ TEST_F(SceneGridTest, MetafileGridIsOneMeshWithItsTextureCoordinates) {
     for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
       for (int i = 0; i < c->faceCount; ++i) {
         const tag_CONNECT* f = core->Get_Connect(c->faces, i);
-        const tag_FVECTOR* p[3];
-        for (int j = 0; j < 3; ++j) p[j] = core->Get_Vertex(c->vertexs, f->verts[j]);
-        const double up = (p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) - (p[1]->y - p[0]->y) * (p[2]->x - p[0]->x);
-        EXPECT_GT(up, 0) << k.type << " face " << i;
+        EXPECT_GT(Up(*core, c, f), 0) << k.type << " face " << i;
       }
   }
   core->tdmfGeometryType = 0;
@@ -261,8 +264,7 @@ TEST_F(SceneGridTest, TrueSpaceGridSizesLandOnTheNextChunk) {
         const tag_CONNECT* f = core->Get_Connect(c->faces, i);
         const tag_FVECTOR* p[3];
         for (int j = 0; j < 3; ++j) p[j] = core->Get_Vertex(c->vertexs, f->verts[j]);
-        const double up = (p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) - (p[1]->y - p[0]->y) * (p[2]->x - p[0]->x);
-        EXPECT_GT(up, 0) << label << " face " << i;
+        EXPECT_GT(Up(*core, c, f), 0) << label << " face " << i;
         EXPECT_EQ(f->uvFlag != 0, k.textured) << label << " face " << i;
         // u = column / (columns - 1), v = row / (rows - 1); the grid spacing is 1.
         for (int j = 0; j < 3 && f->uvFlag; ++j) {
