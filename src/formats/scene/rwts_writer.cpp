@@ -1,7 +1,8 @@
 // trueSpace writing, binary and ASCII: the layer tree as groups, one polygon
 // object and material per visible layer, or one object of several materials.
 // Each chunk's data is made in memory first, so its header goes out once
-// with its final size.
+// with its final size; an elevation grid's object size is counted from the
+// grid before the grid output streams its points and faces.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/rwrwx.h"
 #include "formats/scene/rwts.h"
+#include "formats/terrain/grid_walk.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "layers/layertree.h"
@@ -72,16 +74,18 @@ struct TRwts::Writer {
   bool avatar = false, forAW = false, boxes = false;
   int hiddenNumber = 0;
 
-  void Chunk(const char* type, int major, int minor, int32_t id, int32_t parentId, const std::string& data) {
-    if (v.errorCount) return;
-    const int64_t size = int64_t(data.size()) + (ascii ? 1 : 0);
+  // The header with the chunk's final size. False, with a message and the
+  // error counted, when the size field cannot hold the size.
+  bool Header(const char* type, int major, int minor, int32_t id, int32_t parentId, int64_t dataBytes) {
+    if (v.errorCount) return false;
+    const int64_t size = dataBytes + (ascii ? 1 : 0);
     if (size >= (ascii ? kAsciiSizeLimit : kBinarySizeLimit)) {
       char text[200];
       std::snprintf(text, sizeof text, "A %s chunk of %lld bytes is too large for a trueSpace file.\nNothing was saved.",
                     type, (long long)size);
       v.aka_MessageBox(text, "Write trueSpace File", 48);
       ++v.errorCount;
-      return;
+      return false;
     }
     std::string head;
     if (ascii) {
@@ -95,12 +99,29 @@ struct TRwts::Writer {
       head = b.s;
     }
     Put(head);
-    Put(data);
+    return v.errorCount == 0;
+  }
+  void Chunk(const char* type, int major, int minor, int32_t id, int32_t parentId, const std::string& data) {
+    if (Header(type, major, minor, id, parentId, int64_t(data.size()))) Put(data);
   }
   void Put(const std::string& bytes) {
     if (v.errorCount || bytes.empty()) return;
     // A failed write counts, so the save is reported failed and its file removed.
     if ((v.lastWriteResult = v.MyFileWrite(stream, bytes.data(), int64_t(bytes.size()))) < 0) ++v.errorCount;
+  }
+  void File_Header() {
+    Put(std::string(ascii ? "Caligari V00.01ALH" : "Caligari V00.01BLH") + std::string(13, ' ') + (ascii ? "" : "\n"));
+  }
+  // The end chunk; the file is kept as saved only when nothing failed.
+  void End(TExportScope& out, const char* path) {
+    if (ascii)
+      Put("\nEND  V1.00 Id 0 Parent 0 Size        0\n");
+    else
+      Chunk("END ", 1, 0, 0, 0, "");
+    // The last bytes reach the file only when it closes, and may fail there.
+    out.Close();
+    if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
+    Mesh_OutMsg(v, ".");
   }
   bool Upright() const { return avatar && forAW; }
   // A position as written: scaled for output; an Active Worlds avatar stands on its y axis.
@@ -296,6 +317,68 @@ struct TRwts::Writer {
     groupOpen = false;
   }
 
+  // An elevation grid as one object: the grid output writes its vertices and
+  // faces straight to the file, so the object's size is counted from the
+  // walk before its header goes out.
+  void Grid_Object(tag_DXF_LAYER* layer, const Grid_Walk& g) {
+    if (v.errorCount) return;
+    const int64_t nv = g.Co * g.Ro, nf = 2 * (g.Co - 1) * (g.Ro - 1);
+    const int64_t nt = uv ? nv : 0;
+    if (nv == 0 || nf == 0) return;
+    const int32_t id = ++ids;
+    const int32_t parentId = parent;
+    if (parent == 0) parent = id;
+    Body head{ascii, {}};
+    Name(head, layer->outName, 0);
+    Axes(head, layer->position);
+    if (ascii) head.Text("\nWorld Vertices %lld", (long long)nv); else head.I32(nv);
+    Body middle{ascii, {}};
+    if (ascii) middle.Text("\nTexture Vertices %lld", (long long)nt); else middle.I32(nt);
+    if (nt) {
+      const float du = g.g->textureSizeU > 1 ? 1.0f / float(g.g->textureSizeU - 1) : 0.0f;
+      const float dv = g.g->textureSizeV > 1 ? 1.0f / float(g.g->textureSizeV - 1) : 0.0f;
+      for (int64_t j = 0; j < g.Ro; ++j)
+        for (int64_t k = 0; k < g.Co; ++k) {
+          const float u = float(g.Col(k) + g.g->textureOffsetU) * du, w = float(g.Row(j) + g.g->textureOffsetV) * dv;
+          if (ascii) middle.Text("\n%f %f", u, w); else middle.F32(u), middle.F32(w);
+        }
+    }
+    if (ascii) middle.Text("\nFaces %lld", (long long)nf); else middle.I32(nf);
+    const int64_t points = ascii ? TS_Grid_Vertex_Text_Bytes(v, g) : 12 * nv;
+    const int64_t faces = ascii ? TS_Grid_Face_Text_Bytes(g) : 29 * nf;
+    if (!Header("PolH", 0, 2, id, parentId, int64_t(head.s.size()) + points + int64_t(middle.s.size()) + faces)) return;
+    Put(head.s);
+    if (!v.errorCount) v.aka_Write_Vertexs_From_DEM(stream);
+    Put(middle.s);
+    if (!v.errorCount) v.aka_Write_Faces_From_DEM(stream);
+    Material(layer, ++ids, id, 0, nt);
+    groupOpen = false;
+  }
+
+  // A work area holding an elevation grid: the grid's layer alone, as one
+  // object of the grid sampled at the write step.
+  void Grid_File(TExportScope& out, const char* path) {
+    tag_DXF_LAYER* layer = v.currentModel->currentGrid ? v.currentModel->currentGrid->proxyLayer : nullptr;
+    if (!layer) return;
+    out.Set(v.avatarOut, 0);
+    // The texture coordinates are the grid's own; without a texture there are none.
+    if (!layer->origLD.textureName[0]) out.Set(v.uvOut, 0);
+    uv = v.uvOut != 0;
+    v.Ask_DEM_Write_Step();
+    Grid_Walk g;
+    if (!Make_Grid_Walk(v, &g)) return;  // a stale step record is counted
+    v.Set_All_OutName_Layer(79, 0, 1, 0, 0);
+    if (!out.Open(path)) {
+      ++v.errorCount;  // the open has said why
+      return;
+    }
+    stream = out.Handle();
+    Mesh_OutMsg(v, "Writing trueSpace File");
+    File_Header();
+    Grid_Object(layer, g);
+    End(out, path);
+  }
+
   // The hidden marker beside a leaf joint: a box of 2 mm about the joint's
   // pivot, the joint's material without texture, and the mark that hides it.
   void Marker(tag_DXF_LAYER* layer) {
@@ -367,15 +450,13 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
   out.Keep(v.saveLines);
   out.Keep(v.savePointCloud);
   out.Keep(v.avatarOut);
-  if (m->demActive) {
-    v.aka_MessageBox("Elevation grids cannot be saved as trueSpace files yet.\nNothing was saved.",
-                     "Write trueSpace File", 48);
-    ++v.errorCount;
-    return;
-  }
   Writer w{v};
   w.ascii = v.outputType == kOutTrueSpaceAscii;
   w.path = path;
+  if (m->demActive) {
+    w.Grid_File(out, path);
+    return;
+  }
   v.Get_Layer_Totals(first);
   v.Free_shrinkDXF();
   if (Mesh_OneObject(v)) {
@@ -434,8 +515,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
   }
   w.stream = out.Handle();
   Mesh_OutMsg(v, "Writing trueSpace File");
-  w.Put(std::string(w.ascii ? "Caligari V00.01ALH" : "Caligari V00.01BLH") + std::string(13, ' ') +
-        (w.ascii ? "" : "\n"));
+  w.File_Header();
   TLayerTree* tree = v.LayersTree();
   TLayerTreeNode* top = tree ? tree->GetFirstNode() : nullptr;
   if (layers > 1 && top && !w.oneObject) {
@@ -457,11 +537,5 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
       v.CheckCancelAbort();
     }
   }
-  if (w.ascii)
-    w.Put("\nEND  V1.00 Id 0 Parent 0 Size        0\n");
-  else
-    w.Chunk("END ", 1, 0, 0, 0, "");
-  if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
-  out.Close();
-  Mesh_OutMsg(v, ".");
+  w.End(out, path);
 }

@@ -49,5 +49,11 @@ class TExportScope;
 // nothing is to be written; a missing grid or a failure is counted.
 bool Open_Grid_Write(TVexaBase& v, TExportScope& out, const char* path, int caller, Grid_Walk* w);
 
+// Bytes that the trueSpace text form of the grid's vertices, and of its
+// faces, will take at the walk's step: its writer puts the object's size
+// before them.
+int64_t TS_Grid_Vertex_Text_Bytes(TVexaBase& v, const Grid_Walk& w);
+int64_t TS_Grid_Face_Text_Bytes(const Grid_Walk& w);
+
 // The cell scaled for output.
 tag_FVECTOR Grid_Scaled_Point(TVexaBase& v, const Grid_Walk& w, int64_t row, int64_t col);

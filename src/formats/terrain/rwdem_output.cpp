@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "app/vexabase.h"
@@ -59,6 +60,9 @@ int64_t Grid_Direct_Line(TVexaBase& v, uint64_t stream) {
 }
 
 namespace {
+// One trueSpace text vertex line; the writer measures the same lines.
+constexpr char kTsVertexText[] = "\n%.6f %.6f %.6f";
+
 int32_t Trunc_Int32(double d) {
   if (!std::isfinite(d)) return 0;
   return int32_t(std::trunc(std::clamp(d, -2147483648.0, 2147483647.0)));
@@ -173,7 +177,7 @@ void TRwdem::Write_Vertexs_From_DEM(uint64_t stream) {
             Put_LE_Float(rec + 8, my_double_to_float(s.z));
             Grid_Direct(v, stream, rec, 12);
           } else {
-            my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "\n%.6f %.6f %.6f", s.x, s.y, s.z);
+            my_sprintf(v.lineBuffer, sizeof v.lineBuffer, kTsVertexText, s.x, s.y, s.z);
             Grid_Direct_Line(v, stream);
           }
           break;
@@ -256,6 +260,16 @@ void TRwdem::Write_Vertexs_From_DEM(uint64_t stream) {
     v.aka_Write_WFT_Buffer(stream, 0);
   }
   if (heightsOnly && n != 0) Grid_Direct(v, stream, Grid_Line_End(v), int64_t(std::strlen(Grid_Line_End(v))));
+}
+
+int64_t TS_Grid_Vertex_Text_Bytes(TVexaBase& v, const Grid_Walk& w) {
+  int64_t bytes = 0;
+  for (int64_t j = 0; j < w.Ro; ++j)
+    for (int64_t k = 0; k < w.Co; ++k) {
+      const tag_FVECTOR s = Grid_Scaled_Point(v, w, w.Row(j), w.Col(k));
+      bytes += std::max(0, std::snprintf(nullptr, 0, kTsVertexText, s.x, s.y, s.z));
+    }
+  return bytes;
 }
 
 // ---- texture coordinates ----

@@ -37,7 +37,31 @@ Cell_Edges Maya_Cell_Edges(int64_t Co, int64_t j, int64_t k) {
 }
 
 bool Failed(const TVexaBase& v) { return v.errorCount != 0 || v.lastWriteResult < 0; }
+
+// A trueSpace text face: its head line, then (vertex, texture vertex) per corner.
+constexpr char kTsFaceHead[] = "\nFace verts 3 flags 0 mat 0";
+constexpr char kTsFaceCorners[] = "\n<%lld,%lld> <%lld,%lld> <%lld,%lld>";
+
+int64_t Decimal_Digits(int64_t n) {
+  int64_t d = 1;
+  for (; n >= 10; n /= 10) ++d;
+  return d;
+}
 }  // namespace
+
+int64_t TS_Grid_Face_Text_Bytes(const Grid_Walk& w) {
+  // Each face: the head line and the corner line less its six "%lld".
+  constexpr int64_t kFixed = int64_t(sizeof kTsFaceHead - 1) + int64_t(sizeof kTsFaceCorners - 1) - 6 * 4;
+  int64_t bytes = 0;
+  for (int64_t j = 0; j + 1 < w.Ro; ++j)
+    for (int64_t k = 0; k + 1 < w.Co; ++k) {
+      const int64_t a = j * w.Co + k, b = a + 1, c = (j + 1) * w.Co + k, d = c + 1;
+      // (a, b, c) and (b, d, c), each number written twice.
+      const int64_t digits = 2 * Decimal_Digits(c) + 2 * Decimal_Digits(b) + Decimal_Digits(a) + Decimal_Digits(d);
+      bytes += 2 * kFixed + 2 * digits;
+    }
+  return bytes;
+}
 
 // ---- edges ----
 
@@ -297,7 +321,9 @@ void TRwdem::Write_Faces_From_DEM(uint64_t stream) {
           }
           break;
         case kKindTrueSpace: {
-          const int64_t tri[2][3] = {{c, b, a}, {c, d, b}};
+          // Corners in the model's order, as the writer's mesh faces are, so
+          // the ground faces up when read back.
+          const int64_t tri[2][3] = {{a, b, c}, {b, d, c}};
           for (const auto& t : tri) {
             if (Failed(v)) break;
             if (type == kOutTrueSpace) {
@@ -310,9 +336,9 @@ void TRwdem::Write_Faces_From_DEM(uint64_t stream) {
               }
               Grid_Direct(v, stream, rec, 29);
             } else {
-              my_strcpy(v.lineBuffer, sizeof v.lineBuffer, "\nFace verts 3 flags 0 mat 0");
+              my_strcpy(v.lineBuffer, sizeof v.lineBuffer, kTsFaceHead);
               if (Grid_Direct_Line(v, stream) < 0) break;
-              text("\n<%lld,%lld> <%lld,%lld> <%lld,%lld>", (long long)t[0], (long long)t[0], (long long)t[1],
+              text(kTsFaceCorners, (long long)t[0], (long long)t[0], (long long)t[1],
                    (long long)t[1], (long long)t[2], (long long)t[2]);
               Grid_Direct_Line(v, stream);
             }

@@ -1,12 +1,15 @@
 // Elevation grids written by the 3D Studio and Imagine writers through the
 // grid output, without a mesh, and read back.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "formats/scene/rw3dmf.h"
 #include "formats/scene/rw3ds.h"
 #include "formats/scene/rwtddd.h"
+#include "formats/scene/rwts.h"
 #include "formats/terrain/grid_fixture.h"
 #include "io/byteorder.h"
 #include "io/iotypes.h"
@@ -27,6 +30,12 @@ int Vertex_Total(TVexaBase& v) {
   int n = 0;
   for (tag_DXF_DATA* c = v.currentModel->firstDXF; c; c = c->next) n += c->vertexCount;
   return n;
+}
+// The face normal's z: above 0 when the face looks up.
+double Up(TVexaBase& v, tag_DXF_DATA* c, const tag_CONNECT* f) {
+  const tag_FVECTOR* p[3];
+  for (int j = 0; j < 3; ++j) p[j] = v.Get_Vertex(c->vertexs, f->verts[j]);
+  return (p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) - (p[1]->y - p[0]->y) * (p[2]->x - p[0]->x);
 }
 }  // namespace
 
@@ -181,11 +190,112 @@ TEST_F(SceneGridTest, MetafileGridIsOneMeshWithItsTextureCoordinates) {
     for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
       for (int i = 0; i < c->faceCount; ++i) {
         const tag_CONNECT* f = core->Get_Connect(c->faces, i);
-        const tag_FVECTOR* p[3];
-        for (int j = 0; j < 3; ++j) p[j] = core->Get_Vertex(c->vertexs, f->verts[j]);
-        const double up = (p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) - (p[1]->y - p[0]->y) * (p[2]->x - p[0]->x);
-        EXPECT_GT(up, 0) << k.type << " face " << i;
+        EXPECT_GT(Up(*core, c, f), 0) << k.type << " face " << i;
       }
   }
   core->tdmfGeometryType = 0;
+}
+
+// A trueSpace grid is one object whose size is counted before the grid output
+// writes its points and faces; each chunk's size must land on the next header.
+TEST_F(SceneGridTest, TrueSpaceGridSizesLandOnTheNextChunk) {
+  struct Case {
+    int type;
+    bool textured;
+    int rows, columns, step;
+  } const cases[] = {{kOutTrueSpace, false, 3, 4, 1},      {kOutTrueSpace, true, 3, 4, 1},
+                     {kOutTrueSpaceAscii, false, 3, 4, 1}, {kOutTrueSpaceAscii, true, 3, 4, 1},
+                     {kOutTrueSpaceAscii, true, 23, 19, 2}, {kOutTrueSpace, true, 23, 19, 2}};
+  for (const Case& k : cases) {
+    const bool ascii = k.type == kOutTrueSpaceAscii;
+    const std::string label = std::to_string(k.type) + (k.textured ? " textured " : " plain ") +
+                              std::to_string(k.rows) + "x" + std::to_string(k.columns);
+    core->Free_Object_Data_Memory();
+    // Heights below zero and past ten give vertex lines of several widths.
+    MakeGrid(k.rows, k.columns, 1, 1, [](int r, int c) { return float(r * 0.75 - c * 0.5); });
+    tag_LAYERDATA& ld = core->currentModel->currentGrid->proxyLayer->origLD;
+    my_strcpy(ld.textureName, sizeof ld.textureName, k.textured ? "rock" : "");
+    Step(k.step);
+    core->uvOut = 1;
+    core->errorCount = 0;
+    core->outputType = k.type;
+    core->Set_exportFlag();
+    const std::string path = Out(ascii ? "grid.coa" : "grid.cob");
+    rwts->Write_TS_File(path.c_str(), core->currentModel->firstDXF);
+    ASSERT_EQ(core->errorCount, 0) << label;
+    const int64_t Co = (k.columns - 2 + k.step) / k.step + 1, Ro = (k.rows - 2 + k.step) / k.step + 1;
+    const int64_t vertices = Co * Ro, faces = 2 * (Co - 1) * (Ro - 1);
+
+    const std::string s = Slurp(path);
+    std::vector<std::string> types;
+    size_t at = 32;
+    if (ascii) {
+      at = 31;
+      while (at < s.size() && types.size() < 5) {
+        ASSERT_EQ(s[at], '\n') << label << " at " << at;
+        const size_t eol = s.find('\n', at + 1);
+        const std::string line = s.substr(at + 1, eol == std::string::npos ? std::string::npos : eol - at - 1);
+        types.push_back(line.substr(0, 4));
+        const long long size = std::atoll(line.c_str() + line.find("Size ") + 5);
+        if (types.back() == "END ") break;
+        at += 1 + line.size() + size_t(size) - 1;  // the size counts one byte more than is written
+      }
+      EXPECT_EQ(at + 1 + std::strlen("END  V1.00 Id 0 Parent 0 Size        0\n"), s.size()) << label;
+      EXPECT_NE(s.find("\nWorld Vertices " + std::to_string(vertices) + "\n"), std::string::npos) << label;
+      EXPECT_NE(s.find("\nFaces " + std::to_string(faces) + "\n"), std::string::npos) << label;
+    } else {
+      while (at + 20 <= s.size() && types.size() < 5) {
+        types.push_back(s.substr(at, 4));
+        at += 20 + Get_LE32(reinterpret_cast<const uint8_t*>(s.data() + at + 16));
+      }
+      EXPECT_EQ(at, s.size()) << label;
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"PolH", "Mat1", "END "})) << label;
+    EXPECT_EQ(s.find(ascii ? "\ntexture: " : "t:") != std::string::npos, k.textured) << label;
+
+    core->Free_Object_Data_Memory();
+    core->errorCount = 0;
+    rwts->Read_TS_File(path.c_str());
+    ASSERT_EQ(core->errorCount, 0) << label;
+    EXPECT_EQ(Vertex_Total(*core), vertices) << label;
+    EXPECT_EQ(Face_Total(*core), faces) << label;
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
+      for (int i = 0; i < c->faceCount; ++i) {
+        const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+        const tag_FVECTOR* p[3];
+        for (int j = 0; j < 3; ++j) p[j] = core->Get_Vertex(c->vertexs, f->verts[j]);
+        EXPECT_GT(Up(*core, c, f), 0) << label << " face " << i;
+        EXPECT_EQ(f->uvFlag != 0, k.textured) << label << " face " << i;
+        // u = column / (columns - 1), v = row / (rows - 1); the grid spacing is 1.
+        for (int j = 0; j < 3 && f->uvFlag; ++j) {
+          EXPECT_NEAR(f->uv[j][0], p[j]->x / (k.columns - 1), 1e-5) << label << " face " << i;
+          EXPECT_NEAR(f->uv[j][1], p[j]->y / (k.rows - 1), 1e-5) << label << " face " << i;
+        }
+      }
+  }
+}
+
+TEST_F(SceneGridTest, TrueSpaceGridWriteFailureIsCounted) {
+  MakeGrid(3, 4, 1, 1, Slope);
+  for (int type : {kOutTrueSpace, kOutTrueSpaceAscii}) {
+    core->currentModel->saveName[0] = 0;
+    core->outputType = type;
+    core->Set_exportFlag();
+    rwts->Write_TS_File("/dev/full", core->currentModel->firstDXF);
+    EXPECT_NE(core->errorCount, 0) << type;
+    EXPECT_STREQ(core->currentModel->saveName, "") << type;
+  }
+}
+
+// An object past the eight digits of the text Size field is refused before
+// any of it is written.
+TEST_F(SceneGridTest, TrueSpaceTextGridPastTheSizeFieldIsRefused) {
+  MakeGrid(800, 800, 1, 1, Slope);
+  core->outputType = kOutTrueSpaceAscii;
+  core->Set_exportFlag();
+  const std::string path = Out("big.coa");
+  rwts->Write_TS_File(path.c_str(), core->currentModel->firstDXF);
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_STREQ(core->currentModel->saveName, "");
+  EXPECT_EQ(Slurp(path).find("PolH"), std::string::npos);
 }
