@@ -777,7 +777,8 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
     }
   w.Table_Of_Contents();
   w.Flush();
-  if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
+  // The last bytes reach the file only when it closes, and may fail there.
   out.Close();
+  if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
   Mesh_OutMsg(v, ".");
 }
