@@ -378,5 +378,4 @@ void TVexaBase::MainForm_Close_Pages() {
 }
 void TVexaBase::MainForm_UpdateMenuItems() {
   if (MainForm) MainForm->UpdateMenuItems();
-  VexaUi()->Event("MainForm_UpdateMenuItems");
 }

@@ -99,7 +99,9 @@ TEST(ThumbnailOptions, ReportLinesForBadCommandLines) {
     const TThumbnailOptions o = Parse_Thumbnail_Options(c.args);
     const int kinds = int(o.kinds.size());
     EXPECT_EQ(Thumbnail_Options_Valid(o, kinds, 1000, 600), c.valid);
-    if (!c.valid) EXPECT_EQ(Thumbnail_Options_Report(o, kinds, 1000, 600), head + c.report);
+    if (!c.valid) {
+      EXPECT_EQ(Thumbnail_Options_Report(o, kinds, 1000, 600), head + c.report);
+    }
   }
 }
 

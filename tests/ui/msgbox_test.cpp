@@ -69,6 +69,7 @@ TEST_F(MsgBox, LayoutFollowsTheText) {
     int width, panelWidth, buttonsTop, height;
   } cases[] = {
       {"one line", "Done.", 0, 387 + 6, 362, 12 + 34 + 8, 26 + 12 + 34 + 8 + 28 + 12},
+      {"short words on one line", "Do you want to shutdown?", 0, 387 + 6, 362, 12 + 34 + 8, 26 + 12 + 34 + 8 + 28 + 12},
       {"one long word", longWord, 0, 387 + excess + 6, 362 + excess, 54, 26 + 54 + 40},
       {"with the check box", "Done.", 1, 393, 362, 54 + 33 + 8, 26 + 95 + 40},
       {"ten lines", TenLines(), 0, 393, 362, 12 + 10 * 17 + 8, 26 + 12 + 10 * 17 + 8 + 40},

@@ -93,9 +93,11 @@ void TMsgBoxDialog::Form_Setup() {
   TVexaBase* core = vexa;
   if (core && core->dialogFont && core->dialogFont->font) Font()->Assign(*core->dialogFont->font);
   // The text wraps at the label's width; a word longer than a line widens it.
+  // Wrapping goes on before sizing: sizing an unwrapped label first would
+  // shrink it to the old caption and wrap the new one after every word.
   MsgLabel->SetWidth(kLabelWidth);
-  MsgLabel->SetAutoSize(true);
   MsgLabel->SetWordWrap(true);
+  MsgLabel->SetAutoSize(true);
   MsgLabel->SetCaption(core ? core->msgText : "");
   int excess = MsgLabel->Width() > kLabelWidth ? MsgLabel->Width() - kLabelWidth : 0;
   SetCaption(core ? core->msgTitle : "");
