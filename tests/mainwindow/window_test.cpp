@@ -325,13 +325,29 @@ TEST_F(StoredPlacement, SecondaryMonitorQuestionsAtClose) {
   form->Close_vexa();
 }
 
-// The window's own close question, without a display.
-TEST(MainWindowClose, ShutdownQuestionAndLogOff) {
-  const fs::path config = Make_Scratch_Dir("close");
-  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+// The real main form without a display, over the fake window side, with
+// its preferences in a folder of its own.
+class HeadlessWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    form = new TVexaAppForm(nullptr, TStartupCommand{});
+    ASSERT_NE(vexa, nullptr);
+  }
+  void TearDown() override {
+    form->Close_vexa();
+    Application->ResetTerminated();
+    delete form;
+    unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(config);
+  }
+  const fs::path config = Make_Scratch_Dir("window");
   FakeUi ui;
-  auto* form = new TVexaAppForm(nullptr, TStartupCommand{});
-  ASSERT_NE(vexa, nullptr);
+  TVexaAppForm* form = nullptr;
+};
+
+// The window's own close question.
+TEST_F(HeadlessWindow, ShutdownQuestionAndLogOff) {
   vexa->exitPromptMsg = 1;
   ui.answers = {7};  // No
   bool canClose = true;
@@ -345,11 +361,22 @@ TEST(MainWindowClose, ShutdownQuestionAndLogOff) {
   form->LogOff();
   EXPECT_EQ(vexa, nullptr);
   EXPECT_EQ(ui.messages.size(), 1u);
-  form->Close_vexa();
-  Application->ResetTerminated();
-  delete form;
-  unsetenv("XDG_CONFIG_HOME");
-  fs::remove_all(config);
+}
+
+// The core's menu refresh reaches the real main form's menus: reading a
+// model by a drop turns the model-only items on and the no-model ones off.
+TEST_F(HeadlessWindow, CoreRefreshReachesTheRealMenus) {
+  auto available = [&](const char* name) {
+    TMenuItem* item = form->Find<TMenuItem>(name);
+    return item && item->Enabled() && item->Visible();
+  };
+  vexa->MainForm_UpdateMenuItems();
+  EXPECT_FALSE(available("FileSave"));
+  EXPECT_TRUE(available("ConvertBitmapToXyz"));
+  Drop_Files(*vexa, {std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/OBJ/box.obj"});
+  ASSERT_NE(vexa->currentModel->firstDXF, nullptr);
+  EXPECT_TRUE(available("FileSave"));
+  EXPECT_FALSE(available("ConvertBitmapToXyz"));
 }
 
 // The real window on the display the test command provides.
