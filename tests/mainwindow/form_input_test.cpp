@@ -3,7 +3,6 @@
 // installs.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/dialog_globals.h"
@@ -13,31 +12,14 @@
 #include "platform/vcl/menus.h"
 #include "support/fake_ui.h"
 #include "support/files.h"
+#include "headless_window.h"
 #include "ui/my_font.h"
 
 namespace {
-namespace fs = std::filesystem;
 
-class FormInput : public testing::Test {
+class FormInput : public HeadlessWindow {
 protected:
-  void SetUp() override {
-    config = Make_Scratch_Dir("form_input");
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    form = new TVexaAppForm(nullptr, TStartupCommand{});
-    ASSERT_NE(vexa, nullptr);
-  }
-  void TearDown() override {
-    form->Close_vexa();
-    Application->ResetTerminated();
-    delete form;
-    unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(config);
-  }
   std::string Panel(const char* name) { return form->Find<TPanel>(name)->Caption().c_str(); }
-
-  FakeUi ui;
-  fs::path config;
-  TVexaAppForm* form = nullptr;
 };
 
 TEST_F(FormInput, KeyPanelsFollowEveryEventAndAltNeedsTheHook) {

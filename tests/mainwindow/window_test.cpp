@@ -25,6 +25,7 @@
 #include "render/vexaogl.h"
 #include "support/core_test.h"
 #include "support/files.h"
+#include "headless_window.h"
 #include "textures/rwpng.h"
 #include "ui/my_bitmap.h"
 
@@ -324,27 +325,6 @@ TEST_F(StoredPlacement, SecondaryMonitorQuestionsAtClose) {
   EXPECT_EQ(vexa->measureDlg_MonitorMsg, 0);
   form->Close_vexa();
 }
-
-// The real main form without a display, over the fake window side, with
-// its preferences in a folder of its own.
-class HeadlessWindow : public testing::Test {
- protected:
-  void SetUp() override {
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    form = new TVexaAppForm(nullptr, TStartupCommand{});
-    ASSERT_NE(vexa, nullptr);
-  }
-  void TearDown() override {
-    form->Close_vexa();
-    Application->ResetTerminated();
-    delete form;
-    unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(config);
-  }
-  const fs::path config = Make_Scratch_Dir("window");
-  FakeUi ui;
-  TVexaAppForm* form = nullptr;
-};
 
 // The window's own close question.
 TEST_F(HeadlessWindow, ShutdownQuestionAndLogOff) {
