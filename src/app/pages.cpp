@@ -122,7 +122,7 @@ void TVexaBase::Open_Special_Page(int type) {
         }
       }
       currentModel = keep;
-      VexaUi()->Event("MainForm_ShowSeqFileName");
+      if (MainForm) MainForm->ShowSeqFileName();
       AvatarDlg->Show();
       if (LayerEditDlg) LayerEditDlg->Hide();
       break;

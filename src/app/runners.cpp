@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "mainwindow/button_place_dialog.h"
+#include "ui/main_form.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -58,7 +59,7 @@ VEXA_MODAL_RUNNERS(VEXA_DEFINE_RUNNER)
 #undef VEXA_DEFINE_RUNNER
 
 void TVexaBase::aka_UpdateWindow() {
-  VexaUi()->Event("MainForm_Update");
+  if (MainForm) MainForm->Update();
   if (ToolPaletteDlg) ToolPaletteDlg->Update();
 }
 
@@ -110,7 +111,7 @@ void TVexaBase::LayerTreeDlg_AssignFont_All() {
 }
 
 void TVexaBase::Do_All_AssignFont() {
-  VexaUi()->Event("MainForm_AssignFont");
+  if (MainForm) MainForm->AssignFont();
   auto Assign = [](auto* w) {
     if (w) w->AssignFont();
   };
