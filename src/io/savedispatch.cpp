@@ -171,14 +171,25 @@ namespace {
 bool Writes_Only_Faces(int kind) { return Is_One_Of(kind, {kKindSculpt, kKindStl, kKindRwx}); }
 bool Writes_Clouds(int kind) { return !Writes_Only_Faces(kind) && kind != kKindObj; }
 
+// A shown chunk of a DXF-to-DXF drawing that keeps its record: it is written
+// back as it was read.
+bool Is_Kept_Record(const tag_OBJECT_DATA* m, const tag_DXF_DATA* c) {
+  return c->dxfSpecials && m->dxfToDxfMode == kDxfKeptRecords && c->layer && c->layer->display;
+}
+
+bool Holds_Kept_Records(const tag_OBJECT_DATA* m) {
+  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    if (Is_Kept_Record(m, c)) return true;
+  return false;
+}
+
 // Whether the shown layers hold anything the writer of `kind` would write.
 bool Has_Writable_Content(TVexaBase& v, int kind) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (m->demActive) return true;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!c->layer || !c->layer->display) continue;
-    // A kept DXF record is written back as it was read.
-    if (c->dxfSpecials && m->dxfToDxfMode == kDxfKeptRecords) return true;
+    if (Is_Kept_Record(m, c)) return true;
     if (c->vertexCount <= 0) continue;
     if (c->faces && c->faceCount > 0) return true;
     if (Writes_Only_Faces(kind)) continue;
@@ -421,7 +432,8 @@ struct PoseBake {
 void TVexaBase::Do_Master_Save() {
   tag_OBJECT_DATA* m = currentModel;
   const double size = Model_Size(*this);
-  if (size == 0) {
+  // Kept DXF records have no vertices to measure, yet are written.
+  if (size == 0 && !Holds_Kept_Records(m)) {
     aka_MessageBox("Operation aborted.\nObject has zero width, height and depth.", "Saving File", 48);
     errorCount = 1;  // nothing saved
     return;

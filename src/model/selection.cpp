@@ -107,21 +107,36 @@ void TVexaBase::Convert_Special_DXF() {
       c = next;
     }
   }
+  Convert_From_DXF_Specials(0, nullptr);  // ends the merge search
   if (m->firstBlock) {
-    for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
-      for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next)
-        if (c->dxfMesh) Consolidate_DXF_Mesh(c);
+    auto consolidate = [&] {
+      for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
+        for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next)
+          if (c->dxfMesh) Consolidate_DXF_Mesh(c);
+    };
+    consolidate();
     Build_Regions_Bodies();
     BuildBlocks();
+    // The blocks are finished as a read finishes them before the main list
+    // copies them.
+    consolidate();
+    if (errorCount == 0)
+      for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
+        for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) Remove_Duplicates(c, 0, 0);
   }
-  for (tag_DXF_DATA* c = m->firstDXF; c;) {
-    tag_DXF_DATA* next = c->next;
+  // The main list holds the newest entity first: it is converted from its
+  // end, in the order the file gave.
+  tag_DXF_DATA* last = m->firstDXF;
+  while (last && last->next) last = last->next;
+  for (tag_DXF_DATA* c = last; c;) {
+    tag_DXF_DATA* before = c->prev;
     if (c->dxfSpecials) {
       Convert_From_DXF_Specials(1, c);
       if (c->vertexCount == 0) m->firstDXF = Free_One_DXF_Data(c, m->firstDXF);
     }
-    c = next;
+    c = before;
   }
+  Convert_From_DXF_Specials(1, nullptr);
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     if (c->dxfMesh) Consolidate_DXF_Mesh(c);
   if (errorCount) {
@@ -129,7 +144,11 @@ void TVexaBase::Convert_Special_DXF() {
     errorCount = 0;
     viewAbort = 0;
   } else {
-    Merge_DXF_Data(1, 0, 0);
+    // The after-read set-up that follows welds and merges the layers, as
+    // after a read: merging and welding here first would weld twice, and the
+    // second weld drops the edges the first one freed (of 3D faces that
+    // collapse to lines), which a read keeps.
+    Put_firstDXF_In_Layers();
     m->dxfToDxfMode = 0;
   }
   SetCursor_ScreenDefault();

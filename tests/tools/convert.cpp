@@ -97,17 +97,16 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
       if (Save_Kept_Records(core, output, error)) return 1;
       written = true;
     }
-    // The colour division an ordinary read makes is the dialog's Divide
-    // Layers in this mode.
+    core.Convert_Special_DXF();
+    if (core.errorCount != 0 || !core.currentModel->firstDXF)
+      return fail(std::string("converting ") + input + " failed" + Reason(core, input));
+    // The colour division an ordinary read makes at its end.
     if (core.dxfDivide) {
       std::vector<tag_DXF_LAYER*> shown;
       for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next)
         if (l->display) shown.push_back(l);
       for (tag_DXF_LAYER* l : shown) core.aka_Divide_MultiColor_Layer(l);
     }
-    core.Convert_Special_DXF();
-    if (core.errorCount != 0 || !core.currentModel->firstDXF)
-      return fail(std::string("converting ") + input + " failed" + Reason(core, input));
     core.After_Read_Setup();
     if (core.errorCount != 0) return fail(std::string("converting ") + input + " failed" + Reason(core, input));
   }

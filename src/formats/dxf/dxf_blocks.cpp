@@ -93,48 +93,71 @@ void TRwdxf::Free_DXF_Specials(tag_DXF_DATA* chunk) {
   chunk->dxfSpecials = nullptr;
 }
 
-// Builds a kept entity on its own chunk. Mode 0 converts one chunk of a
-// block list, mode 1 one chunk of the main list.
+// Builds a kept entity as a read builds it: on the work chunk, merged into an
+// earlier chunk of its list, layer, colour and kind, so that converting gives
+// the chunks (and, once welded, the totals) of an ordinary read; the kept
+// chunk is left empty. An extruding read keeps every entity on its own chunk,
+// and so does this. Mode 0 converts one chunk of a block list, mode 1 one
+// chunk of the main list; the merge search lasts until a call without a chunk.
 void TRwdxf::Convert_From_DXF_Specials(int mode, tag_DXF_DATA* chunk) {
   TVexaBase& v = *vexa_;
-  if (!chunk || !chunk->dxfSpecials) return;
+  if (!chunk) return End_Partners();
+  if (!chunk->dxfSpecials) return;
   const int kind = chunk->dxfSpecials->kind;
   // INSERTs and DIMENSIONs of a block wait for BuildBlocks.
   if (mode == 0 && (kind == kSpecialInsert || kind == kSpecialDimension)) return;
-  End_Partners();
   if (!From_DXF_Special(chunk)) return;
-  tag_DXF_COMMON& c = v.currentModel->dxfCommon;
+  tag_OBJECT_DATA* m = v.currentModel;
+  tag_DXF_COMMON& c = m->dxfCommon;
+  tag_DXF_BLOCK* block = mode == 0 ? chunk->block : nullptr;
+  const bool own = m->dxfExtrude != 0;
+  tag_DXF_DATA* work = own ? chunk : &m->templateDXF;
+  if (!own) {
+    Blank_Chunk(work);
+    work->block = block;
+    work->layer = chunk->layer;
+    work->pen = chunk->pen;
+    work->entityType = chunk->entityType;
+  }
   const int entity = chunk->entityType;
   c.entityCode = entity;
+  bool attach = true;
   switch (entity) {
-    case kDxfInsert: Do_InsertBlock(1, nullptr); break;
+    case kDxfInsert:
+      Do_InsertBlock(1, nullptr);
+      attach = false;
+      break;
     case kDxfDimension:
       if (v.dxfTextMode) Do_Dimension(1, nullptr);
+      attach = false;
       break;
-    case kDxfLine: case kDxf3DLine: Do_Line(chunk); break;
-    case kDxfPoint: Do_Point(chunk); break;
-    case kDxfCircle: case kDxfArc: Do_Circle_Arc(chunk); break;
-    case kDxfTrace: Do_Trace(chunk); break;
-    case kDxfSolid: Do_Solid(chunk); break;
-    case kDxf3DFace: Do_3DFace(chunk); break;
-    case kDxfEllipse: Do_Ellipse(chunk); break;
-    case kDxfLwPolyline: Do_Polyline(chunk, chunk->block); break;
+    case kDxfLine: case kDxf3DLine: Do_Line(work); break;
+    case kDxfPoint: Do_Point(work); break;
+    case kDxfCircle: case kDxfArc: Do_Circle_Arc(work); break;
+    case kDxfTrace: Do_Trace(work); break;
+    case kDxfSolid: Do_Solid(work); break;
+    case kDxf3DFace: Do_3DFace(work); break;
+    case kDxfEllipse: Do_Ellipse(work); break;
+    case kDxfLwPolyline: Do_Polyline(work, block); break;
     case kDxfText: case kDxfAttdef: case kDxfAttrib:
-      if (v.dxfTextMode) Do_Text(chunk);
+      if (v.dxfTextMode) Do_Text(work);
       break;
     case kDxfMText:
-      if (v.dxfTextMode) Do_MText(chunk);
+      if (v.dxfTextMode) Do_MText(work);
       break;
     case kDxfPolyline:
       if (kind == kSpecialPolyline) {
-        if (c.int68 == 1) Do_Polymesh(chunk);
-        else if (c.polylineFlags & 64) Do_Polyface(chunk);
-        else Do_Polyline(chunk, chunk->block);
+        if (c.int68 == 1) Do_Polymesh(work);
+        else if (c.polylineFlags & 64) Do_Polyface(work);
+        else Do_Polyline(work, block);
       }
       break;
     default: break;
   }
-  End_Partners();
+  if (!own) {
+    if (attach) Attach_DXF_Data(mode == 0 ? 0 : 1, work, block);
+    Blank_Chunk(work);
+  }
   v.Blank_DXF_Common();
 }
 

@@ -159,6 +159,8 @@ class TRwdxf {
   bool To_DXF_Special(tag_DXF_DATA* chunk, int kind);
   // Moves a chunk's record back into the common record (blanked first).
   bool From_DXF_Special(tag_DXF_DATA* chunk);
+  // Without a chunk: ends the merge search of the conversions, so that the
+  // gathered pieces join their chunks.
   void Convert_From_DXF_Specials(int mode, tag_DXF_DATA* chunk);
   // Marks the line type and (for a text) the style a kept entity names.
   void Mark_Tables_In_Use(const tag_DXF_COMMON& record, bool text);

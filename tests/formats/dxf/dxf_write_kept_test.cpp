@@ -233,12 +233,45 @@ TEST_F(DxfKeptTest, CorpusDrawingSavedTwiceIsTheSame) {
   }
 }
 
+// A kept drawing has no vertices to measure: the master save (File > Save)
+// used to stop at "Object has zero width, height and depth".
+TEST_F(DxfKeptTest, MasterSaveWritesTheKeptRecordsWhateverTheOutputType) {
+  const std::string path = (dir / "saved.obj").string();
+  ASSERT_TRUE(my_strcpy(core->outputPath, sizeof core->outputPath, path.c_str()));
+  core->quietMode = 0;
+  core->unattendedRun = 1;
+  core->outNameChosen = 1;
+  core->outputType = kOutObj;
+  core->Set_exportFlag();
+  testing::internal::CaptureStderr();
+  core->Do_Master_Save();
+  const std::string said = testing::internal::GetCapturedStderr();
+  core->outNameChosen = 0;
+  EXPECT_EQ(core->errorCount, 0) << said;
+  EXPECT_EQ(said.find("zero width"), std::string::npos) << said;
+  EXPECT_EQ(core->outputType, kOutObj);
+  const std::string text = Lf(Slurp(path));
+  EXPECT_EQ(Count(text, "  0\nINSERT\n"), 2) << text;
+  EXPECT_EQ(Count(text, "  0\nATTRIB\n"), 2) << text;
+  // A drawing whose layers are all hidden has nothing to write.
+  for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) l->display = 0;
+  testing::internal::CaptureStderr();
+  core->outNameChosen = 1;
+  core->Do_Master_Save();
+  core->outNameChosen = 0;
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("zero width"), std::string::npos);
+  EXPECT_NE(core->errorCount, 0);
+}
+
 // vexa_convert with the input type "_DXF To DXF" used to fail on every
 // drawing: the after-read set-up freed the kept blocks and the layers, which
 // hold no vertices. Now the DXF output holds the kept records (the same file
-// from two runs), and the totals are those of the drawing built the ordinary
-// way, divided by colour or not.
-TEST_F(DxfKeptTest, KeptReadThroughTheConverterWritesRecordsAndGivesOrdinaryTotals) {
+// from two runs), and the drawing is built as an ordinary read builds it,
+// divided by colour or not: the same totals and the same OBJ file. Converting
+// used to lose 3D faces that collapse to lines (welded twice) and the outline
+// of a block inserted with attributes (its block was not welded before the
+// copy).
+TEST_F(DxfKeptTest, KeptReadThroughTheConverterWritesRecordsAndBuildsAnOrdinaryRead) {
   const std::string corpus = CorpusDir();
   if (corpus.empty()) GTEST_SKIP() << "no corpus";
   std::vector<std::string> inputs;
@@ -246,10 +279,16 @@ TEST_F(DxfKeptTest, KeptReadThroughTheConverterWritesRecordsAndGivesOrdinaryTota
     for (const auto& e : std::filesystem::directory_iterator(corpus + folder))
       if (e.path().extension() == ".dxf") inputs.push_back(e.path().string());
   ASSERT_GE(inputs.size(), 6u);
-  // Built differently when converted: 3DFACEs that collapse to lines, and a
-  // block inserted with attributes.
-  const std::vector<std::string> differ = {"3dface_r2018.dxf", "uncommon_r2018.dxf"};
   const std::string a = (dir / "a.dxf").string(), b = (dir / "b.dxf").string();
+  const std::string objA = (dir / "a.obj").string(), objB = (dir / "b.obj").string();
+  // The OBJ text without the line naming its material file.
+  auto obj = [](const std::string& path) {
+    std::string text = Slurp(path);
+    const size_t at = text.find("mtllib ");
+    if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
+    return text;
+  };
+  core->saveLines = 1;
   for (int divide : {0, 1}) {
     core->dxfDivide = divide;
     for (const std::string& in : inputs) {
@@ -262,8 +301,16 @@ TEST_F(DxfKeptTest, KeptReadThroughTheConverterWritesRecordsAndGivesOrdinaryTota
       EXPECT_EQ(kept, again) << in;
       EXPECT_NE(text.find("ENTITIES"), std::string::npos) << in;
       const std::string name = std::filesystem::path(in).filename().string();
-      if (name == "AC1003_LINE_Example.dxf") EXPECT_EQ(Count(Lf(text), "  0\nARC\n"), 9);  // kept, not built
-      if (std::find(differ.begin(), differ.end(), name) == differ.end()) EXPECT_EQ(kept, ordinary) << in << divide;
+      if (name == "AC1003_LINE_Example.dxf") {
+        EXPECT_EQ(Count(Lf(text), "  0\nARC\n"), 9);  // kept, not built
+      }
+      EXPECT_EQ(kept, ordinary) << in << divide;
+      // OBJ writes faces and lines, not points.
+      if (ordinary.find(" edges=0 ") != std::string::npos) continue;
+      ASSERT_EQ(Vexa_Convert(*core, in.c_str(), objA.c_str(), kOutObj, &ordinary, &error, kInDxf), 0) << error;
+      ASSERT_EQ(Vexa_Convert(*core, in.c_str(), objB.c_str(), kOutObj, &kept, &error, kInDxfToDxf), 0) << error;
+      EXPECT_EQ(obj(objA), obj(objB)) << in << divide;
+      EXPECT_EQ(Slurp((dir / "a.mtl").string()), Slurp((dir / "b.mtl").string())) << in << divide;
     }
   }
 }
