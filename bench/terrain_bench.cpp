@@ -2,7 +2,7 @@
 // 4,000 x 4,000 ArcInfo grid read, and read then written as OBJ through the
 // grid output; a generated LAS cloud (point format 2) read through the read
 // dispatch (after-read pipeline included) and by the reader alone, and the
-// same points as a headerless XYZ text read as a point cloud.
+// same points as a headerless XYZ text read as a point cloud both ways.
 // VEXA_BENCH_GRID_SIDE and VEXA_BENCH_LAS_POINTS override the sizes.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -17,6 +17,7 @@
 #include "app/vexabase.h"
 #include "bench_convert.h"
 #include "bench_scratch.h"
+#include "formats/dxf/rwdxf.h"
 #include "formats/terrain/rwlas.h"
 #include "io/iotypes.h"
 
@@ -124,22 +125,32 @@ void BM_ArcInfoRead(benchmark::State& state) { Convert(state, ArcInfo_Grid(), "-
 void BM_ArcInfoToObj(benchmark::State& state) { Convert(state, ArcInfo_Grid(), "grid.obj", kOutObj, kInArcInfoGrid); }
 void BM_LasReadWithPipeline(benchmark::State& state) { Convert(state, Las_Cloud(), "-", 0, -1); }
 void BM_XyzNoMeshReadWithPipeline(benchmark::State& state) { Convert(state, Xyz_Cloud(), "-", 0, kInXyzNoMesh); }
-void BM_LasReaderAlone(benchmark::State& state) {
-  const std::string in = Las_Cloud();
+// One reader on its own, without the read dispatch and its after-read pipeline.
+template <class Read>
+void Reader_Alone(benchmark::State& state, const std::string& in, Read read) {
   for (auto _ : state) {
     state.PauseTiming();
     auto* core = new TVexaBase;
     core->quietMode = core->unattendedRun = 1;
     state.ResumeTiming();
-    rwlas->Read_LAS_File(in.c_str());
+    read(*core, in.c_str());
     state.PauseTiming();
-    if (core->errorCount) state.SkipWithError("LAS read failed");
+    if (core->errorCount) state.SkipWithError("read failed");
     core->Close_vexabase();
     delete core;
     vexa = nullptr;
     state.ResumeTiming();
   }
   state.SetLabel(Peak());
+}
+void BM_LasReaderAlone(benchmark::State& state) {
+  Reader_Alone(state, Las_Cloud(), [](TVexaBase&, const char* in) { rwlas->Read_LAS_File(in); });
+}
+void BM_XyzNoMeshReaderAlone(benchmark::State& state) {
+  Reader_Alone(state, Xyz_Cloud(), [](TVexaBase& core, const char* in) {
+    core.inputType = kInXyzNoMesh;
+    rwdxf->Read_XYZ_No_Mesh_File(in);
+  });
 }
 }  // namespace
 
@@ -148,5 +159,6 @@ BENCHMARK(BM_ArcInfoToObj)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LasReadWithPipeline)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LasReaderAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_XyzNoMeshReadWithPipeline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_XyzNoMeshReaderAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }

@@ -14,6 +14,8 @@ if ! command -v gdalinfo >/dev/null 2>&1; then
   exit 0
 fi
 [ -x "$conv" ] || { echo "no converter at $conv: build first" >&2; exit 2; }
+# gdalinfo -stats would leave a .aux.xml file beside each input.
+export GDAL_PAM_ENABLED=NO
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failed=0

@@ -10,6 +10,7 @@
 #include "app/forms/prefoptions_dialog.h"
 #include "app/vexabase.h"
 #include "export/forms/export_dialog.h"
+#include "extrude/forms/bitmap_xyz_dialog.h"
 #include "formats/collada/forms/googleearth_dialog.h"
 #include "formats/dxf/forms/dxf2dxf_dialog.h"
 #include "formats/dxf/forms/dxfheader_dialog.h"
@@ -34,6 +35,7 @@
 void Register_All_Forms() {
   Register_ArcInfoAscii_Form();
   Register_AsciiDem_Form();
+  Register_BitmapToXyz_Form();
   Register_ClipDem_Forms();
   Register_DemDistance_Form();
   Register_DrawPens_Form();

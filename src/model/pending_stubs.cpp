@@ -15,10 +15,6 @@ void TVexaBase::Free_bevelDXF() {}
 void TVexaBase::StripPolygonsToOutline() { event("StripPolygonsToOutline"); }
 void TVexaBase::Perform_Extrusion() { event("Perform_Extrusion"); }
 // Nothing is written, so the save must not count as done.
-void TVexaBase::Write_XYZ_To_DXF(uint64_t) {
-  Report_Write_Problem("Writing XYZ points as DXF is not supported yet.\nNothing was written.", "Write File");
-  ++errorCount;
-}
 void TVexaBase::aka_Write_Outlines_To_DXF(uint64_t, tag_DXF_DATA*) {
   Report_Write_Problem("Writing outlines as DXF is not supported yet.\nNothing was written.", "Write File");
   ++errorCount;

@@ -11,6 +11,7 @@
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/filescope.h"
+#include "io/special_modes.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -140,7 +141,8 @@ void TRwdxf::One_Object_Names(const char* path, tag_DXF_DATA* first) {
 void TRwdxf::Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!path || !*path || !firstChunk) return;
+  // The XYZ reader's grid is written while the model has no chunk yet.
+  if (!path || !*path || (!firstChunk && m->dxfToDxfMode != kXyzPoints)) return;
   v.lastWriteResult = 0;
   v.errorCount = 0;
   v.Check_Split_DXF_Data(firstChunk);

@@ -64,6 +64,7 @@ TRwddf::~TRwddf() { Free_All_DDF_Records(); }
 
 void TRwddf::Free_All_DDF_Records() {
   records_.clear();
+  fieldsHeld_ = 0;
   ddr_ = nullptr;
 }
 
@@ -105,6 +106,8 @@ bool TRwddf::Read_DDF_Leader(Walk& in) {
 }
 
 tag_DDF_RECORD* TRwddf::Allocate_DDF_Record() {
+  if (fieldsHeld_ + leader_.entryCount > kMaxFieldsHeld) return nullptr;
+  fieldsHeld_ += leader_.entryCount;
   auto record = std::make_unique<tag_DDF_RECORD>();
   record->leaderId = leader_.leaderId;
   record->entryCount = leader_.entryCount;
@@ -131,20 +134,46 @@ bool TRwddf::Read_DDF_Directory(Walk& in, tag_DDF_RECORD* record) {
 
 bool TRwddf::Read_DDF_Data(Walk& in, tag_DDF_RECORD* record) {
   for (;;) {
+    const int64_t start = in.position;
     for (tag_DDF_DATA& e : record->entries) {
       if (e.fieldLength == 0) continue;
       int64_t got = 0;
       const uint8_t* p = in.Field(e.fieldLength, rRunDecoded_, &got);
-      if (!p) return false;
-      // Later records of a run are decoded only for their elevations.
-      const bool decode = !rRunDecoded_ || elevationPass == kPassRunning;
-      if (decode && !Decode_DDF_Data(&e, p, got - 1)) return false;
+      if (!p || !Decode_DDF_Data(&e, p, got - 1)) return false;
     }
-    if (record->leaderId != 'R' || in.Left() <= 0) break;
+    if (record->leaderId == 'L') ddr_ = record;
+    if (record->leaderId != 'R' || in.Left() <= 0) return true;
+    // A run record of empty fields would repeat for ever.
+    if (in.position == start) return false;
     rRunDecoded_ = true;
+    // The rows of the elevation pass go to the grid; the record serves again.
+    // Any other record of the run keeps its own values in the list.
+    if (elevationPass == kPassRunning) {
+      for (tag_DDF_DATA& e : record->entries) {
+        e.values.clear();
+        e.hasValues = false;
+      }
+    } else {
+      record = Allocate_Run_Record(*record);
+      if (!record) return false;
+    }
   }
-  if (record->leaderId == 'L') ddr_ = record;
-  return true;
+}
+
+tag_DDF_RECORD* TRwddf::Allocate_Run_Record(const tag_DDF_RECORD& layout) {
+  if (fieldsHeld_ + int64_t(layout.entries.size()) > kMaxFieldsHeld) return nullptr;
+  fieldsHeld_ += int64_t(layout.entries.size());
+  auto record = std::make_unique<tag_DDF_RECORD>();
+  record->leaderId = layout.leaderId;
+  record->entryCount = layout.entryCount;
+  record->entries.resize(layout.entries.size());
+  for (size_t i = 0; i < layout.entries.size(); ++i) {
+    record->entries[i].fieldPosition = layout.entries[i].fieldPosition;
+    record->entries[i].fieldLength = layout.entries[i].fieldLength;
+    record->entries[i].tag = layout.entries[i].tag;
+  }
+  records_.push_back(std::move(record));
+  return records_.back().get();
 }
 
 bool TRwddf::Decode_DDR_Field(tag_DDF_DATA* f, const uint8_t* data, int64_t length) {
@@ -226,10 +255,6 @@ bool TRwddf::Decode_DDR_Field(tag_DDF_DATA* f, const uint8_t* data, int64_t leng
 bool TRwddf::Decode_DDF_Data(tag_DDF_DATA* f, const uint8_t* data, int64_t length) {
   if (leader_.leaderId == 'L') return Decode_DDR_Field(f, data, length);
   if (!ddr_) return true;
-  if (rRunDecoded_) {
-    f->values.clear();
-    f->hasValues = false;
-  }
   const tag_DDF_DATA* d = nullptr;
   for (const tag_DDF_DATA& e : ddr_->entries)
     if (e.tag == f->tag) {
@@ -278,22 +303,28 @@ bool TRwddf::Decode_DDF_Data(tag_DDF_DATA* f, const uint8_t* data, int64_t lengt
   return true;
 }
 
-int TRwddf::Is_It_ISO8211(uint64_t handle) {
+bool TRwddf::Leads_As_ISO8211(uint64_t handle) {
   TVexaBase& v = *vexa_;
   const tag_DDF_LEADER kept = leader_;
+  uint8_t head[24];
+  v.MyFileRewind(handle, nullptr);
+  bool leads = v.MyFileRead(handle, head, 24, nullptr) == 24;
+  if (leads) {
+    Walk in{head, 24};
+    leads = Read_DDF_Leader(in);
+  }
+  leader_ = kept;
+  v.MyFileRewind(handle, nullptr);
+  return leads;
+}
+
+int TRwddf::Is_It_ISO8211(uint64_t handle) {
+  TVexaBase& v = *vexa_;
   // Most files fail on their first leader: only one that starts like a
   // record is read whole, so a large file of another kind costs 24 bytes.
-  uint8_t block[65536];
-  v.MyFileRewind(handle, nullptr);
-  bool leads = v.MyFileRead(handle, block, 24, nullptr) == 24;
-  if (leads) {
-    Walk head{block, 24};
-    leads = Read_DDF_Leader(head);
-    leader_ = kept;
-  }
-  v.MyFileRewind(handle, nullptr);
-  if (!leads) return 0;
+  if (!Leads_As_ISO8211(handle)) return 0;
   std::vector<uint8_t> bytes;
+  uint8_t block[65536];
   for (;;) {
     const int64_t got = v.MyFileRead(handle, block, sizeof block, nullptr);
     if (got <= 0) break;
@@ -301,8 +332,13 @@ int TRwddf::Is_It_ISO8211(uint64_t handle) {
   }
   v.MyFileRewind(handle, nullptr);
   fileSize_ = int64_t(bytes.size());
-  if (fileSize_ < 24) return 0;
-  Walk in{bytes.data(), fileSize_};
+  return Walks_As_ISO8211(bytes.data(), fileSize_);
+}
+
+int TRwddf::Walks_As_ISO8211(const uint8_t* data, int64_t size) {
+  if (size < 24) return 0;
+  const tag_DDF_LEADER kept = leader_;
+  Walk in{data, size};
   int answer = 1;
   while (in.position < in.size) {
     if (!Read_DDF_Leader(in)) {
@@ -319,6 +355,7 @@ int TRwddf::Is_It_ISO8211(uint64_t handle) {
     if (!t || *t != kFieldTerminator) answer = 0;
     bool more = answer != 0, later = false;
     while (more) {
+      const int64_t start = in.position;
       for (int64_t n : lengths) {
         int64_t got = 0;
         if (n != 0 && !in.Field(n, later, &got)) {
@@ -326,6 +363,8 @@ int TRwddf::Is_It_ISO8211(uint64_t handle) {
           break;
         }
       }
+      // A run record of empty fields takes no byte: the run would never end.
+      if (answer && in.position == start) answer = 0;
       more = answer && leader_.leaderId == 'R' && in.position < in.size;
       later = true;
     }
@@ -341,11 +380,13 @@ void TRwddf::Read_ISO8211_File(const char* path) {
   TReadScope file(v, path, &inBuf_);
   if (!file) return;
   v.inputFileSize = fileSize_ = file.Size();
-  if (fileSize_ < 24 || !Is_It_ISO8211(file.Handle())) return;
+  if (fileSize_ < 24 || !Leads_As_ISO8211(file.Handle())) return;
+  // One whole read serves both the walk and the records.
   if (!file.Load()) {
     ++v.errorCount;
     return;
   }
+  if (!Walks_As_ISO8211(inBuf_.base, inBuf_.size)) return;
   Free_All_DDF_Records();
   rRunDecoded_ = false;
   Walk in{inBuf_.base, inBuf_.size};

@@ -96,6 +96,10 @@ private:
   struct Walk;
   bool Read_DDF_Leader(Walk& in);
   tag_DDF_RECORD* Allocate_DDF_Record();
+  // The next record of an 'R' run: the same directory, no values yet.
+  tag_DDF_RECORD* Allocate_Run_Record(const tag_DDF_RECORD& layout);
+  bool Leads_As_ISO8211(uint64_t handle);
+  int Walks_As_ISO8211(const uint8_t* data, int64_t size);
   bool Read_DDF_Directory(Walk& in, tag_DDF_RECORD* record);
   bool Read_DDF_Data(Walk& in, tag_DDF_RECORD* record);
   bool Decode_DDF_Data(tag_DDF_DATA* field, const uint8_t* data, int64_t length);
@@ -115,6 +119,9 @@ private:
   std::vector<std::unique_ptr<tag_DDF_RECORD>> records_;
   const tag_DDF_RECORD* ddr_ = nullptr;
   bool rRunDecoded_ = false;
+  // Fields held by the list: a file of tiny run records cannot grow it without end.
+  static constexpr int64_t kMaxFieldsHeld = int64_t(1) << 22;
+  int64_t fieldsHeld_ = 0;
   // Where the next CVLS row lands in the grid's heights, and the end of its rows.
   int64_t rowCursor_ = -1, rowsEnd_ = 0;
 };

@@ -48,7 +48,8 @@ inline void To_File_Axes(int axis, double* y, double* z) {
 // read as far as it goes, '.' as decimal mark; text with no number gives 0.
 // `finite` tells whether the text held a finite number (or none).
 inline double Token_Value(const char* p, const char* end, bool* finite = nullptr, const char* skipLetters = "xXyYzZ") {
-  if (p < end && std::strchr(skipLetters, *p) && *p) ++p;
+  // Numbers start with a digit, a sign or a point: only other text is looked up.
+  if (p < end && uint8_t(*p - '0') > 9 && *p != '-' && *p != '.' && *p && std::strchr(skipLetters, *p)) ++p;
   if (p < end && *p == '+') ++p;
   double d = 0;
   auto r = std::from_chars(p, end, d);

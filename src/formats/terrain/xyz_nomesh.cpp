@@ -115,11 +115,12 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
   const int64_t stride = binary ? 3 : perPoint;
   float colour[3] = {};
   bool stopped = false;
-  // Value k of point l.
+  // Value k of point l; values come in file order, i counting them.
+  int64_t l = 0, k = 0;
+  tag_FVECTOR* q = nullptr;
   auto store = [&](int64_t i, double d, const char* a, const char* b) {
-    const int64_t l = i / stride, k = i % stride;
     if (l >= points) return false;
-    tag_FVECTOR* q = v.Get_Vertex(c->vertexs, int(l));
+    if (k == 0) q = v.Get_Vertex(c->vertexs, int(l));
     bool finite = true;
     if (k == 3 && ids) {
       if (!idNames.empty()) idNames[size_t(l)].assign(a, b);
@@ -139,8 +140,9 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
         colour[k - 3] = float(std::clamp(d, 0.0, 1.0));
       }
     }
-    if (k + 1 < stride && i + 1 < valueCount) return true;
+    if (k + 1 < stride && i + 1 < valueCount) return ++k, true;
     // The point is complete.
+    k = 0;
     if (rgb) {
       tag_CLOUD_COLOR_RGB* col = v.Get_Cloud_Color(c->cloudColors, int(l));
       col->pen = 7;
@@ -152,6 +154,7 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
       v.Display_Msg_PercentRead_CheckAbort(int(l), int(points));
       if (v.errorCount) return stopped = true, false;  // Esc: the dispatch drops what was read
     }
+    ++l;
     return true;
   };
   if (binary) {

@@ -12,6 +12,7 @@
 #include "formats/terrain/terrain_read.h"
 #include "formats/terrain/xyz_format.h"
 #include "io/filescope.h"
+#include "io/special_modes.h"
 #include "model/mystring.h"
 
 namespace {
@@ -231,6 +232,11 @@ void TRwdxf::Read_XYZ_File(const char* path) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !*path || !m) return;
+  // Header values given for this file's DXF polyline mesh never outlast the read.
+  struct TClearHeader {
+    TRwdxf* dxf;
+    ~TClearHeader() { dxf->Clear_DXF_Header_Table(); }
+  } clearHeader{this};
   TReadScope file(v, path, &inBuffer);
   if (!file) return;
   v.inputFileSize = file.Size();
@@ -340,7 +346,8 @@ void TRwdxf::Read_XYZ_File(const char* path) {
   if (mesh) {
     if (v.xyzInAxisSystem)
       for (size_t i = 0; i + 2 < xyzGrid.size(); i += 3) xyz::From_File_Axes(v.xyzInAxisSystem, &xyzGrid[i + 1], &xyzGrid[i + 2]);
-    // The grid as a DXF polyline mesh needs the DXF writer, which is not here yet.
+    // Quiet runs choose no file for it, so they write none.
+    if (v.xyzSaveAsDxf && !(v.quietMode || v.unattendedRun)) Save_XYZ_Grid_As_DXF();
     Convert_XYZ_To_3D();
     return finish();
   }
@@ -378,4 +385,17 @@ void TRwdxf::Read_XYZ_File(const char* path) {
   xyzScan.shrink_to_fit();
   finish();
   v.SetStatusbarText(".");
+}
+
+void TRwdxf::Save_XYZ_Grid_As_DXF() {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  // In this mode the save dispatch writes DXF, and the DXF writer the held grid.
+  const int keptMode = m->dxfToDxfMode;
+  m->dxfToDxfMode = kXyzPoints;
+  v.Do_Save_Other_Files();
+  m->dxfToDxfMode = keptMode;
+  // A side file that could not be written has said so; the grid is still read.
+  v.errorCount = 0;
+  v.viewAbort = 0;
 }

@@ -208,3 +208,30 @@ void TRwdxf::Write_DEM_To_XYZ_File(const char* path) {
   out.Close();
   v.Display_OutMsg1(".");
 }
+
+void TVexaBase::Write_XYZ_To_DXF(uint64_t stream) {
+  if (rwdxf) rwdxf->Write_XYZ_To_DXF(stream);
+}
+
+void TRwdxf::Write_XYZ_To_DXF(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  const int M = v.xyzUsedRows, N = v.xyzUsedColumns;
+  if (M < 1 || N < 1 || xyzGrid.size() < size_t(M) * size_t(N) * 3) return;
+  auto good = [&v] { return v.errorCount == 0 && v.lastWriteResult >= 0; };
+  Write_DXF_String(stream, 0, "POLYLINE");
+  Write_DXF_Name(stream, 8, "XYZ");
+  Write_DXF_Int(stream, 66, 1);
+  for (int code : {10, 20, 30}) Write_DXF_Float(stream, code, 0.0);
+  Write_DXF_Int(stream, 70, 16);  // a 3D polygon mesh
+  Write_DXF_Int(stream, 71, M);
+  Write_DXF_Int(stream, 72, N);
+  for (size_t i = 0; i < size_t(M) * size_t(N) && good(); ++i) {
+    Write_DXF_String(stream, 0, "VERTEX");
+    Write_DXF_Name(stream, 8, "XYZ");
+    for (int k = 0; k < 3; ++k) Write_DXF_Float(stream, 10 * (k + 1), xyzGrid[i * 3 + size_t(k)]);
+    Write_DXF_Int(stream, 70, 64);  // a polygon-mesh vertex
+  }
+  if (!good()) return;
+  Write_DXF_String(stream, 0, "SEQEND");
+  Write_DXF_Name(stream, 8, "XYZ");
+}

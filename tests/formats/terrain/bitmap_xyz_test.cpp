@@ -2,6 +2,7 @@
 // menu command that reads a picture file into one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,4 +116,25 @@ TEST_F(BitmapXyzTest, TheCommandConvertsAPictureFileAndLoadsNothing) {
   ui.saveAnswers.push_back((dir / "notes.xyz").string());
   core->Cm_Convert_Bitmap_To_XYZ();
   EXPECT_FALSE(std::filesystem::exists(dir / "notes.xyz"));
+}
+
+TEST_F(BitmapXyzTest, QuietRunsKeepTheStoredSettingsAndCancelWritesNothing) {
+  core->bitmapToXyz[0] = 2;
+  core->bitmapToXyz[2] = 255;
+  core->bitmapToXyzScaleAxis = 0;
+  core->bitmapToXyzNoZero = 0;
+  core->bitmapToXyzPrecision = 1;
+  core->dropZerosDisplay = 1;
+  const struct {
+    int quiet, answer;
+    const char* text;
+  } cases[] = {{1, 2, "0 2 7\r\n2 2 9\r\n0 0 11\r\n2 0 13\r\n"}, {0, 1, "0 2 7\r\n2 2 9\r\n0 0 11\r\n2 0 13\r\n"}, {0, 2, ""}};
+  for (const auto& c : cases) {
+    core->quietMode = c.quiet;
+    ui.modalResults["BitmapToXyzDlg"] = c.answer;
+    ui.shownModal.clear();
+    const std::string name = "q" + std::to_string(c.quiet) + std::to_string(c.answer) + ".xyz";
+    EXPECT_EQ(Convert({{7, 9}, {11, 13}}, name.c_str()), c.text) << c.quiet << c.answer;
+    EXPECT_EQ(std::count(ui.shownModal.begin(), ui.shownModal.end(), "BitmapToXyzDlg"), c.quiet ? 0 : 1);
+  }
 }

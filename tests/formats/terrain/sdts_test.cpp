@@ -57,12 +57,18 @@ std::string Be16s(const std::vector<int>& values) {
   return s;
 }
 
-// A module file: its DDR (record id plus one described field) and one data record per row of values.
+// A module file: its DDR (record id plus one described field) and one data
+// record per row of values; with `run`, the first under an 'R' leader and
+// the others as field areas alone.
 std::string Module(const std::string& tag, const std::string& labels, const std::string& formats,
-                   const std::vector<std::vector<std::string>>& rows) {
+                   const std::vector<std::vector<std::string>>& rows, bool run = false) {
   std::string file = Record('L', {{"0001", "0000;&RECORD ID"}, Describe(tag, tag + " MODULE", labels, formats)});
   int id = 1;
-  for (const auto& row : rows) file += Record('D', {{"0001", std::to_string(id++)}, Values(tag, row)}, ' ', "  ");
+  for (const auto& row : rows) {
+    const std::vector<Field> fields = {{"0001", std::to_string(id++)}, Values(tag, row)};
+    if (!run || id == 2) file += Record(run ? 'R' : 'D', fields, ' ', "  ");
+    else file += fields[0].data + kFT + fields[1].data + kFT;
+  }
   return file;
 }
 
@@ -74,6 +80,7 @@ struct Transfer {
   const char* celName = "CEL0";
   std::string celFile = "TRANCEL0.DDF";
   std::string celFileValue;  // the catalogue's FILE value; empty: celFile
+  bool catalogueRun = false;  // the catalogue's records under one 'R' leader
 };
 
 class SdtsTest : public GridReadTest {
@@ -86,7 +93,7 @@ protected:
         {t.celName, t.celFileValue.empty() ? t.celFile : t.celFileValue}};
     std::vector<std::vector<std::string>> catalogue;
     for (const auto& [name, file] : modules) catalogue.push_back({"CATD", name, "module", file});
-    Write("TRANCATD.DDF", Module("CATD", "MODN!NAME!TYPE!FILE", "(4A)", catalogue));
+    Write("TRANCATD.DDF", Module("CATD", "MODN!NAME!TYPE!FILE", "(4A)", catalogue, t.catalogueRun));
     Write("TRANDDOM.DDF", Module("DDOM", "MODN!RAVA!DVAL!DVDF", "(A,A,I,A)", t.domain));
     std::vector<std::string> schema = {"DDSH", t.format};
     std::string labels = "MODN!FMT";
@@ -172,18 +179,39 @@ TEST_F(SdtsTest, FieldsSplitIntoSubfieldsByTheirDescription) {
   EXPECT_EQ(records[2]->entries[1].values, (std::vector<std::string>{"ab", "", "", "", ""}));
 }
 
-TEST_F(SdtsTest, RunsUnderAnRLeaderAreDecodedOnlyForTheirFirstRecord) {
+TEST_F(SdtsTest, EveryRecordOfAnRRunIsKept) {
   std::string run = Record('R', {{"0001", "1"}, Values("ATTR", {"first", "1"})}, ' ', "  ");
   run += "2" + kFT + "other" + kUT + "2" + kUT + kFT;
+  run += "3" + kFT + "third" + kUT + "3" + kUT + kFT;
   rwddf->Read_ISO8211_File(Write("r.ddf", kDdr + run).c_str());
   ASSERT_EQ(core->errorCount, 0);
-  ASSERT_EQ(rwddf->Records().size(), 2u);
-  EXPECT_EQ(*rwddf->Records()[1]->entries[1].Value(0), "first");
+  const auto& records = rwddf->Records();
+  ASSERT_EQ(records.size(), 4u);
+  const char* names[] = {"first", "other", "third"};
+  for (size_t r = 1; r < 4; ++r) {
+    EXPECT_EQ(records[r]->leaderId, 'R');
+    EXPECT_EQ(*records[r]->entries[1].Value(0), names[r - 1]);
+    EXPECT_EQ(*records[r]->entries[1].Value(1), std::to_string(r));
+  }
   // A run cut inside a later record is no ISO 8211 file: nothing is read,
   // nothing counted, and the list keeps the last file's records.
-  rwddf->Read_ISO8211_File(Write("bad.ddf", kDdr + run + "3" + kFT + "x").c_str());
+  rwddf->Read_ISO8211_File(Write("bad.ddf", kDdr + run + "4" + kFT + "x").c_str());
   EXPECT_EQ(core->errorCount, 0);
-  EXPECT_EQ(rwddf->Records().size(), 2u);
+  EXPECT_EQ(rwddf->Records().size(), 4u);
+  // A run whose fields are all empty would never end.
+  const std::string empty = kDdr + Record('R', {{"0001", ""}, {"ATTR", ""}}, ' ', "  ") + "x";
+  EXPECT_EQ(Walks(Write("empty.ddf", empty)), 0);
+  rwddf->Read_ISO8211_File((dir / "empty.ddf").string().c_str());
+  EXPECT_EQ(rwddf->Records().size(), 4u);
+}
+
+TEST_F(SdtsTest, ACatalogueUnderAnRLeaderNamesEveryModule) {
+  Transfer t;
+  t.catalogueRun = true;
+  ASSERT_EQ(Read(WriteTransfer(t), kInSdts), 0) << error;
+  EXPECT_EQ(G().rows, 3);
+  EXPECT_EQ(H(2, 0), 1);
+  EXPECT_EQ(H(0, 1), 6);
 }
 
 TEST_F(SdtsTest, RasterTransferReadsNorthRowFirstInMetres) {

@@ -326,6 +326,40 @@ TEST_F(XyzTest, GridsWrittenAsXyzReadBackInEveryEncoding) {
   }
 }
 
+TEST_F(XyzTest, AGridIsAlsoSavedAsADxfPolylineMeshWhenAsked) {
+  const std::string in = Write("g.xyz", "0 0 1\n1 0 2\n2 0 3\n0 1 4\n1 1 5\n2 1 6\n");
+  const std::string dxf = Out("g.dxf");
+  core->Reset_XYZ_Read_Settings();
+  core->xyzRowCount = 2, core->xyzColumnCount = 3;
+  core->importFileKind = kKindXyz;
+  core->inputType = kInXyz;
+  core->quietMode = 0;
+  ui.modalResults["XyzDlg"] = 1;
+  for (int save : {0, 1}) {
+    core->Clear_Memory();
+    core->xyzSaveAsDxf = save;
+    ui.saveAnswers.push_back(dxf);
+    rwdxf->Read_XYZ_File(in.c_str());
+    EXPECT_EQ(core->errorCount, 0);
+    EXPECT_EQ(Vertices(), 6);
+    EXPECT_EQ(Faces(), 4);
+    EXPECT_EQ(std::filesystem::exists(dxf), save == 1);
+  }
+  const std::string text = ReadBack(dxf);
+  auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("POLYLINE"), 1u);
+  EXPECT_EQ(count("VERTEX"), 6u);
+  EXPECT_EQ(count("SEQEND"), 1u);
+  EXPECT_NE(text.find(" 70\r\n    16\r\n 71\r\n     2\r\n 72\r\n     3\r\n"), std::string::npos);
+  // The last vertex is the last point read.
+  const size_t last = text.rfind("VERTEX");
+  EXPECT_NE(text.find(" 10\r\n2.000000\r\n 20\r\n1.000000\r\n 30\r\n6.000000\r\n", last), std::string::npos);
+}
+
 TEST_F(XyzTest, CorpusPointFiles) {
   const std::filesystem::path folder = std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "xyz";
   if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "corpus folder absent: " << folder;

@@ -17,6 +17,7 @@
 namespace {
 constexpr int kMouseLeftUp = 514;
 constexpr int kDelimiterLength = 36;
+constexpr int kSelectHeader = 8;  // the selection kind of the DXF header's pages
 
 const TFormTopic kTopics[] = {
     {"MeshType", 921},      {"ProbeScanType", 921},  {"DoubleZScanType", 921}, {"AsciiType", 922},
@@ -154,8 +155,12 @@ TXyzDialog::TXyzDialog(TComponent* owner) : TVexaDialog<IXyzDialog>(owner) {
   action("Update", 928, [this] { UpdateClick(); });
   action("SetClipToFullSize", 927, [this] { SetClipToFullSizeClick(); });
   action("SetOutput", 930, [core] { core->Do_DxfOutDlg(); });
-  // No header of the DXF object is ever set for this reader: the button stays without effect.
-  action("SetHeader", 931, [] {});
+  // The header of the DXF polyline mesh, edited as the DXF conversion does.
+  action("SetHeader", 931, [core] {
+    core->selectKind = kSelectHeader;
+    core->Do_DxfHeaderDlg();
+    core->selectKind = 0;
+  });
 
   // Choices and check boxes store at once; in help mode they store nothing.
   auto choice = [this, core](const char* name, int* setting, int value, std::function<void()> then) {

@@ -2,6 +2,7 @@
 // stores, and which controls each choice enables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/vexabase.h"
@@ -132,5 +133,26 @@ TEST_F(XyzDialogTest, ClosesOnlyThroughOkOrCancel) {
   Simulate::Click(d.Find<TSpeedButton>("Cancel"));
   EXPECT_TRUE(d.closePermission);
   EXPECT_EQ(d.ModalResult(), mrCancel);
+}
+}  // namespace
+
+namespace {
+TEST_F(XyzDialogTest, SetHeaderEditsTheDxfHeaderPages) {
+  TXyzDialog d(nullptr);
+  d.Show();
+  int kindWhileShown = -1;
+  ui.duringModal = [&](const std::string& name) {
+    if (name == "DxfHeaderDlg") kindWhileShown = core->selectKind;
+  };
+  Simulate::Click(d.Find<TSpeedButton>("SetHeader"));
+  EXPECT_EQ(kindWhileShown, 8);
+  EXPECT_EQ(core->selectKind, 0);
+  // In context-help mode the button shows its topic and opens nothing.
+  ui.shownModal.clear();
+  core->helpMode = 1;
+  Simulate::Click(d.Find<TSpeedButton>("SetHeader"));
+  core->helpMode = 0;
+  EXPECT_EQ(std::count(ui.shownModal.begin(), ui.shownModal.end(), "DxfHeaderDlg"), 0);
+  EXPECT_TRUE(Shown(931));
 }
 }  // namespace

@@ -1,0 +1,216 @@
+#include "extrude/forms/bitmap_xyz_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "app/vexabase.h"
+#include "io/forms/form_common.h"
+#include "model/mystring.h"
+#include "platform/vcl/formbuild.h"
+#include "ui/form_registry.h"
+
+namespace {
+constexpr int kMouseLeftUp = 514;
+constexpr int kUnitDecimals = 10;
+const TFormTopic kTopics[] = {{"ScaleX", 1452},       {"UnitsX", 1452}, {"ScaleY", 1453}, {"UnitsY", 1453},
+                              {"UnitsZ", 1454},       {"NoZero", 1455}, {"Precision", 1456},
+                              {"NegativeImage", 1458}, {"OK", 731},     {"Cancel", 680}};
+
+// RGB of an 8-bit picture of w x h bytes in its palette (blue first), fitted
+// to a box: a picture larger than the box is scaled so that its longer side
+// takes the box's width, keeping its aspect; a smaller one keeps its size.
+std::vector<uint8_t> Preview_Rgb(const std::vector<uint8_t>& bytes, int w, int h, const uint8_t (*palette)[4],
+                                 int colours, int boxWidth, int boxHeight, int* outW, int* outH) {
+  int pw = w, ph = h;
+  if (w > boxWidth || h > boxHeight) {
+    const int64_t longer = std::max(w, h);
+    pw = std::max<int>(1, int(int64_t(w) * boxWidth / longer));
+    ph = std::max<int>(1, int(int64_t(h) * boxWidth / longer));
+  }
+  std::vector<uint8_t> rgb(size_t(pw) * size_t(ph) * 3);
+  for (int y = 0; y < ph; ++y) {
+    const int sy = int(int64_t(y) * h / ph);
+    for (int x = 0; x < pw; ++x) {
+      const uint8_t v = bytes[size_t(sy) * size_t(w) + size_t(int64_t(x) * w / pw)];
+      uint8_t* out = &rgb[(size_t(y) * size_t(pw) + size_t(x)) * 3];
+      if (palette && v < colours) out[0] = palette[v][2], out[1] = palette[v][1], out[2] = palette[v][0];
+      else out[0] = out[1] = out[2] = v;
+    }
+  }
+  *outW = pw;
+  *outH = ph;
+  return rgb;
+}
+}  // namespace
+
+void Register_BitmapToXyz_Form() {
+  RegisterDialogForm("BitmapToXyzDlg", [](int) -> IVexaForm* { return new TBitmapToXyzDialog(Application); });
+}
+
+TBitmapToXyzDialog::TBitmapToXyzDialog(TComponent* owner) : TVexaDialog<IBitmapToXyzDialog>(owner) {
+  TVexaBase* v = vexa;
+  SetName("BitmapToXyzDialog");
+  SetCaption("Convert Bitmap To XYZ File");
+  SetBorderIcons(0);
+  SetBounds(0, 0, 470, 318);
+  BuildControls(this, {
+      {ckPanel, "MasterPanel", "", "", "", 0, 0, 470, 318},
+      {ckPanel, "FilePanel", "", "", "MasterPanel", 8, 8, 454, 24},
+      {ckImage, "Image1", "", "The bitmap is displayed as grayscale", "MasterPanel", 8, 40, 200, 200},
+      {ckGroupBox, "PixelsGroup", "Pixels", "", "MasterPanel", 8, 246, 200, 50},
+      {ckLabel, "WidthLabel", "Width", "", "PixelsGroup", 8, 22, 40, 16},
+      {ckEdit, "WidthPixels", "", "", "PixelsGroup", 48, 18, 50, 21},
+      {ckLabel, "HeightLabel", "Height", "", "PixelsGroup", 104, 22, 40, 16},
+      {ckEdit, "HeightPixels", "", "", "PixelsGroup", 144, 18, 50, 21},
+      {ckGroupBox, "SizeGroup", "Size", "", "MasterPanel", 216, 40, 246, 140},
+      {ckRadioButton, "ScaleX", "Width (X)", "Use width to determine the size of the object", "SizeGroup", 10, 22,
+       90, 17},
+      {ckEdit, "UnitsX", "", "Enter the width of the object", "SizeGroup", 104, 20, 130, 21},
+      {ckRadioButton, "ScaleY", "Depth (Y)", "Use depth to determine the size of the object", "SizeGroup", 10, 50,
+       90, 17},
+      {ckEdit, "UnitsY", "", "Enter the depth of the object", "SizeGroup", 104, 48, 130, 21},
+      {ckLabel, "UnitsZLabel", "Height (Z)", "", "SizeGroup", 26, 80, 76, 16},
+      {ckEdit, "UnitsZ", "", "Enter the  height of the object", "SizeGroup", 104, 76, 130, 21},
+      {ckLabel, "PrecisionLabel", "Precision", "", "SizeGroup", 26, 108, 76, 16},
+      {ckEdit, "Precision", "", "The number of decimal places to use for floating point numbers", "SizeGroup", 104,
+       104, 50, 21},
+      {ckCheckBox, "NoZero", "No Z = 0.0", "Do not write Z equal to zero to the XYZ file", "MasterPanel", 226, 190,
+       120, 17},
+      {ckSpeedButton, "NegativeImage", "Negative Image", "Do a negative image of the bitmap", "MasterPanel", 226, 216,
+       120, 25},
+      {ckSpeedButton, "OK", "", "Close the dialog box and write the XYZ file", "MasterPanel", 250, 266, 60, 30},
+      {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "MasterPanel", 316, 266, 40, 30},
+      {ckSpeedButton, "Cancel", "", "Close the dialog box and do not write the XYZ file ", "MasterPanel", 362, 266,
+       60, 30},
+  });
+  for (const char* shown : {"WidthPixels", "HeightPixels"}) Find<TEdit>(shown)->SetReadOnly(true);
+  for (auto [name, axis] : {std::pair{"ScaleX", 0}, std::pair{"ScaleY", 1}})
+    Find<TRadioButton>(name)->OnClick = [this, v, axis = axis](TObject*) {
+      if (v->helpMode) return;
+      v->bitmapToXyzScaleAxis = axis;
+      Set_Enabled();
+    };
+  TCheckBox* noZero = Find<TCheckBox>("NoZero");
+  noZero->OnClick = [v, noZero](TObject*) {
+    if (!v->helpMode) v->bitmapToXyzNoZero = noZero->Checked() ? 1 : 0;
+  };
+  Find<TSpeedButton>("NegativeImage")->OnClick = [this, v](TObject*) {
+    if (!Help_Takes_Click(*v, 1458)) NegativeImageClick();
+  };
+  Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
+    if (!Help_Takes_Click(*v, 731)) OKClick();
+  };
+  Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
+    if (!Help_Takes_Click(*v, 680)) SetModalResult(mrCancel);
+  };
+  TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
+  toggle->SetGroupIndex(1);
+  toggle->SetAllowAllUp(true);
+  Wire_Context_Help(this, *v, [this] { Set_All_Radio_Buttons(); });
+  Form_Setup();
+}
+
+void TBitmapToXyzDialog::Form_Setup() {
+  TVexaBase* v = vexa;
+  v->errorCount = 0;
+  v->viewAbort = 0;
+  char drive[3], dir[256], name[256], ext[256];
+  std::string file;
+  if (my_fnsplit(v->inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
+    file = std::string(name) + ext;
+  Find<TPanel>("FilePanel")->SetCaption(file.c_str());
+  const tag_INPUTMAP8& map = v->input8Picture;
+  const int W = map.pixels ? map.width : 0, H = map.pixels ? map.height : 0;
+  Find<TEdit>("WidthPixels")->SetText(std::to_string(W).c_str());
+  Find<TEdit>("HeightPixels")->SetText(std::to_string(H).c_str());
+  pictureCopy.clear();
+  if (W > 0 && H > 0) {
+    pictureCopy.resize(size_t(W) * size_t(H));
+    for (int r = 0; r < H; ++r)
+      std::memcpy(&pictureCopy[size_t(r) * size_t(W)], map.pixels + int64_t(r) * map.rowBytes, size_t(W));
+  }
+  Show_Preview();
+  auto show = [this, v](const char* box, double value) {
+    Find<TEdit>(box)->SetText(v->FormatShowFloat(v->dropZerosDisplay, kUnitDecimals, value).c_str());
+  };
+  show("UnitsX", v->bitmapToXyz[0]);
+  show("UnitsY", v->bitmapToXyz[1]);
+  show("UnitsZ", v->bitmapToXyz[2]);
+  Find<TEdit>("Precision")->SetText(std::to_string(v->bitmapToXyzPrecision).c_str());
+  Set_All_Radio_Buttons();
+  AssignFont();
+  SetButtonLook();
+}
+
+void TBitmapToXyzDialog::Set_All_Radio_Buttons() {
+  TVexaBase* v = vexa;
+  Find<TRadioButton>(v->bitmapToXyzScaleAxis == 1 ? "ScaleY" : "ScaleX")->SetChecked(true);
+  Find<TCheckBox>("NoZero")->SetChecked(v->bitmapToXyzNoZero != 0);
+  Set_Enabled();
+}
+
+void TBitmapToXyzDialog::Set_Enabled() {
+  const bool depth = vexa->bitmapToXyzScaleAxis == 1;
+  Find<TControl>("UnitsX")->SetEnabled(!depth);
+  Find<TControl>("UnitsY")->SetEnabled(depth);
+}
+
+void TBitmapToXyzDialog::Show_Preview() {
+  TImage* image = Find<TImage>("Image1");
+  image->ClearPicture();
+  const tag_INPUTMAP8& map = vexa->input8Picture;
+  if (pictureCopy.empty()) return;
+  int pw = 0, ph = 0;
+  const std::vector<uint8_t> rgb = Preview_Rgb(pictureCopy, map.width, map.height, map.palette, map.colourCount,
+                                               image->Width(), image->Height(), &pw, &ph);
+  image->SetPicture(rgb.data(), pw, ph, pw * 3);
+}
+
+void TBitmapToXyzDialog::NegativeImageClick() {
+  const tag_INPUTMAP8& map = vexa->input8Picture;
+  if (!map.pixels || pictureCopy.size() != size_t(map.width) * size_t(map.height)) return;
+  // The map itself turns negative, so the file is written from it.
+  for (int r = 0; r < map.height; ++r) {
+    uint8_t* row = map.pixels + int64_t(r) * map.rowBytes;
+    uint8_t* copy = &pictureCopy[size_t(r) * size_t(map.width)];
+    for (int c = 0; c < map.width; ++c) {
+      row[c] = uint8_t(~row[c]);
+      copy[c] = uint8_t(~copy[c]);
+    }
+  }
+  Show_Preview();
+}
+
+void TBitmapToXyzDialog::OKClick() {
+  TVexaBase* v = vexa;
+  for (int k = 0; k < 3; ++k) {
+    const double units = User_Number(Find<TEdit>(k == 0 ? "UnitsX" : k == 1 ? "UnitsY" : "UnitsZ")->Text(), 1.0);
+    v->bitmapToXyz[k] = units > 0 && std::isfinite(units) ? units : 1.0;
+  }
+  v->bitmapToXyzPrecision = std::clamp(User_Integer(Find<TEdit>("Precision")->Text(), 6), 0, 15);
+  SetModalResult(mrOk);
+}
+
+void TBitmapToXyzDialog::AssignFont() {
+  if (vexa->dialogFont) Font()->SetName(vexa->dialogFont->name);
+}
+
+void TBitmapToXyzDialog::SetButtonLook() {
+  for (const char* b : {"OK", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!vexa->imageButtonEdges);
+  Find<TSpeedButton>("NegativeImage")->SetFlat(!vexa->textButtonEdges);
+}
+
+int TBitmapToXyzDialog::ContextSensitiveHelp(int message, HWND window) {
+  const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
+  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  return topic;
+}
+
+void TBitmapToXyzDialog::DoContextSensitiveHelp(int topic) {
+  if (!vexa->helpMode) return;
+  vexa->MainForm_DoContextSensitiveHelp(topic);
+  Set_All_Radio_Buttons();
+}
