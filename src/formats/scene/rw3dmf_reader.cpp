@@ -562,11 +562,13 @@ void TRw3dmf::Field_Mesh(tag_QD3D_NODE& n, const char* w) {
     case 1: n.faceCount = Integer(w), n.section = 2; return;
     case 2: {
       n.contourCount = Integer(w);
-      const int64_t total = n.faceCount + n.contourCount;
-      if (n.faceCount < 0 || n.contourCount < 0 || total == 0) {
+      if (n.faceCount < 0 || n.contourCount < 0 || (n.faceCount == 0 && n.contourCount == 0)) {
         Fail("A 3D Metafile Mesh has no faces.\nNothing was read.");
         return;
       }
+      // Each count is bounded by the file before the two are added.
+      if (!CountFits(n.faceCount, 8) || !CountFits(n.contourCount, 8)) return;
+      const int64_t total = n.faceCount + n.contourCount;
       if (!CountFits(total, 8)) return;
       n.lists.resize(size_t(total));
       n.listAt = -1;

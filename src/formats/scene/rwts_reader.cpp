@@ -223,9 +223,11 @@ bool TRwts::Read_Ascii_Header(const std::string& line, tag_TS_CHUNK* h) {
     } else if (i + 1 < w.Count() && std::strcmp(t, "Parent") == 0) {
       h->parent = int32_t(std::strtol(w[++i], nullptr, 10));
     } else if (i + 1 < w.Count() && std::strcmp(t, "Size") == 0) {
-      // The written Size counts the line feed before the next header.
+      // The written Size counts the line feed before the next header. A Size
+      // past any file only means "to the end"; held far below the limit so
+      // that a position plus it cannot overflow.
       const int64_t size = std::strtoll(w[++i], nullptr, 10);
-      h->size = size > 0 ? size - 1 : 0;
+      h->size = size > 0 ? std::min<int64_t>(size - 1, int64_t(1) << 48) : 0;
     }
   }
   return true;

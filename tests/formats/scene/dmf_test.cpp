@@ -348,6 +348,9 @@ TEST_F(DmfTest, HostileFilesGiveAMessageNotACrash) {
        "1 faces name points"},
       {"TriMesh index past its points", Text("Container ( TriMesh ( 1 0 0 0 3 0 0 1 7 0 0 0 1 0 0 0 1 0 ) )"),
        "1 faces name points"},
+      // Found by fuzzing: the two counts once overflowed when added.
+      {"Mesh counts that add past 64 bits",
+       Text("Container ( Mesh ( 3 0 0 0 1 0 0 0 1 0 9223372036854775807 888 3 0 1 2 ) )"), "more than the file holds"},
   };
   for (const Case& k : cases) {
     Read(k.file);

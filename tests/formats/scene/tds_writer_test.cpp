@@ -133,6 +133,33 @@ TEST_F(TdsWriteTest, RoundTripsKeepTheModel) {
   }
 }
 
+// An avatar goes out under its joints' SEQ names in keyframer form and comes
+// back with the chosen joint names, its tags and its hierarchy.
+TEST_F(TdsWriteTest, AvatarRoundTripKeepsJointsAndHierarchy) {
+  Read(File({Material("A"), Square("HIP"), Square("SPINE"), Square("FLAG")}));
+  const auto corners = FacePoints(ChunkOf(LayerNamed("SPINE")), 1);
+  LayerNamed("HIP")->origLD.avTag = 1;
+  LayerNamed("SPINE")->origLD.avTag = 2;
+  LayerNamed("SPINE")->parent = LayerNamed("HIP");
+  LayerNamed("FLAG")->parent = LayerNamed("SPINE");
+  core->avatarOut = 1;
+  core->avatarLocation = 0;
+  const std::string path = Save();
+  core->avatarOut = 0;
+  core->jointNamesMode = 1;
+  Read(Slurp(path));
+  std::vector<std::string> names;
+  for (const LayerSummary& s : Layers()) names.push_back(s.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Pelvis", "Torso", "FLAG"}));
+  ASSERT_NE(LayerNamed("Torso"), nullptr);
+  EXPECT_EQ(LayerNamed("Pelvis")->origLD.avTag, 1);
+  EXPECT_EQ(LayerNamed("Torso")->origLD.avTag, 2);
+  EXPECT_EQ(LayerNamed("Torso")->parent, LayerNamed("Pelvis"));
+  EXPECT_EQ(LayerNamed("FLAG")->parent, LayerNamed("Torso"));
+  EXPECT_EQ(FaceTotal(), 6);
+  EXPECT_EQ(FacePoints(ChunkOf(LayerNamed("Torso")), 1), corners);
+}
+
 TEST_F(TdsWriteTest, PercentagesPackAndLargeLayersAreRefused) {
   Read(File({Material("A", {Percent(0xA040, 12345), Percent(0xA052, -40)}), Square("s")}));
   tag_DXF_LAYER* l = LayerNamed("s");

@@ -247,6 +247,9 @@ TEST_F(TsTest, HostileMeshesAreRefusedCleanly) {
                                                           "Name x\nWorld Vertices 2000000000\n1 2 3\n"
                                                           "Faces 2000000000\nFace verts 3 flags 0 mat 0\n"),
        0},
+      // Found by fuzzing: the Size once overflowed the read position.
+      {"ASCII Size at the 64-bit limit", Head(false) + "PolH V0.08 Id 1 Parent 0 Size 9223372036854775807\n" + AscEnd(),
+       0},
   };
   for (const Case& k : cases) {
     Read(k.file);
