@@ -662,3 +662,16 @@ TEST_F(DirectxTest, QuietConversionWithKeyFramesOnWritesTheSameFile) {
   EXPECT_EQ(files[1], files[0]);
   EXPECT_EQ(files[1].find("Animation"), std::string::npos);
 }
+
+TEST_F(DirectxAnimTest, DialogsRunUnlessQuietAndAnUntickedJointIsLeftOut) {
+  Slurp(Save("quiet.x"));
+  EXPECT_TRUE(ui.shownModal.empty());
+  core->quietMode = 0;
+  ui.duringModal = [&](const std::string& name) {
+    if (name == "SeqInOutDlg" && core->jointRowCount == 3) core->jointRows[1].selected = 0;
+  };
+  const std::string text = Slurp(Save("picked.x"));
+  EXPECT_EQ(ui.shownModal, (std::vector<std::string>{"DirectxAnimDlg", "SeqInOutDlg"}));
+  EXPECT_EQ(Keys_Of(text, "thigh"), "");
+  EXPECT_NE(Keys_Of(text, "shin"), "") << text;
+}
