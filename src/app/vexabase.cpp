@@ -381,7 +381,7 @@ void TVexaBase::Close_vexabase() {
   StopContextHelp();
   Core_Trace("IPC_Client_Free");
   IPC_Client_Free();
-  Free_SeqJoint_Array();
+  Free_JointRows();
   Core_Trace("Clear_Object_All_Mdi");
   Clear_Object_All_Mdi();
   Core_Trace("Close_Modeless_Dialogs");

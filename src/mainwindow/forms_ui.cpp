@@ -9,8 +9,10 @@
 #include "app/forms/dxfcolors_dialog.h"
 #include "app/forms/prefoptions_dialog.h"
 #include "app/vexabase.h"
+#include "avatars/forms/seqinout_dialog.h"
 #include "export/forms/export_dialog.h"
 #include "extrude/forms/bitmap_xyz_dialog.h"
+#include "formats/animation/forms/anim_dialogs.h"
 #include "formats/collada/forms/googleearth_dialog.h"
 #include "formats/dxf/forms/dxf2dxf_dialog.h"
 #include "formats/dxf/forms/dxfheader_dialog.h"
@@ -33,6 +35,7 @@
 #include "ui/main_form.h"
 
 void Register_All_Forms() {
+  Register_Anim_Forms();
   Register_ArcInfoAscii_Form();
   Register_AsciiDem_Form();
   Register_BitmapToXyz_Form();
@@ -49,6 +52,7 @@ void Register_All_Forms() {
   Register_Import_Form();
   Register_PrefOptions_Form();
   Register_RelocateTextures_Form();
+  Register_SeqInOut_Form();
   Register_ConvertLayerColor_Form();
   Register_TextureDir_Form();
   Register_Xyz_Form();

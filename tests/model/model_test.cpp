@@ -143,6 +143,24 @@ TEST_F(ModelTest, FindLayerCleansNamesAndCopiesDefaults) {
   EXPECT_EQ(m->layerCount, 0);
 }
 
+// Under LSan a frame array left behind by a released layer fails the run.
+TEST_F(ModelTest, LayerFramesAreReleasedWithTheLayer) {
+  tag_DXF_LAYER* arm = layer("arm");
+  tag_DXF_LAYER* leg = layer("leg");
+  for (tag_DXF_LAYER* l : {arm, leg}) {
+    l->avFrames = Model_Calloc(300, sizeof(tag_AV_FRAME));
+    l->avFrameCount = 300;
+  }
+  core->Free_Av_Frames(nullptr);
+  core->Free_Av_Frames(arm);
+  EXPECT_EQ(arm->avFrames, nullptr);
+  EXPECT_EQ(arm->avFrameCount, 0);
+  core->Free_Av_Frames(arm);  // a second release finds nothing
+  core->Free_One_Layer(leg, 0);
+  // The rest go with the work area when the core closes.
+  layer("hand")->avFrames = Model_Calloc(300, sizeof(tag_AV_FRAME));
+}
+
 TEST_F(ModelTest, DuplicateLayerNames) {
   struct Case {
     std::vector<std::string> in;

@@ -6,24 +6,15 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/animation/anim_joints.h"
 #include "formats/animation/rwdirectx.h"
 #include "formats/mesh/layer_chunks.h"
 #include "model/mystring.h"
 
 namespace {
-constexpr double kQuatZero = 0.0001;   // a quaternion component below this is no turn
-constexpr double kMoveZero = 0.000001;  // a translation below this is no move
+constexpr double kQuatZero = 0.0001;  // a quaternion component below this is no turn
 constexpr int kTicksPerSecond = 4800;
 constexpr int16_t kPelvisTag = 1;
-
-const tag_AV_FRAME* Frame_At(const tag_DXF_LAYER* layer, int i) {
-  if (!layer->avFrames || i < 0 || i >= layer->avFrameCount) return nullptr;
-  return static_cast<const tag_AV_FRAME*>(layer->avFrames) + i;
-}
-
-bool Has_Any_Key(const tag_AV_ACTION& a) {
-  return a.jointKey || a.locationXKey || a.locationYKey || a.altitudeKey || a.facingKey;
-}
 
 double Snap_Zero(double value) { return value > -kQuatZero && value < kQuatZero ? 0.0 : value; }
 
@@ -38,71 +29,13 @@ void Open_Key_Block(TRwdirectx& dx, uint64_t stream, int indent, uint32_t type, 
     dx.Write_Token_IntegerList(stream, head, 2);
   }
 }
-
-// The list is the writer's for one animation write only.
-struct Joint_List_Scope {
-  TVexaBase& v;
-  ~Joint_List_Scope() { v.Free_SeqJoint_Array(); }
-};
 }  // namespace
 
-bool TRwdirectx::Anim_Ready() const {
-  TVexaBase& v = *vexa_;
-  const tag_OBJECT_DATA* m = v.currentModel;
-  if (!v.avatarOut || !v.writeAnim || m->demActive || !v.Does_AvatarDlg_Exist()) return false;
-  if (!m->avActionStack || m->avActionStackSize <= 0) return false;
-  TLayerTreeNode* node = v.LayerTreeDlg_LayersTree_GetFirstNode();
-  const tag_DXF_LAYER* layer = node ? v.aka_Get_Layer_From_Node_Data(node) : nullptr;
-  return layer && layer->avFrames && layer->avFrameCount > 0;
-}
-
 void TRwdirectx::Count_Keys() {
-  const tag_OBJECT_DATA* m = vexa_->currentModel;
-  const tag_AV_ACTION* actions = static_cast<const tag_AV_ACTION*>(m->avActionStack);
-  keyFrameEnd_ = keyFrames_ = jointKeyFrames_ = 0;
-  stageXKeys_ = stageYKeys_ = altitudeKeys_ = facingKeys_ = stageKeys_ = 0;
-  for (int i = 0; i < m->avActionStackSize; ++i) {
-    const tag_AV_ACTION& a = actions[i];
-    if (!Has_Any_Key(a)) continue;
-    ++keyFrames_;
-    keyFrameEnd_ = i + 1;
-    jointKeyFrames_ += a.jointKey != 0;
-    stageXKeys_ += a.locationXKey != 0;
-    stageYKeys_ += a.locationYKey != 0;
-    altitudeKeys_ += a.altitudeKey != 0;
-    facingKeys_ += a.facingKey != 0;
-  }
-}
-
-// One entry per layer-tree node that has a layer, depth first.
-bool TRwdirectx::Fill_Joint_List() {
-  TVexaBase& v = *vexa_;
-  TLayerTreeNode* first = v.LayerTreeDlg_LayersTree_GetFirstNode();
-  std::vector<tag_DXF_LAYER*> joints;
-  Walk_Layer_Tree(
-      v, first, 0, tag_POYNT{0, 0, 0},
-      [&](tag_DXF_LAYER* layer, int, const tag_POYNT&, tag_POYNT*) {
-        if (layer) joints.push_back(layer);
-        return false;
-      },
-      [](int) {}, [] { return false; });
-  if (joints.empty() || !v.Alloc_SeqJoint_Array(int(joints.size()))) return false;
-  for (size_t k = 0; k < joints.size(); ++k) {
-    const tag_DXF_LAYER* layer = joints[k];
-    tag_SEQ_JOINT& e = v.seqJoints[k];
-    e.selected = 1;
-    e.jointTag = layer->origLD.avTag;
-    my_strncpy(e.jointName, sizeof e.jointName, layer->outName, 79);
-    for (int i = 0; i < layer->avFrameCount && layer->avFrames; ++i) {
-      const tag_AV_FRAME& f = static_cast<const tag_AV_FRAME*>(layer->avFrames)[i];
-      const tag_QUAT& q = f.rotationQuat;
-      if (std::abs(q.x) > kQuatZero || std::abs(q.y) > kQuatZero || std::abs(q.z) > kQuatZero) e.hasRotation = 1;
-      if (e.jointTag != kPelvisTag)
-        for (double t : f.translation)
-          if (std::abs(t) > kMoveZero) e.hasTranslation = 1;
-    }
-  }
-  return true;
+  const tag_KEY_COUNTS n = Count_Key_Frames(*vexa_->currentModel);
+  keyFrameEnd_ = n.end, keyFrames_ = n.keyFrames, jointKeyFrames_ = n.joint;
+  stageXKeys_ = n.locationX, stageYKeys_ = n.locationY, altitudeKeys_ = n.altitude, facingKeys_ = n.facing;
+  stageKeys_ = 0;
 }
 
 // The pelvis's position keys: the frames whose stage parts the user keeps.
@@ -117,19 +50,10 @@ void TRwdirectx::Count_Stage_Keys() {
   }
 }
 
-const tag_SEQ_JOINT* TRwdirectx::Joint_Entry(const tag_DXF_LAYER* layer, bool selectedOnly) const {
-  const TVexaBase& v = *vexa_;
-  for (int k = 0; k < v.seqJointCount; ++k) {
-    const tag_SEQ_JOINT& e = v.seqJoints[k];
-    if ((!selectedOnly || e.selected) && my_stricmp(e.jointName, layer->outName) == 0) return &e;
-  }
-  return nullptr;
-}
-
 void TRwdirectx::Write_AnimationSet(uint64_t stream, int indent) {
   TVexaBase& v = *vexa_;
-  if (Failed() || !Anim_Ready()) return;
-  v.Do_DirectxAnimDlg();  // the answer does not matter: only OK stores the edits
+  if (Failed() || !Anim_Data_Ready(v)) return;
+  if (Anim_Dialogs_Shown(v)) v.Do_DirectxAnimDlg();  // the answer does not matter: only OK stores the edits
   v.AvatarDlg_SetAllFrames();
   Count_Keys();
   if (!keyFrames_) return;
@@ -143,20 +67,22 @@ void TRwdirectx::Write_AnimationSet(uint64_t stream, int indent) {
   ticksPerFrame_ = kTicksPerSecond / v.directxAnimFrames;
   if (ticksPerFrame_ < 1) ticksPerFrame_ = 1;
 
-  Joint_List_Scope list{v};
-  if (!Fill_Joint_List()) return;
+  Joint_Rows_Scope rows{v};
+  if (!Fill_Joint_Rows(v)) return;
   if (stageXKeys_ || stageYKeys_) v.seqStageLocation = 1;
   if (altitudeKeys_) v.seqStageAltitude = 1;
   if (facingKeys_) v.seqStageFacing = 1;
   v.seqDialogMode = 3;
-  v.Do_SeqInOutDlg();  // the user may untick joints and stage parts; the answer does not matter
-  int selected = 0;
-  for (int k = 0; k < v.seqJointCount; ++k) selected += v.seqJoints[k].selected != 0;
+  // The user may untick joints and stage parts; the answer does not matter.
+  if (Anim_Dialogs_Shown(v)) v.Do_SeqInOutDlg();
+  const int selected = Included_Joint_Rows(v);
   Count_Stage_Keys();
   if (!selected) return;
 
+  char name[84];
+  AnimSet_Name(v.directxAnimName, name, sizeof name);
   Write_BlankLine(stream);
-  Open_Block(stream, indent, "AnimationSet", v.directxAnimName);
+  Open_Block(stream, indent, "AnimationSet", name);
   Write_JointFrames(stream, v.LayerTreeDlg_LayersTree_GetFirstNode(), indent + 1);
   Close_Block(stream, indent);
 }
@@ -168,7 +94,7 @@ void TRwdirectx::Write_JointFrames(uint64_t stream, TLayerTreeNode* node, int in
   Walk_Layer_Tree(
       v, node, indent, tag_POYNT{0, 0, 0},
       [&](tag_DXF_LAYER* layer, int, const tag_POYNT&, tag_POYNT*) {
-        const tag_SEQ_JOINT* entry = layer ? Joint_Entry(layer, false) : nullptr;
+        const tag_SEQ_JOINT* entry = layer ? Joint_Row_Of(v, layer, false) : nullptr;
         if (!entry || !entry->selected || !Has_Frame(layer)) return false;
         char name[300];
         Frame_Name(layer->outName, name, sizeof name);
@@ -236,7 +162,7 @@ void TRwdirectx::Write_Position_Key(uint64_t stream, int indent, int64_t time, c
 void TRwdirectx::Write_JointPositions(uint64_t stream, tag_DXF_LAYER* layer, int indent) {
   TVexaBase& v = *vexa_;
   const tag_AV_ACTION* actions = static_cast<const tag_AV_ACTION*>(v.currentModel->avActionStack);
-  const tag_SEQ_JOINT* entry = Joint_Entry(layer, true);
+  const tag_SEQ_JOINT* entry = Joint_Row_Of(v, layer, true);
   enum { kStage, kJoint, kFixed } kind = kFixed;
   if (layer->origLD.avTag == kPelvisTag && stageKeys_ > 0)
     kind = kStage;

@@ -10,6 +10,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "io/byteorder.h"
 #include "model/mystring.h"
+#include "model/names.h"
 
 
 bool TRwdirectx::Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
@@ -146,6 +147,13 @@ void TRwdirectx::Frame_Name(const char* name, char* out, uint64_t size) const {
     my_sprintf(out, size, "%s%s", vexa_->directxFramePrefix, name);
   else
     my_sprintf(out, size, Starts_As_Identifier(name) ? "%s" : "_%s", name);
+}
+
+void TRwdirectx::AnimSet_Name(const char* typed, char* out, uint64_t size) const {
+  char clean[80];
+  my_strncpy(clean, sizeof clean, typed ? typed : "", 79);
+  Check_For_Illegal_Characters(clean);
+  my_sprintf(out, size, !clean[0] || Starts_As_Identifier(clean) ? "%s" : "_%s", clean);
 }
 
 void TRwdirectx::Material_Name(const char* name, char* out, uint64_t size) const {

@@ -363,6 +363,7 @@ void TRwmtx::Write_MTX_File(const char* path, tag_DXF_DATA* first) {
     for (tag_DXF_LAYER* l : objects) Write_MTSInstance(stream, l, 0, {0, 0, 0});
   }
   for (tag_DXF_LAYER* l : objects) Write_MTSTimeElem(stream, l, 0);
+  if (v.avatarOut && v.writeAnim) Write_MTX_Frames(stream);
   Line(stream, 0, 0, "</MTSScene>\r\n");
   const bool sceneOk = v.lastWriteResult >= 0 && v.errorCount == 0;
   if (sceneOk && std::strlen(path) < 260) my_strcpy(m->saveName, sizeof m->saveName, path);

@@ -65,11 +65,11 @@ class TRwdirectx {
 
   // ---- key frames (dx_anim.cpp)
   void Write_AnimationSet(uint64_t stream, int indent);
-  bool Anim_Ready() const;
   void Count_Keys();
-  bool Fill_Joint_List();
   void Count_Stage_Keys();
-  const tag_SEQ_JOINT* Joint_Entry(const tag_DXF_LAYER* layer, bool selectedOnly) const;
+  // The animation set's name as typed, made a name a loader reads: a space,
+  // brace or semicolon in it would end the name or the block early.
+  void AnimSet_Name(const char* typed, char* out, uint64_t size) const;
   void Write_JointFrames(uint64_t stream, TLayerTreeNode* node, int indent);
   void Write_JointRotations(uint64_t stream, tag_DXF_LAYER* layer, int indent);
   void Write_JointPositions(uint64_t stream, tag_DXF_LAYER* layer, int indent);

@@ -40,6 +40,20 @@ class TRwmtx {
   bool Qualifies(tag_DXF_LAYER* layer, tag_DXF_DATA* first);
   bool Layout_Tree() const;
 
+  // ---- key frames (mtx_anim.cpp)
+  void Write_MTX_Frames(uint64_t stream);
+  void Write_MTX_StandAnim(uint64_t stream);
+  void Write_MTX_Keyframes(uint64_t stream);
+  void Write_MTX_JointFrames(uint64_t stream, TLayerTreeNode* node);
+  void Write_MTX_JointTranslates(uint64_t stream, TLayerTreeNode* node, const tag_POYNT& parentPoint);
+  void Write_MTX_StandJointFrames(uint64_t stream, TLayerTreeNode* node);
+  void Write_MTX_StandJointTranslates(uint64_t stream, TLayerTreeNode* node, const tag_POYNT& parentPoint);
+  void Write_Rotations(uint64_t stream, TLayerTreeNode* node, bool stand);
+  void Write_Translations(uint64_t stream, TLayerTreeNode* node, const tag_POYNT& parentPoint, bool stand);
+  // "<Target .../>" and "<Timeline ...>" of the next timeline, for the layer's instance.
+  void Timeline_Head(uint64_t stream, tag_DXF_LAYER* layer, const char* property);
+  bool Anim_Failed() const;
+
   void Line(uint64_t stream, int base, int depth, const char* format, ...) __attribute__((format(printf, 5, 6)));
   const char* Num(int slot, const char* pattern, double value);
 
@@ -55,6 +69,11 @@ class TRwmtx {
   char instanceName_[256] = {};
   char outExt_[256] = {};
   char numText_[11][40] = {};
+  // One key-frame write: the number patterns, the timeline numbering, the
+  // frames up to the last key frame and which of them are written.
+  char timeFormat_[40] = {}, rotationFormat_[40] = {}, translationFormat_[40] = {};
+  int timelineCount_ = 0, frameSpan_ = 0, keyFrameCount_ = 0;
+  unsigned char* frameMarks_ = nullptr;
 };
 
 extern TRwmtx* rwmtx;

@@ -465,22 +465,9 @@ class DirectxAnimTest : public DirectxTest {
  protected:
   void SetUp() override {
     DirectxTest::SetUp();
-    Read("<WORLD>" + Object("pelvis", 0) + Object("thigh", 1) + Object("shin", 2) + "</WORLD>");
+    Read(Figure_Xgl());
     pelvis = Layer("pelvis"), thigh = Layer("thigh"), shin = Layer("shin");
-    const double pivots[3][3] = {{0, 0, 1}, {0, 0, 0.5}, {0, 0, 0}};
-    tag_DXF_LAYER* layers[3] = {pelvis, thigh, shin};
-    for (int i = 0; i < 3; ++i) {
-      std::memcpy(layers[i]->jointValues, pivots[i], sizeof pivots[i]);
-      layers[i]->origLD.avTag = int16_t(i + 1);
-      layers[i]->avFrames = Model_Calloc(kFrames, sizeof(tag_AV_FRAME));
-      layers[i]->avFrameCount = kFrames;
-    }
-    core->LayerTreeDlg_LayersTree_AddChildObject(
-        core->LayerTreeDlg_LayersTree_AddChildObject(core->LayerTreeDlg_LayersTree_AddObject(nullptr, pelvis), thigh),
-        shin);
-    tag_OBJECT_DATA* m = core->currentModel;
-    m->avActionStack = Model_Calloc(kFrames, sizeof(tag_AV_ACTION));
-    m->avActionStackSize = kFrames;
+    Rig_Figure(*core, pelvis, thigh, shin, kFrames);
     Action(0).jointKey = 1;
     Action(2).jointKey = Action(2).locationXKey = 1;
     Action(2).locationX = 2, Action(2).locationY = 3;
@@ -501,11 +488,6 @@ class DirectxAnimTest : public DirectxTest {
   void TearDown() override {
     delete AvatarDlg;
     AvatarDlg = nullptr;
-    for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) {
-      Model_Free(l->avFrames);
-      l->avFrames = nullptr;
-      l->avFrameCount = 0;
-    }
     DirectxTest::TearDown();
   }
   tag_AV_ACTION& Action(int i) { return static_cast<tag_AV_ACTION*>(core->currentModel->avActionStack)[i]; }
@@ -551,8 +533,8 @@ TEST_F(DirectxAnimTest, TextKeysForEachJoint) {
   EXPECT_NE(Keys_Of(text, "shin").find("      0;3;0,-0.5,0;;,\r\n      320;3;0,-0.25,0;;;\r\n"), std::string::npos)
       << Keys_Of(text, "shin");
   EXPECT_EQ(core->seqDialogMode, 3);
-  EXPECT_EQ(core->seqJointCount, 0);
-  EXPECT_EQ(core->seqJoints, nullptr);
+  EXPECT_EQ(core->jointRowCount, 0);
+  EXPECT_EQ(core->jointRows, nullptr);
 }
 
 TEST_F(DirectxAnimTest, SettingsAreCorrectedAndStoredBack) {
@@ -566,6 +548,9 @@ TEST_F(DirectxAnimTest, SettingsAreCorrectedAndStoredBack) {
       {0, -3, 20, "", 1, 3, 15, 4800, "\r\nAnimationSet {\r\n"},
       {-5, 0, 2, "run", 1, 0, 2, 4800, "\r\nAnimationSet run {\r\n"},
       {30, 3, 2, "walk", 30, 3, 2, 160, "\r\nAnimationSet walk {\r\n"},
+      // A name as typed cannot end the name or the block early.
+      {30, 3, 2, "run fast {x};\r\n", 30, 3, 2, 160, "\r\nAnimationSet run_fast__x____ {\r\n"},
+      {30, 3, 2, "2nd", 30, 3, 2, 160, "\r\nAnimationSet _2nd {\r\n"},
       {9600, 3, 2, "", 9600, 3, 2, 1, "\r\nAnimationSet {\r\n"},
   };
   for (const Case& c : cases) {
@@ -676,4 +661,17 @@ TEST_F(DirectxTest, QuietConversionWithKeyFramesOnWritesTheSameFile) {
   }
   EXPECT_EQ(files[1], files[0]);
   EXPECT_EQ(files[1].find("Animation"), std::string::npos);
+}
+
+TEST_F(DirectxAnimTest, DialogsRunUnlessQuietAndAnUntickedJointIsLeftOut) {
+  Slurp(Save("quiet.x"));
+  EXPECT_TRUE(ui.shownModal.empty());
+  core->quietMode = 0;
+  ui.duringModal = [&](const std::string& name) {
+    if (name == "SeqInOutDlg" && core->jointRowCount == 3) core->jointRows[1].selected = 0;
+  };
+  const std::string text = Slurp(Save("picked.x"));
+  EXPECT_EQ(ui.shownModal, (std::vector<std::string>{"DirectxAnimDlg", "SeqInOutDlg"}));
+  EXPECT_EQ(Keys_Of(text, "thigh"), "");
+  EXPECT_NE(Keys_Of(text, "shin"), "") << text;
 }

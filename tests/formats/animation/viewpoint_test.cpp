@@ -4,11 +4,14 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "app/dialog_globals.h"
 #include "formats/animation/rwmtx.h"
 #include "io/iotypes.h"
 #include "layers/layertree.h"
 #include "tools/convert.h"
+#include "ui/wrappers.h"
 #include "writer_checks.h"
 
 namespace {
@@ -125,4 +128,162 @@ TEST_F(ViewpointTest, ConvertsThroughTheDispatchAndReportsAFailedObject) {
   testing::internal::CaptureStderr();
   EXPECT_NE(Vexa_Convert(*core, in.c_str(), (dir / "bad.mtx").string().c_str(), kOutViewpoint, &totals, &error), 0);
   testing::internal::GetCapturedStderr();
+}
+
+namespace {
+// A figure of pelvis, thigh and shin along the layer tree, with joint key
+// frames 0, 10 and 20: the thigh turns 170 degrees about x at frame 10 and
+// -170 at frame 20, the shin moves at frame 20, and the figure steps
+// forward on the stage at frame 10.
+class ViewpointAnimTest : public ViewpointTest {
+ protected:
+  void SetUp() override {
+    ViewpointTest::SetUp();
+    Read(Figure_Xgl());
+    pelvis = Layer("pelvis"), thigh = Layer("thigh"), shin = Layer("shin");
+    Rig_Figure(*core, pelvis, thigh, shin, kFrames);
+    for (int i : {0, 10, 20}) Action(i).jointKey = 1;
+    Action(10).locationXKey = 1;
+    Action(10).locationX = 2;
+    Turn(thigh, 10, 170);
+    Turn(thigh, 20, -170);
+    Frame(shin, 20).translation[2] = 0.25;
+    AvatarDlg = new WAvatarDialog();
+    core->avatarOut = core->writeAnim = core->hierarchyOutput = 1;
+    core->mtxAnimFrames = 30;
+    core->mtxTimeMode = 0;
+    core->mtxAnimValues[0] = 60, core->mtxAnimValues[1] = 1;
+    core->mtxTimePrecision = 4, core->mtxRotationPrecision = 3, core->mtxTranslationPrecision = 2;
+  }
+  void TearDown() override {
+    delete AvatarDlg;
+    AvatarDlg = nullptr;
+    ViewpointTest::TearDown();
+  }
+  tag_AV_ACTION& Action(int i) { return static_cast<tag_AV_ACTION*>(core->currentModel->avActionStack)[i]; }
+  static tag_AV_FRAME& Frame(tag_DXF_LAYER* l, int i) { return static_cast<tag_AV_FRAME*>(l->avFrames)[i]; }
+  static void Turn(tag_DXF_LAYER* l, int i, double degrees) {
+    Frame(l, i).rotation[0] = degrees;
+    const tag_EULERANGLES e{degrees, 0, 0};
+    Frame(l, i).rotationQuat = TVexaBase::EulerAngles_To_Quaternion(4, &e);
+  }
+  // The text between the element's head and its end.
+  static std::string Element(const std::string& text, const std::string& name) {
+    const size_t at = text.find("<MTSTimeElem Name=\"" + name + "\"");
+    return at == std::string::npos ? "" : text.substr(at, text.find("</MTSTimeElem>", at) - at);
+  }
+  // The entries of the timeline numbered n, or of the time list (n < 0).
+  static std::vector<std::string> Entries(const std::string& element, int n) {
+    const std::string open = n < 0 ? "<Time>\r\n" : "<Timeline Name=\"T" + std::to_string(n) + "\" Type=\"3D\">\r\n";
+    const size_t at = element.find(open);
+    if (at == std::string::npos) return {"(none)"};
+    const size_t from = at + open.size();
+    const std::string body = element.substr(from, element.find("\t\t</", from) - from);
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < body.size()) {
+      while (i < body.size() && (body[i] == '\t' || body[i] == '\r' || body[i] == '\n')) ++i;
+      const size_t end = body.find_first_of("\t\r", i);
+      if (i < body.size()) out.push_back(body.substr(i, end - i));
+      i = end == std::string::npos ? body.size() : end;
+    }
+    return out;
+  }
+
+  static constexpr int kFrames = 300;
+  tag_DXF_LAYER *pelvis = nullptr, *thigh = nullptr, *shin = nullptr;
+};
+}  // namespace
+
+TEST_F(ViewpointAnimTest, KeyFrameElementHoldsTimesAndJointTimelines) {
+  const std::string text = Save("walk.mtx");
+  ASSERT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Check_Xml(text), "") << text;
+  const std::string anim = Element(text, "Anim");
+  ASSERT_NE(anim, "") << text;
+  EXPECT_LT(text.find("Type=\"ObjectLoader\""), text.find("<MTSTimeElem Name=\"Anim\""));
+  EXPECT_NE(anim.find("Type=\"Keyframe\" On=\"0\" Clamp=\"0\">\r\n"), std::string::npos);
+  EXPECT_NE(anim.find("\t\t<Time>\r\n\t\t\t0\t0.3333\t0.6667\r\n\t\t</Time>\r\n"), std::string::npos) << anim;
+  // Rotations of every joint in tree order, then the root location, then
+  // the shin's translation; the pelvis gets no joint translation.
+  const char* order[][2] = {{"pelvis", "rot_"}, {"thigh", "rot_"}, {"shin", "rot_"}, {"pelvis", "loc_"},
+                            {"shin", "loc_"}};
+  for (int t = 0; t < 5; ++t)
+    EXPECT_NE(anim.find("<Target Name=\"MTSInstance.walk-" + std::string(order[t][0]) + "\" Property=\"" +
+                        order[t][1] + "\" Timeline=\"T" + std::to_string(t) + "\" />"),
+              std::string::npos)
+        << t << "\n" << anim;
+  EXPECT_EQ(Count(anim, "<Timeline "), 5);
+  // 170 then -170 degrees is written as 170 then 190: the turn runs on.
+  EXPECT_EQ(Entries(anim, 1), (std::vector<std::string>{"[0 0 0]", "[170.0 0 0]", "[190.0 0 0]"}));
+  // The figure stands on the ground, its pelvis 1 above it (the scene's y);
+  // the stage step adds to x.
+  EXPECT_EQ(Entries(anim, 3), (std::vector<std::string>{"[0 1.0 0]", "[2.0 1.0 0]", "[0 1.0 0]"}));
+  EXPECT_EQ(Entries(anim, 4), (std::vector<std::string>{"[0 -0.5 0]", "[0 -0.5 0]", "[0 -0.25 0]"}));
+  // Nothing of the write is left behind.
+  EXPECT_EQ(core->jointRowCount, 0);
+  EXPECT_EQ(core->jointRows, nullptr);
+  EXPECT_EQ(core->seqDialogMode, 2);
+  EXPECT_EQ(Element(text, "Stand"), "");
+}
+
+TEST_F(ViewpointAnimTest, TimesFollowTheModeAndRunFourToALine) {
+  core->mtxTimeMode = 1;  // 60 seconds over 21 frames
+  my_strcpy(core->mtxName, sizeof core->mtxName, "walk");
+  core->mtxOnValue = 1, core->mtxClamp = 2;
+  const std::string anim = Element(Save("t.mtx"), "walk");
+  EXPECT_NE(anim.find("On=\"1\" Clamp=\"2\""), std::string::npos) << anim;
+  EXPECT_EQ(Entries(anim, -1), (std::vector<std::string>{"0", "28.5714", "57.1429"}));
+  // Five key frames: four on the first line, one on the next, in every list.
+  for (int i : {5, 15}) Action(i).jointKey = 1;
+  const std::string five = Element(Save("t.mtx"), "walk");
+  EXPECT_NE(five.find("\t\t\t0\t14.2857\t28.5714\t42.8571\r\n\t\t\t57.1429\r\n"), std::string::npos) << five;
+  EXPECT_EQ(Entries(five, 0).size(), 5u);
+  EXPECT_NE(five.find("[0 0 0]\t[0 0 0]\t[0 0 0]\t[0 0 0]\r\n\t\t\t[0 0 0]\r\n"), std::string::npos) << five;
+  // A rate below one frame a second is taken as one.
+  core->mtxTimeMode = 0;
+  core->mtxAnimFrames = 0;
+  EXPECT_EQ(Entries(Element(Save("t.mtx"), "walk"), -1),
+            (std::vector<std::string>{"0", "5.0", "10.0", "15.0", "20.0"}));
+  EXPECT_EQ(core->mtxAnimFrames, 1);
+}
+
+TEST_F(ViewpointAnimTest, StandElementAndWhatTurnsTheAnimationOff) {
+  core->mtxStand = 1;
+  core->noIndent = 1;
+  std::string text = Save("s.mtx");
+  EXPECT_EQ(Check_Xml(text), "") << text;
+  const std::string stand = Element(text, "Stand");
+  EXPECT_NE(stand.find("<Time>\r\n0\t0.1\r\n</Time>"), std::string::npos) << stand;
+  EXPECT_EQ(Count(stand, "Property=\"rot_\""), 3);
+  EXPECT_EQ(Count(stand, "[0 0 0]\t[0 0 0]\r\n"), 3) << stand;  // the rest turns
+  EXPECT_NE(stand.find("[0 1.0 0]\t[0 1.0 0]\r\n"), std::string::npos) << stand;  // the root
+  EXPECT_NE(stand.find("[0 -0.5 0]\t[0 -0.5 0]\r\n"), std::string::npos) << stand;  // the shin at rest
+  EXPECT_EQ(text.find("\n\t"), std::string::npos);
+  // No key frame, or no avatar page: no element, and the scene is whole.
+  for (int i : {0, 10, 20}) std::memset(&Action(i), 0, sizeof(tag_AV_ACTION));
+  text = Save("s.mtx");
+  EXPECT_EQ(text.find("Keyframe"), std::string::npos);
+  EXPECT_EQ(Check_Xml(text), "");
+  Action(0).jointKey = 1;
+  delete AvatarDlg;
+  AvatarDlg = nullptr;
+  EXPECT_EQ(Save("s.mtx").find("Keyframe"), std::string::npos);
+}
+
+TEST_F(ViewpointAnimTest, DialogsRunUnlessQuietAndAnUntickedJointGetsNoTimeline) {
+  core->quietMode = 0;
+  ui.duringModal = [&](const std::string& name) {
+    if (name != "SeqInOutDlg") return;
+    ASSERT_EQ(core->jointRowCount, 3);
+    EXPECT_STREQ(core->jointRows[1].jointName, "thigh");
+    EXPECT_EQ(core->jointRows[1].hasRotation, 1);
+    EXPECT_EQ(core->jointRows[2].hasTranslation, 1);
+    core->jointRows[1].selected = 0;
+  };
+  const std::string anim = Element(Save("walk.mtx"), "Anim");
+  EXPECT_EQ(ui.shownModal, (std::vector<std::string>{"MtxAnimDlg", "SeqInOutDlg"}));
+  EXPECT_EQ(anim.find("walk-thigh"), std::string::npos) << anim;
+  EXPECT_EQ(Count(anim, "<Timeline "), 4);
+  EXPECT_NE(anim.find("Property=\"loc_\" Timeline=\"T3\""), std::string::npos) << anim;
 }

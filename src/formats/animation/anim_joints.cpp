@@ -1,0 +1,90 @@
+#include "formats/animation/anim_joints.h"
+
+#include <cmath>
+#include <vector>
+
+#include "formats/mesh/layer_chunks.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr double kQuatZero = 0.0001;    // a quaternion component below this is no turn
+constexpr double kMoveZero = 0.000001;  // a translation below this is no move
+constexpr int16_t kPelvisTag = 1;
+}  // namespace
+
+bool Anim_Data_Ready(TVexaBase& v) {
+  const tag_OBJECT_DATA* m = v.currentModel;
+  if (!v.avatarOut || !v.writeAnim || m->demActive || !v.Does_AvatarDlg_Exist()) return false;
+  if (!m->avActionStack || m->avActionStackSize <= 0) return false;
+  TLayerTreeNode* node = v.LayerTreeDlg_LayersTree_GetFirstNode();
+  const tag_DXF_LAYER* layer = node ? v.aka_Get_Layer_From_Node_Data(node) : nullptr;
+  return layer && layer->avFrames && layer->avFrameCount > 0;
+}
+
+bool Has_Any_Key(const tag_AV_ACTION& a) {
+  return a.jointKey || a.locationXKey || a.locationYKey || a.altitudeKey || a.facingKey;
+}
+
+tag_KEY_COUNTS Count_Key_Frames(const tag_OBJECT_DATA& m) {
+  tag_KEY_COUNTS n;
+  const tag_AV_ACTION* actions = static_cast<const tag_AV_ACTION*>(m.avActionStack);
+  for (int i = 0; actions && i < m.avActionStackSize; ++i) {
+    const tag_AV_ACTION& a = actions[i];
+    if (!Has_Any_Key(a)) continue;
+    ++n.keyFrames;
+    n.end = i + 1;
+    n.joint += a.jointKey != 0;
+    n.locationX += a.locationXKey != 0;
+    n.locationY += a.locationYKey != 0;
+    n.altitude += a.altitudeKey != 0;
+    n.facing += a.facingKey != 0;
+  }
+  return n;
+}
+
+const tag_AV_FRAME* Frame_At(const tag_DXF_LAYER* layer, int i) {
+  if (!layer || !layer->avFrames || i < 0 || i >= layer->avFrameCount) return nullptr;
+  return static_cast<const tag_AV_FRAME*>(layer->avFrames) + i;
+}
+
+bool Fill_Joint_Rows(TVexaBase& v) {
+  std::vector<tag_DXF_LAYER*> joints;
+  Walk_Layer_Tree(
+      v, v.LayerTreeDlg_LayersTree_GetFirstNode(), 0, tag_POYNT{0, 0, 0},
+      [&](tag_DXF_LAYER* layer, int, const tag_POYNT&, tag_POYNT*) {
+        if (layer) joints.push_back(layer);
+        return false;
+      },
+      [](int) {}, [] { return false; });
+  if (joints.empty() || !v.Alloc_JointRows(int(joints.size()))) return false;
+  for (size_t k = 0; k < joints.size(); ++k) {
+    const tag_DXF_LAYER* layer = joints[k];
+    tag_SEQ_JOINT& row = v.jointRows[k];
+    row.selected = 1;
+    row.jointTag = layer->origLD.avTag;
+    my_strncpy(row.jointName, sizeof row.jointName, layer->outName, 79);
+    for (int i = 0; i < layer->avFrameCount; ++i) {
+      const tag_AV_FRAME& f = *Frame_At(layer, i);
+      const tag_QUAT& q = f.rotationQuat;
+      if (std::abs(q.x) > kQuatZero || std::abs(q.y) > kQuatZero || std::abs(q.z) > kQuatZero) row.hasRotation = 1;
+      if (row.jointTag != kPelvisTag)
+        for (double t : f.translation)
+          if (std::abs(t) > kMoveZero) row.hasTranslation = 1;
+    }
+  }
+  return true;
+}
+
+const tag_SEQ_JOINT* Joint_Row_Of(const TVexaBase& v, const tag_DXF_LAYER* layer, bool includedOnly) {
+  for (int k = 0; layer && k < v.jointRowCount; ++k) {
+    const tag_SEQ_JOINT& row = v.jointRows[k];
+    if ((!includedOnly || row.selected) && my_stricmp(row.jointName, layer->outName) == 0) return &row;
+  }
+  return nullptr;
+}
+
+int Included_Joint_Rows(const TVexaBase& v) {
+  int n = 0;
+  for (int k = 0; k < v.jointRowCount; ++k) n += v.jointRows[k].selected != 0;
+  return n;
+}

@@ -1,0 +1,230 @@
+#include "formats/animation/forms/anim_dialogs.h"
+
+#include <iterator>
+#include <string>
+
+#include "app/vexabase.h"
+#include "io/forms/form_common.h"
+#include "model/mystring.h"
+#include "platform/vcl/formbuild.h"
+#include "ui/form_registry.h"
+
+namespace {
+constexpr int kMouseLeftUp = 514;
+constexpr int kOkTopic = 731, kHelpTopic = 730;
+
+const TFormTopic kDirectxTopics[] = {
+    {"AnimName", 1296}, {"AnimFPS", 1297}, {"RotationPrecision", 1295}, {"TranslationPrecision", 1295}};
+const TFormTopic kMtxTopics[] = {
+    {"Name", 876},          {"On1", 880},           {"On2", 880},          {"Clamp", 881},
+    {"ScaleFactor", 882},   {"FPS", 878},           {"Time1", 877},        {"Time2", 877},
+    {"Duration", 879},      {"Stand", 883},         {"TimePrecision", 875}, {"RotationPrecision", 875},
+    {"TranslationPrecision", 875}};
+
+// A name box holds at most 79 characters, so the stored name always ends.
+void Store_Name(char (&setting)[80], const String& text) {
+  my_strncpy(setting, sizeof setting, text.str().c_str(), 79);
+}
+
+int Decimals_From(TForm* form, const char* box, int fallback) {
+  return TVexaBase::Clamp_Decimals(User_Integer(form->Find<TEdit>(box)->Text(), fallback), 0);
+}
+
+void Show_Integer(TForm* form, const char* box, int value) {
+  form->Find<TEdit>(box)->SetText(std::to_string(value).c_str());
+}
+
+void Wire_Buttons(TForm* form, TVexaBase* v, int helpTopic, const std::function<void()>& ok,
+                  const std::function<void()>& reset) {
+  form->Find<TSpeedButton>("OK")->OnClick = [v, ok](TObject*) {
+    if (!Help_Takes_Click(*v, kOkTopic)) ok();
+  };
+  form->Find<TSpeedButton>("Help")->OnClick = [v, helpTopic](TObject*) {
+    if (!Help_Takes_Click(*v, kHelpTopic)) v->MainForm_DoHelpContext(helpTopic);
+  };
+  TSpeedButton* toggle = form->Find<TSpeedButton>("ContextHelp");
+  toggle->SetGroupIndex(1);
+  toggle->SetAllowAllUp(true);
+  Wire_Context_Help(form, *v, reset);
+}
+
+void Look_Of_Buttons(TForm* form, TVexaBase* v) {
+  for (const char* b : {"OK", "Help", "ContextHelp"}) form->Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+}
+}  // namespace
+
+void Register_Anim_Forms() {
+  RegisterDialogForm("DirectxAnimDlg", [](int) -> IVexaForm* { return new TDirectxAnimDialog(Application); });
+  RegisterDialogForm("MtxAnimDlg", [](int) -> IVexaForm* { return new TMtxAnimDialog(Application); });
+}
+
+// ---- Write Key Frames to DirectX File ------------------------------------------------------------
+
+TDirectxAnimDialog::TDirectxAnimDialog(TComponent* owner) : TVexaDialog<IDirectxAnimDialog>(owner) {
+  TVexaBase* v = vexa;
+  SetName("DirectxAnimDialog");
+  SetCaption("Write Key Frames to DirectX File");
+  SetBorderIcons(0);
+  SetBounds(0, 0, 300, 210);
+  BuildControls(this, {
+      {ckPanel, "MasterPanel", "", "", "", 0, 0, 300, 210},
+      {ckLabel, "NameLabel", "Name", "", "MasterPanel", 10, 14, 120, 16},
+      {ckEdit, "AnimName", "", "", "MasterPanel", 140, 10, 150, 21},
+      {ckLabel, "FPSLabel", "Frames Per Second", "", "MasterPanel", 10, 42, 120, 16},
+      {ckEdit, "AnimFPS", "", "", "MasterPanel", 140, 38, 60, 21},
+      {ckGroupBox, "PrecisionGroup", "Decimal Places of Accuracy ( 0 to 15)", "", "MasterPanel", 8, 68, 284, 76},
+      {ckLabel, "RotationLabel", "Rotation", "", "PrecisionGroup", 10, 22, 110, 16},
+      {ckEdit, "RotationPrecision", "", "", "PrecisionGroup", 132, 18, 60, 21},
+      {ckLabel, "TranslationLabel", "Translation", "", "PrecisionGroup", 10, 48, 110, 16},
+      {ckEdit, "TranslationPrecision", "", "", "PrecisionGroup", 132, 44, 60, 21},
+      {ckSpeedButton, "OK", "", "Close this page", "MasterPanel", 70, 160, 60, 30},
+      {ckSpeedButton, "Help", "", "Get help on Make Avatar", "MasterPanel", 136, 160, 60, 30},
+      {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "MasterPanel", 202, 160, 40, 30},
+  });
+  Wire_Buttons(this, v, 1298, [this] { OKClick(); }, {});
+  Form_Setup();
+}
+
+void TDirectxAnimDialog::Form_Setup() {
+  TVexaBase* v = vexa;
+  Find<TEdit>("AnimName")->SetText(v->directxAnimName);
+  Show_Integer(this, "AnimFPS", v->directxAnimFrames);
+  Show_Integer(this, "RotationPrecision", v->directxRotationPrecision);
+  Show_Integer(this, "TranslationPrecision", v->directxTranslationPrecision);
+  AssignFont();
+  SetButtonLook();
+}
+
+void TDirectxAnimDialog::OKClick() {
+  TVexaBase* v = vexa;
+  Store_Name(v->directxAnimName, Find<TEdit>("AnimName")->Text());
+  const int fps = User_Integer(Find<TEdit>("AnimFPS")->Text(), 30);
+  v->directxAnimFrames = fps < 1 ? 1 : fps;
+  v->directxRotationPrecision = Decimals_From(this, "RotationPrecision", 3);
+  v->directxTranslationPrecision = Decimals_From(this, "TranslationPrecision", 6);
+  SetModalResult(mrOk);
+}
+
+void TDirectxAnimDialog::AssignFont() {
+  if (vexa->dialogFont) Font()->SetName(vexa->dialogFont->name);
+}
+
+void TDirectxAnimDialog::SetButtonLook() { Look_Of_Buttons(this, vexa); }
+
+int TDirectxAnimDialog::ContextSensitiveHelp(int message, HWND window) {
+  const int topic = Topic_For_Window(this, kDirectxTopics, std::size(kDirectxTopics), window);
+  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  return topic;
+}
+
+void TDirectxAnimDialog::DoContextSensitiveHelp(int topic) {
+  if (vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+}
+
+// ---- Write Key Frames to MTX File ----------------------------------------------------------------
+
+TMtxAnimDialog::TMtxAnimDialog(TComponent* owner) : TVexaDialog<IMtxAnimDialog>(owner) {
+  TVexaBase* v = vexa;
+  SetName("MtxAnimDialog");
+  SetCaption("Write Key Frames to MTX File");
+  SetBorderIcons(0);
+  SetBounds(0, 0, 420, 330);
+  BuildControls(this, {
+      {ckPanel, "MasterPanel", "", "", "", 0, 0, 420, 330},
+      {ckLabel, "NameLabel", "Name", "", "MasterPanel", 10, 14, 90, 16},
+      {ckEdit, "Name", "", "", "MasterPanel", 100, 10, 200, 21},
+      {ckGroupBox, "OnGroup", "On", "", "MasterPanel", 8, 40, 120, 46},
+      {ckRadioButton, "On1", "0", "", "OnGroup", 10, 20, 45, 17},
+      {ckRadioButton, "On2", "1", "", "OnGroup", 60, 20, 45, 17},
+      {ckLabel, "ClampLabel", "Clamp", "", "MasterPanel", 140, 52, 60, 16},
+      {ckEdit, "Clamp", "", "", "MasterPanel", 200, 48, 60, 21},
+      {ckLabel, "ScaleLabel", "Scale Factor", "", "MasterPanel", 270, 52, 80, 16},
+      {ckEdit, "ScaleFactor", "", "", "MasterPanel", 340, 48, 70, 21},
+      {ckGroupBox, "TimeGroup", "Time", "", "MasterPanel", 8, 92, 402, 70},
+      {ckRadioButton, "Time1", "Frames Per Second", "", "TimeGroup", 10, 18, 150, 17},
+      {ckEdit, "FPS", "", "", "TimeGroup", 170, 16, 70, 21},
+      {ckRadioButton, "Time2", "Total Seconds", "", "TimeGroup", 10, 42, 150, 17},
+      {ckEdit, "Duration", "", "", "TimeGroup", 170, 40, 70, 21},
+      {ckCheckBox, "Stand", "Include 'Stand' Animation", "", "MasterPanel", 16, 170, 250, 17},
+      {ckGroupBox, "PrecisionGroup", "Decimal Places of Accuracy ( 0 to 15)", "", "MasterPanel", 8, 194, 402, 50},
+      {ckLabel, "TimeLabel", "Time", "", "PrecisionGroup", 10, 22, 40, 16},
+      {ckEdit, "TimePrecision", "", "", "PrecisionGroup", 50, 18, 50, 21},
+      {ckLabel, "RotationLabel", "Rotation", "", "PrecisionGroup", 120, 22, 60, 16},
+      {ckEdit, "RotationPrecision", "", "", "PrecisionGroup", 180, 18, 50, 21},
+      {ckLabel, "TranslationLabel", "Translation", "", "PrecisionGroup", 250, 22, 80, 16},
+      {ckEdit, "TranslationPrecision", "", "", "PrecisionGroup", 330, 18, 50, 21},
+      {ckSpeedButton, "OK", "", "Close this page", "MasterPanel", 120, 270, 60, 30},
+      {ckSpeedButton, "Help", "", "Get help on Make Avatar", "MasterPanel", 186, 270, 60, 30},
+      {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "MasterPanel", 252, 270, 40, 30},
+  });
+  // The choices are stored the moment they are clicked, not at OK.
+  auto radio = [this, v](const char* name, int TVexaBase::*field, int value) {
+    Find<TRadioButton>(name)->OnClick = [v, field, value](TObject*) {
+      if (!v->helpMode) v->*field = value;
+    };
+  };
+  radio("On1", &TVexaBase::mtxOnValue, 0);
+  radio("On2", &TVexaBase::mtxOnValue, 1);
+  radio("Time1", &TVexaBase::mtxTimeMode, 0);
+  radio("Time2", &TVexaBase::mtxTimeMode, 1);
+  TCheckBox* stand = Find<TCheckBox>("Stand");
+  stand->OnClick = [v, stand](TObject*) {
+    if (!v->helpMode) v->mtxStand = stand->Checked() ? 1 : 0;
+  };
+  Wire_Buttons(this, v, 743, [this] { OKClick(); }, [this] { Set_All_Radio_Buttons(); });
+  Form_Setup();
+}
+
+void TMtxAnimDialog::Form_Setup() {
+  TVexaBase* v = vexa;
+  Find<TEdit>("Name")->SetText(v->mtxName);
+  Show_Integer(this, "FPS", v->mtxAnimFrames);
+  Show_Integer(this, "Clamp", v->mtxClamp);
+  Show_Integer(this, "TimePrecision", v->mtxTimePrecision);
+  Show_Integer(this, "RotationPrecision", v->mtxRotationPrecision);
+  Show_Integer(this, "TranslationPrecision", v->mtxTranslationPrecision);
+  Find<TEdit>("Duration")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, v->mtxAnimValues[0]).c_str());
+  Find<TEdit>("ScaleFactor")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, v->mtxAnimValues[1]).c_str());
+  Set_All_Radio_Buttons();
+  AssignFont();
+  SetButtonLook();
+}
+
+void TMtxAnimDialog::Set_All_Radio_Buttons() {
+  TVexaBase* v = vexa;
+  Find<TRadioButton>(v->mtxTimeMode == 1 ? "Time2" : "Time1")->SetChecked(true);
+  Find<TRadioButton>(v->mtxOnValue == 1 ? "On2" : "On1")->SetChecked(true);
+  Find<TCheckBox>("Stand")->SetChecked(v->mtxStand != 0);
+}
+
+void TMtxAnimDialog::OKClick() {
+  TVexaBase* v = vexa;
+  Store_Name(v->mtxName, Find<TEdit>("Name")->Text());
+  v->mtxAnimFrames = User_Integer(Find<TEdit>("FPS")->Text(), 30);
+  v->mtxAnimValues[0] = User_Number(Find<TEdit>("Duration")->Text(), 60.0);
+  v->mtxClamp = User_Integer(Find<TEdit>("Clamp")->Text(), 0);
+  v->mtxAnimValues[1] = User_Number(Find<TEdit>("ScaleFactor")->Text(), 1.0);
+  v->mtxTimePrecision = Decimals_From(this, "TimePrecision", 4);
+  v->mtxRotationPrecision = Decimals_From(this, "RotationPrecision", 3);
+  v->mtxTranslationPrecision = Decimals_From(this, "TranslationPrecision", 6);
+  SetModalResult(mrOk);
+}
+
+void TMtxAnimDialog::AssignFont() {
+  if (vexa->dialogFont) Font()->SetName(vexa->dialogFont->name);
+}
+
+void TMtxAnimDialog::SetButtonLook() { Look_Of_Buttons(this, vexa); }
+
+int TMtxAnimDialog::ContextSensitiveHelp(int message, HWND window) {
+  const int topic = Topic_For_Window(this, kMtxTopics, std::size(kMtxTopics), window);
+  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  return topic;
+}
+
+// A click made for help changes nothing: the choices are put back.
+void TMtxAnimDialog::DoContextSensitiveHelp(int topic) {
+  if (!vexa->helpMode) return;
+  vexa->MainForm_DoContextSensitiveHelp(topic);
+  Set_All_Radio_Buttons();
+}

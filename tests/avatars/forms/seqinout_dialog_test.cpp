@@ -1,0 +1,124 @@
+// The joint dialog of the key-frame writers: its captions, pages of thirty
+// joints, the clearing of unmoved joints, and that only OK stores the
+// ticks and the stage choices, never with no joint left.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/vexabase.h"
+#include "avatars/forms/seqinout_dialog.h"
+#include "model/mystring.h"
+#include "support/dialog_test.h"
+#include "support/display_dialog_test.h"
+#include "support/form_clicks.h"
+
+namespace {
+class SeqInOutDialogTest : public DialogTest {
+ protected:
+  // Joints "j0", "j1" ...; every third one turns.
+  void Rows(int count) {
+    ASSERT_TRUE(core->Alloc_JointRows(count));
+    for (int k = 0; k < count; ++k) {
+      tag_SEQ_JOINT& r = core->jointRows[k];
+      my_sprintf(r.jointName, sizeof r.jointName, "j%d", k);
+      r.jointTag = k + 1;
+      r.selected = 1;
+      r.hasRotation = k % 3 == 0;
+    }
+  }
+  void TearDown() override {
+    core->Free_JointRows();
+    DialogTest::TearDown();
+  }
+  static TCheckBox* Box(TSeqInOutDialog& d, int k) {
+    return d.Find<TCheckBox>(("JointCheck" + std::to_string(k)).c_str());
+  }
+};
+
+TEST_F(SeqInOutDialogTest, CaptionAndStageBoxesFollowTheMode) {
+  Rows(3);
+  const struct {
+    int mode, location, altitude;
+    const char* caption;
+    bool locationShown, altitudeShown;
+  } cases[] = {
+      {2, 1, 0, "Select Joints To Write To MTX File", true, false},
+      {3, 0, 1, "Select Joints To Write To DirectX File", false, true},
+  };
+  for (const auto& c : cases) {
+    core->seqDialogMode = c.mode;
+    core->seqStageLocation = c.location, core->seqStageAltitude = c.altitude, core->seqStageFacing = 1;
+    TSeqInOutDialog d(nullptr);
+    d.Show();
+    EXPECT_EQ(d.Caption().str(), c.caption);
+    EXPECT_EQ(d.Find<TCheckBox>("LocationCheck")->Visible(), c.locationShown);
+    EXPECT_EQ(d.Find<TCheckBox>("AltitudeCheck")->Visible(), c.altitudeShown);
+    EXPECT_FALSE(d.Find<TCheckBox>("FacingCheck")->Visible());
+    EXPECT_EQ(Box(d, 2)->Caption().str(), "2 - j1");
+    EXPECT_TRUE(Box(d, 3)->Visible());
+    EXPECT_FALSE(Box(d, 4)->Visible());
+    // OK leaves the hidden choices as they were.
+    Click(d, "OK");
+    EXPECT_EQ(d.ModalResult(), mrOk);
+    EXPECT_EQ(core->seqStageLocation, c.location);
+    EXPECT_EQ(core->seqStageAltitude, c.altitude);
+    EXPECT_EQ(core->seqStageFacing, 1);
+  }
+}
+
+TEST_F(SeqInOutDialogTest, PagesClearingAndOkStoreTheTicks) {
+  Rows(40);
+  core->seqDialogMode = 2;
+  core->seqStageLocation = 1;
+  TSeqInOutDialog d(nullptr);
+  d.Show();
+  EXPECT_FALSE(d.Find<TSpeedButton>("PrevPage")->Enabled());
+  Click(d, "ClearButton");  // unmoved joints of the first page only
+  EXPECT_TRUE(Box(d, 1)->Checked());
+  EXPECT_FALSE(Box(d, 2)->Checked());
+  Click(d, "NextPage");
+  EXPECT_EQ(Box(d, 1)->Caption().str(), "31 - j30");
+  EXPECT_TRUE(Box(d, 2)->Checked());  // j31: the page was not cleared
+  EXPECT_FALSE(Box(d, 11)->Visible());
+  Click(d, "JointCheck1");  // untick j30
+  Click(d, "PrevPage");
+  EXPECT_FALSE(Box(d, 2)->Checked());  // the ticks of a page survive paging
+  // Nothing reaches the rows before OK.
+  EXPECT_EQ(core->jointRows[1].selected, 1);
+  Click(d, "LocationCheck");
+  Click(d, "OK");
+  EXPECT_EQ(d.ModalResult(), mrOk);
+  EXPECT_EQ(core->jointRows[0].selected, 1);
+  EXPECT_EQ(core->jointRows[1].selected, 0);
+  EXPECT_EQ(core->jointRows[30].selected, 0);
+  EXPECT_EQ(core->jointRows[31].selected, 1);
+  EXPECT_EQ(core->seqStageLocation, 0);
+}
+
+TEST_F(SeqInOutDialogTest, NoJointLeftIsRefusedAndClosingKeepsTheRows) {
+  Rows(2);
+  core->seqDialogMode = 3;
+  {
+    TSeqInOutDialog d(nullptr);
+    d.Show();
+    Click(d, "JointCheck1");
+    Click(d, "JointCheck2");
+    Click(d, "OK");
+    EXPECT_NE(d.ModalResult(), mrOk);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().text, "No joints were selected.\n\nSelect at least one joint.");
+    d.Close();
+  }
+  EXPECT_EQ(core->jointRows[0].selected, 1);
+  EXPECT_EQ(core->jointRows[1].selected, 1);
+}
+
+using SeqInOutOnDisplay = DisplayDialogTest;
+
+TEST_F(SeqInOutOnDisplay, Shows) {
+  ASSERT_TRUE(core->Alloc_JointRows(3));
+  core->seqDialogMode = 3;
+  ShowOnce<TSeqInOutDialog>();
+  core->Free_JointRows();
+}
+}  // namespace
