@@ -14,13 +14,11 @@ void TVexaBase::Divide_Polygon(tag_DXF_DATA*) {}
 void TVexaBase::Free_bevelDXF() {}
 void TVexaBase::StripPolygonsToOutline() { event("StripPolygonsToOutline"); }
 void TVexaBase::Perform_Extrusion() { event("Perform_Extrusion"); }
+// The holes stay separate outlines.
+void TVexaBase::aka_Divide_TTF_Outlines(int, int) { event("aka_Divide_TTF_Outlines"); }
 // Nothing is written, so the save must not count as done.
 void TVexaBase::Write_XYZ_To_DXF(uint64_t) {
   Report_Write_Problem("Writing XYZ points as DXF is not supported yet.\nNothing was written.", "Write File");
-  ++errorCount;
-}
-void TVexaBase::aka_Write_Outlines_To_DXF(uint64_t, tag_DXF_DATA*) {
-  Report_Write_Problem("Writing outlines as DXF is not supported yet.\nNothing was written.", "Write File");
   ++errorCount;
 }
 void TVexaBase::Free_TTF_Letters(int) {}
