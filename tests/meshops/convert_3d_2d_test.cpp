@@ -32,7 +32,7 @@ TEST(TracePictureSize, GrowsWithTheViewToTheLargestBuffer) {
       {800, 600, 2048, 2048, 2046, 1535},  // the next step, 2053 x 1540, is too wide
       {3000, 1000, 2048, 2048, 2048, 1000},
       {100, 100, 100, 100, 100, 100},
-      {0, 0, 64, 64, 64, 64},
+      {0, 0, 64, 64, 61, 61},  // an empty view counts as one pixel
   };
   for (const Case& c : cases) {
     int w = 0, h = 0;
