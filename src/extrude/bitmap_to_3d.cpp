@@ -8,22 +8,10 @@
 
 #include "app/vexabase.h"
 #include "extrude/tmold.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 
 namespace {
-// The three settings a run may force off, put back however the run ends.
-struct TKeepFaceSettings {
-  TVexaBase& v;
-  int join, faces, extrude;
-  explicit TKeepFaceSettings(TVexaBase& core)
-      : v(core), join(core.joinOutlines), faces(core.addFaces), extrude(core.bitmapExtrude) {}
-  ~TKeepFaceSettings() {
-    v.joinOutlines = join;
-    v.addFaces = faces;
-    v.bitmapExtrude = extrude;
-  }
-};
-
 // Frees the conversion's working arrays on every exit.
 struct TBitmapArrays {
   TVexaBase& v;
@@ -68,6 +56,9 @@ void TExtrude::Make_Outline_From_Bitmap() {
   if (!map.pixels || map.width <= 0 || map.height <= 0) return;
   // A quiet run takes the settings as they stand.
   if (!v.skipBitmapTo3dDialog && !v.quietMode && !v.Do_BitmapTo3dDlg()) return;
+  // As the dialog's set-up does: an old error must not end the tracing early.
+  v.errorCount = 0;
+  v.viewAbort = 0;
   v.aka_UpdateWindow();
   const int W = map.width, H = map.height, C = map.colourCount;
   const int64_t cells = (2 * int64_t(W) + 7) * (2 * int64_t(H) + 7);
@@ -84,7 +75,11 @@ void TExtrude::Make_Outline_From_Bitmap() {
   arrays.present = v.Alloc_int8Array(C);
   if (!arrays.present) return;
 
-  TKeepFaceSettings kept(v);
+  // Settings the run may force off come back afterwards.
+  TKeepValues kept;
+  kept.Keep(v.joinOutlines);
+  kept.Keep(v.addFaces);
+  kept.Keep(v.bitmapExtrude);
   if (!v.joinOutlines) v.addFaces = v.bitmapExtrude = 0;
   if (!v.addFaces) v.bitmapExtrude = 0;
 

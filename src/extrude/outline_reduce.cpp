@@ -100,31 +100,12 @@ int TExtrude::Reduce_Bitmap_Outline(tag_DXF_DATA* chunk) {
     }
     m = Reduce_Bitmap_Points(chunk, 0);
   }
-  // Nearly straight corners, until a pass removes none.
-  while (m >= kMinReduced) {
-    for (int i = 0; i < m - 2;) {
-      tag_FVECTOR *p0 = at(i), *p1 = at(i + 1), *p2 = at(i + 2);
-      if (angleAt(p0, p1, p2) > kStraightAngle) {
-        moveTo(p1, p0);
-        i += 2;
-      } else {
-        ++i;
-      }
-    }
-    const int before = m;
-    m = Reduce_Bitmap_Points(chunk, 0);
-    if (m == before) break;
-  }
-  if (m >= kMinReduced) {
-    // Short segments may bend more before their corner counts.
-    double perimeter = 0;
-    for (int i = 0; i + 1 < m; ++i) perimeter += std::hypot(at(i + 1)->x - at(i)->x, at(i + 1)->y - at(i)->y);
-    const double limit = kShortFactor * perimeter;
+  // Walks that drop corners P1 for which `drops` holds, repeated until a walk drops none.
+  auto dropCorners = [&](auto drops) {
     while (m >= kMinReduced) {
       for (int i = 0; i < m - 2;) {
         tag_FVECTOR *p0 = at(i), *p1 = at(i + 1), *p2 = at(i + 2);
-        if (angleAt(p0, p1, p2) > kShortAngle && std::hypot(p1->x - p0->x, p1->y - p0->y) < limit &&
-            std::hypot(p2->x - p1->x, p2->y - p1->y) < limit) {
+        if (drops(p0, p1, p2)) {
           moveTo(p1, p0);
           i += 2;
         } else {
@@ -135,6 +116,19 @@ int TExtrude::Reduce_Bitmap_Outline(tag_DXF_DATA* chunk) {
       m = Reduce_Bitmap_Points(chunk, 0);
       if (m == before) break;
     }
+  };
+  dropCorners([&](const tag_FVECTOR* p0, const tag_FVECTOR* p1, const tag_FVECTOR* p2) {
+    return angleAt(p0, p1, p2) > kStraightAngle;
+  });
+  if (m >= kMinReduced) {
+    // Short segments may bend more before their corner counts.
+    double perimeter = 0;
+    for (int i = 0; i + 1 < m; ++i) perimeter += std::hypot(at(i + 1)->x - at(i)->x, at(i + 1)->y - at(i)->y);
+    const double limit = kShortFactor * perimeter;
+    dropCorners([&](const tag_FVECTOR* p0, const tag_FVECTOR* p1, const tag_FVECTOR* p2) {
+      return angleAt(p0, p1, p2) > kShortAngle && std::hypot(p1->x - p0->x, p1->y - p0->y) < limit &&
+             std::hypot(p2->x - p1->x, p2->y - p1->y) < limit;
+    });
   }
   return Reduce_Bitmap_Points(chunk, 1);
 }

@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "meshops/convert_3d_2d.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
@@ -24,77 +25,29 @@ bool Opaque_Displayed(const tag_DXF_LAYER* l) {
 }
 
 // The render settings of the coded drawing, put back however it ends.
-struct TCodedDrawing {
-  TVexaBase& v;
-  uint8_t background[3];
-  int drawMode, textures, axes, box, image, stage;
-  int lightOn[8];
-  float globalAmbient[4];
-
-  explicit TCodedDrawing(TVexaBase& core) : v(core) {
-    std::memcpy(background, v.colorMap[kColorBackground], 3);
-    drawMode = v.oglDrawMode;
-    textures = v.useTextures;
-    axes = v.viewAxes;
-    box = v.showObjectBox;
-    image = v.useBackgroundImage;
-    stage = v.useStage;
-    for (int i = 0; i < 8; ++i) lightOn[i] = v.lights.light[i].enabled;
-    std::copy(v.lights.globalAmbient, v.lights.globalAmbient + 4, globalAmbient);
-
-    std::memset(v.colorMap[kColorBackground], 0, 3);
-    v.oglDrawMode = kFlatShading;
-    v.useTextures = v.viewAxes = v.showObjectBox = v.useBackgroundImage = v.useStage = 0;
-    for (auto& l : v.lights.light) l.enabled = 0;
-    // With no light on, only emission and the global ambient light a face:
-    // the emission alone must reach the picture.
-    std::fill(v.lights.globalAmbient, v.lights.globalAmbient + 4, 0.0f);
-    Redraw();
-  }
-  ~TCodedDrawing() {
-    Redraw();
-    std::memcpy(v.colorMap[kColorBackground], background, 3);
-    v.oglDrawMode = drawMode;
-    v.useTextures = textures;
-    v.viewAxes = axes;
-    v.showObjectBox = box;
-    v.useBackgroundImage = image;
-    v.useStage = stage;
-    for (int i = 0; i < 8; ++i) v.lights.light[i].enabled = lightOn[i];
-    std::copy(globalAmbient, globalAmbient + 4, v.lights.globalAmbient);
-    v.lightsDirty = 1;
-  }
-  void Redraw() {
-    v.currentModel->displayListsDirty = 1;
+void Set_Coded_Drawing(TVexaBase& v, TKeepValues& kept) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  auto redraw = [&v, m] {
+    m->displayListsDirty = 1;
     v.redrawPending = 1;
     v.lightsDirty = 1;
-  }
-};
+  };
+  kept.Then(redraw);
+  for (uint8_t& c : v.colorMap[kColorBackground]) kept.Set(c, 0);
+  kept.Set(v.oglDrawMode, kFlatShading);
+  for (int* on : {&v.useTextures, &v.viewAxes, &v.showObjectBox, &v.useBackgroundImage, &v.useStage}) kept.Set(*on, 0);
+  for (auto& l : v.lights.light) kept.Set(l.enabled, 0);
+  // With no light on, only emission and the global ambient light a face:
+  // the emission alone must reach the picture.
+  for (float& a : v.lights.globalAmbient) kept.Set(a, 0.0f);
+  redraw();
+}
 
 // The tracer's settings for this run: no dialog, no index 0, nothing saved, joined or faced.
-struct TTraceSettings {
-  TVexaBase& v;
-  int skip, decode0, save, join, faces, extrude;
-  explicit TTraceSettings(TVexaBase& core)
-      : v(core),
-        skip(core.skipBitmapTo3dDialog),
-        decode0(core.decode0),
-        save(core.saveOutlines),
-        join(core.joinOutlines),
-        faces(core.addFaces),
-        extrude(core.bitmapExtrude) {
-    v.skipBitmapTo3dDialog = 1;
-    v.decode0 = v.saveOutlines = v.joinOutlines = v.addFaces = v.bitmapExtrude = 0;
-  }
-  ~TTraceSettings() {
-    v.skipBitmapTo3dDialog = skip;
-    v.decode0 = decode0;
-    v.saveOutlines = save;
-    v.joinOutlines = join;
-    v.addFaces = faces;
-    v.bitmapExtrude = extrude;
-  }
-};
+void Set_Plain_Tracing(TVexaBase& v, TKeepValues& kept) {
+  kept.Set(v.skipBitmapTo3dDialog, 1);
+  for (int* on : {&v.decode0, &v.saveOutlines, &v.joinOutlines, &v.addFaces, &v.bitmapExtrude}) kept.Set(*on, 0);
+}
 }  // namespace
 
 void Trace_Picture_Size(int viewWidth, int viewHeight, int maxWidth, int maxHeight, int* width, int* height) {
@@ -172,7 +125,8 @@ int TVexaBase::Convert_3D_To_2D() {
       }
       int drawn = 0;
       {
-        TCodedDrawing coded(*this);
+        TKeepValues coded;
+        Set_Coded_Drawing(*this, coded);
         drawn = MainForm_OGL_Read_PBuffer(W, H, map.pixels);
       }
       if (drawn <= 0 || !map.pixels) {
@@ -185,7 +139,8 @@ int TVexaBase::Convert_3D_To_2D() {
           std::swap_ranges(map.pixels + int64_t(i) * map.rowBytes, map.pixels + int64_t(i + 1) * map.rowBytes,
                            map.pixels + int64_t(H - 1 - i) * map.rowBytes);
         {
-          TTraceSettings tracing(*this);
+          TKeepValues tracing;
+          Set_Plain_Tracing(*this, tracing);
           aka_Make_Outline_From_Bitmap();
         }
         Free_inputMap8();
