@@ -76,6 +76,12 @@ class TMemoryContext final : public TGLContext {
 
   bool OffscreenAvailable() override { return true; }
 
+  bool OffscreenMaxSize(int* width, int* height) override {
+    *width = maxWidth_;
+    *height = maxHeight_;
+    return maxWidth_ > 0 && maxHeight_ > 0;
+  }
+
   std::unique_ptr<TGLSurface> CreateOffscreen(int width, int height, std::string* error) override {
     if (width < 1 || height < 1 || width > maxWidth_ || height > maxHeight_) {
       if (error) *error = "off-screen size out of range";

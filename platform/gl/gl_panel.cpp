@@ -107,6 +107,21 @@ class TWindowContext final : public TGLContext {
     return HasExtension(ext, "GL_EXT_framebuffer_object") && HasExtension(ext, "GL_EXT_packed_depth_stencil");
   }
 
+  bool OffscreenMaxSize(int* width, int* height) override {
+    *width = *height = 0;
+    if (!OffscreenAvailable()) return false;
+    // The same limits a framebuffer is built against.
+    GLint maxSize = 0, maxViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE_EXT, &maxSize);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLMaskFpExceptions();
+    *width = maxSize < maxViewport[0] ? maxSize : maxViewport[0];
+    *height = maxSize < maxViewport[1] ? maxSize : maxViewport[1];
+    return *width > 0 && *height > 0;
+  }
+
   std::unique_ptr<TGLSurface> CreateOffscreen(int width, int height, std::string* error) override {
     if (!OffscreenAvailable()) {
       if (error) *error = "off-screen surfaces are not available";

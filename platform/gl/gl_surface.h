@@ -53,6 +53,11 @@ class TGLContext {
   virtual TGLSurface& Main() = 0;
   virtual TGLPixelFormat PixelFormat() = 0;
   virtual bool OffscreenAvailable() = 0;
+  // The largest off-screen surface this context can draw; false when it can't tell.
+  virtual bool OffscreenMaxSize(int* width, int* height) {
+    *width = *height = 0;
+    return false;
+  }
   // A surface of width x height drawn by this context. Returns null with a
   // reason in *error when the size is unusable or the drawable can't be made.
   // The surface must be destroyed before its context.

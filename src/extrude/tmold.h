@@ -2,8 +2,12 @@
 // the global `tmold`; a shell until its subsystem fills it in.
 #pragma once
 
+#include <cstdint>
+
 class TVexaBase;
 struct tag_IFF_EXTRUSION;
+struct tag_DXF_DATA;
+struct tag_DXF_LAYER;
 
 class TExtrude {
 public:
@@ -17,7 +21,24 @@ public:
   // dialog and the save box; the counters are clear when it ends.
   void Make_XYZ_From_Bitmap();
 
+  // The core's input map traced into outline layers, one layer a palette index.
+  void Make_Outline_From_Bitmap();
+  // The palette index of pixel (x, y) of the input map; 0 when none is held.
+  int Get_inputMap8_Color(int x, int y);
+  // Traces every boundary of `index` in the cell grid (boundary cells marked 2),
+  // appending one outline chunk per boundary to the main chunk list.
+  void Create_Bitmap_Outline(int index, signed char* grid);
+  // Drops empty slots and repeats; with `shorten` also the repeated start.
+  int Reduce_Bitmap_Points(tag_DXF_DATA* chunk, int shorten);
+  // A closed traced outline cut down to its corners; returns its vertex count.
+  int Reduce_Bitmap_Outline(tag_DXF_DATA* chunk);
+  // Outline chunks (vertices and edges, no faces) as closed DXF polylines.
+  void Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* first);
+
 private:
+  tag_DXF_LAYER* Bitmap_Outline_Layer(int index);
+  void Fill_Bitmap_Grid(int index, signed char* grid);
+
   TVexaBase* vexa_;
   // The number texts of one output line.
   char numText_[3][40] = {};

@@ -228,7 +228,7 @@ constexpr TClickHandler kHandlers[] = {
     {"CalculateHardSmoothingNormalsClick", "CalculateHardSmoothingNormals", "HardSmoothingNormalsCalculate", "Cm_Tools_Calculate_Smoothing_Normals", RUN(c.Cm_Tools_Calculate_Smoothing_Normals(0))},
     {"CalculateSoftSmoothingNormalsClick", "CalculateSoftSmoothingNormals", "SoftSmoothingNormalsCalculate", "Cm_Tools_Calculate_Smoothing_Normals", RUN(c.Cm_Tools_Calculate_Smoothing_Normals(1))},
     {"EraseSmoothingNormalsClick", "EraseSmoothingNormals", "", "Cm_Tools_Erase_Smoothing_Normals", RUN(c.Cm_Tools_Erase_Smoothing_Normals())},
-    {"Convert3dTo2dClick", "Convert3dTo2d", "", "Cm_Convert_3D_To_2D", RUN(Cm_Convert_3D_To_2D(c))},
+    {"Convert3dTo2dClick", "Convert3dTo2d", "", "Cm_Convert_3D_To_2D", RUN(c.Cm_Convert_3D_To_2D())},
     {"ConvertContourLinesToDemClick", "ConvertContourLinesToDem", "", "Cm_Tools_Convert_Contour_Lines_To_Dem", RUN(c.Cm_Tools_Convert_Contour_Lines_To_Dem())},
     {"ConvertMeshToDemClick", "ConvertMeshToDem", "", "Cm_Tools_Convert_Mesh_To_Dem", RUN(Cm_Tools_Convert_Mesh_To_Dem(c))},
     {"ChangeVertexColorsClick", "ChangeVertexColors", "", "Cm_Tools_Change_Vertex_Colors", RUN(c.Cm_Tools_Change_Vertex_Colors())},

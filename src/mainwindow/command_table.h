@@ -111,7 +111,7 @@ class TVexaBase;
   DONE(Cm_Tools_Cameras, (), 0, -1, "Roaming Cameras") \
   DONE(Cm_Tools_Measure, (), 0, -1, "Measure Distances") \
   DONE(Cm_Tools_Measure_and_Cameras, (), 0, -1, "Measure Distances and Roving Cameras") \
-  PENDING(Cm_Convert_3D_To_2D, (TVexaBase& core), 1663, -1, "Convert 3D View To 2D Outlines") \
+  DONE(Cm_Convert_3D_To_2D, (), 1663, -1, "Convert 3D View To 2D Outlines") \
   DONE(Cm_Tools_Calculate_Smoothing_Normals, (int), 766, 31, "Calculate Hard Smoothing Normals") \
   DONE(Cm_Tools_Erase_Smoothing_Normals, (), 1693, -1, "Erase Smoothing Normals") \
   DONE(Cm_Tools_Change_Vertex_Colors, (), 0, 96, "Change Vertex Colors on Point Clouds") \

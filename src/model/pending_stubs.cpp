@@ -14,11 +14,8 @@ void TVexaBase::Divide_Polygon(tag_DXF_DATA*) {}
 void TVexaBase::Free_bevelDXF() {}
 void TVexaBase::StripPolygonsToOutline() { event("StripPolygonsToOutline"); }
 void TVexaBase::Perform_Extrusion() { event("Perform_Extrusion"); }
-// Nothing is written, so the save must not count as done.
-void TVexaBase::aka_Write_Outlines_To_DXF(uint64_t, tag_DXF_DATA*) {
-  Report_Write_Problem("Writing outlines as DXF is not supported yet.\nNothing was written.", "Write File");
-  ++errorCount;
-}
+// The holes stay separate outlines.
+void TVexaBase::aka_Divide_TTF_Outlines(int, int) { event("aka_Divide_TTF_Outlines"); }
 void TVexaBase::Free_TTF_Letters(int) {}
 
 void TVexaBase::LayerTreeDlg_ClearLayersList() {

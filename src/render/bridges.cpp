@@ -91,6 +91,13 @@ int TVexaBase::MainForm_OGL_Is_PBuffer_Available() {
   return vexaogl->Is_PBuffer_Available();
 }
 
+int TVexaBase::MainForm_OGL_PBuffer_Max_Size(int* width, int* height) {
+  *width = *height = 0;
+  if (!UsesOpenGL(this) || !OGL_Ready()) return 0;
+  TFpuMask mask;
+  return vexaogl->PBuffer_Max_Size(width, height);
+}
+
 int TVexaBase::MainForm_OGL_Read_PBuffer(int width, int height, uint8_t* pixels) {
   if (!UsesOpenGL(this) || !OGL_Ready() || !pixels) return -4;
   TFpuMask mask;

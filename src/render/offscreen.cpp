@@ -10,6 +10,14 @@
 
 int TVexaOGL::Is_PBuffer_Available() { return pbufferAvailable ? 1 : 0; }
 
+int TVexaOGL::PBuffer_Max_Size(int* width, int* height) {
+  *width = *height = 0;
+  if (!pbufferAvailable || !glSurface || !contextReady) return 0;
+  const bool known = glSurface->Context().OffscreenMaxSize(width, height);
+  Check_For_OGL_Error();
+  return known ? 1 : 0;
+}
+
 int TVexaOGL::PBuffer_Create(tag_PBUFFER* buffer, int width, int height) {
   if (!pbufferAvailable || !buffer || buffer->surface || width < 1 || height < 1) return 0;
   if (!glSurface || !contextReady) return 0;

@@ -98,6 +98,7 @@ public:
   // ---- off-screen buffers (offscreen.cpp) ----------------------------------------------
   int Is_PBuffer_Available();
   int Read_PBuffer(int width, int height, uint8_t* pixels);
+  int PBuffer_Max_Size(int* width, int* height);
   int PBuffer_Create(tag_PBUFFER* buffer, int width, int height);
   void PBuffer_Destroy(tag_PBUFFER* buffer);
   void PBuffer_Activate(tag_PBUFFER* buffer);

@@ -8,9 +8,8 @@
 #include "textures/rwtga.h"
 #include "ui/my_bitmap.h"
 
-// Stand-ins until the extrusion and terrain subsystems bring their converters.
+// Stand-in until the terrain subsystem brings its converter.
 void TVexaBase::aka_Make_DEM_From_Bitmap() {}
-void TVexaBase::aka_Make_Outline_From_Bitmap() {}
 
 void TVexaBase::Read_inputMap8_File(const char* path) {
   Free_inputMap8();

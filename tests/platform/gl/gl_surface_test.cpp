@@ -175,6 +175,11 @@ void CheckContext(TGLContext& context, const char* what) {
   CheckSurface(context.Main(), scene, "main");
   ASSERT_TRUE(context.OffscreenAvailable());
   std::string error;
+  int maxWidth = 0, maxHeight = 0;
+  ASSERT_TRUE(context.OffscreenMaxSize(&maxWidth, &maxHeight));
+  EXPECT_GE(maxWidth, 96);
+  EXPECT_GE(maxHeight, 80);
+  EXPECT_EQ(context.CreateOffscreen(maxWidth + 1, 8, &error), nullptr);
   auto offscreen = context.CreateOffscreen(96, 80, &error);
   ASSERT_NE(offscreen, nullptr) << error;
   EXPECT_EQ(offscreen->Width(), 96);

@@ -1,0 +1,164 @@
+// What the view shows turned into flat outlines: every opaque displayed
+// layer is drawn off screen in a colour that spells its number, the picture
+// is read back, and the outline tracer turns each colour's region into
+// outlines named and coloured after the layer it came from.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "meshops/convert_3d_2d.h"
+#include "model/keep_values.h"
+#include "model/mystring.h"
+#include "render/render_util.h"
+#include "render/vexaogl.h"
+
+namespace {
+// Beyond this a side costs memory three times over (picture, cell grid,
+// drawing buffer) without giving the outlines anything the view had.
+constexpr int kLargestTraceSide = 4096;
+constexpr int kFlatShading = kStyleFlat;
+
+bool Opaque_Displayed(const tag_DXF_LAYER* l) {
+  const float* t = l->origLD.transparencyRGB;
+  return l->display && t[0] == 0 && t[1] == 0 && t[2] == 0;
+}
+
+// The render settings of the coded drawing, put back however it ends.
+void Set_Coded_Drawing(TVexaBase& v, TKeepValues& kept) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  auto redraw = [&v, m] {
+    m->displayListsDirty = 1;
+    v.redrawPending = 1;
+    v.lightsDirty = 1;
+  };
+  kept.Then(redraw);
+  for (uint8_t& c : v.colorMap[kColorBackground]) kept.Set(c, 0);
+  kept.Set(v.oglDrawMode, kFlatShading);
+  for (int* on : {&v.useTextures, &v.viewAxes, &v.showObjectBox, &v.useBackgroundImage, &v.useStage}) kept.Set(*on, 0);
+  for (auto& l : v.lights.light) kept.Set(l.enabled, 0);
+  // With no light on, only emission and the global ambient light a face:
+  // the emission alone must reach the picture.
+  for (float& a : v.lights.globalAmbient) kept.Set(a, 0.0f);
+  redraw();
+}
+
+// The tracer's settings for this run: no dialog, no index 0, nothing saved, joined or faced.
+void Set_Plain_Tracing(TVexaBase& v, TKeepValues& kept) {
+  kept.Set(v.skipBitmapTo3dDialog, 1);
+  for (int* on : {&v.decode0, &v.saveOutlines, &v.joinOutlines, &v.addFaces, &v.bitmapExtrude}) kept.Set(*on, 0);
+}
+}  // namespace
+
+void Trace_Picture_Size(int viewWidth, int viewHeight, int maxWidth, int maxHeight, int* width, int* height) {
+  int w = std::max(viewWidth, 1), h = std::max(viewHeight, 1);
+  const double aspect = double(w) / h;
+  for (;;) {
+    const int nextHeight = h + 5;
+    const double nextWidth = nextHeight * aspect;
+    if (nextWidth > maxWidth || nextHeight > maxHeight) break;
+    h = nextHeight;
+    w = int(nextWidth);
+  }
+  *width = std::min(w, maxWidth);
+  *height = std::min(h, maxHeight);
+}
+
+void TVexaBase::Cm_Convert_3D_To_2D() {
+  if (!Cm_Gate(1663, -1, true)) return;
+  if (Mesh_Tools_Idle() &&
+      aka_MessageBox("Do you want to convert the current 3D view to 2D outlines for each layer?", "Convert 3D To 2D",
+                     4 + 32) == 6)
+    Convert_3D_To_2D();
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Clear_Model_Keeping_Picture() {
+  const tag_INPUTMAP8 picture = input8Picture;
+  input8Picture = {};
+  const int ask = confirmClear;
+  confirmClear = 0;
+  Close_Special_Modules();
+  CmClearObject();
+  confirmClear = ask;
+  input8Picture = picture;
+}
+
+int TVexaBase::Convert_3D_To_2D() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!Mesh_Tools_Idle() || MainForm_OGL_Is_PBuffer_Available() < 1) return 0;
+  SetCursor_ScreenBusy();
+  int result = 0;
+  std::vector<tag_DXF_LAYER*> layers;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (Opaque_Displayed(l)) layers.push_back(l);
+  int maxWidth = 0, maxHeight = 0;
+  if (!layers.empty() && MainForm_OGL_PBuffer_Max_Size(&maxWidth, &maxHeight)) {
+    int W = 0, H = 0;
+    Trace_Picture_Size(viewAreaWidth, viewAreaHeight, std::min(maxWidth, kLargestTraceSide),
+                       std::min(maxHeight, kLargestTraceSide), &W, &H);
+    Free_inputMap8();
+    errorCount = 0;
+    Alloc_inputMap8(W, H, 1, int(layers.size()) + 1);
+    tag_INPUTMAP8& map = input8Picture;
+    if (errorCount == 0 && map.pixels) {
+      std::memset(map.palette[0], 0, 4);
+      map.colourNames->Add("Background");
+      // The materials as they were, for a drawing that fails.
+      std::vector<tag_LAYERPREFS> kept;
+      kept.reserve(layers.size());
+      float black[3] = {0, 0, 0};
+      for (size_t i = 0; i < layers.size(); ++i) {
+        tag_DXF_LAYER* l = layers[i];
+        const uint32_t number = uint32_t(i + 1);
+        kept.push_back(l->origLD);
+        map.colourNames->Add(l->name);
+        for (int k = 0; k < 3; ++k) map.palette[number][2 - k] = uint8_t(my_change_float_to_256_int(l->origLD.diffuseRGB[k]));
+        map.palette[number][3] = 0;
+        float code[3] = {float(number >> 16 & 0xFF) / 255.0f, float(number >> 8 & 0xFF) / 255.0f,
+                         float(number & 0xFF) / 255.0f};
+        Set_Layer_Attribute_diffuseRGB(&l->origLD, code);
+        Set_Layer_Attribute_emissiveRGB(&l->origLD, code);
+        Set_Layer_Attribute_ambientRGB(&l->origLD, black);
+        Set_Layer_Attribute_reflectionRGB(&l->origLD, black);
+        Set_Layer_Attribute_specularRGB(&l->origLD, black);
+      }
+      int drawn = 0;
+      {
+        TKeepValues coded;
+        Set_Coded_Drawing(*this, coded);
+        drawn = MainForm_OGL_Read_PBuffer(W, H, map.pixels);
+      }
+      if (drawn <= 0 || !map.pixels) {
+        for (size_t i = 0; i < layers.size(); ++i) layers[i]->origLD = kept[i];
+        m->displayListsDirty = 1;
+      } else {
+        Clear_Model_Keeping_Picture();
+        // The drawing's rows come bottom up.
+        for (int i = 0; i < H / 2; ++i)
+          std::swap_ranges(map.pixels + int64_t(i) * map.rowBytes, map.pixels + int64_t(i + 1) * map.rowBytes,
+                           map.pixels + int64_t(H - 1 - i) * map.rowBytes);
+        {
+          TKeepValues tracing;
+          Set_Plain_Tracing(*this, tracing);
+          aka_Make_Outline_From_Bitmap();
+        }
+        Free_inputMap8();
+        for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->entityType = c->pen = 0;
+        Post_Read_Processing();
+        if (m->firstDXF) {
+          SetStatusbarText("Open view window.");
+          aka_Open_Viewer();
+          aka_View_3D();
+          SetStatusbarText(nullptr);
+          result = 1;
+        } else {
+          Clear_Model_Keeping_Picture();
+        }
+      }
+    }
+  }
+  Free_inputMap8();
+  SetCursor_ScreenDefault();
+  return result;
+}

@@ -1,0 +1,225 @@
+// Bitmap outlines: small pictures drawn in the test traced into outline
+// chunks, checked by their corners in model units, turning sense, hole marks
+// and layers.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "extrude/tmold.h"
+#include "model/mystring.h"
+#include "support/core_test.h"
+
+namespace {
+using Corners = std::vector<std::array<int, 2>>;
+
+struct Outline {
+  std::string layer;
+  int hole;
+  int kind;
+  Corners corners;
+  int edges;
+};
+
+double SignedArea(const Corners& p) {
+  double a = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const auto& u = p[i];
+    const auto& w = p[(i + 1) % p.size()];
+    a += double(u[0]) * w[1] - double(w[0]) * u[1];
+  }
+  return a / 2;
+}
+
+class BitmapOutlineTest : public CoreTest {
+protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    core->quietMode = 1;
+    core->confirmClear = 0;
+    core->inputScale = 1.0;
+  }
+  // Rows top first; a digit is that palette index, '.' is 0.
+  void Map(const std::vector<std::string>& rows) {
+    const int h = int(rows.size()), w = int(rows[0].size());
+    core->Alloc_inputMap8(w, h, 0, 0);
+    ASSERT_NE(core->input8Picture.pixels, nullptr);
+    for (int r = 0; r < h; ++r)
+      for (int c = 0; c < w; ++c)
+        core->input8Picture.pixels[r * core->input8Picture.rowBytes + c] =
+            uint8_t(rows[size_t(r)][size_t(c)] == '.' ? 0 : rows[size_t(r)][size_t(c)] - '0');
+  }
+  std::vector<Outline> Trace(const std::vector<std::string>& rows) {
+    Map(rows);
+    tmold->Make_Outline_From_Bitmap();
+    core->Free_inputMap8();
+    EXPECT_EQ(core->errorCount, 0);
+    return Outlines();
+  }
+  std::vector<Outline> Outlines() {
+    std::vector<Outline> out;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      Outline o{c->layer ? c->layer->name : "", c->pen, c->entityType, {}, c->edgeCount};
+      for (int i = 0; i < c->vertexCount; ++i) {
+        const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+        o.corners.push_back({int(v->x), int(v->y)});
+      }
+      for (int k = 0; k < c->edgeCount; ++k) {
+        const tag_EDGE* e = core->Get_Edge(c->edges, k);
+        EXPECT_EQ(e->startVertex, k);
+        EXPECT_EQ(e->endVertex, (k + 1) % c->vertexCount);
+      }
+      out.push_back(o);
+    }
+    return out;
+  }
+};
+}  // namespace
+
+TEST_F(BitmapOutlineTest, SmallPicturesGiveTheirOutlines) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    std::vector<Corners> outlines;  // in list order, each from its start
+    std::vector<int> holes;
+  } cases[] = {
+      {"one pixel", {"1"}, {{{0, 1}, {0, 0}, {1, 0}, {1, 1}}}, {0}},
+      {"corner pixel", {"...", "...", "..1"}, {{{2, 1}, {2, 0}, {3, 0}, {3, 1}}}, {0}},
+      {"2 x 1 block", {".11", "..."}, {{{1, 2}, {1, 1}, {3, 1}, {3, 2}}}, {0}},
+      {"8 x 8 square",
+       {"..........", ".11111111.", ".11111111.", ".11111111.", ".11111111.", ".11111111.", ".11111111.",
+        ".11111111.", ".11111111.", ".........."},
+       {{{1, 9}, {1, 1}, {9, 1}, {9, 9}}},
+       {0}},
+      {"ring", {"111", "1.1", "111"}, {{{0, 3}, {0, 0}, {3, 0}, {3, 3}}, {{1, 2}, {1, 1}, {2, 1}, {2, 2}}}, {0, 1}},
+      {"two blobs", {"11..", "....", "..1."}, {{{0, 3}, {0, 2}, {2, 2}, {2, 3}}, {{2, 1}, {2, 0}, {3, 0}, {3, 1}}}, {0, 0}},
+      // Regions touching at a corner are one outline through that corner; the
+      // reduction cuts its one-pixel steps.
+      {"corner touch", {"1.", ".1"}, {{{0, 2}, {2, 0}, {2, 1}, {1, 2}}}, {0}},
+      {"staircase",
+       {"1.....", "11....", "111...", "1111..", "11111.", "111111"},
+       {{{0, 6}, {0, 0}, {6, 1}, {1, 6}}},
+       {0}},
+      {"empty picture", {"...", "..."}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core->CmClearObject();
+    const std::vector<Outline> got = Trace(c.rows);
+    ASSERT_EQ(got.size(), c.outlines.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].corners, c.outlines[i]);
+      EXPECT_EQ(got[i].hole, c.holes[i]);
+      EXPECT_EQ(got[i].kind, 9019);
+      EXPECT_EQ(got[i].edges, int(got[i].corners.size()));
+      EXPECT_EQ(got[i].layer, "Object_001");
+      // Outer outlines and holes alike turn counter-clockwise.
+      EXPECT_GT(SignedArea(got[i].corners), 0);
+    }
+  }
+}
+
+TEST_F(BitmapOutlineTest, IndexesTracedOnTheirOwnLayers) {
+  // Index 0 is traced only when asked, then with the frame round the others.
+  core->decode0 = 0;
+  std::vector<Outline> got = Trace({"....", ".12.", "...."});
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].layer, "Object_001");
+  EXPECT_EQ(got[1].layer, "Object_002");
+  tag_DXF_LAYER* one = m->firstDXF->layer;
+  EXPECT_EQ(one->origLD.vsColor, 1);
+  EXPECT_EQ(m->firstDXF->next->layer->origLD.vsColor, 2);
+  // The grey ramp of the map: index 1 is 1/255 in every channel.
+  EXPECT_NEAR(one->origLD.diffuseRGB[0], 1.0 / 255, 1e-6);
+  EXPECT_TRUE(one->display && one->used);
+
+  core->CmClearObject();
+  core->decode0 = 1;
+  got = Trace({"....", ".12.", "...."});
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0].layer, "Object_000");
+  EXPECT_EQ(got[0].corners, (Corners{{0, 3}, {0, 0}, {4, 0}, {4, 3}}));
+  EXPECT_EQ(got[1].layer, "Object_000");
+  EXPECT_EQ(got[1].hole, 1);
+  EXPECT_EQ(m->firstDXF->layer->origLD.vsColor, 14);
+}
+
+TEST_F(BitmapOutlineTest, TrueColourMapTakesNamesAndPalette) {
+  // Three-byte indexes, most significant first; index 300 lies past the grey ramp.
+  core->Alloc_inputMap8(2, 1, 1, 301);
+  tag_INPUTMAP8& map = core->input8Picture;
+  ASSERT_NE(map.pixels, nullptr);
+  const uint8_t px[8] = {0, 1, 44, 9, 0, 0, 0, 0};
+  std::copy(px, px + 8, map.pixels);
+  for (int i = 0; i < 301; ++i) map.colourNames->Add(i == 300 ? "Wheel" : "Other");
+  map.palette[300][0] = 0, map.palette[300][1] = 0, map.palette[300][2] = 255;  // blue, green, red
+  tmold->Make_Outline_From_Bitmap();
+  core->Free_inputMap8();
+  const std::vector<Outline> got = Outlines();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].layer, "Wheel");
+  const tag_DXF_LAYER* l = m->firstDXF->layer;
+  EXPECT_EQ(l->origLD.vsColor, 0);
+  EXPECT_FLOAT_EQ(l->origLD.diffuseRGB[0], 1.0f);
+  EXPECT_FLOAT_EQ(l->origLD.diffuseRGB[2], 0.0f);
+}
+
+TEST_F(BitmapOutlineTest, ScaleAndHostileSizes) {
+  // One pixel is inputScale units; the picture's bottom-left corner is the origin.
+  core->inputScale = 2;
+  std::vector<Outline> got = Trace({"1.", ".."});
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].corners, (Corners{{0, 4}, {0, 2}, {2, 2}, {2, 4}}));
+
+  // A thin picture one pixel wide.
+  core->CmClearObject();
+  core->inputScale = 1;
+  got = Trace(std::vector<std::string>(300, "1"));
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].corners, (Corners{{0, 300}, {0, 0}, {1, 0}, {1, 300}}));
+
+  // A picture whose cell grid cannot be counted is refused before its pixels are read.
+  core->CmClearObject();
+  Map({"1"});
+  tag_INPUTMAP8 kept = core->input8Picture;
+  core->input8Picture.width = core->input8Picture.height = 30000;
+  core->quietMode = 0;
+  core->skipBitmapTo3dDialog = 1;
+  tmold->Make_Outline_From_Bitmap();
+  core->input8Picture = kept;
+  core->Free_inputMap8();
+  EXPECT_EQ(m->firstDXF, nullptr);
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_NE(ui.messages.back().text.find("too large"), std::string::npos);
+}
+
+TEST_F(BitmapOutlineTest, OutlinesSavedAsDxfPolylines) {
+  const std::string path = testing::TempDir() + "bitmap_outlines.dxf";
+  core->saveOutlines = 1;
+  core->outNameChosen = 1;
+  my_strcpy(core->outputPath, sizeof core->outputPath, path.c_str());
+  const int dxfMode = m->dxfToDxfMode;
+  Map({"1"});
+  tmold->Make_Outline_From_Bitmap();
+  core->Free_inputMap8();
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_EQ(m->dxfToDxfMode, dxfMode);
+  ASSERT_NE(m->firstDXF, nullptr);
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(path.c_str());
+  auto count = [&](const std::string& word) {
+    size_t n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("POLYLINE"), 1u);
+  EXPECT_EQ(count("VERTEX"), 4u);
+  EXPECT_EQ(count("SEQEND"), 1u);
+  EXPECT_GE(count("Object_001"), 6u);
+}
