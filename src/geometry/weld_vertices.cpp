@@ -339,6 +339,19 @@ void TVexaBase::SortPoints(void* records, int count, int recordSize) {
              [](const void* x, const void* y) { return Compare_PF_Points(x, y); });
 }
 
+bool Weld_Exact_Positions(tag_FVECTORS* vertices, int count, const double tolerance[3]) {
+  for (int k = 0; k < 3; ++k) {
+    if (!(tolerance[k] >= 0)) return false;
+    gTolerance[k] = tolerance[k];
+  }
+  const auto V = Paged_At<tag_FVECTORS>{vertices, count}.Now();
+  uint64_t wanted = 0;
+  const bool exact = Merge_By_Hash(V, count, &wanted) == Hashed::kDone;
+  for (int i = 0; i < count; ++i)
+    if (tag_FVECTOR* v = V(i)) v->work = 0;
+  return exact;
+}
+
 bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted, bool* allPresent) {
   tag_OBJECT_DATA* m = core.currentModel;
   const auto V = Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}.Now();
