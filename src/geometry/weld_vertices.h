@@ -22,5 +22,5 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
 // position alone: all are finite and no two different positions lie within
 // the tolerance on every axis. Then the merge result depends only on the
 // order in which positions first appear. False also when scratch memory
-// could not be had. Leaves every vertex's mark at 0.
+// could not be had.
 bool Weld_Exact_Positions(tag_FVECTORS* vertices, int count, const double tolerance[3]);

@@ -19,7 +19,21 @@ uint32_t Hash(const double p[3]) {
 }
 }  // namespace
 
-int TLpCorners::Find_Vertex(const tag_FVECTORS* vertices, const double p[3]) const {
+int TLpCorners::Find_Vertex(const tag_FVECTORS* vertices, const double p[3]) {
+  for (int i = 0; i < recentCount_; ++i)
+    if (recent_[i].x == p[0] && recent_[i].y == p[1] && recent_[i].z == p[2]) return recent_[i].index;
+  const int index = Find_In_Table(vertices, p);
+  if (index >= 0) Remember(index, p);
+  return index;
+}
+
+void TLpCorners::Remember(int index, const double p[3]) {
+  recent_[recentNext_] = {p[0], p[1], p[2], index};
+  recentNext_ = (recentNext_ + 1) % kRecent;
+  recentCount_ = std::max(recentCount_, recentNext_ == 0 ? kRecent : recentNext_);
+}
+
+int TLpCorners::Find_In_Table(const tag_FVECTORS* vertices, const double p[3]) const {
   if (slots_.empty() || !vertices || !vertices->block) return -1;
   const uint32_t h = Hash(p);
   const size_t mask = slots_.size() - 1;
@@ -62,7 +76,8 @@ bool TLpCorners::Grow() {
 }
 
 bool TLpCorners::Add_Vertex(const tag_FVECTORS* vertices, int index, const double p[3]) {
-  if (Find_Vertex(vertices, p) >= 0) return true;
+  if (Find_In_Table(vertices, p) >= 0) return true;
+  Remember(index, p);
   if ((used_ + 1) * 10 > slots_.size() * 7 && !Grow()) return false;
   const uint32_t h = Hash(p);
   const size_t mask = slots_.size() - 1;

@@ -27,8 +27,13 @@ constexpr int kVertexStep = 50, kEdgeStep = 150, kFaceStep = 50;
 constexpr int kMaxNameSuffix = 999;
 
 bool Begins(const char* line, const char* key) { return std::strncmp(line, key, std::strlen(key)) == 0; }
-bool Begins_Any_Case(const char* line, const char* key) {
-  return my_strnicmp(line, key, std::strlen(key)) == 0;
+// Read for every line: the key's letters fold as my_strnicmp folds them.
+template <size_t N>
+bool Begins_Any_Case(const char* line, const char (&key)[N]) {
+  auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+  for (size_t i = 0; i + 1 < N; ++i)
+    if (fold(static_cast<unsigned char>(line[i])) != fold(static_cast<unsigned char>(key[i]))) return false;
+  return true;
 }
 
 // Up to `max` numbers after `from`; a word that is no number ends them.
@@ -160,10 +165,13 @@ bool TRwlp::Read_LP_Line(uint64_t stream) {
     }
     size_t at = 0;
     while (at < n && (text[at] == ' ' || text[at] == '\t')) ++at;
-    // A zero byte ends the line's text.
-    size_t k = 0;
-    for (; at + k < n && text[at + k]; ++k) line_[k] = text[at + k] == '\t' ? ' ' : text[at + k];
+    size_t k = n - at;
+    std::memcpy(line_, text + at, k);
     line_[k] = 0;
+    // A zero byte ends the line's text.
+    if (const char* zero = static_cast<const char*>(std::memchr(line_, 0, k))) k = size_t(zero - line_);
+    for (char* q = static_cast<char*>(std::memchr(line_, '\t', k)); q; q = static_cast<char*>(std::memchr(q, '\t', k - size_t(q - line_))))
+      *q = ' ';
     if (k > 0) break;
     // A line too long for one piece that holds no text ends the read.
     if (cut) {
@@ -447,7 +455,14 @@ void TRwlp::Read_Polygon(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* l
   int points = 0;
   bool textured = false, orientation = false;
   while (Read_LP_Line(stream)) {
-    if (Begins_Any_Case(line_, "Flags:")) {
+    // Point lines first: most lines of a polygon are.
+    if (Begins_Any_Case(line_, "Pnt") && line_[3] >= '1' && line_[3] <= '4' && line_[4] == ':') {
+      const int k = line_[3] - '1';
+      double n[6] = {};
+      Numbers(line_ + 5, n, 6);
+      for (int i = 0; i < 5; ++i) slot[k][i] = n[i];
+      ++points;
+    } else if (Begins_Any_Case(line_, "Flags:")) {
       if (orientation) continue;
       const char* p = line_ + 6;
       while (*p == ' ') ++p;
@@ -458,12 +473,6 @@ void TRwlp::Read_Polygon(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* l
         const long flags = std::strtol(digits, &end, 16);
         if (end == digits + 3) textured = (flags & 0x800) || (flags & 0x010);
       }
-    } else if (Begins_Any_Case(line_, "Pnt") && line_[3] >= '1' && line_[3] <= '4' && line_[4] == ':') {
-      const int k = line_[3] - '1';
-      double n[6] = {};
-      Numbers(line_ + 5, n, 6);
-      for (int i = 0; i < 5; ++i) slot[k][i] = n[i];
-      ++points;
     } else if (Begins_Any_Case(line_, "Texture Orientation:")) {
       orientation = true;
     } else if (Begins_Any_Case(line_, "Sub Factor:") || Begins_Any_Case(line_, "Plane EQ:") ||
