@@ -140,8 +140,9 @@ TEST_F(LightscapeTest, AttributesAndLayers) {
           "Entity:\nLayer: W\nAttr: A\n" + kTriangle +
           "Entity:\nLayer: W\nAttr: B\n" + kTriangle + "Entity:\nLayer: W\nAttr: B\n" + kTriangle);
   EXPECT_EQ(core->errorCount, 0);
-  // Two layer records of one name make two layers; polygons follow their attribute.
-  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"W", 1, 3, 3, 1}, {"W", 1, 6, 6, 2}}));
+  // Two layer records of one name make two layers; polygons follow their
+  // attribute. The two triangles of B share their corners and edges.
+  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"W", 1, 3, 3, 1}, {"W", 1, 3, 3, 2}}));
   tag_DXF_LAYER* w = LayerNamed("W");
   EXPECT_EQ(w->origLD.diffuseRGB[0], 1);
   EXPECT_FLOAT_EQ(w->origLD.specular1, 0.25f);
@@ -152,7 +153,7 @@ TEST_F(LightscapeTest, AttributesAndLayers) {
   // A layer that carries A, given B, moves its polygons to W_001.
   Read_Lp(kAttributes + "Lightscape Layer Table (V1)\nLayer Table:\nLayer: W\nAttr: A\nTable End\n"
           "Entity:\nLayer: W\nAttr: B\n" + kTriangle + "Entity:\nLayer: W\nAttr: B\n" + kTriangle);
-  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"W", 0, 0, 0, 0}, {"W_001", 1, 6, 6, 2}}));
+  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"W", 0, 0, 0, 0}, {"W_001", 1, 3, 3, 2}}));
   EXPECT_EQ(LayerNamed("W_001")->origLD.diffuseRGB[2], 1);
 }
 
