@@ -170,8 +170,7 @@ bool TRwlp::Read_LP_Line(uint64_t stream) {
     line_[k] = 0;
     // A zero byte ends the line's text.
     if (const char* zero = static_cast<const char*>(std::memchr(line_, 0, k))) k = size_t(zero - line_);
-    for (char* q = static_cast<char*>(std::memchr(line_, '\t', k)); q; q = static_cast<char*>(std::memchr(q, '\t', k - size_t(q - line_))))
-      *q = ' ';
+    for (char* q = line_; (q = static_cast<char*>(std::memchr(q, '\t', k - size_t(q - line_)))) != nullptr;) *q = ' ';
     if (k > 0) break;
     // A line too long for one piece that holds no text ends the read.
     if (cut) {

@@ -288,8 +288,8 @@ std::string Grid_Entities(int side, double step, bool textured) {
         s += Polygon_Entity({{x, y, 0, u, v}, {x + step, y, 0, u + 1, v}, {x, y + step, 0, u, v + 1}}, textured);
         s += Polygon_Entity({{x + step, y, 0, u, v}, {x + step, y + step, 0, u, v}, {x, y + step, 0, u, v}}, textured);
       } else {
-        s += Polygon_Entity({{x, y, 0, u, v}, {x + step, y, 0, u, v}, {x + step, y + step, 0, u, v}, {x, y + step, 0, u, v}},
-                            textured);
+        s += Polygon_Entity(
+            {{x, y, 0, u, v}, {x + step, y, 0, u, v}, {x + step, y + step, 0, u, v}, {x, y + step, 0, u, v}}, textured);
       }
     }
   s += Polygon_Entity({{0, 0, 0}, {step, 0, 0}, {0, step, 0}}, false);
@@ -311,8 +311,8 @@ TEST_F(LightscapeTest, SharedCornersWeldAsListedCorners) {
   } cases[] = {
       {"grid", Grid_Entities(6, 1, true), true},
       {"grid over several pieces of the file", Grid_Entities(70, 0.5, false), true},
-      {"positions within the weld's tolerance", Grid_Entities(4, 1, true) + Polygon_Entity({{1 + 5e-9, 0, 0}, {3, 0, 0}, {3, 3, 0}}, false),
-       false},
+      {"positions within the weld's tolerance",
+       Grid_Entities(4, 1, true) + Polygon_Entity({{1 + 5e-9, 0, 0}, {3, 0, 0}, {3, 3, 0}}, false), false},
   };
   const double keptScale = core->inputScale;
   for (const auto& c : cases) {
