@@ -391,8 +391,8 @@ void TVexaBase::Check_PF_Duplicates(int compact, int withinDistance, const char*
 
   double tolerance[3];
   for (int k = 0; k < 3; ++k) {
-    tolerance[k] = withinDistance ? mergeDistance[k] : 1.0e-8;
-    if (tolerance[k] == 0.0) tolerance[k] = 1.0e-8;
+    tolerance[k] = withinDistance ? mergeDistance[k] : kWeldTolerance;
+    if (tolerance[k] == 0.0) tolerance[k] = kWeldTolerance;
   }
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   show("Remove Duplicate Vertices");

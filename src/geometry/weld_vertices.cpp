@@ -133,10 +133,10 @@ class AxisValues {
 public:
   // kDone: no two values within the tolerance; kTies: some are.
   template <class VertexAt>
-  Hashed Check(const VertexAt& V, const int32_t* reps, int n, int axis, double tolerance) {
+  Hashed Check(const VertexAt& V, int n, int axis, double tolerance) {
     if (!Resize(1024)) return Hashed::kNoMemory;
     for (int i = 0; i < n; ++i) {
-      const tag_FVECTOR* v = V(reps[i]);
+      const tag_FVECTOR* v = V(i);
       const double x = axis == 0 ? v->x : axis == 1 ? v->y : v->z;
       if (!Add(Bits(x)) && !Resize(2 * (mask_ + 1))) return Hashed::kNoMemory;
     }
@@ -184,6 +184,24 @@ private:
   size_t mask_ = 0, used_ = 0;
 };
 
+// Sorted, neighbours must differ by more than the tolerance on the first
+// axis where they differ; equal neighbours are one position.
+Hashed Keys_Apart(Key* keys, int n) {
+  std::sort(keys, keys + n, [](const Key& a, const Key& b) {
+    return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+  });
+  for (int i = 1; i < n; ++i) {
+    const Key& a = keys[size_t(i - 1)];
+    const Key& b = keys[size_t(i)];
+    if (a.x == b.x && a.y == b.y && a.z == b.z) continue;
+    bool tied = a.x != b.x   ? std::abs(a.x - b.x) <= gTolerance[0]
+                : a.y != b.y ? std::abs(a.y - b.y) <= gTolerance[1]
+                             : std::abs(a.z - b.z) <= gTolerance[2];
+    if (tied) return Hashed::kTies;
+  }
+  return Hashed::kDone;
+}
+
 // Marks each vertex with the lowest index at its position (representatives
 // -1), then checks that no two different positions compare as equal. kTies
 // also stands for a vertex that is missing or not finite: then the
@@ -218,7 +236,7 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted) {
   // full check, which sorts the positions themselves.
   bool axesApart = true;
   for (int axis = 0; axis < 3 && axesApart; ++axis) {
-    Hashed h = AxisValues().Check(V, reps.get(), distinct, axis, gTolerance[axis]);
+    Hashed h = AxisValues().Check([&](int i) { return V(reps[size_t(i)]); }, distinct, axis, gTolerance[axis]);
     if (h == Hashed::kNoMemory) {
       *bytesWanted = uint64_t(distinct) * 2 * sizeof(uint64_t);
       return h;
@@ -226,8 +244,6 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted) {
     axesApart = h == Hashed::kDone;
   }
   if (axesApart) return Hashed::kDone;
-  // Sorted, neighbours must differ by more than the tolerance on the first
-  // axis where they differ.
   auto keys = Model_Make_Block<Key>(size_t(distinct));
   if (!keys) {
     *bytesWanted = uint64_t(distinct) * sizeof(Key);
@@ -238,18 +254,7 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted) {
     keys[size_t(k)] = {v->x, v->y, v->z};
   }
   reps.reset();
-  std::sort(keys.get(), keys.get() + distinct, [](const Key& a, const Key& b) {
-    return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
-  });
-  for (int i = 1; i < distinct; ++i) {
-    const Key& a = keys[size_t(i - 1)];
-    const Key& b = keys[size_t(i)];
-    bool tied = a.x != b.x   ? std::abs(a.x - b.x) <= gTolerance[0]
-                : a.y != b.y ? std::abs(a.y - b.y) <= gTolerance[1]
-                             : std::abs(a.z - b.z) <= gTolerance[2];
-    if (tied) return Hashed::kTies;
-  }
-  return Hashed::kDone;
+  return Keys_Apart(keys.get(), distinct);
 }
 
 // ---- tolerance ties: the merge sort and walk over flat keys ---------------------------------
@@ -337,6 +342,34 @@ void TVexaBase::SortPoints(void* records, int count, int recordSize) {
   // stays inside the array whatever the answers may take them.
   Merge_Sort(static_cast<void**>(records), size_t(count),
              [](const void* x, const void* y) { return Compare_PF_Points(x, y); });
+}
+
+bool Weld_Exact_Positions(tag_FVECTORS* vertices, int count, const double tolerance[3]) {
+  for (int k = 0; k < 3; ++k) {
+    if (!(tolerance[k] >= 0)) return false;
+    gTolerance[k] = tolerance[k];
+  }
+  const auto V = Paged_At<tag_FVECTORS>{vertices, count}.Now();
+  for (int i = 0; i < count; ++i) {
+    const tag_FVECTOR* v = V(i);
+    if (!v || !std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z)) return false;
+  }
+  // The same checks as the merge makes on its representatives: repeated
+  // positions add no values and no ties.
+  bool axesApart = true;
+  for (int axis = 0; axis < 3 && axesApart; ++axis) {
+    Hashed h = AxisValues().Check(V, count, axis, tolerance[axis]);
+    if (h == Hashed::kNoMemory) return false;
+    axesApart = h == Hashed::kDone;
+  }
+  if (axesApart) return true;
+  auto keys = Model_Make_Block<Key>(size_t(count));
+  if (!keys) return false;
+  for (int i = 0; i < count; ++i) {
+    const tag_FVECTOR* v = V(i);
+    keys[size_t(i)] = {v->x, v->y, v->z};
+  }
+  return Keys_Apart(keys.get(), count) == Hashed::kDone;
 }
 
 bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted, bool* allPresent) {

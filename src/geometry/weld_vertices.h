@@ -4,6 +4,10 @@
 #include <cstdint>
 
 class TVexaBase;
+struct tag_FVECTORS;
+
+// The per-axis distance within which the weld after a read merges vertices.
+constexpr double kWeldTolerance = 1.0e-8;
 
 // Marks every work vertex that lies within `tolerance` (per axis) of the
 // representative of its run with that representative's index; every other
@@ -13,3 +17,10 @@ class TVexaBase;
 // then every vertex is marked -1 and `bytesWanted` says how much was asked.
 // `allPresent` tells whether every vertex up to the count exists.
 bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted, bool* allPresent);
+
+// Whether merging these vertices within `tolerance` finds every run by exact
+// position alone: all are finite and no two different positions lie within
+// the tolerance on every axis. Then the merge result depends only on the
+// order in which positions first appear. False also when scratch memory
+// could not be had.
+bool Weld_Exact_Positions(tag_FVECTORS* vertices, int count, const double tolerance[3]);

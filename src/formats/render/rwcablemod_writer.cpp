@@ -1,5 +1,6 @@
 // The CableMod writer: an otherwise empty harness whose Shapes3D group holds
 // one Surface per layer, its vertices as Node and its triangles as Ep elements.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -35,10 +36,20 @@ void TRwcablemod::Write_Buffer(uint64_t stream, int level, const char* format, .
   std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer - 4, format, args);
   va_end(args);
   const bool oneLine = v.cableModNoReturn != 0;
-  for (int i = 0; i < level && i < 200 && !v.noIndent && !oneLine && v.lastWriteResult >= 0; ++i)
-    v.lastWriteResult = v.MyFileWrite(stream, "  ", 2);
-  if (v.lastWriteResult >= 0) v.lastWriteResult = v.MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
-  if (v.lastWriteResult >= 0 && !oneLine) v.lastWriteResult = v.MyFileWrite(stream, "\r\n", 2);
+  // Indentation, text and line end go out in one write: a large model is
+  // millions of short lines.
+  char line[sizeof v.lineBuffer + 404];
+  const size_t indent = v.noIndent || oneLine ? 0 : 2 * size_t(std::clamp(level, 0, 200));
+  std::memset(line, ' ', indent);
+  size_t used = indent;
+  const size_t length = std::strlen(v.lineBuffer);
+  std::memcpy(line + used, v.lineBuffer, length);
+  used += length;
+  if (!oneLine) {
+    std::memcpy(line + used, "\r\n", 2);
+    used += 2;
+  }
+  if (v.lastWriteResult >= 0) v.lastWriteResult = v.MyFileWrite(stream, line, int64_t(used));
   if (v.lastWriteResult < 0) ++v.errorCount;
 }
 

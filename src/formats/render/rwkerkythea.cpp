@@ -411,7 +411,12 @@ void TRwkerkythea::Write_Kerkythea_File(const char* path, tag_DXF_DATA* chunks) 
   v.Free_vertexUVLists(chunks);
   v.Free_vertNormUVLists(chunks);
   v.Free_vertColorLists(chunks);
-  if (!m->demActive && (v.uvOut || v.vertexNormalsOut)) v.Alloc_vertNormUVLists(chunks);
+  // The corner lists serve only models written with normals or a texture:
+  // a large untextured model is not sorted corner by corner for nothing.
+  bool cornerLists = v.vertexNormalsOut != 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l && !cornerLists; l = l->next)
+    cornerLists = v.uvOut && l->hasTexels && l->origLD.textureName[0];
+  if (!m->demActive && cornerLists) v.Alloc_vertNormUVLists(chunks);
   v.Mark_LayerCenter(chunks);
   v.Get_Layer_Totals(chunks);
   v.Set_All_OutName_Layer(79, 0, 0, 1, 0);

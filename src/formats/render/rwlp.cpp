@@ -10,11 +10,15 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/layer_chunks.h"
+#include "formats/render/rwlp_corners.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
 TRwlp* rwlp = nullptr;
+
+TRwlp::TRwlp(TVexaBase* core) : vexa_(core) {}
+TRwlp::~TRwlp() = default;
 
 namespace {
 const char* const kLengthLabels[7] = {"Millimeters", "Centimeters", "Meters", "Kilometers", "Inches", "Feet", "Miles"};

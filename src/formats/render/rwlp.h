@@ -15,6 +15,7 @@ class TVexaBase;
 struct tag_DXF_BLOCK;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
+class TLpCorners;
 
 // One record of a file's attribute table, kept for the length of a read.
 struct tag_LP_ATTRIBUTE {
@@ -28,8 +29,8 @@ struct tag_LP_ATTRIBUTE {
 
 class TRwlp {
 public:
-  explicit TRwlp(TVexaBase* core) : vexa_(core) {}
-  ~TRwlp() = default;
+  explicit TRwlp(TVexaBase* core);
+  ~TRwlp();
   TRwlp(const TRwlp&) = delete;
   TRwlp& operator=(const TRwlp&) = delete;
 
@@ -45,6 +46,7 @@ public:
 
 private:
   // Reading.
+  bool Next_Piece_Line(uint64_t stream, const char** text, size_t* length, bool* cut, bool counting);
   bool Read_LP_Line(uint64_t stream);
   void Read_Attributes(uint64_t stream);
   void Read_Layers(uint64_t stream);
@@ -55,8 +57,11 @@ private:
   tag_DXF_LAYER* Apply_Entity_Attribute(tag_DXF_LAYER* layer, const char* name);
   tag_LP_ATTRIBUTE* Find_Attribute(const char* name);
   tag_DXF_DATA* Get_LP_DXF_Data(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer);
-  void Count_Layer_Polygons();
+  void Count_Layer_Polygons(uint64_t stream);
+  void Rewind_Pieces(uint64_t stream);
   bool Add_Polygon(tag_DXF_DATA* chunk, int count, const double (*points)[5], bool textured);
+  bool Unshare_Corners(tag_DXF_DATA* chunk);
+  void Settle_Shared_Chunks();
   void Move_Block_Chunks_To_Model();
   void Fail(const char* text);
 
@@ -70,7 +75,10 @@ private:
   void Write_Attribute(uint64_t stream, tag_DXF_LAYER* layer, const char* path);
 
   TVexaBase* vexa_;
-  tag_INMEM_BUFFER inBuf_ = {};
+  // The file is read in pieces: a large one is never held whole.
+  std::vector<char> piece_;
+  size_t pieceAt_ = 0, pieceEnd_ = 0;
+  bool pieceEnded_ = false;
   char line_[32768] = {};
   bool more_ = false;
   int lineCounter_ = 0;
@@ -81,6 +89,9 @@ private:
   std::unordered_map<const tag_DXF_BLOCK*, std::unordered_map<const tag_DXF_LAYER*, tag_DXF_DATA*>> collectors_;
   // Entities that name each layer (lower case), from the loaded file.
   std::unordered_map<std::string, int64_t> layerPolygons_;
+  // Whether model chunks share corners this read, and what each shares.
+  bool shareCorners_ = false;
+  std::unordered_map<const tag_DXF_DATA*, std::unique_ptr<TLpCorners>> corners_;
   char number_[4][40] = {};
 };
 

@@ -12,7 +12,9 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/render/rwlp.h"
+#include "formats/render/rwlp_corners.h"
 #include "geometry/polygon_chunk.h"
+#include "geometry/weld_vertices.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -25,8 +27,13 @@ constexpr int kVertexStep = 50, kEdgeStep = 150, kFaceStep = 50;
 constexpr int kMaxNameSuffix = 999;
 
 bool Begins(const char* line, const char* key) { return std::strncmp(line, key, std::strlen(key)) == 0; }
-bool Begins_Any_Case(const char* line, const char* key) {
-  return my_strnicmp(line, key, std::strlen(key)) == 0;
+// Read for every line: the key's letters fold as my_strnicmp folds them.
+template <size_t N>
+bool Begins_Any_Case(const char* line, const char (&key)[N]) {
+  auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+  for (size_t i = 0; i + 1 < N; ++i)
+    if (fold(static_cast<unsigned char>(line[i])) != fold(static_cast<unsigned char>(key[i]))) return false;
+  return true;
 }
 
 // Up to `max` numbers after `from`; a word that is no number ends them.
@@ -34,6 +41,7 @@ int Numbers(const char* from, double* out, int max) {
   int n = 0;
   const char* p = from;
   const char* const last = from + std::strlen(from);
+  while (*p == ' ') ++p;
   while (n < max && *p) {
     // Plain decimals go through from_chars; what it leaves (blanks first, a
     // '+', hexadecimal, out of range) takes strtod, whose reading this keeps.
@@ -96,31 +104,83 @@ void TRwlp::Fail(const char* text) {
 
 // ---- lines ----------------------------------------------------------------------------------
 
+namespace {
+constexpr size_t kPieceSize = size_t(1) << 20;
+// The longest line the shared line reader gives in one piece.
+constexpr size_t kLongestLine = sizeof(TVexaBase::lineBuffer) - 10;
+}  // namespace
+
+// The next line of the file, up to a line feed or carriage return, cut at
+// kLongestLine with a message as the shared line reader does. A count pass
+// ends lines at line feeds alone and says nothing. False at the end of the
+// file.
+bool TRwlp::Next_Piece_Line(uint64_t stream, const char** text, size_t* length, bool* cut, bool counting) {
+  TVexaBase& v = *vexa_;
+  if (piece_.size() < kPieceSize) piece_.assign(kPieceSize, 0);
+  for (;;) {
+    const char* from = piece_.data() + pieceAt_;
+    const size_t left = pieceEnd_ - pieceAt_;
+    const size_t run = std::min(left, kLongestLine);
+    const char* end = static_cast<const char*>(std::memchr(from, '\n', run));
+    if (!counting)
+      if (const char* cr = static_cast<const char*>(std::memchr(from, '\r', end ? size_t(end - from) : run))) end = cr;
+    if (end || left >= kLongestLine || (pieceEnded_ && left > 0)) {
+      const size_t n = end ? size_t(end - from) : run;
+      *cut = !end && left >= kLongestLine;
+      if (*cut && !counting) v.aka_MessageBox("Line is too long for buffer", "Read ASCII", 0);
+      *text = from;
+      *length = n;
+      pieceAt_ += end ? n + 1 : n;
+      return true;
+    }
+    if (pieceEnded_) return false;
+    // Keep the unfinished line and fill the rest of the piece.
+    std::memmove(piece_.data(), from, left);
+    pieceAt_ = 0;
+    pieceEnd_ = left;
+    const int64_t got = v.MyFileRead(stream, piece_.data() + left, int64_t(piece_.size() - left), nullptr);
+    if (got <= 0) pieceEnded_ = true;
+    else pieceEnd_ += size_t(got);
+  }
+}
+
+void TRwlp::Rewind_Pieces(uint64_t stream) {
+  vexa_->MyFileRewind(stream, nullptr);
+  pieceAt_ = pieceEnd_ = 0;
+  pieceEnded_ = false;
+}
+
 // The next line with text: leading blanks and tabs gone, other tabs as
 // blanks. False at the end of the file, with the line empty.
 bool TRwlp::Read_LP_Line(uint64_t stream) {
   TVexaBase& v = *vexa_;
   line_[0] = 0;
   for (;;) {
-    v.lineBuffer[0] = 0;
-    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_);
-    v.lineBuffer[sizeof v.lineBuffer - 1] = 0;
-    const char* p = v.lineBuffer;
-    while (*p == ' ' || *p == '\t') ++p;
-    if (*p) {
-      my_strcpy(line_, sizeof line_, p);
-      for (char* q = line_; *q; ++q)
-        if (*q == '\t') *q = ' ';
-      break;
+    const char* text = nullptr;
+    size_t n = 0;
+    bool cut = false;
+    if (!Next_Piece_Line(stream, &text, &n, &cut, false)) {
+      more_ = false;
+      return false;
     }
-    if (v.lastReadChar < 0) {
+    size_t at = 0;
+    while (at < n && (text[at] == ' ' || text[at] == '\t')) ++at;
+    size_t k = n - at;
+    std::memcpy(line_, text + at, k);
+    line_[k] = 0;
+    // A zero byte ends the line's text.
+    if (const char* zero = static_cast<const char*>(std::memchr(line_, 0, k))) k = size_t(zero - line_);
+    for (char* q = line_; (q = static_cast<char*>(std::memchr(q, '\t', k - size_t(q - line_)))) != nullptr;) *q = ' ';
+    if (k > 0) break;
+    // A line too long for one piece that holds no text ends the read.
+    if (cut) {
       more_ = false;
       return false;
     }
   }
   if (++lineCounter_ >= 5000) {
     lineCounter_ = 0;
-    Mesh_Progress(v, stream, &inBuf_);
+    Mesh_Progress(v, stream, nullptr);
   }
   more_ = true;
   return true;
@@ -394,7 +454,14 @@ void TRwlp::Read_Polygon(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* l
   int points = 0;
   bool textured = false, orientation = false;
   while (Read_LP_Line(stream)) {
-    if (Begins_Any_Case(line_, "Flags:")) {
+    // Point lines first: most lines of a polygon are.
+    if (Begins_Any_Case(line_, "Pnt") && line_[3] >= '1' && line_[3] <= '4' && line_[4] == ':') {
+      const int k = line_[3] - '1';
+      double n[6] = {};
+      Numbers(line_ + 5, n, 6);
+      for (int i = 0; i < 5; ++i) slot[k][i] = n[i];
+      ++points;
+    } else if (Begins_Any_Case(line_, "Flags:")) {
       if (orientation) continue;
       const char* p = line_ + 6;
       while (*p == ' ') ++p;
@@ -405,12 +472,6 @@ void TRwlp::Read_Polygon(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* l
         const long flags = std::strtol(digits, &end, 16);
         if (end == digits + 3) textured = (flags & 0x800) || (flags & 0x010);
       }
-    } else if (Begins_Any_Case(line_, "Pnt") && line_[3] >= '1' && line_[3] <= '4' && line_[4] == ':') {
-      const int k = line_[3] - '1';
-      double n[6] = {};
-      Numbers(line_ + 5, n, 6);
-      for (int i = 0; i < 5; ++i) slot[k][i] = n[i];
-      ++points;
     } else if (Begins_Any_Case(line_, "Texture Orientation:")) {
       orientation = true;
     } else if (Begins_Any_Case(line_, "Sub Factor:") || Begins_Any_Case(line_, "Plane EQ:") ||
@@ -439,6 +500,13 @@ tag_DXF_DATA* TRwlp::Get_LP_DXF_Data(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer)
   c->layer = layer;
   layer->used = layer->display = 1;
   kept = c;
+  if (!block && shareCorners_) {
+    try {
+      corners_[c] = std::make_unique<TLpCorners>();
+    } catch (const std::bad_alloc&) {
+      // The chunk keeps every polygon's own corners.
+    }
+  }
   // The model's chunk of a layer gets room for every entity that names the
   // layer at once: a large file's arrays are then never copied as they
   // grow. Room not used is never touched.
@@ -452,67 +520,95 @@ tag_DXF_DATA* TRwlp::Get_LP_DXF_Data(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer)
            [](int) { return 0; });
       Room(v, c->edges, c->edgeSize, 0, 5 * n, kEdgeStep, &TVexaBase::Alloc_Edge_Array, [](int) { return 0; });
       Room(v, c->faces, c->faceSize, 0, 2 * n, kFaceStep, &TVexaBase::Alloc_Connect_Array, [](int) { return 0; });
+      // A mesh has about half as many vertices as triangles.
+      if (auto share = corners_.find(c); share != corners_.end()) share->second->Expect(n / 2);
     }
   }
   return c;
 }
 
-// Counts the entity lines "Layer: name" of the loaded file by name. An
-// upper bound of the polygons of each layer's model chunk: entities of
-// blocks, instances and those that another attribute moves count too.
-void TRwlp::Count_Layer_Polygons() {
+// Counts the entity lines "Layer: name" of the file by name. An upper bound
+// of the polygons of each layer's model chunk: entities of blocks, instances
+// and those that another attribute moves count too.
+void TRwlp::Count_Layer_Polygons(uint64_t stream) {
   layerPolygons_.clear();
-  if (!inBuf_.base) return;
-  const char* p = reinterpret_cast<const char*>(inBuf_.base);
-  const char* const end = p + inBuf_.size;
+  Rewind_Pieces(stream);
+  const char* text = nullptr;
+  size_t n = 0;
+  bool cut = false;
   char line[128], name[80];
-  while (p < end) {
-    const char* stop = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-    if (!stop) stop = end;
-    while (p < stop && (*p == ' ' || *p == '\t')) ++p;
-    if (stop - p > 6 && my_strnicmp(p, "Layer:", 6) == 0) {
-      size_t n = std::min(size_t(stop - p), sizeof line - 1);
-      std::memcpy(line, p, n);
-      line[n] = 0;
-      line[std::strcspn(line, "\r")] = 0;
-      for (char* q = line; *q; ++q)
-        if (*q == '\t') *q = ' ';
-      Name_After(line, "Layer:", name, sizeof name);
-      for (char* q = name; *q; ++q) *q = char(std::tolower(static_cast<unsigned char>(*q)));
-      ++layerPolygons_[name];
-    }
-    p = stop + 1;
+  // Line feeds alone end the lines: a file of carriage returns alone gets
+  // no counts, and its arrays grow as they fill.
+  while (Next_Piece_Line(stream, &text, &n, &cut, true)) {
+    size_t at = 0;
+    while (at < n && (text[at] == ' ' || text[at] == '\t')) ++at;
+    if (n - at <= 6 || my_strnicmp(text + at, "Layer:", 6) != 0) continue;
+    const size_t k = std::min(n - at, sizeof line - 1);
+    std::memcpy(line, text + at, k);
+    line[k] = 0;
+    line[std::strcspn(line, "\r")] = 0;
+    for (char* q = line; *q; ++q)
+      if (*q == '\t') *q = ' ';
+    Name_After(line, "Layer:", name, sizeof name);
+    for (char* q = name; *q; ++q) *q = char(std::tolower(static_cast<unsigned char>(*q)));
+    ++layerPolygons_[name];
   }
+  Rewind_Pieces(stream);
 }
 
 bool TRwlp::Add_Polygon(tag_DXF_DATA* c, int n, const double (*p)[5], bool textured) {
   TVexaBase& v = *vexa_;
   const int edges = n == 3 ? 3 : 5, faces = n == 3 ? 1 : 2;
+  // Faces grow without the quad recount of Expand_Connects: the triangles
+  // read so far are not settled yet, and the recount would undo the quads.
+  auto growFaces = [&](int g) {
+    tag_CONNECTS* grown = v.Alloc_Connect_Array(c->faceSize + g);
+    if (!grown) return 0;
+    v.Do_PET_memcpy(2, c->faceCount, 0, 0, grown, c->faces);
+    v.Free_Connect_Array(c->faces);
+    c->faces = grown;
+    c->faceSize += g;
+    return 1;
+  };
   if (!Room(v, c->vertexs, c->vertexSize, c->vertexCount, n, kVertexStep, &TVexaBase::Alloc_Vertex_Array,
             [&](int g) { return v.Expand_Vertexs(c, g); }) ||
       !Room(v, c->edges, c->edgeSize, c->edgeCount, edges, kEdgeStep, &TVexaBase::Alloc_Edge_Array,
             [&](int g) { return v.Expand_Edges(c, g); }) ||
-      !Room(v, c->faces, c->faceSize, c->faceCount, faces, kFaceStep, &TVexaBase::Alloc_Connect_Array,
-            [&](int g) { return v.Expand_Connects(c, g); }))
+      !Room(v, c->faces, c->faceSize, c->faceCount, faces, kFaceStep, &TVexaBase::Alloc_Connect_Array, growFaces))
     return false;
-  const int b = c->vertexCount, e = c->edgeCount, f = c->faceCount;
+  auto found = corners_.find(c);
+  TLpCorners* share = found == corners_.end() ? nullptr : found->second.get();
+  // A polygon with two corners at one place keeps its own corners and
+  // edges: the weld, not the read, decides what becomes of it.
+  bool own = !share;
+  for (int i = 1; i < n && !own; ++i)
+    for (int j = 0; j < i && !own; ++j) own = p[i][0] == p[j][0] && p[i][1] == p[j][1] && p[i][2] == p[j][2];
+  int corner[4];
   for (int i = 0; i < n; ++i) {
-    tag_FVECTOR* q = v.Get_Vertex(c->vertexs, b + i);
+    corner[i] = own ? -1 : share->Find_Vertex(c->vertexs, p[i]);
+    if (corner[i] >= 0) continue;
+    corner[i] = c->vertexCount++;
+    tag_FVECTOR* q = v.Get_Vertex(c->vertexs, corner[i]);
     q->x = p[i][0], q->y = p[i][1], q->z = p[i][2];
     if (textured) q->u = float(p[i][3]), q->v = float(p[i][4]);
+    if (share && !share->Add_Vertex(c->vertexs, corner[i], p[i])) return false;
   }
-  c->vertexCount += n;
-  c->edgeCount += edges;
+  const int ends[5][2] = {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}};
+  int edge[5];
+  for (int k = 0; k < edges; ++k) {
+    const int a = corner[ends[k][0]], b = corner[ends[k][1]];
+    edge[k] = own ? -1 : share->Find_Edge(c->edges, a, b);
+    if (edge[k] >= 0) continue;
+    edge[k] = c->edgeCount++;
+    Mesh_Edge(v, c, edge[k], a, b);
+    if (share && !share->Add_Edge(edge[k], a, b)) return false;
+  }
+  const int f = c->faceCount;
   c->faceCount += faces;
-  Mesh_Edge(v, c, e, b, b + 1);
-  Mesh_Edge(v, c, e + 1, b + 1, b + 2);
-  Mesh_Edge(v, c, e + 2, b + 2, b);
-  tag_CONNECT* first = Mesh_Face(v, c, f, e, e + 1, e + 2, b, b + 1, b + 2);
+  tag_CONNECT* first = Mesh_Face(v, c, f, edge[0], edge[1], edge[2], corner[0], corner[1], corner[2]);
   tag_CONNECT* second = nullptr;
   if (n == 4) {
-    Mesh_Edge(v, c, e + 3, b + 2, b + 3);
-    Mesh_Edge(v, c, e + 4, b + 3, b);
-    second = Mesh_Face(v, c, f + 1, e + 3, e + 4, e + 2, b + 2, b + 3, b);
+    second = Mesh_Face(v, c, f + 1, edge[3], edge[4], edge[2], corner[2], corner[3], corner[0]);
     first->quadPart = 1, first->quadMate = f + 2;
     second->quadPart = 2, second->quadMate = f + 1;
     ++c->quadCount;
@@ -532,6 +628,77 @@ bool TRwlp::Add_Polygon(tag_DXF_DATA* c, int n, const double (*p)[5], bool textu
     if (c->layer) c->layer->hasTexels = 1;
   }
   return true;
+}
+
+// Gives every polygon of a chunk its own corners and edges again, in the
+// order the file lists them: what the weld must see when it cannot go by
+// exact positions alone.
+bool TRwlp::Unshare_Corners(tag_DXF_DATA* c) {
+  TVexaBase& v = *vexa_;
+  int64_t V = 0, E = 0;
+  for (int i = 0; i < c->faceCount; ++i) {
+    const bool quad = v.Get_Connect(c->faces, i)->quadPart == 1 && i + 1 < c->faceCount;
+    V += quad ? 4 : 3;
+    E += quad ? 5 : 3;
+    if (quad) ++i;
+  }
+  if (V > INT32_MAX || E > INT32_MAX) return false;
+  tag_FVECTORS* nv = v.Alloc_Vertex_Array(int(std::max<int64_t>(V, 1)));
+  tag_EDGES* ne = nv ? v.Alloc_Edge_Array(int(std::max<int64_t>(E, 1))) : nullptr;
+  if (!nv || !ne) {
+    v.Free_Vertex_Array(nv);
+    return false;
+  }
+  int b = 0, e = 0;
+  for (int i = 0; i < c->faceCount; ++i) {
+    tag_CONNECT* f = v.Get_Connect(c->faces, i);
+    tag_CONNECT* g = f->quadPart == 1 && i + 1 < c->faceCount ? v.Get_Connect(c->faces, i + 1) : nullptr;
+    const int n = g ? 4 : 3;
+    const int from[4] = {f->verts[0], f->verts[1], f->verts[2], g ? g->verts[1] : 0};
+    const float* uv[4] = {f->uv[0], f->uv[1], f->uv[2], g ? g->uv[1] : nullptr};
+    for (int k = 0; k < n; ++k) {
+      tag_FVECTOR* to = v.Get_Vertex(nv, b + k);
+      const tag_FVECTOR* at = v.Get_Vertex(c->vertexs, from[k]);
+      to->x = at->x, to->y = at->y, to->z = at->z;
+      if (f->uvFlag) to->u = uv[k][0], to->v = uv[k][1];
+    }
+    const int ends[5][2] = {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}};
+    for (int k = 0; k < (g ? 5 : 3); ++k) {
+      tag_EDGE* to = v.Get_Edge(ne, e + k);
+      to->startVertex = b + ends[k][0];
+      to->endVertex = b + ends[k][1];
+    }
+    f->edges[0] = e, f->edges[1] = e + 1, f->edges[2] = e + 2;
+    f->verts[0] = b, f->verts[1] = b + 1, f->verts[2] = b + 2;
+    if (g) {
+      g->edges[0] = e + 3, g->edges[1] = e + 4, g->edges[2] = e + 2;
+      g->verts[0] = b + 2, g->verts[1] = b + 3, g->verts[2] = b;
+      ++i;
+    }
+    b += n;
+    e += g ? 5 : 3;
+  }
+  v.Free_Vertexs(c);
+  v.Free_Edges(c);
+  c->vertexs = nv;
+  c->vertexCount = c->vertexSize = b;
+  c->edges = ne;
+  c->edgeCount = c->edgeSize = e;
+  return true;
+}
+
+// Shared corners stand only where the weld goes by exact positions; any
+// other chunk gets back the corners the file lists.
+void TRwlp::Settle_Shared_Chunks() {
+  TVexaBase& v = *vexa_;
+  const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
+  for (auto& [chunk, share] : corners_) {
+    share.reset();
+    auto* c = const_cast<tag_DXF_DATA*>(chunk);
+    if (!c->vertexs || Weld_Exact_Positions(c->vertexs, c->vertexCount, tolerance)) continue;
+    if (!Unshare_Corners(c) && !v.errorCount) Fail("Lightscape: out of memory.");
+  }
+  corners_.clear();
 }
 
 // ---- the read -------------------------------------------------------------------------------
@@ -559,21 +726,23 @@ void TRwlp::Read_LP_File(const char* path) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !*path) return;
-  TReadScope file(v, path, &inBuf_);
+  TReadScope file(v, path);
   if (!file) return;
   const uint64_t stream = file.Handle();
   v.inputFileSize = file.Size();
   if (!Is_It_Lightscape(stream)) return;
-  file.Load();
-  Count_Layer_Polygons();
+  Count_Layer_Polygons(stream);
   Mesh_InMsg(v, "Reading Lightscape File");
   v.errorCount = 0;
   v.viewAbort = 0;
   attributes_.clear();
   layerAttribute_.clear();
   collectors_.clear();
-  v.MyFileRewind(stream, &inBuf_);
-  v.lastReadChar = 0;
+  corners_.clear();
+  // Model chunks share corners only when the after-read set-up welds them
+  // as read, by exact position.
+  shareCorners_ = m->dxfToDxfMode == 0 && !m->dxfExtrude && !v.skipWeldOnce && v.removeDuplicateVerticesOnMerge &&
+                  !(std::fabs(v.inputScale - 1.0) > 1e-06);
 
   Read_LP_Line(stream);  // the header
   lineCounter_ = 0;
@@ -600,6 +769,8 @@ void TRwlp::Read_LP_File(const char* path) {
     }
   }
   file.Close();
+  piece_ = {};
+  Settle_Shared_Chunks();
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) v.Consolidate_DXF_Mesh(c);
   if (v.errorCount == 0 && m->firstBlock && !m->firstDXF) Move_Block_Chunks_To_Model();
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)

@@ -140,8 +140,9 @@ TEST_F(LightscapeTest, AttributesAndLayers) {
           "Entity:\nLayer: W\nAttr: A\n" + kTriangle +
           "Entity:\nLayer: W\nAttr: B\n" + kTriangle + "Entity:\nLayer: W\nAttr: B\n" + kTriangle);
   EXPECT_EQ(core->errorCount, 0);
-  // Two layer records of one name make two layers; polygons follow their attribute.
-  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"W", 1, 3, 3, 1}, {"W", 1, 6, 6, 2}}));
+  // Two layer records of one name make two layers; polygons follow their
+  // attribute. The two triangles of B share their corners and edges.
+  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"W", 1, 3, 3, 1}, {"W", 1, 3, 3, 2}}));
   tag_DXF_LAYER* w = LayerNamed("W");
   EXPECT_EQ(w->origLD.diffuseRGB[0], 1);
   EXPECT_FLOAT_EQ(w->origLD.specular1, 0.25f);
@@ -152,7 +153,7 @@ TEST_F(LightscapeTest, AttributesAndLayers) {
   // A layer that carries A, given B, moves its polygons to W_001.
   Read_Lp(kAttributes + "Lightscape Layer Table (V1)\nLayer Table:\nLayer: W\nAttr: A\nTable End\n"
           "Entity:\nLayer: W\nAttr: B\n" + kTriangle + "Entity:\nLayer: W\nAttr: B\n" + kTriangle);
-  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"W", 0, 0, 0, 0}, {"W_001", 1, 6, 6, 2}}));
+  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"W", 0, 0, 0, 0}, {"W_001", 1, 3, 3, 2}}));
   EXPECT_EQ(LayerNamed("W_001")->origLD.diffuseRGB[2], 1);
 }
 
@@ -256,5 +257,132 @@ TEST_F(LightscapeTest, ContentTest) {
     const std::string path = Write("c.lp", c.text);
     TReadScope file(*core, path.c_str());
     EXPECT_EQ(rwlp->Is_It_Lightscape(file.Handle()), c.result) << c.text.substr(0, 40);
+  }
+}
+
+namespace {
+// One polygon entity of layer L; points are x y z, or x y z u v when textured.
+std::string Polygon_Entity(const std::vector<std::vector<double>>& points, bool textured) {
+  std::string s = std::string("Entity:\n\tLayer: L\n\tPolygon:\n\t\tFlags: ") + (textured ? "0x816" : "0x4") + "\n";
+  for (size_t i = 0; i < points.size(); ++i) {
+    s += "\t\tPnt" + std::to_string(i + 1) + ":";
+    for (double x : points[i]) {
+      char n[40];
+      std::snprintf(n, sizeof n, " %.17g", x);
+      s += n;
+    }
+    s += "\n\t\tPlane EQ: 0 0 1 0\n";
+  }
+  return s;
+}
+
+// A grid of quads and triangles with u and v that differ between polygons
+// at one corner, then repeats: a polygon again, reversed, and with two
+// corners at one place.
+std::string Grid_Entities(int side, double step, bool textured) {
+  std::string s;
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      const double x = i * step, y = j * step, u = 0.1 * i, v = 0.1 * j + 0.05 * (i % 2);
+      if ((i + j) % 3 == 0) {
+        s += Polygon_Entity({{x, y, 0, u, v}, {x + step, y, 0, u + 1, v}, {x, y + step, 0, u, v + 1}}, textured);
+        s += Polygon_Entity({{x + step, y, 0, u, v}, {x + step, y + step, 0, u, v}, {x, y + step, 0, u, v}}, textured);
+      } else {
+        s += Polygon_Entity(
+            {{x, y, 0, u, v}, {x + step, y, 0, u, v}, {x + step, y + step, 0, u, v}, {x, y + step, 0, u, v}}, textured);
+      }
+    }
+  s += Polygon_Entity({{0, 0, 0}, {step, 0, 0}, {0, step, 0}}, false);
+  s += Polygon_Entity({{0, step, 0}, {step, 0, 0}, {0, 0, 0}}, false);
+  s += Polygon_Entity({{-0.0, 0, 0}, {5, 5, 5}, {5, 5, 5}, {0, 7, 0}}, false);
+  s += Polygon_Entity({{9, 9, 9}, {9, 9, 9}, {9, 9, 9}}, false);
+  return s;
+}
+}  // namespace
+
+// Corners shared as the file is read must weld to exactly what the corners
+// the file lists weld to: the read shares them only where the weld after it
+// goes by exact positions, and gives them back where it must sort.
+TEST_F(LightscapeTest, SharedCornersWeldAsListedCorners) {
+  const struct {
+    const char* what;
+    std::string entities;
+    bool shares;
+  } cases[] = {
+      {"grid", Grid_Entities(6, 1, true), true},
+      {"grid over several pieces of the file", Grid_Entities(70, 0.5, false), true},
+      {"positions within the weld's tolerance",
+       Grid_Entities(4, 1, true) + Polygon_Entity({{1 + 5e-9, 0, 0}, {3, 0, 0}, {3, 3, 0}}, false), false},
+  };
+  const double keptScale = core->inputScale;
+  for (const auto& c : cases) {
+    int vertices = 0;
+    auto welded = [&](double inputScale) {
+      core->inputScale = inputScale;
+      Read_Lp(c.entities);
+      EXPECT_EQ(core->errorCount, 0) << c.what;
+      std::string dump;
+      char n[200];
+      vertices = 0;
+      for (tag_DXF_DATA* ch = core->currentModel->firstDXF; ch; ch = ch->next) {
+        vertices += ch->vertexCount;
+        core->Remove_Duplicates(ch, 0, 1);
+        for (int i = 0; i < ch->vertexCount; ++i) {
+          const tag_FVECTOR* v = core->Get_Vertex(ch->vertexs, i);
+          std::snprintf(n, sizeof n, "v %.17g %.17g %.17g %.9g %.9g\n", v->x, v->y, v->z, v->u, v->v);
+          dump += n;
+        }
+        for (int i = 0; i < ch->edgeCount; ++i) {
+          const tag_EDGE* e = core->Get_Edge(ch->edges, i);
+          dump += "e " + std::to_string(e->startVertex) + " " + std::to_string(e->endVertex) + "\n";
+        }
+        for (int i = 0; i < ch->faceCount; ++i) {
+          const tag_CONNECT* f = core->Get_Connect(ch->faces, i);
+          std::snprintf(n, sizeof n, "f %d %d %d / %d %d %d / %d %d %d / %.9g %.9g %.9g %.9g %.9g %.9g\n", f->verts[0],
+                        f->verts[1], f->verts[2], f->edges[0], f->edges[1], f->edges[2], f->quadPart, f->quadMate,
+                        f->uvFlag, f->uv[0][0], f->uv[0][1], f->uv[1][0], f->uv[1][1], f->uv[2][0], f->uv[2][1]);
+          dump += n;
+        }
+      }
+      return dump;
+    };
+    // An input scale is applied before the weld, so the read keeps every
+    // corner the file lists; here the weld runs unscaled all the same.
+    const std::string listed = welded(1.5);
+    const int listedVertices = vertices;
+    const std::string shared = welded(1);
+    EXPECT_EQ(shared, listed) << c.what;
+    EXPECT_EQ(vertices < listedVertices, c.shares) << c.what;
+  }
+  core->inputScale = keptScale;
+}
+
+TEST_F(LightscapeTest, QuadsSurviveGrowingArrays) {
+  // W_001 is not counted ahead, so its arrays grow while quads and triangles
+  // alternate.
+  std::string entities;
+  for (int i = 0; i < 40; ++i) {
+    const std::string x = std::to_string(2 * i);
+    entities += "Entity:\nLayer: W\nAttr: B\nPolygon:\nPnt1: " + x + " 0 0\nPnt2: " + x + " 1 0\nPnt3: " + x +
+                " 1 1\nPnt4: " + x + " 0 1\n";
+    entities += "Entity:\nLayer: W\nAttr: B\n" + kTriangle;
+  }
+  Read_Lp(kAttributes + "Lightscape Layer Table (V1)\nLayer Table:\nLayer: W\nAttr: A\nTable End\n" + entities);
+  ASSERT_EQ(core->errorCount, 0);
+  tag_DXF_DATA* c = ChunkOf(LayerNamed("W_001"));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->faceCount, 120);
+  EXPECT_EQ(c->quadCount, 40);
+  EXPECT_EQ(c->triangleCount, 40);
+}
+
+TEST_F(LightscapeTest, LineEnds) {
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    std::string text = "Entity:\nLayer: L\n" + kTriangle;
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + std::strlen(end)))
+      text.replace(at, 1, end);
+    Read_Lp(text);
+    tag_DXF_DATA* c = core->currentModel->firstDXF;
+    EXPECT_EQ(c ? c->faceCount : 0, 1) << int(end[0]);
   }
 }

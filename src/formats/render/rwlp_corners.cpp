@@ -1,0 +1,112 @@
+#include "formats/render/rwlp_corners.h"
+
+#include <algorithm>
+#include <bit>
+#include <new>
+
+namespace {
+const tag_FVECTOR* At(const tag_FVECTORS* a, int i) {
+  return i >= 0 && i < a->blockCount ? static_cast<const tag_FVECTOR*>(a->block) + i : nullptr;
+}
+// -0 and +0 are one place, as they are to the weld.
+uint64_t Bits(double d) { return std::bit_cast<uint64_t>(d + 0.0); }
+uint32_t Hash(const double p[3]) {
+  uint64_t h =
+      Bits(p[0]) * 0x9E3779B97F4A7C15ull ^ Bits(p[1]) * 0xC2B2AE3D27D4EB4Full ^ Bits(p[2]) * 0x165667B19E3779F9ull;
+  h ^= h >> 32;
+  h *= 0xD6E8FEB86659FD93ull;
+  h ^= h >> 32;
+  return uint32_t(h);
+}
+}  // namespace
+
+int TLpCorners::Find_Vertex(const tag_FVECTORS* vertices, const double p[3]) {
+  for (int i = 0; i < recentCount_; ++i)
+    if (recent_[i].x == p[0] && recent_[i].y == p[1] && recent_[i].z == p[2]) return recent_[i].index;
+  const int index = Find_In_Table(vertices, p);
+  if (index >= 0) Remember(index, p);
+  return index;
+}
+
+void TLpCorners::Remember(int index, const double p[3]) {
+  recent_[recentNext_] = {p[0], p[1], p[2], index};
+  recentNext_ = (recentNext_ + 1) % kRecent;
+  recentCount_ = std::max(recentCount_, recentNext_ == 0 ? kRecent : recentNext_);
+}
+
+int TLpCorners::Find_In_Table(const tag_FVECTORS* vertices, const double p[3]) const {
+  if (slots_.empty() || !vertices || !vertices->block) return -1;
+  const uint32_t h = Hash(p);
+  const size_t mask = slots_.size() - 1;
+  for (size_t s = h & mask;; s = (s + 1) & mask) {
+    const Slot& slot = slots_[s];
+    if (slot.indexPlusOne == 0) return -1;
+    if (slot.hash != h) continue;
+    const tag_FVECTOR* v = At(vertices, slot.indexPlusOne - 1);
+    if (v && v->x == p[0] && v->y == p[1] && v->z == p[2]) return slot.indexPlusOne - 1;
+  }
+}
+
+void TLpCorners::Expect(int64_t vertices) {
+  size_t capacity = 1024;
+  while (capacity < size_t(std::min<int64_t>(vertices, int64_t(1) << 30)) * 10 / 7) capacity *= 2;
+  if (capacity <= slots_.size() || used_ > 0) return;
+  try {
+    slots_.assign(capacity, Slot{0, 0});
+  } catch (const std::bad_alloc&) {
+    // The table grows as vertices come.
+  }
+}
+
+bool TLpCorners::Grow() {
+  const size_t capacity = slots_.empty() ? 1024 : 2 * slots_.size();
+  std::vector<Slot> fresh;
+  try {
+    fresh.assign(capacity, Slot{0, 0});
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (const Slot& slot : slots_) {
+    if (slot.indexPlusOne == 0) continue;
+    size_t s = slot.hash & (capacity - 1);
+    while (fresh[s].indexPlusOne != 0) s = (s + 1) & (capacity - 1);
+    fresh[s] = slot;
+  }
+  slots_.swap(fresh);
+  return true;
+}
+
+bool TLpCorners::Add_Vertex(const tag_FVECTORS* vertices, int index, const double p[3]) {
+  if (Find_In_Table(vertices, p) >= 0) return true;
+  Remember(index, p);
+  if ((used_ + 1) * 10 > slots_.size() * 7 && !Grow()) return false;
+  const uint32_t h = Hash(p);
+  const size_t mask = slots_.size() - 1;
+  size_t s = h & mask;
+  while (slots_[s].indexPlusOne != 0) s = (s + 1) & mask;
+  slots_[s] = {index + 1, h};
+  ++used_;
+  return true;
+}
+
+int TLpCorners::Find_Edge(const tag_EDGES* edges, int a, int b) const {
+  const int low = std::min(a, b), high = std::max(a, b);
+  if (!edges || !edges->block || low < 0 || size_t(low) >= edgeHead_.size()) return -1;
+  const auto* E = static_cast<const tag_EDGE*>(edges->block);
+  for (int k = edgeHead_[size_t(low)]; k >= 0; k = edgeNext_[size_t(k)])
+    if (k < edges->blockCount && std::max(E[k].startVertex, E[k].endVertex) == high) return k;
+  return -1;
+}
+
+bool TLpCorners::Add_Edge(int index, int a, int b) {
+  const size_t low = size_t(std::min(a, b));
+  try {
+    if (low >= edgeHead_.size()) edgeHead_.resize(std::max(low + 1, 2 * edgeHead_.size()), -1);
+    if (size_t(index) >= edgeNext_.size()) edgeNext_.resize(std::max(size_t(index) + 1, 2 * edgeNext_.size()), -1);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  edgeNext_[size_t(index)] = edgeHead_[low];
+  edgeHead_[low] = index;
+  return true;
+}

@@ -1,0 +1,49 @@
+// Corners that the polygons of one Lightscape model chunk share while a file
+// is read. The file lists every polygon with its own points; the weld after
+// the read keeps the first vertex at each position and the first edge
+// between two kept vertices. Sharing them as they come leaves the same
+// vertices and edges, in the same order, without holding every copy first.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/records.h"
+
+class TVexaBase;
+
+class TLpCorners {
+public:
+  // Room for about this many vertices before the table grows.
+  void Expect(int64_t vertices);
+  // The first vertex at p's position in the chunk's array, or -1.
+  int Find_Vertex(const tag_FVECTORS* vertices, const double p[3]);
+  // Vertex `index`, now at p's position in the array, becomes the one found
+  // there unless another is already. False when memory ran out.
+  bool Add_Vertex(const tag_FVECTORS* vertices, int index, const double p[3]);
+  // The edge joining vertices a and b either way, or -1.
+  int Find_Edge(const tag_EDGES* edges, int a, int b) const;
+  bool Add_Edge(int index, int a, int b);
+
+private:
+  struct Slot {
+    int32_t indexPlusOne;
+    uint32_t hash;
+  };
+  bool Grow();
+  int Find_In_Table(const tag_FVECTORS* vertices, const double p[3]) const;
+  void Remember(int index, const double p[3]);
+  // The vertices found or added last: neighbouring polygons share most
+  // corners, and these are found without a probe into the table.
+  struct Recent {
+    double x, y, z;
+    int32_t index;
+  };
+  static constexpr int kRecent = 8;
+  Recent recent_[kRecent] = {};
+  int recentCount_ = 0, recentNext_ = 0;
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+  // Edges listed by their lower vertex: the first per vertex, then the next.
+  std::vector<int32_t> edgeHead_, edgeNext_;
+};
