@@ -164,6 +164,7 @@ private:
   void Do_Proto_Node(tag_VRML_NODE* instance, int depth);
   void Do_Inline_File(tag_VRML_NODE* inlineNode, const std::string& url);
   void Skip_Route(tag_VRML_SOURCE& src);
+  bool Skip_Field_Value(tag_VRML_SOURCE& src);
   void Skip_Node(tag_VRML_SOURCE& src);
   void Skip_Body(tag_VRML_SOURCE& src);
   int Node_Index(const char* name) const;

@@ -185,6 +185,54 @@ void TRwvrml::Skip_Body(tag_VRML_SOURCE& src) {
   }
 }
 
+bool TRwvrml::Skip_Field_Value(tag_VRML_SOURCE& src) {
+  char text[600];
+  const char* t = Peek(src);
+  if (!t) {
+    my_sprintf(text, sizeof text, "Line: %d\nThe file ends inside a node", lineNumber);
+    Vrml_Error(text);
+    return false;
+  }
+  if (t[0] == '}' || t[0] == ']') return true;  // no value: the node or list ends
+  std::string first = Next(src);
+  auto nested = [&](char open, char close) {
+    // A list or a node body: on to its matching close, whatever it holds.
+    int depth = 1;
+    while (depth > 0) {
+      const char* u = Next(src);
+      if (!u) {
+        my_sprintf(text, sizeof text, "Line: %d\nMissing %c", lineNumber, close);
+        Vrml_Error(text);
+        return false;
+      }
+      if (u[0] == open) ++depth;
+      else if (u[0] == close) --depth;
+    }
+    return true;
+  };
+  if (first == "[") return nested('[', ']');
+  if (first == "(") return nested('(', ')');
+  if (first == "{") return nested('{', '}');
+  if (first == "IS" || first == "USE") return Next(src) != nullptr;
+  if (first == "DEF") {
+    if (!Next(src) || !Next(src)) return false;  // the name and the node type
+    first = "node";
+  }
+  if (first[0] == '"') return true;  // one string
+  if (Is_Number(first.c_str())) {
+    // Numbers run on: a vector, a rotation, a matrix, an image's pixels.
+    while ((t = Peek(src)) && Is_Number(t)) Next(src);
+    return true;
+  }
+  // A word: a bool or enum value, NULL, or a node type followed by its body.
+  t = Peek(src);
+  if (t && t[0] == '{') {
+    Next(src);
+    return nested('{', '}');
+  }
+  return true;
+}
+
 void TRwvrml::Skip_Node(tag_VRML_SOURCE& src) {
   int open = 0, close = 0;
   while (const char* t = Next(src)) {
@@ -340,11 +388,10 @@ bool TRwvrml::Parse_Fields(tag_VRML_SOURCE& src, tag_VRML_NODE* node, const tag_
       }
     }
     if (f < 0) {
-      my_sprintf(text, sizeof text, "Line: %d\nUnknown Field: %s", lineNumber, name.c_str());
-      vexa_->aka_MessageBox(text, "VRML", 16);
-      ++vexa_->errorCount;
-      stopped_ = true;
-      return false;
+      // Another maker's or a later standard's field of a known node: its
+      // value is passed over by its shape, so the rest of the node reads.
+      if (!Skip_Field_Value(src)) return false;
+      continue;
     }
     const int type = list[f].type;
     expectedFieldType = type;
