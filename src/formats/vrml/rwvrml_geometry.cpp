@@ -78,9 +78,14 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
     mesh->points.push_back({coords->floats[size_t(3 * i)], coords->floats[size_t(3 * i + 1)],
                             coords->floats[size_t(3 * i + 2)]});
   // An index below -1 reads as 0; one past the last point as the last point.
-  std::vector<int32_t> cleaned(*fileIndex);
-  for (int32_t& c : cleaned) c = c < -1 ? 0 : c >= points ? int32_t(points - 1) : c;
-  const std::vector<int32_t>* coordIndex = &cleaned;
+  // The list is copied only when it holds such an index.
+  std::vector<int32_t> cleaned;
+  const std::vector<int32_t>* coordIndex = fileIndex;
+  if (std::any_of(fileIndex->begin(), fileIndex->end(), [points](int32_t c) { return c < -1 || c >= points; })) {
+    cleaned = *fileIndex;
+    for (int32_t& c : cleaned) c = c < -1 ? 0 : c >= points ? int32_t(points - 1) : c;
+    coordIndex = &cleaned;
+  }
   const std::vector<int32_t>* texIndex = Ints(n, v1 ? "textureCoordIndex" : "texCoordIndex");
   if (texIndex && texIndex->empty()) texIndex = nullptr;
   const bool perVertex = v1 || Bool(n, "colorPerVertex", true);
@@ -92,7 +97,7 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
     // point p then takes colour p.
     std::vector<char> used(size_t(points), 0);
     int64_t usedCount = 0;
-    for (int32_t c : cleaned)
+    for (int32_t c : *coordIndex)
       if (c >= 0 && !used[size_t(c)]) used[size_t(c)] = 1, ++usedCount;
     if (colorCount != usedCount) colorCount = 0;
   }
@@ -102,7 +107,7 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
   const std::vector<int32_t>* normalIndex = Ints(n, "normalIndex");
   if (!normalIndex || normalIndex->empty()) normalIndex = coordIndex;
   const std::vector<int32_t>* cornerColorIndex = colorIndex ? colorIndex : coordIndex;
-  const std::vector<char> repeated = v_.removeDuplicateFacesOnMerge ? Repeated_Polygons(v_, cleaned) : std::vector<char>();
+  const std::vector<char> repeated = v_.removeDuplicateFacesOnMerge ? Repeated_Polygons(v_, *coordIndex) : std::vector<char>();
 
   // Texture points made when a texture is given without any: s along the
   // longest side of the bounding box, t along the next, both over its length.

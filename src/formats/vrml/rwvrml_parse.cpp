@@ -536,6 +536,20 @@ bool TRwvrml::Parse_Value(tag_VRML_SOURCE& src, int type, tag_VRML_VALUE* value,
   const char* t = Peek(src);
   if (t && t[0] == '[' && Is_Multi(type)) {
     Next(src);
+    // A long list is sized once from the text up to its "]": every number
+    // takes at least two characters with its separator. Growing it step by
+    // step would copy it again and again.
+    if (src.text && !src.replay && !src.hasPeek) {
+      const char* from = src.text + src.at;
+      const void* close = std::memchr(from, ']', size_t(src.size - src.at));
+      const int64_t bytes = (close ? static_cast<const char*>(close) - from : src.size - src.at) +
+                            int64_t(src.line.size() - std::min(src.linePos, src.line.size()));
+      const size_t expected = size_t(std::min<int64_t>(bytes / 2 + 1, int64_t(1) << 28));
+      if (expected > 4096) {
+        if (ints) value->ints.reserve(expected);
+        else value->floats.reserve(expected);
+      }
+    }
     for (;;) {
       t = Next(src);
       if (!t) return fail("Missing ]", nullptr);
