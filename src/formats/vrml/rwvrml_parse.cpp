@@ -551,6 +551,7 @@ bool TRwvrml::Parse_Value(tag_VRML_SOURCE& src, int type, tag_VRML_VALUE* value,
       }
     }
     for (;;) {
+      if (Take_Plain_Number(src, ints, value)) continue;
       t = Next(src);
       if (!t) return fail("Missing ]", nullptr);
       if (t[0] == ']') break;
@@ -566,6 +567,35 @@ bool TRwvrml::Parse_Value(tag_VRML_SOURCE& src, int type, tag_VRML_VALUE* value,
     if (!t) return fail("Missing value", nullptr);
     if (!take(t)) return fail("Bad number", t);
   }
+  return true;
+}
+
+// The next token of the prepared line when it is a plain decimal number,
+// read in place: the bulk of a large world's lists. Anything else (the
+// line's end, a bracket, a comment, other number forms) is left to the
+// tokenizer, which reads it as before.
+bool TRwvrml::Take_Plain_Number(tag_VRML_SOURCE& src, bool ints, tag_VRML_VALUE* value) {
+  if (src.replay || src.hasPeek || stopped_ || !src.lineBegun) return false;
+  const std::string& line = src.line;
+  size_t at = src.linePos;
+  while (at < line.size() && (line[at] == ' ' || line[at] == ',')) ++at;
+  size_t end = at;
+  while (end < line.size() && line[end] != ' ' && line[end] != ',') ++end;
+  if (end == at) return false;
+  const char* first = line.data() + at;
+  const char* last = line.data() + end;
+  if (ints) {
+    long long v = 0;
+    auto [ptr, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || ptr != last) return false;
+    value->ints.push_back(int32_t(std::clamp<long long>(v, INT32_MIN, INT32_MAX)));
+  } else {
+    double d = 0;
+    auto [ptr, ec] = std::from_chars(first, last, d);
+    if (ec != std::errc() || ptr != last) return false;
+    value->floats.push_back(float(d));
+  }
+  src.linePos = end < line.size() ? end + 1 : end;
   return true;
 }
 
