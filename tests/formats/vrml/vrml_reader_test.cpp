@@ -90,6 +90,11 @@ TEST_F(VrmlTest, NumbersInEveryWrittenForm) {
     EXPECT_TRUE(std::find(points.begin(), points.end(), want) != points.end()) << want[0] << " " << want[1];
   Read(k2 + "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1x 0 ] } } }");
   EXPECT_EQ(core->errorCount, 1);
+  // Lists run over every kind of line end, comments and commas.
+  Read(k2 + "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0,\r\n1 0 0 # x\r0,2,0\n] }\n"
+            "coordIndex [ 0\r\n1,2 ] } }");
+  ASSERT_EQ(core->errorCount, 0);
+  EXPECT_EQ(All_Points(), (std::vector<std::array<long long, 3>>{{0, 0, 0}, {0, 0, 20000}, {10000, 0, 0}}));
 }
 
 TEST_F(VrmlTest, TransformsV2ParentChainsAndV1Scoping) {
