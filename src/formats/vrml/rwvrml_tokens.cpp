@@ -16,6 +16,18 @@ constexpr size_t kRawMax = 32767;   // a raw line longer than this is broken
 bool Is_Blank(char c) { return c == ' ' || c == '\t'; }
 bool Name_End(char c) { return c == 0 || c == ' ' || c == '\t' || c == '{' || c == '}' || c == '[' || c == ']'; }
 
+// The source goes on after the line end at q: CR, LF or CR LF.
+void Past_Line_End(tag_VRML_SOURCE& src, const char* q) {
+  const char* end = src.text + src.size;
+  if (q < end && *q == '\r') {
+    ++q;
+    if (q < end && *q == '\n') ++q;
+  } else if (q < end && *q == '\n') {
+    ++q;
+  }
+  src.at = q - src.text;
+}
+
 // The next raw line: ends at CR, LF or CR LF. A line that would overflow the
 // line buffer is broken at a blank, comma or semicolon near its end, outside
 // quotes, so that no blank lands inside a string.
@@ -36,13 +48,7 @@ void Raw_Line(tag_VRML_SOURCE& src, std::string* out) {
     ++q;
   }
   out->assign(p, size_t(q - p));
-  if (q < end && *q == '\r') {
-    ++q;
-    if (q < end && *q == '\n') ++q;
-  } else if (q < end && *q == '\n') {
-    ++q;
-  }
-  src.at = q - src.text;
+  Past_Line_End(src, q);
 }
 
 // The next raw line when preparing it would change nothing but its leading
@@ -65,14 +71,7 @@ bool Plain_Line(tag_VRML_SOURCE& src, std::string* out) {
   const char* first = p;
   while (first < q && *first == ' ') ++first;
   out->assign(first, size_t(q - first));
-  const char* last = src.text + src.size;
-  if (q < last && *q == '\r') {
-    ++q;
-    if (q < last && *q == '\n') ++q;
-  } else if (q < last && *q == '\n') {
-    ++q;
-  }
-  src.at = q - src.text;
+  Past_Line_End(src, q);
   return true;
 }
 }  // namespace

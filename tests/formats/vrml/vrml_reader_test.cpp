@@ -46,6 +46,13 @@ protected:
     for (const LayerSummary& s : Layers()) n += s.*field;
     return n;
   }
+  // The read made one layer, and it is red.
+  void Expect_One_Red_Layer() {
+    ASSERT_EQ(core->errorCount, 0);
+    ASSERT_EQ(Layers().size(), 1u);
+    EXPECT_FLOAT_EQ(core->currentModel->firstLayer->origLD.diffuseRGB[0], 1.0f);
+    EXPECT_FLOAT_EQ(core->currentModel->firstLayer->origLD.diffuseRGB[1], 0.0f);
+  }
   std::string Convert(const std::string& in) {
     std::string totals, error;
     Vexa_Convert(*core, in.c_str(), (dir / "out.obj").string().c_str(), 12, &totals, &error);
@@ -158,10 +165,7 @@ TEST_F(VrmlTest, UnknownFieldsAreSkippedWithTheirValues) {
   // A VRML 1.0 Material keeps its colour past fields of another maker.
   Read(k1 + "Separator { Material { diffuseColor 1 0 0 mirror 0.5 reflSpecular 0 0 0 transDiffuse 0 0 0 }\n"
             "Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0 ] } IndexedFaceSet { coordIndex [ 0, 1, 2, -1 ] } }");
-  ASSERT_EQ(core->errorCount, 0);
-  ASSERT_EQ(Layers().size(), 1u);
-  EXPECT_FLOAT_EQ(core->currentModel->firstLayer->origLD.diffuseRGB[0], 1.0f);
-  EXPECT_FLOAT_EQ(core->currentModel->firstLayer->origLD.diffuseRGB[1], 0.0f);
+  Expect_One_Red_Layer();
   // An unknown field bound to a PROTO's interface.
   Read(k2 + "PROTO P [ field SFFloat f 1 ] { Transform { extra IS f children " + kTriangle + " } }\nP { }");
   EXPECT_EQ(core->errorCount, 0);
@@ -235,10 +239,7 @@ TEST_F(VrmlTest, SwitchAndLodDropHiddenGeometry) {
   EXPECT_EQ(Count(&LayerSummary::faces), 3);  // one of the Switch, two LOD levels
   Read(k1 + "Switch { whichChild -1 DEF Red Material { diffuseColor 1 0 0 } }\n"
             "Separator { USE Red Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0 ] } IndexedFaceSet { coordIndex [ 0 1 2 ] } }");
-  ASSERT_EQ(core->errorCount, 0);
-  ASSERT_EQ(Layers().size(), 1u);
-  EXPECT_FLOAT_EQ(core->currentModel->firstLayer->origLD.diffuseRGB[0], 1.0f);
-  EXPECT_FLOAT_EQ(core->currentModel->firstLayer->origLD.diffuseRGB[1], 0.0f);
+  Expect_One_Red_Layer();
 }
 
 TEST_F(VrmlTest, FaceColoursSplitIntoLayers) {
