@@ -141,6 +141,7 @@ public:
   // Reads and prepares the next line of the source: brackets, braces and
   // "#" set apart outside strings, DEF / USE names kept whole.
   void Read_VRML_Line(tag_VRML_SOURCE& src);
+  void Count_Line(tag_VRML_SOURCE& src);  // the line count and the cancel poll
   // Next token of the prepared line (reading on while a string is open);
   // null at the line's end. Mode 2 also cuts at ".".
   const char* Vrml_strtok(tag_VRML_SOURCE& src, int restart, int mode);
@@ -160,10 +161,12 @@ private:
   tag_VRML_NODE* Parse_Node(tag_VRML_SOURCE& src, const char* first, int depth);
   bool Parse_Fields(tag_VRML_SOURCE& src, tag_VRML_NODE* node, const tag_VRML_FIELD* list, int depth);
   bool Parse_Value(tag_VRML_SOURCE& src, int type, tag_VRML_VALUE* value, int depth);
+  bool Take_Plain_Number(tag_VRML_SOURCE& src, bool ints, tag_VRML_VALUE* value);
   bool Read_Proto_Node(tag_VRML_SOURCE& src, bool external);
   void Do_Proto_Node(tag_VRML_NODE* instance, int depth);
   void Do_Inline_File(tag_VRML_NODE* inlineNode, const std::string& url);
   void Skip_Route(tag_VRML_SOURCE& src);
+  bool Skip_Field_Value(tag_VRML_SOURCE& src);
   void Skip_Node(tag_VRML_SOURCE& src);
   void Skip_Body(tag_VRML_SOURCE& src);
   int Node_Index(const char* name) const;

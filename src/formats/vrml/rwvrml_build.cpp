@@ -88,58 +88,58 @@ namespace {
 // The mesh's polygons as triangles of the chunk, through the poly-face
 // builder; the chunk's vertices are in place. Each face takes the normals
 // and colours its polygon gives its corners. False when memory runs out.
-bool Divide(TVexaBase& v, tag_DXF_DATA* chunk, const std::vector<Polygon>& polygons, tag_DXF_LAYER* layer) {
+bool Divide(TVexaBase& v, tag_DXF_DATA* chunk, const Polygons& polygons, tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = v.currentModel;
   std::unordered_map<int, size_t> cornerOf;  // for large polygons only
+  const bool uv = !polygons.uv.empty(), normals = !polygons.normals.empty(), colors = !polygons.colors.empty();
   TChunkPolygons list;
   list.count = int64_t(polygons.size());
-  list.corners = [&](int64_t i) { return int64_t(polygons[size_t(i)].corners.size()); };
+  list.corners = [&](int64_t i) { return int64_t(polygons.Count(size_t(i))); };
   list.fill = [&](int64_t i, tag_LW_COMMON& polygon) {
-    const Polygon& p = polygons[size_t(i)];
-    polygon.pointCount = int(p.corners.size());
-    const bool uv = p.uv.size() == p.corners.size();
+    const size_t at = polygons.Begin(size_t(i));
+    const int* corners = polygons.Corners(size_t(i));
+    polygon.pointCount = int(polygons.Count(size_t(i)));
     for (int k = 0; k < polygon.pointCount; ++k) {
-      polygon.points[k] = uint32_t(p.corners[size_t(k)]);
+      polygon.points[k] = uint32_t(corners[k]);
       if (uv) {
         // The corner's texture point rides on its vertex while the polygon is divided.
-        tag_FVECTOR* q = v.Get_Vertex(m->pfVertices, p.corners[size_t(k)]);
+        tag_FVECTOR* q = v.Get_Vertex(m->pfVertices, corners[k]);
         q->mark = 1;
-        q->u = p.uv[size_t(k)][0];
-        q->v = p.uv[size_t(k)][1];
+        q->u = polygons.uv[at + size_t(k)][0];
+        q->v = polygons.uv[at + size_t(k)][1];
       }
     }
     // The divider keeps each face's packed colour under this kind.
-    v.vrmlFaceColor = p.color;
+    v.vrmlFaceColor = polygons.color.empty() ? 0 : polygons.color[size_t(i)];
   };
   list.made = [&](int64_t i, int first) {
-    const Polygon& p = polygons[size_t(i)];
-    const bool normals = p.normals.size() == p.corners.size(), colors = p.colors.size() == p.corners.size();
-    if ((normals || colors) && p.corners.size() > 16) {
+    const size_t at = polygons.Begin(size_t(i)), count = polygons.Count(size_t(i));
+    const int* corners = polygons.Corners(size_t(i));
+    if ((normals || colors) && count > 16) {
       cornerOf.clear();
-      for (size_t k = 0; k < p.corners.size(); ++k) cornerOf.emplace(p.corners[k], k);
+      for (size_t k = 0; k < count; ++k) cornerOf.emplace(corners[k], k);
     }
     auto corner = [&](int vertex) -> size_t {
-      if (p.corners.size() <= 16)
-        return size_t(std::find(p.corners.begin(), p.corners.end(), vertex) - p.corners.begin());
+      if (count <= 16) return size_t(std::find(corners, corners + count, vertex) - corners);
       auto it = cornerOf.find(vertex);
-      return it == cornerOf.end() ? p.corners.size() : it->second;
+      return it == cornerOf.end() ? count : it->second;
     };
     for (int f = first; f < m->runFaceCount; ++f) {
       tag_CONNECT* face = v.Get_Connect(m->pfFaces, f);
       face->owner = layer;
       for (int k = 0; k < 3 && (normals || colors); ++k) {
         const size_t c = corner(face->verts[k]);
-        if (c >= p.corners.size()) continue;
-        if (normals) std::copy(p.normals[c].begin(), p.normals[c].end(), face->normals[k]);
+        if (c >= count) continue;
+        if (normals) std::copy(polygons.normals[at + c].begin(), polygons.normals[at + c].end(), face->normals[k]);
         if (colors) {
-          std::copy(p.colors[c].begin(), p.colors[c].end(), face->colors[k]);
+          std::copy(polygons.colors[at + c].begin(), polygons.colors[at + c].end(), face->colors[k]);
           face->colors[k][3] = 1;
         }
       }
       if (colors) face->vColorFlag = 1;
     }
-    if (p.uv.size() == p.corners.size())
-      for (int c : p.corners) v.Get_Vertex(m->pfVertices, c)->mark = 0;
+    if (uv)
+      for (size_t k = 0; k < count; ++k) v.Get_Vertex(m->pfVertices, corners[k])->mark = 0;
   };
   const bool ok = Divide_Chunk_Polygons(
       v, chunk, kKindVrml,
@@ -267,27 +267,29 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
     std::vector<int> order;
     compact(
         [&](auto&& f) {
-          for (Polygon& p : mesh.polygons)
-            for (int& c : p.corners) f(c);
+          for (int& c : mesh.polygons.corners) f(c);
         },
         &order);
     if (!budget(int64_t(order.size()))) return;
+    Polygons& polygons = mesh.polygons;
     if (!mesh.ccw)
-      for (Polygon& p : mesh.polygons) {
-        std::reverse(p.corners.begin(), p.corners.end());
-        std::reverse(p.uv.begin(), p.uv.end());
-        std::reverse(p.normals.begin(), p.normals.end());
-        std::reverse(p.colors.begin(), p.colors.end());
+      for (size_t i = 0; i < polygons.size(); ++i) {
+        const size_t a = polygons.Begin(i), b = a + polygons.Count(i);
+        std::reverse(polygons.corners.begin() + ptrdiff_t(a), polygons.corners.begin() + ptrdiff_t(b));
+        if (!polygons.uv.empty()) std::reverse(polygons.uv.begin() + ptrdiff_t(a), polygons.uv.begin() + ptrdiff_t(b));
+        if (!polygons.normals.empty())
+          std::reverse(polygons.normals.begin() + ptrdiff_t(a), polygons.normals.begin() + ptrdiff_t(b));
+        if (!polygons.colors.empty())
+          std::reverse(polygons.colors.begin() + ptrdiff_t(a), polygons.colors.begin() + ptrdiff_t(b));
       }
     // Given normals turn with the points (by the scaled 3 x 3 part) and are made unit again.
-    for (Polygon& p : mesh.polygons)
-      for (auto& d : p.normals) {
-        const double in[3] = {d[0], d[1], d[2]};
-        double out[3];
-        m.Rotate(in, out);
-        const double len = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
-        if (len > 0 && std::isfinite(len)) d = {float(out[0] / len), float(out[1] / len), float(out[2] / len)};
-      }
+    for (auto& d : polygons.normals) {
+      const double in[3] = {d[0], d[1], d[2]};
+      double out[3];
+      m.Rotate(in, out);
+      const double len = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+      if (len > 0 && std::isfinite(len)) d = {float(out[0] / len), float(out[1] / len), float(out[2] / len)};
+    }
     tag_DXF_DATA* chunk = new_chunk(int(order.size()));
     if (!chunk) return;
     for (size_t i = 0; i < order.size(); ++i) place(chunk, int(i), order[i]);
@@ -296,16 +298,15 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
       stop_ = true;
       return;
     }
-    for (const Polygon& p : mesh.polygons) {
-      if (!p.normals.empty()) chunk->hasNormals = 1;
-      if (!p.colors.empty()) layer->hasVertexColors = 1;
-    }
+    if (!polygons.normals.empty()) chunk->hasNormals = 1;
+    if (!polygons.colors.empty()) layer->hasVertexColors = 1;
+    const int front = polygons.color.empty() ? 0 : polygons.color.front();
     bool colored = false;
-    for (const Polygon& p : mesh.polygons) colored = colored || p.color != mesh.polygons.front().color;
+    for (int c : polygons.color) colored = colored || c != front;
     if (colored) Split_By_Color(chunk);
-    else if (mesh.polygons.front().color) {
+    else if (front) {
       // One colour for all faces: it is the layer's colour.
-      const int c = mesh.polygons.front().color;
+      const int c = front;
       float rgb[3] = {((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f};
       v_.Set_Layer_Attribute_diffuseRGB(&layer->origLD, rgb);
       layer->tempLD = layer->origLD;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -39,21 +40,38 @@ struct Material {
   bool given = false;  // a Material node set these
 };
 
-// One polygon of a mesh being assembled: corners as point numbers, and when
-// the face set gives them, one texture point per corner.
-struct Polygon {
+// The polygons of a mesh being assembled, stored flat: polygon i has the
+// corners corners[start[i]] up to corners[start[i + 1]], as point numbers.
+// Texture points, normals and colours, when the mesh has them, run alongside
+// the corners, one per corner of every polygon; `color` holds one packed
+// 0xRRGGBB per polygon when the faces carry colours.
+struct Polygons {
   std::vector<int> corners;
+  std::vector<size_t> start = {0};
   std::vector<std::array<float, 2>> uv;
-  std::vector<std::array<float, 3>> normals;  // one per corner when the file gives them
-  std::vector<std::array<float, 3>> colors;   // one per corner when the file gives them
-  int color = 0;  // packed 0xRRGGBB, 0 when the faces carry no colour
+  std::vector<std::array<float, 3>> normals;
+  std::vector<std::array<float, 3>> colors;
+  std::vector<int> color;
+
+  size_t size() const { return start.size() - 1; }
+  bool empty() const { return start.size() == 1; }
+  size_t Begin(size_t i) const { return start[i]; }
+  size_t Count(size_t i) const { return start[i + 1] - start[i]; }
+  int* Corners(size_t i) { return corners.data() + start[i]; }
+  const int* Corners(size_t i) const { return corners.data() + start[i]; }
+  // Ends the polygon whose corners were appended since the last one ended.
+  void End() { start.push_back(corners.size()); }
+  void Add(std::initializer_list<int> c) {
+    corners.insert(corners.end(), c);
+    End();
+  }
 };
 
 // A mesh in the making: points (already placed by the transforms) and
 // polygons, with the layer settings that go with it.
 struct Mesh {
   std::vector<std::array<double, 3>> points;
-  std::vector<Polygon> polygons;
+  Polygons polygons;
   std::vector<std::array<int, 2>> lines;     // line-set edges
   std::vector<int> lonePoints;               // line-set polylines of one point: vertices alone
   std::vector<std::array<float, 3>> colors;  // point-set colours, one per point

@@ -226,20 +226,16 @@ bool TVrmlBuild::Extrusion(tag_VRML_NODE* n, Mesh* mesh) {
   for (int64_t i = 0; i + 1 < count; ++i)
     for (int64_t j = 0; j < segments; ++j) {
       const int a = int(i * m + j), b = int(i * m + (j + 1) % m);
-      Polygon p;
-      p.corners = {a, b, int(b + m), int(a + m)};
-      mesh->polygons.push_back(std::move(p));
+      mesh->polygons.Add({a, b, int(b + m), int(a + m)});
     }
   if (m > 2) {
     if (Bool(n, "beginCap", true)) {
-      Polygon p;
-      for (int64_t j = m - 1; j >= 0; --j) p.corners.push_back(int(j));
-      mesh->polygons.push_back(std::move(p));
+      for (int64_t j = m - 1; j >= 0; --j) mesh->polygons.corners.push_back(int(j));
+      mesh->polygons.End();
     }
     if (Bool(n, "endCap", true)) {
-      Polygon p;
-      for (int64_t j = 0; j < m; ++j) p.corners.push_back(int((count - 1) * m + j));
-      mesh->polygons.push_back(std::move(p));
+      for (int64_t j = 0; j < m; ++j) mesh->polygons.corners.push_back(int((count - 1) * m + j));
+      mesh->polygons.End();
     }
   }
   mesh->ccw = Bool(n, "ccw", true);

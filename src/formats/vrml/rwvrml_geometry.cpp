@@ -23,12 +23,11 @@ void Texture_Transform(const float* t, Mesh* mesh) {
   const double cu = t[0], cv = t[1], r = t[2], su = t[3], sv = t[4], tu = t[5], tv = t[6];
   if (cu == 0 && cv == 0 && r == 0 && su == 1 && sv == 1 && tu == 0 && tv == 0) return;
   const double c = std::cos(r), s = std::sin(r);
-  for (Polygon& p : mesh->polygons)
-    for (auto& uv : p.uv) {
+  for (auto& uv : mesh->polygons.uv) {
       const double u = uv[0] + tu + cu, v = uv[1] + tv + cv;
-      const double nu = su * (c * u - s * v) - cu, nv = sv * (s * u + c * v) - cv;
-      uv = {std::isfinite(nu) ? float(nu) : 0.0f, std::isfinite(nv) ? float(nv) : 0.0f};
-    }
+    const double nu = su * (c * u - s * v) - cu, nv = sv * (s * u + c * v) - cv;
+    uv = {std::isfinite(nu) ? float(nu) : 0.0f, std::isfinite(nv) ? float(nv) : 0.0f};
+  }
 }
 
 const std::vector<int32_t>* Ints(const tag_VRML_NODE* n, const char* name) {
@@ -79,9 +78,14 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
     mesh->points.push_back({coords->floats[size_t(3 * i)], coords->floats[size_t(3 * i + 1)],
                             coords->floats[size_t(3 * i + 2)]});
   // An index below -1 reads as 0; one past the last point as the last point.
-  std::vector<int32_t> cleaned(*fileIndex);
-  for (int32_t& c : cleaned) c = c < -1 ? 0 : c >= points ? int32_t(points - 1) : c;
-  const std::vector<int32_t>* coordIndex = &cleaned;
+  // The list is copied only when it holds such an index.
+  std::vector<int32_t> cleaned;
+  const std::vector<int32_t>* coordIndex = fileIndex;
+  if (std::any_of(fileIndex->begin(), fileIndex->end(), [points](int32_t c) { return c < -1 || c >= points; })) {
+    cleaned = *fileIndex;
+    for (int32_t& c : cleaned) c = c < -1 ? 0 : c >= points ? int32_t(points - 1) : c;
+    coordIndex = &cleaned;
+  }
   const std::vector<int32_t>* texIndex = Ints(n, v1 ? "textureCoordIndex" : "texCoordIndex");
   if (texIndex && texIndex->empty()) texIndex = nullptr;
   const bool perVertex = v1 || Bool(n, "colorPerVertex", true);
@@ -93,7 +97,7 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
     // point p then takes colour p.
     std::vector<char> used(size_t(points), 0);
     int64_t usedCount = 0;
-    for (int32_t c : cleaned)
+    for (int32_t c : *coordIndex)
       if (c >= 0 && !used[size_t(c)]) used[size_t(c)] = 1, ++usedCount;
     if (colorCount != usedCount) colorCount = 0;
   }
@@ -103,7 +107,7 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
   const std::vector<int32_t>* normalIndex = Ints(n, "normalIndex");
   if (!normalIndex || normalIndex->empty()) normalIndex = coordIndex;
   const std::vector<int32_t>* cornerColorIndex = colorIndex ? colorIndex : coordIndex;
-  const std::vector<char> repeated = v_.removeDuplicateFacesOnMerge ? Repeated_Polygons(v_, cleaned) : std::vector<char>();
+  const std::vector<char> repeated = v_.removeDuplicateFacesOnMerge ? Repeated_Polygons(v_, *coordIndex) : std::vector<char>();
 
   // Texture points made when a texture is given without any: s along the
   // longest side of the bounding box, t along the next, both over its length.
@@ -134,83 +138,95 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
 
   size_t texAt = 0, colorAt = 0, normalAt = 0;
   int64_t faceNumber = 0, polygonNumber = -1;
-  std::vector<int> corners;
+  Polygons& out = mesh->polygons;
   const size_t count = coordIndex->size();
-  // Growing a list of a million polygons moves them all at every step. A
-  // built polygon takes at least three corners, whatever the -1s say.
+  // The lists are sized once: a built polygon takes at least three corners,
+  // whatever the -1s say.
   const size_t ends = size_t(std::count(coordIndex->begin(), coordIndex->end(), -1)) + 1;
-  mesh->polygons.reserve(mesh->polygons.size() + std::min(ends, count / 3 + 1));
+  const bool withUV = texelCount > 0 || !autoUV.empty();
+  const bool cornerColors = colorCount > 0 && perVertex, faceColors = colorCount > 0 && !perVertex;
+  out.start.reserve(out.start.size() + std::min(ends, count / 3 + 1));
+  out.corners.reserve(out.corners.size() + count);
+  if (withUV) out.uv.reserve(out.uv.size() + count);
+  if (cornerColors) out.colors.reserve(out.colors.size() + count);
+  if (normalCount > 0) out.normals.reserve(out.normals.size() + count);
+  if (faceColors) out.color.reserve(out.color.size() + std::min(ends, count / 3 + 1));
+  // The next entries of an index list, up to its next -1.
+  std::vector<int32_t> entries;
+  auto take = [&](const std::vector<int32_t>* list, size_t* at) {
+    entries.clear();
+    while (list && *at < list->size() && (*list)[*at] != -1) entries.push_back((*list)[(*at)++]);
+    if (list && *at < list->size()) ++*at;
+  };
   for (size_t i = 0; i < count;) {
-    corners.clear();
+    const size_t first = out.corners.size();
     size_t j = i;
-    for (; j < count && (*coordIndex)[j] != -1; ++j) corners.push_back((*coordIndex)[j]);
+    for (; j < count && (*coordIndex)[j] != -1; ++j) out.corners.push_back((*coordIndex)[j]);
     i = j + 1;
     ++polygonNumber;
-    if (corners.empty()) continue;
+    size_t n = out.corners.size() - first;
+    if (n == 0) continue;
+    const int* corners = out.corners.data() + first;
     bool allSame = true;
-    for (int c : corners) allSame = allSame && c == corners.front();
-    if (allSame) corners.clear();
-    if (corners.size() > 2 && corners.back() == corners.front()) corners.pop_back();
+    for (size_t k = 1; k < n; ++k) allSame = allSame && corners[k] == corners[0];
+    if (allSame) n = 0;
+    if (n > 2 && corners[n - 1] == corners[0]) --n;
     // Fewer than three corners: nothing is built and nothing else consumed.
-    if (corners.size() < 3) continue;
-    Polygon p;
-    p.corners = corners;
-    // The next entries of an index list, up to its next -1.
-    auto take = [&](const std::vector<int32_t>* list, size_t* at, std::vector<int32_t>* out) {
-      out->clear();
-      while (list && *at < list->size() && (*list)[*at] != -1) out->push_back((*list)[(*at)++]);
-      if (list && *at < list->size()) ++*at;
-    };
-    std::vector<int32_t> entries;
+    if (n < 3) {
+      out.corners.resize(first);
+      continue;
+    }
+    out.corners.resize(first + n);
+    corners = out.corners.data() + first;
     if (size_t(polygonNumber) < repeated.size() && repeated[size_t(polygonNumber)]) {
       // A repeat builds nothing but still uses up its entries of the other lists.
-      if (texelCount > 0 && texIndex) take(texIndex, &texAt, &entries);
-      if (colorCount > 0 && perVertex) take(cornerColorIndex, &colorAt, &entries);
-      if (normalCount > 0) take(normalIndex, &normalAt, &entries);
+      out.corners.resize(first);
+      if (texelCount > 0 && texIndex) take(texIndex, &texAt);
+      if (cornerColors) take(cornerColorIndex, &colorAt);
+      if (normalCount > 0) take(normalIndex, &normalAt);
       ++faceNumber;
       continue;
     }
     if (texelCount > 0) {
-      if (texIndex) take(texIndex, &texAt, &entries);
-      else entries.assign(corners.begin(), corners.end());
-      p.uv.resize(corners.size(), {0, 0});
-      for (size_t k = 0; k < corners.size() && k < entries.size(); ++k) {
-        const int64_t t = entries[k];
-        if (t >= 0 && t < texelCount) p.uv[k] = {texels->floats[size_t(2 * t)], texels->floats[size_t(2 * t + 1)]};
+      if (texIndex) take(texIndex, &texAt);
+      else entries.assign(corners, corners + n);
+      for (size_t k = 0; k < n; ++k) {
+        const int64_t t = k < entries.size() ? entries[k] : -1;
+        out.uv.push_back(t >= 0 && t < texelCount ? std::array<float, 2>{texels->floats[size_t(2 * t)],
+                                                                         texels->floats[size_t(2 * t + 1)]}
+                                                  : std::array<float, 2>{0, 0});
       }
     } else if (!autoUV.empty()) {
-      for (int c : corners) p.uv.push_back(autoUV[size_t(c)]);
+      for (size_t k = 0; k < n; ++k) out.uv.push_back(autoUV[size_t(corners[k])]);
     }
-    if (colorCount > 0 && !perVertex) {
+    if (faceColors) {
       // A missing or bad colour index takes the first colour.
       int64_t ci = colorIndex ? (size_t(faceNumber) < colorIndex->size() ? (*colorIndex)[size_t(faceNumber)] : -1)
                               : faceNumber;
       if (ci < 0 || ci >= colorCount) ci = 0;
-      p.color = Pack(&colors->floats[size_t(3 * ci)]);
-    } else if (colorCount > 0) {
+      out.color.push_back(Pack(&colors->floats[size_t(3 * ci)]));
+    } else if (cornerColors) {
       // A colour index that names no colour takes the first.
-      take(cornerColorIndex, &colorAt, &entries);
-      p.colors.resize(corners.size());
-      for (size_t k = 0; k < corners.size(); ++k) {
+      take(cornerColorIndex, &colorAt);
+      for (size_t k = 0; k < n; ++k) {
         int64_t ci = k < entries.size() ? entries[k] : 0;
         if (ci < 0 || ci >= colorCount) ci = 0;
         const float* rgb = &colors->floats[size_t(3 * ci)];
         auto channel = [](float f) { return std::isfinite(f) ? std::clamp(f, 0.0f, 1.0f) : 0.0f; };
-        p.colors[k] = {channel(rgb[0]), channel(rgb[1]), channel(rgb[2])};
+        out.colors.push_back({channel(rgb[0]), channel(rgb[1]), channel(rgb[2])});
       }
     }
     if (normalCount > 0) {
       // A normal index that names no normal takes the last.
-      take(normalIndex, &normalAt, &entries);
-      p.normals.resize(corners.size());
-      for (size_t k = 0; k < corners.size(); ++k) {
+      take(normalIndex, &normalAt);
+      for (size_t k = 0; k < n; ++k) {
         int64_t ni = k < entries.size() ? entries[k] : normalCount - 1;
         if (ni < 0 || ni >= normalCount) ni = normalCount - 1;
         const float* d = &normals->floats[size_t(3 * ni)];
-        p.normals[k] = {d[0], d[1], d[2]};
+        out.normals.push_back({d[0], d[1], d[2]});
       }
     }
-    mesh->polygons.push_back(std::move(p));
+    out.End();
     ++faceNumber;
   }
 }
@@ -351,7 +367,7 @@ void TVrmlBuild::Geometry(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Mater
       }
       // Without a texture the grid carries no texture points.
       if (texture.empty() && !texels)
-        for (Polygon& p : mesh.polygons) p.uv.clear();
+        mesh.polygons.uv.clear();
       mesh.solid = Bool(g, "solid", true);
       crease = true;
       creaseAngle = Float(g, "creaseAngle", 0);
@@ -368,7 +384,7 @@ void TVrmlBuild::Geometry(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Mater
   }
   if (mesh.points.empty() || stop_) return;
   if (texture.empty())
-    for (Polygon& p : mesh.polygons) p.uv.clear();
+    mesh.polygons.uv.clear();
   else if (texTransform)
     Texture_Transform(texTransform, &mesh);
   tag_DXF_LAYER* layer = Make_Layer(nameNode, material, texture, s.m);

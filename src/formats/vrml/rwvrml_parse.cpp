@@ -185,6 +185,54 @@ void TRwvrml::Skip_Body(tag_VRML_SOURCE& src) {
   }
 }
 
+bool TRwvrml::Skip_Field_Value(tag_VRML_SOURCE& src) {
+  char text[600];
+  const char* t = Peek(src);
+  if (!t) {
+    my_sprintf(text, sizeof text, "Line: %d\nThe file ends inside a node", lineNumber);
+    Vrml_Error(text);
+    return false;
+  }
+  if (t[0] == '}' || t[0] == ']') return true;  // no value: the node or list ends
+  std::string first = Next(src);
+  auto nested = [&](char open, char close) {
+    // A list or a node body: on to its matching close, whatever it holds.
+    int depth = 1;
+    while (depth > 0) {
+      const char* u = Next(src);
+      if (!u) {
+        my_sprintf(text, sizeof text, "Line: %d\nMissing %c", lineNumber, close);
+        Vrml_Error(text);
+        return false;
+      }
+      if (u[0] == open) ++depth;
+      else if (u[0] == close) --depth;
+    }
+    return true;
+  };
+  if (first == "[") return nested('[', ']');
+  if (first == "(") return nested('(', ')');
+  if (first == "{") return nested('{', '}');
+  if (first == "IS" || first == "USE") return Next(src) != nullptr;
+  if (first == "DEF") {
+    if (!Next(src) || !Next(src)) return false;  // the name and the node type
+    first = "node";
+  }
+  if (first[0] == '"') return true;  // one string
+  if (Is_Number(first.c_str())) {
+    // Numbers run on: a vector, a rotation, a matrix, an image's pixels.
+    while ((t = Peek(src)) && Is_Number(t)) Next(src);
+    return true;
+  }
+  // A word: a bool or enum value, NULL, or a node type followed by its body.
+  t = Peek(src);
+  if (t && t[0] == '{') {
+    Next(src);
+    return nested('{', '}');
+  }
+  return true;
+}
+
 void TRwvrml::Skip_Node(tag_VRML_SOURCE& src) {
   int open = 0, close = 0;
   while (const char* t = Next(src)) {
@@ -340,11 +388,10 @@ bool TRwvrml::Parse_Fields(tag_VRML_SOURCE& src, tag_VRML_NODE* node, const tag_
       }
     }
     if (f < 0) {
-      my_sprintf(text, sizeof text, "Line: %d\nUnknown Field: %s", lineNumber, name.c_str());
-      vexa_->aka_MessageBox(text, "VRML", 16);
-      ++vexa_->errorCount;
-      stopped_ = true;
-      return false;
+      // Another maker's or a later standard's field of a known node: its
+      // value is passed over by its shape, so the rest of the node reads.
+      if (!Skip_Field_Value(src)) return false;
+      continue;
     }
     const int type = list[f].type;
     expectedFieldType = type;
@@ -489,7 +536,22 @@ bool TRwvrml::Parse_Value(tag_VRML_SOURCE& src, int type, tag_VRML_VALUE* value,
   const char* t = Peek(src);
   if (t && t[0] == '[' && Is_Multi(type)) {
     Next(src);
+    // A long list is sized once from the text up to its "]": every number
+    // takes at least two characters with its separator. Growing it step by
+    // step would copy it again and again.
+    if (src.text && !src.replay && !src.hasPeek) {
+      const char* from = src.text + src.at;
+      const void* close = std::memchr(from, ']', size_t(src.size - src.at));
+      const int64_t bytes = (close ? static_cast<const char*>(close) - from : src.size - src.at) +
+                            int64_t(src.line.size() - std::min(src.linePos, src.line.size()));
+      const size_t expected = size_t(std::min<int64_t>(bytes / 2 + 1, int64_t(1) << 28));
+      if (expected > 4096) {
+        if (ints) value->ints.reserve(expected);
+        else value->floats.reserve(expected);
+      }
+    }
     for (;;) {
+      if (Take_Plain_Number(src, ints, value)) continue;
       t = Next(src);
       if (!t) return fail("Missing ]", nullptr);
       if (t[0] == ']') break;
@@ -505,6 +567,35 @@ bool TRwvrml::Parse_Value(tag_VRML_SOURCE& src, int type, tag_VRML_VALUE* value,
     if (!t) return fail("Missing value", nullptr);
     if (!take(t)) return fail("Bad number", t);
   }
+  return true;
+}
+
+// The next token of the prepared line when it is a plain decimal number,
+// read in place: the bulk of a large world's lists. Anything else (the
+// line's end, a bracket, a comment, other number forms) is left to the
+// tokenizer, which reads it as before.
+bool TRwvrml::Take_Plain_Number(tag_VRML_SOURCE& src, bool ints, tag_VRML_VALUE* value) {
+  if (src.replay || src.hasPeek || stopped_ || !src.lineBegun) return false;
+  const std::string& line = src.line;
+  size_t at = src.linePos;
+  while (at < line.size() && (line[at] == ' ' || line[at] == ',')) ++at;
+  size_t end = at;
+  while (end < line.size() && line[end] != ' ' && line[end] != ',') ++end;
+  if (end == at) return false;
+  const char* first = line.data() + at;
+  const char* last = line.data() + end;
+  if (ints) {
+    long long v = 0;
+    auto [ptr, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || ptr != last) return false;
+    value->ints.push_back(int32_t(std::clamp<long long>(v, INT32_MIN, INT32_MAX)));
+  } else {
+    double d = 0;
+    auto [ptr, ec] = std::from_chars(first, last, d);
+    if (ec != std::errc() || ptr != last) return false;
+    value->floats.push_back(float(d));
+  }
+  src.linePos = end < line.size() ? end + 1 : end;
   return true;
 }
 

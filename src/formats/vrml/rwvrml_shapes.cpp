@@ -20,11 +20,9 @@ void Ring_Point(int k, int n, double* c, double* s) {
   *s = std::sin(theta);
 }
 
-void Add(Mesh* m, std::vector<int> corners, std::vector<std::array<float, 2>> uv) {
-  Polygon p;
-  p.corners = std::move(corners);
-  p.uv = std::move(uv);
-  m->polygons.push_back(std::move(p));
+void Add(Mesh* m, std::initializer_list<int> corners, const std::vector<std::array<float, 2>>& uv) {
+  m->polygons.uv.insert(m->polygons.uv.end(), uv.begin(), uv.end());
+  m->polygons.Add(corners);
 }
 
 // A triangle that closes a ring takes u = 0 where it had u = 1.
@@ -124,9 +122,8 @@ void Make_Cone(double radius, double height, int sides, bool side, bool bottom, 
     Disc(out, sides, radius, -height / 2, false, 0.5);
     if (side) {
       // Weld: the disc's rim becomes the side's rim.
-      for (size_t f = out->polygons.size() - size_t(sides); f < out->polygons.size(); ++f)
-        for (int& c : out->polygons[f].corners)
-          if (c > centre) c = base + 1 + (c - centre - 1);
+      for (size_t k = out->polygons.Begin(out->polygons.size() - size_t(sides)); k < out->polygons.corners.size(); ++k)
+        if (int& c = out->polygons.corners[k]; c > centre) c = base + 1 + (c - centre - 1);
       out->points.resize(size_t(centre) + 1);
     }
   }
@@ -143,9 +140,8 @@ void Make_Cylinder(double radius, double height, int sides, bool side, bool top,
     Disc(out, sides, radius, up ? h : -h, up, up ? -0.5 : 0.5);
     if (!side) return;
     const int ring = base + (up ? 0 : sides);
-    for (size_t f = out->polygons.size() - size_t(sides); f < out->polygons.size(); ++f)
-      for (int& c : out->polygons[f].corners)
-        if (c > centre) c = ring + (c - centre - 1);
+    for (size_t k = out->polygons.Begin(out->polygons.size() - size_t(sides)); k < out->polygons.corners.size(); ++k)
+      if (int& c = out->polygons.corners[k]; c > centre) c = ring + (c - centre - 1);
     out->points.resize(size_t(centre) + 1);
   };
   if (top) disc(true);

@@ -1,7 +1,10 @@
 // The VRML tokenizer: lines are prepared so that brackets, braces and
 // comments stand apart, then cut at blanks and commas; quoted strings stay
 // one token, also across lines.
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
 
 #include "app/vexabase.h"
 #include "formats/vrml/rwvrml.h"
@@ -12,6 +15,18 @@ constexpr size_t kRawMax = 32767;   // a raw line longer than this is broken
 
 bool Is_Blank(char c) { return c == ' ' || c == '\t'; }
 bool Name_End(char c) { return c == 0 || c == ' ' || c == '\t' || c == '{' || c == '}' || c == '[' || c == ']'; }
+
+// The source goes on after the line end at q: CR, LF or CR LF.
+void Past_Line_End(tag_VRML_SOURCE& src, const char* q) {
+  const char* end = src.text + src.size;
+  if (q < end && *q == '\r') {
+    ++q;
+    if (q < end && *q == '\n') ++q;
+  } else if (q < end && *q == '\n') {
+    ++q;
+  }
+  src.at = q - src.text;
+}
 
 // The next raw line: ends at CR, LF or CR LF. A line that would overflow the
 // line buffer is broken at a blank, comma or semicolon near its end, outside
@@ -33,17 +48,39 @@ void Raw_Line(tag_VRML_SOURCE& src, std::string* out) {
     ++q;
   }
   out->assign(p, size_t(q - p));
-  if (q < end && *q == '\r') {
-    ++q;
-    if (q < end && *q == '\n') ++q;
-  } else if (q < end && *q == '\n') {
-    ++q;
-  }
-  src.at = q - src.text;
+  Past_Line_End(src, q);
+}
+
+// The next raw line when preparing it would change nothing but its leading
+// blanks: no string, bracket, brace, comment, tab or DEF / USE in it, and
+// short enough never to be broken. Most lines of a large world (rows of
+// numbers) are such lines. False, with nothing taken, otherwise.
+bool Plain_Line(tag_VRML_SOURCE& src, std::string* out) {
+  static const auto kSpecial = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : std::string("\"[]{}()#\tDU\r\n")) t[c] = true;
+    return t;
+  }();
+  if (src.stringOpen || src.at >= src.size) return false;
+  const char* p = src.text + src.at;
+  const char* end = src.text + std::min<int64_t>(src.size, src.at + int64_t(kRawMax - 50));
+  const char* q = p;
+  while (q < end && !kSpecial[static_cast<unsigned char>(*q)]) ++q;
+  const bool lineEnd = q < end ? (*q == '\n' || *q == '\r') : end == src.text + src.size;
+  if (!lineEnd) return false;
+  const char* first = p;
+  while (first < q && *first == ' ') ++first;
+  out->assign(first, size_t(q - first));
+  Past_Line_End(src, q);
+  return true;
 }
 }  // namespace
 
 void TRwvrml::Read_VRML_Line(tag_VRML_SOURCE& src) {
+  if (Plain_Line(src, &src.line)) {
+    Count_Line(src);
+    return;
+  }
   static thread_local std::string raw;
   Raw_Line(src, &raw);
   std::string& out = src.line;
@@ -90,6 +127,10 @@ void TRwvrml::Read_VRML_Line(tag_VRML_SOURCE& src) {
     }
     ++i;
   }
+  Count_Line(src);
+}
+
+void TRwvrml::Count_Line(tag_VRML_SOURCE& src) {
   src.lineNumber++;
   lineNumber = src.lineNumber;
   if (++src.progressCounter > 4999) {
@@ -135,6 +176,16 @@ const char* TRwvrml::Vrml_strtok(tag_VRML_SOURCE& src, int restart, int mode) {
     if (delimiter(c)) {
       ++src.linePos;
       break;
+    }
+    if (c != '"') {
+      // A run of plain characters goes in at once.
+      size_t e = src.linePos + 1;
+      while (e < line->size() && (*line)[e] != '"' && !delimiter((*line)[e])) ++e;
+      if (tok.size() + (e - src.linePos) <= kLineMax) {
+        tok.append(*line, src.linePos, e - src.linePos);
+        src.linePos = e;
+        continue;
+      }
     }
     ++src.linePos;
     if (tok.size() < kLineMax) tok += c;

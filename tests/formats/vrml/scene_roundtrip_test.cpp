@@ -1,12 +1,15 @@
 // VRML written by the writer and read back by the reader keeps the totals,
 // layer names, materials, textures with their coordinates and, for nested
-// Transforms, every vertex where it was.
+// Transforms, every vertex where it was and the layer parents.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -109,4 +112,74 @@ TEST_F(RoundTripTest, HierarchyKeepsEveryVertex) {
   ASSERT_TRUE(LayerNamed("Tri") && LayerNamed("Top"));
   EXPECT_EQ(LayerNamed("Top")->parent, LayerNamed("Tri")) << text;
   EXPECT_EQ(LayerNamed("Tri")->parent, nullptr);
+}
+
+// X3D is written, not read: its tree is checked against the VRML97 one,
+// which reads back with its parents. Both files nest the same named
+// Transforms with the same translations, and the read-back parents are the
+// layer tree's.
+TEST_F(RoundTripTest, X3dNestsAsTheVrmlThatReadsBack) {
+  Two_Layers();
+  tag_DXF_LAYER* leaf = Layer("Leaf", 0, 1, 0);
+  Chunk(leaf, {{5, 0, 0}, {6, 0, 0}, {5, 1, 1}}, {{0, 1, 2}});
+  tag_DXF_LAYER* side = Layer("Side", 1, 1, 0);
+  Chunk(side, {{0, 5, 0}, {1, 5, 0}, {0, 6, 2}}, {{0, 1, 2}});
+  const double pivots[4][3] = {{1, 2, 3}, {-1, 0.5, 4}, {5, 0, 1}, {0, 7, 0}};
+  const char* const names[] = {"Tri", "Top", "Leaf", "Side"};
+  for (int i = 0; i < 4; ++i) std::copy(pivots[i], pivots[i] + 3, LayerNamed(names[i])->jointValues);
+  core->LayerTreeDlg_LayersTree_Clear();
+  TLayerTreeNode* tri = core->LayerTreeDlg_LayersTree_AddObject(nullptr, LayerNamed("Tri"));
+  core->LayerTreeDlg_LayersTree_AddChildObject(core->LayerTreeDlg_LayersTree_AddChildObject(tri, LayerNamed("Top")),
+                                               leaf);
+  core->LayerTreeDlg_LayersTree_AddObject(nullptr, side);
+  core->hierarchyOutput = 1;
+  const std::map<std::string, std::string> tree = {{"Tri", ""}, {"Top", "Tri"}, {"Leaf", "Top"}, {"Side", ""}};
+
+  // name -> (parent, translation) as each file writes them.
+  using Placed = std::map<std::string, std::pair<std::string, std::string>>;
+  const std::string x3d = Save(kOutX3d, Path("tree.x3d"));
+  scene_checks::Xml_Element root;
+  ASSERT_EQ(scene_checks::Parse_Xml(x3d, &root), "") << x3d;
+  Placed fromX3d;
+  std::function<void(const scene_checks::Xml_Element&, const std::string&)> walk =
+      [&](const scene_checks::Xml_Element& e, const std::string& parent) {
+        std::string inner = parent;
+        if (e.name == "Transform" && e.attributes.count("DEF")) {
+          inner = e.attributes.at("DEF");
+          fromX3d[inner] = {parent, e.attributes.count("translation") ? e.attributes.at("translation") : ""};
+        }
+        for (const auto& c : e.children) walk(c, inner);
+      };
+  walk(root, "");
+
+  const std::string path = Path("tree.wrl");
+  const std::string vrml = Lf(Save(kOutVrml2, path));
+  Placed fromVrml;
+  std::vector<std::pair<std::string, size_t>> open;  // named Transforms by the depth of their line
+  std::istringstream lines(vrml);
+  std::string line, pending;
+  while (std::getline(lines, line)) {
+    const size_t depth = line.find_first_not_of(' ');
+    if (depth == std::string::npos) continue;
+    while (!open.empty() && open.back().second >= depth && line.compare(depth, 1, "}") != 0 &&
+           line.compare(depth, 1, "]") != 0)
+      open.pop_back();
+    if (line.compare(depth, 4, "DEF ") == 0 && Has(line, " Transform {")) {
+      pending = line.substr(depth + 4, line.find(' ', depth + 4) - depth - 4);
+      fromVrml[pending].first = open.empty() ? "" : open.back().first;
+      open.emplace_back(pending, depth);
+    } else if (!pending.empty() && line.compare(depth, 12, "translation ") == 0) {
+      fromVrml[pending].second = line.substr(depth + 12);
+      pending.clear();
+    }
+  }
+  ASSERT_EQ(fromX3d.size(), tree.size()) << x3d;
+  EXPECT_EQ(fromX3d, fromVrml) << x3d << vrml;
+  for (const auto& [name, parent] : tree) EXPECT_EQ(fromX3d[name].first, parent) << name;
+
+  Read_Back(path);
+  for (const auto& [name, parent] : tree) {
+    ASSERT_TRUE(LayerNamed(name.c_str())) << name;
+    EXPECT_EQ(LayerNamed(name.c_str())->parent, parent.empty() ? nullptr : LayerNamed(parent.c_str())) << name;
+  }
 }

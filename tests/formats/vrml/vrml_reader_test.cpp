@@ -46,6 +46,13 @@ protected:
     for (const LayerSummary& s : Layers()) n += s.*field;
     return n;
   }
+  // The read made one layer, and it is red.
+  void Expect_One_Red_Layer() {
+    ASSERT_EQ(core->errorCount, 0);
+    ASSERT_EQ(Layers().size(), 1u);
+    EXPECT_FLOAT_EQ(core->currentModel->firstLayer->origLD.diffuseRGB[0], 1.0f);
+    EXPECT_FLOAT_EQ(core->currentModel->firstLayer->origLD.diffuseRGB[1], 0.0f);
+  }
   std::string Convert(const std::string& in) {
     std::string totals, error;
     Vexa_Convert(*core, in.c_str(), (dir / "out.obj").string().c_str(), 12, &totals, &error);
@@ -90,6 +97,11 @@ TEST_F(VrmlTest, NumbersInEveryWrittenForm) {
     EXPECT_TRUE(std::find(points.begin(), points.end(), want) != points.end()) << want[0] << " " << want[1];
   Read(k2 + "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1x 0 ] } } }");
   EXPECT_EQ(core->errorCount, 1);
+  // Lists run over every kind of line end, comments and commas.
+  Read(k2 + "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0,\r\n1 0 0 # x\r0,2,0\n] }\n"
+            "coordIndex [ 0\r\n1,2 ] } }");
+  ASSERT_EQ(core->errorCount, 0);
+  EXPECT_EQ(All_Points(), (std::vector<std::array<long long, 3>>{{0, 0, 0}, {0, 0, 20000}, {10000, 0, 0}}));
 }
 
 TEST_F(VrmlTest, TransformsV2ParentChainsAndV1Scoping) {
@@ -119,6 +131,49 @@ TEST_F(VrmlTest, TransformsV2ParentChainsAndV1Scoping) {
     EXPECT_EQ(core->errorCount, 0) << c.world;
     const auto points = All_Points();
     EXPECT_TRUE(std::find(points.begin(), points.end(), c.point) != points.end()) << c.world;
+  }
+}
+
+// Fields a node does not have (other makers' extensions, later standards,
+// misspellings) are passed over with their values, whatever their shape, and
+// the node's other fields still count.
+TEST_F(VrmlTest, UnknownFieldsAreSkippedWithTheirValues) {
+  const std::string unknown[] = {
+      "centerOfRotation 0 -1 0",
+      "flag TRUE",
+      "mode LINEAR",
+      "label \"a } [ b\"",
+      "names [ \"x\" \"y ]\" ]",
+      "pairs [ 1 2, 3 4 ]",
+      "picture 2 1 3 0xFF0000 0x00FF00",
+      "matrix 1 0 0 0  0 1 0 0  0 0 1 0  0 0 0 1",
+      "parts ( SIDES | BOTTOM )",
+      "proxy Shape { geometry Box { } }",
+      "proxy DEF P Group { children [ Shape { geometry Box { } } ] }",
+      "proxy NULL",
+      "more [ Shape { geometry Box { } } Group { children [ ] } ]",
+      "first 1 second \"two\" third [ 3 ]",
+      "Shape { geometry Box { } }",
+  };
+  for (const std::string& u : unknown) {
+    Read(k2 + "Transform { " + u + " translation 5 0 0 children [ " + kTriangle + " ] " + u + " }");
+    EXPECT_EQ(core->errorCount, 0) << u;
+    EXPECT_EQ(Count(&LayerSummary::faces), 1) << u;
+    const auto points = All_Points();
+    EXPECT_TRUE(std::find(points.begin(), points.end(), std::array<long long, 3>{50000, 0, 0}) != points.end()) << u;
+  }
+  // A VRML 1.0 Material keeps its colour past fields of another maker.
+  Read(k1 + "Separator { Material { diffuseColor 1 0 0 mirror 0.5 reflSpecular 0 0 0 transDiffuse 0 0 0 }\n"
+            "Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0 ] } IndexedFaceSet { coordIndex [ 0, 1, 2, -1 ] } }");
+  Expect_One_Red_Layer();
+  // An unknown field bound to a PROTO's interface.
+  Read(k2 + "PROTO P [ field SFFloat f 1 ] { Transform { extra IS f children " + kTriangle + " } }\nP { }");
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Count(&LayerSummary::faces), 1);
+  // A value cut off by the end of the file is still an error.
+  for (const char* cut : {"Transform { extra [ 1 2", "Transform { extra Shape { ", "Transform { extra"}) {
+    Read(k2 + cut);
+    EXPECT_NE(core->errorCount, 0) << cut;
   }
 }
 
@@ -184,10 +239,7 @@ TEST_F(VrmlTest, SwitchAndLodDropHiddenGeometry) {
   EXPECT_EQ(Count(&LayerSummary::faces), 3);  // one of the Switch, two LOD levels
   Read(k1 + "Switch { whichChild -1 DEF Red Material { diffuseColor 1 0 0 } }\n"
             "Separator { USE Red Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0 ] } IndexedFaceSet { coordIndex [ 0 1 2 ] } }");
-  ASSERT_EQ(core->errorCount, 0);
-  ASSERT_EQ(Layers().size(), 1u);
-  EXPECT_FLOAT_EQ(core->currentModel->firstLayer->origLD.diffuseRGB[0], 1.0f);
-  EXPECT_FLOAT_EQ(core->currentModel->firstLayer->origLD.diffuseRGB[1], 0.0f);
+  Expect_One_Red_Layer();
 }
 
 TEST_F(VrmlTest, FaceColoursSplitIntoLayers) {
@@ -498,7 +550,6 @@ TEST_F(VrmlTest, HostileWorldsGiveAMessageAndKeepTheModel) {
        false},
       {"braces.wrl", k2 + "Group { children [ Shape { } ] } }", true},
       {"open.wrl", k2 + "Group { children [ Shape { ", true},
-      {"field.wrl", k2 + "Shape { appearance Appearance { material Material { diffuse 1 0 0 } } }", true},
       {"cycle.wrl", k2 + "DEF A Group { children [ USE A " + kTriangle + " ] }", false},
   };
   for (const auto& c : cases) {
@@ -540,6 +591,11 @@ TEST_F(VrmlTest, PublicSamplesReadOrGetAMessage) {
   const std::string corpus = CorpusDir();
   if (corpus.empty()) GTEST_SKIP();
   EXPECT_EQ(Convert(corpus + "/public-samples/vrml2/elevationGrid2.wrl"), "layers=1 vertices=30 edges=69 faces=40");
+  // Worlds with other makers' fields: every triangle of their drawn face
+  // sets (what the Switch hides is not drawn), counted apart from the reader.
+  EXPECT_EQ(Convert(corpus + "/public-samples/vrml1/bowl_of_soup.wrl"), "layers=3 vertices=520 edges=1414 faces=900");
+  EXPECT_NE(Convert(corpus + "/public-samples/vrml1/forest_crlf.wrl").find(" faces=40800"), std::string::npos);
+  EXPECT_NE(Convert(corpus + "/assimp-test-models/WRL/HelloWorld.wrl").find("layers=1 "), std::string::npos);
   for (const char* f : {"/assimp-test-models/WRL/HelloWorld.wrl", "/public-samples/vrml1/bowl_of_soup.wrl",
                         "/public-samples/vrml1/shape_hints.wrl", "/public-samples/vrml1/cones_primitives.wrl",
                         "/public-samples/vrml1/forest_crlf.wrl", "/public-samples/vrml1/cones_gzip_compressed.wrl.gz",

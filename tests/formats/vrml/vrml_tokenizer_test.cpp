@@ -35,6 +35,7 @@ TEST(VrmlTokenizer, CutsTokensAsTheLinePreparationSays) {
       {"ROUTE a.b TO c.d", 2, {"ROUTE", "a", "b", "TO", "c", "d"}},
       {"a\r\nb\rc\n\nd", 0, {"a", "b", "c", "d"}},
       {"x#comment\ny", 0, {"x", "y"}},
+      {"  1 2,3\r\n\r\n4\t5 ,6\r7", 0, {"1", "2", "3", "4", "5", "6", "7"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Tokens(c.text, c.mode), c.want) << c.text;
 }
