@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
@@ -127,16 +128,17 @@ void TRwstk::Read_STK_Line(uint64_t stream) {
 int TRwstk::Is_It_SatelliteToolKit(uint64_t stream) {
   TVexaBase& v = *vexa_;
   constexpr int64_t kHead = 256 * 1024;
-  std::vector<char> head(size_t(kHead) + 1, 0);
+  // Left unfilled: only the bytes read are looked at, and small files are the rule.
+  std::unique_ptr<char[]> head(new char[size_t(kHead)]);
   v.MyFileRewind(stream, nullptr);
-  const int64_t got = v.MyFileRead(stream, head.data(), kHead, nullptr);
+  const int64_t got = v.MyFileRead(stream, head.get(), kHead, nullptr);
   if (got <= 0) return 0;
   int contentLines = 0, starts = 0, ends = 0;
   Mesh_Tokens tokens;
   for (int64_t at = 0; at < got;) {
     int64_t end = at;
     while (end < got && head[size_t(end)] != '\n' && head[size_t(end)] != '\r') ++end;
-    const std::string line(head.data() + at, size_t(end - at));
+    const std::string line(head.get() + at, size_t(end - at));
     at = end + 1;
     if (line.empty() || line[0] == 0 || line[0] == '#') continue;
     ++contentLines;
