@@ -87,7 +87,8 @@ void TVexaBase::SetStatusbarText(const char* text) {
       my_sprintf(line, sizeof line, "%s", text);
   }
   VexaUi()->StatusText(line);
-  VexaUi()->Event("MainForm_Update");
+  // Shown at once: long passes report steps before they return to the loop.
+  if (MainForm) MainForm->Update();
 }
 
 void TVexaBase::Display_InMsg1(const char* text) { SetStatusbarText(text); }
@@ -96,7 +97,7 @@ void TVexaBase::Display_OutMsg1(const char* text) {
   char line[600] = {};
   if (text) my_sprintf(line, sizeof line, "%s", text);
   VexaUi()->StatusText(line);
-  VexaUi()->Event("MainForm_Update");
+  if (MainForm) MainForm->Update();
 }
 
 void TVexaBase::DisplayPercentRead_CheckAbort(void* handle, tag_INMEM_BUFFER* buffer) {
