@@ -187,12 +187,13 @@ void TRwvrml::Skip_Body(tag_VRML_SOURCE& src) {
 
 bool TRwvrml::Skip_Field_Value(tag_VRML_SOURCE& src) {
   char text[600];
-  const char* t = Peek(src);
-  if (!t) {
+  auto ended = [&]() {
     my_sprintf(text, sizeof text, "Line: %d\nThe file ends inside a node", lineNumber);
     Vrml_Error(text);
     return false;
-  }
+  };
+  const char* t = Peek(src);
+  if (!t) return ended();
   if (t[0] == '}' || t[0] == ']') return true;  // no value: the node or list ends
   std::string first = Next(src);
   auto nested = [&](char open, char close) {
@@ -213,9 +214,9 @@ bool TRwvrml::Skip_Field_Value(tag_VRML_SOURCE& src) {
   if (first == "[") return nested('[', ']');
   if (first == "(") return nested('(', ')');
   if (first == "{") return nested('{', '}');
-  if (first == "IS" || first == "USE") return Next(src) != nullptr;
+  if (first == "IS" || first == "USE") return Next(src) ? true : ended();
   if (first == "DEF") {
-    if (!Next(src) || !Next(src)) return false;  // the name and the node type
+    if (!Next(src) || !Next(src)) return ended();  // the name and the node type
     first = "node";
   }
   if (first[0] == '"') return true;  // one string

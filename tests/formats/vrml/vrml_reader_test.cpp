@@ -171,7 +171,8 @@ TEST_F(VrmlTest, UnknownFieldsAreSkippedWithTheirValues) {
   EXPECT_EQ(core->errorCount, 0);
   EXPECT_EQ(Count(&LayerSummary::faces), 1);
   // A value cut off by the end of the file is still an error.
-  for (const char* cut : {"Transform { extra [ 1 2", "Transform { extra Shape { ", "Transform { extra"}) {
+  for (const char* cut : {"Transform { extra [ 1 2", "Transform { extra Shape { ", "Transform { extra",
+                          "Transform { extra USE", "Transform { extra DEF a"}) {
     Read(k2 + cut);
     EXPECT_NE(core->errorCount, 0) << cut;
   }
