@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
@@ -42,6 +43,42 @@ int64_t Elevation_Offset(int64_t k) {
   if (k < kFirstBlockElevations) return 144 + 6 * k;
   k -= kFirstBlockElevations;
   return kBlock * (1 + k / kMoreBlockElevations) + 6 * (k % kMoreBlockElevations);
+}
+
+// One profile's header: where it starts in the file, its row and column
+// numbers, its count of elevations and the northing of its first one.
+struct Profile {
+  int64_t at, row, column, count;
+  double northing;
+  int64_t offset = 0;  // rows north of the southernmost profile start
+};
+
+// Profiles of a projected quadrangle start at different northings; putting
+// every first elevation on row 0 would slide whole columns against each
+// other. Each profile is raised by its northing over the southernmost start,
+// in rows of the y resolution. When the northings cannot place the profiles
+// (no resolution, values past reason, a grid beyond the data) they are left
+// on their row numbers. Gives the grid's rows.
+int64_t Place_By_Northing(std::vector<Profile>& profiles, double yRes, int64_t rows, int64_t columns,
+                          int64_t cellLimit) {
+  if (!(yRes > 0) || !std::isfinite(yRes)) return rows;
+  double south = HUGE_VAL;
+  for (const Profile& p : profiles)
+    if (p.count > 0 && p.row >= 1 && p.column >= 1) {
+      if (!std::isfinite(p.northing)) return rows;
+      south = std::min(south, p.northing);
+    }
+  int64_t placedRows = rows;
+  for (const Profile& p : profiles) {
+    if (p.count <= 0 || p.row < 1 || p.column < 1) continue;
+    const double steps = (p.northing - south) / yRes;
+    if (!(steps < double(cellLimit))) return rows;
+    placedRows = std::max<int64_t>(placedRows, std::llround(steps) + p.count);
+  }
+  if (placedRows > cellLimit / columns) return rows;
+  for (Profile& p : profiles)
+    if (p.count > 0 && p.row >= 1 && p.column >= 1) p.offset = int64_t(std::llround((p.northing - south) / yRes));
+  return placedRows;
 }
 
 bool Written_By_Microdem(const uint8_t* name) {
@@ -93,22 +130,28 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
   const float zRes = my_double_to_float(real(840, 12));
   int64_t rows = std::max<int64_t>(0, Int_Field(data + 852, 6));
   int64_t columns = std::max<int64_t>(0, Int_Field(data + 858, 6));
-  int64_t blocks = size / kBlock - 1 - (accuracy != 0 ? 1 : 0);
+  const int64_t blocks = size / kBlock - 1 - (accuracy != 0 ? 1 : 0);
 
   // First pass: the grid's size from the profile headers. A profile must lie
   // inside the file: its count of elevations names blocks that are there.
+  // One that runs into the accuracy block ends the profiles, so accuracy
+  // data is never taken for elevations.
+  std::vector<Profile> profiles;
   int64_t elevations = 0;
   for (int64_t passed = 0; passed < blocks;) {
-    const uint8_t* b = data + kBlock * (1 + passed);
-    const int64_t column = Int_Field(b + 6, 6), m = Int_Field(b + 12, 6);
-    if (m < 0 || kBlock * (1 + passed + Profile_Blocks(m)) > size) {
+    const int64_t at = kBlock * (1 + passed);
+    const uint8_t* b = data + at;
+    Profile p{at, Int_Field(b, 6), Int_Field(b + 6, 6), Int_Field(b + 12, 6), real(at + 48, 24)};
+    if (p.count < 0 || kBlock * (1 + passed + Profile_Blocks(p.count)) > size) {
       terrain::Refuse_Read(v, "A profile runs past the end of the file.", title);
       return;
     }
-    columns = std::max(columns, column);
-    rows = std::max(rows, m);
-    elevations += m;
-    passed += Profile_Blocks(m);
+    if (passed + Profile_Blocks(p.count) > blocks) break;
+    columns = std::max(columns, p.column);
+    rows = std::max(rows, p.count);
+    elevations += p.count;
+    passed += Profile_Blocks(p.count);
+    profiles.push_back(p);
   }
   if (rows <= 0 || columns <= 0) {
     terrain::Refuse_Read(v, "The profiles give no rows or columns.", title);
@@ -116,10 +159,12 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
   }
   // Column numbers far beyond the profiles would make a grid of nothing but
   // filled cells: a grid larger than the file's text is no grid of it.
-  if (columns * rows > std::max<int64_t>(size, elevations)) {
+  const int64_t cellLimit = std::max<int64_t>(size, elevations);
+  if (columns * rows > cellLimit) {
     terrain::Refuse_Read(v, "The profiles describe a grid larger than the data the file holds.", title);
     return;
   }
+  rows = Place_By_Northing(profiles, yRes, rows, columns, cellLimit);
   double dx = 30, dy = 30;
   switch (groundUnit) {
     case 0: dx = dy = xRes == 0 ? 90 : 30; break;
@@ -135,21 +180,20 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
   for (int64_t r = 0; r < rows; ++r) std::fill_n(g->heights + r * S, columns, kNoData);
 
   // Second pass: each profile fills its column from its first row north.
-  for (int64_t passed = 0; passed < blocks;) {
-    const uint8_t* b = data + kBlock * (1 + passed);
-    const int64_t row = Int_Field(b, 6), column = Int_Field(b + 6, 6), m = Int_Field(b + 12, 6);
-    const float datum = my_double_to_float(real(kBlock * (1 + passed) + 72, 24));
-    const double maxElevation = real(kBlock * (1 + passed) + 120, 24);
-    if (row >= 1 && row <= rows && column >= 1 && column <= columns) {
-      for (int64_t k = 0; k < m && row - 1 + k < rows; ++k) {
+  for (const Profile& p : profiles) {
+    const uint8_t* b = data + p.at;
+    const float datum = my_double_to_float(real(p.at + 72, 24));
+    const double maxElevation = real(p.at + 120, 24);
+    const int64_t first = p.row - 1 + p.offset;
+    if (p.row >= 1 && p.row <= rows && p.column >= 1 && p.column <= columns) {
+      for (int64_t k = 0; k < p.count && first + k < rows; ++k) {
         float h = float(Int_Field(b + Elevation_Offset(k), 6));
         if (byMicrodem && h == 32767.0f && double(h * zRes) > maxElevation) h = kNoData;
         if (std::fabs(double(h - kNoData)) > 1e-6) h = h * zRes + datum;
-        g->heights[(row - 1 + k) * S + column - 1] = h;
+        g->heights[(first + k) * S + p.column - 1] = h;
         ++v.currentModel->readPointCount;
       }
     }
-    passed += Profile_Blocks(m);
   }
   v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(file.Handle())), &inBuf_);
   file.Close();

@@ -39,11 +39,12 @@ std::string Usgs_Header(const UsgsHeader& h) {
 
 // One profile: its blocks, 146 elevations in the first and 170 in each further one.
 std::string Usgs_Profile(int row, int column, const std::vector<int>& heights, const char* datum = "0.0D+00",
-                         const char* maximum = "0.1D+05") {
+                         const char* maximum = "0.1D+05", const char* northing = "0.0D+00") {
   std::string out(1024, ' ');
   Put(out, 1, std::to_string(row), 6);
   Put(out, 7, std::to_string(column), 6);
   Put(out, 13, std::to_string(heights.size()), 6);
+  Put(out, 49, northing, 24);
   Put(out, 73, datum, 24);
   Put(out, 121, maximum, 24);
   size_t at = 144, inBlock = 0, perBlock = 146;
@@ -117,23 +118,75 @@ std::string Microdem(const MicrodemFile& f, const std::vector<int>& samples) {
 using TileReadTest = GridReadTest;
 }  // namespace
 
-TEST_F(TileReadTest, UsgsCorpusFileKeepsItsProfilesAndDropsTheExtraValues) {
-  const std::filesystem::path file = std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "usgsdem" /
-                                     "usgsdem_with_extra_values_at_end_of_profile.dem";
-  if (!std::filesystem::exists(file)) GTEST_SKIP() << "corpus file absent: " << file;
-  ASSERT_EQ(Read(file.string(), kInUsgsDem), 0) << error;
-  // Four profiles (the header says three), the longest of 380 elevations.
-  EXPECT_EQ(G().columns, 4);
-  EXPECT_EQ(G().rows, 380);
-  EXPECT_DOUBLE_EQ(G().xSpacing, 30);
-  EXPECT_DOUBLE_EQ(G().ySpacing, 30);
-  EXPECT_EQ(H(0, 0), 0);
-  EXPECT_EQ(H(1, 0), 1);
-  EXPECT_EQ(H(0, 3), 93);
-  EXPECT_EQ(H(1, 3), 92);
-  EXPECT_FLOAT_EQ(G().minimum, -1);
-  EXPECT_FLOAT_EQ(G().maximum, 93);
-  EXPECT_NE(totals.find("grid=4x380"), std::string::npos) << totals;
+TEST_F(TileReadTest, UsgsCorpusFilesReadAsGdalReadsThem) {
+  const std::filesystem::path folder = std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "usgsdem";
+  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "corpus folder absent: " << folder;
+  struct Cell {
+    int row, column;
+    float height;
+  };
+  struct Case {
+    const char* file;
+    int columns, rows, points;
+    float minimum, maximum;
+    std::vector<Cell> cells;
+  } cases[] = {
+      // Three profiles of 8, 132 and 256 elevations ending on one northing;
+      // the fourth runs into the accuracy block and is no profile. gdal
+      // fills the same 3 x 256 cells (its grid spans the quadrangle's corners).
+      {"usgsdem_with_extra_values_at_end_of_profile.dem", 3, 256, 8 + 132 + 256, -1, 36,
+       {{248, 0, 0}, {254, 0, 0}, {255, 0, 1}, {124, 1, -1}, {172, 1, 36}, {255, 1, 1},
+        {0, 2, -1}, {172, 2, 35}, {255, 2, 1}}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Read((folder / c.file).string(), kInUsgsDem), 0) << c.file << ": " << error;
+    EXPECT_EQ(G().columns, c.columns) << c.file;
+    EXPECT_EQ(G().rows, c.rows) << c.file;
+    EXPECT_EQ(core->currentModel->readPointCount, c.points) << c.file;
+    EXPECT_DOUBLE_EQ(G().xSpacing, 30) << c.file;
+    EXPECT_DOUBLE_EQ(G().ySpacing, 30) << c.file;
+    EXPECT_FLOAT_EQ(G().minimum, c.minimum) << c.file;
+    EXPECT_FLOAT_EQ(G().maximum, c.maximum) << c.file;
+    for (const Cell& k : c.cells)
+      EXPECT_FLOAT_EQ(H(k.row, k.column), k.height) << c.file << " " << k.row << "," << k.column;
+  }
+}
+
+TEST_F(TileReadTest, UsgsProfilesStandOnTheirNorthingsAndEndBeforeTheAccuracyBlock) {
+  // Profiles starting 60 m apart with a y resolution of 30 stand two rows apart.
+  struct Case {
+    const char* yRes;
+    const char* north2;
+    int rows;
+    int start2;  // the row of the second profile's first elevation
+  } cases[] = {
+      {"0.300000E+02", "0.1060D+04", 4, 2},
+      {"0.300000E+02", "0.0940D+04", 5, 0},  // the second is the southern one: the first rises
+      {"0.300000E+02", "0.1000D+04", 3, 0},
+      {"0.000000E+00", "0.1060D+04", 3, 0},  // no resolution: by row numbers
+      {"0.300000E+02", "0.1D+99", 3, 0},      // beyond the data: by row numbers
+  };
+  for (const Case& c : cases) {
+    UsgsHeader h;
+    h.yRes = c.yRes;
+    const std::string file = Usgs_Header(h) + Usgs_Profile(1, 1, {1, 2, 3}, "0.0D+00", "0.1D+05", "0.1000D+04") +
+                             Usgs_Profile(1, 2, {7, 8}, "0.0D+00", "0.1D+05", c.north2);
+    ASSERT_EQ(Read(Write("n.dem", file), kInUsgsDem), 0) << c.north2 << ": " << error;
+    EXPECT_EQ(G().rows, c.rows) << c.north2;
+    EXPECT_FLOAT_EQ(H(c.start2, 1), 7) << c.north2;
+    EXPECT_FLOAT_EQ(H(c.start2 + 1, 1), 8) << c.north2;
+    EXPECT_FLOAT_EQ(H(c.rows == 5 ? 2 : 0, 0), 1) << c.north2;
+  }
+
+  // With an accuracy block, a profile that would run into it is not read.
+  UsgsHeader h;
+  h.accuracy = 1;
+  const std::string file =
+      Usgs_Header(h) + Usgs_Profile(1, 1, {4, 5}) + Usgs_Profile(1, 2, Count_Up(200, 900));  // 1 + 2 blocks
+  ASSERT_EQ(Read(Write("a.dem", file), kInUsgsDem), 0) << error;
+  EXPECT_EQ(G().columns, 1);
+  EXPECT_EQ(G().rows, 2);
+  EXPECT_FLOAT_EQ(G().maximum, 5);
 }
 
 TEST_F(TileReadTest, UsgsProfilesFillColumnsFromTheirFirstRowNorth) {
