@@ -3,6 +3,9 @@
 # gdal-bin): columns x rows and the height range. Not part of CI; without
 # gdalinfo it says so and stops. The converter's heights are whole numbers
 # once written as an ArcInfo grid, so ranges agree within 1.
+# USGS DEMs are also compared cell by cell with gdal_translate's grid: gdal
+# sizes the grid by the quadrangle's corners, the converter by the rows its
+# profiles cover, so the rows compared are those gdal fills with data.
 #   scripts/crosscheck_terrain.sh [BUILD_DIR]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -46,7 +49,71 @@ check() {
   fi
 }
 
+# check_usgs FILE: columns, the rows gdal fills, and every cell gdal fills.
+check_usgs() {
+  file=$1
+  if ! totals=$("$conv" --input-type 13 "$file" "$tmp/out.asc" 38 2>"$tmp/err"); then
+    echo "FAIL $file: $(cat "$tmp/err")"
+    failed=1
+    return
+  fi
+  if ! gdal_translate -q -of AAIGrid "$file" "$tmp/gdal.asc" 2>/dev/null; then
+    echo "SKIP $file: gdal cannot read it"
+    return
+  fi
+  info=$(gdalinfo -stats "$file" 2>/dev/null)
+  gdal_lo=$(echo "$info" | sed -n 's/.*STATISTICS_MINIMUM=//p' | head -1)
+  gdal_hi=$(echo "$info" | sed -n 's/.*STATISTICS_MAXIMUM=//p' | head -1)
+  ours_size=$(echo "$totals" | sed -n 's/.*grid=\([0-9]*x[0-9]*\).*/\1/p')
+  verdict=$(awk -v size="$ours_size" -v lo="$gdal_lo" -v hi="$gdal_hi" '
+    FNR == 1 { part++ }
+    { sub(/\r$/, "") }
+    tolower($1) == "ncols" { cols[part] = $2; next }
+    tolower($1) == "nodata_value" { nodata[part] = $2; next }
+    $1 ~ /^[A-Za-z]/ { next }
+    { for (i = 1; i <= NF; ++i) value[part, n[part]++] = $i }
+    END {
+      # part 1: ours, part 2: gdal; values run west to east, north row first,
+      # however the lines break.
+      for (p = 1; p <= 2; ++p) {
+        row[p] = int(n[p] / cols[p])
+        for (k = 0; k < n[p]; ++k) cell[p, int(k / cols[p]) + 1, k % cols[p] + 1] = value[p, k]
+      }
+      # The rows of gdal that hold data:
+      first = 0; last = 0
+      for (r = 1; r <= row[2]; ++r)
+        for (i = 1; i <= cols[2]; ++i)
+          if (cell[2, r, i] != nodata[2]) { if (!first) first = r; last = r; break }
+      span = first ? last - first + 1 : 0
+      bad = 0; compared = 0; olo = ""; ohi = ""
+      for (r = 1; r <= row[1]; ++r)
+        for (i = 1; i <= cols[1]; ++i) {
+          v = cell[1, r, i]
+          if (olo == "" || v < olo) olo = v
+          if (ohi == "" || v > ohi) ohi = v
+        }
+      if (row[1] == span && cols[1] == cols[2])
+        for (r = 1; r <= span; ++r)
+          for (i = 1; i <= cols[2]; ++i) {
+            g = cell[2, first + r - 1, i]
+            if (g == nodata[2]) continue
+            compared++; d = cell[1, r, i] - g; if (d < 0) d = -d
+            if (d > 1) bad++
+          }
+      ok = size == cols[2] "x" span && compared > 0 && bad == 0
+      dl = olo - lo; dh = ohi - hi; if (dl < 0) dl = -dl; if (dh < 0) dh = -dh
+      ok = ok && dl <= 1 && dh <= 1
+      printf "%s %s, heights %s %s; gdal %sx%s filled %dx%d, heights %s %s; %d cells compared, %d differ\n",
+        ok ? "ok" : "FAIL", size, olo + 0, ohi + 0, cols[2], row[2], cols[2], span, lo, hi, compared, bad
+    }' "$tmp/out.asc" "$tmp/gdal.asc")
+  printf '%-4s %s: %s\n' "${verdict%% *}" "$file" "${verdict#* }"
+  case $verdict in FAIL*) failed=1 ;; esac
+}
+
 for f in "$corpus"/aaigrid/*.asc; do
   [ -e "$f" ] && check "$f" 42  # ArcInfo ASCII Grid
+done
+for f in "$corpus"/usgsdem/*.dem; do
+  [ -e "$f" ] && check_usgs "$f"
 done
 exit $failed
