@@ -73,27 +73,36 @@ protected:
 };
 }  // namespace
 
-TEST_F(LasTest, CorpusFilesGiveTheirPointCountAndHeights) {
+TEST_F(LasTest, CorpusFilesGiveTheirPointCountAndBounds) {
   const std::filesystem::path folder = std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "las";
   if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "corpus folder absent: " << folder;
+  // Bounds as the scaled records give them (simple1_3's header stores its
+  // bounds unscaled; the libLAS headers carry more digits than the records).
   struct Case {
     const char* file;
     int points;
-    double zLow, zHigh;
+    double low[3], high[3];
   } cases[] = {
-      {"TO_core_last_clip_1.0.las", 8, 50.9, 55.26},   {"libLAS_1.0_fmt0.las", 1, 16, 16},
-      {"libLAS_1.2_fmt2.las", 1, 16, 16},             {"lots_of_vlr_1.1.las", 1, 17.275, 17.275},
-      {"simple1_3_fmt4.las", 999, 265.094, 273.811},
+      {"TO_core_last_clip_1.0.las", 8, {630262.3, 4834500, 50.9}, {630346.83, 4834500, 55.26}},
+      {"libLAS_1.0_fmt0.las", 1, {470692.44, 4602888.9, 16}, {470692.44, 4602888.9, 16}},
+      {"libLAS_1.2_fmt2.las", 1, {470692.44, 4602888.9, 16}, {470692.44, 4602888.9, 16}},
+      {"lots_of_vlr_1.1.las", 1, {715001.346, 839349.171, 17.275}, {715001.346, 839349.171, 17.275}},
+      {"simple1_3_fmt4.las", 999, {-235434.519, 5800843.145, 265.094}, {-234935.841, 5800946.249, 273.811}},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Read((folder / c.file).string()), 0) << c.file << ": " << error;
     ASSERT_NE(Cloud(), nullptr);
     EXPECT_EQ(Cloud()->vertexCount, c.points) << c.file;
     EXPECT_STREQ(Cloud()->layer->name, "Object");
-    double lo = P(0)->z, hi = lo;
-    for (int i = 0; i < c.points; ++i) lo = std::min(lo, P(i)->z), hi = std::max(hi, P(i)->z);
-    EXPECT_NEAR(lo, c.zLow, 1e-6) << c.file;
-    EXPECT_NEAR(hi, c.zHigh, 1e-6) << c.file;
+    double lo[3] = {P(0)->x, P(0)->y, P(0)->z}, hi[3] = {lo[0], lo[1], lo[2]};
+    for (int i = 0; i < c.points; ++i) {
+      const double at[3] = {P(i)->x, P(i)->y, P(i)->z};
+      for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], at[k]), hi[k] = std::max(hi[k], at[k]);
+    }
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(lo[k], c.low[k], 1e-6) << c.file << " axis " << k;
+      EXPECT_NEAR(hi[k], c.high[k], 1e-6) << c.file << " axis " << k;
+    }
     EXPECT_NE(Cloud()->cloudColors, nullptr) << c.file;
   }
 }
