@@ -66,19 +66,17 @@ check_usgs() {
   gdal_hi=$(echo "$info" | sed -n 's/.*STATISTICS_MAXIMUM=//p' | head -1)
   ours_size=$(echo "$totals" | sed -n 's/.*grid=\([0-9]*x[0-9]*\).*/\1/p')
   verdict=$(awk -v size="$ours_size" -v lo="$gdal_lo" -v hi="$gdal_hi" '
+    function Sampled(n, s) { return int((n - 1) / s) + 1 + ((n - 1) % s != 0) }
     FNR == 1 { part++ }
     { sub(/\r$/, "") }
     tolower($1) == "ncols" { cols[part] = $2; next }
     tolower($1) == "nodata_value" { nodata[part] = $2; next }
     $1 ~ /^[A-Za-z]/ { next }
-    { for (i = 1; i <= NF; ++i) value[part, n[part]++] = $i }
+    # part 1: ours, part 2: gdal; values run west to east, north row first,
+    # however the lines break.
+    { for (i = 1; i <= NF; ++i) { k = n[part]++; cell[part, int(k / cols[part]) + 1, k % cols[part] + 1] = $i } }
     END {
-      # part 1: ours, part 2: gdal; values run west to east, north row first,
-      # however the lines break.
-      for (p = 1; p <= 2; ++p) {
-        row[p] = int(n[p] / cols[p])
-        for (k = 0; k < n[p]; ++k) cell[p, int(k / cols[p]) + 1, k % cols[p] + 1] = value[p, k]
-      }
+      for (p = 1; p <= 2; ++p) row[p] = int(n[p] / cols[p])
       # The rows of gdal that hold data:
       first = 0; last = 0
       for (r = 1; r <= row[2]; ++r)
@@ -92,19 +90,28 @@ check_usgs() {
           if (olo == "" || v < olo) olo = v
           if (ohi == "" || v > ohi) ohi = v
         }
-      if (row[1] == span && cols[1] == cols[2])
-        for (r = 1; r <= span; ++r)
-          for (i = 1; i <= cols[2]; ++i) {
-            g = cell[2, first + r - 1, i]
+      # A large grid is written at the output step s: columns 0, s, 2s ...
+      # and always the last one; rows likewise from the south.
+      C = cols[2]; R = span; step = 0
+      for (t = 1; t <= 64 && !step; ++t)
+        if (Sampled(C, t) == cols[1] && Sampled(R, t) == row[1]) step = t
+      if (step)
+        for (t = 0; t < row[1]; ++t) {
+          south = t == 0 ? R - 1 : (row[1] - 1 - t) * step
+          for (j = 0; j < cols[1]; ++j) {
+            c = j == cols[1] - 1 ? C - 1 : j * step
+            g = cell[2, first + R - 1 - south, c + 1]
             if (g == nodata[2]) continue
-            compared++; d = cell[1, r, i] - g; if (d < 0) d = -d
+            compared++; d = cell[1, t + 1, j + 1] - g; if (d < 0) d = -d
             if (d > 1) bad++
           }
+        }
       ok = size == cols[2] "x" span && compared > 0 && bad == 0
       dl = olo - lo; dh = ohi - hi; if (dl < 0) dl = -dl; if (dh < 0) dh = -dh
-      ok = ok && dl <= 1 && dh <= 1
-      printf "%s %s, heights %s %s; gdal %sx%s filled %dx%d, heights %s %s; %d cells compared, %d differ\n",
-        ok ? "ok" : "FAIL", size, olo + 0, ohi + 0, cols[2], row[2], cols[2], span, lo, hi, compared, bad
+      # A sampled grid may pass over the extremes.
+      ok = ok && (step > 1 || dl <= 1 && dh <= 1)
+      printf "%s %s, heights %s %s; gdal %sx%s filled %dx%d, heights %s %s; %d cells compared (step %d), %d differ\n",
+        ok ? "ok" : "FAIL", size, olo + 0, ohi + 0, cols[2], row[2], cols[2], span, lo, hi, compared, step, bad
     }' "$tmp/out.asc" "$tmp/gdal.asc")
   printf '%-4s %s: %s\n' "${verdict%% *}" "$file" "${verdict#* }"
   case $verdict in FAIL*) failed=1 ;; esac
