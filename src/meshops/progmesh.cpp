@@ -539,7 +539,8 @@ private:
 };
 }  // namespace
 
-void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<SM_Tridata>& triangles, SM_List<int>& collapseMap,
+template <class Tri>
+void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, SM_List<int>& collapseMap,
                         SM_List<int>& permutation) {
   const int32_t n = vertices.count;
   if (n <= 0) return;
@@ -605,14 +606,20 @@ void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<SM_Tridata>& trian
   }
 }
 
+template <class Tri>
 void SM_PermuteVertices(SM_List<int>& permutation, int vertexCount, int triangleCount, SM_List<SM_Vector>& vertices,
-                        SM_List<SM_Tridata>& triangles) {
+                        SM_List<Tri>& triangles) {
   if (permutation.count != vertexCount || vertexCount <= 0) return;
   std::vector<SM_Vector> copy(vertices.items, vertices.items + std::min(vertices.count, vertexCount));
   for (int i = 0; i < int(copy.size()); ++i) vertices[permutation[i]] = copy[size_t(i)];
   for (int k = 0; k < triangleCount && k < triangles.count; ++k)
     for (int32_t& c : triangles[k].vertex) c = permutation[c];
 }
+
+template void SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_Tridata>&, SM_List<int>&, SM_List<int>&);
+template void SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_TriCorners>&, SM_List<int>&, SM_List<int>&);
+template void SM_PermuteVertices(SM_List<int>&, int, int, SM_List<SM_Vector>&, SM_List<SM_Tridata>&);
+template void SM_PermuteVertices(SM_List<int>&, int, int, SM_List<SM_Vector>&, SM_List<SM_TriCorners>&);
 
 int SM_Map(int a, int budget, SM_List<int>& collapseMap) {
   if (budget <= 0) return 0;
