@@ -610,8 +610,32 @@ template <class Tri>
 void SM_PermuteVertices(SM_List<int>& permutation, int vertexCount, int triangleCount, SM_List<SM_Vector>& vertices,
                         SM_List<Tri>& triangles) {
   if (permutation.count != vertexCount || vertexCount <= 0) return;
-  std::vector<SM_Vector> copy(vertices.items, vertices.items + std::min(vertices.count, vertexCount));
-  for (int i = 0; i < int(copy.size()); ++i) vertices[permutation[i]] = copy[size_t(i)];
+  const int count = std::min(vertices.count, vertexCount);
+  // A true permutation moves the vertices round its cycles in place, sparing
+  // a copy of the whole list; anything else goes through a copy.
+  std::vector<bool> seen(size_t(std::max(count, 0)));
+  bool cycles = count == vertexCount;
+  for (int i = 0; i < count && cycles; ++i) {
+    const int p = permutation[i];
+    cycles = p >= 0 && p < count && !seen[size_t(p)];
+    if (cycles) seen[size_t(p)] = true;
+  }
+  if (cycles) {
+    seen.assign(size_t(count), false);
+    for (int i = 0; i < count; ++i) {
+      if (seen[size_t(i)]) continue;
+      SM_Vector carry = vertices.items[i];
+      for (int j = permutation[i]; j != i; j = permutation[j]) {
+        std::swap(carry, vertices.items[j]);
+        seen[size_t(j)] = true;
+      }
+      vertices.items[i] = carry;
+      seen[size_t(i)] = true;
+    }
+  } else {
+    std::vector<SM_Vector> copy(vertices.items, vertices.items + count);
+    for (int i = 0; i < count; ++i) vertices[permutation[i]] = copy[size_t(i)];
+  }
   for (int k = 0; k < triangleCount && k < triangles.count; ++k)
     for (int32_t& c : triangles[k].vertex) c = permutation[c];
 }

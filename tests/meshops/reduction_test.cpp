@@ -90,6 +90,33 @@ TEST(ProgMesh, ASingleTriangleOfBorderVertices) {
   }
 }
 
+TEST(ProgMesh, PermuteMovesEachVertexToItsNewNumber) {
+  // Cycles of several lengths and fixed points; then a list that is no
+  // permutation (a repeated target), where later vertices overwrite earlier.
+  struct Case {
+    std::vector<int> permutation;
+    std::vector<double> xs;  // x of new vertex 0, 1, ...
+  };
+  const Case cases[] = {
+      {{2, 0, 1, 3, 5, 4}, {1, 2, 0, 3, 5, 4}},
+      {{0, 1, 2}, {0, 1, 2}},
+      {{1, 1, 0}, {2, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    const int n = int(c.permutation.size());
+    SM_List<SM_Vector> vertices;
+    SM_List<int> permutation;
+    SM_List<SM_Tridata> triangles;
+    for (int i = 0; i < n; ++i) vertices.Add({double(i), 0, 0, 0}), permutation.Add(c.permutation[size_t(i)]);
+    SM_Tridata t{};
+    t.vertex[0] = 0, t.vertex[1] = 1, t.vertex[2] = 2;
+    triangles.Add(t);
+    SM_PermuteVertices(permutation, n, 1, vertices, triangles);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(vertices[i].x, c.xs[size_t(i)]) << i;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(triangles[0].vertex[k], c.permutation[size_t(k)]);
+  }
+}
+
 TEST(ProgMesh, LargeModelsCollapseOntoNeighboursNotOntoVertexZero) {
   // A bounding-box diagonal far above 707 units makes every border edge cost
   // more than a million; each vertex must still collapse onto a neighbour.
