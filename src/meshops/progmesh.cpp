@@ -367,7 +367,10 @@ public:
       const double length = d ^ d;
       const uint32_t bits = sharedFaces[size_t(j)];
       double curvature = 0, c = bias;
-      if (std::popcount(bits) == 2) {
+      // Two shared faces, as along any inner edge (tested without popcount,
+      // which this target has no instruction for).
+      const uint32_t rest = bits & (bits - 1);
+      if (rest && !(rest & (rest - 1))) {
         const double* r1 = &pair[std::countr_zero(bits) * kSmallFan];
         const double* r2 = &pair[(31 - std::countl_zero(bits)) * kSmallFan];
         for (int32_t f = 0; f < faces; ++f) {
