@@ -31,7 +31,74 @@ SM_Vector SM_Normalize(SM_Vector v) {
 }
 
 namespace {
-// A short list of plain values kept inline; a longer one moves to the heap,
+// Spilled lists come from here: blocks of 64 << k bytes carved from large
+// pieces, and a freed block goes back on its size's free list. The lists of
+// a collapsed vertex are handed back at once, so the growing lists of the
+// survivors reuse warm memory instead of asking malloc for fresh pages.
+class TListPool {
+public:
+  TListPool() = default;
+  TListPool(const TListPool&) = delete;
+  TListPool& operator=(const TListPool&) = delete;
+  ~TListPool() {
+    for (void* p : pieces_) std::free(p);
+    for (void* p : large_) std::free(p);
+  }
+  void* Take(size_t bytes) {
+    const int k = Class(bytes);
+    if (k >= kClasses) {
+      void* p = std::malloc(bytes);
+      if (p) large_.push_back(p);
+      return p;
+    }
+    if (Block* b = free_[k]) {
+      free_[k] = b->next;
+      return b;
+    }
+    const size_t size = size_t(64) << k;
+    if (left_ < size) {
+      // The tail of the old piece is lost; pieces are large, blocks small.
+      void* piece = std::malloc(kPiece);
+      if (!piece) return nullptr;
+      pieces_.push_back(piece);
+      next_ = static_cast<char*>(piece);
+      left_ = kPiece;
+    }
+    void* p = next_;
+    next_ += size;
+    left_ -= size;
+    return p;
+  }
+  void Give(void* p, size_t bytes) {
+    const int k = Class(bytes);
+    if (k >= kClasses) {
+      // Few lists ever grow this long.
+      large_.erase(std::find(large_.begin(), large_.end(), p));
+      return std::free(p);
+    }
+    Block* b = static_cast<Block*>(p);
+    b->next = free_[k];
+    free_[k] = b;
+  }
+
+private:
+  struct Block {
+    Block* next;
+  };
+  static constexpr int kClasses = 8;  // up to 8 KB
+  static constexpr size_t kPiece = size_t(1) << 20;
+  static int Class(size_t bytes) {
+    int k = 0;
+    while ((size_t(64) << k) < bytes) ++k;
+    return k;
+  }
+  Block* free_[kClasses] = {};
+  std::vector<void*> pieces_, large_;
+  char* next_ = nullptr;
+  size_t left_ = 0;
+};
+
+// A short list of plain values kept inline; a longer one moves to the pool,
 // its pointer taking the inline slots' place. All zero bytes are an empty
 // list, so a zero-filled block of records needs no constructing pass.
 template <class T, int32_t kInline>
@@ -40,19 +107,27 @@ class TShortList {
 
 public:
   int32_t size() const { return size_; }
-  T* begin() { return spilled_ ? heap_ : inline_; }
-  const T* begin() const { return spilled_ ? heap_ : inline_; }
+  // Read both ways and pick: lists of both kinds mix, and a branch here
+  // would often guess wrong.
+  T* begin() {
+    T* const heap = heap_;
+    return spilled_ ? heap : inline_;
+  }
+  const T* begin() const {
+    const T* const heap = heap_;
+    return spilled_ ? heap : inline_;
+  }
   T* end() { return begin() + size_; }
   const T* end() const { return begin() + size_; }
   T& operator[](int32_t i) { return begin()[i]; }
-  bool Add(const T& x) {
+  bool Add(const T& x, TListPool& pool) {
     const int32_t capacity = spilled_ ? spilled_ : kInline;
     if (size_ == capacity) {
       const int32_t grown = capacity * 2;
-      auto* fresh = static_cast<T*>(std::malloc(sizeof(T) * size_t(grown)));
+      auto* fresh = static_cast<T*>(pool.Take(sizeof(T) * size_t(grown)));
       if (!fresh) return false;
       std::memcpy(static_cast<void*>(fresh), begin(), sizeof(T) * size_t(size_));
-      Release();
+      Release(pool);
       heap_ = fresh;
       spilled_ = grown;
     }
@@ -64,9 +139,13 @@ public:
     std::memmove(static_cast<void*>(at), at + 1, sizeof(T) * size_t(end() - at - 1));
     --size_;
   }
-  void Release() {
-    if (spilled_) std::free(heap_);
+  void Release(TListPool& pool) {
+    if (spilled_) pool.Give(heap_, sizeof(T) * size_t(spilled_));
     spilled_ = 0;
+  }
+  void Drop(TListPool& pool) {
+    Release(pool);
+    size_ = 0;
   }
 
 private:
@@ -75,7 +154,7 @@ private:
     T* heap_;
   };
   int32_t size_;
-  int32_t spilled_;  // heap capacity; 0 while inline
+  int32_t spilled_;  // pooled capacity; 0 while inline
 };
 
 // The faces of a vertex.
@@ -96,13 +175,13 @@ struct Neighbour {
 };
 class TNeighbourList : public TShortList<Neighbour, 8> {
 public:
-  void Share(int32_t n) {
+  void Share(int32_t n, TListPool& pool) {
     for (Neighbour& x : *this)
       if (x.vertex == n) {
         ++x.shared;
         return;
       }
-    Add({n, 1});
+    Add({n, 1}, pool);
   }
   void Unshare(int32_t n) {
     for (Neighbour& x : *this)
@@ -135,26 +214,23 @@ struct Triangle {
 };
 
 // Zero-filled working arrays; the vertex records start on a cache line.
+// The pool holds every spilled list and frees them all together.
 class TWorkingMesh {
 public:
-  ~TWorkingMesh() {
-    for (size_t i = 0; i < vertexCount_; ++i) v[i].neighbours.Release(), v[i].faces.Release();
-  }
   bool Make(size_t vertexCount, size_t triangleCount) {
     block_ = Model_Make_Block<uint8_t>(sizeof(Vertex) * (vertexCount + 1));
     t = Model_Make_Block<Triangle>(triangleCount);
     if (!block_ || !t) return false;
     const uintptr_t at = reinterpret_cast<uintptr_t>(block_.get());
     v = reinterpret_cast<Vertex*>((at + alignof(Vertex) - 1) & ~uintptr_t(alignof(Vertex) - 1));
-    vertexCount_ = vertexCount;
     return true;
   }
   Vertex* v = nullptr;
   Model_Block<Triangle> t;
+  TListPool pool;
 
 private:
   Model_Block<uint8_t> block_;
-  size_t vertexCount_ = 0;
 };
 
 // One ordering run's working mesh.
@@ -177,7 +253,8 @@ public:
     const SM_Vector& c = at[tri.corner[2]];
     const SM_Vector n = (b - a) * (c - b);
     // A degenerate triangle keeps its tiny, unnormalised cross product.
-    return SM_Magnitude(n) >= 1e-12 ? SM_Normalize(n) : n;
+    const double m = SM_Magnitude(n);
+    return m >= 1e-12 ? SM_Vector{n.x / m, n.y / m, n.z / m, 0} : n;
   }
   static bool HasVertex(const Triangle& tri, int32_t x) {
     return tri.corner[0] == x || tri.corner[1] == x || tri.corner[2] == x;
@@ -203,7 +280,7 @@ public:
       }
     v[size_t(from)].faces.Remove(f);
     if (v[size_t(to)].faces.Contains(f)) return;
-    v[size_t(to)].faces.Add(f);
+    v[size_t(to)].faces.Add(f, mesh.pool);
     // `from` and the other corners no longer share this face; `to` and
     // they now do, a new neighbour joining at the end of the list.
     for (int32_t c : tri.corner)
@@ -213,7 +290,7 @@ public:
       }
     for (int32_t c : tri.corner)
       for (int32_t o : tri.corner)
-        if (o != c && (c == to || o == to)) v[size_t(c)].neighbours.Share(o);
+        if (o != c && (c == to || o == to)) v[size_t(c)].neighbours.Share(o, mesh.pool);
   }
   double Bias(int32_t u, int32_t w) const {
     const int borders = (at[u].flag != 0) + (at[w].flag != 0);
@@ -232,10 +309,10 @@ public:
       V.target = -1;
       V.cost = double(-0.01f);
     } else {
-      normals.clear();
       for (int32_t f : V.faces)
         for (int32_t c : t[size_t(f)].corner) __builtin_prefetch(&at[c]);
-      for (int32_t f : V.faces) normals.push_back(Normal(t[size_t(f)]));
+      normals.resize(size_t(V.faces.size()));
+      for (int32_t f = 0; f < V.faces.size(); ++f) normals[size_t(f)] = Normal(t[size_t(V.faces[f])]);
       V.cost = HUGE_VAL;
       V.target = -1;
       if (V.faces.size() <= kSmallFan) CostInSmallFan(x, V);
@@ -254,49 +331,66 @@ public:
     }
   }
   // A usual fan: the faces' pairwise terms are worked out once, and each
-  // neighbour's shared faces are a bit set.
+  // neighbour's shared faces are a bit set, so that a neighbour reads just
+  // the rows of its shared faces.
   static constexpr int32_t kSmallFan = 32;
   double pair[kSmallFan * kSmallFan];
-  uint32_t shared[kSmallFan * 2];
+  std::vector<int32_t> slotOf;  // by vertex: its place in the list being costed
+  std::vector<uint32_t> sharedFaces;
+  std::vector<int32_t> ids;
   void CostInSmallFan(int32_t x, Vertex& V) {
     const int32_t faces = V.faces.size();
     for (int32_t f = 0; f < faces; ++f)
       for (int32_t s = 0; s <= f; ++s)
         pair[f * kSmallFan + s] = pair[s * kSmallFan + f] = (1 - (normals[size_t(f)] ^ normals[size_t(s)])) / 2;
     const int32_t count = V.neighbours.size();
-    uint32_t* sides = count <= kSmallFan * 2 ? shared : nullptr;
-    std::vector<uint32_t> many;
-    if (!sides) {
-      many.assign(size_t(count), 0);
-      sides = many.data();
-    } else {
-      std::fill(sides, sides + count, 0u);
-    }
+    if (ids.size() <= size_t(count)) sharedFaces.resize(size_t(count) + 1), ids.resize(size_t(count) + 1);
     const Neighbour* nbs = V.neighbours.begin();
+    for (int32_t j = 0; j < count; ++j) ids[size_t(j)] = nbs[j].vertex, slotOf[size_t(nbs[j].vertex)] = j;
+    // Slot `count` is a spare that matches no vertex; x itself and any stale
+    // slot land there, without a branch that would guess wrong.
+    ids[size_t(count)] = -1;
+    std::fill_n(sharedFaces.begin(), count + 1, 0u);
     for (int32_t f = 0; f < faces; ++f)
-      for (int32_t c : t[size_t(V.faces[f])].corner)
-        if (c != x)
-          for (int32_t j = 0; j < count; ++j)
-            if (nbs[j].vertex == c) {
-              sides[j] |= 1u << f;
-              break;
-            }
-    for (int32_t j = 0; j < count; ++j) {
-      const int32_t n = nbs[j].vertex;
-      const double bias = Bias(x, n);
-      if (!(bias < V.cost)) continue;
-      const SM_Vector d = at[n] - at[x];
-      const double length = d ^ d;
-      double curvature = 0;
-      for (int32_t f = 0; f < faces; ++f) {
-        double m = 1.0;
-        const double* row = &pair[f * kSmallFan];
-        for (uint32_t bits = sides[j]; bits; bits &= bits - 1) m = std::min(m, row[std::countr_zero(bits)]);
-        curvature = std::max(curvature, m);
-        if (!(length * curvature + bias < V.cost)) break;
+      for (int32_t c : t[size_t(V.faces[f])].corner) {
+        const int32_t j = std::min(uint32_t(slotOf[size_t(c)]), uint32_t(count));
+        sharedFaces[size_t(j)] |= uint32_t(ids[size_t(j)] == c) << f;
       }
-      Consider(V, n, length * curvature + bias);
+    double best = HUGE_VAL;
+    int32_t bestJ = count;
+    for (int32_t j = 0; j < count; ++j) {
+      const double bias = Bias(x, ids[size_t(j)]);
+      // The cost never falls below the bias, and grows face by face: work on
+      // a neighbour stops once it cannot beat the best (ties keep the earlier).
+      if (!(bias < best)) continue;
+      const SM_Vector d = at[ids[size_t(j)]] - at[x];
+      const double length = d ^ d;
+      const uint32_t bits = sharedFaces[size_t(j)];
+      double curvature = 0, c = bias;
+      // Two shared faces, as along any inner edge (tested without popcount,
+      // which this target has no instruction for).
+      const uint32_t rest = bits & (bits - 1);
+      if (rest && !(rest & (rest - 1))) {
+        const double* r1 = &pair[std::countr_zero(bits) * kSmallFan];
+        const double* r2 = &pair[(31 - std::countl_zero(bits)) * kSmallFan];
+        for (int32_t f = 0; f < faces; ++f) {
+          const double m = std::min(std::min(1.0, r1[f]), r2[f]);
+          curvature = std::max(curvature, m);
+          c = length * curvature + bias;
+          if (!(c < best)) break;
+        }
+      } else {
+        for (int32_t f = 0; f < faces; ++f) {
+          double m = 1.0;
+          for (uint32_t b = bits; b; b &= b - 1) m = std::min(m, pair[std::countr_zero(b) * kSmallFan + f]);
+          curvature = std::max(curvature, m);
+          c = length * curvature + bias;
+          if (!(c < best)) break;
+        }
+      }
+      if (c < best) best = c, bestJ = j;
     }
+    if (bestJ < count) Consider(V, ids[size_t(bestJ)], best);
   }
   // A large fan is sorted by neighbour, so that each neighbour finds its
   // shared faces at once.
@@ -326,6 +420,19 @@ public:
       Consider(V, n, length * curvature + bias);
     }
   }
+  // Collapses run in cost order, all over the mesh, so each one waits on
+  // memory. The records the next two are likely to read are asked for a
+  // collapse or two ahead: the one after next's record, and the next one's
+  // neighbours, faces and positions (its own record was asked for before).
+  void Warm(int32_t next, int32_t after) {
+    if (after >= 0) __builtin_prefetch(&v[size_t(after)]), __builtin_prefetch(&v[size_t(after)].faces);
+    const Vertex& N = v[size_t(next)];
+    for (const Neighbour& nb : N.neighbours) {
+      __builtin_prefetch(&v[size_t(nb.vertex)]), __builtin_prefetch(&v[size_t(nb.vertex)].faces);
+      __builtin_prefetch(&at[nb.vertex]);
+    }
+    for (int32_t f : N.faces) __builtin_prefetch(&t[size_t(f)]);
+  }
   void Collapse(int32_t u, int32_t to, std::vector<int32_t>* around) {
     Vertex& U = v[size_t(u)];
     U.removed = true;
@@ -344,27 +451,45 @@ public:
     for (int32_t i = U.faces.size() - 1; i >= 0; --i)
       if (HasVertex(t[size_t(U.faces[i])], to)) MyRemove(U.faces[i]);
     for (int32_t i = U.faces.size() - 1; i >= 0; --i) ReplaceVertex(U.faces[i], u, to);
+    // u has handed every face on; its lists are free for the survivors.
+    U.neighbours.Drop(mesh.pool);
+    U.faces.Drop(mesh.pool);
     for (int32_t n : *around) CostAtVertex(n);
   }
 };
 
 // A four-way heap of vertices by the cost they had at the last re-sort. Each
-// slot holds its key, so a comparison reads no other array.
+// slot holds its key, so a comparison reads no other array; slot 0 sits just
+// before a cache line, so the four children 4i+1 .. 4i+4 of a slot share one.
 class TOrder {
 public:
-  explicit TOrder(size_t n) : place_(n, -1) { heap_.reserve(n); }
-  bool empty() const { return heap_.empty(); }
-  int32_t top() const { return heap_.front().vertex; }
+  explicit TOrder(size_t n) : place_(n, -1) {
+    block_ = Model_Make_Block<Slot>(n + 4);
+    if (!block_) return;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(block_.get());
+    heap_ = reinterpret_cast<Slot*>(((at + sizeof(Slot) + 63) & ~uintptr_t(63)) - sizeof(Slot));
+  }
+  bool ok() const { return heap_ != nullptr; }
+  bool empty() const { return size_ == 0; }
+  int32_t top() const { return heap_[0].vertex; }
+  // The vertex most likely next after the top; -1 when there is none.
+  int32_t second() const {
+    const size_t end = std::min<size_t>(5, size_);
+    if (end < 2) return -1;
+    size_t best = 1;
+    for (size_t c = 2; c < end; ++c)
+      if (heap_[c].key < heap_[best].key) best = c;
+    return heap_[best].vertex;
+  }
   void Push(int32_t x, double k) {
-    place_[size_t(x)] = int32_t(heap_.size());
-    heap_.push_back({Key(k), x});
-    Up(heap_.size() - 1);
+    place_[size_t(x)] = int32_t(size_);
+    heap_[size_++] = {Key(k), x};
+    Up(size_ - 1);
   }
   void Pop() {
-    place_[size_t(heap_.front().vertex)] = -1;
-    const Slot last = heap_.back();
-    heap_.pop_back();
-    if (!heap_.empty()) Down(0, last);
+    place_[size_t(heap_[0].vertex)] = -1;
+    const Slot last = heap_[--size_];
+    if (size_) Down(0, last);
   }
   void Rekey(int32_t x, double k) {
     const int32_t p = place_[size_t(x)];
@@ -392,7 +517,7 @@ private:
     Put(i, s);
   }
   void Down(size_t i, Slot s) {
-    const size_t n = heap_.size();
+    const size_t n = size_;
     for (;;) {
       const size_t first = 4 * i + 1;
       if (first >= n) break;
@@ -411,11 +536,14 @@ private:
     place_[size_t(s.vertex)] = int32_t(i);
   }
   std::vector<int32_t> place_;
-  std::vector<Slot> heap_;
+  Model_Block<Slot> block_;
+  Slot* heap_ = nullptr;
+  size_t size_ = 0;
 };
 }  // namespace
 
-void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<SM_Tridata>& triangles, SM_List<int>& collapseMap,
+template <class Tri>
+void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, SM_List<int>& collapseMap,
                         SM_List<int>& permutation) {
   const int32_t n = vertices.count;
   if (n <= 0) return;
@@ -424,6 +552,7 @@ void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<SM_Tridata>& trian
   o.v = o.mesh.v;
   o.t = o.mesh.t.get();
   o.at = vertices.items;
+  o.slotOf.assign(size_t(n), 0);
   int32_t made = 0;
   for (int32_t k = 0; k < triangles.count; ++k) {
     const int32_t* c = triangles[k].vertex;
@@ -434,16 +563,16 @@ void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<SM_Tridata>& trian
     o.t[size_t(f)] = Triangle{{c[0], c[1], c[2]}, 1};
     for (int i = 0; i < 3; ++i) {
       Vertex& V = o.v[size_t(c[i])];
-      V.faces.Add(f);
-      for (int j = 1; j <= 2; ++j) V.neighbours.Share(c[(i + j) % 3]);
+      V.faces.Add(f, o.mesh.pool);
+      for (int j = 1; j <= 2; ++j) V.neighbours.Share(c[(i + j) % 3], o.mesh.pool);
     }
   }
   for (int32_t i = 0; i < n; ++i) o.CostAtVertex(i);
-  if (!permutation.SetSize(n) || !collapseMap.SetSize(n)) return;
+  TOrder order{size_t(n)};
+  if (!order.ok() || !permutation.SetSize(n) || !collapseMap.SetSize(n)) return;
   for (int32_t i = 0; i < n; ++i) o.v[size_t(i)].dirty = false;
   o.dirtyList.clear();
 
-  TOrder order{size_t(n)};
   for (int32_t i = 0; i < n; ++i) order.Push(i, o.v[size_t(i)].cost);
   lowestRecomputedCost = HUGE_VAL;
   std::vector<int32_t> around;
@@ -451,6 +580,7 @@ void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<SM_Tridata>& trian
   while (!order.empty()) {
     const int32_t u = order.top();
     order.Pop();
+    if (!order.empty()) o.Warm(order.top(), order.second());
     Vertex& U = o.v[size_t(u)];
     permutation[u] = m - 1;
     collapseMap[m - 1] = U.target;
@@ -479,14 +609,44 @@ void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<SM_Tridata>& trian
   }
 }
 
+template <class Tri>
 void SM_PermuteVertices(SM_List<int>& permutation, int vertexCount, int triangleCount, SM_List<SM_Vector>& vertices,
-                        SM_List<SM_Tridata>& triangles) {
+                        SM_List<Tri>& triangles) {
   if (permutation.count != vertexCount || vertexCount <= 0) return;
-  std::vector<SM_Vector> copy(vertices.items, vertices.items + std::min(vertices.count, vertexCount));
-  for (int i = 0; i < int(copy.size()); ++i) vertices[permutation[i]] = copy[size_t(i)];
+  const int count = std::min(vertices.count, vertexCount);
+  // A true permutation moves the vertices round its cycles in place, sparing
+  // a copy of the whole list; anything else goes through a copy.
+  std::vector<bool> seen(size_t(std::max(count, 0)));
+  bool cycles = count == vertexCount;
+  for (int i = 0; i < count && cycles; ++i) {
+    const int p = permutation[i];
+    cycles = p >= 0 && p < count && !seen[size_t(p)];
+    if (cycles) seen[size_t(p)] = true;
+  }
+  if (cycles) {
+    seen.assign(size_t(count), false);
+    for (int i = 0; i < count; ++i) {
+      if (seen[size_t(i)]) continue;
+      SM_Vector carry = vertices.items[i];
+      for (int j = permutation[i]; j != i; j = permutation[j]) {
+        std::swap(carry, vertices.items[j]);
+        seen[size_t(j)] = true;
+      }
+      vertices.items[i] = carry;
+      seen[size_t(i)] = true;
+    }
+  } else {
+    std::vector<SM_Vector> copy(vertices.items, vertices.items + count);
+    for (int i = 0; i < count; ++i) vertices[permutation[i]] = copy[size_t(i)];
+  }
   for (int k = 0; k < triangleCount && k < triangles.count; ++k)
     for (int32_t& c : triangles[k].vertex) c = permutation[c];
 }
+
+template void SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_Tridata>&, SM_List<int>&, SM_List<int>&);
+template void SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_TriCorners>&, SM_List<int>&, SM_List<int>&);
+template void SM_PermuteVertices(SM_List<int>&, int, int, SM_List<SM_Vector>&, SM_List<SM_Tridata>&);
+template void SM_PermuteVertices(SM_List<int>&, int, int, SM_List<SM_Vector>&, SM_List<SM_TriCorners>&);
 
 int SM_Map(int a, int budget, SM_List<int>& collapseMap) {
   if (budget <= 0) return 0;

@@ -37,6 +37,12 @@ struct SM_Tridata {
   float cornerColor[12];
 };
 
+// The corners of one triangle: all that the ordering reads. The reduction
+// keeps only these and takes a face's other corner data from the face.
+struct SM_TriCorners {
+  int32_t vertex[3];
+};
+
 // A growable array that owns its storage (not what pointer elements point
 // to). It grows to 50 elements first, then by 100 at a time.
 template <class T>
@@ -131,11 +137,18 @@ extern void (*smProgressText)(const char* text);
 
 // The removal order of a mesh: permutation[i] is vertex i's new number,
 // collapseMap[k] the new number of the vertex that new vertex k collapses onto.
-void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<SM_Tridata>& triangles, SM_List<int>& collapseMap,
+// Tri is SM_Tridata or SM_TriCorners.
+template <class Tri>
+void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, SM_List<int>& collapseMap,
                         SM_List<int>& permutation);
 // Moves every vertex to its new number and renumbers the triangles' corners.
+template <class Tri>
 void SM_PermuteVertices(SM_List<int>& permutation, int vertexCount, int triangleCount, SM_List<SM_Vector>& vertices,
-                        SM_List<SM_Tridata>& triangles);
+                        SM_List<Tri>& triangles);
+extern template void SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_Tridata>&, SM_List<int>&, SM_List<int>&);
+extern template void SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_TriCorners>&, SM_List<int>&, SM_List<int>&);
+extern template void SM_PermuteVertices(SM_List<int>&, int, int, SM_List<SM_Vector>&, SM_List<SM_Tridata>&);
+extern template void SM_PermuteVertices(SM_List<int>&, int, int, SM_List<SM_Vector>&, SM_List<SM_TriCorners>&);
 // What vertex a (new numbering) becomes when vertices 0 .. budget - 1 remain.
 int SM_Map(int a, int budget, SM_List<int>& collapseMap);
 
@@ -150,7 +163,9 @@ struct tag_POLY_REDUCE {
   tag_DXF_LAYER* layer = nullptr;
   tag_DXF_DATA* chunk = nullptr;
   SM_List<SM_Vector> vertices;      // in the new numbering, with open-edge flags
-  SM_List<SM_Tridata> triangles;    // one per face, corners in the new numbering
+  // One per face, corners in the new numbering; the face of the same place
+  // holds the rest (normals, texture coordinates, colours).
+  SM_List<SM_TriCorners> triangles;
   SM_List<int> collapseMap;
   int32_t vertexCount = 0, faceCount = 0;
   // The unreduced arrays while a save writes the reduced mesh.

@@ -50,6 +50,10 @@ const int32_t* Mapped(tag_POLY_REDUCE& r, int budget) {
 }
 
 int Corner(const int32_t* map, int n, int c) { return c >= 0 && c < n ? map[c] : 0; }
+
+// The chunk's faces as they were at the start: set aside while a save
+// writes the reduced mesh.
+tag_CONNECTS* Reduce_Source_Faces(tag_POLY_REDUCE& r) { return r.savedFaces ? r.savedFaces : r.chunk->faces; }
 }  // namespace
 
 void TVexaBase::Init_Polygon_Reduce_Legacy() { smProgressText = nullptr; }
@@ -158,14 +162,11 @@ void TVexaBase::Start_Polygon_Reduce_Legacy() {
       const tag_FVECTOR* v = Get_Vertex(c->vertexs, k);
       rec.vertices.Add({v->x, v->y, v->z, v->work});
     }
+    // Only the corners are copied: the faces stay as they are until OK, and
+    // their normals, texture coordinates and colours are read from them.
     for (int k = 0; k < c->faceCount; ++k) {
       const tag_CONNECT* f = Get_Connect(c->faces, k);
-      SM_Tridata t{};
-      for (int a = 0; a < 3; ++a) t.vertex[a] = f->verts[a];
-      std::memcpy(t.cornerNormal, f->normals, sizeof t.cornerNormal);
-      std::memcpy(t.cornerUV, f->uv, sizeof t.cornerUV);
-      std::memcpy(t.cornerColor, f->colors, sizeof t.cornerColor);
-      rec.triangles.Add(t);
+      rec.triangles.Add({{f->verts[0], f->verts[1], f->verts[2]}});
     }
     permutation.count = 0;
     SM_ProgressiveMesh(rec.vertices, rec.triangles, rec.collapseMap, permutation);
@@ -204,9 +205,10 @@ void TVexaBase::Display_Polygon_Reduce_Legacy(tag_DXF_LAYER* layer, int smooth) 
     const int32_t* map = Mapped(r, budget);
     if (!map) continue;
     const int n = r.collapseMap.count;
+    tag_CONNECTS* const faces = Reduce_Source_Faces(r);
     if (gl) glBegin(GL_TRIANGLES);
     for (int k = 0; k < r.triangles.count; ++k) {
-      const SM_Tridata& t = r.triangles[k];
+      const SM_TriCorners& t = r.triangles[k];
       const int i0 = Corner(map, n, t.vertex[0]), i1 = Corner(map, n, t.vertex[1]), i2 = Corner(map, n, t.vertex[2]);
       if (i0 == i1 || i1 == i2 || i0 == i2) continue;
       ++layer->reduceValues[2];
@@ -218,9 +220,10 @@ void TVexaBase::Display_Polygon_Reduce_Legacy(tag_DXF_LAYER* layer, int smooth) 
         if (!cornerNormals) glNormal3f(my_double_to_float(-nrm.x), my_double_to_float(-nrm.z), my_double_to_float(nrm.y));
       }
       const SM_Vector* corner[3] = {&a, &b, &c};
+      const tag_CONNECT* face = k < r.faceCount ? Get_Connect(faces, k) : nullptr;
       for (int s = 0; s < 3; ++s) {
-        if (cornerNormals) glNormal3f(t.cornerNormal[s * 3], t.cornerNormal[s * 3 + 2], t.cornerNormal[s * 3 + 1]);
-        if (layer->hasTexels) glTexCoord2f(t.cornerUV[s * 2], t.cornerUV[s * 2 + 1]);
+        if (cornerNormals && face) glNormal3f(face->normals[s][0], face->normals[s][2], face->normals[s][1]);
+        if (layer->hasTexels && face) glTexCoord2f(face->uv[s][0], face->uv[s][1]);
         glVertex3f(my_double_to_float(corner[s]->x), my_double_to_float(corner[s]->z),
                    my_double_to_float(-corner[s]->y));
       }
@@ -245,7 +248,7 @@ void TVexaBase::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
     if (!map) break;
     int kept = 0;
     for (int k = 0; k < r.triangles.count; ++k) {
-      const SM_Tridata& t = r.triangles[k];
+      const SM_TriCorners& t = r.triangles[k];
       const int d = Corner(map, n, t.vertex[0]), e = Corner(map, n, t.vertex[1]), f = Corner(map, n, t.vertex[2]);
       kept += d != e && e != f && d != f;
     }
@@ -291,11 +294,16 @@ void TVexaBase::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
         tag_CONNECT* f = Get_Connect(c->faces, k);
         for (int a = 0; a < 3; ++a) f->edges[a] = f->verts[a] = 0;
       }
+    // Face k of the unreduced array holds triangle k's corner data. Written
+    // in place, face w <= k, so face k is read before anything overwrites it.
+    tag_CONNECTS* const faces = Reduce_Source_Faces(r);
     int w = 0;
     for (int k = 0; k < r.triangles.count; ++k) {
-      const SM_Tridata& t = r.triangles[k];
+      const SM_TriCorners& t = r.triangles[k];
       const int d = Corner(map, n, t.vertex[0]), e = Corner(map, n, t.vertex[1]), f = Corner(map, n, t.vertex[2]);
       if (d == e || e == f || d == f) continue;
+      tag_CONNECT from{};
+      if (const tag_CONNECT* source = k < r.faceCount ? Get_Connect(faces, k) : nullptr) from = *source;
       const int ends[3][2] = {{d, e}, {e, f}, {f, d}};
       for (int s = 0; s < 3; ++s) {
         tag_EDGE* edge = Get_Edge(c->edges, 3 * w + s);
@@ -305,10 +313,10 @@ void TVexaBase::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
       tag_CONNECT* face = Get_Connect(c->faces, w);
       for (int s = 0; s < 3; ++s) face->edges[s] = 3 * w + s;
       face->verts[0] = d, face->verts[1] = e, face->verts[2] = f;
-      if (r.layer->hasTexels) std::memcpy(face->uv, t.cornerUV, sizeof face->uv);
-      if (r.layer->hasVertexColors) std::memcpy(face->colors, t.cornerColor, sizeof face->colors);
+      if (r.layer->hasTexels) std::memcpy(face->uv, from.uv, sizeof face->uv);
+      if (r.layer->hasVertexColors) std::memcpy(face->colors, from.colors, sizeof face->colors);
       // The written face's normals are its own, never those of the face that held its place.
-      std::memcpy(face->normals, t.cornerNormal, sizeof face->normals);
+      std::memcpy(face->normals, from.normals, sizeof face->normals);
       ++w;
     }
     if (!saveCopy) c->faceCount = kept;

@@ -90,6 +90,33 @@ TEST(ProgMesh, ASingleTriangleOfBorderVertices) {
   }
 }
 
+TEST(ProgMesh, PermuteMovesEachVertexToItsNewNumber) {
+  // Cycles of several lengths and fixed points; then a list that is no
+  // permutation (a repeated target), where later vertices overwrite earlier.
+  struct Case {
+    std::vector<int> permutation;
+    std::vector<double> xs;  // x of new vertex 0, 1, ...
+  };
+  const Case cases[] = {
+      {{2, 0, 1, 3, 5, 4}, {1, 2, 0, 3, 5, 4}},
+      {{0, 1, 2}, {0, 1, 2}},
+      {{1, 1, 0}, {2, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    const int n = int(c.permutation.size());
+    SM_List<SM_Vector> vertices;
+    SM_List<int> permutation;
+    SM_List<SM_Tridata> triangles;
+    for (int i = 0; i < n; ++i) vertices.Add({double(i), 0, 0, 0}), permutation.Add(c.permutation[size_t(i)]);
+    SM_Tridata t{};
+    t.vertex[0] = 0, t.vertex[1] = 1, t.vertex[2] = 2;
+    triangles.Add(t);
+    SM_PermuteVertices(permutation, n, 1, vertices, triangles);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(vertices[i].x, c.xs[size_t(i)]) << i;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(triangles[0].vertex[k], c.permutation[size_t(k)]);
+  }
+}
+
 TEST(ProgMesh, LargeModelsCollapseOntoNeighboursNotOntoVertexZero) {
   // A bounding-box diagonal far above 707 units makes every border edge cost
   // more than a million; each vertex must still collapse onto a neighbour.
@@ -213,4 +240,48 @@ TEST_F(ReductionTest, NothingToReduceStartsNothing) {
   core->Start_Polygon_Reduce_Legacy();
   EXPECT_EQ(core->AreaUi().polygonReduceActive, 0);
   EXPECT_EQ(m->polyReduceList, nullptr);
+}
+
+TEST_F(ReductionTest, WrittenFacesCarryTheirOwnCornerData) {
+  // Each face's texture coordinates and normals name the face; a written
+  // face must carry one unreduced face's data whole, each at most once, and
+  // a save must write what OK writes.
+  std::vector<Point> pts;
+  std::vector<Tri> tris;
+  Grid(10, 1.0, &pts, &tris);
+  tag_DXF_DATA* c = Mesh(Layer("Textured"), pts, tris);
+  c->layer->hasTexels = 1;
+  for (int k = 0; k < c->faceCount; ++k)
+    for (int s = 0; s < 3; ++s) {
+      F(c, k)->uv[s][0] = float(k), F(c, k)->uv[s][1] = float(s);
+      F(c, k)->normals[s][0] = float(k), F(c, k)->normals[s][1] = float(s), F(c, k)->normals[s][2] = 1;
+    }
+  auto written = [&] {
+    std::multiset<std::vector<float>> faces;
+    std::set<float> sources;
+    for (int i = 0; i < c->faceCount; ++i) {
+      const tag_CONNECT* f = F(c, i);
+      for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(f->uv[s][0], f->uv[0][0]);
+        EXPECT_EQ(f->uv[s][1], float(s));
+        EXPECT_EQ(f->normals[s][0], f->uv[0][0]);
+      }
+      EXPECT_TRUE(sources.insert(f->uv[0][0]).second) << "face " << f->uv[0][0] << " written twice";
+      std::vector<float> key{f->uv[0][0]};
+      for (int v : f->verts) {
+        const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, v);
+        key.insert(key.end(), {float(p->x), float(p->y), float(p->z)});
+      }
+      faces.insert(key);
+    }
+    return faces;
+  };
+  core->Start_Polygon_Reduce_Legacy();
+  c->layer->reduceValues[0] = 35;
+  core->Setup_Polygon_Reduce_Save_Legacy(1);
+  ASSERT_LT(c->faceCount, 200);
+  const auto saved = written();
+  core->Cleanup_Polygon_Reduce_Save_Legacy();
+  core->Stop_Polygon_Reduce_Legacy(1);
+  EXPECT_EQ(written(), saved);
 }
