@@ -83,34 +83,37 @@ TEST_F(DxfTest, MergedEntitiesJoinTheirChunkNewestFirst) {
   }
 
   // Pieces with more than positions and links keep every field, in order
-  // with the plain pieces around them.
+  // with the plain pieces around them; a piece whose links differ from
+  // those of the pieces before it keeps its own.
   Clear();
   TDxfReadAccess::End_Partners(*rwdxf);
   my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, "L");
   tag_DXF_LAYER* layer = core->Find_Layer(1);
   ASSERT_TRUE(layer);
   tag_DXF_DATA* work = &core->currentModel->templateDXF;
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < 7; ++k) {
     work->layer = layer;
     ASSERT_TRUE(Dxf_Alloc(*core, work, 2, 1, 0));
     Dxf_Vertex(*core, work, 0, k, 0, 0);
     Dxf_Vertex(*core, work, 1, k, 1, 0);
-    Dxf_Edge(*core, work, 0, 1, 0);
+    Dxf_Edge(*core, work, 0, k == 5 ? 0 : 1, k == 5 ? 1 : 0);
     if (k == 2) core->Get_Vertex(work->vertexs, 1)->mark = 7, core->Get_Edge(work->edges, 0)->visible = 1;
     rwdxf->Attach_DXF_Data(1, work, nullptr);
   }
   TDxfReadAccess::End_Partners(*rwdxf);
   c = core->currentModel->firstDXF;
   ASSERT_TRUE(c && !c->next);
-  ASSERT_EQ(c->vertexCount, 8);
-  ASSERT_EQ(c->edgeCount, 4);
-  for (int p = 0; p < 4; ++p) {
-    EXPECT_EQ(core->Get_Vertex(c->vertexs, 2 * p)->x, order[p]);
-    EXPECT_EQ(core->Get_Vertex(c->vertexs, 2 * p + 1)->mark, order[p] == 2 ? 7 : 0);
+  ASSERT_EQ(c->vertexCount, 14);
+  ASSERT_EQ(c->edgeCount, 7);
+  const int pieces[7] = {0, 6, 5, 4, 3, 2, 1};
+  for (int p = 0; p < 7; ++p) {
+    const int k = pieces[p];
+    EXPECT_EQ(core->Get_Vertex(c->vertexs, 2 * p)->x, k);
+    EXPECT_EQ(core->Get_Vertex(c->vertexs, 2 * p + 1)->mark, k == 2 ? 7 : 0);
     tag_EDGE* e = core->Get_Edge(c->edges, p);
-    EXPECT_EQ(e->startVertex, 2 * p + 1);
-    EXPECT_EQ(e->endVertex, 2 * p);
-    EXPECT_EQ(e->visible, order[p] == 2 ? 1 : 0);
+    EXPECT_EQ(e->startVertex, k == 5 ? 2 * p : 2 * p + 1) << k;
+    EXPECT_EQ(e->endVertex, k == 5 ? 2 * p + 1 : 2 * p) << k;
+    EXPECT_EQ(e->visible, k == 2 ? 1 : 0);
   }
 }
 
