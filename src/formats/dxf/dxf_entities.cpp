@@ -248,6 +248,11 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
       if (now) reader.End_Partners();
     }
   } endAtExit{*this, pass == 0};
+  struct FreeFaceVertices {
+    std::vector<FaceVertex>& list;
+    ~FreeFaceVertices() { std::vector<FaceVertex>().swap(list); }
+  } freeFaceVertices{faceVertices_};
+  faceVertices_.clear();
   tag_DXF_DATA* chunk = nullptr;
   tag_DXF_BLOCK* block = nullptr;
   tag_DXF_VERTEX* vertex = nullptr;
@@ -345,8 +350,13 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
           }
           vertexCounter = 0;
         }
-        vertex = v.Alloc_DXF_Vertex();
-        if (!vertex) return;
+        if (polylineState == 2 && (c.polylineFlags & 64) && !keep && !insertAttributes) {
+          faceVertex_ = {};
+          vertex = &faceVertex_;
+        } else {
+          vertex = v.Alloc_DXF_Vertex();
+          if (!vertex) return;
+        }
         vertex->startWidth = vertex->endWidth = -1.0;
         ++vertexCounter;
       }
@@ -357,8 +367,12 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
           bool flat = true;
           for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next)
             if (std::fabs(p->position[2]) > 1e-12) flat = false;
-          if (flat)
+          for (const FaceVertex& p : faceVertices_)
+            if (std::fabs(p.position[2]) > 1e-12) flat = false;
+          if (flat) {
             for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next) p->position[2] = c.elevation;
+            for (FaceVertex& p : faceVertices_) p.position[2] = c.elevation;
+          }
           c.elevation = 0;
         }
         if (keep) {
@@ -383,8 +397,10 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
       layerLookup = false;
       readFlag = false;
       vertex = nullptr;
+      faceVertices_.clear();
     } else if (!skip) {
       v.Blank_DXF_Common();
+      faceVertices_.clear();
       vertex = nullptr;
       if (TextLike(entity)) c.reals[1] = 1;
       if (entity == kDxfPolyline || entity == kDxfLwPolyline) {
@@ -489,6 +505,19 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
       Store_Group(entity, chunk);
     }
     if (v.errorCount) return;
+    if (entity == kDxfVertex && vertex == &faceVertex_) {
+      const tag_DXF_VERTEX& p = faceVertex_;
+      try {
+        faceVertices_.push_back({{p.position[0], p.position[1], p.position[2]},
+                                 {p.faceIndexes[0], p.faceIndexes[1], p.faceIndexes[2], p.faceIndexes[3]},
+                                 p.flags});
+      } catch (...) {
+        ++v.errorCount;
+        v.Display_OutOfMemory_Msg64("newVertex", Model_ByteCount(int64_t(faceVertices_.size()) + 1, sizeof(FaceVertex)));
+        return;
+      }
+      vertex = nullptr;
+    }
     if (skip || entity == kDxfVertex || entity == kDxfBlock) continue;
     // An entity without a group 8 is on layer "0".
     if (chunk && !chunk->layer) {

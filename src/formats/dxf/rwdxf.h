@@ -246,6 +246,16 @@ class TRwdxf {
   bool tableNamesBuilt_ = false;
   std::unordered_map<std::string, tag_DXF_LTYPE*> lineTypeNames_;
   std::unordered_map<std::string, tag_DXF_STYLE*> styleNames_, styleNamesAnyCase_;
+  // The vertices of the polyface mesh being read outside DXF-to-DXF reads,
+  // kept here instead of as pending vertex records (an allocation each);
+  // the groups of the VERTEX at hand go to faceVertex_.
+  struct FaceVertex {
+    double position[3];
+    uint32_t faceIndexes[4];
+    uint16_t flags;
+  };
+  std::vector<FaceVertex> faceVertices_;
+  tag_DXF_VERTEX faceVertex_ = {};
   void Finish_Blocks();
   void Finish_Read();
   void Store_Group(int entity, tag_DXF_DATA* chunk);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -165,6 +166,22 @@ TEST_F(DxfTest, PolygonMeshGridAndPolyfaceQuads) {
   // 3 x 2 grid: 6 vertices, 3 + 4 + 2 edges, 2 cells of two triangles; polyface: one quad.
   std::vector<LayerSummary> want = {{"M", 1, 6, 9, 4}, {"F", 1, 4, 6, 2}};
   EXPECT_EQ(Layers(), want);
+
+  // The header's elevation lifts a polyface only when all its vertices lie at z 0.
+  for (const char* z : {"0", "2"}) {
+    std::string raised = Dxf({{0, "POLYLINE"}, {8, "F"}, {66, "1"}, {30, "5"}, {70, "64"}, {71, "3"}, {72, "1"}});
+    for (int i = 0; i < 3; ++i)
+      raised += Dxf({{0, "VERTEX"}, {8, "F"}, {10, std::to_string(i % 2)}, {20, std::to_string(i / 2)},
+                     {30, i == 2 ? z : "0"}, {70, "192"}});
+    raised += Dxf({{0, "VERTEX"}, {8, "F"}, {70, "128"}, {71, "1"}, {72, "2"}, {73, "3"}}) + Dxf({{0, "SEQEND"}});
+    ASSERT_EQ(Read(Entities(raised)), 0);
+    tag_DXF_DATA* c = core->currentModel->firstDXF;
+    ASSERT_TRUE(c && c->vertexCount == 3);
+    std::vector<double> zs;
+    for (int i = 0; i < 3; ++i) zs.push_back(core->Get_Vertex(c->vertexs, i)->z);
+    std::sort(zs.begin(), zs.end());
+    EXPECT_EQ(zs, (z[0] == '0' ? std::vector<double>{5, 5, 5} : std::vector<double>{0, 0, 2})) << z;
+  }
 }
 
 TEST_F(DxfTest, InsertTransformsArraysAndLayerZero) {
