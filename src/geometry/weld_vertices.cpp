@@ -106,6 +106,8 @@ public:
     }
   }
   size_t Bytes() const { return (mask_ + 1) * sizeof(Slot); }
+  // Starts loading the slot where v's search begins.
+  void Prefetch(const tag_FVECTOR& v) const { __builtin_prefetch(&slots_[Hash(v) & mask_], 1); }
 
 private:
   // Zero is an empty slot: the table starts as untouched zero pages.
@@ -231,7 +233,11 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted) {
       return Hashed::kNoMemory;
     }
     bool failed = false;
+    // The slots are met at random: each is asked for a few vertices ahead.
+    constexpr int kAhead = 8;
     for (int i = 0; i < n && !failed; ++i) {
+      if (i + kAhead < n)
+        if (const tag_FVECTOR* ahead = V(i + kAhead)) table.Prefetch(*ahead);
       tag_FVECTOR* v = V(i);
       if (!v || !std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z)) return Hashed::kTies;
       v->work = table.FindOrAdd(V, *v, i, &failed);
