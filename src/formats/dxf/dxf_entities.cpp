@@ -200,6 +200,17 @@ void TRwdxf::Store_Group(int entity, tag_DXF_DATA* chunk) {
 
 // ---- the section body -----------------------------------------------------------------------
 
+void TRwdxf::Clear_Face_Vertices(bool release) {
+  if (release) {
+    std::vector<tag_DXF_POINT3>().swap(facePoints_);
+    std::vector<std::array<uint32_t, 4>>().swap(faceCorners_);
+  } else {
+    facePoints_.clear();
+    faceCorners_.clear();
+  }
+  faceOtherRaised_ = false;
+}
+
 namespace {
 // Vertex groups of a polyline VERTEX or an LWPOLYLINE vertex.
 bool VertexGroup(tag_DXF_VERTEX* p, int code, const char* value, bool polyface) {
@@ -249,10 +260,10 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
     }
   } endAtExit{*this, pass == 0};
   struct FreeFaceVertices {
-    std::vector<FaceVertex>& list;
-    ~FreeFaceVertices() { std::vector<FaceVertex>().swap(list); }
-  } freeFaceVertices{faceVertices_};
-  faceVertices_.clear();
+    TRwdxf& reader;
+    ~FreeFaceVertices() { reader.Clear_Face_Vertices(true); }
+  } freeFaceVertices{*this};
+  Clear_Face_Vertices(false);
   tag_DXF_DATA* chunk = nullptr;
   tag_DXF_BLOCK* block = nullptr;
   tag_DXF_VERTEX* vertex = nullptr;
@@ -367,11 +378,12 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
           bool flat = true;
           for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next)
             if (std::fabs(p->position[2]) > 1e-12) flat = false;
-          for (const FaceVertex& p : faceVertices_)
-            if (std::fabs(p.position[2]) > 1e-12) flat = false;
+          for (const tag_DXF_POINT3& p : facePoints_)
+            if (std::fabs(p.z) > 1e-12) flat = false;
+          if (faceOtherRaised_) flat = false;
           if (flat) {
             for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next) p->position[2] = c.elevation;
-            for (FaceVertex& p : faceVertices_) p.position[2] = c.elevation;
+            for (tag_DXF_POINT3& p : facePoints_) p.z = c.elevation;
           }
           c.elevation = 0;
         }
@@ -397,10 +409,10 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
       layerLookup = false;
       readFlag = false;
       vertex = nullptr;
-      faceVertices_.clear();
+      Clear_Face_Vertices(false);
     } else if (!skip) {
       v.Blank_DXF_Common();
-      faceVertices_.clear();
+      Clear_Face_Vertices(false);
       vertex = nullptr;
       if (TextLike(entity)) c.reals[1] = 1;
       if (entity == kDxfPolyline || entity == kDxfLwPolyline) {
@@ -508,12 +520,17 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
     if (entity == kDxfVertex && vertex == &faceVertex_) {
       const tag_DXF_VERTEX& p = faceVertex_;
       try {
-        faceVertices_.push_back({{p.position[0], p.position[1], p.position[2]},
-                                 {p.faceIndexes[0], p.faceIndexes[1], p.faceIndexes[2], p.faceIndexes[3]},
-                                 p.flags});
+        if ((p.flags & 192) == 192) {
+          facePoints_.push_back({p.position[0], p.position[1], p.position[2]});
+        } else {
+          if (p.flags & 128)
+            faceCorners_.push_back({p.faceIndexes[0], p.faceIndexes[1], p.faceIndexes[2], p.faceIndexes[3]});
+          if (std::fabs(p.position[2]) > 1e-12) faceOtherRaised_ = true;
+        }
       } catch (...) {
         ++v.errorCount;
-        v.Display_OutOfMemory_Msg64("newVertex", Model_ByteCount(int64_t(faceVertices_.size()) + 1, sizeof(FaceVertex)));
+        v.Display_OutOfMemory_Msg64("newVertex",
+                                    Model_ByteCount(int64_t(facePoints_.size()) + 1, sizeof(tag_DXF_POINT3)));
         return;
       }
       vertex = nullptr;
