@@ -62,21 +62,30 @@ inline uint64_t Bits(double d) {
   return std::bit_cast<uint64_t>(d);
 }
 
+// Every input bit reaches every output bit. Whole and short decimal numbers
+// leave the low mantissa bits zero, and a plain multiply only moves bits
+// upwards: such positions would share a few thousand hashes and the probes
+// grow with the square of the count.
+inline uint64_t Mix(uint64_t h) {
+  h ^= h >> 30;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 27;
+  h *= 0x94D049BB133111EBull;
+  h ^= h >> 31;
+  return h;
+}
+
 inline uint32_t Hash(const tag_FVECTOR& v) {
-  uint64_t h = Bits(v.x) * 0x9E3779B97F4A7C15ull ^ Bits(v.y) * 0xC2B2AE3D27D4EB4Full ^ Bits(v.z) * 0x165667B19E3779F9ull;
-  h ^= h >> 32;
-  h *= 0xD6E8FEB86659FD93ull;
-  h ^= h >> 32;
-  return uint32_t(h);
+  return uint32_t(Mix(Bits(v.x) ^ Mix(Bits(v.y) ^ Mix(Bits(v.z)))));
 }
 
 // Open addressing over vertex indexes; the hash is kept beside each index so
 // that growing and most mismatches never touch the vertices.
 class PositionTable {
 public:
-  bool Init(int expected) {
+  bool Init(uint64_t expected) {
     size_t want = 16;
-    while (want < size_t(expected)) want *= 2;
+    while (want < expected) want *= 2;
     return Resize(want);
   }
   // The index of the first vertex at v's position, or -1 after adding i.
@@ -97,6 +106,8 @@ public:
     }
   }
   size_t Bytes() const { return (mask_ + 1) * sizeof(Slot); }
+  // Starts loading the slot where v's search begins.
+  void Prefetch(const tag_FVECTOR& v) const { __builtin_prefetch(&slots_[Hash(v) & mask_], 1); }
 
 private:
   // Zero is an empty slot: the table starts as untouched zero pages.
@@ -159,8 +170,7 @@ private:
   // False when the table has grown full enough to be resized.
   bool Add(uint64_t bits) {
     const uint64_t stored = bits ^ kFlip;
-    uint64_t h = bits * 0x9E3779B97F4A7C15ull;
-    for (size_t s = size_t(h >> 32) & mask_;; s = (s + 1) & mask_) {
+    for (size_t s = size_t(Mix(bits)) & mask_;; s = (s + 1) & mask_) {
       if (slots_[s] == stored) return true;
       if (!slots_[s]) {
         slots_[s] = stored;
@@ -215,13 +225,19 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted) {
   }
   int distinct = 0;
   {
+    // Room for every vertex being distinct: growing rehashes the whole
+    // table at random, which costs more than the few megabytes saved.
     PositionTable table;
-    if (!table.Init(n / 4)) {
-      *bytesWanted = uint64_t(n) * 4;
+    if (!table.Init(uint64_t(n) + uint64_t(n) / 2)) {
+      *bytesWanted = uint64_t(n) * 3 / 2 * 8;
       return Hashed::kNoMemory;
     }
     bool failed = false;
+    // The slots are met at random: each is asked for a few vertices ahead.
+    constexpr int kAhead = 8;
     for (int i = 0; i < n && !failed; ++i) {
+      if (i + kAhead < n)
+        if (const tag_FVECTOR* ahead = V(i + kAhead)) table.Prefetch(*ahead);
       tag_FVECTOR* v = V(i);
       if (!v || !std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z)) return Hashed::kTies;
       v->work = table.FindOrAdd(V, *v, i, &failed);

@@ -200,6 +200,17 @@ void TRwdxf::Store_Group(int entity, tag_DXF_DATA* chunk) {
 
 // ---- the section body -----------------------------------------------------------------------
 
+void TRwdxf::Clear_Face_Vertices(bool release) {
+  if (release) {
+    std::vector<tag_DXF_POINT3>().swap(facePoints_);
+    std::vector<std::array<uint32_t, 4>>().swap(faceCorners_);
+  } else {
+    facePoints_.clear();
+    faceCorners_.clear();
+  }
+  faceOtherRaised_ = false;
+}
+
 namespace {
 // Vertex groups of a polyline VERTEX or an LWPOLYLINE vertex.
 bool VertexGroup(tag_DXF_VERTEX* p, int code, const char* value, bool polyface) {
@@ -248,6 +259,11 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
       if (now) reader.End_Partners();
     }
   } endAtExit{*this, pass == 0};
+  struct FreeFaceVertices {
+    TRwdxf& reader;
+    ~FreeFaceVertices() { reader.Clear_Face_Vertices(true); }
+  } freeFaceVertices{*this};
+  Clear_Face_Vertices(false);
   tag_DXF_DATA* chunk = nullptr;
   tag_DXF_BLOCK* block = nullptr;
   tag_DXF_VERTEX* vertex = nullptr;
@@ -345,8 +361,13 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
           }
           vertexCounter = 0;
         }
-        vertex = v.Alloc_DXF_Vertex();
-        if (!vertex) return;
+        if (polylineState == 2 && (c.polylineFlags & 64) && !keep && !insertAttributes) {
+          faceVertex_ = {};
+          vertex = &faceVertex_;
+        } else {
+          vertex = v.Alloc_DXF_Vertex();
+          if (!vertex) return;
+        }
         vertex->startWidth = vertex->endWidth = -1.0;
         ++vertexCounter;
       }
@@ -357,8 +378,13 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
           bool flat = true;
           for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next)
             if (std::fabs(p->position[2]) > 1e-12) flat = false;
-          if (flat)
+          for (const tag_DXF_POINT3& p : facePoints_)
+            if (std::fabs(p.z) > 1e-12) flat = false;
+          if (faceOtherRaised_) flat = false;
+          if (flat) {
             for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next) p->position[2] = c.elevation;
+            for (tag_DXF_POINT3& p : facePoints_) p.z = c.elevation;
+          }
           c.elevation = 0;
         }
         if (keep) {
@@ -383,8 +409,10 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
       layerLookup = false;
       readFlag = false;
       vertex = nullptr;
+      Clear_Face_Vertices(false);
     } else if (!skip) {
       v.Blank_DXF_Common();
+      Clear_Face_Vertices(false);
       vertex = nullptr;
       if (TextLike(entity)) c.reals[1] = 1;
       if (entity == kDxfPolyline || entity == kDxfLwPolyline) {
@@ -489,6 +517,24 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
       Store_Group(entity, chunk);
     }
     if (v.errorCount) return;
+    if (entity == kDxfVertex && vertex == &faceVertex_) {
+      const tag_DXF_VERTEX& p = faceVertex_;
+      try {
+        if ((p.flags & 192) == 192) {
+          facePoints_.push_back({p.position[0], p.position[1], p.position[2]});
+        } else {
+          if (p.flags & 128)
+            faceCorners_.push_back({p.faceIndexes[0], p.faceIndexes[1], p.faceIndexes[2], p.faceIndexes[3]});
+          if (std::fabs(p.position[2]) > 1e-12) faceOtherRaised_ = true;
+        }
+      } catch (...) {
+        ++v.errorCount;
+        v.Display_OutOfMemory_Msg64("newVertex",
+                                    Model_ByteCount(int64_t(facePoints_.size()) + 1, sizeof(tag_DXF_POINT3)));
+        return;
+      }
+      vertex = nullptr;
+    }
     if (skip || entity == kDxfVertex || entity == kDxfBlock) continue;
     // An entity without a group 8 is on layer "0".
     if (chunk && !chunk->layer) {

@@ -52,6 +52,11 @@ struct Segments {
     s.count += n;
     return at;
   }
+  // The last n elements when they lie in one block, else null.
+  const E* Last(int64_t n) const {
+    if (n <= 0 || list.empty() || list.back().count < n) return nullptr;
+    return list.back().data + list.back().count - n;
+  }
   // Takes back the n elements just appended.
   void Drop_Last(int64_t n) {
     if (n <= 0 || list.empty()) return;
@@ -142,9 +147,11 @@ struct TRwdxf::Gathered {
   Segments<PlainEdge> plainEdges;
   Segments<PlainFace> plainFaces;
   // The pieces in the order read, as runs of pieces of one size and form.
+  // The pieces of a shared run have the same plain edges and faces (the
+  // same entity kind, e.g. 3DFACE quads): those are kept once, for the run.
   struct Run {
     int32_t vertices, edges, faces, count;
-    bool plain;
+    bool plain, shared;
   };
   std::vector<Run> pieces;
   int64_t vertexTotal = 0, edgeTotal = 0, faceTotal = 0;
@@ -152,6 +159,7 @@ struct TRwdxf::Gathered {
 };
 
 void TRwdxf::Gathered_Delete::operator()(Gathered* g) const { delete g; }
+
 
 // Takes the work chunk's elements as the newest piece of the partner.
 bool TRwdxf::Gather_Piece(PartnerEntry& partner, tag_DXF_DATA* work) {
@@ -190,10 +198,10 @@ bool TRwdxf::Gather_Piece(PartnerEntry& partner, tag_DXF_DATA* work) {
       try {
         Gathered::Run* last = g.pieces.empty() ? nullptr : &g.pieces.back();
         if (last && last->vertices == nv && last->edges == ne && last->faces == nf && last->plain == plain &&
-            last->count < INT32_MAX)
+            !last->shared && last->count < INT32_MAX)
           ++last->count;
         else
-          g.pieces.push_back({int32_t(nv), int32_t(ne), int32_t(nf), 1, plain});
+          g.pieces.push_back({int32_t(nv), int32_t(ne), int32_t(nf), 1, plain, false});
       } catch (...) {
         room = kept = false;
       }
@@ -206,6 +214,40 @@ bool TRwdxf::Gather_Piece(PartnerEntry& partner, tag_DXF_DATA* work) {
     noRoom = !room;
     return kept;
   };
+  // Whether the piece's edges and faces, packed, equal the last ne and nf
+  // plain ones gathered (the first piece of the last run).
+  auto samePlain = [&]() {
+    const PlainEdge* e = g.plainEdges.Last(ne);
+    const PlainFace* f = g.plainFaces.Last(nf);
+    if ((ne > 0 && !e) || (nf > 0 && !f)) return false;
+    for (int i = 0; i < ne; ++i) {
+      PlainEdge p;
+      if (!Pack_Plain(*Element_At(work->edges, i), &p) || p.start != e[i].start || p.end != e[i].end) return false;
+    }
+    for (int i = 0; i < nf; ++i) {
+      PlainFace p;
+      if (!Pack_Plain(*Element_At(work->faces, i), &p) || std::memcmp(&p, f + i, sizeof p) != 0) return false;
+    }
+    return true;
+  };
+  // A plain piece with the edges and faces of the last plain run's first
+  // piece keeps only its vertices.
+  if (Gathered::Run* last = g.pieces.empty() ? nullptr : &g.pieces.back();
+      last && last->plain && (last->shared || last->count == 1) && last->count < INT32_MAX &&
+      last->vertices == nv && last->edges == ne && last->faces == nf && nv > 0 &&
+      samePlain()) {
+    PlainVertex* a = g.plainVertices.Append(nv);
+    bool plain = a != nullptr;
+    for (int i = 0; plain && i < nv; ++i) plain = Pack_Plain(*Element_At(work->vertexs, i), a + i);
+    if (plain) {
+      last->shared = true;
+      ++last->count;
+      g.vertexTotal += nv, g.edgeTotal += ne, g.faceTotal += nf;
+      if (nf > 0) g.triangles += work->triangleCount, g.quads += work->quadCount;
+      return true;
+    }
+    if (a) g.plainVertices.Drop_Last(nv);
+  }
   // Elements are packed once: a piece with an element the packed form
   // cannot give back is kept whole instead.
   bool kept = place(g.plainVertices, g.plainEdges, g.plainFaces, true, [&](PlainVertex* a, PlainEdge* b, PlainFace* c) {
@@ -283,9 +325,24 @@ void TRwdxf::Place_Gathered(Gathered& g) {
   for (size_t k = g.pieces.size(); k-- > 0;) {
     const Gathered::Run run = g.pieces[k];
     const int32_t pv = run.vertices, pe = run.edges, pf = run.faces;
+    // A shared run's edges and faces were kept with its first piece, before
+    // every vertex of the run.
+    const PlainEdge* sharedEdges = nullptr;
+    const PlainFace* sharedFaces = nullptr;
+    if (run.shared) {
+      sharedEdges = g.plainEdges.Take_Last(pe);
+      sharedFaces = g.plainFaces.Take_Last(pf);
+    }
     for (int32_t r = 0; r < run.count; ++r) {
       const int32_t v0 = int32_t(atV), e0 = int32_t(atE), f0 = int32_t(atF);
-      if (run.plain) {
+      if (run.shared) {
+        if (const PlainVertex* from = g.plainVertices.Take_Last(pv))
+          for (int32_t i = 0; i < pv; ++i) Unpack(from[i], vo[atV + i], v0, e0, f0);
+        if (sharedEdges && E > 0)
+          for (int32_t i = 0; i < pe; ++i) Unpack(sharedEdges[i], eo[atE + i], v0, e0, f0);
+        if (sharedFaces && F > 0)
+          for (int32_t i = 0; i < pf; ++i) Unpack(sharedFaces[i], fo[atF + i], v0, e0, f0);
+      } else if (run.plain) {
         if (const PlainVertex* from = g.plainVertices.Take_Last(pv))
           for (int32_t i = 0; i < pv; ++i) Unpack(from[i], vo[atV + i], v0, e0, f0);
         if (const PlainEdge* from = g.plainEdges.Take_Last(pe); from && E > 0)

@@ -99,20 +99,38 @@ void TRwdxf::Do_Polyface(tag_DXF_DATA* chunk) {
   TVexaBase& v = *vexa_;
   tag_DXF_COMMON& c = v.currentModel->dxfCommon;
   if (!chunk || c.int60) return;
-  std::vector<tag_DXF_VERTEX*> points;
-  int64_t faces = 0;
-  for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next) {
-    if ((p->flags & 192) == 192) points.push_back(p);
-    else if (p->flags & 128) {
-      const uint32_t* k = p->faceIndexes;
-      if (k[0] && k[1] && k[2]) faces += (k[3] && k[3] != k[2]) ? 2 : 1;
+  // The reader keeps its points and corners in facePoints_ and
+  // faceCorners_; a kept record being built brings them as pending vertices.
+  std::vector<tag_DXF_POINT3> listedPoints;
+  std::vector<std::array<uint32_t, 4>> listedCorners;
+  const bool listed = facePoints_.empty() && faceCorners_.empty();
+  if (listed) {
+    try {
+      for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next) {
+        if ((p->flags & 192) == 192)
+          listedPoints.push_back({p->position[0], p->position[1], p->position[2]});
+        else if (p->flags & 128)
+          listedCorners.push_back({p->faceIndexes[0], p->faceIndexes[1], p->faceIndexes[2], p->faceIndexes[3]});
+      }
+    } catch (...) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg64("DXF Mesh",
+                                  Model_ByteCount(int64_t(listedPoints.size()) + 1, sizeof(tag_DXF_POINT3)));
+      return;
     }
   }
+  const std::vector<tag_DXF_POINT3>& points = listed ? listedPoints : facePoints_;
+  const std::vector<std::array<uint32_t, 4>>& corners = listed ? listedCorners : faceCorners_;
   const int64_t np = int64_t(points.size());
+  int64_t faces = 0;
+  for (const std::array<uint32_t, 4>& k : corners)
+    if (k[0] && k[1] && k[2]) faces += (k[3] && k[3] != k[2]) ? 2 : 1;
   if (np == 0 || faces == 0) return;
   if (!Dxf_Alloc(v, chunk, np, 3 * faces, faces)) return;
-  for (int64_t i = 0; i < np; ++i)
-    Dxf_Vertex(v, chunk, int(i), points[i]->position[0], points[i]->position[1], points[i]->position[2]);
+  for (int i = 0; i < int(np); ++i) {
+    const tag_DXF_POINT3& p = points[size_t(i)];
+    Dxf_Vertex(v, chunk, i, p.x, p.y, p.z);
+  }
   int e = 0, f = 0, quads = 0, singles = 0;
   auto tri = [&](int a, int b, int d, int mark, int partner) {
     Dxf_Edge(v, chunk, e, a, b);
@@ -122,9 +140,7 @@ void TRwdxf::Do_Polyface(tag_DXF_DATA* chunk) {
     e += 3;
     ++f;
   };
-  for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next) {
-    if ((p->flags & 192) == 192 || !(p->flags & 128)) continue;
-    const uint32_t* k = p->faceIndexes;
+  for (const std::array<uint32_t, 4>& k : corners) {
     if (!k[0] || !k[1] || !k[2]) continue;
     // Corners name vertices from 1; one out of range leaves the face out.
     auto bad = [&](uint32_t x) { return x == 0 || int64_t(x) > np; };

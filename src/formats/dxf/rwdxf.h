@@ -3,6 +3,7 @@
 // instancing to other formats. Created once by the core, kept in `rwdxf`.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -246,6 +247,16 @@ class TRwdxf {
   bool tableNamesBuilt_ = false;
   std::unordered_map<std::string, tag_DXF_LTYPE*> lineTypeNames_;
   std::unordered_map<std::string, tag_DXF_STYLE*> styleNames_, styleNamesAnyCase_;
+  // The polyface mesh being read outside DXF-to-DXF reads, kept here
+  // instead of as pending vertex records (an allocation each): the
+  // positions of its points, the corners of its faces, and whether a VERTEX
+  // that is no point lies off z 0 (which keeps the elevation off). The
+  // groups of the VERTEX at hand go to faceVertex_.
+  std::vector<tag_DXF_POINT3> facePoints_;
+  std::vector<std::array<uint32_t, 4>> faceCorners_;
+  bool faceOtherRaised_ = false;
+  tag_DXF_VERTEX faceVertex_ = {};
+  void Clear_Face_Vertices(bool release);
   void Finish_Blocks();
   void Finish_Read();
   void Store_Group(int entity, tag_DXF_DATA* chunk);

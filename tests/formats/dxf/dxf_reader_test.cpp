@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -83,34 +84,37 @@ TEST_F(DxfTest, MergedEntitiesJoinTheirChunkNewestFirst) {
   }
 
   // Pieces with more than positions and links keep every field, in order
-  // with the plain pieces around them.
+  // with the plain pieces around them; a piece whose links differ from
+  // those of the pieces before it keeps its own.
   Clear();
   TDxfReadAccess::End_Partners(*rwdxf);
   my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, "L");
   tag_DXF_LAYER* layer = core->Find_Layer(1);
   ASSERT_TRUE(layer);
   tag_DXF_DATA* work = &core->currentModel->templateDXF;
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < 7; ++k) {
     work->layer = layer;
     ASSERT_TRUE(Dxf_Alloc(*core, work, 2, 1, 0));
     Dxf_Vertex(*core, work, 0, k, 0, 0);
     Dxf_Vertex(*core, work, 1, k, 1, 0);
-    Dxf_Edge(*core, work, 0, 1, 0);
+    Dxf_Edge(*core, work, 0, k == 5 ? 0 : 1, k == 5 ? 1 : 0);
     if (k == 2) core->Get_Vertex(work->vertexs, 1)->mark = 7, core->Get_Edge(work->edges, 0)->visible = 1;
     rwdxf->Attach_DXF_Data(1, work, nullptr);
   }
   TDxfReadAccess::End_Partners(*rwdxf);
   c = core->currentModel->firstDXF;
   ASSERT_TRUE(c && !c->next);
-  ASSERT_EQ(c->vertexCount, 8);
-  ASSERT_EQ(c->edgeCount, 4);
-  for (int p = 0; p < 4; ++p) {
-    EXPECT_EQ(core->Get_Vertex(c->vertexs, 2 * p)->x, order[p]);
-    EXPECT_EQ(core->Get_Vertex(c->vertexs, 2 * p + 1)->mark, order[p] == 2 ? 7 : 0);
+  ASSERT_EQ(c->vertexCount, 14);
+  ASSERT_EQ(c->edgeCount, 7);
+  const int pieces[7] = {0, 6, 5, 4, 3, 2, 1};
+  for (int p = 0; p < 7; ++p) {
+    const int k = pieces[p];
+    EXPECT_EQ(core->Get_Vertex(c->vertexs, 2 * p)->x, k);
+    EXPECT_EQ(core->Get_Vertex(c->vertexs, 2 * p + 1)->mark, k == 2 ? 7 : 0);
     tag_EDGE* e = core->Get_Edge(c->edges, p);
-    EXPECT_EQ(e->startVertex, 2 * p + 1);
-    EXPECT_EQ(e->endVertex, 2 * p);
-    EXPECT_EQ(e->visible, order[p] == 2 ? 1 : 0);
+    EXPECT_EQ(e->startVertex, k == 5 ? 2 * p : 2 * p + 1) << k;
+    EXPECT_EQ(e->endVertex, k == 5 ? 2 * p + 1 : 2 * p) << k;
+    EXPECT_EQ(e->visible, k == 2 ? 1 : 0);
   }
 }
 
@@ -162,6 +166,22 @@ TEST_F(DxfTest, PolygonMeshGridAndPolyfaceQuads) {
   // 3 x 2 grid: 6 vertices, 3 + 4 + 2 edges, 2 cells of two triangles; polyface: one quad.
   std::vector<LayerSummary> want = {{"M", 1, 6, 9, 4}, {"F", 1, 4, 6, 2}};
   EXPECT_EQ(Layers(), want);
+
+  // The header's elevation lifts a polyface only when all its vertices lie at z 0.
+  for (const char* z : {"0", "2"}) {
+    std::string raised = Dxf({{0, "POLYLINE"}, {8, "F"}, {66, "1"}, {30, "5"}, {70, "64"}, {71, "3"}, {72, "1"}});
+    for (int i = 0; i < 3; ++i)
+      raised += Dxf({{0, "VERTEX"}, {8, "F"}, {10, std::to_string(i % 2)}, {20, std::to_string(i / 2)},
+                     {30, i == 2 ? z : "0"}, {70, "192"}});
+    raised += Dxf({{0, "VERTEX"}, {8, "F"}, {70, "128"}, {71, "1"}, {72, "2"}, {73, "3"}}) + Dxf({{0, "SEQEND"}});
+    ASSERT_EQ(Read(Entities(raised)), 0);
+    tag_DXF_DATA* c = core->currentModel->firstDXF;
+    ASSERT_TRUE(c && c->vertexCount == 3);
+    std::vector<double> zs;
+    for (int i = 0; i < 3; ++i) zs.push_back(core->Get_Vertex(c->vertexs, i)->z);
+    std::sort(zs.begin(), zs.end());
+    EXPECT_EQ(zs, (z[0] == '0' ? std::vector<double>{5, 5, 5} : std::vector<double>{0, 0, 2})) << z;
+  }
 }
 
 TEST_F(DxfTest, InsertTransformsArraysAndLayerZero) {
