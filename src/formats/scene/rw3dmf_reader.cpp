@@ -626,7 +626,11 @@ void TRw3dmf::Field_TriMesh(tag_QD3D_NODE& n, const char* w) {
         n.triangleCount = value;
         n.triangles.assign(size_t(3 * value), 0);
         break;
-      case -4: n.edgeCount = std::max<int64_t>(value, 0); break;
+      case -4:
+        // Four numbers an edge, at least two bytes each.
+        if (value > 0 && !CountFits(value, 8)) return;
+        n.edgeCount = std::max<int64_t>(value, 0);
+        break;
       case -2:
         if (value < 3) {
           Fail("A 3D Metafile TriMesh has fewer than three points.\nNothing was read.");
