@@ -2,7 +2,7 @@
 # Fuzzes one reader family through the converter with libFuzzer.
 #   bash scripts/fuzz.sh FAMILY [RUNS] [libFuzzer options...]
 # FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf. RUNS defaults to 1000000;
-# with -jobs=N each job runs RUNS inputs (job logs: build-fuzz/fuzz-K.log).
+# with -jobs=N each job runs RUNS inputs (job logs: build-fuzz/jobs/FAMILY/fuzz-K.log).
 # Builds build-fuzz/ with clang, seeds from ../shared/corpus and from the
 # sample model converted to the family's format, keeps the growing corpus in
 # build-fuzz/corpus/FAMILY and writes crashing inputs to build-fuzz/findings/.
@@ -52,6 +52,9 @@ export VEXA_FUZZ_EXT=".$ext" VEXA_FUZZ_OWN=$own
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cd build-fuzz
-exec ./fuzz_convert -runs="$runs" -max_len=4096 -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
-  -artifact_prefix="findings/$family-" "$@" "corpus/$family" "seeds/$family"
+# Job logs are written where the fuzzer runs: one folder per family, so two families can run at once.
+top=$PWD/build-fuzz
+mkdir -p "$top/jobs/$family"
+cd "$top/jobs/$family"
+exec "$top/fuzz_convert" -runs="$runs" -max_len=4096 -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
+  -artifact_prefix="$top/findings/$family-" "$@" "$top/corpus/$family" "$top/seeds/$family"
