@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes one reader family through the converter with libFuzzer.
 #   bash scripts/fuzz.sh FAMILY [RUNS] [libFuzzer options...]
-# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf. RUNS defaults to 1000000.
+# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf. RUNS defaults to 1000000;
+# with -jobs=N each job runs RUNS inputs (job logs: build-fuzz/jobs/FAMILY/fuzz-K.log).
 # Builds build-fuzz/ with clang, seeds from ../shared/corpus and from the
 # sample model converted to the family's format, keeps the growing corpus in
 # build-fuzz/corpus/FAMILY and writes crashing inputs to build-fuzz/findings/.
@@ -10,7 +11,9 @@ cd "$(dirname "$0")/.."
 family=${1:-}
 runs=${2:-1000000}
 shift $(( $# < 2 ? $# : 2 ))
-# family: input extensions (corpus seeds), output type of the family's writer (seeds)
+# family: input extensions (corpus seeds), output type of the family's writer (seeds);
+# own=1: only inputs the family's content test takes are read (see fuzz_convert.cpp).
+own=0
 case "$family" in
   stl)     exts="stl";  out=14 ;;
   obj)     exts="obj";  out=12 ;;
@@ -21,8 +24,8 @@ case "$family" in
   tecplot) exts="dat plt"; out=12 ;;
   3ds)     exts="3ds asc prj"; out=8 ;;
   iob)     exts="iob"; out=1 ;;
-  cob)     exts="cob coa scn"; out=10 ;;
-  3dmf)    exts="3dmf 3dm"; out=27 ;;
+  cob)     exts="cob coa scn"; out=10; own=1 ;;
+  3dmf)    exts="3dmf 3dm"; out=27; own=1 ;;
   *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob|3dmf [RUNS] [libFuzzer options]" >&2; exit 2 ;;
 esac
 ext=${exts%% *}
@@ -45,9 +48,13 @@ if [ "$family" != tecplot ]; then
 fi
 
 # Reads only; VEXA_FUZZ_TYPE=N in the environment also writes each model read as type N.
-export VEXA_FUZZ_EXT=".$ext"
+export VEXA_FUZZ_EXT=".$ext" VEXA_FUZZ_OWN=$own
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-exec build-fuzz/fuzz_convert -runs="$runs" -max_len=4096 -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
-  -artifact_prefix="$findings/$family-" "$@" "$corpus" "$seeds"
+# Job logs are written where the fuzzer runs: one folder per family, so two families can run at once.
+top=$PWD/build-fuzz
+mkdir -p "$top/jobs/$family"
+cd "$top/jobs/$family"
+exec "$top/fuzz_convert" -runs="$runs" -max_len=4096 -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
+  -artifact_prefix="$top/findings/$family-" "$@" "$top/corpus/$family" "$top/seeds/$family"

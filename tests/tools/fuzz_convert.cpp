@@ -4,7 +4,10 @@
 // One core object serves every input, as one session of the program opens
 // file after file (and building a core costs more than reading a small file).
 // VEXA_FUZZ_EXT (".stl") picks the reader, VEXA_FUZZ_TYPE the output type;
-// scripts/fuzz.sh sets both from the family's name.
+// scripts/fuzz.sh sets both from the family's name. With VEXA_FUZZ_OWN=1 an
+// input that the extension's own content tests do not take is left out:
+// otherwise every other format's test, and the loosest reader among them,
+// would see it, at several times the cost of the read under test.
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,11 +18,13 @@
 
 #include "app/vexabase.h"
 #include "convert.h"
+#include "io/filescope.h"
 
 namespace {
 std::filesystem::path gDir;
-std::string gInput, gOutput;
+std::string gExt, gInput, gOutput;
 int gOutputType = -1;
+bool gOwnOnly = false;
 TVexaBase* gCore = nullptr;
 
 void Fail_Setup(const char* why) {
@@ -33,6 +38,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const char* type = std::getenv("VEXA_FUZZ_TYPE");
   if (!ext || ext[0] != '.') Fail_Setup("set VEXA_FUZZ_EXT to the input extension (\".stl\"); see scripts/fuzz.sh");
   if (type) gOutputType = std::atoi(type);
+  const char* own = std::getenv("VEXA_FUZZ_OWN");
+  gOwnOnly = own && std::atoi(own) != 0;
   // Memory-backed scratch space when there is one: every input is a file.
   std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
                                                                     : std::filesystem::temp_directory_path();
@@ -40,7 +47,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::error_code ec;
   std::filesystem::create_directories(gDir / "out", ec);
   if (ec) Fail_Setup("cannot make the scratch folder");
-  gInput = (gDir / (std::string("input") + ext)).string();
+  gExt = ext;
+  gInput = (gDir / ("input" + gExt)).string();
   gOutput = (gDir / "out" / "output").string();
   gCore = new TVexaBase;
   std::atexit([] {
@@ -58,9 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!f) return 0;
   if (size) std::fwrite(data, 1, size, f);
   std::fclose(f);
+  if (gOwnOnly) {
+    TReadScope file(*gCore, gInput.c_str());
+    // -1: not kept in the corpus either.
+    if (!file || !gCore->Universal_File_Match(file.Handle(), gExt.c_str())) return -1;
+  }
   std::string totals, error;
   Vexa_Convert(*gCore, gInput.c_str(), gOutputType < 0 ? "-" : gOutput.c_str(), gOutputType < 0 ? 0 : gOutputType,
                &totals, &error);
+  if (gOutputType < 0) return 0;
   // A writer may leave several files (one per layer, a material library).
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(gDir / "out", ec))

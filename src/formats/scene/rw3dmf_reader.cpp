@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
@@ -255,10 +257,22 @@ void TRw3dmf::Do_qd3dCleanup() {
   wordAt_ = 0;
 }
 
+namespace {
+// Each word of the text form and each binary header is looked up: hashed
+// once, not compared with every row. The first row of a name or code wins.
+using RowIndex = std::unordered_map<std::string_view, int>;
+RowIndex Index_Rows(bool codes) {
+  RowIndex index;
+  for (int r = 1; r < kQdRows; ++r) index.emplace(codes ? kQd3dTable[r].code : kQd3dTable[r].name, r);
+  return index;
+}
+}  // namespace
+
 int TRw3dmf::Recognise(const char* word, int rows) {
-  for (int r = 1; r < rows; ++r)
-    if (std::strcmp(word, binary_ ? kQd3dTable[r].code : kQd3dTable[r].name) == 0) return r;
-  return 0;
+  static const RowIndex byName = Index_Rows(false), byCode = Index_Rows(true);
+  const RowIndex& index = binary_ ? byCode : byName;
+  const auto it = index.find(word);
+  return it != index.end() && it->second < rows ? it->second : 0;
 }
 
 int TRw3dmf::Check_If_Node(int row) {
@@ -612,7 +626,11 @@ void TRw3dmf::Field_TriMesh(tag_QD3D_NODE& n, const char* w) {
         n.triangleCount = value;
         n.triangles.assign(size_t(3 * value), 0);
         break;
-      case -4: n.edgeCount = std::max<int64_t>(value, 0); break;
+      case -4:
+        // Four numbers an edge, at least two bytes each.
+        if (value > 0 && !CountFits(value, 8)) return;
+        n.edgeCount = std::max<int64_t>(value, 0);
+        break;
       case -2:
         if (value < 3) {
           Fail("A 3D Metafile TriMesh has fewer than three points.\nNothing was read.");

@@ -361,6 +361,15 @@ TEST_F(DmfTest, HostileFilesGiveAMessageNotACrash) {
   EXPECT_EQ(Faces(), 1);
 }
 
+// Found by fuzzing: a TriMesh edge count near the 64-bit limit overflowed
+// when its four numbers an edge were counted.
+TEST_F(DmfTest, TriMeshEdgeCountOverflow) {
+  core->quietMode = 0;
+  Read(Text("Container ( TriMesh ( 1 0 9223372036854775807 0 3 0 0 1 2 0 0 0 1 0 0 0 1 0 ) )"));
+  EXPECT_NE(Messages().find("more than the file holds"), std::string::npos) << Messages();
+  EXPECT_EQ(Faces(), 0);
+}
+
 TEST_F(DmfTest, CorpusFilesRead) {
   core->quietMode = 0;
   const std::filesystem::path base = std::filesystem::path(CorpusDir()) / "public-samples" / "3dmf";

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -127,6 +128,25 @@ TEST_F(TsTest, FaceWithoutMaterialIndexKeepsItsCorners) {
     Read(binary ? Head(true) + BinMesh(m, 1, 0) + BinMat(TsMat(), 2, 1) + BinEnd()
                 : Head(false) + AscMesh(m, 1, 0) + AscMat(TsMat(), 2, 1) + AscEnd());
     EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"flagged", 1, 4, 5, 2}})) << binary;
+  }
+}
+
+// Text lines longer than most and with many words are split like short ones.
+TEST_F(TsTest, LongFaceLineReadsLikeTheBinaryForm) {
+  TsMesh m;
+  m.name = "disc";
+  TsFace fan;
+  for (int k = 0; k < 40; ++k) {
+    const float a = float(k) * 6.2831853f / 40;
+    m.points.push_back({std::cos(a), std::sin(a), 0});
+    m.uv.push_back({0, 0});
+    fan.corners.emplace_back(k, k);
+  }
+  m.faces = {fan};
+  for (bool binary : {true, false}) {
+    Read(binary ? Head(true) + BinMesh(m, 1, 0) + BinMat(TsMat(), 2, 1) + BinEnd()
+                : Head(false) + AscMesh(m, 1, 0) + AscMat(TsMat(), 2, 1) + AscEnd());
+    EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"disc", 1, 40, 77, 38}})) << binary;
   }
 }
 
