@@ -92,4 +92,10 @@ void Make_Sphere(double radius, int density, Mesh* out);
 bool Make_ElevationGrid(int64_t xDimension, int64_t zDimension, double xSpacing, double zSpacing,
                         const Vrml_Floats& heights, const Vrml_Floats* texels, Mesh* out);
 
+// Polygons, by their number in the index list (a -1 ends each), whose points
+// are those of an earlier polygon of as many points, in any order or winding;
+// a polygon that names a point twice neither repeats nor is repeated. Empty
+// when nothing can repeat.
+std::vector<char> Repeated_Polygons(const Vrml_Ints& index);
+
 }  // namespace vrml

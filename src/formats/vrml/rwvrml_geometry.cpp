@@ -13,33 +13,8 @@
 
 namespace vrml {
 
-namespace {
-int Pack(const float* rgb) {
-  auto ch = [](float f) { return int(std::lround(std::clamp(std::isfinite(f) ? f : 0.0f, 0.0f, 1.0f) * 255.0f)); };
-  return (ch(rgb[0]) << 16) | (ch(rgb[1]) << 8) | ch(rgb[2]);
-}
-
-// u' = su (cos r (u + tu + cu) − sin r (v + tv + cv)) − cu, and v' likewise.
-void Texture_Transform(const float* t, Mesh* mesh) {
-  const double cu = t[0], cv = t[1], r = t[2], su = t[3], sv = t[4], tu = t[5], tv = t[6];
-  if (cu == 0 && cv == 0 && r == 0 && su == 1 && sv == 1 && tu == 0 && tv == 0) return;
-  const double c = std::cos(r), s = std::sin(r);
-  for (auto& uv : mesh->polygons.uv) {
-      const double u = uv[0] + tu + cu, v = uv[1] + tv + cv;
-    const double nu = su * (c * u - s * v) - cu, nv = sv * (s * u + c * v) - cv;
-    uv = {std::isfinite(nu) ? float(nu) : 0.0f, std::isfinite(nv) ? float(nv) : 0.0f};
-  }
-}
-
-const Vrml_Ints* Ints(const tag_VRML_NODE* n, const char* name) {
-  const tag_VRML_VALUE* v = Field(n, name);
-  return v ? &v->ints : nullptr;
-}
-
-// Polygons, by their number in the index list, whose points are those of an
-// earlier polygon of as many points, in any order or winding; a polygon that
-// names a point twice neither repeats nor is repeated. Found through a table
-// keyed by the sorted points, so that a large set costs one pass.
+// Found through a table keyed by the sorted points, so that a large set costs
+// one pass.
 std::vector<char> Repeated_Polygons(const Vrml_Ints& index) {
   std::vector<char> out;
   if (index.empty() || index.size() >= size_t(INT32_MAX)) return out;
@@ -94,6 +69,29 @@ std::vector<char> Repeated_Polygons(const Vrml_Ints& index) {
     start = i + 1;
   }
   return out;
+}
+
+namespace {
+int Pack(const float* rgb) {
+  auto ch = [](float f) { return int(std::lround(std::clamp(std::isfinite(f) ? f : 0.0f, 0.0f, 1.0f) * 255.0f)); };
+  return (ch(rgb[0]) << 16) | (ch(rgb[1]) << 8) | ch(rgb[2]);
+}
+
+// u' = su (cos r (u + tu + cu) − sin r (v + tv + cv)) − cu, and v' likewise.
+void Texture_Transform(const float* t, Mesh* mesh) {
+  const double cu = t[0], cv = t[1], r = t[2], su = t[3], sv = t[4], tu = t[5], tv = t[6];
+  if (cu == 0 && cv == 0 && r == 0 && su == 1 && sv == 1 && tu == 0 && tv == 0) return;
+  const double c = std::cos(r), s = std::sin(r);
+  for (auto& uv : mesh->polygons.uv) {
+      const double u = uv[0] + tu + cu, v = uv[1] + tv + cv;
+    const double nu = su * (c * u - s * v) - cu, nv = sv * (s * u + c * v) - cv;
+    uv = {std::isfinite(nu) ? float(nu) : 0.0f, std::isfinite(nv) ? float(nv) : 0.0f};
+  }
+}
+
+const Vrml_Ints* Ints(const tag_VRML_NODE* n, const char* name) {
+  const tag_VRML_VALUE* v = Field(n, name);
+  return v ? &v->ints : nullptr;
 }
 
 // Corner colours of a polygon named by the bits of a VRML 1.0 parts field.
