@@ -64,7 +64,14 @@ void* Model_Calloc(uint64_t count, uint64_t size) {
 
 void Model_Free(void* p) { std::free(p); }
 
-void* Model_Alloc_Large(size_t bytes) { return Huge_Pages(std::malloc(bytes ? bytes : 1), bytes); }
+void* Model_Alloc_Large(size_t bytes) {
+  // Aligned to a huge page and a whole number of them, the block has no
+  // small-page head or tail to fault in page by page.
+  constexpr size_t kHuge = size_t(2) << 20;
+  if (bytes < 2 * kHuge || bytes > SIZE_MAX - kHuge) return std::malloc(bytes ? bytes : 1);
+  const size_t rounded = (bytes + kHuge - 1) & ~(kHuge - 1);
+  return Huge_Pages(std::aligned_alloc(kHuge, rounded), rounded);
+}
 
 void* Model_Calloc_Block(uint64_t count, uint64_t size) {
   if (size != 0 && count > kModelMaxBlockBytes / size) return nullptr;
