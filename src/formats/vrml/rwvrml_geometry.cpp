@@ -14,7 +14,8 @@
 namespace vrml {
 
 // Found through a table keyed by the sorted points, so that a large set costs
-// one pass.
+// one pass. The keys are made first, so that the table's slots, which are
+// met in no order, can be fetched ahead of their turn.
 std::vector<char> Repeated_Polygons(const Vrml_Ints& index) {
   std::vector<char> out;
   if (index.empty() || index.size() >= size_t(INT32_MAX)) return out;
@@ -27,20 +28,29 @@ std::vector<char> Repeated_Polygons(const Vrml_Ints& index) {
       start = i + 1;
     }
   if (polygons < 2 || candidates < 2) return out;
+  struct Key {
+    uint32_t hash, start;  // start + 1 of the polygon's points; 0: a free slot
+  };
   size_t slots = 16;
   while (slots < candidates + candidates / 2) slots *= 2;
-  struct Slot {
-    uint32_t hash, start;  // start + 1 of the polygon's points; 0: free
-  };
-  Model_Block<Slot> table = Model_Make_Block<Slot>(slots);
-  if (!table) return out;
-  out.assign(polygons, 0);
+  Model_Block<Key> table = Model_Make_Block<Key>(slots);
+  Large_Vector<Key> keys;
+  Large_Vector<uint32_t> numbers;  // the polygon each key is made from
+  try {
+    keys.reserve(candidates);
+    numbers.reserve(candidates);
+    out.assign(polygons, 0);
+  } catch (const std::bad_alloc&) {
+    return std::vector<char>();
+  }
+  if (!table) return std::vector<char>();
   std::vector<int32_t> sorted, other;
   auto sorted_points = [&](size_t start, size_t n, std::vector<int32_t>* to) {
     to->assign(index.begin() + ptrdiff_t(start), index.begin() + ptrdiff_t(start + n));
     std::sort(to->begin(), to->end());
     return std::adjacent_find(to->begin(), to->end()) == to->end();
   };
+  // A polygon naming a point twice is never one of a pair.
   size_t polygon = 0;
   for (size_t i = 0, start = 0; i <= count; ++i) {
     if (i == count ? start >= count : index[i] != -1) continue;
@@ -48,25 +58,36 @@ std::vector<char> Repeated_Polygons(const Vrml_Ints& index) {
     if (n > 2 && sorted_points(start, n, &sorted)) {
       uint64_t h = n * 0x9E3779B97F4A7C15ull;
       for (int32_t c : sorted) h = (h ^ uint32_t(c)) * 0xC2B2AE3D27D4EB4Full;
-      const uint32_t hash = uint32_t(h ^ (h >> 32));
-      for (size_t s = hash & (slots - 1);; s = (s + 1) & (slots - 1)) {
-        Slot& slot = table[s];
-        if (slot.start == 0) {
-          slot = {hash, uint32_t(start + 1)};
-          break;
-        }
-        if (slot.hash != hash) continue;
-        const size_t from = slot.start - 1;
-        size_t m = 0;
-        while (from + m < count && index[from + m] != -1) ++m;
-        if (m == n && sorted_points(from, m, &other) && other == sorted) {
-          out[polygon] = 1;
-          break;
-        }
-      }
+      keys.push_back({uint32_t(h ^ (h >> 32)), uint32_t(start + 1)});
+      numbers.push_back(uint32_t(polygon));
     }
     ++polygon;
     start = i + 1;
+  }
+  constexpr size_t kAhead = 16;
+  for (size_t k = 0; k < keys.size(); ++k) {
+    if (k + kAhead < keys.size()) __builtin_prefetch(&table[keys[k + kAhead].hash & (slots - 1)], 1);
+    const Key key = keys[k];
+    const size_t n = size_t(std::find(index.begin() + ptrdiff_t(key.start - 1), index.end(), -1) - index.begin()) -
+                     (key.start - 1);
+    bool sortedMade = false;
+    for (size_t s = key.hash & (slots - 1);; s = (s + 1) & (slots - 1)) {
+      Key& slot = table[s];
+      if (slot.start == 0) {
+        slot = key;
+        break;
+      }
+      if (slot.hash != key.hash) continue;
+      const size_t from = slot.start - 1;
+      size_t m = 0;
+      while (from + m < count && index[from + m] != -1) ++m;
+      if (m != n) continue;
+      if (!sortedMade) sortedMade = sorted_points(key.start - 1, n, &sorted);
+      if (sorted_points(from, m, &other) && other == sorted) {
+        out[numbers[k]] = 1;
+        break;
+      }
+    }
   }
   return out;
 }
