@@ -166,6 +166,7 @@ private:
   bool Parse_Fields(tag_VRML_SOURCE& src, tag_VRML_NODE* node, const tag_VRML_FIELD* list, int depth);
   bool Parse_Value(tag_VRML_SOURCE& src, int type, tag_VRML_VALUE* value, int depth);
   bool Take_Plain_Number(tag_VRML_SOURCE& src, bool ints, tag_VRML_VALUE* value);
+  bool Next_Number_Line(tag_VRML_SOURCE& src);
   bool Read_Proto_Node(tag_VRML_SOURCE& src, bool external);
   void Do_Proto_Node(tag_VRML_NODE* instance, int depth);
   void Do_Inline_File(tag_VRML_NODE* inlineNode, const std::string& url);
