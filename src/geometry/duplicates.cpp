@@ -413,7 +413,14 @@ void TVexaBase::Check_PF_Duplicates(int compact, int withinDistance, const char*
   }
   m->runVertexCount = m->pfVertexCount;
 
+  // Nothing to renumber when no vertex merged into another.
+  bool merged = false;
   {
+    const auto V = w.Vs();
+    for (int i = 0; i < m->pfVertexCount && !merged; ++i)
+      if (tag_FVECTOR* v = V(i)) merged = v->work != -1;
+  }
+  if (merged) {
     const auto V = w.Vs();
     const auto E = w.Es();
     const auto F = w.Fs();

@@ -22,14 +22,18 @@ void Settle_Lone_Triangles(TVexaBase& v, tag_DXF_DATA* chunk) {
 }
 
 TPolygonDivider::TPolygonDivider(TVexaBase& v, tag_DXF_DATA* chunk, int largest, int fileKind,
-                                 const std::function<tag_POYNT(int)>& point)
+                                 const std::function<tag_POYNT(int)>& point, bool trianglesOnly)
     : v_(v), chunk_(chunk), fileKind_(fileKind) {
   tag_OBJECT_DATA* m = v.currentModel;
-  m->polyVertexCount = chunk->vertexCount;
-  v.Alloc_polyVertexs();
-  if (!m->polyVertexs) return;
+  if (chunk->vertexCount <= 0) return;
+  // A triangle is taken as it stands: only larger polygons read the points.
+  if (!trianglesOnly) {
+    m->polyVertexCount = chunk->vertexCount;
+    v.Alloc_polyVertexs();
+    if (!m->polyVertexs) return;
+    for (int i = 0; i < chunk->vertexCount; ++i) m->polyVertexs[i] = point(i);
+  }
   copied_ = true;
-  for (int i = 0; i < chunk->vertexCount; ++i) m->polyVertexs[i] = point(i);
   tag_LW_SPECIAL& lws = m->lws;
   keptLws_ = lws;
   lws = {};
@@ -81,11 +85,16 @@ TPolygonDivider::~TPolygonDivider() {
 bool Divide_Chunk_Polygons(TVexaBase& v, tag_DXF_DATA* chunk, int fileKind, const std::function<tag_POYNT(int)>& point,
                            const TChunkPolygons& polygons, bool checkDuplicates, const char* layerName) {
   TDivideSize size;
-  for (int64_t i = 0; i < polygons.count; ++i) size.Add(polygons.corners(i));
+  int64_t most = 0;
+  for (int64_t i = 0; i < polygons.count; ++i) {
+    const int64_t corners = polygons.corners(i);
+    size.Add(corners);
+    most = std::max(most, corners);
+  }
   if (!Alloc_Divided_Chunk(v, chunk, size)) return false;
   bool ok = false;
   {
-    TPolygonDivider divider(v, chunk, size.largest, fileKind, point);
+    TPolygonDivider divider(v, chunk, size.largest, fileKind, point, most <= 3);
     if (!divider.Has_Points()) return false;
     if (divider.Ready()) {
       tag_LW_COMMON& polygon = divider.Polygon();

@@ -56,9 +56,10 @@ bool Divide_Chunk_Polygons(TVexaBase& v, tag_DXF_DATA* chunk, int fileKind, cons
 class TPolygonDivider {
  public:
   // fileKind: the import kind whose divider rules apply while dividing, or -1
-  // to keep the current one.
+  // to keep the current one. trianglesOnly: no polygon has more than three
+  // corners and Divide_Loops is not called, so the points are not copied.
   TPolygonDivider(TVexaBase& v, tag_DXF_DATA* chunk, int largest, int fileKind,
-                  const std::function<tag_POYNT(int)>& point);
+                  const std::function<tag_POYNT(int)>& point, bool trianglesOnly = false);
   ~TPolygonDivider();
   TPolygonDivider(const TPolygonDivider&) = delete;
   TPolygonDivider& operator=(const TPolygonDivider&) = delete;

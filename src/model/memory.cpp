@@ -4,11 +4,12 @@
 
 #include <cstdlib>
 
+#include "model/large_vector.h"
+
 namespace {
-// Large blocks are mapped by calloc without a clearing pass; asking for huge
-// pages spares most of the page faults when they are filled.
-void* Zeroed(uint64_t bytes) {
-  void* p = std::calloc(bytes ? size_t(bytes) : 1, 1);
+// Asking for huge pages spares most of the page faults when a large block is
+// filled.
+void* Huge_Pages(void* p, uint64_t bytes) {
   constexpr uint64_t kHuge = uint64_t(2) << 20;
   if (p && bytes >= 2 * kHuge) {
     uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~uintptr_t(kHuge - 1);
@@ -17,6 +18,9 @@ void* Zeroed(uint64_t bytes) {
   }
   return p;
 }
+
+// Large blocks are mapped by calloc without a clearing pass.
+void* Zeroed(uint64_t bytes) { return Huge_Pages(std::calloc(bytes ? size_t(bytes) : 1, 1), bytes); }
 
 int g_succeed = -1;  // -1: hook off
 int g_fail = 0;
@@ -59,6 +63,15 @@ void* Model_Calloc(uint64_t count, uint64_t size) {
 }
 
 void Model_Free(void* p) { std::free(p); }
+
+void* Model_Alloc_Large(size_t bytes) {
+  // Aligned to a huge page and a whole number of them, the block has no
+  // small-page head or tail to fault in page by page.
+  constexpr size_t kHuge = size_t(2) << 20;
+  if (bytes < 2 * kHuge || bytes > SIZE_MAX - kHuge) return std::malloc(bytes ? bytes : 1);
+  const size_t rounded = (bytes + kHuge - 1) & ~(kHuge - 1);
+  return Huge_Pages(std::aligned_alloc(kHuge, rounded), rounded);
+}
 
 void* Model_Calloc_Block(uint64_t count, uint64_t size) {
   if (size != 0 && count > kModelMaxBlockBytes / size) return nullptr;

@@ -145,7 +145,6 @@ void TRwvrml::Read_VRML_File(const char* path) {
   v.errorCount = 0;
   v.viewAbort = 0;
   v.inputUnits = 2;  // VRML is in metres
-  file.Load();
   if (!Mesh_Whole_File(v, file, &copy, &data, &size, "VRML")) return;
   Mesh_InMsg(v, "Reading VRML File");
   Do_vrmlSetup();

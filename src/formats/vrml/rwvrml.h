@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "model/large_vector.h"
+
 class TVexaBase;
 struct TLayerTreeNode;
 struct tag_DXF_DATA;
@@ -42,10 +44,12 @@ struct tag_VRML_FIELD {
 // One field value as read. Numbers of float-valued types go to `floats`,
 // of int-valued types (bools included) to `ints`; enum words and strings to
 // `strings`; nodes to `nodes`.
+using Vrml_Floats = Large_Vector<float>;
+using Vrml_Ints = Large_Vector<int32_t>;
 struct tag_VRML_VALUE {
   int type = -1;
-  std::vector<float> floats;
-  std::vector<int32_t> ints;
+  Vrml_Floats floats;
+  Vrml_Ints ints;
   std::vector<std::string> strings;  // strings without their quotes
   std::vector<tag_VRML_NODE*> nodes;
 };
@@ -162,6 +166,7 @@ private:
   bool Parse_Fields(tag_VRML_SOURCE& src, tag_VRML_NODE* node, const tag_VRML_FIELD* list, int depth);
   bool Parse_Value(tag_VRML_SOURCE& src, int type, tag_VRML_VALUE* value, int depth);
   bool Take_Plain_Number(tag_VRML_SOURCE& src, bool ints, tag_VRML_VALUE* value);
+  bool Next_Number_Line(tag_VRML_SOURCE& src);
   bool Read_Proto_Node(tag_VRML_SOURCE& src, bool external);
   void Do_Proto_Node(tag_VRML_NODE* instance, int depth);
   void Do_Inline_File(tag_VRML_NODE* inlineNode, const std::string& url);

@@ -251,8 +251,9 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
   };
   // Points that no polygon or line uses do not become vertices; the others
   // keep the order of their numbers.
-  auto compact = [&](auto&& each_corner, std::vector<int>* order) {
-    std::vector<int> remap(size_t(n), -1);
+  auto compact = [&](auto&& each_corner, Large_Vector<int>* order) {
+    Large_Vector<int> remap(size_t(n), -1);
+    order->reserve(size_t(n));
     each_corner([&](int& c) {
       if (c >= 0 && c < n) remap[size_t(c)] = 0;
     });
@@ -264,7 +265,7 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
     each_corner([&](int& c) { c = c >= 0 && c < n ? remap[size_t(c)] : 0; });
   };
   if (!mesh.polygons.empty()) {
-    std::vector<int> order;
+    Large_Vector<int> order;
     compact(
         [&](auto&& f) {
           for (int& c : mesh.polygons.corners) f(c);
@@ -313,7 +314,7 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
     }
   }
   if (!mesh.lines.empty() || !mesh.lonePoints.empty()) {
-    std::vector<int> order;
+    Large_Vector<int> order;
     compact(
         [&](auto&& f) {
           for (auto& e : mesh.lines) f(e[0]), f(e[1]);

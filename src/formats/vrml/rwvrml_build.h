@@ -46,12 +46,12 @@ struct Material {
 // the corners, one per corner of every polygon; `color` holds one packed
 // 0xRRGGBB per polygon when the faces carry colours.
 struct Polygons {
-  std::vector<int> corners;
-  std::vector<size_t> start = {0};
-  std::vector<std::array<float, 2>> uv;
-  std::vector<std::array<float, 3>> normals;
-  std::vector<std::array<float, 3>> colors;
-  std::vector<int> color;
+  Large_Vector<int> corners;
+  Large_Vector<size_t> start = {0};
+  Large_Vector<std::array<float, 2>> uv;
+  Large_Vector<std::array<float, 3>> normals;
+  Large_Vector<std::array<float, 3>> colors;
+  Large_Vector<int> color;
 
   size_t size() const { return start.size() - 1; }
   bool empty() const { return start.size() == 1; }
@@ -70,7 +70,7 @@ struct Polygons {
 // A mesh in the making: points (already placed by the transforms) and
 // polygons, with the layer settings that go with it.
 struct Mesh {
-  std::vector<std::array<double, 3>> points;
+  Large_Vector<std::array<double, 3>> points;
   Polygons polygons;
   std::vector<std::array<int, 2>> lines;     // line-set edges
   std::vector<int> lonePoints;               // line-set polylines of one point: vertices alone
@@ -90,6 +90,12 @@ void Make_Sphere(double radius, int density, Mesh* out);
 // False (nothing made) when the dimensions are below 2, their product
 // passes the limit or the heights are too few.
 bool Make_ElevationGrid(int64_t xDimension, int64_t zDimension, double xSpacing, double zSpacing,
-                        const std::vector<float>& heights, const std::vector<float>* texels, Mesh* out);
+                        const Vrml_Floats& heights, const Vrml_Floats* texels, Mesh* out);
+
+// Polygons, by their number in the index list (a -1 ends each), whose points
+// are those of an earlier polygon of as many points, in any order or winding;
+// a polygon that names a point twice neither repeats nor is repeated. Empty
+// when nothing can repeat.
+std::vector<char> Repeated_Polygons(const Vrml_Ints& index);
 
 }  // namespace vrml

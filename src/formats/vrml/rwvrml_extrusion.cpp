@@ -127,7 +127,8 @@ bool TVrmlBuild::Extrusion(tag_VRML_NODE* n, Mesh* mesh) {
   static const float kScale[] = {1, 1};
   auto list = [&](const char* name, const float* dflt, size_t count) {
     const tag_VRML_VALUE* v = Field(n, name);
-    return v && !v->floats.empty() ? v->floats : std::vector<float>(dflt, dflt + count);
+    return v && !v->floats.empty() ? std::vector<float>(v->floats.begin(), v->floats.end())
+                                    : std::vector<float>(dflt, dflt + count);
   };
   const std::vector<float> cross = list("crossSection", kSquare, 10);
   const std::vector<float> spine = list("spine", kSpine, 6);

@@ -7,10 +7,90 @@
 
 #include "app/vexabase.h"
 #include "formats/vrml/rwvrml_walk.h"
+#include "model/memory.h"
 #include "model/mystring.h"
 #include "ui/my_bitmap.h"
 
 namespace vrml {
+
+// Found through a table keyed by the sorted points, so that a large set costs
+// one pass. The keys are made first, so that the table's slots, which are
+// met in no order, can be fetched ahead of their turn.
+std::vector<char> Repeated_Polygons(const Vrml_Ints& index) {
+  std::vector<char> out;
+  if (index.empty() || index.size() >= size_t(INT32_MAX)) return out;
+  const size_t count = index.size();
+  size_t polygons = 0, candidates = 0;
+  for (size_t i = 0, start = 0; i <= count; ++i)
+    if (i == count ? start < count : index[i] == -1) {
+      ++polygons;
+      candidates += i - start > 2 ? 1 : 0;
+      start = i + 1;
+    }
+  if (polygons < 2 || candidates < 2) return out;
+  struct Key {
+    uint32_t hash, start;  // start + 1 of the polygon's points; 0: a free slot
+  };
+  size_t slots = 16;
+  while (slots < candidates + candidates / 2) slots *= 2;
+  Model_Block<Key> table = Model_Make_Block<Key>(slots);
+  Large_Vector<Key> keys;
+  Large_Vector<uint32_t> numbers;  // the polygon each key is made from
+  try {
+    keys.reserve(candidates);
+    numbers.reserve(candidates);
+    out.assign(polygons, 0);
+  } catch (const std::bad_alloc&) {
+    return std::vector<char>();
+  }
+  if (!table) return std::vector<char>();
+  std::vector<int32_t> sorted, other;
+  auto sorted_points = [&](size_t start, size_t n, std::vector<int32_t>* to) {
+    to->assign(index.begin() + ptrdiff_t(start), index.begin() + ptrdiff_t(start + n));
+    std::sort(to->begin(), to->end());
+    return std::adjacent_find(to->begin(), to->end()) == to->end();
+  };
+  // A polygon naming a point twice is never one of a pair.
+  size_t polygon = 0;
+  for (size_t i = 0, start = 0; i <= count; ++i) {
+    if (i == count ? start >= count : index[i] != -1) continue;
+    const size_t n = i - start;
+    if (n > 2 && sorted_points(start, n, &sorted)) {
+      uint64_t h = n * 0x9E3779B97F4A7C15ull;
+      for (int32_t c : sorted) h = (h ^ uint32_t(c)) * 0xC2B2AE3D27D4EB4Full;
+      keys.push_back({uint32_t(h ^ (h >> 32)), uint32_t(start + 1)});
+      numbers.push_back(uint32_t(polygon));
+    }
+    ++polygon;
+    start = i + 1;
+  }
+  constexpr size_t kAhead = 16;
+  for (size_t k = 0; k < keys.size(); ++k) {
+    if (k + kAhead < keys.size()) __builtin_prefetch(&table[keys[k + kAhead].hash & (slots - 1)], 1);
+    const Key key = keys[k];
+    const size_t n = size_t(std::find(index.begin() + ptrdiff_t(key.start - 1), index.end(), -1) - index.begin()) -
+                     (key.start - 1);
+    bool sortedMade = false;
+    for (size_t s = key.hash & (slots - 1);; s = (s + 1) & (slots - 1)) {
+      Key& slot = table[s];
+      if (slot.start == 0) {
+        slot = key;
+        break;
+      }
+      if (slot.hash != key.hash) continue;
+      const size_t from = slot.start - 1;
+      size_t m = 0;
+      while (from + m < count && index[from + m] != -1) ++m;
+      if (m != n) continue;
+      if (!sortedMade) sortedMade = sorted_points(key.start - 1, n, &sorted);
+      if (sorted_points(from, m, &other) && other == sorted) {
+        out[numbers[k]] = 1;
+        break;
+      }
+    }
+  }
+  return out;
+}
 
 namespace {
 int Pack(const float* rgb) {
@@ -30,30 +110,9 @@ void Texture_Transform(const float* t, Mesh* mesh) {
   }
 }
 
-const std::vector<int32_t>* Ints(const tag_VRML_NODE* n, const char* name) {
+const Vrml_Ints* Ints(const tag_VRML_NODE* n, const char* name) {
   const tag_VRML_VALUE* v = Field(n, name);
   return v ? &v->ints : nullptr;
-}
-
-// Polygons, by their number in the index list, that repeat an earlier
-// one's points; the core's duplicate marking does the comparing.
-std::vector<char> Repeated_Polygons(TVexaBase& v, const std::vector<int32_t>& index) {
-  std::vector<char> out;
-  if (index.empty() || index.size() >= size_t(INT32_MAX)) return out;
-  v.Free_fileCoordIndexs();
-  v.fileCoordIndexsSize = int(index.size()) + 1;
-  v.Alloc_fileCoordIndexs();
-  if (v.fileCoordIndexs) {
-    std::copy(index.begin(), index.end(), v.fileCoordIndexs);
-    v.fileCoordIndexsCount = int(index.size());
-    v.Mark_Duplicate_Polygons_fileCoordIndexs();
-    for (int i = 0; v.fileCoordPolygonList && i < v.fileCoordPolygonListCount; ++i)
-      out.push_back(v.fileCoordPolygonList[i].mark == -1 && v.fileCoordPolygonList[i].count > 2);
-  }
-  v.Free_fileCoordPolygonList();
-  v.Free_fileCoordIndexs();
-  v.fileCoordIndexsSize = v.fileCoordIndexsCount = 0;
-  return out;
 }
 
 // Corner colours of a polygon named by the bits of a VRML 1.0 parts field.
@@ -70,7 +129,7 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
                           const tag_VRML_VALUE* colors, const tag_VRML_VALUE* normals, Mesh* mesh,
                           bool hasTexture) {
   const bool v1 = n->kind < 2000;
-  const std::vector<int32_t>* fileIndex = Ints(n, "coordIndex");
+  const Vrml_Ints* fileIndex = Ints(n, "coordIndex");
   if (!coords || coords->floats.size() < 3 || !fileIndex || fileIndex->empty()) return;
   const int64_t points = int64_t(coords->floats.size() / 3);
   mesh->points.reserve(mesh->points.size() + size_t(points));
@@ -79,17 +138,17 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
                             coords->floats[size_t(3 * i + 2)]});
   // An index below -1 reads as 0; one past the last point as the last point.
   // The list is copied only when it holds such an index.
-  std::vector<int32_t> cleaned;
-  const std::vector<int32_t>* coordIndex = fileIndex;
+  Vrml_Ints cleaned;
+  const Vrml_Ints* coordIndex = fileIndex;
   if (std::any_of(fileIndex->begin(), fileIndex->end(), [points](int32_t c) { return c < -1 || c >= points; })) {
     cleaned = *fileIndex;
     for (int32_t& c : cleaned) c = c < -1 ? 0 : c >= points ? int32_t(points - 1) : c;
     coordIndex = &cleaned;
   }
-  const std::vector<int32_t>* texIndex = Ints(n, v1 ? "textureCoordIndex" : "texCoordIndex");
+  const Vrml_Ints* texIndex = Ints(n, v1 ? "textureCoordIndex" : "texCoordIndex");
   if (texIndex && texIndex->empty()) texIndex = nullptr;
   const bool perVertex = v1 || Bool(n, "colorPerVertex", true);
-  const std::vector<int32_t>* colorIndex = v1 ? nullptr : Ints(n, "colorIndex");
+  const Vrml_Ints* colorIndex = v1 ? nullptr : Ints(n, "colorIndex");
   if (colorIndex && colorIndex->empty()) colorIndex = nullptr;
   int64_t colorCount = colors ? int64_t(colors->floats.size() / 3) : 0;
   if (v1 && colorCount > 0) {
@@ -104,10 +163,10 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
   const int64_t texelCount = texels ? int64_t(texels->floats.size() / 2) : 0;
   // Normals serve only per corner; without their own indexes they follow the points.
   const int64_t normalCount = normals && Bool(n, "normalPerVertex", true) ? int64_t(normals->floats.size() / 3) : 0;
-  const std::vector<int32_t>* normalIndex = Ints(n, "normalIndex");
+  const Vrml_Ints* normalIndex = Ints(n, "normalIndex");
   if (!normalIndex || normalIndex->empty()) normalIndex = coordIndex;
-  const std::vector<int32_t>* cornerColorIndex = colorIndex ? colorIndex : coordIndex;
-  const std::vector<char> repeated = v_.removeDuplicateFacesOnMerge ? Repeated_Polygons(v_, *coordIndex) : std::vector<char>();
+  const Vrml_Ints* cornerColorIndex = colorIndex ? colorIndex : coordIndex;
+  const std::vector<char> repeated = v_.removeDuplicateFacesOnMerge ? Repeated_Polygons(*coordIndex) : std::vector<char>();
 
   // Texture points made when a texture is given without any: s along the
   // longest side of the bounding box, t along the next, both over its length.
@@ -153,7 +212,7 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
   if (faceColors) out.color.reserve(out.color.size() + std::min(ends, count / 3 + 1));
   // The next entries of an index list, up to its next -1.
   std::vector<int32_t> entries;
-  auto take = [&](const std::vector<int32_t>* list, size_t* at) {
+  auto take = [&](const Vrml_Ints* list, size_t* at) {
     entries.clear();
     while (list && *at < list->size() && (*list)[*at] != -1) entries.push_back((*list)[(*at)++]);
     if (list && *at < list->size()) ++*at;
@@ -259,7 +318,7 @@ void TVrmlBuild::Geometry(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Mater
     case 2022:  // IndexedLineSet
     case 1009: {
       const tag_VRML_VALUE* coords = g->kind == 2022 ? coords_of(g, "coord", "point") : s.coords;
-      const std::vector<int32_t>* index = Ints(g, "coordIndex");
+      const Vrml_Ints* index = Ints(g, "coordIndex");
       if (!coords || coords->floats.size() < 3 || !index) return;
       const int64_t points = int64_t(coords->floats.size() / 3);
       for (int64_t i = 0; i < points; ++i)

@@ -552,7 +552,7 @@ bool TRwvrml::Parse_Value(tag_VRML_SOURCE& src, int type, tag_VRML_VALUE* value,
       }
     }
     for (;;) {
-      if (Take_Plain_Number(src, ints, value)) continue;
+      if (Take_Plain_Number(src, ints, value) || Next_Number_Line(src)) continue;
       t = Next(src);
       if (!t) return fail("Missing ]", nullptr);
       if (t[0] == ']') break;
@@ -598,6 +598,19 @@ bool TRwvrml::Take_Plain_Number(tag_VRML_SOURCE& src, bool ints, tag_VRML_VALUE*
   }
   src.linePos = end < line.size() ? end + 1 : end;
   return true;
+}
+
+// At the end of a line of a number list the next line is read here, as the
+// tokenizer would read it, so that its first number is read in place too.
+bool TRwvrml::Next_Number_Line(tag_VRML_SOURCE& src) {
+  if (src.replay || src.hasPeek || stopped_ || !src.lineBegun || src.ended) return false;
+  const std::string& line = src.line;
+  size_t at = src.linePos;
+  while (at < line.size() && (line[at] == ' ' || line[at] == ',')) ++at;
+  if (at < line.size()) return false;
+  Read_VRML_Line(src);
+  src.linePos = 0;
+  return !(src.ended && src.line.empty());
 }
 
 bool TRwvrml::Read_Proto_Node(tag_VRML_SOURCE& src, bool external) {

@@ -224,8 +224,8 @@ void Make_Sphere(double radius, int d, Mesh* out) {
   (void)base;
 }
 
-bool Make_ElevationGrid(int64_t xd, int64_t zd, double xs, double zs, const std::vector<float>& heights,
-                        const std::vector<float>* texels, Mesh* out) {
+bool Make_ElevationGrid(int64_t xd, int64_t zd, double xs, double zs, const Vrml_Floats& heights,
+                        const Vrml_Floats* texels, Mesh* out) {
   if (xd < 2 || zd < 2 || xd > TRwvrml::kMaxGridPoints || zd > TRwvrml::kMaxGridPoints) return false;
   if (xd * zd > TRwvrml::kMaxGridPoints || int64_t(heights.size()) < xd * zd) return false;
   const int base = int(out->points.size());

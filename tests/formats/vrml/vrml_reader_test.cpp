@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/vrml/rwvrml.h"
+#include "formats/vrml/rwvrml_build.h"
 #include "model/mystring.h"
 #include "mesh_fixture.h"
 #include "tools/convert.h"
@@ -364,6 +365,58 @@ TEST_F(VrmlTest, RepeatedFacesFollowThePreference) {
       third = third || std::fabs(core->Get_Connect(c->faces, i)->uv[0][0] - 0.25f) < 1e-6;
     EXPECT_TRUE(third) << remove;
   }
+}
+
+TEST_F(VrmlTest, RepeatedPolygonsMatchTheCoreMarking) {
+  // Random index lists over five points, so that reordered copies, quads
+  // holding a triangle's points, points named twice, short polygons and a
+  // missing last -1 all occur, against the core's marking of duplicates.
+  core->removeDuplicateFacesOnMerge = 1;
+  uint32_t seed = 7;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 16) % n);
+  };
+  int64_t repeats = 0;
+  for (int round = 0; round < 400; ++round) {
+    Vrml_Ints index;
+    std::vector<std::vector<int32_t>> made;
+    const int polygons = 1 + next(12);
+    for (int p = 0; p < polygons; ++p) {
+      std::vector<int32_t> points;
+      if (!made.empty() && next(2)) {
+        // An earlier polygon again, its points turned and perhaps reversed.
+        points = made[size_t(next(uint32_t(made.size())))];
+        if (!points.empty()) std::rotate(points.begin(), points.begin() + next(uint32_t(points.size())), points.end());
+        if (next(2)) std::reverse(points.begin(), points.end());
+      } else {
+        for (int k = next(6); k > 0; --k) points.push_back(next(5));
+      }
+      made.push_back(points);
+      index.insert(index.end(), points.begin(), points.end());
+      if (p + 1 < polygons || next(2)) index.push_back(-1);
+    }
+    const std::vector<char> got = vrml::Repeated_Polygons(index);
+    core->Free_fileCoordIndexs();
+    core->fileCoordIndexsSize = int(index.size()) + 1;
+    core->Alloc_fileCoordIndexs();
+    std::copy(index.begin(), index.end(), core->fileCoordIndexs);
+    core->fileCoordIndexsCount = int(index.size());
+    core->Mark_Duplicate_Polygons_fileCoordIndexs();
+    std::vector<char> want;
+    for (int i = 0; core->fileCoordPolygonList && i < core->fileCoordPolygonListCount; ++i)
+      want.push_back(core->fileCoordPolygonList[i].mark == -1 && core->fileCoordPolygonList[i].count > 2);
+    core->Free_fileCoordPolygonList();
+    repeats += std::count(want.begin(), want.end(), 1);
+    // An empty answer means that nothing repeats.
+    if (got.empty() || want.empty())
+      EXPECT_EQ(std::count(got.begin(), got.end(), 1), std::count(want.begin(), want.end(), 1)) << round;
+    else
+      EXPECT_EQ(got, want) << round;
+  }
+  EXPECT_GT(repeats, 100);
+  core->Free_fileCoordIndexs();
+  core->fileCoordIndexsSize = core->fileCoordIndexsCount = 0;
 }
 
 TEST_F(VrmlTest, LightsMergeAndCameras) {
