@@ -91,6 +91,21 @@ uint64_t Round_Off(uint64_t q, int drop) {
   return kSteps[drop](q);
 }
 
+// Eight decimal digits of v (below 10^8, with leading zeros) in one 64-bit
+// word: each step splits every lane into quotient and remainder at once
+// (10^4, then 100, then 10), the divisions done as exact multiply-shifts.
+void Put_Eight_Digits(char* to, uint32_t v) {
+  const uint64_t high = (uint64_t(v) * 109951163) >> 40;
+  uint64_t x = high | ((uint64_t(v) - high * 10000) << 32);
+  const uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Full;
+  x = hundreds | ((x - hundreds * 100) << 16);
+  const uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Full;
+  x = (tens | ((x - tens * 10) << 8)) | 0x3030303030303030ull;
+  // The first digit is the lowest byte.
+  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+  std::memcpy(to, &x, 8);
+}
+
 // n bytes (1 to 32) in two overlapping fixed-size moves: a variable-length
 // memcpy of a short text costs more than the number took to make.
 void Copy_Short(char* to, const char* from, int n) {
@@ -180,24 +195,14 @@ bool Scaled_Out_Float(char* text, int textSize, int minInt, int minDec, int maxD
     if (textSize >= 2) text[0] = '0', text[1] = 0;
     return true;
   }
-  // The digits of q, 24 places with leading zeros, written as three groups
-  // of eight whose pairs do not wait on each other.
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  // 24 digits, then room for the fixed-size copies below to read past them.
+  // The digits of q, 24 places with leading zeros, in three groups of eight.
   char digits[48];
-  auto eight = [](char* to, uint32_t x) {
-    const uint32_t high = x / 10000, low = x % 10000;
-    std::memcpy(to, kPairs + 2 * (high / 100), 2);
-    std::memcpy(to + 2, kPairs + 2 * (high % 100), 2);
-    std::memcpy(to + 4, kPairs + 2 * (low / 100), 2);
-    std::memcpy(to + 6, kPairs + 2 * (low % 100), 2);
-  };
-  eight(digits, uint32_t(q / 10000000000000000ull));
-  eight(digits + 8, uint32_t(q / 100000000 % 100000000));
-  eight(digits + 16, uint32_t(q % 100000000));
+  if (q < 10000000000000000ull)
+    std::memcpy(digits, "00000000", 8);
+  else
+    Put_Eight_Digits(digits, uint32_t(q / 10000000000000000ull));
+  Put_Eight_Digits(digits + 8, uint32_t(q / 100000000 % 100000000));
+  Put_Eight_Digits(digits + 16, uint32_t(q % 100000000));
   char* const last = digits + 24;
   // Leading zeros go, but f + 1 places stay: the fraction and one integer
   // digit. q has t or t + 1 digits, t from its bit length.
@@ -239,14 +244,22 @@ bool Fast_Out_Float(char* text, int textSize, const char* pattern, double value)
   if (*++p != '.') return false;
   ++p;
   while (*p == '0') ++p, ++minDec, ++maxDec;
-  // The optional places: a run of '#' up to the closing ";;0", compared in
-  // one piece rather than a character at a time.
-  static constexpr char kOptional[] = "################################";
+  // The optional places: a run of '#' up to the closing ";;0", checked
+  // eight at a time.
   const size_t rest = std::strlen(p);
   if (rest < 3 || std::memcmp(p + rest - 3, ";;0", 3) != 0) return false;
   const size_t optional = rest - 3;
-  for (size_t at = 0; at < optional; at += sizeof kOptional - 1)
-    if (std::memcmp(p + at, kOptional, std::min(optional - at, sizeof kOptional - 1)) != 0) return false;
+  if (optional >= 8) {
+    // Whole words, the last one overlapping the one before.
+    uint64_t word;
+    for (size_t at = 0; at < optional; at += 8) {
+      std::memcpy(&word, p + std::min(at, optional - 8), 8);
+      if (word != 0x2323232323232323ull) return false;
+    }
+  } else {
+    for (size_t at = 0; at < optional; ++at)
+      if (p[at] != '#') return false;
+  }
   maxDec += int(optional);
   if (!std::isfinite(value)) return false;
   const double a = std::fabs(value);
