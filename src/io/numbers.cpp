@@ -1,5 +1,7 @@
 // Number text for files ('.' whatever the locale) and for display, the
 // writers' number patterns, and the output scaling of a vertex.
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -60,6 +62,67 @@ constexpr uint64_t kPow10[20] = {1ull,
                                  1000000000000000000ull,
                                  10000000000000000000ull};
 
+// q / 10^drop rounded half up (drop 1 to 15). Constant divisors become
+// multiplications; a division by a table entry would not.
+template <int D>
+uint64_t Round_Off_By(uint64_t q) {
+  constexpr uint64_t unit = kPow10[D];
+  return q / unit + (q % unit >= unit / 2 ? 1 : 0);
+}
+
+uint64_t Round_Off(uint64_t q, int drop) {
+  using Step = uint64_t (*)(uint64_t);
+  static constexpr Step kSteps[16] = {nullptr,
+                                      Round_Off_By<1>,
+                                      Round_Off_By<2>,
+                                      Round_Off_By<3>,
+                                      Round_Off_By<4>,
+                                      Round_Off_By<5>,
+                                      Round_Off_By<6>,
+                                      Round_Off_By<7>,
+                                      Round_Off_By<8>,
+                                      Round_Off_By<9>,
+                                      Round_Off_By<10>,
+                                      Round_Off_By<11>,
+                                      Round_Off_By<12>,
+                                      Round_Off_By<13>,
+                                      Round_Off_By<14>,
+                                      Round_Off_By<15>};
+  return kSteps[drop](q);
+}
+
+// Eight decimal digits of v (below 10^8, with leading zeros) in one 64-bit
+// word: each step splits every lane into quotient and remainder at once
+// (10^4, then 100, then 10), the divisions done as exact multiply-shifts.
+void Put_Eight_Digits(char* to, uint32_t v) {
+  const uint64_t high = (uint64_t(v) * 109951163) >> 40;
+  uint64_t x = high | ((uint64_t(v) - high * 10000) << 32);
+  const uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Full;
+  x = hundreds | ((x - hundreds * 100) << 16);
+  const uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Full;
+  x = (tens | ((x - tens * 10) << 8)) | 0x3030303030303030ull;
+  // The first digit is the lowest byte.
+  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+  std::memcpy(to, &x, 8);
+}
+
+// n bytes (1 to 32) in two overlapping fixed-size moves: a variable-length
+// memcpy of a short text costs more than the number took to make.
+void Copy_Short(char* to, const char* from, int n) {
+  if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (int i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
 // The common case of the writers' patterns in integer arithmetic: the
 // fifteen significant digits N of a (1e-4 <= a < 1e15) come from one exact
 // power of ten and one rounded product, whose error stays below 1/16 of a
@@ -70,10 +133,16 @@ bool Scaled_Out_Float(char* text, int textSize, int minInt, int minDec, int maxD
                                     1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
   if (!(a >= 1e-4 && a < 1e15)) return false;
   // e: the power of ten of the first significant digit.
-  int e = a >= 1 ? 0 : -4;
+  int e;
   if (a >= 1) {
-    while (e < 14 && a >= kScale[e + 1]) ++e;
+    // floor(log10(2^b)) from the binary exponent b, then one exact step up.
+    uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int b = int(bits >> 52) - 1023;
+    e = (b * 1233) >> 12;
+    if (e < 14 && a >= kScale[e + 1]) ++e;
   } else {
+    e = -4;
     while (e < -1 && a * kScale[-e - 1] >= 1) ++e;
   }
   double product = a * kScale[14 - e];
@@ -86,10 +155,20 @@ bool Scaled_Out_Float(char* text, int textSize, int minInt, int minDec, int maxD
     --e;
     product = a * kScale[14 - e];
   }
-  double whole = std::floor(product);
-  double part = product - whole;
-  if (part > 0.4375 && part < 0.5625) return false;
-  uint64_t n = uint64_t(whole) + (part >= 0.5 ? 1 : 0);
+  // The product is positive and below 2^63: truncation is its floor.
+  const uint64_t whole = uint64_t(product);
+  const double part = product - double(whole);
+  bool up = part >= 0.5;
+  if (part > 0.4375 && part < 0.5625) {
+    // Close to a half the rounding error of the product decides: fma gives
+    // it exactly, and both differences below are exact too. An exact half
+    // is left to the digit path, which rounds it as to_chars does.
+    const double error = std::fma(a, kScale[14 - e], -product);
+    const double fromHalf = part - 0.5;
+    if (fromHalf == -error) return false;
+    up = fromHalf > -error;
+  }
+  uint64_t n = whole + (up ? 1 : 0);
   if (n >= kPow10[15]) {
     n /= 10;
     ++e;
@@ -103,10 +182,7 @@ bool Scaled_Out_Float(char* text, int textSize, int minInt, int minDec, int maxD
     if (drop > 15) {
       q = 0;
     } else {
-      uint64_t unit = kPow10[drop];
-      uint64_t rest = q % unit;
-      q /= unit;
-      if (rest >= unit / 2) ++q;
+      q = Round_Off(q, drop);
     }
     f = maxDec;
   }
@@ -115,40 +191,44 @@ bool Scaled_Out_Float(char* text, int textSize, int minInt, int minDec, int maxD
     q *= kPow10[minDec - f];
     f = minDec;
   }
+  if (q == 0) {
+    if (textSize >= 2) text[0] = '0', text[1] = 0;
+    return true;
+  }
+  // The digits of q, 24 places with leading zeros, in three groups of eight.
+  char digits[48];
+  if (q < 10000000000000000ull)
+    std::memcpy(digits, "00000000", 8);
+  else
+    Put_Eight_Digits(digits, uint32_t(q / 10000000000000000ull));
+  Put_Eight_Digits(digits + 8, uint32_t(q / 100000000 % 100000000));
+  Put_Eight_Digits(digits + 16, uint32_t(q % 100000000));
+  char* const last = digits + 24;
+  // Leading zeros go, but f + 1 places stay: the fraction and one integer
+  // digit. q has t or t + 1 digits, t from its bit length.
+  const int t = (std::bit_width(q) * 1233) >> 12;
+  const int places = std::max(t + (q >= kPow10[t] ? 1 : 0), f + 1);
+  char* const d = last - places;
+  const char* point = last - f;  // the first fraction digit
+  // The text is put together in whole blocks of 24 (a sign, at most 24
+  // digits and the point: 26 characters) and copied out at its own length.
   char out[64];
   int len = 0;
-  if (q == 0) {
-    out[len++] = '0';
-  } else {
-    if (std::signbit(value)) out[len++] = '-';
-    uint64_t ip = q / kPow10[f], fp = q % kPow10[f];
-    if (ip || minInt) {
-      char digits[24];
-      int nd = 0;
-      do {
-        digits[nd++] = char('0' + ip % 10);
-        ip /= 10;
-      } while (ip);
-      while (nd) out[len++] = digits[--nd];
-    }
-    // Fraction digits, trailing zeros dropped down to minDec.
-    int nf = f;
-    while (nf > minDec && fp % 10 == 0) {
-      fp /= 10;
-      --nf;
-    }
-    if (nf) {
-      out[len++] = '.';
-      for (int i = nf - 1; i >= 0; --i) {
-        out[len + i] = char('0' + fp % 10);
-        fp /= 10;
-      }
-      len += nf;
-    }
-  }
+  if (std::signbit(value)) out[len++] = '-';
+  // Integer digits: none when the integer part is zero, unless one is asked.
+  const char* from = d;
+  if (*from == '0' && from + 1 == point) from += minInt ? 0 : 1;
+  std::memcpy(out + len, from, 24);
+  len += int(point - from);
+  // Fraction digits, trailing zeros dropped down to minDec.
+  int nf = f;
+  while (nf > minDec && point[nf - 1] == '0') --nf;
+  out[len] = '.';
+  std::memcpy(out + len + 1, point, 24);
+  if (nf) len += 1 + nf;
   if (len + 1 > textSize) return true;  // does not fit: the text stays as it was
-  std::memcpy(text, out, size_t(len));
-  text[len] = 0;
+  out[len] = 0;
+  Copy_Short(text, out, len + 1);
   return true;
 }
 
@@ -164,11 +244,31 @@ bool Fast_Out_Float(char* text, int textSize, const char* pattern, double value)
   if (*++p != '.') return false;
   ++p;
   while (*p == '0') ++p, ++minDec, ++maxDec;
-  while (*p == '#') ++p, ++maxDec;
-  if (std::strcmp(p, ";;0") != 0) return false;
+  // The optional places: a run of '#' up to the closing ";;0", checked
+  // eight at a time.
+  const size_t rest = std::strlen(p);
+  if (rest < 3 || std::memcmp(p + rest - 3, ";;0", 3) != 0) return false;
+  const size_t optional = rest - 3;
+  if (optional >= 8) {
+    // Whole words, the last one overlapping the one before.
+    uint64_t word;
+    for (size_t at = 0; at < optional; at += 8) {
+      std::memcpy(&word, p + std::min(at, optional - 8), 8);
+      if (word != 0x2323232323232323ull) return false;
+    }
+  } else {
+    for (size_t at = 0; at < optional; ++at)
+      if (p[at] != '#') return false;
+  }
+  maxDec += int(optional);
   if (!std::isfinite(value)) return false;
   const double a = std::fabs(value);
   if (a >= 1e17) return false;
+  // Zero, and a negative zero, is the plain zero of the pattern's zero section.
+  if (a == 0) {
+    my_strcpy(text, uint64_t(textSize), "0");
+    return true;
+  }
   if (Scaled_Out_Float(text, textSize, minInt, minDec, maxDec, value, a)) return true;
   // Fifteen significant digits, as the pattern engine takes them.
   char buf[40];

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "io_fixture.h"
 #include "platform/rtl/formatfloat.h"
@@ -12,6 +13,33 @@ namespace {
 std::string Out(TVexaBase& c, double v) {
   char text[64] = {};
   c.FormatOutFloat(text, sizeof text, c.vertOutFormatStr, v);
+  return text;
+}
+
+// Every pattern the writers pass: "#.##..;;0" and "0.0#..;;0" with 0 to 15
+// places, and the Lightscape writer's "0.##..;;0".
+std::vector<std::string> Writer_Patterns(TVexaBase& c) {
+  std::vector<std::string> patterns;
+  for (int d = 0; d <= 15; ++d) {
+    for (int dropZeros = 0; dropZeros < 2; ++dropZeros) {
+      c.dropZerosOut = dropZeros;
+      c.vertOutPrecision = d;
+      c.Set_vertOutFormatStr();
+      patterns.push_back(c.vertOutFormatStr);
+    }
+    patterns.push_back("0." + std::string(size_t(d), '#') + ";;0");
+  }
+  return patterns;
+}
+
+std::string Engine(const std::string& pattern, double v) {
+  std::string text = FormatFloat(UnicodeString(pattern), v, InvariantFormatSettings()).c_str();
+  return text.find_first_of("123456789") == std::string::npos ? "0" : text;
+}
+
+std::string Out(TVexaBase& c, const std::string& pattern, double v) {
+  char text[64] = {};
+  c.FormatOutFloat(text, sizeof text, pattern.c_str(), v);
   return text;
 }
 }  // namespace
@@ -65,24 +93,19 @@ TEST_F(IoTest, WriterPatternsMatchThePatternEngine) {
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   std::uniform_int_distribution<int> exponent(-18, 16);
   int checked = 0;
-  for (int dropZeros = 0; dropZeros < 2; ++dropZeros)
-    for (int d = 0; d <= 15; ++d) {
-      core->dropZerosOut = dropZeros;
-      core->vertOutPrecision = d;
-      core->Set_vertOutFormatStr();
-      const std::string pattern = core->vertOutFormatStr;
-      for (int i = 0; i < 4000; ++i) {
-        double v = unit(rng) * std::pow(10.0, exponent(rng));
-        if (i % 4 == 1) v = std::round(v * std::pow(10.0, d) * 2) / 2 / std::pow(10.0, d);  // halves at the last place
-        if (i % 4 == 2) v = double(float(v));
-        if (i % 50 == 3) v = std::trunc(v);
-        std::string expected = FormatFloat(UnicodeString(pattern), v, InvariantFormatSettings()).c_str();
-        if (expected.find_first_of("123456789") == std::string::npos) expected = "0";
-        ASSERT_EQ(Out(*core, v), expected) << pattern << " " << v;
-        ++checked;
-      }
+  for (const std::string& pattern : Writer_Patterns(*core)) {
+    const int d = int(pattern.size() - pattern.find('.') - 4);
+    for (int i = 0; i < 4000; ++i) {
+      double v = unit(rng) * std::pow(10.0, exponent(rng));
+      if (i % 4 == 1) v = std::round(v * std::pow(10.0, d) * 2) / 2 / std::pow(10.0, d);  // halves at the last place
+      if (i % 4 == 2) v = double(float(v));
+      if (i % 50 == 3) v = std::trunc(v);
+      if (i % 50 == 5) v = 0;
+      ASSERT_EQ(Out(*core, pattern, v), Engine(pattern, v)) << pattern << " " << v;
+      ++checked;
     }
-  EXPECT_EQ(checked, 2 * 16 * 4000);
+  }
+  EXPECT_EQ(checked, 3 * 16 * 4000);
 }
 
 TEST_F(IoTest, WriterPatternsMatchTheEngineOnHardValues) {
@@ -96,32 +119,26 @@ TEST_F(IoTest, WriterPatternsMatchTheEngineOnHardValues) {
                            0.0005, -0.0005, 1e-5, 5e-7, 4.9999999e-7, 1e-15, 5e-16, 1e-16, 1e-300, -1e-300, 4.9e-324,
                            1.0000005, 1.00000049999, 2.675, 1.005, 1.115, 0.045, 1234.5678, -1234.5678, 0.125, 0.375,
                            double(0.1f), double(0.3f), double(-1.7f), double(16777217.0f), 3.0000000000000004,
-                           0.30000000000000004, 4503599627370495.5, 9007199254740993.0, 1e40};
+                           0.30000000000000004, 4503599627370495.5, 9007199254740993.0, 1e40,
+                           // exact halves after fifteen significant digits
+                           100000000000000.5, 123456789012345.5, 562949953421311.5, 999999999999998.5};
   int checked = 0;
-  for (int dropZeros = 0; dropZeros < 2; ++dropZeros)
-    for (int d = 0; d <= 15; ++d) {
-      core->dropZerosOut = dropZeros;
-      core->vertOutPrecision = d;
-      core->Set_vertOutFormatStr();
-      const std::string pattern = core->vertOutFormatStr;
-      for (double base : values)
-        for (double v : {base, -base, std::nextafter(base, 0.0), std::nextafter(base, 2 * base + 1)}) {
-          std::string expected = FormatFloat(UnicodeString(pattern), v, InvariantFormatSettings()).c_str();
-          if (expected.find_first_of("123456789") == std::string::npos) expected = "0";
-          ASSERT_EQ(Out(*core, v), expected) << pattern << " " << v;
-          ++checked;
-        }
-      // Exact halves and near-halves at the last place of every magnitude.
-      for (int e = -4; e <= 14; ++e)
-        for (int k : {1, 5, 15, 25, 95, 995}) {
-          double v = k * std::pow(10.0, e - d) / 2;
-          for (double w : {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300), -v}) {
-            std::string expected = FormatFloat(UnicodeString(pattern), w, InvariantFormatSettings()).c_str();
-            if (expected.find_first_of("123456789") == std::string::npos) expected = "0";
-            ASSERT_EQ(Out(*core, w), expected) << pattern << " " << w;
-          }
-        }
-    }
+  for (const std::string& pattern : Writer_Patterns(*core)) {
+    const int d = int(pattern.size() - pattern.find('.') - 4);
+    for (double base : values)
+      for (double v : {base, -base, std::nextafter(base, 0.0), std::nextafter(base, 2 * base + 1)}) {
+        ASSERT_EQ(Out(*core, pattern, v), Engine(pattern, v)) << pattern << " " << v;
+        ++checked;
+      }
+    // Exact halves and near-halves at the last place and at the fifteenth
+    // significant digit, of every magnitude.
+    for (int e = -4; e <= 14; ++e)
+      for (int k : {1, 5, 15, 25, 95, 995}) {
+        for (double v : {k * std::pow(10.0, e - d) / 2, k * std::pow(10.0, e - 14) / 2})
+          for (double w : {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300), -v})
+            ASSERT_EQ(Out(*core, pattern, w), Engine(pattern, w)) << pattern << " " << w;
+      }
+  }
   EXPECT_GT(checked, 0);
 }
 

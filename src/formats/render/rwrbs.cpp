@@ -258,8 +258,10 @@ void TRwrbs::Read_Object() {
     if (!I32(&P)) return;
     // A polygon is at least its material, its corner count and its trailer.
     if (!Enough(P, 12)) return;
-    // Flat polygons: material, corner count, then the corners.
+    // Flat polygons: material, corner count, then the corners (room for
+    // triangles; the counts above are bounded by the file's size).
     std::vector<int32_t> polygons;
+    polygons.reserve(size_t(P) * 5);
     for (int32_t i = 0; i < P; ++i) {
       int32_t material = 0, n = 0, trailer = 0;
       if (!I32(&material) || !I32(&n)) return;
@@ -313,10 +315,21 @@ void TRwrbs::Build_Object(tag_DXF_BLOCK* block, const std::vector<double>& point
   for (size_t i = 0; i < materials_.size(); ++i) byId.emplace(materials_[i].id, i);
   for (tag_RBS_MATERIAL& r : materials_) r.lines = r.faces = 0;
   // Each polygon's group: material index * 2 + (1 for faces), or -1.
+  size_t count = 0;
+  for (size_t at = 0; at < polygons.size(); at += 2 + size_t(polygons[at + 1])) ++count;
   std::vector<int64_t> starts, groups;
+  starts.reserve(count);
+  groups.reserve(count);
+  // Neighbouring polygons mostly share a material: the last look-up is kept.
+  int32_t lastId = 0;
+  auto last = byId.end();
   for (size_t at = 0; at < polygons.size(); at += 2 + size_t(polygons[at + 1])) {
     starts.push_back(int64_t(at));
-    auto it = byId.find(polygons[at]);
+    if (last == byId.end() || polygons[at] != lastId) {
+      lastId = polygons[at];
+      last = byId.find(lastId);
+    }
+    auto it = last;
     const bool face = polygons[at + 1] > 2;
     if (it == byId.end()) {
       groups.push_back(-1);
@@ -339,6 +352,7 @@ void TRwrbs::Build_Object(tag_DXF_BLOCK* block, const std::vector<double>& point
     if (!Object_Chunk(block, materials_[size_t(g / 2)].layer, points, polygons, chosen, false)) return;
   }
   std::vector<int64_t> rest;
+  rest.reserve(starts.size());
   for (size_t p = 0; p < starts.size(); ++p)
     if (groups[p] == held || groups[p] < 0) rest.push_back(starts[p]);
   tag_DXF_LAYER* layer = held >= 0 ? materials_[size_t(held / 2)].layer : nullptr;
@@ -383,6 +397,7 @@ tag_DXF_DATA* TRwrbs::Object_Chunk(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer, c
     p->x = points[size_t(i) * 3], p->y = points[size_t(i) * 3 + 1], p->z = points[size_t(i) * 3 + 2];
   }
   std::vector<int64_t> faces, lines;
+  faces.reserve(chosen.size());
   for (int64_t at : chosen) (polygons[size_t(at) + 1] > 2 ? faces : lines).push_back(at);
   auto corner = [&](int64_t at, int k) { return number[size_t(polygons[size_t(at) + 2 + k])]; };
   if (!faces.empty()) {
