@@ -111,12 +111,13 @@ void TRwstk::Read_STK_Line(uint64_t stream) {
   for (;;) {
     v.lineBuffer[0] = 0;
     v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_);
-    for (char* p = v.lineBuffer; *p; ++p)
-      if (*p == '\t') *p = ' ';
     const char* p = v.lineBuffer;
-    while (*p == ' ') ++p;
+    while (*p == ' ' || *p == '\t') ++p;
     if (*p) {
-      my_strcpy(line_, sizeof line_, p);
+      // Both buffers are the same size: the rest of the line always fits.
+      char* out = line_;
+      for (; *p; ++p) *out++ = *p == '\t' ? ' ' : *p;
+      *out = 0;
       return;
     }
     if (v.lastReadChar < 0) return;
@@ -215,19 +216,25 @@ void TRwstk::Fail(const char* format, ...) {
   ++vexa_->errorCount;
 }
 
-void TRwstk::Read_Data_Lines(uint64_t stream, int64_t count, const char* block, std::vector<std::string>* lines) {
-  lines->clear();
+void TRwstk::Read_Data_Lines(uint64_t stream, int64_t count, const char* block, Data_Lines* lines) {
+  lines->text.clear();
+  lines->starts.clear();
   // Room for the lines announced, as far as the rest of the file can hold
   // them (two bytes a line at least), so a large block is not copied as it grows.
-  const int64_t left = inBuf_.base ? (inBuf_.size - inBuf_.position) / 2 + 1 : 0;
-  lines->reserve(size_t(std::min(count, left)));
+  const int64_t left = inBuf_.base ? inBuf_.size - inBuf_.position + 1 : 0;
+  lines->starts.reserve(size_t(std::min(count, left / 2 + 1)));
+  // The text of a line takes no more room than it does in the file; pages
+  // reserved and not written are never touched.
+  lines->text.reserve(size_t(std::min(left, std::min<int64_t>(count, left) * 64)));
   while (int64_t(lines->size()) < count) {
     Read_STK_Line(stream);
     if (!line_[0]) {
       Fail("The file ends inside a %s block.", block);
       return;
     }
-    if (line_[0] != '#') lines->emplace_back(line_);
+    if (line_[0] == '#') continue;
+    lines->starts.push_back(lines->text.size());
+    lines->text.append(line_, std::strlen(line_) + 1);
   }
 }
 
@@ -253,7 +260,7 @@ void TRwstk::Read_Primitive(uint64_t stream, tag_MDL_PRIMITIVE* p) {
   TVexaBase& v = *vexa_;
   static const char* kEnds[] = {"EndCylinder", "EndExtrusion", "EndHelix",  "EndPolygon",
                                 "EndPolygonMesh", "EndRevolve", "EndSkin", "EndSphere"};
-  std::vector<std::string> data, dataTx, polys;
+  Data_Lines data, dataTx, polys;
   int64_t numVerts = 0, numPolys = 0;
   Mesh_Tokens t;
   for (Read_STK_Line(stream); line_[0] && v.errorCount == 0; Read_STK_Line(stream)) {
@@ -305,11 +312,10 @@ void TRwstk::Read_Primitive(uint64_t stream, tag_MDL_PRIMITIVE* p) {
 
 // Points and polygons of a mesh block. Polygons are kept in the model's
 // winding: the file turns the other way.
-void TRwstk::Build_Polygon_Mesh(tag_MDL_PRIMITIVE* p, const std::vector<std::string>& data,
-                                const std::vector<std::string>& dataTx, const std::vector<std::string>& polys,
-                                int64_t numVerts, int64_t numPolys) {
+void TRwstk::Build_Polygon_Mesh(tag_MDL_PRIMITIVE* p, const Data_Lines& data, const Data_Lines& dataTx,
+                                const Data_Lines& polys, int64_t numVerts, int64_t numPolys) {
   const bool textured = !dataTx.empty();
-  const std::vector<std::string>& lines = textured ? dataTx : data;
+  const Data_Lines& lines = textured ? dataTx : data;
   if (numVerts <= 0 || (int64_t(data.size()) != numVerts && int64_t(dataTx.size()) != numVerts) ||
       int64_t(lines.size()) != numVerts || numPolys <= 0 || int64_t(polys.size()) != numPolys || p->hasMesh)
     return;
@@ -317,7 +323,7 @@ void TRwstk::Build_Polygon_Mesh(tag_MDL_PRIMITIVE* p, const std::vector<std::str
   p->points.assign(size_t(numVerts) * 6, 0.0);
   for (size_t i = 0; i < lines.size(); ++i) {
     double values[5] = {};
-    const int n = Numbers(lines[i].c_str(), values, 5, [](const char* s) { return my_atof_d(s); });
+    const int n = Numbers(lines[i], values, 5, [](const char* s) { return my_atof_d(s); });
     double* out = &p->points[i * 6];
     for (int k = 0; k < 3; ++k) out[k] = values[k];
     if (textured && n >= 3) {
@@ -328,10 +334,13 @@ void TRwstk::Build_Polygon_Mesh(tag_MDL_PRIMITIVE* p, const std::vector<std::str
   }
   std::vector<int64_t> numbers;
   p->polygons.reserve(polys.size());
-  for (const std::string& line : polys) {
-    // A line holds at most as many numbers as it has characters.
-    numbers.assign(line.size() / 2 + 2, 0);
-    const int count = Numbers(line.c_str(), numbers.data(), int(numbers.size()),
+  for (size_t i = 0; i < polys.size(); ++i) {
+    const char* line = polys[i];
+    // A line holds at most one number for every two characters; only the
+    // numbers read are looked at, so the room is kept from line to line.
+    const size_t room = std::strlen(line) / 2 + 2;
+    if (numbers.size() < room) numbers.resize(room);
+    const int count = Numbers(line, numbers.data(), int(numbers.size()),
                               [](const char* s) { return Int_Of(s); });
     if (count < 1) continue;
     const bool strip = numbers[0] < 0;
@@ -340,23 +349,24 @@ void TRwstk::Build_Polygon_Mesh(tag_MDL_PRIMITIVE* p, const std::vector<std::str
     const int64_t size = strip ? (count > 1 ? std::llabs(numbers[1]) : 0) : numbers[0];
     // A size beyond the numbers on its line describes corners that are not there.
     if (size <= 2 || size > count - first) continue;
-    std::vector<int> corners(static_cast<size_t>(size));
-    for (int64_t k = 0; k < size; ++k) {
+    auto corner = [&](int64_t k) {
       const int64_t index = std::llabs(numbers[size_t(first + k)]);
-      corners[size_t(k)] = index < numVerts ? int(index) : 0;
-    }
+      return index < numVerts ? int(index) : 0;
+    };
     if (!strip) {
-      std::reverse(corners.begin(), corners.end());
-      p->polygons.push_back(std::move(corners));
+      rwx::Polygon& polygon = p->polygons.emplace_back();
+      polygon.tag = 0;
+      polygon.corners.resize(size_t(size));
+      for (int64_t k = 0; k < size; ++k) polygon.corners[size_t(size - 1 - k)] = corner(k);
       continue;
     }
     for (int64_t k = 0; k + 2 < size; ++k) {
-      const int a = corners[size_t(k)], b = corners[size_t(k + 1)], c = corners[size_t(k + 2)];
+      const int a = corner(k), b = corner(k + 1), c = corner(k + 2);
       // Odd triangles of a strip turn the other way; each is then reversed.
       if (k % 2 == 0)
-        p->polygons.push_back({c, b, a});
+        p->polygons.push_back({{c, b, a}, 0});
       else
-        p->polygons.push_back({b, c, a});
+        p->polygons.push_back({{b, c, a}, 0});
     }
   }
   if (p->polygons.empty()) {
@@ -511,14 +521,9 @@ tag_DXF_LAYER* TRwstk::Add_Primitive_Mesh(tag_MDL_PRIMITIVE* p, const char* name
     out->u = float(q[3]);
     out->v = float(q[4]);
   }
-  std::vector<rwx::Polygon> polygons(p->polygons.size());
   std::vector<const rwx::Polygon*> list;
-  list.reserve(polygons.size());
-  for (size_t i = 0; i < polygons.size(); ++i) {
-    polygons[i].corners = p->polygons[i];
-    polygons[i].tag = 0;
-    list.push_back(&polygons[i]);
-  }
+  list.reserve(p->polygons.size());
+  for (const rwx::Polygon& polygon : p->polygons) list.push_back(&polygon);
   const int keptKind = v.importFileKind;
   if (!rwx::Divide_Polygons(v, c, list, layer) && !v.errorCount) ++v.errorCount;
   v.importFileKind = keptKind;

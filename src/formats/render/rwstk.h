@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/mesh/rwx_reader_steps.h"
 #include "io/iotypes.h"
 
 class TVexaBase;
@@ -30,7 +31,7 @@ struct tag_MDL_PRIMITIVE {
   // The mesh: x, y, z, u, v per point and whether the point carries u, v.
   bool hasMesh = false, textured = false;
   std::vector<double> points;
-  std::vector<std::vector<int>> polygons;
+  std::vector<rwx::Polygon> polygons;
 };
 
 struct tag_MDL_REFER_DATA {
@@ -76,10 +77,17 @@ private:
   void Read_Refer(uint64_t stream, tag_MDL_REFER_DATA* refer);
   void Read_Primitive(uint64_t stream, tag_MDL_PRIMITIVE* primitive);
   void Read_Texture(uint64_t stream, tag_MDL_PRIMITIVE* primitive);
-  void Read_Data_Lines(uint64_t stream, int64_t count, const char* block, std::vector<std::string>* lines);
-  void Build_Polygon_Mesh(tag_MDL_PRIMITIVE* primitive, const std::vector<std::string>& data,
-                          const std::vector<std::string>& dataTx, const std::vector<std::string>& polys,
-                          int64_t numVerts, int64_t numPolys);
+  // The lines of one data block, end to end in one buffer, each ended by a 0.
+  struct Data_Lines {
+    std::string text;
+    std::vector<size_t> starts;
+    size_t size() const { return starts.size(); }
+    bool empty() const { return starts.empty(); }
+    const char* operator[](size_t i) const { return text.data() + starts[i]; }
+  };
+  void Read_Data_Lines(uint64_t stream, int64_t count, const char* block, Data_Lines* lines);
+  void Build_Polygon_Mesh(tag_MDL_PRIMITIVE* primitive, const Data_Lines& data, const Data_Lines& dataTx,
+                          const Data_Lines& polys, int64_t numVerts, int64_t numPolys);
   tag_MDL_COMPONENT* Find_Component(const std::string& name);
   void Assemble_Component(tag_MDL_COMPONENT* component, const double a[4][4], TLayerTreeNode* parent, int pass);
   void Do_Simple_Assembly();
