@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/position_hash.h"
 #include "geometry/weld_vertices.h"
 #include "model/paged_at.h"
 #include "model/memory.h"
@@ -56,28 +57,10 @@ inline bool Within(const tag_FVECTOR& a, const tag_FVECTOR& b) {
 
 // ---- the usual case: equal positions, found by hashing --------------------------------------
 
-// -0 and +0 are one place.
-inline uint64_t Bits(double d) {
-  d += 0.0;
-  return std::bit_cast<uint64_t>(d);
-}
+inline uint64_t Bits(double d) { return Position_Bits(d); }
+inline uint64_t Mix(uint64_t h) { return Position_Mix(h); }
 
-// Every input bit reaches every output bit. Whole and short decimal numbers
-// leave the low mantissa bits zero, and a plain multiply only moves bits
-// upwards: such positions would share a few thousand hashes and the probes
-// grow with the square of the count.
-inline uint64_t Mix(uint64_t h) {
-  h ^= h >> 30;
-  h *= 0xBF58476D1CE4E5B9ull;
-  h ^= h >> 27;
-  h *= 0x94D049BB133111EBull;
-  h ^= h >> 31;
-  return h;
-}
-
-inline uint32_t Hash(const tag_FVECTOR& v) {
-  return uint32_t(Mix(Bits(v.x) ^ Mix(Bits(v.y) ^ Mix(Bits(v.z)))));
-}
+inline uint32_t Hash(const tag_FVECTOR& v) { return Position_Hash(v.x, v.y, v.z); }
 
 // Open addressing over vertex indexes; the hash is kept beside each index so
 // that growing and most mismatches never touch the vertices.

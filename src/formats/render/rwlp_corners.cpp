@@ -1,23 +1,15 @@
 #include "formats/render/rwlp_corners.h"
 
 #include <algorithm>
-#include <bit>
 #include <new>
+
+#include "geometry/position_hash.h"
 
 namespace {
 const tag_FVECTOR* At(const tag_FVECTORS* a, int i) {
   return i >= 0 && i < a->blockCount ? static_cast<const tag_FVECTOR*>(a->block) + i : nullptr;
 }
-// -0 and +0 are one place, as they are to the weld.
-uint64_t Bits(double d) { return std::bit_cast<uint64_t>(d + 0.0); }
-uint32_t Hash(const double p[3]) {
-  uint64_t h =
-      Bits(p[0]) * 0x9E3779B97F4A7C15ull ^ Bits(p[1]) * 0xC2B2AE3D27D4EB4Full ^ Bits(p[2]) * 0x165667B19E3779F9ull;
-  h ^= h >> 32;
-  h *= 0xD6E8FEB86659FD93ull;
-  h ^= h >> 32;
-  return uint32_t(h);
-}
+uint32_t Hash(const double p[3]) { return Position_Hash(p[0], p[1], p[2]); }
 }  // namespace
 
 int TLpCorners::Find_Vertex(const tag_FVECTORS* vertices, const double p[3]) {
