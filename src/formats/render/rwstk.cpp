@@ -114,7 +114,8 @@ void TRwstk::Read_STK_Line(uint64_t stream) {
     const char* p = v.lineBuffer;
     while (*p == ' ' || *p == '\t') ++p;
     if (*p) {
-      // Both buffers are the same size: the rest of the line always fits.
+      // The rest of the line always fits.
+      static_assert(sizeof line_ >= sizeof v.lineBuffer);
       char* out = line_;
       for (; *p; ++p) *out++ = *p == '\t' ? ' ' : *p;
       *out = 0;
