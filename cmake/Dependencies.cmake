@@ -17,13 +17,24 @@ find_library(FLTK_LIBRARY fltk REQUIRED)
 find_library(FLTK_GL_LIBRARY fltk_gl REQUIRED)
 find_path(FLTK_INCLUDE FL/Fl.H REQUIRED)
 
+# OSMesa is loaded at run time by its soname (platform/gl/gl_library.h): linked,
+# it would bring LLVM into every run.
+find_library(OSMESA_LIBRARY_FILE NAMES OSMesa HINTS ${OSMESA_LIBRARY_DIRS} REQUIRED)
+execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${OSMESA_LIBRARY_FILE} OUTPUT_VARIABLE osmesa_dynamic)
+if(NOT osmesa_dynamic MATCHES "SONAME +([^ \n]+)")
+  message(FATAL_ERROR "no soname found in ${OSMESA_LIBRARY_FILE}")
+endif()
+set(VEXA_OSMESA_SONAME ${CMAKE_MATCH_1})
+
 # Only platform/ links the toolkit and the window-system GL.
-# OSMesa comes before libGL: its GL entry points reach both memory contexts
-# and Mesa's window contexts, libGL's reach window contexts only.
+# The program defines the GL entry points itself (platform/gl/gl_entry.cpp):
+# the archive member that holds them is always linked, and executables export
+# them so that GLU's and the toolkit's GL calls reach them, not libGL's.
 add_library(vexa_fltk INTERFACE)
-target_include_directories(vexa_fltk INTERFACE ${FLTK_INCLUDE})
-target_link_libraries(vexa_fltk INTERFACE PkgConfig::OSMESA ${FLTK_GL_LIBRARY} ${FLTK_LIBRARY} OpenGL::GLU OpenGL::GL
+target_include_directories(vexa_fltk INTERFACE ${FLTK_INCLUDE} ${OSMESA_INCLUDE_DIRS})
+target_link_libraries(vexa_fltk INTERFACE ${FLTK_GL_LIBRARY} ${FLTK_LIBRARY} OpenGL::GLU OpenGL::GL
   ${X11_LIBRARIES} fontconfig dl)
+target_link_options(vexa_fltk INTERFACE "LINKER:--undefined=glGetString" "LINKER:--export-dynamic-symbol=gl[A-Z]*")
 # The shared toolkit brings its own X extension libraries; link the ones
 # whose development files are present, skip the rest.
 foreach(x11lib X11_Xext_LIB X11_Xft_LIB X11_Xinerama_LIB X11_Xfixes_LIB X11_Xcursor_LIB X11_Xrender_LIB)

@@ -1,27 +1,52 @@
 // Contexts that draw into memory, for runs without a display.
 #include <GL/osmesa.h>
-#include <dlfcn.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "platform/gl/gl_current.h"
+#include "platform/gl/gl_library.h"
 #include "platform/gl/gl_surface.h"
 
 namespace {
 
-void ReleaseMemoryContext() { OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0); }
+// The memory library's own calls, found once the library is loaded.
+struct TOSMesaCalls {
+  decltype(&::OSMesaCreateContextExt) createContextExt = nullptr;
+  decltype(&::OSMesaMakeCurrent) makeCurrent = nullptr;
+  decltype(&::OSMesaDestroyContext) destroyContext = nullptr;
+  decltype(&::OSMesaGetCurrentContext) getCurrentContext = nullptr;
+  decltype(&::OSMesaGetIntegerv) getIntegerv = nullptr;
+};
 
-// Both the memory library and the window-system GL library export the GL
-// entry points; only the memory library's reach a memory context (and they
-// reach Mesa's window contexts too), so it must come first in the link.
-bool EntryPointsReachMemoryContexts() {
-  void* entry = dlsym(RTLD_DEFAULT, "glGetString");
-  Dl_info info{};
-  if (!entry || !dladdr(entry, &info) || !info.dli_fname) return false;
-  return std::strstr(info.dli_fname, "OSMesa") != nullptr;
+TOSMesaCalls g_osmesa;
+
+template <class F>
+bool FindCall(F* call, const char* name, std::string* error) {
+  *call = reinterpret_cast<F>(GLLibrarySymbol(name));
+  if (!*call && error) *error = std::string("the OpenGL library lacks ") + name;
+  return *call != nullptr;
 }
+
+bool FindCalls(std::string* error) {
+  static std::string failure;
+  static const bool found = [] {
+    if (!GLLibraryLoad(&failure)) return false;
+    TOSMesaCalls calls;
+    if (!FindCall(&calls.createContextExt, "OSMesaCreateContextExt", &failure) ||
+        !FindCall(&calls.makeCurrent, "OSMesaMakeCurrent", &failure) ||
+        !FindCall(&calls.destroyContext, "OSMesaDestroyContext", &failure) ||
+        !FindCall(&calls.getCurrentContext, "OSMesaGetCurrentContext", &failure) ||
+        !FindCall(&calls.getIntegerv, "OSMesaGetIntegerv", &failure))
+      return false;
+    g_osmesa = calls;
+    return true;
+  }();
+  if (!found && error) *error = failure;
+  return found;
+}
+
+void ReleaseMemoryContext() { g_osmesa.makeCurrent(nullptr, nullptr, 0, 0, 0); }
 
 class TMemoryContext;
 
@@ -50,7 +75,7 @@ class TMemoryContext final : public TGLContext {
   ~TMemoryContext() override {
     if (IsCurrentContext()) ReleaseCurrent();
     main_.reset();
-    OSMesaDestroyContext(osmesa_);
+    g_osmesa.destroyContext(osmesa_);
     GLMaskFpExceptions();
   }
 
@@ -60,8 +85,8 @@ class TMemoryContext final : public TGLContext {
       if (error) *error = "the memory context cannot be made current";
       return false;
     }
-    OSMesaGetIntegerv(OSMESA_MAX_WIDTH, &maxWidth_);
-    OSMesaGetIntegerv(OSMESA_MAX_HEIGHT, &maxHeight_);
+    g_osmesa.getIntegerv(OSMESA_MAX_WIDTH, &maxWidth_);
+    g_osmesa.getIntegerv(OSMESA_MAX_HEIGHT, &maxHeight_);
     return true;
   }
 
@@ -100,14 +125,14 @@ class TMemoryContext final : public TGLContext {
 
   bool Bind(TMemorySurface* surface) {
     GLBeginMakeCurrent(TGLApi::Memory);
-    const bool ok = OSMesaMakeCurrent(osmesa_, surface->Pixels(), GL_UNSIGNED_BYTE, surface->Width(), surface->Height());
+    const bool ok = g_osmesa.makeCurrent(osmesa_, surface->Pixels(), GL_UNSIGNED_BYTE, surface->Width(), surface->Height());
     bound_ = ok ? surface : nullptr;
     if (!ok) GLNoteReleased(TGLApi::Memory);
     GLMaskFpExceptions();
     return ok;
   }
 
-  bool IsCurrentContext() const { return GLCurrentApi() == TGLApi::Memory && OSMesaGetCurrentContext() == osmesa_; }
+  bool IsCurrentContext() const { return GLCurrentApi() == TGLApi::Memory && g_osmesa.getCurrentContext() == osmesa_; }
   bool IsBound(const TMemorySurface* surface) const { return IsCurrentContext() && bound_ == surface; }
 
   // An off-screen surface going away must not stay the drawable of a
@@ -145,12 +170,13 @@ std::unique_ptr<TGLContext> TGLContext::CreateMemory(int width, int height, std:
     if (error) *error = "memory context size out of range";
     return nullptr;
   }
-  if (!EntryPointsReachMemoryContexts()) {
-    if (error) *error = "the GL entry points do not come from the OSMesa library (link it before libGL)";
+  if (!GLEntryPointsAreOurs()) {
+    if (error) *error = "the program does not export its GL entry points";
     return nullptr;
   }
+  if (!FindCalls(error)) return nullptr;
   GLRegisterRelease(TGLApi::Memory, ReleaseMemoryContext);
-  OSMesaContext osmesa = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
+  OSMesaContext osmesa = g_osmesa.createContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
   GLMaskFpExceptions();
   if (!osmesa) {
     if (error) *error = "no memory context could be created";

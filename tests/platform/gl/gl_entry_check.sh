@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The program's own GL entry points must cover every GL call of our code, of
+# GLU and of the toolkit (any left over would reach libGL, which can't draw into
+# memory contexts), and a conversion must not load the OpenGL library.
+# usage: gl_entry_check.sh CONVERTER [SHARED-CORE]
+set -euo pipefail
+convert=$1
+objects=("$@")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+gl_only() { grep -E '^gl[A-Z]' | grep -v '^glX' | sort -u || true; }
+for lib in libGLU.so.1 libfltk_gl.so.1.3; do
+  path=$(ldd "$convert" | awk -v lib="$lib" '$1 == lib {print $3}')
+  [ -n "$path" ] || { echo "$convert does not link $lib"; exit 1; }
+  objects+=("$path")
+done
+for o in "${objects[@]}"; do nm -D --undefined-only "$o" | awk '{print $2}'; done | gl_only > "$tmp/called"
+for o in "$@"; do nm -D --defined-only "$o" | awk '$2 == "T" {print $3}'; done | gl_only > "$tmp/defined"
+missing=$(comm -23 "$tmp/called" "$tmp/defined")
+if [ -n "$missing" ]; then
+  echo "GL calls without an entry point of ours (add them to scripts/gl_entry_list.py):"
+  echo "$missing"
+  exit 1
+fi
+
+printf 'v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n' > "$tmp/tri.obj"
+LD_DEBUG=files "$convert" "$tmp/tri.obj" "$tmp/out.obj" 12 > /dev/null 2> "$tmp/loads"
+[ -s "$tmp/out.obj" ] || { echo "the conversion failed"; exit 1; }
+if grep -i -E 'osmesa|libLLVM' "$tmp/loads" > /dev/null; then
+  echo "a conversion loaded the OpenGL library"
+  exit 1
+fi
+echo "$(wc -l < "$tmp/called") GL entry points called, all defined; a conversion loads no OpenGL library"
