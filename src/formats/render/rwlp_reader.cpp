@@ -200,8 +200,8 @@ bool TRwlp::Read_LP_Line(uint64_t stream) {
       out = lineCopy_;
       readable = sizeof lineCopy_;
     }
-    out[k] = 0;
-    // A zero byte ends the line's text.
+    // A zero byte ends the line's text. The terminator is stored after the
+    // look: a load over a byte just stored waits for the store.
     for (size_t q = Find_Either(out, k, readable, '\t', 0); q < k;) {
       if (out[q] == 0) {
         k = q;
@@ -210,6 +210,7 @@ bool TRwlp::Read_LP_Line(uint64_t stream) {
       out[q++] = ' ';
       q += Find_Either(out + q, k - q, readable - q, '\t', 0);
     }
+    out[k] = 0;
     if (k > 0) {
       line_ = out;
       break;
