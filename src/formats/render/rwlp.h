@@ -82,8 +82,12 @@ private:
   // The current line: in the piece where it lies, or copied when the piece
   // does not hold its end.
   char* line_ = lineCopy_;
+  const char* lineEnd_ = lineCopy_;
   char lineCopy_[32768] = {};
   bool more_ = false;
+  // The work area's DXF record was blanked for the last entity and only its
+  // layer name changed since.
+  bool commonBlank_ = false;
   int lineCounter_ = 0;
   std::vector<std::unique_ptr<tag_LP_ATTRIBUTE>> attributes_;
   // The attribute each layer carries while a file is read (its index).

@@ -39,11 +39,11 @@ bool Begins_Any_Case(const char* line, const char (&key)[N]) {
   return true;
 }
 
-// Up to `max` numbers after `from`; a word that is no number ends them.
-int Numbers(const char* from, double* out, int max) {
+// Up to `max` numbers after `from`, up to the line's end `last`; a word
+// that is no number ends them.
+int Numbers(const char* from, const char* last, double* out, int max) {
   int n = 0;
   const char* p = from;
-  const char* const last = from + std::strlen(from);
   while (*p == ' ') ++p;
   while (n < max && *p) {
     // Plain decimals go through from_chars; what it leaves (blanks first, a
@@ -179,6 +179,7 @@ void TRwlp::Rewind_Pieces(uint64_t stream) {
 bool TRwlp::Read_LP_Line(uint64_t stream) {
   TVexaBase& v = *vexa_;
   line_ = lineCopy_;
+  lineEnd_ = lineCopy_;
   line_[0] = 0;
   for (;;) {
     char* text = nullptr;
@@ -213,6 +214,7 @@ bool TRwlp::Read_LP_Line(uint64_t stream) {
     out[k] = 0;
     if (k > 0) {
       line_ = out;
+      lineEnd_ = out + k;
       break;
     }
     // A line too long for one piece that holds no text ends the read.
@@ -224,6 +226,7 @@ bool TRwlp::Read_LP_Line(uint64_t stream) {
   if (++lineCounter_ >= 5000) {
     lineCounter_ = 0;
     Mesh_Progress(v, stream, nullptr);
+    commonBlank_ = false;
   }
   more_ = true;
   return true;
@@ -287,16 +290,16 @@ void TRwlp::Read_Attributes(uint64_t stream) {
     } else if (!a) {
       continue;
     } else if (Begins(line_, "Diffuse:")) {
-      Numbers(line_ + 8, n, 3);
+      Numbers(line_ + 8, lineEnd_, n, 3);
       for (int k = 0; k < 3; ++k) a->diffuse[k] = float(n[k]);
     } else if (Begins(line_, "Glow:")) {
-      Numbers(line_ + 5, n, 4);
+      Numbers(line_ + 5, lineEnd_, n, 4);
       for (int k = 0; k < 4; ++k) a->glow[k] = float(n[k]);
     } else if (Begins(line_, "K_sr:")) {
-      Numbers(line_ + 5, n, 1);
+      Numbers(line_ + 5, lineEnd_, n, 1);
       a->K_sr = float(n[0]);
     } else if (Begins(line_, "K_st:")) {
-      Numbers(line_ + 5, n, 1);
+      Numbers(line_ + 5, lineEnd_, n, 1);
       a->K_st = float(n[0]);
     } else if (Begins(line_, "Texture:")) {
       const char* p = line_ + 8;
@@ -373,7 +376,7 @@ void TRwlp::Read_LP_Blocks(uint64_t stream) {
     } else if (block && std::strcmp(line_, "Lamp Instance:") == 0) {
       for (int k = 0; k < 4 && more_; ++k) Read_LP_Line(stream);
     } else if (block && Begins(line_, "Base Point:")) {
-      Numbers(line_ + 11, block->basePoint, 3);
+      Numbers(line_ + 11, lineEnd_, block->basePoint, 3);
       Read_LP_Line(stream);
     } else if (block && std::strcmp(line_, "Entity:") == 0) {
       Read_LP_Entity(stream, block);
@@ -389,7 +392,11 @@ void TRwlp::Read_LP_Blocks(uint64_t stream) {
 void TRwlp::Read_LP_Entity(uint64_t stream, tag_DXF_BLOCK* block) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  v.Blank_DXF_Common();
+  // An entity of layer, attribute and polygon lines changes only the layer
+  // name of the record: the rest is still blank from the entity before.
+  if (commonBlank_) std::memset(m->dxfCommon.currentLayerName, 0, sizeof m->dxfCommon.currentLayerName);
+  else v.Blank_DXF_Common();
+  commonBlank_ = true;
   tag_DXF_LAYER* layer = nullptr;
   Read_LP_Line(stream);
   while (more_ && v.errorCount == 0) {
@@ -456,6 +463,7 @@ tag_DXF_LAYER* TRwlp::Apply_Entity_Attribute(tag_DXF_LAYER* layer, const char* n
 // machinery; at top level it is copied into the model now.
 void TRwlp::Read_Instance(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* layer) {
   TVexaBase& v = *vexa_;
+  commonBlank_ = false;
   tag_DXF_COMMON& c = v.currentModel->dxfCommon;
   c.reals[1] = c.reals[2] = c.reals[3] = 1;
   c.int70 = c.int71 = 1;
@@ -472,7 +480,7 @@ void TRwlp::Read_Instance(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* 
           ++lines;
         }
         double n[4] = {};
-        Numbers(row == 0 ? line_ + 7 : line_, n, 4);
+        Numbers(row == 0 ? line_ + 7 : line_, lineEnd_, n, 4);
         for (int k = 0; k < 4; ++k) c.matrix[row][k] = n[k];
       }
       Read_LP_Line(stream);
@@ -502,7 +510,7 @@ void TRwlp::Read_Polygon(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* l
     if (Begins_Any_Case(line_, "Pnt") && line_[3] >= '1' && line_[3] <= '4' && line_[4] == ':') {
       const int k = line_[3] - '1';
       double n[6] = {};
-      Numbers(line_ + 5, n, 6);
+      Numbers(line_ + 5, lineEnd_, n, 6);
       for (int i = 0; i < 5; ++i) slot[k][i] = n[i];
       ++points;
       // The polygon most likely joins the chunk of the last one: its table
@@ -865,6 +873,7 @@ void TRwlp::Read_LP_File(const char* path) {
   lastShare_ = nullptr;
   // Model chunks share corners only when the after-read set-up welds them
   // as read, by exact position.
+  commonBlank_ = false;
   shareCorners_ = m->dxfToDxfMode == 0 && !m->dxfExtrude && !v.skipWeldOnce && v.removeDuplicateVerticesOnMerge &&
                   !(std::fabs(v.inputScale - 1.0) > 1e-06);
 
@@ -872,7 +881,10 @@ void TRwlp::Read_LP_File(const char* path) {
   lineCounter_ = 0;
   Read_LP_Line(stream);
   while (more_ && v.errorCount == 0) {
-    if (std::strcmp(line_, "Lightscape Attribute Table (V7)") == 0 ||
+    // Entities first: a large file is little else.
+    if (std::strcmp(line_, "Entity:") == 0) {
+      Read_LP_Entity(stream, nullptr);
+    } else if (std::strcmp(line_, "Lightscape Attribute Table (V7)") == 0 ||
         std::strcmp(line_, "Lightscape Attribute Table (V8)") == 0) {
       Read_Attributes(stream);
     } else if (std::strcmp(line_, "Lightscape Layer Table (V1)") == 0) {
@@ -883,11 +895,10 @@ void TRwlp::Read_LP_File(const char* path) {
         for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
           for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) v.Consolidate_DXF_Mesh(c);
         v.aka_BuildBlocks();
+        commonBlank_ = false;
         for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
           for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) v.Consolidate_DXF_Mesh(c);
       }
-    } else if (std::strcmp(line_, "Entity:") == 0) {
-      Read_LP_Entity(stream, nullptr);
     } else {
       Read_LP_Line(stream);
     }

@@ -212,6 +212,14 @@ TEST_F(LightscapeTest, InstancesPlaceBlocks) {
   ASSERT_NE(core->currentModel->firstDXF, nullptr);
   EXPECT_EQ(core->currentModel->firstDXF->next, nullptr);
   EXPECT_STREQ(core->currentModel->firstDXF->layer->name, "T");
+  // Each entity starts from a blank record: an instance without a block
+  // line does not place the block of the one before.
+  const std::string place = "Instance:\nBlock: N\nMatrix: 1 0 0 0\n0 1 0 0\n0 0 1 0\n10 0 0 1\nend\nend\n";
+  Read_Lp(blocks + "Entity:\nLayer: L\n" + place + "Entity:\nLayer: L\nInstance:\n" +
+          place.substr(place.find("Matrix")));
+  size_t points = 0;
+  for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) points += Points(c).size();
+  EXPECT_EQ(points, 3u);
 }
 
 TEST_F(LightscapeTest, HostileFilesFailCleanly) {
