@@ -59,7 +59,7 @@ private:
   tag_DXF_DATA* Get_LP_DXF_Data(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer);
   void Count_Layer_Polygons(uint64_t stream);
   void Rewind_Pieces(uint64_t stream);
-  bool Add_Polygon(tag_DXF_DATA* chunk, int count, const double (*points)[5], const uint32_t* hashes, bool textured);
+  bool Add_Polygon(tag_DXF_DATA* chunk, int count, const double (*points)[5], uint64_t* hashes, bool textured);
   bool Unshare_Corners(tag_DXF_DATA* chunk);
   void Settle_Shared_Chunks();
   void Move_Block_Chunks_To_Model();

@@ -13,14 +13,22 @@ const tag_FVECTOR* At(const tag_FVECTORS* a, int i) {
 
 uint32_t TLpCorners::Hash(const double p[3]) { return Position_Hash(p[0], p[1], p[2]); }
 
-void TLpCorners::Prefetch(uint32_t hash) const {
-  if (slotCount_) __builtin_prefetch(&slots_[hash & (slotCount_ - 1)]);
-}
-
-int TLpCorners::Find_Vertex(const tag_FVECTORS* vertices, const double p[3], uint32_t hash) {
+int TLpCorners::Recent_Index(const double p[3]) const {
   for (int i = 0; i < recentCount_; ++i)
     if (recent_[i].x == p[0] && recent_[i].y == p[1] && recent_[i].z == p[2]) return recent_[i].index;
-  const int index = Find_In_Table(vertices, p, hash);
+  return -1;
+}
+
+void TLpCorners::Look_Ahead(const double p[3], uint64_t* hash) const {
+  if (Recent_Index(p) >= 0) return;
+  *hash = Hash(p);
+  if (slotCount_) __builtin_prefetch(&slots_[*hash & (slotCount_ - 1)]);
+}
+
+int TLpCorners::Find_Vertex(const tag_FVECTORS* vertices, const double p[3], uint64_t* hash) {
+  if (const int recent = Recent_Index(p); recent >= 0) return recent;
+  if (*hash == kNoHash) *hash = Hash(p);
+  const int index = Find_In_Table(vertices, p, uint32_t(*hash));
   if (index >= 0) Remember(index, p);
   return index;
 }
@@ -70,7 +78,9 @@ bool TLpCorners::Grow() {
   return true;
 }
 
-bool TLpCorners::Add_Vertex(const tag_FVECTORS* vertices, int index, const double p[3], uint32_t h) {
+bool TLpCorners::Add_Vertex(const tag_FVECTORS* vertices, int index, const double p[3], uint64_t* hash) {
+  if (*hash == kNoHash) *hash = Hash(p);
+  const uint32_t h = uint32_t(*hash);
   if (Find_In_Table(vertices, p, h) >= 0) return true;
   Remember(index, p);
   if ((used_ + 1) * 10 > slotCount_ * 7 && !Grow()) return false;

@@ -17,16 +17,18 @@ class TLpCorners {
 public:
   // Room for about this many vertices before the table grows.
   void Expect(int64_t vertices);
-  // Where a position is looked for: `hash` below is the one of p.
-  static uint32_t Hash(const double p[3]);
-  // Asks for the table's line of a hash ahead of the look-up: a large
-  // table's probes otherwise wait on memory one after the other.
-  void Prefetch(uint32_t hash) const;
-  // The first vertex at p's position in the chunk's array, or -1.
-  int Find_Vertex(const tag_FVECTORS* vertices, const double p[3], uint32_t hash);
+  // A position's hash below, or kNoHash while it is not worked out.
+  static constexpr uint64_t kNoHash = UINT64_MAX;
+  // Unless p is among the recent vertices, works out its hash and asks for
+  // its line of the table ahead of the look-up: a large table's probes
+  // otherwise wait on memory one after the other.
+  void Look_Ahead(const double p[3], uint64_t* hash) const;
+  // The first vertex at p's position in the chunk's array, or -1; *hash is
+  // worked out when the table is looked at.
+  int Find_Vertex(const tag_FVECTORS* vertices, const double p[3], uint64_t* hash);
   // Vertex `index`, now at p's position in the array, becomes the one found
   // there unless another is already. False when memory ran out.
-  bool Add_Vertex(const tag_FVECTORS* vertices, int index, const double p[3], uint32_t hash);
+  bool Add_Vertex(const tag_FVECTORS* vertices, int index, const double p[3], uint64_t* hash);
   // The edge joining vertices a and b either way, or -1.
   int Find_Edge(const tag_EDGES* edges, int a, int b) const;
   bool Add_Edge(int index, int a, int b);
@@ -37,6 +39,8 @@ private:
     uint32_t hash;
   };
   bool Grow();
+  static uint32_t Hash(const double p[3]);
+  int Recent_Index(const double p[3]) const;
   int Find_In_Table(const tag_FVECTORS* vertices, const double p[3], uint32_t hash) const;
   void Remember(int index, const double p[3]);
   // The vertices found or added last: neighbouring polygons share most

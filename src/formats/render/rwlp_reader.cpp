@@ -502,7 +502,7 @@ void TRwlp::Read_Instance(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* 
 
 void TRwlp::Read_Polygon(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* layer) {
   double slot[4][5] = {};
-  uint32_t hash[4] = {};
+  uint64_t hash[4] = {TLpCorners::kNoHash, TLpCorners::kNoHash, TLpCorners::kNoHash, TLpCorners::kNoHash};
   int points = 0;
   bool textured = false, orientation = false;
   while (Read_LP_Line(stream)) {
@@ -515,10 +515,8 @@ void TRwlp::Read_Polygon(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* l
       ++points;
       // The polygon most likely joins the chunk of the last one: its table
       // lines arrive while the next lines are read.
-      if (shareCorners_) {
-        hash[k] = TLpCorners::Hash(slot[k]);
-        if (lastShare_) lastShare_->Prefetch(hash[k]);
-      }
+      hash[k] = TLpCorners::kNoHash;
+      if (lastShare_) lastShare_->Look_Ahead(slot[k], &hash[k]);
     } else if (Begins_Any_Case(line_, "Flags:")) {
       if (orientation) continue;
       const char* p = line_ + 6;
@@ -542,7 +540,7 @@ void TRwlp::Read_Polygon(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* l
   // format describes, and is dropped.
   if (points < 3 || points > 4 || !layer) return;
   double reversed[4][5];
-  uint32_t reversedHash[4];
+  uint64_t reversedHash[4];
   for (int i = 0; i < points; ++i) {
     std::memcpy(reversed[i], slot[points - 1 - i], sizeof reversed[i]);
     reversedHash[i] = hash[points - 1 - i];
@@ -685,7 +683,7 @@ void TRwlp::Count_Layer_Polygons(uint64_t stream) {
   Rewind_Pieces(stream);
 }
 
-bool TRwlp::Add_Polygon(tag_DXF_DATA* c, int n, const double (*p)[5], const uint32_t* hash, bool textured) {
+bool TRwlp::Add_Polygon(tag_DXF_DATA* c, int n, const double (*p)[5], uint64_t* hash, bool textured) {
   TVexaBase& v = *vexa_;
   const int edges = n == 3 ? 3 : 5, faces = n == 3 ? 1 : 2;
   // Faces grow without the quad recount of Expand_Connects: the triangles
@@ -715,13 +713,13 @@ bool TRwlp::Add_Polygon(tag_DXF_DATA* c, int n, const double (*p)[5], const uint
     for (int j = 0; j < i && !own; ++j) own = p[i][0] == p[j][0] && p[i][1] == p[j][1] && p[i][2] == p[j][2];
   int corner[4];
   for (int i = 0; i < n; ++i) {
-    corner[i] = own ? -1 : share->Find_Vertex(c->vertexs, p[i], hash[i]);
+    corner[i] = own ? -1 : share->Find_Vertex(c->vertexs, p[i], &hash[i]);
     if (corner[i] >= 0) continue;
     corner[i] = c->vertexCount++;
     tag_FVECTOR* q = v.Get_Vertex(c->vertexs, corner[i]);
     q->x = p[i][0], q->y = p[i][1], q->z = p[i][2];
     if (textured) q->u = float(p[i][3]), q->v = float(p[i][4]);
-    if (share && !share->Add_Vertex(c->vertexs, corner[i], p[i], hash[i])) return false;
+    if (share && !share->Add_Vertex(c->vertexs, corner[i], p[i], &hash[i])) return false;
   }
   const int ends[5][2] = {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}};
   int edge[5];
