@@ -46,7 +46,7 @@ public:
 
 private:
   // Reading.
-  bool Next_Piece_Line(uint64_t stream, const char** text, size_t* length, bool* cut, bool counting);
+  bool Next_Piece_Line(uint64_t stream, char** text, size_t* length, bool* cut, bool* ended);
   bool Read_LP_Line(uint64_t stream);
   void Read_Attributes(uint64_t stream);
   void Read_Layers(uint64_t stream);
@@ -59,7 +59,7 @@ private:
   tag_DXF_DATA* Get_LP_DXF_Data(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer);
   void Count_Layer_Polygons(uint64_t stream);
   void Rewind_Pieces(uint64_t stream);
-  bool Add_Polygon(tag_DXF_DATA* chunk, int count, const double (*points)[5], bool textured);
+  bool Add_Polygon(tag_DXF_DATA* chunk, int count, const double (*points)[5], uint64_t* hashes, bool textured);
   bool Unshare_Corners(tag_DXF_DATA* chunk);
   void Settle_Shared_Chunks();
   void Move_Block_Chunks_To_Model();
@@ -79,8 +79,15 @@ private:
   std::vector<char> piece_;
   size_t pieceAt_ = 0, pieceEnd_ = 0;
   bool pieceEnded_ = false;
-  char line_[32768] = {};
+  // The current line: in the piece where it lies, or copied when the piece
+  // does not hold its end.
+  char* line_ = lineCopy_;
+  const char* lineEnd_ = lineCopy_;
+  char lineCopy_[32768] = {};
   bool more_ = false;
+  // The work area's DXF record was blanked for the last entity and only its
+  // layer name changed since.
+  bool commonBlank_ = false;
   int lineCounter_ = 0;
   std::vector<std::unique_ptr<tag_LP_ATTRIBUTE>> attributes_;
   // The attribute each layer carries while a file is read (its index).
@@ -92,6 +99,8 @@ private:
   // Whether model chunks share corners this read, and what each shares.
   bool shareCorners_ = false;
   std::unordered_map<const tag_DXF_DATA*, std::unique_ptr<TLpCorners>> corners_;
+  // The table the last polygon went to.
+  TLpCorners* lastShare_ = nullptr;
   char number_[4][40] = {};
 };
 

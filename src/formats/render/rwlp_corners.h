@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/memory.h"
 #include "model/records.h"
 
 class TVexaBase;
@@ -16,11 +17,18 @@ class TLpCorners {
 public:
   // Room for about this many vertices before the table grows.
   void Expect(int64_t vertices);
-  // The first vertex at p's position in the chunk's array, or -1.
-  int Find_Vertex(const tag_FVECTORS* vertices, const double p[3]);
+  // A position's hash below, or kNoHash while it is not worked out.
+  static constexpr uint64_t kNoHash = UINT64_MAX;
+  // Unless p is among the recent vertices, works out its hash and asks for
+  // its line of the table ahead of the look-up: a large table's probes
+  // otherwise wait on memory one after the other.
+  void Look_Ahead(const double p[3], uint64_t* hash) const;
+  // The first vertex at p's position in the chunk's array, or -1; *hash is
+  // worked out when the table is looked at.
+  int Find_Vertex(const tag_FVECTORS* vertices, const double p[3], uint64_t* hash);
   // Vertex `index`, now at p's position in the array, becomes the one found
   // there unless another is already. False when memory ran out.
-  bool Add_Vertex(const tag_FVECTORS* vertices, int index, const double p[3]);
+  bool Add_Vertex(const tag_FVECTORS* vertices, int index, const double p[3], uint64_t* hash);
   // The edge joining vertices a and b either way, or -1.
   int Find_Edge(const tag_EDGES* edges, int a, int b) const;
   bool Add_Edge(int index, int a, int b);
@@ -31,7 +39,9 @@ private:
     uint32_t hash;
   };
   bool Grow();
-  int Find_In_Table(const tag_FVECTORS* vertices, const double p[3]) const;
+  static uint32_t Hash(const double p[3]);
+  int Recent_Index(const double p[3]) const;
+  int Find_In_Table(const tag_FVECTORS* vertices, const double p[3], uint32_t hash) const;
   void Remember(int index, const double p[3]);
   // The vertices found or added last: neighbouring polygons share most
   // corners, and these are found without a probe into the table.
@@ -42,8 +52,10 @@ private:
   static constexpr int kRecent = 8;
   Recent recent_[kRecent] = {};
   int recentCount_ = 0, recentNext_ = 0;
-  std::vector<Slot> slots_;
-  size_t used_ = 0;
+  // Zero is an empty slot: a fresh table is untouched zero pages, and huge
+  // ones where offered, as its look-ups jump all over it.
+  Model_Block<Slot> slots_;
+  size_t slotCount_ = 0, used_ = 0;
   // Edges listed by their lower vertex: the first per vertex, then the next.
   std::vector<int32_t> edgeHead_, edgeNext_;
 };

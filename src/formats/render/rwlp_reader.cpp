@@ -8,6 +8,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
@@ -36,11 +39,11 @@ bool Begins_Any_Case(const char* line, const char (&key)[N]) {
   return true;
 }
 
-// Up to `max` numbers after `from`; a word that is no number ends them.
-int Numbers(const char* from, double* out, int max) {
+// Up to `max` numbers after `from`, up to the line's end `last`; a word
+// that is no number ends them.
+int Numbers(const char* from, const char* last, double* out, int max) {
   int n = 0;
   const char* p = from;
-  const char* const last = from + std::strlen(from);
   while (*p == ' ') ++p;
   while (n < max && *p) {
     // Plain decimals go through from_chars; what it leaves (blanks first, a
@@ -108,28 +111,49 @@ namespace {
 constexpr size_t kPieceSize = size_t(1) << 20;
 // The longest line the shared line reader gives in one piece.
 constexpr size_t kLongestLine = sizeof(TVexaBase::lineBuffer) - 10;
+
+// The offset of the first a or b among the n characters at p, or n. Loads
+// may go up to `readable` characters past p: most lines are short, and a
+// call of memchr for each of them and each character costs more than the
+// look itself.
+size_t Find_Either(const char* p, size_t n, size_t readable, char a, char b) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+  for (; i < n && i + 16 <= readable; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    unsigned m = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb))));
+    if (n - i < 16) m &= (1u << (n - i)) - 1;
+    if (m) return i + size_t(__builtin_ctz(m));
+  }
+#else
+  (void)readable;
+#endif
+  for (; i < n; ++i)
+    if (p[i] == a || p[i] == b) return i;
+  return n;
+}
 }  // namespace
 
 // The next line of the file, up to a line feed or carriage return, cut at
-// kLongestLine with a message as the shared line reader does. A count pass
-// ends lines at line feeds alone and says nothing. False at the end of the
-// file.
-bool TRwlp::Next_Piece_Line(uint64_t stream, const char** text, size_t* length, bool* cut, bool counting) {
+// kLongestLine with a message as the shared line reader does. The line ends
+// at `length`; *ended says that a line end stands there, which the caller may
+// overwrite. False at the end of the file.
+bool TRwlp::Next_Piece_Line(uint64_t stream, char** text, size_t* length, bool* cut, bool* ended) {
   TVexaBase& v = *vexa_;
   if (piece_.size() < kPieceSize) piece_.assign(kPieceSize, 0);
   for (;;) {
-    const char* from = piece_.data() + pieceAt_;
+    char* from = piece_.data() + pieceAt_;
     const size_t left = pieceEnd_ - pieceAt_;
     const size_t run = std::min(left, kLongestLine);
-    const char* end = static_cast<const char*>(std::memchr(from, '\n', run));
-    if (!counting)
-      if (const char* cr = static_cast<const char*>(std::memchr(from, '\r', end ? size_t(end - from) : run))) end = cr;
+    const size_t n = Find_Either(from, run, piece_.size() - pieceAt_, '\n', '\r');
+    const bool end = n < run;
     if (end || left >= kLongestLine || (pieceEnded_ && left > 0)) {
-      const size_t n = end ? size_t(end - from) : run;
       *cut = !end && left >= kLongestLine;
-      if (*cut && !counting) v.aka_MessageBox("Line is too long for buffer", "Read ASCII", 0);
+      if (*cut) v.aka_MessageBox("Line is too long for buffer", "Read ASCII", 0);
       *text = from;
       *length = n;
+      *ended = end;
       pieceAt_ += end ? n + 1 : n;
       return true;
     }
@@ -154,24 +178,45 @@ void TRwlp::Rewind_Pieces(uint64_t stream) {
 // blanks. False at the end of the file, with the line empty.
 bool TRwlp::Read_LP_Line(uint64_t stream) {
   TVexaBase& v = *vexa_;
+  line_ = lineCopy_;
+  lineEnd_ = lineCopy_;
   line_[0] = 0;
   for (;;) {
-    const char* text = nullptr;
+    char* text = nullptr;
     size_t n = 0;
-    bool cut = false;
-    if (!Next_Piece_Line(stream, &text, &n, &cut, false)) {
+    bool cut = false, ended = false;
+    if (!Next_Piece_Line(stream, &text, &n, &cut, &ended)) {
       more_ = false;
       return false;
     }
     size_t at = 0;
     while (at < n && (text[at] == ' ' || text[at] == '\t')) ++at;
     size_t k = n - at;
-    std::memcpy(line_, text + at, k);
-    line_[k] = 0;
-    // A zero byte ends the line's text.
-    if (const char* zero = static_cast<const char*>(std::memchr(line_, 0, k))) k = size_t(zero - line_);
-    for (char* q = line_; (q = static_cast<char*>(std::memchr(q, '\t', k - size_t(q - line_)))) != nullptr;) *q = ' ';
-    if (k > 0) break;
+    // A line whose end the piece holds is used where it lies: the end
+    // becomes its terminator.
+    char* out = text + at;
+    size_t readable = piece_.size() - size_t(out - piece_.data());
+    if (!ended) {
+      std::memcpy(lineCopy_, out, k);
+      out = lineCopy_;
+      readable = sizeof lineCopy_;
+    }
+    // A zero byte ends the line's text. The terminator is stored after the
+    // look: a load over a byte just stored waits for the store.
+    for (size_t q = Find_Either(out, k, readable, '\t', 0); q < k;) {
+      if (out[q] == 0) {
+        k = q;
+        break;
+      }
+      out[q++] = ' ';
+      q += Find_Either(out + q, k - q, readable - q, '\t', 0);
+    }
+    out[k] = 0;
+    if (k > 0) {
+      line_ = out;
+      lineEnd_ = out + k;
+      break;
+    }
     // A line too long for one piece that holds no text ends the read.
     if (cut) {
       more_ = false;
@@ -181,6 +226,7 @@ bool TRwlp::Read_LP_Line(uint64_t stream) {
   if (++lineCounter_ >= 5000) {
     lineCounter_ = 0;
     Mesh_Progress(v, stream, nullptr);
+    commonBlank_ = false;
   }
   more_ = true;
   return true;
@@ -244,16 +290,16 @@ void TRwlp::Read_Attributes(uint64_t stream) {
     } else if (!a) {
       continue;
     } else if (Begins(line_, "Diffuse:")) {
-      Numbers(line_ + 8, n, 3);
+      Numbers(line_ + 8, lineEnd_, n, 3);
       for (int k = 0; k < 3; ++k) a->diffuse[k] = float(n[k]);
     } else if (Begins(line_, "Glow:")) {
-      Numbers(line_ + 5, n, 4);
+      Numbers(line_ + 5, lineEnd_, n, 4);
       for (int k = 0; k < 4; ++k) a->glow[k] = float(n[k]);
     } else if (Begins(line_, "K_sr:")) {
-      Numbers(line_ + 5, n, 1);
+      Numbers(line_ + 5, lineEnd_, n, 1);
       a->K_sr = float(n[0]);
     } else if (Begins(line_, "K_st:")) {
-      Numbers(line_ + 5, n, 1);
+      Numbers(line_ + 5, lineEnd_, n, 1);
       a->K_st = float(n[0]);
     } else if (Begins(line_, "Texture:")) {
       const char* p = line_ + 8;
@@ -330,7 +376,7 @@ void TRwlp::Read_LP_Blocks(uint64_t stream) {
     } else if (block && std::strcmp(line_, "Lamp Instance:") == 0) {
       for (int k = 0; k < 4 && more_; ++k) Read_LP_Line(stream);
     } else if (block && Begins(line_, "Base Point:")) {
-      Numbers(line_ + 11, block->basePoint, 3);
+      Numbers(line_ + 11, lineEnd_, block->basePoint, 3);
       Read_LP_Line(stream);
     } else if (block && std::strcmp(line_, "Entity:") == 0) {
       Read_LP_Entity(stream, block);
@@ -346,7 +392,11 @@ void TRwlp::Read_LP_Blocks(uint64_t stream) {
 void TRwlp::Read_LP_Entity(uint64_t stream, tag_DXF_BLOCK* block) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  v.Blank_DXF_Common();
+  // An entity of layer, attribute and polygon lines changes only the layer
+  // name of the record: the rest is still blank from the entity before.
+  if (commonBlank_) std::memset(m->dxfCommon.currentLayerName, 0, sizeof m->dxfCommon.currentLayerName);
+  else v.Blank_DXF_Common();
+  commonBlank_ = true;
   tag_DXF_LAYER* layer = nullptr;
   Read_LP_Line(stream);
   while (more_ && v.errorCount == 0) {
@@ -413,6 +463,7 @@ tag_DXF_LAYER* TRwlp::Apply_Entity_Attribute(tag_DXF_LAYER* layer, const char* n
 // machinery; at top level it is copied into the model now.
 void TRwlp::Read_Instance(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* layer) {
   TVexaBase& v = *vexa_;
+  commonBlank_ = false;
   tag_DXF_COMMON& c = v.currentModel->dxfCommon;
   c.reals[1] = c.reals[2] = c.reals[3] = 1;
   c.int70 = c.int71 = 1;
@@ -429,7 +480,7 @@ void TRwlp::Read_Instance(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* 
           ++lines;
         }
         double n[4] = {};
-        Numbers(row == 0 ? line_ + 7 : line_, n, 4);
+        Numbers(row == 0 ? line_ + 7 : line_, lineEnd_, n, 4);
         for (int k = 0; k < 4; ++k) c.matrix[row][k] = n[k];
       }
       Read_LP_Line(stream);
@@ -451,6 +502,7 @@ void TRwlp::Read_Instance(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* 
 
 void TRwlp::Read_Polygon(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* layer) {
   double slot[4][5] = {};
+  uint64_t hash[4] = {TLpCorners::kNoHash, TLpCorners::kNoHash, TLpCorners::kNoHash, TLpCorners::kNoHash};
   int points = 0;
   bool textured = false, orientation = false;
   while (Read_LP_Line(stream)) {
@@ -458,9 +510,13 @@ void TRwlp::Read_Polygon(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* l
     if (Begins_Any_Case(line_, "Pnt") && line_[3] >= '1' && line_[3] <= '4' && line_[4] == ':') {
       const int k = line_[3] - '1';
       double n[6] = {};
-      Numbers(line_ + 5, n, 6);
+      Numbers(line_ + 5, lineEnd_, n, 6);
       for (int i = 0; i < 5; ++i) slot[k][i] = n[i];
       ++points;
+      // The polygon most likely joins the chunk of the last one: its table
+      // lines arrive while the next lines are read.
+      hash[k] = TLpCorners::kNoHash;
+      if (lastShare_) lastShare_->Look_Ahead(slot[k], &hash[k]);
     } else if (Begins_Any_Case(line_, "Flags:")) {
       if (orientation) continue;
       const char* p = line_ + 6;
@@ -484,10 +540,15 @@ void TRwlp::Read_Polygon(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* l
   // format describes, and is dropped.
   if (points < 3 || points > 4 || !layer) return;
   double reversed[4][5];
-  for (int i = 0; i < points; ++i) std::memcpy(reversed[i], slot[points - 1 - i], sizeof reversed[i]);
+  uint64_t reversedHash[4];
+  for (int i = 0; i < points; ++i) {
+    std::memcpy(reversed[i], slot[points - 1 - i], sizeof reversed[i]);
+    reversedHash[i] = hash[points - 1 - i];
+  }
   tag_DXF_DATA* chunk = Get_LP_DXF_Data(block, layer);
   if (!chunk) return;
-  if (!Add_Polygon(chunk, points, reversed, textured) && !vexa_->errorCount) Fail("Lightscape: out of memory.");
+  if (!Add_Polygon(chunk, points, reversed, reversedHash, textured) && !vexa_->errorCount)
+    Fail("Lightscape: out of memory.");
 }
 
 tag_DXF_DATA* TRwlp::Get_LP_DXF_Data(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer) {
@@ -527,36 +588,102 @@ tag_DXF_DATA* TRwlp::Get_LP_DXF_Data(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer)
   return c;
 }
 
+namespace {
+// Calls found(text, length) for each line that holds "Layer:" (any case)
+// after its leading blanks and tabs, with the line's text from "Layer:" on,
+// at most 127 characters. Lines start at the file's start, after each line
+// feed and every kLongestLine characters along a longer line, where the line
+// reader cuts it. Such lines are found by their 'y' alone: splitting every
+// line of a large file costs as much again as the read itself.
+template <class Read, class Found>
+void Find_Layer_Lines(char* buf, size_t size, Read read, Found found) {
+  constexpr size_t kLine = kLongestLine;
+  // Kept before the scan point: the start of any line that holds a later 'y'.
+  constexpr size_t kBack = kLine + 2;
+  // Needed after a 'y': "Layer:" and the 127 characters a name is read from.
+  constexpr size_t kAhead = 136;
+  static_assert(kPieceSize > 2 * (kBack + kAhead));
+  int64_t base = 0;       // file offset of buf[0]
+  int64_t lastFeed = -1;  // offset of the last line feed before buf[0]
+  size_t filled = 0, scan = 0;
+  bool ended = false;
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  for (;;) {
+    const size_t keep = scan > kBack ? scan - kBack : 0;
+    if (const void* f = memrchr(buf, '\n', keep)) lastFeed = base + (static_cast<const char*>(f) - buf);
+    std::memmove(buf, buf + keep, filled - keep);
+    base += int64_t(keep);
+    filled -= keep;
+    scan -= keep;
+    const int64_t got = read(buf + filled, size - filled);
+    if (got <= 0) ended = true;
+    else filled += size_t(got);
+    const size_t to = ended ? filled : filled > kAhead ? filled - kAhead : 0;
+    for (const char letter : {'y', 'Y'}) {
+      int64_t feed = lastFeed;
+      size_t searched = 0;
+      for (size_t i = scan; i < to; ++i) {
+        const char* hit = static_cast<const char*>(std::memchr(buf + i, letter, to - i));
+        if (!hit) break;
+        i = size_t(hit - buf);
+        if (i < 2 || filled - (i - 2) < 7 || !Begins_Any_Case(buf + i - 2, "Layer:")) continue;
+        const size_t s = i - 2;
+        if (const void* f = memrchr(buf + searched, '\n', s - searched))
+          feed = base + (static_cast<const char*>(f) - buf);
+        searched = s;
+        const int64_t at = base + int64_t(s);
+        const int64_t start = feed + 1 + (at - feed - 1) / int64_t(kLine) * int64_t(kLine);
+        size_t q = s;
+        while (int64_t(q) > start - base && blank(buf[q - 1])) --q;
+        if (int64_t(q) != start - base) continue;
+        const size_t span = std::min({filled - s, size_t(start + int64_t(kLine) - at), kAhead - 2});
+        const void* f = std::memchr(buf + s, '\n', span);
+        const size_t n = f ? size_t(static_cast<const char*>(f) - (buf + s)) : span;
+        if (n > 6) found(buf + s, std::min<size_t>(n, 127));
+      }
+    }
+    scan = to;
+    if (ended) return;
+  }
+}
+}  // namespace
+
 // Counts the entity lines "Layer: name" of the file by name. An upper bound
 // of the polygons of each layer's model chunk: entities of blocks, instances
-// and those that another attribute moves count too.
+// and those that another attribute moves count too. Line feeds alone end the
+// lines: a file of carriage returns alone gets no counts, and its arrays grow
+// as they fill.
 void TRwlp::Count_Layer_Polygons(uint64_t stream) {
   layerPolygons_.clear();
   Rewind_Pieces(stream);
-  const char* text = nullptr;
-  size_t n = 0;
-  bool cut = false;
+  if (piece_.size() < kPieceSize) piece_.assign(kPieceSize, 0);
   char line[128], name[80];
-  // Line feeds alone end the lines: a file of carriage returns alone gets
-  // no counts, and its arrays grow as they fill.
-  while (Next_Piece_Line(stream, &text, &n, &cut, true)) {
-    size_t at = 0;
-    while (at < n && (text[at] == ' ' || text[at] == '\t')) ++at;
-    if (n - at <= 6 || my_strnicmp(text + at, "Layer:", 6) != 0) continue;
-    const size_t k = std::min(n - at, sizeof line - 1);
-    std::memcpy(line, text + at, k);
-    line[k] = 0;
-    line[std::strcspn(line, "\r")] = 0;
-    for (char* q = line; *q; ++q)
-      if (*q == '\t') *q = ' ';
-    Name_After(line, "Layer:", name, sizeof name);
-    for (char* q = name; *q; ++q) *q = char(std::tolower(static_cast<unsigned char>(*q)));
-    ++layerPolygons_[name];
-  }
+  // Most entities name the layer of the one before.
+  std::string last;
+  int64_t* lastCount = nullptr;
+  Find_Layer_Lines(
+      piece_.data(), piece_.size(),
+      [&](char* to, size_t room) { return vexa_->MyFileRead(stream, to, int64_t(room), nullptr); },
+      [&](const char* text, size_t k) {
+        if (lastCount && last.size() == k && std::memcmp(last.data(), text, k) == 0) {
+          ++*lastCount;
+          return;
+        }
+        last.assign(text, k);
+        std::memcpy(line, text, k);
+        line[k] = 0;
+        line[std::strcspn(line, "\r")] = 0;
+        for (char* q = line; *q; ++q)
+          if (*q == '\t') *q = ' ';
+        Name_After(line, "Layer:", name, sizeof name);
+        for (char* q = name; *q; ++q) *q = char(std::tolower(static_cast<unsigned char>(*q)));
+        lastCount = &layerPolygons_[name];
+        ++*lastCount;
+      });
   Rewind_Pieces(stream);
 }
 
-bool TRwlp::Add_Polygon(tag_DXF_DATA* c, int n, const double (*p)[5], bool textured) {
+bool TRwlp::Add_Polygon(tag_DXF_DATA* c, int n, const double (*p)[5], uint64_t* hash, bool textured) {
   TVexaBase& v = *vexa_;
   const int edges = n == 3 ? 3 : 5, faces = n == 3 ? 1 : 2;
   // Faces grow without the quad recount of Expand_Connects: the triangles
@@ -578,6 +705,7 @@ bool TRwlp::Add_Polygon(tag_DXF_DATA* c, int n, const double (*p)[5], bool textu
     return false;
   auto found = corners_.find(c);
   TLpCorners* share = found == corners_.end() ? nullptr : found->second.get();
+  if (share) lastShare_ = share;
   // A polygon with two corners at one place keeps its own corners and
   // edges: the weld, not the read, decides what becomes of it.
   bool own = !share;
@@ -585,13 +713,13 @@ bool TRwlp::Add_Polygon(tag_DXF_DATA* c, int n, const double (*p)[5], bool textu
     for (int j = 0; j < i && !own; ++j) own = p[i][0] == p[j][0] && p[i][1] == p[j][1] && p[i][2] == p[j][2];
   int corner[4];
   for (int i = 0; i < n; ++i) {
-    corner[i] = own ? -1 : share->Find_Vertex(c->vertexs, p[i]);
+    corner[i] = own ? -1 : share->Find_Vertex(c->vertexs, p[i], &hash[i]);
     if (corner[i] >= 0) continue;
     corner[i] = c->vertexCount++;
     tag_FVECTOR* q = v.Get_Vertex(c->vertexs, corner[i]);
     q->x = p[i][0], q->y = p[i][1], q->z = p[i][2];
     if (textured) q->u = float(p[i][3]), q->v = float(p[i][4]);
-    if (share && !share->Add_Vertex(c->vertexs, corner[i], p[i])) return false;
+    if (share && !share->Add_Vertex(c->vertexs, corner[i], p[i], &hash[i])) return false;
   }
   const int ends[5][2] = {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}};
   int edge[5];
@@ -692,6 +820,7 @@ bool TRwlp::Unshare_Corners(tag_DXF_DATA* c) {
 void TRwlp::Settle_Shared_Chunks() {
   TVexaBase& v = *vexa_;
   const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
+  lastShare_ = nullptr;
   for (auto& [chunk, share] : corners_) {
     share.reset();
     auto* c = const_cast<tag_DXF_DATA*>(chunk);
@@ -739,8 +868,10 @@ void TRwlp::Read_LP_File(const char* path) {
   layerAttribute_.clear();
   collectors_.clear();
   corners_.clear();
+  lastShare_ = nullptr;
   // Model chunks share corners only when the after-read set-up welds them
   // as read, by exact position.
+  commonBlank_ = false;
   shareCorners_ = m->dxfToDxfMode == 0 && !m->dxfExtrude && !v.skipWeldOnce && v.removeDuplicateVerticesOnMerge &&
                   !(std::fabs(v.inputScale - 1.0) > 1e-06);
 
@@ -748,7 +879,10 @@ void TRwlp::Read_LP_File(const char* path) {
   lineCounter_ = 0;
   Read_LP_Line(stream);
   while (more_ && v.errorCount == 0) {
-    if (std::strcmp(line_, "Lightscape Attribute Table (V7)") == 0 ||
+    // Entities first: a large file is little else.
+    if (std::strcmp(line_, "Entity:") == 0) {
+      Read_LP_Entity(stream, nullptr);
+    } else if (std::strcmp(line_, "Lightscape Attribute Table (V7)") == 0 ||
         std::strcmp(line_, "Lightscape Attribute Table (V8)") == 0) {
       Read_Attributes(stream);
     } else if (std::strcmp(line_, "Lightscape Layer Table (V1)") == 0) {
@@ -759,11 +893,10 @@ void TRwlp::Read_LP_File(const char* path) {
         for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
           for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) v.Consolidate_DXF_Mesh(c);
         v.aka_BuildBlocks();
+        commonBlank_ = false;
         for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
           for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) v.Consolidate_DXF_Mesh(c);
       }
-    } else if (std::strcmp(line_, "Entity:") == 0) {
-      Read_LP_Entity(stream, nullptr);
     } else {
       Read_LP_Line(stream);
     }

@@ -212,6 +212,14 @@ TEST_F(LightscapeTest, InstancesPlaceBlocks) {
   ASSERT_NE(core->currentModel->firstDXF, nullptr);
   EXPECT_EQ(core->currentModel->firstDXF->next, nullptr);
   EXPECT_STREQ(core->currentModel->firstDXF->layer->name, "T");
+  // Each entity starts from a blank record: an instance without a block
+  // line does not place the block of the one before.
+  const std::string place = "Instance:\nBlock: N\nMatrix: 1 0 0 0\n0 1 0 0\n0 0 1 0\n10 0 0 1\nend\nend\n";
+  Read_Lp(blocks + "Entity:\nLayer: L\n" + place + "Entity:\nLayer: L\nInstance:\n" +
+          place.substr(place.find("Matrix")));
+  size_t points = 0;
+  for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) points += Points(c).size();
+  EXPECT_EQ(points, 3u);
 }
 
 TEST_F(LightscapeTest, HostileFilesFailCleanly) {
@@ -384,5 +392,35 @@ TEST_F(LightscapeTest, LineEnds) {
     Read_Lp(text);
     tag_DXF_DATA* c = core->currentModel->firstDXF;
     EXPECT_EQ(c ? c->faceCount : 0, 1) << int(end[0]);
+  }
+}
+
+TEST_F(LightscapeTest, LayerLinesCountedAheadSizeTheChunk) {
+  // 30 triangles name layer L; a chunk sized for every line that names it
+  // holds 60 faces, one that was not sized ahead starts at 50.
+  const std::string cut(32758, 'x');
+  const struct {
+    const char* what;
+    std::string layerLine, end, before;
+    int faceSize;
+  } cases[] = {
+      {"plain", "Layer: L", "\n", "", 60},
+      {"blanks, tabs and case", " \t LAYER:\tL ", "\n", "", 60},
+      {"name cut at ';'", "layer: l;x", "\r\n", "", 60},
+      {"a line of a zero byte is blank", std::string("\t\0x\nLayer: L", 12), "\n", "", 60},
+      {"carriage returns alone end no line", "Layer: L", "\r", "", 50},
+      {"where a long line is cut", "Layer: L", "\n", cut + "Layer: L\n", 62},
+      {"inside a long line", "Layer: L", "\n", cut.substr(1) + "Layer: L\n", 60},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.before;
+    for (int i = 0; i < 30; ++i) text += "Entity:\n" + c.layerLine + "\n" + kTriangle;
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + c.end.size()))
+      text.replace(at, 1, c.end);
+    Read_Lp(text);
+    const tag_DXF_DATA* chunk = core->currentModel->firstDXF;
+    ASSERT_NE(chunk, nullptr) << c.what;
+    EXPECT_EQ(chunk->faceCount, 30) << c.what;
+    EXPECT_EQ(chunk->faceSize, c.faceSize) << c.what;
   }
 }
