@@ -69,6 +69,8 @@ void TRwstk::Format_Name(char* out, int size, const char* base, int64_t index, i
     std::memcpy(out, base, keep);
     my_strncpy(out + keep, uint64_t(size) - keep, number, uint64_t(size) - keep - 1);
   }
+  // The copies stop short of the last byte and do not end a text that fills them.
+  out[size - 1] = 0;
   Check_For_Illegal_Characters(out);
 }
 

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,15 @@ TEST(StkNames, FormatNameAndColours) {
     TRwstk::Format_Name(out, sizeof out, n.base, n.index, n.total);
     EXPECT_STREQ(out, n.out);
   }
-  // A long name gives way to its number.
-  char out[80];
-  TRwstk::Format_Name(out, sizeof out, std::string(100, 'x').c_str(), 7, 9);
-  EXPECT_EQ(std::string(out), std::string(77, 'x') + "_7");
+  // A long name is cut, or gives way to its number, and is always ended.
+  const std::string longName(100, 'x');
+  for (const int64_t index : {0, 7}) {
+    char out[80];
+    std::memset(out, 'q', sizeof out);
+    TRwstk::Format_Name(out, sizeof out, longName.c_str(), index, 9);
+    ASSERT_EQ(out[79], 0);
+    EXPECT_EQ(std::string(out), index == 0 ? std::string(79, 'x') : std::string(77, 'x') + "_7");
+  }
 
   float rgb[3] = {};
   EXPECT_TRUE(TRwstk::Read_Color("%255000128", rgb));
