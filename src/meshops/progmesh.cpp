@@ -433,6 +433,12 @@ public:
     }
     for (int32_t f : N.faces) __builtin_prefetch(&t[size_t(f)]);
   }
+  // A collapse later, the neighbours' records asked for above have come:
+  // the triangles around them can be asked for in turn.
+  void WarmFaces(int32_t next) {
+    for (const Neighbour& nb : v[size_t(next)].neighbours)
+      for (int32_t f : v[size_t(nb.vertex)].faces) __builtin_prefetch(&t[size_t(f)]);
+  }
   void Collapse(int32_t u, int32_t to, std::vector<int32_t>* around) {
     Vertex& U = v[size_t(u)];
     U.removed = true;
@@ -454,6 +460,11 @@ public:
     // u has handed every face on; its lists are free for the survivors.
     U.neighbours.Drop(mesh.pool);
     U.faces.Drop(mesh.pool);
+    // The costs below read the positions of the corners of every face
+    // around; asked for in one pass, their fetches overlap.
+    for (int32_t n : *around)
+      for (int32_t f : v[size_t(n)].faces)
+        for (int32_t c : t[size_t(f)].corner) __builtin_prefetch(&at[c]);
     for (int32_t n : *around) CostAtVertex(n);
   }
 };
@@ -593,6 +604,7 @@ void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, S
       o.dirtyList.clear();
       lowestRecomputedCost = HUGE_VAL;
     }
+    if (!order.empty()) o.WarmFaces(order.top());
     if (++reduceVertexCount == reduceVertexCheckAmount) {
       reduceVertexCheckAmount += reduceVertexStep;
       if (smProgressText && reduceVertexTotal > 0) {
