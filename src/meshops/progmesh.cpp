@@ -13,6 +13,9 @@
 #include <memory>
 #include <type_traits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/memory.h"
 
@@ -136,7 +139,8 @@ public:
   }
   // The element at `at` goes; the order of the rest stays.
   void Erase(T* at) {
-    std::memmove(static_cast<void*>(at), at + 1, sizeof(T) * size_t(end() - at - 1));
+    // Lists are short: a plain loop beats a call to memmove.
+    for (T* const last = end() - 1; at < last; ++at) *at = at[1];
     --size_;
   }
   void Release(TListPool& pool) {
@@ -335,27 +339,50 @@ public:
   // the rows of its shared faces.
   static constexpr int32_t kSmallFan = 32;
   double pair[kSmallFan * kSmallFan];
-  std::vector<int32_t> slotOf;  // by vertex: its place in the list being costed
   std::vector<uint32_t> sharedFaces;
   std::vector<int32_t> ids;
+  alignas(16) int32_t cornerOf[3][kSmallFan];  // the corners of the fan's faces, by corner place
+  // Bit f set when face f of the fan has vertex id as a corner.
+  uint32_t FacesHolding(int32_t id, int32_t padded) const {
+    uint32_t bits = 0;
+#if defined(__SSE2__)
+    const __m128i want = _mm_set1_epi32(id);
+    for (int32_t f = 0; f < padded; f += 4) {
+      const __m128i hit = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(&cornerOf[0][f])), want),
+                       _mm_cmpeq_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(&cornerOf[1][f])), want)),
+          _mm_cmpeq_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(&cornerOf[2][f])), want));
+      bits |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(hit))) << f;
+    }
+#else
+    for (int32_t f = 0; f < padded; ++f)
+      bits |= uint32_t((cornerOf[0][f] == id) | (cornerOf[1][f] == id) | (cornerOf[2][f] == id)) << f;
+#endif
+    return bits;
+  }
   void CostInSmallFan(int32_t x, Vertex& V) {
     const int32_t faces = V.faces.size();
     for (int32_t f = 0; f < faces; ++f)
       for (int32_t s = 0; s <= f; ++s)
         pair[f * kSmallFan + s] = pair[s * kSmallFan + f] = (1 - (normals[size_t(f)] ^ normals[size_t(s)])) / 2;
     const int32_t count = V.neighbours.size();
-    if (ids.size() <= size_t(count)) sharedFaces.resize(size_t(count) + 1), ids.resize(size_t(count) + 1);
+    if (ids.size() < size_t(count)) sharedFaces.resize(size_t(count)), ids.resize(size_t(count));
+    const int32_t padded = (faces + 3) & ~3;
+    for (int32_t f = 0; f < faces; ++f) {
+      const Triangle& tri = t[size_t(V.faces[f])];
+      for (int i = 0; i < 3; ++i) cornerOf[i][f] = tri.corner[i];
+    }
+    for (int32_t f = faces; f < padded; ++f)
+      for (int i = 0; i < 3; ++i) cornerOf[i][f] = -1;
+    // Each neighbour's shared faces by comparing it with every corner, four
+    // faces at a time: cheaper than a look-up table by vertex, whose entries
+    // lie all over memory.
     const Neighbour* nbs = V.neighbours.begin();
-    for (int32_t j = 0; j < count; ++j) ids[size_t(j)] = nbs[j].vertex, slotOf[size_t(nbs[j].vertex)] = j;
-    // Slot `count` is a spare that matches no vertex; x itself and any stale
-    // slot land there, without a branch that would guess wrong.
-    ids[size_t(count)] = -1;
-    std::fill_n(sharedFaces.begin(), count + 1, 0u);
-    for (int32_t f = 0; f < faces; ++f)
-      for (int32_t c : t[size_t(V.faces[f])].corner) {
-        const int32_t j = std::min(uint32_t(slotOf[size_t(c)]), uint32_t(count));
-        sharedFaces[size_t(j)] |= uint32_t(ids[size_t(j)] == c) << f;
-      }
+    for (int32_t j = 0; j < count; ++j) {
+      const int32_t id = nbs[j].vertex;
+      ids[size_t(j)] = id;
+      sharedFaces[size_t(j)] = FacesHolding(id, padded);
+    }
     double best = HUGE_VAL;
     int32_t bestJ = count;
     for (int32_t j = 0; j < count; ++j) {
@@ -563,7 +590,6 @@ void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, S
   o.v = o.mesh.v;
   o.t = o.mesh.t.get();
   o.at = vertices.items;
-  o.slotOf.assign(size_t(n), 0);
   int32_t made = 0;
   for (int32_t k = 0; k < triangles.count; ++k) {
     const int32_t* c = triangles[k].vertex;
