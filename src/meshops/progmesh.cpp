@@ -601,7 +601,9 @@ void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, S
     for (int i = 0; i < 3; ++i) {
       Vertex& V = o.v[size_t(c[i])];
       V.faces.Add(f, o.mesh.pool);
-      for (int j = 1; j <= 2; ++j) V.neighbours.Share(c[(i + j) % 3], o.mesh.pool);
+      // The other two corners in corner order: the earlier neighbour wins a tie.
+      for (int j = 0; j < 3; ++j)
+        if (j != i) V.neighbours.Share(c[j], o.mesh.pool);
     }
   }
   for (int32_t i = 0; i < n; ++i) o.CostAtVertex(i);
