@@ -313,13 +313,12 @@ public:
       V.target = -1;
       V.cost = double(-0.01f);
     } else {
-      for (int32_t f : V.faces)
-        for (int32_t c : t[size_t(f)].corner) __builtin_prefetch(&at[c]);
-      normals.resize(size_t(V.faces.size()));
-      for (int32_t f = 0; f < V.faces.size(); ++f) normals[size_t(f)] = Normal(t[size_t(V.faces[f])]);
+      const int32_t faces = V.faces.size();
+      if (normals.size() < size_t(faces)) normals.resize(size_t(faces));
+      for (int32_t f = 0; f < faces; ++f) normals[size_t(f)] = Normal(t[size_t(V.faces[f])]);
       V.cost = HUGE_VAL;
       V.target = -1;
-      if (V.faces.size() <= kSmallFan) CostInSmallFan(x, V);
+      if (faces <= kSmallFan) CostInSmallFan(x, V);
       else CostInLargeFan(x, V);
     }
     if (V.cost != before && !V.dirty && !V.removed) {
@@ -438,7 +437,8 @@ public:
            it != corners.end() && it->first == n; ++it)
         sides.push_back(it->second);
       double curvature = 0;
-      for (const SM_Vector& nf : normals) {
+      for (int32_t f = 0; f < V.faces.size(); ++f) {
+        const SM_Vector& nf = normals[size_t(f)];
         double m = 1.0;
         for (int32_t s : sides) m = std::min(m, (1 - (nf ^ normals[size_t(s)])) / 2);
         curvature = std::max(curvature, m);
