@@ -559,6 +559,11 @@ private:
     for (;;) {
       const size_t first = 4 * i + 1;
       if (first >= n) break;
+      // The grandchildren fill the four lines after first's children: ask
+      // for them all while the children are compared.
+      const size_t grand = 4 * first + 1;
+      if (grand < n)
+        for (size_t k = 0; k < 16; k += 4) __builtin_prefetch(&heap_[grand + k]);
       size_t best = first;
       const size_t end = std::min(first + 4, n);
       for (size_t c = first + 1; c < end; ++c)
