@@ -359,11 +359,35 @@ public:
 #endif
     return bits;
   }
+  // The largest over the fan's faces of the smaller of 1, r1 and r2. Worked
+  // out whole, two faces at a time where the target has SSE2: stopping early
+  // once the cost cannot win saves less than its unforeseeable branch costs.
+  // The lanes follow std::min and std::max exactly, NaN and zeros included.
+  static double Curvature(const double* r1, const double* r2, int32_t faces) {
+    double curvature = 0;
+    int32_t f = 0;
+#if defined(__SSE2__)
+    const __m128d one = _mm_set1_pd(1.0);
+    __m128d lanes = _mm_setzero_pd();
+    for (; f < faces; f += 2) {
+      const __m128d m = _mm_min_pd(_mm_loadu_pd(r2 + f), _mm_min_pd(_mm_loadu_pd(r1 + f), one));
+      lanes = _mm_max_pd(m, lanes);
+    }
+    alignas(16) double two[2];
+    _mm_store_pd(two, lanes);
+    curvature = std::max(two[0], two[1]);
+#endif
+    for (; f < faces; ++f) curvature = std::max(curvature, std::min(std::min(1.0, r1[f]), r2[f]));
+    return curvature;
+  }
   void CostInSmallFan(int32_t x, Vertex& V) {
     const int32_t faces = V.faces.size();
     for (int32_t f = 0; f < faces; ++f)
       for (int32_t s = 0; s <= f; ++s)
         pair[f * kSmallFan + s] = pair[s * kSmallFan + f] = (1 - (normals[size_t(f)] ^ normals[size_t(s)])) / 2;
+    // An odd fan's rows end in a 0, which no curvature (never below 0) takes up.
+    if (faces & 1)
+      for (int32_t f = 0; f < faces; ++f) pair[f * kSmallFan + faces] = 0;
     const int32_t count = V.neighbours.size();
     if (ids.size() < size_t(count)) sharedFaces.resize(size_t(count)), ids.resize(size_t(count));
     const int32_t padded = (faces + 3) & ~3;
@@ -393,18 +417,14 @@ public:
       const double length = d ^ d;
       const uint32_t bits = sharedFaces[size_t(j)];
       double curvature = 0, c = bias;
-      // Two shared faces, as along any inner edge (tested without popcount,
-      // which this target has no instruction for).
+      // One or two shared faces, as along any edge of a surface (tested
+      // without popcount, which this target has no instruction for); one
+      // face is its own second row.
       const uint32_t rest = bits & (bits - 1);
-      if (rest && !(rest & (rest - 1))) {
+      if (bits && !(rest & (rest - 1))) {
         const double* r1 = &pair[std::countr_zero(bits) * kSmallFan];
         const double* r2 = &pair[(31 - std::countl_zero(bits)) * kSmallFan];
-        for (int32_t f = 0; f < faces; ++f) {
-          const double m = std::min(std::min(1.0, r1[f]), r2[f]);
-          curvature = std::max(curvature, m);
-          c = length * curvature + bias;
-          if (!(c < best)) break;
-        }
+        c = length * Curvature(r1, r2, faces) + bias;
       } else {
         for (int32_t f = 0; f < faces; ++f) {
           double m = 1.0;
