@@ -110,6 +110,7 @@ class TShortList {
 
 public:
   int32_t size() const { return size_; }
+  bool spilled() const { return spilled_ != 0; }
   // Read both ways and pick: lists of both kinds mix, and a branch here
   // would often guess wrong.
   T* begin() {
@@ -164,10 +165,25 @@ private:
 // The faces of a vertex.
 class TFaceList : public TShortList<int32_t, 8> {
 public:
-  bool Contains(int32_t f) const { return std::find(begin(), end(), f) != end(); }
-  void Remove(int32_t f) {
+  // The place of face f, or null; a list in the record is matched whole.
+  int32_t* Find(int32_t f) {
+#if defined(__SSE2__)
+    if (!spilled()) {
+      const __m128i want = _mm_set1_epi32(f);
+      const auto* words = reinterpret_cast<const __m128i*>(begin());
+      uint32_t hits = uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(words), want)))) |
+                      uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(words + 1), want))))
+                          << 4;
+      hits &= (1u << size()) - 1;
+      return hits ? begin() + std::countr_zero(hits) : nullptr;
+    }
+#endif
     int32_t* at = std::find(begin(), end(), f);
-    if (at != end()) Erase(at);
+    return at != end() ? at : nullptr;
+  }
+  bool Contains(int32_t f) { return Find(f) != nullptr; }
+  void Remove(int32_t f) {
+    if (int32_t* at = Find(f)) Erase(at);
   }
 };
 
@@ -179,20 +195,33 @@ struct Neighbour {
 };
 class TNeighbourList : public TShortList<Neighbour, 8> {
 public:
-  void Share(int32_t n, TListPool& pool) {
+  // The entry of vertex n, or null.
+  Neighbour* Find(int32_t n) {
+#if defined(__SSE2__)
+    // A list in the record is matched whole, without a branch per entry
+    // that would guess wrong: one bit per 32-bit word, the vertex words
+    // being the even ones.
+    if (!spilled()) {
+      const __m128i want = _mm_set1_epi32(n);
+      const auto* words = reinterpret_cast<const __m128i*>(begin());
+      uint32_t hits = 0;
+      for (int k = 0; k < 4; ++k)
+        hits |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(words + k), want)))) << (4 * k);
+      hits &= 0x5555u & ((1u << (2 * size())) - 1);
+      return hits ? begin() + std::countr_zero(hits) / 2 : nullptr;
+    }
+#endif
     for (Neighbour& x : *this)
-      if (x.vertex == n) {
-        ++x.shared;
-        return;
-      }
-    Add({n, 1}, pool);
+      if (x.vertex == n) return &x;
+    return nullptr;
+  }
+  void Share(int32_t n, TListPool& pool) {
+    if (Neighbour* x = Find(n)) ++x->shared;
+    else Add({n, 1}, pool);
   }
   void Unshare(int32_t n) {
-    for (Neighbour& x : *this)
-      if (x.vertex == n) {
-        if (--x.shared <= 0) Erase(&x);
-        return;
-      }
+    if (Neighbour* x = Find(n))
+      if (--x->shared <= 0) Erase(x);
   }
 };
 
