@@ -439,8 +439,8 @@ public:
     int32_t bestJ = count;
     for (int32_t j = 0; j < count; ++j) {
       const double bias = Bias(x, ids[size_t(j)]);
-      // The cost never falls below the bias, and grows face by face: work on
-      // a neighbour stops once it cannot beat the best (ties keep the earlier).
+      // The cost never falls below the bias: a neighbour whose bias cannot
+      // beat the best is passed over (ties keep the earlier).
       if (!(bias < best)) continue;
       const SM_Vector d = at[ids[size_t(j)]] - at[x];
       const double length = d ^ d;
@@ -455,6 +455,7 @@ public:
         const double* r2 = &pair[(31 - std::countl_zero(bits)) * kSmallFan];
         c = length * Curvature(r1, r2, faces) + bias;
       } else {
+        // The cost grows face by face: work stops once it cannot win.
         for (int32_t f = 0; f < faces; ++f) {
           double m = 1.0;
           for (uint32_t b = bits; b; b &= b - 1) m = std::min(m, pair[std::countr_zero(b) * kSmallFan + f]);
