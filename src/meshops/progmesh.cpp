@@ -13,6 +13,9 @@
 #include <memory>
 #include <type_traits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/memory.h"
 
@@ -107,6 +110,7 @@ class TShortList {
 
 public:
   int32_t size() const { return size_; }
+  bool spilled() const { return spilled_ != 0; }
   // Read both ways and pick: lists of both kinds mix, and a branch here
   // would often guess wrong.
   T* begin() {
@@ -136,7 +140,8 @@ public:
   }
   // The element at `at` goes; the order of the rest stays.
   void Erase(T* at) {
-    std::memmove(static_cast<void*>(at), at + 1, sizeof(T) * size_t(end() - at - 1));
+    // Lists are short: a plain loop beats a call to memmove.
+    for (T* const last = end() - 1; at < last; ++at) *at = at[1];
     --size_;
   }
   void Release(TListPool& pool) {
@@ -160,10 +165,25 @@ private:
 // The faces of a vertex.
 class TFaceList : public TShortList<int32_t, 8> {
 public:
-  bool Contains(int32_t f) const { return std::find(begin(), end(), f) != end(); }
-  void Remove(int32_t f) {
+  // The place of face f, or null; a list in the record is matched whole.
+  int32_t* Find(int32_t f) {
+#if defined(__SSE2__)
+    if (!spilled()) {
+      const __m128i want = _mm_set1_epi32(f);
+      const auto* words = reinterpret_cast<const __m128i*>(begin());
+      uint32_t hits = uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(words), want)))) |
+                      uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(words + 1), want))))
+                          << 4;
+      hits &= (1u << size()) - 1;
+      return hits ? begin() + std::countr_zero(hits) : nullptr;
+    }
+#endif
     int32_t* at = std::find(begin(), end(), f);
-    if (at != end()) Erase(at);
+    return at != end() ? at : nullptr;
+  }
+  bool Contains(int32_t f) { return Find(f) != nullptr; }
+  void Remove(int32_t f) {
+    if (int32_t* at = Find(f)) Erase(at);
   }
 };
 
@@ -175,20 +195,33 @@ struct Neighbour {
 };
 class TNeighbourList : public TShortList<Neighbour, 8> {
 public:
-  void Share(int32_t n, TListPool& pool) {
+  // The entry of vertex n, or null.
+  Neighbour* Find(int32_t n) {
+#if defined(__SSE2__)
+    // A list in the record is matched whole, without a branch per entry
+    // that would guess wrong: one bit per 32-bit word, the vertex words
+    // being the even ones.
+    if (!spilled()) {
+      const __m128i want = _mm_set1_epi32(n);
+      const auto* words = reinterpret_cast<const __m128i*>(begin());
+      uint32_t hits = 0;
+      for (int k = 0; k < 4; ++k)
+        hits |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(words + k), want)))) << (4 * k);
+      hits &= 0x5555u & ((1u << (2 * size())) - 1);
+      return hits ? begin() + std::countr_zero(hits) / 2 : nullptr;
+    }
+#endif
     for (Neighbour& x : *this)
-      if (x.vertex == n) {
-        ++x.shared;
-        return;
-      }
-    Add({n, 1}, pool);
+      if (x.vertex == n) return &x;
+    return nullptr;
+  }
+  void Share(int32_t n, TListPool& pool) {
+    if (Neighbour* x = Find(n)) ++x->shared;
+    else Add({n, 1}, pool);
   }
   void Unshare(int32_t n) {
-    for (Neighbour& x : *this)
-      if (x.vertex == n) {
-        if (--x.shared <= 0) Erase(&x);
-        return;
-      }
+    if (Neighbour* x = Find(n))
+      if (--x->shared <= 0) Erase(x);
   }
 };
 
@@ -309,13 +342,12 @@ public:
       V.target = -1;
       V.cost = double(-0.01f);
     } else {
-      for (int32_t f : V.faces)
-        for (int32_t c : t[size_t(f)].corner) __builtin_prefetch(&at[c]);
-      normals.resize(size_t(V.faces.size()));
-      for (int32_t f = 0; f < V.faces.size(); ++f) normals[size_t(f)] = Normal(t[size_t(V.faces[f])]);
+      const int32_t faces = V.faces.size();
+      if (normals.size() < size_t(faces)) normals.resize(size_t(faces));
+      for (int32_t f = 0; f < faces; ++f) normals[size_t(f)] = Normal(t[size_t(V.faces[f])]);
       V.cost = HUGE_VAL;
       V.target = -1;
-      if (V.faces.size() <= kSmallFan) CostInSmallFan(x, V);
+      if (faces <= kSmallFan) CostInSmallFan(x, V);
       else CostInLargeFan(x, V);
     }
     if (V.cost != before && !V.dirty && !V.removed) {
@@ -335,51 +367,95 @@ public:
   // the rows of its shared faces.
   static constexpr int32_t kSmallFan = 32;
   double pair[kSmallFan * kSmallFan];
-  std::vector<int32_t> slotOf;  // by vertex: its place in the list being costed
   std::vector<uint32_t> sharedFaces;
   std::vector<int32_t> ids;
+  alignas(16) int32_t cornerOf[3][kSmallFan];  // the corners of the fan's faces, by corner place
+  // Bit f set when face f of the fan has vertex id as a corner.
+  uint32_t FacesHolding(int32_t id, int32_t padded) const {
+    uint32_t bits = 0;
+#if defined(__SSE2__)
+    const __m128i want = _mm_set1_epi32(id);
+    for (int32_t f = 0; f < padded; f += 4) {
+      const __m128i hit = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(&cornerOf[0][f])), want),
+                       _mm_cmpeq_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(&cornerOf[1][f])), want)),
+          _mm_cmpeq_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(&cornerOf[2][f])), want));
+      bits |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(hit))) << f;
+    }
+#else
+    for (int32_t f = 0; f < padded; ++f)
+      bits |= uint32_t((cornerOf[0][f] == id) | (cornerOf[1][f] == id) | (cornerOf[2][f] == id)) << f;
+#endif
+    return bits;
+  }
+  // The largest over the fan's faces of the smaller of 1, r1 and r2. Worked
+  // out whole, two faces at a time where the target has SSE2: stopping early
+  // once the cost cannot win saves less than its unforeseeable branch costs.
+  // The lanes follow std::min and std::max exactly, NaN and zeros included.
+  static double Curvature(const double* r1, const double* r2, int32_t faces) {
+    double curvature = 0;
+    int32_t f = 0;
+#if defined(__SSE2__)
+    const __m128d one = _mm_set1_pd(1.0);
+    __m128d lanes = _mm_setzero_pd();
+    for (; f < faces; f += 2) {
+      const __m128d m = _mm_min_pd(_mm_loadu_pd(r2 + f), _mm_min_pd(_mm_loadu_pd(r1 + f), one));
+      lanes = _mm_max_pd(m, lanes);
+    }
+    alignas(16) double two[2];
+    _mm_store_pd(two, lanes);
+    curvature = std::max(two[0], two[1]);
+#endif
+    for (; f < faces; ++f) curvature = std::max(curvature, std::min(std::min(1.0, r1[f]), r2[f]));
+    return curvature;
+  }
   void CostInSmallFan(int32_t x, Vertex& V) {
     const int32_t faces = V.faces.size();
     for (int32_t f = 0; f < faces; ++f)
       for (int32_t s = 0; s <= f; ++s)
         pair[f * kSmallFan + s] = pair[s * kSmallFan + f] = (1 - (normals[size_t(f)] ^ normals[size_t(s)])) / 2;
+    // An odd fan's rows end in a 0, which no curvature (never below 0) takes up.
+    if (faces & 1)
+      for (int32_t f = 0; f < faces; ++f) pair[f * kSmallFan + faces] = 0;
     const int32_t count = V.neighbours.size();
-    if (ids.size() <= size_t(count)) sharedFaces.resize(size_t(count) + 1), ids.resize(size_t(count) + 1);
+    if (ids.size() < size_t(count)) sharedFaces.resize(size_t(count)), ids.resize(size_t(count));
+    const int32_t padded = (faces + 3) & ~3;
+    for (int32_t f = 0; f < faces; ++f) {
+      const Triangle& tri = t[size_t(V.faces[f])];
+      for (int i = 0; i < 3; ++i) cornerOf[i][f] = tri.corner[i];
+    }
+    for (int32_t f = faces; f < padded; ++f)
+      for (int i = 0; i < 3; ++i) cornerOf[i][f] = -1;
+    // Each neighbour's shared faces by comparing it with every corner, four
+    // faces at a time: cheaper than a look-up table by vertex, whose entries
+    // lie all over memory.
     const Neighbour* nbs = V.neighbours.begin();
-    for (int32_t j = 0; j < count; ++j) ids[size_t(j)] = nbs[j].vertex, slotOf[size_t(nbs[j].vertex)] = j;
-    // Slot `count` is a spare that matches no vertex; x itself and any stale
-    // slot land there, without a branch that would guess wrong.
-    ids[size_t(count)] = -1;
-    std::fill_n(sharedFaces.begin(), count + 1, 0u);
-    for (int32_t f = 0; f < faces; ++f)
-      for (int32_t c : t[size_t(V.faces[f])].corner) {
-        const int32_t j = std::min(uint32_t(slotOf[size_t(c)]), uint32_t(count));
-        sharedFaces[size_t(j)] |= uint32_t(ids[size_t(j)] == c) << f;
-      }
+    for (int32_t j = 0; j < count; ++j) {
+      const int32_t id = nbs[j].vertex;
+      ids[size_t(j)] = id;
+      sharedFaces[size_t(j)] = FacesHolding(id, padded);
+    }
     double best = HUGE_VAL;
     int32_t bestJ = count;
     for (int32_t j = 0; j < count; ++j) {
       const double bias = Bias(x, ids[size_t(j)]);
-      // The cost never falls below the bias, and grows face by face: work on
-      // a neighbour stops once it cannot beat the best (ties keep the earlier).
+      // The cost never falls below the bias: a neighbour whose bias cannot
+      // beat the best is passed over (ties keep the earlier).
       if (!(bias < best)) continue;
       const SM_Vector d = at[ids[size_t(j)]] - at[x];
       const double length = d ^ d;
       const uint32_t bits = sharedFaces[size_t(j)];
       double curvature = 0, c = bias;
-      // Two shared faces, as along any inner edge (tested without popcount,
-      // which this target has no instruction for).
+      // One or two shared faces, as along any edge of a surface (tested
+      // without popcount, which this target has no instruction for); one
+      // face is its own second row.
       const uint32_t rest = bits & (bits - 1);
-      if (rest && !(rest & (rest - 1))) {
+      if (bits && !(rest & (rest - 1))) {
         const double* r1 = &pair[std::countr_zero(bits) * kSmallFan];
         const double* r2 = &pair[(31 - std::countl_zero(bits)) * kSmallFan];
-        for (int32_t f = 0; f < faces; ++f) {
-          const double m = std::min(std::min(1.0, r1[f]), r2[f]);
-          curvature = std::max(curvature, m);
-          c = length * curvature + bias;
-          if (!(c < best)) break;
-        }
+        c = length * Curvature(r1, r2, faces) + bias;
       } else {
+        // The cost grows face by face: work stops once it cannot win.
         for (int32_t f = 0; f < faces; ++f) {
           double m = 1.0;
           for (uint32_t b = bits; b; b &= b - 1) m = std::min(m, pair[std::countr_zero(b) * kSmallFan + f]);
@@ -411,7 +487,8 @@ public:
            it != corners.end() && it->first == n; ++it)
         sides.push_back(it->second);
       double curvature = 0;
-      for (const SM_Vector& nf : normals) {
+      for (int32_t f = 0; f < V.faces.size(); ++f) {
+        const SM_Vector& nf = normals[size_t(f)];
         double m = 1.0;
         for (int32_t s : sides) m = std::min(m, (1 - (nf ^ normals[size_t(s)])) / 2);
         curvature = std::max(curvature, m);
@@ -432,6 +509,12 @@ public:
       __builtin_prefetch(&at[nb.vertex]);
     }
     for (int32_t f : N.faces) __builtin_prefetch(&t[size_t(f)]);
+  }
+  // A collapse later, the neighbours' records asked for above have come:
+  // the triangles around them can be asked for in turn.
+  void WarmFaces(int32_t next) {
+    for (const Neighbour& nb : v[size_t(next)].neighbours)
+      for (int32_t f : v[size_t(nb.vertex)].faces) __builtin_prefetch(&t[size_t(f)]);
   }
   void Collapse(int32_t u, int32_t to, std::vector<int32_t>* around) {
     Vertex& U = v[size_t(u)];
@@ -454,6 +537,11 @@ public:
     // u has handed every face on; its lists are free for the survivors.
     U.neighbours.Drop(mesh.pool);
     U.faces.Drop(mesh.pool);
+    // The costs below read the positions of the corners of every face
+    // around; asked for in one pass, their fetches overlap.
+    for (int32_t n : *around)
+      for (int32_t f : v[size_t(n)].faces)
+        for (int32_t c : t[size_t(f)].corner) __builtin_prefetch(&at[c]);
     for (int32_t n : *around) CostAtVertex(n);
   }
 };
@@ -521,6 +609,11 @@ private:
     for (;;) {
       const size_t first = 4 * i + 1;
       if (first >= n) break;
+      // The grandchildren fill the four lines after first's children: ask
+      // for them all while the children are compared.
+      const size_t grand = 4 * first + 1;
+      if (grand < n)
+        for (size_t k = 0; k < 16; k += 4) __builtin_prefetch(&heap_[grand + k]);
       size_t best = first;
       const size_t end = std::min(first + 4, n);
       for (size_t c = first + 1; c < end; ++c)
@@ -552,7 +645,6 @@ void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, S
   o.v = o.mesh.v;
   o.t = o.mesh.t.get();
   o.at = vertices.items;
-  o.slotOf.assign(size_t(n), 0);
   int32_t made = 0;
   for (int32_t k = 0; k < triangles.count; ++k) {
     const int32_t* c = triangles[k].vertex;
@@ -564,7 +656,9 @@ void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, S
     for (int i = 0; i < 3; ++i) {
       Vertex& V = o.v[size_t(c[i])];
       V.faces.Add(f, o.mesh.pool);
-      for (int j = 1; j <= 2; ++j) V.neighbours.Share(c[(i + j) % 3], o.mesh.pool);
+      // The other two corners in corner order: the earlier neighbour wins a tie.
+      for (int j = 0; j < 3; ++j)
+        if (j != i) V.neighbours.Share(c[j], o.mesh.pool);
     }
   }
   for (int32_t i = 0; i < n; ++i) o.CostAtVertex(i);
@@ -593,6 +687,7 @@ void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, S
       o.dirtyList.clear();
       lowestRecomputedCost = HUGE_VAL;
     }
+    if (!order.empty()) o.WarmFaces(order.top());
     if (++reduceVertexCount == reduceVertexCheckAmount) {
       reduceVertexCheckAmount += reduceVertexStep;
       if (smProgressText && reduceVertexTotal > 0) {

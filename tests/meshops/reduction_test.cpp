@@ -90,6 +90,17 @@ TEST(ProgMesh, ASingleTriangleOfBorderVertices) {
   }
 }
 
+TEST(ProgMesh, ACornerMeetsItsNeighboursInCornerOrder) {
+  // A tetrahedron mirrored about x = 0: vertex 1 is cheapest, and moving it
+  // onto 0 or onto 2 costs exactly the same. Its first face is (0, 1, 2), so
+  // 0 is its earlier neighbour and wins the tie.
+  Order o;
+  Make_Order({{-1, 0, 0}, {0, 0.3, 0}, {1, 0, 0}, {0, 3, 1}}, {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {0, 2, 3}}, &o);
+  ASSERT_EQ(o.permutation.count, 4);
+  EXPECT_EQ(o.permutation[1], 3);
+  EXPECT_EQ(o.collapseMap[3], o.permutation[0]);
+}
+
 TEST(ProgMesh, PermuteMovesEachVertexToItsNewNumber) {
   // Cycles of several lengths and fixed points; then a list that is no
   // permutation (a repeated target), where later vertices overwrite earlier.
