@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <numbers>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "io/iotypes.h"
@@ -15,6 +16,54 @@
 #include "textures/texture_types.h"
 
 namespace {
+// The text of a point's three coordinates, kept for the next faces that
+// share the point: a Lightscape polygon repeats its corners' numbers, and
+// formatting them is most of a large write. Keyed by the values and the
+// pattern, so a hit gives exactly the text formatting would.
+class TPointTextMemo {
+public:
+  static constexpr size_t kSlots = 4096;
+  static constexpr size_t kText = 80;
+  // The text for (x, y, z), or null when it is not held.
+  const char* Find(const char* pattern, double x, double y, double z, size_t* slot) {
+    if (std::strcmp(pattern, pattern_) != 0) {
+      if (std::strlen(pattern) >= sizeof pattern_) return *slot = kSlots, nullptr;
+      std::strcpy(pattern_, pattern);
+      for (TSlot& e : slots_) e.length = 0;
+    }
+    uint64_t bits[3];
+    std::memcpy(&bits[0], &x, 8);
+    std::memcpy(&bits[1], &y, 8);
+    std::memcpy(&bits[2], &z, 8);
+    uint64_t h = bits[0] * 0x9E3779B97F4A7C15ull ^ bits[1] * 0xC2B2AE3D27D4EB4Full ^ bits[2] * 0x165667B19E3779F9ull;
+    h ^= h >> 29;
+    *slot = size_t(h & (kSlots - 1));
+    const TSlot& e = slots_[*slot];
+    if (e.length && std::memcmp(e.bits, bits, sizeof bits) == 0) return e.text;
+    return nullptr;
+  }
+  void Keep(size_t slot, double x, double y, double z, const char* text) {
+    if (slot >= kSlots) return;
+    const size_t k = std::strlen(text);
+    if (k == 0 || k >= kText) return;
+    TSlot& e = slots_[slot];
+    std::memcpy(&e.bits[0], &x, 8);
+    std::memcpy(&e.bits[1], &y, 8);
+    std::memcpy(&e.bits[2], &z, 8);
+    std::memcpy(e.text, text, k + 1);
+    e.length = k;
+  }
+
+private:
+  struct TSlot {
+    uint64_t bits[3];
+    size_t length = 0;
+    char text[kText];
+  };
+  char pattern_[40] = {};
+  std::vector<TSlot> slots_ = std::vector<TSlot>(kSlots);
+};
+
 // Truncation toward zero that stays defined for any double.
 int32_t Trunc_Int32(double v) {
   if (std::isnan(v)) return 0;
@@ -797,17 +846,32 @@ void TVexaBase::Write_LP_Entity(uint64_t stream, tag_FVECTOR* ca, tag_FVECTOR* c
   line({"\t\tSub Factor: 1"});
   char nx[40], ny[40], nz[40], nu[40], nv[40], zero[40];
   FormatOutFloat(zero, 40, vertOutFormatStr, 0.0);
+  static TPointTextMemo memo;
   auto point = [&](int number, const tag_FVECTOR& p) {
-    FormatOutFloat(nx, 40, vertOutFormatStr, p.x);
-    FormatOutFloat(ny, 40, vertOutFormatStr, p.y);
-    FormatOutFloat(nz, 40, vertOutFormatStr, p.z);
+    size_t slot = 0;
+    const char* xyz = memo.Find(vertOutFormatStr, p.x, p.y, p.z, &slot);
+    char made[3 * 40];
+    if (!xyz) {
+      FormatOutFloat(nx, 40, vertOutFormatStr, p.x);
+      FormatOutFloat(ny, 40, vertOutFormatStr, p.y);
+      FormatOutFloat(nz, 40, vertOutFormatStr, p.z);
+      size_t used = 0;
+      for (const char* part : std::initializer_list<const char*>{nx, " ", ny, " ", nz}) {
+        const size_t k = std::strlen(part);
+        std::memcpy(made + used, part, k);
+        used += k;
+      }
+      made[used] = 0;
+      memo.Keep(slot, p.x, p.y, p.z, made);
+      xyz = made;
+    }
     const char label[] = {'\t', '\t', 'P', 'n', 't', char('0' + number), ':', ' ', 0};
     if (textured) {
       FormatOutFloat(nu, 40, vertOutFormatStr, p.u);
       FormatOutFloat(nv, 40, vertOutFormatStr, p.v);
-      line({label, nx, " ", ny, " ", nz, " ", nu, " ", nv, " ", zero});
+      line({label, xyz, " ", nu, " ", nv, " ", zero});
     } else {
-      line({label, nx, " ", ny, " ", nz});
+      line({label, xyz});
     }
   };
   if (quad) {
