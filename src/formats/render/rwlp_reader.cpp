@@ -444,6 +444,7 @@ tag_DXF_LAYER* TRwlp::Apply_Entity_Attribute(tag_DXF_LAYER* layer, const char* n
     };
     char base[76], candidate[80];
     my_strncpy(base, sizeof base, layer->name, sizeof base - 1);
+    base[sizeof base - 1] = 0;
     my_strcpy(candidate, sizeof candidate, layer->name);
     int k = 0;
     while (exists(candidate) && k < kMaxNameSuffix) my_sprintf(candidate, sizeof candidate, "%s_%03d", base, ++k);

@@ -175,6 +175,7 @@ void TRwrbs::Read_Material() {
   if (length != 0) {
     if (!Read_RBS_Name(length)) return;
     my_strncpy(name, sizeof name, text_.c_str(), 79);
+    name[79] = 0;
   } else {
     my_sprintf(name, sizeof name, "%.10s_%03d", v.defaultObjectName, id);
   }

@@ -326,7 +326,11 @@ tag_LAYERDATA* TRwtddd::Set_TDDD_Layer(tag_DXF_DATA* chunk) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!chunk || chunk->layer) return nullptr;
   char* name = m->dxfCommon.currentLayerName;
-  if (!name[0]) my_strncpy(name, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName[0] ? v.defaultObjectName : "Object", 10);
+  if (!name[0]) {
+    // Only the first byte was cleared: the rest may hold the last object's name.
+    my_strncpy(name, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName[0] ? v.defaultObjectName : "Object", 10);
+    name[10] = 0;
+  }
   tag_DXF_LAYER* l = v.Find_Layer(0);  // cleans the name; equal names are settled after the read
   if (!l) return nullptr;
   chunk->layer = l;

@@ -285,6 +285,7 @@ tag_VRML_NODE* TRwvrml::Parse_Node(tag_VRML_SOURCE& src, const char* first, int 
     if (!name) return nullptr;
     char kept[80];
     my_strncpy(kept, sizeof kept, name, 79);
+    kept[79] = 0;
     const char* t = Next(src);
     if (!t) return nullptr;
     type = t;
@@ -654,6 +655,7 @@ bool TRwvrml::Read_Proto_Node(tag_VRML_SOURCE& src, bool external) {
     if (!t) return false;
     char name[80];
     my_strncpy(name, sizeof name, t, 79);
+    name[79] = 0;
     proto->fieldNames.push_back(name);
     tag_VRML_VALUE def;
     def.type = type;

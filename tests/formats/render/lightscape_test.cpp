@@ -155,6 +155,12 @@ TEST_F(LightscapeTest, AttributesAndLayers) {
           "Entity:\nLayer: W\nAttr: B\n" + kTriangle + "Entity:\nLayer: W\nAttr: B\n" + kTriangle);
   EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"W", 0, 0, 0, 0}, {"W_001", 1, 3, 3, 2}}));
   EXPECT_EQ(LayerNamed("W_001")->origLD.diffuseRGB[2], 1);
+  // A long name gives way to the suffix.
+  const std::string longName(78, 'L');
+  Read_Lp(kAttributes + "Lightscape Layer Table (V1)\nLayer Table:\nLayer: " + longName + "\nAttr: A\nTable End\n"
+          "Entity:\nLayer: " + longName + "\nAttr: B\n" + kTriangle);
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_NE(LayerNamed((longName.substr(0, 75) + "_001").c_str()), nullptr);
 }
 
 TEST_F(LightscapeTest, PolygonCases) {

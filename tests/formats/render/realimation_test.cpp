@@ -246,6 +246,11 @@ TEST_F(RealiMationTest, NamesViewsAndGroups) {
   ASSERT_NE(LayerNamed("Object_013"), nullptr);
   EXPECT_STREQ(core->currentModel->firstBlock->name, "OBJ_5");
   EXPECT_EQ(Points(ChunkOf(LayerNamed("Object_013")))[0], (std::vector<double>{1, 3, 2}));
+  // A long material name is cut to a layer name.
+  const std::string longName(100, 'm');
+  Read(Rbs().Header().Material(7, longName, 1, 0, 0).Object(5, "o", kTri, {{7, 0, 1, 2}}).Instance(1, 5).b);
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_NE(LayerNamed(longName.substr(0, 79).c_str()), nullptr);
 
   // Without a view every instance is placed; with one, only its list.
   const Rbs scene = Rbs().Header().Material(7, "M", 1, 0, 0).Object(5, "o", kTri, {{7, 0, 1, 2}})

@@ -112,6 +112,17 @@ TEST_F(TdddReadTest, NamesDefaultsAndDuplicates) {
   EXPECT_NE(names[1], "Cube");
   EXPECT_EQ(names[1].rfind("Cube", 0), 0u);
   EXPECT_EQ(names[2], "Object");
+
+  // A default name that fills its ten characters leaves nothing of the last object's name.
+  char kept[sizeof core->defaultObjectName];
+  std::memcpy(kept, core->defaultObjectName, sizeof kept);
+  std::memcpy(core->defaultObjectName, "ABCDEFGHIJ", 11);
+  ReadIob(Iob_File({Iob_Object({Name("Abcdefghijklmnopq"), Triangles(1)}),
+                    Iob_Object({Triangles(1), Colour("COLR", 255, 0, 0)})}));
+  std::memcpy(core->defaultObjectName, kept, sizeof kept);
+  ASSERT_EQ(core->errorCount, 0);
+  ASSERT_NE(core->currentModel->firstLayer->next, nullptr);
+  EXPECT_STREQ(core->currentModel->firstLayer->next->name, "ABCDEFGHIJ");
 }
 
 TEST_F(TdddReadTest, EmptyAxisIsRememberedAsTheOriginalParent) {

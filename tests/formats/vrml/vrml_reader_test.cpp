@@ -217,6 +217,18 @@ TEST_F(VrmlTest, DefUseCaseInsensitiveLaterDefWins) {
   EXPECT_EQ(named, 4);
 }
 
+TEST_F(VrmlTest, LongNamesAreCut) {
+  const std::string longName(100, 'n');
+  // A DEF and its USE both cut the name alike.
+  Read(k2 + "DEF " + longName + " Transform { children " + kTriangle + "}\n" +
+       "Transform { translation 5 0 0 children USE " + longName + " }\n");
+  ASSERT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Count(&LayerSummary::faces), 2);
+  Read(k2 + "PROTO P [ field SFVec3f " + longName + " 1 2 3 ] { Transform { children " + kTriangle + " } }\nP { }\n");
+  ASSERT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Count(&LayerSummary::faces), 1);
+}
+
 TEST_F(VrmlTest, ProtoWithIsBinding) {
   Read(k2 + "PROTO Tri [ field SFVec3f offset 1 2 3 field SFColor tint 1 0 0 ] {\n"
             "  Transform { translation IS offset children Shape { appearance Appearance { material Material { "
