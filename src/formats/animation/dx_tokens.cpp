@@ -152,6 +152,7 @@ void TRwdirectx::Frame_Name(const char* name, char* out, uint64_t size) const {
 void TRwdirectx::AnimSet_Name(const char* typed, char* out, uint64_t size) const {
   char clean[80];
   my_strncpy(clean, sizeof clean, typed ? typed : "", 79);
+  clean[79] = 0;
   Check_For_Illegal_Characters(clean);
   my_sprintf(out, size, !clean[0] || Starts_As_Identifier(clean) ? "%s" : "_%s", clean);
 }

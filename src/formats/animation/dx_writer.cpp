@@ -104,6 +104,7 @@ void TRwdirectx::Write_DirectX_File(const char* path, tag_DXF_DATA* first) {
   if (root) Close_Block(stream, 0);
   if (v.avatarOut && v.writeAnim) Write_AnimationSet(stream, 0);
   if (!Failed()) my_strncpy(m->saveName, sizeof m->saveName, path, 259);
+  m->saveName[259] = 0;
   out.Close();
   Write_Cleanup(first);
   v.Display_OutMsg1(".");

@@ -237,6 +237,7 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   if (!Failed()) Write_Texture_Files(stream);
   Line(stream, 0, "// End of %s%s", baseName_, extension_);
   if (!Failed()) my_strncpy(m->saveName, sizeof m->saveName, path, 259);
+  m->saveName[259] = 0;
   out.Close();
   v.Free_vertexUVLists(first);
   v.Display_OutMsg1(".");
@@ -248,6 +249,7 @@ void TRwmaya::Write_Head(uint64_t stream) {
   TVexaBase& v = *vexa_;
   char version[80];
   my_strncpy(version, sizeof version, v.mayaVersion[0] ? v.mayaVersion : "6.0", 79);
+  version[79] = 0;
   Harmless(version);
   char now[520] = {};
   my_FormatDateTime_Now(now, sizeof now);

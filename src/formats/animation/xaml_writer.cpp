@@ -113,6 +113,7 @@ void TRwxaml::Write_XAML_File(const char* path, tag_DXF_DATA* first) {
   else
     Write_Page(stream, 0, first);
   if (!Failed()) my_strncpy(m->saveName, sizeof m->saveName, path, 259);
+  m->saveName[259] = 0;
   out.Close();
   v.Free_vertNormLists(first);
   v.Free_vertexUVLists(first);

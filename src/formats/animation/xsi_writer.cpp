@@ -152,6 +152,7 @@ void TRwxsi::Write_XSI_File(const char* path, tag_DXF_DATA* first) {
     if (!v.errorCount) ++v.errorCount;
   } else {
     my_strncpy(m->saveName, sizeof m->saveName, path, 259);
+    m->saveName[259] = 0;
   }
   outPath_ = nullptr;
   v.Display_OutMsg1(".");

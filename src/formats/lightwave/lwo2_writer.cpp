@@ -465,6 +465,7 @@ void TRwlw::Write_Pass(Lw2Writer& w) {
     }
   }
   if (v.errorCount == 0 && v.lastWriteResult >= 0) my_strncpy(m->saveName, sizeof m->saveName, w.path, 259);
+  m->saveName[259] = 0;
   scope.Close();
   v.Display_OutMsg1(".");
 }

@@ -58,6 +58,7 @@ void TRwstk::Get_MainBodyName(const char* baseName) {
   }
   char base[80];
   my_strncpy(base, sizeof base, baseName, 70);
+  base[70] = 0;
   Check_For_Illegal_Characters(base);
   auto taken = [&](const char* name) {
     for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next)

@@ -71,6 +71,7 @@ void Yup_Finish(TVexaBase& v, TExportScope& out, const char* path) {
   out.Close();
   if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
   if (complete && v.errorCount == 0) my_strncpy(v.currentModel->saveName, sizeof v.currentModel->saveName, path, 259);
+  v.currentModel->saveName[259] = 0;
   v.Display_OutMsg1(".");
 }
 

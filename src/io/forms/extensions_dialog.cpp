@@ -194,10 +194,14 @@ void TExtensionsDialog::OKClick() {
       if (c == ',') c = ';';
     const int kind = kExtensionRowKinds[r];
     my_strncpy(core->openPatterns[kind], sizeof core->openPatterns[kind], open.c_str(), 39);
+    core->openPatterns[kind][39] = 0;
     my_strncpy(core->savePatterns[kind], sizeof core->savePatterns[kind], savePatterns[r].c_str(), 19);
+    core->savePatterns[kind][19] = 0;
   }
-  for (int a = 0; a < 2; ++a)
+  for (int a = 0; a < 2; ++a) {
     my_strncpy(core->attributePatterns[a], sizeof core->attributePatterns[a], attributePatterns[a].c_str(), 19);
+    core->attributePatterns[a][19] = 0;
+  }
   // A save pattern names one extension: the first item of what was typed.
   for (auto& pattern : core->savePatterns)
     for (char stop : {';', ',', ':', ' '})

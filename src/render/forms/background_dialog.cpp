@@ -96,6 +96,7 @@ TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TForm(owner) {
     if (core->fileDlgName.c_str()[0] == 0) return;
     core->SetCursor_ScreenBusy();
     my_strncpy(core->backgroundImageName, sizeof core->backgroundImageName, core->fileDlgName.c_str(), 259);
+    core->backgroundImageName[259] = 0;
     Find<TEdit>("ImageFileName")->SetText(core->backgroundImageName);
     core->backgroundChanged = 1;
     RenderScene();

@@ -89,6 +89,7 @@ void TakePrefixAndSize(TForm* f, TVexaBase* core) {
   const String prefix = f->Find<TEdit>("Prefix")->Text();
   core->thumbPrefix[0] = 0;
   if (!prefix.IsEmpty()) my_strncpy(core->thumbPrefix, sizeof core->thumbPrefix, prefix.c_str(), 79);
+  core->thumbPrefix[79] = 0;
   const String size = f->Find<TEdit>("SmallSize")->Text();
   char* end = nullptr;
   const long v = std::strtol(size.c_str(), &end, 10);

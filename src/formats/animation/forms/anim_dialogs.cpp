@@ -24,6 +24,7 @@ const TFormTopic kMtxTopics[] = {
 // A name box holds at most 79 characters, so the stored name always ends.
 void Store_Name(char (&setting)[80], const String& text) {
   my_strncpy(setting, sizeof setting, text.str().c_str(), 79);
+  setting[79] = 0;
 }
 
 int Decimals_From(TForm* form, const char* box, int fallback) {

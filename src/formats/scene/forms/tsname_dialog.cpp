@@ -47,6 +47,7 @@ void TTsNameDialog::OKClick(TObject*) {
   if (vexa->helpMode) return DoContextSensitiveHelp(731);
   if (vexa->customiseMode) return;
   my_strncpy(vexa->lineBuffer, sizeof vexa->lineBuffer, Name->Text().c_str(), kNameLength);
+  vexa->lineBuffer[kNameLength] = 0;
   SetModalResult(mrOk);
 }
 
