@@ -20,7 +20,10 @@ std::vector<tag_DXF_LAYER*> Layers(const tag_OBJECT_DATA* m) {
   return all;
 }
 
-void Set_Name(tag_DXF_LAYER* l, const std::string& name) { my_strncpy(l->name, kNameSize, name.c_str(), 79); }
+void Set_Name(tag_DXF_LAYER* l, const std::string& name) {
+  my_strncpy(l->name, kNameSize, name.c_str(), 79);
+  l->name[kNameSize - 1] = 0;
+}
 
 // A candidate name is applied only where no other layer would get the same
 // one (ignoring case); colliding layers all keep their names.

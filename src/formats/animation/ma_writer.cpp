@@ -62,6 +62,7 @@ void TRwmaya::Check_Name(const char* name, char* out, int size) {
     my_strncpy(out, uint64_t(size), name, uint64_t(size - 1));
   else
     my_sprintf(out, uint64_t(size), "_%.*s", size - 2, name ? name : "");
+  out[size - 1] = 0;
   bool first = true;
   for (char* p = out; *p; ++p) {
     if ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')) {

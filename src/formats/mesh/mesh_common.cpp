@@ -28,6 +28,7 @@ bool Mesh_Tag_Joint(TVexaBase& v, tag_DXF_LAYER* l, const char (*table)[80], int
   for (int i = 1; i < count; ++i)
     if (my_stricmp(l->name, v.seqTagNames[i]) == 0) {
       my_strncpy(l->name, sizeof l->name, table[i], 79);
+      l->name[79] = 0;
       l->origLD.avTag = l->tempLD.avTag = int16_t(i);
       return true;
     }

@@ -284,6 +284,7 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
     char drive[3], dir[256], base[256], ext[256];
     my_fnsplit(full.c_str(), drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
     my_strncpy(nameOut, nameSize, base, nameSize - 1);
+    nameOut[nameSize - 1] = 0;
     my_strcpy(extOut, extSize, ext[0] ? ext : ".jpg");
   };
   split(material_.texture, ld->textureName, sizeof ld->textureName, ld->textureExt, sizeof ld->textureExt);

@@ -176,6 +176,7 @@ void TRwsc::Read_SC_File(const char* path) {
   std::set<const tag_DXF_LAYER*> made;
   auto makeLayer = [&](const char* name, const Mat* mat) -> tag_DXF_LAYER* {
     my_strncpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name, 79);
+    m->dxfCommon.currentLayerName[79] = 0;
     tag_DXF_LAYER* l = v.Find_Layer(0);
     if (!l) return nullptr;
     made.insert(l);
@@ -264,8 +265,12 @@ void TRwsc::Read_SC_File(const char* path) {
       bool first = true;
       for (const auto& [mat, list] : groups) {
         char name[80];
-        if (first) my_strncpy(name, sizeof name, base, 79);
-        else my_sprintf(name, sizeof name, "%s_%0*d", base, width, counter++);
+        if (first) {
+          my_strncpy(name, sizeof name, base, 79);
+          name[79] = 0;
+        } else {
+          my_sprintf(name, sizeof name, "%s_%0*d", base, width, counter++);
+        }
         tag_DXF_LAYER* l = makeLayer(name, &mat);
         if (!l) {
           ++v.errorCount;

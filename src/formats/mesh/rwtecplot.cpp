@@ -369,6 +369,7 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
         char* name = m->dxfCommon.currentLayerName;
         if (!zone.name.empty()) {
           my_strncpy(name, sizeof m->dxfCommon.currentLayerName, zone.name.c_str(), 79);
+          name[79] = 0;
         } else if (unnamed++ == 0) {
           my_strcpy(name, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName);
         } else {

@@ -270,6 +270,7 @@ int TRwcablemod::Do_Mesh(int s) {
     my_strncpy(name, sizeof m->dxfCommon.currentLayerName, surfaceName.c_str(), 79);
   else
     my_sprintf(name, sizeof m->dxfCommon.currentLayerName, "%s_%04d", v.defaultObjectName, surfaceCounter_++);
+  name[79] = 0;
   tag_DXF_LAYER* layer = v.Find_Layer(0);
   tag_DXF_DATA* chunk = layer ? v.Alloc_DXF_Data(1, nullptr, layer) : nullptr;
   if (!chunk) {

@@ -577,6 +577,7 @@ void TRwstk::Read_SatelliteToolKit_File(const char* path) {
       my_sprintf(layerName, sizeof m->dxfCommon.currentLayerName, "%s_%d", v.defaultObjectName, unnamed++);
     else
       my_strncpy(layerName, sizeof m->dxfCommon.currentLayerName, name.c_str(), 79);
+    layerName[79] = 0;
     auto component = std::make_unique<tag_MDL_COMPONENT>();
     component->name = layerName;
     Read_Component(stream, component.get());

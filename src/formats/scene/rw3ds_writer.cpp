@@ -322,6 +322,7 @@ void TRw3ds::Write_3DS_Binary_File(uint64_t stream, tag_DXF_DATA* first) {
       const int t = l->origLD.avTag;
       if (v.seqTagNames && t >= 1 && t < v.seqTagNamesCount) {
         my_strncpy(l->outName, sizeof l->outName, v.seqTagNames[t], 10);
+        l->outName[10] = 0;
         my_strncpy(l->tdsName, sizeof l->tdsName, v.seqTagNames[t], 16);
       }
     }
