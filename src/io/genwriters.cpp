@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/position_hash.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
@@ -29,35 +30,25 @@ public:
     if (std::strcmp(pattern, pattern_) != 0) {
       if (std::strlen(pattern) >= sizeof pattern_) return *slot = kSlots, nullptr;
       std::strcpy(pattern_, pattern);
-      for (TSlot& e : slots_) e.length = 0;
+      for (TSlot& e : slots_) e.text[0] = 0;
     }
-    uint64_t bits[3];
-    std::memcpy(&bits[0], &x, 8);
-    std::memcpy(&bits[1], &y, 8);
-    std::memcpy(&bits[2], &z, 8);
-    uint64_t h = bits[0] * 0x9E3779B97F4A7C15ull ^ bits[1] * 0xC2B2AE3D27D4EB4Full ^ bits[2] * 0x165667B19E3779F9ull;
-    h ^= h >> 29;
-    *slot = size_t(h & (kSlots - 1));
+    *slot = Position_Hash(x, y, z) & (kSlots - 1);
     const TSlot& e = slots_[*slot];
-    if (e.length && std::memcmp(e.bits, bits, sizeof bits) == 0) return e.text;
-    return nullptr;
+    // Equal values give equal text: -0 is written as 0.
+    return e.text[0] && e.x == x && e.y == y && e.z == z ? e.text : nullptr;
   }
-  void Keep(size_t slot, double x, double y, double z, const char* text) {
-    if (slot >= kSlots) return;
-    const size_t k = std::strlen(text);
-    if (k == 0 || k >= kText) return;
+  // Keeps the k characters at text as the text of (x, y, z).
+  void Keep(size_t slot, double x, double y, double z, const char* text, size_t k) {
+    if (slot >= kSlots || k == 0 || k >= kText) return;
     TSlot& e = slots_[slot];
-    std::memcpy(&e.bits[0], &x, 8);
-    std::memcpy(&e.bits[1], &y, 8);
-    std::memcpy(&e.bits[2], &z, 8);
-    std::memcpy(e.text, text, k + 1);
-    e.length = k;
+    e.x = x, e.y = y, e.z = z;
+    std::memcpy(e.text, text, k);
+    e.text[k] = 0;
   }
 
 private:
   struct TSlot {
-    uint64_t bits[3];
-    size_t length = 0;
+    double x, y, z;
     char text[kText];
   };
   char pattern_[40] = {};
@@ -848,31 +839,26 @@ void TVexaBase::Write_LP_Entity(uint64_t stream, tag_FVECTOR* ca, tag_FVECTOR* c
   FormatOutFloat(zero, 40, vertOutFormatStr, 0.0);
   static TPointTextMemo memo;
   auto point = [&](int number, const tag_FVECTOR& p) {
+    const char label[] = {'\t', '\t', 'P', 'n', 't', char('0' + number), ':', ' ', 0};
+    put(tabs);
+    put(label);
     size_t slot = 0;
-    const char* xyz = memo.Find(vertOutFormatStr, p.x, p.y, p.z, &slot);
-    char made[3 * 40];
-    if (!xyz) {
+    if (const char* xyz = memo.Find(vertOutFormatStr, p.x, p.y, p.z, &slot)) {
+      put(xyz);
+    } else {
       FormatOutFloat(nx, 40, vertOutFormatStr, p.x);
       FormatOutFloat(ny, 40, vertOutFormatStr, p.y);
       FormatOutFloat(nz, 40, vertOutFormatStr, p.z);
-      size_t used = 0;
-      for (const char* part : std::initializer_list<const char*>{nx, " ", ny, " ", nz}) {
-        const size_t k = std::strlen(part);
-        std::memcpy(made + used, part, k);
-        used += k;
-      }
-      made[used] = 0;
-      memo.Keep(slot, p.x, p.y, p.z, made);
-      xyz = made;
+      const size_t from = used;
+      for (const char* part : std::initializer_list<const char*>{nx, " ", ny, " ", nz}) put(part);
+      memo.Keep(slot, p.x, p.y, p.z, text + from, used - from);
     }
-    const char label[] = {'\t', '\t', 'P', 'n', 't', char('0' + number), ':', ' ', 0};
     if (textured) {
       FormatOutFloat(nu, 40, vertOutFormatStr, p.u);
       FormatOutFloat(nv, 40, vertOutFormatStr, p.v);
-      line({label, xyz, " ", nu, " ", nv, " ", zero});
-    } else {
-      line({label, xyz});
+      for (const char* part : std::initializer_list<const char*>{" ", nu, " ", nv, " ", zero}) put(part);
     }
+    put("\r\n");
   };
   if (quad) {
     point(1, p3);
