@@ -16,36 +16,17 @@
 #include "app/vexabase.h"
 #include "bench_convert.h"
 #include "bench_scratch.h"
+#include "tests/geometry/ring_shapes.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-double Six_Decimals(double v) { return std::round(v * 1e6) / 1e6; }
-
 std::vector<tag_POYNT> Ring(int shape, int n) {
-  std::vector<tag_POYNT> p;
-  p.reserve(size_t(n));
-  if (shape == 2) {  // comb: a bar with teeth along its top
-    const int teeth = (n - 3) / 3;
-    p.push_back({0, 0, 0});
-    p.push_back({2.0 * teeth, 0, 0});
-    for (int t = teeth - 1; t >= 0; --t) {
-      p.push_back({2.0 * t + 2, 1, 0});
-      p.push_back({2.0 * t + 1.5, 3, 0});
-      p.push_back({2.0 * t + 1, 1, 0});
-    }
-    p.push_back({0, 1, 0});
-    return p;
+  switch (shape) {
+    case 0: return ring_shapes::Star(n, 1, 1);
+    case 1: return ring_shapes::Star(n, 0.6, 1);
+    case 2: return ring_shapes::Comb((n - 3) / 3);
+    default: return ring_shapes::Circle_Six_Decimals(n);
   }
-  for (int i = 0; i < n; ++i) {
-    const double a = 2 * kPi * i / n;
-    const double r = shape == 1 && i % 2 ? 0.6 : 1.0;
-    double x = r * std::cos(a), y = r * std::sin(a);
-    if (shape == 3) x = Six_Decimals(x), y = Six_Decimals(y);
-    p.push_back({x, y, 0});
-  }
-  return p;
 }
 
 const char* const kShapes[] = {"convex", "star", "comb", "circle 6 decimals"};
@@ -131,7 +112,7 @@ std::string Number(double v) {
   return text;
 }
 
-std::vector<tag_POYNT> Circle(int n) { return Ring(3, n); }
+std::vector<tag_POYNT> Circle(int n) { return ring_shapes::Circle_Six_Decimals(n); }
 
 std::string Obj(int n) {
   std::string s;

@@ -51,9 +51,11 @@ struct Weld {
       if (tag_FVECTOR* v = V(i)) v->work = -1;
     return allPresent || SpareHeads();
   }
-  bool SpareHeads() const {
+  bool SpareHeads() const { return Per_Vertex(spareHeads, -1); }
+  // One value per vertex; false, counted and reported when memory runs out.
+  bool Per_Vertex(std::vector<int32_t>& array, int32_t value) const {
     try {
-      spareHeads.assign(size_t(m->pfVertexCount), -1);
+      array.assign(size_t(m->pfVertexCount), value);
     } catch (const std::bad_alloc&) {
       ++core.errorCount;
       core.Display_OutOfMemory_Msg64("Duplicate Lists", uint64_t(m->pfVertexCount) * sizeof(int32_t));
@@ -69,16 +71,7 @@ struct Weld {
   // How many edges, then how many faces, use each vertex; a list is kept at
   // the corner with the fewest uses (the lower index on a tie).
   mutable std::vector<int32_t> uses;
-  bool Count_Uses() const {
-    try {
-      uses.assign(size_t(m->pfVertexCount), 0);
-    } catch (const std::bad_alloc&) {
-      ++core.errorCount;
-      core.Display_OutOfMemory_Msg64("Duplicate Lists", uint64_t(m->pfVertexCount) * sizeof(int32_t));
-      return false;
-    }
-    return true;
-  }
+  bool Clear_Uses() const { return Per_Vertex(uses, 0); }
   template <size_t N>
   int Key_Corner(const int (&c)[N]) const {
     int best = c[0];
@@ -161,7 +154,7 @@ int Weld::Edge_Duplicates() const {
   // whose mark is -1: the heads start empty. The pass over the kept edges
   // empties them again for the triangles.
   if (!allPresent && !SpareHeads()) return 0;
-  if (!Count_Uses()) return 0;
+  if (!Clear_Uses()) return 0;
   const auto V = Vs();
   const auto E = Es();
   for (int i = 0; i < m->pfEdgeCount; ++i)
@@ -216,7 +209,7 @@ int Weld::Triangle_Duplicates() const {
     if (c[0] > c[1]) std::swap(c[0], c[1]);
   };
   auto valid = [&](const int c[3]) { return c[0] != c[1] && c[1] != c[2] && InRange(c[0]) && InRange(c[2]); };
-  if (!Count_Uses()) return 0;
+  if (!Clear_Uses()) return 0;
   for (int i = 0; i < m->pfFaceCount; ++i)
     if (const tag_CONNECT* f = F(i)) {
       int c[3];

@@ -26,6 +26,16 @@ struct Kept {
 
 Kept Keep_Corners(const int32_t* pList, int n, int f) {
   Kept kept;
+  // A ring that runs round the same loop several times is that loop once.
+  for (int p = 1; p <= n / 2; ++p) {
+    if (n % p) continue;
+    int i = p;
+    while (i < n && pList[i] == pList[i - p]) ++i;
+    if (i == n) {
+      n = p;
+      break;
+    }
+  }
   bool all = true;
   for (int i = 0; i < n && all; ++i) {
     const int32_t p = pList[i ? i - 1 : n - 1], q = pList[i + 1 < n ? i + 1 : 0];
@@ -175,7 +185,9 @@ int Divide_Large_Ring(TVexaBase& v, tag_LW_COMMON* polygon, int e, int edgeLimit
   }
   std::vector<int32_t> triangles;
   if (!vexa_ring::Triangulate_By_Sweep(ring, &triangles)) {
-    const int64_t budget = 100 * int64_t(k) + 50000000;
+    // Ample for a ring that only touches itself; corners scattered at random
+    // stop the search for proper ears within a second or two.
+    const int64_t budget = 40 * int64_t(k) + 10000000;
     vexa_ring::Triangulate_By_Ears(ring, place.data(), shared.data(), budget, &triangles);
   }
 

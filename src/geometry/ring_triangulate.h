@@ -39,6 +39,20 @@ struct Ring {
 // Twice the ring's signed area (positive when counter-clockwise).
 double Twice_Area(const Ring& ring);
 
+// The order of the sweep: from top to bottom, equal heights left to right,
+// equal places by position.
+inline bool Before_In_Sweep(const Corner& a, const Corner& b) {
+  if (a.y != b.y) return a.y > b.y;
+  if (a.x != b.x) return a.x < b.x;
+  return a.id < b.id;
+}
+
+// Cuts the ring along the diagonals (pairs of positions, reordered in place)
+// and triangulates each piece, which must be monotone in y. False when the
+// diagonals do not cut the ring into such pieces.
+bool Triangulate_Monotone_Pieces(const Ring& ring, std::vector<std::pair<int, int>>* diagonals,
+                                 std::vector<int32_t>* triangles);
+
 // A sweep from top to bottom cuts the ring into pieces that are monotone in
 // y, and each piece is triangulated in one pass. False when the ring crosses
 // or folds back on itself, or the triangles do not cover it exactly once;
