@@ -391,3 +391,41 @@ TEST_F(PolyTest, BigRingsThatCrossThemselvesNeverCrash) {
     EXPECT_EQ(core->errorCount, 0);
   }
 }
+
+// The corners of a big polygon's triangles take the normals given for their
+// positions, found through a table rather than by a scan per corner.
+TEST_F(PolyTest, BigPolygonCornersKeepTheirNormals) {
+  const auto star = Star(1000, 0.6, 1);
+  Prepare(star, 1000);
+  core->Free_LW_Special();
+  m->lws.wantVnormals = 1;
+  core->Alloc_LW_Special();
+  ASSERT_NE(m->lws.vnormals, nullptr);
+  for (int j = 0; j < 1000; ++j) m->lws.vnormals[j][0] = float(j), m->lws.vnormals[j][2] = 1;
+  ring.resize(1000);
+  for (uint32_t i = 0; i < 1000; ++i) ring[i] = i;
+  Emit(ring);
+  ASSERT_EQ(m->runFaceCount, 998);
+  for (int i = 0; i < m->runFaceCount; ++i)
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(Face(i)->normals[k][0], float(Face(i)->verts[k])) << i;
+}
+
+// Spike tips renamed in every boundary edge end, as renaming them one by one
+// over all the ends would.
+TEST(SpikeRenames, MatchRenamingEveryEnd) {
+  std::mt19937 rng(9);
+  std::uniform_int_distribution<int> value(0, 7);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<int32_t> ends(12);
+    for (auto& e : ends) e = value(rng);
+    std::vector<int32_t> renamed = ends;
+    vexa_divide::EndRenames renames;
+    for (int r = 0; r < 6; ++r) {
+      const int32_t from = value(rng), to = value(rng);
+      renames.Rename(from, to);
+      for (auto& e : renamed)
+        if (e == from) e = to;
+    }
+    for (size_t i = 0; i < ends.size(); ++i) ASSERT_EQ(renames.Current(ends[i]), renamed[i]) << round;
+  }
+}
