@@ -194,7 +194,7 @@ int Divide_Large_Ring(TVexaBase& v, tag_LW_COMMON* polygon, int e, int edgeLimit
   // A side run twice (both ways along a bridge) is one edge, used from both
   // sides; the second run is left with no length.
   std::vector<int> side = kept.side;
-  Pair_Edges edgeOf(2 * size_t(k));
+  Pair_Edges edgeOf(notSimple ? 2 * size_t(k) : size_t(k));
   size_t slot;
   if (notSimple) {
     for (int j = 0; j < k; ++j) {
