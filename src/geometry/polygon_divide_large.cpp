@@ -17,16 +17,16 @@ namespace vexa_divide {
 
 namespace {
 
-// The corners that stay once sides of no length and needles (out to a point
-// and straight back) are taken out, in ring order, each with the work edge
-// that leaves it for the next one that stays.
+// The corners that stay once a ring run round several times is cut to one
+// run and sides of no length and needles (out to a point and straight back)
+// are taken out, in ring order, each with the work edge that leaves it for
+// the next one that stays.
 struct Kept {
   std::vector<int> corner, side;
 };
 
 Kept Keep_Corners(const int32_t* pList, int n, int f) {
   Kept kept;
-  // A ring that runs round the same loop several times is that loop once.
   for (int p = 1; p <= n / 2; ++p) {
     if (n % p) continue;
     int i = p;
@@ -235,6 +235,8 @@ int Divide_Large_Ring(TVexaBase& v, tag_LW_COMMON* polygon, int e, int edgeLimit
     int c[3];
     for (int i = 0; i < 3; ++i) c[i] = reversed ? k - 1 - triangles[t + size_t(i)] : triangles[t + size_t(i)];
     std::sort(c, c + 3);
+    // Two corners of a bridge at one point make no triangle.
+    if (point(c[0]) == point(c[1]) || point(c[1]) == point(c[2]) || point(c[0]) == point(c[2])) continue;
     const int e0 = edgeBetween(c[0], c[1]), e1 = edgeBetween(c[1], c[2]), e2 = edgeBetween(c[0], c[2]);
     if (e0 < 0 || e1 < 0 || e2 < 0 || e0 == e1 || e1 == e2 || e0 == e2) continue;
     face->edges[0] = e0;
