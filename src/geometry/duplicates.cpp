@@ -1,7 +1,9 @@
 // Welding: vertices that lie at one place merge, edges joining the same two
 // vertices and polygons using the same corners are removed, and the arrays
 // are renumbered densely. Vertex merging lives in weld_vertices.cpp; edge and
-// polygon duplicates are found through lists keyed by the lowest vertex.
+// polygon duplicates are found through lists kept at one of their corners,
+// the one that fewest of them use: the centre of a fan of n triangles would
+// otherwise hold a list of n, searched n times.
 //
 // The lists take no memory of their own: between the vertex merge and the
 // compaction the vertices' marks are free, so they hold the list heads, and
@@ -49,9 +51,11 @@ struct Weld {
       if (tag_FVECTOR* v = V(i)) v->work = -1;
     return allPresent || SpareHeads();
   }
-  bool SpareHeads() const {
+  bool SpareHeads() const { return Per_Vertex(spareHeads, -1); }
+  // One value per vertex; false, counted and reported when memory runs out.
+  bool Per_Vertex(std::vector<int32_t>& array, int32_t value) const {
     try {
-      spareHeads.assign(size_t(m->pfVertexCount), -1);
+      array.assign(size_t(m->pfVertexCount), value);
     } catch (const std::bad_alloc&) {
       ++core.errorCount;
       core.Display_OutOfMemory_Msg64("Duplicate Lists", uint64_t(m->pfVertexCount) * sizeof(int32_t));
@@ -62,6 +66,20 @@ struct Weld {
   template <class View>
   int32_t& Head(const View& V, int vertex) const {
     return spareHeads.empty() ? V(vertex)->work : spareHeads[size_t(vertex)];
+  }
+
+  // How many edges, then how many faces, use each vertex; a list is kept at
+  // the corner with the fewest uses (the lower index on a tie).
+  mutable std::vector<int32_t> uses;
+  bool Clear_Uses() const { return Per_Vertex(uses, 0); }
+  template <size_t N>
+  int Key_Corner(const int (&c)[N]) const {
+    int best = c[0];
+    for (size_t k = 1; k < N; ++k) {
+      const int32_t u = uses[size_t(c[k])], b = uses[size_t(best)];
+      if (u < b || (u == b && c[k] < best)) best = c[k];
+    }
+    return best;
   }
 
   // Steps before the merge: edges that do not join two different existing
@@ -136,8 +154,12 @@ int Weld::Edge_Duplicates() const {
   // whose mark is -1: the heads start empty. The pass over the kept edges
   // empties them again for the triangles.
   if (!allPresent && !SpareHeads()) return 0;
+  if (!Clear_Uses()) return 0;
   const auto V = Vs();
   const auto E = Es();
+  for (int i = 0; i < m->pfEdgeCount; ++i)
+    if (const tag_EDGE* e = E(i); e && e->startVertex != e->endVertex && InRange(e->startVertex) && InRange(e->endVertex))
+      ++uses[size_t(e->startVertex)], ++uses[size_t(e->endVertex)];
   int kept = 0;
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = E(i);
@@ -148,10 +170,11 @@ int Weld::Edge_Duplicates() const {
       e->work = i;
       continue;
     }
+    const int key = Key_Corner({a, b});
     int first = -1;
-    for (int k = Head(V, a); k >= 0;) {
+    for (int k = Head(V, key); k >= 0;) {
       const tag_EDGE* x = E(k);
-      if (std::max(x->startVertex, x->endVertex) == b) {
+      if (std::min(x->startVertex, x->endVertex) == a && std::max(x->startVertex, x->endVertex) == b) {
         first = k;
         break;
       }
@@ -162,8 +185,8 @@ int Weld::Edge_Duplicates() const {
       e->startVertex = e->endVertex = 0;
       e->work = first;
     } else {
-      e->work = Head(V, a);
-      Head(V, a) = i;
+      e->work = Head(V, key);
+      Head(V, key) = i;
       ++kept;
     }
   }
@@ -171,7 +194,7 @@ int Weld::Edge_Duplicates() const {
   for (int i = 0; i < m->pfEdgeCount; ++i)
     if (tag_EDGE* e = E(i); e && e->startVertex != e->endVertex) {
       e->work = -1;
-      Head(V, std::min(e->startVertex, e->endVertex)) = -1;
+      Head(V, Key_Corner({e->startVertex, e->endVertex})) = -1;
     }
   return kept;
 }
@@ -185,6 +208,15 @@ int Weld::Triangle_Duplicates() const {
     if (c[1] > c[2]) std::swap(c[1], c[2]);
     if (c[0] > c[1]) std::swap(c[0], c[1]);
   };
+  auto valid = [&](const int c[3]) { return c[0] != c[1] && c[1] != c[2] && InRange(c[0]) && InRange(c[2]); };
+  if (!Clear_Uses()) return 0;
+  for (int i = 0; i < m->pfFaceCount; ++i)
+    if (const tag_CONNECT* f = F(i)) {
+      int c[3];
+      sorted(f, c);
+      if (valid(c))
+        for (int k : c) ++uses[size_t(k)];
+    }
   int faces = 0;
   for (int i = 0; i < m->pfFaceCount; ++i) {
     tag_CONNECT* f = F(i);
@@ -192,13 +224,15 @@ int Weld::Triangle_Duplicates() const {
     int c[3];
     sorted(f, c);
     bool duplicate = true;
-    if (c[0] != c[1] && c[1] != c[2] && InRange(c[0]) && InRange(c[2])) {
+    int key = -1;
+    if (valid(c)) {
       duplicate = false;
-      for (int k = Head(V, c[0]); k >= 0;) {
+      key = Key_Corner(c);
+      for (int k = Head(V, key); k >= 0;) {
         const tag_CONNECT* x = F(k);
         int d[3];
         sorted(x, d);
-        if (d[1] == c[1] && d[2] == c[2]) {
+        if (d[0] == c[0] && d[1] == c[1] && d[2] == c[2]) {
           duplicate = true;
           break;
         }
@@ -210,8 +244,8 @@ int Weld::Triangle_Duplicates() const {
       core.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       f->work = -1;
     } else {
-      f->work = Head(V, c[0]);
-      Head(V, c[0]) = i;
+      f->work = Head(V, key);
+      Head(V, key) = i;
       ++faces;
     }
   }
@@ -230,7 +264,7 @@ void Weld::Quad_Duplicates() const {
   for (int i = 0; i < m->pfFaceCount; ++i) quads += isQuad(F(i)) ? 1 : 0;
   if (quads < 2) return;
   struct Entry {
-    int32_t key[3];
+    int32_t key[4];
     int32_t next;
   };
   std::vector<Entry> entries;
@@ -246,15 +280,17 @@ void Weld::Quad_Duplicates() const {
     // Halves that do not make four distinct corners are no quad to compare:
     // keep both triangles rather than lose them.
     if (!(c[0] != c[1] && c[1] != c[2] && c[2] != c[3] && InRange(c[0]) && InRange(c[3]))) continue;
+    // Keyed by the corner fewest faces use, as the triangles were.
+    const int key = Key_Corner(c);
     bool found = false;
-    for (int e = Head(V, c[0]); e >= 0 && !found; e = entries[size_t(e)].next) {
+    for (int e = Head(V, key); e >= 0 && !found; e = entries[size_t(e)].next) {
       const Entry& x = entries[size_t(e)];
-      found = x.key[0] == c[1] && x.key[1] == c[2] && x.key[2] == c[3];
+      found = x.key[0] == c[0] && x.key[1] == c[1] && x.key[2] == c[2] && x.key[3] == c[3];
     }
     if (!found) {
       try {
-        entries.push_back({{c[1], c[2], c[3]}, Head(V, c[0])});
-        Head(V, c[0]) = int32_t(entries.size() - 1);
+        entries.push_back({{c[0], c[1], c[2], c[3]}, Head(V, key)});
+        Head(V, key) = int32_t(entries.size() - 1);
       } catch (const std::bad_alloc&) {
         ++core.errorCount;
       }

@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/geometry_helpers.h"
+#include "geometry/polygon_divide_steps.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
@@ -26,6 +27,8 @@ void Add_Saturated(int* total, int64_t add) {
 
 // First corner position of point index p, or -1.
 int Corner_Of(const tag_LW_COMMON* polygon, int p) {
+  const int held = vexa_divide::FirstCorners::Find(polygon, p);
+  if (held != vexa_divide::FirstCorners::kNoTable) return held;
   for (int j = 0; j < polygon->pointCount; ++j)
     if (int(polygon->points[j]) == p) return j;
   return -1;

@@ -236,10 +236,16 @@ void Set_Triangle_Corners(TVexaBase& v, tag_LW_COMMON* polygon, tag_CONNECT* fac
   const int n = std::min(polygon->pointCount, lws.maxPoints);
   const int pp = positionOf(p), ps = positionOf(s), pq = positionOf(q);
   bool cyclic = pp >= 0 && ps >= 0 && pq >= 0 && (ps - pp + n) % n < (pq - pp + n) % n;
+  vexa_divide::Place_Triangle(v, polygon, face, p, cyclic ? s : q, cyclic ? q : s);
+}
+}  // namespace
+
+void vexa_divide::Place_Triangle(TVexaBase& v, tag_LW_COMMON* polygon, tag_CONNECT* face, int p, int q, int r) {
+  tag_OBJECT_DATA* m = v.currentModel;
   face->verts[0] = p;
-  face->verts[1] = cyclic ? s : q;
-  face->verts[2] = cyclic ? q : s;
-  if (lws.vnormals) v.Set_Vnormals_LW_Triangle(polygon, face);
+  face->verts[1] = q;
+  face->verts[2] = r;
+  if (m->lws.vnormals) v.Set_Vnormals_LW_Triangle(polygon, face);
   int kind = v.importFileKind;
   if (Is_One_Of(kind, {kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg}) || v.lwoVertexTexture) {
     auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? v.Get_Vertex(m->pfVertices, i) : nullptr; };
@@ -250,7 +256,6 @@ void Set_Triangle_Corners(TVexaBase& v, tag_LW_COMMON* polygon, tag_CONNECT* fac
     }
   }
 }
-}  // namespace
 
 void TVexaBase::Set_Points_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face) {
   tag_LW_SPECIAL& lws = currentModel->lws;
@@ -291,9 +296,15 @@ int Divide_Convex_Ring(TVexaBase& v, tag_LW_COMMON* polygon, int e, int edgeLimi
       ++m->runEdgeCount;
     }
   }
+  // The corners of triangle k are its three positions, whose points differ
+  // in a ring of distinct places; a table of all points is made only for a
+  // corner found elsewhere.
   std::unordered_map<int32_t, int> positions;
-  for (int i = 0; i < n; ++i) positions[lws.pList[i]] = i;
-  auto positionOf = [&](int point) {
+  auto positionAmong = [&](int point, const int (&at)[3]) {
+    for (int i : at)
+      if (lws.pList[i] == point) return i;
+    if (positions.empty())
+      for (int i = 0; i < n; ++i) positions[lws.pList[i]] = i;
     auto it = positions.find(point);
     return it == positions.end() ? -1 : it->second;
   };
@@ -314,7 +325,8 @@ int Divide_Convex_Ring(TVexaBase& v, tag_LW_COMMON* polygon, int e, int edgeLimi
     face->edges[0] = k + f;
     face->edges[1] = mm + f;
     face->edges[2] = rr + f;
-    Set_Triangle_Corners(v, polygon, face, positionOf);
+    const int at[3] = {0, k ? k : 1, k ? k + 1 : 2};
+    Set_Triangle_Corners(v, polygon, face, [&](int point) { return positionAmong(point, at); });
     v.Set_Extras_LW_Triangle(polygon, face);
     ++m->runFaceCount;
   }
@@ -354,7 +366,9 @@ int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
   tag_LW_DATA* rec = lws.lwData;
   auto W = [&](int i) { return i >= 0 && i < m->pfEdgeCount ? Get_Edge(m->pfEdges, i) : nullptr; };
 
-  // Spikes: a tip that folds back along its own side moves onto the next corner.
+  // Spikes: a tip that folds back along its own side moves onto the next
+  // corner, in the corners and in every boundary edge end that names it.
+  vexa_divide::EndRenames renames;
   for (int i = 0; i + 2 <= n; ++i) {
     int i1 = i + 1, i2 = i + 2 < n ? i + 2 : 0;
     uint32_t a = pts[i], b = pts[i1], c = pts[i2];
@@ -373,12 +387,14 @@ int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
                    (Between(B.x, C.x, A.x) && Between(B.y, C.y, A.y) && Between(B.z, C.z, A.z));
     if (!folded || !between) continue;
     pts[i1] = c;
+    renames.Rename(int32_t(b), int32_t(c));
+  }
+  if (!renames.Empty())
     for (int k = 0; k < n; ++k)
       if (tag_EDGE* edge = W(f + k)) {
-        if (edge->startVertex == int32_t(b)) edge->startVertex = int32_t(c);
-        if (edge->endVertex == int32_t(b)) edge->endVertex = int32_t(c);
+        edge->startVertex = renames.Current(edge->startVertex);
+        edge->endVertex = renames.Current(edge->endVertex);
       }
-  }
 
   for (int64_t k = n; k < R; ++k) rec[k].state = 10;
   for (int i = 0; i < n; ++i) {
@@ -438,6 +454,10 @@ int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
   Revolve_Surface_To_XY_Plane(n);
   if (mode == 0 && !notSimple && vexa_divide::Strictly_Convex(lws.vv, n))
     return finish(Divide_Convex_Ring(*this, polygon, e, edgeLimit, target));
+  // Trying corner pairs costs the square of the corners: large rings go to
+  // a method that grows with n log n.
+  if (mode == 0 && n >= vexa_divide::kLargeRing)
+    return finish(vexa_divide::Divide_Large_Ring(*this, polygon, e, edgeLimit, target, notSimple));
   int records = n;
   e = Add_Internal_Edges(polygon, &records, e, edgeLimit, mode, notSimple ? 1 : 0);
 

@@ -1,8 +1,11 @@
 #include "geometry/polygon_divide_steps.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+
+#include "model/records.h"
 
 namespace vexa_divide {
 
@@ -81,13 +84,13 @@ bool Near(const tag_POYNT& a, const tag_POYNT& b) {
   return std::fabs(a.x - b.x) <= kSamePlace && std::fabs(a.y - b.y) <= kSamePlace &&
          std::fabs(a.z - b.z) <= kSamePlace;
 }
-}  // namespace
 
-std::vector<int> First_At_Same_Place(const tag_POYNT* vv, int n) {
-  std::vector<int> first(size_t(std::max(n, 0)));
+// Each member (in increasing order) joins the first earlier member near it,
+// found through a hash of 1e-9 cells and their neighbours.
+void Resolve_By_Cells(const tag_POYNT* vv, const std::vector<int>& members, std::vector<int>* first) {
   std::unordered_map<Cell, std::vector<int>, CellHash> cells;
-  cells.reserve(size_t(std::max(n, 0)));
-  for (int j = 0; j < n; ++j) {
+  cells.reserve(members.size());
+  for (int j : members) {
     const Cell c = Cell_Of(vv[j]);
     int best = j;
     for (int dx = -1; dx <= 1; ++dx)
@@ -112,8 +115,57 @@ std::vector<int> First_At_Same_Place(const tag_POYNT* vv, int n) {
             }
           }
         }
-    first[size_t(j)] = best;
+    (*first)[size_t(j)] = best;
     cells[c].push_back(j);
+  }
+}
+
+double Axis(const tag_POYNT& p, int a) { return a == 0 ? p.x : a == 1 ? p.y : p.z; }
+}  // namespace
+
+std::vector<int> First_At_Same_Place(const tag_POYNT* vv, int n) {
+  std::vector<int> first(size_t(std::max(n, 0)));
+  for (int j = 0; j < n; ++j) first[size_t(j)] = j;
+  // Near corners lie in one run of corners sorted by x whose steps are all
+  // within the tolerance; a long run is split the same way by y, then by z.
+  // Only corners that share a short run are compared.
+  struct Run {
+    size_t from, to;
+    int axis;
+  };
+  std::vector<std::pair<double, int>> keyed;
+  keyed.reserve(size_t(std::max(n, 0)));
+  for (int j = 0; j < n; ++j)
+    if (!std::isnan(vv[j].x) && !std::isnan(vv[j].y) && !std::isnan(vv[j].z)) keyed.emplace_back(vv[j].x, j);
+  std::vector<Run> runs = {{0, keyed.size(), 0}};
+  std::vector<int> members;
+  while (!runs.empty()) {
+    const Run run = runs.back();
+    runs.pop_back();
+    for (size_t i = run.from; i < run.to; ++i) keyed[i].first = Axis(vv[keyed[i].second], run.axis);
+    std::sort(keyed.begin() + long(run.from), keyed.begin() + long(run.to));
+    for (size_t a = run.from, b; a < run.to; a = b) {
+      b = a + 1;
+      while (b < run.to && keyed[b].first - keyed[b - 1].first <= kSamePlace) ++b;
+      if (b - a < 2) continue;
+      if (b - a > 64 && run.axis < 2) {
+        runs.push_back({a, b, run.axis + 1});
+        continue;
+      }
+      members.clear();
+      for (size_t i = a; i < b; ++i) members.push_back(keyed[i].second);
+      std::sort(members.begin(), members.end());
+      if (members.size() > 64) {
+        Resolve_By_Cells(vv, members, &first);
+        continue;
+      }
+      for (size_t q = 1; q < members.size(); ++q)
+        for (size_t p = 0; p < q; ++p)
+          if (Near(vv[members[p]], vv[members[q]])) {
+            first[size_t(members[q])] = members[p];
+            break;
+          }
+    }
   }
   return first;
 }
@@ -155,6 +207,72 @@ bool Strictly_Convex(const tag_POYNT* vv, int n) {
   }
   // Turning the same way throughout and once around: no star, no second loop.
   return std::fabs(std::fabs(turning) - 2 * 3.14159265358979323846) < 1e-6;
+}
+
+namespace {
+FirstCorners* heldTable = nullptr;
+}  // namespace
+
+FirstCorners::FirstCorners(const tag_LW_COMMON* polygon) : polygon_(polygon), outer_(heldTable) {
+  const int n = polygon && polygon->points ? std::max(polygon->pointCount, 0) : 0;
+  byPoint_.reserve(size_t(n));
+  for (int j = 0; j < n; ++j) byPoint_.emplace_back(int32_t(polygon->points[j]), j);
+  std::sort(byPoint_.begin(), byPoint_.end());
+  heldTable = this;
+}
+
+FirstCorners::~FirstCorners() { heldTable = outer_; }
+
+int FirstCorners::Find(const tag_LW_COMMON* polygon, int point) {
+  for (const FirstCorners* t = heldTable; t; t = t->outer_) {
+    if (t->polygon_ != polygon) continue;
+    auto it = std::lower_bound(t->byPoint_.begin(), t->byPoint_.end(), std::make_pair(int32_t(point), INT32_MIN));
+    return it != t->byPoint_.end() && it->first == point ? it->second : -1;
+  }
+  return kNoTable;
+}
+
+int EndRenames::Root(int g) const {
+  int r = g;
+  while (parent_[size_t(r)] != r) r = parent_[size_t(r)];
+  while (parent_[size_t(g)] != r) {
+    const int up = parent_[size_t(g)];
+    parent_[size_t(g)] = r;
+    g = up;
+  }
+  return r;
+}
+
+int EndRenames::Group_Named(int32_t name) {
+  auto it = groupOfName_.find(name);
+  int g;
+  if (it != groupOfName_.end()) {
+    g = Root(it->second);
+  } else {
+    g = int(parent_.size());
+    parent_.push_back(g);
+    name_.push_back(name);
+    groupOfName_.emplace(name, g);
+  }
+  // Ends that still carry their first name carry this one.
+  groupOfOriginal_.emplace(name, g);
+  return g;
+}
+
+void EndRenames::Rename(int32_t from, int32_t to) {
+  if (from == to) return;
+  // Nothing is named `from` when its group went on to another name and no
+  // untouched end had it.
+  if (!groupOfName_.count(from) && groupOfOriginal_.count(from)) return;
+  const int a = Group_Named(from);
+  groupOfName_.erase(from);
+  const int b = Group_Named(to);
+  parent_[size_t(a)] = b;
+}
+
+int32_t EndRenames::Current(int32_t original) const {
+  auto it = groupOfOriginal_.find(original);
+  return it == groupOfOriginal_.end() ? original : name_[size_t(Root(it->second))];
 }
 
 }  // namespace vexa_divide

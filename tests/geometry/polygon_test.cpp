@@ -1,35 +1,17 @@
 #include <algorithm>
+#include <array>
+#include <map>
 #include <random>
 #include <string>
 
+#include "geometry/polygon_divide_steps.h"
+#include "geometry/ring_triangulate.h"
 #include "poly_fixture.h"
+#include "ring_shapes.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-std::vector<tag_POYNT> Star(int n, double inner, double outer, std::mt19937* rng = nullptr) {
-  std::vector<tag_POYNT> p;
-  std::uniform_real_distribution<double> r(inner, outer);
-  for (int i = 0; i < n; ++i) {
-    double a = 2 * kPi * i / n;
-    double radius = rng ? r(*rng) : (i % 2 ? inner : outer);
-    p.push_back({radius * std::cos(a), radius * std::sin(a), 0});
-  }
-  return p;
-}
-
-// A comb: teeth along the top of a bar, corners counter-clockwise.
-std::vector<tag_POYNT> Comb(int teeth) {
-  std::vector<tag_POYNT> p = {{0, 0, 0}, {double(2 * teeth), 0, 0}};
-  for (int t = teeth - 1; t >= 0; --t) {
-    p.push_back({2.0 * t + 2, 1, 0});
-    p.push_back({2.0 * t + 1.5, 3, 0});
-    p.push_back({2.0 * t + 1, 1, 0});
-  }
-  p.push_back({0, 1, 0});
-  return p;
-}
+using namespace ring_shapes;
 
 // A square frame cut open along one side, so it looks holed.
 std::vector<tag_POYNT> OpenFrame() {
@@ -53,6 +35,48 @@ void Expect_Triangulated(PolyTest* t, const std::vector<tag_POYNT>& pts, const s
     sum += area;
   }
   EXPECT_NEAR(sum, polygon, 1e-9 * std::max(1.0, std::fabs(polygon)));
+}
+
+// Triangles (corner numbers) that cover the ring exactly once: n - 2 of them,
+// each wound as the ring, their areas adding up to its area, and each of
+// their sides either a side of the ring or run both ways by two triangles.
+// Corners at one place count as one, so bridges to holes pass.
+void Expect_Covered(const std::vector<tag_POYNT>& pts, const std::vector<std::array<int, 3>>& tris,
+                    const std::string& what) {
+  SCOPED_TRACE(what);
+  const int n = int(pts.size());
+  ASSERT_EQ(int(tris.size()), n - 2);
+  std::map<std::pair<double, double>, int> first;
+  std::vector<int> place(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) place[size_t(i)] = first.emplace(std::make_pair(pts[size_t(i)].x, pts[size_t(i)].y), i).first->second;
+  const double polygon = SignedArea(pts);
+  double sum = 0;
+  std::map<std::pair<int, int>, int> runs;
+  for (int i = 0; i < n; ++i) --runs[{place[size_t(i)], place[size_t((i + 1) % n)]}];
+  for (const auto& t : tris) {
+    const double area = SignedArea({pts[size_t(t[0])], pts[size_t(t[1])], pts[size_t(t[2])]});
+    EXPECT_GE(area * polygon, -1e-15) << t[0] << " " << t[1] << " " << t[2];
+    sum += area;
+    for (int k = 0; k < 3; ++k) ++runs[{place[size_t(t[size_t(k)])], place[size_t(t[size_t((k + 1) % 3)])]}];
+  }
+  EXPECT_NEAR(sum, polygon, 1e-9 * std::fabs(polygon));
+  for (const auto& [side, count] : runs) {
+    const auto back = runs.find({side.second, side.first});
+    const int reverse = back == runs.end() ? 0 : back->second;
+    EXPECT_TRUE(count >= 0 && count == reverse) << side.first << " - " << side.second;
+  }
+}
+
+// The rings of many corners the tests divide: stars, a comb, a circle written
+// with six decimals, a spiral strip and a disc with two holes.
+std::vector<std::pair<std::string, std::vector<tag_POYNT>>> Big_Rings() {
+  std::mt19937 rng(11);
+  return {{"star", Star(3000, 0.6, 1)},
+          {"random star-shaped", Star(3000, 0.3, 1, &rng)},
+          {"comb", Comb(1000)},
+          {"circle with six decimals", Circle_Six_Decimals(4000)},
+          {"spiral strip", Spiral(3001)},
+          {"two holes", Two_Holes(2000, 500)}};
 }
 
 }  // namespace
@@ -281,4 +305,127 @@ TEST_F(PolyTest, DegenerateQuads) {
   m->runFaceCount = m->pfFaceCount;
   std::vector<uint32_t> square = {0, 1, 2, 3};
   EXPECT_EQ(Emit(square), 4);
+}
+
+// One big polygon used to try every corner pair against every edge; rings
+// from a few hundred corners on now go through a sweep.
+TEST_F(PolyTest, OneBigPolygonIsQuadratic) {
+  for (auto& [what, pts] : Big_Rings()) {
+    ASSERT_GE(int(pts.size()), vexa_divide::kLargeRing);
+    for (int pass = 0; pass < 2; ++pass) {
+      const std::string name = what + (pass ? " clockwise" : "");
+      Divide(pts);
+      auto made = Triangles();
+      std::vector<std::array<int, 3>> tris;
+      for (auto& t : made) tris.push_back({t[0], t[1], t[2]});
+      Expect_Covered(pts, tris, name);
+      // Each triangle's corners come in the polygon's order.
+      if (what != "two holes") Expect_Triangulated(this, pts, name);
+      EXPECT_EQ(core->errorCount, 0);
+      std::reverse(pts.begin(), pts.end());
+    }
+  }
+  // A face running round the same star three times is the star once.
+  const auto star = Star(200, 0.6, 1);
+  Prepare(star, 600);
+  ring.clear();
+  for (int lap = 0; lap < 3; ++lap)
+    for (uint32_t i = 0; i < 200; ++i) ring.push_back(i);
+  Emit(ring);
+  std::vector<std::array<int, 3>> once;
+  for (auto& t : Triangles()) once.push_back({t[0], t[1], t[2]});
+  Expect_Covered(star, once, "star three times");
+}
+
+// Both methods on rings given counter-clockwise: the sweep, and the ear
+// clipping that takes the rings the sweep refuses.
+TEST(RingTriangulation, SweepAndEarsCoverEachRing) {
+  for (auto& [what, pts] : Big_Rings()) {
+    if (SignedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
+    const int n = int(pts.size());
+    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+    std::vector<int32_t> place(static_cast<size_t>(n));
+    std::vector<uint8_t> shared(static_cast<size_t>(n), 0);
+    std::map<std::pair<double, double>, int> first;
+    for (int i = 0; i < n; ++i) {
+      x[size_t(i)] = pts[size_t(i)].x, y[size_t(i)] = pts[size_t(i)].y;
+      auto [it, added] = first.emplace(std::make_pair(x[size_t(i)], y[size_t(i)]), i);
+      place[size_t(i)] = it->second;
+      if (!added) shared[size_t(i)] = shared[size_t(it->second)] = 1;
+    }
+    const vexa_ring::Ring ring{x.data(), y.data(), n};
+    auto as_triples = [](const std::vector<int32_t>& flat) {
+      std::vector<std::array<int, 3>> t;
+      for (size_t i = 0; i + 2 < flat.size(); i += 3) {
+        std::array<int, 3> c = {flat[i], flat[i + 1], flat[i + 2]};
+        std::sort(c.begin(), c.end());  // the ring's order, so its winding
+        t.push_back(c);
+      }
+      return t;
+    };
+    std::vector<int32_t> flat;
+    EXPECT_TRUE(vexa_ring::Triangulate_By_Sweep(ring, &flat)) << what;
+    Expect_Covered(pts, as_triples(flat), what + " by the sweep");
+    vexa_ring::Triangulate_By_Ears(ring, place.data(), shared.data(), int64_t(1) << 40, &flat);
+    Expect_Covered(pts, as_triples(flat), what + " by ears");
+  }
+}
+
+// Rings the sweep refuses end in bounded time with what ears can be found.
+TEST_F(PolyTest, BigRingsThatCrossThemselvesNeverCrash) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> r(-1, 1);
+  std::vector<tag_POYNT> scattered;
+  for (int i = 0; i < 2000; ++i) scattered.push_back({r(rng), r(rng), 0});
+  auto bowtie = Star(1000, 0.6, 1);
+  std::swap(bowtie[10], bowtie[500]);
+  // Down from a tooth's foot and straight back up past it.
+  auto needle = Comb(400);
+  needle.insert(needle.begin() + 5, {{needle[4].x, 0.5, 0}, {needle[4].x, 1.2, 0}});
+  for (auto* pts : {&scattered, &bowtie, &needle}) {
+    Divide(*pts);
+    EXPECT_LE(m->runFaceCount, int(pts->size()) - 2);
+    EXPECT_GT(m->runFaceCount, 0);
+    for (int i = 0; i < m->runFaceCount; ++i)
+      for (int k = 0; k < 3; ++k) EXPECT_LT(Face(i)->edges[k], m->pfEdgeCount);
+    EXPECT_EQ(core->errorCount, 0);
+  }
+}
+
+// The corners of a big polygon's triangles take the normals given for their
+// positions, found through a table rather than by a scan per corner.
+TEST_F(PolyTest, BigPolygonCornersKeepTheirNormals) {
+  const auto star = Star(1000, 0.6, 1);
+  Prepare(star, 1000);
+  core->Free_LW_Special();
+  m->lws.wantVnormals = 1;
+  core->Alloc_LW_Special();
+  ASSERT_NE(m->lws.vnormals, nullptr);
+  for (int j = 0; j < 1000; ++j) m->lws.vnormals[j][0] = float(j), m->lws.vnormals[j][2] = 1;
+  ring.resize(1000);
+  for (uint32_t i = 0; i < 1000; ++i) ring[i] = i;
+  Emit(ring);
+  ASSERT_EQ(m->runFaceCount, 998);
+  for (int i = 0; i < m->runFaceCount; ++i)
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(Face(i)->normals[k][0], float(Face(i)->verts[k])) << i;
+}
+
+// Spike tips renamed in every boundary edge end, as renaming them one by one
+// over all the ends would.
+TEST(SpikeRenames, MatchRenamingEveryEnd) {
+  std::mt19937 rng(9);
+  std::uniform_int_distribution<int> value(0, 7);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<int32_t> ends(12);
+    for (auto& e : ends) e = value(rng);
+    std::vector<int32_t> renamed = ends;
+    vexa_divide::EndRenames renames;
+    for (int r = 0; r < 6; ++r) {
+      const int32_t from = value(rng), to = value(rng);
+      renames.Rename(from, to);
+      for (auto& e : renamed)
+        if (e == from) e = to;
+    }
+    for (size_t i = 0; i < ends.size(); ++i) ASSERT_EQ(renames.Current(ends[i]), renamed[i]) << round;
+  }
 }

@@ -325,3 +325,27 @@ TEST_F(PolyTest, WeldMatchesFirstWeldOnRandomSoups) {
     }
   }
 }
+
+// A big convex polygon divides into a fan round its first corner; the weld
+// found each duplicate by scanning everything at a triangle's lowest corner,
+// the fan's centre. Some triangles come twice, in either winding.
+TEST_F(PolyTest, WeldOfABigFanMatchesFirstWeld) {
+  Soup s;
+  const int n = 2000;
+  s.points.push_back({0, 0, 0});
+  for (int i = 0; i <= n; ++i) s.points.push_back({std::cos(i * 0.003), std::sin(i * 0.003), 0});
+  for (int i = 1; i <= n; ++i) {
+    s.tris.push_back({0, i, i + 1});
+    if (i % 7 == 0) s.tris.push_back({i + 1, i, 0});
+    if (i % 11 == 0) s.tris.push_back({i, i + 1, 0});
+  }
+  tag_DXF_DATA* mine = Tagged_Chunk(core, s);
+  tag_DXF_DATA* first = Tagged_Chunk(core, s);
+  core->Remove_Duplicates(mine, 0, 0);
+  const int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
+  Reference_Remove_Duplicates(*core, first, 0, 0);
+  EXPECT_EQ(runs[1], m->runEdgeCount);
+  EXPECT_EQ(runs[2], m->runFaceCount);
+  EXPECT_EQ(mine->faceCount, n);
+  Expect_Same_Chunk(core, mine, first);
+}
