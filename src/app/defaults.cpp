@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/terrain/dem_palette.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 
@@ -90,11 +91,6 @@ void Set3(uint8_t* e, int r, int g, int b) {
   e[0] = uint8_t(r);
   e[1] = uint8_t(g);
   e[2] = uint8_t(b);
-}
-// Steady rise between two given ends of a band.
-void Band(uint8_t (*map)[3], int first, int last, const int a[3], const int b[3]) {
-  for (int i = first; i <= last; ++i)
-    for (int k = 0; k < 3; ++k) map[i][k] = uint8_t(a[k] + (b[k] - a[k]) * (i - first) / (last - first));
 }
 }  // namespace
 
@@ -261,23 +257,7 @@ void TVexaBase::Init_Default_Color_Tables() {
       {132, 132, 132}};
   std::memcpy(m[256], kDisplay, sizeof kDisplay);
 
-  uint8_t (*e)[3] = defaultDemColorMap;
-  static const int kBelow[5][3] = {{0, 0, 248}, {20, 60, 180}, {40, 100, 200}, {48, 124, 224}, {60, 168, 248}};
-  for (int i = 0; i < 5; ++i) Set3(e[i], kBelow[i][0], kBelow[i][1], kBelow[i][2]);
-  for (int k = 0; k <= 37; ++k) Set3(e[5 + k], 0, 104 + 4 * k, 0);
-  for (int k = 0; k <= 40; ++k) Set3(e[43 + k], 32 + 4 * k, 80 + 4 * k, 16 + 4 * k);
-  static const int kYg[2][3] = {{108, 120, 28}, {232, 248, 60}}, kOchre[2][3] = {{120, 104, 28}, {248, 220, 62}},
-                   kLight[2][3] = {{120, 80, 28}, {248, 168, 60}};
-  Band(e, 84, 115, kYg[0], kYg[1]);
-  Band(e, 116, 148, kOchre[0], kOchre[1]);
-  Band(e, 149, 167, kLight[0], kLight[1]);
-  for (int k = 0; k <= 40; ++k) Set3(e[168 + k], 80 + 4 * k, 48 + 4 * k, 16 + 4 * k);
-  for (int k = 0; k <= 34; ++k) Set3(e[209 + k], 80 + 4 * k, 80 + 4 * k, 80 + 4 * k);
-  Set3(e[244], 147, 175, 218);
-  static const int kPens[10][3] = {{0, 0, 192},   {0, 0, 240}, {166, 202, 240}, {192, 192, 0}, {240, 240, 0},
-                                   {192, 0, 0},   {240, 0, 0}, {0, 192, 192},   {0, 240, 240}, {128, 0, 128}};
-  for (int i = 0; i < 10; ++i) Set3(e[245 + i], kPens[i][0], kPens[i][1], kPens[i][2]);
-  Set3(e[255], 252, 0, 0);
+  std::memcpy(defaultDemColorMap, Dem_Default_Palette(), sizeof defaultDemColorMap);
 
   static const int kVs[16][3] = {{0, 0, 0},      {0, 102, 153},  {0, 136, 0},    {0, 119, 68},
                                  {153, 0, 0},    {68, 51, 68},   {153, 119, 0},  {119, 119, 119},

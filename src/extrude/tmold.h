@@ -20,6 +20,13 @@ public:
   // The core's 8-bit input map as an XYZ height field, after the options
   // dialog and the save box; the counters are clear when it ends.
   void Make_XYZ_From_Bitmap();
+  // The core's input map as the current elevation grid: one point a pixel,
+  // its height that of its palette index (by the heights file or by
+  // constant spacing), the picture's bottom row grid row 0.
+  void Make_DEM_From_Bitmap();
+  // Fills 256 heights from the core's heights file (indexes it does not
+  // give are 0); returns 0 or the number of the error it showed.
+  int Read_Contour_Map_Heights_File(float* heights);
 
   // The core's input map traced into outline layers, one layer a palette index.
   void Make_Outline_From_Bitmap();

@@ -129,6 +129,18 @@ void Reader_Not_Built(TVexaBase& core, const char* path) {
   my_sprintf(text, sizeof text, "%s\nReading %s files is not supported yet.", path ? path : "", label);
   core.aka_MessageBox(text, "Read File", 64);
 }
+// A picture opened with a "to DEM" input type becomes an elevation grid
+// through the 8-bit input map; tracing it into 3D outlines is not wired here.
+void Read_Kind_Picture(TVexaBase& core, const char* path) {
+  if (!core.toDemFlag) {
+    Reader_Not_Built(core, path);
+    return;
+  }
+  const int kept = core.bitmapConvertMode;
+  core.bitmapConvertMode = 1;
+  core.Read_inputMap8_File(path);
+  core.bitmapConvertMode = kept;
+}
 void Read_Kind_Imagine(TVexaBase&, const char* path) {
   if (rwtddd) rwtddd->Read_TDDD_File(path);
 }
@@ -299,8 +311,8 @@ KindReader kReaders[kFileKinds] = {
     Read_Kind_VistaPro,  // 10 rwdem->Read_VistaPro_File
     Read_Kind_Binary_Dem,  // 11 rwdem->Read_DEM_Binary
     Read_Kind_Usgs_Dem,  // 12 rwdem->Read_USGS_1_Degree_DEM_File
-    Reader_Not_Built,  // 13 the core's Read_inputMap8_File
-    Reader_Not_Built,  // 14 the core's Read_inputMap8_File
+    Read_Kind_Picture,  // 13 the core's Read_inputMap8_File (to a grid)
+    Read_Kind_Picture,  // 14 the core's Read_inputMap8_File (to a grid)
     Read_Kind_VRML,    // 15 rwvrml->Read_VRML_File
     nullptr,           // 16 POV-Ray: written only
     Read_Kind_XYZ,     // 17 rwdxf->Read_XYZ_No_Mesh_File for input type 31, else Read_XYZ_File
@@ -325,7 +337,7 @@ KindReader kReaders[kFileKinds] = {
     Read_Kind_ShopBot,  // 36 rwdxf->Read_ShopBot_File
     Read_Kind_Open_Inventor,  // 37 rwiv->Read_Open_Inventor_File: says it is not supported
     Read_Kind_ArcInfo_Grid,  // 38 rwdem->Read_ArcInfo_Ascii
-    Reader_Not_Built,  // 39 the core's Read_inputMap8_File
+    Read_Kind_Picture,  // 39 the core's Read_inputMap8_File (to a grid)
     Read_Kind_Nastran, // 40 rwbdf->Read_BDF_File
     Read_Kind_Collada, // 41 rwdae->Read_DAE_File
     Read_Kind_Tecplot, // 42 rwtecplot->Read_Tecplot_File
@@ -359,20 +371,9 @@ KindReader Replace_Reader_For_Kind(int fileKind, KindReader reader) {
 
 // ---- the writer of each export kind ------------------------------------------------------------
 // A writer takes the output path and the model's first chunk, opens the file
-// itself and raises the error counter on failure. A format that has not
-// landed yet writes nothing and says so: a save must never look successful
-// without a file.
+// itself and raises the error counter on failure: a save must never look
+// successful without a file.
 namespace {
-void Writer_Not_Built(TVexaBase& core, const char*, tag_DXF_DATA*) {
-  char text[520];
-  const char* label = core.outputType >= 0 && core.outputType < kOutputTypes && core.typeLabels[58 + core.outputType]
-                          ? core.typeLabels[58 + core.outputType]
-                          : "";
-  my_sprintf(text, sizeof text, "Writing %s files is not supported yet.\nNothing was written.", label);
-  core.Report_Write_Problem(text, "Write File");
-  ++core.errorCount;
-}
-
 void Write_Kind_DXF(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwdxf) rwdxf->Write_DXF_File(path, first);
 }
@@ -482,10 +483,10 @@ void Write_Kind_VideoScape(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_Modo(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwlw) rwlw->Write_LXO_File(path, first);
 }
-// The elevation contour map (selector 3) belongs to the elevation tools.
-void Write_Kind_BMP(TVexaBase& core, const char* path, tag_DXF_DATA* first) {
+// The elevation contour map (selector 3), else the view as a picture.
+void Write_Kind_BMP(TVexaBase& core, const char* path, tag_DXF_DATA*) {
   if (core.demSaveMode == 3) {
-    Writer_Not_Built(core, path, first);
+    core.Write_BMP_ContourMap_File(path);
     return;
   }
   if (core.currentModel->openGLViewShown) core.MainForm_OGL_RenderScene();

@@ -147,7 +147,7 @@ class TVexaBase;
   PENDING(Cm_Tools_Extrude_Mouse, (TVexaBase& core), 169, 28, "Extrude (Mouse)") \
   PENDING(Cm_Tools_Extrude_Psuedo_2D_Surface, (TVexaBase& core), 14, 29, "Extrude Pseudo 2D Surface") \
   DONE(Cm_Tools_Convert_Contour_Lines_To_Dem, (), 1155, -1, "Convert Contour Lines to Landscape \\ Terrain ...") \
-  PENDING(Cm_Tools_Convert_Mesh_To_Dem, (TVexaBase& core), 1506, -1, "Convert Mesh to Landscape \\ Terrain ...") \
+  DONE(Cm_Tools_Convert_Mesh_To_Dem, (), 1506, -1, "Convert Mesh to Landscape \\ Terrain ...") \
   PENDING(Cm_Tools_Make_Avatar, (TVexaBase& core), 174, 34, "Make Avatar and Animations") \
   PENDING(Cm_Tools_Reduce_Polygons_Legacy, (TVexaBase& core), 967, -1, "Reduce Polygons") \
   PENDING(Cm_Tools_Start_Triangle_Delete, (TVexaBase& core), 1396, -1, "Triangle Delete") \
@@ -197,7 +197,7 @@ class TVexaBase;
   PENDING(Cm_Dem_Switch_2D_3D_View, (TVexaBase& core), 110, -1, "Switch 2D/3D View") \
   PENDING(Cm_Dem_Draw_As_Wireframe, (TVexaBase& core), 152, -1, "Draw as Wireframe") \
   PENDING(Cm_Dem_Variable_Color_Range, (TVexaBase& core), 1237, -1, "Variable Color Range") \
-  PENDING(Cm_Dem_Convert_To_3D, (TVexaBase& core), 770, 35, "Convert to 3D (less water)") \
+  DONE(Cm_Dem_Convert_To_3D, (), 770, 35, "Convert to 3D (less water)") \
   PENDING(Cm_Dem_Flip_Up_Down, (TVexaBase& core), 150, -1, "Flip Up Down") \
   PENDING(Cm_Dem_Flip_North_South, (TVexaBase& core), 144, -1, "Flip North South") \
   PENDING(Cm_Dem_Flip_West_East, (TVexaBase& core), 151, -1, "Flip West East") \

@@ -332,6 +332,41 @@ double my_atof_d(const char* text) {
   return std::isfinite(v) ? v : 0.0;
 }
 
+bool my_read_number(const char* text, int thousands, double* value) {
+  if (!text) return false;
+  while (*text == ' ' || *text == '\t') ++text;
+  std::string plain;
+  const char* p = text;
+  if (*p == '+' || *p == '-') plain += *p++;
+  // Digits before the point: with grouping, the first group is 1 to 3 digits
+  // and each later one exactly 3 after a ','.
+  int group = 0;
+  bool grouped = false, digits = false;
+  for (; (*p >= '0' && *p <= '9') || (thousands && *p == ','); ++p) {
+    if (*p == ',') {
+      if (!digits || (grouped ? group != 3 : group > 3)) return false;
+      grouped = true;
+      group = 0;
+      continue;
+    }
+    plain += *p;
+    digits = true;
+    ++group;
+  }
+  if (grouped && group != 3) return false;
+  for (; *p && *p != ' ' && *p != '\t'; ++p) plain += *p;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p || plain.empty()) return false;
+  char* end = nullptr;
+  const double v = std::strtod(plain.c_str(), &end);
+  if (end == plain.c_str() || *end || !std::isfinite(v)) return false;
+  // strtod also takes words such as "inf" and hexadecimal forms: not numbers here.
+  for (char c : plain)
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
+  *value = v;
+  return true;
+}
+
 float my_atof_f(const char* text) {
   if (!text || !*text) return 0.0f;
   return my_double_to_float(my_atof_d(text));

@@ -59,6 +59,11 @@ int my_is_double_nan_or_infinite(double x);
 int my_is_float_nan_or_infinite(float x);
 double my_atof_d(const char* text);
 float my_atof_f(const char* text);
+// The whole text as a finite number, blanks around it allowed; false for
+// anything else, and `value` is then left alone. With `thousands`, ','
+// may group the digits before the decimal point as the display writes them
+// ("1,000.5"), and only in groups of three.
+bool my_read_number(const char* text, int thousands, double* value);
 float my_double_to_float(double x);
 int my_change_float_to_256_int(float v);
 float my_change_256_int_to_float(int i);

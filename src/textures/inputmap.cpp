@@ -8,9 +8,6 @@
 #include "textures/rwtga.h"
 #include "ui/my_bitmap.h"
 
-// Stand-in until the terrain subsystem brings its converter.
-void TVexaBase::aka_Make_DEM_From_Bitmap() {}
-
 void TVexaBase::Read_inputMap8_File(const char* path) {
   Free_inputMap8();
   if (!path) return;

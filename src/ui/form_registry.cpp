@@ -28,3 +28,9 @@ IVexaForm* MakeRegisteredForm(const char* global, int arg) {
   auto it = Registry().find(global);
   return it == Registry().end() || !it->second ? nullptr : it->second(arg);
 }
+
+bool HasRegisteredForm(const char* global) {
+  if (!global) return false;
+  auto it = Registry().find(global);
+  return it != Registry().end() && it->second;
+}

@@ -9,3 +9,5 @@ using TFormMaker = IVexaForm* (*)(int arg);
 void RegisterDialogForm(const char* global, TFormMaker make);
 // The form for the global, made with `arg`; null when none is known.
 IVexaForm* MakeRegisteredForm(const char* global, int arg);
+// Whether the window side knows a form for the global.
+bool HasRegisteredForm(const char* global);

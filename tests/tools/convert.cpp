@@ -111,6 +111,16 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
     if (core.errorCount != 0) return fail(std::string("converting ") + input + " failed" + Reason(core, input));
   }
 
+  if (totals) *totals = Model_Totals(core);
+  if (written || std::string(output) == "-") return 0;
+  if (outputType == kPictureType) {
+    core.aka_Open_Viewer();
+    core.aka_View_3D();
+  }
+  return Vexa_Save(core, output, outputType, error);
+}
+
+std::string Model_Totals(TVexaBase& core) {
   long layers = 0, vertices = 0, edges = 0, faces = 0;
   for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) ++layers;
   for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next) {
@@ -120,18 +130,29 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
   }
   char line[200];
   std::snprintf(line, sizeof line, "layers=%ld vertices=%ld edges=%ld faces=%ld", layers, vertices, edges, faces);
-  if (totals) *totals = line;
+  std::string totals = line;
   const tag_SANM_DATA* grid = core.currentModel->currentGrid;
-  if (totals && core.currentModel->demActive && grid && grid->heights) {
+  if (core.currentModel->demActive && grid && grid->heights) {
     std::snprintf(line, sizeof line, " grid=%dx%d", grid->columns, grid->rows);
-    *totals += line;
+    totals += line;
   }
-  if (written || std::string(output) == "-") return 0;
-  if (outputType == kPictureType) {
-    core.aka_Open_Viewer();
-    core.aka_View_3D();
-  }
-  return Vexa_Save(core, output, outputType, error);
+  return totals;
+}
+
+int Vexa_Grid_To_Mesh(TVexaBase& core, int step, std::string* error) {
+  if (!core.currentModel->demActive) return Fail(error, "no elevation grid to convert");
+  if (step < 1) return Fail(error, "the step must be 1 or more");
+  // Steps 1, 2, 4 and 8 are the dialog's buttons; any other its picked step.
+  static const int kChoice[9] = {-1, 0, 1, -1, 2, -1, -1, -1, 3};
+  core.demStepIndex = step <= 8 && kChoice[step] >= 0 ? kChoice[step] : 4;
+  core.demPickedStep = step;
+  core.quietMode = 1;
+  core.unattendedRun = 1;
+  core.quietMessage[0] = 0;
+  core.Convert_DEM_To_3D();
+  if (core.currentModel->demActive || !core.currentModel->firstDXF)
+    return Fail(error, "converting the grid to a mesh failed" + Reason(core, ""));
+  return 0;
 }
 
 int Vexa_Save(TVexaBase& core, const char* output, int outputType, std::string* error) {

@@ -18,6 +18,13 @@ class TVexaBase;
 int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int outputType, std::string* totals,
                  std::string* error, int inputType = -1);
 
+// The model's totals as Vexa_Convert reports them.
+std::string Model_Totals(TVexaBase& core);
+
+// Converts the grid the core holds into a mesh, sampled every `step`
+// cells ("Convert to 3D" as a quiet run makes it). 0 when a mesh came out.
+int Vexa_Grid_To_Mesh(TVexaBase& core, int step, std::string* error);
+
 // The save half alone, for a model the core already holds.
 int Vexa_Save(TVexaBase& core, const char* output, int outputType, std::string* error);
 

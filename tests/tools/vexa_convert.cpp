@@ -1,4 +1,4 @@
-// vexa_convert [--input-type N] INPUT OUTPUT TYPE, or vexa_convert --batch
+// vexa_convert [--input-type N] [--grid-to-mesh STEP] INPUT OUTPUT TYPE, or vexa_convert --batch
 // [--overwrite] OUTDIR TYPE PATTERN...: a test driver, not a product feature.
 #include <cstdio>
 #include <cstdlib>
@@ -39,20 +39,25 @@ int Batch_Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--batch") return Batch_Main(argc, argv);
-  long inputType = -1;
-  if (argc == 6 && std::string(argv[1]) == "--input-type") {
+  long inputType = -1, gridStep = 0;
+  // Options before the three arguments, each with its number.
+  while (argc > 4 && (std::string(argv[1]) == "--input-type" || std::string(argv[1]) == "--grid-to-mesh")) {
+    const bool type = std::string(argv[1]) == "--input-type";
     char* end = nullptr;
-    inputType = std::strtol(argv[2], &end, 10);
-    if (!end || *end || inputType < 0) {
-      std::fprintf(stderr, "vexa_convert: --input-type takes the number of an input type\n");
+    const long n = std::strtol(argv[2], &end, 10);
+    if (!end || *end || n < (type ? 0 : 1)) {
+      std::fprintf(stderr, type ? "vexa_convert: --input-type takes the number of an input type\n"
+                                : "vexa_convert: --grid-to-mesh takes a step of 1 or more\n");
       return 2;
     }
+    (type ? inputType : gridStep) = n;
     argv += 2;
     argc -= 2;
   }
   if (argc != 4) {
     std::fprintf(stderr,
-                 "usage: vexa_convert [--input-type N] INPUT OUTPUT TYPE (0 to 48; OUTPUT - only reads)\n");
+                 "usage: vexa_convert [--input-type N] [--grid-to-mesh STEP] INPUT OUTPUT TYPE "
+                 "(0 to 48; OUTPUT - only reads)\n");
     return 2;
   }
   char* end = nullptr;
@@ -65,7 +70,15 @@ int main(int argc, char** argv) {
   {
     TVexaBase core;
     std::string totals, error;
-    status = Vexa_Convert(core, argv[1], argv[2], int(type), &totals, &error, int(inputType));
+    if (gridStep > 0) {
+      // Read, make the grid a mesh, then write the mesh.
+      status = Vexa_Convert(core, argv[1], "-", int(type), &totals, &error, int(inputType));
+      if (!status) status = Vexa_Grid_To_Mesh(core, int(gridStep), &error);
+      if (!status) totals = Model_Totals(core);
+      if (!status && std::string(argv[2]) != "-") status = Vexa_Save(core, argv[2], int(type), &error);
+    } else {
+      status = Vexa_Convert(core, argv[1], argv[2], int(type), &totals, &error, int(inputType));
+    }
     if (!totals.empty()) std::printf("%s\n", totals.c_str());
     if (status) std::fprintf(stderr, "vexa_convert: %s\n", error.c_str());
     core.Close_vexabase();

@@ -39,7 +39,7 @@ void TRwdxf::Write_DXF_Entities(uint64_t stream, tag_DXF_DATA* firstChunk) {
 void TRwdxf::Write_DXF_Grid(uint64_t stream) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  v.Ask_DEM_Write_Step();
+  if (!v.Ask_DEM_Write_Step()) return;
   if (v.dxfFaceEntity) {
     v.aka_Write_Faces_From_DEM(stream);
     return;

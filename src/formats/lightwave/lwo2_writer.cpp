@@ -224,7 +224,7 @@ void TRwlw::Write_LW2_LXO_File(const char* path, tag_DXF_DATA* first) {
     if (take) selected.push_back(l);
   }
   if (selected.empty()) return;
-  if (w.grid) v.Ask_DEM_Write_Step();
+  if (w.grid && !v.Ask_DEM_Write_Step()) return;
   try {
     w.records.assign(selected.size(), tag_LW2_OUT_LAYER{});
   } catch (...) {

@@ -165,7 +165,7 @@ void TRwlw::Write_LW1_File(const char* path, tag_DXF_DATA* first) {
   // Sizes.
   int64_t points = 0, polygons = 0, pnts = 0, pols = 0;
   if (grid) {
-    v.Ask_DEM_Write_Step();
+    if (!v.Ask_DEM_Write_Step()) return;
     points = v.demOutVertexCount;
     polygons = v.demOutFaceCount / 2;
     pnts = 12 * points;

@@ -374,7 +374,7 @@ void TRwlw::Write_VS_File(const char* path, tag_DXF_DATA* first) {
   const bool grid = m->demActive && m->currentGrid;
   int64_t points = 0, polygons = 0;
   if (grid) {
-    v.Ask_DEM_Write_Step();
+    if (!v.Ask_DEM_Write_Step()) return;
     points = v.demOutVertexCount;
     polygons = v.demOutFaceCount / 2;
     if ((points > v.tdddMaximums[v.maxIndexFlag][1] || polygons > v.tdddMaximums[v.maxIndexFlag][3]) && !v.quietMode)

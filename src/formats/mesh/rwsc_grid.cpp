@@ -22,7 +22,7 @@ bool Write_Id_Value(TVexaBase& v, uint64_t stream, const char* id, int64_t value
 
 void TRwsc::Write_SC_Grid(const char* path) {
   TVexaBase& v = *vexa_;
-  v.Ask_DEM_Write_Step();
+  if (!v.Ask_DEM_Write_Step()) return;
   const int64_t P = v.demOutVertexCount, E = v.demOutEdgeCount, F = v.demOutFaceCount;
   if (!Within_Limits(P, E, F) || P <= 0) return;
   TExportScope file(v);

@@ -458,7 +458,7 @@ void TRw3ds::Write_3DS_File(const char* path, tag_DXF_DATA* first) {
   gridLayer_ = nullptr;
   gridVertices_ = gridFaces_ = 0;
   if (m->demActive && m->currentGrid && m->currentGrid->proxyLayer) {
-    v.Ask_DEM_Write_Step();
+    if (!v.Ask_DEM_Write_Step()) return;
     gridLayer_ = m->currentGrid->proxyLayer;
     gridVertices_ = v.demOutVertexCount;
     gridFaces_ = v.demOutFaceCount;

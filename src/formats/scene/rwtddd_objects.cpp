@@ -69,7 +69,7 @@ tag_TDDD_DATA* TRwtddd::Make_TDDD_Objects(tag_DXF_DATA* first) {
             return;
           Counts own{c->vertexCount, c->edgeCount, c->faceCount};
           if (grid) {
-            v.Ask_DEM_Write_Step();
+            if (!v.Ask_DEM_Write_Step()) return;
             own = {v.demOutVertexCount, v.demOutEdgeCount, v.demOutFaceCount};
             if (over(own)) {
               if (!v.quietMode) v.aka_MessageBox("DEM is too large.\nFile will be bad", "Write File", 0);

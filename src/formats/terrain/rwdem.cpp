@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "app/vexabase.h"
+#include "io/iotypes.h"
 
 TRwdem* rwdem = nullptr;
 
@@ -79,7 +81,9 @@ void TRwdem::Set_DEM_Write_Step() {
     s = kSteps[v.demStepIndex];
   } else {
     s = v.demPickedStep;
-    if (s <= 0 || s > Wd / 3 || s > Hd / 3) s = 10;
+    // An unusable picked step is replaced where it is kept too, so the
+    // dialog shows the step in use the next time.
+    if (s <= 0 || s > Wd / 3 || s > Hd / 3) s = v.demPickedStep = 10;
   }
   v.demWriteStep = int(s);
   if (Wd <= 0 || Hd <= 0) return;
@@ -99,10 +103,44 @@ void TVexaBase::Set_DEM_Write_Step() {
   if (rwdem) rwdem->Set_DEM_Write_Step();
 }
 
-void TVexaBase::Ask_DEM_Write_Step() {
+int TVexaBase::Ask_DEM_Write_Step() {
   demSaveMode = 0;
   Do_DemStepDlg();
   Set_DEM_Write_Step();
+  // The dialog refuses such a grid on OK, but its frame closes it too: the
+  // writer checks again, or the file would carry counts its format cannot.
+  if (Is_One_Of(demStepCaller, {1, 2, 4, 5, 6}) || Check_DEM_Write_Limits()) return 1;
+  ++errorCount;
+  return 0;
+}
+
+int TVexaBase::Check_DEM_Write_Limits() {
+  // The limit class of the output being written; -1 for a format without limits.
+  int cls = -1;
+  switch (exportFileKind) {
+    case kKindDxf: cls = dxfFaceEntity ? -1 : 0; break;  // polyface meshes only
+    case kKindImagine: cls = outputType == kOutImagine2 ? 2 : 1; break;
+    case kKindLightWave: cls = outputType == kOutLightWave1 ? 3 : 4; break;
+    case kKindVideoScape: cls = 5; break;
+    case kKindSculpt: cls = 6; break;
+    case kKind3ds: cls = 10; break;
+    case kKindModo: cls = 32; break;
+    default: break;
+  }
+  if (cls < 0) return 1;
+  const int* limit = tdddMaximums[cls];  // units, points, edges, faces; 0 for none
+  const int64_t counts[3] = {demOutVertexCount, demOutEdgeCount, demOutFaceCount};
+  bool over = false;
+  for (int k = 0; k < 3; ++k) over = over || (limit[k + 1] > 0 && limit[k + 1] < counts[k]);
+  if (!over) return 1;
+  std::string text = "Landscape is too large to save.";
+  if (cls == 0) text += "\nLimit for DXF POLYFACE is";
+  static const char* const kLines[3] = {"\nMaximum Points:  ", "\nMaximum Edges: ", "\nMaximum Faces: "};
+  for (int k = 0; k < 3; ++k)
+    if (limit[k + 1] > 0) text += std::string(kLines[k]) + MyFormatInteger(limit[k + 1]);
+  text += "\nSelect a larger 'Vertex Interval'.";
+  aka_MessageBox(text.c_str(), "Write DEM", 48);
+  return 0;
 }
 
 void TVexaBase::aka_Free_SANM_Data(tag_SANM_DATA* record) {

@@ -193,9 +193,12 @@ int TRwdem::Is_It_MICRODEM(uint64_t handle) {
 }
 
 void TRwdem::Derive_Microdem_Settings() {
+  // The dialog's opening rule, then the correction its OK makes.
   auto fit = [](int* from, int* to, int total) {
     if (*to > total) *to = total;
     if (*from > *to) *from = 1;
+    if (*from < 1) *from = 1;
+    if (*to <= *from) *to = total;
     Correct_Clip(from, to, total);
   };
   fit(&microdemClipFromRow, &microdemClipToRow, microdemRows);

@@ -58,6 +58,9 @@ TEST_F(GridTest, WriteStepSamplesTheRegionAndKeepsItsLastColumnAndRow) {
     g->regionWest = c.west;
     Step(c.step);
     EXPECT_EQ(core->demWriteStep, c.writeStep) << c.columns << " " << c.step;
+    if (c.writeStep != c.step) {
+      EXPECT_EQ(core->demPickedStep, 10);  // the step kept is the one in use
+    }
     EXPECT_EQ(core->demOutColumns, c.outColumns) << c.columns << " " << c.step;
     EXPECT_EQ(core->demLastStepX, c.lastStepX) << c.columns << " " << c.step;
     EXPECT_EQ(core->demOutVertexCount, c.vertices) << c.columns << " " << c.step;

@@ -247,6 +247,30 @@ TBinaryDemDialog::TBinaryDemDialog(TComponent* owner) : TClipDemDialog<IBinaryDe
   Form_Setup();
 }
 
+int TBinaryDemDialog::ContextSensitiveHelp(int message, HWND window) {
+  static const struct {
+    const char* names;
+    int topic;
+  } kTopics[] = {{"Bin_Intel Bin_Motorola", 910},     {"Bin_Integer16 Bin_Float", 1230},
+                 {"Bin_SWCorner Bin_NWCorner", 920}, {"Bin_Row Bin_Column", 1232},
+                 {"FileSize", 911},                  {"BytesToSkip", 912},
+                 {"Rows Columns", 913},              {"XSpacing YSpacing", 915},
+                 {"ReadClip", 917},                  {"UseNoData NoDataValue", 919}};
+  for (const auto& row : kTopics) {
+    const std::string names = std::string(" ") + row.names + " ";
+    size_t at = 1;
+    while (at < names.size()) {
+      const size_t end = names.find(' ', at);
+      if (Find<TWinControl>(names.substr(at, end - at).c_str())->Handle() == window) {
+        if (message == kMouseLeftUp && !vexa->customiseMode) DoContextSensitiveHelp(row.topic);
+        return row.topic;
+      }
+      at = end + 1;
+    }
+  }
+  return TClipDemDialog<IBinaryDemDialog>::ContextSensitiveHelp(message, window);
+}
+
 TClipWindow TBinaryDemDialog::Window() {
   TRwdem& d = *rwdem;
   return {&d.binClipFromRow, &d.binClipToRow, &d.binClipFromColumn, &d.binClipToColumn, d.binRows, d.binColumns};
@@ -332,6 +356,7 @@ TGtopo30Dialog::TGtopo30Dialog(TComponent* owner) : TClipDemDialog<IGtopo30Dialo
   Build_Clip_Controls(36, 400, "");
   clipTopic = 1223, updateTopic = 1222, bufferTopic = 1225;
   readBuffer = &rwdem->gtopoReadBuffer;
+  Find<TSpeedButton>("SetClipToFullSize")->SetCaption("Set Clip To Full Size");
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
     if (!Help_Takes_Click(*v, 731)) GetClipData(), SetModalResult(mrOk);
   };
@@ -376,6 +401,8 @@ TMicrodemDialog::TMicrodemDialog(TComponent* owner) : TClipDemDialog<IMicrodemDi
   // Only OK ends this dialog.
   Find<TSpeedButton>("Cancel")->Hide();
   Find<TSpeedButton>("Help")->Hide();
+  TPanel* buttons = Find<TPanel>("OkPanel");
+  buttons->SetWidth(buttons->Width() - 40);
   Form_Setup();
 }
 

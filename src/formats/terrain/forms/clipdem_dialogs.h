@@ -53,6 +53,8 @@ public:
   void DoCalculation();
   void OKClick();
   void Set_All_Radio_Buttons() override;
+  // The layout controls' topics, then those of the clip section.
+  int ContextSensitiveHelp(int message, HWND window) override;
 };
 
 class TGtopo30Dialog : public TClipDemDialog<IGtopo30Dialog> {

@@ -1,0 +1,153 @@
+// Contour maps: the current grid's region as an 8-bit BMP picture, one pixel
+// a cell, its colour index the cell's height band; and the contour interval
+// the DXF contour lines are traced at.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "io/filescope.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr double kNoData = -32767.0;
+
+// The browns at the top of the map's palette.
+constexpr uint8_t kExtraColours[16][3] = {
+    {120, 56, 28},  {128, 60, 32},  {136, 64, 32},  {144, 68, 36},  {152, 72, 36},  {160, 76, 40},
+    {168, 80, 40},  {176, 84, 44},  {184, 88, 44},  {192, 92, 48},  {200, 96, 48},  {208, 100, 52},
+    {212, 104, 52}, {216, 108, 56}, {220, 112, 56}, {224, 116, 60}};
+
+// A quotient cut toward zero, held to the index range first so that no
+// height converts out of the int range.
+int Band(double q, int offset) {
+  if (!(q == q)) return offset;
+  return int(std::trunc(std::clamp(q, -1000.0, 1000.0))) + offset;
+}
+
+void Put32(uint8_t* p, uint32_t v) {
+  for (int k = 0; k < 4; ++k) p[k] = uint8_t(v >> (8 * k));
+}
+void Put16(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+}  // namespace
+
+void TVexaBase::Propose_Map_Factors() {
+  const tag_SANM_DATA* g = currentModel ? currentModel->currentGrid : nullptr;
+  if (!g) return;
+  const double lo = g->minimum, hi = g->maximum;
+  const int mode = demMapStepChoice;
+  mapBaseHeight = 0;
+  if (mode == 0)
+    demMapSteps[0] = lo < 0 ? std::fabs(lo) / 4 : 1.0;
+  else if (mode != 1 && lo > 0)
+    mapBaseHeight = lo;
+  double top = hi;
+  if (mapBaseHeight >= top) top = mapBaseHeight + 10;
+  demMapSteps[1] = (top - mapBaseHeight) / (mode == 0 ? 250 : 255);
+  if (demMapSteps[1] < 0) demMapSteps[1] = 1.0;
+}
+
+void TVexaBase::Write_BMP_ContourMap_File(const char* path) {
+  if (!path || !*path) return;
+  errorCount = 0;
+  viewAbort = 0;
+  const tag_SANM_DATA* g = currentModel ? currentModel->currentGrid : nullptr;
+  if (!g || !g->heights || g->columns <= 0 || g->rows <= 0) {
+    ++errorCount;  // no grid, no picture: the save must not look done
+    return;
+  }
+  const int64_t W0 = std::max(0, g->regionWest), E = std::min(g->columns - 1, g->regionEast);
+  const int64_t S0 = std::max(0, g->regionSouth), N = std::min(g->rows - 1, g->regionNorth);
+  const int64_t W = E - W0 + 1, H = N - S0 + 1;
+  if (W <= 0 || H <= 0) {
+    ++errorCount;
+    return;
+  }
+  const int64_t rowBytes = (W + 3) / 4 * 4;
+  // The BMP header holds the file size in 32 bits.
+  if (rowBytes * H > int64_t(UINT32_MAX) - 1078) {
+    Display_OutOfMemory_Msg64("Contour Map", uint64_t(rowBytes * H));
+    ++errorCount;
+    return;
+  }
+  std::vector<uint8_t> pixels;
+  try {
+    pixels.assign(size_t(rowBytes * H), 0);
+  } catch (const std::bad_alloc&) {
+    Display_OutOfMemory_Msg64("Contour Map", uint64_t(rowBytes * H));
+    ++errorCount;
+    return;
+  }
+
+  // The dialog's factors: proposed afresh, then whatever it was closed with.
+  Propose_Map_Factors();
+  if (!quietMode && !unattendedRun) Do_DemMapDlg();
+  aka_UpdateWindow();
+  Display_OutMsg1("Writing DEM contour map");
+
+  const int mode = demMapStepChoice;
+  const double below = demMapSteps[0] > 0.000001 ? demMapSteps[0] : 1.0;
+  const double above = demMapSteps[1] > 0.000001 ? demMapSteps[1] : 1.0;
+  const double base = mapBaseHeight;
+  for (int64_t r = 0; r < H; ++r) {
+    const float* row = g->heights + (S0 + r) * int64_t(g->side) + W0;
+    uint8_t* out = pixels.data() + r * rowBytes;
+    for (int64_t c = 0; c < W; ++c) {
+      const double h = row[c];
+      int index;
+      if (std::fabs(h - kNoData) <= 0.000001)
+        index = mode == 0 ? 4 : 0;
+      else if (mode == 0)
+        index = h < 0 ? std::max(0, Band(h / below, 4)) : h == 0 ? 4 : std::min(255, Band((h - base) / above, 5));
+      else
+        index = h <= base ? 0 : std::min(255, Band((h - base) / above, 1));
+      out[c] = uint8_t(std::clamp(index, 0, 255));
+    }
+  }
+
+  TExportScope file(*this);
+  if (!file.Open(path)) {
+    ++errorCount;
+    return;
+  }
+  uint8_t head[1078] = {};
+  head[0] = 'B', head[1] = 'M';
+  Put32(head + 2, uint32_t(rowBytes * H + 1078));
+  Put32(head + 10, 1078);
+  Put32(head + 14, 40);
+  Put32(head + 18, uint32_t(W));
+  Put32(head + 22, uint32_t(H));
+  Put16(head + 26, 1);
+  Put16(head + 28, 8);
+  Put32(head + 46, 256);
+  Put32(head + 50, 256);
+  for (int e = 0; e < 256; ++e) {
+    const uint8_t* rgb;
+    uint8_t grey[3] = {uint8_t(e), uint8_t(e), uint8_t(e)};
+    if (mapGreyScale)
+      rgb = grey;
+    else if (mode == 0)
+      rgb = e <= 243 ? demColorMap[e] : kExtraColours[e - 244];
+    else
+      rgb = e <= 239 ? demColorMap[e + 4] : kExtraColours[e - 240];
+    uint8_t* q = head + 54 + 4 * e;
+    q[0] = rgb[2], q[1] = rgb[1], q[2] = rgb[0], q[3] = 0;
+  }
+  const uint64_t stream = file.Handle();
+  lastWriteResult = MyFileWrite(stream, head, sizeof head);
+  if (lastWriteResult >= 0) lastWriteResult = MyFileWrite(stream, pixels.data(), int64_t(pixels.size()));
+  if (lastWriteResult < 0) ++errorCount;
+  file.Close();
+  Display_OutMsg1(".");
+}
+
+void TVexaBase::Take_Contour_Interval(const char* text) {
+  double interval = 1.0;
+  if (!my_read_number(text, 1, &interval) || !(interval > 0)) interval = 1.0;
+  demInterval = interval;
+}

@@ -1,0 +1,172 @@
+// Grid to mesh ("Convert to 3D"): the current grid's region sampled at the
+// write step into one triangle chunk with per-corner texture coordinates,
+// which then replaces the grid on the grid's own layer. The mesh is complete
+// before anything of the grid is let go: a failure leaves the grid.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/terrain/grid_mesh.h"
+#include "model/memory.h"
+#include "model/paged_at.h"
+
+namespace {
+// Takes the chunk out of the work area's main list without freeing it.
+void Unlink_Chunk(tag_OBJECT_DATA* m, tag_DXF_DATA* c) {
+  if (c->prev) c->prev->next = c->next;
+  if (c->next) c->next->prev = c->prev;
+  if (m->firstDXF == c) m->firstDXF = c->next;
+  if (m->layerChainHead == c) m->layerChainHead = c->next;
+  if (m->drawDXF == c) m->drawDXF = c->next;
+  c->prev = c->next = nullptr;
+}
+
+void Unlink_Layer(tag_OBJECT_DATA* m, tag_DXF_LAYER* l) {
+  if (l->prev) l->prev->next = l->next;
+  if (l->next) l->next->prev = l->prev;
+  if (m->firstLayer == l) m->firstLayer = l->next;
+  if (m->lastLayer == l) m->lastLayer = l->prev;
+  l->prev = l->next = nullptr;
+}
+
+// A texture coordinate of the grid's texture window; a window one cell
+// wide has no extent and gives 0.
+float Texture_Coordinate(int64_t cell, int32_t offset, int32_t size) {
+  return size > 1 ? float(double(cell + offset) / double(size - 1)) : 0.0f;
+}
+}  // namespace
+
+void TVexaBase::Convert_DEM_To_3D() {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_SANM_DATA* g = m ? m->currentGrid : nullptr;
+  if (!m || !m->demActive || !g || !g->heights || g->rows <= 0 || g->columns <= 0) return;
+  if (m->demSpare.heights) return;  // a loaded spare grid blocks the conversion
+  errorCount = 0;
+  viewAbort = 0;
+
+  demStepCaller = 6;
+  // The dialog offers the grid's lowest height as the drop elevation each
+  // time it opens; a quiet run takes that offer as it stands.
+  if (quietMode || unattendedRun) demDropElevation = g->minimum;
+  Do_DemStepDlg();
+  demStepCaller = 0;
+  Set_DEM_Write_Step();
+  const int64_t C = demOutColumns, R = demOutRows, s = demWriteStep;
+  const int64_t W = std::max(0, g->regionWest), E = std::min(g->columns - 1, g->regionEast);
+  const int64_t S = std::max(0, g->regionSouth), N = std::min(g->rows - 1, g->regionNorth);
+  if (C < 1 || R < 1 || s < 1 || E < W || N < S) return;
+
+  tag_DXF_DATA chunk = {};
+  const int64_t edges = Grid_Mesh_Edges(C, R), faces = Grid_Mesh_Faces(C, R);
+  if (C * R > INT_MAX || edges > INT_MAX || faces > INT_MAX) {
+    Display_OutOfMemory_Msg64("Convert DEM to 3D", uint64_t(faces) * sizeof(tag_CONNECT));
+    return;
+  }
+  chunk.vertexCount = int(C * R);
+  chunk.edgeCount = int(edges);
+  chunk.faceCount = int(faces);
+  Alloc_Vertexs(&chunk);
+  if (errorCount == 0) Alloc_Edges(&chunk);
+  if (errorCount == 0) Alloc_Connects(&chunk);
+  std::vector<float> columnU, rowV;
+  std::vector<int64_t> column, row;
+  std::vector<double> X, Y;
+  if (errorCount == 0) {
+    try {
+      columnU.resize(size_t(C)), rowV.resize(size_t(R)), column.resize(size_t(C)), row.resize(size_t(R));
+      X.resize(size_t(C)), Y.resize(size_t(R));
+    } catch (...) {
+      Display_OutOfMemory_Msg64("Convert DEM to 3D", uint64_t(C + R) * 20);
+      ++errorCount;
+    }
+  }
+  if (errorCount) {
+    Clean_DXF_Data(&chunk);
+    errorCount = 0;
+    viewAbort = 0;
+    SetCursor_ScreenDefault();
+    return;
+  }
+
+  // Sampled columns W, W + s, ... and always E; rows likewise. Places add up
+  // step by step, the last step being what is left to E (or N).
+  for (int64_t k = 0; k < C; ++k) {
+    column[size_t(k)] = k + 1 == C ? E : W + k * s;
+    X[size_t(k)] = k == 0 ? double(W) * g->xSpacing
+                          : X[size_t(k - 1)] + double(k + 1 == C ? demLastStepX : s) * g->xSpacing;
+    columnU[size_t(k)] = Texture_Coordinate(column[size_t(k)], g->textureOffsetU, g->textureSizeU);
+  }
+  for (int64_t j = 0; j < R; ++j) {
+    row[size_t(j)] = j + 1 == R ? N : S + j * s;
+    Y[size_t(j)] = j == 0 ? double(S) * g->ySpacing
+                          : Y[size_t(j - 1)] + double(j + 1 == R ? demLastStepY : s) * g->ySpacing;
+    rowV[size_t(j)] = Texture_Coordinate(row[size_t(j)], g->textureOffsetV, g->textureSizeV);
+  }
+  const auto vertex = Paged_At<tag_FVECTORS>{chunk.vertexs, chunk.vertexCount}.Now();
+  for (int64_t j = 0; j < R; ++j) {
+    const float* heights = g->heights + row[size_t(j)] * int64_t(g->side);
+    for (int64_t k = 0; k < C; ++k)
+      if (tag_FVECTOR* p = vertex(int(j * C + k))) {
+        p->x = g->originX + X[size_t(k)];
+        p->y = g->originY + Y[size_t(j)];
+        p->z = double(heights[column[size_t(k)]]);
+      }
+  }
+  Fill_Grid_Mesh(&chunk, int(C), int(R), columnU.data(), rowV.data());
+  if (demDropMode) Drop_Faces_Below_Elevation(&chunk, demDropElevation);
+
+  // The mesh replaces the grid on the grid's own layer and chunk record.
+  aka_Close_Viewer(1);
+  tag_DXF_DATA* keep = g->proxyChunk ? g->proxyChunk : m->firstDXF;
+  tag_DXF_LAYER* layer = g->proxyLayer ? g->proxyLayer : m->firstLayer;
+  if (keep) {
+    Unlink_Chunk(m, keep);
+    Clean_DXF_Data(keep);
+  }
+  if (layer) Unlink_Layer(m, layer);
+  g->proxyChunk = nullptr;
+  g->proxyLayer = nullptr;
+  Free_Object_Data_Memory();
+  if (!keep) keep = Get_New_DXF_Data();
+  if (!keep || !layer) {
+    // Nothing to hold the mesh: the work area stays empty.
+    Clean_DXF_Data(&chunk);
+    if (keep) Free_DXF_Data(keep);
+    if (layer) Model_Free(layer);
+    errorCount = 0;
+    SetCursor_ScreenDefault();
+    return;
+  }
+  *keep = chunk;
+  keep->layer = layer;
+  layer->firstDXF = nullptr;
+  layer->hasTexels = 1;
+  layer->used = layer->display = 1;
+  m->firstDXF = keep;
+  m->firstLayer = m->lastLayer = layer;
+  m->dxfCount = 1;
+  m->layerCount = 1;
+
+  if (demDropMode == 0) skipWeldOnce = 1;  // a grid mesh has no vertex twice
+  After_Read_Setup();
+  Free_Lines(layer);
+  Free_Point_Clouds(layer);
+  aka_Open_Viewer();
+  aka_View_3D();
+  SetCursor_ScreenDefault();
+}
+
+void TVexaBase::Cm_Dem_Convert_To_3D() {
+  if (!Cm_Gate(770, 35)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m || !m->demActive || !m->firstDXF || !m->viewOpen) return;
+  // No writer is asked while the grid is converted.
+  const int keptKind = exportFileKind, keptType = outputType;
+  exportFileKind = 0;
+  outputType = 0;
+  Convert_DEM_To_3D();
+  exportFileKind = keptKind;
+  outputType = keptType;
+}
