@@ -204,7 +204,7 @@ TEST_F(GridWriterTest, SculptRefusesAGridOverItsLimits) {
   core->exportFileKind = 4;
   const std::string path = Out("big.scene");
   rwsc->Write_SC_File(path.c_str(), core->currentModel->firstDXF);
-  EXPECT_EQ(core->errorCount, 3);  // points, edges and faces
+  EXPECT_EQ(core->errorCount, 1);  // refused once, the message naming points, edges and faces
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
