@@ -44,6 +44,7 @@ void TVexaBase::Do_Read_Files() {
   try {
     Universal_Reader();
   } catch (const std::bad_alloc&) {
+    identifyingFile = 0;
     Refuse_Out_Of_Memory(*this);
     Blank_DXF_Common();
   }
@@ -186,10 +187,21 @@ void TVexaBase::Universal_Reader() {
   Blank_DXF_Common();
   // One budget for the whole read, however many files and copies it makes.
   TReadBudgetScope budget;
-  if (KindReader reader = Reader_For_Kind(importFileKind))
-    reader(*this, inputPath);
-  else
+  if (KindReader reader = Reader_For_Kind(importFileKind)) {
+    // Settings a reader switches for its read come back when memory runs
+    // out inside it.
+    const int kind = importFileKind, vertices = removeDuplicateVerticesOnMerge, faces = removeDuplicateFacesOnMerge;
+    try {
+      reader(*this, inputPath);
+    } catch (const std::bad_alloc&) {
+      importFileKind = kind;
+      removeDuplicateVerticesOnMerge = vertices;
+      removeDuplicateFacesOnMerge = faces;
+      throw;
+    }
+  } else {
     ++errorCount;
+  }
   Blank_DXF_Common();
   SetStatusbarText(errorCount ? "File read aborted." : "File read finished.");
 }

@@ -222,18 +222,23 @@ TEST_F(ConverterFailures, ReadFailuresSayWhy) {
 // refused read with the program's message: what the reader had made goes,
 // and the next file reads as ever.
 TEST_F(ConverterFailures, AllocationFailureInAReaderIsARefusal) {
+  // The reader has made a layer and switched a stored setting for its read.
   const KindReader kept = Replace_Reader_For_Kind(kKindObj, [](TVexaBase& core, const char*) {
     core.Find_Layer(1);
+    core.removeDuplicateFacesOnMerge = !core.removeDuplicateFacesOnMerge;
     throw std::bad_alloc();
   });
   std::string error;
+  Fresh();
+  const int setting = core->removeDuplicateFacesOnMerge;
   testing::internal::CaptureStderr();
-  EXPECT_NE(Read(kSample, &error), 0);
+  std::string totals;
+  EXPECT_NE(Vexa_Convert(*core, kSample.c_str(), "-", 0, &totals, &error), 0);
   testing::internal::GetCapturedStderr();
   Replace_Reader_For_Kind(kKindObj, kept);
   EXPECT_NE(error.find("Memory could NOT be allocated"), std::string::npos) << error;
   EXPECT_EQ(core->currentModel->firstLayer, nullptr);
-  std::string totals;
+  EXPECT_EQ(core->removeDuplicateFacesOnMerge, setting);
   EXPECT_EQ(Vexa_Convert(*core, kSample.c_str(), "-", 0, &totals, &error), 0) << error;
 }
 
