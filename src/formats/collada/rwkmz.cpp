@@ -64,8 +64,8 @@ bool Ends_With(const char* name, const char* tail) {
 }
 
 // Whether the current entry starts as a picture of a kind this program
-// reads: anything else packed beside the model is no texture and stays
-// packed. A Targa has no mark; its header's fields must make sense.
+// reads: anything else packed beside the model is no texture and is left in
+// the archive unread.
 bool Picture_Entry(unzFile zip) {
   uint8_t head[18] = {};
   if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
