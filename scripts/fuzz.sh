@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes one reader family through the converter with libFuzzer.
 #   bash scripts/fuzz.sh FAMILY [RUNS] [libFuzzer options...]
-# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf. RUNS defaults to 1000000;
+# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf dae. RUNS defaults to 1000000;
 # with -jobs=N each job runs RUNS inputs (job logs: build-fuzz/jobs/FAMILY/fuzz-K.log).
 # Builds build-fuzz/ with clang, seeds from ../shared/corpus and from the
 # sample model converted to the family's format, keeps the growing corpus in
@@ -26,7 +26,8 @@ case "$family" in
   iob)     exts="iob"; out=1 ;;
   cob)     exts="cob coa scn"; out=10; own=1 ;;
   3dmf)    exts="3dmf 3dm"; out=27; own=1 ;;
-  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob|3dmf [RUNS] [libFuzzer options]" >&2; exit 2 ;;
+  dae)     exts="dae"; out=41; own=1 ;;
+  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob|3dmf|dae [RUNS] [libFuzzer options]" >&2; exit 2 ;;
 esac
 ext=${exts%% *}
 bash scripts/install-deps.sh --fuzz
@@ -48,7 +49,10 @@ if [ "$family" != tecplot ]; then
 fi
 
 # Reads only; VEXA_FUZZ_TYPE=N in the environment also writes each model read as type N.
-export VEXA_FUZZ_EXT=".$ext" VEXA_FUZZ_OWN=$own
+# Each read gets a budget of VEXA_FUZZ_BUDGET_MB (256 unless set): the limits
+# below are well above it, so an input that takes more time or memory than
+# that, or asks for one block larger than it, got past the budget and is a finding.
+export VEXA_FUZZ_EXT=".$ext" VEXA_FUZZ_OWN=$own VEXA_FUZZ_BUDGET_MB=${VEXA_FUZZ_BUDGET_MB:-256}
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -56,5 +60,6 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 top=$PWD/build-fuzz
 mkdir -p "$top/jobs/$family"
 cd "$top/jobs/$family"
-exec "$top/fuzz_convert" -runs="$runs" -max_len=4096 -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
+exec "$top/fuzz_convert" -runs="$runs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+  -print_final_stats=1 \
   -artifact_prefix="$top/findings/$family-" "$@" "$top/corpus/$family" "$top/seeds/$family"

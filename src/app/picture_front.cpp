@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "platform/rtl/filestream.h"
 #include "textures/rwpng.h"
 #include "textures/rwtga.h"
 #include "ui/my_bitmap.h"
@@ -58,8 +59,10 @@ int TVexaBase::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
   if (filePath[0]) {
     char drive[3], dir[256], name[256], ext[256];
     bool split = my_fnsplit(filePath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
-    // While a file is served from a memory image its pictures need not be on disk.
-    bool present = split && (memoryInput || my_access(filePath, 0) == 0);
+    // While a file is served from a memory image its pictures need not be on
+    // disk. Only regular files are opened: a pipe or a device named as a
+    // picture would hold the open, or the read, for ever.
+    bool present = split && (memoryInput || FileKindOf(UnicodeString(filePath)) == fkRegular);
     if (present && !memoryInput) {
       FILE* probe = my_fopen(filePath, "rb");
       present = probe != nullptr;
@@ -94,6 +97,15 @@ int TVexaBase::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
   if (tempWritten) std::remove(filePath);
   if (tempFolder[0]) ::rmdir(tempFolder);
   return result;
+}
+
+int TVexaBase::Picture_File_Usable(const char* path) {
+  if (!path || !*path) return 0;
+  // A picture held in the model (from an archive) has no file to check.
+  const bool held = Has_Prefix(path, kEmbeddedFile) || Has_Prefix(path, kEmbeddedImage);
+  if (!held && FileKindOf(UnicodeString(path)) != fkRegular) return 0;
+  TMy_Bitmap picture(1);
+  return picture.GetBitmap() && Read_Bitmap(path, &picture) ? 1 : 0;
 }
 
 int TVexaBase::Write_Bitmap(const char* path, TMy_Bitmap* bitmap) {

@@ -109,9 +109,12 @@ int TVexaBase::Universal_File_Indentifier() {
   identifyingFile = 0;
   TReadScope file(*this, inputPath);
   if (!file) {
-    quietReason(DirectoryExists(UnicodeString(inputPath)) ? "Is a folder, NOT a file"
-                : MyFileExists(inputPath)                 ? "File could NOT be opened"
-                                                          : "File does NOT exist");
+    // Pipes and devices are never read: they may never end, or never start.
+    const TFileKind kind = FileKindOf(UnicodeString(inputPath));
+    quietReason(kind == fkDirectory        ? "Is a folder, NOT a file"
+                : kind == fkOther          ? "Is NOT a regular file (a pipe, a device or a socket)"
+                : MyFileExists(inputPath) ? "File could NOT be opened"
+                                          : "File does NOT exist");
     return 0;
   }
   const uint64_t handle = file.Handle();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "io/formattables.h"
 #include "io/iotypes.h"
 #include "io/special_modes.h"
 #include "model/mystring.h"
@@ -431,6 +432,16 @@ struct PoseBake {
 
 void TVexaBase::Do_Master_Save() {
   tag_OBJECT_DATA* m = currentModel;
+  // A type without a writer of its own would otherwise be written by the
+  // writer of whatever kind was chosen before it.
+  if (outputType >= 0 && outputType < kOutputTypes && Output_Type_Kind(outputType) < 0) {
+    char text[600];
+    my_sprintf(text, sizeof text, "%s\nWriting %s files is not supported.\nNothing was written.", outputPath,
+               typeLabels[58 + outputType] ? typeLabels[58 + outputType] : "");
+    Report_Write_Problem(text, "Write File");
+    errorCount = 1;
+    return;
+  }
   const double size = Model_Size(*this);
   // Kept DXF records have no vertices to measure, yet are written.
   if (size == 0 && !Holds_Kept_Records(m)) {

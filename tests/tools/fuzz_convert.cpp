@@ -8,6 +8,8 @@
 // input that the extension's own content tests do not take is left out:
 // otherwise every other format's test, and the loosest reader among them,
 // would see it, at several times the cost of the read under test.
+// VEXA_FUZZ_BUDGET_MB sets the budget of each read, below the fuzzer's memory
+// limits, so that an input the budget does not hold back shows as a finding.
 #include <unistd.h>
 
 #include <cstdint>
@@ -19,12 +21,14 @@
 #include "app/vexabase.h"
 #include "convert.h"
 #include "io/filescope.h"
+#include "io/read_budget.h"
 
 namespace {
 std::filesystem::path gDir;
 std::string gExt, gInput, gOutput;
 int gOutputType = -1;
 bool gOwnOnly = false;
+int64_t gBudget = int64_t(256) << 20;
 TVexaBase* gCore = nullptr;
 
 void Fail_Setup(const char* why) {
@@ -40,6 +44,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (type) gOutputType = std::atoi(type);
   const char* own = std::getenv("VEXA_FUZZ_OWN");
   gOwnOnly = own && std::atoi(own) != 0;
+  if (const char* budget = std::getenv("VEXA_FUZZ_BUDGET_MB"); budget && std::atoll(budget) > 0)
+    gBudget = int64_t(std::atoll(budget)) << 20;
   // Memory-backed scratch space when there is one: every input is a file.
   std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
                                                                     : std::filesystem::temp_directory_path();
@@ -72,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file || !gCore->Universal_File_Match(file.Handle(), gExt.c_str())) return -1;
   }
   std::string totals, error;
+  TReadBudgetScope budget(gBudget);
   Vexa_Convert(*gCore, gInput.c_str(), gOutputType < 0 ? "-" : gOutput.c_str(), gOutputType < 0 ? 0 : gOutputType,
                &totals, &error);
   if (gOutputType < 0) return 0;

@@ -118,7 +118,6 @@ void TRwdxf::Read_DXF_File(const char* path) {
   v.SetStatusbarText("Reading DXF File");
   acisFound = 0;
   entitiesFound = 0;
-  insertVerticesMade_ = 0;
   Free_Letters();
   v.SetStatusbarText(m->dxfPointCloudPass ? "Reading DXF Point Cloud File" : "Reading DXF File");
   const int passes = m->dxfPointCloudPass ? 2 : 1;
