@@ -19,14 +19,6 @@ int Position_Of(tag_OBJECT_DATA* m, tag_DXF_DATA* c) {
   return -1;
 }
 
-// One index moves a step, never onto the other colour's, wrapping at the ends.
-void Step(tag_OBJECT_DATA* m, int32_t& index, int other, int by) {
-  const int n = m->joinDXFCount;
-  index += by;
-  if (index == other) index += by;
-  if (index >= n) index = other == 0 ? 1 : 0;
-  if (index < 0) index = other == n - 1 ? n - 2 : n - 1;
-}
 
 // A chunk of the main list holding a one-step upper profile on "Bevel_U".
 bool Add_Upper_Profile(TVexaBase& v, double height) {
@@ -72,37 +64,26 @@ void TVexaBase::JoinDlg_Setup() {
   Draw_Mesh();
 }
 
-void TVexaBase::JoinDlg_RedUp() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!m->joinDXF || m->joinDXFCount < 2) return;
-  Step(m, m->RedIndex, m->BlueIndex, 1);
+namespace {
+// One colour's index moves a step, never onto the other colour's, wrapping
+// at the ends of the list; nothing while fewer than two outlines are listed.
+void Join_Step(TVexaBase& v, int32_t& index, int other, int by) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  const int n = m->joinDXFCount;
+  if (!m->joinDXF || n < 2) return;
+  index += by;
+  if (index == other) index += by;
+  if (index >= n) index = other == 0 ? 1 : 0;
+  if (index < 0) index = other == n - 1 ? n - 2 : n - 1;
   m->JoinRefresh = 1;
-  JoinDlg_ShowPolygons();
+  v.JoinDlg_ShowPolygons();
 }
+}  // namespace
 
-void TVexaBase::JoinDlg_RedDown() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!m->joinDXF || m->joinDXFCount < 2) return;
-  Step(m, m->RedIndex, m->BlueIndex, -1);
-  m->JoinRefresh = 1;
-  JoinDlg_ShowPolygons();
-}
-
-void TVexaBase::JoinDlg_BlueUp() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!m->joinDXF || m->joinDXFCount < 2) return;
-  Step(m, m->BlueIndex, m->RedIndex, 1);
-  m->JoinRefresh = 1;
-  JoinDlg_ShowPolygons();
-}
-
-void TVexaBase::JoinDlg_BlueDown() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!m->joinDXF || m->joinDXFCount < 2) return;
-  Step(m, m->BlueIndex, m->RedIndex, -1);
-  m->JoinRefresh = 1;
-  JoinDlg_ShowPolygons();
-}
+void TVexaBase::JoinDlg_RedUp() { Join_Step(*this, currentModel->RedIndex, currentModel->BlueIndex, 1); }
+void TVexaBase::JoinDlg_RedDown() { Join_Step(*this, currentModel->RedIndex, currentModel->BlueIndex, -1); }
+void TVexaBase::JoinDlg_BlueUp() { Join_Step(*this, currentModel->BlueIndex, currentModel->RedIndex, 1); }
+void TVexaBase::JoinDlg_BlueDown() { Join_Step(*this, currentModel->BlueIndex, currentModel->RedIndex, -1); }
 
 void TVexaBase::JoinDlg_ReplaceDXF(int blue) {
   tag_OBJECT_DATA* m = currentModel;
