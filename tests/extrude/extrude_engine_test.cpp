@@ -175,7 +175,7 @@ TEST_F(ExtrudeTest, CrossingCleanupIndexedEqualsPlain) {
   auto run = [&](int plainBelow) {
     Clear_Model();
     Polyline(Layer("Comb"), comb);
-    Profile({{0.8, 1}, {0.9, 1}});
+    Profile({{1.5, 1}, {1.5, 1}});
     Hold();
     tmold->plainCleanupBelow = plainBelow;
     core->aka_Perform_Extrusion();
@@ -189,7 +189,8 @@ TEST_F(ExtrudeTest, CrossingCleanupIndexedEqualsPlain) {
   const auto plain = run(1 << 30), indexed = run(0);
   tmold->plainCleanupBelow = 64;
   EXPECT_EQ(plain, indexed);
-  EXPECT_GT(plain.size(), 1000u);
+  // Loops did collapse: their vertices met at crossing points and were welded.
+  EXPECT_LT(plain.size(), 3u * 400 - 30);
 }
 
 TEST_F(ExtrudeTest, DivideExtrusionPutsPartsOnLayers) {
