@@ -3,8 +3,11 @@
 // lines squared, small loops of self-crossing rings collapsed, and inset caps
 // triangulated afresh.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -298,64 +301,70 @@ int TExtrude::Check_Edge() {
 
 namespace {
 // The ring's sides in a grid of their boxes, so that a side meets only the
-// sides near it. Entries are only added: a side whose ends moved is entered
-// again where it now lies, and every candidate is tested on its present box.
+// sides near it. Cells are about two sides long and only the occupied ones
+// are kept: a sorted table of (cell, side) for the sides as they first lay,
+// and a map for sides entered again after their ends moved. Entries are only
+// added; every candidate is tested on its present box.
 class TSideGrid {
 public:
-  TSideGrid(double x0, double y0, double x1, double y1, int sides) {
-    const double w = std::max(x1 - x0, 1e-9), h = std::max(y1 - y0, 1e-9);
-    const double cells = std::max(1.0, std::min(double(sides), 1e6));
-    cell_ = std::sqrt(w * h / cells);
-    if (!(cell_ > 0) || !std::isfinite(cell_)) cell_ = std::max(w, h);
-    nx_ = std::clamp(int(w / cell_) + 1, 1, 2048);
-    ny_ = std::clamp(int(h / cell_) + 1, 1, 2048);
-    cell_ = std::max(w / nx_, h / ny_);
-    x0_ = x0, y0_ = y0;
-    cells_.resize(size_t(nx_) * size_t(ny_));
-  }
+  TSideGrid(double x0, double y0, double cell) : x0_(x0), y0_(y0), cell_(cell) {}
   void Add(int side, double xa, double ya, double xb, double yb) {
-    int c0, c1, r0, r1;
-    Range(std::min(xa, xb), std::max(xa, xb), std::min(ya, yb), std::max(ya, yb), &c0, &c1, &r0, &r1);
-    if (int64_t(c1 - c0 + 1) * (r1 - r0 + 1) > 64) {
+    const int64_t c0 = Cell(std::min(xa, xb), x0_), c1 = Cell(std::max(xa, xb), x0_);
+    const int64_t r0 = Cell(std::min(ya, yb), y0_), r1 = Cell(std::max(ya, yb), y0_);
+    if ((c1 - c0 + 1) * (r1 - r0 + 1) > 16) {
       wide_.push_back(side);
       return;
     }
-    for (int r = r0; r <= r1; ++r)
-      for (int c = c0; c <= c1; ++c) cells_[size_t(r) * size_t(nx_) + size_t(c)].push_back(side);
+    for (int64_t r = r0; r <= r1; ++r)
+      for (int64_t c = c0; c <= c1; ++c) {
+        if (sealed_)
+          later_[Key(c, r)].push_back(side);
+        else
+          first_.push_back({Key(c, r), side});
+      }
+  }
+  void Seal() {
+    std::sort(first_.begin(), first_.end());
+    sealed_ = true;
   }
   // Sides after `after` whose cells the box touches, in order, each once.
   void Near(double xmin, double xmax, double ymin, double ymax, int after, std::vector<int>* out,
             std::vector<int>* seen, int stamp) const {
     out->clear();
-    int c0, c1, r0, r1;
-    Range(xmin, xmax, ymin, ymax, &c0, &c1, &r0, &r1);
     auto take = [&](int s) {
       if (s > after && (*seen)[size_t(s)] != stamp) (*seen)[size_t(s)] = stamp, out->push_back(s);
     };
-    for (int r = r0; r <= r1; ++r)
-      for (int c = c0; c <= c1; ++c)
-        for (int s : cells_[size_t(r) * size_t(nx_) + size_t(c)]) take(s);
+    const int64_t c0 = Cell(xmin, x0_), c1 = Cell(xmax, x0_), r0 = Cell(ymin, y0_), r1 = Cell(ymax, y0_);
+    // A box over a great many cells takes every side instead.
+    if ((c1 - c0 + 1) * (r1 - r0 + 1) > 4096) {
+      for (const auto& e : first_) take(e.second);
+      for (const auto& [key, sides] : later_)
+        for (int s : sides) take(s);
+    } else {
+      for (int64_t r = r0; r <= r1; ++r)
+        for (int64_t c = c0; c <= c1; ++c) {
+          const uint64_t key = Key(c, r);
+          for (auto it = std::lower_bound(first_.begin(), first_.end(), std::make_pair(key, INT32_MIN));
+               it != first_.end() && it->first == key; ++it)
+            take(it->second);
+          if (auto more = later_.find(key); more != later_.end())
+            for (int s : more->second) take(s);
+        }
+    }
     for (int s : wide_) take(s);
     std::sort(out->begin(), out->end());
   }
 
 private:
-  int Column(double x) const {
-    const double c = (x - x0_) / cell_;
-    return !(c > 0) ? 0 : c >= nx_ - 1 ? nx_ - 1 : int(c);
+  int64_t Cell(double v, double origin) const {
+    const double c = std::floor((v - origin) / cell_);
+    return c > -1e9 && c < 1e9 ? int64_t(c) : 0;
   }
-  int Row(double y) const {
-    const double r = (y - y0_) / cell_;
-    return !(r > 0) ? 0 : r >= ny_ - 1 ? ny_ - 1 : int(r);
-  }
-  void Range(double xmin, double xmax, double ymin, double ymax, int* c0, int* c1, int* r0, int* r1) const {
-    *c0 = Column(xmin), *c1 = Column(xmax), *r0 = Row(ymin), *r1 = Row(ymax);
-    if (*c1 < *c0) std::swap(*c0, *c1);
-    if (*r1 < *r0) std::swap(*r0, *r1);
-  }
-  double x0_ = 0, y0_ = 0, cell_ = 1;
-  int nx_ = 1, ny_ = 1;
-  std::vector<std::vector<int>> cells_;
+  static uint64_t Key(int64_t c, int64_t r) { return uint64_t(uint32_t(int32_t(c))) << 32 | uint32_t(int32_t(r)); }
+  double x0_, y0_, cell_;
+  bool sealed_ = false;
+  std::vector<std::pair<uint64_t, int>> first_;
+  std::unordered_map<uint64_t, std::vector<int>> later_;
   std::vector<int> wide_;
 };
 
@@ -383,38 +392,57 @@ void Clean_Ring(TExtrudeBuild& b, int r) {
       if (indexed) moved.push_back(w);
     }
   };
-  // The sides of a ring vertex: a ring vertex w of ring r is an end of ring sides only.
-  std::vector<std::vector<int>> sidesOf;
+  // The sides at each ring vertex, as lists threaded through two arrays.
+  std::vector<int> firstSide, nextSide;
+  auto sidesAt = [&](int local, auto each) {
+    for (int k = firstSide[size_t(local)]; k >= 0; k = nextSide[size_t(k)]) each(k / 2);
+  };
   std::unique_ptr<TSideGrid> grid;
   if (indexed) {
-    sidesOf.resize(size_t(b.V));
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    firstSide.assign(size_t(b.V), -1);
+    nextSide.assign(size_t(2) * size_t(S), -1);
+    double x0 = 0, y0 = 0;
     bool any = false;
+    std::vector<double> lengths;
+    lengths.reserve(size_t(S));
     for (int s = 0; s < S; ++s) {
       int a, c;
       if (!ends(s, &a, &c)) continue;
-      for (int w : {a, c}) {
+      for (int end = 0; end < 2; ++end) {
+        const int w = end ? c : a;
         const int local = w - r * b.V;
-        if (local >= 0 && local < b.V) sidesOf[size_t(local)].push_back(s);
+        if (local >= 0 && local < b.V) {
+          nextSide[size_t(2 * s + end)] = firstSide[size_t(local)];
+          firstSide[size_t(local)] = 2 * s + end;
+        }
         const tag_FVECTOR* p = V(w);
-        if (!any) x0 = x1 = p->x, y0 = y1 = p->y, any = true;
-        x0 = std::min(x0, p->x), x1 = std::max(x1, p->x), y0 = std::min(y0, p->y), y1 = std::max(y1, p->y);
+        if (!any) x0 = p->x, y0 = p->y, any = true;
+        x0 = std::min(x0, p->x), y0 = std::min(y0, p->y);
       }
+      const double d = std::hypot(V(c)->x - V(a)->x, V(c)->y - V(a)->y);
+      if (std::isfinite(d) && d > 0) lengths.push_back(d);
     }
-    grid = std::make_unique<TSideGrid>(x0, y0, x1, y1, S);
+    // Cells twice as long as the middle side.
+    double cell = 1;
+    if (!lengths.empty()) {
+      std::nth_element(lengths.begin(), lengths.begin() + lengths.size() / 2, lengths.end());
+      cell = 2 * lengths[lengths.size() / 2];
+    }
+    grid = std::make_unique<TSideGrid>(std::isfinite(x0) ? x0 : 0, std::isfinite(y0) ? y0 : 0, cell);
     for (int s = 0; s < S; ++s) {
       int a, c;
       if (ends(s, &a, &c)) grid->Add(s, V(a)->x, V(a)->y, V(c)->x, V(c)->y);
     }
+    grid->Seal();
   }
   auto reenter = [&]() {
     for (int w : moved) {
       const int local = w - r * b.V;
       if (local < 0 || local >= b.V) continue;
-      for (int s : sidesOf[size_t(local)]) {
+      sidesAt(local, [&](int s) {
         int a, c;
         if (ends(s, &a, &c)) grid->Add(s, V(a)->x, V(a)->y, V(c)->x, V(c)->y);
-      }
+      });
     }
     moved.clear();
   };
