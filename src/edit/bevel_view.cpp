@@ -177,7 +177,8 @@ void TVexaBase::Stop_Show_Bevels_Outlines() {
   tag_IFF_EXTRUSION* s = m->currentExtrusionSettings;
   if (m->toolMode == kBevelView && s && m->bevelDXF[0] && m->bevelDXF[1]) {
     const int most = std::max(m->bevelDXF[0]->vertexCount, m->bevelDXF[1]->vertexCount);
-    if (s->TotalBevels < most - 1 || !s->InsetDistance) aka_ReAllocInside_IFF_Extrude(s, std::max(most - 1, s->TotalBevels));
+    if (s->TotalBevels < most - 1 || !s->InsetDistance)
+      aka_ReAllocInside_IFF_Extrude(s, std::max(most - 1, s->TotalBevels));
     // A set that could not grow keeps the points that fit.
     if (s->StepWidth && s->StepHeight) {
       Chunk_To_Profile(*this, s, 0, m->bevelDXF[0], &s->UpperCount);
@@ -234,7 +235,8 @@ void TVexaBase::Move_Bevel_Zero() {
     tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     p->x -= last.x, p->y -= last.y, p->z -= last.z;
   }
-  for (int i = 0, j = c->vertexCount - 1; i < j; ++i, --j) std::swap(*Get_Vertex(c->vertexs, i), *Get_Vertex(c->vertexs, j));
+  for (int i = 0, j = c->vertexCount - 1; i < j; ++i, --j)
+    std::swap(*Get_Vertex(c->vertexs, i), *Get_Vertex(c->vertexs, j));
   projectionDirty = 1;
   if (m->editLayer) m->editLayer->listDirty = 1;
   m->displayListsDirty = 2;

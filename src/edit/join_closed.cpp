@@ -115,8 +115,8 @@ int TVexaBase::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
       for (int j = 0; j < Vo && bridge < 0; ++j) {
         const tag_POYNT& far = lws.vv[Vi + j];
         const tag_FVECTOR *p = In(0), *q = Get_Vertex(outer->vertexs, j);
-        if (p && q && std::fabs(p->x - q->x) <= 1e-6 && std::fabs(p->y - q->y) <= 1e-6 && std::fabs(p->z - q->z) <= 1e-6)
-          continue;
+        auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-6; };
+        if (p && q && near(p->x, q->x) && near(p->y, q->y) && near(p->z, q->z)) continue;
         if (far.x > start.x) continue;
         lws.checkEdge.endA = &lws.vv[0];
         lws.checkEdge.endB = &lws.vv[Vi + j];
