@@ -46,7 +46,7 @@ struct TExtrudeModel {
     // Filled as a strip that zigzags across the ring: z = 0, V-1, 1, V-2, ...;
     // triangle k is z[k], z[k+1], z[k+2] and no vertex has many neighbours.
     if (faced) {
-      std::vector<int> z(size_t(V));
+      std::vector<int> z(static_cast<size_t>(V));
       for (int k = 0, lo = 0, hi = V - 1; k < V; ++k) z[size_t(k)] = k % 2 ? hi-- : lo++;
       auto side = [&](int a, int b) { return (a + 1) % V == b ? a : b; };
       auto across = [&](int k) {  // the edge z[k] - z[k+1]: a side at both ends, else a diagonal

@@ -94,7 +94,7 @@ private:
   tag_CONNECT* Face(int i) const { return faces_(i); }
   int Add_Edge(int a, int b);
   int Find_Or_Add_Vertical(int a);
-  int Find_Or_Add_Ring(int g, int a0, int b0);
+  int Find_Or_Add_Ring(int g, int side, int a0, int b0);
 
   TExtrudeBuild b_;
   TVexaBase& v_;
@@ -103,7 +103,7 @@ private:
   int64_t edgeTotal_ = 0, faceTotal_ = 0;
   int nextEdge_ = 0, nextFace_ = 0;
   std::vector<int32_t> vertical_;                  // first edge joining a and a + V
-  std::unordered_map<uint64_t, int> outlinePair_;  // first outline edge joining two vertices
+  std::vector<int> firstSame_;                    // per side: the first outline edge joining its two vertices
   std::unordered_map<uint64_t, int> addedPair_;    // ring edges the walls had to add
 };
 
@@ -177,6 +177,11 @@ void TOutlineBuilder::Ring_Edges() {
   TExtrudeBuild& b = b_;
   const int V = b.V;
   Paged_At<tag_EDGES>::Fixed in = Paged_At<tag_EDGES>{b.outline->edges, b.outline->edgeCount}.Now();
+  std::unordered_map<uint64_t, int> pairs;
+  if (b.bevels) {
+    firstSame_.assign(size_t(b.S), -1);
+    pairs.reserve(size_t(b.S));
+  }
   auto put = [&](int slot, int p, int q) {
     if (tag_EDGE* e = Edge(slot)) e->startVertex = p, e->endVertex = q;
   };
@@ -184,7 +189,11 @@ void TOutlineBuilder::Ring_Edges() {
     const tag_EDGE* oe = in(e);
     if (!oe || oe->startVertex < 0 || oe->startVertex >= V || oe->endVertex < 0 || oe->endVertex >= V) continue;
     const int p = oe->startVertex, q = oe->endVertex;
-    outlinePair_.emplace(Pair_Key(p, q), e);
+    if (b.bevels && e < b.S) {
+      // A side of the same two vertices as an earlier side takes that side's ring edges.
+      auto [it, fresh] = pairs.emplace(Pair_Key(p, q), e);
+      firstSame_[size_t(e)] = fresh ? e : it->second;
+    }
     if (e < b.bottomEdges) put(e, p, q);
     if (!b.bevels) continue;
     for (int r = 1; r < b.R - 1 && e < b.S; ++r) put(b.Ring_Edge_Start(r) + e, p + r * V, q + r * V);
@@ -234,10 +243,10 @@ int TOutlineBuilder::Find_Or_Add_Vertical(int a) {
 
 // The ring edge between two vertices of ring g: the ring's copy of the first
 // outline edge that joins them, or one the walls added.
-int TOutlineBuilder::Find_Or_Add_Ring(int g, int a0, int b0) {
+int TOutlineBuilder::Find_Or_Add_Ring(int g, int side, int a0, int b0) {
   const TExtrudeBuild& b = b_;
-  auto it = outlinePair_.find(Pair_Key(a0, b0));
-  if (it != outlinePair_.end() && it->second < b.Ring_Edge_Count(g)) return b.Ring_Edge_Start(g) + it->second;
+  const int first = firstSame_[size_t(side)];
+  if (first >= 0 && first < b.Ring_Edge_Count(g)) return b.Ring_Edge_Start(g) + first;
   const int a = g * b.V + a0, c = g * b.V + b0;
   auto added = addedPair_.find(Pair_Key(a, c));
   if (added != addedPair_.end()) return added->second;
@@ -264,8 +273,8 @@ bool TOutlineBuilder::Walls() {
       const int upA = Find_Or_Add_Vertical(a);
       const int diagonal = Add_Edge(a, c + V);
       const int upC = Find_Or_Add_Vertical(c);
-      const int low = Find_Or_Add_Ring(g, a0, b0);
-      const int high = Find_Or_Add_Ring(g + 1, a0, b0);
+      const int low = Find_Or_Add_Ring(g, e, a0, b0);
+      const int high = Find_Or_Add_Ring(g + 1, e, a0, b0);
       tag_CONNECT* f1 = nextFace_ < faceTotal_ ? Face(nextFace_) : nullptr;
       tag_CONNECT* f2 = nextFace_ + 1 < faceTotal_ ? Face(nextFace_ + 1) : nullptr;
       if (upA < 0 || diagonal < 0 || upC < 0 || low < 0 || high < 0 || !f1 || !f2) return false;
