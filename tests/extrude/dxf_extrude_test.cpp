@@ -54,7 +54,13 @@ TEST_F(DxfExtrudeTest, SampleDrawingIsJoinedAndReported) {
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "no corpus";
   core->quietMessage[0] = 0;
   ASSERT_EQ(Open(path), 0) << core->quietMessage;
-  EXPECT_NE(m->extrudeDXF, nullptr);
+  // Thirteen lines and nine arcs, all flat line data: nothing is dropped,
+  // so nothing is reported, and touching segments are joined.
+  EXPECT_STREQ(core->quietMessage, "");
+  int held = 0;
+  for (tag_DXF_DATA* c = m->extrudeDXF; c; c = c->next) ++held;
+  EXPECT_GT(held, 0);
+  EXPECT_LT(held, 22);
   EXPECT_NE(m->firstDXF, nullptr);
 #endif
 }
