@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes one reader family through the converter with libFuzzer.
 #   bash scripts/fuzz.sh FAMILY [RUNS] [libFuzzer options...]
-# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf dae. RUNS defaults to 1000000;
+# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf dae bvl. RUNS defaults to 1000000;
 # with -jobs=N each job runs RUNS inputs (job logs: build-fuzz/jobs/FAMILY/fuzz-K.log).
 # Builds build-fuzz/ with clang, seeds from ../shared/corpus and from the
 # sample model converted to the family's format, keeps the growing corpus in
@@ -27,7 +27,8 @@ case "$family" in
   cob)     exts="cob coa scn"; out=10; own=1 ;;
   3dmf)    exts="3dmf 3dm"; out=27; own=1 ;;
   dae)     exts="dae"; out=41; own=1 ;;
-  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob|3dmf|dae [RUNS] [libFuzzer options]" >&2; exit 2 ;;
+  bvl)     exts="bvl"; out=-1 ;;
+  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob|3dmf|dae|bvl [RUNS] [libFuzzer options]" >&2; exit 2 ;;
 esac
 ext=${exts%% *}
 bash scripts/install-deps.sh --fuzz
@@ -43,8 +44,15 @@ if [ -d ../shared/corpus ]; then
     find ../shared/corpus -type f -iname "*.$e" -size -1024k -exec cp -f {} "$seeds/" \;
   done
 fi
-# The sample model in the family's own format, where the family has a writer.
-if [ "$family" != tecplot ]; then
+# The sample model in the family's own format, where the family has a writer;
+# for bevel files a small set of six steps a profile.
+if [ "$family" = bvl ]; then
+  one='\x3f\xf0\x00\x00\x00\x00\x00\x00'  # the double 1.0
+  profile=""
+  for _ in $(seq 12); do profile="$profile$one"; done  # six widths, six heights
+  printf "VEXA\x00\x00\x00\x01BVLSBVLT\x00\x00\x00\x04\x00\x00\x00\x06BVLU\x00\x00\x00\x60${profile}BVLL\x00\x00\x00\x60${profile}" \
+    >"$seeds/sample.bvl"
+elif [ "$family" != tecplot ]; then
   build-fuzz/vexa_convert src/resources/models/vexa_sample.obj "$seeds/sample.$ext" "$out" >/dev/null 2>&1 || true
 fi
 

@@ -255,7 +255,11 @@ void TVexaBase::Init_WorkArea() {
   Alloc_MyTree1Stack();
   m->avActionStackSize = 300;
   Alloc_LayerTreeDlg();
-  for (tag_IFF_EXTRUSION& e : m->extrusionSettings) e = {30.0, 1, 1};
+  for (tag_IFF_EXTRUSION& e : m->extrusionSettings) {
+    e = {};
+    e.TotalBevels = 30;
+    e.UpperCount = e.LowerCount = 1;
+  }
   m->currentExtrusionSettings = &m->extrusionSettings[0];
   m->currentGrid = &m->demMain;
   for (tag_VIEW_CAMERA* c : {&m->mainCamera, &m->outlineCamera, &m->outlineCamera2, &m->spareCamera})

@@ -10,10 +10,6 @@ void event(const char* what) { VexaUi()->Event(what); }
 }  // namespace
 
 // ---- editing tools, extrusion, textures, formats -------------------------------------------
-void TVexaBase::Divide_Polygon(tag_DXF_DATA*) {}
-void TVexaBase::Free_bevelDXF() {}
-void TVexaBase::StripPolygonsToOutline() { event("StripPolygonsToOutline"); }
-void TVexaBase::Perform_Extrusion() { event("Perform_Extrusion"); }
 // The holes stay separate outlines.
 void TVexaBase::aka_Divide_TTF_Outlines(int, int) { event("aka_Divide_TTF_Outlines"); }
 void TVexaBase::Free_TTF_Letters(int) {}

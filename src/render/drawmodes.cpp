@@ -381,11 +381,11 @@ void TVexaOGL::Draw_Object_Edit() {
     Draw_Edit_1D();
     Draw_Edit_2D();
     tag_IFF_EXTRUSION* bevel = m->currentExtrusionSettings;
-    if (mode == 11 && m->useGhostOutline && m->ghostChunk) {
+    if (mode == 11 && m->useGhostOutline && m->Ghost_Outline()) {
       SetEditMaterial(kColorEditGhost);
-      if (!bevel || bevel->ghostOutlineStale || !m->ghostList) {
+      if (!bevel || bevel->GhostChanged || !m->ghostList) {
         Create_DisplayList_GhostOutline();
-        if (bevel) bevel->ghostOutlineStale = 0;
+        if (bevel) bevel->GhostChanged = 0;
       }
       if (m->ghostList) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);

@@ -40,8 +40,6 @@ void TVexaBase::Find_Bevel_Edge(int, int) { event("Find_Bevel_Edge"); }
 void TVexaBase::Add_Bevel_Edge(int, int) { event("Add_Bevel_Edge"); }
 void TVexaBase::Update_Move_Vertex() { event("Update_Move_Vertex"); }
 void TVexaBase::Stop_Move_Vertex() { event("Stop_Move_Vertex"); }
-void TVexaBase::Delete_Bevel_Vertex() { event("Delete_Bevel_Vertex"); }
-void TVexaBase::Delete_Bevel_Edge() { event("Delete_Bevel_Edge"); }
 void TVexaBase::Cancel_Pick_Vertex() { event("Cancel_Pick_Vertex"); }
 
 // ---- camera and view commands of the keypad ----------------------------------------------------

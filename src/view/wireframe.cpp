@@ -49,7 +49,8 @@ void TViewBase::Soft_Draw_Wireframe() {
   Clear_backTBM();
   if (m->currentViewScale && m->currentViewScale->gridOn) Soft_Show_Grid();
   if (v->useStage && m->avMode != 1) Soft_Draw_Stage();
-  if (m->toolMode == 11 && m->useGhostOutline && m->ghostChunk) Draw_Wireline(m->ghostChunk, v->drawPens[penGhost]);
+  if (m->toolMode == 11 && m->useGhostOutline && m->Ghost_Outline())
+    Draw_Wireline(m->Ghost_Outline(), v->drawPens[penGhost]);
   if (m->pickState && m->pointMarkersValid && m->markerChunk && m->pointMarkers) {
     tag_DXF_DATA* c = m->markerChunk;
     for (int i = 0; i < c->vertexCount && i < m->pointMarkerCount; ++i)

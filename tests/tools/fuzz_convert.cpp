@@ -3,7 +3,8 @@
 // read succeeds, written back through the save dispatch, as vexa_convert does.
 // One core object serves every input, as one session of the program opens
 // file after file (and building a core costs more than reading a small file).
-// VEXA_FUZZ_EXT (".stl") picks the reader, VEXA_FUZZ_TYPE the output type;
+// VEXA_FUZZ_EXT (".stl") picks the reader (".bvl": the bevel file reader),
+// VEXA_FUZZ_TYPE the output type;
 // scripts/fuzz.sh sets both from the family's name. With VEXA_FUZZ_OWN=1 an
 // input that the extension's own content tests do not take is left out:
 // otherwise every other format's test, and the loosest reader among them,
@@ -72,6 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!f) return 0;
   if (size) std::fwrite(data, 1, size, f);
   std::fclose(f);
+  // The program's own bevel files have their own reader.
+  if (gExt == ".bvl") {
+    tag_IFF_EXTRUSION* set = &gCore->currentModel->extrusionSettings[0];
+    gCore->aka_ReAllocInside_IFF_Extrude(set, 6);
+    gCore->Load_Bevel_File(gInput.c_str(), set);
+    gCore->errorCount = 0;
+    return 0;
+  }
   if (gOwnOnly) {
     TReadScope file(*gCore, gInput.c_str());
     // -1: not kept in the corpus either.

@@ -1,4 +1,4 @@
-// vexa_convert [--input-type N] INPUT OUTPUT TYPE, or vexa_convert --batch
+// vexa_convert [--extrude-dxf] [--input-type N] INPUT OUTPUT TYPE, or vexa_convert --batch
 // [--overwrite] OUTDIR TYPE PATTERN...: a test driver, not a product feature.
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +39,13 @@ int Batch_Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--batch") return Batch_Main(argc, argv);
+  // The "Extrude (DXF)" box of the "Open With Options" page, ticked.
+  bool extrudeDxf = false;
+  if (argc >= 2 && std::string(argv[1]) == "--extrude-dxf") {
+    extrudeDxf = true;
+    ++argv;
+    --argc;
+  }
   long inputType = -1;
   if (argc == 6 && std::string(argv[1]) == "--input-type") {
     char* end = nullptr;
@@ -51,8 +58,8 @@ int main(int argc, char** argv) {
     argc -= 2;
   }
   if (argc != 4) {
-    std::fprintf(stderr,
-                 "usage: vexa_convert [--input-type N] INPUT OUTPUT TYPE (0 to 48; OUTPUT - only reads)\n");
+    std::fprintf(stderr, "usage: vexa_convert [--extrude-dxf] [--input-type N] INPUT OUTPUT TYPE (0 to 48; OUTPUT - "
+                         "only reads)\n");
     return 2;
   }
   char* end = nullptr;
@@ -64,6 +71,7 @@ int main(int argc, char** argv) {
   int status;
   {
     TVexaBase core;
+    if (extrudeDxf) core.currentModel->dxfExtrude = 1;
     std::string totals, error;
     status = Vexa_Convert(core, argv[1], argv[2], int(type), &totals, &error, int(inputType));
     if (!totals.empty()) std::printf("%s\n", totals.c_str());

@@ -307,6 +307,9 @@ void TRwdxf::Finish_Read() {
   if (v.dxfDivide && !m->dxfToDxfMode && !m->dxfExtrude)
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (l->display) Divide_MultiColor_Layer(l);
-  if (m->dxfExtrude) v.Free_All_Blocks();
+  if (m->dxfExtrude) {
+    v.Free_All_Blocks();
+    v.Join_Lines_Before_Extrude(1);
+  }
   v.Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
 }

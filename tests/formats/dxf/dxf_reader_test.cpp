@@ -546,8 +546,9 @@ TEST_F(DxfTest, PolylineExtrusionOutlineMarks) {
   ASSERT_EQ(Read(Lw({{70, "0"}}, square)), 0);
   EXPECT_EQ(m->firstDXF->entityType, kDxfExtrudeOutline);
   EXPECT_EQ(m->firstDXF->edgeCount, 4);
+  // A wide polyline is a strip of faces: read for extrusion it goes with the other 3D data.
   ASSERT_EQ(Read(Lw({{70, "0"}, {43, "1"}}, square)), 0);
-  EXPECT_NE(m->firstDXF->entityType, kDxfExtrudeOutline);
+  EXPECT_EQ(m->firstDXF, nullptr);
   // Two points make no outline: the mark is taken back.
   ASSERT_EQ(Read(Lw({{70, "1"}}, {{0, 0, 0}, {1, 0, 0}})), 0);
   EXPECT_NE(m->firstDXF->entityType, kDxfExtrudeOutline);
