@@ -30,6 +30,7 @@
 #include "ui/button_pictures.h"
 #include "ui/form_registry.h"
 #include "ui/my_bitmap.h"
+#include "ui/ogl_panel.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -405,6 +406,40 @@ TEST_F(DialogCheck, ToolbarButtonsShowTheirOwnPicturesAndHints) {
   }
   fs::create_directories(Shots().parent_path());
   EXPECT_EQ(rwpng->Write_PNG_File((Shots().parent_path() / "button_pictures.png").c_str(), &sheet), 1);
+}
+
+// The main window at two sizes, pictures for anyone to look at. Last: the
+// dialogs placed over the view keep the sizes they got here.
+TEST_F(DialogCheck, TheMainWindowTakesTwoSizes) {
+  for (auto [w, h] : {std::pair{1600, 1000}, {800, 600}}) {
+    const std::string name = "main-" + std::to_string(w) + "x" + std::to_string(h);
+    main_->SetBounds(40, 40, w, h);
+    Pump(0.5);
+    int x, y, shownW, shownH;
+    ASSERT_TRUE(vclview::WindowRect(main_, x, y, shownW, shownH)) << name;
+    EXPECT_EQ(shownW, w) << name;
+    EXPECT_EQ(shownH, h) << name;
+    Save_Picture(main_, Shots() / (name + ".png"));
+  }
+}
+
+// The view takes whatever room the window gives: the frame around it stays
+// the same at both sizes, and it stays inside the client area. Off until the
+// main window lays itself out at any size (it keeps a fixed column and rows).
+TEST_F(DialogCheck, DISABLED_TheViewFollowsTheMainWindowsSize) {
+  std::vector<std::array<int, 2>> margins;
+  for (auto [w, h] : {std::pair{1600, 1000}, {800, 600}}) {
+    const std::string name = std::to_string(w) + "x" + std::to_string(h);
+    main_->SetBounds(40, 40, w, h);
+    Pump(0.5);
+    TControl* view = main_->OglPanel();
+    ASSERT_NE(view, nullptr) << name;
+    EXPECT_LE(view->Left() + view->Width(), main_->ClientWidth()) << name;
+    EXPECT_LE(view->Top() + view->Height(), main_->ClientHeight()) << name;
+    EXPECT_EQ(vexa->viewAreaWidth, view->Width()) << name;
+    margins.push_back({main_->ClientWidth() - view->Width(), main_->ClientHeight() - view->Height()});
+  }
+  EXPECT_EQ(margins[0], margins[1]) << "the view did not take the room the window gained";
 }
 
 }  // namespace
