@@ -1808,19 +1808,18 @@ TControl* WidgetParentOwner(TControl* c) {
   return v ? owner_of(v->widget()->parent()) : nullptr;
 }
 
-bool SendDisplayClick(TControl* c) {
-  auto* v = dynamic_cast<WidgetView*>(c->View());
-  Fl_Window* win = window_of(c);
-  if (!v || !win || !win->shown()) return false;
-  Fl_Widget* w = v->widget();
+namespace {
+// Left press and release at (x, y) of the window, as the X server sends them.
+bool send_click(Fl_Window* win, int x, int y) {
+  if (!win || !win->shown()) return false;
   XEvent ev{};
   ev.xbutton.display = fl_display;
   ev.xbutton.window = fl_xid(win);
   ev.xbutton.root = RootWindow(fl_display, fl_screen);
-  ev.xbutton.x = w->x() + w->w() / 2;
-  ev.xbutton.y = w->y() + w->h() / 2;
-  ev.xbutton.x_root = win->x() + ev.xbutton.x;
-  ev.xbutton.y_root = win->y() + ev.xbutton.y;
+  ev.xbutton.x = x;
+  ev.xbutton.y = y;
+  ev.xbutton.x_root = win->x() + x;
+  ev.xbutton.y_root = win->y() + y;
   ev.xbutton.button = Button1;
   ev.xbutton.same_screen = True;
   ev.xbutton.time = CurrentTime;
@@ -1831,6 +1830,14 @@ bool SendDisplayClick(TControl* c) {
   XSendEvent(fl_display, ev.xbutton.window, True, ButtonReleaseMask, &ev);
   XSync(fl_display, False);
   return true;
+}
+}  // namespace
+
+bool SendDisplayClick(TControl* c) {
+  auto* v = dynamic_cast<WidgetView*>(c->View());
+  if (!v) return false;
+  Fl_Widget* w = v->widget();
+  return send_click(window_of(c), w->x() + w->w() / 2, w->y() + w->h() / 2);
 }
 
 bool SendDisplayKey(TForm* form, unsigned keysym) {
@@ -2483,28 +2490,6 @@ void collect_places(TControl* c, std::vector<std::pair<TControl*, std::array<int
   if (Fl_Widget* w = widget_of(c)) out.push_back({c, {w->x(), w->y(), w->w(), w->h()}});
   if (auto* wc = dynamic_cast<TWinControl*>(c))
     for (int i = 0; i < wc->ControlCount(); ++i) collect_places(wc->Controls(i), out);
-}
-
-bool send_click(Fl_Window* win, int x, int y) {
-  if (!win || !win->shown()) return false;
-  XEvent ev{};
-  ev.xbutton.display = fl_display;
-  ev.xbutton.window = fl_xid(win);
-  ev.xbutton.root = RootWindow(fl_display, fl_screen);
-  ev.xbutton.x = x;
-  ev.xbutton.y = y;
-  ev.xbutton.x_root = win->x() + x;
-  ev.xbutton.y_root = win->y() + y;
-  ev.xbutton.button = Button1;
-  ev.xbutton.same_screen = True;
-  ev.xbutton.time = CurrentTime;
-  ev.type = ButtonPress;
-  XSendEvent(fl_display, ev.xbutton.window, True, ButtonPressMask, &ev);
-  ev.type = ButtonRelease;
-  ev.xbutton.state = Button1Mask;
-  XSendEvent(fl_display, ev.xbutton.window, True, ButtonReleaseMask, &ev);
-  XSync(fl_display, False);
-  return true;
 }
 
 HostWindow* shown_host(TForm* form) {

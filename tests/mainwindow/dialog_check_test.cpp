@@ -12,11 +12,17 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/forms/merge_dialog.h"
+#include "io/forms/batch_dialog.h"
+#include "io/forms/extensions_dialog.h"
+#include "io/forms/file_type_display_dialog.h"
+#include "io/forms/multi_open_dialog.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/about_form.h"
 #include "mainwindow/button_place_dialog.h"
@@ -25,13 +31,18 @@
 #include "model/mystring.h"
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/view.h"
+#include "render/forms/background_dialog.h"
+#include "render/forms/cameras_dialog.h"
 #include "support/files.h"
+#include "textures/forms/thumbnail_dialogs.h"
 #include "textures/rwpng.h"
 #include "ui/button_pictures.h"
 #include "ui/form_registry.h"
 #include "ui/my_bitmap.h"
 #include "ui/ogl_panel.h"
 #include "ui/wrappers.h"
+#include "view/forms/measure_dialog.h"
+#include "view/forms/stage_dialog.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -320,6 +331,29 @@ TEST_F(DialogCheck, EveryRegisteredDialogPassesTheCheck) {
   my_strcpy(vexa->msgText, sizeof vexa->msgText, saveText.c_str());
   my_strcpy(vexa->msgTitle, sizeof vexa->msgTitle, saveTitle.c_str());
   EXPECT_GE(checked, 25);
+}
+
+// Dialogs the program makes itself rather than through the registry.
+TEST_F(DialogCheck, DialogsMadeDirectlyPassTheCheck) {
+  const std::pair<const char*, std::function<TForm*()>> made[] = {
+      {"BackgroundDialog", [] { return new TBackgroundDialog(Application); }},
+      {"BatchDialog", [] { return new TBatchDialog(Application); }},
+      {"CamerasDialog", [] { return new TCamerasDialog(Application); }},
+      {"ExtensionsDialog", [] { return new TExtensionsDialog(Application); }},
+      {"FileTypeDisplayDialog", [] { return new TFileTypeDisplayDialog(Application); }},
+      {"MeasureDialog", [] { return new TMeasureDialog(Application); }},
+      {"MergeDialog", [] { return new TMergeDialog(Application); }},
+      {"MultiOpenDialog", [] { return new TMultiOpenDialog(Application); }},
+      {"StageDialog", [] { return new TStageDialog(Application); }},
+      {"ThumbnailBatchDialog", [] { return new TThumbnailBatchDialog(Application); }},
+      {"ThumbnailDialog", [] { return new TThumbnailDialog(Application); }},
+  };
+  for (const auto& [name, make] : made) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<TForm> form(make());
+    for (const std::string& f : Check_Form(name, *form)) ADD_FAILURE() << f;
+    Pump(0.1);
+  }
 }
 
 TEST_F(DialogCheck, TheAboutBoxOkIsHitWhereItIsDrawn) {

@@ -205,14 +205,7 @@ TEST_F(WindowFaults, AnUnplacedDialogOpensOverTheMainWindowsMiddle) {
 TEST_F(WindowFaults, AnOpenMenuTakesAllInputAndEscapeClosesIt) {
   TForm form(nullptr);
   form.SetBounds(50, 50, 400, 300);
-  auto* menu = new TMainMenu(&form);
-  auto* file = new TMenuItem(&form);
-  file->SetCaption("&File");
-  menu->Items()->Add(file);
-  auto* open = new TMenuItem(&form);
-  open->SetCaption("&Open");
-  file->Add(open);
-  form.SetMenu(menu);
+  TMenuItem* open = file_open_menu(form).second;
   BuildControls(&form, {{ckCheckBox, "Flag", "Flag", "", "", 20, 60, 100, 17}});
   auto* flag = form.Find<TCheckBox>("Flag");
   int picked = 0;
