@@ -82,6 +82,9 @@ public:
   void Close();
   // Frees the form once the messages for it now queued are handled.
   void Release();
+  // The close box or the window manager asked to close the window (WM_CLOSE):
+  // a modal form presses its Cancel, Close or No button when it has one.
+  void CloseRequested();
   int ModalResult() const { return modalResult_; }
   void SetModalResult(int v) { modalResult_ = v; }
 

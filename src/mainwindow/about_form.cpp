@@ -17,7 +17,10 @@ TAboutForm::TAboutForm(TComponent* owner) : TForm(owner) {
                           {ckLabel, "Version", app_version, "", "", 20, 48, 260, 20},
                           {ckButton, "OKButton", "OK", "", "", 110, 90, 80, 26},
                       });
-  if (TButton* ok = Find<TButton>("OKButton")) ok->ModalResult = mrOk;
+  if (TButton* ok = Find<TButton>("OKButton")) {
+    ok->ModalResult = mrOk;
+    ok->Default = ok->Cancel = true;  // Return and Esc close the box too
+  }
 }
 
 void Show_About_Form() {

@@ -31,10 +31,12 @@
 #include "textures/forms/convert_color_dialog.h"
 #include "textures/forms/relocate_dialog.h"
 #include "textures/forms/texturedir_dialog.h"
+#include "ui/button_pictures.h"
 #include "ui/form_registry.h"
 #include "ui/main_form.h"
 
 void Register_All_Forms() {
+  Install_Button_Pictures();
   Register_Anim_Forms();
   Register_ArcInfoAscii_Form();
   Register_AsciiDem_Form();

@@ -28,3 +28,10 @@ IVexaForm* MakeRegisteredForm(const char* global, int arg) {
   auto it = Registry().find(global);
   return it == Registry().end() || !it->second ? nullptr : it->second(arg);
 }
+
+std::vector<std::string> RegisteredFormNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, make] : Registry())
+    if (make) names.push_back(name);
+  return names;
+}

@@ -2,6 +2,9 @@
 // interface framework's own forms, and those other subsystems register.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class IVexaForm;
 
 using TFormMaker = IVexaForm* (*)(int arg);
@@ -9,3 +12,5 @@ using TFormMaker = IVexaForm* (*)(int arg);
 void RegisterDialogForm(const char* global, TFormMaker make);
 // The form for the global, made with `arg`; null when none is known.
 IVexaForm* MakeRegisteredForm(const char* global, int arg);
+// The globals that have a form, sorted.
+std::vector<std::string> RegisteredFormNames();

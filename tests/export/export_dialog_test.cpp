@@ -322,17 +322,15 @@ TEST_F(ExportTest, ScaleFactorPage) {
   EXPECT_EQ(core->outputScale[1], 1.0);
 }
 
-TEST_F(ExportTest, CloseLeavesOnlyWhenTheWorkAreaWasCleared) {
+// "Close" used to ask "Do you want to CLEAR your work?" and clear the model.
+TEST_F(ExportTest, CloseEndsTheDialogAndKeepsTheWork) {
   for (double& f : core->outputScale) f = 2;
   Open();
   Type("OsfX", "x");  // typed, never read by "Close"
-  Click("Clear");     // "Do you want to CLEAR your work?" answered No
-  EXPECT_NE(m->firstDXF, nullptr);
-  EXPECT_EQ(dlg->ModalResult(), mrNone);
-  ui.answers.push_back(6);
   Click("Clear");
-  EXPECT_EQ(m->firstDXF, nullptr);
+  EXPECT_NE(m->firstDXF, nullptr);
   EXPECT_EQ(dlg->ModalResult(), mrOk);
+  EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(core->outputScale[0], 2);
 }
 

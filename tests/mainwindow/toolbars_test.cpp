@@ -99,7 +99,9 @@ TEST_F(Toolbars, LayoutOneAtConstruction) {
   EXPECT_EQ(form->ToolbarControl("MsgXR"), nullptr);
   EXPECT_EQ(form->ContextHelp1(), C("ContextHelp1"));
   EXPECT_EQ(form->CameraDistance(), C("CameraDistance"));
-  EXPECT_EQ(C("Area12")->Caption(), "12");
+  // Buttons show their own pictures instead of captions.
+  EXPECT_EQ(C("Area12")->Caption(), "");
+  EXPECT_EQ(static_cast<TSpeedButton*>(C("Area12"))->Glyph().Width, 24);
   EXPECT_EQ(C("Area12")->Hint(), "Select Work Area 12");
 }
 
