@@ -4,6 +4,7 @@
 // work area and answers 1 when it acted, 0 when it refused (changing nothing).
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "app/vexabase.h"
 
