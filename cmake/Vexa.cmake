@@ -42,14 +42,37 @@ function(vexa_target_defaults target)
   endif()
 endfunction()
 
+option(VEXA_UNITY_LIBS "Compile each library's files together (see vexa_library)" ON)
+set(VEXA_UNITY_BATCH 16 CACHE STRING "Library files per unity unit")
+
 # vexa_library(NAME src...) adds the static library vexa_NAME and registers it,
 # so that the program and the tests link every library as one group
 # (the core object's methods live in many subsystems, so the libraries refer
 # to each other).
+#
+# A library's files compile together, VEXA_UNITY_BATCH to a unit: the
+# standard and subsystem headers are parsed, and their inline functions
+# generated, once per unit instead of once per file. Names in a file's
+# anonymous namespace therefore need to be unique within the library.
+# Dialog sources (a forms/ folder) compile one by one: each keeps its tables
+# and constants under the same names as the others (kTopics, kHelp, ...).
 function(vexa_library name)
   add_library(vexa_${name} STATIC ${ARGN})
   vexa_target_defaults(vexa_${name})
   set_property(GLOBAL APPEND PROPERTY VEXA_LIBRARIES vexa_${name})
+  set_target_properties(vexa_${name} PROPERTIES UNITY_BUILD ${VEXA_UNITY_LIBS}
+                        UNITY_BUILD_BATCH_SIZE ${VEXA_UNITY_BATCH})
+  if(VEXA_UNITY_LIBS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # As for the tests: g++ takes a unit's included files for headers.
+    target_compile_options(vexa_${name} PRIVATE -Wno-subobject-linkage)
+  endif()
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE)
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${path})
+    if(path MATCHES "(^|/)forms/")
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()
 
 # Adds every folder under DIR that holds a CMakeLists.txt, at any depth.
