@@ -52,6 +52,7 @@
 #include "platform/vcl/screen.h"
 #include "platform/vcl/view.h"
 #include "platform/win32/shellapi.h"
+#include "platform/win32/message_pump.h"
 
 namespace vclview {
 namespace {

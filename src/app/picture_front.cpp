@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/png_bytes.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"
@@ -124,7 +125,7 @@ int TVexaBase::Write_Bitmap(const char* path, TMy_Bitmap* bitmap) {
   return 0;
 }
 
-int TVexaBase::Write_LXL_Bitmap(TMy_Bitmap* bitmap, std::vector<uint8_t>* png) {
+int TVexaBase::Write_LXL_Bitmap(TMy_Bitmap* bitmap, TPngBytes* png) {
   return rwpng ? rwpng->Write_PNG_Memory(bitmap, png) : 0;
 }
 

@@ -12,5 +12,5 @@ int Picture_File_Usable(const char* path);
 int Write_Bitmap(const char* path, TMy_Bitmap* bitmap);
 // The PNG of a preset's preview, made in memory: the preset written after it
 // is the only file, and a failed open leaves no picture behind.
-int Write_LXL_Bitmap(TMy_Bitmap* bitmap, std::vector<uint8_t>* png);
+int Write_LXL_Bitmap(TMy_Bitmap* bitmap, TPngBytes* png);  // app/png_bytes.h
 void Set_Bitmap_Alpha(TMy_Bitmap* bitmap, uint8_t alpha);

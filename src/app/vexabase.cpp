@@ -3,10 +3,15 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 
 #include "app/dialog_globals.h"
+#include "app/ui_bridge.h"
+#include "commands/batch_problems.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
+#include "io/staged_files.h"
+#include "layers/layertree.h"
 #include "model/mystring.h"
 
 TVexaBase* vexa = nullptr;
@@ -33,7 +38,21 @@ const char* const kCursorNames[46] = {
     "DragClearAll",   "DragSwitchFirst", "AddTriangle", "TapeMeasure"};
 }  // namespace
 
-TVexaBase::TVexaBase() {
+struct TVexaBase::THeld {
+  std::string prefsPath;
+  TStagedFiles stagedFiles;
+  TLayerTree layerTrees[13];
+  TBatchProblems batchProblems;
+};
+
+TVexaBase::THeldOwner::THeldOwner() : held(new THeld) {}
+TVexaBase::THeldOwner::~THeldOwner() { delete held; }
+
+TVexaBase::TVexaBase()
+    : prefsPath(heldMembers.held->prefsPath),
+      stagedFiles(heldMembers.held->stagedFiles),
+      layerTrees(heldMembers.held->layerTrees),
+      batchProblems(heldMembers.held->batchProblems) {
   // Step 1 (embedded members) has run by now.
   Core_Trace("Set_Dialog_Pointers_To_Null");
   Set_Dialog_Pointers_To_Null();

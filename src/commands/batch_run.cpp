@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "commands/batch_problems.h"
 #include "commands/extrusion_combinations.h"
 #include "commands/pending.h"
 #include "io/iotypes.h"

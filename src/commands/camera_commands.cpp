@@ -1,4 +1,5 @@
 // The Camera menu: pivot, centring, zoom and rotation speed, local axes.
+#include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "geometry/math_types.h"
 #include "view/camera.h"

@@ -2,6 +2,7 @@
 // further settings, the popup toolbar and the toolbar layouts.
 #include <string>
 
+#include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/toolbars.h"

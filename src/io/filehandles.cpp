@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "io/staged_files.h"
 #include "io/staging.h"
 #include "model/memory.h"
 #include "model/mystring.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "platform/rtl/findfile.h"

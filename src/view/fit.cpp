@@ -2,12 +2,12 @@
 // the work area asked to keep the camera (viewSetupState).
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "view/viewbase.h"
 
 namespace {
 enum FitMode { kKeepAll, kRefitDistance, kFullFit };
-constexpr double kPi = 3.141592653589793;
 }  // namespace
 
 void TViewBase::View_3D() {
@@ -36,7 +36,7 @@ void TViewBase::View_3D() {
       }
       double extent = 0;
       for (int k = 0; k < 3; ++k) extent = std::max(extent, m->modelMax[k] - m->modelMin[k]);
-      cam->homeDistance = cam->cameraDistance = 0.5 * extent / std::tan(12.0 * kPi / 180.0);
+      cam->homeDistance = cam->cameraDistance = 0.5 * extent / std::tan(12.0 * std::numbers::pi / 180.0);
       if (mode == kFullFit) cam->rotateX = cam->rotateY = cam->rotateZ = 0.0;
       v->Display_Camera_Settings();
     }

@@ -3,6 +3,7 @@
 // tools and the camera commands. Each keeps its name and call so that its
 // owner replaces only the body; until then it reports itself to the window
 // side as an event and does nothing else.
+#include "app/ui_bridge.h"
 #include "view/viewbase.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/batch_problems.h"
 #include "io/iotypes.h"
 #include "support/core_test.h"
 #include "support/files.h"

@@ -267,12 +267,15 @@ class StoredPlacement : public testing::Test {
 
 TEST_F(StoredPlacement, StatesAndThePrimaryMonitorRule) {
   ui.monitorReadable = false;  // no monitor record: the screen size fits
+  // Another test of the suite may have opened the display: the primary
+  // monitor is then the display's, not the fixed one.
+  const int screenWidth = Screen->Monitors(0).BoundsRect.Width();
   struct Case {
     int left, top, state, primary;
     int wantLeft, wantTop;
     TWindowState wantState;
   } cases[] = {
-      {-300, -20, 0, 1, 1920 - 800, 0, wsNormal},  // brought back onto the primary monitor
+      {-300, -20, 0, 1, screenWidth - 800, 0, wsNormal},  // brought back onto the primary monitor
       {-300, -20, 0, 0, -300, -20, wsNormal},      // left where it was
       {100, 50, 2, 0, 100, 50, wsMaximized},
       {100, 50, 1, 0, 100, 50, wsMinimized},

@@ -25,7 +25,7 @@ namespace {
 constexpr int64_t kAsciiSizeLimit = 100000000;  // eight digits in the header line
 constexpr int64_t kBinarySizeLimit = 0x7fffffff;
 
-bool Has_Faces(const tag_DXF_DATA* c) { return c->faces && c->faceCount > 0 && c->vertexs; }
+bool Ts_Has_Faces(const tag_DXF_DATA* c) { return c->faces && c->faceCount > 0 && c->vertexs; }
 
 struct Body {
   bool ascii;
@@ -201,7 +201,7 @@ struct TRwts::Writer {
   }
 
   bool Counted(const tag_DXF_DATA* c, const tag_DXF_LAYER* layer) const {
-    return Has_Faces(c) && c->layer == layer;
+    return Ts_Has_Faces(c) && c->layer == layer;
   }
   static bool Has_UV_List(const tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListGroups > 0; }
 
@@ -480,7 +480,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display) continue;
     for (tag_DXF_DATA* c = first; c; c = c->next)
-      if (c->layer == l && Has_Faces(c)) {
+      if (c->layer == l && Ts_Has_Faces(c)) {
         ++layers;
         break;
       }
