@@ -140,6 +140,10 @@ class Source:
         rc, out = run([convert] + pre + [path, "-", "0"])
         m = re.search(r"faces=(\d+)", out)
         self.tris = int(m.group(1)) if m else None
+        # A grid's triangles are its cells' halves.
+        g = re.search(r"grid=(\d+)x(\d+)", out)
+        if g:
+            self.tris = 2 * (int(g.group(1)) - 1) * (int(g.group(2)) - 1)
         obj = os.path.join(folder, "source_ref.obj")
         run([convert] + pre + [path, obj, "12"])
         pts = []
@@ -180,15 +184,23 @@ def assimp(path):
     return Result(True, tris=tris, ext=ext)
 
 
-def meshio_read(path):
-    code = ("import meshio,sys,json\nm=meshio.read(sys.argv[1])\n"
-            "t=sum(len(c.data)*(1 if c.type=='triangle' else 2 if c.type=='quad' else 0) for c in m.cells)\n"
-            "p=m.points\nprint(json.dumps({'t':t,'e':[float(p[:,k].max()-p[:,k].min()) for k in range(3)] if len(p) else None}))\n")
+def python_report(code, path):
+    """Runs `code` with Debian's Python on `path`: its last line is a JSON
+    report, returned as a dict; a failed Result otherwise."""
     rc, out = run(["/usr/bin/python3", "-c", code, path])
     last = out.strip().splitlines()[-1] if out.strip() else ""
     if rc != 0 or not last.startswith("{"):
         return Result(False, last or "failed")
-    d = json.loads(last)
+    return json.loads(last)
+
+
+def meshio_read(path):
+    code = ("import meshio,sys,json\nm=meshio.read(sys.argv[1])\n"
+            "t=sum(len(c.data)*(1 if c.type=='triangle' else 2 if c.type=='quad' else 0) for c in m.cells)\n"
+            "p=m.points\nprint(json.dumps({'t':t,'e':[float(p[:,k].max()-p[:,k].min()) for k in range(3)] if len(p) else None}))\n")
+    d = python_report(code, path)
+    if isinstance(d, Result):
+        return d
     return Result(True, tris=d["t"], ext=tuple(d["e"]) if d["e"] else None)
 
 
@@ -252,11 +264,9 @@ b = bbox.extents(msp)
 e = [b.extmax[i] - b.extmin[i] for i in range(3)] if b.has_data else None
 print(json.dumps({'t': t, 'e': e, 'errors': len(auditor.errors), 'first': str(auditor.errors[0].message) if auditor.errors else ''}))
 """
-    rc, out = run(["/usr/bin/python3", "-c", code, path])
-    last = out.strip().splitlines()[-1] if out.strip() else ""
-    if rc != 0 or not last.startswith("{"):
-        return Result(False, last or "failed")
-    d = json.loads(last)
+    d = python_report(code, path)
+    if isinstance(d, Result):
+        return d
     if d["errors"]:
         return Result(False, "audit: " + d["first"])
     return Result(True, tris=d["t"], ext=tuple(d["e"]) if d["e"] else None)
@@ -281,11 +291,9 @@ if c.scene is not None:
 e = [max(q[k] for q in pts) - min(q[k] for q in pts) for k in range(3)] if pts else None
 print(json.dumps({'t': t, 'e': e}))
 """
-    rc, out = run(["/usr/bin/python3", "-c", code, path])
-    last = out.strip().splitlines()[-1] if out.strip() else ""
-    if rc != 0 or not last.startswith("{"):
-        return Result(False, last or "failed")
-    d = json.loads(last)
+    d = python_report(code, path)
+    if isinstance(d, Result):
+        return d
     return Result(True, tris=d["t"], ext=tuple(d["e"]) if d["e"] else None)
 
 
@@ -397,7 +405,7 @@ def viewpoint_parts(path):
 
 # Where each text format names its pictures.
 PICTURE_NAMES = {
-    "mtl": r"^map_Kd\s+(.+?)\s*$", "dae": r"<init_from>([^<]+)</init_from>", "x": r'TextureFilename\s*\{\s*"([^"]+)"',
+    "mtl": r"^map_Kd\s+(.+?)\s*$", "dae": r"<image[^>]*>\s*<init_from>([^<]+)</init_from>", "x": r'TextureFilename\s*\{\s*"([^"]+)"',
     "wrl": r'(?:url|filename)\s+"([^"]+)"', "x3d": r"url='\"([^\"]+)\"'", "pov": r'image_map\s*\{\s*\w+\s+"([^"]+)"',
     "coa": r"^texture: (.+?)\s*$", "xaml": r'ImageSource="([^"]+)"', "ma": r'"fileTextureName" -type "string" "([^"]+)"',
     "iv": r'filename\s+"([^"]+)"', "lp": r"Texture: ([^,\r\n]+)",
@@ -547,11 +555,11 @@ def main():
         written = "ok" if not wrote_bad else "; ".join(wrote_bad)
         cells = []
         for n in names:
-            seen = [(m, c[n]) for m, _, w, c in rows if n in c]
+            seen = [(m, c[n]) for m, _, w, c in rows if c.get(n)]
             if not seen:
                 cells.append("")
                 continue
-            bad = ["%s: %s" % (m, c) for m, c in seen if c != "ok"]
+            bad = ["%s: %s" % (m, c) for m, c in seen if c not in ("ok", "")]
             cells.append("ok" if not bad else "; ".join(bad))
         print("| %d %s | %s | " % (t, TYPES[t][0], written) + " | ".join(cells) + " |")
     if not a.keep:

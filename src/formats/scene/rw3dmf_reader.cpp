@@ -399,7 +399,7 @@ void TRw3dmf::Bind_Texture(int pixmapNode, int image) {
   const int shader = nodes_[size_t(pixmapNode)].parent;
   const int set = container(shader) ? nodes_[size_t(shader)].parent : -1;
   const bool inMaterial = container(set) && size_t(set) + 1 < nodes_.size() &&
-                          nodes_[size_t(set) + 1].type == kQdAttributeSet;
+                          nodes_[size_t(set) + 1].parent == set && nodes_[size_t(set) + 1].type == kQdAttributeSet;
   const int outer = inMaterial ? nodes_[size_t(set)].parent : -1;
   const int geometry = container(outer) ? nodes_[size_t(outer)].geometry : -1;
   if (geometry >= 0 && nodes_[size_t(geometry)].material >= 0)

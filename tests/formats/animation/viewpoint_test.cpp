@@ -138,11 +138,10 @@ TEST_F(ViewpointTest, ViewpointPartsStandUprightAndNameTheirPictures) {
   std::filesystem::create_directories(dir / "in" / "maps");
   std::filesystem::create_directories(dir / "out");
   {
-    const unsigned char bmp[58] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,
-                                   1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0x13, 0x0b, 0, 0, 0x13, 0x0b, 0, 0, 0, 0, 0, 0,
-                                   0, 0, 0, 0, 0, 0, 255, 0};
-    std::ofstream(dir / "in" / "maps" / "wood.bmp", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bmp), sizeof bmp);
+    // A picture of one pixel.
+    TMy_Bitmap pixel(1);
+    pixel.CreateBitmap(1, 1, pf24bit, bmDIB);
+    ASSERT_EQ(core->Write_Bitmap((dir / "in" / "maps" / "wood.bmp").string().c_str(), &pixel), 1);
   }
   Write("in/t.mtl", "newmtl m\nmap_Kd maps/wood.bmp\n");
   // The model's points (0, 0, 0), (1, 0, 0) and (1, 2, 3), z up.

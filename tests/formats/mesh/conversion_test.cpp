@@ -2,6 +2,7 @@
 #include "app/vexabase.h"
 #include "support/core_file_test.h"
 #include "tools/convert.h"
+#include "ui/my_bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -54,11 +55,9 @@ TEST_F(Conversion, TexturePathsBreakWhenTheInputPathIsRelative) {
   std::filesystem::create_directories(dir / "work");
   {
     // A picture of one pixel.
-    const unsigned char bmp[58] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,
-                                   1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0x13, 0x0b, 0, 0, 0x13, 0x0b, 0, 0, 0, 0, 0, 0,
-                                   0, 0, 0, 0, 0, 0, 255, 0};
-    std::ofstream(dir / "models" / "maps" / "tex.bmp", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bmp), sizeof bmp);
+    TMy_Bitmap pixel(1);
+    pixel.CreateBitmap(1, 1, pf24bit, bmDIB);
+    ASSERT_EQ(core->Write_Bitmap((dir / "models" / "maps" / "tex.bmp").string().c_str(), &pixel), 1);
   }
   { std::ofstream(dir / "models" / "tex.mtl") << "newmtl skin\nKd 1 1 1\nmap_Kd maps/tex.bmp\n"; }
   {
@@ -71,11 +70,12 @@ TEST_F(Conversion, TexturePathsBreakWhenTheInputPathIsRelative) {
     const char* input;
     const char* output;
     int type;
-    const char* reference;
+    std::string reference;
   } const cases[] = {
       {"work", "../models/tex.obj", "out/x.obj", 12, "map_Kd ../../models/maps/tex.bmp"},
       {"work", "../models/tex.obj", "out/x.dae", 41, ">../../models/maps/tex.bmp<"},
       {"work", "../models/tex.obj", "out/x.x", 31, "\"../../models/maps/tex.bmp\""},
+      {"work", "../models/tex.obj", "out/x.3ds", 8, std::string("../../models/maps/tex.bmp\0", 26)},
       {"models", "tex.obj", "../out2/y.obj", 12, "map_Kd ../models/maps/tex.bmp"},
   };
   for (const Case& c : cases) {
