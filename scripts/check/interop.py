@@ -84,7 +84,7 @@ def write_bmp(path, w, h):
             f.write(line + b"\0" * (row - 3 * w))
 
 
-def make_models(folder):
+def make_models(folder, corpus=CORPUS):
     """The sample models: name -> (path, input type or None)."""
     models = {}
     os.makedirs(folder, exist_ok=True)
@@ -126,7 +126,7 @@ def make_models(folder):
     models["grid"] = (grid, 42)
     for name, rel in (("3ds", "3DS/cubes_with_alpha.3DS"), ("collada", "Collada/regr01.dae"),
                       ("lwo2", "LWO/LWO2/transparency.lwo")):
-        path = os.path.join(CORPUS, rel)
+        path = os.path.join(corpus, rel)
         if os.path.exists(path):
             models[name] = (path, None)
     return models
@@ -497,6 +497,7 @@ def main():
     ap.add_argument("--keep", help="write the files here and keep them")
     ap.add_argument("--models", help="comma-separated model names")
     ap.add_argument("--types", help="comma-separated output types")
+    ap.add_argument("--corpus", default=CORPUS, help="the public sample corpus's assimp-test-models folder")
     a = ap.parse_args()
     convert = os.path.abspath(a.convert)
     work = os.path.abspath(a.keep) if a.keep else tempfile.mkdtemp(prefix="vexa_interop_")
@@ -505,7 +506,7 @@ def main():
     missing = [p[0] for p in PEERS if p not in peers]
     if missing:
         print("interop: not installed: " + ", ".join(missing) + " (--install installs them)")
-    models = make_models(os.path.join(work, "models"))
+    models = make_models(os.path.join(work, "models"), a.corpus)
     if a.models:
         models = {k: v for k, v in models.items() if k in a.models.split(",")}
     types = [int(t) for t in a.types.split(",")] if a.types else sorted(TYPES)

@@ -11,6 +11,8 @@
 #               python3-ezdxf, python3-collada, python3-meshio, libxml2-utils,
 #               gdal-bin, f3d, povray, meshlab, view3dscene)
 #   --keep DIR  write the files into DIR and keep them (default: a temporary folder)
+#   --models, --types  only these sample models or output types
+#   --corpus DIR       the corpus's assimp-test-models folder, when it is elsewhere
 #
 # VEXA_BUILD names the build folder whose vexa_convert is used (build-release
 # when unset; built when missing). The public corpus (../shared/corpus) adds

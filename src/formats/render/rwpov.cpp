@@ -133,6 +133,10 @@ void TRwpov::Write_Texture(uint64_t stream, tag_DXF_LAYER* layer, bool image) {
   TVexaBase& v = *vexa_;
   const tag_LAYERDATA& ld = layer->origLD;
   Line(stream, 1, "texture {");
+  // POV-Ray gives up on the whole scene over a picture it cannot open: a
+  // picture that is not there leaves the layer its colour.
+  const std::string picture = std::string(ld.textureDir) + ld.textureName + ld.textureExt;
+  if (image && !v.MyFileExists(picture.c_str())) image = false;
   if (image) {
     // The picture's file with its extension, named from the scene's folder.
     char file[260];

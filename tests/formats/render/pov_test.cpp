@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "formats/render/rwpov.h"
@@ -13,6 +15,14 @@ protected:
     core->outputType = kOutPov;
     return Written(kKindPov, name, [](const char* p, tag_DXF_DATA* f) { rwpov->Write_POV_File(p, f); });
   }
+  // The picture of layer Tri, there in the scene's folder or a folder below.
+  void Picture(const std::string& folder = "") {
+    tag_LAYERDATA& ld = LayerNamed("Tri")->origLD;
+    const std::filesystem::path at = dir / folder;
+    std::filesystem::create_directories(at);
+    my_strcpy(ld.textureDir, sizeof ld.textureDir, (at.string() + "/").c_str());
+    std::ofstream(at / (std::string(ld.textureName) + ld.textureExt)) << "picture";
+  }
 };
 
 std::string Crlf(std::string s) {
@@ -27,6 +37,7 @@ std::string Crlf(std::string s) {
 
 TEST_F(PovTest, TwoLayersExactText) {
   Build_Model();
+  Picture();
   core->povCamera = 0;
   core->uvOut = 1;
   core->vertexNormalsOut = 0;
@@ -56,6 +67,7 @@ TEST_F(PovTest, CameraTransparencyAndEscapedNames) {
   my_strcpy(quad->name, sizeof quad->name, "Quad\n#fopen");
   tag_DXF_LAYER* tri = LayerNamed("Tri");
   my_strcpy(tri->origLD.textureName, sizeof tri->origLD.textureName, "a\"b\\c");
+  Picture();
   core->uvOut = 1;
   const std::string text = Pov();
   // Box (0, 0, 0) to (2, 2, 1): the camera a quarter height up, half a width across.
@@ -67,13 +79,12 @@ TEST_F(PovTest, CameraTransparencyAndEscapedNames) {
 }
 
 // "sys" and a bare name rendered nothing on Linux: the picture's own type,
-// and its file named from the scene's folder.
+// and its file named from the scene's folder; a picture that is not there
+// would stop the whole scene, so its layer keeps its colour.
 TEST_F(PovTest, PovRayPicturesNameTheirTypeAndFile) {
   Build_Model();
   core->uvOut = 1;
   tag_LAYERDATA& ld = LayerNamed("Tri")->origLD;
-  const std::string maps = (dir / "maps").string() + "/";
-  my_strcpy(ld.textureDir, sizeof ld.textureDir, maps.c_str());
   const struct {
     const char* ext;
     const char* line;
@@ -84,9 +95,14 @@ TEST_F(PovTest, PovRayPicturesNameTheirTypeAndFile) {
                {".pcx", "image_map { sys \"maps/Stone.pcx\" }"}};
   for (const auto& c : cases) {
     my_strcpy(ld.textureExt, sizeof ld.textureExt, c.ext);
+    Picture("maps");
     const std::string text = Pov();
     EXPECT_NE(text.find(c.line), std::string::npos) << c.ext << "\n" << text;
   }
+  my_strcpy(ld.textureName, sizeof ld.textureName, "Gone");
+  const std::string text = Pov();
+  EXPECT_EQ(text.find("image_map"), std::string::npos) << text;
+  EXPECT_NE(text.find("pigment { color rgb<"), std::string::npos) << text;
 }
 
 TEST_F(PovTest, NothingToWrite) {
