@@ -13,6 +13,7 @@
 #include "layers/layertree.h"
 #include "tools/convert.h"
 #include "ui/my_bitmap.h"
+#include "support/pixel_picture.h"
 #include "ui/wrappers.h"
 #include "writer_checks.h"
 
@@ -137,12 +138,7 @@ TEST_F(ViewpointTest, ConvertsThroughTheDispatchAndReportsAFailedObject) {
 TEST_F(ViewpointTest, ViewpointPartsStandUprightAndNameTheirPictures) {
   std::filesystem::create_directories(dir / "in" / "maps");
   std::filesystem::create_directories(dir / "out");
-  {
-    // A picture of one pixel.
-    TMy_Bitmap pixel(1);
-    pixel.CreateBitmap(1, 1, pf24bit, bmDIB);
-    ASSERT_EQ(core->Write_Bitmap((dir / "in" / "maps" / "wood.bmp").string().c_str(), &pixel), 1);
-  }
+  ASSERT_TRUE(Write_Pixel_Picture(*core, (dir / "in" / "maps" / "wood.bmp").string()));
   Write("in/t.mtl", "newmtl m\nmap_Kd maps/wood.bmp\n");
   // The model's points (0, 0, 0), (1, 0, 0) and (1, 2, 3), z up.
   const std::string in = Write("in/t.obj", "mtllib t.mtl\nv 0 0 0\nv 1 0 0\nv 1 3 -2\nvt 0 0\nvt 1 0\nvt 1 1\n"

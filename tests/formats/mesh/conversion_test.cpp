@@ -1,8 +1,8 @@
 // Whole conversions through the read and save dispatch, as vexa_convert runs them.
 #include "app/vexabase.h"
 #include "support/core_file_test.h"
+#include "support/pixel_picture.h"
 #include "tools/convert.h"
-#include "ui/my_bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -53,12 +53,7 @@ TEST_F(Conversion, SampleModelIsWoundOutward) {
 TEST_F(Conversion, TexturePathsBreakWhenTheInputPathIsRelative) {
   std::filesystem::create_directories(dir / "models" / "maps");
   std::filesystem::create_directories(dir / "work");
-  {
-    // A picture of one pixel.
-    TMy_Bitmap pixel(1);
-    pixel.CreateBitmap(1, 1, pf24bit, bmDIB);
-    ASSERT_EQ(core->Write_Bitmap((dir / "models" / "maps" / "tex.bmp").string().c_str(), &pixel), 1);
-  }
+  ASSERT_TRUE(Write_Pixel_Picture(*core, (dir / "models" / "maps" / "tex.bmp").string()));
   { std::ofstream(dir / "models" / "tex.mtl") << "newmtl skin\nKd 1 1 1\nmap_Kd maps/tex.bmp\n"; }
   {
     std::ofstream obj(dir / "models" / "tex.obj");
