@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "io/iotypes.h"
 #include "sweep_support.h"
 
 namespace fs = std::filesystem;
@@ -97,5 +98,33 @@ TEST(LineEnds, TextReadersTakeCrOnlyLineEnds) {
   };
   for (const auto& c : cases)
     if (fs::exists(corpus / c.file)) Expect_Same_With_Any_Line_Ends(corpus / c.file, c.inputType, copies);
+  // Readers that neither a writer above nor the corpus feeds.
+  const char kMicrodem[] =
+      "*MICRODEM DEM\n60 Offset to Header\n120 Offset to DEM\n*END\n   \x02\x00\x02\x00\x00\x00\x00\x00\x00\x01\x01"
+      "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+      "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+      "\x00\x00\x00\x00\x00\x01\x00\x02\x00\x03\x00\x04\x00";
+  const struct {
+    const char* file;
+    int inputType;
+    std::string text;
+  } hand[] = {
+      {"probe.txt", kInMaxNcProbe, "Y0 Z0\nX0 Z1\nX1 Z2\nX2 Z3\nY1 Z4\nX1 Z5\nX0 Z6\n"},
+      {"probe.sbp", kInShopBotProbe, "SA\nM3,0,0,1\nM3,1,0,2\nM3,0,1,3\nM3,1,1,4\n"},
+      {"mesh.xyz", -1,
+       "VEXA_XYZ V01.00 Mesh A\nRows 2\nColumns 2\nOrder By_Row\nAxisSystem  LHS\nData\n0 0 1\n1 0 2\n0 1 3\n1 1 4\n"},
+      {"points.xyz", kInXyzNoMesh, "# points\n0 0 1\n1 0 2\n0 1 3\n1 1 4\n"},
+      {"box.rtg", -1,
+       "HEADER_TITLE Alias Rtg Output\nNUMBER_OF_OBJECTS 1\nMATERIAL_LIST 1\nMATERIAL 0\nNAME m\nDIFFUSE 1 0 0\n"
+       "END_MATERIAL_LIST\nOBJECT_START box v4 n0 t0 p2\nUSES_MATERIAL 0 m\nVERTEX\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n"
+       "POLYGON\nv 0 1 2\nv 0 2 3\nOBJECT_END\n"},
+      {"grid.dem", -1, std::string(kMicrodem, sizeof kMicrodem - 1)},
+  };
+  fs::create_directories(scratch / "hand");
+  for (const auto& h : hand) {
+    const fs::path file = scratch / "hand" / h.file;
+    ASSERT_TRUE(Write_File(file, h.text));
+    Expect_Same_With_Any_Line_Ends(file, h.inputType, copies);
+  }
   fs::remove_all(scratch);
 }
