@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "app/png_bytes.h"
 #include "app/vexabase.h"
+#include "io/replace_file.h"
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"
 #include "textures/rwpng.h"
@@ -116,13 +118,19 @@ int TVexaBase::Write_Bitmap(const char* path, TMy_Bitmap* bitmap) {
     bitmap->SetPixelFormat(pf24bit);
   char drive[3], dir[256], name[256], ext[256];
   if (!my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return 0;
+  std::function<int(const char*)> write;
   if (my_stricmp(ext, ".bmp") == 0) {
     if (bitmap->GetPixelFormat() != pf8bit) bitmap->SetPixelFormat(pf8bit);
-    return bitmap->SaveToFile(path);
+    write = [bitmap](const char* name) { return bitmap->SaveToFile(name); };
+  } else if (my_stricmp(ext, ".jpg") == 0 && rwpng) {
+    write = [bitmap](const char* name) { return rwpng->Write_JPEG_File(name, bitmap); };
+  } else if (my_stricmp(ext, ".png") == 0 && rwpng) {
+    write = [bitmap](const char* name) { return rwpng->Write_PNG_File(name, bitmap); };
+  } else {
+    return 0;
   }
-  if (my_stricmp(ext, ".jpg") == 0) return rwpng ? rwpng->Write_JPEG_File(path, bitmap) : 0;
-  if (my_stricmp(ext, ".png") == 0) return rwpng ? rwpng->Write_PNG_File(path, bitmap) : 0;
-  return 0;
+  // A picture that fails half-way must not have damaged the one it replaces.
+  return Write_Named_File_Replacing(path, [&](const char* name) { return write(name) != 0; }) ? 1 : 0;
 }
 
 int TVexaBase::Write_LXL_Bitmap(TMy_Bitmap* bitmap, TPngBytes* png) {

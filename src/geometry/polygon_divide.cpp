@@ -246,7 +246,7 @@ void vexa_divide::Place_Triangle(TVexaBase& v, tag_LW_COMMON* polygon, tag_CONNE
   face->verts[2] = r;
   if (m->lws.vnormals) v.Set_Vnormals_LW_Triangle(polygon, face);
   int kind = v.importFileKind;
-  if (Is_One_Of(kind, {kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg}) || v.lwoVertexTexture) {
+  if (Is_One_Of(kind, {kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg, kKind3dmf}) || v.lwoVertexTexture) {
     auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? v.Get_Vertex(m->pfVertices, i) : nullptr; };
     tag_FVECTOR* w[3] = {V(face->verts[0]), V(face->verts[1]), V(face->verts[2])};
     if (w[0] && w[1] && w[2] && w[0]->mark && w[1]->mark && w[2]->mark) {

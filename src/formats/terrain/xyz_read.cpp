@@ -12,6 +12,7 @@
 #include "formats/terrain/terrain_read.h"
 #include "formats/terrain/xyz_format.h"
 #include "io/filescope.h"
+#include "io/line_ends.h"
 #include "io/special_modes.h"
 #include "model/mystring.h"
 
@@ -74,10 +75,9 @@ int TRwdxf::Is_It_XYZ_Points(uint64_t handle) {
   const int64_t n = v.MyFileRead(handle, head, sizeof head, nullptr);
   bool namesSeen = false;
   for (const char* p = head; p < head + n;) {
-    const char* e = static_cast<const char*>(std::memchr(p, '\n', size_t(head + n - p)));
-    if (!e) e = head + n;
+    const char* e = Line_Stop(p, head + n);
     const std::string line(p, size_t(e - p));
-    p = e + 1;
+    p = Past_Line_End(e, head + n);
     const size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#' || line[first] == '*') continue;
     int numbers = 0;
@@ -139,10 +139,7 @@ bool TRwdxf::Parse_XYZ_Header(const uint8_t* data, int64_t size, int64_t* dataSt
     // Keyword lines after the header line, up to "Data".
     const char* p = reinterpret_cast<const char*>(data) + First_Line(data, size);
     const char* end = reinterpret_cast<const char*>(data) + size;
-    auto next_line = [&] {
-      while (p < end && *p != '\n') ++p;
-      if (p < end) ++p;
-    };
+    auto next_line = [&] { p = Past_Line_End(Line_Stop(p, end), end); };
     next_line();
     while (p < end) {
       const char* line = p;
