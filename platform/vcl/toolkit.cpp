@@ -29,6 +29,7 @@
 #include <FL/Fl_Tooltip.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -140,8 +141,9 @@ void client_origin(TControl* parent, int& x, int& y) {
   if (!parent || !parent->View()) return;
   Fl_Group* g = container_of(parent);
   if (!g) return;
-  x = g->x();
-  y = g->y();
+  // Inside a window of its own, places count from that window.
+  x = g->as_window() ? 0 : g->x();
+  y = g->as_window() ? 0 : g->y();
   if (auto* s = dynamic_cast<Fl_Scroll*>(g)) {
     x -= s->xposition();
     y -= s->yposition();
@@ -175,6 +177,9 @@ public:
       g->add(w_);
       g->redraw();
     }
+    // A window of its own goes above its sibling windows.
+    if (Fl_Window* own = w_->as_window())
+      if (own->parent() && own->shown()) XRaiseWindow(fl_display, fl_xid(own));
   }
   virtual void syncBounds() {
     int x, y;
@@ -239,6 +244,17 @@ public:
       }
     }
     draw_children();
+  }
+};
+
+// A panel's window of its own: above its sibling windows (an OpenGL panel)
+// whenever it is shown.
+class OwnPanelWindow : public Fl_Double_Window {
+public:
+  OwnPanelWindow() : Fl_Double_Window(0, 0, 1, 1) {}
+  void show() override {
+    Fl_Double_Window::show();
+    if (shown() && parent()) XRaiseWindow(fl_display, fl_xid(this));
   }
 };
 
@@ -445,6 +461,7 @@ public:
     }
     HostWindow* h = host();
     syncMenu(false);
+    syncSizeRange();
     h->copy_label(f->Caption().c_str());
     h->color(to_fl(f->Color(), FL_BACKGROUND_COLOR));
     w_->show();
@@ -457,6 +474,18 @@ public:
     } else if (!f->Visible() && h->shown()) {
       h->hide();
     }
+  }
+  // Without constraints the window keeps its size (no resizable widget);
+  // with them the window manager may resize and maximise it.
+  void syncSizeRange() {
+    const TSizeConstraints& c = form()->Constraints();
+    const bool sizeable = form()->BorderStyle() == bsSizeable || form()->BorderStyle() == bsSizeToolWin;
+    if (!sizeable || (c.MinWidth <= 0 && c.MinHeight <= 0)) return;
+    const int range[4] = {std::max(1, c.MinWidth), std::max(1, c.MinHeight), std::max(0, c.MaxWidth),
+                          std::max(0, c.MaxHeight)};
+    if (std::equal(range, range + 4, sizeRange_)) return;
+    std::copy(range, range + 4, sizeRange_);
+    host_->size_range(range[0], range[1], range[2], range[3]);
   }
   // The window manager's close button goes when the form has no border icons.
   void applyWindowHints() {
@@ -477,6 +506,7 @@ private:
   TMainMenu* menu_ = nullptr;
   std::vector<Fl_Menu_Item> items_;
   int rebuilds_ = 0;
+  int sizeRange_[4] = {0, 0, 0, 0};
 };
 
 void HostWindow::resize(int x, int y, int w, int h) {
@@ -1253,7 +1283,10 @@ private:
 WidgetView* make_view(TControl* c) {
   switch (c->Kind()) {
     case ckForm: return new FormView(static_cast<TForm*>(c));
-    case ckPanel: case ckStatusBar: return new GroupView(c, new Fl_Group(0, 0, 1, 1));
+    case ckPanel:
+      if (static_cast<TPanel*>(c)->OwnWindow()) return new GroupView(c, new OwnPanelWindow);
+      return new GroupView(c, new Fl_Group(0, 0, 1, 1));
+    case ckStatusBar: return new GroupView(c, new Fl_Group(0, 0, 1, 1));
     case ckGroupBox: return new GroupView(c, new FrameGroup);
     case ckTabSheet: return new SheetView(static_cast<TTabSheet*>(c));
     case ckLabel: return new LabelView(static_cast<TLabel*>(c));
@@ -1346,8 +1379,9 @@ void widget_origin(TControl* c, int& x, int& y) {
     y = v->widget()->y();
     return;
   }
-  // A GL panel is a window of its own: its events come in its coordinates.
-  if (c->Kind() == ckGLPanel) return;
+  // A GL panel, or any panel in a window of its own: its events come in
+  // its own coordinates.
+  if (c->Kind() == ckGLPanel || v->widget()->as_window()) return;
   x = v->widget()->x();
   y = v->widget()->y();
 }
@@ -1934,8 +1968,11 @@ public:
     fc.type(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
     if (req.Options & ofOverwritePrompt) fc.options(Fl_Native_File_Chooser::SAVEAS_CONFIRM);
     if (!run(fc, req, out)) return false;
-    // The type chosen in the box gives the name its extension.
-    if (out.FilterIndex != req.FilterIndex) {
+    // The type chosen in the box gives the proposed name its extension; a
+    // name the user typed stays as typed.
+    const size_t cut = out.FileName.find_last_of('/');
+    const std::string chosenName = cut == std::string::npos ? out.FileName : out.FileName.substr(cut + 1);
+    if (out.FilterIndex != req.FilterIndex && chosenName == req.FileName) {
       std::string ext = FilterExtension(req.Filter, out.FilterIndex);
       if (!ext.empty()) out.FileName = ReplaceExtension(out.FileName, ext);
       if (req.OnTypeChange) req.OnTypeChange(out.FilterIndex, out.FileName);
@@ -2163,6 +2200,35 @@ bool CaptureForm(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h) {
   bool ok = img && rgb_rows(*img, rgb, w, h);
   delete img;
   return ok;
+}
+
+bool CaptureShown(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h) {
+  auto* v = dynamic_cast<FormView*>(form->View());
+  if (!v || form->Parent() || !v->host()->shown()) return false;
+  Fl_Window* win = v->host();
+  Fl::flush();
+  XSync(fl_display, False);
+  XImage* img = XGetImage(fl_display, fl_xid(win), 0, 0, unsigned(win->w()), unsigned(win->h()), AllPlanes, ZPixmap);
+  if (!img) return false;
+  w = win->w();
+  h = win->h();
+  rgb.resize(size_t(w) * size_t(h) * 3);
+  auto channel = [](unsigned long pixel, unsigned long mask) {
+    if (!mask) return 0;
+    int shift = 0;
+    while (!(mask & 1)) mask >>= 1, ++shift;
+    return int(((pixel >> shift) & mask) * 255 / mask);
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned long p = XGetPixel(img, x, y);
+      unsigned char* out = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+      out[0] = static_cast<unsigned char>(channel(p, img->red_mask));
+      out[1] = static_cast<unsigned char>(channel(p, img->green_mask));
+      out[2] = static_cast<unsigned char>(channel(p, img->blue_mask));
+    }
+  XDestroyImage(img);
+  return true;
 }
 
 namespace {

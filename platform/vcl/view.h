@@ -110,5 +110,8 @@ bool Look(TControl* c, DrawnLook& out);
 // For the control gallery: the form's window drawn into rows of w*3 bytes RGB
 // (drawn afresh, so windows over it do not show).
 bool CaptureForm(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h);
+// What the display shows of the form's window, windows stacked over parts
+// of it (an OpenGL view, panels above that) as they are stacked.
+bool CaptureShown(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h);
 
 }  // namespace vclview
