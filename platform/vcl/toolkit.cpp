@@ -194,7 +194,13 @@ public:
     w_->labelsize(fl_px(f));
     w_->labelcolor(to_fl(f.Color(), FL_FOREGROUND_COLOR));
     String tip = c_->ShowHint ? GetShortHint(c_->Hint()) : String();
-    w_->copy_tooltip(tip.IsEmpty() ? nullptr : tip.c_str());
+    // The tip on show reads the widget's own copy: it is replaced only when
+    // it changes, and then the tip shown goes first.
+    const char* shown = w_->tooltip();
+    if (tip.IsEmpty() ? shown != nullptr : !shown || std::strcmp(shown, tip.c_str()) != 0) {
+      if (Fl_Tooltip::current() == w_) Fl_Tooltip::exit(w_);
+      w_->copy_tooltip(tip.IsEmpty() ? nullptr : tip.c_str());
+    }
     if (c_->Kind() != ckTabSheet) c_->Visible() ? w_->show() : w_->hide();
     c_->Enabled() ? w_->activate() : w_->deactivate();
   }
@@ -1283,9 +1289,13 @@ private:
 WidgetView* make_view(TControl* c) {
   switch (c->Kind()) {
     case ckForm: return new FormView(static_cast<TForm*>(c));
-    case ckPanel:
+    case ckPanel: {
       if (static_cast<TPanel*>(c)->OwnWindow()) return new GroupView(c, new OwnPanelWindow);
-      return new GroupView(c, new Fl_Group(0, 0, 1, 1));
+      // As a window would, a panel shows its controls only inside itself.
+      auto* g = new Fl_Group(0, 0, 1, 1);
+      g->clip_children(1);
+      return new GroupView(c, g);
+    }
     case ckStatusBar: return new GroupView(c, new Fl_Group(0, 0, 1, 1));
     case ckGroupBox: return new GroupView(c, new FrameGroup);
     case ckTabSheet: return new SheetView(static_cast<TTabSheet*>(c));

@@ -48,28 +48,18 @@ void Lower_Case(char* s) {
     if (*s >= 'A' && *s <= 'Z') *s = char(*s - 'A' + 'a');
 }
 
-// The patterns of entry i of the save box's type list: the text after the
-// entry's last '|' ("*.3dm;*.3dmf").
-std::string Listed_Patterns(const TVexaBase& v, int i) {
-  if (i < 0 || i >= v.outLabelCount || i >= 50) return "";
-  const char* bar = std::strrchr(v.outTypeFilters[i], '|');
-  return bar ? bar + 1 : "";
-}
-
-// The extensions ("*.ext" patterns) of entry i, first one first.
+// The extensions of entry i of the save box's type list, from its "*.ext"
+// patterns (the text after the entry's last '|'), first one first.
 std::vector<std::string> Listed_Extensions(const TVexaBase& v, int i) {
   std::vector<std::string> out;
-  const std::string patterns = Listed_Patterns(v, i);
-  size_t start = 0;
-  while (start <= patterns.size()) {
-    size_t end = patterns.find(';', start);
-    if (end == std::string::npos) end = patterns.size();
-    std::string p = patterns.substr(start, end - start);
-    while (!p.empty() && p.front() == ' ') p.erase(0, 1);
-    while (!p.empty() && p.back() == ' ') p.pop_back();
-    if (p.size() > 2 && p[0] == '*' && p[1] == '.' && p.find_first_of("*?", 1) == std::string::npos)
-      out.push_back(p.substr(1));
-    start = end + 1;
+  if (i < 0 || i >= v.outLabelCount || i >= 50) return out;
+  const char* bar = std::strrchr(v.outTypeFilters[i], '|');
+  char patterns[80] = {};
+  if (!bar || !my_strcpy(patterns, sizeof patterns, bar + 1)) return out;
+  char* context = nullptr;
+  for (char* item = my_strtok(patterns, ";,", &context); item; item = my_strtok(nullptr, ";,", &context)) {
+    while (*item == ' ') ++item;
+    if (item[0] == '*' && item[1] == '.' && item[2] && !std::strpbrk(item + 1, "*? ")) out.push_back(item + 1);
   }
   return out;
 }

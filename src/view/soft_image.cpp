@@ -44,18 +44,23 @@ void TVexaBase::MainForm_Get_Canvas_Bitmap() {
   viewbase->appTBM->SetBitmap(picture->GetBitmap());
 }
 
-void TVexaBase::MainForm_SoftImage_Update() {
-  VexaUi()->Event("MainForm_SoftImage_Update");
+// The window's image takes the picture; it paints now or with the next pass.
+static void Show_Soft_Picture(bool now) {
   TImage* image = Window_Image();
   if (!image || !viewbase || !viewbase->shownPicture) return;
   Show_Picture(image, *viewbase->shownPicture);
-  image->Update();
+  if (now)
+    image->Update();
+  else
+    image->Refresh();
+}
+
+void TVexaBase::MainForm_SoftImage_Update() {
+  VexaUi()->Event("MainForm_SoftImage_Update");
+  Show_Soft_Picture(true);
 }
 
 void TVexaBase::MainForm_SoftImage_Refresh() {
   VexaUi()->Event("SoftImage_Refresh");
-  TImage* image = Window_Image();
-  if (!image || !viewbase || !viewbase->shownPicture) return;
-  Show_Picture(image, *viewbase->shownPicture);
-  image->Refresh();
+  Show_Soft_Picture(false);
 }

@@ -37,10 +37,9 @@
 #include "support/fake_ui.h"
 #include "support/files.h"
 #include "support/help_link_objects.h"
-#include "textures/rwpng.h"
+#include "support/pictures.h"
 #include "ui/helplink/ipc_link.h"
 #include "ui/ogl_panel.h"
-#include "ui/my_bitmap.h"
 
 extern TIPC_Client* ipcClientPtr;
 
@@ -62,40 +61,55 @@ std::string Write_Grid(const fs::path& folder) {
   return path.string();
 }
 
+// Every main window of this test program that opens a display makes a
+// help link client: it talks to link objects of this program's own, which
+// go when the program ends.
+struct TOwnHelpLink {
+  TOwnHelpLink() { UseOwnHelpLink("mainwindow"); }
+  ~TOwnHelpLink() { RemoveHelpLinkObjects(); }
+} g_ownHelpLink;
+
 bool Contains(const std::vector<std::string>& v, const std::string& s) {
   return std::find(v.begin(), v.end(), s) != v.end();
 }
 
-// The real main form over the fake window side, started as the command
-// line says, its settings in a scratch folder of its own.
-class StartedWindow : public testing::Test {
+// The real main form with its settings in a scratch folder and its help
+// link objects of its own; the window side is the derived fixture's.
+class WindowTest : public testing::Test {
  protected:
-  void Open(const TStartupCommand& command) {
-    config = Make_Scratch_Dir("started_window");
+  void Open(const TStartupCommand& command, const char* name) {
+    config = Make_Scratch_Dir(name);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    UseOwnHelpLink("start");
     form = new TVexaAppForm(nullptr, command);
     ASSERT_NE(vexa, nullptr);
   }
+  void Close() {
+    if (form) {
+      if (vexa) form->Close_vexa();
+      delete form;
+      form = nullptr;
+    }
+    Application->ClearModalScripts();
+    Application->ResetTerminated();
+    RemoveHelpLinkObjects();
+    unsetenv("XDG_CONFIG_HOME");
+    if (!config.empty()) fs::remove_all(config);
+  }
+  fs::path config;
+  TVexaAppForm* form = nullptr;
+};
+
+// The real main form over the fake window side, started as the command
+// line says.
+class StartedWindow : public WindowTest {
+ protected:
+  void Open(const TStartupCommand& command) { WindowTest::Open(command, "started_window"); }
   // The first passes show the window, the first paint arms the start-up read.
   void Idle(int passes) {
     for (int i = 0; i < passes && vexa; ++i) form->MyIdleHandler();
   }
-  void TearDown() override {
-    if (form) {
-      form->Close_vexa();
-      delete form;
-    }
-    Application->ResetTerminated();
-    // Only the objects of this test's own link, never the user's.
-    if (std::getenv("VEXA_HELP_LINK_TAG")) RemoveHelpLinkObjects();
-    unsetenv("VEXA_HELP_LINK_TAG");
-    unsetenv("XDG_CONFIG_HOME");
-    if (!config.empty()) fs::remove_all(config);
-  }
+  void TearDown() override { Close(); }
   FakeUi ui;
-  fs::path config;
-  TVexaAppForm* form = nullptr;
 };
 
 // A file named on the command line that cannot be read is reported in the
@@ -112,8 +126,7 @@ TEST_F(StartedWindow, StartupReadErrorsShowInTheMessageBox) {
     EXPECT_EQ(vexa->currentModel->firstDXF, nullptr);
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_NE(ui.messages[0].text.find(path.string()), std::string::npos) << ui.messages[0].text;
-    TearDown();
-    form = nullptr;
+    Close();
   }
   fs::remove_all(scratch);
 }
@@ -188,34 +201,20 @@ TEST_F(StartedWindow, HelpModeFromF1EndsAfterOnePick) {
 
 // The real forms: the message box runs modally, commands find the forms
 // the subsystems registered.
-class FormsWindow : public testing::Test {
+class FormsWindow : public WindowTest {
  protected:
   void SetUp() override {
-    config = Make_Scratch_Dir("forms_window");
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    UseOwnHelpLink("use");
     SetVexaUi(&ui);
     Register_All_Forms();
-    form = new TVexaAppForm(nullptr, TStartupCommand{});
-    ASSERT_NE(vexa, nullptr);
+    Open({}, "forms_window");
   }
   void TearDown() override {
     signal(SIGTERM, SIG_DFL);
     signal(SIGHUP, SIG_DFL);
-    if (vexa) form->Close_vexa();
-    delete form;
-    Application->ClearModalScripts();
-    Application->ResetTerminated();
+    Close();
     SetVexaUi(nullptr);
-    // Only the objects of this test's own link, never the user's.
-    if (std::getenv("VEXA_HELP_LINK_TAG")) RemoveHelpLinkObjects();
-    unsetenv("VEXA_HELP_LINK_TAG");
-    unsetenv("XDG_CONFIG_HOME");
-    if (!config.empty()) fs::remove_all(config);
   }
   TFormsUi ui;
-  fs::path config;
-  TVexaAppForm* form = nullptr;
 };
 
 // SIGTERM while "Shutdown the program" waits for an answer: the box is
@@ -305,15 +304,7 @@ TEST_F(FormsWindow, SaveBoxTitleFolderAndTypedName) {
 // ---- on a display ------------------------------------------------------------------------------
 
 void Save_Picture(const std::vector<unsigned char>& rgb, int w, int h, const fs::path& path) {
-  fs::create_directories(path.parent_path());
-  TMy_Bitmap shot(1);
-  shot.CreateBitmap(w, h, pf24bit, bmDIB);
-  for (int y = 0; y < h; ++y) {
-    uint8_t* row = shot.GetScanLine(y);
-    const unsigned char* from = rgb.data() + size_t(y) * size_t(w) * 3;
-    for (int x = 0; x < w; ++x, from += 3, row += 3) row[0] = from[2], row[1] = from[1], row[2] = from[0];
-  }
-  EXPECT_EQ(rwpng->Write_PNG_File(path.c_str(), &shot), 1) << path;
+  EXPECT_TRUE(Save_Rgb_Picture(rgb, w, h, path)) << path;
 }
 
 // The main window on the display, on a model, with OpenGL started.
