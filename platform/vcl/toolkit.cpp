@@ -1374,26 +1374,37 @@ Fl_Widget* deepest(Fl_Group* g, int x, int y) {
   for (int i = g->children() - 1; i >= 0; --i) {
     Fl_Widget* c = g->child(i);
     if (!c->visible() || x < c->x() || y < c->y() || x >= c->x() + c->w() || y >= c->y() + c->h()) continue;
+    // Inside a window of its own, places count from that window's corner.
+    const bool own = c->as_window() != nullptr;
     if (Fl_Group* cg = c->as_group())
-      if (Fl_Widget* d = deepest(cg, x, y)) return d;
+      if (Fl_Widget* d = deepest(cg, own ? x - c->x() : x, own ? y - c->y() : y)) return d;
     return c;
   }
   return nullptr;
 }
 
-void widget_origin(TControl* c, int& x, int& y) {
+// Where the control's own coordinates start, in those of window win, which
+// reported the event: the toolkit reports the events of a window inside
+// another (a GL panel, a panel of its own) to the outer one.
+void widget_origin(TControl* c, Fl_Window* win, int& x, int& y) {
   x = y = 0;
   auto* v = dynamic_cast<WidgetView*>(c->View());
   if (!v) return;
+  Fl_Widget* w = v->widget();
   if (c->Kind() == ckForm && !c->Parent()) {
-    y = v->widget()->y();
+    y = w->y();
     return;
   }
-  // A GL panel, or any panel in a window of its own: its events come in
-  // its own coordinates.
-  if (c->Kind() == ckGLPanel || v->widget()->as_window()) return;
-  x = v->widget()->x();
-  y = v->widget()->y();
+  Fl_Window* inner = w->as_window();
+  if (!inner) {
+    x = w->x();
+    y = w->y();
+    inner = w->window();
+  }
+  for (Fl_Window* o = inner; o && o != win && o->parent(); o = o->window()) {
+    x += o->x();
+    y += o->y();
+  }
 }
 
 WORD vk_of(int key) {
@@ -1483,7 +1494,7 @@ int dispatch_event(int e, Fl_Window* win) {
         }
       }
       int ox, oy;
-      if (target) widget_origin(target, ox, oy);
+      if (target) widget_origin(target, win, ox, oy);
       else ox = oy = 0;
       if (target && target->Kind() == ckForm) {
         TScrollRange h = static_cast<TForm*>(target)->HorzScrollBar(), v = static_cast<TForm*>(target)->VertScrollBar();
@@ -2238,6 +2249,24 @@ bool CaptureShown(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h) 
       out[2] = static_cast<unsigned char>(channel(p, img->blue_mask));
     }
   XDestroyImage(img);
+  return true;
+}
+
+bool ClickShown(TForm* form, int x, int y) {
+  auto* v = dynamic_cast<FormView*>(form->View());
+  if (!v || form->Parent() || !v->host()->shown()) return false;
+  Fl_Window* win = v->host();
+  for (int e : {FL_PUSH, FL_RELEASE}) {
+    Fl::e_x = x;
+    Fl::e_y = y;
+    Fl::e_x_root = win->x_root() + x;
+    Fl::e_y_root = win->y_root() + y;
+    Fl::e_keysym = FL_Button + 1;
+    Fl::e_state = e == FL_PUSH ? FL_BUTTON1 : 0;
+    Fl::e_clicks = 0;
+    Fl::e_is_click = e == FL_RELEASE;
+    Fl::handle(e, win);
+  }
   return true;
 }
 

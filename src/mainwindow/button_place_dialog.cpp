@@ -69,7 +69,7 @@ TButtonPlaceDialog::~TButtonPlaceDialog() {
 }
 
 void TButtonPlaceDialog::Build() {
-  SetBounds(0, 0, 760, 590);
+  SetBounds(0, 0, kDrawnWidth, kDrawnHeight);
   BuildControls(this, {
       {ckLabel, "Label4", "Note: A toolbar is available below the  'Tool Palette'", "", "", 8, 6, 400, 16},
       {ckGroupBox, "TbBtnStorage", "Storage", "The storage area contains buttons that can be placed in the toolbars",

@@ -146,8 +146,9 @@ TToolbarLayout Current_Toolbar_Layout(TVexaBase& core) {
 
 void Place_Toolbar_Floaters(TVexaBase& core, const TMainLayout& layout, int clientWidth, int clientHeight) {
   if (TButtonPlaceDialog* d = ButtonPlaceOrigDlg) {
-    if (clientWidth < 700) d->SetWidth(clientWidth - 200);
-    if (clientHeight < 700) d->SetHeight(clientHeight - 100);
+    // Shrunk for a small window, it gets its whole size back in a large one.
+    d->SetWidth(clientWidth < 700 ? clientWidth - 200 : TButtonPlaceDialog::kDrawnWidth);
+    d->SetHeight(clientHeight < 700 ? clientHeight - 100 : TButtonPlaceDialog::kDrawnHeight);
     // Docked in its host, the host takes the window's place and size.
     TWinControl* host = d->Parent();
     if (host && host->Name() == "ToolbarPlaceHost") {

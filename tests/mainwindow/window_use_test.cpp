@@ -303,6 +303,10 @@ TEST_F(FormsWindow, SaveBoxTitleFolderAndTypedName) {
 
 // ---- on a display ------------------------------------------------------------------------------
 
+// What the display shows is compared only on a screen of the test's own:
+// on the shared one, windows of other test programs may lie over ours.
+bool OwnScreenChild() { return std::getenv("VEXA_OWN_SCREEN") != nullptr; }
+
 void Save_Picture(const std::vector<unsigned char>& rgb, int w, int h, const fs::path& path) {
   EXPECT_TRUE(Save_Rgb_Picture(rgb, w, h, path)) << path;
 }
@@ -340,6 +344,7 @@ class WindowOnDisplay : public FormsWindow {
 // Modify Toolbars, the layout chooser (F3) and the popup toolbar (F4) lie
 // over the OpenGL view: the display shows them, not the view.
 TEST_F(WindowOnDisplay, PanelsOverTheOpenGLViewAreSeen) {
+  if (!OwnScreenChild()) GTEST_SKIP() << "runs on its own screen (MainWindowSizes.OnOwnScreen)";
   if (!Start_With(kSample)) GTEST_SKIP() << "OpenGL did not start on this display";
   std::vector<unsigned char> before, after;
   int w = 0, h = 0;
@@ -387,6 +392,42 @@ TEST_F(WindowOnDisplay, PanelsOverTheOpenGLViewAreSeen) {
   }
 }
 
+// Clicks as the display delivers them: the window of the form takes them
+// and hands them on. A button of the layout panel over the view gets its
+// click, and the view gets its own points, not the window's.
+TEST_F(WindowOnDisplay, PanelsOverTheOpenGLViewTakeClicks) {
+  if (!Start_With(kSample)) GTEST_SKIP() << "OpenGL did not start on this display";
+  // Window picture point of a control's client point.
+  auto at = [&](TControl* c, int x, int y) {
+    int ox = 0, oy = 0;
+    c->ClientOrigin(ox, oy);
+    return std::array<int, 2>{ox - form->Left() + x, oy - form->Top() + y};
+  };
+  TMyOglPanel* view = form->OglPanel();
+  ASSERT_NE(view, nullptr);
+  const auto wired = view->OnMouseDown;
+  std::vector<std::array<int, 2>> downs;
+  view->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) { downs.push_back({x, y}); };
+  const auto p = at(view, 40, 30);
+  ASSERT_TRUE(vclview::ClickShown(form, p[0], p[1]));
+  Pump(3);
+  view->OnMouseDown = wired;
+  EXPECT_EQ(downs, (std::vector<std::array<int, 2>>{{40, 30}}));
+
+  vexa->tbLayout = 0;
+  Show_ToolbarSetupPanel(*vexa);
+  Pump(5);
+  TControl* panel = form->Find<TControl>("ToolbarSetupPanel");
+  ASSERT_TRUE(panel->Visible());
+  TControl* third = form->Find<TControl>("SelectToolbarSetup2");
+  const auto b = at(third, third->Width() / 2, third->Height() / 2);
+  ASSERT_TRUE(vclview::ClickShown(form, b[0], b[1]));
+  Pump(5);
+  EXPECT_EQ(vexa->tbLayout, 2);
+  EXPECT_FALSE(panel->Visible());
+  Select_Toolbar_Layout(*vexa, 0);
+}
+
 // An elevation grid shows in its landscape colours, not black.
 TEST_F(WindowOnDisplay, ElevationGridIsNotBlack) {
   Application->SetModalScript("TArcInfoAsciiDialog", [](TForm&) { return mrOk; });
@@ -432,12 +473,10 @@ TEST_F(WindowOnDisplay, HelpOpens) {
   if (helper > 0 && IpcProcessAlive(helper)) kill(pid_t(helper), SIGTERM);
 }
 
-// ---- a screen of its own for the window's sizes ----------------------------------------------
+// ---- a screen of its own ---------------------------------------------------------------------
 // The window is fitted to its monitor when a resize ends, so 1600 x 1000
-// needs a screen larger than the test command's: the test runs itself on a
-// display of its own with a window manager.
-
-bool OwnScreenChild() { return std::getenv("VEXA_OWN_SCREEN") != nullptr; }
+// needs a screen larger than the test command's: these tests run on a
+// display of their own with a window manager.
 
 TEST_F(WindowOnDisplay, ResizesAndMaximisesAndTheViewFollows) {
   if (!OwnScreenChild()) GTEST_SKIP() << "runs on its own screen (MainWindowSizes.OnOwnScreen)";
@@ -466,18 +505,27 @@ TEST_F(WindowOnDisplay, ResizesAndMaximisesAndTheViewFollows) {
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;
     ASSERT_TRUE(vclview::CaptureShown(form, rgb, w, h));
-    Save_Picture(rgb, w, h, fs::path(VEXA_BINARY_DIR) / "screenshots" / "dialogs" / s.picture);
+    Save_Picture(rgb, w, h, fs::path(VEXA_BINARY_DIR) / "screenshots" / s.picture);
   }
+  // Modify Toolbars opened in the small window is shrunk to it, and gets its
+  // whole size back when the window grows.
+  Modify_Toolbars(*vexa);
+  Pump(10);
+  ASSERT_NE(ButtonPlaceOrigDlg, nullptr);
+  EXPECT_EQ(ButtonPlaceOrigDlg->Height(), form->ClientHeight() - 100);
   form->SetWindowState(wsMaximized);
   Pump(60);
   EXPECT_EQ(form->WindowState(), wsMaximized);
   EXPECT_GT(form->Width(), 1600);
   const TMainLayout& l = form->LastLayout();
   EXPECT_EQ(vexa->viewAreaWidth, form->ClientWidth() - (l.verticalShown ? l.vertical1.width : 0));
+  EXPECT_EQ(ButtonPlaceOrigDlg->Width(), TButtonPlaceDialog::kDrawnWidth);
+  EXPECT_EQ(ButtonPlaceOrigDlg->Height(), TButtonPlaceDialog::kDrawnHeight);
+  ButtonPlaceOrigDlg->OKClick();
 }
 
-// Starts a display of 1920 x 1200 with a window manager and runs the test
-// above on it in a process of its own.
+// Starts a display of 1920 x 1200 with a window manager and runs the tests
+// above that need it in a process of their own.
 TEST(MainWindowSizes, OnOwnScreen) {
   if (OwnScreenChild()) GTEST_SKIP();
   if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
@@ -512,7 +560,9 @@ TEST(MainWindowSizes, OnOwnScreen) {
   if (child == 0) {
     setenv("DISPLAY", display.c_str(), 1);
     setenv("VEXA_OWN_SCREEN", "1", 1);
-    execl("/proc/self/exe", "test_mainwindow", "--gtest_filter=WindowOnDisplay.ResizesAndMaximisesAndTheViewFollows",
+    execl("/proc/self/exe", "test_mainwindow",
+          "--gtest_filter=WindowOnDisplay.ResizesAndMaximisesAndTheViewFollows:"
+          "WindowOnDisplay.PanelsOverTheOpenGLViewAreSeen",
           static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -526,8 +576,8 @@ TEST(MainWindowSizes, OnOwnScreen) {
   waitpid(server, nullptr, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_TRUE(fs::exists(fs::path(VEXA_BINARY_DIR) / "screenshots" / "dialogs" / "main_1600x1000.png"));
-  EXPECT_TRUE(fs::exists(fs::path(VEXA_BINARY_DIR) / "screenshots" / "dialogs" / "main_800x600.png"));
+  EXPECT_TRUE(fs::exists(fs::path(VEXA_BINARY_DIR) / "screenshots" / "main_1600x1000.png"));
+  EXPECT_TRUE(fs::exists(fs::path(VEXA_BINARY_DIR) / "screenshots" / "main_800x600.png"));
 }
 
 }  // namespace
