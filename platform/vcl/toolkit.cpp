@@ -259,6 +259,13 @@ class OwnPanelWindow : public Fl_Double_Window {
 public:
   OwnPanelWindow() : Fl_Double_Window(0, 0, 1, 1) {}
   void show() override {
+    // Last among its siblings too, so clicks find it before the windows
+    // it lies over.
+    if (Fl_Group* g = parent())
+      if (g->find(this) != g->children() - 1) {
+        g->remove(this);
+        g->add(this);
+      }
     Fl_Double_Window::show();
     if (shown() && parent()) XRaiseWindow(fl_display, fl_xid(this));
   }

@@ -426,6 +426,18 @@ TEST_F(WindowOnDisplay, PanelsOverTheOpenGLViewTakeClicks) {
   EXPECT_EQ(vexa->tbLayout, 2);
   EXPECT_FALSE(panel->Visible());
   Select_Toolbar_Layout(*vexa, 0);
+  Pump(3);
+
+  // Modify Toolbars, shown after the view was made, ends by its OK.
+  Modify_Toolbars(*vexa);
+  Pump(5);
+  ASSERT_EQ(vexa->customiseMode, 1);
+  TControl* ok = ButtonPlaceOrigDlg->Find<TControl>("OK");
+  const auto o = at(ok, ok->Width() / 2, ok->Height() / 2);
+  ASSERT_TRUE(vclview::ClickShown(form, o[0], o[1]));
+  Pump(5);
+  EXPECT_EQ(vexa->customiseMode, 0);
+  EXPECT_FALSE(ButtonPlaceOrigDlg->Visible());
 }
 
 // An elevation grid shows in its landscape colours, not black.
