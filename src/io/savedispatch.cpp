@@ -204,11 +204,15 @@ int TVexaBase::Get_outFileName() {
       const std::vector<std::string> listed = Listed_Extensions(*this, Listed_Index_Of_Type(*this, type));
       if (!listed.empty()) ext = listed.front();
     }
-    size_t n = std::strlen(outputPath);
-    if (n && outputPath[n - 1] == '.') outputPath[n - 1] = 0;
-    if (!my_strcat(outputPath, sizeof outputPath, ext.c_str())) {
-      Report_Write_Problem("The file's path is too long.", "Save");
-      return 0;
+    // A name that already ends in the type's extension keeps it (the box
+    // may list no types at all).
+    if (bare || my_stricmp(chosen.ext, ext.c_str()) != 0) {
+      size_t n = std::strlen(outputPath);
+      if (n && outputPath[n - 1] == '.') outputPath[n - 1] = 0;
+      if (!my_strcat(outputPath, sizeof outputPath, ext.c_str())) {
+        Report_Write_Problem("The file's path is too long.", "Save");
+        return 0;
+      }
     }
   }
   if (type != outputType) {

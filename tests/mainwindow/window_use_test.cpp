@@ -397,19 +397,19 @@ TEST_F(WindowOnDisplay, PanelsOverTheOpenGLViewAreSeen) {
 // click, and the view gets its own points, not the window's.
 TEST_F(WindowOnDisplay, PanelsOverTheOpenGLViewTakeClicks) {
   if (!Start_With(kSample)) GTEST_SKIP() << "OpenGL did not start on this display";
-  // Window picture point of a control's client point.
-  auto at = [&](TControl* c, int x, int y) {
+  // A click at a control's client point (its middle by default).
+  auto click = [&](TControl* c, int x = -1, int y = -1) {
     int ox = 0, oy = 0;
     c->ClientOrigin(ox, oy);
-    return std::array<int, 2>{ox - form->Left() + x, oy - form->Top() + y};
+    return vclview::ClickShown(form, ox - form->Left() + (x < 0 ? c->Width() / 2 : x),
+                               oy - form->Top() + (y < 0 ? c->Height() / 2 : y));
   };
   TMyOglPanel* view = form->OglPanel();
   ASSERT_NE(view, nullptr);
   const auto wired = view->OnMouseDown;
   std::vector<std::array<int, 2>> downs;
   view->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) { downs.push_back({x, y}); };
-  const auto p = at(view, 40, 30);
-  ASSERT_TRUE(vclview::ClickShown(form, p[0], p[1]));
+  ASSERT_TRUE(click(view, 40, 30));
   Pump(3);
   view->OnMouseDown = wired;
   EXPECT_EQ(downs, (std::vector<std::array<int, 2>>{{40, 30}}));
@@ -419,9 +419,7 @@ TEST_F(WindowOnDisplay, PanelsOverTheOpenGLViewTakeClicks) {
   Pump(5);
   TControl* panel = form->Find<TControl>("ToolbarSetupPanel");
   ASSERT_TRUE(panel->Visible());
-  TControl* third = form->Find<TControl>("SelectToolbarSetup2");
-  const auto b = at(third, third->Width() / 2, third->Height() / 2);
-  ASSERT_TRUE(vclview::ClickShown(form, b[0], b[1]));
+  ASSERT_TRUE(click(form->Find<TControl>("SelectToolbarSetup2")));
   Pump(5);
   EXPECT_EQ(vexa->tbLayout, 2);
   EXPECT_FALSE(panel->Visible());
@@ -432,9 +430,7 @@ TEST_F(WindowOnDisplay, PanelsOverTheOpenGLViewTakeClicks) {
   Modify_Toolbars(*vexa);
   Pump(5);
   ASSERT_EQ(vexa->customiseMode, 1);
-  TControl* ok = ButtonPlaceOrigDlg->Find<TControl>("OK");
-  const auto o = at(ok, ok->Width() / 2, ok->Height() / 2);
-  ASSERT_TRUE(vclview::ClickShown(form, o[0], o[1]));
+  ASSERT_TRUE(click(ButtonPlaceOrigDlg->Find<TControl>("OK")));
   Pump(5);
   EXPECT_EQ(vexa->customiseMode, 0);
   EXPECT_FALSE(ButtonPlaceOrigDlg->Visible());
