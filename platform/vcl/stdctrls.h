@@ -22,10 +22,16 @@ public:
   void SetBevelOuter(TBevelCut v) { bevelOuter_ = v; Changed(); }
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment v) { alignment_ = v; Changed(); }
+  // A panel that lies over an OpenGL panel (a window of its own, above
+  // whatever its parent draws) needs a window of its own too, stacked above
+  // its sibling windows. Set before the panel is first shown on a display.
+  bool OwnWindow() const { return ownWindow_; }
+  void SetOwnWindow(bool v) { ownWindow_ = v; }
 
 private:
   TBevelCut bevelOuter_ = bvRaised;
   TAlignment alignment_ = taCenter;
+  bool ownWindow_ = false;
 };
 
 class TGroupBox : public TWinControl {

@@ -30,6 +30,7 @@
 #include <FL/Fl_Tooltip.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -167,8 +168,9 @@ void client_origin(TControl* parent, int& x, int& y) {
   if (!parent || !parent->View()) return;
   Fl_Group* g = container_of(parent);
   if (!g) return;
-  x = g->x();
-  y = g->y();
+  // Inside a window of its own, places count from that window.
+  x = g->as_window() ? 0 : g->x();
+  y = g->as_window() ? 0 : g->y();
   if (auto* s = dynamic_cast<FormScroll*>(g)) {
     x -= s->offsetX;
     y -= s->offsetY;
@@ -210,6 +212,9 @@ public:
       g->add(w_);
       g->redraw();
     }
+    // A window of its own goes above its sibling windows.
+    if (Fl_Window* own = w_->as_window())
+      if (own->parent() && own->shown()) XRaiseWindow(fl_display, fl_xid(own));
   }
   virtual void syncBounds() {
     int x, y;
@@ -224,7 +229,13 @@ public:
     w_->labelsize(fl_px(f));
     w_->labelcolor(to_fl(f.Color(), FL_FOREGROUND_COLOR));
     String tip = c_->ShowHint ? GetShortHint(c_->Hint()) : String();
-    w_->copy_tooltip(tip.IsEmpty() ? nullptr : tip.c_str());
+    // The tip on show reads the widget's own copy: it is replaced only when
+    // it changes, and then the tip shown goes first.
+    const char* shown = w_->tooltip();
+    if (tip.IsEmpty() ? shown != nullptr : !shown || std::strcmp(shown, tip.c_str()) != 0) {
+      if (Fl_Tooltip::current() == w_) Fl_Tooltip::exit(w_);
+      w_->copy_tooltip(tip.IsEmpty() ? nullptr : tip.c_str());
+    }
     if (c_->Kind() != ckTabSheet) c_->Visible() ? w_->show() : w_->hide();
     c_->Enabled() ? w_->activate() : w_->deactivate();
   }
@@ -274,6 +285,24 @@ public:
       }
     }
     draw_children();
+  }
+};
+
+// A panel's window of its own: above its sibling windows (an OpenGL panel)
+// whenever it is shown.
+class OwnPanelWindow : public Fl_Double_Window {
+public:
+  OwnPanelWindow() : Fl_Double_Window(0, 0, 1, 1) {}
+  void show() override {
+    // Last among its siblings too, so clicks find it before the windows
+    // it lies over.
+    if (Fl_Group* g = parent())
+      if (g->find(this) != g->children() - 1) {
+        g->remove(this);
+        g->add(this);
+      }
+    Fl_Double_Window::show();
+    if (shown() && parent()) XRaiseWindow(fl_display, fl_xid(this));
   }
 };
 
@@ -513,6 +542,7 @@ public:
     }
     HostWindow* h = host();
     syncMenu(false);
+    syncSizeRange();
     h->copy_label(f->Caption().c_str());
     h->color(to_fl(f->Color(), FL_BACKGROUND_COLOR));
     w_->show();
@@ -525,6 +555,18 @@ public:
     } else if (!f->Visible() && h->shown()) {
       h->hide();
     }
+  }
+  // Without constraints the window keeps its size (no resizable widget);
+  // with them the window manager may resize and maximise it.
+  void syncSizeRange() {
+    const TSizeConstraints& c = form()->Constraints();
+    const bool sizeable = form()->BorderStyle() == bsSizeable || form()->BorderStyle() == bsSizeToolWin;
+    if (!sizeable || (c.MinWidth <= 0 && c.MinHeight <= 0)) return;
+    const int range[4] = {std::max(1, c.MinWidth), std::max(1, c.MinHeight), std::max(0, c.MaxWidth),
+                          std::max(0, c.MaxHeight)};
+    if (std::equal(range, range + 4, sizeRange_)) return;
+    std::copy(range, range + 4, sizeRange_);
+    host_->size_range(range[0], range[1], range[2], range[3]);
   }
   // The window manager's close button goes when the form has no border
   // icons; a modal form keeps it, as its way out.
@@ -546,6 +588,7 @@ private:
   TMainMenu* menu_ = nullptr;
   std::vector<Fl_Menu_Item> items_;
   int rebuilds_ = 0;
+  int sizeRange_[4] = {0, 0, 0, 0};
 };
 
 void HostWindow::resize(int x, int y, int w, int h) {
@@ -1323,7 +1366,14 @@ private:
 WidgetView* make_view(TControl* c) {
   switch (c->Kind()) {
     case ckForm: return new FormView(static_cast<TForm*>(c));
-    case ckPanel: case ckStatusBar: return new GroupView(c, new Fl_Group(0, 0, 1, 1));
+    case ckPanel: {
+      if (static_cast<TPanel*>(c)->OwnWindow()) return new GroupView(c, new OwnPanelWindow);
+      // As a window would, a panel shows its controls only inside itself.
+      auto* g = new Fl_Group(0, 0, 1, 1);
+      g->clip_children(1);
+      return new GroupView(c, g);
+    }
+    case ckStatusBar: return new GroupView(c, new Fl_Group(0, 0, 1, 1));
     case ckGroupBox: return new GroupView(c, new FrameGroup);
     case ckTabSheet: return new SheetView(static_cast<TTabSheet*>(c));
     case ckLabel: return new LabelView(static_cast<TLabel*>(c));
@@ -1401,25 +1451,37 @@ Fl_Widget* deepest(Fl_Group* g, int x, int y) {
   for (int i = g->children() - 1; i >= 0; --i) {
     Fl_Widget* c = g->child(i);
     if (!c->visible() || x < c->x() || y < c->y() || x >= c->x() + c->w() || y >= c->y() + c->h()) continue;
+    // Inside a window of its own, places count from that window's corner.
+    const bool own = c->as_window() != nullptr;
     if (Fl_Group* cg = c->as_group())
-      if (Fl_Widget* d = deepest(cg, x, y)) return d;
+      if (Fl_Widget* d = deepest(cg, own ? x - c->x() : x, own ? y - c->y() : y)) return d;
     return c;
   }
   return nullptr;
 }
 
-void widget_origin(TControl* c, int& x, int& y) {
+// Where the control's own coordinates start, in those of window win, which
+// reported the event: the toolkit reports the events of a window inside
+// another (a GL panel, a panel of its own) to the outer one.
+void widget_origin(TControl* c, Fl_Window* win, int& x, int& y) {
   x = y = 0;
   auto* v = dynamic_cast<WidgetView*>(c->View());
   if (!v) return;
+  Fl_Widget* w = v->widget();
   if (c->Kind() == ckForm && !c->Parent()) {
-    y = v->widget()->y();
+    y = w->y();
     return;
   }
-  // A GL panel is a window of its own: its events come in its coordinates.
-  if (c->Kind() == ckGLPanel) return;
-  x = v->widget()->x();
-  y = v->widget()->y();
+  Fl_Window* inner = w->as_window();
+  if (!inner) {
+    x = w->x();
+    y = w->y();
+    inner = w->window();
+  }
+  for (Fl_Window* o = inner; o && o != win && o->parent(); o = o->window()) {
+    x += o->x();
+    y += o->y();
+  }
 }
 
 WORD vk_of(int key) {
@@ -1525,7 +1587,7 @@ int dispatch_event(int e, Fl_Window* win) {
         }
       }
       int ox, oy;
-      if (target) widget_origin(target, ox, oy);
+      if (target) widget_origin(target, win, ox, oy);
       else ox = oy = 0;
       if (target && target->Kind() == ckForm) {
         TScrollRange h = static_cast<TForm*>(target)->HorzScrollBar(), v = static_cast<TForm*>(target)->VertScrollBar();
@@ -2027,8 +2089,11 @@ public:
     fc.type(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
     if (req.Options & ofOverwritePrompt) fc.options(Fl_Native_File_Chooser::SAVEAS_CONFIRM);
     if (!run(fc, req, out)) return false;
-    // The type chosen in the box gives the name its extension.
-    if (out.FilterIndex != req.FilterIndex) {
+    // The type chosen in the box gives the proposed name its extension; a
+    // name the user typed stays as typed.
+    const size_t cut = out.FileName.find_last_of('/');
+    const std::string chosenName = cut == std::string::npos ? out.FileName : out.FileName.substr(cut + 1);
+    if (out.FilterIndex != req.FilterIndex && chosenName == req.FileName) {
       std::string ext = FilterExtension(req.Filter, out.FilterIndex);
       if (!ext.empty()) out.FileName = ReplaceExtension(out.FileName, ext);
       if (req.OnTypeChange) req.OnTypeChange(out.FilterIndex, out.FileName);
@@ -2256,6 +2321,53 @@ bool CaptureForm(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h) {
   bool ok = img && rgb_rows(*img, rgb, w, h);
   delete img;
   return ok;
+}
+
+bool CaptureShown(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h) {
+  auto* v = dynamic_cast<FormView*>(form->View());
+  if (!v || form->Parent() || !v->host()->shown()) return false;
+  Fl_Window* win = v->host();
+  Fl::flush();
+  XSync(fl_display, False);
+  XImage* img = XGetImage(fl_display, fl_xid(win), 0, 0, unsigned(win->w()), unsigned(win->h()), AllPlanes, ZPixmap);
+  if (!img) return false;
+  w = win->w();
+  h = win->h();
+  rgb.resize(size_t(w) * size_t(h) * 3);
+  auto channel = [](unsigned long pixel, unsigned long mask) {
+    if (!mask) return 0;
+    int shift = 0;
+    while (!(mask & 1)) mask >>= 1, ++shift;
+    return int(((pixel >> shift) & mask) * 255 / mask);
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned long p = XGetPixel(img, x, y);
+      unsigned char* out = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+      out[0] = static_cast<unsigned char>(channel(p, img->red_mask));
+      out[1] = static_cast<unsigned char>(channel(p, img->green_mask));
+      out[2] = static_cast<unsigned char>(channel(p, img->blue_mask));
+    }
+  XDestroyImage(img);
+  return true;
+}
+
+bool ClickShown(TForm* form, int x, int y) {
+  auto* v = dynamic_cast<FormView*>(form->View());
+  if (!v || form->Parent() || !v->host()->shown()) return false;
+  Fl_Window* win = v->host();
+  for (int e : {FL_PUSH, FL_RELEASE}) {
+    Fl::e_x = x;
+    Fl::e_y = y;
+    Fl::e_x_root = win->x_root() + x;
+    Fl::e_y_root = win->y_root() + y;
+    Fl::e_keysym = FL_Button + 1;
+    Fl::e_state = e == FL_PUSH ? FL_BUTTON1 : 0;
+    Fl::e_clicks = 0;
+    Fl::e_is_click = e == FL_RELEASE;
+    Fl::handle(e, win);
+  }
+  return true;
 }
 
 namespace {

@@ -144,5 +144,11 @@ bool WindowRect(TForm* form, int& x, int& y, int& w, int& h);
 // For the control gallery: the form's window drawn into rows of w*3 bytes RGB
 // (drawn afresh, so windows over it do not show).
 bool CaptureForm(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h);
+// What the display shows of the form's window, windows stacked over parts
+// of it (an OpenGL view, panels above that) as they are stacked.
+bool CaptureShown(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h);
+// A left click at point (x, y) of that picture, handed over as the window
+// system hands one over: to the form's window, which passes it on.
+bool ClickShown(TForm* form, int x, int y);
 
 }  // namespace vclview

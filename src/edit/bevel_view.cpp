@@ -10,7 +10,6 @@
 #include "model/mystring.h"
 
 namespace {
-constexpr int kBevelView = 11, kOutlineView = 12;
 constexpr double kZero = 1e-12;
 constexpr int kSpareSlots = 30;
 
@@ -134,12 +133,12 @@ void TVexaBase::Show_Bevels_Outlines(int which) {
   tag_IFF_EXTRUSION* s = m->currentExtrusionSettings;
   if ((which == 0 && !s) || (which == 1 && !m->extrudeDXF) || (which != 0 && which != 1)) return;
   if (which == 1) {
-    m->toolMode = kOutlineView;
+    m->toolMode = tag_OBJECT_DATA::kOutlineView;
     m->drawDXF = m->extrudeDXF;
     Fit_Camera(*this, false);
     return;
   }
-  m->toolMode = kBevelView;
+  m->toolMode = tag_OBJECT_DATA::kBevelView;
   if (!s->InsetDistance) aka_AllocInside_IFF_Extrude(s);
   tag_DXF_DATA* upper = errorCount ? nullptr : Get_New_DXF_Data();
   tag_DXF_DATA* lower = upper ? Get_New_DXF_Data() : nullptr;
@@ -173,9 +172,9 @@ void TVexaBase::Show_Bevels_Outlines(int which) {
 
 void TVexaBase::Stop_Show_Bevels_Outlines() {
   tag_OBJECT_DATA* m = currentModel;
-  if (m->toolMode != kBevelView && m->toolMode != kOutlineView) return;
+  if (m->toolMode != tag_OBJECT_DATA::kBevelView && m->toolMode != tag_OBJECT_DATA::kOutlineView) return;
   tag_IFF_EXTRUSION* s = m->currentExtrusionSettings;
-  if (m->toolMode == kBevelView && s && m->bevelDXF[0] && m->bevelDXF[1]) {
+  if (m->toolMode == tag_OBJECT_DATA::kBevelView && s && m->bevelDXF[0] && m->bevelDXF[1]) {
     const int most = std::max(m->bevelDXF[0]->vertexCount, m->bevelDXF[1]->vertexCount);
     if (s->TotalBevels < most - 1 || !s->InsetDistance)
       aka_ReAllocInside_IFF_Extrude(s, std::max(most - 1, s->TotalBevels));
@@ -211,7 +210,7 @@ void TVexaBase::Free_bevelDXF() {
 
 void TVexaBase::Switch_Bevel_Set(tag_IFF_EXTRUSION* set) {
   tag_OBJECT_DATA* m = currentModel;
-  if (m->toolMode != kBevelView || !set || set == m->currentExtrusionSettings || !m->viewOpen) return;
+  if (m->toolMode != tag_OBJECT_DATA::kBevelView || !set || set == m->currentExtrusionSettings || !m->viewOpen) return;
   Stop_Show_Bevels_Outlines();
   m->currentExtrusionSettings = set;
   Show_Bevels_Outlines(0);
@@ -227,7 +226,7 @@ void TVexaBase::Switch_Bevel_Set(tag_IFF_EXTRUSION* set) {
 
 void TVexaBase::Move_Bevel_Zero() {
   tag_OBJECT_DATA* m = currentModel;
-  if (m->toolMode != kBevelView) return;
+  if (m->toolMode != tag_OBJECT_DATA::kBevelView) return;
   tag_DXF_DATA* c = m->editLayer && m->editLayer == m->bevelLayerU ? m->bevelDXF[0] : m->bevelDXF[1];
   if (!c || !c->vertexs || c->vertexCount < 2) return;
   const tag_FVECTOR last = *Get_Vertex(c->vertexs, c->vertexCount - 1);

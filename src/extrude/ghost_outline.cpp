@@ -4,16 +4,15 @@
 #include "view/view_records.h"
 
 namespace {
-constexpr int kBevelView = 11, kOutlineView = 12;
 
 // Between the profile view and the outline view, as "Switch Bevels/Outlines" does.
 void Switch_Views(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
   const int from = m->toolMode;
-  if (from != kBevelView && from != kOutlineView) return;
+  if (from != tag_OBJECT_DATA::kBevelView && from != tag_OBJECT_DATA::kOutlineView) return;
   v.Stop_Show_Bevels_Outlines();
   m->toolMode = m->pickTool = 0;
-  v.Show_Bevels_Outlines(from == kBevelView ? 1 : 0);
+  v.Show_Bevels_Outlines(from == tag_OBJECT_DATA::kBevelView ? 1 : 0);
 }
 }  // namespace
 

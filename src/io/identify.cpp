@@ -98,10 +98,10 @@ int TVexaBase::ImportFlag_File_Match(uint64_t handle, const char* extension) {
 }
 
 int TVexaBase::Universal_File_Indentifier() {
-  // A quiet run says why nothing was read; the open box spares an
-  // interactive user these cases.
+  // A quiet run or a path given outside the open box says why nothing was
+  // read; the open box spares an interactive user these cases.
   auto quietReason = [&](const char* why) {
-    if (!quietMode) return;
+    if (!quietMode && !givenInputPath) return;
     char text[520];
     my_sprintf(text, sizeof text, "%s\n%s", inputPath, why);
     aka_MessageBox(text, "Read File", 64);

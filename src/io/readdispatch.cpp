@@ -208,7 +208,7 @@ void TVexaBase::Universal_Reader() {
 
 void TVexaBase::Do_Master_Read() {
   bool readIt = true;
-  if (!unattendedRun) {
+  if (!unattendedRun && !givenInputPath) {
     bool addListing = (inputType & 0x8000) != 0;
     inputType &= ~0x8000;
     bool gridListing = !addListing && currentModel->demActive && !openAsType && !openAllKnownFormats;

@@ -4,7 +4,9 @@
 #include "platform/vcl/stdctrls.h"
 
 const char* const app_name = "Vexamorph 3D(x64)";
-const char* const app_version = "Version 2017.0.0";
+#define VEXA_VERSION_NUMBER "2017.0.0"
+const char* const app_version_number = VEXA_VERSION_NUMBER;
+const char* const app_version = "Version " VEXA_VERSION_NUMBER;
 
 TAboutForm::TAboutForm(TComponent* owner) : TForm(owner) {
   SetName("AboutForm");

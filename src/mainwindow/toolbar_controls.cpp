@@ -53,9 +53,16 @@ void Build_Toolbar_Controls(TForm* form) {
       {ckPanel, "ToolbarSetupPanel", "", "", "", 0, 0, 250, 178},
       {ckPanel, "ToolbarSetupCaption", "Select Toolbar Layout", "", "ToolbarSetupPanel", 4, 4, 242, 24},
       {ckPanel, "ToolbarObsolete", "", "", "", 0, 0, 600, 60},
+      {ckPanel, "ToolbarPlaceHost", "", "", "", 0, 0, 760, 590},
   });
-  for (const char* hidden : {"ToolbarPopup", "ToolbarSetupPanel", "ToolbarObsolete"})
+  for (const char* hidden : {"ToolbarPopup", "ToolbarSetupPanel", "ToolbarObsolete", "ToolbarPlaceHost"})
     form->Find<TControl>(hidden)->Hide();
+  // These float over the view, which is a window of its own (OpenGL): they
+  // need windows of their own to be seen above it. The placement window
+  // shows inside its host.
+  for (const char* floating : {"ToolbarPopup", "ToolbarSetupPanel", "ToolbarPlaceHost"})
+    form->Find<TPanel>(floating)->SetOwnWindow(true);
+  form->Find<TPanel>("ToolbarPlaceHost")->SetBevelOuter(bvNone);
   auto* setup = form->Find<TPanel>("ToolbarSetupPanel");
   for (int i = 0; i < 5; ++i) {
     auto* b = new TSpeedButton(form);

@@ -669,6 +669,8 @@ struct tag_OBJECT_DATA {
   int32_t dxfPointCloudPass = 0, dxfPointTotal = 0;
   tag_FVECTORS* dxfPointArray = nullptr;
   int32_t dxfInsertCount = 0;
+  // Edit modes of the bevel profile view and the held-outline view.
+  static constexpr int32_t kBevelView = 11, kOutlineView = 12;
   int32_t toolMode = 0;
   int32_t pickTool = 0;
   int32_t triangleToolMode = 0;

@@ -336,7 +336,7 @@ void TVexaBase::Write_BMP_File(const char* path) {
   Start_outFileBuffer();
   bool ok = MyFileWrite(h, head, 54) == 54;
   for (int i = 0; ok && i < 256; ++i) {
-    uint8_t e[4] = {demColors[i][2], demColors[i][1], demColors[i][0], 0};
+    uint8_t e[4] = {demColorMap[i][2], demColorMap[i][1], demColorMap[i][0], 0};
     ok = MyFileWrite(h, e, 4) == 4;
   }
   std::vector<uint8_t> row(size_t(S), 0);

@@ -11,9 +11,6 @@ void event(const char* what) { VexaUi()->Event(what); }
 }  // namespace
 
 // ---- main window ------------------------------------------------------------------------------------
-void TVexaBase::MainForm_Get_Canvas_Bitmap() { event("MainForm_Get_Canvas_Bitmap"); }
-void TVexaBase::MainForm_SoftImage_Update() { event("MainForm_SoftImage_Update"); }
-void TVexaBase::MainForm_SoftImage_Refresh() { event("SoftImage_Refresh"); }
 void TVexaBase::MainForm_OGL_Find_Tape_Measure_Point() {}
 void TVexaBase::MainForm_Show_demScrollbars() { event("MainForm_Show_demScrollbars"); }
 void TVexaBase::MainForm_Hide_demScrollbars() { event("MainForm_Hide_demScrollbars"); }

@@ -54,6 +54,8 @@ void TViewBase::CloseThings() {
   Free_backTBM();
   delete appTBM;
   appTBM = nullptr;
+  delete shownPicture;
+  shownPicture = nullptr;
   Free_yBuffer();
   delete[] depthBuffer;
   depthBuffer = nullptr;

@@ -410,6 +410,24 @@ TEST_F(ExportTest, ExportFlagsFollowTheTypeAfterASave) {
   EXPECT_EQ(core->exportFileKind, Output_Type_Kind(kOutStlAscii));
 }
 
+// Save With Options: a name typed with another listed type's extension is
+// saved as that type and the list shows it; a bare name gets the type's
+// extension.
+TEST_F(ExportTest, WriteTypedExtensionSelectsTheType) {
+  Open();
+  Choose(kOutObj);
+  ui.saveAnswers = {(dir / "typed.stl").string(), (dir / "plain").string()};
+  Click("Write");
+  EXPECT_TRUE(std::filesystem::exists(dir / "typed.stl"));
+  EXPECT_EQ(core->outputType, kOutStlAscii);
+  const int shown = Get<TComboBox>("ExportCombo")->ItemIndex();
+  ASSERT_GE(shown, 0);
+  EXPECT_EQ(core->outComboTypes[shown], kOutStlAscii);
+  Click("Write");
+  EXPECT_TRUE(std::filesystem::exists(dir / "plain.stl"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "plain"));
+}
+
 TEST_F(ExportTest, RunnerAndRegisteredForm) {
   Register_Export_Form();
   IVexaForm* form = MakeRegisteredForm("ExportDlg", 0);

@@ -458,9 +458,8 @@ TEST_F(DialogCheck, TheMainWindowTakesTwoSizes) {
 }
 
 // The view takes whatever room the window gives: the frame around it stays
-// the same at both sizes, and it stays inside the client area. Off until the
-// main window lays itself out at any size (it keeps a fixed column and rows).
-TEST_F(DialogCheck, DISABLED_TheViewFollowsTheMainWindowsSize) {
+// the same at both sizes, and it stays inside the client area.
+TEST_F(DialogCheck, TheViewFollowsTheMainWindowsSize) {
   std::vector<std::array<int, 2>> margins;
   for (auto [w, h] : {std::pair{1600, 1000}, {800, 600}}) {
     const std::string name = std::to_string(w) + "x" + std::to_string(h);

@@ -364,7 +364,9 @@ TEST_F(Toolbars, PlacementWindowNamesSwitchesAndDefaults) {
   Modify_Toolbars(*core);
   EXPECT_EQ(core->customiseMode, 1);
   EXPECT_TRUE(dialog->Visible());
-  EXPECT_EQ(dialog->Get_Parent(), form);
+  // Docked in its host over the view, which shows with it.
+  EXPECT_EQ(dialog->Get_Parent(), C("ToolbarPlaceHost"));
+  EXPECT_TRUE(C("ToolbarPlaceHost")->Visible());
   EXPECT_TRUE(C("ToolbarPopup")->Visible());
   // Switching from layout 2 to 4 keeps the edited name with layout 2.
   dialog->Find<TRadioButton>("SwitchLayout1")->SetChecked(true);
@@ -401,6 +403,7 @@ TEST_F(Toolbars, PlacementWindowNamesSwitchesAndDefaults) {
   dialog->Find<TSpeedButton>("OK")->Click();
   EXPECT_STREQ(core->toolbarLayoutNames[2].c_str(), "Layout 3");
   EXPECT_EQ(core->customiseMode, 0);
+  EXPECT_FALSE(C("ToolbarPlaceHost")->Visible());
   EXPECT_EQ(core->movingButtonSlot, -1);
   EXPECT_FALSE(dialog->Visible());
   EXPECT_FALSE(C("ToolbarPopup")->Visible());

@@ -9,6 +9,7 @@
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "mainwindow/gl_bridge.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
@@ -432,7 +433,7 @@ void TPrefOptionsDialog::Get_Data_From_Controls() {
     else
       v->*n.intField = int(value);
   }
-  VexaUi()->Event("SetFilmstripTimerInterval");
+  SetFilmstripTimerInterval(*v);
   for (const TTextModeRow& t : kTextModes)
     v->*t.setting = Find<TRadioButton>(t.names[0])->Checked() ? 0 : Find<TRadioButton>(t.names[1])->Checked() ? 1 : 2;
   for (const TFontNameRow& f : kFontNames) {

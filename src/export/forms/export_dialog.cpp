@@ -374,7 +374,19 @@ void TExportDialog::Wire() {
     if (Blocked("Write")) return;
     GetFromTransfer();
     ReadAll();
+    const int typeBefore = v->outputType;
     v->Do_Master_Save();
+    // A name typed with another type's extension was saved as that type:
+    // the list and the pages follow it.
+    if (v->outputType != typeBefore) {
+      TComboBox* combo = C<TComboBox>("ExportCombo");
+      for (int i = 0; i < v->outLabelCount && i < combo->Items()->Count(); ++i)
+        if (v->outComboTypes[i] == v->outputType) {
+          combo->SetItemIndex(i);
+          ExportComboClick();
+          break;
+        }
+    }
     Set_All_Radio_Buttons();
   };
   C<TSpeedButton>("Cancel")->OnClick = [this](TObject*) {

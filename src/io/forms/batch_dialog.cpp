@@ -1,4 +1,5 @@
 #include "io/forms/batch_dialog.h"
+#include "ui/form_registry.h"
 
 #include "io/forms/form_common.h"
 #include "io/forms/path_list.h"
@@ -127,7 +128,11 @@ std::string Batch_Add_File_Filter(const TVexaBase& core, int* inputTypes) {
   return Add_File_Filter(core, kAddRows, 24, inputTypes);
 }
 
-TBatchDialog::TBatchDialog(TComponent* owner) : TForm(owner) {
+void Register_Batch_Form() {
+  RegisterDialogForm("BatchDlg", [](int) -> IVexaForm* { return new TBatchDialog(Application); });
+}
+
+TBatchDialog::TBatchDialog(TComponent* owner) : TVexaDialog(owner) {
   TVexaBase* core = vexa;
   SetCaption("Batch Convert");
   SetBounds(0, 0, 820, 760);

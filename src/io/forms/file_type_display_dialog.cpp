@@ -1,4 +1,5 @@
 #include "io/forms/file_type_display_dialog.h"
+#include "ui/form_registry.h"
 
 #include "io/forms/form_common.h"
 
@@ -15,7 +16,11 @@ constexpr int kBoxes = 10;
 std::string Box(const char* stem, int slot) { return std::string(stem) + "Check" + std::to_string(slot + 1); }
 }  // namespace
 
-TFileTypeDisplayDialog::TFileTypeDisplayDialog(TComponent* owner) : TForm(owner) {
+void Register_FileTypeDisplay_Form() {
+  RegisterDialogForm("FileTypeDisplayDlg", [](int) -> IVexaForm* { return new TFileTypeDisplayDialog(Application); });
+}
+
+TFileTypeDisplayDialog::TFileTypeDisplayDialog(TComponent* owner) : TVexaDialog(owner) {
   TVexaBase* core = vexa;
   SetCaption("Select File Formats To Display");
   SetBounds(0, 0, 660, 360);
