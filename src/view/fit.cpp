@@ -8,7 +8,6 @@
 
 namespace {
 enum FitMode { kKeepAll, kRefitDistance, kFullFit };
-constexpr double kPi = 3.141592653589793;
 
 // The distance at which the whole model is in view with a small margin:
 // its bounding sphere (around the box's centre, widened by how far the
@@ -26,13 +25,13 @@ double Fit_Distance(const TVexaBase& v, const tag_OBJECT_DATA* m, const tag_VIEW
     const double d = cam->pivotPoint[k] - 0.5 * (m->modelMax[k] + m->modelMin[k]);
     offset += d * d;
   }
-  const double usual = 0.5 * extent / std::tan(12.0 * kPi / 180.0);
+  const double usual = 0.5 * extent / std::tan(12.0 * std::numbers::pi / 180.0);
   const double radius = 1.05 * (0.5 * std::sqrt(diagonal) + std::sqrt(offset));
   const double w = std::max(1, v.viewAreaWidth), h = std::max(1, v.viewAreaHeight);
   double half;
   if (m->openGLViewShown) {
     const double fov = std::clamp(cam->fieldOfView, 0.1, 179.0);
-    half = std::atan(std::tan(0.5 * fov * kPi / 180.0) * std::min(1.0, w / h));
+    half = std::atan(std::tan(0.5 * fov * std::numbers::pi / 180.0) * std::min(1.0, w / h));
   } else {
     half = std::atan(0.5 * std::min(1.0, h / w));
   }

@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "app/ui_bridge.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/main_form.h"
 #include "view/viewbase.h"
