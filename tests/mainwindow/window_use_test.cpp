@@ -568,6 +568,10 @@ TEST(MainWindowSizes, OnOwnScreen) {
   if (child == 0) {
     setenv("DISPLAY", display.c_str(), 1);
     setenv("VEXA_OWN_SCREEN", "1", 1);
+    // The suite may run sharded; the inner run needs both of its tests.
+    unsetenv("GTEST_SHARD_INDEX");
+    unsetenv("GTEST_TOTAL_SHARDS");
+    unsetenv("GTEST_SHARD_STATUS_FILE");
     execl("/proc/self/exe", "test_mainwindow",
           "--gtest_filter=WindowOnDisplay.ResizesAndMaximisesAndTheViewFollows:"
           "WindowOnDisplay.PanelsOverTheOpenGLViewAreSeen",
