@@ -34,6 +34,7 @@
 #include "render/forms/background_dialog.h"
 #include "render/forms/cameras_dialog.h"
 #include "support/files.h"
+#include "support/pictures.h"
 #include "textures/forms/thumbnail_dialogs.h"
 #include "textures/rwpng.h"
 #include "ui/button_pictures.h"
@@ -70,16 +71,7 @@ fs::path Shots() { return fs::path(VEXA_BINARY_DIR) / "screenshots" / "dialogs";
 void Save_Picture(TForm* form, const fs::path& file) {
   std::vector<unsigned char> rgb;
   int w = 0, h = 0;
-  if (!vclview::CaptureForm(form, rgb, w, h)) return;
-  TMy_Bitmap shot(1);
-  shot.CreateBitmap(w, h, pf24bit, bmDIB);
-  for (int y = 0; y < h; ++y) {
-    uint8_t* row = shot.GetScanLine(y);
-    const unsigned char* from = rgb.data() + size_t(y) * size_t(w) * 3;
-    for (int x = 0; x < w; ++x, from += 3, row += 3) row[0] = from[2], row[1] = from[1], row[2] = from[0];
-  }
-  fs::create_directories(file.parent_path());
-  rwpng->Write_PNG_File(file.c_str(), &shot);
+  if (vclview::CaptureForm(form, rgb, w, h)) Save_Rgb_Picture(rgb, w, h, file);
 }
 
 // Runs the loop for a while (the main window's idle handler included).
