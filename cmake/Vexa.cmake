@@ -42,14 +42,37 @@ function(vexa_target_defaults target)
   endif()
 endfunction()
 
+option(VEXA_UNITY_LIBS "Compile each library's files together (see vexa_library)" ON)
+set(VEXA_UNITY_BATCH 16 CACHE STRING "Library files per unity unit")
+
 # vexa_library(NAME src...) adds the static library vexa_NAME and registers it,
 # so that the program and the tests link every library as one group
 # (the core object's methods live in many subsystems, so the libraries refer
 # to each other).
+#
+# A library's files compile together, VEXA_UNITY_BATCH to a unit: the
+# standard and subsystem headers are parsed, and their inline functions
+# generated, once per unit instead of once per file. Names in a file's
+# anonymous namespace therefore need to be unique within the library.
+# Dialog sources (a forms/ folder) compile one by one: each keeps its tables
+# and constants under the same names as the others (kTopics, kHelp, ...).
 function(vexa_library name)
   add_library(vexa_${name} STATIC ${ARGN})
   vexa_target_defaults(vexa_${name})
   set_property(GLOBAL APPEND PROPERTY VEXA_LIBRARIES vexa_${name})
+  set_target_properties(vexa_${name} PROPERTIES UNITY_BUILD ${VEXA_UNITY_LIBS}
+                        UNITY_BUILD_BATCH_SIZE ${VEXA_UNITY_BATCH})
+  if(VEXA_UNITY_LIBS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # As for the tests: g++ takes a unit's included files for headers.
+    target_compile_options(vexa_${name} PRIVATE -Wno-subobject-linkage)
+  endif()
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE)
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${path})
+    if(path MATCHES "(^|/)forms/")
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()
 
 # Adds every folder under DIR that holds a CMakeLists.txt, at any depth.
@@ -88,11 +111,21 @@ function(vexa_finish_libraries)
   target_link_libraries(vexa_all INTERFACE vexa_system_libs)
 endfunction()
 
-option(VEXA_UNITY_TESTS "Compile each test suite's files together, eight to a unit" ON)
+option(VEXA_UNITY_TESTS "Compile each test suite's files together, twelve to a unit" ON)
 
-# vexa_test(NAME src...) adds a GoogleTest suite run by CTest.
+# vexa_test(NAME src... [SHARDS n] [APART label[/n]=filter...]) adds a
+# GoogleTest suite run by CTest. The suite's binary runs as one CTest entry
+# named NAME: one process for all its tests, since starting a sanitizer binary
+# costs more than most tests do. Its output names each test, so a failure
+# points to its test. SHARDS n spreads the suite over n entries NAME.1 ...
+# NAME.n (GoogleTest's sharding), so that one long suite does not keep the end
+# of a run waiting on a few cores. Each APART label=filter runs the tests the
+# GoogleTest filter matches as entries of their own (NAME.label, or
+# NAME.label.1 ... with /n), started before the others: the slow sweeps. The
+# suite's other entries leave them out.
 function(vexa_test name)
-  add_executable(test_${name} ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS" "APART")
+  add_executable(test_${name} ${arg_UNPARSED_ARGUMENTS})
   vexa_target_defaults(test_${name})
   target_link_libraries(test_${name} PRIVATE vexa_all GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
@@ -102,24 +135,62 @@ function(vexa_test name)
   # and GoogleTest's assertions take twice as long to compile at -O1 under the
   # sanitizers, which still check it at -O0.
   target_compile_options(test_${name} PRIVATE -O0)
-  # A suite's files compile together, eight to a unit: most of a test file's
-  # compile time is GoogleTest and the core's headers, paid once per unit.
+  # A suite's files compile together, twelve to a unit: most of a test file's
+  # compile time is GoogleTest and the core's headers, and the code generated
+  # for GoogleTest's templates, paid once per unit.
   # Helpers in a file's anonymous namespace therefore need names of their own
   # within the suite; shared ones go to tests/support/.
-  set_target_properties(test_${name} PROPERTIES UNITY_BUILD ${VEXA_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(test_${name} PROPERTIES UNITY_BUILD ${VEXA_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 12)
   # g++ takes the included files of a unit for headers and warns about every
   # fixture in an anonymous namespace.
   if(VEXA_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
   endif()
+
   # The sanitizer settings travel with the tests, so a bare `ctest` behaves as CI does.
+  set(env
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   # Suites that share a system-wide resource (the help link's named shared
-  # memory) set VEXA_TEST_LOCK, so ctest never runs two of their tests at once.
-  set(lock)
+  # memory) set VEXA_TEST_LOCK, so ctest never runs two of their entries at once.
+  set(props TIMEOUT 900)
   if(VEXA_TEST_LOCK)
-    set(lock RESOURCE_LOCK ${VEXA_TEST_LOCK})
+    list(APPEND props RESOURCE_LOCK ${VEXA_TEST_LOCK})
   endif()
-  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300 ${lock} ENVIRONMENT
-                       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+  set(apart)
+  foreach(item IN LISTS arg_APART)
+    if(NOT item MATCHES "^([A-Za-z0-9_]+)(/([0-9]+))?=([^-]+)$")
+      message(FATAL_ERROR "vexa_test(${name}): APART takes label[/n]=filter, not '${item}'")
+    endif()
+    set(filter ${CMAKE_MATCH_4})
+    _vexa_test_entries(${name}.${CMAKE_MATCH_1} "${CMAKE_MATCH_3}" 1000 --gtest_filter=${filter})
+    list(APPEND apart ${filter})
+  endforeach()
+  set(rest)
+  if(apart)
+    string(JOIN ":" apart ${apart})
+    set(rest --gtest_filter=-${apart})
+  endif()
+  set(cost 0)
+  if(arg_SHARDS)
+    set(cost 100)
+  endif()
+  _vexa_test_entries(${name} "${arg_SHARDS}" ${cost} ${rest})
 endfunction()
+
+# Entry NAME running the suite with ARGN, or NAME.1 ... NAME.SHARDS each
+# running one GoogleTest shard of it. ctest starts entries of higher COST first.
+macro(_vexa_test_entries entry shards cost)
+  if("${shards}" STREQUAL "" OR "${shards}" LESS 2)
+    add_test(NAME ${entry} COMMAND test_${name} ${ARGN})
+    set_tests_properties(${entry} PROPERTIES ${props} COST ${cost} ENVIRONMENT "${env}")
+  else()
+    foreach(shard RANGE 1 ${shards})
+      math(EXPR index "${shard} - 1")
+      add_test(NAME ${entry}.${shard} COMMAND test_${name} ${ARGN})
+      set_tests_properties(${entry}.${shard} PROPERTIES ${props} COST ${cost} ENVIRONMENT
+                           "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+  endif()
+endmacro()

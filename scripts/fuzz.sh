@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes one reader family through the converter with libFuzzer.
 #   bash scripts/fuzz.sh FAMILY [RUNS] [libFuzzer options...]
-# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf. RUNS defaults to 1000000;
+# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf dae bvl. RUNS defaults to 1000000;
 # with -jobs=N each job runs RUNS inputs (job logs: build-fuzz/jobs/FAMILY/fuzz-K.log).
 # Builds build-fuzz/ with clang, seeds from ../shared/corpus and from the
 # sample model converted to the family's format, keeps the growing corpus in
@@ -26,7 +26,9 @@ case "$family" in
   iob)     exts="iob"; out=1 ;;
   cob)     exts="cob coa scn"; out=10; own=1 ;;
   3dmf)    exts="3dmf 3dm"; out=27; own=1 ;;
-  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob|3dmf [RUNS] [libFuzzer options]" >&2; exit 2 ;;
+  dae)     exts="dae"; out=41; own=1 ;;
+  bvl)     exts="bvl"; out=-1 ;;
+  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob|3dmf|dae|bvl [RUNS] [libFuzzer options]" >&2; exit 2 ;;
 esac
 ext=${exts%% *}
 bash scripts/install-deps.sh --fuzz
@@ -42,13 +44,23 @@ if [ -d ../shared/corpus ]; then
     find ../shared/corpus -type f -iname "*.$e" -size -1024k -exec cp -f {} "$seeds/" \;
   done
 fi
-# The sample model in the family's own format, where the family has a writer.
-if [ "$family" != tecplot ]; then
+# The sample model in the family's own format, where the family has a writer;
+# for bevel files a small set of six steps a profile.
+if [ "$family" = bvl ]; then
+  one='\x3f\xf0\x00\x00\x00\x00\x00\x00'  # the double 1.0
+  profile=""
+  for _ in $(seq 12); do profile="$profile$one"; done  # six widths, six heights
+  printf "VEXA\x00\x00\x00\x01BVLSBVLT\x00\x00\x00\x04\x00\x00\x00\x06BVLU\x00\x00\x00\x60${profile}BVLL\x00\x00\x00\x60${profile}" \
+    >"$seeds/sample.bvl"
+elif [ "$family" != tecplot ]; then
   build-fuzz/vexa_convert src/resources/models/vexa_sample.obj "$seeds/sample.$ext" "$out" >/dev/null 2>&1 || true
 fi
 
 # Reads only; VEXA_FUZZ_TYPE=N in the environment also writes each model read as type N.
-export VEXA_FUZZ_EXT=".$ext" VEXA_FUZZ_OWN=$own
+# Each read gets a budget of VEXA_FUZZ_BUDGET_MB (256 unless set): the limits
+# below are well above it, so an input that takes more time or memory than
+# that, or asks for one block larger than it, got past the budget and is a finding.
+export VEXA_FUZZ_EXT=".$ext" VEXA_FUZZ_OWN=$own VEXA_FUZZ_BUDGET_MB=${VEXA_FUZZ_BUDGET_MB:-256}
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -56,5 +68,6 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 top=$PWD/build-fuzz
 mkdir -p "$top/jobs/$family"
 cd "$top/jobs/$family"
-exec "$top/fuzz_convert" -runs="$runs" -max_len=4096 -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
+exec "$top/fuzz_convert" -runs="$runs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+  -print_final_stats=1 \
   -artifact_prefix="$top/findings/$family-" "$@" "$top/corpus/$family" "$top/seeds/$family"

@@ -34,9 +34,17 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:dete
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
-# GUI suites need a display; the rest never open one.
-(cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 600) || status=$?
+# GUI suites need a display; the rest never open one. Each CTest entry runs a
+# whole suite (or a shard of it); a failure shows the entry's output, where
+# GoogleTest names the failing test. Long outputs keep their beginning and end.
+(cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 600 \
+   --test-output-size-passed 65536 --test-output-size-failed 1048576 --test-output-truncation middle) || status=$?
 mark tested
+# GoogleTest's own totals over every entry.
+awk '/^\[  PASSED  \] [0-9]+ test/ { p += $4 } /^\[  SKIPPED \] [0-9]+ test/ { s += $4 }
+     /^\[  FAILED  \] [0-9]+ test/ { f += $4 }
+     END { printf "GoogleTest: %d tests passed, %d skipped, %d failed\n", p, s, f }' \
+  build/Testing/Temporary/LastTest.log || true
 span "Build" "$start" "$built"
 span "Tests" "$built" "$tested"
 exit "$status"

@@ -324,6 +324,9 @@ bool TGLPanel::Realize(std::string* error) {
     return false;
   }
   if (!impl_->visible) XUnmapWindow(fl_display, fl_xid(w));
+  // Panels laid over the view are windows of their own: the view stays
+  // below them whenever it was made.
+  XLowerWindow(fl_display, fl_xid(w));
   auto context = std::make_unique<TWindowContext>(*w);
   if (!context->MakeWindowCurrent() || !glGetString(GL_VERSION)) {
     if (error) *error = "no rendering context could be made current on the panel";

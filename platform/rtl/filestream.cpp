@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -155,6 +156,34 @@ UnicodeString ReplaceTarget(const UnicodeString& fileName) {
   return resolved;
 }
 
+namespace {
+// /proc names the mask without changing it. Without /proc the mask is set
+// and put back, which is safe only while the process has one thread.
+mode_t Read_Creation_Mask() {
+  if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(f);
+    if (found) return mode_t(mask);
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+}  // namespace
+
+mode_t FileCreationMask() {
+  static const mode_t mask = Read_Creation_Mask();
+  return mask;
+}
+
+namespace {
+// Read before main, while no other thread exists.
+[[maybe_unused]] const mode_t kMaskAtStart = FileCreationMask();
+}  // namespace
+
 UnicodeString CreateFileBeside(const UnicodeString& target) {
   const std::string path = target.str();
   const size_t slash = path.rfind('/');
@@ -182,9 +211,7 @@ bool ReplaceFileWith(const UnicodeString& staged, const UnicodeString& target) {
     }
   } else {
     // The permissions a newly created file would have had.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(staged.c_str(), 0666 & ~mask);
+    ::chmod(staged.c_str(), 0666 & ~FileCreationMask());
   }
   return ::rename(staged.c_str(), target.c_str()) == 0;
 }

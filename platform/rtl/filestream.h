@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include <sys/types.h>
+
 enum : uint16_t {
   fmOpenRead = 0x0000,
   fmOpenWrite = 0x0001,
@@ -66,3 +68,6 @@ UnicodeString CreateFileBeside(const UnicodeString& target);
 // lends its permissions (and, where allowed, its owner) to the new file.
 bool ReplaceFileWith(const UnicodeString& staged, const UnicodeString& target);
 UnicodeString GetCurrentDir();
+// The process's file-mode creation mask, read once at start-up: reading it
+// through umask() sets it for a moment, which threads creating files would see.
+mode_t FileCreationMask();

@@ -38,6 +38,9 @@ public:
   void ClearGlyph();
   const TGlyph& Glyph() const { return glyph_; }
 
+  // What a click does, from the keyboard (Return or Esc on the form).
+  void Press() { UserClick(); }
+
   // Drawn pressed: held with the pointer over it, or down.
   bool ShowsPressed() const { return down_ || (held_ && over_); }
 

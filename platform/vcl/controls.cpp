@@ -477,8 +477,9 @@ void TWinControl::WndProc(MSG& msg) {
       }
       if (down) {
         if (!Application->NativeFollows()) KeyDownDefault(key, shift);
-        // Enter and Esc reach the form's default and cancel buttons.
-        if ((key == VK_RETURN || key == VK_ESCAPE) && form && form != this && IsLive(this) && IsLive(form))
+        // Enter and Esc reach the form's default and cancel buttons (a memo keeps Enter).
+        if (((key == VK_RETURN && Kind() != ckMemo) || key == VK_ESCAPE) && form && form != this && IsLive(this) &&
+            IsLive(form))
           static_cast<TWinControl*>(form)->KeyDownDefault(key, shift);
       }
       return;

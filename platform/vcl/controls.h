@@ -258,7 +258,8 @@ protected:
   // True when the toolkit's widget should also see this input after the
   // VCL events (caret moves, drop-downs, slider drags).
   virtual bool NativeInput(UINT message) const { return message == WM_MOUSEMOVE; }
-  void fontChanged();
+  // The font changed (its own or the parent's it follows).
+  virtual void fontChanged();
   friend class TApplication;
 
 private:

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <strings.h>
 
 #include "platform/vcl/forms.h"
 #include "platform/vcl/view.h"
@@ -45,20 +46,51 @@ std::vector<std::string> split_patterns(const std::string& p) {
   return out;
 }
 
+bool has_wildcard(const std::string& s, size_t from) { return s.find_first_of("*?[]{},|\\", from) != std::string::npos; }
+
+// Every pattern of the entry in one toolkit pattern (the toolkit matches
+// without regard to case): "*.{a,b}" when all are "*.ext", "*{.a,catd.ddf}"
+// when all are "*" and a plain ending, else "{p,q}".
 std::string toolkit_pattern(const std::string& p) {
-  std::vector<std::string> pats = split_patterns(p);
-  if (pats.empty()) return "*";
-  for (std::string& s : pats)
-    if (s == "*.*") s = "*";
-  if (pats.size() == 1) return pats[0];
-  std::string exts;
-  for (const std::string& s : pats) {
-    if (s.size() < 3 || s.compare(0, 2, "*.") != 0 || s.find_first_of("*?[{,", 2) != std::string::npos)
-      return pats[0];
-    if (!exts.empty()) exts += ',';
-    exts += s.substr(2);
+  std::vector<std::string> pats;
+  for (std::string s : split_patterns(p)) {
+    if (s == "*.*" || s == "*") return "*";
+    bool seen = false;
+    for (const std::string& t : pats) seen = seen || strcasecmp(t.c_str(), s.c_str()) == 0;
+    if (!seen) pats.push_back(s);
   }
-  return "*.{" + exts + "}";
+  if (pats.empty()) return "*";
+  if (pats.size() == 1) return pats[0];
+  bool allExt = true, allStar = true;
+  for (const std::string& s : pats) {
+    allStar = allStar && s.size() > 1 && s[0] == '*' && !has_wildcard(s, 1);
+    allExt = allExt && allStar && s.size() > 2 && s[1] == '.' && s.find('.', 2) == std::string::npos;
+  }
+  std::string out = allExt ? "*.{" : allStar ? "*{" : "{";
+  for (size_t i = 0; i < pats.size(); ++i) {
+    if (i) out += ',';
+    out += allExt ? pats[i].substr(2) : allStar ? pats[i].substr(1) : pats[i];
+  }
+  return out + "}";
+}
+
+// The toolkit shows each entry as "description(pattern)" and finds the
+// pattern at the first parenthesis: a description's own list of patterns
+// goes, its other parentheses become brackets.
+std::string toolkit_description(std::string d) {
+  while (!d.empty() && d.back() == ' ') d.pop_back();
+  size_t open = d.rfind('(');
+  if (open != std::string::npos && !d.empty() && d.back() == ')' && d.find('*', open) != std::string::npos) {
+    d.erase(open);
+    while (!d.empty() && d.back() == ' ') d.pop_back();
+  }
+  for (char& c : d) {
+    if (c == '(') c = '[';
+    else if (c == ')') c = ']';
+    else if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    else if (c == '\\') c = '/';
+  }
+  return d + " ";
 }
 
 }  // namespace
@@ -67,9 +99,7 @@ std::string ToolkitFilter(const std::string& vclFilter) {
   std::string out;
   for (const TFileFilter& f : ParseFilter(vclFilter)) {
     if (!out.empty()) out += '\n';
-    std::string d = f.Description;
-    std::replace(d.begin(), d.end(), '\t', ' ');
-    out += d + "\t" + toolkit_pattern(f.Pattern);
+    out += toolkit_description(f.Description) + "\t" + toolkit_pattern(f.Pattern);
   }
   return out;
 }

@@ -33,8 +33,9 @@ struct TFileFilter {
 // "Text|*.txt|All|*.*" into its pairs; a trailing description without a
 // pattern is dropped.
 std::vector<TFileFilter> ParseFilter(const std::string& vclFilter);
-// The toolkit's form: "Text\t*.txt\nAll\t*" (several patterns of one entry
-// become "*.{a,b}" when all are "*.ext", else their first is used).
+// The toolkit's form: "Text \t*.txt\nAll \t*". Every pattern of an entry
+// reaches the toolkit: "*.{a,b}", "*{.a,catd.ddf}" or "{p,q}"; the
+// toolkit shows the patterns itself, so a description's own "(*.txt)" goes.
 std::string ToolkitFilter(const std::string& vclFilter);
 // The extension of entry index (1-based) as ".obj", "" when the entry has
 // no single usable extension ("*.*", missing entry).

@@ -4,6 +4,22 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/comctrls.h"
 
+namespace {
+TButtonPictureSource& picture_source() {
+  static TButtonPictureSource source;
+  return source;
+}
+
+void dress_button(TControl* c) {
+  // Standard buttons show their standard caption when they have no picture.
+  if (!c->Caption().IsEmpty() || ButtonKindOf(c->Name()) != bkCustom) return;
+  auto* b = dynamic_cast<TSpeedButton*>(c);
+  if (b && b->Glyph().Empty() && picture_source()) picture_source()(*b);
+}
+}  // namespace
+
+void SetButtonPictureSource(TButtonPictureSource source) { picture_source() = std::move(source); }
+
 TControl* CreateControl(TControlKind kind, TComponent* owner) {
   switch (kind) {
     case ckPanel: return new TPanel(owner);
@@ -62,5 +78,6 @@ void BuildControls(TForm* form, std::initializer_list<TControlDef> rows) {
     }
     // A combo box's text is its item; the caption column does not apply.
     if (row.caption && *row.caption && row.kind != ckComboBox) c->SetCaption(row.caption);
+    if (row.kind == ckButton || row.kind == ckSpeedButton) dress_button(c);
   }
 }

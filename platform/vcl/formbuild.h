@@ -2,9 +2,12 @@
 // control list reads like its description and tests find controls by name.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 
 #include "platform/vcl/forms.h"
+
+class TSpeedButton;
 
 struct TControlDef {
   TControlKind kind;
@@ -22,3 +25,9 @@ TControl* CreateControl(TControlKind kind, TComponent* owner);
 // Creates the rows' controls on the form, owned by it. A row whose parent
 // is not found, or whose name is taken, raises Exception.
 void BuildControls(TForm* form, std::initializer_list<TControlDef> rows);
+
+// A speed button row without a caption and not a standard button
+// (stdctrls.h) gets the picture the program gives for its name. The source
+// returns false when it has none.
+using TButtonPictureSource = std::function<bool(TSpeedButton& button)>;
+void SetButtonPictureSource(TButtonPictureSource source);

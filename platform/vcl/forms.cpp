@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <span>
 
+#include "platform/vcl/buttons.h"
 #include "platform/vcl/clipbrd.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/menus.h"
@@ -231,32 +234,76 @@ TWinControl* TForm::ActiveControl() const {
   return f && ContainsControl(f) ? f : nullptr;
 }
 
-void TForm::KeyDownDefault(WORD key, TShiftState) {
-  if (key != VK_RETURN && key != VK_ESCAPE) return;
-  // The first showing, enabled default (Enter) or cancel (Esc) button.
-  std::vector<TWinControl*> stack{this};
+namespace {
+// The first showing, enabled button of the form (docked forms aside) that
+// `wanted` accepts, in creation order.
+TControl* find_button(TForm* form, const std::function<bool(TControl*)>& wanted) {
+  std::vector<TWinControl*> stack{form};
   while (!stack.empty()) {
     TWinControl* w = stack.back();
     stack.pop_back();
     for (int i = 0; i < w->ControlCount(); ++i) {
       TControl* c = w->Controls(i);
-      if (auto* b = dynamic_cast<TButton*>(c)) {
-        if (((key == VK_RETURN && b->Default) || (key == VK_ESCAPE && b->Cancel)) && b->Showing() && b->Enabled()) {
-          Application->ConsumeInput();
-          b->Click();
-          return;
-        }
+      TControlKind k = c->Kind();
+      if (k == ckButton || k == ckSpeedButton) {
+        if (c->Showing() && c->Enabled() && wanted(c)) return c;
       } else if (auto* cw = dynamic_cast<TWinControl*>(c)) {
-        if (!dynamic_cast<TForm*>(cw)) stack.push_back(cw);
+        if (k != ckForm) stack.push_back(cw);
       }
     }
   }
+  return nullptr;
+}
+
+// Return: the default button, else (in a modal form) an OK or Yes button.
+// Esc: the cancel button, else (in a modal form) a Cancel, Close or No button.
+TControl* key_button(TForm* form, WORD key) {
+  const bool enter = key == VK_RETURN;
+  if (TControl* b = find_button(form, [enter](TControl* c) {
+        auto* b = dynamic_cast<TButton*>(c);
+        return b && (enter ? b->Default : b->Cancel);
+      }))
+    return b;
+  if (!form->Modal()) return nullptr;
+  static constexpr TButtonKind kEnter[] = {bkOK, bkYes}, kEscape[] = {bkCancel, bkClose, bkNo};
+  for (TButtonKind k : enter ? std::span<const TButtonKind>(kEnter) : std::span<const TButtonKind>(kEscape))
+    if (TControl* c = find_button(form, [k](TControl* c) { return ButtonKindOf(c->Name()) == k; })) return c;
+  return nullptr;
+}
+
+void press(TControl* c) {
+  Application->ConsumeInput();
+  if (auto* sb = dynamic_cast<TSpeedButton*>(c)) sb->Press();
+  else c->Click();
+}
+}  // namespace
+
+void TForm::KeyDownDefault(WORD key, TShiftState) {
+  if (key != VK_RETURN && key != VK_ESCAPE) return;
+  if (TControl* b = key_button(this, key)) {
+    press(b);
+    return;
+  }
+  // A modal form always has a way out by the keyboard.
+  if (key == VK_ESCAPE && Modal()) {
+    Application->ConsumeInput();
+    Close();
+  }
+}
+
+void TForm::CloseRequested() {
+  // A modal form's close box acts as its Cancel (or Close) button.
+  if (TControl* b = Modal() ? key_button(this, VK_ESCAPE) : nullptr) {
+    press(b);
+    return;
+  }
+  Close();
 }
 
 void TForm::WndProc(MSG& msg) {
   switch (msg.message) {
     case WM_CLOSE:
-      Close();
+      CloseRequested();
       return;
     case WM_EXITSIZEMOVE:
       if (OnExitSizeMove) OnExitSizeMove(this);
@@ -527,6 +574,11 @@ int TApplication::runModal(TForm& f) {
       break;
     }
     if (terminated_) {
+      result = mrCancel;
+      break;
+    }
+    // A modal form that hid itself is done: nobody could answer it.
+    if (!f.Visible() && f.modalResult_ == mrNone) {
       result = mrCancel;
       break;
     }

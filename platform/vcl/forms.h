@@ -53,6 +53,11 @@ private:
   double due_ = 0;
 };
 
+// Size limits of a window; 0 leaves a side unlimited.
+struct TSizeConstraints {
+  int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+};
+
 struct TScrollRange {
   int Range = 0;     // content extent; 0 = no bar
   int Position = 0;
@@ -82,6 +87,9 @@ public:
   void Close();
   // Frees the form once the messages for it now queued are handled.
   void Release();
+  // The close box or the window manager asked to close the window (WM_CLOSE):
+  // a modal form presses its Cancel, Close or No button when it has one.
+  void CloseRequested();
   int ModalResult() const { return modalResult_; }
   void SetModalResult(int v) { modalResult_ = v; }
 
@@ -89,6 +97,11 @@ public:
   void SetBorderStyle(TBorderStyle v) { borderStyle_ = v; Changed(); }
   unsigned BorderIcons() const { return borderIcons_; }  // empty: no close box
   void SetBorderIcons(unsigned v) { borderIcons_ = v; Changed(); }
+  // A sizeable top-level window keeps the size it was given unless it has
+  // constraints: a form that lays its controls out on every resize sets a
+  // minimum, and the user may then resize and maximise it.
+  const TSizeConstraints& Constraints() const { return constraints_; }
+  void SetConstraints(const TSizeConstraints& c) { constraints_ = c; Changed(); }
   TFormStyle FormStyle() const { return formStyle_; }
   void SetFormStyle(TFormStyle v) { formStyle_ = v; Changed(); }
   TPosition Position = poDesigned;
@@ -160,6 +173,7 @@ private:
   TBorderStyle borderStyle_ = bsSizeable;
   unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;
   TFormStyle formStyle_ = fsNormal;
+  TSizeConstraints constraints_;
   bool autoScroll_ = false;
   int scrollX_ = 0, scrollY_ = 0;
   bool released_ = false;

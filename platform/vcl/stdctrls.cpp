@@ -52,6 +52,11 @@ void TLabel::SetCaption(const String& v) {
   AdjustBounds();
 }
 
+void TLabel::fontChanged() {
+  TControl::fontChanged();
+  AdjustBounds();
+}
+
 void TLabel::SetAutoSize(bool v) {
   autoSize_ = v;
   AdjustBounds();
@@ -217,10 +222,54 @@ void TMemo::KeyChar(char c) {
 
 // ---- buttons -----------------------------------------------------------------
 
+namespace {
+struct TStandardButton {
+  TButtonKind kind;
+  const char* caption;
+};
+constexpr TStandardButton kStandardButtons[] = {{bkOK, "OK"},     {bkCancel, "Cancel"}, {bkClose, "Close"},
+                                                {bkHelp, "Help"}, {bkYes, "Yes"},       {bkNo, "No"}};
+}  // namespace
+
+TButtonKind ButtonKindOf(const String& name) {
+  for (const TStandardButton& b : kStandardButtons)
+    if (SameText(name, b.caption)) return b.kind;
+  return bkCustom;
+}
+
+const char* StandardCaption(TButtonKind kind) {
+  for (const TStandardButton& b : kStandardButtons)
+    if (b.kind == kind) return b.caption;
+  return "";
+}
+
 void TButton::Click() {
   if (ModalResult != mrNone)
     if (TForm* f = ParentForm()) f->SetModalResult(ModalResult);
   TWinControl::Click();
+}
+
+void TCaptionedBox::SetAutoSize(bool v) {
+  autoSize_ = v;
+  fit();
+}
+
+void TCaptionedBox::SetCaption(const String& v) {
+  TWinControl::SetCaption(v);
+  fit();
+}
+
+void TCaptionedBox::fontChanged() {
+  TWinControl::fontChanged();
+  fit();
+}
+
+// The box is as tall as the font's pixel size, 4 pixels before the caption
+// (as the toolkit draws it), and one pixel spare.
+void TCaptionedBox::fit() {
+  if (!autoSize_) return;
+  TFont& font = *Font();
+  SetWidth(FaceOf(font).px + 4 + TextWidth(font, Caption()) + 1);
 }
 
 void TCheckBox::SetChecked(bool v) {

@@ -22,10 +22,16 @@ public:
   void SetBevelOuter(TBevelCut v) { bevelOuter_ = v; Changed(); }
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment v) { alignment_ = v; Changed(); }
+  // A panel that lies over an OpenGL panel (a window of its own, above
+  // whatever its parent draws) needs a window of its own too, stacked above
+  // its sibling windows. Set before the panel is first shown on a display.
+  bool OwnWindow() const { return ownWindow_; }
+  void SetOwnWindow(bool v) { ownWindow_ = v; }
 
 private:
   TBevelCut bevelOuter_ = bvRaised;
   TAlignment alignment_ = taCenter;
+  bool ownWindow_ = false;
 };
 
 class TGroupBox : public TWinControl {
@@ -50,6 +56,10 @@ public:
   void AdjustBounds();
   // The caption's lines as laid out at the current width.
   std::vector<String> WrappedLines() const;
+
+protected:
+  // An auto-sized label fits its text again in the new font.
+  void fontChanged() override;
 
 private:
   bool autoSize_ = true, wordWrap_ = false;
@@ -109,6 +119,14 @@ private:
 
 enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
 
+// The standard buttons, known by their names ("OK", "Cancel", "Close",
+// "Help", "Yes", "No"): built without a caption they show the standard one;
+// in a modal form Return presses an OK or Yes button, Esc a Cancel, Close
+// or No button.
+enum TButtonKind { bkCustom, bkOK, bkCancel, bkClose, bkHelp, bkYes, bkNo };
+TButtonKind ButtonKindOf(const String& name);
+const char* StandardCaption(TButtonKind kind);  // "" for bkCustom
+
 class TButton : public TWinControl {
 public:
   explicit TButton(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 75, 25); }
@@ -122,9 +140,26 @@ protected:
   void KeyDownDefault(WORD key, TShiftState) override { if (key == VK_SPACE) UserClick(); }
 };
 
-class TCheckBox : public TWinControl {
+// Check boxes and radio buttons: with AutoSize on, as wide as their box and
+// caption at their font, whatever caption or font they get later.
+class TCaptionedBox : public TWinControl {
 public:
-  explicit TCheckBox(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 97, 17); }
+  explicit TCaptionedBox(TComponent* AOwner) : TWinControl(AOwner) {}
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool v);
+  void SetCaption(const String& v) override;
+
+protected:
+  void fontChanged() override;
+
+private:
+  void fit();
+  bool autoSize_ = false;
+};
+
+class TCheckBox : public TCaptionedBox {
+public:
+  explicit TCheckBox(TComponent* AOwner) : TCaptionedBox(AOwner) { SetBounds(0, 0, 97, 17); }
   TControlKind Kind() const override { return ckCheckBox; }
   bool Checked() const { return checked_; }
   void SetChecked(bool v);
@@ -137,9 +172,9 @@ private:
   bool checked_ = false;
 };
 
-class TRadioButton : public TWinControl {
+class TRadioButton : public TCaptionedBox {
 public:
-  explicit TRadioButton(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 113, 17); }
+  explicit TRadioButton(TComponent* AOwner) : TCaptionedBox(AOwner) { SetBounds(0, 0, 113, 17); }
   TControlKind Kind() const override { return ckRadioButton; }
   bool Checked() const { return checked_; }
   // Checking one unchecks its siblings (same parent) without their clicks.

@@ -26,9 +26,11 @@
 #include <FL/Fl_Spinner.H>
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
+#include <FL/filename.H>
 #include <FL/Fl_Tooltip.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -51,6 +53,7 @@
 #include "platform/vcl/screen.h"
 #include "platform/vcl/view.h"
 #include "platform/win32/shellapi.h"
+#include "platform/win32/message_pump.h"
 
 namespace vclview {
 namespace {
@@ -134,18 +137,52 @@ TControl* owner_of(Fl_Widget* w);
 class InPlaceEdit;
 bool is_in_place_edit(Fl_Widget* w);
 
+// A form's client. How far the user scrolled is kept here: the toolkit's
+// own position is measured from the leftmost and topmost child as last
+// drawn, so a client whose controls start at (8, 8) reads as scrolled by
+// (-8, -8) although it is not.
+class FormScroll : public Fl_Scroll {
+public:
+  FormScroll(int w, int h) : Fl_Scroll(0, 0, w, h) {
+    hscrollbar.callback([](Fl_Widget* bar, void*) { static_cast<FormScroll*>(bar->parent())->scrolled(bar, true); });
+    scrollbar.callback([](Fl_Widget* bar, void*) { static_cast<FormScroll*>(bar->parent())->scrolled(bar, false); });
+  }
+  int offsetX = 0, offsetY = 0;
+
+private:
+  void scrolled(Fl_Widget* bar, bool horizontal) {
+    const int to = int(static_cast<Fl_Scrollbar*>(bar)->value());
+    if (horizontal) {
+      offsetX += to - xposition();
+      scroll_to(to, yposition());
+    } else {
+      offsetY += to - yposition();
+      scroll_to(xposition(), to);
+    }
+  }
+};
+
 // Where the parent's client area starts, in window coordinates.
 void client_origin(TControl* parent, int& x, int& y) {
   x = y = 0;
   if (!parent || !parent->View()) return;
   Fl_Group* g = container_of(parent);
   if (!g) return;
-  x = g->x();
-  y = g->y();
-  if (auto* s = dynamic_cast<Fl_Scroll*>(g)) {
-    x -= s->xposition();
-    y -= s->yposition();
+  // Inside a window of its own, places count from that window.
+  x = g->as_window() ? 0 : g->x();
+  y = g->as_window() ? 0 : g->y();
+  if (auto* s = dynamic_cast<FormScroll*>(g)) {
+    x -= s->offsetX;
+    y -= s->offsetY;
   }
+}
+
+// A standard button without caption or picture shows its standard caption.
+String shown_caption(TControl* c) {
+  const String& caption = c->Caption();
+  if (!caption.IsEmpty() || (c->Kind() != ckButton && c->Kind() != ckSpeedButton)) return caption;
+  if (c->Kind() == ckSpeedButton && !static_cast<TSpeedButton*>(c)->Glyph().Empty()) return caption;
+  return StandardCaption(ButtonKindOf(c->Name()));
 }
 
 class WidgetView : public View {
@@ -175,6 +212,9 @@ public:
       g->add(w_);
       g->redraw();
     }
+    // A window of its own goes above its sibling windows.
+    if (Fl_Window* own = w_->as_window())
+      if (own->parent() && own->shown()) XRaiseWindow(fl_display, fl_xid(own));
   }
   virtual void syncBounds() {
     int x, y;
@@ -184,12 +224,18 @@ public:
   virtual bool showsCaption() const { return true; }
   void syncLook() {
     TFont& f = *c_->Font();
-    if (showsCaption()) w_->copy_label(c_->Caption().c_str());
+    if (showsCaption()) w_->copy_label(shown_caption(c_).c_str());
     w_->labelfont(fl_face(f));
     w_->labelsize(fl_px(f));
     w_->labelcolor(to_fl(f.Color(), FL_FOREGROUND_COLOR));
     String tip = c_->ShowHint ? GetShortHint(c_->Hint()) : String();
-    w_->copy_tooltip(tip.IsEmpty() ? nullptr : tip.c_str());
+    // The tip on show reads the widget's own copy: it is replaced only when
+    // it changes, and then the tip shown goes first.
+    const char* shown = w_->tooltip();
+    if (tip.IsEmpty() ? shown != nullptr : !shown || std::strcmp(shown, tip.c_str()) != 0) {
+      if (Fl_Tooltip::current() == w_) Fl_Tooltip::exit(w_);
+      w_->copy_tooltip(tip.IsEmpty() ? nullptr : tip.c_str());
+    }
     if (c_->Kind() != ckTabSheet) c_->Visible() ? w_->show() : w_->hide();
     c_->Enabled() ? w_->activate() : w_->deactivate();
   }
@@ -239,6 +285,24 @@ public:
       }
     }
     draw_children();
+  }
+};
+
+// A panel's window of its own: above its sibling windows (an OpenGL panel)
+// whenever it is shown.
+class OwnPanelWindow : public Fl_Double_Window {
+public:
+  OwnPanelWindow() : Fl_Double_Window(0, 0, 1, 1) {}
+  void show() override {
+    // Last among its siblings too, so clicks find it before the windows
+    // it lies over.
+    if (Fl_Group* g = parent())
+      if (g->find(this) != g->children() - 1) {
+        g->remove(this);
+        g->add(this);
+      }
+    Fl_Double_Window::show();
+    if (shown() && parent()) XRaiseWindow(fl_display, fl_xid(this));
   }
 };
 
@@ -292,7 +356,7 @@ void apply_cursor(HostWindow* h);
 
 class FormView : public WidgetView {
 public:
-  explicit FormView(TForm* f) : WidgetView(f, new Fl_Scroll(0, 0, std::max(1, f->Width()), std::max(1, f->Height()))) {
+  explicit FormView(TForm* f) : WidgetView(f, new FormScroll(std::max(1, f->Width()), std::max(1, f->Height()))) {
     scroll()->end();
     scroll()->resizable(nullptr);
     scroll()->type(0);
@@ -302,11 +366,11 @@ public:
     dropHost();
   }
   TForm* form() const { return static_cast<TForm*>(c_); }
-  Fl_Scroll* scroll() const { return static_cast<Fl_Scroll*>(w_); }
+  FormScroll* scroll() const { return static_cast<FormScroll*>(w_); }
   bool showsCaption() const override { return false; }
   void ScrollPos(int& x, int& y) const override {
-    x = scroll()->xposition();
-    y = scroll()->yposition();
+    x = scroll()->offsetX;
+    y = scroll()->offsetY;
   }
   void Raise() override {
     if (host_ && host_->shown() && !form()->Parent()) host_->show();
@@ -316,12 +380,7 @@ public:
     if (!host_) {
       TForm* f = form();
       int x = f->Left(), y = f->Top();
-      if (f->Position == poScreenCenter || f->Position == poMainFormCenter) {
-        int sx, sy, sw, sh;
-        Fl::screen_work_area(sx, sy, sw, sh, 0);
-        x = sx + (sw - f->Width()) / 2;
-        y = sy + (sh - f->Height()) / 2;
-      }
+      place(f, x, y);
       host_ = new HostWindow(this, x, y, std::max(1, f->Width()), std::max(1, f->Height()));
       host_->end();
       host_->resizable(nullptr);
@@ -339,6 +398,28 @@ public:
       }
     }
     return host_;
+  }
+  // Centred forms, and dialogs never placed (still at the screen's corner,
+  // where they would cover the main window's menu), go over the main window
+  // or the screen's middle; every window stays inside the work area.
+  static void place(TForm* f, int& x, int& y) {
+    TForm* main = Application->MainForm;
+    bool unplaced = f->Position == poDesigned && x == 0 && y == 0 && main && main != f;
+    if (f->Position != poScreenCenter && f->Position != poMainFormCenter && !unplaced) return;
+    int sx, sy, sw, sh;
+    Fl::screen_work_area(sx, sy, sw, sh, 0);
+    auto* mv = main && main != f && f->Position != poScreenCenter ? dynamic_cast<FormView*>(main->View()) : nullptr;
+    HostWindow* mh = mv ? mv->existingHost() : nullptr;
+    if (mh && mh->shown()) {
+      Fl::screen_work_area(sx, sy, sw, sh, Fl::screen_num(mh->x(), mh->y(), mh->w(), mh->h()));
+      x = mh->x() + (mh->w() - f->Width()) / 2;
+      y = mh->y() + (mh->h() - f->Height()) / 2;
+    } else {
+      x = sx + (sw - f->Width()) / 2;
+      y = sy + (sh - f->Height()) / 2;
+    }
+    x = std::max(sx, std::min(x, sx + sw - f->Width()));
+    y = std::max(sy, std::min(y, sy + sh - f->Height()));
   }
   void dropHost() {
     if (!host_) return;
@@ -420,16 +501,32 @@ public:
     TForm* f = form();
     if (f->Parent()) {
       WidgetView::syncBounds();
-      return;
+    } else {
+      HostWindow* h = host();
+      if (w_->parent() != h) h->add(w_);
+      h->syncing = true;
+      if (h->x() != f->Left() || h->y() != f->Top() || h->w() != f->Width() || h->h() != f->Height())
+        h->resize(f->Left(), f->Top(), std::max(1, f->Width()), std::max(1, f->Height()));
+      h->syncing = false;
+      int mh = menuHeight();
+      w_->resize(0, mh, std::max(1, f->Width()), std::max(1, f->Height() - mh));
     }
-    HostWindow* h = host();
-    if (w_->parent() != h) h->add(w_);
-    h->syncing = true;
-    if (h->x() != f->Left() || h->y() != f->Top() || h->w() != f->Width() || h->h() != f->Height())
-      h->resize(f->Left(), f->Top(), std::max(1, f->Width()), std::max(1, f->Height()));
-    h->syncing = false;
-    int mh = menuHeight();
-    w_->resize(0, mh, std::max(1, f->Width()), std::max(1, f->Height() - mh));
+    clampScroll();
+  }
+  // No scrolling past the controls' extent (none at all without AutoScroll);
+  // the controls follow a changed offset.
+  void clampScroll() {
+    TForm* f = form();
+    FormScroll* s = scroll();
+    int ew = 0, eh = 0;
+    f->ScrollExtent(ew, eh);
+    const bool on = f->AutoScroll();
+    const int x = on ? std::clamp(s->offsetX, 0, std::max(0, ew - s->w())) : 0;
+    const int y = on ? std::clamp(s->offsetY, 0, std::max(0, eh - s->h())) : 0;
+    if (x == s->offsetX && y == s->offsetY) return;
+    s->offsetX = x;
+    s->offsetY = y;
+    for (int i = 0; i < f->ControlCount(); ++i) sync_tree(f->Controls(i));
   }
   void syncState() override {
     TForm* f = form();
@@ -445,6 +542,7 @@ public:
     }
     HostWindow* h = host();
     syncMenu(false);
+    syncSizeRange();
     h->copy_label(f->Caption().c_str());
     h->color(to_fl(f->Color(), FL_BACKGROUND_COLOR));
     w_->show();
@@ -458,9 +556,22 @@ public:
       h->hide();
     }
   }
-  // The window manager's close button goes when the form has no border icons.
+  // Without constraints the window keeps its size (no resizable widget);
+  // with them the window manager may resize and maximise it.
+  void syncSizeRange() {
+    const TSizeConstraints& c = form()->Constraints();
+    const bool sizeable = form()->BorderStyle() == bsSizeable || form()->BorderStyle() == bsSizeToolWin;
+    if (!sizeable || (c.MinWidth <= 0 && c.MinHeight <= 0)) return;
+    const int range[4] = {std::max(1, c.MinWidth), std::max(1, c.MinHeight), std::max(0, c.MaxWidth),
+                          std::max(0, c.MaxHeight)};
+    if (std::equal(range, range + 4, sizeRange_)) return;
+    std::copy(range, range + 4, sizeRange_);
+    host_->size_range(range[0], range[1], range[2], range[3]);
+  }
+  // The window manager's close button goes when the form has no border
+  // icons; a modal form keeps it, as its way out.
   void applyWindowHints() {
-    if (!host_ || !host_->shown() || (form()->BorderIcons() & biSystemMenu)) return;
+    if (!host_ || !host_->shown() || (form()->BorderIcons() & biSystemMenu) || form()->Modal()) return;
     // Motif hints: the functions field lists what the window may do; with
     // MWM_FUNC_ALL (1) set it lists the exceptions instead (close, 32).
     long hints[5] = {1, 1 | 32, 0, 0, 0};
@@ -477,6 +588,7 @@ private:
   TMainMenu* menu_ = nullptr;
   std::vector<Fl_Menu_Item> items_;
   int rebuilds_ = 0;
+  int sizeRange_[4] = {0, 0, 0, 0};
 };
 
 void HostWindow::resize(int x, int y, int w, int h) {
@@ -919,7 +1031,8 @@ public:
     int pw = pic ? pic->w() : 0;
     int gap = (pw && tw) ? 4 : 0;
     int left = x() + (w() - pw - gap - tw) / 2 + off;
-    fl_push_clip(x() + 1, y() + 1, w() - 2, h() - 2);
+    // A picture as tall as the button may cover its edge.
+    fl_push_clip(x(), y(), w(), h());
     if (pic) pic->draw(left, y() + (h() - pic->h()) / 2 + off);
     if (tw) {
       fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
@@ -1253,7 +1366,14 @@ private:
 WidgetView* make_view(TControl* c) {
   switch (c->Kind()) {
     case ckForm: return new FormView(static_cast<TForm*>(c));
-    case ckPanel: case ckStatusBar: return new GroupView(c, new Fl_Group(0, 0, 1, 1));
+    case ckPanel: {
+      if (static_cast<TPanel*>(c)->OwnWindow()) return new GroupView(c, new OwnPanelWindow);
+      // As a window would, a panel shows its controls only inside itself.
+      auto* g = new Fl_Group(0, 0, 1, 1);
+      g->clip_children(1);
+      return new GroupView(c, g);
+    }
+    case ckStatusBar: return new GroupView(c, new Fl_Group(0, 0, 1, 1));
     case ckGroupBox: return new GroupView(c, new FrameGroup);
     case ckTabSheet: return new SheetView(static_cast<TTabSheet*>(c));
     case ckLabel: return new LabelView(static_cast<TLabel*>(c));
@@ -1331,25 +1451,37 @@ Fl_Widget* deepest(Fl_Group* g, int x, int y) {
   for (int i = g->children() - 1; i >= 0; --i) {
     Fl_Widget* c = g->child(i);
     if (!c->visible() || x < c->x() || y < c->y() || x >= c->x() + c->w() || y >= c->y() + c->h()) continue;
+    // Inside a window of its own, places count from that window's corner.
+    const bool own = c->as_window() != nullptr;
     if (Fl_Group* cg = c->as_group())
-      if (Fl_Widget* d = deepest(cg, x, y)) return d;
+      if (Fl_Widget* d = deepest(cg, own ? x - c->x() : x, own ? y - c->y() : y)) return d;
     return c;
   }
   return nullptr;
 }
 
-void widget_origin(TControl* c, int& x, int& y) {
+// Where the control's own coordinates start, in those of window win, which
+// reported the event: the toolkit reports the events of a window inside
+// another (a GL panel, a panel of its own) to the outer one.
+void widget_origin(TControl* c, Fl_Window* win, int& x, int& y) {
   x = y = 0;
   auto* v = dynamic_cast<WidgetView*>(c->View());
   if (!v) return;
+  Fl_Widget* w = v->widget();
   if (c->Kind() == ckForm && !c->Parent()) {
-    y = v->widget()->y();
+    y = w->y();
     return;
   }
-  // A GL panel is a window of its own: its events come in its coordinates.
-  if (c->Kind() == ckGLPanel) return;
-  x = v->widget()->x();
-  y = v->widget()->y();
+  Fl_Window* inner = w->as_window();
+  if (!inner) {
+    x = w->x();
+    y = w->y();
+    inner = w->window();
+  }
+  for (Fl_Window* o = inner; o && o != win && o->parent(); o = o->window()) {
+    x += o->x();
+    y += o->y();
+  }
 }
 
 WORD vk_of(int key) {
@@ -1405,12 +1537,28 @@ bool deliver(MSG m) {
   return Application->Dispatch(m, true);
 }
 
+// An open menu (the toolkit grabs the pointer and keys for it) takes all
+// input until it closes, and a box of the toolkit's own that runs modally
+// (message, file, colour and font boxes) keeps it from the other windows:
+// the toolkit routes those events itself.
+bool toolkit_routes(int e, Fl_Window* win) {
+  if (e == FL_CLOSE || e == FL_DND_ENTER || e == FL_DND_DRAG || e == FL_DND_LEAVE || e == FL_DND_RELEASE ||
+      e == FL_PASTE)
+    return false;
+  if (Fl::grab()) return true;
+  Fl_Window* modal = Fl::modal();
+  return modal && !g_owner.count(modal) && (!win || win->top_window() != modal);
+}
+
 int dispatch_event(int e, Fl_Window* win) {
+  if (toolkit_routes(e, win)) return Fl::handle_(e, win);
   switch (e) {
     case FL_CLOSE: {
+      // While a window is modal the others stay open.
+      if (Fl::grab() || (Fl::modal() && win != Fl::modal())) return 1;
       TControl* f = owner_of(win);
       if (auto* form = dynamic_cast<TForm*>(f))
-        if (form->BorderIcons() & biSystemMenu) deliver(MSG{form->Handle(), WM_CLOSE, 0, 0, 0});
+        if ((form->BorderIcons() & biSystemMenu) || form->Modal()) deliver(MSG{form->Handle(), WM_CLOSE, 0, 0, 0});
       return 1;
     }
     case FL_LEAVE:
@@ -1439,7 +1587,7 @@ int dispatch_event(int e, Fl_Window* win) {
         }
       }
       int ox, oy;
-      if (target) widget_origin(target, ox, oy);
+      if (target) widget_origin(target, win, ox, oy);
       else ox = oy = 0;
       if (target && target->Kind() == ckForm) {
         TScrollRange h = static_cast<TForm*>(target)->HorzScrollBar(), v = static_cast<TForm*>(target)->VertScrollBar();
@@ -1723,19 +1871,18 @@ TControl* WidgetParentOwner(TControl* c) {
   return v ? owner_of(v->widget()->parent()) : nullptr;
 }
 
-bool SendDisplayClick(TControl* c) {
-  auto* v = dynamic_cast<WidgetView*>(c->View());
-  Fl_Window* win = window_of(c);
-  if (!v || !win || !win->shown()) return false;
-  Fl_Widget* w = v->widget();
+namespace {
+// Left press and release at (x, y) of the window, as the X server sends them.
+bool send_click(Fl_Window* win, int x, int y) {
+  if (!win || !win->shown()) return false;
   XEvent ev{};
   ev.xbutton.display = fl_display;
   ev.xbutton.window = fl_xid(win);
   ev.xbutton.root = RootWindow(fl_display, fl_screen);
-  ev.xbutton.x = w->x() + w->w() / 2;
-  ev.xbutton.y = w->y() + w->h() / 2;
-  ev.xbutton.x_root = win->x() + ev.xbutton.x;
-  ev.xbutton.y_root = win->y() + ev.xbutton.y;
+  ev.xbutton.x = x;
+  ev.xbutton.y = y;
+  ev.xbutton.x_root = win->x() + x;
+  ev.xbutton.y_root = win->y() + y;
   ev.xbutton.button = Button1;
   ev.xbutton.same_screen = True;
   ev.xbutton.time = CurrentTime;
@@ -1746,6 +1893,14 @@ bool SendDisplayClick(TControl* c) {
   XSendEvent(fl_display, ev.xbutton.window, True, ButtonReleaseMask, &ev);
   XSync(fl_display, False);
   return true;
+}
+}  // namespace
+
+bool SendDisplayClick(TControl* c) {
+  auto* v = dynamic_cast<WidgetView*>(c->View());
+  if (!v) return false;
+  Fl_Widget* w = v->widget();
+  return send_click(window_of(c), w->x() + w->w() / 2, w->y() + w->h() / 2);
 }
 
 bool SendDisplayKey(TForm* form, unsigned keysym) {
@@ -1934,8 +2089,11 @@ public:
     fc.type(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
     if (req.Options & ofOverwritePrompt) fc.options(Fl_Native_File_Chooser::SAVEAS_CONFIRM);
     if (!run(fc, req, out)) return false;
-    // The type chosen in the box gives the name its extension.
-    if (out.FilterIndex != req.FilterIndex) {
+    // The type chosen in the box gives the proposed name its extension; a
+    // name the user typed stays as typed.
+    const size_t cut = out.FileName.find_last_of('/');
+    const std::string chosenName = cut == std::string::npos ? out.FileName : out.FileName.substr(cut + 1);
+    if (out.FilterIndex != req.FilterIndex && chosenName == req.FileName) {
       std::string ext = FilterExtension(req.Filter, out.FilterIndex);
       if (!ext.empty()) out.FileName = ReplaceExtension(out.FileName, ext);
       if (req.OnTypeChange) req.OnTypeChange(out.FilterIndex, out.FileName);
@@ -2165,6 +2323,53 @@ bool CaptureForm(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h) {
   return ok;
 }
 
+bool CaptureShown(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h) {
+  auto* v = dynamic_cast<FormView*>(form->View());
+  if (!v || form->Parent() || !v->host()->shown()) return false;
+  Fl_Window* win = v->host();
+  Fl::flush();
+  XSync(fl_display, False);
+  XImage* img = XGetImage(fl_display, fl_xid(win), 0, 0, unsigned(win->w()), unsigned(win->h()), AllPlanes, ZPixmap);
+  if (!img) return false;
+  w = win->w();
+  h = win->h();
+  rgb.resize(size_t(w) * size_t(h) * 3);
+  auto channel = [](unsigned long pixel, unsigned long mask) {
+    if (!mask) return 0;
+    int shift = 0;
+    while (!(mask & 1)) mask >>= 1, ++shift;
+    return int(((pixel >> shift) & mask) * 255 / mask);
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned long p = XGetPixel(img, x, y);
+      unsigned char* out = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+      out[0] = static_cast<unsigned char>(channel(p, img->red_mask));
+      out[1] = static_cast<unsigned char>(channel(p, img->green_mask));
+      out[2] = static_cast<unsigned char>(channel(p, img->blue_mask));
+    }
+  XDestroyImage(img);
+  return true;
+}
+
+bool ClickShown(TForm* form, int x, int y) {
+  auto* v = dynamic_cast<FormView*>(form->View());
+  if (!v || form->Parent() || !v->host()->shown()) return false;
+  Fl_Window* win = v->host();
+  for (int e : {FL_PUSH, FL_RELEASE}) {
+    Fl::e_x = x;
+    Fl::e_y = y;
+    Fl::e_x_root = win->x_root() + x;
+    Fl::e_y_root = win->y_root() + y;
+    Fl::e_keysym = FL_Button + 1;
+    Fl::e_state = e == FL_PUSH ? FL_BUTTON1 : 0;
+    Fl::e_clicks = 0;
+    Fl::e_is_click = e == FL_RELEASE;
+    Fl::handle(e, win);
+  }
+  return true;
+}
+
 namespace {
 
 int line_height(Fl_Font font, int size) {
@@ -2227,6 +2432,318 @@ bool Look(TControl* c, DrawnLook& out) {
         for (const Fl_Menu_Item* m = bar->menu(); m && m < bar->menu() + bar->size(); ++m)
           if (m->label()) out.itemHeights.push_back(line_height(m->labelfont(), m->labelsize()));
       }
+  return true;
+}
+
+// ---- the dialog check ----------------------------------------------------------
+
+namespace {
+
+struct Box {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool contains(const Box& o) const { return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h; }
+  bool overlaps(const Box& o) const { return o.x < x + w && x < o.x + o.w && o.y < y + h && y < o.y + o.h; }
+  std::string text() const {
+    return "(" + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h) + ")";
+  }
+};
+
+Box box_of(const Fl_Widget* w) { return {w->x(), w->y(), w->w(), w->h()}; }
+
+Fl_Widget* widget_of(TControl* c) {
+  auto* v = dynamic_cast<WidgetView*>(c ? c->View() : nullptr);
+  return v ? v->widget() : nullptr;
+}
+
+std::string name_of(TControl* c) { return c->Name().IsEmpty() ? c->ClassName().str() : c->Name().str(); }
+
+// Where a container's children may lie: below a group box's caption, below
+// a page control's tabs, the whole of the others.
+Box client_box(TControl* parent, Fl_Group* g) {
+  Box b = box_of(g);
+  if (auto* fg = dynamic_cast<FrameGroup*>(g)) {
+    int X, Y, W, H;
+    fg->captionBox(X, Y, W, H);
+    b = {b.x + 2, Y + H, b.w - 4, b.h - (Y + H - b.y) - 2};
+  } else if (auto* t = dynamic_cast<Fl_Tabs*>(g)) {
+    int strip = tab_strip(t);
+    if (strip > 0) b = {b.x, b.y + strip, b.w, b.h - strip};
+    else if (strip < 0) b.h += strip;
+  } else if (parent->Kind() == ckForm) {
+    auto* s = static_cast<FormScroll*>(g);
+    b.x -= s->offsetX;
+    b.y -= s->offsetY;
+  }
+  return b;
+}
+
+int text_width(Fl_Font font, int size, const char* text) {
+  fl_font(font, size);
+  return int(fl_width(text) + 0.999);
+}
+
+bool blank(const char* text) {
+  for (; text && *text; ++text)
+    if (*text != ' ') return false;
+  return true;
+}
+
+// What of the control's own text does not fit, "" when all does.
+std::string text_fault(TControl* c, Fl_Widget* w) {
+  const char* label = w->label() ? w->label() : "";
+  fl_font(w->labelfont(), w->labelsize());
+  const int lineH = fl_height();
+  auto wide = [&](int need, int room) {
+    return "\"" + std::string(label) + "\" needs " + std::to_string(need) + " px, has " + std::to_string(room);
+  };
+  switch (c->Kind()) {
+    case ckLabel: {
+      int X, Y, W, H;
+      static_cast<LabelBox*>(w)->textBox(X, Y, W, H);
+      if (W > w->w()) return wide(W, w->w());
+      if (H > w->h()) return "\"" + std::string(label) + "\" is " + std::to_string(H) + " px high, has " + std::to_string(w->h());
+      return "";
+    }
+    case ckCheckBox: case ckRadioButton: {
+      int need = blank(label) ? 0 : w->labelsize() + 4 + text_width(w->labelfont(), w->labelsize(), label);
+      if (need > w->w()) return wide(need, w->w());
+      break;
+    }
+    case ckButton: {
+      int need = text_width(w->labelfont(), w->labelsize(), label) + Fl::box_dw(w->box());
+      if (need > w->w()) return wide(need, w->w());
+      break;
+    }
+    case ckSpeedButton: {
+      auto* b = static_cast<TSpeedButton*>(c);
+      int tw = blank(label) ? 0 : text_width(w->labelfont(), w->labelsize(), label);
+      int pw = b->Glyph().Width, ph = b->Glyph().Height;
+      // A picture may meet the edge; a caption keeps a pixel off it.
+      int need = pw + tw + (pw && tw ? 4 : 0) + (tw ? 2 : 0);
+      if (need > w->w()) return wide(need, w->w());
+      if (ph > w->h()) return "picture of " + std::to_string(ph) + " px in " + std::to_string(w->h());
+      break;
+    }
+    case ckPanel: {
+      if (blank(label)) return "";
+      int need = text_width(w->labelfont(), w->labelsize(), label) + Fl::box_dw(w->box());
+      if (need > w->w()) return wide(need, w->w());
+      break;
+    }
+    case ckGroupBox: case ckRadioGroup: {
+      int X, Y, W, H;
+      static_cast<FrameGroup*>(w)->captionBox(X, Y, W, H);
+      if (W > w->w() - 2 * FrameGroup::kCaptionLeft) return wide(W, w->w() - 2 * FrameGroup::kCaptionLeft);
+      if (c->Kind() == ckRadioGroup) {
+        auto* g = static_cast<Fl_Group*>(w);
+        for (int i = 0; i < g->children(); ++i) {
+          Fl_Widget* b = g->child(i);
+          const char* item = b->label() ? b->label() : "";
+          int need = b->labelsize() + 4 + text_width(b->labelfont(), b->labelsize(), item);
+          if (need > b->w()) return "item \"" + std::string(item) + "\" needs " + std::to_string(need) + " px, has " + std::to_string(b->w());
+          if (b->y() + b->h() > g->y() + g->h()) return "item \"" + std::string(item) + "\" below the frame";
+        }
+      }
+      return "";
+    }
+    case ckPageControl: {
+      // The toolkit squeezes tabs that do not fit side by side.
+      auto* t = static_cast<Fl_Tabs*>(w);
+      int need = Fl::box_dx(t->box());
+      for (int i = 0; i < t->children(); ++i) {
+        Fl_Widget* o = t->child(i);
+        int tw = 0, th = 0;
+        o->measure_label(tw, th);
+        need += tw + 10 + 2;
+      }
+      if (need > w->w()) return "tabs need " + std::to_string(need) + " px, have " + std::to_string(w->w());
+      return "";
+    }
+    default:
+      return "";
+  }
+  if (!blank(label) && lineH > w->h()) return "\"" + std::string(label) + "\" is " + std::to_string(lineH) + " px high, has " + std::to_string(w->h());
+  return "";
+}
+
+void audit(TControl* parent, const std::string& formName, std::vector<std::string>& out) {
+  auto* pw = dynamic_cast<TWinControl*>(parent);
+  Fl_Group* g = container_of(parent);
+  if (!pw || !g || !g->visible_r()) return;
+  Box client = client_box(parent, g);
+  bool scrolls = parent->Kind() == ckForm && static_cast<TForm*>(parent)->AutoScroll();
+  std::vector<std::pair<TControl*, Box>> shown;
+  for (int i = 0; i < pw->ControlCount(); ++i) {
+    TControl* c = pw->Controls(i);
+    Fl_Widget* w = widget_of(c);
+    if (!w || !c->Showing() || !(w->visible_r() || (c->Kind() == ckGLPanel && c->Visible()))) continue;
+    const std::string who = formName + "." + name_of(c);
+    Box b = box_of(w);
+    if (c->Kind() == ckGLPanel) {  // a window of its own: its place is in the parent's window
+      int x, y;
+      client_origin(parent, x, y);
+      b = {x + c->Left(), y + c->Top(), c->Width(), c->Height()};
+    }
+    if (!scrolls && !client.contains(b))
+      out.push_back(who + " " + b.text() + " is not inside " + name_of(parent) + "'s client area " + client.text());
+    if (c->Kind() == ckButton || c->Kind() == ckSpeedButton) {
+      bool picture = c->Kind() == ckSpeedButton && !static_cast<TSpeedButton*>(c)->Glyph().Empty();
+      if (blank(w->label()) && !picture) out.push_back(who + " is a button with neither caption nor picture");
+    }
+    std::string t = text_fault(c, w);
+    if (!t.empty()) out.push_back(who + ": " + t);
+    for (auto& [o, ob] : shown)
+      if (ob.overlaps(b)) out.push_back(who + " " + b.text() + " overlaps " + name_of(o) + " " + ob.text());
+    shown.push_back({c, b});
+    audit(c, formName, out);
+  }
+}
+
+void collect_places(TControl* c, std::vector<std::pair<TControl*, std::array<int, 4>>>& out) {
+  if (Fl_Widget* w = widget_of(c)) out.push_back({c, {w->x(), w->y(), w->w(), w->h()}});
+  if (auto* wc = dynamic_cast<TWinControl*>(c))
+    for (int i = 0; i < wc->ControlCount(); ++i) collect_places(wc->Controls(i), out);
+}
+
+HostWindow* shown_host(TForm* form) {
+  auto* v = dynamic_cast<FormView*>(form ? form->View() : nullptr);
+  HostWindow* h = v ? v->existingHost() : nullptr;
+  return h && h->shown() ? h : nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> LayoutFaults(TForm* form) {
+  std::vector<std::string> out;
+  if (!form->View()) return out;
+  audit(form, name_of(form), out);
+  return out;
+}
+
+std::vector<std::pair<TControl*, std::array<int, 4>>> DrawnPlaces(TForm* form) {
+  std::vector<std::pair<TControl*, std::array<int, 4>>> out;
+  collect_places(form, out);
+  return out;
+}
+
+bool SendDisplayTabClick(TControl* pageControl, int visibleIndex) {
+  auto* t = dynamic_cast<Fl_Tabs*>(widget_of(pageControl));
+  if (!t || visibleIndex < 0 || visibleIndex >= t->children()) return false;
+  int strip = tab_strip(t);
+  if (strip == 0) return false;
+  int y = strip > 0 ? t->y() + strip / 2 : t->y() + t->h() + strip / 2;
+  Fl_Widget* want = t->child(visibleIndex);
+  for (int x = t->x() + 2; x < t->x() + t->w(); x += 2)
+    if (t->which(x, y) == want && t->which(x + 4, y) == want) return send_click(t->window(), x + 2, y);
+  return false;
+}
+
+bool SendDisplayClickAt(TForm* form, int x, int y) { return send_click(shown_host(form), x, y); }
+
+bool InputGrabbed() { return g_open && Fl::grab() != nullptr; }
+
+bool MenuTitlePlace(TForm* form, int index, int& x, int& y) {
+  HostWindow* h = shown_host(form);
+  if (!h) return false;
+  for (int i = 0; i < h->children(); ++i)
+    if (auto* bar = dynamic_cast<Fl_Menu_Bar*>(h->child(i))) {
+      // Titles sit side by side from the bar's left, as the toolkit draws them.
+      int left = bar->x() + 6, n = 0;
+      for (const Fl_Menu_Item* m = bar->menu(); m && m->text; m = m->next(), ++n) {
+        int w = m->measure(nullptr, bar) + 16;
+        if (m->visible() && n == index) {
+          x = left + w / 2;
+          y = bar->y() + bar->h() / 2;
+          return true;
+        }
+        if (m->visible()) left += w;
+      }
+    }
+  return false;
+}
+
+namespace {
+bool g_menuForced = false;
+
+void force_close_menu(void*) {
+  if (!Fl::grab()) return;
+  g_menuForced = true;
+  Fl::e_keysym = FL_Escape;
+  Fl::handle_(FL_KEYBOARD, Fl::grab());
+}
+}  // namespace
+
+void CloseMenusAfter(double seconds) {
+  if (!g_open) return;
+  g_menuForced = false;
+  Fl::remove_timeout(force_close_menu);
+  Fl::add_timeout(seconds, force_close_menu);
+}
+
+bool MenuForcedClosed() { return g_menuForced; }
+
+bool ToolkitPatternMatches(const std::string& pattern, const std::string& fileName) {
+  return fl_filename_match(fileName.c_str(), pattern.c_str()) != 0;
+}
+
+std::string WindowManagerName() {
+  if (!g_open) return "";
+  Window root = RootWindow(fl_display, fl_screen);
+  Atom check = XInternAtom(fl_display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Window wm = 0;
+  if (XGetWindowProperty(fl_display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+          Success && data) {
+    if (count == 1) wm = *reinterpret_cast<Window*>(data);
+    XFree(data);
+  }
+  if (!wm) return "";
+  std::string name;
+  Atom utf8 = XInternAtom(fl_display, "UTF8_STRING", False);
+  data = nullptr;
+  if (XGetWindowProperty(fl_display, wm, XInternAtom(fl_display, "_NET_WM_NAME", False), 0, 64, False, utf8, &type,
+                         &format, &count, &after, &data) == Success && data) {
+    name.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  return name.empty() ? "?" : name;
+}
+
+bool WindowCanClose(TForm* form) {
+  HostWindow* h = shown_host(form);
+  if (!h) return false;
+  Atom close = XInternAtom(fl_display, "_NET_WM_ACTION_CLOSE", False);
+  for (long a : window_property(h, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM))
+    if (Atom(a) == close) return true;
+  return false;
+}
+
+bool SendWindowManagerClose(TForm* form) {
+  HostWindow* h = shown_host(form);
+  if (!h) return false;
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = fl_xid(h);
+  ev.xclient.message_type = XInternAtom(fl_display, "_NET_CLOSE_WINDOW", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = CurrentTime;
+  ev.xclient.data.l[1] = 2;  // from a pager or a user's tool
+  XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &ev);
+  XFlush(fl_display);
+  return true;
+}
+
+bool WindowRect(TForm* form, int& x, int& y, int& w, int& h) {
+  HostWindow* win = shown_host(form);
+  if (!win) return false;
+  x = win->x();
+  y = win->y();
+  w = win->w();
+  h = win->h();
   return true;
 }
 

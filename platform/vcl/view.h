@@ -2,7 +2,9 @@
 // platform/vcl). Nothing here names the toolkit; toolkit.cpp implements it.
 #pragma once
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TControl;
@@ -107,8 +109,46 @@ struct DrawnLook {
 };
 bool Look(TControl* c, DrawnLook& out);
 
+// The dialog check, from the widgets as drawn: every shown control inside
+// its parent's client area (a scrolling form aside), no two shown siblings
+// overlapping, every caption and label fitting its control at its font
+// (controls that scroll aside), every button showing a caption or a
+// picture. One line per fault, naming the control; empty when none.
+std::vector<std::string> LayoutFaults(TForm* form);
+// Every control's drawn place in its window, keyed by the control.
+std::vector<std::pair<TControl*, std::array<int, 4>>> DrawnPlaces(TForm* form);
+// Left press and release on tab `visibleIndex` of the page control as drawn.
+bool SendDisplayTabClick(TControl* pageControl, int visibleIndex);
+// Left press and release at (x, y) of the form's window.
+bool SendDisplayClickAt(TForm* form, int x, int y);
+// An open menu or another grab holds the pointer and keys.
+bool InputGrabbed();
+// The menu bar title at `index` of the form's window: its middle, false when none.
+bool MenuTitlePlace(TForm* form, int index, int& x, int& y);
+// For menu tests: after `seconds`, an open menu still holding the input is
+// closed, and MenuForcedClosed answers true from then on (until the next call).
+void CloseMenusAfter(double seconds);
+bool MenuForcedClosed();
+// Whether the toolkit's file chooser would list `fileName` under the
+// toolkit pattern (see ToolkitFilter); needs no display.
+bool ToolkitPatternMatches(const std::string& pattern, const std::string& fileName);
+// The name the running window manager gives itself ("" when none runs).
+std::string WindowManagerName();
+// The window manager offers to close the form's window (it draws a close box).
+bool WindowCanClose(TForm* form);
+// Asks the window manager to close the form's window, as its close box does.
+bool SendWindowManagerClose(TForm* form);
+// The window's frame-less place on the screen.
+bool WindowRect(TForm* form, int& x, int& y, int& w, int& h);
+
 // For the control gallery: the form's window drawn into rows of w*3 bytes RGB
 // (drawn afresh, so windows over it do not show).
 bool CaptureForm(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h);
+// What the display shows of the form's window, windows stacked over parts
+// of it (an OpenGL view, panels above that) as they are stacked.
+bool CaptureShown(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h);
+// A left click at point (x, y) of that picture, handed over as the window
+// system hands one over: to the form's window, which passes it on.
+bool ClickShown(TForm* form, int x, int y);
 
 }  // namespace vclview

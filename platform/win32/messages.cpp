@@ -1,4 +1,5 @@
 #include "platform/win32/messages.h"
+#include "platform/win32/message_pump.h"
 
 #include <chrono>
 #include <condition_variable>

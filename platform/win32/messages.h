@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 using HWND = void*;
 using WPARAM = uintptr_t;
@@ -127,14 +126,8 @@ bool TakeMessage(MSG& msg);
 int QueuedMessageCount();
 void ClearMessageQueue();
 
-// The window layer installs a pump that moves pending display events into
-// this queue without dispatching them; every peek and status call runs it
-// first. Null: nothing to pump (pure models, headless runs).
-void SetMessagePump(std::function<void()> pump);
-
-// Called after every post (from the posting thread) so that a loop sleeping
-// in the toolkit wakes up; null when the loop sleeps in WaitMessageTimeout.
-void SetMessageWaker(std::function<void()> waker);
 // Sleeps until a message is queued or ms milliseconds passed (ms < 0: no
 // limit). True when the queue holds something.
 bool WaitMessageTimeout(int ms);
+
+// SetMessagePump and SetMessageWaker: platform/win32/message_pump.h.

@@ -68,9 +68,8 @@ void TVexaBase::Draw_Av_Joint() {
   if (currentModel->openGLViewShown) {
     MainForm_OGL_RenderScene();
   } else if (viewbase) {
-    // The software view's own drawing arrives with the view subsystem.
-    VexaUi()->Event("Blit_back2main");
-    VexaUi()->Event("Soft_Draw_Joint");
+    aka_Blit_back2main();
+    viewbase->Soft_Draw_Joint();
   }
 }
 

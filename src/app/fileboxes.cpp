@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
 
@@ -51,8 +52,8 @@ int TVexaBase::Do_OpenFileDlg(uint32_t options, const char* filter, int filterIn
   return 1;
 }
 
-int TVexaBase::Do_SaveFileDlg(uint32_t, const char* filter, int filterIndex, const char*, const char* fileName,
-                              const char* title) {
+int TVexaBase::Do_SaveFileDlg(uint32_t, const char* filter, int filterIndex, const char* initialFolder,
+                              const char* fileName, const char* title) {
   if (selectedFiles) selectedFiles->Clear();
   fileDlgName = "";
   fileDlgFilterIndex = 0;
@@ -66,6 +67,12 @@ int TVexaBase::Do_SaveFileDlg(uint32_t, const char* filter, int filterIndex, con
       opened = std::string(name) + ext;
     else
       path.clear();
+    // A bare name opens the box in the folder asked for.
+    if (!path.empty() && !drive[0] && !dir[0] && initialFolder && initialFolder[0]) {
+      std::string folder = initialFolder;
+      if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+      if (folder.size() + path.size() <= 259) path = folder + path;
+    }
   }
   int index = filterIndex;
   auto hook = [](int i, const char* openedName, std::string* shown) {

@@ -161,7 +161,7 @@ void TVexaBase::Close_Special_Pages(int closeMainPages) {
   if (Is_LayerEditDlg_Get_ReduceGroup_Visible())
     LayerEditDlg->Stop_Reduce_Polygons_Legacy(0);
   else if (AreaUi().polygonReduceActive)
-    VexaUi()->Event("Stop_Polygon_Reduce_Legacy");
+    Stop_Polygon_Reduce_Legacy(0);
   if (Is_LayerEditDlg_Get_TriDeleteGroup_Visible()) LayerEditDlg->Stop_Triangle_Delete();
   if (Is_LayerEditDlg_Get_TriDivideGroup_Visible()) LayerEditDlg->Stop_Triangle_Divide();
   if (Is_LayerEditDlg_Get_TriFractureGroup_Visible()) LayerEditDlg->Stop_Triangle_Fracture();
@@ -183,7 +183,7 @@ void TVexaBase::Close_Special_Modules() {
   } else if (tool >= 1 && tool <= 5)
     VexaUi()->Event("Cm_Tools_Adjust_Layers_Cancel");
   else if (tool == 10)
-    VexaUi()->Event("Cm_Tools_Start_Stop_Edit_Vertices");
+    Cm_Tools_Start_Stop_Edit_Vertices();
   else if (tool == 11 || tool == 12)
     VexaUi()->Event("Cm_BevelTools_Extrude_Now");
   MainForm_Close_Pages();

@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
+#include "app/png_bytes.h"
 #include "app/vexabase.h"
+#include "io/replace_file.h"
 #include "model/mystring.h"
+#include "platform/rtl/filestream.h"
 #include "textures/rwpng.h"
 #include "textures/rwtga.h"
 #include "ui/my_bitmap.h"
@@ -58,8 +62,10 @@ int TVexaBase::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
   if (filePath[0]) {
     char drive[3], dir[256], name[256], ext[256];
     bool split = my_fnsplit(filePath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
-    // While a file is served from a memory image its pictures need not be on disk.
-    bool present = split && (memoryInput || my_access(filePath, 0) == 0);
+    // While a file is served from a memory image its pictures need not be on
+    // disk. Only regular files are opened: a pipe or a device named as a
+    // picture would hold the open, or the read, for ever.
+    bool present = split && (memoryInput || FileKindOf(UnicodeString(filePath)) == fkRegular);
     if (present && !memoryInput) {
       FILE* probe = my_fopen(filePath, "rb");
       present = probe != nullptr;
@@ -96,6 +102,15 @@ int TVexaBase::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
   return result;
 }
 
+int TVexaBase::Picture_File_Usable(const char* path) {
+  if (!path || !*path) return 0;
+  // A picture held in the model (from an archive) has no file to check.
+  const bool held = Has_Prefix(path, kEmbeddedFile) || Has_Prefix(path, kEmbeddedImage);
+  if (!held && FileKindOf(UnicodeString(path)) != fkRegular) return 0;
+  TMy_Bitmap picture(1);
+  return picture.GetBitmap() && Read_Bitmap(path, &picture) ? 1 : 0;
+}
+
 int TVexaBase::Write_Bitmap(const char* path, TMy_Bitmap* bitmap) {
   if (!path || !bitmap) return 0;
   int format = bitmap->GetPixelFormat();
@@ -103,16 +118,22 @@ int TVexaBase::Write_Bitmap(const char* path, TMy_Bitmap* bitmap) {
     bitmap->SetPixelFormat(pf24bit);
   char drive[3], dir[256], name[256], ext[256];
   if (!my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return 0;
+  std::function<int(const char*)> write;
   if (my_stricmp(ext, ".bmp") == 0) {
     if (bitmap->GetPixelFormat() != pf8bit) bitmap->SetPixelFormat(pf8bit);
-    return bitmap->SaveToFile(path);
+    write = [bitmap](const char* name) { return bitmap->SaveToFile(name); };
+  } else if (my_stricmp(ext, ".jpg") == 0 && rwpng) {
+    write = [bitmap](const char* name) { return rwpng->Write_JPEG_File(name, bitmap); };
+  } else if (my_stricmp(ext, ".png") == 0 && rwpng) {
+    write = [bitmap](const char* name) { return rwpng->Write_PNG_File(name, bitmap); };
+  } else {
+    return 0;
   }
-  if (my_stricmp(ext, ".jpg") == 0) return rwpng ? rwpng->Write_JPEG_File(path, bitmap) : 0;
-  if (my_stricmp(ext, ".png") == 0) return rwpng ? rwpng->Write_PNG_File(path, bitmap) : 0;
-  return 0;
+  // A picture that fails half-way must not have damaged the one it replaces.
+  return Write_Named_File_Replacing(path, [&](const char* name) { return write(name) != 0; }) ? 1 : 0;
 }
 
-int TVexaBase::Write_LXL_Bitmap(TMy_Bitmap* bitmap, std::vector<uint8_t>* png) {
+int TVexaBase::Write_LXL_Bitmap(TMy_Bitmap* bitmap, TPngBytes* png) {
   return rwpng ? rwpng->Write_PNG_Memory(bitmap, png) : 0;
 }
 

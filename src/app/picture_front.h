@@ -4,8 +4,13 @@
 // served from the work area's pictures in memory. Read_Bitmap itself is
 // declared with the texture subsystem's members.
 
+// 1 when a texture or mask file may be read, copied, packed or embedded: a
+// regular file (links followed) that decodes as a picture of a kind this
+// program reads. Anything else (a pipe, a device, a folder, another file
+// under a picture's name) is treated as a missing picture.
+int Picture_File_Usable(const char* path);
 int Write_Bitmap(const char* path, TMy_Bitmap* bitmap);
 // The PNG of a preset's preview, made in memory: the preset written after it
 // is the only file, and a failed open leaves no picture behind.
-int Write_LXL_Bitmap(TMy_Bitmap* bitmap, std::vector<uint8_t>* png);
+int Write_LXL_Bitmap(TMy_Bitmap* bitmap, TPngBytes* png);  // app/png_bytes.h
 void Set_Bitmap_Alpha(TMy_Bitmap* bitmap, uint8_t alpha);

@@ -162,6 +162,7 @@ void TVexaBase::Initial_Prefs_Load() {
 
 void TVexaBase::Save_Prefs() {
   errorCount = 0;
+  if (prefsReadOnly) return;
   if (prefsPath.empty()) {
     const std::string folder = Prefs_Folder();
     if (!folder.empty()) prefsPath = folder + kCurrentName;

@@ -5,7 +5,7 @@
 #include "model/mystring.h"
 
 namespace {
-constexpr int kFixedCopies[16] = {179, 180, 181, 334, 335, 336, 340, 341, 342, 343, 347, 348, 352, 344, 349, 350};
+constexpr int kFixedCopiesOut[16] = {179, 180, 181, 334, 335, 336, 340, 341, 342, 343, 347, 348, 352, 344, 349, 350};
 
 void Paths(TPrefsOut& o, uint32_t id, const tag_MY_FILE_PATH* list) {
   int n = 0;
@@ -117,7 +117,7 @@ std::string TVexaBase::Build_Prefs_Data() {
   o.End(at);
 
   // Older readers without "DBLS" take these 16.16 copies.
-  for (int k = 0; k < 16; ++k) *FlagAt(kFixedCopies[k]) = Double_To_Imagine_Int32(*DoubleAt(k));
+  for (int k = 0; k < 16; ++k) *FlagAt(kFixedCopiesOut[k]) = Double_To_Imagine_Int32(*DoubleAt(k));
   at = o.Begin(Prefs_Id("FLGS"));
   o.I32(kFlagCount);
   for (int i = 0; i < kFlagCount; ++i) o.I32(*FlagAt(i));

@@ -28,6 +28,7 @@ int RunModal(TVexaBase* core, W*& global, const char* name, int after) {
     if (after != 5) core->Display_OutOfMemory_Msg(name, 8);
   }
   int result = 0;
+  if (global && !global->Form()) ++core->formsNotBuilt;
   if (global) {
     W* wrapper = global;
     result = wrapper->ShowModal() == 1 ? 1 : 0;

@@ -3,10 +3,15 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 
 #include "app/dialog_globals.h"
+#include "app/ui_bridge.h"
+#include "commands/batch_problems.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
+#include "io/staged_files.h"
+#include "layers/layertree.h"
 #include "model/mystring.h"
 
 TVexaBase* vexa = nullptr;
@@ -33,7 +38,21 @@ const char* const kCursorNames[46] = {
     "DragClearAll",   "DragSwitchFirst", "AddTriangle", "TapeMeasure"};
 }  // namespace
 
-TVexaBase::TVexaBase() {
+struct TVexaBase::THeld {
+  std::string prefsPath;
+  TStagedFiles stagedFiles;
+  TLayerTree layerTrees[13];
+  TBatchProblems batchProblems;
+};
+
+TVexaBase::THeldOwner::THeldOwner() : held(new THeld) {}
+TVexaBase::THeldOwner::~THeldOwner() { delete held; }
+
+TVexaBase::TVexaBase()
+    : prefsPath(heldMembers.held->prefsPath),
+      stagedFiles(heldMembers.held->stagedFiles),
+      layerTrees(heldMembers.held->layerTrees),
+      batchProblems(heldMembers.held->batchProblems) {
   // Step 1 (embedded members) has run by now.
   Core_Trace("Set_Dialog_Pointers_To_Null");
   Set_Dialog_Pointers_To_Null();
@@ -255,7 +274,11 @@ void TVexaBase::Init_WorkArea() {
   Alloc_MyTree1Stack();
   m->avActionStackSize = 300;
   Alloc_LayerTreeDlg();
-  for (tag_IFF_EXTRUSION& e : m->extrusionSettings) e = {30.0, 1, 1};
+  for (tag_IFF_EXTRUSION& e : m->extrusionSettings) {
+    e = {};
+    e.TotalBevels = 30;
+    e.UpperCount = e.LowerCount = 1;
+  }
   m->currentExtrusionSettings = &m->extrusionSettings[0];
   m->currentGrid = &m->demMain;
   for (tag_VIEW_CAMERA* c : {&m->mainCamera, &m->outlineCamera, &m->outlineCamera2, &m->spareCamera})

@@ -16,6 +16,20 @@ public:
   TVexaBase(const TVexaBase&) = delete;
   TVexaBase& operator=(const TVexaBase&) = delete;
 
+  // Members whose types only their own subsystem's header defines (the layer
+  // trees, standard containers): made before the other members and released
+  // after them (vexabase.cpp). The fragments name them through references and
+  // pointers bound in the constructor.
+  struct THeld;
+  class THeldOwner {
+  public:
+    THeldOwner();
+    ~THeldOwner();
+    THeldOwner(const THeldOwner&) = delete;
+    THeldOwner& operator=(const THeldOwner&) = delete;
+    THeld* const held;
+  } heldMembers;
+
 #include "app/vexabase_core.inc"
 #include "app/vexabase_prefs.inc"
 #include "model/vexabase_model.inc"

@@ -191,7 +191,7 @@ void TVexaBase::Cm_File_New_Model() {
   }
   if (start) {
     m->dxfToDxfMode = 0;
-    VexaUi()->Event("Setup_Freehand");
+    Setup_Freehand();
     if (m->firstDXF) {
       aka_Open_Viewer();
       aka_View_3D();

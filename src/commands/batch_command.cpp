@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "commands/batch_problems.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "commands/batch_problems.h"
+#include "commands/extrusion_combinations.h"
 #include "commands/pending.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
@@ -82,11 +84,15 @@ struct TextureOptionsOff {
 struct FileCountPrefix {
   TVexaBase& core;
   FileCountPrefix(TVexaBase& c, int count) : core(c) {
+    core.batchRunning = 1;
     core.multiOpenActive = 1;
     core.multiOpenFileNumber = 0;
     core.multiOpenFileCount = count;
   }
-  ~FileCountPrefix() { core.multiOpenActive = core.multiOpenFileNumber = core.multiOpenFileCount = 0; }
+  ~FileCountPrefix() {
+    core.batchRunning = 0;
+    core.multiOpenActive = core.multiOpenFileNumber = core.multiOpenFileCount = 0;
+  }
 };
 
 void Report(TVexaBase& core, const std::string& path, const std::string& reason) {
@@ -232,7 +238,7 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
     }
   }
   if (core.batchExtrudeCombinations == 1 && m->dxfExtrude == 1 && core.inputType == kInDxf && m->extrudeDXF)
-    Save_Extrusion_Combinations(core);
+    core.batchWritten += Save_Extrusion_Combinations(core, job.base);
   core.aka_Close_Viewer(1);
   return !core.cancelSeen;
 }

@@ -1,4 +1,5 @@
 // The Camera menu: pivot, centring, zoom and rotation speed, local axes.
+#include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "geometry/math_types.h"
 #include "view/camera.h"
@@ -53,9 +54,11 @@ void TVexaBase::Cm_Camera_Center_Pivot() {
   if (!Cm_Gate(1633, 22)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (!C1(*this) || !m->currentCamera || !C2(m)) return;
+  const double* pivot = m->currentCamera->pivotPoint;
+  const tag_POYNT old{pivot[0], pivot[1], pivot[2]};
   for (int i = 0; i < 3; ++i) m->currentCamera->pivotPoint[i] = m->modelCentre[i];
   // The OpenGL side also corrects the distance so that the picture stays put.
-  if (m->openGLViewShown) VexaUi()->Event("MainForm_OGL_Set_ObjPivotPoint");
+  if (m->openGLViewShown) MainForm_OGL_Set_ObjPivotPoint(old);
   Set_viewpoint();
   if (m->demActive == 0)
     Draw_Mesh();

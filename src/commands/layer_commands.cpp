@@ -99,6 +99,13 @@ void TVexaBase::Cm_Layers_Adjust_Lights_And_Materials() {
     Display_OutOfMemory_Msg("OglLightsDlg", 8);
     return;
   }
+  // Without its form the window would stay "open" and block the command.
+  if (OglLightsDlg && !OglLightsDlg->Form()) {
+    delete OglLightsDlg;
+    OglLightsDlg = nullptr;
+    ++formsNotBuilt;
+    return;
+  }
   if (OglLightsDlg) OglLightsDlg->Show();
 }
 

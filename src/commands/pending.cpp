@@ -15,8 +15,6 @@ void Not_Done(TVexaBase& core, const char* step) {
 
 void TVexaBase::Object_DoRotation(int, double, int) { Not_Done(*this, "Rotating the object"); }
 
-void Save_Extrusion_Combinations(TVexaBase& core) { Not_Done(core, "Writing the extrusion combinations"); }
-
 void Build_TrueType_Text(TVexaBase& core) {
   core.aka_MessageBox("Building 3D text is not available yet.", "New Text", 48);
 }

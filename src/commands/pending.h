@@ -6,6 +6,3 @@ class TVexaBase;
 // Builds the 3D text of the "Extrude Text" dialog into the current work area.
 void Build_TrueType_Text(TVexaBase& core);
 
-// Writes the further versions of an extruded DXF model that the batch makes
-// with its bevel profiles reversed ("_1" to "_3").
-void Save_Extrusion_Combinations(TVexaBase& core);

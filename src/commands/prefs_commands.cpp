@@ -2,9 +2,12 @@
 // further settings, the popup toolbar and the toolbar layouts.
 #include <string>
 
+#include "app/dialog_globals.h"
+#include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/toolbars.h"
+#include "ui/main_form.h"
 #include "ui/my_font.h"
 
 namespace {
@@ -53,10 +56,10 @@ void TVexaBase::Cm_Prefs_Options() {
   if (dialogFont && (fontName != dialogFont->GetName().c_str() || fontSize != dialogFont->GetSize() || bold != accentBold ||
                      underline != accentUnderline || colour != accentColour))
     Do_All_AssignFont();
-  if (menus != ghostedMenus) VexaUi()->Event("MainForm_SetMenuEnabledVisibleState");
-  if (buttons != ghostedButtons) VexaUi()->Event("MainForm_SetButtonEnabledVisibleState");
-  if (text != textButtonEdges || image != imageButtonEdges || bar != tbButtonEdges)
-    VexaUi()->Event("MainForm_SetButtonLook");
+  if (menus != ghostedMenus && VexaAppForm) VexaAppForm->SetMenuEnabledVisibleState();
+  if (buttons != ghostedButtons && VexaAppForm) VexaAppForm->SetButtonEnabledVisibleState();
+  if ((text != textButtonEdges || image != imageButtonEdges || bar != tbButtonEdges) && MainForm)
+    MainForm->SetButtonLook();
   if (depth != fullDepthBuffer) {
     if (fullDepthBuffer)
       aka_Alloc_depthBuffer();

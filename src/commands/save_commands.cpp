@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/dialog_globals.h"
+#include "app/ui_bridge.h"
 #include "ui/form_registry.h"
 #include "ui/main_form.h"
 #include "app/vexabase.h"

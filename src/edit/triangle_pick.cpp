@@ -1,6 +1,7 @@
 // Triangle picking in the software view and the per-triangle tool states:
 // 0 plain, 1 selected, 2 in the delete tool's undo buffer, 3 in the buffer
 // and selected, 4 hidden.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>

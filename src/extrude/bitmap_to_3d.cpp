@@ -153,6 +153,22 @@ void TExtrude::Make_Outline_From_Bitmap() {
   }
   if (v.errorCount == 0 && v.bitmapExtrude) {
     v.aka_UpdateWindow();
+    tag_IFF_EXTRUSION* defaults = &m->extrusionSettings[0];
+    if (!defaults->InsetDistance) {
+      AllocInside_IFF_Extrude(defaults);
+      defaults->UpperFaces = 1;
+      defaults->LowerFaces = 0;
+    }
+    // The skip layer's outlines are copied flat with their top faces.
+    tag_IFF_EXTRUSION* skip = &m->extrusionSettings[1];
+    if (!skip->InsetDistance) {
+      AllocInside_IFF_Extrude(skip);
+      skip->UpperFaces = 1;
+      skip->LowerFaces = 0;
+      skip->BevelsUsed = skip->UpperSteps = skip->LowerSteps = 0;
+      skip->RingCount = 1;
+      skip->StartZ = 0;
+    }
     // A one-step upper profile of the asked height and no inset.
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Bevel_U");
     tag_DXF_LAYER* layer = v.Find_Layer(1);
@@ -174,8 +190,8 @@ void TExtrude::Make_Outline_From_Bitmap() {
       }
     }
     if (v.errorCount == 0) {
-      v.StripPolygonsToOutline();
-      v.Perform_Extrusion();
+      StripPolygonsToOutline();
+      Perform_Extrusion();
     }
   }
   if (v.errorCount == 0) v.Set_DXF_Pens_After_Read();

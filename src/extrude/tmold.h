@@ -1,5 +1,5 @@
 // The extrusion engine and bevel sets service object. Created once by the core and kept in
-// the global `tmold`; a shell until its subsystem fills it in.
+// the global `tmold`.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,15 @@ class TVexaBase;
 struct tag_IFF_EXTRUSION;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
+struct tag_FVECTOR;
+
+// The two segments handed to Check_Edge and the crossing point it finds.
+struct tag_EDGE_CHECK {
+  int32_t a1, a2, b1, b2;  // vertex indexes of the first and second segment's ends
+  double minX1, maxX1, minY1, maxY1, dx1, dy1;
+  double crossX, crossY;
+  tag_FVECTOR *A, *B, *C, *D;
+};
 
 class TExtrude {
 public:
@@ -15,8 +24,50 @@ public:
   ~TExtrude() = default;
   TExtrude(const TExtrude&) = delete;
   TExtrude& operator=(const TExtrude&) = delete;
-  void Free_IFF_Extrude(tag_IFF_EXTRUSION* record);
-  void FreeInside_IFF_Extrude(tag_IFF_EXTRUSION* record);
+
+  // ---- bevel sets ----------------------------------------------------------------------
+  // A zero-filled set appended to the current work area's list; null when
+  // memory runs out (no error is counted).
+  tag_IFF_EXTRUSION* Alloc_IFF_Extrude();
+  // Unlinks and frees a listed set; the embedded sets and sets of other
+  // work areas are left alone.
+  void Free_IFF_Extrude(tag_IFF_EXTRUSION* set);
+  void FreeInside_IFF_Extrude(tag_IFF_EXTRUSION* set);
+  // The per-entry arrays for the set's TotalBevels; a failure is counted and
+  // leaves none. The first allocation turns both face flags on.
+  void AllocInside_IFF_Extrude(tag_IFF_EXTRUSION* set);
+  // Resizes to `count` entries (an odd count goes up by one) keeping the
+  // steps that fit; on failure the set keeps its old arrays.
+  void ReAllocInside_IFF_Extrude(tag_IFF_EXTRUSION* set, int count);
+  void Copy_Bevel_Set(tag_IFF_EXTRUSION* destination, tag_IFF_EXTRUSION* source);
+  // A listed set sized and filled like the default set; null on failure.
+  tag_IFF_EXTRUSION* Make_New_Bevel_Set();
+
+  // ---- extrusion --------------------------------------------------------------------------
+  // Rebuilds the current work area's model from its held outlines.
+  void Perform_Extrusion();
+  void Do_DXF_Build() {}
+  // 1 when the two segments in `check_` cross or touch; the point is left there.
+  int Check_Edge();
+  tag_EDGE_CHECK& Edge_Check_Slots() { return check_; }
+  // Rings with fewer sides than this are cleaned of crossings by the plain
+  // pairwise walk, larger ones through a grid of their sides; both give the
+  // same rings.
+  int plainCleanupBelow = 64;
+
+  // ---- outlines ---------------------------------------------------------------------------
+  // Drops empty slots and repeats; with `shorten` also the repeated start.
+  int Reduce_Bitmap_Points(tag_DXF_DATA* chunk, int shorten);
+  // A closed traced outline cut down to its corners; returns its vertex count.
+  int Reduce_Bitmap_Outline(tag_DXF_DATA* chunk);
+  // A closed outline reduced to its rings: coincident vertices merged,
+  // doubled (bridge) edges dropped, welded.
+  void StripToOutline(tag_DXF_DATA* chunk);
+  // Moves the model's chunks into the held outlines; "Bevel_U" and "Bevel_L"
+  // chunks become the default set's profiles.
+  TExtrude* StripPolygonsToOutline();
+
+  // ---- pictures -----------------------------------------------------------------------------
   // The core's 8-bit input map as an XYZ height field, after the options
   // dialog and the save box; the counters are clear when it ends.
   void Make_XYZ_From_Bitmap();
@@ -27,7 +78,6 @@ public:
   // Fills 256 heights from the core's heights file (indexes it does not
   // give are 0); returns 0 or the number of the error it showed.
   int Read_Contour_Map_Heights_File(float* heights);
-
   // The core's input map traced into outline layers, one layer a palette index.
   void Make_Outline_From_Bitmap();
   // The palette index of pixel (x, y) of the input map; 0 when none is held.
@@ -35,10 +85,6 @@ public:
   // Traces every boundary of `index` in the cell grid (boundary cells marked 2),
   // appending one outline chunk per boundary to the main chunk list.
   void Create_Bitmap_Outline(int index, signed char* grid);
-  // Drops empty slots and repeats; with `shorten` also the repeated start.
-  int Reduce_Bitmap_Points(tag_DXF_DATA* chunk, int shorten);
-  // A closed traced outline cut down to its corners; returns its vertex count.
-  int Reduce_Bitmap_Outline(tag_DXF_DATA* chunk);
   // Outline chunks (vertices and edges, no faces) as closed DXF polylines.
   void Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* first);
 
@@ -47,6 +93,7 @@ private:
   void Fill_Bitmap_Grid(int index, signed char* grid);
 
   TVexaBase* vexa_;
+  tag_EDGE_CHECK check_ = {};
   // The number texts of one output line.
   char numText_[3][40] = {};
 };

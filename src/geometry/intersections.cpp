@@ -1,14 +1,14 @@
 // Intersections, distances and the great-circle distance.
 #include <cmath>
+#include <numbers>
 
 #include "app/vexabase.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kEarthRadiusMetres = 6371000.0;
 
-tag_DVECTOR Minus(const tag_POYNT& a, const tag_POYNT& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+tag_DVECTOR Diff(const tag_POYNT& a, const tag_POYNT& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 double Dot(const tag_DVECTOR& a, const tag_DVECTOR& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
@@ -31,8 +31,8 @@ bool All_Below(const tag_DVECTOR& v, double limit) {
 int TVexaBase::plane_line_intersection(const tag_POYNT* P1, const tag_POYNT* P2, const tag_POYNT* Q,
                                        const tag_DVECTOR* n, tag_POYNT* out, double* u) {
   if (!P1 || !P2 || !Q || !n || !out || !u) return 0;
-  tag_DVECTOR d = Minus(*P2, *P1);
-  double num = Dot(*n, Minus(*Q, *P1));
+  tag_DVECTOR d = Diff(*P2, *P1);
+  double num = Dot(*n, Diff(*Q, *P1));
   double den = Dot(*n, d);
   if (std::fabs(den) < 1e-14) return 1;  // parallel to the plane
   *u = num / den;
@@ -45,11 +45,11 @@ void TVexaBase::sphere_line_intersection(const tag_POYNT* P1, const tag_POYNT* P
   if (!out) return;
   *out = {};
   if (!P1 || !P2 || !centre) return;
-  tag_DVECTOR d = Minus(*P2, *P1);
+  tag_DVECTOR d = Diff(*P2, *P1);
   tag_DVECTOR c{centre->x, centre->y, centre->z};
   tag_DVECTOR p{P1->x, P1->y, P1->z};
   double a = Dot(d, d);
-  double b = 2.0 * Dot(d, Minus(*P1, *centre));
+  double b = 2.0 * Dot(d, Diff(*P1, *centre));
   double cc = Dot(c, c) + Dot(p, p) - 2.0 * Dot(c, p) - radius * radius;
   double disc = b * b - 4.0 * a * cc;
   if (std::fabs(disc) < 1e-9) disc = 0.0;
@@ -69,7 +69,7 @@ void TVexaBase::sphere_line_intersection(const tag_POYNT* P1, const tag_POYNT* P
 int TVexaBase::Is_Point_In_Triangle(const tag_POYNT* P, const tag_POYNT* A, const tag_POYNT* B,
                                     const tag_POYNT* C) {
   if (!P || !A || !B || !C) return 0;
-  tag_DVECTOR e = Minus(*B, *A), f = Minus(*C, *A), g = Minus(*P, *A);
+  tag_DVECTOR e = Diff(*B, *A), f = Diff(*C, *A), g = Diff(*P, *A);
   tag_DVECTOR fg = Cross(f, g), fe = Cross(f, e), eg = Cross(e, g), ef = Cross(e, f);
   // The tolerance applies to the triple product itself.
   if (std::fabs(Dot(e, fg)) > 1e-6) return 0;
@@ -84,17 +84,17 @@ int TVexaBase::Is_Point_In_Triangle(const tag_POYNT* P, const tag_POYNT* A, cons
 int TVexaBase::Distance_From_Point_To_Line(const tag_POYNT* P, const tag_POYNT* A, const tag_POYNT* B,
                                            tag_POYNT* foot, double* dist, double* u) {
   if (!P || !A || !B || !foot || !dist || !u) return 0;
-  tag_DVECTOR ab = Minus(*B, *A);
+  tag_DVECTOR ab = Diff(*B, *A);
   double len2 = Dot(ab, ab);
   if (len2 == 0.0) {
     // A segment of no length has no parameter; dividing would store NaN.
     *u = 0.0;
     return 0;
   }
-  *u = Dot(Minus(*P, *A), ab) / len2;
+  *u = Dot(Diff(*P, *A), ab) / len2;
   if (*u < 0.0 || *u > 1.0) return 0;
   *foot = Along(*A, ab, *u);
-  tag_DVECTOR pf = Minus(*P, *foot);
+  tag_DVECTOR pf = Diff(*P, *foot);
   *dist = std::sqrt(Dot(pf, pf));
   return 1;
 }
@@ -102,7 +102,7 @@ int TVexaBase::Distance_From_Point_To_Line(const tag_POYNT* P, const tag_POYNT* 
 int TVexaBase::Do_Two_Lines_Intersect(const tag_POYNT* P1, const tag_POYNT* P2, const tag_POYNT* P3,
                                       const tag_POYNT* P4, tag_POYNT* out, double* ua, double* ub) {
   if (!P1 || !P2 || !P3 || !P4 || !out || !ua || !ub) return 0;
-  tag_DVECTOR p43 = Minus(*P4, *P3), p21 = Minus(*P2, *P1), p13 = Minus(*P1, *P3);
+  tag_DVECTOR p43 = Diff(*P4, *P3), p21 = Diff(*P2, *P1), p13 = Diff(*P1, *P3);
   if (All_Below(p43, 1e-12) || All_Below(p21, 1e-12)) return 0;
   double d1343 = Dot(p13, p43), d4321 = Dot(p43, p21), d1321 = Dot(p13, p21);
   double d4343 = Dot(p43, p43), d2121 = Dot(p21, p21);
@@ -123,8 +123,8 @@ int TVexaBase::Do_Two_Lines_Intersect(const tag_POYNT* P1, const tag_POYNT* P2, 
 }
 
 double TVexaBase::Calculate_geoDistance(double lat1, double lon1, double lat2, double lon2) {
-  double phi1 = lat1 * kPi / 180.0, phi2 = lat2 * kPi / 180.0;
-  double dPhi = (lat2 - lat1) * kPi / 180.0, dLambda = (lon2 - lon1) * kPi / 180.0;
+  double phi1 = lat1 * std::numbers::pi / 180.0, phi2 = lat2 * std::numbers::pi / 180.0;
+  double dPhi = (lat2 - lat1) * std::numbers::pi / 180.0, dLambda = (lon2 - lon1) * std::numbers::pi / 180.0;
   double sp = std::sin(dPhi / 2.0), sl = std::sin(dLambda / 2.0);
   double h = sp * sp + std::cos(phi1) * std::cos(phi2) * sl * sl;
   // Rounding can push h past 1 for antipodal points, where √(1 − h) has no value.

@@ -2,16 +2,15 @@
 // view matrix.
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "app/vexabase.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 constexpr double kIdentity[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
-double Radians(double degrees) { return degrees * kPi / 180.0; }
+double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 double Snap(double v) { return std::fabs(v) < 1e-6 ? 0.0 : v; }
 

@@ -68,7 +68,7 @@ void TVexaBase::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face
   tag_OBJECT_DATA* m = currentModel;
   int kind = importFileKind;
   const Paged_At<tag_FVECTORS> V{m->pfVertices, m->pfVertexCount};
-  if (Is_One_Of(kind, {kKindCollada, kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg, kKindStk}) ||
+  if (Is_One_Of(kind, {kKindCollada, kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg, kKindStk, kKind3dmf}) ||
       lwoVertexTexture) {
     face->surface = 0;
     if (kind == kKindVrml) face->surface = vrmlFaceColor;

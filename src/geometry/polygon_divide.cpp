@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
 #include <unordered_map>
 #include <vector>
 
@@ -18,8 +19,6 @@
 using vexa_divide::PairTable;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Normalises in place, snapping components below 1e-4; not renormalised.
 void Unit_Snapped(double v[3]) {
@@ -34,7 +33,7 @@ void Unit_Snapped(double v[3]) {
   }
 }
 
-tag_DVECTOR Minus(const tag_POYNT& a, const tag_POYNT& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+tag_DVECTOR Edge_Vector(const tag_POYNT& a, const tag_POYNT& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 bool Between(double a, double c, double b) { return a <= c && c <= b; }
 
@@ -55,8 +54,8 @@ void TVexaBase::Revolve_Surface_To_XY_Plane(int n) {
   N[0] = N[1] = N[2] = 0.0;
   int count = 0;
   for (int i = 0; i < n; ++i) {
-    tag_DVECTOR u = Minus(vv[i ? i - 1 : n - 1], vv[i]);
-    tag_DVECTOR w = Minus(vv[i + 1 < n ? i + 1 : 0], vv[i]);
+    tag_DVECTOR u = Edge_Vector(vv[i ? i - 1 : n - 1], vv[i]);
+    tag_DVECTOR w = Edge_Vector(vv[i + 1 < n ? i + 1 : 0], vv[i]);
     auto tiny = [](const tag_DVECTOR& d) {
       return std::fabs(d.x) < 1e-9 && std::fabs(d.y) < 1e-9 && std::fabs(d.z) < 1e-9;
     };
@@ -95,12 +94,12 @@ void TVexaBase::Revolve_Surface_To_XY_Plane(int n) {
   if (N[0] == 0.0 && N[1] == 0.0 && std::fabs(N[2] + 1.0) < 1e-12) N[2] = 1.0;
 
   auto clamp1 = [](double v) { return std::max(-1.0, std::min(1.0, v)); };
-  double beta = N[2] >= 0.0 ? -std::asin(clamp1(N[0])) : -std::acos(clamp1(N[0])) - kPi / 2;
+  double beta = N[2] >= 0.0 ? -std::asin(clamp1(N[0])) : -std::acos(clamp1(N[0])) - std::numbers::pi / 2;
   double alpha = std::asin(clamp1(N[1]));
   double T1[4][4], R1[4][4], R2[4][4], T2[4][4], M[4][4];
   Init_Set_Matrix_Translate(T1, -c.x, -c.y, -c.z);
-  Init_Set_Matrix_Rotate_Y(R1, -beta * 180.0 / kPi, 0);
-  Init_Set_Matrix_Rotate_X(R2, -alpha * 180.0 / kPi, 0);
+  Init_Set_Matrix_Rotate_Y(R1, -beta * 180.0 / std::numbers::pi, 0);
+  Init_Set_Matrix_Rotate_X(R2, -alpha * 180.0 / std::numbers::pi, 0);
   Init_Set_Matrix_Translate(T2, c.x, c.y, c.z);
   Matrix_Multiply(M, R1, T1);
   Matrix_Multiply(M, R2, M);
@@ -247,7 +246,7 @@ void vexa_divide::Place_Triangle(TVexaBase& v, tag_LW_COMMON* polygon, tag_CONNE
   face->verts[2] = r;
   if (m->lws.vnormals) v.Set_Vnormals_LW_Triangle(polygon, face);
   int kind = v.importFileKind;
-  if (Is_One_Of(kind, {kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg}) || v.lwoVertexTexture) {
+  if (Is_One_Of(kind, {kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg, kKind3dmf}) || v.lwoVertexTexture) {
     auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? v.Get_Vertex(m->pfVertices, i) : nullptr; };
     tag_FVECTOR* w[3] = {V(face->verts[0]), V(face->verts[1]), V(face->verts[2])};
     if (w[0] && w[1] && w[2] && w[0]->mark && w[1]->mark && w[2]->mark) {
@@ -378,7 +377,7 @@ int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
       return std::fabs(p.x - q.x) < 1e-6 && std::fabs(p.y - q.y) < 1e-6 && std::fabs(p.z - q.z) < 1e-6;
     };
     if (near(A, B) && near(B, C) && near(A, C)) continue;
-    tag_DVECTOR u = Minus(A, B), w = Minus(C, B);
+    tag_DVECTOR u = Edge_Vector(A, B), w = Edge_Vector(C, B);
     Unit_DVector(&u);
     Unit_DVector(&w);
     double angle = Angle_Between_DVectors(&u, &w);

@@ -1,19 +1,19 @@
 // Euler angles, rotation matrices and quaternions.
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 
 #include "app/vexabase.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-double Radians(double degrees) { return (degrees * kPi) / 180.0; }
+double To_Radians(double degrees) { return (degrees * std::numbers::pi) / 180.0; }
 
-double Degrees(double radians) { return (radians * 180.0) / kPi; }
+double Degrees(double radians) { return (radians * 180.0) / std::numbers::pi; }
 
-double Snap(double v) { return std::fabs(v) < 1e-6 ? 0.0 : v; }
+double Snap_Tiny(double v) { return std::fabs(v) < 1e-6 ? 0.0 : v; }
 
 double Atan2_Degrees(double y, double x) {
   double r = std::atan2(y, x);
@@ -40,9 +40,9 @@ bool Is_180(double a) { return a == 180.0 || std::fabs(a + 180.0) < 1e-12; }
 void TVexaBase::EulerAngles_To_YXZ_Matrix(const tag_EULERANGLES* e, double m[4][4]) {
   Matrix_Init(m);
   if (!e) return;
-  double cx = std::cos(Radians(e->x)), sx = std::sin(Radians(e->x));
-  double cy = std::cos(Radians(e->y)), sy = std::sin(Radians(e->y));
-  double cz = std::cos(Radians(e->z)), sz = std::sin(Radians(e->z));
+  double cx = std::cos(To_Radians(e->x)), sx = std::sin(To_Radians(e->x));
+  double cy = std::cos(To_Radians(e->y)), sy = std::sin(To_Radians(e->y));
+  double cz = std::cos(To_Radians(e->z)), sz = std::sin(To_Radians(e->z));
   m[0][0] = cz * cy - sz * sx * sy;
   m[0][1] = -sz * cx;
   m[0][2] = cz * sy + sz * sx * cy;
@@ -120,9 +120,9 @@ void TVexaBase::Check_EulerAngles_From_Matrix(int order, tag_EULERANGLES* e) {
     first = -first;
     last = -last;
   }
-  e->x = Snap(e->x);
-  e->y = Snap(e->y);
-  e->z = Snap(e->z);
+  e->x = Snap_Tiny(e->x);
+  e->y = Snap_Tiny(e->y);
+  e->z = Snap_Tiny(e->z);
 }
 
 void TVexaBase::Normalize_Quaternion(tag_QUAT* q) {
@@ -133,10 +133,10 @@ void TVexaBase::Normalize_Quaternion(tag_QUAT* q) {
     *q = {0.0, 0.0, 0.0, 1.0};
     return;
   }
-  q->x = Snap(q->x / len);
-  q->y = Snap(q->y / len);
-  q->z = Snap(q->z / len);
-  q->w = Snap(q->w / len);
+  q->x = Snap_Tiny(q->x / len);
+  q->y = Snap_Tiny(q->y / len);
+  q->z = Snap_Tiny(q->z / len);
+  q->w = Snap_Tiny(q->w / len);
 }
 
 void TVexaBase::Multiply_Quaternions(const tag_QUAT* a, const tag_QUAT* b, tag_QUAT* out) {
@@ -144,16 +144,16 @@ void TVexaBase::Multiply_Quaternions(const tag_QUAT* a, const tag_QUAT* b, tag_Q
   // b on the left: the rotation a is applied first. Inputs are read in full
   // before out is written, so out may be a or b.
   tag_QUAT A = *a, B = *b;
-  out->w = Snap(B.w * A.w - B.x * A.x - B.y * A.y - B.z * A.z);
-  out->x = Snap(B.w * A.x + A.w * B.x + B.y * A.z - B.z * A.y);
-  out->y = Snap(B.w * A.y + A.w * B.y + B.z * A.x - B.x * A.z);
-  out->z = Snap(B.w * A.z + A.w * B.z + B.x * A.y - B.y * A.x);
+  out->w = Snap_Tiny(B.w * A.w - B.x * A.x - B.y * A.y - B.z * A.z);
+  out->x = Snap_Tiny(B.w * A.x + A.w * B.x + B.y * A.z - B.z * A.y);
+  out->y = Snap_Tiny(B.w * A.y + A.w * B.y + B.z * A.x - B.x * A.z);
+  out->z = Snap_Tiny(B.w * A.z + A.w * B.z + B.x * A.y - B.y * A.x);
 }
 
 tag_QUAT TVexaBase::EulerAngles_To_Quaternion(int order, const tag_EULERANGLES* e) {
   tag_QUAT out{0.0, 0.0, 0.0, 1.0};
   if (!e || order < 0 || order > 5) return out;
-  double hx = Radians(e->x) / 2.0, hy = Radians(e->y) / 2.0, hz = Radians(e->z) / 2.0;
+  double hx = To_Radians(e->x) / 2.0, hy = To_Radians(e->y) / 2.0, hz = To_Radians(e->z) / 2.0;
   const tag_QUAT axis[3] = {{std::sin(hx), 0.0, 0.0, std::cos(hx)},
                             {0.0, std::sin(hy), 0.0, std::cos(hy)},
                             {0.0, 0.0, std::sin(hz), std::cos(hz)}};
@@ -209,7 +209,7 @@ void TVexaBase::Quaternion_To_Matrix(const tag_QUAT* q, double m[4][4]) {
 tag_QUAT TVexaBase::AxisAngle_To_Quaternion(const tag_QUAT* axisAngle) {
   tag_QUAT out{0.0, 0.0, 0.0, 1.0};
   if (!axisAngle) return out;
-  double h = Radians(axisAngle->w) / 2.0;
+  double h = To_Radians(axisAngle->w) / 2.0;
   double s = std::sin(h);
   out = {axisAngle->x * s, axisAngle->y * s, axisAngle->z * s, std::cos(h)};
   Normalize_Quaternion(&out);
@@ -250,8 +250,8 @@ void TVexaBase::Slerp_Quaternion(const tag_QUAT* a, const tag_QUAT* b, double t,
   } else {
     // Nearly opposite: blend towards a quaternion perpendicular to b.
     other = {-B.y, B.x, -B.w, B.z};
-    s0 = std::sin((1.0 - t) * kPi / 2.0);
-    s1 = std::sin(t * kPi / 2.0);
+    s0 = std::sin((1.0 - t) * std::numbers::pi / 2.0);
+    s1 = std::sin(t * std::numbers::pi / 2.0);
   }
   out->x = s0 * A.x + s1 * other.x;
   out->y = s0 * A.y + s1 * other.y;

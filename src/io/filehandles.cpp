@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "io/staged_files.h"
 #include "io/staging.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -276,6 +277,10 @@ void TVexaBase::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_I
       uint8_t byte;
       value = (handle && Stream(handle)->Read(&byte, 1) == 1) ? byte : -1;
     }
+    // A zero byte ends what a content test reads: text holds none, and
+    // reading a large binary file on, byte by byte, in search of a line end
+    // would take minutes.
+    if (value == 0 && identifyingFile) value = -1;
     lastReadCount = value < 0 ? 0 : 1;
     if (n > lineSize - 50 && splitKind && (value == ' ' || value == ',' || value == ';')) {
       if (importFileKind == kKindObj && (n == 0 || line[n - 1] != '\\')) line[n++] = '\\';

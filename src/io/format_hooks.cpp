@@ -2,6 +2,9 @@
 // (a forwarder to its format object) and the reader of its file kind. A
 // format that has not landed yet answers 0 to its content test and reads
 // nothing; its issue replaces the forwarder body and the reader row here.
+#include <cstring>
+#include <string>
+
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/iotypes.h"
@@ -87,9 +90,27 @@ int Check_XYZ_Points(TVexaBase&, uint64_t h) { return rwdxf ? rwdxf->Is_It_XYZ_P
 
 // ---- the match table, in trial order --------------------------------------------------------
 namespace {
+// An ArcInfo ASCII grid starts with its header keys: "ncols" and "nrows"
+// among the first lines, the first word one of the keys (any letter case).
+int Is_ArcInfo_Ascii_Grid(TVexaBase& v, uint64_t h) {
+  char head[512];
+  v.MyFileRewind(h, nullptr);
+  const int64_t n = v.MyFileRead(h, head, int64_t(sizeof head - 1), nullptr);
+  if (n <= 0) return 0;
+  std::string text(head, size_t(n));
+  for (char& c : text) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return 0;
+  bool keyFirst = false;
+  for (const char* key : {"ncols", "nrows", "xllcorner", "yllcorner", "xllcenter", "yllcenter", "cellsize"})
+    keyFirst = keyFirst || text.compare(first, std::strlen(key), key) == 0;
+  return keyFirst && text.find("ncols") != std::string::npos && text.find("nrows") != std::string::npos ? 1 : 0;
+}
+
 #define VEXA_TEST(name) [](TVexaBase& v, uint64_t h) { return v.name(h); }
 const tag_MATCH_ROW kMatchRows[] = {
     {{".3dm", ".3dmf"}, VEXA_TEST(Check_If_3DMF), 22, 25},
+    {{".asc"}, Is_ArcInfo_Ascii_Grid, kKindArcInfoGrid, kInArcInfoGrid},
     {{".3ds", ".asc", ".prj"}, VEXA_TEST(Check_If_3DStudio), 5, 6},
     {{".xml"}, VEXA_TEST(Check_If_CableMod), kKindCableMod, kInCableMod},
     {{".xml"}, VEXA_TEST(Check_If_Kerkythea), kKindKerkythea, kInKerkythea},

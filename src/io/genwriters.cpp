@@ -259,7 +259,7 @@ void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel
         break;
       }
       case kKindObj:
-        text3(s.x, s.z, viewpointWriting ? s.y : -s.y);
+        text3(s.x, s.z, companionSave ? s.y : -s.y);
         my_sprintf(lineBuffer, sizeof lineBuffer, "v %s %s %s", tx, ty, tz);
         aka_Write_WFT_Buffer(stream, 0);
         break;

@@ -98,10 +98,10 @@ int TVexaBase::ImportFlag_File_Match(uint64_t handle, const char* extension) {
 }
 
 int TVexaBase::Universal_File_Indentifier() {
-  // A quiet run says why nothing was read; the open box spares an
-  // interactive user these cases.
+  // A quiet run or a path given outside the open box says why nothing was
+  // read; the open box spares an interactive user these cases.
   auto quietReason = [&](const char* why) {
-    if (!quietMode) return;
+    if (!quietMode && !givenInputPath) return;
     char text[520];
     my_sprintf(text, sizeof text, "%s\n%s", inputPath, why);
     aka_MessageBox(text, "Read File", 64);
@@ -109,9 +109,12 @@ int TVexaBase::Universal_File_Indentifier() {
   identifyingFile = 0;
   TReadScope file(*this, inputPath);
   if (!file) {
-    quietReason(DirectoryExists(UnicodeString(inputPath)) ? "Is a folder, NOT a file"
-                : MyFileExists(inputPath)                 ? "File could NOT be opened"
-                                                          : "File does NOT exist");
+    // Pipes and devices are never read: they may never end, or never start.
+    const TFileKind kind = FileKindOf(UnicodeString(inputPath));
+    quietReason(kind == fkDirectory        ? "Is a folder, NOT a file"
+                : kind == fkOther          ? "Is NOT a regular file (a pipe, a device or a socket)"
+                : MyFileExists(inputPath) ? "File could NOT be opened"
+                                          : "File does NOT exist");
     return 0;
   }
   const uint64_t handle = file.Handle();

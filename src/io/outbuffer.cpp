@@ -12,7 +12,7 @@
 #include "platform/rtl/filestream.h"
 
 namespace {
-TFileStream* Stream(uint64_t handle) { return reinterpret_cast<TFileStream*>(static_cast<uintptr_t>(handle)); }
+TFileStream* Out_Stream(uint64_t handle) { return reinterpret_cast<TFileStream*>(static_cast<uintptr_t>(handle)); }
 }  // namespace
 
 void TVexaBase::Start_outFileBuffer() {
@@ -77,7 +77,7 @@ void TVexaBase::Flush_outFileBuffer(uint64_t handle, int mode) {
   const int capacity = outFileBufferSize;
   auto writeOut = [&](const uint8_t* bytes, int64_t n) {
     if (n <= 0 || !handle) return;
-    int64_t written = Stream(handle)->Write(bytes, n);
+    int64_t written = Out_Stream(handle)->Write(bytes, n);
     // A file that did not take every byte is truncated: count it, so the
     // save deletes it instead of reporting it saved.
     if (written != n) {

@@ -1,12 +1,14 @@
 // The read dispatch and the master read: from the user's wish to open a
 // file, through identification, to the reader of the file's kind.
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "app/vexabase.h"
 #include "io/formattables.h"
 #include "io/iotypes.h"
+#include "io/read_budget.h"
 #include "io/special_modes.h"
 #include "model/mystring.h"
 
@@ -27,11 +29,25 @@ bool Listed(const int (&group)[N], int t) {
     if (g == t) return true;
   return false;
 }
+
+// Memory that ran out part way through a read or its after-steps: the read
+// is refused with the program's message, and the failed read's release
+// takes what it had made.
+void Refuse_Out_Of_Memory(TVexaBase& core) {
+  ++core.errorCount;
+  core.Display_OutOfMemory_Msg(core.inputFileName[0] ? core.inputFileName : core.inputPath, 0);
+}
 }  // namespace
 
 void TVexaBase::Do_Read_Files() {
   SetCursor_ScreenBusy();
-  Universal_Reader();
+  try {
+    Universal_Reader();
+  } catch (const std::bad_alloc&) {
+    identifyingFile = 0;
+    Refuse_Out_Of_Memory(*this);
+    Blank_DXF_Common();
+  }
   aka_UpdateWindow();
   if (!currentModel->firstDXF && currentModel->fileNumber > 1) {
     // An added file that produced nothing: the add command restores the model.
@@ -118,7 +134,14 @@ void TVexaBase::Post_Read_Processing() {
   // mesh set-up would free its blocks and its layers, which hold no
   // vertices, and leave the mode, so the drawing stays as read.
   if (m->dxfToDxfMode == kDxfKeptRecords && m->firstDXF) return;
-  After_Read_Setup();
+  try {
+    After_Read_Setup();
+  } catch (const std::bad_alloc&) {
+    Refuse_Out_Of_Memory(*this);
+    Free_Object_Data_Memory();
+    errorCount = 0;
+    viewAbort = 0;
+  }
 }
 
 void TVexaBase::Universal_Reader() {
@@ -162,17 +185,30 @@ void TVexaBase::Universal_Reader() {
             inputType >= 0 && inputType < kInputTypes && typeLabels[inputType] ? typeLabels[inputType] : "");
 
   Blank_DXF_Common();
-  if (KindReader reader = Reader_For_Kind(importFileKind))
-    reader(*this, inputPath);
-  else
+  // One budget for the whole read, however many files and copies it makes.
+  TReadBudgetScope budget;
+  if (KindReader reader = Reader_For_Kind(importFileKind)) {
+    // Settings a reader switches for its read come back when memory runs
+    // out inside it.
+    const int kind = importFileKind, vertices = removeDuplicateVerticesOnMerge, faces = removeDuplicateFacesOnMerge;
+    try {
+      reader(*this, inputPath);
+    } catch (const std::bad_alloc&) {
+      importFileKind = kind;
+      removeDuplicateVerticesOnMerge = vertices;
+      removeDuplicateFacesOnMerge = faces;
+      throw;
+    }
+  } else {
     ++errorCount;
+  }
   Blank_DXF_Common();
   SetStatusbarText(errorCount ? "File read aborted." : "File read finished.");
 }
 
 void TVexaBase::Do_Master_Read() {
   bool readIt = true;
-  if (!unattendedRun) {
+  if (!unattendedRun && !givenInputPath) {
     bool addListing = (inputType & 0x8000) != 0;
     inputType &= ~0x8000;
     bool gridListing = !addListing && currentModel->demActive && !openAsType && !openAllKnownFormats;

@@ -36,9 +36,7 @@ bool Write_File_Replacing(const std::string& path, const TReplaceOptions& option
     return true;
   };
   // The staged file is made private; it gets the permissions asked for.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, mode_t(options.mode) & ~mask) == 0;
+  bool ok = ::fchmod(fd, mode_t(options.mode) & ~FileCreationMask()) == 0;
   if (!ok) failure = errno;
   ok = ok && fill(put) && failure == 0;
   if (ok && options.sync && ::fsync(fd) != 0) failure = errno, ok = false;
@@ -47,4 +45,16 @@ bool Write_File_Replacing(const std::string& path, const TReplaceOptions& option
   if (!ok) ::unlink(staged.c_str());
   if (!ok && error) *error = failure ? failure : EIO;
   return ok;
+}
+
+bool Write_Named_File_Replacing(const std::string& path, const std::function<bool(const char* name)>& write) {
+  const UnicodeString asked(path.c_str());
+  const TFileKind kind = FileKindOf(asked);
+  if (kind != fkNone && kind != fkRegular) return write(path.c_str());
+  const UnicodeString target = ReplaceTarget(asked);
+  const UnicodeString staged = CreateFileBeside(target);
+  if (staged.IsEmpty()) return false;  // no folder, or no right to write in it
+  if (write(staged.c_str()) && ReplaceFileWith(staged, target)) return true;
+  DeleteFile(staged);
+  return false;
 }

@@ -19,3 +19,10 @@ struct TReplaceOptions {
 bool Write_File_Replacing(const std::string& path, const TReplaceOptions& options,
                           const std::function<bool(const std::function<bool(const void*, size_t)>& put)>& fill,
                           int* error = nullptr);
+
+// Writes `path` by name through a staged copy beside it that ends in the
+// same extension, for writers that open the file themselves: `write` is
+// given the copy's name, and only when it succeeds does the copy take the
+// path's place (an existing file lends it its permissions). Devices and pipes
+// are written in place. False when the write failed; the old file is kept.
+bool Write_Named_File_Replacing(const std::string& path, const std::function<bool(const char* name)>& write);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "io/formattables.h"
 #include "io/iotypes.h"
 #include "io/special_modes.h"
 #include "model/mystring.h"
@@ -46,6 +47,47 @@ double Model_Size(TVexaBase& v) {
 void Lower_Case(char* s) {
   for (; s && *s; ++s)
     if (*s >= 'A' && *s <= 'Z') *s = char(*s - 'A' + 'a');
+}
+
+// The extensions of entry i of the save box's type list, from its "*.ext"
+// patterns (the text after the entry's last '|'), first one first.
+std::vector<std::string> Listed_Extensions(const TVexaBase& v, int i) {
+  std::vector<std::string> out;
+  if (i < 0 || i >= v.outLabelCount || i >= 50) return out;
+  const char* bar = std::strrchr(v.outTypeFilters[i], '|');
+  char patterns[80] = {};
+  if (!bar || !my_strcpy(patterns, sizeof patterns, bar + 1)) return out;
+  char* context = nullptr;
+  for (char* item = my_strtok(patterns, ";,", &context); item; item = my_strtok(nullptr, ";,", &context)) {
+    while (*item == ' ') ++item;
+    if (item[0] == '*' && item[1] == '.' && item[2] && !std::strpbrk(item + 1, "*? ")) out.push_back(item + 1);
+  }
+  return out;
+}
+
+int Listed_Index_Of_Type(const TVexaBase& v, int type) {
+  for (int i = 0; i < v.outLabelCount && i < 50; ++i)
+    if (v.outComboTypes[i] == type) return i;
+  return -1;
+}
+
+// The listed output type a typed extension names: the filter's type when it
+// is one of those it names (".stl" names both STL types), else the type
+// chosen before the box, else the first of them; -1 when it names none.
+int Listed_Type_Of_Extension(const TVexaBase& v, const char* ext, int filterType, int earlierType) {
+  if (!ext || !ext[0] || std::strcmp(ext, ".") == 0) return -1;
+  std::vector<int> named;
+  for (int i = 0; i < v.outLabelCount && i < 50; ++i)
+    for (const std::string& e : Listed_Extensions(v, i))
+      if (my_stricmp(e.c_str(), ext) == 0) {
+        named.push_back(v.outComboTypes[i]);
+        break;
+      }
+  if (named.empty()) return -1;
+  for (int preferred : {filterType, earlierType})
+    for (int t : named)
+      if (t == preferred) return t;
+  return named.front();
 }
 }  // namespace
 
@@ -147,14 +189,35 @@ int TVexaBase::Get_outFileName() {
   if (!ok) return 0;
   my_strcpy(outputPath, sizeof outputPath, fileDlgName.c_str());
   PathParts chosen(outputPath);
-  if (!chosen.ext[0] || std::strcmp(chosen.ext, ".") == 0) {
-    size_t n = std::strlen(outputPath);
-    if (n && outputPath[n - 1] == '.') outputPath[n - 1] = 0;
-    my_strcat(outputPath, sizeof outputPath, outFileExtension);
+  // The grid outputs write their own type whatever the name says.
+  const bool fixedType = demSaveMode == 1 || demSaveMode == 2 || demSaveMode == 5;
+  int filterType = outputType;
+  if (saveTypeChoice && fileDlgFilterIndex >= 1 && fileDlgFilterIndex <= outLabelCount && fileDlgFilterIndex <= 49)
+    filterType = outComboTypes[fileDlgFilterIndex - 1];
+  // A typed extension that names a listed type saves that type; any other
+  // name keeps the filter's type and gets its extension.
+  const int typed = fixedType ? -1 : Listed_Type_Of_Extension(*this, chosen.ext, filterType, outputType);
+  const int type = typed >= 0 ? typed : filterType;
+  const bool bare = !chosen.ext[0] || std::strcmp(chosen.ext, ".") == 0;
+  if (typed < 0 && (bare || !fixedType)) {
+    std::string ext = outFileExtension;
+    if (!fixedType && type != outputType) {
+      const std::vector<std::string> listed = Listed_Extensions(*this, Listed_Index_Of_Type(*this, type));
+      if (!listed.empty()) ext = listed.front();
+    }
+    // A name that already ends in the type's extension keeps it (the box
+    // may list no types at all).
+    if (bare || my_stricmp(chosen.ext, ext.c_str()) != 0) {
+      size_t n = std::strlen(outputPath);
+      if (n && outputPath[n - 1] == '.') outputPath[n - 1] = 0;
+      if (!my_strcat(outputPath, sizeof outputPath, ext.c_str())) {
+        Report_Write_Problem("The file's path is too long.", "Save");
+        return 0;
+      }
+    }
   }
-  if (saveTypeChoice && fileDlgFilterIndex >= 1 && fileDlgFilterIndex <= outLabelCount &&
-      fileDlgFilterIndex <= 49) {
-    outputType = outComboTypes[fileDlgFilterIndex - 1];
+  if (type != outputType) {
+    outputType = type;
     Set_exportFlag();
     Set_maxIndexFlag();
   }
@@ -431,6 +494,16 @@ struct PoseBake {
 
 void TVexaBase::Do_Master_Save() {
   tag_OBJECT_DATA* m = currentModel;
+  // A type without a writer of its own would otherwise be written by the
+  // writer of whatever kind was chosen before it.
+  if (outputType >= 0 && outputType < kOutputTypes && Output_Type_Kind(outputType) < 0) {
+    char text[600];
+    my_sprintf(text, sizeof text, "%s\nWriting %s files is not supported.\nNothing was written.", outputPath,
+               typeLabels[58 + outputType] ? typeLabels[58 + outputType] : "");
+    Report_Write_Problem(text, "Write File");
+    errorCount = 1;
+    return;
+  }
   const double size = Model_Size(*this);
   // Kept DXF records have no vertices to measure, yet are written.
   if (size == 0 && !Holds_Kept_Records(m)) {

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "app/vexabase.h"
+#include "layers/layertree.h"
 #include "model/mystring.h"
 #include "model/name_index.h"
 

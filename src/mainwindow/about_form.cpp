@@ -4,7 +4,9 @@
 #include "platform/vcl/stdctrls.h"
 
 const char* const app_name = "Vexamorph 3D(x64)";
-const char* const app_version = "Version 2017.0.0";
+#define VEXA_VERSION_NUMBER "2017.0.0"
+const char* const app_version_number = VEXA_VERSION_NUMBER;
+const char* const app_version = "Version " VEXA_VERSION_NUMBER;
 
 TAboutForm::TAboutForm(TComponent* owner) : TForm(owner) {
   SetName("AboutForm");
@@ -17,7 +19,10 @@ TAboutForm::TAboutForm(TComponent* owner) : TForm(owner) {
                           {ckLabel, "Version", app_version, "", "", 20, 48, 260, 20},
                           {ckButton, "OKButton", "OK", "", "", 110, 90, 80, 26},
                       });
-  if (TButton* ok = Find<TButton>("OKButton")) ok->ModalResult = mrOk;
+  if (TButton* ok = Find<TButton>("OKButton")) {
+    ok->ModalResult = mrOk;
+    ok->Default = ok->Cancel = true;  // Return and Esc close the box too
+  }
 }
 
 void Show_About_Form() {

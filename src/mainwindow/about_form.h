@@ -4,6 +4,8 @@
 #include "platform/vcl/forms.h"
 
 extern const char* const app_name;
+// The program's one version number, and the caption's text of it.
+extern const char* const app_version_number;
 extern const char* const app_version;
 
 class TAboutForm : public TForm {

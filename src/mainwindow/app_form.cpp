@@ -39,15 +39,28 @@ constexpr unsigned kLogOffPollMs = 200;
 void Place(TControl* c, const TLayoutRect& r) {
   if (c) c->SetBounds(r.left, r.top, r.width, r.height ? r.height : c->Height());
 }
+
+// The palette's column is there while a page shows in the tool palette.
+bool Palette_Shown() {
+  TWinControl* palette = ToolPaletteDlg ? ToolPaletteDlg->Get_Handle() : nullptr;
+  if (!palette) return false;
+  for (int i = 0; i < palette->ControlCount(); ++i)
+    if (palette->Controls(i)->Visible()) return true;
+  return false;
+}
 }  // namespace
 
 TVexaAppForm::TVexaAppForm(TComponent* owner, const TStartupCommand& startup) : TForm(owner), startup_(startup) {
   SetName("VexaAppForm");
   VexaAppForm = this;
-  SetAutoScroll(true);
+  // The layout follows any size, so the window needs no scroll bars.
+  SetConstraints({kMinFormWidth, kMinFormHeight, 0, 0});
   Build_Controls();
   Build_Menus();
   Form_Setup();
+  // The link to the help program; the program itself starts when help is
+  // first asked for. A window without a display has no help to show.
+  if (vexa && Application->HasDisplay()) vexa->IPC_Client_Create();
 }
 
 TVexaAppForm::~TVexaAppForm() {
@@ -194,15 +207,18 @@ void TVexaAppForm::Place_Window() {
 
 void TVexaAppForm::FormResize() {
   if (!vexa) return;
+  const bool palette = Palette_Shown();
   layout_ = Layout_Main_Window(Current_Toolbar_Layout(*vexa), Width(), Height(), ClientWidth(), ClientHeight(),
-                               ToolPaletteDlg != nullptr);
+                               palette);
   if (Width() < layout_.formWidth || Height() < layout_.formHeight)
     SetBounds(Left(), Top(), std::max(Width(), layout_.formWidth), std::max(Height(), layout_.formHeight));
   SetHorzScrollPosition(0);
   SetVertScrollPosition(0);
   vexa->viewAreaWidth = layout_.viewAreaWidth;
   vexa->viewAreaHeight = layout_.viewAreaHeight;
-  if (ToolPaletteDlg) {
+  toolPalettePanel_->SetVisible(palette);
+  toolbarVertical2_->SetVisible(layout_.vertical2Shown);
+  if (palette) {
     Place(toolPalettePanel_, layout_.palette);
     ToolPaletteDlg->SetLeft(0);
     ToolPaletteDlg->SetTop(0);
@@ -221,7 +237,7 @@ void TVexaAppForm::FormResize() {
   Place(msgZR_, layout_.msgZ);
   toolbarVertical1_->SetVisible(layout_.verticalShown);
   if (layout_.verticalShown) Place(toolbarVertical1_, layout_.vertical1);
-  Place(toolbarVertical2_, layout_.vertical2);
+  if (layout_.vertical2Shown) Place(toolbarVertical2_, layout_.vertical2);
   Place_Toolbar_Floaters(*vexa, layout_, ClientWidth(), ClientHeight());
   const TLayoutRect& v = layout_.view;
   const bool sameSize = softImage_->Width() == v.width && softImage_->Height() == v.height;
@@ -321,6 +337,13 @@ void TVexaAppForm::FormPaint() {
 
 void TVexaAppForm::MyIdleHandler() {
   if (g_logOffRequested) {
+    // A box or dialog that runs modally has callers below it that still use
+    // the core: it is cancelled first, and the close follows once they
+    // have returned.
+    if (TForm* modal = Application->ModalForm()) {
+      modal->SetModalResult(mrCancel);
+      return;
+    }
     g_logOffRequested = 0;
     LogOff();
     return;
@@ -338,6 +361,8 @@ void TVexaAppForm::MyIdleHandler() {
     FormPaint();
   }
   vexa->MainForm_Close_Pages();
+  // A page that came or went in the tool palette opens or closes its column.
+  if (Palette_Shown() != toolPalettePanel_->Visible()) FormResize();
   const std::string caption = CaptionText();
   if (Caption() != caption.c_str()) SetCaption(caption.c_str());
   if (OglRequests().start > 1) {
@@ -370,9 +395,11 @@ void TVexaAppForm::Run_OneFile() {
   if (NoShow_Output_Path(*vexa, startup_.startupFileName, &output))
     my_strcpy(vexa->outputPath, sizeof vexa->outputPath, output.c_str());
   vexa->Set_importFlag();
-  vexa->unattendedRun = 1;
+  // Read as an Open with the name given: the user is there, so the readers
+  // may ask and every problem shows in the program's message box.
+  vexa->givenInputPath = 1;
   vexa->Do_Master_Read();
-  vexa->unattendedRun = 0;
+  vexa->givenInputPath = 0;
   if (vexa->currentModel->firstDXF) {
     vexa->aka_Open_Viewer();
     vexa->aka_View_3D();
@@ -408,6 +435,7 @@ void TVexaAppForm::FormCloseQuery(bool& canClose) {
     vexa->msgNoDisplayAgain = 0;
     const bool offerChoice = !vexa->helpMode;
     if (vexa->Do_MsgBoxDlg(offerChoice ? 1 : 0) != 1) canClose = false;
+    if (!vexa) return;
     if (offerChoice) vexa->exitPromptMsg = vexa->msgNoDisplayAgain ? 0 : 1;
   }
   if (!canClose || !vexa) return;
@@ -490,6 +518,14 @@ void TVexaAppForm::LogOff() {
   Application->Terminate(0);
 }
 
+void Install_Session_End_Handlers() {
+  struct sigaction action {};
+  action.sa_handler = OnSessionEnd;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+}
+
 int Run_Main_Window(const TStartupCommand& startup) {
   if (!Application->OpenDisplay()) {
     std::fprintf(stderr, "vexa: no display can be opened (is DISPLAY set?)\n");
@@ -498,11 +534,7 @@ int Run_Main_Window(const TStartupCommand& startup) {
   TFormsUi ui;
   SetVexaUi(&ui);
   Register_All_Forms();
-  struct sigaction action {};
-  action.sa_handler = OnSessionEnd;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
+  Install_Session_End_Handlers();
   auto* form = new TVexaAppForm(Application, startup);
   // A Cameras form that is never shown: its set-up gives a work area holding
   // only its own camera the roaming cameras.

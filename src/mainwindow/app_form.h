@@ -142,5 +142,9 @@ void Store_Display_Caps(TVexaBase& core, const TDisplayCaps& caps);
 // identifier and skipped.
 void Drop_Files(TVexaBase& core, const std::vector<std::string>& files);
 
+// SIGTERM and SIGHUP end the session: the next idle pass closes the core
+// without questions, once no modal box is left running.
+void Install_Session_End_Handlers();
+
 // Runs the program with its window; returns the exit status.
 int Run_Main_Window(const TStartupCommand& startup);

@@ -45,8 +45,9 @@ void TVexaAppForm::DocumentButtonsEnabled(int mode) {
   if (vexa) Document_Buttons_Enabled(*vexa, Form_Controls(*this), mode);
 }
 
-void TVexaAppForm::ContextHelp1Click(TObject*) {
-  Context_Help1_Click([this] { UpdateMenuItems(); });
+void TVexaAppForm::ContextHelp1Click(TObject* sender) {
+  // Without a sender the click stands for F1.
+  Context_Help1_Click([this] { UpdateMenuItems(); }, sender == nullptr);
 }
 
 void TVexaAppForm::DisplayHint(TObject*) {

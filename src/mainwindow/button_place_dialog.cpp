@@ -69,7 +69,7 @@ TButtonPlaceDialog::~TButtonPlaceDialog() {
 }
 
 void TButtonPlaceDialog::Build() {
-  SetBounds(0, 0, 760, 590);
+  SetBounds(0, 0, kDrawnWidth, kDrawnHeight);
   BuildControls(this, {
       {ckLabel, "Label4", "Note: A toolbar is available below the  'Tool Palette'", "", "", 8, 6, 400, 16},
       {ckGroupBox, "TbBtnStorage", "Storage", "The storage area contains buttons that can be placed in the toolbars",
@@ -412,6 +412,7 @@ void TButtonPlaceDialog::OKClick() {
   vexa->SetCursor_ScreenDefault();
   Hide_tbPopup(*vexa);
   Hide();
+  if (Parent() && Parent()->Name() == "ToolbarPlaceHost") Parent()->Hide();
   vexa->MainForm_UpdateMenuItems();
 }
 
@@ -424,8 +425,14 @@ void Modify_Toolbars(TVexaBase& core) {
   core.customiseMode = 1;
   core.customiseTool = 0;
   core.movingButtonSlot = -1;
-  if (!ButtonPlaceOrigDlg->Get_Parent() && VexaAppForm) ButtonPlaceOrigDlg->Set_Parent(VexaAppForm->Form());
+  // The window shows over the view inside a host panel of the main form.
+  if (!ButtonPlaceOrigDlg->Get_Parent() && VexaAppForm && VexaAppForm->Form()) {
+    TForm* main = VexaAppForm->Form();
+    TWinControl* host = main->Find<TWinControl>("ToolbarPlaceHost");
+    ButtonPlaceOrigDlg->Set_Parent(host ? host : main);
+  }
   ButtonPlaceOrigDlg->Show();
+  if (VexaAppForm) VexaAppForm->FormResize();
   for (int slot = 0; slot < kToolbarSlotCount; ++slot)
     if (TControl* c = Toolbar_Slot_Control(slot)) {
       c->SetEnabled(true);

@@ -12,6 +12,8 @@ class TVexaBase;
 class TButtonPlaceDialog : public TForm {
 public:
   TButtonPlaceDialog();
+  // The size it is drawn at; a small main window shrinks it.
+  static constexpr int kDrawnWidth = 760, kDrawnHeight = 590;
   // Stored controls belong to the main form: they leave the storage box
   // before it goes.
   ~TButtonPlaceDialog() override;

@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "app/vexabase.h"
 #include "mainwindow/button_place_dialog.h"
+#include "mainwindow/command_table.h"
 #include "mainwindow/help_commands.h"
 #include "mainwindow/pending_commands.h"
 #include "mainwindow/toolbars.h"
@@ -373,7 +375,14 @@ const TClickHandler* Find_Click_Handler(const char* name) {
 }
 
 void Run_Click_Handler(const TClickHandler& row) {
-  if (vexa && row.run) row.run(*vexa);
+  if (!vexa || !row.run) return;
+  const int missing = vexa->formsNotBuilt;
+  row.run(*vexa);
+  // A command whose dialog is not built yet says so, as the unbuilt ones do.
+  if (!vexa || vexa->formsNotBuilt == missing) return;
+  const TCmCommand* command = Find_Cm_Command(row.command);
+  const std::string caption = command ? command->caption : row.command;
+  vexa->SetStatusbarText((caption + ": not available yet").c_str());
 }
 
 void Bind_Click_Handlers(const std::function<TMenuItem*(const char*)>& item,

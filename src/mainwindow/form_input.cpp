@@ -92,7 +92,7 @@ void TVexaAppForm::Set_ShiftCtrl(TShiftState shift) {
 }
 
 namespace {
-std::string Numbered(const char* stem, int n) { return stem + std::to_string(n); }
+std::string Numbered_Name(const char* stem, int n) { return stem + std::to_string(n); }
 }  // namespace
 
 void TVexaAppForm::AssignFont() {
@@ -104,8 +104,8 @@ void TVexaAppForm::AssignFont() {
   auto give = [&](const std::string& name) {
     if (TControl* c = ToolbarControl(name.c_str())) c->Font()->Assign(*buttons->font);
   };
-  for (int i = 0; i < 5; ++i) give(Numbered("SelectToolbarSetup", i));
-  for (int i = 1; i <= 12; ++i) give(Numbered("Area", i));
+  for (int i = 0; i < 5; ++i) give(Numbered_Name("SelectToolbarSetup", i));
+  for (int i = 1; i <= 12; ++i) give(Numbered_Name("Area", i));
   vexa->mainFormFontsApplied = 1;
 }
 
@@ -131,11 +131,11 @@ void TVexaAppForm::Set_WorkArea_Document_Down() {
   const int count = std::min(vexa->workAreaCount, 12);
   for (int i = 0; i < count; ++i) {
     if (vexa->currentModel != &vexa->workAreas[i]) continue;
-    if (auto* b = dynamic_cast<TSpeedButton*>(ToolbarControl(Numbered("Area", i + 1).c_str()))) b->SetDown(true);
+    if (auto* b = dynamic_cast<TSpeedButton*>(ToolbarControl(Numbered_Name("Area", i + 1).c_str()))) b->SetDown(true);
     break;
   }
   for (int i = 0; i < count; ++i)
-    if (TMenuItem* item = Find<TMenuItem>(Numbered("WorkArea", i + 1).c_str()))
+    if (TMenuItem* item = Find<TMenuItem>(Numbered_Name("WorkArea", i + 1).c_str()))
       item->SetChecked(vexa->currentModel == &vexa->workAreas[i]);
 }
 

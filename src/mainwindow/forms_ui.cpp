@@ -23,7 +23,11 @@
 #include "formats/terrain/forms/clipdem_dialogs.h"
 #include "formats/terrain/forms/demdistance_dialog.h"
 #include "formats/terrain/forms/xyz_dialog.h"
+#include "io/forms/batch_dialog.h"
+#include "io/forms/extensions_dialog.h"
+#include "io/forms/file_type_display_dialog.h"
 #include "io/forms/import_dialog.h"
+#include "io/forms/multi_open_dialog.h"
 #include "mainwindow/menu_ghosting.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
@@ -31,11 +35,17 @@
 #include "textures/forms/convert_color_dialog.h"
 #include "textures/forms/relocate_dialog.h"
 #include "textures/forms/texturedir_dialog.h"
+#include "ui/button_pictures.h"
 #include "ui/form_registry.h"
 #include "ui/main_form.h"
 
 void Register_All_Forms() {
+  Install_Button_Pictures();
   Register_Anim_Forms();
+  Register_Batch_Form();
+  Register_Extensions_Form();
+  Register_FileTypeDisplay_Form();
+  Register_MultiOpen_Form();
   Register_ArcInfoAscii_Form();
   Register_AsciiDem_Form();
   Register_BitmapToXyz_Form();
@@ -76,7 +86,7 @@ bool TFormsUi::OpenFileBoxMulti(const char* title, const char* filter, int* filt
   req.Filter = filter ? filter : "";
   req.FilterIndex = filterIndex ? *filterIndex : 1;
   req.InitialDir = folder ? folder : "";
-  req.Title = title ? title : "Open";
+  req.Title = title && title[0] ? title : "Open";
   TFileDialogResult out;
   if (!Dialogs().OpenFile(req, out)) return false;
   if (filterIndex) *filterIndex = out.FilterIndex;
@@ -96,14 +106,23 @@ bool TFormsUi::SaveFileBoxHooked(const char* title, const char* filter, int* fil
   TFileDialogRequest req;
   req.Filter = filter ? filter : "";
   req.FilterIndex = filterIndex ? *filterIndex : 1;
-  req.FileName = path ? *path : "";
-  req.Title = title ? title : "Save";
+  const std::string start = path ? *path : "";
+  const size_t slash = start.find_last_of('/');
+  if (slash != std::string::npos) {
+    req.InitialDir = start.substr(0, slash + 1);
+    req.FileName = start.substr(slash + 1);
+  } else {
+    req.FileName = start;
+  }
+  req.Title = title && title[0] ? title : "Save As";
   if (hook) {
     const std::string opened = openedName ? openedName : "";
+    // The hook names the file; it stays in the folder the box is in.
     req.OnTypeChange = [hook, opened](int index, std::string& name) {
-      std::string shown = name;
+      const size_t cut = name.find_last_of('/');
+      std::string shown = cut == std::string::npos ? name : name.substr(cut + 1);
       hook(index - 1, opened.c_str(), &shown);
-      name = shown;
+      name = (cut == std::string::npos ? std::string() : name.substr(0, cut + 1)) + shown;
     };
   }
   TFileDialogResult out;

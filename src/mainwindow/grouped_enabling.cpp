@@ -44,7 +44,7 @@ void Document_Buttons_Enabled(TVexaBase& core, const TMainControls& controls, in
 
 std::string Display_Hint_Text(const std::string& hint) { return GetLongHint(hint).c_str(); }
 
-void Context_Help1_Click(const std::function<void()>& refresh) {
+void Context_Help1_Click(const std::function<void()>& refresh, bool onePick) {
   if (!vexa) return;
   TVexaBase& core = *vexa;
   if (!core.customiseMode) {
@@ -53,6 +53,7 @@ void Context_Help1_Click(const std::function<void()>& refresh) {
       if (refresh) refresh();
     } else {
       core.StartContextHelp();
+      core.helpOnePick = onePick ? 1 : 0;
     }
     return;
   }

@@ -16,6 +16,7 @@ void Document_Buttons_Enabled(TVexaBase& core, const TMainControls& controls, in
 // The status-bar text for the current hint: its long part.
 std::string Display_Hint_Text(const std::string& hint);
 // The context-help button: starts or stops context help, or, while the
-// toolbars are customised, picks its own slot. `refresh` is the form's menu refresh.
-void Context_Help1_Click(const std::function<void()>& refresh);
+// toolbars are customised, picks its own slot. `refresh` is the form's menu
+// refresh. Started for F1 (`onePick`), the mode ends after one topic.
+void Context_Help1_Click(const std::function<void()>& refresh, bool onePick = false);
 void Set_Special_Button(TSpeedButton* button, int id);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "mainwindow/about_form.h"
 #include "model/mystring.h"

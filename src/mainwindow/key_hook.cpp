@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kAvatarPlaying = 10;
+constexpr int kKeysAvatarPlaying = 10;
 
 bool VertexPickSubMode(int s) { return s == 1 || s == 3; }
 
@@ -36,7 +36,7 @@ void TVexaBase::Keypad_Camera_Step(unsigned key, tag_VIEW_CAMERA* c) {
     const int n = int(key - VK_NUMPAD0);
     const double turn = n <= 3 ? -keyRotationStep : keyRotationStep;
     const int axis = (n - 1) % 3;
-    const bool playing = m->avMode == kAvatarPlaying;
+    const bool playing = m->avMode == kKeysAvatarPlaying;
     if (playing) AvatarDlg_StopAvTimer();
     aka_Init_FastArrows();
     if (c) {
@@ -126,7 +126,7 @@ void TVexaBase::Model_Keys(MSG& message, bool& handled, tag_VIEW_CAMERA* camera)
   const unsigned key = unsigned(message.wParam);
   if (message.message == WM_KEYDOWN) {
     if (key == VK_ESCAPE) {
-      if (currentModel->avMode == kAvatarPlaying) {
+      if (currentModel->avMode == kKeysAvatarPlaying) {
         cancelSeen = 1;
         avatarStopRequest = 1;
       } else {

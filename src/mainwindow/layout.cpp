@@ -3,31 +3,31 @@
 #include <algorithm>
 
 TMainLayout Layout_Main_Window(const TToolbarLayout& tb, int formWidth, int formHeight, int clientWidth,
-                               int clientHeight, bool paletteExists, const TStatusPanelWidths& panels,
+                               int clientHeight, bool paletteShown, const TStatusPanelWidths& panels,
                                int statusTextLeft) {
   TMainLayout out;
   out.formWidth = std::max(formWidth, kMinFormWidth);
   out.formHeight = std::max(formHeight, kMinFormHeight);
-  // A smaller client scrolls over a layout of the minimum size.
-  const int W = std::max(clientWidth, kMinClientWidth);
-  const int H = std::max(clientHeight, kMinClientHeight);
+  // The layout follows the client at any size; the view takes what the
+  // bars and the palette column leave.
+  const int W = std::max(clientWidth, 1);
+  const int H = std::max(clientHeight, 1);
   out.clientWidth = W;
   out.clientHeight = H;
   const int cell = tb.gap + kButtonSize;
+  // The palette's column is there only while the palette shows.
+  const int column = paletteShown ? kPaletteWidth + 2 : 0;
 
-  if (paletteExists) out.palette = {0, 0, kPaletteWidth, kPaletteHeight};
+  if (paletteShown) out.palette = {0, 0, kPaletteWidth, kPaletteHeight};
   const int V = tb.showVertical ? tb.verticalColumns * cell + 8 : 0;
-  out.viewAreaWidth = W - V - (kPaletteWidth + 2);
+  out.viewAreaWidth = std::max(1, W - V - column);
 
   const int lowerHeight = (tb.lowerRows + 1) * cell + 8;
-  out.viewAreaHeight = H - lowerHeight - 1;
   int upperHeight = 0;
   out.upperShown = tb.showUpper != 0;
-  if (out.upperShown) {
-    upperHeight = tb.upperRows * cell + 8;
-    out.viewAreaHeight -= upperHeight;
-  }
-  const int barWidth = W - (kPaletteWidth + 2);
+  if (out.upperShown) upperHeight = tb.upperRows * cell + 8;
+  out.viewAreaHeight = std::max(1, H - lowerHeight - 1 - upperHeight);
+  const int barWidth = std::max(1, W - column);
   out.lower.width = barWidth;
   out.lower.height = lowerHeight;
   out.upper.width = barWidth;
@@ -44,15 +44,14 @@ TMainLayout Layout_Main_Window(const TToolbarLayout& tb, int formWidth, int form
   out.statusText = {statusTextLeft, rowTop, out.shiftPanel.left - statusTextLeft, 0};
 
   int barsLeft = 0, viewLeft = 0;
-  if (paletteExists) {
-    if (tb.paletteAtLeft == 1) {
-      out.palette.left = 0;
-      barsLeft = viewLeft = kPaletteWidth + 1;
-      if (tb.verticalAtLeft == 1) viewLeft += V;
-    } else {
-      out.palette.left = W - kPaletteWidth;
-      if (tb.verticalAtLeft == 1) viewLeft = V;
-    }
+  const bool paletteLeft = paletteShown && tb.paletteAtLeft == 1;
+  if (paletteLeft) {
+    out.palette.left = 0;
+    barsLeft = viewLeft = kPaletteWidth + 1;
+    if (tb.verticalAtLeft == 1) viewLeft += V;
+  } else {
+    if (paletteShown) out.palette.left = W - kPaletteWidth;
+    if (tb.verticalAtLeft == 1) viewLeft = V;
   }
   out.upper.left = out.lower.left = barsLeft;
   out.view.left = viewLeft;
@@ -81,12 +80,15 @@ TMainLayout Layout_Main_Window(const TToolbarLayout& tb, int formWidth, int form
   out.verticalShown = tb.showVertical != 0;
   if (out.verticalShown) {
     int left;
-    if (tb.paletteAtLeft == 1)
+    if (paletteLeft)
       left = tb.verticalAtLeft ? barsLeft : viewLeft + out.viewAreaWidth;
     else
       left = tb.verticalAtLeft ? 0 : out.viewAreaWidth;
     out.vertical1 = {left, out.view.top, V, out.viewAreaHeight};
   }
-  out.vertical2 = {tb.paletteAtLeft == 1 ? 0 : W - kPaletteWidth, kPaletteHeight, kPaletteWidth, H - kPaletteHeight};
+  out.vertical2Shown = paletteShown;
+  if (paletteShown)
+    out.vertical2 = {paletteLeft ? 0 : W - kPaletteWidth, kPaletteHeight, kPaletteWidth,
+                     std::max(0, H - kPaletteHeight)};
   return out;
 }

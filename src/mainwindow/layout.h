@@ -23,10 +23,10 @@ struct TLayoutRect {
 
 struct TMainLayout {
   int formWidth = 0, formHeight = 0;  // the window after its minimum size
-  int clientWidth = 0, clientHeight = 0;  // the laid-out area (at least 1012 x 684)
+  int clientWidth = 0, clientHeight = 0;  // the laid-out area
   int viewAreaWidth = 0, viewAreaHeight = 0;
   TLayoutRect palette, upper, lower, vertical1, vertical2, view;
-  bool upperShown = false, verticalShown = false;
+  bool upperShown = false, verticalShown = false, vertical2Shown = false;
   // The status row inside the lower bar, right to left: Z, Y, X angles, Alt,
   // Ctrl, Shift; then the status text fills what is left.
   TLayoutRect statusText, shiftPanel, ctrlPanel, altPanel, msgX, msgY, msgZ;
@@ -34,8 +34,6 @@ struct TMainLayout {
 
 constexpr int kPaletteWidth = 274;
 constexpr int kPaletteHeight = 684;
-constexpr int kMinClientWidth = 1012;
-constexpr int kMinClientHeight = 684;
 constexpr int kMinFormWidth = 500;
 constexpr int kMinFormHeight = 400;
 constexpr int kButtonSize = 28;
@@ -46,8 +44,9 @@ struct TStatusPanelWidths {
 };
 
 // `formWidth` x `formHeight` is the whole window, `clientWidth` x
-// `clientHeight` the part under the menu. `statusTextLeft` is where the
-// status text begins inside the lower bar.
+// `clientHeight` the part under the menu; `paletteShown` reserves the tool
+// palette's column. `statusTextLeft` is where the status text begins inside
+// the lower bar.
 TMainLayout Layout_Main_Window(const TToolbarLayout& tb, int formWidth, int formHeight, int clientWidth,
-                               int clientHeight, bool paletteExists, const TStatusPanelWidths& panels = {},
+                               int clientHeight, bool paletteShown, const TStatusPanelWidths& panels = {},
                                int statusTextLeft = 4);

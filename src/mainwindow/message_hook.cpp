@@ -8,6 +8,7 @@
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/pending_commands.h"
 #include "mainwindow/pending_input.h"
+#include "platform/vcl/forms.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/main_form.h"
@@ -21,6 +22,15 @@ POINT CursorNow() {
   POINT p;
   GetCursorPos(&p);
   return p;
+}
+
+// A key typed into a modal dialog is the dialog's own (Esc cancels it,
+// Return presses its default button): only the modifier keys are tracked.
+bool DialogKey(const MSG& msg) {
+  if (msg.wParam == VK_SHIFT || msg.wParam == VK_CONTROL || msg.wParam == VK_MENU) return false;
+  TForm* modal = Application->ModalForm();
+  auto* target = static_cast<TControl*>(msg.hwnd);
+  return modal && TControl::IsLive(target) && modal->ContainsControl(target);
 }
 
 bool IsButton(UINT m) { return m >= WM_LBUTTONDOWN && m <= WM_MBUTTONUP && m != WM_LBUTTONDBLCLK && m != WM_RBUTTONDBLCLK; }
@@ -201,7 +211,7 @@ void TVexaBase::MainForm_AppMessage(MSG& message, bool& handled) {
       handled = true;
     }
   }
-  if (m->firstDXF && IsKey(message.message)) Model_Keys(message, handled, camera);
+  if (m->firstDXF && IsKey(message.message) && !DialogKey(message)) Model_Keys(message, handled, camera);
   if (AvatarDlg && m->avMode == 2 && (message.message == WM_KEYDOWN || message.message == WM_KEYUP)) {
     const int down = message.message == WM_KEYDOWN;
     if (message.wParam == VK_SHIFT) avatarShiftHeld = down;

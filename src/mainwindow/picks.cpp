@@ -7,7 +7,6 @@
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "mainwindow/gl_bridge.h"
-#include "mainwindow/pending_input.h"
 #include "mainwindow/picks.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
@@ -159,7 +158,7 @@ void TVexaBase::MainForm_FindJoinDXF(int x, int y, int shift) {
   tag_DXF_LAYER* l = PickLayer(*this, x, y);
   if (l && l->display) {
     PickFace(*this, x, y, kPickEntity);
-    if (m->pickedChunk) Pending_Input(*this, shift ? "JoinDlg_ReplaceDXF(1)" : "JoinDlg_ReplaceDXF(0)");
+    if (m->pickedChunk) JoinDlg_ReplaceDXF(shift ? 1 : 0);
     m->pickedChunk = nullptr;
   }
   m->pickLayer = nullptr;

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
+#include "mainwindow/cmdline.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/thumbnail_options.h"
 #include "model/mystring.h"
@@ -128,6 +129,7 @@ TVexaBase* Start_Core(int startupMode, const std::function<void(TVexaBase&)>& pr
   }
   if (prepare) prepare(*core);
   core->cursorLocked = startupMode;
+  core->prefsReadOnly = IsHeadlessStartupMode(startupMode) ? 1 : 0;
   core->Initial_Prefs_Load();
   core->Set_importFlag();
   core->Set_exportFlag();
@@ -166,9 +168,7 @@ int Run_NoShow(TVexaBase& core, const std::string& input) {
     Say("the file's path is too long", "");
     return 1;
   }
-  // Nobody is there to answer, and the preferences saved at the end keep them off.
-  core.clearPromptMsg = 0;
-  core.exitPromptMsg = 0;
+  // Nobody is there to answer: the quiet run asks nothing.
   TQuietRun quiet(core);
   std::string output;
   if (!NoShow_Output_Path(core, input, &output)) {

@@ -14,9 +14,9 @@
 #include "ui/wrappers.h"
 
 namespace {
-constexpr int kCursorPicked = 19, kCursorMove = 22;
+constexpr int kCursorPicked = 19, kCursorMoveButton = 22;
 
-int Layout_Index(int layout) { return layout >= 0 && layout <= 4 ? layout : 0; }
+int Layout_Slot(int layout) { return layout >= 0 && layout <= 4 ? layout : 0; }
 
 TForm* Main_Form() { return VexaAppForm ? VexaAppForm->Form() : nullptr; }
 TControl* Form_Control(const char* name) {
@@ -42,7 +42,7 @@ bool Park_tbButton(TVexaBase& core, int slot) {
   const int cells = kBarGrids[kBarStorage].rows * kBarGrids[kBarStorage].columns;
   const int free = int(std::find(storage, storage + cells, 0) - storage);
   if (free >= cells) return false;
-  int32_t* r = core.tbButtons[Layout_Index(core.tbLayout)][slot];
+  int32_t* r = core.tbButtons[Layout_Slot(core.tbLayout)][slot];
   ToggleUseSpot_tbButtons(core, slot, GetUseSpot_tbButtons(core, slot), 0);
   r[0] = kBarStorage;
   r[1] = free / kBarGrids[kBarStorage].columns;
@@ -59,7 +59,7 @@ void Start_tbButtonMove(TVexaBase& core, int slot) {
     core.SetCursor_Screen(kCursorPicked);
     return;
   }
-  if (core.customiseTool == 2 && core.tbButtons[Layout_Index(core.tbLayout)][slot][0] != kBarStorage)
+  if (core.customiseTool == 2 && core.tbButtons[Layout_Slot(core.tbLayout)][slot][0] != kBarStorage)
     Park_tbButton(core, slot);
   core.movingButtonSlot = -1;
 }
@@ -80,7 +80,7 @@ void End_tbButtonMove(TVexaBase& core, int bar) {
   const int row = dy / pitch, column = dx / pitch;
   if (row >= g.rows || column >= g.columns) return;
   const int slot = core.movingButtonSlot;
-  int32_t* r = core.tbButtons[Layout_Index(core.tbLayout)][slot];
+  int32_t* r = core.tbButtons[Layout_Slot(core.tbLayout)][slot];
   // The control's own cells do not stand in its way; every cell it would
   // cover must be free and on the row, or two controls would share cells.
   ToggleUseSpot_tbButtons(core, slot, GetUseSpot_tbButtons(core, slot), 0);
@@ -96,7 +96,7 @@ void End_tbButtonMove(TVexaBase& core, int bar) {
   ToggleUseSpot_tbButtons(core, slot, GetUseSpot_tbButtons(core, slot), 1);
   Place_tbButton(core, slot);
   core.movingButtonSlot = -1;
-  core.SetCursor_Screen(kCursorMove);
+  core.SetCursor_Screen(kCursorMoveButton);
 }
 
 void Remove_tbButtons(TVexaBase& core, int bar, int all) {
@@ -124,7 +124,7 @@ void Remove_tbButtons(TVexaBase& core, int bar, int all) {
     default: fit = (size("ToolbarUpper", false) - 8) / pitch; break;  // both horizontal bars are as wide
   }
   const bool horizontal = bar == kBarUpper || bar == kBarLower;
-  const int32_t(*records)[3] = core.tbButtons[Layout_Index(core.tbLayout)];
+  const int32_t(*records)[3] = core.tbButtons[Layout_Slot(core.tbLayout)];
   for (int slot = 0; slot < kToolbarSlotCount; ++slot) {
     if (records[slot][0] != bar) continue;
     const int row = records[slot][1], column = records[slot][2];

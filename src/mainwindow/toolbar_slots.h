@@ -23,7 +23,7 @@ enum : int {
 
 struct TToolbarSlotDef {
   const char* name;
-  const char* caption;  // shown on the button (there are no pictures)
+  const char* caption;  // shown on a button that has no picture
   const char* hint;     // "" when the refresh tables give it, or none
   int width;            // design width in pixels
   int group;            // toggle group (0: a plain button)

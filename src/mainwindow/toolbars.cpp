@@ -146,10 +146,19 @@ TToolbarLayout Current_Toolbar_Layout(TVexaBase& core) {
 
 void Place_Toolbar_Floaters(TVexaBase& core, const TMainLayout& layout, int clientWidth, int clientHeight) {
   if (TButtonPlaceDialog* d = ButtonPlaceOrigDlg) {
-    d->SetTop(layout.view.top + 10);
-    d->SetLeft(layout.view.left + 10);
-    if (clientWidth < 700) d->SetWidth(clientWidth - 200);
-    if (clientHeight < 700) d->SetHeight(clientHeight - 100);
+    // Shrunk for a small window, it gets its whole size back in a large one.
+    d->SetWidth(clientWidth < 700 ? clientWidth - 200 : TButtonPlaceDialog::kDrawnWidth);
+    d->SetHeight(clientHeight < 700 ? clientHeight - 100 : TButtonPlaceDialog::kDrawnHeight);
+    // Docked in its host, the host takes the window's place and size.
+    TWinControl* host = d->Parent();
+    if (host && host->Name() == "ToolbarPlaceHost") {
+      host->SetBounds(layout.view.left + 10, layout.view.top + 10, d->Width(), d->Height());
+      d->SetBounds(0, 0, d->Width(), d->Height());
+      host->SetVisible(d->Visible());
+    } else {
+      d->SetTop(layout.view.top + 10);
+      d->SetLeft(layout.view.left + 10);
+    }
     if (!d->Visible())
       if (TWinControl* popup = Toolbar_Bar_Parent(kBarPopup)) popup->Hide();
   }

@@ -29,7 +29,7 @@ struct TNoMenuUpdate {
   TVexaBase& core;
 };
 
-bool ModelShown(const tag_OBJECT_DATA* m) { return m->firstDXF && m->viewOpen; }
+bool Viewed(const tag_OBJECT_DATA* m) { return m->firstDXF && m->viewOpen; }
 bool OglWithLayers(const tag_OBJECT_DATA* m) { return m->openGLViewShown && m->displayLayerCount > 0; }
 bool LassoTriangleTool(int t) { return t == 1 || t == 2 || t == 4 || t == 5; }
 
@@ -41,7 +41,7 @@ int ChunkCount(const tag_OBJECT_DATA* m, int limit) {
 
 // The lasso can start: one of the tools that pick by lasso has its layer.
 bool LassoWanted(TVexaBase& v, const tag_OBJECT_DATA* m) {
-  if (!m->openGLViewShown || !v.lassoPath || !ModelShown(m) || m->demActive != 0) return false;
+  if (!m->openGLViewShown || !v.lassoPath || !Viewed(m) || m->demActive != 0) return false;
   return (v.AreaUi(m).alignMode && m->alignLayer) || (LassoTriangleTool(m->triangleToolMode) && m->triangleLayer) ||
          ((m->toolMode == 8 || m->toolMode == 9) && m->editLayer && v.vertexLassoPickMode == 2);
 }
@@ -52,7 +52,7 @@ void TVexaBase::MainForm_FormMouseDown(int button, int x, int y) {
   if (!MainForm) return;
   tag_OBJECT_DATA* m = currentModel;
   const tag_AREA_UI& ui = AreaUi(m);
-  const bool shown = ModelShown(m);
+  const bool shown = Viewed(m);
   const bool plain = !ctrlHeld && !shiftHeld;
   if (measureMode == 1 || measureMode == 3) {
     if (button == kLeft) {
@@ -156,7 +156,7 @@ void TVexaBase::MainForm_FormMouseUp(int button, int x, int y) {
   TNoMenuUpdate guard(*this);
   if (button == kLeft) {
     viewLeftDown = 0;
-    if (m->openGLViewShown && lassoPath && lassoActive && ModelShown(m) && m->demActive == 0) {
+    if (m->openGLViewShown && lassoPath && lassoActive && Viewed(m) && m->demActive == 0) {
       lassoActive = 0;
       if (!viewMouseActive) return;
       viewMouseActive = 0;
@@ -190,13 +190,13 @@ void TVexaBase::MainForm_FormMouseMove(int x, int y) {
     Do_OGL_Mesh_Location(viewLeftDown ? 2 : 0, x, y);
     return;
   }
-  if (!viewMouseActive && ModelShown(m) && m->demActive == 0 && m->avMode != 10 && !dragBoxActive && OglWithLayers(m))
+  if (!viewMouseActive && Viewed(m) && m->demActive == 0 && m->avMode != 10 && !dragBoxActive && OglWithLayers(m))
     MainForm_IdentifyLayer(x, y, 0);
   if (hoverShown && (std::abs(x - hoverX) > 2 || std::abs(y - hoverY) > 2)) {
     MainForm->Set_StatusBar1_SimpleText("");
     hoverShown = 0;
   }
-  if (m->openGLViewShown && lassoPath && lassoActive && ModelShown(m) && m->demActive == 0) {
+  if (m->openGLViewShown && lassoPath && lassoActive && Viewed(m) && m->demActive == 0) {
     if (viewMouseActive) {
       MainForm_OGL_SetLassoPoint(x, y);
       MainForm_OGL_RenderScene();
@@ -212,7 +212,7 @@ void TVexaBase::MainForm_FormMouseDoubleClick() {
   TNoMenuUpdate guard(*this);
   if (lastDoubleClickButton == 1) {
     viewLeftDown = 0;
-    if (m->openGLViewShown && lassoPath && ModelShown(m) && m->demActive == 0 && AreaUi(m).alignMode &&
+    if (m->openGLViewShown && lassoPath && Viewed(m) && m->demActive == 0 && AreaUi(m).alignMode &&
         m->alignLayer) {
       // A lasso around the whole view.
       lassoActive = 0;

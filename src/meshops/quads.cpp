@@ -13,7 +13,7 @@ namespace {
 constexpr double kRatioLimit = 0.94;
 constexpr double kAngleSlack = 0.001;
 
-bool Joins(const tag_EDGE* e, int a, int b) {
+bool Edge_Joins(const tag_EDGE* e, int a, int b) {
   return (e->startVertex == a && e->endVertex == b) || (e->startVertex == b && e->endVertex == a);
 }
 
@@ -71,7 +71,7 @@ bool Order_Edges(TVexaBase* core, tag_DXF_DATA* c, tag_CONNECT* f) {
   const int copy[3] = {f->edges[0], f->edges[1], f->edges[2]};
   for (int s = 0; s < 3; ++s)
     for (int k = 0; k < 3; ++k)
-      if (Joins(e[k], f->verts[s], f->verts[(s + 1) % 3])) {
+      if (Edge_Joins(e[k], f->verts[s], f->verts[(s + 1) % 3])) {
         f->edges[s] = copy[k];
         break;
       }
@@ -271,13 +271,13 @@ void TVexaBase::T2QF_Check(double edgeAngleLimit, int ratioTest) {
   // q0 and q2 are the shared edge's ends, q1 is A's third corner; the ring
   // keeps A's turning sense.
   int order[3];
-  if (Joins(e, A->verts[0], A->verts[1]))
+  if (Edge_Joins(e, A->verts[0], A->verts[1]))
     order[0] = 1, order[1] = 2, order[2] = 0;
-  else if (Joins(e, A->verts[1], A->verts[2]))
+  else if (Edge_Joins(e, A->verts[1], A->verts[2]))
     order[0] = 2, order[1] = 0, order[2] = 1;
   else
     order[0] = 0, order[1] = 1, order[2] = 2;
-  const int b = Joins(e, B->verts[0], B->verts[1]) ? 2 : Joins(e, B->verts[1], B->verts[2]) ? 0 : 1;
+  const int b = Edge_Joins(e, B->verts[0], B->verts[1]) ? 2 : Edge_Joins(e, B->verts[1], B->verts[2]) ? 0 : 1;
   for (int k = 0; k < 4; ++k) {
     const tag_CONNECT* from = k < 3 ? A : B;
     const int corner = k < 3 ? order[k] : b;

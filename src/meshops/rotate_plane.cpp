@@ -2,11 +2,11 @@
 // direction (which becomes +Z), and back by the angles that reported.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "app/vexabase.h"
 
 namespace {
-constexpr double kPiValue = 3.14159265358979323846;
 constexpr double kAxisSnap = 1e-4;
 constexpr double kZero = 1e-8;
 // About X a turn by a gives y' = y cos a + z sin a, z' = -y sin a + z cos a
@@ -61,18 +61,18 @@ void TVexaBase::Reverse_Rotate_Object(tag_DXF_DATA* dxf, tag_POYNT origin, tag_D
   auto clamp = [](double k) { return std::max(-1.0, std::min(1.0, k)); };
   double ax = 0, ay = 0;
   if (std::fabs(ux) < kAxisSnap) {
-    ax = uz >= 0 ? -std::asin(clamp(uy)) : -std::acos(clamp(uy)) - kPiValue / 2;
+    ax = uz >= 0 ? -std::asin(clamp(uy)) : -std::acos(clamp(uy)) - std::numbers::pi / 2;
   } else if (std::fabs(uy) < kAxisSnap) {
-    ay = uz >= 0 ? std::asin(clamp(ux)) : std::acos(clamp(ux)) + kPiValue / 2;
+    ay = uz >= 0 ? std::asin(clamp(ux)) : std::acos(clamp(ux)) + std::numbers::pi / 2;
   } else if (uz >= 0) {
     ax = -std::asin(clamp(uy));
     ay = std::asin(clamp(ux / std::cos(ax)));
   } else {
     const double a = -std::acos(clamp(uy));
     ay = std::asin(clamp(ux / std::sin(a)));
-    ax = a - kPiValue / 2;
+    ax = a - std::numbers::pi / 2;
   }
-  *angles = {ax * 180 / kPiValue, ay * 180 / kPiValue, 0};
+  *angles = {ax * 180 / std::numbers::pi, ay * 180 / std::numbers::pi, 0};
   double M[4][4], T[4][4];
   Matrix_Init(M);
   // Moved to the origin, turned about Y, then X, and moved back.

@@ -7,19 +7,21 @@
 #include "app/vexabase.h"
 
 namespace {
-enum Kind { kMesh, kLines, kCloud };
+enum Shrunk { kShrunkMesh, kShrunkLines, kShrunkCloud };
 
 bool Takes_Part(const tag_DXF_DATA* c, const tag_DXF_BLOCK* block) {
   return c->layer && c->layer->display && c->vertexCount != 0 && c->block == block && !c->text && !c->ghostOutline;
 }
 
-Kind Kind_Of(const tag_DXF_DATA* c) { return c->edgeCount == 0 ? kCloud : c->faceCount == 0 ? kLines : kMesh; }
+Shrunk Kind_Shrunk(const tag_DXF_DATA* c) {
+  return c->edgeCount == 0 ? kShrunkCloud : c->faceCount == 0 ? kShrunkLines : kShrunkMesh;
+}
 
 // Whether chunk c merges into the merged chunk of its kind, by the arrays each holds.
-bool Merges(const tag_DXF_DATA* merged, const tag_DXF_DATA* c, Kind kind) {
+bool Merges(const tag_DXF_DATA* merged, const tag_DXF_DATA* c, Shrunk kind) {
   switch (kind) {
-    case kMesh: return merged->faces && c->faces;
-    case kLines: return merged->edges && c->edges && !merged->faces && !c->faces;
+    case kShrunkMesh: return merged->faces && c->faces;
+    case kShrunkLines: return merged->edges && c->edges && !merged->faces && !c->faces;
     default: return !merged->edges && !c->edges;
   }
 }
@@ -40,17 +42,17 @@ tag_DXF_DATA* TVexaBase::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOCK* 
   for (tag_DXF_DATA* c = list; c; c = c->next) {
     if (!Takes_Part(c, block)) continue;
     tag_DXF_LAYER* l = c->layer;
-    switch (Kind_Of(c)) {
-      case kCloud:
+    switch (Kind_Shrunk(c)) {
+      case kShrunkCloud:
         ++l->cloudMergeCount;
         l->cloudVertexTotal += c->vertexCount;
         break;
-      case kLines:
+      case kShrunkLines:
         ++l->lineMergeCount;
         l->lineVertexTotal += c->vertexCount;
         l->lineEdgeTotal += c->edgeCount;
         break;
-      case kMesh:
+      case kShrunkMesh:
         ++l->meshMergeCount;
         l->meshVertexTotal += c->vertexCount;
         l->meshEdgeTotal += c->edgeCount;
@@ -68,8 +70,9 @@ tag_DXF_DATA* TVexaBase::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOCK* 
 
   for (tag_DXF_LAYER* L = m->firstLayer; L && !errorCount; L = L->next) {
     if (!L->display) continue;
-    for (Kind kind : {kMesh, kLines, kCloud}) {
-      const int count = kind == kMesh ? L->meshMergeCount : kind == kLines ? L->lineMergeCount : L->cloudMergeCount;
+    for (Shrunk kind : {kShrunkMesh, kShrunkLines, kShrunkCloud}) {
+      const int count =
+          kind == kShrunkMesh ? L->meshMergeCount : kind == kShrunkLines ? L->lineMergeCount : L->cloudMergeCount;
       if (count <= 1 || errorCount) continue;
       // The chunks of L in walk order, taken before anything is freed.
       std::vector<tag_DXF_DATA*> walk;
@@ -79,17 +82,17 @@ tag_DXF_DATA* TVexaBase::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOCK* 
         for (tag_DXF_DATA* c = list; c; c = c->next) walk.push_back(c);
       }
       bool colours = false;
-      if (kind == kCloud)
+      if (kind == kShrunkCloud)
         for (tag_DXF_DATA* c : walk) colours |= c->layer == L && c->cloudColors != nullptr;
       tag_DXF_DATA* merged = Alloc_DXF_Data(2, block, L);
       if (!merged) break;
       merged->layer = L;
       merged->block = block;
-      if (kind == kMesh) {
+      if (kind == kShrunkMesh) {
         merged->vertexCount = L->meshVertexTotal, merged->edgeCount = L->meshEdgeTotal;
         merged->faceCount = L->meshFaceTotal;
         merged->triangleCount = L->singleFaceTotal, merged->quadCount = L->quadTotal;
-      } else if (kind == kLines) {
+      } else if (kind == kShrunkLines) {
         merged->vertexCount = L->lineVertexTotal, merged->edgeCount = L->lineEdgeTotal;
       } else {
         merged->vertexCount = L->cloudVertexTotal;

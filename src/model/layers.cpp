@@ -221,7 +221,11 @@ void TVexaBase::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
   // Children move up to the layer's own parent rather than keep a freed one.
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (l->parent == layer) l->parent = layer->parent;
-  if (layer->extrusion) aka_Free_IFF_Extrude(layer->extrusion);
+  if (layer->extrusion) {
+    if (m->currentExtrusionSettings == layer->extrusion) m->currentExtrusionSettings = &m->extrusionSettings[0];
+    aka_Free_IFF_Extrude(layer->extrusion);
+  }
+  if (m->SkipLayer == layer) m->SkipLayer = nullptr;
   bool hasLists = false;
   for (const tag_OGL_DISPLAY_LIST& d : layer->displayLists)
     if (d.count || d.next) hasLists = true;
@@ -257,6 +261,8 @@ void TVexaBase::Free_All_Layers() {
   }
   m->layerCount = 0;
   m->firstLayer = m->lastLayer = nullptr;
+  m->SkipLayer = nullptr;
+  m->currentExtrusionSettings = &m->extrusionSettings[0];
   m->editLayer = m->pickLayer = m->triangleLayer = m->moveLayer = nullptr;
   m->alignLayer = m->triangleTargetLayer = nullptr;
 }

@@ -2,6 +2,7 @@
 // in this tree: each keeps its name and call so that its owner only replaces
 // the body (and deletes the declaration in pending_members.inc). Calls into
 // the windows and the view are reported to the window side as events.
+#include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "model/pending_bitmap.h"
 
@@ -10,10 +11,6 @@ void event(const char* what) { VexaUi()->Event(what); }
 }  // namespace
 
 // ---- editing tools, extrusion, textures, formats -------------------------------------------
-void TVexaBase::Divide_Polygon(tag_DXF_DATA*) {}
-void TVexaBase::Free_bevelDXF() {}
-void TVexaBase::StripPolygonsToOutline() { event("StripPolygonsToOutline"); }
-void TVexaBase::Perform_Extrusion() { event("Perform_Extrusion"); }
 // The holes stay separate outlines.
 void TVexaBase::aka_Divide_TTF_Outlines(int, int) { event("aka_Divide_TTF_Outlines"); }
 void TVexaBase::Free_TTF_Letters(int) {}

@@ -144,51 +144,46 @@ void TVexaBase::After_Read_Setup() {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (isBevelLayer(l) && l->display) ++bevels;
     if (bevels == 0) {
-      bool outline = false;
+      // Closed outlines get the default profile too: without one nothing
+      // would be extruded, and the drawing was opened to be extruded.
       Box2 box;
-      for (tag_DXF_DATA* c = m->firstDXF; c && !outline; c = c->next) {
-        if (c->entityType == 9019) {
-          outline = true;
-          break;
-        }
+      for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
         for (int i = 0; i < c->vertexCount; ++i)
           if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) box.add(v->x, v->y);
-      }
-      if (!outline) {
-        tag_DXF_DATA* bevel = Alloc_DXF_Data(1, nullptr, nullptr);
-        if (bevel) {
-          my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Bevel_U");
-          tag_DXF_LAYER* layer = Find_Layer(1);
-          bevel->layer = layer;
-          if (layer) layer->used = layer->display = 1;
-          bevel->vertexCount = 2;
-          bevel->edgeCount = 1;
-          Alloc_Vertexs(bevel);
-          if (errorCount == 0) Alloc_Edges(bevel);
-          if (errorCount == 0 && bevel->vertexs && bevel->edges) {
-            ++bevels;
-            double rise = std::fabs(box.lo[1] - box.hi[1]) < 1e-12 ? std::fabs(0.05 * (box.hi[0] - box.lo[0]))
-                                                                   : std::fabs(0.05 * (box.hi[1] - box.lo[1]));
-            Get_Vertex(bevel->vertexs, 1)->y = rise;
-            tag_EDGE* e = Get_Edge(bevel->edges, 0);
-            e->startVertex = 0;
-            e->endVertex = 1;
-          }
-        }
-        if (errorCount) {
-          if (bevel) m->firstDXF = Free_One_DXF_Data(bevel, m->firstDXF);
-          bevels = 0;
+      tag_DXF_DATA* bevel = Alloc_DXF_Data(1, nullptr, nullptr);
+      if (bevel) {
+        my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Bevel_U");
+        tag_DXF_LAYER* layer = Find_Layer(1);
+        bevel->layer = layer;
+        if (layer) layer->used = layer->display = 1;
+        bevel->vertexCount = 2;
+        bevel->edgeCount = 1;
+        Alloc_Vertexs(bevel);
+        if (errorCount == 0) Alloc_Edges(bevel);
+        if (errorCount == 0 && bevel->vertexs && bevel->edges) {
+          ++bevels;
+          double rise = std::fabs(box.lo[1] - box.hi[1]) < 1e-12 ? std::fabs(0.05 * (box.hi[0] - box.lo[0]))
+                                                                 : std::fabs(0.05 * (box.hi[1] - box.lo[1]));
+          Get_Vertex(bevel->vertexs, 1)->y = rise;
+          tag_EDGE* e = Get_Edge(bevel->edges, 0);
+          e->startVertex = 0;
+          e->endVertex = 1;
         }
       }
-    } else {
+      if (errorCount) {
+        if (bevel) m->firstDXF = Free_One_DXF_Data(bevel, m->firstDXF);
+        bevels = 0;
+      }
+    }
+    if (bevels) {
       for (tag_DXF_DATA* c = m->firstDXF; c;) {
         tag_DXF_DATA* next = c->next;
         if (!isBevelLayer(c->layer) && c->vertexCount > 0 && c->entityType == 9019) Divide_Polygon(c);
         if (errorCount) break;
         c = next;
       }
-      StripPolygonsToOutline();
-      Perform_Extrusion();
+      aka_StripPolygonsToOutline();
+      aka_Perform_Extrusion();
     }
   }
   if (kind != kKindXyz) {

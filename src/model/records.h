@@ -75,6 +75,9 @@ struct tag_CONNECT {
   int32_t surface;
   int32_t groupKey;
   int32_t tag;
+  // The part of an extruded solid the face belongs to: 0 top cap, 1 and 2
+  // upper bevel bands, 3 and 4 lower bevel bands, 5 bottom cap.
+  int32_t extrudePart;
   // Working fields of the software view.
   int32_t topRow, colorShade, greyShade;
 };
@@ -460,6 +463,9 @@ struct tag_VIEW_SCALE {
   double projectedGridOrigin[2];
   int32_t gridOn;
   int32_t gridStale;
+  // The bevel and outline views fit their camera once; later showings keep
+  // the user's zoom and pan.
+  int32_t cameraFitted;
   // How avatars are drawn with the page open, a frame shown and playing:
   // 0 wire, 1 and 2 hidden line, 3 shaded with materials.
   int32_t openLevel, frameLevel, playLevel;
@@ -470,12 +476,34 @@ struct tag_VIEW_STATE {
   int32_t values[3];
 };
 
-// Extrusion (bevel-set) settings; the extrusion engine owns the rest.
+// A bevel set: which caps and bands the extrusion builds and its two step
+// profiles. Per-entry arrays hold 2n+2 values: entry 0 the base, 1..n the
+// upper steps, n+1..2n the lower steps, 2n+1 spare (n = TotalBevels). The
+// fields after the counts are the engine's, rewritten at every run.
 struct tag_IFF_EXTRUSION {
-  double depth;
-  int32_t flag1, flag2;
-  // The reference outline of the bevel editor must be compiled again.
-  int32_t ghostOutlineStale;
+  tag_IFF_EXTRUSION* Prev;
+  tag_IFF_EXTRUSION* Next;
+  tag_DXF_DATA* GhostOutline;  // owned; a guide drawn while the profiles are edited
+  int32_t GhostChanged;        // the renderer must compile the ghost outline again
+  int32_t DivideExtrusion;
+  int32_t UpperFaces, LowerFaces;
+  int32_t UpperBevels, LowerBevels;
+  int32_t TotalBevels;
+  int32_t UpperCount, LowerCount;
+  double BaseZ;
+  double* StepWidth;
+  double* InsetDistance;
+  double* StepHeight;
+  double* InsetX;
+  double* InsetY;
+  double StartZ;
+  int32_t RingCount;
+  int32_t ArraySize;
+  int32_t* RingStep;
+  tag_FVECTOR** RingVertex;
+  int32_t* RingEdgeStart;
+  int32_t BevelsUsed;
+  int32_t UpperSteps, LowerSteps;
 };
 
 // ---- Google Earth placement -----------------------------------------------------------
@@ -596,9 +624,27 @@ struct tag_OBJECT_DATA {
   tag_DXF_LTYPE** lineTypePtrs = nullptr;
   tag_DXF_LAYER** colorLayerPtrs = nullptr;
   int32_t colorLayerCount = 0, colorLayerPtrsSize = 0;
-  // Extrusion settings.
+  // Extrusion settings: the default bevel set (head of the list of sets)
+  // and the skip set, the set being edited, the outlines held for extrusion
+  // (extrudeDXF) and the layer copied flat instead of extruded.
   tag_IFF_EXTRUSION extrusionSettings[2] = {};
   tag_IFF_EXTRUSION* currentExtrusionSettings = nullptr;
+  // The edited set's ghost outline (drawn in the bevel profile view), or null.
+  tag_DXF_DATA* Ghost_Outline() const {
+    return currentExtrusionSettings ? currentExtrusionSettings->GhostOutline : nullptr;
+  }
+  int32_t OutlinesHeld = 0;
+  int32_t Skip = 0;
+  tag_DXF_LAYER* SkipLayer = nullptr;
+  int32_t ExtrudeDialogOpen = 0;
+  // The Join Polylines page: the listed positions of the red and blue
+  // outlines (joinChunk1, joinChunk2) and its pending requests.
+  int32_t RedIndex = 0, BlueIndex = 0;
+  int32_t JoinRefresh = 0, JoinEmptied = 0, FaceRequest = 0, FaceWhich = 0, ExtrudeMode = 0;
+  // A ghost outline is being picked for the bevel profile view; the
+  // parallel-projection switch the bevel and outline views put back.
+  int32_t GhostPicking = 0;
+  int32_t parallelViewKept = 0;
   // Vertex editing markers.
   tag_POINT_MARKER* pointMarkers = nullptr;
   int32_t pointMarkerCount = 0;
@@ -623,6 +669,8 @@ struct tag_OBJECT_DATA {
   int32_t dxfPointCloudPass = 0, dxfPointTotal = 0;
   tag_FVECTORS* dxfPointArray = nullptr;
   int32_t dxfInsertCount = 0;
+  // Edit modes of the bevel profile view and the held-outline view.
+  static constexpr int32_t kBevelView = 11, kOutlineView = 12;
   int32_t toolMode = 0;
   int32_t pickTool = 0;
   int32_t triangleToolMode = 0;
@@ -702,7 +750,6 @@ struct tag_OBJECT_DATA {
   tag_DXF_DATA* drawnChunk = nullptr;
   tag_DXF_DATA* joinChunk1 = nullptr;
   tag_DXF_DATA* joinChunk2 = nullptr;
-  tag_DXF_DATA* ghostChunk = nullptr;
   int32_t pointMarkersValid = 0;
   tag_DXF_DATA* markerChunk = nullptr;
   tag_FVECTOR* foundVertex = nullptr;

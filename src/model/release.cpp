@@ -200,7 +200,19 @@ void TVexaBase::Free_All_Extrude_Data() {
       aka_Free_IFF_Extrude(l->extrusion);
       l->extrusion = nullptr;
     }
+  // The listed sets after the default one (none owned by a layer any more).
+  for (tag_IFF_EXTRUSION* s = m->extrusionSettings[0].Next; s;) {
+    tag_IFF_EXTRUSION* next = s->Next;
+    aka_Free_IFF_Extrude(s);
+    s = next;
+  }
+  if (tag_DXF_DATA* ghost = m->extrusionSettings[0].GhostOutline) {
+    Free_DXF_Data(ghost);
+    m->extrusionSettings[0].GhostOutline = nullptr;
+    m->extrusionSettings[0].GhostChanged = 0;
+  }
   m->currentExtrusionSettings = &m->extrusionSettings[0];
+  m->OutlinesHeld = 0;
 }
 
 void TVexaBase::Free_LW_InData() {

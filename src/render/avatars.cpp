@@ -8,13 +8,13 @@
 #include "render/vexaogl.h"
 
 namespace {
-int AvatarLevel(const tag_OBJECT_DATA* m) {
+int Avatar_Level_Of(const tag_OBJECT_DATA* m) {
   const tag_VIEW_SCALE* vs = m->currentViewScale;
   if (!vs) return -1;
   return m->avMode == 1 ? vs->openLevel : m->avMode == 2 ? vs->frameLevel : m->avMode == 10 ? vs->playLevel : -1;
 }
 
-void ZeroMaterial(const float zero[4]) {
+void Zero_Avatar_Material(const float zero[4]) {
   for (GLenum p : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION}) glMaterialfv(GL_FRONT_AND_BACK, p, zero);
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0);
 }
@@ -49,7 +49,7 @@ void TVexaOGL::Draw_Avatar() {
       glTranslated(-p[0], -p[2], p[1]);
     }
   }
-  const int level = AvatarLevel(m);
+  const int level = Avatar_Level_Of(m);
   if (level == 0) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     InsertList(first, nullptr);
@@ -103,7 +103,7 @@ void TVexaOGL::OGL_Draw_Joint() {
 void TVexaOGL::Draw_GhostAvatar() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   if (!m || m->avMode != 2 || !(vexa_->ghostPast || vexa_->ghostFuture)) return;
-  ZeroMaterial(zeroColor);
+  Zero_Avatar_Material(zeroColor);
   const int shown = vexa_->avatarFrame;
   const double* offset = vexa_->ghostValues;
   for (int side = 0; side < 2; ++side) {
@@ -155,7 +155,7 @@ void TVexaOGL::Draw_MultiAvatars() {
         vs->playLevel = playLevel;
     }
     w->avMode = mode;
-    ZeroMaterial(zeroColor);
+    Zero_Avatar_Material(zeroColor);
     glPushMatrix();
     glTranslated(0, pz - w->modelMin[2], 0);
     vexa_->AvatarDlg_SetGhostFrame(vexa_->avatarFrame, 0);

@@ -2,6 +2,7 @@
 // exception for the length of the call and calls only while the renderer can
 // take it (it exists, OpenGL is started, no off-screen read runs and, for
 // most, no frame is being drawn).
+#include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "platform/rtl/process.h"
 #include "render/fpu_mask.h"

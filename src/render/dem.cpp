@@ -132,9 +132,9 @@ void TVexaBase::aka_DoDraw_DEM_3D(int textured) {
         uint8_t pen = 0;
         if (g->demMap8 && mapRow >= 0 && mapRow < g->demMapHeight && c < g->demMapWidth)
           pen = g->demMap8[size_t(mapRow) * size_t(g->demMapRowBytes) + size_t(c)];
-        s.tx = demColors[pen][0] / 255.0;
-        s.ty = demColors[pen][1] / 255.0;
-        s.tz = demColors[pen][2] / 255.0;
+        s.tx = demColorMap[pen][0] / 255.0;
+        s.ty = demColorMap[pen][1] / 255.0;
+        s.tz = demColorMap[pen][2] / 255.0;
       }
     }
   };

@@ -54,7 +54,7 @@ void Set_HiddenLine_Pass(TVexaOGL& gl, int pass, int edgeColor) {
 
 namespace {
 // The layer pick name of a layer pick (and the chunk name of a chunk pick).
-void LayerName(TVexaOGL& r, tag_DXF_LAYER* l) {
+void Name_Layer(TVexaOGL& r, tag_DXF_LAYER* l) {
   if (r.pickPass != 1) return;
   r.pickLayers.Add(l);
   glLoadName(GLuint(r.nextLayerName++));
@@ -97,7 +97,7 @@ void TVexaOGL::Draw_Object_Regular() {
       }
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
         if (!l->display || !Is_ListName_3D(l) || !passesFilters(l)) continue;
-        if (pass == 1) LayerName(*this, l);
+        if (pass == 1) Name_Layer(*this, l);
         const bool uncoloured =
             l->hasVertexColors &&
             ((pass == 1 && style == kStyleHiddenWire) || style == kStyleFlatEdges || style == kStyleSmoothEdges ||
@@ -126,7 +126,7 @@ void TVexaOGL::Draw_Object_Regular() {
             MyCallList(l);
           }
         } else if (Is_ListName_3D(l)) {
-          LayerName(*this, l);
+          Name_Layer(*this, l);
           Do_CallList_3D(l);
         }
       }
@@ -139,7 +139,7 @@ void TVexaOGL::Draw_Object_Regular() {
     glPointSize(2);
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       if (!l->display) continue;
-      LayerName(*this, l);
+      Name_Layer(*this, l);
       float col[3];
       if (m->layerHighlight)
         RoleColour(vexa_, m, l, col);
@@ -160,7 +160,7 @@ void TVexaOGL::Draw_Object_Regular() {
     } else {
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
         if (!l->display) continue;
-        LayerName(*this, l);
+        Name_Layer(*this, l);
         if (l->meshFaceTotal && l->reduceMark) {
           if (Is_ListName_3D(l)) {
             SetMaterial(l);
@@ -191,7 +191,7 @@ void TVexaOGL::Draw_Object_Regular() {
     else
       LayerColour(vexa_, l, col);
     glColor3fv(col);
-    LayerName(*this, l);
+    Name_Layer(*this, l);
     if (Is_ListName_2D(l)) Do_CallList_2D(l);
     if (Is_ListName_1D(l)) {
       if (!points) glPointSize(2), points = true;
@@ -269,7 +269,7 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
   for (int pass = 0; pass < passes; ++pass) {
     Set_HiddenLine_Pass(*this, pass, kColorTriEdge);
     if (shown(target)) {
-      LayerName(*this, target);
+      Name_Layer(*this, target);
       withoutColours(target, [&] {
         if (target->oglCount3D && Is_ListName_3D(target)) Diffuse(vexa_, kColorTriStay), Do_CallList_3D(target);
         if (target->oglCount3M && Is_ListName_3M(target)) Diffuse(vexa_, kColorTriMove), Do_CallList_3M(target);
@@ -282,7 +282,7 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
       });
     }
     if ((tool == 1 || tool == 5) && mover != target && shown(mover)) {
-      LayerName(*this, mover);
+      Name_Layer(*this, mover);
       Diffuse(vexa_, kColorTriTarget);
       withoutColours(mover, [&] {
         if (mover->oglCount3D && Is_ListName_3D(mover)) Do_CallList_3D(mover);
@@ -291,7 +291,7 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
     Diffuse(vexa_, kColorTriOther);
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       if (l == target || l == mover || !shown(l)) continue;
-      LayerName(*this, l);
+      Name_Layer(*this, l);
       withoutColours(l, [&] {
         if (l->oglCount3D && Is_ListName_3D(l)) Do_CallList_3D(l);
         if ((tool == 1 || tool == 2 || tool == 5) && l->oglCount3M && Is_ListName_3M(l)) Do_CallList_3M(l);
@@ -307,7 +307,7 @@ void TVexaOGL::Draw_Object_Join() {
   glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
   for (tag_DXF_LAYER* l = PassLayers(m); l; l = l->next) {
     if (!l->display) continue;
-    LayerName(*this, l);
+    Name_Layer(*this, l);
     ForEachLayerChunk(m, l, [&](tag_DXF_DATA* c) {
       if (!c->edges) return;
       if (pickPass == 3) {
@@ -381,11 +381,11 @@ void TVexaOGL::Draw_Object_Edit() {
     Draw_Edit_1D();
     Draw_Edit_2D();
     tag_IFF_EXTRUSION* bevel = m->currentExtrusionSettings;
-    if (mode == 11 && m->useGhostOutline && m->ghostChunk) {
+    if (mode == 11 && m->useGhostOutline && m->Ghost_Outline()) {
       SetEditMaterial(kColorEditGhost);
-      if (!bevel || bevel->ghostOutlineStale || !m->ghostList) {
+      if (!bevel || bevel->GhostChanged || !m->ghostList) {
         Create_DisplayList_GhostOutline();
-        if (bevel) bevel->ghostOutlineStale = 0;
+        if (bevel) bevel->GhostChanged = 0;
       }
       if (m->ghostList) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);

@@ -14,14 +14,14 @@ namespace {
 constexpr int kMsgSetMaterial = 10;
 constexpr int kMsgFreeTexture = 11;
 
-int AvatarLevel(const tag_OBJECT_DATA* m) {
+int Level_Of_Avatar(const tag_OBJECT_DATA* m) {
   const tag_VIEW_SCALE* vs = m->currentViewScale;
   if (!vs) return 0;
   return m->avMode == 1 ? vs->openLevel : m->avMode == 2 ? vs->frameLevel : m->avMode == 10 ? vs->playLevel : 0;
 }
 
 // Avatar modes 2 and 10 at the shaded level.
-bool AvatarShaded(const tag_OBJECT_DATA* m) { return (m->avMode == 2 || m->avMode == 10) && AvatarLevel(m) == 3; }
+bool AvatarShaded(const tag_OBJECT_DATA* m) { return (m->avMode == 2 || m->avMode == 10) && Level_Of_Avatar(m) == 3; }
 
 bool RwxLit(const tag_LAYERDATA& d) { return (d.textureModes & 1) != 0; }
 
@@ -53,7 +53,7 @@ void TVexaOGL::SetMaterial(tag_DXF_LAYER* layer) {
   tag_LAYERDATA& d = layer->origLD;
   const int style = vexa_->oglDrawMode;
   const bool avatar = m->avMode != 0;
-  const int level = AvatarLevel(m);
+  const int level = Level_Of_Avatar(m);
   float C[3];
   bool mapColour = true;
   if (AdjustMode(m->toolMode)) {
@@ -178,7 +178,7 @@ void TVexaOGL::MyCallList(tag_DXF_LAYER* layer) {
   SetMaterial(layer);
   const int style = vexa_->oglDrawMode;
   const bool avatar = m->avMode != 0;
-  const int level = AvatarLevel(m);
+  const int level = Level_Of_Avatar(m);
   const bool edgeStyle =
       style == kStyleHiddenWire || style == kStyleHiddenWireMulti || style == kStyleFlatEdges || style == kStyleSmoothEdges;
   if (adjust) {

@@ -307,10 +307,10 @@ void TVexaOGL::Create_DisplayList_Grid() {
 
 void TVexaOGL::Create_DisplayList_GhostOutline() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!m || m->toolMode != 11 || !m->ghostChunk) return;
+  if (!m || m->toolMode != 11 || !m->Ghost_Outline()) return;
   if (!m->ghostList) m->ghostList = glGenLists(1);
   if (!m->ghostList) return;
-  tag_DXF_DATA* c = m->ghostChunk;
+  tag_DXF_DATA* c = m->Ghost_Outline();
   glNewList(m->ghostList, listCompileMode);
   glBegin(GL_LINES);
   for (int i = 0; i < c->edgeCount; ++i) {

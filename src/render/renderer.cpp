@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "platform/gl/gl_surface.h"
 #include "render/vexaogl.h"

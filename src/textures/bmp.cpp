@@ -49,7 +49,9 @@ struct BmpFile {
     h.fileSize = Le32(fh + 2);
     h.offset = Le32(fh + 10);
     h.infoSize = Le32(size4);
-    if (h.infoSize == 40) {
+    // The later headers (52, 56, 108 and 124 bytes: masks, colour space,
+    // profile) begin as the 40-byte one does.
+    if (h.infoSize == 40 || h.infoSize == 52 || h.infoSize == 56 || h.infoSize == 108 || h.infoSize == 124) {
       if (Read(info, 36) != 36) return false;
       h.width = int32_t(Le32(info));
       h.height = int32_t(Le32(info + 4));
@@ -79,7 +81,8 @@ struct BmpFile {
   void ReadColourTable(uint8_t (*table)[4]) {
     std::memset(table, 0, 256 * 4);
     int entries = 1 << h.bpp;
-    int width = h.infoSize == 40 ? 4 : 3;
+    int width = h.infoSize == 12 ? 3 : 4;
+    core.MyFileSeek(handle, 14 + int64_t(h.infoSize), 0, &buffer);
     for (int i = 0; i < entries; ++i) {
       uint8_t e[4] = {};
       if (Read(e, width) != width) break;
@@ -166,8 +169,12 @@ struct BmpFile {
     uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
     if (h.bpp == 32) masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
     if (h.bpp == 24 || h.compression == 0) {
-    } else if (h.compression == 3 && h.infoSize == 40 && (h.bpp == 16 || h.bpp == 32)) {
+    } else if ((h.compression == 3 || (h.compression == 6 && h.infoSize >= 56)) && h.infoSize >= 40 &&
+               (h.bpp == 16 || h.bpp == 32)) {
+      // Red, green and blue masks follow the first 40 bytes of the header,
+      // inside the longer headers and after the 40-byte one.
       uint8_t m[12];
+      core.MyFileSeek(handle, 14 + 40, 0, &buffer);
       if (Read(m, 12) != 12) return false;
       for (int k = 0; k < 3; ++k) masks[k] = Le32(m + 4 * k);
     } else {
@@ -329,7 +336,7 @@ void TVexaBase::Write_BMP_File(const char* path) {
   Start_outFileBuffer();
   bool ok = MyFileWrite(h, head, 54) == 54;
   for (int i = 0; ok && i < 256; ++i) {
-    uint8_t e[4] = {demColors[i][2], demColors[i][1], demColors[i][0], 0};
+    uint8_t e[4] = {demColorMap[i][2], demColorMap[i][1], demColorMap[i][0], 0};
     ok = MyFileWrite(h, e, 4) == 4;
   }
   std::vector<uint8_t> row(size_t(S), 0);

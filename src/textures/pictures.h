@@ -1,6 +1,7 @@
 // Helpers shared by the picture readers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The grey level 0..255 of a colour, as the input map and the converters use it.
@@ -20,4 +21,25 @@ inline const char* Picture_Extension(const char* path) {
 inline bool Picture_Size_Allowed(int64_t width, int64_t height, int bytesPerPixel) {
   if (width <= 0 || height <= 0 || width > 32768 || height > 32768) return false;
   return uint64_t(width) * uint64_t(height) * uint64_t(bytesPerPixel) <= (uint64_t(1) << 30);
+}
+
+// Whether the first bytes of a file (at least 18 of them, where there are)
+// start a picture of a kind this program reads: BMP, PNG, JPEG, GIF, TIFF,
+// IFF, or a Targa header whose fields make sense (a Targa has no mark).
+inline bool Picture_Bytes(const uint8_t* b, size_t n) {
+  auto starts = [&](const char* mark, size_t k) {
+    if (n < k) return false;
+    for (size_t i = 0; i < k; ++i)
+      if (b[i] != uint8_t(mark[i])) return false;
+    return true;
+  };
+  if (starts("BM", 2) || starts("\x89PNG", 4) || starts("\xFF\xD8\xFF", 3) || starts("GIF8", 4) ||
+      starts("II*\0", 4) || starts("MM\0*", 4) || starts("FORM", 4))
+    return true;
+  if (n < 18) return false;
+  const int colourMap = b[1], type = b[2], depth = b[16];
+  const bool typeKnown = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
+  const bool depthKnown = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+  const int width = b[12] | b[13] << 8, height = b[14] | b[15] << 8;
+  return colourMap <= 1 && typeKnown && depthKnown && width > 0 && height > 0;
 }

@@ -94,7 +94,8 @@ int TVexaBase::Copy_Bitmap_File(const char* source, const char* target, int over
     return Write_EmbeddedImageFile(source, target, written, sizeof written, nameMode);
   }
   struct stat from;
-  if (::stat(source, &from) != 0 || !S_ISREG(from.st_mode)) return 0;
+  // Only a picture is copied: a texture name may point at any file.
+  if (::stat(source, &from) != 0 || !S_ISREG(from.st_mode) || !Picture_File_Usable(source)) return 0;
   // The picture already is the target: copying would only risk it.
   if (present && from.st_dev == to.st_dev && from.st_ino == to.st_ino) return 1;
   return CopyRegularFile(source, target) ? 1 : 0;

@@ -11,6 +11,7 @@
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/paths.h"
+#include "textures/texture_paths.h"
 #include "textures/texture_types.h"
 
 namespace {
@@ -150,17 +151,25 @@ void TVexaBase::Expand_Texture_Mask_Relative_Path() {
   if (!currentModel) return;
   char modelFolder[kPathSize];
   Get_In_Filepath(modelFolder, sizeof modelFolder);
+  // A model read on this platform: its references become absolute here, once,
+  // so no later join or change of folder can make them point elsewhere.
+  const bool hostModel = Is_Host_Folder(modelFolder);
+  const std::string hostFolder = hostModel ? Absolute_Folder(modelFolder) : std::string();
   for (int pass = 0; pass < 2; ++pass)
     for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) {
       RefFields r = Ref(l, pass);
       if (!r.name[0] || Is_Pseudo_Folder(r.dir)) continue;
       if (!r.ext[0]) my_strcpy(r.ext, 256, ".bmp");
+      if (hostModel && Is_Host_Folder(r.dir)) {
+        const std::string full = r.dir[0] == '/' ? Absolute_Folder(r.dir)
+                                                 : Absolute_Folder(hostFolder + (r.dir[0] == '\\' ? r.dir + 1 : r.dir));
+        if (full.size() < kPathSize) my_strcpy(r.dir, kPathSize, full.c_str());
+        continue;
+      }
       if (!r.dir[0]) {
         my_strcpy(r.dir, kPathSize, modelFolder);
         continue;
       }
-      // A folder written on this platform ("/home/...") is already absolute.
-      if (r.dir[0] == '/' && r.dir[1] != '/' && modelFolder[0] == '/') continue;
       for (char* p = r.dir; *p; ++p)
         if (*p == '/') *p = '\\';
       if (HasDrive(r.dir) || (r.dir[0] == '\\' && r.dir[1] == '\\')) continue;
@@ -191,7 +200,9 @@ void TVexaBase::Check_Texture_Mask_Names() {
       my_strcpy(oldName, sizeof oldName, r.name);
       my_strcpy(oldExt, sizeof oldExt, r.ext);
       std::string folder = r.dir;
-      if (folder.empty() || !FolderExists(folder.c_str())) folder = modelFolder;
+      // The model's folder as the references hold it: absolute on this platform.
+      if (folder.empty() || !FolderExists(folder.c_str()))
+        folder = Is_Host_Folder(modelFolder) ? Absolute_Folder(modelFolder) : std::string(modelFolder);
       const char* cands[8];
       int n = Candidates(r.ext, cands);
       bool found = false;

@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "textures/texture_paths.h"
 
 namespace {
 bool IsSep(char c) { return c == '\\' || c == '/'; }
@@ -21,7 +22,8 @@ std::string DirOf(const char* path) {
 
 // Output types (their numbers) that may carry a path; the first ones also a partial path.
 bool PathAllowed(int outputType, bool* partial) {
-  static const int kWithPartial[] = {41, 31, 32, 44, 5, 30, 29, 45, 37, 33, 11, 10, 19, 20, 12, 48, 35};
+  // POV-Ray (21) finds its pictures only by a name that holds their folder.
+  static const int kWithPartial[] = {41, 31, 32, 44, 5, 30, 29, 45, 37, 33, 11, 10, 19, 20, 12, 48, 35, 21};
   static const int kFullOnly[] = {23, 46};
   for (int t : kWithPartial)
     if (t == outputType) return *partial = true, true;
@@ -58,7 +60,26 @@ void TVexaBase::Get_Texture_Mask_Output_Filename(const char* outputPath, const c
   const bool pathAllowed = PathAllowed(outputType, &partialAllowed);
   const uint64_t size = uint64_t(resultSize);
   std::string folderPart;
-  if (*folder && pathAllowed && texturePathOut) {
+  // Pictures and output on this platform: named relative to the folder the
+  // output goes to, with '/', whatever folder the model came from.
+  const bool host = mode != 1 && Is_Host_Folder(outputPath) && Is_Host_Folder(folder);
+  if (*folder && pathAllowed && texturePathOut && host) {
+    const std::string from = Absolute_Folder(DirOf(outputPath));
+    const std::string rel = Relative_Folder(from, folder);
+    const bool inside = rel.rfind("../", 0) != 0 && rel.rfind('/', 0) != 0;
+    if (mode == 2 || (partialPathOut && partialAllowed)) {
+      if (inside) {
+        folderPart = rel;
+      } else if (mode != 2) {
+        // Outside the output's folder: the picture's own last folder.
+        const std::string full = Absolute_Folder(folder);
+        const size_t cut = full.size() > 1 ? full.rfind('/', full.size() - 2) : std::string::npos;
+        if (cut != std::string::npos && full.size() - cut - 1 >= 3) folderPart = full.substr(cut + 1);
+      }
+    } else {
+      folderPart = rel;
+    }
+  } else if (*folder && pathAllowed && texturePathOut) {
     if (mode == 2) {
       std::string out = DirOf(outputPath), tex = DirOf(folder);
       if (!out.empty() && out.size() < tex.size() && my_strnicmp(tex.c_str(), out.c_str(), out.size()) == 0)

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_globals.h"
+#include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "platform/rtl/findfile.h"
 #include "textures/thumbnail_size.h"
+#include "ui/main_form.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -64,7 +67,7 @@ int TVexaBase::Get_OGL_Thumbnail_Image(TMy_Bitmap* bitmap) {
   } else {
     if (w != viewW || h != viewH) {
       viewAreaWidth = w, viewAreaHeight = h;
-      VexaUi()->Event("MainForm_Set_OglPanel_Size");
+      if (MainForm) MainForm->Set_OglPanel_Size(w, h);
       resized = true;
     }
     MainForm_OGL_ReadColorBuffer(0, 0, w, h, pixels.data(), 0);
@@ -80,7 +83,7 @@ int TVexaBase::Get_OGL_Thumbnail_Image(TMy_Bitmap* bitmap) {
   }
   if (resized) {
     viewAreaWidth = viewW, viewAreaHeight = viewH;
-    VexaUi()->Event("MainForm_Set_OglPanel_Size");
+    if (MainForm) MainForm->Set_OglPanel_Size(viewW, viewH);
     MainForm_OGL_RenderScene();
   }
   return 1;

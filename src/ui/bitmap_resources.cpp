@@ -4,50 +4,11 @@
 #include <cstring>
 
 #include "ui/my_bitmap.h"
+#include "ui/picture_kit.h"
 
 namespace {
-// A 5x7 pixel font for the few letters the pictures carry.
-struct Glyph {
-  char c;
-  const char* rows[7];
-};
-const Glyph kGlyphs[] = {
-    {'Y', {"X...X", "X...X", ".X.X.", "..X..", "..X..", "..X..", "..X.."}},
-    {'e', {".....", ".....", ".XXX.", "X...X", "XXXXX", "X....", ".XXX."}},
-    {'s', {".....", ".....", ".XXXX", "X....", ".XXX.", "....X", "XXXX."}},
-    {'O', {".XXX.", "X...X", "X...X", "X...X", "X...X", "X...X", ".XXX."}},
-    {'K', {"X...X", "X..X.", "X.X..", "XX...", "X.X..", "X..X.", "X...X"}},
-    {'N', {"X...X", "XX..X", "X.X.X", "X..XX", "X...X", "X...X", "X...X"}},
-    {'o', {".....", ".....", ".XXX.", "X...X", "X...X", "X...X", ".XXX."}},
-    {'i', {"..X..", ".....", ".XX..", "..X..", "..X..", "..X..", ".XXX."}},
-    {'?', {".XXX.", "X...X", "....X", "...X.", "..X..", ".....", "..X.."}},
-    {'U', {"X...X", "X...X", "X...X", "X...X", "X...X", "X...X", ".XXX."}},
-    {'V', {"X...X", "X...X", "X...X", "X...X", ".X.X.", ".X.X.", "..X.."}},
-    {'0', {".XXX.", "X...X", "X..XX", "X.X.X", "XX..X", "X...X", ".XXX."}},
-    {'1', {"..X..", ".XX..", "..X..", "..X..", "..X..", "..X..", ".XXX."}},
-    {'H', {"X...X", "X...X", "X...X", "XXXXX", "X...X", "X...X", "X...X"}},
-    {'l', {".XX..", "..X..", "..X..", "..X..", "..X..", "..X..", ".XXX."}},
-    {'p', {".....", ".....", "XXXX.", "X...X", "XXXX.", "X....", "X...."}},
-    {'S', {".XXXX", "X....", "X....", ".XXX.", "....X", "....X", "XXXX."}},
-    {'t', {".X...", ".X...", "XXXX.", ".X...", ".X...", ".X..X", "..XX."}},
-    {'a', {".....", ".....", ".XXX.", "....X", ".XXXX", "X...X", ".XXXX"}},
-    {'r', {".....", ".....", "X.XX.", "XX..X", "X....", "X....", "X...."}},
-    {'C', {".XXX.", "X...X", "X....", "X....", "X....", "X...X", ".XXX."}},
-    {'-', {".....", ".....", ".....", "XXXXX", ".....", ".....", "....."}},
-};
-
-// Letters `scale` pixels per font pixel, top-left at (x, y).
 void Text(TMy_Bitmap& b, int x, int y, const char* text, uint32_t colour, int scale) {
-  for (; *text; ++text, x += 6 * scale) {
-    for (const Glyph& g : kGlyphs) {
-      if (g.c != *text) continue;
-      for (int r = 0; r < 7; ++r)
-        for (int c = 0; c < 5; ++c)
-          if (g.rows[r][c] == 'X')
-            for (int dy = 0; dy < scale; ++dy)
-              for (int dx = 0; dx < scale; ++dx) b.SetPixel(x + c * scale + dx, y + r * scale + dy, colour);
-    }
-  }
+  Picture_Text(b, x, y, text, colour, scale);
 }
 
 void Fill(TMy_Bitmap& b, uint32_t colour) {

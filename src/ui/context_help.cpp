@@ -55,10 +55,22 @@ void TVexaBase::StopContextHelp() {
   radios(TransferDlg);
   radios(VertexColorsDlg);
   helpMode = 0;
+  helpOnePick = 0;
   SetCursor_ScreenDefault();
 }
 
 void TVexaBase::MainForm_DoContextSensitiveHelp(int topic) {
+  Request_Help_Popup(topic);
+  if (!helpOnePick) return;
+  // The one pick is made: the mode ends, and the popup just asked for stays.
+  const int custom = useCustomHelpPopup;
+  useCustomHelpPopup = 0;
+  StopContextHelp();
+  useCustomHelpPopup = custom;
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Request_Help_Popup(int topic) {
   // The window side hears of every topic asked for, shown or not.
   VexaUi()->Event(("MainForm_DoContextSensitiveHelp " + std::to_string(topic)).c_str());
   if (helpLinkState == 0) Init_HtmlHelp();

@@ -34,3 +34,10 @@ bool HasRegisteredForm(const char* global) {
   auto it = Registry().find(global);
   return it != Registry().end() && it->second;
 }
+
+std::vector<std::string> RegisteredFormNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, make] : Registry())
+    if (make) names.push_back(name);
+  return names;
+}

@@ -2,6 +2,9 @@
 // interface framework's own forms, and those other subsystems register.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class IVexaForm;
 
 using TFormMaker = IVexaForm* (*)(int arg);
@@ -11,3 +14,5 @@ void RegisterDialogForm(const char* global, TFormMaker make);
 IVexaForm* MakeRegisteredForm(const char* global, int arg);
 // Whether the window side knows a form for the global.
 bool HasRegisteredForm(const char* global);
+// The globals that have a form, sorted.
+std::vector<std::string> RegisteredFormNames();

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 
+#include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "platform/gl/display.h"

@@ -2,6 +2,7 @@
 // not landed: each keeps its name and call so its owner only replaces the
 // body (and deletes its declaration in ui/vexabase_ui.inc). Nothing is done;
 // the window side hears of the call as an event.
+#include "app/ui_bridge.h"
 #include "app/vexabase.h"
 
 namespace {

@@ -4,6 +4,7 @@
 // one that matches the camera's base and drag angles, so a drag that ends on
 // an axis does not jump between equivalent angle sets.
 #include <cmath>
+#include <initializer_list>
 
 #include "app/vexabase.h"
 

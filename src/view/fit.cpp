@@ -2,12 +2,41 @@
 // the work area asked to keep the camera (viewSetupState).
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "view/viewbase.h"
 
 namespace {
 enum FitMode { kKeepAll, kRefitDistance, kFullFit };
-constexpr double kPi = 3.141592653589793;
+
+// The distance at which the whole model is in view with a small margin:
+// its bounding sphere (around the box's centre, widened by how far the
+// pivot lies from it, and by 5 percent) inside the narrowest half-angle of
+// the view, and never nearer than the usual half extent over tan 12 degrees. The OpenGL view's field of view is
+// vertical; a picture taller than wide (a thumbnail, say) narrows it
+// sideways, so the width counts as at most the height. The software view
+// scales both axes by the view's width.
+double Fit_Distance(const TVexaBase& v, const tag_OBJECT_DATA* m, const tag_VIEW_CAMERA* cam) {
+  double extent = 0, diagonal = 0, offset = 0;
+  for (int k = 0; k < 3; ++k) {
+    const double e = m->modelMax[k] - m->modelMin[k];
+    extent = std::max(extent, e);
+    diagonal += e * e;
+    const double d = cam->pivotPoint[k] - 0.5 * (m->modelMax[k] + m->modelMin[k]);
+    offset += d * d;
+  }
+  const double usual = 0.5 * extent / std::tan(12.0 * std::numbers::pi / 180.0);
+  const double radius = 1.05 * (0.5 * std::sqrt(diagonal) + std::sqrt(offset));
+  const double w = std::max(1, v.viewAreaWidth), h = std::max(1, v.viewAreaHeight);
+  double half;
+  if (m->openGLViewShown) {
+    const double fov = std::clamp(cam->fieldOfView, 0.1, 179.0);
+    half = std::atan(std::tan(0.5 * fov * std::numbers::pi / 180.0) * std::min(1.0, w / h));
+  } else {
+    half = std::atan(0.5 * std::min(1.0, h / w));
+  }
+  return std::max(usual, radius / std::sin(half));
+}
 }  // namespace
 
 void TViewBase::View_3D() {
@@ -34,9 +63,7 @@ void TViewBase::View_3D() {
         cam->fieldOfView = cam->cameraType == kCameraRoaming ? v->roamingFieldOfView : 30.0;
         cam->rotateSpeed = 1.0;
       }
-      double extent = 0;
-      for (int k = 0; k < 3; ++k) extent = std::max(extent, m->modelMax[k] - m->modelMin[k]);
-      cam->homeDistance = cam->cameraDistance = 0.5 * extent / std::tan(12.0 * kPi / 180.0);
+      cam->homeDistance = cam->cameraDistance = Fit_Distance(*v, m, cam);
       if (mode == kFullFit) cam->rotateX = cam->rotateY = cam->rotateZ = 0.0;
       v->Display_Camera_Settings();
     }

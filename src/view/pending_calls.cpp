@@ -3,6 +3,7 @@
 // tools and the camera commands. Each keeps its name and call so that its
 // owner replaces only the body; until then it reports itself to the window
 // side as an event and does nothing else.
+#include "app/ui_bridge.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -10,9 +11,6 @@ void event(const char* what) { VexaUi()->Event(what); }
 }  // namespace
 
 // ---- main window ------------------------------------------------------------------------------------
-void TVexaBase::MainForm_Get_Canvas_Bitmap() { event("MainForm_Get_Canvas_Bitmap"); }
-void TVexaBase::MainForm_SoftImage_Update() { event("MainForm_SoftImage_Update"); }
-void TVexaBase::MainForm_SoftImage_Refresh() { event("SoftImage_Refresh"); }
 void TVexaBase::MainForm_OGL_Find_Tape_Measure_Point() {}
 void TVexaBase::MainForm_Show_demScrollbars() { event("MainForm_Show_demScrollbars"); }
 void TVexaBase::MainForm_Hide_demScrollbars() { event("MainForm_Hide_demScrollbars"); }
@@ -40,8 +38,6 @@ void TVexaBase::Find_Bevel_Edge(int, int) { event("Find_Bevel_Edge"); }
 void TVexaBase::Add_Bevel_Edge(int, int) { event("Add_Bevel_Edge"); }
 void TVexaBase::Update_Move_Vertex() { event("Update_Move_Vertex"); }
 void TVexaBase::Stop_Move_Vertex() { event("Stop_Move_Vertex"); }
-void TVexaBase::Delete_Bevel_Vertex() { event("Delete_Bevel_Vertex"); }
-void TVexaBase::Delete_Bevel_Edge() { event("Delete_Bevel_Edge"); }
 void TVexaBase::Cancel_Pick_Vertex() { event("Cancel_Pick_Vertex"); }
 
 // ---- camera and view commands of the keypad ----------------------------------------------------

@@ -4,21 +4,22 @@
 // work area and answers 1 when it acted, 0 when it refused (changing nothing).
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <numbers>
 
 #include "app/vexabase.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kMoveEpsilon = 1e-12;
 constexpr double kMinEyeCentre = 0.001;
 
 void Copy(double to[3], const tag_POYNT& p) { to[0] = p.x, to[1] = p.y, to[2] = p.z; }
-tag_POYNT Poynt(const double p[3]) { return {p[0], p[1], p[2]}; }
+tag_POYNT Poynt_Of(const double p[3]) { return {p[0], p[1], p[2]}; }
 
 // Rz(angle) applied to a vector in place.
 void TurnZ(double v[3], double degrees) {
-  double r = degrees * kPi / 180.0, c = std::cos(r), s = std::sin(r);
+  double r = degrees * std::numbers::pi / 180.0, c = std::cos(r), s = std::sin(r);
   double x = v[0] * c - v[1] * s, y = v[0] * s + v[1] * c;
   v[0] = x, v[1] = y;
 }
@@ -48,9 +49,9 @@ int TVexaBase::Get_Roaming_Data(int camera, tag_POYNT* eye, tag_POYNT* centre, t
   if (!c || !eye || !centre || !up) return 0;
   if (camera > 0 && c->cameraType != kCameraRoaming) return 0;
   if (camera > 0) {
-    *eye = Poynt(asDrawn ? c->drawEye : c->roamEye);
-    *centre = Poynt(asDrawn ? c->drawCenter : c->roamCenter);
-    *up = Poynt(asDrawn ? c->drawUp : c->roamUp);
+    *eye = Poynt_Of(asDrawn ? c->drawEye : c->roamEye);
+    *centre = Poynt_Of(asDrawn ? c->drawCenter : c->roamCenter);
+    *up = Poynt_Of(asDrawn ? c->drawUp : c->roamUp);
     return 1;
   }
   // The ordinary camera: the eye lies D back along the viewing axis, turned back by the angles.
@@ -67,9 +68,9 @@ int TVexaBase::Get_Roaming_Data(int camera, tag_POYNT* eye, tag_POYNT* centre, t
     Matrix_Multiply(m, *step, m);
   double back[3] = {p[0], p[1] - c->cameraDistance, p[2]}, e[3];
   Apply(m, back, e);
-  *eye = Poynt(e);
-  *centre = Poynt(p);
-  double r = c->rotateY * kPi / 180.0;
+  *eye = Poynt_Of(e);
+  *centre = Poynt_Of(p);
+  double r = c->rotateY * std::numbers::pi / 180.0;
   *up = {-std::sin(r), std::cos(r), 0.0};
   return 1;
 }

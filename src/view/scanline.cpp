@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kLightWaveDetail = 9018;
+constexpr int kScanLightWaveDetail = 9018;
 
 int Floor(double v) { return my_draw_double_to_int(v); }
 
@@ -75,7 +75,7 @@ void TViewBase::Draw_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int row) {
   double* buffer = yBuffer;
   uint8_t* line = Row(row);
   if (!buffer || !line) return;
-  const double factor = chunk->entityType == kLightWaveDetail ? 0.99 : 1.0;
+  const double factor = chunk->entityType == kScanLightWaveDetail ? 0.99 : 1.0;
   auto test = [&](int c, double g, int index) {
     if (g > 0) DepthTest(buffer, c, g, g * factor, line, index);
   };

@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kFar = 1.79e308;
 enum ItemKind { kFace = 0, kEdge = 1, kPoint = 2 };
-constexpr int kBoxEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+constexpr int kSurfaceBoxEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                   {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
 // Corners A, B, C of each order code.
 
@@ -255,7 +255,7 @@ void TViewBase::Object_Box_Row(int row, bool fullBuffer) {
   const tag_FVECTOR* corners = AdjustMode() ? m->adjustedBoxCorners : m->modelCorners;
   workChunk.pen = v->drawPens[penObjectBBox];
   workChunk.layer = nullptr;
-  for (const auto& e : kBoxEdges) {
+  for (const auto& e : kSurfaceBoxEdges) {
     workVertices[0] = corners[e[0]];
     workVertices[1] = corners[e[1]];
     if (fullBuffer)

@@ -11,7 +11,7 @@ TViewBase* viewbase = nullptr;
 
 namespace {
 
-constexpr double kFar = 1.79e308;
+constexpr double kFarthest = 1.79e308;
 
 // Grey ramp of the greys display: blue and red marks, the edge colour, 19
 // greys from 28 to 244 and white.
@@ -54,6 +54,8 @@ void TViewBase::CloseThings() {
   Free_backTBM();
   delete appTBM;
   appTBM = nullptr;
+  delete shownPicture;
+  shownPicture = nullptr;
   Free_yBuffer();
   delete[] depthBuffer;
   depthBuffer = nullptr;
@@ -122,7 +124,7 @@ void TViewBase::Alloc_yBuffer() {
   yBuffer = NewArray<double>(size);
   if (!yBuffer) return;
   yFarBuffer = NewArray<double>(size);
-  if (yFarBuffer) std::fill(yFarBuffer, yFarBuffer + size, kFar);
+  if (yFarBuffer) std::fill(yFarBuffer, yFarBuffer + size, kFarthest);
   yBufferSize = size;
 }
 

@@ -137,6 +137,7 @@ public:
   // ---- fields ----
   TVexaBase* core;
   TMy_Bitmap* appTBM = nullptr;   // the display bitmap (borrows the main window's picture)
+  TMy_Bitmap* shownPicture = nullptr;  // the main window's picture that appTBM borrows
   TMy_Bitmap* backTBM = nullptr;  // the 8-bit back bitmap drawn into
   int backWidth = 0, backHeight = 0;
   double* depthBuffer = nullptr;  // backWidth x backHeight, row by row

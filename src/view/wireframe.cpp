@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kBoxEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+constexpr int kWireBoxEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                   {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
 
 // An origin far outside the view starts its walk a step short of the edge
@@ -27,7 +27,7 @@ tag_FVECTOR Vertex(double x, double y, double z) {
 }  // namespace
 
 void TViewBase::Draw_Box_Edges(const tag_FVECTOR corners[8], const double m[4][4]) {
-  for (const auto& e : kBoxEdges) Draw_CheckLine(&corners[e[0]], &corners[e[1]], m);
+  for (const auto& e : kWireBoxEdges) Draw_CheckLine(&corners[e[0]], &corners[e[1]], m);
 }
 
 void TViewBase::Soft_Draw_Wireframe() {
@@ -49,7 +49,8 @@ void TViewBase::Soft_Draw_Wireframe() {
   Clear_backTBM();
   if (m->currentViewScale && m->currentViewScale->gridOn) Soft_Show_Grid();
   if (v->useStage && m->avMode != 1) Soft_Draw_Stage();
-  if (m->toolMode == 11 && m->useGhostOutline && m->ghostChunk) Draw_Wireline(m->ghostChunk, v->drawPens[penGhost]);
+  if (m->toolMode == 11 && m->useGhostOutline && m->Ghost_Outline())
+    Draw_Wireline(m->Ghost_Outline(), v->drawPens[penGhost]);
   if (m->pickState && m->pointMarkersValid && m->markerChunk && m->pointMarkers) {
     tag_DXF_DATA* c = m->markerChunk;
     for (int i = 0; i < c->vertexCount && i < m->pointMarkerCount; ++i)

@@ -1,12 +1,15 @@
 // The batch conversion run over a folder of corpus files and fixtures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "commands/batch_problems.h"
 #include "io/iotypes.h"
 #include "support/core_test.h"
 #include "support/files.h"
@@ -174,6 +177,31 @@ TEST_F(BatchTest, EngineeringModelsAreSavedAndDxfOptionsHoldForEveryFile) {
   EXPECT_EQ(seen, (std::vector<int>{3, 3, 3}));
   // Afterwards the options are off and the texture options as they were.
   EXPECT_EQ(m->dxfClosePolyline + m->dxfNoCheckPLine + m->dxfJoinOpenPLine + m->dxfExtrude, 0);
+}
+
+// A drawing with both profiles in use gives the base name and _1 to _3,
+// each with one or both profiles turned round.
+TEST_F(BatchTest, ExtrusionCombinationsAreWritten) {
+  auto lw = [](const char* layer, const char* flags, const std::string& points) {
+    const int count = int(std::count(points.begin(), points.end(), '\n') / 4);
+    return std::string("0\nLWPOLYLINE\n8\n") + layer + "\n90\n" + std::to_string(count) + "\n70\n" + flags +
+           "\n" + points;
+  };
+  const std::string square = "10\n0\n20\n0\n10\n4\n20\n0\n10\n4\n20\n4\n10\n0\n20\n4\n";
+  const std::string up = "10\n0\n20\n0\n10\n0.5\n20\n1\n10\n0.5\n20\n3\n";
+  const std::string down = "10\n0\n20\n0\n10\n0.5\n20\n-1\n10\n0.5\n20\n-3\n";
+  Write_File(in / "plate.dxf", "0\nSECTION\n2\nENTITIES\n" + lw("SQ", "1", square) + lw("Bevel_U", "0", up) +
+                                   lw("Bevel_L", "0", down) + "0\nENDSEC\n0\nEOF\n");
+  core->currentModel->dxfExtrude = 1;
+  core->batchExtrudeCombinations = 1;
+  EXPECT_EQ(Run(kOutStlAscii, {(in / "*.dxf").string()}), 0);
+  EXPECT_EQ(core->batchWritten, 4);
+  std::set<std::string> tops;
+  for (const char* name : {"plate.stl", "plate_1.stl", "plate_2.stl", "plate_3.stl"}) {
+    ASSERT_TRUE(fs::exists(out / name)) << name;
+    tops.insert(Read_File(out / name));
+  }
+  EXPECT_EQ(tops.size(), 4u);  // four different solids
 }
 
 TEST_F(BatchTest, TextureOptionsComeBackAndAnEmptyListKeepsTheModel) {

@@ -166,6 +166,51 @@ TEST_F(FileCommandsTest, SaveGuardByToolAndAvatar) {
   m->toolMode = m->avMode = 0;
 }
 
+// Save As: a typed extension that names listed output types saves one of
+// them (the filter's when it is among them); any other name keeps the
+// filter's type and gets its extension.
+TEST_F(FileCommandsTest, SaveAsTypedExtensionSelectsTheType) {
+  Open(Fixture("house.obj", {"Wall"}));
+  core->Set_outTypeLabels(0);
+  auto filterOf = [&](int type) {
+    for (int i = 0; i < core->outLabelCount; ++i)
+      if (core->outComboTypes[i] == type) return i + 1;
+    ADD_FAILURE() << "type " << type << " is not listed";
+    return 0;
+  };
+  auto looksLike = [](int type, const std::string& bytes) {
+    switch (type) {
+      case kOutStlAscii: return bytes.rfind("solid", 0) == 0;
+      case kOutStlBinary: return bytes.size() == 84 + 50 * 2 && bytes.rfind("solid", 0) != 0;
+      case kOutImagine1: return bytes.rfind("FORM", 0) == 0;
+      case kOutObj: return bytes.find("\nv ") != std::string::npos;
+      default: return false;
+    }
+  };
+  struct Case {
+    const char* typed;
+    int filterType;  // -1: the filter is left as the box opened
+    const char* written;
+    int type;
+  } cases[] = {
+      {"a.stl", -1, "a.stl", kOutStlAscii},      {"b.STL", kOutObj, "b.STL", kOutStlAscii},
+      {"c.stl", kOutStlBinary, "c.stl", kOutStlBinary}, {"d.foo", -1, "d.foo.iob", kOutImagine1},
+      {"e", kOutObj, "e.obj", kOutObj},           {"f.obj", kOutStlBinary, "f.obj", kOutObj},
+  };
+  for (const Case& c : cases) {
+    core->outputType = kOutImagine1;
+    core->Set_exportFlag();
+    ui.saveFilters = {c.filterType < 0 ? 0 : filterOf(c.filterType)};
+    ui.saveAnswers = {(dir / c.typed).string()};
+    core->Cm_File_Save_As();
+    EXPECT_EQ(core->outputType, c.type) << c.typed;
+    const fs::path out = dir / c.written;
+    ASSERT_TRUE(fs::exists(out)) << c.typed;
+    EXPECT_TRUE(looksLike(c.type, Read_File(out))) << c.typed;
+    EXPECT_EQ(std::string(m->saveName), out.string());
+  }
+}
+
 TEST_F(FileCommandsTest, MultiOpenMakesOneModelWithoutNeedlessPrefixes) {
   for (const std::string& p : {Fixture("a.obj", {"Door"}), Fixture("b.obj", {"Wall", "Door"}),
                                Fixture("c.obj", {"Roof"})})

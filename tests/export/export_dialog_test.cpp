@@ -322,17 +322,15 @@ TEST_F(ExportTest, ScaleFactorPage) {
   EXPECT_EQ(core->outputScale[1], 1.0);
 }
 
-TEST_F(ExportTest, CloseLeavesOnlyWhenTheWorkAreaWasCleared) {
+// "Close" used to ask "Do you want to CLEAR your work?" and clear the model.
+TEST_F(ExportTest, CloseEndsTheDialogAndKeepsTheWork) {
   for (double& f : core->outputScale) f = 2;
   Open();
   Type("OsfX", "x");  // typed, never read by "Close"
-  Click("Clear");     // "Do you want to CLEAR your work?" answered No
-  EXPECT_NE(m->firstDXF, nullptr);
-  EXPECT_EQ(dlg->ModalResult(), mrNone);
-  ui.answers.push_back(6);
   Click("Clear");
-  EXPECT_EQ(m->firstDXF, nullptr);
+  EXPECT_NE(m->firstDXF, nullptr);
   EXPECT_EQ(dlg->ModalResult(), mrOk);
+  EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(core->outputScale[0], 2);
 }
 
@@ -410,6 +408,24 @@ TEST_F(ExportTest, ExportFlagsFollowTheTypeAfterASave) {
   Click("Cancel");
   EXPECT_EQ(core->outputType, kOutStlAscii);
   EXPECT_EQ(core->exportFileKind, Output_Type_Kind(kOutStlAscii));
+}
+
+// Save With Options: a name typed with another listed type's extension is
+// saved as that type and the list shows it; a bare name gets the type's
+// extension.
+TEST_F(ExportTest, WriteTypedExtensionSelectsTheType) {
+  Open();
+  Choose(kOutObj);
+  ui.saveAnswers = {(dir / "typed.stl").string(), (dir / "plain").string()};
+  Click("Write");
+  EXPECT_TRUE(std::filesystem::exists(dir / "typed.stl"));
+  EXPECT_EQ(core->outputType, kOutStlAscii);
+  const int shown = Get<TComboBox>("ExportCombo")->ItemIndex();
+  ASSERT_GE(shown, 0);
+  EXPECT_EQ(core->outComboTypes[shown], kOutStlAscii);
+  Click("Write");
+  EXPECT_TRUE(std::filesystem::exists(dir / "plain.stl"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "plain"));
 }
 
 TEST_F(ExportTest, RunnerAndRegisteredForm) {

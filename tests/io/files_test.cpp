@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "formats/mesh/rwstl.h"
 #include "io/filescope.h"
+#include "io/replace_file.h"
+#include "platform/rtl/filestream.h"
 #include "io_fixture.h"
 
 namespace {
@@ -324,4 +332,45 @@ TEST_F(IoTest, ReadProgressFollowsTheHandleAndTheReaders) {
   ui.status.clear();
   rwstl->Read_STL_File(path.c_str());
   EXPECT_NE(std::find(ui.status.begin(), ui.status.end(), "Percent Read: 100"), ui.status.end());
+}
+
+// Reading the file-mode mask through umask() set it to 0 for a moment, and a
+// file another thread created then came out writable by everyone.
+TEST_F(IoTest, FileModeMaskIsReadOnceAtStartUp) {
+  unsigned start = 0;
+  {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("Umask:", 0) == 0) start = unsigned(std::stoul(line.substr(6), nullptr, 8));
+  }
+  ASSERT_EQ(unsigned(FileCreationMask()), start);
+  const std::string mine = (dir / "mine.bin").string(), theirs = (dir / "theirs").string();
+  std::atomic<bool> stop{false};
+  std::atomic<int> wrong{0};
+  std::thread other([&] {
+    for (int i = 0; !stop; ++i) {
+      const std::string name = theirs + std::to_string(i % 8);
+      ::unlink(name.c_str());
+      const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+      struct stat st {};
+      if (fd >= 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 0777) != (0666 & ~start)) ++wrong;
+      if (fd >= 0) ::close(fd);
+    }
+  });
+  TReplaceOptions options;
+  for (int i = 0; i < 300; ++i) {
+    ::unlink(mine.c_str());
+    ASSERT_TRUE(Write_File_Replacing(mine, options, [](const auto& put) { return put("x", 1); }));
+  }
+  stop = true;
+  other.join();
+  EXPECT_EQ(wrong, 0);
+  // A mask changed later does not change what files are given.
+  const mode_t later = ::umask(077);
+  ::unlink(mine.c_str());
+  EXPECT_TRUE(Write_File_Replacing(mine, options, [](const auto& put) { return put("x", 1); }));
+  ::umask(later);
+  struct stat st {};
+  ASSERT_EQ(::stat(mine.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644 & ~start);
 }

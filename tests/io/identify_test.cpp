@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "io_fixture.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/view.h"
 
 namespace {
 std::vector<std::string> Split(const std::string& s, char sep) {
@@ -219,6 +221,27 @@ TEST_F(IoTest, MasterReadFilterAndChoice) {
   EXPECT_EQ(box.shownIndex, 46);
   EXPECT_EQ(core->openAllKnownFormats, 0);
   core->currentModel->demActive = 0;
+
+  // Every pattern of the listing reaches the file chooser in "All Formats"
+  // (it used to keep only the first), and the chooser keeps it whole.
+  {
+    core->openAllKnownFormats = 1;
+    box.openAnswers = {""};
+    core->Do_Master_Read();
+    std::vector<std::string> entries = Split(ToolkitFilter(box.filter), '\n');
+    std::vector<std::string> listed = Split(box.filter, '|');
+    ASSERT_EQ(entries.size() * 2, listed.size());
+    const std::string allFormats = entries[size_t(box.shownIndex - 1)];
+    const std::string pattern = allFormats.substr(allFormats.find('\t') + 1);
+    EXPECT_LT(pattern.size(), 512u) << "the chooser keeps 511 characters of a pattern";
+    for (size_t k = 1; k + 4 < listed.size(); k += 2)
+      for (const std::string& one : Split(listed[k], ';')) {
+        std::string name = one;
+        std::replace(name.begin(), name.end(), '*', 'm');
+        EXPECT_TRUE(vclview::ToolkitPatternMatches(pattern, name)) << name << " is not listed by " << pattern;
+      }
+    EXPECT_FALSE(vclview::ToolkitPatternMatches(pattern, "notes.txt.bak"));
+  }
 
   // Choosing an entry sets its type and reads the file.
   std::string stl = Write("part.stl",

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "layers/layertree.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
 

@@ -17,6 +17,7 @@
 
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "mainwindow/about_form.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
 #include "support/files.h"
@@ -119,6 +120,14 @@ TEST(HeadlessStart, RunsWithoutAnyDisplay) {
       EXPECT_EQ(run.output.find("display"), std::string::npos) << run.output;
     }
   }
+}
+
+// One version everywhere: the command line names the version the caption shows.
+TEST(ProgramVersion, CommandLineAndCaptionAgree) {
+  const TRun run = RunProgram({"--version"}, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, std::string("Vexamorph 3D ") + app_version_number + "\n");
+  EXPECT_EQ(std::string(app_version).find(app_version_number), 8u);
 }
 
 namespace fs = std::filesystem;
@@ -236,6 +245,31 @@ TEST_F(NoShowRun, ThumbnailsOffScreenWithoutDisplay) {
   EXPECT_EQ(saved.useOgl, 0);
   saved.Close_vexabase();
   vexa = nullptr;
+}
+
+// A run without a window reads the stored settings and writes none back:
+// after it, closing a changed model still asks.
+TEST_F(NoShowRun, HeadlessRunsChangeNoStoredSetting) {
+  const fs::path folder = config / "vexamorph";
+  ASSERT_TRUE(fs::exists(folder));
+  fs::path prefs;
+  for (const auto& e : fs::directory_iterator(folder)) prefs = e.path();
+  const std::string before = Read_File(prefs);
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(Run({"-noshow", std::string(VEXA_SOURCE_DIR) + "/src/resources/models/vexa_sample.obj"}).status, 0);
+  EXPECT_EQ(Run({"-tn", "-s", "/nonexistent", "-d", out.string(), "-all"}).status, 1);
+  EXPECT_EQ(Read_File(prefs), before);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  {
+    FakeUi ui;
+    TVexaBase core;
+    core.Initial_Prefs_Load();
+    EXPECT_EQ(core.exitPromptMsg, 1);
+    EXPECT_EQ(core.clearPromptMsg, 1);
+    core.Close_vexabase();
+    vexa = nullptr;
+  }
+  unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(NoShowRun, BadThumbnailOptionsReportWithW) {

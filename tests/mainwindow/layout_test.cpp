@@ -12,22 +12,29 @@ TEST(MainLayout, ViewAreaAndBarsForClientSizes) {
   struct {
     int clientW, clientH;
     TToolbarLayout tb;
+    bool palette;
     int viewW, viewH, upperH, lowerH;
   } cases[] = {
-      {1280, 800, oneRowEach, 1004, 693, 38, 68},
-      {300, 200, oneRowEach, 736, 577, 38, 68},  // laid out at the minimum 1012 x 684
-      {1280, 800, {.showUpper = 0}, 1004, 731, 0, 68},
-      {1280, 800, {.showVertical = 1, .verticalColumns = 2}, 1004 - 68, 693, 38, 68},
-      {1280, 800, {.upperRows = 2, .lowerRows = 2, .gap = 0}, 1004, 800 - 92 - 1 - 64, 64, 92},
+      {1280, 800, oneRowEach, true, 1004, 693, 38, 68},
+      {300, 200, oneRowEach, true, 24, 93, 38, 68},  // laid out at its own size
+      {1280, 800, {.showUpper = 0}, true, 1004, 731, 0, 68},
+      {1280, 800, {.showVertical = 1, .verticalColumns = 2}, true, 1004 - 68, 693, 38, 68},
+      {1280, 800, {.upperRows = 2, .lowerRows = 2, .gap = 0}, true, 1004, 800 - 92 - 1 - 64, 64, 92},
+      // Without a palette its column is not kept: the view takes the width.
+      {1280, 800, oneRowEach, false, 1280, 693, 38, 68},
+      {1600, 975, oneRowEach, false, 1600, 868, 38, 68},
+      {800, 575, {.showVertical = 1}, false, 800 - 38, 468, 38, 68},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.clientW) + "x" + std::to_string(c.clientH));
-    const TMainLayout l = Layout_Main_Window(c.tb, c.clientW, c.clientH, c.clientW, c.clientH, true);
+    SCOPED_TRACE(std::to_string(c.clientW) + "x" + std::to_string(c.clientH) + (c.palette ? " palette" : ""));
+    const TMainLayout l = Layout_Main_Window(c.tb, c.clientW, c.clientH, c.clientW, c.clientH, c.palette);
     EXPECT_EQ(l.viewAreaWidth, c.viewW);
     EXPECT_EQ(l.viewAreaHeight, c.viewH);
     EXPECT_EQ(l.upper.height, c.upperH);
     EXPECT_EQ(l.lower.height, c.lowerH);
     EXPECT_EQ(l.view.width, l.viewAreaWidth);
+    EXPECT_EQ(l.lower.width, c.clientW - (c.palette ? 276 : 0));
+    EXPECT_EQ(l.vertical2Shown, c.palette);
   }
   const TMainLayout small = Layout_Main_Window(oneRowEach, 300, 200, 300, 200, true);
   EXPECT_EQ(small.formWidth, 500);
@@ -48,6 +55,11 @@ TEST(MainLayout, PlacesOfBarsPaletteAndViewByLayout) {
       {{.paletteAtLeft = 1, .verticalAtLeft = 1, .showVertical = 1}, 0, 38, 106, 0, 275 + 38, 275},
       {{.verticalAtLeft = 1, .showVertical = 1}, 0, 38, 106, W - 274, 38, 0},
   };
+  // Without a palette a vertical bar at the left still pushes the view.
+  const TMainLayout bare = Layout_Main_Window({.verticalAtLeft = 1, .showVertical = 1}, W, H, W, H, false);
+  EXPECT_EQ(bare.view.left, 38);
+  EXPECT_EQ(bare.vertical1.left, 0);
+  EXPECT_EQ(bare.lower.left, 0);
   for (const auto& c : cases) {
     const TMainLayout l = Layout_Main_Window(c.tb, W, H, W, H, true);
     EXPECT_EQ(l.upper.top, c.upperTop);

@@ -99,7 +99,9 @@ TEST_F(Toolbars, LayoutOneAtConstruction) {
   EXPECT_EQ(form->ToolbarControl("MsgXR"), nullptr);
   EXPECT_EQ(form->ContextHelp1(), C("ContextHelp1"));
   EXPECT_EQ(form->CameraDistance(), C("CameraDistance"));
-  EXPECT_EQ(C("Area12")->Caption(), "12");
+  // Buttons show their own pictures instead of captions.
+  EXPECT_EQ(C("Area12")->Caption(), "");
+  EXPECT_EQ(static_cast<TSpeedButton*>(C("Area12"))->Glyph().Width, 24);
   EXPECT_EQ(C("Area12")->Hint(), "Select Work Area 12");
 }
 
@@ -362,7 +364,9 @@ TEST_F(Toolbars, PlacementWindowNamesSwitchesAndDefaults) {
   Modify_Toolbars(*core);
   EXPECT_EQ(core->customiseMode, 1);
   EXPECT_TRUE(dialog->Visible());
-  EXPECT_EQ(dialog->Get_Parent(), form);
+  // Docked in its host over the view, which shows with it.
+  EXPECT_EQ(dialog->Get_Parent(), C("ToolbarPlaceHost"));
+  EXPECT_TRUE(C("ToolbarPlaceHost")->Visible());
   EXPECT_TRUE(C("ToolbarPopup")->Visible());
   // Switching from layout 2 to 4 keeps the edited name with layout 2.
   dialog->Find<TRadioButton>("SwitchLayout1")->SetChecked(true);
@@ -399,6 +403,7 @@ TEST_F(Toolbars, PlacementWindowNamesSwitchesAndDefaults) {
   dialog->Find<TSpeedButton>("OK")->Click();
   EXPECT_STREQ(core->toolbarLayoutNames[2].c_str(), "Layout 3");
   EXPECT_EQ(core->customiseMode, 0);
+  EXPECT_FALSE(C("ToolbarPlaceHost")->Visible());
   EXPECT_EQ(core->movingButtonSlot, -1);
   EXPECT_FALSE(dialog->Visible());
   EXPECT_FALSE(C("ToolbarPopup")->Visible());

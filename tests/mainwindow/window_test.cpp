@@ -25,6 +25,7 @@
 #include "render/vexaogl.h"
 #include "support/core_test.h"
 #include "support/files.h"
+#include "support/pictures.h"
 #include "headless_window.h"
 #include "textures/rwpng.h"
 #include "ui/my_bitmap.h"
@@ -267,12 +268,15 @@ class StoredPlacement : public testing::Test {
 
 TEST_F(StoredPlacement, StatesAndThePrimaryMonitorRule) {
   ui.monitorReadable = false;  // no monitor record: the screen size fits
+  // Another test of the suite may have opened the display: the primary
+  // monitor is then the display's, not the fixed one.
+  const int screenWidth = Screen->Monitors(0).BoundsRect.Width();
   struct Case {
     int left, top, state, primary;
     int wantLeft, wantTop;
     TWindowState wantState;
   } cases[] = {
-      {-300, -20, 0, 1, 1920 - 800, 0, wsNormal},  // brought back onto the primary monitor
+      {-300, -20, 0, 1, screenWidth - 800, 0, wsNormal},  // brought back onto the primary monitor
       {-300, -20, 0, 0, -300, -20, wsNormal},      // left where it was
       {100, 50, 2, 0, 100, 50, wsMaximized},
       {100, 50, 1, 0, 100, 50, wsMinimized},
@@ -408,18 +412,8 @@ TEST(MainWindowOnDisplay, OpensAModelByFileOpenAndShowsItInOpenGL) {
 
   std::vector<unsigned char> rgb;
   int sw = 0, sh = 0;
-  if (vclview::CaptureForm(form, rgb, sw, sh)) {
-    const fs::path shots = fs::path(VEXA_BINARY_DIR) / "screenshots";
-    fs::create_directories(shots);
-    TMy_Bitmap shot(1);
-    shot.CreateBitmap(sw, sh, pf24bit, bmDIB);
-    for (int y = 0; y < sh; ++y) {
-      uint8_t* row = shot.GetScanLine(y);
-      const unsigned char* from = rgb.data() + size_t(y) * size_t(sw) * 3;
-      for (int x = 0; x < sw; ++x, from += 3, row += 3) row[0] = from[2], row[1] = from[1], row[2] = from[0];
-    }
-    EXPECT_EQ(rwpng->Write_PNG_File((shots / "main_window.png").c_str(), &shot), 1);
-  }
+  if (vclview::CaptureForm(form, rgb, sw, sh))
+    EXPECT_TRUE(Save_Rgb_Picture(rgb, sw, sh, fs::path(VEXA_BINARY_DIR) / "screenshots" / "main_window.png"));
   form->Close_vexa();
   EXPECT_EQ(vexa, nullptr);
   delete form;

@@ -231,17 +231,19 @@ TEST_F(PipelineTest, DefaultBevelForExtrudedDrawings) {
   core->Alloc_Edges(c);
   const double xy[3][2] = {{-1, 2}, {3, 2}, {3, 2}};  // one y: the x extent decides
   for (int i = 0; i < 3; ++i) core->Get_Vertex(c->vertexs, i)->x = xy[i][0], core->Get_Vertex(c->vertexs, i)->y = xy[i][1];
+  for (int i = 0; i < 2; ++i) core->Get_Edge(c->edges, i)->startVertex = i, core->Get_Edge(c->edges, i)->endVertex = i + 1;
   core->After_Read_Setup();
-  tag_DXF_LAYER* bevel = nullptr;
-  for (tag_DXF_LAYER* p = m->firstLayer; p; p = p->next)
-    if (std::string(p->name) == "Bevel_U") bevel = p;
-  ASSERT_NE(bevel, nullptr);
-  tag_DXF_DATA* b = m->firstDXF;  // made at the head of the list
-  ASSERT_EQ(b->layer, bevel);
-  EXPECT_EQ(b->vertexCount, 2);
-  EXPECT_DOUBLE_EQ(core->Get_Vertex(b->vertexs, 1)->y, 0.2);
-  EXPECT_EQ(core->Get_Edge(b->edges, 0)->endVertex, 1);
-  EXPECT_FALSE(sawEvent("Perform_Extrusion"));
+  // The profile made for the drawing became the default set's one step, and
+  // the outline was extruded with it.
+  const tag_IFF_EXTRUSION& set = m->extrusionSettings[0];
+  EXPECT_EQ(set.UpperBevels, 1);
+  EXPECT_EQ(set.UpperCount, 1);
+  EXPECT_DOUBLE_EQ(set.StepHeight[1], 0.2);
+  EXPECT_EQ(set.StepWidth[1], 0);
+  ASSERT_EQ(m->extrudeDXF, c);
+  ASSERT_NE(m->firstDXF, nullptr);
+  EXPECT_GT(m->firstDXF->faceCount, 0);
+  EXPECT_NEAR(m->modelMax[2], 0.2, 1e-12);
 }
 
 TEST_F(PipelineTest, CornersFromEdges) {

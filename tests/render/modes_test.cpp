@@ -76,7 +76,7 @@ TEST_F(Modes, ElevationGridShowsItsSampleColours) {
   std::vector<uint8_t> pens(16, 7);
   g.demMap8 = pens.data();
   g.demMapWidth = g.demMapHeight = g.demMapRowBytes = 4;
-  core->demColors[7][0] = 10, core->demColors[7][1] = 200, core->demColors[7][2] = 30;
+  core->demColorMap[7][0] = 10, core->demColorMap[7][1] = 200, core->demColorMap[7][2] = 30;
   m->currentGrid = &g;
   m->demActive = 1;
   core->demStepIndex = 0;  // every sample

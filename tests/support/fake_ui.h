@@ -213,6 +213,7 @@ public:
   std::deque<int> answers;
   std::vector<FakeMessage> messages;
   std::deque<std::string> openAnswers, saveAnswers;  // empty string: cancel
+  std::deque<int> saveFilters;  // the filter (1-based) picked in each save box; 0 keeps it
   int monitors = 1;
   tag_MONITOR_DATA monitor{0, 1280, 0, 1024, 1024, 1280, 1};
   bool monitorReadable = true;
@@ -275,7 +276,13 @@ public:
     return a;
   }
   bool OpenFileBox(const char*, const char*, int*, std::string* path) override { return take(openAnswers, path); }
-  bool SaveFileBox(const char*, const char*, int*, std::string* path) override { return take(saveAnswers, path); }
+  bool SaveFileBox(const char*, const char*, int* filterIndex, std::string* path) override {
+    if (!saveFilters.empty()) {
+      if (saveFilters.front() > 0 && filterIndex) *filterIndex = saveFilters.front();
+      saveFilters.pop_front();
+    }
+    return take(saveAnswers, path);
+  }
   int MonitorCount() override { return monitors; }
   bool MonitorData(HWND, tag_MONITOR_DATA* data) override {
     if (!monitorReadable) return false;

@@ -147,6 +147,51 @@ TEST_F(PicturesTest, BmpDepthsAndCodings) {
   EXPECT_EQ(Rows(b)[0], (Bytes{9, 8, 7}));
 }
 
+// Info headers of 40, 52, 56, 108 and 124 bytes (the last is what most
+// tools write today) all read: the colour table follows the header, and
+// the masks of bit-field pictures are taken from it.
+TEST_F(PicturesTest, BmpInfoHeadersOfEveryLength) {
+  // A picture with an info header of `info` bytes; `masks` (red, green, blue)
+  // go where they belong, after the first 40 bytes of it.
+  auto file = [](uint32_t info, int bpp, uint32_t compression, const std::vector<uint32_t>& masks,
+                 const Bytes& table, const Bytes& data) {
+    const uint32_t extra = info == 40 ? uint32_t(4 * masks.size()) : 0;
+    const uint32_t offset = 14 + info + extra + uint32_t(table.size());
+    Bytes b{'B', 'M'};
+    Le(b, offset + uint32_t(data.size()), 4);
+    Le(b, 0, 4);
+    Le(b, offset, 4);
+    Le(b, info, 4);
+    Le(b, 2, 4);
+    Le(b, 1, 4);
+    Le(b, 1, 2);
+    Le(b, uint32_t(bpp), 2);
+    Le(b, compression, 4);
+    for (int i = 0; i < 5; ++i) Le(b, 0, 4);
+    for (uint32_t m : masks) Le(b, m, 4);
+    b.resize(14 + info + extra, 0);
+    Cat(b, table);
+    Cat(b, data);
+    return b;
+  };
+  TMy_Bitmap b(1);
+  for (uint32_t info : {40u, 52u, 56u, 108u, 124u}) {
+    SCOPED_TRACE(info);
+    ASSERT_EQ(core->Read_BMP_File_To_TBitmap(Put("d.bmp", file(info, 24, 0, {}, {}, {1, 2, 3, 4, 5, 6, 0, 0})).c_str(), &b),
+              1);
+    EXPECT_EQ(Rows(b)[0], (Bytes{1, 2, 3, 4, 5, 6}));
+    Bytes table = {9, 8, 7, 0, 60, 50, 40, 0};
+    ASSERT_EQ(core->Read_BMP_File_To_TBitmap(Put("i.bmp", file(info, 8, 0, {}, table, {1, 0, 0, 0})).c_str(), &b), 1);
+    EXPECT_EQ(Rows(b)[0], (Bytes{60, 50, 40, 9, 8, 7}));
+    // Red in the low byte, green next, blue above: the masks decide.
+    const Bytes pixels = {10, 20, 30, 0, 40, 50, 60, 0};
+    ASSERT_EQ(core->Read_BMP_File_To_TBitmap(
+                  Put("m.bmp", file(info, 32, 3, {0xFF, 0xFF00, 0xFF0000}, {}, pixels)).c_str(), &b),
+              1);
+    EXPECT_EQ(Rows(b)[0], (Bytes{30, 20, 10, 60, 50, 40}));
+  }
+}
+
 TEST_F(PicturesTest, HostileBmps) {
   TMy_Bitmap b(1);
   struct Case {
@@ -154,8 +199,8 @@ TEST_F(PicturesTest, HostileBmps) {
     Bytes file;
     int result;
   };
-  Bytes v5 = Bmp(2, 2, 24, 0, {}, Bytes(16));
-  v5[14] = 124;
+  Bytes v6 = Bmp(2, 2, 24, 0, {}, Bytes(16));
+  v6[14] = 64;  // no header of this length exists
   Bytes shortTable = Bmp(2, 1, 8, 0, {}, {});
   shortTable.resize(54 + 10);
   Bytes farOffset = Bmp(2, 1, 8, 1, Grey256(), {1, 1});
@@ -164,7 +209,7 @@ TEST_F(PicturesTest, HostileBmps) {
       {"huge", Bmp(100000, 100000, 24, 0, {}, {}), 0},
       {"negative width", Bmp(-5, 2, 24, 0, {}, {}), 0},
       {"zero height", Bmp(2, 0, 24, 0, {}, {}), 0},
-      {"later header", v5, 0},
+      {"header of an unknown length", v6, 0},
       {"not BM", Bytes{'X', 'M', 0, 0}, 0},
       {"table cut short", shortTable, 1},
       {"offset past the end", farOffset, 1},

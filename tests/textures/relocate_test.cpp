@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "model/mystring.h"
 #include "support/core_file_test.h"
 #include "tools/convert.h"
+#include "ui/my_bitmap.h"
 
 namespace fs = std::filesystem;
 
@@ -25,8 +27,8 @@ class RelocateTest : public CoreFileTest {
  protected:
   // A model of three layers; A and B use pics/wood.jpg, C uses `third`.
   void ReadModel(const std::string& third = "pics/bark.png") {
-    Write("pics/wood.jpg", "WOOD");
-    Write("pics/bark.png", "BARK");
+    wood = Picture("pics/wood.jpg", 10);
+    bark = Picture("pics/bark.png", 20);
     Write("m.mtl", "newmtl A\nmap_Kd pics/wood.jpg\nnewmtl B\nmap_Kd pics/wood.jpg\nnewmtl C\nmap_Kd " + third + "\n");
     std::string error;
     ASSERT_EQ(Vexa_Convert(*core, Write("model.obj", kObj).c_str(), "-", 0, nullptr, &error), 0) << error;
@@ -34,6 +36,17 @@ class RelocateTest : public CoreFileTest {
     // Where the pictures are, whatever the search after the read made of it.
     for (int i = 0; i < 3; ++i) my_strcpy(Layer(i)->origLD.textureDir, 260, (dir / "pics/").string().c_str());
   }
+  // A real picture of one shade (of the kind its extension names); its bytes.
+  // Only pictures are copied: a texture name may point at any file.
+  std::string Picture(const std::string& name, uint8_t shade) {
+    fs::create_directories((dir / name).parent_path());
+    TMy_Bitmap b(1);
+    b.CreateBitmap(2, 2, pf24bit, bmDIB);
+    for (int y = 0; y < 2; ++y) std::memset(b.GetScanLine(y), shade, 6);
+    EXPECT_TRUE(core->Write_Bitmap((dir / name).string().c_str(), &b)) << name;
+    return Read_File(dir / name);
+  }
+  std::string wood, bark;
   tag_DXF_LAYER* Layer(int i) {
     tag_DXF_LAYER* l = core->currentModel->firstLayer;
     while (l && i--) l = l->next;
@@ -59,12 +72,12 @@ TEST_F(RelocateTest, SharedPictureIsCopiedOnceAndLayersFollow) {
   EXPECT_EQ(Files(Dest()), "bark.png wood.jpg ");
   for (int i = 0; i < 3; ++i) EXPECT_STREQ(Layer(i)->origLD.textureDir, DestArg().c_str());
   EXPECT_STREQ(Layer(1)->origLD.textureName, "wood");
-  EXPECT_EQ(Read_File(Dest() / "wood.jpg"), "WOOD");
+  EXPECT_EQ(Read_File(Dest() / "wood.jpg"), wood);
 }
 
 TEST_F(RelocateTest, AddNumberFindsTheFirstFreeName) {
   ReadModel("pics/wood-3.jpg");
-  Write("pics/wood-3.jpg", "WOOD3");
+  const std::string wood3 = Picture("pics/wood-3.jpg", 30);
   Write("dest/wood.jpg", "OLD");
   Write("dest/wood-3.jpg", "OLD3");
   ASSERT_EQ(core->Relocate_Textures(DestArg().c_str(), 2, 0), 1);
@@ -73,8 +86,8 @@ TEST_F(RelocateTest, AddNumberFindsTheFirstFreeName) {
   EXPECT_STREQ(Layer(2)->origLD.textureName, "wood-1");
   EXPECT_STREQ(Layer(0)->origLD.textureName, "wood-2");
   EXPECT_STREQ(Layer(1)->origLD.textureName, "wood-2");
-  EXPECT_EQ(Read_File(Dest() / "wood-1.jpg"), "WOOD3");
-  EXPECT_EQ(Read_File(Dest() / "wood-2.jpg"), "WOOD");
+  EXPECT_EQ(Read_File(Dest() / "wood-1.jpg"), wood3);
+  EXPECT_EQ(Read_File(Dest() / "wood-2.jpg"), wood);
   EXPECT_EQ(Read_File(Dest() / "wood.jpg"), "OLD");
 }
 
@@ -82,12 +95,12 @@ TEST_F(RelocateTest, AddNumberKeepsLongNamesInsideTheField) {
   ReadModel();
   std::string longName(79, 'n');
   for (int i = 0; i < 3; ++i) my_strcpy(Layer(i)->origLD.textureName, 80, longName.c_str());
-  Write("pics/" + longName + ".jpg", "LONG");
+  const std::string picture = Picture("pics/" + longName + ".jpg", 40);
   Write("dest/" + longName + ".jpg", "TAKEN");
   ASSERT_EQ(core->Relocate_Textures(DestArg().c_str(), 2, 0), 1);
   const std::string name = Layer(0)->origLD.textureName;
   EXPECT_EQ(name, longName.substr(0, 77) + "-1");
-  EXPECT_EQ(Read_File(Dest() / (name + ".jpg")), "LONG");
+  EXPECT_EQ(Read_File(Dest() / (name + ".jpg")), picture);
 }
 
 TEST_F(RelocateTest, OverwriteRulesAndSelfCopy) {
@@ -97,13 +110,13 @@ TEST_F(RelocateTest, OverwriteRulesAndSelfCopy) {
   EXPECT_EQ(Read_File(Dest() / "wood.jpg"), "OLD");  // "Do NOT overwrite" uses what is there
   ASSERT_EQ(core->Relocate_Textures(DestArg().c_str(), 1, 0), 1);
   EXPECT_EQ(Read_File(Dest() / "wood.jpg"), "OLD");  // the layers already point here: a self-copy
-  Write("pics/wood.jpg", "NEW");
+  const std::string changed = Picture("pics/wood.jpg", 50);
   my_strcpy(Layer(0)->origLD.textureDir, 260, (dir / "pics/").string().c_str());
   // Files a crashed copy may have left beside the targets stop nothing.
   Write("dest/wood.jpg.vexa-tmp", "STALE");
   Write("dest/wood.jpg.tmp", "STALE");
   ASSERT_EQ(core->Relocate_Textures(DestArg().c_str(), 1, 0), 1);
-  EXPECT_EQ(Read_File(Dest() / "wood.jpg"), "NEW");
+  EXPECT_EQ(Read_File(Dest() / "wood.jpg"), changed);
   EXPECT_EQ(Files(Dest()), "bark.png wood.jpg wood.jpg.tmp wood.jpg.vexa-tmp ");  // no staged file left
   EXPECT_EQ(Read_File(Dest() / "wood.jpg.vexa-tmp"), "STALE");
 }
@@ -118,7 +131,8 @@ TEST_F(RelocateTest, RefusalsChangeNothing) {
 }
 
 // Names from a model never lead out of the target folder, only regular files
-// are copied, and a layer whose picture did not arrive keeps its reference.
+// that are pictures are copied, and a layer whose picture did not arrive
+// keeps its reference.
 TEST_F(RelocateTest, HostileNamesAndSpecialFilesStayPut) {
   ReadModel();
   fs::create_directories(dir / "outside");
@@ -128,6 +142,14 @@ TEST_F(RelocateTest, HostileNamesAndSpecialFilesStayPut) {
   my_strcpy(Layer(2)->origLD.textureName, 80, "pipe");
   EXPECT_EQ(core->Relocate_Textures((Dest() / "x").string().c_str(), 1, 0), 0);
   EXPECT_EQ(Files(Dest()), "");
+  // A text under a picture's name, and one reached through a link.
+  Write("pics/secret.png", "root:x:0:0:root:/root:/bin/bash\n");
+  fs::create_symlink(dir / "pics/secret.png", dir / "pics/linked.png");
+  for (const char* name : {"secret", "linked"}) {
+    my_strcpy(Layer(2)->origLD.textureName, 80, name);
+    EXPECT_EQ(core->Relocate_Textures(DestArg().c_str(), 1, 0), 0) << name;
+    EXPECT_EQ(Files(Dest()), "") << name;
+  }
   EXPECT_TRUE(fs::is_empty(dir / "outside"));
   EXPECT_STREQ(Layer(2)->origLD.textureDir, (dir / "pics/").string().c_str());
 

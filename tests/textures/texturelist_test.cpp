@@ -76,6 +76,38 @@ TEST_F(TextureListTest, RelativeFoldersBecomeAbsolute) {
   }
 }
 
+// Texture names are made absolute once, against the folder of a model read
+// by a relative name; a second pass, or another current folder, changes nothing.
+TEST_F(TextureListTest, TexturePathsBecomeAbsoluteOnceFromARelativeModelPath) {
+  const fs::path kept = fs::current_path();
+  fs::create_directories(root / "work");
+  fs::current_path(root / "work");
+  my_strcpy(core->inputPath, sizeof core->inputPath, "../models/car.obj");
+  const std::string models = (root / "models").string() + "/";
+  struct Case {
+    const char* dir;
+    std::string want;
+  } const cases[] = {
+      {"", models},
+      {"maps/", models + "maps/"},
+      {"maps\\stone\\", models + "maps/stone/"},
+      {"../models/maps/", models + "maps/"},
+      {"/opt/lib/../pics/", "/opt/pics/"},
+  };
+  int i = 0;
+  for (const Case& c : cases) layer(("P" + std::to_string(i++)).c_str(), "wood", ".png", c.dir);
+  core->Expand_Texture_Mask_Relative_Path();
+  fs::current_path(kept);
+  my_strcpy(core->inputPath, sizeof core->inputPath, "elsewhere/other.obj");
+  core->Expand_Texture_Mask_Relative_Path();
+  tag_DXF_LAYER* l = m->firstLayer;
+  for (const Case& c : cases) {
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(std::string(l->origLD.textureDir), c.want) << c.dir;
+    l = l->next;
+  }
+}
+
 TEST_F(TextureListTest, SearchOrderAndCaseFallback) {
   touch("wood.png");
   touch("lib/Images/bark.tga");

@@ -56,6 +56,33 @@ TEST_F(TextureNamesTest, ReferencesPerOutputTypeAndOption) {
   EXPECT_EQ(Name(kWavefront, "C:\\out\\car.obj", "C:\\out\\", ".jpg", 0, 259), "");
 }
 
+// Pictures are named from the folder the output goes to, with '/', however
+// the model was read.
+TEST_F(TextureNamesTest, TexturePathsAreWrittenRelativeToTheOutput) {
+  core->texturePathOut = 1;
+  struct Case {
+    int partial, type, mode;
+    const char* out;
+    const char* folder;
+    const char* expected;
+  } const cases[] = {
+      {0, kWavefront, 0, "/home/me/out/car.obj", "/home/me/out/maps/", "maps/wood.jpg"},
+      {0, kWavefront, 0, "/home/me/out/car.obj", "/home/me/out/", "wood.jpg"},
+      {0, kWavefront, 0, "/home/me/out/car.obj", "/home/me/models/maps/", "../models/maps/wood.jpg"},
+      {0, kCollada, 0, "/home/me/out/deep/car.dae", "/home/me/models/", "../../models/wood.jpg"},
+      {0, kLightscape, 0, "/home/me/out/car.lp", "/srv/lib/", "../../../srv/lib/wood.jpg"},
+      {1, kWavefront, 0, "/home/me/out/car.obj", "/home/me/models/stone/", "stone/wood.jpg"},
+      {1, kWavefront, 0, "/home/me/out/car.obj", "/home/me/out/maps/a/", "maps/a/wood.jpg"},
+      {0, kViewpoint, 2, "/home/me/out/car.obj", "/home/me/out/maps/", "maps/wood.jpg"},
+      {0, kViewpoint, 2, "/home/me/out/car.obj", "/home/me/lib/", "wood.jpg"},
+  };
+  for (const Case& c : cases) {
+    core->partialPathOut = c.partial;
+    // The Viewpoint scene's parts are written as Wavefront files.
+    EXPECT_EQ(Name(c.mode == 2 ? kWavefront : c.type, c.out, c.folder, ".jpg", c.mode), c.expected) << c.folder;
+  }
+}
+
 TEST_F(TextureNamesTest, PictureFilter) {
   char buffer[512];
   core->Set_Texture_Read_Filter(buffer, sizeof buffer, 1);

@@ -273,6 +273,43 @@ TEST(ViewPicture, AFailedPictureSaveKeepsTheOldFile) {
   fs::remove_all(folder);
 }
 
+// Thumbnails and batch thumbnails end in the picture writer: a picture that
+// fails half-way must leave the one it replaces whole, and nothing beside it.
+TEST(ViewPicture, AFailedThumbnailKeepsTheOldPicture) {
+  FakeUi quiet;
+  const fs::path folder = fs::path(testing::TempDir()) / ("vexa_thumb_kept_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  TVexaBase core;
+  TMy_Bitmap picture(1);
+  picture.CreateBitmap(300, 300, pf24bit, bmDIB);
+  uint32_t noise = 12345;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 300; ++x) picture.SetPixel(x, y, (noise = noise * 1103515245u + 12345u) >> 8);
+  for (const char* ext : {".bmp", ".png", ".jpg"}) {
+    const fs::path out = folder / (std::string("house") + ext);
+    { std::ofstream(out) << "the user's picture"; }
+    int written;
+    {
+      TScopedLimit full(RLIMIT_FSIZE, 1000);
+      written = core.Write_Bitmap(out.c_str(), &picture);
+    }
+    EXPECT_EQ(written, 0) << ext;
+    std::ifstream in(out);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's picture") << ext;
+    for (const auto& e : fs::directory_iterator(folder)) EXPECT_EQ(e.path().filename(), out.filename()) << ext;
+    // With room on the disk the new picture takes its place.
+    EXPECT_EQ(core.Write_Bitmap(out.c_str(), &picture), 1) << ext;
+    TMy_Bitmap back(1);
+    EXPECT_EQ(core.Read_Bitmap(out.c_str(), &back), 1) << ext;
+    EXPECT_EQ(back.GetWidth(), 300) << ext;
+    fs::remove(out);
+  }
+  core.Close_vexabase();
+  vexa = nullptr;
+  fs::remove_all(folder);
+}
+
 // The batch dialog: formats, the prefix and size taken on OK, help topics.
 using ThumbnailDialogs = DialogTest;
 

@@ -1,3 +1,4 @@
+#include "commands/batch_problems.h"
 #include "convert.h"
 
 #include <cstdio>

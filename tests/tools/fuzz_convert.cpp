@@ -3,11 +3,14 @@
 // read succeeds, written back through the save dispatch, as vexa_convert does.
 // One core object serves every input, as one session of the program opens
 // file after file (and building a core costs more than reading a small file).
-// VEXA_FUZZ_EXT (".stl") picks the reader, VEXA_FUZZ_TYPE the output type;
+// VEXA_FUZZ_EXT (".stl") picks the reader (".bvl": the bevel file reader),
+// VEXA_FUZZ_TYPE the output type;
 // scripts/fuzz.sh sets both from the family's name. With VEXA_FUZZ_OWN=1 an
 // input that the extension's own content tests do not take is left out:
 // otherwise every other format's test, and the loosest reader among them,
 // would see it, at several times the cost of the read under test.
+// VEXA_FUZZ_BUDGET_MB sets the budget of each read, below the fuzzer's memory
+// limits, so that an input the budget does not hold back shows as a finding.
 #include <unistd.h>
 
 #include <cstdint>
@@ -19,12 +22,14 @@
 #include "app/vexabase.h"
 #include "convert.h"
 #include "io/filescope.h"
+#include "io/read_budget.h"
 
 namespace {
 std::filesystem::path gDir;
 std::string gExt, gInput, gOutput;
 int gOutputType = -1;
 bool gOwnOnly = false;
+int64_t gBudget = int64_t(256) << 20;
 TVexaBase* gCore = nullptr;
 
 void Fail_Setup(const char* why) {
@@ -40,6 +45,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (type) gOutputType = std::atoi(type);
   const char* own = std::getenv("VEXA_FUZZ_OWN");
   gOwnOnly = own && std::atoi(own) != 0;
+  if (const char* budget = std::getenv("VEXA_FUZZ_BUDGET_MB"); budget && std::atoll(budget) > 0)
+    gBudget = int64_t(std::atoll(budget)) << 20;
   // Memory-backed scratch space when there is one: every input is a file.
   std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
                                                                     : std::filesystem::temp_directory_path();
@@ -66,12 +73,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!f) return 0;
   if (size) std::fwrite(data, 1, size, f);
   std::fclose(f);
+  // The program's own bevel files have their own reader.
+  if (gExt == ".bvl") {
+    tag_IFF_EXTRUSION* set = &gCore->currentModel->extrusionSettings[0];
+    gCore->aka_ReAllocInside_IFF_Extrude(set, 6);
+    gCore->Load_Bevel_File(gInput.c_str(), set);
+    gCore->errorCount = 0;
+    return 0;
+  }
   if (gOwnOnly) {
     TReadScope file(*gCore, gInput.c_str());
     // -1: not kept in the corpus either.
     if (!file || !gCore->Universal_File_Match(file.Handle(), gExt.c_str())) return -1;
   }
   std::string totals, error;
+  TReadBudgetScope budget(gBudget);
   Vexa_Convert(*gCore, gInput.c_str(), gOutputType < 0 ? "-" : gOutput.c_str(), gOutputType < 0 ? 0 : gOutputType,
                &totals, &error);
   if (gOutputType < 0) return 0;

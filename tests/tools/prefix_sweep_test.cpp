@@ -219,4 +219,42 @@ TEST_P(PrefixSweep, EveryPrefixReadsSmallerOrIsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Readers, PrefixSweep, ::testing::ValuesIn(kFixtures),
                          [](const ::testing::TestParamInfo<Fixture>& i) { return std::string(i.param.name); });
+
+// The program's own bevel file has a reader of its own: every prefix of a
+// saved file loads the steps it holds whole and leaves the others as they were.
+TEST(PrefixSweepOwnFiles, BevelFile) {
+  const fs::path dir = Make_Scratch_Dir("prefix_bevel");
+  TVexaBase core;
+  vexa = &core;
+  tag_IFF_EXTRUSION* set = &core.currentModel->extrusionSettings[0];
+  set->TotalBevels = 8;
+  core.aka_AllocInside_IFF_Extrude(set);
+  for (int k = 1; k <= 16; ++k) set->StepWidth[k] = k, set->StepHeight[k] = -k;
+  const std::string whole = (dir / "whole.bvl").string(), cut = (dir / "cut.bvl").string();
+  ASSERT_EQ(core.Save_Bevel_File(whole.c_str(), set), 1);
+  const std::string bytes = Read_File(whole);
+  ASSERT_EQ(bytes.size(), 40u + 32 * 8);
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    ASSERT_TRUE(Write_File(cut, bytes, k));
+    tag_IFF_EXTRUSION* into = core.aka_Make_New_Bevel_Set();
+    ASSERT_NE(into, nullptr);
+    core.aka_ReAllocInside_IFF_Extrude(into, 6);
+    for (int i = 1; i <= 12; ++i) into->StepWidth[i] = into->StepHeight[i] = 0.5;
+    core.Load_Bevel_File(cut.c_str(), into);
+    EXPECT_EQ(core.errorCount, 0) << "cut at " << k;
+    EXPECT_TRUE(into->TotalBevels == 6 || into->TotalBevels == 8) << "cut at " << k;
+    const int n = into->TotalBevels;
+    for (int i = 1; i <= 2 * n; ++i) {
+      const int side = i > n ? 1 : 0, step = i - side * n, source = side * 8 + step;
+      EXPECT_TRUE(into->StepWidth[i] == 0.5 || into->StepWidth[i] == 0 || into->StepWidth[i] == source)
+          << "cut at " << k << " entry " << i;
+    }
+    EXPECT_GE(into->UpperCount, 1);
+    core.aka_Free_IFF_Extrude(into);
+    if (HasFailure()) break;
+  }
+  core.Close_vexabase();
+  vexa = nullptr;
+  Remove_Scratch_Dir(dir);
+}
 }  // namespace

@@ -1,4 +1,4 @@
-// vexa_convert [--input-type N] [--grid-to-mesh STEP] INPUT OUTPUT TYPE, or vexa_convert --batch
+// vexa_convert [--extrude-dxf] [--input-type N] [--grid-to-mesh STEP] INPUT OUTPUT TYPE, or vexa_convert --batch
 // [--overwrite] OUTDIR TYPE PATTERN...: a test driver, not a product feature.
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +39,13 @@ int Batch_Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--batch") return Batch_Main(argc, argv);
+  // The "Extrude (DXF)" box of the "Open With Options" page, ticked.
+  bool extrudeDxf = false;
+  if (argc >= 2 && std::string(argv[1]) == "--extrude-dxf") {
+    extrudeDxf = true;
+    ++argv;
+    --argc;
+  }
   long inputType = -1, gridStep = 0;
   // Options before the three arguments, each with its number.
   while (argc > 4 && (std::string(argv[1]) == "--input-type" || std::string(argv[1]) == "--grid-to-mesh")) {
@@ -56,8 +63,8 @@ int main(int argc, char** argv) {
   }
   if (argc != 4) {
     std::fprintf(stderr,
-                 "usage: vexa_convert [--input-type N] [--grid-to-mesh STEP] INPUT OUTPUT TYPE "
-                 "(0 to 48; OUTPUT - only reads)\n");
+                 "usage: vexa_convert [--extrude-dxf] [--input-type N] [--grid-to-mesh STEP] INPUT OUTPUT "
+                 "TYPE (0 to 48; OUTPUT - only reads)\n");
     return 2;
   }
   char* end = nullptr;
@@ -69,6 +76,7 @@ int main(int argc, char** argv) {
   int status;
   {
     TVexaBase core;
+    if (extrudeDxf) core.currentModel->dxfExtrude = 1;
     std::string totals, error;
     if (gridStep > 0) {
       // Read, make the grid a mesh, then write the mesh.

@@ -159,10 +159,10 @@ TEST_F(MsgBox, StylesAnswersAndTheCheckBox) {
 
 TEST_F(MsgBox, HelpNoticeNeverGrowsPastItsDesign) {
   TMsgHelpDialog notice(nullptr);
-  EXPECT_EQ(notice.designedWidth, 568);
+  EXPECT_EQ(notice.designedWidth, 648);
   EXPECT_EQ(notice.designedHeight, 790);
   notice.SetBounds(0, 0, 700, 900);
-  EXPECT_EQ(notice.Width(), 568);
+  EXPECT_EQ(notice.Width(), 648);
   EXPECT_EQ(notice.Height(), 790);
   notice.SetBounds(0, 0, 400, 500);  // smaller is the user's choice
   EXPECT_EQ(notice.Width(), 400);

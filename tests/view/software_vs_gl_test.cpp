@@ -6,6 +6,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -107,6 +109,11 @@ protected:
     layer->origLD.colorNumber = 7;
     Add_Mesh(*core, layer, model.points, model.faces);
     OpenView(kCompareWidth, kCompareHeight);
+    // A fixed scale, the largest extent over 2 tan 12 degrees: the
+    // rasterizers' agreement is measured, not the camera fit.
+    double extent = 0;
+    for (int k = 0; k < 3; ++k) extent = std::max(extent, m->modelMax[k] - m->modelMin[k]);
+    m->currentCamera->cameraDistance = m->currentCamera->homeDistance = 0.5 * extent / std::tan(12.0 * M_PI / 180.0);
     core->useStage = 0;
     core->viewAxes = 0;
     m->currentCamera->rotateX = rotateX;

@@ -100,9 +100,9 @@ TDrawPensDialog::TDrawPensDialog(TComponent* owner) : TVexaDialog<IDrawPensDialo
     };
   }
   BuildControls(this, {{ckSpeedButton, "OK", "OK", "Accept all changes and close this page", "", 8, 340, 60, 26},
-                       {ckSpeedButton, "Help", "", "Get Help on Changing Draw Pens", "", 72, 340, 30, 26},
-                       {ckSpeedButton, "Cancel", "", "Ignore changes and close this page", "", 106, 340, 30, 26},
-                       {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 140, 340, 30,
+                       {ckSpeedButton, "Help", "", "Get Help on Changing Draw Pens", "", 72, 340, 44, 26},
+                       {ckSpeedButton, "Cancel", "", "Ignore changes and close this page", "", 120, 340, 56, 26},
+                       {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 180, 340, 30,
                         26}});
   TVexaBase* v = vexa;
   TPageControl* pc = Find<TPageControl>("DrawPensPageControl");

@@ -148,7 +148,7 @@ TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDi
           {ckEdit, "RedEdit", "", "", "", 8, 170, 50, 21},
           {ckEdit, "GreenEdit", "", "", "", 8, 196, 50, 21},
           {ckEdit, "BlueEdit", "", "", "", 8, 222, 50, 21},
-          {ckPanel, "RgbPanelDxfColors", "", "", "", 130, 170, 80, 72},
+          {ckPanel, "RgbPanelDxfColors", "", "", "", 130, 170, 80, 48},
           {ckListBox, "RgbList", "", "Select RGB values from list", "", 220, 170, 238, 180},
           {ckSpeedButton, "DefaultAll", "Default All", "", "", 8, 256, 100, 24},
           {ckSpeedButton, "Default1", "Default 1", "", "", 112, 256, 100, 24},
@@ -158,12 +158,12 @@ TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDi
           {ckSpeedButton, "RedScroll", "<R>", "", "", 62, 170, 60, 21},
           {ckSpeedButton, "GreenScroll", "<G>", "", "", 62, 196, 60, 21},
           {ckSpeedButton, "BlueScroll", "<B>", "", "", 62, 222, 60, 21},
-          {ckSpeedButton, "RGBScroll", "<RGB>", "", "", 130, 246, 80, 21},
+          {ckSpeedButton, "RGBScroll", "<RGB>", "", "", 130, 222, 80, 21},
           {ckSpeedButton, "ColorScroll", "<|>", "", "ColorGroup", 306, 18, 40, 21},
           {ckSpeedButton, "OK", "OK", "", "", 8, 380, 60, 26},
-          {ckSpeedButton, "Help", "", "", "", 72, 380, 30, 26},
-          {ckSpeedButton, "Cancel", "", "", "", 106, 380, 30, 26},
-          {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 140, 380, 30, 26},
+          {ckSpeedButton, "Help", "", "", "", 72, 380, 44, 26},
+          {ckSpeedButton, "Cancel", "", "", "", 120, 380, 56, 26},
+          {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 180, 380, 30, 26},
       });
   for (const char* e : {"ColorEdit", "ColorName", "RedEdit", "GreenEdit", "BlueEdit"}) Find<TEdit>(e)->SetReadOnly(true);
   TVexaBase* v = vexa;

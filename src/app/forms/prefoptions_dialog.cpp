@@ -1,5 +1,7 @@
 #include "app/forms/prefoptions_dialog.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "mainwindow/gl_bridge.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
@@ -21,27 +24,35 @@ enum : int { kLeftButtonUp = 514 };
 const char* const kSheets[8] = {"ColorsSheet", "FilesSheet",    "GeneralSheet", "ImportSheet",
                                 "MenusSheet",  "MessagesSheet", "ViewerSheet",  "ExportSheet"};
 
+// The groups of each page, in their page's columns below the page's own
+// rows; each as tall as its rows.
+enum TColumn { kLeft, kRight, kFull };
 struct TGroupRow {
   const char* name;
   const char* caption;
   const char* parent;
-  int left, top, width, height;
+  TColumn column;
 };
 const TGroupRow kGroups[] = {
-    {"TriQuadGroup", "Triangles To Quads", "GeneralSheet", 8, 184, 262, 76},
-    {"SmoothingGroup", "Calculating Smoothing Normals", "GeneralSheet", 276, 184, 262, 76},
-    {"FontGroup", "Font", "GeneralSheet", 8, 266, 262, 148},
-    {"MonitorGroup", "On Startup Place Window On Primary Monitor", "GeneralSheet", 276, 266, 262, 124},
-    {"AddFileGroup", "Add File", "ImportSheet", 8, 112, 262, 48},
-    {"VrmlLightsGroup", "VRML Lights", "ImportSheet", 276, 112, 262, 76},
-    {"DxfTextGroup", "DXF", "ImportSheet", 8, 166, 262, 124},
-    {"VrmlTextGroup", "VRML 2 (97) Text", "ImportSheet", 276, 194, 262, 196},
-    {"Vrml97Group", "VRML 2 (97)", "ImportSheet", 8, 296, 262, 48},
-    {"DialogButtonsGroup", "Dialog Boxes and Tool Palette", "MenusSheet", 8, 64, 380, 72},
-    {"ToolbarsGroup", "Toolbars", "MenusSheet", 8, 142, 380, 48},
-    {"MessagesGroup", "Select Messages To Display", "MessagesSheet", 8, 8, 528, 404},
-    {"PrecisionGroup", "Precision", "ExportSheet", 8, 8, 300, 150},
+    {"TriQuadGroup", "Triangles To Quads", "GeneralSheet", kLeft},
+    {"SmoothingGroup", "Calculating Smoothing Normals", "GeneralSheet", kRight},
+    {"FontGroup", "Font", "GeneralSheet", kLeft},
+    {"MonitorGroup", "On Startup Place Window On Primary Monitor", "GeneralSheet", kRight},
+    {"AddFileGroup", "Add File", "ImportSheet", kLeft},
+    {"VrmlLightsGroup", "VRML Lights", "ImportSheet", kRight},
+    {"DxfTextGroup", "DXF", "ImportSheet", kLeft},
+    {"VrmlTextGroup", "VRML 2 (97) Text", "ImportSheet", kRight},
+    {"Vrml97Group", "VRML 2 (97)", "ImportSheet", kLeft},
+    {"DialogButtonsGroup", "Dialog Boxes and Tool Palette", "MenusSheet", kFull},
+    {"ToolbarsGroup", "Toolbars", "MenusSheet", kFull},
+    {"MessagesGroup", "Select Messages To Display", "MessagesSheet", kFull},
+    {"PrecisionGroup", "Precision", "ExportSheet", kLeft},
 };
+
+// The dialog's measures: a page's client, its two columns.
+constexpr int kPageWidth = 664, kSheetWidth = kPageWidth - 8, kGap = 8;
+constexpr int kColumnWidth = (kSheetWidth - 3 * kGap) / 2;
+constexpr int kRowGap = 6, kGroupTop = 20, kSheetTop = 8;
 
 // The image buttons and the text buttons, for the flat or raised look.
 const char* const kImageButtons[] = {"OK",
@@ -62,31 +73,64 @@ const char* const kImageButtons[] = {"OK",
 const char* const kFontButtons[] = {"SelectFont", "ResetTriQuadNormalAngle", "ResetTriQuadEdgeAngle", "ResetHardAngle",
                                     "ResetSoftAngle"};
 
-// Rows are stacked per parent; messages go in two columns.
+// Rows are stacked per parent, each as wide as its parent allows; the
+// messages go in two columns.
 class TStack {
 public:
+  explicit TStack(TForm* form) : form_(form) {
+    for (const TCheckRow& c : kChecks) messages_ += std::string(c.parent) == "MessagesGroup";
+  }
   // The top of the parent's next row.
   int& Top(const char* parent) {
     int& y = next_[parent];
-    if (!y) y = std::string(parent).find("Group") != std::string::npos ? 20 : 8;
+    if (!y) y = std::string(parent).find("Group") != std::string::npos ? kGroupTop : kSheetTop;
     return y;
   }
-  void Place(TForm* form, TControlDef def, int height = 17) {
+  void Place(TControlDef def, int height = 17) {
     int& y = Top(def.parent);
+    const TControl* parent = form_->Find<TControl>(def.parent);
     def.left = def.left ? def.left : 8;
     def.top = y;
-    if (std::string(def.parent) == "MessagesGroup" && y > 380) {
-      def.left += 264;
-      def.top = y - 360;
+    int room = parent->Width() - def.left - 8;
+    if (std::string(def.parent) == "MessagesGroup") {
+      room = (parent->Width() - 24) / 2;
+      if (placedMessages_++ == (messages_ + 1) / 2) secondColumnTop_ = y;
+      if (secondColumnTop_) {
+        def.left += room + 8;
+        def.top = kGroupTop + (y - secondColumnTop_);
+      }
     }
-    if (!def.width) def.width = 250;
+    if (!def.width) def.width = room;
     def.height = height;
-    BuildControls(form, {def});
-    y += height + 6;
+    BuildControls(form_, {def});
+    y += height + kRowGap;
+    int& bottom = bottom_[def.parent];
+    bottom = std::max(bottom, def.top + height);
   }
+  // The bottom of the parent's rows (the top of the first when it has none).
+  int Bottom(const char* parent) {
+    auto it = bottom_.find(parent);
+    return it == bottom_.end() ? Top(parent) : it->second;
+  }
+
 private:
-  std::map<std::string, int> next_;
+  TForm* form_;
+  std::map<std::string, int> next_, bottom_;
+  int messages_ = 0, placedMessages_ = 0, secondColumnTop_ = 0;
 };
+
+// Edits stand to the right of the widest label of their parent.
+int Label_Column(TForm* form, const char* parent, const char* suffix) {
+  int right = 0;
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    auto* label = dynamic_cast<TLabel*>(form->Components(i));
+    if (!label || label->Parent()->Name() != parent) continue;
+    const std::string name = label->Name().str();
+    if (name.size() > std::strlen(suffix) && name.compare(name.size() - std::strlen(suffix), std::string::npos, suffix) == 0)
+      right = std::max(right, label->Left() + label->Width());
+  }
+  return right + 8;
+}
 }  // namespace
 
 void Register_PrefOptions_Form() {
@@ -96,7 +140,6 @@ void Register_PrefOptions_Form() {
 TPrefOptionsDialog::TPrefOptionsDialog(TComponent* owner) : TVexaDialog<IPrefOptionsDialog>(owner) {
   SetName("PrefOptionsDialog");
   SetCaption("Preferences: Options");
-  SetBounds(0, 0, 560, 500);
   SetBorderIcons(0);
   Build();
   Bind();
@@ -104,52 +147,89 @@ TPrefOptionsDialog::TPrefOptionsDialog(TComponent* owner) : TVexaDialog<IPrefOpt
 }
 
 void TPrefOptionsDialog::Build() {
-  BuildControls(this, {{ckPageControl, "PageControl1", "", "", "", 8, 8, 544, 444}});
+  BuildControls(this, {{ckPageControl, "PageControl1", "", "", "", 8, 8, kPageWidth, 444}});
   for (int p = 0; p < 8; ++p) BuildControls(this, {{ckTabSheet, kSheets[p], kPages[p], "", "PageControl1"}});
   for (const TGroupRow& g : kGroups)
-    BuildControls(this, {{ckGroupBox, g.name, g.caption, "", g.parent, g.left, g.top, g.width, g.height}});
-  TStack stack;
-  for (const TLaunchRow& l : kLaunches) stack.Place(this, {ckSpeedButton, l.name, l.caption, "", l.page, 8, 0, 200}, 24);
+    BuildControls(this, {{ckGroupBox, g.name, g.caption, "", g.parent, 0, 0,
+                          g.column == kFull ? kSheetWidth - 2 * kGap : kColumnWidth, 100}});
+  TStack stack(this);
+  for (const TLaunchRow& l : kLaunches) {
+    TFont bold;
+    bold.Assign(*Font());
+    bold.SetStyle(fsBold);
+    stack.Place({ckSpeedButton, l.name, l.caption, "", l.page, 8, 0, std::max(200, TextWidth(bold, l.caption) + 24)}, 24);
+  }
   for (const TNumberRow& n : kNumbers) {
     const int top = stack.Top(n.parent);
-    stack.Place(this, {ckLabel, (std::string(n.name) + "Label").c_str(), n.label, "", n.parent, 8, 0, 150}, 21);
-    BuildControls(this, {{ckEdit, n.name, "", "", n.parent, 162, top, 64, 21}});
+    stack.Place({ckLabel, (std::string(n.name) + "Label").c_str(), n.label, "", n.parent, 8, 0, 150}, 21);
+    BuildControls(this, {{ckEdit, n.name, "", "", n.parent, 0, top, 64, 21}});
   }
+  for (const TNumberRow& n : kNumbers) Find<TControl>(n.name)->SetLeft(Label_Column(this, n.parent, "Label"));
   for (const TResetRow& r : kResets) {
     TControl* edit = Find<TControl>(r.number);
     const std::string parent = edit->Parent()->Name().str();
-    BuildControls(this, {{ckSpeedButton, r.name, "", "Reset to default value", parent.c_str(), 230, edit->Top(), 24, 21}});
+    BuildControls(this, {{ckSpeedButton, r.name, "", "Reset to default value", parent.c_str(),
+                          edit->Left() + edit->Width() + 4, edit->Top() - 2, 24, 24}});
   }
   for (const TCheckRow& c : kChecks) {
     if (c.font) continue;
-    stack.Place(this, {ckCheckBox, c.name, c.caption, "", c.parent});
+    stack.Place({ckCheckBox, c.name, c.caption, "", c.parent});
   }
   // The dialog font.
-  stack.Place(this, {ckEdit, "FontName", "", "", "FontGroup", 8, 0, 180}, 21);
-  stack.Place(this, {ckEdit, "FontSize", "", "", "FontGroup", 8, 0, 40}, 21);
-  BuildControls(this, {{ckSpeedButton, "SelectFont", "", "Select font", "FontGroup", 196, 20, 28, 21}});
+  stack.Place({ckEdit, "FontName", "", "", "FontGroup", 8, 0, 180}, 21);
+  TControl* fontName = Find<TControl>("FontName");
+  BuildControls(this, {{ckSpeedButton, "SelectFont", "", "Select font", "FontGroup", 196, fontName->Top() - 2, 28, 24}});
+  stack.Place({ckEdit, "FontSize", "", "", "FontGroup", 8, 0, 40}, 21);
   for (const TCheckRow& c : kChecks)
-    if (c.font) stack.Place(this, {ckCheckBox, c.name, c.caption, "", c.parent, 8, 0, 120});
-  stack.Place(this, {ckPanel, "FontColor", "", "", "FontGroup", 8, 0, 60}, 21);
-  BuildControls(this, {{ckSpeedButton, "ColorPicker", "", "Select font color", "FontGroup", 76, 122, 28, 21}});
+    if (c.font) stack.Place({ckCheckBox, c.name, c.caption, "", c.parent, 8, 0, 120});
+  stack.Place({ckPanel, "FontColor", "", "", "FontGroup", 8, 0, 60}, 21);
+  BuildControls(this, {{ckSpeedButton, "ColorPicker", "", "Select font color", "FontGroup", 76,
+                        Find<TControl>("FontColor")->Top() - 2, 28, 24}});
   Find<TEdit>("FontName")->SetReadOnly(true);
   Find<TEdit>("FontSize")->SetReadOnly(true);
   // Text of DXF and VRML files.
   for (const TTextModeRow& t : kTextModes) {
     const char* captions[3] = {"No Text", "Flat Text", "Extruded Text"};
-    for (int i = 0; i < 3; ++i) stack.Place(this, {ckRadioButton, t.names[i], captions[i], "", t.group, 8, 0, 150});
+    for (int i = 0; i < 3; ++i) stack.Place({ckRadioButton, t.names[i], captions[i], "", t.group, 8, 0, 150});
   }
   for (const TFontNameRow& f : kFontNames) {
     const int top = stack.Top(f.parent);
-    stack.Place(this, {ckLabel, (std::string(f.edit) + "Label").c_str(), f.label, "", f.parent, 8, 0, 70}, 21);
-    BuildControls(this, {{ckEdit, f.edit, "", "", f.parent, 80, top, 140, 21},
-                         {ckSpeedButton, f.button, "", "Select font", f.parent, 224, top, 28, 21}});
+    stack.Place({ckLabel, (std::string(f.edit) + "Label").c_str(), f.label, "", f.parent, 8, 0, 70}, 24);
+    BuildControls(this, {{ckEdit, f.edit, "", "", f.parent, 0, top, 160, 21},
+                         {ckSpeedButton, f.button, "", "Select font", f.parent, 0, top - 2, 28, 24}});
   }
-  BuildControls(this, {{ckSpeedButton, "OK", "OK", "Accept all changes and close this dialog box", "", 8, 460, 60, 28},
-                       {ckSpeedButton, "Help", "", "Help on the options", "", 72, 460, 30, 28},
-                       {ckSpeedButton, "Cancel", "", "Ignore changes and close this dialog box", "", 106, 460, 30, 28},
-                       {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 140, 460, 30,
+  for (const TFontNameRow& f : kFontNames) {
+    TControl* edit = Find<TControl>(f.edit);
+    edit->SetLeft(Label_Column(this, f.parent, "Label"));
+    Find<TControl>(f.button)->SetLeft(edit->Left() + edit->Width() + 4);
+  }
+  // Each group as tall as its rows; the groups below their page's own rows,
+  // in their columns.
+  int pageBottom = 0;
+  for (const char* sheet : kSheets) {
+    int column[2] = {stack.Bottom(sheet) + kGap, stack.Bottom(sheet) + kGap};
+    if (stack.Bottom(sheet) <= kSheetTop) column[0] = column[1] = kSheetTop;
+    for (const TGroupRow& g : kGroups) {
+      if (std::string(g.parent) != sheet) continue;
+      TGroupBox* box = Find<TGroupBox>(g.name);
+      const int height = stack.Bottom(g.name) + kGap;
+      const int top = g.column == kFull ? std::max(column[0], column[1]) : column[g.column];
+      box->SetBounds(g.column == kRight ? 2 * kGap + kColumnWidth : kGap, top, box->Width(), height);
+      for (int c : {0, 1})
+        if (g.column == kFull || g.column == c) column[c] = top + height + kGap;
+    }
+    pageBottom = std::max({pageBottom, column[0], column[1]});
+  }
+  TPageControl* pages = Find<TPageControl>("PageControl1");
+  pages->SetHeight(pageBottom + TPageControl::kTabHeight + 4);
+  const int buttons = pages->Top() + pages->Height() + kGap;
+  BuildControls(this, {{ckSpeedButton, "OK", "OK", "Accept all changes and close this dialog box", "", 8, buttons, 60, 28},
+                       {ckSpeedButton, "Help", "", "Help on the options", "", 72, buttons, 44, 28},
+                       {ckSpeedButton, "Cancel", "", "Ignore changes and close this dialog box", "", 120, buttons, 56, 28},
+                       {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 180, buttons, 30,
                         28}});
+  SetClientWidth(kPageWidth + 2 * kGap);
+  SetClientHeight(buttons + 28 + kGap);
   checkCopy.assign(kChecks.size(), 0);
 }
 
@@ -353,7 +433,7 @@ void TPrefOptionsDialog::Get_Data_From_Controls() {
     else
       v->*n.intField = int(value);
   }
-  VexaUi()->Event("SetFilmstripTimerInterval");
+  SetFilmstripTimerInterval(*v);
   for (const TTextModeRow& t : kTextModes)
     v->*t.setting = Find<TRadioButton>(t.names[0])->Checked() ? 0 : Find<TRadioButton>(t.names[1])->Checked() ? 1 : 2;
   for (const TFontNameRow& f : kFontNames) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "mainwindow/about_form.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/cmdline.h"
 #include "mainwindow/startup_runs.h"
@@ -14,8 +15,8 @@
 
 namespace {
 // The conversion and thumbnail runs: no display, no window, no help link.
-// The core is closed without any question at the end, so the preferences
-// are saved as in any run.
+// The core is closed without any question at the end; the stored settings
+// are read but never written.
 int Run_Headless(const TStartupCommand& startup, int argc, char** argv) {
   SetHeadlessProcess(true);
   vexa = Start_Core(startup.startupMode);
@@ -40,7 +41,7 @@ int Run_Headless(const TStartupCommand& startup, int argc, char** argv) {
 int main(int argc, char** argv) {
   InitProcessRuntime();
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("Vexamorph 3D %s\n", VEXA_VERSION);
+    std::printf("Vexamorph 3D %s\n", app_version_number);
     return 0;
   }
   // The command line decides before anything else whether a display may be

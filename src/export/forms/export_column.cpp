@@ -10,6 +10,7 @@
 #include "export/forms/export_dialog.h"
 #include "io/iotypes.h"
 #include "platform/vcl/formbuild.h"
+#include "platform/vcl/stdctrls.h"
 
 using namespace exportdlg;
 
@@ -39,25 +40,40 @@ int Left_Of(const std::string& name, bool first) {
   auto it = lefts.find(name);
   return it != lefts.end() ? it->second : first ? 8 : 150;
 }
+// Check boxes and radio buttons as wide as their box and caption: some
+// stand side by side.
+void Fit_To_Caption(TControl* c) {
+  if (auto* box = dynamic_cast<TCheckBox*>(c)) box->SetAutoSize(true);
+  if (auto* button = dynamic_cast<TRadioButton*>(c)) button->SetAutoSize(true);
+}
+
+// The boxes of the "Output Scale Factor" page, below its groups.
+struct TPlace {
+  const char* name;
+  int left, top;
+};
+constexpr TPlace kOsfBoxes[] = {{"AdjustCenterPoint", 8, 520}, {"HoldCenterPoint", 8, 540},
+                                {"ResetOsfCheck", 8, 560},     {"DropZerosOut", 220, 520},
+                                {"NoIndent", 220, 540}};
 }  // namespace
 
 void TExportDialog::BuildColumn() {
   BuildControls(
       this,
       {
-          {ckGroupBox, "XyzGroup", "Flags", "", "MasterPanel", 12, 246, 213, 326},
+          {ckGroupBox, "XyzGroup", "Flags", "", "MasterPanel", 12, 246, 213, 306},
           {ckGroupBox, "FlagsGroup", "Flags", "", "MasterPanel", 845, 24, 429, 612},
-          {ckGroupBox, "TdmfTypeGroup", "Save As", "", "FlagsGroup", 8, 18, 120, 58},
-          {ckGroupBox, "TdmfPixelGroup", "Pixel", "", "FlagsGroup", 136, 18, 90, 58},
-          {ckGroupBox, "ColladaUpAxisGroup", "Up Axis", "", "FlagsGroup", 8, 18, 150, 40},
-          {ckGroupBox, "XamlParentGroup", "XAML Parent Class", "", "FlagsGroup", 8, 18, 180, 40},
+          {ckGroupBox, "TdmfTypeGroup", "Save As", "", "FlagsGroup", 8, 18, 120, 92},
+          {ckGroupBox, "TdmfPixelGroup", "Pixel", "", "FlagsGroup", 136, 18, 90, 74},
+          {ckGroupBox, "ColladaUpAxisGroup", "Up Axis", "", "FlagsGroup", 8, 18, 150, 74},
+          {ckGroupBox, "XamlParentGroup", "XAML Parent Class", "", "FlagsGroup", 8, 18, 180, 56},
           {ckGroupBox, "X_FramePrefixGroup", "Frame Prefix", "", "FlagsGroup", 8, 18, 200, 40},
           {ckEdit, "X_FramePrefixName", "", "", "X_FramePrefixGroup", 60, 14, 130, 21},
           {ckGroupBox, "X_MaterialPrefixGroup", "Material Prefix", "", "FlagsGroup", 8, 18, 200, 40},
           {ckEdit, "X_MaterialPrefixName", "", "", "X_MaterialPrefixGroup", 60, 14, 130, 21},
-          {ckGroupBox, "AVLocationGroup", "Avatar Location", "", "FlagsGroup", 220, 450, 190, 60},
-          {ckGroupBox, "CopyTexturesGroup", "Copy Textures", "", "FlagsGroup", 220, 330, 190, 110},
-          {ckGroupBox, "CopyTexturesOverwriteGroup", "Overwrite", "", "CopyTexturesGroup", 8, 16, 120, 70},
+          {ckGroupBox, "AVLocationGroup", "Avatar Location", "", "FlagsGroup", 220, 460, 190, 60},
+          {ckGroupBox, "CopyTexturesGroup", "Copy Textures", "", "FlagsGroup", 220, 330, 190, 124},
+          {ckGroupBox, "CopyTexturesOverwriteGroup", "Overwrite", "", "CopyTexturesGroup", 8, 18, 174, 74},
           {ckEdit, "EmbedCount", "", "", "FlagsGroup", 174, 18, 40, 21},
           {ckCheckBox, "VNormalsAlwaysOutput", "Vertex Normals Always Used", "", "FlagsGroup", 8, 18, 200, 17},
           {ckGroupBox, "XyzFileTypeGroup", "File Type", "", "XyzGroup", 8, 18, 95, 58},
@@ -80,7 +96,8 @@ void TExportDialog::BuildColumn() {
 // The radio buttons, check boxes and lists of the tables, once every
 // container exists; then their handlers.
 void TExportDialog::Buttons_And_Lists() {
-  std::map<std::string, int> nextTop;
+  // The XYZ boxes go below the XYZ groups.
+  std::map<std::string, int> nextTop = {{"XyzGroup", 178}};
   for (const TRadioRow& row : kRadios) {
     const std::vector<std::string> names = Split(row.names, ' '), captions = Split(row.captions, '|');
     for (size_t i = 0; i < names.size(); ++i) {
@@ -88,6 +105,7 @@ void TExportDialog::Buttons_And_Lists() {
                             16 + 18 * int(i), 180, 17}});
       const int value = int(i);
       TRadioButton* button = C<TRadioButton>(names[i].c_str());
+      Fit_To_Caption(button);
       button->OnClick = [this, row, value, button](TObject*) {
         if (core()->helpMode || !button->Checked()) return;
         core()->*row.setting = value;
@@ -102,9 +120,11 @@ void TExportDialog::Buttons_And_Lists() {
     int& top = nextTop[parent];
     if (!top) top = 20;
     BuildControls(this, {{ckCheckBox, row.name, row.caption, "", parent, 8, top, 200, 17}});
+    Fit_To_Caption(Box(row.name));
     top += 20;
     if (!row.atClose) Box(row.name)->OnClick = [this, &row](TObject*) { CheckClick(row); };
   }
+  for (const TPlace& p : kOsfBoxes) Box(p.name)->SetBounds(p.left, p.top, Box(p.name)->Width(), 17);
   for (const TComboRow& row : kCombos) {
     if (!row.setting) continue;
     int& top = nextTop[row.parent];
@@ -118,6 +138,7 @@ void TExportDialog::Buttons_And_Lists() {
     else
       combo->OnClick = [this, &row](TObject*) { ComboClick(row); };
   }
+  C<TControl>("CopyTextures_FormatCombo")->SetBounds(8, 96, 174, 21);  // below the overwrite choices
   const char* axes[3] = {"XYZ_Axis_CRHS", "XYZ_Axis_LHS", "XYZ_Axis_RHS"};
   for (int i = 0; i < 3; ++i)
     C<TSpeedButton>(axes[i])->OnClick = [this, i, axes](TObject*) {
@@ -220,7 +241,7 @@ void TExportDialog::DoShowCheckBoxes() {
   C<TGroupBox>("FlagsGroup")->SetVisible(!xyz);
   C<TGroupBox>("XyzGroup")->SetVisible(xyz);
   TCheckBox* scaleLog = Box("WriteScaleFactorFile");
-  scaleLog->SetTop(300);
+  scaleLog->SetTop(scaleLog->Parent()->Height() - 25);
   scaleLog->Show();
   for (const TCheckRow& row : kChecks)
     if (!*row.parent && std::strcmp(row.name, "WriteScaleFactorFile") != 0) {

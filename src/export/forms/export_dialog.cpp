@@ -72,14 +72,19 @@ void TExportDialog::Build() {
     C<TPanel>(p[0])->Font()->SetStyle(fsBold);
     x += w + 2;
   }
-  Row(this, ckGroupBox, "GroupBox5", "Output Settings", "MasterPanel", 12, 580, 213, 46);
-  Row(this, ckSpeedButton, "SelectLayers", "Select Layers", "GroupBox5", 8, 16, 196, 24);
-  Row(this, ckGroupBox, "GroupBox9", "Action", "MasterPanel", 12, 580 + 50, 376, 40);
-  const char* actions[8][2] = {{"ClearImport", "New"}, {"ClearText", "New Text"}, {"ClearModel", "New Model"},
-                               {"Clear", "Close"},     {"Write", "Save"},         {"ContextHelp", ""},
-                               {"Help", ""},           {"Cancel", ""}};
-  for (int i = 0; i < 8; ++i)
-    Row(this, ckSpeedButton, actions[i][0], actions[i][1], "GroupBox9", 8 + 45 * i, 12, 44, 24);
+  Row(this, ckGroupBox, "GroupBox5", "Output Settings", "MasterPanel", 12, 560, 213, 44);
+  Row(this, ckSpeedButton, "SelectLayers", "Select Layers", "GroupBox5", 8, 14, 196, 24);
+  // Two rows, each button as wide as its caption needs.
+  Row(this, ckGroupBox, "GroupBox9", "Action", "MasterPanel", 12, 608, 376, 66);
+  const struct {
+    const char* name;
+    const char* caption;
+    int left, top, width;
+  } actions[8] = {{"ClearImport", "New", 8, 14, 60},   {"ClearText", "New Text", 72, 14, 72},
+                  {"ClearModel", "New Model", 148, 14, 80}, {"Clear", "Close", 232, 14, 60},
+                  {"Write", "Save", 8, 40, 60},       {"ContextHelp", "", 72, 40, 30},
+                  {"Help", "", 106, 40, 50},          {"Cancel", "", 160, 40, 60}};
+  for (const auto& a : actions) Row(this, ckSpeedButton, a.name, a.caption, "GroupBox9", a.left, a.top, a.width, 24);
   C<TSpeedButton>("ContextHelp")->SetHint("Context-sensitive help (multi try)");
   C<TSpeedButton>("ContextHelp")->SetGroupIndex(9);
   C<TSpeedButton>("ContextHelp")->SetAllowAllUp(true);
@@ -177,9 +182,9 @@ void TExportDialog::Form_Setup() {
   TVexaBase* v = core();
   tag_OBJECT_DATA* m = v->currentModel;
   settingUp_ = 1;
-  widthDifference_ = Width() - C<TPanel>("MasterPanel")->Width();
-  TGroupBox* xyz = C<TGroupBox>("XyzGroup");
-  C<TGroupBox>("FlagsGroup")->SetBounds(xyz->Left(), xyz->Top(), xyz->Width(), xyz->Height());
+  // The flags keep their own column right of the pages: in the XYZ flags'
+  // place they had neither the room nor the rows for the types that offer
+  // most.
   v->errorCount = 0;
   v->viewAbort = 0;
   avatarDialogOpen = v->Does_AvatarDlg_Exist();
@@ -274,10 +279,6 @@ void TExportDialog::Form_Setup() {
                         "MinMaxCalc", "DcpCalc", "DcpCenterXYZ0", "DcpCenterXYZNoChange", "DcpReset", "CopyXtoYandZ",
                         "ResetOSF", "UseUnits", "OSFSetTo", "Update"})
     C<TSpeedButton>(b)->SetFlat(!v->textButtonEdges);
-  // The area right of the pages, where the column was drawn, goes.
-  TPageControl* pc = C<TPageControl>("PageControl1");
-  C<TPanel>("MasterPanel")->SetWidth(pc->Left() + pc->Width() + 12);
-  SetWidth(C<TPanel>("MasterPanel")->Width() + widthDifference_);
   designHeight = Height();
   designWidth = Width();
 }
@@ -373,7 +374,19 @@ void TExportDialog::Wire() {
     if (Blocked("Write")) return;
     GetFromTransfer();
     ReadAll();
+    const int typeBefore = v->outputType;
     v->Do_Master_Save();
+    // A name typed with another type's extension was saved as that type:
+    // the list and the pages follow it.
+    if (v->outputType != typeBefore) {
+      TComboBox* combo = C<TComboBox>("ExportCombo");
+      for (int i = 0; i < v->outLabelCount && i < combo->Items()->Count(); ++i)
+        if (v->outComboTypes[i] == v->outputType) {
+          combo->SetItemIndex(i);
+          ExportComboClick();
+          break;
+        }
+    }
     Set_All_Radio_Buttons();
   };
   C<TSpeedButton>("Cancel")->OnClick = [this](TObject*) {
@@ -383,14 +396,12 @@ void TExportDialog::Wire() {
     RestoreTdmf();
     Close_With(mrCancel);
   };
-  C<TSpeedButton>("Clear")->OnClick = [this, v](TObject*) {
+  // "Close" closes the dialog; clearing the work is File > Close's business.
+  C<TSpeedButton>("Clear")->OnClick = [this](TObject*) {
     if (Blocked("Clear")) return;
     ReadAll();
     RestoreTdmf();
-    v->Close_Special_Modules();
-    v->CmClearObject();
-    v->MainForm_UpdateMenuItems();
-    if (!v->currentModel->firstDXF) Close_With(mrOk);
+    Close_With(mrOk);
   };
   // "New", "New Text", "New Model": the command runs with the dialog hidden.
   auto leaveFor = [this, v](const char* button, void (*command)(TVexaBase&)) {

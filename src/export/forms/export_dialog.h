@@ -85,6 +85,5 @@ private:
   void PlaceTextureRows();
   bool Offered(const char* name) const;
   int settingUp_ = 0;
-  int widthDifference_ = 0;
   int texRow_ = -1, texRows_ = 0;  // where the texture rows start and how many they took
 };

@@ -219,8 +219,8 @@ const TLayoutRow kLayouts[] = {
     {"23", "F3,QuadFace,TEX"},
     {"24", "F3,OneObject,DoubleSided,Avatar,SaveAsBoundingBox,ForWorldsPlayer,QuadFace,TEX"},
     {"26 27",
-     "TdmfTypeGroup,-,-,F3,SaveLines,DoubleSided,TEX,VN+TdmfPixelGroup,TdmfDisplayGroup,TdmfBackfacingStyle,"
-     "TdmfTableOfContents"},
+     "TdmfTypeGroup,-,-,-,-,F3,SaveLines,DoubleSided,TEX,VN+TdmfPixelGroup,-,-,-,TdmfDisplayGroup,"
+     "TdmfBackfacingStyle,TdmfTableOfContents"},
     {"28", "OneObject,SaveLines,DoubleSided,Avatar+WriteAnim,HierarchyOutput,QuadFace,TEX,VN,WriteMaterialFile"},
     {"30", "SavePointCloud+VColorDivide,DoubleSided,Avatar,HierarchyOutput,QuadFace,TEX,VN"},
     {"31 32",

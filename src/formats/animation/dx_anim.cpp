@@ -12,11 +12,11 @@
 #include "model/mystring.h"
 
 namespace {
-constexpr double kQuatZero = 0.0001;  // a quaternion component below this is no turn
+constexpr double kDxQuatZero = 0.0001;  // a quaternion component below this is no turn
 constexpr int kTicksPerSecond = 4800;
-constexpr int16_t kPelvisTag = 1;
+constexpr int16_t kDxPelvisTag = 1;
 
-double Snap_Zero(double value) { return value > -kQuatZero && value < kQuatZero ? 0.0 : value; }
+double Snap_Zero(double value) { return value > -kDxQuatZero && value < kDxQuatZero ? 0.0 : value; }
 
 // "AnimationKey {" with the key type (0 rotation, 2 position) and the key count.
 void Open_Key_Block(TRwdirectx& dx, uint64_t stream, int indent, uint32_t type, int count) {
@@ -164,7 +164,7 @@ void TRwdirectx::Write_JointPositions(uint64_t stream, tag_DXF_LAYER* layer, int
   const tag_AV_ACTION* actions = static_cast<const tag_AV_ACTION*>(v.currentModel->avActionStack);
   const tag_SEQ_JOINT* entry = Joint_Row_Of(v, layer, true);
   enum { kStage, kJoint, kFixed } kind = kFixed;
-  if (layer->origLD.avTag == kPelvisTag && stageKeys_ > 0)
+  if (layer->origLD.avTag == kDxPelvisTag && stageKeys_ > 0)
     kind = kStage;
   else if (entry && entry->hasTranslation)
     kind = kJoint;

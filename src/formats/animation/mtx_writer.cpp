@@ -17,6 +17,7 @@
 #include "formats/mesh/layer_chunks.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "io/staged_files.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "model/names.h"

@@ -16,6 +16,7 @@
 #include "geometry/polygon_chunk.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "io/line_ends.h"
 #include "model/mystring.h"
 
 namespace {
@@ -44,10 +45,8 @@ class Lines {
   bool Next() {
     if (p_ >= end_) return false;
     const char* start = p_;
-    const char* nl = static_cast<const char*>(std::memchr(p_, '\n', size_t(end_ - p_)));
-    const char* stop = nl ? nl : end_;
-    p_ = nl ? nl + 1 : end_;
-    if (stop > start && stop[-1] == '\r') --stop;
+    const char* stop = Line_Stop(p_, end_);
+    p_ = Past_Line_End(stop, end_);
     count_ = 0;
     const char* q = start;
     while (q < stop && count_ < kMax) {
@@ -508,10 +507,9 @@ int TRwmaya::Is_It_RTG(uint64_t stream) {
     size_t at = 0;
     // The first line with anything on it decides.
     while (at < size_t(head.size)) {
-      size_t end = at;
-      while (end < size_t(head.size) && text[end] != '\n') ++end;
+      const size_t end = size_t(Line_Stop(text + at, text + head.size) - text);
       std::string_view line(text + at, end - at);
-      while (!line.empty() && (line.back() == '\r' || Blank(line.back()))) line.remove_suffix(1);
+      while (!line.empty() && Blank(line.back())) line.remove_suffix(1);
       if (!line.empty()) {
         for (const char* title : {kTitleLong, kTitleShort}) {
           const size_t n = std::strlen(title);

@@ -15,6 +15,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "geometry/polygon_types.h"
 #include "io/iotypes.h"
+#include "io/read_budget.h"
 #include "model/mystring.h"
 
 namespace {
@@ -77,6 +78,41 @@ struct Need {
 constexpr float kNoNormal[3] = {0, -1, 0};
 }  // namespace
 
+// What one instance of a geometry makes, at most: a layer per primitive list
+// (one per bound effect, in fact) and the points, edges and faces its index
+// lists hold.
+TModelCost TRwdae::Instance_Cost(const tag_DAE_GEOMETRY& g) {
+  TModelCost cost;
+  const tag_DAE_MESH* mesh = g.mesh.get();
+  if (!mesh) return cost;
+  for (auto& t : mesh->triangles) {
+    const Shape s = Fixed_Shape(*t, 3);
+    cost += TModelCost{3 * s.count, 3 * s.count, s.count, 1};
+  }
+  for (auto& p : mesh->polylists) {
+    const Shape s = Poly_Shape(*p);
+    TModelCost list{0, 0, 0, 1};
+    for (int64_t q = 0; q < s.count; ++q) {
+      const int64_t k = std::max(p->vcounts[size_t(q)], 0);
+      list += TModelCost{k, 2 * k + 2, std::max<int64_t>(k - 2, 0), 0};
+    }
+    cost += list;
+  }
+  for (auto& l : mesh->lines) {
+    const Shape s = Fixed_Shape(*l, 2);
+    cost += TModelCost{2 * s.count, s.count, 0, 1};
+  }
+  return cost;
+}
+
+// The instances the scene's first pass counted, each multiplied by what it
+// makes, weighed before the second pass makes any of them.
+bool TRwdae::Weigh_Instances(bool counted) {
+  TModelCost total;
+  for (auto& g : geometries) total += Instance_Cost(*g).Times(counted ? g->instanceCount : 1);
+  return Read_Budget_Take(*vexa_, 1, total, "The instances of this COLLADA document");
+}
+
 // ---- scene ---------------------------------------------------------------------------------
 
 void TRwdae::Build_Node(tag_DAE_NODE* node, int pass) {
@@ -95,10 +131,12 @@ void TRwdae::Build_Node(tag_DAE_NODE* node, int pass) {
     return;
   }
   Push_daeNodeStack(node);
+  // The first pass only counts instances: it needs no placement.
   double world[4][4];
   std::memcpy(world, node->matrix, sizeof world);
-  for (auto it = nodeStack.rbegin(); it != nodeStack.rend(); ++it)
-    if (*it) v.Matrix_Multiply(world, (*it)->matrix, world);
+  if (pass == 1)
+    for (auto it = nodeStack.rbegin(); it != nodeStack.rend(); ++it)
+      if (*it) v.Matrix_Multiply(world, (*it)->matrix, world);
   for (auto& ig : node->instanceGeometries) {
     for (auto& g : geometries)
       if (dae::Same_Id(g->id, ig->url)) {

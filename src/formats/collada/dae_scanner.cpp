@@ -405,7 +405,10 @@ int TRwdae::Get_DAE_Segment(int position, int context, int attributesWanted) {
   while (Valid(p)) {
     while (p < fileSize && Blank(fileText[p])) ++p;
     if (p >= fileSize) {
+      // Only blanks are left: the scan is at the document's end, not where
+      // it began, or the caller would step one blank on and look again.
       segment.clear();
+      result = fileSize - 1;
       break;
     }
     result = fileText[p] == '<' ? Get_DAE_Tag(p) : Get_DAE_Data(p);
@@ -463,7 +466,7 @@ int TRwdae::Skip_Element(int context, int element, int position) {
       ++depthHere;
     }
   }
-  return position;
+  return Document_End();
 }
 
 // ---- node stack ---------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 // COLLADA reading: the element tree of effects, images, materials,
 // geometries, visual scenes and nodes, filled from the scanner's segments.
 // Every routine takes the position after its element's start tag and
-// returns the position of its end tag, or the position it was given when
-// the document ends first.
+// returns the position of its end tag, or the document's end when the
+// document ends first: an element left open is read once, never again by
+// each element around it.
 #include <cmath>
 #include <cstring>
 
@@ -43,7 +44,7 @@ int TRwdae::Add_Effect(tag_DAE_EFFECT* effect, int position) {
     }
     if (vexa_->errorCount) return p;
   }
-  return position;
+  return Document_End();
 }
 
 int TRwdae::Do_Add_Image(DaeList<tag_DAE_IMAGE>& list, int position) {
@@ -70,7 +71,7 @@ int TRwdae::Do_Add_Image(DaeList<tag_DAE_IMAGE>& list, int position) {
       while (!image->initFrom.empty() && image->initFrom.back() == ' ') image->initFrom.pop_back();
     }
   }
-  return position;
+  return Document_End();
 }
 
 int TRwdae::Add_Profile_Common(tag_DAE_PROFILE_COMMON* profile, int position) {
@@ -96,7 +97,7 @@ int TRwdae::Add_Profile_Common(tag_DAE_PROFILE_COMMON* profile, int position) {
     }
     if (vexa_->errorCount) return p;
   }
-  return position;
+  return Document_End();
 }
 
 int TRwdae::Add_Profile_Common_Extra(tag_DAE_PROFILE_COMMON* profile, int position) {
@@ -122,7 +123,7 @@ int TRwdae::Add_Profile_Common_Extra(tag_DAE_PROFILE_COMMON* profile, int positi
     }
     if (collecting && std::atoi(dae::First_Word(segment).c_str()) > 0) profile->doubleSided = 1;
   }
-  return position;
+  return Document_End();
 }
 
 int TRwdae::Add_Profile_Common_Newparam(tag_DAE_PROFILE_COMMON_NEWPARAM* np, int position) {
@@ -162,7 +163,7 @@ int TRwdae::Add_Profile_Common_Newparam(tag_DAE_PROFILE_COMMON_NEWPARAM* np, int
       values = false;
     }
   }
-  return position;
+  return Document_End();
 }
 
 int TRwdae::Add_Surface_Or_Sampler(tag_DAE_PROFILE_COMMON_NEWPARAM* np, int position, bool surface) {
@@ -184,7 +185,7 @@ int TRwdae::Add_Surface_Or_Sampler(tag_DAE_PROFILE_COMMON_NEWPARAM* np, int posi
       collecting = false;
     }
   }
-  return position;
+  return Document_End();
 }
 
 int TRwdae::Add_Profile_Common_Technique(tag_DAE_PROFILE_COMMON_TECHNIQUE* technique, int position) {
@@ -203,7 +204,7 @@ int TRwdae::Add_Profile_Common_Technique(tag_DAE_PROFILE_COMMON_TECHNIQUE* techn
     }
     if (vexa_->errorCount) return p;
   }
-  return position;
+  return Document_End();
 }
 
 int TRwdae::Add_Shader_Element(tag_DAE_SHADER_ELEMENT* shader, int position) {
@@ -245,7 +246,7 @@ int TRwdae::Add_Shader_Element(tag_DAE_SHADER_ELEMENT* shader, int position) {
       if (shader->floats[number].kind == 4) shader->floatPresent[number] = 1;
     }
   }
-  return position;
+  return Document_End();
 }
 
 int TRwdae::Add_Common_Color_Or_Texture_Type(tag_DAE_COMMON_COLOR_OR_TEXTURE_TYPE* value, int position) {
@@ -278,7 +279,7 @@ int TRwdae::Add_Common_Color_Or_Texture_Type(tag_DAE_COMMON_COLOR_OR_TEXTURE_TYP
       collecting = false;
     }
   }
-  return position;
+  return Document_End();
 }
 
 int TRwdae::Add_Common_Float_Or_ParamType(tag_DAE_COMMON_FLOAT_OR_PARAM_TYPE* value, int position) {
@@ -306,7 +307,7 @@ int TRwdae::Add_Common_Float_Or_ParamType(tag_DAE_COMMON_FLOAT_OR_PARAM_TYPE* va
       collecting = false;
     }
   }
-  return position;
+  return Document_End();
 }
 
 int TRwdae::Add_Material(tag_DAE_MATERIAL* material, int position) {
@@ -331,7 +332,7 @@ int TRwdae::Add_Material(tag_DAE_MATERIAL* material, int position) {
       p = Skip_Element(t == 13 ? 39 : 40, t, p + 1);
     }
   }
-  return position;
+  return Document_End();
 }
 
 // ---- geometries ------------------------------------------------------------------------
@@ -367,7 +368,7 @@ int TRwdae::Add_Geometry(tag_DAE_GEOMETRY* g, int position) {
     }
     if (vexa_->errorCount) return p;
   }
-  return position;
+  return Document_End();
 }
 
 int TRwdae::Add_Mesh(tag_DAE_MESH* mesh, int position) {
@@ -404,7 +405,7 @@ int TRwdae::Add_Mesh(tag_DAE_MESH* mesh, int position) {
     }
     if (vexa_->errorCount) return p;
   }
-  return position;
+  return Document_End();
 }
 
 int TRwdae::Add_Source(tag_DAE_SOURCE* source, int position) {
@@ -460,7 +461,7 @@ int TRwdae::Add_Source(tag_DAE_SOURCE* source, int position) {
     });
   }
   source->valueCount = int(source->values.size());
-  return position;
+  return Document_End();
 }
 
 int TRwdae::Add_Vertices(tag_DAE_MESH* mesh, int position) {
@@ -473,7 +474,7 @@ int TRwdae::Add_Vertices(tag_DAE_MESH* mesh, int position) {
       mesh->positionSource = Take(aSource);
     if (tagNumber == 86 && !tagEmpty) p = Skip_Element(40, 86, p + 1);
   }
-  return position;
+  return Document_End();
 }
 
 int TRwdae::Add_Primitive(tag_DAE_PRIMITIVE* prim, int context, int element, int position) {
@@ -518,7 +519,7 @@ int TRwdae::Add_Primitive(tag_DAE_PRIMITIVE* prim, int context, int element, int
       });
     }
   }
-  return position;
+  return Document_End();
 }
 
 // ---- visual scenes and nodes ------------------------------------------------------------
@@ -535,7 +536,7 @@ int TRwdae::Add_VisualScene(tag_DAE_VISUAL_SCENE* scene, int position) {
       p = Skip_Element(t == 13 ? 39 : t == 86 ? 40 : 45, t, p + 1);
     if (vexa_->errorCount) return p;
   }
-  return position;
+  return Document_End();
 }
 
 namespace {
@@ -593,7 +594,7 @@ int TRwdae::Do_Add_Node(DaeList<tag_DAE_NODE>& list, int position) {
   node->type = Take(aType);
   ++depth;
   tag_DAE_TRANSFORMATION* current = nullptr;
-  int index = 0, result = position;
+  int index = 0, result = Document_End();
   for (int p = position; Valid(p); ++p) {
     p = Get_DAE_Segment(p, 44, 1);
     if (!tagFound) {
@@ -676,7 +677,7 @@ int TRwdae::Add_Instance_Geometry(tag_DAE_INSTANCE_GEOMETRY* instance, int posit
       p = Skip_Element(40, 86, p + 1);
     }
   }
-  return position;
+  return Document_End();
 }
 
 int TRwdae::Add_Bind_Material(tag_DAE_BIND_MATERIAL* bind, int position) {
@@ -703,7 +704,7 @@ int TRwdae::Add_Bind_Material(tag_DAE_BIND_MATERIAL* bind, int position) {
       p = Skip_Element(t == 315 ? 54 : 40, t, p + 1);
     }
   }
-  return position;
+  return Document_End();
 }
 
 int TRwdae::Add_Instance_Node(tag_DAE_INSTANCE_NODE*, int position) {
@@ -715,5 +716,5 @@ int TRwdae::Add_Instance_Node(tag_DAE_INSTANCE_NODE*, int position) {
     if (tagNumber == End(130) && --nesting < 1) return p;
     if (tagNumber == 86 && !tagEmpty) p = Skip_Element(40, 86, p + 1);
   }
-  return position;
+  return Document_End();
 }

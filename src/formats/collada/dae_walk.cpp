@@ -101,16 +101,18 @@ void TRwdae::Do_Read_DAE_File(int archive) {
       for (auto& scene : visualScenes) {
         if (!dae::Same_Id(scene->id, sceneUrl) || scene->nodes.empty()) continue;
         fallback = false;
-        for (int pass = 0; pass < 2; ++pass)
+        for (int pass = 0; pass < 2; ++pass) {
+          if (pass == 1 && v.errorCount == 0) Weigh_Instances(true);
           for (auto& node : scene->nodes) {
             if (v.errorCount) break;
             Build_Node(node.get(), pass);
           }
+        }
         if (v.errorCount == 0 && m->firstDXF == before) fallback = true;
         break;
       }
     }
-    if (v.errorCount == 0 && fallback && !geometries.empty()) {
+    if (v.errorCount == 0 && fallback && !geometries.empty() && Weigh_Instances(false)) {
       v.SetStatusbarText("Building Geometry");
       double identity[4][4];
       v.Matrix_Init(identity);
@@ -199,7 +201,7 @@ int TRwdae::Handle_Collada_Asset(int position) {
     if (my_stricmp(word.c_str(), "Y_UP") == 0) upAxis = 1;
     if (my_stricmp(word.c_str(), "Z_UP") == 0) upAxis = 2;
   }
-  return position;
+  return Document_End();
 }
 
 int TRwdae::Handle_Library(int element, int position) {
@@ -270,7 +272,7 @@ int TRwdae::Handle_Library(int element, int position) {
     }
     if (v.errorCount) return p;
   }
-  return position;
+  return Document_End();
 }
 
 int TRwdae::Handle_Scene(int position) {
@@ -286,5 +288,5 @@ int TRwdae::Handle_Scene(int position) {
       p = Skip_Element(40, kDaeExtra, p + 1);
     }
   }
-  return position;
+  return Document_End();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "formats/collada/dae_records.h"
+#include "io/read_budget.h"
 
 class TVexaBase;
 struct tag_DXF_DATA;
@@ -91,6 +92,8 @@ class TRwdae {
   // ---- building ----
   void Build_Node(tag_DAE_NODE* node, int pass);
   void Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4], tag_DAE_BIND_MATERIAL* bound);
+  static TModelCost Instance_Cost(const tag_DAE_GEOMETRY& geometry);
+  bool Weigh_Instances(bool counted);
   void Get_Mesh_ArrayData(tag_DAE_MESH* mesh, const DaeList<tag_DAE_INPUT>& inputs, tag_DAE_MESH_ARRAY_DATA* out);
   tag_DAE_EFFECT* Find_Effect(const std::string& symbol, tag_DAE_BIND_MATERIAL* bound);
   void Transfer_Effect_To_Layer(tag_DAE_EFFECT* effect, tag_DXF_LAYER* layer);
@@ -163,6 +166,9 @@ class TRwdae {
 
  private:
   bool Valid(int p) const { return fileText && p >= 0 && p < fileSize; }
+  // Where a routine whose element never ends stops: the document's end, so
+  // that no caller reads the rest of the document again.
+  int Document_End() const { return fileSize; }
   void Read_Attributes(const std::string& inside, size_t from);
   bool Failed() const;
   // Writer steps.

@@ -21,7 +21,9 @@
 #include "formats/collada/dae_internal.h"
 #include "formats/collada/rwdae.h"
 #include "io/filescope.h"
+#include "io/read_budget.h"
 #include "model/mystring.h"
+#include "textures/pictures.h"
 
 TRwkmz* rwkmz = nullptr;
 
@@ -59,6 +61,17 @@ std::string Value_Text(const std::string& segment) {
 bool Ends_With(const char* name, const char* tail) {
   const size_t n = std::strlen(name), t = std::strlen(tail);
   return n >= t + 1 && my_stricmp(name + n - t, tail) == 0;
+}
+
+// Whether the current entry starts as a picture of a kind this program
+// reads: anything else packed beside the model is no texture and is left in
+// the archive unread.
+bool Picture_Entry(unzFile zip) {
+  uint8_t head[18] = {};
+  if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+  const int n = unzReadCurrentFile(zip, head, sizeof head);
+  unzCloseCurrentFile(zip);
+  return n > 0 && Picture_Bytes(head, size_t(n));
 }
 
 // Extracts the current entry into a buffer of exactly its declared size;
@@ -145,12 +158,18 @@ void TRwkmz::Read_KMZ_File(const char* path) {
   std::string kml;
   bool haveKml = false, haveDae = false, daeOk = false, trouble = false;
   unzFile zip = unzOpen64(path);
+  // Closed however the read ends, a failed allocation included.
+  struct TZipClose {
+    unzFile zip;
+    ~TZipClose() {
+      if (zip) unzClose(zip);
+    }
+  } closer{zip};
   if (!zip) {
     ++v.errorCount;
     v.aka_MessageBox("The file is not a ZIP archive that can be opened.", "KMZ File Read Aborted", 48);
     return;
   }
-  uint64_t total = 0;
   auto refuse = [&](const char* text) {
     trouble = true;
     v.aka_MessageBox(text, "Operation Aborted", 48);
@@ -163,22 +182,26 @@ void TRwkmz::Read_KMZ_File(const char* path) {
     if (size == 0 || !name[0]) continue;
     // Entries that would name a place outside the archive are not taken.
     if (!Safe_Entry_Name(name)) continue;
-    if (size > kMaxEntry || total + size > kMaxTotal) {
+    const bool dae = Ends_With(name, ".dae"), kmlText = my_stricmp(name, "doc.kml") == 0;
+    if (!dae && !kmlText && (Ends_With(name, ".txt") || !Picture_Entry(zip))) continue;
+    // The first model is the one read; later ones are not unpacked.
+    if (dae && haveDae) continue;
+    // Sizes are held in 32 bits; what an entry unpacks to is weighed before it is unpacked.
+    if (size >= uint64_t(INT32_MAX)) {
       refuse("An entry of the archive is larger than can be read; it is passed over.");
       continue;
     }
-    if (Ends_With(name, ".dae")) {
+    if (!Read_Budget_Take_Bytes(v, 1, int64_t(size), "The entries of this archive, unpacked,")) break;
+    if (dae) {
       char* buffer = v.aka_Alloc_daeFileBuffer(int64_t(size));
       haveDae = true;
       daeOk = buffer && Extract(zip, buffer, size);
       if (!daeOk) refuse("unzip DAE buffer size too small");
-      total += size;
-    } else if (my_stricmp(name, "doc.kml") == 0) {
+    } else if (kmlText) {
       kml.assign(size_t(size), '\0');
       haveKml = Extract(zip, kml.data(), size);
       if (!haveKml) refuse("unzip KML buffer size too small");
-      total += size;
-    } else if (!Ends_With(name, ".txt")) {
+    } else {
       tag_EMBEDDED_IMAGE_FILE* image = v.Alloc_EmbeddedImageFile();
       if (!image) break;
       m->embeddedImages.Add(image);
@@ -188,10 +211,10 @@ void TRwkmz::Read_KMZ_File(const char* path) {
       if (!image->data) break;
       image->dataSize = int32_t(size);
       if (!Extract(zip, reinterpret_cast<char*>(image->data), size)) refuse("unzip Image buffer size too small");
-      total += size;
     }
   }
   unzClose(zip);
+  closer.zip = nullptr;
   const int errors = v.errorCount;
   if (haveKml) {
     Do_Read_KML_File(kml);
@@ -253,7 +276,8 @@ int TRwkmz::Segment(int position) {
   int p = position;
   while (Valid(p)) {
     while (p < int(t.size()) && (t[size_t(p)] == ' ' || t[size_t(p)] == '\r' || t[size_t(p)] == '\n' || t[size_t(p)] == '\t')) ++p;
-    if (p >= int(t.size())) return result;
+    // Only blanks are left: the scan ends at the text's end.
+    if (p >= int(t.size())) return int(t.size()) - 1;
     size_t end;
     if (t[size_t(p)] == '<') {
       end = t.find('>', size_t(p));
@@ -328,7 +352,7 @@ int TRwkmz::Handle_Folder(int position) {
     if (t == kPlacemark) p = Handle_Placemark(p + 1);
     if (t == kFolder) p = Skip_Folder(p + 1);
   }
-  return position;
+  return Text_End();
 }
 
 int TRwkmz::Handle_Values(int position, int own, int take, const int* names, double* values, int count, int* counter) {
@@ -354,7 +378,7 @@ int TRwkmz::Handle_Values(int position, int own, int take, const int* names, dou
       if (number_ == names[i]) pending = i;
     if (number_ == kAltitudeMode && own == kLookAt) pending = count;
   }
-  return position;
+  return Text_End();
 }
 
 int TRwkmz::Handle_LookAt(int position) {
@@ -377,7 +401,7 @@ int TRwkmz::Handle_Placemark(int position) {
     pending = (t == kName || t == kDescription) && !empty_ ? t : 0;
     if (t == kModel && !empty_) p = Handle_Model(p + 1);
   }
-  return position;
+  return Text_End();
 }
 
 int TRwkmz::Handle_Model(int position) {
@@ -405,7 +429,7 @@ int TRwkmz::Handle_Model(int position) {
     if (t == kScale) p = Handle_Values(p + 1, kScale, take, kSca, scale, 3, &modelCount);
     if (t == kLink) p = Handle_Link(p + 1, take);
   }
-  return position;
+  return Text_End();
 }
 
 int TRwkmz::Handle_Link(int position, int take) {
@@ -426,7 +450,7 @@ int TRwkmz::Handle_Link(int position, int take) {
     if (number_ == kLink + kEnd) return p;
     pending = number_ == kHref && !empty_;
   }
-  return position;
+  return Text_End();
 }
 
 int TRwkmz::Skip_Folder(int position) {
@@ -437,7 +461,7 @@ int TRwkmz::Skip_Folder(int position) {
     if (number_ == kFolder && !empty_) ++depth;
     if (number_ == kFolder + kEnd && --depth < 1) return p;
   }
-  return position;
+  return Text_End();
 }
 
 // ---- writing --------------------------------------------------------------------------------
@@ -719,7 +743,8 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
         if (v.Write_EmbeddedImageFile(pic.path.c_str(), destination.c_str(), written, sizeof written, 1))
           zip.Add_File(pic.entry, written);
         std::filesystem::remove_all(tempDir, ec);
-      } else if (v.MyFileExists(pic.path.c_str())) {
+      } else if (v.Picture_File_Usable(pic.path.c_str())) {
+        // A texture name may point at any file: only a picture is packed.
         zip.Add_File(pic.entry, pic.path);
       }
     }

@@ -11,10 +11,6 @@ struct tag_DXF_DATA;
 
 class TRwkmz {
  public:
-  // Largest entry taken out of an archive, and the most taken in all.
-  static constexpr uint64_t kMaxEntry = 512ull << 20;
-  static constexpr uint64_t kMaxTotal = 2ull << 30;
-
   explicit TRwkmz(TVexaBase* core);
   ~TRwkmz() = default;
   TRwkmz(const TRwkmz&) = delete;
@@ -59,6 +55,8 @@ class TRwkmz {
   int Handle_Link(int position, int take);
   int Skip_Folder(int position);
   bool Valid(int p) const { return text_ && p >= 0 && p < int(text_->size()); }
+  // Where a routine whose element never ends stops: the text's end.
+  int Text_End() const { return text_ ? int(text_->size()) : 0; }
 };
 
 extern TRwkmz* rwkmz;

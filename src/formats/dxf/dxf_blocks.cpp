@@ -1,10 +1,15 @@
 // Block inserts, nested blocks, dimensions and the kept entity records.
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "io/read_budget.h"
 #include "model/mystring.h"
 
 // ---- kept records ---------------------------------------------------------------------------
@@ -188,16 +193,11 @@ void TRwdxf::Insert_Copies(tag_DXF_BLOCK* b, int list, tag_DXF_BLOCK* target, in
   const double th = c.angles[0] * 3.14159265358979323846 / 180, co = std::cos(th), si = std::sin(th);
   const double* B = b->basePoint;
   const int rows = c.int71, cols = c.int70;
-  // What the whole array would copy is weighed before any of it is made.
-  int64_t blockVertices = 0;
-  for (tag_DXF_DATA* q = b->firstDXF; q; q = q->next) {
-    blockVertices += q->vertexCount;
-    for (tag_DXF_MESH* p = q->dxfMesh; p; p = p->next) blockVertices += p->vertexCount;
-  }
-  if (int64_t(rows) * cols * blockVertices > insertVertexBudget - insertVerticesMade_) {
-    Dxf_Error(v, "DXF: the block inserts make more copies than the read allows.");
+  // What the whole array would copy is weighed before any of it is made;
+  // the expansions of blocks into blocks were weighed all at once before.
+  if (!blocksWeighed_ &&
+      !Read_Budget_Take(v, Budget_Times(rows, cols), Own_Cost(b), "The copies of this drawing's block inserts"))
     return;
-  }
   // The layer of block chunks on "0".
   tag_DXF_LAYER* insertLayer = nullptr;
   for (int i = 0; i < rows && v.errorCount == 0; ++i) {
@@ -210,11 +210,6 @@ void TRwdxf::Insert_Copies(tag_DXF_BLOCK* b, int list, tag_DXF_BLOCK* target, in
       for (tag_DXF_DATA* q = b->firstDXF; q && v.errorCount == 0; q = q->next) {
         if (list == 0 && q->dxfMesh) v.Consolidate_DXF_Mesh(q);
         if (!q->vertexs || q->vertexCount <= 0) continue;
-        insertVerticesMade_ += q->vertexCount;
-        if (insertVerticesMade_ > insertVertexBudget) {
-          Dxf_Error(v, "DXF: the block inserts make more copies than the read allows.");
-          return;
-        }
         Blank_Chunk(work);
         work->block = b;
         tag_DXF_LAYER* layer = q->layer;
@@ -260,11 +255,95 @@ void TRwdxf::Insert_Copies(tag_DXF_BLOCK* b, int list, tag_DXF_BLOCK* target, in
   }
 }
 
+namespace {
+int64_t Copies_Of(const Dxf_Insert& r) { return Budget_Times(r.int71, r.int70); }
+}  // namespace
+
+// The points, edges and faces of a block's own chunks, inserts not counted.
+TModelCost TRwdxf::Own_Cost(tag_DXF_BLOCK* b) const {
+  TModelCost cost;
+  for (tag_DXF_DATA* q = b->firstDXF; q; q = q->next) {
+    if (Dxf_Insert_Of(q)) continue;
+    cost += TModelCost{q->vertexCount, q->edgeCount, q->faceCount, 0};
+    for (tag_DXF_MESH* p = q->dxfMesh; p; p = p->next) cost += TModelCost{p->vertexCount, p->edgeCount, p->faceCount, 0};
+  }
+  return cost;
+}
+
+// Every block that inserts another is expanded, used or not: the copies all
+// of them will make, their inserts multiplied out, are weighed before the
+// first is made.
+bool TRwdxf::Weigh_Blocks() {
+  TVexaBase& v = *vexa_;
+  std::vector<tag_DXF_BLOCK*> blocks;
+  std::unordered_map<std::string, int> byName;  // upper-case name -> first block of that name
+  for (tag_DXF_BLOCK* b = v.currentModel->firstBlock; b; b = b->next) {
+    std::string key = b->name;
+    for (char& ch : key) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    byName.emplace(key, int(blocks.size()));
+    blocks.push_back(b);
+  }
+  // Each block's inserts as (block, copies).
+  std::vector<std::vector<std::pair<int, int64_t>>> inserts(blocks.size());
+  for (size_t i = 0; i < blocks.size(); ++i)
+    for (tag_DXF_DATA* q = blocks[i]->firstDXF; q; q = q->next)
+      if (const Dxf_Insert* r = Dxf_Insert_Of(q); r && q->entityType == kDxfInsert) {
+        std::string key = r->blockName;
+        for (char& ch : key) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        if (auto it = byName.find(key); it != byName.end()) inserts[i].push_back({it->second, Copies_Of(*r)});
+      }
+  // A walk from each block in turn, on a stack of its own, adds up what the
+  // blocks hold once expanded. A block met again on the way in inserts
+  // itself: those inserts are dropped later and count nothing.
+  enum : uint8_t { kNew, kOpen, kDone };
+  std::vector<uint8_t> state(blocks.size(), kNew);
+  std::vector<TModelCost> whole(blocks.size());
+  TModelCost made;
+  for (size_t start = 0; start < blocks.size(); ++start) {
+    std::vector<std::pair<int, size_t>> stack{{int(start), 0}};
+    while (!stack.empty()) {
+      const int b = stack.back().first;
+      const size_t next = stack.back().second;
+      if (state[size_t(b)] == kDone) {
+        stack.pop_back();
+        continue;
+      }
+      if (state[size_t(b)] == kNew) {
+        state[size_t(b)] = kOpen;
+        whole[size_t(b)] = Own_Cost(blocks[size_t(b)]);
+      }
+      if (next < inserts[size_t(b)].size()) {
+        const auto [inner, copies] = inserts[size_t(b)][next];
+        if (state[size_t(inner)] == kNew) {
+          stack.push_back({inner, 0});
+          continue;
+        }
+        if (state[size_t(inner)] == kDone) {
+          const TModelCost copied = whole[size_t(inner)].Times(copies);
+          whole[size_t(b)] += copied;
+          made += copied;
+        }
+        ++stack.back().second;
+        continue;
+      }
+      state[size_t(b)] = kDone;
+      stack.pop_back();
+    }
+  }
+  return Read_Budget_Take(v, 1, made, "The copies this drawing's blocks make of one another");
+}
+
 // Nested INSERTs resolve from the inside out. A pass that expands nothing
 // ends the work: what still waits then names a block that waits on itself.
 void TRwdxf::BuildBlocks() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
+  if (!Weigh_Blocks()) return;
+  blocksWeighed_ = true;
+  struct TWeighed {
+    bool& flag;
+    ~TWeighed() { flag = false; }
+  } weighed{blocksWeighed_};
   for (;;) {
     bool waiting = false, progress = false;
     for (tag_DXF_BLOCK* p = m->firstBlock; p && v.errorCount == 0; p = p->next) {

@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 void Snap8(double& d) {
   if (std::fabs(d) < 1e-8) d = 0;
@@ -29,7 +28,7 @@ float Angle_Of(double x, double y) {
 
 // Turns every vertex (its own position) about Z so that angle d moves to 0.
 void Turn_About_Z(TVexaBase& v, tag_DXF_DATA* c, double degrees, bool axisCoordinates) {
-  const double t = -degrees * kPi / 180, co = std::cos(t), si = std::sin(t);
+  const double t = -degrees * std::numbers::pi / 180, co = std::cos(t), si = std::sin(t);
   for (int i = 0; i < c->vertexCount; ++i) {
     tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
     double& x = axisCoordinates ? p->aux[0] : p->x;
@@ -70,7 +69,7 @@ void TRwdxf::Revolve_Region_To_XY_Plane(tag_DXF_DATA* c, tag_POYNT origin, tag_D
   TVexaBase& v = *vexa_;
   if (!c || !c->vertexs) return;
   const double clampX = std::clamp(d.x, -1.0, 1.0), clampY = std::clamp(d.y, -1.0, 1.0);
-  const double ay = d.z >= 0 ? std::asin(clampX) : kPi / 2 + std::acos(clampX);
+  const double ay = d.z >= 0 ? std::asin(clampX) : std::numbers::pi / 2 + std::acos(clampX);
   const double ax = -std::asin(clampY);
   const double cy = std::cos(ay), sy = std::sin(ay), cx = std::cos(ax), sx = std::sin(ax);
   for (int i = 0; i < c->vertexCount; ++i) {
@@ -254,7 +253,7 @@ void TRwdxf::Revolve_Flatten_Curve_Body(tag_DXF_DATA* c, tag_POYNT base, tag_DVE
   };
   angle_all();
   const tag_FVECTOR* p0 = v.Get_Vertex(c->vertexs, 0);
-  const double perDegree = p0 ? 2 * std::hypot(p0->x, p0->y) * kPi / 360 : kPi / 180;
+  const double perDegree = p0 ? 2 * std::hypot(p0->x, p0->y) * std::numbers::pi / 360 : std::numbers::pi / 180;
   Mark_Body_Angles_Used(c, 0, c->edgeCount);
   if (bodyAngles_[0] && bodyAngles_[360]) {
     int d0 = 0;
@@ -588,7 +587,7 @@ void TRwdxf::Do_Body_Cylinder_With_Holes(tag_DXF_DATA* c, int k) {
     return;
   }
   const tag_FVECTOR* p0 = V(0);
-  const double perDegree = 2 * std::hypot(p0->aux[0], p0->aux[1]) * kPi / 360;
+  const double perDegree = 2 * std::hypot(p0->aux[0], p0->aux[1]) * std::numbers::pi / 360;
   double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
   for (int i = 0; i < N2; ++i) {
     tag_FVECTOR* p = V(i);

@@ -5,6 +5,8 @@
 // rows' group codes and then of the rows.
 #pragma once
 
+#include <cstdint>
+
 #include "ui/my_ansistring.h"
 
 constexpr int kDxfHeaderRows = 238;

@@ -2,6 +2,7 @@
 // a strip offset by the width, or a box-section tube with both.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "formats/dxf/dxf_internal.h"
@@ -9,7 +10,6 @@
 #include "model/mystring.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 struct Pt {
   double x, y;
@@ -103,11 +103,11 @@ void TRwdxf::Polyline_Segments(bool closed) {
     if (std::fabs(cy) < 1e-5) cy = 0, y2 = y1;
     const double qx = (x1 + x2) / 2, qy = (y1 + y2) / 2, chord = std::sqrt(cx * cx + cy * cy);
     double a = 0;
-    if (cx == 0) p->direction = cy > 0 ? kPi / 2 : -kPi / 2;
-    else if (cy == 0) p->direction = cx > 0 ? 0 : kPi;
+    if (cx == 0) p->direction = cy > 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2;
+    else if (cy == 0) p->direction = cx > 0 ? 0 : std::numbers::pi;
     else {
       a = std::atan(cy / cx);
-      p->direction = cx > 0 ? a : a + kPi;
+      p->direction = cx > 0 ? a : a + std::numbers::pi;
     }
     p->stepX = cx, p->stepY = cy, p->rawAngle = a;
     const double theta = 4 * std::atan(p->bulge);
@@ -125,9 +125,9 @@ void TRwdxf::Polyline_Segments(bool closed) {
       const double ox = x1 - p->arcCentre[0], oy = y1 - p->arcCentre[1];
       p->stepX = ox, p->stepY = oy;
       p->radius = std::sqrt(ox * ox + oy * oy);
-      if (std::fabs(ox) < 1e-5) p->startAngle = oy > 0 ? kPi / 2 : 3 * kPi / 2;
-      else if (std::fabs(oy) < 1e-5) p->startAngle = ox > 0 ? 0 : kPi;
-      else p->startAngle = std::atan(oy / ox) + (ox < 0 ? kPi : 0);
+      if (std::fabs(ox) < 1e-5) p->startAngle = oy > 0 ? std::numbers::pi / 2 : 3 * std::numbers::pi / 2;
+      else if (std::fabs(oy) < 1e-5) p->startAngle = ox > 0 ? 0 : std::numbers::pi;
+      else p->startAngle = std::atan(oy / ox) + (ox < 0 ? std::numbers::pi : 0);
     } else if (std::fabs(a) > 1e-5) {
       p->normalX = cx > 0 ? std::sin(a) : -std::sin(a);
       p->normalY = cx > 0 ? -std::cos(a) : std::cos(a);
@@ -238,7 +238,7 @@ void TRwdxf::Do_Polyline(tag_DXF_DATA* chunk, tag_DXF_BLOCK* block) {
   int64_t n = 0;
   for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next) {
     if (Has_Arc(p)) {
-      const double d = std::fabs(4 * std::atan(p->bulge) * 180 / kPi);
+      const double d = std::fabs(4 * std::atan(p->bulge) * 180 / std::numbers::pi);
       const int row = std::clamp((int(d) - 1) / 45 + 1, 1, 8);
       int points;
       if (extrude && bevel) points = Dxf_Arc_Segments(v.arcSegments[1][row - 1]) + 1;
@@ -385,7 +385,7 @@ void TRwdxf::Polyline_Points(tag_DXF_DATA* chunk, int n, bool wide, bool closed)
       const tag_DXF_VERTEX* before = p->prev;
       if (before && !before->bulgeSet && k >= 2 && k + 1 < n) {
         const double delta = std::fabs((last && closed ? first->direction : before->direction) - p->direction);
-        if (delta > kPi / 18 && (delta < 8 * kPi / 9 || delta > 10 * kPi / 9)) {
+        if (delta > std::numbers::pi / 18 && (delta < 8 * std::numbers::pi / 9 || delta > 10 * std::numbers::pi / 9)) {
           Pt x;
           for (int row = 0; row < 2; ++row)
             if (Meeting_Point(at(row, k - 2), at(row, k - 1), at(row, k), at(row, k + 1), x)) {

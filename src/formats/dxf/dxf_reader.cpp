@@ -118,7 +118,6 @@ void TRwdxf::Read_DXF_File(const char* path) {
   v.SetStatusbarText("Reading DXF File");
   acisFound = 0;
   entitiesFound = 0;
-  insertVerticesMade_ = 0;
   Free_Letters();
   v.SetStatusbarText(m->dxfPointCloudPass ? "Reading DXF Point Cloud File" : "Reading DXF File");
   const int passes = m->dxfPointCloudPass ? 2 : 1;
@@ -308,6 +307,9 @@ void TRwdxf::Finish_Read() {
   if (v.dxfDivide && !m->dxfToDxfMode && !m->dxfExtrude)
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (l->display) Divide_MultiColor_Layer(l);
-  if (m->dxfExtrude) v.Free_All_Blocks();
+  if (m->dxfExtrude) {
+    v.Free_All_Blocks();
+    v.Join_Lines_Before_Extrude(1);
+  }
   v.Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
 }

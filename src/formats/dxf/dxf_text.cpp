@@ -2,12 +2,12 @@
 // then stretched, mirrored, turned and placed as the entity says.
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 // Text turned onto an axis lands exactly on it.
 void Snap(double& d) {
   if (std::fabs(d) < 0.000001) d = 0;
@@ -82,7 +82,7 @@ void TRwdxf::Do_Text(tag_DXF_DATA* chunk) {
     if (mirrorX) chunk->text->mirrorX = 1;
     if (mirrorY) chunk->text->mirrorY = 1;
   }
-  Rotate_Text(c.angles[0] * kPi / 180, chunk);  // degrees for TEXT
+  Rotate_Text(c.angles[0] * std::numbers::pi / 180, chunk);  // degrees for TEXT
   Place_Text(chunk);
   if (c.extrusionSet) RotateExtrusion(chunk, 0);
 }

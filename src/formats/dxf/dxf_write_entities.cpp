@@ -1,5 +1,6 @@
 // The ENTITIES of an ordinary model: polyface meshes or 3D faces, texts,
 // lines and points; an elevation grid straight from its heights.
+#include <algorithm>
 #include <cmath>
 
 #include "formats/dxf/dxf_internal.h"

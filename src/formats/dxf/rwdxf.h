@@ -16,6 +16,7 @@
 #include "geometry/math_types.h"
 #include "extrude/letter_source.h"
 #include "io/iotypes.h"
+#include "io/read_budget.h"
 
 class TVexaBase;
 struct tag_DXF_DATA;
@@ -168,9 +169,6 @@ class TRwdxf {
   // Forgets the names of the line types and styles (their lists changed).
   void Forget_Table_Names() { tableNamesBuilt_ = false; }
 
-  // Copies of block chunks an INSERT may make before the read stops.
-  int64_t insertVertexBudget = 50'000'000;
-
   // ---- writer
   void Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk);
   void Write_DXF_String(uint64_t stream, int code, const char* text);
@@ -264,7 +262,11 @@ class TRwdxf {
   void Insert_Copies(tag_DXF_BLOCK* source, int pass, tag_DXF_BLOCK* target, int depth);
   void Blank_Chunk(tag_DXF_DATA* chunk);
   tag_DXF_BLOCK* Find_Block(const char* name, tag_DXF_BLOCK* except);
-  int64_t insertVerticesMade_ = 0;
+  // What a block's own chunks hold; all blocks weighed with their inserts
+  // multiplied out, against the read's budget.
+  TModelCost Own_Cost(tag_DXF_BLOCK* block) const;
+  bool Weigh_Blocks();
+  bool blocksWeighed_ = false;
   // First chunk of a list by (list, layer, colour, kind): the partner search.
   struct PartnerKey {
     const void* list;

@@ -1,6 +1,7 @@
 // The clips and surfaces of an LWO2 file: one CLIP per texture file, one
 // SURF per layer with its material, its colour map and, for a textured
 // layer, one image block that ties the clip to the layer's UV map.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 

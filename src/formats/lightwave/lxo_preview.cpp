@@ -4,7 +4,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
+#include "app/png_bytes.h"
 #include "app/vexabase.h"
 #include "formats/lightwave/lw_out.h"
 #include "formats/lightwave/lwo2_writer.h"
@@ -73,7 +75,10 @@ int32_t TRwlw::Set_prvwChunk(const char*) {
   if (preview->GetWidth() != previewWidth || preview->GetHeight() != previewHeight) return 0;
   preview->StretchDraw(RECT{0, 0, previewWidth, previewHeight}, texture.get());
 
-  if (!v.Write_LXL_Bitmap(preview.get(), &prvwData_) || prvwData_.empty() || prvwData_.size() > 0x7FFFFF00u) {
+  TPngBytes png;
+  const int made = v.Write_LXL_Bitmap(preview.get(), &png);
+  prvwData_ = std::move(png);
+  if (!made || prvwData_.empty() || prvwData_.size() > 0x7FFFFF00u) {
     Free_LXO_Preview();
     return 0;
   }

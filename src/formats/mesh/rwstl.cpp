@@ -371,57 +371,105 @@ bool TRwstl::Write_Facet(uint64_t stream, tag_DXF_DATA* c, int i, int binary) {
   return v.lastWriteResult >= 0 && v.errorCount == 0;
 }
 
-void TRwstl::Write_Layers(uint64_t stream, tag_DXF_DATA* first, int binary, int* solids, int* nonPositive) {
+namespace {
+bool Is_Facet(const tag_CONNECT* f) {
+  return f && f->verts[0] != f->verts[1] && f->verts[1] != f->verts[2] && f->verts[0] != f->verts[2];
+}
+}  // namespace
+
+// Facets the layer's chunks give, and its vertices that lie at or below 0.
+void TRwstl::Count_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first, uint64_t* facets, int* nonPositive) {
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
-  Mesh_OutMsg(v, "Writing StereoLithography File");
-  // In one-object mode every layer's facets go into one solid.
-  auto takes = [&](tag_DXF_LAYER* layer, tag_DXF_DATA* c) {
-    return c->faces && c->layer && c->layer->display && (oneObject_ ? true : c->layer == layer);
-  };
+  for (tag_DXF_DATA* d = first; d; d = d->next) {
+    if (!Takes(layer, d)) continue;
+    for (int i = 0; i < d->faceCount; ++i) *facets += Is_Facet(v.Get_Connect(d->faces, i)) ? 1 : 0;
+    for (int i = 0; i < d->vertexCount; ++i) {
+      tag_FVECTOR out = {};
+      if (tag_FVECTOR* vx = v.Get_Vertex(d->vertexs, i)) v.Scale_FVector_By_OutFactor(&out, vx);
+      if (out.x <= 0 || out.y <= 0 || out.z <= 0) ++*nonPositive;
+    }
+  }
+}
+
+// In one-object mode every layer's facets go into one solid.
+bool TRwstl::Takes(tag_DXF_LAYER* layer, tag_DXF_DATA* c) const {
+  return c->faces && c->layer && c->layer->display && (oneObject_ ? true : c->layer == layer);
+}
+
+// The layers whose facets are written, in layer-list order: one pass over
+// all of them in one-object mode.
+std::vector<tag_DXF_LAYER*> TRwstl::Written_Layers(tag_DXF_DATA* first) const {
+  std::vector<tag_DXF_LAYER*> layers;
+  tag_OBJECT_DATA* m = vexa_->currentModel;
   for (tag_DXF_LAYER* layer = m->firstLayer; layer; layer = oneObject_ ? nullptr : layer->next) {
     if (!oneObject_ && !layer->display) continue;
-    bool headWritten = false;
+    for (tag_DXF_DATA* c = first; c; c = c->next)
+      if (Takes(layer, c)) {
+        layers.push_back(layer);
+        break;
+      }
+  }
+  return layers;
+}
+
+// A binary file is one header, one facet count and the facets: other
+// programs read no second block. Layers written together take the names of
+// one object; "one file per layer" keeps them apart.
+void TRwstl::Write_Binary(uint64_t stream, tag_DXF_DATA* first, const char* path, int* solids, int* nonPositive) {
+  TVexaBase& v = *vexa_;
+  Mesh_OutMsg(v, "Writing StereoLithography File");
+  const std::vector<tag_DXF_LAYER*> layers = Written_Layers(first);
+  if (layers.empty()) return;
+  uint64_t facets = 0;
+  for (tag_DXF_LAYER* layer : layers) Count_Layer(layer, first, &facets, nonPositive);
+  // The facet count field holds 32 bits.
+  if (facets > UINT32_MAX) {
+    ++v.errorCount;
+    return;
+  }
+  char name[80] = {};
+  if (oneObject_) {
+    my_strncpy(name, sizeof name, oneObjectName_, 79);
+  } else if (layers.size() == 1) {
+    my_strncpy(name, sizeof name, layers[0]->outName, 79);
+  } else {
+    char merged[256] = {};
+    Mesh_OneObject_Name(v, path, 1, 0, merged, sizeof merged);
+    my_strncpy(name, sizeof name, merged, 79);
+  }
+  uint8_t head[84] = {};
+  std::memcpy(head, name, std::strlen(name));
+  Put_LE32(head + 80, uint32_t(facets));
+  Mesh_Write(v, stream, reinterpret_cast<const char*>(head), 84);
+  if (v.lastWriteResult < 0 || v.errorCount) return;
+  for (tag_DXF_LAYER* layer : layers)
     for (tag_DXF_DATA* c = first; c; c = c->next) {
-      if (!takes(layer, c)) continue;
-      if (!headWritten) {
-        char name[80] = {};
-        my_strncpy(name, sizeof name, oneObject_ ? oneObjectName_ : layer->outName, 79);
-        uint32_t facets = 0;
-        for (tag_DXF_DATA* d = c; d; d = d->next) {
-          if (!takes(layer, d)) continue;
-          for (int i = 0; i < d->faceCount; ++i) {
-            tag_CONNECT* f = v.Get_Connect(d->faces, i);
-            if (f && f->verts[0] != f->verts[1] && f->verts[1] != f->verts[2] && f->verts[0] != f->verts[2]) ++facets;
-          }
-          for (int i = 0; i < d->vertexCount; ++i) {
-            tag_FVECTOR out = {};
-            if (tag_FVECTOR* vx = v.Get_Vertex(d->vertexs, i)) v.Scale_FVector_By_OutFactor(&out, vx);
-            if (out.x <= 0 || out.y <= 0 || out.z <= 0) ++*nonPositive;
-          }
-        }
-        if (binary) {
-          uint8_t head[84] = {};
-          std::memcpy(head, name, std::strlen(name));
-          Put_LE32(head + 80, facets);
-          Mesh_Write(v, stream, reinterpret_cast<const char*>(head), 84);
-        } else {
-          my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "solid %s%s", name, v.lineEnd);
-          Mesh_Write(v, stream, v.lineBuffer, std::strlen(v.lineBuffer));
-        }
-        headWritten = true;
-        if (v.lastWriteResult < 0 || v.errorCount) return;
-      }
+      if (!Takes(layer, c)) continue;
       for (int i = 0; i < c->faceCount; ++i)
-        if (!Write_Facet(stream, c, i, binary)) return;
+        if (!Write_Facet(stream, c, i, 1)) return;
     }
-    if (headWritten) {
-      if (!binary) {
-        my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "endsolid%s", v.lineEnd);
-        Mesh_Write(v, stream, v.lineBuffer, std::strlen(v.lineBuffer));
-      }
-      ++*solids;
+  *solids = 1;
+}
+
+void TRwstl::Write_Layers(uint64_t stream, tag_DXF_DATA* first, int* solids, int* nonPositive) {
+  TVexaBase& v = *vexa_;
+  Mesh_OutMsg(v, "Writing StereoLithography File");
+  for (tag_DXF_LAYER* layer : Written_Layers(first)) {
+    char name[80] = {};
+    my_strncpy(name, sizeof name, oneObject_ ? oneObjectName_ : layer->outName, 79);
+    uint64_t facets = 0;
+    Count_Layer(layer, first, &facets, nonPositive);
+    my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "solid %s%s", name, v.lineEnd);
+    Mesh_Write(v, stream, v.lineBuffer, std::strlen(v.lineBuffer));
+    if (v.lastWriteResult < 0 || v.errorCount) return;
+    for (tag_DXF_DATA* c = first; c; c = c->next) {
+      if (!Takes(layer, c)) continue;
+      for (int i = 0; i < c->faceCount; ++i)
+        if (!Write_Facet(stream, c, i, 0)) return;
     }
+    my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "endsolid%s", v.lineEnd);
+    Mesh_Write(v, stream, v.lineBuffer, std::strlen(v.lineBuffer));
+    ++*solids;
   }
 }
 
@@ -465,8 +513,10 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   const int binary = v.outputType != kOutStlAscii;
   if (m->demActive)
     Write_Grid(stream, first, binary, &solids);
+  else if (binary)
+    Write_Binary(stream, first, path, &solids, &nonPositive);
   else
-    Write_Layers(stream, first, binary, &solids, &nonPositive);
+    Write_Layers(stream, first, &solids, &nonPositive);
   if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
   out.Close();
   Mesh_OutMsg(v, ".");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "io/iotypes.h"
 
@@ -29,7 +30,11 @@ private:
   void Read_Ascii(uint64_t stream);
   bool Is_Ascii(uint64_t stream);
   void Count_Line(uint64_t stream);
-  void Write_Layers(uint64_t stream, tag_DXF_DATA* first, int binary, int* solids, int* nonPositive);
+  bool Takes(tag_DXF_LAYER* layer, tag_DXF_DATA* chunk) const;
+  std::vector<tag_DXF_LAYER*> Written_Layers(tag_DXF_DATA* first) const;
+  void Count_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first, uint64_t* facets, int* nonPositive);
+  void Write_Layers(uint64_t stream, tag_DXF_DATA* first, int* solids, int* nonPositive);
+  void Write_Binary(uint64_t stream, tag_DXF_DATA* first, const char* path, int* solids, int* nonPositive);
   bool Write_Facet(uint64_t stream, tag_DXF_DATA* chunk, int face, int binary);
   void Write_Grid(uint64_t stream, tag_DXF_DATA* first, int binary, int* solids);
 

@@ -16,7 +16,7 @@
 TRwtecplot* rwtecplot = nullptr;
 
 namespace {
-bool Is(const std::string& a, const char* b) { return my_stricmp(a.c_str(), b) == 0; }
+bool Eq(const std::string& a, const char* b) { return my_stricmp(a.c_str(), b) == 0; }
 
 // A record of the file or zone header: the keyword, then anything but a letter,
 // digit or '_' (so "ZONE" is not "ZONETYPE").
@@ -183,22 +183,22 @@ void TRwtecplot::Read_Zone_Header(uint64_t stream, Zone* zone) {
     if (zone->seen) {
       for (const auto& [key, value] : Pairs(t)) {
         const int64_t number = std::atoll(value.c_str());
-        if (Is(key, "T")) zone->name = value;
-        else if (Is(key, "I")) ijk[0] = number;
-        else if (Is(key, "J")) ijk[1] = number;
-        else if (Is(key, "K")) ijk[2] = number;
-        else if (Is(key, "N") || Is(key, "NODES")) n = number;
-        else if (Is(key, "E") || Is(key, "ELEMENTS")) e = number;
-        else if (Is(key, "F") || Is(key, "DATAPACKING")) {
-          zone->block = Is(value, "BLOCK") || Is(value, "FEBLOCK");
-          finite = finite || Is(value, "FEPOINT") || Is(value, "FEBLOCK");
-        } else if (Is(key, "ET") || Is(key, "ZONETYPE")) {
+        if (Eq(key, "T")) zone->name = value;
+        else if (Eq(key, "I")) ijk[0] = number;
+        else if (Eq(key, "J")) ijk[1] = number;
+        else if (Eq(key, "K")) ijk[2] = number;
+        else if (Eq(key, "N") || Eq(key, "NODES")) n = number;
+        else if (Eq(key, "E") || Eq(key, "ELEMENTS")) e = number;
+        else if (Eq(key, "F") || Eq(key, "DATAPACKING")) {
+          zone->block = Eq(value, "BLOCK") || Eq(value, "FEBLOCK");
+          finite = finite || Eq(value, "FEPOINT") || Eq(value, "FEBLOCK");
+        } else if (Eq(key, "ET") || Eq(key, "ZONETYPE")) {
           type = value;
-        } else if (Is(key, "VARLOCATION")) {
+        } else if (Eq(key, "VARLOCATION")) {
           // Cell-centred values do not follow the nodes' layout.
           for (const char* c = value.c_str(); *c; ++c)
             if (my_strnicmp(c, "CELLCENTERED", 12) == 0) zone->usable = false;
-        } else if (Is(key, "VARSHARELIST") || Is(key, "CONNECTIVITYSHAREZONE") || Is(key, "D")) {
+        } else if (Eq(key, "VARSHARELIST") || Eq(key, "CONNECTIVITYSHAREZONE") || Eq(key, "D")) {
           zone->usable = false;  // values kept in another zone
         }
       }
@@ -206,7 +206,7 @@ void TRwtecplot::Read_Zone_Header(uint64_t stream, Zone* zone) {
     if (v.lastReadChar == -1) break;
     Read_Tecplot_Line(stream);
   }
-  const bool ordered = Is(type, "ORDERED") || (type.empty() && !finite && n < 0 && e < 0);
+  const bool ordered = Eq(type, "ORDERED") || (type.empty() && !finite && n < 0 && e < 0);
   if (ordered) {
     // I, J and K are the sizes of the grid; a node count given outright wins.
     zone->shape = Shape::kOrdered;
@@ -221,9 +221,9 @@ void TRwtecplot::Read_Zone_Header(uint64_t stream, Zone* zone) {
   zone->nodes = n >= 0 ? n : ijk[0];
   zone->elements = e >= 0 ? e : ijk[1];
   const char* ty = type.c_str();
-  if (Is(type, "FETRIANGLE") || Is(type, "TRIANGLE")) zone->shape = Shape::kTriangle;
-  else if (Is(type, "FEQUADRILATERAL") || Is(type, "QUADRILATERAL")) zone->shape = Shape::kQuad;
-  else if (Is(type, "FETETRAHEDRON") || Is(type, "TETRAHEDRON") || Is(type, "FEBRICK") || Is(type, "BRICK"))
+  if (Eq(type, "FETRIANGLE") || Eq(type, "TRIANGLE")) zone->shape = Shape::kTriangle;
+  else if (Eq(type, "FEQUADRILATERAL") || Eq(type, "QUADRILATERAL")) zone->shape = Shape::kQuad;
+  else if (Eq(type, "FETETRAHEDRON") || Eq(type, "TETRAHEDRON") || Eq(type, "FEBRICK") || Eq(type, "BRICK"))
     zone->shape = Shape::kVolume;
   else if (*ty) zone->shape = Shape::kOther;
   // No element type at all: the first element line tells (after the nodes).

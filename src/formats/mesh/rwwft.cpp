@@ -4,9 +4,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <array>
 #include <charconv>
 #include <new>
+#include <string>
 #include <unordered_map>
 
 #include "app/vexabase.h"
@@ -17,8 +20,10 @@
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged_at.h"
+#include "platform/rtl/filestream.h"
 #include "platform/rtl/paths.h"
 #include "textures/texture_types.h"
+#include "ui/my_bitmap.h"
 
 TRwwft* rwwft = nullptr;
 
@@ -489,11 +494,17 @@ void TRwwft::Set_Material(const tag_WFT_MATERIAL* mat, tag_DXF_LAYER* layer) {
   ld->shininess = shine < 0 ? 0 : shine;
   v.Set_Layer_Attribute_transparency1(ld, 1.0f - mat->dissolve);
   if (mat->texturePath[0]) {
-    // A texture named relative to the OBJ file is found in its folder, in any case.
+    // A texture named relative to the OBJ file is found in its folder, in any
+    // case, and kept by its absolute name: the folder it was found from is
+    // the current folder's, not the model's.
     char full[520];
     my_strcpy(full, sizeof full, mat->texturePath);
     UnicodeString found = FindFileCaseInsensitive(UnicodeString(objFolder_), UnicodeString(mat->texturePath));
-    if (!found.IsEmpty()) my_strcpy(full, sizeof full, found.c_str());
+    if (!found.IsEmpty()) {
+      std::error_code error;
+      const std::filesystem::path absolute = std::filesystem::absolute(found.str(), error);
+      my_strcpy(full, sizeof full, error ? found.c_str() : absolute.lexically_normal().c_str());
+    }
     v.Set_Layer_Attribute_TextureName(ld, full);
   }
   v.Set_origLD_ColorNumber(layer);
@@ -929,6 +940,22 @@ private:
 };
 
 bool HasTexels(TVexaBase&, tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListGroups > 0; }
+
+// A Viewpoint scene's parts name their pictures as JPEG files from the
+// scene's folder. A picture of another kind, or from another folder, is
+// written there under that name; a file already there is left as it is.
+void Companion_Picture(TVexaBase& v, const char* objPath, const tag_LAYERDATA& ld, const char* reference) {
+  const char* slash = std::strrchr(objPath, '/');
+  const std::string target = std::string(objPath, slash ? size_t(slash - objPath + 1) : 0) + reference;
+  if (!*reference || FileExists(UnicodeString(target.c_str()))) return;
+  const std::string source = std::string(ld.textureDir) + ld.textureName + ld.textureExt;
+  if (my_stricmp(ld.textureExt, ".jpg") == 0 || my_stricmp(ld.textureExt, ".jpeg") == 0) {
+    v.Copy_Bitmap_File(source.c_str(), target.c_str(), 0, TVexaBase::Is_Pseudo_Folder(ld.textureDir), 0);
+    return;
+  }
+  TMy_Bitmap picture(1);
+  v.Convert_And_Save_Bitmap(source.c_str(), target.c_str(), &picture);
+}
 bool HasNormalList(tag_DXF_DATA* c) { return c->vertNormList && c->vertNormSort && c->vertNormGroups > 0; }
 }  // namespace
 
@@ -995,6 +1022,7 @@ void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
                                          sizeof texture, Mesh_CompanionSave(v) ? 2 : 0);
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "map_Kd %s", texture);
       Write_WFT_Buffer(stream, 1);
+      if (Mesh_CompanionSave(v)) Companion_Picture(v, objPath, ld, texture);
     }
   }
 }
@@ -1033,11 +1061,13 @@ void TRwwft::Write_Layers(uint64_t stream, tag_DXF_DATA* first) {
             tag_FVECTOR o = {};
             if (tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, i)) v.Scale_FVector_By_OutFactor(&o, vx);
             out.Put("v ", 2);
+            // A Viewpoint scene's y axis is the model's z axis, and its z the
+            // model's y (the scene's positions are written the same way).
             out.Number(pattern, o.x);
             out.Put(" ", 1);
-            out.Number(pattern, companion ? o.y : o.z);
+            out.Number(pattern, o.z);
             out.Put(" ", 1);
-            out.Number(pattern, companion ? o.z : -o.y);
+            out.Number(pattern, companion ? o.y : -o.y);
             out.EndLine();
             ++written;
           }
@@ -1073,7 +1103,7 @@ void TRwwft::Write_Layers(uint64_t stream, tag_DXF_DATA* first) {
             out.Put(" ", 1);
             out.Number(v.normOutFormatStr, entries[g]->z);
             out.Put(" ", 1);
-            out.Number(v.normOutFormatStr, -entries[g]->y);
+            out.Number(v.normOutFormatStr, Mesh_CompanionSave(v) ? entries[g]->y : -entries[g]->y);
             out.EndLine();
           }
         }

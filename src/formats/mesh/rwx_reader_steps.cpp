@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "geometry/polygon_chunk.h"
 #include "io/iotypes.h"
+#include "layers/layertree.h"
 #include "model/mystring.h"
 
 namespace rwx {

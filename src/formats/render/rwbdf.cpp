@@ -5,10 +5,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
+#include "io/read_budget.h"
 #include "model/mystring.h"
 
 TRwbdf* rwbdf = nullptr;
@@ -167,18 +169,24 @@ void TRwbdf::Read_BDF_File(const char* path) {
     }
   };
 
+  // Vertex slots go to the grid numbers a GRID card or an element names, in
+  // number order, from the smallest grid number to the largest; a number
+  // nothing names takes no slot, so far-apart numbers cost nothing.
   int64_t grids = 0, trias = 0, quads = 0, smallest = 0, largest = 0;
+  std::vector<int64_t> numbers;
   pass([&](const Card& c) {
     if (c.kind == kGrid) {
       const int64_t id = Field_Int(c.fields[1]);
       if (grids++ == 0) smallest = largest = id;
       smallest = std::min(smallest, id);
       largest = std::max(largest, id);
-    } else if (c.kind == kTria) {
-      ++trias;
-    } else if (c.kind == kQuad) {
-      ++quads;
+      numbers.push_back(id);
+      return;
     }
+    if (c.kind == kTria) ++trias;
+    if (c.kind == kQuad) ++quads;
+    if (c.kind == kTria || c.kind == kQuad)
+      for (int k = 3; k < (c.kind == kTria ? 6 : 7); ++k) numbers.push_back(Field_Int(c.fields[k]));
   });
   if (v.errorCount) return;
   if (grids == 0 || trias + quads == 0) {
@@ -189,18 +197,24 @@ void TRwbdf::Read_BDF_File(const char* path) {
     ++v.errorCount;
     return;
   }
-  const int64_t span = largest - smallest + 1;
+  // Numbers outside the grid numbers' range stay without a slot: the
+  // after-read range check drops what uses them.
+  numbers.erase(std::remove_if(numbers.begin(), numbers.end(),
+                               [&](int64_t id) { return id < smallest || id > largest; }),
+                numbers.end());
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  const int64_t points = int64_t(numbers.size());
   const int64_t faces = trias + 2 * quads, edges = 3 * trias + 5 * quads;
-  if (span > kMaxGridSpan || faces > INT_MAX || edges > INT_MAX) {
+  if (points > INT_MAX || faces > INT_MAX || edges > INT_MAX) {
     char text[300];
-    my_sprintf(text, sizeof text,
-               "%s\nThe grid numbers run from %lld to %lld: more than %lld points cannot be read.", path,
-               static_cast<long long>(smallest), static_cast<long long>(largest),
-               static_cast<long long>(kMaxGridSpan));
+    my_sprintf(text, sizeof text, "%s\nThe file holds more points or elements than can be read.", path);
     v.aka_MessageBox(text, "Reading NASTRAN File", 48);
     ++v.errorCount;
     return;
   }
+  if (!Read_Budget_Take(v, 1, TModelCost{points, edges, faces, 1}, "The points and elements of this NASTRAN file"))
+    return;
 
   tag_OBJECT_DATA* m = v.currentModel;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName);
@@ -213,7 +227,7 @@ void TRwbdf::Read_BDF_File(const char* path) {
   layer->origLD.colorNumber = 7;
   layer->used = layer->display = 1;
   c->layer = layer;
-  c->vertexCount = int(span);
+  c->vertexCount = int(points);
   c->faceCount = int(faces);
   c->edgeCount = int(edges);
   v.Alloc_Vertexs(c);
@@ -224,10 +238,11 @@ void TRwbdf::Read_BDF_File(const char* path) {
     return;
   }
 
-  // Numbers outside the chunk become -1, which the after-read range check drops.
+  // Numbers without a slot become -1, which the after-read range check drops.
   auto slot = [&](const char* field) {
-    const int64_t i = Field_Int(field) - smallest;
-    return i >= 0 && i < span ? int(i) : -1;
+    const int64_t id = Field_Int(field);
+    const auto at = std::lower_bound(numbers.begin(), numbers.end(), id);
+    return at != numbers.end() && *at == id ? int(at - numbers.begin()) : -1;
   };
   int e = 0, f = 0;
   pass([&](const Card& card) {

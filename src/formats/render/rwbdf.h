@@ -21,10 +21,6 @@ public:
   // One coordinate field, in any of NASTRAN's number forms.
   static double GetDouble(const char* field);
 
-  // Grid numbers may span at most this many slots: the chunk holds one
-  // vertex per number between the smallest and the largest.
-  static constexpr int64_t kMaxGridSpan = 10000000;
-
 private:
   struct Card;
   bool Parse_Card(Card* card) const;

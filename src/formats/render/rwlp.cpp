@@ -286,8 +286,11 @@ void TRwlp::Write_LP_File(const char* path, tag_DXF_DATA* first) {
     std::vector<std::string> textures;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       if (!Texture_Qualifies(l)) continue;
-      std::string name = v.texturePathOut ? std::string(l->origLD.textureDir) + l->origLD.textureName + l->origLD.textureExt
-                                          : std::string(l->origLD.textureName) + l->origLD.textureExt;
+      // Named as the materials name them.
+      char texture[260];
+      v.Get_Texture_Mask_Output_Filename(path, l->origLD.textureDir, l->origLD.textureName, l->origLD.textureExt,
+                                         texture, int(sizeof texture), 0);
+      const std::string name = texture;
       bool seen = false;
       for (const std::string& t : textures) seen = seen || my_stricmp(t.c_str(), name.c_str()) == 0;
       if (seen) continue;

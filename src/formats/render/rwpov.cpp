@@ -40,7 +40,8 @@ const char* Image_Type(const char* ext) {
     const char* ext;
     const char* type;
   } kTypes[] = {{".gif", "gif"},   {".tga", "tga"},   {".iff", "iff"},  {".ppm", "ppm"},  {".pgm", "pgm"},
-                {".png", "png"},   {".jpeg", "jpeg"}, {".jpg", "jpeg"}, {".tiff", "tiff"}, {".tif", "tiff"}};
+                {".png", "png"},   {".jpeg", "jpeg"}, {".jpg", "jpeg"}, {".tiff", "tiff"}, {".tif", "tiff"},
+                {".bmp", "bmp"}};
   for (const auto& t : kTypes)
     if (ext && my_stricmp(ext, t.ext) == 0) return t.type;
   return "sys";
@@ -132,9 +133,16 @@ void TRwpov::Write_Texture(uint64_t stream, tag_DXF_LAYER* layer, bool image) {
   TVexaBase& v = *vexa_;
   const tag_LAYERDATA& ld = layer->origLD;
   Line(stream, 1, "texture {");
+  // POV-Ray gives up on the whole scene over a picture it cannot open: a
+  // picture that is not there leaves the layer its colour.
+  const std::string picture = std::string(ld.textureDir) + ld.textureName + ld.textureExt;
+  if (image && !v.MyFileExists(picture.c_str())) image = false;
   if (image) {
+    // The picture's file with its extension, named from the scene's folder.
+    char file[260];
+    v.Get_Texture_Mask_Output_Filename(path_, ld.textureDir, ld.textureName, ld.textureExt, file, sizeof file, 0);
     Line(stream, 2, "pigment { uv_mapping image_map { %s \"%s\" } }", Image_Type(ld.textureExt),
-         Pov_Text(ld.textureName, true).c_str());
+         Pov_Text(file, true).c_str());
   } else {
     for (int i = 0; i < 3; ++i) v.FormatOutFloat(number_[1 + i], 40, v.attrOutFormatStr, ld.diffuseRGB[i]);
     if (ld.transparency1 > 0) {
@@ -274,6 +282,7 @@ void TRwpov::Write_Grid_Mesh(uint64_t stream, tag_DXF_LAYER* layer) {
 void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   if (!path || !*path || !first) return;
+  path_ = path;
   tag_OBJECT_DATA* m = v.currentModel;
   v.lastWriteResult = 0;
   v.errorCount = 0;

@@ -31,6 +31,7 @@ private:
   void Write_Texture(uint64_t stream, tag_DXF_LAYER* layer, bool image);
 
   TVexaBase* vexa_;
+  const char* path_ = nullptr;  // the scene being written; pictures are named from its folder
   char number_[9][40] = {};
 };
 

@@ -25,7 +25,7 @@ const char* kPrimitiveKinds[] = {"Cylinder", "Extrusion", "Helix", "Polygon", "P
 constexpr int kPolygonMesh = 5;
 
 // Integers from the file, clamped: a number past int reads as the nearest int.
-int64_t Int_Of(const char* text) {
+int64_t Stk_Int_Of(const char* text) {
   if (!text) return 0;
   char* end = nullptr;
   const long long n = std::strtoll(text, &end, 10);
@@ -296,9 +296,9 @@ void TRwstk::Read_Primitive(uint64_t stream, tag_MDL_PRIMITIVE* p) {
     } else if (t.Is(0, "Texture")) {
       Read_Texture(stream, p);
     } else if (t.Is(0, "NumVerts")) {
-      numVerts = Int_Of(value);
+      numVerts = Stk_Int_Of(value);
     } else if (t.Is(0, "NumPolys")) {
-      numPolys = Int_Of(value);
+      numPolys = Stk_Int_Of(value);
     } else if (t.Is(0, "Data") && numVerts > 0) {
       Read_Data_Lines(stream, numVerts, "Data", &data);
     } else if (t.Is(0, "DataTx") && numVerts > 0) {
@@ -344,7 +344,7 @@ void TRwstk::Build_Polygon_Mesh(tag_MDL_PRIMITIVE* p, const Data_Lines& data, co
     const size_t room = std::strlen(line) / 2 + 2;
     if (numbers.size() < room) numbers.resize(room);
     const int count = Numbers(line, numbers.data(), int(numbers.size()),
-                              [](const char* s) { return Int_Of(s); });
+                              [](const char* s) { return Stk_Int_Of(s); });
     if (count < 1) continue;
     const bool strip = numbers[0] < 0;
     if (strip && numbers[0] != -1) continue;

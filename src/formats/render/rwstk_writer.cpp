@@ -15,7 +15,7 @@
 #include "model/names.h"
 
 namespace {
-bool Has_Uv_List(const tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListGroups > 0; }
+bool Stk_Has_Uv_List(const tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListGroups > 0; }
 }  // namespace
 
 int64_t TRwstk::Write_STK_Buffer(uint64_t stream, int depth) {
@@ -106,8 +106,8 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
     } else if (v.uvOut) {
       For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
         if (!Is_Mesh(c)) return;
-        if (Has_Uv_List(c)) textured = true;
-        vertices += Has_Uv_List(c) ? c->uvListGroups : c->vertexCount;
+        if (Stk_Has_Uv_List(c)) textured = true;
+        vertices += Stk_Has_Uv_List(c) ? c->uvListGroups : c->vertexCount;
       });
     } else {
       vertices = layer->meshVertexTotal;
@@ -129,7 +129,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
     } else {
       For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
         if (!Is_Mesh(c)) return;
-        if (textured && Has_Uv_List(c)) {
+        if (textured && Stk_Has_Uv_List(c)) {
           auto** sorted = static_cast<tag_VERTUV**>(c->uvListSort);
           for (int g = 0; g < c->uvListGroups && v.lastWriteResult >= 0 && v.errorCount == 0; ++g) {
             tag_FVECTOR p{}, s{};
@@ -169,7 +169,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
       int64_t base = 0;
       For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
         if (!Is_Mesh(c)) return;
-        const bool uv = textured && Has_Uv_List(c);
+        const bool uv = textured && Stk_Has_Uv_List(c);
         const auto* corners = static_cast<const tag_VERTUV*>(c->uvList);
         int64_t at = 0;
         // The corner's number: its vertex, or its entry's pair in the UV list.

@@ -14,6 +14,7 @@ class TVexaBase;
 class TMy_Bitmap;
 struct tag_DXF_LAYER;
 struct tag_DXF_DATA;
+struct tag_FVECTOR;
 
 // Rows of the object type table the reader and writer act on.
 enum Qd3dType : int {
@@ -72,6 +73,7 @@ struct tag_QD3D_MATERIAL {
   int32_t group = 0;   // display group number when made
   float ambient = 0, diffuse[3] = {}, specular[3] = {}, specularControl = 0, transparency[3] = {1, 1, 1};
   int32_t highlight = 0;
+  int texture = 0;     // the embedded picture (uv_image_N) its texture shader holds; 0 none
 };
 
 struct tag_QD3D_PIXMAPTEXTURE {
@@ -99,6 +101,10 @@ struct tag_QD3D_NODE {
   std::vector<int32_t> triangles;
   int material = -1;
   tag_QD3D_PIXMAPTEXTURE pixmap;
+  // A geometry's texture coordinates as the file gives them, one (u, v) per
+  // point; for a SurfaceUV or an AttributeArray, the geometry they belong to.
+  std::vector<float> uv;
+  int uvOwner = -1;
 };
 
 class TRw3dmf {
@@ -141,6 +147,12 @@ private:
   void Field_Mesh(tag_QD3D_NODE& n, const char* word);
   void Field_TriMesh(tag_QD3D_NODE& n, const char* word);
   void Get_InlineImage(tag_QD3D_NODE& n);
+  // Pictures and texture coordinates, both forms.
+  int Uv_Owner(int node) const;
+  void Add_Texel(int owner, float value);
+  bool Pixmap_Sound(const tag_QD3D_PIXMAPTEXTURE& p, int64_t bytesLeft) const;
+  void Make_Picture(const tag_QD3D_PIXMAPTEXTURE& p, const uint8_t* bytes, int64_t count);
+  void Bind_Texture(int pixmapNode, int image);
 
   // Binary form.
   struct Header {
@@ -159,6 +171,8 @@ private:
   bool Read_int32s(int32_t* out, int64_t count);
   void Read_Mesh(tag_QD3D_NODE& n, const Header& h);
   void Read_TriMesh(tag_QD3D_NODE& n, const Header& h);
+  void Read_AttributeArray(tag_QD3D_NODE& n, const Header& h);
+  void Read_PixmapTexture(tag_QD3D_NODE& n, const Header& h);
   int64_t BytesLeft() const { return size_ - at_; }
   // What the text file holds from the start of the line being read on.
   int64_t TextLeft() const { return size_ - lineStart_; }
@@ -178,6 +192,8 @@ private:
   void Do_Ellipsoid(const tag_QD3D_NODE& n, tag_DXF_DATA* c);
   void Do_Mesh(const tag_QD3D_NODE& n, tag_DXF_DATA* c, const char* layerName);
   void Do_TriMesh(const tag_QD3D_NODE& n, tag_DXF_DATA* c);
+  void Set_Texel(const tag_QD3D_NODE& g, int64_t i, tag_FVECTOR* p);
+  void Clear_Texel_Marks(tag_DXF_DATA* c);
   bool Size_Chunk(tag_DXF_DATA* c, int64_t vertices, int64_t edges, int64_t faces);
   static void Fill_Primitive_Matrix(const tag_QD3D_NODE& n, double m[4][4]);
   void Adjust_Primitive_Vertices(tag_DXF_DATA* c, const double m[4][4]);
@@ -203,6 +219,8 @@ private:
   int64_t fieldIndex_ = 0, fieldCount_ = 0;
   int32_t displayGroup_ = 0;
   int embeddedImages_ = 0;
+  int groupTexture_ = 0;    // the picture a texture shader gave the geometries after it in its group
+  std::vector<int> groupTextures_;  // the pictures of the groups around the current one
   int unreadGeometry_ = 0;  // a geometry row found that no builder reads
   int droppedFaces_ = 0;
   bool failed_ = false;     // a message was shown for this read

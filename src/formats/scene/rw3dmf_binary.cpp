@@ -204,8 +204,49 @@ void TRw3dmf::Read_Object(const Header& h, tag_QD3D_NODE* n, int containerGeomet
     case kQdHighlightState:
       if (s == 4 && m) Read_int32s(&m->highlight, 1);
       break;
+    case kQdSurfaceUV: {
+      float uv[2];
+      if (s == 8 && n->uvOwner >= 0 && Read_floats(uv, 2)) Add_Texel(n->uvOwner, uv[0]), Add_Texel(n->uvOwner, uv[1]);
+      break;
+    }
+    case kQdAttributeArray:
+      if (s >= 20) Read_AttributeArray(*n, h);
+      break;
+    case kQdPixmapTexture:
+      if (s >= 28) Read_PixmapTexture(*n, h);
+      break;
     default: break;
   }
+}
+
+// Surface UVs per point (type 1, position 2) give a TriMesh its coordinates;
+// other arrays are passed over.
+void TRw3dmf::Read_AttributeArray(tag_QD3D_NODE& n, const Header& h) {
+  int32_t head[5] = {};
+  if (!Read_int32s(head, 5) || head[0] != 1 || head[2] != 2 || n.uvOwner < 0) return;
+  const int64_t points = nodes_[size_t(n.uvOwner)].vertexCount;
+  if (h.size != 20 + 8 * points || BytesLeft() < 8 * points) return;
+  nodes_[size_t(n.uvOwner)].uv.reserve(size_t(2 * points));
+  for (int64_t i = 0; i < 2 * points; ++i) {
+    float f = 0;
+    Read_floats(&f, 1);
+    Add_Texel(n.uvOwner, f);
+  }
+}
+
+// Pixel types 0 (32-bit), 2 (16-bit) and 5 (24-bit); the picture follows
+// the seven header values, row bytes times height.
+void TRw3dmf::Read_PixmapTexture(tag_QD3D_NODE& n, const Header& h) {
+  int32_t head[7] = {};
+  if (!Read_int32s(head, 7)) return;
+  tag_QD3D_PIXMAPTEXTURE& p = n.pixmap;
+  p.width = head[0], p.height = head[1], p.rowBytes = head[2], p.pixelSize = head[3];
+  p.pixelType = head[4] == 0 ? 3 : head[4] == 2 ? 1 : head[4] == 5 ? 2 : 4;
+  p.bitOrder = head[5] == 0 || head[5] == 1 ? head[5] : 2;
+  p.byteOrder = head[6] == 0 || head[6] == 1 ? head[6] : 2;
+  const int64_t data = std::min(h.start + h.size, size_) - at_;
+  if (!Pixmap_Sound(p, data)) return;
+  Make_Picture(p, data_ + at_, data);
 }
 
 // Every count is checked against the bytes the object declares and the file

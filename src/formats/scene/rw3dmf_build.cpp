@@ -10,6 +10,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3dmf.h"
 #include "geometry/polygon_chunk.h"
+#include "io/iotypes.h"
 #include "model/mystring.h"
 
 namespace {
@@ -19,7 +20,7 @@ std::string Material_Key(const tag_QD3D_MATERIAL& m) {
   std::string key(reinterpret_cast<const char*>(&m.group), sizeof m.group);
   auto add = [&](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
   add(&m.ambient, 4), add(m.diffuse, 12), add(m.specular, 12), add(&m.specularControl, 4), add(m.transparency, 12);
-  add(&m.highlight, 4);
+  add(&m.highlight, 4), add(&m.texture, sizeof m.texture);
   return key;
 }
 
@@ -129,6 +130,12 @@ void TRw3dmf::Create_Layers_Meshes() {
     std::copy(mat.specular, mat.specular + 3, rgb), v.Set_Layer_Attribute_specularRGB(ld, rgb);
     std::copy(mat.transparency, mat.transparency + 3, rgb), v.Set_Layer_Attribute_transparencyRGB(ld, rgb);
     v.Set_Layer_Attribute_ambient1(ld, mat.ambient);
+    if (mat.texture > 0) {
+      // The picture the file carries, served from memory.
+      char path[260];
+      my_sprintf(path, sizeof path, "c:\\vexa_embedded_image\\uv_image_%d.png", mat.texture);
+      v.Set_Layer_Attribute_TextureName(ld, path);
+    }
     layer->tempLD = layer->origLD;
     layer->display = layer->used = 1;
     const int self = int(i);
@@ -183,6 +190,7 @@ void TRw3dmf::Do_Polygons(int material, tag_DXF_LAYER* layer) {
     for (int64_t i = 0; i < g->vertexCount; ++i, ++at) {
       tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, at);
       p->x = g->xyz[size_t(3 * i)], p->y = g->xyz[size_t(3 * i + 1)], p->z = g->xyz[size_t(3 * i + 2)];
+      Set_Texel(*g, i, p);
     }
   }
   TChunkPolygons list;
@@ -192,10 +200,24 @@ void TRw3dmf::Do_Polygons(int material, tag_DXF_LAYER* layer) {
     polygon.pointCount = int(polygons[size_t(i)]->vertexCount);
     for (int k = 0; k < polygon.pointCount; ++k) polygon.points[k] = first[size_t(i)] + uint32_t(k);
   };
-  Divide_Chunk_Polygons(v, chunk, -1, [&](int i) {
+  Divide_Chunk_Polygons(v, chunk, kKind3dmf, [&](int i) {
     const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
     return tag_POYNT{p->x, p->y, p->z};
   }, list, true, layer->name);
+  Clear_Texel_Marks(chunk);
+}
+
+// A point's texture coordinate, when the geometry gives one to every point:
+// the file's v runs down from the picture's top.
+void TRw3dmf::Set_Texel(const tag_QD3D_NODE& g, int64_t i, tag_FVECTOR* p) {
+  if (int64_t(g.uv.size()) != 2 * g.vertexCount) return;
+  p->u = g.uv[size_t(2 * i)];
+  p->v = 1.0f - g.uv[size_t(2 * i + 1)];
+  p->mark = 1;
+}
+
+void TRw3dmf::Clear_Texel_Marks(tag_DXF_DATA* c) {
+  for (int i = 0; i < c->vertexCount && c->vertexs; ++i) vexa_->Get_Vertex(c->vertexs, i)->mark = 0;
 }
 
 void TRw3dmf::Do_Lines(int material, tag_DXF_LAYER* layer) {

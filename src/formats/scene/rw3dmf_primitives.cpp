@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3dmf.h"
+#include "io/iotypes.h"
 #include "geometry/polygon_chunk.h"
 
 namespace {
@@ -258,8 +259,10 @@ void TRw3dmf::Do_Mesh(const tag_QD3D_NODE& n, tag_DXF_DATA* c, const char* layer
   }
   if (lists.empty() || !size.Fits()) return;
   if (!Size_Chunk(c, n.vertexCount, 0, 0)) return;
-  for (int64_t i = 0; i < n.vertexCount; ++i)
+  for (int64_t i = 0; i < n.vertexCount; ++i) {
     Set_Vertex(v, c, int(i), n.xyz[size_t(3 * i)], n.xyz[size_t(3 * i + 1)], n.xyz[size_t(3 * i + 2)]);
+    Set_Texel(n, i, v.Get_Vertex(c->vertexs, int(i)));
+  }
   TChunkPolygons polygons;
   polygons.count = int64_t(lists.size());
   polygons.corners = [&](int64_t i) { return int64_t(lists[size_t(i)]->size()); };
@@ -268,10 +271,11 @@ void TRw3dmf::Do_Mesh(const tag_QD3D_NODE& n, tag_DXF_DATA* c, const char* layer
     polygon.pointCount = int(list.size());
     for (int k = 0; k < polygon.pointCount; ++k) polygon.points[k] = uint32_t(list[size_t(k)]);
   };
-  Divide_Chunk_Polygons(v, c, -1, [&](int i) {
+  Divide_Chunk_Polygons(v, c, kKind3dmf, [&](int i) {
     const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
     return tag_POYNT{p->x, p->y, p->z};
   }, polygons, true, layerName);
+  Clear_Texel_Marks(c);
 }
 
 void TRw3dmf::Do_TriMesh(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
@@ -292,8 +296,13 @@ void TRw3dmf::Do_TriMesh(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
   if (!Size_Chunk(c, n.vertexCount, 3 * int64_t(kept.size()), int64_t(kept.size()))) return;
   for (int64_t i = 0; i < n.vertexCount; ++i)
     Set_Vertex(v, c, int(i), n.xyz[size_t(3 * i)], n.xyz[size_t(3 * i + 1)], n.xyz[size_t(3 * i + 2)]);
+  const bool textured = int64_t(n.uv.size()) == 2 * n.vertexCount;
   for (size_t k = 0; k < kept.size(); ++k) {
     const int32_t* t = &n.triangles[size_t(3 * kept[k])];
-    Mesh_Triangle(v, c, int(k), int(3 * k), t[0], t[1], t[2]);
+    tag_CONNECT* f = Mesh_Triangle(v, c, int(k), int(3 * k), t[0], t[1], t[2]);
+    if (!f || !textured) continue;
+    // The file's v runs down from the picture's top.
+    f->uvFlag = 1;
+    for (int j = 0; j < 3; ++j) f->uv[j][0] = n.uv[size_t(2 * t[j])], f->uv[j][1] = 1.0f - n.uv[size_t(2 * t[j] + 1)];
   }
 }

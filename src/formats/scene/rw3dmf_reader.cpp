@@ -248,6 +248,8 @@ void TRw3dmf::Do_qd3dCleanup() {
   fieldIndex_ = fieldCount_ = 0;
   displayGroup_ = 0;
   embeddedImages_ = 0;
+  groupTexture_ = 0;
+  groupTextures_.clear();
   unreadGeometry_ = 0;
   droppedFaces_ = 0;
   failed_ = false;
@@ -312,8 +314,20 @@ int TRw3dmf::Check_If_Node(int row) {
     case kQdCaps: case kQdDiffuseColor: case kQdSpecularColor: case kQdTransparencyColor: fieldCount_ = 3; break;
     case kQdSpecularControl: case kQdAmbientCoefficient: case kQdHighlightState: fieldCount_ = 1; break;
     case kQdPixmapTexture: fieldCount_ = 7; break;
+    case kQdSurfaceUV: fieldCount_ = 2; break;
+    case kQdAttributeArray: fieldCount_ = 5; break;
     case kQdDisplayGroup:
-      if (parent >= 0 && nodes_[size_t(parent)].type == kQdBeginGroup) ++displayGroup_;
+      if (parent >= 0 && nodes_[size_t(parent)].type == kQdBeginGroup) {
+        ++displayGroup_;
+        // A shader in a group reaches the end of that group.
+        groupTextures_.push_back(groupTexture_);
+      }
+      break;
+    case kQdEndGroup:
+      if (!groupTextures_.empty()) {
+        groupTexture_ = groupTextures_.back();
+        groupTextures_.pop_back();
+      }
       break;
     default: break;
   }
@@ -325,6 +339,7 @@ int TRw3dmf::Check_If_Node(int row) {
     nodes_[size_t(parent)].geometry = self;
     tag_QD3D_MATERIAL mat;
     mat.group = displayGroup_;
+    mat.texture = groupTexture_;
     n.material = int(materials_.size());
     materials_.push_back(mat);
   }
@@ -339,8 +354,58 @@ int TRw3dmf::Check_If_Node(int row) {
     }
     if (geometry >= 0) n.material = nodes_[size_t(geometry)].material;
   }
+  if (row == kQdSurfaceUV || row == kQdAttributeArray) n.uvOwner = Uv_Owner(self);
   leaf_ = Is_Leaf(row);
   return self;
+}
+
+// The geometry whose points a texture coordinate belongs to: a SurfaceUV
+// stands in an attribute set's container, listed in the container that opens
+// with a VertexAttributeSetList beside the geometry; a TriMesh's
+// AttributeArray stands in the geometry's own container.
+int TRw3dmf::Uv_Owner(int node) const {
+  auto container = [&](int i) { return i >= 0 && nodes_[size_t(i)].type == kQdContainer; };
+  auto opensWith = [&](int i, int type) {
+    return container(i) && size_t(i) + 1 < nodes_.size() && nodes_[size_t(i) + 1].parent == i &&
+           nodes_[size_t(i) + 1].type == type;
+  };
+  const tag_QD3D_NODE& n = nodes_[size_t(node)];
+  int geometry = -1;
+  if (n.type == kQdAttributeArray) {
+    if (container(n.parent)) geometry = nodes_[size_t(n.parent)].geometry;
+    return geometry >= 0 && nodes_[size_t(geometry)].type == kQdTriMesh ? geometry : -1;
+  }
+  if (!opensWith(n.parent, kQdAttributeSet)) return -1;
+  const int list = nodes_[size_t(n.parent)].parent;
+  if (!opensWith(list, kQdVertexAttributeSetList)) return -1;
+  const int outer = nodes_[size_t(list)].parent;
+  if (container(outer)) geometry = nodes_[size_t(outer)].geometry;
+  if (geometry < 0) return -1;
+  const int type = nodes_[size_t(geometry)].type;
+  return type == kQdMesh || type == kQdTriangle || type == kQdPolygon ? geometry : -1;
+}
+
+// One value more of the owner's coordinates, never more than its points take.
+void TRw3dmf::Add_Texel(int owner, float value) {
+  if (owner < 0) return;
+  tag_QD3D_NODE& g = nodes_[size_t(owner)];
+  if (int64_t(g.uv.size()) < 2 * g.vertexCount) g.uv.push_back(value);
+}
+
+// A texture shader inside a material's attribute set belongs to that
+// material's geometry; anywhere else it textures the geometries after it.
+void TRw3dmf::Bind_Texture(int pixmapNode, int image) {
+  auto container = [&](int i) { return i >= 0 && nodes_[size_t(i)].type == kQdContainer; };
+  const int shader = nodes_[size_t(pixmapNode)].parent;
+  const int set = container(shader) ? nodes_[size_t(shader)].parent : -1;
+  const bool inMaterial = container(set) && size_t(set) + 1 < nodes_.size() &&
+                          nodes_[size_t(set) + 1].parent == set && nodes_[size_t(set) + 1].type == kQdAttributeSet;
+  const int outer = inMaterial ? nodes_[size_t(set)].parent : -1;
+  const int geometry = container(outer) ? nodes_[size_t(outer)].geometry : -1;
+  if (geometry >= 0 && nodes_[size_t(geometry)].material >= 0)
+    materials_[size_t(nodes_[size_t(geometry)].material)].texture = image;
+  else
+    groupTexture_ = image;
 }
 
 bool TRw3dmf::Pop_Node() {
@@ -526,6 +591,18 @@ void TRw3dmf::Field(const char* w) {
       }
       break;
     }
+    case kQdSurfaceUV:
+      if (i < 2) n.point[i] = Real(w);
+      if (i == 1) Add_Texel(n.uvOwner, n.point[0]), Add_Texel(n.uvOwner, n.point[1]);
+      break;
+    case kQdAttributeArray:
+      // Type, reserved, position, rank, use; then the values. Surface UVs
+      // per point (type 1, position 2) are the TriMesh's coordinates.
+      if (i < 5)
+        n.params[i] = float(Integer(w));
+      else if (n.params[0] == 1 && n.params[2] == 2)
+        Add_Texel(n.uvOwner, Real(w));
+      break;
     case kQdLine: case kQdTriangle:
       if (i == -1) {
         if (!Alloc_verts(n, n.type == kQdLine ? 2 : 3)) return;
@@ -664,68 +741,75 @@ void TRw3dmf::Field_TriMesh(tag_QD3D_NODE& n, const char* w) {
   if (n.section == 3) fieldCount_ = 7;
 }
 
-void TRw3dmf::Get_InlineImage(tag_QD3D_NODE& n) {
-  TVexaBase& v = *vexa_;
-  const tag_QD3D_PIXMAPTEXTURE& p = n.pixmap;
+bool TRw3dmf::Pixmap_Sound(const tag_QD3D_PIXMAPTEXTURE& p, int64_t bytesLeft) const {
   const int bytesPerPixel = p.pixelSize / 8;
-  // The picture must fit in what the file still holds: two hex digits a byte.
-  const bool sound = p.width > 0 && p.height > 0 && (p.pixelSize == 16 || p.pixelSize == 24 || p.pixelSize == 32) &&
-                     p.pixelType >= 1 && p.pixelType <= 3 && p.bitOrder == p.byteOrder && p.byteOrder <= 1 &&
-                     int64_t(p.width) * bytesPerPixel <= p.rowBytes &&
-                     int64_t(p.rowBytes) * p.height <= TextLeft() / 2 + 1;
+  return p.width > 0 && p.height > 0 && (p.pixelSize == 16 || p.pixelSize == 24 || p.pixelSize == 32) &&
+         p.pixelType >= 1 && p.pixelType <= 3 && p.bitOrder == p.byteOrder && p.byteOrder <= 1 &&
+         int64_t(p.width) * bytesPerPixel <= p.rowBytes && int64_t(p.rowBytes) * p.height <= bytesLeft;
+}
+
+// The picture of a PixmapTexture as one of the work area's embedded pictures,
+// "uv_image_N.png"; the layers of the geometries it textures name it.
+void TRw3dmf::Make_Picture(const tag_QD3D_PIXMAPTEXTURE& p, const uint8_t* bytes, int64_t count) {
+  TVexaBase& v = *vexa_;
+  tag_EMBEDDED_IMAGE_FILE* record = v.Alloc_EmbeddedImageFile();
+  if (!record) return;
+  if (v.currentModel->embeddedImages.Add(record) < 0) {
+    v.Free_EmbeddedImageFile(record);
+    return;
+  }
+  ++embeddedImages_;
+  char name[40];
+  my_sprintf(name, sizeof name, "uv_image_%d.png", embeddedImages_);
+  v.Set_EmbeddedImageFile_Filename(record, name);
   TMy_Bitmap* bitmap = nullptr;
-  if (sound) {
-    if (tag_EMBEDDED_IMAGE_FILE* record = v.Alloc_EmbeddedImageFile()) {
-      if (v.currentModel->embeddedImages.Add(record) < 0) {
-        v.Free_EmbeddedImageFile(record);
+  if (record->fileName) bitmap = record->bitmap = v.Alloc_EmbeddedImageFile_Bitmap(p.width, p.height, p.pixelType == 3);
+  if (!bitmap) return;
+  const int bytesPerPixel = p.pixelSize / 8;
+  const int format = bitmap->GetPixelFormat();
+  const int out = format == pf32bit ? 4 : 3;
+  const bool little = p.byteOrder == 1;
+  for (int y = 0; y < p.height; ++y) {
+    uint8_t* row = bitmap->GetScanLine(y);
+    if (!row) continue;
+    for (int x = 0; x < p.width; ++x) {
+      const int64_t at = int64_t(y) * p.rowBytes + int64_t(x) * bytesPerPixel;
+      if (at + bytesPerPixel > count) break;
+      const uint8_t* s = bytes + at;
+      uint8_t r, g, b, a = 255;
+      if (p.pixelSize == 16) {
+        const int word = little ? s[0] | s[1] << 8 : s[0] << 8 | s[1];
+        r = uint8_t((word >> 10 & 31) * 255 / 31), g = uint8_t((word >> 5 & 31) * 255 / 31),
+        b = uint8_t((word & 31) * 255 / 31);
+      } else if (p.pixelSize == 24) {
+        r = s[0], g = s[1], b = s[2];
       } else {
-        ++embeddedImages_;
-        char name[40];
-        my_sprintf(name, sizeof name, "uv_image_%d.png", embeddedImages_);
-        v.Set_EmbeddedImageFile_Filename(record, name);
-        if (record->fileName)
-          bitmap = record->bitmap = v.Alloc_EmbeddedImageFile_Bitmap(p.width, p.height, p.pixelType == 3);
+        a = s[0], r = s[1], g = s[2], b = s[3];
       }
+      uint8_t* px = row + size_t(x) * size_t(out);
+      px[0] = b, px[1] = g, px[2] = r;
+      if (out == 4) px[3] = a;
     }
   }
+  Bind_Texture(current_, embeddedImages_);
+}
+
+void TRw3dmf::Get_InlineImage(tag_QD3D_NODE& n) {
+  const tag_QD3D_PIXMAPTEXTURE& p = n.pixmap;
+  // The picture must fit in what the file still holds: two hex digits a byte.
+  const bool sound = Pixmap_Sound(p, TextLeft() / 2 + 1);
   // The image data up to the ")" that closes the PixmapTexture.
   std::vector<uint8_t> bytes;
-  if (bitmap) bytes.reserve(size_t(int64_t(p.rowBytes) * p.height));
+  if (sound) bytes.reserve(size_t(int64_t(p.rowBytes) * p.height));
   for (const char* w; (w = GetParseToken());) {
     if (w[0] == ')' && !w[1]) break;
-    if (!bitmap || (w[0] != '0' || (w[1] != 'x' && w[1] != 'X'))) continue;
+    if (!sound || (w[0] != '0' || (w[1] != 'x' && w[1] != 'X'))) continue;
     for (const char* c = w + 2; c[0] && c[1] && int64_t(bytes.size()) < int64_t(p.rowBytes) * p.height; c += 2) {
       const int hi = Hex(c[0]), lo = Hex(c[1]);
       if (hi < 0 || lo < 0) break;
       bytes.push_back(uint8_t(hi * 16 + lo));
     }
   }
-  if (bitmap) {
-    const int format = bitmap->GetPixelFormat();
-    const int out = format == pf32bit ? 4 : 3;
-    const bool little = p.byteOrder == 1;
-    for (int y = 0; y < p.height; ++y) {
-      uint8_t* row = bitmap->GetScanLine(y);
-      if (!row) continue;
-      for (int x = 0; x < p.width; ++x) {
-        const size_t at = size_t(y) * size_t(p.rowBytes) + size_t(x) * size_t(bytesPerPixel);
-        if (at + size_t(bytesPerPixel) > bytes.size()) break;
-        const uint8_t* s = bytes.data() + at;
-        uint8_t r, g, b, a = 255;
-        if (p.pixelSize == 16) {
-          const int word = little ? s[0] | s[1] << 8 : s[0] << 8 | s[1];
-          r = uint8_t((word >> 10 & 31) * 255 / 31), g = uint8_t((word >> 5 & 31) * 255 / 31),
-          b = uint8_t((word & 31) * 255 / 31);
-        } else if (p.pixelSize == 24) {
-          r = s[0], g = s[1], b = s[2];
-        } else {
-          a = s[0], r = s[1], g = s[2], b = s[3];
-        }
-        uint8_t* px = row + size_t(x) * size_t(out);
-        px[0] = b, px[1] = g, px[2] = r;
-        if (out == 4) px[3] = a;
-      }
-    }
-  }
+  if (sound) Make_Picture(p, bytes.data(), int64_t(bytes.size()));
   Pop_Node();
 }

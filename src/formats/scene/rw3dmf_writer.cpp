@@ -541,8 +541,9 @@ struct TRw3dmf::Writer {
     if (ascii) Line(c + 1, ")"); else End();
     if (Listed()) {
       Vertex_Set_List_Head(n, c + 1);
+      // v runs down from the picture's top, as the Mesh and TriMesh forms write it.
       for (int k = n - 1; k >= 0; --k)
-        UV_Norm_Container(corners[k].uv[0], corners[k].uv[1], corners[k].normal, c + 2, uvOut, normalsOut);
+        UV_Norm_Container(corners[k].uv[0], 1.0f - corners[k].uv[1], corners[k].normal, c + 2, uvOut, normalsOut);
       Vertex_Set_List_Tail(c + 1);
     }
     Material(l, c + 1, false);
@@ -610,7 +611,7 @@ struct TRw3dmf::Writer {
     static const float kNoNormal[3] = {0, 0, 0};
     for (int64_t j = 0; j < w.Ro && !Failed(); ++j)
       for (int64_t k = 0; k < w.Co && !Failed(); ++k)
-        UV_Norm_Container(w.U(w.Col(k)), w.V(w.Row(j)), kNoNormal, c + 1, true, false);
+        UV_Norm_Container(w.U(w.Col(k)), 1.0f - w.V(w.Row(j)), kNoNormal, c + 1, true, false);
     Vertex_Set_List_Tail(c);
   }
   // The grid as one Mesh whose points and faces the grid output writes. In

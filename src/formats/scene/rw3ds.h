@@ -108,6 +108,7 @@ class TRw3ds {
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_{};
+  const char* outPath_ = nullptr;  // the file being written; map names are relative to its folder
   uint64_t stream_ = 0;
   const uint8_t* base_ = nullptr;  // the file's bytes while it is parsed
   tag_TDS_MATERIAL* materials_ = nullptr;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -14,13 +15,22 @@
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "textures/texture_paths.h"
 #include "textures/texture_types.h"
 
 namespace {
 constexpr int64_t kMaxCount = 65535;  // 16-bit vertex and face counts
 
 // The texture (or mask) path as written: folder, name and extension.
-void Map_Path(const char* dir, const char* name, const char* ext, char* out, size_t size) {
+// A picture's name from the folder of the file written, with '/', when both
+// are folders of this platform; otherwise its folder as held.
+void Map_Path(const char* outPath, const char* dir, const char* name, const char* ext, char* out, size_t size) {
+  if (outPath && *dir && Is_Host_Folder(dir) && Is_Host_Folder(outPath)) {
+    const char* slash = std::strrchr(outPath, '/');
+    const std::string from(outPath, slash ? size_t(slash - outPath + 1) : 0);
+    my_sprintf(out, size, "%s%s%s", Relative_Folder(from, dir).c_str(), name, ext);
+    return;
+  }
   my_sprintf(out, size, "%s%s%s", dir, name, ext);
 }
 
@@ -96,10 +106,10 @@ int64_t TRw3ds::Material_Length(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
   if (v.doubleSidedOut || ld.twoSided) length += 6;
   if (textured) {
     char path[700];
-    Map_Path(ld.textureDir, ld.textureName, ld.textureExt, path, sizeof path);
+    Map_Path(outPath_, ld.textureDir, ld.textureName, ld.textureExt, path, sizeof path);
     length += 21 + int64_t(std::strlen(path));
     if (ld.maskDir[0]) {
-      Map_Path(ld.maskDir, ld.maskName, ld.maskExt, path, sizeof path);
+      Map_Path(outPath_, ld.maskDir, ld.maskName, ld.maskExt, path, sizeof path);
       length += 21 + int64_t(std::strlen(path));
     }
   }
@@ -164,10 +174,10 @@ void TRw3ds::Write_3DS_Materials(uint64_t stream, tag_DXF_DATA* first) {
         Put_ID(stream, 0xA300, 7 + int64_t(std::strlen(path)));
         Put_String(stream, path);
       };
-      Map_Path(ld.textureDir, ld.textureName, ld.textureExt, path, sizeof path);
+      Map_Path(outPath_, ld.textureDir, ld.textureName, ld.textureExt, path, sizeof path);
       map(0xA200);
       if (ld.maskDir[0]) {
-        Map_Path(ld.maskDir, ld.maskName, ld.maskExt, path, sizeof path);
+        Map_Path(outPath_, ld.maskDir, ld.maskName, ld.maskExt, path, sizeof path);
         map(0xA210);
       }
     }
@@ -437,6 +447,7 @@ void TRw3ds::Write_3DS_File(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Mesh_Begin_Write(v, path, first)) return;
+  outPath_ = path;
   const bool ascii = v.outputType == kOut3dsAscii;
   TExportScope out(v);
   out.Set(v.exportFileKind, int(kKind3ds));

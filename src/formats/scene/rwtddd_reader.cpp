@@ -21,7 +21,7 @@ constexpr uint32_t Id(const char (&s)[5]) {
          uint32_t(uint8_t(s[3]));
 }
 
-struct Chunk {
+struct TdddChunk {
   uint32_t id = 0;
   tag_TDDD_SPAN body{nullptr, 0};
 };
@@ -30,7 +30,7 @@ struct Chunk {
 // to what the level holds, and the pad byte of an odd size is passed over.
 // An object's DESC header is taken alone: its sub-chunks follow as chunks of
 // the level, and its children after them.
-bool Next(tag_TDDD_SPAN& level, Chunk* c) {
+bool Next(tag_TDDD_SPAN& level, TdddChunk* c) {
   if (level.left < 8) {
     level.left = 0;
     return false;
@@ -122,7 +122,7 @@ void TRwtddd::Read_TDDD_File(const char* path) {
   tag_DXF_LAYER* lastKept = m->lastLayer;
   base_ = data;
   tag_TDDD_SPAN level{data + 12, size - 12};
-  Chunk c;
+  TdddChunk c;
   while (!v.errorCount && Next(level, &c)) {
     if (c.id != Id("OBJ ")) continue;
     // Everything after the first OBJ header is read as object chunks.
@@ -164,7 +164,7 @@ void TRwtddd::Read_TDDD_File(const char* path) {
 
 void TRwtddd::Read_TDDD_Objects(tag_TDDD_SPAN level) {
   TVexaBase& v = *vexa_;
-  Chunk c;
+  TdddChunk c;
   while (!v.errorCount && level.left >= 8) {
     const uint32_t id = Get_BE32(level.p);
     if (id == Id("OBJ ")) {  // its contents are read at this level
@@ -195,7 +195,7 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
   auto ensureMaterial = [&] {
     if (!material) material = Set_TDDD_Layer(chunk);
   };
-  Chunk c;
+  TdddChunk c;
   while (chunk && !v.errorCount && Next(*level, &c)) {
     tag_TDDD_SPAN b = c.body;
     const uint8_t* p = b.p;

@@ -189,12 +189,15 @@ bool TRwts::Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshM
 
   // Faces naming vertices that are not there are left out before anything writes through them.
   const int64_t nt = int64_t(mesh.uv.size() / 2);
+  // A lone texture vertex at (0, 0) is what untextured meshes name so that
+  // their indexes exist: it maps nothing.
+  const bool mapped = nt > 1 || (nt == 1 && (mesh.uv[0] != 0 || mesh.uv[1] != 0));
   TDivideSize size;
   bool triangles = true;
   std::vector<uint8_t> textured(mesh.polygons.size(), 0);
   for (size_t i = 0; i < mesh.polygons.size(); ++i) {
     tag_TS_MESH::Polygon& p = mesh.polygons[i];
-    bool ok = p.count >= 3, uvOk = nt > 0;
+    bool ok = p.count >= 3, uvOk = mapped;
     for (int k = 0; ok && k < p.count; ++k) {
       const int32_t c = mesh.corners[size_t(p.first + k)];
       ok = c >= 0 && c < nv;

@@ -196,14 +196,17 @@ bool TRwts::Read_Binary_Header(Cursor& c, tag_TS_CHUNK* h) {
   return true;
 }
 
+// A line ends at CR LF, LF or CR alone.
 bool TRwts::Next_Line(Cursor& c, std::string* line) {
   if (c.at >= c.size) return false;
   const uint8_t* start = c.data + c.at;
-  const uint8_t* end = static_cast<const uint8_t*>(std::memchr(start, '\n', size_t(c.Left())));
-  const int64_t n = end ? end - start : c.Left();
-  line->assign(reinterpret_cast<const char*>(start), size_t(n));
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  c.at += n + (end ? 1 : 0);
+  const uint8_t* stop = c.data + c.size;
+  const uint8_t* p = start;
+  while (p < stop && *p != '\n' && *p != '\r') ++p;
+  line->assign(reinterpret_cast<const char*>(start), size_t(p - start));
+  if (p < stop && *p == '\r') ++p;
+  if (p < stop && *p == '\n') ++p;
+  c.at = p - c.data;
   return true;
 }
 

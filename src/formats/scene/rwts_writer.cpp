@@ -25,7 +25,7 @@ namespace {
 constexpr int64_t kAsciiSizeLimit = 100000000;  // eight digits in the header line
 constexpr int64_t kBinarySizeLimit = 0x7fffffff;
 
-bool Has_Faces(const tag_DXF_DATA* c) { return c->faces && c->faceCount > 0 && c->vertexs; }
+bool Ts_Has_Faces(const tag_DXF_DATA* c) { return c->faces && c->faceCount > 0 && c->vertexs; }
 
 struct Body {
   bool ascii;
@@ -201,9 +201,23 @@ struct TRwts::Writer {
   }
 
   bool Counted(const tag_DXF_DATA* c, const tag_DXF_LAYER* layer) const {
-    return Has_Faces(c) && c->layer == layer;
+    return Ts_Has_Faces(c) && c->layer == layer;
   }
   static bool Has_UV_List(const tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListGroups > 0; }
+  // Whether every corner of the chunk's faces has a listed coordinate.
+  bool Listed_Everywhere(const tag_DXF_DATA* c) const {
+    if (boxes || !uv || !Has_UV_List(c)) return false;
+    const auto* corners = static_cast<const tag_VERTUV*>(c->uvList);
+    for (int64_t at = 0; at < 3 * int64_t(c->faceCount); ++at)
+      if (at >= c->uvListCount || corners[at].index < 0) return false;
+    return true;
+  }
+  void Texel(Body& b, float u, float w) {
+    if (ascii)
+      b.Text("\n%f %f", u, w);
+    else
+      b.F32(u), b.F32(w);
+  }
 
   void Material(const tag_DXF_LAYER* layer, int32_t id, int32_t owner, int number, int64_t texels) {
     const tag_LAYERDATA& d = layer->origLD;
@@ -263,6 +277,12 @@ struct TRwts::Writer {
         if (uv && Has_UV_List(c)) nt += c->uvListGroups;
       }
     if (nv == 0 || nf == 0) return;
+    // Corners without a coordinate of their own share one texture vertex at
+    // (0, 0) after the listed ones: every index a face names must exist.
+    bool blank = false;
+    for (tag_DXF_DATA* c = first; c && !blank; c = c->next)
+      if (Counted(c, layer)) blank = !Listed_Everywhere(c);
+    const int64_t blankIndex = nt;
     const int32_t id = ++ids;
     const int32_t parentId = parent;
     if (parent == 0) parent = id;
@@ -277,15 +297,14 @@ struct TRwts::Writer {
       tag_FVECTORS* from = boxes ? v.dummyLimbVertexs : c->vertexs;
       for (int i = 0; i < Chunk_Vertices(c); ++i) Point(b, *v.Get_Vertex(from, i));
     }
-    if (ascii) b.Text("\nTexture Vertices %lld", (long long)nt); else b.I32(nt);
+    if (ascii) b.Text("\nTexture Vertices %lld", (long long)(nt + blank)); else b.I32(nt + blank);
     for (tag_DXF_DATA* c = first; c && nt; c = c->next) {
       if (!Counted(c, layer) || !Has_UV_List(c)) continue;
       auto** sorted = static_cast<tag_VERTUV**>(c->uvListSort);
-      for (int i = 0; i < std::min(c->uvListGroups, c->uvListCount); ++i) {
-        const float u = sorted[i] ? sorted[i]->u : 0.0f, w = sorted[i] ? sorted[i]->v : 0.0f;
-        if (ascii) b.Text("\n%f %f", u, w); else b.F32(u), b.F32(w);
-      }
+      for (int i = 0; i < std::min(c->uvListGroups, c->uvListCount); ++i)
+        Texel(b, sorted[i] ? sorted[i]->u : 0.0f, sorted[i] ? sorted[i]->v : 0.0f);
     }
+    if (blank) Texel(b, 0.0f, 0.0f);
     if (ascii) b.Text("\nFaces %lld", (long long)nf); else b.I32(nf);
     int64_t vertexBase = 0, texelBase = 0;
     for (tag_DXF_DATA* c = first; c; c = c->next) {
@@ -299,7 +318,7 @@ struct TRwts::Writer {
         for (int k = 0; k < 3; ++k) {
           vi[k] = f->verts[k] + vertexBase;
           const int64_t at = 3 * int64_t(i) + k;
-          ti[k] = listed && at < c->uvListCount && corners[at].index >= 0 ? corners[at].index + texelBase : vi[k];
+          ti[k] = listed && at < c->uvListCount && corners[at].index >= 0 ? corners[at].index + texelBase : blankIndex;
         }
         Face(b, material, vi, ti);
       }
@@ -323,7 +342,8 @@ struct TRwts::Writer {
   void Grid_Object(tag_DXF_LAYER* layer, const Grid_Walk& g) {
     if (v.errorCount) return;
     const int64_t nv = g.Co * g.Ro, nf = 2 * (g.Co - 1) * (g.Ro - 1);
-    const int64_t nt = uv ? nv : 0;
+    // Without the grid's own coordinates the faces share one at (0, 0).
+    const int64_t nt = uv ? nv : 1;
     if (nv == 0 || nf == 0) return;
     const int32_t id = ++ids;
     const int32_t parentId = parent;
@@ -334,7 +354,8 @@ struct TRwts::Writer {
     if (ascii) head.Text("\nWorld Vertices %lld", (long long)nv); else head.I32(nv);
     Body middle{ascii, {}};
     if (ascii) middle.Text("\nTexture Vertices %lld", (long long)nt); else middle.I32(nt);
-    if (nt) {
+    if (!uv) Texel(middle, 0.0f, 0.0f);
+    if (uv) {
       const float du = g.g->textureSizeU > 1 ? 1.0f / float(g.g->textureSizeU - 1) : 0.0f;
       const float dv = g.g->textureSizeV > 1 ? 1.0f / float(g.g->textureSizeV - 1) : 0.0f;
       for (int64_t j = 0; j < g.Ro; ++j)
@@ -345,13 +366,13 @@ struct TRwts::Writer {
     }
     if (ascii) middle.Text("\nFaces %lld", (long long)nf); else middle.I32(nf);
     const int64_t points = ascii ? TS_Grid_Vertex_Text_Bytes(v, g) : 12 * nv;
-    const int64_t faces = ascii ? TS_Grid_Face_Text_Bytes(g) : 29 * nf;
+    const int64_t faces = ascii ? TS_Grid_Face_Text_Bytes(g, uv) : 29 * nf;
     if (!Header("PolH", 0, 2, id, parentId, int64_t(head.s.size()) + points + int64_t(middle.s.size()) + faces)) return;
     Put(head.s);
     if (!v.errorCount) v.aka_Write_Vertexs_From_DEM(stream);
     Put(middle.s);
     if (!v.errorCount) v.aka_Write_Faces_From_DEM(stream);
-    Material(layer, ++ids, id, 0, nt);
+    Material(layer, ++ids, id, 0, uv ? nt : 0);
     groupOpen = false;
   }
 
@@ -398,10 +419,11 @@ struct TRwts::Writer {
       p.y = layer->position[1] + (i & 4 ? 0.001 : -0.001);
       Point(b, p);
     }
-    b.I32(0), b.I32(12);
+    // One texture vertex that every corner names.
+    b.I32(1), b.F32(0.0f), b.F32(0.0f), b.I32(12);
     for (const auto& f : kBoxFaces) {
-      const int64_t vi[3] = {f[0], f[1], f[2]};
-      Face(b, 0, vi, vi);
+      const int64_t vi[3] = {f[0], f[1], f[2]}, ti[3] = {0, 0, 0};
+      Face(b, 0, vi, ti);
     }
     Chunk("PolH", 0, 2, id, parentId, b.s);
     const int32_t mat = ++ids;
@@ -480,7 +502,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display) continue;
     for (tag_DXF_DATA* c = first; c; c = c->next)
-      if (c->layer == l && Has_Faces(c)) {
+      if (c->layer == l && Ts_Has_Faces(c)) {
         ++layers;
         break;
       }

@@ -53,7 +53,7 @@ bool Open_Grid_Write(TVexaBase& v, TExportScope& out, const char* path, int call
 // faces, will take at the walk's step: its writer puts the object's size
 // before them.
 int64_t TS_Grid_Vertex_Text_Bytes(TVexaBase& v, const Grid_Walk& w);
-int64_t TS_Grid_Face_Text_Bytes(const Grid_Walk& w);
+int64_t TS_Grid_Face_Text_Bytes(const Grid_Walk& w, bool texels);
 
 // The cell scaled for output.
 tag_FVECTOR Grid_Scaled_Point(TVexaBase& v, const Grid_Walk& w, int64_t row, int64_t col);

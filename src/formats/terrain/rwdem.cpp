@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "io/read_budget.h"
 
 TRwdem* rwdem = nullptr;
 
@@ -24,6 +25,11 @@ void TRwdem::Alloc_demHeights() {
   }
   const int64_t side = std::max(R, C);
   const int64_t cells = side * side;
+  // Each height is a point of the grid once it is shown, edited or written
+  // as a mesh; the square array holds more when the grid is long and thin.
+  if (!Read_Budget_Take(v, 1, TModelCost{vertices, 0, 0, 0}, "The heights of this elevation grid") ||
+      !Read_Budget_Take_Bytes(v, cells, sizeof(float), "The heights of this elevation grid"))
+    return;
   if (cells > INT_MAX) {
     ++v.errorCount;
     v.Display_OutOfMemory_Msg64("float Array", uint64_t(cells) * sizeof(float));

@@ -52,9 +52,11 @@ struct Cursor {
     *b = p;
     return true;
   }
+  // A line ends at CR LF, LF or CR alone.
   void Next_Line() {
-    while (p < end && *p != '\n') ++p;
-    if (p < end) ++p;
+    while (p < end && *p != '\n' && *p != '\r') ++p;
+    if (p < end && *p == '\r') ++p;
+    if (p < end && *p == '\n') ++p;
   }
   bool Token(const char** a, const char** b) {
     while (p < end && Blank(uint8_t(*p))) ++p;

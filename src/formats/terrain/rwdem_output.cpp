@@ -183,7 +183,7 @@ void TRwdem::Write_Vertexs_From_DEM(uint64_t stream) {
           break;
         case kKindObj:
           my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "v %s %s %s", num(0, vp, s.x), num(1, vp, s.z),
-                     num(2, vp, v.viewpointWriting ? s.y : -s.y));
+                     num(2, vp, v.companionSave ? s.y : -s.y));
           v.aka_Write_WFT_Buffer(stream, 0);
           ++objCount;
           break;

@@ -49,16 +49,18 @@ int64_t Decimal_Digits(int64_t n) {
 }
 }  // namespace
 
-int64_t TS_Grid_Face_Text_Bytes(const Grid_Walk& w) {
+int64_t TS_Grid_Face_Text_Bytes(const Grid_Walk& w, bool texels) {
   // Each face: the head line and the corner line less its six "%lld".
   constexpr int64_t kFixed = int64_t(sizeof kTsFaceHead - 1) + int64_t(sizeof kTsFaceCorners - 1) - 6 * 4;
   int64_t bytes = 0;
   for (int64_t j = 0; j + 1 < w.Ro; ++j)
     for (int64_t k = 0; k + 1 < w.Co; ++k) {
       const int64_t a = j * w.Co + k, b = a + 1, c = (j + 1) * w.Co + k, d = c + 1;
-      // (a, b, c) and (b, d, c), each number written twice.
-      const int64_t digits = 2 * Decimal_Digits(c) + 2 * Decimal_Digits(b) + Decimal_Digits(a) + Decimal_Digits(d);
-      bytes += 2 * kFixed + 2 * digits;
+      // (a, b, c) and (b, d, c): each vertex index, and its texture index
+      // again, or the shared texture vertex 0.
+      const int64_t digits = 2 * Decimal_Digits(c) + Decimal_Digits(b) + Decimal_Digits(a) + Decimal_Digits(b) +
+                             Decimal_Digits(d);
+      bytes += 2 * kFixed + digits + (texels ? digits : 6);
     }
   return bytes;
 }
@@ -324,6 +326,8 @@ void TRwdem::Write_Faces_From_DEM(uint64_t stream) {
           // Corners in the model's order, as the writer's mesh faces are, so
           // the ground faces up when read back.
           const int64_t tri[2][3] = {{a, b, c}, {b, d, c}};
+          // Without the grid's coordinates every corner names the one texture vertex.
+          const bool texels = v.uvOut != 0;
           for (const auto& t : tri) {
             if (Failed(v)) break;
             if (type == kOutTrueSpace) {
@@ -332,14 +336,14 @@ void TRwdem::Write_Faces_From_DEM(uint64_t stream) {
               Put_LE16(rec + 3, 0);
               for (int q = 0; q < 3; ++q) {
                 Put_LE32(rec + 5 + 8 * q, t[q]);
-                Put_LE32(rec + 9 + 8 * q, t[q]);
+                Put_LE32(rec + 9 + 8 * q, texels ? t[q] : 0);
               }
               Grid_Direct(v, stream, rec, 29);
             } else {
               my_strcpy(v.lineBuffer, sizeof v.lineBuffer, kTsFaceHead);
               if (Grid_Direct_Line(v, stream) < 0) break;
-              text(kTsFaceCorners, (long long)t[0], (long long)t[0], (long long)t[1],
-                   (long long)t[1], (long long)t[2], (long long)t[2]);
+              text(kTsFaceCorners, (long long)t[0], (long long)(texels ? t[0] : 0), (long long)t[1],
+                   (long long)(texels ? t[1] : 0), (long long)t[2], (long long)(texels ? t[2] : 0));
               Grid_Direct_Line(v, stream);
             }
           }

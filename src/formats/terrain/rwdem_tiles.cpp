@@ -14,6 +14,7 @@
 #include "formats/terrain/terrain_read.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/line_ends.h"
 #include "model/mystring.h"
 
 namespace {
@@ -168,13 +169,12 @@ bool Ends_With(const char* a, const char* b, const char* word) {
 // The answer of the content test for the text that starts a file.
 int Microdem_Answer(const char* p, const char* end) {
   while (p < end) {
-    const char* e = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-    if (!e) e = end;
+    const char* e = Line_Stop(p, end);
     if (!Is_Blank_Line(p, e)) {
       if (Starts_With(p, e, "*MICRODEM DEM")) return 1;
       return Starts_With(p, e, "*MICRODEM") ? 2 : 0;
     }
-    p = e + 1;
+    p = Past_Line_End(e, end);
   }
   return 0;
 }
@@ -240,13 +240,12 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
   int64_t headerAt = 0, samplesAt = 0;
   for (const char* p = text.data(); textSize > 0 && p < text.data() + textSize;) {
     const char* end = text.data() + textSize;
-    const char* e = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-    if (!e) e = end;
+    const char* e = Line_Stop(p, end);
     const int64_t first = terrain::Whole_Number(std::string(p, size_t(std::min<ptrdiff_t>(e - p, 40))).c_str());
     if (Ends_With(p, e, "Offset to Header")) headerAt = first;
     else if (Ends_With(p, e, "Offset to DEM")) samplesAt = first;
     if (Starts_With(p, e, "*END") || Ends_With(p, e, "*END")) break;
-    p = e + 1;
+    p = Past_Line_End(e, end);
   }
   if (headerAt < 1 || samplesAt < 1) {
     terrain::Refuse_Read(v, "The file gives no offsets of its header and its heights.", kTitle);

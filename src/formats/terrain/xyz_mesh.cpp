@@ -15,7 +15,7 @@ constexpr double kRowTolerance = 0.0005;
 constexpr double kSameX = 1e-12;
 constexpr double kNoStep = 1e-6;
 constexpr double kNoDataTolerance = 1e-6;
-constexpr const char* kTitle = "Convert XYZ file to 3D";
+constexpr const char* kXyzMeshTitle = "Convert XYZ file to 3D";
 
 tag_DXF_LAYER* Object_Layer(TVexaBase& v, bool firstWhenAny) {
   tag_OBJECT_DATA* m = v.currentModel;
@@ -134,9 +134,9 @@ void TRwdxf::Convert_PointCloud_To_3D() {
       if (v.quietMode || v.unattendedRun) {
         char text[520];
         my_sprintf(text, sizeof text, "%s\n%s", v.inputPath, pointCloudMessage);
-        v.aka_MessageBox(text, kTitle, 0x40);
+        v.aka_MessageBox(text, kXyzMeshTitle, 0x40);
       } else {
-        v.aka_MessageBox(pointCloudMessage, kTitle, 0x40);
+        v.aka_MessageBox(pointCloudMessage, kXyzMeshTitle, 0x40);
       }
     }
   };

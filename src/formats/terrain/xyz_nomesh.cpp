@@ -11,6 +11,7 @@
 #include "formats/terrain/terrain_read.h"
 #include "formats/terrain/xyz_format.h"
 #include "io/filescope.h"
+#include "io/line_ends.h"
 #include "model/mystring.h"
 
 namespace {
@@ -80,15 +81,14 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
     const char* end = data + size;
     int64_t i = 0;
     while (p < end) {
-      const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-      if (!lineEnd) lineEnd = end;
+      const char* lineEnd = Line_Stop(p, end);
       if (!Is_Comment_Line(p, lineEnd)) {
         xyz::Tokens t{p, lineEnd, sep};
         const char *a, *b;
         while (t.Next(&a, &b))
           if (!take(i++, a, b)) return;
       }
-      p = lineEnd < end ? lineEnd + 1 : end;
+      p = Past_Line_End(lineEnd, end);
     }
   };
   int64_t valueCount = 0;

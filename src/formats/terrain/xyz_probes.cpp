@@ -11,6 +11,7 @@
 #include "formats/terrain/terrain_read.h"
 #include "formats/terrain/xyz_format.h"
 #include "io/filescope.h"
+#include "io/line_ends.h"
 #include "model/mystring.h"
 
 namespace {
@@ -23,12 +24,9 @@ void Each_Line(const uint8_t* data, int64_t size, Take take) {
   const char* p = reinterpret_cast<const char*>(data);
   const char* end = p + size;
   while (p < end) {
-    const char* e = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-    if (!e) e = end;
-    size_t n = size_t(e - p);
-    if (n && p[n - 1] == '\r') --n;
-    if (!take(std::string(p, std::min(n, kLongestLine)))) return;
-    p = e + 1;
+    const char* e = Line_Stop(p, end);
+    if (!take(std::string(p, std::min(size_t(e - p), kLongestLine)))) return;
+    p = Past_Line_End(e, end);
   }
 }
 }  // namespace

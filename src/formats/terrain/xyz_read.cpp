@@ -12,13 +12,14 @@
 #include "formats/terrain/terrain_read.h"
 #include "formats/terrain/xyz_format.h"
 #include "io/filescope.h"
+#include "io/line_ends.h"
 #include "io/special_modes.h"
 #include "model/mystring.h"
 
 namespace {
-constexpr const char* kTitle = "Read XYZ File";
+constexpr const char* kXyzTitle = "Read XYZ File";
 
-void Refuse(TVexaBase& v, const char* why) { terrain::Refuse_Read(v, why, kTitle); }
+void Refuse_Xyz(TVexaBase& v, const char* why) { terrain::Refuse_Read(v, why, kXyzTitle); }
 bool Same(const char* a, size_t n, const char* word) { return terrain::Same_Word(a, n, word); }
 
 // The first line of a buffer without its line end.
@@ -74,10 +75,9 @@ int TRwdxf::Is_It_XYZ_Points(uint64_t handle) {
   const int64_t n = v.MyFileRead(handle, head, sizeof head, nullptr);
   bool namesSeen = false;
   for (const char* p = head; p < head + n;) {
-    const char* e = static_cast<const char*>(std::memchr(p, '\n', size_t(head + n - p)));
-    if (!e) e = head + n;
+    const char* e = Line_Stop(p, head + n);
     const std::string line(p, size_t(e - p));
-    p = e + 1;
+    p = Past_Line_End(e, head + n);
     const size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#' || line[first] == '*') continue;
     int numbers = 0;
@@ -139,10 +139,7 @@ bool TRwdxf::Parse_XYZ_Header(const uint8_t* data, int64_t size, int64_t* dataSt
     // Keyword lines after the header line, up to "Data".
     const char* p = reinterpret_cast<const char*>(data) + First_Line(data, size);
     const char* end = reinterpret_cast<const char*>(data) + size;
-    auto next_line = [&] {
-      while (p < end && *p != '\n') ++p;
-      if (p < end) ++p;
-    };
+    auto next_line = [&] { p = Past_Line_End(Line_Stop(p, end), end); };
     next_line();
     while (p < end) {
       const char* line = p;
@@ -241,8 +238,8 @@ void TRwdxf::Read_XYZ_File(const char* path) {
   if (!file) return;
   v.inputFileSize = file.Size();
   const int kind = v.importFileKind;
-  if (kind != kKindXyz && kind != kKindGeoGratis) return Refuse(v, "This is not an XYZ file.");
-  if (!file.Load()) return Refuse(v, "The file could not be held in memory.");
+  if (kind != kKindXyz && kind != kKindGeoGratis) return Refuse_Xyz(v, "This is not an XYZ file.");
+  if (!file.Load()) return Refuse_Xyz(v, "The file could not be held in memory.");
   const uint8_t* data = inBuffer.base;
   const int64_t size = inBuffer.size;
   int64_t dataStart = 0;
@@ -257,12 +254,13 @@ void TRwdxf::Read_XYZ_File(const char* path) {
     }
   } else if (Is_It_XYZ(file.Handle())) {
     if (!Parse_XYZ_Header(data, size, &dataStart))
-      return Refuse(v, "The XYZ header is not valid (a header word, the \"Data\" line or the DATA chunk is missing).");
+      return Refuse_Xyz(
+          v, "The XYZ header is not valid (a header word, the \"Data\" line or the DATA chunk is missing).");
     if (v.xyzDataKind == 0 && (v.xyzRowCount < 1 || v.xyzColumnCount < 1))
-      return Refuse(v, "The XYZ header gives no rows or columns.");
+      return Refuse_Xyz(v, "The XYZ header gives no rows or columns.");
   } else {
     const bool quiet = v.quietMode || v.unattendedRun;
-    if (!quiet && !v.Do_XyzDlg()) return Refuse(v, "Reading was cancelled.");
+    if (!quiet && !v.Do_XyzDlg()) return Refuse_Xyz(v, "Reading was cancelled.");
     if (!quiet) v.aka_UpdateWindow();
   }
 
@@ -272,21 +270,21 @@ void TRwdxf::Read_XYZ_File(const char* path) {
   const bool mesh = v.xyzDataKind == 0;
   int64_t r0 = 0, r1 = v.xyzRowCount, c0 = 0, c1 = v.xyzColumnCount;
   if (mesh) {
-    if (v.xyzRowCount < 1 || v.xyzColumnCount < 1) return Refuse(v, "The grid needs its rows and columns set.");
+    if (v.xyzRowCount < 1 || v.xyzColumnCount < 1) return Refuse_Xyz(v, "The grid needs its rows and columns set.");
     if (v.xyzReadClip) {
       // A window past the grid keeps only what lies inside it.
       r0 = int64_t(v.xyzFirstRow) - 1, r1 = std::min<int64_t>(v.xyzLastRow, v.xyzRowCount);
       c0 = int64_t(v.xyzFirstColumn) - 1, c1 = std::min<int64_t>(v.xyzLastColumn, v.xyzColumnCount);
       r0 = std::max<int64_t>(r0, 0), c0 = std::max<int64_t>(c0, 0);
     }
-    if (r1 - r0 < 1 || c1 - c0 < 1) return Refuse(v, "The clip window keeps no point of the grid.");
+    if (r1 - r0 < 1 || c1 - c0 < 1) return Refuse_Xyz(v, "The clip window keeps no point of the grid.");
     v.xyzUsedRows = int(r1 - r0);
     v.xyzUsedColumns = int(c1 - c0);
     // Every grid point needs at least one byte per value (a digit and a separator in text).
     const int64_t width = v.xyzBinary ? (v.xyzDouble ? 8 : 4) : 2;
     const int64_t points = int64_t(v.xyzRowCount) * v.xyzColumnCount;
     if (points > (size - dataStart + 1) / (3 * width))
-      return Refuse(v, "Rows x columns is larger than the data the file holds.");
+      return Refuse_Xyz(v, "Rows x columns is larger than the data the file holds.");
     xyzMeshReading = 2;
   } else {
     v.xyzInAxisSystem = 0;
@@ -355,7 +353,7 @@ void TRwdxf::Read_XYZ_File(const char* path) {
   const size_t count = values.size() / size_t(perPoint);
   if (count > size_t(INT32_MAX)) {
     finish();
-    return Refuse(v, "The file holds more points than one object can.");
+    return Refuse_Xyz(v, "The file holds more points than one object can.");
   }
   xyzScan.assign(count, tag_FVECTOR{});
   for (size_t i = 0; i < count; ++i) {
@@ -371,7 +369,7 @@ void TRwdxf::Read_XYZ_File(const char* path) {
     Convert_PointCloud_To_3D();
     made = scanChunk_;
   } else {
-    Refuse(v, "The file holds no points.");
+    Refuse_Xyz(v, "The file holds no points.");
   }
   if (!v.errorCount && made && made->vertexCount && made->faceCount) {
     if (v.xyzDataKind == 2) Create_DoubleZ_Holes();

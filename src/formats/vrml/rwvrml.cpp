@@ -79,6 +79,8 @@ void TRwvrml::Do_vrmlSetup() {
   defList.clear();
   protoList.clear();
   retiredProtos_.clear();
+  protoNodes_.clear();
+  inlined_.clear();
   roots.clear();
   stopped_ = false;
 }

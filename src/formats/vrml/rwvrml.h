@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/large_vector.h"
@@ -127,7 +128,6 @@ public:
   static constexpr int kMaxPixelSide = 16384;            // PixelTexture width and height
   static constexpr int64_t kMaxNodes = 2000000;         // nodes made in one read
   static constexpr int64_t kMaxWalkedNodes = 20000000;  // nodes visited, USE copies counted each time
-  static constexpr int64_t kUseVertexBudget = 20000000;  // vertices made by USE copies in one read
   static constexpr int kProtoKind = 3000;
   static constexpr int kUseKind = 3001;
 
@@ -169,6 +169,7 @@ private:
   bool Next_Number_Line(tag_VRML_SOURCE& src);
   bool Read_Proto_Node(tag_VRML_SOURCE& src, bool external);
   void Do_Proto_Node(tag_VRML_NODE* instance, int depth);
+  int64_t Proto_Nodes(const tag_VRML_PROTO* proto, std::vector<const tag_VRML_PROTO*>* open);
   void Do_Inline_File(tag_VRML_NODE* inlineNode, const std::string& url);
   void Skip_Route(tag_VRML_SOURCE& src);
   bool Skip_Field_Value(tag_VRML_SOURCE& src);
@@ -200,6 +201,10 @@ private:
   bool stopped_ = false;                // an error or a cancel ended the parse
   std::vector<tag_VRML_NODE*> instances_;  // PROTO instances being replayed, outermost first
   std::vector<std::unique_ptr<tag_VRML_PROTO>> retiredProtos_;  // of inlined files, still named by instances
+  std::unordered_map<const tag_VRML_PROTO*, int64_t> protoNodes_;  // nodes a PROTO's replay makes
+  std::unordered_map<std::string, std::vector<tag_VRML_NODE*>> inlined_;  // worlds read, by canonical path
+  // What a parsed node holds besides its numbers, for the read's budget.
+  static constexpr int64_t kNodeBytes = 512;
 };
 
 extern TRwvrml* rwvrml;

@@ -229,13 +229,6 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
     p->mark = 0;
     p->u = p->v = 0;
   };
-  auto budget = [&](int64_t count) {
-    if (useDepth_ <= 0) return true;
-    useVertices_ += count;
-    if (useVertices_ <= TRwvrml::kUseVertexBudget) return true;
-    Fail("USE copies make too many vertices; the rest is not read", r_.lineNumber);
-    return false;
-  };
   auto new_chunk = [&](int vertices) -> tag_DXF_DATA* {
     tag_DXF_DATA* chunk = v_.Alloc_DXF_Data(1, nullptr, layer);
     if (!chunk) {
@@ -271,7 +264,6 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
           for (int& c : mesh.polygons.corners) f(c);
         },
         &order);
-    if (!budget(int64_t(order.size()))) return;
     Polygons& polygons = mesh.polygons;
     if (!mesh.ccw)
       for (size_t i = 0; i < polygons.size(); ++i) {
@@ -321,7 +313,6 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
           for (int& p : mesh.lonePoints) f(p);
         },
         &order);
-    if (!budget(int64_t(order.size()))) return;
     tag_DXF_DATA* chunk = new_chunk(int(order.size()));
     if (!chunk) return;
     for (size_t i = 0; i < order.size(); ++i) place(chunk, int(i), order[i]);
@@ -338,7 +329,6 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
     }
   }
   if (mesh.isPoints && n > 0) {
-    if (!budget(n)) return;
     tag_DXF_DATA* chunk = new_chunk(int(n));
     if (!chunk) return;
     for (int64_t i = 0; i < n; ++i) place(chunk, int(i), i);

@@ -16,6 +16,7 @@
 
 #include "app/vexabase.h"
 #include "formats/vrml/rwvrml.h"
+#include "io/read_budget.h"
 #include "model/mystring.h"
 
 namespace {
@@ -719,6 +720,22 @@ void TRwvrml::Do_Proto_Node(tag_VRML_NODE* instance, int depth) {
     Vrml_Error(text);
     return;
   }
+  // An outermost instance weighs everything its body will make, instances
+  // inside it multiplied out, before the first token is replayed.
+  if (protoReplayDepth == 0) {
+    std::vector<const tag_VRML_PROTO*> open;
+    const int64_t nodes = Proto_Nodes(instance->proto, &open);
+    if (Budget_Plus(int64_t(nodeList.size()), nodes) > kMaxNodes) {
+      my_sprintf(text, sizeof text, "Line: %d\nPROTO %s makes too many nodes; the world is not read", instance->line,
+                 instance->proto->name);
+      Vrml_Error(text);
+      return;
+    }
+    if (!Read_Budget_Take_Bytes(*vexa_, nodes, kNodeBytes, "The nodes of this world's PROTO instances")) {
+      stopped_ = true;
+      return;
+    }
+  }
   tag_VRML_SOURCE body;
   body.replay = &instance->proto->body;
   ++protoReplayDepth;
@@ -750,6 +767,28 @@ void TRwvrml::Do_Proto_Node(tag_VRML_NODE* instance, int depth) {
   instances_.pop_back();
   replaying.pop_back();
   --protoReplayDepth;
+}
+
+// The nodes a PROTO's body makes when it is replayed: one for each brace
+// that opens a node, and for an instance of a PROTO in scope what that one
+// makes. A PROTO met again inside itself counts nothing here; the replay
+// refuses it.
+int64_t TRwvrml::Proto_Nodes(const tag_VRML_PROTO* proto, std::vector<const tag_VRML_PROTO*>* open) {
+  if (auto it = protoNodes_.find(proto); it != protoNodes_.end()) return it->second;
+  if (std::find(open->begin(), open->end(), proto) != open->end() || int(open->size()) >= kMaxProtoDepth) return 0;
+  open->push_back(proto);
+  int64_t nodes = 0;
+  const std::vector<std::string>& body = proto->body;
+  for (size_t i = 0; i < body.size(); ++i) {
+    if (body[i] == "{") {
+      nodes = Budget_Plus(nodes, 1);
+    } else if (i + 1 < body.size() && body[i + 1] == "{") {
+      if (const tag_VRML_PROTO* inner = Find_Proto(body[i].c_str())) nodes = Budget_Plus(nodes, Proto_Nodes(inner, open));
+    }
+  }
+  open->pop_back();
+  protoNodes_[proto] = nodes;
+  return nodes;
 }
 
 namespace {
@@ -803,9 +842,25 @@ void TRwvrml::Do_Inline_File(tag_VRML_NODE* inlineNode, const std::string& urlTe
   if (path.empty()) return;
   for (const std::string& f : openFiles)
     if (f == path) return;  // a world that inlines itself
+  // A world inlined again is read once: later Inlines use its nodes, as USE
+  // does, and the build weighs every use before it makes any.
+  if (auto it = inlined_.find(path); it != inlined_.end()) {
+    for (tag_VRML_NODE* root : it->second) {
+      tag_VRML_NODE* u = New_Node(kUseKind, inlineNode->line);
+      if (!u) return;
+      u->use = root;
+      my_strcpy(u->defName, sizeof u->defName, root->defName);
+      inlineNode->children.push_back(u);
+    }
+    return;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) return;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!Read_Budget_Take_Bytes(*vexa_, 1, int64_t(bytes.size()), "The worlds this world inlines")) {
+    stopped_ = true;
+    return;
+  }
   const int version = Header_Version(bytes.data(), int64_t(bytes.size()));
   if (version < 0) return;
   const int keptVersion = vrmlVersion;
@@ -833,4 +888,5 @@ void TRwvrml::Do_Inline_File(tag_VRML_NODE* inlineNode, const std::string& urlTe
     if (n->kind != kUseKind) n->parent = inlineNode;
     inlineNode->children.push_back(n);
   }
+  if (!stopped_) inlined_[path] = made;
 }

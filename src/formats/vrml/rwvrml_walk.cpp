@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "app/vexabase.h"
+#include "io/read_budget.h"
 #include "model/mystring.h"
 
 namespace vrml {
@@ -91,7 +94,136 @@ void TVrmlBuild::Fail(const char* text, int line) {
   stop_ = true;
 }
 
+namespace {
+// A grid of a by b points: the points, their edges and two faces a cell.
+TModelCost Grid_Cost(int64_t a, int64_t b) {
+  const int64_t points = Budget_Times(std::max<int64_t>(a, 1), std::max<int64_t>(b, 1));
+  return {points, Budget_Times(points, 3), Budget_Times(points, 2), 0};
+}
+
+int64_t Count(const tag_VRML_VALUE* v, int64_t per, int64_t dflt) {
+  return v && !v->floats.empty() ? int64_t(v->floats.size()) / per : dflt;
+}
+
+// What one node makes by itself, at most, its children aside: the built-in
+// shapes by their sizes, and every other node by the numbers it holds
+// (points, indexes), which is all a face, line or point set can make.
+TModelCost Own_Cost(const TVexaBase& v, const tag_VRML_NODE* n) {
+  TModelCost cost;
+  switch (n->kind) {
+    case k1Cube:
+    case k2Box:
+      cost = Grid_Cost(6, 4);
+      break;
+    case k1Sphere:
+    case k2Sphere:
+      cost = Grid_Cost(std::max(v.vrmlSphereSegments, 4) + 1, std::max(v.vrmlSphereSegments, 4) + 1);
+      break;
+    case k1Cone:
+    case k2Cone:
+    case k1Cylinder:
+    case k2Cylinder:
+      cost = Grid_Cost(std::max({v.vrmlConeSegments, v.vrmlCylinderSegments, 3}) + 1, 6);
+      break;
+    case k2Extrusion:
+      cost = Grid_Cost(Count(Field(n, "spine"), 3, 2), Count(Field(n, "crossSection"), 2, 5) + 2);
+      break;
+    case k2ElevationGrid:
+      cost = Grid_Cost(Int(n, "xDimension", 0), Int(n, "zDimension", 0));
+      break;
+    default:
+      for (const auto& field : n->fields) {
+        const int64_t ints = int64_t(field.second.ints.size()), points = int64_t(field.second.floats.size()) / 3;
+        cost += TModelCost{Budget_Plus(ints, points), ints, ints / 2, 0};
+      }
+  }
+  const bool shape = n->kind == k2Shape || n->kind == k1IndexedFaceSet || n->kind == k1IndexedLineSet ||
+                     n->kind == k1PointSet || n->kind == k1Cube || n->kind == k1Sphere || n->kind == k1Cone ||
+                     n->kind == k1Cylinder;
+  if (shape) cost.layers = 1;
+  return cost;
+}
+}  // namespace
+
+// Every node as often as the walk will meet it (USE copies, PROTO and
+// Inline worlds each time they are used), weighed before any is built: a
+// small world whose copies multiply past what a read may make, or past the
+// nodes a walk may visit, is refused at once.
+bool TVrmlBuild::Weigh(const std::vector<tag_VRML_NODE*>& roots) {
+  struct Weight {
+    TModelCost cost;
+    int64_t nodes = 0;
+    bool open = false, done = false;
+  };
+  std::unordered_map<const tag_VRML_NODE*, Weight> weights;
+  auto inner = [](const tag_VRML_NODE* n) {
+    std::vector<tag_VRML_NODE*> list(n->children.begin(), n->children.end());
+    for (const auto& field : n->fields) list.insert(list.end(), field.second.nodes.begin(), field.second.nodes.end());
+    return list;
+  };
+  Weight top;
+  for (tag_VRML_NODE* root : roots) {
+    // Each stack entry: a node, the nodes inside it, and how many are added up.
+    struct Entry {
+      const tag_VRML_NODE* node;
+      std::vector<tag_VRML_NODE*> inside;
+      size_t next = 0;
+    };
+    const tag_VRML_NODE* start = Real(root);
+    if (!start) continue;
+    std::vector<Entry> stack;
+    auto open = [&](const tag_VRML_NODE* n) {
+      Weight& w = weights[n];
+      if (w.done || w.open) return;
+      w.open = true;
+      w.cost = Own_Cost(v_, n);
+      w.nodes = 1;
+      stack.push_back({n, inner(n)});
+    };
+    open(start);
+    while (!stack.empty()) {
+      Entry& e = stack.back();
+      if (e.next < e.inside.size()) {
+        const tag_VRML_NODE* child = Real(e.inside[e.next]);
+        if (!child) {
+          ++e.next;
+          continue;
+        }
+        const Weight& w = weights[child];
+        if (!w.done && !w.open) {
+          open(child);
+          continue;
+        }
+        // A node still open is its own ancestor: the walk stops there too.
+        if (w.done) {
+          Weight& parent = weights[e.node];
+          parent.cost += w.cost;
+          parent.nodes = Budget_Plus(parent.nodes, w.nodes);
+        }
+        ++e.next;
+        continue;
+      }
+      Weight& w = weights[e.node];
+      w.open = false;
+      w.done = true;
+      stack.pop_back();
+    }
+    const Weight& w = weights[start];
+    top.cost += w.cost;
+    top.nodes = Budget_Plus(top.nodes, w.nodes);
+  }
+  if (top.nodes > TRwvrml::kMaxWalkedNodes) {
+    Fail("USE copies make too many nodes; the world is not read", roots.empty() ? 0 : roots.front()->line);
+    return false;
+  }
+  if (Read_Budget_Take(v_, 1, top.cost, "The shapes of this world, with every USE, PROTO and Inline copy,"))
+    return true;
+  stop_ = true;
+  return false;
+}
+
 bool TVrmlBuild::Run(const std::vector<tag_VRML_NODE*>& roots) {
+  if (!Weigh(roots)) return false;
   State s;
   Walk_Children(roots, s, 0);
   return !stop_ && !v_.errorCount;

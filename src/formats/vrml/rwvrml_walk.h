@@ -64,6 +64,9 @@ public:
   void Assign_Parents(const std::vector<tag_DXF_LAYER*>& surviving);
 
 private:
+  // Weighs the whole world against the read's budget; false (after saying
+  // why) when it may not be built.
+  bool Weigh(const std::vector<tag_VRML_NODE*>& roots);
   void Walk(tag_VRML_NODE* n, State& s, int depth);
   void Walk_Children(const std::vector<tag_VRML_NODE*>& list, State& s, int depth, int first = 0, int last = -1);
   void Walk_V1(tag_VRML_NODE* n, State& s, int depth);
@@ -100,7 +103,6 @@ private:
   int layerCounter_ = 0, layerSequence_ = 0;
   std::string useName_;        // the USE being built, whose name its layers take
   int useDepth_ = 0;
-  int64_t useVertices_ = 0;    // vertices made inside USE copies
   std::vector<tag_DXF_DATA*> made_;
   std::vector<Light> lights_;
   std::vector<Camera> cameras_;

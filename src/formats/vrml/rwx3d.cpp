@@ -50,7 +50,10 @@ void TRwx3d::Write_Head(uint64_t stream, const char* path) {
            "<!DOCTYPE X3D PUBLIC \"ISO//Web3D//DTD X3D 3.0//EN\" "
            "\"http://www.web3d.org/specifications/x3d-3.0.dtd\">");
   if (!Yup_Failed(v)) Write_BlankLine(stream);
-  Yup_Line(v, stream, 0, "<X3D>");
+  // Every X3D document names its profile: an ElevationGrid is past the
+  // Interchange profile and needs Immersive.
+  const bool elevationGrid = v.currentModel->demActive && v.x3dElevationGrid;
+  Yup_Line(v, stream, 0, "<X3D profile=\"%s\" version=\"3.0\">", elevationGrid ? "Immersive" : "Interchange");
   Yup_Line(v, stream, 1, "<Scene>");
   const char* producer = v.producerName.c_str();
   if ((nodes & 1) && producer && *producer) {

@@ -1,4 +1,5 @@
 #include "io/forms/batch_dialog.h"
+#include "ui/form_registry.h"
 
 #include "io/forms/form_common.h"
 #include "io/forms/path_list.h"
@@ -127,35 +128,39 @@ std::string Batch_Add_File_Filter(const TVexaBase& core, int* inputTypes) {
   return Add_File_Filter(core, kAddRows, 24, inputTypes);
 }
 
-TBatchDialog::TBatchDialog(TComponent* owner) : TForm(owner) {
+void Register_Batch_Form() {
+  RegisterDialogForm("BatchDlg", [](int) -> IVexaForm* { return new TBatchDialog(Application); });
+}
+
+TBatchDialog::TBatchDialog(TComponent* owner) : TVexaDialog(owner) {
   TVexaBase* core = vexa;
   SetCaption("Batch Convert");
-  SetBounds(0, 0, 640, 600);
+  SetBounds(0, 0, 820, 760);
   BuildControls(this, {
-      {ckGroupBox, "OpenGroup", "Open", "", "", 12, 12, 616, 190},
-      {ckListBox, "FilesList", "", "List of files for batch conversion", "OpenGroup", 8, 18, 600, 130},
+      {ckGroupBox, "OpenGroup", "Open", "", "", 12, 12, 796, 190},
+      {ckListBox, "FilesList", "", "List of files for batch conversion", "OpenGroup", 8, 18, 780, 130},
       {ckButton, "AddNewFile", "Add New File", "", "OpenGroup", 8, 156, 110, 25},
       {ckButton, "Wildcard", "Wildcard", "", "OpenGroup", 124, 156, 90, 25},
       {ckButton, "DeleteSelectedFile", "Delete Selected File", "", "OpenGroup", 220, 156, 140, 25},
       {ckButton, "DeleteAllFiles", "Delete All Files", "", "OpenGroup", 366, 156, 120, 25},
-      {ckGroupBox, "WildcardGroup", "Add wildcard charaters ( * and ?) to file name", "", "", 12, 12, 616, 190},
+      {ckGroupBox, "WildcardGroup", "Add wildcard charaters ( * and ?) to file name", "", "", 12, 12, 796, 190},
       {ckLabel, "WildPathLabel", "File Path", "", "WildcardGroup", 8, 20, 80, 16},
       {ckEdit, "WildPath", "", "", "WildcardGroup", 96, 18, 500, 21},
       {ckLabel, "WildNameLabel", "File Name", "", "WildcardGroup", 8, 50, 80, 16},
       {ckEdit, "WildName", "", "", "WildcardGroup", 96, 48, 300, 21},
       {ckLabel, "WildExtensionLabel", "File Extension", "", "WildcardGroup", 8, 80, 80, 16},
       {ckEdit, "WildExtension", "", "", "WildcardGroup", 96, 78, 100, 21},
-      {ckButton, "WildOK", "", "", "WildcardGroup", 8, 150, 40, 25},
-      {ckGroupBox, "SaveGroup", "Save", "", "", 12, 208, 616, 340},
-      {ckComboBox, "OutputType", "", "", "SaveGroup", 8, 18, 300, 21},
-      {ckLabel, "PathLabel", "Output Path", "", "SaveGroup", 8, 46, 80, 16},
-      {ckEdit, "Path", "", "", "SaveGroup", 96, 44, 420, 21},
-      {ckButton, "Browse", "Browse", "Search drives for output path", "SaveGroup", 524, 42, 80, 25},
-      {ckButton, "DXFOutput", "DXF Output", "Set parameters for DXF output", "SaveGroup", 316, 16, 90, 25},
-      {ckEdit, "TexturePathEdit", "", "", "SaveGroup", 96, 72, 420, 21},
-      {ckButton, "TextureBrowse", "Browse", "Search drives for output path", "SaveGroup", 524, 70, 80, 25},
-      {ckComboBox, "TextureFormatCombo", "", "", "SaveGroup", 412, 16, 100, 21},
-      {ckGroupBox, "ScaleGroup", "Output Scale Factor", "", "SaveGroup", 8, 100, 200, 110},
+      {ckButton, "WildOK", "OK", "", "WildcardGroup", 8, 150, 60, 25},
+      {ckGroupBox, "SaveGroup", "Save", "", "", 12, 208, 796, 504},
+      {ckComboBox, "OutputType", "", "", "SaveGroup", 8, 22, 300, 21},
+      {ckLabel, "PathLabel", "Output Path", "", "SaveGroup", 8, 52, 80, 16},
+      {ckEdit, "Path", "", "", "SaveGroup", 96, 50, 420, 21},
+      {ckButton, "Browse", "Browse", "Search drives for output path", "SaveGroup", 524, 48, 80, 25},
+      {ckButton, "DXFOutput", "DXF Output", "Set parameters for DXF output", "SaveGroup", 316, 20, 90, 25},
+      {ckEdit, "TexturePathEdit", "", "", "SaveGroup", 96, 78, 420, 21},
+      {ckButton, "TextureBrowse", "Browse", "Search drives for output path", "SaveGroup", 524, 76, 80, 25},
+      {ckComboBox, "TextureFormatCombo", "", "", "SaveGroup", 412, 22, 100, 21},
+      {ckGroupBox, "ScaleGroup", "Output Scale Factor", "", "SaveGroup", 8, 108, 200, 110},
       {ckLabel, "LabelX", "X", "", "ScaleGroup", 8, 20, 12, 16},
       {ckEdit, "EditX", "", "", "ScaleGroup", 24, 18, 80, 21},
       {ckLabel, "LabelY", "Y", "", "ScaleGroup", 8, 46, 12, 16},
@@ -163,17 +168,17 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TForm(owner) {
       {ckLabel, "LabelZ", "Z", "", "ScaleGroup", 8, 72, 12, 16},
       {ckEdit, "EditZ", "", "", "ScaleGroup", 24, 70, 80, 21},
       {ckButton, "CopyXtoYZ", "Copy X to Y, Z", "", "ScaleGroup", 110, 44, 84, 25},
-      {ckGroupBox, "NormalsGroup", "Calculate Smooth Normals", "", "SaveGroup", 214, 100, 130, 80},
-      {ckGroupBox, "MergeGroup", "Merge Layers", "", "SaveGroup", 350, 100, 150, 80},
-      {ckGroupBox, "OverwriteTextureGroup", "Overwrite Texture", "", "SaveGroup", 506, 100, 104, 80},
-      {ckGroupBox, "SaveAsGroup", "Save Texture As", "", "SaveGroup", 214, 184, 100, 80},
-      {ckGroupBox, "SizeGroup", "Bitmap Size (pixels)", "", "SaveGroup", 320, 184, 200, 100},
-      {ckGroupBox, "RotateGroup", "Rotate Around X Axis", "", "SaveGroup", 526, 184, 84, 80},
-      {ckGroupBox, "OptionsGroup", "", "", "SaveGroup", 8, 214, 200, 120},
-      {ckButton, "OK", "", "", "", 12, 556, 60, 30},
-      {ckButton, "Cancel", "", "", "", 80, 556, 60, 30},
-      {ckButton, "Help", "", "", "", 148, 556, 60, 30},
-      {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 216, 556, 40, 30},
+      {ckGroupBox, "NormalsGroup", "Calculate Smooth Normals", "", "SaveGroup", 214, 108, 150, 84},
+      {ckGroupBox, "MergeGroup", "Merge Layers", "", "SaveGroup", 370, 108, 150, 84},
+      {ckGroupBox, "OverwriteTextureGroup", "Overwrite Texture", "", "SaveGroup", 526, 108, 130, 84},
+      {ckGroupBox, "SaveAsGroup", "Save Texture As", "", "SaveGroup", 214, 200, 100, 84},
+      {ckGroupBox, "SizeGroup", "Bitmap Size (pixels)", "", "SaveGroup", 320, 200, 200, 104},
+      {ckGroupBox, "RotateGroup", "Rotate Around X Axis", "", "SaveGroup", 662, 108, 126, 84},
+      {ckGroupBox, "OptionsGroup", "", "", "SaveGroup", 8, 312, 780, 180},
+      {ckButton, "OK", "", "", "", 12, 720, 60, 30},
+      {ckButton, "Cancel", "", "", "", 80, 720, 60, 30},
+      {ckButton, "Help", "", "", "", 148, 720, 60, 30},
+      {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 216, 720, 40, 30},
   });
   int row = 0;
   for (const TCheckRow& c : kChecks) {
@@ -182,7 +187,7 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TForm(owner) {
     box->SetParent(Find<TWinControl>("OptionsGroup"));
     box->SetCaption(c.caption);
     box->SetHint(c.hint);
-    box->SetBounds(8 + (row % 2) * 96, 8 + (row / 2) * 10, 92, 17);
+    box->SetBounds(8 + (row % 3) * 256, 16 + (row / 3) * 20, 248, 17);
     ++row;
     box->OnClick = [core, box, field = c.field](TObject*) {
       if (!core->helpMode) *field(*core) = box->Checked() ? 1 : 0;

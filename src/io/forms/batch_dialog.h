@@ -6,8 +6,12 @@
 #include <string>
 
 #include "platform/vcl/vcl.h"
+#include "ui/vexa_dialog.h"
 
-class TBatchDialog : public TForm {
+// Makes the window side build this form for its dialog global.
+void Register_Batch_Form();
+
+class TBatchDialog : public TVexaDialog<IBatchDialog> {
 public:
   explicit TBatchDialog(TComponent* owner);
   void Form_Setup();

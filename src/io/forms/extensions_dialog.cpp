@@ -1,4 +1,5 @@
 #include "io/forms/extensions_dialog.h"
+#include "ui/form_registry.h"
 
 #include "io/forms/form_common.h"
 
@@ -35,7 +36,11 @@ const int kExtensionRowKinds[TExtensionsDialog::kRows] = {
     22, 5, 38, 21, 11, 14, 44, 33, 41, 27, 0,  51, 47, 13, 1,  45, 49, 19, 2,  35, 25, 24, 30, 46, 40, 37,
     48, 16, 18, 20, 43, 9, 4,  36, 28, 8,  42, 6,  12, 31, 26, 32, 3,  23, 10, 15, 7,  34, 50, 29, 17};
 
-TExtensionsDialog::TExtensionsDialog(TComponent* owner) : TForm(owner) {
+void Register_Extensions_Form() {
+  RegisterDialogForm("ExtensionsDlg", [](int) -> IVexaForm* { return new TExtensionsDialog(Application); });
+}
+
+TExtensionsDialog::TExtensionsDialog(TComponent* owner) : TVexaDialog(owner) {
   TVexaBase* core = vexa;
   SetCaption("File Extensions");
   SetBounds(0, 0, 560, 420);

@@ -5,8 +5,12 @@
 #include <string>
 
 #include "platform/vcl/vcl.h"
+#include "ui/vexa_dialog.h"
 
-class TExtensionsDialog : public TForm {
+// Makes the window side build this form for its dialog global.
+void Register_Extensions_Form();
+
+class TExtensionsDialog : public TVexaDialog<IExtensionsDialog> {
 public:
   static constexpr int kRows = 51, kPageRows = 12;
   explicit TExtensionsDialog(TComponent* owner);

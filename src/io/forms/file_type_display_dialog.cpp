@@ -1,4 +1,5 @@
 #include "io/forms/file_type_display_dialog.h"
+#include "ui/form_registry.h"
 
 #include "io/forms/form_common.h"
 
@@ -15,32 +16,36 @@ constexpr int kBoxes = 10;
 std::string Box(const char* stem, int slot) { return std::string(stem) + "Check" + std::to_string(slot + 1); }
 }  // namespace
 
-TFileTypeDisplayDialog::TFileTypeDisplayDialog(TComponent* owner) : TForm(owner) {
+void Register_FileTypeDisplay_Form() {
+  RegisterDialogForm("FileTypeDisplayDlg", [](int) -> IVexaForm* { return new TFileTypeDisplayDialog(Application); });
+}
+
+TFileTypeDisplayDialog::TFileTypeDisplayDialog(TComponent* owner) : TVexaDialog(owner) {
   TVexaBase* core = vexa;
   SetCaption("Select File Formats To Display");
-  SetBounds(0, 0, 620, 360);
+  SetBounds(0, 0, 660, 360);
   BuildControls(this, {
-      {ckPanel, "OpenPanel", "Open / Import", "", "", 8, 8, 296, 24},
-      {ckPanel, "SavePanel", "Save / Export", "", "", 312, 8, 296, 24},
+      {ckPanel, "OpenPanel", "Open / Import", "", "", 8, 8, 316, 24},
+      {ckPanel, "SavePanel", "Save / Export", "", "", 332, 8, 316, 24},
       {ckSpeedButton, "OpenBackward", "<", "", "", 8, 280, 30, 25},
       {ckSpeedButton, "OpenForward", ">", "", "", 42, 280, 30, 25},
       {ckSpeedButton, "OpenCheckAll", "Check All", "", "", 80, 280, 80, 25},
       {ckSpeedButton, "OpenClearAll", "Clear All", "", "", 166, 280, 80, 25},
-      {ckSpeedButton, "SaveBackward", "<", "", "", 312, 280, 30, 25},
-      {ckSpeedButton, "SaveForward", ">", "", "", 346, 280, 30, 25},
-      {ckSpeedButton, "SaveCheckAll", "Check All", "", "", 384, 280, 80, 25},
-      {ckSpeedButton, "SaveClearAll", "Clear All", "", "", 470, 280, 80, 25},
-      {ckSpeedButton, "OK", "", "", "", 346, 318, 60, 30},
-      {ckSpeedButton, "Cancel", "", "", "", 412, 318, 60, 30},
-      {ckSpeedButton, "Help", "", "", "", 478, 318, 60, 30},
-      {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 544, 318, 40, 30},
+      {ckSpeedButton, "SaveBackward", "<", "", "", 332, 280, 30, 25},
+      {ckSpeedButton, "SaveForward", ">", "", "", 366, 280, 30, 25},
+      {ckSpeedButton, "SaveCheckAll", "Check All", "", "", 404, 280, 80, 25},
+      {ckSpeedButton, "SaveClearAll", "Clear All", "", "", 490, 280, 80, 25},
+      {ckSpeedButton, "OK", "", "", "", 366, 318, 60, 30},
+      {ckSpeedButton, "Cancel", "", "", "", 432, 318, 60, 30},
+      {ckSpeedButton, "Help", "", "", "", 498, 318, 60, 30},
+      {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 564, 318, 40, 30},
   });
   for (int pane = 0; pane < 2; ++pane)
     for (int i = 0; i < kBoxes; ++i) {
       TCheckBox* b = static_cast<TCheckBox*>(CreateControl(ckCheckBox, this));
       b->SetName(Box(pane ? "Save" : "Open", i).c_str());
       b->SetParent(this);
-      b->SetBounds(8 + pane * 304, 40 + i * 23, 296, 17);
+      b->SetBounds(8 + pane * 324, 40 + i * 23, 316, 17);
     }
   auto action = [this, core](const char* name, int topic, std::function<void()> act) {
     Find<TControl>(name)->OnClick = [this, core, topic, act](TObject*) {

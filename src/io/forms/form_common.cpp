@@ -46,7 +46,9 @@ void Make_Radio_Rows(TForm* form, const TFormRadio* rows, size_t count, TVexaBas
     b->SetParent(form->Find<TWinControl>(r.group));
     b->SetCaption(r.caption);
     b->SetHint(r.hint);
+    // As wide as the caption: some groups hold other controls beside the buttons.
     b->SetBounds(8, 18 + 20 * r.value, 180, 17);
+    b->SetAutoSize(true);
     b->OnClick = [&core, field = r.field, value = r.value](TObject*) {
       if (!core.helpMode) *field(core) = value;
     };

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iterator>
+#include <map>
 #include <new>
 #include <string>
 
@@ -110,32 +111,32 @@ TImportDialog::TImportDialog(TComponent* owner) : TVexaDialog<IImportDialog>(own
   Position = poScreenCenter;
   BuildControls(this, {
       {ckGroupBox, "TypeGroup", "Open File Type", "", "", 8, 8, 500, 80},
-      {ckComboBox, "ImportCombo", "", "", "TypeGroup", 8, 48, 484, 21},
+      {ckComboBox, "ImportCombo", "", "", "TypeGroup", 8, 50, 484, 21},
       {ckGroupBox, "ScaleGroup", "Input Scale Factor", "", "", 516, 8, 236, 80},
       {ckEdit, "IsfEdit", "", "", "ScaleGroup", 8, 20, 120, 21},
       {ckGroupBox, "DxfGroup", "DXF", "", "", 8, 96, 360, 260},
       {ckLabel, "DistanceLabel", "Distance", "", "DxfGroup", 200, 124, 60, 15},
       {ckEdit, "JoinDistance", "", "", "DxfGroup", 264, 120, 88, 21},
-      {ckGroupBox, "DxfTextGroup", "", "", "DxfGroup", 200, 14, 152, 80},
+      {ckGroupBox, "DxfTextGroup", "", "", "DxfGroup", 200, 20, 152, 80},
       {ckLabel, "FontLabel", "Font", "", "DxfGroup", 8, 204, 40, 15},
       {ckEdit, "DxfFontName", "", "", "DxfGroup", 52, 200, 260, 21},
       {ckGroupBox, "OptionsGroup", "", "", "", 376, 96, 376, 140},
       {ckLabel, "KmzLabel", "and Scale Factors", "", "OptionsGroup", 28, 118, 200, 15},
       {ckGroupBox, "VrmlGroup", "VRML 2 (97)", "", "", 8, 362, 360, 170},
-      {ckGroupBox, "VrmlFontGroup", "Font", "", "VrmlGroup", 120, 14, 232, 100},
-      {ckLabel, "SerifLabel", "Serif", "", "VrmlFontGroup", 8, 20, 60, 15},
-      {ckEdit, "VrmlFontNameSerif", "", "", "VrmlFontGroup", 72, 18, 120, 21},
-      {ckLabel, "SansLabel", "Sans", "", "VrmlFontGroup", 8, 46, 60, 15},
-      {ckEdit, "VrmlFontNameSans", "", "", "VrmlFontGroup", 72, 44, 120, 21},
-      {ckLabel, "TypewriterLabel", "Typewriter", "", "VrmlFontGroup", 8, 72, 60, 15},
-      {ckEdit, "VrmlFontNameTypewriter", "", "", "VrmlFontGroup", 72, 70, 120, 21},
+      {ckGroupBox, "VrmlFontGroup", "Font", "", "VrmlGroup", 120, 20, 232, 104},
+      {ckLabel, "SerifLabel", "Serif", "", "VrmlFontGroup", 8, 25, 60, 15},
+      {ckEdit, "VrmlFontNameSerif", "", "", "VrmlFontGroup", 72, 23, 120, 21},
+      {ckLabel, "SansLabel", "Sans", "", "VrmlFontGroup", 8, 51, 60, 15},
+      {ckEdit, "VrmlFontNameSans", "", "", "VrmlFontGroup", 72, 49, 120, 21},
+      {ckLabel, "TypewriterLabel", "Typewriter", "", "VrmlFontGroup", 8, 77, 60, 15},
+      {ckEdit, "VrmlFontNameTypewriter", "", "", "VrmlFontGroup", 72, 75, 120, 21},
       {ckGroupBox, "JointGroup", "Replace Joint Names", "", "", 376, 244, 376, 110},
       {ckGroupBox, "ActionGroup", "Action", "", "", 376, 362, 376, 170},
       {ckSpeedButton, "Reset", "Reset", "", "ScaleGroup", 136, 18, 92, 24},
       {ckSpeedButton, "SelectDxfFont", "", "", "DxfGroup", 318, 198, 34, 24},
-      {ckSpeedButton, "SelectVrmlFontSerif", "", "", "VrmlFontGroup", 196, 16, 30, 24},
-      {ckSpeedButton, "SelectVrmlFontSans", "", "", "VrmlFontGroup", 196, 42, 30, 24},
-      {ckSpeedButton, "SelectVrmlFontTypewriter", "", "", "VrmlFontGroup", 196, 68, 30, 24},
+      {ckSpeedButton, "SelectVrmlFontSerif", "", "", "VrmlFontGroup", 196, 21, 30, 24},
+      {ckSpeedButton, "SelectVrmlFontSans", "", "", "VrmlFontGroup", 196, 47, 30, 24},
+      {ckSpeedButton, "SelectVrmlFontTypewriter", "", "", "VrmlFontGroup", 196, 73, 30, 24},
       {ckSpeedButton, "Cancel", "", "Ignore changes and close this page", "ActionGroup", 8, 134, 40, 28},
       {ckSpeedButton, "Help", "", "", "ActionGroup", 52, 134, 40, 28},
       {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "ActionGroup", 96, 134, 40, 28},
@@ -149,16 +150,15 @@ TImportDialog::TImportDialog(TComponent* owner) : TVexaDialog<IImportDialog>(own
   Find<TSpeedButton>("ContextHelp")->SetGroupIndex(9);
   Find<TSpeedButton>("ContextHelp")->SetAllowAllUp(true);
 
-  int rows[8] = {};
-  int group = 0;
+  std::map<std::string, int> rows;  // per group
   for (const TCheckRow& c : kChecks) {
     TCheckBox* box = static_cast<TCheckBox*>(CreateControl(ckCheckBox, this));
     box->SetName(c.name);
     box->SetParent(Find<TWinControl>(c.group));
     box->SetCaption(c.caption);
     box->SetHint(c.hint);
-    group = std::string(c.group) == "TypeGroup" ? 0 : std::string(c.group) == "ScaleGroup" ? 1 : 2;
-    const int top = group == 0 ? 20 : group == 1 ? 50 : 18 + 20 * rows[group]++;
+    const int group = std::string(c.group) == "TypeGroup" ? 0 : std::string(c.group) == "ScaleGroup" ? 1 : 2;
+    const int top = group == 0 ? 20 : group == 1 ? 50 : 18 + 20 * rows[c.group]++;
     box->SetBounds(group == 0 ? 340 : 8, top, group == 0 ? 150 : 190, 17);
     box->OnClick = [this, core, box, c](TObject*) {
       if (core->helpMode) return;
@@ -173,7 +173,7 @@ TImportDialog::TImportDialog(TComponent* owner) : TVexaDialog<IImportDialog>(own
     const bool typeRow = std::string(a.name) == "EditImportList";
     const bool option = a.after == 'F';
     BuildControls(this, {{ckSpeedButton, a.name, a.caption, a.hint, typeRow ? "TypeGroup" : option ? "OptionsGroup" : "ActionGroup",
-                          typeRow ? 8 : option ? 200 : 8 + 120 * (slot % 3), typeRow ? 16 : option ? 18 + 30 * (slot - 7) : 18 + 36 * (slot / 3),
+                          typeRow ? 8 : option ? 200 : 8 + 120 * (slot % 3), typeRow ? 18 : option ? 18 + 30 * (slot - 7) : 18 + 36 * (slot / 3),
                           typeRow ? 220 : option ? 168 : 116, 26}});
     ++slot;
     Find<TSpeedButton>(a.name)->OnClick = [this, core, a](TObject*) {

@@ -1,4 +1,5 @@
 #include "io/forms/multi_open_dialog.h"
+#include "ui/form_registry.h"
 
 #include "io/forms/form_common.h"
 
@@ -23,7 +24,11 @@ const TAddFileRow kAddRows[21] = {
 };
 }  // namespace
 
-TMultiOpenDialog::TMultiOpenDialog(TComponent* owner) : TForm(owner) {
+void Register_MultiOpen_Form() {
+  RegisterDialogForm("MultiOpenDlg", [](int) -> IVexaForm* { return new TMultiOpenDialog(Application); });
+}
+
+TMultiOpenDialog::TMultiOpenDialog(TComponent* owner) : TVexaDialog(owner) {
   TVexaBase* core = vexa;
   SetCaption("Multiple Open");
   SetBounds(0, 0, 560, 260);

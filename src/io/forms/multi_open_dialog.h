@@ -3,8 +3,12 @@
 #pragma once
 
 #include "platform/vcl/vcl.h"
+#include "ui/vexa_dialog.h"
 
-class TMultiOpenDialog : public TForm {
+// Makes the window side build this form for its dialog global.
+void Register_MultiOpen_Form();
+
+class TMultiOpenDialog : public TVexaDialog<IMultiOpenDialog> {
 public:
   explicit TMultiOpenDialog(TComponent* owner);
   void Form_Setup();

@@ -78,7 +78,7 @@ TConvertLayerColorDialog::TConvertLayerColorDialog(TComponent* owner)
       {ckLabel, "WarningLabel", "Note:  Texture file exists and will be overwritten", "", "", 8, 292, 420, 17},
       {ckSpeedButton, "OK", "OK", "", "", 8, 300, 60, 26},
       {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 72, 300, 30, 26},
-      {ckSpeedButton, "Cancel", "", "Ignore changes and close this dialog box", "", 106, 300, 30, 26},
+      {ckSpeedButton, "Cancel", "", "Ignore changes and close this dialog box", "", 106, 300, 56, 26},
   });
   for (const char* e : {"TotalLayers", "SelectedLayers", "TexturePath", "TextureName"})
     Find<TEdit>(e)->SetReadOnly(true);

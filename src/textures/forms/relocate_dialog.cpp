@@ -54,7 +54,7 @@ TRelocateTexturesDialog::TRelocateTexturesDialog(TComponent* owner) : TVexaDialo
                           {ckComboBox, "FormatCombo", "", "", "SaveAsGroup", 8, 20, 180, 21},
                           {ckSpeedButton, "OK", "OK", "", "", 8, 210, 60, 28},
                           {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 72, 210, 30, 28},
-                          {ckSpeedButton, "Cancel", "", "", "", 106, 210, 30, 28},
+                          {ckSpeedButton, "Cancel", "", "", "", 106, 210, 56, 28},
                       });
   TVexaBase* v = vexa;
   Find<TSpeedButton>("FoldersList")->OnClick = [this](TObject*) {

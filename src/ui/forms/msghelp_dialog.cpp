@@ -1,5 +1,7 @@
 #include "ui/forms/msghelp_dialog.h"
 
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -29,66 +31,69 @@ TMsgHelpDialog::TMsgHelpDialog(TComponent* owner) : TVexaDialog(owner) {
   SetFormStyle(fsStayOnTop);
   SetAutoScroll(true);
   Position = poMainFormCenter;
-  SetBounds(0, 0, 568, 790);
+  SetBounds(0, 0, 648, 790);
   Font()->SetName("MS Sans Serif");
   Font()->SetHeight(-13);
   BuildControls(this, {
-      {ckPanel, "MasterPanel", "", "", "", 14, 12, 525, 731},
+      {ckPanel, "MasterPanel", "", "", "", 14, 12, 605, 731},
       {ckLabel, "Label1",
        "To fully understand and use the many features in Vexamorph 3D, you need to use the Help Manual and "
        "Context Sensitive Help.",
-       "", "MasterPanel", 12, 10, 500, 40},
-      {ckGroupBox, "NoteGroup", "Note", "", "MasterPanel", 12, 57, 500, 89},
+       "", "MasterPanel", 12, 10, 580, 40},
+      {ckGroupBox, "NoteGroup", "Note", "", "MasterPanel", 12, 57, 580, 89},
       {ckLabel, "Note1",
        "This dialog box is automatically displayed when the PREFS file containing the user's settings is NOT found.",
-       "", "NoteGroup", 10, 20, 480, 34},
+       "", "NoteGroup", 10, 20, 560, 34},
       {ckLabel, "Note2", "The PREFS file is saved every time the software shuts down normally.", "", "NoteGroup", 10,
-       60, 480, 17},
-      {ckGroupBox, "ManualGroup", "Help Manual", "", "MasterPanel", 12, 160, 500, 138},
+       60, 560, 17},
+      {ckGroupBox, "ManualGroup", "Help Manual", "", "MasterPanel", 12, 160, 580, 138},
       {ckLabel, "Manual1", "In the various modules in Vexamorph 3D, there are buttons with this ", "", "ManualGroup",
        10, 24, 330, 17},
       {ckImage, "HelpButtonPicture", "", "", "ManualGroup", 340, 18, 36, 30},
       {ckLabel, "Manual2", "icon on ", "", "ManualGroup", 380, 24, 60, 17},
       {ckLabel, "Manual3", "them.  Clicking on the buttons opens different topics in the Help Manual.", "",
-       "ManualGroup", 10, 50, 480, 17},
+       "ManualGroup", 10, 50, 560, 17},
       {ckLabel, "Manual4", "If this", "", "ManualGroup", 10, 80, 40, 17},
       {ckImage, "HandPicture", "", "", "ManualGroup", 52, 74, 22, 26},
       {ckLabel, "Manual5", "symbol appears in an image this indicates that  there are hotspots in", "", "ManualGroup",
        78, 80, 410, 17},
       {ckLabel, "Manual6", "the image.  Click on a hotspot and additional help information will be displayed.", "",
-       "ManualGroup", 10, 106, 480, 17},
-      {ckGroupBox, "ContextGroup", "Context Sensitive Help", "", "MasterPanel", 12, 314, 500, 153},
+       "ManualGroup", 10, 106, 560, 17},
+      {ckGroupBox, "ContextGroup", "Context Sensitive Help", "", "MasterPanel", 12, 314, 580, 153},
       {ckLabel, "Context1", "In the various modules in Vexamorph 3D, there are buttons with this ", "", "ContextGroup",
        10, 26, 330, 17},
       {ckImage, "StartPicture", "", "", "ContextGroup", 340, 18, 64, 32},
       {ckLabel, "Context2", "icon", "", "ContextGroup", 410, 26, 40, 17},
       {ckLabel, "Context3", "on them.  Clicking on the buttons turns on Context Sensitive Help.  After this help is",
-       "", "ContextGroup", 10, 54, 480, 17},
+       "", "ContextGroup", 10, 54, 560, 17},
       {ckLabel, "Context4", "activated clicking on other controls such as buttons, combo boxes, list boxes,", "",
-       "ContextGroup", 10, 72, 480, 17},
+       "ContextGroup", 10, 72, 560, 17},
       {ckLabel, "Context5", "edit boxes, et cetera will display a help message for that control.", "", "ContextGroup",
-       10, 90, 480, 17},
+       10, 90, 560, 17},
       {ckLabel, "Context6", "To turn off  Context Sensitive Help, click on the button with this ", "", "ContextGroup",
        10, 120, 330, 17},
       {ckImage, "StopPicture", "", "", "ContextGroup", 340, 112, 64, 32},
       {ckLabel, "Context7", "icon on it.", "", "ContextGroup", 410, 120, 70, 17},
-      {ckGroupBox, "FixGroup", "If The Help File Does Not Work", "", "MasterPanel", 11, 479, 500, 180},
-      {ckImage, "CanceledPicture", "", "", "FixGroup", 55, 20, 390, 51},
+      {ckGroupBox, "FixGroup", "If The Help File Does Not Work", "", "MasterPanel", 11, 479, 580, 180},
+      {ckImage, "CanceledPicture", "", "", "FixGroup", 95, 20, 390, 51},
       {ckLabel, "Fix1", "If the above message appears when the Help Manual is displayed, the Windows", "", "FixGroup",
-       10, 80, 480, 17},
+       10, 80, 560, 17},
       {ckLabel, "Fix2", "Operating System has blocked the help file from operating properly.", "", "FixGroup", 10, 98,
        480, 17},
       {ckLabel, "Fix3", "Use the \"Help -> Fix 'webpage was canceled' Problem\" menu command to go to", "", "FixGroup",
-       10, 116, 480, 17},
+       10, 116, 560, 17},
       {ckLabel, "Fix4", "the Vexamorph 3D web site for instructions for fixing the problem.", "", "FixGroup", 10, 134,
        480, 17},
-      {ckGroupBox, "OKGroup", "", "", "MasterPanel", 186, 663, 83, 57},
+      {ckGroupBox, "OKGroup", "", "", "MasterPanel", 261, 663, 83, 57},
       {ckSpeedButton, "OK", "OK", "", "OKGroup", 10, 18, 64, 28},
   });
   Find<TPanel>("MasterPanel")->SetBevelOuter(bvLowered);
   for (const char* bold : {"Label1"}) Find<TLabel>(bold)->Font()->SetStyle(fsBold);
-  Find<TLabel>("Label1")->SetWordWrap(true);
-  Find<TLabel>("Note1")->SetWordWrap(true);
+  // Wrapped at the designed width (the caption widened them unwrapped).
+  for (auto [name, width] : {std::pair{"Label1", 580}, {"Note1", 560}}) {
+    Find<TLabel>(name)->SetWidth(width);
+    Find<TLabel>(name)->SetWordWrap(true);
+  }
   Picture(Find<TImage>("HelpButtonPicture"), "HELP_BUTTON");
   Picture(Find<TImage>("HandPicture"), "HOTSPOT_HAND");
   Picture(Find<TImage>("StartPicture"), "CSHELP_START");
@@ -104,6 +109,16 @@ TMsgHelpDialog::TMsgHelpDialog(TComponent* owner) : TVexaDialog(owner) {
 
 void TMsgHelpDialog::Form_Setup() {
   if (vexa && vexa->dialogFont && vexa->dialogFont->font) Font()->Assign(*vexa->dialogFont->font);
+  // A picture inside a sentence follows the words before it, as wide as they are drawn.
+  for (auto [before, picture, after] : {std::tuple{"Manual1", "HelpButtonPicture", "Manual2"},
+                                        {"Manual4", "HandPicture", "Manual5"},
+                                        {"Context1", "StartPicture", "Context2"},
+                                        {"Context6", "StopPicture", "Context7"}}) {
+    TControl* words = Find<TLabel>(before);
+    TControl* image = Find<TImage>(picture);
+    image->SetLeft(words->Left() + words->Width() + 2);
+    Find<TLabel>(after)->SetLeft(image->Left() + image->Width() + 4);
+  }
   OK->SetFlat(!(vexa && vexa->imageButtonEdges));
   designedHeight = Height();
   designedWidth = Width();

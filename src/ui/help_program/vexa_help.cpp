@@ -2,8 +2,9 @@
 // tells the connected program that it takes help requests, and shows each
 // requested topic (its number and the commands or controls that carry it,
 // from the topic table "vexa.chm" beside it) in its window or in a
-// borderless popup at the rectangle the program asks for. There are no help
-// texts. With VEXA_HELP_TRACE naming a file, every request is written there.
+// borderless popup at the rectangle the program asks for; topic 0 is the
+// contents, every topic of the table. There are no help texts. With
+// VEXA_HELP_TRACE naming a file, every request is written there.
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -101,13 +103,25 @@ public:
 private:
   void BuildWindow() {
     window_.SetCaption("Vexamorph 3D Help");
-    window_.SetBounds(80, 80, 480, 220);
+    window_.SetBounds(80, 80, 480, 420);
     BuildControls(&window_, {
                                 {ckLabel, "TopicLabel", "", "", "", 16, 16, 440, 20},
                                 {ckLabel, "NamesLabel", "", "", "", 16, 44, 440, 60},
                                 {ckLabel, "TextLabel", kNoText, "", "", 16, 120, 440, 20},
+                                {ckListBox, "ContentsList", "", "", "", 16, 44, 448, 360},
                             });
     window_.Find<TLabel>("NamesLabel")->SetWordWrap(true);
+    TListBox* list = window_.Find<TListBox>("ContentsList");
+    for (const auto& [topic, names] : topics_) list->Items()->Add((std::to_string(topic) + "  " + names).c_str());
+    list->Hide();
+    // Picking a line of the contents shows that topic.
+    list->OnClick = [this, list](TObject*) {
+      const int i = list->ItemIndex();
+      if (i < 0 || i >= int(topics_.size())) return;
+      auto it = topics_.begin();
+      std::advance(it, i);
+      ShowTopic(it->first);
+    };
     window_.OnClose = [](TObject*, TCloseAction&) { Application->Terminate(0); };
   }
 
@@ -148,8 +162,24 @@ private:
   }
 
   void ShowTopic(int topic) {
+    if (topic == 0) {
+      ShowContents();
+      return;
+    }
     Trace("topic " + std::to_string(topic));
     Fill(window_, topic);
+    window_.Find<TListBox>("ContentsList")->Hide();
+    window_.Find<TLabel>("NamesLabel")->Show();
+    window_.Find<TLabel>("TextLabel")->Show();
+    window_.Show();
+  }
+
+  void ShowContents() {
+    Trace("contents " + std::to_string(topics_.size()));
+    window_.Find<TLabel>("TopicLabel")->SetCaption("Contents");
+    window_.Find<TLabel>("NamesLabel")->Hide();
+    window_.Find<TLabel>("TextLabel")->Hide();
+    window_.Find<TListBox>("ContentsList")->Show();
     window_.Show();
   }
 

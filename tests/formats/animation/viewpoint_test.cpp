@@ -3,6 +3,7 @@
 // back after the write and failures of the objects reported.
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "io/iotypes.h"
 #include "layers/layertree.h"
 #include "tools/convert.h"
+#include "ui/my_bitmap.h"
+#include "support/pixel_picture.h"
 #include "ui/wrappers.h"
 #include "writer_checks.h"
 
@@ -94,7 +97,7 @@ TEST_F(ViewpointTest, HierarchyNestsInstancesFromPivots) {
   EXPECT_NE(text.find("<Position x=\"3.0\"  y=\"6.0\"  z=\"3.0\" />", m), std::string::npos) << text;
   EXPECT_FALSE(Exists("tree-mid.obj"));
   // The leaf's corners are written from its own pivot.
-  EXPECT_NE(Slurp((dir / "tree-leaf.obj").string()).find("v -4.0 -5.0 -7.0"), std::string::npos)
+  EXPECT_NE(Slurp((dir / "tree-leaf.obj").string()).find("v -4.0 -7.0 -5.0"), std::string::npos)
       << Slurp((dir / "tree-leaf.obj").string());
   core->noIndent = 1;
   text = Save("tree.mtx");
@@ -128,6 +131,30 @@ TEST_F(ViewpointTest, ConvertsThroughTheDispatchAndReportsAFailedObject) {
   testing::internal::CaptureStderr();
   EXPECT_NE(Vexa_Convert(*core, in.c_str(), (dir / "bad.mtx").string().c_str(), kOutViewpoint, &totals, &error), 0);
   testing::internal::GetCapturedStderr();
+}
+
+// The parts stood on their backs (x, y, z where the scene's y is the model's
+// z), and named ".jpg" pictures that were never written.
+TEST_F(ViewpointTest, ViewpointPartsStandUprightAndNameTheirPictures) {
+  std::filesystem::create_directories(dir / "in" / "maps");
+  std::filesystem::create_directories(dir / "out");
+  ASSERT_TRUE(Write_Pixel_Picture(*core, (dir / "in" / "maps" / "wood.bmp").string()));
+  Write("in/t.mtl", "newmtl m\nmap_Kd maps/wood.bmp\n");
+  // The model's points (0, 0, 0), (1, 0, 0) and (1, 2, 3), z up.
+  const std::string in = Write("in/t.obj", "mtllib t.mtl\nv 0 0 0\nv 1 0 0\nv 1 3 -2\nvt 0 0\nvt 1 0\nvt 1 1\n"
+                                           "usemtl m\nf 1/1 2/2 3/3\n");
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, in.c_str(), (dir / "out" / "scene.mtx").string().c_str(), kOutViewpoint, &totals,
+                         &error),
+            0)
+      << error;
+  const std::string part = Slurp((dir / "out" / "scene.obj").string());
+  EXPECT_NE(part.find("v 1.0 3.0 2.0"), std::string::npos) << part;
+  const std::string mtl = Slurp((dir / "out" / "scene.mtl").string());
+  EXPECT_NE(mtl.find("map_Kd wood.jpg"), std::string::npos) << mtl;
+  TMy_Bitmap picture(1);
+  EXPECT_EQ(core->Read_Bitmap((dir / "out" / "wood.jpg").string().c_str(), &picture), 1);
+  EXPECT_EQ(picture.GetWidth(), 1);
 }
 
 namespace {

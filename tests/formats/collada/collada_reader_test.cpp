@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dae_fixture.h"
+#include "io/read_budget.h"
 #include "support/files.h"
 #include "tools/convert.h"
 
@@ -278,6 +279,46 @@ TEST_F(DaeTest, HostileDocumentsEndWithAMessageAndNoCrash) {
     EXPECT_EQ(core->errorCount, 0);
     EXPECT_GE(Faces(), 1);
   }
+}
+
+// Nodes left open to the end of the document are each read once, not again
+// by every node around them: twelve open nodes made 2^12 instances before.
+TEST_F(DaeTest, UnclosedNodesAreReadOnce) {
+  std::string nodes;
+  for (int i = 0; i < 12; ++i) nodes += "<node id=\"n" + std::to_string(i) + "\"><instance_geometry url=\"#box\"/>";
+  Read(Box() + "<scene><instance_visual_scene url=\"#Scene\"/></scene>"
+               "<library_visual_scenes><visual_scene id=\"Scene\">" + nodes);
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Faces(), 12);
+}
+
+// instance_node fanning out 8 ways on each of 6 levels is weighed before the
+// build: 262,144 instances are refused at once; 8 of them are built.
+TEST_F(DaeTest, InstanceFanOutIsWeighedBeforeTheBuild) {
+  auto fanned = [](int levels) {
+    std::string library = "<library_nodes><node id=\"N0\"><instance_geometry url=\"#box\"/></node>";
+    for (int k = 1; k <= levels; ++k) {
+      library += "<node id=\"N" + std::to_string(k) + "\">";
+      for (int i = 0; i < 8; ++i) library += "<instance_node url=\"#N" + std::to_string(k - 1) + "\"/>";
+      library += "</node>";
+    }
+    return Box() + library + "</library_nodes>" +
+           DaeScene("<node id=\"top\"><instance_node url=\"#N" + std::to_string(levels) + "\"/></node>");
+  };
+  {
+    TReadBudgetScope budget(int64_t(64) << 20);
+    Read(fanned(6));
+  }
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_EQ(m->firstDXF, nullptr);
+  EXPECT_NE(std::string(core->quietMessage).find("would need"), std::string::npos) << core->quietMessage;
+  core->errorCount = 0;
+  {
+    TReadBudgetScope budget(int64_t(64) << 20);
+    Read(fanned(1));
+  }
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Faces(), 8);
 }
 
 TEST_F(DaeTest, ADocumentOf2GiBOrMoreIsRefused) {

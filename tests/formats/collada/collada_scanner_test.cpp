@@ -81,7 +81,16 @@ TEST_F(DaeScanner, SkipElementCountsNesting) {
   EXPECT_EQ(rwdae->fileText[end], '>');
   rwdae->Get_DAE_Segment(end + 1, 1, 0);
   EXPECT_EQ(rwdae->tagNumber, 105);
-  // Without its end tag the given position comes back.
+  // Without its end tag the document's end comes back: no caller reads the rest again.
   Text("<extra><p>");
-  EXPECT_EQ(rwdae->Skip_Element(40, 86, 7), 7);
+  EXPECT_EQ(rwdae->Skip_Element(40, 86, 7), rwdae->fileSize);
+}
+
+// Only blanks after the last tag: the scan stops at the document's end, not
+// where it started, or each caller stepped one blank on and scanned again.
+TEST_F(DaeScanner, TrailingBlanksEndTheScan) {
+  Text("<a/>" + std::string(1000, ' '));
+  EXPECT_EQ(rwdae->Get_DAE_Segment(4, 1, 1), rwdae->fileSize - 1);
+  EXPECT_TRUE(rwdae->segment.empty());
+  EXPECT_EQ(rwdae->tagFound, 0);
 }

@@ -1,5 +1,6 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "dae_fixture.h"
 #include "io/iotypes.h"
+#include "io/read_budget.h"
 #include "tools/convert.h"
 
 namespace {
@@ -54,6 +56,9 @@ const char kKml[] =
     "</Orientation><Scale><x>2</x><y>2</y><z>2</z></Scale><Link><href>models/house.dae</href></Link></Model>"
     "</Placemark></Folder></Document></kml>";
 
+// What a JPEG file starts with, and a little more.
+const char kJpegStart[] = "\xFF\xD8\xFF\xE0JPEGBYTES";
+
 std::string House() {
   return DaeTest::Doc(
       "<library_effects><effect id=\"fx\"><profile_COMMON><newparam sid=\"s\"><surface type=\"2D\"><init_from>i"
@@ -88,8 +93,9 @@ class KmzTest : public DaeTest {
 
 TEST_F(KmzTest, ReadsPlacementModelAndPicturesFromTheArchive) {
   const std::string path =
-      Archive({{"doc.kml", kKml}, {"models/house.dae", With_Uv(House())}, {"images/wall.jpg", "JPEGBYTES"},
-               {"readme.txt", "x"}, {"../evil.png", "x"}, {"/abs.png", "x"}, {"a\\..\\..\\b.png", "x"}});
+      Archive({{"doc.kml", kKml}, {"models/house.dae", With_Uv(House())}, {"images/wall.jpg", kJpegStart},
+               {"images/note.png", "not a picture"}, {"readme.txt", "x"}, {"../evil.png", "x"}, {"/abs.png", "x"},
+               {"a\\..\\..\\b.png", "x"}});
   rwkmz->Read_KMZ_File(path.c_str());
   EXPECT_EQ(core->errorCount, 0);
   ASSERT_NE(m->firstDXF, nullptr);
@@ -104,10 +110,10 @@ TEST_F(KmzTest, ReadsPlacementModelAndPicturesFromTheArchive) {
   EXPECT_STREQ(ge.ModelsFolderName, "models");
   EXPECT_EQ(ge.UseModelsFolder, 1);
   EXPECT_EQ(ge.UseImagesFolder, 0);
-  ASSERT_EQ(m->embeddedImages.GetCount(), 1);  // no .txt, no escaping names
+  ASSERT_EQ(m->embeddedImages.GetCount(), 1);  // no .txt, no escaping names, no picture that is none
   auto* image = static_cast<tag_EMBEDDED_IMAGE_FILE*>(m->embeddedImages.GetItem(0));
   EXPECT_STREQ(image->baseName, "wall");
-  EXPECT_EQ(image->dataSize, 9);
+  EXPECT_EQ(image->dataSize, int(std::strlen(kJpegStart)));
   tag_DXF_LAYER* l = m->firstLayer;
   EXPECT_STREQ(l->origLD.textureDir, "c:\\vexa_embedded_file\\");
   EXPECT_STREQ(l->origLD.textureName, "wall");
@@ -167,10 +173,44 @@ TEST_F(KmzTest, LyingEntrySizesAndMissingModelsEndWithAMessage) {
   }
 }
 
+// What an archive's entries unpack to is weighed before they are unpacked:
+// four pictures of 4 MB each (a few kilobytes packed) are too many for a
+// budget of 10 MB; one is read.
+TEST_F(KmzTest, EntrySizesAreWeighedBeforeUnpacking) {
+  const std::string big = std::string(kJpegStart) + std::string(4 << 20, '\0');
+  const Entries model = {{"doc.kml", kKml}, {"m.dae", House()}};
+  Entries four = model, one = model;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) four.push_back({name, big});
+  one.push_back({"a.jpg", big});
+  {
+    TReadBudgetScope budget(int64_t(10) << 20);
+    rwkmz->Read_KMZ_File(Archive(four, "four.kmz").c_str());
+  }
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_EQ(m->firstDXF, nullptr);
+  EXPECT_NE(std::string(core->quietMessage).find("would need"), std::string::npos) << core->quietMessage;
+  core->Free_Object_Data_Memory();
+  core->errorCount = 0;
+  {
+    TReadBudgetScope budget(int64_t(10) << 20);
+    rwkmz->Read_KMZ_File(Archive(one, "one.kmz").c_str());
+  }
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_EQ(m->embeddedImages.GetCount(), 1);
+}
+
+// A KML text that ends in blanks is scanned once: the scan stops at the end
+// instead of starting again one blank further on (2 MB of blanks took hours).
+TEST_F(KmzTest, KmlTrailingBlanksEndTheScan) {
+  rwkmz->Read_KMZ_File(Archive({{"doc.kml", kKml + std::string(2 << 20, ' ')}, {"m.dae", House()}}).c_str());
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_STREQ(m->googleEarth.PlacemarkName.c_str(), "House");
+}
+
 TEST_F(KmzTest, WrittenArchivesRoundTripAndEscapeNothing) {
   // A user's file with the old temporary name is left alone.
   const std::string userFile = Write("out/vexa_tmp.dae", "mine");
-  const std::string in = Archive({{"doc.kml", kKml}, {"models/house.dae", With_Uv(House())}, {"images/wall.jpg", "JPEGBYTES"}});
+  const std::string in = Archive({{"doc.kml", kKml}, {"models/house.dae", With_Uv(House())}, {"images/wall.jpg", kJpegStart}});
   const std::string out = (dir / "out" / "new.kmz").string();
   std::string totals, error;
   ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error), 0) << error;
@@ -197,7 +237,7 @@ TEST_F(KmzTest, WrittenArchivesRoundTripAndEscapeNothing) {
   }
   EXPECT_EQ(entries[1].first, "x/new.dae");
   EXPECT_EQ(entries[2].first, "x/pics/wall.jpg");
-  EXPECT_EQ(entries[2].second, "JPEGBYTES");
+  EXPECT_EQ(entries[2].second, kJpegStart);
   // Read back: geometry, placement and the picture as an embedded image.
   core->Free_Object_Data_Memory();
   ASSERT_EQ(Vexa_Convert(*core, out.c_str(), "-", 0, &totals, &error), 0) << error;
@@ -206,6 +246,48 @@ TEST_F(KmzTest, WrittenArchivesRoundTripAndEscapeNothing) {
   EXPECT_STREQ(m->googleEarth.FolderName.c_str(), "A & B <c>");
   ASSERT_EQ(m->embeddedImages.GetCount(), 1);
   EXPECT_STREQ(m->firstLayer->origLD.textureName, "wall");
+}
+
+// A texture is packed only when it is a regular file that is a picture:
+// model-relative and absolute paths to pictures are, a text under a
+// picture's name (inside the folder, outside it, through a link) and a pipe
+// are not, and no writer that reads pictures waits on the pipe.
+TEST_F(KmzTest, OnlyPicturesArePacked) {
+  // A 1 x 1 BMP.
+  const std::string bmp("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\1\0\0\0\1\0\0\0\1\0\x18\0"
+                        "\0\0\0\0\4\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x10\x20\x30\0",
+                        58);
+  Write("m/wall.bmp", bmp);
+  const std::string absolute = Write("elsewhere/far.bmp", bmp);
+  Write("m/passwd.bmp", "root:x:0:0:root:/root:/bin/bash\n");
+  Write("outside/secret.bmp", "a secret\n");
+  std::filesystem::create_symlink(dir / "outside/secret.bmp", dir / "m/linked.bmp");
+  ASSERT_EQ(::mkfifo((dir / "m/pipe.bmp").c_str(), 0600), 0);
+  const char* maps[] = {"wall.bmp", absolute.c_str(), "passwd.bmp", "../outside/secret.bmp", "linked.bmp", "pipe.bmp"};
+  std::string obj = "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n", mtl;
+  for (int i = 0; i < 6; ++i) {
+    mtl += "newmtl M" + std::to_string(i) + "\nmap_Kd " + maps[i] + "\n";
+    obj += "usemtl M" + std::to_string(i) + "\nf 1/1 2/2 3/3\n";
+  }
+  Write("m/m.mtl", mtl);
+  const std::string model = Write("m/model.obj", obj);
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, model.c_str(), "-", 0, &totals, &error), 0) << error;
+  core->uvOut = 1;
+  const std::string out = (dir / "out.kmz").string();
+  ASSERT_EQ(Vexa_Save(*core, out.c_str(), kOutKmz, &error), 0) << error;
+  std::vector<std::string> pictures;
+  for (const auto& [name, bytes] : Unzip(out))
+    if (name != "doc.kml" && name.find(".dae") == std::string::npos) {
+      pictures.push_back(name.substr(name.rfind('/') + 1));
+      EXPECT_EQ(bytes, bmp) << name;
+    }
+  std::sort(pictures.begin(), pictures.end());
+  EXPECT_EQ(pictures, (std::vector<std::string>{"far.bmp", "wall.bmp"}));
+  // Writers that decode their pictures pass over the pipe instead of waiting on it.
+  for (int type : {kOutXgl, kOut3dmf, kOutXsi})
+    EXPECT_EQ(Vexa_Save(*core, (dir / ("out" + std::to_string(type))).string().c_str(), type, &error), 0)
+        << type << ": " << error;
 }
 
 TEST_F(KmzTest, SaveThroughTheConverterPacksTheWholeModel) {

@@ -7,6 +7,7 @@
 #include "dxf_fixture.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "io/read_budget.h"
 #include "model/mystring.h"
 #include "mesh_fixture.h"
 #include "tools/convert.h"
@@ -245,13 +246,42 @@ TEST_F(DxfTest, HostileInputFailsCleanly) {
       Entities(Line("L")) + "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nL\n70\n0\n0\nENDTAB\n0\nENDSEC\n",
       "AutoCAD Binary DXF\r\n\x1a" + std::string(100, '\0'),
   };
-  rwdxf->insertVertexBudget = 1'000'000;
   for (const std::string& text : cases) {
+    TReadBudgetScope budget(int64_t(64) << 20);
     Read(text);
     // The model stays consistent: every chunk has a layer.
     for (tag_DXF_DATA* d = core->currentModel->firstDXF; d; d = d->next) EXPECT_TRUE(d->layer) << text.substr(0, 200);
   }
-  rwdxf->insertVertexBudget = 50'000'000;
+}
+
+// Blocks that insert blocks ten times, seven deep, would make 10^7 faces: the
+// copies all blocks will make are weighed before the first is made, and the
+// drawing is refused at once. Two levels (100 faces) are read.
+TEST_F(DxfTest, NestedInsertsAreWeighedBeforeTheFirstCopy) {
+  auto nested = [](int levels) {
+    std::string blocks = Dxf({{0, "BLOCK"}, {8, "0"}, {2, "B0"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}}) +
+                         Face3("0", true) + Dxf({{0, "ENDBLK"}});
+    for (int k = 1; k <= levels; ++k) {
+      blocks += Dxf({{0, "BLOCK"}, {8, "0"}, {2, "B" + std::to_string(k)}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}});
+      for (int i = 0; i < 10; ++i)
+        blocks += Dxf({{0, "INSERT"}, {8, "0"}, {2, "B" + std::to_string(k - 1)}, {10, std::to_string(i)}, {20, "0"}});
+      blocks += Dxf({{0, "ENDBLK"}});
+    }
+    return "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n" +
+           Entities(Dxf({{0, "INSERT"}, {8, "0"}, {2, "B" + std::to_string(levels)}, {10, "0"}, {20, "0"}}));
+  };
+  {
+    TReadBudgetScope budget(int64_t(64) << 20);
+    EXPECT_NE(Read(nested(7)), 0);
+  }
+  EXPECT_NE(std::string(core->quietMessage).find("would need"), std::string::npos) << core->quietMessage;
+  {
+    TReadBudgetScope budget(int64_t(64) << 20);
+    ASSERT_EQ(Read(nested(2)), 0);
+  }
+  int faces = 0;
+  for (tag_DXF_DATA* d = core->currentModel->firstDXF; d; d = d->next) faces += d->faceCount;
+  EXPECT_EQ(faces, 200);  // each quadrilateral is two triangles
 }
 
 TEST_F(DxfTest, PointCloudPassesCountThenStore) {
@@ -516,8 +546,9 @@ TEST_F(DxfTest, PolylineExtrusionOutlineMarks) {
   ASSERT_EQ(Read(Lw({{70, "0"}}, square)), 0);
   EXPECT_EQ(m->firstDXF->entityType, kDxfExtrudeOutline);
   EXPECT_EQ(m->firstDXF->edgeCount, 4);
+  // A wide polyline is a strip of faces: read for extrusion it goes with the other 3D data.
   ASSERT_EQ(Read(Lw({{70, "0"}, {43, "1"}}, square)), 0);
-  EXPECT_NE(m->firstDXF->entityType, kDxfExtrudeOutline);
+  EXPECT_EQ(m->firstDXF, nullptr);
   // Two points make no outline: the mark is taken back.
   ASSERT_EQ(Read(Lw({{70, "1"}}, {{0, 0, 0}, {1, 0, 0}})), 0);
   EXPECT_NE(m->firstDXF->entityType, kDxfExtrudeOutline);

@@ -4,13 +4,16 @@
 // leave what the user had byte for byte.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <new>
 #include <set>
 #include <string>
 
 #include "app/vexabase.h"
+#include "io/iotypes.h"
 #include "model/memory.h"
 #include "support/core_file_test.h"
 #include "tools/convert.h"
@@ -155,12 +158,17 @@ TEST_F(ConverterFailures, GoodSavesReplaceTheFileAndLeaveNothingBeside) {
 
 TEST_F(ConverterFailures, ReadFailuresSayWhy) {
   fs::create_directories(dir / "folder.obj");
+  // A pipe, or a device that never ends, is never opened for reading.
+  const std::string pipe = (dir / "pipe.obj").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     std::string path;
     const char* reason;
   } cases[] = {
       {(dir / "missing.obj").string(), "does NOT exist"},
       {(dir / "folder.obj").string(), "Is a folder"},
+      {pipe, "NOT a regular file"},
+      {"/dev/zero", "NOT a regular file"},
       {Write("empty.obj", ""), "File is empty"},
       {Write("mystery.qqq", "not a model at all\n"), "File is an UNKNOWN type"},
       {Write("nothing.dat", "TITLE = \"t\"\nVARIABLES = \"X\"\n"), "Nothing could be read"},
@@ -208,4 +216,39 @@ TEST_F(ConverterFailures, ReadFailuresSayWhy) {
   EXPECT_NE(Vexa_Convert(*core, kSample.c_str(), "-", 0, &totals, &error), 0);
   SetAllocFailure(-1, 0);
   EXPECT_NE(error.find("Memory could NOT be allocated"), std::string::npos) << error;
+}
+
+// Memory that runs out inside a reader (a thrown allocation failure) is a
+// refused read with the program's message: what the reader had made goes,
+// and the next file reads as ever.
+TEST_F(ConverterFailures, AllocationFailureInAReaderIsARefusal) {
+  // The reader has made a layer and switched a stored setting for its read.
+  const KindReader kept = Replace_Reader_For_Kind(kKindObj, [](TVexaBase& core, const char*) {
+    core.Find_Layer(1);
+    core.removeDuplicateFacesOnMerge = !core.removeDuplicateFacesOnMerge;
+    throw std::bad_alloc();
+  });
+  std::string error;
+  Fresh();
+  const int setting = core->removeDuplicateFacesOnMerge;
+  testing::internal::CaptureStderr();
+  std::string totals;
+  EXPECT_NE(Vexa_Convert(*core, kSample.c_str(), "-", 0, &totals, &error), 0);
+  testing::internal::GetCapturedStderr();
+  Replace_Reader_For_Kind(kKindObj, kept);
+  EXPECT_NE(error.find("Memory could NOT be allocated"), std::string::npos) << error;
+  EXPECT_EQ(core->currentModel->firstLayer, nullptr);
+  EXPECT_EQ(core->removeDuplicateFacesOnMerge, setting);
+  EXPECT_EQ(Vexa_Convert(*core, kSample.c_str(), "-", 0, &totals, &error), 0) << error;
+}
+
+// An output type without a writer of its own is refused, instead of being
+// written by the writer of the type chosen before it.
+TEST_F(ConverterFailures, OutputTypeWithoutAWriterIsRefused) {
+  const std::string out = (dir / "model.rtg").string();
+  std::string totals, error;
+  Fresh();
+  EXPECT_NE(Vexa_Convert(*core, kSample.c_str(), out.c_str(), kOutMayaRtg, &totals, &error), 0);
+  EXPECT_NE(error.find("Writing Maya RTG files is not supported"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(out));
 }

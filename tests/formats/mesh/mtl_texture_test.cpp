@@ -15,9 +15,10 @@ TEST_F(MeshTest, MtlTextureNameFollowsTheTextureOutputRules) {
     std::string expected;
   } cases[] = {
       {0, 0, "grain.png"},
-      {0, 1, maps + "grain.png"},
+      // Named from the output's folder.
+      {0, 1, "maps/grain.png"},
       // A companion file names the folder below the output's and a JPEG picture.
-      {1, 1, "/maps/grain.jpg"},
+      {1, 1, "maps/grain.jpg"},
   };
   for (const Case& c : cases) {
     Clear();

@@ -148,27 +148,65 @@ TEST_F(MeshTest, StlAsciiSolids) {
 TEST_F(MeshTest, StlRoundTripsInBothForms) {
   rwstl->Read_STL_File(Write("in.stl", AsciiSolid("solid Alpha", 2) + AsciiSolid("solid beta", 1)).c_str());
   ASSERT_EQ(Layers().size(), 2u);
-  for (int type : {13, 14}) {
-    core->outputType = type;
-    std::string out = (dir / (type == 13 ? "out_a.stl" : "out_b.stl")).string();
+  std::vector<std::vector<double>> expected = {{7, -10, 8}, {4, -6, 5}, {1, -3, 2}};
+  // Text keeps one solid per layer.
+  core->outputType = 13;
+  std::string out = (dir / "out_a.stl").string();
+  rwstl->Write_STL_File(out.c_str(), core->currentModel->firstDXF);
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_STREQ(core->currentModel->saveName, out.c_str());
+  std::string text = Slurp(out);
+  EXPECT_EQ(text.rfind("solid alpha\r\n  facet normal ", 0), 0u) << text.substr(0, 60);
+  EXPECT_NE(text.find("      vertex 7.0 8.0 10.0\r\n    endloop\r\n  endfacet\r\nendsolid\r\n"), std::string::npos);
+  Clear();
+  rwstl->Read_STL_File(out.c_str());
+  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"alpha", 1, 6, 6, 2}, {"beta", 1, 3, 3, 1}}));
+  EXPECT_EQ(FacePoints(ChunkOf(LayerNamed("beta")), 0), expected);
+  // Binary keeps the points of one layer.
+  Clear();
+  rwstl->Read_STL_File(Write("one.stl", AsciiSolid("solid Beta", 1)).c_str());
+  core->outputType = 14;
+  out = (dir / "out_b.stl").string();
+  rwstl->Write_STL_File(out.c_str(), core->currentModel->firstDXF);
+  EXPECT_EQ(core->errorCount, 0);
+  Clear();
+  rwstl->Read_STL_File(out.c_str());
+  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"beta", 1, 3, 3, 1}}));
+  EXPECT_EQ(FacePoints(ChunkOf(LayerNamed("beta")), 0), expected);
+}
+
+// Other programs read one header, one count and the facets: layers written
+// together make one block named after the file, however many layers.
+TEST_F(MeshTest, StlBinaryOfSeveralLayersIsOneBlock) {
+  // Seven triangles apart from each other, in the old form of one block per layer.
+  std::vector<Tri> tris;
+  for (float i = 0; i < 7; ++i) tris.push_back({{i, 0, 0}, {i + 1, 0, 0}, {i, 1, 1}});
+  rwstl->Read_STL_File(Write("in.stl", Block("a", {tris[0], tris[1]}) + Block("b", {tris[2]}) +
+                                           Block("c", {tris[3], tris[4], tris[5], tris[6]}))
+                           .c_str());
+  ASSERT_EQ(Layers().size(), 3u);
+  for (int oneObject : {0, 1}) {
+    core->oneObject = oneObject;
+    core->outputType = 14;
+    std::string out = (dir / ("House_" + std::to_string(oneObject) + ".stl")).string();
     rwstl->Write_STL_File(out.c_str(), core->currentModel->firstDXF);
     EXPECT_EQ(core->errorCount, 0);
-    EXPECT_STREQ(core->currentModel->saveName, out.c_str());
-    if (type == 13) {
-      std::string text = Slurp(out);
-      EXPECT_EQ(text.rfind("solid alpha\r\n  facet normal ", 0), 0u) << text.substr(0, 60);
-      EXPECT_NE(text.find("      vertex 7.0 8.0 10.0\r\n    endloop\r\n  endfacet\r\nendsolid\r\n"), std::string::npos);
-    } else {
-      EXPECT_EQ(Slurp(out).size(), 2u * 84 + 3u * 50);
-    }
+    // The layout checked on its own: size = 84 + 50 n, with n the count field.
+    const std::string bytes = Slurp(out);
+    ASSERT_GE(bytes.size(), 84u);
+    uint32_t n = 0;
+    for (int i = 0; i < 4; ++i) n |= uint32_t(uint8_t(bytes[size_t(80 + i)])) << (8 * i);
+    EXPECT_EQ(n, 7u);
+    EXPECT_EQ(bytes.size(), 84u + 50u * n);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("house_") + char('0' + oneObject) + '\0');
     Clear();
     rwstl->Read_STL_File(out.c_str());
-    EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"alpha", 1, 6, 6, 2}, {"beta", 1, 3, 3, 1}}));
-    std::vector<std::vector<double>> expected = {{7, -10, 8}, {4, -6, 5}, {1, -3, 2}};
-    EXPECT_EQ(FacePoints(ChunkOf(LayerNamed("beta")), 0), expected);
+    ASSERT_EQ(Layers().size(), 1u);
+    EXPECT_EQ(Layers()[0].faces, 7);
     Clear();
     rwstl->Read_STL_File((dir / "in.stl").string().c_str());
   }
+  core->oneObject = 0;
 }
 
 TEST_F(MeshTest, StlWriterSkipsOffLayersAndDegenerateFaces) {

@@ -48,8 +48,9 @@ TEST_F(NastranTest, CardsBecomeOneChunk) {
       {"fixed triangle", tri + Tria("101", "102", "103"), {{"Object", 1, 3, 3, 1}}},
       {"free triangle", tri + "CTRIA3,1,1,101,102,103\n", {{"Object", 1, 3, 3, 1}}},
       {"free triangle with an empty field", tri + "CTRIA3,1,,101,102,103\n", {{"Object", 1, 3, 3, 1}}},
+      // Numbers that nothing names take no slot.
       {"numbers 1 and 5", Grid("1", "0.", "0.", "0.") + Grid("5", "1.", "0.", "0.") + Tria("1", "5", "5"),
-       {{"Object", 1, 5, 3, 1}}},
+       {{"Object", 1, 2, 3, 1}}},
       {"lower case", "grid    1               0.      0.      0.\n" + Grid("3", "1.", "1.", "1.") +
                          "ctria3  1       1       1       2       3       0.\n",
        {{"Object", 1, 3, 3, 1}}},
@@ -103,12 +104,22 @@ TEST_F(NastranTest, CornersAndPositions) {
   EXPECT_EQ(LayerNamed("Object")->origLD.colorNumber, 7);
 }
 
-TEST_F(NastranTest, GridNumbersTooFarApartAreRefused) {
-  const std::string text = Grid("1", "0.", "0.", "0.") + Grid("99999999", "1.", "0.", "0.") + Tria("1", "1", "99999999");
+// Grid numbers far apart cost a slot each, not one for every number between
+// them (1 and 9,999,999 took 1.6 GB); an element naming a number between
+// them without a GRID card gets its slot at the origin.
+TEST_F(NastranTest, FarApartGridNumbersTakeASlotEach) {
+  const std::string text = Grid("1", "0.", "0.", "0.") + Grid("9999999", "1.", "0.", "0.") +
+                           Grid("99999999", "0.", "1.", "0.") + Tria("1", "9999999", "99999999") +
+                           Tria("1", "5000", "99999999");
   rwbdf->Read_BDF_File(Write("far.bdf", text).c_str());
-  EXPECT_TRUE(Layers().empty());
-  EXPECT_EQ(core->errorCount, 1);
-  EXPECT_NE(std::string(core->msgText).find("cannot be read"), std::string::npos);
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"Object", 1, 4, 6, 2}}));
+  tag_DXF_DATA* c = ChunkOf(LayerNamed("Object"));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(Corners(c, 0), (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(Corners(c, 1), (std::vector<int>{0, 1, 3}));
+  EXPECT_DOUBLE_EQ(core->Get_Vertex(c->vertexs, 2)->x, 1);
+  EXPECT_DOUBLE_EQ(core->Get_Vertex(c->vertexs, 1)->x, 0);
 }
 
 TEST_F(NastranTest, CorpusFiles) {
@@ -122,9 +133,10 @@ TEST_F(NastranTest, CorpusFiles) {
       // Its GRID* points and CHEXA solids are not read: no faces, nothing built, refused.
       {"cantilevered_plate_3D.bdf", {}},
       {"resvec23_freefield.bdf", {{"Object", 1, 102, 335, 134}}},
-      {"see103q4_tabs.bdf", {{"Object", 1, 9998, 735, 271}}},
-      // Its INCLUDE line is not followed; the grid numbers span 3032 slots.
-      {"modele_petite_zone_include.dat", {{"Object", 1, 3032, 40, 16}}},
+      // Grid numbers up to 9998: a slot for each of the 135 numbers named.
+      {"see103q4_tabs.bdf", {{"Object", 1, 135, 735, 271}}},
+      // Its INCLUDE line is not followed: its elements name 15 grid numbers.
+      {"modele_petite_zone_include.dat", {{"Object", 1, 15, 40, 16}}},
   };
   for (const auto& c : cases) {
     Clear();

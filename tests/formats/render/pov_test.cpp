@@ -1,14 +1,27 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "formats/render/rwpov.h"
 #include "grid_fixture.h"
 #include "render_fixture.h"
 
+#include "io/iotypes.h"
+
 namespace {
 class PovTest : public RenderTest {
 protected:
   std::string Pov(const char* name = "m.pov") {
+    core->outputType = kOutPov;
     return Written(kKindPov, name, [](const char* p, tag_DXF_DATA* f) { rwpov->Write_POV_File(p, f); });
+  }
+  // The picture of layer Tri, there in the scene's folder or a folder below.
+  void Picture(const std::string& folder = "") {
+    tag_LAYERDATA& ld = LayerNamed("Tri")->origLD;
+    const std::filesystem::path at = dir / folder;
+    std::filesystem::create_directories(at);
+    my_strcpy(ld.textureDir, sizeof ld.textureDir, (at.string() + "/").c_str());
+    std::ofstream(at / (std::string(ld.textureName) + ld.textureExt)) << "picture";
   }
 };
 
@@ -24,6 +37,7 @@ std::string Crlf(std::string s) {
 
 TEST_F(PovTest, TwoLayersExactText) {
   Build_Model();
+  Picture();
   core->povCamera = 0;
   core->uvOut = 1;
   core->vertexNormalsOut = 0;
@@ -33,7 +47,7 @@ TEST_F(PovTest, TwoLayersExactText) {
       "// Layer: Tri\n//\nmesh2 {\n  vertex_vectors {\n    3\n    <0, 0, 0>,\n    <1, 0, 0>,\n    <0, 0, 1>,\n  }\n"
       "  uv_vectors {\n    3\n    <0, 0>,\n    <0, 1>,\n    <1, 0>,\n  }\n"
       "  face_indices {\n    1\n    <0, 1, 2>,\n  }\n  uv_indices {\n    1\n    <0, 2, 1>,\n  }\n"
-      "  texture {\n    pigment { uv_mapping image_map { jpeg \"Stone\" } }\n"
+      "  texture {\n    pigment { uv_mapping image_map { jpeg \"Stone.JPG\" } }\n"
       "    finish { ambient rgb<0, 0, 0> diffuse 0.5 }\n  }\n\n}\n\n"
       "// Layer: Quad\n//\nmesh2 {\n  vertex_vectors {\n    4\n    <0, 1, 0>,\n    <2, 1, 0>,\n    <2, 1, 2>,\n"
       "    <0, 1, 2>,\n  }\n  face_indices {\n    2\n    <0, 1, 2>,\n    <2, 3, 0>,\n  }\n"
@@ -53,6 +67,7 @@ TEST_F(PovTest, CameraTransparencyAndEscapedNames) {
   my_strcpy(quad->name, sizeof quad->name, "Quad\n#fopen");
   tag_DXF_LAYER* tri = LayerNamed("Tri");
   my_strcpy(tri->origLD.textureName, sizeof tri->origLD.textureName, "a\"b\\c");
+  Picture();
   core->uvOut = 1;
   const std::string text = Pov();
   // Box (0, 0, 0) to (2, 2, 1): the camera a quarter height up, half a width across.
@@ -60,7 +75,34 @@ TEST_F(PovTest, CameraTransparencyAndEscapedNames) {
   EXPECT_NE(text.find("background { color rgb<1, 0, 0> }"), std::string::npos);
   EXPECT_NE(text.find("pigment { color rgbt<0, .5, 1, .5> }"), std::string::npos);
   EXPECT_NE(text.find("// Layer: Quad #fopen\r\n"), std::string::npos);
-  EXPECT_NE(text.find("image_map { jpeg \"a\\\"b\\\\c\" }"), std::string::npos) << text;
+  EXPECT_NE(text.find("image_map { jpeg \"a\\\"b\\\\c.JPG\" }"), std::string::npos) << text;
+}
+
+// "sys" and a bare name rendered nothing on Linux: the picture's own type,
+// and its file named from the scene's folder; a picture that is not there
+// would stop the whole scene, so its layer keeps its colour.
+TEST_F(PovTest, PovRayPicturesNameTheirTypeAndFile) {
+  Build_Model();
+  core->uvOut = 1;
+  tag_LAYERDATA& ld = LayerNamed("Tri")->origLD;
+  const struct {
+    const char* ext;
+    const char* line;
+  } cases[] = {{".png", "image_map { png \"maps/Stone.png\" }"},
+               {".bmp", "image_map { bmp \"maps/Stone.bmp\" }"},
+               {".jpeg", "image_map { jpeg \"maps/Stone.jpeg\" }"},
+               {".tif", "image_map { tiff \"maps/Stone.tif\" }"},
+               {".pcx", "image_map { sys \"maps/Stone.pcx\" }"}};
+  for (const auto& c : cases) {
+    my_strcpy(ld.textureExt, sizeof ld.textureExt, c.ext);
+    Picture("maps");
+    const std::string text = Pov();
+    EXPECT_NE(text.find(c.line), std::string::npos) << c.ext << "\n" << text;
+  }
+  my_strcpy(ld.textureName, sizeof ld.textureName, "Gone");
+  const std::string text = Pov();
+  EXPECT_EQ(text.find("image_map"), std::string::npos) << text;
+  EXPECT_NE(text.find("pigment { color rgb<"), std::string::npos) << text;
 }
 
 TEST_F(PovTest, NothingToWrite) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "formats/scene/rw3dmf.h"
@@ -15,6 +16,7 @@
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "scene_fixture.h"
+#include "ui/my_bitmap.h"
 
 namespace {
 
@@ -308,6 +310,63 @@ TEST_F(DmfTest, TexturesGoInsideTheFileAsPixmaps) {
   EXPECT_EQ(Get_BE32(reinterpret_cast<const uint8_t*>(bin.data() + at + 4)), 284u);
   Read(bin, "back.3dmf");
   EXPECT_EQ(Faces(), 1);
+}
+
+// The file carried SurfaceUV attributes, arrays and the picture, and the
+// reader dropped them: every form, in both encodings, keeps them now.
+TEST_F(DmfTest, MetafileRoundTripKeepsUVsAndItsPicture) {
+  std::string bmp = "BM";  // a 2 x 1 24-bit picture, one white and one red pixel
+  auto le32 = [&](uint32_t v) {
+    for (int k = 0; k < 4; ++k) bmp.push_back(char(v >> (8 * k)));
+  };
+  le32(62), le32(0), le32(54), le32(40), le32(2), le32(1);
+  bmp += std::string("\1\0\x18\0", 4);
+  le32(0), le32(8), le32(0), le32(0), le32(0), le32(0);
+  bmp += std::string("\xff\xff\xff\0\0\xff\0\0", 8);
+  Write("pic.bmp", bmp);
+  const std::string model = Text("Container ( Mesh ( 4 0 0 0 2 0 0 2 0 2 0 0 2 1 0 4 0 1 2 3 ) )\n");
+  // u and v follow the point, so a corner's coordinate is known wherever it lands.
+  auto uv = [](const tag_FVECTOR* p) { return std::pair<float, float>(float(p->x / 2), float(-p->y / 2)); };
+  for (int form = 0; form < 4; ++form)
+    for (int type : {kOut3dmfAscii, kOut3dmf}) {
+      const std::string what = "form " + std::to_string(form) + " type " + std::to_string(type);
+      Read(model);
+      tag_DXF_LAYER* l = core->currentModel->firstLayer;
+      my_strcpy(l->origLD.textureDir, sizeof l->origLD.textureDir, (dir.string() + "/").c_str());
+      my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, "pic");
+      my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ".bmp");
+      l->hasTexels = 1;
+      for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
+        for (int i = 0; i < c->faceCount; ++i) {
+          tag_CONNECT* f = core->Get_Connect(c->faces, i);
+          f->uvFlag = 1;
+          for (int k = 0; k < 3; ++k) std::tie(f->uv[k][0], f->uv[k][1]) = uv(core->Get_Vertex(c->vertexs, f->verts[k]));
+        }
+      core->uvOut = 1;
+      core->tdmfPixelDepth = 1;
+      core->tdmfGeometryType = form;
+      Read(Save(type, "uv.3dmf"), "back.3dmf");
+      ASSERT_EQ(Messages(), "") << what;
+      ASSERT_EQ(Faces(), 2) << what;
+      for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
+        for (int i = 0; i < c->faceCount; ++i) {
+          const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+          EXPECT_EQ(f->uvFlag, 1) << what;
+          for (int k = 0; k < 3 && f->uvFlag; ++k) {
+            const auto want = uv(core->Get_Vertex(c->vertexs, f->verts[k]));
+            EXPECT_NEAR(f->uv[k][0], want.first, 1e-4) << what;
+            EXPECT_NEAR(f->uv[k][1], want.second, 1e-4) << what;
+          }
+        }
+      // The layer names the picture the file carried, which reads back whole.
+      const tag_LAYERDATA& back = core->currentModel->firstLayer->origLD;
+      const std::string picture = std::string(back.textureDir) + back.textureName + back.textureExt;
+      EXPECT_EQ(picture, "c:\\vexa_embedded_image\\uv_image_1.png") << what;
+      TMy_Bitmap read(1);
+      ASSERT_EQ(core->Read_Bitmap(picture.c_str(), &read), 1) << what;
+      EXPECT_EQ(read.GetWidth(), 2) << what;
+      EXPECT_EQ(read.GetPixel(1, 0) & 0xffffff, 0x0000ffu) << what;
+    }
 }
 
 TEST_F(DmfTest, HostileFilesGiveAMessageNotACrash) {

@@ -157,8 +157,8 @@ TEST_F(SceneGridTest, MetafileGridIsOneMeshWithItsTextureCoordinates) {
     rw3dmf->Write_3DMF_File(path.c_str(), core->currentModel->firstDXF);
     ASSERT_EQ(core->errorCount, 0) << k.type << k.textured;
     const std::string s = Slurp(path);
-    // The attribute sets in the order of the points: u = column / 3, v = row / 2
-    // (four decimals in the text form).
+    // The attribute sets in the order of the points: u = column / 3, and v
+    // down from the picture's top, 1 - row / 2 (four decimals in the text form).
     std::vector<std::pair<float, float>> uv;
     for (size_t at = 0; (at = s.find(k.type == kOut3dmfAscii ? "SurfaceUV ( " : "sruv", at)) != std::string::npos; ++at)
       if (k.type == kOut3dmfAscii) {
@@ -172,7 +172,7 @@ TEST_F(SceneGridTest, MetafileGridIsOneMeshWithItsTextureCoordinates) {
     ASSERT_EQ(uv.size(), k.textured ? 12u : 0u) << k.type;
     for (size_t i = 0; i < uv.size(); ++i) {
       EXPECT_NEAR(uv[i].first, float(i % 4) / 3, 1e-4) << k.type << " " << i;
-      EXPECT_NEAR(uv[i].second, float(i / 4) / 2, 1e-4) << k.type << " " << i;
+      EXPECT_NEAR(uv[i].second, 1 - float(i / 4) / 2, 1e-4) << k.type << " " << i;
     }
     if (k.type == kOut3dmfAscii) {
       EXPECT_NE(s.find("\r\nland:\r\nContainer (\r\n  Mesh (\r\n    12 # nVertices\r\n"), std::string::npos) << s;
@@ -291,6 +291,10 @@ TEST_F(SceneGridTest, TrueSpaceGridWriteFailureIsCounted) {
 // any of it is written.
 TEST_F(SceneGridTest, TrueSpaceTextGridPastTheSizeFieldIsRefused) {
   MakeGrid(800, 800, 1, 1, Slope);
+  // Textured, so each corner names a texture vertex of its own.
+  tag_LAYERDATA& ld = core->currentModel->currentGrid->proxyLayer->origLD;
+  my_strcpy(ld.textureName, sizeof ld.textureName, "rock");
+  core->uvOut = 1;
   core->outputType = kOutTrueSpaceAscii;
   core->Set_exportFlag();
   const std::string path = Out("big.coa");

@@ -167,6 +167,52 @@ TEST_F(TsWriteTest, RoundTripsKeepTheModel) {
   }
 }
 
+// Per object of a text file: its texture vertex count and the largest
+// texture index its faces name.
+std::vector<std::pair<long, long>> TsTexelUse(const std::string& file) {
+  std::vector<std::pair<long, long>> out;
+  for (size_t at = file.find("\nTexture Vertices "); at != std::string::npos;
+       at = file.find("\nTexture Vertices ", at + 1)) {
+    long largest = -1;
+    const size_t end = std::min(file.find("\nMat1 ", at), file.size());
+    for (size_t c = file.find(',', at); c < end; c = file.find(',', c + 1))
+      if (file[c - 1] >= '0' && file[c - 1] <= '9' && file.rfind('<', c) > file.rfind('>', c))
+        largest = std::max(largest, std::atol(file.c_str() + c + 1));
+    out.emplace_back(std::atol(file.c_str() + at + 18), largest);
+  }
+  return out;
+}
+
+// Untextured faces once named texture vertices that the file did not hold,
+// and other readers dropped the whole mesh.
+TEST_F(TsWriteTest, TsFacesWithoutUVNameTextureVerticesThatExist) {
+  TsMat wood;
+  wood.texture = "wood.png";
+  TsMesh bare = TsSquare("Bare");
+  bare.uv.clear();
+  Read(Head(true) + BinMesh(TsSquare("Wood"), 1, 0) + BinMat(wood, 2, 1) + BinMesh(bare, 3, 0) + BinEnd());
+  for (int uv : {1, 0}) {
+    core->uvOut = uv;
+    const auto use = TsTexelUse(Save(kOutTrueSpaceAscii, "mixed.coa"));
+    ASSERT_EQ(use.size(), 2u) << uv;
+    for (const auto& [count, largest] : use) {
+      EXPECT_GE(count, 1) << uv;
+      EXPECT_LT(largest, count) << uv;
+    }
+    // The binary form writes the same indexes; read back, the bare layer
+    // stays without texture coordinates and the textured one keeps them.
+    Save(kOutTrueSpace, "mixed.cob");
+    Clear();
+    rwts->Read_TS_File((dir / "mixed.cob").string().c_str());
+    ASSERT_NE(LayerNamed("bare"), nullptr);
+    EXPECT_EQ(core->Get_Connect(ChunkOf(LayerNamed("bare"))->faces, 0)->uvFlag, 0) << uv;
+    EXPECT_EQ(core->Get_Connect(ChunkOf(LayerNamed("wood"))->faces, 0)->uvFlag, uv) << uv;
+    Clear();
+    Read(Head(true) + BinMesh(TsSquare("Wood"), 1, 0) + BinMat(wood, 2, 1) + BinMesh(bare, 3, 0) + BinEnd());
+  }
+  core->uvOut = 1;
+}
+
 TEST_F(TsWriteTest, OneObjectModeWritesOneObjectOfSeveralMaterials) {
   TsMesh b = TsSquare("B");
   b.move[0] = 2;

@@ -9,6 +9,7 @@
 
 #include "grid_fixture.h"
 #include "io/iotypes.h"
+#include "io/read_budget.h"
 
 namespace {
 // ---- USGS ASCII DEM fixtures: 1024-byte blocks of fixed-width fields ----
@@ -303,6 +304,15 @@ TEST_F(TileReadTest, SrtmTilesAreSquaresSizedByTheFile) {
   EXPECT_EQ(G().columns, 1201);
   EXPECT_DOUBLE_EQ(G().xSpacing, 90);
   EXPECT_NE(Refused(Write("tiny.hgt", "ab"), kInSrtm).find("SRTM"), std::string::npos);
+}
+
+// A sparse 800 MB tile (20,000 x 20,000 heights) is weighed before the grid
+// is made or the file held: refused at once with a message.
+TEST_F(TileReadTest, SparseHgtIsWeighedBeforeItIsHeld) {
+  const std::string path = Write("N20E020.hgt", "");
+  std::filesystem::resize_file(path, 800000000);
+  TReadBudgetScope budget(int64_t(256) << 20);
+  EXPECT_NE(Refused(path, kInSrtm).find("would need"), std::string::npos);
 }
 
 TEST_F(TileReadTest, MicrodemGridsAreIdentifiedAndReadByColumn) {

@@ -143,6 +143,11 @@ inline std::string Check_X3d(const std::string& text) {
   std::string why = Parse_Xml(text, &root);
   if (!why.empty()) return why;
   if (root.name != "X3D" || root.children.size() != 1 || root.children[0].name != "Scene") return "not X3D > Scene";
+  // The document names its profile and version.
+  static const std::set<std::string> kProfiles = {"Core", "Interchange", "Interactive", "MPEG4Interactive", "Immersive",
+                                                  "Full", "CADInterchange"};
+  if (!root.attributes.count("profile") || !kProfiles.count(root.attributes.at("profile"))) return "no X3D profile";
+  if (!root.attributes.count("version") || root.attributes.at("version").rfind("3.", 0) != 0) return "no X3D version";
   static const std::set<std::string> kInScene = {"WorldInfo", "NavigationInfo", "Viewpoint", "Transform"};
   static const std::set<std::string> kGeometry = {"IndexedFaceSet", "ElevationGrid", "IndexedLineSet", "PointSet"};
   std::string fault;

@@ -77,6 +77,18 @@ TEST_F(SceneGridTest, GridFormsAndTextureCoordinates) {
   }
 }
 
+// X3D checkers want the profile and version on the root: an ElevationGrid
+// needs the Immersive profile, face sets do with Interchange.
+TEST_F(SceneGridTest, X3dDocumentsNameProfileAndVersion) {
+  for (int elevationGrid : {0, 1}) {
+    core->x3dElevationGrid = elevationGrid;
+    const std::string text = Save(kOutX3d, "p.x3d");
+    const std::string root = std::string("<X3D profile=\"") + (elevationGrid ? "Immersive" : "Interchange") +
+                             "\" version=\"3.0\">\r\n";
+    EXPECT_TRUE(Has(text, root)) << text.substr(0, 300);
+  }
+}
+
 // A texture frame one column wide has no extent: its coordinate is 0, not
 // a division by zero.
 TEST_F(SceneGridTest, OneColumnTextureFrameGivesZero) {

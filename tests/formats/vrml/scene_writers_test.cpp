@@ -156,7 +156,7 @@ TEST_F(SceneTest, ExactLayouts) {
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
        "<!DOCTYPE X3D PUBLIC \"ISO//Web3D//DTD X3D 3.0//EN\" \"http://www.web3d.org/specifications/x3d-3.0.dtd\">\n"
        "\n"
-       "<X3D>\n"
+       "<X3D profile=\"Interchange\" version=\"3.0\">\n"
        "  <Scene>\n"
        "    <WorldInfo\n"
        "      title=\"m\"\n"
@@ -307,8 +307,9 @@ TEST_F(SceneTest, CheckersAcceptSamplesAndCatchFaults) {
   EXPECT_NE(Check_Inventor("#Inventor V2.0 ascii\n\nSeparator { Bogus { } }\n"), "");
   EXPECT_NE(Check_Inventor("#Inventor V2.0 ascii\nCoordinate3 { point [ 0 0 0 ] } IndexedFaceSet { coordIndex [ 0, 1, 0, -1 ] }"),
             "");
-  EXPECT_NE(Check_X3d("<X3D><Scene><Transform></Scene></X3D>"), "");
-  EXPECT_NE(Check_X3d("<X3D><Scene><Transform a='x&y'/></Scene></X3D>"), "");
+  EXPECT_NE(Check_X3d("<X3D profile='Interchange' version='3.0'><Scene><Transform></Scene></X3D>"), "");
+  EXPECT_NE(Check_X3d("<X3D profile='Interchange' version='3.0'><Scene><Transform a='x&y'/></Scene></X3D>"), "");
+  EXPECT_NE(Check_X3d("<X3D><Scene><Transform/></Scene></X3D>"), "");
 }
 
 TEST_F(SceneTest, EveryLayoutPassesItsChecker) {

@@ -8,6 +8,7 @@
 
 #include "formats/vrml/rwvrml.h"
 #include "formats/vrml/rwvrml_build.h"
+#include "io/read_budget.h"
 #include "model/mystring.h"
 #include "mesh_fixture.h"
 #include "tools/convert.h"
@@ -651,6 +652,68 @@ TEST_F(VrmlTest, InlineReadsFilesBelowTheTopFolderOnly) {
   core->vrmlInline = 0;
   Read(k2 + "Inline { url \"parts/tri.wrl\" }\n", "main2.wrl");
   EXPECT_EQ(Count(&LayerSummary::faces), 0);
+}
+
+// Copies that multiply (an extrusion's rings times its points, USE inside
+// USE, PROTO inside PROTO, Inline inside Inline) are weighed before the build
+// makes any of them: a few kilobytes that would make gigabytes are refused
+// at once with a message.
+TEST_F(VrmlTest, AmplificationIsWeighedBeforeTheBuild) {
+  core->vrmlInline = 1;
+  auto fan = [](const std::string& item, int copies) {
+    std::string list;
+    for (int i = 0; i < copies; ++i) list += item + " ";
+    return list;
+  };
+  std::string cross, spine;
+  for (int i = 0; i < 4096; ++i) {
+    cross += std::to_string(i % 7) + " " + std::to_string(i % 5) + ", ";
+    spine += "0 " + std::to_string(i) + " 0, ";
+  }
+  std::string uses = k2 + "DEF A0 Shape { geometry Box { } }\n";
+  std::string protos = k2 + "PROTO P0 [ ] { Shape { geometry Box { } } }\n";
+  for (int k = 1; k <= 9; ++k) {
+    const std::string before = std::to_string(k - 1), me = std::to_string(k);
+    uses += "DEF A" + me + " Group { children [ " + fan("USE A" + before, 10) + "] }\n";
+    protos += "PROTO P" + me + " [ ] { Group { children [ " + fan("P" + before + " { }", 8) + "] } }\n";
+  }
+  Write("inl/i0.wrl", k2 + "Shape { geometry Box { } }\n");
+  for (int k = 1; k <= 7; ++k)
+    Write("inl/i" + std::to_string(k) + ".wrl",
+          k2 + "Group { children [ " + fan("Inline { url \"i" + std::to_string(k - 1) + ".wrl\" }", 8) + "] }\n");
+  const struct {
+    const char* what;
+    std::string name, world;
+  } cases[] = {
+      {"extrusion of 4096 x 4096", "extrusion.wrl",
+       k2 + "Shape { geometry Extrusion { crossSection [ " + cross + "] spine [ " + spine + "] } }\n"},
+      {"USE fan-out of 10^9", "uses.wrl", uses},
+      {"PROTO fan-out of 8^9", "protos.wrl", protos + "P9 { }\n"},
+      {"Inline fan-out of 8^7", "inl/top.wrl", k2 + "Inline { url \"i7.wrl\" }\n"},
+  };
+  for (const auto& c : cases) {
+    TReadBudgetScope budget(int64_t(256) << 20);
+    core->quietMessage[0] = 0;
+    Read(c.world, c.name);
+    EXPECT_NE(core->errorCount, 0) << c.what;
+    EXPECT_EQ(core->currentModel->firstDXF, nullptr) << c.what;
+    const std::string said = core->quietMessage;
+    EXPECT_TRUE(said.find("would need") != std::string::npos || said.find("too many nodes") != std::string::npos)
+        << c.what << ": " << said;
+  }
+}
+
+// A world inlined again and again is read once; each Inline still gets its copy.
+TEST_F(VrmlTest, RepeatedInlinesShareOneRead) {
+  core->vrmlInline = 1;
+  Write("parts/tri.wrl", k2 + kTriangle);
+  Read(k2 + "Transform { translation 5 0 0 children [ Inline { url \"parts/tri.wrl\" } ] }\n" +
+           "Inline { url \"parts/tri.wrl\" }\nInline { url \"parts/tri.wrl\" }\n",
+       "main.wrl");
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Count(&LayerSummary::faces), 3);
+  const auto points = All_Points();
+  EXPECT_EQ(std::count(points.begin(), points.end(), std::array<long long, 3>{50000, 0, 0}), 1);
 }
 
 TEST_F(VrmlTest, PublicSamplesReadOrGetAMessage) {

@@ -189,14 +189,7 @@ TEST_F(Display, ScreenCursorAppliesToEveryWindowAndPointerWarps) {
 TEST_F(Display, MenuBarPatchesStateAndTreeHitsFollowTheDrawing) {
   TForm form(nullptr);
   form.SetBounds(50, 50, 400, 300);
-  auto* menu = new TMainMenu(&form);
-  auto* file = new TMenuItem(&form);
-  file->SetCaption("&File");
-  menu->Items()->Add(file);
-  auto* open = new TMenuItem(&form);
-  open->SetCaption("&Open");
-  file->Add(open);
-  form.SetMenu(menu);
+  auto [file, open] = file_open_menu(form);
   auto* tree = new TTreeView(&form);
   tree->SetParent(&form);
   tree->SetBounds(10, 10, 250, 200);

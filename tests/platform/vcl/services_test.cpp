@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/vcl/vcl.h"
+#include "platform/vcl/view.h"
 #include "platform/win32/shellapi.h"
 
 namespace {
@@ -24,13 +25,37 @@ protected:
 TEST_F(Services, FilterStringsConvertAndGiveExtensions) {
   const std::string f = "Text|*.txt|Pictures|*.png;*.jpg|Any|*.*|Odd";
   EXPECT_EQ(ParseFilter(f).size(), 3u);  // the trailing description alone is dropped
-  EXPECT_EQ(ToolkitFilter(f), "Text\t*.txt\nPictures\t*.{png,jpg}\nAny\t*");
-  EXPECT_EQ(ToolkitFilter("Mixed|a*.x;*.y"), "Mixed\ta*.x");
+  EXPECT_EQ(ToolkitFilter(f), "Text \t*.txt\nPictures \t*.{png,jpg}\nAny \t*");
   EXPECT_EQ(ToolkitFilter(""), "");
   struct Case { int index; const char* ext; } cases[] = {{1, ".txt"}, {2, ".png"}, {3, ""}, {4, ""}, {0, ""}};
   for (const Case& c : cases) EXPECT_EQ(FilterExtension(f, c.index), c.ext) << c.index;
   EXPECT_EQ(ReplaceExtension("/a.b/model.dxf", ".obj"), "/a.b/model.obj");
   EXPECT_EQ(ReplaceExtension("/a.b/model", ".obj"), "/a.b/model.obj");
+}
+
+// The chooser used to keep only the first pattern of an entry whose
+// patterns were not all "*.ext", so "All Formats" offered one format.
+TEST_F(Services, EveryPatternOfEveryFilterReachesTheChooser) {
+  struct Case {
+    const char* filter;
+    const char* toolkit;
+    std::vector<const char*> listed, hidden;
+  } cases[] = {
+      {"All Formats|*.3dm;*.obj;*catd.ddf;*.OBJ", "All Formats \t*{.3dm,.obj,catd.ddf}",
+       {"a.3dm", "b.OBJ", "XXXXCATD.DDF"}, {"catd.ddf.bak", "a.3ds"}},
+      {"Mixed|a*.x;*.y", "Mixed \t{a*.x,*.y}", {"ab.x", "q.y"}, {"b.x"}},
+      // The toolkit finds the pattern at the first parenthesis: the
+      // description's own go, its pattern list is not repeated.
+      {"Imagine 1 (original) (*.iob)|*.iob", "Imagine 1 [original] \t*.iob", {"ship.iob"}, {"ship.obj"}},
+      {"Any|*.*;*.obj", "Any \t*", {"x", "y.obj"}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::string t = ToolkitFilter(c.filter);
+    EXPECT_EQ(t, c.toolkit);
+    const std::string pattern = t.substr(t.find('\t') + 1);
+    for (const char* n : c.listed) EXPECT_TRUE(vclview::ToolkitPatternMatches(pattern, n)) << pattern << " " << n;
+    for (const char* n : c.hidden) EXPECT_FALSE(vclview::ToolkitPatternMatches(pattern, n)) << pattern << " " << n;
+  }
 }
 
 TEST_F(Services, ScriptedBoxesAnswerInOrderAndRecordWhatWasAsked) {

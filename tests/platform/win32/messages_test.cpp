@@ -1,4 +1,4 @@
-#include "platform/win32/messages.h"
+#include "platform/win32/message_pump.h"
 
 #include <gtest/gtest.h>
 

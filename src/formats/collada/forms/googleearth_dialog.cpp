@@ -89,7 +89,7 @@ TGoogleEarthOutDialog::TGoogleEarthOutDialog(TComponent* owner) : TVexaDialog<IG
 
       {ckSpeedButton, "OK", "OK", "", "", 8, 344, 60, 28},
       {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 72, 344, 30, 28},
-      {ckSpeedButton, "Cancel", "", "Ignore changes and close this dialog box", "", 106, 344, 30, 28},
+      {ckSpeedButton, "Cancel", "", "Ignore changes and close this dialog box", "", 106, 344, 56, 28},
 
       {ckGroupBox, "PlacemarkGroup", "Placemark", "", "", 316, 8, 316, 80},
       {ckLabel, "PlacemarkNameLabel", "Name", "", "PlacemarkGroup", 8, 22, 76, 17},

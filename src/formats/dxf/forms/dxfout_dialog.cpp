@@ -102,14 +102,12 @@ TDxfOutDialog::TDxfOutDialog(TComponent* owner) : TVexaDialog<IDxfOutDialog>(own
     if (v->helpMode) return DoContextSensitiveHelp(730);
     if (!v->customiseMode) v->MainForm_DoHelpContext(696);
   };
-  // Esc, the window manager and every other close request wait for OK.
-  OnCloseQuery = [this](TObject*, bool& canClose) { canClose = okFlag != 0; };
+  // Esc and the close box end the dialog as Cancel would: nothing is taken.
   Form_Setup();
 }
 
 void TDxfOutDialog::Form_Setup() {
   TVexaBase* v = vexa;
-  okFlag = 0;
   v->errorCount = 0;
   v->viewAbort = 0;
   Find<TEdit>("Precision")->SetText(std::to_string(v->vertOutPrecision).c_str());
@@ -136,7 +134,6 @@ void TDxfOutDialog::OKClick() {
   TVexaBase* v = vexa;
   if (v->helpMode) return DoContextSensitiveHelp(731);
   if (v->customiseMode) return;
-  okFlag = 1;
   // The label promises 0 to 15; more would not fit the writers' number lines.
   const int decimals = User_Integer(Find<TEdit>("Precision")->Text(), kDefaultDecimals);
   v->vertOutPrecision = std::clamp(decimals, 0, 15);

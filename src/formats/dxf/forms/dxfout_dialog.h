@@ -18,5 +18,4 @@ public:
   int ContextSensitiveHelp(int message, HWND window) override;
   void DoContextSensitiveHelp(int topic);
 
-  int okFlag = 0;  // closing is refused until OK
 };

@@ -104,15 +104,16 @@ TEST_F(DxfDialogs, OutputChoicesStoreAtOnceButNotInHelpMode) {
   for (auto [name, topic] : topics) EXPECT_EQ(d.ContextSensitiveHelp(512, d.Find<TWinControl>(name)), topic) << name;
 }
 
-TEST_F(DxfDialogs, OutputRefusesEveryCloseUntilOk) {
+// It used to refuse every close until OK: Escape and the close box left the
+// user no way out. Closing now takes nothing.
+TEST_F(DxfDialogs, OutputClosesWithoutTakingTheValues) {
   TDxfOutDialog d(nullptr);
+  const int precision = core->vertOutPrecision;
+  d.Find<TEdit>("Precision")->SetText("3");
   d.Show();
   d.Close();
-  Simulate::PressKey(&d, VK_ESCAPE);
-  EXPECT_TRUE(d.Visible());
-  Click(d, "OK");
-  d.Close();
   EXPECT_FALSE(d.Visible());
+  EXPECT_EQ(core->vertOutPrecision, precision);
 }
 
 // ---- DXF Header --------------------------------------------------------------------------

@@ -1,0 +1,8 @@
+// A PNG file made in memory (TVexaBase::Write_LXL_Bitmap): its own name so
+// that the core's header can name it without <vector>.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct TPngBytes : std::vector<uint8_t> {};

@@ -1,0 +1,52 @@
+#include "commands/extrusion_combinations.h"
+
+#include <algorithm>
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "io/output_name.h"
+#include "model/mystring.h"
+
+namespace {
+// Steps first..first+count-1 of both arrays in reverse order.
+void Reverse_Steps(tag_IFF_EXTRUSION* s, int first, int count) {
+  std::reverse(s->StepWidth + first, s->StepWidth + first + count);
+  std::reverse(s->StepHeight + first, s->StepHeight + first + count);
+}
+}  // namespace
+
+int Save_Extrusion_Combinations(TVexaBase& core, const std::string& base) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  tag_IFF_EXTRUSION* s = &m->extrusionSettings[0];
+  if (!s->StepWidth || !s->StepHeight) return 0;
+  const int n = s->TotalBevels;
+  const int U = std::clamp(s->UpperCount, 0, n), L = std::clamp(s->LowerCount, 0, n);
+  const int versions = (U > 1 ? 2 : 0) + (L > 1 ? 2 : 0);
+  const std::string extension = Output_Extension(core);
+  int written = 0;
+  for (int j = 1; j < versions; ++j) {
+    // Pass 2, or pass 1 without an upper profile, turns the lower one round.
+    if (j == 2 || (j == 1 && U < 2))
+      Reverse_Steps(s, n + 1, L);
+    else
+      Reverse_Steps(s, 1, U);
+    core.aka_Perform_Extrusion();
+    if (!m->firstDXF) continue;
+    core.aka_Close_Viewer(1);
+    core.aka_Open_Viewer();
+    core.aka_View_3D();
+    char suffix[16];
+    my_sprintf(suffix, sizeof suffix, "_%d", j);
+    const std::string path = std::string(core.batchOutputFolder) + base + suffix + extension;
+    if (path.size() > 259) continue;
+    my_strcpy(core.outputPath, sizeof core.outputPath, path.c_str());
+    core.quietMessage[0] = 0;
+    core.errorCount = 0;
+    if (core.exportFileKind == kKindImagine)
+      core.Do_Save_TDDD_File();
+    else
+      core.Do_Save_Other_Files();
+    if (core.errorCount == 0) ++written;
+  }
+  return written;
+}

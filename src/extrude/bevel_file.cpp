@@ -1,0 +1,173 @@
+// The bevel file (".bvl"): the two profiles of one bevel set in the
+// program's chunk file form, "VEXA", version 1, "BVLS", then the chunks
+// "BVLT" (the entry total), "BVLU" and "BVLL" (widths, then heights, as
+// big-endian doubles).
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "io/replace_file.h"
+
+namespace {
+// More steps than a profile can sensibly have: such a total is no total.
+constexpr int64_t kMostBevels = 10000;
+// A bevel file of the most steps is 40 + 32 · kMostBevels bytes; anything
+// much larger is not read.
+constexpr long kMostBytes = 16 << 20;
+
+uint32_t Id(const char* four) {
+  return uint32_t(uint8_t(four[0])) << 24 | uint32_t(uint8_t(four[1])) << 16 | uint32_t(uint8_t(four[2])) << 8 |
+         uint8_t(four[3]);
+}
+
+// A cursor over the file's bytes that never reads past their end.
+class TBytes {
+public:
+  explicit TBytes(const std::vector<uint8_t>& bytes) : p_(bytes) {}
+  size_t Left() const { return p_.size() - at_; }
+  bool U32(uint32_t* value) {
+    if (Left() < 4) return false;
+    *value = uint32_t(p_[at_]) << 24 | uint32_t(p_[at_ + 1]) << 16 | uint32_t(p_[at_ + 2]) << 8 | p_[at_ + 3];
+    at_ += 4;
+    return true;
+  }
+  bool Double(double* value) {
+    if (Left() < 8) return false;
+    uint64_t bits = 0;
+    for (int k = 0; k < 8; ++k) bits = bits << 8 | p_[at_ + size_t(k)];
+    at_ += 8;
+    std::memcpy(value, &bits, 8);
+    if (!std::isfinite(*value)) *value = 0;
+    return true;
+  }
+  bool Skip(uint64_t n) {
+    if (n > Left()) return false;
+    at_ += size_t(n);
+    return true;
+  }
+
+private:
+  const std::vector<uint8_t>& p_;
+  size_t at_ = 0;
+};
+
+bool Read_Whole(const char* path, std::vector<uint8_t>* bytes) {
+  std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+  if (!f) return false;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(f) : -1;
+  ok = ok && size >= 0 && size <= kMostBytes && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    bytes->resize(size_t(size));
+    ok = size == 0 || std::fread(bytes->data(), 1, size_t(size), f) == size_t(size);
+  }
+  std::fclose(f);
+  return ok;
+}
+
+// Steps of a profile before its first step of no width and no height, at least 1.
+int Steps_In_Use(const tag_IFF_EXTRUSION* s, int first) {
+  const int n = s->TotalBevels;
+  if (!s->StepWidth || !s->StepHeight) return 1;
+  int k = 0;
+  while (k < n && !(s->StepWidth[first + k + 1] == 0 && s->StepHeight[first + k + 1] == 0)) ++k;
+  return k < 1 ? 1 : k;
+}
+}  // namespace
+
+int TVexaBase::Load_Bevel_File(const char* path, tag_IFF_EXTRUSION* set) {
+  if (!set) return 0;
+  if (!set->InsetDistance) {
+    if (set->TotalBevels < 6) set->TotalBevels = 6;
+    aka_AllocInside_IFF_Extrude(set);
+  }
+  std::vector<uint8_t> bytes;
+  bool valid = false;
+  if (set->InsetDistance && Read_Whole(path, &bytes)) {
+    TBytes in(bytes);
+    uint32_t tag = 0, version = 0, type = 0;
+    valid = in.U32(&tag) && in.U32(&version) && in.U32(&type) && tag == Id("VEXA") && version == 1 &&
+            type == Id("BVLS");
+    uint32_t id = 0, size = 0;
+    while (valid && in.U32(&id) && in.U32(&size)) {
+      const uint64_t padded = uint64_t(size) + (size & 1);
+      const int n = set->TotalBevels;
+      if (id == Id("BVLT") && size == 4) {
+        uint32_t raw = 0;
+        if (!in.U32(&raw)) break;
+        int64_t t = int32_t(raw);
+        if (t < 6) t = 6;
+        if (t > kMostBevels || t == n) continue;
+        aka_ReAllocInside_IFF_Extrude(set, int(t));
+        continue;
+      }
+      if ((id == Id("BVLU") || id == Id("BVLL")) && size % 16 == 0) {
+        const int first = id == Id("BVLU") ? 0 : n;
+        const uint64_t m = size / 16;
+        bool whole = true;
+        for (double* values : {set->StepWidth, set->StepHeight})
+          for (uint64_t k = 0; k < m && whole; ++k) {
+            double value = 0;
+            whole = in.Double(&value);
+            if (whole && k < uint64_t(n)) values[first + 1 + int(k)] = value;
+          }
+        // A chunk cut short by the end of the file ends the reading; the steps it
+        // did not deliver keep their values.
+        if (!whole) break;
+        continue;
+      }
+      if (!in.Skip(padded)) break;
+    }
+  }
+  set->UpperCount = Steps_In_Use(set, 0);
+  set->LowerCount = Steps_In_Use(set, set->TotalBevels);
+  return valid ? 1 : 0;
+}
+
+int TVexaBase::Save_Bevel_File(const char* path, tag_IFF_EXTRUSION* set) {
+  if (!path || !*path || !set) return 0;
+  // An error counted earlier in the same dialog stops the save; the file
+  // that was there stays as it was.
+  if (errorCount || viewAbort) return 0;
+  const int n = set->TotalBevels;
+  if (n < 0 || n > kMostBevels) return 0;
+  std::string out;
+  auto u32 = [&](uint32_t v) {
+    for (int k = 3; k >= 0; --k) out += char(uint8_t(v >> (8 * k)));
+  };
+  auto f64 = [&](double d) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    for (int k = 7; k >= 0; --k) out += char(uint8_t(bits >> (8 * k)));
+  };
+  auto profile = [&](const char* id, int first) {
+    u32(Id(id));
+    u32(uint32_t(16 * n));
+    for (const double* values : {set->StepWidth, set->StepHeight})
+      for (int k = 1; k <= n; ++k) f64(values ? values[first + k] : 0.0);
+  };
+  u32(Id("VEXA"));
+  u32(1);
+  u32(Id("BVLS"));
+  u32(Id("BVLT"));
+  u32(4);
+  u32(uint32_t(n));
+  profile("BVLU", 0);
+  profile("BVLL", n);
+  int why = 0;
+  const bool ok = Write_File_Replacing(
+      path, {}, [&](const std::function<bool(const void*, size_t)>& put) { return put(out.data(), out.size()); },
+      &why);
+  if (!ok) {
+    ++errorCount;
+    char text[400];
+    std::snprintf(text, sizeof text, "%s\n%s", path, std::strerror(why ? why : EIO));
+    aka_MessageBox(text, "Save Bevels", 16);
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,604 @@
+// Bevel insets: every ring of an outline's solid moved inwards by its step's
+// inset distance along one mitre vector per outline vertex, the ends of open
+// lines squared, small loops of self-crossing rings collapsed, and inset caps
+// triangulated afresh.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "extrude/extrude_build.h"
+#include "extrude/tmold.h"
+#include "geometry/polygon_chunk.h"
+#include "model/paged_at.h"
+
+namespace {
+constexpr double kSame = 1e-12;      // equal coordinates, equal directions
+constexpr double kParallel = 0.001;  // parallel slopes; an inset that counts
+constexpr double kTiny = 1e-6;       // a ring edge too short for the crossing test
+
+struct P2 {
+  double x, y;
+};
+
+P2 Unit(double x, double y) {
+  const double len = std::sqrt(x * x + y * y);
+  return len > 1e-14 ? P2{x / len, y / len} : P2{0, 0};
+}
+
+bool Same(double a, double b) { return std::fabs(a - b) < kSame; }
+
+// The slope of the side from a to b; 0 for a vertical side.
+double Slope(const P2& a, const P2& b) { return Same(a.x, b.x) ? 0.0 : (b.y - a.y) / (b.x - a.x); }
+
+// The point at unit distance from both sides at p, on their inner side.
+P2 Mitre(const P2& P, const P2& p, const P2& N, const P2& nPrev, const P2& nNext) {
+  const bool prevV = Same(P.x, p.x), prevH = Same(P.y, p.y);
+  const bool nextV = Same(p.x, N.x), nextH = Same(p.y, N.y);
+  const double s1 = Slope(P, p), s2 = Slope(p, N);
+  if ((prevV && nextV) || (prevH && nextH)) return {p.x + nPrev.x, p.y + nPrev.y};
+  if (prevV && nextH) return {p.x + nPrev.x, p.y + nNext.y};
+  if (prevH && nextV) return {p.x + nNext.x, p.y + nPrev.y};
+  if (prevV) {
+    const double mx = p.x + nPrev.x;
+    const P2 Q{N.x + nNext.x, N.y + nNext.y};
+    return {mx, Q.y - (Q.x - mx) * s2};
+  }
+  if (prevH) {
+    const double my = p.y + nPrev.y;
+    const P2 Q{N.x + nNext.x, N.y + nNext.y};
+    return {Q.x - (Q.y - my) / s2, my};
+  }
+  if (nextV) {
+    const double mx = p.x + nNext.x;
+    const P2 Q{p.x + nPrev.x, p.y + nPrev.y};
+    return {mx, Q.y - (Q.x - mx) * s1};
+  }
+  if (nextH) {
+    const double my = p.y + nNext.y;
+    const P2 Q{p.x + nPrev.x, p.y + nPrev.y};
+    return {Q.x - (Q.y - my) / s1, my};
+  }
+  if (std::fabs(s1 - s2) < kParallel) return {p.x + nPrev.x, p.y + nPrev.y};
+  const P2 A{p.x + nPrev.x, p.y + nPrev.y}, B{N.x + nNext.x, N.y + nNext.y};
+  const double mx = (B.y - A.y + A.x * s1 - B.x * s2) / (s1 - s2);
+  return {mx, B.y - (B.x - mx) * s2};
+}
+
+P2 At(const tag_FVECTOR* v) { return {v->x, v->y}; }
+
+// The unit normal of the side p-q of a faced outline, turned towards the
+// centroid c of the face on that side.
+P2 Side_Normal(const P2& p, const P2& q, const P2* c) {
+  if (!c) {
+    const P2 d = Unit(q.x - p.x, q.y - p.y);
+    return {-d.y, d.x};
+  }
+  if (Same(p.x, q.x)) return {c->x > p.x ? 1.0 : -1.0, 0};
+  if (Same(p.y, q.y)) return {0, c->y > p.y ? 1.0 : -1.0};
+  const P2 d = Unit(q.x - p.x, q.y - p.y);
+  P2 n{-d.y, d.x};
+  const double lineY = p.y + (c->x - p.x) * (q.y - p.y) / (q.x - p.x);
+  if ((c->y > lineY && n.y < 0) || (c->y < lineY && n.y > 0)) n = {-n.x, -n.y};
+  return n;
+}
+
+// For every vertex of a faced outline: its first two edges in edge order,
+// and for every edge the last face that uses it.
+struct Faced_Links {
+  std::vector<int> firstEdges;  // two per vertex, -1 when missing
+  std::vector<int> lastFace;    // per edge, -1 when no face uses it
+};
+
+Faced_Links Link_Faced(tag_DXF_DATA* o, int V) {
+  Faced_Links links;
+  links.firstEdges.assign(size_t(2) * size_t(V), -1);
+  links.lastFace.assign(size_t(o->edgeCount > 0 ? o->edgeCount : 0), -1);
+  const auto E = Paged_At<tag_EDGES>{o->edges, o->edgeCount}.Now();
+  for (int e = 0; e < o->edgeCount; ++e) {
+    const tag_EDGE* edge = E(e);
+    if (!edge) continue;
+    for (int end : {edge->startVertex, edge->endVertex}) {
+      if (end < 0 || end >= V) continue;
+      int* slot = &links.firstEdges[size_t(2) * size_t(end)];
+      if (slot[0] < 0)
+        slot[0] = e;
+      else if (slot[1] < 0 && slot[0] != e)
+        slot[1] = e;
+    }
+  }
+  const auto F = Paged_At<tag_CONNECTS>{o->faces, o->faceCount}.Now();
+  for (int f = 0; f < o->faceCount; ++f)
+    if (const tag_CONNECT* face = F(f))
+      for (int e : face->edges)
+        if (e >= 0 && e < o->edgeCount) links.lastFace[size_t(e)] = f;
+  return links;
+}
+
+// The offset vector at outline vertex i: it moves both neighbouring sides
+// inwards by one unit.
+P2 Offset_At(TExtrudeBuild& b, int i, const Faced_Links* links) {
+  const P2 p = At(b.in[size_t(i)]);
+  P2 M = p;
+  if (!b.faced) {
+    if (b.V < 2) return {0, 0};
+    if (i == 0 || i == b.V - 1) {
+      const P2 from = At(b.in[size_t(i == 0 ? 0 : b.V - 2)]), to = At(b.in[size_t(i == 0 ? 1 : b.V - 1)]);
+      const P2 d = Unit(to.x - from.x, to.y - from.y);
+      M = {p.x + b.sign * -d.y, p.y + b.sign * d.x};
+    } else {
+      const P2 P = At(b.in[size_t(i - 1)]), N = At(b.in[size_t(i + 1)]);
+      const P2 d1 = Unit(p.x - P.x, p.y - P.y), d2 = Unit(N.x - p.x, N.y - p.y);
+      const P2 nPrev{b.sign * -d1.y, b.sign * d1.x}, nNext{b.sign * -d2.y, b.sign * d2.x};
+      M = Mitre(P, p, N, nPrev, nNext);
+    }
+  } else {
+    const int e1 = links->firstEdges[size_t(2) * size_t(i)], e2 = links->firstEdges[size_t(2) * size_t(i) + 1];
+    if (e1 < 0 || e2 < 0) return {0, 0};  // a vertex with one side has no inner side
+    const auto E = Paged_At<tag_EDGES>{b.outline->edges, b.outline->edgeCount}.Now();
+    const auto F = Paged_At<tag_CONNECTS>{b.outline->faces, b.outline->faceCount}.Now();
+    auto other = [&](int e) {
+      const tag_EDGE* edge = E(e);
+      return edge->startVertex == i ? edge->endVertex : edge->startVertex;
+    };
+    int prevEdge = e1, nextEdge = e2;
+    int n1 = other(e1), n2 = other(e2);
+    if (n1 < 0 || n1 >= b.V || n2 < 0 || n2 >= b.V) return {0, 0};
+    if (i < n1 || (n1 < i && n2 < i && n1 < n2)) std::swap(prevEdge, nextEdge), std::swap(n1, n2);
+    auto centroid = [&](int e, P2* c) -> P2* {
+      const int f = links->lastFace[size_t(e)];
+      const tag_CONNECT* face = f >= 0 ? F(f) : nullptr;
+      if (!face) return nullptr;
+      double x = 0, y = 0;
+      for (int k = 0; k < 3; ++k) {
+        const int w = face->verts[k];
+        if (w < 0 || w >= b.V) return nullptr;
+        x += b.in[size_t(w)]->x, y += b.in[size_t(w)]->y;
+      }
+      *c = {x / 3, y / 3};
+      return c;
+    };
+    P2 c1, c2;
+    const P2 P = At(b.in[size_t(n1)]), N = At(b.in[size_t(n2)]);
+    const P2 nPrev = Side_Normal(p, P, centroid(prevEdge, &c1));
+    const P2 nNext = Side_Normal(p, N, centroid(nextEdge, &c2));
+    M = Mitre(P, p, N, nPrev, nNext);
+  }
+  const P2 o{M.x - p.x, M.y - p.y};
+  return std::isfinite(o.x) && std::isfinite(o.y) ? o : P2{0, 0};
+}
+}  // namespace
+
+void Find_Side_Sign(TExtrudeBuild& b) {
+  b.sign = 1;
+  for (int i = 0; i + 2 < b.V; ++i) {
+    const P2 p0 = At(b.in[size_t(i)]), p1 = At(b.in[size_t(i + 1)]), p2 = At(b.in[size_t(i + 2)]);
+    const P2 u = Unit(p0.x - p1.x, p0.y - p1.y), w = Unit(p2.x - p1.x, p2.y - p1.y);
+    if (std::fabs(u.x - w.x) < kSame && std::fabs(u.y - w.y) < kSame) continue;
+    b.sign = u.x * w.y - w.x * u.y < 0 ? 1 : -1;
+    return;
+  }
+}
+
+void Inset_Rings(TExtrudeBuild& b) {
+  tag_IFF_EXTRUSION* s = b.set;
+  Faced_Links links;
+  if (b.faced) links = Link_Faced(b.outline, b.V);
+  for (int i = 0; i < b.V; ++i) {
+    const P2 o = Offset_At(b, i, b.faced ? &links : nullptr);
+    const P2 p = At(b.in[size_t(i)]);
+    for (int r = 0; r < b.R; ++r) {
+      const int k = s->RingStep[r];
+      if (k <= 0) continue;
+      s->InsetX[k] = p.x + o.x * s->InsetDistance[k];
+      s->InsetY[k] = p.y + o.y * s->InsetDistance[k];
+      tag_FVECTOR* q = b.Out(r, i);
+      q->x = s->InsetX[k];
+      q->y = s->InsetY[k];
+    }
+  }
+}
+
+void Square_Line_Ends(TExtrudeBuild& b) {
+  if (b.V < 2) return;
+  for (int end = 0; end < 2; ++end) {
+    const int i = end == 0 ? 0 : b.V - 1, j = end == 0 ? 1 : b.V - 2;
+    const P2 a = At(b.in[size_t(i)]), c = At(b.in[size_t(j)]);
+    if (Same(a.x, c.x)) {
+      for (int r = 0; r < b.R; ++r) b.Out(r, i)->x = b.Out(r, j)->x;
+      continue;
+    }
+    if (Same(a.y, c.y)) {
+      for (int r = 0; r < b.R; ++r) b.Out(r, i)->y = b.Out(r, j)->y;
+      continue;
+    }
+    const P2 d = Unit(c.x - a.x, c.y - a.y);
+    for (int r = 0; r < b.R; ++r) {
+      tag_FVECTOR *s = b.Out(r, i), *t = b.Out(r, j);
+      const P2 e = Unit(t->x - s->x, t->y - s->y);
+      if (!(std::fabs(e.x - d.x) > kSame && std::fabs(e.y - d.y) > kSame)) continue;
+      // The end moves along the line from the outline's end through it, to
+      // where the ring's last side runs parallel to the outline's.
+      const double g = s->x - a.x, h = s->y - a.y;
+      const double den = d.y * g - d.x * h;
+      const double y =
+          std::fabs(den) > kSame ? (d.y * g * s->y - d.y * h * (s->x - t->x) - d.x * h * t->y) / den : 0.0;
+      // A ring end level with the outline's end meets that side's parallel
+      // through t; the general form would divide by zero there.
+      const double x = std::fabs(h) > kSame ? s->x - (s->y - y) * g / h : t->x + (y - t->y) * d.x / d.y;
+      if (std::isfinite(x) && std::isfinite(y)) s->x = x, s->y = y;
+    }
+  }
+}
+
+int TExtrude::Check_Edge() {
+  tag_EDGE_CHECK& k = check_;
+  const tag_FVECTOR &A = *k.A, &C = *k.C, &D = *k.D;
+  const double x1min = k.minX1, x1max = k.maxX1, y1min = k.minY1, y1max = k.maxY1;
+  const double x2min = std::min(C.x, D.x), x2max = std::max(C.x, D.x);
+  const double y2min = std::min(C.y, D.y), y2max = std::max(C.y, D.y);
+  const double ex = k.dx1, ey = k.dy1, gx = C.x - D.x, gy = C.y - D.y;
+  double& x = k.crossX;
+  double& y = k.crossY;
+  x = y = 0;
+  if ((x1min < x2min && x1max < x2min) || (x1min > x2max && x1max > x2max) || (y1min < y2min && y1max < y2min) ||
+      (y1min > y2max && y1max > y2max))
+    return 0;
+  auto in = [](double lo, double hi, double value) { return lo <= value && value <= hi; };
+  if (ex != 0) {
+    if (ey == 0) {
+      y = y1min;
+      if (gy == 0) {
+        x = x1max > x2max ? (x1min + x2max) / 2 : (x1max + x2min) / 2;
+        return 1;
+      }
+      if (gx != 0) {
+        x = std::fabs(gy) <= 1e-9 ? C.x : C.x - (C.y - y1min) * gx / gy;
+        return x1min < x && x < x1max ? 1 : 0;
+      }
+      x = x2min;
+      return 1;
+    }
+    if (gx == 0) {
+      y = std::fabs(ex) <= 1e-9 ? A.y : A.y - (A.x - x2min) * ey / ex;
+      if (in(y2min, y2max, y)) {
+        x = x2min;
+        return 1;
+      }
+      x = 0;
+      return 0;
+    }
+    if (gy != 0) {
+      if (!(std::fabs(ex / ey - gx / gy) > 1e-12)) return 0;
+      const double u = ex * gy - gx * ey;
+      y = std::fabs(u) <= 1e-12 ? 0.0 : (ey * gy * (C.x - A.x) - gx * ey * C.y + ex * gy * A.y) / u;
+      x = C.x - (C.y - y) * gx / gy;
+      return in(x1min, x1max, x) && in(x2min, x2max, x) && in(y1min, y1max, y) && in(y2min, y2max, y) ? 1 : 0;
+    }
+    x = std::fabs(ey) <= 1e-9 ? A.x : A.x - (A.y - y2min) * ex / ey;
+    y = y2min;
+    return in(x2min, x2max, x) ? 1 : 0;
+  }
+  if (gx == 0) {
+    x = x1min;
+    y = y1max > y2max ? (y1min + y2max) / 2 : (y1max + y2min) / 2;
+    return 1;
+  }
+  if (gy != 0) {
+    if (!in(x2min, x2max, x1min)) return 0;
+    x = x1min;
+    y = std::fabs(gx) <= 1e-9 ? C.y : C.y - (C.x - x1min) * gy / gx;
+    return y1min < y && y < y1max ? 1 : 0;
+  }
+  x = x1min;
+  y = y2min;
+  return 1;
+}
+
+namespace {
+// The ring's sides in a grid of their boxes, so that a side meets only the
+// sides near it. Cells are about two sides long and only the occupied ones
+// are kept: a sorted table of (cell, side) for the sides as they first lay,
+// and a map for sides entered again after their ends moved. Entries are only
+// added; every candidate is tested on its present box.
+class TSideGrid {
+public:
+  TSideGrid(double x0, double y0, double cell) : x0_(x0), y0_(y0), cell_(cell) {}
+  void Add(int side, double xa, double ya, double xb, double yb) {
+    const int64_t c0 = Cell(std::min(xa, xb), x0_), c1 = Cell(std::max(xa, xb), x0_);
+    const int64_t r0 = Cell(std::min(ya, yb), y0_), r1 = Cell(std::max(ya, yb), y0_);
+    if ((c1 - c0 + 1) * (r1 - r0 + 1) > 16) {
+      wide_.push_back(side);
+      return;
+    }
+    for (int64_t r = r0; r <= r1; ++r)
+      for (int64_t c = c0; c <= c1; ++c) {
+        if (sealed_)
+          later_[Key(c, r)].push_back(side);
+        else
+          first_.push_back({Key(c, r), side});
+      }
+  }
+  void Seal() {
+    std::sort(first_.begin(), first_.end());
+    sealed_ = true;
+  }
+  // Sides after `after` whose cells the box touches, in order, each once.
+  void Near(double xmin, double xmax, double ymin, double ymax, int after, std::vector<int>* out,
+            std::vector<int>* seen, int stamp) const {
+    out->clear();
+    auto take = [&](int s) {
+      if (s > after && (*seen)[size_t(s)] != stamp) (*seen)[size_t(s)] = stamp, out->push_back(s);
+    };
+    const int64_t c0 = Cell(xmin, x0_), c1 = Cell(xmax, x0_), r0 = Cell(ymin, y0_), r1 = Cell(ymax, y0_);
+    // A box over a great many cells takes every side instead.
+    if ((c1 - c0 + 1) * (r1 - r0 + 1) > 4096) {
+      for (const auto& e : first_) take(e.second);
+      for (const auto& [key, sides] : later_)
+        for (int s : sides) take(s);
+    } else {
+      for (int64_t r = r0; r <= r1; ++r)
+        for (int64_t c = c0; c <= c1; ++c) {
+          const uint64_t key = Key(c, r);
+          for (auto it = std::lower_bound(first_.begin(), first_.end(), std::make_pair(key, INT32_MIN));
+               it != first_.end() && it->first == key; ++it)
+            take(it->second);
+          if (auto more = later_.find(key); more != later_.end())
+            for (int s : more->second) take(s);
+        }
+    }
+    for (int s : wide_) take(s);
+    std::sort(out->begin(), out->end());
+  }
+
+private:
+  int64_t Cell(double v, double origin) const {
+    const double c = std::floor((v - origin) / cell_);
+    return c > -1e9 && c < 1e9 ? int64_t(c) : 0;
+  }
+  static uint64_t Key(int64_t c, int64_t r) { return uint64_t(uint32_t(int32_t(c))) << 32 | uint32_t(int32_t(r)); }
+  double x0_, y0_, cell_;
+  bool sealed_ = false;
+  std::vector<std::pair<uint64_t, int>> first_;
+  std::unordered_map<uint64_t, std::vector<int>> later_;
+  std::vector<int> wide_;
+};
+
+// One ring's crossing cleanup: each side against every later side, in order.
+void Clean_Ring(TExtrudeBuild& b, int r) {
+  tag_EDGE_CHECK& k = b.engine.Edge_Check_Slots();
+  const int start = b.Ring_Edge_Start(r), S = b.S;
+  const auto E = Paged_At<tag_EDGES>{b.chunk->edges, b.chunk->edgeCount}.Now();
+  const auto V = Paged_At<tag_FVECTORS>{b.chunk->vertexs, b.chunk->vertexCount}.Now();
+  auto ends = [&](int side, int* a, int* c) {
+    const tag_EDGE* e = E(start + side);
+    if (!e || !V(e->startVertex) || !V(e->endVertex)) return false;
+    *a = std::min(e->startVertex, e->endVertex);
+    *c = std::max(e->startVertex, e->endVertex);
+    return true;
+  };
+  int firstA = -1, firstB = -1;
+  if (const tag_EDGE* e0 = E(start)) firstA = e0->startVertex, firstB = e0->endVertex;
+
+  const bool indexed = S >= b.plainCleanupBelow;
+  std::vector<int> moved;  // vertices whose sides must be entered again in the grid
+  auto moveTo = [&](int w) {
+    if (tag_FVECTOR* p = V(w)) {
+      p->x = k.crossX, p->y = k.crossY;
+      if (indexed) moved.push_back(w);
+    }
+  };
+  // The sides at each ring vertex, as lists threaded through two arrays.
+  std::vector<int> firstSide, nextSide;
+  auto sidesAt = [&](int local, auto each) {
+    for (int k = firstSide[size_t(local)]; k >= 0; k = nextSide[size_t(k)]) each(k / 2);
+  };
+  std::unique_ptr<TSideGrid> grid;
+  if (indexed) {
+    firstSide.assign(size_t(b.V), -1);
+    nextSide.assign(size_t(2) * size_t(S), -1);
+    double x0 = 0, y0 = 0;
+    bool any = false;
+    std::vector<double> lengths;
+    lengths.reserve(size_t(S));
+    for (int s = 0; s < S; ++s) {
+      int a, c;
+      if (!ends(s, &a, &c)) continue;
+      for (int end = 0; end < 2; ++end) {
+        const int w = end ? c : a;
+        const int local = w - r * b.V;
+        if (local >= 0 && local < b.V) {
+          nextSide[size_t(2 * s + end)] = firstSide[size_t(local)];
+          firstSide[size_t(local)] = 2 * s + end;
+        }
+        const tag_FVECTOR* p = V(w);
+        if (!any) x0 = p->x, y0 = p->y, any = true;
+        x0 = std::min(x0, p->x), y0 = std::min(y0, p->y);
+      }
+      const double d = std::hypot(V(c)->x - V(a)->x, V(c)->y - V(a)->y);
+      if (std::isfinite(d) && d > 0) lengths.push_back(d);
+    }
+    // Cells twice as long as the middle side.
+    double cell = 1;
+    if (!lengths.empty()) {
+      std::nth_element(lengths.begin(), lengths.begin() + lengths.size() / 2, lengths.end());
+      cell = 2 * lengths[lengths.size() / 2];
+    }
+    grid = std::make_unique<TSideGrid>(std::isfinite(x0) ? x0 : 0, std::isfinite(y0) ? y0 : 0, cell);
+    for (int s = 0; s < S; ++s) {
+      int a, c;
+      if (ends(s, &a, &c)) grid->Add(s, V(a)->x, V(a)->y, V(c)->x, V(c)->y);
+    }
+    grid->Seal();
+  }
+  auto reenter = [&]() {
+    for (int w : moved) {
+      const int local = w - r * b.V;
+      if (local < 0 || local >= b.V) continue;
+      sidesAt(local, [&](int s) {
+        int a, c;
+        if (ends(s, &a, &c)) grid->Add(s, V(a)->x, V(a)->y, V(c)->x, V(c)->y);
+      });
+    }
+    moved.clear();
+  };
+  std::vector<int> candidates, seen(indexed ? size_t(S) : 0, -1);
+  int stamp = 0;
+
+  for (int s1 = 0; s1 + 1 < S; ++s1) {
+    int a, bb;
+    if (!ends(s1, &a, &bb)) continue;
+    tag_FVECTOR *A = V(a), *B = V(bb);
+    if (std::fabs(A->x - B->x) < kTiny && std::fabs(A->y - B->y) < kTiny) continue;
+    k.a1 = a, k.a2 = bb, k.A = A, k.B = B;
+    k.minX1 = std::min(A->x, B->x), k.maxX1 = std::max(A->x, B->x);
+    k.minY1 = std::min(A->y, B->y), k.maxY1 = std::max(A->y, B->y);
+    k.dx1 = A->x - B->x, k.dy1 = A->y - B->y;
+    auto test = [&](int s2) {
+      int c, d;
+      if (!ends(s2, &c, &d)) return false;
+      if (c == a || c == bb || d == a || d == bb || c == d) return false;
+      k.b1 = c, k.b2 = d, k.C = V(c), k.D = V(d);
+      if (!b.engine.Check_Edge()) return false;
+      if (bb < c) {
+        if (c - bb < 9)
+          for (int w = bb; w < d; ++w) moveTo(w);
+      } else {
+        moveTo(a);
+        moveTo(c);
+        if (c == firstA || c == firstB)
+          for (int w = c + 1; w < a; ++w) moveTo(w);
+      }
+      return true;
+    };
+    if (!indexed) {
+      for (int s2 = s1 + 1; s2 < S; ++s2) test(s2);
+      continue;
+    }
+    int from = s1;
+    for (;;) {
+      grid->Near(k.minX1, k.maxX1, k.minY1, k.maxY1, from, &candidates, &seen, ++stamp);
+      bool again = false;
+      for (int s2 : candidates) {
+        from = s2;
+        if (test(s2) && !moved.empty()) {
+          reenter();
+          again = true;
+          break;
+        }
+      }
+      if (!again) break;
+    }
+  }
+}
+}  // namespace
+
+void Clean_Ring_Crossings(TExtrudeBuild& b) {
+  if (!b.chunk->edges || !b.chunk->vertexs) return;
+  for (int r = 0; r < b.R; ++r) Clean_Ring(b, r);
+}
+
+void Inset_Caps(TExtrudeBuild& b) {
+  TVexaBase& v = b.v;
+  tag_IFF_EXTRUSION* s = b.set;
+  tag_DXF_DATA* c = b.chunk;
+  const int n = b.n, V = b.V, E = b.E, F = b.F;
+  if (F < 3 || V < 3) return;
+  const bool top = s->UpperFaces == 1 && b.U > 0 && std::fabs(s->InsetDistance[b.U]) > kParallel;
+  const bool bottom = s->LowerFaces == 1 && b.L > 0 && std::fabs(s->InsetDistance[n + b.L]) > kParallel;
+  if (!top && !bottom) return;
+  const auto CE = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
+  const auto CF = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
+  tag_DXF_DATA caps[2] = {};  // bottom, top: chunks of no list
+  auto cap = [&](tag_DXF_DATA& t, int ring, int firstEdge, int firstFace) {
+    // The ring polygon with its own sides; the old cap's inner edges and
+    // faces in the chunk are blanked.
+    t.vertexCount = V;
+    v.Alloc_Vertexs(&t);
+    TDivideSize size;
+    size.Add(V);
+    if (!t.vertexs || !Alloc_Divided_Chunk(v, &t, size)) return;
+    for (int i = 0; i < V; ++i) {
+      tag_FVECTOR* to = v.Get_Vertex(t.vertexs, i);
+      const tag_FVECTOR* from = b.Out(ring, i);
+      to->x = from->x, to->y = from->y, to->z = from->z;
+    }
+    const int base = ring * V;
+    for (int e = 0; e < E; ++e) {
+      tag_EDGE* from = CE(firstEdge + e);
+      if (!from) continue;
+      if (e < V) {
+        if (tag_EDGE* to = v.Get_Edge(t.edges, e))
+          to->startVertex = from->startVertex - base, to->endVertex = from->endVertex - base;
+      } else {
+        from->startVertex = from->endVertex = 0;
+      }
+    }
+    for (int f = 0; f < F; ++f)
+      if (tag_CONNECT* old = CF(firstFace + f)) old->edges[0] = old->edges[1] = old->edges[2] = 0;
+    {
+      TPolygonDivider divider(v, &t, size.largest, -1, [&](int i) {
+        const tag_FVECTOR* p = v.Get_Vertex(t.vertexs, i);
+        return tag_POYNT{p->x, p->y, p->z};
+      });
+      if (divider.Ready()) {
+        tag_LW_COMMON& polygon = divider.Polygon();
+        polygon.pointCount = V;
+        for (int i = 0; i < V; ++i) polygon.points[i] = uint32_t(i);
+        divider.Divide_Loops();
+        divider.Finish();
+      }
+    }
+    Settle_Lone_Triangles(v, &t);
+  };
+  if (bottom) cap(caps[0], 0, 0, 0);
+  if (top && v.errorCount == 0) cap(caps[1], b.R - 1, b.bottomEdges + (b.R - 2) * V, b.bottomFaces);
+
+  // The caps join the chunk, the top first; their vertices are copies of
+  // the ring's and the weld joins them.
+  for (int which : {1, 0}) {
+    tag_DXF_DATA& t = caps[which];
+    if (v.errorCount || !t.vertexs || !t.edges || !t.faces || t.faceCount <= 0) continue;
+    const int nv = c->vertexCount + t.vertexCount, ne = c->edgeCount + t.edgeCount, nf = c->faceCount + t.faceCount;
+    tag_FVECTORS* vs = v.Alloc_Vertex_Array(nv);
+    tag_EDGES* es = vs ? v.Alloc_Edge_Array(ne) : nullptr;
+    tag_CONNECTS* fs = es ? v.Alloc_Connect_Array(nf) : nullptr;
+    if (!fs) {
+      v.Free_Vertex_Array(vs);
+      v.Free_Edge_Array(es);
+      break;
+    }
+    for (int e = 0; e < t.edgeCount; ++e)
+      if (tag_EDGE* edge = v.Get_Edge(t.edges, e))
+        edge->startVertex += c->vertexCount, edge->endVertex += c->vertexCount;
+    for (int f = 0; f < t.faceCount; ++f)
+      if (tag_CONNECT* face = v.Get_Connect(t.faces, f)) {
+        for (int k = 0; k < 3; ++k) face->edges[k] += c->edgeCount, face->verts[k] += c->vertexCount;
+        if (face->quadMate) face->quadMate += c->faceCount;
+        face->extrudePart = which == 1 ? 0 : 5;
+      }
+    v.Do_PET_memcpy(0, c->vertexCount, 0, 0, vs, c->vertexs);
+    v.Do_PET_memcpy(0, t.vertexCount, c->vertexCount, 0, vs, t.vertexs);
+    v.Do_PET_memcpy(1, c->edgeCount, 0, 0, es, c->edges);
+    v.Do_PET_memcpy(1, t.edgeCount, c->edgeCount, 0, es, t.edges);
+    v.Do_PET_memcpy(2, c->faceCount, 0, 0, fs, c->faces);
+    v.Do_PET_memcpy(2, t.faceCount, c->faceCount, 0, fs, t.faces);
+    v.Free_Vertexs(c);
+    v.Free_Edges(c);
+    v.Free_Connects(c);
+    c->vertexs = vs, c->vertexCount = c->vertexSize = nv;
+    c->edges = es, c->edgeCount = c->edgeSize = ne;
+    c->faces = fs, c->faceCount = c->faceSize = nf;
+  }
+  for (tag_DXF_DATA& t : caps) {
+    v.Free_Vertexs(&t);
+    v.Free_Edges(&t);
+    v.Free_Connects(&t);
+  }
+  // The vertex table pointed into the old array.
+  b.out.clear();
+}

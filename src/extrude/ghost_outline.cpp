@@ -1,0 +1,73 @@
+// The ghost outline: a copy of one of the held outlines, placed so that a
+// picked vertex is the origin, drawn behind the bevel profiles as a guide.
+#include "app/vexabase.h"
+#include "view/view_records.h"
+
+namespace {
+
+// Between the profile view and the outline view, as "Switch Bevels/Outlines" does.
+void Switch_Views(TVexaBase& v) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  const int from = m->toolMode;
+  if (from != tag_OBJECT_DATA::kBevelView && from != tag_OBJECT_DATA::kOutlineView) return;
+  v.Stop_Show_Bevels_Outlines();
+  m->toolMode = m->pickTool = 0;
+  v.Show_Bevels_Outlines(from == tag_OBJECT_DATA::kBevelView ? 1 : 0);
+}
+}  // namespace
+
+void TVexaBase::Pick_Ghost_DoOkay() {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_IFF_EXTRUSION* set = m->currentExtrusionSettings;
+  tag_DXF_DATA* picked = m->editChunk;
+  if (m->GhostPicking != 1 || m->pickTool != 1 || !m->editVertex || !picked || !set) return;
+  if (set->GhostOutline) {
+    Free_DXF_Data(set->GhostOutline);
+    set->GhostOutline = nullptr;
+    set->GhostChanged = 0;
+  }
+  // A chunk of no list: the main list is set aside for the allocation.
+  tag_DXF_DATA* first = m->firstDXF;
+  m->firstDXF = nullptr;
+  tag_DXF_DATA* ghost = Alloc_DXF_Data(1, nullptr, nullptr);
+  m->firstDXF = first;
+  if (!ghost) {
+    errorCount = viewAbort = 0;
+    return;
+  }
+  ghost->next = ghost->prev = nullptr;
+  ghost->vertexCount = picked->vertexCount;
+  ghost->edgeCount = picked->edgeCount;
+  Alloc_Vertexs(ghost);
+  if (errorCount == 0) Alloc_Edges(ghost);
+  if (errorCount) {
+    Free_DXF_Data(ghost);
+    errorCount = viewAbort = 0;
+    return;
+  }
+  set->GhostOutline = ghost;
+  set->GhostChanged = 1;
+  ghost->pen = drawPens[penGhost];
+  m->useGhostOutline = 1;
+  const tag_FVECTOR origin = *m->editVertex;
+  for (int i = 0; i < picked->vertexCount; ++i) {
+    const tag_FVECTOR* p = Get_Vertex(picked->vertexs, i);
+    tag_FVECTOR* q = Get_Vertex(ghost->vertexs, i);
+    if (!p || !q) continue;
+    q->x = p->x - origin.x;
+    q->y = p->y - origin.y;
+    q->z = 0;
+  }
+  for (int i = 0; i < picked->edgeCount; ++i) {
+    const tag_EDGE* e = Get_Edge(picked->edges, i);
+    tag_EDGE* f = Get_Edge(ghost->edges, i);
+    if (e && f) f->startVertex = e->startVertex, f->endVertex = e->endVertex;
+  }
+}
+
+void TVexaBase::Pick_Ghost_DoLeave() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->GhostPicking != 1) return;
+  m->GhostPicking = 0;
+  Switch_Views(*this);
+}

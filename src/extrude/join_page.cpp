@@ -1,0 +1,278 @@
+// The work of the Join Polylines page: two of the closed outlines shown at a
+// time (red and blue), stepped through, joined into one, filled with faces
+// and saved as DXF polylines; extrude mode extrudes them when the page closes.
+#include <utility>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr int kOutlinePolylines = 3;  // dxfToDxfMode: outlines are written as DXF polylines
+
+tag_DXF_DATA* Listed(tag_OBJECT_DATA* m, int i) {
+  return m->joinDXF && i >= 0 && i < m->joinDXFCount ? m->joinDXF[i] : nullptr;
+}
+
+int Position_Of(tag_OBJECT_DATA* m, tag_DXF_DATA* c) {
+  for (int i = 0; c && m->joinDXF && i < m->joinDXFCount; ++i)
+    if (m->joinDXF[i] == c) return i;
+  return -1;
+}
+
+
+// A chunk of the main list holding a one-step upper profile on "Bevel_U".
+bool Add_Upper_Profile(TVexaBase& v, double height) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, nullptr);
+  if (!c) return false;
+  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Bevel_U");
+  tag_DXF_LAYER* layer = v.Find_Layer(1);
+  if (!layer) {
+    ++v.errorCount;
+    return false;
+  }
+  layer->used = layer->display = 1;
+  c->layer = layer;
+  c->vertexCount = 2;
+  c->edgeCount = 1;
+  v.Alloc_Vertexs(c);
+  if (v.errorCount == 0) v.Alloc_Edges(c);
+  if (v.errorCount) return false;
+  v.Get_Vertex(c->vertexs, 1)->y = height;
+  tag_EDGE* e = v.Get_Edge(c->edges, 0);
+  e->startVertex = 0;
+  e->endVertex = 1;
+  return true;
+}
+}  // namespace
+
+void TVexaBase::JoinDlg_Setup() {
+  tag_OBJECT_DATA* m = currentModel;
+  errorCount = 0;
+  viewAbort = 0;
+  m->ExtrudeMode = m->JoinRefresh = m->FaceRequest = 0;
+  m->RedIndex = 0;
+  m->joinChunk1 = Listed(m, 0);
+  if (m->joinDXFCount > 1) {
+    m->BlueIndex = 1;
+    m->joinChunk2 = Listed(m, 1);
+  } else {
+    m->BlueIndex = 0;
+    m->joinChunk2 = nullptr;
+  }
+  m->joinMode = 1;
+  Draw_Mesh();
+}
+
+namespace {
+// One colour's index moves a step, never onto the other colour's, wrapping
+// at the ends of the list; nothing while fewer than two outlines are listed.
+void Join_Step(TVexaBase& v, int32_t& index, int other, int by) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  const int n = m->joinDXFCount;
+  if (!m->joinDXF || n < 2) return;
+  index += by;
+  if (index == other) index += by;
+  if (index >= n) index = other == 0 ? 1 : 0;
+  if (index < 0) index = other == n - 1 ? n - 2 : n - 1;
+  m->JoinRefresh = 1;
+  v.JoinDlg_ShowPolygons();
+}
+}  // namespace
+
+void TVexaBase::JoinDlg_RedUp() { Join_Step(*this, currentModel->RedIndex, currentModel->BlueIndex, 1); }
+void TVexaBase::JoinDlg_RedDown() { Join_Step(*this, currentModel->RedIndex, currentModel->BlueIndex, -1); }
+void TVexaBase::JoinDlg_BlueUp() { Join_Step(*this, currentModel->BlueIndex, currentModel->RedIndex, 1); }
+void TVexaBase::JoinDlg_BlueDown() { Join_Step(*this, currentModel->BlueIndex, currentModel->RedIndex, -1); }
+
+void TVexaBase::JoinDlg_ReplaceDXF(int blue) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->pickedChunk || !m->joinDXF || (blue && m->joinDXFCount < 2)) return;
+  const int at = Position_Of(m, m->pickedChunk);
+  if (at >= 0) (blue ? m->BlueIndex : m->RedIndex) = at;
+  m->JoinRefresh = 1;
+  JoinDlg_ShowPolygons();
+}
+
+void TVexaBase::JoinDlg_Join() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->joinDXF || m->joinDXFCount < 2) return;
+  int joined = Join_Closed_Polylines(m->joinChunk1, m->joinChunk2, 0);
+  if (!joined) {
+    // The other way round: the former red outline goes into the blue one.
+    std::swap(m->joinChunk1, m->joinChunk2);
+    std::swap(m->RedIndex, m->BlueIndex);
+    if (Listed(m, m->RedIndex)) m->joinDXF[m->RedIndex] = m->joinChunk1;
+    if (Listed(m, m->BlueIndex)) m->joinDXF[m->BlueIndex] = m->joinChunk2;
+    joined = Join_Closed_Polylines(m->joinChunk1, m->joinChunk2, 0);
+  }
+  if (joined) {
+    // The blue chunk is gone: nothing may keep pointing at it.
+    m->joinChunk2 = nullptr;
+    Free_joinDXF();
+    Alloc_joinDXF();
+    if (m->joinDXFCount < 2) {
+      m->RedIndex = m->BlueIndex = 0;
+    } else {
+      const int at = Position_Of(m, m->joinChunk1);
+      if (at >= 0) m->RedIndex = at;
+      m->BlueIndex = m->RedIndex + 1;
+      if (m->BlueIndex >= m->joinDXFCount) m->BlueIndex = m->RedIndex == 0 ? 1 : 0;
+    }
+    m->JoinRefresh = 1;
+  }
+  if (m->joinDXFCount == 0) ++m->JoinEmptied;
+  JoinDlg_ShowPolygons();
+}
+
+void TVexaBase::JoinDlg_FaceRed() {
+  currentModel->FaceWhich = 0;
+  currentModel->FaceRequest = 2;
+  JoinDlg_ShowPolygons();
+}
+
+void TVexaBase::JoinDlg_FaceBlue() {
+  currentModel->FaceWhich = 1;
+  currentModel->FaceRequest = 2;
+  JoinDlg_ShowPolygons();
+}
+
+void TVexaBase::JoinDlg_FaceAll() {
+  tag_OBJECT_DATA* m = currentModel;
+  m->FaceWhich = m->joinDXFCount == 1 ? 0 : 2;
+  m->FaceRequest = 2;
+  JoinDlg_ShowPolygons();
+}
+
+void TVexaBase::JoinDlg_ShowPolygons() {
+  tag_OBJECT_DATA* m = currentModel;
+  SetCursor_ScreenBusy();
+  if (m->FaceRequest && m->joinDXF) {
+    if (m->FaceRequest == 2) {
+      int result = 0;
+      if (m->FaceWhich == 0) {
+        result = Divide_Polygon(m->joinChunk1);
+      } else if (m->FaceWhich == 1) {
+        result = Divide_Polygon(m->joinChunk2);
+      } else {
+        for (int i = 0; i < m->joinDXFCount; ++i) {
+          m->joinChunk1 = m->joinDXF[i];
+          if (Divide_Polygon(m->joinChunk1))
+            Draw_Mesh();
+          else
+            m->joinChunk1->entityType = 0;  // it leaves the list
+        }
+        Draw_Mesh();
+        Free_joinDXF();
+        Alloc_joinDXF();
+      }
+      if (result) {
+        Free_joinDXF();
+        Alloc_joinDXF();
+        if (m->joinDXFCount > 1) {
+          int32_t& faced = m->FaceWhich == 1 ? m->BlueIndex : m->RedIndex;
+          if (faced > m->joinDXFCount - 1) faced = m->joinDXFCount - 1;
+          if (m->RedIndex == m->BlueIndex) ++m->BlueIndex;
+          if (m->BlueIndex >= m->joinDXFCount) m->BlueIndex = m->RedIndex == 0 ? 1 : 0;
+        } else {
+          m->RedIndex = m->BlueIndex = 0;
+        }
+        m->JoinRefresh = 1;
+      }
+      if (m->joinDXFCount == 0) ++m->JoinEmptied;
+    }
+    m->FaceRequest = 0;
+  }
+  if (m->JoinRefresh && m->joinDXFCount > 0) {
+    m->joinChunk1 = Listed(m, m->RedIndex);
+    m->joinChunk2 = m->joinDXFCount > 1 ? Listed(m, m->BlueIndex) : nullptr;
+    Draw_Mesh();
+  }
+  m->JoinRefresh = 0;
+  if (m->JoinEmptied) {
+    m->JoinEmptied = 0;
+    if (m->joinDXFCount == 0) m->joinChunk1 = m->joinChunk2 = nullptr;
+    if (m->joinDXFCount == 1) m->joinChunk2 = nullptr;
+    Draw_Mesh();
+    if (m->joinDXFCount == 0 && aka_MessageBox("Activate Extrude Mode?", "Extrude Mode", 36) == 6) {
+      Free_joinDXF();
+      m->ExtrudeMode = 1;
+    }
+  }
+  SetCursor_ScreenDefault();
+}
+
+void TVexaBase::JoinDlg_SavePolylines() {
+  tag_OBJECT_DATA* m = currentModel;
+  const int kept = m->dxfToDxfMode;
+  m->dxfToDxfMode = kOutlinePolylines;
+  Do_Save_Other_Files();
+  m->dxfToDxfMode = kept;
+}
+
+void TVexaBase::JoinDlg_Close() {
+  tag_OBJECT_DATA* m = currentModel;
+  m->joinMode = 0;
+  m->displayListsDirty = 1;
+  if (m->ExtrudeMode == 1) {
+    Calculate_dwgDXF_Min_Max();
+    if (Add_Upper_Profile(*this, 0.05 * (m->modelMax[1] - m->modelMin[1])) && errorCount == 0) {
+      aka_StripPolygonsToOutline();
+      aka_Perform_Extrusion();
+      aka_Close_Viewer(0);
+      aka_Open_Viewer();
+      aka_View_3D();
+    } else {
+      Draw_Mesh();
+    }
+  } else {
+    Draw_Mesh();
+  }
+  Get_Layer_Totals(m->firstDXF);
+}
+
+// ---- New Model ---------------------------------------------------------------------------------
+
+void TVexaBase::Setup_Freehand() {
+  tag_OBJECT_DATA* m = currentModel;
+  struct Line {
+    const char* layer;
+    double x, y;
+  };
+  for (const Line& line : {Line{"FREEHAND", 100, 0}, Line{"Bevel_U", 0, 10}}) {
+    if (tag_DXF_DATA* c = Alloc_DXF_Data(1, nullptr, nullptr)) {
+      my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, line.layer);
+      if (tag_DXF_LAYER* layer = Find_Layer(1)) {
+        c->layer = layer;
+        layer->used = layer->display = 1;
+        c->vertexCount = 2;
+        c->edgeCount = 1;
+        Alloc_Vertexs(c);
+        if (errorCount == 0) Alloc_Edges(c);
+        if (errorCount == 0) {
+          tag_FVECTOR* p = Get_Vertex(c->vertexs, 1);
+          p->x = line.x;
+          p->y = line.y;
+          tag_EDGE* e = Get_Edge(c->edges, 0);
+          e->startVertex = 0;
+          e->endVertex = 1;
+        }
+      }
+    }
+    if (errorCount) break;
+  }
+  if (errorCount) {
+    Clear_Memory();
+    errorCount = 0;
+    viewAbort = 0;
+    return;
+  }
+  inputType = 0;
+  importFileKind = 0;
+  m->dxfToDxfMode = 0;
+  m->dxfExtrude = 1;
+  my_strcpy(m->modelFileName, sizeof m->modelFileName, "Freehand");
+  inputFolder[0] = inputFileName[0] = 0;
+  my_strcpy(inputFormatLabel, sizeof inputFormatLabel, "Freehand");
+  After_Read_Setup();
+}

@@ -1,0 +1,21 @@
+// The files a save writes: each goes to a staged file beside its target and
+// takes the target's place only when the whole save succeeded, so a failed
+// save leaves what was there; devices and pipes are written in place.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+
+struct TVexaBase::StagedFile {
+  std::string asked;   // the path the writer named
+  std::string target;  // the file it replaces (a link's own target)
+  std::string staged;  // where the bytes go meanwhile
+};
+
+// The core's list of them (TVexaBase::stagedFiles), in the order opened.
+struct TStagedFiles : std::vector<TVexaBase::StagedFile> {
+  using std::vector<TVexaBase::StagedFile>::vector;
+  using std::vector<TVexaBase::StagedFile>::operator=;
+};

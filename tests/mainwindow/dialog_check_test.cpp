@@ -1,0 +1,470 @@
+// The dialog check: the main window on the sample model, then every
+// registered dialog form in turn, looked at from its live widgets on a
+// display with a window manager (tests/tools/with_window_manager.sh gives
+// both): controls inside their parents and apart, labels that fit, buttons
+// with a caption or a picture, tabs that leave their page control in place,
+// Escape and the window manager's close ending the dialog, the main window
+// taking input afterwards. Pictures go to build/screenshots/dialogs/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "geometry/forms/merge_dialog.h"
+#include "io/forms/batch_dialog.h"
+#include "io/forms/extensions_dialog.h"
+#include "io/forms/file_type_display_dialog.h"
+#include "io/forms/multi_open_dialog.h"
+#include "mainwindow/app_form.h"
+#include "mainwindow/about_form.h"
+#include "mainwindow/button_place_dialog.h"
+#include "mainwindow/forms_ui.h"
+#include "mainwindow/toolbar_slots.h"
+#include "model/mystring.h"
+#include "platform/vcl/vcl.h"
+#include "platform/vcl/view.h"
+#include "render/forms/background_dialog.h"
+#include "render/forms/cameras_dialog.h"
+#include "support/files.h"
+#include "support/pictures.h"
+#include "textures/forms/thumbnail_dialogs.h"
+#include "textures/rwpng.h"
+#include "ui/button_pictures.h"
+#include "ui/form_registry.h"
+#include "ui/my_bitmap.h"
+#include "ui/ogl_panel.h"
+#include "ui/wrappers.h"
+#include "view/forms/measure_dialog.h"
+#include "view/forms/stage_dialog.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr unsigned kEscape = 0xff1b;
+
+// The system's boxes answer at once with their safe choice, so a dialog
+// that asks something while it opens cannot stop the check.
+class QuietBoxes : public IDialogServices {
+public:
+  bool OpenFile(const TFileDialogRequest&, TFileDialogResult&) override { return false; }
+  bool SaveFile(const TFileDialogRequest&, TFileDialogResult&) override { return false; }
+  bool BrowseFolder(const std::string&, const std::string&, std::string&) override { return false; }
+  bool PickColor(TColor&, std::array<TColor, 16>&) override { return false; }
+  bool PickFont(TFontChoice&, int, int) override { return false; }
+  int MessageBox(const std::string& text, const std::string&, UINT flags) override {
+    asked.push_back(text);
+    return (flags & MB_TYPEMASK) == MB_OK ? IDOK : (flags & MB_TYPEMASK) == MB_YESNO ? IDNO : IDCANCEL;
+  }
+  std::vector<std::string> asked;
+};
+
+fs::path Shots() { return fs::path(VEXA_BINARY_DIR) / "screenshots" / "dialogs"; }
+
+void Save_Picture(TForm* form, const fs::path& file) {
+  std::vector<unsigned char> rgb;
+  int w = 0, h = 0;
+  if (vclview::CaptureForm(form, rgb, w, h)) Save_Rgb_Picture(rgb, w, h, file);
+}
+
+// Runs the loop for a while (the main window's idle handler included).
+void Pump(double seconds) {
+  TTimer beat(nullptr);
+  beat.SetInterval(20);
+  beat.OnTimer = [](TObject*) {};
+  const double end = TApplication::Now() + seconds;
+  while (TApplication::Now() < end) Application->HandleMessage();
+}
+
+std::vector<TPageControl*> Page_Controls(TComponent* owner) {
+  std::vector<TPageControl*> out;
+  for (int i = 0; i < owner->ComponentCount(); ++i)
+    if (auto* pc = dynamic_cast<TPageControl*>(owner->Components(i))) out.push_back(pc);
+  return out;
+}
+
+// Steps run one per tick of the modal loop; each returns true when done.
+class Script {
+public:
+  using Step = std::function<bool()>;
+  Script& Then(Step s) {
+    steps_.push_back(std::move(s));
+    return *this;
+  }
+  // Runs the form modally through the steps. A form still open four seconds
+  // after the last step, or a step not done in ten, is cancelled and reported.
+  int Run(TForm& form, bool& stuck) {
+    TTimer timer(nullptr);
+    timer.SetInterval(30);
+    size_t next = 0;
+    double since = TApplication::Now();
+    stuck = false;
+    timer.OnTimer = [&](TObject*) {
+      const double now = TApplication::Now();
+      if (next < steps_.size() && now - since < 10) {
+        if (steps_[next]()) ++next, since = TApplication::Now();
+        return;
+      }
+      if (now - since > 4) {
+        stuck = true;
+        form.SetModalResult(mrCancel);
+      }
+      if (now - since > 8) form.Hide();  // it refuses to close
+    };
+    return form.ShowModal();
+  }
+
+private:
+  std::vector<Step> steps_;
+};
+
+// The list whose every item lays the dialog out anew, "" for none.
+std::string Layout_List(const std::string& global) { return global == "ExportDlg" ? "ExportCombo" : ""; }
+
+// Waits until the window manager has framed and placed the window.
+Script::Step Mapped(TForm& form) {
+  auto since = std::make_shared<double>(0);
+  return [&form, since] {
+    if (!vclview::WindowShown(&form)) return false;
+    if (*since == 0) *since = TApplication::Now();
+    return TApplication::Now() - *since > 0.3;
+  };
+}
+
+Script::Step Wait(double seconds) {
+  auto since = std::make_shared<double>(0);
+  return [seconds, since] {
+    if (*since == 0) *since = TApplication::Now();
+    return TApplication::Now() - *since > seconds;
+  };
+}
+
+class DialogCheck : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    if (!Application->OpenDisplay()) return;
+    for (int i = 0; i < 200 && vclview::WindowManagerName().empty(); ++i) Pump(0.05);
+    config_ = Make_Scratch_Dir("dialog_check");
+    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+    ui_ = new TFormsUi;
+    SetVexaUi(ui_);
+    Register_All_Forms();
+    const char* argv[] = {"vexa", VEXA_SOURCE_DIR "/src/resources/models/vexa_sample.obj"};
+    main_ = new TVexaAppForm(Application, ClassifyCommandLine(2, argv));
+    if (!vexa) return;
+    Application->MainForm = main_;
+    main_->Show();
+    for (int i = 0; i < 100 && !vexa->currentModel->firstDXF; ++i) Pump(0.1);
+    Pump(0.5);
+  }
+  static void TearDownTestSuite() {
+    if (main_) {
+      if (vexa) main_->Close_vexa();
+      delete main_;
+      main_ = nullptr;
+    }
+    Application->ResetTerminated();
+    SetVexaUi(nullptr);
+    delete ui_;
+    ui_ = nullptr;
+    unsetenv("XDG_CONFIG_HOME");
+    if (!config_.empty()) fs::remove_all(config_);
+  }
+  void SetUp() override {
+    if (!Application->HasDisplay()) GTEST_SKIP() << "no display can be opened";
+    ASSERT_FALSE(vclview::WindowManagerName().empty())
+        << "no window manager runs: run through tests/tools/with_window_manager.sh";
+    ASSERT_TRUE(main_ && vexa) << "the main window did not start";
+    ASSERT_NE(vexa->currentModel->firstDXF, nullptr) << "the sample model was not read";
+    SetDialogServices(&boxes_);
+  }
+  void TearDown() override { SetDialogServices(nullptr); }
+
+  // After a dialog: nothing modal or grabbed, and a click on the main
+  // window reaches its control.
+  static std::string Main_Window_Usable() {
+    if (Application->ModalForm()) return "a form is still modal";
+    if (vclview::InputGrabbed()) return "the input is still grabbed";
+    TStatusBar* bar = main_->StatusBar1();
+    int downs = 0;
+    TMouseEvent was = bar->OnMouseDown;
+    bar->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    vclview::SendDisplayClick(bar);
+    Pump(0.2);
+    bar->OnMouseDown = was;
+    return downs == 1 ? "" : "a click on the main window did not arrive";
+  }
+
+  // Everything the check finds wrong with one dialog form.
+  static std::vector<std::string> Check_Form(const std::string& global, TForm& form) {
+    std::vector<std::string> faults;
+    auto note = [&](const std::string& f) { faults.push_back(global + ": " + f); };
+    bool stuck = false;
+    int mx = 0, my = 0, mw = 0, mh = 0;
+    vclview::WindowRect(main_, mx, my, mw, mh);
+    Script first;
+    first.Then(Mapped(form)).Then([&] {
+      int x, y, w, h;
+      if (vclview::WindowRect(&form, x, y, w, h) && x <= mx + 4 && y <= my + 4 && form.Width() < mw)
+        note("placed at the main window's corner, over its menu (" + std::to_string(x) + "," + std::to_string(y) + ")");
+      for (const std::string& f : vclview::LayoutFaults(&form)) note(f);
+      Save_Picture(&form, Shots() / (global + ".png"));
+      // Every tab of every page control, each page checked as shown.
+      for (TPageControl* pc : Page_Controls(&form)) {
+        if (!pc->Showing()) continue;
+        const int shown = pc->ActivePageIndex();
+        std::vector<std::array<int, 4>> before;
+        for (auto& [c, place] : vclview::DrawnPlaces(&form)) before.push_back(place);
+        for (int i = 0, visible = 0; i < pc->PageCount(); ++i) {
+          TTabSheet* page = pc->Pages(i);
+          if (!page->TabVisible()) continue;
+          const int tab = visible++;
+          if (!vclview::SendDisplayTabClick(pc, tab)) {
+            note(pc->Name().str() + ": tab " + page->Caption().str() + " cannot be clicked");
+            continue;
+          }
+          for (int k = 0; k < 5; ++k) Application->ProcessMessages();
+          if (pc->ActivePage() != page) continue;  // the dialog keeps its page (help mode...)
+          for (const std::string& f : vclview::LayoutFaults(&form)) note(f + " [page " + page->Caption().str() + "]");
+          if (i != shown) Save_Picture(&form, Shots() / (global + "-" + page->Name().str() + ".png"));
+        }
+        std::vector<std::array<int, 4>> after;
+        for (auto& [c, place] : vclview::DrawnPlaces(&form)) after.push_back(place);
+        if (after != before) note(pc->Name().str() + ": clicking the tabs moved controls");
+        if (shown >= 0) pc->SetActivePageIndex(shown);
+      }
+      // A list that lays the dialog out anew for each of its items.
+      const std::string list = Layout_List(global);
+      if (auto* combo = list.empty() ? nullptr : form.Find<TComboBox>(list.c_str())) {
+        const int was = combo->ItemIndex();
+        for (int i = 0; i < combo->Items()->Count() && vclview::WindowShown(&form); ++i) {
+          Simulate::SelectItem(combo, i);
+          if (!vclview::WindowShown(&form)) note("choosing " + combo->Items()->Strings(i).str() + " hid the window");
+          for (const std::string& f : vclview::LayoutFaults(&form))
+            note(f + " [" + combo->Items()->Strings(i).str() + "]");
+        }
+        if (was >= 0) Simulate::SelectItem(combo, was);
+      }
+      return true;
+    });
+    first.Then([&] { return vclview::SendDisplayKey(&form, kEscape); });
+    first.Run(form, stuck);
+    if (stuck) note("Escape does not end it");
+    std::string usable = Main_Window_Usable();
+    if (!usable.empty()) note("after Escape: " + usable);
+
+    Script second;
+    second.Then(Mapped(form)).Then([&] {
+      if (!vclview::WindowCanClose(&form)) note("the window manager offers no close box");
+      return vclview::SendWindowManagerClose(&form);
+    });
+    second.Run(form, stuck);
+    if (stuck) note("the close box does not end it");
+    usable = Main_Window_Usable();
+    if (!usable.empty()) note("after the close box: " + usable);
+    return faults;
+  }
+
+  static inline TVexaAppForm* main_ = nullptr;
+  static inline TFormsUi* ui_ = nullptr;
+  static inline fs::path config_;
+  QuietBoxes boxes_;
+};
+
+// The forms the registry makes and the argument each is made with.
+std::vector<std::pair<std::string, int>> Registered() {
+  std::vector<std::pair<std::string, int>> out;
+  for (const std::string& name : RegisteredFormNames()) out.push_back({name, 0});
+  out.push_back({"MsgBoxDlg", 1});  // with its check box
+  return out;
+}
+
+TEST_F(DialogCheck, EveryRegisteredDialogPassesTheCheck) {
+  fs::remove_all(Shots());
+  std::map<std::string, std::string> longMessage;
+  // The message box sizes itself to the core's text: a long one.
+  std::string saveText = vexa->msgText, saveTitle = vexa->msgTitle;
+  my_strcpy(vexa->msgText, sizeof vexa->msgText,
+            "The file could not be read because its header names more faces than the file holds. "
+            "Nothing was changed.");
+  my_strcpy(vexa->msgTitle, sizeof vexa->msgTitle, "Vexamorph 3D");
+  int checked = 0;
+  for (auto [global, arg] : Registered()) {
+    SCOPED_TRACE(global);
+    // The pages that live as long as the main window are checked as they are.
+    IVexaForm* kept = nullptr;
+    if (global == "ImportDlg" && ImportDlg) kept = ImportDlg->Form();
+    if (global == "ToolPaletteDlg" && ToolPaletteDlg) kept = ToolPaletteDlg->Form();
+    IVexaForm* made = kept ? nullptr : MakeRegisteredForm(global.c_str(), arg);
+    auto* form = dynamic_cast<TForm*>(kept ? kept : made);
+    if (!form) {
+      ADD_FAILURE() << global << ": no form";
+      delete made;
+      continue;
+    }
+    const std::string name = arg ? global + "-" + std::to_string(arg) : global;
+    // A borderless palette lives docked in another window: no dialog of its own.
+    if (form->BorderStyle() == bsNone) {
+      delete made;
+      continue;
+    }
+    for (const std::string& f : Check_Form(name, *form)) ADD_FAILURE() << f;
+    delete made;
+    Pump(0.1);
+    ++checked;
+  }
+  my_strcpy(vexa->msgText, sizeof vexa->msgText, saveText.c_str());
+  my_strcpy(vexa->msgTitle, sizeof vexa->msgTitle, saveTitle.c_str());
+  EXPECT_GE(checked, 25);
+}
+
+// Dialogs the program makes itself rather than through the registry.
+TEST_F(DialogCheck, DialogsMadeDirectlyPassTheCheck) {
+  const std::pair<const char*, std::function<TForm*()>> made[] = {
+      {"BackgroundDialog", [] { return new TBackgroundDialog(Application); }},
+      {"BatchDialog", [] { return new TBatchDialog(Application); }},
+      {"CamerasDialog", [] { return new TCamerasDialog(Application); }},
+      {"ExtensionsDialog", [] { return new TExtensionsDialog(Application); }},
+      {"FileTypeDisplayDialog", [] { return new TFileTypeDisplayDialog(Application); }},
+      {"MeasureDialog", [] { return new TMeasureDialog(Application); }},
+      {"MergeDialog", [] { return new TMergeDialog(Application); }},
+      {"MultiOpenDialog", [] { return new TMultiOpenDialog(Application); }},
+      {"StageDialog", [] { return new TStageDialog(Application); }},
+      {"ThumbnailBatchDialog", [] { return new TThumbnailBatchDialog(Application); }},
+      {"ThumbnailDialog", [] { return new TThumbnailDialog(Application); }},
+  };
+  for (const auto& [name, make] : made) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<TForm> form(make());
+    for (const std::string& f : Check_Form(name, *form)) ADD_FAILURE() << f;
+    Pump(0.1);
+  }
+}
+
+TEST_F(DialogCheck, TheAboutBoxOkIsHitWhereItIsDrawn) {
+  TAboutForm form(Application);
+  bool stuck = false;
+  Script s;
+  s.Then(Mapped(form)).Then([&] { return vclview::SendDisplayClick(form.Find<TButton>("OKButton")); });
+  EXPECT_EQ(s.Run(form, stuck), mrOk);
+  EXPECT_FALSE(stuck);
+  Script keys;
+  keys.Then(Mapped(form)).Then([&] { return vclview::SendDisplayKey(&form, kEscape); });
+  keys.Run(form, stuck);
+  EXPECT_FALSE(stuck) << "Escape does not close the About box";
+  EXPECT_EQ(Main_Window_Usable(), "");
+}
+
+TEST_F(DialogCheck, SaveWithOptionsCloseEndsTheDialogWithoutAsking) {
+  IVexaForm* made = MakeRegisteredForm("ExportDlg", 0);
+  auto* form = dynamic_cast<TForm*>(made);
+  ASSERT_NE(form, nullptr);
+  auto* close = form->Find<TSpeedButton>("Clear");
+  ASSERT_NE(close, nullptr);
+  bool stuck = false;
+  boxes_.asked.clear();
+  Script s;
+  s.Then(Mapped(*form)).Then([&] { return vclview::SendDisplayClick(close); });
+  s.Run(*form, stuck);
+  EXPECT_FALSE(stuck) << "Close does not close Save With Options";
+  EXPECT_TRUE(boxes_.asked.empty()) << boxes_.asked.front();
+  EXPECT_NE(vexa->currentModel->firstDXF, nullptr) << "the work was cleared";
+  delete made;
+}
+
+// Its OK button used to be blank: a speed button without caption or picture.
+TEST_F(DialogCheck, ModifyToolbarsShowsEveryButton) {
+  ASSERT_NE(ButtonPlaceOrigDlg, nullptr);
+  Modify_Toolbars(*vexa);
+  Pump(0.3);
+  for (const std::string& f : vclview::LayoutFaults(ButtonPlaceOrigDlg)) ADD_FAILURE() << f;
+  Simulate::Click(ButtonPlaceOrigDlg->Find<TSpeedButton>("OK"));
+  Pump(0.2);
+  EXPECT_EQ(vexa->customiseMode, 0);
+  EXPECT_FALSE(ButtonPlaceOrigDlg->Visible());
+}
+
+TEST_F(DialogCheck, ToolbarButtonsShowTheirOwnPicturesAndHints) {
+  std::set<std::vector<uint8_t>> seen;
+  for (int slot = 0; slot < kToolbarSlotCount; ++slot) {
+    const TToolbarSlotDef& d = kToolbarSlotDefs[slot];
+    TControl* c = main_->ToolbarControl(d.name);
+    ASSERT_NE(c, nullptr) << d.name;
+    EXPECT_FALSE(GetShortHint(c->Hint()).IsEmpty()) << d.name << " has no hint";
+    if (d.edit) continue;
+    const TGlyph& g = static_cast<TSpeedButton*>(c)->Glyph();
+    EXPECT_EQ(g.Width, kButtonPictureSide) << d.name;
+    EXPECT_EQ(g.Height, kButtonPictureSide) << d.name;
+    // Visible pixels: the picture is not blank.
+    int opaque = 0;
+    for (size_t i = 3; i < g.Rgba.size(); i += 4) opaque += g.Rgba[i] != 0;
+    EXPECT_GT(opaque, 30) << d.name;
+    seen.insert(g.Rgba);
+  }
+  // Buttons for different commands look different (the two context-help
+  // buttons share one picture).
+  EXPECT_GE(seen.size(), size_t(kToolbarSlotCount - 2 - 1));
+  // One sheet of every picture at twice the size on a button's face, to look at.
+  TMy_Bitmap sheet(1);
+  const std::vector<std::string> names = Button_Picture_Names();
+  const int columns = 16, rows = int(names.size() + columns - 1) / columns, cell = 2 * kButtonPictureSide + 8;
+  sheet.CreateBitmap(columns * cell, rows * cell, pf24bit, bmDIB);
+  sheet.SetBrushColor(0xC8D0D4);
+  sheet.FillRect(RECT{0, 0, columns * cell, rows * cell});
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(Draw_Button_Picture(names[i].c_str(), rgb)) << names[i];
+    const int ox = int(i % columns) * cell + 4, oy = int(i / columns) * cell + 4;
+    const uint8_t* key = &rgb[size_t(kButtonPictureSide - 1) * kButtonPictureSide * 3];
+    for (int y = 0; y < 2 * kButtonPictureSide; ++y)
+      for (int x = 0; x < 2 * kButtonPictureSide; ++x) {
+        const uint8_t* p = &rgb[(size_t(y / 2) * kButtonPictureSide + size_t(x / 2)) * 3];
+        if (p[0] != key[0] || p[1] != key[1] || p[2] != key[2])
+          sheet.SetPixel(ox + x, oy + y, uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16);
+      }
+  }
+  fs::create_directories(Shots().parent_path());
+  EXPECT_EQ(rwpng->Write_PNG_File((Shots().parent_path() / "button_pictures.png").c_str(), &sheet), 1);
+}
+
+// The main window at two sizes, pictures for anyone to look at. Last: the
+// dialogs placed over the view keep the sizes they got here.
+TEST_F(DialogCheck, TheMainWindowTakesTwoSizes) {
+  for (auto [w, h] : {std::pair{1600, 1000}, {800, 600}}) {
+    const std::string name = "main-" + std::to_string(w) + "x" + std::to_string(h);
+    main_->SetBounds(40, 40, w, h);
+    Pump(0.5);
+    int x, y, shownW, shownH;
+    ASSERT_TRUE(vclview::WindowRect(main_, x, y, shownW, shownH)) << name;
+    EXPECT_EQ(shownW, w) << name;
+    EXPECT_EQ(shownH, h) << name;
+    Save_Picture(main_, Shots() / (name + ".png"));
+  }
+}
+
+// The view takes whatever room the window gives: the frame around it stays
+// the same at both sizes, and it stays inside the client area.
+TEST_F(DialogCheck, TheViewFollowsTheMainWindowsSize) {
+  std::vector<std::array<int, 2>> margins;
+  for (auto [w, h] : {std::pair{1600, 1000}, {800, 600}}) {
+    const std::string name = std::to_string(w) + "x" + std::to_string(h);
+    main_->SetBounds(40, 40, w, h);
+    Pump(0.5);
+    TControl* view = main_->OglPanel();
+    ASSERT_NE(view, nullptr) << name;
+    EXPECT_LE(view->Left() + view->Width(), main_->ClientWidth()) << name;
+    EXPECT_LE(view->Top() + view->Height(), main_->ClientHeight()) << name;
+    EXPECT_EQ(vexa->viewAreaWidth, view->Width()) << name;
+    margins.push_back({main_->ClientWidth() - view->Width(), main_->ClientHeight() - view->Height()});
+  }
+  EXPECT_EQ(margins[0], margins[1]) << "the view did not take the room the window gained";
+}
+
+}  // namespace

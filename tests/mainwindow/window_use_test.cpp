@@ -1,0 +1,595 @@
+// The main window as a user works in it: a signal while the shutdown
+// question is open, files named on the command line, commands whose dialog
+// is not built, help picked with F1, the software view's picture, and on a
+// display the help program, the panels over the OpenGL view and resizing.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "mainwindow/app_form.h"
+#include "mainwindow/button_place_dialog.h"
+#include "mainwindow/click_handlers.h"
+#include "mainwindow/forms_ui.h"
+#include "mainwindow/gl_bridge.h"
+#include "mainwindow/toolbars.h"
+#include "model/mystring.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/screen.h"
+#include "platform/vcl/simulate.h"
+#include "platform/vcl/view.h"
+#include "support/fake_ui.h"
+#include "support/files.h"
+#include "support/help_link_objects.h"
+#include "support/pictures.h"
+#include "ui/helplink/ipc_link.h"
+#include "ui/ogl_panel.h"
+
+extern TIPC_Client* ipcClientPtr;
+
+namespace {
+namespace fs = std::filesystem;
+
+const std::string kSample = std::string(VEXA_SOURCE_DIR) + "/src/resources/models/vexa_sample.obj";
+
+// A small ArcInfo ASCII grid with a no-data corner, a slope and a hill.
+std::string Write_Grid(const fs::path& folder) {
+  std::string text = "ncols 8\nnrows 6\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -9999\n";
+  for (int r = 0; r < 6; ++r) {
+    for (int c = 0; c < 8; ++c)
+      text += (r == 0 && c < 2 ? std::string("-9999") : std::to_string(100 + 40 * c + 25 * r + (r == 3 && c == 4 ? 300 : 0))) + " ";
+    text += "\n";
+  }
+  const fs::path path = folder / "site.asc";
+  Write_File(path, text);
+  return path.string();
+}
+
+// Every main window of this test program that opens a display makes a
+// help link client: it talks to link objects of this program's own, which
+// go when the program ends.
+struct TOwnHelpLink {
+  TOwnHelpLink() { UseOwnHelpLink("mainwindow"); }
+  ~TOwnHelpLink() { RemoveHelpLinkObjects(); }
+} g_ownHelpLink;
+
+bool Contains(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+// The real main form with its settings in a scratch folder and its help
+// link objects of its own; the window side is the derived fixture's.
+class WindowTest : public testing::Test {
+ protected:
+  void Open(const TStartupCommand& command, const char* name) {
+    config = Make_Scratch_Dir(name);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    form = new TVexaAppForm(nullptr, command);
+    ASSERT_NE(vexa, nullptr);
+  }
+  void Close() {
+    if (form) {
+      if (vexa) form->Close_vexa();
+      delete form;
+      form = nullptr;
+    }
+    Application->ClearModalScripts();
+    Application->ResetTerminated();
+    RemoveHelpLinkObjects();
+    unsetenv("XDG_CONFIG_HOME");
+    if (!config.empty()) fs::remove_all(config);
+  }
+  fs::path config;
+  TVexaAppForm* form = nullptr;
+};
+
+// The real main form over the fake window side, started as the command
+// line says.
+class StartedWindow : public WindowTest {
+ protected:
+  void Open(const TStartupCommand& command) { WindowTest::Open(command, "started_window"); }
+  // The first passes show the window, the first paint arms the start-up read.
+  void Idle(int passes) {
+    for (int i = 0; i < passes && vexa; ++i) form->MyIdleHandler();
+  }
+  void TearDown() override { Close(); }
+  FakeUi ui;
+};
+
+// A file named on the command line that cannot be read is reported in the
+// program's message box, as a file chosen in the open box would be.
+TEST_F(StartedWindow, StartupReadErrorsShowInTheMessageBox) {
+  const fs::path scratch = Make_Scratch_Dir("startup_errors");
+  ASSERT_TRUE(Write_File(scratch / "empty.obj", ""));
+  ASSERT_TRUE(Write_File(scratch / "garbage.obj", std::string("\x01\x02\x03 not a model \xff", 17)));
+  for (const fs::path& path : {scratch / "missing.obj", scratch / "empty.obj", scratch / "garbage.obj"}) {
+    SCOPED_TRACE(path.filename().string());
+    Open({startupOpenFile, path.string()});
+    ui.messages.clear();
+    Idle(3);
+    EXPECT_EQ(vexa->currentModel->firstDXF, nullptr);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_NE(ui.messages[0].text.find(path.string()), std::string::npos) << ui.messages[0].text;
+    Close();
+  }
+  fs::remove_all(scratch);
+}
+
+// An elevation grid named on the command line is recognised by its content
+// and read (its own dialog asks as in any open).
+TEST_F(StartedWindow, ElevationGridNamedOnTheCommandLineOpens) {
+  const fs::path scratch = Make_Scratch_Dir("grid_by_name");
+  Open({startupOpenFile, Write_Grid(scratch)});
+  ui.modalResults["ArcInfoAsciiDlg"] = 1;
+  Idle(3);
+  for (const FakeMessage& m : ui.messages) EXPECT_EQ(m.text.find("UNKNOWN"), std::string::npos) << m.text;
+  EXPECT_NE(vexa->currentModel->demActive, 0);
+  EXPECT_NE(vexa->currentModel->firstDXF, nullptr);
+  EXPECT_TRUE(Contains(ui.shownModal, "ArcInfoAsciiDlg"));
+  fs::remove_all(scratch);
+}
+
+// With "Use OpenGL" off the software view draws into the picture the
+// window's image shows; the tool modes' own stop routines run.
+TEST_F(StartedWindow, StandInsCallTheRealRoutines) {
+  Open({});
+  vexa->useOgl = 0;
+  OglRequests().start = -1;
+  Idle(2);
+  Drop_Files(*vexa, {kSample});
+  ASSERT_NE(vexa->currentModel->firstDXF, nullptr);
+  ASSERT_EQ(vexa->currentModel->openGLViewShown, 0);
+  const TImage* image = form->SoftImage();
+  EXPECT_EQ(image->PictureWidth(), vexa->viewAreaWidth);
+  EXPECT_EQ(image->PictureHeight(), vexa->viewAreaHeight);
+  const std::vector<uint8_t>& px = image->Pixels();
+  ASSERT_FALSE(px.empty());
+  size_t differing = 0;
+  for (size_t i = 0; i + 2 < px.size(); i += 3) differing += px[i] != px[0] || px[i + 1] != px[1] || px[i + 2] != px[2];
+  EXPECT_GT(differing, px.size() / 3000);
+
+  vexa->Cm_Tools_Start_Stop_Edit_Vertices();
+  ASSERT_EQ(vexa->currentModel->toolMode, 10);
+  ui.events.clear();
+  vexa->Close_Special_Modules();
+  EXPECT_EQ(vexa->currentModel->toolMode, 0);
+  for (const char* standIn : {"Cm_Tools_Start_Stop_Edit_Vertices", "Blit_back2main", "Soft_Draw_Joint"})
+    EXPECT_FALSE(Contains(ui.events, standIn)) << standIn;
+  vexa->Draw_Av_Joint();
+  EXPECT_FALSE(Contains(ui.events, "Soft_Draw_Joint"));
+  EXPECT_TRUE(Contains(ui.events, "MainForm_SoftImage_Update"));
+}
+
+// F1 starts context help for one pick: the next command shows its topic
+// and the mode ends. The help button's mode stays for further picks.
+TEST_F(StartedWindow, HelpModeFromF1EndsAfterOnePick) {
+  Open({});
+  Idle(2);
+  TMenuItem* about = form->Find<TMenuItem>("HelpAbout");
+  ASSERT_NE(about, nullptr);
+  Simulate::PressKey(form, VK_F1);
+  ASSERT_EQ(vexa->helpMode, 1);
+  ui.events.clear();
+  Simulate::MenuClick(form, about);
+  EXPECT_TRUE(Contains(ui.events, "MainForm_DoContextSensitiveHelp 214"));
+  EXPECT_EQ(vexa->helpMode, 0);
+
+  form->ContextHelp1Click(form->ContextHelp1());
+  ASSERT_EQ(vexa->helpMode, 1);
+  Simulate::MenuClick(form, about);
+  Simulate::MenuClick(form, about);
+  EXPECT_EQ(vexa->helpMode, 1);
+  form->ContextHelp1Click(form->ContextHelp1());
+  EXPECT_EQ(vexa->helpMode, 0);
+}
+
+// The real forms: the message box runs modally, commands find the forms
+// the subsystems registered.
+class FormsWindow : public WindowTest {
+ protected:
+  void SetUp() override {
+    SetVexaUi(&ui);
+    Register_All_Forms();
+    Open({}, "forms_window");
+  }
+  void TearDown() override {
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
+    Close();
+    SetVexaUi(nullptr);
+  }
+  TFormsUi ui;
+};
+
+// SIGTERM while "Shutdown the program" waits for an answer: the box is
+// ended first and the core is closed only after the question returned.
+TEST_F(FormsWindow, SigtermWhileTheShutdownQuestionIsOpenEndsCleanly) {
+  vexa->exitPromptMsg = 1;
+  Install_Session_End_Handlers();
+  int boxes = 0;
+  // The box runs its modal loop, whose idle passes see the signal.
+  Application->SetModalScript("TMsgBoxDialog", [&](TForm& box) {
+    ++boxes;
+    raise(SIGTERM);
+    for (int i = 0; i < 10 && box.ModalResult() == mrNone; ++i) form->MyIdleHandler();
+    return box.ModalResult();
+  });
+  bool canClose = true;
+  form->FormCloseQuery(canClose);
+  EXPECT_EQ(boxes, 1);
+  EXPECT_FALSE(canClose);
+  ASSERT_NE(vexa, nullptr);
+  form->MyIdleHandler();
+  EXPECT_EQ(vexa, nullptr);
+  EXPECT_TRUE(Application->Terminated());
+}
+
+// A command whose dialog has no form yet says so in the status bar; the
+// built Batch form opens.
+TEST_F(FormsWindow, CommandsWithoutAFormSayNotAvailable) {
+  Drop_Files(*vexa, {kSample});
+  ASSERT_NE(vexa->currentModel->firstDXF, nullptr);
+  vexa->currentModel->openGLViewShown = 1;  // the lights window needs the OpenGL view
+  TStatusBar* status = form->StatusBar1();
+  struct {
+    const char* control;
+    const char* text;
+  } cases[] = {{"SelectLayers", "Select Layers For Display and Output ...: not available yet"},
+               {"LightsMaterials", "Adjust Lights and Materials ...: not available yet"}};
+  for (const auto& c : cases) {
+    status->SetSimpleText("");
+    const TClickHandler* row = Find_Click_Handler(c.control);
+    ASSERT_NE(row, nullptr) << c.control;
+    Run_Click_Handler(*row);
+    EXPECT_EQ(status->SimpleText(), c.text);
+  }
+  // Asked again, the lights window is still not "open".
+  status->SetSimpleText("");
+  Run_Click_Handler(*Find_Click_Handler("LightsMaterials"));
+  EXPECT_EQ(status->SimpleText(), "Adjust Lights and Materials ...: not available yet");
+
+  std::vector<std::string> shown;
+  Application->SetModalScript("TBatchDialog", [&](TForm& f) {
+    shown.push_back(f.Caption().c_str());
+    return mrCancel;
+  });
+  status->SetSimpleText("");
+  Run_Click_Handler(*Find_Click_Handler("Batch"));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Batch Convert"}));
+  EXPECT_EQ(std::string(status->SimpleText().c_str()).find("not available"), std::string::npos);
+}
+
+// The save box is titled and opens in the proposed folder; a name typed
+// with a listed extension saves that type whatever the filter.
+TEST_F(FormsWindow, SaveBoxTitleFolderAndTypedName) {
+  const fs::path scratch = Make_Scratch_Dir("save_box");
+  Drop_Files(*vexa, {kSample});
+  ASSERT_NE(vexa->currentModel->firstDXF, nullptr);
+  my_strcpy(vexa->outFolders[kKindImagine], sizeof vexa->outFolders[0], (scratch.string() + "/").c_str());
+  vexa->outputType = kOutImagine1;
+  vexa->Set_exportFlag();
+  // STL warns that several layers went into one file.
+  Application->SetModalScript("TMsgBoxDialog", [](TForm&) { return mrOk; });
+  TScriptedDialogs boxes;
+  boxes.ExpectSave((scratch / "typed.stl").string());
+  SetDialogServices(&boxes);
+  vexa->Cm_File_Save_As();
+  SetDialogServices(nullptr);
+  ASSERT_EQ(boxes.SeenBoxes().size(), 1u);
+  const TFileDialogRequest& asked = boxes.SeenBoxes()[0].request;
+  EXPECT_EQ(asked.Title, "Save As");
+  EXPECT_EQ(asked.InitialDir, scratch.string() + "/");
+  EXPECT_EQ(asked.FileName, "vexa_sample.iob");
+  EXPECT_TRUE(fs::exists(scratch / "typed.stl"));
+  EXPECT_TRUE(vexa->outputType == kOutStlAscii || vexa->outputType == kOutStlBinary);
+  fs::remove_all(scratch);
+}
+
+// ---- on a display ------------------------------------------------------------------------------
+
+// What the display shows is compared only on a screen of the test's own:
+// on the shared one, windows of other test programs may lie over ours.
+bool OwnScreenChild() { return std::getenv("VEXA_OWN_SCREEN") != nullptr; }
+
+void Save_Picture(const std::vector<unsigned char>& rgb, int w, int h, const fs::path& path) {
+  EXPECT_TRUE(Save_Rgb_Picture(rgb, w, h, path)) << path;
+}
+
+// The main window on the display, on a model, with OpenGL started.
+class WindowOnDisplay : public FormsWindow {
+ protected:
+  void SetUp() override {
+    if (!Application->OpenDisplay()) GTEST_SKIP() << "no display can be opened";
+    FormsWindow::SetUp();
+  }
+  void Pump(int passes) {
+    for (int i = 0; i < passes && vexa; ++i) {
+      Application->ProcessMessages();
+      form->MyIdleHandler();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  bool Start_With(const std::string& model) {
+    Pump(20);
+    if (!vexa->openGLStarted) return false;
+    Drop_Files(*vexa, {model});
+    Pump(20);
+    vexa->MainForm_OGL_RenderScene();
+    Pump(5);
+    return vexa->currentModel->firstDXF != nullptr;
+  }
+  // The pixel at window point (x, y) as the display shows it.
+  static std::array<int, 3> At(const std::vector<unsigned char>& rgb, int w, int x, int y) {
+    const unsigned char* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+// Modify Toolbars, the layout chooser (F3) and the popup toolbar (F4) lie
+// over the OpenGL view: the display shows them, not the view.
+TEST_F(WindowOnDisplay, PanelsOverTheOpenGLViewAreSeen) {
+  if (!OwnScreenChild()) GTEST_SKIP() << "runs on its own screen (MainWindowSizes.OnOwnScreen)";
+  if (!Start_With(kSample)) GTEST_SKIP() << "OpenGL did not start on this display";
+  std::vector<unsigned char> before, after;
+  int w = 0, h = 0;
+  ASSERT_TRUE(vclview::CaptureShown(form, before, w, h));
+  struct {
+    const char* name;
+    std::function<void()> open, close;
+    const char* panel;
+  } cases[] = {
+      {"modify_toolbars", [&] { Modify_Toolbars(*vexa); }, [&] { ButtonPlaceOrigDlg->OKClick(); }, "ToolbarPlaceHost"},
+      {"layout_chooser", [&] { Show_ToolbarSetupPanel(*vexa); }, [&] { Hide_ToolbarSetupPanel(*vexa); },
+       "ToolbarSetupPanel"},
+      {"popup_toolbar", [&] { vexa->Cm_Show_Hide_Popup_Toolbar(); }, [&] { Hide_tbPopup(*vexa); }, "ToolbarPopup"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    Pump(10);
+    TControl* panel = form->Find<TControl>(c.panel);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->Visible());
+    ASSERT_TRUE(vclview::CaptureShown(form, after, w, h));
+    Save_Picture(after, w, h, fs::path(VEXA_BINARY_DIR) / "screenshots" / "dialogs" / (std::string("main_") + c.name + ".png"));
+    // Inside the panel and over the view, the display shows the panel, not
+    // the picture the view showed before.
+    ASSERT_EQ(vexa->currentModel->openGLViewShown, 1);
+    int x = 0, y = 0;
+    panel->ClientOrigin(x, y);
+    x -= form->Left(), y -= form->Top();
+    const TMainLayout& l = form->LastLayout();
+    const int viewTop = l.view.top + (form->Height() - form->ClientHeight());
+    int sampled = 0, changed = 0;
+    for (int py = std::max(y + 4, viewTop + 4); py < std::min({y + panel->Height() - 4, viewTop + l.view.height - 4, h});
+         py += 3)
+      for (int px = std::max(x + 4, l.view.left + 4);
+           px < std::min({x + panel->Width() - 4, l.view.left + l.view.width - 4, w}); px += 3) {
+        ++sampled;
+        changed += At(before, w, px, py) != At(after, w, px, py);
+      }
+    ASSERT_GT(sampled, 20);
+    EXPECT_GT(changed * 10, sampled * 8) << changed << " of " << sampled;
+    c.close();
+    Pump(10);
+    EXPECT_FALSE(panel->Visible());
+  }
+}
+
+// Clicks as the display delivers them: the window of the form takes them
+// and hands them on. A button of the layout panel over the view gets its
+// click, and the view gets its own points, not the window's.
+TEST_F(WindowOnDisplay, PanelsOverTheOpenGLViewTakeClicks) {
+  if (!Start_With(kSample)) GTEST_SKIP() << "OpenGL did not start on this display";
+  // A click at a control's client point (its middle by default).
+  auto click = [&](TControl* c, int x = -1, int y = -1) {
+    int ox = 0, oy = 0;
+    c->ClientOrigin(ox, oy);
+    return vclview::ClickShown(form, ox - form->Left() + (x < 0 ? c->Width() / 2 : x),
+                               oy - form->Top() + (y < 0 ? c->Height() / 2 : y));
+  };
+  TMyOglPanel* view = form->OglPanel();
+  ASSERT_NE(view, nullptr);
+  const auto wired = view->OnMouseDown;
+  std::vector<std::array<int, 2>> downs;
+  view->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) { downs.push_back({x, y}); };
+  ASSERT_TRUE(click(view, 40, 30));
+  Pump(3);
+  view->OnMouseDown = wired;
+  EXPECT_EQ(downs, (std::vector<std::array<int, 2>>{{40, 30}}));
+
+  vexa->tbLayout = 0;
+  Show_ToolbarSetupPanel(*vexa);
+  Pump(5);
+  TControl* panel = form->Find<TControl>("ToolbarSetupPanel");
+  ASSERT_TRUE(panel->Visible());
+  ASSERT_TRUE(click(form->Find<TControl>("SelectToolbarSetup2")));
+  Pump(5);
+  EXPECT_EQ(vexa->tbLayout, 2);
+  EXPECT_FALSE(panel->Visible());
+  Select_Toolbar_Layout(*vexa, 0);
+  Pump(3);
+
+  // Modify Toolbars, shown after the view was made, ends by its OK.
+  Modify_Toolbars(*vexa);
+  Pump(5);
+  ASSERT_EQ(vexa->customiseMode, 1);
+  ASSERT_TRUE(click(ButtonPlaceOrigDlg->Find<TControl>("OK")));
+  Pump(5);
+  EXPECT_EQ(vexa->customiseMode, 0);
+  EXPECT_FALSE(ButtonPlaceOrigDlg->Visible());
+}
+
+// An elevation grid shows in its landscape colours, not black.
+TEST_F(WindowOnDisplay, ElevationGridIsNotBlack) {
+  Application->SetModalScript("TArcInfoAsciiDialog", [](TForm&) { return mrOk; });
+  if (!Start_With(Write_Grid(config))) GTEST_SKIP() << "OpenGL did not start on this display";
+  ASSERT_NE(vexa->currentModel->demActive, 0);
+  const int w = vexa->viewAreaWidth, h = vexa->viewAreaHeight;
+  std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+  vexa->MainForm_OGL_ReadColorBuffer(0, 0, w, h, pixels.data(), 0);
+  std::set<int> colours;
+  for (size_t i = 0; i < pixels.size(); i += 4)
+    if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 60) colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
+  // Background and grid: more than a handful of colours that are not black.
+  EXPECT_GT(colours.size(), 5u);
+}
+
+// Help > Contents starts the help program, which shows its contents; F1
+// then a click on a command shows that command's topic.
+TEST_F(WindowOnDisplay, HelpOpens) {
+  ASSERT_NE(ipcClientPtr, nullptr);
+  const fs::path trace = config / "help_trace.txt";
+  setenv("VEXA_HELP_TRACE", trace.c_str(), 1);
+  my_strcpy(vexa->programFolder, sizeof vexa->programFolder, VEXA_BINARY_DIR "/");
+  Pump(5);
+  auto traced = [&](const std::string& line) {
+    for (int i = 0; i < 300; ++i) {
+      Pump(1);
+      if (Read_File(trace).find(line) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  };
+  Simulate::MenuClick(form, form->Find<TMenuItem>("HelpContents"));
+  EXPECT_TRUE(traced("contents ")) << Read_File(trace);
+  Simulate::PressKey(form, VK_F1);
+  ASSERT_EQ(vexa->helpMode, 1);
+  Simulate::MenuClick(form, form->Find<TMenuItem>("FileOpenNew"));
+  EXPECT_EQ(vexa->helpMode, 0);
+  EXPECT_TRUE(traced("popup 207 ")) << Read_File(trace);
+  // The help program is ours to end.
+  const uint32_t helper = ipcClientPtr && ipcClientPtr->Directory() ? ipcClientPtr->Directory()->GetMonitorID() : 0;
+  unsetenv("VEXA_HELP_TRACE");
+  form->Close_vexa();
+  if (helper > 0 && IpcProcessAlive(helper)) kill(pid_t(helper), SIGTERM);
+}
+
+// ---- a screen of its own ---------------------------------------------------------------------
+// The window is fitted to its monitor when a resize ends, so 1600 x 1000
+// needs a screen larger than the test command's: these tests run on a
+// display of their own with a window manager.
+
+TEST_F(WindowOnDisplay, ResizesAndMaximisesAndTheViewFollows) {
+  if (!OwnScreenChild()) GTEST_SKIP() << "runs on its own screen (MainWindowSizes.OnOwnScreen)";
+  if (!Start_With(kSample)) GTEST_SKIP() << "OpenGL did not start on this display";
+  struct {
+    int width, height;
+    const char* picture;
+  } sizes[] = {{1600, 1000, "main_1600x1000.png"}, {800, 600, "main_800x600.png"}};
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(s.picture);
+    form->SetBounds(form->Left(), form->Top(), s.width, s.height);
+    Pump(60);
+    EXPECT_EQ(form->Width(), s.width);
+    EXPECT_EQ(form->Height(), s.height);
+    // No palette page: the view takes the whole width and the rest of the height.
+    const TMainLayout& l = form->LastLayout();
+    EXPECT_EQ(vexa->viewAreaWidth, form->ClientWidth() - (l.verticalShown ? l.vertical1.width : 0));
+    EXPECT_EQ(vexa->viewAreaHeight, form->ClientHeight() - l.lower.height - l.upper.height - 1);
+    EXPECT_EQ(vexa->currentModel->openGLViewShown, 1);
+    if (TMyOglPanel* panel = form->OglPanel()) {
+      EXPECT_EQ(panel->Width(), vexa->viewAreaWidth);
+      EXPECT_EQ(panel->Height(), vexa->viewAreaHeight);
+    }
+    vexa->MainForm_OGL_RenderScene();
+    Pump(5);
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(vclview::CaptureShown(form, rgb, w, h));
+    Save_Picture(rgb, w, h, fs::path(VEXA_BINARY_DIR) / "screenshots" / s.picture);
+  }
+  // Modify Toolbars opened in the small window is shrunk to it, and gets its
+  // whole size back when the window grows.
+  Modify_Toolbars(*vexa);
+  Pump(10);
+  ASSERT_NE(ButtonPlaceOrigDlg, nullptr);
+  EXPECT_EQ(ButtonPlaceOrigDlg->Height(), form->ClientHeight() - 100);
+  form->SetWindowState(wsMaximized);
+  Pump(60);
+  EXPECT_EQ(form->WindowState(), wsMaximized);
+  EXPECT_GT(form->Width(), 1600);
+  const TMainLayout& l = form->LastLayout();
+  EXPECT_EQ(vexa->viewAreaWidth, form->ClientWidth() - (l.verticalShown ? l.vertical1.width : 0));
+  EXPECT_EQ(ButtonPlaceOrigDlg->Width(), TButtonPlaceDialog::kDrawnWidth);
+  EXPECT_EQ(ButtonPlaceOrigDlg->Height(), TButtonPlaceDialog::kDrawnHeight);
+  ButtonPlaceOrigDlg->OKClick();
+}
+
+// Starts a display of 1920 x 1200 with a window manager and runs the tests
+// above that need it in a process of their own.
+TEST(MainWindowSizes, OnOwnScreen) {
+  if (OwnScreenChild()) GTEST_SKIP();
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t server = fork();
+  if (server == 0) {
+    close(ready[0]);
+    const std::string fd = std::to_string(ready[1]);
+    execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten", "tcp",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ready[1]);
+  std::string number;
+  char c;
+  while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+  close(ready[0]);
+  ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+  const std::string display = ":" + number;
+  pid_t manager = -1;
+  if (access("/usr/bin/openbox", X_OK) == 0) {
+    manager = fork();
+    if (manager == 0) {
+      setenv("DISPLAY", display.c_str(), 1);
+      execl("/usr/bin/openbox", "openbox", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("VEXA_OWN_SCREEN", "1", 1);
+    // The suite may run sharded; the inner run needs both of its tests.
+    unsetenv("GTEST_SHARD_INDEX");
+    unsetenv("GTEST_TOTAL_SHARDS");
+    unsetenv("GTEST_SHARD_STATUS_FILE");
+    execl("/proc/self/exe", "test_mainwindow",
+          "--gtest_filter=WindowOnDisplay.ResizesAndMaximisesAndTheViewFollows:"
+          "WindowOnDisplay.PanelsOverTheOpenGLViewAreSeen",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (manager > 0) {
+    kill(manager, SIGTERM);
+    waitpid(manager, nullptr, 0);
+  }
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(fs::exists(fs::path(VEXA_BINARY_DIR) / "screenshots" / "main_1600x1000.png"));
+  EXPECT_TRUE(fs::exists(fs::path(VEXA_BINARY_DIR) / "screenshots" / "main_800x600.png"));
+}
+
+}  // namespace

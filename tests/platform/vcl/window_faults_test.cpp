@@ -1,0 +1,247 @@
+// Faults a user met in real windows, each pinned on a display (the test
+// command runs under Xvfb): page controls that walked on tab clicks, clicks
+// that missed what was drawn, caption-less buttons, modal forms without a
+// way out, menus that let input through. Skips when no display opens.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/vcl/view.h"
+#include "tests/platform/vcl/display_fixture.h"
+
+namespace {
+
+constexpr unsigned kEscapeKey = 0xff1b, kReturnKey = 0xff0d;
+
+class WindowFaults : public DisplayTest {
+protected:
+  // Lets the display map the window and answer what is queued.
+  static void settle_a_while() {
+    const double end = TApplication::Now() + 0.2;
+    while (TApplication::Now() < end) {
+      Application->ProcessMessages();
+      vclview::DisplayWait(0.01);
+    }
+  }
+};
+
+// Runs the form modally; `act` runs once its window shows. A form still
+// open two seconds later is cancelled and counts as stuck.
+int run_modal(TForm& form, const std::function<void()>& act, bool* stuck = nullptr) {
+  TTimer timer(nullptr);
+  timer.SetInterval(40);
+  int ticks = 0;
+  timer.OnTimer = [&](TObject*) {
+    ++ticks;
+    if (ticks == 4) act();
+    if (ticks == 50) {
+      if (stuck) *stuck = true;
+      form.SetModalResult(mrCancel);
+    }
+  };
+  return form.ShowModal();
+}
+
+TEST_F(WindowFaults, TabClicksLeaveThePageControlInPlace) {
+  TForm form(nullptr);
+  form.SetBounds(60, 60, 420, 320);
+  // One page control on the form itself, one inside a panel and a frame.
+  BuildControls(&form, {
+      {ckPageControl, "Pages", "", "", "", 8, 8, 400, 130},
+      {ckTabSheet, "First", "First", "", "Pages"},
+      {ckTabSheet, "Second", "Second", "", "Pages"},
+      {ckTabSheet, "Third", "Third", "", "Pages"},
+      {ckButton, "Go", "Go", "", "First", 8, 8, 80, 25},
+      {ckCheckBox, "Keep", "Keep", "", "Second", 8, 8, 80, 17},
+      {ckEdit, "Name", "", "", "Third", 8, 8, 120, 21},
+      {ckPanel, "Outer", "", "", "", 10, 144, 400, 166},
+      {ckGroupBox, "Frame", "Frame", "", "Outer", 6, 8, 386, 150},
+      {ckPageControl, "Inner", "", "", "Frame", 8, 20, 368, 120},
+      {ckTabSheet, "InnerA", "A", "", "Inner"},
+      {ckTabSheet, "InnerB", "B", "", "Inner"},
+  });
+  auto* pages = form.Find<TPageControl>("Pages");
+  auto* inner = form.Find<TPageControl>("Inner");
+  form.Show();
+  settle_a_while();
+  const auto before = vclview::DrawnPlaces(&form);
+  for (int round = 0; round < 3; ++round)
+    for (int tab : {1, 2, 0}) {
+      ASSERT_TRUE(vclview::SendDisplayTabClick(pages, tab));
+      ASSERT_TRUE(vclview::SendDisplayTabClick(inner, tab % 2));
+      settle_a_while();
+      EXPECT_EQ(pages->ActivePageIndex(), tab);
+      EXPECT_EQ(inner->ActivePageIndex(), tab % 2);
+    }
+  // Every control, shown or on a hidden page, is where it was drawn first.
+  const auto after = vclview::DrawnPlaces(&form);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i)
+    EXPECT_EQ(after[i].second, before[i].second) << after[i].first->Name().str();
+  EXPECT_TRUE(vclview::LayoutFaults(&form).empty());
+}
+
+TEST_F(WindowFaults, AClickLandsOnTheControlDrawnThere) {
+  TForm form(nullptr);
+  form.SetBounds(80, 80, 300, 150);
+  BuildControls(&form, {
+      {ckLabel, "Title", "Title", "", "", 20, 20, 260, 20},
+      {ckButton, "OKButton", "OK", "", "", 110, 90, 80, 26},
+  });
+  int clicks = 0;
+  form.Find<TButton>("OKButton")->OnClick = [&](TObject*) { ++clicks; };
+  form.Show();
+  settle_a_while();
+  vclview::DrawnLook ok;
+  ASSERT_TRUE(vclview::Look(form.Find<TButton>("OKButton"), ok));
+  // Just inside each edge hits; 20 px off does not.
+  for (auto [x, y, hits] : {std::tuple{ok.x + 2, ok.y + 2, 1}, {ok.x + ok.w - 3, ok.y + ok.h - 3, 1},
+                            {ok.x + ok.w / 2, ok.y - 20, 0}, {ok.x + ok.w / 2, ok.y + ok.h + 20, 0}}) {
+    clicks = 0;
+    ASSERT_TRUE(vclview::SendDisplayClickAt(&form, x, y));
+    settle_a_while();
+    EXPECT_EQ(clicks, hits) << x << "," << y;
+  }
+}
+
+TEST_F(WindowFaults, ButtonsWithoutCaptionShowTheStandardOneOrAPicture) {
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 480, 120);
+  SetButtonPictureSource([](TSpeedButton& b) {
+    if (b.Name() != "Pictured") return false;
+    std::vector<uint8_t> rgb(16 * 16 * 3, 90);
+    b.SetGlyph(rgb.data(), 16, 16, 16 * 3);
+    return true;
+  });
+  BuildControls(&form, {
+      {ckSpeedButton, "OK", "", "", "", 8, 8, 60, 30},
+      {ckSpeedButton, "Cancel", "", "", "", 72, 8, 60, 30},
+      {ckSpeedButton, "Help", "", "", "", 136, 8, 60, 30},
+      {ckSpeedButton, "Close", "", "", "", 200, 8, 60, 30},
+      {ckButton, "Yes", "", "", "", 264, 8, 60, 30},
+      {ckButton, "No", "", "", "", 328, 8, 60, 30},
+      {ckSpeedButton, "Pictured", "", "", "", 392, 8, 40, 30},
+      {ckSpeedButton, "Blank", "", "", "", 8, 50, 40, 30},
+  });
+  SetButtonPictureSource(nullptr);
+  form.Show();
+  settle();
+  // Only the button that is neither standard nor pictured is reported.
+  const std::vector<std::string> faults = vclview::LayoutFaults(&form);
+  ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "" : faults[0]);
+  EXPECT_NE(faults[0].find("Blank"), std::string::npos) << faults[0];
+  EXPECT_FALSE(form.Find<TSpeedButton>("Pictured")->Glyph().Empty());
+  EXPECT_EQ(form.Find<TSpeedButton>("OK")->Caption(), "");  // the model keeps what the form said
+}
+
+// A dialog as the program builds them: no border icons, picture-less speed
+// buttons, an edit box with the focus.
+class TBareDialog : public TForm {
+public:
+  explicit TBareDialog(bool buttons) : TForm(nullptr) {
+    SetBounds(100, 100, 300, 140);
+    SetBorderIcons(0);
+    BuildControls(this, {{ckEdit, "Value", "", "", "", 10, 10, 120, 21}});
+    if (buttons) {
+      BuildControls(this, {{ckSpeedButton, "OK", "", "", "", 60, 80, 60, 30},
+                           {ckSpeedButton, "Cancel", "", "", "", 130, 80, 60, 30}});
+      Find<TSpeedButton>("OK")->OnClick = [this](TObject*) { ++okClicks, SetModalResult(mrOk); };
+      Find<TSpeedButton>("Cancel")->OnClick = [this](TObject*) { ++cancelClicks, SetModalResult(mrCancel); };
+    }
+    OnShow = [this](TObject*) { Find<TEdit>("Value")->SetFocus(); };
+  }
+  int okClicks = 0, cancelClicks = 0;
+};
+
+TEST_F(WindowFaults, EscapeReturnAndTheCloseBoxEndAModalDialog) {
+  struct Case {
+    const char* what;
+    bool buttons;
+    std::function<bool(TForm&)> act;
+    int result, ok, cancel;
+  };
+  const Case cases[] = {
+      {"Escape", true, [](TForm& f) { return vclview::SendDisplayKey(&f, kEscapeKey); }, mrCancel, 0, 1},
+      {"Return", true, [](TForm& f) { return vclview::SendDisplayKey(&f, kReturnKey); }, mrOk, 1, 0},
+      {"close box", true, [](TForm& f) { return vclview::SendDisplayClose(&f); }, mrCancel, 0, 1},
+      {"Escape, no buttons", false, [](TForm& f) { return vclview::SendDisplayKey(&f, kEscapeKey); }, mrCancel, 0, 0},
+      {"close box, no buttons", false, [](TForm& f) { return vclview::SendDisplayClose(&f); }, mrCancel, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TBareDialog form(c.buttons);
+    bool stuck = false, sent = false;
+    int result = run_modal(form, [&] { sent = c.act(form); }, &stuck);
+    EXPECT_TRUE(sent) << c.what;
+    EXPECT_FALSE(stuck) << c.what << " did not end the dialog";
+    EXPECT_EQ(result, c.result) << c.what;
+    EXPECT_EQ(form.okClicks, c.ok) << c.what;
+    EXPECT_EQ(form.cancelClicks, c.cancel) << c.what;
+  }
+}
+
+// Dialogs never placed used to open at the screen's corner, over the main
+// window's menu.
+TEST_F(WindowFaults, AnUnplacedDialogOpensOverTheMainWindowsMiddle) {
+  TForm main(nullptr), dialog(nullptr);
+  main.SetBounds(300, 200, 600, 400);
+  dialog.SetBounds(0, 0, 200, 100);
+  Application->MainForm = &main;
+  main.Show();
+  settle_a_while();
+  dialog.Show();
+  settle_a_while();
+  int mx, my, mw, mh, x, y, w, h;
+  ASSERT_TRUE(vclview::WindowRect(&main, mx, my, mw, mh));
+  ASSERT_TRUE(vclview::WindowRect(&dialog, x, y, w, h));
+  EXPECT_NEAR(x + w / 2, mx + mw / 2, 2);
+  EXPECT_NEAR(y + h / 2, my + mh / 2, 2);
+  EXPECT_EQ(dialog.Left(), x);  // the model knows where it went
+  Application->MainForm = nullptr;
+}
+
+TEST_F(WindowFaults, AnOpenMenuTakesAllInputAndEscapeClosesIt) {
+  TForm form(nullptr);
+  form.SetBounds(50, 50, 400, 300);
+  TMenuItem* open = file_open_menu(form).second;
+  BuildControls(&form, {{ckCheckBox, "Flag", "Flag", "", "", 20, 60, 100, 17}});
+  auto* flag = form.Find<TCheckBox>("Flag");
+  int picked = 0;
+  open->OnClick = [&](TObject*) { ++picked; };
+  form.Show();
+  settle_a_while();
+  int mx = 0, my = 0;
+  ASSERT_TRUE(vclview::MenuTitlePlace(&form, 0, mx, my));
+  vclview::DrawnLook box;
+  ASSERT_TRUE(vclview::Look(flag, box));
+  auto wait_closed = [&] {
+    settle_a_while();
+    for (int i = 0; i < 100 && vclview::InputGrabbed(); ++i) settle_a_while();
+  };
+
+  // A click on a control while the menu is open closes the menu only.
+  vclview::CloseMenusAfter(1.5);
+  ASSERT_TRUE(vclview::SendDisplayClickAt(&form, mx, my));
+  ASSERT_TRUE(vclview::SendDisplayClickAt(&form, box.x + 6, box.y + box.h / 2));
+  settle();
+  wait_closed();
+  EXPECT_FALSE(vclview::MenuForcedClosed()) << "the click did not close the menu";
+  EXPECT_FALSE(flag->Checked()) << "the click went through the open menu";
+
+  // Escape closes it; then input reaches the window again.
+  vclview::CloseMenusAfter(1.5);
+  ASSERT_TRUE(vclview::SendDisplayClickAt(&form, mx, my));
+  ASSERT_TRUE(vclview::SendDisplayKey(&form, kEscapeKey));
+  settle();
+  wait_closed();
+  EXPECT_FALSE(vclview::MenuForcedClosed()) << "Escape did not close the menu";
+  EXPECT_FALSE(vclview::InputGrabbed());
+  ASSERT_TRUE(vclview::SendDisplayClickAt(&form, box.x + 6, box.y + box.h / 2));
+  settle_a_while();
+  EXPECT_TRUE(flag->Checked());
+  EXPECT_EQ(picked, 0);
+}
+
+}  // namespace
