@@ -10,7 +10,6 @@
 #include "model/mystring.h"
 
 namespace {
-constexpr int kBevelView = 11, kOutlineView = 12;
 constexpr double kZero = 1e-12;
 constexpr int kSpareSlots = 30;
 

@@ -3,6 +3,9 @@
 
 #include "model/lists.h"
 
+// Edit modes (the core's toolMode) of the bevel profile view and the outline view.
+constexpr int kBevelView = 11, kOutlineView = 12;
+
 // One node of the vertex octree. Every node of a tree is also on one flat
 // list (root first, then in the order made), through which the tree is freed.
 struct tag_VERT_OCTREE_NODE {

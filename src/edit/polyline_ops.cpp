@@ -8,7 +8,6 @@
 #include "app/vexabase.h"
 
 namespace {
-constexpr int kBevelView = 11, kOutlineView = 12;
 constexpr int kGrow = 30;
 
 void Clear_Pick(tag_OBJECT_DATA* m) {
