@@ -8,15 +8,15 @@
 #include "extrude/tmold.h"
 
 namespace {
-constexpr double kEps = 1e-12;
+constexpr double kReduceEps = 1e-12;
 constexpr double kStraightAngle = 177.9;
 constexpr double kShortAngle = 161.0;
 constexpr double kShortFactor = 0.03;
 constexpr int kMinReduced = 6;
 
-bool Same(double a, double b) { return std::fabs(a - b) < kEps; }
+bool SameCoord(double a, double b) { return std::fabs(a - b) < kReduceEps; }
 bool UnitStep(double dx, double dy) {
-  return (Same(dx, 0) && (Same(dy, 1) || Same(dy, -1))) || (Same(dy, 0) && (Same(dx, 1) || Same(dx, -1)));
+  return (SameCoord(dx, 0) && (SameCoord(dy, 1) || SameCoord(dy, -1))) || (SameCoord(dy, 0) && (SameCoord(dx, 1) || SameCoord(dx, -1)));
 }
 }  // namespace
 
@@ -25,7 +25,7 @@ int TExtrude::Reduce_Bitmap_Points(tag_DXF_DATA* chunk, int shorten) {
   const int n = chunk->vertexCount;
   if (n <= 0) return 0;
   auto skipped = [&](const tag_FVECTOR* p, const tag_FVECTOR* ref) {
-    return p->x < 0 || (Same(p->x, ref->x) && Same(p->y, ref->y));
+    return p->x < 0 || (SameCoord(p->x, ref->x) && SameCoord(p->y, ref->y));
   };
   int kept = 1;
   const tag_FVECTOR* ref = v.Get_Vertex(chunk->vertexs, 0);
@@ -71,12 +71,12 @@ int TExtrude::Reduce_Bitmap_Outline(tag_DXF_DATA* chunk) {
     for (int i = 0; i < m - 2;) {
       tag_FVECTOR *p0 = at(i), *p1 = at(i + 1), *p2 = at(i + 2);
       const double dx = p1->x - p0->x, dy = p1->y - p0->y;
-      if (!(UnitStep(dx, dy) && Same(p2->x - p1->x, dx) && Same(p2->y - p1->y, dy))) {
+      if (!(UnitStep(dx, dy) && SameCoord(p2->x - p1->x, dx) && SameCoord(p2->y - p1->y, dy))) {
         ++i;
         continue;
       }
       int e = i + 1;
-      while (e != m - 1 && Same(at(e + 1)->x - at(e)->x, dx) && Same(at(e + 1)->y - at(e)->y, dy)) ++e;
+      while (e != m - 1 && SameCoord(at(e + 1)->x - at(e)->x, dx) && SameCoord(at(e + 1)->y - at(e)->y, dy)) ++e;
       for (int k = i + 1; k < e; ++k) moveTo(at(k), at(e));
       i = e;
     }
@@ -87,10 +87,10 @@ int TExtrude::Reduce_Bitmap_Outline(tag_DXF_DATA* chunk) {
     for (int i = 0; i < m - 2;) {
       tag_FVECTOR *p0 = at(i), *p1 = at(i + 1), *p2 = at(i + 2);
       const double a = p1->x - p0->x, b = p1->y - p0->y, c = p2->x - p1->x, d = p2->y - p1->y;
-      const bool cut = (Same(a, -1) && b == 0 && c == 0 && d > 0) || (a == 0 && b < 0 && Same(c, -1) && d == 0) ||
-                       (Same(a, 1) && b == 0 && c == 0 && d > 0) || (a == 0 && b < 0 && Same(c, 1) && d == 0) ||
-                       (a < -1 && b == 0 && c == 0 && Same(d, 1)) || (a == 0 && Same(b, -1) && c < 0 && d == 0) ||
-                       (a > 0 && b == 0 && c == 0 && Same(d, 1)) || (a == 0 && Same(b, -1) && c > 0 && d == 0);
+      const bool cut = (SameCoord(a, -1) && b == 0 && c == 0 && d > 0) || (a == 0 && b < 0 && SameCoord(c, -1) && d == 0) ||
+                       (SameCoord(a, 1) && b == 0 && c == 0 && d > 0) || (a == 0 && b < 0 && SameCoord(c, 1) && d == 0) ||
+                       (a < -1 && b == 0 && c == 0 && SameCoord(d, 1)) || (a == 0 && SameCoord(b, -1) && c < 0 && d == 0) ||
+                       (a > 0 && b == 0 && c == 0 && SameCoord(d, 1)) || (a == 0 && SameCoord(b, -1) && c > 0 && d == 0);
       if (cut) {
         moveTo(p1, p2);
         i += 2;

@@ -14,11 +14,11 @@
 #include "model/paged_at.h"
 
 namespace {
-constexpr double kEps = 1e-12;
+constexpr double kStripEps = 1e-12;
 
 bool Is_Upper_Layer(const tag_DXF_LAYER* l) { return l && my_stricmp(l->name, "Bevel_U") == 0; }
 bool Is_Lower_Layer(const tag_DXF_LAYER* l) { return l && my_stricmp(l->name, "Bevel_L") == 0; }
-bool Is_Bevel_Layer(const tag_DXF_LAYER* l) { return Is_Upper_Layer(l) || Is_Lower_Layer(l); }
+bool On_Bevel_Layer(const tag_DXF_LAYER* l) { return Is_Upper_Layer(l) || Is_Lower_Layer(l); }
 
 // Unlinks a chunk from a list whose head is given and frees it.
 void Free_From_List(TVexaBase& v, tag_DXF_DATA*& head, tag_DXF_DATA* c) {
@@ -53,8 +53,8 @@ void TExtrude::StripToOutline(tag_DXF_DATA* chunk) {
     if (!a) continue;
     for (size_t j = k + 1; j < order.size(); ++j) {
       const tag_FVECTOR* b = P(order[j]);
-      if (!b || b->x - a->x >= kEps) break;
-      if (std::fabs(a->y - b->y) < kEps && std::fabs(a->z - b->z) < kEps) {
+      if (!b || b->x - a->x >= kStripEps) break;
+      if (std::fabs(a->y - b->y) < kStripEps && std::fabs(a->z - b->z) < kStripEps) {
         const int lo = std::min(order[k], order[j]), hi = std::max(order[k], order[j]);
         to[size_t(hi)] = std::min(to[size_t(hi)], lo);
       }
@@ -89,7 +89,7 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
   tag_OBJECT_DATA* m = v.currentModel;
   for (tag_DXF_DATA* c = m->firstDXF; c;) {
     tag_DXF_DATA* next = c->next;
-    if (!Is_Bevel_Layer(c->layer) && c->entityType != kDxfExtrudeOutline && c->vertexCount < 2 && !c->faces)
+    if (!On_Bevel_Layer(c->layer) && c->entityType != kDxfExtrudeOutline && c->vertexCount < 2 && !c->faces)
       m->firstDXF = v.Free_One_DXF_Data(c, m->firstDXF);
     c = next;
   }
@@ -175,7 +175,7 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
     for (tag_DXF_DATA* c = m->extrudeDXF; c;) {
       tag_DXF_DATA* next = c->next;
       if (c->layer && !c->layer->used) {
-        if (Is_Bevel_Layer(c->layer))
+        if (On_Bevel_Layer(c->layer))
           Free_From_List(v, m->extrudeDXF, c);
         else
           c->layer->used = 1;

@@ -24,8 +24,8 @@ constexpr uint32_t Rgb(int r, int g, int b) { return uint32_t(r) | uint32_t(g) <
 // The transparent colour: the picture's bottom-left pixel keeps it.
 constexpr uint32_t kKey = Rgb(255, 0, 255);
 constexpr uint32_t kInk = Rgb(35, 35, 40), kWhite = Rgb(255, 255, 255), kPaper = Rgb(250, 250, 245),
-                   kBlue = Rgb(40, 100, 210), kSky = Rgb(160, 200, 245), kRed = Rgb(210, 40, 40),
-                   kGreen = Rgb(40, 150, 60), kLeaf = Rgb(110, 190, 90), kYellow = Rgb(245, 200, 60),
+                   kPicBlue = Rgb(40, 100, 210), kSky = Rgb(160, 200, 245), kPicRed = Rgb(210, 40, 40),
+                   kPicGreen = Rgb(40, 150, 60), kLeaf = Rgb(110, 190, 90), kYellow = Rgb(245, 200, 60),
                    kOrange = Rgb(235, 130, 40), kGrey = Rgb(140, 140, 145), kLight = Rgb(210, 210, 215),
                    kMid = Rgb(175, 175, 180), kBrown = Rgb(150, 100, 55), kPurple = Rgb(140, 70, 170);
 
@@ -93,33 +93,33 @@ void folder(Canvas& c, int x, int y) {
 }
 
 void disk(Canvas& c, int x, int y) {
-  c.rect(x, y, x + 14, y + 14, kInk, kBlue);
+  c.rect(x, y, x + 14, y + 14, kInk, kPicBlue);
   c.fill(x + 3, y + 1, x + 11, y + 6, kWhite);
   c.fill(x + 4, y + 10, x + 10, y + 14, kLight);
   c.fill(x + 8, y + 11, x + 9, y + 13, kInk);
 }
 
-void plus(Canvas& c, int x, int y, uint32_t colour = kGreen) {
+void plus(Canvas& c, int x, int y, uint32_t colour = kPicGreen) {
   c.fill(x, y + 2, x + 6, y + 4, colour);
   c.fill(x + 2, y, x + 4, y + 6, colour);
 }
 
-void minus(Canvas& c, int x, int y, uint32_t colour = kRed) { c.fill(x, y + 2, x + 6, y + 4, colour); }
+void minus(Canvas& c, int x, int y, uint32_t colour = kPicRed) { c.fill(x, y + 2, x + 6, y + 4, colour); }
 
 void cross(Canvas& c, int x, int y, int s = 7) {
-  c.line(x, y, x + s, y + s, kRed, 2);
-  c.line(x + s, y, x, y + s, kRed, 2);
+  c.line(x, y, x + s, y + s, kPicRed, 2);
+  c.line(x + s, y, x, y + s, kPicRed, 2);
 }
 
 void check(Canvas& c, int x, int y) {
-  c.line(x, y + 4, x + 3, y + 7, kGreen, 2);
-  c.line(x + 3, y + 7, x + 8, y, kGreen, 2);
+  c.line(x, y + 4, x + 3, y + 7, kPicGreen, 2);
+  c.line(x + 3, y + 7, x + 8, y, kPicGreen, 2);
 }
 
 void pencil(Canvas& c, int x, int y) {
   // From the top right down to the point at the bottom left.
   c.line(x + 9, y, x + 2, y + 7, kOrange, 3);
-  c.line(x + 10, y + 1, x + 9, y, kRed, 2);
+  c.line(x + 10, y + 1, x + 9, y, kPicRed, 2);
   c.poly({{x, y + 9}, {x + 1, y + 6}, {x + 3, y + 8}}, kInk, kInk);
 }
 
@@ -169,20 +169,20 @@ void cube(Canvas& c, CubeLook look, Face face = fNone, int ox = 0, int oy = 0) {
   auto edge = [&](POINT a, POINT b, uint32_t col) { c.line(a.x, a.y, b.x, b.y, col); };
   const bool hiddenFace = face == fBack || face == fLeft || face == fBottom;
   if (look == cPoints) {
-    for (POINT p : {f0, f1, f2, f3, b0, b1, b2, b3}) c.fill(p.x - 1, p.y - 1, p.x + 1, p.y + 1, kBlue);
+    for (POINT p : {f0, f1, f2, f3, b0, b1, b2, b3}) c.fill(p.x - 1, p.y - 1, p.x + 1, p.y + 1, kPicBlue);
     return;
   }
   if (look == cWire || look == cBox || hiddenFace) {
-    if (face == fBack) c.poly({b0, b1, b2, b3}, kBlue, kSky);
-    if (face == fLeft) c.poly({f0, b0, b3, f3}, kBlue, kSky);
-    if (face == fBottom) c.poly({f3, b3, b2, f2}, kBlue, kSky);
+    if (face == fBack) c.poly({b0, b1, b2, b3}, kPicBlue, kSky);
+    if (face == fLeft) c.poly({f0, b0, b3, f3}, kPicBlue, kSky);
+    if (face == fBottom) c.poly({f3, b3, b2, f2}, kPicBlue, kSky);
     const uint32_t hidden = look == cBox ? kGrey : look == cWire ? kInk : kMid;
     edge(b3, b0, hidden);
     edge(b3, b2, hidden);
     edge(b3, f3, hidden);
     for (auto [a, b] : {std::pair{f0, f1}, {f1, f2}, {f2, f3}, {f3, f0}, {f0, b0}, {b0, b1}, {f1, b1}, {b1, b2},
                         {f2, b2}})
-      edge(a, b, look == cBox ? kBlue : kInk);
+      edge(a, b, look == cBox ? kPicBlue : kInk);
     return;
   }
   uint32_t top = kLight, right = kMid, front = Rgb(230, 230, 232);
@@ -196,10 +196,10 @@ void cube(Canvas& c, CubeLook look, Face face = fNone, int ox = 0, int oy = 0) {
   c.rect(f0.x, f0.y, f2.x, f2.y, kInk, front);
   if (look == cShaded) c.fill(5 + ox, 11 + oy, 7 + ox, 13 + oy, Rgb(250, 225, 200));
   if (look == cQuads) {
-    c.line(9 + ox, 9 + oy, 9 + ox, 21 + oy, kBlue);
-    c.line(3 + ox, 15 + oy, 15 + ox, 15 + oy, kBlue);
-    c.line(18 + ox, 6 + oy, 18 + ox, 18 + oy, kBlue);
-    c.line(6 + ox, 6 + oy, 18 + ox, 6 + oy, kBlue);
+    c.line(9 + ox, 9 + oy, 9 + ox, 21 + oy, kPicBlue);
+    c.line(3 + ox, 15 + oy, 15 + ox, 15 + oy, kPicBlue);
+    c.line(18 + ox, 6 + oy, 18 + ox, 18 + oy, kPicBlue);
+    c.line(6 + ox, 6 + oy, 18 + ox, 6 + oy, kPicBlue);
   }
 }
 
@@ -281,7 +281,7 @@ void landscape(Canvas& c, int x, int y, int w, int h) {
   c.oval(x + w - 6, y + 2, x + w - 2, y + 6, kOrange, kYellow);
   c.poly({{x + 1, y + h - 1}, {x + w / 3, y + h / 3}, {x + w / 2, y + h / 2}, {x + 2 * w / 3, y + h / 4},
           {x + w - 1, y + h - 1}},
-         kGreen, kLeaf);
+         kPicGreen, kLeaf);
 }
 
 void terrain(Canvas& c, bool bands) {
@@ -289,7 +289,7 @@ void terrain(Canvas& c, bool bands) {
   if (bands) {
     c.poly({{4, 11}, {6, 8}, {8, 11}}, kBrown, kBrown);
     c.poly({{12, 9}, {15, 5}, {18, 10}}, kWhite, kWhite);
-    c.line(2, 17, 21, 17, kGreen);
+    c.line(2, 17, 21, 17, kPicGreen);
     c.line(3, 14, 8, 14, kBrown);
     c.line(11, 12, 19, 12, kBrown);
   }
@@ -306,7 +306,7 @@ void figure(Canvas& c, int cx, int y) {
 void drop(Canvas& c, int cx, int cy) {
   c.poly({{cx, cy - 9}, {cx + 5, cy - 1}, {cx + 5, cy + 2}, {cx + 2, cy + 5}, {cx - 2, cy + 5}, {cx - 5, cy + 2},
           {cx - 5, cy - 1}},
-         kBlue, kSky);
+         kPicBlue, kSky);
   c.fill(cx - 2, cy - 1, cx - 1, cy + 1, kWhite);
 }
 
@@ -319,14 +319,14 @@ void dial(Canvas& c, const char* mark) {
     c.line(11 + int(std::lround(8 * std::cos(a))), 13 + int(std::lround(8 * std::sin(a))),
            11 + int(std::lround(10 * std::cos(a))), 13 + int(std::lround(10 * std::sin(a))), kGrey);
   }
-  c.line(11, 13, 17, 7, kRed, 2);
+  c.line(11, 13, 17, 7, kPicRed, 2);
   c.fill(10, 12, 12, 14, kInk);
   c.text(10 - 2 * int(std::strlen(mark)) + 2, 17, mark, kInk);
 }
 
 void quad_pair(Canvas& c, bool diagonal) {
   c.rect(3, 5, 19, 19, kInk, kSky);
-  if (diagonal) c.line(3, 19, 19, 5, kBlue);
+  if (diagonal) c.line(3, 19, 19, 5, kPicBlue);
 }
 
 void polyline(Canvas& c, std::initializer_list<POINT> pts, uint32_t colour) {
@@ -339,15 +339,15 @@ void prism(Canvas& c) {
   c.poly({{2, 14}, {12, 14}, {16, 10}, {6, 10}}, kInk, kMid);
   c.poly({{2, 14}, {12, 14}, {12, 21}, {2, 21}}, kInk, kLight);
   c.poly({{12, 14}, {16, 10}, {16, 17}, {12, 21}}, kInk, kGrey);
-  arrow(c, 9, 11, 9, 2, kBlue);
+  arrow(c, 9, 11, 9, 2, kPicBlue);
 }
 
 void normals(Canvas& c, const char* mark) {
   c.poly({{1, 19}, {8, 14}, {16, 16}, {22, 11}, {22, 21}, {1, 21}}, kInk, kLight);
-  arrow(c, 5, 16, 3, 8, kBlue, 1);
-  arrow(c, 12, 15, 12, 6, kBlue, 1);
-  arrow(c, 19, 13, 21, 5, kBlue, 1);
-  c.text(14, 0, mark, kRed);
+  arrow(c, 5, 16, 3, 8, kPicBlue, 1);
+  arrow(c, 12, 15, 12, 6, kPicBlue, 1);
+  arrow(c, 19, 13, 21, 5, kPicBlue, 1);
+  c.text(14, 0, mark, kPicRed);
 }
 
 void pointer(Canvas& c, int x, int y) {
@@ -356,22 +356,22 @@ void pointer(Canvas& c, int x, int y) {
 }
 
 void help_mark(Canvas& c, int x, int y) {
-  c.oval(x, y, x + 12, y + 12, kBlue, kBlue);
+  c.oval(x, y, x + 12, y + 12, kPicBlue, kPicBlue);
   c.big(x + 4, y + 3, "?", kWhite);
 }
 
 void axes(Canvas& c, bool leftHanded, bool centred) {
   const int ox = centred ? 10 : 5, oy = centred ? 13 : 18;
-  arrow(c, ox, oy, ox + 12, oy, kRed, 1);
-  arrow(c, ox, oy, ox, oy - 13, kGreen, 1);
-  if (leftHanded) arrow(c, ox, oy, ox + 7, oy - 7, kBlue, 1);
-  else arrow(c, ox, oy, ox - 5, oy + 5, kBlue, 1);
-  c.text(ox + 9, oy + 2, "X", kRed);
-  c.text(ox + 3, oy - 14, "Y", kGreen);
+  arrow(c, ox, oy, ox + 12, oy, kPicRed, 1);
+  arrow(c, ox, oy, ox, oy - 13, kPicGreen, 1);
+  if (leftHanded) arrow(c, ox, oy, ox + 7, oy - 7, kPicBlue, 1);
+  else arrow(c, ox, oy, ox - 5, oy + 5, kPicBlue, 1);
+  c.text(ox + 9, oy + 2, "X", kPicRed);
+  c.text(ox + 3, oy - 14, "Y", kPicGreen);
 }
 
 void swatches(Canvas& c, int x, int y) {
-  const uint32_t colours[9] = {kRed, kYellow, kGreen, kBlue, kPurple, kOrange, kInk, kSky, kWhite};
+  const uint32_t colours[9] = {kPicRed, kYellow, kPicGreen, kPicBlue, kPurple, kOrange, kInk, kSky, kWhite};
   for (int i = 0; i < 9; ++i) c.rect(x + (i % 3) * 7, y + (i / 3) * 7, x + (i % 3) * 7 + 5, y + (i / 3) * 7 + 5, kInk, colours[i]);
 }
 
@@ -383,7 +383,7 @@ void keycap(Canvas& c, const char* letter) {
 
 void work_area(Canvas& c, const char* number) {
   c.rect(1, 3, 22, 19, kInk, kSky);
-  c.fill(2, 4, 21, 6, kBlue);
+  c.fill(2, 4, 21, 6, kPicBlue);
   c.fill(8, 20, 15, 22, kGrey);
   const int w = 4 * int(std::strlen(number)) - 1;
   c.fill(11 - w / 2 - 1, 9, 11 - w / 2 + w, 15, kWhite);
@@ -401,12 +401,12 @@ const std::vector<Picture>& Pictures() {
   static const std::vector<Picture> pictures = [] {
     std::vector<Picture> p = {
         {"OpenNew", [](Canvas& c) { folder(c, 2, 4); }},
-        {"OpenAllKnownFormats", [](Canvas& c) { folder(c, 1, 6); c.big(15, 1, "*", kRed); c.line(16, 2, 20, 6, kRed, 2); c.line(20, 2, 16, 6, kRed, 2); c.line(18, 1, 18, 7, kRed, 2); }},
+        {"OpenAllKnownFormats", [](Canvas& c) { folder(c, 1, 6); c.big(15, 1, "*", kPicRed); c.line(16, 2, 20, 6, kPicRed, 2); c.line(20, 2, 16, 6, kPicRed, 2); c.line(18, 1, 18, 7, kPicRed, 2); }},
         {"OpenWithOptions", [](Canvas& c) { folder(c, 0, 8); gear(c, 17, 6); }},
         {"MultiOpen", [](Canvas& c) { folder(c, 5, 1); folder(c, 0, 8); }},
-        {"Reload", [](Canvas& c) { page(c, 2, 2); arc_arrow(c, 14, 14, 6, 200, 470, kGreen); }},
+        {"Reload", [](Canvas& c) { page(c, 2, 2); arc_arrow(c, 14, 14, 6, 200, 470, kPicGreen); }},
         {"Batch", [](Canvas& c) { page(c, 8, 0, 11, 13); page(c, 4, 3, 11, 13); page(c, 0, 6, 11, 13); gear(c, 17, 17); }},
-        {"NewText", [](Canvas& c) { c.fill(3, 3, 15, 5, kBlue); c.fill(8, 3, 10, 20, kBlue); plus(c, 15, 15); }},
+        {"NewText", [](Canvas& c) { c.fill(3, 3, 15, 5, kPicBlue); c.fill(8, 3, 10, 20, kPicBlue); plus(c, 15, 15); }},
         {"NewModel", [](Canvas& c) { cube(c, cSolid, fNone, -2, 0); plus(c, 16, 16); }},
         {"AddNewFile", [](Canvas& c) { page(c, 2, 2); plus(c, 14, 15); }},
         {"Save", [](Canvas& c) { disk(c, 4, 4); }},
@@ -414,7 +414,7 @@ const std::vector<Picture>& Pictures() {
         {"SaveWithOptions", [](Canvas& c) { disk(c, 0, 8); gear(c, 17, 6); }},
         {"SaveViewAsBitmap", [](Canvas& c) { disk(c, 0, 8); landscape(c, 9, 1, 13, 10); }},
         {"CloseObject", [](Canvas& c) { page(c, 2, 2); cross(c, 13, 13); }},
-        {"UseOpenGL", [](Canvas& c) { c.rect(1, 4, 22, 19, kInk, kWhite); c.big(3, 8, "GL", kBlue); }},
+        {"UseOpenGL", [](Canvas& c) { c.rect(1, 4, 22, 19, kInk, kWhite); c.big(3, 8, "GL", kPicBlue); }},
         {"ContextHelp1", [](Canvas& c) { pointer(c, 2, 4); help_mark(c, 10, 2); }},
         {"ContextHelp2", [](Canvas& c) { pointer(c, 2, 4); help_mark(c, 10, 2); }},
         {"ContextHelp", [](Canvas& c) { pointer(c, 2, 4); help_mark(c, 10, 2); }},
@@ -423,38 +423,38 @@ const std::vector<Picture>& Pictures() {
         {"ColorMap", [](Canvas& c) { swatches(c, 1, 1); }},
         {"ColorPicker", [](Canvas& c) { swatches(c, 1, 1); }},
         {"DemColors", [](Canvas& c) { terrain(c, true); }},
-        {"DrawPens", [](Canvas& c) { c.fill(2, 18, 8, 21, kRed); c.fill(9, 18, 15, 21, kGreen); c.fill(16, 18, 22, 21, kBlue); pencil(c, 8, 3); }},
+        {"DrawPens", [](Canvas& c) { c.fill(2, 18, 8, 21, kPicRed); c.fill(9, 18, 15, 21, kPicGreen); c.fill(16, 18, 22, 21, kPicBlue); pencil(c, 8, 3); }},
         {"LightsMaterials", [](Canvas& c) { bulb(c, 7, 8); c.oval(11, 10, 22, 21, kInk, Rgb(220, 120, 90)); c.fill(14, 13, 15, 14, kWhite); }},
-        {"EditAttributes", [](Canvas& c) { c.rect(1, 3, 15, 20, kInk, kPaper); for (int y = 6; y < 19; y += 4) { c.fill(3, y, 5, y + 1, kBlue); c.line(7, y, 13, y, kGrey); } pencil(c, 12, 10); }},
-        {"CameraLockPivot", [](Canvas& c) { crosshair(c, 8, 8, 5, kRed); lock(c, 12, 10); }},
-        {"CameraCenterPivot", [](Canvas& c) { c.rect(2, 2, 21, 21, kGrey); crosshair(c, 11, 11, 5, kRed); }},
+        {"EditAttributes", [](Canvas& c) { c.rect(1, 3, 15, 20, kInk, kPaper); for (int y = 6; y < 19; y += 4) { c.fill(3, y, 5, y + 1, kPicBlue); c.line(7, y, 13, y, kGrey); } pencil(c, 12, 10); }},
+        {"CameraLockPivot", [](Canvas& c) { crosshair(c, 8, 8, 5, kPicRed); lock(c, 12, 10); }},
+        {"CameraCenterPivot", [](Canvas& c) { c.rect(2, 2, 21, 21, kGrey); crosshair(c, 11, 11, 5, kPicRed); }},
         {"LayersSelect", [](Canvas& c) { layers(c, 0, 6); check(c, 14, 1); }},
         {"MakeQuads", [](Canvas& c) { quad_pair(c, true); plus(c, 16, 15); }},
         {"DeleteQuads", [](Canvas& c) { quad_pair(c, false); cross(c, 14, 14); }},
         {"ModifyQuads", [](Canvas& c) { quad_pair(c, false); pencil(c, 12, 11); }},
-        {"MergeEdit", [](Canvas& c) { c.fill(1, 3, 5, 7, kBlue); c.fill(18, 3, 22, 7, kBlue); arrow(c, 5, 7, 10, 14, kInk, 1); arrow(c, 18, 7, 13, 14, kInk, 1); c.fill(9, 16, 14, 21, kRed); }},
-        {"PolylinesJoin", [](Canvas& c) { polyline(c, {{1, 8}, {5, 15}, {9, 12}}, kBlue); polyline(c, {{14, 12}, {18, 6}, {22, 14}}, kGreen); c.line(9, 12, 14, 12, kRed, 2); }},
-        {"KeyboardExtrude", [](Canvas& c) { prism(c); c.text(17, 1, "K", kRed); }},
+        {"MergeEdit", [](Canvas& c) { c.fill(1, 3, 5, 7, kPicBlue); c.fill(18, 3, 22, 7, kPicBlue); arrow(c, 5, 7, 10, 14, kInk, 1); arrow(c, 18, 7, 13, 14, kInk, 1); c.fill(9, 16, 14, 21, kPicRed); }},
+        {"PolylinesJoin", [](Canvas& c) { polyline(c, {{1, 8}, {5, 15}, {9, 12}}, kPicBlue); polyline(c, {{14, 12}, {18, 6}, {22, 14}}, kPicGreen); c.line(9, 12, 14, 12, kPicRed, 2); }},
+        {"KeyboardExtrude", [](Canvas& c) { prism(c); c.text(17, 1, "K", kPicRed); }},
         {"MouseExtrude", [](Canvas& c) { prism(c); c.oval(16, 1, 22, 10, kInk, kWhite); c.line(19, 1, 19, 4, kInk); }},
-        {"StlPlaneExtrude", [](Canvas& c) { c.poly({{1, 23 - 1}, {6, 17}, {23, 17}, {18, 22}}, kGreen, kLeaf); prism(c); }},
+        {"StlPlaneExtrude", [](Canvas& c) { c.poly({{1, 23 - 1}, {6, 17}, {23, 17}, {18, 22}}, kPicGreen, kLeaf); prism(c); }},
         {"ObjectAdjust", [](Canvas& c) { c.rect(7, 7, 16, 16, kInk, kSky); arrow(c, 11, 7, 11, 1, kInk, 1); arrow(c, 12, 16, 12, 22, kInk, 1); arrow(c, 7, 11, 1, 11, kInk, 1); arrow(c, 16, 12, 22, 12, kInk, 1); }},
         {"HardSmoothingNormalsCalculate", [](Canvas& c) { normals(c, "H"); }},
         {"SoftSmoothingNormalsCalculate", [](Canvas& c) { normals(c, "S"); }},
-        {"PointsEdit", [](Canvas& c) { for (POINT q : {POINT{3, 4}, {10, 2}, {18, 5}, {4, 13}, {20, 14}}) c.fill(q.x - 1, q.y - 1, q.x + 1, q.y + 1, kBlue); pointer(c, 10, 9); }},
+        {"PointsEdit", [](Canvas& c) { for (POINT q : {POINT{3, 4}, {10, 2}, {18, 5}, {4, 13}, {20, 14}}) c.fill(q.x - 1, q.y - 1, q.x + 1, q.y + 1, kPicBlue); pointer(c, 10, 9); }},
         {"ToolbarPointer", [](Canvas& c) { pointer(c, 7, 5); }},
-        {"AlignActivate", [](Canvas& c) { c.line(2, 12, 21, 12, kInk, 2); arrow(c, 7, 12, 7, 3, kBlue, 1); arrow(c, 16, 12, 16, 21, kRed, 1); arc_arrow(c, 11, 12, 4, 90, 270, kGreen); }},
+        {"AlignActivate", [](Canvas& c) { c.line(2, 12, 21, 12, kInk, 2); arrow(c, 7, 12, 7, 3, kPicBlue, 1); arrow(c, 16, 12, 16, 21, kPicRed, 1); arc_arrow(c, 11, 12, 4, 90, 270, kPicGreen); }},
         {"AvatarMake", [](Canvas& c) { figure(c, 11, 1); }},
-        {"ConvertDemTo3d", [](Canvas& c) { terrain(c, false); c.text(1, 0, "3D", kRed); }},
-        {"BBoxDisplay", [](Canvas& c) { cube(c, cBox); arc_arrow(c, 5, 5, 4, 180, 450, kGreen); }},
-        {"PointsDisplay", [](Canvas& c) { cube(c, cPoints); arc_arrow(c, 5, 5, 4, 180, 450, kGreen); }},
-        {"WiresDisplay", [](Canvas& c) { cube(c, cWire); arc_arrow(c, 5, 5, 4, 180, 450, kGreen); }},
-        {"CameraRotateX", [](Canvas& c) { arc_arrow(c, 11, 12, 8, 200, 500, kBlue); c.text(10, 10, "X", kRed); }},
-        {"CameraRotateY", [](Canvas& c) { arc_arrow(c, 11, 12, 8, 200, 500, kBlue); c.text(10, 10, "Y", kGreen); }},
-        {"CameraRotateZ", [](Canvas& c) { arc_arrow(c, 11, 12, 8, 200, 500, kBlue); c.text(10, 10, "Z", kBlue); }},
-        {"CameraRotateXYZ", [](Canvas& c) { arc_arrow(c, 11, 12, 9, 200, 500, kBlue); c.text(6, 10, "XYZ", kInk); }},
-        {"RotateCamera", [](Canvas& c) { camera(c, 4, 7); arc_arrow(c, 11, 12, 10, 200, 340, kBlue); }},
-        {"RotateSpeedCamera", [](Canvas& c) { arc_arrow(c, 11, 12, 8, 200, 500, kBlue); c.line(1, 20, 8, 20, kRed); c.line(3, 22, 10, 22, kRed); }},
-        {"ParallelView", [](Canvas& c) { cube(c, cWire); c.line(1, 1, 7, 1, kRed); c.line(1, 4, 7, 4, kRed); }},
+        {"ConvertDemTo3d", [](Canvas& c) { terrain(c, false); c.text(1, 0, "3D", kPicRed); }},
+        {"BBoxDisplay", [](Canvas& c) { cube(c, cBox); arc_arrow(c, 5, 5, 4, 180, 450, kPicGreen); }},
+        {"PointsDisplay", [](Canvas& c) { cube(c, cPoints); arc_arrow(c, 5, 5, 4, 180, 450, kPicGreen); }},
+        {"WiresDisplay", [](Canvas& c) { cube(c, cWire); arc_arrow(c, 5, 5, 4, 180, 450, kPicGreen); }},
+        {"CameraRotateX", [](Canvas& c) { arc_arrow(c, 11, 12, 8, 200, 500, kPicBlue); c.text(10, 10, "X", kPicRed); }},
+        {"CameraRotateY", [](Canvas& c) { arc_arrow(c, 11, 12, 8, 200, 500, kPicBlue); c.text(10, 10, "Y", kPicGreen); }},
+        {"CameraRotateZ", [](Canvas& c) { arc_arrow(c, 11, 12, 8, 200, 500, kPicBlue); c.text(10, 10, "Z", kPicBlue); }},
+        {"CameraRotateXYZ", [](Canvas& c) { arc_arrow(c, 11, 12, 9, 200, 500, kPicBlue); c.text(6, 10, "XYZ", kInk); }},
+        {"RotateCamera", [](Canvas& c) { camera(c, 4, 7); arc_arrow(c, 11, 12, 10, 200, 340, kPicBlue); }},
+        {"RotateSpeedCamera", [](Canvas& c) { arc_arrow(c, 11, 12, 8, 200, 500, kPicBlue); c.line(1, 20, 8, 20, kPicRed); c.line(3, 22, 10, 22, kPicRed); }},
+        {"ParallelView", [](Canvas& c) { cube(c, cWire); c.line(1, 1, 7, 1, kPicRed); c.line(1, 4, 7, 4, kPicRed); }},
         {"SolidView", [](Canvas& c) { cube(c, cSolid); }},
         {"ShadedView", [](Canvas& c) { cube(c, cShaded); }},
         {"WireframeView", [](Canvas& c) { cube(c, cWire); }},
@@ -466,43 +466,43 @@ const std::vector<Picture>& Pictures() {
         {"RightView", [](Canvas& c) { cube(c, cSolid, fRight); }},
         {"TopView", [](Canvas& c) { cube(c, cSolid, fTop); }},
         {"BottomView", [](Canvas& c) { cube(c, cSolid, fBottom); }},
-        {"ViewRenderOneSide", [](Canvas& c) { c.poly({{3, 20}, {8, 4}, {20, 4}, {15, 20}}, kInk, kSky); arrow(c, 12, 12, 20, 17, kBlue, 1); c.text(1, 1, "1", kRed); }},
+        {"ViewRenderOneSide", [](Canvas& c) { c.poly({{3, 20}, {8, 4}, {20, 4}, {15, 20}}, kInk, kSky); arrow(c, 12, 12, 20, 17, kPicBlue, 1); c.text(1, 1, "1", kPicRed); }},
         {"LightBothSides", [](Canvas& c) { c.line(11, 2, 11, 21, kInk, 2); bulb(c, 5, 9); bulb(c, 18, 9); }},
         {"ZoomCamera", [](Canvas& c) { magnifier(c, "updown"); }},
         {"PanCamera", [](Canvas& c) { arrow(c, 11, 11, 11, 2, kInk); arrow(c, 12, 12, 12, 21, kInk); arrow(c, 11, 11, 2, 11, kInk); arrow(c, 12, 12, 21, 12, kInk); }},
-        {"CenterXView", [](Canvas& c) { crosshair(c, 11, 11, 6, kBlue); c.text(17, 0, "X", kRed); }},
-        {"CenterZView", [](Canvas& c) { crosshair(c, 11, 11, 6, kBlue); c.text(17, 0, "Z", kBlue); }},
+        {"CenterXView", [](Canvas& c) { crosshair(c, 11, 11, 6, kPicBlue); c.text(17, 0, "X", kPicRed); }},
+        {"CenterZView", [](Canvas& c) { crosshair(c, 11, 11, 6, kPicBlue); c.text(17, 0, "Z", kPicBlue); }},
         {"ZoomInView", [](Canvas& c) { magnifier(c, "+"); }},
         {"ZoomOutView", [](Canvas& c) { magnifier(c, "-"); }},
         {"ZoomAutomatic", [](Canvas& c) { dial(c, "A"); }},
-        {"CameraResetView", [](Canvas& c) { camera(c, 1, 9); arc_arrow(c, 16, 7, 5, 180, 450, kGreen); }},
-        {"FieldOfViewCamera", [](Canvas& c) { camera(c, 0, 7); c.line(15, 12, 23, 4, kRed); c.line(15, 12, 23, 20, kRed); }},
+        {"CameraResetView", [](Canvas& c) { camera(c, 1, 9); arc_arrow(c, 16, 7, 5, 180, 450, kPicGreen); }},
+        {"FieldOfViewCamera", [](Canvas& c) { camera(c, 0, 7); c.line(15, 12, 23, 4, kPicRed); c.line(15, 12, 23, 20, kPicRed); }},
         {"UseBatchAttributes", [](Canvas& c) { layers(c, 0, 6); c.rect(14, 0, 22, 8, kInk, kYellow); c.text(17, 2, "B", kInk); }},
         {"BatchAttributesEdit", [](Canvas& c) { layers(c, 0, 6); pencil(c, 12, 0); }},
-        {"ApplyBatchAttributes", [](Canvas& c) { layers(c, 0, 6); arrow(c, 19, 0, 19, 10, kGreen); }},
-        {"UVCreate", [](Canvas& c) { c.rect(1, 1, 22, 22, kGrey, kWhite); c.line(12, 1, 12, 22, kLight); c.line(1, 12, 22, 12, kLight); c.big(4, 8, "UV", kBlue); }},
-        {"AllLayersMerge", [](Canvas& c) { layers(c, 0, 6); arrow(c, 17, 10, 22, 18, kRed, 1); c.text(17, 0, "A", kInk); }},
-        {"SelectedLayersMerge", [](Canvas& c) { layers(c, 0, 6); arrow(c, 17, 10, 22, 18, kRed, 1); c.text(17, 0, "S", kInk); }},
-        {"SameMaterialsMerge", [](Canvas& c) { layers(c, 0, 6); arrow(c, 17, 10, 22, 18, kRed, 1); c.text(17, 0, "M", kInk); }},
+        {"ApplyBatchAttributes", [](Canvas& c) { layers(c, 0, 6); arrow(c, 19, 0, 19, 10, kPicGreen); }},
+        {"UVCreate", [](Canvas& c) { c.rect(1, 1, 22, 22, kGrey, kWhite); c.line(12, 1, 12, 22, kLight); c.line(1, 12, 22, 12, kLight); c.big(4, 8, "UV", kPicBlue); }},
+        {"AllLayersMerge", [](Canvas& c) { layers(c, 0, 6); arrow(c, 17, 10, 22, 18, kPicRed, 1); c.text(17, 0, "A", kInk); }},
+        {"SelectedLayersMerge", [](Canvas& c) { layers(c, 0, 6); arrow(c, 17, 10, 22, 18, kPicRed, 1); c.text(17, 0, "S", kInk); }},
+        {"SameMaterialsMerge", [](Canvas& c) { layers(c, 0, 6); arrow(c, 17, 10, 22, 18, kPicRed, 1); c.text(17, 0, "M", kInk); }},
         {"ShortcutKey", [](Canvas& c) { keycap(c, "K"); }},
         {"WatertightCheck", [](Canvas& c) { drop(c, 8, 12); check(c, 13, 12); }},
         {"RemoveLayersWatertightCheck", [](Canvas& c) { drop(c, 8, 12); cross(c, 14, 13); }},
-        {"LocalWorldSwitchCamera", [](Canvas& c) { c.oval(9, 1, 22, 14, kBlue, kSky); c.line(9, 7, 22, 7, kBlue); c.oval(13, 1, 18, 14, kBlue); axes(c, false, false); }},
-        {"SwitchToolbarSetups", [](Canvas& c) { c.rect(1, 2, 22, 7, kInk, kLight); c.rect(1, 16, 22, 21, kInk, kLight); arrow(c, 7, 8, 7, 15, kBlue, 1); arrow(c, 16, 15, 16, 8, kBlue, 1); }},
+        {"LocalWorldSwitchCamera", [](Canvas& c) { c.oval(9, 1, 22, 14, kPicBlue, kSky); c.line(9, 7, 22, 7, kPicBlue); c.oval(13, 1, 18, 14, kPicBlue); axes(c, false, false); }},
+        {"SwitchToolbarSetups", [](Canvas& c) { c.rect(1, 2, 22, 7, kInk, kLight); c.rect(1, 16, 22, 21, kInk, kLight); arrow(c, 7, 8, 7, 15, kPicBlue, 1); arrow(c, 16, 15, 16, 8, kPicBlue, 1); }},
         {"EditStage", [](Canvas& c) { floor_grid(c, false, false); pencil(c, 12, 0); }},
         {"UseStage", [](Canvas& c) { floor_grid(c, false, false); cube(c, cSolid, fNone, 2, -6); }},
         {"UseStageSquares", [](Canvas& c) { floor_grid(c, true, false); }},
         {"UseStageTexture", [](Canvas& c) { floor_grid(c, false, true); }},
         {"EditBackground", [](Canvas& c) { landscape(c, 1, 5, 16, 14); pencil(c, 12, 0); }},
         {"UseBackgroundImage", [](Canvas& c) { landscape(c, 1, 3, 21, 17); }},
-        {"SelectFont", [](Canvas& c) { c.big(3, 5, "A", kInk); c.big(10, 9, "a", kBlue); c.line(2, 19, 21, 19, kGrey); }},
+        {"SelectFont", [](Canvas& c) { c.big(3, 5, "A", kInk); c.big(10, 9, "a", kPicBlue); c.line(2, 19, 21, 19, kGrey); }},
         {"GetTexture", [](Canvas& c) { folder(c, 1, 6); landscape(c, 12, 0, 11, 9); }},
         {"EraseTexture", [](Canvas& c) { landscape(c, 1, 3, 17, 15); cross(c, 14, 14); }},
-        {"XYZ_Axis_RHS", [](Canvas& c) { axes(c, false, false); c.text(0, 19, "Z", kBlue); }},
-        {"XYZ_Axis_LHS", [](Canvas& c) { axes(c, true, false); c.text(12, 4, "Z", kBlue); }},
-        {"XYZ_Axis_CRHS", [](Canvas& c) { axes(c, false, true); c.text(2, 19, "Z", kBlue); }},
+        {"XYZ_Axis_RHS", [](Canvas& c) { axes(c, false, false); c.text(0, 19, "Z", kPicBlue); }},
+        {"XYZ_Axis_LHS", [](Canvas& c) { axes(c, true, false); c.text(12, 4, "Z", kPicBlue); }},
+        {"XYZ_Axis_CRHS", [](Canvas& c) { axes(c, false, true); c.text(2, 19, "Z", kPicBlue); }},
         {"Help", [](Canvas& c) { help_mark(c, 5, 5); }},
-        {"ResetToDefault", [](Canvas& c) { arc_arrow(c, 12, 12, 7, 320, 40, kBlue); }},
+        {"ResetToDefault", [](Canvas& c) { arc_arrow(c, 12, 12, 7, 320, 40, kPicBlue); }},
     };
     static const char* const zooms[6] = {"1", "2", "3", "4", "5", "6"};
     static const std::string zoomNames[6] = {"Zoom1", "Zoom2", "Zoom3", "Zoom4", "Zoom5", "Zoom6"};
