@@ -111,6 +111,18 @@ function(vexa_finish_libraries)
   target_link_libraries(vexa_all INTERFACE vexa_system_libs)
 endfunction()
 
+# Compile settings of test code (suites and their support library).
+function(vexa_test_code target)
+  vexa_target_defaults(${target})
+  target_compile_definitions(${target} PRIVATE
+    VEXA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VEXA_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
+  # Test code is compiled unoptimised: it only drives the optimised libraries,
+  # and GoogleTest's assertions take twice as long to compile at -O1 under the
+  # sanitizers, which still check it at -O0.
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 option(VEXA_UNITY_TESTS "Compile each test suite's files together, twelve to a unit" ON)
 
 # vexa_test(NAME src... [SHARDS n] [APART label[/n]=filter...]) adds a
@@ -126,15 +138,8 @@ option(VEXA_UNITY_TESTS "Compile each test suite's files together, twelve to a u
 function(vexa_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS" "APART")
   add_executable(test_${name} ${arg_UNPARSED_ARGUMENTS})
-  vexa_target_defaults(test_${name})
-  target_link_libraries(test_${name} PRIVATE vexa_all GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(test_${name} PRIVATE
-    VEXA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VEXA_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
-  # Test code is compiled unoptimised: it only drives the optimised libraries,
-  # and GoogleTest's assertions take twice as long to compile at -O1 under the
-  # sanitizers, which still check it at -O0.
-  target_compile_options(test_${name} PRIVATE -O0)
+  vexa_test_code(test_${name})
+  target_link_libraries(test_${name} PRIVATE vexa_test_support vexa_all GTest::gtest GTest::gmock GTest::gtest_main)
   # A suite's files compile together, twelve to a unit: most of a test file's
   # compile time is GoogleTest and the core's headers, and the code generated
   # for GoogleTest's templates, paid once per unit.
