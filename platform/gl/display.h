@@ -6,6 +6,12 @@
 void SetHeadlessProcess(bool headless);
 bool IsHeadlessProcess();
 
-// True when a display can be opened now (never in a headless process). The
-// toolkit ends the process when its display fails to open, so ask first.
-bool CanOpenDisplay();
+// True when the toolkit's display is open, opening it now if need be (never
+// in a headless process). The toolkit ends the process when it fails to open
+// a display itself, so every window goes through this first.
+bool EnsureDisplayOpen();
+
+// An X connection to $DISPLAY, tried a few times before giving up; null
+// when there is none.
+typedef struct _XDisplay Display;
+Display* ConnectDisplayRetrying();

@@ -291,7 +291,7 @@ bool TGLPanel::Realize(std::string* error) {
     if (error) *error = "no display in this run";
     return false;
   }
-  if (!fl_display && !CanOpenDisplay()) {  // the toolkit would end the process
+  if (!fl_display && !EnsureDisplayOpen()) {  // the toolkit would end the process
     if (error) *error = "no display can be opened";
     return false;
   }

@@ -30,6 +30,7 @@
 #include <FL/Fl_Tooltip.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include "platform/gl/display.h"
 #include <X11/Xutil.h>
 #include <fontconfig/fontconfig.h>
 
@@ -1669,12 +1670,11 @@ void pump() {
 bool OpenDisplay() {
   if (g_tried) return g_open;
   g_tried = true;
-  const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) return false;
-  Display* d = XOpenDisplay(nullptr);
+  // A GL window may have opened the toolkit's display already.
+  Display* d = fl_display ? fl_display : ConnectDisplayRetrying();
   if (!d) return false;
   setup_fonts();
-  fl_open_display(d);
+  if (!fl_display) fl_open_display(d);
   Fl::event_dispatch(dispatch_event);
   Fl::lock();  // lets other threads wake the loop with Fl::awake
   SetMessagePump(pump);

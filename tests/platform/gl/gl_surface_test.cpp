@@ -239,7 +239,7 @@ TEST(GLSurface, MemoryContext) {
 // A headless run opens no display even where one exists, and still has GL.
 TEST(GLSurface, HeadlessProcessOpensNoDisplay) {
   SetHeadlessProcess(true);
-  EXPECT_FALSE(CanOpenDisplay());
+  EXPECT_FALSE(EnsureDisplayOpen());
   std::string error;
   {
     TGLPanel panel(nullptr, 0, 0, 50, 40);
@@ -250,7 +250,7 @@ TEST(GLSurface, HeadlessProcessOpensNoDisplay) {
   EXPECT_NE(context, nullptr) << error;
   SetHeadlessProcess(false);
   // Not headless, but no display reachable: refused, the process goes on.
-  if (!CanOpenDisplay()) {
+  if (!EnsureDisplayOpen()) {
     TGLPanel panel(nullptr, 0, 0, 50, 40);
     EXPECT_FALSE(panel.Realize(&error));
   }
@@ -277,7 +277,7 @@ struct TWindowFixture {
 };
 
 bool DisplayOrSkipMessage() {
-  if (CanOpenDisplay()) return true;
+  if (EnsureDisplayOpen()) return true;
   std::fprintf(stderr, "no display can be opened (run under xvfb-run): window cases skipped\n");
   return false;
 }
