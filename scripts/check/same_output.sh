@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Converts a few sample models to every output type with vexa_convert and
+# prints one checksum line per (input, type): the files written, or the
+# converter's exit status when it refused. Run it before and after a change
+# that must not alter any output, and compare the two lists with diff.
+# Dates that writers stamp into files are masked, and a zip's members are
+# checksummed instead of the zip itself.
+#   scripts/check/same_output.sh [BUILD_DIR] > before.txt
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build}
+corpus=../shared/corpus
+inputs=(src/resources/models/vexa_sample.obj
+  "$corpus/assimp-test-models/3DS/test1.3ds"
+  "$corpus/assimp-test-models/STL/Spider_ascii.stl"
+  "$corpus/public-samples/dxf/3dface_r2018.dxf"
+  "$corpus/public-samples/aaigrid/4x3_no_nodata.asc")
+for f in "$corpus"/assimp-test-models/Collada/ConcavePolygon.dae "$corpus"/assimp-test-models/LWO/LWO2/box_2uv_1unused.lwo; do
+  [ -f "$f" ] && inputs+=("$f")
+done
+# A fixed folder: some writers name the output's own path inside the file.
+work=/tmp/vexa_same_output
+rm -rf "$work" && mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+undated() {
+  sed -E 's/[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]{2} [0-9:]{8} [0-9]{4}/DATE/g; s/[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}Z/DATE/g'
+}
+masked() {
+  if unzip -tqq "$1" >/dev/null 2>&1; then
+    unzip -Z1 "$1" | sort | while read -r m; do echo "$m"; unzip -p "$1" "$m" | undated; done
+  else
+    undated <"$1"
+  fi
+}
+for input in "${inputs[@]}"; do
+  [ -f "$input" ] || { echo "missing $input"; continue; }
+  for type in $(seq 0 48); do
+    out="$work/out"
+    rm -rf "$out" && mkdir -p "$out"
+    # The output's own name is fixed so names written inside files agree.
+    "$build/vexa_convert" "$input" "$out/model.out" "$type" >/dev/null 2>"$work/err"
+    rc=$?
+    sum=$(cd "$out" && find . -type f | sort | while read -r f; do echo "$f"; masked "$f"; done | sha256sum | cut -c1-16)
+    echo "$(basename "$input") $type rc=$rc $sum $(head -c 80 "$work/err" | tr '\n' ' ')"
+  done
+done
