@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/dem_palette.h"
+#include "io/format_table.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 
@@ -335,12 +336,8 @@ void TVexaBase::Init_Tool_Options() {
   triToQuadAngles[0] = 5.0, triToQuadAngles[1] = 130.0;
   greyWeights[0] = 0.299, greyWeights[1] = 0.587, greyWeights[2] = 0.114;
   my_strcpy(thumbPrefix, sizeof thumbPrefix, "tn_");
-  // The kinds of the thumbnail command line: DXF, Imagine, LightWave,
-  // VideoScape, Sculpt scenes, 3D Studio, trueSpace, Wavefront, STL, VRML,
-  // RealiMation, Lightscape, RenderWare, Maya RTG, XGL, STK, CableMod.
-  static const int kThumbKinds[17] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 18, 19, 20, 24, 29, 43, 44};
-  std::memset(thumbKinds, 0, sizeof thumbKinds);
-  for (int k : kThumbKinds) thumbKinds[k] = 1;
+  // The kinds of the thumbnail command line, from the format table.
+  for (int k = 0; k < kFileKinds; ++k) thumbKinds[k] = (Kind_Row(k).flags & kThumbnailKind) ? 1 : 0;
   std::memcpy(thumbKinds2, thumbKinds, sizeof thumbKinds);
   thumbWidth = thumbHeight = 64;
   bitmapTo3dJoin = bitmapTo3dFaces = bitmapTo3dExtrude = 1;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "app/vexabase_types.h"
+#include "io/iotypes.h"
 
 class TVexaBase {
 public:

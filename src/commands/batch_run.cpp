@@ -13,6 +13,7 @@
 #include "app/vexabase.h"
 #include "commands/batch_problems.h"
 #include "commands/extrusion_combinations.h"
+#include "io/format_table.h"
 #include "commands/pending.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
@@ -22,18 +23,13 @@
 namespace {
 constexpr double kHalfPi = 1.57079632679489661923;
 
-// Input types whose models are saved: the model formats the batch dialog
-// offers, NASTRAN, Tecplot and CableMod included.
-constexpr int kSavedInputTypes[] = {0,  2,  3,  4,  5,  6,  7,  8,  9,  19, 21, 22, 23, 25,
-                                    27, 34, 45, 46, 47, 48, 49, 51, 52, 54};
-
 struct BatchJob {
   std::string input, output, base;
 };
 
-bool Saved_Input_Type(int type) {
-  return std::find(std::begin(kSavedInputTypes), std::end(kSavedInputTypes), type) != std::end(kSavedInputTypes);
-}
+// Input types whose models are saved: the model formats the batch dialog
+// offers, NASTRAN, Tecplot and CableMod included.
+bool Saved_Input_Type(int type) { return type >= 0 && type < kInputTypes && (Input_Row(type).flags & kBatchInput); }
 
 bool Exists(const std::string& path) {
   struct stat st;

@@ -97,10 +97,10 @@ void TVexaBase::Cm_File_Save_With_Options() {
 }
 
 void TVexaBase::Cm_File_Save_Heights_As_Ascii() {
-  if (Cm_Gate(212, -1)) Save_Grid(*this, kKindSceneryAnimator, 15, 1, 0);
+  if (Cm_Gate(212, -1)) Save_Grid(*this, kKindSceneryAnimator, kOutSceneryAnimator, 1, 0);
 }
 void TVexaBase::Cm_File_Save_Heights_As_Binary() {
-  if (Cm_Gate(153, -1)) Save_Grid(*this, kKindSceneryAnimator, 15, 2, 0);
+  if (Cm_Gate(153, -1)) Save_Grid(*this, kKindSceneryAnimator, kOutSceneryAnimator, 2, 0);
 }
 void TVexaBase::Cm_File_Save_Lat_Long_Profiles() {
   if (Cm_Gate(130, -1)) Save_Grid(*this, -1, kOutDxf, 4, 5);
@@ -119,7 +119,7 @@ void TVexaBase::Cm_File_Save_Contour_Map() {
   Save_Grid(*this, kKindBmp, kOutBmp, 3, 0);
 }
 void TVexaBase::Cm_File_Save_Dem_As_Xyz() {
-  if (Cm_Gate(753, -1)) Save_Grid(*this, kKindSceneryAnimator, 15, 5, 0);
+  if (Cm_Gate(753, -1)) Save_Grid(*this, kKindSceneryAnimator, kOutSceneryAnimator, 5, 0);
 }
 
 void TVexaBase::Cm_File_Exit() {

@@ -1,7 +1,6 @@
-// Where each format plugs into identification and reading: its content test
-// (a forwarder to its format object) and the reader of its file kind. A
-// format that has not landed yet answers 0 to its content test and reads
-// nothing; its issue replaces the forwarder body and the reader row here.
+// Where each format plugs in: its content test (a forwarder to its format
+// object) and the reader and writer adapters of its file kind, which the
+// format table (io/format_table.cpp) names in the kind's row.
 #include <cstring>
 #include <string>
 
@@ -40,6 +39,7 @@
 #include "formats/vrml/rwvrml.h"
 #include "formats/vrml/rwx3d.h"
 #include "io/format_hooks.h"
+#include "io/kind_adapters.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -88,8 +88,8 @@ int TVexaBase::Check_If_XYZ(uint64_t h) { return rwdxf ? rwdxf->Is_It_XYZ(h) : 0
 
 int Check_XYZ_Points(TVexaBase&, uint64_t h) { return rwdxf ? rwdxf->Is_It_XYZ_Points(h) : 0; }
 
-// ---- the match table, in trial order --------------------------------------------------------
-namespace {
+// ---- the content test that has no format object ----------------------------------------------
+namespace kind_io {
 // An ArcInfo ASCII grid starts with its header keys: "ncols" and "nrows"
 // among the first lines, the first word one of the keys (any letter case).
 int Is_ArcInfo_Ascii_Grid(TVexaBase& v, uint64_t h) {
@@ -107,42 +107,11 @@ int Is_ArcInfo_Ascii_Grid(TVexaBase& v, uint64_t h) {
   return keyFirst && text.find("ncols") != std::string::npos && text.find("nrows") != std::string::npos ? 1 : 0;
 }
 
-#define VEXA_TEST(name) [](TVexaBase& v, uint64_t h) { return v.name(h); }
-const tag_MATCH_ROW kMatchRows[] = {
-    {{".3dm", ".3dmf"}, VEXA_TEST(Check_If_3DMF), 22, 25},
-    {{".asc"}, Is_ArcInfo_Ascii_Grid, kKindArcInfoGrid, kInArcInfoGrid},
-    {{".3ds", ".asc", ".prj"}, VEXA_TEST(Check_If_3DStudio), 5, 6},
-    {{".xml"}, VEXA_TEST(Check_If_CableMod), kKindCableMod, kInCableMod},
-    {{".xml"}, VEXA_TEST(Check_If_Kerkythea), kKindKerkythea, kInKerkythea},
-    {{".dae"}, VEXA_TEST(Check_If_Collada), 41, 46},
-    {{".x"}, VEXA_TEST(Check_If_DirectX), 27, 32},
-    {{".dxf"}, VEXA_TEST(Check_If_DXF), 0, -1},
-    {{".csv"}, VEXA_TEST(Check_If_GeoGratis_Canada), 51, 56},
-    {{".iob"}, VEXA_TEST(Check_If_Imagine), 1, 2},
-    {{".las"}, VEXA_TEST(Check_If_LAS), 49, 54},
-    {{".lp", ".blk"}, VEXA_TEST(Check_If_Lightscape), kKindLightscape, kInLightscape},
-    {{".lwo"}, VEXA_TEST(Check_If_LightWave), 2, 3},
-    {{".rtg"}, VEXA_TEST(Check_If_Maya_RTG), 24, 27},
-    {{".dem"}, VEXA_TEST(Check_If_MICRODEM), 30, 35},
-    {{".dem"}, VEXA_TEST(Check_If_VistaPro), 10, 11},
-    {{".lxo", ".lxl"}, VEXA_TEST(Check_If_Modo), 46, 51},
-    {{".rbs"}, VEXA_TEST(Check_If_RealiMation), kKindRealiMation, kInRealiMation},
-    {{".mdl"}, VEXA_TEST(Check_If_SatelliteToolKit), kKindStk, kInStk},
-    {{".land", ".dem"}, VEXA_TEST(Check_If_SceneryAnimator), 9, 10},
-    {{".scene"}, VEXA_TEST(Check_If_Sculpt), 4, 5},
-    {{".xsi"}, VEXA_TEST(Check_If_XSI), 28, 33},
-    {{".cob", ".coa", ".scn"}, VEXA_TEST(Check_If_trueSpace), 6, 7},
-    {{".geo"}, VEXA_TEST(Check_If_VideoScape), 3, 4},
-    {{".ddf"}, VEXA_TEST(Check_If_ISO8211), 26, 30},
-    {{".wrl"}, VEXA_TEST(Check_If_VRML), kKindVrml, kInVrml},
-    {{".obj"}, VEXA_TEST(Check_If_Wavefront), 7, 8},
-    {{".xyz"}, VEXA_TEST(Check_If_XYZ), 17, 20},
-};
-#undef VEXA_TEST
 
 // ---- the reader of each file kind ------------------------------------------------------------
 // A reader takes the path and fills the current work area, raising the
 // error counter on failure.
+namespace {
 void Reader_Not_Built(TVexaBase& core, const char* path) {
   char text[520];
   const int t = core.inputType;
@@ -150,6 +119,7 @@ void Reader_Not_Built(TVexaBase& core, const char* path) {
   my_sprintf(text, sizeof text, "%s\nReading %s files is not supported yet.", path ? path : "", label);
   core.aka_MessageBox(text, "Read File", 64);
 }
+}  // namespace
 // A picture opened with a "to DEM" input type becomes an elevation grid
 // through the 8-bit input map; tracing it into 3D outlines is not wired here.
 void Read_Kind_Picture(TVexaBase& core, const char* path) {
@@ -318,83 +288,13 @@ void Read_Kind_trueSpace(TVexaBase&, const char* path) {
   if (rwts) rwts->Read_TS_File(path);
 }
 
-KindReader kReaders[kFileKinds] = {
-    Read_Kind_DXF,     // 0  rwdxf->Read_DXF_File, or Read_DXF_PointCloud_File with dxfPointCloud
-    Read_Kind_Imagine,  // 1  rwtddd->Read_TDDD_File
-    Read_Kind_LightWave,   // 2  rwlw->Read_LW_File
-    Read_Kind_VideoScape,  // 3  rwlw->Read_VS_File
-    Read_Kind_Sculpt,  // 4  rwsc->Read_SC_File
-    Read_Kind_3DS,     // 5  rw3ds->Read_3DS_File
-    Read_Kind_trueSpace,  // 6  rwts->Read_TS_File
-    Read_Kind_Wavefront,  // 7  rwwft->Read_WFT_File
-    Read_Kind_STL,     // 8  rwstl->Read_STL_File
-    Read_Kind_Scenery_Animator,  // 9  rwdem->Read_SANM_File
-    Read_Kind_VistaPro,  // 10 rwdem->Read_VistaPro_File
-    Read_Kind_Binary_Dem,  // 11 rwdem->Read_DEM_Binary
-    Read_Kind_Usgs_Dem,  // 12 rwdem->Read_USGS_1_Degree_DEM_File
-    Read_Kind_Picture,  // 13 the core's Read_inputMap8_File (to a grid)
-    Read_Kind_Picture,  // 14 the core's Read_inputMap8_File (to a grid)
-    Read_Kind_VRML,    // 15 rwvrml->Read_VRML_File
-    nullptr,           // 16 POV-Ray: written only
-    Read_Kind_XYZ,     // 17 rwdxf->Read_XYZ_No_Mesh_File for input type 31, else Read_XYZ_File
-    Read_Kind_RealiMation,  // 18 rwrbs->Read_RBS_File
-    Read_Kind_Lightscape,  // 19 rwlp->Read_LP_File
-    Read_Kind_RWX,     // 20 rwrwx->Read_RWX_File
-    Read_Kind_Ascii_Dem,  // 21 rwdem->Read_DEM_Ascii
-    Read_Kind_3DMF,    // 22 rw3dmf->Read_3DMF_File
-    nullptr,           // 23 Viewpoint: written only
-    Read_Kind_Maya_RTG,  // 24 rwmaya->Read_RTG_File
-    nullptr,           // 25 Maya MA: written only
-    Read_Kind_Sdts,    // 26 rwddf->Read_USGS_SDTS_File
-    Read_Kind_DirectX, // 27 rwdirectx->Read_DirectX_File: identified, not read
-    Read_Kind_XSI,     // 28 rwxsi->Read_XSI_File: identified, not read
-    Read_Kind_XGL,     // 29 rwxgl->Read_XGL_File
-    Read_Kind_Microdem,  // 30 rwdem->Read_MICRODEM_File
-    Read_Kind_Gtopo30,  // 31 rwdem->Read_USGS_GTOPO30_File
-    Read_Kind_Srtm,    // 32 rwdem->Read_USGS_SRTM_1_3_File
-    Read_Kind_Usgs_Dem,  // 33 rwdem->Read_USGS_1_Degree_DEM_File (CDED)
-    Read_Kind_X3D,     // 34 rwx3d->Read_X3D_File: says it is not supported
-    Read_Kind_MaxNC,   // 35 rwdxf->Read_MaxNC_File
-    Read_Kind_ShopBot,  // 36 rwdxf->Read_ShopBot_File
-    Read_Kind_Open_Inventor,  // 37 rwiv->Read_Open_Inventor_File: says it is not supported
-    Read_Kind_ArcInfo_Grid,  // 38 rwdem->Read_ArcInfo_Ascii
-    Read_Kind_Picture,  // 39 the core's Read_inputMap8_File (to a grid)
-    Read_Kind_Nastran, // 40 rwbdf->Read_BDF_File
-    Read_Kind_Collada, // 41 rwdae->Read_DAE_File
-    Read_Kind_Tecplot, // 42 rwtecplot->Read_Tecplot_File
-    Read_Kind_STK,     // 43 rwstk->Read_SatelliteToolKit_File
-    Read_Kind_CableMod,  // 44 rwcablemod->Read_CableMod_File
-    Read_Kind_Kerkythea,  // 45 rwkerkythea->Read_Kerkythea_File (says it is not supported)
-    Read_Kind_Modo,    // 46 rwlw->Read_LXO_File
-    Read_Kind_KMZ,     // 47 rwkmz->Read_KMZ_File
-    Read_Kind_Os_Dtm,  // 48 rwdem->Read_Ordnance_Survey_DTM_File: says it is not supported
-    Read_Kind_LAS,     // 49 rwlas->Read_LAS_File
-    Read_Kind_XAML,    // 50 rwxaml->Read_XAML_File: written only, refused
-    Read_Kind_GeoGratis,  // 51 rwdxf->Read_XYZ_File with the fixed GeoGratis settings, restored after
-};
-}  // namespace
-
-const tag_MATCH_ROW* Match_Table(int* count) {
-  if (count) *count = int(sizeof kMatchRows / sizeof kMatchRows[0]);
-  return kMatchRows;
-}
-
-KindReader Reader_For_Kind(int fileKind) {
-  return fileKind >= 0 && fileKind < kFileKinds ? kReaders[fileKind] : nullptr;
-}
-
-KindReader Replace_Reader_For_Kind(int fileKind, KindReader reader) {
-  if (fileKind < 0 || fileKind >= kFileKinds) return nullptr;
-  KindReader old = kReaders[fileKind];
-  kReaders[fileKind] = reader;
-  return old;
-}
+}  // namespace kind_io
 
 // ---- the writer of each export kind ------------------------------------------------------------
 // A writer takes the output path and the model's first chunk, opens the file
 // itself and raises the error counter on failure: a save must never look
 // successful without a file.
-namespace {
+namespace kind_io {
 void Write_Kind_DXF(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwdxf) rwdxf->Write_DXF_File(path, first);
 }
@@ -531,7 +431,7 @@ void Write_Kind_RealiMation(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_Lightscape(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwlp) rwlp->Write_LP_File(path, first);
 }
-// VRML 1.0 for output type 19, VRML97 for any other.
+// VRML 1.0 for the VRML 1.0 output type, VRML97 for any other.
 void Write_Kind_VRML(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwvrml) rwvrml->Write_VRML_File(path, first);
 }
@@ -542,69 +442,4 @@ void Write_Kind_Open_Inventor(TVexaBase&, const char* path, tag_DXF_DATA* first)
   if (rwiv) rwiv->Write_Open_Inventor_File(path, first);
 }
 
-KindWriter kWriters[kFileKinds] = {
-    Write_Kind_DXF,    // 0  rwdxf->Write_DXF_File
-    Write_Kind_Imagine,  // 1  rwtddd: Make_TDDD_Objects, then WriteTDDD (from Do_Save_TDDD_File)
-    Write_Kind_LightWave,   // 2  rwlw->Write_LW_File
-    Write_Kind_VideoScape,  // 3  rwlw->Write_VS_File
-    Write_Kind_Sculpt, // 4  rwsc->Write_SC_File
-    Write_Kind_3DS,    // 5  rw3ds->Write_3DS_File
-    Write_Kind_trueSpace,  // 6  rwts->Write_TS_File
-    Write_Kind_Wavefront,  // 7  rwwft->Write_WFT_File
-    Write_Kind_STL,        // 8  rwstl->Write_STL_File
-    Write_Kind_Landscape,  // 9  rwdem: grid heights, points or the landscape, by demSaveMode
-    Write_Kind_Landscape,  // 10 rwdem: grid heights, points or the landscape, by demSaveMode
-    Write_Kind_Binary_Heights,  // 11 rwdem->Write_DEM_Heights_File(path, 1)
-    nullptr,           // 12
-    nullptr,           // 13
-    Write_Kind_BMP,    // 14 Write_BMP_ContourMap_File or Write_BMP_File
-    Write_Kind_VRML,   // 15 rwvrml->Write_VRML_File
-    Write_Kind_POV,    // 16 rwpov->Write_POV_File
-    Write_Kind_XYZ,    // 17 rwdxf->Write_XYZ_File (a held grid: Write_DEM_To_XYZ_File)
-    Write_Kind_RealiMation,  // 18 rwrbs->Write_RBS_File
-    Write_Kind_Lightscape,  // 19 rwlp->Write_LP_File
-    Write_Kind_RWX,    // 20 rwrwx->Write_RWX_File
-    Write_Kind_Ascii_Heights,  // 21 rwdem->Write_DEM_Heights_File(path, 0)
-    Write_Kind_3DMF,   // 22 rw3dmf->Write_3DMF_File
-    Write_Kind_Viewpoint,  // 23 rwmtx->Write_MTX_File
-    nullptr,           // 24
-    Write_Kind_Maya,   // 25 rwmaya->Write_MA_File
-    nullptr,           // 26
-    Write_Kind_DirectX,  // 27 rwdirectx->Write_DirectX_File
-    Write_Kind_XSI,    // 28 rwxsi->Write_XSI_File
-    Write_Kind_XGL,    // 29 rwxgl->Write_XGL_File (ZGL for output type 36)
-    nullptr,           // 30
-    nullptr,           // 31
-    nullptr,           // 32
-    nullptr,           // 33
-    Write_Kind_X3D,    // 34 rwx3d->Write_X3D_File
-    nullptr,           // 35
-    nullptr,           // 36
-    Write_Kind_Open_Inventor,  // 37 rwiv->Write_Open_Inventor_File
-    Write_Kind_ArcInfo_Grid,  // 38 rwdem->Write_DEM_Heights_File(path, 2)
-    nullptr,           // 39
-    nullptr,           // 40
-    Write_Kind_Collada,  // 41 rwdae->Write_DAE_File(path, firstChunk, 0, null)
-    nullptr,           // 42
-    Write_Kind_STK,    // 43 rwstk->Write_SatelliteToolKit_File
-    Write_Kind_CableMod,  // 44 rwcablemod->Write_CableMod_File
-    Write_Kind_Kerkythea,  // 45 rwkerkythea->Write_Kerkythea_File
-    Write_Kind_Modo,  // 46 rwlw->Write_LXO_File
-    Write_Kind_KMZ,    // 47 rwkmz->Write_KMZ_File
-    nullptr,           // 48
-    Write_Kind_LAS,    // 49 rwlas->Write_LAS_File
-    Write_Kind_XAML,   // 50 rwxaml->Write_XAML_File
-    nullptr,           // 51
-};
-}  // namespace
-
-KindWriter Writer_For_Kind(int fileKind) {
-  return fileKind >= 0 && fileKind < kFileKinds ? kWriters[fileKind] : nullptr;
-}
-
-KindWriter Replace_Writer_For_Kind(int fileKind, KindWriter writer) {
-  if (fileKind < 0 || fileKind >= kFileKinds) return nullptr;
-  KindWriter old = kWriters[fileKind];
-  kWriters[fileKind] = writer;
-  return old;
-}
+}  // namespace kind_io

@@ -1,33 +1,14 @@
-// The format vocabulary: labels of the input and output types, option word
-// lists, and the default open and save patterns of every file kind.
+// The core's label list (input and output type labels from the format table,
+// then the option word lists) and the default patterns of every file kind.
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
 namespace {
-const char* const kInputLabels[kInputTypes] = {
-    "DXF", "_DXF To DXF", "Imagine/Turbo Silver 3.0", "LightWave", "VideoScape", "Sculpt 3D/4D (Amiga)",
-    "3D Studio", "trueSpace", "Wavefront", "StereoLithography", "Scenery Animator", "VistaPro", "Binary To DEM",
-    "USGS 1-degree (ASCII)", "USGS GTOPO30 / SRTM30", "IFF to 3D", "IFF to DEM", "BMP to 3D", "BMP to DEM", "VRML",
-    "XYZ", "RealiMation", "Lightscape", "RenderWare", "ASCII To DEM", "3D Metafile", "Viewpoint Scene", "Maya RTG",
-    "Maya MA", "_DXF Point Cloud", "USGS SDTS", "XYZ (No Mesh)", "DirectX", "Softimage", "XGL, ZGL", "MicroDEM",
-    "USGS SRTM-1 / SRTM-3", "CDED", "X3D", "MaxNC Probe", "ShopBot Probe", "Open Inventor", "ArcInfo ASCII Grid",
-    "Bitmap to 3D", "Bitmap to DEM", "NASTRAN", "Collada", "Tecplot ASCII", "Satellite Tool Kit", "CableMod",
-    "Kerkythea", "MODO", "Google Earth KMZ", "Ordnance Survey DTM", "LAS (LiDAR)", "XAML", "GeoGratis Canada"};
-
-const char* const kOutputLabels[kOutputTypes] = {
-    "DXF", "Imagine 1 (original)", "Imagine 2 (huge objects)", "Turbo Silver 3.0", "LightWave 1 (original)",
-    "LightWave 2 (huge objects)", "VideoScape (ASCII)", "Sculpt 3D/4D (Amiga)", "3D Studio (Binary)",
-    "3D Studio (ASCII)", "trueSpace (Binary)", "trueSpace (ASCII)", "Wavefront", "StereoLithography (ASCII)",
-    "StereoLithography (Binary)", "Scenery Animator", "VistaPro", "DEM To Binary", "BMP", "VRML 1.0",
-    "VRML 2.0 (97)", "POV-Ray 3.5", "RealiMation V4.1", "Lightscape", "RenderWare", "DEM To ASCII",
-    "3D Metafile (ASCII)", "3D Metafile (Binary)", "Viewpoint Scene", "Maya RTG", "Maya MA", "DirectX (ASCII)",
-    "DirectX (Binary)", "Softimage", "XGL", "X3D", "ZGL", "Open Inventor", "ArcInfo ASCII Grid", "Thumbnail", "XYZ",
-    "Collada", "Satellite Tool Kit", "CableMod", "Kerkythea", "MODO", "Google Earth KMZ", "LAS (LiDAR)", "XAML"};
-
 // Option word lists, each ended by null, in their order behind the type labels.
 const char* const kWordLists[] = {
     "um", "mm", "cm", "m", "mil", "inch", nullptr,
@@ -39,78 +20,21 @@ const char* const kWordLists[] = {
     "degree", "radian", nullptr,
     "hour", "min", "sec", "millisec", "game (15 fps)", "film (24 fps)", "pal (25 fps)", "ntsc (30 fps)",
     "show (48 fps)", "palf (50 fps)", "ntscf (60 fps)", nullptr};
-static_assert(kOutputTypes + 1 + kInputTypes + 1 + sizeof kWordLists / sizeof kWordLists[0] == kTypeLabelCount);
+static_assert(kOutputLabelBase + kOutputTypes + 1 + sizeof kWordLists / sizeof kWordLists[0] == kTypeLabelCount);
 
-struct KindPatterns {
-  const char* name;  // row name of the file-extensions dialog; null for kind 39
-  const char* open;
-  const char* save;
-};
-const KindPatterns kKinds[kFileKinds] = {
-    {"DXF", "*.dxf", "*.dxf"},
-    {"Imagine", "*.iob", "*.iob"},
-    {"LightWave", "*.lwo", "*.lwo"},
-    {"VideoScape", "*.geo", "*.geo"},
-    {"Sculpt 3D/4D", "*.scene", "*.scene"},
-    {"3D Studio", "*.3ds;*.asc;*.prj", "*.3ds"},
-    {"trueSpace", "*.cob;*.coa;*.scn", "*.cob"},
-    {"Wavefront", "*.obj", "*.obj"},
-    {"StereoLithography", "*.stl", "*.stl"},
-    {"Scenery Animator", "*.land", "*.land"},
-    {"VistaPro", "*.dem", "*.dem"},
-    {"Binary DEM", "*.bil;*.bin;*.dem;*.flt;*.hgt", "*.bin"},
-    {"USGS 1-degree (ASCII)", "*.dem", "*.dem"},
-    {"IFF", "*.iff", "*.iff"},
-    {"BMP", "*.bmp", "*.bmp"},
-    {"VRML", "*.wrl", "*.wrl"},
-    {"POV-Ray", "*.pov", "*.pov"},
-    {"XYZ", "*.xyz", "*.xyz"},
-    {"RealiMation", "*.rbs", "*.rbs"},
-    {"Lightscape", "*.lp;*.blk", "*.lp"},
-    {"RenderWare", "*.rwx", "*.rwx"},
-    {"ASCII DEM", "*.txt", "*.txt"},
-    {"3D Metafile", "*.3dm;*.3dmf", "*.3dmf"},
-    {"Viewpoint", "*.mtx", "*.mtx"},
-    {"Maya RTG", "*.rtg", "*.rtg"},
-    {"Maya MA", "*.ma", "*.ma"},
-    {"USGS SDTS", "*.ddf", "*.ddf"},
-    {"DirectX", "*.x", "*.x"},
-    {"Softimage", "*.xsi", "*.xsi"},
-    {"XGL", "*.xgl;*.zgl", "*.xgl"},
-    {"MicroDEM", "*.dem", "*.dem"},
-    {"USGS GTOPO30/SRTM30", "*.dem", "*.dem"},
-    {"USGS SRTM-1/SRTM-3", "*.hgt", "*.hgt"},
-    {"CDED", "*.dem", "*.dem"},
-    {"X3D", "*.x3d", "*.x3d"},
-    {"MaxNC Probe", "*.txt", "*.txt"},
-    {"ShopBot Probe", "*.sbp", "*.sbp"},
-    {"Open Inventor", "*.iv", "*.iv"},
-    {"ArcInfo ASCII Grid", "*.asc", "*.asc"},
-    {nullptr, "*.bmp", ""},
-    {"NASTRAN", "*.bdf", "*.bdf"},
-    {"Collada", "*.dae", "*.dae"},
-    {"Tecplot", "*.dat;*.plt", "*.dat"},
-    {"Satellite Tool Kit", "*.mdl", "*.mdl"},
-    {"CableMod", "*.xml", "*.xml"},
-    {"Kerkythea", "*.xml", "*.xml"},
-    {"MODO", "*.lxo;*.lxl", "*.lxo"},
-    {"Goggle Earth", "*.kmz", "*.kmz"},
-    {"Ordnance Survey DTM", "*.ntf", "*.ntf"},
-    {"LAS (LiDAR)", "*.las", "*.las"},
-    {"XAML", "*.xaml", "*.xaml"},
-    {"GeoGratis Canada", "*.csv", "*.csv"},
-};
 }  // namespace
 
-const char* File_Kind_Dialog_Name(int kind) { return kind >= 0 && kind < kFileKinds ? kKinds[kind].name : nullptr; }
+const char* File_Kind_Dialog_Name(int kind) {
+  return kind >= 0 && kind < kFileKinds ? Kind_Row(kind).dialogName : nullptr;
+}
 
 void TVexaBase::Init_FileExtensions() {
   std::memset(defaultOpenPatterns, 0, sizeof defaultOpenPatterns);
   std::memset(defaultSavePatterns, 0, sizeof defaultSavePatterns);
   std::memset(defaultAttributePatterns, 0, sizeof defaultAttributePatterns);
   for (int k = 0; k < kFileKinds; ++k) {
-    my_strcpy(defaultOpenPatterns[k], sizeof defaultOpenPatterns[k], kKinds[k].open);
-    my_strcpy(defaultSavePatterns[k], sizeof defaultSavePatterns[k], kKinds[k].save);
+    my_strcpy(defaultOpenPatterns[k], sizeof defaultOpenPatterns[k], Kind_Row(k).openPattern);
+    my_strcpy(defaultSavePatterns[k], sizeof defaultSavePatterns[k], Kind_Row(k).savePattern);
   }
   my_strcpy(defaultAttributePatterns[0], sizeof defaultAttributePatterns[0], "*.iob");
   my_strcpy(defaultAttributePatterns[1], sizeof defaultAttributePatterns[1], "*.lwo");
@@ -135,9 +59,9 @@ void TVexaBase::Init_Labels() {
   std::memset(outDisplayLabels, 0, sizeof outDisplayLabels);
   std::memset(outTypeFilters, 0, sizeof outTypeFilters);
   int n = 0;
-  for (const char* label : kInputLabels) typeLabels[n++] = label;
+  for (int t = 0; t < kInputTypes; ++t) typeLabels[n++] = Input_Row(t).label;
   typeLabels[n++] = nullptr;
-  for (const char* label : kOutputLabels) typeLabels[n++] = label;
+  for (int t = 0; t < kOutputTypes; ++t) typeLabels[n++] = Output_Row(t).label;
   typeLabels[n++] = nullptr;
   for (const char* word : kWordLists) typeLabels[n++] = word;
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 // The row name the file-extensions dialog shows for a file kind; null for
-// the kind without a row (39) and out of range.
+// the picture kind, which has no row, and out of range.
 const char* File_Kind_Dialog_Name(int kind);
 
 // Import kind of an input type (-1: the type leaves the kind as it was or is

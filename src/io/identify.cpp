@@ -5,6 +5,7 @@
 #include "app/vexabase.h"
 #include "io/filescope.h"
 #include "io/format_hooks.h"
+#include "io/format_table.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"
@@ -23,29 +24,16 @@ void First_Pattern_Ext(const char* pattern, char* ext, int extSize) {
   if (!my_fnsplit(item, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, uint64_t(extSize))) ext[0] = 0;
 }
 
-struct Fallback {
-  const char* extensions[8];
-  int kind;
-  int inputType;  // -1: the picture rule
-};
-const Fallback kFallbacks[] = {
-    {{".bmp", ".gif", ".iff", ".jpg", ".jpeg", ".png", ".tga", ".tif"}, 39, -1},
-    {{".bdf"}, 40, 45},
-    {{".dat", ".plt"}, 42, 47},
-    {{".kmz"}, 47, 52},
-    {{".sbp"}, 36, 40},
-    {{".stl"}, 8, 9},
-    {{".xgl", ".zgl"}, 29, 34},
-    {{".xyz"}, 17, 20},
-};
-
-struct Confirmation {
-  int kind, inputType;
-};
-const Confirmation kConfirmations[] = {{38, 42}, {21, 24}, {11, 12}, {33, 37}, {51, 56}, {47, 52}, {35, 39},
-                                       {40, 45}, {37, 41}, {48, 53}, {20, 23}, {36, 40}, {8, 9},   {42, 47},
-                                       {12, 13}, {31, 14}, {32, 36}, {34, 38}, {29, 34}, {17, 20},
-                                       {kKindXaml, kInXaml}};
+// True when `ext` is one of the ";"-separated extensions of `list`.
+bool Ext_In_List(const char* ext, const char* list) {
+  if (!ext || !list) return false;
+  char items[80] = {};
+  my_strcpy(items, sizeof items, list);
+  char* context = nullptr;
+  for (char* item = my_strtok(items, ";", &context); item; item = my_strtok(nullptr, ";", &context))
+    if (Same_Ext(ext, item)) return true;
+  return false;
+}
 }  // namespace
 
 int Match_File_By_Table(TVexaBase& core, const tag_MATCH_ROW* rows, int count, uint64_t handle, const char* ext) {
@@ -61,7 +49,9 @@ int Match_File_By_Table(TVexaBase& core, const tag_MATCH_ROW* rows, int count, u
     if (row.inputType >= 0)
       core.inputType = row.inputType;
     else
-      core.inputType = core.currentModel->dxfToDxfMode ? 1 : core.currentModel->dxfPointCloud ? 29 : 0;
+      core.inputType = core.currentModel->dxfToDxfMode     ? kInDxfToDxf
+                       : core.currentModel->dxfPointCloud ? kInDxfPointCloud
+                                                          : kInDxf;
     return 1;
   }
   return 0;
@@ -80,13 +70,11 @@ int TVexaBase::ImportFlag_File_Match(uint64_t handle, const char* extension) {
   char* context = nullptr;
   for (char* item = my_strtok(pattern, ";,", &context); item; item = my_strtok(nullptr, ";,", &context)) {
     if (!item[0] || !Same_Ext(extension, item + 1)) continue;
-    for (const Confirmation& c : kConfirmations) {
-      if (c.kind != importFileKind) continue;
-      // "XYZ (No Mesh)" is a variant of the same kind and stays.
-      if (!(c.kind == kKindXyz && inputType == kInXyzNoMesh)) inputType = c.inputType;
-      return 1;
-    }
-    return 0;
+    const tag_KIND_ROW& kind = Kind_Row(importFileKind);
+    if (!(kind.flags & kConfirmByExtension)) return 0;
+    // "XYZ (No Mesh)" is a variant of the same kind and stays.
+    if (!(kind.kind == kKindXyz && inputType == kInXyzNoMesh)) inputType = kind.input;
+    return 1;
   }
   // Point files come as .txt, .csv or .pts as often as .xyz: with XYZ
   // chosen, headerless points are taken under any extension.
@@ -160,15 +148,12 @@ int TVexaBase::Universal_File_Indentifier() {
 
   int found = Universal_File_Match(handle, fileExt) || ImportFlag_File_Match(handle, fileExt);
   if (!found) {
-    for (const Fallback& f : kFallbacks) {
-      bool hit = false;
-      for (const char* e : f.extensions)
-        if (e && Same_Ext(fileExt, e)) hit = true;
-      if (!hit) continue;
-      importFileKind = f.kind;
-      inputType = f.inputType >= 0 ? f.inputType : toDemFlag ? kInBitmapToDem : kInBitmapTo3d;
+    for (int k = 0; k < kFileKinds && !found; ++k) {
+      const tag_KIND_ROW& row = Kind_Row(k);
+      if (!Ext_In_List(fileExt, row.fallbackExtensions)) continue;
+      importFileKind = k;
+      inputType = row.input != kNoInput ? row.input : toDemFlag ? kInBitmapToDem : kInBitmapTo3d;
       found = 1;
-      break;
     }
   }
   if (!found) found = Universal_File_Match(handle, kAnyExtension);

@@ -69,6 +69,8 @@ constexpr bool Is_One_Of(int value, std::initializer_list<int> set) {
 }
 
 constexpr int kTypeLabelCount = 158;
+// Rows of the input type list (one row holds no type).
+constexpr int kInputListRows = 56;
 
 // The stream and the size of the staging area of the shared output buffer.
 constexpr int kOutFileBufferSize = 66192;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
@@ -13,20 +14,11 @@
 #include "model/mystring.h"
 
 namespace {
-// Input types in the order of the open box's entries, by listing group.
-constexpr int kModelTypes[] = {25, 6, 49, 46, 32, 0, 52, 2, 50, 54, 22, 3, 27, 51, 45,
-                               41, 21, 23, 48, 5, 33, 9, 47, 7,  4,  19, 8, 38, 55, 34};
-constexpr int kTerrainTypes[] = {42, 24, 12, 44, 37, 56, 35, 10, 13, 14, 30, 36, 11};
-constexpr int kFullOnlyTypes[] = {43, 1, 29, 39, 40, 20, 31};
-// The walk order: the label order of the type lists.
-constexpr int kWalkOrder[] = {25, 6,  42, 24, 12, 43, 44, 49, 37, 46, 32, 0,  1,  29, 56, 52, 2,
-                              50, 54, 22, 3,  39, 27, 35, 51, 45, 41, 21, 23, 48, 10, 5,  40, 33,
-                              9,  47, 7,  13, 14, 30, 36, 4,  11, 19, 8,  38, 55, 34, 20, 31};
-
-template <size_t N>
-bool Listed(const int (&group)[N], int t) {
-  for (int g : group)
-    if (g == t) return true;
+// A file of this kind can be added to the model already held: the kinds of
+// the input types the batch reads.
+bool Kind_Adds_To_Model(int kind) {
+  for (const int* t = Batch_Input_Types(); *t >= 0; ++t)
+    if (Input_Row(*t).kind == kind) return true;
   return false;
 }
 
@@ -149,10 +141,8 @@ void TVexaBase::Universal_Reader() {
   quietMessage[0] = 0;
   if (!Universal_File_Indentifier()) return;
 
-  if (currentModel->demActive &&
-      !Is_One_Of(importFileKind,
-                 {kKindSceneryAnimator, kKindVistaPro, kKindBinaryDem, kKindUsgsDem, kKindAsciiDem, kKindSdts,
-                  kKindGtopo30, kKindSrtm, kKindCded, kKindArcInfoGrid, kKindOsDtm, kKindIff, kKindBmp})) {
+  const bool kindKnown = importFileKind >= 0 && importFileKind < kFileKinds;
+  if (currentModel->demActive && !(kindKnown && (Kind_Row(importFileKind).flags & kGridInput))) {
     importFileKind = kKindBinaryDem;
     inputType = kInBinaryToDem;
   }
@@ -164,12 +154,7 @@ void TVexaBase::Universal_Reader() {
     toDemFlag = 1;
   }
 
-  if (currentModel->fileNumber > 1 &&
-      !Is_One_Of(importFileKind,
-                 {kKindDxf,       kKindImagine, kKindLightWave, kKindVideoScape, kKindSculpt,      kKind3ds,
-                  kKindTrueSpace, kKindObj,     kKindStl,       kKindVrml,       kKindRealiMation, kKindLightscape,
-                  kKindRwx,       kKind3dmf,    kKindMayaRtg,   kKindXgl,        kKindNastran,     kKindCollada,
-                  kKindTecplot,   kKindStk,     kKindCableMod,  kKindModo,       kKindKmz,         kKindLas})) {
+  if (currentModel->fileNumber > 1 && !Kind_Adds_To_Model(importFileKind)) {
     char text[520];
     my_sprintf(text, sizeof text, "%s\n%s", inputPath, "File can NOT be added to existing object");
     aka_MessageBox(text, "Read File", 64);
@@ -224,11 +209,13 @@ void TVexaBase::Do_Master_Read() {
 
     std::string filter, allFormats;
     std::vector<int> entryTypes;
-    for (int t : kWalkOrder) {
+    for (const int* walk = Input_Types_In_Open_Box(); *walk >= 0; ++walk) {
+      const int t = *walk;
       if (!inTypeEnabled[t]) continue;
-      bool listed = ((fullListing || addListing) && Listed(kModelTypes, t)) ||
-                    ((fullListing || gridListing) && Listed(kTerrainTypes, t)) ||
-                    (fullListing && Listed(kFullOnlyTypes, t));
+      const TListGroup group = Input_Row(t).group;
+      bool listed = ((fullListing || addListing) && group == kListModel) ||
+                    ((fullListing || gridListing) && group == kListTerrain) ||
+                    (fullListing && group == kListFullOnly);
       if (!listed) continue;
       const char* pattern = t == kInSdts ? "*catd.ddf" : Input_Type_Pattern(*this, t);
       char piece[400];

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/iotypes.h"
 #include "io/special_modes.h"
@@ -136,36 +137,30 @@ int TVexaBase::Get_outFileName() {
     my_strcpy(ext, sizeof ext, ".blk");
     // The type list shows the block form; a pattern with a wildcard, so the
     // box lists the block files.
-    for (int i = 0; i < outLabelCount && i < 49; ++i)
+    for (int i = 0; i < outLabelCount && i < kOutputTypes; ++i)
       if (outComboTypes[i] == outputType && outputType >= 0 && outputType < kOutputTypes)
         my_sprintf(outTypeFilters[i], sizeof outTypeFilters[i], "|%s (%s)|%s",
-                   typeLabels[58 + outputType] ? typeLabels[58 + outputType] : "", "*.blk", "*.blk");
+                   Output_Type_Label(*this, outputType), "*.blk", "*.blk");
   }
 
   my_sprintf(outputPath, sizeof outputPath, "%s%s%s", folder, name, ext);
   char proposed[520];
-  const char* proposedExt = outputType == kOutTrueSpaceAscii ? ".coa"
-                            : outputType == kOut3dsAscii     ? ".asc"
-                            : outputType == kOutZgl          ? ".zgl"
-                                                             : ext;
+  // A type with a pattern of its own (ASCII 3D Studio, ZGL) proposes its extension.
+  const char* fixedPattern =
+      outputType >= 0 && outputType < kOutputTypes ? Output_Row(outputType).fixedPattern : nullptr;
+  const char* proposedExt = fixedPattern ? fixedPattern + 1 : ext;
   my_sprintf(proposed, sizeof proposed, "%s%s", name, proposedExt);
 
-  const char* label = outputType >= 0 && outputType < kOutputTypes && typeLabels[58 + outputType]
-                          ? typeLabels[58 + outputType]
-                          : "";
-  const char* pattern = outputType == kOutTrueSpaceAscii ? "*.coa"
-                        : outputType == kOut3dsAscii     ? "*.asc"
-                        : outputType == kOutZgl          ? "*.zgl"
-                        : kindOk                         ? savePatterns[kind]
-                                                         : "*.*";
+  const char* label = Output_Type_Label(*this, outputType);
+  const char* pattern = fixedPattern ? fixedPattern : kindOk ? savePatterns[kind] : "*.*";
   char filter[2000] = {};
   int filterIndex = 1;
   if (demSaveMode == 2)
-    my_sprintf(filter, sizeof filter, "Binary DEM|%s|All Types (*.*)|*.*", savePatterns[11]);
+    my_sprintf(filter, sizeof filter, "Binary DEM|%s|All Types (*.*)|*.*", savePatterns[kKindBinaryDem]);
   else if (demSaveMode == 1)
     my_sprintf(filter, sizeof filter, "ASCII DEM|%s|All Types (*.*)|*.*", "*.txt");
   else if (demSaveMode == 5)
-    my_sprintf(filter, sizeof filter, "DEM To XYZ|%s|All Types (*.*)|*.*", savePatterns[17]);
+    my_sprintf(filter, sizeof filter, "DEM To XYZ|%s|All Types (*.*)|*.*", savePatterns[kKindXyz]);
   else
     my_sprintf(filter, sizeof filter, "%s (%s)|%s|All Types (*.*)|*.*", label, pattern, pattern);
   if (saveTypeChoice) {
@@ -499,7 +494,7 @@ void TVexaBase::Do_Master_Save() {
   if (outputType >= 0 && outputType < kOutputTypes && Output_Type_Kind(outputType) < 0) {
     char text[600];
     my_sprintf(text, sizeof text, "%s\nWriting %s files is not supported.\nNothing was written.", outputPath,
-               typeLabels[58 + outputType] ? typeLabels[58 + outputType] : "");
+               Output_Type_Label(*this, outputType));
     Report_Write_Problem(text, "Write File");
     errorCount = 1;
     return;

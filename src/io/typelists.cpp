@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -10,30 +11,6 @@
 namespace {
 constexpr const char* kPicturePatterns = "*.bmp;*.gif;*.iff;*.jpg;*.jpeg;*.png;*.tga;*.tif";
 
-// Input types by display row; row 31 holds no type.
-constexpr int kInputRows[56] = {25, 6,  42, 24, 12, 43, 44, 17, 18, 49, 37, 46, 32, 0,  1,  29, 56, 52, 15,
-                                16, 2,  50, 54, 22, 3,  39, 27, 35, 51, 45, 41, -1, 53, 21, 23, 48, 10, 5,
-                                40, 33, 9,  47, 7,  13, 14, 30, 36, 4,  11, 19, 8,  38, 55, 34, 20, 31};
-constexpr int kNeverListedInputs[] = {32, 50, 41, 33, 38};
-
-enum Condition { kAlways, kGridOnly, kNotGridOrAll };
-struct OutputRow {
-  int type;
-  const char* fixedPattern;
-  Condition when;
-};
-constexpr OutputRow kOutputRows[] = {
-    {26, nullptr, kAlways},   {27, nullptr, kAlways},  {9, "*.asc", kAlways},    {8, nullptr, kAlways},
-    {38, nullptr, kGridOnly}, {43, nullptr, kAlways},  {41, nullptr, kAlways},   {31, nullptr, kAlways},
-    {32, nullptr, kAlways},   {0, nullptr, kAlways},   {46, nullptr, kAlways},   {1, nullptr, kAlways},
-    {2, nullptr, kAlways},    {44, nullptr, kAlways},  {23, nullptr, kAlways},   {4, nullptr, kAlways},
-    {5, nullptr, kAlways},    {30, nullptr, kAlways},  {45, nullptr, kAlways},   {37, nullptr, kAlways},
-    {21, nullptr, kAlways},   {22, nullptr, kAlways},  {24, nullptr, kAlways},   {42, nullptr, kAlways},
-    {15, nullptr, kGridOnly}, {7, nullptr, kAlways},   {33, nullptr, kAlways},   {13, nullptr, kAlways},
-    {14, nullptr, kAlways},   {11, "*.coa", kAlways},  {10, nullptr, kAlways},   {3, nullptr, kAlways},
-    {6, nullptr, kAlways},    {28, nullptr, kAlways},  {16, nullptr, kGridOnly}, {19, nullptr, kAlways},
-    {20, nullptr, kAlways},   {12, nullptr, kAlways},  {35, nullptr, kAlways},   {48, nullptr, kAlways},
-    {34, nullptr, kAlways},   {40, nullptr, kNotGridOrAll}, {36, "*.zgl", kAlways}};
 }  // namespace
 
 const char* Input_Type_Pattern(const TVexaBase& core, int inputType) {
@@ -44,10 +21,12 @@ const char* Input_Type_Pattern(const TVexaBase& core, int inputType) {
 
 void TVexaBase::Set_inTypeLabels() {
   for (int t = 0; t < kInputTypes; ++t) inTypeEnabled[t] = useImportList ? inTypeShown[t] : 1;
-  for (int t : kNeverListedInputs) inTypeEnabled[t] = 0;
+  for (int t = 0; t < kInputTypes; ++t)
+    if (Input_Row(t).flags & kNeverListed) inTypeEnabled[t] = 0;
+  const int* byRow = Input_Types_By_Row();
   int n = 0;
-  for (int row = 0; row < 56; ++row) {
-    int t = kInputRows[row];
+  for (int row = 0; row < kInputListRows; ++row) {
+    int t = byRow[row];
     if (t < 0 || !inTypeEnabled[t]) continue;
     inRowIndex[row] = n;
     inComboTypes[n] = t;
@@ -55,10 +34,11 @@ void TVexaBase::Set_inTypeLabels() {
     ++n;
   }
   if (n == 0) {
-    inTypeEnabled[0] = inTypeShown[0] = 1;
-    inRowIndex[13] = 0;
-    inComboTypes[0] = 0;
-    my_sprintf(inDisplayLabels[0], sizeof inDisplayLabels[0], "%s (%s)", typeLabels[0], Input_Type_Pattern(*this, 0));
+    inTypeEnabled[kInDxf] = inTypeShown[kInDxf] = 1;
+    inRowIndex[Input_Row(kInDxf).listRow] = 0;
+    inComboTypes[0] = kInDxf;
+    my_sprintf(inDisplayLabels[0], sizeof inDisplayLabels[0], "%s (%s)", typeLabels[kInDxf],
+               Input_Type_Pattern(*this, kInDxf));
     n = 1;
   }
   inLabelCount = n;
@@ -70,21 +50,22 @@ void TVexaBase::Set_outTypeLabels(int showXyzOnDem) {
   const bool grid = currentModel->demActive != 0;
   int n = 0;
   auto add = [&](int t, const char* pattern) {
-    const char* label = typeLabels[58 + t];
+    const char* label = Output_Type_Label(*this, t);
     my_sprintf(outDisplayLabels[n], sizeof outDisplayLabels[n], "%s (%s)", label, pattern);
     my_sprintf(outTypeFilters[n], sizeof outTypeFilters[n], "|%s (%s)|%s", label, pattern, pattern);
     outComboTypes[n] = t;
     ++n;
   };
-  for (const OutputRow& row : kOutputRows) {
-    if (!outTypeEnabled[row.type]) continue;
-    if (row.when == kGridOnly && !grid) continue;
-    if (row.when == kNotGridOrAll && grid && !showXyzOnDem) continue;
-    add(row.type, row.fixedPattern ? row.fixedPattern : savePatterns[Output_Type_Kind(row.type)]);
+  for (const int* t = Output_Types_In_Save_Box(); *t >= 0; ++t) {
+    const tag_OUTPUT_ROW& row = Output_Row(*t);
+    if (!outTypeEnabled[*t]) continue;
+    if (row.shown == kShownGridOnly && !grid) continue;
+    if (row.shown == kShownUnlessGrid && grid && !showXyzOnDem) continue;
+    add(*t, Output_Type_Pattern(*this, *t));
   }
   if (n == 0) {
-    outTypeEnabled[2] = outTypeShown[2] = 1;
-    add(2, savePatterns[1]);
+    outTypeEnabled[kOutImagine2] = outTypeShown[kOutImagine2] = 1;
+    add(kOutImagine2, Output_Type_Pattern(*this, kOutImagine2));
   }
   outLabelCount = n;
   outDisplayLabels[n][0] = 0;

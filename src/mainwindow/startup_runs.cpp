@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/vexabase.h"
+#include "io/format_table.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
 #include "mainwindow/cmdline.h"
@@ -18,8 +19,6 @@
 #include "render/vexaogl.h"
 
 namespace {
-constexpr int kNoShowInputTypes[] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 19, 21, 22, 23, 25, 27, 34, 51, 54};
-constexpr int kImagineKind = 1;
 // The window's menu bar sits above the laid-out client area.
 constexpr int kMenuBarHeight = 25;
 
@@ -138,8 +137,7 @@ TVexaBase* Start_Core(int startupMode, const std::function<void(TVexaBase&)>& pr
 }
 
 bool NoShow_Writes_Input_Type(int inputType) {
-  return std::find(std::begin(kNoShowInputTypes), std::end(kNoShowInputTypes), inputType) !=
-         std::end(kNoShowInputTypes);
+  return inputType >= 0 && inputType < kInputTypes && (Input_Row(inputType).flags & kNoShowInput);
 }
 
 bool NoShow_Output_Path(const TVexaBase& core, const std::string& input, std::string* output) {
@@ -194,7 +192,7 @@ int Run_NoShow(TVexaBase& core, const std::string& input) {
     core.errorCount = 0;
     core.quietMessage[0] = 0;
     core.outNameChosen = 1;
-    if (core.exportFileKind == kImagineKind)
+    if (core.exportFileKind == kKindImagine)
       core.Do_Save_TDDD_File();
     else
       core.Do_Save_Other_Files();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "io/format_table.h"
 #include "io/formattables.h"
 #include "model/mystring.h"
 #include "io_fixture.h"
@@ -144,4 +145,25 @@ TEST_F(IoTest, NamedKindsAndTypesMatchTheTables) {
   }
   EXPECT_TRUE(Is_One_Of(kKindObj, {kKindStl, kKindObj}));
   EXPECT_FALSE(Is_One_Of(kKindObj, {}));
+}
+
+// What the format table's listings promise: a type offered for reading has a
+// reader, a type offered for writing has a writer, and the narrower
+// memberships sit inside the batch's.
+TEST_F(IoTest, FormatTableListingsHaveTheirReadersAndWriters) {
+  for (const int* t = Input_Types_In_Open_Box(); *t >= 0; ++t)
+    if (!(Input_Row(*t).flags & kNeverListed)) EXPECT_NE(Reader_For_Kind(Input_Row(*t).kind), nullptr) << *t;
+  for (int t = 0; t < kInputTypes; ++t) {
+    const unsigned flags = Input_Row(t).flags;
+    if (flags & (kMultiOpenInput | kNoShowInput)) EXPECT_TRUE(flags & kBatchInput) << t;
+  }
+  for (const int* t = Batch_Output_Types(); *t >= 0; ++t) {
+    EXPECT_NE(Writer_For_Kind(Output_Row(*t).kind), nullptr) << *t;
+    EXPECT_FALSE(Output_Row(*t).flags & kNotModelOutput) << *t;
+  }
+  for (const int* t = Output_Types_In_Save_Box(); *t >= 0; ++t)
+    EXPECT_NE(Writer_For_Kind(Output_Row(*t).kind), nullptr) << *t;
+  int rows = 0;
+  for (const int* k = Extension_Dialog_Kinds(); *k >= 0; ++k, ++rows) EXPECT_NE(Kind_Row(*k).dialogName, nullptr);
+  EXPECT_EQ(rows, kFileKinds - 1);
 }

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "io/format_table.h"
 #include "io/iotypes.h"
 
 namespace exportdlg {
@@ -198,56 +199,57 @@ const std::span<const TComboRow> kCombos(kComboRows);
 #undef S
 
 const TLayoutRow kLayouts[] = {
-    {"0", "F3,OneObject,SavePointCloud,SaveLines,ByColor,Lightscape,QuadFace,TextAsText"},
-    {"1 2", "F3,Parent,-,SavePointCloud+VColorDivide,SaveLines,UseOriginalImagineParent"},
-    {"3", "F3,Parent,SavePointCloud+VColorDivide,SaveLines,UseOriginalImagineParent"},
-    {"4", "F3,-,-,SavePointCloud+VColorDivide,SaveLines,QuadFace"},
-    {"5", "F3,OneObject,DoubleSided,SavePointCloud+VColorDivide,SaveLines,QuadFace,TEX,VertexColors+VertexRgb"},
-    {"6", "F3,SaveLines,QuadFace"},
-    {"7 22", "F3,SaveLines"},
-    {"8", "F3,DoubleSided,Avatar,HierarchyOutput,TEX"},
-    {"9", "F3,TEX"},
-    {"10", "F3,OneObject,Avatar+ForAW,SaveAsBoundingBox,TEX"},
-    {"11", "F3,OneObject,-,-,TEX"},
-    {"12", "F3,ObjGroupName,SaveLines,QuadFace,TEX,VN,WriteMaterialFile"},
-    {"13 14", "F3,OneObject"},
-    {"19", "F3,SavePointCloud+VColorDivide,SaveLines,DoubleSided,TEX,VN"},
-    {"20",
+    {kOutDxf, kOutDxf, "F3,OneObject,SavePointCloud,SaveLines,ByColor,Lightscape,QuadFace,TextAsText"},
+    {kOutImagine1, kOutImagine2, "F3,Parent,-,SavePointCloud+VColorDivide,SaveLines,UseOriginalImagineParent"},
+    {kOutTurboSilver, kOutTurboSilver, "F3,Parent,SavePointCloud+VColorDivide,SaveLines,UseOriginalImagineParent"},
+    {kOutLightWave1, kOutLightWave1, "F3,-,-,SavePointCloud+VColorDivide,SaveLines,QuadFace"},
+    {kOutLightWave2, kOutLightWave2,
+     "F3,OneObject,DoubleSided,SavePointCloud+VColorDivide,SaveLines,QuadFace,TEX,VertexColors+VertexRgb"},
+    {kOutVideoScape, kOutVideoScape, "F3,SaveLines,QuadFace"},
+    {kOutSculpt, kOutRealiMation, "F3,SaveLines"},
+    {kOut3ds, kOut3ds, "F3,DoubleSided,Avatar,HierarchyOutput,TEX"},
+    {kOut3dsAscii, kOut3dsAscii, "F3,TEX"},
+    {kOutTrueSpace, kOutTrueSpace, "F3,OneObject,Avatar+ForAW,SaveAsBoundingBox,TEX"},
+    {kOutTrueSpaceAscii, kOutTrueSpaceAscii, "F3,OneObject,-,-,TEX"},
+    {kOutObj, kOutObj, "F3,ObjGroupName,SaveLines,QuadFace,TEX,VN,WriteMaterialFile"},
+    {kOutStlAscii, kOutStlBinary, "F3,OneObject"},
+    {kOutVrml1, kOutVrml1, "F3,SavePointCloud+VColorDivide,SaveLines,DoubleSided,TEX,VN"},
+    {kOutVrml2, kOutVrml2,
      "F3,SavePointCloud+VColorDivide,SaveLines,DoubleSided,VrmlElevationGrid,Avatar,HierarchyOutput,TEX,VN,"
      "VertexColors"},
-    {"21", "F3,TEX,VN,PovCamera"},
-    {"23", "F3,QuadFace,TEX"},
-    {"24", "F3,OneObject,DoubleSided,Avatar,SaveAsBoundingBox,ForWorldsPlayer,QuadFace,TEX"},
-    {"26 27",
+    {kOutPov, kOutPov, "F3,TEX,VN,PovCamera"},
+    {kOutLightscape, kOutLightscape, "F3,QuadFace,TEX"},
+    {kOutRwx, kOutRwx, "F3,OneObject,DoubleSided,Avatar,SaveAsBoundingBox,ForWorldsPlayer,QuadFace,TEX"},
+    {kOut3dmfAscii, kOut3dmf,
      "TdmfTypeGroup,-,-,-,-,F3,SaveLines,DoubleSided,TEX,VN+TdmfPixelGroup,-,-,-,TdmfDisplayGroup,"
      "TdmfBackfacingStyle,TdmfTableOfContents"},
-    {"28", "OneObject,SaveLines,DoubleSided,Avatar+WriteAnim,HierarchyOutput,QuadFace,TEX,VN,WriteMaterialFile"},
-    {"30", "SavePointCloud+VColorDivide,DoubleSided,Avatar,HierarchyOutput,QuadFace,TEX,VN"},
-    {"31 32",
+    {kOutViewpoint, kOutViewpoint,
+     "OneObject,SaveLines,DoubleSided,Avatar+WriteAnim,HierarchyOutput,QuadFace,TEX,VN,WriteMaterialFile"},
+    {kOutMayaMa, kOutMayaMa, "SavePointCloud+VColorDivide,DoubleSided,Avatar,HierarchyOutput,QuadFace,TEX,VN"},
+    {kOutDirectXAscii, kOutDirectX,
      "OneObject,Avatar+WriteAnim,HierarchyOutput,QuadFace,TEX,VN,X_FramePrefixGroup,-,X_MaterialPrefixGroup,-"},
-    {"33", "OneObject,Avatar,HierarchyOutput,QuadFace,TEX,VN,VertexColors"},
-    {"34 36", "F3,OneObject,DoubleSided,SavePointCloud+VColorDivide,SaveLines,Avatar,HierarchyOutput,TEX,VN"},
-    {"35",
+    {kOutXsi, kOutXsi, "OneObject,Avatar,HierarchyOutput,QuadFace,TEX,VN,VertexColors"},
+    {kOutXgl, kOutZgl, "F3,OneObject,DoubleSided,SavePointCloud+VColorDivide,SaveLines,Avatar,HierarchyOutput,TEX,VN"},
+    {kOutX3d, kOutX3d,
      "F3,SavePointCloud+VColorDivide,SaveLines,DoubleSided,X3dElevationGrid,Avatar,HierarchyOutput,TEX,VN,"
      "VertexColors"},
-    {"37", "F3,SavePointCloud+VColorDivide,SaveLines,-,Avatar,HierarchyOutput,TEX,VN"},
-    {"41",
+    {kOutOpenInventor, kOutOpenInventor, "F3,SavePointCloud+VColorDivide,SaveLines,-,Avatar,HierarchyOutput,TEX,VN"},
+    {kOutCollada, kOutCollada,
      "F3,OneObject,Avatar,HierarchyOutput,SaveLines,QuadFace,TEX,VN,AlwaysWriteColladaTransparency,"
      "ColladaUpAxisGroup"},
-    {"42", "F3,DoubleSided,QuadFace,TEX"},
-    {"43", "HierarchyOutput"},
-    {"44", "KerkytheaUseRadiance,KerkytheaRadianceAsEmitter,KerkytheaUsePngAlphaMasks,TEX,VN"},
-    {"45",
+    {kOutStk, kOutStk, "F3,DoubleSided,QuadFace,TEX"},
+    {kOutCableMod, kOutCableMod, "HierarchyOutput"},
+    {kOutKerkythea, kOutKerkythea, "KerkytheaUseRadiance,KerkytheaRadianceAsEmitter,KerkytheaUsePngAlphaMasks,TEX,VN"},
+    {kOutModo, kOutModo,
      "F3,OneObject,DoubleSided,SavePointCloud+VColorDivide,SaveLines,QuadFace,TEX,VertexColors+VertexRgb,VN,"
      "LxoCameraSunlight,HierarchyOutput+LxoWithJoints"},
-    {"46", "OneObject,SaveLines,DoubleSided,TEX,VNormalsAlwaysOutput"},
-    {"48", "-,-,-,-,DoubleSided,-,-,TEX,VN,-,XamlParentGroup"},
+    {kOutKmz, kOutKmz, "OneObject,SaveLines,DoubleSided,TEX,VNormalsAlwaysOutput"},
+    {kOutXaml, kOutXaml, "-,-,-,-,DoubleSided,-,-,TEX,VN,-,XamlParentGroup"},
 };
 
 const char* Layout_Of(int outputType) {
-  const std::string wanted = " " + std::to_string(outputType) + " ";
   for (const TLayoutRow& row : kLayouts)
-    if ((std::string(" ") + row.types + " ").find(wanted) != std::string::npos) return row.rows;
+    if (row.first == outputType || row.second == outputType) return row.rows;
   return "";
 }
 
@@ -257,23 +259,7 @@ const char* const kFormatPages[13] = {"CableModSheet",   "DxfSheet",       "Kerk
                                       "X3dSheet",        "XglSheet"};
 
 const char* Page_Of(int outputType) {
-  switch (outputType) {
-    case kOutCableMod: return "CableModSheet";
-    case kOutDxf: return "DxfSheet";
-    case kOutKerkythea: return "KerkytheaSheet";
-    case kOutLightscape: return "LightscapeSheet";
-    case kOutMayaMa: return "MayaSheet";
-    case kOutOpenInventor: return "OpenInventorSheet";
-    case kOutRwx: return "RenderWareSheet";
-    case kOutXsi: return "SoftimageSheet";
-    case kOutViewpoint: return "ViewpointSheet";
-    case kOutVrml1:
-    case kOutVrml2: return "VrmlSheet";
-    case kOutXgl:
-    case kOutZgl: return "XglSheet";
-    case kOutX3d: return "X3dSheet";
-    default: return nullptr;  // MODO's page stays hidden too
-  }
+  return outputType >= 0 && outputType < kOutputTypes ? Output_Row(outputType).exportPage : nullptr;
 }
 
 const THelpRow kHelp[] = {

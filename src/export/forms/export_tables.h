@@ -53,7 +53,7 @@ enum { kSlotExport = 0, kSlotCopyFormat = 1, kSlotCount = 12 };
 // controls of one row by '+', "-" an empty row, "F3" the three file rows,
 // "TEX" the texture rows and "VN" the vertex-normals row.
 struct TLayoutRow {
-  const char* types;  // blank separated output types
+  int first, second;  // the output types that share the layout (the same type twice for one)
   const char* rows;
 };
 const char* Layout_Of(int outputType);

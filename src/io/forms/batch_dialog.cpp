@@ -13,42 +13,17 @@
 #include <strings.h>
 
 #include "app/vexabase.h"
+#include "io/format_table.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
 
-// Output types the batch can write, with the file kind whose save pattern
-// the label shows (-1: the fixed pattern).
-struct TOutputRow {
-  int type, kind;
-  const char* pattern;
-};
-const TOutputRow kOutputRows[36] = {
-    {26, 22, ""}, {27, 22, ""}, {9, -1, "*.asc"}, {8, 5, ""},   {41, 41, ""}, {31, 27, ""}, {32, 27, ""},
-    {0, 0, ""},   {1, 1, ""},   {2, 1, ""},       {23, 19, ""}, {4, 2, ""},   {5, 2, ""},   {30, 25, ""},
-    {45, 46, ""}, {37, 37, ""}, {21, 16, ""},     {22, 18, ""}, {24, 20, ""}, {42, 43, ""}, {7, 4, ""},
-    {33, 28, ""}, {13, 8, ""},  {14, 8, ""},      {11, -1, "*.coa"}, {10, 6, ""}, {3, 1, ""}, {6, 3, ""},
-    {28, 23, ""}, {19, 15, ""}, {20, 15, ""},     {12, 7, ""},  {34, 29, ""}, {35, 34, ""}, {48, 50, ""},
-    {36, -1, "*.zgl"},
-};
-
 // Picture and grid outputs a batch cannot write as models: VRML 1.0 instead.
 bool Not_A_Model_Output(int type) {
-  return Is_One_Of(type, {15, 16, 17, 18, 25, 38, 39, 40});
+  return type >= 0 && type < kOutputTypes && (Output_Row(type).flags & kNotModelOutput);
 }
-
-const TAddFileRow kAddRows[24] = {
-    {25, "3D Metafile", 22},        {6, "3D Studio", 5},           {49, "CableMod", 44},
-    {46, "Collada", 41},            {0, "DXF", 0},                 {52, "Google Earth KMZ", 47},
-    {2, "Imagine/Turbo Silver 3.0", 1}, {54, "LAS (LiDAR)", 49},   {22, "Lightscape", 19},
-    {3, "LightWave", 2},            {27, "Maya RTG", 24},          {51, "MODO", 46},
-    {45, "NASTRAN", 40},            {21, "RealiMation", 18},       {23, "RenderWare", 20},
-    {48, "Satellite Tool Kit", 43}, {5, "Sculpt 3D/4D (Amiga)", 4}, {9, "StereoLithography", 8},
-    {47, "Tecplot ASCII", 42},      {7, "trueSpace", 6},           {4, "VideoScape", 3},
-    {19, "VRML", 15},               {8, "Wavefront", 7},           {34, "XGL, ZGL", 29},
-};
 
 using TField = int* (*)(TVexaBase&);
 struct TCheckRow {
@@ -125,7 +100,7 @@ const TFormTopic kTopics[] = {{"AddNewFile", 272},     {"DeleteSelectedFile", 27
 }  // namespace
 
 std::string Batch_Add_File_Filter(const TVexaBase& core, int* inputTypes) {
-  return Add_File_Filter(core, kAddRows, 24, inputTypes);
+  return Add_File_Filter(core, Batch_Input_Types(), inputTypes);
 }
 
 void Register_Batch_Form() {
@@ -194,12 +169,12 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TVexaDialog(owner) {
     };
   }
   Make_Radio_Rows(this, kRadios, std::size(kRadios), *core);
-  for (int i = 0; i < 36; ++i) {
-    const TOutputRow& r = kOutputRows[i];
+  const int* batchTypes = Batch_Output_Types();
+  for (int i = 0; i < kBatchOutputs; ++i) {
+    const int type = batchTypes[i];
     char label[80];
-    std::snprintf(label, sizeof label, "%s (%s)", core->typeLabels[58 + r.type] ? core->typeLabels[58 + r.type] : "",
-                  r.kind >= 0 ? core->savePatterns[r.kind] : r.pattern);
-    outputTypes[i] = r.type;
+    std::snprintf(label, sizeof label, "%s (%s)", Output_Type_Label(*core, type), Output_Type_Pattern(*core, type));
+    outputTypes[i] = type;
     outputLabels[i] = label;
   }
   auto action = [this, core](const char* name, int topic, std::function<void()> act) {
@@ -232,7 +207,7 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TVexaDialog(owner) {
   Find<TComboBox>("OutputType")->OnChange = [this, core](TObject*) {
     if (core->helpMode) return;
     const int i = Find<TComboBox>("OutputType")->ItemIndex();
-    if (i >= 0 && i < 36) core->outputType = outputTypes[i];
+    if (i >= 0 && i < kBatchOutputs) core->outputType = outputTypes[i];
   };
   Find<TComboBox>("TextureFormatCombo")->OnChange = [this, core](TObject*) {
     if (core->helpMode) return;
@@ -249,7 +224,7 @@ void TBatchDialog::Form_Setup() {
   Find<TWinControl>("WildcardGroup")->Hide();
   core->errorCount = 0;
   core->viewAbort = 0;
-  if (Not_A_Model_Output(core->outputType)) core->outputType = 19;
+  if (Not_A_Model_Output(core->outputType)) core->outputType = kOutVrml1;
   TComboBox* types = Find<TComboBox>("OutputType");
   types->Clear();
   for (const std::string& l : outputLabels) types->Items()->Add(l.c_str());
@@ -285,7 +260,7 @@ void TBatchDialog::Set_All_Radio_Buttons() {
   Check_Radio_Rows(this, kRadios, std::size(kRadios), *core);
   for (const TCheckRow& c : kChecks) Find<TCheckBox>(c.name)->SetChecked(*c.field(*core) != 0);
   int selected = -1;
-  for (int i = 0; i < 36; ++i)
+  for (int i = 0; i < kBatchOutputs; ++i)
     if (outputTypes[i] == core->outputType) selected = i;
   Find<TComboBox>("OutputType")->SetItemIndex(selected);
   int format = -1;
@@ -298,13 +273,14 @@ void TBatchDialog::AddNewFileClick() {
   TVexaBase* core = vexa;
   TListBox* files = Find<TListBox>("FilesList");
   const std::string folder = Add_File_Start_Folder(*core, files);
-  int types[24];
+  int types[kInputTypes];
   const std::string filter = Batch_Add_File_Filter(*core, types);
   int index = 1;
-  for (int i = 0; i < 24; ++i)
+  const int rows = Type_Count(Batch_Input_Types());
+  for (int i = 0; i < rows; ++i)
     if (types[i] == core->batchAddFileType) index = i + 1;
   if (!core->Do_OpenFileDlg(1 | 2 | 4, filter.c_str(), index, folder.c_str(), "", "")) return;
-  if (core->fileDlgFilterIndex >= 1 && core->fileDlgFilterIndex <= 24)
+  if (core->fileDlgFilterIndex >= 1 && core->fileDlgFilterIndex <= rows)
     core->batchAddFileType = types[core->fileDlgFilterIndex - 1];
   Add_Chosen_Paths(*core, files);
 }
@@ -352,7 +328,7 @@ void TBatchDialog::OKClick() {
   TVexaBase* core = vexa;
   const char* edits[3] = {"EditX", "EditY", "EditZ"};
   for (int i = 0; i < 3; ++i) core->outputScale[i] = User_Number(Find<TEdit>(edits[i])->Text(), 1.0);
-  if (Not_A_Model_Output(core->outputType)) core->outputType = 19;
+  if (Not_A_Model_Output(core->outputType)) core->outputType = kOutVrml1;
   SetModalResult(mrOk);
 }
 

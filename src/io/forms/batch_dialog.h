@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "io/format_table.h"
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
@@ -26,8 +27,8 @@ public:
   void DoContextSensitiveHelp(int topic);
 
   // The output types offered, in list order, and their labels.
-  int outputTypes[36] = {};
-  std::string outputLabels[36];
+  int outputTypes[kBatchOutputs] = {};
+  std::string outputLabels[kBatchOutputs];
   int designHeight = 0, designWidth = 0;
 };
 

@@ -9,19 +9,14 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "io/format_table.h"
 #include "model/mystring.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
 
-const char* const kRowNames[TExtensionsDialog::kRows] = {
-    "3D Metafile", "3D Studio", "ArcInfo ASCII Grid", "ASCII DEM", "Binary DEM", "BMP", "CableMod", "CDED",
-    "Collada", "DirectX", "DXF", "GeoGratis Canada", "Goggle Earth", "IFF", "Imagine", "Kerkythea",
-    "LAS (LiDAR)", "Lightscape", "LightWave", "MaxNC Probe", "Maya MA", "Maya RTG", "MicroDEM", "MODO",
-    "NASTRAN", "Open Inventor", "Ordnance Survey DTM", "POV-Ray", "RealiMation", "RenderWare",
-    "Satellite Tool Kit", "Scenery Animator", "Sculpt 3D/4D", "ShopBot Probe", "Softimage", "StereoLithography",
-    "Tecplot", "trueSpace", "USGS 1-degree (ASCII)", "USGS GTOPO30/SRTM30", "USGS SDTS", "USGS SRTM-1/SRTM-3",
-    "VideoScape", "Viewpoint", "VistaPro", "VRML", "Wavefront", "X3D", "XAML", "XGL", "XYZ"};
+// The dialog's rows: every kind with a row name, by name.
+int Extension_Row_Kind(int row) { return Extension_Dialog_Kinds()[row]; }
 
 std::string Slot(const char* stem, int i) { return stem + std::to_string(i + 1); }
 
@@ -31,10 +26,6 @@ std::string Cut(const String& text, size_t limit) {
   return s;
 }
 }  // namespace
-
-const int kExtensionRowKinds[TExtensionsDialog::kRows] = {
-    22, 5, 38, 21, 11, 14, 44, 33, 41, 27, 0,  51, 47, 13, 1,  45, 49, 19, 2,  35, 25, 24, 30, 46, 40, 37,
-    48, 16, 18, 20, 43, 9, 4,  36, 28, 8,  42, 6,  12, 31, 26, 32, 3,  23, 10, 15, 7,  34, 50, 29, 17};
 
 void Register_Extensions_Form() {
   RegisterDialogForm("ExtensionsDlg", [](int) -> IVexaForm* { return new TExtensionsDialog(Application); });
@@ -101,8 +92,8 @@ void TExtensionsDialog::Form_Setup() {
   core->errorCount = 0;
   core->viewAbort = 0;
   for (int r = 0; r < kRows; ++r) {
-    openPatterns[r] = core->openPatterns[kExtensionRowKinds[r]];
-    savePatterns[r] = core->savePatterns[kExtensionRowKinds[r]];
+    openPatterns[r] = core->openPatterns[Extension_Row_Kind(r)];
+    savePatterns[r] = core->savePatterns[Extension_Row_Kind(r)];
   }
   for (int a = 0; a < 2; ++a) attributePatterns[a] = core->attributePatterns[a];
   Show_Page();
@@ -120,7 +111,8 @@ void TExtensionsDialog::Show_Page() {
     const int row = firstRow + slot;
     const bool shown = row < endRow;
     const char* stems[3] = {"Type", "InPat", "OutPat"};
-    const std::string texts[3] = {shown ? kRowNames[row] : "", shown ? openPatterns[row] : "",
+    const char* name = shown ? Kind_Row(Extension_Row_Kind(row)).dialogName : "";
+    const std::string texts[3] = {name, shown ? openPatterns[row] : "",
                                   shown ? savePatterns[row] : ""};
     for (int c = 0; c < 3; ++c) {
       TEdit* e = Find<TEdit>(Slot(stems[c], slot).c_str());
@@ -183,8 +175,8 @@ void TExtensionsDialog::BackwardClick() {
 void TExtensionsDialog::SetDefaultsClick() {
   TVexaBase* core = vexa;
   for (int r = 0; r < kRows; ++r) {
-    openPatterns[r] = core->defaultOpenPatterns[kExtensionRowKinds[r]];
-    savePatterns[r] = core->defaultSavePatterns[kExtensionRowKinds[r]];
+    openPatterns[r] = core->defaultOpenPatterns[Extension_Row_Kind(r)];
+    savePatterns[r] = core->defaultSavePatterns[Extension_Row_Kind(r)];
   }
   for (int a = 0; a < 2; ++a) attributePatterns[a] = core->defaultAttributePatterns[a];
   Show_Page();
@@ -197,7 +189,7 @@ void TExtensionsDialog::OKClick() {
     std::string open = openPatterns[r];
     for (char& c : open)
       if (c == ',') c = ';';
-    const int kind = kExtensionRowKinds[r];
+    const int kind = Extension_Row_Kind(r);
     my_strncpy(core->openPatterns[kind], sizeof core->openPatterns[kind], open.c_str(), 39);
     core->openPatterns[kind][39] = 0;
     my_strncpy(core->savePatterns[kind], sizeof core->savePatterns[kind], savePatterns[r].c_str(), 19);

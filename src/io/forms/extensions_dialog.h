@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "io/iotypes.h"
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
@@ -12,7 +13,8 @@ void Register_Extensions_Form();
 
 class TExtensionsDialog : public TVexaDialog<IExtensionsDialog> {
 public:
-  static constexpr int kRows = 51, kPageRows = 12;
+  // Every file kind but the picture kind has a row.
+  static constexpr int kRows = kFileKinds - 1, kPageRows = 12;
   explicit TExtensionsDialog(TComponent* owner);
   void Form_Setup();
   void Show_Page();
@@ -28,6 +30,3 @@ public:
   int page = 0, firstRow = 0, endRow = kPageRows;
   int designHeight = 0, designWidth = 0;
 };
-
-// The file kind each row edits.
-extern const int kExtensionRowKinds[TExtensionsDialog::kRows];

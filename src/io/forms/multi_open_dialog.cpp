@@ -7,21 +7,12 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "io/format_table.h"
 #include "io/forms/path_list.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
 
-// The model formats that can be read into one model, with their file kinds.
-const TAddFileRow kAddRows[21] = {
-    {25, "3D Metafile", 22},        {6, "3D Studio", 5},           {49, "CableMod", 44},
-    {46, "Collada", 41},            {0, "DXF", 0},                 {52, "Google Earth KMZ", 47},
-    {2, "Imagine/Turbo Silver 3.0", 1}, {54, "LAS (LiDAR)", 49},   {22, "Lightscape", 19},
-    {3, "LightWave", 2},            {27, "Maya RTG", 24},          {51, "MODO", 46},
-    {21, "RealiMation", 18},        {23, "RenderWare", 20},        {48, "Satellite Tool Kit", 43},
-    {5, "Sculpt 3D/4D (Amiga)", 4}, {9, "StereoLithography", 8},   {7, "trueSpace", 6},
-    {4, "VideoScape", 3},           {19, "VRML", 15},              {8, "Wavefront", 7},
-};
 }  // namespace
 
 void Register_MultiOpen_Form() {
@@ -73,9 +64,11 @@ void TMultiOpenDialog::AddNewFileClick() {
   TListBox* files = Find<TListBox>("FilesList");
   const std::string folder = Add_File_Start_Folder(*core, files);
   int index = 1;
-  for (int i = 0; i < 21; ++i)
-    if (kAddRows[i].fileKind == core->importFileKind) index = i + 1;
-  const std::string filter = Add_File_Filter(*core, kAddRows, 21, nullptr);
+  // The model formats that can be read into one model.
+  const int* types = Multi_Open_Input_Types();
+  for (int i = 0; types[i] >= 0; ++i)
+    if (Input_Row(types[i]).kind == core->importFileKind) index = i + 1;
+  const std::string filter = Add_File_Filter(*core, types, nullptr);
   if (core->Do_OpenFileDlg(1 | 2 | 4, filter.c_str(), index, folder.c_str(), "", "")) Add_Chosen_Paths(*core, files);
 }
 

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "app/vexabase.h"
+#include "io/format_table.h"
 #include "io/iotypes.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -17,13 +18,14 @@ std::string Folder_Of(const char* path) {
 }
 }  // namespace
 
-std::string Add_File_Filter(const TVexaBase& core, const TAddFileRow* rows, int count, int* inputTypes) {
+std::string Add_File_Filter(const TVexaBase& core, const int* types, int* inputTypes) {
   std::string filter;
-  for (int i = 0; i < count; ++i) {
-    const char* pattern = core.openPatterns[rows[i].fileKind];
+  for (int i = 0; types[i] >= 0; ++i) {
+    const tag_INPUT_ROW& row = Input_Row(types[i]);
+    const char* pattern = core.openPatterns[row.kind];
     if (i) filter += '|';
-    filter += std::string(rows[i].label) + " (" + pattern + ")|" + pattern;
-    if (inputTypes) inputTypes[i] = rows[i].inputType;
+    filter += std::string(row.label) + " (" + pattern + ")|" + pattern;
+    if (inputTypes) inputTypes[i] = row.type;
   }
   return filter;
 }

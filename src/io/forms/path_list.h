@@ -7,15 +7,10 @@
 class TVexaBase;
 class TListBox;
 
-struct TAddFileRow {
-  int inputType;
-  const char* label;
-  int fileKind;
-};
-
-// "label (pattern)|pattern" per row, joined by '|', with the user's open
-// patterns; `inputTypes` (optional) receives each row's input type.
-std::string Add_File_Filter(const TVexaBase& core, const TAddFileRow* rows, int count, int* inputTypes);
+// "label (pattern)|pattern" per input type of the -1-ended list, joined by
+// '|', with the user's open patterns; `inputTypes` (optional) receives each
+// entry's input type.
+std::string Add_File_Filter(const TVexaBase& core, const int* types, int* inputTypes);
 // Where the add-file box opens: the selected line's folder, else that of
 // the last file read of the current kind, else the home folder.
 std::string Add_File_Start_Folder(const TVexaBase& core, TListBox* files);

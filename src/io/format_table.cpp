@@ -1,0 +1,441 @@
+// The format table and what is derived from it: kind rows (patterns,
+// reader, writer, identification), input-type rows and output-type rows.
+#include "io/format_table.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+#include "app/vexabase.h"
+#include "io/kind_adapters.h"
+
+namespace {
+using namespace kind_io;
+#define VEXA_TEST(name) [](TVexaBase& v, uint64_t h) { return v.name(h); }
+constexpr unsigned kConfirm = kConfirmByExtension, kGrid = kGridInput, kThumb = kThumbnailKind;
+
+// clang-format off
+constexpr tag_KIND_ROW kKindRows[] = {
+  // kind, extensions-dialog name, open pattern, save pattern, reader, writer, limit class, input type a
+  // match gives, trial order, extensions tried, content test, fallback extensions, flags
+  {kKindDxf, "DXF", "*.dxf", "*.dxf", Read_Kind_DXF, Write_Kind_DXF, 0, kNoInput,
+   7, {".dxf"}, VEXA_TEST(Check_If_DXF), nullptr, kThumb},
+  {kKindImagine, "Imagine", "*.iob", "*.iob", Read_Kind_Imagine, Write_Kind_Imagine, 1, kInImagine,
+   9, {".iob"}, VEXA_TEST(Check_If_Imagine), nullptr, kThumb},
+  {kKindLightWave, "LightWave", "*.lwo", "*.lwo", Read_Kind_LightWave, Write_Kind_LightWave, 3, kInLightWave,
+   12, {".lwo"}, VEXA_TEST(Check_If_LightWave), nullptr, kThumb},
+  {kKindVideoScape, "VideoScape", "*.geo", "*.geo", Read_Kind_VideoScape, Write_Kind_VideoScape, 5, kInVideoScape,
+   23, {".geo"}, VEXA_TEST(Check_If_VideoScape), nullptr, kThumb},
+  {kKindSculpt, "Sculpt 3D/4D", "*.scene", "*.scene", Read_Kind_Sculpt, Write_Kind_Sculpt, 6, kInSculpt,
+   20, {".scene"}, VEXA_TEST(Check_If_Sculpt), nullptr, kThumb},
+  {kKind3ds, "3D Studio", "*.3ds;*.asc;*.prj", "*.3ds", Read_Kind_3DS, Write_Kind_3DS, 10, kIn3ds,
+   2, {".3ds", ".asc", ".prj"}, VEXA_TEST(Check_If_3DStudio), nullptr, kThumb},
+  {kKindTrueSpace, "trueSpace", "*.cob;*.coa;*.scn", "*.cob", Read_Kind_trueSpace, Write_Kind_trueSpace, 11,
+   kInTrueSpace, 22, {".cob", ".coa", ".scn"}, VEXA_TEST(Check_If_trueSpace), nullptr, kThumb},
+  {kKindObj, "Wavefront", "*.obj", "*.obj", Read_Kind_Wavefront, Write_Kind_Wavefront, 12, kInObj,
+   26, {".obj"}, VEXA_TEST(Check_If_Wavefront), nullptr, kThumb},
+  {kKindStl, "StereoLithography", "*.stl", "*.stl", Read_Kind_STL, Write_Kind_STL, 13, kInStl,
+   kNoOrder, {}, nullptr, ".stl", kConfirm | kThumb},
+  {kKindSceneryAnimator, "Scenery Animator", "*.land", "*.land", Read_Kind_Scenery_Animator, Write_Kind_Landscape, 7,
+   kInSceneryAnimator, 19, {".land", ".dem"}, VEXA_TEST(Check_If_SceneryAnimator), nullptr, kGrid},
+  {kKindVistaPro, "VistaPro", "*.dem", "*.dem", Read_Kind_VistaPro, Write_Kind_Landscape, 8, kInVistaPro,
+   15, {".dem"}, VEXA_TEST(Check_If_VistaPro), nullptr, kGrid},
+  {kKindBinaryDem, "Binary DEM", "*.bil;*.bin;*.dem;*.flt;*.hgt", "*.bin", Read_Kind_Binary_Dem,
+   Write_Kind_Binary_Heights, 9, kInBinaryToDem, kNoOrder, {}, nullptr, nullptr, kConfirm | kGrid},
+  {kKindUsgsDem, "USGS 1-degree (ASCII)", "*.dem", "*.dem", Read_Kind_Usgs_Dem, nullptr, -1, kInUsgsDem,
+   kNoOrder, {}, nullptr, nullptr, kConfirm | kGrid},
+  {kKindIff, "IFF", "*.iff", "*.iff", Read_Kind_Picture, nullptr, -1, kNoInput,
+   kNoOrder, {}, nullptr, nullptr, kGrid},
+  {kKindBmp, "BMP", "*.bmp", "*.bmp", Read_Kind_Picture, Write_Kind_BMP, 9, kNoInput,
+   kNoOrder, {}, nullptr, nullptr, kGrid},
+  {kKindVrml, "VRML", "*.wrl", "*.wrl", Read_Kind_VRML, Write_Kind_VRML, 14, kInVrml,
+   25, {".wrl"}, VEXA_TEST(Check_If_VRML), nullptr, kThumb},
+  {kKindPov, "POV-Ray", "*.pov", "*.pov", nullptr, Write_Kind_POV, 16, kNoInput,
+   kNoOrder, {}, nullptr, nullptr, 0},
+  {kKindXyz, "XYZ", "*.xyz", "*.xyz", Read_Kind_XYZ, Write_Kind_XYZ, -1, kInXyz,
+   27, {".xyz"}, VEXA_TEST(Check_If_XYZ), ".xyz", kConfirm},
+  {kKindRealiMation, "RealiMation", "*.rbs", "*.rbs", Read_Kind_RealiMation, Write_Kind_RealiMation, 17,
+   kInRealiMation, 17, {".rbs"}, VEXA_TEST(Check_If_RealiMation), nullptr, kThumb},
+  {kKindLightscape, "Lightscape", "*.lp;*.blk", "*.lp", Read_Kind_Lightscape, Write_Kind_Lightscape, 18,
+   kInLightscape, 11, {".lp", ".blk"}, VEXA_TEST(Check_If_Lightscape), nullptr, kThumb},
+  {kKindRwx, "RenderWare", "*.rwx", "*.rwx", Read_Kind_RWX, Write_Kind_RWX, 19, kInRwx,
+   kNoOrder, {}, nullptr, nullptr, kConfirm | kThumb},
+  {kKindAsciiDem, "ASCII DEM", "*.txt", "*.txt", Read_Kind_Ascii_Dem, Write_Kind_Ascii_Heights, 9, kInAsciiToDem,
+   kNoOrder, {}, nullptr, nullptr, kConfirm | kGrid},
+  {kKind3dmf, "3D Metafile", "*.3dm;*.3dmf", "*.3dmf", Read_Kind_3DMF, Write_Kind_3DMF, 20, kIn3dmf,
+   0, {".3dm", ".3dmf"}, VEXA_TEST(Check_If_3DMF), nullptr, 0},
+  {kKindViewpoint, "Viewpoint", "*.mtx", "*.mtx", nullptr, Write_Kind_Viewpoint, 21, kNoInput,
+   kNoOrder, {}, nullptr, nullptr, 0},
+  {kKindMayaRtg, "Maya RTG", "*.rtg", "*.rtg", Read_Kind_Maya_RTG, nullptr, -1, kInMayaRtg,
+   13, {".rtg"}, VEXA_TEST(Check_If_Maya_RTG), nullptr, kThumb},
+  {kKindMayaMa, "Maya MA", "*.ma", "*.ma", nullptr, Write_Kind_Maya, 22, kNoInput,
+   kNoOrder, {}, nullptr, nullptr, 0},
+  {kKindSdts, "USGS SDTS", "*.ddf", "*.ddf", Read_Kind_Sdts, nullptr, -1, kInSdts,
+   24, {".ddf"}, VEXA_TEST(Check_If_ISO8211), nullptr, kGrid},
+  {kKindDirectX, "DirectX", "*.x", "*.x", Read_Kind_DirectX, Write_Kind_DirectX, 23, kInDirectX,
+   6, {".x"}, VEXA_TEST(Check_If_DirectX), nullptr, 0},
+  {kKindXsi, "Softimage", "*.xsi", "*.xsi", Read_Kind_XSI, Write_Kind_XSI, 24, kInXsi,
+   21, {".xsi"}, VEXA_TEST(Check_If_XSI), nullptr, 0},
+  {kKindXgl, "XGL", "*.xgl;*.zgl", "*.xgl", Read_Kind_XGL, Write_Kind_XGL, 25, kInXgl,
+   kNoOrder, {}, nullptr, ".xgl;.zgl", kConfirm | kThumb},
+  {kKindMicroDem, "MicroDEM", "*.dem", "*.dem", Read_Kind_Microdem, nullptr, -1, kInMicroDem,
+   14, {".dem"}, VEXA_TEST(Check_If_MICRODEM), nullptr, 0},
+  {kKindGtopo30, "USGS GTOPO30/SRTM30", "*.dem", "*.dem", Read_Kind_Gtopo30, nullptr, -1, kInGtopo30,
+   kNoOrder, {}, nullptr, nullptr, kConfirm | kGrid},
+  {kKindSrtm, "USGS SRTM-1/SRTM-3", "*.hgt", "*.hgt", Read_Kind_Srtm, nullptr, -1, kInSrtm,
+   kNoOrder, {}, nullptr, nullptr, kConfirm | kGrid},
+  {kKindCded, "CDED", "*.dem", "*.dem", Read_Kind_Usgs_Dem, nullptr, -1, kInCded,
+   kNoOrder, {}, nullptr, nullptr, kConfirm | kGrid},
+  {kKindX3d, "X3D", "*.x3d", "*.x3d", Read_Kind_X3D, Write_Kind_X3D, 26, kInX3d,
+   kNoOrder, {}, nullptr, nullptr, kConfirm},
+  {kKindMaxNcProbe, "MaxNC Probe", "*.txt", "*.txt", Read_Kind_MaxNC, nullptr, -1, kInMaxNcProbe,
+   kNoOrder, {}, nullptr, nullptr, kConfirm},
+  {kKindShopBotProbe, "ShopBot Probe", "*.sbp", "*.sbp", Read_Kind_ShopBot, nullptr, -1, kInShopBotProbe,
+   kNoOrder, {}, nullptr, ".sbp", kConfirm},
+  {kKindOpenInventor, "Open Inventor", "*.iv", "*.iv", Read_Kind_Open_Inventor, Write_Kind_Open_Inventor, 27,
+   kInOpenInventor, kNoOrder, {}, nullptr, nullptr, kConfirm},
+  {kKindArcInfoGrid, "ArcInfo ASCII Grid", "*.asc", "*.asc", Read_Kind_ArcInfo_Grid, Write_Kind_ArcInfo_Grid, 9,
+   kInArcInfoGrid, 1, {".asc"}, Is_ArcInfo_Ascii_Grid, nullptr, kConfirm | kGrid},
+  // Pictures found by extension: their input type follows the grid wish.
+  {kKindPicture, nullptr, "*.bmp", "", Read_Kind_Picture, nullptr, -1, kNoInput,
+   kNoOrder, {}, nullptr, ".bmp;.gif;.iff;.jpg;.jpeg;.png;.tga;.tif", 0},
+  {kKindNastran, "NASTRAN", "*.bdf", "*.bdf", Read_Kind_Nastran, nullptr, -1, kInNastran,
+   kNoOrder, {}, nullptr, ".bdf", kConfirm},
+  {kKindCollada, "Collada", "*.dae", "*.dae", Read_Kind_Collada, Write_Kind_Collada, 28, kInCollada,
+   5, {".dae"}, VEXA_TEST(Check_If_Collada), nullptr, 0},
+  {kKindTecplot, "Tecplot", "*.dat;*.plt", "*.dat", Read_Kind_Tecplot, nullptr, -1, kInTecplot,
+   kNoOrder, {}, nullptr, ".dat;.plt", kConfirm},
+  {kKindStk, "Satellite Tool Kit", "*.mdl", "*.mdl", Read_Kind_STK, Write_Kind_STK, 29, kInStk,
+   18, {".mdl"}, VEXA_TEST(Check_If_SatelliteToolKit), nullptr, kThumb},
+  {kKindCableMod, "CableMod", "*.xml", "*.xml", Read_Kind_CableMod, Write_Kind_CableMod, 30, kInCableMod,
+   3, {".xml"}, VEXA_TEST(Check_If_CableMod), nullptr, kThumb},
+  {kKindKerkythea, "Kerkythea", "*.xml", "*.xml", Read_Kind_Kerkythea, Write_Kind_Kerkythea, 31, kInKerkythea,
+   4, {".xml"}, VEXA_TEST(Check_If_Kerkythea), nullptr, 0},
+  {kKindModo, "MODO", "*.lxo;*.lxl", "*.lxo", Read_Kind_Modo, Write_Kind_Modo, 32, kInModo,
+   16, {".lxo", ".lxl"}, VEXA_TEST(Check_If_Modo), nullptr, 0},
+  {kKindKmz, "Goggle Earth", "*.kmz", "*.kmz", Read_Kind_KMZ, Write_Kind_KMZ, 33, kInKmz,
+   kNoOrder, {}, nullptr, ".kmz", kConfirm},
+  {kKindOsDtm, "Ordnance Survey DTM", "*.ntf", "*.ntf", Read_Kind_Os_Dtm, nullptr, -1, kInOsDtm,
+   kNoOrder, {}, nullptr, nullptr, kConfirm | kGrid},
+  {kKindLas, "LAS (LiDAR)", "*.las", "*.las", Read_Kind_LAS, Write_Kind_LAS, 34, kInLas,
+   10, {".las"}, VEXA_TEST(Check_If_LAS), nullptr, 0},
+  {kKindXaml, "XAML", "*.xaml", "*.xaml", Read_Kind_XAML, Write_Kind_XAML, 35, kInXaml,
+   kNoOrder, {}, nullptr, nullptr, kConfirm},
+  {kKindGeoGratis, "GeoGratis Canada", "*.csv", "*.csv", Read_Kind_GeoGratis, nullptr, -1, kInGeoGratis,
+   8, {".csv"}, VEXA_TEST(Check_If_GeoGratis_Canada), nullptr, kConfirm},
+};
+#undef VEXA_TEST
+
+constexpr unsigned kModelInput = kBatchInput | kMultiOpenInput | kNoShowInput;
+constexpr tag_INPUT_ROW kInputRows[] = {
+  // type, label, kind, list row, open-box group, flags
+  {kInDxf, "DXF", kKindDxf, 13, kListModel, kModelInput},
+  {kInDxfToDxf, "_DXF To DXF", kKindDxf, 14, kListFullOnly, 0},
+  {kInImagine, "Imagine/Turbo Silver 3.0", kKindImagine, 20, kListModel, kModelInput},
+  {kInLightWave, "LightWave", kKindLightWave, 24, kListModel, kModelInput},
+  {kInVideoScape, "VideoScape", kKindVideoScape, 47, kListModel, kModelInput},
+  {kInSculpt, "Sculpt 3D/4D (Amiga)", kKindSculpt, 37, kListModel, kModelInput},
+  {kIn3ds, "3D Studio", kKind3ds, 1, kListModel, kModelInput},
+  {kInTrueSpace, "trueSpace", kKindTrueSpace, 42, kListModel, kModelInput},
+  {kInObj, "Wavefront", kKindObj, 50, kListModel, kModelInput},
+  {kInStl, "StereoLithography", kKindStl, 40, kListModel, kModelInput},
+  {kInSceneryAnimator, "Scenery Animator", kKindSceneryAnimator, 36, kListTerrain, 0},
+  {kInVistaPro, "VistaPro", kKindVistaPro, 48, kListTerrain, 0},
+  {kInBinaryToDem, "Binary To DEM", kKindBinaryDem, 4, kListTerrain, 0},
+  {kInUsgsDem, "USGS 1-degree (ASCII)", kKindUsgsDem, 43, kListTerrain, 0},
+  {kInGtopo30, "USGS GTOPO30 / SRTM30", kKindGtopo30, 44, kListTerrain, 0},
+  {kInIffTo3d, "IFF to 3D", kKindIff, 18, kListNone, 0},
+  {kInIffToDem, "IFF to DEM", kKindIff, 19, kListNone, 0},
+  {kInBmpTo3d, "BMP to 3D", kKindBmp, 7, kListNone, 0},
+  {kInBmpToDem, "BMP to DEM", kKindBmp, 8, kListNone, 0},
+  {kInVrml, "VRML", kKindVrml, 49, kListModel, kModelInput},
+  {kInXyz, "XYZ", kKindXyz, 54, kListFullOnly, 0},
+  {kInRealiMation, "RealiMation", kKindRealiMation, 33, kListModel, kModelInput},
+  {kInLightscape, "Lightscape", kKindLightscape, 23, kListModel, kModelInput},
+  {kInRwx, "RenderWare", kKindRwx, 34, kListModel, kModelInput},
+  {kInAsciiToDem, "ASCII To DEM", kKindAsciiDem, 3, kListTerrain, 0},
+  {kIn3dmf, "3D Metafile", kKind3dmf, 0, kListModel, kModelInput},
+  {kInViewpoint, "Viewpoint Scene", -1, kNoOrder, kListNone, 0},
+  {kInMayaRtg, "Maya RTG", kKindMayaRtg, 26, kListModel, kModelInput},
+  {kInMayaMa, "Maya MA", -1, kNoOrder, kListNone, 0},
+  {kInDxfPointCloud, "_DXF Point Cloud", kKindDxf, 15, kListFullOnly, 0},
+  {kInSdts, "USGS SDTS", kKindSdts, 45, kListTerrain, 0},
+  {kInXyzNoMesh, "XYZ (No Mesh)", kKindXyz, 55, kListFullOnly, 0},
+  {kInDirectX, "DirectX", kKindDirectX, 12, kListModel, kNeverListed},
+  {kInXsi, "Softimage", kKindXsi, 39, kListModel, kNeverListed},
+  {kInXgl, "XGL, ZGL", kKindXgl, 53, kListModel, kBatchInput | kNoShowInput},
+  {kInMicroDem, "MicroDEM", kKindMicroDem, 27, kListTerrain, 0},
+  {kInSrtm, "USGS SRTM-1 / SRTM-3", kKindSrtm, 46, kListTerrain, 0},
+  {kInCded, "CDED", kKindCded, 10, kListTerrain, 0},
+  {kInX3d, "X3D", kKindX3d, 51, kListModel, kNeverListed},
+  {kInMaxNcProbe, "MaxNC Probe", kKindMaxNcProbe, 25, kListFullOnly, 0},
+  {kInShopBotProbe, "ShopBot Probe", kKindShopBotProbe, 38, kListFullOnly, 0},
+  {kInOpenInventor, "Open Inventor", kKindOpenInventor, 30, kListModel, kNeverListed},
+  {kInArcInfoGrid, "ArcInfo ASCII Grid", kKindArcInfoGrid, 2, kListTerrain, 0},
+  {kInBitmapTo3d, "Bitmap to 3D", kKindPicture, 5, kListFullOnly, 0},
+  {kInBitmapToDem, "Bitmap to DEM", kKindPicture, 6, kListTerrain, 0},
+  {kInNastran, "NASTRAN", kKindNastran, 29, kListModel, kBatchInput},
+  {kInCollada, "Collada", kKindCollada, 11, kListModel, kBatchInput | kMultiOpenInput},
+  {kInTecplot, "Tecplot ASCII", kKindTecplot, 41, kListModel, kBatchInput},
+  {kInStk, "Satellite Tool Kit", kKindStk, 35, kListModel, kBatchInput | kMultiOpenInput},
+  {kInCableMod, "CableMod", kKindCableMod, 9, kListModel, kBatchInput | kMultiOpenInput},
+  {kInKerkythea, "Kerkythea", kKindKerkythea, 21, kListModel, kNeverListed},
+  {kInModo, "MODO", kKindModo, 28, kListModel, kModelInput},
+  {kInKmz, "Google Earth KMZ", kKindKmz, 17, kListModel, kBatchInput | kMultiOpenInput},
+  {kInOsDtm, "Ordnance Survey DTM", kKindOsDtm, 32, kListNone, 0},
+  {kInLas, "LAS (LiDAR)", kKindLas, 22, kListModel, kModelInput},
+  {kInXaml, "XAML", kKindXaml, 52, kListModel, 0},
+  {kInGeoGratis, "GeoGratis Canada", kKindGeoGratis, 16, kListTerrain, 0},
+};
+
+constexpr unsigned kNotModel = kNotModelOutput;
+constexpr tag_OUTPUT_ROW kOutputRows[] = {
+  // type, label, kind, save-box order, shown, fixed pattern, batch order, export page, flags
+  {kOutDxf, "DXF", kKindDxf, 9, kShownAlways, nullptr, 7, "DxfSheet", 0},
+  {kOutImagine1, "Imagine 1 (original)", kKindImagine, 11, kShownAlways, nullptr, 8, nullptr, 0},
+  {kOutImagine2, "Imagine 2 (huge objects)", kKindImagine, 12, kShownAlways, nullptr, 9, nullptr, 0},
+  {kOutTurboSilver, "Turbo Silver 3.0", kKindImagine, 31, kShownAlways, nullptr, 26, nullptr, 0},
+  {kOutLightWave1, "LightWave 1 (original)", kKindLightWave, 15, kShownAlways, nullptr, 11, nullptr, 0},
+  {kOutLightWave2, "LightWave 2 (huge objects)", kKindLightWave, 16, kShownAlways, nullptr, 12, nullptr, 0},
+  {kOutVideoScape, "VideoScape (ASCII)", kKindVideoScape, 32, kShownAlways, nullptr, 27, nullptr, 0},
+  {kOutSculpt, "Sculpt 3D/4D (Amiga)", kKindSculpt, 25, kShownAlways, nullptr, 20, nullptr, 0},
+  {kOut3ds, "3D Studio (Binary)", kKind3ds, 3, kShownAlways, nullptr, 3, nullptr, 0},
+  {kOut3dsAscii, "3D Studio (ASCII)", kKind3ds, 2, kShownAlways, "*.asc", 2, nullptr, 0},
+  {kOutTrueSpace, "trueSpace (Binary)", kKindTrueSpace, 30, kShownAlways, nullptr, 25, nullptr, 0},
+  {kOutTrueSpaceAscii, "trueSpace (ASCII)", kKindTrueSpace, 29, kShownAlways, "*.coa", 24, nullptr, 0},
+  {kOutObj, "Wavefront", kKindObj, 37, kShownAlways, nullptr, 31, nullptr, 0},
+  {kOutStlAscii, "StereoLithography (ASCII)", kKindStl, 27, kShownAlways, nullptr, 22, nullptr, 0},
+  {kOutStlBinary, "StereoLithography (Binary)", kKindStl, 28, kShownAlways, nullptr, 23, nullptr, 0},
+  {kOutSceneryAnimator, "Scenery Animator", kKindSceneryAnimator, 24, kShownGridOnly, nullptr, kNoOrder, nullptr,
+   kNotModel},
+  {kOutVistaPro, "VistaPro", kKindVistaPro, 34, kShownGridOnly, nullptr, kNoOrder, nullptr, kNotModel},
+  {kOutDemToBinary, "DEM To Binary", kKindBinaryDem, kNoOrder, kShownNever, nullptr, kNoOrder, nullptr, kNotModel},
+  {kOutBmp, "BMP", kKindBmp, kNoOrder, kShownNever, nullptr, kNoOrder, nullptr, kNotModel},
+  {kOutVrml1, "VRML 1.0", kKindVrml, 35, kShownAlways, nullptr, 29, "VrmlSheet", 0},
+  {kOutVrml2, "VRML 2.0 (97)", kKindVrml, 36, kShownAlways, nullptr, 30, "VrmlSheet", 0},
+  {kOutPov, "POV-Ray 3.5", kKindPov, 20, kShownAlways, nullptr, 16, nullptr, 0},
+  {kOutRealiMation, "RealiMation V4.1", kKindRealiMation, 21, kShownAlways, nullptr, 17, nullptr, 0},
+  {kOutLightscape, "Lightscape", kKindLightscape, 14, kShownAlways, nullptr, 10, "LightscapeSheet", 0},
+  {kOutRwx, "RenderWare", kKindRwx, 22, kShownAlways, nullptr, 18, "RenderWareSheet", 0},
+  {kOutDemToAscii, "DEM To ASCII", kKindAsciiDem, kNoOrder, kShownNever, nullptr, kNoOrder, nullptr, kNotModel},
+  {kOut3dmfAscii, "3D Metafile (ASCII)", kKind3dmf, 0, kShownAlways, nullptr, 0, nullptr, 0},
+  {kOut3dmf, "3D Metafile (Binary)", kKind3dmf, 1, kShownAlways, nullptr, 1, nullptr, 0},
+  {kOutViewpoint, "Viewpoint Scene", kKindViewpoint, 33, kShownAlways, nullptr, 28, "ViewpointSheet", 0},
+  {kOutMayaRtg, "Maya RTG", -1, kNoOrder, kShownNever, nullptr, kNoOrder, nullptr, 0},
+  {kOutMayaMa, "Maya MA", kKindMayaMa, 17, kShownAlways, nullptr, 13, "MayaSheet", 0},
+  {kOutDirectXAscii, "DirectX (ASCII)", kKindDirectX, 7, kShownAlways, nullptr, 5, nullptr, 0},
+  {kOutDirectX, "DirectX (Binary)", kKindDirectX, 8, kShownAlways, nullptr, 6, nullptr, 0},
+  {kOutXsi, "Softimage", kKindXsi, 26, kShownAlways, nullptr, 21, "SoftimageSheet", 0},
+  {kOutXgl, "XGL", kKindXgl, 40, kShownAlways, nullptr, 32, "XglSheet", 0},
+  {kOutX3d, "X3D", kKindX3d, 38, kShownAlways, nullptr, 33, "X3dSheet", 0},
+  {kOutZgl, "ZGL", kKindXgl, 42, kShownAlways, "*.zgl", 35, "XglSheet", 0},
+  {kOutOpenInventor, "Open Inventor", kKindOpenInventor, 19, kShownAlways, nullptr, 15, "OpenInventorSheet", 0},
+  {kOutArcInfoGrid, "ArcInfo ASCII Grid", kKindArcInfoGrid, 4, kShownGridOnly, nullptr, kNoOrder, nullptr,
+   kNotModel},
+  {kOutThumbnail, "Thumbnail", kKindPicture, kNoOrder, kShownNever, nullptr, kNoOrder, nullptr, kNotModel},
+  {kOutXyz, "XYZ", kKindXyz, 41, kShownUnlessGrid, nullptr, kNoOrder, nullptr, kNotModel},
+  {kOutCollada, "Collada", kKindCollada, 6, kShownAlways, nullptr, 4, nullptr, 0},
+  {kOutStk, "Satellite Tool Kit", kKindStk, 23, kShownAlways, nullptr, 19, nullptr, 0},
+  {kOutCableMod, "CableMod", kKindCableMod, 5, kShownAlways, nullptr, kNoOrder, "CableModSheet", 0},
+  {kOutKerkythea, "Kerkythea", kKindKerkythea, 13, kShownAlways, nullptr, kNoOrder, "KerkytheaSheet", 0},
+  // MODO's page stays hidden.
+  {kOutModo, "MODO", kKindModo, 18, kShownAlways, nullptr, 14, nullptr, 0},
+  {kOutKmz, "Google Earth KMZ", kKindKmz, 10, kShownAlways, nullptr, kNoOrder, nullptr, 0},
+  {kOutLas, "LAS (LiDAR)", kKindLas, kNoOrder, kShownNever, nullptr, kNoOrder, nullptr, 0},
+  {kOutXaml, "XAML", kKindXaml, 39, kShownAlways, nullptr, 34, nullptr, 0},
+};
+// clang-format on
+
+// ---- completeness and order, checked at compile time --------------------------------------------
+template <typename Row, size_t N>
+constexpr bool Keyed_In_Order(const Row (&rows)[N]) {
+  for (size_t i = 0; i < N; ++i)
+    if (int(rows[i].type) != int(i)) return false;
+  return true;
+}
+constexpr bool Kinds_In_Order() {
+  for (size_t i = 0; i < std::size(kKindRows); ++i)
+    if (int(kKindRows[i].kind) != int(i)) return false;
+  return true;
+}
+static_assert(std::size(kKindRows) == kFileKinds && Kinds_In_Order(), "one kind row per file kind, in order");
+static_assert(std::size(kInputRows) == kInputTypes && Keyed_In_Order(kInputRows), "one row per input type, in order");
+static_assert(std::size(kOutputRows) == kOutputTypes && Keyed_In_Order(kOutputRows),
+              "one row per output type, in order");
+
+// The orders of a listing are 0 .. n-1, each once (holes allowed up to `size`).
+template <size_t N, typename Get>
+constexpr bool Distinct_Orders(int size, Get get) {
+  std::array<int, 64> seen{};
+  for (size_t i = 0; i < N; ++i) {
+    const int o = get(i);
+    if (o == kNoOrder) continue;
+    if (o < 0 || o >= size || seen[size_t(o)]++) return false;
+  }
+  return true;
+}
+static_assert(Distinct_Orders<kInputTypes>(kInputListRows, [](size_t i) { return kInputRows[i].listRow; }));
+static_assert(Distinct_Orders<kOutputTypes>(kOutputTypes, [](size_t i) { return kOutputRows[i].listOrder; }));
+static_assert(Distinct_Orders<kOutputTypes>(kOutputTypes, [](size_t i) { return kOutputRows[i].batchOrder; }));
+static_assert(Distinct_Orders<kFileKinds>(kFileKinds, [](size_t i) { return kKindRows[i].matchOrder; }));
+constexpr bool Kinds_Of_Types_Valid() {
+  for (const tag_INPUT_ROW& r : kInputRows)
+    if (r.kind < -1 || r.kind >= kFileKinds || (r.kind < 0 && r.listRow != kNoOrder)) return false;
+  for (const tag_OUTPUT_ROW& r : kOutputRows)
+    if (r.kind < -1 || r.kind >= kFileKinds || (r.kind < 0 && (r.listOrder != kNoOrder || r.batchOrder != kNoOrder)))
+      return false;
+  for (const tag_KIND_ROW& k : kKindRows)
+    if ((k.matchOrder != kNoOrder) != (k.test != nullptr)) return false;
+  return true;
+}
+static_assert(Kinds_Of_Types_Valid(), "listed types name a kind; a kind in the trial order has a content test");
+
+// ---- derived listings ---------------------------------------------------------------------------
+template <size_t N>
+struct TTypeList {
+  std::array<int, N + 1> types{};
+};
+
+template <size_t N, typename Order, typename Keep>
+constexpr TTypeList<N> Sorted_Types(Order order, Keep keep) {
+  TTypeList<N> out;
+  int n = 0;
+  for (int o = 0; o < 64; ++o)
+    for (int t = 0; t < int(N); ++t)
+      if (order(t) == o && keep(t)) out.types[size_t(n++)] = t;
+  out.types[size_t(n)] = -1;
+  return out;
+}
+constexpr auto kOpenBoxInputList = Sorted_Types<kInputTypes>([](int t) { return kInputRows[t].listRow; },
+                                                          [](int t) { return kInputRows[t].group != kListNone; });
+constexpr auto kBatchInputList = Sorted_Types<kInputTypes>([](int t) { return kInputRows[t].listRow; },
+                                                        [](int t) { return (kInputRows[t].flags & kBatchInput) != 0; });
+constexpr auto kMultiOpenInputList = Sorted_Types<kInputTypes>(
+    [](int t) { return kInputRows[t].listRow; }, [](int t) { return (kInputRows[t].flags & kMultiOpenInput) != 0; });
+constexpr auto kSaveBoxOutputList =
+    Sorted_Types<kOutputTypes>([](int t) { return kOutputRows[t].listOrder; }, [](int) { return true; });
+constexpr auto kBatchOutputList =
+    Sorted_Types<kOutputTypes>([](int t) { return kOutputRows[t].batchOrder; }, [](int) { return true; });
+
+constexpr int Listed(const int* types) {
+  int n = 0;
+  while (types[n] >= 0) ++n;
+  return n;
+}
+static_assert(Listed(kBatchOutputList.types.data()) == ::kBatchOutputs, "the batch dialog's output rows");
+
+constexpr std::array<int, kInputListRows + 1> Types_By_Row() {
+  std::array<int, kInputListRows + 1> rows{};
+  for (int& r : rows) r = -1;
+  for (const tag_INPUT_ROW& r : kInputRows)
+    if (r.listRow != kNoOrder) rows[size_t(r.listRow)] = r.type;
+  return rows;
+}
+constexpr auto kInputsByRow = Types_By_Row();
+
+constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+constexpr bool Name_Before(const char* a, const char* b) {
+  for (; *a && Lower(*a) == Lower(*b); ++a, ++b) {
+  }
+  return Lower(*a) < Lower(*b);
+}
+constexpr std::array<int, kFileKinds + 1> Kinds_By_Dialog_Name() {
+  std::array<int, kFileKinds + 1> out{};
+  int n = 0;
+  for (const tag_KIND_ROW& k : kKindRows)
+    if (k.dialogName) out[size_t(n++)] = k.kind;
+  for (int i = 1; i < n; ++i)
+    for (int j = i; j > 0; --j) {
+      const char* name = kKindRows[out[size_t(j)]].dialogName;
+      if (!Name_Before(name, kKindRows[out[size_t(j - 1)]].dialogName)) break;
+      std::swap(out[size_t(j)], out[size_t(j - 1)]);
+    }
+  for (int i = n; i <= kFileKinds; ++i) out[size_t(i)] = -1;
+  return out;
+}
+constexpr auto kExtensionDialogKinds = Kinds_By_Dialog_Name();
+}  // namespace
+
+const tag_KIND_ROW& Kind_Row(int kind) { return kKindRows[kind]; }
+const tag_INPUT_ROW& Input_Row(int type) { return kInputRows[type]; }
+const tag_OUTPUT_ROW& Output_Row(int type) { return kOutputRows[type]; }
+
+const int* Input_Types_By_Row() { return kInputsByRow.data(); }
+const int* Input_Types_In_Open_Box() { return kOpenBoxInputList.types.data(); }
+const int* Batch_Input_Types() { return kBatchInputList.types.data(); }
+const int* Multi_Open_Input_Types() { return kMultiOpenInputList.types.data(); }
+const int* Output_Types_In_Save_Box() { return kSaveBoxOutputList.types.data(); }
+const int* Batch_Output_Types() { return kBatchOutputList.types.data(); }
+const int* Extension_Dialog_Kinds() { return kExtensionDialogKinds.data(); }
+
+const char* Output_Type_Label(const TVexaBase& core, int outputType) {
+  if (outputType < 0 || outputType >= kOutputTypes) return "";
+  const char* label = core.typeLabels[kOutputLabelBase + outputType];
+  return label ? label : "";
+}
+
+const char* Output_Type_Pattern(const TVexaBase& core, int outputType) {
+  if (outputType < 0 || outputType >= kOutputTypes) return "";
+  const tag_OUTPUT_ROW& row = kOutputRows[outputType];
+  if (row.fixedPattern) return row.fixedPattern;
+  return row.kind >= 0 ? core.savePatterns[row.kind] : "";
+}
+
+// ---- the match table and the reader and writer of each kind ---------------------------------------
+namespace {
+struct TMatchRows {
+  tag_MATCH_ROW rows[kFileKinds]{};
+  int count = 0;
+};
+constexpr TMatchRows Build_Match_Rows() {
+  TMatchRows m;
+  for (int order = 0; order < kFileKinds; ++order)
+    for (const tag_KIND_ROW& k : kKindRows) {
+      if (k.matchOrder != order) continue;
+      tag_MATCH_ROW& row = m.rows[m.count++];
+      std::copy(std::begin(k.matchExtensions), std::end(k.matchExtensions), row.extensions);
+      row.test = k.test;
+      row.fileKind = k.kind;
+      row.inputType = k.input;
+    }
+  return m;
+}
+constexpr TMatchRows kMatchRows = Build_Match_Rows();
+
+template <typename Fn, typename Get>
+constexpr std::array<Fn, kFileKinds> Column(Get get) {
+  std::array<Fn, kFileKinds> out{};
+  for (const tag_KIND_ROW& k : kKindRows) out[size_t(k.kind)] = get(k);
+  return out;
+}
+// Tools and tests plug in their own readers and writers, so these stay mutable.
+constinit std::array<KindReader, kFileKinds> gKindReaders =
+    Column<KindReader>([](const tag_KIND_ROW& k) { return k.reader; });
+constinit std::array<KindWriter, kFileKinds> gKindWriters =
+    Column<KindWriter>([](const tag_KIND_ROW& k) { return k.writer; });
+}  // namespace
+
+const tag_MATCH_ROW* Match_Table(int* count) {
+  if (count) *count = kMatchRows.count;
+  return kMatchRows.rows;
+}
+
+KindReader Reader_For_Kind(int fileKind) {
+  return fileKind >= 0 && fileKind < kFileKinds ? gKindReaders[size_t(fileKind)] : nullptr;
+}
+
+KindReader Replace_Reader_For_Kind(int fileKind, KindReader reader) {
+  if (fileKind < 0 || fileKind >= kFileKinds) return nullptr;
+  return std::exchange(gKindReaders[size_t(fileKind)], reader);
+}
+
+KindWriter Writer_For_Kind(int fileKind) {
+  return fileKind >= 0 && fileKind < kFileKinds ? gKindWriters[size_t(fileKind)] : nullptr;
+}
+
+KindWriter Replace_Writer_For_Kind(int fileKind, KindWriter writer) {
+  if (fileKind < 0 || fileKind >= kFileKinds) return nullptr;
+  return std::exchange(gKindWriters[size_t(fileKind)], writer);
+}

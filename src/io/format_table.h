@@ -1,0 +1,107 @@
+// The format table: one row per file kind, per input type and per output
+// type, keyed by the enums of io/iotypes.h. Every list of kinds or types the
+// program shows or tests is derived from these rows; a new format is its
+// folder plus its rows here.
+#pragma once
+
+#include <cstdint>
+
+#include "io/iotypes.h"
+
+// Where an input type is offered in the open box.
+enum TListGroup : uint8_t {
+  kListNone,      // only in the type list, never in the open box
+  kListModel,     // every listing and the add-file listing
+  kListTerrain,   // every listing and the grid listing
+  kListFullOnly,  // the full listing only
+};
+
+// When an output type shows in the save box.
+enum TOutputShown : uint8_t {
+  kShownAlways,
+  kShownGridOnly,     // only while an elevation grid is held
+  kShownUnlessGrid,   // while a grid is held only when asked for
+  kShownNever,
+};
+
+// Row flags.
+enum : unsigned {
+  kConfirmByExtension = 1u << 0,  // kind: its extension confirms the chosen kind without a test
+  kGridInput = 1u << 1,           // kind: read into a held elevation grid
+  kThumbnailKind = 1u << 2,       // kind: in the thumbnail command's default set
+  kBatchInput = 1u << 3,          // input: read by the batch and addable to an open model
+  kMultiOpenInput = 1u << 4,      // input: offered by the multiple-open dialog
+  kNoShowInput = 1u << 5,         // input: converted by "-noshow"
+  kNeverListed = 1u << 6,         // input: identified but never offered
+  kNotModelOutput = 1u << 7,      // output: a picture or grid the batch replaces by VRML 1.0
+};
+
+constexpr int kNoInput = -1;  // no input type; in a kind row: the kind's own rule
+constexpr int kNoOrder = -1;  // not in that listing
+
+struct tag_KIND_ROW {
+  FileKind kind;
+  const char* dialogName;  // row of the file-extensions dialog; null: none
+  const char* openPattern;
+  const char* savePattern;
+  KindReader reader;  // null: the kind is not read
+  KindWriter writer;  // null: the kind writes nothing
+  int limitClass;     // element-limit class of a save; -1 keeps the previous
+  int input;          // input type a match gives; kNoInput: the DXF variant or picture rule
+  int matchOrder;     // trial order of the content test; kNoOrder: none
+  const char* matchExtensions[4];
+  ContentTest test;
+  const char* fallbackExtensions;  // ";"-separated: taken by extension alone when nothing matched
+  unsigned flags;
+};
+
+struct tag_INPUT_ROW {
+  InputType type;
+  const char* label;
+  int kind;      // -1: the type leaves the kind as it was
+  int listRow;   // row of the type list; kNoOrder: not listed
+  TListGroup group;
+  unsigned flags;
+};
+
+struct tag_OUTPUT_ROW {
+  OutputType type;
+  const char* label;
+  int kind;  // -1: the type has no writer
+  int listOrder;   // save-box order; kNoOrder: not listed
+  TOutputShown shown;
+  const char* fixedPattern;  // null: the kind's save pattern
+  int batchOrder;  // batch-dialog order; kNoOrder: not offered
+  const char* exportPage;  // its page in Save With Options; null: none
+  unsigned flags;
+};
+
+const tag_KIND_ROW& Kind_Row(int kind);      // kind in range
+const tag_INPUT_ROW& Input_Row(int type);    // type in range
+const tag_OUTPUT_ROW& Output_Row(int type);  // type in range
+
+// Derived listings, each ended by -1.
+const int* Input_Types_By_Row();        // kInputListRows entries, -1 in rows without a type
+const int* Input_Types_In_Open_Box();   // by list row, groups model, terrain and full-only
+const int* Batch_Input_Types();         // by list row
+const int* Multi_Open_Input_Types();    // by list row
+const int* Output_Types_In_Save_Box();  // by list order
+const int* Batch_Output_Types();        // by batch order
+const int* Extension_Dialog_Kinds();    // by dialog name, case ignored
+
+// Entries of a listing above.
+inline int Type_Count(const int* types) {
+  int n = 0;
+  while (types[n] >= 0) ++n;
+  return n;
+}
+// Output types the batch dialog offers (checked against the rows).
+constexpr int kBatchOutputs = 36;
+
+// Where the output labels start in the core's `typeLabels`.
+constexpr int kOutputLabelBase = kInputTypes + 1;
+class TVexaBase;
+// The label of an output type ("" out of range or unset).
+const char* Output_Type_Label(const TVexaBase& core, int outputType);
+// The pattern an output type lists with: its fixed one or its kind's save pattern.
+const char* Output_Type_Pattern(const TVexaBase& core, int outputType);
