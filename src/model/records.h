@@ -2,6 +2,22 @@
 // their material blocks, mesh chunks, the polygon intake records and the
 // work-area record. Plain structures, zero-filled when made; sizes follow
 // this build, never a byte count written down elsewhere.
+//
+// Names that say less than they mean (kept because every subsystem uses them):
+//   tag_DXF_DATA      any mesh chunk, whatever format it came from; firstDXF
+//                     heads a work area's (or a block's) chunk list
+//   tag_DXF_LAYER     any layer with its material, not only a DXF layer
+//   tag_DXF_BLOCK     a named group of chunks (DXF blocks, Lightscape blocks,
+//                     instanced meshes)
+//   tag_OBJECT_DATA   one work area: the whole model, not one object
+//   tag_FVECTOR       a vertex (position, aux copy, texture coordinates)
+//   tag_TDDD_DATA     a node of the object tree the Imagine writer builds
+//   LayerTreeDlg_*    operations on the model's layer tree, whether or not a
+//                     dialog shows it
+//   aka_*             wrappers under the name their callers use; most reach
+//                     the window side (message boxes, updates), a few free
+//                     format data
+//   rw*               the format objects (rwstl, rwdae, ...): one per format
 #pragma once
 
 #include <cstdint>

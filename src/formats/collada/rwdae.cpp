@@ -1,3 +1,0 @@
-#include "formats/collada/rwdae.h"
-
-TRwdae* rwdae = nullptr;
