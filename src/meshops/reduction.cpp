@@ -2,8 +2,6 @@
 // displayed mesh chunk is computed once; each reduced layer then has a
 // vertex target, drawing and saving show the meshes at that target, and OK
 // writes them into the model while Cancel leaves it as it was.
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -11,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "meshops/progmesh.h"
+#include "meshops/reduced_draw.h"
 #include "model/mystring.h"
 
 // What the start took from the model and Cancel gives back.
@@ -190,11 +189,21 @@ void TVexaBase::Start_Polygon_Reduce_Legacy() {
   SetStatusbarText(nullptr);
 }
 
+namespace {
+TReducedDraw* gReducedDrawTarget = nullptr;
+}  // namespace
+
+TReducedDrawTarget::TReducedDrawTarget(TReducedDraw& target) : previous_(gReducedDrawTarget) {
+  gReducedDrawTarget = &target;
+}
+TReducedDrawTarget::~TReducedDrawTarget() { gReducedDrawTarget = previous_; }
+TReducedDraw* TReducedDrawTarget::Current() { return gReducedDrawTarget; }
+
 void TVexaBase::Display_Polygon_Reduce_Legacy(tag_DXF_LAYER* layer, int smooth) {
   tag_OBJECT_DATA* m = currentModel;
   if (!m->polyReduceList || !layer) return;
   layer->reduceValues[2] = 0;
-  const bool gl = m->openGLViewShown != 0;
+  TReducedDraw* const draw = m->openGLViewShown ? TReducedDrawTarget::Current() : nullptr;
   for (int i = 0; i < m->polyReduceCount; ++i) {
     tag_POLY_REDUCE& r = m->polyReduceList[i];
     if (r.layer != layer || !r.chunk || r.collapseMap.count == 0) continue;
@@ -206,29 +215,30 @@ void TVexaBase::Display_Polygon_Reduce_Legacy(tag_DXF_LAYER* layer, int smooth) 
     if (!map) continue;
     const int n = r.collapseMap.count;
     tag_CONNECTS* const faces = Reduce_Source_Faces(r);
-    if (gl) glBegin(GL_TRIANGLES);
+    if (draw) draw->Begin();
     for (int k = 0; k < r.triangles.count; ++k) {
       const SM_TriCorners& t = r.triangles[k];
       const int i0 = Corner(map, n, t.vertex[0]), i1 = Corner(map, n, t.vertex[1]), i2 = Corner(map, n, t.vertex[2]);
       if (i0 == i1 || i1 == i2 || i0 == i2) continue;
       ++layer->reduceValues[2];
-      if (!gl) continue;
+      if (!draw) continue;
       const SM_Vector &a = r.vertices[i0], &b = r.vertices[i1], &c = r.vertices[i2];
       SM_Vector nrm = (b - a) * (c - b);
       if (SM_Magnitude(nrm) > 0) {
         nrm = SM_Normalize(nrm);
-        if (!cornerNormals) glNormal3f(my_double_to_float(-nrm.x), my_double_to_float(-nrm.z), my_double_to_float(nrm.y));
+        if (!cornerNormals)
+          draw->Normal(my_double_to_float(-nrm.x), my_double_to_float(-nrm.z), my_double_to_float(nrm.y));
       }
       const SM_Vector* corner[3] = {&a, &b, &c};
       const tag_CONNECT* face = k < r.faceCount ? Get_Connect(faces, k) : nullptr;
       for (int s = 0; s < 3; ++s) {
-        if (cornerNormals && face) glNormal3f(face->normals[s][0], face->normals[s][2], face->normals[s][1]);
-        if (layer->hasTexels && face) glTexCoord2f(face->uv[s][0], face->uv[s][1]);
-        glVertex3f(my_double_to_float(corner[s]->x), my_double_to_float(corner[s]->z),
-                   my_double_to_float(-corner[s]->y));
+        if (cornerNormals && face) draw->Normal(face->normals[s][0], face->normals[s][2], face->normals[s][1]);
+        if (layer->hasTexels && face) draw->TexCoord(face->uv[s][0], face->uv[s][1]);
+        draw->Vertex(my_double_to_float(corner[s]->x), my_double_to_float(corner[s]->z),
+                     my_double_to_float(-corner[s]->y));
       }
     }
-    if (gl) glEnd();
+    if (draw) draw->End();
   }
   if (layer == m->editLayer) LayerEditDlg_SetReduceEdit(layer);
 }

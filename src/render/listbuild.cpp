@@ -4,10 +4,21 @@
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "meshops/reduced_draw.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 
 namespace {
+// The reduced meshes of polygon reduction, drawn into the list being built.
+class TReducedToGL final : public TReducedDraw {
+ public:
+  void Begin() override { glBegin(GL_TRIANGLES); }
+  void Normal(float x, float y, float z) override { glNormal3f(x, y, z); }
+  void TexCoord(float u, float v) override { glTexCoord2f(u, v); }
+  void Vertex(float x, float y, float z) override { glVertex3f(x, y, z); }
+  void End() override { glEnd(); }
+};
+
 constexpr int kPrimitivesPerList = 50000;
 
 // The vertex as the makers send it: the adjust-layers preview scales it
@@ -139,6 +150,8 @@ void TVexaOGL::Create_DisplayList_General(tag_DXF_LAYER* layer) {
     } else if (ui.polygonReduceActive) {
       if (const GLuint id = Get_ListName_3D(layer, 0)) {
         glNewList(id, listCompileMode);
+        TReducedToGL gl;
+        TReducedDrawTarget target(gl);
         vexa_->Display_Polygon_Reduce_Legacy(layer, smoothShading);
         glEndList();
       }
