@@ -33,6 +33,9 @@ mark built
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The help link's shared objects are named per user; a run of its own keeps
+# two test runs on one machine (CI jobs, worktrees) from sharing them.
+export VEXA_HELP_LINK_TAG="run$$"
 status=0
 # GUI suites need a display; the rest never open one. Each CTest entry runs a
 # whole suite (or a shard of it); a failure shows the entry's output, where
