@@ -4,7 +4,9 @@
 // returns the position of its end tag, or the document's end when the
 // document ends first: an element left open is read once, never again by
 // each element around it.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "app/vexabase.h"
@@ -454,6 +456,9 @@ int TRwdae::Add_Source(tag_DAE_SOURCE* source, int position) {
     }
     if (!collecting) continue;
     std::vector<float>& values = source->values;
+    // Room for the count at once, but never for more words than the text
+    // can hold: a number and its separator take two characters at least.
+    if (values.empty() && wanted < INT32_MAX) values.reserve(size_t(std::min<int64_t>(wanted, int64_t(segment.size() / 2 + 1))));
     For_Words(segment, [&](const char* s, const char* e) {
       if (int64_t(values.size()) >= wanted) return false;
       values.push_back(Word_Float(s, e));
@@ -507,6 +512,14 @@ int TRwdae::Add_Primitive(tag_DAE_PRIMITIVE* prim, int context, int element, int
       continue;
     }
     if (indexes) {
+      if (prim->indexes.empty() && prim->count > 0) {
+        // Three corners of every primitive, each one index per input offset,
+        // within what the text can hold.
+        int64_t stride = 1;
+        for (const auto& in : prim->inputs) stride = std::max(stride, int64_t(in->offset) + 1);
+        const int64_t expected = int64_t(prim->count) * 3 * std::min<int64_t>(stride, 64);
+        prim->indexes.reserve(size_t(std::min<int64_t>(expected, int64_t(segment.size() / 2 + 1))));
+      }
       For_Words(segment, [&](const char* s, const char* e) {
         prim->indexes.push_back(Word_Int(s, e));
         return true;
