@@ -312,10 +312,12 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted) {
   }
   int distinct = 0;
   {
-    // Room for every vertex being distinct: growing rehashes the whole
-    // table at random, which costs more than the few megabytes saved.
+    // Room for half the vertices being distinct. Meshes share each
+    // position among several corners (six in a closed triangle mesh), and
+    // the table is the largest scratch of the weld: sized for every vertex
+    // it set the peak of a conversion. Lists of distinct points grow it once.
     PositionTable table;
-    if (!table.Init(uint64_t(n) + uint64_t(n) / 2)) {
+    if (!table.Init(uint64_t(n) / 2 + 16)) {
       *bytesWanted = uint64_t(n) * 3 / 2 * 8;
       return Hashed::kNoMemory;
     }
