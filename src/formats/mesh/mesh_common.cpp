@@ -156,7 +156,7 @@ tag_CONNECT* Mesh_Triangle(TVexaBase& v, tag_DXF_DATA* chunk, int f, int e, int 
   return Mesh_Face(v, chunk, f, e, e + 1, e + 2, p, q, r);
 }
 
-void Mesh_Tokens::Split(const char* line, const char* delimiters) {
+void Mesh_Tokens::Split(const char* line, const char* delimiters, int most) {
   count = 0;
   if (!line) return;
   // One look-up per character instead of a search of the delimiters: text
@@ -171,7 +171,8 @@ void Mesh_Tokens::Split(const char* line, const char* delimiters) {
     return (isDelimiter[c >> 6] >> (c & 63)) & 1;
   };
   const char* p = line;
-  while (*p && count < kMax) {
+  most = std::clamp(most, 0, kMax);
+  while (*p && count < most) {
     while (*p && delimiter(*p)) ++p;
     if (!*p) break;
     const char* start = p;
