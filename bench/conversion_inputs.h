@@ -3,6 +3,7 @@
 // inner vertex is shared by six triangles as in a scanned or CAD surface.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -31,7 +32,7 @@ private:
 };
 
 // Binary STL of 2 * side * side facets (side 708: 1,002,528).
-inline bool StlGrid(const std::string& path, int side) {
+inline bool StlGrid(const std::string& path, int side, double (*height)(int, int) = Height) {
   const uint32_t facets = uint32_t(2) * uint32_t(side) * uint32_t(side);
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
@@ -48,7 +49,7 @@ inline bool StlGrid(const std::string& path, int side) {
           int vi = i + corner[half][k][0], vj = j + corner[half][k][1];
           rec[3 + 3 * k] = float(vi * 0.01);
           rec[4 + 3 * k] = float(vj * 0.01);
-          rec[5 + 3 * k] = float(Height(vi, vj));
+          rec[5 + 3 * k] = float(height(vi, vj));
         }
         uint8_t* p = row.data() + size_t(j * 2 + half) * 50;
         std::memcpy(p, rec, 48);
@@ -58,6 +59,15 @@ inline bool StlGrid(const std::string& path, int side) {
   }
   return std::fclose(f) == 0;
 }
+
+// The same grid with float32 heights of a smooth wave: nearly every vertex
+// has its own height, and some heights lie one float step apart, as in
+// scanned or CAD surfaces (the flat grids above have 11 heights).
+inline double WavyHeight(int i, int j) {
+  return 0.3 * std::sin(i * 0.021) * std::cos(j * 0.017) + 0.05 * std::sin((i + j) * 0.13);
+}
+
+inline bool WavyStlGrid(const std::string& path, int side) { return StlGrid(path, side, WavyHeight); }
 
 // OBJ of the same grid with shared vertices: "v" and three-corner "f" lines.
 inline bool ObjGrid(const std::string& path, int side) {

@@ -1,5 +1,5 @@
 // bench_make_inputs DIR [SIDE]: writes the generated inputs of the
-// conversion benchmarks into DIR (grid.stl, grid.obj, grid.wrl, grid.3ds, grid.dae, grid.cob, groups.obj, grid.lwo,
+// conversion benchmarks into DIR (grid.stl, wavy.stl, grid.obj, grid.wrl, grid.3ds, grid.dae, grid.cob, groups.obj, grid.lwo,
 // grid.lxo, instances.lxo, faces.dxf, mesh.dxf). SIDE (708 by default: 1,002,528 triangles) scales
 // the grids; the groups file, the 2 * SIDE^2 3DFACEs and the polyface mesh
 // (SIDE^2 / 5 vertices) scale with it.
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   // triangles), scaled with the square of SIDE.
   int rows = int(82.0 * side * side / (708.0 * 708.0) + 0.5);
   if (rows < 1) rows = 1;
-  bool ok = bench_inputs::StlGrid(dir + "/grid.stl", side) && bench_inputs::ObjGrid(dir + "/grid.obj", side) &&
+  bool ok = bench_inputs::StlGrid(dir + "/grid.stl", side) && bench_inputs::WavyStlGrid(dir + "/wavy.stl", side) && bench_inputs::ObjGrid(dir + "/grid.obj", side) &&
             bench_inputs::WrlGrid(dir + "/grid.wrl", side) &&
             bench_inputs::TdsGrid(dir + "/grid.3ds", side) &&
             bench_inputs::DaeGrid(dir + "/grid.dae", side) && bench_inputs::CobGrid(dir + "/grid.cob", side) &&

@@ -2,12 +2,18 @@
 //
 // The defining procedure is a stable sort under the tolerant comparison
 // followed by one walk that compares every vertex with its run's
-// representative. Two ways give exactly its result:
+// representative. Three ways give exactly its result:
 //  - When no two different coordinates on an axis lie within that axis's
 //    tolerance (the usual case: exact mode and real data), the comparison is
 //    the plain order of positions and a run is a set of equal positions whose
 //    representative is its lowest index. One hash pass finds that, and a
 //    sort of the distinct positions checks the premise.
+//  - When close values do occur, the comparison is still an order as long as
+//    the close x values gather in groups that lie within the tolerance end
+//    to end, and so do the close y values of each x group and the close z
+//    values of each (x, y) group: the order of the groups. A run is then one
+//    set of equal groups and its representative its lowest index. Only
+//    positions with a close value take part in such a group.
 //  - Otherwise the same bottom-up merge sort runs over flat keys (the same
 //    comparisons in the same order, hence the same permutation), then the walk.
 #include <algorithm>
@@ -119,15 +125,24 @@ private:
 
 enum class Hashed { kDone, kTies, kNoMemory };
 
+// A value with a neighbour within the tolerance, and the first value of its group.
+struct CloseValue {
+  double value, group;
+};
+
 // The distinct values of one axis over the representatives: when any two lie
 // farther apart than the tolerance, no pair of positions ties on that axis.
 // Structured models have few distinct values per axis, so this is cheap
 // where the full check below would sort every position.
 class AxisValues {
 public:
-  // kDone: no two values within the tolerance; kTies: some are.
+  // kDone: no two values within the tolerance; kTies: some are. With
+  // `close`, kTies also lists every value that has another within the
+  // tolerance, in order, beside the first value of its run of close values,
+  // and `spans` tells whether each run lies within the tolerance end to end.
   template <class VertexAt>
-  Hashed Check(const VertexAt& V, int n, int axis, double tolerance) {
+  Hashed Check(const VertexAt& V, int n, int axis, double tolerance, std::vector<CloseValue>* close = nullptr,
+               bool* spans = nullptr) {
     if (!Resize(1024)) return Hashed::kNoMemory;
     for (int i = 0; i < n; ++i) {
       const tag_FVECTOR* v = V(i);
@@ -141,9 +156,24 @@ public:
       if (slots_[s]) values[k++] = std::bit_cast<double>(slots_[s] ^ kFlip);
     slots_.reset();
     std::sort(values.get(), values.get() + k);
-    for (size_t i = 1; i < k; ++i)
-      if (values[i] - values[i - 1] <= tolerance) return Hashed::kTies;
-    return Hashed::kDone;
+    if (!close) {
+      for (size_t i = 1; i < k; ++i)
+        if (values[i] - values[i - 1] <= tolerance) return Hashed::kTies;
+      return Hashed::kDone;
+    }
+    *spans = true;
+    try {
+      for (size_t i = 0, j; i < k; i = j) {
+        for (j = i + 1; j < k && values[j] - values[j - 1] <= tolerance;) ++j;
+        if (j - i < 2) continue;
+        // Differences grow with distance in a sorted list, so the ends decide.
+        if (!(values[j - 1] - values[i] <= tolerance)) *spans = false;
+        for (size_t m = i; m < j; ++m) close->push_back({values[m], values[i]});
+      }
+    } catch (const std::bad_alloc&) {
+      return Hashed::kNoMemory;
+    }
+    return close->empty() ? Hashed::kDone : Hashed::kTies;
   }
 
 private:
@@ -195,6 +225,80 @@ Hashed Keys_Apart(Key* keys, int n) {
   return Hashed::kDone;
 }
 
+inline const CloseValue* Find_Close(const std::vector<CloseValue>& close, double x) {
+  if (close.empty() || x < close.front().value || x > close.back().value) return nullptr;
+  auto at = std::lower_bound(close.begin(), close.end(), x,
+                             [](const CloseValue& c, double v) { return c.value < v; });
+  return at != close.end() && at->value == x ? &*at : nullptr;
+}
+
+// A position with a close value: its x group and its own y and z, which
+// become its y and z groups.
+struct CloseKey {
+  double x, y, z;
+  int32_t rep;
+};
+
+// Within each span of equal groups on the axes before `axis`, replaces each
+// run of close values on `axis` by its first value; false when a run reaches
+// farther than the tolerance end to end.
+bool Group_Close_Axis(std::vector<CloseKey>& keys, int axis) {
+  auto at = [axis](CloseKey& k) -> double& { return axis == 1 ? k.y : k.z; };
+  auto same = [axis](const CloseKey& a, const CloseKey& b) { return a.x == b.x && (axis == 1 || a.y == b.y); };
+  const size_t n = keys.size();
+  for (size_t i = 0, j; i < n; i = j) {
+    const double first = at(keys[i]);
+    for (j = i + 1; j < n && same(keys[i], keys[j]) && at(keys[j]) - at(keys[j - 1]) <= gTolerance[axis];) ++j;
+    if (!(at(keys[j - 1]) - first <= gTolerance[axis])) return false;
+    for (size_t m = i + 1; m < j; ++m) at(keys[m]) = first;
+  }
+  return true;
+}
+
+// Joins the positions whose values fall in the same groups: each joins the
+// lowest index among them. `reps` holds each position's lowest index, in
+// order. kTies when the groups are no order.
+template <class VertexAt>
+Hashed Join_Close_Positions(const VertexAt& V, int n, const int32_t* reps, int distinct,
+                            const std::vector<CloseValue> close[3]) {
+  std::vector<CloseKey> keys;
+  try {
+    for (int k = 0; k < distinct; ++k) {
+      const tag_FVECTOR* v = V(reps[k]);
+      const CloseValue* x = Find_Close(close[0], v->x);
+      if (x || Find_Close(close[1], v->y) || Find_Close(close[2], v->z))
+        keys.push_back({x ? x->group : v->x, v->y, v->z, reps[k]});
+    }
+  } catch (const std::bad_alloc&) {
+    return Hashed::kNoMemory;
+  }
+  auto order = [](const CloseKey& a, const CloseKey& b) {
+    return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z != b.z ? a.z < b.z : a.rep < b.rep;
+  };
+  std::sort(keys.begin(), keys.end(), order);
+  if (!Group_Close_Axis(keys, 1)) return Hashed::kTies;
+  std::sort(keys.begin(), keys.end(), order);
+  if (!Group_Close_Axis(keys, 2)) return Hashed::kTies;
+  std::sort(keys.begin(), keys.end(), order);
+  bool joined = false;
+  for (size_t i = 1, first = 0; i < keys.size(); ++i) {
+    const CloseKey &a = keys[first], &b = keys[i];
+    if (a.x == b.x && a.y == b.y && a.z == b.z) {
+      V(b.rep)->work = a.rep;
+      joined = true;
+    } else {
+      first = i;
+    }
+  }
+  // The other vertices of a joined position follow it.
+  for (int i = 0; joined && i < n; ++i) {
+    tag_FVECTOR* v = V(i);
+    if (v->work >= 0)
+      if (const int to = V(v->work)->work; to >= 0) v->work = to;
+  }
+  return Hashed::kDone;
+}
+
 // Marks each vertex with the lowest index at its position (representatives
 // -1), then checks that no two different positions compare as equal. kTies
 // also stands for a vertex that is missing or not finite: then the
@@ -208,10 +312,12 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted) {
   }
   int distinct = 0;
   {
-    // Room for every vertex being distinct: growing rehashes the whole
-    // table at random, which costs more than the few megabytes saved.
+    // Room for half the vertices being distinct. Meshes share each
+    // position among several corners (six in a closed triangle mesh), and
+    // the table is the largest scratch of the weld: sized for every vertex
+    // it set the peak of a conversion. Lists of distinct points grow it once.
     PositionTable table;
-    if (!table.Init(uint64_t(n) + uint64_t(n) / 2)) {
+    if (!table.Init(uint64_t(n) / 2 + 16)) {
       *bytesWanted = uint64_t(n) * 3 / 2 * 8;
       return Hashed::kNoMemory;
     }
@@ -233,16 +339,28 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted) {
   }
   // Distinct values per axis first: when every axis passes, so does the
   // full check, which sorts the positions themselves.
-  bool axesApart = true;
-  for (int axis = 0; axis < 3 && axesApart; ++axis) {
-    Hashed h = AxisValues().Check([&](int i) { return V(reps[size_t(i)]); }, distinct, axis, gTolerance[axis]);
+  std::vector<CloseValue> close[3];
+  bool spans = true, axesApart = true;
+  for (int axis = 0; axis < 3; ++axis) {
+    bool axisSpans = true;
+    Hashed h = AxisValues().Check([&](int i) { return V(reps[size_t(i)]); }, distinct, axis, gTolerance[axis],
+                                  &close[axis], &axisSpans);
     if (h == Hashed::kNoMemory) {
       *bytesWanted = uint64_t(distinct) * 2 * sizeof(uint64_t);
       return h;
     }
-    axesApart = h == Hashed::kDone;
+    axesApart = axesApart && h == Hashed::kDone;
+    // Every pair of positions compares x; y and z only within a group.
+    if (axis == 0) spans = axisSpans;
+    if (!spans) break;
   }
   if (axesApart) return Hashed::kDone;
+  if (spans) {
+    Hashed h = Join_Close_Positions(V, n, reps.get(), distinct, close);
+    if (h == Hashed::kNoMemory) *bytesWanted = uint64_t(distinct) * sizeof(CloseKey);
+    if (h != Hashed::kTies) return h;
+    // Nothing is joined yet when the groups turn out to be no order.
+  }
   auto keys = Model_Make_Block<Key>(size_t(distinct));
   if (!keys) {
     *bytesWanted = uint64_t(distinct) * sizeof(Key);

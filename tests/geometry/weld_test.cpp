@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -279,7 +280,8 @@ TEST_F(PolyTest, WeldMatchesFirstWeldOnRandomSoups) {
     int lattice;
     std::vector<double> nudges, specials;
     int vertexOption, polygonOption, triangles;
-    int missing = 0;  // vertices counted beyond the array, named by some edges
+    int missing = 0;     // vertices counted beyond the array, named by some edges
+    bool xOnLattice = false;  // x values kept apart, so that y and z close values meet only within x groups
   };
   const std::vector<Case> cases = {
       {"exact, no ties", 0, {0, 0, 0}, 1.0, 5, {0}, {}, 1, 1, 400},
@@ -294,6 +296,12 @@ TEST_F(PolyTest, WeldMatchesFirstWeldOnRandomSoups) {
       {"vertices option off", 0, {0, 0, 0}, 1.0, 3, {0, 1e-9}, {}, 0, 1, 300},
       {"polygons option off", 0, {0, 0, 0}, 1.0, 3, {0}, {}, 1, 0, 300},
       {"vertex array shorter than its count", 0, {0, 0, 0}, 1.0, 3, {0}, {}, 1, 1, 300, 4},
+      // Close values settled without the sort: groups within the tolerance,
+      // and chains longer than it that only meet in different x groups.
+      {"exact, close groups within the tolerance", 0, {0, 0, 0}, 1.0, 4, {0, 4e-9, -3e-9}, {}, 1, 1, 400},
+      {"exact, chains of close y and z", 0, {0, 0, 0}, 1.0, 40, {0, 6e-9, 1.2e-8}, {}, 1, 1, 300, 0, true},
+      {"exact, chains of close y and z, crowded", 0, {0, 0, 0}, 1.0, 6, {0, 6e-9, 1.2e-8}, {}, 1, 1, 300, 0, true},
+      {"distance, close groups", 1, {0.01, 0.01, 0.01}, 1.0, 5, {0, 0.004, 0.5}, {}, 1, 1, 400},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -304,6 +312,8 @@ TEST_F(PolyTest, WeldMatchesFirstWeldOnRandomSoups) {
       SCOPED_TRACE(seed);
       std::mt19937 rng(seed);
       Soup s = Random_Soup(rng, c.triangles, c.lattice, c.step, c.nudges, c.specials);
+      if (c.xOnLattice)
+        for (tag_POYNT& p : s.points) p.x = c.step * std::round(p.x / c.step);
       for (int drop = 0; drop < 2; ++drop) {
         tag_DXF_DATA* mine = Tagged_Chunk(core, s);
         tag_DXF_DATA* first = Tagged_Chunk(core, s);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "model/mystring.h"
 
@@ -14,7 +15,7 @@ inline bool Separator(char c) { return c == ' ' || c == ',' || c == '\r' || c ==
 
 // Calls fn(begin, end) for each word of the text; stops when fn returns false.
 template <class Fn>
-void For_Words(const std::string& text, Fn fn) {
+void For_Words(std::string_view text, Fn fn) {
   const char* p = text.data();
   const char* end = p + text.size();
   while (p < end) {

@@ -341,12 +341,18 @@ int TRwdae::Get_DAE_Tag(int position) {
 
 int TRwdae::Get_DAE_Data(int position) {
   segment.clear();
+  dataText = {};
   if (!Valid(position)) return position;
   int p = position;
   while (p < fileSize && Blank(fileText[p])) ++p;
   if (p >= fileSize || fileText[p] == '<') return position;
   const char* end = static_cast<const char*>(std::memchr(fileText + p, '<', size_t(fileSize - p)));
   int last = end ? int(end - fileText) - 1 : fileSize - 1;
+  if (dataInPlace) {
+    dataText = std::string_view(fileText + p, size_t(last - p + 1));
+    while (last > p && Blank(fileText[last])) --last;
+    return last;
+  }
   segment.assign(fileText + p, size_t(last - p + 1));
   for (char& c : segment)
     if (c == '\r' || c == '\n' || c == '\t') c = ' ';

@@ -4,7 +4,9 @@
 // returns the position of its end tag, or the document's end when the
 // document ends first: an element left open is read once, never again by
 // each element around it.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "app/vexabase.h"
@@ -408,10 +410,21 @@ int TRwdae::Add_Mesh(tag_DAE_MESH* mesh, int position) {
   return Document_End();
 }
 
+namespace {
+// Number lists are read in place while one of these lives.
+struct Dae_Data_In_Place {
+  explicit Dae_Data_In_Place(TRwdae& r) : reader(r) {}
+  ~Dae_Data_In_Place() { reader.dataInPlace = false; }
+  TRwdae& reader;
+};
+}  // namespace
+
 int TRwdae::Add_Source(tag_DAE_SOURCE* source, int position) {
   bool collecting = false, technique = false, accessor = false;
   int64_t wanted = 0;
+  Dae_Data_In_Place inPlace(*this);
   for (int p = position; Valid(p); ++p) {
+    dataInPlace = collecting;
     p = Get_DAE_Segment(p, 27, 1);
     if (tagFound) {
       const int t = tagNumber;
@@ -454,7 +467,11 @@ int TRwdae::Add_Source(tag_DAE_SOURCE* source, int position) {
     }
     if (!collecting) continue;
     std::vector<float>& values = source->values;
-    For_Words(segment, [&](const char* s, const char* e) {
+    // Room for the count at once, but never for more words than the text
+    // can hold: a number and its separator take two characters at least.
+    if (values.empty() && wanted < INT32_MAX)
+      values.reserve(size_t(std::min<int64_t>(wanted, int64_t(dataText.size() / 2 + 1))));
+    For_Words(dataText, [&](const char* s, const char* e) {
       if (int64_t(values.size()) >= wanted) return false;
       values.push_back(Word_Float(s, e));
       return true;
@@ -481,7 +498,9 @@ int TRwdae::Add_Primitive(tag_DAE_PRIMITIVE* prim, int context, int element, int
   bool indexes = false, counts = false;
   // A vcount list holds no more than the polylist's count of entries.
   const int64_t countCap = prim->count >= 0 ? prim->count : 0;
+  Dae_Data_In_Place inPlace(*this);
   for (int p = position; Valid(p); ++p) {
+    dataInPlace = indexes || counts;
     p = Get_DAE_Segment(p, context, 1);
     if (tagFound) {
       const int t = tagNumber;
@@ -507,12 +526,20 @@ int TRwdae::Add_Primitive(tag_DAE_PRIMITIVE* prim, int context, int element, int
       continue;
     }
     if (indexes) {
-      For_Words(segment, [&](const char* s, const char* e) {
+      if (prim->indexes.empty() && prim->count > 0) {
+        // Three corners of every primitive, each one index per input offset,
+        // within what the text can hold.
+        int64_t stride = 1;
+        for (const auto& in : prim->inputs) stride = std::max(stride, int64_t(in->offset) + 1);
+        const int64_t expected = int64_t(prim->count) * 3 * std::min<int64_t>(stride, 64);
+        prim->indexes.reserve(size_t(std::min<int64_t>(expected, int64_t(dataText.size() / 2 + 1))));
+      }
+      For_Words(dataText, [&](const char* s, const char* e) {
         prim->indexes.push_back(Word_Int(s, e));
         return true;
       });
     } else if (counts) {
-      For_Words(segment, [&](const char* s, const char* e) {
+      For_Words(dataText, [&](const char* s, const char* e) {
         if (int64_t(prim->vcounts.size()) >= countCap) return false;
         prim->vcounts.push_back(Word_Int(s, e));
         return true;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "formats/collada/dae_records.h"
 #include "io/read_budget.h"
@@ -116,6 +117,10 @@ class TRwdae {
   int fileSize = 0;
   // Current segment and tag.
   std::string segment;
+  // Long number lists are read where they stand: with `dataInPlace` set, a
+  // text segment is left out of `segment` and only `dataText` names it.
+  bool dataInPlace = false;
+  std::string_view dataText;
   int tagFound = 0, tagEmpty = 0, tagNumber = -1;
   // Attribute slots of the last tag, when asked for.
   enum TextAttr {

@@ -1,6 +1,8 @@
 #include "formats/mesh/mesh_common.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -154,18 +156,29 @@ tag_CONNECT* Mesh_Triangle(TVexaBase& v, tag_DXF_DATA* chunk, int f, int e, int 
   return Mesh_Face(v, chunk, f, e, e + 1, e + 2, p, q, r);
 }
 
-void Mesh_Tokens::Split(const char* line, const char* delimiters) {
+void Mesh_Tokens::Split(const char* line, const char* delimiters, int most) {
   count = 0;
   if (!line) return;
+  // One look-up per character instead of a search of the delimiters: text
+  // readers split millions of lines.
+  uint64_t isDelimiter[4] = {1, 0, 0, 0};  // the terminator ends every token
+  for (const char* d = delimiters; d && *d; ++d) {
+    const unsigned char c = static_cast<unsigned char>(*d);
+    isDelimiter[c >> 6] |= uint64_t(1) << (c & 63);
+  }
+  auto delimiter = [&isDelimiter](char ch) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    return (isDelimiter[c >> 6] >> (c & 63)) & 1;
+  };
   const char* p = line;
-  while (*p && count < kMax) {
-    while (*p && std::strchr(delimiters, *p)) ++p;
+  most = std::clamp(most, 0, kMax);
+  while (*p && count < most) {
+    while (*p && delimiter(*p)) ++p;
     if (!*p) break;
-    int n = 0;
-    while (*p && !std::strchr(delimiters, *p)) {
-      if (n < 255) text[count][n++] = *p;
-      ++p;
-    }
+    const char* start = p;
+    while (!delimiter(*p)) ++p;
+    const int n = int(std::min<ptrdiff_t>(p - start, 255));
+    std::memcpy(text[count], start, size_t(n));
     text[count][n] = 0;
     ++count;
   }

@@ -83,7 +83,8 @@ struct Mesh_Tokens {
   static constexpr int kMax = 16;
   int count = 0;
   char text[kMax][256];
-  void Split(const char* line, const char* delimiters);
+  // `most` stops after that many tokens, for callers that look at the first few only.
+  void Split(const char* line, const char* delimiters, int most = kMax);
   const char* Get(int i) const { return i >= 0 && i < count ? text[i] : nullptr; }
   bool Is(int i, const char* word) const;  // case-insensitive
 };

@@ -225,6 +225,8 @@ void TRwstl::Read_Binary(uint64_t stream) {
 void TRwstl::Read_Ascii(uint64_t stream) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
+  // Lines are split only as far as the words looked at: the first one or two,
+  // and a vertex's four.
   Mesh_Tokens tok;
   int solidsBuilt = 0;
   v.lastReadChar = 0;
@@ -268,7 +270,7 @@ void TRwstl::Read_Ascii(uint64_t stream) {
       bool ended = false;
       while (!ended && v.lastReadChar != -1) {
         Read_STL_Line(stream);
-        tok.Split(lineText_, " ");
+        tok.Split(lineText_, " ", 1);
         if (StartsWithNoCase(lineText_, "end solid") || tok.Is(0, "endsolid")) {
           ended = true;
           break;
@@ -277,13 +279,13 @@ void TRwstl::Read_Ascii(uint64_t stream) {
         if (pass == 0) ++facetCount;
         while (v.lastReadChar != -1) {
           Read_STL_Line(stream);
-          tok.Split(lineText_, " ");
+          tok.Split(lineText_, " ", 2);
           if (tok.Is(0, "endfacet")) break;
           if (!(tok.Is(0, "outer") && tok.Is(1, "loop"))) continue;
           int taken = 0;
           while (v.lastReadChar != -1) {
             Read_STL_Line(stream);
-            tok.Split(lineText_, " ");
+            tok.Split(lineText_, " ", pass == 0 ? 1 : 4);
             if (tok.Is(0, "endloop")) {
               if (pass == 1 && taken == 3) {
                 m->runVertexCount += 3;
