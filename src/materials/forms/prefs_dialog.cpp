@@ -313,9 +313,6 @@ void TPrefsDialog::ShowRgbRadioButtons() {
   ++displayResetting;
   for (int k = 0; k < 5 && kPageChannels[page][k] >= 0; ++k) {
     const TChannelRow& c = kChannels[kPageChannels[page][k]];
-    Find<TControl>(c.batch)->SetBounds(8, 4 + 24 * k, 20, 20);
-    Find<TControl>(c.swatch)->SetBounds(32, 4 + 24 * k, 20, 20);
-    Find<TControl>(c.radio)->SetBounds(56, 6 + 24 * k, 170, 17);
     Find<TControl>(c.batch)->SetVisible(Batch());
     Find<TControl>(c.swatch)->SetVisible(true);
     Find<TControl>(c.radio)->SetVisible(true);
@@ -449,9 +446,6 @@ void TPrefsDialog::ShowOneRadioButtons() {
   Find<TControl>("OneScrollPanel")->SetVisible(rows[0] >= 0);
   for (int k = 0; k < 6 && rows[k] >= 0; ++k) {
     const std::string n = kOnes[rows[k]].radio;
-    Find<TControl>((n + "Batch").c_str())->SetBounds(8, 4 + 28 * k, 20, 20);
-    Find<TControl>((n + "Edit").c_str())->SetBounds(32, 4 + 28 * k, 60, 21);
-    Find<TControl>(n.c_str())->SetBounds(96, 6 + 28 * k, 120, 17);
     Find<TControl>((n + "Batch").c_str())->SetVisible(Batch());
     Find<TControl>((n + "Edit").c_str())->SetVisible(true);
     Find<TControl>(n.c_str())->SetVisible(true);

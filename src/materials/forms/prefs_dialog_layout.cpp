@@ -12,15 +12,16 @@ using namespace layerattr;
 namespace {
 const char* const kAt = "Depress button to make this a batch attribute";
 constexpr int kRight = 256;  // left edge of the attribute areas
+constexpr int kWide = 910;   // their width: the fifteen format tabs in one row
 }  // namespace
 
 void TPrefsDialog::Build() {
   // Left column: layers, statistics and charts, page list.
   BuildControls(this, {
-      {ckTreeView, "LayersList", "", "", "", 8, 8, 240, 250},
+      {ckTreeView, "LayersList", "", "", "", 8, 8, 240, 290},
       {ckSpeedButton, "ClearAllBatchFlags", "Clear All Batch Flags", "Clear all batch attribute flags", "", 8, 44,
        160, 26},
-      {ckPageControl, "StatsPageControl", "", "", "", 8, 266, 240, 206},
+      {ckPageControl, "StatsPageControl", "", "", "", 8, 306, 240, 206},
       {ckTabSheet, "Stats_Sheet", "Statistics", "", "StatsPageControl"},
       {ckTabSheet, "RGB_Sheet", "RGB", "", "StatsPageControl"},
       {ckTabSheet, "IR_Sheet", "IR", "", "StatsPageControl"},
@@ -28,14 +29,14 @@ void TPrefsDialog::Build() {
       {ckListBox, "RgbList", "", "", "RGB_Sheet", 8, 24, 220, 146},
       {ckLabel, "IrListLabel", "Indices of Refraction", "", "IR_Sheet", 8, 4, 200, 17},
       {ckListBox, "IrList", "", "", "IR_Sheet", 8, 24, 220, 146},
-      {ckPanel, "PagePanel", "", "", "", 8, 480, 240, 60},
+      {ckPanel, "PagePanel", "", "", "", 8, 520, 240, 60},
       {ckSpeedButton, "EditPageList", "Edit Page Tabs List", "", "PagePanel", 8, 4, 150, 26},
       {ckCheckBox, "UsePageList", "Use List", "", "PagePanel", 8, 36, 100, 17},
-      {ckSpeedButton, "LoadAttributes", "Load Attr", "Load attributes from file", "", 8, 548, 90, 26},
-      {ckSpeedButton, "DeleteForever", "Delete", "Delete layer", "", 106, 548, 70, 26},
-      {ckPanel, "uvPanel", "UV", "", "", 8, 584, 40, 24},
-      {ckSpeedButton, "uvErase", "", "Erase UV texture coordinates for selected layer", "", 52, 584, 28, 24},
-      {ckPanel, "vmPanel", "VM", "", "", 88, 584, 40, 24},
+      {ckSpeedButton, "LoadAttributes", "Load Attr", "Load attributes from file", "", 8, 588, 90, 26},
+      {ckSpeedButton, "DeleteForever", "Delete", "Delete layer", "", 106, 588, 70, 26},
+      {ckPanel, "uvPanel", "UV", "", "", 8, 624, 40, 24},
+      {ckSpeedButton, "uvErase", "", "Erase UV texture coordinates for selected layer", "", 52, 624, 44, 24},
+      {ckPanel, "vmPanel", "VM", "", "", 104, 624, 40, 24},
   });
   const char* stats[6][2] = {{"Points", "Vertices"}, {"Edges", "Edges"},  {"Faces", "Triangles 1"},
                              {"Polygons", "Polygons"}, {"Quads", "Quads"}, {"QTriangles", "Triangles 2"}};
@@ -47,15 +48,15 @@ void TPrefsDialog::Build() {
   }
 
   // Format pages.
-  BuildControls(this, {{ckPageControl, "MainPageControl", "", "", "", kRight, 8, 790, 150}});
+  BuildControls(this, {{ckPageControl, "MainPageControl", "", "", "", kRight, 8, kWide, 150}});
   for (const TSheetRow& s : kSheets) BuildControls(this, {{ckTabSheet, s.name, s.caption, "", "MainPageControl"}});
   BuildFormatSheets();
 
   // Colours: the channel being edited above, one row per channel below.
   BuildControls(this, {
-      {ckPanel, "RgbPanel", "", "", "", kRight, 166, 380, 216},
-      {ckGroupBox, "RgbGroup", "Diffuse", "", "RgbPanel", 4, 4, 372, 102},
-      {ckPanel, "RgbSubPanel", "", "", "RgbPanel", 4, 110, 372, 102},
+      {ckPanel, "RgbPanel", "", "", "", kRight, 166, 450, 216},
+      {ckGroupBox, "RgbGroup", "Diffuse", "", "RgbPanel", 4, 4, 442, 102},
+      {ckPanel, "RgbSubPanel", "", "", "RgbPanel", 4, 110, 442, 102},
       {ckPanel, "RgbColorPanel", "", "", "RgbGroup", 216, 20, 60, 72},
       {ckSpeedButton, "RGBScroll", "<RGB>", "Scroll Button: Adjust all components", "RgbGroup", 284, 18, 52, 24},
       {ckSpeedButton, "ColorPicker", "", "Use Windows Color dialog box to select color", "RgbGroup", 284, 46, 28,
@@ -72,26 +73,28 @@ void TPrefsDialog::Build() {
                          {ckSpeedButton, n.c_str(), comps[c][2], "Scroll Button: Adjust component", "RgbGroup", 172,
                           y - 1, 38, 23}});
   }
+  // Each channel keeps its place; a page shows only its own channels.
   for (int k = 0; k < 7; ++k) {
     const TChannelRow& ch = kChannels[k];
-    BuildControls(this, {{ckSpeedButton, ch.batch, "@", kAt, "RgbSubPanel", 8, 4, 20, 20},
-                         {ckPanel, ch.swatch, "", "", "RgbSubPanel", 32, 4, 20, 20},
-                         {ckRadioButton, ch.radio, ch.caption, "", "RgbSubPanel", 56, 6, 170, 17}});
+    const int x = 220 * (k / 4), y = 4 + 24 * (k % 4);
+    BuildControls(this, {{ckSpeedButton, ch.batch, "@", kAt, "RgbSubPanel", x + 8, y, 20, 20},
+                         {ckPanel, ch.swatch, "", "", "RgbSubPanel", x + 32, y, 20, 20},
+                         {ckRadioButton, ch.radio, ch.caption, "", "RgbSubPanel", x + 56, y + 2, 156, 17}});
   }
   BuildControls(this, {
-      {ckPanel, "DxfPanel", "", "", "", kRight, 388, 380, 34},
+      {ckPanel, "DxfPanel", "", "", "", kRight, 388, 450, 34},
       {ckLabel, "DxfLabel", "DXF", "", "DxfPanel", 8, 9, 30, 17},
       {ckEdit, "DxfEdit", "", "", "DxfPanel", 40, 6, 44, 21},
       {ckPanel, "DxfColorPanel", "", "", "DxfPanel", 88, 6, 30, 21},
       {ckSpeedButton, "DxfScroll", "<|>", "Scroll Button: Select DXF Color Number", "DxfPanel", 122, 5, 36, 23},
       {ckSpeedButton, "UseDXFColor", "Use DXF Color", "", "DxfPanel", 162, 4, 120, 25},
       {ckSpeedButton, "DxfBatch", "@", kAt, "DxfPanel", 290, 6, 20, 20},
-      {ckPanel, "DoubleSidedPanel", "", "", "", kRight, 428, 186, 32},
+      {ckPanel, "DoubleSidedPanel", "", "", "", kRight, 428, 220, 32},
       {ckCheckBox, "DoubleSided", "Double Sided", "", "DoubleSidedPanel", 8, 8, 110, 17},
       {ckSpeedButton, "DoubleSidedGlobal", "", "Copy 'Double Sided' attribute to all layers", "DoubleSidedPanel",
        124, 4, 28, 24},
       {ckSpeedButton, "DoubleSidedBatch", "@", kAt, "DoubleSidedPanel", 158, 6, 20, 20},
-      {ckPanel, "PhongPanel", "", "", "", kRight + 194, 428, 186, 32},
+      {ckPanel, "PhongPanel", "", "", "", kRight + 230, 428, 220, 32},
       {ckCheckBox, "Phong", "Smoothing", "", "PhongPanel", 8, 8, 110, 17},
       {ckSpeedButton, "PhongGlobal", "", "Copy 'Phong' attribute to all layers", "PhongPanel", 124, 4, 28, 24},
       {ckSpeedButton, "PhongBatch", "@", kAt, "PhongPanel", 158, 6, 20, 20},
@@ -99,18 +102,18 @@ void TPrefsDialog::Build() {
 
   // Single values: the rows on the left, the selected one edited on the right.
   BuildControls(this, {
-      {ckPanel, "OneScrollPanel", "", "", "", kRight + 388, 166, 402, 216},
-      {ckPanel, "OneSubPanel", "", "", "OneScrollPanel", 4, 4, 220, 208},
-      {ckGroupBox, "OneScrollGroup", "Shininess", "", "OneScrollPanel", 228, 4, 170, 208},
+      {ckPanel, "OneScrollPanel", "", "", "", kRight + 458, 166, 452, 300},
+      {ckPanel, "OneSubPanel", "", "", "OneScrollPanel", 4, 4, 444, 172},
+      {ckGroupBox, "OneScrollGroup", "Shininess", "", "OneScrollPanel", 4, 180, 444, 116},
       {ckEdit, "OneEdit1", "", "", "OneScrollGroup", 8, 22, 44, 21},
       {ckEdit, "OneEdit2", "", "", "OneScrollGroup", 56, 22, 62, 21},
       {ckSpeedButton, "OneScroll", "<|>", "Scroll Button: Adjust single component", "OneScrollGroup", 122, 21, 38,
        23},
-      {ckSpeedButton, "OneGlobal", "", "Copy selected attribute to all layers", "OneScrollGroup", 8, 50, 28, 24},
-      {ckPanel, "TdsBlurPanel", "", "", "OneScrollGroup", 8, 84, 154, 52},
+      {ckSpeedButton, "OneGlobal", "", "Copy selected attribute to all layers", "OneScrollGroup", 166, 20, 32, 24},
+      {ckPanel, "TdsBlurPanel", "", "", "OneScrollGroup", 8, 52, 154, 52},
       {ckRadioButton, "TdsBlurOff", "Off", "", "TdsBlurPanel", 8, 6, 60, 17},
       {ckRadioButton, "TdsBlurOn", "On", "", "TdsBlurPanel", 8, 28, 60, 17},
-      {ckPanel, "TdsTransFalloffPanel", "", "", "OneScrollGroup", 8, 84, 154, 52},
+      {ckPanel, "TdsTransFalloffPanel", "", "", "OneScrollGroup", 8, 52, 154, 52},
       {ckPanel, "TdsFalloffOnPanel", "", "", "TdsTransFalloffPanel", 2, 2, 66, 48},
       {ckRadioButton, "TdsTransFalloffOff", "Off", "", "TdsFalloffOnPanel", 4, 4, 58, 17},
       {ckRadioButton, "TdsTransFalloffOn", "On", "", "TdsFalloffOnPanel", 4, 26, 58, 17},
@@ -120,12 +123,13 @@ void TPrefsDialog::Build() {
   });
   for (int i = 0; i < 12; ++i) {
     const std::string n = kOnes[i].radio;
-    BuildControls(this, {{ckSpeedButton, (n + "Batch").c_str(), "@", kAt, "OneSubPanel", 8, 4, 20, 20},
-                         {ckEdit, (n + "Edit").c_str(), "", "", "OneSubPanel", 32, 4, 60, 21},
-                         {ckRadioButton, n.c_str(), kOnes[i].caption, "", "OneSubPanel", 96, 6, 120, 17}});
+    const int x = 220 * (i / 6), y = 4 + 28 * (i % 6);
+    BuildControls(this, {{ckSpeedButton, (n + "Batch").c_str(), "@", kAt, "OneSubPanel", x + 8, y, 20, 20},
+                         {ckEdit, (n + "Edit").c_str(), "", "", "OneSubPanel", x + 32, y, 60, 21},
+                         {ckRadioButton, n.c_str(), kOnes[i].caption, "", "OneSubPanel", x + 96, y + 2, 120, 17}});
   }
   BuildControls(this, {
-      {ckPanel, "IrPanel", "", "", "", kRight + 388, 388, 402, 34},
+      {ckPanel, "IrPanel", "", "", "", kRight + 458, 472, 452, 34},
       {ckLabel, "IrLabel", "Index of Refraction", "", "IrPanel", 8, 9, 130, 17},
       {ckEdit, "IrEdit", "", "", "IrPanel", 142, 6, 60, 21},
       {ckSpeedButton, "IrBatch", "@", kAt, "IrPanel", 208, 6, 20, 20},
@@ -133,7 +137,7 @@ void TPrefsDialog::Build() {
 
   // Texture and mask pictures; the crease angle beside them.
   BuildControls(this, {
-      {ckPageControl, "TexturePageControl", "", "", "", kRight, 468, 520, 118},
+      {ckPageControl, "TexturePageControl", "", "", "", kRight, 512, 520, 118},
       {ckTabSheet, "TextureSheet", "Texture", "", "TexturePageControl"},
       {ckTabSheet, "MaskSheet", "Mask", "", "TexturePageControl"},
   });
@@ -156,7 +160,7 @@ void TPrefsDialog::Build() {
   BuildControls(this, {{ckSpeedButton, "MaskColor", "Mask Color", "", "MaskSheet", 360, 62, 100, 24}});
   Find<TEdit>("TextureName")->SetMaxLength(79);
   BuildControls(this, {
-      {ckGroupBox, "CreaseAngleGroup", "Crease Angle", "", "", kRight + 532, 468, 258, 118},
+      {ckGroupBox, "CreaseAngleGroup", "Crease Angle", "", "", kRight + 530, 512, 258, 118},
       {ckLabel, "CreaseDegreesLabel", "Degrees", "", "CreaseAngleGroup", 8, 26, 60, 17},
       {ckEdit, "CreaseAngleDegrees", "", "", "CreaseAngleGroup", 72, 24, 80, 21},
       {ckLabel, "CreaseRadiansLabel", "Radians", "", "CreaseAngleGroup", 8, 56, 60, 17},
@@ -167,7 +171,7 @@ void TPrefsDialog::Build() {
   });
 
   // The buttons along the bottom.
-  const int y = 596;
+  const int y = 640;
   BuildControls(this, {
       {ckSpeedButton, "OK", "", "Accept all changes and close this dialog box", "", kRight, y, 60, 28},
       {ckSpeedButton, "Help", "", "Help on layer attributes", "", kRight + 64, y, 44, 28},
@@ -185,7 +189,7 @@ void TPrefsDialog::Build() {
       {ckSpeedButton, "CopySame", "Copy Attr", "Copy attributes to layers using same texture", "", kRight + 722, y,
        68, 28},
   });
-  SetClientWidth(kRight + 790 + 8);
+  SetClientWidth(kRight + kWide + 8);
   SetClientHeight(y + 28 + 8);
 }
 
