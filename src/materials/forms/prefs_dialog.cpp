@@ -381,27 +381,18 @@ void TPrefsDialog::ChannelClick(int channel) {
   DoRgbColorPanels();
 }
 
-void TPrefsDialog::RedChange() {
+// A value button moved one component: the edits follow, and the colour is
+// applied unless more components of the same step are still to come.
+void TPrefsDialog::ComponentChange(int c) {
   TVexaBase* v = vexa;
   if (v->rgbUpdating) return;
-  v->rgbFraction[0] = my_change_256_int_to_float(v->rgbValue[0]);
+  v->rgbFraction[c] = my_change_256_int_to_float(v->rgbValue[c]);
   ShowRgbEdits();
   if (!v->rgbHold) ApplyRgb();
 }
-void TPrefsDialog::GreenChange() {
-  TVexaBase* v = vexa;
-  if (v->rgbUpdating) return;
-  v->rgbFraction[1] = my_change_256_int_to_float(v->rgbValue[1]);
-  ShowRgbEdits();
-  if (!v->rgbHold) ApplyRgb();
-}
-void TPrefsDialog::BlueChange() {
-  TVexaBase* v = vexa;
-  if (v->rgbUpdating) return;
-  v->rgbFraction[2] = my_change_256_int_to_float(v->rgbValue[2]);
-  ShowRgbEdits();
-  if (!v->rgbHold) ApplyRgb();
-}
+void TPrefsDialog::RedChange() { ComponentChange(0); }
+void TPrefsDialog::GreenChange() { ComponentChange(1); }
+void TPrefsDialog::BlueChange() { ComponentChange(2); }
 
 void TPrefsDialog::DxfChange() {
   tag_LAYERDATA* ld = Edited();

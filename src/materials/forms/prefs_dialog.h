@@ -58,6 +58,7 @@ private:
   void SetRGBScrollBars();
   void ShowRgbEdits();
   void ApplyRgb();
+  void ComponentChange(int c);
   void DoDxfColorBox();
   void ChannelClick(int channel);
   // Single values.
