@@ -28,6 +28,7 @@
 #include "io/forms/file_type_display_dialog.h"
 #include "io/forms/import_dialog.h"
 #include "io/forms/multi_open_dialog.h"
+#include "materials/forms/prefs_dialog.h"
 #include "mainwindow/menu_ghosting.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
@@ -61,6 +62,7 @@ void Register_All_Forms() {
   Register_GoogleEarthOut_Form();
   Register_Import_Form();
   Register_PrefOptions_Form();
+  Register_Prefs_Forms();
   Register_RelocateTextures_Form();
   Register_SeqInOut_Form();
   Register_ConvertLayerColor_Form();

@@ -4,6 +4,8 @@
 // texture instead of per-layer colours.
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
@@ -71,16 +73,26 @@ void TVexaBase::Do_Convert_Layer_Color_To_Texture() {
   for (int y = 0; y < side; ++y) std::memset(chart.GetScanLine(y), 255, size_t(side) * 3);
   const double spanU = 6.0 / side, spanV = 6.0 / side;
 
+  // The texture name field holds 79 characters: a longer name would leave
+  // the layers pointing at some other picture.
+  if (std::strlen(name) >= sizeof m->firstLayer->origLD.textureName) {
+    char text[600];
+    my_sprintf(text, sizeof text, "%s\n%s", options.path, "The picture's name is too long for a texture name.");
+    aka_MessageBox(text, "Convert Layer Color To Texture", 48);
+    return;
+  }
+
   SetCursor_ScreenBusy();
+  // Each layer's cell, in layer order; a full chart gives the later layers its last cell.
+  std::vector<std::pair<tag_DXF_LAYER*, std::pair<int, int>>> cellOf;
   int column = -1, row = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!qualifies(l)) continue;
-    // A full chart gives the later layers its last cell.
     if (++column == cells) {
       if (row + 1 < cells) column = 0, ++row;
       else column = cells - 1;
     }
-    const double cornerU = (1.0 + kCellPixels * column) / side, cornerV = (1.0 + kCellPixels * row) / side;
+    cellOf.push_back({l, {column, row}});
     const uint8_t bgr[3] = {uint8_t(my_change_float_to_256_int(l->origLD.colorRGB[2])),
                             uint8_t(my_change_float_to_256_int(l->origLD.colorRGB[1])),
                             uint8_t(my_change_float_to_256_int(l->origLD.colorRGB[0]))};
@@ -89,6 +101,17 @@ void TVexaBase::Do_Convert_Layer_Color_To_Texture() {
       uint8_t* line = chart.GetScanLine(side - 1 - (kCellPixels * row + y));
       for (int x = 0; x < kCellPixels; ++x) std::memcpy(line + size_t(kCellPixels * column + x) * 3, bgr, 3);
     }
+  }
+  // Layers are pointed at the chart only once it is on disk.
+  if (!Write_Bitmap(options.path, &chart)) {
+    SetCursor_ScreenDefault();
+    char text[600];
+    my_sprintf(text, sizeof text, "%s\n%s", options.path, "The colour chart could not be written.");
+    aka_MessageBox(text, "Convert Layer Color To Texture", 16);
+    return;
+  }
+  for (auto& [l, cell] : cellOf) {
+    const double cornerU = (1.0 + kCellPixels * cell.first) / side, cornerV = (1.0 + kCellPixels * cell.second) / side;
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
       if (c->layer != l || !Is_Mesh_Chunk(c)) continue;
       for (int i = 0; i < c->faceCount; ++i) {
@@ -116,7 +139,6 @@ void TVexaBase::Do_Convert_Layer_Color_To_Texture() {
       Set_Layer_Attribute_diffuse1(&l->origLD, 1.0f);
     }
   }
-  Write_Bitmap(options.path, &chart);
   Fill_OglTextureList();
   if (options.merge && layers >= 2) {
     const int confirm = confirmMerge;

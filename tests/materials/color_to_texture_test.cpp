@@ -167,3 +167,27 @@ TEST_F(ColorToTextureTest, PathsThatAreNoPictureChangeNothing) {
   m->demActive = 0;
   EXPECT_EQ(l->hasTexels, 0);
 }
+
+namespace {
+// A chart that cannot be written, or whose name does not fit a texture name,
+// leaves every layer as it was and says why.
+TEST_F(ColorToTextureTest, UnwritableChartOrOverlongNameChangesNoLayer) {
+  tag_DXF_LAYER* l = Colored("Only", 1, 0, 0);
+  my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, "old");
+  core->Put_firstDXF_In_Layers();
+  const std::string longName = std::string(80, 'n') + ".png";
+  for (const std::string& file : {std::string("no_such_folder/chart.png"), longName}) {
+    ui.messages.clear();
+    Convert(file, 0);
+    EXPECT_EQ(ui.messages.size(), 1u) << file;
+    EXPECT_EQ(l->hasTexels, 0) << file;
+    EXPECT_EQ(F(layerChunk[l], 0)->uvFlag, 0) << file;
+    EXPECT_STREQ(l->origLD.textureName, "old") << file;
+    EXPECT_FALSE(std::filesystem::exists(path)) << file;
+  }
+  // A name of 79 characters still fits.
+  Convert(std::string(79, 'n') + ".png", 0);
+  EXPECT_EQ(std::string(l->origLD.textureName), std::string(79, 'n'));
+  EXPECT_EQ(l->hasTexels, 1);
+}
+}  // namespace

@@ -3,7 +3,8 @@
 // read succeeds, written back through the save dispatch, as vexa_convert does.
 // One core object serves every input, as one session of the program opens
 // file after file (and building a core costs more than reading a small file).
-// VEXA_FUZZ_EXT (".stl") picks the reader (".bvl": the bevel file reader),
+// VEXA_FUZZ_EXT (".stl") picks the reader (".bvl": the bevel file reader,
+// ".attr": the attributes file reader),
 // VEXA_FUZZ_TYPE the output type;
 // scripts/fuzz.sh sets both from the family's name. With VEXA_FUZZ_OWN=1 an
 // input that the extension's own content tests do not take is left out:
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/attributes_file.h"
 #include "app/vexabase.h"
 #include "convert.h"
 #include "io/filescope.h"
@@ -78,6 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tag_IFF_EXTRUSION* set = &gCore->currentModel->extrusionSettings[0];
     gCore->aka_ReAllocInside_IFF_Extrude(set, 6);
     gCore->Load_Bevel_File(gInput.c_str(), set);
+    gCore->errorCount = 0;
+    return 0;
+  }
+  // Attributes files: the surfaces of an Imagine or LightWave object, read
+  // into one material.
+  if (gExt == ".attr") {
+    tag_LAYERDATA material = gCore->defaultLayerPrefs[0];
+    Read_Attributes_File(*gCore, gInput.c_str(), &material);
     gCore->errorCount = 0;
     return 0;
   }

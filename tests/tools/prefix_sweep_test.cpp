@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/attributes_file.h"
 #include "io/iotypes.h"
 #include "sweep_support.h"
 
@@ -258,3 +259,59 @@ TEST(PrefixSweepOwnFiles, BevelFile) {
   Remove_Scratch_Dir(dir);
 }
 }  // namespace
+
+namespace {
+std::string Attr_Chunk(const std::string& id, const std::string& data) {
+  const uint32_t n = uint32_t(data.size());
+  std::string out = id + std::string{char(n >> 24), char(n >> 16), char(n >> 8), char(n)} + data;
+  if (n & 1) out += '\0';
+  return out;
+}
+std::string Attr_Sub(const std::string& id, const std::string& data) {
+  const uint16_t n = uint16_t(data.size());
+  return id + std::string{char(n >> 8), char(n)} + data + (n & 1 ? std::string(1, '\0') : std::string());
+}
+}  // namespace
+
+// Attributes files (the surfaces of Imagine and old LightWave objects) have a
+// reader of their own: every prefix applies what it holds whole, or nothing,
+// and leaves every value in its range.
+TEST(PrefixSweepOwnFiles, AttributesFile) {
+  using namespace std::string_literals;
+  const fs::path dir = Make_Scratch_Dir("prefix_attributes");
+  TVexaBase core;
+  vexa = &core;
+  const std::string files[2] = {
+      Attr_Chunk("FORM", "LWOB" + Attr_Chunk("PNTS", std::string(12, '\0')) +
+                             Attr_Chunk("SURF", "skin\0\0"s + Attr_Sub("COLR", "\x80\x40\x20\0"s) +
+                                                    Attr_Sub("FLAG", "\1\4"s) + Attr_Sub("DIFF", "\0\x80"s) +
+                                                    Attr_Sub("SPEC", "\0\x40"s) + Attr_Sub("GLOS", "\0\x40"s) +
+                                                    Attr_Sub("TRAN", "\0\x20"s) + Attr_Sub("RIND", "\x3f\xc0\0\0"s))),
+      Attr_Chunk("FORM", "TDDD" + Attr_Chunk("OBJ ", Attr_Chunk("DESC", Attr_Chunk("COLR", "\0\xff\x80\0"s) +
+                                                                            Attr_Chunk("REFL", "\0\x10\x20\x30"s) +
+                                                                            Attr_Chunk("TRAN", "\0\x40\x40\x40"s) +
+                                                                            Attr_Chunk("SPC1", "\0\xff\xff\xff"s) +
+                                                                            Attr_Chunk("PRP1", "\1\2\3\4\x32\1\1\0"s)) +
+                                                           Attr_Chunk("TOBJ", ""))),
+  };
+  const std::string cut = (dir / "cut.iob").string();
+  for (const std::string& bytes : files) {
+    for (size_t k = 0; k <= bytes.size(); ++k) {
+      ASSERT_TRUE(Write_File(cut, bytes, k));
+      tag_LAYERDATA d = core.defaultLayerPrefs[0];
+      const int result = Read_Attributes_File(core, cut.c_str(), &d);
+      EXPECT_TRUE(result >= -1 && result <= 1) << "cut at " << k;
+      if (k < 12) EXPECT_EQ(result, -1) << "cut at " << k;
+      if (k == bytes.size()) EXPECT_EQ(result, 1);
+      EXPECT_EQ(core.errorCount, 0) << "cut at " << k;
+      EXPECT_TRUE(d.refraction >= 1.0f && d.refraction <= 3.55f) << "cut at " << k;
+      for (int c = 0; c < 3; ++c)
+        EXPECT_TRUE(d.diffuseRGB[c] >= 0 && d.diffuseRGB[c] <= 1 && d.specularRGB[c] >= 0 && d.specularRGB[c] <= 1)
+            << "cut at " << k;
+      if (HasFailure()) break;
+    }
+  }
+  core.Close_vexabase();
+  vexa = nullptr;
+  Remove_Scratch_Dir(dir);
+}

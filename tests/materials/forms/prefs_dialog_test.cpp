@@ -1,0 +1,343 @@
+// The layer-attribute editor driven as a user drives it, through its menu
+// commands and the real form: values typed on a format page come out of that
+// format's writer, Cancel changes nothing, batch attributes reach another
+// model, and the layer operations refuse what they must.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/vexabase.h"
+#include "convert.h"
+#include "io/iotypes.h"
+#include "materials/forms/prefs_dialog.h"
+#include "materials/forms/prefs_page_dialog.h"
+#include "model/mystring.h"
+#include "platform/vcl/simulate.h"
+#include "support/fake_ui.h"
+#include "support/files.h"
+#include "ui/form_registry.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The editor's forms are real; every other dialog is the fake one.
+struct AttributeFormsUi : FakeUi {
+  IVexaForm* CreateForm(const char* name, int arg) override {
+    const std::string n = name;
+    if (n == "PrefsDlg" || n == "PrefsPageDlg") return MakeRegisteredForm(name, arg);
+    return FakeUi::CreateForm(name, arg);
+  }
+};
+
+std::string Corpus(const std::string& file) {
+#ifdef VEXA_CORPUS_DIR
+  return std::string(VEXA_CORPUS_DIR) + "/" + file;
+#else
+  return file;
+#endif
+}
+
+class LayerAttributes : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Application->ResetForTests();
+    core = new TVexaBase;
+    Register_Prefs_Forms();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = Make_Scratch_Dir(std::string("attr_") + info->name());
+    // Batch Attributes saves the preferences: into the scratch folder.
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  }
+  void TearDown() override {
+    Application->ClearModalScripts();
+    core->helpMode = 0;
+    core->Close_vexabase();
+    delete core;
+    vexa = nullptr;
+    Application->ResetForTests();
+    unsetenv("XDG_CONFIG_HOME");
+    Remove_Scratch_Dir(dir);
+  }
+  // Reads a corpus file (skips the test when the corpus is absent).
+  bool Read(const std::string& path) {
+    if (!fs::exists(path)) return false;
+    std::string totals, error;
+    const bool read = Vexa_Convert(*core, path.c_str(), "-", -1, &totals, &error) == 0;
+    // The converter runs quietly; the editor is used in the window.
+    core->quietMode = core->unattendedRun = 0;
+    return read;
+  }
+  std::string Save(const std::string& name, int type) {
+    const std::string out = (dir / name).string();
+    std::string error;
+    EXPECT_EQ(Vexa_Save(*core, out.c_str(), type, &error), 0) << error;
+    return out;
+  }
+  // Runs Edit Layer Attributes with `script` acting on the open form.
+  void EditLayers(std::function<void(TPrefsDialog&)> script) {
+    Application->SetModalScript("TPrefsDialog", [script](TForm& f) {
+      script(static_cast<TPrefsDialog&>(f));
+      return 0;
+    });
+    core->Cm_Layers_Attributes();
+  }
+  static void Type(TForm& f, const char* edit, const char* text) {
+    TEdit* e = f.Find<TEdit>(edit);
+    e->SetText(text);
+    Simulate::PressKey(e, VK_RETURN);
+  }
+  static void Page(TForm& f, const char* sheet) {
+    TPageControl* pages = f.Find<TPageControl>("MainPageControl");
+    pages->SetActivePage(f.Find<TTabSheet>(sheet));
+    pages->OnChange(pages);
+  }
+  static void Pick(TForm& f, int index) {
+    TTreeView* tree = f.Find<TTreeView>("LayersList");
+    tree->SetSelected(tree->Items()->Item(index));
+    if (tree->OnChange) tree->OnChange(tree);
+  }
+  bool Said(const std::string& text) {
+    for (const FakeMessage& m : ui.messages)
+      if (m.text.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  AttributeFormsUi ui;
+  TVexaBase* core = nullptr;
+  fs::path dir;
+};
+
+TEST_F(LayerAttributes, WavefrontPageValuesComeOutOfTheMtlAndCancelKeepsIt) {
+  if (!Read(Corpus("assimp-test-models/OBJ/box_mat_with_spaces.obj"))) GTEST_SKIP() << "corpus absent";
+  const std::string before = Read_File(fs::path(Save("before.obj", kOutObj)).replace_extension(".mtl"));
+  core->layerAttrPage = 3;
+  auto edit = [](TPrefsDialog& d, const char* finish) {
+    Page(d, "WavefrontSheet");
+    EXPECT_TRUE(d.Find<TRadioButton>("DiffuseRGB")->Checked());
+    EXPECT_EQ(d.Find<TRadioButton>("DiffuseRGB")->Caption().str(), "Color");
+    Type(d, "RedEdit2", "0.2");
+    Type(d, "GreenEdit2", "0.4");
+    Type(d, "BlueEdit2", "0.6");
+    Type(d, "ShininessEdit", "64.5");
+    EXPECT_EQ(d.Find<TEdit>("ShininessEdit")->Text().str(), "64.5");
+    Simulate::Click(d.Find<TSpeedButton>(finish));
+  };
+  EditLayers([&](TPrefsDialog& d) { edit(d, "Cancel"); });
+  EXPECT_EQ(Read_File(fs::path(Save("cancelled.obj", kOutObj)).replace_extension(".mtl")), before);
+
+  EditLayers([&](TPrefsDialog& d) { edit(d, "OK"); });
+  EXPECT_EQ(core->layerAttrPage, 10);  // the editor reopens on the page last used
+  const std::string mtl = Read_File(fs::path(Save("edited.obj", kOutObj)).replace_extension(".mtl"));
+  EXPECT_NE(mtl.find("Kd 0.2 0.4 0.6"), std::string::npos) << mtl;
+  EXPECT_NE(mtl.find("Ns 64.5"), std::string::npos) << mtl;
+  EXPECT_NE(mtl, before);
+}
+
+// Values typed on the 3D Studio and RenderWare pages survive their writers.
+TEST_F(LayerAttributes, EditedValuesSurviveThe3dsAndRwxWriters) {
+  struct Case {
+    std::string input;
+    const char* sheet;
+    int type;
+    const char* ext;
+  };
+  const Case cases[] = {
+      {Corpus("assimp-test-models/3DS/cube_with_specular_texture.3DS"), "TDStudioSheet", kOut3ds, ".3ds"},
+      {Corpus("public-samples/rwx/cube_blaxar.rwx"), "RenderWareSheet", kOutRwx, ".rwx"},
+  };
+  for (const Case& c : cases) {
+    if (!Read(c.input)) GTEST_SKIP() << "corpus absent: " << c.input;
+    const bool rwx = c.type == kOutRwx;
+    EditLayers([&](TPrefsDialog& d) {
+      Page(d, c.sheet);
+      if (rwx) {
+        Type(d, "Ambient1Edit", "0.3");
+        Type(d, "Specular1Edit", "0.6");
+        Type(d, "Transparency1Edit", "0.25");  // opacity
+        EXPECT_EQ(d.Find<TRadioButton>("Transparency1")->Caption().str(), "Opacity");
+      } else {
+        Type(d, "ShininessEdit", "0.75");
+        Type(d, "Transparency1Edit", "0.25");
+        Simulate::Click(d.Find<TRadioButton>("SpecularRGB"));
+        Type(d, "RedEdit1", "51");
+        Type(d, "GreenEdit1", "102");
+        Type(d, "BlueEdit1", "153");
+      }
+      Simulate::Click(d.Find<TSpeedButton>("OK"));
+    });
+    const tag_LAYERDATA edited = core->currentModel->firstLayer->origLD;
+    EXPECT_NEAR(edited.transparency1, rwx ? 0.75f : 0.25f, 1e-6) << c.input;
+    const std::string out = Save(std::string("edited") + c.ext, c.type);
+    core->Free_Object_Data_Memory();
+    ASSERT_TRUE(Read(out)) << out;
+    const tag_LAYERDATA& back = core->currentModel->firstLayer->origLD;
+    EXPECT_NEAR(back.transparency1, edited.transparency1, 0.01) << c.input;
+    if (rwx) {
+      EXPECT_NEAR(back.ambient1, 0.3, 0.01);
+      EXPECT_NEAR(back.specular1, 0.6, 0.01);
+    } else {
+      EXPECT_NEAR(back.shininess, 0.75, 0.01);
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(back.specularRGB[k], 0.2 * (k + 1), 0.01) << k;
+    }
+    core->Free_Object_Data_Memory();
+  }
+}
+
+TEST_F(LayerAttributes, MarkedBatchAttributesReachAnotherModel) {
+  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  core->layerAttrPage = 10;
+  Application->SetModalScript("TPrefsDialog", [](TForm& f) {
+    auto& d = static_cast<TPrefsDialog&>(f);
+    EXPECT_EQ(d.Caption().str(), "Batch Attributes");
+    EXPECT_FALSE(d.Find<TControl>("LayersList")->Visible());
+    Type(d, "RedEdit2", "0.1");
+    Type(d, "GreenEdit2", "0.2");
+    Type(d, "BlueEdit2", "0.3");
+    Type(d, "ShininessEdit", "32.75");
+    // The diffuse factor and colour exclude each other.
+    Simulate::Click(d.Find<TSpeedButton>("Diffuse1Batch"));
+    Simulate::Click(d.Find<TSpeedButton>("DiffuseRgbBatch"));
+    EXPECT_FALSE(d.Find<TSpeedButton>("Diffuse1Batch")->Down());
+    Simulate::Click(d.Find<TSpeedButton>("ShininessBatch"));
+    Simulate::Click(d.Find<TSpeedButton>("OK"));
+    return 0;
+  });
+  core->Cm_Layers_Batch_Attributes();
+  EXPECT_EQ(core->batchApply[1], 1);
+  EXPECT_EQ(core->batchApply[7], 0);
+  EXPECT_EQ(core->batchApply[9], 1);
+  EXPECT_FLOAT_EQ(core->batchLayerPrefs.shininess, 0.25f);
+  // The marks and the template were saved with the preferences.
+  core->batchApply[1] = core->batchApply[9] = 0;
+  core->batchLayerPrefs.shininess = 0;
+  core->Initial_Prefs_Load();
+  EXPECT_EQ(core->batchApply[1], 1);
+  EXPECT_EQ(core->batchApply[9], 1);
+  EXPECT_FLOAT_EQ(core->batchLayerPrefs.shininess, 0.25f);
+
+  core->Free_Object_Data_Memory();
+  ASSERT_TRUE(Read(Corpus("assimp-test-models/3DS/cube_with_specular_texture.3DS")));
+  const float transparency = core->currentModel->firstLayer->origLD.transparency1;
+  core->Cm_Layers_Apply_Batch_Attributes();
+  for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) {
+    EXPECT_NEAR(l->origLD.diffuseRGB[0], 0.1, 1e-6);
+    EXPECT_NEAR(l->origLD.diffuseRGB[2], 0.3, 1e-6);
+    EXPECT_FLOAT_EQ(l->origLD.shininess, 0.25f);
+  }
+  EXPECT_EQ(core->currentModel->firstLayer->origLD.transparency1, transparency);  // unmarked: untouched
+}
+
+// A layer that is the only one holding an object is never deleted; an empty
+// layer is, after the question.
+TEST_F(LayerAttributes, DeleteRefusesTheOnlyLayerWithAnObject) {
+  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  my_strcpy(core->currentModel->dxfCommon.currentLayerName, sizeof core->currentModel->dxfCommon.currentLayerName, "Empty");
+  ASSERT_NE(core->Find_Layer(0), nullptr);
+  const int layers = core->currentModel->layerCount;
+  ui.answers = {1, 6};  // the refusal, then Yes to the question
+  EditLayers([&](TPrefsDialog& d) {
+    Pick(d, 0);
+    Simulate::Click(d.Find<TSpeedButton>("DeleteForever"));
+    EXPECT_TRUE(Said("This layer can not be deleted.\nOnly this layer has an object on it."));
+    EXPECT_EQ(core->currentModel->layerCount, layers);
+    Pick(d, layers - 1);
+    Simulate::Click(d.Find<TSpeedButton>("DeleteForever"));
+    EXPECT_TRUE(Said("Delete Layer"));
+    Simulate::Click(d.Find<TSpeedButton>("Cancel"));
+  });
+  EXPECT_EQ(core->currentModel->layerCount, layers - 1);
+  for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) EXPECT_STRNE(l->name, "Empty");
+}
+
+TEST_F(LayerAttributes, LoadAttrFromAnotherKindOfFileSaysSoAndChangesNothing) {
+  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  const std::string notAttributes = (dir / "picture.iob").string();
+  Write_File(notAttributes, std::string("BM") + std::string(60, '\0'));
+  ui.openAnswers = {notAttributes};
+  const tag_LAYERDATA before = core->currentModel->firstLayer->origLD;
+  EditLayers([&](TPrefsDialog& d) {
+    Page(d, "ImagineSheet");
+    ASSERT_TRUE(d.Find<TControl>("LoadAttributes")->Visible());
+    Simulate::Click(d.Find<TSpeedButton>("LoadAttributes"));
+    Simulate::Click(d.Find<TSpeedButton>("OK"));
+  });
+  EXPECT_TRUE(Said("File is NOT an Attributes file"));
+  EXPECT_EQ(std::memcmp(&before, &core->currentModel->firstLayer->origLD, sizeof before), 0);
+}
+
+// The crease angle typed into either box without Enter is kept at OK: the
+// box the user changed decides.
+TEST_F(LayerAttributes, TypedCreaseAngleIsKeptWithoutEnter) {
+  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  struct Case {
+    const char* degrees;
+    const char* radians;
+    float stored;
+  };
+  const Case cases[] = {{"90", nullptr, 1.5707964f}, {nullptr, "0.5", 0.5f}, {"90", "0.25", 0.25f},
+                        {"500", nullptr, 3.1415927f}, {"abc", nullptr, 0.0f}};
+  for (const Case& c : cases) {
+    EditLayers([&](TPrefsDialog& d) {
+      Page(d, "VrmlSheet");
+      if (c.degrees) d.Find<TEdit>("CreaseAngleDegrees")->SetText(c.degrees);
+      if (c.radians) d.Find<TEdit>("CreaseAngleRadians")->SetText(c.radians);
+      Simulate::Click(d.Find<TSpeedButton>("OK"));
+    });
+    const tag_LAYERDATA& ld = core->currentModel->firstLayer->origLD;
+    EXPECT_NEAR(ld.creaseAngle, c.stored, 1e-5) << (c.degrees ? c.degrees : c.radians);
+    EXPECT_EQ(ld.smooth, c.stored > 0 ? 1 : 0);
+  }
+}
+
+// A picture whose name does not fit the texture name is refused, not cut.
+TEST_F(LayerAttributes, OverlongTextureNameIsRefused) {
+  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  const std::string longName = std::string(85, 'w');
+  ui.openAnswers = {(dir / (longName + ".png")).string(), (dir / "wood.grain.png").string()};
+  EditLayers([&](TPrefsDialog& d) {
+    Page(d, "WavefrontSheet");
+    Simulate::Click(d.Find<TSpeedButton>("GetTexture"));
+    EXPECT_TRUE(Said("longer than 79 characters"));
+    EXPECT_EQ(d.Find<TEdit>("TextureName")->Text().str(), "");
+    Simulate::Click(d.Find<TSpeedButton>("GetTexture"));
+    EXPECT_EQ(d.Find<TEdit>("TextureName")->Text().str(), "wood.grain");
+    EXPECT_EQ(d.Find<TEdit>("TextureExtension")->Text().str(), ".png");
+    Simulate::Click(d.Find<TSpeedButton>("OK"));
+  });
+  EXPECT_STREQ(core->currentModel->firstLayer->origLD.textureName, "wood.grain");
+}
+
+// The page list: an empty list is refused; with "Use List" on only the
+// ticked pages show, and the editor moves to one of them.
+TEST_F(LayerAttributes, PageListChoosesTheTabsShown) {
+  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  core->layerAttrPage = 10;
+  Application->SetModalScript("TPrefsPageDialog", [this](TForm& f) {
+    Simulate::Click(f.Find<TSpeedButton>("ClearAll"));
+    Simulate::Click(f.Find<TSpeedButton>("OK"));
+    EXPECT_TRUE(Said("At least one page must be selected"));
+    EXPECT_EQ(f.ModalResult(), mrNone);
+    Simulate::Click(f.Find<TCheckBox>("MayaCheck"));
+    Simulate::Click(f.Find<TSpeedButton>("OK"));
+    return 0;
+  });
+  EditLayers([&](TPrefsDialog& d) {
+    Simulate::Click(d.Find<TSpeedButton>("EditPageList"));
+    Simulate::Click(d.Find<TCheckBox>("UsePageList"));
+    int shown = 0;
+    TPageControl* pages = d.Find<TPageControl>("MainPageControl");
+    for (int i = 0; i < pages->PageCount(); ++i) shown += pages->Pages(i)->TabVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(pages->ActivePage(), d.Find<TTabSheet>("MayaSheet"));
+    Simulate::Click(d.Find<TSpeedButton>("Cancel"));
+  });
+  EXPECT_EQ(core->layerAttrPage, 12);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(core->prefPageVisible[i], i == 5 ? 1 : 0) << i;
+}
+
+}  // namespace
