@@ -13,6 +13,8 @@
 #include "export/forms/export_dialog.h"
 #include "extrude/forms/bitmap_xyz_dialog.h"
 #include "extrude/forms/demmult_dialog.h"
+#include "extrude/forms/extrude_dialogs.h"
+#include "extrude/forms/extrude_pages.h"
 #include "formats/animation/forms/anim_dialogs.h"
 #include "formats/collada/forms/googleearth_dialog.h"
 #include "formats/dxf/forms/dxf2dxf_dialog.h"
@@ -54,6 +56,8 @@ void Register_All_Forms() {
   Register_AsciiDem_Form();
   Register_BitmapToXyz_Form();
   Register_DemMult_Form();
+  Register_Extrude_Forms();
+  Register_Extrude_Pages();
   Register_ClipDem_Forms();
   Register_DemDistance_Form();
   Register_DemColors_Form();
