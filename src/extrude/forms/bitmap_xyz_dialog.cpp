@@ -93,11 +93,7 @@ void TBitmapToXyzDialog::Form_Setup() {
   TVexaBase* v = vexa;
   v->errorCount = 0;
   v->viewAbort = 0;
-  char drive[3], dir[256], name[256], ext[256];
-  std::string file;
-  if (my_fnsplit(v->inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
-    file = std::string(name) + ext;
-  Find<TPanel>("FilePanel")->SetCaption(file.c_str());
+  Find<TPanel>("FilePanel")->SetCaption(File_Name_Of(v->inputPath).c_str());
   const tag_INPUTMAP8& map = v->input8Picture;
   const int W = map.pixels ? map.width : 0, H = map.pixels ? map.height : 0;
   Find<TEdit>("WidthPixels")->SetText(std::to_string(W).c_str());

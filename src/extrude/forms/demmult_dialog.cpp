@@ -108,11 +108,7 @@ void TDemMultDialog::Form_Setup() {
   TVexaBase& v = *vexa;
   v.errorCount = 0;
   v.viewAbort = 0;
-  char drive[3], dir[256], name[256], ext[256];
-  std::string file;
-  if (my_fnsplit(v.inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
-    file = std::string(name) + ext;
-  Find<TPanel>("FilePanel")->SetCaption(file.c_str());
+  Find<TPanel>("FilePanel")->SetCaption(File_Name_Of(v.inputPath).c_str());
   const tag_INPUTMAP8& map = v.input8Picture;
   Find<TEdit>("MapWidth")->SetText(std::to_string(map.pixels ? map.width : 0).c_str());
   Find<TEdit>("MapHeight")->SetText(std::to_string(map.pixels ? map.height : 0).c_str());
@@ -135,14 +131,9 @@ void TDemMultDialog::Form_Setup() {
 
 void TDemMultDialog::Show_Heights_File() {
   TVexaBase& v = *vexa;
-  char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {};
-  std::string folder, file;
-  if (v.contourMapHeightsFile[0] &&
-      my_fnsplit(v.contourMapHeightsFile, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) {
-    folder = std::string(drive) + dir;
-    file = std::string(name) + ext;
-  }
-  Find<TEdit>("VariablePath")->SetText(folder.c_str());
+  const std::string file = v.contourMapHeightsFile[0] ? File_Name_Of(v.contourMapHeightsFile) : "";
+  const std::string path = v.contourMapHeightsFile;
+  Find<TEdit>("VariablePath")->SetText(path.substr(0, path.size() - file.size()).c_str());
   Find<TEdit>("VariableName")->SetText(file.c_str());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/mystring.h"
 #include "model/records.h"
 #include "platform/vcl/vcl.h"
 
@@ -36,6 +37,12 @@ std::vector<uint8_t> Picture_Bytes(const tag_INPUTMAP8& map) {
   for (int r = 0; r < map.height; ++r)
     std::memcpy(&out[size_t(r) * size_t(map.width)], map.pixels + int64_t(r) * map.rowBytes, size_t(map.width));
   return out;
+}
+
+std::string File_Name_Of(const char* path) {
+  char drive[3], dir[256], name[256], ext[256];
+  if (!path || !my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return "";
+  return std::string(name) + ext;
 }
 
 void Show_Picture_Preview(TImage* image, const tag_INPUTMAP8& map, const std::vector<uint8_t>& bytes) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TImage;
@@ -15,6 +16,9 @@ std::vector<uint8_t> Preview_Rgb(const std::vector<uint8_t>& bytes, int w, int h
 
 // The map's bytes, row by row without padding; empty without a map.
 std::vector<uint8_t> Picture_Bytes(const tag_INPUTMAP8& map);
+
+// The name and extension of a path, "" when it has none.
+std::string File_Name_Of(const char* path);
 
 // Shows `bytes` (the map's size and palette) in the image, or clears it.
 void Show_Picture_Preview(TImage* image, const tag_INPUTMAP8& map, const std::vector<uint8_t>& bytes);

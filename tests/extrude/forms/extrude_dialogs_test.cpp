@@ -22,6 +22,7 @@ protected:
   void SetUp() override {
     Application->ResetForTests();
     ExtrudeTest::SetUp();
+    core->dropZerosDisplay = 1;
   }
   void TearDown() override {
     core->helpMode = 0;
@@ -106,7 +107,7 @@ TEST_F(ExtrudeForms, LayersGetSetsOfTheirOwnAndOneIsEdited) {
 }
 
 TEST_F(ExtrudeForms, OkExtrudesTheSquareWithItsInsetTop) {
-  Polyline(Layer("A"), kSquare10, true, 9019);
+  Faced(Layer("A"), kSquare10);
   Hold();
   m->currentExtrusionSettings = Profile({});
   TExtrudeDialog d(nullptr);
@@ -117,12 +118,8 @@ TEST_F(ExtrudeForms, OkExtrudesTheSquareWithItsInsetTop) {
   Click(d, "OK");
   EXPECT_EQ(d.ModalResult(), mrOk);
   ASSERT_NE(m->firstDXF, nullptr);
-  std::vector<std::array<double, 2>> top;
-  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-    for (auto p : Ring_At(c, 2)) top.push_back(p);
-  std::sort(top.begin(), top.end());
-  top.erase(std::unique(top.begin(), top.end()), top.end());
-  EXPECT_EQ(top, (std::vector<std::array<double, 2>>{{1, 1}, {1, 9}, {9, 1}, {9, 9}}));
+  EXPECT_EQ(Ring_At(m->firstDXF, 2), (std::vector<std::array<double, 2>>{{1, 1}, {1, 9}, {9, 1}, {9, 9}}));
+  EXPECT_EQ(core->Check_For_Watertight_Meshes(), 1);
 }
 
 TEST_F(ExtrudeForms, ExtrudeSpecialTakesItsRangeFromTheBoxes) {
@@ -172,6 +169,7 @@ TEST_F(ExtrudeForms, JoinPageForwardsAndClosesWhenNothingIsLeft) {
   core->Alloc_joinDXF();
   ASSERT_EQ(m->joinDXFCount, 1);
   TJoinDialog page(nullptr);
+  page.Show();
   EXPECT_EQ(page.BorderStyle(), bsNone);
   EXPECT_EQ(m->joinMode, 1);
   Click(page, "RedUp");  // one outline: nothing to step to
@@ -189,6 +187,7 @@ TEST_F(ExtrudeForms, GhostPageListsLayersInUseAndLeaves) {
   b->used = 0;
   Polyline(a, kSquare10, true);
   TGhostDialog page(nullptr);
+  page.Show();
   TComboBox* list = page.Find<TComboBox>("LayersCombo");
   ASSERT_EQ(list->Items()->Count(), 1);
   EXPECT_EQ(list->ItemIndex(), 0);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "formats/terrain/forms/demcolors_dialog.h"
@@ -22,6 +23,12 @@ protected:
     Application->ResetForTests();
     GridTest::SetUp();
     core->quietMode = 0;
+    core->dropZerosDisplay = 1;
+  }
+  // A grid with its heights' range known, as after a read.
+  void Grid(int rows, int columns, const std::function<float(int, int)>& h) {
+    MakeGrid(rows, columns, 1, 1, h);
+    rwdem->Check_DEM_Min_Max();
   }
   void TearDown() override {
     core->helpMode = 0;
@@ -34,7 +41,7 @@ protected:
 }  // namespace
 
 TEST_F(GridDialogs, StepDialogShowsTheGroupsAndCaptionOfItsCaller) {
-  MakeGrid(10, 9, 1, 1, [](int r, int c) { return float(r + c); });
+  Grid(10, 9, [](int r, int c) { return float(r + c); });
   const struct {
     int caller;
     const char* caption;
@@ -61,7 +68,7 @@ TEST_F(GridDialogs, StepDialogShowsTheGroupsAndCaptionOfItsCaller) {
 }
 
 TEST_F(GridDialogs, StepDialogCountsTheRegionAndTakesThePick) {
-  MakeGrid(10, 9, 1, 1, [](int r, int c) { return float(r * 10 + c); });
+  Grid(10, 9, [](int r, int c) { return float(r * 10 + c); });
   core->demStepCaller = 6;
   core->demStepIndex = 2;  // every 4th: 9 columns give 0, 4, 8
   TDemStepDialog d(nullptr);
@@ -72,10 +79,13 @@ TEST_F(GridDialogs, StepDialogCountsTheRegionAndTakesThePick) {
   EXPECT_EQ(Text(d, "North2"), "4");
   EXPECT_EQ(Text(d, "ConvertEdit"), "0");  // the grid's lowest height is offered
   // A picked step over a third of the region, or no number, becomes 10.
+  Click(d, "StepPick");
+  EXPECT_EQ(core->demStepIndex, 4);
+  // Enter takes the typed step while the pick is chosen.
   for (const char* typed : {"4", "abc", "-2", "3"}) {
     d.Find<TEdit>("PickValue")->SetText(typed);
-    Click(d, "StepPick");
-    EXPECT_EQ(core->demStepIndex, 4);
+    char enter = 13;
+    d.PickValueKeyPress(enter);
     EXPECT_EQ(core->demPickedStep, std::string(typed) == "3" ? 3 : 10) << typed;
   }
   EXPECT_EQ(Text(d, "East2"), "4");  // step 3: 0, 3, 6, 8
@@ -86,7 +96,7 @@ TEST_F(GridDialogs, StepDialogCountsTheRegionAndTakesThePick) {
 }
 
 TEST_F(GridDialogs, StepDialogKeepsAPolyfaceTooLargeForDxfOpen) {
-  MakeGrid(200, 200, 1, 1, [](int, int) { return 1.0f; });
+  Grid(200, 200, [](int, int) { return 1.0f; });
   core->demStepCaller = 0;
   core->exportFileKind = kKindDxf;
   const struct {
@@ -110,7 +120,7 @@ TEST_F(GridDialogs, StepDialogKeepsAPolyfaceTooLargeForDxfOpen) {
 }
 
 TEST_F(GridDialogs, StepDialogXyzOptionsAndScaleFactors) {
-  MakeGrid(4, 4, 1, 1, [](int, int) { return 0.0f; });
+  Grid(4, 4, [](int, int) { return 0.0f; });
   core->demStepCaller = 5;
   core->xyzFormat = 0;
   TDemStepDialog d(nullptr);
@@ -134,7 +144,7 @@ TEST_F(GridDialogs, StepDialogXyzOptionsAndScaleFactors) {
 }
 
 TEST_F(GridDialogs, IntervalDialogShowsTwoDecimalsAndReadsThousands) {
-  MakeGrid(3, 3, 1, 1, [](int r, int) { return float(r); });
+  Grid(3, 3, [](int r, int) { return float(r); });
   core->demInterval = 2.125;
   TDemIntervalDialog d(nullptr);
   d.Show();
@@ -147,7 +157,7 @@ TEST_F(GridDialogs, IntervalDialogShowsTwoDecimalsAndReadsThousands) {
 }
 
 TEST_F(GridDialogs, MapDialogProposesFactorsForThePlacement) {
-  MakeGrid(2, 2, 1, 1, [](int r, int c) { return float(10 + r * 255 + c); });  // 10 to 266
+  Grid(2, 2, [](int r, int c) { return float(10 + r * 255 + c); });  // 10 to 266
   core->demMapStepChoice = 0;  // sea level at colour 4 needs heights below 0
   TDemMapDialog d(nullptr);
   d.Show();
