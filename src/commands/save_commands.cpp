@@ -4,7 +4,6 @@
 
 #include "app/dialog_globals.h"
 #include "app/ui_bridge.h"
-#include "ui/form_registry.h"
 #include "ui/main_form.h"
 #include "app/vexabase.h"
 #include "io/iotypes.h"
@@ -109,14 +108,7 @@ void TVexaBase::Cm_File_Save_Contour_Lines() {
   if (Cm_Gate(1371, -1)) Save_Grid(*this, -1, kOutDxf, 0, 6);
 }
 void TVexaBase::Cm_File_Save_Contour_Map() {
-  if (!Cm_Gate(154, -1)) return;
-  // In the window the map is made through its dialog; until that dialog
-  // exists the command says so. Quiet runs never ask.
-  if (!quietMode && !unattendedRun && !HasRegisteredForm("DemMapDlg")) {
-    SetStatusbarText("Save Contour Map ...: not available yet");
-    return;
-  }
-  Save_Grid(*this, kKindBmp, kOutBmp, 3, 0);
+  if (Cm_Gate(154, -1)) Save_Grid(*this, kKindBmp, kOutBmp, 3, 0);
 }
 void TVexaBase::Cm_File_Save_Dem_As_Xyz() {
   if (Cm_Gate(753, -1)) Save_Grid(*this, kKindSceneryAnimator, kOutSceneryAnimator, 5, 0);

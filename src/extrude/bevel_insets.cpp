@@ -540,6 +540,14 @@ void Inset_Caps(TExtrudeBuild& b) {
     }
     for (int f = 0; f < F; ++f)
       if (tag_CONNECT* old = CF(firstFace + f)) old->edges[0] = old->edges[1] = old->edges[2] = 0;
+    // A ring whose sides run corner to corner in order is one simple polygon:
+    // the divider's n log n road takes it. Loops (holes joined across a bridge)
+    // keep the side-following road, whose cost grows much faster.
+    bool inOrder = true;
+    for (int e = 0; e < V && inOrder; ++e) {
+      const tag_EDGE* side = v.Get_Edge(t.edges, e);
+      inOrder = side && side->startVertex == e && side->endVertex == (e + 1) % V;
+    }
     {
       TPolygonDivider divider(v, &t, size.largest, -1, [&](int i) {
         const tag_FVECTOR* p = v.Get_Vertex(t.vertexs, i);
@@ -549,7 +557,10 @@ void Inset_Caps(TExtrudeBuild& b) {
         tag_LW_COMMON& polygon = divider.Polygon();
         polygon.pointCount = V;
         for (int i = 0; i < V; ++i) polygon.points[i] = uint32_t(i);
-        divider.Divide_Loops();
+        if (inOrder)
+          divider.Divide();
+        else
+          divider.Divide_Loops();
         divider.Finish();
       }
     }

@@ -12,7 +12,6 @@
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
-#include "ui/form_registry.h"
 
 namespace {
 constexpr int kLineBytes = 32768;
@@ -115,15 +114,8 @@ void TExtrude::Make_DEM_From_Bitmap() {
   tag_OBJECT_DATA* m = v.currentModel;
   const tag_INPUTMAP8& map = v.input8Picture;
   if (!m || !rwdem || !map.pixels || map.width <= 0 || map.height <= 0) return;
-  // Quiet runs take the settings as they stand; in the window the rule is
-  // asked for in its dialog, which is not built yet.
-  if (!v.quietMode && !v.unattendedRun) {
-    if (!HasRegisteredForm("DemMultDlg")) {
-      v.SetStatusbarText("Convert Contour Map: not available yet");
-      return;
-    }
-    if (!v.Do_DemMultDlg()) return;
-  }
+  // Quiet runs take the settings as they stand; in the window the rule is asked for.
+  if (!v.quietMode && !v.unattendedRun && !v.Do_DemMultDlg()) return;
   float table[256];
   if (v.contourMapVariable) {
     Read_Contour_Map_Heights_File(table);  // after an error the grid is built from what was read

@@ -142,8 +142,8 @@ class TVexaBase;
   DONE(Cm_Tools_Start_Stop_Edit_Vertices, (), 190, 32, "Start/Stop Edit Vertices") \
   DONE(Cm_Tools_Merge_Vertices, (), 176, 25, "Merge Vertices...") \
   DONE(Cm_Tools_Combine_Layers, (int, int), 179, 87, "Merge All Layers") \
-  PENDING(Cm_Tools_Join_Polylines, (TVexaBase& core), 173, 26, "Join Polylines") \
-  PENDING(Cm_Tools_Extrude_Keyboard, (TVexaBase& core), 168, 27, "Extrude (Keyboard) ...") \
+  DONE(Cm_Tools_Join_Polylines, (), 173, 26, "Join Polylines") \
+  DONE(Cm_Tools_Extrude_Keyboard, (), 168, 27, "Extrude (Keyboard) ...") \
   PENDING(Cm_Tools_Extrude_Mouse, (TVexaBase& core), 169, 28, "Extrude (Mouse)") \
   PENDING(Cm_Tools_Extrude_Psuedo_2D_Surface, (TVexaBase& core), 14, 29, "Extrude Pseudo 2D Surface") \
   DONE(Cm_Tools_Convert_Contour_Lines_To_Dem, (), 1155, -1, "Convert Contour Lines to Landscape \\ Terrain ...") \
@@ -186,7 +186,7 @@ class TVexaBase;
   PENDING(Cm_BevelTools_Switch_Bevels_Outlines, (TVexaBase& core), 195, -1, "Switch Bevels/Outlines") \
   PENDING(Cm_BevelTools_Open_Outline, (TVexaBase& core), 184, -1, "Open Outline") \
   PENDING(Cm_BevelTools_Close_Outline, (TVexaBase& core), 160, -1, "Close Outline") \
-  PENDING(Cm_BevelTools_Pick_Ghost_Outline, (TVexaBase& core), 187, -1, "Pick Ghost Outline") \
+  DONE(Cm_BevelTools_Pick_Ghost_Outline, (), 187, -1, "Pick Ghost Outline") \
   PENDING(Cm_BevelTools_Use_Ghost_Outline, (TVexaBase& core), 196, -1, "Use Ghost Outline") \
   PENDING(Cm_Align_Start_Stop, (TVexaBase& core), 106, 33, "Flip Polygons - Start / Stop") \
   PENDING(Cm_Align_Preset_All, (TVexaBase& core), 108, -1, "Preset All Layers") \

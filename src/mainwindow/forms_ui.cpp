@@ -12,6 +12,9 @@
 #include "avatars/forms/seqinout_dialog.h"
 #include "export/forms/export_dialog.h"
 #include "extrude/forms/bitmap_xyz_dialog.h"
+#include "extrude/forms/demmult_dialog.h"
+#include "extrude/forms/extrude_dialogs.h"
+#include "extrude/forms/extrude_pages.h"
 #include "formats/animation/forms/anim_dialogs.h"
 #include "formats/collada/forms/googleearth_dialog.h"
 #include "formats/dxf/forms/dxf2dxf_dialog.h"
@@ -22,6 +25,9 @@
 #include "formats/terrain/forms/asciidem_dialog.h"
 #include "formats/terrain/forms/clipdem_dialogs.h"
 #include "formats/terrain/forms/demdistance_dialog.h"
+#include "formats/terrain/forms/demcolors_dialog.h"
+#include "formats/terrain/forms/grid_output_dialogs.h"
+#include "formats/terrain/forms/meshtodem_dialog.h"
 #include "formats/terrain/forms/xyz_dialog.h"
 #include "io/forms/batch_dialog.h"
 #include "io/forms/extensions_dialog.h"
@@ -50,8 +56,14 @@ void Register_All_Forms() {
   Register_ArcInfoAscii_Form();
   Register_AsciiDem_Form();
   Register_BitmapToXyz_Form();
+  Register_DemMult_Form();
+  Register_Extrude_Forms();
+  Register_Extrude_Pages();
   Register_ClipDem_Forms();
   Register_DemDistance_Form();
+  Register_DemColors_Form();
+  Register_GridOutput_Forms();
+  Register_MeshToDem_Form();
   Register_DrawPens_Form();
   Register_Dxf2Dxf_Form();
   Register_DxfColors_Form();

@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "meshops/work_list.h"
 #include "model/chunk_walks.h"
+#include "model/paged_at.h"
 
 namespace {
 bool Joins(const tag_EDGE* e, int a, int b) {
@@ -22,15 +23,14 @@ void Swap_Corners(T (&a)[3][N]) {
 }
 
 // The quad partner of a face, or null.
-tag_CONNECT* Partner(TVexaBase* core, tag_CONNECT* f, tag_DXF_DATA* c) {
+tag_CONNECT* Partner(TVexaBase*, tag_CONNECT* f, tag_DXF_DATA* c) {
   if (!f->quadPart || f->quadMate < 1 || f->quadMate > c->faceCount) return nullptr;
-  return core->Get_Connect(c->faces, f->quadMate - 1);
+  return Paged_At<tag_CONNECTS>{c->faces, c->faceCount}(f->quadMate - 1);
 }
 
 // An edge of the chunk by index; null past its count.
-tag_EDGE* Edge_At(TVexaBase* core, tag_DXF_DATA* c, int i) {
-  return i >= 0 && i < c->edgeCount ? core->Get_Edge(c->edges, i) : nullptr;
-}
+// (the walks below visit every face's edges; the paged look-up is inlined)
+tag_EDGE* Edge_At(TVexaBase*, tag_DXF_DATA* c, int i) { return Paged_At<tag_EDGES>{c->edges, c->edgeCount}(i); }
 }  // namespace
 
 void TVexaBase::Check_Face_Edge_Vertex_Order(tag_CONNECT* face, tag_DXF_DATA* chunk) {
@@ -185,12 +185,15 @@ void TVexaBase::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStart
   tag_OBJECT_DATA* m = currentModel;
   const int faceCount = chunk->faceCount, edgeCount = chunk->edgeCount;
   if (fromStartFace && (startFace < 0 || startFace >= faceCount)) return;
+  const auto vertexAt = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
+  const auto edgeAt = Paged_At<tag_EDGES>{chunk->edges, chunk->edgeCount}.Now();
+  const auto faceAt = Paged_At<tag_CONNECTS>{chunk->faces, chunk->faceCount}.Now();
   for (int i = 0; i < chunk->vertexCount; ++i)
-    if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i)) v->work = i;
+    if (tag_FVECTOR* v = vertexAt(i)) v->work = i;
   for (int i = 0; i < edgeCount; ++i)
-    if (tag_EDGE* e = Get_Edge(chunk->edges, i)) e->work = i, e->mark = 0;
+    if (tag_EDGE* e = edgeAt(i)) e->work = i, e->mark = 0;
   for (int i = 0; i < faceCount; ++i)
-    if (tag_CONNECT* f = Get_Connect(chunk->faces, i)) f->work = -1;
+    if (tag_CONNECT* f = faceAt(i)) f->work = -1;
 
   // The model's lists while the align mode keeps them and they are large
   // enough; otherwise a pair for this call alone.
@@ -214,9 +217,9 @@ void TVexaBase::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStart
   }
   if (edgeCount > 0) std::memset(edgeFaces, 0, sizeof(tag_EDGE_CONNECT_LIST) * size_t(edgeCount));
   for (int i = 0; i < faceCount; ++i) {
-    tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    tag_CONNECT* f = faceAt(i);
     for (int k = 0; f && k < 3; ++k)
-      if (const tag_EDGE* e = Edge_At(this, chunk, f->edges[k])) Enter_Edge_Face(&edgeFaces[e->work], f);
+      if (const tag_EDGE* e = edgeAt(f->edges[k])) Enter_Edge_Face(&edgeFaces[e->work], f);
   }
 
   // Seeds of the automatic mode: the faces ordered once by the mean y of
@@ -231,13 +234,12 @@ void TVexaBase::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStart
     SetStatusbarText("Align Surface Normals");
     seeds.reserve(size_t(faceCount));
     for (int i = 0; i < faceCount; ++i) {
-      const tag_CONNECT* f = Get_Connect(chunk->faces, i);
+      const tag_CONNECT* f = faceAt(i);
       if (!f) continue;
       double sum = 0;
       bool whole = true;
       for (int k = 0; k < 3 && whole; ++k) {
-        const int v = f->verts[k];
-        const tag_FVECTOR* p = v >= 0 && v < chunk->vertexCount ? Get_Vertex(chunk->vertexs, v) : nullptr;
+        const tag_FVECTOR* p = vertexAt(f->verts[k]);
         if (p)
           sum += p->y;
         else
@@ -255,9 +257,9 @@ void TVexaBase::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStart
     int count = 0;
     tag_CONNECT* start;
     if (!fromStartFace) {
-      while (cursor < seeds.size() && Get_Connect(chunk->faces, seeds[cursor].face)->work >= 1) ++cursor;
+      while (cursor < seeds.size() && faceAt(seeds[cursor].face)->work >= 1) ++cursor;
       if (cursor == seeds.size()) break;
-      start = Get_Connect(chunk->faces, seeds[cursor].face);
+      start = faceAt(seeds[cursor].face);
       const tag_FVECTOR* A = Get_Vertex(chunk->vertexs, start->verts[0]);
       const tag_FVECTOR* B = Get_Vertex(chunk->vertexs, start->verts[1]);
       const tag_FVECTOR* C = Get_Vertex(chunk->vertexs, start->verts[2]);

@@ -501,6 +501,9 @@ const std::vector<Picture>& Pictures() {
         {"XYZ_Axis_RHS", [](Canvas& c) { axes(c, false, false); c.text(0, 19, "Z", kPenBlue); }},
         {"XYZ_Axis_LHS", [](Canvas& c) { axes(c, true, false); c.text(12, 4, "Z", kPenBlue); }},
         {"XYZ_Axis_CRHS", [](Canvas& c) { axes(c, false, true); c.text(2, 19, "Z", kPenBlue); }},
+        {"Axis_RHS", [](Canvas& c) { axes(c, false, false); c.text(0, 19, "Z", kPenBlue); }},
+        {"Axis_LHS", [](Canvas& c) { axes(c, true, false); c.text(12, 4, "Z", kPenBlue); }},
+        {"Axis_CRHS", [](Canvas& c) { axes(c, false, true); c.text(2, 19, "Z", kPenBlue); }},
         {"Help", [](Canvas& c) { help_mark(c, 5, 5); }},
         {"ResetToDefault", [](Canvas& c) { arc_arrow(c, 12, 12, 7, 320, 40, kPenBlue); }},
     };

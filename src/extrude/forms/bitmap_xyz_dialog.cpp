@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "extrude/forms/picture_preview.h"
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
@@ -19,31 +20,6 @@ const TFormTopic kTopics[] = {{"ScaleX", 1452},       {"UnitsX", 1452}, {"ScaleY
                               {"UnitsZ", 1454},       {"NoZero", 1455}, {"Precision", 1456},
                               {"NegativeImage", 1458}, {"OK", 731},     {"Cancel", 680}};
 
-// RGB of an 8-bit picture of w x h bytes in its palette (blue first), fitted
-// to a box: a picture larger than the box is scaled so that its longer side
-// takes the box's width, keeping its aspect; a smaller one keeps its size.
-std::vector<uint8_t> Preview_Rgb(const std::vector<uint8_t>& bytes, int w, int h, const uint8_t (*palette)[4],
-                                 int colours, int boxWidth, int boxHeight, int* outW, int* outH) {
-  int pw = w, ph = h;
-  if (w > boxWidth || h > boxHeight) {
-    const int64_t longer = std::max(w, h);
-    pw = std::max<int>(1, int(int64_t(w) * boxWidth / longer));
-    ph = std::max<int>(1, int(int64_t(h) * boxWidth / longer));
-  }
-  std::vector<uint8_t> rgb(size_t(pw) * size_t(ph) * 3);
-  for (int y = 0; y < ph; ++y) {
-    const int sy = int(int64_t(y) * h / ph);
-    for (int x = 0; x < pw; ++x) {
-      const uint8_t v = bytes[size_t(sy) * size_t(w) + size_t(int64_t(x) * w / pw)];
-      uint8_t* out = &rgb[(size_t(y) * size_t(pw) + size_t(x)) * 3];
-      if (palette && v < colours) out[0] = palette[v][2], out[1] = palette[v][1], out[2] = palette[v][0];
-      else out[0] = out[1] = out[2] = v;
-    }
-  }
-  *outW = pw;
-  *outH = ph;
-  return rgb;
-}
 }  // namespace
 
 void Register_BitmapToXyz_Form() {
@@ -117,21 +93,12 @@ void TBitmapToXyzDialog::Form_Setup() {
   TVexaBase* v = vexa;
   v->errorCount = 0;
   v->viewAbort = 0;
-  char drive[3], dir[256], name[256], ext[256];
-  std::string file;
-  if (my_fnsplit(v->inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
-    file = std::string(name) + ext;
-  Find<TPanel>("FilePanel")->SetCaption(file.c_str());
+  Find<TPanel>("FilePanel")->SetCaption(File_Name_Of(v->inputPath).c_str());
   const tag_INPUTMAP8& map = v->input8Picture;
   const int W = map.pixels ? map.width : 0, H = map.pixels ? map.height : 0;
   Find<TEdit>("WidthPixels")->SetText(std::to_string(W).c_str());
   Find<TEdit>("HeightPixels")->SetText(std::to_string(H).c_str());
-  pictureCopy.clear();
-  if (W > 0 && H > 0) {
-    pictureCopy.resize(size_t(W) * size_t(H));
-    for (int r = 0; r < H; ++r)
-      std::memcpy(&pictureCopy[size_t(r) * size_t(W)], map.pixels + int64_t(r) * map.rowBytes, size_t(W));
-  }
+  pictureCopy = Picture_Bytes(map);
   Show_Preview();
   auto show = [this, v](const char* box, double value) {
     Find<TEdit>(box)->SetText(v->FormatShowFloat(v->dropZerosDisplay, kUnitDecimals, value).c_str());
@@ -159,14 +126,7 @@ void TBitmapToXyzDialog::Set_Enabled() {
 }
 
 void TBitmapToXyzDialog::Show_Preview() {
-  TImage* image = Find<TImage>("Image1");
-  image->ClearPicture();
-  const tag_INPUTMAP8& map = vexa->input8Picture;
-  if (pictureCopy.empty()) return;
-  int pw = 0, ph = 0;
-  const std::vector<uint8_t> rgb = Preview_Rgb(pictureCopy, map.width, map.height, map.palette, map.colourCount,
-                                               image->Width(), image->Height(), &pw, &ph);
-  image->SetPicture(rgb.data(), pw, ph, pw * 3);
+  Show_Picture_Preview(Find<TImage>("Image1"), vexa->input8Picture, pictureCopy);
 }
 
 void TBitmapToXyzDialog::NegativeImageClick() {

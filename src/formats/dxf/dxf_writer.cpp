@@ -202,12 +202,14 @@ void TRwdxf::Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk) {
       case 3: v.aka_Write_Outlines_To_DXF(stream, firstChunk); break;
       case 5:
         v.demSaveMode = 4;
-        v.Do_DemStepDlg();
+        v.demStepCaller = 4;  // the dialog shows the profile options
+        if (!v.quietMode && !v.unattendedRun) v.Do_DemStepDlg();
+        v.demStepCaller = 0;
         v.demSaveMode = 0;
         WriteDXF_Dem_LatLong_Profiles(stream);
         break;
       case 6:
-        v.Do_DemIntervalDlg();
+        if (!v.quietMode && !v.unattendedRun) v.Do_DemIntervalDlg();
         WriteDXF_Dem_Contour_Lines(stream);
         break;
       default: break;

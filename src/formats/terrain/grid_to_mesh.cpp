@@ -50,7 +50,7 @@ void TVexaBase::Convert_DEM_To_3D() {
   // The dialog offers the grid's lowest height as the drop elevation each
   // time it opens; a quiet run takes that offer as it stands.
   if (quietMode || unattendedRun) demDropElevation = g->minimum;
-  Do_DemStepDlg();
+  else Do_DemStepDlg();
   demStepCaller = 0;
   Set_DEM_Write_Step();
   const int64_t C = demOutColumns, R = demOutRows, s = demWriteStep;

@@ -17,7 +17,6 @@
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
-#include "ui/form_registry.h"
 
 namespace {
 constexpr double kFlat = 0.0001;  // coordinates this close are one
@@ -569,9 +568,6 @@ void TVexaBase::Cm_Tools_Convert_Mesh_To_Dem() {
       // Quiet runs never ask: the grid follows the settings as they stand.
       Get_Mesh_To_Dem_Size();
       if (Calculate_Mesh_To_Dem_Data()) Convert_Mesh_To_Dem();
-    } else if (!HasRegisteredForm("MeshToDemDlg")) {
-      // The settings are made in the dialog; until it exists the command says so.
-      SetStatusbarText("Convert Mesh to Landscape \\ Terrain ...: not available yet");
     } else if (Do_MeshToDemDlg()) {
       Convert_Mesh_To_Dem();
     }

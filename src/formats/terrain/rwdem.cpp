@@ -111,7 +111,8 @@ void TVexaBase::Set_DEM_Write_Step() {
 
 int TVexaBase::Ask_DEM_Write_Step() {
   demSaveMode = 0;
-  Do_DemStepDlg();
+  // Quiet runs never ask: they write at the step as it stands.
+  if (!quietMode && !unattendedRun) Do_DemStepDlg();
   Set_DEM_Write_Step();
   // The dialog refuses such a grid on OK, but its frame closes it too: the
   // writer checks again, or the file would carry counts its format cannot.

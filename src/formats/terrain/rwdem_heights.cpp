@@ -65,10 +65,10 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
     if (!text(line)) return;
   }
   const bool binary = mode == 1;
-  const bool nw = mode == 2 ? true : binary ? v.binOutNWCorner != 0 : v.ascOutNWCorner != 0;
-  const bool byColumn = mode == 2 ? false : binary ? v.binOutByColumn != 0 : v.ascOutByColumn != 0;
-  const bool asFloat = mode == 2 ? false : binary ? v.binOutFloat != 0 : v.ascOutFloat != 0;
-  const bool lineEnds = mode == 0 && v.ascOutCrLf;
+  const bool nw = mode == 2 ? true : binary ? v.binCorner != 0 : v.ascCorner != 0;
+  const bool byColumn = mode == 2 ? false : binary ? v.binOrder != 0 : v.ascOrder != 0;
+  const bool asFloat = mode == 2 ? false : binary ? v.binNumberType != 0 : v.ascNumberType != 0;
+  const bool lineEnds = mode == 0 && v.ascReturn;
   const int64_t lines = byColumn ? w.Co : w.Ro, across = byColumn ? w.Ro : w.Co;
   bool first = true;
   for (int64_t l = 0; l < lines; ++l) {
@@ -80,11 +80,11 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
         int64_t n = 2;
         if (asFloat) {
           n = 4;
-          if (v.binOutMotorola)
+          if (v.binByteOrder)
             Put_BE_Float(b, h);
           else
             Put_LE_Float(b, h);
-        } else if (v.binOutMotorola) {
+        } else if (v.binByteOrder) {
           Put_BE16(b, Height_Int16(h));
         } else {
           Put_LE16(b, Height_Int16(h));

@@ -3,6 +3,7 @@
 // and the contour interval read back from its text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -95,14 +96,19 @@ TEST_F(ContourMapTest, FactorsProposedForEachPlacement) {
   EXPECT_EQ(Pixel(b, 4, 0, 0), 255);
 }
 
-TEST_F(ContourMapTest, TheCommandWaitsForItsDialogInTheWindow) {
-  MakeGrid(2, 2, 1, 1, [](int, int) { return 1.0f; });
-  core->currentModel->viewOpen = 1;
-  core->quietMode = 0;
-  ui.status.clear();
-  core->Cm_File_Save_Contour_Map();
-  ASSERT_FALSE(ui.status.empty());
-  EXPECT_EQ(ui.status.back(), "Save Contour Map ...: not available yet");
+TEST_F(ContourMapTest, TheCommandAsksItsDialogOnlyInTheWindow) {
+  for (const bool quiet : {false, true}) {
+    MakeGrid(2, 2, 1, 1, [](int, int) { return 1.0f; });
+    core->currentModel->viewOpen = 1;
+    core->quietMode = quiet;
+    ui.shownModal.clear();
+    ui.modalResults["DemMapDlg"] = 1;
+    const std::string path = Out(quiet ? "quiet.bmp" : "asked.bmp");
+    ui.saveAnswers.push_back(path);
+    core->Cm_File_Save_Contour_Map();
+    EXPECT_EQ(std::count(ui.shownModal.begin(), ui.shownModal.end(), "DemMapDlg"), quiet ? 0 : 1);
+    EXPECT_EQ(Slurp(path).size(), 4u * 2 + 1078) << quiet;
+  }
 }
 
 TEST(ContourInterval, ReadBackWithItsThousandsSeparators) {

@@ -36,12 +36,12 @@ TEST_F(HeightsTest, StepKeepsTheRegionsLastColumnAndValuesWrapTo16Bits) {
   g->heights[0] = 40000;
   g->heights[1] = -2.7f;
   Step(4);
-  core->ascOutCrLf = 1;
-  core->ascOutNWCorner = core->ascOutByColumn = core->ascOutFloat = 0;
+  core->ascReturn = 1;
+  core->ascCorner = core->ascOrder = core->ascNumberType = 0;
   EXPECT_EQ(WriteHeights("g.txt", 0), "-25536 4 8 10\r\n10 14 18 20\r\n");
   EXPECT_EQ(core->demOutColumns, 4);
   // By column, north-west first: one line per column, the northern height first.
-  core->ascOutByColumn = core->ascOutNWCorner = 1;
+  core->ascOrder = core->ascCorner = 1;
   Step(1);
   g->regionEast = 1;
   Step(1);
@@ -51,8 +51,8 @@ TEST_F(HeightsTest, StepKeepsTheRegionsLastColumnAndValuesWrapTo16Bits) {
 TEST_F(HeightsTest, BinaryBigEndianFloats) {
   MakeGrid(1, 2, 1, 1, [](int, int c) { return c ? 1.0f : -2.0f; });
   Step(1);
-  core->binOutMotorola = core->binOutFloat = 1;
-  core->binOutNWCorner = core->binOutByColumn = 0;
+  core->binByteOrder = core->binNumberType = 1;
+  core->binCorner = core->binOrder = 0;
   EXPECT_EQ(WriteHeights("g.bin", 1), std::string("\xC0\x00\x00\x00\x3F\x80\x00\x00", 8));
 }
 
@@ -64,10 +64,10 @@ TEST_F(HeightsTest, EachLayoutReadsBackToTheSameGrid) {
   for (const Case& c : cases) {
     MakeGrid(3, 4, 30, 30, Ramp);
     Step(1);
-    core->ascOutCrLf = 1;
-    core->ascOutNWCorner = core->ascOutByColumn = core->ascOutFloat = 0;
-    core->binOutMotorola = core->binOutFloat = 1;
-    core->binOutNWCorner = core->binOutByColumn = 0;
+    core->ascReturn = 1;
+    core->ascCorner = core->ascOrder = core->ascNumberType = 0;
+    core->binByteOrder = core->binNumberType = 1;
+    core->binCorner = core->binOrder = 0;
     WriteHeights(c.name, c.mode);
     rwdem->binMotorola = rwdem->binFloat = 1;
     rwdem->binNWCorner = rwdem->binByColumn = rwdem->binReadClip = 0;

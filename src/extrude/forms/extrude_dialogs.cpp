@@ -1,0 +1,683 @@
+#include "extrude/forms/extrude_dialogs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "extrude/bevel_tables.h"
+#include "io/forms/form_common.h"
+#include "model/mystring.h"
+#include "model/records.h"
+#include "platform/vcl/formbuild.h"
+#include "ui/form_registry.h"
+
+namespace {
+constexpr int kMouseLeftUp = 514;
+enum { kMakeList, kSkipList, kLayersList, kTypeA, kTypeB, kInOutA, kInOutB };
+const char* const kListNames[7] = {"MakeCombo",  "SkipCombo",  "LayersCombo", "TypeACombo",
+                                   "TypeBCombo", "InOutACombo", "InOutBCombo"};
+
+// Per side: the profile's letter, the flags' boxes and the count's controls.
+const char kSide[2] = {'A', 'B'};
+const char* const kOperations[6] = {"Clear", "Copy", "Flip", "Invert", "Mult", "Divide"};
+const int kOperationTopics[6] = {374, 375, 377, 382, 389, 376};
+const char* const kPages[6] = {"BackAll", "BackFast", "BackSlow", "ForwardSlow", "ForwardFast", "ForwardAll"};
+const char* const kPageCaptions[6] = {"S", "<<", "<", ">", ">>", "E"};
+const int kPageTopics[6] = {365, 366, 367, 380, 379, 378};
+
+std::string Named(const char* stem, int row, int side) {
+  return std::string(stem) + std::to_string(row) + kSide[side];
+}
+
+tag_IFF_EXTRUSION* Default_Set(tag_OBJECT_DATA* m) { return &m->extrusionSettings[0]; }
+
+// The flag fields of a set by check box.
+struct TFlagBox {
+  const char* name;
+  int32_t tag_IFF_EXTRUSION::*field;
+  int topic;
+};
+const TFlagBox kFlagBoxes[4] = {{"UpperFaces", &tag_IFF_EXTRUSION::UpperFaces, 399},
+                                {"LowerFaces", &tag_IFF_EXTRUSION::LowerFaces, 371},
+                                {"UpperBevels", &tag_IFF_EXTRUSION::UpperBevels, 396},
+                                {"LowerBevels", &tag_IFF_EXTRUSION::LowerBevels, 368}};
+
+const TFormTopic kExtrudeTopics[] = {{"Skip", 394},        {"SkipCombo", 395},   {"LayersCombo", 383},
+                                     {"MakeCombo", 384},   {"UpperCount", 397},  {"LowerCount", 369},
+                                     {"TotalEdit", 401},   {"TypeACombo", 403},  {"TypeBCombo", 403},
+                                     {"InOutACombo", 381}, {"InOutBCombo", 381}, {"UpperFaces", 399},
+                                     {"LowerFaces", 371},  {"UpperBevels", 396}, {"LowerBevels", 368}};
+}  // namespace
+
+void Register_Extrude_Forms() {
+  RegisterDialogForm("ExtrudeDlg", [](int) -> IVexaForm* { return new TExtrudeDialog(Application); });
+  RegisterDialogForm("ExtCCDlg", [](int) -> IVexaForm* { return new TExtCCDialog(Application); });
+}
+
+// ================================ Extrude Outlines ================================
+
+TExtrudeDialog::TExtrudeDialog(TComponent* owner) : TVexaDialog<IExtrudeDialog>(owner) {
+  TVexaBase* v = vexa;
+  ed = {};
+  SetName("ExtrudeDialog");
+  SetCaption("Extrude Outlines");
+  SetBorderIcons(0);
+  SetBounds(0, 0, 715, 562);
+  BuildControls(this, {
+      {ckPanel, "MasterPanel", "", "", "", 0, 0, 715, 562},
+      {ckSpeedButton, "MakeAll", "All", "Give every layer a bevel set of its own", "MasterPanel", 8, 8, 50, 25},
+      {ckSpeedButton, "Make1", "1->", "Give the chosen layer a bevel set of its own", "MasterPanel", 62, 8, 50, 25},
+      {ckComboBox, "MakeCombo", "", "Layers that use the default bevel set", "MasterPanel", 118, 10, 236, 21},
+      {ckCheckBox, "Skip", "Skip", "Copy the chosen layer flat instead of extruding it", "MasterPanel", 368, 12, 60,
+       17},
+      {ckComboBox, "SkipCombo", "", "The layer to copy flat", "MasterPanel", 432, 10, 272, 21},
+      {ckPanel, "MinMaxPanel", "", "", "MasterPanel", 8, 42, 346, 100},
+      {ckLabel, "MinimumLabel", "Minimum", "", "MinMaxPanel", 30, 4, 140, 16},
+      {ckLabel, "MaximumLabel", "Maximum", "", "MinMaxPanel", 188, 4, 140, 16},
+      {ckLabel, "XLabel", "X", "", "MinMaxPanel", 10, 26, 16, 16},
+      {ckEdit, "MinX", "", "", "MinMaxPanel", 30, 22, 150, 21},
+      {ckEdit, "MaxX", "", "", "MinMaxPanel", 188, 22, 150, 21},
+      {ckLabel, "YLabel", "Y", "", "MinMaxPanel", 10, 50, 16, 16},
+      {ckEdit, "MinY", "", "", "MinMaxPanel", 30, 46, 150, 21},
+      {ckEdit, "MaxY", "", "", "MinMaxPanel", 188, 46, 150, 21},
+      {ckLabel, "ZLabel", "Z", "", "MinMaxPanel", 10, 74, 16, 16},
+      {ckEdit, "MinZ", "", "", "MinMaxPanel", 30, 70, 150, 21},
+      {ckEdit, "MaxZ", "", "", "MinMaxPanel", 188, 70, 150, 21},
+      {ckComboBox, "LayersCombo", "", "The bevel set to edit", "MasterPanel", 368, 42, 336, 21},
+      {ckCheckBox, "UpperFaces", "Upper Faces", "", "MasterPanel", 368, 72, 130, 17},
+      {ckCheckBox, "LowerFaces", "Lower Faces", "", "MasterPanel", 536, 72, 130, 17},
+      {ckCheckBox, "UpperBevels", "Upper Bevels", "", "MasterPanel", 368, 94, 130, 17},
+      {ckCheckBox, "LowerBevels", "Lower Bevels", "", "MasterPanel", 536, 94, 130, 17},
+      {ckEdit, "UpperCount", "", "Upper bevel steps used", "MasterPanel", 368, 118, 50, 21},
+      {ckSpeedButton, "UpperDown", "<", "One upper step fewer", "MasterPanel", 422, 117, 26, 23},
+      {ckSpeedButton, "UpperUp", ">", "One upper step more", "MasterPanel", 452, 117, 26, 23},
+      {ckEdit, "LowerCount", "", "Lower bevel steps used", "MasterPanel", 536, 118, 50, 21},
+      {ckSpeedButton, "LowerDown", "<", "One lower step fewer", "MasterPanel", 590, 117, 26, 23},
+      {ckSpeedButton, "LowerUp", ">", "One lower step more", "MasterPanel", 620, 117, 26, 23},
+      {ckSpeedButton, "LoadBevels", "Load Bevels", "Read the profiles from a bevel file", "MasterPanel", 8, 150,
+       100, 25},
+      {ckSpeedButton, "SaveBevels", "Save Bevels", "Write the profiles to a bevel file", "MasterPanel", 112, 150,
+       100, 25},
+      {ckEdit, "TotalEdit", "", "Entries of each profile", "MasterPanel", 220, 152, 44, 21},
+      {ckSpeedButton, "TotalBevels", "Total Bevels", "Give each profile this many entries", "MasterPanel", 268,
+       150, 86, 25},
+      {ckSpeedButton, "ShowBevels", "Show Bevels", "Edit the profiles with the mouse", "MasterPanel", 368, 150, 110,
+       25},
+      {ckSpeedButton, "ShowOutlines", "Show Outlines", "Edit the outlines with the mouse", "MasterPanel", 484, 150,
+       110, 25},
+      {ckGroupBox, "UpperGroup", "Upper", "", "MasterPanel", 8, 184, 346, 318},
+      {ckGroupBox, "LowerGroup", "Lower", "", "MasterPanel", 362, 184, 346, 318},
+      {ckSpeedButton, "OK", "", "Extrude the outlines", "MasterPanel", 250, 516, 60, 30},
+      {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "MasterPanel", 316, 516, 40, 30},
+      {ckSpeedButton, "Help", "", "", "MasterPanel", 362, 516, 50, 30},
+      {ckSpeedButton, "Cancel", "", "Close without extruding", "MasterPanel", 418, 516, 60, 30},
+  });
+  // The two profile tables, built alike.
+  for (int side = 0; side < 2; ++side) {
+    TWinControl* group = Find<TWinControl>(side ? "LowerGroup" : "UpperGroup");
+    auto make = [&](TControlKind kind, const std::string& name, const char* caption, const char* hint, int left,
+                    int top, int width, int height) {
+      TControl* c = CreateControl(kind, this);
+      c->SetName(name.c_str());
+      c->SetParent(group);
+      c->SetCaption(caption);
+      c->SetHint(hint);
+      c->SetBounds(left, top, width, height);
+      return c;
+    };
+    make(ckLabel, std::string("WidthLabel") + kSide[side], "Width", "", 56, 20, 90, 16);
+    make(ckLabel, std::string("HeightLabel") + kSide[side], "Height", "", 150, 20, 90, 16);
+    auto* type = static_cast<TComboBox*>(make(ckComboBox, std::string("TypeCombo").insert(4, 1, kSide[side]), "",
+                                              "What Extrude Special changes", 244, 16, 92, 21));
+    for (int r = 0; r < 6; ++r) {
+      const int y = 44 + r * 36;
+      make(ckSpeedButton, Named("Action", r + 1, side), "", "Do the chosen action on this step", 10, y, 40, 25);
+      make(ckEdit, Named("W", r + 1, side), "", "Width (inward move) of the step", 56, y + 2, 90, 21);
+      make(ckEdit, Named("Z", r + 1, side), "", "Height (rise) of the step", 150, y + 2, 90, 21);
+      make(ckSpeedButton, std::string(kOperations[r]) + kSide[side], kOperations[r],
+           "Extrude Special on a range of steps", 250, y, 86, 25);
+    }
+    auto* action = static_cast<TComboBox*>(make(ckComboBox, std::string("InOutCombo").insert(5, 1, kSide[side]),
+                                                "", "What a step's button does", 10, 260, 120, 21));
+    for (int p = 0; p < 6; ++p)
+      make(ckSpeedButton, std::string(kPages[p]) + kSide[side], kPageCaptions[p], "Page through the steps",
+           10 + 46 * p, 286, 40, 25);
+    for (const char* t : {"Both", "Width", "Height"}) type->Items()->Add(t);
+    for (const char* t : {"Insert", "Delete", "Flip", "Clear"}) action->Items()->Add(t);
+  }
+  for (const char* list : kListNames) Find<TComboBox>(list)->SetStyle(csDropDownList);
+  for (const char* shown : {"MinX", "MinY", "MinZ", "MaxX", "MaxY", "MaxZ"}) {
+    Find<TEdit>(shown)->SetReadOnly(true);
+    Find<TEdit>(shown)->SetColor(clBtnFace);
+  }
+
+  auto button = [this, v](const std::string& name, int topic, std::function<void()> act) {
+    Find<TSpeedButton>(name.c_str())->OnClick = [this, v, topic, act](TObject*) {
+      if (Help_Takes_Click(*v, topic, [this] { Set_All_Radio_Buttons(); })) return;
+      act();
+    };
+  };
+  auto list = [this, v](int which, std::function<void()> act) {
+    Find<TComboBox>(kListNames[which])->OnChange = [this, v, which, act](TObject*) {
+      if (v->helpMode) return Set_All_Radio_Buttons();
+      listIndex[which] = Find<TComboBox>(kListNames[which])->ItemIndex();
+      if (act) act();
+    };
+  };
+  for (int side = 0; side < 2; ++side) {
+    for (int r = 0; r < 6; ++r) {
+      button(Named("Action", r + 1, side), 363, [this, side, r] { DoAction(side, r); });
+      button(std::string(kOperations[r]) + kSide[side], kOperationTopics[r], [this, side, r] { Special(side, r); });
+    }
+    for (int p = 0; p < 6; ++p)
+      button(std::string(kPages[p]) + kSide[side], kPageTopics[p], [this, side, p] { Page(side, p); });
+    list(side ? kTypeB : kTypeA, [this, side] { (side ? ed.TypeB : ed.TypeA) = std::max(0, listIndex[side ? kTypeB : kTypeA]); });
+    list(side ? kInOutB : kInOutA,
+         [this, side] { (side ? ed.InOutB : ed.InOutA) = std::max(0, listIndex[side ? kInOutB : kInOutA]); });
+  }
+  button("UpperDown", 398, [this] { Count_Step(0, 0); });
+  button("UpperUp", 400, [this] { Count_Step(0, 1); });
+  button("LowerDown", 370, [this] { Count_Step(1, 0); });
+  button("LowerUp", 372, [this] { Count_Step(1, 1); });
+  button("TotalBevels", 402, [this] { TotalBevelsClick(); });
+  button("Make1", 387, [this] { Make1Click(); });
+  button("MakeAll", 386, [this] { MakeAllClick(); });
+  button("ShowBevels", 392, [this] { Show_Views(0); });
+  button("ShowOutlines", 393, [this] { Show_Views(1); });
+  button("LoadBevels", 385, [this] { LoadBevelsClick(); });
+  button("SaveBevels", 391, [this] { SaveBevelsClick(); });
+  button("OK", 731, [this] { OKClick(); });
+  button("Cancel", 680, [this] { CancelClick(); });
+  Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
+    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(700);
+  };
+  list(kMakeList, nullptr);
+  list(kSkipList, [this] { SkipComboChange(); });
+  list(kLayersList, [this] { LayersComboChange(); });
+  for (const TFlagBox& f : kFlagBoxes) {
+    TCheckBox* box = Find<TCheckBox>(f.name);
+    box->OnClick = [v, box, f](TObject*) {
+      if (!v->helpMode && ed.EditedSet) ed.EditedSet->*f.field = box->Checked() ? 1 : 0;
+    };
+  }
+  TCheckBox* skip = Find<TCheckBox>("Skip");
+  skip->OnClick = [v, skip](TObject*) {
+    if (!v->helpMode) v->currentModel->Skip = skip->Checked() ? 1 : 0;
+  };
+  TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
+  toggle->SetGroupIndex(1);
+  toggle->SetAllowAllUp(true);
+  Wire_Context_Help(this, *v, [this] { Set_All_Radio_Buttons(); });
+  Form_Setup();
+}
+
+void TExtrudeDialog::Form_Setup() {
+  TVexaBase& v = *vexa;
+  tag_OBJECT_DATA* m = v.currentModel;
+  m->ExtrudeDialogOpen = 1;
+  if (m->toolMode) {
+    v.Stop_Show_Bevels_Outlines();
+    m->toolMode = 0;
+  }
+  m->pickTool = 0;
+  // Skip list: every layer; the layer copied flat defaults to the first.
+  TComboBox* skipList = Find<TComboBox>("SkipCombo");
+  skipList->Items()->Clear();
+  int skipAt = -1, at = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next, ++at) {
+    skipList->Items()->Add(l->name);
+    if (l == m->SkipLayer) skipAt = at;
+  }
+  if (!m->SkipLayer && m->firstLayer) m->SkipLayer = m->firstLayer, skipAt = 0;
+  listIndex[kSkipList] = skipAt;
+  TComboBox* layers = Find<TComboBox>("LayersCombo");
+  TComboBox* make = Find<TComboBox>("MakeCombo");
+  layers->Items()->Clear();
+  make->Items()->Clear();
+  layers->Items()->Add("Default");
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) (l->extrusion ? layers : make)->Items()->Add(l->name);
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  ShowMinMax();
+  skipList->SetItemIndex(skipAt);
+  const bool several = m->layerCount >= 2;
+  for (const char* c : {"Skip", "SkipCombo", "LayersCombo"}) Find<TControl>(c)->SetVisible(several);
+  const bool makeShown = several && make->Items()->Count() > 0;
+  for (const char* c : {"MakeCombo", "MakeAll", "Make1"}) Find<TControl>(c)->SetVisible(makeShown);
+  if (several) {
+    layers->SetItemIndex(0);
+    listIndex[kLayersList] = 0;
+    if (makeShown) make->SetItemIndex(0), listIndex[kMakeList] = 0;
+  }
+  ResetDisplay();
+  if (v.dialogFont) Font()->SetName(v.dialogFont->name);
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* b = dynamic_cast<TSpeedButton*>(Components(i))) {
+      const std::string name = b->Name().str();
+      const bool picture = name == "OK" || name == "Help" || name == "Cancel" || name == "ContextHelp";
+      b->SetFlat(!(picture ? v.imageButtonEdges : v.textButtonEdges));
+    }
+}
+
+void TExtrudeDialog::ShowMinMax() {
+  TVexaBase& v = *vexa;
+  const tag_OBJECT_DATA* m = v.currentModel;
+  static const char* const kMin[3] = {"MinX", "MinY", "MinZ"};
+  static const char* const kMax[3] = {"MaxX", "MaxY", "MaxZ"};
+  for (int k = 0; k < 3; ++k) {
+    Find<TEdit>(kMin[k])->SetText(v.FormatCommaFloat(v.dropZerosDisplay, 2, m->modelMin[k]).c_str());
+    Find<TEdit>(kMax[k])->SetText(v.FormatCommaFloat(v.dropZerosDisplay, 2, m->modelMax[k]).c_str());
+  }
+}
+
+void TExtrudeDialog::SetLayersIndex() {
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  TComboBox* layers = Find<TComboBox>("LayersCombo");
+  if (m->currentExtrusionSettings == Default_Set(m)) {
+    layers->SetItemIndex(0);
+    listIndex[kLayersList] = 0;
+    return;
+  }
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (!l->extrusion || l->extrusion != m->currentExtrusionSettings) continue;
+    for (int i = 0; i < layers->Items()->Count(); ++i)
+      if (my_stricmp(layers->Items()->Strings(i).c_str(), l->name) == 0) {
+        layers->SetItemIndex(i);
+        listIndex[kLayersList] = i;
+        return;
+      }
+  }
+}
+
+void TExtrudeDialog::Set_All_Radio_Buttons() {
+  TVexaBase& v = *vexa;
+  Find<TCheckBox>("Skip")->SetChecked(v.currentModel->Skip != 0);
+  if (const tag_IFF_EXTRUSION* s = ed.EditedSet)
+    for (const TFlagBox& f : kFlagBoxes) Find<TCheckBox>(f.name)->SetChecked(s->*f.field != 0);
+  for (int k = 0; k < 7; ++k) {
+    TComboBox* c = Find<TComboBox>(kListNames[k]);
+    if (listIndex[k] < c->Items()->Count()) c->SetItemIndex(listIndex[k]);
+  }
+}
+
+void TExtrudeDialog::ResetDisplay() {
+  TVexaBase& v = *vexa;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!m->currentExtrusionSettings) m->currentExtrusionSettings = Default_Set(m);
+  tablesUsable_ = Bevel_Edit_Reset(v);
+  FirstUpperRow = FirstLowerRow = 1;
+  SetLayersIndex();
+  const tag_IFF_EXTRUSION* s = ed.EditedSet;
+  Find<TEdit>("UpperCount")->SetText(std::to_string(s ? s->UpperCount : 0).c_str());
+  Find<TEdit>("LowerCount")->SetText(std::to_string(s ? s->LowerCount : 0).c_str());
+  Find<TEdit>("TotalEdit")->SetText(std::to_string(s ? s->TotalBevels : 0).c_str());
+  for (int k : {kTypeA, kTypeB, kInOutA, kInOutB}) listIndex[k] = 0;
+  Set_All_Radio_Buttons();
+  Upper_To_Gadgets();
+  Lower_To_Gadgets();
+}
+
+void TExtrudeDialog::Table_To_Gadgets(int side) {
+  TVexaBase& v = *vexa;
+  const tag_IFF_EXTRUSION* s = ed.EditedSet;
+  const int first = side ? FirstLowerRow : FirstUpperRow;
+  for (int r = 0; r < 6; ++r) {
+    const int step = first + r;
+    Find<TSpeedButton>(Named("Action", r + 1, side).c_str())->SetCaption(std::to_string(step).c_str());
+    std::string w, h;
+    // A set whose arrays could not be made shows empty rows and is never touched.
+    if (tablesUsable_ && s && s->StepWidth && step >= 1 && step <= s->TotalBevels) {
+      const int e = step + (side ? s->TotalBevels : 0);
+      w = v.FormatShowFloat(v.dropZerosDisplay, 6, s->StepWidth[e]).c_str();
+      h = v.FormatShowFloat(v.dropZerosDisplay, 6, s->StepHeight[e]).c_str();
+    }
+    Find<TEdit>(Named("W", r + 1, side).c_str())->SetText(w.c_str());
+    Find<TEdit>(Named("Z", r + 1, side).c_str())->SetText(h.c_str());
+  }
+}
+
+void TExtrudeDialog::Table_From_Gadgets(int side) {
+  tag_IFF_EXTRUSION* s = ed.EditedSet;
+  if (!tablesUsable_ || !s || !s->StepWidth || !s->StepHeight) return;
+  const int first = side ? FirstLowerRow : FirstUpperRow;
+  for (int r = 0; r < 6; ++r) {
+    const int step = first + r;
+    if (step < 1 || step > s->TotalBevels) continue;
+    const int e = step + (side ? s->TotalBevels : 0);
+    const double w = User_Number(Find<TEdit>(Named("W", r + 1, side).c_str())->Text(), 0.0);
+    const double h = User_Number(Find<TEdit>(Named("Z", r + 1, side).c_str())->Text(), 0.0);
+    s->StepWidth[e] = std::isfinite(w) ? w : 0.0;
+    s->StepHeight[e] = std::isfinite(h) ? h : 0.0;
+  }
+}
+
+void TExtrudeDialog::Upper_To_Gadgets() { Table_To_Gadgets(0); }
+void TExtrudeDialog::Lower_To_Gadgets() { Table_To_Gadgets(1); }
+void TExtrudeDialog::Upper_From_Gadgets() { Table_From_Gadgets(0); }
+void TExtrudeDialog::Lower_From_Gadgets() { Table_From_Gadgets(1); }
+
+void TExtrudeDialog::DoAction(int side, int row) {
+  Table_From_Gadgets(side);
+  const int step = (side ? FirstLowerRow : FirstUpperRow) + row;
+  if (tablesUsable_) Bevel_Row_Action(ed.EditedSet, side, side ? ed.InOutB : ed.InOutA, step);
+  Table_To_Gadgets(side);
+}
+
+void TExtrudeDialog::Page(int side, int button) {
+  if (!ed.EditedSet) return;
+  Table_From_Gadgets(side);
+  int& first = side ? FirstLowerRow : FirstUpperRow;
+  first = Bevel_Page(first, ed.EditedSet->TotalBevels, button);
+  Table_To_Gadgets(side);
+}
+
+void TExtrudeDialog::Count_Step(int side, int up) {
+  tag_IFF_EXTRUSION* s = ed.EditedSet;
+  if (!s) return;
+  TEdit* edit = Find<TEdit>(side ? "LowerCount" : "UpperCount");
+  int& count = side ? s->LowerCount : s->UpperCount;
+  count = Bevel_Count_Step(User_Integer(edit->Text(), 0), s->TotalBevels, up);
+  edit->SetText(std::to_string(count).c_str());
+}
+
+void TExtrudeDialog::TotalBevelsClick() {
+  TVexaBase& v = *vexa;
+  tag_IFF_EXTRUSION* s = ed.EditedSet;
+  if (!s) return;
+  const int total = std::max(6, User_Integer(Find<TEdit>("TotalEdit")->Text(), 0));
+  if (total == s->TotalBevels) return;
+  Table_From_Gadgets(0);
+  Table_From_Gadgets(1);
+  v.aka_ReAllocInside_IFF_Extrude(s, total);
+  tablesUsable_ = s->StepWidth && s->StepHeight;
+  Find<TEdit>("TotalEdit")->SetText(std::to_string(s->TotalBevels).c_str());
+  FirstUpperRow = FirstLowerRow = 1;
+  Table_To_Gadgets(0);
+  Table_To_Gadgets(1);
+}
+
+void TExtrudeDialog::Special(int side, int action) {
+  Table_From_Gadgets(side);
+  if (action == 1) Table_From_Gadgets(1 - side);
+  ed.SpecialSide = side;
+  ed.SpecialAction = action;
+  vexa->Do_ExtCCDlg();
+  // The dialog worked on the set itself; a copy changed the other profile.
+  Table_To_Gadgets(action == 1 ? 1 - side : side);
+}
+
+void TExtrudeDialog::LayersComboChange() {
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  Table_From_Gadgets(0);
+  Table_From_Gadgets(1);
+  TComboBox* layers = Find<TComboBox>("LayersCombo");
+  const int i = layers->ItemIndex();
+  if (i < 0) return;
+  const std::string text = layers->Items()->Strings(i).str();
+  if (i == 0 && text == "Default") {
+    m->currentExtrusionSettings = Default_Set(m);
+  } else {
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (l->extrusion && text == l->name) {
+        m->currentExtrusionSettings = l->extrusion;
+        break;
+      }
+  }
+  ResetDisplay();
+}
+
+void TExtrudeDialog::Hide_Make_Controls() {
+  for (const char* c : {"MakeCombo", "MakeAll", "Make1"}) Find<TControl>(c)->SetVisible(false);
+}
+
+void TExtrudeDialog::Make1Click() {
+  TVexaBase& v = *vexa;
+  TComboBox* make = Find<TComboBox>("MakeCombo");
+  const int i = make->ItemIndex();
+  if (i < 0) return;
+  const std::string text = make->Items()->Strings(i).str();
+  tag_DXF_LAYER* layer = v.currentModel->firstLayer;
+  while (layer && text != layer->name) layer = layer->next;
+  if (layer && !layer->extrusion) {
+    if ((layer->extrusion = v.aka_Make_New_Bevel_Set())) {
+      Find<TComboBox>("LayersCombo")->Items()->Add(layer->name);
+      make->Items()->Delete(i);
+      if (make->Items()->Count() > 0) make->SetItemIndex(0), listIndex[kMakeList] = 0;
+    }
+  }
+  if (make->Items()->Count() == 0) Hide_Make_Controls();
+}
+
+void TExtrudeDialog::MakeAllClick() {
+  TVexaBase& v = *vexa;
+  for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
+    if (l->extrusion) continue;
+    if (!(l->extrusion = v.aka_Make_New_Bevel_Set())) break;
+    Find<TComboBox>("LayersCombo")->Items()->Add(l->name);
+  }
+  Find<TComboBox>("MakeCombo")->Items()->Clear();
+  listIndex[kMakeList] = -1;
+  Hide_Make_Controls();
+}
+
+void TExtrudeDialog::SkipComboChange() {
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  TComboBox* list = Find<TComboBox>("SkipCombo");
+  const int i = list->ItemIndex();
+  m->SkipLayer = nullptr;
+  if (i < 0) return;
+  const std::string text = list->Items()->Strings(i).str();
+  for (tag_DXF_LAYER* l = m->firstLayer; l && !m->SkipLayer; l = l->next)
+    if (text == l->name) m->SkipLayer = l;
+}
+
+void TExtrudeDialog::Show_Views(int which) {
+  TVexaBase& v = *vexa;
+  Table_From_Gadgets(0);
+  Table_From_Gadgets(1);
+  v.Show_Bevels_Outlines(which);
+  v.Open_Special_Page(1);
+  SetModalResult(mrCancel);
+}
+
+void TExtrudeDialog::LoadBevelsClick() {
+  TVexaBase& v = *vexa;
+  tag_IFF_EXTRUSION* s = ed.EditedSet;
+  if (!s) return;
+  char* remembered = v.otherFolders[1];
+  char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, folder[260] = {};
+  if (remembered[0] && my_fnsplit(remembered, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
+    my_fnmerge(folder, sizeof folder, drive, dir, "", "");
+  if (!v.Do_OpenFileDlg(0x1000 | 0x800, "Bevels File (*.bvl)|*.bvl|All Files (*.*)|*.*", 1, folder, remembered,
+                        nullptr))
+    return;
+  const char* chosen = v.fileDlgName.c_str();
+  if (!chosen[0] || !my_strcpy(remembered, 260, chosen)) return;
+  v.Load_Bevel_File(remembered, s);
+  tablesUsable_ = s->StepWidth && s->StepHeight;
+  Find<TEdit>("TotalEdit")->SetText(std::to_string(s->TotalBevels).c_str());
+  Find<TEdit>("UpperCount")->SetText(std::to_string(s->UpperCount).c_str());
+  Find<TEdit>("LowerCount")->SetText(std::to_string(s->LowerCount).c_str());
+  FirstUpperRow = FirstLowerRow = 1;
+  Table_To_Gadgets(0);
+  Table_To_Gadgets(1);
+}
+
+void TExtrudeDialog::SaveBevelsClick() {
+  TVexaBase& v = *vexa;
+  tag_IFF_EXTRUSION* s = ed.EditedSet;
+  if (!s) return;
+  Table_From_Gadgets(0);
+  Table_From_Gadgets(1);
+  char* remembered = v.otherFolders[1];
+  char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, folder[260] = {};
+  if (remembered[0]) my_fnsplit(remembered, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
+  my_fnmerge(folder, sizeof folder, drive, dir, "", "");
+  const std::string proposed = std::string(name[0] ? name : "test") + ".bvl";
+  if (!v.Do_SaveFileDlg(0, "Bevels File (*.bvl)|*.bvl|All Files (*.*)|*.*", 1, folder, proposed.c_str(), nullptr))
+    return;
+  std::string path = v.fileDlgName.c_str();
+  if (path.empty()) return;
+  // A name without an extension, or with a bare '.', gets ".bvl".
+  char d2[3] = {}, dir2[256] = {}, n2[256] = {}, e2[256] = {};
+  if (my_fnsplit(path.c_str(), d2, sizeof d2, dir2, sizeof dir2, n2, sizeof n2, e2, sizeof e2) && my_strlen(e2) < 2)
+    path = std::string(d2) + dir2 + n2 + ".bvl";
+  if (!my_strcpy(remembered, 260, path.c_str())) return;
+  v.Save_Bevel_File(remembered, s);
+}
+
+void TExtrudeDialog::OKClick() {
+  TVexaBase& v = *vexa;
+  Table_From_Gadgets(0);
+  Table_From_Gadgets(1);
+  v.aka_UpdateWindow();
+  v.aka_Perform_Extrusion();
+  v.currentModel->displayListsDirty = 1;
+  v.SetCursor_WindowDefault();
+  SetModalResult(mrOk);
+}
+
+void TExtrudeDialog::CancelClick() {
+  TVexaBase& v = *vexa;
+  if (v.errorCount == 0) {
+    v.Calculate_dwgDXF_Min_Max();
+    v.Set_objCenterPoint();
+    v.Set_viewpoint();
+    v.SetQuadFaceBlockFlag();
+  }
+  v.currentModel->displayListsDirty = 1;
+  v.SetCursor_WindowDefault();
+  SetModalResult(mrCancel);
+}
+
+int TExtrudeDialog::ContextSensitiveHelp(int message, HWND window) {
+  int topic = Topic_For_Window(this, kExtrudeTopics, std::size(kExtrudeTopics), window);
+  for (int side = 0; side < 2 && topic < 0; ++side)
+    for (int r = 0; r < 6; ++r) {
+      if (Find<TWinControl>(Named("W", r + 1, side).c_str())->Handle() == window) topic = 404;
+      if (Find<TWinControl>(Named("Z", r + 1, side).c_str())->Handle() == window) topic = 405;
+    }
+  if (topic > 0 && !vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(topic);
+  return topic;
+}
+
+void TExtrudeDialog::DoContextSensitiveHelp(int topic) {
+  if (!vexa->helpMode) return;
+  vexa->MainForm_DoContextSensitiveHelp(topic);
+  Set_All_Radio_Buttons();
+}
+
+// ================================ Extrude Special ================================
+
+namespace {
+const char* const kSpecialVerbs[6] = {"Clear", "Copy", "Flip", "Invert", "Multiply", "Divide"};
+
+std::string Special_Title(int side, int action, int type) {
+  static const char* const kWhat[3] = {"Bevels", "Widths", "Heights"};
+  const char* own = side ? "Lower" : "Upper";
+  const char* other = side ? "Upper" : "Lower";
+  const char* what = kWhat[type >= 0 && type <= 2 ? type : 0];
+  switch (action) {
+    case 0: return std::string("Clear ") + own + " " + what;
+    case 1: return std::string("Copy to ") + other + " " + what;
+    case 2: return std::string("Flip ") + own + " Bevels";
+    case 3: return std::string("Invert ") + own + " " + what;
+    default: return std::string("Factor ") + own + " " + what;
+  }
+}
+}  // namespace
+
+TExtCCDialog::TExtCCDialog(TComponent* owner) : TVexaDialog<IExtCCDialog>(owner) {
+  TVexaBase* v = vexa;
+  SetName("ExtCCDialog");
+  SetCaption("Extrude Special");
+  SetBorderIcons(0);
+  SetBounds(0, 0, 401, 164);
+  BuildControls(this, {
+      {ckPanel, "MasterPanel", "", "", "", 0, 0, 401, 164},
+      {ckLabel, "Title", "", "", "MasterPanel", 8, 8, 385, 18},
+      {ckSpeedButton, "All", "", "Do it on every step", "MasterPanel", 8, 36, 120, 25},
+      {ckSpeedButton, "Range", "", "Do it on the steps from .. to", "MasterPanel", 8, 68, 120, 25},
+      {ckLabel, "FromLabel", "From", "", "MasterPanel", 144, 42, 40, 16},
+      {ckEdit, "From1", "", "First step", "MasterPanel", 186, 38, 60, 21},
+      {ckLabel, "To1Label", "to", "", "MasterPanel", 256, 42, 24, 16},
+      {ckEdit, "To1", "", "Last step", "MasterPanel", 282, 38, 60, 21},
+      {ckLabel, "ToLabel", "To", "", "MasterPanel", 144, 72, 40, 16},
+      {ckEdit, "To2", "", "", "MasterPanel", 186, 68, 100, 21},
+      {ckPanel, "ButtonPanel", "", "", "MasterPanel", 8, 112, 385, 44},
+      {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "ButtonPanel", 204, 7, 40, 30},
+      {ckSpeedButton, "Help", "", "", "ButtonPanel", 250, 7, 50, 30},
+      {ckSpeedButton, "Cancel", "", "Close without changing the steps", "ButtonPanel", 306, 7, 60, 30},
+  });
+  for (auto [name, whole] : {std::pair{"All", 1}, std::pair{"Range", 0}})
+    Find<TSpeedButton>(name)->OnClick = [this, v, whole = whole](TObject*) {
+      if (!Help_Takes_Click(*v, 909)) DoAction(whole);
+    };
+  Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
+    if (!Help_Takes_Click(*v, 680)) SetModalResult(mrCancel);
+  };
+  Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
+    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(698);
+  };
+  TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
+  toggle->SetGroupIndex(1);
+  toggle->SetAllowAllUp(true);
+  Wire_Context_Help(this, *v, nullptr);
+  Form_Setup();
+}
+
+void TExtCCDialog::Form_Setup() {
+  TVexaBase& v = *vexa;
+  const int side = ed.SpecialSide ? 1 : 0, action = std::clamp(ed.SpecialAction, 0, 5);
+  const int n = ed.EditedSet ? ed.EditedSet->TotalBevels : 1;
+  auto within = [n](int k) { return k < 1 ? 1 : k > n ? n : k; };
+  const int from = within(side ? ed.FromB : ed.FromA), to = within(side ? ed.ToB : ed.ToA);
+  const int target = within(side ? ed.TargetB : ed.TargetA);
+  ed.SpecialResult = 1;
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  Find<TLabel>("Title")->SetCaption(Special_Title(side, action, side ? ed.TypeB : ed.TypeA).c_str());
+  Find<TSpeedButton>("All")->SetCaption((std::string(kSpecialVerbs[action]) + " All").c_str());
+  Find<TSpeedButton>("Range")->SetCaption((std::string(kSpecialVerbs[action]) + " Range").c_str());
+  Find<TEdit>("From1")->SetText(std::to_string(from).c_str());
+  Find<TEdit>("To1")->SetText(std::to_string(to).c_str());
+  const bool copy = action == 1, factor = action >= 4;
+  Find<TLabel>("ToLabel")->SetCaption(copy ? "To" : "Factor");
+  if (copy) Find<TEdit>("To2")->SetText(std::to_string(target).c_str());
+  if (factor)
+    Find<TEdit>("To2")->SetText(
+        v.FormatShowFloat(v.dropZerosDisplay, 6, side ? ed.FactorB : ed.FactorA).c_str());
+  for (const char* c : {"ToLabel", "To2"}) Find<TControl>(c)->SetVisible(copy || factor);
+  if (v.dialogFont) Font()->SetName(v.dialogFont->name);
+  for (const char* b : {"Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v.imageButtonEdges);
+  for (const char* b : {"All", "Range"}) Find<TSpeedButton>(b)->SetFlat(!v.textButtonEdges);
+}
+
+void TExtCCDialog::DoAction(int whole) {
+  const int side = ed.SpecialSide ? 1 : 0;
+  const int from = User_Integer(Find<TEdit>("From1")->Text(), 0);
+  const int to = User_Integer(Find<TEdit>("To1")->Text(), 0);
+  int target = side ? ed.TargetB : ed.TargetA;
+  double factor = side ? ed.FactorB : ed.FactorA;
+  if (ed.SpecialAction == 1) target = User_Integer(Find<TEdit>("To2")->Text(), 0);
+  if (ed.SpecialAction >= 4) {
+    factor = User_Number(Find<TEdit>("To2")->Text(), 1.0);
+    if (!std::isfinite(factor)) factor = 1.0;
+  }
+  Extrude_Special_Apply(whole, from, to, target, factor);
+  SetModalResult(mrOk);
+}
+
+int TExtCCDialog::ContextSensitiveHelp(int message, HWND window) {
+  int topic = -1;
+  for (const char* e : {"From1", "To1", "To2"})
+    if (Find<TWinControl>(e)->Handle() == window) topic = 909;
+  if (topic > 0 && message == kMouseLeftUp && vexa->helpMode && !vexa->customiseMode)
+    vexa->MainForm_DoContextSensitiveHelp(topic);
+  return topic;
+}

@@ -1,0 +1,32 @@
+// "Convert Mesh To Landscape \ Terrain": the extent of the meshes, the grid
+// spacing and what it gives, the stretch, what the conversion makes, and the
+// XYZ file and output scale options. Every click goes to the core at once;
+// OK runs the grid the last "Calculate" gave.
+#pragma once
+
+#include "platform/vcl/vcl.h"
+#include "ui/vexa_dialog.h"
+
+// Makes the window side build this form for the dialog's runner.
+void Register_MeshToDem_Form();
+
+class TMeshToDemDialog : public TVexaDialog<IMeshToDemDialog> {
+public:
+  explicit TMeshToDemDialog(TComponent* owner);
+  void Form_Setup();
+  void ShowMinMaxObject();
+  void ShowSpacing();
+  void GetDisplayFormatStr();
+  void GetSpacing();
+  void CalculateClick();
+  void Set_All_Radio_Buttons();
+  void SetXyzControlsDisplay();
+  void OKClick();
+  void EnterKeyPress(char& key, bool calculate);
+  int ContextSensitiveHelp(int message, HWND window) override;
+  void DoContextSensitiveHelp(int topic);
+
+private:
+  bool settingUp_ = false;
+  int setUpWidth_ = 0, setUpHeight_ = 0;
+};
