@@ -3,7 +3,8 @@
 // read succeeds, written back through the save dispatch, as vexa_convert does.
 // One core object serves every input, as one session of the program opens
 // file after file (and building a core costs more than reading a small file).
-// VEXA_FUZZ_EXT (".stl") picks the reader (".bvl": the bevel file reader),
+// VEXA_FUZZ_EXT (".stl") picks the reader (".bvl": the bevel file reader,
+// ".auv": the UV projection file reader),
 // VEXA_FUZZ_TYPE the output type;
 // scripts/fuzz.sh sets both from the family's name. With VEXA_FUZZ_OWN=1 an
 // input that the extension's own content tests do not take is left out:
@@ -23,6 +24,7 @@
 #include "convert.h"
 #include "io/filescope.h"
 #include "io/read_budget.h"
+#include "model/mystring.h"
 
 namespace {
 std::filesystem::path gDir;
@@ -78,6 +80,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tag_IFF_EXTRUSION* set = &gCore->currentModel->extrusionSettings[0];
     gCore->aka_ReAllocInside_IFF_Extrude(set, 6);
     gCore->Load_Bevel_File(gInput.c_str(), set);
+    gCore->errorCount = 0;
+    return 0;
+  }
+  // UV projection files have their own reader, tried on a model with layers.
+  if (gExt == ".auv") {
+    tag_OBJECT_DATA* m = gCore->currentModel;
+    for (const char* name : {"Cube", "Sphere"}) {
+      my_strcpy(m->dxfCommon.currentLayerName, 80, name);
+      gCore->Find_Layer(0);
+    }
+    gCore->Read_Auv_File(gInput.c_str());
     gCore->errorCount = 0;
     return 0;
   }
