@@ -53,7 +53,7 @@ TEST_F(AuvFileTest, LayoutIsTheChunkFileOfEveryLayer) {
   ASSERT_EQ(bytes.size(), 150u);  // 12 + (8 + 60) + (8 + 62)
   EXPECT_EQ(bytes.substr(0, 12), std::string("VEXA\0\0\0\1LUVP", 12));
   EXPECT_EQ(bytes.substr(12, 8), std::string("LAYR\0\0\0\x3c", 8));
-  EXPECT_EQ(bytes.substr(20, 8), std::string("\0\x06" "Cube\0\0", 8));  // n = 5 and its pad
+  EXPECT_EQ(bytes.substr(20, 8), std::string("\0\x05" "Cube\0\0", 8));  // n = 5 and its pad
   EXPECT_EQ(bytes.substr(28, 6), std::string("TXTR\0\x1c", 6));
   EXPECT_EQ(bytes.substr(80, 8), std::string("LAYR\0\0\0\x3e", 8));
   // A name of even length has no pad: Box is n = 4, s = 58.
@@ -129,7 +129,7 @@ TEST_F(AuvFileTest, DamagedFilesAreRefusedAndChangeNothing) {
   // Chunks and sub-chunks of other kinds are stepped over; a TXTR of another
   // size is skipped whole.
   std::string odd = good.substr(0, 12) + std::string("JUNK\0\0\0\3abc\0", 12) + good.substr(12);
-  odd.replace(24 + 12 + 8, 4, "TXTX");
+  odd.replace(24 + 8 + 8, 4, "TXTX");
   ASSERT_EQ(core->Read_Auv_File(Write("odd.auv", odd).c_str()), 1);
   EXPECT_FLOAT_EQ(l->textureCenter0, 0.75f) << "the renamed transform was skipped";
   EXPECT_EQ(l->uvProjection, 2);
@@ -151,6 +151,9 @@ TEST_F(AuvFileTest, DamagedFilesAreRefusedAndChangeNothing) {
 
 TEST_F(AuvFileTest, FailedSaveKeepsTheOldFile) {
   Layer("Cube");
+  EXPECT_EQ(core->Save_Auv_File((dir / "no/such/folder/x.auv").c_str()), 0);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  ui.messages.clear();
   const std::string path = (dir / "kept.auv").string();
   Write("kept.auv", "old contents");
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
@@ -169,7 +172,7 @@ TEST_F(AuvFileTest, FailedSaveKeepsTheOldFile) {
 // faces within 75 degrees of -y carry twice their x and z over the box,
 // corners they share pass it on, the rest are 0, 0.
 TEST_F(AuvFileTest, SpiderPlanarFrontScale2SavesTheseTextureCoordinates) {
-  const fs::path corpus = "../shared/corpus/assimp-test-models";
+  const fs::path corpus = fs::path(VEXA_CORPUS_DIR) / "assimp-test-models";
   const fs::path stl = fs::absolute(corpus / "STL/Spider_ascii.stl"), jpg = fs::absolute(corpus / "OBJ/SpiderTex.jpg");
   if (!fs::exists(stl) || !fs::exists(jpg)) {
     if (std::getenv("CI")) FAIL() << "corpus absent";
@@ -178,7 +181,7 @@ TEST_F(AuvFileTest, SpiderPlanarFrontScale2SavesTheseTextureCoordinates) {
   std::string error;
   ASSERT_EQ(Vexa_Convert(*core, stl.c_str(), "-", 0, nullptr, &error), 0) << error;
   m = core->currentModel;
-  std::set<std::pair<long, long>> expected;
+  std::vector<std::pair<double, double>> expected;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     my_strcpy(l->origLD.textureName, 80, "SpiderTex");
     my_strcpy(l->origLD.textureExt, 256, ".jpg");
@@ -215,7 +218,7 @@ TEST_F(AuvFileTest, SpiderPlanarFrontScale2SavesTheseTextureCoordinates) {
             u = 2 * (v->x - lo[0]) / (hi[0] - lo[0]), w = 2 * (v->z - lo[2]) / (hi[2] - lo[2]);
           EXPECT_NEAR(f->uv[k][0], u, 1e-5) << "face " << i;
           EXPECT_NEAR(f->uv[k][1], w, 1e-5) << "face " << i;
-          expected.insert({std::lround(u * 1000), std::lround(w * 1000)});
+          expected.push_back({u, w});
         }
         if (HasFailure()) return;
       }
@@ -225,15 +228,25 @@ TEST_F(AuvFileTest, SpiderPlanarFrontScale2SavesTheseTextureCoordinates) {
   ASSERT_EQ(Vexa_Save(*core, obj.c_str(), 12, &error), 0) << error;
   std::ifstream in(obj);
   std::string line;
-  std::set<std::pair<long, long>> written;
+  std::vector<std::pair<double, double>> written;
   while (std::getline(in, line)) {
     if (line.rfind("vt ", 0) != 0) continue;
     double u = 0, v = 0;
     ASSERT_EQ(std::sscanf(line.c_str() + 3, "%lf %lf", &u, &v), 2) << line;
-    written.insert({std::lround(u * 1000), std::lround(v * 1000)});
+    written.push_back({u, v});
   }
-  EXPECT_EQ(written, expected);
+  // The writer rounds to its decimals and merges coordinates closer than its
+  // tolerance: every value written is one the projection gave, and back.
+  auto near = [](const std::vector<std::pair<double, double>>& in, std::pair<double, double> p) {
+    for (const auto& q : in)
+      if (std::fabs(q.first - p.first) <= 2e-4 && std::fabs(q.second - p.second) <= 2e-4) return true;
+    return false;
+  };
+  std::sort(expected.begin(), expected.end());
+  expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
   EXPECT_GT(written.size(), 10u);
+  for (const auto& p : written) EXPECT_TRUE(near(expected, p)) << "vt " << p.first << " " << p.second;
+  for (const auto& p : expected) EXPECT_TRUE(near(written, p)) << "no vt near " << p.first << " " << p.second;
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ protected:
     }
     for (size_t i = 0; i < tris.size(); ++i) {
       tag_CONNECT* f = core->Get_Connect(c->faces, int(i));
-      f->verts[0] = tris[i].a, f->verts[1] = tris[i].b, f->verts[2] = tris[i].c;
+      // The program's faces turn clockwise seen from the side they face.
+      f->verts[0] = tris[i].a, f->verts[1] = tris[i].c, f->verts[2] = tris[i].b;
       f->owner = l;
     }
     chunks.push_back(c);
@@ -167,8 +168,8 @@ TEST_F(UvProjectionTest, AFaceSeventyFiveDegreesFromTheSideIsSeenFromIt) {
                             {{0, 0, 0}, {0, 1, 0}, {-std::cos(a), 0, std::sin(a)}}, {{0, 1, 2}});
     tag_DXF_DATA* c = Chunk(0);
     tag_CONNECT* f = core->Get_Connect(c->faces, 0);
-    if (core->Get_Normal(core->Get_Vertex(c->vertexs, 0), core->Get_Vertex(c->vertexs, 1),
-                         core->Get_Vertex(c->vertexs, 2)).z < 0)
+    if (core->Get_Normal(core->Get_Vertex(c->vertexs, f->verts[0]), core->Get_Vertex(c->vertexs, f->verts[1]),
+                         core->Get_Vertex(c->vertexs, f->verts[2])).z < 0)
       std::swap(f->verts[1], f->verts[2]);
     l->planarFlags = 0x20 | 0x80;  // Top, and 0,0 for faces it does not see
     ASSERT_EQ(core->Create_Planar_UV_Coordinates(l), 1);

@@ -297,7 +297,9 @@ TEST(PrefixSweepOwnFiles, UvProjectionFile) {
       changed += fromFile;
       EXPECT_TRUE(i == 0 || !fromFile || layers[i - 1]->uvProjection) << "cut at " << k << ": layers out of order";
     }
-    if (!read) EXPECT_EQ(changed, 0) << "cut at " << k;
+    if (!read) {
+      EXPECT_EQ(changed, 0) << "cut at " << k;
+    }
     if (HasFailure()) break;
   }
   core.Close_vexabase();

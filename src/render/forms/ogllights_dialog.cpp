@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
+#include "textures/layer_texture_edits.h"
 #include "ui/form_registry.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
@@ -72,9 +73,6 @@ int LightsTopicOf(const String& name) {
   return -1;
 }
 
-bool LightsInMemoryFolder(const char* folder) {
-  return my_stricmp(folder, "c:\\vexa_embedded_file\\") == 0 || my_stricmp(folder, "c:\\vexa_embedded_image\\") == 0;
-}
 }  // namespace
 
 const TOglLightsDialog::OtherRow TOglLightsDialog::kOtherRows[77] = {
@@ -312,10 +310,16 @@ void TOglLightsDialog::BuildLayersPage() {
        "TextureGroup", 206, 68, 92, 17},
       {ckCheckBox, "DefaultTexture", "Default", "If checked, display default texture if there is no texture assigned",
        "TextureGroup", 302, 68, 80, 17},
+      {ckSpeedButton, "GetTextureSame", "Same", "Change texture on multiple layers", "TextureGroup", 170, 12, 44,
+       24},
+      {ckSpeedButton, "TextureGlobal", "Path Only", "Copy 'Path Only' attribute to all layers", "TextureGroup", 218,
+       12, 78, 24},
       {ckCheckBox, "DoubleSided", "Double Sided", "If checked, display front and back faces of polygons", p, 10,
-       432, 120, 17},
-      {ckCheckBox, "UseRwxMaterials", "RWX Materials", "If checked, display using RWX materials", p, 140, 432, 130,
+       432, 110, 17},
+      {ckCheckBox, "UseRwxMaterials", "RWX Materials", "If checked, display using RWX materials", p, 124, 432, 120,
        17},
+      {ckSpeedButton, "MaskColor", "Mask Color", "", p, 248, 428, 76, 24},
+      {ckSpeedButton, "CopySame", "Copy Attr", "Copy attributes to layers using same texture", p, 328, 428, 72, 24},
       {ckGroupBox, "NormalsGroup", "Vertex Normals", "", p, 8, 454, 392, 48},
       {ckSpeedButton, "CalculateHardNormals", "Hard",
        "Calculate hard smoothing vertex normals for selected layer", "NormalsGroup", 10, 16, 50, 24},
@@ -585,38 +589,42 @@ void TOglLightsDialog::WireHandlers() {
     showMask = 1;
     SetTextureNames();
   };
-  Find<TSpeedButton>("GetTexture")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(939);
-    if (core->customiseMode || !selectedLayer) return;
-    tag_LAYERDATA& ld = selectedLayer->origLD;
-    char* folder = showMask ? ld.maskDir : ld.textureDir;
-    if (LightsInMemoryFolder(folder)) return;
-    char filter[512];
-    core->Set_Texture_Read_Filter(filter, sizeof filter, showMask ? 1 : 0);
-    const std::string start = std::string(showMask ? ld.maskName : ld.textureName) + (showMask ? ld.maskExt : ld.textureExt);
-    if (!core->Do_OpenFileDlg(0x1000 | 0x800, filter, 1, folder, start.c_str(), "")) return;
-    if (!core->fileDlgName.c_str()[0]) return;
-    if (showMask)
-      core->Set_Layer_Attribute_MaskName(&ld, core->fileDlgName.c_str());
-    else
-      core->Set_Layer_Attribute_TextureName(&ld, core->fileDlgName.c_str());
+  auto pictureChanged = [this, core] {
     SetTextureNames();
     core->Fill_OglTextureList();
     RenderScene();
   };
-  Find<TSpeedButton>("EraseTexture")->OnClick = [this, core](TObject*) {
+  Find<TSpeedButton>("GetTexture")->OnClick = [this, core, pictureChanged](TObject*) {
+    if (core->helpMode) return DoContextSensitiveHelp(939);
+    if (!core->customiseMode && Browse_Layer_Texture(*core, selectedLayer, showMask, false, "")) pictureChanged();
+  };
+  Find<TSpeedButton>("EraseTexture")->OnClick = [this, core, pictureChanged](TObject*) {
     if (core->helpMode) return DoContextSensitiveHelp(940);
+    if (!core->customiseMode && Erase_Layer_Texture(selectedLayer, showMask)) pictureChanged();
+  };
+  Find<TSpeedButton>("GetTextureSame")->OnClick = [this, core, pictureChanged](TObject*) {
+    if (core->helpMode) return DoContextSensitiveHelp(1311);
+    if (!core->customiseMode && Browse_Layer_Texture(*core, selectedLayer, showMask, true, "")) pictureChanged();
+  };
+  Find<TSpeedButton>("TextureGlobal")->OnClick = [this, core, pictureChanged](TObject*) {
+    if (core->helpMode) return DoContextSensitiveHelp(1312);
+    if (!core->customiseMode && Copy_Layer_Texture_Folder(*core, selectedLayer, showMask)) pictureChanged();
+  };
+  Find<TSpeedButton>("MaskColor")->SetGroupIndex(3);
+  Find<TSpeedButton>("MaskColor")->SetAllowAllUp(true);
+  Find<TSpeedButton>("MaskColor")->OnClick = [this, core](TObject*) {
+    if (core->helpMode) return DoContextSensitiveHelp(1659);
     if (core->customiseMode || !selectedLayer) return;
-    tag_LAYERDATA& ld = selectedLayer->origLD;
-    if (LightsInMemoryFolder(showMask ? ld.maskDir : ld.textureDir)) return;
-    if (showMask) {
-      ld.maskDir[0] = ld.maskName[0] = ld.maskExt[0] = 0;
-    } else {
-      ld.textureDir[0] = ld.textureName[0] = ld.textureExt[0] = 0;
-      ld.textureWidth = ld.textureHeight = 0;
-    }
-    SetTextureNames();
+    selectedLayer->origLD.maskColor = Find<TSpeedButton>("MaskColor")->Down() ? 1 : 0;
+    core->Update_MaskColor_Change(selectedLayer);
     core->Fill_OglTextureList();
+    RenderScene();
+  };
+  Find<TSpeedButton>("CopySame")->OnClick = [this, core](TObject*) {
+    if (core->helpMode) return DoContextSensitiveHelp(1310);
+    if (core->customiseMode || !selectedLayer) return;
+    if (!selectedLayer->origLD.textureName[0] && !selectedLayer->origLD.maskName[0]) return;
+    core->Copy_Attributes_Same_Texture(selectedLayer, 0);
     RenderScene();
   };
   // ---- frame
@@ -1079,9 +1087,12 @@ void TOglLightsDialog::SetTextureNames() {
   Find<TEdit>("TextureName")->SetText(showMask ? ld.maskName : ld.textureName);
   Find<TEdit>("TexturePath")->SetText(showMask ? ld.maskDir : ld.textureDir);
   Find<TEdit>("TextureExtension")->SetText(showMask ? ld.maskExt : ld.textureExt);
-  const bool inMemory = LightsInMemoryFolder(showMask ? ld.maskDir : ld.textureDir);
-  Find<TSpeedButton>("GetTexture")->SetEnabled(!inMemory);
-  Find<TSpeedButton>("EraseTexture")->SetEnabled(!inMemory);
+  const bool inMemory = Is_InMemory_Texture_Folder(showMask ? ld.maskDir : ld.textureDir);
+  for (const char* b : {"GetTexture", "GetTextureSame", "EraseTexture", "TextureGlobal"})
+    Find<TSpeedButton>(b)->SetEnabled(!inMemory);
+  Find<TSpeedButton>("GetTextureSame")->SetVisible((showMask ? ld.maskName : ld.textureName)[0] != 0);
+  Find<TSpeedButton>("MaskColor")->SetDown(ld.maskColor != 0);
+  Find<TSpeedButton>("CopySame")->SetVisible(ld.textureName[0] || ld.maskName[0]);
 }
 
 void TOglLightsDialog::SetRwxEnabled() {
@@ -1142,6 +1153,7 @@ void TOglLightsDialog::Set_All_Radio_Buttons() {
 }
 
 void TOglLightsDialog::UpdateButtonStates() {
+  if (selectedLayer) Find<TSpeedButton>("MaskColor")->SetDown(selectedLayer->origLD.maskColor != 0);
   if (!vexa->helpMode) Find<TSpeedButton>("ContextHelp")->SetDown(false);
 }
 

@@ -7,6 +7,7 @@
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
+#include "textures/layer_texture_edits.h"
 #include "ui/form_registry.h"
 #include "view/camera.h"
 
@@ -23,10 +24,6 @@ float* UvValue(tag_DXF_LAYER* l, int which) {
   float* values[7] = {&l->textureCenter0, &l->textureCenter1,      &l->textureRotation,   &l->textureScale0,
                       &l->textureScale1,  &l->textureTranslation0, &l->textureTranslation1};
   return values[which];
-}
-
-bool UvInMemoryFolder(const char* folder) {
-  return my_stricmp(folder, "c:\\vexa_embedded_file\\") == 0 || my_stricmp(folder, "c:\\vexa_embedded_image\\") == 0;
 }
 
 const struct {
@@ -194,78 +191,26 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
     showMask = 1;
     SetTextureNames();
   };
-  auto browse = [this, core](bool same) {
-    tag_LAYERDATA& ld = core->createUVLayer->origLD;
-    char* folder = showMask ? ld.maskDir : ld.textureDir;
-    char* name = showMask ? ld.maskName : ld.textureName;
-    char* ext = showMask ? ld.maskExt : ld.textureExt;
-    if (UvInMemoryFolder(folder)) return;
-    const std::string old = name, start = std::string(name) + ext;
-    char filter[512];
-    core->Set_Texture_Read_Filter(filter, sizeof filter, showMask ? 1 : 0);
-    if (!core->Do_OpenFileDlg(0x1000 | 0x800 | 0x4, filter, 1, folder, start.c_str(),
-                              showMask ? "Open Mask" : "Open Texture"))
-      return;
-    if (!core->fileDlgName.c_str()[0]) return;
-    char drive[3] = {}, dir[256] = {}, base[256] = {}, extension[256] = {};
-    my_fnsplit(core->fileDlgName.c_str(), drive, sizeof drive, dir, sizeof dir, base, sizeof base, extension,
-               sizeof extension);
-    base[79] = 0;
-    my_strcpy(name, 80, base);
-    my_strcpy(ext, 256, extension);
-    my_sprintf(folder, 260, "%s%s", drive, dir);
-    if (same && !old.empty())
-      for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) {
-        if (l == core->createUVLayer) continue;
-        tag_LAYERDATA& o = l->origLD;
-        char* ofolder = showMask ? o.maskDir : o.textureDir;
-        char* oname = showMask ? o.maskName : o.textureName;
-        if (UvInMemoryFolder(ofolder) || my_stricmp(oname, old.c_str()) != 0) continue;
-        my_strcpy(oname, 80, name);
-        my_strcpy(showMask ? o.maskExt : o.textureExt, 256, ext);
-        my_strcpy(ofolder, 260, folder);
-      }
+  auto changed = [this, core] {
     SetTextureNames();
     core->Fill_OglTextureList();
     core->MainForm_OGL_RenderScene();
   };
-  Find<TSpeedButton>("GetTexture")->OnClick = [this, browse](TObject*) {
-    if (!Guard(939)) browse(false);
+  Find<TSpeedButton>("GetTexture")->OnClick = [this, core, changed](TObject*) {
+    if (!Guard(939) &&
+        Browse_Layer_Texture(*core, core->createUVLayer, showMask, false, showMask ? "Open Mask" : "Open Texture"))
+      changed();
   };
-  Find<TSpeedButton>("GetTextureSame")->OnClick = [this, browse](TObject*) {
-    if (!Guard(1311)) browse(true);
+  Find<TSpeedButton>("GetTextureSame")->OnClick = [this, core, changed](TObject*) {
+    if (!Guard(1311) &&
+        Browse_Layer_Texture(*core, core->createUVLayer, showMask, true, showMask ? "Open Mask" : "Open Texture"))
+      changed();
   };
-  Find<TSpeedButton>("EraseTexture")->OnClick = [this, core](TObject*) {
-    if (Guard(940)) return;
-    tag_LAYERDATA& ld = core->createUVLayer->origLD;
-    if (UvInMemoryFolder(showMask ? ld.maskDir : ld.textureDir)) return;
-    if (showMask) {
-      ld.maskDir[0] = ld.maskName[0] = ld.maskExt[0] = 0;
-    } else {
-      ld.textureDir[0] = ld.textureName[0] = ld.textureExt[0] = 0;
-      ld.textureWidth = ld.textureHeight = 0;
-    }
-    SetTextureNames();
-    core->Fill_OglTextureList();
-    core->MainForm_OGL_RenderScene();
+  Find<TSpeedButton>("EraseTexture")->OnClick = [this, core, changed](TObject*) {
+    if (!Guard(940) && Erase_Layer_Texture(core->createUVLayer, showMask)) changed();
   };
-  Find<TSpeedButton>("TextureGlobal")->OnClick = [this, core](TObject*) {
-    if (Guard(1312)) return;
-    tag_DXF_LAYER* sel = core->createUVLayer;
-    if (!sel->origLD.textureName[0] && !sel->origLD.maskName[0]) return;
-    const std::string source = showMask ? sel->origLD.maskDir : sel->origLD.textureDir;
-    if (UvInMemoryFolder(source.c_str())) return;
-    for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) {
-      if (l == sel || UvInMemoryFolder(showMask ? l->origLD.maskDir : l->origLD.textureDir)) continue;
-      if (source.empty()) {
-        l->origLD.textureDir[0] = l->origLD.maskDir[0] = 0;
-        continue;
-      }
-      if (l->origLD.textureName[0]) my_strcpy(l->origLD.textureDir, 260, source.c_str());
-      if (l->origLD.maskName[0]) my_strcpy(l->origLD.maskDir, 260, source.c_str());
-    }
-    core->Fill_OglTextureList();
-    core->MainForm_OGL_RenderScene();
+  Find<TSpeedButton>("TextureGlobal")->OnClick = [this, core, changed](TObject*) {
+    if (!Guard(1312) && Copy_Layer_Texture_Folder(*core, core->createUVLayer, showMask)) changed();
   };
   Find<TSpeedButton>("MaskColor")->OnClick = [this, core](TObject*) {
     if (Guard(1659)) return;
@@ -469,7 +414,7 @@ void TCreateUVDialog::SetTextureNames() {
   Find<TEdit>("TexturePath")->SetText(folder);
   Find<TEdit>("TextureExtension")->SetText(showMask ? ld.maskExt : ld.textureExt);
   Find<TSpeedButton>("GetTextureSame")->SetVisible(name[0] != 0);
-  const bool inMemory = UvInMemoryFolder(folder);
+  const bool inMemory = Is_InMemory_Texture_Folder(folder);
   for (const char* b : {"GetTexture", "GetTextureSame", "EraseTexture", "TextureGlobal"})
     Find<TSpeedButton>(b)->SetEnabled(!inMemory);
 }
