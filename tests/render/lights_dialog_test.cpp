@@ -33,6 +33,7 @@ TEST_F(LightsDialog, LightTwoAndTheBackgroundChangeTheOffScreenPicture) {
   ASSERT_GT(before.r, 20);
 
   TOglLightsDialog d(nullptr);
+  d.Show();
   Simulate::Click(d.Find<TCheckBox>("UseLight2"));
   EXPECT_EQ(core->lights.light[1].enabled, 1);
   const Rgb lit = DrawnAt(centre);
@@ -61,6 +62,7 @@ TEST_F(LightsDialog, LightTwoAndTheBackgroundChangeTheOffScreenPicture) {
 
 TEST_F(LightsDialog, EditsClampAndPositionsTruncate) {
   TOglLightsDialog d(nullptr);
+  d.Show();
   struct Case {
     const char* edit;
     const char* text;
@@ -101,6 +103,7 @@ TEST_F(LightsDialog, TwoSidedSetterRunsTheBoxHandler) {
   ASSERT_NE(OglLightsDlg->Form(), nullptr);
   auto* d = dynamic_cast<TOglLightsDialog*>(OglLightsDlg->Form());
   ASSERT_NE(d, nullptr);
+  OglLightsDlg->Show();
   for (int on : {0, 1}) {
     core->lights.twoSided = on;
     OglLightsDlg->Set_TwoSided_Checked(on);
@@ -125,6 +128,7 @@ TEST_F(LightsDialog, LayersPageEditsTheSelectedLayersMaterial) {
   Finish();
   core->useFractionDiffuse = 1;
   TOglLightsDialog d(nullptr);
+  d.Show();
   Simulate::SelectTab(d.Find<TPageControl>("PageControl1"), TOglLightsDialog::kLayersPage);
   ASSERT_EQ(d.selectedLayer, a);
   core->useFractionDiffuse = 1;
