@@ -168,20 +168,75 @@ constexpr UvPlanarSide kUvPlanarSides[6] = {
     {0x20, {0, 0, 1}, 0, 1, false, false},  {0x40, {0, 0, -1}, 0, 1, false, true},
 };
 
-struct UvPlanarEntry {
-  double x, y, z, u, v;
-};
-
-// Position, then u, v, each equal within the tolerance.
-bool UvPlanarLess(const UvPlanarEntry& a, const UvPlanarEntry& b) {
-  const double ka[5] = {a.x, a.y, a.z, a.u, a.v}, kb[5] = {b.x, b.y, b.z, b.u, b.v};
-  for (int k = 0; k < 5; ++k)
-    if (std::fabs(ka[k] - kb[k]) > 1e-9) return ka[k] < kb[k];
-  return false;
+bool UvSamePlace(const tag_FVECTOR& a, const tag_FVECTOR& b) {
+  return std::fabs(a.x - b.x) <= 1e-9 && std::fabs(a.y - b.y) <= 1e-9 && std::fabs(a.z - b.z) <= 1e-9;
 }
 
-bool UvSamePlace(const UvPlanarEntry& a, const UvPlanarEntry& b) {
-  return std::fabs(a.x - b.x) <= 1e-9 && std::fabs(a.y - b.y) <= 1e-9 && std::fabs(a.z - b.z) <= 1e-9;
+// Corners no side reached take the coordinates of an assigned corner at the
+// same place, the last in coordinate order where several meet, so that a
+// face next to a seen one continues it; the others get 0, 0. Places are
+// found through the chunk's vertices, far fewer than its corners.
+bool UvInheritCorners(const UvFaces& faces, const UvVerts& verts, float unassigned) {
+  std::vector<int> order, group;
+  std::vector<float> best;
+  std::vector<uint8_t> has;
+  try {
+    order.resize(size_t(verts.n));
+    group.assign(size_t(verts.n), -1);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (int i = 0; i < verts.n; ++i) order[size_t(i)] = i;
+  auto less = [&](int a, int b) {
+    const tag_FVECTOR *p = verts(a), *q = verts(b);
+    const double ka[3] = {p->x, p->y, p->z}, kb[3] = {q->x, q->y, q->z};
+    for (int k = 0; k < 3; ++k)
+      if (std::fabs(ka[k] - kb[k]) > 1e-9) return ka[k] < kb[k];
+    return false;
+  };
+  // A merge sort: the tolerance makes the order weaker than std::sort needs.
+  std::stable_sort(order.begin(), order.end(), less);
+  int groups = 0, start = -1;
+  for (int i : order) {
+    if (!verts(i)) continue;
+    if (start < 0 || !UvSamePlace(*verts(start), *verts(i))) start = i, ++groups;
+    group[size_t(i)] = groups - 1;
+  }
+  try {
+    best.assign(size_t(groups) * 2, 0.0f);
+    has.assign(size_t(groups), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  auto groupOf = [&](const tag_CONNECT* f, int k) {
+    const int v = f->verts[k];
+    return v >= 0 && v < verts.n ? group[size_t(v)] : -1;
+  };
+  auto isUnassigned = [&](const float uv[2]) {
+    return std::fabs(uv[0] - unassigned) <= 1e-6f || std::fabs(uv[1] - unassigned) <= 1e-6f;
+  };
+  for (int i = 0; i < faces.n; ++i) {
+    const tag_CONNECT* f = faces(i);
+    for (int k = 0; f && k < 3; ++k) {
+      const int g = groupOf(f, k);
+      if (g < 0 || isUnassigned(f->uv[k])) continue;
+      float* b = &best[size_t(g) * 2];
+      const float u = f->uv[k][0], v = f->uv[k][1];
+      const bool later = !has[size_t(g)] || u > b[0] + 1e-9f || (std::fabs(u - b[0]) <= 1e-9f && v > b[1] + 1e-9f);
+      if (later) b[0] = u, b[1] = v, has[size_t(g)] = 1;
+    }
+  }
+  for (int i = 0; i < faces.n; ++i) {
+    tag_CONNECT* f = faces(i);
+    for (int k = 0; f && k < 3; ++k) {
+      if (!isUnassigned(f->uv[k])) continue;
+      const int g = groupOf(f, k);
+      const bool found = g >= 0 && has[size_t(g)];
+      f->uv[k][0] = found ? best[size_t(g) * 2] : 0.0f;
+      f->uv[k][1] = found ? best[size_t(g) * 2 + 1] : 0.0f;
+    }
+  }
+  return true;
 }
 
 bool UvPlanarChunk(TVexaBase& core, tag_DXF_DATA* c, int flags, const UvTransform& t) {
@@ -226,50 +281,7 @@ bool UvPlanarChunk(TVexaBase& core, tag_DXF_DATA* c, int flags, const UvTransfor
       }
     }
   }
-  if (unassigned != 0.0f) {
-    // Corners no side reached take the coordinates of an assigned corner at
-    // the same place, so that a face next to a seen one continues it.
-    std::vector<UvPlanarEntry> entries;
-    try {
-      entries.resize(size_t(faces.n) * 3);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    for (int i = 0; i < faces.n; ++i) {
-      const tag_CONNECT* f = faces(i);
-      for (int k = 0; k < 3; ++k) {
-        const tag_FVECTOR* p = f ? UvCorner(verts, f, k) : nullptr;
-        entries[size_t(i) * 3 + k] = {p ? p->x : 0.0, p ? p->y : 0.0, p ? p->z : 0.0, f ? f->uv[k][0] : 0.0,
-                                      f ? f->uv[k][1] : 0.0};
-      }
-    }
-    std::vector<UvPlanarEntry*> order(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) order[i] = &entries[i];
-    // A merge sort: the tolerance makes the order weaker than std::sort needs.
-    std::stable_sort(order.begin(), order.end(),
-                     [](const UvPlanarEntry* a, const UvPlanarEntry* b) { return UvPlanarLess(*a, *b); });
-    auto isUnassigned = [&](const UvPlanarEntry& e) {
-      return std::fabs(e.u - unassigned) <= 1e-9 && std::fabs(e.v - unassigned) <= 1e-9;
-    };
-    for (size_t i = 0; i < order.size();) {
-      size_t j = i + 1;
-      while (j < order.size() && UvSamePlace(*order[i], *order[j]) && isUnassigned(*order[j])) {
-        order[j]->u = order[i]->u, order[j]->v = order[i]->v;
-        ++j;
-      }
-      i = j;
-    }
-    for (int i = 0; i < faces.n; ++i) {
-      tag_CONNECT* f = faces(i);
-      if (!f) continue;
-      for (int k = 0; k < 3; ++k) {
-        const UvPlanarEntry& e = entries[size_t(i) * 3 + k];
-        const bool none = std::fabs(e.u - unassigned) <= 1e-6 || std::fabs(e.v - unassigned) <= 1e-6;
-        f->uv[k][0] = none ? 0.0f : float(e.u);
-        f->uv[k][1] = none ? 0.0f : float(e.v);
-      }
-    }
-  }
+  if (unassigned != 0.0f && !UvInheritCorners(faces, verts, unassigned)) return false;
   t.ApplyAll(faces);
   return true;
 }
