@@ -10,6 +10,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
+#include "ui/forms/value_button_wiring.h"
 
 namespace {
 constexpr int kLightsLeftUp = 514;
@@ -362,22 +363,7 @@ std::string TOglLightsDialog::Named(const char* channel, const char* suffix) con
 }
 
 void TOglLightsDialog::WireValueButton(const char* name, int id, int topic) {
-  TSpeedButton* b = Find<TSpeedButton>(name);
-  TVexaBase* core = vexa;
-  b->OnClick = [this, core, topic](TObject*) {
-    if (core->helpMode) DoContextSensitiveHelp(topic);
-  };
-  b->OnMouseDown = [core, b, id](TObject*, TMouseButton button, TShiftState, int, int) {
-    if (core->helpMode || button != mbLeft || core->customiseMode) return;
-    core->ScrollButton_Capture(b, 0);
-    core->scrollButtonId = id;
-  };
-  b->OnMouseMove = [core, id](TObject*, TShiftState, int, int) {
-    if (!core->helpMode && core->scrollButtonId == id) core->Do_ScrollButton_Move();
-  };
-  b->OnMouseUp = [core, id](TObject*, TMouseButton, TShiftState, int, int) {
-    if (!core->helpMode && core->scrollButtonId == id) core->Do_ScrollButton_Stop();
-  };
+  Wire_Value_Button(Find<TSpeedButton>(name), *vexa, id, topic, [this](int t) { DoContextSensitiveHelp(t); });
 }
 
 void TOglLightsDialog::WireHandlers() {

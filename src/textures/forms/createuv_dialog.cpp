@@ -9,6 +9,7 @@
 #include "model/paged_at.h"
 #include "textures/layer_texture_edits.h"
 #include "ui/form_registry.h"
+#include "ui/forms/value_button_wiring.h"
 #include "view/camera.h"
 
 namespace {
@@ -146,26 +147,10 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
       GetTextureTransform();
       RedoUV();
     };
-    TSpeedButton* b = Find<TSpeedButton>(kUvScrolls[k]);
-    const int id = 27 + k;
-    auto ready = [core] {
-      return !core->helpMode && core->createUVLayer && core->createUVLayer->display;
-    };
-    b->OnClick = [this, core](TObject*) {
-      if (core->helpMode) DoContextSensitiveHelp(1277);
-    };
-    b->OnMouseDown = [this, core, b, id, ready](TObject*, TMouseButton button, TShiftState, int, int) {
-      if (!ready() || button != mbLeft || core->customiseMode) return;
-      core->ScrollButton_Capture(b, 0);
-      core->scrollButtonId = id;
-      GetTextureTransform();  // a value still being typed first
-    };
-    b->OnMouseMove = [core, id, ready](TObject*, TShiftState, int, int) {
-      if (ready() && core->scrollButtonId == id) core->Do_ScrollButton_Move();
-    };
-    b->OnMouseUp = [core, id, ready](TObject*, TMouseButton, TShiftState, int, int) {
-      if (ready() && core->scrollButtonId == id) core->Do_ScrollButton_Stop();
-    };
+    // Only for a layer marked for display; a value still being typed is taken first.
+    Wire_Value_Button(
+        Find<TSpeedButton>(kUvScrolls[k]), *core, 27 + k, 1277, [this](int t) { DoContextSensitiveHelp(t); },
+        [core] { return core->createUVLayer && core->createUVLayer->display; }, [this] { GetTextureTransform(); });
   }
   for (int k = 0; k < 5; ++k)
     Find<TRadioButton>(("Step" + std::to_string(k + 1)).c_str())->OnClick = [this, core, k](TObject*) {
