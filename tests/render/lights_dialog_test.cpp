@@ -139,6 +139,18 @@ TEST_F(LightsDialog, LayersPageEditsTheSelectedLayersMaterial) {
   Type(d.Find<TEdit>("ShininessEdit1"), "300");
   EXPECT_FLOAT_EQ(a->origLD.shininess, 1.0f);
   EXPECT_EQ(d.Find<TEdit>("ShininessEdit1")->Text().str(), "255");
+  // Copying the diffuse fraction: a layer not marked for display is left
+  // alone unless Global Apply is on; the copy keeps each layer's own hue.
+  b->display = 0;
+  Simulate::Click(d.Find<TCheckBox>("GlobalApply"));
+  ASSERT_EQ(d.globalApply, 0);
+  Simulate::Click(d.Find<TSpeedButton>("GlobalCopy"));
+  EXPECT_FLOAT_EQ(b->origLD.diffuseRGB[2], 1.0f);
+  Simulate::Click(d.Find<TCheckBox>("GlobalApply"));
+  Simulate::Click(d.Find<TSpeedButton>("GlobalCopy"));
+  EXPECT_FLOAT_EQ(b->origLD.diffuseRGB[2], 0.5f);
+  EXPECT_FLOAT_EQ(b->origLD.diffuseRGB[0], 0.0f);
+  b->display = 1;
   // Another layer picked in the list; a material changed elsewhere shows
   // once the page is reset.
   Simulate::SelectItem(d.Find<TComboBox>("LayersCombo"), 1);

@@ -62,6 +62,7 @@ const struct {
     {"RwxGeometry", 590},
     {"RwxLight", 591},
     {"RwxLit RwxForeshorten RwxFilter", 596},
+    {"GlobalApply", 540},
 };
 
 int LightsTopicOf(const String& name) {
@@ -255,8 +256,11 @@ void TOglLightsDialog::BuildLightsPage() {
 void TOglLightsDialog::BuildLayersPage() {
   const char* p = "LayersSheet";
   BuildControls(this, {
-      {ckComboBox, "LayersCombo", "", "Select layer to adjust its material properties", p, 8, 8, 250, 21},
-      {ckPanel, "uvPanel", "UV", "Indicates UV texture coordinates are assigned to layer", p, 266, 8, 30, 21},
+      {ckComboBox, "LayersCombo", "", "Select layer to adjust its material properties", p, 8, 8, 200, 21},
+      {ckPanel, "uvPanel", "UV", "Indicates UV texture coordinates are assigned to layer", p, 212, 8, 28, 21},
+      {ckSpeedButton, "GlobalCopy", "Copy", "Copy selected attribute to all layers", p, 244, 6, 50, 24},
+      {ckCheckBox, "GlobalApply", "Global Apply",
+       "If set, global copy layer attribute to all layers otherwise only copy to selected layers", p, 298, 8, 100, 17},
       {ckGroupBox, "MaterialGroup", "Material Properties", "", p, 8, 34, 392, 64},
       {ckRadioButton, "AmbientLayers", "Ambient", "Click to adjust Ambient component of material", "MaterialGroup",
        10, 16, 120, 17},
@@ -604,6 +608,46 @@ void TOglLightsDialog::WireHandlers() {
     selectedLayer->origLD.maskColor = Find<TSpeedButton>("MaskColor")->Down() ? 1 : 0;
     core->Update_MaskColor_Change(selectedLayer);
     core->Fill_OglTextureList();
+    RenderScene();
+  };
+  Find<TCheckBox>("GlobalApply")->OnClick = [this, core](TObject*) {
+    if (!core->helpMode && !settingUp) globalApply = Find<TCheckBox>("GlobalApply")->Checked() ? 1 : 0;
+  };
+  Find<TSpeedButton>("GlobalCopy")->OnClick = [this, core](TObject*) {
+    if (core->helpMode) return DoContextSensitiveHelp(540);
+    if (!selectedLayer) return;
+    const tag_LAYERDATA& from = selectedLayer->origLD;
+    for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) {
+      if (l == selectedLayer || (!globalApply && !l->display)) continue;
+      tag_LAYERDATA* to = &l->origLD;
+      float rgb[3];
+      auto take = [&rgb](const float* c) {
+        for (int k = 0; k < 3; ++k) rgb[k] = c[k];
+        return rgb;
+      };
+      // With Use Fraction a layer keeps its own base colour and takes the fraction.
+      switch (layerComponent) {
+        case 0:
+          if (core->useFractionAmbient) core->Set_Layer_Attribute_ambient1(to, from.ambient1);
+          else core->Set_Layer_Attribute_ambientRGB(to, take(from.ambientRGB));
+          break;
+        case 1: core->Set_Layer_Attribute_colorRGB(to, take(from.colorRGB)); break;
+        case 2:
+          if (core->useFractionDiffuse) core->Set_Layer_Attribute_diffuse1(to, from.diffuse1);
+          else core->Set_Layer_Attribute_diffuseRGB(to, take(from.diffuseRGB));
+          break;
+        case 3:
+          if (core->useFractionSpecular) core->Set_Layer_Attribute_specular1(to, from.specular1);
+          else core->Set_Layer_Attribute_specularRGB(to, take(from.specularRGB));
+          break;
+        case 4: core->Set_Layer_Attribute_emissiveRGB(to, take(from.emissiveRGB)); break;
+        default:
+          if (core->useFractionTransparency) core->Set_Layer_Attribute_transparency1(to, from.transparency1);
+          else core->Set_Layer_Attribute_transparencyRGB(to, take(from.transparencyRGB));
+          break;
+      }
+      core->MainForm_OGL_SetMaterial(l);
+    }
     RenderScene();
   };
   Find<TSpeedButton>("CopySame")->OnClick = [this, core](TObject*) {
@@ -1135,6 +1179,7 @@ void TOglLightsDialog::Set_All_Radio_Buttons() {
                                 "EmissionLayers", "TransparencyLayers"};
   Find<TRadioButton>(layerRadios[layerComponent])->SetChecked(true);
   Find<TComboBox>("OtherCombo")->SetItemIndex(otherIndex);
+  Find<TCheckBox>("GlobalApply")->SetChecked(globalApply != 0);
   settingUp = was;
 }
 
