@@ -66,7 +66,7 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
       {ckGroupBox, "TextureGroup", "Texture / Mask", "", "", 4, 58, 262, 98},
       {ckRadioButton, "SelectTexture", "Texture", "Click to dislay texture", "TextureGroup", 8, 16, 76, 17},
       {ckRadioButton, "SelectMask", "Mask", "Click to display mask", "TextureGroup", 88, 16, 66, 17},
-      {ckSpeedButton, "MaskColor", "Mask Color", "", "TextureGroup", 166, 12, 88, 24},
+      {ckSpeedButton, "MaskColor", "Mask Color", "", "TextureGroup", 166, 14, 88, 22},
       {ckEdit, "TextureName", "", "", "TextureGroup", 8, 40, 80, 21},
       {ckEdit, "TexturePath", "", "", "TextureGroup", 92, 40, 110, 21},
       {ckEdit, "TextureExtension", "", "", "TextureGroup", 206, 40, 48, 21},
