@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes one reader family through the converter with libFuzzer.
 #   bash scripts/fuzz.sh FAMILY [RUNS] [libFuzzer options...]
-# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf dae bvl attr. RUNS defaults to 1000000;
+# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf dae bvl attr auv. RUNS defaults to 1000000;
 # with -jobs=N each job runs RUNS inputs (job logs: build-fuzz/jobs/FAMILY/fuzz-K.log).
 # Builds build-fuzz/ with clang, seeds from ../shared/corpus and from the
 # sample model converted to the family's format, keeps the growing corpus in
@@ -29,7 +29,8 @@ case "$family" in
   dae)     exts="dae"; out=41; own=1 ;;
   bvl)     exts="bvl"; out=-1 ;;
   attr)    exts="iob lwo"; out=-1 ;;
-  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob|3dmf|dae|bvl|attr [RUNS] [libFuzzer options]" >&2; exit 2 ;;
+  auv)     exts="auv"; out=-1 ;;
+  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob|3dmf|dae|bvl|attr|auv [RUNS] [libFuzzer options]" >&2; exit 2 ;;
 esac
 ext=${exts%% *}
 bash scripts/install-deps.sh --fuzz
@@ -58,6 +59,15 @@ elif [ "$family" = attr ]; then
   build-fuzz/vexa_convert src/resources/models/vexa_sample.obj "$seeds/sample.iob" 1 >/dev/null 2>&1 || true
   build-fuzz/vexa_convert src/resources/models/vexa_sample.obj "$seeds/sample.lwo" 4 >/dev/null 2>&1 || true
   ext=attr
+elif [ "$family" = auv ]; then
+  # Two layers, Cube and Sphere: the transform, the projection and the planar sides.
+  layer() {  # name-with-zero-and-pad, n, s
+    printf "LAYR\x00\x00\x00$3\x00$2$1TXTR\x00\x1c"
+    printf '\x3f\x00\x00\x00%.0s' 1 2 3 4 5 6 7
+    printf "TYPE\x00\x02\x00\x01PLNR\x00\x04\x00\x00\x00\x22"
+  }
+  { printf "VEXA\x00\x00\x00\x01LUVP"; layer 'Cube\x00\x00' '\x05' '\x3c'; layer 'Sphere\x00\x00' '\x07' '\x3e'; } \
+    >"$seeds/sample.auv"
 elif [ "$family" != tecplot ]; then
   build-fuzz/vexa_convert src/resources/models/vexa_sample.obj "$seeds/sample.$ext" "$out" >/dev/null 2>&1 || true
 fi

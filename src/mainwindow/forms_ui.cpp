@@ -39,7 +39,9 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/screen.h"
+#include "render/forms/ogllights_dialog.h"
 #include "textures/forms/convert_color_dialog.h"
+#include "textures/forms/createuv_dialog.h"
 #include "textures/forms/relocate_dialog.h"
 #include "textures/forms/texturedir_dialog.h"
 #include "ui/button_pictures.h"
@@ -75,6 +77,8 @@ void Register_All_Forms() {
   Register_Import_Form();
   Register_PrefOptions_Form();
   Register_Prefs_Forms();
+  Register_OglLights_Form();
+  Register_CreateUV_Form();
   Register_RelocateTextures_Form();
   Register_SeqInOut_Form();
   Register_ConvertLayerColor_Form();

@@ -526,6 +526,8 @@ constexpr std::pair<const char*, const char*> kSharedPictures[] = {
     {"SelectDxfFont", "SelectFont"},       {"SelectVrmlFontSerif", "SelectFont"},
     {"SelectVrmlFontSans", "SelectFont"},  {"SelectVrmlFontTypewriter", "SelectFont"},
     {"GetImage", "GetTexture"},            {"EraseImage", "EraseTexture"},
+    {"LightsColorPicker", "ColorPicker"},  {"LayersColorPicker", "ColorPicker"},
+    {"OtherColorPicker", "ColorPicker"},
     {"ResetTriQuadNormalAngle", "ResetToDefault"}, {"ResetTriQuadEdgeAngle", "ResetToDefault"},
     {"ResetHardAngle", "ResetToDefault"},  {"ResetSoftAngle", "ResetToDefault"},
 };

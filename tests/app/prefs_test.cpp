@@ -199,6 +199,27 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   EXPECT_EQ(Diff(core->Build_Prefs_Data(), image), "");
 }
 
+// What the lights window changes is stored whole: the lighting block is one
+// chunk of 828 bytes, read back after a restart.
+TEST_F(PrefsTest, LightsChunkIsTheWholeBlockAfterARestart) {
+  core->lights.light[1].enabled = 1;
+  core->lights.light[1].diffuse[0] = 0.25f;
+  core->lights.globalAmbient[2] = 0.5f;
+  core->Save_Prefs();
+  Restart();
+  EXPECT_EQ(core->lights.light[1].enabled, 1);
+  EXPECT_EQ(core->lights.light[1].diffuse[0], 0.25f);
+  EXPECT_EQ(core->lights.globalAmbient[2], 0.5f);
+  core->Save_Prefs();
+  const std::string file = Read_File(PrefsFile());
+  const size_t at = file.find("LITE");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_GE(file.size(), at + 8);
+  const uint32_t size = uint32_t(uint8_t(file[at + 4])) << 24 | uint32_t(uint8_t(file[at + 5])) << 16 |
+                        uint32_t(uint8_t(file[at + 6])) << 8 | uint8_t(file[at + 7]);
+  EXPECT_EQ(size, 828u);
+}
+
 TEST_F(PrefsTest, FirstStartHasDefaultsAndMakesAPrivateFolder) {
   Restart();
   EXPECT_EQ(core->helpIntroPending, 1);

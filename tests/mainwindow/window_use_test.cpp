@@ -241,28 +241,30 @@ TEST_F(FormsWindow, SigtermWhileTheShutdownQuestionIsOpenEndsCleanly) {
 }
 
 // A command whose dialog has no form yet says so in the status bar; the
-// built Batch form opens.
+// built lights window and Batch form open.
 TEST_F(FormsWindow, CommandsWithoutAFormSayNotAvailable) {
   Drop_Files(*vexa, {kSample});
   ASSERT_NE(vexa->currentModel->firstDXF, nullptr);
   vexa->currentModel->openGLViewShown = 1;  // the lights window needs the OpenGL view
   TStatusBar* status = form->StatusBar1();
-  struct {
-    const char* control;
-    const char* text;
-  } cases[] = {{"SelectLayers", "Select Layers For Display and Output ...: not available yet"},
-               {"LightsMaterials", "Adjust Lights and Materials ...: not available yet"}};
-  for (const auto& c : cases) {
-    status->SetSimpleText("");
-    const TClickHandler* row = Find_Click_Handler(c.control);
-    ASSERT_NE(row, nullptr) << c.control;
-    Run_Click_Handler(*row);
-    EXPECT_EQ(status->SimpleText(), c.text);
-  }
-  // Asked again, the lights window is still not "open".
+  status->SetSimpleText("");
+  const TClickHandler* row = Find_Click_Handler("SelectLayers");
+  ASSERT_NE(row, nullptr);
+  Run_Click_Handler(*row);
+  EXPECT_EQ(status->SimpleText(), "Select Layers For Display and Output ...: not available yet");
+  // The "Lit" button opens the lights window once; asked again it stays the one.
   status->SetSimpleText("");
   Run_Click_Handler(*Find_Click_Handler("LightsMaterials"));
-  EXPECT_EQ(status->SimpleText(), "Adjust Lights and Materials ...: not available yet");
+  ASSERT_NE(OglLightsDlg, nullptr);
+  WOglLightsDialog* lights = OglLightsDlg;
+  EXPECT_EQ(OglLightsDlg->Form()->GetVisible(), 1);
+  Run_Click_Handler(*Find_Click_Handler("LightsMaterials"));
+  EXPECT_EQ(OglLightsDlg, lights);
+  EXPECT_EQ(std::string(status->SimpleText().c_str()).find("not available"), std::string::npos);
+  // OK leaves it; the next idle pass deletes it.
+  OglLightsDlg->DoLeaveForm();
+  form->MyIdleHandler();
+  EXPECT_EQ(OglLightsDlg, nullptr);
 
   std::vector<std::string> shown;
   Application->SetModalScript("TBatchDialog", [&](TForm& f) {

@@ -4,7 +4,7 @@
 // One core object serves every input, as one session of the program opens
 // file after file (and building a core costs more than reading a small file).
 // VEXA_FUZZ_EXT (".stl") picks the reader (".bvl": the bevel file reader,
-// ".attr": the attributes file reader),
+// ".attr": the attributes file reader, ".auv": the UV projection file reader),
 // VEXA_FUZZ_TYPE the output type;
 // scripts/fuzz.sh sets both from the family's name. With VEXA_FUZZ_OWN=1 an
 // input that the extension's own content tests do not take is left out:
@@ -25,6 +25,7 @@
 #include "convert.h"
 #include "io/filescope.h"
 #include "io/read_budget.h"
+#include "model/mystring.h"
 
 namespace {
 std::filesystem::path gDir;
@@ -88,6 +89,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (gExt == ".attr") {
     tag_LAYERDATA material = gCore->defaultLayerPrefs[0];
     Read_Attributes_File(*gCore, gInput.c_str(), &material);
+    gCore->errorCount = 0;
+    return 0;
+  }
+  // UV projection files have their own reader, tried on a model with layers.
+  if (gExt == ".auv") {
+    tag_OBJECT_DATA* m = gCore->currentModel;
+    for (const char* name : {"Cube", "Sphere"}) {
+      my_strcpy(m->dxfCommon.currentLayerName, 80, name);
+      gCore->Find_Layer(0);
+    }
+    gCore->Read_Auv_File(gInput.c_str());
     gCore->errorCount = 0;
     return 0;
   }

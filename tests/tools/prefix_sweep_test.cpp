@@ -8,6 +8,8 @@
 
 #include "app/attributes_file.h"
 #include "io/iotypes.h"
+#include "model/mystring.h"
+#include "support/fake_ui.h"
 #include "sweep_support.h"
 
 namespace fs = std::filesystem;
@@ -252,6 +254,53 @@ TEST(PrefixSweepOwnFiles, BevelFile) {
     }
     EXPECT_GE(into->UpperCount, 1);
     core.aka_Free_IFF_Extrude(into);
+    if (HasFailure()) break;
+  }
+  core.Close_vexabase();
+  vexa = nullptr;
+  Remove_Scratch_Dir(dir);
+}
+
+// The UV projection file: a prefix that ends between layer chunks reads the
+// layers it holds whole; any other is refused and changes no layer.
+TEST(PrefixSweepOwnFiles, UvProjectionFile) {
+  const fs::path dir = Make_Scratch_Dir("prefix_auv");
+  FakeUi ui;
+  TVexaBase core;
+  vexa = &core;
+  const char* names[3] = {"Cube", "Sphere", "A much longer layer name"};
+  tag_DXF_LAYER* layers[3];
+  for (int i = 0; i < 3; ++i) {
+    my_strcpy(core.currentModel->dxfCommon.currentLayerName, 80, names[i]);
+    layers[i] = core.Find_Layer(0);
+  }
+  auto setAll = [&](float base) {
+    for (int i = 0; i < 3; ++i) {
+      layers[i]->textureCenter0 = base + float(i);
+      layers[i]->uvProjection = int16_t(base > 0 ? 1 + i : 0);
+      layers[i]->planarFlags = base > 0 ? 2 << i : 0;
+    }
+  };
+  setAll(0.5f);
+  const std::string whole = (dir / "whole.auv").string(), cut = (dir / "cut.auv").string();
+  ASSERT_EQ(core.Save_Auv_File(whole.c_str()), 1);
+  const std::string bytes = Read_File(whole);
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    ASSERT_TRUE(Write_File(cut, bytes, k));
+    setAll(0);
+    const int read = core.Read_Auv_File(cut.c_str());
+    int changed = 0;
+    for (int i = 0; i < 3; ++i) {
+      const bool fromFile = layers[i]->textureCenter0 == 0.5f + float(i) && layers[i]->uvProjection == 1 + i &&
+                            layers[i]->planarFlags == 2 << i;
+      const bool untouched = layers[i]->textureCenter0 == float(i) && layers[i]->uvProjection == 0;
+      EXPECT_TRUE(fromFile || untouched) << "cut at " << k << " layer " << i;
+      changed += fromFile;
+      EXPECT_TRUE(i == 0 || !fromFile || layers[i - 1]->uvProjection) << "cut at " << k << ": layers out of order";
+    }
+    if (!read) {
+      EXPECT_EQ(changed, 0) << "cut at " << k;
+    }
     if (HasFailure()) break;
   }
   core.Close_vexabase();

@@ -1,0 +1,239 @@
+// The UV projection file (".auv"): per layer, under its name, the texture
+// transform, the projection kind and the planar sides. "VEXA", version 1,
+// "LUVP", then one "LAYR" chunk per layer; big-endian throughout, and the
+// sub-chunks inside a layer chunk carry 16-bit sizes.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "io/replace_file.h"
+#include "model/mystring.h"
+
+namespace {
+
+// A layer chunk of the longest name is under 64 KiB; thousands of layers fit
+// well below this, and a larger file is no UV projection file.
+constexpr long kAuvMostBytes = 64L << 20;
+
+uint32_t AuvId(const char* four) {
+  return uint32_t(uint8_t(four[0])) << 24 | uint32_t(uint8_t(four[1])) << 16 | uint32_t(uint8_t(four[2])) << 8 |
+         uint8_t(four[3]);
+}
+
+// A cursor that never reads past the end it was given.
+class TAuvBytes {
+public:
+  TAuvBytes(const uint8_t* p, size_t n) : p_(p), n_(n) {}
+  size_t Left() const { return n_ - at_; }
+  size_t At() const { return at_; }
+  bool U16(uint32_t* v) {
+    if (Left() < 2) return false;
+    *v = uint32_t(p_[at_]) << 8 | p_[at_ + 1];
+    at_ += 2;
+    return true;
+  }
+  bool U32(uint32_t* v) {
+    if (Left() < 4) return false;
+    *v = uint32_t(p_[at_]) << 24 | uint32_t(p_[at_ + 1]) << 16 | uint32_t(p_[at_ + 2]) << 8 | p_[at_ + 3];
+    at_ += 4;
+    return true;
+  }
+  bool F32(float* v) {
+    uint32_t bits;
+    if (!U32(&bits)) return false;
+    std::memcpy(v, &bits, 4);
+    if (!std::isfinite(*v)) *v = 0;
+    return true;
+  }
+  bool Bytes(char* out, size_t n) {
+    if (Left() < n) return false;
+    std::memcpy(out, p_ + at_, n);
+    at_ += n;
+    return true;
+  }
+  bool Skip(uint64_t n) {
+    if (n > Left()) return false;
+    at_ += size_t(n);
+    return true;
+  }
+
+private:
+  const uint8_t* p_;
+  size_t n_;
+  size_t at_ = 0;
+};
+
+// What one layer chunk carries; each part only when the chunk held it.
+struct TAuvLayer {
+  char name[80] = {};
+  bool hasTransform = false, hasType = false, hasFlags = false;
+  float transform[7] = {};
+  int16_t projection = 0;
+  uint32_t flags = 0;
+};
+
+// The layer chunk's body (after its size), within `size` bytes; false when
+// the chunk does not hold together.
+bool AuvReadLayer(TAuvBytes& in, uint32_t size, TAuvLayer& out) {
+  uint32_t n = 0;
+  if (size < 2 || !in.U16(&n)) return false;
+  const uint32_t pad = n & 1;
+  if (uint64_t(n) + pad + 2 > size) return false;
+  char name[80] = {};
+  const size_t kept = n < 80 ? n : 80;
+  if (!in.Bytes(name, kept) || !in.Skip(uint64_t(n) - kept + pad)) return false;
+  name[79] = 0;
+  std::memcpy(out.name, name, sizeof name);
+  uint64_t left = uint64_t(size) - n - pad - 2;
+  while (left >= 6) {
+    uint32_t id = 0, m = 0;
+    if (!in.U32(&id) || !in.U16(&m)) return false;
+    left -= 6;
+    if (m > left) return false;  // a sub-chunk larger than its chunk
+    const size_t start = in.At();
+    if (id == AuvId("TXTR") && m == 28) {
+      for (float& v : out.transform)
+        if (!in.F32(&v)) return false;
+      out.hasTransform = true;
+    } else if (id == AuvId("TYPE") && m == 2) {
+      uint32_t v = 0;
+      if (!in.U16(&v)) return false;
+      out.projection = int16_t(uint16_t(v));
+      out.hasType = true;
+    } else if (id == AuvId("PLNR") && m == 4) {
+      if (!in.U32(&out.flags)) return false;
+      out.hasFlags = true;
+    } else if (!in.Skip(m)) {
+      return false;
+    }
+    if (in.At() - start != m) return false;
+    left -= m;
+  }
+  return in.Skip(left);
+}
+
+// The whole file into layer records; false when it is not a UV projection
+// file or does not hold together.
+bool AuvParse(const std::vector<uint8_t>& bytes, std::vector<TAuvLayer>& layers) {
+  TAuvBytes in(bytes.data(), bytes.size());
+  uint32_t tag = 0, version = 0, type = 0;
+  if (!in.U32(&tag) || !in.U32(&version) || !in.U32(&type)) return false;
+  if (tag != AuvId("VEXA") || version != 1 || type != AuvId("LUVP")) return false;
+  while (in.Left() > 0) {
+    uint32_t id = 0, size = 0;
+    if (!in.U32(&id) || !in.U32(&size) || size > in.Left()) return false;
+    if (id != AuvId("LAYR")) {
+      if (!in.Skip(uint64_t(size) + (size & 1))) return false;
+      continue;
+    }
+    TAuvLayer layer;
+    const size_t start = in.At();
+    if (!AuvReadLayer(in, size, layer) || in.At() - start != size) return false;
+    layers.push_back(layer);
+  }
+  return true;
+}
+
+bool AuvReadWhole(const char* path, std::vector<uint8_t>& bytes) {
+  std::FILE* f = path && *path ? std::fopen(path, "rb") : nullptr;
+  if (!f) return false;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(f) : -1;
+  ok = ok && size >= 0 && size <= kAuvMostBytes && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    bytes.resize(size_t(size));
+    ok = size == 0 || std::fread(bytes.data(), 1, size_t(size), f) == size_t(size);
+  }
+  std::fclose(f);
+  return ok;
+}
+
+}  // namespace
+
+int TVexaBase::Read_Auv_File(const char* path) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m || !path) return 0;
+  std::vector<uint8_t> bytes;
+  std::vector<TAuvLayer> read;
+  // The whole file is checked before any layer changes, so a damaged file
+  // leaves every layer as it was.
+  if (!AuvReadWhole(path, bytes) || !AuvParse(bytes, read)) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%s\nis not a UV projection file or is damaged. No layer was changed.", path);
+    aka_MessageBox(text, "Read UV Projection File", 16);
+    return 0;
+  }
+  for (const TAuvLayer& r : read) {
+    if (!r.name[0]) continue;  // a chunk without a name belongs to no layer
+    tag_DXF_LAYER* layer = nullptr;
+    for (tag_DXF_LAYER* l = m->firstLayer; l && !layer; l = l->next)
+      if (my_stricmp(l->name, r.name) == 0) layer = l;
+    if (!layer) continue;
+    if (r.hasTransform) {
+      float* to[7] = {&layer->textureCenter0, &layer->textureCenter1, &layer->textureRotation,
+                      &layer->textureScale0,  &layer->textureScale1,  &layer->textureTranslation0,
+                      &layer->textureTranslation1};
+      for (int k = 0; k < 7; ++k) *to[k] = r.transform[k];
+    }
+    if (r.hasType) layer->uvProjection = r.projection;
+    if (r.hasFlags) layer->planarFlags = int32_t(r.flags);
+  }
+  return 1;
+}
+
+int TVexaBase::Save_Auv_File(const char* path) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m || !path || !*path || !m->firstLayer) return 0;
+  std::string out;
+  auto u16 = [&](uint32_t v) { out += char(uint8_t(v >> 8)), out += char(uint8_t(v)); };
+  auto u32 = [&](uint32_t v) {
+    for (int k = 3; k >= 0; --k) out += char(uint8_t(v >> (8 * k)));
+  };
+  auto id = [&](const char* four) { out.append(four, 4); };
+  auto f32 = [&](float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    u32(bits);
+  };
+  id("VEXA");
+  u32(1);
+  id("LUVP");
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    const uint32_t n = uint32_t(strnlen(l->name, sizeof l->name - 1)) + 1, pad = n & 1;
+    id("LAYR");
+    u32(n + pad + 54);
+    u16(n);
+    out.append(l->name, n - 1);
+    out += '\0';
+    if (pad) out += '\0';
+    id("TXTR");
+    u16(28);
+    for (float v : {l->textureCenter0, l->textureCenter1, l->textureRotation, l->textureScale0, l->textureScale1,
+                    l->textureTranslation0, l->textureTranslation1})
+      f32(v);
+    id("TYPE");
+    u16(2);
+    u16(uint16_t(l->uvProjection));
+    id("PLNR");
+    u16(4);
+    u32(uint32_t(l->planarFlags));
+  }
+  // Written beside the target and put in its place only when whole, so a
+  // failed save leaves the old file and no half-written one.
+  int why = 0;
+  const bool ok = Write_File_Replacing(
+      path, {}, [&](const std::function<bool(const void*, size_t)>& put) { return put(out.data(), out.size()); },
+      &why);
+  if (!ok) {
+    ++errorCount;
+    char text[400];
+    std::snprintf(text, sizeof text, "%s\n%s", path, std::strerror(why ? why : EIO));
+    aka_MessageBox(text, "Save UV Projection File", 16);
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,163 @@
+// The Adjust Lights and Materials window against an off-screen view: what
+// its controls write into the core shows in the next frame.
+#include <memory>
+#include <string>
+
+#include "platform/vcl/simulate.h"
+#include "render/forms/ogllights_dialog.h"
+#include "render/render_fixture.h"
+
+namespace {
+
+class LightsDialog : public RenderFixture {
+protected:
+  void Type(TEdit* edit, const char* text) {
+    edit->SetText("");
+    Simulate::TypeText(edit, text);
+    Simulate::PressKey(edit, VK_RETURN);
+  }
+  Rgb DrawnAt(std::array<int, 2> at) {
+    Draw();
+    return Pixel(at[0], at[1]);
+  }
+};
+
+TEST_F(LightsDialog, LightTwoAndTheBackgroundChangeTheOffScreenPicture) {
+  tag_DXF_LAYER* grey = AddLayer("Grey", 0.3f, 0.3f, 0.3f);
+  AddSquare(grey, -1, -1, 1, 1, 0);
+  Finish();
+  core->oglDrawMode = 7;
+  ASSERT_EQ(core->lights.light[1].enabled, 0) << "only light 1 is on by default";
+  const auto centre = WindowOf(0, 0, 0);
+  const Rgb before = DrawnAt(centre), corner = Pixel(2, 2);
+  ASSERT_GT(before.r, 20);
+
+  TOglLightsDialog d(nullptr);
+  d.Show();
+  Simulate::Click(d.Find<TCheckBox>("UseLight2"));
+  EXPECT_EQ(core->lights.light[1].enabled, 1);
+  const Rgb lit = DrawnAt(centre);
+  EXPECT_GT(lit.r, before.r + 20) << before << " " << lit;
+
+  // A light's colour while it is on: diffuse red of light 2 to 0.
+  Simulate::Click(d.Find<TRadioButton>("AdjustLight2"));
+  Type(d.Find<TEdit>("RedLightsEdit1"), "0");
+  EXPECT_FLOAT_EQ(core->lights.light[1].diffuse[0], 0.0f);
+  EXPECT_FLOAT_EQ(core->lights.light[1].diffuse[1], 0.5f) << "green keeps the light's value";
+  const Rgb tinted = DrawnAt(centre);
+  EXPECT_LT(tinted.r, lit.g - 10) << tinted;
+
+  // The Other page's first row is the view's background.
+  Simulate::SelectTab(d.Find<TPageControl>("PageControl1"), TOglLightsDialog::kOtherPage);
+  ASSERT_EQ(d.currentPage, TOglLightsDialog::kOtherPage);
+  Type(d.Find<TEdit>("GreenOtherEdit1"), "200");
+  EXPECT_EQ(core->colorMap[272][1], 200);
+  const Rgb background = DrawnAt({2, 2});
+  EXPECT_NE(background.g, corner.g);
+  EXPECT_NEAR(background.g, 200, 2);
+  // Default brings back the built-in colour.
+  Simulate::Click(d.Find<TSpeedButton>("DefaultOther"));
+  EXPECT_EQ(core->colorMap[272][1], core->defaultColorMap[272][1]);
+}
+
+TEST_F(LightsDialog, EditsClampAndPositionsTruncate) {
+  TOglLightsDialog d(nullptr);
+  d.Show();
+  struct Case {
+    const char* edit;
+    const char* text;
+    float stored;
+  } const colours[] = {{"RedLightsEdit1", "300", 1.0f}, {"RedLightsEdit1", "-5", 0.0f},
+                       {"RedLightsEdit1", "abc", 0.0f}, {"RedLightsEdit2", "0.5", 0.5f}};
+  for (const Case& c : colours) {
+    Type(d.Find<TEdit>(c.edit), c.text);
+    EXPECT_FLOAT_EQ(core->lights.light[0].diffuse[0], c.stored) << c.text;
+  }
+  EXPECT_EQ(core->rgbValue[0], 127) << "0.5 is 127 of 255";
+  Type(d.Find<TEdit>("PositionXEdit"), "2.5");
+  EXPECT_FLOAT_EQ(core->lights.light[0].position[0], 1.0f);
+  EXPECT_EQ(core->lightPosition[0], 100);
+  Type(d.Find<TEdit>("PositionXEdit"), "-0.257");
+  EXPECT_FLOAT_EQ(core->lights.light[0].position[0], -0.257f);
+  EXPECT_EQ(core->lightPosition[0], -25);
+  // The global ambient light has no place and no components.
+  Simulate::Click(d.Find<TRadioButton>("AdjustAmbient"));
+  EXPECT_FALSE(d.Find<TGroupBox>("PositionGroup")->Visible());
+  EXPECT_FALSE(d.Find<TRadioButton>("DiffuseLights")->Visible());
+  Type(d.Find<TEdit>("BlueLightsEdit1"), "51");
+  EXPECT_FLOAT_EQ(core->lights.globalAmbient[2], 0.2f);
+}
+
+// The wrapper's setter ticks the box and the box's handler stores the state,
+// as the menu's "Light Both Sides" relies on.
+TEST_F(LightsDialog, TwoSidedSetterRunsTheBoxHandler) {
+  // The window side makes the real form for this wrapper.
+  struct RealLightsUi : FakeUi {
+    IVexaForm* CreateForm(const char* name, int arg) override {
+      if (std::string(name) == "OglLightsDlg") return new TOglLightsDialog(nullptr);
+      return FakeUi::CreateForm(name, arg);
+    }
+  };
+  auto real = std::make_unique<RealLightsUi>();
+  OglLightsDlg = new WOglLightsDialog;
+  ASSERT_NE(OglLightsDlg->Form(), nullptr);
+  auto* d = dynamic_cast<TOglLightsDialog*>(OglLightsDlg->Form());
+  ASSERT_NE(d, nullptr);
+  OglLightsDlg->Show();
+  for (int on : {0, 1}) {
+    core->lights.twoSided = on;
+    OglLightsDlg->Set_TwoSided_Checked(on);
+    EXPECT_EQ(d->Find<TCheckBox>("TwoSided")->Checked(), on != 0);
+    EXPECT_EQ(core->lights.twoSided, on);
+    // Ticked in the window: the core follows.
+    Simulate::Click(d->Find<TCheckBox>("TwoSided"));
+    EXPECT_EQ(core->lights.twoSided, on ? 0 : 1);
+  }
+  delete OglLightsDlg;
+  OglLightsDlg = nullptr;
+  real.reset();
+  SetVexaUi(&ui);
+  VexaAppForm = &ui.appForm;
+}
+
+TEST_F(LightsDialog, LayersPageEditsTheSelectedLayersMaterial) {
+  tag_DXF_LAYER* a = AddLayer("Alpha", 1, 0, 0);
+  AddSquare(a, -1, -1, 1, 1, 0);
+  tag_DXF_LAYER* b = AddLayer("Beta", 0, 0, 1);
+  AddSquare(b, 2, -1, 3, 1, 0);
+  Finish();
+  core->useFractionDiffuse = 1;
+  TOglLightsDialog d(nullptr);
+  d.Show();
+  Simulate::SelectTab(d.Find<TPageControl>("PageControl1"), TOglLightsDialog::kLayersPage);
+  ASSERT_EQ(d.selectedLayer, a);
+  core->useFractionDiffuse = 1;
+  d.ResetMaterialsPage();
+  EXPECT_FALSE(d.Find<TEdit>("RedLayersEdit1")->Enabled()) << "the diffuse colour follows the fraction";
+  Type(d.Find<TEdit>("FractionEdit2"), "0.5");
+  EXPECT_FLOAT_EQ(a->origLD.diffuseRGB[0], 0.5f * a->origLD.colorRGB[0]);
+  Type(d.Find<TEdit>("ShininessEdit1"), "300");
+  EXPECT_FLOAT_EQ(a->origLD.shininess, 1.0f);
+  EXPECT_EQ(d.Find<TEdit>("ShininessEdit1")->Text().str(), "255");
+  // Copying the diffuse fraction: a layer not marked for display is left
+  // alone unless Global Apply is on; the copy keeps each layer's own hue.
+  b->display = 0;
+  Simulate::Click(d.Find<TCheckBox>("GlobalApply"));
+  ASSERT_EQ(d.globalApply, 0);
+  Simulate::Click(d.Find<TSpeedButton>("GlobalCopy"));
+  EXPECT_FLOAT_EQ(b->origLD.diffuseRGB[2], 1.0f);
+  Simulate::Click(d.Find<TCheckBox>("GlobalApply"));
+  Simulate::Click(d.Find<TSpeedButton>("GlobalCopy"));
+  EXPECT_FLOAT_EQ(b->origLD.diffuseRGB[2], 0.5f);
+  EXPECT_FLOAT_EQ(b->origLD.diffuseRGB[0], 0.0f);
+  b->display = 1;
+  // Another layer picked in the list; a material changed elsewhere shows
+  // once the page is reset.
+  Simulate::SelectItem(d.Find<TComboBox>("LayersCombo"), 1);
+  ASSERT_EQ(d.selectedLayer, b);
+  b->origLD.shininess = 0.2f;
+  d.ResetMaterialsPage();
+  EXPECT_EQ(d.Find<TEdit>("ShininessEdit1")->Text().str(), "51");
+}
+
+}  // namespace
