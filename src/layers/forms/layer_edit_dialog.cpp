@@ -194,7 +194,6 @@ TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDi
        46, 24},
       {ckSpeedButton, "ClipboardDelete", "Clear", "Empty the layer clipboard", "ClipboardGroup", 198, 20, 46, 24},
   });
-  TVexaBase* v = vexa;
   TWinControl* layers = Find<TWinControl>("LayersSheet");
   // The layer buttons sit under the docked layer-tree window.
   int x = 2;
@@ -253,7 +252,8 @@ TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDi
     const std::string name = "VertexStep" + std::to_string(k);
     Find<TRadioButton>(name.c_str())->OnClick = [this, k](TObject*) { VertexStepClick(k); };
   }
-  Find<TEdit>("VertexStepEdit")->OnKeyPress = [this, v](TObject*, char& key) {
+  Find<TEdit>("VertexStepEdit")->OnKeyPress = [this](TObject*, char& key) {
+    TVexaBase* v = vexa;
     if (!v || v->helpMode || key != kEnter) return;
     if (!Find<TRadioButton>("VertexStep5")->Checked()) return;
     if (v->noBeepEnterKey) key = 0;

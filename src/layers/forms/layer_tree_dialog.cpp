@@ -25,7 +25,9 @@ void Register_LayerTree_Form() {
 }
 
 TLayerTreeDialog::TLayerTreeDialog(TComponent* owner) : TVexaDialog<ILayerTreeDialog>(owner) {
-  SetName("LayerTreeDialog");
+  // One window per work area: each form's name is its own.
+  static int made = 0;
+  SetName(("LayerTreeDialog" + std::to_string(++made)).c_str());
   SetCaption("Layer Tree Dialog");
   SetBorderStyle(bsNone);
   SetBorderIcons(0);
@@ -49,11 +51,12 @@ TLayerTreeDialog::TLayerTreeDialog(TComponent* owner) : TVexaDialog<ILayerTreeDi
   tree->Hide();
   list->Show();
   TVexaBase* v = vexa;
-  list->OnClick = [this, v](TObject*) {
-    if (!v->helpMode) clickState = 1;
+  // The window is made before the core is complete: the core is looked up at each event.
+  list->OnClick = [this](TObject*) {
+    if (vexa && !vexa->helpMode) clickState = 1;
   };
-  list->OnDblClick = [this, v](TObject*) {
-    if (!v->helpMode) clickState = 2;
+  list->OnDblClick = [this](TObject*) {
+    if (vexa && !vexa->helpMode) clickState = 2;
   };
   list->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int x, int y) { LayersListMouseUp(b, x, y); };
   list->OnEdited = [this](TObject*, TListItem* item, String& s) { LayersListEdited(item, s); };
@@ -65,15 +68,29 @@ TLayerTreeDialog::TLayerTreeDialog(TComponent* owner) : TVexaDialog<ILayerTreeDi
     if (source == tree) LayersTreeDragDrop(x, y);
   };
   OnShow = [this](TObject*) { FormShow(); };
-  if (v) {
-    area_ = v->currentModel;
-    tree_ = v->LayersTree_Of(area_);
-    if (tree_) {
-      previousView_ = tree_->View();
-      tree_->SetView(this);
-    }
-  }
+  // A work area's window is made while that area is the current one.
+  if (v && v->currentModel) Bind_To(v->currentModel);
   Form_Setup();
+}
+
+// The window of a work area is made while the core itself is being made:
+// which area it shows is found at its first use.
+void TLayerTreeDialog::Bind() {
+  TVexaBase* v = vexa;
+  if (area_ || !v) return;
+  for (int i = -1; i < 12; ++i) {
+    tag_OBJECT_DATA* a = i < 0 ? &v->spareWorkArea : &v->workAreas[i];
+    if (a->layerTreeDlg && a->layerTreeDlg->Form() == static_cast<ILayerTreeDialog*>(this)) Bind_To(a);
+  }
+}
+
+void TLayerTreeDialog::Bind_To(tag_OBJECT_DATA* area) {
+  area_ = area;
+  tree_ = vexa->LayersTree_Of(area_);
+  if (tree_) {
+    previousView_ = tree_->View();
+    tree_->SetView(this);
+  }
   TreeChanged();
 }
 
@@ -81,12 +98,12 @@ TLayerTreeDialog::~TLayerTreeDialog() {
   if (tree_ && tree_->View() == this) tree_->SetView(previousView_);
 }
 
-TLayerTree* TLayerTreeDialog::Model() const { return tree_; }
 
 template <class F>
 void TLayerTreeDialog::InArea(F act) {
   TVexaBase* v = vexa;
   if (!v) return;
+  Bind();
   tag_OBJECT_DATA* keep = v->currentModel;
   if (area_) v->currentModel = area_;
   act(*v);
@@ -103,6 +120,7 @@ void TLayerTreeDialog::Form_Setup() {
 }
 
 void TLayerTreeDialog::FormShow() {
+  Bind();
   SetHeight(height_);
   SetWidth(width_);
   List()->SetBounds(0, 0, width_, height_);
@@ -168,6 +186,7 @@ void TLayerTreeDialog::TreeChanged() {
 }
 
 void TLayerTreeDialog::SetLayersList() {
+  Bind();
   TListItems* items = List()->Items();
   items->BeginUpdate();
   // The same layers in the same order: captions and ticks are brought up to
@@ -232,6 +251,7 @@ void TLayerTreeDialog::After_Ticks(bool recountWhenNone) {
 }
 
 void TLayerTreeDialog::CheckLayersList() {
+  Bind();
   TListItems* items = List()->Items();
   if (!items->Count() || !area_) return;
   area_->displayLayerCount = 0;
@@ -247,6 +267,7 @@ void TLayerTreeDialog::CheckLayersList() {
 }
 
 void TLayerTreeDialog::UncheckLayersList() {
+  Bind();
   TListItems* items = List()->Items();
   if (!items->Count() || !area_) return;
   items->BeginUpdate();
@@ -265,6 +286,7 @@ void TLayerTreeDialog::UncheckLayersList() {
 }
 
 void TLayerTreeDialog::InvertCheckLayersList() {
+  Bind();
   TListItems* items = List()->Items();
   if (!items->Count() || !area_) return;
   area_->displayLayerCount = 0;
@@ -297,6 +319,7 @@ void TLayerTreeDialog::Flip_Layer(tag_DXF_LAYER* l) {
 }
 
 void TLayerTreeDialog::LayersListMouseUp(TMouseButton button, int x, int y) {
+  Bind();
   TVexaBase* v = vexa;
   if (!v || v->helpMode) return;
   TListView* list = List();
@@ -384,6 +407,7 @@ void TLayerTreeDialog::LayersTreeEdited(TTreeNode* node, String& text) {
 }
 
 void TLayerTreeDialog::LayersTreeMouseUp(TMouseButton button, int x, int y) {
+  Bind();
   TVexaBase* v = vexa;
   if (!v || v->helpMode || !area_) return;
   TTreeView* tree = Tree();
@@ -400,6 +424,7 @@ void TLayerTreeDialog::LayersTreeMouseUp(TMouseButton button, int x, int y) {
 }
 
 void TLayerTreeDialog::LayersTreeMouseDown(TMouseButton button, int x, int y) {
+  Bind();
   TVexaBase* v = vexa;
   if (!v || v->helpMode || button != mbRight || !tree_ || tree_->Count() <= 1) return;
   TLayerTreeNode* n = Node_Of(Tree()->GetNodeAt(x, y));
@@ -426,6 +451,7 @@ void TLayerTreeDialog::LayersTreeMouseDown(TMouseButton button, int x, int y) {
 }
 
 void TLayerTreeDialog::LayersTreeDragDrop(int x, int y) {
+  Bind();
   TVexaBase* v = vexa;
   TTreeView* tree = Tree();
   if (!v || v->helpMode || !tree_ || !tree->Selected()) return;
@@ -447,9 +473,11 @@ void TLayerTreeDialog::MarkLayers() {
   InArea([](TVexaBase& v) { v.LayerTreeDlg_MarkLayers(); });
 }
 void TLayerTreeDialog::LayersTree_BeginUpdate() {
+  Bind();
   if (tree_) tree_->BeginUpdate();
 }
 void TLayerTreeDialog::LayersTree_EndUpdate() {
+  Bind();
   if (tree_) tree_->EndUpdate();
 }
 void TLayerTreeDialog::LayersTree_Clear() {
@@ -465,9 +493,11 @@ void TLayerTreeDialog::LayersTree_Move_All_Nodes_To_Root() {
   InArea([](TVexaBase& v) { v.LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root(); });
 }
 TLayerTreeNode* TLayerTreeDialog::LayersTree_Add(TLayerTreeNode* node, const char* text) {
+  Bind();
   return tree_ ? tree_->Add(node, text) : nullptr;
 }
 TLayerTreeNode* TLayerTreeDialog::LayersTree_AddChild(TLayerTreeNode* node, const char* text) {
+  Bind();
   return tree_ ? tree_->AddChild(node, text) : nullptr;
 }
 TLayerTreeNode* TLayerTreeDialog::LayersTree_AddObject(TLayerTreeNode* node, void* layer) {
@@ -482,7 +512,10 @@ TLayerTreeNode* TLayerTreeDialog::LayersTree_AddChildObject(TLayerTreeNode* node
   });
   return n;
 }
-TLayerTreeNode* TLayerTreeDialog::LayersTree_GetFirstNode() { return tree_ ? tree_->GetFirstNode() : nullptr; }
+TLayerTreeNode* TLayerTreeDialog::LayersTree_GetFirstNode() {
+  Bind();
+  return tree_ ? tree_->GetFirstNode() : nullptr;
+}
 TLayerTreeNode* TLayerTreeDialog::LayersTree_FindNode(void* name) {
   TLayerTreeNode* n = nullptr;
   InArea([&](TVexaBase& v) { n = v.LayerTreeDlg_LayersTree_FindNode(static_cast<const char*>(name)); });

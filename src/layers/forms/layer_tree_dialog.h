@@ -75,7 +75,8 @@ public:
 private:
   TListView* List() const { return Find<TListView>("LayersList"); }
   TTreeView* Tree() const { return Find<TTreeView>("LayersTree"); }
-  TLayerTree* Model() const;
+  void Bind();
+  void Bind_To(tag_OBJECT_DATA* area);
   // Runs `act` with the core's current work area set to this window's.
   template <class F>
   void InArea(F act);
