@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes one reader family through the converter with libFuzzer.
 #   bash scripts/fuzz.sh FAMILY [RUNS] [libFuzzer options...]
-# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf dae bvl. RUNS defaults to 1000000;
+# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf dae bvl names. RUNS defaults to 1000000;
 # with -jobs=N each job runs RUNS inputs (job logs: build-fuzz/jobs/FAMILY/fuzz-K.log).
 # Builds build-fuzz/ with clang, seeds from ../shared/corpus and from the
 # sample model converted to the family's format, keeps the growing corpus in
@@ -28,7 +28,8 @@ case "$family" in
   3dmf)    exts="3dmf 3dm"; out=27; own=1 ;;
   dae)     exts="dae"; out=41; own=1 ;;
   bvl)     exts="bvl"; out=-1 ;;
-  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob|3dmf|dae|bvl [RUNS] [libFuzzer options]" >&2; exit 2 ;;
+  names)   exts="names"; out=-1 ;;  # layer replacement names files
+  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob|3dmf|dae|bvl|names [RUNS] [libFuzzer options]" >&2; exit 2 ;;
 esac
 ext=${exts%% *}
 bash scripts/install-deps.sh --fuzz
@@ -52,6 +53,8 @@ if [ "$family" = bvl ]; then
   for _ in $(seq 12); do profile="$profile$one"; done  # six widths, six heights
   printf "VEXA\x00\x00\x00\x01BVLSBVLT\x00\x00\x00\x04\x00\x00\x00\x06BVLU\x00\x00\x00\x60${profile}BVLL\x00\x00\x00\x60${profile}" \
     >"$seeds/sample.bvl"
+elif [ "$family" = names ]; then
+  printf 'VEXA_LayerReplacementNames_V1.0\r\nAxle\r\n\r\ndoor_2\nwheel\r' >"$seeds/sample.names"
 elif [ "$family" != tecplot ]; then
   build-fuzz/vexa_convert src/resources/models/vexa_sample.obj "$seeds/sample.$ext" "$out" >/dev/null 2>&1 || true
 fi

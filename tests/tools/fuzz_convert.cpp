@@ -3,7 +3,8 @@
 // read succeeds, written back through the save dispatch, as vexa_convert does.
 // One core object serves every input, as one session of the program opens
 // file after file (and building a core costs more than reading a small file).
-// VEXA_FUZZ_EXT (".stl") picks the reader (".bvl": the bevel file reader),
+// VEXA_FUZZ_EXT (".stl") picks the reader (".bvl": the bevel file reader,
+// ".names": the layer replacement names reader),
 // VEXA_FUZZ_TYPE the output type;
 // scripts/fuzz.sh sets both from the family's name. With VEXA_FUZZ_OWN=1 an
 // input that the extension's own content tests do not take is left out:
@@ -23,6 +24,7 @@
 #include "convert.h"
 #include "io/filescope.h"
 #include "io/read_budget.h"
+#include "layers/replacement_names.h"
 
 namespace {
 std::filesystem::path gDir;
@@ -79,6 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gCore->aka_ReAllocInside_IFF_Extrude(set, 6);
     gCore->Load_Bevel_File(gInput.c_str(), set);
     gCore->errorCount = 0;
+    return 0;
+  }
+  if (gExt == ".names") {
+    TReplacementNames names;
+    Read_Replacement_Names_File(gInput.c_str(), &names);
     return 0;
   }
   if (gOwnOnly) {

@@ -10,6 +10,7 @@
 #include "layers/layer_pages.h"
 #include "layers/layertree.h"
 #include "mainwindow/click_handlers.h"
+#include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 
@@ -102,7 +103,7 @@ void Register_LayerEdit_Form() {
 }
 
 TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDialog>(owner) {
-  SetName("LayerEditDialog");
+  Set_Free_Form_Name(this, "LayerEditDialog");
   SetCaption("Layer Edit");
   SetBorderStyle(bsNone);
   SetBorderIcons(0);

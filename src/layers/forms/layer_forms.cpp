@@ -10,6 +10,7 @@
 #include "layers/forms/layer_tree_dialog.h"
 #include "layers/forms/replacement_names_dialog.h"
 #include "model/mystring.h"
+#include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 
@@ -21,7 +22,7 @@ constexpr int kYes = 6;
 // A page docked in the tool palette: one tab, as high as the palette.
 void Page_Frame(TForm* form, const char* name, const char* caption, const char* pages, const char* sheet,
                 const char* tab) {
-  form->SetName(name);
+  Set_Free_Form_Name(form, name);
   form->SetCaption(caption);
   form->SetBorderStyle(bsNone);
   form->SetBorderIcons(0);
@@ -51,7 +52,7 @@ std::string Count_Text(long n) { return std::to_string(n); }
 // ---- Select -----------------------------------------------------------------------------------------
 
 TLayersDialog::TLayersDialog(TComponent* owner) : TVexaDialog<ILayersDialog>(owner) {
-  SetName("LayersDialog");
+  Set_Free_Form_Name(this, "LayersDialog");
   SetCaption("Select Layers");
   SetBorderStyle(bsDialog);
   SetBorderIcons(0);
@@ -728,7 +729,7 @@ int TTransferDialog::ContextSensitiveHelp(int message, HWND window) {
 namespace {
 // The frame the three share: texts, then OK and Cancel under them.
 void Text_Dialog_Frame(TForm* form, const char* name, const char* caption, int height) {
-  form->SetName(name);
+  Set_Free_Form_Name(form, name);
   form->SetCaption(caption);
   form->SetBorderStyle(bsDialog);
   form->SetBorderIcons(0);

@@ -8,6 +8,7 @@
 #include "layers/forms/state_pictures.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 
@@ -25,9 +26,8 @@ void Register_LayerTree_Form() {
 }
 
 TLayerTreeDialog::TLayerTreeDialog(TComponent* owner) : TVexaDialog<ILayerTreeDialog>(owner) {
-  // One window per work area: each form's name is its own.
-  static int made = 0;
-  SetName(("LayerTreeDialog" + std::to_string(++made)).c_str());
+  // One window per work area.
+  Set_Free_Form_Name(this, "LayerTreeDialog");
   SetCaption("Layer Tree Dialog");
   SetBorderStyle(bsNone);
   SetBorderIcons(0);

@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
+#include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 
@@ -29,7 +30,7 @@ void Register_ReplacementNames_Form() {
 
 TLayerReplacementNamesDialog::TLayerReplacementNamesDialog(TComponent* owner)
     : TVexaDialog<ILayerReplacementNamesDialog>(owner) {
-  SetName("LayerReplacementNamesDialog");
+  Set_Free_Form_Name(this, "LayerReplacementNamesDialog");
   SetCaption(kNamesTitle);
   SetBorderStyle(bsNone);
   SetBorderIcons(0);
