@@ -1,5 +1,6 @@
 // The layer palette and tree on a model of 5,000 layers: a generated OBJ with
-// 5,000 groups of one triangle each is opened (read, after-read steps, the
+// 5,000 groups of one triangle each, each with a material of its own (one
+// layer per material), is opened (read, after-read steps, the
 // layer list and tree windows filled), every layer is unticked and ticked
 // again, and every layer is renamed through the name page's commit. Each
 // figure is the wall time of the whole step; the target is under 1 s each.
@@ -7,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,7 +31,7 @@ std::string Write_Model(const std::string& folder) {
   const std::string path = folder + "/layers5000.obj";
   std::ofstream out(path);
   for (int i = 0; i < kLayers; ++i) {
-    out << "g part" << i << "\n";
+    out << "g part" << i << "\nusemtl part" << i << "\n";
     out << "v " << i << " 0 0\nv " << i + 1 << " 0 0\nv " << i << " 1 0\n";
     out << "f -3 -2 -1\n";
   }
@@ -44,7 +46,9 @@ int main() {
   const std::string path = Write_Model(folder);
   TFormsUi ui;
   SetVexaUi(&ui);
-  Register_Layer_Forms();
+  // VEXA_BENCH_NO_WINDOWS=1 reads without the layer windows, for comparison.
+  const bool windows = !std::getenv("VEXA_BENCH_NO_WINDOWS");
+  if (windows) Register_Layer_Forms();
   auto* core = new TVexaBase;
   std::string totals, error;
 

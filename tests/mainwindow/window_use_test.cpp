@@ -379,8 +379,8 @@ TEST_F(WindowOnDisplay, PanelsOverTheOpenGLViewAreSeen) {
     int sampled = 0, changed = 0;
     for (int py = std::max(y + 4, viewTop + 4); py < std::min({y + panel->Height() - 4, viewTop + l.view.height - 4, h});
          py += 3)
-      for (int px = std::max(x + 4, l.view.left + 4);
-           px < std::min({x + panel->Width() - 4, l.view.left + l.view.width - 4, w}); px += 3) {
+      // Over the view or over the tool palette's column beside it.
+      for (int px = std::max(x + 4, 4); px < std::min({x + panel->Width() - 4, w - 4}); px += 3) {
         ++sampled;
         changed += At(before, w, px, py) != At(after, w, px, py);
       }
@@ -499,9 +499,10 @@ TEST_F(WindowOnDisplay, ResizesAndMaximisesAndTheViewFollows) {
     Pump(60);
     EXPECT_EQ(form->Width(), s.width);
     EXPECT_EQ(form->Height(), s.height);
-    // No palette page: the view takes the whole width and the rest of the height.
+    // The view takes the width the vertical bar and the palette's column leave.
     const TMainLayout& l = form->LastLayout();
-    EXPECT_EQ(vexa->viewAreaWidth, form->ClientWidth() - (l.verticalShown ? l.vertical1.width : 0));
+    const int column = l.palette.width ? l.palette.width + 2 : 0;
+    EXPECT_EQ(vexa->viewAreaWidth, form->ClientWidth() - (l.verticalShown ? l.vertical1.width : 0) - column);
     EXPECT_EQ(vexa->viewAreaHeight, form->ClientHeight() - l.lower.height - l.upper.height - 1);
     EXPECT_EQ(vexa->currentModel->openGLViewShown, 1);
     if (TMyOglPanel* panel = form->OglPanel()) {
@@ -526,7 +527,8 @@ TEST_F(WindowOnDisplay, ResizesAndMaximisesAndTheViewFollows) {
   EXPECT_EQ(form->WindowState(), wsMaximized);
   EXPECT_GT(form->Width(), 1600);
   const TMainLayout& l = form->LastLayout();
-  EXPECT_EQ(vexa->viewAreaWidth, form->ClientWidth() - (l.verticalShown ? l.vertical1.width : 0));
+  const int column = l.palette.width ? l.palette.width + 2 : 0;
+  EXPECT_EQ(vexa->viewAreaWidth, form->ClientWidth() - (l.verticalShown ? l.vertical1.width : 0) - column);
   EXPECT_EQ(ButtonPlaceOrigDlg->Width(), TButtonPlaceDialog::kDrawnWidth);
   EXPECT_EQ(ButtonPlaceOrigDlg->Height(), TButtonPlaceDialog::kDrawnHeight);
   ButtonPlaceOrigDlg->OKClick();

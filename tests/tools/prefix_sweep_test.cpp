@@ -265,7 +265,9 @@ TEST(PrefixSweepOwnFiles, BevelFile) {
 TEST(PrefixSweepOwnFiles, LayerReplacementNamesFile) {
   const fs::path dir = Make_Scratch_Dir("prefix_names");
   TReplacementNames names;
-  for (const char* n : {"wheel", "Axle", "door_2", "$cab-1", std::string(79, 'n').c_str()}) names.Add(n);
+  for (const std::string& n : {std::string("wheel"), std::string("Axle"), std::string("door_2"),
+                               std::string("$cab-1"), std::string(79, 'n')})
+    names.Add(n);
   const std::string whole = (dir / "whole.txt").string(), cut = (dir / "cut.txt").string();
   int why = 0;
   ASSERT_TRUE(Save_Replacement_Names_File(whole.c_str(), names, &why));
