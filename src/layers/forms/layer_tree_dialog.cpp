@@ -250,7 +250,8 @@ void TLayerTreeDialog::After_Ticks(bool recountWhenNone) {
   });
 }
 
-void TLayerTreeDialog::CheckLayersList() {
+// Every listed layer ticked (1), cleared (0) or flipped (-1).
+void TLayerTreeDialog::Tick_All(int how) {
   Bind();
   TListItems* items = List()->Items();
   if (!items->Count() || !area_) return;
@@ -258,25 +259,13 @@ void TLayerTreeDialog::CheckLayersList() {
   items->BeginUpdate();
   for (int i = 0; i < items->Count(); ++i)
     if (tag_DXF_LAYER* l = Item_Layer(items->Item(i))) {
-      l->display = 1;
-      items->Item(i)->SetStateIndex(2);
-      ++area_->displayLayerCount;
+      l->display = uint8_t(how < 0 ? !l->display : how);
+      items->Item(i)->SetStateIndex(l->display ? 2 : 1);
+      area_->displayLayerCount += l->display;
     }
   items->EndUpdate();
-  After_Ticks(true);
-}
-
-void TLayerTreeDialog::UncheckLayersList() {
-  Bind();
-  TListItems* items = List()->Items();
-  if (!items->Count() || !area_) return;
-  items->BeginUpdate();
-  for (int i = 0; i < items->Count(); ++i)
-    if (tag_DXF_LAYER* l = Item_Layer(items->Item(i))) {
-      l->display = 0;
-      items->Item(i)->SetStateIndex(1);
-    }
-  items->EndUpdate();
+  if (how != 0) return After_Ticks(true);
+  // Clearing always clears the view, though unlisted layers may stay shown.
   area_->displayLayerCount = 0;
   InArea([](TVexaBase& v) {
     v.LayerTreeDlg_LayersTree_Set_All_Images();
@@ -285,21 +274,9 @@ void TLayerTreeDialog::UncheckLayersList() {
   });
 }
 
-void TLayerTreeDialog::InvertCheckLayersList() {
-  Bind();
-  TListItems* items = List()->Items();
-  if (!items->Count() || !area_) return;
-  area_->displayLayerCount = 0;
-  items->BeginUpdate();
-  for (int i = 0; i < items->Count(); ++i)
-    if (tag_DXF_LAYER* l = Item_Layer(items->Item(i))) {
-      l->display = l->display ? 0 : 1;
-      items->Item(i)->SetStateIndex(l->display ? 2 : 1);
-      area_->displayLayerCount += l->display;
-    }
-  items->EndUpdate();
-  After_Ticks(true);
-}
+void TLayerTreeDialog::CheckLayersList() { Tick_All(1); }
+void TLayerTreeDialog::UncheckLayersList() { Tick_All(0); }
+void TLayerTreeDialog::InvertCheckLayersList() { Tick_All(-1); }
 
 void TLayerTreeDialog::LayersList_Set_Image(void* layer) {
   TListItems* items = List()->Items();

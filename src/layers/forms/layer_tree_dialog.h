@@ -83,6 +83,7 @@ private:
   bool Name_Refused(const String& text, std::string* safe);
   void Flip_Layer(tag_DXF_LAYER* layer);
   void After_Ticks(bool recountWhenNone);
+  void Tick_All(int how);
 
   tag_OBJECT_DATA* area_ = nullptr;
   TLayerTree* tree_ = nullptr;
