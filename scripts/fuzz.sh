@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes one reader family through the converter with libFuzzer.
 #   bash scripts/fuzz.sh FAMILY [RUNS] [libFuzzer options...]
-# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf dae bvl attr auv. RUNS defaults to 1000000;
+# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf dae bvl attr auv names. RUNS defaults to 1000000;
 # with -jobs=N each job runs RUNS inputs (job logs: build-fuzz/jobs/FAMILY/fuzz-K.log).
 # Builds build-fuzz/ with clang, seeds from ../shared/corpus and from the
 # sample model converted to the family's format, keeps the growing corpus in
@@ -30,7 +30,8 @@ case "$family" in
   bvl)     exts="bvl"; out=-1 ;;
   attr)    exts="iob lwo"; out=-1 ;;
   auv)     exts="auv"; out=-1 ;;
-  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob|3dmf|dae|bvl|attr|auv [RUNS] [libFuzzer options]" >&2; exit 2 ;;
+  names)   exts="names"; out=-1 ;;  # layer replacement names files
+  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob|3dmf|dae|bvl|attr|auv|names [RUNS] [libFuzzer options]" >&2; exit 2 ;;
 esac
 ext=${exts%% *}
 bash scripts/install-deps.sh --fuzz
@@ -68,6 +69,8 @@ elif [ "$family" = auv ]; then
   }
   { printf "VEXA\x00\x00\x00\x01LUVP"; layer 'Cube\x00\x00' '\x05' '\x3c'; layer 'Sphere\x00\x00' '\x07' '\x3e'; } \
     >"$seeds/sample.auv"
+elif [ "$family" = names ]; then
+  printf 'VEXA_LayerReplacementNames_V1.0\r\nAxle\r\n\r\ndoor_2\nwheel\r' >"$seeds/sample.names"
 elif [ "$family" != tecplot ]; then
   build-fuzz/vexa_convert src/resources/models/vexa_sample.obj "$seeds/sample.$ext" "$out" >/dev/null 2>&1 || true
 fi

@@ -6,6 +6,7 @@
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "model/name_index.h"
+#include "ui/wrappers.h"
 
 namespace {
 constexpr int kAutoTreeLimit = 3000;
@@ -197,6 +198,8 @@ void TVexaBase::LayerTreeDlg_LayersTree_SetAvatarChildNames() {
 
 void TVexaBase::LayerTree_DeleteLayerNode(tag_DXF_LAYER* layer, int deleteFlag) {
   if (!layer) return;
+  // The layer is being freed: no name look-up may hand it out again.
+  for (int i = 0; i < 13; ++i) layerTrees[i].Forget_Layer_Names();
   for (int i = -1; i < 13; ++i) {
     // The layer belongs to one work area; look in the current one first.
     TLayerTree* t = i < 0 ? LayersTree() : &layerTrees[i];
@@ -375,4 +378,35 @@ void TVexaBase::aka_MoveTo_Node(TLayerTreeNode* node, TLayerTreeNode* destinatio
 }
 void TVexaBase::aka_Get_Node_Text(TLayerTreeNode* node, TMy_AnsiString* text) {
   if (text) *text = node ? node->text.c_str() : "";
+}
+
+int TVexaBase::Layer_Name_Taken(const char* name) {
+  TLayerTree* t = LayersTree();
+  if (t) return t->Layer_By_Name(currentModel->firstLayer, name) != nullptr;
+  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next)
+    if (!my_stricmp(l->name, name)) return 1;
+  return 0;
+}
+
+void TVexaBase::Rename_Layer(tag_DXF_LAYER* layer, const char* name) {
+  if (!layer || !name) return;
+  char old[80];
+  my_strcpy(old, sizeof old, layer->name);
+  my_strncpy(layer->name, sizeof layer->name, name, 79);
+  if (TLayerTree* t = LayersTree()) t->Layer_Renamed(layer, old);
+}
+
+void TVexaBase::LayerTreeDlg_SetLayersList() {
+  WLayerTreeDialog* t = currentModel->layerTreeDlg;
+  if (!t) return;
+  t->SetLayersList();
+  Update_ComoBoxes_For_LayersList_Change();
+}
+
+void TVexaBase::LayerTreeDlg_ClearLayersList() {
+  WLayerTreeDialog* t = currentModel->layerTreeDlg;
+  if (!t) return;
+  t->ClearLayersList();
+  if (OglLightsDlg) OglLightsDlg->ClearLayersComboBox();
+  if (CreateUVDlg) CreateUVDlg->ClearLayersComboBox();
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "model/mystring.h"
+#include "model/records.h"
+
 TLayerTree::~TLayerTree() {
   for (TLayerTreeNode* n : roots_) Free(n);
 }
@@ -89,6 +92,7 @@ void TLayerTree::Clear() {
   for (TLayerTreeNode* n : roots_) Free(n);
   roots_.clear();
   remembered.clear();
+  Forget_Layer_Names();
   Changed();
 }
 
@@ -148,4 +152,42 @@ void TLayerTree::Changed() {
     return;
   }
   if (view_) view_->TreeChanged();
+}
+
+namespace {
+std::string Layer_Name_Key(const char* name) {
+  std::string key(name ? name : "");
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return key;
+}
+}  // namespace
+
+void TLayerTree::Layer_Named(tag_DXF_LAYER* layer) {
+  if (namesBuilt_ && layer) byName_.emplace(Layer_Name_Key(layer->name), layer);
+}
+
+tag_DXF_LAYER* TLayerTree::Layer_By_Name(tag_DXF_LAYER* firstLayer, const char* name) {
+  const std::string key = Layer_Name_Key(name);
+  for (int pass = 0; pass < 2; ++pass) {
+    if (!namesBuilt_) {
+      byName_.clear();
+      for (tag_DXF_LAYER* l = firstLayer; l; l = l->next) byName_.emplace(Layer_Name_Key(l->name), l);
+      namesBuilt_ = true;
+    }
+    auto it = byName_.find(key);
+    if (it == byName_.end()) return nullptr;
+    if (my_stricmp(it->second->name, key.c_str()) == 0) return it->second;
+    namesBuilt_ = false;  // renamed since: look again over the list as it is
+  }
+  return nullptr;
+}
+
+void TLayerTree::Layer_Renamed(tag_DXF_LAYER* layer, const char* oldName) {
+  if (!namesBuilt_ || !layer) return;
+  auto it = byName_.find(Layer_Name_Key(oldName));
+  if (it != byName_.end() && it->second == layer) byName_.erase(it);
+  // Names are unique apart from layers a reader made apart on purpose
+  // (Find_Layer with 0); those are not looked up by name.
+  byName_.emplace(Layer_Name_Key(layer->name), layer);
 }

@@ -68,12 +68,23 @@ public:
   // Layers that were in the work area before a file was added to it.
   std::unordered_set<const tag_DXF_LAYER*> oldLayers;
 
+  // The work area's layers by name, ignoring case: the first layer of the
+  // list that bears it, or null. Built at the first look-up; a layer whose
+  // name changed since is found by rebuilding.
+  tag_DXF_LAYER* Layer_By_Name(tag_DXF_LAYER* firstLayer, const char* name);
+  void Layer_Named(tag_DXF_LAYER* layer);  // appended to the list
+  // The layer bore `oldName` and now bears its own name.
+  void Layer_Renamed(tag_DXF_LAYER* layer, const char* oldName);
+  void Forget_Layer_Names() { byName_.clear(), namesBuilt_ = false; }
+
 private:
   std::vector<TLayerTreeNode*>& SiblingsOf(TLayerTreeNode* node);
   void Detach(TLayerTreeNode* node);
   static void Free(TLayerTreeNode* node);
 
   std::vector<TLayerTreeNode*> roots_;
+  std::unordered_map<std::string, tag_DXF_LAYER*> byName_;
+  bool namesBuilt_ = false;
   int updateDepth_ = 0;
   bool pending_ = false;
   TLayerTreeView* view_ = nullptr;

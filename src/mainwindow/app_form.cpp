@@ -359,6 +359,15 @@ void TVexaAppForm::MyIdleHandler() {
     FormResize();
     // The window is on the screen: what waits for the first paint may go.
     FormPaint();
+  } else if (ToolPaletteDlg && ToolPaletteDlg->GetVisible() && vexa->currentModel->layerTreeDlg &&
+             !vexa->LayerTreeDlg_Get_Parent()) {
+    // The work area's layer-tree window lives in the tool palette, over the
+    // Layer Edit palette's Layers tab.
+    vexa->LayerTreeDlg_Set_Parent(ToolPaletteDlg->Get_Handle());
+    vexa->LayerTreeDlg_Set_Top(30);
+    vexa->LayerTreeDlg_Set_Left(8);
+    if (LayerEditDlg && !vexa->Is_LayerEditDlg_Covered()) vexa->LayerTreeDlg_Show();
+    if (LayerEditDlg) LayerEditDlg->UpdateMenuItems();
   }
   vexa->MainForm_Close_Pages();
   // A page that came or went in the tool palette opens or closes its column.

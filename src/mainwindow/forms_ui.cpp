@@ -35,6 +35,7 @@
 #include "io/forms/import_dialog.h"
 #include "io/forms/multi_open_dialog.h"
 #include "materials/forms/prefs_dialog.h"
+#include "layers/forms/layer_forms.h"
 #include "mainwindow/menu_ghosting.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
@@ -75,6 +76,7 @@ void Register_All_Forms() {
   Register_Export_Form();
   Register_GoogleEarthOut_Form();
   Register_Import_Form();
+  Register_Layer_Forms();
   Register_PrefOptions_Form();
   Register_Prefs_Forms();
   Register_OglLights_Form();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "layers/layertree.h"
 #include "model/msort.h"
 #include "model/mystring.h"
 #include "model/name_index.h"
@@ -71,9 +72,15 @@ tag_DXF_LAYER* TVexaBase::Find_Layer(int mode) {
   tag_OBJECT_DATA* m = currentModel;
   char* wanted = m->dxfCommon.currentLayerName;
   Check_For_Illegal_Characters(wanted);
-  if (m->firstLayer && mode == 1)
-    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-      if (my_stricmp(l->name, wanted) == 0) return l;
+  TLayerTree* names = LayersTree();
+  if (m->firstLayer && mode == 1) {
+    if (names) {
+      if (tag_DXF_LAYER* l = names->Layer_By_Name(m->firstLayer, wanted)) return l;
+    } else {
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+        if (my_stricmp(l->name, wanted) == 0) return l;
+    }
+  }
   tag_DXF_LAYER* l = Alloc_Layer();
   if (!l) return nullptr;
   if (!m->firstLayer) {
@@ -96,11 +103,14 @@ tag_DXF_LAYER* TVexaBase::Find_Layer(int mode) {
     putName(l->outName, m->dxfCommon.outputName);
     l->sortKey = m->dxfCommon.layerNumber;
   }
+  if (names) names->Layer_Named(l);
   return l;
 }
 
 void TVexaBase::SortLayers(int setDisplay) {
   tag_OBJECT_DATA* m = currentModel;
+  // Names may have been changed in place since the last look-up.
+  if (TLayerTree* names = LayersTree()) names->Forget_Layer_Names();
   SetStatusbarText("Sorting Layer Names");
   m->layerCount = m->includedLayerCount = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {

@@ -14,10 +14,3 @@ void event(const char* what) { VexaUi()->Event(what); }
 // The holes stay separate outlines.
 void TVexaBase::aka_Divide_TTF_Outlines(int, int) { event("aka_Divide_TTF_Outlines"); }
 void TVexaBase::Free_TTF_Letters(int) {}
-
-void TVexaBase::LayerTreeDlg_ClearLayersList() {
-  if (currentModel->layerTreeDlg) event("LayerTreeDlg_ClearLayersList");
-}
-void TVexaBase::LayerTreeDlg_SetLayersList() {
-  if (currentModel->layerTreeDlg) event("LayerTreeDlg_SetLayersList");
-}

@@ -4,7 +4,8 @@
 // One core object serves every input, as one session of the program opens
 // file after file (and building a core costs more than reading a small file).
 // VEXA_FUZZ_EXT (".stl") picks the reader (".bvl": the bevel file reader,
-// ".attr": the attributes file reader, ".auv": the UV projection file reader),
+// ".attr": the attributes file reader, ".auv": the UV projection file reader,
+// ".names": the layer replacement names reader),
 // VEXA_FUZZ_TYPE the output type;
 // scripts/fuzz.sh sets both from the family's name. With VEXA_FUZZ_OWN=1 an
 // input that the extension's own content tests do not take is left out:
@@ -26,6 +27,7 @@
 #include "io/filescope.h"
 #include "io/read_budget.h"
 #include "model/mystring.h"
+#include "layers/replacement_names.h"
 
 namespace {
 std::filesystem::path gDir;
@@ -101,6 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     gCore->Read_Auv_File(gInput.c_str());
     gCore->errorCount = 0;
+    return 0;
+  }
+  if (gExt == ".names") {
+    TReplacementNames names;
+    Read_Replacement_Names_File(gInput.c_str(), &names);
     return 0;
   }
   if (gOwnOnly) {

@@ -10,6 +10,7 @@
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "support/fake_ui.h"
+#include "layers/replacement_names.h"
 #include "sweep_support.h"
 
 namespace fs = std::filesystem;
@@ -305,6 +306,38 @@ TEST(PrefixSweepOwnFiles, UvProjectionFile) {
   }
   core.Close_vexabase();
   vexa = nullptr;
+  Remove_Scratch_Dir(dir);
+}
+
+// The layer replacement names file: every prefix of a saved file is refused
+// (no header yet) or reads as the names it holds whole, in order, and a name
+// cut short at the end is at most the start of the next one.
+TEST(PrefixSweepOwnFiles, LayerReplacementNamesFile) {
+  const fs::path dir = Make_Scratch_Dir("prefix_names");
+  TReplacementNames names;
+  for (const std::string& n : {std::string("wheel"), std::string("Axle"), std::string("door_2"),
+                               std::string("$cab-1"), std::string(79, 'n')})
+    names.Add(n);
+  const std::string whole = (dir / "whole.txt").string(), cut = (dir / "cut.txt").string();
+  int why = 0;
+  ASSERT_TRUE(Save_Replacement_Names_File(whole.c_str(), names, &why));
+  const std::string bytes = Read_File(whole);
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    ASSERT_TRUE(Write_File(cut, bytes, k));
+    TReplacementNames back;
+    back.Add("kept");
+    if (!Read_Replacement_Names_File(cut.c_str(), &back)) {
+      EXPECT_EQ(back.Names(), std::vector<std::string>{"kept"}) << "cut at " << k;
+      continue;
+    }
+    for (const std::string& n : back.Names()) {
+      bool ok = false;
+      for (const std::string& full : names.Names()) ok = ok || full.compare(0, n.size(), n) == 0;
+      EXPECT_TRUE(ok) << "cut at " << k << ": " << n;
+    }
+    EXPECT_LE(back.Names().size(), names.Names().size()) << "cut at " << k;
+    if (HasFailure()) break;
+  }
   Remove_Scratch_Dir(dir);
 }
 }  // namespace

@@ -1,0 +1,649 @@
+#include "layers/forms/layer_edit_dialog.h"
+
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "app/vexabase.h"
+#include "io/forms/form_common.h"
+#include "layers/layer_pages.h"
+#include "layers/layertree.h"
+#include "mainwindow/click_handlers.h"
+#include "layers/forms/form_name.h"
+#include "platform/vcl/formbuild.h"
+#include "ui/form_registry.h"
+
+namespace {
+constexpr int kMouseLeftUp = 514;
+constexpr int kEnter = 13;
+constexpr double kVertexSteps[5] = {0.0001, 0.001, 0.01, 0.1, 1.0};
+
+// The Edit tab's tool buttons: name, caption, hint, toggle (stays down).
+struct TPaletteToolButton {
+  const char *name, *caption, *hint;
+  bool toggle;
+};
+const TPaletteToolButton kPaletteToolButtons[] = {
+    {"EditPoints", "Edit", "Start/Stop edit points", true},
+    {"WeldVerts", "Weld", "Weld vertices on all layers", false},
+    {"DragBox", "Box", "Use drag box to select vertices", true},
+    {"PickPoint", "Pick", "Pick vertex", true},
+    {"DragPoint", "Drag", "Drag vertex", true},
+    {"PickEdge", "Edge", "Pick edge", true},
+    {"NewEdge", "+Edge", "Add new edge", true},
+    {"PickAll", "All", "Pick all vertices", false},
+    {"DeleteVertex", "Del", "Delete vertex", false},
+    {"DivideEdge", "Div", "Divide edge", false},
+    {"DivideEdgePlusSlide", "DivS", "Divide edge into two edges and move new vertex along vertex for original edge",
+     false},
+    {"DivideEdgePlusSnap", "DivP", "Divide edge followed by vertex snap for new vertex", false},
+    {"EdgeSlide", "Slide", "Move first selected vertex along vector for edge", false},
+    {"PointSnap", "Snap", "Snap to vertex", false},
+    {"RotateGroup", "Rot", "Rotate group", false},
+    {"ScaleGroup", "Scale", "Scale group", false},
+    {"EditFlipX", "FlipX", "Flip on X axis", false},
+    {"EditFlipY", "FlipY", "Flip on Y axis", false},
+    {"EditFlipZ", "FlipZ", "Flip on Z axis", false},
+    {"TapeMeasure", "Tape", "Measure the distance between two points in the 3D model", false},
+    {"AddTriangle", "Tri", "Create a new triangle by specifying its three vertices", false},
+    {"ReduceVertices", "Red", "Reduce number of vertices in outline", false},
+    {"LocalWorldSwitch", "L/W", "Switch between using  local or world axis system for translations and rotations",
+     true},
+    {"PickSolidWire", "S/W", "Display selected layer as solid or wireframe", true},
+    {"OtherSolidWire", "OS/W", "Display other layers as solid or wireframe", true},
+    {"JoinPolylines", "Join", "Join closed DXF polylines", false},
+    {"ExtrudeKeyboard", "ExtK", "Extrude outline (keyboard control)", false},
+    {"ExtrudeMouse", "ExtM", "Extrude outline (mouse control)", false},
+    {"EditSwitch", "B/O", "Switch to bevels or outlines", false},
+    {"DisplayGrid", "Grid", "Display grid", true},
+    {"SnapToGrid", "SnapG", "Snap to grid", true},
+    {"UseUpperFaces", "UF", "Use upper faces", true},
+    {"UseUpperBevels", "UB", "Use upper bevels", true},
+    {"UseLowerFaces", "LF", "Use lower faces", true},
+    {"UseLowerBevels", "LB", "Use lower bevels", true},
+    {"DivideExtrusion", "DivE", "Divide extrusion into multiple layers", true},
+    {"MoveBevelZero", "Zero", "Move bevel zero", false},
+    {"OpenOutline", "Open", "Open outline", false},
+    {"CloseOutline", "Close", "Close outline", false},
+    {"PickGhost", "PGh", "Pick ghost outline", false},
+    {"UseGhost", "Ghost", "Use ghost outline", true},
+    {"EditOkay", "Do", "Do extrusion now", false},
+    {"UndoVerticesSelected", "USV", "Reset selected vertices to original coordinate values", false},
+    {"UndoVerticesLayer", "UVL", "Reset all vertices on selected layer to original coordinate values", false},
+    {"UndoVerticesAllLayers", "UVAL", "Reset vertices on all layers to original coordinate values", false},
+};
+
+// The Layers tab's buttons: name, caption, hint, command, topic.
+struct TPaletteLayerButton {
+  const char *name, *caption, *hint, *command;
+};
+const TPaletteLayerButton kPaletteLayerButtons[] = {
+    {"ChangeLayerName", "Name", "Edit layer names", "Cm_Layers_Change_Name"},
+    {"TransferLayer", "Move", "Transfer layers", "Cm_Layers_Transfer"},
+    {"CheckAllLayers", "All", "Select all layers for output and viewing", "Cm_Layers_Check_All"},
+    {"ClearAllLayers", "None", "Deselect all layers for output and viewing", "Cm_Layers_Clear_Checks"},
+    {"InvertAllLayers", "Flip", "Change selected layers to deselected and vice versa", "Cm_Layers_Invert_Checks"},
+    {"DeleteLayers", "Del", "Delete layers", "Cm_Layers_Delete"},
+};
+
+const TFormTopic kPaletteTopics[] = {
+    {"AlignLayersCombo", 1},    {"EditListCombo", 99},        {"EditLayersCombo", 100},  {"TypeEdit", 101},
+    {"GridSize", 102},          {"EditPointX", 104},          {"EditPointY", 104},       {"EditPointZ", 104},
+    {"VertexEdit", 794},        {"EdgeEdit", 795},            {"TriangleEdit", 796},     {"TotalVerticesEdit", 1274},
+    {"TotalEdgesEdit", 1276},   {"TotalTrianglesEdit", 1278}, {"TotalPolygonsEdit", 1279}, {"TotalQuadsEdit", 1400},
+    {"TotalQTrianglesEdit", 1401}, {"TotalLayersEdit", 1402}, {"VertexStep0", 1409},     {"VertexStep1", 1409},
+    {"VertexStep2", 1409},      {"VertexStep3", 1409},        {"VertexStep4", 1409},     {"VertexStep5", 1409},
+    {"VertexStepEdit", 1409},   {"PointCountEdit", 1504},     {"AdjustChildren", 1355},  {"AdjustStepEdit", 1354},
+};
+}  // namespace
+
+void Register_LayerEdit_Form() {
+  RegisterDialogForm("LayerEditDlg", [](int) -> IVexaForm* { return new TLayerEditDialog(Application); });
+}
+
+TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDialog>(owner) {
+  Set_Free_Form_Name(this, "LayerEditDialog");
+  SetCaption("Layer Edit");
+  SetBorderStyle(bsNone);
+  SetBorderIcons(0);
+  SetBounds(0, 0, 270, 680);
+  BuildControls(this, {
+      {ckPageControl, "LayerEditPageControl", "", "", "", 0, 0, 270, 680},
+      {ckTabSheet, "LayersSheet", "Layers", "", "LayerEditPageControl"},
+      {ckTabSheet, "EditSheet", "Edit", "", "LayerEditPageControl"},
+      // Layers tab: the layer-tree window is docked above these, at the top.
+      {ckPanel, "TotalsPanel1", "", "", "LayersSheet", 2, 450, 258, 25},
+      {ckLabel, "T1Label", "T1", "", "TotalsPanel1", 2, 4, 18, 16},
+      {ckEdit, "TotalTrianglesEdit", "", "Number of triangles on all layers", "TotalsPanel1", 20, 2, 64, 21},
+      {ckLabel, "VLabel", "V", "", "TotalsPanel1", 88, 4, 14, 16},
+      {ckEdit, "TotalVerticesEdit", "", "Number of vertices on all layers", "TotalsPanel1", 104, 2, 64, 21},
+      {ckLabel, "ELabel", "E", "", "TotalsPanel1", 172, 4, 14, 16},
+      {ckEdit, "TotalEdgesEdit", "", "Number of edges on all layers", "TotalsPanel1", 188, 2, 66, 21},
+      {ckPanel, "TotalsPanel2", "", "", "LayersSheet", 2, 476, 88, 25},
+      {ckLabel, "LLabel", "L", "Number of layers being displayed", "TotalsPanel2", 2, 4, 14, 16},
+      {ckEdit, "TotalLayersEdit", "", "Number of layers selected for display", "TotalsPanel2", 18, 2, 66, 21},
+      {ckPanel, "TotalsPanel3", "", "", "LayersSheet", 2, 502, 258, 25},
+      {ckLabel, "PLabel", "P", "", "TotalsPanel3", 2, 4, 14, 16},
+      {ckEdit, "TotalPolygonsEdit", "", "Number of polygons (Q + T2) on all layers", "TotalsPanel3", 18, 2, 66, 21},
+      {ckLabel, "QLabel", "Q", "", "TotalsPanel3", 88, 4, 14, 16},
+      {ckEdit, "TotalQuadsEdit", "", "Number of quads on all layers", "TotalsPanel3", 104, 2, 64, 21},
+      {ckLabel, "T2Label", "T2", "", "TotalsPanel3", 172, 4, 18, 16},
+      {ckEdit, "TotalQTrianglesEdit", "", "Number of triangles (that are not used in quads) on all layers",
+       "TotalsPanel3", 190, 2, 64, 21},
+      {ckGroupBox, "AlignGroup", "Align Surface Normals (Flip Polygons)", "", "LayersSheet", 0, 528, 262, 100},
+      {ckSpeedButton, "AlignActivate", "", "Start/Stop align surface normals", "AlignGroup", 8, 20, 28, 28},
+      {ckComboBox, "AlignLayersCombo", "", "", "AlignGroup", 40, 24, 214, 21},
+      {ckGroupBox, "TriDivideGroup", "Triangle Divide", "", "LayersSheet", 0, 528, 262, 100},
+      {ckGroupBox, "ReduceGroup", "Reduce Polygons", "", "LayersSheet", 0, 528, 262, 100},
+      {ckGroupBox, "TriRelocationGroup", "Triangle Relocation", "", "LayersSheet", 0, 528, 261, 100},
+      {ckGroupBox, "TriFractureGroup", "Triangle Fracture", "", "LayersSheet", 0, 528, 262, 100},
+      {ckGroupBox, "TriDeleteGroup", "Triangle Delete", "", "LayersSheet", 0, 528, 262, 100},
+      // Edit tab.
+      {ckPanel, "PetPanel", "", "", "EditSheet", 8, 0, 246, 25},
+      {ckLabel, "TLabel", "T", "", "PetPanel", 2, 4, 10, 16},
+      {ckEdit, "TriangleEdit", "", "", "PetPanel", 14, 2, 66, 21},
+      {ckLabel, "PVLabel", "V", "", "PetPanel", 84, 4, 10, 16},
+      {ckEdit, "VertexEdit", "", "", "PetPanel", 96, 2, 66, 21},
+      {ckLabel, "PELabel", "E", "", "PetPanel", 166, 4, 10, 16},
+      {ckEdit, "EdgeEdit", "", "", "PetPanel", 178, 2, 64, 21},
+      {ckComboBox, "EditListCombo", "", "", "EditSheet", 8, 4, 246, 21},
+      {ckComboBox, "EditLayersCombo", "", "", "EditSheet", 8, 30, 246, 21},
+      {ckEdit, "TypeEdit", "", "", "EditSheet", 8, 56, 150, 21},
+      {ckEdit, "PointCountEdit", "", "", "EditSheet", 162, 56, 92, 21},
+      {ckLabel, "XLabel", "X", "", "EditSheet", 4, 84, 10, 16},
+      {ckEdit, "EditPointX", "", "X Coordinate", "EditSheet", 16, 82, 68, 21},
+      {ckLabel, "YLabel", "Y", "", "EditSheet", 88, 84, 10, 16},
+      {ckEdit, "EditPointY", "", "Y Coordinate", "EditSheet", 100, 82, 68, 21},
+      {ckLabel, "ZLabel", "Z", "", "EditSheet", 172, 84, 10, 16},
+      {ckEdit, "EditPointZ", "", "Z Coordinate", "EditSheet", 184, 82, 70, 21},
+      {ckPanel, "VertexPanel", "", "", "EditSheet", 4, 108, 254, 74},
+      {ckSpeedButton, "VertexScrollX", "<X>", "Scroll Button: Translate along the X axis", "VertexPanel", 4, 2, 36,
+       22},
+      {ckSpeedButton, "VertexScrollY", "<Y>", "Scroll Button: Translate along the Y axis", "VertexPanel", 42, 2, 36,
+       22},
+      {ckSpeedButton, "VertexScrollZ", " <Z>", "Scroll Button: Translate along the Z axis", "VertexPanel", 80, 2,
+       36, 22},
+      {ckEdit, "GridSize", "", "Enter grid size", "VertexPanel", 170, 2, 80, 21},
+      {ckRadioButton, "VertexStep0", "0.0001", "Set increment to 0.0001", "VertexPanel", 4, 28, 64, 17},
+      {ckRadioButton, "VertexStep1", "0.001", "Set increment to 0.001", "VertexPanel", 70, 28, 58, 17},
+      {ckRadioButton, "VertexStep2", "0.01", "Set increment to 0.01", "VertexPanel", 130, 28, 52, 17},
+      {ckRadioButton, "VertexStep3", "0.1", "Set increment to 0.1", "VertexPanel", 186, 28, 46, 17},
+      {ckRadioButton, "VertexStep4", "1.0", "Set increment to 1.0", "VertexPanel", 4, 50, 46, 17},
+      {ckRadioButton, "VertexStep5", "", "Use increment from edit box", "VertexPanel", 70, 50, 18, 17},
+      {ckEdit, "VertexStepEdit", "", "Enter increment and press 'enter' key", "VertexPanel", 92, 48, 90, 21},
+      {ckGroupBox, "ToolGroup", "Tools", "", "EditSheet", 4, 186, 254, 228},
+      {ckSpeedButton, "AdjustLayerStart", "Adjust", "Adjust layers", "EditSheet", 4, 420, 70, 24},
+      {ckGroupBox, "AdjustGroup", "Adjust Layers", "", "EditSheet", 4, 448, 254, 96},
+      {ckSpeedButton, "PivotLayer", "Pivot", "Move the pivot point", "AdjustGroup", 6, 18, 58, 22},
+      {ckSpeedButton, "MoveLayer", "Move", "Move layers", "AdjustGroup", 66, 18, 58, 22},
+      {ckSpeedButton, "RotateLayer", "Rotate", "Rotate layers", "AdjustGroup", 126, 18, 58, 22},
+      {ckSpeedButton, "ScaleLayer", "Scale", "Scale layers", "AdjustGroup", 186, 18, 58, 22},
+      {ckSpeedButton, "AdjustLayerOkay", "OK", "Accept adjustments", "AdjustGroup", 6, 44, 58, 22},
+      {ckSpeedButton, "AdjustLayerCancel", "Cancel", "Cancel adjustments", "AdjustGroup", 66, 44, 58, 22},
+      {ckSpeedButton, "AdjustLayerZeroAll", "Zero All", "Zero all adjustments", "AdjustGroup", 126, 44, 58, 22},
+      {ckSpeedButton, "AdjustLayerZeroOne", "Zero", "Zero the current adjustment", "AdjustGroup", 186, 44, 58, 22},
+      {ckCheckBox, "AdjustChildren", "Scale Children", "Scale the child layers too", "AdjustGroup", 6, 72, 120, 17},
+      {ckGroupBox, "ClipboardGroup", "Clipboard", "", "EditSheet", 4, 548, 254, 52},
+      {ckSpeedButton, "ClipboardCopy", "Copy", "Copy selected layers to the layer clipboard", "ClipboardGroup", 6, 20,
+       46, 24},
+      {ckSpeedButton, "ClipboardPaste", "Paste", "Paste layers from the layer clipboard", "ClipboardGroup", 54, 20,
+       46, 24},
+      {ckSpeedButton, "ClipboardMove", "Move", "Paste and move layers from the layer clipboard", "ClipboardGroup", 102,
+       20, 46, 24},
+      {ckSpeedButton, "ClipboardReplace", "Repl", "Replace layers with the layer clipboard", "ClipboardGroup", 150, 20,
+       46, 24},
+      {ckSpeedButton, "ClipboardDelete", "Clear", "Empty the layer clipboard", "ClipboardGroup", 198, 20, 46, 24},
+  });
+  TWinControl* layers = Find<TWinControl>("LayersSheet");
+  // The layer buttons sit under the docked layer-tree window.
+  int x = 2;
+  for (const TPaletteLayerButton& b : kPaletteLayerButtons) {
+    auto* button = new TSpeedButton(this);
+    button->SetName(b.name);
+    button->SetCaption(b.caption);
+    button->SetHint(b.hint);
+    button->SetParent(layers);
+    button->SetBounds(x, 422, 36, 24);
+    const std::string command = b.command;
+    button->OnClick = [this, command](TObject*) { Layer_Command(command.c_str()); };
+    x += 37;
+  }
+  auto* tree = new TSpeedButton(this);
+  tree->SetName("ShowTreeView1");
+  tree->SetCaption("Tree");
+  tree->SetHint("View layer hierarchy");
+  tree->SetParent(layers);
+  tree->SetBounds(x, 422, 36, 24);
+  tree->SetGroupIndex(71);
+  tree->SetAllowAllUp(true);
+  tree->OnClick = [this](TObject*) { ShowTreeView1Click(); };
+  // Edit tab: the tool buttons, six to a row; each runs its menu command.
+  TWinControl* tools = Find<TWinControl>("ToolGroup");
+  int i = 0, group = 80;
+  for (const TPaletteToolButton& b : kPaletteToolButtons) {
+    auto* button = new TSpeedButton(this);
+    button->SetName(b.name);
+    button->SetCaption(b.caption);
+    button->SetHint(b.hint);
+    button->SetParent(tools);
+    button->SetBounds(4 + (i % 6) * 41, 18 + (i / 6) * 26, 40, 24);
+    if (b.toggle) {
+      button->SetGroupIndex(++group);
+      button->SetAllowAllUp(true);
+    }
+    const std::string name = b.name;
+    button->OnClick = [this, name](TObject*) {
+      if (const TClickHandler* row = Find_Click_Handler(name.c_str())) Run_Click_Handler(*row);
+      if (vexa && vexa->helpMode) Set_All_Radio_Buttons();
+    };
+    ++i;
+  }
+  for (const char* name : {"AdjustLayerStart", "PivotLayer", "MoveLayer", "RotateLayer", "ScaleLayer",
+                           "AdjustLayerOkay", "AdjustLayerCancel", "AdjustLayerZeroAll", "AdjustLayerZeroOne",
+                           "ClipboardCopy", "ClipboardPaste", "ClipboardMove", "ClipboardReplace", "ClipboardDelete",
+                           "AlignActivate"}) {
+    const std::string n = name;
+    Find<TSpeedButton>(name)->OnClick = [this, n](TObject*) {
+      if (const TClickHandler* row = Find_Click_Handler(n.c_str())) Run_Click_Handler(*row);
+      if (vexa && vexa->helpMode) Set_All_Radio_Buttons();
+    };
+  }
+  for (int k = 0; k <= 5; ++k) {
+    const std::string name = "VertexStep" + std::to_string(k);
+    Find<TRadioButton>(name.c_str())->OnClick = [this, k](TObject*) { VertexStepClick(k); };
+  }
+  Find<TEdit>("VertexStepEdit")->OnKeyPress = [this](TObject*, char& key) {
+    TVexaBase* v = vexa;
+    if (!v || v->helpMode || key != kEnter) return;
+    if (!Find<TRadioButton>("VertexStep5")->Checked()) return;
+    if (v->noBeepEnterKey) key = 0;
+    VertexStepClick(5);
+  };
+  for (const char* shown : {"TotalTrianglesEdit", "TotalVerticesEdit", "TotalEdgesEdit", "TotalLayersEdit",
+                            "TotalPolygonsEdit", "TotalQuadsEdit", "TotalQTrianglesEdit", "TriangleEdit",
+                            "VertexEdit", "EdgeEdit", "TypeEdit", "PointCountEdit"})
+    Find<TEdit>(shown)->SetReadOnly(true);
+  Find<TPageControl>("LayerEditPageControl")->OnChange = [this](TObject*) { PageChange(); };
+  OnShow = [this](TObject*) { FormShow(); };
+  Form_Setup();
+}
+
+void TLayerEditDialog::Form_Setup() {
+  settingUp = 1;
+  SetBounds(Left(), Top(), 270, 680);
+  for (const char* g : {"TriDivideGroup", "ReduceGroup", "TriRelocationGroup", "TriFractureGroup", "TriDeleteGroup"})
+    Find<TControl>(g)->Hide();
+  Find<TControl>("AlignGroup")->Show();
+  Find<TControl>("EditListCombo")->Hide();
+  adjustStepChoice = 1;
+  vertexStepChoice = 5;
+  if (vexa)
+    for (int k = 0; k < 5; ++k)
+      if (std::fabs(vexa->vertexStep - kVertexSteps[k]) < 1e-6) {
+        vertexStepChoice = k;
+        break;
+      }
+  Find<TEdit>("VertexStepEdit")->SetText(vertexStepCustom_.c_str());
+  Find<TControl>("TapeMeasure")->Hide();
+  Find<TPageControl>("LayerEditPageControl")->SetActivePageIndex(1);
+  rememberedTab_ = Find<TTabSheet>("EditSheet");
+  SetTypeEdit();
+  SetPointCountEdit();
+  Set_All_Radio_Buttons();
+  AssignFont();
+  SetButtonLook();
+  SetButtonEnabledVisibleState();
+  Set_Total_PET_Edit();
+  settingUp = 0;
+}
+
+void TLayerEditDialog::FormShow() {
+  TVexaBase* v = vexa;
+  if (!v || !v->currentModel || !v->currentModel->layerTreeDlg) return;
+  settingUp = 1;
+  v->Get_Layer_Totals(v->currentModel->firstDXF);
+  auto* tree = Find<TSpeedButton>("ShowTreeView1");
+  TLayerTree* t = v->LayersTree();
+  if (!t || !t->GetFirstNode()) tree->SetDown(false);
+  if (tree->Down()) {
+    v->LayerTreeDlg_LayersTree_Show();
+    v->LayerTreeDlg_LayersList_Hide();
+  } else {
+    v->currentModel->layerTreeDlg->LayersTree_Hide();
+    v->currentModel->layerTreeDlg->LayersList_Show();
+  }
+  Set_Total_PET_Edit();
+  settingUp = 0;
+}
+
+void TLayerEditDialog::PageChange() {
+  TVexaBase* v = vexa;
+  auto* pages = Find<TPageControl>("LayerEditPageControl");
+  if (v && v->helpMode) {
+    if (rememberedTab_) pages->SetActivePage(rememberedTab_);
+    Set_All_Radio_Buttons();
+    return;
+  }
+  rememberedTab_ = pages->ActivePage();
+  if (v && v->currentModel->layerTreeDlg && v->LayerTreeDlg_Get_Parent()) {
+    if (rememberedTab_ == Find<TTabSheet>("LayersSheet"))
+      v->LayerTreeDlg_Show();
+    else
+      v->LayerTreeDlg_Hide();
+  }
+}
+
+void TLayerEditDialog::SetPage(int page) {
+  auto* pages = Find<TPageControl>("LayerEditPageControl");
+  if (page == 0) pages->SetActivePage(Find<TTabSheet>("LayersSheet"));
+  if (page == 1) pages->SetActivePage(Find<TTabSheet>("EditSheet"));
+  rememberedTab_ = pages->ActivePage();
+}
+
+void TLayerEditDialog::Layer_Command(const char* command) {
+  TVexaBase* v = vexa;
+  if (!v) return;
+  const std::string c = command;
+  if (c == "Cm_Layers_Change_Name") v->Cm_Layers_Change_Name();
+  if (c == "Cm_Layers_Transfer") v->Cm_Layers_Transfer();
+  if (c == "Cm_Layers_Check_All") v->Cm_Layers_Check_All();
+  if (c == "Cm_Layers_Clear_Checks") v->Cm_Layers_Clear_Checks();
+  if (c == "Cm_Layers_Invert_Checks") v->Cm_Layers_Invert_Checks();
+  if (c == "Cm_Layers_Delete") v->Cm_Layers_Delete();
+  if (v->helpMode) Set_All_Radio_Buttons();
+}
+
+void TLayerEditDialog::ShowTreeView1Click() {
+  TVexaBase* v = vexa;
+  auto* button = Find<TSpeedButton>("ShowTreeView1");
+  if (!v) return;
+  if (v->helpMode) {
+    const bool down = button->Down();
+    DoContextSensitiveHelp(793);
+    button->SetDown(!down);
+    return;
+  }
+  if (v->customiseMode || !v->currentModel->layerTreeDlg) return;
+  WLayerTreeDialog* t = v->currentModel->layerTreeDlg;
+  if (button->Down()) {
+    t->LayersTree_Show();
+    t->LayersList_Hide();
+  } else {
+    t->LayersTree_Hide();
+    t->LayersList_Show();
+  }
+}
+
+void TLayerEditDialog::VertexStepClick(int choice) {
+  TVexaBase* v = vexa;
+  if (!v || v->helpMode) return;
+  if (choice < 5) {
+    vertexStepChoice = choice;
+    v->vertexStep = kVertexSteps[choice];
+    return;
+  }
+  if (settingUp) return;
+  vertexStepChoice = 5;
+  double step = std::fabs(User_Number(Find<TEdit>("VertexStepEdit")->Text(), -1.0));
+  if (!(step > 0) || !std::isfinite(step) || Find<TEdit>("VertexStepEdit")->Text().IsEmpty()) {
+    step = 0.01;
+    Find<TEdit>("VertexStepEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, step).c_str());
+  }
+  vertexStepCustom_ = Find<TEdit>("VertexStepEdit")->Text().c_str();
+  v->vertexStep = step;
+}
+
+int TLayerEditDialog::ContextSensitiveHelp(int message, HWND window) {
+  const int topic = Topic_For_Window(this, kPaletteTopics, std::size(kPaletteTopics), window);
+  if (topic > 0 && message == kMouseLeftUp && vexa && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  return topic;
+}
+
+void TLayerEditDialog::DoContextSensitiveHelp(int topic) {
+  if (!vexa || !vexa->helpMode) return;
+  vexa->MainForm_DoContextSensitiveHelp(topic);
+  Set_All_Radio_Buttons();
+}
+
+void TLayerEditDialog::Set_All_Radio_Buttons() {
+  const int was = settingUp;
+  settingUp = 1;
+  const std::string step = "VertexStep" + std::to_string(vertexStepChoice >= 0 && vertexStepChoice <= 4 ? vertexStepChoice : 5);
+  Find<TRadioButton>(step.c_str())->SetChecked(true);
+  Find<TCheckBox>("AdjustChildren")->SetChecked(scaleChildren != 0);
+  Set_Button_Down_State();
+  Find<TComboBox>("EditListCombo")->SetItemIndex(rememberedCombo[0]);
+  Find<TComboBox>("EditLayersCombo")->SetItemIndex(rememberedCombo[1]);
+  Find<TComboBox>("AlignLayersCombo")->SetItemIndex(rememberedCombo[2]);
+  settingUp = was;
+}
+
+void TLayerEditDialog::AssignFont() {
+  TVexaBase* v = vexa;
+  if (v && v->dialogFont) {
+    Font()->SetName(v->dialogFont->name);
+    Find<TPageControl>("LayerEditPageControl")->Font()->SetName(v->dialogFont->name);
+  }
+}
+
+void TLayerEditDialog::SetButtonLook() {
+  TVexaBase* v = vexa;
+  if (!v) return;
+  // Buttons with text follow the text preference; the tool and layer buttons
+  // stand for pictures and follow the image preference.
+  for (const char* n : {"VertexScrollX", "VertexScrollY", "VertexScrollZ", "AdjustLayerStart", "PivotLayer",
+                        "MoveLayer", "RotateLayer", "ScaleLayer"})
+    Find<TSpeedButton>(n)->SetFlat(!v->textButtonEdges);
+  for (const TPaletteToolButton& b : kPaletteToolButtons) Find<TSpeedButton>(b.name)->SetFlat(!v->imageButtonEdges);
+  for (const TPaletteLayerButton& b : kPaletteLayerButtons) Find<TSpeedButton>(b.name)->SetFlat(!v->imageButtonEdges);
+  Find<TSpeedButton>("ShowTreeView1")->SetFlat(!v->imageButtonEdges);
+}
+
+TPaletteFacts TLayerEditDialog::Facts() const {
+  TPaletteFacts f;
+  TVexaBase* v = vexa;
+  if (!v || !v->currentModel) return f;
+  const tag_OBJECT_DATA* m = v->currentModel;
+  const TVexaBase::tag_AREA_UI& a = v->AreaUi(m);
+  f.hasData = m->firstDXF != nullptr;
+  f.inUseLayers = m->includedLayerCount;
+  f.layerCount = m->layerCount;
+  f.editMode = m->toolMode;
+  f.objectPage = a.objectPageOpen != 0;
+  f.stlPlanePage = a.surfaceExtrudeOpen != 0;
+  f.demState = m->demActive;
+  f.alignState = a.alignMode;
+  f.triangleTool = m->triangleToolMode;
+  f.legacyReduce = a.polygonReduceActive != 0;
+  f.treeWindow = m->layerTreeDlg != nullptr;
+  if (TLayerTree* t = v->LayersTree_Of(m)) f.treeNodes = t->Count();
+  f.outlineChunks = m->extrudeDXF != nullptr;
+  f.drawnWithGL = v->useOgl != 0;
+  f.viewOpen = m->viewOpen != 0;
+  f.joinable = m->joinDXF != nullptr && m->joinDXFCount > 0;
+  f.outlineReady = m->OutlinesHeld != 0;
+  f.extrudeDialogOpen = m->ExtrudeDialogOpen != 0;
+  f.ghostPick = m->GhostPicking != 0;
+  f.pickTool = m->pickTool;
+  f.pickState = m->pickState;
+  f.pickedEdge = m->pickedEdge >= 0;
+  f.pickedChunkVertices = m->editChunk ? m->editChunk->vertexCount : -1;
+  f.pointMarkers = m->pointMarkers != nullptr;
+  f.groupPicked = m->groupPicked != 0;
+  f.bevelSet = m->currentExtrusionSettings != nullptr;
+  f.ghostOutline = m->Ghost_Outline() != nullptr;
+  f.useGhost = m->useGhostOutline != 0;
+  f.dragBox = m->dragBox == 1;
+  f.pickWire = m->pickLayerWire > 0;
+  f.otherWire = m->otherLayersWire > 0;
+  f.textureDisplay = m->triangleToolTextures > 0;
+  f.selectLock = m->selectionLock > 0;
+  f.alignShowAll = m->alignShowAllLayers > 0;
+  f.alignFlipOne = m->alignFlipOne > 0;
+  f.avatarPlays = m->avMode == 10;
+  f.clipboardHasData = v->spareWorkArea.firstDXF != nullptr;
+  return f;
+}
+
+void TLayerEditDialog::SetButtonEnabledVisibleState() {
+  const bool ghosted = !vexa || vexa->ghostedButtons;
+  for (const auto& [name, rule] : Palette_Control_Rules(TPaletteFacts{}, ghosted)) {
+    (void)rule;
+    if (auto* c = Find<TControl>(name.c_str())) ghosted ? c->Show() : c->SetEnabled(true);
+  }
+  UpdateMenuItems();
+}
+
+void TLayerEditDialog::Apply_Rules(const std::map<std::string, TControlRule>& rules) {
+  const bool ghosted = !vexa || vexa->ghostedButtons;
+  for (const auto& [name, rule] : rules) {
+    auto* c = Find<TControl>(name.c_str());
+    if (!c) continue;
+    if (rule.forcedShown >= 0) {
+      rule.forcedShown ? c->Show() : c->Hide();
+      continue;
+    }
+    if (name == "TapeMeasure") continue;  // stays hidden from the set-up
+    if (ghosted)
+      c->SetEnabled(rule.available);
+    else
+      rule.available ? c->Show() : c->Hide();
+  }
+}
+
+void TLayerEditDialog::UpdateMenuItems() {
+  Apply_Rules(Palette_Control_Rules(Facts(), !vexa || vexa->ghostedButtons));
+  Set_Button_Down_State();
+}
+
+void TLayerEditDialog::Set_Button_Down_State() {
+  for (const auto& [name, down] : Palette_Down_States(Facts()))
+    if (auto* b = Find<TSpeedButton>(name.c_str())) b->SetDown(down);
+}
+
+void TLayerEditDialog::Set_Text(const char* edit, const std::string& text) {
+  Find<TEdit>(edit)->SetText(text.c_str());
+}
+
+void TLayerEditDialog::SetTypeEdit() {
+  TVexaBase* v = vexa;
+  if (!v) return;
+  static const char* const kModes[6] = {"First", "Connected", "Anywhere", "Erase", "Clear All", "Switch First"};
+  const int tool = v->currentModel->pickTool, mode = v->AreaUi().vertexPickType;
+  std::string text;
+  if (tool == 1 || tool == 3)
+    text = mode >= 0 && mode <= 5 ? std::string(tool == 1 ? "Pick Vertex: " : "Drag Vertex: ") + kModes[mode] : ".";
+  else if (tool == 2)
+    text = "Pick Edge";
+  else if (tool == 4)
+    text = "Add Edge";
+  else if (tool == 6)
+    text = "Tape Measure";
+  Set_Text("TypeEdit", text);
+}
+
+void TLayerEditDialog::SetPointCountEdit() {
+  TVexaBase* v = vexa;
+  if (!v) return;
+  const tag_OBJECT_DATA* m = v->currentModel;
+  if (m->pickTool == 2 && m->pickState == 2 && m->pickedEdge >= 0)
+    Set_Text("PointCountEdit", "Edge: 1");
+  else
+    Set_Text("PointCountEdit", "P: " + std::to_string(m->pickCount));
+  UpdateMenuItems();
+}
+
+void TLayerEditDialog::ShowEditPointValues() {
+  TVexaBase* v = vexa;
+  if (!v || !v->currentModel->pickedVertex) return;
+  const tag_FVECTOR* p = v->currentModel->pickedVertex;
+  Set_Text("EditPointX", v->FormatShowFloat(v->dropZerosDisplay, 6, p->x).c_str());
+  Set_Text("EditPointY", v->FormatShowFloat(v->dropZerosDisplay, 6, p->y).c_str());
+  Set_Text("EditPointZ", v->FormatShowFloat(v->dropZerosDisplay, 6, p->z).c_str());
+}
+
+void TLayerEditDialog::ClearEditPointValues() {
+  for (const char* e : {"EditPointX", "EditPointY", "EditPointZ"}) Set_Text(e, "");
+}
+
+void TLayerEditDialog::SetEditComboBoxes() {
+  TVexaBase* v = vexa;
+  auto* layers = Find<TComboBox>("EditLayersCombo");
+  auto* list = Find<TComboBox>("EditListCombo");
+  layers->Clear();
+  list->Clear();
+  int selection = -1;
+  if (!v) return;
+  const tag_OBJECT_DATA* m = v->currentModel;
+  const int mode = m->toolMode;
+  if (mode != 0) {
+    const tag_DXF_LAYER* edited = mode >= 1 && mode <= 5 ? v->AreaUi().activeLayer : m->editLayer;
+    for (tag_DXF_LAYER* l = mode == 11 ? m->bevelLayers : m->firstLayer; l; l = l->next) {
+      if (!l->used) continue;
+      if (l == edited) selection = layers->Items()->Count();
+      layers->Items()->Add(l->name);
+    }
+  }
+  rememberedCombo[1] = selection;
+  layers->SetItemIndex(selection);
+  if ((mode >= 1 && mode <= 5) || mode == 10) Set_PET_Edit();
+  if (mode == 11) {
+    list->Items()->Add("Default");
+    int chosen = 0;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (l->extrusion) {
+        if (l->extrusion == m->currentExtrusionSettings) chosen = list->Items()->Count();
+        list->Items()->Add(l->name);
+      }
+    rememberedCombo[0] = chosen;
+    list->SetItemIndex(chosen);
+  }
+}
+
+void TLayerEditDialog::ClearEditComboBoxes() {
+  Find<TComboBox>("EditLayersCombo")->Clear();
+  Find<TComboBox>("EditListCombo")->Clear();
+  ClearEditPointValues();
+}
+
+void TLayerEditDialog::ReplaceEditLayer() {
+  TVexaBase* v = vexa;
+  if (!v || !v->firstPickSlot) return;
+  auto* layers = Find<TComboBox>("EditLayersCombo");
+  for (int k = 0; k < layers->Items()->Count(); ++k)
+    if (!std::strcmp(layers->Items()->Strings(k).c_str(), v->firstPickSlot->name)) {
+      rememberedCombo[1] = k;
+      layers->SetItemIndex(k);
+      return;
+    }
+}
+
+void TLayerEditDialog::Set_PET_Edit() {
+  TVexaBase* v = vexa;
+  if (!v) return;
+  const tag_OBJECT_DATA* m = v->currentModel;
+  const tag_DXF_LAYER* l = m->toolMode >= 1 && m->toolMode <= 5 ? v->AreaUi().activeLayer : m->editLayer;
+  if (!l) {
+    for (const char* e : {"VertexEdit", "EdgeEdit", "TriangleEdit"}) Set_Text(e, "");
+    return;
+  }
+  const TLayerCounts c = Layer_Counts(l);
+  Set_Text("VertexEdit", std::to_string(c.vertices));
+  Set_Text("EdgeEdit", std::to_string(c.edges));
+  Set_Text("TriangleEdit", std::to_string(c.triangles));
+}
+
+void TLayerEditDialog::Set_Total_PET_Edit() {
+  TVexaBase* v = vexa;
+  if (!v || !v->currentModel) return;
+  const TModelTotals t = Displayed_Totals(v->currentModel);
+  auto show = [&](const char* edit, long value) { Set_Text(edit, t.layers > 0 ? std::to_string(value) : ""); };
+  show("TotalLayersEdit", t.layers);
+  show("TotalVerticesEdit", t.vertices);
+  show("TotalEdgesEdit", t.edges);
+  show("TotalTrianglesEdit", t.triangles);
+  show("TotalQuadsEdit", t.quads);
+  show("TotalQTrianglesEdit", t.singles);
+  show("TotalPolygonsEdit", t.polygons);
+}

@@ -1,0 +1,91 @@
+// The Layer Edit palette: the default page of the tool palette. Its "Layers"
+// tab carries the layer buttons, the model totals and the place of one tool
+// group; its "Edit" tab the vertex, outline and extrusion tool buttons, the
+// edited layer and the typed vertex values.
+#pragma once
+
+#include <string>
+
+#include "layers/palette_rules.h"
+#include "platform/vcl/vcl.h"
+#include "ui/vexa_dialog.h"
+
+class TLayerEditDialog : public TVexaDialog<ILayerEditDialog> {
+public:
+  explicit TLayerEditDialog(TComponent* owner);
+
+  void Form_Setup();
+  void FormShow();
+  void PageChange();
+
+  int ContextSensitiveHelp(int message, HWND window) override;
+  void DoContextSensitiveHelp(int topic);
+  void Set_All_Radio_Buttons() override;
+  void AssignFont() override;
+  void SetButtonLook() override;
+  void UpdateMenuItems() override;
+  void SetButtonEnabledVisibleState() override;
+  void Set_Button_Down_State();
+  void SetPage(int page) override;
+  void SetTypeEdit() override;
+  void SetPointCountEdit() override;
+  void ShowEditPointValues() override;
+  void ClearEditPointValues() override;
+  void ShowEditAdjustLayerValues() override {}
+  void SetEditComboBoxes() override;
+  void ClearEditComboBoxes() override;
+  void SetEditGridSize() override {}
+  void GetEditGridSize() override {}
+  void ReplaceEditLayer() override;
+  void Set_PET_Edit() override;
+  void Set_Total_PET_Edit() override;
+
+  // The tool groups of other pages' tools keep their places; their work is not here.
+  void ReplaceAlignLayer() override {}
+  void SetAlignComboBox() override {}
+  void ClearAlignComboBox() override {}
+  void SetAlignEdits() override {}
+  void ReduceChange() override {}
+  void AdjustLayerChange(double) override {}
+  void DoVertexTranslation() override {}
+  void Start_Triangle_Delete() override {}
+  void Stop_Triangle_Delete() override {}
+  void TriDelete_ReplacePickLayer() override {}
+  void Start_Triangle_Divide() override {}
+  void Stop_Triangle_Divide() override {}
+  void SetTriDivideComboBox() override {}
+  void TriDivide_ReplacePickLayer() override {}
+  void Start_Triangle_Fracture() override {}
+  void Stop_Triangle_Fracture() override {}
+  void TriFracture_ReplacePickLayer() override {}
+  void Start_Reduce_Polygons_Legacy() override {}
+  void Stop_Reduce_Polygons_Legacy(int) override {}
+  void SetReduceComboBox() override {}
+  void SetReduceEdit() override {}
+  void PolyReduceLayer() override {}
+  void Start_Triangle_Relocation() override {}
+  void Stop_Triangle_Relocation() override {}
+  void SetTriangleRelocationComboBoxes() override {}
+  void TriRelocation_ReplacePickLayer() override {}
+  void TriRelocation_ReplaceMoveLayer() override {}
+
+  // The facts the rules read, from the core's current work area.
+  TPaletteFacts Facts() const;
+  void ShowTreeView1Click();
+  void VertexStepClick(int choice);
+
+  int settingUp = 0;
+  int vertexStepChoice = 0;
+  int adjustStepChoice = 1;
+  int scaleChildren = 0;
+  int rememberedCombo[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+private:
+  void Layer_Command(const char* command);
+  void Apply_Rules(const std::map<std::string, TControlRule>& rules);
+  void Set_Text(const char* edit, const std::string& text);
+  TTabSheet* rememberedTab_ = nullptr;
+  std::string vertexStepCustom_ = "0.01";
+};
+
+void Register_LayerEdit_Form();

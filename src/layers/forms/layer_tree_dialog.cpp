@@ -1,0 +1,538 @@
+#include "layers/forms/layer_tree_dialog.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "layers/forms/state_pictures.h"
+#include "model/mystring.h"
+#include "model/names.h"
+#include "layers/forms/form_name.h"
+#include "platform/vcl/formbuild.h"
+#include "ui/form_registry.h"
+
+namespace {
+constexpr int kMouseLeftUp = 514;
+constexpr int kYesNoQuestion = 4 | 32;
+constexpr int kYes = 6;
+
+tag_DXF_LAYER* Item_Layer(const TListItem* item) { return item ? static_cast<tag_DXF_LAYER*>(item->Data()) : nullptr; }
+TLayerTreeNode* Node_Of(const TTreeNode* n) { return n ? static_cast<TLayerTreeNode*>(n->Data()) : nullptr; }
+}  // namespace
+
+void Register_LayerTree_Form() {
+  RegisterDialogForm("LayerTreeDlg", [](int) -> IVexaForm* { return new TLayerTreeDialog(Application); });
+}
+
+TLayerTreeDialog::TLayerTreeDialog(TComponent* owner) : TVexaDialog<ILayerTreeDialog>(owner) {
+  // One window per work area.
+  Set_Free_Form_Name(this, "LayerTreeDialog");
+  SetCaption("Layer Tree Dialog");
+  SetBorderStyle(bsNone);
+  SetBorderIcons(0);
+  SetBounds(0, 0, 258, 416);
+  BuildControls(this, {
+      {ckListView, "LayersList", "", "", "", 0, 0, 258, 416},
+      {ckTreeView, "LayersTree", "", "", "", 0, 0, 258, 416},
+  });
+  auto* images = new TImageList(this);
+  for (int i = 0; i < 3; ++i) images->Add(Layer_State_Picture(i));
+  TListView* list = List();
+  list->StateImages = images;
+  list->ShowColumnHeaders = false;
+  list->ColumnWidth = 220;
+  list->SetViewStyle(vsReport);
+  TTreeView* tree = Tree();
+  tree->StateImages = images;
+  tree->AutoDrag = true;
+  tree->SetIndent(18);
+  tree->HideSelection = false;
+  tree->Hide();
+  list->Show();
+  TVexaBase* v = vexa;
+  // The window is made before the core is complete: the core is looked up at each event.
+  list->OnClick = [this](TObject*) {
+    if (vexa && !vexa->helpMode) clickState = 1;
+  };
+  list->OnDblClick = [this](TObject*) {
+    if (vexa && !vexa->helpMode) clickState = 2;
+  };
+  list->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int x, int y) { LayersListMouseUp(b, x, y); };
+  list->OnEdited = [this](TObject*, TListItem* item, String& s) { LayersListEdited(item, s); };
+  tree->OnEdited = [this](TObject*, TTreeNode* node, String& s) { LayersTreeEdited(node, s); };
+  tree->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int x, int y) { LayersTreeMouseUp(b, x, y); };
+  tree->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int x, int y) { LayersTreeMouseDown(b, x, y); };
+  tree->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = true; };
+  tree->OnDragDrop = [this, tree](TObject*, TObject* source, int x, int y) {
+    if (source == tree) LayersTreeDragDrop(x, y);
+  };
+  OnShow = [this](TObject*) { FormShow(); };
+  // A work area's window is made while that area is the current one.
+  if (v && v->currentModel) Bind_To(v->currentModel);
+  Form_Setup();
+}
+
+// The window of a work area is made while the core itself is being made:
+// which area it shows is found at its first use.
+void TLayerTreeDialog::Bind() {
+  TVexaBase* v = vexa;
+  if (area_ || !v) return;
+  for (int i = -1; i < 12; ++i) {
+    tag_OBJECT_DATA* a = i < 0 ? &v->spareWorkArea : &v->workAreas[i];
+    if (a->layerTreeDlg && a->layerTreeDlg->Form() == static_cast<ILayerTreeDialog*>(this)) Bind_To(a);
+  }
+}
+
+void TLayerTreeDialog::Bind_To(tag_OBJECT_DATA* area) {
+  area_ = area;
+  tree_ = vexa->LayersTree_Of(area_);
+  if (tree_) {
+    previousView_ = tree_->View();
+    tree_->SetView(this);
+  }
+  TreeChanged();
+}
+
+TLayerTreeDialog::~TLayerTreeDialog() {
+  if (tree_ && tree_->View() == this) tree_->SetView(previousView_);
+}
+
+
+template <class F>
+void TLayerTreeDialog::InArea(F act) {
+  TVexaBase* v = vexa;
+  if (!v) return;
+  Bind();
+  tag_OBJECT_DATA* keep = v->currentModel;
+  if (area_) v->currentModel = area_;
+  act(*v);
+  v->currentModel = keep;
+}
+
+void TLayerTreeDialog::Form_Setup() {
+  height_ = 416, width_ = 258;
+  SetHeight(height_);
+  SetWidth(width_);
+  List()->SetBounds(0, 0, width_, height_);
+  Tree()->SetBounds(0, 0, width_, height_);
+  AssignFont();
+}
+
+void TLayerTreeDialog::FormShow() {
+  Bind();
+  SetHeight(height_);
+  SetWidth(width_);
+  List()->SetBounds(0, 0, width_, height_);
+  Tree()->SetBounds(0, 0, width_, height_);
+  if (vexa) List()->SetViewStyle(vexa->layersList ? vsList : vsReport);
+}
+
+void TLayerTreeDialog::AssignFont() {
+  if (vexa && vexa->dialogFont) Font()->SetName(vexa->dialogFont->name);
+}
+
+int TLayerTreeDialog::ContextSensitiveHelp(int message, HWND window) {
+  int topic = -1;
+  if (window == List()->Handle()) topic = 791;
+  if (window == Tree()->Handle()) topic = 792;
+  if (topic > 0 && vexa && !vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(topic);
+  return topic;
+}
+
+void TLayerTreeDialog::DoContextSensitiveHelp(int topic) {
+  if (vexa && vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+}
+
+// The tree control shows the model's tree again, node for node.
+void TLayerTreeDialog::TreeChanged() {
+  if (!tree_ || mirroring_) return;
+  mirroring_ = true;
+  TTreeNodes* items = Tree()->Items();
+  // The same nodes in the same places (a rename, a tick): only texts and
+  // pictures change, so a large tree is not rebuilt for each.
+  bool same = items->Count() == tree_->Count();
+  TTreeNode* shownNode = items->GetFirstNode();
+  for (const TLayerTreeNode* n = tree_->GetFirstNode(); same && n; n = tree_->GetNext(n)) {
+    same = shownNode && Node_Of(shownNode) == n &&
+           (shownNode->Parent() ? Node_Of(shownNode->Parent()) : nullptr) == n->parent;
+    shownNode = shownNode ? shownNode->GetNext() : nullptr;
+  }
+  if (same) {
+    items->BeginUpdate();
+    for (TTreeNode* t = items->GetFirstNode(); t; t = t->GetNext()) {
+      const TLayerTreeNode* n = Node_Of(t);
+      if (t->Text() != n->text.c_str()) t->SetText(n->text.c_str());
+      if (t->StateIndex() != n->stateIndex) t->SetStateIndex(n->stateIndex);
+    }
+    items->EndUpdate();
+    mirroring_ = false;
+    return;
+  }
+  items->BeginUpdate();
+  items->Clear();
+  std::vector<std::pair<const TLayerTreeNode*, TTreeNode*>> stack;
+  for (auto it = tree_->Roots().rbegin(); it != tree_->Roots().rend(); ++it) stack.push_back({*it, nullptr});
+  while (!stack.empty()) {
+    auto [node, parent] = stack.back();
+    stack.pop_back();
+    TTreeNode* shown = items->AddChildObject(parent, node->text.c_str(), const_cast<TLayerTreeNode*>(node));
+    shown->SetStateIndex(node->stateIndex);
+    for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) stack.push_back({*it, shown});
+  }
+  Tree()->FullExpand();
+  items->EndUpdate();
+  mirroring_ = false;
+}
+
+void TLayerTreeDialog::SetLayersList() {
+  Bind();
+  TListItems* items = List()->Items();
+  items->BeginUpdate();
+  // The same layers in the same order: captions and ticks are brought up to
+  // date in place.
+  int k = 0;
+  bool same = true;
+  for (tag_DXF_LAYER* l = area_ ? area_->firstLayer : nullptr; same && l; l = l->next)
+    if (l->used) same = k < items->Count() && items->Item(k++)->Data() == l;
+  if (same && k == items->Count()) {
+    for (int i = 0; i < k; ++i) {
+      TListItem* item = items->Item(i);
+      const tag_DXF_LAYER* l = Item_Layer(item);
+      if (item->Caption() != l->name) item->SetCaption(l->name);
+      if (item->StateIndex() != (l->display ? 2 : 1)) item->SetStateIndex(l->display ? 2 : 1);
+    }
+    items->EndUpdate();
+    InArea([](TVexaBase& v) {
+      v.errorCount = 0;
+      v.LayerTreeDlg_LayersTree_Set_All_Images();
+      v.LayerEditDlg_Set_Total_PET_Edit();
+    });
+    return;
+  }
+  items->Clear();
+  int added = 0;
+  InArea([&](TVexaBase& v) {
+    for (tag_DXF_LAYER* l = area_ ? area_->firstLayer : nullptr; l; l = l->next) {
+      if (!l->used) continue;
+      TListItem* item = items->Add();
+      item->SetCaption(l->name);
+      item->SetData(l);
+      item->SetStateIndex(l->display ? 2 : 1);
+      // A cancel asked for meanwhile is absorbed: the list is always whole.
+      if (++added % 100 == 0) v.CheckCancelAbort();
+    }
+    v.errorCount = 0;
+  });
+  items->EndUpdate();
+  InArea([](TVexaBase& v) {
+    v.LayerTreeDlg_LayersTree_Set_All_Images();
+    v.LayerEditDlg_Set_Total_PET_Edit();
+  });
+}
+
+void TLayerTreeDialog::ClearLayersList() {
+  TListItems* items = List()->Items();
+  items->BeginUpdate();
+  items->Clear();
+  items->EndUpdate();
+}
+
+void TLayerTreeDialog::After_Ticks(bool recountWhenNone) {
+  InArea([&](TVexaBase& v) {
+    v.LayerTreeDlg_LayersTree_Set_All_Images();
+    v.LayerEditDlg_Set_Total_PET_Edit();
+    if (recountWhenNone && v.currentModel->displayLayerCount <= 0) v.Count_displayLayers();
+    if (v.currentModel->displayLayerCount != 0)
+      v.Draw_Mesh();
+    else
+      v.Clear_View();
+  });
+}
+
+// Every listed layer ticked (1), cleared (0) or flipped (-1).
+void TLayerTreeDialog::Tick_All(int how) {
+  Bind();
+  TListItems* items = List()->Items();
+  if (!items->Count() || !area_) return;
+  area_->displayLayerCount = 0;
+  items->BeginUpdate();
+  for (int i = 0; i < items->Count(); ++i)
+    if (tag_DXF_LAYER* l = Item_Layer(items->Item(i))) {
+      l->display = uint8_t(how < 0 ? !l->display : how);
+      items->Item(i)->SetStateIndex(l->display ? 2 : 1);
+      area_->displayLayerCount += l->display;
+    }
+  items->EndUpdate();
+  if (how != 0) return After_Ticks(true);
+  // Clearing always clears the view, though unlisted layers may stay shown.
+  area_->displayLayerCount = 0;
+  InArea([](TVexaBase& v) {
+    v.LayerTreeDlg_LayersTree_Set_All_Images();
+    v.LayerEditDlg_Set_Total_PET_Edit();
+    v.Clear_View();
+  });
+}
+
+void TLayerTreeDialog::CheckLayersList() { Tick_All(1); }
+void TLayerTreeDialog::UncheckLayersList() { Tick_All(0); }
+void TLayerTreeDialog::InvertCheckLayersList() { Tick_All(-1); }
+
+void TLayerTreeDialog::LayersList_Set_Image(void* layer) {
+  TListItems* items = List()->Items();
+  if (!layer) return;
+  for (int i = 0; i < items->Count(); ++i)
+    if (items->Item(i)->Data() == layer) {
+      items->Item(i)->SetStateIndex(static_cast<tag_DXF_LAYER*>(layer)->display ? 2 : 1);
+      return;
+    }
+}
+
+void TLayerTreeDialog::Flip_Layer(tag_DXF_LAYER* l) {
+  l->display = l->display ? 0 : 1;
+  area_->displayLayerCount += l->display ? 1 : -1;
+  InArea([l](TVexaBase& v) { v.LayerTreeDlg_LayersTree_Set_Image(l); });
+  LayersList_Set_Image(l);
+}
+
+void TLayerTreeDialog::LayersListMouseUp(TMouseButton button, int x, int y) {
+  Bind();
+  TVexaBase* v = vexa;
+  if (!v || v->helpMode) return;
+  TListView* list = List();
+  if (button == mbLeft && (clickState == 1 || clickState == 2) && list->Items()->Count() && area_) {
+    TListItem* item = list->GetItemAt(x, y);
+    // Only a click on the tick flips it; a click on the name selects.
+    if (item && list->StateImages && x >= item->Position().x) item = nullptr;
+    if (tag_DXF_LAYER* l = Item_Layer(item)) {
+      Flip_Layer(l);
+      if (clickState == 2) {
+        area_->editedAttributes = &l->origLD;
+        InArea([](TVexaBase& core) {
+          core.Draw_Mesh();
+          core.DoEditPrefs(1);
+        });
+      }
+      After_Ticks(false);
+    }
+  }
+  clickState = 0;
+}
+
+// The safe form of a typed name, and whether it must be refused.
+bool TLayerTreeDialog::Name_Refused(const String& text, std::string* safe) {
+  char name[80] = {};
+  my_strncpy(name, sizeof name, text.c_str(), 79);
+  if (!name[0]) return true;
+  Check_For_Illegal_Characters(name);
+  *safe = name;
+  bool taken = false;
+  InArea([&](TVexaBase& v) { taken = v.Layer_Name_Taken(name); });
+  if (taken) {
+    char message[160];
+    my_sprintf(message, sizeof message, "%s\nThis name is being used already", name);
+    vexa->aka_MessageBox(message, "Change Layer Name", 0);
+  }
+  return taken;
+}
+
+void TLayerTreeDialog::LayersListEdited(TListItem* item, String& text) {
+  TVexaBase* v = vexa;
+  const String old = item ? item->Caption() : String();
+  if (!v || v->helpMode || !item) {
+    text = old;
+    return;
+  }
+  std::string safe;
+  tag_DXF_LAYER* l = Item_Layer(item);
+  if (Name_Refused(text, &safe) || !l) {
+    text = old;
+    return;
+  }
+  InArea([&](TVexaBase& core) {
+    core.Rename_Layer(l, safe.c_str());
+    core.LayerTreeDlg_LayersTree_UpdateLayerName(l);
+    core.Update_ComoBoxes_For_LayersList_Change();
+  });
+  text = safe.c_str();
+}
+
+void TLayerTreeDialog::LayersTreeEdited(TTreeNode* node, String& text) {
+  TVexaBase* v = vexa;
+  TLayerTreeNode* n = Node_Of(node);
+  if (!node || !n) return;
+  if (!v || v->helpMode) {
+    text = node->Text();
+    return;
+  }
+  if (!n->data) {
+    n->text = text.c_str();
+    return;
+  }
+  std::string safe;
+  if (Name_Refused(text, &safe)) {
+    text = node->Text();
+    return;
+  }
+  n->text = safe;
+  text = safe.c_str();
+  InArea([&](TVexaBase& core) {
+    core.Rename_Layer(n->data, safe.c_str());
+    core.LayerTreeDlg_LayersTree_UpdateLayerName(n->data);
+    core.LayerTreeDlg_SetLayersList();
+  });
+}
+
+void TLayerTreeDialog::LayersTreeMouseUp(TMouseButton button, int x, int y) {
+  Bind();
+  TVexaBase* v = vexa;
+  if (!v || v->helpMode || !area_) return;
+  TTreeView* tree = Tree();
+  TTreeNode* shown = tree->GetNodeAt(x, y);
+  const bool onState = shown && (tree->GetHitTestInfoAt(x, y) & htOnStateIcon);
+  TLayerTreeNode* n = Node_Of(shown);
+  if (button == mbLeft) {
+    if (!onState || !n || !n->data) return;
+    Flip_Layer(n->data);
+    After_Ticks(true);
+  } else if (button == mbRight && area_->avMode && AvatarDlg && onState) {
+    InArea([n](TVexaBase& core) { core.AvatarDlg_TreeView1MouseUp(n); });
+  }
+}
+
+void TLayerTreeDialog::LayersTreeMouseDown(TMouseButton button, int x, int y) {
+  Bind();
+  TVexaBase* v = vexa;
+  if (!v || v->helpMode || button != mbRight || !tree_ || tree_->Count() <= 1) return;
+  TLayerTreeNode* n = Node_Of(Tree()->GetNodeAt(x, y));
+  if (!n || !n->data || AvatarDlg) {
+    if (v->aka_MessageBox("Move all layer nodes to root?", "Layer Heirarchy", kYesNoQuestion) == kYes)
+      InArea([](TVexaBase& core) { core.LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root(); });
+    return;
+  }
+  char question[200];
+  my_sprintf(question, sizeof question, "Make this layer\n\n%s\n\nthe parent of the other layers?", n->data->name);
+  if (v->aka_MessageBox(question, "Layer Heirarchy", kYesNoQuestion) != kYes) return;
+  tree_->BeginUpdate();
+  if (n->parent) tree_->MoveTo(n, nullptr, naAddFirst);
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (TLayerTreeNode* r : tree_->Roots())
+      if (r != n && r->data) {
+        tree_->MoveTo(r, n, naAddChild);
+        moved = true;
+        break;
+      }
+  }
+  tree_->EndUpdate();
+}
+
+void TLayerTreeDialog::LayersTreeDragDrop(int x, int y) {
+  Bind();
+  TVexaBase* v = vexa;
+  TTreeView* tree = Tree();
+  if (!v || v->helpMode || !tree_ || !tree->Selected()) return;
+  TLayerTreeNode* moving = Node_Of(tree->Selected());
+  TLayerTreeNode* target = Node_Of(tree->GetNodeAt(x, y));
+  const unsigned hit = tree->GetHitTestInfoAt(x, y);
+  if (!moving || moving == target) return;
+  if (target && (hit & (htOnItem | htOnIcon | htOnLabel | htOnStateIcon)))
+    tree_->MoveTo(moving, target, naAddChild);
+  else if (hit & htNowhere)
+    tree_->MoveTo(moving, nullptr, naAdd);
+  else if (target && (hit & htOnIndent))
+    tree_->MoveTo(moving, target, naInsert);
+}
+
+// ---- the model's tree, reached through the window ----------------------------------------------
+
+void TLayerTreeDialog::MarkLayers() {
+  InArea([](TVexaBase& v) { v.LayerTreeDlg_MarkLayers(); });
+}
+void TLayerTreeDialog::LayersTree_BeginUpdate() {
+  Bind();
+  if (tree_) tree_->BeginUpdate();
+}
+void TLayerTreeDialog::LayersTree_EndUpdate() {
+  Bind();
+  if (tree_) tree_->EndUpdate();
+}
+void TLayerTreeDialog::LayersTree_Clear() {
+  InArea([](TVexaBase& v) { v.LayerTreeDlg_LayersTree_Clear(); });
+}
+void TLayerTreeDialog::Build_LayersTree() {
+  InArea([](TVexaBase& v) { v.LayerTreeDlg_Build_LayersTree(); });
+}
+void TLayerTreeDialog::Transfer_To_LayersTree() {
+  InArea([](TVexaBase& v) { v.LayerTreeDlg_Transfer_To_LayersTree(); });
+}
+void TLayerTreeDialog::LayersTree_Move_All_Nodes_To_Root() {
+  InArea([](TVexaBase& v) { v.LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root(); });
+}
+TLayerTreeNode* TLayerTreeDialog::LayersTree_Add(TLayerTreeNode* node, const char* text) {
+  Bind();
+  return tree_ ? tree_->Add(node, text) : nullptr;
+}
+TLayerTreeNode* TLayerTreeDialog::LayersTree_AddChild(TLayerTreeNode* node, const char* text) {
+  Bind();
+  return tree_ ? tree_->AddChild(node, text) : nullptr;
+}
+TLayerTreeNode* TLayerTreeDialog::LayersTree_AddObject(TLayerTreeNode* node, void* layer) {
+  TLayerTreeNode* n = nullptr;
+  InArea([&](TVexaBase& v) { n = v.LayerTreeDlg_LayersTree_AddObject(node, static_cast<tag_DXF_LAYER*>(layer)); });
+  return n;
+}
+TLayerTreeNode* TLayerTreeDialog::LayersTree_AddChildObject(TLayerTreeNode* node, void* layer) {
+  TLayerTreeNode* n = nullptr;
+  InArea([&](TVexaBase& v) {
+    n = v.LayerTreeDlg_LayersTree_AddChildObject(node, static_cast<tag_DXF_LAYER*>(layer));
+  });
+  return n;
+}
+TLayerTreeNode* TLayerTreeDialog::LayersTree_GetFirstNode() {
+  Bind();
+  return tree_ ? tree_->GetFirstNode() : nullptr;
+}
+TLayerTreeNode* TLayerTreeDialog::LayersTree_FindNode(void* name) {
+  TLayerTreeNode* n = nullptr;
+  InArea([&](TVexaBase& v) { n = v.LayerTreeDlg_LayersTree_FindNode(static_cast<const char*>(name)); });
+  return n;
+}
+void TLayerTreeDialog::LayersTree_SetNodeData(void* node, void* layer) {
+  InArea([&](TVexaBase& v) {
+    v.LayerTreeDlg_LayersTree_SetNodeData(static_cast<TLayerTreeNode*>(node), static_cast<tag_DXF_LAYER*>(layer));
+  });
+}
+void TLayerTreeDialog::LayersTree_SetData(void* layer) {
+  InArea([&](TVexaBase& v) { v.LayerTreeDlg_LayersTree_SetData(static_cast<tag_DXF_LAYER*>(layer)); });
+}
+void TLayerTreeDialog::LayersTree_UpdateLayerName(void* layer) {
+  InArea([&](TVexaBase& v) { v.LayerTreeDlg_LayersTree_UpdateLayerName(static_cast<tag_DXF_LAYER*>(layer)); });
+}
+void TLayerTreeDialog::LayersTree_SetNames() {
+  InArea([](TVexaBase& v) { v.LayerTreeDlg_LayersTree_SetNames(); });
+}
+void TLayerTreeDialog::LayersTree_SetAvatarChildNames() {
+  InArea([](TVexaBase& v) { v.LayerTreeDlg_LayersTree_SetAvatarChildNames(); });
+}
+void TLayerTreeDialog::LayersTree_DeleteLayerNode(void* layer, int flag) {
+  InArea([&](TVexaBase& v) { v.LayerTree_DeleteLayerNode(static_cast<tag_DXF_LAYER*>(layer), flag); });
+}
+void TLayerTreeDialog::LayersTree_RemoveNoData() {
+  InArea([](TVexaBase& v) { v.LayerTreeDlg_LayersTree_RemoveNoData(); });
+}
+void TLayerTreeDialog::LayersTree_RwxRemoveNoData() {
+  InArea([](TVexaBase& v) { v.LayerTreeDlg_LayersTree_RwxRemoveNoData(); });
+}
+void TLayerTreeDialog::LayersTree_LayerCheck() {
+  InArea([](TVexaBase& v) { v.LayerTreeDlg_LayersTree_LayerCheck(); });
+}
+void TLayerTreeDialog::Get_ParentForLayer_From_LayersTree() {
+  InArea([](TVexaBase& v) { v.LayerTreeDlg_Get_ParentForLayer_From_LayersTree(); });
+}
+void TLayerTreeDialog::LayersTree_Set_All_Images() {
+  InArea([](TVexaBase& v) { v.LayerTreeDlg_LayersTree_Set_All_Images(); });
+}
+void TLayerTreeDialog::LayersTree_Set_Image(void* layer) {
+  InArea([&](TVexaBase& v) { v.LayerTreeDlg_LayersTree_Set_Image(static_cast<tag_DXF_LAYER*>(layer)); });
+}

@@ -1,0 +1,155 @@
+#include "layers/layer_pages.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "model/names.h"
+
+namespace {
+tag_DXF_LAYER* Step(const tag_DXF_LAYER* l, bool forward) { return forward ? l->next : l->prev; }
+
+// The layer list may have been built without its last link kept.
+tag_DXF_LAYER* Last_Layer(const tag_OBJECT_DATA* m) {
+  tag_DXF_LAYER* l = m->firstLayer;
+  while (l && l->next) l = l->next;
+  return l;
+}
+
+// At most two passes: from `from` to the list's end, then from the wrap point.
+template <class Accept>
+tag_DXF_LAYER* Search_Two_Passes(const tag_OBJECT_DATA* m, tag_DXF_LAYER* from, bool forward, Accept accept) {
+  tag_DXF_LAYER* wrap = forward ? m->firstLayer : Last_Layer(m);
+  tag_DXF_LAYER* l = from ? Step(from, forward) : wrap;
+  bool wrapped = from == nullptr;
+  for (;;) {
+    for (; l; l = Step(l, forward))
+      if (accept(l)) return l;
+    if (wrapped) return nullptr;
+    wrapped = true;
+    l = wrap;
+  }
+}
+}  // namespace
+
+tag_DXF_LAYER* First_Displayed_Layer(const tag_OBJECT_DATA* m) {
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (l->display) return l;
+  return nullptr;
+}
+
+tag_DXF_LAYER* Step_Displayed_Layer(const tag_OBJECT_DATA* m, tag_DXF_LAYER* from, bool forward) {
+  if (tag_DXF_LAYER* found = Search_Two_Passes(m, from, forward, [](const tag_DXF_LAYER* l) { return l->display; }))
+    return found;
+  return forward ? m->firstLayer : Last_Layer(m);
+}
+
+tag_DXF_LAYER* Step_Transfer_Candidate(const tag_OBJECT_DATA* m, tag_DXF_LAYER* from, tag_DXF_LAYER* other,
+                                       bool forward) {
+  return Search_Two_Passes(m, from, forward,
+                           [other](const tag_DXF_LAYER* l) { return l->display && l != other; });
+}
+
+TLayerCounts Layer_Counts(const tag_DXF_LAYER* l) {
+  TLayerCounts c;
+  if (!l) return c;
+  c.vertices = long(l->meshVertexTotal) + l->lineVertexTotal + l->cloudVertexTotal;
+  c.edges = long(l->meshEdgeTotal) + l->lineEdgeTotal;
+  c.triangles = l->meshFaceTotal;
+  return c;
+}
+
+TModelTotals Displayed_Totals(const tag_OBJECT_DATA* m) {
+  TModelTotals t;
+  for (const tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (!l->display) continue;
+    const TLayerCounts c = Layer_Counts(l);
+    ++t.layers;
+    t.vertices += c.vertices;
+    t.edges += c.edges;
+    t.triangles += c.triangles;
+    if (l->quadTotal) {
+      t.singles += l->singleFaceTotal;
+      t.quads += l->quadTotal;
+      t.polygons += long(l->singleFaceTotal) + l->quadTotal;
+    } else {
+      t.singles += l->meshFaceTotal;
+      t.polygons += l->meshFaceTotal;
+    }
+  }
+  return t;
+}
+
+TNameCommit Commit_Layer_Name(TVexaBase& core, tag_DXF_LAYER* layer, std::string& typed) {
+  if (!layer) return TNameCommit::Unchanged;
+  char name[80] = {};
+  my_strncpy(name, sizeof name, typed.c_str(), 79);
+  Check_For_Illegal_Characters(name);
+  typed = name;
+  if (!name[0] || !my_stricmp(name, layer->name)) return TNameCommit::Unchanged;
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (core.Layer_Name_Taken(name)) {
+    char text[160];
+    my_sprintf(text, sizeof text, "%s\nThis name is being used already", name);
+    core.aka_MessageBox(text, "Change Layer Name", 0);
+    return TNameCommit::Taken;
+  }
+  core.Rename_Layer(layer, name);
+  if (m->layerTreeDlg) {
+    core.LayerTreeDlg_SetLayersList();
+    core.LayerTreeDlg_LayersTree_UpdateLayerName(layer);
+  }
+  return TNameCommit::Renamed;
+}
+
+bool Transfer_Layer_Data(TVexaBase& core, tag_DXF_LAYER* from, tag_DXF_LAYER* to, bool outlinesToo) {
+  if (!from || !to || from == to) return false;
+  tag_OBJECT_DATA* m = core.currentModel;
+  bool moved = false;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    if (c->layer == from) {
+      c->layer = to;
+      moved = true;
+    }
+  from->display = 0;
+  if (moved) core.Put_firstDXF_In_Layers();
+  if (outlinesToo)
+    for (tag_DXF_DATA* c = m->extrudeDXF; c; c = c->next)
+      if (c->layer == from) c->layer = to;
+  return moved;
+}
+
+void Delete_Layer_Forever(TVexaBase& core, tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!layer) return;
+  for (tag_DXF_DATA* c = m->extrudeDXF; c;) {
+    tag_DXF_DATA* next = c->next;
+    if (c->layer == layer) m->extrudeDXF = core.Free_One_DXF_Data(c, m->extrudeDXF);
+    c = next;
+  }
+  if (m->extrusionSettings[0].GhostOutline || m->extrudeDXF) m->currentExtrusionSettings = &m->extrusionSettings[0];
+  // The layer whose material block is current is the one freed.
+  m->editedAttributes = &layer->origLD;
+  core.Delete_Layer_Pref();
+  m->drawDXF = m->firstDXF;
+  if (m->firstDXF) core.Put_firstDXF_In_Layers();
+  core.Free_layerPtrs();
+  core.Set_layerPtrs();
+  if (m->layerTreeDlg) core.LayerTreeDlg_SetLayersList();
+}
+
+TSelectPage Select_First_Page(int total, int size) { return {0, std::min(total, size) - 1}; }
+
+TSelectPage Select_Next_Page(TSelectPage p, int total, int size) {
+  p.first += size;
+  p.last = std::min(p.last + size, total - 1);
+  return p;
+}
+
+TSelectPage Select_Previous_Page(TSelectPage p, int size) {
+  p.first -= size;
+  p.last = p.first + size - 1;
+  if (p.first < size) p = {0, size - 1};
+  return p;
+}

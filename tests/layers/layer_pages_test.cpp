@@ -1,0 +1,431 @@
+// The layer pages headless: names, stepping, selection paging, transfer,
+// delete, the palette's control rules and totals, the replacement names file
+// and the name look-up.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "io/model_builder.h"
+#include "layers/forms/layer_edit_dialog.h"
+#include "layers/forms/layer_forms.h"
+#include "layers/forms/layer_tree_dialog.h"
+#include "layers/layer_pages.h"
+#include "layers/palette_rules.h"
+#include "layers/replacement_names.h"
+#include "model/model_fixture.h"
+#include "model/mystring.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+class LayerPages : public CoreModelTest {
+protected:
+  void SetUp() override {
+    CoreModelTest::SetUp();
+    Application->ResetForTests();
+  }
+  void TearDown() override {
+    Application->ResetForTests();
+    CoreModelTest::TearDown();
+  }
+  // A layer holding one triangle (three vertices, three edges).
+  tag_DXF_LAYER* Triangle_Layer(const char* name, bool shown = true) {
+    tag_DXF_LAYER* l = Add_Layer(*core, name);
+    Add_Chunk(*core, l, {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, {{0, 1}, {1, 2}, {2, 0}}, {}});
+    l->display = shown ? 1 : 0;
+    return l;
+  }
+  void Finish() {
+    core->Put_firstDXF_In_Layers();
+    core->Free_layerPtrs();
+    core->Set_layerPtrs();
+    core->Get_Layer_Totals(m->firstDXF);
+    core->Count_displayLayers();
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) out.push_back(l->name);
+    return out;
+  }
+};
+
+TEST_F(LayerPages, TypedNamesAreMadeSafeAndRefusedWhenTaken) {
+  tag_DXF_LAYER* wall = Triangle_Layer("Wall");
+  Triangle_Layer("hidden", false);
+  Finish();
+  struct Case {
+    const char* typed;
+    TNameCommit result;
+    const char* shown;  // what the box shows after the commit
+    const char* name;   // the layer's name afterwards
+  };
+  const Case cases[] = {
+      {"WALL", TNameCommit::Unchanged, "WALL", "Wall"},        // own name in other case: nothing
+      {"", TNameCommit::Unchanged, "", "Wall"},                // empty: nothing
+      {"HIDDEN", TNameCommit::Taken, "HIDDEN", "Wall"},        // a hidden layer's name counts too
+      {"wall.1 a", TNameCommit::Renamed, "wall-1_a", "wall-1_a"},
+      {"my part.new", TNameCommit::Renamed, "my_part-new", "my_part-new"},
+  };
+  for (const Case& c : cases) {
+    std::string typed = c.typed;
+    EXPECT_EQ(Commit_Layer_Name(*core, wall, typed), c.result) << c.typed;
+    EXPECT_EQ(typed, c.shown) << c.typed;
+    EXPECT_STREQ(wall->name, c.name) << c.typed;
+  }
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "HIDDEN\nThis name is being used already");
+}
+
+TEST_F(LayerPages, SteppingVisitsDisplayedLayersAndWraps) {
+  tag_DXF_LAYER* a = Triangle_Layer("A");
+  Triangle_Layer("B", false);
+  tag_DXF_LAYER* c = Triangle_Layer("C");
+  Finish();
+  EXPECT_EQ(Step_Displayed_Layer(m, a, true), c);
+  EXPECT_EQ(Step_Displayed_Layer(m, c, true), a);
+  EXPECT_EQ(Step_Displayed_Layer(m, a, false), c);
+  EXPECT_EQ(Step_Displayed_Layer(m, nullptr, true), a);
+  // One displayed layer stays; none displayed ends on the list's end.
+  c->display = 0;
+  EXPECT_EQ(Step_Displayed_Layer(m, a, true), a);
+  EXPECT_EQ(Step_Displayed_Layer(m, a, false), a);
+  a->display = 0;
+  EXPECT_EQ(Step_Displayed_Layer(m, a, true), a);
+  EXPECT_EQ(Step_Displayed_Layer(m, a, false), c);
+  // A transfer candidate is never the other group's layer nor hidden.
+  a->display = c->display = 1;
+  EXPECT_EQ(Step_Transfer_Candidate(m, c, a, true), c);
+  EXPECT_EQ(Step_Transfer_Candidate(m, nullptr, a, false), c);
+  c->display = 0;
+  EXPECT_EQ(Step_Transfer_Candidate(m, nullptr, a, true), nullptr);
+}
+
+TEST_F(LayerPages, NamePageRenamesStepsAndSortsWhenLeft) {
+  Triangle_Layer("zeta");
+  Triangle_Layer("alpha");
+  Finish();
+  TLayerNameDialog page(nullptr);
+  EXPECT_EQ(core->AreaUi().activeLayer, m->firstLayer);
+  EXPECT_EQ(core->pickLayersByClick, 1);
+  page.Find<TEdit>("NameNew")->SetText("wall.1 a");
+  page.Step(true);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"wall-1_a", "alpha"}));
+  EXPECT_STREQ(page.Find<TEdit>("NameOld")->Text().c_str(), "alpha");
+  // A taken name keeps the page on its layer, with the box emptied.
+  page.Find<TEdit>("NameNew")->SetText("WALL-1_A");
+  page.Step(true);
+  EXPECT_STREQ(core->AreaUi().activeLayer->name, "alpha");
+  EXPECT_STREQ(page.Find<TEdit>("NameNew")->Text().c_str(), "");
+  page.DoLeaveForm();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"alpha", "wall-1_a"}));
+  EXPECT_EQ(core->layerNameDlgCloseRequest, 1);
+  EXPECT_EQ(core->pickLayersByClick, 0);
+}
+
+TEST_F(LayerPages, SelectionPagesOfTwentyAndCancelChangesNothing) {
+  for (int i = 0; i < 45; ++i) Triangle_Layer(("L" + std::to_string(100 + i)).c_str());
+  Finish();
+  core->selectKind = 4;
+  auto shown = [](TLayersDialog& d) {
+    int n = 0;
+    for (TCheckBox* c : d.check) n += c->Visible();
+    return n;
+  };
+  auto arrows = [](TLayersDialog& d) {
+    return std::string(d.Find<TControl>("Backward")->Visible() ? "<" : "") +
+           (d.Find<TControl>("Forward")->Visible() ? ">" : "");
+  };
+  {
+    TLayersDialog d(nullptr);
+    EXPECT_EQ(d.Caption(), "Select Layers");
+    EXPECT_EQ(shown(d), 20);
+    EXPECT_EQ(arrows(d), ">");
+    d.check[0]->SetChecked(false);
+    d.ForwardClick();
+    EXPECT_EQ(shown(d), 20);
+    EXPECT_EQ(arrows(d), "<>");
+    EXPECT_STREQ(d.check[0]->Caption().c_str(), "L120");
+    d.ForwardClick();
+    EXPECT_EQ(shown(d), 5);
+    EXPECT_EQ(arrows(d), "<");
+    d.BackwardClick();
+    EXPECT_EQ(m->selectTop, 20);
+    d.BackwardClick();
+    EXPECT_FALSE(d.check[0]->Checked()) << "the page keeps its change";
+    // Cancel: the dialog goes without OK.
+  }
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) EXPECT_EQ(l->display, 1) << l->name;
+  {
+    TLayersDialog d(nullptr);
+    d.check[0]->SetChecked(false);
+    d.ForwardClick();
+    d.ResetClick();  // page 2 only
+    d.OKClick();
+  }
+  EXPECT_EQ(m->firstLayer->display, 0);
+  EXPECT_EQ(m->firstLayer->next->display, 1);
+  // Exactly twenty: one page without arrows.
+  EXPECT_EQ(Select_Next_Page(Select_First_Page(45, 20), 45, 20).last, 39);
+  EXPECT_FALSE(Select_Has_Next(Select_First_Page(20, 20), 20, 20));
+}
+
+TEST_F(LayerPages, TransferSumsTheTotalsAndTheEmptiedLayerGoesOnLeave) {
+  tag_DXF_LAYER* a = Triangle_Layer("A");
+  tag_DXF_LAYER* b = Add_Layer(*core, "B");
+  Add_Chunk(*core, b, {{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, {{0, 1, 2}, {2, 3, 0}}, {{0, 1}}, {}});
+  b->display = 1;
+  Finish();
+  TTransferDialog page(nullptr);
+  ASSERT_EQ(page.Target(), a);
+  ASSERT_EQ(page.Source(), b);
+  page.StepTransfer(true);  // no other candidate: stays on B
+  EXPECT_EQ(page.Source(), b);
+  const std::string points = page.Find<TEdit>("NewPoints")->Text().c_str();
+  const std::string faces = page.Find<TEdit>("NewFaces")->Text().c_str();
+  EXPECT_EQ(points, "7");
+  EXPECT_EQ(faces, "3");
+  page.DoTransferClick();
+  EXPECT_STREQ(page.Find<TEdit>("TargetPoints")->Text().c_str(), "7");
+  EXPECT_STREQ(page.Find<TEdit>("TargetFaces")->Text().c_str(), "3");
+  EXPECT_STREQ(page.Find<TEdit>("TransferFaces")->Text().c_str(), "0");
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) EXPECT_EQ(c->layer, a);
+  page.DoLeaveForm();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A"}));
+  EXPECT_EQ(core->transferDlgCloseRequest, 1);
+}
+
+TEST_F(LayerPages, DeletePageDeletesThePickedLayerAfterAsking) {
+  Triangle_Layer("A");
+  Triangle_Layer("B");
+  Triangle_Layer("C", false);
+  Finish();
+  TLayerDeleteDialog page(nullptr);
+  EXPECT_STREQ(core->AreaUi().activeLayer->name, "A");
+  EXPECT_STREQ(page.Find<TEdit>("LayerPoints")->Text().c_str(), "3");
+  page.Step(false);  // wraps past the hidden C to B
+  EXPECT_STREQ(core->AreaUi().activeLayer->name, "B");
+  ui.answers = {7};  // No
+  page.DeleteForeverClick();
+  EXPECT_EQ(Names().size(), 3u);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "B\nV: 3, E: 3, F: 1\nDelete Layer / Object Forever?");
+  ui.answers = {6};
+  page.DeleteForeverClick();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "C"}));
+  EXPECT_STREQ(core->AreaUi().activeLayer->name, "A");
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) EXPECT_STRNE(c->layer->name, "B");
+  EXPECT_FALSE(page.Find<TControl>("DeleteForever")->Visible() && m->layerCount < 2);
+}
+
+// The palette's rules over the cases that tell them apart.
+TEST(PaletteRules, TableOfStates) {
+  struct Case {
+    const char* what;
+    TPaletteFacts facts;
+    bool ghosted;
+    std::vector<std::pair<const char*, bool>> available;
+    std::vector<std::pair<const char*, int>> shown;
+  };
+  TPaletteFacts empty;
+  TPaletteFacts loaded;
+  loaded.hasData = true, loaded.inUseLayers = 3, loaded.layerCount = 3, loaded.treeWindow = true;
+  loaded.treeNodes = 3;
+  TPaletteFacts vertex = loaded;
+  vertex.editMode = 10, vertex.pickTool = 1, vertex.drawnWithGL = true;
+  TPaletteFacts onePicked = vertex;
+  onePicked.pickState = 1, onePicked.pickedChunkVertices = 1, onePicked.pointMarkers = true;
+  TPaletteFacts bevel = loaded;
+  bevel.editMode = 11;
+  TPaletteFacts pivot = loaded;
+  pivot.editMode = 2;
+  TPaletteFacts adjust = loaded;
+  adjust.editMode = 1;
+  TPaletteFacts scaleBlocked = loaded;
+  scaleBlocked.editMode = 5, scaleBlocked.demState = 1;
+  TPaletteFacts clip;
+  clip.clipboardHasData = true;
+  TPaletteFacts joinable = loaded;
+  joinable.joinable = true;
+  TPaletteFacts outlines = loaded;
+  outlines.outlineChunks = true;
+  const Case cases[] = {
+      {"no data, ghosted", empty, true,
+       {{"ChangeLayerName", false}, {"CheckAllLayers", false}, {"EditPoints", false}, {"AdjustLayerStart", false},
+        {"ClipboardCopy", false}, {"ShowTreeView1", false}},
+       {{"AdjustGroup", 1}, {"PetPanel", 0}, {"EditListCombo", 0}}},
+      {"no data, hidden", empty, false, {{"DeleteLayers", false}}, {{"AdjustGroup", 0}, {"PetPanel", 0}}},
+      {"a model", loaded, true,
+       {{"ChangeLayerName", true}, {"TransferLayer", true}, {"DeleteLayers", true}, {"ShowTreeView1", true},
+        {"EditPoints", true}, {"AdjustLayerStart", true}, {"PivotLayer", false}, {"AlignActivate", true},
+        {"AlignLayersCombo", false}, {"ClipboardCopy", true}, {"ClipboardPaste", false}},
+       {}},
+      {"outline chunks", outlines, true, {{"DeleteLayers", false}, {"TransferLayer", true}}, {}},
+      {"vertex editing, nothing picked", vertex, true,
+       {{"PickAll", false}, {"EditFlipZ", false}, {"PointSnap", false}, {"DeleteVertex", false},
+        {"WeldVerts", true}, {"UndoVerticesLayer", true}, {"PickPoint", true}, {"DragBox", true},
+        {"VertexStep5", true}, {"NewEdge", false}, {"DisplayGrid", false}, {"AddTriangle", true},
+        {"ShowTreeView1", false}, {"TapeMeasure", false}},
+       {{"PetPanel", 1}, {"EditListCombo", 0}}},
+      {"one vertex picked", onePicked, true, {{"PointSnap", true}, {"PickAll", false}}, {}},
+      {"bevel editing without a set", bevel, true,
+       {{"UseGhost", false}, {"UseUpperFaces", true}, {"NewEdge", true}, {"OpenOutline", false}},
+       {{"EditListCombo", 1}, {"PetPanel", 0}}},
+      {"pivot", pivot, true, {{"EditPointX", true}, {"PivotLayer", true}, {"AdjustX", true}}, {}},
+      {"adjusting, no sub-mode", adjust, true,
+       {{"EditPointX", false}, {"EditLayersCombo", true}, {"AdjustX", false}}, {}},
+      {"scale mode under a grid", scaleBlocked, true,
+       {{"AdjustXYZ", true}, {"AdjustChildren", true}, {"AdjustX", false}}, {}},
+      {"clipboard only", clip, true,
+       {{"ClipboardPaste", true}, {"ClipboardMove", true}, {"ClipboardDelete", true}, {"ClipboardCopy", false},
+        {"ClipboardReplace", false}},
+       {}},
+      {"joinable polylines", joinable, true,
+       {{"JoinPolylines", true}, {"AdjustLayerStart", false}, {"AlignActivate", false}}, {}},
+  };
+  for (const Case& c : cases) {
+    const auto rules = Palette_Control_Rules(c.facts, c.ghosted);
+    for (const auto& [name, on] : c.available) {
+      ASSERT_TRUE(rules.count(name)) << c.what << ": " << name;
+      EXPECT_EQ(rules.at(name).available, on) << c.what << ": " << name;
+    }
+    for (const auto& [name, shown] : c.shown) {
+      ASSERT_TRUE(rules.count(name)) << c.what << ": " << name;
+      EXPECT_EQ(rules.at(name).forcedShown, shown) << c.what << ": " << name;
+    }
+  }
+  TPaletteFacts noSet = bevel;
+  noSet.useUpperFaces = true;
+  EXPECT_FALSE(Palette_Down_States(noSet).at("UseUpperFaces")) << "no bevel set releases the bevel toggles";
+  EXPECT_TRUE(Palette_Down_States(pivot).at("PivotLayer"));
+}
+
+TEST_F(LayerPages, PaletteTotalsCountDisplayedLayersOnly) {
+  Triangle_Layer("A");
+  tag_DXF_LAYER* q = Add_Layer(*core, "Quads");
+  Add_Chunk(*core, q, {{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, {{0, 1, 2}, {2, 3, 0}}, {{0, 1}}, {}});
+  q->display = 1;
+  Triangle_Layer("hidden", false);
+  Finish();
+  q->quadTotal = 1, q->singleFaceTotal = 0;
+  const TModelTotals t = Displayed_Totals(m);
+  EXPECT_EQ(t.layers, 2);
+  EXPECT_EQ(t.vertices, 7);
+  EXPECT_EQ(t.triangles, 3);
+  EXPECT_EQ(t.quads, 1);
+  EXPECT_EQ(t.singles, 1);
+  EXPECT_EQ(t.polygons, 2);
+  TLayerEditDialog palette(nullptr);
+  palette.Set_Total_PET_Edit();
+  EXPECT_STREQ(palette.Find<TEdit>("TotalLayersEdit")->Text().c_str(), "2");
+  EXPECT_STREQ(palette.Find<TEdit>("TotalPolygonsEdit")->Text().c_str(), "2");
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->display = 0;
+  palette.Set_Total_PET_Edit();
+  EXPECT_STREQ(palette.Find<TEdit>("TotalLayersEdit")->Text().c_str(), "") << "empty, not 0";
+}
+
+TEST_F(LayerPages, TreeWindowTicksRenamesAndDragsUnderAParent) {
+  tag_DXF_LAYER* a = Triangle_Layer("A");
+  tag_DXF_LAYER* b = Triangle_Layer("B");
+  Finish();
+  core->LayerTreeDlg_Build_LayersTree();
+  TLayerTreeDialog window(nullptr);
+  window.SetLayersList();
+  TListView* list = window.Find<TListView>("LayersList");
+  ASSERT_EQ(list->Items()->Count(), 2);
+  // A click on the tick flips it; one on the name does not.
+  const int row = TListView::RowHeight + TListView::RowHeight / 2;
+  window.clickState = 1;
+  window.LayersListMouseUp(mbLeft, list->StateIconLeft() + 4, row);
+  EXPECT_EQ(b->display, 0);
+  window.clickState = 1;
+  window.LayersListMouseUp(mbLeft, list->Items()->Item(1)->Position().x + 20, row);
+  EXPECT_EQ(b->display, 0);
+  // Renaming in the list makes the name safe and refuses a taken one.
+  String text = "b part.2";
+  window.LayersListEdited(list->Items()->Item(1), text);
+  EXPECT_STREQ(b->name, "b_part-2");
+  text = "a";
+  window.LayersListEdited(list->Items()->Item(1), text);
+  EXPECT_STREQ(b->name, "b_part-2");
+  // Dropping B on A's label makes A its parent, which writers take from the tree.
+  TTreeView* tree = window.Find<TTreeView>("LayersTree");
+  ASSERT_EQ(tree->Items()->Count(), 2);
+  TTreeNode* nodeA = tree->Items()->GetFirstNode();
+  TTreeNode* nodeB = nodeA->getNextSibling();
+  tree->SetSelected(nodeB);
+  window.LayersTreeDragDrop(tree->LabelLeft(nodeA) + 4, tree->RowOf(nodeA) * TTreeView::RowHeight + 4);
+  core->LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
+  EXPECT_EQ(b->parent, a);
+  EXPECT_EQ(tree->Items()->GetFirstNode()->getFirstChild()->Text(), "b_part-2") << "the window mirrors the tree";
+}
+
+TEST_F(LayerPages, FindLayerLooksUpByNameAfterRenamesAndFrees) {
+  for (int i = 0; i < 50; ++i) Add_Layer(*core, ("part" + std::to_string(i)).c_str());
+  auto find = [&](const char* name) {
+    my_strcpy(m->dxfCommon.currentLayerName, 80, name);
+    return core->Find_Layer(1);
+  };
+  tag_DXF_LAYER* p7 = find("PART7");
+  EXPECT_STREQ(p7->name, "part7");
+  EXPECT_EQ(m->layerCount, 50);
+  core->Rename_Layer(p7, "wheel");
+  EXPECT_EQ(find("wheel"), p7);
+  EXPECT_EQ(m->layerCount, 50);
+  // A name changed in place is found again after the layers are sorted.
+  my_strcpy(p7->name, 80, "axle");
+  core->SortLayers(0);
+  EXPECT_EQ(find("axle"), p7);
+  core->Free_One_Layer(p7, 1);
+  tag_DXF_LAYER* fresh = find("axle");
+  EXPECT_NE(fresh, nullptr);
+  EXPECT_EQ(m->layerCount, 50);
+}
+
+TEST(ReplacementNames, FileReadsByItsRulesAndRoundTrips) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool read;
+    std::vector<std::string> names;
+  };
+  const std::string h = kReplacementNamesHeader;
+  const Case cases[] = {
+      {"blank lines anywhere", "\r\n\n" + h + "\r\n\r\nbeta\n\nalpha\r", true, {"alpha", "beta"}},
+      {"header in lower case", "vexa_layerreplacementnames_v1.0\nx", true, {"x"}},
+      {"trailing space on the header", h + " \nx", false, {"keep"}},
+      {"byte-order mark", "\xEF\xBB\xBF" + h + "\nx", false, {"keep"}},
+      {"no header", "x\ny", false, {"keep"}},
+      {"empty file", "", false, {"keep"}},
+      {"same name twice", h + "\nWheel\nwheel\n", true, {"Wheel"}},
+      {"long and unsafe names", h + "\n" + std::string(100, 'n') + "\nmy part.new\n", true,
+       {"my_part-new", std::string(79, 'n')}},
+      {"only the header", h + "\r\n", true, {}},
+  };
+  for (const Case& c : cases) {
+    TReplacementNames names;
+    names.Add("keep");
+    EXPECT_EQ(names.Read(c.bytes), c.read) << c.what;
+    EXPECT_EQ(names.Names(), c.names) << c.what;
+  }
+  TReplacementNames names;
+  for (const char* n : {"wheel", "Axle", "door_2", "$cab-1"}) names.Add(n);
+  EXPECT_EQ(names.Add("AXLE"), -1);
+  EXPECT_EQ(names.Text(), h + "\r\n$cab-1\r\nAxle\r\ndoor_2\r\nwheel\r\n");
+  const fs::path dir = fs::temp_directory_path() / ("vexa_names_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string path = (dir / "LayerNames.txt").string();
+  int why = 0;
+  ASSERT_TRUE(Save_Replacement_Names_File(path.c_str(), names, &why));
+  TReplacementNames back;
+  ASSERT_TRUE(Read_Replacement_Names_File(path.c_str(), &back));
+  EXPECT_EQ(back.Names(), names.Names());
+  // A save that cannot be written says so and keeps the file that was there.
+  const std::string blocked = (dir / "missing" / "LayerNames.txt").string();
+  EXPECT_FALSE(Save_Replacement_Names_File(blocked.c_str(), names, &why));
+  EXPECT_NE(why, 0);
+  fs::remove_all(dir);
+}
+}  // namespace
