@@ -32,6 +32,9 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/screen.h"
+#include "terrain/forms/dem_dialog.h"
+#include "terrain/forms/demsize_dialog.h"
+#include "terrain/forms/makelake_dialog.h"
 #include "textures/forms/convert_color_dialog.h"
 #include "textures/forms/relocate_dialog.h"
 #include "textures/forms/texturedir_dialog.h"
@@ -51,6 +54,9 @@ void Register_All_Forms() {
   Register_BitmapToXyz_Form();
   Register_ClipDem_Forms();
   Register_DemDistance_Form();
+  Register_Dem_Form();
+  Register_DemSize_Form();
+  Register_MakeLake_Form();
   Register_DrawPens_Form();
   Register_Dxf2Dxf_Form();
   Register_DxfColors_Form();
