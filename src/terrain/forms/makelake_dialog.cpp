@@ -45,11 +45,16 @@ TMakeLakeDialog::TMakeLakeDialog(TComponent* owner) : TVexaDialog<IMakeLakeDialo
       {ckSpeedButton, "Cancel", "", "Do Not keep lake and close page", "MakeLakeSheet", 142, 142, 60, 30},
   });
   for (const char* shown : {"LakeEastEdit", "LakeNorthEdit", "LakeHeightEdit"}) Find<TEdit>(shown)->SetReadOnly(true);
-  Find<TSpeedButton>("OK")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 731)) v->Keep_DEM_Lake();
+  // Docked, the idle handler closes the page; on its own it ends here.
+  Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
+    if (Help_Takes_Click(*v, 731)) return;
+    v->Keep_DEM_Lake();
+    if (!Parent()) SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 680)) DoLeaveForm();
+    if (Help_Takes_Click(*v, 680)) return;
+    DoLeaveForm();
+    if (!Parent()) SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
     if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(711);
