@@ -55,6 +55,19 @@ void TVexaBase::ShowDemPosition(int x, int y) {
 
 // ---- the region ---------------------------------------------------------------------------------
 
+namespace {
+// A side set or cleared: the region is shown again with its new range.
+void Dem_Region_Side_Set(TVexaBase& v, tag_SANM_DATA& g) {
+  v.SetCursor_WindowDefault();
+  g.regionState = 1;
+  v.SetCursor_ScreenBusy();
+  v.aka_Check_DEM_Min_Max();
+  v.Draw_DEM_Region();
+  v.SetCursor_ScreenDefault();
+  v.DemDlg_UpdateMenuItems();
+}
+}  // namespace
+
 void TVexaBase::aka_Check_DEM_Min_Max() {
   if (rwdem) rwdem->Check_DEM_Min_Max();
 }
@@ -91,13 +104,7 @@ void TVexaBase::Set_DEM_Region_Boundary(int a, int b, int pixels) {
     default: return;
   }
   if (d) d->scrollX = scrollX, d->scrollY = scrollY;
-  SetCursor_WindowDefault();
-  g->regionState = 1;
-  SetCursor_ScreenBusy();
-  aka_Check_DEM_Min_Max();
-  Draw_DEM_Region();
-  SetCursor_ScreenDefault();
-  DemDlg_UpdateMenuItems();
+  Dem_Region_Side_Set(*this, *g);
 }
 
 void TVexaBase::Set_DEM_Region_West(int v) {
@@ -144,13 +151,7 @@ void TVexaBase::Clear_DEM_Region_Boundary(int side) {
     default: return;
   }
   if (d) (side <= kRegionEastSide ? d->scrollX : d->scrollY) = 0;
-  SetCursor_WindowDefault();
-  g->regionState = 1;
-  SetCursor_ScreenBusy();
-  aka_Check_DEM_Min_Max();
-  Draw_DEM_Region();
-  SetCursor_ScreenDefault();
-  DemDlg_UpdateMenuItems();
+  Dem_Region_Side_Set(*this, *g);
 }
 
 void TVexaBase::DEM_Region_Switch() {
@@ -183,33 +184,34 @@ void TVexaBase::Draw_DEM_Region() {
   Draw_DEM();
 }
 
-void TVexaBase::Set_DEM_Texture_SizeU(int n) {
-  tag_SANM_DATA* g = currentModel->currentGrid;
+namespace {
+// One side of the texture window: `set` changes the grid, then the map and the page follow.
+template <class F>
+void Dem_Texture_Window(TVexaBase& v, F set) {
+  tag_SANM_DATA* g = v.currentModel->currentGrid;
   if (!g) return;
-  g->textureSizeU = std::max(n, g->columns);
-  Draw_DEM_Region();
-  DemDlg_UpdateMenuItems();
+  set(*g);
+  v.Draw_DEM_Region();
+  v.DemDlg_UpdateMenuItems();
+}
+}  // namespace
+
+// The window is at least the grid; the offset keeps the grid inside it.
+void TVexaBase::Set_DEM_Texture_SizeU(int n) {
+  Dem_Texture_Window(*this, [n](tag_SANM_DATA& g) { g.textureSizeU = std::max(n, g.columns); });
 }
 void TVexaBase::Set_DEM_Texture_SizeV(int n) {
-  tag_SANM_DATA* g = currentModel->currentGrid;
-  if (!g) return;
-  g->textureSizeV = std::max(n, g->rows);
-  Draw_DEM_Region();
-  DemDlg_UpdateMenuItems();
+  Dem_Texture_Window(*this, [n](tag_SANM_DATA& g) { g.textureSizeV = std::max(n, g.rows); });
 }
 void TVexaBase::Set_DEM_Texture_OffsetU(int n) {
-  tag_SANM_DATA* g = currentModel->currentGrid;
-  if (!g) return;
-  g->textureOffsetU = std::max(std::min(n, g->textureSizeU - g->columns), 0);
-  Draw_DEM_Region();
-  DemDlg_UpdateMenuItems();
+  Dem_Texture_Window(*this, [n](tag_SANM_DATA& g) {
+    g.textureOffsetU = std::max(std::min(n, g.textureSizeU - g.columns), 0);
+  });
 }
 void TVexaBase::Set_DEM_Texture_OffsetV(int n) {
-  tag_SANM_DATA* g = currentModel->currentGrid;
-  if (!g) return;
-  g->textureOffsetV = std::max(std::min(n, g->textureSizeV - g->rows), 0);
-  Draw_DEM_Region();
-  DemDlg_UpdateMenuItems();
+  Dem_Texture_Window(*this, [n](tag_SANM_DATA& g) {
+    g.textureOffsetV = std::max(std::min(n, g.textureSizeV - g.rows), 0);
+  });
 }
 
 // ---- 3D drawing -------------------------------------------------------------------------------------

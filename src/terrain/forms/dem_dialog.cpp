@@ -206,6 +206,12 @@ TDemDialog::TDemDialog(TComponent* owner) : TVexaDialog<IDemDialog>(owner) {
     Find<TSpeedButton>(t.name)->SetGroupIndex(2);
     Find<TSpeedButton>(t.name)->SetAllowAllUp(true);
   }
+  // Buttons shown pressed by state alone are groups of their own.
+  int ownGroup = 5;
+  for (const char* alone : {"DemSelect2D3D", "DemMakeLake"}) {
+    Find<TSpeedButton>(alone)->SetGroupIndex(ownGroup++);
+    Find<TSpeedButton>(alone)->SetAllowAllUp(true);
+  }
   Find<TSpeedButton>("RegionSwitch")->SetGroupIndex(3);
   Find<TSpeedButton>("RegionSwitch")->SetAllowAllUp(true);
   for (const char* side : {"SetRegionWest", "SetRegionEast", "SetRegionSouth", "SetRegionNorth"}) {
