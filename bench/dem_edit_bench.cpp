@@ -72,3 +72,4 @@ BENCHMARK(BM_FlipUpDown)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RotateClockwise)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_SmoothCliffs)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_AdjustSize)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK_MAIN();

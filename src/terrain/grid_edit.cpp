@@ -8,6 +8,7 @@
 #include "formats/terrain/rwdem.h"
 #include "model/mystring.h"
 #include "terrain/grid_ops.h"
+#include "ui/wrappers.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -201,7 +202,7 @@ void TVexaBase::Keep_DEM_Lake() {
   m->demLakeState = 0;
   SetCursor_ScreenDefault();
   SetCursor_WindowDefault();
-  makeLakeDlgCloseRequest = 1;
+  if (MakeLakeDlg) makeLakeDlgCloseRequest = 1;  // a request without the page would close the next one
 }
 
 void TVexaBase::Drop_DEM_Lake() {
@@ -210,7 +211,7 @@ void TVexaBase::Drop_DEM_Lake() {
   currentModel->demLakeState = 0;
   SetCursor_ScreenDefault();
   SetCursor_WindowDefault();
-  makeLakeDlgCloseRequest = 1;
+  if (MakeLakeDlg) makeLakeDlgCloseRequest = 1;  // a request without the page would close the next one
 }
 
 // ---- resize ----------------------------------------------------------------------------------------

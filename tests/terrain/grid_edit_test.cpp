@@ -123,7 +123,7 @@ TEST_F(DemEditTest, LakeAtALowCellTakesTheLevelAndThePageOffset) {
   EXPECT_EQ(H(0, 0), 50);
   EXPECT_EQ(H(1, 1), 120);
   EXPECT_EQ(M()->demLakeState, 0);
-  EXPECT_EQ(core->makeLakeDlgCloseRequest, 1);
+  EXPECT_EQ(core->makeLakeDlgCloseRequest, 0);  // no lake page to close
   core->Free_int8Array(core->lakeMarks);
   core->lakeMarks = nullptr;
 }
