@@ -9,6 +9,7 @@
 #include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/iotypes.h"
+#include "io/read_keep.h"
 #include "io/read_budget.h"
 #include "io/special_modes.h"
 #include "model/mystring.h"
@@ -30,6 +31,8 @@ void Refuse_Out_Of_Memory(TVexaBase& core) {
   core.Display_OutOfMemory_Msg(core.inputFileName[0] ? core.inputFileName : core.inputPath, 0);
 }
 }  // namespace
+
+int readKeepsWorkArea = 0;
 
 void TVexaBase::Do_Read_Files() {
   SetCursor_ScreenBusy();
@@ -114,8 +117,8 @@ void TVexaBase::Post_Read_Processing() {
   }
   if (errorCount != 0) {
     // No separate grid names are kept yet, so a failed read always releases
-    // the work area and resets the counters.
-    Free_Object_Data_Memory();
+    // the work area and resets the counters; a spare read's caller cleans up.
+    if (!readKeepsWorkArea) Free_Object_Data_Memory();
     errorCount = 0;
     viewAbort = 0;
     return;

@@ -25,6 +25,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/stdctrls.h"
 #include "render/forms/cameras_dialog.h"
+#include "view/view_records.h"
 #include "ui/cursors.h"
 #include "ui/ogl_panel.h"
 #include "ui/wrappers.h"
@@ -105,6 +106,14 @@ void TVexaAppForm::Build_Controls() {
   softImage_ = Find<TImage>("SoftImage");
   demHScroll_ = Find<TScrollBar>("DemHScroll");
   demVScroll_ = Find<TScrollBar>("DemVScroll");
+  // The bars' positions are the 2D map's cell offsets.
+  for (TScrollBar* bar : {demHScroll_, demVScroll_})
+    bar->OnChange = [this, bar](TObject*) {
+      tag_DEM_VIEW* d = vexa && vexa->currentModel ? vexa->currentModel->demView : nullptr;
+      if (!d) return;
+      (bar == demHScroll_ ? d->scrollX : d->scrollY) = bar->Position();
+      vexa->aka_Update_demScroll();
+    };
   filmstripTimer_ = new TTimer(this);
   filmstripTimer_->SetEnabled(false);
   filmstripTimer_->OnTimer = [this](TObject*) { FilmstripTimerTimer(); };
@@ -285,7 +294,40 @@ TEdit* TVexaAppForm::CameraFieldOfView() { return Find<TEdit>("CameraFieldOfView
 TControl* TVexaAppForm::ToolbarControl(const char* name) { return Find_Toolbar_Control(this, name); }
 void TVexaAppForm::Update_RotationMessages() { Update_Rotation_Messages(this); }
 
-void TVexaAppForm::Show_demScrollbars() {}
+void TVexaAppForm::Show_demScrollbars() {
+  const tag_OBJECT_DATA* m = vexa ? vexa->currentModel : nullptr;
+  if (!m) return;
+  const tag_SANM_DATA* g = m->currentGrid;
+  tag_DEM_VIEW* d = m->demView;
+  if (m->demActive != 2 || !g || !d) {
+    Hide_demScrollbars();
+    return;
+  }
+  const int rows = g->regionNorth - g->regionSouth + 1, columns = g->regionEast - g->regionWest + 1;
+  const int width = layout_.viewAreaWidth, height = layout_.viewAreaHeight;
+  // Setting the range from code must not move the view: the offsets stay.
+  const int keptX = d->scrollX, keptY = d->scrollY;
+  if (rows > vexa->demViewRows) {
+    demVScroll_->SetMax(rows - vexa->demViewRows);
+    demVScroll_->SetPosition(keptY);
+    demVScroll_->SetBounds(softImage_->Left() + width - demVScroll_->Width(), softImage_->Top(), demVScroll_->Width(),
+                           height);
+    demVScroll_->SetVisible(true);
+  } else {
+    demVScroll_->SetVisible(false);
+  }
+  if (columns > vexa->demViewCols) {
+    demHScroll_->SetMax(columns - vexa->demViewCols);
+    demHScroll_->SetPosition(keptX);
+    demHScroll_->SetBounds(softImage_->Left(), softImage_->Top() + height - demHScroll_->Height(),
+                           width - demVScroll_->Width(), demHScroll_->Height());
+    demHScroll_->SetVisible(true);
+  } else {
+    demHScroll_->SetVisible(false);
+  }
+  d->scrollX = keptX;
+  d->scrollY = keptY;
+}
 void TVexaAppForm::Hide_demScrollbars() {
   demHScroll_->SetVisible(false);
   demVScroll_->SetVisible(false);

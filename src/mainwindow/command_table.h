@@ -194,50 +194,50 @@ class TVexaBase;
   PENDING(Cm_Align_Reverse, (TVexaBase& core), 1324, -1, "Reverse Surface Normals") \
   PENDING(Cm_Align_Show_All_Layers, (TVexaBase& core), 109, -1, "Show All Layers") \
   PENDING(Cm_Align_Flip_One_Surface_Normal, (TVexaBase& core), 107, -1, "Flip One Surface Normal") \
-  PENDING(Cm_Dem_Switch_2D_3D_View, (TVexaBase& core), 110, -1, "Switch 2D/3D View") \
-  PENDING(Cm_Dem_Draw_As_Wireframe, (TVexaBase& core), 152, -1, "Draw as Wireframe") \
-  PENDING(Cm_Dem_Variable_Color_Range, (TVexaBase& core), 1237, -1, "Variable Color Range") \
+  DONE(Cm_Dem_Switch_2D_3D_View, (), 110, -1, "Switch 2D/3D View") \
+  DONE(Cm_Dem_Draw_As_Wireframe, (), 152, -1, "Draw as Wireframe") \
+  DONE(Cm_Dem_Variable_Color_Range, (), 1237, -1, "Variable Color Range") \
   DONE(Cm_Dem_Convert_To_3D, (), 770, 35, "Convert to 3D (less water)") \
-  PENDING(Cm_Dem_Flip_Up_Down, (TVexaBase& core), 150, -1, "Flip Up Down") \
-  PENDING(Cm_Dem_Flip_North_South, (TVexaBase& core), 144, -1, "Flip North South") \
-  PENDING(Cm_Dem_Flip_West_East, (TVexaBase& core), 151, -1, "Flip West East") \
-  PENDING(Cm_Dem_Rotate_Counter_Clockwise, (TVexaBase& core), 128, -1, "Rotate Counter Clockwise") \
-  PENDING(Cm_Dem_Rotate_Clockwise, (TVexaBase& core), 131, -1, "Rotate Clockwise") \
-  PENDING(Cm_Dem_Smooth_Cliffs, (TVexaBase& core), 148, -1, "Smooth Cliffs") \
-  PENDING(Cm_Dem_Load_Spare, (TVexaBase& core), 142, -1, "Load Spare") \
-  PENDING(Cm_Dem_Clear_Spare, (TVexaBase& core), 129, -1, "Clear Spare") \
-  PENDING(Cm_Dem_Swap_Spare, (TVexaBase& core), 149, -1, "Swap Spare") \
-  PENDING(Cm_Dem_Make_Lake, (TVexaBase& core), 143, -1, "Make Lake") \
-  PENDING(Cm_Dem_Adjust_Size, (TVexaBase& core), 112, -1, "Adjust Size") \
-  PENDING(Cm_DemDraw_Add_Colors, (TVexaBase& core), 111, -1, "Add Colors") \
-  PENDING(Cm_DemDraw_Pointer, (TVexaBase& core), 145, -1, "Pointer") \
-  PENDING(Cm_DemDraw_Freeform, (TVexaBase& core), 140, -1, "Freeform") \
-  PENDING(Cm_DemDraw_Line, (TVexaBase& core), 141, -1, "Line") \
-  PENDING(Cm_DemDraw_Rectangle, (TVexaBase& core), 147, -1, "Rectangle") \
-  PENDING(Cm_DemDraw_Ellipse, (TVexaBase& core), 133, -1, "Ellipse") \
-  PENDING(Cm_DemDraw_Polygon, (TVexaBase& core), 146, -1, "Polygon") \
-  PENDING(Cm_DemDraw_Filled_Freeform, (TVexaBase& core), 135, -1, "Filled Freeform") \
-  PENDING(Cm_DemDraw_Filled_Rectangle, (TVexaBase& core), 137, -1, "Filled Rectangle") \
-  PENDING(Cm_DemDraw_Filled_Ellipse, (TVexaBase& core), 134, -1, "Filled Ellipse") \
-  PENDING(Cm_DemDraw_Filled_Polygon, (TVexaBase& core), 136, -1, "Filled Polygon") \
-  PENDING(Cm_DemDraw_Flood_Fill_Boundary, (TVexaBase& core), 138, -1, "Flood Fill Boundary") \
-  PENDING(Cm_DemDraw_Flood_Fill_Surface, (TVexaBase& core), 139, -1, "Flood Fill Surface") \
-  PENDING(Cm_DemDraw_Undo, (TVexaBase& core), 132, -1, "Undo") \
-  PENDING(Cm_DemBrush_Pickup_Rectangle, (TVexaBase& core), 119, -1, "Pickup - Rectangle") \
-  PENDING(Cm_DemBrush_Pickup_Ellipse, (TVexaBase& core), 120, -1, "Pickup - Ellipse") \
-  PENDING(Cm_DemBrush_Pickup_Polygon, (TVexaBase& core), 121, -1, "Pickup - Polygon") \
-  PENDING(Cm_DemBrush_Pickup_Freeform, (TVexaBase& core), 122, -1, "Pickup - Freeform") \
-  PENDING(Cm_DemBrush_Pickup_File, (TVexaBase& core), 123, -1, "Pickup - File") \
-  PENDING(Cm_DemBrush_Copy, (TVexaBase& core), 114, -1, "Copy") \
-  PENDING(Cm_DemBrush_Paste, (TVexaBase& core), 118, -1, "Paste") \
-  PENDING(Cm_DemBrush_Use, (TVexaBase& core), 127, -1, "Use") \
-  PENDING(Cm_DemBrush_Flip_Up_Down, (TVexaBase& core), 116, -1, "Flip Up Down") \
-  PENDING(Cm_DemBrush_Flip_North_South, (TVexaBase& core), 115, -1, "Flip North South") \
-  PENDING(Cm_DemBrush_Flip_West_East, (TVexaBase& core), 117, -1, "Flip West East") \
-  PENDING(Cm_DemBrush_Rotate_Counter_Clockwise, (TVexaBase& core), 124, -1, "Rotate Counter Clockwise") \
-  PENDING(Cm_DemBrush_Rotate_Clockwise, (TVexaBase& core), 125, -1, "Rotate Clockwise") \
-  PENDING(Cm_DemBrush_Smooth_Cliffs, (TVexaBase& core), 126, -1, "Smooth Cliffs") \
-  PENDING(Cm_DemBrush_Clear, (TVexaBase& core), 113, -1, "Clear") \
+  DONE(Cm_Dem_Flip_Up_Down, (), 150, -1, "Flip Up Down") \
+  DONE(Cm_Dem_Flip_North_South, (), 144, -1, "Flip North South") \
+  DONE(Cm_Dem_Flip_West_East, (), 151, -1, "Flip West East") \
+  DONE(Cm_Dem_Rotate_Counter_Clockwise, (), 128, -1, "Rotate Counter Clockwise") \
+  DONE(Cm_Dem_Rotate_Clockwise, (), 131, -1, "Rotate Clockwise") \
+  DONE(Cm_Dem_Smooth_Cliffs, (), 148, -1, "Smooth Cliffs") \
+  DONE(Cm_Dem_Load_Spare, (), 142, -1, "Load Spare") \
+  DONE(Cm_Dem_Clear_Spare, (), 129, -1, "Clear Spare") \
+  DONE(Cm_Dem_Swap_Spare, (), 149, -1, "Swap Spare") \
+  DONE(Cm_Dem_Make_Lake, (), 143, -1, "Make Lake") \
+  DONE(Cm_Dem_Adjust_Size, (), 112, -1, "Adjust Size") \
+  DONE(Cm_DemDraw_Add_Colors, (), 111, -1, "Add Colors") \
+  DONE(Cm_DemDraw_Pointer, (), 145, -1, "Pointer") \
+  DONE(Cm_DemDraw_Freeform, (), 140, -1, "Freeform") \
+  DONE(Cm_DemDraw_Line, (), 141, -1, "Line") \
+  DONE(Cm_DemDraw_Rectangle, (), 147, -1, "Rectangle") \
+  DONE(Cm_DemDraw_Ellipse, (), 133, -1, "Ellipse") \
+  DONE(Cm_DemDraw_Polygon, (), 146, -1, "Polygon") \
+  DONE(Cm_DemDraw_Filled_Freeform, (), 135, -1, "Filled Freeform") \
+  DONE(Cm_DemDraw_Filled_Rectangle, (), 137, -1, "Filled Rectangle") \
+  DONE(Cm_DemDraw_Filled_Ellipse, (), 134, -1, "Filled Ellipse") \
+  DONE(Cm_DemDraw_Filled_Polygon, (), 136, -1, "Filled Polygon") \
+  DONE(Cm_DemDraw_Flood_Fill_Boundary, (), 138, -1, "Flood Fill Boundary") \
+  DONE(Cm_DemDraw_Flood_Fill_Surface, (), 139, -1, "Flood Fill Surface") \
+  DONE(Cm_DemDraw_Undo, (), 132, -1, "Undo") \
+  DONE(Cm_DemBrush_Pickup_Rectangle, (), 119, -1, "Pickup - Rectangle") \
+  DONE(Cm_DemBrush_Pickup_Ellipse, (), 120, -1, "Pickup - Ellipse") \
+  DONE(Cm_DemBrush_Pickup_Polygon, (), 121, -1, "Pickup - Polygon") \
+  DONE(Cm_DemBrush_Pickup_Freeform, (), 122, -1, "Pickup - Freeform") \
+  DONE(Cm_DemBrush_Pickup_File, (), 123, -1, "Pickup - File") \
+  DONE(Cm_DemBrush_Copy, (), 114, -1, "Copy") \
+  DONE(Cm_DemBrush_Paste, (), 118, -1, "Paste") \
+  DONE(Cm_DemBrush_Use, (), 127, -1, "Use") \
+  DONE(Cm_DemBrush_Flip_Up_Down, (), 116, -1, "Flip Up Down") \
+  DONE(Cm_DemBrush_Flip_North_South, (), 115, -1, "Flip North South") \
+  DONE(Cm_DemBrush_Flip_West_East, (), 117, -1, "Flip West East") \
+  DONE(Cm_DemBrush_Rotate_Counter_Clockwise, (), 124, -1, "Rotate Counter Clockwise") \
+  DONE(Cm_DemBrush_Rotate_Clockwise, (), 125, -1, "Rotate Clockwise") \
+  DONE(Cm_DemBrush_Smooth_Cliffs, (), 126, -1, "Smooth Cliffs") \
+  DONE(Cm_DemBrush_Clear, (), 113, -1, "Clear") \
   DONE(Cm_Help_Contents, (), 215, -1, "Contents") \
   DONE(Cm_Help_Use_Custom_Popup, (), 96, -1, "Use Custom Popup (32 bit OS only)") \
   DONE(Cm_Help_Web_Site, (), 1266, -1, "Cm_Help_Web_Site") \

@@ -41,6 +41,9 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/screen.h"
 #include "render/forms/ogllights_dialog.h"
+#include "terrain/forms/dem_dialog.h"
+#include "terrain/forms/demsize_dialog.h"
+#include "terrain/forms/makelake_dialog.h"
 #include "textures/forms/convert_color_dialog.h"
 #include "textures/forms/createuv_dialog.h"
 #include "textures/forms/relocate_dialog.h"
@@ -67,6 +70,9 @@ void Register_All_Forms() {
   Register_DemColors_Form();
   Register_GridOutput_Forms();
   Register_MeshToDem_Form();
+  Register_Dem_Form();
+  Register_DemSize_Form();
+  Register_MakeLake_Form();
   Register_DrawPens_Form();
   Register_Dxf2Dxf_Form();
   Register_DxfColors_Form();

@@ -61,6 +61,7 @@ void TViewBase::CloseThings() {
   depthBuffer = nullptr;
   Delete_DEM_PassBitmap();
   Delete_DEM_UndoBitmap();
+  Delete_demBrush();
 }
 
 bool TViewBase::Ready() const { return core->currentModel && core->currentModel->viewOpen; }

@@ -89,6 +89,30 @@ public:
   void Pickup_demBrush();
   void DrawFill_demPath();
   void Erase_Pens_From_DEM();
+  // Whole-grid edits, the spare grid and the pens (the elevation tools).
+  void Flip_DEM_UD();
+  void Flip_DEM_NS();
+  void Flip_DEM_WE();
+  void Rotate_DEM(int counterClockwise);
+  void Smooth_DEM();
+  void Save_DEM_CameraData();
+  void Restore_DEM_CameraData();
+  void Load_Spare_DEM();
+  void Clear_Spare_DEM();
+  void Swap_DEM();
+  void Add_Pens_To_DEM();
+  // The elevation brush.
+  void Park_demBrush();
+  void Use_demBrush();
+  void Load_demBrush();
+  void Paste_demBrush();
+  void Copy_demBrush();
+  void Fill_demBrush();
+  void Flip_demBrush_UD();
+  void Flip_demBrush_NS();
+  void Flip_demBrush_WE();
+  void Rotate_demBrush(int counterClockwise);
+  void Smooth_demBrush();
 
   // ---- fast preview ----
   void Init_FastProjections();
@@ -170,8 +194,16 @@ public:
   tag_FVECTOR workVertices[2] = {};
   tag_EDGE workEdge = {};
   int keepDemBitmaps = 0;
-  // The elevation brush's anchors, which the X and Y keys toggle.
-  int brushAnchorH = 0, brushAnchorV = 0;
+  // The elevation brush's anchors, which the X and Y keys toggle: 1 the
+  // brush lies left of (above) the anchor point.
+  int brushAnchorH = 1, brushAnchorV = 1;
+  // The brush: brushSide x brushSide heights (row 0 south, -32767 empty),
+  // the picked size, and its picture in the map's colours (picture row p
+  // shows brush row brushSide - 1 - p; 244 is transparent).
+  float* brushHeights = nullptr;
+  int brushWidth = 0, brushHeight = 0, brushSide = 0, brushTopPad = 0, brushCellCount = 0;
+  TMy_Bitmap* brushPicture = nullptr;
+  TMy_Bitmap* brushPassBitmap = nullptr;
 
 private:
   // One item of the scan-line path: a face, a line edge or a cloud point.

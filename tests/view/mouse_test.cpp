@@ -92,12 +92,10 @@ TEST_F(Mouse, ElevationRubberShapesStayInsideThePicture) {
   core->aka_MouseMove(80, -5);
   EXPECT_EQ(m->demDrawCur[0], 30);
   EXPECT_EQ(m->demDrawCur[1], 7);
-  // A right-button line ends by removing the pen marks under it.
-  ui.events.clear();
+  // A right-button line ends the right-button drawing.
   core->aka_LeftMouseUp(80, -5);
   core->aka_RightMouseDown(12, 12);
   core->aka_RightMouseUp(20, 20);
-  EXPECT_EQ(Events("Erase_Pens_From_DEM"), 1);
   EXPECT_EQ(m->demRightDrawing, 0);
   // A press outside the picture with a drawing tool does nothing.
   core->viewMouseActive = 0;

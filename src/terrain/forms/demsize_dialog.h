@@ -1,0 +1,25 @@
+// "Change The Size Of DEM (Landscape \ Terrain)": the grid's size and
+// spacing, its extent now and the new west, east, south and north edges.
+// Set Spacing changes the grid at once; OK hands the edges to the resize.
+#pragma once
+
+#include "platform/vcl/vcl.h"
+#include "ui/vexa_dialog.h"
+
+// Makes the window side build this form for the dialog's runner.
+void Register_DemSize_Form();
+
+class TDemSizeDialog : public TVexaDialog<IDemSizeDialog> {
+public:
+  explicit TDemSizeDialog(TComponent* owner);
+  void Form_Setup();
+  void SetInitialDistances();
+  void DisplaySpacings();
+  void DisplayNewDimensions();
+  // The typed edges moved down to the cell raster into the core's new edges.
+  void VerifySettings();
+  void SetSpacingClick();
+  void AssignFont();
+  void SetButtonLook();
+  int ContextSensitiveHelp(int message, HWND window) override;
+};

@@ -1,0 +1,287 @@
+// The view controller's edits of the current grid as a whole: flips,
+// quarter turns, smoothing, the pens, the lake marking and the resize.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "formats/terrain/rwdem.h"
+#include "model/mystring.h"
+#include "terrain/grid_ops.h"
+#include "ui/wrappers.h"
+#include "view/viewbase.h"
+
+namespace {
+constexpr int kLakePen = 255;
+constexpr int kNoDataPenIndex = 244;
+constexpr int kFirstDrawPen = 245;
+
+// The grid the whole-grid edits may change: a view open on a grid with heights.
+tag_SANM_DATA* Editable_Grid(TVexaBase* v) {
+  tag_OBJECT_DATA* m = v->currentModel;
+  if (!m || !m->viewOpen || !m->demActive || !m->currentGrid || !m->currentGrid->heights) return nullptr;
+  return m->currentGrid;
+}
+}  // namespace
+
+// After a whole-grid edit: range, colour map, the map redrawn.
+static void Grid_Edit_Finish(TViewBase* view, TVexaBase* v) {
+  if (rwdem) rwdem->Check_DEM_Min_Max();
+  view->Fill_DEM_2D_Bitmap();
+  v->Draw_DEM_Region();
+  v->SetCursor_ScreenDefault();
+}
+
+void TViewBase::Flip_DEM_UD() {
+  tag_SANM_DATA* g = Editable_Grid(core);
+  if (!g) return;
+  core->SetCursor_ScreenBusy();
+  Grid_Flip_Heights(g->heights, g->side, g->rows, g->columns, g->flipSum);
+  Grid_Edit_Finish(this, core);
+}
+
+void TViewBase::Flip_DEM_NS() {
+  tag_SANM_DATA* g = Editable_Grid(core);
+  if (!g) return;
+  core->SetCursor_ScreenBusy();
+  Grid_Record_Flip_NS(*g);
+  Grid_Edit_Finish(this, core);
+}
+
+void TViewBase::Flip_DEM_WE() {
+  tag_SANM_DATA* g = Editable_Grid(core);
+  if (!g) return;
+  core->SetCursor_ScreenBusy();
+  Grid_Record_Flip_WE(*g);
+  Grid_Edit_Finish(this, core);
+}
+
+void TViewBase::Rotate_DEM(int counterClockwise) {
+  tag_SANM_DATA* g = Editable_Grid(core);
+  if (!g) return;
+  core->SetCursor_ScreenBusy();
+  if (tag_DEM_VIEW* d = Area()->demView) d->scrollX = d->scrollY = 0;
+  Grid_Record_Rotate(*g, counterClockwise);
+  Grid_Edit_Finish(this, core);
+}
+
+void TViewBase::Smooth_DEM() {
+  tag_SANM_DATA* g = Editable_Grid(core);
+  if (!g) return;
+  core->errorCount = 0;
+  core->viewAbort = 0;
+  core->SetCursor_ScreenBusy();
+  Grid_Smooth(g->heights, g->side, g->rows, g->columns, false);
+  if (rwdem) rwdem->Check_DEM_Min_Max();
+  Fill_DEM_2D_Bitmap();
+  core->Draw_DEM();
+  core->SetCursor_ScreenDefault();
+}
+
+// ---- pens -----------------------------------------------------------------------------------------
+
+void TViewBase::Add_Pens_To_DEM() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  tag_SANM_DATA* g = m->currentGrid;
+  const tag_DEM_VIEW* d = m->demView;
+  if (!appTBM || !backTBM || !g || !g->heights || !d) return;
+  v->errorCount = 0;
+  v->viewAbort = 0;
+  v->SetCursor_ScreenBusy();
+  v->DemDlg_GetDemAddHeights();
+  uint32_t pens[10];
+  for (int k = 0; k < 10; ++k) pens[k] = CanvasColor(kFirstDrawPen + k, backTBM);
+  const uint32_t empty = CanvasColor(kNoDataPenIndex, backTBM);
+  for (int y = d->blitTop; y <= d->blitBottom; ++y) {
+    for (int x = d->blitLeft; x <= d->blitRight; ++x) {
+      const uint32_t under = backTBM->GetPixel(x, y);
+      for (int k = 0; k < 10; ++k) {
+        if (under != pens[k]) continue;
+        const int c = v->Get_demX(x), r = v->Get_demY(y);
+        // One pixel is one cell; a pixel off the grid changes nothing.
+        if (c >= 0 && c < g->columns && r >= 0 && r < g->rows)
+          g->heights[int64_t(r) * g->side + c] += float(v->demAddHeightPens[k]);
+        backTBM->SetPixel(x, y, empty);
+        appTBM->SetPixel(x, y, empty);
+        break;
+      }
+    }
+    if (y >= d->blitTop + 10 && (y - d->blitTop) % 10 == 0) v->MainForm_SoftImage_Update();
+  }
+  if (rwdem) rwdem->Check_DEM_Min_Max();
+  Fill_DEM_2D_Bitmap();
+  Soft_Draw_DEM_2D();
+  v->SetCursor_ScreenDefault();
+}
+
+void TViewBase::Erase_Pens_From_DEM() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  const tag_SANM_DATA* g = m->currentGrid;
+  const tag_DEM_VIEW* d = m->demView;
+  if (!appTBM || !backTBM || !g || !d) return;
+  v->errorCount = 0;
+  v->viewAbort = 0;
+  v->SetCursor_ScreenBusy();
+  Set_DEM_2D_HeightStep();
+  const uint32_t eraser = CanvasColor(0, backTBM);
+  for (int y = d->blitTop; y <= d->blitBottom; ++y)
+    for (int x = d->blitLeft; x <= d->blitRight; ++x) {
+      if (backTBM->GetPixel(x, y) != eraser) continue;
+      const int c = v->Get_demX(x), r = v->Get_demY(y);
+      const double h = g->heights && c >= 0 && c < g->columns && r >= 0 && r < g->rows
+                           ? g->heights[int64_t(r) * g->side + c]
+                           : -32767.0;
+      const uint32_t colour = CanvasColor(Get_demPen(h), backTBM);
+      backTBM->SetPixel(x, y, colour);
+      appTBM->SetPixel(x, y, colour);
+    }
+  Blit_dem_back2main();
+  v->SetCursor_ScreenDefault();
+}
+
+void TViewBase::DrawFill_demPath() {
+  tag_OBJECT_DATA* m = Area();
+  TPathPoints* path = core->lassoPath;
+  if (!m->demDrawFilled || !appTBM || !backTBM || !path || path->count <= 0) return;
+  std::vector<POINT> points(size_t(path->count));
+  for (int i = 0; i < path->count; ++i) points[size_t(i)] = POINT{path->GetX(i), path->GetY(i)};
+  backTBM->Polygon(points.data(), int(points.size()) - 1);
+  Blit_dem_back2main();
+}
+
+// ---- lakes ------------------------------------------------------------------------------------------
+
+void TViewBase::Make_DEM_Lake(int x, int y) {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  tag_SANM_DATA* g = m->currentGrid;
+  if (m->demLakeState < 1 || !g || !g->heights) return;
+  v->SetCursor_ScreenBusy();
+  v->DemDlg_GetDemAddHeights();
+  v->errorCount = 0;
+  v->viewAbort = 0;
+  const int64_t cells = int64_t(g->columns) * g->rows;
+  if (!v->lakeMarks && cells > 0 && cells <= INT32_MAX) {
+    v->lakeMarks = v->Alloc_int8Array(int(cells));
+    if (v->lakeMarks) std::memset(v->lakeMarks, 0, size_t(cells));
+  }
+  if (v->lakeMarks) {
+    const int c = v->Get_demX(x), r = v->Get_demY(y);
+    if (c >= 0 && c < g->columns && r >= 0 && r < g->rows) {
+      v->lakeLevel = g->heights[int64_t(r) * g->side + c];
+      Grid_Mark_Lake(g->heights, g->side, g->rows, g->columns, c, r, reinterpret_cast<int8_t*>(v->lakeMarks),
+                     v->lakeLevel, g->demMap8, g->demMapHeight, g->demMapRowBytes, uint8_t(kLakePen));
+    }
+    Blit_2D_DEM(appTBM);
+    Blit_2D_DEM(backTBM);
+    v->MainForm_SoftImage_Update();
+    m->demLakeState = 2;
+  } else {
+    m->demLakeState = 0;
+  }
+  v->SetCursor_ScreenDefault();
+  v->SetCursor_Window(21);
+}
+
+void TVexaBase::Keep_DEM_Lake() {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_SANM_DATA* g = m->currentGrid;
+  // The marks were made for the grid's size; a grid changed since has none.
+  if (lakeMarks && g && g->heights) {
+    const float level = lakeLevel + demLakeOffset;
+    for (int64_t r = 0; r < g->rows; ++r)
+      for (int64_t c = 0; c < g->columns; ++c)
+        if (lakeMarks[r * g->columns + c]) g->heights[r * g->side + c] = level;
+  }
+  if (rwdem) rwdem->Check_DEM_Min_Max();
+  aka_Fill_DEM_2D_Bitmap();
+  Draw_DEM();
+  DemDlg_DisplayDemDimensions();
+  m->demLakeState = 0;
+  SetCursor_ScreenDefault();
+  SetCursor_WindowDefault();
+  if (MakeLakeDlg) makeLakeDlgCloseRequest = 1;  // a request without the page would close the next one
+}
+
+void TVexaBase::Drop_DEM_Lake() {
+  aka_Fill_DEM_2D_Bitmap();
+  Draw_DEM();
+  currentModel->demLakeState = 0;
+  SetCursor_ScreenDefault();
+  SetCursor_WindowDefault();
+  if (MakeLakeDlg) makeLakeDlgCloseRequest = 1;  // a request without the page would close the next one
+}
+
+// ---- resize ----------------------------------------------------------------------------------------
+
+void TViewBase::Adjust_DEM_Size() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  tag_SANM_DATA* g = m->currentGrid;
+  // Without heights there is nothing to carry over (the view may be open on no grid).
+  if (!g || !g->heights || g->rows <= 0 || g->columns <= 0 || !rwdem) return;
+  const int R = g->rows, C = g->columns, oldSide = g->side;
+  const double xs = g->xSpacing, ys = g->ySpacing;
+  const double W = v->demNewWest, E = v->demNewEast, S = v->demNewSouth, N = v->demNewNorth;
+  if (Grid_Resize_Unchanged(R, C, xs, ys, W, E, S, N) || Grid_Resize_Too_Small(xs, ys, W, E, S, N)) return;
+  const TGridResize plan = Grid_Resize_Plan(R, C, xs, ys, W, E, S, N);
+  if (plan.newRows <= 0 || plan.newColumns <= 0) return;
+  v->SetCursor_ScreenBusy();
+  const int keptDemActive = m->demActive;
+  Save_DEM_CameraData();
+  if (g->proxyChunk) v->Free_DXF_Data(g->proxyChunk);
+  g->proxyChunk = nullptr;
+  m->firstDXF = nullptr;
+  const tag_SANM_DATA old = *g;
+  const tag_DEM_VIEW oldView = m->demView ? *m->demView : tag_DEM_VIEW{};
+  g->heights = nullptr;
+  g->demMap8 = nullptr;
+  g->demMapWidth = g->demMapHeight = g->demMapRowBytes = g->demMapByteCount = 0;
+  v->errorCount = 0;
+  v->viewAbort = 0;
+  g->columns = plan.newColumns;
+  g->rows = plan.newRows;
+  g->regionWest = g->savedWest = 0;
+  g->regionEast = g->savedEast = plan.newColumns - 1;
+  g->regionSouth = g->savedSouth = 0;
+  g->regionNorth = g->savedNorth = plan.newRows - 1;
+  g->regionState = 0;
+  rwdem->Alloc_demHeights();
+  if (g->heights) {
+    Grid_Resize_Copy(old.heights, oldSide, R, C, g->heights, g->side, plan);
+    if (v->errorCount == 0) rwdem->Check_DEM_Min_Max();
+    if (v->errorCount == 0) rwdem->Create_SANM_DXF_Data(0);
+    if (v->errorCount == 0) {
+      tag_SANM_DATA oldMap = old;
+      v->Free_demMap8(&oldMap);
+      v->Free_floatArray(old.heights);
+    }
+  } else if (v->errorCount == 0) {
+    ++v->errorCount;
+  }
+  if (v->errorCount) {
+    v->errorCount = 0;
+    v->viewAbort = 0;
+    if (g->proxyChunk && g->proxyChunk != old.proxyChunk) v->Free_DXF_Data(g->proxyChunk);
+    if (g->heights) v->Free_floatArray(g->heights);
+    v->Free_demMap8(g);
+    *g = old;
+    g->proxyChunk = nullptr;
+    if (m->demView) *m->demView = oldView;
+    m->firstDXF = nullptr;
+    rwdem->Check_DEM_Min_Max();
+    rwdem->Create_SANM_DXF_Data(0);
+  }
+  if (m->demActive == 2) v->MainForm_Hide_demScrollbars();
+  m->firstDXF = g->proxyChunk;
+  v->Calculate_dwgDXF_Min_Max();
+  Allocate_demMap_saLive();
+  m->demActive = keptDemActive;
+  m->viewOpen = 0;
+  m->viewSetupState = 0;
+  View_3D();
+  v->DemDlg_UpdateMenuItems();
+  v->SetCursor_ScreenDefault();
+}

@@ -1,0 +1,356 @@
+// The core's side of the elevation view: the 2D map's pixel-to-cell rule,
+// the read-out under the mouse, the region and texture window, the 3D
+// drawing of the grid and the forwarders to the view and the pages.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "formats/terrain/rwdem.h"
+#include "ui/main_form.h"
+#include "ui/wrappers.h"
+#include "view/view_records.h"
+#include "view/viewbase.h"
+
+namespace {
+constexpr int kRegionWestSide = 2, kRegionEastSide = 3, kRegionSouthSide = 4, kRegionNorthSide = 5;
+// A region is at least 12 cells wide and high.
+constexpr int kRegionGap = 10, kRegionSetterGap = 15;
+}  // namespace
+
+int TVexaBase::Get_demX(int x) {
+  const tag_OBJECT_DATA* m = currentModel;
+  if (!m->currentGrid || !m->demView) return -1;
+  return x - m->demView->blitLeft + m->currentGrid->regionWest + m->demView->scrollX;
+}
+
+int TVexaBase::Get_demY(int y) {
+  const tag_OBJECT_DATA* m = currentModel;
+  if (!m->currentGrid || !m->demView) return -1;
+  const tag_DEM_VIEW* d = m->demView;
+  return d->blitBottom - y + m->currentGrid->regionNorth + 1 - d->blitHeight - d->scrollY;
+}
+
+void TVexaBase::ShowDemPosition(int x, int y) {
+  const tag_OBJECT_DATA* m = currentModel;
+  const tag_SANM_DATA* g = m->currentGrid;
+  const tag_DEM_VIEW* d = m->demView;
+  if (!g || !d) return;
+  std::string east, north, height;
+  if (x > d->outlineLeft && x < d->outlineRight && y > d->outlineTop && y < d->outlineBottom) {
+    const int c = Get_demX(x), r = Get_demY(y);
+    const double h = g->heights && c >= 0 && r >= 0 && c < g->columns && r < g->rows
+                         ? g->heights[int64_t(r) * g->side + c]
+                         : 0.0;
+    east = FormatCommaFloat(dropZerosDisplay, 2, c * g->xSpacing).c_str();
+    north = FormatCommaFloat(dropZerosDisplay, 2, r * g->ySpacing).c_str();
+    height = FormatCommaFloat(dropZerosDisplay, 6, h).c_str();
+  }
+  if (MakeLakeDlg)
+    MakeLakeDlg->SetText(east.c_str(), north.c_str(), height.c_str());
+  else if (DemDlg)
+    DemDlg->Set_ENH_Text(east.c_str(), north.c_str(), height.c_str());
+}
+
+// ---- the region ---------------------------------------------------------------------------------
+
+namespace {
+// A side set or cleared: the region is shown again with its new range.
+void Dem_Region_Side_Set(TVexaBase& v, tag_SANM_DATA& g) {
+  v.SetCursor_WindowDefault();
+  g.regionState = 1;
+  v.SetCursor_ScreenBusy();
+  v.aka_Check_DEM_Min_Max();
+  v.Draw_DEM_Region();
+  v.SetCursor_ScreenDefault();
+  v.DemDlg_UpdateMenuItems();
+}
+}  // namespace
+
+void TVexaBase::aka_Check_DEM_Min_Max() {
+  if (rwdem) rwdem->Check_DEM_Min_Max();
+}
+
+void TVexaBase::Set_DEM_Region_Boundary(int a, int b, int pixels) {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_SANM_DATA* g = m->currentGrid;
+  tag_DEM_VIEW* d = m->demView;
+  if (!g || g->regionState < 2) return;
+  const int column = pixels ? Get_demX(a) : a, row = pixels ? Get_demY(b) : b;
+  if (column < 0 || column >= g->columns || row < 0 || row >= g->rows) return;
+  int scrollX = d ? d->scrollX : 0, scrollY = d ? d->scrollY : 0;
+  switch (g->regionState) {
+    case kRegionWestSide:
+      if (column >= g->savedEast - kRegionGap) return;
+      g->regionWest = g->savedWest = column;
+      scrollX = 0;
+      break;
+    case kRegionEastSide:
+      if (column <= g->savedWest + kRegionGap) return;
+      g->regionEast = g->savedEast = column;
+      scrollX = 0;
+      break;
+    case kRegionSouthSide:
+      if (row >= g->savedNorth - kRegionGap) return;
+      g->regionSouth = g->savedSouth = row;
+      scrollY = 0;
+      break;
+    case kRegionNorthSide:
+      if (row <= g->savedSouth + kRegionGap) return;
+      g->regionNorth = g->savedNorth = row;
+      scrollY = 0;
+      break;
+    default: return;
+  }
+  if (d) d->scrollX = scrollX, d->scrollY = scrollY;
+  Dem_Region_Side_Set(*this, *g);
+}
+
+void TVexaBase::Set_DEM_Region_West(int v) {
+  tag_SANM_DATA* g = currentModel->currentGrid;
+  if (!g) return;
+  if (v >= g->savedEast - kRegionGap) v = g->savedEast - kRegionSetterGap;
+  g->regionState = kRegionWestSide;
+  Set_DEM_Region_Boundary(std::max(v, 0), 0, 0);
+}
+void TVexaBase::Set_DEM_Region_East(int v) {
+  tag_SANM_DATA* g = currentModel->currentGrid;
+  if (!g) return;
+  if (v <= g->savedWest + kRegionGap) v = g->savedWest + kRegionSetterGap;
+  if (v >= g->columns) v = g->columns - 1;
+  g->regionState = kRegionEastSide;
+  Set_DEM_Region_Boundary(v, 0, 0);
+}
+void TVexaBase::Set_DEM_Region_South(int v) {
+  tag_SANM_DATA* g = currentModel->currentGrid;
+  if (!g) return;
+  if (v >= g->savedNorth - kRegionGap) v = g->savedNorth - kRegionSetterGap;
+  g->regionState = kRegionSouthSide;
+  Set_DEM_Region_Boundary(0, std::max(v, 0), 0);
+}
+void TVexaBase::Set_DEM_Region_North(int v) {
+  tag_SANM_DATA* g = currentModel->currentGrid;
+  if (!g) return;
+  if (v <= g->savedSouth + kRegionGap) v = g->savedSouth + kRegionSetterGap;
+  if (v >= g->rows) v = g->rows - 1;
+  g->regionState = kRegionNorthSide;
+  Set_DEM_Region_Boundary(0, v, 0);
+}
+
+void TVexaBase::Clear_DEM_Region_Boundary(int side) {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_SANM_DATA* g = m->currentGrid;
+  tag_DEM_VIEW* d = m->demView;
+  if (!g || g->regionState == 0) return;
+  switch (side) {
+    case kRegionWestSide: g->regionWest = g->savedWest = 0; break;
+    case kRegionEastSide: g->regionEast = g->savedEast = g->columns - 1; break;
+    case kRegionSouthSide: g->regionSouth = g->savedSouth = 0; break;
+    case kRegionNorthSide: g->regionNorth = g->savedNorth = g->rows - 1; break;
+    default: return;
+  }
+  if (d) (side <= kRegionEastSide ? d->scrollX : d->scrollY) = 0;
+  Dem_Region_Side_Set(*this, *g);
+}
+
+void TVexaBase::DEM_Region_Switch() {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_SANM_DATA* g = m->currentGrid;
+  if (!g) return;
+  if (g->regionState) {
+    g->regionWest = g->savedWest, g->regionEast = g->savedEast;
+    g->regionSouth = g->savedSouth, g->regionNorth = g->savedNorth;
+  } else {
+    g->regionWest = 0, g->regionEast = g->columns - 1;
+    g->regionSouth = 0, g->regionNorth = g->rows - 1;
+  }
+  if (m->demView) m->demView->scrollX = m->demView->scrollY = 0;
+  SetCursor_ScreenBusy();
+  aka_Check_DEM_Min_Max();
+  Draw_DEM_Region();
+  SetCursor_ScreenDefault();
+}
+
+void TVexaBase::Draw_DEM_Region() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->viewOpen || measureMode == kMeasureOn || measureMode == kMeasureContinue) return;
+  if (rwdem && m->currentGrid) rwdem->Set_SANM_DXF_Data_Vertexs(m->currentGrid);
+  Calculate_dwgDXF_Min_Max();
+  Set_objCenterPoint();
+  Set_viewpoint();
+  Set_DEM_BlitSize_saLive();
+  Set_DEM_2D_Borders_saLive();
+  Draw_DEM();
+}
+
+namespace {
+// One side of the texture window: `set` changes the grid, then the map and the page follow.
+template <class F>
+void Dem_Texture_Window(TVexaBase& v, F set) {
+  tag_SANM_DATA* g = v.currentModel->currentGrid;
+  if (!g) return;
+  set(*g);
+  v.Draw_DEM_Region();
+  v.DemDlg_UpdateMenuItems();
+}
+}  // namespace
+
+// The window is at least the grid; the offset keeps the grid inside it.
+void TVexaBase::Set_DEM_Texture_SizeU(int n) {
+  Dem_Texture_Window(*this, [n](tag_SANM_DATA& g) { g.textureSizeU = std::max(n, g.columns); });
+}
+void TVexaBase::Set_DEM_Texture_SizeV(int n) {
+  Dem_Texture_Window(*this, [n](tag_SANM_DATA& g) { g.textureSizeV = std::max(n, g.rows); });
+}
+void TVexaBase::Set_DEM_Texture_OffsetU(int n) {
+  Dem_Texture_Window(*this, [n](tag_SANM_DATA& g) {
+    g.textureOffsetU = std::max(std::min(n, g.textureSizeU - g.columns), 0);
+  });
+}
+void TVexaBase::Set_DEM_Texture_OffsetV(int n) {
+  Dem_Texture_Window(*this, [n](tag_SANM_DATA& g) {
+    g.textureOffsetV = std::max(std::min(n, g.textureSizeV - g.rows), 0);
+  });
+}
+
+// ---- 3D drawing -------------------------------------------------------------------------------------
+
+void TVexaBase::Draw_DEM_3D() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->viewOpen) return;
+  if (m->openGLViewShown)
+    MainForm_OGL_RenderScene();
+  else
+    Soft_Draw_DEM_3D();
+}
+
+void TVexaBase::Soft_Draw_DEM_3D() {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_SANM_DATA* g = m->currentGrid;
+  if (drawingSuspended || !m->viewOpen || !g || !g->heights || g->rows <= 0 || g->columns <= 0) return;
+  if (!viewbase || !viewbase->backTBM || !viewbase->appTBM) return;
+  errorCount = 0;
+  viewAbort = 0;
+  viewbase->Clear_backTBM();
+  viewbase->Set_DEM_Dib_Colors(viewbase->backTBM);
+  softPaletteMode = 2;
+  aka_Calculate_Projections();
+  MainForm_Hide_demScrollbars();
+  if (viewAbort) return;
+  const int W = std::max(g->regionWest, 0), E = std::min(g->regionEast, g->columns - 1);
+  const int S = std::max(g->regionSouth, 0), N = std::min(g->regionNorth, g->rows - 1);
+  if (E < W || N < S) return;
+  const int step = std::max(aka_Get_demWriteStep(), 1);
+  const int count = (E - W) / step + 1;
+  std::vector<tag_DEM_DRAW_POINT> rows[2];
+  rows[0].assign(size_t(count), tag_DEM_DRAW_POINT{});
+  rows[1].assign(size_t(count), tag_DEM_DRAW_POINT{});
+  // Far rows first: the nearer strips paint over them.
+  const bool reverse = viewMatrix[1][1] > -0.0001;
+  auto fill = [&](std::vector<tag_DEM_DRAW_POINT>& row, int r, double y) {
+    for (int i = 0; i < count; ++i) {
+      const int c = W + i * step;
+      tag_DEM_DRAW_POINT& p = row[size_t(i)];
+      p = {};
+      p.point.x = c * g->xSpacing;
+      p.point.y = y;
+      p.point.z = g->heights[int64_t(r) * g->side + c];
+      const int64_t mapRow = int64_t(g->demMapHeight) - 1 - r;
+      p.paletteIndex = g->demMap8 && mapRow >= 0 && mapRow < g->demMapHeight && c < g->demMapRowBytes
+                           ? g->demMap8[mapRow * g->demMapRowBytes + c]
+                           : 244;
+      Matrix_SPoint_Multiply(&p.point, viewMatrix);
+    }
+  };
+  int prev = 0, row = reverse ? N : S;
+  double y = row * g->ySpacing;
+  fill(rows[prev], row, y);
+  const int interval = g->rows > 10 ? g->rows / 10 : 10;
+  int check = interval;
+  for (int t = S + 1; t <= N; t += step) {
+    if (reverse) {
+      row = std::max(row - step, 0);
+      y -= step * g->ySpacing;
+    } else {
+      row = t;
+      y = t * g->ySpacing;
+    }
+    fill(rows[1 - prev], row, y);
+    const auto& older = rows[prev];
+    const auto& newer = rows[1 - prev];
+    if (reverse)
+      viewbase->Soft_Draw_DEM_Polygons(count, newer.data(), older.data());
+    else
+      viewbase->Soft_Draw_DEM_Polygons(count, older.data(), newer.data());
+    prev = 1 - prev;
+    if (t > check) {
+      check += interval;
+      CheckViewAbort();
+      if (viewAbort) break;
+    }
+  }
+  aka_Blit_back2main();
+}
+
+// ---- forwarders -------------------------------------------------------------------------------------
+
+void TVexaBase::MainForm_Show_demScrollbars() {
+  if (MainForm) MainForm->Show_demScrollbars();
+}
+void TVexaBase::MainForm_Hide_demScrollbars() {
+  if (MainForm) MainForm->Hide_demScrollbars();
+}
+void TVexaBase::MainForm_Set_demHScroll_Position(int position) {
+  if (MainForm) MainForm->Set_demHScroll_Position(position);
+}
+void TVexaBase::MainForm_Set_demVScroll_Position(int position) {
+  if (MainForm) MainForm->Set_demVScroll_Position(position);
+}
+
+void TVexaBase::aka_Draw_DEM_Outline() {
+  if (viewbase) viewbase->Draw_DEM_Outline();
+}
+
+void TVexaBase::DemDlg_UpdateMenuItems() {
+  if (DemDlg) DemDlg->UpdateMenuItems();
+}
+void TVexaBase::DemDlg_ShowDemName(int spare) {
+  if (DemDlg) DemDlg->ShowDemName(spare);
+}
+void TVexaBase::DemDlg_DisplayDemDimensions() {
+  if (DemDlg) DemDlg->DisplayDemDimensions();
+}
+void TVexaBase::DemDlg_GetDemAddHeights() {
+  if (DemDlg) DemDlg->GetDemAddHeights();
+}
+void TVexaBase::DemDlg_SelectDemAddColor() {
+  if (DemDlg) DemDlg->SelectDemAddColor();
+}
+
+#define VEXA_TERRAIN_VIEW_FORWARD(name, params, args) \
+  void TVexaBase::aka_##name params {                 \
+    if (viewbase) viewbase->name args;                \
+  }
+VEXA_TERRAIN_VIEW_FORWARD(Flip_DEM_UD, (), ())
+VEXA_TERRAIN_VIEW_FORWARD(Flip_DEM_NS, (), ())
+VEXA_TERRAIN_VIEW_FORWARD(Flip_DEM_WE, (), ())
+VEXA_TERRAIN_VIEW_FORWARD(Rotate_DEM, (int counterClockwise), (counterClockwise))
+VEXA_TERRAIN_VIEW_FORWARD(Smooth_DEM, (), ())
+VEXA_TERRAIN_VIEW_FORWARD(Load_Spare_DEM, (), ())
+VEXA_TERRAIN_VIEW_FORWARD(Clear_Spare_DEM, (), ())
+VEXA_TERRAIN_VIEW_FORWARD(Swap_DEM, (), ())
+VEXA_TERRAIN_VIEW_FORWARD(Add_Pens_To_DEM, (), ())
+VEXA_TERRAIN_VIEW_FORWARD(Smooth_demBrush, (), ())
+VEXA_TERRAIN_VIEW_FORWARD(Load_demBrush, (), ())
+VEXA_TERRAIN_VIEW_FORWARD(Delete_demBrush, (), ())
+VEXA_TERRAIN_VIEW_FORWARD(Park_demBrush, (), ())
+VEXA_TERRAIN_VIEW_FORWARD(Use_demBrush, (), ())
+VEXA_TERRAIN_VIEW_FORWARD(Copy_demBrush, (), ())
+VEXA_TERRAIN_VIEW_FORWARD(Paste_demBrush, (), ())
+VEXA_TERRAIN_VIEW_FORWARD(Move_demBrush, (int x, int y), (x, y))
+VEXA_TERRAIN_VIEW_FORWARD(Flip_demBrush_UD, (), ())
+VEXA_TERRAIN_VIEW_FORWARD(Flip_demBrush_NS, (), ())
+VEXA_TERRAIN_VIEW_FORWARD(Flip_demBrush_WE, (), ())
+VEXA_TERRAIN_VIEW_FORWARD(Rotate_demBrush, (int counterClockwise), (counterClockwise))
+#undef VEXA_TERRAIN_VIEW_FORWARD

@@ -1,0 +1,186 @@
+// The spare grid beside the main one: loaded from a grid file, swapped in
+// and out with its own view record and camera, and cleared.
+#include <algorithm>
+#include <utility>
+
+#include "app/vexabase.h"
+#include "formats/terrain/rwdem.h"
+#include "io/read_keep.h"
+#include "model/mystring.h"
+#include "view/viewbase.h"
+
+namespace {
+// The file kinds a spare grid may come from (grid files of the read dispatch).
+constexpr int kSpareGridKinds[] = {9, 10, 11, 12, 13, 14, 21, 26, 31, 32, 33, 38, 48, 51};
+constexpr int kSpareDefaultKind = 9;
+
+bool Spare_Kind_Accepted(int kind) {
+  return std::find(std::begin(kSpareGridKinds), std::end(kSpareGridKinds), kind) != std::end(kSpareGridKinds);
+}
+
+// The current file strings from a grid's own path and input type.
+void Spare_File_Strings(TVexaBase& v, const tag_SANM_DATA& g, const char* path) {
+  char drive[3] = {}, folder[256] = {}, name[256] = {}, ext[256] = {};
+  v.inputFolder[0] = v.inputFileName[0] = v.inputFormatLabel[0] = 0;
+  if (path[0] && my_fnsplit(path, drive, sizeof drive, folder, sizeof folder, name, sizeof name, ext, sizeof ext)) {
+    my_strcpy(v.inputFolder, sizeof v.inputFolder, drive);
+    my_strcat(v.inputFolder, sizeof v.inputFolder, folder);
+    my_strcpy(v.inputFileName, sizeof v.inputFileName, name);
+    my_strcat(v.inputFileName, sizeof v.inputFileName, ext);
+  }
+  if (g.inputType >= 0 && g.inputType < 58 && v.typeLabels[g.inputType])
+    my_strncpy(v.inputFormatLabel, sizeof v.inputFormatLabel, v.typeLabels[g.inputType], 254);
+}
+}  // namespace
+
+TVexaBase::tag_DEM_GRID_VIEWS& TVexaBase::DemGridViews() {
+  const int i = Work_Area_Index(currentModel);
+  return demGridViews[i < 0 ? 12 : i];
+}
+
+void TViewBase::Save_DEM_CameraData() {
+  tag_OBJECT_DATA* m = Area();
+  const tag_VIEW_CAMERA* c = m->currentCamera;
+  if (!c) return;
+  double* s = core->DemGridViews().savedCamera[m->currentGrid == &m->demSpare ? 1 : 0];
+  const double values[10] = {c->viewPoint[0], c->viewPoint[1], c->viewPoint[2], c->homeDistance, c->cameraDistance,
+                             c->fieldOfView, c->rotateSpeed, c->rotateX, c->rotateY, c->rotateZ};
+  std::copy(values, values + 10, s);
+}
+
+void TViewBase::Restore_DEM_CameraData() {
+  tag_OBJECT_DATA* m = Area();
+  tag_VIEW_CAMERA* c = m->currentCamera;
+  if (!c) return;
+  const double* s = core->DemGridViews().savedCamera[m->currentGrid == &m->demSpare ? 1 : 0];
+  c->viewPoint[0] = s[0], c->viewPoint[1] = s[1], c->viewPoint[2] = s[2];
+  c->homeDistance = s[3], c->cameraDistance = s[4], c->fieldOfView = s[5], c->rotateSpeed = s[6];
+  c->rotateX = s[7], c->rotateY = s[8], c->rotateZ = s[9];
+}
+
+namespace {
+// Makes `grid` current with its own view record.
+void Spare_Make_Current(TVexaBase& v, tag_OBJECT_DATA* m, tag_SANM_DATA* grid) {
+  if (m->currentGrid == grid) return;
+  m->currentGrid = grid;
+  std::swap(m->demViewRecord, v.DemGridViews().otherView);
+  m->demView = &m->demViewRecord;
+}
+}  // namespace
+
+void TViewBase::Load_Spare_DEM() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  if (m->demSpare.heights || !m->currentGrid) return;
+  Save_DEM_CameraData();
+  tag_DXF_DATA* mainFirst = m->firstDXF;
+  tag_DXF_LAYER* lastBefore = m->lastLayer;
+  Spare_Make_Current(*v, m, &m->demSpare);
+  m->demViewRecord = tag_DEM_VIEW{};
+  m->firstDXF = nullptr;
+  char folder[260], name[256], label[255];
+  my_strcpy(folder, sizeof folder, v->inputFolder);
+  my_strcpy(name, sizeof name, v->inputFileName);
+  my_strcpy(label, sizeof label, v->inputFormatLabel);
+  const int demActive = m->demActive, inputType = v->inputType, kind = v->importFileKind;
+  if (!Spare_Kind_Accepted(v->importFileKind)) v->importFileKind = kSpareDefaultKind;
+  v->errorCount = 0;
+  readKeepsWorkArea = 1;
+  v->Do_Master_Read();
+  readKeepsWorkArea = 0;
+  m->demActive = demActive;
+  if (!m->firstDXF) {
+    ++v->errorCount;
+    v->importFileKind = kind;
+    v->inputType = inputType;
+    my_strcpy(v->inputFolder, sizeof v->inputFolder, folder);
+    my_strcpy(v->inputFileName, sizeof v->inputFileName, name);
+    my_strcpy(v->inputFormatLabel, sizeof v->inputFormatLabel, label);
+  }
+  if (!Spare_Kind_Accepted(v->importFileKind) || !m->demSpare.heights) ++v->errorCount;
+  if (v->errorCount == 0) {
+    v->SetCursor_ScreenBusy();
+    if (m->demActive == 2) v->MainForm_Hide_demScrollbars();
+    Allocate_demMap_saLive();
+  }
+  if (v->errorCount == 0) {
+    m->demSpare.inputType = v->inputType;
+    m->firstDXF = m->demSpare.proxyChunk;
+    m->openGLViewShown = m->demActive == 1 && v->openGLStarted ? v->useOgl : 0;
+    v->AreaUi(m).display2D = m->demActive == 2;
+    v->MainForm_SelectDisplayPanel();
+    m->viewOpen = 0;
+    m->viewSetupState = 0;
+    View_3D();
+    v->Draw_DEM_Region();
+    Save_DEM_CameraData();
+    v->DemDlg_ShowDemName(1);
+  } else {
+    // What a model file's reader added goes again; the spare's own proxy
+    // goes with the spare grid.
+    for (tag_DXF_DATA* c = m->firstDXF; c;) {
+      tag_DXF_DATA* next = c->next;
+      if (c != m->demSpare.proxyChunk) v->Free_DXF_Data(c);
+      c = next;
+    }
+    for (tag_DXF_LAYER* l = lastBefore ? lastBefore->next : m->firstLayer; l;) {
+      tag_DXF_LAYER* next = l->next;
+      if (l != m->demSpare.proxyLayer) v->Free_One_Layer(l, 1);
+      l = next;
+    }
+    Spare_Make_Current(*v, m, &m->demMain);
+    m->firstDXF = mainFirst;
+    v->aka_Free_SANM_Data(&m->demSpare);
+    Restore_DEM_CameraData();
+    v->errorCount = 0;
+    v->viewAbort = 0;
+    v->Calculate_dwgDXF_Min_Max();
+    v->Draw_DEM_Region();
+    v->DemDlg_ShowDemName(0);
+  }
+  v->errorCount = 0;
+  v->viewAbort = 0;
+  v->SetCursor_ScreenDefault();
+}
+
+void TViewBase::Clear_Spare_DEM() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  if (!m->demSpare.heights) return;
+  v->SetCursor_ScreenBusy();
+  if (m->demActive == 2) v->MainForm_Hide_demScrollbars();
+  v->drawingSuspended = 1;
+  Spare_Make_Current(*v, m, &m->demMain);
+  m->firstDXF = m->demMain.proxyChunk;
+  Restore_DEM_CameraData();
+  v->Calculate_dwgDXF_Min_Max();
+  Spare_File_Strings(*v, m->demMain, m->modelFileName);
+  // Freeing the spare's proxy must not cut the main grid's chunk list.
+  if (m->demSpare.proxyChunk) m->demSpare.proxyChunk->next = m->demSpare.proxyChunk->prev = nullptr;
+  const int demActive = m->demActive;
+  v->aka_Free_SANM_Data(&m->demSpare);
+  m->demActive = demActive;
+  v->drawingSuspended = 0;
+  v->Draw_DEM_Region();
+  v->DemDlg_ShowDemName(0);
+  v->SetCursor_ScreenDefault();
+}
+
+void TViewBase::Swap_DEM() {
+  TVexaBase* v = core;
+  tag_OBJECT_DATA* m = Area();
+  if (!m->demSpare.heights) return;
+  if (m->demActive == 2) v->MainForm_Hide_demScrollbars();
+  v->drawingSuspended = 1;
+  Save_DEM_CameraData();
+  const bool toSpare = m->currentGrid == &m->demMain;
+  Spare_Make_Current(*v, m, toSpare ? &m->demSpare : &m->demMain);
+  v->DemDlg_ShowDemName(toSpare ? 1 : 0);
+  Restore_DEM_CameraData();
+  m->firstDXF = m->currentGrid->proxyChunk;
+  v->Calculate_dwgDXF_Min_Max();
+  Spare_File_Strings(*v, *m->currentGrid, toSpare ? "" : m->modelFileName);
+  m->saveName[0] = 0;
+  v->drawingSuspended = 0;
+  v->Draw_DEM_Region();
+}

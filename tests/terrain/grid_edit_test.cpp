@@ -1,0 +1,249 @@
+// The Dem menu on grids read from files: flips and turns saved as ArcInfo
+// grids, smoothing, lakes kept with the page's offset, the resize and the
+// region clip, the guards of the commands, and a spare load that fails.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "grid_fixture.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+#include "terrain/grid_ops.h"
+#include "view/viewbase.h"
+
+namespace {
+class DemEditTest : public GridReadTest {
+protected:
+  std::filesystem::path Sample(const char* name) {
+    return std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "aaigrid" / name;
+  }
+  // Reads an ArcInfo grid and opens it as the view would (no window).
+  void Open(const std::filesystem::path& path) {
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus file absent: " << path;
+    ASSERT_EQ(Read(path.string(), kInArcInfoGrid), 0) << error;
+    core->currentModel->viewOpen = 1;
+  }
+  // The current grid as an ArcInfo grid at step 1.
+  std::string SaveArcInfo(const char* name) {
+    Step(1);
+    const std::string path = Out(name);
+    rwdem->Write_DEM_Heights_File(path.c_str(), 2);
+    EXPECT_EQ(core->errorCount, 0);
+    return Slurp(path);
+  }
+  tag_OBJECT_DATA* M() { return core->currentModel; }
+};
+}  // namespace
+
+TEST_F(DemEditTest, FlipNorthSouthTwiceSavesTheSameGrid) {
+  Open(Sample("hugo_site_nodata.asc"));
+  const std::string first = SaveArcInfo("first.asc");
+  const float south = H(0, 10), north = H(54, 10);
+  core->Cm_Dem_Flip_North_South();
+  EXPECT_EQ(H(0, 10), north);
+  EXPECT_EQ(H(54, 10), south);
+  EXPECT_NE(SaveArcInfo("once.asc"), first);
+  core->Cm_Dem_Flip_North_South();
+  EXPECT_EQ(SaveArcInfo("twice.asc"), first);
+  // Up-down twice keeps the range and, in floats, the heights.
+  const double lo = G().minimum, hi = G().maximum;
+  const float h = H(20, 20);
+  core->Cm_Dem_Flip_Up_Down();
+  EXPECT_DOUBLE_EQ(G().minimum, lo);
+  EXPECT_DOUBLE_EQ(G().maximum, hi);
+  EXPECT_FLOAT_EQ(H(20, 20), float(lo + hi - h));
+  core->Cm_Dem_Flip_Up_Down();
+  EXPECT_FLOAT_EQ(H(20, 20), h);
+}
+
+TEST_F(DemEditTest, RotateClockwiseTurnsFourByThreeIntoThreeByFour) {
+  Open(Sample("4x3_no_nodata.asc"));
+  float before[4][3];
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) before[r][c] = H(r, c);
+  core->Cm_Dem_Rotate_Clockwise();
+  ASSERT_EQ(G().rows, 3);
+  ASSERT_EQ(G().columns, 4);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(H(3 - 1 - c, r), before[r][c]) << r << "," << c;
+  // Saved as a grid of 4 columns and 3 rows whose northern row comes first.
+  const std::string saved = SaveArcInfo("turned.asc");
+  EXPECT_NE(saved.find("ncols 4"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("nrows 3"), std::string::npos) << saved;
+  // A turn back the other way restores the file's grid.
+  core->Cm_Dem_Rotate_Counter_Clockwise();
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(H(r, c), before[r][c]);
+}
+
+TEST_F(DemEditTest, CommandsWaitForTheViewAndForAMarkedLake) {
+  Open(Sample("4x3_no_nodata.asc"));
+  const float h = H(0, 0);
+  M()->viewOpen = 0;
+  core->Cm_Dem_Flip_Up_Down();
+  EXPECT_EQ(H(0, 0), h);
+  M()->viewOpen = 1;
+  M()->demLakeState = 2;
+  core->Cm_Dem_Rotate_Clockwise();
+  core->Cm_Dem_Smooth_Cliffs();
+  EXPECT_EQ(G().rows, 4);
+  M()->demLakeState = 0;
+  // Draw as Wireframe is a 3D command; drawing tools are 2D ones.
+  const int wire = core->demWireframe;
+  M()->demActive = 2;
+  core->Cm_Dem_Draw_As_Wireframe();
+  EXPECT_EQ(core->demWireframe, wire);
+  core->Cm_DemDraw_Filled_Polygon();
+  EXPECT_EQ(M()->demDrawTool, 6);
+  EXPECT_EQ(M()->demDrawFilled, 1);
+  M()->demActive = 1;
+  core->Cm_DemDraw_Line();
+  EXPECT_EQ(M()->demDrawTool, 6);
+  core->Cm_Dem_Draw_As_Wireframe();
+  EXPECT_NE(core->demWireframe, wire);
+}
+
+TEST_F(DemEditTest, LakeAtALowCellTakesTheLevelAndThePageOffset) {
+  // A bowl: 100 in the middle 3 x 3, a rim of 120, one cell of 50 off it.
+  MakeGrid(7, 7, 10, 10, [](int r, int c) {
+    if (r == 0 && c == 0) return 50.0f;
+    return r >= 2 && r <= 4 && c >= 2 && c <= 4 ? (r == 3 && c == 3 ? 95.0f : 100.0f) : 120.0f;
+  });
+  tag_SANM_DATA* g = M()->currentGrid;
+  core->lakeMarks = core->Alloc_int8Array(49);
+  std::fill(core->lakeMarks, core->lakeMarks + 49, 0);
+  core->lakeLevel = 100;
+  Grid_Mark_Lake(g->heights, g->side, 7, 7, 2, 2, reinterpret_cast<int8_t*>(core->lakeMarks), 100, nullptr, 0, 0, 255);
+  core->demLakeOffset = 2;
+  M()->demLakeState = 2;
+  core->Keep_DEM_Lake();
+  for (int r = 2; r <= 4; ++r)
+    for (int c = 2; c <= 4; ++c) EXPECT_EQ(H(r, c), 102) << r << "," << c;
+  EXPECT_EQ(H(0, 0), 50);
+  EXPECT_EQ(H(1, 1), 120);
+  EXPECT_EQ(M()->demLakeState, 0);
+  EXPECT_EQ(core->makeLakeDlgCloseRequest, 0);  // no lake page to close
+  core->Free_int8Array(core->lakeMarks);
+  core->lakeMarks = nullptr;
+}
+
+TEST_F(DemEditTest, ResizeCropsAndGrowsByWholeCellsAndClipKeepsTheRegion) {
+  MakeGrid(100, 80, 30, 30, [](int r, int c) { return float(r * 1000 + c); });
+  M()->viewOpen = 1;
+  auto resize = [&](double w, double e, double s, double n) {
+    core->demNewWest = w, core->demNewEast = e, core->demNewSouth = s, core->demNewNorth = n;
+    core->aka_Adjust_DEM_Size();
+  };
+  resize(0, 2370, 0, 2970);
+  EXPECT_EQ(G().columns, 80);
+  resize(300, 2070, 0, 2970);
+  ASSERT_EQ(G().columns, 60);
+  EXPECT_EQ(H(5, 0), 5010);
+  EXPECT_NE(G().proxyChunk, nullptr);
+  EXPECT_EQ(M()->firstDXF, G().proxyChunk);
+  resize(-150, 59 * 30, 0, 99 * 30 + 300);
+  ASSERT_EQ(G().columns, 65);
+  ASSERT_EQ(G().rows, 110);
+  EXPECT_EQ(H(7, 0), 7010);
+  EXPECT_EQ(H(7, 4), 7010);
+  EXPECT_EQ(H(109, 5), 99010);
+  resize(0, 200, 0, 2970);  // under ten spacings: nothing
+  EXPECT_EQ(G().columns, 65);
+
+  // The region W/E/S/N set from the page's boxes, then clipped to.
+  core->Set_DEM_Region_West(10);
+  core->Set_DEM_Region_East(40);
+  core->Set_DEM_Region_South(20);
+  core->Set_DEM_Region_North(60);
+  EXPECT_EQ(G().regionState, 1);
+  const float corner = H(20, 10), far = H(60, 40);
+  core->Cm_DemRegion_Clip();
+  EXPECT_EQ(G().columns, 31);
+  EXPECT_EQ(G().rows, 41);
+  EXPECT_EQ(H(0, 0), corner);
+  EXPECT_EQ(H(40, 30), far);
+  EXPECT_EQ(G().regionState, 0);
+  const std::string saved = [&] {
+    Step(1);
+    rwdem->Write_DEM_Heights_File(Out("clip.asc").c_str(), 2);
+    return Slurp(Out("clip.asc"));
+  }();
+  EXPECT_NE(saved.find("ncols 31"), std::string::npos);
+}
+
+// The resize used to run on a grid record without heights (the view open on no grid).
+TEST_F(DemEditTest, ResizeWithoutHeightsChangesNothing) {
+  MakeGrid(20, 20, 1, 1, [](int, int) { return 1.0f; });
+  M()->viewOpen = 1;
+  core->Free_floatArray(G().heights);
+  M()->currentGrid->heights = nullptr;
+  core->demNewWest = -5, core->demNewEast = 19, core->demNewSouth = 0, core->demNewNorth = 19;
+  core->aka_Adjust_DEM_Size();
+  core->Cm_Dem_Adjust_Size();
+  EXPECT_EQ(G().columns, 20);
+  EXPECT_EQ(G().heights, nullptr);
+}
+
+TEST_F(DemEditTest, RegionPicksStayElevenCellsApartAndSettersClamp) {
+  MakeGrid(100, 100, 1, 1, [](int, int) { return 1.0f; });
+  M()->viewOpen = 1;
+  core->Set_DEM_Region_East(5);
+  EXPECT_EQ(G().regionEast, 15);
+  core->Set_DEM_Region_East(1000);
+  EXPECT_EQ(G().regionEast, 99);
+  core->Set_DEM_Region_West(95);  // too close to the east side: 15 from it
+  EXPECT_EQ(G().regionWest, 84);
+  // A pick too close to the opposite side is ignored and the pick stays.
+  core->currentModel->currentGrid->regionState = 2;
+  core->Set_DEM_Region_Boundary(90, 0, 0);
+  EXPECT_EQ(G().regionWest, 84);
+  EXPECT_EQ(G().regionState, 2);
+  core->Clear_DEM_Region_Boundary(2);
+  EXPECT_EQ(G().regionWest, 0);
+  EXPECT_EQ(G().regionState, 1);
+  // Switching off shows the whole grid and keeps the saved sides.
+  core->currentModel->demActive = 1;
+  core->Cm_DemRegion_Switch();
+  EXPECT_EQ(G().regionState, 0);
+  EXPECT_EQ(G().regionEast, 99);
+  EXPECT_EQ(G().savedEast, 99);
+  EXPECT_EQ(G().savedWest, 0);
+}
+
+// A spare read that fails used to leave what its reader had made behind.
+TEST_F(DemEditTest, SpareGridLoadsSwapsAndClearsAndAFailedLoadLeavesNothing) {
+  MakeGrid(12, 12, 1, 1, [](int r, int c) { return float(r + c); });
+  M()->viewOpen = 1;
+  const int layers = M()->layerCount;
+  tag_DXF_DATA* proxy = M()->firstDXF;
+  auto load = [&](const std::string& path) {
+    core->givenInputPath = 1;
+    my_strcpy(core->inputPath, sizeof core->inputPath, path.c_str());
+    core->inputType = kInArcInfoGrid;
+    core->Cm_Dem_Load_Spare();
+    core->givenInputPath = 0;
+  };
+  load(Write("bad.asc", "ncols 40000\nnrows 40000\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2 3\n"));
+  EXPECT_EQ(M()->currentGrid, &M()->demMain);
+  EXPECT_EQ(M()->demSpare.heights, nullptr);
+  EXPECT_EQ(M()->firstDXF, proxy);
+  EXPECT_EQ(M()->layerCount, layers);
+  EXPECT_EQ(core->errorCount, 0);
+
+  load(Write("spare.asc", "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 5\n1 2 3\n4 5 6\n"));
+  ASSERT_EQ(M()->currentGrid, &M()->demSpare);
+  EXPECT_EQ(G().columns, 3);
+  EXPECT_EQ(M()->firstDXF, G().proxyChunk);
+  core->Cm_Dem_Swap_Spare();
+  EXPECT_EQ(M()->currentGrid, &M()->demMain);
+  EXPECT_EQ(M()->firstDXF, proxy);
+  EXPECT_EQ(M()->saveName[0], 0);  // the next Save asks for a name
+  core->Cm_Dem_Swap_Spare();
+  core->Cm_Dem_Clear_Spare();
+  EXPECT_EQ(M()->currentGrid, &M()->demMain);
+  EXPECT_EQ(M()->demSpare.heights, nullptr);
+  EXPECT_EQ(M()->firstDXF, proxy);
+  EXPECT_EQ(M()->layerCount, layers);
+  EXPECT_EQ(H(11, 11), 22);
+}
