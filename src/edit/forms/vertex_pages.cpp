@@ -1,0 +1,389 @@
+#include "edit/forms/vertex_pages.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+
+#include "app/vexabase.h"
+#include "io/forms/form_common.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/formbuild.h"
+#include "platform/vcl/stdctrls.h"
+#include "ui/form_registry.h"
+#include "ui/my_font.h"
+
+namespace {
+
+constexpr int kPageWidth = 266, kPageHeight = 440;
+constexpr int kLeftButtonUp = 514;
+constexpr int kEnterKey = 13;
+constexpr int kSlideButtonId = 98;
+constexpr double kSlideSteps[5] = {0.0001, 0.001, 0.01, 0.1, 1.0};
+constexpr double kDefaultCustomSlide = 0.01;
+
+const TFormTopic kSlideTopics[] = {
+    {"VertexSlideStep0", 1742}, {"VertexSlideStep1", 1742}, {"VertexSlideStep2", 1742},    {"VertexSlideStep3", 1742},
+    {"VertexSlideStep4", 1742}, {"VertexSlideStep5", 1742}, {"VertexSlideStepEdit", 1742},
+};
+const TFormTopic kTriangleTopics[] = {
+    {"VertexCount", 1744},    {"SelectVertex", 1747},      {"SelectAnywhere", 1747},
+    {"SelectSameDepth", 1747}, {"ShowOtherVertices", 787},
+};
+
+void Page_Font(TForm* form) {
+  if (vexa && vexa->dialogFont && vexa->dialogFont->font) form->Font()->Assign(*vexa->dialogFont->font);
+}
+
+void Page_Help(int topic) {
+  if (vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+}
+
+// The solid/wire toggles of both pages: the command flips the switch (or
+// shows its topic); the page then shows the stored state again.
+void Wire_Solid_Toggles(TForm* form, const std::function<void()>& refresh) {
+  TSpeedButton* pick = form->Find<TSpeedButton>("PickSolidWire");
+  TSpeedButton* other = form->Find<TSpeedButton>("OtherSolidWire");
+  pick->SetGroupIndex(11);
+  pick->SetAllowAllUp(true);
+  other->SetGroupIndex(12);
+  other->SetAllowAllUp(true);
+  pick->OnClick = [refresh](TObject*) {
+    vexa->Cm_Edit_Pick_Solid_Wire();
+    refresh();
+  };
+  other->OnClick = [refresh](TObject*) {
+    vexa->Cm_Edit_Other_Solid_Wire();
+    refresh();
+  };
+}
+
+void Show_Solid_Toggles(TForm* form) {
+  const tag_OBJECT_DATA* m = vexa->currentModel;
+  const bool shown = m->toolMode == 10 || m->toolMode == 12;
+  form->Find<TSpeedButton>("PickSolidWire")->SetDown(shown && m->pickLayerWire > 0);
+  form->Find<TSpeedButton>("OtherSolidWire")->SetDown(shown && m->otherLayersWire > 0);
+  const bool usable = m->openGLViewShown && shown;
+  form->Find<TSpeedButton>("PickSolidWire")->SetEnabled(usable);
+  form->Find<TSpeedButton>("OtherSolidWire")->SetEnabled(usable);
+}
+
+void Flat_Look(TForm* form, std::initializer_list<const char*> text, std::initializer_list<const char*> image) {
+  for (const char* n : text) form->Find<TSpeedButton>(n)->SetFlat(!vexa->textButtonEdges);
+  for (const char* n : image) form->Find<TSpeedButton>(n)->SetFlat(!vexa->imageButtonEdges);
+}
+
+}  // namespace
+
+void Register_Vertex_Pages() {
+  RegisterDialogForm("SlideDlg", [](int) -> IVexaForm* { return new TSlideDialog(Application); });
+  RegisterDialogForm("AddTriangleDlg", [](int) -> IVexaForm* { return new TAddTriangleDialog(Application); });
+}
+
+// ---- Slide Vertex --------------------------------------------------------------------------------
+
+TSlideDialog::TSlideDialog(TComponent* owner) : TVexaDialog<ISlideDialog>(owner) {
+  SetName("SlideDialog");
+  SetCaption("Slide Vertex");
+  SetBorderStyle(bsNone);
+  SetBorderIcons(0);
+  SetBounds(0, 0, kPageWidth, kPageHeight);
+  ShowHint = true;
+  BuildControls(this, {
+      {ckPanel, "MasterPanel", "", "", "", 0, 0, kPageWidth, kPageHeight},
+      {ckLabel, "Title", "Slide Vertex", "", "MasterPanel", 10, 8, 240, 18},
+      {ckSpeedButton, "VertexSlideScroll", "<Slide>", "Scroll Button: Slide vertex along the line", "MasterPanel",
+       10, 34, 150, 28},
+      {ckSpeedButton, "UndoSlide", "Undo", "Undo the slide", "MasterPanel", 170, 34, 80, 28},
+      {ckGroupBox, "StepGroup", "Increment", "", "MasterPanel", 10, 74, 240, 200},
+      {ckRadioButton, "VertexSlideStep0", "0.0001", "Set increment to 0.0001", "StepGroup", 12, 22, 100, 20},
+      {ckRadioButton, "VertexSlideStep1", "0.001", "Set increment to 0.001", "StepGroup", 12, 46, 100, 20},
+      {ckRadioButton, "VertexSlideStep2", "0.01", "Set increment to 0.01", "StepGroup", 12, 70, 100, 20},
+      {ckRadioButton, "VertexSlideStep3", "0.1", "Set increment to 0.1", "StepGroup", 12, 94, 100, 20},
+      {ckRadioButton, "VertexSlideStep4", "1.0", "Set increment to 1.0", "StepGroup", 12, 118, 100, 20},
+      {ckRadioButton, "VertexSlideStep5", "Other", "Use increment from edit box", "StepGroup", 12, 142, 80, 20},
+      {ckEdit, "VertexSlideStepEdit", "", "Enter increment and press 'enter' key", "StepGroup", 96, 140, 130, 22},
+      {ckSpeedButton, "PickSolidWire", "Edited Wire", "Draw the edited layer as wireframe|", "MasterPanel", 10, 286,
+       115, 26},
+      {ckSpeedButton, "OtherSolidWire", "Others Wire", "Draw the other layers as wireframe|", "MasterPanel", 135, 286,
+       115, 26},
+      {ckSpeedButton, "OK", "", "Accept vertex slide and close this page", "MasterPanel", 10, 330, 70, 28},
+      {ckSpeedButton, "OkPlusWeld", "OK + Weld", "Accept vertex slide, close this page and weld the vertices",
+       "MasterPanel", 86, 330, 90, 28},
+      {ckSpeedButton, "Cancel", "", "Close this page", "MasterPanel", 182, 330, 68, 28},
+      {ckSpeedButton, "Help", "", "Get help on Vertex Slide", "MasterPanel", 10, 366, 70, 28},
+  });
+  TVexaBase* v = vexa;
+  TSpeedButton* scroll = Find<TSpeedButton>("VertexSlideScroll");
+  scroll->OnClick = [](TObject*) { Page_Help(1741); };
+  scroll->OnMouseDown = [v, scroll](TObject*, TMouseButton button, TShiftState, int, int) {
+    if (v->helpMode || button != mbLeft || v->customiseMode) return;
+    v->ScrollButton_Capture(scroll, 0);
+    v->scrollButtonId = kSlideButtonId;
+  };
+  scroll->OnMouseMove = [v](TObject*, TShiftState, int, int) {
+    if (!v->helpMode && v->scrollButtonId == kSlideButtonId) v->Do_ScrollButton_Move();
+  };
+  scroll->OnMouseUp = [v](TObject*, TMouseButton, TShiftState, int, int) {
+    if (!v->helpMode && v->scrollButtonId == kSlideButtonId) v->Do_ScrollButton_Stop();
+  };
+  Find<TSpeedButton>("UndoSlide")->OnClick = [v](TObject*) {
+    if (!Help_Takes_Click(*v, 1743)) v->Undo_Vertex_Slide();
+  };
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = "VertexSlideStep" + std::to_string(i);
+    Find<TRadioButton>(name.c_str())->OnClick = [this, i](TObject*) { StepClick(i); };
+  }
+  Find<TEdit>("VertexSlideStepEdit")->OnKeyPress = [this, v](TObject*, char& key) {
+    if (key != kEnterKey || v->helpMode || stepIndex_ != 5) return;
+    if (v->noBeepEnterKey) key = 0;
+    CustomStep();
+  };
+  Wire_Solid_Toggles(this, [this] {
+    if (vexa->helpMode) Set_All_Radio_Buttons();
+  });
+  Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
+    if (Help_Takes_Click(*v, 731)) return;
+    v->Vertex_Slide_DoOkay(0);
+    DoLeaveForm(0);
+  };
+  Find<TSpeedButton>("OkPlusWeld")->OnClick = [this, v](TObject*) {
+    if (Help_Takes_Click(*v, 1740)) return;
+    v->Vertex_Slide_DoOkay(1);
+    DoLeaveForm(1);
+  };
+  Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
+    if (Help_Takes_Click(*v, 680)) return;
+    v->Vertex_Slide_DoCancel();
+    DoLeaveForm(0);
+  };
+  Find<TSpeedButton>("Help")->OnClick = [](TObject*) { Page_Help(730); };
+  Form_Setup();
+}
+
+void TSlideDialog::Form_Setup() {
+  TVexaBase* v = vexa;
+  v->errorCount = v->viewAbort = 0;
+  setUp_ = 1;
+  double& step = v->valueSteps.slide[0];
+  if (!(step > 0)) step = kDefaultCustomSlide;
+  stepIndex_ = 5;
+  for (int i = 0; i < 5; ++i)
+    if (std::fabs(step - kSlideSteps[i]) < 0.000001) {
+      stepIndex_ = i;
+      break;
+    }
+  Find<TEdit>("VertexSlideStepEdit")->SetText(v->FormatShowFloat(0, 6, step).c_str());
+  UpdateMenuItems();
+  AssignFont();
+  SetButtonLook();
+  setUp_ = 0;
+  TSpeedButton* help = Find<TSpeedButton>("Help");
+  help->SetEnabled(false);
+  help->SetVisible(false);
+}
+
+void TSlideDialog::UpdateMenuItems() {
+  Show_Solid_Toggles(this);
+  Set_All_Radio_Buttons();
+}
+
+void TSlideDialog::Set_All_Radio_Buttons() {
+  const int keep = setUp_;
+  setUp_ = 1;
+  const std::string name = "VertexSlideStep" + std::to_string(stepIndex_ >= 0 && stepIndex_ <= 4 ? stepIndex_ : 5);
+  Find<TRadioButton>(name.c_str())->SetChecked(true);
+  Show_Solid_Toggles(this);
+  setUp_ = keep;
+}
+
+void TSlideDialog::StepClick(int index) {
+  TVexaBase* v = vexa;
+  if (setUp_ || v->helpMode) return;
+  if (index < 5) {
+    stepIndex_ = index;
+    v->valueSteps.slide[0] = kSlideSteps[index];
+    return;
+  }
+  stepIndex_ = 5;
+  CustomStep();
+}
+
+void TSlideDialog::CustomStep() {
+  TVexaBase* v = vexa;
+  TEdit* edit = Find<TEdit>("VertexSlideStepEdit");
+  const double typed = std::fabs(User_Number(edit->Text(), std::nan("")));
+  double custom = typed;
+  if (!(typed > 0) || !std::isfinite(typed)) {
+    custom = kDefaultCustomSlide;
+    edit->SetText(v->FormatShowFloat(0, 6, custom).c_str());
+  }
+  v->valueSteps.slide[1] = custom;
+  v->valueSteps.slide[0] = custom;
+}
+
+void TSlideDialog::AssignFont() { Page_Font(this); }
+
+void TSlideDialog::SetButtonLook() {
+  Flat_Look(this, {"VertexSlideScroll", "UndoSlide"}, {"OK", "OkPlusWeld", "Cancel", "Help", "PickSolidWire", "OtherSolidWire"});
+}
+
+int TSlideDialog::ContextSensitiveHelp(int message, HWND window) {
+  const int topic = Topic_For_Window(this, kSlideTopics, std::size(kSlideTopics), window);
+  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) {
+    Page_Help(topic);
+    Set_All_Radio_Buttons();
+  }
+  return topic;
+}
+
+void TSlideDialog::DoLeaveForm(int weld) {
+  vexa->Vertex_Slide_DoLeave(weld);
+  vexa->slideDlgCloseRequest = 1;
+}
+
+// ---- Add Triangle ------------------------------------------------------------------------------
+
+TAddTriangleDialog::TAddTriangleDialog(TComponent* owner) : TVexaDialog<IAddTriangleDialog>(owner) {
+  SetName("AddTriangleDialog");
+  SetCaption("Add Triangle");
+  SetBorderStyle(bsNone);
+  SetBorderIcons(0);
+  SetBounds(0, 0, kPageWidth, kPageHeight);
+  ShowHint = true;
+  BuildControls(this, {
+      {ckPanel, "MasterPanel", "", "", "", 0, 0, kPageWidth, kPageHeight},
+      {ckLabel, "Title", "Add Triangle", "", "MasterPanel", 10, 8, 240, 18},
+      {ckSpeedButton, "Undo", "Undo (Ctrl + U)", "Undo last vertex added - Shortcut 'Ctrl' + 'U'", "MasterPanel", 10,
+       34, 240, 26},
+      {ckSpeedButton, "Flip", "Flip (Ctrl + R)", "Flip (reverse) surface normal - Shortcut 'Ctrl' + 'R'",
+       "MasterPanel", 10, 64, 240, 26},
+      {ckSpeedButton, "Keep", "Keep Triangle (Ctrl + K)", "Keep triangle - Shortcut 'Ctrl' + 'K'", "MasterPanel", 10,
+       94, 240, 26},
+      {ckLabel, "VertexCountLabel", "Vertex Count", "", "MasterPanel", 10, 132, 110, 18},
+      {ckEdit, "VertexCount", "", "", "MasterPanel", 130, 128, 60, 22},
+      {ckGroupBox, "Select", "Select", "", "MasterPanel", 10, 160, 240, 100},
+      {ckRadioButton, "SelectVertex", "Vertex", "Select Vertex - Shortcut 'Ctrl' + 'F'", "Select", 10, 20, 140, 20},
+      {ckLabel, "SelectVertexKey", "(Ctrl + F)", "", "Select", 158, 22, 76, 18},
+      {ckRadioButton, "SelectAnywhere", "Any spot on object", "Select any spot on object - Shortcut 'Ctrl' + 'Z'",
+       "Select", 10, 44, 146, 20},
+      {ckLabel, "SelectAnywhereKey", "(Ctrl + Z)", "", "Select", 158, 46, 76, 18},
+      {ckRadioButton, "SelectSameDepth", "Spot at same depth", "Select spot at same depth - Shortcut 'Ctrl' + 'A'",
+       "Select", 10, 68, 146, 20},
+      {ckLabel, "SelectSameDepthKey", "(Ctrl + A)", "", "Select", 158, 70, 76, 18},
+      {ckCheckBox, "ShowOtherVertices", "Show Other Vertices", "", "MasterPanel", 10, 268, 200, 20},
+      {ckSpeedButton, "PickSolidWire", "Edited Wire", "Draw the edited layer as wireframe|", "MasterPanel", 10, 296,
+       115, 26},
+      {ckSpeedButton, "OtherSolidWire", "Others Wire", "Draw the other layers as wireframe|", "MasterPanel", 135, 296,
+       115, 26},
+      {ckSpeedButton, "OK", "", "Accept triangle and close this page", "MasterPanel", 10, 336, 70, 28},
+      {ckSpeedButton, "OkPlusWeld", "OK + Weld", "Accept triangle, close this page and weld the vertices",
+       "MasterPanel", 86, 336, 90, 28},
+      {ckSpeedButton, "Cancel", "", "Close this page", "MasterPanel", 182, 336, 68, 28},
+      {ckSpeedButton, "Help", "", "Get help on Add Triangle", "MasterPanel", 10, 372, 70, 28},
+  });
+  TVexaBase* v = vexa;
+  Find<TEdit>("VertexCount")->SetReadOnly(true);
+  Find<TSpeedButton>("Undo")->OnClick = [v](TObject*) {
+    if (!Help_Takes_Click(*v, 1748) && v->currentModel->pickVertexCount > 0) v->Add_Triangle_Undo();
+  };
+  Find<TSpeedButton>("Flip")->OnClick = [v](TObject*) {
+    if (!Help_Takes_Click(*v, 1745) && v->currentModel->pickVertexCount > 2) v->Add_Triangle_Flip();
+  };
+  Find<TSpeedButton>("Keep")->OnClick = [v](TObject*) {
+    if (!Help_Takes_Click(*v, 1746) && v->currentModel->pickVertexCount > 2) v->Do_Add_Triangle();
+  };
+  const char* radios[3] = {"SelectVertex", "SelectAnywhere", "SelectSameDepth"};
+  for (int i = 0; i < 3; ++i)
+    Find<TRadioButton>(radios[i])->OnClick = [this, v, i](TObject*) {
+      if (setUp_ || v->helpMode) return;
+      v->AreaUi().vertexPickType = i;
+    };
+  Find<TCheckBox>("ShowOtherVertices")->OnClick = [this, v](TObject*) {
+    if (setUp_ || v->helpMode) return;
+    v->currentModel->showOtherVertices = Find<TCheckBox>("ShowOtherVertices")->Checked() ? 1 : 0;
+    v->Vertex_Edit_Redraw_Tool();
+  };
+  Wire_Solid_Toggles(this, [this] {
+    if (vexa->helpMode) Set_All_Radio_Buttons();
+  });
+  Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
+    if (Help_Takes_Click(*v, 731)) return;
+    v->Add_Triangle_DoOkay(0);
+    DoLeaveForm(0);
+  };
+  Find<TSpeedButton>("OkPlusWeld")->OnClick = [this, v](TObject*) {
+    if (Help_Takes_Click(*v, 1740)) return;
+    v->Add_Triangle_DoOkay(1);
+    DoLeaveForm(1);
+  };
+  Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
+    if (Help_Takes_Click(*v, 680)) return;
+    v->Add_Triangle_DoCancel();
+    DoLeaveForm(0);
+  };
+  Find<TSpeedButton>("Help")->OnClick = [](TObject*) { Page_Help(730); };
+  Form_Setup();
+}
+
+void TAddTriangleDialog::Form_Setup() {
+  vexa->errorCount = vexa->viewAbort = 0;
+  UpdateMenuItems();
+  AssignFont();
+  SetButtonLook();
+  TSpeedButton* help = Find<TSpeedButton>("Help");
+  help->SetEnabled(false);
+  help->SetVisible(false);
+}
+
+void TAddTriangleDialog::UpdateMenuItems() {
+  TVexaBase* v = vexa;
+  const tag_OBJECT_DATA* m = v->currentModel;
+  const int corners = m->pickVertexCount;
+  Find<TSpeedButton>("Undo")->SetEnabled(corners >= 1);
+  Find<TSpeedButton>("Flip")->SetEnabled(corners >= 3);
+  Find<TSpeedButton>("Keep")->SetEnabled(corners >= 3);
+  Find<TEdit>("VertexCount")->SetText(std::to_string(corners).c_str());
+  int& type = v->AreaUi().vertexPickType;
+  if (type != 1 && type != 2) type = 0;
+  Set_All_Radio_Buttons();
+  // The corners are taken with the OpenGL pick; the software view has none.
+  if (!m->openGLViewShown && !leaving_) {
+    leaving_ = 1;
+    v->Add_Triangle_DoCancel();
+    DoLeaveForm(0);
+  }
+}
+
+void TAddTriangleDialog::Set_All_Radio_Buttons() {
+  const int keep = setUp_;
+  setUp_ = 1;
+  const char* radios[3] = {"SelectVertex", "SelectAnywhere", "SelectSameDepth"};
+  const int type = vexa->AreaUi().vertexPickType;
+  Find<TRadioButton>(radios[type >= 0 && type <= 2 ? type : 0])->SetChecked(true);
+  Find<TCheckBox>("ShowOtherVertices")->SetChecked(vexa->currentModel->showOtherVertices != 0);
+  Show_Solid_Toggles(this);
+  setUp_ = keep;
+}
+
+void TAddTriangleDialog::AssignFont() { Page_Font(this); }
+
+void TAddTriangleDialog::SetButtonLook() {
+  Flat_Look(this, {"Undo", "Flip", "Keep"}, {"OK", "OkPlusWeld", "Cancel", "Help", "PickSolidWire", "OtherSolidWire"});
+}
+
+int TAddTriangleDialog::ContextSensitiveHelp(int message, HWND window) {
+  const int topic = Topic_For_Window(this, kTriangleTopics, std::size(kTriangleTopics), window);
+  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) {
+    Page_Help(topic);
+    Set_All_Radio_Buttons();
+  }
+  return topic;
+}
+
+void TAddTriangleDialog::DoLeaveForm(int weld) {
+  vexa->Add_Triangle_DoLeave(weld);
+  vexa->addTriangleDlgCloseRequest = 1;
+}
