@@ -28,6 +28,16 @@ const TFormTopic kSlideTopics[] = {
     {"VertexSlideStep0", 1742}, {"VertexSlideStep1", 1742}, {"VertexSlideStep2", 1742},    {"VertexSlideStep3", 1742},
     {"VertexSlideStep4", 1742}, {"VertexSlideStep5", 1742}, {"VertexSlideStepEdit", 1742},
 };
+const TFormTopic kSnapTopics[] = {
+    {"KeepRelativePosition", 1521}, {"ShowOtherVertices", 787}, {"SnapVertex", 1724}, {"SnapAnywhere", 1724}};
+const TFormTopic kRotateTopics[] = {
+    {"EditX", 610},        {"EditY", 611},        {"EditZ", 612},        {"RotateStep1", 1406}, {"RotateStep2", 1406},
+    {"RotateStep3", 1406}, {"RotateStep4", 1406}, {"RotateStep5", 1406}, {"RotateStepEdit", 1406},
+};
+constexpr double kRotateSteps[4] = {0.001, 0.01, 0.1, 1.0};
+constexpr double kDefaultCustomRotate = 1.0;
+const int kRotateIds[3] = {85, 86, 87};
+
 const TFormTopic kTriangleTopics[] = {
     {"VertexCount", 1744},    {"SelectVertex", 1747},      {"SelectAnywhere", 1747},
     {"SelectSameDepth", 1747}, {"ShowOtherVertices", 787},
@@ -80,6 +90,8 @@ void Flat_Look(TForm* form, std::initializer_list<const char*> text, std::initia
 void Register_Vertex_Pages() {
   RegisterDialogForm("SlideDlg", [](int) -> IVexaForm* { return new TSlideDialog(Application); });
   RegisterDialogForm("AddTriangleDlg", [](int) -> IVexaForm* { return new TAddTriangleDialog(Application); });
+  RegisterDialogForm("SnapDlg", [](int) -> IVexaForm* { return new TSnapDialog(Application); });
+  RegisterDialogForm("RotateDlg", [](int) -> IVexaForm* { return new TRotateDialog(Application); });
 }
 
 // ---- Slide Vertex --------------------------------------------------------------------------------
@@ -386,4 +398,334 @@ int TAddTriangleDialog::ContextSensitiveHelp(int message, HWND window) {
 void TAddTriangleDialog::DoLeaveForm(int weld) {
   vexa->Add_Triangle_DoLeave(weld);
   vexa->addTriangleDlgCloseRequest = 1;
+}
+
+// ---- Snap To Vertex --------------------------------------------------------------------------
+
+TSnapDialog::TSnapDialog(TComponent* owner) : TVexaDialog<ISnapDialog>(owner) {
+  SetName("SnapDialog");
+  SetCaption("Snap To Vertex");
+  SetBorderStyle(bsNone);
+  SetBorderIcons(0);
+  SetBounds(0, 0, kPageWidth, kPageHeight);
+  ShowHint = true;
+  BuildControls(this, {
+      {ckPanel, "MasterPanel", "", "", "", 0, 0, kPageWidth, kPageHeight},
+      {ckLabel, "PickLabel", "Pick Snap to Vertex", "", "MasterPanel", 10, 10, 240, 18},
+      {ckLabel, "PressLabel", "and Press 'Okay'", "", "MasterPanel", 10, 30, 240, 18},
+      {ckCheckBox, "KeepRelativePosition", "Keep Relative Position", "Keep relative position to first vertex",
+       "MasterPanel", 10, 60, 240, 20},
+      {ckGroupBox, "SnapTo", "Snap To", "", "MasterPanel", 10, 90, 240, 76},
+      {ckRadioButton, "SnapVertex", "Vertex", "", "SnapTo", 10, 20, 200, 20},
+      {ckRadioButton, "SnapAnywhere", "Any spot on object", "", "SnapTo", 10, 44, 200, 20},
+      {ckCheckBox, "ShowOtherVertices", "Show Other Vertices", "", "MasterPanel", 10, 176, 240, 20},
+      {ckSpeedButton, "PickSolidWire", "Edited Wire", "Draw the edited layer as wireframe|", "MasterPanel", 10, 210,
+       115, 26},
+      {ckSpeedButton, "OtherSolidWire", "Others Wire", "Draw the other layers as wireframe|", "MasterPanel", 135, 210,
+       115, 26},
+      {ckSpeedButton, "OK", "", "Accept snap to vertex and close this page", "MasterPanel", 10, 254, 70, 28},
+      {ckSpeedButton, "OkPlusWeld", "OK + Weld", "Accept snap to vertex, close this page and weld the vertices",
+       "MasterPanel", 86, 254, 90, 28},
+      {ckSpeedButton, "Cancel", "", "Close this page", "MasterPanel", 182, 254, 68, 28},
+      {ckSpeedButton, "Help", "", "Get help on Snap to Vertex", "MasterPanel", 10, 290, 70, 28},
+  });
+  TVexaBase* v = vexa;
+  Find<TCheckBox>("KeepRelativePosition")->OnClick = [this, v](TObject*) {
+    if (setUp_ || v->helpMode) return;
+    v->snapKeepRelativePosition = Find<TCheckBox>("KeepRelativePosition")->Checked() ? 1 : 0;
+    // A target already chosen shows the change at once.
+    if (v->AreaUi().vertexSnapState > 1) {
+      v->Restore_Verts_From_PointMarkers();
+      v->Do_Snap_Vertex();
+    }
+  };
+  Find<TCheckBox>("ShowOtherVertices")->OnClick = [this, v](TObject*) {
+    if (setUp_ || v->helpMode) return;
+    v->currentModel->showOtherVertices = Find<TCheckBox>("ShowOtherVertices")->Checked() ? 1 : 0;
+    v->Vertex_Edit_Redraw();
+  };
+  Find<TRadioButton>("SnapVertex")->OnClick = [this, v](TObject*) {
+    if (!setUp_ && !v->helpMode) v->snapAnywhere = 0;
+  };
+  Find<TRadioButton>("SnapAnywhere")->OnClick = [this, v](TObject*) {
+    if (!setUp_ && !v->helpMode) v->snapAnywhere = 1;
+  };
+  Wire_Solid_Toggles(this, [this] {
+    if (vexa->helpMode) Set_All_Radio_Buttons();
+  });
+  Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
+    if (Help_Takes_Click(*v, 731)) return;
+    v->Vertex_Snap_DoOkay(0);
+    DoLeaveForm(0);
+  };
+  Find<TSpeedButton>("OkPlusWeld")->OnClick = [this, v](TObject*) {
+    if (Help_Takes_Click(*v, 1740)) return;
+    v->Vertex_Snap_DoOkay(1);
+    DoLeaveForm(1);
+  };
+  Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
+    if (Help_Takes_Click(*v, 680)) return;
+    v->Vertex_Snap_DoCancel();
+    DoLeaveForm(0);
+  };
+  Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
+    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(717);
+  };
+  Form_Setup();
+}
+
+void TSnapDialog::Form_Setup() {
+  vexa->errorCount = vexa->viewAbort = 0;
+  UpdateMenuItems();
+  Set_All_Radio_Buttons();
+  AssignFont();
+  SetButtonLook();
+}
+
+void TSnapDialog::UpdateMenuItems() {
+  const bool gl = vexa->currentModel->openGLViewShown != 0;
+  Find<TRadioButton>("SnapVertex")->SetEnabled(gl);
+  Find<TRadioButton>("SnapAnywhere")->SetEnabled(gl);
+  Show_Solid_Toggles(this);
+}
+
+void TSnapDialog::Set_All_Radio_Buttons() {
+  const int keep = setUp_;
+  setUp_ = 1;
+  Find<TCheckBox>("KeepRelativePosition")->SetChecked(vexa->snapKeepRelativePosition != 0);
+  Find<TCheckBox>("ShowOtherVertices")->SetChecked(vexa->currentModel->showOtherVertices != 0);
+  Find<TRadioButton>(vexa->snapAnywhere ? "SnapAnywhere" : "SnapVertex")->SetChecked(true);
+  Show_Solid_Toggles(this);
+  setUp_ = keep;
+}
+
+void TSnapDialog::AssignFont() { Page_Font(this); }
+
+void TSnapDialog::SetButtonLook() {
+  Flat_Look(this, {}, {"OK", "OkPlusWeld", "Cancel", "Help", "PickSolidWire", "OtherSolidWire"});
+}
+
+int TSnapDialog::ContextSensitiveHelp(int message, HWND window) {
+  const int topic = Topic_For_Window(this, kSnapTopics, std::size(kSnapTopics), window);
+  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) {
+    Page_Help(topic);
+    Set_All_Radio_Buttons();
+  }
+  return topic;
+}
+
+void TSnapDialog::DoLeaveForm(int weld) {
+  vexa->Vertex_Snap_DoLeave(weld);
+  vexa->snapDlgCloseRequest = 1;
+}
+
+// ---- Rotate Group ------------------------------------------------------------------------------
+
+TRotateDialog::TRotateDialog(TComponent* owner) : TVexaDialog<IRotateDialog>(owner) {
+  SetName("RotateDialog");
+  SetCaption("Rotate Group");
+  SetBorderStyle(bsNone);
+  SetBorderIcons(0);
+  SetBounds(0, 0, kPageWidth, kPageHeight);
+  ShowHint = true;
+  BuildControls(this, {
+      {ckPanel, "MasterPanel", "", "", "", 0, 0, kPageWidth, kPageHeight},
+      {ckLabel, "Title", "Rotate Group", "", "MasterPanel", 10, 8, 240, 18},
+      {ckSpeedButton, "RotateX", "<X>", "Scroll Button: Rotate around the X axis", "MasterPanel", 10, 34, 50, 24},
+      {ckEdit, "EditX", "", "Enter rotation for X axis", "MasterPanel", 66, 35, 130, 22},
+      {ckSpeedButton, "ZeroX", "0.0", "Set X rotation to zero", "MasterPanel", 202, 34, 48, 24},
+      {ckSpeedButton, "RotateY", "<Y>", "Scroll Button: Rotate around the Y axis", "MasterPanel", 10, 62, 50, 24},
+      {ckEdit, "EditY", "", "Enter rotation for Y axis", "MasterPanel", 66, 63, 130, 22},
+      {ckSpeedButton, "ZeroY", "0.0", "Set Y Rotation to zero", "MasterPanel", 202, 62, 48, 24},
+      {ckSpeedButton, "RotateZ", " <Z>", "Scroll Button: Rotate around the Z axis", "MasterPanel", 10, 90, 50, 24},
+      {ckEdit, "EditZ", "", "Enter rotation for Z axis", "MasterPanel", 66, 91, 130, 22},
+      {ckSpeedButton, "ZeroZ", "0.0", "Set Z rotation to zero", "MasterPanel", 202, 90, 48, 24},
+      {ckSpeedButton, "SetAngles", "Set Angles", "Set rotation to displayed angles", "MasterPanel", 66, 120, 130, 26},
+      {ckGroupBox, "StepGroup", "Increment", "", "MasterPanel", 10, 154, 240, 150},
+      {ckRadioButton, "RotateStep1", "0.001", "Set rotation increment to 0.001", "StepGroup", 12, 22, 100, 20},
+      {ckRadioButton, "RotateStep2", "0.01", "Set rotation increment to 0.01", "StepGroup", 12, 46, 100, 20},
+      {ckRadioButton, "RotateStep3", "0.1", "Set rotation increment to 0.1", "StepGroup", 12, 70, 100, 20},
+      {ckRadioButton, "RotateStep4", "1.0", "Set rotation increment to 1.0", "StepGroup", 12, 94, 100, 20},
+      {ckRadioButton, "RotateStep5", "Other", "Use rotation increment from edit box", "StepGroup", 12, 118, 80, 20},
+      {ckEdit, "RotateStepEdit", "", "Enter rotation increment", "StepGroup", 96, 116, 130, 22},
+      {ckSpeedButton, "LocalWorldSwitch", "View Axes",
+       "Switch between using  local or world axis system for translations and rotations", "MasterPanel", 10, 312, 240,
+       26},
+      {ckSpeedButton, "PickSolidWire", "Edited Wire", "Display selected layer as solid or wireframe", "MasterPanel", 10,
+       344, 115, 26},
+      {ckSpeedButton, "OtherSolidWire", "Others Wire", "Display other layers as solid or wireframe", "MasterPanel", 135,
+       344, 115, 26},
+      {ckSpeedButton, "OK", "", "Accept rotations and close page", "MasterPanel", 10, 384, 70, 28},
+      {ckSpeedButton, "Help", "", "Get help on rotate group", "MasterPanel", 96, 384, 70, 28},
+      {ckSpeedButton, "Cancel", "", "Do NOT use rotations and close page", "MasterPanel", 182, 384, 68, 28},
+  });
+  TVexaBase* v = vexa;
+  const char* axes[3] = {"RotateX", "RotateY", "RotateZ"};
+  const int clickTopics[3] = {1403, 1404, 1405};
+  for (int k = 0; k < 3; ++k) {
+    TSpeedButton* b = Find<TSpeedButton>(axes[k]);
+    const int id = kRotateIds[k], topic = clickTopics[k];
+    b->OnClick = [topic](TObject*) { Page_Help(topic); };
+    b->OnMouseDown = [v, b, id](TObject*, TMouseButton button, TShiftState, int, int) {
+      if (v->helpMode || button != mbLeft || v->customiseMode) return;
+      v->ScrollButton_Capture(b, 0);
+      v->scrollButtonId = id;
+    };
+    b->OnMouseMove = [v, id](TObject*, TShiftState, int, int) {
+      if (!v->helpMode && v->scrollButtonId == id) v->Do_ScrollButton_Move();
+    };
+    b->OnMouseUp = [v, id](TObject*, TMouseButton, TShiftState, int, int) {
+      if (!v->helpMode && v->scrollButtonId == id) v->Do_ScrollButton_Stop();
+    };
+  }
+  const char* zeros[3] = {"ZeroX", "ZeroY", "ZeroZ"};
+  for (int k = 0; k < 3; ++k)
+    Find<TSpeedButton>(zeros[k])->OnClick = [this, v, k](TObject*) {
+      if (Help_Takes_Click(*v, 613 + k)) return;
+      v->currentModel->groupRotateAngles[k] = 0;
+      Redraw_View();
+    };
+  Find<TSpeedButton>("SetAngles")->OnClick = [this, v](TObject*) {
+    if (!Help_Takes_Click(*v, 609)) SetAnglesClick();
+  };
+  for (const char* edit : {"EditX", "EditY", "EditZ"})
+    Find<TEdit>(edit)->OnKeyPress = [this, v](TObject*, char& key) {
+      if (key != kEnterKey || v->helpMode) return;
+      if (v->noBeepEnterKey) key = 0;
+      SetAnglesClick();
+    };
+  for (int i = 1; i <= 5; ++i) {
+    const std::string name = "RotateStep" + std::to_string(i);
+    Find<TRadioButton>(name.c_str())->OnClick = [this, i](TObject*) { StepClick(i); };
+  }
+  Find<TEdit>("RotateStepEdit")->OnKeyPress = [this, v](TObject*, char& key) {
+    if (key != kEnterKey || v->helpMode || stepIndex_ != 5) return;
+    if (v->noBeepEnterKey) key = 0;
+    CustomStep();
+  };
+  TSpeedButton* axesSwitch = Find<TSpeedButton>("LocalWorldSwitch");
+  axesSwitch->SetGroupIndex(13);
+  axesSwitch->SetAllowAllUp(true);
+  axesSwitch->OnClick = [this, v](TObject*) {
+    v->Cm_Edit_Local_World_Axis_Switch();
+    if (v->helpMode) Set_All_Radio_Buttons();
+  };
+  Wire_Solid_Toggles(this, [this] {
+    if (vexa->helpMode) Set_All_Radio_Buttons();
+  });
+  Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
+    if (Help_Takes_Click(*v, 731)) return;
+    v->Rotate_Verts_DoOkay();
+    PageClose();
+  };
+  Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
+    if (Help_Takes_Click(*v, 680)) return;
+    v->Rotate_Verts_DoCancel();
+    PageClose();
+  };
+  Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
+    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(718);
+  };
+  Form_Setup();
+}
+
+void TRotateDialog::Form_Setup() {
+  TVexaBase* v = vexa;
+  v->errorCount = v->viewAbort = 0;
+  setUp_ = 1;
+  ShowRotateAngles();
+  if (v->AreaUi().reopenRotate) SetAnglesClick();
+  double& step = v->valueSteps.rotate[0];
+  if (!(step > 0)) step = kDefaultCustomRotate;
+  if (!(v->valueSteps.rotate[1] > 0)) v->valueSteps.rotate[1] = kDefaultCustomRotate;
+  stepIndex_ = 5;
+  for (int i = 0; i < 4; ++i)
+    if (std::fabs(step - kRotateSteps[i]) < 0.000001) {
+      stepIndex_ = i + 1;
+      break;
+    }
+  Find<TEdit>("RotateStepEdit")->SetText(v->FormatShowFloat(0, 6, v->valueSteps.rotate[1]).c_str());
+  const int mode = v->currentModel->toolMode;
+  const bool outlines = mode == 11 || mode == 12;
+  for (const char* name : {"EditX", "EditY"}) Find<TEdit>(name)->SetEnabled(!outlines);
+  for (const char* name : {"ZeroX", "ZeroY", "RotateX", "RotateY", "LocalWorldSwitch"})
+    Find<TSpeedButton>(name)->SetEnabled(!outlines);
+  Set_All_Radio_Buttons();
+  AssignFont();
+  SetButtonLook();
+  setUp_ = 0;
+}
+
+void TRotateDialog::ShowRotateAngles() {
+  const double* a = vexa->currentModel->groupRotateAngles;
+  const char* edits[3] = {"EditX", "EditY", "EditZ"};
+  for (int k = 0; k < 3; ++k) Find<TEdit>(edits[k])->SetText(vexa->FormatShowFloat(0, 6, a[k]).c_str());
+}
+
+void TRotateDialog::Redraw_View() {
+  ShowRotateAngles();
+  vexa->Rotate_Verts_DoRotation();
+}
+
+void TRotateDialog::SetAnglesClick() {
+  double* a = vexa->currentModel->groupRotateAngles;
+  const char* edits[3] = {"EditX", "EditY", "EditZ"};
+  for (int k = 0; k < 3; ++k) {
+    const double typed = User_Number(Find<TEdit>(edits[k])->Text(), 0.0);
+    a[k] = std::isfinite(typed) ? typed : 0.0;
+  }
+  Redraw_View();
+}
+
+void TRotateDialog::StepClick(int index) {
+  TVexaBase* v = vexa;
+  if (setUp_ || v->helpMode) return;
+  stepIndex_ = index;
+  if (index <= 4)
+    v->valueSteps.rotate[0] = kRotateSteps[index - 1];
+  else
+    CustomStep();
+}
+
+void TRotateDialog::CustomStep() {
+  TVexaBase* v = vexa;
+  TEdit* edit = Find<TEdit>("RotateStepEdit");
+  double custom = std::fabs(User_Number(edit->Text(), std::nan("")));
+  if (!(custom > 0) || !std::isfinite(custom)) {
+    custom = kDefaultCustomRotate;
+    edit->SetText(v->FormatShowFloat(0, 6, custom).c_str());
+  }
+  v->valueSteps.rotate[1] = v->valueSteps.rotate[0] = custom;
+}
+
+void TRotateDialog::Set_All_Radio_Buttons() {
+  const int keep = setUp_;
+  setUp_ = 1;
+  const std::string name = "RotateStep" + std::to_string(stepIndex_ >= 1 && stepIndex_ <= 4 ? stepIndex_ : 5);
+  Find<TRadioButton>(name.c_str())->SetChecked(true);
+  const int mode = vexa->currentModel->toolMode;
+  Find<TSpeedButton>("LocalWorldSwitch")->SetDown(mode != 11 && mode != 12 && vexa->worldAxes > 0);
+  Show_Solid_Toggles(this);
+  setUp_ = keep;
+}
+
+void TRotateDialog::AssignFont() { Page_Font(this); }
+
+void TRotateDialog::SetButtonLook() {
+  Flat_Look(this, {"RotateX", "RotateY", "RotateZ", "SetAngles", "ZeroX", "ZeroY", "ZeroZ"},
+            {"OK", "Cancel", "Help", "LocalWorldSwitch", "PickSolidWire", "OtherSolidWire"});
+}
+
+int TRotateDialog::ContextSensitiveHelp(int message, HWND window) {
+  const int topic = Topic_For_Window(this, kRotateTopics, std::size(kRotateTopics), window);
+  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) {
+    Page_Help(topic);
+    Set_All_Radio_Buttons();
+  }
+  return topic;
+}
+
+void TRotateDialog::PageClose() {
+  vexa->Rotate_Verts_DoLeave();
+  vexa->rotateDlgCloseRequest = 1;
 }

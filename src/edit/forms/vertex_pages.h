@@ -44,3 +44,38 @@ private:
   int setUp_ = 0;
   int leaving_ = 0;
 };
+
+class TSnapDialog : public TVexaDialog<ISnapDialog> {
+public:
+  explicit TSnapDialog(TComponent* owner);
+  void Form_Setup();
+  void UpdateMenuItems() override;
+  void Set_All_Radio_Buttons() override;
+  void AssignFont() override;
+  void SetButtonLook() override;
+  int ContextSensitiveHelp(int message, HWND window) override;
+  void DoLeaveForm(int weld) override;
+
+private:
+  int setUp_ = 0;
+};
+
+class TRotateDialog : public TVexaDialog<IRotateDialog> {
+public:
+  explicit TRotateDialog(TComponent* owner);
+  void Form_Setup();
+  void Set_All_Radio_Buttons() override;
+  void AssignFont() override;
+  void SetButtonLook() override;
+  int ContextSensitiveHelp(int message, HWND window) override;
+  void PageClose() override;
+  void ShowRotateAngles() override;
+  void Redraw_View() override;
+  void SetAnglesClick();
+  void StepClick(int index);
+  void CustomStep();
+
+private:
+  int stepIndex_ = 4;
+  int setUp_ = 0;
+};
