@@ -262,8 +262,9 @@ TEST_F(VertexEditTest, PickTypesMarkAndCount) {
 
 TEST_F(VertexEditTest, NearerOfTwoVerticesUnderThePointerWins) {
   tag_DXF_LAYER* l = Add_Layer(*core, "two");
-  // Two vertices on one line of sight (the view looks along +y).
-  Add_Mesh(*core, l, {{0, 3, 0}, {0, -3, 0}, {2, 0, 2}}, {{0, 1, 2}});
+  // Two vertices on the line of sight through the model's centre (the view
+  // looks along +y).
+  Add_Mesh(*core, l, {{0, 3, 0}, {0, -3, 0}, {2, 0, 2}, {-2, 0, -2}}, {{0, 1, 2}, {0, 3, 1}});
   OpenView(200, 200);
   core->Start_Edit_Vertices(10);
   m->editLayer = l;
@@ -384,29 +385,39 @@ TEST_F(VertexEditTest, EdgeDivisionKeepsFacesUvAndWinding) {
 TEST_F(VertexEditTest, FailedTriangleLeavesNoLooseVertices) {
   tag_DXF_LAYER* l = Add_Layer(*core, "tri");
   tag_DXF_DATA* c = Add_Mesh(*core, l, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 2, 1}});
-  // The arrays are full, so the triangle must grow them.
+  // The arrays are full, so every triangle must grow them.
   c->vertexSize = c->vertexCount, c->edgeSize = c->edgeCount, c->faceSize = c->faceCount;
   core->Start_Edit_Vertices(10);
   m->editLayer = l;
   core->Cm_Edit_Add_Triangle();
-  for (int i = 0; i < 3; ++i) core->Set_Add_Triangle_Vertex(c, core->Get_Vertex(c->vertexs, i));
+  auto place = [&] {
+    for (int i = 0; i < 3; ++i) core->Set_Add_Triangle_Vertex(c, core->Get_Vertex(c->vertexs, i));
+  };
+  place();
   // Flip swaps the second and third corners.
   core->Add_Triangle_Flip();
   EXPECT_EQ(m->addTrianglePoints[1].x, 0);
   EXPECT_EQ(m->addTrianglePoints[2].x, 1);
-  // The vertex growth succeeds and the edge growth fails.
-  SetAllocFailure(2, -1);
-  core->Do_Add_Triangle();
-  SetAllocFailure(-1, 0);
-  EXPECT_EQ(c->vertexCount, 3);
-  EXPECT_EQ(c->edgeCount, 3);
-  EXPECT_EQ(c->faceCount, 1);
-  EXPECT_EQ(m->pickVertexCount, 0);
-  // With memory the same corners make a lone triangle of copies.
-  for (int i = 0; i < 3; ++i) core->Set_Add_Triangle_Vertex(c, core->Get_Vertex(c->vertexs, i));
-  core->Do_Add_Triangle();
-  EXPECT_EQ(c->vertexCount, 6);
-  EXPECT_EQ(c->faceCount, 2);
+  // Memory running out at any allocation of the build: either a whole
+  // triangle or nothing, and the corners are dropped either way.
+  for (int allowed = 0; allowed < 24; ++allowed) {
+    if (m->pickVertexCount == 0) place();
+    SetAllocFailure(allowed, -1);
+    core->Do_Add_Triangle();
+    SetAllocFailure(-1, 0);
+    const int added = c->faceCount - 1;
+    EXPECT_EQ(c->vertexCount, 3 + 3 * added) << allowed;
+    EXPECT_EQ(c->edgeCount, 3 + 3 * added) << allowed;
+    EXPECT_EQ(m->pickVertexCount, 0) << allowed;
+    if (c->undoVertexs) {
+      EXPECT_LE(c->undoVertexCount, c->vertexCount) << allowed;
+    }
+  }
+  EXPECT_GT(c->faceCount, 1);  // memory enough in the end
+  // The new triangle is made of copies: flipped, corners 0, 2, 1.
+  const tag_CONNECT* f = core->Get_Connect(c->faces, 1);
+  EXPECT_EQ(core->Get_Vertex(c->vertexs, f->verts[1])->x, 0);
+  EXPECT_EQ(core->Get_Vertex(c->vertexs, f->verts[2])->x, 1);
   // Undo of the corners: nothing with none placed.
   core->Add_Triangle_Undo();
   EXPECT_EQ(m->pickVertexCount, 0);
@@ -455,12 +466,13 @@ TEST_F(VertexEditTest, ObjectRotationAndFlipUndoThemselves) {
     EXPECT_NEAR(std::get<1>(Positions()[i]), std::get<1>(before[i]), 1e-12);
     EXPECT_NEAR(std::get<2>(Positions()[i]), std::get<2>(before[i]), 1e-12);
   }
+  const std::vector<Corner> turned = Positions();
   const int first = core->Get_Connect(c->faces, 0)->verts[0];
   core->Object_DoFlip(0);
-  EXPECT_EQ(core->Get_Vertex(c->vertexs, 1)->x, 0);
+  EXPECT_NEAR(core->Get_Vertex(c->vertexs, 1)->x, 0, 1e-12);
   EXPECT_NE(core->Get_Connect(c->faces, 0)->verts[0], first);
   core->Object_DoFlip(0);
-  EXPECT_EQ(Positions(), before);
+  EXPECT_EQ(Positions(), turned);
   EXPECT_EQ(core->Get_Connect(c->faces, 0)->verts[0], first);
 }
 
