@@ -401,7 +401,10 @@ TEST_F(VertexEditTest, FailedTriangleLeavesNoLooseVertices) {
   // Memory running out at any allocation of the build: either a whole
   // triangle or nothing, and the corners are dropped either way.
   for (int allowed = 0; allowed < 24; ++allowed) {
-    if (m->pickVertexCount == 0) place();
+    if (m->pickVertexCount == 0) {
+      place();
+      core->Add_Triangle_Flip();
+    }
     SetAllocFailure(allowed, -1);
     core->Do_Add_Triangle();
     SetAllocFailure(-1, 0);
