@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/forms_ui.h"
@@ -23,7 +24,9 @@
 #include "platform/vcl/view.h"
 #include "support/files.h"
 #include "support/pictures.h"
+#include "ui/form_registry.h"
 #include "ui/ogl_panel.h"
+#include "ui/wrappers.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -151,6 +154,30 @@ TEST(VertexEditWindow, DragACornerAndSaveItAsStl) {
   };
   EXPECT_TRUE(near(moved));
   EXPECT_FALSE(near(before));
+
+  // The vertex tools' pages, docked in the tool palette as the tools show
+  // them: laid out without faults, and pictured beside the dialogs.
+  ASSERT_NE(ToolPaletteDlg, nullptr);
+  const fs::path shots = fs::path(VEXA_BINARY_DIR) / "screenshots" / "dialogs";
+  fs::create_directories(shots);
+  for (const char* page : {"SlideDlg", "AddTriangleDlg", "SnapDlg", "RotateDlg"}) {
+    SCOPED_TRACE(page);
+    IVexaForm* made = MakeRegisteredForm(page, 0);
+    auto* docked = dynamic_cast<TForm*>(made);
+    ASSERT_NE(docked, nullptr);
+    made->Set_Parent(ToolPaletteDlg->Get_Handle());
+    made->Set_Position(3, 2);
+    made->Show();
+    pump(5);
+    for (const std::string& fault : vclview::LayoutFaults(docked)) ADD_FAILURE() << fault;
+    if (vclview::CaptureForm(docked, rgb, w, h)) {
+      EXPECT_TRUE(Save_Rgb_Picture(rgb, w, h, shots / (std::string(page) + ".png")));
+    }
+    made->Hide();
+    made->Set_Parent(nullptr);
+    delete made;
+    pump(2);
+  }
   finish();
 }
 
