@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "edit/vertex_tools.h"
 #include "model/chunk_walks.h"
 
 namespace {
@@ -31,15 +32,7 @@ void TVexaBase::Find_Add_Triangle_Vertex(int x, int y) {
   if (m->toolMode != 10 || m->pickTool != 5 || a.vertexSnapState || a.edgeSlideType || a.rotateGroupOn ||
       a.scaleGroupOn || m->pickVertexCount >= 3)
     return;
-  m->pickLayer = nullptr;
-  m->pickedChunk = nullptr;
-  m->pickedFace = -1;
-  const bool openGL = m->openGLViewShown != 0;
-  if (openGL) {
-    oglPickFlag = 1;
-    MainForm_OGL_Pick_Object(x, y);
-    oglPickFlag = 0;
-  }
+  const bool openGL = Pick_Layer_Under(*this, x, y);
   SetCursor_ScreenBusy();
   int left = x - 4, top = y - 4, right = x + 4, bottom = y + 4;
   if (m->dragBoxState) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "edit/vertex_tools.h"
 #include "model/chunk_walks.h"
 #include "ui/wrappers.h"
 
@@ -512,10 +513,7 @@ void TVexaBase::Add_Triangle_DoLeave(int weld) {
   for (tag_DXF_DATA*& c : VertexEdit().cornerChunk) c = nullptr;
   m->pickTool = 1;
   if (weld) Cm_Edit_Weld_Verts();
-  AreaUi().vertexPickType = 0;
-  m->pickedEdge = -1;
-  m->pickedVertex = m->pickedVertex2 = nullptr;
-  m->pickState = m->pickCount = 0;
+  Return_To_Pick_Tool(*this, 1);
   Vertex_Edit_Redraw();
   SetCursor_WindowDefault();
 }
@@ -559,13 +557,16 @@ void TVexaBase::Vertex_Slide_DoLeave(int weld) {
   m->showOtherVertices = 0;
   Cancel_Pick_Vertex();
   if (weld) Cm_Edit_Weld_Verts();
-  if (type == 1 || type == 2) {
-    m->pickTool = 2;
-    a.vertexPickType = 0;
-    m->pickedEdge = -1;
-    m->pickedVertex = m->pickedVertex2 = nullptr;
-    m->pickState = m->pickCount = 0;
-  }
+  if (type == 1 || type == 2) Return_To_Pick_Tool(*this, 2);
   Vertex_Edit_Redraw();
   SetCursor_WindowDefault();
+}
+
+void Return_To_Pick_Tool(TVexaBase& core, int tool) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  m->pickTool = tool;
+  core.AreaUi(m).vertexPickType = 0;
+  m->pickedEdge = -1;
+  m->pickedVertex = m->pickedVertex2 = nullptr;
+  m->pickState = m->pickCount = 0;
 }

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
+#include "edit/vertex_tools.h"
 #include "render/vexaogl.h"
 
 namespace {
@@ -299,15 +300,13 @@ void TVexaBase::Find_Vertex(int x, int y, int reserved) {
     Show_Pick_Type();
     SetCursor_WindowDefault();
   }
-  m->pickLayer = nullptr;
-  m->pickedChunk = nullptr;
-  m->pickedFace = -1;
   const bool openGL = m->openGLViewShown != 0;
-  if (openGL && !m->dragBoxState) {
-    oglPickFlag = 1;
-    MainForm_OGL_Pick_Object(x, y);
-    oglPickFlag = 0;
-    if (!m->pickLayer) return;
+  if (m->dragBoxState) {
+    m->pickLayer = nullptr;
+    m->pickedChunk = nullptr;
+    m->pickedFace = -1;
+  } else if (Pick_Layer_Under(*this, x, y) && !m->pickLayer) {
+    return;
   }
   SetCursor_ScreenBusy();
   const TPickRect r = Pick_Rect_Of(m, x, y, 4);
@@ -374,4 +373,16 @@ int TVexaBase::Mark_Vertices_In(int left, int top, int right, int bottom, bool o
   }
   if (found) After_Find_Vertex_Reset_Count(c);
   return found;
+}
+
+bool Pick_Layer_Under(TVexaBase& core, int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  m->pickLayer = nullptr;
+  m->pickedChunk = nullptr;
+  m->pickedFace = -1;
+  if (!m->openGLViewShown) return false;
+  core.oglPickFlag = 1;
+  core.MainForm_OGL_Pick_Object(x, y);
+  core.oglPickFlag = 0;
+  return true;
 }

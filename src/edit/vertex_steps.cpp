@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "edit/vertex_tools.h"
 #include "model/chunk_walks.h"
 
 namespace {
@@ -63,16 +64,8 @@ void TVexaBase::Do_Slide_Vertex() {
 
 void TVexaBase::Find_Snap_Vertex(int x, int y) {
   tag_OBJECT_DATA* m = currentModel;
-  m->pickLayer = nullptr;
-  m->pickedChunk = nullptr;
-  m->pickedFace = -1;
-  const bool openGL = m->openGLViewShown != 0;
-  if (openGL) {
-    oglPickFlag = 1;
-    MainForm_OGL_Pick_Object(x, y);
-    oglPickFlag = 0;
-    if (!m->pickLayer) return;
-  }
+  const bool openGL = Pick_Layer_Under(*this, x, y);
+  if (openGL && !m->pickLayer) return;
   const TVertexProjector projector(*this, openGL);
   bool found = false;
   auto search = [&](tag_DXF_DATA* c) {
@@ -148,13 +141,7 @@ void TVexaBase::Vertex_Snap_DoLeave(int weld) {
   a.edgeSlideType = a.vertexSnapState = 0;
   m->showOtherVertices = 0;
   if (weld) Cm_Edit_Weld_Verts();
-  if (followUp == 2) {
-    m->pickTool = 2;
-    a.vertexPickType = 0;
-    m->pickedEdge = -1;
-    m->pickedVertex = m->pickedVertex2 = nullptr;
-    m->pickState = m->pickCount = 0;
-  }
+  if (followUp == 2) Return_To_Pick_Tool(*this, 2);
   Vertex_Edit_Redraw();
   SetCursor_WindowDefault();
 }

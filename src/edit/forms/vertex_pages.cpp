@@ -85,6 +85,77 @@ void Flat_Look(TForm* form, std::initializer_list<const char*> text, std::initia
   for (const char* n : image) form->Find<TSpeedButton>(n)->SetFlat(!vexa->imageButtonEdges);
 }
 
+// What every docked page starts with: a borderless form of the palette's size.
+void Begin_Page(TForm* form, const char* name, const char* caption) {
+  form->SetName(name);
+  form->SetCaption(caption);
+  form->SetBorderStyle(bsNone);
+  form->SetBorderIcons(0);
+  form->SetBounds(0, 0, kPageWidth, kPageHeight);
+  form->ShowHint = true;
+}
+
+// OK, OK + Weld (when the page has it) and Cancel: the page's accept or
+// cancel hook, then its leave operation with the weld flag.
+void Wire_Bottom_Buttons(TForm* form, const std::function<void(int)>& okay, const std::function<void()>& cancel,
+                         const std::function<void(int)>& leave) {
+  TVexaBase* v = vexa;
+  form->Find<TSpeedButton>("OK")->OnClick = [v, okay, leave](TObject*) {
+    if (Help_Takes_Click(*v, 731)) return;
+    okay(0);
+    leave(0);
+  };
+  if (auto* weld = form->Find<TSpeedButton>("OkPlusWeld"))
+    weld->OnClick = [v, okay, leave](TObject*) {
+      if (Help_Takes_Click(*v, 1740)) return;
+      okay(1);
+      leave(1);
+    };
+  form->Find<TSpeedButton>("Cancel")->OnClick = [v, cancel, leave](TObject*) {
+    if (Help_Takes_Click(*v, 680)) return;
+    cancel();
+    leave(0);
+  };
+}
+
+// A press-and-drag value button: the held button's id routes the drag.
+void Wire_Drag_Button(TSpeedButton* b, int id, int clickTopic) {
+  TVexaBase* v = vexa;
+  b->OnClick = [clickTopic](TObject*) { Page_Help(clickTopic); };
+  b->OnMouseDown = [v, b, id](TObject*, TMouseButton button, TShiftState, int, int) {
+    if (v->helpMode || button != mbLeft || v->customiseMode) return;
+    v->ScrollButton_Capture(b, 0);
+    v->scrollButtonId = id;
+  };
+  b->OnMouseMove = [v, id](TObject*, TShiftState, int, int) {
+    if (!v->helpMode && v->scrollButtonId == id) v->Do_ScrollButton_Move();
+  };
+  b->OnMouseUp = [v, id](TObject*, TMouseButton, TShiftState, int, int) {
+    if (!v->helpMode && v->scrollButtonId == id) v->Do_ScrollButton_Stop();
+  };
+}
+
+// The custom step of a step group: the edit's number made positive, or the
+// page's default written back when the text is no number.
+double Read_Custom_Step(TEdit* edit, double fallback) {
+  const double typed = std::fabs(User_Number(edit->Text(), std::nan("")));
+  if (typed > 0 && std::isfinite(typed)) return typed;
+  edit->SetText(vexa->FormatShowFloat(0, 6, fallback).c_str());
+  return fallback;
+}
+
+// The topic of a control that shows none itself; after showing it the page
+// puts its buttons back as stored.
+int Page_Topic(TForm* form, const TFormTopic* topics, size_t count, int message, HWND window,
+               const std::function<void()>& restore) {
+  const int topic = Topic_For_Window(form, topics, count, window);
+  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) {
+    Page_Help(topic);
+    restore();
+  }
+  return topic;
+}
+
 }  // namespace
 
 void Register_Vertex_Pages() {
@@ -97,12 +168,7 @@ void Register_Vertex_Pages() {
 // ---- Slide Vertex --------------------------------------------------------------------------------
 
 TSlideDialog::TSlideDialog(TComponent* owner) : TVexaDialog<ISlideDialog>(owner) {
-  SetName("SlideDialog");
-  SetCaption("Slide Vertex");
-  SetBorderStyle(bsNone);
-  SetBorderIcons(0);
-  SetBounds(0, 0, kPageWidth, kPageHeight);
-  ShowHint = true;
+  Begin_Page(this, "SlideDialog", "Slide Vertex");
   BuildControls(this, {
       {ckPanel, "MasterPanel", "", "", "", 0, 0, kPageWidth, kPageHeight},
       {ckLabel, "Title", "Slide Vertex", "", "MasterPanel", 10, 8, 240, 18},
@@ -128,19 +194,7 @@ TSlideDialog::TSlideDialog(TComponent* owner) : TVexaDialog<ISlideDialog>(owner)
       {ckSpeedButton, "Help", "", "Get help on Vertex Slide", "MasterPanel", 10, 366, 70, 28},
   });
   TVexaBase* v = vexa;
-  TSpeedButton* scroll = Find<TSpeedButton>("VertexSlideScroll");
-  scroll->OnClick = [](TObject*) { Page_Help(1741); };
-  scroll->OnMouseDown = [v, scroll](TObject*, TMouseButton button, TShiftState, int, int) {
-    if (v->helpMode || button != mbLeft || v->customiseMode) return;
-    v->ScrollButton_Capture(scroll, 0);
-    v->scrollButtonId = kSlideButtonId;
-  };
-  scroll->OnMouseMove = [v](TObject*, TShiftState, int, int) {
-    if (!v->helpMode && v->scrollButtonId == kSlideButtonId) v->Do_ScrollButton_Move();
-  };
-  scroll->OnMouseUp = [v](TObject*, TMouseButton, TShiftState, int, int) {
-    if (!v->helpMode && v->scrollButtonId == kSlideButtonId) v->Do_ScrollButton_Stop();
-  };
+  Wire_Drag_Button(Find<TSpeedButton>("VertexSlideScroll"), kSlideButtonId, 1741);
   Find<TSpeedButton>("UndoSlide")->OnClick = [v](TObject*) {
     if (!Help_Takes_Click(*v, 1743)) v->Undo_Vertex_Slide();
   };
@@ -156,21 +210,8 @@ TSlideDialog::TSlideDialog(TComponent* owner) : TVexaDialog<ISlideDialog>(owner)
   Wire_Solid_Toggles(this, [this] {
     if (vexa->helpMode) Set_All_Radio_Buttons();
   });
-  Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 731)) return;
-    v->Vertex_Slide_DoOkay(0);
-    DoLeaveForm(0);
-  };
-  Find<TSpeedButton>("OkPlusWeld")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 1740)) return;
-    v->Vertex_Slide_DoOkay(1);
-    DoLeaveForm(1);
-  };
-  Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 680)) return;
-    v->Vertex_Slide_DoCancel();
-    DoLeaveForm(0);
-  };
+  Wire_Bottom_Buttons(
+      this, [v](int weld) { v->Vertex_Slide_DoOkay(weld); }, [v] { v->Vertex_Slide_DoCancel(); }, [this](int weld) { DoLeaveForm(weld); });
   Find<TSpeedButton>("Help")->OnClick = [](TObject*) { Page_Help(730); };
   Form_Setup();
 }
@@ -225,15 +266,7 @@ void TSlideDialog::StepClick(int index) {
 
 void TSlideDialog::CustomStep() {
   TVexaBase* v = vexa;
-  TEdit* edit = Find<TEdit>("VertexSlideStepEdit");
-  const double typed = std::fabs(User_Number(edit->Text(), std::nan("")));
-  double custom = typed;
-  if (!(typed > 0) || !std::isfinite(typed)) {
-    custom = kDefaultCustomSlide;
-    edit->SetText(v->FormatShowFloat(0, 6, custom).c_str());
-  }
-  v->valueSteps.slide[1] = custom;
-  v->valueSteps.slide[0] = custom;
+  v->valueSteps.slide[1] = v->valueSteps.slide[0] = Read_Custom_Step(Find<TEdit>("VertexSlideStepEdit"), kDefaultCustomSlide);
 }
 
 void TSlideDialog::AssignFont() { Page_Font(this); }
@@ -243,12 +276,7 @@ void TSlideDialog::SetButtonLook() {
 }
 
 int TSlideDialog::ContextSensitiveHelp(int message, HWND window) {
-  const int topic = Topic_For_Window(this, kSlideTopics, std::size(kSlideTopics), window);
-  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) {
-    Page_Help(topic);
-    Set_All_Radio_Buttons();
-  }
-  return topic;
+  return Page_Topic(this, kSlideTopics, std::size(kSlideTopics), message, window, [this] { Set_All_Radio_Buttons(); });
 }
 
 void TSlideDialog::DoLeaveForm(int weld) {
@@ -259,12 +287,7 @@ void TSlideDialog::DoLeaveForm(int weld) {
 // ---- Add Triangle ------------------------------------------------------------------------------
 
 TAddTriangleDialog::TAddTriangleDialog(TComponent* owner) : TVexaDialog<IAddTriangleDialog>(owner) {
-  SetName("AddTriangleDialog");
-  SetCaption("Add Triangle");
-  SetBorderStyle(bsNone);
-  SetBorderIcons(0);
-  SetBounds(0, 0, kPageWidth, kPageHeight);
-  ShowHint = true;
+  Begin_Page(this, "AddTriangleDialog", "Add Triangle");
   BuildControls(this, {
       {ckPanel, "MasterPanel", "", "", "", 0, 0, kPageWidth, kPageHeight},
       {ckLabel, "Title", "Add Triangle", "", "MasterPanel", 10, 8, 240, 18},
@@ -321,21 +344,8 @@ TAddTriangleDialog::TAddTriangleDialog(TComponent* owner) : TVexaDialog<IAddTria
   Wire_Solid_Toggles(this, [this] {
     if (vexa->helpMode) Set_All_Radio_Buttons();
   });
-  Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 731)) return;
-    v->Add_Triangle_DoOkay(0);
-    DoLeaveForm(0);
-  };
-  Find<TSpeedButton>("OkPlusWeld")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 1740)) return;
-    v->Add_Triangle_DoOkay(1);
-    DoLeaveForm(1);
-  };
-  Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 680)) return;
-    v->Add_Triangle_DoCancel();
-    DoLeaveForm(0);
-  };
+  Wire_Bottom_Buttons(
+      this, [v](int weld) { v->Add_Triangle_DoOkay(weld); }, [v] { v->Add_Triangle_DoCancel(); }, [this](int weld) { DoLeaveForm(weld); });
   Find<TSpeedButton>("Help")->OnClick = [](TObject*) { Page_Help(730); };
   Form_Setup();
 }
@@ -387,12 +397,7 @@ void TAddTriangleDialog::SetButtonLook() {
 }
 
 int TAddTriangleDialog::ContextSensitiveHelp(int message, HWND window) {
-  const int topic = Topic_For_Window(this, kTriangleTopics, std::size(kTriangleTopics), window);
-  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) {
-    Page_Help(topic);
-    Set_All_Radio_Buttons();
-  }
-  return topic;
+  return Page_Topic(this, kTriangleTopics, std::size(kTriangleTopics), message, window, [this] { Set_All_Radio_Buttons(); });
 }
 
 void TAddTriangleDialog::DoLeaveForm(int weld) {
@@ -403,12 +408,7 @@ void TAddTriangleDialog::DoLeaveForm(int weld) {
 // ---- Snap To Vertex --------------------------------------------------------------------------
 
 TSnapDialog::TSnapDialog(TComponent* owner) : TVexaDialog<ISnapDialog>(owner) {
-  SetName("SnapDialog");
-  SetCaption("Snap To Vertex");
-  SetBorderStyle(bsNone);
-  SetBorderIcons(0);
-  SetBounds(0, 0, kPageWidth, kPageHeight);
-  ShowHint = true;
+  Begin_Page(this, "SnapDialog", "Snap To Vertex");
   BuildControls(this, {
       {ckPanel, "MasterPanel", "", "", "", 0, 0, kPageWidth, kPageHeight},
       {ckLabel, "PickLabel", "Pick Snap to Vertex", "", "MasterPanel", 10, 10, 240, 18},
@@ -453,21 +453,8 @@ TSnapDialog::TSnapDialog(TComponent* owner) : TVexaDialog<ISnapDialog>(owner) {
   Wire_Solid_Toggles(this, [this] {
     if (vexa->helpMode) Set_All_Radio_Buttons();
   });
-  Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 731)) return;
-    v->Vertex_Snap_DoOkay(0);
-    DoLeaveForm(0);
-  };
-  Find<TSpeedButton>("OkPlusWeld")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 1740)) return;
-    v->Vertex_Snap_DoOkay(1);
-    DoLeaveForm(1);
-  };
-  Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 680)) return;
-    v->Vertex_Snap_DoCancel();
-    DoLeaveForm(0);
-  };
+  Wire_Bottom_Buttons(
+      this, [v](int weld) { v->Vertex_Snap_DoOkay(weld); }, [v] { v->Vertex_Snap_DoCancel(); }, [this](int weld) { DoLeaveForm(weld); });
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
     if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(717);
   };
@@ -506,12 +493,7 @@ void TSnapDialog::SetButtonLook() {
 }
 
 int TSnapDialog::ContextSensitiveHelp(int message, HWND window) {
-  const int topic = Topic_For_Window(this, kSnapTopics, std::size(kSnapTopics), window);
-  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) {
-    Page_Help(topic);
-    Set_All_Radio_Buttons();
-  }
-  return topic;
+  return Page_Topic(this, kSnapTopics, std::size(kSnapTopics), message, window, [this] { Set_All_Radio_Buttons(); });
 }
 
 void TSnapDialog::DoLeaveForm(int weld) {
@@ -522,12 +504,7 @@ void TSnapDialog::DoLeaveForm(int weld) {
 // ---- Rotate Group ------------------------------------------------------------------------------
 
 TRotateDialog::TRotateDialog(TComponent* owner) : TVexaDialog<IRotateDialog>(owner) {
-  SetName("RotateDialog");
-  SetCaption("Rotate Group");
-  SetBorderStyle(bsNone);
-  SetBorderIcons(0);
-  SetBounds(0, 0, kPageWidth, kPageHeight);
-  ShowHint = true;
+  Begin_Page(this, "RotateDialog", "Rotate Group");
   BuildControls(this, {
       {ckPanel, "MasterPanel", "", "", "", 0, 0, kPageWidth, kPageHeight},
       {ckLabel, "Title", "Rotate Group", "", "MasterPanel", 10, 8, 240, 18},
@@ -562,22 +539,7 @@ TRotateDialog::TRotateDialog(TComponent* owner) : TVexaDialog<IRotateDialog>(own
   TVexaBase* v = vexa;
   const char* axes[3] = {"RotateX", "RotateY", "RotateZ"};
   const int clickTopics[3] = {1403, 1404, 1405};
-  for (int k = 0; k < 3; ++k) {
-    TSpeedButton* b = Find<TSpeedButton>(axes[k]);
-    const int id = kRotateIds[k], topic = clickTopics[k];
-    b->OnClick = [topic](TObject*) { Page_Help(topic); };
-    b->OnMouseDown = [v, b, id](TObject*, TMouseButton button, TShiftState, int, int) {
-      if (v->helpMode || button != mbLeft || v->customiseMode) return;
-      v->ScrollButton_Capture(b, 0);
-      v->scrollButtonId = id;
-    };
-    b->OnMouseMove = [v, id](TObject*, TShiftState, int, int) {
-      if (!v->helpMode && v->scrollButtonId == id) v->Do_ScrollButton_Move();
-    };
-    b->OnMouseUp = [v, id](TObject*, TMouseButton, TShiftState, int, int) {
-      if (!v->helpMode && v->scrollButtonId == id) v->Do_ScrollButton_Stop();
-    };
-  }
+  for (int k = 0; k < 3; ++k) Wire_Drag_Button(Find<TSpeedButton>(axes[k]), kRotateIds[k], clickTopics[k]);
   const char* zeros[3] = {"ZeroX", "ZeroY", "ZeroZ"};
   for (int k = 0; k < 3; ++k)
     Find<TSpeedButton>(zeros[k])->OnClick = [this, v, k](TObject*) {
@@ -613,16 +575,8 @@ TRotateDialog::TRotateDialog(TComponent* owner) : TVexaDialog<IRotateDialog>(own
   Wire_Solid_Toggles(this, [this] {
     if (vexa->helpMode) Set_All_Radio_Buttons();
   });
-  Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 731)) return;
-    v->Rotate_Verts_DoOkay();
-    PageClose();
-  };
-  Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 680)) return;
-    v->Rotate_Verts_DoCancel();
-    PageClose();
-  };
+  Wire_Bottom_Buttons(
+      this, [v](int) { v->Rotate_Verts_DoOkay(); }, [v] { v->Rotate_Verts_DoCancel(); }, [this](int) { PageClose(); });
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
     if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(718);
   };
@@ -689,13 +643,7 @@ void TRotateDialog::StepClick(int index) {
 
 void TRotateDialog::CustomStep() {
   TVexaBase* v = vexa;
-  TEdit* edit = Find<TEdit>("RotateStepEdit");
-  double custom = std::fabs(User_Number(edit->Text(), std::nan("")));
-  if (!(custom > 0) || !std::isfinite(custom)) {
-    custom = kDefaultCustomRotate;
-    edit->SetText(v->FormatShowFloat(0, 6, custom).c_str());
-  }
-  v->valueSteps.rotate[1] = v->valueSteps.rotate[0] = custom;
+  v->valueSteps.rotate[1] = v->valueSteps.rotate[0] = Read_Custom_Step(Find<TEdit>("RotateStepEdit"), kDefaultCustomRotate);
 }
 
 void TRotateDialog::Set_All_Radio_Buttons() {
@@ -717,12 +665,7 @@ void TRotateDialog::SetButtonLook() {
 }
 
 int TRotateDialog::ContextSensitiveHelp(int message, HWND window) {
-  const int topic = Topic_For_Window(this, kRotateTopics, std::size(kRotateTopics), window);
-  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) {
-    Page_Help(topic);
-    Set_All_Radio_Buttons();
-  }
-  return topic;
+  return Page_Topic(this, kRotateTopics, std::size(kRotateTopics), message, window, [this] { Set_All_Radio_Buttons(); });
 }
 
 void TRotateDialog::PageClose() {
