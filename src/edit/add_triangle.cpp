@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "edit/vertex_tools.h"
 #include "model/chunk_walks.h"
+#include "render/vexaogl.h"
 
 namespace {
 constexpr int kTriangleGrow = 30;
@@ -78,7 +79,8 @@ void TVexaBase::Find_Add_Triangle_Vertex(int x, int y) {
   }
   if (!stored && type == 2 && m->pickVertexCount > 0 && openGL) {
     tag_FVECTOR p{};
-    MainForm_OGL_GetMatrices();
+    // The pick pass above left its own projection; the shown one comes back first.
+    if (OGL_Ready() && vexaogl) vexaogl->GetDisplayMatrices();
     if (MainForm_OGL_Get_Same_Depth_Point(&m->addTrianglePoints[m->pickVertexCount - 1], x, y, &p))
       stored = Set_Add_Triangle_Vertex(nullptr, &p) != 0;
   }

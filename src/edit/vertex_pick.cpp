@@ -3,6 +3,7 @@
 // pick under two sets of names (the tools' and the renderer's); every
 // operation ends by bringing the renderer's copy in step.
 #include <cmath>
+#include <cstring>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "model/mystring.h"
 #include "edit/vertex_tools.h"
 #include "render/vexaogl.h"
+#include "view/camera.h"
 
 namespace {
 
@@ -32,26 +34,67 @@ TPickRect Pick_Rect_Of(const tag_OBJECT_DATA* m, int x, int y, int half) {
 
 }  // namespace
 
+namespace {
+
+// The OpenGL view's matrices as the last frame drew the model. A pick pass
+// leaves its own projection behind, so they are taken from a pass of their
+// own, and kept until the camera or the view's size changes.
+struct TShownMatrices {
+  double modelview[16] = {}, projection[16] = {};
+  int viewport[4] = {};
+  tag_VIEW_CAMERA camera{};
+  const tag_VIEW_CAMERA* cameraOf = nullptr;
+  int width = -1, height = -1, parallel = -1;
+  bool valid = false;
+};
+TShownMatrices shownMatrices;
+
+bool Shown_Matrices_Current(TVexaBase& core) {
+  const tag_OBJECT_DATA* m = core.currentModel;
+  const TShownMatrices& k = shownMatrices;
+  return k.valid && m->currentCamera && k.cameraOf == m->currentCamera && k.width == core.viewAreaWidth &&
+         k.height == core.viewAreaHeight && k.parallel == m->parallelView &&
+         std::memcmp(&k.camera, m->currentCamera, sizeof k.camera) == 0;
+}
+
+}  // namespace
+
 // Projects vertices as the view shows them: with the OpenGL view's matrices
-// (fetched once per search, the arithmetic done here rather than through the
-// renderer's bridge per vertex, so that a click on a large model stays
-// quick), else with the software view's matrix.
+// (the arithmetic done here rather than through the renderer's bridge per
+// vertex, so that a click on a large model stays quick), else with the
+// software view's matrix.
 TVertexProjector::TVertexProjector(TVexaBase& core, bool openGL) : core_(core) {
   if (!openGL) return;
-  core.MainForm_OGL_GetMatrices();
-  gl_ = core.OGL_Ready() && vexaogl;
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!core.OGL_Ready() || !vexaogl || !m->currentCamera) {
+    bridge_ = true;
+    return;
+  }
+  if (!Shown_Matrices_Current(core)) {
+    TShownMatrices& k = shownMatrices;
+    k.valid = false;
+    vexaogl->GetDisplayMatrices();
+    std::memcpy(k.modelview, vexaogl->modelviewMatrix, sizeof k.modelview);
+    std::memcpy(k.projection, vexaogl->projectionMatrix, sizeof k.projection);
+    std::memcpy(k.viewport, vexaogl->viewport, sizeof k.viewport);
+    std::memcpy(&k.camera, m->currentCamera, sizeof k.camera);
+    k.cameraOf = m->currentCamera;
+    k.width = core.viewAreaWidth, k.height = core.viewAreaHeight, k.parallel = m->parallelView;
+    k.valid = k.viewport[2] > 0 && k.viewport[3] > 0;
+  }
+  gl_ = shownMatrices.valid;
   bridge_ = !gl_;
 }
 
 void TVertexProjector::Project(const tag_FVECTOR* v, tag_SVECTOR& s) const {
   if (gl_) {
+    const TShownMatrices& k = shownMatrices;
     s.x = v->x, s.y = v->y, s.z = v->z;
     double wx = 0, wy = 0, wz = 0;
-    TVexaOGL::Do_Project(v->x, v->z, -v->y, vexaogl->modelviewMatrix, vexaogl->projectionMatrix, vexaogl->viewport,
-                         &wx, &wy, &wz);
+    TVexaOGL::Do_Project(v->x, v->z, -v->y, k.modelview, k.projection, k.viewport, &wx, &wy, &wz);
     s.tx = wx, s.ty = wz, s.tz = wy;
     s.sx = my_draw_double_to_int(wx);
-    s.sy = my_draw_double_to_int(vexaogl->viewport[3] - wy);
+    s.sy = my_draw_double_to_int(k.viewport[3] - wy);
   } else if (bridge_) {
     core_.MainForm_OGL_MatrixPointMultiply(const_cast<tag_FVECTOR*>(v), &s);
   } else {
