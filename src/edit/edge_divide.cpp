@@ -49,6 +49,7 @@ void TVexaBase::Divide_Connect_Edge() {
   viewAbort = 0;
   if (m->pickTool != 2 || m->pickState != 2 || !c || c->edgeCount < 1 || !c->edges || !c->faces) return;
   const int edge = m->pickedEdge;
+  const int pickedA = ve.pickedIndex, pickedB = ve.pickedIndex2;
   Cancel_Pick_Vertex();
   m->pickedEdge = -1;
   Show_Pick_Count();
@@ -180,8 +181,11 @@ void TVexaBase::Divide_Connect_Edge() {
   LayerEditDlg_Set_Total_PET_Edit();
   ve.slideChunk = c;
   ve.slideIndex = k;
-  ve.slideFromIndex = a;
-  ve.slideToIndex = b;
+  // The slide runs from the first picked end; callers that set the edge
+  // themselves get its own ends.
+  const bool pickedEnds = (pickedA == a && pickedB == b) || (pickedA == b && pickedB == a);
+  ve.slideFromIndex = pickedEnds ? pickedA : a;
+  ve.slideToIndex = pickedEnds ? pickedB : b;
   if (m->editLayer) m->editLayer->listDirty = 1;
   m->displayListsDirty = 2;
   Vertex_Edit_Sync();
