@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -79,19 +80,20 @@ TEST(VertexEditWindow, DragACornerAndSaveItAsStl) {
       form->MyIdleHandler();
     }
   };
-  auto finish = [&] {
+  // The window goes on every way out of the test, a failed assertion too.
+  struct TWindowGone {
+    std::function<void()> run;
+    ~TWindowGone() { run(); }
+  } gone{[&] {
     form->Close_vexa();
     delete form;
     SetDialogServices(nullptr);
     SetVexaUi(nullptr);
     unsetenv("XDG_CONFIG_HOME");
     Remove_Scratch_Dir(scratch);
-  };
+  }};
   pump(20);
-  if (!vexa || !vexa->openGLStarted) {
-    finish();
-    GTEST_SKIP() << "OpenGL did not start on this display";
-  }
+  if (!vexa || !vexa->openGLStarted) GTEST_SKIP() << "OpenGL did not start on this display";
   Simulate::MenuClick(form, form->Find<TMenuItem>("FileOpenNew"));
   pump(20);
   tag_OBJECT_DATA* m = vexa->currentModel;
@@ -105,16 +107,16 @@ TEST(VertexEditWindow, DragACornerAndSaveItAsStl) {
   vexa->MainForm_OGL_RenderScene();
   pump(5);
 
-  // The nearest vertex on screen of the model's front.
+  // The nearest vertex on screen of the model's front, projected as the pick does.
   TControl* view = form->OglPanel();
   ASSERT_NE(view, nullptr);
-  vexa->MainForm_OGL_GetMatrices();
+  const TVertexProjector projector(*vexa, true);
   tag_DXF_DATA* c = m->firstDXF;
   int best = -1;
   tag_SVECTOR at{};
   for (int i = 0; i < c->vertexCount; ++i) {
     tag_SVECTOR s{};
-    vexa->MainForm_OGL_MatrixPointMultiply(vexa->Get_Vertex(c->vertexs, i), &s);
+    projector.Project(vexa->Get_Vertex(c->vertexs, i), s);
     const bool inside = s.sx > 10 && s.sy > 10 && s.sx < vexa->viewAreaWidth - 40 && s.sy < vexa->viewAreaHeight - 10;
     if (inside && (best < 0 || s.ty < at.ty)) best = i, at = s;
   }
@@ -145,15 +147,14 @@ TEST(VertexEditWindow, DragACornerAndSaveItAsStl) {
   uint32_t facets = 0;
   const std::set<Corner> corners = Stl_Corners(Read_File(output), &facets);
   EXPECT_EQ(facets, 12u);
-  auto near = [&](const tag_FVECTOR& p) {
-    for (const Corner& k : corners)
-      if (std::fabs(std::get<0>(k) - p.x) < 1e-4 && std::fabs(std::get<1>(k) - p.y) < 1e-4 &&
-          std::fabs(std::get<2>(k) - p.z) < 1e-4)
-        return true;
-    return false;
-  };
-  EXPECT_TRUE(near(moved));
-  EXPECT_FALSE(near(before));
+  // The writer may turn the axes about x (Y up): corners are told apart by x.
+  int atBefore = 0, atMoved = 0;
+  for (const Corner& k : corners) {
+    atBefore += std::fabs(std::get<0>(k) - before.x) < 1e-6;
+    atMoved += std::fabs(std::get<0>(k) - moved.x) < 1e-5;
+  }
+  EXPECT_EQ(atBefore, 3);
+  EXPECT_EQ(atMoved, 1);
 
   // The vertex tools' pages, docked in the tool palette as the tools show
   // them: laid out without faults, and pictured beside the dialogs.
@@ -178,7 +179,6 @@ TEST(VertexEditWindow, DragACornerAndSaveItAsStl) {
     delete made;
     pump(2);
   }
-  finish();
 }
 
 }  // namespace
