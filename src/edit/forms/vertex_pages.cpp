@@ -14,6 +14,7 @@
 #include "platform/vcl/stdctrls.h"
 #include "ui/form_registry.h"
 #include "ui/my_font.h"
+#include "ui/wrappers.h"
 
 namespace {
 
@@ -372,7 +373,10 @@ void TAddTriangleDialog::UpdateMenuItems() {
   if (type != 1 && type != 2) type = 0;
   Set_All_Radio_Buttons();
   // The corners are taken with the OpenGL pick; the software view has none.
-  if (!m->openGLViewShown && !leaving_) {
+  // Only the page the tool opened closes itself (a page made for a look at
+  // its layout is not the tool's).
+  const bool toolsPage = AddTriangleDlg && AddTriangleDlg->Form() == static_cast<IAddTriangleDialog*>(this);
+  if (!m->openGLViewShown && !leaving_ && toolsPage) {
     leaving_ = 1;
     v->Add_Triangle_DoCancel();
     DoLeaveForm(0);
