@@ -14,3 +14,40 @@ struct tag_VERT_OCTREE_NODE {
   double margin = 0;
   TMy_Pointer_List vertices;  // of tag_FVECTOR, not owned
 };
+
+// What the vertex tools keep per work area besides the model record's pick
+// fields: the picked indexes, the slide line, the edge division's inputs and
+// the add-triangle corners' chunks.
+struct tag_DXF_DATA;
+struct tag_VERTEX_EDIT {
+  int pickedIndex = -1, pickedIndex2 = -1;
+  // Step after a division: 0 none, 1 slide the new vertex, 2 snap it.
+  int divideFollowUp = 0;
+  tag_DXF_DATA* slideChunk = nullptr;
+  int slideIndex = 0, slideFromIndex = 0, slideToIndex = 0;
+  double slideDirection[3] = {}, slideLineLength = 0, slideDistance = 0, slideStart[3] = {}, slideStartDistance = 0;
+  // Edge division: 0 midpoint, 1 at dividePoint, 2 at the existing vertex divideVertex.
+  int divideMode = 0, divideVertex = 0;
+  double dividePoint[3] = {};
+  tag_DXF_DATA* cornerChunk[3] = {};
+  // The chunk whose edges the markers' edge lists hold, and what it looked
+  // like then: while nothing of it changed, a new pick reuses the lists.
+  const void* listChunk = nullptr;
+  const void* listEdges = nullptr;
+  const void* listMarkers = nullptr;
+  int listEdgeCount = -1, listVertexCount = -1;
+};
+
+// Projects vertices to view pixels the way the shown view does (see vertex_pick.cpp).
+class TVexaBase;
+struct tag_FVECTOR;
+struct tag_SVECTOR;
+class TVertexProjector {
+public:
+  TVertexProjector(TVexaBase& core, bool openGL);
+  void Project(const tag_FVECTOR* v, tag_SVECTOR& s) const;
+
+private:
+  TVexaBase& core_;
+  bool gl_ = false, bridge_ = false;
+};

@@ -153,27 +153,27 @@ class TVexaBase;
   PENDING(Cm_Tools_Start_Triangle_Delete, (TVexaBase& core), 1396, -1, "Triangle Delete") \
   PENDING(Cm_Tools_Start_Triangle_Divide, (TVexaBase& core), 1238, -1, "Triangle Divide") \
   PENDING(Cm_Tools_Start_Triangle_Fracture, (TVexaBase& core), 1395, -1, "Triangle Fracture") \
-  PENDING(Cm_Edit_Drag_Box, (TVexaBase& core), 166, -1, "Drag Box") \
-  PENDING(Cm_Edit_Pick_Vertex, (TVexaBase& core), 188, -1, "Pick Vertex") \
-  PENDING(Cm_Edit_Drag_Vertex, (TVexaBase& core), 167, -1, "Drag Vertex") \
-  PENDING(Cm_Edit_Pick_All_Vertices, (TVexaBase& core), 185, -1, "Pick All Vertices") \
-  PENDING(Cm_Edit_Add_Triangle, (TVexaBase& core), 1739, -1, "Add Triangle") \
-  PENDING(Cm_Edit_Pick_Edge, (TVexaBase& core), 186, -1, "Pick Edge") \
-  PENDING(Cm_Edit_New_Edge, (TVexaBase& core), 182, -1, "New Edge") \
-  PENDING(Cm_Edit_Divide_Edge, (TVexaBase& core, int), 165, -1, "Divide Edge") \
-  PENDING(Cm_Edit_Edge_Slide, (TVexaBase& core, int), 1738, -1, "Slide First Edge Vertex") \
-  PENDING(Cm_Edit_Vertex_Snap, (TVexaBase& core), 189, -1, "Vertex Snap") \
-  PENDING(Cm_Edit_Delete_Vertex_Edge, (TVexaBase& core), 163, -1, "Delete Vertex(s) / Edge") \
-  PENDING(Cm_Edit_Rotate_Group, (TVexaBase& core, int), 192, -1, "Rotate Group") \
-  PENDING(Cm_Edit_Scale_Group, (TVexaBase& core, int), 193, -1, "Scale Group") \
-  PENDING(Cm_Edit_Reduce_Vertices, (TVexaBase& core), 191, -1, "Reduce Vertices") \
-  PENDING(Cm_Edit_Mirror_Image_Flip_X, (TVexaBase& core), 170, -1, "Mirror Image - Flip X") \
-  PENDING(Cm_Edit_Mirror_Image_Flip_Y, (TVexaBase& core), 171, -1, "Mirror Image - Flip Y") \
-  PENDING(Cm_Edit_Mirror_Image_Flip_Z, (TVexaBase& core), 172, -1, "Mirror Image - Flip Z") \
-  PENDING(Cm_Edit_Weld_Verts, (TVexaBase& core), 1706, -1, "Weld Vertices") \
-  PENDING(Cm_Undo_Selected_Vertices, (TVexaBase& core), 747, -1, "Undo Selected Vertices") \
-  PENDING(Cm_Undo_Vertices_On_Layer, (TVexaBase& core), 748, -1, "Undo Vertices on Layer") \
-  PENDING(Cm_Undo_Vertices_On_All_Layers, (TVexaBase& core), 749, -1, "Undo Vertices on All Layers") \
+  DONE(Cm_Edit_Drag_Box, (), 166, -1, "Drag Box") \
+  DONE(Cm_Edit_Pick_Vertex, (), 188, -1, "Pick Vertex") \
+  DONE(Cm_Edit_Drag_Vertex, (), 167, -1, "Drag Vertex") \
+  DONE(Cm_Edit_Pick_All_Vertices, (), 185, -1, "Pick All Vertices") \
+  DONE(Cm_Edit_Add_Triangle, (), 1739, -1, "Add Triangle") \
+  DONE(Cm_Edit_Pick_Edge, (), 186, -1, "Pick Edge") \
+  DONE(Cm_Edit_New_Edge, (), 182, -1, "New Edge") \
+  DONE(Cm_Edit_Divide_Edge, (int), 165, -1, "Divide Edge") \
+  DONE(Cm_Edit_Edge_Slide, (int), 1738, -1, "Slide First Edge Vertex") \
+  DONE(Cm_Edit_Vertex_Snap, (), 189, -1, "Vertex Snap") \
+  DONE(Cm_Edit_Delete_Vertex_Edge, (), 163, -1, "Delete Vertex(s) / Edge") \
+  DONE(Cm_Edit_Rotate_Group, (int), 192, -1, "Rotate Group") \
+  DONE(Cm_Edit_Scale_Group, (int), 193, -1, "Scale Group") \
+  DONE(Cm_Edit_Reduce_Vertices, (), 191, -1, "Reduce Vertices") \
+  DONE(Cm_Edit_Mirror_Image_Flip_X, (), 170, -1, "Mirror Image - Flip X") \
+  DONE(Cm_Edit_Mirror_Image_Flip_Y, (), 171, -1, "Mirror Image - Flip Y") \
+  DONE(Cm_Edit_Mirror_Image_Flip_Z, (), 172, -1, "Mirror Image - Flip Z") \
+  DONE(Cm_Edit_Weld_Verts, (), 1706, -1, "Weld Vertices") \
+  DONE(Cm_Undo_Selected_Vertices, (), 747, -1, "Undo Selected Vertices") \
+  DONE(Cm_Undo_Vertices_On_Layer, (), 748, -1, "Undo Vertices on Layer") \
+  DONE(Cm_Undo_Vertices_On_All_Layers, (), 749, -1, "Undo Vertices on All Layers") \
   PENDING(Cm_BevelFlags_Use_Upper_Faces, (TVexaBase& core), 200, -1, "Use Upper Faces") \
   PENDING(Cm_BevelFlags_Use_Upper_Bevels, (TVexaBase& core), 199, -1, "Use Upper Bevels") \
   PENDING(Cm_BevelFlags_Use_Lower_Faces, (TVexaBase& core), 198, -1, "Use Lower Faces") \

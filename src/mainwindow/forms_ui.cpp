@@ -10,6 +10,7 @@
 #include "app/forms/prefoptions_dialog.h"
 #include "app/vexabase.h"
 #include "avatars/forms/seqinout_dialog.h"
+#include "edit/forms/vertex_pages.h"
 #include "export/forms/export_dialog.h"
 #include "extrude/forms/bitmap_xyz_dialog.h"
 #include "extrude/forms/demmult_dialog.h"
@@ -92,6 +93,7 @@ void Register_All_Forms() {
   Register_ConvertLayerColor_Form();
   Register_TextureDir_Form();
   Register_Xyz_Form();
+  Register_Vertex_Pages();
 }
 
 int TFormsUi::MessageBox(const char* text, const char* title, int style) {

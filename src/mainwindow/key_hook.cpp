@@ -2,7 +2,6 @@
 // flags, the editing tools' shortcut keys and the keypad camera steps.
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
-#include "mainwindow/pending_input.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
 
@@ -26,7 +25,7 @@ bool SetPickType(TVexaBase& v, unsigned key, const char* keys) {
 
 void TVexaBase::Keypad_Camera_Step(unsigned key, tag_VIEW_CAMERA* c) {
   tag_OBJECT_DATA* m = currentModel;
-  if (key == VK_NUMPAD0) return Pending_Input(*this, "Set_View_Rotation(0, 0, 0)");
+  if (key == VK_NUMPAD0) return Set_View_Rotation(0, 0, 0);
   if (key >= VK_NUMPAD0 + 7 && key <= VK_NUMPAD0 + 9) {
     const double steps[3] = {0.1, 1.0, 15.0};
     keyRotationStep = steps[key - VK_NUMPAD0 - 7];
@@ -99,11 +98,11 @@ void TVexaBase::Tool_Key(unsigned key, tag_VIEW_CAMERA* camera) {
     if (SetPickType(*this, key, "FZA")) {
       AddTriangleDlg_UpdateMenuItems();
     } else if (key == 'R' && m->pickVertexCount > 2) {
-      Pending_Input(*this, "Add_Triangle_Flip");
+      Add_Triangle_Flip();
     } else if (key == 'K' && m->pickVertexCount > 2) {
-      Pending_Input(*this, "Do_Add_Triangle");
+      Do_Add_Triangle();
     } else if (key == 'U' && m->pickVertexCount >= 1) {
-      Pending_Input(*this, "Add_Triangle_Undo");
+      Add_Triangle_Undo();
     }
   } else if (elevation == 0 && (tool == 8 || tool == 9) && VertexPickSubMode(sub)) {
     // F, A and E: First, Anywhere and Erase.

@@ -7,7 +7,6 @@
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/pending_commands.h"
-#include "mainwindow/pending_input.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/stdctrls.h"
@@ -51,7 +50,7 @@ bool FunctionKey(TVexaBase& v, MSG& msg, bool& handled) {
     case VK_F5: v.Cm_Camera_Lock_Pivot(); break;
     case VK_F6: v.Cm_Camera_Center_Pivot(); break;
     case VK_F7: v.Cm_Camera_Local_World_Axis_Switch(); break;
-    case VK_F8: Pending_Input(v, "Cm_Edit_Local_World_Axis_Switch"); break;
+    case VK_F8: v.Cm_Edit_Local_World_Axis_Switch(); break;
     default: return false;
   }
   handled = true;

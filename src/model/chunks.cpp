@@ -61,7 +61,12 @@ tag_DXF_DATA* TVexaBase::Free_One_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA* he
   }
   // No pick may keep pointing into the chunk.
   if (m->pickedChunk == chunk) m->pickedChunk = nullptr, m->pickedFace = -1;
-  if (m->editChunk == chunk) m->editChunk = nullptr, m->editVertex = nullptr, m->quadToolTriangle = m->quadToolQuad = -1;
+  if (m->editChunk == chunk) {
+    m->editChunk = nullptr, m->editVertex = nullptr, m->quadToolTriangle = m->quadToolQuad = -1;
+    m->pickedVertex = m->pickedVertex2 = nullptr;
+    m->pickState = m->groupPicked = m->pickCount = 0;
+  }
+  if (m->markerChunk == chunk) m->markerChunk = nullptr, m->foundVertex = m->pickVertex2 = nullptr;
   Free_DXF_Data(chunk);
   return head;
 }

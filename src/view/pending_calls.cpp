@@ -14,12 +14,7 @@ void event(const char* what) { VexaUi()->Event(what); }
 void TVexaBase::MainForm_OGL_Find_Tape_Measure_Point() {}
 
 // ---- editing tools and surface picks ------------------------------------------------------------
-void TVexaBase::Find_Vertex(int, int, int) { event("Find_Vertex"); }
-void TVexaBase::Find_Snap_Vertex(int, int) { event("Find_Snap_Vertex"); }
 void TVexaBase::Find_Bevel_Edge(int, int) { event("Find_Bevel_Edge"); }
 void TVexaBase::Add_Bevel_Edge(int, int) { event("Add_Bevel_Edge"); }
-void TVexaBase::Update_Move_Vertex() { event("Update_Move_Vertex"); }
-void TVexaBase::Stop_Move_Vertex() { event("Stop_Move_Vertex"); }
-void TVexaBase::Cancel_Pick_Vertex() { event("Cancel_Pick_Vertex"); }
 
 // ---- camera and view commands of the keypad ----------------------------------------------------

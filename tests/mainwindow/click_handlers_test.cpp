@@ -50,6 +50,8 @@ TEST_F(ClickHandlers, EveryRowRunsItsCommandWithItsArguments) {
       {"MergeSelectedLayersClick", 179, 87}, {"MergeAllLayersClick", 177, 86},
       {"MergeSameMaterialsClick", 178, 88},  {"CalculateHardSmoothingNormalsClick", 766, 31},
       {"CalculateSoftSmoothingNormalsClick", 766, 97},
+      // Divide Edge shows the topic of the step that follows the division.
+      {"DivideEdgePlusSlideClick", 1737, -1}, {"DivideEdgePlusSnapClick", 1736, -1},
       // Sets a switch of its own before the open command; its frame is that command's.
       {"FileOpenAllKnownFormatsClick", 0, -1},
   };

@@ -19,25 +19,22 @@ protected:
 TEST_F(Mouse, PickToolPressesAsATable) {
   struct Case {
     int pickTool, ctrl, x, y;
-    const char* event;
+    bool searches;  // the press runs the vertex search
     int active, rotating;
   } cases[] = {
-      {1, 0, 20, 20, "Find_Vertex", 0, 0},
-      {1, 0, 60, 20, nullptr, 0, 0},  // outside the view
-      {2, 1, 20, 20, nullptr, 1, 1},  // the camera drag starts
-      {4, 0, 20, 20, "Find_Vertex", 0, 0},
-      {6, 0, 20, 20, nullptr, 0, 0},  // the tape measure point does nothing
+      {1, 0, 20, 20, true, 0, 0},
+      {1, 0, 60, 20, false, 0, 0},  // outside the view
+      {2, 1, 20, 20, false, 1, 1},  // the camera drag starts
+      {4, 0, 20, 20, true, 0, 0},
+      {6, 0, 20, 20, false, 0, 0},  // the tape measure point does nothing
   };
   for (const Case& c : cases) {
-    ui.events.clear();
     core->rotateDragging = 0;
     m->pickTool = c.pickTool;
     core->ctrlHeld = c.ctrl;
+    m->pickedFace = 7;  // the search clears the last face pick first
     core->aka_LeftMouseDown(c.x, c.y);
-    if (c.event) {
-      EXPECT_EQ(Events(c.event), 1) << c.pickTool;
-    }
-    EXPECT_EQ(Events("Find_Vertex"), c.event ? 1 : 0) << c.pickTool;
+    EXPECT_EQ(m->pickedFace == -1, c.searches) << c.pickTool;
     EXPECT_EQ(core->viewMouseActive, c.active) << c.pickTool;
     EXPECT_EQ(core->rotateDragging, c.rotating) << c.pickTool;
   }
@@ -47,6 +44,7 @@ TEST_F(Mouse, DragBoxReleasedInPlaceBecomesFourByFour) {
   m->toolMode = 10;
   m->pickTool = 1;
   m->dragBoxState = 1;
+  m->pickedFace = 7;
   core->aka_LeftMouseDown(15, 16);
   EXPECT_EQ(core->viewMouseActive, 1);
   EXPECT_EQ(core->dragBoxActive, 1);
@@ -55,7 +53,7 @@ TEST_F(Mouse, DragBoxReleasedInPlaceBecomesFourByFour) {
   EXPECT_EQ(m->dragBoxX2, 17);
   EXPECT_EQ(m->dragBoxY1, 14);
   EXPECT_EQ(m->dragBoxY2, 18);
-  EXPECT_EQ(Events("Find_Vertex"), 1);
+  EXPECT_EQ(m->pickedFace, -1);  // the box was searched
   // A box dragged up and left is put in order.
   core->aka_LeftMouseDown(30, 30);
   core->aka_MouseMove(10, 12);

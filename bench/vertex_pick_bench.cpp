@@ -1,0 +1,99 @@
+// A vertex pick: a click of the vertex editor on the OpenGL view finds the
+// nearest vertex of the edited layer under the pointer. Off screen at
+// 1280 x 1024 on a generated one-layer sheet of 100,000 and 1,000,000
+// triangles with their edges, the CPU time of the pick (target: 50 ms at
+// 1,000,000) and of the whole click with the redraw of the edited layer.
+// Each pick first drops the last one, so the markers' edge lists are built
+// again every time (the slowest case).
+#include <time.h>
+
+#include <cstdio>
+#include <utility>
+
+#include "sheet_model.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 1024;
+
+double Seconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+struct TClicks {
+  double pickMs = 0, clickMs = 0;
+  int picked = 0;
+};
+
+// The sheet's grid edges: right, up and the cell diagonal of every cell.
+void Add_Grid_Edges(TVexaBase* core, const TSheet& s) {
+  tag_DXF_DATA* c = core->currentModel->firstDXF;
+  core->Free_Edge_Array(c->edges);
+  c->edges = nullptr;
+  c->edgeCount = s.rows * s.columns * 3;
+  core->Alloc_Edges(c);
+  int n = 0;
+  for (int r = 0; r < s.rows; ++r)
+    for (int col = 0; col < s.columns; ++col) {
+      const int a = r * (s.columns + 1) + col, b = a + 1, d = a + s.columns + 1, e = d + 1;
+      for (auto [p, q] : {std::pair{a, b}, std::pair{a, d}, std::pair{a, e}}) {
+        tag_EDGE* edge = core->Get_Edge(c->edges, n++);
+        edge->startVertex = p, edge->endVertex = q;
+      }
+    }
+}
+
+TClicks Click(int triangles, int clicks) {
+  const TSheet sheet = MakeSheet(triangles);
+  TSheetView view(kWidth, kHeight, sheet, 1);
+  TVexaBase* core = view.core;
+  tag_OBJECT_DATA* m = core->currentModel;
+  Add_Grid_Edges(core, sheet);
+  m->displayListsDirty = 1;
+  core->lightsDirty = 1;
+  core->MainForm_OGL_RenderScene();
+  m->toolMode = 10;
+  m->pickTool = 1;
+  m->editLayer = m->firstLayer;
+  TClicks out;
+  // The pick alone: the layer under the pointer, the vertex search and the
+  // new pick's markers, without the redraw that follows.
+  for (int i = 0; i < clicks; ++i) {
+    const int x = 300 + (i * 37) % (kWidth - 600), y = 300 + (i * 23) % (kHeight - 600);
+    // Dropping the pick redraws; that is not the pick's time.
+    core->drawingSuspended = 1;
+    core->Cancel_Pick_Vertex();
+    core->drawingSuspended = 0;
+    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    core->oglPickFlag = 1;
+    core->MainForm_OGL_Pick_Object(x, y);
+    core->oglPickFlag = 0;
+    if (core->Find_First_Vertex(x - 4, y - 4, x + 4, y + 4, true, m->pickLayer == m->editLayer)) ++out.picked;
+    out.pickMs += (Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0;
+  }
+  // The whole click as the view makes it, redraw of the edited layer included.
+  const int drawn = clicks < 4 ? clicks : 4;
+  const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+  for (int i = 0; i < drawn; ++i) {
+    const int x = 300 + (i * 37) % (kWidth - 600), y = 300 + (i * 23) % (kHeight - 600);
+    core->Find_Vertex(x, y, 0);
+  }
+  out.clickMs = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0 / drawn;
+  out.pickMs /= clicks;
+  return out;
+}
+
+}  // namespace
+
+
+int main() {
+  std::printf("%-12s %8s %14s %16s %8s\n", "triangles", "clicks", "CPU ms/pick", "CPU ms/click+draw", "picked");
+  for (int triangles : {100000, 1000000}) {
+    const int clicks = triangles >= 1000000 ? 3 : 10;
+    const TClicks r = Click(triangles, clicks);
+    std::printf("%-12d %8d %14.2f %16.2f %8d\n", triangles, clicks, r.pickMs, r.clickMs, r.picked);
+  }
+  return 0;
+}

@@ -1,0 +1,572 @@
+// The Edit and Undo menus of the vertex editor and the hooks of its Add
+// Triangle and Slide pages: they switch the pick step, start a tool step
+// with its page, or apply an edit to what is picked.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/vexabase.h"
+#include "edit/vertex_tools.h"
+#include "model/chunk_walks.h"
+#include "ui/wrappers.h"
+
+namespace {
+
+bool Editor_Busy(TVexaBase& v) {
+  const TVexaBase::tag_AREA_UI& a = v.AreaUi();
+  return a.vertexSnapState || a.edgeSlideType || a.rotateGroupOn || a.scaleGroupOn;
+}
+
+bool Other_Tools_Idle(TVexaBase& v) {
+  const tag_OBJECT_DATA* m = v.currentModel;
+  const TVexaBase::tag_AREA_UI& a = v.AreaUi();
+  return !m->demActive && !a.alignMode && !m->triangleToolMode && !v.keyboardExtrude && !a.polygonReduceActive;
+}
+
+void Mark_Edited_Layer_Dirty(TVexaBase& v) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (m->editLayer) m->editLayer->listDirty = 1;
+  m->displayListsDirty = 2;
+}
+
+void Drop_Drag_Box(TVexaBase& v) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (m->dragBoxState) m->dragBoxState = 0, v.dragBoxActive = 0;
+}
+
+bool Slide_Active(TVexaBase& v) {
+  const tag_OBJECT_DATA* m = v.currentModel;
+  return m->firstDXF && !m->demActive && m->toolMode >= 10 && m->toolMode <= 12 && v.AreaUi().edgeSlideType;
+}
+
+bool Add_Triangle_State(TVexaBase& v) {
+  const tag_OBJECT_DATA* m = v.currentModel;
+  return m->firstDXF && !m->demActive && m->toolMode == 10 && m->pickTool == 5;
+}
+
+tag_FVECTOR* Vertex_Or_Null(TVexaBase& v, tag_DXF_DATA* c, int i) {
+  return c && i >= 0 && i < c->vertexCount ? v.Get_Vertex(c->vertexs, i) : nullptr;
+}
+
+// Copies the x, y and z of every undo record back, never past either array.
+void Restore_Chunk_From_Undo(TVexaBase& v, tag_DXF_DATA* c) {
+  if (!c->vertexs || !c->undoVertexs) return;
+  v.Do_PET_memcpy(0, std::min(c->vertexCount, c->undoVertexCount), 0, 0, c->vertexs, c->undoVertexs);
+}
+
+// In the window a step lives on its page: a page that could not be made
+// leaves the step unstarted, with a word in the status bar.
+template <class W>
+bool Page_Missing(TVexaBase& v, W* page, const char* caption) {
+  if (!ToolPaletteDlg || (page && page->Form())) return false;
+  v.SetStatusbarText((std::string(caption) + ": not available yet").c_str());
+  return true;
+}
+
+}  // namespace
+
+void TVexaBase::Cm_Edit_Pick_Solid_Wire() {
+  if (!Cm_Gate(1513, -1)) return;
+  currentModel->pickLayerWire ^= 1;
+  Draw_Mesh();
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Edit_Other_Solid_Wire() {
+  if (!Cm_Gate(1514, -1)) return;
+  currentModel->otherLayersWire ^= 1;
+  Draw_Mesh();
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Edit_Local_World_Axis_Switch() {
+  if (!Cm_Gate(1512, -1)) return;
+  worldAxes ^= 1;
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Edit_Drag_Box() {
+  if (!Cm_Gate(166, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->toolMode) return;
+  m->dragBoxState = m->dragBoxState ? 0 : 1;
+  dragBoxActive = 0;
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Start_Pick_Drag_Vertex(int drag) {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_AREA_UI& a = AreaUi();
+  if (!m->toolMode || Editor_Busy(*this)) return;
+  if (m->pickTool != 1 && m->pickTool != 3) {
+    Cancel_Pick_Vertex();
+    a.vertexPickType = 0;
+  } else if (a.vertexPickType > 2) {
+    a.vertexPickType = 0;
+  }
+  m->pickTool = drag ? 3 : 1;
+  Show_Pick_Type();
+  Vertex_Edit_Sync();
+  SetCursor_WindowDefault();
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Edit_Pick_Vertex() {
+  if (Cm_Gate(188, -1)) Start_Pick_Drag_Vertex(0);
+}
+
+void TVexaBase::Cm_Edit_Drag_Vertex() {
+  if (Cm_Gate(167, -1)) Start_Pick_Drag_Vertex(1);
+}
+
+void TVexaBase::Cm_Edit_Pick_All_Vertices() {
+  if (!Cm_Gate(185, -1)) return;
+  if (currentModel->toolMode && !Editor_Busy(*this)) Find_All_Vertices();
+}
+
+void TVexaBase::Cm_Edit_Pick_Edge() {
+  if (!Cm_Gate(186, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->toolMode || Editor_Busy(*this)) return;
+  Cancel_Pick_Vertex();
+  m->pickTool = 2;
+  AreaUi().vertexPickType = 0;
+  m->pickedEdge = -1;
+  LayerEditDlg_SetTypeEdit();
+  LayerEditDlg_SetPointCountEdit();
+  Vertex_Edit_Sync();
+  SetCursor_WindowDefault();
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Edit_New_Edge() {
+  if (!Cm_Gate(182, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->toolMode) return;
+  Cancel_Pick_Vertex();
+  m->pickTool = 4;
+  m->dragBoxState = 0;
+  dragBoxActive = 0;
+  LayerEditDlg_SetTypeEdit();
+  Vertex_Edit_Sync();
+  SetCursor_WindowDefault();
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Edit_Weld_Verts() {
+  if (!Cm_Gate(1706, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->firstDXF || m->toolMode != 10 || !Other_Tools_Idle(*this)) return;
+  Stop_Edit_Vertices(0);
+  Start_Edit_Vertices(10);
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Edit_Add_Triangle() {
+  if (!Cm_Gate(1739, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->toolMode != 10 || Editor_Busy(*this) || m->pickTool == 5) return;
+  Cancel_Pick_Vertex();
+  Drop_Drag_Box(*this);
+  AreaUi().vertexPickType = 0;
+  m->pickTool = 5;
+  for (tag_DXF_DATA*& c : VertexEdit().cornerChunk) c = nullptr;
+  m->pickVertexCount = 0;
+  m->editedLayer = m->editLayer;
+  SetCursor_WindowDefault();
+  Open_Special_Page(24);
+  if (Page_Missing(*this, AddTriangleDlg, "Add Triangle")) Add_Triangle_DoLeave(0);
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Edit_Divide_Edge(int type) {
+  if (!Cm_Gate(type == 0 ? 165 : type == 1 ? 1737 : 1736, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  tag_VERTEX_EDIT& e = VertexEdit();
+  tag_AREA_UI& a = AreaUi();
+  if (!m->toolMode || m->pickState != 2 || !m->editChunk || !m->editChunk->edges || m->pickedEdge < 0) return;
+  e.divideFollowUp = 0;
+  a.edgeSlideType = 0;
+  e.slideChunk = nullptr;
+  e.slideIndex = e.slideFromIndex = e.slideToIndex = 0;
+  e.slideLineLength = e.slideDistance = e.slideStartDistance = 0;
+  for (int k = 0; k < 3; ++k) e.slideDirection[k] = e.slideStart[k] = 0;
+  if (m->editChunk->faces) {
+    e.divideMode = 0;
+    Divide_Connect_Edge();
+  } else {
+    tag_DXF_DATA* c = m->editChunk;
+    const int before = c->vertexCount;
+    const tag_EDGE* picked = m->pickedEdge < c->edgeCount ? Get_Edge(c->edges, m->pickedEdge) : nullptr;
+    const int ends[2] = {picked ? picked->startVertex : -1, picked ? picked->endVertex : -1};
+    Divide_Bevel_Edge();
+    if (c->vertexCount == before + 1 && picked) {
+      // The polyline divider puts the new vertex after the lower end.
+      const int closing = std::min(ends[0], ends[1]) == 0 && std::max(ends[0], ends[1]) == before - 1 && before > 2;
+      const int at = closing ? before : std::max(ends[0], ends[1]);
+      e.slideChunk = c;
+      e.slideIndex = at;
+      e.slideFromIndex = ends[0] >= at ? ends[0] + 1 : ends[0];
+      e.slideToIndex = ends[1] >= at && !closing ? ends[1] + 1 : ends[1];
+    }
+  }
+  m->pickTool = 2;
+  a.vertexPickType = 0;
+  LayerEditDlg_SetTypeEdit();
+  m->pickedVertex = m->pickedVertex2 = nullptr;
+  m->pickState = m->pickCount = 0;
+  if (type == 1 || type == 2) {
+    tag_FVECTOR* v = Vertex_Or_Null(*this, e.slideChunk, e.slideIndex);
+    if (!v) type = 0;
+    if (type == 1 && (!Vertex_Or_Null(*this, e.slideChunk, e.slideFromIndex) ||
+                      !Vertex_Or_Null(*this, e.slideChunk, e.slideToIndex)))
+      type = 0;
+    if (type && Set_First_Find_Vertex(e.slideChunk, e.slideIndex, v) > 0) e.divideFollowUp = type;
+  }
+  Vertex_Edit_Sync();
+  Render_View();
+  LayerEditDlg_ShowEditPointValues();
+  SetCursor_WindowDefault();
+  if (e.divideFollowUp == 1) {
+    Cm_Edit_Edge_Slide(2);
+  } else if (e.divideFollowUp == 2) {
+    m->pickTool = 1;
+    Cm_Edit_Vertex_Snap();
+  }
+}
+
+void TVexaBase::Cm_Edit_Edge_Slide(int type) {
+  if (!Cm_Gate(type == 1 ? 1738 : -1, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  tag_VERTEX_EDIT& e = VertexEdit();
+  tag_AREA_UI& a = AreaUi();
+  if (!m->toolMode) return MainForm_UpdateMenuItems();
+  if (Editor_Busy(*this) || !m->pickState || m->pickTool != 2 || !m->editChunk || m->editChunk->vertexCount < 2)
+    return;
+  Drop_Drag_Box(*this);
+  shiftHeld = 0;
+  if ((type == 1 || type == 2) && !a.edgeSlideType) {
+    if (type == 1) {
+      if (!m->pickedVertex || !m->pickedVertex2) return;
+      e.slideChunk = m->editChunk;
+      e.slideIndex = e.slideFromIndex = e.pickedIndex;
+      e.slideToIndex = e.pickedIndex2;
+    }
+    const tag_FVECTOR* v = Vertex_Or_Null(*this, e.slideChunk, e.slideIndex);
+    const tag_FVECTOR* from = Vertex_Or_Null(*this, e.slideChunk, e.slideFromIndex);
+    const tag_FVECTOR* to = Vertex_Or_Null(*this, e.slideChunk, e.slideToIndex);
+    if (!v || !from || !to) return;
+    e.slideDirection[0] = from->x - to->x, e.slideDirection[1] = from->y - to->y, e.slideDirection[2] = from->z - to->z;
+    e.slideLineLength = std::sqrt(e.slideDirection[0] * e.slideDirection[0] + e.slideDirection[1] * e.slideDirection[1] +
+                                  e.slideDirection[2] * e.slideDirection[2]);
+    const double d[3] = {v->x - to->x, v->y - to->y, v->z - to->z};
+    e.slideDistance = e.slideStartDistance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    e.slideStart[0] = v->x, e.slideStart[1] = v->y, e.slideStart[2] = v->z;
+    a.edgeSlideType = type;
+    Save_Verts_To_PointMarkers();
+    SetCursor_WindowDefault();
+    Open_Special_Page(23);
+    if (Page_Missing(*this, SlideDlg, "Slide Vertex")) {
+      Vertex_Slide_DoCancel();
+      Vertex_Slide_DoLeave(0);
+    }
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Edit_Vertex_Snap() {
+  if (!Cm_Gate(189, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  tag_AREA_UI& a = AreaUi();
+  if (!m->toolMode) return MainForm_UpdateMenuItems();
+  if (Editor_Busy(*this)) return;
+  if (m->pickState && m->pickTool == 1 && m->editChunk && m->editChunk->vertexCount >= 2) {
+    Drop_Drag_Box(*this);
+    shiftHeld = 0;
+    a.vertexSnapState = 1;
+    Save_Verts_To_PointMarkers();
+    Vertex_Edit_Sync();
+    SetCursor_WindowDefault();
+    Open_Special_Page(6);
+    if (Page_Missing(*this, SnapDlg, "Snap To Vertex")) {
+      Vertex_Snap_DoCancel();
+      Vertex_Snap_DoLeave(0);
+    }
+    MainForm_UpdateMenuItems();
+    return;
+  }
+  VertexEdit().divideFollowUp = 0;
+  a.edgeSlideType = a.vertexSnapState = 0;
+  m->showOtherVertices = 0;
+  Vertex_Edit_Sync();
+}
+
+void TVexaBase::Cm_Edit_Rotate_Group(int reset) {
+  if (!Cm_Gate(192, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  tag_AREA_UI& a = AreaUi();
+  if (!m->toolMode) return MainForm_UpdateMenuItems();
+  if (Editor_Busy(*this)) return;
+  if (!m->pickState || m->pickTool != 1 || !m->editChunk || m->editChunk->vertexCount < 2 || !m->groupPicked ||
+      !m->pointMarkers) {
+    a.rotateGroupOn = 0;
+    return;
+  }
+  if (reset) m->groupRotateAngles[0] = m->groupRotateAngles[1] = m->groupRotateAngles[2] = 0;
+  Matrix_Calculate(0);
+  if (m->pickedVertex)
+    m->groupRotateCentre[0] = m->pickedVertex->x, m->groupRotateCentre[1] = m->pickedVertex->y,
+    m->groupRotateCentre[2] = m->pickedVertex->z;
+  a.rotateGroupOn = 1;
+  aka_Init_FastProjections();
+  Save_Verts_To_PointMarkers();
+  SetCursor_WindowDefault();
+  Open_Special_Page(3);
+  if (Page_Missing(*this, RotateDlg, "Rotate Group")) {
+    Rotate_Verts_DoCancel();
+    Rotate_Verts_DoLeave();
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Edit_Scale_Group(int reset) {
+  if (!Cm_Gate(193, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  tag_AREA_UI& a = AreaUi();
+  if (!m->toolMode) return MainForm_UpdateMenuItems();
+  if (Editor_Busy(*this)) return;
+  if (!m->pickState || m->pickTool != 1 || !m->editChunk || m->editChunk->vertexCount < 3 || !m->groupPicked ||
+      !m->pointMarkers) {
+    a.scaleGroupOn = 0;
+    return;
+  }
+  if (reset) a.groupScaleFactors[0] = a.groupScaleFactors[1] = a.groupScaleFactors[2] = 1.0;
+  a.scaleGroupOn = 1;
+  Save_Verts_To_PointMarkers();
+  SetCursor_WindowDefault();
+  Open_Special_Page(4);
+  if (Page_Missing(*this, ScaleDlg, "Scale Group")) {
+    Scale_Verts_DoCancel();
+    Scale_Verts_DoLeave();
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Edit_Delete_Vertex_Edge() {
+  if (!Cm_Gate(163, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->toolMode) return;
+  if (m->pickState == 1)
+    Delete_Bevel_Vertex();
+  else if (m->pickState == 2)
+    Delete_Bevel_Edge();
+  Vertex_Edit_Sync();
+  if (m->toolMode == 10) {
+    Get_Layer_Totals(m->firstDXF);
+    LayerEditDlg_Set_Total_PET_Edit();
+    LayerEditDlg_Set_PET_Edit();
+  }
+}
+
+void TVexaBase::Cm_Edit_Reduce_Vertices() {
+  if (!Cm_Gate(191, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  tag_DXF_DATA* c = m->editChunk;
+  const bool outlines = m->toolMode == 11 || m->toolMode == 12 || (m->toolMode == 10 && m->extrusionImport);
+  if (!outlines || !c || !c->vertexs || !c->edges || c->faces) return;
+  Cancel_Pick_Vertex();
+  aka_Reduce_Outline_Points(c, 0);
+  m->editChunk = nullptr;
+  Mark_Edited_Layer_Dirty(*this);
+  Vertex_Edit_Sync();
+  Draw_Mesh();
+  if (m->toolMode == 10) {
+    Get_Layer_Totals(m->firstDXF);
+    LayerEditDlg_Set_Total_PET_Edit();
+    LayerEditDlg_Set_PET_Edit();
+  }
+}
+
+void TVexaBase::Mirror_Picked_Chunk(int axis) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->toolMode == 11 && axis < 2) {
+    m->pickTool = 1;
+    m->pickState = 1;
+    m->editChunk = m->editLayer == m->bevelLayerU ? m->bevelDXF[0] : m->bevelDXF[1];
+    m->pickedVertex = m->editChunk && m->editChunk->vertexCount ? Get_Vertex(m->editChunk->vertexs, 0) : nullptr;
+    VertexEdit().pickedIndex = 0;
+  }
+  tag_DXF_DATA* c = m->editChunk;
+  if (m->pickTool == 1 && m->pickState && c && m->pickedVertex) {
+    const double centre = axis == 0 ? m->pickedVertex->x : axis == 1 ? m->pickedVertex->y : m->pickedVertex->z;
+    const bool aboutZero = m->toolMode == 11;
+    for (int i = 0; i < c->vertexCount; ++i) {
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+      if (!v) continue;
+      double& x = axis == 0 ? v->x : axis == 1 ? v->y : v->z;
+      x = aboutZero ? -x : centre - (x - centre);
+    }
+    m->pickTool = 1;
+    LayerEditDlg_SetTypeEdit();
+    m->pickState = 1;
+    Mark_Edited_Layer_Dirty(*this);
+    Vertex_Edit_Sync();
+    Render_View();
+    LayerEditDlg_ShowEditPointValues();
+  }
+}
+
+void TVexaBase::Cm_Edit_Mirror_Image_Flip_X() {
+  if (!Cm_Gate(170, -1) || !currentModel->toolMode) return;
+  Mirror_Picked_Chunk(0);
+  SetCursor_WindowDefault();
+}
+
+void TVexaBase::Cm_Edit_Mirror_Image_Flip_Y() {
+  if (!Cm_Gate(171, -1) || !currentModel->toolMode) return;
+  Mirror_Picked_Chunk(1);
+  SetCursor_WindowDefault();
+}
+
+void TVexaBase::Cm_Edit_Mirror_Image_Flip_Z() {
+  if (!Cm_Gate(172, -1) || currentModel->toolMode != 10) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->pickTool != 1 || !m->pickState || !m->editChunk) return;
+  Mirror_Picked_Chunk(2);
+  SetCursor_WindowDefault();
+}
+
+// ---- undo ----------------------------------------------------------------------------------------
+
+void TVexaBase::Vertex_Undo_Done() {
+  tag_OBJECT_DATA* m = currentModel;
+  Vertex_Edit_Sync();
+  Draw_Mesh();
+  if (m->pickState)
+    LayerEditDlg_ShowEditPointValues();
+  else
+    LayerEditDlg_ClearEditPointValues();
+  SetCursor_ScreenDefault();
+}
+
+void TVexaBase::Cm_Undo_Selected_Vertices() {
+  if (!Cm_Gate(747, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  tag_DXF_DATA* c = m->editChunk;
+  if (!m->firstDXF || (m->toolMode != 7 && m->toolMode != 10) || !c || !c->vertexs || !c->undoVertexs ||
+      !m->pickState)
+    return;
+  SetCursor_ScreenBusy();
+  auto restore = [&](int i) {
+    tag_FVECTOR* v = Vertex_Or_Null(*this, c, i);
+    const tag_FVECTOR* u = i >= 0 && i < c->undoVertexCount ? Get_Vertex(c->undoVertexs, i) : nullptr;
+    if (v && u) v->x = u->x, v->y = u->y, v->z = u->z;
+  };
+  if (m->groupPicked && m->pointMarkers) {
+    const int n = std::min(c->vertexCount, m->pointMarkerCount);
+    for (int i = 0; i < n; ++i)
+      if (m->pointMarkers[i].selected) restore(i);
+  } else {
+    restore(VertexEdit().pickedIndex);
+  }
+  Mark_Edited_Layer_Dirty(*this);
+  Vertex_Undo_Done();
+}
+
+void TVexaBase::Cm_Undo_Vertices_On_Layer() {
+  if (!Cm_Gate(748, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->firstDXF || (m->toolMode != 7 && m->toolMode != 10)) return;
+  SetCursor_ScreenBusy();
+  For_Layer_Chunks(m, m->editLayer, [&](tag_DXF_DATA* c) { Restore_Chunk_From_Undo(*this, c); });
+  Mark_Edited_Layer_Dirty(*this);
+  Vertex_Undo_Done();
+}
+
+void TVexaBase::Cm_Undo_Vertices_On_All_Layers() {
+  if (!Cm_Gate(749, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->firstDXF || (m->toolMode != 7 && m->toolMode != 10)) return;
+  SetCursor_ScreenBusy();
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (!c->vertexs || !c->undoVertexs) continue;
+    Restore_Chunk_From_Undo(*this, c);
+    if (c->layer) c->layer->listDirty = 1;
+  }
+  m->displayListsDirty = 2;
+  Vertex_Undo_Done();
+}
+
+// ---- page hooks ----------------------------------------------------------------------------------
+
+void TVexaBase::Add_Triangle_DoOkay(int) {
+  if (Add_Triangle_State(*this)) Do_Add_Triangle();
+}
+
+void TVexaBase::Add_Triangle_DoCancel() {}
+
+void TVexaBase::Add_Triangle_DoLeave(int weld) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!Add_Triangle_State(*this)) return;
+  Cancel_Pick_Vertex();
+  m->pickVertexCount = 0;
+  for (tag_DXF_DATA*& c : VertexEdit().cornerChunk) c = nullptr;
+  m->pickTool = 1;
+  if (weld) Cm_Edit_Weld_Verts();
+  Return_To_Pick_Tool(*this, 1);
+  Vertex_Edit_Redraw();
+  SetCursor_WindowDefault();
+}
+
+void TVexaBase::Add_Triangle_Undo() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!Add_Triangle_State(*this) || m->pickVertexCount <= 0) return;
+  const int last = std::min(m->pickVertexCount, 3) - 1;
+  VertexEdit().cornerChunk[last] = nullptr;
+  --m->pickVertexCount;
+  Vertex_Edit_Redraw_Tool();
+  AddTriangleDlg_UpdateMenuItems();
+}
+
+void TVexaBase::Add_Triangle_Flip() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!Add_Triangle_State(*this) || m->pickVertexCount <= 2) return;
+  std::swap(m->addTrianglePoints[1], m->addTrianglePoints[2]);
+  Vertex_Edit_Redraw_Tool();
+  AddTriangleDlg_UpdateMenuItems();
+}
+
+void TVexaBase::Vertex_Slide_DoOkay(int) {
+  if (Slide_Active(*this)) Do_Slide_Vertex();
+}
+
+void TVexaBase::Vertex_Slide_DoCancel() {
+  if (!Slide_Active(*this)) return;
+  Undo_Vertex_Slide();
+  Restore_Verts_From_PointMarkers();
+}
+
+void TVexaBase::Vertex_Slide_DoLeave(int weld) {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_AREA_UI& a = AreaUi();
+  if (!Slide_Active(*this)) return;
+  const int type = a.edgeSlideType;
+  // The step ends before the pick is dropped, so the weld that may follow is not refused.
+  a.edgeSlideType = a.vertexSnapState = 0;
+  VertexEdit().divideFollowUp = 0;
+  m->showOtherVertices = 0;
+  Cancel_Pick_Vertex();
+  if (weld) Cm_Edit_Weld_Verts();
+  if (type == 1 || type == 2) Return_To_Pick_Tool(*this, 2);
+  Vertex_Edit_Redraw();
+  SetCursor_WindowDefault();
+}
+
+void Return_To_Pick_Tool(TVexaBase& core, int tool) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  m->pickTool = tool;
+  core.AreaUi(m).vertexPickType = 0;
+  m->pickedEdge = -1;
+  m->pickedVertex = m->pickedVertex2 = nullptr;
+  m->pickState = m->pickCount = 0;
+}

@@ -1,0 +1,678 @@
+#include "edit/forms/vertex_pages.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+
+#include "app/vexabase.h"
+#include "io/forms/form_common.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/formbuild.h"
+#include "platform/vcl/stdctrls.h"
+#include "ui/form_registry.h"
+#include "ui/my_font.h"
+#include "ui/wrappers.h"
+
+namespace {
+
+constexpr int kPageWidth = 266, kPageHeight = 440;
+constexpr int kLeftButtonUp = 514;
+constexpr int kEnterKey = 13;
+constexpr int kSlideButtonId = 98;
+constexpr double kSlideSteps[5] = {0.0001, 0.001, 0.01, 0.1, 1.0};
+constexpr double kDefaultCustomSlide = 0.01;
+
+const TFormTopic kSlideTopics[] = {
+    {"VertexSlideStep0", 1742}, {"VertexSlideStep1", 1742}, {"VertexSlideStep2", 1742},    {"VertexSlideStep3", 1742},
+    {"VertexSlideStep4", 1742}, {"VertexSlideStep5", 1742}, {"VertexSlideStepEdit", 1742},
+};
+const TFormTopic kSnapTopics[] = {
+    {"KeepRelativePosition", 1521}, {"ShowOtherVertices", 787}, {"SnapVertex", 1724}, {"SnapAnywhere", 1724}};
+const TFormTopic kRotateTopics[] = {
+    {"EditX", 610},        {"EditY", 611},        {"EditZ", 612},        {"RotateStep1", 1406}, {"RotateStep2", 1406},
+    {"RotateStep3", 1406}, {"RotateStep4", 1406}, {"RotateStep5", 1406}, {"RotateStepEdit", 1406},
+};
+constexpr double kRotateSteps[4] = {0.001, 0.01, 0.1, 1.0};
+constexpr double kDefaultCustomRotate = 1.0;
+const int kRotateIds[3] = {85, 86, 87};
+
+const TFormTopic kTriangleTopics[] = {
+    {"VertexCount", 1744},    {"SelectVertex", 1747},      {"SelectAnywhere", 1747},
+    {"SelectSameDepth", 1747}, {"ShowOtherVertices", 787},
+};
+
+void Page_Font(TForm* form) {
+  if (vexa && vexa->dialogFont && vexa->dialogFont->font) form->Font()->Assign(*vexa->dialogFont->font);
+}
+
+void Page_Help(int topic) {
+  if (vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+}
+
+// The solid/wire toggles of both pages: the command flips the switch (or
+// shows its topic); the page then shows the stored state again.
+void Wire_Solid_Toggles(TForm* form, const std::function<void()>& refresh) {
+  TSpeedButton* pick = form->Find<TSpeedButton>("PickSolidWire");
+  TSpeedButton* other = form->Find<TSpeedButton>("OtherSolidWire");
+  pick->SetGroupIndex(11);
+  pick->SetAllowAllUp(true);
+  other->SetGroupIndex(12);
+  other->SetAllowAllUp(true);
+  pick->OnClick = [refresh](TObject*) {
+    vexa->Cm_Edit_Pick_Solid_Wire();
+    refresh();
+  };
+  other->OnClick = [refresh](TObject*) {
+    vexa->Cm_Edit_Other_Solid_Wire();
+    refresh();
+  };
+}
+
+void Show_Solid_Toggles(TForm* form) {
+  const tag_OBJECT_DATA* m = vexa->currentModel;
+  const bool shown = m->toolMode == 10 || m->toolMode == 12;
+  form->Find<TSpeedButton>("PickSolidWire")->SetDown(shown && m->pickLayerWire > 0);
+  form->Find<TSpeedButton>("OtherSolidWire")->SetDown(shown && m->otherLayersWire > 0);
+  const bool usable = m->openGLViewShown && shown;
+  form->Find<TSpeedButton>("PickSolidWire")->SetEnabled(usable);
+  form->Find<TSpeedButton>("OtherSolidWire")->SetEnabled(usable);
+}
+
+void Flat_Look(TForm* form, std::initializer_list<const char*> text, std::initializer_list<const char*> image) {
+  for (const char* n : text) form->Find<TSpeedButton>(n)->SetFlat(!vexa->textButtonEdges);
+  for (const char* n : image) form->Find<TSpeedButton>(n)->SetFlat(!vexa->imageButtonEdges);
+}
+
+// What every docked page starts with: a borderless form of the palette's size.
+void Begin_Page(TForm* form, const char* name, const char* caption) {
+  form->SetName(name);
+  form->SetCaption(caption);
+  form->SetBorderStyle(bsNone);
+  form->SetBorderIcons(0);
+  form->SetBounds(0, 0, kPageWidth, kPageHeight);
+  form->ShowHint = true;
+}
+
+// OK, OK + Weld (when the page has it) and Cancel: the page's accept or
+// cancel hook, then its leave operation with the weld flag.
+void Wire_Bottom_Buttons(TForm* form, const std::function<void(int)>& okay, const std::function<void()>& cancel,
+                         const std::function<void(int)>& leave) {
+  TVexaBase* v = vexa;
+  form->Find<TSpeedButton>("OK")->OnClick = [v, okay, leave](TObject*) {
+    if (Help_Takes_Click(*v, 731)) return;
+    okay(0);
+    leave(0);
+  };
+  if (auto* weld = form->Find<TSpeedButton>("OkPlusWeld"))
+    weld->OnClick = [v, okay, leave](TObject*) {
+      if (Help_Takes_Click(*v, 1740)) return;
+      okay(1);
+      leave(1);
+    };
+  form->Find<TSpeedButton>("Cancel")->OnClick = [v, cancel, leave](TObject*) {
+    if (Help_Takes_Click(*v, 680)) return;
+    cancel();
+    leave(0);
+  };
+}
+
+// A press-and-drag value button: the held button's id routes the drag.
+void Wire_Drag_Button(TSpeedButton* b, int id, int clickTopic) {
+  TVexaBase* v = vexa;
+  b->OnClick = [clickTopic](TObject*) { Page_Help(clickTopic); };
+  b->OnMouseDown = [v, b, id](TObject*, TMouseButton button, TShiftState, int, int) {
+    if (v->helpMode || button != mbLeft || v->customiseMode) return;
+    v->ScrollButton_Capture(b, 0);
+    v->scrollButtonId = id;
+  };
+  b->OnMouseMove = [v, id](TObject*, TShiftState, int, int) {
+    if (!v->helpMode && v->scrollButtonId == id) v->Do_ScrollButton_Move();
+  };
+  b->OnMouseUp = [v, id](TObject*, TMouseButton, TShiftState, int, int) {
+    if (!v->helpMode && v->scrollButtonId == id) v->Do_ScrollButton_Stop();
+  };
+}
+
+// The custom step of a step group: the edit's number made positive, or the
+// page's default written back when the text is no number.
+double Read_Custom_Step(TEdit* edit, double fallback) {
+  const double typed = std::fabs(User_Number(edit->Text(), std::nan("")));
+  if (typed > 0 && std::isfinite(typed)) return typed;
+  edit->SetText(vexa->FormatShowFloat(0, 6, fallback).c_str());
+  return fallback;
+}
+
+// The topic of a control that shows none itself; after showing it the page
+// puts its buttons back as stored.
+int Page_Topic(TForm* form, const TFormTopic* topics, size_t count, int message, HWND window,
+               const std::function<void()>& restore) {
+  const int topic = Topic_For_Window(form, topics, count, window);
+  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) {
+    Page_Help(topic);
+    restore();
+  }
+  return topic;
+}
+
+}  // namespace
+
+void Register_Vertex_Pages() {
+  RegisterDialogForm("SlideDlg", [](int) -> IVexaForm* { return new TSlideDialog(Application); });
+  RegisterDialogForm("AddTriangleDlg", [](int) -> IVexaForm* { return new TAddTriangleDialog(Application); });
+  RegisterDialogForm("SnapDlg", [](int) -> IVexaForm* { return new TSnapDialog(Application); });
+  RegisterDialogForm("RotateDlg", [](int) -> IVexaForm* { return new TRotateDialog(Application); });
+}
+
+// ---- Slide Vertex --------------------------------------------------------------------------------
+
+TSlideDialog::TSlideDialog(TComponent* owner) : TVexaDialog<ISlideDialog>(owner) {
+  Begin_Page(this, "SlideDialog", "Slide Vertex");
+  BuildControls(this, {
+      {ckPanel, "MasterPanel", "", "", "", 0, 0, kPageWidth, kPageHeight},
+      {ckLabel, "Title", "Slide Vertex", "", "MasterPanel", 10, 8, 240, 18},
+      {ckSpeedButton, "VertexSlideScroll", "<Slide>", "Scroll Button: Slide vertex along the line", "MasterPanel",
+       10, 34, 150, 28},
+      {ckSpeedButton, "UndoSlide", "Undo", "Undo the slide", "MasterPanel", 170, 34, 80, 28},
+      {ckGroupBox, "StepGroup", "Increment", "", "MasterPanel", 10, 74, 240, 200},
+      {ckRadioButton, "VertexSlideStep0", "0.0001", "Set increment to 0.0001", "StepGroup", 12, 22, 100, 20},
+      {ckRadioButton, "VertexSlideStep1", "0.001", "Set increment to 0.001", "StepGroup", 12, 46, 100, 20},
+      {ckRadioButton, "VertexSlideStep2", "0.01", "Set increment to 0.01", "StepGroup", 12, 70, 100, 20},
+      {ckRadioButton, "VertexSlideStep3", "0.1", "Set increment to 0.1", "StepGroup", 12, 94, 100, 20},
+      {ckRadioButton, "VertexSlideStep4", "1.0", "Set increment to 1.0", "StepGroup", 12, 118, 100, 20},
+      {ckRadioButton, "VertexSlideStep5", "Other", "Use increment from edit box", "StepGroup", 12, 142, 80, 20},
+      {ckEdit, "VertexSlideStepEdit", "", "Enter increment and press 'enter' key", "StepGroup", 96, 140, 130, 22},
+      {ckSpeedButton, "PickSolidWire", "Edited Wire", "Draw the edited layer as wireframe|", "MasterPanel", 10, 286,
+       115, 26},
+      {ckSpeedButton, "OtherSolidWire", "Others Wire", "Draw the other layers as wireframe|", "MasterPanel", 135, 286,
+       115, 26},
+      {ckSpeedButton, "OK", "", "Accept vertex slide and close this page", "MasterPanel", 10, 330, 70, 28},
+      {ckSpeedButton, "OkPlusWeld", "OK + Weld", "Accept vertex slide, close this page and weld the vertices",
+       "MasterPanel", 86, 330, 90, 28},
+      {ckSpeedButton, "Cancel", "", "Close this page", "MasterPanel", 182, 330, 68, 28},
+      {ckSpeedButton, "Help", "", "Get help on Vertex Slide", "MasterPanel", 10, 366, 70, 28},
+  });
+  TVexaBase* v = vexa;
+  Wire_Drag_Button(Find<TSpeedButton>("VertexSlideScroll"), kSlideButtonId, 1741);
+  Find<TSpeedButton>("UndoSlide")->OnClick = [v](TObject*) {
+    if (!Help_Takes_Click(*v, 1743)) v->Undo_Vertex_Slide();
+  };
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = "VertexSlideStep" + std::to_string(i);
+    Find<TRadioButton>(name.c_str())->OnClick = [this, i](TObject*) { StepClick(i); };
+  }
+  Find<TEdit>("VertexSlideStepEdit")->OnKeyPress = [this, v](TObject*, char& key) {
+    if (key != kEnterKey || v->helpMode || stepIndex_ != 5) return;
+    if (v->noBeepEnterKey) key = 0;
+    CustomStep();
+  };
+  Wire_Solid_Toggles(this, [this] {
+    if (vexa->helpMode) Set_All_Radio_Buttons();
+  });
+  Wire_Bottom_Buttons(
+      this, [v](int weld) { v->Vertex_Slide_DoOkay(weld); }, [v] { v->Vertex_Slide_DoCancel(); }, [this](int weld) { DoLeaveForm(weld); });
+  Find<TSpeedButton>("Help")->OnClick = [](TObject*) { Page_Help(730); };
+  Form_Setup();
+}
+
+void TSlideDialog::Form_Setup() {
+  TVexaBase* v = vexa;
+  v->errorCount = v->viewAbort = 0;
+  setUp_ = 1;
+  double& step = v->valueSteps.slide[0];
+  if (!(step > 0)) step = kDefaultCustomSlide;
+  stepIndex_ = 5;
+  for (int i = 0; i < 5; ++i)
+    if (std::fabs(step - kSlideSteps[i]) < 0.000001) {
+      stepIndex_ = i;
+      break;
+    }
+  Find<TEdit>("VertexSlideStepEdit")->SetText(v->FormatShowFloat(0, 6, step).c_str());
+  UpdateMenuItems();
+  AssignFont();
+  SetButtonLook();
+  setUp_ = 0;
+  TSpeedButton* help = Find<TSpeedButton>("Help");
+  help->SetEnabled(false);
+  help->SetVisible(false);
+}
+
+void TSlideDialog::UpdateMenuItems() {
+  Show_Solid_Toggles(this);
+  Set_All_Radio_Buttons();
+}
+
+void TSlideDialog::Set_All_Radio_Buttons() {
+  const int keep = setUp_;
+  setUp_ = 1;
+  const std::string name = "VertexSlideStep" + std::to_string(stepIndex_ >= 0 && stepIndex_ <= 4 ? stepIndex_ : 5);
+  Find<TRadioButton>(name.c_str())->SetChecked(true);
+  Show_Solid_Toggles(this);
+  setUp_ = keep;
+}
+
+void TSlideDialog::StepClick(int index) {
+  TVexaBase* v = vexa;
+  if (setUp_ || v->helpMode) return;
+  if (index < 5) {
+    stepIndex_ = index;
+    v->valueSteps.slide[0] = kSlideSteps[index];
+    return;
+  }
+  stepIndex_ = 5;
+  CustomStep();
+}
+
+void TSlideDialog::CustomStep() {
+  TVexaBase* v = vexa;
+  v->valueSteps.slide[1] = v->valueSteps.slide[0] = Read_Custom_Step(Find<TEdit>("VertexSlideStepEdit"), kDefaultCustomSlide);
+}
+
+void TSlideDialog::AssignFont() { Page_Font(this); }
+
+void TSlideDialog::SetButtonLook() {
+  Flat_Look(this, {"VertexSlideScroll", "UndoSlide"}, {"OK", "OkPlusWeld", "Cancel", "Help", "PickSolidWire", "OtherSolidWire"});
+}
+
+int TSlideDialog::ContextSensitiveHelp(int message, HWND window) {
+  return Page_Topic(this, kSlideTopics, std::size(kSlideTopics), message, window, [this] { Set_All_Radio_Buttons(); });
+}
+
+void TSlideDialog::DoLeaveForm(int weld) {
+  vexa->Vertex_Slide_DoLeave(weld);
+  vexa->slideDlgCloseRequest = 1;
+}
+
+// ---- Add Triangle ------------------------------------------------------------------------------
+
+TAddTriangleDialog::TAddTriangleDialog(TComponent* owner) : TVexaDialog<IAddTriangleDialog>(owner) {
+  Begin_Page(this, "AddTriangleDialog", "Add Triangle");
+  BuildControls(this, {
+      {ckPanel, "MasterPanel", "", "", "", 0, 0, kPageWidth, kPageHeight},
+      {ckLabel, "Title", "Add Triangle", "", "MasterPanel", 10, 8, 240, 18},
+      {ckSpeedButton, "Undo", "Undo (Ctrl + U)", "Undo last vertex added - Shortcut 'Ctrl' + 'U'", "MasterPanel", 10,
+       34, 240, 26},
+      {ckSpeedButton, "Flip", "Flip (Ctrl + R)", "Flip (reverse) surface normal - Shortcut 'Ctrl' + 'R'",
+       "MasterPanel", 10, 64, 240, 26},
+      {ckSpeedButton, "Keep", "Keep Triangle (Ctrl + K)", "Keep triangle - Shortcut 'Ctrl' + 'K'", "MasterPanel", 10,
+       94, 240, 26},
+      {ckLabel, "VertexCountLabel", "Vertex Count", "", "MasterPanel", 10, 132, 110, 18},
+      {ckEdit, "VertexCount", "", "", "MasterPanel", 130, 128, 60, 22},
+      {ckGroupBox, "Select", "Select", "", "MasterPanel", 10, 160, 240, 100},
+      {ckRadioButton, "SelectVertex", "Vertex", "Select Vertex - Shortcut 'Ctrl' + 'F'", "Select", 10, 20, 140, 20},
+      {ckLabel, "SelectVertexKey", "(Ctrl + F)", "", "Select", 158, 22, 76, 18},
+      {ckRadioButton, "SelectAnywhere", "Any spot on object", "Select any spot on object - Shortcut 'Ctrl' + 'Z'",
+       "Select", 10, 44, 146, 20},
+      {ckLabel, "SelectAnywhereKey", "(Ctrl + Z)", "", "Select", 158, 46, 76, 18},
+      {ckRadioButton, "SelectSameDepth", "Spot at same depth", "Select spot at same depth - Shortcut 'Ctrl' + 'A'",
+       "Select", 10, 68, 146, 20},
+      {ckLabel, "SelectSameDepthKey", "(Ctrl + A)", "", "Select", 158, 70, 76, 18},
+      {ckCheckBox, "ShowOtherVertices", "Show Other Vertices", "", "MasterPanel", 10, 268, 200, 20},
+      {ckSpeedButton, "PickSolidWire", "Edited Wire", "Draw the edited layer as wireframe|", "MasterPanel", 10, 296,
+       115, 26},
+      {ckSpeedButton, "OtherSolidWire", "Others Wire", "Draw the other layers as wireframe|", "MasterPanel", 135, 296,
+       115, 26},
+      {ckSpeedButton, "OK", "", "Accept triangle and close this page", "MasterPanel", 10, 336, 70, 28},
+      {ckSpeedButton, "OkPlusWeld", "OK + Weld", "Accept triangle, close this page and weld the vertices",
+       "MasterPanel", 86, 336, 90, 28},
+      {ckSpeedButton, "Cancel", "", "Close this page", "MasterPanel", 182, 336, 68, 28},
+      {ckSpeedButton, "Help", "", "Get help on Add Triangle", "MasterPanel", 10, 372, 70, 28},
+  });
+  TVexaBase* v = vexa;
+  Find<TEdit>("VertexCount")->SetReadOnly(true);
+  Find<TSpeedButton>("Undo")->OnClick = [v](TObject*) {
+    if (!Help_Takes_Click(*v, 1748) && v->currentModel->pickVertexCount > 0) v->Add_Triangle_Undo();
+  };
+  Find<TSpeedButton>("Flip")->OnClick = [v](TObject*) {
+    if (!Help_Takes_Click(*v, 1745) && v->currentModel->pickVertexCount > 2) v->Add_Triangle_Flip();
+  };
+  Find<TSpeedButton>("Keep")->OnClick = [v](TObject*) {
+    if (!Help_Takes_Click(*v, 1746) && v->currentModel->pickVertexCount > 2) v->Do_Add_Triangle();
+  };
+  const char* radios[3] = {"SelectVertex", "SelectAnywhere", "SelectSameDepth"};
+  for (int i = 0; i < 3; ++i)
+    Find<TRadioButton>(radios[i])->OnClick = [this, v, i](TObject*) {
+      if (setUp_ || v->helpMode) return;
+      v->AreaUi().vertexPickType = i;
+    };
+  Find<TCheckBox>("ShowOtherVertices")->OnClick = [this, v](TObject*) {
+    if (setUp_ || v->helpMode) return;
+    v->currentModel->showOtherVertices = Find<TCheckBox>("ShowOtherVertices")->Checked() ? 1 : 0;
+    v->Vertex_Edit_Redraw_Tool();
+  };
+  Wire_Solid_Toggles(this, [this] {
+    if (vexa->helpMode) Set_All_Radio_Buttons();
+  });
+  Wire_Bottom_Buttons(
+      this, [v](int weld) { v->Add_Triangle_DoOkay(weld); }, [v] { v->Add_Triangle_DoCancel(); }, [this](int weld) { DoLeaveForm(weld); });
+  Find<TSpeedButton>("Help")->OnClick = [](TObject*) { Page_Help(730); };
+  Form_Setup();
+}
+
+void TAddTriangleDialog::Form_Setup() {
+  vexa->errorCount = vexa->viewAbort = 0;
+  UpdateMenuItems();
+  AssignFont();
+  SetButtonLook();
+  TSpeedButton* help = Find<TSpeedButton>("Help");
+  help->SetEnabled(false);
+  help->SetVisible(false);
+}
+
+void TAddTriangleDialog::UpdateMenuItems() {
+  TVexaBase* v = vexa;
+  const tag_OBJECT_DATA* m = v->currentModel;
+  const int corners = m->pickVertexCount;
+  Find<TSpeedButton>("Undo")->SetEnabled(corners >= 1);
+  Find<TSpeedButton>("Flip")->SetEnabled(corners >= 3);
+  Find<TSpeedButton>("Keep")->SetEnabled(corners >= 3);
+  Find<TEdit>("VertexCount")->SetText(std::to_string(corners).c_str());
+  int& type = v->AreaUi().vertexPickType;
+  if (type != 1 && type != 2) type = 0;
+  Set_All_Radio_Buttons();
+  // The corners are taken with the OpenGL pick; the software view has none.
+  // Only the page the tool opened closes itself (a page made for a look at
+  // its layout is not the tool's).
+  const bool toolsPage = AddTriangleDlg && AddTriangleDlg->Form() == static_cast<IAddTriangleDialog*>(this);
+  if (!m->openGLViewShown && !leaving_ && toolsPage) {
+    leaving_ = 1;
+    v->Add_Triangle_DoCancel();
+    DoLeaveForm(0);
+  }
+}
+
+void TAddTriangleDialog::Set_All_Radio_Buttons() {
+  const int keep = setUp_;
+  setUp_ = 1;
+  const char* radios[3] = {"SelectVertex", "SelectAnywhere", "SelectSameDepth"};
+  const int type = vexa->AreaUi().vertexPickType;
+  Find<TRadioButton>(radios[type >= 0 && type <= 2 ? type : 0])->SetChecked(true);
+  Find<TCheckBox>("ShowOtherVertices")->SetChecked(vexa->currentModel->showOtherVertices != 0);
+  Show_Solid_Toggles(this);
+  setUp_ = keep;
+}
+
+void TAddTriangleDialog::AssignFont() { Page_Font(this); }
+
+void TAddTriangleDialog::SetButtonLook() {
+  Flat_Look(this, {"Undo", "Flip", "Keep"}, {"OK", "OkPlusWeld", "Cancel", "Help", "PickSolidWire", "OtherSolidWire"});
+}
+
+int TAddTriangleDialog::ContextSensitiveHelp(int message, HWND window) {
+  return Page_Topic(this, kTriangleTopics, std::size(kTriangleTopics), message, window, [this] { Set_All_Radio_Buttons(); });
+}
+
+void TAddTriangleDialog::DoLeaveForm(int weld) {
+  vexa->Add_Triangle_DoLeave(weld);
+  vexa->addTriangleDlgCloseRequest = 1;
+}
+
+// ---- Snap To Vertex --------------------------------------------------------------------------
+
+TSnapDialog::TSnapDialog(TComponent* owner) : TVexaDialog<ISnapDialog>(owner) {
+  Begin_Page(this, "SnapDialog", "Snap To Vertex");
+  BuildControls(this, {
+      {ckPanel, "MasterPanel", "", "", "", 0, 0, kPageWidth, kPageHeight},
+      {ckLabel, "PickLabel", "Pick Snap to Vertex", "", "MasterPanel", 10, 10, 240, 18},
+      {ckLabel, "PressLabel", "and Press 'Okay'", "", "MasterPanel", 10, 30, 240, 18},
+      {ckCheckBox, "KeepRelativePosition", "Keep Relative Position", "Keep relative position to first vertex",
+       "MasterPanel", 10, 60, 240, 20},
+      {ckGroupBox, "SnapTo", "Snap To", "", "MasterPanel", 10, 90, 240, 76},
+      {ckRadioButton, "SnapVertex", "Vertex", "", "SnapTo", 10, 20, 200, 20},
+      {ckRadioButton, "SnapAnywhere", "Any spot on object", "", "SnapTo", 10, 44, 200, 20},
+      {ckCheckBox, "ShowOtherVertices", "Show Other Vertices", "", "MasterPanel", 10, 176, 240, 20},
+      {ckSpeedButton, "PickSolidWire", "Edited Wire", "Draw the edited layer as wireframe|", "MasterPanel", 10, 210,
+       115, 26},
+      {ckSpeedButton, "OtherSolidWire", "Others Wire", "Draw the other layers as wireframe|", "MasterPanel", 135, 210,
+       115, 26},
+      {ckSpeedButton, "OK", "", "Accept snap to vertex and close this page", "MasterPanel", 10, 254, 70, 28},
+      {ckSpeedButton, "OkPlusWeld", "OK + Weld", "Accept snap to vertex, close this page and weld the vertices",
+       "MasterPanel", 86, 254, 90, 28},
+      {ckSpeedButton, "Cancel", "", "Close this page", "MasterPanel", 182, 254, 68, 28},
+      {ckSpeedButton, "Help", "", "Get help on Snap to Vertex", "MasterPanel", 10, 290, 70, 28},
+  });
+  TVexaBase* v = vexa;
+  Find<TCheckBox>("KeepRelativePosition")->OnClick = [this, v](TObject*) {
+    if (setUp_ || v->helpMode) return;
+    v->snapKeepRelativePosition = Find<TCheckBox>("KeepRelativePosition")->Checked() ? 1 : 0;
+    // A target already chosen shows the change at once.
+    if (v->AreaUi().vertexSnapState > 1) {
+      v->Restore_Verts_From_PointMarkers();
+      v->Do_Snap_Vertex();
+    }
+  };
+  Find<TCheckBox>("ShowOtherVertices")->OnClick = [this, v](TObject*) {
+    if (setUp_ || v->helpMode) return;
+    v->currentModel->showOtherVertices = Find<TCheckBox>("ShowOtherVertices")->Checked() ? 1 : 0;
+    v->Vertex_Edit_Redraw();
+  };
+  Find<TRadioButton>("SnapVertex")->OnClick = [this, v](TObject*) {
+    if (!setUp_ && !v->helpMode) v->snapAnywhere = 0;
+  };
+  Find<TRadioButton>("SnapAnywhere")->OnClick = [this, v](TObject*) {
+    if (!setUp_ && !v->helpMode) v->snapAnywhere = 1;
+  };
+  Wire_Solid_Toggles(this, [this] {
+    if (vexa->helpMode) Set_All_Radio_Buttons();
+  });
+  Wire_Bottom_Buttons(
+      this, [v](int weld) { v->Vertex_Snap_DoOkay(weld); }, [v] { v->Vertex_Snap_DoCancel(); }, [this](int weld) { DoLeaveForm(weld); });
+  Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
+    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(717);
+  };
+  Form_Setup();
+}
+
+void TSnapDialog::Form_Setup() {
+  vexa->errorCount = vexa->viewAbort = 0;
+  UpdateMenuItems();
+  Set_All_Radio_Buttons();
+  AssignFont();
+  SetButtonLook();
+}
+
+void TSnapDialog::UpdateMenuItems() {
+  const bool gl = vexa->currentModel->openGLViewShown != 0;
+  Find<TRadioButton>("SnapVertex")->SetEnabled(gl);
+  Find<TRadioButton>("SnapAnywhere")->SetEnabled(gl);
+  Show_Solid_Toggles(this);
+}
+
+void TSnapDialog::Set_All_Radio_Buttons() {
+  const int keep = setUp_;
+  setUp_ = 1;
+  Find<TCheckBox>("KeepRelativePosition")->SetChecked(vexa->snapKeepRelativePosition != 0);
+  Find<TCheckBox>("ShowOtherVertices")->SetChecked(vexa->currentModel->showOtherVertices != 0);
+  Find<TRadioButton>(vexa->snapAnywhere ? "SnapAnywhere" : "SnapVertex")->SetChecked(true);
+  Show_Solid_Toggles(this);
+  setUp_ = keep;
+}
+
+void TSnapDialog::AssignFont() { Page_Font(this); }
+
+void TSnapDialog::SetButtonLook() {
+  Flat_Look(this, {}, {"OK", "OkPlusWeld", "Cancel", "Help", "PickSolidWire", "OtherSolidWire"});
+}
+
+int TSnapDialog::ContextSensitiveHelp(int message, HWND window) {
+  return Page_Topic(this, kSnapTopics, std::size(kSnapTopics), message, window, [this] { Set_All_Radio_Buttons(); });
+}
+
+void TSnapDialog::DoLeaveForm(int weld) {
+  vexa->Vertex_Snap_DoLeave(weld);
+  vexa->snapDlgCloseRequest = 1;
+}
+
+// ---- Rotate Group ------------------------------------------------------------------------------
+
+TRotateDialog::TRotateDialog(TComponent* owner) : TVexaDialog<IRotateDialog>(owner) {
+  Begin_Page(this, "RotateDialog", "Rotate Group");
+  BuildControls(this, {
+      {ckPanel, "MasterPanel", "", "", "", 0, 0, kPageWidth, kPageHeight},
+      {ckLabel, "Title", "Rotate Group", "", "MasterPanel", 10, 8, 240, 18},
+      {ckSpeedButton, "RotateX", "<X>", "Scroll Button: Rotate around the X axis", "MasterPanel", 10, 34, 50, 24},
+      {ckEdit, "EditX", "", "Enter rotation for X axis", "MasterPanel", 66, 35, 130, 22},
+      {ckSpeedButton, "ZeroX", "0.0", "Set X rotation to zero", "MasterPanel", 202, 34, 48, 24},
+      {ckSpeedButton, "RotateY", "<Y>", "Scroll Button: Rotate around the Y axis", "MasterPanel", 10, 62, 50, 24},
+      {ckEdit, "EditY", "", "Enter rotation for Y axis", "MasterPanel", 66, 63, 130, 22},
+      {ckSpeedButton, "ZeroY", "0.0", "Set Y Rotation to zero", "MasterPanel", 202, 62, 48, 24},
+      {ckSpeedButton, "RotateZ", " <Z>", "Scroll Button: Rotate around the Z axis", "MasterPanel", 10, 90, 50, 24},
+      {ckEdit, "EditZ", "", "Enter rotation for Z axis", "MasterPanel", 66, 91, 130, 22},
+      {ckSpeedButton, "ZeroZ", "0.0", "Set Z rotation to zero", "MasterPanel", 202, 90, 48, 24},
+      {ckSpeedButton, "SetAngles", "Set Angles", "Set rotation to displayed angles", "MasterPanel", 66, 120, 130, 26},
+      {ckGroupBox, "StepGroup", "Increment", "", "MasterPanel", 10, 154, 240, 150},
+      {ckRadioButton, "RotateStep1", "0.001", "Set rotation increment to 0.001", "StepGroup", 12, 22, 100, 20},
+      {ckRadioButton, "RotateStep2", "0.01", "Set rotation increment to 0.01", "StepGroup", 12, 46, 100, 20},
+      {ckRadioButton, "RotateStep3", "0.1", "Set rotation increment to 0.1", "StepGroup", 12, 70, 100, 20},
+      {ckRadioButton, "RotateStep4", "1.0", "Set rotation increment to 1.0", "StepGroup", 12, 94, 100, 20},
+      {ckRadioButton, "RotateStep5", "Other", "Use rotation increment from edit box", "StepGroup", 12, 118, 80, 20},
+      {ckEdit, "RotateStepEdit", "", "Enter rotation increment", "StepGroup", 96, 116, 130, 22},
+      {ckSpeedButton, "LocalWorldSwitch", "View Axes",
+       "Switch between using  local or world axis system for translations and rotations", "MasterPanel", 10, 312, 240,
+       26},
+      {ckSpeedButton, "PickSolidWire", "Edited Wire", "Display selected layer as solid or wireframe", "MasterPanel", 10,
+       344, 115, 26},
+      {ckSpeedButton, "OtherSolidWire", "Others Wire", "Display other layers as solid or wireframe", "MasterPanel", 135,
+       344, 115, 26},
+      {ckSpeedButton, "OK", "", "Accept rotations and close page", "MasterPanel", 10, 384, 70, 28},
+      {ckSpeedButton, "Help", "", "Get help on rotate group", "MasterPanel", 96, 384, 70, 28},
+      {ckSpeedButton, "Cancel", "", "Do NOT use rotations and close page", "MasterPanel", 182, 384, 68, 28},
+  });
+  TVexaBase* v = vexa;
+  const char* axes[3] = {"RotateX", "RotateY", "RotateZ"};
+  const int clickTopics[3] = {1403, 1404, 1405};
+  for (int k = 0; k < 3; ++k) Wire_Drag_Button(Find<TSpeedButton>(axes[k]), kRotateIds[k], clickTopics[k]);
+  const char* zeros[3] = {"ZeroX", "ZeroY", "ZeroZ"};
+  for (int k = 0; k < 3; ++k)
+    Find<TSpeedButton>(zeros[k])->OnClick = [this, v, k](TObject*) {
+      if (Help_Takes_Click(*v, 613 + k)) return;
+      v->currentModel->groupRotateAngles[k] = 0;
+      Redraw_View();
+    };
+  Find<TSpeedButton>("SetAngles")->OnClick = [this, v](TObject*) {
+    if (!Help_Takes_Click(*v, 609)) SetAnglesClick();
+  };
+  for (const char* edit : {"EditX", "EditY", "EditZ"})
+    Find<TEdit>(edit)->OnKeyPress = [this, v](TObject*, char& key) {
+      if (key != kEnterKey || v->helpMode) return;
+      if (v->noBeepEnterKey) key = 0;
+      SetAnglesClick();
+    };
+  for (int i = 1; i <= 5; ++i) {
+    const std::string name = "RotateStep" + std::to_string(i);
+    Find<TRadioButton>(name.c_str())->OnClick = [this, i](TObject*) { StepClick(i); };
+  }
+  Find<TEdit>("RotateStepEdit")->OnKeyPress = [this, v](TObject*, char& key) {
+    if (key != kEnterKey || v->helpMode || stepIndex_ != 5) return;
+    if (v->noBeepEnterKey) key = 0;
+    CustomStep();
+  };
+  TSpeedButton* axesSwitch = Find<TSpeedButton>("LocalWorldSwitch");
+  axesSwitch->SetGroupIndex(13);
+  axesSwitch->SetAllowAllUp(true);
+  axesSwitch->OnClick = [this, v](TObject*) {
+    v->Cm_Edit_Local_World_Axis_Switch();
+    if (v->helpMode) Set_All_Radio_Buttons();
+  };
+  Wire_Solid_Toggles(this, [this] {
+    if (vexa->helpMode) Set_All_Radio_Buttons();
+  });
+  Wire_Bottom_Buttons(
+      this, [v](int) { v->Rotate_Verts_DoOkay(); }, [v] { v->Rotate_Verts_DoCancel(); }, [this](int) { PageClose(); });
+  Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
+    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(718);
+  };
+  Form_Setup();
+}
+
+void TRotateDialog::Form_Setup() {
+  TVexaBase* v = vexa;
+  v->errorCount = v->viewAbort = 0;
+  setUp_ = 1;
+  ShowRotateAngles();
+  if (v->AreaUi().reopenRotate) SetAnglesClick();
+  double& step = v->valueSteps.rotate[0];
+  if (!(step > 0)) step = kDefaultCustomRotate;
+  if (!(v->valueSteps.rotate[1] > 0)) v->valueSteps.rotate[1] = kDefaultCustomRotate;
+  stepIndex_ = 5;
+  for (int i = 0; i < 4; ++i)
+    if (std::fabs(step - kRotateSteps[i]) < 0.000001) {
+      stepIndex_ = i + 1;
+      break;
+    }
+  Find<TEdit>("RotateStepEdit")->SetText(v->FormatShowFloat(0, 6, v->valueSteps.rotate[1]).c_str());
+  const int mode = v->currentModel->toolMode;
+  const bool outlines = mode == 11 || mode == 12;
+  for (const char* name : {"EditX", "EditY"}) Find<TEdit>(name)->SetEnabled(!outlines);
+  for (const char* name : {"ZeroX", "ZeroY", "RotateX", "RotateY", "LocalWorldSwitch"})
+    Find<TSpeedButton>(name)->SetEnabled(!outlines);
+  Set_All_Radio_Buttons();
+  AssignFont();
+  SetButtonLook();
+  setUp_ = 0;
+}
+
+void TRotateDialog::ShowRotateAngles() {
+  const double* a = vexa->currentModel->groupRotateAngles;
+  const char* edits[3] = {"EditX", "EditY", "EditZ"};
+  for (int k = 0; k < 3; ++k) Find<TEdit>(edits[k])->SetText(vexa->FormatShowFloat(0, 6, a[k]).c_str());
+}
+
+void TRotateDialog::Redraw_View() {
+  ShowRotateAngles();
+  vexa->Rotate_Verts_DoRotation();
+}
+
+void TRotateDialog::SetAnglesClick() {
+  double* a = vexa->currentModel->groupRotateAngles;
+  const char* edits[3] = {"EditX", "EditY", "EditZ"};
+  for (int k = 0; k < 3; ++k) {
+    const double typed = User_Number(Find<TEdit>(edits[k])->Text(), 0.0);
+    a[k] = std::isfinite(typed) ? typed : 0.0;
+  }
+  Redraw_View();
+}
+
+void TRotateDialog::StepClick(int index) {
+  TVexaBase* v = vexa;
+  if (setUp_ || v->helpMode) return;
+  stepIndex_ = index;
+  if (index <= 4)
+    v->valueSteps.rotate[0] = kRotateSteps[index - 1];
+  else
+    CustomStep();
+}
+
+void TRotateDialog::CustomStep() {
+  TVexaBase* v = vexa;
+  v->valueSteps.rotate[1] = v->valueSteps.rotate[0] = Read_Custom_Step(Find<TEdit>("RotateStepEdit"), kDefaultCustomRotate);
+}
+
+void TRotateDialog::Set_All_Radio_Buttons() {
+  const int keep = setUp_;
+  setUp_ = 1;
+  const std::string name = "RotateStep" + std::to_string(stepIndex_ >= 1 && stepIndex_ <= 4 ? stepIndex_ : 5);
+  Find<TRadioButton>(name.c_str())->SetChecked(true);
+  const int mode = vexa->currentModel->toolMode;
+  Find<TSpeedButton>("LocalWorldSwitch")->SetDown(mode != 11 && mode != 12 && vexa->worldAxes > 0);
+  Show_Solid_Toggles(this);
+  setUp_ = keep;
+}
+
+void TRotateDialog::AssignFont() { Page_Font(this); }
+
+void TRotateDialog::SetButtonLook() {
+  Flat_Look(this, {"RotateX", "RotateY", "RotateZ", "SetAngles", "ZeroX", "ZeroY", "ZeroZ"},
+            {"OK", "Cancel", "Help", "LocalWorldSwitch", "PickSolidWire", "OtherSolidWire"});
+}
+
+int TRotateDialog::ContextSensitiveHelp(int message, HWND window) {
+  return Page_Topic(this, kRotateTopics, std::size(kRotateTopics), message, window, [this] { Set_All_Radio_Buttons(); });
+}
+
+void TRotateDialog::PageClose() {
+  vexa->Rotate_Verts_DoLeave();
+  vexa->rotateDlgCloseRequest = 1;
+}

@@ -1,0 +1,230 @@
+// Whole-model transforms (mirror and rotation), the saved positions of the
+// edited chunk's vertices, and a rotation step about the view's axes turned
+// into stored angles. The products are done here in plain arithmetic so
+// that they work with no view open (batch runs).
+#include <cmath>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+double Zero_Tiny(double v) { return std::fabs(v) < 1e-6 ? 0.0 : v; }
+
+void Transform_Point(const double m[4][4], double p[3], bool withTranslation) {
+  double out[3];
+  for (int r = 0; r < 3; ++r)
+    out[r] = m[r][0] * p[0] + m[r][1] * p[1] + m[r][2] * p[2] + (withTranslation ? m[r][3] : 0.0);
+  for (int r = 0; r < 3; ++r) p[r] = Zero_Tiny(out[r]);
+}
+
+template <class T>
+void Transform_Floats(const double m[4][4], T* v) {
+  double p[3] = {double(v[0]), double(v[1]), double(v[2])};
+  Transform_Point(m, p, false);
+  for (int k = 0; k < 3; ++k) v[k] = T(my_double_to_float(p[k]));
+}
+
+// R = Ry(y) · Rx(x) · Rz(z), right-handed, degrees.
+void Rotation_Of(double out[4][4], double x, double y, double z) {
+  double rx[4][4], ry[4][4], rz[4][4], t[4][4];
+  TVexaBase::Init_Set_Matrix_Rotate_X(rx, x, 1);
+  TVexaBase::Init_Set_Matrix_Rotate_Y(ry, y, 1);
+  TVexaBase::Init_Set_Matrix_Rotate_Z(rz, z, 1);
+  TVexaBase::Matrix_Multiply(t, rx, rz);
+  TVexaBase::Matrix_Multiply(out, ry, t);
+}
+
+// T(c) · R · T(−c).
+void About_Point(double out[4][4], const double r[4][4], const double c[3]) {
+  double a[4][4], b[4][4], t[4][4];
+  TVexaBase::Init_Set_Matrix_Translate(a, c[0], c[1], c[2]);
+  TVexaBase::Init_Set_Matrix_Translate(b, -c[0], -c[1], -c[2]);
+  TVexaBase::Matrix_Multiply(t, r, b);
+  TVexaBase::Matrix_Multiply(out, a, t);
+}
+
+}  // namespace
+
+void TVexaBase::Object_DoFlip(int axis) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (axis < 0 || axis > 2) return;
+  SetCursor_ScreenBusy();
+  const double c = (m->modelMin[axis] + m->modelMax[axis]) / 2;
+  auto mirror = [&](double& v) { v = (v - c) * -1.0 + c; };
+  for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next) {
+    for (int i = 0; i < d->vertexCount; ++i)
+      if (tag_FVECTOR* v = Get_Vertex(d->vertexs, i)) mirror(axis == 0 ? v->x : axis == 1 ? v->y : v->z);
+    if (d->text) mirror(d->text->insertion[axis]);
+    if (d->faces && d->faceCount) {
+      Align_Reverse_Triangles(d);
+      // The reversal negated whole normals; only the mirrored axis turns.
+      for (int i = 0; i < d->faceCount; ++i) {
+        tag_CONNECT* f = Get_Connect(d->faces, i);
+        for (int k = 0; f && k < 3; ++k)
+          for (int j = 0; j < 3; ++j)
+            if (j != axis) f->normals[k][j] = -f->normals[k][j];
+      }
+    }
+  }
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) mirror(l->position[axis]);
+  for (tag_SCENE_CAMERA* s = m->sceneCameras; s; s = s->next) mirror(s->position[axis]);
+  for (tag_SCENE_LIGHT* s = m->sceneLights; s; s = s->next) mirror(s->position[axis]);
+  Calculate_dwgDXF_Min_Max();
+  Set_objCenterPoint();
+  SetBoundingBoxAllLayers(m->firstDXF);
+  m->displayListsDirty = 1;
+  m->viewSetupState = 1;
+  aka_View_3D();
+  SetCursor_ScreenDefault();
+}
+
+void TVexaBase::Object_DoRotation(int kind, double angle, int redraw) {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_VIEW_CAMERA* cam = m->currentCamera;
+  if (!cam || kind < 0 || kind > 3) return;
+  SetCursor_ScreenBusy();
+  const double degrees = angle * kDegreesPerRadian;
+  double centre[3] = {0, 0, 0};
+  if (!rotateAboutOrigin)
+    for (int k = 0; k < 3; ++k) centre[k] = (m->modelMin[k] + m->modelMax[k]) / 2;
+  double a[3] = {0, 0, 0};
+  if (kind < 3) {
+    a[kind] = degrees;
+  } else {
+    a[0] = cam->rotateX, a[1] = cam->rotateY, a[2] = cam->rotateZ;
+    cam->rotateX = cam->rotateY = cam->rotateZ = 0;
+    Display_Camera_Settings();
+  }
+  double r[4][4], full[4][4];
+  Rotation_Of(r, a[0], a[1], a[2]);
+  About_Point(full, r, centre);
+  for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next) {
+    for (int i = 0; i < d->vertexCount; ++i) {
+      tag_FVECTOR* v = Get_Vertex(d->vertexs, i);
+      if (!v) continue;
+      double p[3] = {v->x, v->y, v->z};
+      Transform_Point(full, p, true);
+      v->x = p[0], v->y = p[1], v->z = p[2];
+    }
+    if (d->text) Transform_Point(full, d->text->insertion, true);
+  }
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) Transform_Point(full, l->position, true);
+  for (tag_SCENE_CAMERA* s = m->sceneCameras; s; s = s->next) {
+    Transform_Point(full, s->position, true);
+    for (double& p : s->position) p = my_double_to_float(p);
+  }
+  for (tag_SCENE_LIGHT* s = m->sceneLights; s; s = s->next) {
+    Transform_Point(full, s->position, true);
+    for (double& p : s->position) p = my_double_to_float(p);
+  }
+  for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next) {
+    for (int i = 0; d->faces && i < d->faceCount; ++i)
+      if (tag_CONNECT* f = Get_Connect(d->faces, i))
+        for (auto& n : f->normals) Transform_Floats(r, n);
+    if (d->text) {
+      Transform_Point(r, d->text->xAxis, false);
+      Transform_Point(r, d->text->yAxis, false);
+      Transform_Point(r, d->text->extrusion, false);
+    }
+  }
+  for (tag_SCENE_CAMERA* s = m->sceneCameras; s; s = s->next) Transform_Floats(r, s->orientation);
+  for (tag_SCENE_LIGHT* s = m->sceneLights; s; s = s->next) Transform_Floats(r, s->direction);
+  Calculate_dwgDXF_Min_Max();
+  Set_objCenterPoint();
+  SetBoundingBoxAllLayers(m->firstDXF);
+  if (redraw) {
+    m->displayListsDirty = 1;
+    aka_Init_FastProjections();
+    m->viewSetupState = 1;
+    aka_View_3D();
+  }
+  SetCursor_ScreenDefault();
+}
+
+void TVexaBase::Save_Verts_To_PointMarkers() {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_DXF_DATA* c = m->editChunk;
+  if (!m->pointMarkers || !c || m->pointMarkerCount < c->vertexCount) return;
+  for (int i = 0; i < c->vertexCount; ++i) {
+    tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+    if (!v) continue;
+    tag_POINT_MARKER& p = m->pointMarkers[i];
+    p.saved[0] = v->x, p.saved[1] = v->y, p.saved[2] = v->z;
+    v->mark = p.selected;
+  }
+}
+
+void TVexaBase::Restore_Verts_From_PointMarkers() {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_DXF_DATA* c = m->editChunk;
+  if (!m->pointMarkers || !c || m->pointMarkerCount < c->vertexCount) return;
+  for (int i = 0; i < c->vertexCount; ++i) {
+    tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+    const tag_POINT_MARKER& p = m->pointMarkers[i];
+    if (v) v->x = p.saved[0], v->y = p.saved[1], v->z = p.saved[2];
+  }
+}
+
+void TVexaBase::Determine_World_Rotate_Angles(double ax, double ay, double az) {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_VIEW_CAMERA* cam = m->currentCamera;
+  if ((ax == 0 && ay == 0 && az == 0) || !cam) return;
+  double* angles = nullptr;
+  tag_DXF_LAYER* tool = AreaUi(m).activeLayer;
+  if ((m->toolMode == 4 || m->avMode) && tool) {
+    angles = tool->adjustRotate;
+  } else if (m->toolMode == 10) {
+    angles = m->groupRotateAngles;
+  } else {
+    return;
+  }
+  double present[4][4];
+  Rotation_Of(present, angles[0], angles[1], angles[2]);
+  double axes[3][3];
+  for (int k = 0; k < 3; ++k) {
+    double e[3] = {0, 0, 0};
+    e[k] = 1;
+    Transform_Point(present, e, false);
+    for (int j = 0; j < 3; ++j) axes[k][j] = e[j];
+  }
+  // Into the view's frame, turned there, and back. The axes are directions
+  // from the pivot, so the translations of the full chain cancel.
+  double view[4][4], back[4][4], step[4][4];
+  Rotation_Of(view, cam->rotateX, cam->rotateY, cam->rotateZ);
+  double rx[4][4], ry[4][4], rz[4][4], t[4][4];
+  Init_Set_Matrix_Rotate_X(rx, -cam->rotateX, 1);
+  Init_Set_Matrix_Rotate_Y(ry, -cam->rotateY, 1);
+  Init_Set_Matrix_Rotate_Z(rz, -cam->rotateZ, 1);
+  Matrix_Multiply(t, rx, ry);
+  Matrix_Multiply(back, rz, t);
+  double sx[4][4], sy[4][4], sz[4][4];
+  Init_Set_Matrix_Rotate_X(sx, ax, 1);
+  Init_Set_Matrix_Rotate_Y(sy, ay, 1);
+  Init_Set_Matrix_Rotate_Z(sz, az, 1);
+  Matrix_Multiply(t, sy, sx);
+  Matrix_Multiply(step, sz, t);
+  tag_SVECTOR out[3] = {};
+  for (int k = 0; k < 3; ++k) {
+    double p[3] = {axes[k][0], axes[k][1], axes[k][2]};
+    Transform_Point(view, p, false);
+    Transform_Point(step, p, false);
+    Transform_Point(back, p, false);
+    out[k].tx = p[0], out[k].ty = p[1], out[k].tz = p[2];
+    out[k].x = p[0], out[k].y = p[1], out[k].z = p[2];
+  }
+  double x = 0, y = 0, z = 0;
+  Calculate_Axis_Rotations(&out[0], &out[1], &out[2], &x, &y, &z, 1);
+  angles[0] = Check_Angle(x), angles[1] = Check_Angle(y), angles[2] = Check_Angle(z);
+}
+
+void TVexaBase::Set_View_Rotation(double x, double y, double z) {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_VIEW_CAMERA* cam = m->currentCamera;
+  if (measureMode == 1 || measureMode == 3 || !cam) return;
+  cam->rotateX = x, cam->rotateY = y, cam->rotateZ = z;
+  Render_View();
+  if (AreaUi(m).alignMode) AreaUi(m).alignMode = 1;
+}

@@ -1,0 +1,85 @@
+// Moving the picked vertex or the marked group by the work area's move
+// deltas: the mouse drag, the palette's buttons and the slide all end here.
+#include <cmath>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/vexabase.h"
+
+namespace {
+bool Outline_Views(const tag_OBJECT_DATA* m) { return m->toolMode == 11 || m->toolMode == 12; }
+double Snap_Tiny(double v) { return std::fabs(v) < 1e-6 ? 0.0 : v; }
+}  // namespace
+
+void TVexaBase::Start_Move_Vertex() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->pickTool != 3) {
+    m->pickTool = 3;
+    SetCursor_WindowDefault();
+  }
+  m->pickState = 1;
+  // The drag scale (model units per pixel) comes with the view matrix.
+  Matrix_Calculate(0);
+  Vertex_Edit_Sync();
+}
+
+void TVexaBase::Adjust_Translation_Deltas(double& dx, double& dy, double& dz) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!worldAxes || Outline_Views(m)) return;
+  Matrix_Calculate(0);
+  const double(&M)[4][4] = viewRotationMatrix;
+  const double x = dx * M[0][0] + dy * M[1][0] + dz * M[2][0];
+  const double y = dx * M[0][1] + dy * M[1][1] + dz * M[2][1];
+  const double z = dx * M[0][2] + dy * M[1][2] + dz * M[2][2];
+  dx = Snap_Tiny(x), dy = Snap_Tiny(y), dz = Snap_Tiny(z);
+}
+
+void TVexaBase::Add_Move_Distance_To_Vertex(bool viewAxes) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (viewAxes && !Outline_Views(m) && worldAxes) Adjust_Translation_Deltas(m->moveDeltaX, m->moveDeltaY, m->moveDeltaZ);
+  const double d[3] = {m->moveDeltaX, m->moveDeltaY, m->moveDeltaZ};
+  tag_DXF_DATA* c = m->editChunk;
+  if (m->groupPicked && m->pointMarkers && c) {
+    const int n = std::min(c->vertexCount, m->pointMarkerCount);
+    for (int i = 0; i < n; ++i) {
+      if (!m->pointMarkers[i].selected) continue;
+      if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->x += d[0], v->y += d[1], v->z += d[2];
+    }
+  } else if (m->pickedVertex) {
+    m->pickedVertex->x += d[0], m->pickedVertex->y += d[1], m->pickedVertex->z += d[2];
+  }
+}
+
+void TVexaBase::Update_Move_Vertex() {
+  Move_Vertex_By_Deltas(true);
+}
+
+void TVexaBase::Move_Vertex_By_Deltas(bool viewAxes) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->moveDeltaX == 0 && m->moveDeltaY == 0 && m->moveDeltaZ == 0) return;
+  if (!m->openGLViewShown) aka_Blit_back2main();
+  Add_Move_Distance_To_Vertex(viewAxes);
+  Vertex_Edit_Redraw();
+  LayerEditDlg_ShowEditPointValues();
+}
+
+void TVexaBase::Stop_Move_Vertex() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->pickState || !m->pickedVertex) return;
+  if (m->pickTool != 3) m->pickTool = 1;
+  tag_DXF_DATA* c = m->editChunk;
+  if (m->toolMode == 11 && c && c->vertexCount > 0) {
+    // A bevel profile always starts at the origin.
+    const tag_FVECTOR* first = Get_Vertex(c->vertexs, 0);
+    const double ox = first->x, oy = first->y;
+    if (ox != 0 || oy != 0) {
+      for (int i = 0; i < c->vertexCount; ++i)
+        if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->x -= ox, v->y -= oy;
+      aka_Calculate_Projections();
+    }
+  }
+  if (m->toolMode == 0) Calculate_dwgDXF_Min_Max();
+  Vertex_Edit_Redraw();
+  SetCursor_WindowDefault();
+}

@@ -1,0 +1,431 @@
+// Picking and marking vertices of the edited layer with the mouse, the
+// recount of the marks, Pick All and Cancel. The model record keeps the
+// pick under two sets of names (the tools' and the renderer's); every
+// operation ends by bringing the renderer's copy in step.
+#include <cmath>
+#include <cstring>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/vexabase.h"
+#include "model/chunk_walks.h"
+#include "model/mystring.h"
+#include "edit/vertex_tools.h"
+#include "render/vexaogl.h"
+#include "view/camera.h"
+
+namespace {
+
+constexpr double kPickDepthTolerance = 0.001;
+
+// The pixel rectangle a click searches (strict bounds).
+struct TPickRect {
+  int left, top, right, bottom;
+  bool Holds(const tag_SVECTOR& s) const { return s.sx > left && s.sx < right && s.sy > top && s.sy < bottom; }
+};
+
+TPickRect Pick_Rect_Of(const tag_OBJECT_DATA* m, int x, int y, int half) {
+  if (!m->dragBoxState) return {x - half, y - half, x + half, y + half};
+  const int x1 = std::min(m->dragBoxX1, m->dragBoxX2), x2 = std::max(m->dragBoxX1, m->dragBoxX2);
+  const int y1 = std::min(m->dragBoxY1, m->dragBoxY2), y2 = std::max(m->dragBoxY1, m->dragBoxY2);
+  return {x1 - 2, y1 - 2, x2 + 2, y2 + 2};
+}
+
+}  // namespace
+
+namespace {
+
+// The OpenGL view's matrices as the last frame drew the model. A pick pass
+// leaves its own projection behind, so they are taken from a pass of their
+// own, and kept until the camera or the view's size changes.
+struct TShownMatrices {
+  double modelview[16] = {}, projection[16] = {};
+  int viewport[4] = {};
+  tag_VIEW_CAMERA camera{};
+  const tag_VIEW_CAMERA* cameraOf = nullptr;
+  int width = -1, height = -1, parallel = -1;
+  bool valid = false;
+};
+TShownMatrices shownMatrices;
+
+bool Shown_Matrices_Current(TVexaBase& core) {
+  const tag_OBJECT_DATA* m = core.currentModel;
+  const TShownMatrices& k = shownMatrices;
+  return k.valid && m->currentCamera && k.cameraOf == m->currentCamera && k.width == core.viewAreaWidth &&
+         k.height == core.viewAreaHeight && k.parallel == m->parallelView &&
+         std::memcmp(&k.camera, m->currentCamera, sizeof k.camera) == 0;
+}
+
+}  // namespace
+
+// Projects vertices as the view shows them: with the OpenGL view's matrices
+// (the arithmetic done here rather than through the renderer's bridge per
+// vertex, so that a click on a large model stays quick), else with the
+// software view's matrix.
+TVertexProjector::TVertexProjector(TVexaBase& core, bool openGL) : core_(core) {
+  if (!openGL) return;
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!core.OGL_Ready() || !vexaogl || !m->currentCamera) {
+    bridge_ = true;
+    return;
+  }
+  if (!Shown_Matrices_Current(core)) {
+    TShownMatrices& k = shownMatrices;
+    k.valid = false;
+    vexaogl->GetDisplayMatrices();
+    std::memcpy(k.modelview, vexaogl->modelviewMatrix, sizeof k.modelview);
+    std::memcpy(k.projection, vexaogl->projectionMatrix, sizeof k.projection);
+    std::memcpy(k.viewport, vexaogl->viewport, sizeof k.viewport);
+    std::memcpy(&k.camera, m->currentCamera, sizeof k.camera);
+    k.cameraOf = m->currentCamera;
+    k.width = core.viewAreaWidth, k.height = core.viewAreaHeight, k.parallel = m->parallelView;
+    k.valid = k.viewport[2] > 0 && k.viewport[3] > 0;
+  }
+  gl_ = shownMatrices.valid;
+  bridge_ = !gl_;
+}
+
+void TVertexProjector::Project(const tag_FVECTOR* v, tag_SVECTOR& s) const {
+  if (gl_) {
+    const TShownMatrices& k = shownMatrices;
+    s.x = v->x, s.y = v->y, s.z = v->z;
+    double wx = 0, wy = 0, wz = 0;
+    TVexaOGL::Do_Project(v->x, v->z, -v->y, k.modelview, k.projection, k.viewport, &wx, &wy, &wz);
+    s.tx = wx, s.ty = wz, s.tz = wy;
+    s.sx = my_draw_double_to_int(wx);
+    s.sy = my_draw_double_to_int(k.viewport[3] - wy);
+  } else if (bridge_) {
+    core_.MainForm_OGL_MatrixPointMultiply(const_cast<tag_FVECTOR*>(v), &s);
+  } else {
+    core_.Matrix_Point_Multiply(v, &s, core_.viewMatrix);
+  }
+}
+
+namespace {
+
+bool Chunk_Drawn(const tag_DXF_DATA* c) {
+  return c->layer && c->layer->display && (!c->block || c->block->selected) && c->vertexs;
+}
+
+}  // namespace
+
+tag_VERTEX_EDIT& TVexaBase::VertexEdit(const tag_OBJECT_DATA* m) {
+  const int i = Work_Area_Index(m ? m : currentModel);
+  return vertexEditAreas[i < 0 ? 12 : i];
+}
+
+void TVexaBase::Vertex_Edit_Sync() {
+  tag_OBJECT_DATA* m = currentModel;
+  m->editedLayer = m->editLayer;
+  m->markerChunk = m->pickState ? m->editChunk : nullptr;
+  m->foundVertex = m->pickedVertex;
+  m->pickVertex2 = m->pickedVertex2;
+  m->multiPick = m->groupPicked;
+  if (m->pickTool != 5) m->pickVertexCount = m->pickCount;
+  m->pointMarkersValid = m->pointMarkers ? 1 : 0;
+  m->snapState = AreaUi(m).vertexSnapState;
+  m->verticesPicked = m->pickState ? 1 : 0;
+}
+
+void TVexaBase::Vertex_Edit_Redraw() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->editLayer) m->editLayer->listDirty = 1;
+  m->displayListsDirty = 2;
+  Vertex_Edit_Sync();
+  Draw_Mesh();
+}
+
+void TVexaBase::Vertex_Edit_Refetch() {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_VERTEX_EDIT& e = VertexEdit();
+  tag_DXF_DATA* c = m->editChunk;
+  if (m->pickedVertex && c) {
+    m->pickedVertex = e.pickedIndex >= 0 && e.pickedIndex < c->vertexCount ? Get_Vertex(c->vertexs, e.pickedIndex) : nullptr;
+    if (!m->pickedVertex) m->pickState = 0;
+  }
+  if (m->pickedVertex2 && c)
+    m->pickedVertex2 =
+        e.pickedIndex2 >= 0 && e.pickedIndex2 < c->vertexCount ? Get_Vertex(c->vertexs, e.pickedIndex2) : nullptr;
+}
+
+void TVexaBase::Show_Pick_Type() {
+  switch (currentModel->toolMode) {
+    case 8: VertexColorsDlg_SetTypeEdit(); break;
+    case 9: DeleteCloudVertsDlg_SetTypeEdit(); break;
+    default: LayerEditDlg_SetTypeEdit(); break;
+  }
+}
+
+void TVexaBase::Show_Pick_Count() {
+  switch (currentModel->toolMode) {
+    case 8: VertexColorsDlg_SetPointCountEdit(); break;
+    case 9: DeleteCloudVertsDlg_SetPointCountEdit(); break;
+    default: LayerEditDlg_SetPointCountEdit(); break;
+  }
+}
+
+void TVexaBase::Reset_Find_Vertex() {
+  switch (currentModel->toolMode) {
+    case 8: VertexColorsDlg_ShowPointValues(); break;
+    case 9: DeleteCloudVertsDlg_ShowPointValues(); break;
+    default: LayerEditDlg_ShowEditPointValues(); break;
+  }
+}
+
+int TVexaBase::Set_First_Find_Vertex(tag_DXF_DATA* chunk, int index, tag_FVECTOR* vertex) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!chunk || !vertex || index < 0) return 0;
+  tag_VERTEX_EDIT& e = VertexEdit();
+  const bool listsKept = Edge_Lists_Current(chunk);
+  if (m->pointMarkers && m->pointMarkerCount >= chunk->vertexSize) {
+    if (listsKept) {
+      for (int i = 0; i < m->pointMarkerCount; ++i) {
+        tag_POINT_MARKER& p = m->pointMarkers[i];
+        p.selected = 0;
+        p.saved[0] = p.saved[1] = p.saved[2] = 0.0;
+      }
+    } else {
+      Zero_Point_pointMarkers();
+    }
+  } else {
+    Free_Point_pointMarkers();
+    m->pointMarkerCount = chunk->vertexSize;
+    Alloc_Point_pointMarkers();
+    if (!m->pointMarkers) return 0;
+  }
+  if (chunk->edges) {
+    if (m->edgeMarkers && m->edgeMarkerCount >= chunk->edgeSize) {
+      Zero_Point_edgeMarkers();
+    } else {
+      Free_Point_edgeMarkers();
+      m->edgeMarkerCount = chunk->edgeSize;
+      Alloc_Point_edgeMarkers();
+      if (!m->edgeMarkers) return 0;
+    }
+  }
+  if (chunk->edges && !Edge_Lists_Current(chunk)) {
+    e.listChunk = nullptr;
+    for (int i = 0; i < chunk->edgeCount; ++i) {
+      tag_EDGE* d = Get_Edge(chunk->edges, i);
+      if (!d) continue;
+      d->surface = i;
+      for (int end : {d->startVertex, d->endVertex})
+        if (end >= 0 && end < m->pointMarkerCount) m->pointMarkers[end].edgeList->Add(d);
+    }
+    e.listChunk = chunk, e.listEdges = chunk->edges, e.listMarkers = m->pointMarkers;
+    e.listEdgeCount = chunk->edgeCount, e.listVertexCount = chunk->vertexCount;
+  }
+  if (index < m->pointMarkerCount) {
+    m->pointMarkers[index].selected = 1;
+    if (chunk->edges && m->edgeMarkers) {
+      TMy_Pointer_List* list = m->pointMarkers[index].edgeList;
+      for (int k = 0; k < list->GetCount(); ++k) {
+        const int i = static_cast<tag_EDGE*>(list->GetItem(k))->surface;
+        if (i >= 0 && i < m->edgeMarkerCount) m->edgeMarkers[i] = 1;
+      }
+    }
+  }
+  m->editChunk = chunk;
+  e.pickedIndex = index;
+  e.pickedIndex2 = -1;
+  m->pickedVertex = vertex;
+  m->pickedVertex2 = nullptr;
+  m->pickState = 1;
+  m->pickCount = 1;
+  m->groupPicked = 0;
+  Reset_Find_Vertex();
+  if (m->editLayer) m->editLayer->listDirty = 1;
+  m->displayListsDirty = 2;
+  Vertex_Edit_Sync();
+  return 1;
+}
+
+// Whether the markers' edge lists still describe the chunk's edges: the same
+// chunk, arrays and counts, and the lists not emptied since.
+bool TVexaBase::Edge_Lists_Current(tag_DXF_DATA* chunk) {
+  tag_OBJECT_DATA* m = currentModel;
+  const tag_VERTEX_EDIT& e = VertexEdit();
+  if (!chunk->edges || e.listChunk != chunk || e.listEdges != chunk->edges || e.listMarkers != m->pointMarkers ||
+      e.listEdgeCount != chunk->edgeCount || e.listVertexCount != chunk->vertexCount || chunk->edgeCount < 1)
+    return false;
+  const tag_EDGE* first = Get_Edge(chunk->edges, 0);
+  const int end = first ? first->startVertex : -1;
+  return end >= 0 && end < m->pointMarkerCount && m->pointMarkers[end].edgeList->GetCount() > 0;
+}
+
+void TVexaBase::After_Find_Vertex_Reset_Count(tag_DXF_DATA* chunk) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!chunk) return;
+  m->pickCount = 0;
+  m->groupPicked = 0;
+  if (m->pointMarkers && m->pointMarkerCount >= chunk->vertexCount) {
+    const bool edges = m->edgeMarkers && chunk->edges && m->edgeMarkerCount >= chunk->edgeCount;
+    if (edges) Zero_Point_edgeMarkers();
+    for (int i = 0; i < chunk->vertexCount; ++i) {
+      int& s = m->pointMarkers[i].selected;
+      if (s == 2) s = 1;
+      if (s > 2) s = 0;
+      if (!s) continue;
+      ++m->pickCount;
+      if (!edges) continue;
+      TMy_Pointer_List* list = m->pointMarkers[i].edgeList;
+      for (int k = 0; k < list->GetCount(); ++k) {
+        const int j = static_cast<tag_EDGE*>(list->GetItem(k))->surface;
+        if (j >= 0 && j < m->edgeMarkerCount) m->edgeMarkers[j] = 1;
+      }
+    }
+  }
+  m->groupPicked = m->pickCount > 1 ? 1 : 0;
+  Vertex_Edit_Sync();
+}
+
+void TVexaBase::Find_All_Vertices() {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_DXF_DATA* c = m->editChunk;
+  if (m->pickTool != 1 || !m->pickState || !c || !m->pointMarkers || m->pointMarkerCount < c->vertexCount ||
+      (c->edges && m->edgeMarkerCount < c->edgeCount))
+    return;
+  m->groupPicked = 1;
+  for (int i = 0; i < c->vertexCount; ++i) m->pointMarkers[i].selected = 1;
+  m->pickCount = c->vertexCount;
+  Show_Pick_Count();
+  for (int i = 0; m->edgeMarkers && c->edges && i < c->edgeCount; ++i) m->edgeMarkers[i] = 1;
+  Vertex_Edit_Redraw();
+}
+
+void TVexaBase::Cancel_Pick_Vertex() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->pickState) return;
+  if (m->pickTool == 3) Stop_Move_Vertex();
+  m->pickedVertex = m->pickedVertex2 = nullptr;
+  m->pickState = m->groupPicked = m->pickCount = 0;
+  Zero_Point_pointMarkers();
+  Zero_Point_edgeMarkers();
+  LayerEditDlg_ClearEditPointValues();
+  LayerEditDlg_UpdateMenuItems();
+  Vertex_Edit_Redraw();
+}
+
+// The nearest drawn vertex of the edited layer under the rectangle.
+int TVexaBase::Find_First_Vertex(int left, int top, int right, int bottom, bool openGL, bool depthTest) {
+  tag_OBJECT_DATA* m = currentModel;
+  const TPickRect r{left, top, right, bottom};
+  tag_DXF_DATA* bestChunk = nullptr;
+  tag_FVECTOR* best = nullptr;
+  int bestIndex = -1;
+  double bestDepth = 0;
+  const TVertexProjector projector(*this, openGL);
+  auto search = [&](tag_DXF_DATA* c) {
+    if (!Chunk_Drawn(c) || c->layer != m->editLayer) return;
+    for (int i = 0; i < c->vertexCount; ++i) {
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+      if (!v) continue;
+      tag_SVECTOR s{};
+      projector.Project(v, s);
+      if (!r.Holds(s) || !(s.ty > 0)) continue;
+      if (depthTest && std::fabs(s.ty - m->pickDepth) > kPickDepthTolerance) continue;
+      if (!best || s.ty < bestDepth) bestChunk = c, best = v, bestIndex = i, bestDepth = s.ty;
+    }
+  };
+  For_Layer_Chunks(m, m->editLayer, search);
+  return best ? Set_First_Find_Vertex(bestChunk, bestIndex, best) : 0;
+}
+
+void TVexaBase::Find_Vertex(int x, int y, int reserved) {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_AREA_UI& a = AreaUi();
+  if (m->pickTool == 5) return Find_Add_Triangle_Vertex(x, y);
+  if (a.vertexSnapState || a.edgeSlideType || a.rotateGroupOn || a.scaleGroupOn) return;
+  if (m->pickState && a.vertexPickType == 4) {
+    Cancel_Pick_Vertex();
+    a.vertexPickType = 0;
+    Show_Pick_Type();
+    SetCursor_WindowDefault();
+  }
+  const bool openGL = m->openGLViewShown != 0;
+  if (m->dragBoxState) {
+    m->pickLayer = nullptr;
+    m->pickedChunk = nullptr;
+    m->pickedFace = -1;
+  } else if (Pick_Layer_Under(*this, x, y) && !m->pickLayer) {
+    return;
+  }
+  SetCursor_ScreenBusy();
+  const TPickRect r = Pick_Rect_Of(m, x, y, 4);
+  int found = 0;
+  if (a.vertexPickType == 0 && m->pickTool >= 1 && m->pickTool <= 4) {
+    const bool firstOnly = !(openGL && m->toolMode >= 8 && m->toolMode <= 9 && reserved);
+    if (firstOnly) found = Find_First_Vertex(r.left, r.top, r.right, r.bottom, openGL, openGL && m->pickLayer == m->editLayer);
+  } else if ((m->pickTool == 1 || m->pickTool == 3) && m->editChunk) {
+    found = Mark_Vertices_In(r.left, r.top, r.right, r.bottom, openGL);
+  }
+  if (m->pickState && m->pickTool == 3) {
+    vertexDragX = x, vertexDragY = y;
+    Start_Move_Vertex();
+  }
+  Vertex_Edit_Sync();
+  if (found) Draw_Mesh();
+  Show_Pick_Count();
+  SetCursor_ScreenDefault();
+}
+
+int TVexaBase::Mark_Vertices_In(int left, int top, int right, int bottom, bool openGL) {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_DXF_DATA* c = m->editChunk;
+  const int type = AreaUi().vertexPickType;
+  const TPickRect r{left, top, right, bottom};
+  const TVertexProjector projector(*this, openGL);
+  int found = 0;
+  for (int k = 0; k < c->vertexCount; ++k) {
+    tag_FVECTOR* v = Get_Vertex(c->vertexs, k);
+    if (!v || v == m->pickedVertex || !m->pointMarkers || k >= m->pointMarkerCount) continue;
+    tag_SVECTOR s{};
+    projector.Project(v, s);
+    if (!r.Holds(s) || !(s.ty > 0)) continue;
+    found = 1;
+    if (m->editLayer) m->editLayer->listDirty = 1;
+    m->displayListsDirty = 2;
+    int& state = m->pointMarkers[k].selected;
+    if (type == 5 && (state == 1 || state == 2)) {
+      m->pickedVertex = v;
+      VertexEdit().pickedIndex = k;
+    } else if (type == 3 && state) {
+      state = 0;
+    } else if (type != 3) {
+      if (!c->edges) {
+        if (type == 1 || type == 2 || type == 5) state = 1;
+      } else if (type == 2) {
+        state = 1;
+      } else if ((type == 1 || type == 5) && state != 1 && m->edgeMarkers) {
+        TMy_Pointer_List* list = m->pointMarkers[k].edgeList;
+        for (int j = 0; j < list->GetCount(); ++j) {
+          const tag_EDGE* e = static_cast<tag_EDGE*>(list->GetItem(j));
+          if (e->surface < 0 || e->surface >= m->edgeMarkerCount || m->edgeMarkers[e->surface] != 1) continue;
+          const auto end1 = e->startVertex, end2 = e->endVertex;
+          const bool touches = (end1 >= 0 && end1 < m->pointMarkerCount && m->pointMarkers[end1].selected == 1) ||
+                               (end2 >= 0 && end2 < m->pointMarkerCount && m->pointMarkers[end2].selected == 1);
+          if (!touches) continue;
+          state = 2;
+          if (type == 5) m->pickedVertex = v, VertexEdit().pickedIndex = k;
+          break;
+        }
+      }
+    }
+    if (!m->dragBoxState) break;
+  }
+  if (found) After_Find_Vertex_Reset_Count(c);
+  return found;
+}
+
+bool Pick_Layer_Under(TVexaBase& core, int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  m->pickLayer = nullptr;
+  m->pickedChunk = nullptr;
+  m->pickedFace = -1;
+  if (!m->openGLViewShown) return false;
+  core.oglPickFlag = 1;
+  core.MainForm_OGL_Pick_Object(x, y);
+  core.oglPickFlag = 0;
+  return true;
+}

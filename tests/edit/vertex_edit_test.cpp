@@ -1,0 +1,536 @@
+// Vertex editing through its commands and the view's mouse calls: picking,
+// dragging, dividing an edge with a slide, adding a triangle, mirroring,
+// undo, the group steps and the whole-object transforms.
+#include <cmath>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "model/alloc.h"
+#include "support/files.h"
+#include "tools/convert.h"
+#include "view/view_fixture.h"
+
+namespace {
+
+using Corner = std::tuple<double, double, double>;
+
+std::string Corpus_Box() {
+#ifdef VEXA_CORPUS_DIR
+  return std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/OBJ/box.obj";
+#else
+  return "";
+#endif
+}
+
+// The corners of a text STL, in file order, and its facet count.
+std::vector<Corner> Stl_Corners(const std::string& text, int* facets) {
+  std::vector<Corner> out;
+  std::istringstream in(text);
+  std::string word;
+  *facets = 0;
+  while (in >> word) {
+    if (word == "facet") ++*facets;
+    if (word != "vertex") continue;
+    double x, y, z;
+    in >> x >> y >> z;
+    out.emplace_back(x, y, z);
+  }
+  return out;
+}
+
+class VertexEditTest : public ViewTest {
+protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    dir = Make_Scratch_Dir(std::string("vertex_edit_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  void TearDown() override {
+    ViewTest::TearDown();
+    Remove_Scratch_Dir(dir);
+  }
+  // box.obj read, shown in a 200 x 200 software view, vertex editing on.
+  bool Read_Box() {
+    const std::string path = Corpus_Box();
+    if (path.empty() || !std::filesystem::exists(path)) return false;
+    std::string totals, error;
+    EXPECT_EQ(Vexa_Convert(*core, path.c_str(), "-", 13, &totals, &error), 0) << error;
+    OpenView(200, 200);
+    core->Cm_Tools_Start_Stop_Edit_Vertices();
+    EXPECT_EQ(m->toolMode, 10);
+    return true;
+  }
+  std::string Save_Stl(const char* name) {
+    if (m->toolMode == 10) core->Cm_Tools_Start_Stop_Edit_Vertices();
+    const std::string out = (dir / name).string();
+    std::string error;
+    EXPECT_EQ(Vexa_Save(*core, out.c_str(), 13, &error), 0) << error;
+    return Read_File(out);
+  }
+  std::vector<Corner> Positions() {
+    std::vector<Corner> out;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      for (int i = 0; i < c->vertexCount; ++i) {
+        const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+        out.emplace_back(v->x, v->y, v->z);
+      }
+    return out;
+  }
+  tag_SVECTOR Screen(const tag_FVECTOR* v) {
+    tag_SVECTOR s{};
+    core->Matrix_Point_Multiply(v, &s, core->viewMatrix);
+    return s;
+  }
+  // Clicks the pixel of vertex i of the first chunk.
+  void Click_Vertex(int i) {
+    const tag_SVECTOR s = Screen(core->Get_Vertex(m->firstDXF->vertexs, i));
+    core->aka_LeftMouseDown(s.sx, s.sy);
+    core->aka_LeftMouseUp(s.sx, s.sy);
+  }
+  // The edge pick of the edge tool, which belongs to the polyline tools:
+  // the picked vertex and the other end of one of its edges.
+  int Pick_Edge_Of_Picked(bool inner) {
+    tag_DXF_DATA* c = m->editChunk;
+    const int a = core->VertexEdit().pickedIndex;
+    for (int i = 0; i < c->edgeCount; ++i) {
+      const tag_EDGE* e = core->Get_Edge(c->edges, i);
+      if (e->startVertex != a && e->endVertex != a) continue;
+      int faces = 0;
+      for (int f = 0; f < c->faceCount; ++f)
+        for (int k = 0; k < 3; ++k) faces += core->Get_Connect(c->faces, f)->edges[k] == i;
+      if ((faces == 2) != inner) continue;
+      const int b = e->startVertex == a ? e->endVertex : e->startVertex;
+      m->pickedEdge = i;
+      m->pickedVertex2 = core->Get_Vertex(c->vertexs, b);
+      core->VertexEdit().pickedIndex2 = b;
+      m->pickState = 2;
+      return i;
+    }
+    return -1;
+  }
+  std::filesystem::path dir;
+};
+
+// ---- the done-when road on box.obj ----------------------------------------------------------------
+
+TEST_F(VertexEditTest, DraggedCornerIsSavedMoved) {
+  if (!Read_Box()) GTEST_SKIP() << "corpus absent";
+  const std::vector<Corner> before = Positions();
+  core->Cm_Edit_Drag_Vertex();
+  const tag_SVECTOR s = Screen(core->Get_Vertex(m->firstDXF->vertexs, 0));
+  core->aka_LeftMouseDown(s.sx, s.sy);
+  ASSERT_EQ(m->pickState, 1);
+  ASSERT_EQ(m->pickTool, 3);
+  core->aka_MouseMove(s.sx + 20, s.sy);
+  core->aka_LeftMouseUp(s.sx + 20, s.sy);
+  const std::vector<Corner> after = Positions();
+  int moved = 0;
+  Corner from{}, to{};
+  for (size_t i = 0; i < before.size(); ++i)
+    if (before[i] != after[i]) ++moved, from = before[i], to = after[i];
+  ASSERT_EQ(moved, 1);
+  EXPECT_GT(std::get<0>(to), std::get<0>(from));
+  EXPECT_EQ(std::get<2>(to), std::get<2>(from));
+  int facets = 0;
+  const std::vector<Corner> saved = Stl_Corners(Save_Stl("dragged.stl"), &facets);
+  EXPECT_EQ(facets, 12);
+  const std::set<Corner> corners(saved.begin(), saved.end());
+  EXPECT_EQ(corners.size(), 8u);
+  // The writer may turn the axes about x (Y up), so the corners are told
+  // apart by their x: one corner has left the face x = -0.5 for the moved x.
+  int atFrom = 0, atTo = 0;
+  for (const Corner& c : corners) {
+    atFrom += std::get<0>(c) == std::get<0>(from);
+    atTo += std::fabs(std::get<0>(c) - std::get<0>(to)) < 1e-5;  // six digits in text STL
+  }
+  EXPECT_EQ(atFrom, 3);
+  EXPECT_EQ(atTo, 1);
+}
+
+TEST_F(VertexEditTest, DivideWithSlideAddTriangleThenUndoEverything) {
+  if (!Read_Box()) GTEST_SKIP() << "corpus absent";
+  const std::vector<Corner> before = Positions();
+  const int vertices = m->firstDXF->vertexCount;
+  // Divide an edge shared by two triangles and slide the new vertex by 0.25.
+  core->Cm_Edit_Pick_Edge();
+  Click_Vertex(0);
+  ASSERT_EQ(m->pickState, 1);
+  ASSERT_GE(Pick_Edge_Of_Picked(true), 0);
+  const tag_FVECTOR a = *m->pickedVertex, b = *m->pickedVertex2;
+  core->Cm_Edit_Divide_Edge(1);
+  ASSERT_EQ(core->AreaUi().edgeSlideType, 2);
+  tag_DXF_DATA* c = m->firstDXF;
+  ASSERT_EQ(c->vertexCount, vertices + 1);
+  core->Update_Vertex_Slide(0.25);
+  const tag_FVECTOR* k = core->Get_Vertex(c->vertexs, vertices);
+  const double length = std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+  const double t = 0.5 + 0.25 / length;  // from b towards a
+  EXPECT_NEAR(k->x, b.x + (a.x - b.x) * t, 1e-12);
+  EXPECT_NEAR(k->y, b.y + (a.y - b.y) * t, 1e-12);
+  EXPECT_NEAR(k->z, b.z + (a.z - b.z) * t, 1e-12);
+  core->Vertex_Slide_DoOkay(0);
+  core->Vertex_Slide_DoLeave(0);
+  EXPECT_EQ(core->AreaUi().edgeSlideType, 0);
+  EXPECT_EQ(m->pickTool, 2);
+  EXPECT_EQ(c->faceCount, 14);
+  // Add a triangle from three spots.
+  core->Cm_Edit_Add_Triangle();
+  ASSERT_EQ(m->pickTool, 5);
+  const double spots[3][3] = {{2, 0, 0}, {3, 0, 0}, {2, 1, 0}};
+  for (const auto& p : spots) {
+    tag_FVECTOR v{};
+    v.x = p[0], v.y = p[1], v.z = p[2];
+    EXPECT_EQ(core->Set_Add_Triangle_Vertex(nullptr, &v), 1);
+  }
+  tag_FVECTOR extra{};
+  EXPECT_EQ(core->Set_Add_Triangle_Vertex(nullptr, &extra), 0);  // a fourth corner waits
+  core->Add_Triangle_DoOkay(0);
+  core->Add_Triangle_DoLeave(0);
+  EXPECT_EQ(m->pickTool, 1);
+  EXPECT_EQ(c->faceCount, 15);
+  // Undo on all layers puts every vertex back where the editor found it.
+  core->Cm_Undo_Vertices_On_All_Layers();
+  const std::vector<Corner> undone = Positions();
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(undone[i], before[i]) << i;
+  int facets = 0;
+  Stl_Corners(Save_Stl("divided.stl"), &facets);
+  EXPECT_EQ(facets, 15);
+}
+
+TEST_F(VertexEditTest, FlipXTwiceWritesTheSameFile) {
+  if (!Read_Box()) GTEST_SKIP() << "corpus absent";
+  const std::string plain = Save_Stl("plain.stl");
+  core->Cm_Tools_Start_Stop_Edit_Vertices();
+  core->Cm_Edit_Pick_Vertex();
+  Click_Vertex(0);
+  ASSERT_EQ(m->pickState, 1);
+  const std::vector<Corner> before = Positions();
+  core->Cm_Edit_Mirror_Image_Flip_X();
+  const std::vector<Corner> once = Positions();
+  EXPECT_NE(once, before);
+  core->Cm_Edit_Mirror_Image_Flip_X();
+  EXPECT_EQ(Positions(), before);
+  EXPECT_EQ(Save_Stl("twice.stl"), plain);
+}
+
+// ---- picking ------------------------------------------------------------------------------------
+
+TEST_F(VertexEditTest, PickTypesMarkAndCount) {
+  tag_DXF_LAYER* l = Add_Layer(*core, "strip");
+  // A strip of three triangles: 0-1-2, 1-3-2, 3-4-2 in the y = 0 plane.
+  Add_Mesh(*core, l, {{-1, 0, -1}, {0, 0, -1}, {-1, 0, 0}, {1, 0, -1}, {1, 0, 0.5}}, {{0, 2, 1}, {1, 2, 3}, {3, 2, 4}});
+  OpenView(200, 200);
+  core->Start_Edit_Vertices(10);
+  m->editLayer = l;
+  core->Cm_Edit_Pick_Vertex();
+  Click_Vertex(0);
+  ASSERT_EQ(m->pickState, 1);
+  EXPECT_EQ(m->pickCount, 1);
+  struct Step {
+    int type, vertex, count, group;
+  };
+  // Connected marks only neighbours of marked vertices; Erase unmarks;
+  // Anywhere marks whatever is hit.
+  const Step steps[] = {{1, 4, 1, 0}, {1, 1, 2, 1}, {1, 4, 2, 1}, {3, 1, 1, 0}, {2, 4, 2, 1}, {3, 0, 2, 1}};
+  for (const Step& s : steps) {
+    core->AreaUi().vertexPickType = s.type;
+    Click_Vertex(s.vertex);
+    EXPECT_EQ(m->pickCount, s.count) << s.type << " " << s.vertex;
+    EXPECT_EQ(m->groupPicked, s.group) << s.type << " " << s.vertex;
+  }
+  // Clear All drops the marks and picks afresh at the same click.
+  core->AreaUi().vertexPickType = 4;
+  Click_Vertex(3);
+  EXPECT_EQ(core->AreaUi().vertexPickType, 0);
+  EXPECT_EQ(m->pickCount, 1);
+  EXPECT_EQ(m->pickedVertex, core->Get_Vertex(m->firstDXF->vertexs, 3));
+  // Pick All, then a group step blocks further picks.
+  core->Cm_Edit_Pick_All_Vertices();
+  EXPECT_EQ(m->pickCount, 5);
+  core->Cm_Edit_Rotate_Group(1);
+  EXPECT_EQ(core->AreaUi().rotateGroupOn, 1);
+  core->Cm_Edit_Drag_Vertex();
+  EXPECT_EQ(m->pickTool, 1);
+  core->Rotate_Verts_DoCancel();
+  core->Rotate_Verts_DoLeave();
+}
+
+TEST_F(VertexEditTest, NearerOfTwoVerticesUnderThePointerWins) {
+  tag_DXF_LAYER* l = Add_Layer(*core, "two");
+  // Two vertices on the line of sight through the model's centre (the view
+  // looks along +y).
+  Add_Mesh(*core, l, {{0, 3, 0}, {0, -3, 0}, {2, 0, 2}, {-2, 0, -2}}, {{0, 1, 2}, {0, 3, 1}});
+  OpenView(200, 200);
+  core->Start_Edit_Vertices(10);
+  m->editLayer = l;
+  Click_Vertex(0);
+  EXPECT_EQ(core->VertexEdit().pickedIndex, 1);
+  // A click on empty space leaves nothing picked.
+  core->Cancel_Pick_Vertex();
+  core->aka_LeftMouseDown(1, 1);
+  EXPECT_EQ(m->pickState, 0);
+}
+
+// ---- slide, division, triangles --------------------------------------------------------------
+
+TEST_F(VertexEditTest, SlideStaysInsideItsEdgeAndUndoResetsTheBound) {
+  tag_DXF_LAYER* l = Add_Layer(*core, "slide");
+  tag_DXF_DATA* c = Add_Mesh(*core, l, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 2, 1}});
+  core->Start_Edit_Vertices(10);
+  m->editLayer = l;
+  m->pickTool = 2;
+  ASSERT_EQ(core->Set_First_Find_Vertex(c, 1, core->Get_Vertex(c->vertexs, 1)), 1);
+  Pick_Edge_Of_Picked(false);
+  ASSERT_EQ(core->VertexEdit().pickedIndex2 == 0 || core->VertexEdit().pickedIndex2 == 2, true);
+  // Make the picked edge 1-0, of length 1.
+  for (int i = 0; i < c->edgeCount; ++i) {
+    const tag_EDGE* e = core->Get_Edge(c->edges, i);
+    if ((e->startVertex == 0 && e->endVertex == 1) || (e->startVertex == 1 && e->endVertex == 0))
+      m->pickedEdge = i, m->pickedVertex2 = core->Get_Vertex(c->vertexs, 0), core->VertexEdit().pickedIndex2 = 0;
+  }
+  core->Cm_Edit_Divide_Edge(1);
+  ASSERT_EQ(core->AreaUi().edgeSlideType, 2);
+  const tag_FVECTOR* k = core->Get_Vertex(c->vertexs, 3);
+  EXPECT_EQ(k->x, 0.5);
+  struct Step {
+    double d, x;
+  };
+  // From the middle of an edge of length 1: 0.75 is inside, 1.0 is not;
+  // back to 0.25, and 0 is not.
+  for (const Step& s : {Step{0.25, 0.75}, Step{0.25, 0.75}, Step{-0.5, 0.25}, Step{-0.25, 0.25}}) {
+    core->Update_Vertex_Slide(s.d);
+    EXPECT_DOUBLE_EQ(k->x, s.x) << s.d;
+  }
+  core->Undo_Vertex_Slide();
+  EXPECT_DOUBLE_EQ(k->x, 0.5);
+  // Bounds count from the start again after the undo.
+  core->Update_Vertex_Slide(0.25);
+  EXPECT_DOUBLE_EQ(k->x, 0.75);
+  // The slide follows the edge even with the view-axes switch on.
+  core->worldAxes = 1;
+  core->Update_Vertex_Slide(-0.125);
+  EXPECT_DOUBLE_EQ(k->x, 0.625);
+  EXPECT_EQ(k->z, 0);
+  // Cancel restores every vertex of the chunk.
+  core->Vertex_Slide_DoCancel();
+  EXPECT_DOUBLE_EQ(k->x, 0.5);
+  core->Vertex_Slide_DoLeave(0);
+}
+
+TEST_F(VertexEditTest, EdgeDivisionKeepsFacesUvAndWinding) {
+  tag_DXF_LAYER* l = Add_Layer(*core, "div");
+  // Two triangles sharing the edge 1-2, with texture coordinates.
+  tag_DXF_DATA* c = Add_Mesh(*core, l, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}}, {{0, 2, 1}, {1, 2, 3}});
+  for (int f = 0; f < 2; ++f) {
+    tag_CONNECT* face = core->Get_Connect(c->faces, f);
+    face->uvFlag = 1;
+    for (int k = 0; k < 3; ++k) {
+      const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, face->verts[k]);
+      face->uv[k][0] = float(v->x), face->uv[k][1] = float(v->z);
+    }
+  }
+  const tag_DVECTOR before = TVexaBase::Get_DNormal(core->Get_Vertex(c->vertexs, 0), core->Get_Vertex(c->vertexs, 2),
+                                                    core->Get_Vertex(c->vertexs, 1));
+  core->Start_Edit_Vertices(10);
+  m->editLayer = l;
+  struct Case {
+    int a, b, faces, edges;
+  };
+  // The shared edge gives two more faces and three edges; a border edge one face and two.
+  for (const Case& k : {Case{1, 2, 4, 8}, Case{0, 1, 5, 10}}) {
+    m->pickTool = 2;
+    ASSERT_EQ(core->Set_First_Find_Vertex(c, k.a, core->Get_Vertex(c->vertexs, k.a)), 1);
+    for (int i = 0; i < c->edgeCount; ++i) {
+      const tag_EDGE* e = core->Get_Edge(c->edges, i);
+      if ((e->startVertex == k.a && e->endVertex == k.b) || (e->startVertex == k.b && e->endVertex == k.a))
+        m->pickedEdge = i;
+    }
+    m->pickedVertex2 = core->Get_Vertex(c->vertexs, k.b);
+    core->VertexEdit().pickedIndex2 = k.b;
+    m->pickState = 2;
+    core->Cm_Edit_Divide_Edge(0);
+    EXPECT_EQ(c->faceCount, k.faces);
+    EXPECT_EQ(c->edgeCount, k.edges);
+  }
+  EXPECT_EQ(c->vertexCount, 6);
+  const tag_FVECTOR* mid = core->Get_Vertex(c->vertexs, 4);
+  EXPECT_EQ(mid->x, 0.5);
+  EXPECT_EQ(mid->z, 0.5);
+  for (int f = 0; f < c->faceCount; ++f) {
+    const tag_CONNECT* face = core->Get_Connect(c->faces, f);
+    const tag_FVECTOR* p[3];
+    for (int k = 0; k < 3; ++k) p[k] = core->Get_Vertex(c->vertexs, face->verts[k]);
+    const tag_DVECTOR n = TVexaBase::Get_DNormal(p[0], p[1], p[2]);
+    EXPECT_GT(n.x * before.x + n.y * before.y + n.z * before.z, 0.9) << f;
+    // Every corner's texture point is its vertex's (x, z).
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_FLOAT_EQ(face->uv[k][0], float(p[k]->x)) << f;
+      EXPECT_FLOAT_EQ(face->uv[k][1], float(p[k]->z)) << f;
+    }
+    // Every face's edges join its corners.
+    for (int e = 0; e < 3; ++e) {
+      const tag_EDGE* d = core->Get_Edge(c->edges, face->edges[e]);
+      int ends = 0;
+      for (int k = 0; k < 3; ++k) ends += d->startVertex == face->verts[k] || d->endVertex == face->verts[k];
+      EXPECT_EQ(ends, 2) << f;
+    }
+  }
+}
+
+TEST_F(VertexEditTest, FailedTriangleLeavesNoLooseVertices) {
+  tag_DXF_LAYER* l = Add_Layer(*core, "tri");
+  tag_DXF_DATA* c = Add_Mesh(*core, l, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 2, 1}});
+  // The arrays are full, so every triangle must grow them.
+  c->vertexSize = c->vertexCount, c->edgeSize = c->edgeCount, c->faceSize = c->faceCount;
+  core->Start_Edit_Vertices(10);
+  m->editLayer = l;
+  core->Cm_Edit_Add_Triangle();
+  auto place = [&] {
+    for (int i = 0; i < 3; ++i) core->Set_Add_Triangle_Vertex(c, core->Get_Vertex(c->vertexs, i));
+  };
+  place();
+  // Flip swaps the second and third corners.
+  core->Add_Triangle_Flip();
+  EXPECT_EQ(m->addTrianglePoints[1].x, 0);
+  EXPECT_EQ(m->addTrianglePoints[2].x, 1);
+  // Memory running out at any allocation of the build: either a whole
+  // triangle or nothing, and the corners are dropped either way.
+  for (int allowed = 0; allowed < 24; ++allowed) {
+    if (m->pickVertexCount == 0) {
+      place();
+      core->Add_Triangle_Flip();
+    }
+    SetAllocFailure(allowed, -1);
+    core->Do_Add_Triangle();
+    SetAllocFailure(-1, 0);
+    const int added = c->faceCount - 1;
+    EXPECT_EQ(c->vertexCount, 3 + 3 * added) << allowed;
+    EXPECT_EQ(c->edgeCount, 3 + 3 * added) << allowed;
+    EXPECT_EQ(m->pickVertexCount, 0) << allowed;
+    if (c->undoVertexs) {
+      EXPECT_LE(c->undoVertexCount, c->vertexCount) << allowed;
+    }
+  }
+  EXPECT_GT(c->faceCount, 1);  // memory enough in the end
+  // The new triangle is made of copies: flipped, corners 0, 2, 1.
+  const tag_CONNECT* f = core->Get_Connect(c->faces, 1);
+  EXPECT_EQ(core->Get_Vertex(c->vertexs, f->verts[1])->x, 0);
+  EXPECT_EQ(core->Get_Vertex(c->vertexs, f->verts[2])->x, 1);
+  // Undo of the corners: nothing with none placed.
+  core->Add_Triangle_Undo();
+  EXPECT_EQ(m->pickVertexCount, 0);
+  core->Add_Triangle_DoLeave(0);
+}
+
+// ---- undo within its copy ----------------------------------------------------------------------
+
+TEST_F(VertexEditTest, UndoReadsOnlyWhatTheCopyHolds) {
+  tag_DXF_LAYER* l = Add_Layer(*core, "undo");
+  tag_DXF_DATA* c = Add_Mesh(*core, l, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 2, 1}});
+  core->Start_Edit_Vertices(10);
+  m->editLayer = l;
+  ASSERT_EQ(c->undoVertexCount, 3);
+  // A vertex the copy does not hold (made by a step that keeps no copy).
+  tag_FVECTOR* extra = core->Insert_Vertex(c, 3, 30);
+  ASSERT_NE(extra, nullptr);
+  extra->x = 7;
+  c->undoVertexCount = 3;
+  core->Get_Vertex(c->vertexs, 1)->x = 5;
+  core->Cm_Undo_Vertices_On_Layer();
+  EXPECT_EQ(core->Get_Vertex(c->vertexs, 1)->x, 1);
+  EXPECT_EQ(core->Get_Vertex(c->vertexs, 3)->x, 7);
+  // The selected-vertex undo skips the vertex past the copy too.
+  ASSERT_EQ(core->Set_First_Find_Vertex(c, 3, core->Get_Vertex(c->vertexs, 3)), 1);
+  core->Cm_Undo_Selected_Vertices();
+  EXPECT_EQ(core->Get_Vertex(c->vertexs, 3)->x, 7);
+}
+
+// ---- whole-object transforms -----------------------------------------------------------------
+
+TEST_F(VertexEditTest, ObjectRotationAndFlipUndoThemselves) {
+  tag_DXF_LAYER* l = Add_Layer(*core, "obj");
+  tag_DXF_DATA* c = Add_Mesh(*core, l, {{0, 0, 0}, {2, 0, 0}, {0, 1, 3}}, {{0, 2, 1}});
+  core->Calculate_dwgDXF_Min_Max();
+  const std::vector<Corner> before = Positions();
+  core->rotateAboutOrigin = 1;
+  core->Object_DoRotation(0, M_PI / 2, 0);
+  // About X by +90: (x, y, z) -> (x, -z, y); tiny results are exactly 0.
+  const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, 2);
+  EXPECT_EQ(p->x, 0);
+  EXPECT_DOUBLE_EQ(p->y, -3);
+  EXPECT_DOUBLE_EQ(p->z, 1);
+  core->Object_DoRotation(0, -M_PI / 2, 0);
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_NEAR(std::get<0>(Positions()[i]), std::get<0>(before[i]), 1e-12);
+    EXPECT_NEAR(std::get<1>(Positions()[i]), std::get<1>(before[i]), 1e-12);
+    EXPECT_NEAR(std::get<2>(Positions()[i]), std::get<2>(before[i]), 1e-12);
+  }
+  const std::vector<Corner> turned = Positions();
+  const int first = core->Get_Connect(c->faces, 0)->verts[0];
+  core->Object_DoFlip(0);
+  EXPECT_NEAR(core->Get_Vertex(c->vertexs, 1)->x, 0, 1e-12);
+  EXPECT_NE(core->Get_Connect(c->faces, 0)->verts[0], first);
+  core->Object_DoFlip(0);
+  EXPECT_EQ(Positions(), turned);
+  EXPECT_EQ(core->Get_Connect(c->faces, 0)->verts[0], first);
+}
+
+TEST_F(VertexEditTest, WorldRotateStepsFollowTheView) {
+  Add_Mesh(*core, Add_Layer(*core, "w"), {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 2, 1}});
+  m->toolMode = 10;
+  struct Case {
+    double view[3], step[3], want[3];
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}},
+      {{35, 0, 0}, {10, 0, 0}, {10, 0, 0}},
+      {{90, 0, 0}, {0, 0, 10}, {0, 10, 0}},
+      {{90, 0, 0}, {0, 10, 0}, {0, 0, -10}},
+  };
+  for (const Case& k : cases) {
+    m->currentCamera->rotateX = k.view[0], m->currentCamera->rotateY = k.view[1], m->currentCamera->rotateZ = k.view[2];
+    for (double& a : m->groupRotateAngles) a = 0;
+    core->Determine_World_Rotate_Angles(k.step[0], k.step[1], k.step[2]);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(m->groupRotateAngles[i], k.want[i], 1e-9) << k.view[0] << " " << i;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The batch's rotate option turns each model a quarter about X.
+TEST_F(VertexEditTest, BatchRotateTurnsAboutX) {
+  const std::filesystem::path in = dir / "in", out = dir / "out";
+  std::filesystem::create_directories(in);
+  std::filesystem::create_directories(out);
+  Write_File(in / "tri.obj", "v 0 0 0\nv 1 0 0\nv 0 0 2\nf 1 2 3\n");
+  for (int setting : {1, 2}) {
+    core->batchRotateX = setting;
+    std::string report;
+    ASSERT_EQ(Vexa_Batch(*core, out.string().c_str(), 12, {(in / "tri.obj").string()}, 1, &report), 0);
+    std::istringstream text(Read_File(out / "tri.obj"));
+    std::string line;
+    std::vector<Corner> corners;
+    while (std::getline(text, line)) {
+      double x, y, z;
+      if (std::sscanf(line.c_str(), "v %lf %lf %lf", &x, &y, &z) == 3) corners.emplace_back(x, y, z);
+    }
+    ASSERT_EQ(corners.size(), 3u);
+    double lowY = 1e9, highY = -1e9;
+    for (const Corner& c : corners) {
+      EXPECT_NEAR(std::get<2>(c), std::get<2>(corners[0]), 1e-9);  // flat in z now
+      lowY = std::min(lowY, std::get<1>(c)), highY = std::max(highY, std::get<1>(c));
+    }
+    EXPECT_NEAR(highY - lowY, 2.0, 1e-9) << setting;
+  }
+}
+
+}  // namespace
