@@ -11,13 +11,14 @@
 
 #include "app/vexabase.h"
 #include "io/replace_file.h"
+#include "io/small_file.h"
 
 namespace {
 // More steps than a profile can sensibly have: such a total is no total.
 constexpr int64_t kMostBevels = 10000;
 // A bevel file of the most steps is 40 + 32 · kMostBevels bytes; anything
 // much larger is not read.
-constexpr long kMostBytes = 16 << 20;
+constexpr size_t kMostBytes = 16 << 20;
 
 uint32_t Id(const char* four) {
   return uint32_t(uint8_t(four[0])) << 24 | uint32_t(uint8_t(four[1])) << 16 | uint32_t(uint8_t(four[2])) << 8 |
@@ -55,20 +56,6 @@ private:
   size_t at_ = 0;
 };
 
-bool Read_Whole(const char* path, std::vector<uint8_t>* bytes) {
-  std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
-  if (!f) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(f) : -1;
-  ok = ok && size >= 0 && size <= kMostBytes && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    bytes->resize(size_t(size));
-    ok = size == 0 || std::fread(bytes->data(), 1, size_t(size), f) == size_t(size);
-  }
-  std::fclose(f);
-  return ok;
-}
-
 // Steps of a profile before its first step of no width and no height, at least 1.
 int Steps_In_Use(const tag_IFF_EXTRUSION* s, int first) {
   const int n = s->TotalBevels;
@@ -87,7 +74,7 @@ int TVexaBase::Load_Bevel_File(const char* path, tag_IFF_EXTRUSION* set) {
   }
   std::vector<uint8_t> bytes;
   bool valid = false;
-  if (set->InsetDistance && Read_Whole(path, &bytes)) {
+  if (set->InsetDistance && Read_Small_Regular_File(path, kMostBytes, &bytes)) {
     TBytes in(bytes);
     uint32_t tag = 0, version = 0, type = 0;
     valid = in.U32(&tag) && in.U32(&version) && in.U32(&type) && tag == Id("VEXA") && version == 1 &&

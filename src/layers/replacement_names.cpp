@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "io/replace_file.h"
+#include "io/small_file.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -67,18 +68,9 @@ std::string TReplacementNames::Text() const {
 }
 
 bool Read_Replacement_Names_File(const char* path, TReplacementNames* names) {
-  std::FILE* f = path && names ? std::fopen(path, "rb") : nullptr;
-  if (!f) return false;
-  std::string bytes;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(f) : -1;
-  ok = ok && size >= 0 && size <= kReplacementNamesMostBytes && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    bytes.resize(size_t(size));
-    ok = size == 0 || std::fread(bytes.data(), 1, size_t(size), f) == size_t(size);
-  }
-  std::fclose(f);
-  return ok && names->Read(bytes);
+  std::vector<uint8_t> bytes;
+  if (!names || !Read_Small_Regular_File(path, size_t(kReplacementNamesMostBytes), &bytes)) return false;
+  return names->Read(std::string(bytes.begin(), bytes.end()));
 }
 
 bool Save_Replacement_Names_File(const char* path, const TReplacementNames& names, int* why) {

@@ -11,13 +11,14 @@
 
 #include "app/vexabase.h"
 #include "io/replace_file.h"
+#include "io/small_file.h"
 #include "model/mystring.h"
 
 namespace {
 
 // A layer chunk of the longest name is under 64 KiB; thousands of layers fit
 // well below this, and a larger file is no UV projection file.
-constexpr long kAuvMostBytes = 64L << 20;
+constexpr size_t kAuvMostBytes = 64u << 20;
 
 uint32_t AuvId(const char* four) {
   return uint32_t(uint8_t(four[0])) << 24 | uint32_t(uint8_t(four[1])) << 16 | uint32_t(uint8_t(four[2])) << 8 |
@@ -138,20 +139,6 @@ bool AuvParse(const std::vector<uint8_t>& bytes, std::vector<TAuvLayer>& layers)
   return true;
 }
 
-bool AuvReadWhole(const char* path, std::vector<uint8_t>& bytes) {
-  std::FILE* f = path && *path ? std::fopen(path, "rb") : nullptr;
-  if (!f) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(f) : -1;
-  ok = ok && size >= 0 && size <= kAuvMostBytes && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    bytes.resize(size_t(size));
-    ok = size == 0 || std::fread(bytes.data(), 1, size_t(size), f) == size_t(size);
-  }
-  std::fclose(f);
-  return ok;
-}
-
 }  // namespace
 
 int TVexaBase::Read_Auv_File(const char* path) {
@@ -161,7 +148,7 @@ int TVexaBase::Read_Auv_File(const char* path) {
   std::vector<TAuvLayer> read;
   // The whole file is checked before any layer changes, so a damaged file
   // leaves every layer as it was.
-  if (!AuvReadWhole(path, bytes) || !AuvParse(bytes, read)) {
+  if (!Read_Small_Regular_File(path, kAuvMostBytes, &bytes) || !AuvParse(bytes, read)) {
     char text[400];
     std::snprintf(text, sizeof text, "%s\nis not a UV projection file or is damaged. No layer was changed.", path);
     aka_MessageBox(text, "Read UV Projection File", 16);

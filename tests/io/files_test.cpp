@@ -16,6 +16,7 @@
 #include "formats/mesh/rwstl.h"
 #include "io/filescope.h"
 #include "io/replace_file.h"
+#include "io/small_file.h"
 #include "platform/rtl/filestream.h"
 #include "io_fixture.h"
 
@@ -373,4 +374,18 @@ TEST_F(IoTest, FileModeMaskIsReadOnceAtStartUp) {
   struct stat st {};
   ASSERT_EQ(::stat(mine.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644 & ~start);
+}
+
+// The program's own small files: a regular file within the bound reads whole;
+// one over it, a folder and a pipe without a writer are refused at once.
+TEST_F(IoTest, SmallRegularFilesOnly) {
+  const std::string file = Write("small.bin", "abcdef"), fifo = (dir / "small.fifo").string();
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(Read_Small_Regular_File(file.c_str(), 6, &bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "abcdef");
+  EXPECT_FALSE(Read_Small_Regular_File(file.c_str(), 5, &bytes));
+  EXPECT_FALSE(Read_Small_Regular_File(dir.string().c_str(), 1 << 20, &bytes));
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(Read_Small_Regular_File(fifo.c_str(), 1 << 20, &bytes));
+  ::unlink(fifo.c_str());
 }
