@@ -358,6 +358,224 @@ void Lw_Index(TVexaBase& v, uint64_t stream, int index) {
 }
 }  // namespace
 
+namespace {
+bool Face_Out_Direct(TVexaBase& v, uint64_t stream, const void* data, int64_t n) {
+  const int64_t r = v.lastWriteResult = v.MyFileWrite(stream, data, n);
+  if (r < 0) ++v.errorCount;
+  return r >= 0;
+}
+bool Face_Out_Line(TVexaBase& v, uint64_t stream) {
+  return Face_Out_Direct(v, stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
+}
+
+// How one chunk's faces are written: where they come from and which lists
+// number their corners.
+struct Face_Chunk_Plan {
+  bool limb = false, quadPath = false;
+  tag_CONNECTS* faces = nullptr;
+  tag_FVECTORS* vertexs = nullptr;
+  int faceTotal = 0, vertexTotal = 0;
+  // Texture mode numbers corners by the chunk's texture list; RWX and 3D
+  // Studio take their vertex numbers from it, OBJ and trueSpace their
+  // texture-coordinate numbers. Normal mode gives OBJ its normal numbers.
+  const tag_VERTUV* uvl = nullptr;
+  bool texMode = false, listIndexes = false;
+  // Lightscape entities carry their corners' u and v when the layer's
+  // texture is on: the layer's faces carry texture coordinates and it
+  // names a picture.
+  bool lpTexture = false;
+  const tag_VERTNORM* nl = nullptr;
+  bool normMode = false;
+};
+
+Face_Chunk_Plan Plan_Chunk_Faces(const TVexaBase& v, tag_DXF_DATA* c, const tag_DXF_LAYER* layer) {
+  const int kind = v.exportFileKind;
+  Face_Chunk_Plan p;
+  // An avatar saved as boxes writes the limb's twelve faces instead.
+  p.limb = Is_One_Of(kind, {kKindRwx, kKindTrueSpace}) && v.avatarOut && v.saveAsBoundingBoxes &&
+           v.dummyLimbVertexs && v.dummyLimbFaces;
+  p.quadPath = v.quadFace && ((c->quadCount > 0 && Is_One_Of(kind, {kKindDxf, kKindLightWave, kKindModo,
+                                                                    kKindVideoScape, kKindObj, kKindLightscape,
+                                                                    kKindRwx})) ||
+                              (kind == kKindRwx && p.limb));
+  p.faces = p.limb ? v.dummyLimbFaces : c->faces;
+  p.vertexs = p.limb ? v.dummyLimbVertexs : c->vertexs;
+  p.faceTotal = p.limb ? 12 : c->faceCount;
+  p.vertexTotal = p.limb ? 8 : c->vertexCount;
+  p.uvl = static_cast<const tag_VERTUV*>(c->uvList);
+  p.texMode = !p.limb && v.uvOut && p.uvl && c->uvListCount > 0 &&
+              (p.quadPath ? Is_One_Of(kind, {kKindObj, kKindRwx})
+                          : Is_One_Of(kind, {kKind3ds, kKindTrueSpace, kKindObj, kKindRwx}));
+  p.listIndexes = p.texMode && Is_One_Of(kind, {kKindRwx, kKind3ds});
+  p.lpTexture = kind == kKindLightscape && v.uvOut && layer->hasTexels && layer->origLD.textureName[0];
+  p.nl = static_cast<const tag_VERTNORM*>(c->vertNormList);
+  p.normMode = kind == kKindObj && v.vertexNormalsOut && p.nl && c->vertNormCount > 0;
+  return p;
+}
+
+// The next three (four for a quad) numbers of a chunk's texture or normal
+// list; too few left gives numbers 0 and leaves the position.
+template <class E>
+void Take_Corner_Numbers(const E* list, int count, int* pos, int out[4], bool four) {
+  const int need = four ? 4 : 3;
+  if (*pos + need <= count) {
+    for (int k = 0; k < need; ++k) out[k] = list[*pos + k].index;
+    *pos += need;
+  } else {
+    out[0] = out[1] = out[2] = out[3] = 0;
+  }
+  if (!four) out[3] = out[2];
+}
+
+// One face as it is written: corner numbers (offset by the base but for
+// DXF), texture and normal numbers, and the corner vertices.
+struct Out_Face {
+  tag_CONNECT* face;
+  int f;
+  int a, b, c, d;
+  bool quad, triangle;
+  int t[4], n[4];
+  tag_FVECTOR *va, *vb, *vc, *vd;
+};
+
+void Write_Dxf_Face(TVexaBase& v, uint64_t stream, const tag_DXF_LAYER* layer, const Out_Face& q) {
+  v.aka_Write_DXF_String(stream, 0, "3DFACE");
+  v.aka_Write_DXF_Name(stream, 8, layer->outName);
+  if (v.dxfColorOut) v.aka_Write_DXF_Int(stream, 62, layer->origLD.colorNumber);
+  const tag_FVECTOR* corner[4];
+  if (q.quad) {
+    if (v.lightscapeFaces) {
+      corner[0] = q.vd, corner[1] = q.vc, corner[2] = q.vb, corner[3] = q.va;
+    } else {
+      corner[0] = q.va, corner[1] = q.vb, corner[2] = q.vc, corner[3] = q.vd;
+    }
+  } else if (v.lightscapeFaces) {
+    corner[0] = q.vc, corner[1] = q.vb, corner[2] = q.va, corner[3] = q.va;
+  } else {
+    corner[0] = q.va, corner[1] = q.vb, corner[2] = q.vc, corner[3] = q.vc;
+  }
+  for (int k = 0; k < 4 && v.errorCount == 0; ++k) Dxf_Corner(v, stream, k, corner[k]);
+}
+
+void Write_Lw_Polygon(TVexaBase& v, uint64_t stream, const tag_DXF_LAYER* layer, int count, const int* idx) {
+  if (v.outputType == kOutputTypeLightWave1) {
+    uint8_t b[12];
+    Put_BE16(b, count);
+    for (int k = 0; k < count; ++k) Put_BE16(b + 2 + 2 * k, idx[k]);
+    Put_BE16(b + 2 + 2 * count, layer->lwSurfaceNumber);
+    Face_Out_Direct(v, stream, b, 4 + 2 * count);
+  } else {
+    v.chunkUWord = uint16_t(count);
+    v.WriteChunk_UWord(stream);
+    for (int k = 0; k < count; ++k) Lw_Index(v, stream, idx[k]);
+  }
+}
+
+void Write_Sculpt_Face(TVexaBase& v, uint64_t stream, const tag_DXF_DATA* c, const tag_LAYERDATA& ld,
+                       const Out_Face& q) {
+  uint8_t rec[16];
+  auto be32 = [&](uint8_t* p, int32_t value) {
+    uint32_t u = uint32_t(value);
+    for (int k = 0; k < 4; ++k) p[k] = uint8_t((u >> (24 - 8 * k)) & 0xFF);
+  };
+  be32(rec, q.a);
+  be32(rec + 4, q.b);
+  be32(rec + 8, q.c);
+  if (c->faceRGB) {
+    std::memcpy(rec + 12, c->faceRGB + 3 * q.f, 3);
+  } else if (c->pen > 0 && c->pen < 256) {
+    std::memcpy(rec + 12, v.colorMap[c->pen], 3);
+  } else {
+    for (int k = 0; k < 3; ++k) rec[12 + k] = uint8_t(my_change_float_to_256_int(ld.diffuseRGB[k]));
+  }
+  rec[15] = uint8_t((ld.smooth ? 128 : 0) | ld.scTexture);
+  Face_Out_Direct(v, stream, rec, 16);
+}
+
+// False when the write failed.
+bool Write_3ds_Face(TVexaBase& v, uint64_t stream, int* faceLabel, const Out_Face& q) {
+  if (v.ascii3ds) {
+    my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "Face %d:  A: %d B: %d C: %d AB:1 BC:1 CA:1\r\n", (*faceLabel)++,
+               q.c, q.b, q.a);
+    return Face_Out_Line(v, stream) && v.errorCount == 0;
+  }
+  uint8_t rec[8];
+  Put_LE16(rec, q.c);
+  Put_LE16(rec + 2, q.b);
+  Put_LE16(rec + 4, q.a);
+  Put_LE16(rec + 6, 7);
+  return Face_Out_Direct(v, stream, rec, 8);
+}
+
+void Write_TrueSpace_Face(TVexaBase& v, uint64_t stream, int multiMaterial, bool texMode, const Out_Face& q) {
+  int material = multiMaterial ? q.face->surface : 0;
+  if (material < 0) material = 0;
+  const int ta = texMode ? q.t[0] : q.a, tb = texMode ? q.t[1] : q.b, tc = texMode ? q.t[2] : q.c;
+  if (v.binaryTrueSpace) {
+    uint8_t rec[29] = {};
+    Put_LE16(rec + 1, 3);
+    Put_LE16(rec + 3, material);
+    const int32_t v6[6] = {q.a, ta, q.b, tb, q.c, tc};
+    for (int k = 0; k < 6; ++k) Put_LE32(rec + 5 + 4 * k, v6[k]);
+    Face_Out_Direct(v, stream, rec, 29);
+  } else {
+    my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "\nFace verts 3 flags 0 mat %d\n<%d,%d> <%d,%d> <%d,%d>", material,
+               q.a, ta, q.b, tb, q.c, tc);
+    Face_Out_Line(v, stream);
+  }
+}
+
+// Corners c, b, a (d first for a quad), each "v", "v/t", "v//n" or "v/t/n".
+void Write_Obj_Face(TVexaBase& v, uint64_t stream, bool texMode, bool normMode, const Out_Face& q) {
+  const int vi[4] = {q.a, q.b, q.c, q.d};
+  my_strcpy(v.lineBuffer, sizeof v.lineBuffer, "f");
+  for (int k = q.triangle ? 2 : 3; k >= 0; --k) {
+    char corner[48];
+    if (texMode && normMode)
+      my_sprintf(corner, sizeof corner, " %d/%d/%d", vi[k] + 1, q.t[k] + 1, q.n[k] + 1);
+    else if (texMode)
+      my_sprintf(corner, sizeof corner, " %d/%d", vi[k] + 1, q.t[k] + 1);
+    else if (normMode)
+      my_sprintf(corner, sizeof corner, " %d//%d", vi[k] + 1, q.n[k] + 1);
+    else
+      my_sprintf(corner, sizeof corner, " %d", vi[k] + 1);
+    my_strcat(v.lineBuffer, sizeof v.lineBuffer, corner);
+  }
+  v.aka_Write_WFT_Buffer(stream, 0);
+}
+
+void Write_Lightscape_Face(TVexaBase& v, uint64_t stream, tag_DXF_DATA* c, tag_DXF_LAYER* layer, bool lpTexture,
+                           const Out_Face& q) {
+  tag_FVECTOR* corner[4] = {q.va, q.vb, q.vc, q.quad ? q.vd : nullptr};
+  tag_FVECTOR kept[4] = {};
+  for (int k = 0; k < 4; ++k)
+    if (corner[k]) kept[k] = *corner[k];
+  if (lpTexture) {
+    // The corners take this face's u and v for the one entity; the fourth
+    // comes from the partner's second corner.
+    tag_CONNECT* mate = q.quad ? v.Get_Connect(c->faces, q.face->quadMate - 1) : nullptr;
+    const float* uv[4] = {q.face->uv[0], q.face->uv[1], q.face->uv[2], mate ? mate->uv[1] : nullptr};
+    for (int k = 0; k < 4; ++k)
+      if (corner[k] && uv[k]) corner[k]->mark = 1, corner[k]->u = uv[k][0], corner[k]->v = uv[k][1];
+  }
+  v.Write_LP_Entity(stream, q.va, q.vb, q.vc, corner[3], layer);
+  // The flag word and u, v go back to what the vertex held: they are the
+  // model's, not scratch of this writer.
+  if (lpTexture)
+    for (int k = 3; k >= 0; --k)
+      if (corner[k]) corner[k]->mark = kept[k].mark, corner[k]->u = kept[k].u, corner[k]->v = kept[k].v;
+}
+
+void Write_Rwx_Face(TVexaBase& v, uint64_t stream, const char* tagText, const Out_Face& q) {
+  const int o = v.rwxVertexBase + 1;
+  if (q.triangle)
+    my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "Triangle %d %d %d%s", q.c + o, q.b + o, q.a + o, tagText);
+  else
+    my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "Quad %d %d %d %d%s", q.d + o, q.c + o, q.b + o, q.a + o, tagText);
+  v.aka_Write_RWX_Buffer(stream, v.textIndent);
+}
+}  // namespace
+
 int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYER* layer, int base,
                           int multiMaterial) {
   if (!layer) return base;
@@ -372,242 +590,97 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
   int rwxMaterial = -1, rwxMaterialsWritten = 0;
   bool stop = false;
 
-  auto direct = [&](const void* data, int64_t n) {
-    int64_t r = lastWriteResult = MyFileWrite(stream, data, n);
-    if (r < 0) ++errorCount;
-    return r >= 0;
-  };
-  auto dxfHead = [&]() {
-    aka_Write_DXF_String(stream, 0, "3DFACE");
-    aka_Write_DXF_Name(stream, 8, layer->outName);
-    if (dxfColorOut) aka_Write_DXF_Int(stream, 62, ld.colorNumber);
-  };
-  auto lwPolygon = [&](int count, const int* idx) {
-    if (outputType == kOutputTypeLightWave1) {
-      uint8_t b[12];
-      Put_BE16(b, count);
-      for (int k = 0; k < count; ++k) Put_BE16(b + 2 + 2 * k, idx[k]);
-      Put_BE16(b + 2 + 2 * count, layer->lwSurfaceNumber);
-      direct(b, 4 + 2 * count);
-    } else {
-      chunkUWord = uint16_t(count);
-      WriteChunk_UWord(stream);
-      for (int k = 0; k < count; ++k) Lw_Index(*this, stream, idx[k]);
-    }
-  };
-
   Walk_Layer_Chunks(m, chunkList, layer, [&](tag_DXF_DATA* c) {
     if (c->text && kind == kKindDxf && textAsText) return true;
     const int chunkBase = base;
-    // An avatar saved as boxes writes the limb's twelve faces instead.
-    const bool limb = Is_One_Of(kind, {kKindRwx, kKindTrueSpace}) && avatarOut && saveAsBoundingBoxes &&
-                      dummyLimbVertexs && dummyLimbFaces;
-    const bool quadPath =
-        quadFace && ((c->quadCount > 0 && Is_One_Of(kind, {kKindDxf, kKindLightWave, kKindModo, kKindVideoScape,
-                                                           kKindObj, kKindLightscape, kKindRwx})) ||
-                     (kind == kKindRwx && limb));
+    const Face_Chunk_Plan plan = Plan_Chunk_Faces(*this, c, layer);
     if (!c->faces || c->faceCount <= 0) return true;
-    tag_CONNECTS* faceSource = limb ? dummyLimbFaces : c->faces;
-    tag_FVECTORS* vertexSource = limb ? dummyLimbVertexs : c->vertexs;
-    const int faceTotal = limb ? 12 : c->faceCount;
-    const int vertexTotal = limb ? 8 : c->vertexCount;
-
-    // Texture mode numbers corners by the chunk's texture list; RWX and 3D
-    // Studio take their vertex numbers from it, OBJ and trueSpace their
-    // texture-coordinate numbers. Normal mode gives OBJ its normal numbers.
-    const tag_VERTUV* uvl = static_cast<const tag_VERTUV*>(c->uvList);
-    const bool texMode = !limb && uvOut && uvl && c->uvListCount > 0 &&
-                         (quadPath ? Is_One_Of(kind, {kKindObj, kKindRwx})
-                                   : Is_One_Of(kind, {kKind3ds, kKindTrueSpace, kKindObj, kKindRwx}));
-    const bool listIndexes = texMode && Is_One_Of(kind, {kKindRwx, kKind3ds});
-    // Lightscape entities carry their corners' u and v when the layer's
-    // texture is on: the layer's faces carry texture coordinates and it
-    // names a picture.
-    const bool lpTexture = kind == kKindLightscape && uvOut && layer->hasTexels && ld.textureName[0];
-    const tag_VERTNORM* nl = static_cast<const tag_VERTNORM*>(c->vertNormList);
-    const bool normMode = kind == kKindObj && vertexNormalsOut && nl && c->vertNormCount > 0;
     int uvPos = 0, nPos = 0;
-    auto takeUv = [&](int out[4], bool four) {
-      const int need = four ? 4 : 3;
-      if (uvPos + need <= c->uvListCount) {
-        for (int k = 0; k < need; ++k) out[k] = uvl[uvPos + k].index;
-        uvPos += need;
-      } else {
-        out[0] = out[1] = out[2] = out[3] = 0;  // too few entries left: numbers 0, position stays
-      }
-      if (!four) out[3] = out[2];
-    };
-    auto takeNorm = [&](int out[4], bool four) {
-      const int need = four ? 4 : 3;
-      if (nPos + need <= c->vertNormCount) {
-        for (int k = 0; k < need; ++k) out[k] = nl[nPos + k].index;
-        nPos += need;
-      } else {
-        out[0] = out[1] = out[2] = out[3] = 0;
-      }
-      if (!four) out[3] = out[2];
-    };
 
-    for (int f = 0; f < faceTotal && errorCount == 0; ++f) {
-      tag_CONNECT* face = Get_Connect(faceSource, f);
-      if (!face) break;
-      int a = face->verts[0], b = face->verts[1], cc = face->verts[2], d = cc;
-      bool quad = false;
-      if (quadPath) {
-        if (face->quadPart != 1) continue;  // second halves come with their first
-        if (face->quadMate >= 1 && face->quadMate <= faceTotal) {
-          if (tag_CONNECT* mate = Get_Connect(faceSource, face->quadMate - 1)) {
-            d = mate->verts[1];
-            quad = true;
+    for (int f = 0; f < plan.faceTotal && errorCount == 0; ++f) {
+      Out_Face q{};
+      q.face = Get_Connect(plan.faces, f);
+      if (!q.face) break;
+      q.f = f;
+      q.a = q.face->verts[0], q.b = q.face->verts[1], q.c = q.d = q.face->verts[2];
+      if (plan.quadPath) {
+        if (q.face->quadPart != 1) continue;  // second halves come with their first
+        if (q.face->quadMate >= 1 && q.face->quadMate <= plan.faceTotal) {
+          if (tag_CONNECT* mate = Get_Connect(plan.faces, q.face->quadMate - 1)) {
+            q.d = mate->verts[1];
+            q.quad = true;
           }
         }
       }
-      tag_FVECTOR* va = Get_Vertex(vertexSource, a);
-      tag_FVECTOR* vb = Get_Vertex(vertexSource, b);
-      tag_FVECTOR* vc = Get_Vertex(vertexSource, cc);
-      tag_FVECTOR* vd = quad ? Get_Vertex(vertexSource, d) : nullptr;
+      q.va = Get_Vertex(plan.vertexs, q.a);
+      q.vb = Get_Vertex(plan.vertexs, q.b);
+      q.vc = Get_Vertex(plan.vertexs, q.c);
+      q.vd = q.quad ? Get_Vertex(plan.vertexs, q.d) : nullptr;
       // An index outside the chunk's vertices is never written.
-      auto valid = [&](int i) { return i >= 0 && i < vertexTotal; };
+      auto valid = [&](int i) { return i >= 0 && i < plan.vertexTotal; };
       // The lists hold entries for every face, so take them before any skip.
-      int t[4] = {0, 0, 0, 0}, n[4] = {0, 0, 0, 0};
-      if (texMode) takeUv(t, quad);
-      if (normMode) takeNorm(n, quad);
-      if (!valid(a) || !valid(b) || !valid(cc) || (quad && !valid(d))) continue;
-      if (texMode) {
-        if (listIndexes) {
-          a = t[0], b = t[1], cc = t[2], d = t[3];
+      if (plan.texMode) Take_Corner_Numbers(plan.uvl, c->uvListCount, &uvPos, q.t, q.quad);
+      if (plan.normMode) Take_Corner_Numbers(plan.nl, c->vertNormCount, &nPos, q.n, q.quad);
+      if (!valid(q.a) || !valid(q.b) || !valid(q.c) || (q.quad && !valid(q.d))) continue;
+      if (plan.texMode) {
+        if (plan.listIndexes) {
+          q.a = q.t[0], q.b = q.t[1], q.c = q.t[2], q.d = q.t[3];
         } else {
-          for (int& k : t) k += objTexelBase;
+          for (int& k : q.t) k += objTexelBase;
         }
       }
-      if (normMode)
-        for (int& k : n) k += objNormalBase;
+      if (plan.normMode)
+        for (int& k : q.n) k += objNormalBase;
       // A merged object switches material where its faces' source layer changes.
-      if (multiMaterial && kind == kKindRwx && face->surface >= 0 && face->surface != rwxMaterial) {
+      if (multiMaterial && kind == kKindRwx && q.face->surface >= 0 && q.face->surface != rwxMaterial) {
         for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
-          if (l->outputIndex != face->surface) continue;
-          rwxMaterial = face->surface;
+          if (l->outputIndex != q.face->surface) continue;
+          rwxMaterial = q.face->surface;
           aka_Write_RWX_Material(stream, rwxMaterialsWritten, l, textIndent);
           aka_Write_RWX_Texture(stream, l, textIndent);
           rwxMaterialsWritten = 1;
         }
       }
       if (kind != kKindDxf) {
-        a += base;
-        b += base;
-        cc += base;
-        d += base;
+        q.a += base;
+        q.b += base;
+        q.c += base;
+        q.d += base;
       }
-      const bool triangle = !quad || cc == d;
+      q.triangle = !q.quad || q.c == q.d;
 
       switch (kind) {
-        case kKindDxf: {
-          dxfHead();
-          const tag_FVECTOR* corner[4];
-          if (quad) {
-            if (lightscapeFaces) {
-              corner[0] = vd, corner[1] = vc, corner[2] = vb, corner[3] = va;
-            } else {
-              corner[0] = va, corner[1] = vb, corner[2] = vc, corner[3] = vd;
-            }
-          } else if (lightscapeFaces) {
-            corner[0] = vc, corner[1] = vb, corner[2] = va, corner[3] = va;
-          } else {
-            corner[0] = va, corner[1] = vb, corner[2] = vc, corner[3] = vc;
-          }
-          for (int k = 0; k < 4 && errorCount == 0; ++k) Dxf_Corner(*this, stream, k, corner[k]);
+        case kKindDxf:
+          Write_Dxf_Face(*this, stream, layer, q);
           if (errorCount) stop = true;
           break;
-        }
         case kKindLightWave:
         case kKindModo: {
-          int idx[4] = {a, b, cc, d};
-          lwPolygon(triangle ? 3 : 4, idx);
+          const int idx[4] = {q.a, q.b, q.c, q.d};
+          Write_Lw_Polygon(*this, stream, layer, q.triangle ? 3 : 4, idx);
           if (errorCount) stop = true;
           break;
         }
         case kKindVideoScape:
-          if (triangle)
-            my_sprintf(lineBuffer, sizeof lineBuffer, "3 %d %d %d %d\n", a, b, cc, ld.vsColor);
+          if (q.triangle)
+            my_sprintf(lineBuffer, sizeof lineBuffer, "3 %d %d %d %d\n", q.a, q.b, q.c, ld.vsColor);
           else
-            my_sprintf(lineBuffer, sizeof lineBuffer, "4 %d %d %d %d %d\n", a, b, cc, d, ld.vsColor);
-          if (!direct(lineBuffer, int64_t(std::strlen(lineBuffer))) || errorCount) stop = true;
+            my_sprintf(lineBuffer, sizeof lineBuffer, "4 %d %d %d %d %d\n", q.a, q.b, q.c, q.d, ld.vsColor);
+          if (!Face_Out_Line(*this, stream) || errorCount) stop = true;
           break;
-        case kKindSculpt: {
-          uint8_t rec[16];
-          auto be32 = [&](uint8_t* p, int32_t v) {
-            uint32_t u = uint32_t(v);
-            for (int k = 0; k < 4; ++k) p[k] = uint8_t((u >> (24 - 8 * k)) & 0xFF);
-          };
-          be32(rec, a);
-          be32(rec + 4, b);
-          be32(rec + 8, cc);
-          if (c->faceRGB) {
-            std::memcpy(rec + 12, c->faceRGB + 3 * f, 3);
-          } else if (c->pen > 0 && c->pen < 256) {
-            std::memcpy(rec + 12, colorMap[c->pen], 3);
-          } else {
-            for (int k = 0; k < 3; ++k) rec[12 + k] = uint8_t(my_change_float_to_256_int(ld.diffuseRGB[k]));
-          }
-          rec[15] = uint8_t((ld.smooth ? 128 : 0) | ld.scTexture);
-          direct(rec, 16);
-          break;
-        }
+        case kKindSculpt: Write_Sculpt_Face(*this, stream, c, ld, q); break;
         case kKind3ds:
-          if (ascii3ds) {
-            my_sprintf(lineBuffer, sizeof lineBuffer, "Face %d:  A: %d B: %d C: %d AB:1 BC:1 CA:1\r\n", faceLabel++,
-                       cc, b, a);
-            if (!direct(lineBuffer, int64_t(std::strlen(lineBuffer))) || errorCount) stop = true;
-          } else {
-            uint8_t rec[8];
-            Put_LE16(rec, cc);
-            Put_LE16(rec + 2, b);
-            Put_LE16(rec + 4, a);
-            Put_LE16(rec + 6, 7);
-            if (!direct(rec, 8)) stop = true;
-          }
+          if (!Write_3ds_Face(*this, stream, &faceLabel, q)) stop = true;
           break;
-        case kKindTrueSpace: {
-          int material = multiMaterial ? face->surface : 0;
-          if (material < 0) material = 0;
-          if (binaryTrueSpace) {
-            uint8_t rec[29] = {};
-            Put_LE16(rec + 1, 3);
-            Put_LE16(rec + 3, material);
-            int32_t v6[6] = {a, texMode ? t[0] : a, b, texMode ? t[1] : b, cc, texMode ? t[2] : cc};
-            for (int k = 0; k < 6; ++k) Put_LE32(rec + 5 + 4 * k, v6[k]);
-            direct(rec, 29);
-          } else {
-            my_sprintf(lineBuffer, sizeof lineBuffer, "\nFace verts 3 flags 0 mat %d\n<%d,%d> <%d,%d> <%d,%d>",
-                       material, a, texMode ? t[0] : a, b, texMode ? t[1] : b, cc, texMode ? t[2] : cc);
-            direct(lineBuffer, int64_t(std::strlen(lineBuffer)));
-          }
-          break;
-        }
-        case kKindObj: {
-          // Corners c, b, a (d first for a quad), each "v", "v/t", "v//n" or "v/t/n".
-          const int vi[4] = {a, b, cc, d};
-          my_strcpy(lineBuffer, sizeof lineBuffer, "f");
-          for (int k = triangle ? 2 : 3; k >= 0; --k) {
-            char corner[48];
-            if (texMode && normMode)
-              my_sprintf(corner, sizeof corner, " %d/%d/%d", vi[k] + 1, t[k] + 1, n[k] + 1);
-            else if (texMode)
-              my_sprintf(corner, sizeof corner, " %d/%d", vi[k] + 1, t[k] + 1);
-            else if (normMode)
-              my_sprintf(corner, sizeof corner, " %d//%d", vi[k] + 1, n[k] + 1);
-            else
-              my_sprintf(corner, sizeof corner, " %d", vi[k] + 1);
-            my_strcat(lineBuffer, sizeof lineBuffer, corner);
-          }
-          aka_Write_WFT_Buffer(stream, 0);
+        case kKindTrueSpace: Write_TrueSpace_Face(*this, stream, multiMaterial, plan.texMode, q); break;
+        case kKindObj:
+          Write_Obj_Face(*this, stream, plan.texMode, plan.normMode, q);
           ++objFaces;
           break;
-        }
         case kKindVrml:
         case kKindX3d:
         case kKindOpenInventor:
-          my_sprintf(lineBuffer, sizeof lineBuffer, "%d, %d, %d, -1,", cc, b, a);
+          my_sprintf(lineBuffer, sizeof lineBuffer, "%d, %d, %d, -1,", q.c, q.b, q.a);
           if (kind == kKindVrml)
             aka_Write_VRML_Buffer(stream, textIndent, 1);
           else if (kind == kKindX3d)
@@ -616,39 +689,11 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
             aka_Write_Open_Inventor_Buffer(stream, textIndent);
           break;
         case kKindPov:
-          my_sprintf(lineBuffer, sizeof lineBuffer, "<%d, %d, %d>,", a, b, cc);
+          my_sprintf(lineBuffer, sizeof lineBuffer, "<%d, %d, %d>,", q.a, q.b, q.c);
           aka_Write_POV_Buffer(stream, 2);
           break;
-        case kKindLightscape: {
-          tag_FVECTOR* corner[4] = {va, vb, vc, quad ? vd : nullptr};
-          tag_FVECTOR kept[4] = {};
-          for (int k = 0; k < 4; ++k)
-            if (corner[k]) kept[k] = *corner[k];
-          if (lpTexture) {
-            // The corners take this face's u and v for the one entity; the
-            // fourth comes from the partner's second corner.
-            tag_CONNECT* mate = quad ? Get_Connect(c->faces, face->quadMate - 1) : nullptr;
-            const float* uv[4] = {face->uv[0], face->uv[1], face->uv[2], mate ? mate->uv[1] : nullptr};
-            for (int k = 0; k < 4; ++k)
-              if (corner[k] && uv[k]) corner[k]->mark = 1, corner[k]->u = uv[k][0], corner[k]->v = uv[k][1];
-          }
-          Write_LP_Entity(stream, va, vb, vc, corner[3], layer);
-          // The flag word and u, v go back to what the vertex held: they
-          // are the model's, not scratch of this writer.
-          if (lpTexture)
-            for (int k = 3; k >= 0; --k)
-              if (corner[k]) corner[k]->mark = kept[k].mark, corner[k]->u = kept[k].u, corner[k]->v = kept[k].v;
-          break;
-        }
-        case kKindRwx: {
-          int o = rwxVertexBase + 1;
-          if (triangle)
-            my_sprintf(lineBuffer, sizeof lineBuffer, "Triangle %d %d %d%s", cc + o, b + o, a + o, tagText);
-          else
-            my_sprintf(lineBuffer, sizeof lineBuffer, "Quad %d %d %d %d%s", d + o, cc + o, b + o, a + o, tagText);
-          aka_Write_RWX_Buffer(stream, textIndent);
-          break;
-        }
+        case kKindLightscape: Write_Lightscape_Face(*this, stream, c, layer, plan.lpTexture, q); break;
+        case kKindRwx: Write_Rwx_Face(*this, stream, tagText, q); break;
         default: return false;
       }
       if (stop) {
@@ -656,9 +701,9 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
         return false;
       }
     }
-    base += limb ? 8 : listIndexes ? c->uvListGroups : c->vertexCount;
-    if (texMode && !listIndexes) objTexelBase += c->uvListGroups;
-    if (normMode) objNormalBase += c->vertNormGroups;
+    base += plan.limb ? 8 : plan.listIndexes ? c->uvListGroups : c->vertexCount;
+    if (plan.texMode && !plan.listIndexes) objTexelBase += c->uvListGroups;
+    if (plan.normMode) objNormalBase += c->vertNormGroups;
     return errorCount == 0;
   });
 

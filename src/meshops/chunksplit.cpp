@@ -34,6 +34,133 @@ struct Side {
   tag_CONNECTS* faces = nullptr;
   int64_t vertexCount = 0, edgeCount = 0, faceCount = 0;
 };
+
+// The cut through the middle of the bounding rectangle; it runs across x
+// unless the chunk is flat in x.
+struct Split_Cut {
+  int axis = 0;
+  double middle = 0;
+  int Side_Of(const tag_FVECTOR* v) const { return (axis ? v->y : v->x) < middle ? 0 : 1; }
+};
+
+Split_Cut Find_Split_Cut(TVexaBase& core, tag_DXF_DATA* chunk) {
+  double lo[2] = {0, 0}, hi[2] = {0, 0};
+  bool any = false;
+  for (int i = 0; i < chunk->vertexCount; ++i) {
+    tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, i);
+    if (!v) continue;
+    const double p[2] = {v->x, v->y};
+    for (int a = 0; a < 2; ++a) {
+      if (!any || p[a] < lo[a]) lo[a] = p[a];
+      if (!any || p[a] > hi[a]) hi[a] = p[a];
+    }
+    any = true;
+  }
+  Split_Cut cut;
+  cut.axis = std::fabs(lo[0] - hi[0]) < kFlatExtent ? 1 : 0;
+  cut.middle = (lo[cut.axis] + hi[cut.axis]) / 2;
+  return cut;
+}
+
+// Builds side s of the chunk: its vertices, edges and faces copied in
+// order with their references renumbered. False (counted) on failure.
+bool Build_Split_Side(TVexaBase& core, tag_DXF_DATA* chunk, const Split_Cut& cut, int s, int64_t faceCount,
+                      Side& h) {
+  const int vertexTotal = chunk->vertexCount, edgeTotal = chunk->edgeCount, faceTotal = chunk->faceCount;
+  // Marks: 1 on this side, -2 used only by the other side, -1 not used at all.
+  for (int i = 0; i < vertexTotal; ++i)
+    if (tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, i)) v->work = -1;
+  for (int i = 0; i < edgeTotal; ++i)
+    if (tag_EDGE* e = core.Get_Edge(chunk->edges, i)) e->work = -1;
+  for (int pass = 0; pass < 2; ++pass) {
+    const int want = pass == 0 ? 1 - s : s;  // the other side first, so this side overrides
+    for (int i = 0; i < faceTotal; ++i) {
+      tag_CONNECT* f = core.Get_Connect(chunk->faces, i);
+      if (!f || f->work != want) continue;
+      for (int k = 0; k < 3; ++k) {
+        if (tag_EDGE* e = core.Get_Edge(chunk->edges, f->edges[k])) e->work = want == s ? 1 : (e->work == -1 ? -2 : e->work);
+        if (tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, f->verts[k]))
+          v->work = want == s ? 1 : (v->work == -1 ? -2 : v->work);
+      }
+    }
+  }
+  // Loose edges (no face uses them) go with their first vertex, so that a
+  // division never drops lines of the chunk.
+  for (int i = 0; i < edgeTotal; ++i) {
+    tag_EDGE* e = core.Get_Edge(chunk->edges, i);
+    if (!e || e->work != -1) continue;
+    tag_FVECTOR* a = core.Get_Vertex(chunk->vertexs, e->startVertex);
+    tag_FVECTOR* b = core.Get_Vertex(chunk->vertexs, e->endVertex);
+    if (a && b && cut.Side_Of(a) == s) e->work = 1;
+  }
+  // Number this side's edges; their ends belong to this side too.
+  int32_t next = 0;
+  for (int i = 0; i < edgeTotal; ++i) {
+    tag_EDGE* e = core.Get_Edge(chunk->edges, i);
+    if (!e) continue;
+    if (e->work == 1) {
+      e->work = next++;
+      if (tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, e->startVertex)) v->work = 1;
+      if (tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, e->endVertex)) v->work = 1;
+    } else {
+      e->work = -1;
+      if (tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, e->startVertex)) v->work = v->work == -1 ? -2 : v->work;
+      if (tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, e->endVertex)) v->work = v->work == -1 ? -2 : v->work;
+    }
+  }
+  h.edgeCount = next;
+  // Stray vertices (no edge or face uses them) go by their own position.
+  next = 0;
+  for (int i = 0; i < vertexTotal; ++i) {
+    tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, i);
+    if (!v) continue;
+    if (v->work == -1 && cut.Side_Of(v) == s) v->work = 1;
+    v->work = v->work == 1 ? next++ : -1;
+  }
+  h.vertexCount = next;
+  h.faceCount = faceCount;
+  if (!h.vertexCount || !h.edgeCount) {
+    ++core.errorCount;
+    return false;
+  }
+
+  h.vertices = core.Alloc_Vertex_Array(int(h.vertexCount));
+  if (h.vertices) h.edges = core.Alloc_Edge_Array(int(h.edgeCount));
+  if (h.edges) h.faces = core.Alloc_Connect_Array(int(h.faceCount));
+  if (!h.faces) {
+    if (core.errorCount == 0) ++core.errorCount;
+    return false;
+  }
+
+  // Copy in order, renumbering the references.
+  for (int i = 0; i < vertexTotal; ++i) {
+    tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, i);
+    if (v && v->work >= 0)
+      if (tag_FVECTOR* d = core.Get_Vertex(h.vertices, v->work)) *d = *v;
+  }
+  for (int i = 0; i < edgeTotal; ++i) {
+    tag_EDGE* e = core.Get_Edge(chunk->edges, i);
+    if (!e || e->work < 0) continue;
+    tag_EDGE* d = core.Get_Edge(h.edges, e->work);
+    if (!d) continue;
+    *d = *e;
+    if (tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, e->startVertex)) d->startVertex = v->work;
+    if (tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, e->endVertex)) d->endVertex = v->work;
+  }
+  int32_t face = 0;
+  for (int i = 0; i < faceTotal; ++i) {
+    tag_CONNECT* f = core.Get_Connect(chunk->faces, i);
+    if (!f || f->work != s) continue;
+    tag_CONNECT* d = core.Get_Connect(h.faces, face++);
+    if (!d) continue;
+    *d = *f;
+    for (int k = 0; k < 3; ++k) {
+      if (tag_EDGE* e = core.Get_Edge(chunk->edges, f->edges[k])) d->edges[k] = e->work;
+      if (tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, f->verts[k])) d->verts[k] = v->work;
+    }
+  }
+  return true;
+}
 }  // namespace
 
 void TVexaBase::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
@@ -111,22 +238,7 @@ int TVexaBase::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
   if (!source || !source->outName[0] || !source->name[0]) return int(R::kUnchanged);
   if (my_strnicmp(source->name, source->outName, my_strlen(source->outName)) != 0) return int(R::kUnchanged);
 
-  // Middle of the bounding rectangle; the cut runs across x unless the chunk is flat in x.
-  double lo[2] = {0, 0}, hi[2] = {0, 0};
-  bool any = false;
-  for (int i = 0; i < chunk->vertexCount; ++i) {
-    tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i);
-    if (!v) continue;
-    const double p[2] = {v->x, v->y};
-    for (int a = 0; a < 2; ++a) {
-      if (!any || p[a] < lo[a]) lo[a] = p[a];
-      if (!any || p[a] > hi[a]) hi[a] = p[a];
-    }
-    any = true;
-  }
-  const int axis = std::fabs(lo[0] - hi[0]) < kFlatExtent ? 1 : 0;
-  const double middle = (lo[axis] + hi[axis]) / 2;
-  auto sideOf = [&](const tag_FVECTOR* v) { return (axis ? v->y : v->x) < middle ? 0 : 1; };
+  const Split_Cut cut = Find_Split_Cut(*this, chunk);
 
   // Each face goes whole to the side of its first corner.
   int64_t faces[2] = {0, 0};
@@ -134,7 +246,7 @@ int TVexaBase::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
     tag_CONNECT* f = Get_Connect(chunk->faces, i);
     if (!f) continue;
     tag_FVECTOR* v = Get_Vertex(chunk->vertexs, f->verts[0]);
-    f->work = v ? sideOf(v) : -1;
+    f->work = v ? cut.Side_Of(v) : -1;
     if (v) ++faces[f->work];
   }
   if (!faces[0] || !faces[1]) return int(R::kUnchanged);
@@ -163,102 +275,8 @@ int TVexaBase::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
   if (errorCount == 0) piece = Alloc_DXF_Data(0, nullptr, nullptr);  // linked at the end once filled
 
   Side half[2];
-  const int vertexTotal = chunk->vertexCount, edgeTotal = chunk->edgeCount, faceTotal = chunk->faceCount;
-  for (int s = 0; s < 2 && errorCount == 0; ++s) {
-    Side& h = half[s];
-    // Marks: 1 on this side, -2 used only by the other side, -1 not used at all.
-    for (int i = 0; i < vertexTotal; ++i)
-      if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i)) v->work = -1;
-    for (int i = 0; i < edgeTotal; ++i)
-      if (tag_EDGE* e = Get_Edge(chunk->edges, i)) e->work = -1;
-    for (int pass = 0; pass < 2; ++pass) {
-      const int want = pass == 0 ? 1 - s : s;  // the other side first, so this side overrides
-      for (int i = 0; i < faceTotal; ++i) {
-        tag_CONNECT* f = Get_Connect(chunk->faces, i);
-        if (!f || f->work != want) continue;
-        for (int k = 0; k < 3; ++k) {
-          if (tag_EDGE* e = Get_Edge(chunk->edges, f->edges[k])) e->work = want == s ? 1 : (e->work == -1 ? -2 : e->work);
-          if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, f->verts[k]))
-            v->work = want == s ? 1 : (v->work == -1 ? -2 : v->work);
-        }
-      }
-    }
-    // Loose edges (no face uses them) go with their first vertex, so that a
-    // division never drops lines of the chunk.
-    for (int i = 0; i < edgeTotal; ++i) {
-      tag_EDGE* e = Get_Edge(chunk->edges, i);
-      if (!e || e->work != -1) continue;
-      tag_FVECTOR* a = Get_Vertex(chunk->vertexs, e->startVertex);
-      tag_FVECTOR* b = Get_Vertex(chunk->vertexs, e->endVertex);
-      if (a && b && sideOf(a) == s) e->work = 1;
-    }
-    // Number this side's edges; their ends belong to this side too.
-    int32_t next = 0;
-    for (int i = 0; i < edgeTotal; ++i) {
-      tag_EDGE* e = Get_Edge(chunk->edges, i);
-      if (!e) continue;
-      if (e->work == 1) {
-        e->work = next++;
-        if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, e->startVertex)) v->work = 1;
-        if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, e->endVertex)) v->work = 1;
-      } else {
-        e->work = -1;
-        if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, e->startVertex)) v->work = v->work == -1 ? -2 : v->work;
-        if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, e->endVertex)) v->work = v->work == -1 ? -2 : v->work;
-      }
-    }
-    h.edgeCount = next;
-    // Stray vertices (no edge or face uses them) go by their own position.
-    next = 0;
-    for (int i = 0; i < vertexTotal; ++i) {
-      tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i);
-      if (!v) continue;
-      if (v->work == -1 && sideOf(v) == s) v->work = 1;
-      v->work = v->work == 1 ? next++ : -1;
-    }
-    h.vertexCount = next;
-    h.faceCount = faces[s];
-    if (!h.vertexCount || !h.edgeCount) {
-      ++errorCount;
-      break;
-    }
-
-    h.vertices = Alloc_Vertex_Array(int(h.vertexCount));
-    if (h.vertices) h.edges = Alloc_Edge_Array(int(h.edgeCount));
-    if (h.edges) h.faces = Alloc_Connect_Array(int(h.faceCount));
-    if (!h.faces) {
-      if (errorCount == 0) ++errorCount;
-      break;
-    }
-
-    // Copy in order, renumbering the references.
-    for (int i = 0; i < vertexTotal; ++i) {
-      tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i);
-      if (v && v->work >= 0)
-        if (tag_FVECTOR* d = Get_Vertex(h.vertices, v->work)) *d = *v;
-    }
-    for (int i = 0; i < edgeTotal; ++i) {
-      tag_EDGE* e = Get_Edge(chunk->edges, i);
-      if (!e || e->work < 0) continue;
-      tag_EDGE* d = Get_Edge(h.edges, e->work);
-      if (!d) continue;
-      *d = *e;
-      if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, e->startVertex)) d->startVertex = v->work;
-      if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, e->endVertex)) d->endVertex = v->work;
-    }
-    int32_t face = 0;
-    for (int i = 0; i < faceTotal; ++i) {
-      tag_CONNECT* f = Get_Connect(chunk->faces, i);
-      if (!f || f->work != s) continue;
-      tag_CONNECT* d = Get_Connect(h.faces, face++);
-      if (!d) continue;
-      *d = *f;
-      for (int k = 0; k < 3; ++k) {
-        if (tag_EDGE* e = Get_Edge(chunk->edges, f->edges[k])) d->edges[k] = e->work;
-        if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, f->verts[k])) d->verts[k] = v->work;
-      }
-    }
-  }
+  for (int s = 0; s < 2 && errorCount == 0; ++s)
+    if (!Build_Split_Side(*this, chunk, cut, s, faces[s], half[s])) break;
 
   if (errorCount) {
     const int failures = errorCount;

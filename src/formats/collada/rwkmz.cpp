@@ -583,6 +583,98 @@ struct ZipOut {
 };
 }  // namespace
 
+namespace {
+// One texture file packed into the archive under its entry name.
+struct Kmz_Picture {
+  std::string path, folder, entry;
+  tag_DXF_LAYER* layer;
+};
+
+std::string Kmz_Lower(std::string text) {
+  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// One entry per texture file of the textured layers that are on; two files
+// of one name get two names, and the model names each picture by its
+// archive name for this write (the scope gives the names back).
+std::vector<Kmz_Picture> Kmz_Picture_Entries(TVexaBase& v, TExportScope& keep, const std::string& prefix) {
+  std::vector<Kmz_Picture> pictures;
+  std::map<std::string, std::string> entryOf;  // full path (lower case) -> entry file name
+  std::set<std::string> taken;
+  for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
+    tag_LAYERDATA& ld = l->origLD;
+    if (!l->display || l->meshFaceTotal <= 0 || !l->hasTexels || !ld.textureName[0]) continue;
+    const std::string full = std::string(ld.textureDir) + ld.textureName + ld.textureExt, key = Kmz_Lower(full);
+    const std::string extension = ld.textureExt[0] ? ld.textureExt : ".bmp";
+    std::string fileName;
+    if (auto it = entryOf.find(key); it != entryOf.end()) {
+      fileName = it->second;
+    } else {
+      const std::string stem = ld.textureName;
+      fileName = stem + extension;
+      for (int k = 1; taken.count(Kmz_Lower(fileName)); ++k) fileName = stem + "_" + std::to_string(k) + extension;
+      taken.insert(Kmz_Lower(fileName));
+      entryOf[key] = fileName;
+      pictures.push_back({full, ld.textureDir, prefix + fileName, l});
+    }
+    const std::string stem = fileName.substr(0, fileName.size() - extension.size());
+    if (stem != ld.textureName) {
+      keep.Keep(ld.textureName);
+      my_strcpy(ld.textureName, sizeof ld.textureName, stem.c_str());
+    }
+  }
+  return pictures;
+}
+
+// Embedded files go in from memory, embedded images through a scratch
+// file; a texture name may point at any file, so only a picture is packed.
+void Pack_Kmz_Pictures(TVexaBase& v, ZipOut& zip, const std::vector<Kmz_Picture>& pictures) {
+  std::error_code ec;
+  for (const Kmz_Picture& pic : pictures) {
+    if (!zip.ok) break;
+    if (my_stricmp(pic.folder.c_str(), "c:\\vexa_embedded_file\\") == 0) {
+      char drive[3], dir[256], name[256], ext[256];
+      my_fnsplit(pic.path.c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
+      if (tag_EMBEDDED_IMAGE_FILE* e = v.Find_EmbeddedImageFile(name, ext); e && e->data && e->dataSize > 0)
+        zip.Add(pic.entry, e->data, size_t(e->dataSize));
+    } else if (my_stricmp(pic.folder.c_str(), "c:\\vexa_embedded_image\\") == 0) {
+      char tempDir[] = "/tmp/vexa_kmz_XXXXXX";
+      if (!mkdtemp(tempDir)) continue;
+      char written[600];
+      const std::string destination = std::string(tempDir) + "/picture";
+      TExportScope scratch(v);
+      scratch.Set(v.stagingPaused, 1);
+      if (v.Write_EmbeddedImageFile(pic.path.c_str(), destination.c_str(), written, sizeof written, 1))
+        zip.Add_File(pic.entry, written);
+      std::filesystem::remove_all(tempDir, ec);
+    } else if (v.Picture_File_Usable(pic.path.c_str())) {
+      zip.Add_File(pic.entry, pic.path);
+    }
+  }
+}
+
+// The archive made aside is written through the file layer, so a save
+// stages it like any other output.
+void Copy_Kmz_Archive(TVexaBase& v, const std::string& zipPath, const char* path) {
+  std::string bytes;
+  if (std::FILE* f = my_fopen(zipPath.c_str(), "rb")) {
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    std::fclose(f);
+  }
+  TExportScope file(v);
+  if (bytes.empty() || !file.Open(path, TExportScope::kDirect)) {
+    ++v.errorCount;
+    return;
+  }
+  v.lastWriteResult = v.MyFileWrite(file.Handle(), bytes.data(), int64_t(bytes.size()));
+  if (v.lastWriteResult < 0) ++v.errorCount;
+  file.Close();
+}
+}  // namespace
+
 void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   if (!path || !*path || !first) return;
@@ -645,46 +737,7 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
     prefix = std::string(ge.ModelsFolderName) + "/";
   else if (imagesFolder)
     prefix = std::string(ge.ImagesFolderName) + "/";
-  // Pictures: one entry per texture file; two files of one name get two names.
-  struct Picture {
-    std::string path, folder, entry;
-    tag_DXF_LAYER* layer;
-  };
-  std::vector<Picture> pictures;
-  std::map<std::string, std::string> entryOf;  // full path (lower case) -> entry file name
-  std::set<std::string> taken;
-  if (textured)
-    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
-      tag_LAYERDATA& ld = l->origLD;
-      if (!l->display || l->meshFaceTotal <= 0 || !l->hasTexels || !ld.textureName[0]) continue;
-      std::string full = std::string(ld.textureDir) + ld.textureName + ld.textureExt, key = full;
-      for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
-      std::string fileName;
-      if (auto it = entryOf.find(key); it != entryOf.end()) {
-        fileName = it->second;
-      } else {
-        std::string stem = ld.textureName, extension = ld.textureExt[0] ? ld.textureExt : ".bmp";
-        fileName = stem + extension;
-        for (int k = 1; taken.count([&] {
-               std::string lower = fileName;
-               for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-               return lower;
-             }());
-             ++k)
-          fileName = stem + "_" + std::to_string(k) + extension;
-        std::string lower = fileName;
-        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-        taken.insert(lower);
-        entryOf[key] = fileName;
-        pictures.push_back({full, ld.textureDir, prefix + fileName, l});
-      }
-      // The model names the picture by its archive name for this write.
-      const std::string stem = fileName.substr(0, fileName.size() - std::strlen(ld.textureExt[0] ? ld.textureExt : ".bmp"));
-      if (stem != ld.textureName) {
-        keep.Keep(ld.textureName);
-        my_strcpy(ld.textureName, sizeof ld.textureName, stem.c_str());
-      }
-    }
+  const std::vector<Kmz_Picture> pictures = textured ? Kmz_Picture_Entries(v, keep, prefix) : std::vector<Kmz_Picture>();
   // The model goes through a temporary file of a name no user file has.
   std::error_code ec;
   std::string folder = std::string(drive) + dir;
@@ -723,53 +776,13 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
     ZipOut zip(zipPath.c_str());
     zip.Add("doc.kml", kml.data(), kml.size());
     if (!zip.Add_File(modelEntry, daeTemp)) zip.ok = false;
-    for (const Picture& pic : pictures) {
-      if (!zip.ok) break;
-      if (my_stricmp(pic.folder.c_str(), "c:\\vexa_embedded_file\\") == 0) {
-        tag_DXF_LAYER* l = pic.layer;
-        const char* stemExt = l->origLD.textureExt;
-        char drive2[3], dir2[256], name2[256], ext2[256];
-        my_fnsplit(pic.path.c_str(), drive2, sizeof drive2, dir2, sizeof dir2, name2, sizeof name2, ext2, sizeof ext2);
-        (void)stemExt;
-        if (tag_EMBEDDED_IMAGE_FILE* e = v.Find_EmbeddedImageFile(name2, ext2); e && e->data && e->dataSize > 0)
-          zip.Add(pic.entry, e->data, size_t(e->dataSize));
-      } else if (my_stricmp(pic.folder.c_str(), "c:\\vexa_embedded_image\\") == 0) {
-        char tempDir[] = "/tmp/vexa_kmz_XXXXXX";
-        if (!mkdtemp(tempDir)) continue;
-        char written[600];
-        const std::string destination = std::string(tempDir) + "/picture";
-        TExportScope scratch(v);
-        scratch.Set(v.stagingPaused, 1);
-        if (v.Write_EmbeddedImageFile(pic.path.c_str(), destination.c_str(), written, sizeof written, 1))
-          zip.Add_File(pic.entry, written);
-        std::filesystem::remove_all(tempDir, ec);
-      } else if (v.Picture_File_Usable(pic.path.c_str())) {
-        // A texture name may point at any file: only a picture is packed.
-        zip.Add_File(pic.entry, pic.path);
-      }
-    }
+    Pack_Kmz_Pictures(v, zip, pictures);
     if (!zip.Close()) {
       ++v.errorCount;
       v.Report_Write_Problem("The KMZ archive could not be written.", "Writing KMZ files");
     }
   }
-  if (v.errorCount == 0) {
-    std::string bytes;
-    if (std::FILE* f = my_fopen(zipPath.c_str(), "rb")) {
-      char buffer[65536];
-      size_t n;
-      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-      std::fclose(f);
-    }
-    TExportScope file(v);
-    if (bytes.empty() || !file.Open(path, TExportScope::kDirect)) {
-      ++v.errorCount;
-    } else {
-      v.lastWriteResult = v.MyFileWrite(file.Handle(), bytes.data(), int64_t(bytes.size()));
-      if (v.lastWriteResult < 0) ++v.errorCount;
-      file.Close();
-    }
-  }
+  if (v.errorCount == 0) Copy_Kmz_Archive(v, zipPath, path);
   if (haveDir) std::filesystem::remove_all(zipDir, ec);
   std::filesystem::remove(daeTemp, ec);
   v.Display_OutMsg1(".");

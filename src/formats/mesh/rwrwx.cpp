@@ -528,117 +528,100 @@ bool TRwrwx::Run_Lines(const std::vector<std::string>& lines, size_t start, int 
   return true;
 }
 
-bool TRwrwx::Statement(const std::vector<std::string>& w, const std::vector<std::string>& lines, size_t* index,
-                       int lineBase) {
+bool TRwrwx::Clump_Begin_Statement(const std::vector<std::string>& w) {
+  std::string comment;
+  if (w.size() > 1) {
+    size_t at = 1;
+    if (Is(w[1], "#Layer:")) {
+      if (w.size() > 2) comment = w[++at];
+    } else if (Is(w[1], "#pelvis")) {
+      pelvisNaming_ = true;
+    }
+    // With joint naming on, a "#name" word names the clump.
+    if (pelvisNaming_ && at < w.size() && w[at].size() > 1 && w[at][0] == '#' && !Is(w[at], "#Layer:"))
+      comment = w[at].substr(1);
+    if (comment.size() > 79) comment.resize(79);
+  }
+  if (clump_ && clump_->depth + 1 >= kMaxClumpDepth) {
+    Fail("Clumps nested too deeply");
+    return false;
+  }
+  if (preModelPending_) {
+    preModel_ = matrix_;
+    preModelPending_ = false;
+  }
+  Begin_Clump(comment);
+  return true;
+}
+
+void TRwrwx::Vertex_Statement(const std::vector<std::string>& w) {
+  if (!clump_) return;
+  // File (x, y, z) is the model's (x, -z, y); a vertex short of a
+  // coordinate keeps its zeros untransformed.
+  double q[3] = {Num(w, 1), Num(w, 2), Num(w, 3)};
+  if (w.size() >= 4) {
+    const Matrix t = Place();
+    const double p[3] = {q[0], q[1], q[2]};
+    for (int r = 0; r < 3; ++r) q[r] = t.m[r][0] * p[0] + t.m[r][1] * p[1] + t.m[r][2] * p[2] + t.m[r][3];
+  }
+  Clump::Vert vert{q[0], -q[2], q[1]};
+  std::vector<size_t> bare;
+  bool uvWord = false, prelightWord = false;
+  for (size_t i = 4; i < w.size(); ++i) {
+    if (Is(w[i], "UV")) {
+      uvWord = vert.uv = true;
+      vert.u = float(Num(w, i + 1));
+      vert.v = float(Num(w, i + 2));
+      i += 2;
+    } else if (Is(w[i], "Normal")) {
+      i += 3;
+    } else if (Is(w[i], "#!prelight") || Is(w[i], "prelight")) {
+      prelightWord = true;
+      for (int c = 0; c < 3; ++c) vert.prelight[c] = Num(w, i + 1 + size_t(c));
+      i += 3;
+    } else {
+      bare.push_back(i);
+    }
+  }
+  if (!uvWord && !prelightWord && bare.size() == 2) {
+    vert.uv = true;
+    vert.u = float(Num(w, bare[0]));
+    vert.v = float(Num(w, bare[1]));
+  }
+  Clump* store = clump_->Store();
+  store->fileVerts.push_back(int(store->verts.size()));
+  store->verts.push_back(vert);
+}
+
+void TRwrwx::Face_Statement(const std::vector<std::string>& w) {
   const std::string& k = w[0];
+  size_t first = 1, count = 3;
+  if (Is(k, "Quad") || Is(k, "QuadExt")) count = 4;
+  if (Is(k, "Polygon") || Is(k, "PolygonExt")) {
+    long long n = w.size() > 1 ? std::atoll(w[1].c_str()) : 0;
+    if (n < 3 || uint64_t(n) > w.size()) return;
+    count = size_t(n);
+    first = 2;
+  }
+  if (w.size() < first + count) return;
+  std::vector<int> corners;
+  for (size_t i = 0; i < count; ++i) corners.push_back(std::atoi(w[first + i].c_str()));
+  int tag = 0;
+  if (w.size() > first + count + 1 && Is(w[first + count], "Tag")) {
+    // Tags below 1 leave the face untagged.
+    const long long t = std::strtoll(w[first + count + 1].c_str(), nullptr, 10);
+    tag = t > 0 ? int(std::min<long long>(t, 0x7fff)) : 0;
+  }
+  Add_Face(corners, tag);
+}
+
+bool TRwrwx::Material_Statement(const std::vector<std::string>& w) {
+  const std::string& k = w[0];
+  // A material change starts a new layer at the next face.
   auto resetLayer = [&] {
     if (clump_) clump_->current = nullptr;
   };
-  if (Is(k, "ModelEnd")) {
-    ended_ = true;
-  } else if (Is(k, "ClumpBegin")) {
-    std::string comment;
-    if (w.size() > 1) {
-      size_t at = 1;
-      if (Is(w[1], "#Layer:")) {
-        if (w.size() > 2) comment = w[++at];
-      } else if (Is(w[1], "#pelvis")) {
-        pelvisNaming_ = true;
-      }
-      // With joint naming on, a "#name" word names the clump.
-      if (pelvisNaming_ && at < w.size() && w[at].size() > 1 && w[at][0] == '#' && !Is(w[at], "#Layer:"))
-        comment = w[at].substr(1);
-      if (comment.size() > 79) comment.resize(79);
-    }
-    if (clump_ && clump_->depth + 1 >= kMaxClumpDepth) {
-      Fail("Clumps nested too deeply");
-      return false;
-    }
-    if (preModelPending_) {
-      preModel_ = matrix_;
-      preModelPending_ = false;
-    }
-    Begin_Clump(comment);
-  } else if (Is(k, "ClumpEnd")) {
-    End_Clump();
-  } else if (Is(k, "Vertex") || Is(k, "VertexExt")) {
-    if (!clump_) return true;
-    // File (x, y, z) is the model's (x, -z, y); a vertex short of a
-    // coordinate keeps its zeros untransformed.
-    double q[3] = {Num(w, 1), Num(w, 2), Num(w, 3)};
-    if (w.size() >= 4) {
-      const Matrix t = Place();
-      const double p[3] = {q[0], q[1], q[2]};
-      for (int r = 0; r < 3; ++r) q[r] = t.m[r][0] * p[0] + t.m[r][1] * p[1] + t.m[r][2] * p[2] + t.m[r][3];
-    }
-    Clump::Vert vert{q[0], -q[2], q[1]};
-    std::vector<size_t> bare;
-    bool uvWord = false, prelightWord = false;
-    for (size_t i = 4; i < w.size(); ++i) {
-      if (Is(w[i], "UV")) {
-        uvWord = vert.uv = true;
-        vert.u = float(Num(w, i + 1));
-        vert.v = float(Num(w, i + 2));
-        i += 2;
-      } else if (Is(w[i], "Normal")) {
-        i += 3;
-      } else if (Is(w[i], "#!prelight") || Is(w[i], "prelight")) {
-        prelightWord = true;
-        for (int c = 0; c < 3; ++c) vert.prelight[c] = Num(w, i + 1 + size_t(c));
-        i += 3;
-      } else {
-        bare.push_back(i);
-      }
-    }
-    if (!uvWord && !prelightWord && bare.size() == 2) {
-      vert.uv = true;
-      vert.u = float(Num(w, bare[0]));
-      vert.v = float(Num(w, bare[1]));
-    }
-    Clump* store = clump_->Store();
-    store->fileVerts.push_back(int(store->verts.size()));
-    store->verts.push_back(vert);
-  } else if (Is(k, "Block") || Is(k, "Cone") || Is(k, "Cylinder") || Is(k, "Disc") || Is(k, "Sphere") ||
-             Is(k, "Hemisphere")) {
-    Solid(w);
-  } else if (Is(k, "Tag")) {
-    if (!clump_ || w.size() < 2) return true;
-    clump_->tag = unsigned(Count(w, 1));
-    clump_->pivot = clump_->matrix;
-  } else if (Is(k, "IdentityJoint")) {
-    joint_ = Identity();
-  } else if (Is(k, "JointTransformBegin")) {
-    if (jointStack_.size() >= size_t(kMaxClumpDepth) * 4) {
-      Fail("Transforms nested too deeply");
-      return false;
-    }
-    jointStack_.push_back(joint_);
-  } else if (Is(k, "JointTransformEnd")) {
-    if (!jointStack_.empty()) {
-      joint_ = jointStack_.back();
-      jointStack_.pop_back();
-    }
-  } else if (Is(k, "Triangle") || Is(k, "TriangleExt") || Is(k, "Quad") || Is(k, "QuadExt") || Is(k, "Polygon") ||
-             Is(k, "PolygonExt")) {
-    size_t first = 1, count = 3;
-    if (Is(k, "Quad") || Is(k, "QuadExt")) count = 4;
-    if (Is(k, "Polygon") || Is(k, "PolygonExt")) {
-      long long n = w.size() > 1 ? std::atoll(w[1].c_str()) : 0;
-      if (n < 3 || uint64_t(n) > w.size()) return true;
-      count = size_t(n);
-      first = 2;
-    }
-    if (w.size() < first + count) return true;
-    std::vector<int> corners;
-    for (size_t i = 0; i < count; ++i) corners.push_back(std::atoi(w[first + i].c_str()));
-    int tag = 0;
-    if (w.size() > first + count + 1 && Is(w[first + count], "Tag")) {
-      // Tags below 1 leave the face untagged.
-      const long long t = std::strtoll(w[first + count + 1].c_str(), nullptr, 10);
-      tag = t > 0 ? int(std::min<long long>(t, 0x7fff)) : 0;
-    }
-    Add_Face(corners, tag);
-  } else if (Is(k, "Color")) {
+  if (Is(k, "Color")) {
     if (w.size() < 4) return true;
     for (int i = 0; i < 3; ++i) material_.rgb[i] = Abs(w, size_t(i + 1));
     resetLayer();
@@ -705,7 +688,16 @@ bool TRwrwx::Statement(const std::vector<std::string>& w, const std::vector<std:
       materialStack_.pop_back();
     }
     resetLayer();
-  } else if (Is(k, "Identity")) {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TRwrwx::Transform_Statement(const std::vector<std::string>& w, bool* ok) {
+  const std::string& k = w[0];
+  *ok = true;
+  if (Is(k, "Identity")) {
     matrix_ = Identity();
   } else if (Is(k, "Translate") || Is(k, "Scale") || Is(k, "Rotate") || Is(k, "RotateJoint")) {
     const bool rotate = Is(k, "Rotate") || Is(k, "RotateJoint");
@@ -740,7 +732,8 @@ bool TRwrwx::Statement(const std::vector<std::string>& w, const std::vector<std:
   } else if (Is(k, "TransformBegin")) {
     if (matrixStack_.size() >= size_t(kMaxClumpDepth) * 4 || (clump_ && clump_->depth + 1 >= kMaxClumpDepth)) {
       Fail("Transforms nested too deeply");
-      return false;
+      *ok = false;
+      return true;
     }
     // The block is a clump of its own inside the current one, starting from
     // the transform in force.
@@ -766,69 +759,123 @@ bool TRwrwx::Statement(const std::vector<std::string>& w, const std::vector<std:
       matrix_ = matrixStack_.back();
       matrixStack_.pop_back();
     }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TRwrwx::Proto_Begin_Statement(const std::vector<std::string>& w, const std::vector<std::string>& lines,
+                                   size_t* index, int lineBase) {
+  if (clump_) {
+    Fail("ProtoBegin inside a clump");
+    return false;
+  }
+  if (preModelPending_) {
+    preModel_ = matrix_;
+    preModelPending_ = false;
+  }
+  std::string name = w.size() > 1 ? w[1] : "RWXPROTO_" + std::to_string(protoCounter_++);
+  Prototype p;
+  p.firstLine = lineBase + int(*index) + 1;
+  size_t i = *index + 1;
+  for (; i < lines.size(); ++i) {
+    std::vector<std::string> pw = Words(lines[i]);
+    if (!pw.empty() && Is(pw[0], "ProtoEnd")) break;
+    if (!pw.empty() && Is(pw[0], "ProtoBegin")) {
+      lineNumber_ = lineBase + int(i) + 1;
+      Fail("ProtoBegin inside a prototype");
+      return false;
+    }
+    p.lines.push_back(lines[i]);
+  }
+  if (i >= lines.size()) {
+    Fail("Prototype without ProtoEnd");
+    return false;
+  }
+  protos_[name] = std::move(p);
+  *index = i;
+  return true;
+}
+
+bool TRwrwx::Proto_Instance_Statement(const std::vector<std::string>& w) {
+  if (w.size() < 2) return true;
+  auto it = protos_.find(w[1]);
+  if (it == protos_.end()) return true;
+  for (const std::string& active : instancing_)
+    if (active == w[1]) {
+      Fail("Prototype instances itself");
+      return false;
+    }
+  if (int(instancing_.size()) >= kMaxInstanceDepth) {
+    Fail("Prototype instances nested too deeply");
+    return false;
+  }
+  if (clump_ && clump_->depth + 1 >= kMaxClumpDepth) {
+    Fail("Clumps nested too deeply");
+    return false;
+  }
+  // An untagged clump pivots where its instances are placed.
+  if (clump_ && clump_->tag == 0) clump_->pivot = Ctm();
+  // The instance is a clump of its own holding the prototype's statements.
+  nextName_ = w[1];
+  Begin_Clump("");
+  instancing_.push_back(w[1]);
+  const Prototype& p = it->second;
+  const int saved = lineNumber_;
+  const size_t depthBefore = clumpStack_.size();
+  Clump* self = clump_;
+  bool ok = Run_Lines(p.lines, 0, p.firstLine, false);
+  instancing_.pop_back();
+  lineNumber_ = saved;
+  if (!ok) return false;
+  // Close clumps the prototype left open, then the instance's own.
+  while (clump_ && clump_ != self && clumpStack_.size() > depthBefore) End_Clump();
+  if (clump_ == self) End_Clump();
+  return true;
+}
+
+bool TRwrwx::Statement(const std::vector<std::string>& w, const std::vector<std::string>& lines, size_t* index,
+                       int lineBase) {
+  const std::string& k = w[0];
+  if (Is(k, "ModelEnd")) {
+    ended_ = true;
+  } else if (Is(k, "ClumpBegin")) {
+    return Clump_Begin_Statement(w);
+  } else if (Is(k, "ClumpEnd")) {
+    End_Clump();
+  } else if (Is(k, "Vertex") || Is(k, "VertexExt")) {
+    Vertex_Statement(w);
+  } else if (Is(k, "Block") || Is(k, "Cone") || Is(k, "Cylinder") || Is(k, "Disc") || Is(k, "Sphere") ||
+             Is(k, "Hemisphere")) {
+    Solid(w);
+  } else if (Is(k, "Tag")) {
+    if (!clump_ || w.size() < 2) return true;
+    clump_->tag = unsigned(Count(w, 1));
+    clump_->pivot = clump_->matrix;
+  } else if (Is(k, "IdentityJoint")) {
+    joint_ = Identity();
+  } else if (Is(k, "JointTransformBegin")) {
+    if (jointStack_.size() >= size_t(kMaxClumpDepth) * 4) {
+      Fail("Transforms nested too deeply");
+      return false;
+    }
+    jointStack_.push_back(joint_);
+  } else if (Is(k, "JointTransformEnd")) {
+    if (!jointStack_.empty()) {
+      joint_ = jointStack_.back();
+      jointStack_.pop_back();
+    }
+  } else if (Is(k, "Triangle") || Is(k, "TriangleExt") || Is(k, "Quad") || Is(k, "QuadExt") || Is(k, "Polygon") ||
+             Is(k, "PolygonExt")) {
+    Face_Statement(w);
+  } else if (Material_Statement(w)) {
+  } else if (bool ok = true; Transform_Statement(w, &ok)) {
+    return ok;
   } else if (Is(k, "ProtoBegin")) {
-    if (clump_) {
-      Fail("ProtoBegin inside a clump");
-      return false;
-    }
-    if (preModelPending_) {
-      preModel_ = matrix_;
-      preModelPending_ = false;
-    }
-    std::string name = w.size() > 1 ? w[1] : "RWXPROTO_" + std::to_string(protoCounter_++);
-    Prototype p;
-    p.firstLine = lineBase + int(*index) + 1;
-    size_t i = *index + 1;
-    for (; i < lines.size(); ++i) {
-      std::vector<std::string> pw = Words(lines[i]);
-      if (!pw.empty() && Is(pw[0], "ProtoEnd")) break;
-      if (!pw.empty() && Is(pw[0], "ProtoBegin")) {
-        lineNumber_ = lineBase + int(i) + 1;
-        Fail("ProtoBegin inside a prototype");
-        return false;
-      }
-      p.lines.push_back(lines[i]);
-    }
-    if (i >= lines.size()) {
-      Fail("Prototype without ProtoEnd");
-      return false;
-    }
-    protos_[name] = std::move(p);
-    *index = i;
+    return Proto_Begin_Statement(w, lines, index, lineBase);
   } else if (Is(k, "ProtoInstance") || Is(k, "ProtoInstanceGeometry")) {
-    if (w.size() < 2) return true;
-    auto it = protos_.find(w[1]);
-    if (it == protos_.end()) return true;
-    for (const std::string& active : instancing_)
-      if (active == w[1]) {
-        Fail("Prototype instances itself");
-        return false;
-      }
-    if (int(instancing_.size()) >= kMaxInstanceDepth) {
-      Fail("Prototype instances nested too deeply");
-      return false;
-    }
-    if (clump_ && clump_->depth + 1 >= kMaxClumpDepth) {
-      Fail("Clumps nested too deeply");
-      return false;
-    }
-    // An untagged clump pivots where its instances are placed.
-    if (clump_ && clump_->tag == 0) clump_->pivot = Ctm();
-    // The instance is a clump of its own holding the prototype's statements.
-    nextName_ = w[1];
-    Begin_Clump("");
-    instancing_.push_back(w[1]);
-    const Prototype& p = it->second;
-    const int saved = lineNumber_;
-    const size_t depthBefore = clumpStack_.size();
-    Clump* self = clump_;
-    bool ok = Run_Lines(p.lines, 0, p.firstLine, false);
-    instancing_.pop_back();
-    lineNumber_ = saved;
-    if (!ok) return false;
-    // Close clumps the prototype left open, then the instance's own.
-    while (clump_ && clump_ != self && clumpStack_.size() > depthBefore) End_Clump();
-    if (clump_ == self) End_Clump();
+    return Proto_Instance_Statement(w);
   }
   return true;
 }

@@ -80,6 +80,18 @@ private:
   bool Run_Lines(const std::vector<std::string>& lines, size_t start, int lineBase, bool wholeFile);
   bool Statement(const std::vector<std::string>& words, const std::vector<std::string>& lines, size_t* index,
                  int lineBase);
+  // The statement groups Statement dispatches to; each returns false when
+  // the read must stop.
+  bool Clump_Begin_Statement(const std::vector<std::string>& words);
+  void Vertex_Statement(const std::vector<std::string>& words);
+  void Face_Statement(const std::vector<std::string>& words);
+  // True when the keyword was a material statement.
+  bool Material_Statement(const std::vector<std::string>& words);
+  // True when the keyword was a transform statement; *ok false stops the read.
+  bool Transform_Statement(const std::vector<std::string>& words, bool* ok);
+  bool Proto_Begin_Statement(const std::vector<std::string>& words, const std::vector<std::string>& lines,
+                             size_t* index, int lineBase);
+  bool Proto_Instance_Statement(const std::vector<std::string>& words);
   void Begin_Clump(const std::string& name);
   void End_Clump();
   void Finish_Clump(Clump* c);

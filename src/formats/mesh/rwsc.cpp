@@ -85,6 +85,249 @@ int TRwsc::Is_It_Sculpt(uint64_t stream) {
   return std::memcmp(h, "FORM", 4) == 0 && std::memcmp(h + 8, "SC3D", 4) == 0;
 }
 
+namespace {
+struct Sculpt_Face {
+  int a, b, c;
+  std::array<int, 3> slots;
+  Mat mat;
+};
+
+// What the chunks of a Sculpt file hold.
+struct Sculpt_Data {
+  std::vector<std::array<double, 3>> points;
+  std::vector<Edge> edges;
+  std::vector<Sculpt_Face> faces;
+};
+
+void Sculpt_Fail(TVexaBase& v, const char* why) {
+  ++v.errorCount;
+  v.aka_MessageBox(why, "Read Sculpt File", 0);
+}
+
+// The VERT, EDGE and FACE chunks after the 12-byte header; damage is
+// counted with a message and ends the walk.
+void Parse_Sculpt_Chunks(TVexaBase& v, const uint8_t* data, size_t size, Sculpt_Data* d) {
+  EdgeIndex index;
+  size_t at = 12;
+  while (at + 8 <= size && v.errorCount == 0) {
+    const uint8_t* h = data + at;
+    const uint64_t n = U32(h + 4);
+    at += 8;
+    // Counts come from the chunk size, which must lie inside the file.
+    if (n > size - at) {
+      Sculpt_Fail(v, "The file is cut short: a chunk runs past its end.");
+      break;
+    }
+    const uint8_t* p = data + at;
+    if (!std::memcmp(h, "VERT", 4)) {
+      d->points.resize(size_t(n / 12));
+      for (size_t i = 0; i < d->points.size(); ++i)
+        for (int k = 0; k < 3; ++k) d->points[i][size_t(k)] = double(int32_t(U32(p + i * 12 + size_t(k) * 4)));
+    } else if (!std::memcmp(h, "EDGE", 4)) {
+      const size_t count = size_t(n / 8);
+      for (size_t i = 0; i < count; ++i) {
+        const int64_t a = int32_t(U32(p + i * 8)), b = int32_t(U32(p + i * 8 + 4));
+        if (a < 0 || b < 0 || a >= int64_t(d->points.size()) || b >= int64_t(d->points.size())) {
+          Sculpt_Fail(v, "An edge names a point that is not in the file.");
+          break;
+        }
+        index.Add(int(a), int(b), int(d->edges.size()));
+        d->edges.push_back({int(a), int(b)});
+      }
+    } else if (!std::memcmp(h, "FACE", 4)) {
+      const size_t count = size_t(n / 16);
+      for (size_t i = 0; i < count; ++i) {
+        const uint8_t* r = p + i * 16;
+        const int64_t a = int32_t(U32(r)), b = int32_t(U32(r + 4)), c = int32_t(U32(r + 8));
+        const int64_t np = int64_t(d->points.size());
+        if (a < 0 || b < 0 || c < 0 || a >= np || b >= np || c >= np) {
+          Sculpt_Fail(v, "A face names a point that is not in the file.");
+          break;
+        }
+        Sculpt_Face f{int(a), int(b), int(c), {0, 0, 0}, {r[12], r[13], r[14], uint8_t(r[15] >> 7), uint8_t(r[15] & 0x7f)}};
+        f.slots = index.Slots(f.a, f.b, f.c);
+        d->faces.push_back(f);
+      }
+    }
+    at += size_t(n) + (n & 1);
+  }
+}
+
+// Makes the layers and chunks of what was read: one layer per material in
+// ascending (red, green, blue, smooth, texture) order, the first taking the
+// default object name.
+class Sculpt_Builder {
+ public:
+  Sculpt_Builder(TVexaBase& v, const Sculpt_Data& d) : v_(v), d_(d) {}
+
+  void Build(const std::map<Mat, std::vector<int>>& groups, const char* base, int width);
+  const std::set<const tag_DXF_LAYER*>& Made() const { return made_; }
+
+ private:
+  tag_DXF_LAYER* Make_Layer(const char* name, const Mat* mat);
+  bool Make_Chunk(tag_DXF_LAYER* l, const std::vector<int>& vertexList, const std::vector<Edge>& edgeList,
+                  const std::vector<std::array<int, 6>>& faceList);
+  void Corners(const std::array<int, 3>& s, int* out) const;
+  void Build_Per_Material(const std::map<Mat, std::vector<int>>& groups, const char* base, int width);
+
+  TVexaBase& v_;
+  const Sculpt_Data& d_;
+  std::set<const tag_DXF_LAYER*> made_;
+};
+
+tag_DXF_LAYER* Sculpt_Builder::Make_Layer(const char* name, const Mat* mat) {
+  tag_OBJECT_DATA* m = v_.currentModel;
+  my_strncpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name, 79);
+  m->dxfCommon.currentLayerName[79] = 0;
+  tag_DXF_LAYER* l = v_.Find_Layer(0);
+  if (!l) return nullptr;
+  made_.insert(l);
+  l->origLD.colorNumber = 7;
+  l->used = 1;
+  l->display = 1;
+  if (mat) {
+    float rgb[3] = {(*mat)[0] / 255.0f, (*mat)[1] / 255.0f, (*mat)[2] / 255.0f};
+    v_.Set_Layer_Attribute_diffuseRGB(&l->origLD, rgb);
+    l->origLD.smooth = (*mat)[3];
+    l->origLD.scTexture = (*mat)[4];
+  }
+  l->tempLD = l->origLD;
+  return l;
+}
+
+bool Sculpt_Builder::Make_Chunk(tag_DXF_LAYER* l, const std::vector<int>& vertexList,
+                                const std::vector<Edge>& edgeList, const std::vector<std::array<int, 6>>& faceList) {
+  tag_DXF_DATA* c = v_.Alloc_DXF_Data(1, nullptr, l);
+  if (!c) return false;
+  c->layer = l;
+  c->vertexCount = int(vertexList.size());
+  v_.Alloc_Vertexs(c);
+  if (!edgeList.empty()) {
+    c->edgeCount = int(edgeList.size());
+    v_.Alloc_Edges(c);
+  }
+  if (!faceList.empty()) {
+    c->faceCount = int(faceList.size());
+    v_.Alloc_Connects(c);
+  }
+  if (!c->vertexs || (!edgeList.empty() && !c->edges) || (!faceList.empty() && !c->faces)) return false;
+  for (size_t i = 0; i < vertexList.size(); ++i) {
+    tag_FVECTOR* q = v_.Get_Vertex(c->vertexs, int(i));
+    q->x = d_.points[size_t(vertexList[i])][0];
+    q->y = d_.points[size_t(vertexList[i])][1];
+    q->z = d_.points[size_t(vertexList[i])][2];
+  }
+  for (size_t i = 0; i < edgeList.size(); ++i) {
+    tag_EDGE* e = v_.Get_Edge(c->edges, int(i));
+    e->startVertex = edgeList[i].a;
+    e->endVertex = edgeList[i].b;
+  }
+  for (size_t i = 0; i < faceList.size(); ++i) {
+    tag_CONNECT* f = v_.Get_Connect(c->faces, int(i));
+    for (int k = 0; k < 3; ++k) {
+      f->edges[k] = faceList[i][size_t(k)];
+      f->verts[k] = faceList[i][size_t(k + 3)];
+    }
+    f->owner = l;
+  }
+  return true;
+}
+
+// Corners from the AB and BC edges: B is the shared end.
+void Sculpt_Builder::Corners(const std::array<int, 3>& s, int* out) const {
+  const std::vector<Edge>& edges = d_.edges;
+  out[0] = out[1] = out[2] = 0;
+  if (s[0] < 0 || s[1] < 0 || size_t(s[0]) >= edges.size() || size_t(s[1]) >= edges.size()) return;
+  const Edge ab = edges[size_t(s[0])], bc = edges[size_t(s[1])];
+  const bool shared = ab.a == bc.a || ab.a == bc.b || ab.b == bc.a || ab.b == bc.b;
+  if (!shared || !vexa_geom::Corners_From_Two_Edges(ab.a, ab.b, bc.a, bc.b, out)) out[0] = out[1] = out[2] = 0;
+}
+
+// Each material's faces move to a chunk of their own with the points and
+// edges they use; points and edges no face uses stay with the first.
+void Sculpt_Builder::Build_Per_Material(const std::map<Mat, std::vector<int>>& groups, const char* base, int width) {
+  const std::vector<std::array<double, 3>>& points = d_.points;
+  const std::vector<Edge>& edges = d_.edges;
+  std::vector<char> usedPoint(points.size(), 0), usedEdge(edges.size(), 0);
+  for (const Sculpt_Face& f : d_.faces)
+    for (int s : f.slots) {
+      usedEdge[size_t(s)] = 1;
+      usedPoint[size_t(edges[size_t(s)].a)] = usedPoint[size_t(edges[size_t(s)].b)] = 1;
+    }
+  int counter = 1;
+  bool first = true;
+  for (const auto& [mat, list] : groups) {
+    char name[80];
+    if (first) {
+      my_strncpy(name, sizeof name, base, 79);
+      name[79] = 0;
+    } else {
+      my_sprintf(name, sizeof name, "%s_%0*d", base, width, counter++);
+    }
+    tag_DXF_LAYER* l = Make_Layer(name, &mat);
+    if (!l) {
+      ++v_.errorCount;
+      break;
+    }
+    std::vector<int> pmap(points.size(), -1), emap(edges.size(), -1), vl;
+    std::vector<Edge> el;
+    auto usePoint = [&](int p) {
+      if (pmap[size_t(p)] < 0) {
+        pmap[size_t(p)] = int(vl.size());
+        vl.push_back(p);
+      }
+      return pmap[size_t(p)];
+    };
+    auto useEdge = [&](int e) {
+      if (emap[size_t(e)] < 0) {
+        emap[size_t(e)] = int(el.size());
+        el.push_back({usePoint(edges[size_t(e)].a), usePoint(edges[size_t(e)].b)});
+      }
+      return emap[size_t(e)];
+    };
+    if (first) {
+      for (size_t i = 0; i < points.size(); ++i)
+        if (!usedPoint[i]) usePoint(int(i));
+      for (size_t i = 0; i < edges.size(); ++i)
+        if (!usedEdge[i]) useEdge(int(i));
+    }
+    std::vector<std::array<int, 6>> fl;
+    for (int fi : list) {
+      const Sculpt_Face& f = d_.faces[size_t(fi)];
+      int k[3];
+      Corners(f.slots, k);
+      const int e0 = useEdge(f.slots[0]), e1 = useEdge(f.slots[1]), e2 = useEdge(f.slots[2]);
+      fl.push_back({e0, e1, e2, usePoint(k[0]), usePoint(k[1]), usePoint(k[2])});
+    }
+    if (!Make_Chunk(l, vl, el, fl)) {
+      ++v_.errorCount;
+      break;
+    }
+    first = false;
+  }
+}
+
+void Sculpt_Builder::Build(const std::map<Mat, std::vector<int>>& groups, const char* base, int width) {
+  if (d_.points.empty() && d_.faces.empty()) return;
+  if (groups.size() > 1) {
+    Build_Per_Material(groups, base, width);
+    return;
+  }
+  // One layer holds everything as read.
+  tag_DXF_LAYER* l = Make_Layer(base, groups.empty() ? nullptr : &groups.begin()->first);
+  std::vector<int> all(d_.points.size());
+  for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
+  std::vector<std::array<int, 6>> fl;
+  if (v_.errorCount == 0)
+    for (const Sculpt_Face& f : d_.faces) {
+      int k[3];
+      Corners(f.slots, k);
+      fl.push_back({f.slots[0], f.slots[1], f.slots[2], k[0], k[1], k[2]});
+    }
+  if (!l || !Make_Chunk(l, all, d_.edges, fl)) ++v_.errorCount;
+}
+}  // namespace
+
 void TRwsc::Read_SC_File(const char* path) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
@@ -95,230 +338,31 @@ void TRwsc::Read_SC_File(const char* path) {
   if (!Is_It_Sculpt(file.Handle())) return;
   file.Load();
   // The whole file, held by the input buffer until the read is done.
-  struct Bytes {
-    const uint8_t* p;
-    size_t n;
-    size_t size() const { return n; }
-    const uint8_t* data() const { return p; }
-  } bytes{inBuf_.base, inBuf_.base ? size_t(inBuf_.size) : 0};
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "FORM", 4) || std::memcmp(bytes.data() + 8, "SC3D", 4)) return;
+  const uint8_t* data = inBuf_.base;
+  const size_t size = inBuf_.base ? size_t(inBuf_.size) : 0;
+  if (size < 12 || std::memcmp(data, "FORM", 4) || std::memcmp(data + 8, "SC3D", 4)) return;
   v.errorCount = 0;
   v.viewAbort = 0;
   Mesh_InMsg(v, "Reading Sculpt File");
 
-  auto fail = [&](const char* why) {
-    ++v.errorCount;
-    v.aka_MessageBox(why, "Read Sculpt File", 0);
-  };
-  std::vector<std::array<double, 3>> points;
-  std::vector<Edge> edges;
-  struct Face {
-    int a, b, c;
-    std::array<int, 3> slots;
-    Mat mat;
-  };
-  std::vector<Face> faces;
-  EdgeIndex index;
-  size_t at = 12;
-  while (at + 8 <= bytes.size() && v.errorCount == 0) {
-    const uint8_t* h = bytes.data() + at;
-    const uint64_t n = U32(h + 4);
-    at += 8;
-    // Counts come from the chunk size, which must lie inside the file.
-    if (n > bytes.size() - at) {
-      fail("The file is cut short: a chunk runs past its end.");
-      break;
-    }
-    const uint8_t* p = bytes.data() + at;
-    if (!std::memcmp(h, "VERT", 4)) {
-      points.resize(size_t(n / 12));
-      for (size_t i = 0; i < points.size(); ++i)
-        for (int k = 0; k < 3; ++k) points[i][size_t(k)] = double(int32_t(U32(p + i * 12 + size_t(k) * 4)));
-    } else if (!std::memcmp(h, "EDGE", 4)) {
-      const size_t count = size_t(n / 8);
-      for (size_t i = 0; i < count; ++i) {
-        const int64_t a = int32_t(U32(p + i * 8)), b = int32_t(U32(p + i * 8 + 4));
-        if (a < 0 || b < 0 || a >= int64_t(points.size()) || b >= int64_t(points.size())) {
-          fail("An edge names a point that is not in the file.");
-          break;
-        }
-        index.Add(int(a), int(b), int(edges.size()));
-        edges.push_back({int(a), int(b)});
-      }
-    } else if (!std::memcmp(h, "FACE", 4)) {
-      const size_t count = size_t(n / 16);
-      for (size_t i = 0; i < count; ++i) {
-        const uint8_t* r = p + i * 16;
-        const int64_t a = int32_t(U32(r)), b = int32_t(U32(r + 4)), c = int32_t(U32(r + 8));
-        const int64_t np = int64_t(points.size());
-        if (a < 0 || b < 0 || c < 0 || a >= np || b >= np || c >= np) {
-          fail("A face names a point that is not in the file.");
-          break;
-        }
-        Face f{int(a), int(b), int(c), {0, 0, 0}, {r[12], r[13], r[14], uint8_t(r[15] >> 7), uint8_t(r[15] & 0x7f)}};
-        f.slots = index.Slots(f.a, f.b, f.c);
-        faces.push_back(f);
-      }
-    }
-    at += size_t(n) + (n & 1);
-  }
-
-  // One layer per material in ascending (red, green, blue, smooth, texture)
-  // order; the first takes the default object name.
+  Sculpt_Data d;
+  Parse_Sculpt_Chunks(v, data, size, &d);
   // Faces live on their edges; without any edge they cannot be kept.
-  if (edges.empty()) faces.clear();
+  if (d.edges.empty()) d.faces.clear();
   std::map<Mat, std::vector<int>> groups;
-  for (size_t i = 0; i < faces.size(); ++i) groups[faces[i].mat].push_back(int(i));
+  for (size_t i = 0; i < d.faces.size(); ++i) groups[d.faces[i].mat].push_back(int(i));
   if (groups.empty() || v.errorCount) groups.clear();
   const size_t changes = groups.empty() ? 0 : groups.size() - 1;
   const int width = changes < 10 ? 1 : changes < 100 ? 2 : changes < 1000 ? 3 : changes < 10000 ? 4 : changes < 100000 ? 5 : 6;
   const char* base = v.defaultObjectName[0] ? v.defaultObjectName : "Object";
-  std::set<const tag_DXF_LAYER*> made;
-  auto makeLayer = [&](const char* name, const Mat* mat) -> tag_DXF_LAYER* {
-    my_strncpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name, 79);
-    m->dxfCommon.currentLayerName[79] = 0;
-    tag_DXF_LAYER* l = v.Find_Layer(0);
-    if (!l) return nullptr;
-    made.insert(l);
-    l->origLD.colorNumber = 7;
-    l->used = 1;
-    l->display = 1;
-    if (mat) {
-      float rgb[3] = {(*mat)[0] / 255.0f, (*mat)[1] / 255.0f, (*mat)[2] / 255.0f};
-      v.Set_Layer_Attribute_diffuseRGB(&l->origLD, rgb);
-      l->origLD.smooth = (*mat)[3];
-      l->origLD.scTexture = (*mat)[4];
-    }
-    l->tempLD = l->origLD;
-    return l;
-  };
-  auto makeChunk = [&](tag_DXF_LAYER* l, const std::vector<int>& vertexList, const std::vector<Edge>& edgeList,
-                       const std::vector<std::array<int, 6>>& faceList) {
-    tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, l);
-    if (!c) return false;
-    c->layer = l;
-    c->vertexCount = int(vertexList.size());
-    v.Alloc_Vertexs(c);
-    if (!edgeList.empty()) {
-      c->edgeCount = int(edgeList.size());
-      v.Alloc_Edges(c);
-    }
-    if (!faceList.empty()) {
-      c->faceCount = int(faceList.size());
-      v.Alloc_Connects(c);
-    }
-    if (!c->vertexs || (!edgeList.empty() && !c->edges) || (!faceList.empty() && !c->faces)) return false;
-    for (size_t i = 0; i < vertexList.size(); ++i) {
-      tag_FVECTOR* q = v.Get_Vertex(c->vertexs, int(i));
-      q->x = points[size_t(vertexList[i])][0];
-      q->y = points[size_t(vertexList[i])][1];
-      q->z = points[size_t(vertexList[i])][2];
-    }
-    for (size_t i = 0; i < edgeList.size(); ++i) {
-      tag_EDGE* e = v.Get_Edge(c->edges, int(i));
-      e->startVertex = edgeList[i].a;
-      e->endVertex = edgeList[i].b;
-    }
-    for (size_t i = 0; i < faceList.size(); ++i) {
-      tag_CONNECT* f = v.Get_Connect(c->faces, int(i));
-      for (int k = 0; k < 3; ++k) {
-        f->edges[k] = faceList[i][size_t(k)];
-        f->verts[k] = faceList[i][size_t(k + 3)];
-      }
-      f->owner = l;
-    }
-    return true;
-  };
-  // Corners from the AB and BC edges: B is the shared end.
-  auto corners = [&](const std::array<int, 3>& s, int* out) {
-    out[0] = out[1] = out[2] = 0;
-    if (s[0] < 0 || s[1] < 0 || size_t(s[0]) >= edges.size() || size_t(s[1]) >= edges.size()) return;
-    const Edge ab = edges[size_t(s[0])], bc = edges[size_t(s[1])];
-    const bool shared = ab.a == bc.a || ab.a == bc.b || ab.b == bc.a || ab.b == bc.b;
-    if (!shared || !vexa_geom::Corners_From_Two_Edges(ab.a, ab.b, bc.a, bc.b, out)) out[0] = out[1] = out[2] = 0;
-  };
-
-  if (!points.empty() || !faces.empty()) {
-    if (groups.size() <= 1) {
-      // One layer holds everything as read.
-      tag_DXF_LAYER* l = makeLayer(base, groups.empty() ? nullptr : &groups.begin()->first);
-      std::vector<int> all(points.size());
-      for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
-      std::vector<std::array<int, 6>> fl;
-      if (v.errorCount == 0)
-        for (const Face& f : faces) {
-          int k[3];
-          corners(f.slots, k);
-          fl.push_back({f.slots[0], f.slots[1], f.slots[2], k[0], k[1], k[2]});
-        }
-      if (!l || !makeChunk(l, all, edges, fl)) ++v.errorCount;
-    } else {
-      // Each material's faces move to a chunk of their own with the points
-      // and edges they use; points and edges no face uses stay with the first.
-      std::vector<char> usedPoint(points.size(), 0), usedEdge(edges.size(), 0);
-      for (const Face& f : faces)
-        for (int s : f.slots) {
-          usedEdge[size_t(s)] = 1;
-          usedPoint[size_t(edges[size_t(s)].a)] = usedPoint[size_t(edges[size_t(s)].b)] = 1;
-        }
-      int counter = 1;
-      bool first = true;
-      for (const auto& [mat, list] : groups) {
-        char name[80];
-        if (first) {
-          my_strncpy(name, sizeof name, base, 79);
-          name[79] = 0;
-        } else {
-          my_sprintf(name, sizeof name, "%s_%0*d", base, width, counter++);
-        }
-        tag_DXF_LAYER* l = makeLayer(name, &mat);
-        if (!l) {
-          ++v.errorCount;
-          break;
-        }
-        std::vector<int> pmap(points.size(), -1), emap(edges.size(), -1), vl;
-        std::vector<Edge> el;
-        auto usePoint = [&](int p) {
-          if (pmap[size_t(p)] < 0) {
-            pmap[size_t(p)] = int(vl.size());
-            vl.push_back(p);
-          }
-          return pmap[size_t(p)];
-        };
-        auto useEdge = [&](int e) {
-          if (emap[size_t(e)] < 0) {
-            emap[size_t(e)] = int(el.size());
-            el.push_back({usePoint(edges[size_t(e)].a), usePoint(edges[size_t(e)].b)});
-          }
-          return emap[size_t(e)];
-        };
-        if (first) {
-          for (size_t i = 0; i < points.size(); ++i)
-            if (!usedPoint[i]) usePoint(int(i));
-          for (size_t i = 0; i < edges.size(); ++i)
-            if (!usedEdge[i]) useEdge(int(i));
-        }
-        std::vector<std::array<int, 6>> fl;
-        for (int fi : list) {
-          const Face& f = faces[size_t(fi)];
-          int k[3];
-          corners(f.slots, k);
-          const int e0 = useEdge(f.slots[0]), e1 = useEdge(f.slots[1]), e2 = useEdge(f.slots[2]);
-          fl.push_back({e0, e1, e2, usePoint(k[0]), usePoint(k[1]), usePoint(k[2])});
-        }
-        if (!makeChunk(l, vl, el, fl)) {
-          ++v.errorCount;
-          break;
-        }
-        first = false;
-      }
-    }
-  }
+  Sculpt_Builder builder(v, d);
+  builder.Build(groups, base, width);
   // The layers made here (and any layer still without one) take the DXF
   // colour nearest to their diffuse colour.
   if (m->firstDXF)
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-      if (made.count(l) || l->origLD.colorNumber <= 0 || l->origLD.colorNumber > 255) v.Set_origLD_ColorNumber(l);
+      if (builder.Made().count(l) || l->origLD.colorNumber <= 0 || l->origLD.colorNumber > 255)
+        v.Set_origLD_ColorNumber(l);
   Mesh_InMsg(v, ".");
 }
 

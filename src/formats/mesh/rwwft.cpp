@@ -1027,13 +1027,186 @@ void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
   }
 }
 
+int TRwwft::Write_Layer_Vertices(uint64_t stream, const std::vector<tag_DXF_DATA*>& meshes,
+                                 const std::vector<tag_DXF_DATA*>& lines) {
+  TVexaBase& v = *vexa_;
+  auto ok = [&] { return v.lastWriteResult >= 0 && v.errorCount == 0; };
+  int written = 0;
+  LineBatch out(v, stream);
+  const char* pattern = v.vertOutFormatStr;
+  const bool companion = Mesh_CompanionSave(v) != 0;
+  for (auto* list : {&meshes, &lines})
+    for (tag_DXF_DATA* c : *list)
+      for (int i = 0; i < c->vertexCount && ok(); ++i) {
+        tag_FVECTOR o = {};
+        if (tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, i)) v.Scale_FVector_By_OutFactor(&o, vx);
+        out.Put("v ", 2);
+        // A Viewpoint scene's y axis is the model's z axis, and its z the
+        // model's y (the scene's positions are written the same way).
+        out.Number(pattern, o.x);
+        out.Put(" ", 1);
+        out.Number(pattern, o.z);
+        out.Put(" ", 1);
+        out.Number(pattern, companion ? o.y : -o.y);
+        out.EndLine();
+        ++written;
+      }
+  return written;
+}
+
+// Texture coordinates and normals: the distinct entries of each chunk's lists.
+void TRwwft::Write_Layer_Lists(uint64_t stream, const std::vector<tag_DXF_DATA*>& meshes) {
+  TVexaBase& v = *vexa_;
+  auto ok = [&] { return v.lastWriteResult >= 0 && v.errorCount == 0; };
+  for (int kind = 0; kind < 2 && ok(); ++kind) {
+    if (kind == 0 ? !Mesh_UV(v) : !Mesh_VertexNormals(v)) continue;
+    int count = 0;
+    bool firstList = true;
+    for (tag_DXF_DATA* c : meshes) {
+      if (!(kind == 0 ? HasTexels(v, c) : HasNormalList(c))) continue;
+      if (firstList) Write_BlankLine(stream);
+      firstList = false;
+      LineBatch out(v, stream);
+      if (kind == 0) {
+        auto** entries = static_cast<tag_VERTUV**>(c->uvListSort);
+        for (int g = 0; g < c->uvListGroups && ok(); ++g, ++count) {
+          out.Put("vt ", 3);
+          out.Number(v.uvOutFormatStr, entries[g]->u);
+          out.Put(" ", 1);
+          out.Number(v.uvOutFormatStr, entries[g]->v);
+          out.EndLine();
+        }
+      } else {
+        auto** entries = static_cast<tag_VERTNORM**>(c->vertNormSort);
+        for (int g = 0; g < c->vertNormGroups && ok(); ++g, ++count) {
+          out.Put("vn ", 3);
+          out.Number(v.normOutFormatStr, entries[g]->x);
+          out.Put(" ", 1);
+          out.Number(v.normOutFormatStr, entries[g]->z);
+          out.Put(" ", 1);
+          out.Number(v.normOutFormatStr, Mesh_CompanionSave(v) ? entries[g]->y : -entries[g]->y);
+          out.EndLine();
+        }
+      }
+    }
+    if (count) {
+      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, kind == 0 ? "# %d texture vertices" : "# %d vertex normals",
+                 count);
+      Write_WFT_Buffer(stream, 0);
+    }
+  }
+}
+
+// Faces: corners in reverse slot order (the quad's fourth first), numbers
+// from 1 after the running offsets; texture and normal numbers are the
+// corners' entries in the chunk's lists, taken in the lists' corner order.
+void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>& meshes, int* vertexOffset) {
+  TVexaBase& v = *vexa_;
+  auto ok = [&] { return v.lastWriteResult >= 0 && v.errorCount == 0; };
+  if (!meshes.empty()) Write_BlankLine(stream);
+  int faces = 0;
+  for (size_t ci = 0; ci < meshes.size() && ok(); ++ci) {
+    tag_DXF_DATA* c = meshes[ci];
+    const bool quads = Mesh_QuadFace(v) && c->quadCount > 0;
+    const auto* uvl = static_cast<const tag_VERTUV*>(c->uvList);
+    const auto* nl = static_cast<const tag_VERTNORM*>(c->vertNormList);
+    const bool tex = Mesh_UV(v) && uvl && c->uvListCount > 0;
+    const bool norm = Mesh_VertexNormals(v) && nl && c->vertNormCount > 0;
+    int uvPos = 0, nPos = 0;
+    auto take = [](auto* list, int listCount, int& pos, int out[4], bool four) {
+      const int need = four ? 4 : 3;
+      if (pos + need <= listCount) {
+        for (int k = 0; k < need; ++k) out[k] = list[pos + k].index;
+        pos += need;
+      } else {
+        out[0] = out[1] = out[2] = out[3] = 0;
+      }
+      if (!four) out[3] = out[2];
+    };
+    LineBatch out(v, stream);
+    for (int fi = 0; fi < c->faceCount && ok(); ++fi) {
+      tag_CONNECT* f = v.Get_Connect(c->faces, fi);
+      if (!f) break;
+      int vi[4] = {f->verts[0], f->verts[1], f->verts[2], f->verts[2]};
+      bool quad = false;
+      if (quads) {
+        if (f->quadPart != 1) continue;  // second halves come with their first
+        if (f->quadMate >= 1 && f->quadMate <= c->faceCount)
+          if (tag_CONNECT* mate = v.Get_Connect(c->faces, f->quadMate - 1)) {
+            vi[3] = mate->verts[1];
+            quad = true;
+          }
+      }
+      int t[4] = {}, n[4] = {};
+      if (tex) take(uvl, c->uvListCount, uvPos, t, quad);
+      if (norm) take(nl, c->vertNormCount, nPos, n, quad);
+      bool valid = true;
+      for (int k = 0; k < (quad ? 4 : 3); ++k) valid = valid && vi[k] >= 0 && vi[k] < c->vertexCount;
+      if (!valid) continue;
+      const bool triangle = !quad || vi[2] == vi[3];
+      out.Put("f", 1);
+      for (int k = triangle ? 2 : 3; k >= 0; --k) {
+        out.Put(" ", 1);
+        out.Int(vi[k] + *vertexOffset + 1);
+        if (tex || norm) out.Put("/", 1);
+        if (tex) out.Int(t[k] + v.objTexelBase + 1);
+        if (norm) {
+          out.Put("/", 1);
+          out.Int(n[k] + v.objNormalBase + 1);
+        }
+      }
+      out.EndLine();
+      ++faces;
+    }
+    *vertexOffset += c->vertexCount;
+    if (tex) v.objTexelBase += c->uvListGroups;
+    if (norm) v.objNormalBase += c->vertNormGroups;
+  }
+  if (faces && ok()) {
+    my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# %d faces", faces);
+    Write_WFT_Buffer(stream, 0);
+  }
+}
+
+// Lines as two-corner faces with each corner twice.
+void TRwwft::Write_Layer_Lines(uint64_t stream, const std::vector<tag_DXF_DATA*>& lines, int* vertexOffset) {
+  TVexaBase& v = *vexa_;
+  auto ok = [&] { return v.lastWriteResult >= 0 && v.errorCount == 0; };
+  if (!lines.empty()) Write_BlankLine(stream);
+  int lineFaces = 0;
+  {
+    LineBatch out(v, stream);
+    for (tag_DXF_DATA* c : lines) {
+      for (int i = 0; i < c->edgeCount && ok(); ++i) {
+        tag_EDGE* e = v.Get_Edge(c->edges, i);
+        if (!e) break;
+        int a = e->startVertex + *vertexOffset + 1, b = e->endVertex + *vertexOffset + 1;
+        out.Put("f ", 2);
+        out.Int(a);
+        out.Put(" ", 1);
+        out.Int(a);
+        out.Put(" ", 1);
+        out.Int(b);
+        out.Put(" ", 1);
+        out.Int(b);
+        out.EndLine();
+        ++lineFaces;
+      }
+      *vertexOffset += c->vertexCount;
+    }
+  }
+  if (lineFaces && Mesh_UV(v) && !Mesh_QuadFace(v)) {
+    my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# %d lines", lineFaces);
+    Write_WFT_Buffer(stream, 0);
+  }
+}
+
 void TRwwft::Write_Layers(uint64_t stream, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   int vertexOffset = 0;
   v.objTexelBase = v.objNormalBase = 0;
   auto ok = [&] { return v.lastWriteResult >= 0 && v.errorCount == 0; };
-  auto blank = [&] { Write_BlankLine(stream); };
   for (tag_DXF_LAYER* l = m->firstLayer; l && ok(); l = l->next) {
     if (!l->display) continue;
     std::vector<tag_DXF_DATA*> meshes, lines;
@@ -1043,176 +1216,25 @@ void TRwwft::Write_Layers(uint64_t stream, tag_DXF_DATA* first) {
       else if (Mesh_SaveLines(v) && c->edges) lines.push_back(c);
     }
     if (meshes.empty() && lines.empty()) continue;
-    // Vertices.
-    blank();
+    Write_BlankLine(stream);
     if (Mesh_ObjGroupName(v)) {
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "g %s", l->outName);
       Write_WFT_Buffer(stream, 0);
-      blank();
+      Write_BlankLine(stream);
     }
-    int written = 0;
-    {
-      LineBatch out(v, stream);
-      const char* pattern = v.vertOutFormatStr;
-      const bool companion = Mesh_CompanionSave(v) != 0;
-      for (auto* list : {&meshes, &lines})
-        for (tag_DXF_DATA* c : *list)
-          for (int i = 0; i < c->vertexCount && ok(); ++i) {
-            tag_FVECTOR o = {};
-            if (tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, i)) v.Scale_FVector_By_OutFactor(&o, vx);
-            out.Put("v ", 2);
-            // A Viewpoint scene's y axis is the model's z axis, and its z the
-            // model's y (the scene's positions are written the same way).
-            out.Number(pattern, o.x);
-            out.Put(" ", 1);
-            out.Number(pattern, o.z);
-            out.Put(" ", 1);
-            out.Number(pattern, companion ? o.y : -o.y);
-            out.EndLine();
-            ++written;
-          }
-    }
-    if (written) {
+    if (const int written = Write_Layer_Vertices(stream, meshes, lines)) {
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# %d vertices", written);
       Write_WFT_Buffer(stream, 0);
     }
-    // Texture coordinates and normals: the distinct entries of each chunk's lists.
-    for (int kind = 0; kind < 2 && ok(); ++kind) {
-      if (kind == 0 ? !Mesh_UV(v) : !Mesh_VertexNormals(v)) continue;
-      int count = 0;
-      bool firstList = true;
-      for (tag_DXF_DATA* c : meshes) {
-        if (!(kind == 0 ? HasTexels(v, c) : HasNormalList(c))) continue;
-        if (firstList) blank();
-        firstList = false;
-        LineBatch out(v, stream);
-        if (kind == 0) {
-          auto** entries = static_cast<tag_VERTUV**>(c->uvListSort);
-          for (int g = 0; g < c->uvListGroups && ok(); ++g, ++count) {
-            out.Put("vt ", 3);
-            out.Number(v.uvOutFormatStr, entries[g]->u);
-            out.Put(" ", 1);
-            out.Number(v.uvOutFormatStr, entries[g]->v);
-            out.EndLine();
-          }
-        } else {
-          auto** entries = static_cast<tag_VERTNORM**>(c->vertNormSort);
-          for (int g = 0; g < c->vertNormGroups && ok(); ++g, ++count) {
-            out.Put("vn ", 3);
-            out.Number(v.normOutFormatStr, entries[g]->x);
-            out.Put(" ", 1);
-            out.Number(v.normOutFormatStr, entries[g]->z);
-            out.Put(" ", 1);
-            out.Number(v.normOutFormatStr, Mesh_CompanionSave(v) ? entries[g]->y : -entries[g]->y);
-            out.EndLine();
-          }
-        }
-      }
-      if (count) {
-        my_sprintf(v.lineBuffer, sizeof v.lineBuffer, kind == 0 ? "# %d texture vertices" : "# %d vertex normals",
-                   count);
-        Write_WFT_Buffer(stream, 0);
-      }
-    }
-    blank();
+    Write_Layer_Lists(stream, meshes);
+    Write_BlankLine(stream);
     my_strcpy(v.lineBuffer, sizeof v.lineBuffer, "s off");
     Write_WFT_Buffer(stream, 0);
-    blank();
+    Write_BlankLine(stream);
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "usemtl %s", l->outName);
     Write_WFT_Buffer(stream, 0);
-    // Faces: corners in reverse slot order (the quad's fourth first), numbers
-    // from 1 after the running offsets; texture and normal numbers are the
-    // corners' entries in the chunk's lists, taken in the lists' corner order.
-    if (!meshes.empty()) blank();
-    int faces = 0;
-    for (size_t ci = 0; ci < meshes.size() && ok(); ++ci) {
-      tag_DXF_DATA* c = meshes[ci];
-      const bool quads = Mesh_QuadFace(v) && c->quadCount > 0;
-      const auto* uvl = static_cast<const tag_VERTUV*>(c->uvList);
-      const auto* nl = static_cast<const tag_VERTNORM*>(c->vertNormList);
-      const bool tex = Mesh_UV(v) && uvl && c->uvListCount > 0;
-      const bool norm = Mesh_VertexNormals(v) && nl && c->vertNormCount > 0;
-      int uvPos = 0, nPos = 0;
-      auto take = [](auto* list, int listCount, int& pos, int out[4], bool four) {
-        const int need = four ? 4 : 3;
-        if (pos + need <= listCount) {
-          for (int k = 0; k < need; ++k) out[k] = list[pos + k].index;
-          pos += need;
-        } else {
-          out[0] = out[1] = out[2] = out[3] = 0;
-        }
-        if (!four) out[3] = out[2];
-      };
-      LineBatch out(v, stream);
-      for (int fi = 0; fi < c->faceCount && ok(); ++fi) {
-        tag_CONNECT* f = v.Get_Connect(c->faces, fi);
-        if (!f) break;
-        int vi[4] = {f->verts[0], f->verts[1], f->verts[2], f->verts[2]};
-        bool quad = false;
-        if (quads) {
-          if (f->quadPart != 1) continue;  // second halves come with their first
-          if (f->quadMate >= 1 && f->quadMate <= c->faceCount)
-            if (tag_CONNECT* mate = v.Get_Connect(c->faces, f->quadMate - 1)) {
-              vi[3] = mate->verts[1];
-              quad = true;
-            }
-        }
-        int t[4] = {}, n[4] = {};
-        if (tex) take(uvl, c->uvListCount, uvPos, t, quad);
-        if (norm) take(nl, c->vertNormCount, nPos, n, quad);
-        bool valid = true;
-        for (int k = 0; k < (quad ? 4 : 3); ++k) valid = valid && vi[k] >= 0 && vi[k] < c->vertexCount;
-        if (!valid) continue;
-        const bool triangle = !quad || vi[2] == vi[3];
-        out.Put("f", 1);
-        for (int k = triangle ? 2 : 3; k >= 0; --k) {
-          out.Put(" ", 1);
-          out.Int(vi[k] + vertexOffset + 1);
-          if (tex || norm) out.Put("/", 1);
-          if (tex) out.Int(t[k] + v.objTexelBase + 1);
-          if (norm) {
-            out.Put("/", 1);
-            out.Int(n[k] + v.objNormalBase + 1);
-          }
-        }
-        out.EndLine();
-        ++faces;
-      }
-      vertexOffset += c->vertexCount;
-      if (tex) v.objTexelBase += c->uvListGroups;
-      if (norm) v.objNormalBase += c->vertNormGroups;
-    }
-    if (faces && ok()) {
-      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# %d faces", faces);
-      Write_WFT_Buffer(stream, 0);
-    }
-    if (!lines.empty()) blank();
-    int lineFaces = 0;
-    {
-      LineBatch out(v, stream);
-      for (tag_DXF_DATA* c : lines) {
-        for (int i = 0; i < c->edgeCount && ok(); ++i) {
-          tag_EDGE* e = v.Get_Edge(c->edges, i);
-          if (!e) break;
-          int a = e->startVertex + vertexOffset + 1, b = e->endVertex + vertexOffset + 1;
-          out.Put("f ", 2);
-          out.Int(a);
-          out.Put(" ", 1);
-          out.Int(a);
-          out.Put(" ", 1);
-          out.Int(b);
-          out.Put(" ", 1);
-          out.Int(b);
-          out.EndLine();
-          ++lineFaces;
-        }
-        vertexOffset += c->vertexCount;
-      }
-    }
-    if (lineFaces && Mesh_UV(v) && !Mesh_QuadFace(v)) {
-      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# %d lines", lineFaces);
-      Write_WFT_Buffer(stream, 0);
-    }
+    Write_Layer_Faces(stream, meshes, &vertexOffset);
+    Write_Layer_Lines(stream, lines, &vertexOffset);
     v.CheckCancelAbort();
   }
 }

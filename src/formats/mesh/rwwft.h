@@ -151,6 +151,13 @@ private:
   bool Make_Polygon_Chunk(tag_DXF_LAYER* layer);
   void Write_MTL(const char* objPath, tag_DXF_DATA* first);
   void Write_Layers(uint64_t stream, tag_DXF_DATA* first);
+  // One layer's part of Write_Layers. Vertex numbers run on through
+  // *vertexOffset; the texture and normal bases are the core's.
+  int Write_Layer_Vertices(uint64_t stream, const std::vector<tag_DXF_DATA*>& meshes,
+                           const std::vector<tag_DXF_DATA*>& lines);
+  void Write_Layer_Lists(uint64_t stream, const std::vector<tag_DXF_DATA*>& meshes);
+  void Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>& meshes, int* vertexOffset);
+  void Write_Layer_Lines(uint64_t stream, const std::vector<tag_DXF_DATA*>& lines, int* vertexOffset);
   void Write_Grid_Body(uint64_t stream);
 
   TVexaBase* vexa_;

@@ -69,6 +69,11 @@ class TRwtddd {
   void Put_U32(uint64_t stream, uint32_t value);
   void Put_LVector(uint64_t stream, const int32_t xyz[3]);
   void Put_Colour_List(uint64_t stream, tag_TDDD_DATA* record, tag_DXF_DATA* first, int which);
+  // The parts of SaveObject, in file order; false when the write must stop.
+  bool Put_Object_Head(uint64_t stream, tag_TDDD_DATA* record);
+  bool Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* record, tag_DXF_DATA* first);
+  bool Put_Object_Colours(uint64_t stream, tag_TDDD_DATA* record, tag_DXF_DATA* first);
+  void Put_Object_Properties(uint64_t stream, tag_LAYERDATA* material);
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_{};

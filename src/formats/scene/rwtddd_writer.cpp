@@ -189,15 +189,13 @@ void TRwtddd::Put_Colour_List(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* f
   if (size & 1) Put(stream, "", 1);
 }
 
-void TRwtddd::SaveObject(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first) {
+// DESC, NAME, SHAP, POSI, AXIS and SIZE.
+bool TRwtddd::Put_Object_Head(uint64_t stream, tag_TDDD_DATA* r) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  const bool wide = v.imagineVersion == 2;
   const bool parent = !r->chunk && !r->colorLayer;
   const bool remembered = parent && Parent_Applies();
   tag_DXF_LAYER* layer = r->chunk ? r->chunk->layer : r->colorLayer;
-  tag_LAYERDATA* material = layer ? &layer->origLD : nullptr;
-  const bool grid = m->demActive != 0;
 
   Put_ID(stream, "DESC", r->chunkSizes[19]);
   char name[120] = {};
@@ -224,7 +222,7 @@ void TRwtddd::SaveObject(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first)
   Put_U16(stream, 2);
   Put_U16(stream, 0);
   v.CheckCancelAbort();
-  if (v.errorCount) return;
+  if (v.errorCount) return false;
   Put_ID(stream, "POSI", 12);
   Put_LVector(stream, r->position);
   auto fixed = [&](const double xyz[3]) {
@@ -241,8 +239,14 @@ void TRwtddd::SaveObject(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first)
   Put_ID(stream, "SIZE", 12);
   fixed(remembered ? m->imagineParent.size : kSize);
   v.CheckCancelAbort();
-  if (v.errorCount) return;
+  return v.errorCount == 0;
+}
 
+// Points, edges and faces (PNTS/PNT2, EDGE/EDG2, FACE/FAC2).
+bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  const bool wide = v.imagineVersion == 2;
+  const bool grid = v.currentModel->demActive != 0;
   // Points: chunks with faces, then lines, then bare points; edges and
   // faces take their offsets from that order.
   auto inOrder = [&](auto&& each) {
@@ -276,7 +280,7 @@ void TRwtddd::SaveObject(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first)
         if (v.errorCount == 0) v.WritePoints(stream, c, 0, 0);
       });
     }
-    if (v.errorCount) return;
+    if (v.errorCount) return false;
   }
   if (r->chunk && r->chunkSizes[6] > 0) {
     Put_ID(stream, wide ? "EDG2" : "EDGE", r->chunkSizes[6]);
@@ -302,7 +306,7 @@ void TRwtddd::SaveObject(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first)
           if (!c->faces && c->edges) edges(c);
         });
     }
-    if (v.errorCount) return;
+    if (v.errorCount) return false;
   }
   if (r->chunk && r->chunkSizes[7] > 0) {
     Put_ID(stream, wide ? "FAC2" : "FACE", r->chunkSizes[7]);
@@ -321,9 +325,18 @@ void TRwtddd::SaveObject(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first)
         offset += c->edgeCount;
       });
     }
-    if (v.errorCount) return;
+    if (v.errorCount) return false;
   }
+  return true;
+}
 
+// COLR, REFL, TRAN (and SPC1), then the per-face colour lists.
+bool TRwtddd::Put_Object_Colours(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  const bool parent = !r->chunk && !r->colorLayer;
+  const bool remembered = parent && Parent_Applies();
+  tag_DXF_LAYER* layer = r->chunk ? r->chunk->layer : r->colorLayer;
+  tag_LAYERDATA* material = layer ? &layer->origLD : nullptr;
   uint8_t rgb[3] = {};
   auto colour = [&](const char* id, const float* fromMaterial, const uint8_t* forParent) {
     Put_ID(stream, id, 4);
@@ -336,7 +349,7 @@ void TRwtddd::SaveObject(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first)
     Put(stream, "", 1);
     Put(stream, rgb, 3);
   };
-  const tag_IMAGINE_PARENT& ip = m->imagineParent;
+  const tag_IMAGINE_PARENT& ip = v.currentModel->imagineParent;
   colour("COLR", material ? material->diffuseRGB : nullptr, remembered ? ip.color : r->color);
   v.CheckCancelAbort();
   colour("REFL", material ? material->reflectionRGB : nullptr, remembered ? ip.reflect : r->parentReflectFilter);
@@ -345,11 +358,15 @@ void TRwtddd::SaveObject(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first)
     colour("SPC1", material ? material->specularRGB : nullptr, nullptr);
     v.CheckCancelAbort();
   }
-  if (v.errorCount) return;
+  if (v.errorCount) return false;
   if (r->faceCount > 0)
     for (int which = 0; which < 3 && v.errorCount == 0; ++which) Put_Colour_List(stream, r, first, which);
-  if (v.errorCount || parent) return;
+  return v.errorCount == 0;
+}
 
+// PRP1 for Imagine 2 and later; MTTR, SPEC and PRP0 before.
+void TRwtddd::Put_Object_Properties(uint64_t stream, tag_LAYERDATA* material) {
+  TVexaBase& v = *vexa_;
   if (v.imagineVersion != 0) {
     uint8_t p[8] = {255, 0, 0, 0, 0, 0, 0, 0};
     if (material) {
@@ -399,6 +416,15 @@ void TRwtddd::SaveObject(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first)
   Put(stream, spec, 2);
   Put_ID(stream, "PRP0", 6);
   Put(stream, prp0, 6);
+}
+
+void TRwtddd::SaveObject(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first) {
+  if (!Put_Object_Head(stream, r) || !Put_Object_Geometry(stream, r, first) || !Put_Object_Colours(stream, r, first))
+    return;
+  // The parent object carries no material properties.
+  if (!r->chunk && !r->colorLayer) return;
+  tag_DXF_LAYER* layer = r->chunk ? r->chunk->layer : r->colorLayer;
+  Put_Object_Properties(stream, layer ? &layer->origLD : nullptr);
 }
 
 // ---- the file ----------------------------------------------------------------------------

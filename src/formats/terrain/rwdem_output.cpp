@@ -92,6 +92,149 @@ void Rwx_Vertex_Line(TVexaBase& v, const char* x, const char* y, const char* z, 
 
 // ---- vertices ----
 
+namespace {
+// One grid vertex in the syntax of the export kind; false for a kind that
+// writes no vertices. n numbers the 3D Studio and 3D Metafile vertices.
+bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (*numText)[40], tag_FVECTOR s, float u,
+                       float tv, int64_t* n, int64_t* objCount) {
+  const int kind = v.exportFileKind;
+  const int type = v.outputType;
+  auto num = [&](int slot, const char* pattern, double value) {
+    v.FormatOutFloat(numText[slot], 40, pattern, value);
+    return numText[slot];
+  };
+  const char* vp = v.vertOutFormatStr;
+  const char* tp = v.uvOutFormatStr;
+  switch (kind) {
+    case kKindDxf:
+      v.aka_Write_DXF_String(stream, 0, "VERTEX");
+      v.aka_Write_DXF_Name(stream, 8, v.currentModel->firstLayer ? v.currentModel->firstLayer->outName : "0");
+      v.aka_Write_DXF_Float(stream, 10, s.x);
+      v.aka_Write_DXF_Float(stream, 20, s.y);
+      v.aka_Write_DXF_Float(stream, 30, s.z);
+      v.aka_Write_DXF_Int(stream, 70, 192);
+      break;
+    case kKindImagine:
+      v.chunkLVector[0] = TVexaBase::Double_To_Imagine_Int32(s.x);
+      v.chunkLVector[1] = TVexaBase::Double_To_Imagine_Int32(s.y);
+      v.chunkLVector[2] = TVexaBase::Double_To_Imagine_Int32(s.z);
+      v.WriteChunk_LVector(stream);
+      break;
+    case kKindLightWave:
+    case kKindModo:
+      v.chunkFloat[0] = my_double_to_float(s.x);
+      v.chunkFloat[1] = my_double_to_float(s.z);
+      v.chunkFloat[2] = my_double_to_float(s.y);
+      v.WriteChunk_Float3(stream);
+      break;
+    case kKindVideoScape:
+      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%.*f %.*f %.*f\n", 4, s.x, 4, s.z, 4, s.y);
+      Grid_Direct_Line(v, stream);
+      break;
+    case kKindSculpt:
+      v.chunkLong[0] = Trunc_Int32(s.x);
+      v.chunkLong[1] = Trunc_Int32(s.y);
+      v.chunkLong[2] = Trunc_Int32(s.z);
+      v.WriteChunk_Long3(stream);
+      break;
+    case kKind3ds:
+      if (type == kOut3dsAscii) {
+        my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "Vertex %lld:  X: %.6f     Y: %.6f     Z: %.6f\r\n",
+                   static_cast<long long>(*n), s.x, s.y, s.z);
+        Grid_Direct_Line(v, stream);
+      } else {
+        v.aka_Write_3DS_Float3(stream, my_double_to_float(s.x), my_double_to_float(s.y), my_double_to_float(s.z));
+      }
+      ++*n;
+      break;
+    case kKindTrueSpace:
+      if (type == kOutTrueSpace) {
+        uint8_t rec[12];
+        Put_LE_Float(rec, my_double_to_float(s.x));
+        Put_LE_Float(rec + 4, my_double_to_float(s.y));
+        Put_LE_Float(rec + 8, my_double_to_float(s.z));
+        Grid_Direct(v, stream, rec, 12);
+      } else {
+        my_sprintf(v.lineBuffer, sizeof v.lineBuffer, kTsVertexText, s.x, s.y, s.z);
+        Grid_Direct_Line(v, stream);
+      }
+      break;
+    case kKindObj:
+      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "v %s %s %s", num(0, vp, s.x), num(1, vp, s.z),
+                 num(2, vp, v.companionSave ? s.y : -s.y));
+      v.aka_Write_WFT_Buffer(stream, 0);
+      ++*objCount;
+      break;
+    case kKindVrml:
+    case kKindOpenInventor:
+      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%s %s %s,", num(0, vp, s.x), num(1, vp, s.z), num(2, vp, -s.y));
+      if (kind == kKindVrml)
+        v.aka_Write_VRML_Buffer(stream, v.demOutIndent, 1);
+      else
+        v.aka_Write_Open_Inventor_Buffer(stream, v.demOutIndent);
+      break;
+    case kKindX3d:
+      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%s %s %s,", num(0, vp, s.x), num(1, vp, s.z), num(2, vp, -s.y));
+      v.aka_Write_X3D_Buffer(stream, v.demOutIndent);
+      break;
+    case kKindPov:
+      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "<%s, %s, %s>,", num(0, vp, s.x), num(1, vp, s.z),
+                 num(2, vp, s.y));
+      v.aka_Write_POV_Buffer(stream, 2);
+      break;
+    case kKindRealiMation: {
+      uint8_t rec[12];
+      Put_LE_Float(rec, my_double_to_float(s.x));
+      Put_LE_Float(rec + 4, my_double_to_float(s.z));
+      Put_LE_Float(rec + 8, my_double_to_float(s.y));
+      Grid_Direct(v, stream, rec, 12);
+      break;
+    }
+    case kKindRwx:
+      if (w.uv)
+        Rwx_Vertex_Line(v, num(0, vp, s.x), num(1, vp, s.z), num(2, vp, -s.y), num(3, tp, u),
+                        num(4, tp, 1.0 - double(tv)));
+      else
+        Rwx_Vertex_Line(v, num(0, vp, s.x), num(1, vp, s.z), num(2, vp, -s.y), nullptr, nullptr);
+      v.aka_Write_RWX_Buffer(stream, v.demOutIndent);
+      break;
+    case kKind3dmf:
+      if (type == kOut3dmfAscii) {
+        my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%.6f %.6f %.6f #%lld", s.x, s.z, -s.y,
+                   static_cast<long long>(*n));
+        v.aka_Write_3DMF_Buffer(stream, v.demOutIndent);
+      } else {
+        v.chunkFloat[0] = my_double_to_float(s.x);
+        v.chunkFloat[1] = my_double_to_float(s.z);
+        v.chunkFloat[2] = my_double_to_float(-s.y);
+        v.WriteChunk_Float3(stream);
+      }
+      ++*n;
+      break;
+    case kKindMayaMa: v.aka_Write_MA_Vertex(stream, &s); break;
+    case kKindDirectX: v.aka_Write_DirectX_Vertex(stream, &s); break;
+    case kKindXsi: v.aka_Write_XSI_Vertex(stream, &s); break;
+    case kKindXgl: v.aka_Write_XGL_Vertex(stream, &s); break;
+    case kKindCollada: v.aka_Write_DAE_Vertex(stream, &s, u, tv); break;
+    case kKindStk:
+      if (w.uv)
+        my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%s %s %s %s %s", num(0, vp, s.x), num(1, vp, s.y),
+                   num(2, vp, s.z), num(3, tp, u), num(4, tp, tv));
+      else
+        my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%s %s %s", num(0, vp, s.x), num(1, vp, s.y),
+                   num(2, vp, s.z));
+      v.aka_Write_STK_Buffer(stream, 3);
+      break;
+    case kKindCableMod: v.aka_Write_CableMod_Vertex(stream, &s); break;
+    case kKindKerkythea: v.aka_Write_Kerkythea_Vertex(stream, &s, u, tv); break;
+    case kKindXaml: v.aka_Write_XAML_Vertex(stream, &s, u, 1.0f - tv); break;
+    default: return false;
+  }
+  return true;
+}
+}  // namespace
+
+
 void TRwdem::Write_Vertexs_From_DEM(uint64_t stream) {
   TVexaBase& v = *vexa_;
   Grid_Walk w;
@@ -101,12 +244,6 @@ void TRwdem::Write_Vertexs_From_DEM(uint64_t stream) {
   // VRML 2.0 and X3D may write the grid as heights alone, north row first.
   const bool heightsOnly = (kind == kKindVrml && type == kOutVrml2 && v.vrmlElevationGrid) ||
                            (kind == kKindX3d && v.x3dElevationGrid);
-  auto num = [&](int slot, const char* pattern, double value) {
-    v.FormatOutFloat(numText_[slot], sizeof numText_[slot], pattern, value);
-    return numText_[slot];
-  };
-  const char* vp = v.vertOutFormatStr;
-  const char* tp = v.uvOutFormatStr;
   int64_t n = 0;         // running vertex number (also the heights on the current line)
   int64_t objCount = 0;  // Wavefront vertices written
   // A counted error ends the walk: nothing written after a failure is of use.
@@ -119,7 +256,8 @@ void TRwdem::Write_Vertexs_From_DEM(uint64_t stream) {
       if (heightsOnly) {
         if (n == 0 && !v.noIndent)
           for (int i = 0; i < v.demOutIndent && i < 200 && v.errorCount == 0; ++i) Grid_Direct(v, stream, "  ", 2);
-        my_sprintf(v.lineBuffer, sizeof v.lineBuffer, " %s,", num(2, vp, s.z));
+        v.FormatOutFloat(numText_[2], sizeof numText_[2], v.vertOutFormatStr, s.z);
+        my_sprintf(v.lineBuffer, sizeof v.lineBuffer, " %s,", numText_[2]);
         Grid_Direct_Line(v, stream);
         if (++n == 8) {
           n = 0;
@@ -127,131 +265,7 @@ void TRwdem::Write_Vertexs_From_DEM(uint64_t stream) {
         }
         continue;
       }
-      switch (kind) {
-        case kKindDxf:
-          v.aka_Write_DXF_String(stream, 0, "VERTEX");
-          v.aka_Write_DXF_Name(stream, 8, v.currentModel->firstLayer ? v.currentModel->firstLayer->outName : "0");
-          v.aka_Write_DXF_Float(stream, 10, s.x);
-          v.aka_Write_DXF_Float(stream, 20, s.y);
-          v.aka_Write_DXF_Float(stream, 30, s.z);
-          v.aka_Write_DXF_Int(stream, 70, 192);
-          break;
-        case kKindImagine:
-          v.chunkLVector[0] = TVexaBase::Double_To_Imagine_Int32(s.x);
-          v.chunkLVector[1] = TVexaBase::Double_To_Imagine_Int32(s.y);
-          v.chunkLVector[2] = TVexaBase::Double_To_Imagine_Int32(s.z);
-          v.WriteChunk_LVector(stream);
-          break;
-        case kKindLightWave:
-        case kKindModo:
-          v.chunkFloat[0] = my_double_to_float(s.x);
-          v.chunkFloat[1] = my_double_to_float(s.z);
-          v.chunkFloat[2] = my_double_to_float(s.y);
-          v.WriteChunk_Float3(stream);
-          break;
-        case kKindVideoScape:
-          my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%.*f %.*f %.*f\n", 4, s.x, 4, s.z, 4, s.y);
-          Grid_Direct_Line(v, stream);
-          break;
-        case kKindSculpt:
-          v.chunkLong[0] = Trunc_Int32(s.x);
-          v.chunkLong[1] = Trunc_Int32(s.y);
-          v.chunkLong[2] = Trunc_Int32(s.z);
-          v.WriteChunk_Long3(stream);
-          break;
-        case kKind3ds:
-          if (type == kOut3dsAscii) {
-            my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "Vertex %lld:  X: %.6f     Y: %.6f     Z: %.6f\r\n",
-                       static_cast<long long>(n), s.x, s.y, s.z);
-            Grid_Direct_Line(v, stream);
-          } else {
-            v.aka_Write_3DS_Float3(stream, my_double_to_float(s.x), my_double_to_float(s.y), my_double_to_float(s.z));
-          }
-          ++n;
-          break;
-        case kKindTrueSpace:
-          if (type == kOutTrueSpace) {
-            uint8_t rec[12];
-            Put_LE_Float(rec, my_double_to_float(s.x));
-            Put_LE_Float(rec + 4, my_double_to_float(s.y));
-            Put_LE_Float(rec + 8, my_double_to_float(s.z));
-            Grid_Direct(v, stream, rec, 12);
-          } else {
-            my_sprintf(v.lineBuffer, sizeof v.lineBuffer, kTsVertexText, s.x, s.y, s.z);
-            Grid_Direct_Line(v, stream);
-          }
-          break;
-        case kKindObj:
-          my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "v %s %s %s", num(0, vp, s.x), num(1, vp, s.z),
-                     num(2, vp, v.companionSave ? s.y : -s.y));
-          v.aka_Write_WFT_Buffer(stream, 0);
-          ++objCount;
-          break;
-        case kKindVrml:
-        case kKindOpenInventor:
-          my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%s %s %s,", num(0, vp, s.x), num(1, vp, s.z), num(2, vp, -s.y));
-          if (kind == kKindVrml)
-            v.aka_Write_VRML_Buffer(stream, v.demOutIndent, 1);
-          else
-            v.aka_Write_Open_Inventor_Buffer(stream, v.demOutIndent);
-          break;
-        case kKindX3d:
-          my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%s %s %s,", num(0, vp, s.x), num(1, vp, s.z), num(2, vp, -s.y));
-          v.aka_Write_X3D_Buffer(stream, v.demOutIndent);
-          break;
-        case kKindPov:
-          my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "<%s, %s, %s>,", num(0, vp, s.x), num(1, vp, s.z),
-                     num(2, vp, s.y));
-          v.aka_Write_POV_Buffer(stream, 2);
-          break;
-        case kKindRealiMation: {
-          uint8_t rec[12];
-          Put_LE_Float(rec, my_double_to_float(s.x));
-          Put_LE_Float(rec + 4, my_double_to_float(s.z));
-          Put_LE_Float(rec + 8, my_double_to_float(s.y));
-          Grid_Direct(v, stream, rec, 12);
-          break;
-        }
-        case kKindRwx:
-          if (w.uv)
-            Rwx_Vertex_Line(v, num(0, vp, s.x), num(1, vp, s.z), num(2, vp, -s.y), num(3, tp, u),
-                            num(4, tp, 1.0 - double(tv)));
-          else
-            Rwx_Vertex_Line(v, num(0, vp, s.x), num(1, vp, s.z), num(2, vp, -s.y), nullptr, nullptr);
-          v.aka_Write_RWX_Buffer(stream, v.demOutIndent);
-          break;
-        case kKind3dmf:
-          if (type == kOut3dmfAscii) {
-            my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%.6f %.6f %.6f #%lld", s.x, s.z, -s.y,
-                       static_cast<long long>(n));
-            v.aka_Write_3DMF_Buffer(stream, v.demOutIndent);
-          } else {
-            v.chunkFloat[0] = my_double_to_float(s.x);
-            v.chunkFloat[1] = my_double_to_float(s.z);
-            v.chunkFloat[2] = my_double_to_float(-s.y);
-            v.WriteChunk_Float3(stream);
-          }
-          ++n;
-          break;
-        case kKindMayaMa: v.aka_Write_MA_Vertex(stream, &s); break;
-        case kKindDirectX: v.aka_Write_DirectX_Vertex(stream, &s); break;
-        case kKindXsi: v.aka_Write_XSI_Vertex(stream, &s); break;
-        case kKindXgl: v.aka_Write_XGL_Vertex(stream, &s); break;
-        case kKindCollada: v.aka_Write_DAE_Vertex(stream, &s, u, tv); break;
-        case kKindStk:
-          if (w.uv)
-            my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%s %s %s %s %s", num(0, vp, s.x), num(1, vp, s.y),
-                       num(2, vp, s.z), num(3, tp, u), num(4, tp, tv));
-          else
-            my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%s %s %s", num(0, vp, s.x), num(1, vp, s.y),
-                       num(2, vp, s.z));
-          v.aka_Write_STK_Buffer(stream, 3);
-          break;
-        case kKindCableMod: v.aka_Write_CableMod_Vertex(stream, &s); break;
-        case kKindKerkythea: v.aka_Write_Kerkythea_Vertex(stream, &s, u, tv); break;
-        case kKindXaml: v.aka_Write_XAML_Vertex(stream, &s, u, 1.0f - tv); break;
-        default: return;
-      }
+      if (!Write_Grid_Vertex(v, w, stream, numText_, s, u, tv, &n, &objCount)) return;
     }
   }
   if (v.errorCount) return;

@@ -116,49 +116,455 @@ void TRwdem::Write_Edges_From_DEM(uint64_t stream) {
 
 // ---- faces ----
 
+namespace {
+// Imagine and Maya list faces by their edges: two per cell.
+void Write_Edge_Faces_From_DEM(TVexaBase& v, const Grid_Walk& w, uint64_t stream) {
+  const int kind = v.exportFileKind;
+  int64_t faces = 0;
+  for (int64_t j = 0; j + 1 < w.Ro; ++j)
+    for (int64_t k = 0; k + 1 < w.Co; ++k) {
+      if (faces >= v.demOutFaceCount) return;
+      if (kind == kKindImagine) {
+        const Cell_Edges e = Full_Cell_Edges(w.Co, j, k);
+        const int64_t tri[2][3] = {{e.colK, e.diagonal, e.rowJ}, {e.diagonal, e.rowJ1, e.colK1}};
+        for (const auto& t : tri) {
+          if (v.outputType == kOutImagine2) {
+            for (int q = 0; q < 3; ++q) v.chunkLong[q] = int32_t(t[q]);
+            v.WriteChunk_Long3(stream);
+          } else {
+            for (int q = 0; q < 3; ++q) v.chunkFace[q] = uint16_t(t[q]);
+            v.WriteChunk_Face(stream);
+          }
+          if (v.errorCount) return;
+        }
+      } else {
+        const Cell_Edges e = Maya_Cell_Edges(w.Co, j, k);
+        const int first[3] = {int(e.rowJ), int(e.colK), 0};
+        const int second[3] = {int(e.rowJ1), int(e.colK1), 0};
+        v.aka_Write_MA_Face(stream, 4, nullptr, first, second, w.uv ? 1 : 0);
+      }
+      faces += 2;
+      if (v.errorCount) return;
+    }
+}
+
+// One output cell: its output vertices a, b, c, d and the grid rows and
+// columns of its corners.
+struct Grid_Cell {
+  int64_t a, b, c, d;
+  int64_t rowA, rowC, colA, colB;
+  long long A1() const { return a + 1; }
+  long long B1() const { return b + 1; }
+  long long C1() const { return c + 1; }
+  long long D1() const { return d + 1; }
+};
+
+// The faces of the formats that list corners, cell by cell; it keeps what
+// the cells share (face numbers, the lowest STL coordinate).
+class Grid_Corner_Faces {
+ public:
+  Grid_Corner_Faces(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (*numText)[40])
+      : v_(v), w_(w), stream_(stream), numText_(numText), kind_(v.exportFileKind), type_(v.outputType) {
+    tag_OBJECT_DATA* m = v.currentModel;
+    layer_ = w.g->proxyLayer;
+    if (!layer_ && m->firstDXF) layer_ = m->firstDXF->layer;
+    firstLayer_ = m->firstLayer;
+    firstLayerName_ = m->firstLayer ? m->firstLayer->outName : "0";
+    lw1_ = kind_ == kKindLightWave && type_ == kOutLightWave1;
+    // Sculpt: every face carries the grid layer's colour and surface code.
+    if (layer_) {
+      for (int k = 0; k < 3; ++k) sculptTail_[k] = uint8_t(my_change_float_to_256_int(layer_->origLD.diffuseRGB[k]));
+      sculptTail_[3] = uint8_t((layer_->origLD.smooth ? 0x80 : 0) | (layer_->origLD.scTexture & 0x7F));
+    }
+  }
+
+  // False once a write failed.
+  bool Write(const Grid_Cell& cell);
+  // What follows the last face: the STL coordinate warning, OBJ's face count.
+  void Finish();
+
+ private:
+  template <class... T>
+  void Text(const char* format, T... values) {
+    my_sprintf(v_.lineBuffer, sizeof v_.lineBuffer, format, values...);
+  }
+  void Dxf(const Grid_Cell& q);
+  void LightWave(const Grid_Cell& q);
+  void Sculpt_Face(int64_t a, int64_t b, int64_t c);
+  void ThreeDs(const Grid_Cell& q);
+  void TrueSpace(const Grid_Cell& q);
+  bool Stl(const Grid_Cell& q);
+  bool Stl_Line(const char* indent, const char* text);
+  bool Stl_Facet(const tag_FVECTOR& p0, const tag_FVECTOR& p1, const tag_FVECTOR& p2);
+  void Lightscape(const Grid_Cell& q);
+  void Normals_Or_Quads(const Grid_Cell& q);
+  void Xgl(const Grid_Cell& q);
+
+  TVexaBase& v_;
+  const Grid_Walk& w_;
+  const uint64_t stream_;
+  char (*numText_)[40];
+  const int kind_, type_;
+  const tag_DXF_LAYER* layer_ = nullptr;
+  tag_DXF_LAYER* firstLayer_ = nullptr;
+  const char* firstLayerName_ = "0";
+  bool lw1_ = false;
+  uint8_t sculptTail_[4] = {0, 0, 0, 0};
+  double lowest_ = std::numeric_limits<double>::infinity();
+  int64_t faces_ = 0, faceLabel_ = 0;
+};
+
+void Grid_Corner_Faces::Dxf(const Grid_Cell& q) {
+  if (v_.dxfFaceEntity == 0) {
+    v_.aka_Write_DXF_String(stream_, 0, "VERTEX");
+    v_.aka_Write_DXF_Name(stream_, 8, firstLayerName_);
+    for (int i = 0; i < 3; ++i) v_.aka_Write_DXF_Float(stream_, 10 * (i + 1), 0.0);
+    v_.aka_Write_DXF_Int(stream_, 70, 128);
+    const bool ls = v_.lightscapeFaces;
+    const long long order[4] = {ls ? q.A1() : q.C1(), ls ? q.B1() : q.D1(), ls ? q.D1() : q.B1(),
+                                ls ? q.C1() : q.A1()};
+    for (int i = 0; i < 4; ++i) v_.aka_Write_DXF_Int(stream_, 71 + i, int(order[i]));
+    return;
+  }
+  const tag_FVECTOR pA = Grid_Scaled_Point(v_, w_, q.rowA, q.colA), pB = Grid_Scaled_Point(v_, w_, q.rowA, q.colB);
+  const tag_FVECTOR pC = Grid_Scaled_Point(v_, w_, q.rowC, q.colA), pD = Grid_Scaled_Point(v_, w_, q.rowC, q.colB);
+  v_.aka_Write_DXF_String(stream_, 0, "3DFACE");
+  v_.aka_Write_DXF_Name(stream_, 8, firstLayerName_);
+  const tag_FVECTOR* order[4] = {&pC, &pD, &pB, &pA};
+  const tag_FVECTOR* lsOrder[4] = {&pA, &pB, &pD, &pC};
+  for (int i = 0; i < 4 && v_.errorCount == 0; ++i) {
+    const tag_FVECTOR& p = *(v_.lightscapeFaces ? lsOrder[i] : order[i]);
+    v_.aka_Write_DXF_Float(stream_, 10 + i, p.x);
+    v_.aka_Write_DXF_Float(stream_, 20 + i, p.y);
+    v_.aka_Write_DXF_Float(stream_, 30 + i, p.z);
+  }
+}
+
+void Grid_Corner_Faces::LightWave(const Grid_Cell& q) {
+  if (lw1_) {
+    uint8_t rec[12];
+    Put_BE16(rec, 4);
+    Put_BE16(rec + 2, q.c);
+    Put_BE16(rec + 4, q.d);
+    Put_BE16(rec + 6, q.b);
+    Put_BE16(rec + 8, q.a);
+    Put_BE16(rec + 10, layer_ ? layer_->lwSurfaceNumber : 1);
+    Grid_Direct(v_, stream_, rec, 12);
+    return;
+  }
+  // LightWave 2 and MODO: an index above 65279 takes four bytes led by 0xFF.
+  uint8_t rec[18];
+  int n = 2;
+  Put_BE16(rec, 4);
+  for (int64_t index : {q.c, q.d, q.b, q.a}) {
+    if (index <= 65279) {
+      Put_BE16(rec + n, index);
+      n += 2;
+    } else {
+      Put_BE32(rec + n, 0xFF000000LL | (index & 0xFFFFFF));
+      n += 4;
+    }
+  }
+  // A null stream only measures.
+  if (stream_)
+    Grid_Direct(v_, stream_, rec, n);
+  else
+    v_.lwChunkSize += n;
+}
+
+void Grid_Corner_Faces::Sculpt_Face(int64_t a, int64_t b, int64_t c) {
+  uint8_t rec[16];
+  Put_BE32(rec, a);
+  Put_BE32(rec + 4, b);
+  Put_BE32(rec + 8, c);
+  std::memcpy(rec + 12, sculptTail_, 4);
+  Grid_Direct(v_, stream_, rec, 16);
+}
+
+void Grid_Corner_Faces::ThreeDs(const Grid_Cell& q) {
+  if (type_ == kOut3dsAscii) {
+    Text("Face %lld:    A: %lld B: %lld C: %lld AB:1 BC:1 CA:1\r\n", faceLabel_++, (long long)q.a, (long long)q.b,
+         (long long)q.c);
+    if (Grid_Direct_Line(v_, stream_) < 0) return;
+    Text("Face %lld:    A: %lld B: %lld C: %lld AB:1 BC:1 CA:1\r\n", faceLabel_++, (long long)q.b, (long long)q.d,
+         (long long)q.c);
+    Grid_Direct_Line(v_, stream_);
+    return;
+  }
+  uint8_t rec[16];
+  const int64_t corners[6] = {q.a, q.b, q.c, q.b, q.d, q.c};
+  for (int t = 0; t < 2; ++t) {
+    for (int i = 0; i < 3; ++i) Put_LE16(rec + 8 * t + 2 * i, corners[3 * t + i]);
+    Put_LE16(rec + 8 * t + 6, 7);
+  }
+  Grid_Direct(v_, stream_, rec, 16);
+}
+
+void Grid_Corner_Faces::TrueSpace(const Grid_Cell& q) {
+  // Corners in the model's order, as the writer's mesh faces are, so the
+  // ground faces up when read back.
+  const int64_t tri[2][3] = {{q.a, q.b, q.c}, {q.b, q.d, q.c}};
+  // Without the grid's coordinates every corner names the one texture vertex.
+  const bool texels = v_.uvOut != 0;
+  for (const auto& t : tri) {
+    if (Failed(v_)) break;
+    if (type_ == kOutTrueSpace) {
+      uint8_t rec[29] = {};
+      Put_LE16(rec + 1, 3);
+      Put_LE16(rec + 3, 0);
+      for (int i = 0; i < 3; ++i) {
+        Put_LE32(rec + 5 + 8 * i, t[i]);
+        Put_LE32(rec + 9 + 8 * i, texels ? t[i] : 0);
+      }
+      Grid_Direct(v_, stream_, rec, 29);
+    } else {
+      my_strcpy(v_.lineBuffer, sizeof v_.lineBuffer, kTsFaceHead);
+      if (Grid_Direct_Line(v_, stream_) < 0) break;
+      Text(kTsFaceCorners, (long long)t[0], (long long)(texels ? t[0] : 0), (long long)t[1],
+           (long long)(texels ? t[1] : 0), (long long)t[2], (long long)(texels ? t[2] : 0));
+      Grid_Direct_Line(v_, stream_);
+    }
+  }
+}
+
+bool Grid_Corner_Faces::Stl_Line(const char* indent, const char* text) {
+  my_sprintf(v_.lineBuffer, sizeof v_.lineBuffer, "%s%s%s", v_.noIndent ? "" : indent, text, Grid_Line_End(v_));
+  return Grid_Direct_Line(v_, stream_) >= 0;
+}
+
+// StereoLithography: one facet of three scaled corners.
+bool Grid_Corner_Faces::Stl_Facet(const tag_FVECTOR& p0, const tag_FVECTOR& p1, const tag_FVECTOR& p2) {
+  const double ax = p1.x - p0.x, ay = p1.y - p0.y, az = p1.z - p0.z;
+  const double bx = p2.x - p0.x, by = p2.y - p0.y, bz = p2.z - p0.z;
+  double nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
+  v_.UnitVector(&nx, &ny, &nz);
+  const tag_FVECTOR* corners[3] = {&p0, &p1, &p2};
+  if (type_ == kOutStlAscii) {
+    char text[200];
+    const char* pat = v_.normOutFormatStr;
+    v_.FormatOutFloat(numText_[0], 40, pat, nx);
+    v_.FormatOutFloat(numText_[1], 40, pat, nz);
+    v_.FormatOutFloat(numText_[2], 40, pat, -ny);
+    my_sprintf(text, sizeof text, "facet normal %s %s %s", numText_[0], numText_[1], numText_[2]);
+    if (!Stl_Line("  ", text) || !Stl_Line("    ", "outer loop")) return false;
+    for (const tag_FVECTOR* p : corners) {
+      v_.FormatOutFloat(numText_[0], 40, v_.vertOutFormatStr, p->x);
+      v_.FormatOutFloat(numText_[1], 40, v_.vertOutFormatStr, p->z);
+      v_.FormatOutFloat(numText_[2], 40, v_.vertOutFormatStr, -p->y);
+      my_sprintf(text, sizeof text, "vertex %s %s %s", numText_[0], numText_[1], numText_[2]);
+      if (!Stl_Line("      ", text)) return false;
+    }
+    return Stl_Line("    ", "endloop") && Stl_Line("  ", "endfacet");
+  }
+  uint8_t rec[50];
+  Put_LE_Float(rec, my_double_to_float(nx));
+  Put_LE_Float(rec + 4, my_double_to_float(nz));
+  Put_LE_Float(rec + 8, my_double_to_float(-ny));
+  for (int i = 0; i < 3; ++i) {
+    Put_LE_Float(rec + 12 + 12 * i, my_double_to_float(corners[i]->x));
+    Put_LE_Float(rec + 16 + 12 * i, my_double_to_float(corners[i]->z));
+    Put_LE_Float(rec + 20 + 12 * i, my_double_to_float(-corners[i]->y));
+  }
+  rec[48] = rec[49] = 0;
+  return Grid_Direct(v_, stream_, rec, 50) >= 0;
+}
+
+bool Grid_Corner_Faces::Stl(const Grid_Cell& q) {
+  const tag_FVECTOR pA = Grid_Scaled_Point(v_, w_, q.rowA, q.colA), pB = Grid_Scaled_Point(v_, w_, q.rowA, q.colB);
+  const tag_FVECTOR pC = Grid_Scaled_Point(v_, w_, q.rowC, q.colA), pD = Grid_Scaled_Point(v_, w_, q.rowC, q.colB);
+  for (const tag_FVECTOR* p : {&pA, &pB, &pC, &pD}) lowest_ = std::min({lowest_, p->x, p->y, p->z});
+  return Stl_Facet(pC, pA, pB) && Stl_Facet(pC, pB, pD);
+}
+
+void Grid_Corner_Faces::Lightscape(const Grid_Cell& q) {
+  tag_FVECTOR pA = w_.Point(q.rowA, q.colA), pB = w_.Point(q.rowA, q.colB);
+  tag_FVECTOR pC = w_.Point(q.rowC, q.colA), pD = w_.Point(q.rowC, q.colB);
+  if (w_.uv) {
+    const std::pair<tag_FVECTOR*, std::pair<int64_t, int64_t>> corners[4] = {
+        {&pA, {q.rowA, q.colA}}, {&pB, {q.rowA, q.colB}}, {&pC, {q.rowC, q.colA}}, {&pD, {q.rowC, q.colB}}};
+    for (const auto& [p, at] : corners) {
+      p->mark = 1;
+      p->u = w_.U(at.second);
+      p->v = w_.V(at.first);
+    }
+  }
+  v_.Write_LP_Entity(stream_, &pC, &pD, &pB, &pA, firstLayer_);
+}
+
+// XSI, COLLADA and Kerkythea: the normals pass writes one normal per cell,
+// the faces pass its quad (two triangles for Kerkythea).
+void Grid_Corner_Faces::Normals_Or_Quads(const Grid_Cell& q) {
+  if (v_.demNormalsPass) {
+    if (kind_ == kKindKerkythea) return;
+    tag_FVECTOR pA = w_.Point(q.rowA, q.colA), pB = w_.Point(q.rowA, q.colB), pC = w_.Point(q.rowC, q.colA);
+    const tag_FNORMAL normal = v_.Get_Normal(&pC, &pB, &pA);
+    if (kind_ == kKindXsi)
+      v_.aka_Write_XSI_Normal(stream_, &normal);
+    else
+      v_.aka_Write_DAE_Normal(stream_, &normal);
+    return;
+  }
+  if (kind_ == kKindKerkythea) {
+    const int first[3] = {int(q.a), int(q.b), int(q.d)}, second[3] = {int(q.d), int(q.c), int(q.a)};
+    v_.aka_Write_Kerkythea_Face(stream_, first);
+    if (!Failed(v_)) v_.aka_Write_Kerkythea_Face(stream_, second);
+    return;
+  }
+  const int quad[4] = {int(q.a), int(q.b), int(q.d), int(q.c)};
+  if (kind_ == kKindXsi)
+    v_.aka_Write_XSI_Quad(stream_, quad);
+  else
+    v_.aka_Write_DAE_Quad(stream_, quad);
+}
+
+void Grid_Corner_Faces::Xgl(const Grid_Cell& q) {
+  const int uv = w_.uv ? 1 : 0;
+  const tag_FTEXEL tA{w_.U(q.colA), 1.0f - w_.V(q.rowA)}, tB{w_.U(q.colB), 1.0f - w_.V(q.rowA)};
+  const tag_FTEXEL tC{w_.U(q.colA), 1.0f - w_.V(q.rowC)}, tD{w_.U(q.colB), 1.0f - w_.V(q.rowC)};
+  int first[3] = {int(q.a), int(q.b), int(q.c)};
+  tag_FTEXEL firstTc[3] = {tA, tB, tC};
+  v_.aka_Write_XGL_Face(stream_, first, uv, firstTc);
+  if (Failed(v_)) return;
+  int second[3] = {int(q.b), int(q.d), int(q.c)};
+  tag_FTEXEL secondTc[3] = {tB, tD, tC};
+  v_.aka_Write_XGL_Face(stream_, second, uv, secondTc);
+}
+
+bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
+  const long long a = q.a, b = q.b, c = q.c, d = q.d;
+  switch (kind_) {
+    case kKindDxf: Dxf(q); break;
+    case kKindLightWave:
+    case kKindModo: LightWave(q); break;
+    case kKindVideoScape:
+      Text("4 %lld %lld %lld %lld %d\n", c, d, b, a, layer_ ? int(layer_->origLD.vsColor) : 0);
+      Grid_Direct_Line(v_, stream_);
+      break;
+    case kKindSculpt:
+      Sculpt_Face(c, b, a);
+      if (!Failed(v_)) Sculpt_Face(c, d, b);
+      break;
+    case kKind3ds: ThreeDs(q); break;
+    case kKindTrueSpace: TrueSpace(q); break;
+    case kKindObj:
+      if (w_.uv)
+        Text("f %lld/%lld %lld/%lld %lld/%lld %lld/%lld", q.A1(), q.A1(), q.B1(), q.B1(), q.D1(), q.D1(), q.C1(),
+             q.C1());
+      else
+        Text("f %lld %lld %lld %lld", q.A1(), q.B1(), q.D1(), q.C1());
+      v_.aka_Write_WFT_Buffer(stream_, 0);
+      ++faces_;
+      break;
+    case kKindStl:
+      if (!Stl(q)) return false;
+      break;
+    case kKindVrml:
+      Text("%lld, %lld, %lld, %lld, -1,", a, b, d, c);
+      v_.aka_Write_VRML_Buffer(stream_, v_.demOutIndent, 1);
+      break;
+    case kKindX3d:
+    case kKindOpenInventor:
+      Text("%lld, %lld, %lld, %lld, -1,", a, b, d, c);
+      if (kind_ == kKindX3d)
+        v_.aka_Write_X3D_Buffer(stream_, v_.demOutIndent);
+      else
+        v_.aka_Write_Open_Inventor_Buffer(stream_, v_.demOutIndent);
+      break;
+    case kKindPov:
+      Text("<%lld, %lld, %lld>,", c, b, a);
+      if (v_.aka_Write_POV_Buffer(stream_, 2) < 0) break;
+      Text("<%lld, %lld, %lld>,", c, d, b);
+      v_.aka_Write_POV_Buffer(stream_, 2);
+      break;
+    case kKindRealiMation: {
+      const int64_t tri[2][3] = {{c, b, a}, {c, d, b}};
+      for (const auto& t : tri) {
+        if (Failed(v_)) break;
+        Put_LE32(v_.rbsFaceRecord + 8, t[0]);
+        Put_LE32(v_.rbsFaceRecord + 32, t[1]);
+        Put_LE32(v_.rbsFaceRecord + 56, t[2]);
+        Grid_Direct(v_, stream_, v_.rbsFaceRecord, sizeof v_.rbsFaceRecord);
+      }
+      break;
+    }
+    case kKindLightscape: Lightscape(q); break;
+    case kKindRwx:
+      Text("Quad %lld %lld %lld %lld", q.A1(), q.B1(), q.D1(), q.C1());
+      v_.aka_Write_RWX_Buffer(stream_, v_.demOutIndent);
+      break;
+    case kKind3dmf:
+      // A 3D Metafile lists corners the other way round from the model,
+      // as the mesh faces of the same file do.
+      if (type_ == kOut3dmfAscii) {
+        Text("3 %lld %lld %lld #%lld", c, b, a, faceLabel_++);
+        v_.aka_Write_3DMF_Buffer(stream_, v_.demOutIndent);
+        if (Failed(v_)) break;
+        Text("3 %lld %lld %lld #%lld", c, d, b, faceLabel_++);
+        v_.aka_Write_3DMF_Buffer(stream_, v_.demOutIndent);
+      } else {
+        for (int64_t value : {int64_t(3), q.c, q.b, q.a, int64_t(3), q.c, q.d, q.b}) {
+          v_.chunkULong = uint32_t(value);
+          v_.WriteChunk_ULong(stream_);
+          if (v_.errorCount) break;
+        }
+      }
+      break;
+    case kKindDirectX: {
+      const int quad[4] = {int(c), int(d), int(b), int(a)};
+      v_.aka_Write_DirectX_Quad(stream_, quad);
+      break;
+    }
+    case kKindXsi:
+    case kKindCollada:
+    case kKindKerkythea: Normals_Or_Quads(q); break;
+    case kKindXgl: Xgl(q); break;
+    case kKindStk:
+      Text("3 %lld %lld %lld", a, b, c);
+      if (v_.aka_Write_STK_Buffer(stream_, 3) < 0) break;
+      Text("3 %lld %lld %lld", b, d, c);
+      v_.aka_Write_STK_Buffer(stream_, 3);
+      break;
+    case kKindCableMod: {
+      const int first[3] = {int(c), int(b), int(a)}, second[3] = {int(c), int(d), int(b)};
+      v_.aka_Write_CableMod_Face(stream_, first);
+      if (!Failed(v_)) v_.aka_Write_CableMod_Face(stream_, second);
+      break;
+    }
+    case kKindXaml: {
+      const int first[3] = {int(a), int(b), int(c)}, second[3] = {int(b), int(d), int(c)};
+      v_.aka_Write_XAML_Face(stream_, first);
+      if (!Failed(v_)) v_.aka_Write_XAML_Face(stream_, second);
+      break;
+    }
+    default: break;
+  }
+  return !Failed(v_);
+}
+
+void Grid_Corner_Faces::Finish() {
+  if (kind_ == kKindStl && lowest_ <= 0.0 && Mesh_StlCoordinateWarning(v_))
+    Mesh_Warning(v_,
+                 "At least one coordinate is <= 0.0\nThis may cause problems when the object is made in the "
+                 "StereoLithography Apparatus or Printer.",
+                 "Write STL File", &Mesh_StlCoordinateWarning(v_));
+  if (kind_ == kKindObj && faces_ > 0) {
+    my_sprintf(v_.lineBuffer, sizeof v_.lineBuffer, "# %lld faces", static_cast<long long>(faces_));
+    v_.aka_Write_WFT_Buffer(stream_, 0);
+  }
+}
+}  // namespace
+
 void TRwdem::Write_Faces_From_DEM(uint64_t stream) {
   TVexaBase& v = *vexa_;
   Grid_Walk w;
   if (!Make_Grid_Walk(v, &w)) return;
   const int kind = v.exportFileKind;
-  const int type = v.outputType;
-  const bool lw1 = kind == kKindLightWave && type == kOutLightWave1;
+  const bool lw1 = kind == kKindLightWave && v.outputType == kOutLightWave1;
   const bool lw2 = (kind == kKindLightWave || kind == kKindModo) && !lw1;
   // Only LightWave 2 and MODO measure with a null stream.
   if (!stream && !lw2) return;
-  tag_OBJECT_DATA* m = v.currentModel;
-  const tag_DXF_LAYER* layer = w.g->proxyLayer;
-  if (!layer && m->firstDXF) layer = m->firstDXF->layer;
-  const char* firstLayerName = m->firstLayer ? m->firstLayer->outName : "0";
-
-  // ---- edge-based faces: Imagine and Maya ----
   if (kind == kKindImagine || kind == kKindMayaMa) {
-    int64_t faces = 0;
-    for (int64_t j = 0; j + 1 < w.Ro; ++j)
-      for (int64_t k = 0; k + 1 < w.Co; ++k) {
-        if (faces >= v.demOutFaceCount) return;
-        if (kind == kKindImagine) {
-          const Cell_Edges e = Full_Cell_Edges(w.Co, j, k);
-          const int64_t tri[2][3] = {{e.colK, e.diagonal, e.rowJ}, {e.diagonal, e.rowJ1, e.colK1}};
-          for (const auto& t : tri) {
-            if (type == kOutImagine2) {
-              for (int q = 0; q < 3; ++q) v.chunkLong[q] = int32_t(t[q]);
-              v.WriteChunk_Long3(stream);
-            } else {
-              for (int q = 0; q < 3; ++q) v.chunkFace[q] = uint16_t(t[q]);
-              v.WriteChunk_Face(stream);
-            }
-            if (v.errorCount) return;
-          }
-        } else {
-          const Cell_Edges e = Maya_Cell_Edges(w.Co, j, k);
-          const int first[3] = {int(e.rowJ), int(e.colK), 0};
-          const int second[3] = {int(e.rowJ1), int(e.colK1), 0};
-          v.aka_Write_MA_Face(stream, 4, nullptr, first, second, w.uv ? 1 : 0);
-        }
-        faces += 2;
-        if (v.errorCount) return;
-      }
+    Write_Edge_Faces_From_DEM(v, w, stream);
     return;
   }
   if (!Is_One_Of(kind, {kKindDxf, kKindLightWave, kKindModo, kKindVideoScape, kKindSculpt, kKind3ds, kKindTrueSpace,
@@ -167,343 +573,13 @@ void TRwdem::Write_Faces_From_DEM(uint64_t stream) {
                         kKindStk, kKindCableMod, kKindKerkythea, kKindXaml}))
     return;
 
-  // Sculpt: every face carries the grid layer's colour and surface code.
-  uint8_t sculptTail[4] = {0, 0, 0, 0};
-  if (layer) {
-    for (int k = 0; k < 3; ++k) sculptTail[k] = uint8_t(my_change_float_to_256_int(layer->origLD.diffuseRGB[k]));
-    sculptTail[3] = uint8_t((layer->origLD.smooth ? 0x80 : 0) | (layer->origLD.scTexture & 0x7F));
-  }
-  auto sculptFace = [&](int64_t a, int64_t b, int64_t c) {
-    uint8_t rec[16];
-    Put_BE32(rec, a);
-    Put_BE32(rec + 4, b);
-    Put_BE32(rec + 8, c);
-    std::memcpy(rec + 12, sculptTail, 4);
-    Grid_Direct(v, stream, rec, 16);
-  };
-
-  // StereoLithography: one facet of three scaled corners.
-  const bool stlAscii = type == kOutStlAscii;
-  double lowest = std::numeric_limits<double>::infinity();
-  auto stlLine = [&](const char* indent, const char* text) {
-    my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%s%s%s", v.noIndent ? "" : indent, text, Grid_Line_End(v));
-    return Grid_Direct_Line(v, stream) >= 0;
-  };
-  auto stlFacet = [&](const tag_FVECTOR& p0, const tag_FVECTOR& p1, const tag_FVECTOR& p2) {
-    const double ax = p1.x - p0.x, ay = p1.y - p0.y, az = p1.z - p0.z;
-    const double bx = p2.x - p0.x, by = p2.y - p0.y, bz = p2.z - p0.z;
-    double nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
-    v.UnitVector(&nx, &ny, &nz);
-    const tag_FVECTOR* corners[3] = {&p0, &p1, &p2};
-    if (stlAscii) {
-      char text[200];
-      const char* pat = v.normOutFormatStr;
-      v.FormatOutFloat(numText_[0], 40, pat, nx);
-      v.FormatOutFloat(numText_[1], 40, pat, nz);
-      v.FormatOutFloat(numText_[2], 40, pat, -ny);
-      my_sprintf(text, sizeof text, "facet normal %s %s %s", numText_[0], numText_[1], numText_[2]);
-      if (!stlLine("  ", text) || !stlLine("    ", "outer loop")) return false;
-      for (const tag_FVECTOR* p : corners) {
-        v.FormatOutFloat(numText_[0], 40, v.vertOutFormatStr, p->x);
-        v.FormatOutFloat(numText_[1], 40, v.vertOutFormatStr, p->z);
-        v.FormatOutFloat(numText_[2], 40, v.vertOutFormatStr, -p->y);
-        my_sprintf(text, sizeof text, "vertex %s %s %s", numText_[0], numText_[1], numText_[2]);
-        if (!stlLine("      ", text)) return false;
-      }
-      return stlLine("    ", "endloop") && stlLine("  ", "endfacet");
-    }
-    uint8_t rec[50];
-    Put_LE_Float(rec, my_double_to_float(nx));
-    Put_LE_Float(rec + 4, my_double_to_float(nz));
-    Put_LE_Float(rec + 8, my_double_to_float(-ny));
-    for (int i = 0; i < 3; ++i) {
-      Put_LE_Float(rec + 12 + 12 * i, my_double_to_float(corners[i]->x));
-      Put_LE_Float(rec + 16 + 12 * i, my_double_to_float(corners[i]->z));
-      Put_LE_Float(rec + 20 + 12 * i, my_double_to_float(-corners[i]->y));
-    }
-    rec[48] = rec[49] = 0;
-    return Grid_Direct(v, stream, rec, 50) >= 0;
-  };
-
-  // LightWave 2 and MODO: an index above 65279 takes four bytes led by 0xFF.
-  auto lwIndex = [&](uint8_t* p, int64_t index) {
-    if (index <= 65279) {
-      Put_BE16(p, index);
-      return 2;
-    }
-    Put_BE32(p, 0xFF000000LL | (index & 0xFFFFFF));
-    return 4;
-  };
-
-  auto dxfCorner = [&](int slot, const tag_FVECTOR& p) {
-    v.aka_Write_DXF_Float(stream, 10 + slot, p.x);
-    v.aka_Write_DXF_Float(stream, 20 + slot, p.y);
-    v.aka_Write_DXF_Float(stream, 30 + slot, p.z);
-    return v.errorCount == 0;
-  };
-
-  auto text = [&](const char* format, auto... values) { my_sprintf(v.lineBuffer, sizeof v.lineBuffer, format, values...); };
-
-  int64_t faces = 0, faceLabel = 0;
-  bool ended = false;
-  for (int64_t j = 0; j + 1 < w.Ro && !ended; ++j) {
+  Grid_Corner_Faces faces(v, w, stream, numText_);
+  for (int64_t j = 0; j + 1 < w.Ro; ++j) {
     const int64_t rowA = w.Row(j), rowC = w.Row(j + 1);
-    for (int64_t k = 0; k + 1 < w.Co && !ended; ++k) {
-      const int64_t colA = w.Col(k), colB = w.Col(k + 1);
-      const int64_t a = j * w.Co + k, b = a + 1, c = (j + 1) * w.Co + k, d = c + 1;
-      const long long A1 = a + 1, B1 = b + 1, C1 = c + 1, D1 = d + 1;
-      switch (kind) {
-        case kKindDxf:
-          if (v.dxfFaceEntity == 0) {
-            v.aka_Write_DXF_String(stream, 0, "VERTEX");
-            v.aka_Write_DXF_Name(stream, 8, firstLayerName);
-            for (int q = 0; q < 3; ++q) v.aka_Write_DXF_Float(stream, 10 * (q + 1), 0.0);
-            v.aka_Write_DXF_Int(stream, 70, 128);
-            const long long order[4] = {v.lightscapeFaces ? A1 : C1, v.lightscapeFaces ? B1 : D1,
-                                        v.lightscapeFaces ? D1 : B1, v.lightscapeFaces ? C1 : A1};
-            for (int q = 0; q < 4; ++q) v.aka_Write_DXF_Int(stream, 71 + q, int(order[q]));
-          } else {
-            const tag_FVECTOR pA = Grid_Scaled_Point(v, w, rowA, colA), pB = Grid_Scaled_Point(v, w, rowA, colB);
-            const tag_FVECTOR pC = Grid_Scaled_Point(v, w, rowC, colA), pD = Grid_Scaled_Point(v, w, rowC, colB);
-            v.aka_Write_DXF_String(stream, 0, "3DFACE");
-            v.aka_Write_DXF_Name(stream, 8, firstLayerName);
-            const tag_FVECTOR* order[4] = {&pC, &pD, &pB, &pA};
-            const tag_FVECTOR* lsOrder[4] = {&pA, &pB, &pD, &pC};
-            for (int q = 0; q < 4 && v.errorCount == 0; ++q)
-              dxfCorner(q, *(v.lightscapeFaces ? lsOrder[q] : order[q]));
-          }
-          break;
-        case kKindLightWave:
-        case kKindModo:
-          if (lw1) {
-            uint8_t rec[12];
-            Put_BE16(rec, 4);
-            Put_BE16(rec + 2, c);
-            Put_BE16(rec + 4, d);
-            Put_BE16(rec + 6, b);
-            Put_BE16(rec + 8, a);
-            Put_BE16(rec + 10, layer ? layer->lwSurfaceNumber : 1);
-            Grid_Direct(v, stream, rec, 12);
-          } else {
-            uint8_t rec[18];
-            int n = 2;
-            Put_BE16(rec, 4);
-            for (int64_t index : {c, d, b, a}) n += lwIndex(rec + n, index);
-            if (stream)
-              Grid_Direct(v, stream, rec, n);
-            else
-              v.lwChunkSize += n;
-          }
-          break;
-        case kKindVideoScape:
-          text("4 %lld %lld %lld %lld %d\n", (long long)c, (long long)d, (long long)b, (long long)a,
-               layer ? int(layer->origLD.vsColor) : 0);
-          Grid_Direct_Line(v, stream);
-          break;
-        case kKindSculpt:
-          sculptFace(c, b, a);
-          if (!Failed(v)) sculptFace(c, d, b);
-          break;
-        case kKind3ds:
-          if (type == kOut3dsAscii) {
-            text("Face %lld:    A: %lld B: %lld C: %lld AB:1 BC:1 CA:1\r\n", faceLabel++, (long long)a, (long long)b,
-                 (long long)c);
-            if (Grid_Direct_Line(v, stream) < 0) break;
-            text("Face %lld:    A: %lld B: %lld C: %lld AB:1 BC:1 CA:1\r\n", faceLabel++, (long long)b, (long long)d,
-                 (long long)c);
-            Grid_Direct_Line(v, stream);
-          } else {
-            uint8_t rec[16];
-            const int64_t corners[6] = {a, b, c, b, d, c};
-            for (int t = 0; t < 2; ++t) {
-              for (int q = 0; q < 3; ++q) Put_LE16(rec + 8 * t + 2 * q, corners[3 * t + q]);
-              Put_LE16(rec + 8 * t + 6, 7);
-            }
-            Grid_Direct(v, stream, rec, 16);
-          }
-          break;
-        case kKindTrueSpace: {
-          // Corners in the model's order, as the writer's mesh faces are, so
-          // the ground faces up when read back.
-          const int64_t tri[2][3] = {{a, b, c}, {b, d, c}};
-          // Without the grid's coordinates every corner names the one texture vertex.
-          const bool texels = v.uvOut != 0;
-          for (const auto& t : tri) {
-            if (Failed(v)) break;
-            if (type == kOutTrueSpace) {
-              uint8_t rec[29] = {};
-              Put_LE16(rec + 1, 3);
-              Put_LE16(rec + 3, 0);
-              for (int q = 0; q < 3; ++q) {
-                Put_LE32(rec + 5 + 8 * q, t[q]);
-                Put_LE32(rec + 9 + 8 * q, texels ? t[q] : 0);
-              }
-              Grid_Direct(v, stream, rec, 29);
-            } else {
-              my_strcpy(v.lineBuffer, sizeof v.lineBuffer, kTsFaceHead);
-              if (Grid_Direct_Line(v, stream) < 0) break;
-              text(kTsFaceCorners, (long long)t[0], (long long)(texels ? t[0] : 0), (long long)t[1],
-                   (long long)(texels ? t[1] : 0), (long long)t[2], (long long)(texels ? t[2] : 0));
-              Grid_Direct_Line(v, stream);
-            }
-          }
-          break;
-        }
-        case kKindObj:
-          if (w.uv)
-            text("f %lld/%lld %lld/%lld %lld/%lld %lld/%lld", A1, A1, B1, B1, D1, D1, C1, C1);
-          else
-            text("f %lld %lld %lld %lld", A1, B1, D1, C1);
-          v.aka_Write_WFT_Buffer(stream, 0);
-          ++faces;
-          break;
-        case kKindStl: {
-          const tag_FVECTOR pA = Grid_Scaled_Point(v, w, rowA, colA), pB = Grid_Scaled_Point(v, w, rowA, colB);
-          const tag_FVECTOR pC = Grid_Scaled_Point(v, w, rowC, colA), pD = Grid_Scaled_Point(v, w, rowC, colB);
-          for (const tag_FVECTOR* p : {&pA, &pB, &pC, &pD}) lowest = std::min({lowest, p->x, p->y, p->z});
-          if (!stlFacet(pC, pA, pB) || !stlFacet(pC, pB, pD)) ended = true;
-          break;
-        }
-        case kKindVrml:
-          text("%lld, %lld, %lld, %lld, -1,", (long long)a, (long long)b, (long long)d, (long long)c);
-          v.aka_Write_VRML_Buffer(stream, v.demOutIndent, 1);
-          break;
-        case kKindX3d:
-        case kKindOpenInventor:
-          text("%lld, %lld, %lld, %lld, -1,", (long long)a, (long long)b, (long long)d, (long long)c);
-          if (kind == kKindX3d)
-            v.aka_Write_X3D_Buffer(stream, v.demOutIndent);
-          else
-            v.aka_Write_Open_Inventor_Buffer(stream, v.demOutIndent);
-          break;
-        case kKindPov:
-          text("<%lld, %lld, %lld>,", (long long)c, (long long)b, (long long)a);
-          if (v.aka_Write_POV_Buffer(stream, 2) < 0) break;
-          text("<%lld, %lld, %lld>,", (long long)c, (long long)d, (long long)b);
-          v.aka_Write_POV_Buffer(stream, 2);
-          break;
-        case kKindRealiMation: {
-          const int64_t tri[2][3] = {{c, b, a}, {c, d, b}};
-          for (const auto& t : tri) {
-            if (Failed(v)) break;
-            Put_LE32(v.rbsFaceRecord + 8, t[0]);
-            Put_LE32(v.rbsFaceRecord + 32, t[1]);
-            Put_LE32(v.rbsFaceRecord + 56, t[2]);
-            Grid_Direct(v, stream, v.rbsFaceRecord, sizeof v.rbsFaceRecord);
-          }
-          break;
-        }
-        case kKindLightscape: {
-          tag_FVECTOR pA = w.Point(rowA, colA), pB = w.Point(rowA, colB);
-          tag_FVECTOR pC = w.Point(rowC, colA), pD = w.Point(rowC, colB);
-          if (w.uv) {
-            const std::pair<tag_FVECTOR*, std::pair<int64_t, int64_t>> corners[4] = {
-                {&pA, {rowA, colA}}, {&pB, {rowA, colB}}, {&pC, {rowC, colA}}, {&pD, {rowC, colB}}};
-            for (const auto& [p, at] : corners) {
-              p->mark = 1;
-              p->u = w.U(at.second);
-              p->v = w.V(at.first);
-            }
-          }
-          v.Write_LP_Entity(stream, &pC, &pD, &pB, &pA, m->firstLayer);
-          break;
-        }
-        case kKindRwx:
-          text("Quad %lld %lld %lld %lld", A1, B1, D1, C1);
-          v.aka_Write_RWX_Buffer(stream, v.demOutIndent);
-          break;
-        case kKind3dmf:
-          // A 3D Metafile lists corners the other way round from the model,
-          // as the mesh faces of the same file do.
-          if (type == kOut3dmfAscii) {
-            text("3 %lld %lld %lld #%lld", (long long)c, (long long)b, (long long)a, faceLabel++);
-            v.aka_Write_3DMF_Buffer(stream, v.demOutIndent);
-            if (Failed(v)) break;
-            text("3 %lld %lld %lld #%lld", (long long)c, (long long)d, (long long)b, faceLabel++);
-            v.aka_Write_3DMF_Buffer(stream, v.demOutIndent);
-          } else {
-            for (int64_t value : {int64_t(3), c, b, a, int64_t(3), c, d, b}) {
-              v.chunkULong = uint32_t(value);
-              v.WriteChunk_ULong(stream);
-              if (v.errorCount) break;
-            }
-          }
-          break;
-        case kKindDirectX: {
-          const int quad[4] = {int(c), int(d), int(b), int(a)};
-          v.aka_Write_DirectX_Quad(stream, quad);
-          break;
-        }
-        case kKindXsi:
-        case kKindCollada:
-        case kKindKerkythea: {
-          if (v.demNormalsPass) {
-            if (kind == kKindKerkythea) break;
-            tag_FVECTOR pA = w.Point(rowA, colA), pB = w.Point(rowA, colB), pC = w.Point(rowC, colA);
-            const tag_FNORMAL normal = v.Get_Normal(&pC, &pB, &pA);
-            if (kind == kKindXsi)
-              v.aka_Write_XSI_Normal(stream, &normal);
-            else
-              v.aka_Write_DAE_Normal(stream, &normal);
-            break;
-          }
-          if (kind == kKindKerkythea) {
-            const int first[3] = {int(a), int(b), int(d)}, second[3] = {int(d), int(c), int(a)};
-            v.aka_Write_Kerkythea_Face(stream, first);
-            if (!Failed(v)) v.aka_Write_Kerkythea_Face(stream, second);
-            break;
-          }
-          const int quad[4] = {int(a), int(b), int(d), int(c)};
-          if (kind == kKindXsi)
-            v.aka_Write_XSI_Quad(stream, quad);
-          else
-            v.aka_Write_DAE_Quad(stream, quad);
-          break;
-        }
-        case kKindXgl: {
-          const int uv = w.uv ? 1 : 0;
-          const tag_FTEXEL tA{w.U(colA), 1.0f - w.V(rowA)}, tB{w.U(colB), 1.0f - w.V(rowA)};
-          const tag_FTEXEL tC{w.U(colA), 1.0f - w.V(rowC)}, tD{w.U(colB), 1.0f - w.V(rowC)};
-          int first[3] = {int(a), int(b), int(c)};
-          tag_FTEXEL firstTc[3] = {tA, tB, tC};
-          v.aka_Write_XGL_Face(stream, first, uv, firstTc);
-          if (Failed(v)) break;
-          int second[3] = {int(b), int(d), int(c)};
-          tag_FTEXEL secondTc[3] = {tB, tD, tC};
-          v.aka_Write_XGL_Face(stream, second, uv, secondTc);
-          break;
-        }
-        case kKindStk:
-          text("3 %lld %lld %lld", (long long)a, (long long)b, (long long)c);
-          if (v.aka_Write_STK_Buffer(stream, 3) < 0) break;
-          text("3 %lld %lld %lld", (long long)b, (long long)d, (long long)c);
-          v.aka_Write_STK_Buffer(stream, 3);
-          break;
-        case kKindCableMod: {
-          const int first[3] = {int(c), int(b), int(a)}, second[3] = {int(c), int(d), int(b)};
-          v.aka_Write_CableMod_Face(stream, first);
-          if (!Failed(v)) v.aka_Write_CableMod_Face(stream, second);
-          break;
-        }
-        case kKindXaml: {
-          const int first[3] = {int(a), int(b), int(c)}, second[3] = {int(b), int(d), int(c)};
-          v.aka_Write_XAML_Face(stream, first);
-          if (!Failed(v)) v.aka_Write_XAML_Face(stream, second);
-          break;
-        }
-        default: break;
-      }
-      if (Failed(v)) ended = true;
+    for (int64_t k = 0; k + 1 < w.Co; ++k) {
+      const int64_t a = j * w.Co + k, c = (j + 1) * w.Co + k;
+      if (!faces.Write({a, a + 1, c, c + 1, rowA, rowC, w.Col(k), w.Col(k + 1)})) return;
     }
   }
-  if (ended) return;
-  if (kind == kKindStl && lowest <= 0.0 && Mesh_StlCoordinateWarning(v))
-    Mesh_Warning(v,
-                 "At least one coordinate is <= 0.0\nThis may cause problems when the object is made in the "
-                 "StereoLithography Apparatus or Printer.",
-                 "Write STL File", &Mesh_StlCoordinateWarning(v));
-  if (kind == kKindObj && faces > 0) {
-    my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# %lld faces", static_cast<long long>(faces));
-    v.aka_Write_WFT_Buffer(stream, 0);
-  }
+  faces.Finish();
 }

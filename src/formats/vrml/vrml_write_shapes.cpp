@@ -55,162 +55,173 @@ void TRwvrml::Write_Texture_Node(uint64_t stream, tag_DXF_LAYER* layer, int leve
   Yup_Line(v, stream, level, "}");
 }
 
-void TRwvrml::Write_Face_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int L, bool uv,
-                               bool gridUv, bool normals, bool colours) {
-  TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
-  const bool grid = m->demActive != 0;
-  const bool gridForm = grid && isVrml2 && v.vrmlElevationGrid;
-  const bool textureNode = layer->origLD.textureName[0] && (uv || gridUv);
-  const bool texCoords = uv || (gridUv && !gridForm);
-  const bool nested = v.avatarOut || v.hierarchyOutput;
-  // The list lines of one chunk set, from the mesh or from the grid.
-  auto points = [&](int level) {
+// One layer's face shape: what it carries and its list lines, from the
+// mesh or from the grid.
+struct TRwvrml::Face_Shape {
+  TVexaBase& v;
+  uint64_t stream;
+  tag_DXF_LAYER* layer;
+  tag_DXF_DATA* first;
+  int L;
+  bool grid, gridForm, gridUv, textureNode, texCoords, normals, colours;
+  int* demUvIndent;
+
+  void Points(int level) const {
     if (grid) {
       v.demOutIndent = level;
       if (!Yup_Failed(v)) v.aka_Write_Vertexs_From_DEM(stream);
     } else {
       Yup_Write_Face_Points(v, stream, layer, first, level);
     }
-  };
-  auto faces = [&](int level) {
+  }
+  void Faces(int level) const {
     if (grid) {
       v.demOutIndent = level;
       if (!Yup_Failed(v)) v.aka_Write_Faces_From_DEM(stream);
     } else {
       Yup_Write_Face_Indexes(v, stream, layer, first, level);
     }
-  };
-  auto uvs = [&](int level) {
+  }
+  void Uvs(int level) const {
     if (grid) {
-      demUvIndent = L;
+      *demUvIndent = L;
       if (!Yup_Failed(v)) v.aka_Write_UVs_From_DEM(stream);
     } else {
       Yup_Write_Distinct(v, stream, layer, first, Yup_List::kUv, level);
     }
-  };
-  auto uvIndexes = [&](int level) {
+  }
+  void Uv_Indexes(int level) const {
     if (grid)
-      faces(level);  // the grid's texture coordinates are numbered as its vertices
+      Faces(level);  // the grid's texture coordinates are numbered as its vertices
     else
       Yup_Write_Corner_Indexes(v, stream, layer, first, Yup_List::kUv, level);
-  };
-
-  if (!isVrml2) {
-    Yup_Line(v, stream, L, "DEF %s Separator {", layer->outName);
-    Yup_Line(v, stream, L + 1, "Material {");
-    Write_Material_Lines(stream, layer, L + 2, true);
-    Yup_Line(v, stream, L + 1, "}");
-    if (textureNode) Write_Texture_Node(stream, layer, L + 1);
-    Yup_Line(v, stream, L + 1, "Coordinate3 {");
-    Yup_Line(v, stream, L + 2, "point [");
-    points(L + 3);
-    Yup_Line(v, stream, L + 2, "]");
-    Yup_Line(v, stream, L + 1, "}");
-    if (normals) {
-      Yup_Line(v, stream, L + 1, "Normal {");
-      Yup_Line(v, stream, L + 2, "vector [");
-      Yup_Write_Distinct(v, stream, layer, first, Yup_List::kNormal, L + 3);
-      Yup_Line(v, stream, L + 2, "]");
-      Yup_Line(v, stream, L + 1, "}");
-      Yup_Line(v, stream, L + 1, "NormalBinding {");
-      Yup_Line(v, stream, L + 2, "value PER_VERTEX_INDEXED");
-      Yup_Line(v, stream, L + 1, "}");
-    }
-    if (texCoords) {
-      Yup_Line(v, stream, L + 1, "TextureCoordinate2 {");
-      Yup_Line(v, stream, L + 2, "point [");
-      uvs(L + 3);
-      Yup_Line(v, stream, L + 2, "]");
-      Yup_Line(v, stream, L + 1, "}");
-    }
-    Yup_Line(v, stream, L + 1, "IndexedFaceSet {");
-    Yup_Line(v, stream, L + 2, "coordIndex [");
-    faces(L + 3);
-    Yup_Line(v, stream, L + 2, "]");
-    if (normals) {
-      Yup_Line(v, stream, L + 2, "normalIndex [");
-      Yup_Write_Corner_Indexes(v, stream, layer, first, Yup_List::kNormal, L + 3);
-      Yup_Line(v, stream, L + 2, "]");
-    }
-    if (texCoords) {
-      Yup_Line(v, stream, L + 2, "textureCoordIndex [");
-      uvIndexes(L + 3);
-      Yup_Line(v, stream, L + 2, "]");
-    }
-    Yup_Line(v, stream, L + 1, "}");
-    Yup_Line(v, stream, L, "}");
-    return;
   }
+  void Line(int level, const char* text) const { Yup_Line(v, stream, level, "%s", text); }
+};
 
-  if (nested)
-    Yup_Line(v, stream, L, "Shape {");
+void TRwvrml::Write_Face_Separator(const Face_Shape& s) {
+  TVexaBase& v = s.v;
+  const uint64_t stream = s.stream;
+  const int L = s.L;
+  Yup_Line(v, stream, L, "DEF %s Separator {", s.layer->outName);
+  s.Line(L + 1, "Material {");
+  Write_Material_Lines(stream, s.layer, L + 2, true);
+  s.Line(L + 1, "}");
+  if (s.textureNode) Write_Texture_Node(stream, s.layer, L + 1);
+  s.Line(L + 1, "Coordinate3 {");
+  s.Line(L + 2, "point [");
+  s.Points(L + 3);
+  s.Line(L + 2, "]");
+  s.Line(L + 1, "}");
+  if (s.normals) {
+    s.Line(L + 1, "Normal {");
+    s.Line(L + 2, "vector [");
+    Yup_Write_Distinct(v, stream, s.layer, s.first, Yup_List::kNormal, L + 3);
+    s.Line(L + 2, "]");
+    s.Line(L + 1, "}");
+    s.Line(L + 1, "NormalBinding {");
+    s.Line(L + 2, "value PER_VERTEX_INDEXED");
+    s.Line(L + 1, "}");
+  }
+  if (s.texCoords) {
+    s.Line(L + 1, "TextureCoordinate2 {");
+    s.Line(L + 2, "point [");
+    s.Uvs(L + 3);
+    s.Line(L + 2, "]");
+    s.Line(L + 1, "}");
+  }
+  s.Line(L + 1, "IndexedFaceSet {");
+  s.Line(L + 2, "coordIndex [");
+  s.Faces(L + 3);
+  s.Line(L + 2, "]");
+  if (s.normals) {
+    s.Line(L + 2, "normalIndex [");
+    Yup_Write_Corner_Indexes(v, stream, s.layer, s.first, Yup_List::kNormal, L + 3);
+    s.Line(L + 2, "]");
+  }
+  if (s.texCoords) {
+    s.Line(L + 2, "textureCoordIndex [");
+    s.Uv_Indexes(L + 3);
+    s.Line(L + 2, "]");
+  }
+  s.Line(L + 1, "}");
+  s.Line(L, "}");
+}
+
+void TRwvrml::Write_Face_Shape_Node(const Face_Shape& s) {
+  TVexaBase& v = s.v;
+  const uint64_t stream = s.stream;
+  const int L = s.L;
+  const bool gridForm = s.gridForm;
+  if (v.avatarOut || v.hierarchyOutput)
+    s.Line(L, "Shape {");
   else
-    Yup_Line(v, stream, L, "DEF %s Shape {", layer->outName);
-  Yup_Line(v, stream, L + 1, "appearance Appearance {");
-  Yup_Line(v, stream, L + 2, "material Material {");
-  Write_Material_Lines(stream, layer, L + 3, true);
-  Yup_Line(v, stream, L + 2, "}");
-  if (textureNode) Write_Texture_Node(stream, layer, L + 2);
-  Yup_Line(v, stream, L + 1, "}");
-  Yup_Line(v, stream, L + 1, gridForm ? "geometry ElevationGrid {" : "geometry IndexedFaceSet {");
-  if (colours) {
-    Yup_Line(v, stream, L + 2, "color Color {");
-    Yup_Line(v, stream, L + 3, "color [");
-    Yup_Write_Distinct(v, stream, layer, first, Yup_List::kColor, L + 4);
-    Yup_Line(v, stream, L + 3, "]");
-    Yup_Line(v, stream, L + 2, "}");
+    Yup_Line(v, stream, L, "DEF %s Shape {", s.layer->outName);
+  s.Line(L + 1, "appearance Appearance {");
+  s.Line(L + 2, "material Material {");
+  Write_Material_Lines(stream, s.layer, L + 3, true);
+  s.Line(L + 2, "}");
+  if (s.textureNode) Write_Texture_Node(stream, s.layer, L + 2);
+  s.Line(L + 1, "}");
+  s.Line(L + 1, gridForm ? "geometry ElevationGrid {" : "geometry IndexedFaceSet {");
+  if (s.colours) {
+    s.Line(L + 2, "color Color {");
+    s.Line(L + 3, "color [");
+    Yup_Write_Distinct(v, stream, s.layer, s.first, Yup_List::kColor, L + 4);
+    s.Line(L + 3, "]");
+    s.Line(L + 2, "}");
   }
-  if (gridForm && gridUv) {
-    Yup_Line(v, stream, L + 2, "texCoord TextureCoordinate {");
-    Yup_Line(v, stream, L + 3, "point [");
+  if (gridForm && s.gridUv) {
+    s.Line(L + 2, "texCoord TextureCoordinate {");
+    s.Line(L + 3, "point [");
     Yup_Write_Grid_Uvs(v, stream, L + 4, true);
-    Yup_Line(v, stream, L + 3, "]");
-    Yup_Line(v, stream, L + 2, "}");
+    s.Line(L + 3, "]");
+    s.Line(L + 2, "}");
   }
   if (gridForm) {
-    Yup_Line(v, stream, L + 2, "height [");
-    points(L + 3);
-    Yup_Line(v, stream, L + 2, "]");
+    s.Line(L + 2, "height [");
+    s.Points(L + 3);
+    s.Line(L + 2, "]");
   } else {
-    Yup_Line(v, stream, L + 2, "coord Coordinate {");
-    Yup_Line(v, stream, L + 3, "point [");
-    points(L + 4);
-    Yup_Line(v, stream, L + 3, "]");
-    Yup_Line(v, stream, L + 2, "}");
+    s.Line(L + 2, "coord Coordinate {");
+    s.Line(L + 3, "point [");
+    s.Points(L + 4);
+    s.Line(L + 3, "]");
+    s.Line(L + 2, "}");
   }
-  if (normals) {
-    Yup_Line(v, stream, L + 2, "normal Normal {");
-    Yup_Line(v, stream, L + 3, "vector [");
-    Yup_Write_Distinct(v, stream, layer, first, Yup_List::kNormal, L + 4);
-    Yup_Line(v, stream, L + 3, "]");
-    Yup_Line(v, stream, L + 2, "}");
+  if (s.normals) {
+    s.Line(L + 2, "normal Normal {");
+    s.Line(L + 3, "vector [");
+    Yup_Write_Distinct(v, stream, s.layer, s.first, Yup_List::kNormal, L + 4);
+    s.Line(L + 3, "]");
+    s.Line(L + 2, "}");
   }
-  if (texCoords) {
-    Yup_Line(v, stream, L + 2, "texCoord TextureCoordinate {");
-    Yup_Line(v, stream, L + 3, "point [");
-    uvs(L + 4);
-    Yup_Line(v, stream, L + 3, "]");
-    Yup_Line(v, stream, L + 2, "}");
+  if (s.texCoords) {
+    s.Line(L + 2, "texCoord TextureCoordinate {");
+    s.Line(L + 3, "point [");
+    s.Uvs(L + 4);
+    s.Line(L + 3, "]");
+    s.Line(L + 2, "}");
   }
   if (!gridForm) {
-    if (colours) {
-      Yup_Line(v, stream, L + 2, "colorIndex [");
-      Yup_Write_Corner_Indexes(v, stream, layer, first, Yup_List::kColor, L + 3);
-      Yup_Line(v, stream, L + 2, "]");
-      Yup_Line(v, stream, L + 2, "colorPerVertex TRUE");
+    if (s.colours) {
+      s.Line(L + 2, "colorIndex [");
+      Yup_Write_Corner_Indexes(v, stream, s.layer, s.first, Yup_List::kColor, L + 3);
+      s.Line(L + 2, "]");
+      s.Line(L + 2, "colorPerVertex TRUE");
     } else {
-      Yup_Line(v, stream, L + 2, "colorIndex [ ]");
+      s.Line(L + 2, "colorIndex [ ]");
     }
-    Yup_Line(v, stream, L + 2, "coordIndex [");
-    faces(L + 3);
-    Yup_Line(v, stream, L + 2, "]");
+    s.Line(L + 2, "coordIndex [");
+    s.Faces(L + 3);
+    s.Line(L + 2, "]");
   }
-  Yup_Line(v, stream, L + 2, "creaseAngle %s", Yup_Num(v, numberText, 8, v.attrOutFormatStr, layer->origLD.creaseAngle));
-  const bool twoSided = !gridForm && (v.doubleSidedOut || layer->origLD.twoSided);
-  Yup_Line(v, stream, L + 2, twoSided ? "solid FALSE" : "solid TRUE");
-  if (gridForm && m->currentGrid) {
-    const tag_SANM_DATA* g = m->currentGrid;
+  const tag_LAYERDATA& ld = s.layer->origLD;
+  Yup_Line(v, stream, L + 2, "creaseAngle %s", Yup_Num(v, numberText, 8, v.attrOutFormatStr, ld.creaseAngle));
+  const bool twoSided = !gridForm && (v.doubleSidedOut || ld.twoSided);
+  s.Line(L + 2, twoSided ? "solid FALSE" : "solid TRUE");
+  if (gridForm && v.currentModel->currentGrid) {
+    const tag_SANM_DATA* g = v.currentModel->currentGrid;
     const char* f = v.vertOutFormatStr;
     Yup_Line(v, stream, L + 2, "xDimension %d", v.demOutColumns);
     Yup_Line(v, stream, L + 2, "xSpacing %s",
@@ -219,19 +230,43 @@ void TRwvrml::Write_Face_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
     Yup_Line(v, stream, L + 2, "zSpacing %s",
              Yup_Num(v, numberText, 13, f, g->ySpacing * v.demWriteStep * v.outputScale[1]));
   }
-  if (normals) {
-    Yup_Line(v, stream, L + 2, "normalIndex [");
-    Yup_Write_Corner_Indexes(v, stream, layer, first, Yup_List::kNormal, L + 3);
-    Yup_Line(v, stream, L + 2, "]");
-    Yup_Line(v, stream, L + 2, "normalPerVertex TRUE");
+  if (s.normals) {
+    s.Line(L + 2, "normalIndex [");
+    Yup_Write_Corner_Indexes(v, stream, s.layer, s.first, Yup_List::kNormal, L + 3);
+    s.Line(L + 2, "]");
+    s.Line(L + 2, "normalPerVertex TRUE");
   }
-  if (texCoords) {
-    Yup_Line(v, stream, L + 2, "texCoordIndex [");
-    uvIndexes(L + 3);
-    Yup_Line(v, stream, L + 2, "]");
+  if (s.texCoords) {
+    s.Line(L + 2, "texCoordIndex [");
+    s.Uv_Indexes(L + 3);
+    s.Line(L + 2, "]");
   }
-  Yup_Line(v, stream, L + 1, "}");
-  Yup_Line(v, stream, L, "}");
+  s.Line(L + 1, "}");
+  s.Line(L, "}");
+}
+
+void TRwvrml::Write_Face_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int L, bool uv,
+                               bool gridUv, bool normals, bool colours) {
+  TVexaBase& v = *vexa_;
+  const bool grid = v.currentModel->demActive != 0;
+  const bool gridForm = grid && isVrml2 && v.vrmlElevationGrid;
+  const Face_Shape shape{v,
+                         stream,
+                         layer,
+                         first,
+                         L,
+                         grid,
+                         gridForm,
+                         gridUv,
+                         layer->origLD.textureName[0] && (uv || gridUv),
+                         uv || (gridUv && !gridForm),
+                         normals,
+                         colours,
+                         &demUvIndent};
+  if (isVrml2)
+    Write_Face_Shape_Node(shape);
+  else
+    Write_Face_Separator(shape);
 }
 
 void TRwvrml::Write_Line_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int L, bool prefixed) {
