@@ -357,116 +357,129 @@ Corner Read_Corner(const tag_DAE_MESH_ARRAY_DATA& a, int64_t pi, int64_t ni, int
 }
 }  // namespace
 
-void TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest) {
+namespace {
+// Places a corner's position (and its texture coordinates when asked and
+// given) in vertex `at` of the arrays.
+void Dae_Put_Corner(TVexaBase& v, tag_FVECTORS* verts, int at, const Corner& c, bool uv) {
+  tag_FVECTOR* p = v.Get_Vertex(verts, at);
+  if (!p) return;
+  p->x = c.x, p->y = c.y, p->z = c.z;
+  if (uv && c.uvSet) {
+    p->mark = 1;
+    p->u = c.u, p->v = c.v;
+  }
+}
+}  // namespace
+
+// Each corner gets a vertex of its own, which the after-read weld merges
+// into the first vertex at its place. When that weld will run, a corner
+// naming a position already used takes that position's vertex at once: the
+// same model after the weld, without holding three vertices a triangle.
+void TRwdae::Build_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect) {
+  TVexaBase& v = *vexa_;
+  tag_FVECTORS* verts = chunk->vertexs;
+  int i = 0, j = 0, k = 0;
+  const bool share = Weld_Follows(v, chunk);
+  std::vector<int32_t> vertexOf;  // by position index, -1 until a corner uses it
+  const float* sharedPositions = nullptr;
+  const int vertexRoom = chunk->vertexCount;
+  for (auto& tri : mesh->triangles) {
+    if (tri->resolvedEffect != effect || tri->indexes.empty()) continue;
+    tag_DAE_MESH_ARRAY_DATA a;
+    Get_Mesh_ArrayData(mesh, tri->inputs, &a);
+    if (!a.positions) continue;
+    if (a.normals) chunk->hasNormals = 1;
+    const int64_t positionCount = a.positionStride > 0 ? (a.positionLimit + a.positionStride - 1) / a.positionStride : 0;
+    bool sharing = share && positionCount > 0;
+    if (sharing && a.positions != sharedPositions) {
+      try {
+        vertexOf.assign(size_t(positionCount), -1);
+        sharedPositions = a.positions;
+      } catch (const std::bad_alloc&) {
+        vertexOf.clear();
+        sharedPositions = nullptr;
+        sharing = false;
+      }
+    }
+    const Shape s = Fixed_Shape(*tri, 3);
+    int64_t b = 0;
+    for (int64_t t = 0; t < s.count; ++t, b += 3 * s.stride) {
+      if (i + 2 >= vertexRoom || j + 2 >= chunk->edgeCount || k >= chunk->faceCount) continue;
+      int64_t slot[3];
+      Corner corner[3];
+      for (int c = 0; c < 3; ++c) {
+        const int64_t at = b + (2 - c) * s.stride;
+        slot[c] = Slot(*tri, at + a.positionOffset);
+        corner[c] = Read_Corner(a, slot[c] == INT64_MIN ? 0 : slot[c],
+                                a.normals ? Slot(*tri, at + a.normalOffset) : INT64_MIN,
+                                a.texcoords ? Slot(*tri, at + a.texcoordOffset) : INT64_MIN);
+      }
+      // Only three distinct, readable, finite positions share: any other
+      // triangle keeps its own corners, as the weld expects to find them.
+      bool shared = sharing && slot[0] != slot[1] && slot[1] != slot[2] && slot[0] != slot[2];
+      for (int c = 0; c < 3 && shared; ++c)
+        shared = slot[c] >= 0 && slot[c] < positionCount && std::isfinite(corner[c].x) &&
+                 std::isfinite(corner[c].y) && std::isfinite(corner[c].z);
+      int corners[3];
+      for (int c = 0; c < 3; ++c) {
+        if (shared && vertexOf[size_t(slot[c])] >= 0) {
+          corners[c] = vertexOf[size_t(slot[c])];
+          continue;
+        }
+        corners[c] = i;
+        if (shared) vertexOf[size_t(slot[c])] = i;
+        Dae_Put_Corner(v, verts, i++, corner[c], true);
+      }
+      tag_CONNECT* f = Mesh_Triangle(v, chunk, k, j, corners[0], corners[1], corners[2]);
+      ++k;
+      j += 3;
+      if (!f) continue;
+      for (int c = 0; c < 3; ++c) {
+        if (corner[c].normalSet) std::memcpy(f->normals[c], corner[c].n, sizeof corner[c].n);
+        if (a.texcoords) {
+          f->uvFlag = 1;
+          f->uv[c][0] = corner[c].u;
+          f->uv[c][1] = corner[c].v;
+        }
+      }
+    }
+  }
+  chunk->vertexCount = i;
+  chunk->vertexCount = i;
+}
+
+void TRwdae::Build_Lines(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect) {
+  TVexaBase& v = *vexa_;
+  tag_FVECTORS* verts = chunk->vertexs;
+  int i = 0, j = 0;
+  for (auto& line : mesh->lines) {
+    if (line->resolvedEffect != effect || line->indexes.empty()) continue;
+    tag_DAE_MESH_ARRAY_DATA a;
+    Get_Mesh_ArrayData(mesh, line->inputs, &a);
+    if (!a.positions) continue;
+    const Shape s = Fixed_Shape(*line, 2);
+    int64_t b = 0;
+    for (int64_t t = 0; t < s.count; ++t, b += 2 * s.stride) {
+      if (i + 1 >= chunk->vertexCount || j >= chunk->edgeCount) continue;
+      Mesh_Edge(v, chunk, j++, i, i + 1);
+      for (int c = 0; c < 2; ++c) {
+        int64_t pi = Slot(*line, b + a.positionOffset + c * s.stride);
+        Dae_Put_Corner(v, verts, i + c, Read_Corner(a, pi == INT64_MIN ? 0 : pi, INT64_MIN, INT64_MIN), false);
+      }
+      i += 2;
+    }
+  }
+}
+
+// Polylists: kind 1 polygons of 3 or more corners, divided into triangles;
+// 2 two-corner lines; 3 one-corner points.
+void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  int i = 0, j = 0, k = 0;
+  int i = 0, j = 0;
   // The divider holds the chunk's arrays while it runs: corners go where they are.
   tag_FVECTORS* verts = chunk->vertexs;
   const int vertexRoom = chunk->vertexSize, edgeRoom = chunk->edgeSize;
-  auto put = [&](int at, const Corner& c, bool uv) {
-    tag_FVECTOR* p = v.Get_Vertex(verts, at);
-    if (!p) return;
-    p->x = c.x, p->y = c.y, p->z = c.z;
-    if (uv && c.uvSet) {
-      p->mark = 1;
-      p->u = c.u, p->v = c.v;
-    }
-  };
-  if (kind == 0) {
-    // Each corner gets a vertex of its own, which the after-read weld merges
-    // into the first vertex at its place. When that weld will run, a corner
-    // naming a position already used takes that position's vertex at once:
-    // the same model after the weld, without holding three vertices a triangle.
-    const bool share = Weld_Follows(v, chunk);
-    std::vector<int32_t> vertexOf;  // by position index, -1 until a corner uses it
-    const float* sharedPositions = nullptr;
-    const int vertexRoom = chunk->vertexCount;
-    for (auto& tri : mesh->triangles) {
-      if (tri->resolvedEffect != effect || tri->indexes.empty()) continue;
-      tag_DAE_MESH_ARRAY_DATA a;
-      Get_Mesh_ArrayData(mesh, tri->inputs, &a);
-      if (!a.positions) continue;
-      if (a.normals) chunk->hasNormals = 1;
-      const int64_t positionCount = a.positionStride > 0 ? (a.positionLimit + a.positionStride - 1) / a.positionStride : 0;
-      bool sharing = share && positionCount > 0;
-      if (sharing && a.positions != sharedPositions) {
-        try {
-          vertexOf.assign(size_t(positionCount), -1);
-          sharedPositions = a.positions;
-        } catch (const std::bad_alloc&) {
-          vertexOf.clear();
-          sharedPositions = nullptr;
-          sharing = false;
-        }
-      }
-      const Shape s = Fixed_Shape(*tri, 3);
-      int64_t b = 0;
-      for (int64_t t = 0; t < s.count; ++t, b += 3 * s.stride) {
-        if (i + 2 >= vertexRoom || j + 2 >= chunk->edgeCount || k >= chunk->faceCount) continue;
-        int64_t slot[3];
-        Corner corner[3];
-        for (int c = 0; c < 3; ++c) {
-          const int64_t at = b + (2 - c) * s.stride;
-          slot[c] = Slot(*tri, at + a.positionOffset);
-          corner[c] = Read_Corner(a, slot[c] == INT64_MIN ? 0 : slot[c],
-                                  a.normals ? Slot(*tri, at + a.normalOffset) : INT64_MIN,
-                                  a.texcoords ? Slot(*tri, at + a.texcoordOffset) : INT64_MIN);
-        }
-        // Only three distinct, readable, finite positions share: any other
-        // triangle keeps its own corners, as the weld expects to find them.
-        bool shared = sharing && slot[0] != slot[1] && slot[1] != slot[2] && slot[0] != slot[2];
-        for (int c = 0; c < 3 && shared; ++c)
-          shared = slot[c] >= 0 && slot[c] < positionCount && std::isfinite(corner[c].x) &&
-                   std::isfinite(corner[c].y) && std::isfinite(corner[c].z);
-        int corners[3];
-        for (int c = 0; c < 3; ++c) {
-          if (shared && vertexOf[size_t(slot[c])] >= 0) {
-            corners[c] = vertexOf[size_t(slot[c])];
-            continue;
-          }
-          corners[c] = i;
-          if (shared) vertexOf[size_t(slot[c])] = i;
-          put(i++, corner[c], true);
-        }
-        tag_CONNECT* f = Mesh_Triangle(v, chunk, k, j, corners[0], corners[1], corners[2]);
-        ++k;
-        j += 3;
-        if (!f) continue;
-        for (int c = 0; c < 3; ++c) {
-          if (corner[c].normalSet) std::memcpy(f->normals[c], corner[c].n, sizeof corner[c].n);
-          if (a.texcoords) {
-            f->uvFlag = 1;
-            f->uv[c][0] = corner[c].u;
-            f->uv[c][1] = corner[c].v;
-          }
-        }
-      }
-    }
-    chunk->vertexCount = i;
-    return;
-  }
-  if (kind == 4) {
-    for (auto& line : mesh->lines) {
-      if (line->resolvedEffect != effect || line->indexes.empty()) continue;
-      tag_DAE_MESH_ARRAY_DATA a;
-      Get_Mesh_ArrayData(mesh, line->inputs, &a);
-      if (!a.positions) continue;
-      const Shape s = Fixed_Shape(*line, 2);
-      int64_t b = 0;
-      for (int64_t t = 0; t < s.count; ++t, b += 2 * s.stride) {
-        if (i + 1 >= chunk->vertexCount || j >= chunk->edgeCount) continue;
-        Mesh_Edge(v, chunk, j++, i, i + 1);
-        for (int c = 0; c < 2; ++c) {
-          int64_t pi = Slot(*line, b + a.positionOffset + c * s.stride);
-          put(i + c, Read_Corner(a, pi == INT64_MIN ? 0 : pi, INT64_MIN, INT64_MIN), false);
-        }
-        i += 2;
-      }
-    }
-    return;
-  }
-  // Polylists: kind 1 polygons of 3 or more corners, 2 two-corner, 3 one-corner.
   std::vector<float> normals;  // corner normals by vertex, for the divided faces
   std::vector<uint8_t> normalSet;
   tag_LW_SPECIAL kept{};
@@ -524,7 +537,7 @@ void TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT*
           if (pi != INT64_MIN) {
             const Corner corner = Read_Corner(a, pi, a.normals ? Slot(*pl, at + a.normalOffset) : INT64_MIN,
                                               a.texcoords ? Slot(*pl, at + a.texcoordOffset) : INT64_MIN);
-            put(vi, corner, true);
+            Dae_Put_Corner(v, verts, vi, corner, true);
             if (corner.normalSet) {
               std::memcpy(&normals[size_t(vi) * 3], corner.n, sizeof corner.n);
               normalSet[size_t(vi)] = 1;
@@ -541,13 +554,13 @@ void TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT*
         Mesh_Edge(v, chunk, j++, i, i + 1);
         for (int c = 0; c < 2; ++c) {
           const int64_t pi = Slot(*pl, base + a.positionOffset + c * s.stride);
-          if (pi != INT64_MIN) put(i + c, Read_Corner(a, pi, INT64_MIN, INT64_MIN), false);
+          if (pi != INT64_MIN) Dae_Put_Corner(v, verts, i + c, Read_Corner(a, pi, INT64_MIN, INT64_MIN), false);
         }
         i += 2;
       } else {
         if (n != 1 || i >= vertexRoom) continue;
         const int64_t pi = Slot(*pl, base + a.positionOffset);
-        if (pi != INT64_MIN) put(i, Read_Corner(a, pi, INT64_MIN, INT64_MIN), false);
+        if (pi != INT64_MIN) Dae_Put_Corner(v, verts, i, Read_Corner(a, pi, INT64_MIN, INT64_MIN), false);
         ++i;
       }
     }
@@ -579,6 +592,15 @@ void TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT*
     if (face->quadPart == 0) face->quadPart = 1, face->quadMate = 0;
   }
   v.Check_Quad_Count(chunk);
+}
+
+void TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest) {
+  if (kind == 0)
+    Build_Triangles(mesh, chunk, effect);
+  else if (kind == 4)
+    Build_Lines(mesh, chunk, effect);
+  else
+    Build_Polylists(mesh, chunk, effect, kind, largest);
 }
 
 void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4], tag_DAE_BIND_MATERIAL* bound) {

@@ -199,6 +199,10 @@ class TRwdae {
   const char* Out_Name(tag_DXF_LAYER* layer) const;
   // Build steps.
   void Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest);
+  // Build_Kind's kinds: triangles (0), lines (4) and polylists (1 to 3).
+  void Build_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect);
+  void Build_Lines(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect);
+  void Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest);
 };
 
 extern TRwdae* rwdae;

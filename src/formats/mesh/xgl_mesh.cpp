@@ -279,13 +279,86 @@ R** Table_Of(TRwxgl&, TMy_Pointer_List* list) {
 }
 }  // namespace
 
-void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
-  tag_XGL_NODE* node = Node(meshNode);
-  if (!node || !node->mesh || !node->mesh->positions) return;
-  tag_XGL_MESH* mesh = node->mesh;
-  TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
+namespace {
+// A run of faces, lines or points (phase 0, 1, 2) of one mesh from first to
+// last, with the vertices it uses, into the chunk. -1 when memory failed,
+// 0 when the run uses no vertex, 1 when filled.
+int Fill_Xgl_Run(TVexaBase& v, tag_DXF_DATA* chunk, tag_XGL_POSITION** vertexTable, int64_t n, int phase, int first,
+                 int last, tag_XGL_FACE** faces, tag_XGL_LINE** lines, tag_XGL_POINT** points) {
+  const int groupSize = last - first;
+  for (int64_t k = 0; k < n; ++k)
+    if (vertexTable[k]) vertexTable[k]->newIndex = -1;
+  auto use = [&](int id) {
+    if (id >= 0 && id < n && vertexTable[id]) vertexTable[id]->newIndex = 0;
+  };
+  for (int i = first; i < last; ++i) {
+    if (phase == 0 && faces[i])
+      for (int id : faces[i]->vertexIds) use(id);
+    if (phase == 1 && lines[i])
+      for (int id : lines[i]->vertexIds) use(id);
+    if (phase == 2 && points[i]) use(points[i]->vertexId);
+  }
+  int used = 0;
+  for (int64_t k = 0; k < n; ++k)
+    if (vertexTable[k] && vertexTable[k]->newIndex == 0) vertexTable[k]->newIndex = used++;
+  if (used > 0) {
+    chunk->vertexCount = used;
+    v.Alloc_Vertexs(chunk);
+    if (!chunk->vertexs) return -1;
+    for (int64_t k = 0; k < n; ++k) {
+      tag_XGL_POSITION* r = vertexTable[k];
+      if (!r || r->newIndex < 0) continue;
+      tag_FVECTOR* vx = v.Get_Vertex(chunk->vertexs, r->newIndex);
+      vx->x = r->x;
+      vx->y = r->y;
+      vx->z = r->z;
+    }
+    auto newIndex = [&](int id) { return id >= 0 && id < n && vertexTable[id] ? vertexTable[id]->newIndex : 0; };
+    if (phase == 0) {
+      chunk->faceCount = groupSize;
+      chunk->edgeCount = 3 * groupSize;
+      v.Alloc_Edges(chunk);
+      v.Alloc_Connects(chunk);
+      if (!chunk->edges || !chunk->faces) return -1;
+      for (int k = 0; k < groupSize; ++k) {
+        tag_XGL_FACE* f = faces[first + k];
+        tag_CONNECT* face = v.Get_Connect(chunk->faces, k);
+        if (!f || !face) continue;
+        face->uvFlag = uint8_t(f->hasTc ? 1 : 0);
+        if (f->hasNormal) chunk->hasNormals = 1;
+        for (int c = 0; c < 3; ++c) {
+          face->verts[c] = newIndex(f->vertexIds[c]);
+          face->uv[c][0] = f->uv[c][0];
+          face->uv[c][1] = f->uv[c][1];
+          for (int a = 0; a < 3; ++a) face->normals[c][a] = f->normals[c][a];
+          face->edges[c] = 3 * k + c;
+          tag_EDGE* e = v.Get_Edge(chunk->edges, 3 * k + c);
+          e->startVertex = newIndex(f->vertexIds[c]);
+          e->endVertex = newIndex(f->vertexIds[(c + 1) % 3]);
+        }
+      }
+    } else if (phase == 1) {
+      chunk->edgeCount = groupSize;
+      v.Alloc_Edges(chunk);
+      if (!chunk->edges) return -1;
+      for (int k = 0; k < groupSize; ++k) {
+        tag_XGL_LINE* l = lines[first + k];
+        tag_EDGE* e = v.Get_Edge(chunk->edges, k);
+        if (!l || !e) continue;
+        e->startVertex = newIndex(l->vertexIds[0]);
+        e->endVertex = newIndex(l->vertexIds[1]);
+      }
+    }
+    return 1;
+  }
+  return 0;
+}
+}  // namespace
 
+namespace {
+// Positions and normals are numbered from their lowest id on; the corners
+// follow. n and h are the spans of the two numberings (h 0 without normals).
+void Rebase_Xgl_Ids(tag_XGL_MESH* mesh, int64_t* nOut, int64_t* hOut) {
   int64_t low, high, nlow, nhigh;
   Id_Range<tag_XGL_POSITION>(mesh->positions, &low, &high);
   for (int i = 0; i < mesh->positions->GetCount(); ++i)
@@ -311,6 +384,23 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
       if (r->hasNormal)
         for (int& id : r->normalIds) id = Rebased(id, nlow);
     }
+  *nOut = n;
+  *hOut = h;
+}
+}  // namespace
+
+void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
+  tag_XGL_NODE* node = Node(meshNode);
+  if (!node || !node->mesh || !node->mesh->positions) return;
+  tag_XGL_MESH* mesh = node->mesh;
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+
+  int64_t n = 0, h = 0;
+  Rebase_Xgl_Ids(mesh, &n, &h);
+  const int pointCount = mesh->points ? mesh->points->GetCount() : 0;
+  const int lineCount = mesh->lines ? mesh->lines->GetCount() : 0;
+  const int faceCount = mesh->faces ? mesh->faces->GetCount() : 0;
   if (n < 1 || (!pointCount && !lineCount && !faceCount)) return;
 
   const int positionCount = mesh->positions->GetCount();
@@ -410,7 +500,6 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
       Key key = keyOf(first);
       int last = first + 1;
       while (last < count && keyOf(last) == key) ++last;
-      const int groupSize = last - first;
 
       int nameIndex = viaReference ? nameNode : node->parent;
       tag_XGL_NODE* named = Node(nameIndex);
@@ -429,69 +518,10 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
       chunk->layer = layer;
       chunk->sourceIndex = currentElement;
 
-      for (int64_t k = 0; k < n; ++k)
-        if (vertexTable[k]) vertexTable[k]->newIndex = -1;
-      auto use = [&](int id) {
-        if (id >= 0 && id < n && vertexTable[id]) vertexTable[id]->newIndex = 0;
-      };
-      for (int i = first; i < last; ++i) {
-        if (phase == 0 && faces[i])
-          for (int id : faces[i]->vertexIds) use(id);
-        if (phase == 1 && lines[i])
-          for (int id : lines[i]->vertexIds) use(id);
-        if (phase == 2 && points[i]) use(points[i]->vertexId);
-      }
-      int used = 0;
-      for (int64_t k = 0; k < n; ++k)
-        if (vertexTable[k] && vertexTable[k]->newIndex == 0) vertexTable[k]->newIndex = used++;
-      if (used > 0) {
-        chunk->vertexCount = used;
-        v.Alloc_Vertexs(chunk);
-        if (!chunk->vertexs) return;
-        for (int64_t k = 0; k < n; ++k) {
-          tag_XGL_POSITION* r = vertexTable[k];
-          if (!r || r->newIndex < 0) continue;
-          tag_FVECTOR* vx = v.Get_Vertex(chunk->vertexs, r->newIndex);
-          vx->x = r->x;
-          vx->y = r->y;
-          vx->z = r->z;
-        }
-        auto newIndex = [&](int id) { return id >= 0 && id < n && vertexTable[id] ? vertexTable[id]->newIndex : 0; };
-        if (phase == 0) {
-          chunk->faceCount = groupSize;
-          chunk->edgeCount = 3 * groupSize;
-          v.Alloc_Edges(chunk);
-          v.Alloc_Connects(chunk);
-          if (!chunk->edges || !chunk->faces) return;
-          for (int k = 0; k < groupSize; ++k) {
-            tag_XGL_FACE* f = faces[first + k];
-            tag_CONNECT* face = v.Get_Connect(chunk->faces, k);
-            if (!f || !face) continue;
-            face->uvFlag = uint8_t(f->hasTc ? 1 : 0);
-            if (f->hasNormal) chunk->hasNormals = 1;
-            for (int c = 0; c < 3; ++c) {
-              face->verts[c] = newIndex(f->vertexIds[c]);
-              face->uv[c][0] = f->uv[c][0];
-              face->uv[c][1] = f->uv[c][1];
-              for (int a = 0; a < 3; ++a) face->normals[c][a] = f->normals[c][a];
-              face->edges[c] = 3 * k + c;
-              tag_EDGE* e = v.Get_Edge(chunk->edges, 3 * k + c);
-              e->startVertex = newIndex(f->vertexIds[c]);
-              e->endVertex = newIndex(f->vertexIds[(c + 1) % 3]);
-            }
-          }
-        } else if (phase == 1) {
-          chunk->edgeCount = groupSize;
-          v.Alloc_Edges(chunk);
-          if (!chunk->edges) return;
-          for (int k = 0; k < groupSize; ++k) {
-            tag_XGL_LINE* l = lines[first + k];
-            tag_EDGE* e = v.Get_Edge(chunk->edges, k);
-            if (!l || !e) continue;
-            e->startVertex = newIndex(l->vertexIds[0]);
-            e->endVertex = newIndex(l->vertexIds[1]);
-          }
-        }
+      const int filled = Fill_Xgl_Run(v, chunk, vertexTable.get(), n, phase, first, last, faces.get(), lines.get(),
+                                       points.get());
+      if (filled < 0) return;
+      if (filled > 0) {
         layer->display = 1;
         layer->used = 1;
       }
