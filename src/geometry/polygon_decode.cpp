@@ -219,16 +219,11 @@ bool TVexaBase::LW_Polygon_Points_Valid(const tag_LW_COMMON* polygon, int64_t po
   return true;
 }
 
-void TVexaBase::Decode_LW_Faces() {
-  tag_OBJECT_DATA* m = currentModel;
-  tag_LW_SPECIAL& lws = m->lws;
-  // A polygon naming a point that is not there is dropped: it gives neither
-  // edges nor faces.
-  for (tag_LW_FACE* f = m->lwFaces; f; f = f->next) {
-    if (!LW_Polygon_Points_Valid(&f->common, m->polyVertexCount)) f->common.pointCount = 0;
-    for (tag_LW_DETAIL* d = f->details; d; d = d->next)
-      if (!LW_Polygon_Points_Valid(&d->common, m->polyVertexCount)) d->common.pointCount = 0;
-  }
+namespace {
+// Coincident neighbours in a polygon: of every run only the last corner
+// stays, the per-corner lists following their corners.
+void Drop_Coincident_LW_Corners(TVexaBase& core) {
+  tag_OBJECT_DATA* m = core.currentModel;
   auto pointOf = [&](uint32_t i, tag_POYNT* p) {
     if (!m->polyVertexs || i >= uint32_t(m->polyVertexCount)) return false;
     *p = m->polyVertexs[i];
@@ -269,7 +264,7 @@ void TVexaBase::Decode_LW_Faces() {
         ref = k;
       }
       if (kept == n) continue;
-      uint32_t* fresh = Alloc_lwc_Points32(kept);
+      uint32_t* fresh = core.Alloc_lwc_Points32(kept);
       if (!fresh) continue;
       int j = 0;
       for (int k = 0; k < n; ++k) {
@@ -283,28 +278,49 @@ void TVexaBase::Decode_LW_Faces() {
       if (c.sharedPoints)
         c.sharedPoints = 0;
       else
-        Free_lwc_Points32(c.points);
+        core.Free_lwc_Points32(c.points);
       c.points = fresh;
       c.pointCount = kept;
     }
   }
+}
+
+// Polygons of fewer than two corners go, and with duplicate removal on, a
+// polygon that repeats its predecessor backwards on the same surface.
+void Drop_Short_And_Twin_LW_Faces(TVexaBase& core) {
+  tag_OBJECT_DATA* m = core.currentModel;
   for (tag_LW_FACE* f = m->lwFaces; f;) {
     tag_LW_FACE* next = f->next;
-    if (f->common.pointCount < 2) Bypass_One_LW_Face(f);
+    if (f->common.pointCount < 2) core.Bypass_One_LW_Face(f);
     f = next;
   }
-  if (removeDuplicateFacesOnMerge) {
+  if (core.removeDuplicateFacesOnMerge) {
     for (tag_LW_FACE* f = m->lwFaces; f && f->next;) {
       tag_LW_COMMON& a = f->common;
       tag_LW_COMMON& b = f->next->common;
       bool twin = a.pointCount == b.pointCount && a.surface == b.surface && a.points && b.points;
       for (int k = 0; twin && k < a.pointCount; ++k) twin = b.points[k] == a.points[a.pointCount - 1 - k];
       if (twin)
-        Bypass_One_LW_Face(f->next);
+        core.Bypass_One_LW_Face(f->next);
       else
         f = f->next;
     }
   }
+}
+}  // namespace
+
+void TVexaBase::Decode_LW_Faces() {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_LW_SPECIAL& lws = m->lws;
+  // A polygon naming a point that is not there is dropped: it gives neither
+  // edges nor faces.
+  for (tag_LW_FACE* f = m->lwFaces; f; f = f->next) {
+    if (!LW_Polygon_Points_Valid(&f->common, m->polyVertexCount)) f->common.pointCount = 0;
+    for (tag_LW_DETAIL* d = f->details; d; d = d->next)
+      if (!LW_Polygon_Points_Valid(&d->common, m->polyVertexCount)) d->common.pointCount = 0;
+  }
+  Drop_Coincident_LW_Corners(*this);
+  Drop_Short_And_Twin_LW_Faces(*this);
   CheckCancelAbort();
 
   struct Entry {
