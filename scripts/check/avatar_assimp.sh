@@ -30,8 +30,10 @@ VEXA_AVATAR_X="$work/figure.x" "$build/tests/avatars/test_avatars" \
 [[ -s $work/figure.x ]] || { echo "FAIL: no DirectX file written"; exit 1; }
 
 info=$(assimp info "$work/figure.x" 2>&1) || { echo "$info"; echo "FAIL: assimp could not read the file"; exit 1; }
-# The depth of a frame in assimp's node listing: the indent before its name.
-depth() { sed -n "s/^\([^A-Za-z]*\)[A-Za-z_]*$1\b.*/\1/p" <<<"$info" | head -1 | wc -c; }
+# The depth of a frame in assimp's node listing: the width of the indent
+# before its name (counted in characters, the tree is drawn in UTF-8).
+tree=$(sed -n '/^Node hierarchy:/,$p' <<<"$info")
+depth() { sed -n "s/^\(.*\)Frame_$1\( .*\)\?$/\1/p" <<<"$tree" | head -1 | wc -m; }
 fail=0
 for pair in "Torso Pelvis" "Neck Torso" "Head Neck" "RL_Arm RU_Arm" "LL_Leg LU_Leg"; do
   set -- $pair

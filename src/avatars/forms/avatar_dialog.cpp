@@ -17,6 +17,7 @@
 #include "platform/vcl/formbuild.h"
 #include "resources/green_man.h"
 #include "ui/form_registry.h"
+#include "ui/main_form.h"
 #include "ui/forms/value_button_wiring.h"
 
 namespace {
@@ -308,6 +309,8 @@ void TAvatarDialog::Form_Setup() {
   AssignFont();
   SetButtonLook();
   DrawAvatar();
+  // Only the work areas the page serves may be switched to while it is open.
+  if (MainForm) MainForm->DocumentButtonsEnabled(1);
   inSetup = 0;
 }
 
@@ -613,10 +616,11 @@ void TAvatarDialog::GreenManMouseDown(int x, int y) {
   SetBodyPart(tag);
 }
 
+// A layer picked in the view (right click) while the page is open.
 void TAvatarDialog::ReplaceLayer() {
-  tag_OBJECT_DATA* m = vexa->currentModel;
-  if (!m->pickLayer || (!Av_State(*vexa).showJoint && AvNameCheck())) return;
-  Pick(m->pickLayer);
+  tag_DXF_LAYER* layer = vexa->firstPickSlot;
+  if (!layer || (!Av_State(*vexa).showJoint && AvNameCheck())) return;
+  Pick(layer);
 }
 
 void TAvatarDialog::TreeView1MouseUp(TLayerTreeNode* node) {
@@ -746,6 +750,7 @@ void TAvatarDialog::DoLeaveForm() {
     v.Set_objCenterPoint();
     v.SetBoundingBoxAllLayers(m->firstDXF);
   });
+  if (MainForm) MainForm->DocumentButtonsEnabled(0);
   DrawAvatar();
   v.avatarDlgCloseRequest = 1;
 }
