@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/dialog_globals.h"
+#include "avatars/avatar_model.h"
 #include "app/ui_bridge.h"
 #include "commands/batch_problems.h"
 #include "extrude/tmold.h"
@@ -398,6 +399,7 @@ void TVexaBase::Close_Owned_Objects() {
 }
 
 void TVexaBase::Close_vexabase() {
+  Av_Forget_Core(*this);
   shuttingDown = 1;
   drawingSuspended = 1;
   Core_Trace("StopContextHelp");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "avatars/avatar_model.h"
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/command_table.h"
 #include "mainwindow/help_commands.h"

@@ -148,7 +148,7 @@ class TVexaBase;
   PENDING(Cm_Tools_Extrude_Psuedo_2D_Surface, (TVexaBase& core), 14, 29, "Extrude Pseudo 2D Surface") \
   DONE(Cm_Tools_Convert_Contour_Lines_To_Dem, (), 1155, -1, "Convert Contour Lines to Landscape \\ Terrain ...") \
   DONE(Cm_Tools_Convert_Mesh_To_Dem, (), 1506, -1, "Convert Mesh to Landscape \\ Terrain ...") \
-  PENDING(Cm_Tools_Make_Avatar, (TVexaBase& core), 174, 34, "Make Avatar and Animations") \
+  DONE(Cm_Tools_Make_Avatar, (), 174, 34, "Make Avatar and Animations") \
   PENDING(Cm_Tools_Reduce_Polygons_Legacy, (TVexaBase& core), 967, -1, "Reduce Polygons") \
   PENDING(Cm_Tools_Start_Triangle_Delete, (TVexaBase& core), 1396, -1, "Triangle Delete") \
   PENDING(Cm_Tools_Start_Triangle_Divide, (TVexaBase& core), 1238, -1, "Triangle Divide") \

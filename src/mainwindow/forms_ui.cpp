@@ -9,6 +9,7 @@
 #include "app/forms/dxfcolors_dialog.h"
 #include "app/forms/prefoptions_dialog.h"
 #include "app/vexabase.h"
+#include "avatars/forms/avatar_dialog.h"
 #include "avatars/forms/seqinout_dialog.h"
 #include "edit/forms/vertex_pages.h"
 #include "export/forms/export_dialog.h"
@@ -90,6 +91,7 @@ void Register_All_Forms() {
   Register_CreateUV_Form();
   Register_RelocateTextures_Form();
   Register_SeqInOut_Form();
+  Register_Avatar_Form();
   Register_ConvertLayerColor_Form();
   Register_TextureDir_Form();
   Register_Xyz_Form();

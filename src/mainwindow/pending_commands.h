@@ -11,7 +11,8 @@ VEXA_CM_COMMANDS(VEXA_CM_DECLARE_DONE, VEXA_CM_DECLARE_PENDING)
 #undef VEXA_CM_DECLARE_PENDING
 #undef VEXA_CM_DECLARE_DONE
 
-// Until the avatar page lands every work area may be chosen.
+// 1 when the avatar page can serve the work area: a mesh, not a grid, no
+// extrusion, no align, triangle or edit tool and no tool page to reopen.
 int Okay_For_AvDlg(TVexaBase& core, int area);
 
 struct TPendingMenuState {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "avatars/avatar_model.h"
 #include "layers/layertree.h"
 #include "model/msort.h"
 #include "model/mystring.h"
@@ -243,6 +244,7 @@ void TVexaBase::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
   // The hierarchy lives in the model, with or without a tree window.
   LayerTreeDlg_LayersTree_DeleteLayerNode(layer, flag);
   Free_Av_Frames(layer);
+  Av_Forget_Layer(*this, layer);
   if (m->editLayer == layer) m->editLayer = nullptr;
   if (m->pickLayer == layer) m->pickLayer = nullptr;
   if (m->triangleLayer == layer) m->triangleLayer = nullptr;
@@ -265,6 +267,7 @@ void TVexaBase::Free_All_Layers() {
       if (d.count || d.next) hasLists = true;
     if (hasLists) MainForm_OGL_Free_DisplayList(l);
     Free_Av_Frames(l);
+    Av_Forget_Layer(*this, l);
     Forget_View_References(l, nullptr);
     Model_Free(l);
     l = next;

@@ -572,7 +572,8 @@ TEST_F(MenuState, AvatarGroupsAndWorkAreaButtons) {
   for (int k = 1; k <= 12; ++k) EXPECT_FALSE(win->Button(("Area" + std::to_string(k)).c_str())->Enabled()) << k;
   m->avMode = 0;
   Document_Buttons_Enabled(*core, win->Controls(), 1);
-  EXPECT_TRUE(win->Button("Area12")->Enabled());
+  EXPECT_TRUE(win->Button("Area1")->Enabled());    // the model's
+  EXPECT_FALSE(win->Button("Area12")->Enabled());  // empty: nothing to make an avatar of
   m->avMode = 10;
   Document_Buttons_Enabled(*core, win->Controls(), 0);
   EXPECT_TRUE(win->Button("Area1")->Enabled());

@@ -1,0 +1,84 @@
+// The "Create Avatar" tool page: tags the layers as body parts, builds the
+// hierarchy under the pelvis, presets and edits the joints, and moves parts
+// with their children. The animation tab comes with the animation tools.
+#pragma once
+
+#include "platform/vcl/vcl.h"
+#include "ui/vexa_dialog.h"
+
+struct tag_DXF_LAYER;
+
+void Register_Avatar_Form();
+
+class TAvatarDialog : public TVexaDialog<IAvatarDialog> {
+public:
+  explicit TAvatarDialog(TComponent* owner);
+  ~TAvatarDialog() override;
+  void Form_Setup();
+
+  // Tags tab.
+  void AvSetTagsClick();
+  void AvSetTagsTreeClick();
+  void AvMakeTreeClick();
+  void ClearTagClick();
+  void MergeChildrenClick();
+  int AvNameCheck();
+  void MakeSubLayer(const char* name);
+  // Joints tab.
+  void SetJointXYZ();
+  void GetJointXYZ();
+  void PresetJointClick();
+  void PresetAllJointsClick();
+  // Move tab.
+  void SetMovePartXYZ();
+  void GetMovePartXYZ();
+  void ZeroMoveClick();
+  void ZeroAllMovesClick();
+  // Picking: the previous or next shown layer, or a body part of the picture.
+  void PickLayerStep(int direction);
+  void SetBodyPart(int tag);
+  void GreenManMouseDown(int x, int y);
+  void AvatarPageControlChange();
+  void DrawAvatar();
+
+  // What the core and the value buttons call.
+  void Set_All_Radio_Buttons() override;
+  void AssignFont() override;
+  void SetButtonLook() override;
+  void DoLeaveForm() override;
+  void UpdateButtonStates() override;
+  int ContextSensitiveHelp(int message, HWND window) override;
+  TTabSheet* GetTabPage() override;
+  void SetTabPage(void* tab) override;
+  void ReplaceLayer() override;
+  void Display_pickLayerName_Tag() override;
+  void TreeView1MouseUp(TLayerTreeNode* node) override;
+  void JointChange(double change) override;
+  void MoveChange(double change) override;
+  // Animation and display styles are not on this page yet: these have
+  // nothing to act on.
+  void SetAllFrames() override {}
+  void ShowAvSwitch() override {}
+  void StartAvTimer() override {}
+  void StopAvTimer() override {}
+  void SetGhostFrame(int, int) override {}
+  void RotateJointChange(double, int) override {}
+  void StageChange(double) override {}
+  void FacingChange(double) override {}
+  void GhostChange(double) override {}
+
+  TTabSheet* acceptedSheet = nullptr;
+  int inSetup = 0;
+  int jointsTabActive = 0;
+  int treeViewShown = 0;
+  int replaceLayerName = 0;
+  int greenManEnabled[82] = {};
+  int jointStepIndex = 0, moveStepIndex = 0;
+
+private:
+  void Pick(tag_DXF_LAYER* layer);
+  void End_Move_Work();
+  void Step_Click(bool joint, int index);
+  void Custom_Step(bool joint);
+  void Show_Tree(bool show);
+};

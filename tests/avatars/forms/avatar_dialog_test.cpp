@@ -1,0 +1,175 @@
+// The avatar page: the body map's hot spots, tagging and building the tree
+// from the page, moves baked when the Move tab closes, name edits, and the
+// refusal of the joint tabs before the hierarchy exists.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "app/vexabase.h"
+#include "avatars/avatar_model.h"
+#include "avatars/forms/avatar_dialog.h"
+#include "layers/layertree.h"
+#include "resources/green_man.h"
+#include "support/dialog_test.h"
+#include "support/files.h"
+#include "support/form_clicks.h"
+#include "tools/convert.h"
+
+namespace {
+
+TEST(GreenMan, HotSpotsHitStrictlyAndFacePartsWinInsideTheHead) {
+  int all[82];
+  std::fill(all, all + 82, 1);
+  all[0] = 0;
+  const struct {
+    int x, y, tag;
+  } cases[] = {{41, 115, 0}, {42, 115, 1}, {40, 30, 37}, {40, 24, 45}, {50, 20, 4}, {0, 0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(Green_Man_Hit(c.x, c.y, all), c.tag) << c.x << "," << c.y;
+  all[1] = 0;  // a part that does not answer is not hit
+  EXPECT_EQ(Green_Man_Hit(42, 115, all), 0);
+  // Our drawing shows every part where its spot is: the middle of each is drawn.
+  const std::vector<uint8_t> rgb = Green_Man_Picture();
+  ASSERT_EQ(rgb.size(), size_t(kGreenManWidth * kGreenManHeight * 3));
+  for (int tag = 1; tag < 82; ++tag) {
+    const TGreenManSpot& s = kGreenManSpots[tag];
+    const size_t at = (size_t((s.y1 + s.y2) / 2) * kGreenManWidth + size_t((s.x1 + s.x2) / 2)) * 3;
+    EXPECT_GT(rgb[at + 1], rgb[at]) << tag;  // green, not the grey ground
+  }
+}
+
+class AvatarDialogTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    core->quietMode = 1;
+    dir = Make_Scratch_Dir("AvatarDialogTest");
+  }
+  void TearDown() override {
+    delete page;
+    DialogTest::TearDown();
+    Remove_Scratch_Dir(dir);
+  }
+  // Unit boxes stacked in z, one per name, read as an OBJ model.
+  void Read(const std::vector<std::string>& names) {
+    std::string obj;
+    int base = 1, level = 0;
+    for (const std::string& n : names) {
+      obj += "g " + n + "\nusemtl " + n + "\n";
+      for (int i = 0; i < 8; ++i)
+        obj += "v " + std::to_string(i & 1) + " " + std::to_string(level + ((i >> 2) & 1)) + " " +
+               std::to_string(-((i >> 1) & 1)) + "\n";  // y-up in the file
+      obj += "f " + std::to_string(base) + " " + std::to_string(base + 1) + " " + std::to_string(base + 3) + "\n";
+      obj += "f " + std::to_string(base + 4) + " " + std::to_string(base + 5) + " " + std::to_string(base + 7) + "\n";
+      base += 8, ++level;
+    }
+    const std::string path = (dir / "m.obj").string();
+    Write_File(path, obj);
+    std::string totals, error;
+    ASSERT_EQ(Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error), 0) << error;
+    if (!core->LayersTree()->GetFirstNode()) core->LayerTreeDlg_Build_LayersTree();
+    core->currentModel->viewOpen = 1;
+    core->quietMode = core->unattendedRun = 0;  // the page asks
+  }
+  tag_DXF_LAYER* Layer(const char* name) {
+    for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next)
+      if (name == std::string(l->name)) return l;
+    return nullptr;
+  }
+  void Open() {
+    page = new TAvatarDialog(nullptr);
+    page->Show();
+  }
+  void Tab(const char* sheet) {
+    page->Find<TPageControl>("AvatarPageControl")->SetActivePage(page->Find<TTabSheet>(sheet));
+    page->AvatarPageControlChange();
+  }
+  void Enter(const char* edit, const char* text) {
+    TEdit* e = page->Find<TEdit>(edit);
+    e->SetText(text);
+    char key = '\r';
+    e->OnKeyPress(e, key);
+  }
+  std::string Picked() { return Av_Area(*core).pickLayer ? Av_Area(*core).pickLayer->name : ""; }
+  double Bottom(const char* name) {
+    double z = 1e9;
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
+      if (c->layer == Layer(name))
+        for (int i = 0; i < c->vertexCount; ++i) z = std::min(z, core->Get_Vertex(c->vertexs, i)->z);
+    return z;
+  }
+
+  std::filesystem::path dir;
+  TAvatarDialog* page = nullptr;
+};
+
+TEST_F(AvatarDialogTest, TagsTreeMoveAndBakeFromThePage) {
+  Read({"Body", "Pelvis", "Torso", "Neck", "Head", "LU_Leg"});
+  Open();
+  EXPECT_EQ(Picked(), "Pelvis");  // the pelvis by name, before any tag
+
+  // The joint tabs wait for the hierarchy.
+  Tab("MoveSheet");
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_EQ(ui.messages.back().text, "Abort 'Page Selection'\nTags must be assigned and hierarchy must be built");
+  EXPECT_EQ(page->Find<TPageControl>("AvatarPageControl")->ActivePage(), page->Find<TTabSheet>("AvatarSheet"));
+
+  ui.answers = {6};  // build the hierarchy: yes
+  Click(*page, "AvSetTagsTree");
+  EXPECT_EQ(ui.messages.back().text, "Do you want to build avatar hierarchy?");
+  TLayerTree* t = core->LayersTree();
+  for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
+    if (n->data == Layer("Head")) {
+      EXPECT_EQ(n->parent->data, Layer("Neck"));
+    }
+
+  // On Move the pelvis gives way; the torso is picked on the body map.
+  Tab("MoveSheet");
+  EXPECT_NE(Picked(), "Pelvis");
+  page->GreenManMouseDown(50, 100);
+  EXPECT_EQ(Picked(), "Torso");
+  Enter("MoveZ", "1");
+  EXPECT_DOUBLE_EQ(Layer("Torso")->jointMatrix[2][3], 1);
+  EXPECT_DOUBLE_EQ(Layer("Head")->jointMatrix[2][3], 1);
+  const double head = Bottom("Head"), leg = Bottom("LU_Leg");
+  Tab("JointsSheet");  // leaving Move bakes the move
+  EXPECT_DOUBLE_EQ(Bottom("Head"), head + 1);
+  EXPECT_DOUBLE_EQ(Bottom("LU_Leg"), leg);
+  EXPECT_EQ(std::stod(Text(*page, "MoveZ")), 0);
+  EXPECT_DOUBLE_EQ(Av_Move_Offset(*core, Layer("Torso"))[2], 0);
+
+  // Joints: the picked part's joint preset from its box (the torso turns at its bottom).
+  Click(*page, "PresetJoint");
+  EXPECT_DOUBLE_EQ(Layer("Torso")->jointValues[2], Bottom("Torso"));
+  EXPECT_EQ(std::stod(Text(*page, "JointZ")), Bottom("Torso"));
+}
+
+TEST_F(AvatarDialogTest, NameEditsCleanAndOfferChildLayers) {
+  Read({"Pelvis", "Neck", "Other"});
+  Open();
+  ASSERT_EQ(Picked(), "Pelvis");
+  Enter("AvLayerName", "Left.Arm #2");
+  EXPECT_NE(Layer("Left-Arm__2"), nullptr);
+  struct Case {
+    int answer;
+    const char* expect;
+  } const cases[] = {{7, "Left-Arm__2"}, {6, "neck_1"}};
+  for (const Case& k : cases) {
+    ui.answers = {k.answer};
+    Enter("AvLayerName", "neck");
+    EXPECT_EQ(ui.messages.back().text, "neck\nLayer already in use\nCreate child layer");
+    EXPECT_EQ(Picked(), k.expect);
+    EXPECT_EQ(Text(*page, "AvLayerName"), k.expect);
+  }
+  // ">" and "<" wrap over the shown layers.
+  Layer("Other")->display = 0;
+  Click(*page, "AvPickLayerDown");
+  EXPECT_EQ(Picked(), "Neck");
+  Click(*page, "AvPickLayerDown");
+  EXPECT_EQ(Picked(), "neck_1");
+  Click(*page, "AvPickLayerUp");
+  EXPECT_EQ(Picked(), "Neck");
+}
+
+}  // namespace
