@@ -48,6 +48,7 @@ void TVexaBase::Post_Extrude_Dialog() {
     AreaUi(m).vertexPickType = 0;
     LayerEditDlg_SetEditComboBoxes();
     LayerEditDlg_SetTypeEdit();
+    Show_Pick_Count();
     SetCursor_WindowDefault();
     Vertex_Edit_Sync();
     Draw_Mesh();
