@@ -185,7 +185,7 @@ void TVexaBase::Close_Special_Modules() {
   else if (tool == 10)
     Cm_Tools_Start_Stop_Edit_Vertices();
   else if (tool == 11 || tool == 12)
-    VexaUi()->Event("Cm_BevelTools_Extrude_Now");
+    Cm_BevelTools_Extrude_Now();
   MainForm_Close_Pages();
 }
 

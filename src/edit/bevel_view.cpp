@@ -107,7 +107,7 @@ void Fit_Camera(TVexaBase& v, bool bevels) {
   cam->rotateX = 90.0;
   cam->rotateY = cam->rotateZ = 0.0;
   if (record->gridSpacing <= 0) record->gridSpacing = 10;
-  record->gridOn = 0;
+  record->gridOn = record->gridStale = record->snapToGrid = 0;
   m->parallelViewKept = m->parallelView;
   m->parallelView = 1;
   tag_DXF_DATA* first = m->firstDXF;
@@ -193,7 +193,12 @@ void TVexaBase::Free_bevelDXF() {
   for (tag_DXF_DATA*& c : m->bevelDXF) {
     if (!c) continue;
     if (m->drawDXF == c) m->drawDXF = m->firstDXF;
-    if (m->editChunk == c) m->editChunk = nullptr, m->editVertex = nullptr;
+    if (m->editChunk == c || m->markerChunk == c) {
+      // A pick on a profile goes with it.
+      m->editChunk = m->markerChunk = nullptr;
+      m->editVertex = m->pickedVertex = m->pickedVertex2 = m->foundVertex = m->pickVertex2 = nullptr;
+      m->pickState = m->verticesPicked = 0;
+    }
     c->prev = c->next = nullptr;
     Free_DXF_Data(c);
     c = nullptr;

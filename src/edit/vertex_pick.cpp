@@ -328,7 +328,11 @@ int TVexaBase::Find_First_Vertex(int left, int top, int right, int bottom, bool 
       if (!best || s.ty < bestDepth) bestChunk = c, best = v, bestIndex = i, bestDepth = s.ty;
     }
   };
-  For_Layer_Chunks(m, m->editLayer, search);
+  // The bevel and outline views show chunks of their own list.
+  if (m->toolMode == tag_OBJECT_DATA::kBevelView || m->toolMode == tag_OBJECT_DATA::kOutlineView)
+    for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next) search(c);
+  else
+    For_Layer_Chunks(m, m->editLayer, search);
   return best ? Set_First_Find_Vertex(bestChunk, bestIndex, best) : 0;
 }
 

@@ -144,7 +144,7 @@ class TVexaBase;
   DONE(Cm_Tools_Combine_Layers, (int, int), 179, 87, "Merge All Layers") \
   DONE(Cm_Tools_Join_Polylines, (), 173, 26, "Join Polylines") \
   DONE(Cm_Tools_Extrude_Keyboard, (), 168, 27, "Extrude (Keyboard) ...") \
-  PENDING(Cm_Tools_Extrude_Mouse, (TVexaBase& core), 169, 28, "Extrude (Mouse)") \
+  DONE(Cm_Tools_Extrude_Mouse, (), 169, 28, "Extrude (Mouse)") \
   PENDING(Cm_Tools_Extrude_Psuedo_2D_Surface, (TVexaBase& core), 14, 29, "Extrude Pseudo 2D Surface") \
   DONE(Cm_Tools_Convert_Contour_Lines_To_Dem, (), 1155, -1, "Convert Contour Lines to Landscape \\ Terrain ...") \
   DONE(Cm_Tools_Convert_Mesh_To_Dem, (), 1506, -1, "Convert Mesh to Landscape \\ Terrain ...") \
@@ -174,20 +174,20 @@ class TVexaBase;
   DONE(Cm_Undo_Selected_Vertices, (), 747, -1, "Undo Selected Vertices") \
   DONE(Cm_Undo_Vertices_On_Layer, (), 748, -1, "Undo Vertices on Layer") \
   DONE(Cm_Undo_Vertices_On_All_Layers, (), 749, -1, "Undo Vertices on All Layers") \
-  PENDING(Cm_BevelFlags_Use_Upper_Faces, (TVexaBase& core), 200, -1, "Use Upper Faces") \
-  PENDING(Cm_BevelFlags_Use_Upper_Bevels, (TVexaBase& core), 199, -1, "Use Upper Bevels") \
-  PENDING(Cm_BevelFlags_Use_Lower_Faces, (TVexaBase& core), 198, -1, "Use Lower Faces") \
-  PENDING(Cm_BevelFlags_Use_Lower_Bevels, (TVexaBase& core), 197, -1, "Use Lower Bevels") \
-  PENDING(Cm_BevelFlags_Divide_Extrusion, (TVexaBase& core), 1520, -1, "Divide Extrusion") \
-  PENDING(Cm_BevelTools_Extrude_Now, (TVexaBase& core), 158, -1, "Extrude Now") \
-  PENDING(Cm_BevelTools_Display_Grid, (TVexaBase& core), 164, -1, "Display Grid") \
-  PENDING(Cm_BevelTools_Snap_To_Grid, (TVexaBase& core), 194, -1, "Snap to Grid") \
-  PENDING(Cm_BevelTools_Move_Bevel_Zero, (TVexaBase& core), 181, -1, "Move Bevel Zero") \
-  PENDING(Cm_BevelTools_Switch_Bevels_Outlines, (TVexaBase& core), 195, -1, "Switch Bevels/Outlines") \
-  PENDING(Cm_BevelTools_Open_Outline, (TVexaBase& core), 184, -1, "Open Outline") \
-  PENDING(Cm_BevelTools_Close_Outline, (TVexaBase& core), 160, -1, "Close Outline") \
+  DONE(Cm_BevelFlags_Use_Upper_Faces, (), 200, -1, "Use Upper Faces") \
+  DONE(Cm_BevelFlags_Use_Upper_Bevels, (), 199, -1, "Use Upper Bevels") \
+  DONE(Cm_BevelFlags_Use_Lower_Faces, (), 198, -1, "Use Lower Faces") \
+  DONE(Cm_BevelFlags_Use_Lower_Bevels, (), 197, -1, "Use Lower Bevels") \
+  DONE(Cm_BevelFlags_Divide_Extrusion, (), 1520, -1, "Divide Extrusion") \
+  DONE(Cm_BevelTools_Extrude_Now, (), 158, -1, "Extrude Now") \
+  DONE(Cm_BevelTools_Display_Grid, (), 164, -1, "Display Grid") \
+  DONE(Cm_BevelTools_Snap_To_Grid, (), 194, -1, "Snap to Grid") \
+  DONE(Cm_BevelTools_Move_Bevel_Zero, (), 181, -1, "Move Bevel Zero") \
+  DONE(Cm_BevelTools_Switch_Bevels_Outlines, (), 195, -1, "Switch Bevels/Outlines") \
+  DONE(Cm_BevelTools_Open_Outline, (), 184, -1, "Open Outline") \
+  DONE(Cm_BevelTools_Close_Outline, (), 160, -1, "Close Outline") \
   DONE(Cm_BevelTools_Pick_Ghost_Outline, (), 187, -1, "Pick Ghost Outline") \
-  PENDING(Cm_BevelTools_Use_Ghost_Outline, (TVexaBase& core), 196, -1, "Use Ghost Outline") \
+  DONE(Cm_BevelTools_Use_Ghost_Outline, (), 196, -1, "Use Ghost Outline") \
   PENDING(Cm_Align_Start_Stop, (TVexaBase& core), 106, 33, "Flip Polygons - Start / Stop") \
   PENDING(Cm_Align_Preset_All, (TVexaBase& core), 108, -1, "Preset All Layers") \
   PENDING(Cm_Align_Preset_Selected, (TVexaBase& core), 1323, -1, "Preset Selected Layer") \

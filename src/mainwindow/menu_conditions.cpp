@@ -2,6 +2,7 @@
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "model/records.h"
 #include "mainwindow/pending_commands.h"
 #include "platform/vcl/clipbrd.h"
 #include "view/camera.h"
@@ -46,21 +47,22 @@ TMenuConditions Read_Menu_Conditions(TVexaBase& core) {
   c.StlPlanePage = ui.surfaceExtrudeOpen != 0;
   c.StlPlaneForm = ExtrudeStlPlaneDlg != nullptr;
   c.ExtrKbd = ExtrudeDlg != nullptr;
-  c.ExtrMouse = pending.extrudeMouseActive != 0;
+  c.ExtrMouse = m->MouseExtrude != 0;
   c.ExtrSetup = m->extrudeData != nullptr;
   c.Outlines = m->extrudeDXF != nullptr;
   c.Polylines = m->joinDXF != nullptr;
-  c.PickGhost = pending.pickingGhostOutline != 0;
+  c.PickGhost = m->GhostPicking != 0;
   c.UseGhost = m->useGhostOutline != 0;
   c.Bevel = m->currentExtrusionSettings != nullptr;
-  c.BvUpperFaces = pending.bevelUpperFaces > 0;
-  c.BvUpperBevels = pending.bevelUpperBevels > 0;
-  c.BvLowerFaces = pending.bevelLowerFaces > 0;
-  c.BvLowerBevels = pending.bevelLowerBevels > 0;
-  c.BvDivide = pending.bevelDivide > 0;
-  c.GhostOutline = pending.bevelGhostOutline != 0;
-  c.GridShown = pending.bevelGridShown != 0;
-  c.GridSnap = pending.bevelGridSnap != 0;
+  const tag_IFF_EXTRUSION* bevels = m->currentExtrusionSettings;
+  c.BvUpperFaces = bevels && bevels->UpperFaces > 0;
+  c.BvUpperBevels = bevels && bevels->UpperBevels > 0;
+  c.BvLowerFaces = bevels && bevels->LowerFaces > 0;
+  c.BvLowerBevels = bevels && bevels->LowerBevels > 0;
+  c.BvDivide = bevels && bevels->DivideExtrusion > 0;
+  c.GhostOutline = m->Ghost_Outline() != nullptr;
+  c.GridShown = m->currentViewScale && m->currentViewScale->gridOn;
+  c.GridSnap = m->currentViewScale && m->currentViewScale->snapToGrid;
   c.OutlineSrc = m->extrusionImport != 0;
   c.HasQuads = m->hasQuads != 0;
   c.Camera = m->currentCamera != nullptr;

@@ -479,6 +479,8 @@ struct tag_VIEW_SCALE {
   double projectedGridOrigin[2];
   int32_t gridOn;
   int32_t gridStale;
+  // New points land on the nearest grid lines (bevel and outline views).
+  int32_t snapToGrid;
   // The bevel and outline views fit their camera once; later showings keep
   // the user's zoom and pan.
   int32_t cameraFitted;
@@ -653,6 +655,8 @@ struct tag_OBJECT_DATA {
   int32_t Skip = 0;
   tag_DXF_LAYER* SkipLayer = nullptr;
   int32_t ExtrudeDialogOpen = 0;
+  // The profiles or outlines are being shaped with the mouse until Extrude Now.
+  int32_t MouseExtrude = 0;
   // The Join Polylines page: the listed positions of the red and blue
   // outlines (joinChunk1, joinChunk2) and its pending requests.
   int32_t RedIndex = 0, BlueIndex = 0;

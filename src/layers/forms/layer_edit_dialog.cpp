@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "model/records.h"
 #include "io/forms/form_common.h"
 #include "layers/layer_pages.h"
 #include "layers/layertree.h"
@@ -465,6 +466,13 @@ TPaletteFacts TLayerEditDialog::Facts() const {
   f.outlineReady = m->OutlinesHeld != 0;
   f.extrudeDialogOpen = m->ExtrudeDialogOpen != 0;
   f.ghostPick = m->GhostPicking != 0;
+  f.mouseExtrusion = m->MouseExtrude != 0;
+  if (const tag_VIEW_SCALE* g = m->currentViewScale) f.gridShown = g->gridOn != 0, f.snapToGrid = g->snapToGrid != 0;
+  if (const tag_IFF_EXTRUSION* s = m->currentExtrusionSettings) {
+    f.useUpperFaces = s->UpperFaces > 0, f.useUpperBevels = s->UpperBevels > 0;
+    f.useLowerFaces = s->LowerFaces > 0, f.useLowerBevels = s->LowerBevels > 0;
+    f.divideIntoLayers = s->DivideExtrusion > 0;
+  }
   f.pickTool = m->pickTool;
   f.pickState = m->pickState;
   f.pickedEdge = m->pickedEdge >= 0;
