@@ -177,7 +177,7 @@ void TVexaBase::Close_Special_Modules() {
   int tool = currentModel->toolMode;
   // The tools' own stop commands come with their subsystems.
   if (a.alignMode)
-    VexaUi()->Event("Cm_Align_Start_Stop");
+    Cm_Align_Start_Stop();
   else if (a.objectPageOpen) {
     if (ObjectDlg) ObjectDlg->Do_Exit();
   } else if (tool >= 1 && tool <= 5)

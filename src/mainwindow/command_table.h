@@ -149,10 +149,10 @@ class TVexaBase;
   DONE(Cm_Tools_Convert_Contour_Lines_To_Dem, (), 1155, -1, "Convert Contour Lines to Landscape \\ Terrain ...") \
   DONE(Cm_Tools_Convert_Mesh_To_Dem, (), 1506, -1, "Convert Mesh to Landscape \\ Terrain ...") \
   PENDING(Cm_Tools_Make_Avatar, (TVexaBase& core), 174, 34, "Make Avatar and Animations") \
-  PENDING(Cm_Tools_Reduce_Polygons_Legacy, (TVexaBase& core), 967, -1, "Reduce Polygons") \
-  PENDING(Cm_Tools_Start_Triangle_Delete, (TVexaBase& core), 1396, -1, "Triangle Delete") \
-  PENDING(Cm_Tools_Start_Triangle_Divide, (TVexaBase& core), 1238, -1, "Triangle Divide") \
-  PENDING(Cm_Tools_Start_Triangle_Fracture, (TVexaBase& core), 1395, -1, "Triangle Fracture") \
+  DONE(Cm_Tools_Reduce_Polygons_Legacy, (), 967, -1, "Reduce Polygons") \
+  DONE(Cm_Tools_Start_Triangle_Delete, (), 1396, -1, "Triangle Delete") \
+  DONE(Cm_Tools_Start_Triangle_Divide, (), 1238, -1, "Triangle Divide") \
+  DONE(Cm_Tools_Start_Triangle_Fracture, (), 1395, -1, "Triangle Fracture") \
   DONE(Cm_Edit_Drag_Box, (), 166, -1, "Drag Box") \
   DONE(Cm_Edit_Pick_Vertex, (), 188, -1, "Pick Vertex") \
   DONE(Cm_Edit_Drag_Vertex, (), 167, -1, "Drag Vertex") \
@@ -174,26 +174,26 @@ class TVexaBase;
   DONE(Cm_Undo_Selected_Vertices, (), 747, -1, "Undo Selected Vertices") \
   DONE(Cm_Undo_Vertices_On_Layer, (), 748, -1, "Undo Vertices on Layer") \
   DONE(Cm_Undo_Vertices_On_All_Layers, (), 749, -1, "Undo Vertices on All Layers") \
-  PENDING(Cm_BevelFlags_Use_Upper_Faces, (TVexaBase& core), 200, -1, "Use Upper Faces") \
-  PENDING(Cm_BevelFlags_Use_Upper_Bevels, (TVexaBase& core), 199, -1, "Use Upper Bevels") \
-  PENDING(Cm_BevelFlags_Use_Lower_Faces, (TVexaBase& core), 198, -1, "Use Lower Faces") \
-  PENDING(Cm_BevelFlags_Use_Lower_Bevels, (TVexaBase& core), 197, -1, "Use Lower Bevels") \
-  PENDING(Cm_BevelFlags_Divide_Extrusion, (TVexaBase& core), 1520, -1, "Divide Extrusion") \
+  DONE(Cm_BevelFlags_Use_Upper_Faces, (), 200, -1, "Use Upper Faces") \
+  DONE(Cm_BevelFlags_Use_Upper_Bevels, (), 199, -1, "Use Upper Bevels") \
+  DONE(Cm_BevelFlags_Use_Lower_Faces, (), 198, -1, "Use Lower Faces") \
+  DONE(Cm_BevelFlags_Use_Lower_Bevels, (), 197, -1, "Use Lower Bevels") \
+  DONE(Cm_BevelFlags_Divide_Extrusion, (), 1520, -1, "Divide Extrusion") \
   PENDING(Cm_BevelTools_Extrude_Now, (TVexaBase& core), 158, -1, "Extrude Now") \
   PENDING(Cm_BevelTools_Display_Grid, (TVexaBase& core), 164, -1, "Display Grid") \
   PENDING(Cm_BevelTools_Snap_To_Grid, (TVexaBase& core), 194, -1, "Snap to Grid") \
-  PENDING(Cm_BevelTools_Move_Bevel_Zero, (TVexaBase& core), 181, -1, "Move Bevel Zero") \
+  DONE(Cm_BevelTools_Move_Bevel_Zero, (), 181, -1, "Move Bevel Zero") \
   PENDING(Cm_BevelTools_Switch_Bevels_Outlines, (TVexaBase& core), 195, -1, "Switch Bevels/Outlines") \
-  PENDING(Cm_BevelTools_Open_Outline, (TVexaBase& core), 184, -1, "Open Outline") \
-  PENDING(Cm_BevelTools_Close_Outline, (TVexaBase& core), 160, -1, "Close Outline") \
+  DONE(Cm_BevelTools_Open_Outline, (), 184, -1, "Open Outline") \
+  DONE(Cm_BevelTools_Close_Outline, (), 160, -1, "Close Outline") \
   DONE(Cm_BevelTools_Pick_Ghost_Outline, (), 187, -1, "Pick Ghost Outline") \
-  PENDING(Cm_BevelTools_Use_Ghost_Outline, (TVexaBase& core), 196, -1, "Use Ghost Outline") \
-  PENDING(Cm_Align_Start_Stop, (TVexaBase& core), 106, 33, "Flip Polygons - Start / Stop") \
-  PENDING(Cm_Align_Preset_All, (TVexaBase& core), 108, -1, "Preset All Layers") \
-  PENDING(Cm_Align_Preset_Selected, (TVexaBase& core), 1323, -1, "Preset Selected Layer") \
-  PENDING(Cm_Align_Reverse, (TVexaBase& core), 1324, -1, "Reverse Surface Normals") \
-  PENDING(Cm_Align_Show_All_Layers, (TVexaBase& core), 109, -1, "Show All Layers") \
-  PENDING(Cm_Align_Flip_One_Surface_Normal, (TVexaBase& core), 107, -1, "Flip One Surface Normal") \
+  DONE(Cm_BevelTools_Use_Ghost_Outline, (), 196, -1, "Use Ghost Outline") \
+  DONE(Cm_Align_Start_Stop, (), 106, 33, "Flip Polygons - Start / Stop") \
+  DONE(Cm_Align_Preset_All, (), 108, -1, "Preset All Layers") \
+  DONE(Cm_Align_Preset_Selected, (), 1323, -1, "Preset Selected Layer") \
+  DONE(Cm_Align_Reverse, (), 1324, -1, "Reverse Surface Normals") \
+  DONE(Cm_Align_Show_All_Layers, (), 109, -1, "Show All Layers") \
+  DONE(Cm_Align_Flip_One_Surface_Normal, (), 107, -1, "Flip One Surface Normal") \
   DONE(Cm_Dem_Switch_2D_3D_View, (), 110, -1, "Switch 2D/3D View") \
   DONE(Cm_Dem_Draw_As_Wireframe, (), 152, -1, "Draw as Wireframe") \
   DONE(Cm_Dem_Variable_Color_Range, (), 1237, -1, "Variable Color Range") \

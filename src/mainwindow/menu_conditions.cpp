@@ -3,6 +3,7 @@
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "mainwindow/pending_commands.h"
+#include "model/records.h"
 #include "platform/vcl/clipbrd.h"
 #include "view/camera.h"
 
@@ -53,12 +54,13 @@ TMenuConditions Read_Menu_Conditions(TVexaBase& core) {
   c.PickGhost = pending.pickingGhostOutline != 0;
   c.UseGhost = m->useGhostOutline != 0;
   c.Bevel = m->currentExtrusionSettings != nullptr;
-  c.BvUpperFaces = pending.bevelUpperFaces > 0;
-  c.BvUpperBevels = pending.bevelUpperBevels > 0;
-  c.BvLowerFaces = pending.bevelLowerFaces > 0;
-  c.BvLowerBevels = pending.bevelLowerBevels > 0;
-  c.BvDivide = pending.bevelDivide > 0;
-  c.GhostOutline = pending.bevelGhostOutline != 0;
+  const tag_IFF_EXTRUSION* set = m->currentExtrusionSettings;
+  c.BvUpperFaces = set && set->UpperFaces > 0;
+  c.BvUpperBevels = set && set->UpperBevels > 0;
+  c.BvLowerFaces = set && set->LowerFaces > 0;
+  c.BvLowerBevels = set && set->LowerBevels > 0;
+  c.BvDivide = set && set->DivideExtrusion > 0;
+  c.GhostOutline = m->Ghost_Outline() != nullptr;
   c.GridShown = pending.bevelGridShown != 0;
   c.GridSnap = pending.bevelGridSnap != 0;
   c.OutlineSrc = m->extrusionImport != 0;

@@ -19,8 +19,5 @@ struct TPendingMenuState {
   int extrudeMouseActive = 0;  // the mouse extrusion runs
   int pickingGhostOutline = 0;
   int bevelGridShown = 0, bevelGridSnap = 0;
-  // Switches of the current bevel set.
-  int bevelUpperFaces = 0, bevelUpperBevels = 0, bevelLowerFaces = 0, bevelLowerBevels = 0, bevelDivide = 0,
-      bevelGhostOutline = 0;
 };
 TPendingMenuState& Pending_Menu_State();

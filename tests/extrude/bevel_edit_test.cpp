@@ -144,6 +144,56 @@ TEST_F(ExtrudeTest, GhostOutlineIsPlacedAtThePickedVertex) {
   EXPECT_NE(m->Ghost_Outline(), nullptr);
 }
 
+TEST_F(ExtrudeTest, GhostOutlineKeptWhenItsReplacementCannotBeMade) {
+  Hold();
+  m->editChunk = Polyline(Layer("A"), {{2, 3, 4}, {5, 3, 4}, {5, 8, 4}}, true);
+  m->editVertex = core->Get_Vertex(m->editChunk->vertexs, 1);
+  m->GhostPicking = m->pickTool = 1;
+  core->Pick_Ghost_DoOkay();
+  ASSERT_NE(m->Ghost_Outline(), nullptr);
+  m->editVertex = core->Get_Vertex(m->editChunk->vertexs, 0);
+  // Memory runs out at each allocation of the new ghost in turn.
+  for (int allowed = 0; allowed < 3; ++allowed) {
+    SetAllocFailure(allowed, -1);
+    core->Pick_Ghost_DoOkay();
+    SetAllocFailure(-1, 0);
+    ASSERT_NE(m->Ghost_Outline(), nullptr) << allowed;
+    if (Shape(core, m->Ghost_Outline()) == XY{{0, 0}, {3, 0}, {3, 5}}) break;  // the new one was made
+    EXPECT_EQ(Shape(core, m->Ghost_Outline()), (XY{{-3, 0}, {0, 0}, {0, 5}})) << allowed;
+    EXPECT_EQ(core->errorCount, 0);
+  }
+}
+
+TEST_F(ExtrudeTest, BevelFlagsToggleOnlyInTheProfileView) {
+  m->currentExtrusionSettings = &m->extrusionSettings[0];
+  tag_IFF_EXTRUSION& set = *m->currentExtrusionSettings;
+  const struct {
+    void (TVexaBase::*command)();
+    int32_t tag_IFF_EXTRUSION::*flag;
+  } rows[] = {{&TVexaBase::Cm_BevelFlags_Use_Upper_Faces, &tag_IFF_EXTRUSION::UpperFaces},
+              {&TVexaBase::Cm_BevelFlags_Use_Upper_Bevels, &tag_IFF_EXTRUSION::UpperBevels},
+              {&TVexaBase::Cm_BevelFlags_Use_Lower_Faces, &tag_IFF_EXTRUSION::LowerFaces},
+              {&TVexaBase::Cm_BevelFlags_Use_Lower_Bevels, &tag_IFF_EXTRUSION::LowerBevels},
+              {&TVexaBase::Cm_BevelFlags_Divide_Extrusion, &tag_IFF_EXTRUSION::DivideExtrusion}};
+  for (const auto& r : rows) {
+    set.*r.flag = 1;
+    for (int mode : {0, 10, 12}) {
+      m->toolMode = mode;
+      (core->*r.command)();
+      EXPECT_EQ(set.*r.flag, 1) << "refused in view " << mode;
+    }
+    m->toolMode = 11;
+    (core->*r.command)();
+    EXPECT_EQ(set.*r.flag, 0);
+    (core->*r.command)();
+    EXPECT_EQ(set.*r.flag, 1);
+  }
+  m->currentExtrusionSettings = nullptr;
+  core->Cm_BevelFlags_Use_Upper_Faces();
+  EXPECT_EQ(set.UpperFaces, 1) << "no bevel set";
+  m->toolMode = 0;
+}
+
 TEST_F(ExtrudeTest, NewModelStartsFromAnExtrudedLine) {
   core->Setup_Freehand();
   ASSERT_EQ(core->errorCount, 0);

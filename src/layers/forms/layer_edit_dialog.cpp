@@ -195,6 +195,7 @@ TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDi
        46, 24},
       {ckSpeedButton, "ClipboardDelete", "Clear", "Empty the layer clipboard", "ClipboardGroup", 198, 20, 46, 24},
   });
+  Build_Tool_Groups();
   TWinControl* layers = Find<TWinControl>("LayersSheet");
   // The layer buttons sit under the docked layer-tree window.
   int x = 2;
@@ -416,6 +417,16 @@ void TLayerEditDialog::Set_All_Radio_Buttons() {
   Find<TComboBox>("EditListCombo")->SetItemIndex(rememberedCombo[0]);
   Find<TComboBox>("EditLayersCombo")->SetItemIndex(rememberedCombo[1]);
   Find<TComboBox>("AlignLayersCombo")->SetItemIndex(rememberedCombo[2]);
+  Find<TComboBox>("TriDivideCombo")->SetItemIndex(rememberedCombo[3]);
+  Find<TComboBox>("TriFractureCombo")->SetItemIndex(rememberedCombo[4]);
+  Find<TComboBox>("TriDeleteCombo")->SetItemIndex(rememberedCombo[5]);
+  if (vexa) {
+    const int faces = vexa->triDivideMode;
+    Find<TRadioButton>(faces == 0 ? "TriDivide3" : faces == 1 ? "TriDivide4" : "TriDivide6")->SetChecked(true);
+    Find<TCheckBox>("TriDividePrompt")->SetChecked(vexa->triDividePrompt != 0);
+    Find<TCheckBox>("TriFracturePrompt")->SetChecked(vexa->triFracturePrompt != 0);
+    Find<TCheckBox>("ShowTriDeleteUndo")->SetChecked(vexa->showTriDeleteUndo != 0);
+  }
   settingUp = was;
 }
 

@@ -10,6 +10,9 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
+class TVexaBase;
+struct tag_DXF_LAYER;
+
 class TLayerEditDialog : public TVexaDialog<ILayerEditDialog> {
 public:
   explicit TLayerEditDialog(TComponent* owner);
@@ -40,24 +43,46 @@ public:
   void Set_PET_Edit() override;
   void Set_Total_PET_Edit() override;
 
+  // The align and triangle tool groups (triangle_groups.cpp).
+  void ReplaceAlignLayer() override;
+  void SetAlignComboBox() override;
+  void ClearAlignComboBox() override;
+  void SetAlignEdits() override;
+  void AlignLayersComboChange();
+  void Start_Triangle_Delete() override;
+  void Stop_Triangle_Delete() override;
+  void TriDelete_ReplacePickLayer() override;
+  void TriDelete_Accept();
+  void Start_Triangle_Divide() override;
+  void Stop_Triangle_Divide() override;
+  void SetTriDivideComboBox() override;
+  void TriDivide_ReplacePickLayer() override;
+  void Start_Triangle_Fracture() override;
+  void Stop_Triangle_Fracture() override;
+  void TriFracture_ReplacePickLayer() override;
+  // One triangle group: its box, control-name prefix, triangle tool, help
+  // topic, remembered-combo slot and whether it shows the layer's counts.
+  struct TTriangleGroup {
+    const char *group, *prefix;
+    int tool, topic, slot;
+    bool counts;
+  };
+  void Build_Tool_Groups();
+  void Show_Tool_Group(const char* shown);
+  void Fill_Group_Combo(const TTriangleGroup& g);
+  void Set_Group_Counts(const TTriangleGroup& g);
+  void Group_Combo_Change(const TTriangleGroup& g);
+  void Group_Replace_Pick_Layer(const TTriangleGroup& g);
+  void Group_Start(const TTriangleGroup& g);
+  void Group_Stop(const TTriangleGroup& g);
+  void Group_Action(const TTriangleGroup& g, int prompt, const char* question, const char* title,
+                    void (*operation)(TVexaBase&, tag_DXF_LAYER*));
+  void Mark_Button_Click(int topic);
+
   // The tool groups of other pages' tools keep their places; their work is not here.
-  void ReplaceAlignLayer() override {}
-  void SetAlignComboBox() override {}
-  void ClearAlignComboBox() override {}
-  void SetAlignEdits() override {}
   void ReduceChange() override {}
   void AdjustLayerChange(double) override {}
   void DoVertexTranslation() override {}
-  void Start_Triangle_Delete() override {}
-  void Stop_Triangle_Delete() override {}
-  void TriDelete_ReplacePickLayer() override {}
-  void Start_Triangle_Divide() override {}
-  void Stop_Triangle_Divide() override {}
-  void SetTriDivideComboBox() override {}
-  void TriDivide_ReplacePickLayer() override {}
-  void Start_Triangle_Fracture() override {}
-  void Stop_Triangle_Fracture() override {}
-  void TriFracture_ReplacePickLayer() override {}
   void Start_Reduce_Polygons_Legacy() override {}
   void Stop_Reduce_Polygons_Legacy(int) override {}
   void SetReduceComboBox() override {}
