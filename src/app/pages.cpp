@@ -166,6 +166,8 @@ void TVexaBase::Close_Special_Pages(int closeMainPages) {
   if (Is_LayerEditDlg_Get_TriDivideGroup_Visible()) LayerEditDlg->Stop_Triangle_Divide();
   if (Is_LayerEditDlg_Get_TriFractureGroup_Visible()) LayerEditDlg->Stop_Triangle_Fracture();
   if (Is_LayerEditDlg_Get_TriRelocationGroup_Visible()) LayerEditDlg->Stop_Triangle_Relocation();
+  // A triangle tool whose group the palette does not show still ends here.
+  if (currentModel->triangleToolMode) Triangle_Tool_Stop();
   if (closeMainPages) MainForm_Close_Pages();
 }
 

@@ -222,3 +222,35 @@ TEST_F(TriangleTools, ATriangleToolNeedsFacesAndReplacesARunningOne) {
   core->Cm_Tools_Start_Triangle_Fracture();
   EXPECT_EQ(core->Get_Connect(c->faces, 0)->triStateFlag, 1) << "starting the running tool keeps its marks";
 }
+
+TEST_F(TriangleTools, ReduceGroupLimitsTheTypedCountKeepsOnOkForgetsOnCancel) {
+  Cube_With_Three_Sides_Turned();
+  TLayerEditDialog palette(nullptr);
+  auto type = [&](const char* text) {
+    palette.Find<TEdit>("VertexReduce1")->SetText(text);
+    char key = 13;
+    palette.VertexReduce1KeyPress(key);
+    return palette.Find<TEdit>("VertexReduce1")->Text().str();
+  };
+  core->Cm_Tools_Reduce_Polygons_Legacy();
+  ASSERT_EQ(core->AreaUi().polygonReduceActive, 1);
+  palette.Start_Reduce_Polygons_Legacy();
+  EXPECT_TRUE(palette.Find<TControl>("ReduceGroup")->Visible());
+  EXPECT_EQ(palette.Find<TEdit>("VertexReduce0")->Text().str(), "8");
+  EXPECT_EQ(palette.Find<TEdit>("TriangleReduce0")->Text().str(), "12");
+  EXPECT_EQ(type("-5"), "3");
+  EXPECT_EQ(type("99"), "8");
+  EXPECT_EQ(type("0"), "0") << "0 to 2 stay as typed";
+  palette.Find<TSpeedButton>("CancelReduce")->Click();
+  EXPECT_EQ(core->AreaUi().polygonReduceActive, 0);
+  EXPECT_EQ(m->firstDXF->faceCount, 12);
+  EXPECT_TRUE(palette.Find<TControl>("AlignGroup")->Visible());
+
+  core->Cm_Tools_Reduce_Polygons_Legacy();
+  palette.Start_Reduce_Polygons_Legacy();
+  type("4");
+  palette.Find<TSpeedButton>("OKReduce")->Click();
+  EXPECT_EQ(core->AreaUi().polygonReduceActive, 0);
+  EXPECT_LT(m->firstDXF->faceCount, 12);
+  EXPECT_LE(m->firstDXF->vertexCount, 4);
+}

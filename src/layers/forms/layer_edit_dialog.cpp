@@ -279,6 +279,7 @@ void TLayerEditDialog::Form_Setup() {
   Find<TControl>("EditListCombo")->Hide();
   adjustStepChoice = 1;
   vertexStepChoice = 5;
+  reduceStep = 10;
   if (vexa)
     for (int k = 0; k < 5; ++k)
       if (std::fabs(vexa->vertexStep - kVertexSteps[k]) < 1e-6) {
@@ -426,6 +427,12 @@ void TLayerEditDialog::Set_All_Radio_Buttons() {
     Find<TCheckBox>("TriDividePrompt")->SetChecked(vexa->triDividePrompt != 0);
     Find<TCheckBox>("TriFracturePrompt")->SetChecked(vexa->triFracturePrompt != 0);
     Find<TCheckBox>("ShowTriDeleteUndo")->SetChecked(vexa->showTriDeleteUndo != 0);
+    Find<TComboBox>("ReduceCombo")->SetItemIndex(rememberedCombo[6]);
+    Find<TRadioButton>(reduceStep == 1     ? "ReduceStep1"
+                       : reduceStep == 10  ? "ReduceStep10"
+                       : reduceStep == 100 ? "ReduceStep100"
+                                           : "ReduceStep1000")
+        ->SetChecked(true);
   }
   settingUp = was;
 }

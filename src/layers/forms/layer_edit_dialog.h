@@ -78,16 +78,23 @@ public:
   void Group_Action(const TTriangleGroup& g, int prompt, const char* question, const char* title,
                     void (*operation)(TVexaBase&, tag_DXF_LAYER*));
   void Mark_Button_Click(int topic);
+  // The Reduce Polygons group (reduce_group.cpp).
+  void Build_Reduce_Group();
+  void Start_Reduce_Polygons_Legacy() override;
+  void Stop_Reduce_Polygons_Legacy(int keep) override;
+  void SetReduceComboBox() override;
+  void SetReduceEdit() override;
+  void PolyReduceLayer() override;
+  void ReduceChange() override;
+  void ReduceComboChange();
+  void VertexReduce1KeyPress(char& key);
+  // The vertex count the "<|>" button moves before it is limited, and its step.
+  int reduceTarget = 0;
+  int reduceStep = 10;
 
   // The tool groups of other pages' tools keep their places; their work is not here.
-  void ReduceChange() override {}
   void AdjustLayerChange(double) override {}
   void DoVertexTranslation() override {}
-  void Start_Reduce_Polygons_Legacy() override {}
-  void Stop_Reduce_Polygons_Legacy(int) override {}
-  void SetReduceComboBox() override {}
-  void SetReduceEdit() override {}
-  void PolyReduceLayer() override {}
   void Start_Triangle_Relocation() override {}
   void Stop_Triangle_Relocation() override {}
   void SetTriangleRelocationComboBoxes() override {}
@@ -110,6 +117,8 @@ private:
   void Apply_Rules(const std::map<std::string, TControlRule>& rules);
   void Set_Text(const char* edit, const std::string& text);
   TTabSheet* rememberedTab_ = nullptr;
+  bool reduceDragging_ = false, reduceMoved_ = false;
+  int reduceLastX_ = 0;
   std::string vertexStepCustom_ = "0.01";
 };
 

@@ -130,6 +130,7 @@ void TLayerEditDialog::Build_Tool_Groups() {
       button->OnClick = [this, topic](TObject*) { Mark_Button_Click(topic); };
     }
   }
+  Build_Reduce_Group();
   // The groups share one place on the Layers tab, tall enough for three rows of buttons.
   for (const char* g : {"AlignGroup", "TriDivideGroup", "TriFractureGroup", "TriDeleteGroup"})
     Find<TControl>(g)->SetBounds(0, 528, 262, 126);
