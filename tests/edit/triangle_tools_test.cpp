@@ -197,19 +197,41 @@ TEST_F(TriangleTools, DivideFractureAndDeleteThroughThePalette) {
   EXPECT_EQ(core->Get_Connect(m->firstDXF->faces, 0)->triStateFlag, 0);
 }
 
-TEST_F(TriangleTools, RelocationToANewLayerMakesItsNameSafe) {
+TEST_F(TriangleTools, RelocationToANewLayerThroughThePaletteMakesItsNameSafe) {
   tag_DXF_DATA* c = Cube_With_Three_Sides_Turned();
-  core->Triangle_Relocation_Start(0);
+  TLayerEditDialog palette(nullptr);
+  auto enter = [&](const char* name) {
+    palette.Find<TEdit>("TriRelocationEdit")->SetText(name);
+    char key = 13;
+    palette.TriRelocationEditKeyPress(key);
+  };
+  auto faces_of = [&](const char* name) {
+    core->Get_Layer_Totals(m->firstDXF);
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (!std::strcmp(l->name, name)) return l->meshFaceTotal;
+    return -1;
+  };
+  core->Cm_Tools_Triangle_Relocation();
   ASSERT_EQ(m->triangleToolMode, 5);
+  palette.Start_Triangle_Relocation();
+  EXPECT_EQ(palette.Find<TSpeedButton>("TriRelocationMoveNew")->Caption().str(), "Move To New Layer");
+  palette.Find<TSpeedButton>("TriRelocationMoveNew")->Click();
+  EXPECT_FALSE(palette.Find<TControl>("TriRelocationPanel")->Visible()) << "nothing marked";
   Mark(c, {0, 1}, 1);
-  my_strcpy(core->msgText, sizeof core->msgText, "part.1 a");
-  core->Triangle_Relocation_Move_To_New();
-  tag_DXF_LAYER* moved = nullptr;
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-    if (!std::strcmp(l->name, "part-1_a")) moved = l;
-  ASSERT_NE(moved, nullptr);
-  core->Get_Layer_Totals(m->firstDXF);
-  EXPECT_EQ(moved->meshFaceTotal, 2);
+  palette.Find<TSpeedButton>("TriRelocationMoveNew")->Click();
+  ASSERT_TRUE(palette.Find<TControl>("TriRelocationPanel")->Visible());
+  enter("PART");
+  ASSERT_EQ(ui.messages.size(), 1u) << "a name taken in another letter case";
+  EXPECT_EQ(ui.messages[0].text, "PART\nThis name is being used already");
+  EXPECT_TRUE(palette.Find<TControl>("TriRelocationPanel")->Visible());
+  enter("part.1 a");
+  EXPECT_EQ(palette.Find<TEdit>("TriRelocationEdit")->Text().str(), "part-1_a");
+  EXPECT_FALSE(palette.Find<TControl>("TriRelocationPanel")->Visible());
+  EXPECT_EQ(faces_of("part-1_a"), 2);
+  EXPECT_EQ(faces_of("part"), 10);
+  palette.Find<TSpeedButton>("TriRelocationOK")->Click();
+  EXPECT_EQ(m->triangleToolMode, 0);
+  EXPECT_EQ(faces_of("part-1_a"), 2);
 }
 
 TEST_F(TriangleTools, ATriangleToolNeedsFacesAndReplacesARunningOne) {

@@ -428,6 +428,8 @@ void TLayerEditDialog::Set_All_Radio_Buttons() {
     Find<TCheckBox>("TriFracturePrompt")->SetChecked(vexa->triFracturePrompt != 0);
     Find<TCheckBox>("ShowTriDeleteUndo")->SetChecked(vexa->showTriDeleteUndo != 0);
     Find<TComboBox>("ReduceCombo")->SetItemIndex(rememberedCombo[6]);
+    Find<TComboBox>("TriRelocationCombo1")->SetItemIndex(rememberedCombo[7]);
+    Find<TComboBox>("TriRelocationCombo2")->SetItemIndex(rememberedCombo[8]);
     Find<TRadioButton>(reduceStep == 1     ? "ReduceStep1"
                        : reduceStep == 10  ? "ReduceStep10"
                        : reduceStep == 100 ? "ReduceStep100"

@@ -78,6 +78,16 @@ public:
   void Group_Action(const TTriangleGroup& g, int prompt, const char* question, const char* title,
                     void (*operation)(TVexaBase&, tag_DXF_LAYER*));
   void Mark_Button_Click(int topic);
+  // The Triangle Relocation group (relocation_group.cpp).
+  void Build_Relocation_Group();
+  void Start_Triangle_Relocation() override;
+  void Stop_Triangle_Relocation() override;
+  void SetTriangleRelocationComboBoxes() override;
+  void TriRelocation_ReplacePickLayer() override;
+  void TriRelocation_ReplaceMoveLayer() override;
+  void TriRelocationComboChange(int which);
+  void Relocation_Replace(int which, const tag_DXF_LAYER* id);
+  void TriRelocationEditKeyPress(char& key);
   // The Reduce Polygons group (reduce_group.cpp).
   void Build_Reduce_Group();
   void Start_Reduce_Polygons_Legacy() override;
@@ -95,11 +105,6 @@ public:
   // The tool groups of other pages' tools keep their places; their work is not here.
   void AdjustLayerChange(double) override {}
   void DoVertexTranslation() override {}
-  void Start_Triangle_Relocation() override {}
-  void Stop_Triangle_Relocation() override {}
-  void SetTriangleRelocationComboBoxes() override {}
-  void TriRelocation_ReplacePickLayer() override {}
-  void TriRelocation_ReplaceMoveLayer() override {}
 
   // The facts the rules read, from the core's current work area.
   TPaletteFacts Facts() const;

@@ -100,7 +100,10 @@ void TLayerEditDialog::Build_Tool_Groups() {
   const struct {
     const char *group, *suffix;
     int y;
-  } marks[] = {{"TriDivideGroup", "2", 96}, {"TriFractureGroup", "3", 96}, {"TriDeleteGroup", "4", 68}};
+  } marks[] = {{"TriRelocationGroup", "1", 96},
+               {"TriDivideGroup", "2", 96},
+               {"TriFractureGroup", "3", 96},
+               {"TriDeleteGroup", "4", 68}};
   int toggleGroup = 62;
   for (const auto& k : marks) {
     const struct {
@@ -131,6 +134,7 @@ void TLayerEditDialog::Build_Tool_Groups() {
     }
   }
   Build_Reduce_Group();
+  Build_Relocation_Group();
   // The groups share one place on the Layers tab, tall enough for three rows of buttons.
   for (const char* g : {"AlignGroup", "TriDivideGroup", "TriFractureGroup", "TriDeleteGroup"})
     Find<TControl>(g)->SetBounds(0, 528, 262, 126);
