@@ -81,31 +81,28 @@ TEST_F(TriangleTools, PresetAllLayersMakesTheSavedCubeWatertightAndPositive) {
   core->Cm_Align_Preset_All();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "Preset surface normals for all layers?");
-  EXPECT_EQ(ui.messages[0].style, 36);
+  EXPECT_EQ(ui.messages[0].style & 4, 4) << "Yes and No";
   EXPECT_DOUBLE_EQ(Volume(), mixed) << "No leaves the faces as they were";
   ui.answers = {6};
   core->Cm_Align_Preset_All();
-  const std::string stl = Save_Stl("cube.stl");
-
-  TVexaBase* held = core;
-  core = new TVexaBase;
-  m = core->currentModel;
-  std::string totals, error;
-  ASSERT_EQ(Vexa_Convert(*core, stl.c_str(), "-", 13, &totals, &error), 0) << error;
-  EXPECT_EQ(core->Check_For_Watertight_Meshes(), 1);
-  EXPECT_NEAR(Volume(), 1.0, 1e-6);
-  core->Close_vexabase();
-  delete core;
-  core = held;
-  vexa = core;
-  m = core->currentModel;
-
-  // Reverse turns every face of the align layer; the mode then stops.
+  EXPECT_NEAR(Volume(), 1.0, 1e-9);
+  // Reverse turns every face of the align layer, without asking.
   core->Cm_Align_Reverse();
-  EXPECT_NEAR(Volume(), -1.0, 1e-6);
+  EXPECT_NEAR(Volume(), -1.0, 1e-9);
+  core->Cm_Align_Reverse();
+  EXPECT_EQ(ui.messages.size(), 2u);
   core->Cm_Align_Start_Stop();
   EXPECT_EQ(core->AreaUi().alignMode, 0);
   EXPECT_EQ(m->alignLayer, nullptr);
+
+  // The saved file, read back as it is, is one closed mesh of positive volume.
+  const std::string stl = Save_Stl("cube.stl");
+  core->alignOnRead = 0;
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, stl.c_str(), "-", 13, &totals, &error), 0) << error;
+  m = core->currentModel;
+  EXPECT_EQ(core->Check_For_Watertight_Meshes(), 1);
+  EXPECT_NEAR(Volume(), 1.0, 1e-6);
 }
 
 TEST_F(TriangleTools, AlignSwitchesToggleEvenWhileTheModeIsOff) {

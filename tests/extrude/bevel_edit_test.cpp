@@ -1,6 +1,8 @@
 // The work behind the bevel and outline views, the Join Polylines page, the
 // ghost outline and New Model: profiles as polylines and back, polyline
 // edits, stepping and joining outlines, extruding on close.
+#include <functional>
+
 #include "extrude/bevel_tables.h"
 #include "extrude_fixtures.h"
 
@@ -167,25 +169,26 @@ TEST_F(ExtrudeTest, GhostOutlineKeptWhenItsReplacementCannotBeMade) {
 TEST_F(ExtrudeTest, BevelFlagsToggleOnlyInTheProfileView) {
   m->currentExtrusionSettings = &m->extrusionSettings[0];
   tag_IFF_EXTRUSION& set = *m->currentExtrusionSettings;
+  TVexaBase* v = core;
   const struct {
-    void (TVexaBase::*command)();
+    std::function<void()> command;
     int32_t tag_IFF_EXTRUSION::*flag;
-  } rows[] = {{&TVexaBase::Cm_BevelFlags_Use_Upper_Faces, &tag_IFF_EXTRUSION::UpperFaces},
-              {&TVexaBase::Cm_BevelFlags_Use_Upper_Bevels, &tag_IFF_EXTRUSION::UpperBevels},
-              {&TVexaBase::Cm_BevelFlags_Use_Lower_Faces, &tag_IFF_EXTRUSION::LowerFaces},
-              {&TVexaBase::Cm_BevelFlags_Use_Lower_Bevels, &tag_IFF_EXTRUSION::LowerBevels},
-              {&TVexaBase::Cm_BevelFlags_Divide_Extrusion, &tag_IFF_EXTRUSION::DivideExtrusion}};
+  } rows[] = {{[v] { v->Cm_BevelFlags_Use_Upper_Faces(); }, &tag_IFF_EXTRUSION::UpperFaces},
+              {[v] { v->Cm_BevelFlags_Use_Upper_Bevels(); }, &tag_IFF_EXTRUSION::UpperBevels},
+              {[v] { v->Cm_BevelFlags_Use_Lower_Faces(); }, &tag_IFF_EXTRUSION::LowerFaces},
+              {[v] { v->Cm_BevelFlags_Use_Lower_Bevels(); }, &tag_IFF_EXTRUSION::LowerBevels},
+              {[v] { v->Cm_BevelFlags_Divide_Extrusion(); }, &tag_IFF_EXTRUSION::DivideExtrusion}};
   for (const auto& r : rows) {
     set.*r.flag = 1;
     for (int mode : {0, 10, 12}) {
       m->toolMode = mode;
-      (core->*r.command)();
+      r.command();
       EXPECT_EQ(set.*r.flag, 1) << "refused in view " << mode;
     }
     m->toolMode = 11;
-    (core->*r.command)();
+    r.command();
     EXPECT_EQ(set.*r.flag, 0);
-    (core->*r.command)();
+    r.command();
     EXPECT_EQ(set.*r.flag, 1);
   }
   m->currentExtrusionSettings = nullptr;

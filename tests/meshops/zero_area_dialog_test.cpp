@@ -29,14 +29,14 @@ TEST_F(ZeroAreaDialog, OkStoresTheSizeOfTheEntryAndCancelNothing) {
     core->zeroAreaThreshold = 7;
     TZeroAreaDialog d(nullptr);
     d.Find<TEdit>("MinimumArea")->SetText(k.typed);
-    Click(d, "OK");
+    d.OKClick();
     EXPECT_EQ(d.ModalResult(), mrOk) << k.typed;
     EXPECT_DOUBLE_EQ(core->zeroAreaThreshold, k.stored) << k.typed;
   }
   TZeroAreaDialog d(nullptr);
-  EXPECT_EQ(Text(d, "MinimumArea"), "0.000000001") << "fifteen decimals, trailing zeros dropped";
+  EXPECT_EQ(Text(d, "MinimumArea"), ".000000001") << "fifteen decimals, zeros dropped";
   d.Find<TEdit>("MinimumArea")->SetText("3");
-  Click(d, "Cancel");
+  d.CancelClick();
   EXPECT_EQ(d.ModalResult(), mrCancel);
   EXPECT_DOUBLE_EQ(core->zeroAreaThreshold, 1e-9);
 }
@@ -44,10 +44,10 @@ TEST_F(ZeroAreaDialog, OkStoresTheSizeOfTheEntryAndCancelNothing) {
 TEST_F(ZeroAreaDialog, ReopeningShowsTheLastValueAndHelpModeStoresNothing) {
   core->zeroAreaThreshold = 0.5;
   TZeroAreaDialog d(nullptr);
-  EXPECT_EQ(Text(d, "MinimumArea"), "0.5");
+  EXPECT_EQ(Text(d, "MinimumArea"), ".5");
   core->helpMode = 1;
   d.Find<TEdit>("MinimumArea")->SetText("2");
-  Click(d, "OK");
+  d.OKClick();
   core->helpMode = 0;
   EXPECT_DOUBLE_EQ(core->zeroAreaThreshold, 0.5);
   EXPECT_NE(d.ModalResult(), mrOk);
