@@ -1,7 +1,8 @@
 // Whole-mesh tools on large meshes: the watertight check and the intersection
 // search at 250k, 1M and 4M triangles (their growth should stay near
-// n log n), and a polygon reduction of a 1M-triangle mesh to 10% of its
-// vertices. With meshoptimizer installed, its simplifier on the same mesh
+// n log n), a polygon reduction of a 1M-triangle mesh to 10% of its
+// vertices, and "Preset All Layers" aligning the normals of a 1M-triangle
+// mesh of mixed windings (target: under 2 s). With meshoptimizer installed, its simplifier on the same mesh
 // runs beside it for comparison.
 #include <benchmark/benchmark.h>
 
@@ -168,6 +169,26 @@ void BM_ReducePolygons(benchmark::State& state) {
   state.counters["kept"] = double(kept);
 }
 
+// The align mode's "Preset All Layers" as an unattended run takes it: every
+// third triangle turned beforehand, the whole mesh aligned.
+void BM_AlignNormals(benchmark::State& state) {
+  Core k;
+  tag_DXF_DATA* c = Make_Closed_Grid(k.core, k.Layer("Grid"), Side_For(state.range(0)), 0);
+  k.core->Put_firstDXF_In_Layers();
+  k.core->unattendedRun = 1;
+  k.core->Cm_Align_Start_Stop();
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < c->faceCount; i += 3) k.core->Reverse_Triangle(k.core->Get_Connect(c->faces, i), c, 1, 0);
+    state.ResumeTiming();
+    k.core->Cm_Align_Preset_All();
+  }
+  double volume = 0;
+  k.core->Calculate_Mesh_Volume(&volume);
+  state.counters["triangles"] = double(c->faceCount);
+  state.counters["volume"] = volume;
+}
+
 #ifdef VEXA_COMPARE_MESHOPT
 void BM_MeshoptSimplify(benchmark::State& state) {
   Core k;
@@ -195,5 +216,6 @@ BENCHMARK(BM_MeshoptSimplify)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WatertightCheck)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_IntersectionSearch)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReducePolygons)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AlignNormals)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

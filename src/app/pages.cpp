@@ -166,6 +166,8 @@ void TVexaBase::Close_Special_Pages(int closeMainPages) {
   if (Is_LayerEditDlg_Get_TriDivideGroup_Visible()) LayerEditDlg->Stop_Triangle_Divide();
   if (Is_LayerEditDlg_Get_TriFractureGroup_Visible()) LayerEditDlg->Stop_Triangle_Fracture();
   if (Is_LayerEditDlg_Get_TriRelocationGroup_Visible()) LayerEditDlg->Stop_Triangle_Relocation();
+  // A triangle tool whose group the palette does not show still ends here.
+  if (currentModel->triangleToolMode) Triangle_Tool_Stop();
   if (closeMainPages) MainForm_Close_Pages();
 }
 
@@ -177,7 +179,7 @@ void TVexaBase::Close_Special_Modules() {
   int tool = currentModel->toolMode;
   // The tools' own stop commands come with their subsystems.
   if (a.alignMode)
-    VexaUi()->Event("Cm_Align_Start_Stop");
+    Cm_Align_Start_Stop();
   else if (a.objectPageOpen) {
     if (ObjectDlg) ObjectDlg->Do_Exit();
   } else if (tool >= 1 && tool <= 5)

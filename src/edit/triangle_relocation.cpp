@@ -60,6 +60,8 @@ void TVexaBase::Triangle_Relocation_Start(int copy) {
   m->triangleToolMode = copy ? 1 : 5;
   Get_Layer_Totals(m->firstDXF);
   if (!m->triangleLayer) m->triangleLayer = m->firstLayer;
+  // The views draw the tool layer as the edited layer.
+  m->editLayer = m->triangleLayer;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     if (c->faces && !c->hasNormals) Calculate_Flat_Normals(c);
   Clear_TriStateFlag_All_Layers();

@@ -21,11 +21,8 @@ void TVexaBase::Pick_Ghost_DoOkay() {
   tag_IFF_EXTRUSION* set = m->currentExtrusionSettings;
   tag_DXF_DATA* picked = m->editChunk;
   if (m->GhostPicking != 1 || m->pickTool != 1 || !m->editVertex || !picked || !set) return;
-  if (set->GhostOutline) {
-    Free_DXF_Data(set->GhostOutline);
-    set->GhostOutline = nullptr;
-    set->GhostChanged = 0;
-  }
+  // The old ghost goes only once its replacement is made, so a failed
+  // allocation keeps the guide the user had.
   // A chunk of no list: the main list is set aside for the allocation.
   tag_DXF_DATA* first = m->firstDXF;
   m->firstDXF = nullptr;
@@ -45,6 +42,7 @@ void TVexaBase::Pick_Ghost_DoOkay() {
     errorCount = viewAbort = 0;
     return;
   }
+  if (set->GhostOutline) Free_DXF_Data(set->GhostOutline);
   set->GhostOutline = ghost;
   set->GhostChanged = 1;
   ghost->pen = drawPens[penGhost];

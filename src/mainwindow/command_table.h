@@ -149,10 +149,10 @@ class TVexaBase;
   DONE(Cm_Tools_Convert_Contour_Lines_To_Dem, (), 1155, -1, "Convert Contour Lines to Landscape \\ Terrain ...") \
   DONE(Cm_Tools_Convert_Mesh_To_Dem, (), 1506, -1, "Convert Mesh to Landscape \\ Terrain ...") \
   DONE(Cm_Tools_Make_Avatar, (), 174, 34, "Make Avatar and Animations") \
-  PENDING(Cm_Tools_Reduce_Polygons_Legacy, (TVexaBase& core), 967, -1, "Reduce Polygons") \
-  PENDING(Cm_Tools_Start_Triangle_Delete, (TVexaBase& core), 1396, -1, "Triangle Delete") \
-  PENDING(Cm_Tools_Start_Triangle_Divide, (TVexaBase& core), 1238, -1, "Triangle Divide") \
-  PENDING(Cm_Tools_Start_Triangle_Fracture, (TVexaBase& core), 1395, -1, "Triangle Fracture") \
+  DONE(Cm_Tools_Reduce_Polygons_Legacy, (), 967, -1, "Reduce Polygons") \
+  DONE(Cm_Tools_Start_Triangle_Delete, (), 1396, -1, "Triangle Delete") \
+  DONE(Cm_Tools_Start_Triangle_Divide, (), 1238, -1, "Triangle Divide") \
+  DONE(Cm_Tools_Start_Triangle_Fracture, (), 1395, -1, "Triangle Fracture") \
   DONE(Cm_Edit_Drag_Box, (), 166, -1, "Drag Box") \
   DONE(Cm_Edit_Pick_Vertex, (), 188, -1, "Pick Vertex") \
   DONE(Cm_Edit_Drag_Vertex, (), 167, -1, "Drag Vertex") \
@@ -188,12 +188,12 @@ class TVexaBase;
   DONE(Cm_BevelTools_Close_Outline, (), 160, -1, "Close Outline") \
   DONE(Cm_BevelTools_Pick_Ghost_Outline, (), 187, -1, "Pick Ghost Outline") \
   DONE(Cm_BevelTools_Use_Ghost_Outline, (), 196, -1, "Use Ghost Outline") \
-  PENDING(Cm_Align_Start_Stop, (TVexaBase& core), 106, 33, "Flip Polygons - Start / Stop") \
-  PENDING(Cm_Align_Preset_All, (TVexaBase& core), 108, -1, "Preset All Layers") \
-  PENDING(Cm_Align_Preset_Selected, (TVexaBase& core), 1323, -1, "Preset Selected Layer") \
-  PENDING(Cm_Align_Reverse, (TVexaBase& core), 1324, -1, "Reverse Surface Normals") \
-  PENDING(Cm_Align_Show_All_Layers, (TVexaBase& core), 109, -1, "Show All Layers") \
-  PENDING(Cm_Align_Flip_One_Surface_Normal, (TVexaBase& core), 107, -1, "Flip One Surface Normal") \
+  DONE(Cm_Align_Start_Stop, (), 106, 33, "Flip Polygons - Start / Stop") \
+  DONE(Cm_Align_Preset_All, (), 108, -1, "Preset All Layers") \
+  DONE(Cm_Align_Preset_Selected, (), 1323, -1, "Preset Selected Layer") \
+  DONE(Cm_Align_Reverse, (), 1324, -1, "Reverse Surface Normals") \
+  DONE(Cm_Align_Show_All_Layers, (), 109, -1, "Show All Layers") \
+  DONE(Cm_Align_Flip_One_Surface_Normal, (), 107, -1, "Flip One Surface Normal") \
   DONE(Cm_Dem_Switch_2D_3D_View, (), 110, -1, "Switch 2D/3D View") \
   DONE(Cm_Dem_Draw_As_Wireframe, (), 152, -1, "Draw as Wireframe") \
   DONE(Cm_Dem_Variable_Color_Range, (), 1237, -1, "Variable Color Range") \

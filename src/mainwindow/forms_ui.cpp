@@ -39,6 +39,7 @@
 #include "materials/forms/prefs_dialog.h"
 #include "layers/forms/layer_forms.h"
 #include "mainwindow/menu_ghosting.h"
+#include "meshops/forms/zero_area_dialog.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/screen.h"
@@ -96,6 +97,7 @@ void Register_All_Forms() {
   Register_TextureDir_Form();
   Register_Xyz_Form();
   Register_Vertex_Pages();
+  Register_ZeroArea_Form();
 }
 
 int TFormsUi::MessageBox(const char* text, const char* title, int style) {

@@ -2,8 +2,8 @@
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
-#include "model/records.h"
 #include "mainwindow/pending_commands.h"
+#include "model/records.h"
 #include "platform/vcl/clipbrd.h"
 #include "view/camera.h"
 

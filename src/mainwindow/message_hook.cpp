@@ -204,9 +204,9 @@ void TVexaBase::MainForm_AppMessage(MSG& message, bool& handled) {
     lastDoubleClickButton = message.message == WM_LBUTTONDBLCLK ? 1 : message.message == WM_RBUTTONDBLCLK ? 2 : 0;
     if (!lastDoubleClickButton && !ctrlHeld && shiftHeld && m->firstDXF && m->viewOpen && m->demActive == 0 &&
         AreaUi(m).alignMode) {
-      if (message.message == WM_LBUTTONDOWN) Cm_Align_Flip_One_Surface_Normal(*this);
-      if (message.message == WM_MBUTTONDOWN) Cm_Align_Reverse(*this);
-      if (message.message == WM_RBUTTONDOWN) Cm_Align_Show_All_Layers(*this);
+      if (message.message == WM_LBUTTONDOWN) Cm_Align_Flip_One_Surface_Normal();
+      if (message.message == WM_MBUTTONDOWN) Cm_Align_Reverse();
+      if (message.message == WM_RBUTTONDOWN) Cm_Align_Show_All_Layers();
       handled = true;
     }
   }

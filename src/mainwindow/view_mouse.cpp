@@ -8,7 +8,6 @@
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
-#include "mainwindow/pending_input.h"
 #include "mainwindow/toolbars.h"
 #include "platform/vcl/screen.h"
 #include "platform/win32/messages.h"
@@ -162,7 +161,7 @@ void TVexaBase::MainForm_FormMouseUp(int button, int x, int y) {
       viewMouseActive = 0;
       if (lassoPath->count >= 4) {
         MainForm_OGL_SetLassoPoint(lassoPath->GetX(0), lassoPath->GetY(0));
-        Pending_Input(*this, "Do_Lasso_Pick");
+        Do_Lasso_Pick();
         MainForm_OGL_RenderScene();
       } else if (AreaUi(m).alignMode) {
         MainForm_Align_Reset_Surfaces(x, y);
@@ -221,7 +220,7 @@ void TVexaBase::MainForm_FormMouseDoubleClick() {
       const int w = viewAreaWidth, h = viewAreaHeight;
       const int corners[5][2] = {{0, 0}, {0, h - 1}, {w - 1, h - 1}, {w - 1, 0}, {0, 0}};
       for (const auto& c : corners) MainForm_OGL_SetLassoPoint(c[0], c[1]);
-      Pending_Input(*this, "Do_Lasso_Pick");
+      Do_Lasso_Pick();
       MainForm_OGL_RenderScene();
     } else {
       aka_LeftMouseDoubleClick();

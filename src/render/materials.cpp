@@ -365,7 +365,7 @@ void TVexaOGL::SetAlignTexture(tag_DXF_LAYER* layer) {
   if (!layer) return;
   const tag_OBJECT_DATA* m = vexa_->currentModel;
   float c[4];
-  if (layer == m->alignLayer || m->alignAllLayers) {
+  if (layer == m->alignLayer || m->alignShowAllLayers) {
     MapColor4(vexa_, kColorAlignFront, c);
     glMaterialfv(GL_FRONT, GL_EMISSION, c);
     MapColor4(vexa_, kColorAlignBack, c);

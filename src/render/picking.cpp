@@ -129,13 +129,18 @@ void TVexaOGL::Draw_ColorBuffer_Object() {
     const uint8_t colours = codedLayer->hasVertexColors;
     codedLayer->hasVertexColors = 0;
     const int tool = m->triangleToolMode;
+    // Codes run on from chunk to chunk: a layer of several chunks still
+    // gives every face a colour of its own.
+    uint32_t base = 0;
     ForEachLayerChunk(m, codedLayer, [&](tag_DXF_DATA* c) {
       if (!c->faces || c->faceCount <= 0) return;
+      const uint32_t first = base;
+      base += uint32_t(c->faceCount);
       for (int i = 0; i < c->faceCount; ++i) {
         tag_CONNECT* f = vexa_->Get_Connect(c->faces, i);
         if (!f) continue;
         if (f->triStateFlag == 4 && (tool == 1 || tool == 2 || tool == 4 || tool == 5)) continue;
-        const uint32_t n = uint32_t(i) + 1;
+        const uint32_t n = first + uint32_t(i) + 1;
         const uint32_t red = n / 65536 > 255 ? 255 : n / 65536;
         glColor3ub(GLubyte(red), GLubyte((n % 65536) / 256), GLubyte(n % 256));
         glBegin(GL_TRIANGLES);
@@ -163,8 +168,8 @@ void TVexaOGL::ReadColorBuffer(int x, int y, int width, int height, uint8_t* pix
   codedLayer = nullptr;
   if (vexa_->AreaUi(m).alignMode && m->alignLayer)
     codedLayer = m->alignLayer;
-  else if (m->triangleToolMode && m->editLayer)
-    codedLayer = m->editLayer;
+  else if (m->triangleToolMode && m->triangleLayer)
+    codedLayer = m->triangleLayer;
   if (coded && !codedLayer) return;
   readX = x, readY = y, readWidth = width, readHeight = height;
   readDest = pixels;

@@ -139,7 +139,7 @@ int TViewBase::FaceColor(const tag_DXF_DATA* chunk, const tag_CONNECT* face) con
   const int* pens = core->drawPens;
   const tag_DXF_LAYER* layer = chunk->layer;
   if (core->AreaUi(m).alignMode) {
-    if (layer && (layer == m->alignLayer || m->alignAllLayers))
+    if (layer && (layer == m->alignLayer || m->alignShowAllLayers))
       return face->backState == 1 ? pens[penFront] : pens[penBack];
     return pens[penOther];
   }

@@ -1,6 +1,8 @@
 // The work behind the bevel and outline views, the Join Polylines page, the
 // ghost outline and New Model: profiles as polylines and back, polyline
 // edits, stepping and joining outlines, extruding on close.
+#include <functional>
+
 #include "extrude/bevel_tables.h"
 #include "extrude_fixtures.h"
 
@@ -142,6 +144,57 @@ TEST_F(ExtrudeTest, GhostOutlineIsPlacedAtThePickedVertex) {
   EXPECT_EQ(m->firstDXF, m->editChunk);  // the ghost is in no list
   core->Pick_Ghost_DoOkay();             // picking again replaces it
   EXPECT_NE(m->Ghost_Outline(), nullptr);
+}
+
+TEST_F(ExtrudeTest, GhostOutlineKeptWhenItsReplacementCannotBeMade) {
+  Hold();
+  m->editChunk = Polyline(Layer("A"), {{2, 3, 4}, {5, 3, 4}, {5, 8, 4}}, true);
+  m->editVertex = core->Get_Vertex(m->editChunk->vertexs, 1);
+  m->GhostPicking = m->pickTool = 1;
+  core->Pick_Ghost_DoOkay();
+  ASSERT_NE(m->Ghost_Outline(), nullptr);
+  m->editVertex = core->Get_Vertex(m->editChunk->vertexs, 0);
+  // Memory runs out at each allocation of the new ghost in turn.
+  for (int allowed = 0; allowed < 3; ++allowed) {
+    SetAllocFailure(allowed, -1);
+    core->Pick_Ghost_DoOkay();
+    SetAllocFailure(-1, 0);
+    ASSERT_NE(m->Ghost_Outline(), nullptr) << allowed;
+    if (Shape(core, m->Ghost_Outline()) == XY{{0, 0}, {3, 0}, {3, 5}}) break;  // the new one was made
+    EXPECT_EQ(Shape(core, m->Ghost_Outline()), (XY{{-3, 0}, {0, 0}, {0, 5}})) << allowed;
+    EXPECT_EQ(core->errorCount, 0);
+  }
+}
+
+TEST_F(ExtrudeTest, BevelFlagsToggleOnlyInTheProfileView) {
+  m->currentExtrusionSettings = &m->extrusionSettings[0];
+  tag_IFF_EXTRUSION& set = *m->currentExtrusionSettings;
+  TVexaBase* v = core;
+  const struct {
+    std::function<void()> command;
+    int32_t tag_IFF_EXTRUSION::*flag;
+  } rows[] = {{[v] { v->Cm_BevelFlags_Use_Upper_Faces(); }, &tag_IFF_EXTRUSION::UpperFaces},
+              {[v] { v->Cm_BevelFlags_Use_Upper_Bevels(); }, &tag_IFF_EXTRUSION::UpperBevels},
+              {[v] { v->Cm_BevelFlags_Use_Lower_Faces(); }, &tag_IFF_EXTRUSION::LowerFaces},
+              {[v] { v->Cm_BevelFlags_Use_Lower_Bevels(); }, &tag_IFF_EXTRUSION::LowerBevels},
+              {[v] { v->Cm_BevelFlags_Divide_Extrusion(); }, &tag_IFF_EXTRUSION::DivideExtrusion}};
+  for (const auto& r : rows) {
+    set.*r.flag = 1;
+    for (int mode : {0, 10, 12}) {
+      m->toolMode = mode;
+      r.command();
+      EXPECT_EQ(set.*r.flag, 1) << "refused in view " << mode;
+    }
+    m->toolMode = 11;
+    r.command();
+    EXPECT_EQ(set.*r.flag, 0);
+    r.command();
+    EXPECT_EQ(set.*r.flag, 1);
+  }
+  m->currentExtrusionSettings = nullptr;
+  core->Cm_BevelFlags_Use_Upper_Faces();
+  EXPECT_EQ(set.UpperFaces, 1) << "no bevel set";
+  m->toolMode = 0;
 }
 
 TEST_F(ExtrudeTest, NewModelStartsFromAnExtrudedLine) {

@@ -92,22 +92,22 @@ TEST_F(ClickHandlers, NothingRunsWithoutACore) {
 }
 
 TEST_F(ClickHandlers, StandInsRunTheFrameAndSaySo) {
-  const TCmCommand* row = Find_Cm_Command("Cm_Align_Start_Stop");
+  const TCmCommand* row = Find_Cm_Command("Cm_Tools_Extrude_Psuedo_2D_Surface");
   ASSERT_NE(row, nullptr);
   ASSERT_TRUE(row->pending);
   core->helpMode = 1;
-  Cm_Align_Start_Stop(*core);
-  EXPECT_TRUE(std::count(ui.events.begin(), ui.events.end(), "MainForm_DoContextSensitiveHelp 106"));
+  Cm_Tools_Extrude_Psuedo_2D_Surface(*core);
+  EXPECT_TRUE(std::count(ui.events.begin(), ui.events.end(), "MainForm_DoContextSensitiveHelp 14"));
   EXPECT_TRUE(ui.status.empty());
   core->helpMode = 0;
   core->customiseMode = core->customiseTool = 1;
-  Cm_Align_Start_Stop(*core);
-  EXPECT_EQ(core->movingButtonSlot, 33);
+  Cm_Tools_Extrude_Psuedo_2D_Surface(*core);
+  EXPECT_EQ(core->movingButtonSlot, 29);
   core->customiseMode = core->customiseTool = 0;
   core->movingButtonSlot = -1;
-  Cm_Align_Start_Stop(*core);
+  Cm_Tools_Extrude_Psuedo_2D_Surface(*core);
   ASSERT_FALSE(ui.status.empty());
-  EXPECT_EQ(ui.status.back(), "Flip Polygons - Start / Stop: not available yet");
+  EXPECT_EQ(ui.status.back(), "Extrude Pseudo 2D Surface: not available yet");
 }
 
 TEST_F(ClickHandlers, ToolbarPanelsDropOnlyAButtonPickedForMoving) {

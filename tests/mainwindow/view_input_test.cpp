@@ -175,14 +175,14 @@ TEST_F(ViewInput, ShortLassoIsAClickAndLongOneClosesAndPicks) {
   core->MainForm_FormMouseMove(onFront[0] + 5, onFront[1]);
   Release(kLeft, onFront[0] + 5, onFront[1]);
   EXPECT_EQ(core->lassoPath->count, 2);
-  EXPECT_EQ(Events("Do_Lasso_Pick"), 0);
+  EXPECT_EQ(int(std::count(ui.trace.begin(), ui.trace.end(), "Do_Lasso_Pick")), 0);
   EXPECT_EQ(core->viewMouseActive, 0);
 
   Press(kLeft, onFront[0], onFront[1]);
   for (int i = 1; i <= 4; ++i) core->MainForm_FormMouseMove(onFront[0] + 4 * i, onFront[1] + (i % 2) * 4);
   Release(kLeft, onFront[0] + 10, onFront[1]);
   EXPECT_EQ(core->lassoPath->count, 6);  // the first point again closes it
-  EXPECT_EQ(Events("Do_Lasso_Pick"), 1);
+  EXPECT_EQ(int(std::count(ui.trace.begin(), ui.trace.end(), "Do_Lasso_Pick")), 1);
   EXPECT_TRUE(Calls().empty());
 }
 
@@ -192,7 +192,7 @@ TEST_F(ViewInput, AlignDoubleClickLassoesTheWholeViewAndADragSwallowsTheNextClic
   core->lastDoubleClickButton = 1;
   core->MainForm_FormMouseDoubleClick();
   EXPECT_EQ(core->lassoPath->count, 5);
-  EXPECT_EQ(Events("Do_Lasso_Pick"), 1);
+  EXPECT_EQ(int(std::count(ui.trace.begin(), ui.trace.end(), "Do_Lasso_Pick")), 1);
 
   core->AreaUi().alignMode = 0;
   core->viewMouseActive = 1;

@@ -94,7 +94,7 @@ TEST_F(Picking, FaceCodeOf65536DecodesBack) {
   AddChunk(l, {{9, 9, 9}, {-2, 0, -2}, {2, 0, -2}, {0, 0, 2}}, faces, {});
   Finish();
   m->triangleToolMode = 2;
-  m->editLayer = l;
+  m->triangleLayer = l;
   m->displayListsDirty = 1;
   Draw();
   const auto at = WindowOf(0, 0, 0);

@@ -196,6 +196,7 @@ TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDi
        46, 24},
       {ckSpeedButton, "ClipboardDelete", "Clear", "Empty the layer clipboard", "ClipboardGroup", 198, 20, 46, 24},
   });
+  Build_Tool_Groups();
   TWinControl* layers = Find<TWinControl>("LayersSheet");
   // The layer buttons sit under the docked layer-tree window.
   int x = 2;
@@ -279,6 +280,7 @@ void TLayerEditDialog::Form_Setup() {
   Find<TControl>("EditListCombo")->Hide();
   adjustStepChoice = 1;
   vertexStepChoice = 5;
+  reduceStep = 10;
   if (vexa)
     for (int k = 0; k < 5; ++k)
       if (std::fabs(vexa->vertexStep - kVertexSteps[k]) < 1e-6) {
@@ -417,6 +419,24 @@ void TLayerEditDialog::Set_All_Radio_Buttons() {
   Find<TComboBox>("EditListCombo")->SetItemIndex(rememberedCombo[0]);
   Find<TComboBox>("EditLayersCombo")->SetItemIndex(rememberedCombo[1]);
   Find<TComboBox>("AlignLayersCombo")->SetItemIndex(rememberedCombo[2]);
+  Find<TComboBox>("TriDivideCombo")->SetItemIndex(rememberedCombo[3]);
+  Find<TComboBox>("TriFractureCombo")->SetItemIndex(rememberedCombo[4]);
+  Find<TComboBox>("TriDeleteCombo")->SetItemIndex(rememberedCombo[5]);
+  if (vexa) {
+    const int faces = vexa->triDivideMode;
+    Find<TRadioButton>(faces == 0 ? "TriDivide3" : faces == 1 ? "TriDivide4" : "TriDivide6")->SetChecked(true);
+    Find<TCheckBox>("TriDividePrompt")->SetChecked(vexa->triDividePrompt != 0);
+    Find<TCheckBox>("TriFracturePrompt")->SetChecked(vexa->triFracturePrompt != 0);
+    Find<TCheckBox>("ShowTriDeleteUndo")->SetChecked(vexa->showTriDeleteUndo != 0);
+    Find<TComboBox>("ReduceCombo")->SetItemIndex(rememberedCombo[6]);
+    Find<TComboBox>("TriRelocationCombo1")->SetItemIndex(rememberedCombo[7]);
+    Find<TComboBox>("TriRelocationCombo2")->SetItemIndex(rememberedCombo[8]);
+    Find<TRadioButton>(reduceStep == 1     ? "ReduceStep1"
+                       : reduceStep == 10  ? "ReduceStep10"
+                       : reduceStep == 100 ? "ReduceStep100"
+                                           : "ReduceStep1000")
+        ->SetChecked(true);
+  }
   settingUp = was;
 }
 

@@ -10,6 +10,9 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
+class TVexaBase;
+struct tag_DXF_LAYER;
+
 class TLayerEditDialog : public TVexaDialog<ILayerEditDialog> {
 public:
   explicit TLayerEditDialog(TComponent* owner);
@@ -40,34 +43,68 @@ public:
   void Set_PET_Edit() override;
   void Set_Total_PET_Edit() override;
 
+  // The align and triangle tool groups (triangle_groups.cpp).
+  void ReplaceAlignLayer() override;
+  void SetAlignComboBox() override;
+  void ClearAlignComboBox() override;
+  void SetAlignEdits() override;
+  void AlignLayersComboChange();
+  void Start_Triangle_Delete() override;
+  void Stop_Triangle_Delete() override;
+  void TriDelete_ReplacePickLayer() override;
+  void TriDelete_Accept();
+  void Start_Triangle_Divide() override;
+  void Stop_Triangle_Divide() override;
+  void SetTriDivideComboBox() override;
+  void TriDivide_ReplacePickLayer() override;
+  void Start_Triangle_Fracture() override;
+  void Stop_Triangle_Fracture() override;
+  void TriFracture_ReplacePickLayer() override;
+  // One triangle group: its box, control-name prefix, triangle tool, help
+  // topic, remembered-combo slot and whether it shows the layer's counts.
+  struct TTriangleGroup {
+    const char *group, *prefix;
+    int tool, topic, slot;
+    bool counts;
+  };
+  void Build_Tool_Groups();
+  void Show_Tool_Group(const char* shown);
+  void Fill_Group_Combo(const TTriangleGroup& g);
+  void Set_Group_Counts(const TTriangleGroup& g);
+  void Group_Combo_Change(const TTriangleGroup& g);
+  void Group_Replace_Pick_Layer(const TTriangleGroup& g);
+  void Group_Start(const TTriangleGroup& g);
+  void Group_Stop(const TTriangleGroup& g);
+  void Group_Action(const TTriangleGroup& g, int prompt, const char* question, const char* title,
+                    void (*operation)(TVexaBase&, tag_DXF_LAYER*));
+  void Mark_Button_Click(int topic);
+  // The Triangle Relocation group (relocation_group.cpp).
+  void Build_Relocation_Group();
+  void Start_Triangle_Relocation() override;
+  void Stop_Triangle_Relocation() override;
+  void SetTriangleRelocationComboBoxes() override;
+  void TriRelocation_ReplacePickLayer() override;
+  void TriRelocation_ReplaceMoveLayer() override;
+  void TriRelocationComboChange(int which);
+  void Relocation_Replace(int which, const tag_DXF_LAYER* id);
+  void TriRelocationEditKeyPress(char& key);
+  // The Reduce Polygons group (reduce_group.cpp).
+  void Build_Reduce_Group();
+  void Start_Reduce_Polygons_Legacy() override;
+  void Stop_Reduce_Polygons_Legacy(int keep) override;
+  void SetReduceComboBox() override;
+  void SetReduceEdit() override;
+  void PolyReduceLayer() override;
+  void ReduceChange() override;
+  void ReduceComboChange();
+  void VertexReduce1KeyPress(char& key);
+  // The vertex count the "<|>" button moves before it is limited, and its step.
+  int reduceTarget = 0;
+  int reduceStep = 10;
+
   // The tool groups of other pages' tools keep their places; their work is not here.
-  void ReplaceAlignLayer() override {}
-  void SetAlignComboBox() override {}
-  void ClearAlignComboBox() override {}
-  void SetAlignEdits() override {}
-  void ReduceChange() override {}
   void AdjustLayerChange(double) override {}
   void DoVertexTranslation() override {}
-  void Start_Triangle_Delete() override {}
-  void Stop_Triangle_Delete() override {}
-  void TriDelete_ReplacePickLayer() override {}
-  void Start_Triangle_Divide() override {}
-  void Stop_Triangle_Divide() override {}
-  void SetTriDivideComboBox() override {}
-  void TriDivide_ReplacePickLayer() override {}
-  void Start_Triangle_Fracture() override {}
-  void Stop_Triangle_Fracture() override {}
-  void TriFracture_ReplacePickLayer() override {}
-  void Start_Reduce_Polygons_Legacy() override {}
-  void Stop_Reduce_Polygons_Legacy(int) override {}
-  void SetReduceComboBox() override {}
-  void SetReduceEdit() override {}
-  void PolyReduceLayer() override {}
-  void Start_Triangle_Relocation() override {}
-  void Stop_Triangle_Relocation() override {}
-  void SetTriangleRelocationComboBoxes() override {}
-  void TriRelocation_ReplacePickLayer() override {}
-  void TriRelocation_ReplaceMoveLayer() override {}
 
   // The facts the rules read, from the core's current work area.
   TPaletteFacts Facts() const;
@@ -85,6 +122,8 @@ private:
   void Apply_Rules(const std::map<std::string, TControlRule>& rules);
   void Set_Text(const char* edit, const std::string& text);
   TTabSheet* rememberedTab_ = nullptr;
+  bool reduceDragging_ = false, reduceMoved_ = false;
+  int reduceLastX_ = 0;
   std::string vertexStepCustom_ = "0.01";
 };
 

@@ -1,0 +1,101 @@
+// The Tools menu's triangle delete, divide and fracture tools and the legacy
+// polygon reduction: each starts a mode that the Layer Edit palette steers.
+#include "app/vexabase.h"
+#include "model/records.h"
+#include "ui/wrappers.h"
+
+namespace {
+constexpr int kTriangleToolDelete = 2, kTriangleToolDivide = 3, kTriangleToolFracture = 4;
+constexpr int kAvatarPlaying = 10;
+}  // namespace
+
+bool TVexaBase::Triangle_Tool_Allowed() {
+  const tag_OBJECT_DATA* m = currentModel;
+  const tag_AREA_UI& a = AreaUi();
+  return m->firstDXF && !a.alignMode && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen &&
+         !m->joinDXF && !m->demActive && !m->triangleToolMode && !a.polygonReduceActive &&
+         m->avMode != kAvatarPlaying;
+}
+
+void TVexaBase::Triangle_Tool_Start(int tool, int topic) {
+  if (!Cm_Gate(topic, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->triangleToolMode != tool) Close_Special_Modules();
+  if (Triangle_Tool_Allowed()) {
+    SetCursor_ScreenBusy();
+    errorCount = viewAbort = 0;
+    m->triangleToolMode = tool;
+    Get_Layer_Totals(m->firstDXF);
+    Clear_TriStateFlag_All_Layers();
+    if (!m->triangleLayer)
+      for (tag_DXF_LAYER* l = m->firstLayer; l && !m->triangleLayer; l = l->next)
+        if (l->display) m->triangleLayer = l;
+    // The views draw and pick the tool layer as the edited layer.
+    m->editLayer = m->triangleLayer;
+    m->triangleTargetLayer = nullptr;
+    Open_Special_Page(0);
+    if (LayerEditDlg) {
+      if (tool == kTriangleToolDelete)
+        LayerEditDlg->Start_Triangle_Delete();
+      else if (tool == kTriangleToolDivide)
+        LayerEditDlg->Start_Triangle_Divide();
+      else
+        LayerEditDlg->Start_Triangle_Fracture();
+    }
+    m->displayListsDirty = 1;
+    aka_Draw_Surfaces();
+    SetCursor_ScreenDefault();
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Tools_Start_Triangle_Delete() { Triangle_Tool_Start(kTriangleToolDelete, 1396); }
+void TVexaBase::Cm_Tools_Start_Triangle_Divide() { Triangle_Tool_Start(kTriangleToolDivide, 1238); }
+void TVexaBase::Cm_Tools_Start_Triangle_Fracture() { Triangle_Tool_Start(kTriangleToolFracture, 1395); }
+
+void TVexaBase::Triangle_Tool_Stop() {
+  tag_OBJECT_DATA* m = currentModel;
+  SetCursor_ScreenBusy();
+  m->triangleToolMode = 0;
+  Clear_TriStateFlag_All_Layers();
+  Get_Layer_Totals(m->firstDXF);
+  LayerEditDlg_Set_Total_PET_Edit();
+  m->displayListsDirty = 1;
+  Draw_Mesh();
+  MainForm_UpdateMenuItems();
+  SetCursor_ScreenDefault();
+}
+
+void TVexaBase::Change_TriDelete_Flag(int kind) {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_DXF_LAYER* layer = m->triangleLayer;
+  if (!layer || kind < 0 || kind > 3) return;
+  // Delete, Clear, Undo, Clear Undo: the state each moves from and to.
+  static constexpr unsigned char kFrom[4] = {1, 1, 3, 3}, kTo[4] = {2, 0, 0, 2};
+  SetCursor_ScreenBusy();
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (c->layer != layer || !c->faces) continue;
+    for (int i = 0; i < c->faceCount; ++i)
+      if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->triStateFlag == kFrom[kind]) f->triStateFlag = kTo[kind];
+  }
+  SetCursor_ScreenDefault();
+  layer->listDirty = 1;
+  m->displayListsDirty = 2;
+  aka_Draw_Surfaces();
+}
+
+void TVexaBase::Cm_Tools_Reduce_Polygons_Legacy() {
+  if (!Cm_Gate(967, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (!AreaUi().polygonReduceActive) Close_Special_Modules();
+  const tag_AREA_UI& a = AreaUi();
+  if (m->firstDXF && !a.alignMode && !m->triangleToolMode && m->toolMode == 0 && !a.objectPageOpen &&
+      !a.surfaceExtrudeOpen && !m->joinDXF && !m->demActive) {
+    SetCursor_ScreenBusy();
+    Start_Polygon_Reduce_Legacy();
+    Draw_Mesh();
+    SetCursor_ScreenDefault();
+  }
+  if (AreaUi().polygonReduceActive) Open_Special_Page(0);
+  MainForm_UpdateMenuItems();
+}

@@ -1,0 +1,226 @@
+// The Layers tab's "Reduce Polygons" group: the legacy reduction's layer, the
+// vertex count it keeps (typed, or stepped and dragged on the "<|>" button)
+// and the triangles left, with OK to keep the reduced meshes and Cancel to
+// forget them.
+#include <cstdlib>
+#include <string>
+
+#include "app/vexabase.h"
+#include "layers/forms/layer_edit_dialog.h"
+#include "model/mystring.h"
+#include "platform/vcl/formbuild.h"
+
+namespace {
+constexpr int kEnterKey = 13;
+constexpr int kReduceStepDefault = 10;
+}  // namespace
+
+void TLayerEditDialog::Build_Reduce_Group() {
+  BuildControls(this, {
+      {ckComboBox, "ReduceCombo", "", "Select a different layer", "ReduceGroup", 8, 16, 246, 21},
+      {ckLabel, "VertexReduceLabel", "V", "", "ReduceGroup", 8, 44, 10, 16},
+      {ckEdit, "VertexReduce0", "", "Number of vertices on layer", "ReduceGroup", 20, 40, 56, 21},
+      {ckEdit, "VertexReduce1", "", "Reduced number of vertices on layer", "ReduceGroup", 78, 40, 56, 21},
+      {ckLabel, "TriangleReduceLabel", "T", "", "ReduceGroup", 138, 44, 10, 16},
+      {ckEdit, "TriangleReduce0", "", "Number of triangles on layer", "ReduceGroup", 150, 40, 50, 21},
+      {ckEdit, "TriangleReduce1", "", "Reduced number of triangles on layer", "ReduceGroup", 202, 40, 52, 21},
+      {ckSpeedButton, "Reduce", "<|>", "Change number of reduced vertices and triangles to display", "ReduceGroup", 8,
+       66, 40, 24},
+      {ckRadioButton, "ReduceStep1", "1", "Number of vertices to change with scroll button", "ReduceGroup", 52, 70, 34,
+       17},
+      {ckRadioButton, "ReduceStep10", "10", "Number of vertices to change with scroll button", "ReduceGroup", 88, 70,
+       40, 17},
+      {ckRadioButton, "ReduceStep100", "100", "Number of vertices to change with scroll button", "ReduceGroup", 130,
+       70, 48, 17},
+      {ckRadioButton, "ReduceStep1000", "1000", "Number of vertices to change with scroll button", "ReduceGroup", 180,
+       70, 56, 17},
+      {ckSpeedButton, "OKReduce", "OK", "Accept changes and close \"Reduce Polygons\"", "ReduceGroup", 8, 96, 50, 24},
+      {ckSpeedButton, "CancelReduce", "Cancel", "Forget changes and close \"Reduce Polygons\"", "ReduceGroup", 62, 96,
+       56, 24},
+      {ckSpeedButton, "HelpReduce", "?", "Get Help on Polygon Reduction", "ReduceGroup", 122, 96, 30, 24},
+  });
+  Find<TControl>("ReduceGroup")->SetBounds(0, 528, 262, 126);
+  for (const char* shown : {"VertexReduce0", "TriangleReduce0", "TriangleReduce1"}) Find<TEdit>(shown)->SetReadOnly(true);
+  Find<TComboBox>("ReduceCombo")->OnChange = [this](TObject*) { ReduceComboChange(); };
+  const int steps[4] = {1, 10, 100, 1000};
+  const char* stepNames[4] = {"ReduceStep1", "ReduceStep10", "ReduceStep100", "ReduceStep1000"};
+  for (int k = 0; k < 4; ++k) {
+    const int step = steps[k];
+    Find<TRadioButton>(stepNames[k])->OnClick = [this, step](TObject*) {
+      if (vexa && !vexa->helpMode && !settingUp) reduceStep = step;
+    };
+  }
+  Find<TEdit>("VertexReduce1")->OnKeyPress = [this](TObject*, char& key) { VertexReduce1KeyPress(key); };
+  auto* button = Find<TSpeedButton>("Reduce");
+  button->OnClick = [this](TObject*) {
+    if (vexa && vexa->helpMode) DoContextSensitiveHelp(1255);
+  };
+  button->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int x, int) {
+    if (!vexa || vexa->helpMode || vexa->customiseMode || b != mbLeft) return;
+    reduceDragging_ = true, reduceMoved_ = false, reduceLastX_ = x;
+  };
+  button->OnMouseMove = [this](TObject*, TShiftState, int x, int) {
+    if (!reduceDragging_ || x == reduceLastX_) return;
+    reduceTarget += (x - reduceLastX_) * reduceStep;
+    reduceLastX_ = x, reduceMoved_ = true;
+    ReduceChange();
+  };
+  button->OnMouseUp = [this, button](TObject*, TMouseButton, TShiftState, int x, int) {
+    if (!reduceDragging_) return;
+    reduceDragging_ = false;
+    if (reduceMoved_) return;
+    reduceTarget += x >= button->Width() / 2 ? reduceStep : -reduceStep;
+    ReduceChange();
+  };
+  auto helped = [this](int topic, void (TLayerEditDialog::*act)(int), int arg) {
+    return [this, topic, act, arg](TObject*) {
+      if (!vexa) return;
+      if (vexa->helpMode) {
+        DoContextSensitiveHelp(topic);
+        return;
+      }
+      if (!vexa->customiseMode) (this->*act)(arg);
+    };
+  };
+  Find<TSpeedButton>("OKReduce")->OnClick = helped(731, &TLayerEditDialog::Stop_Reduce_Polygons_Legacy, 1);
+  Find<TSpeedButton>("CancelReduce")->OnClick = helped(680, &TLayerEditDialog::Stop_Reduce_Polygons_Legacy, 0);
+  Find<TSpeedButton>("HelpReduce")->OnClick = [this](TObject*) {
+    if (!vexa || vexa->customiseMode) return;
+    if (vexa->helpMode)
+      DoContextSensitiveHelp(730);
+    else
+      vexa->MainForm_DoHelpContext(1259);
+  };
+  reduceStep = kReduceStepDefault;
+}
+
+void TLayerEditDialog::Start_Reduce_Polygons_Legacy() {
+  Show_Tool_Group("ReduceGroup");
+  SetReduceComboBox();
+  SetReduceEdit();
+}
+
+void TLayerEditDialog::SetReduceComboBox() {
+  TVexaBase* v = vexa;
+  if (!v) return;
+  tag_OBJECT_DATA* m = v->currentModel;
+  tag_DXF_LAYER*& pick = v->AreaUi().activeLayer;
+  if (pick && pick->meshFaceTotal <= 0) pick = nullptr;
+  auto* combo = Find<TComboBox>("ReduceCombo");
+  int selection = -1;
+  combo->Items()->BeginUpdate();
+  combo->Clear();
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (l->meshFaceTotal <= 0 || !l->reduceMark) continue;
+    if (!pick) pick = l;
+    if (l == pick) selection = combo->Items()->Count();
+    combo->Items()->Add(l->name);
+  }
+  combo->Items()->EndUpdate();
+  rememberedCombo[6] = selection;
+  combo->SetItemIndex(selection);
+  m->editLayer = pick;
+  if (pick) {
+    reduceTarget = pick->reduceValues[0];
+    SetReduceEdit();
+  }
+}
+
+void TLayerEditDialog::SetReduceEdit() {
+  TVexaBase* v = vexa;
+  if (!v) return;
+  const tag_DXF_LAYER* l = v->AreaUi().activeLayer;
+  if (!l) {
+    for (const char* e : {"VertexReduce0", "VertexReduce1", "TriangleReduce0", "TriangleReduce1"}) Set_Text(e, "");
+    return;
+  }
+  reduceTarget = l->reduceValues[0];
+  Set_Text("VertexReduce0", std::to_string(l->meshVertexTotal));
+  Set_Text("VertexReduce1", std::to_string(l->reduceValues[0]));
+  Set_Text("TriangleReduce0", std::to_string(l->meshFaceTotal));
+  Set_Text("TriangleReduce1", std::to_string(l->reduceValues[2]));
+}
+
+void TLayerEditDialog::ReduceComboChange() {
+  TVexaBase* v = vexa;
+  if (!v || settingUp) return;
+  if (v->helpMode) {
+    Set_All_Radio_Buttons();
+    return;
+  }
+  auto* combo = Find<TComboBox>("ReduceCombo");
+  rememberedCombo[6] = combo->ItemIndex();
+  if (combo->ItemIndex() < 0) return;
+  my_strcpy(v->msgText, sizeof v->msgText, combo->Items()->Strings(combo->ItemIndex()).c_str());
+  for (tag_DXF_LAYER* l = v->currentModel->firstLayer; l; l = l->next)
+    if (!my_stricmp(l->name, v->msgText)) {
+      v->AreaUi().activeLayer = v->currentModel->editLayer = l;
+      reduceTarget = l->reduceValues[0];
+      SetReduceEdit();
+      return;
+    }
+}
+
+void TLayerEditDialog::PolyReduceLayer() {
+  TVexaBase* v = vexa;
+  if (!v) return;
+  const tag_DXF_LAYER* id = v->firstPickSlot;
+  if (!id || id == v->AreaUi().activeLayer || !v->AreaUi().polygonReduceActive || v->Is_LayerEditDlg_Covered())
+    return;
+  auto* combo = Find<TComboBox>("ReduceCombo");
+  for (int k = 0; k < combo->Items()->Count(); ++k)
+    if (!my_stricmp(combo->Items()->Strings(k).c_str(), id->name)) {
+      rememberedCombo[6] = k;
+      combo->SetItemIndex(k);
+      ReduceComboChange();
+      return;
+    }
+}
+
+void TLayerEditDialog::ReduceChange() {
+  TVexaBase* v = vexa;
+  if (!v) return;
+  tag_DXF_LAYER* l = v->AreaUi().activeLayer;
+  if (!l) return;
+  if (reduceTarget < l->reduceValues[1])
+    reduceTarget = l->reduceValues[1];
+  else if (reduceTarget > l->meshVertexTotal)
+    reduceTarget = l->meshVertexTotal;
+  l->reduceValues[0] = reduceTarget;
+  l->listDirty = 1;
+  v->currentModel->displayListsDirty = 2;
+  v->Draw_Mesh();
+  SetReduceEdit();
+}
+
+void TLayerEditDialog::VertexReduce1KeyPress(char& key) {
+  TVexaBase* v = vexa;
+  if (!v || v->helpMode || key != kEnterKey) return;
+  if (v->noBeepEnterKey) key = 0;
+  tag_DXF_LAYER* l = v->AreaUi().activeLayer;
+  if (!l) return;
+  int value = std::atoi(Find<TEdit>("VertexReduce1")->Text().c_str());
+  // Negative counts keep the fewest allowed; 0 to 2 stay as typed.
+  if (value < 0) value = 3;
+  if (value > l->meshVertexTotal) value = l->meshVertexTotal;
+  Set_Text("VertexReduce1", std::to_string(value));
+  l->reduceValues[0] = reduceTarget = value;
+  l->listDirty = 1;
+  v->currentModel->displayListsDirty = 2;
+  v->Draw_Mesh();
+}
+
+void TLayerEditDialog::Stop_Reduce_Polygons_Legacy(int keep) {
+  TVexaBase* v = vexa;
+  if (!v) return;
+  v->SetCursor_ScreenBusy();
+  v->Stop_Polygon_Reduce_Legacy(keep);
+  v->AreaUi().polygonReduceActive = 0;
+  Show_Tool_Group("AlignGroup");
+  v->Get_Layer_Totals(v->currentModel->firstDXF);
+  Set_Total_PET_Edit();
+  v->currentModel->displayListsDirty = 1;
+  v->Draw_Mesh();
+  v->MainForm_UpdateMenuItems();
+  v->SetCursor_ScreenDefault();
+}

@@ -1,0 +1,97 @@
+// The "Align" menu: the flip-polygons mode and its preset, reverse and
+// display switches.
+#include "app/vexabase.h"
+#include "model/records.h"
+#include "ui/wrappers.h"
+
+bool TVexaBase::Align_Commands_Allowed() {
+  const tag_OBJECT_DATA* m = currentModel;
+  const tag_AREA_UI& a = AreaUi();
+  return m->firstDXF && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen && !m->joinDXF &&
+         !m->demActive && a.alignMode && !m->triangleToolMode && !a.polygonReduceActive;
+}
+
+void TVexaBase::Cm_Align_Start_Stop() {
+  if (!Cm_Gate(106, 33, true)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (!AreaUi().alignMode) Close_Special_Modules();
+  tag_AREA_UI& a = AreaUi();
+  if (m->firstDXF && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen && !m->joinDXF &&
+      !m->demActive && !a.polygonReduceActive) {
+    m->pickedChunk = nullptr;
+    m->pickedFace = -1;
+    if (a.alignMode) {
+      Free_alignFaceList();
+      Free_alignEdgeConnectList();
+      a.alignMode = 0;
+      m->alignLayer = nullptr;
+      m->displayListsDirty = 1;
+      if (LayerEditDlg) LayerEditDlg->ClearAlignComboBox();
+      Draw_Mesh();
+    } else {
+      a.alignMode = 1;
+      m->displayListsDirty = 1;
+      if (!m->alignLayer)
+        for (tag_DXF_LAYER* l = m->firstLayer; l && !m->alignLayer; l = l->next)
+          if (l->used) m->alignLayer = l;
+      if (LayerEditDlg) {
+        LayerEditDlg->SetAlignComboBox();
+        LayerEditDlg->SetAlignEdits();
+      }
+      Alloc_alignFaceList();
+      Alloc_alignEdgeConnectList();
+      Render_View();
+    }
+  }
+  if (AreaUi().alignMode) Open_Special_Page(0);
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Align_Preset(const char* question, bool all) {
+  if (!Align_Commands_Allowed()) return;
+  // Unattended runs take the question as answered Yes.
+  if (!unattendedRun && aka_MessageBox(question, "Surface Normals", 36) == 7) return;
+  errorCount = viewAbort = 0;
+  if (all)
+    Align_All_DXF_Data();
+  else
+    Align_Selected_DXF_Data();
+  errorCount = viewAbort = 0;
+  currentModel->displayListsDirty = 1;
+  Render_View();
+}
+
+void TVexaBase::Cm_Align_Preset_All() {
+  if (Cm_Gate(108, -1)) Align_Preset("Preset surface normals for all layers?", true);
+}
+
+void TVexaBase::Cm_Align_Preset_Selected() {
+  if (Cm_Gate(1323, -1)) Align_Preset("Preset surface normals for selected layer?", false);
+}
+
+void TVexaBase::Cm_Align_Reverse() {
+  if (!Cm_Gate(1324, -1) || !Align_Commands_Allowed()) return;
+  Align_Reverse_Selected();
+  currentModel->displayListsDirty = 1;
+  Render_View();
+}
+
+void TVexaBase::Cm_Align_Show_All_Layers() {
+  if (!Cm_Gate(109, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  m->alignShowAllLayers = !m->alignShowAllLayers;
+  if (Align_Commands_Allowed()) {
+    if (LayerEditDlg) LayerEditDlg->SetAlignEdits();
+    m->displayListsDirty = 1;
+    Render_View();
+  }
+  MainForm_UpdateMenuItems();
+}
+
+void TVexaBase::Cm_Align_Flip_One_Surface_Normal() {
+  if (!Cm_Gate(107, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  m->alignFlipOne = !m->alignFlipOne;
+  if (Align_Commands_Allowed() && LayerEditDlg) LayerEditDlg->SetAlignEdits();
+  MainForm_UpdateMenuItems();
+}

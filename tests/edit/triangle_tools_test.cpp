@@ -1,0 +1,275 @@
+// The align and triangle tools as a user reaches them: the Align and Tools
+// commands and the Layer Edit palette's groups, on a cube, checked in the
+// saved STL.
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "layers/forms/layer_edit_dialog.h"
+#include "model/mystring.h"
+#include "support/files.h"
+#include "tools/convert.h"
+#include "view/view_fixture.h"
+
+namespace {
+int Stl_Facets(const std::string& text) {
+  std::istringstream in(text);
+  int n = 0;
+  for (std::string word; in >> word;) n += word == "facet";
+  return n;
+}
+
+class TriangleTools : public CoreModelTest {
+protected:
+  void SetUp() override {
+    CoreModelTest::SetUp();
+    Application->ResetForTests();
+    dir = Make_Scratch_Dir(std::string("triangle_tools_") +
+                           testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  void TearDown() override {
+    Application->ResetForTests();
+    CoreModelTest::TearDown();
+    Remove_Scratch_Dir(dir);
+  }
+  // A unit cube on layer "part" wound outward, then three of its sides turned.
+  tag_DXF_DATA* Cube_With_Three_Sides_Turned() {
+    tag_DXF_LAYER* l = Add_Layer(*core, "part");
+    l->display = 1;
+    tag_DXF_DATA* c = Add_Box(*core, l, {0, 0, 0}, {1, 1, 1});
+    core->Put_firstDXF_In_Layers();
+    core->Free_layerPtrs();
+    core->Set_layerPtrs();
+    core->Get_Layer_Totals(m->firstDXF);
+    core->Count_displayLayers();
+    core->Align_Surfaces(c, 0, 0);
+    double volume = 0;
+    core->Calculate_Mesh_Volume(&volume);
+    if (volume < 0) core->Align_Reverse_Triangles(c);
+    for (int face : {0, 1, 4, 5, 8, 9}) core->Reverse_Triangle(core->Get_Connect(c->faces, face), c, 1, 0);
+    return c;
+  }
+  double Volume() {
+    double v = 0;
+    core->Calculate_Mesh_Volume(&v);
+    return v;
+  }
+  std::string Save_Stl(const char* name) {
+    const std::string out = (dir / name).string();
+    std::string error;
+    EXPECT_EQ(Vexa_Save(*core, out.c_str(), 13, &error), 0) << error;
+    return out;
+  }
+  void Mark(tag_DXF_DATA* c, std::initializer_list<int> faces, int state) {
+    for (int f : faces) core->Get_Connect(c->faces, f)->triStateFlag = uint8_t(state);
+  }
+  std::filesystem::path dir;
+};
+}  // namespace
+
+TEST_F(TriangleTools, PresetAllLayersMakesTheSavedCubeWatertightAndPositive) {
+  Cube_With_Three_Sides_Turned();
+  const double mixed = Volume();
+  core->Cm_Align_Preset_All();
+  EXPECT_TRUE(ui.messages.empty()) << "refused while the align mode is off";
+  core->Cm_Align_Start_Stop();
+  ASSERT_EQ(core->AreaUi().alignMode, 1);
+  EXPECT_EQ(m->alignLayer, m->firstLayer);
+  ui.answers = {7};
+  core->Cm_Align_Preset_All();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Preset surface normals for all layers?");
+  EXPECT_EQ(ui.messages[0].style & 4, 4) << "Yes and No";
+  EXPECT_DOUBLE_EQ(Volume(), mixed) << "No leaves the faces as they were";
+  ui.answers = {6};
+  core->Cm_Align_Preset_All();
+  EXPECT_NEAR(Volume(), 1.0, 1e-9);
+  // Reverse turns every face of the align layer, without asking.
+  core->Cm_Align_Reverse();
+  EXPECT_NEAR(Volume(), -1.0, 1e-9);
+  core->Cm_Align_Reverse();
+  EXPECT_EQ(ui.messages.size(), 2u);
+  core->Cm_Align_Start_Stop();
+  EXPECT_EQ(core->AreaUi().alignMode, 0);
+  EXPECT_EQ(m->alignLayer, nullptr);
+
+  // The saved file, read back as it is, is one closed mesh of positive volume.
+  const std::string stl = Save_Stl("cube.stl");
+  core->alignOnRead = 0;
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, stl.c_str(), "-", 13, &totals, &error), 0) << error;
+  m = core->currentModel;
+  EXPECT_EQ(core->Check_For_Watertight_Meshes(), 1);
+  EXPECT_NEAR(Volume(), 1.0, 1e-6);
+}
+
+TEST_F(TriangleTools, AlignSwitchesToggleEvenWhileTheModeIsOff) {
+  Cube_With_Three_Sides_Turned();
+  TLayerEditDialog palette(nullptr);
+  core->Cm_Align_Show_All_Layers();
+  core->Cm_Align_Flip_One_Surface_Normal();
+  EXPECT_EQ(m->alignShowAllLayers, 1);
+  EXPECT_EQ(m->alignFlipOne, 1);
+  core->AreaUi().alignMode = 1;
+  palette.SetAlignEdits();
+  EXPECT_STREQ(palette.Find<TEdit>("AlignShowEdit")->Text().c_str(), "Show All Layers");
+  EXPECT_STREQ(palette.Find<TEdit>("AlignFlipEdit")->Text().c_str(), "Flip One");
+  core->AreaUi().alignMode = 99;
+  palette.SetAlignEdits();
+  EXPECT_STREQ(palette.Find<TEdit>("AlignShowEdit")->Text().c_str(), "Rotation");
+  EXPECT_STREQ(palette.Find<TEdit>("AlignFlipEdit")->Text().c_str(), ".");
+  core->AreaUi().alignMode = 0;
+}
+
+TEST_F(TriangleTools, DivideFractureAndDeleteThroughThePalette) {
+  tag_DXF_DATA* c = Cube_With_Three_Sides_Turned();
+  TLayerEditDialog palette(nullptr);
+  auto click = [&](const char* name) { palette.Find<TSpeedButton>(name)->Click(); };
+
+  // Divide into 4, twice, with the question answered Yes: 16 times the triangles.
+  core->Cm_Tools_Start_Triangle_Divide();
+  ASSERT_EQ(m->triangleToolMode, 3);
+  EXPECT_EQ(m->triangleLayer, m->firstLayer);
+  palette.Start_Triangle_Divide();
+  EXPECT_TRUE(palette.Find<TControl>("TriDivideGroup")->Visible());
+  EXPECT_FALSE(palette.Find<TControl>("AlignGroup")->Visible());
+  EXPECT_STREQ(palette.Find<TEdit>("TriDivideTriangle")->Text().c_str(), "12");
+  palette.Find<TRadioButton>("TriDivide4")->Click();
+  core->triDividePrompt = 1;
+  ui.answers = {7};
+  click("DoTriDivide");
+  EXPECT_EQ(m->firstDXF->faceCount, 12) << "No divides nothing";
+  ui.answers = {6, 6};
+  click("DoTriDivide");
+  click("DoTriDivide");
+  int faces = 0;
+  for (tag_DXF_DATA* k = m->firstDXF; k; k = k->next) faces += k->faceCount;
+  EXPECT_EQ(faces, 12 * 16);
+  EXPECT_STREQ(palette.Find<TEdit>("TriDivideTriangle")->Text().c_str(), "192");
+  click("TriDivideOK");
+  EXPECT_EQ(m->triangleToolMode, 0);
+  EXPECT_TRUE(palette.Find<TControl>("AlignGroup")->Visible());
+
+  // Fracture two marked triangles twice, without asking: each becomes nine.
+  core->Free_Object_Data_Memory();
+  core->Free_All_Layers();
+  m->triangleLayer = m->editLayer = nullptr;
+  c = Cube_With_Three_Sides_Turned();
+  core->Cm_Tools_Start_Triangle_Fracture();
+  ASSERT_EQ(m->triangleToolMode, 4);
+  palette.Start_Triangle_Fracture();
+  Mark(c, {0, 7}, 1);
+  core->triFracturePrompt = 0;
+  click("DoTriFracture");
+  click("DoTriFracture");
+  EXPECT_EQ(m->firstDXF->faceCount, 10 + 2 * 9);
+  palette.Stop_Triangle_Fracture();
+
+  // Delete four, take one back with Undo, accept: three fewer facets in the file.
+  core->Cm_Tools_Start_Triangle_Delete();
+  ASSERT_EQ(m->triangleToolMode, 2);
+  palette.Start_Triangle_Delete();
+  c = m->firstDXF;
+  const int before = c->faceCount;
+  Mark(c, {0, 1, 2, 3}, 1);
+  click("DoTriDelete");
+  EXPECT_EQ(core->Get_Connect(c->faces, 2)->triStateFlag, 2);
+  Mark(c, {3}, 3);
+  click("DoTriDeleteUndo");
+  EXPECT_EQ(core->Get_Connect(c->faces, 3)->triStateFlag, 0);
+  click("TriDeleteOK");
+  EXPECT_EQ(m->triangleToolMode, 0);
+  EXPECT_EQ(Stl_Facets(Read_File(Save_Stl("deleted.stl"))), before - 3);
+
+  // Cancel brings the undo buffer back.
+  core->Cm_Tools_Start_Triangle_Delete();
+  palette.Start_Triangle_Delete();
+  c = m->firstDXF;
+  Mark(c, {0, 1}, 1);
+  click("DoTriDelete");
+  click("TriDeleteCancel");
+  EXPECT_EQ(m->firstDXF->faceCount, before - 3);
+  EXPECT_EQ(core->Get_Connect(m->firstDXF->faces, 0)->triStateFlag, 0);
+}
+
+TEST_F(TriangleTools, RelocationToANewLayerThroughThePaletteMakesItsNameSafe) {
+  tag_DXF_DATA* c = Cube_With_Three_Sides_Turned();
+  TLayerEditDialog palette(nullptr);
+  auto enter = [&](const char* name) {
+    palette.Find<TEdit>("TriRelocationEdit")->SetText(name);
+    char key = 13;
+    palette.TriRelocationEditKeyPress(key);
+  };
+  auto faces_of = [&](const char* name) {
+    core->Get_Layer_Totals(m->firstDXF);
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (!std::strcmp(l->name, name)) return l->meshFaceTotal;
+    return -1;
+  };
+  core->Cm_Tools_Triangle_Relocation();
+  ASSERT_EQ(m->triangleToolMode, 5);
+  palette.Start_Triangle_Relocation();
+  EXPECT_EQ(palette.Find<TSpeedButton>("TriRelocationMoveNew")->Caption().str(), "Move To New Layer");
+  palette.Find<TSpeedButton>("TriRelocationMoveNew")->Click();
+  EXPECT_FALSE(palette.Find<TControl>("TriRelocationPanel")->Visible()) << "nothing marked";
+  Mark(c, {0, 1}, 1);
+  palette.Find<TSpeedButton>("TriRelocationMoveNew")->Click();
+  ASSERT_TRUE(palette.Find<TControl>("TriRelocationPanel")->Visible());
+  enter("PART");
+  ASSERT_EQ(ui.messages.size(), 1u) << "a name taken in another letter case";
+  EXPECT_EQ(ui.messages[0].text, "PART\nThis name is being used already");
+  EXPECT_TRUE(palette.Find<TControl>("TriRelocationPanel")->Visible());
+  enter("part.1 a");
+  EXPECT_EQ(palette.Find<TEdit>("TriRelocationEdit")->Text().str(), "part-1_a");
+  EXPECT_FALSE(palette.Find<TControl>("TriRelocationPanel")->Visible());
+  EXPECT_EQ(faces_of("part-1_a"), 2);
+  EXPECT_EQ(faces_of("part"), 10);
+  palette.Find<TSpeedButton>("TriRelocationOK")->Click();
+  EXPECT_EQ(m->triangleToolMode, 0);
+  EXPECT_EQ(faces_of("part-1_a"), 2);
+}
+
+TEST_F(TriangleTools, ATriangleToolNeedsFacesAndReplacesARunningOne) {
+  core->Cm_Tools_Start_Triangle_Divide();
+  EXPECT_EQ(m->triangleToolMode, 0) << "empty work area";
+  tag_DXF_DATA* c = Cube_With_Three_Sides_Turned();
+  core->Cm_Tools_Start_Triangle_Fracture();
+  ASSERT_EQ(m->triangleToolMode, 4);
+  Mark(c, {0}, 1);
+  core->Cm_Tools_Start_Triangle_Fracture();
+  EXPECT_EQ(core->Get_Connect(c->faces, 0)->triStateFlag, 1) << "starting the running tool keeps its marks";
+}
+
+TEST_F(TriangleTools, ReduceGroupLimitsTheTypedCountKeepsOnOkForgetsOnCancel) {
+  Cube_With_Three_Sides_Turned();
+  TLayerEditDialog palette(nullptr);
+  auto type = [&](const char* text) {
+    palette.Find<TEdit>("VertexReduce1")->SetText(text);
+    char key = 13;
+    palette.VertexReduce1KeyPress(key);
+    return palette.Find<TEdit>("VertexReduce1")->Text().str();
+  };
+  core->Cm_Tools_Reduce_Polygons_Legacy();
+  ASSERT_EQ(core->AreaUi().polygonReduceActive, 1);
+  palette.Start_Reduce_Polygons_Legacy();
+  EXPECT_TRUE(palette.Find<TControl>("ReduceGroup")->Visible());
+  EXPECT_EQ(palette.Find<TEdit>("VertexReduce0")->Text().str(), "8");
+  EXPECT_EQ(palette.Find<TEdit>("TriangleReduce0")->Text().str(), "12");
+  EXPECT_EQ(type("-5"), "3");
+  EXPECT_EQ(type("99"), "8");
+  EXPECT_EQ(type("0"), "0") << "0 to 2 stay as typed";
+  palette.Find<TSpeedButton>("CancelReduce")->Click();
+  EXPECT_EQ(core->AreaUi().polygonReduceActive, 0);
+  EXPECT_EQ(m->firstDXF->faceCount, 12);
+  EXPECT_TRUE(palette.Find<TControl>("AlignGroup")->Visible());
+
+  core->Cm_Tools_Reduce_Polygons_Legacy();
+  palette.Start_Reduce_Polygons_Legacy();
+  type("4");
+  palette.Find<TSpeedButton>("OKReduce")->Click();
+  EXPECT_EQ(core->AreaUi().polygonReduceActive, 0);
+  EXPECT_LT(m->firstDXF->faceCount, 12);
+  EXPECT_LE(m->firstDXF->vertexCount, 4);
+}
