@@ -445,6 +445,23 @@ struct TTtfPlacer {
 };
 }  // namespace
 
+void TRttf::Create_Glyph(int g, int pen, tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  const tag_TTF_GLYPH& glyph = font_.Glyph(g);
+  const int xOffset = pen - glyph.xMin + font_.Left_Side_Bearing(g);
+  if (glyph.numberOfContours > 0) {
+    Create_Letter_Outline(g, xOffset, layer);
+  } else {
+    // Components that are composites themselves add nothing.
+    for (const tag_TTF_COMPONENT& k : glyph.components) {
+      tag_DXF_DATA* const before = m->firstDXF;
+      Create_Letter_Outline(k.glyphIndex, xOffset, layer);
+      TTtfPlacer::Move(*vexa_, m->firstDXF, before, k, xOffset);
+    }
+  }
+  Add_TTF_Faces();
+}
+
 void TRttf::TTF_To_3D() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
@@ -474,20 +491,7 @@ void TRttf::TTF_To_3D() {
     int g = font_.Glyph_Of(code);
     if (g >= font_.Glyph_Count()) g = 0;
     if (g > 0 && code != 32) {
-      const tag_TTF_GLYPH& glyph = font_.Glyph(g);
-      const int xOffset = pen - glyph.xMin + font_.Left_Side_Bearing(g);
-      tag_DXF_LAYER* layer = layers[several ? size_t(p) : 0];
-      if (glyph.numberOfContours > 0) {
-        Create_Letter_Outline(g, xOffset, layer);
-        Add_TTF_Faces();
-      } else {
-        for (const tag_TTF_COMPONENT& k : glyph.components) {
-          tag_DXF_DATA* const before = m->firstDXF;
-          Create_Letter_Outline(k.glyphIndex, xOffset, layer);
-          TTtfPlacer::Move(v, m->firstDXF, before, k, xOffset);
-        }
-        Add_TTF_Faces();
-      }
+      Create_Glyph(g, pen, layers[several ? size_t(p) : 0]);
       built = Ttf_Append(built, m->firstDXF);
       m->firstDXF = nullptr;
     }
@@ -605,18 +609,7 @@ void TRttf::Build_Letters(int slot) {
     if (g <= 0) continue;
     advance[i] = font_.Advance(g);
     if (code == 32) continue;
-    const tag_TTF_GLYPH& glyph = font_.Glyph(g);
-    const int xOffset = -glyph.xMin + font_.Left_Side_Bearing(g);
-    if (glyph.numberOfContours > 0) {
-      Create_Letter_Outline(g, xOffset, layer);
-    } else {
-      for (const tag_TTF_COMPONENT& k : glyph.components) {
-        tag_DXF_DATA* const before = m->firstDXF;
-        Create_Letter_Outline(k.glyphIndex, xOffset, layer);
-        TTtfPlacer::Move(v, m->firstDXF, before, k, xOffset);
-      }
-    }
-    Add_TTF_Faces();
+    Create_Glyph(g, 0, layer);
     made[i] = m->firstDXF;
     m->firstDXF = nullptr;
   }

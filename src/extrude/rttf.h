@@ -76,6 +76,8 @@ class TRttf : public TLetterSource {
  private:
   bool Load_Font();
   void TTF_To_3D();
+  // The outlines of one character at the pen, composites laid out, faced as asked.
+  void Create_Glyph(int glyph, int pen, tag_DXF_LAYER* layer);
   void Create_Letter_Outline(int glyph, int xOffset, tag_DXF_LAYER* layer);
   void Check_TTF_Outline(tag_DXF_DATA* chunk);
   void Add_TTF_Faces();

@@ -153,7 +153,9 @@ TEST_F(TtfTextTest, FixtureOutlinesHolesCurvesAndComposites) {
     ASSERT_TRUE(rttf->Read_TTF_File()) << c.text;
     const std::vector<tag_DXF_DATA*> chunks = Chunks();
     ASSERT_EQ(int(chunks.size()), c.chunks) << c.text;
-    if (c.area) EXPECT_NEAR(Face_Area(chunks[0]), c.area, 1e-6) << c.text;
+    if (c.area) {
+      EXPECT_NEAR(Face_Area(chunks[0]), c.area, 1e-6) << c.text;
+    }
     if (c.vertices) {
       EXPECT_EQ(chunks[0]->faceCount, 0) << c.text;
       EXPECT_EQ(chunks.back()->vertexCount, c.vertices) << c.text;

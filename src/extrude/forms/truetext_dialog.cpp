@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "extrude/rttf.h"
@@ -27,9 +28,9 @@ const TFormTopic kTrueTextTopics[] = {
     {"Face", 662},         {"Extrude", 661},        {"TextEdit", 1712},     {"TwoByteUnicode", 1253},
     {"ReverseOutlines", 1254}};
 
-// UTF-8 from the text box as 8-bit codes; characters above 255 become '?'.
-std::string TrueText_Latin1(const std::string& utf8) {
-  std::string out;
+// The code points of UTF-8 text, as the text box holds it.
+std::vector<uint32_t> TrueText_Codes(const std::string& utf8) {
+  std::vector<uint32_t> out;
   for (size_t i = 0; i < utf8.size();) {
     const uint8_t c = uint8_t(utf8[i]);
     uint32_t code = c;
@@ -39,8 +40,15 @@ std::string TrueText_Latin1(const std::string& utf8) {
     else if (c >= 0xC0) code = c & 31, n = 2;
     for (size_t k = 1; k < n && i + k < utf8.size(); ++k) code = code << 6 | (uint8_t(utf8[i + k]) & 63);
     i += n;
-    out += code <= 255 ? char(code) : '?';
+    out.push_back(code);
   }
+  return out;
+}
+
+// 8-bit codes for the font's map; characters above 255 become '?'.
+std::string TrueText_Latin1(const std::string& utf8) {
+  std::string out;
+  for (uint32_t code : TrueText_Codes(utf8)) out += code <= 255 ? char(code) : '?';
   return out;
 }
 
@@ -60,17 +68,8 @@ std::string TrueText_Utf8(const std::string& latin1) {
 
 std::u16string TrueText_Utf16(const std::string& utf8) {
   std::u16string out;
-  for (size_t i = 0; i < utf8.size();) {
-    const uint8_t c = uint8_t(utf8[i]);
-    uint32_t code = c;
-    size_t n = 1;
-    if (c >= 0xF0) code = c & 7, n = 4;
-    else if (c >= 0xE0) code = c & 15, n = 3;
-    else if (c >= 0xC0) code = c & 31, n = 2;
-    for (size_t k = 1; k < n && i + k < utf8.size(); ++k) code = code << 6 | (uint8_t(utf8[i + k]) & 63);
-    i += n;
+  for (uint32_t code : TrueText_Codes(utf8))
     if (code < 0x10000) out += char16_t(code);  // the font's map holds 16-bit codes only
-  }
   return out;
 }
 

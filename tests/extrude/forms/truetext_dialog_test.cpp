@@ -35,6 +35,7 @@ TEST_F(TrueTextDialogTest, OpensWithTextInTheChosenMode) {
 
 TEST_F(TrueTextDialogTest, BoxesKeepTheirRules) {
   TTrueTextDialog d(nullptr);
+  d.Show();
   auto on = [&](const char* box) { return d.Find<TCheckBox>(box)->Checked(); };
   Click(d, "Join");  // off
   EXPECT_EQ(t().Join + t().Face + t().Extrude, 0);
@@ -53,6 +54,7 @@ TEST_F(TrueTextDialogTest, BoxesKeepTheirRules) {
 TEST_F(TrueTextDialogTest, CurveButtonsStayInRange) {
   t().Points = 3;
   TTrueTextDialog d(nullptr);
+  d.Show();
   Click(d, "PointsDown");
   EXPECT_EQ(t().Points, 3);
   for (int i = 0; i < 100; ++i) Click(d, "PointsUp");
@@ -71,6 +73,7 @@ TEST_F(TrueTextDialogTest, OkTakesNumbersAndText) {
   for (const auto& c : cases) {
     t() = tag_TTF_TEXT_SETTINGS{};
     TTrueTextDialog d(nullptr);
+    d.Show();
     d.Find<TEdit>("TextHeight")->SetText(c.height);
     d.Find<TEdit>("TextDepth")->SetText(c.depth);
     d.Find<TEdit>("TextBorder")->SetText(c.border);
@@ -85,6 +88,7 @@ TEST_F(TrueTextDialogTest, OkTakesNumbersAndText) {
   // Cancel keeps the old height.
   t().TextHeight = 5;
   TTrueTextDialog d(nullptr);
+  d.Show();
   d.Find<TEdit>("TextHeight")->SetText("7");
   Click(d, "Cancel");
   EXPECT_EQ(t().TextHeight, 5);
