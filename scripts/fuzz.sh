@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes one reader family through the converter with libFuzzer.
 #   bash scripts/fuzz.sh FAMILY [RUNS] [libFuzzer options...]
-# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf dae bvl attr auv names. RUNS defaults to 1000000;
+# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf dae bvl attr auv names ttf. RUNS defaults to 1000000;
 # with -jobs=N each job runs RUNS inputs (job logs: build-fuzz/jobs/FAMILY/fuzz-K.log).
 # Builds build-fuzz/ with clang, seeds from ../shared/corpus and from the
 # sample model converted to the family's format, keeps the growing corpus in
@@ -31,7 +31,8 @@ case "$family" in
   attr)    exts="iob lwo"; out=-1 ;;
   auv)     exts="auv"; out=-1 ;;
   names)   exts="names"; out=-1 ;;  # layer replacement names files
-  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob|3dmf|dae|bvl|attr|auv|names [RUNS] [libFuzzer options]" >&2; exit 2 ;;
+  ttf)     exts="ttf"; out=-1 ;;  # TrueType fonts of the text builder
+  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob|3dmf|dae|bvl|attr|auv|names|ttf [RUNS] [libFuzzer options]" >&2; exit 2 ;;
 esac
 ext=${exts%% *}
 bash scripts/install-deps.sh --fuzz
@@ -69,6 +70,9 @@ elif [ "$family" = auv ]; then
   }
   { printf "VEXA\x00\x00\x00\x01LUVP"; layer 'Cube\x00\x00' '\x05' '\x3c'; layer 'Sphere\x00\x00' '\x07' '\x3e'; } \
     >"$seeds/sample.auv"
+elif [ "$family" = ttf ]; then
+  # Small fonts of the system beside any in the corpus.
+  find /usr/share/fonts/truetype -iname "*.ttf" -size -400k -exec cp -f {} "$seeds/" \; 2>/dev/null || true
 elif [ "$family" = names ]; then
   printf 'VEXA_LayerReplacementNames_V1.0\r\nAxle\r\n\r\ndoor_2\nwheel\r' >"$seeds/sample.names"
 elif [ "$family" != tecplot ]; then

@@ -5,7 +5,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build ccache pkg-config lld
       libgtest-dev libgmock-dev libbenchmark-dev
-      libfltk1.3-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
+      libfltk1.3-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 libfreetype-dev
       libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev
       zlib1g-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev libminizip-dev
       xvfb xauth openbox)

@@ -215,6 +215,12 @@ std::string ReadFontFamily(const std::string& path) {
   return best;
 }
 
+bool IsTrueTypeOutlineFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  unsigned char tag[4] = {};
+  return f.read(reinterpret_cast<char*>(tag), 4) && tag[0] == 0 && tag[1] == 1 && tag[2] == 0 && tag[3] == 0;
+}
+
 std::vector<std::string> TrueTypeFamilies(const std::vector<std::string>& folders) {
   std::set<std::string> names;
   for (const std::string& folder : folders) {
@@ -228,7 +234,8 @@ std::vector<std::string> TrueTypeFamilies(const std::vector<std::string>& folder
       if (!it->is_regular_file(ec)) continue;
       std::string ext = it->path().extension().string();
       std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-      if (ext != ".ttf" && ext != ".otf" && ext != ".ttc") continue;
+      // Only TrueType outline files: the text builder reads no collections or CFF fonts.
+      if (ext != ".ttf" || !IsTrueTypeOutlineFile(it->path().string())) continue;
       std::string family = ReadFontFamily(it->path().string());
       if (!family.empty()) names.insert(family);
     }

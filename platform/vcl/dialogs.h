@@ -86,9 +86,11 @@ IDialogServices& Dialogs();
 // Null puts the default back.
 void SetDialogServices(IDialogServices* services);
 
-// Font families of the TrueType and OpenType files (.ttf, .otf, .ttc) in
-// the folders, read from each file's name table; sorted, without repeats.
+// Font families of the TrueType outline files (.ttf of version 1.0) in the
+// folders, read from each file's name table; sorted, without repeats.
 std::vector<std::string> TrueTypeFamilies(const std::vector<std::string>& folders);
+// True when the file starts as a TrueType 1.0 font (no collection, no CFF font).
+bool IsTrueTypeOutlineFile(const std::string& path);
 // The family name in one font file's name table, "" when unreadable.
 std::string ReadFontFamily(const std::string& path);
 // The system's font folders (those that exist).

@@ -125,6 +125,7 @@ void TVexaBase::Alloc_Classes() {
   Create(rw_slot(&rwdem), "rwdem", [this] { return new TRwdem(this); });
   Create(rw_slot(&rwdirectx), "rwdirectx", [this] { return new TRwdirectx(this); });
   Create(rw_slot(&rwdxf), "rwdxf", [this] { return new TRwdxf(this); });
+  rwdxf->letters = rttf;  // DXF text is built from the TrueType letter tables
   Create(rw_slot(&rwiv), "rwiv", [this] { return new TRwiv(this); });
   Create(rw_slot(&rwkerkythea), "rwkerkythea", [this] { return new TRwkerkythea(this); });
   Create(rw_slot(&rwkmz), "rwkmz", [this] { return new TRwkmz(this); });
@@ -145,6 +146,7 @@ void TVexaBase::Alloc_Classes() {
   Create(rw_slot(&rwtga), "rwtga", [this] { return new TRwtga(this); });
   Create(rw_slot(&rwts), "rwts", [this] { return new TRwts(this); });
   Create(rw_slot(&rwvrml), "rwvrml", [this] { return new TRwvrml(this); });
+  rwvrml->letters = rttf;
   Create(rw_slot(&rwwft), "rwwft", [this] { return new TRwwft(this); });
   Create(rw_slot(&rwx3d), "rwx3d", [this] { return new TRwx3d(this); });
   Create(rw_slot(&rwxaml), "rwxaml", [this] { return new TRwxaml(this); });

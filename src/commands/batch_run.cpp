@@ -14,7 +14,6 @@
 #include "commands/batch_problems.h"
 #include "commands/extrusion_combinations.h"
 #include "io/format_table.h"
-#include "commands/pending.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
 #include "model/mystring.h"

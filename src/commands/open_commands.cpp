@@ -7,7 +7,7 @@
 #include <strings.h>
 
 #include "app/vexabase.h"
-#include "commands/pending.h"
+#include "extrude/rttf.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "ui/wrappers.h"
@@ -149,13 +149,18 @@ void TVexaBase::Cm_File_New_Text() {
       Clear_Memory();
     }
     SetCursor_ScreenBusy();
-    Build_TrueType_Text(*this);
+    const bool built = rttf && rttf->Read_TTF_File();
     SetCursor_ScreenDefault();
-    if (Has_Data(m)) {
+    if (built && Has_Data(m)) {
       m->dxfExtrude = 1;
+      // The set-up leaves the outlines as built; the option is the user's again afterwards.
+      const int32_t keptNoCheck = m->dxfNoCheckPLine;
+      m->dxfNoCheckPLine = 1;
       afterTextRead = 1;
       After_Read_Setup();
       afterTextRead = 0;
+      m->dxfNoCheckPLine = keptNoCheck;
+      my_strcpy(inputPath, sizeof inputPath, rttf->fontPath.c_str());
       Split_Input_Path(*this);
       my_strcpy(inputFormatLabel, sizeof inputFormatLabel, "TrueType Font");
       Open_View_After_Read();

@@ -1,18 +1,93 @@
-// The TrueType reader and 3D text service object. Created once by the core and kept in
-// the global `rttf`; a shell until its subsystem fills it in.
+// The TrueType text service: finds a font file by family name, reads it and
+// builds text into the current work area as outlines, faced outlines or
+// extruded solids. Created once by the core and kept in the global `rttf`;
+// it also keeps the letter tables that DXF and VRML text are assembled from.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "extrude/letter_source.h"
+#include "extrude/ttf_font.h"
+#include "model/records.h"
 
 class TVexaBase;
 
-class TRttf {
-public:
+// The settings of the "Extrude Text" dialog.
+struct tag_TTF_TEXT_SETTINGS {
+  std::string FontName = "Times New Roman";  // as the user chose it, at most 31 characters
+  int FontCharSet = 0, FontPitch = 1, FontBold = 0, FontItalic = 0;
+  std::string TextEdit;          // 8-bit text, at most 255 characters
+  std::u16string UnicodeText;    // 16-bit text, at most 255 characters
+  int TwoByteUnicode = 0, ReverseOutlines = 0, Points = 3, ReduceVertices = 1, Join = 1, Face = 1, Extrude = 1,
+      MultipleLayers = 0, CreateStencil = 0, PlusCore = 0, OnCurve = 0, KeepOriginal = 0, UseAllChars = 0;
+  double TextHeight = 1.0, TextDepth = 0.1, TextBorder = 0.25;
+};
+
+// The ready-made mesh of one character of a letter table.
+struct tag_TTF_LETTER {
+  int code = 0;
+  double height = 0, advance = 0;
+  std::vector<tag_FVECTOR> vertices;
+  std::vector<tag_EDGE> edges;
+  std::vector<tag_CONNECT> faces;
+};
+
+// Where the families of Windows fonts are found on this system; the
+// substitutes are metric-compatible faces, then DejaVu.
+std::vector<std::string> Ttf_Font_Families(const std::string& name);
+// The path of the .ttf file of a family and style: the exact style, else the
+// family's regular face. Empty when no readable file has the family.
+std::string Find_Ttf_Path(const std::string& family, bool bold, bool italic, const tag_MY_FILE_PATH* folders);
+
+class TRttf : public TLetterSource {
+ public:
   explicit TRttf(TVexaBase* core) : vexa_(core) {}
-  ~TRttf() = default;
+  ~TRttf() override;
   TRttf(const TRttf&) = delete;
   TRttf& operator=(const TRttf&) = delete;
 
-private:
+  tag_TTF_TEXT_SETTINGS text;
+  // The font file of the last successful read.
+  std::string fontPath;
+
+  // Finds and reads the font of `text.FontName` and builds `text` into the
+  // current work area. False when nothing was built (no text, no font, a
+  // font that cannot be read); the reason is in `lastMessage`.
+  bool Read_TTF_File();
+  std::string lastMessage;
+
+  // Joins each hole into the filled outline around it among the first
+  // `count` chunks of the main list; fillTest 1 decides fill by the
+  // outlines' direction and faces them when `Face` is on, fillTest 0 takes
+  // the chunks' hole marks and never faces.
+  void Divide_TTF_Outlines(int count, int fillTest);
+  // 1 when the closed outline is wound clockwise (a filled TrueType contour).
+  int Find_TTF_Fill(tag_DXF_DATA* chunk) const;
+
+  bool Has_Letters(int slot) const override;
+  void Fill_TTF_Letters(int slot, const char* font, const tag_TTF_SETUP& setup) override;
+  void Build_Text_From_TTF_Letters(int slot, const char* chars, tag_DXF_DATA* chunk, double height,
+                                   int direction) override;
+  void Free_TTF_Letters(int slot) override;
+  void Free_All_TTF_Letters();
+
+ private:
+  bool Load_Font();
+  void TTF_To_3D();
+  // The outlines of one character at the pen, composites laid out, faced as asked.
+  void Create_Glyph(int glyph, int pen, tag_DXF_LAYER* layer);
+  void Create_Letter_Outline(int glyph, int xOffset, tag_DXF_LAYER* layer);
+  void Check_TTF_Outline(tag_DXF_DATA* chunk);
+  void Add_TTF_Faces();
+  void Extrude_Chunk(tag_DXF_DATA* chunk, double depth);
+  void Build_Letters(int slot);
+
   TVexaBase* vexa_;
+  TTtfFont font_;
+  int letterSlot_ = -1;  // the slot being filled, -1 in text mode
+  std::vector<tag_TTF_LETTER> letters_[13];
 };
 
 extern TRttf* rttf;

@@ -17,6 +17,7 @@
 #include "extrude/forms/demmult_dialog.h"
 #include "extrude/forms/extrude_dialogs.h"
 #include "extrude/forms/extrude_pages.h"
+#include "extrude/forms/truetext_dialog.h"
 #include "formats/animation/forms/anim_dialogs.h"
 #include "formats/collada/forms/googleearth_dialog.h"
 #include "formats/dxf/forms/dxf2dxf_dialog.h"
@@ -66,6 +67,7 @@ void Register_All_Forms() {
   Register_AsciiDem_Form();
   Register_BitmapToXyz_Form();
   Register_DemMult_Form();
+  Register_TrueText_Form();
   Register_Extrude_Forms();
   Register_Extrude_Pages();
   Register_ClipDem_Forms();

@@ -11,6 +11,3 @@ void event(const char* what) { VexaUi()->Event(what); }
 }  // namespace
 
 // ---- editing tools, extrusion, textures, formats -------------------------------------------
-// The holes stay separate outlines.
-void TVexaBase::aka_Divide_TTF_Outlines(int, int) { event("aka_Divide_TTF_Outlines"); }
-void TVexaBase::Free_TTF_Letters(int) {}

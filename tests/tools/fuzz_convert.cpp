@@ -5,7 +5,7 @@
 // file after file (and building a core costs more than reading a small file).
 // VEXA_FUZZ_EXT (".stl") picks the reader (".bvl": the bevel file reader,
 // ".attr": the attributes file reader, ".auv": the UV projection file reader,
-// ".names": the layer replacement names reader),
+// ".names": the layer replacement names reader, ".ttf": the TrueType reader),
 // VEXA_FUZZ_TYPE the output type;
 // scripts/fuzz.sh sets both from the family's name. With VEXA_FUZZ_OWN=1 an
 // input that the extension's own content tests do not take is left out:
@@ -24,6 +24,7 @@
 #include "app/attributes_file.h"
 #include "app/vexabase.h"
 #include "convert.h"
+#include "extrude/ttf_font.h"
 #include "io/filescope.h"
 #include "io/read_budget.h"
 #include "model/mystring.h"
@@ -103,6 +104,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     gCore->Read_Auv_File(gInput.c_str());
     gCore->errorCount = 0;
+    return 0;
+  }
+  // Fonts are read straight from memory, as the text builder reads them.
+  if (gExt == ".ttf") {
+    TTtfFont font;
+    tag_TTF_FACE_INFO info;
+    TTtfFont::Read_Face_Info(data, size, &info);
+    if (font.Read(data, size)) {
+      double ascent, descent;
+      font.Get_Max_Ascent_Descent(&ascent, &descent);
+    }
     return 0;
   }
   if (gExt == ".names") {

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "app/attributes_file.h"
+#include "extrude/rttf.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "support/fake_ui.h"
+#include "support/ttf_fixture.h"
 #include "layers/replacement_names.h"
 #include "sweep_support.h"
 
@@ -255,6 +257,36 @@ TEST(PrefixSweepOwnFiles, BevelFile) {
     }
     EXPECT_GE(into->UpperCount, 1);
     core.aka_Free_IFF_Extrude(into);
+    if (HasFailure()) break;
+  }
+  core.Close_vexabase();
+  vexa = nullptr;
+  Remove_Scratch_Dir(dir);
+}
+
+// A TrueType font in a font folder: every prefix is either refused with a
+// message, building nothing, or read whole.
+TEST(PrefixSweepOwnFiles, TrueTypeFont) {
+  const fs::path dir = Make_Scratch_Dir("prefix_ttf");
+  FakeUi ui;
+  TVexaBase core;
+  vexa = &core;
+  core.quietMode = 1;
+  core.fontFolders = new tag_MY_FILE_PATH{};
+  my_strcpy(core.fontFolders->path, sizeof core.fontFolders->path, (dir.string() + "/").c_str());
+  const TtfFixture font = Ttf_Fixture();
+  const std::string bytes(font.bytes.begin(), font.bytes.end()), cut = (dir / "cut.ttf").string();
+  for (size_t k = 0; k <= bytes.size(); ++k) {
+    ASSERT_TRUE(Write_File(cut, bytes, k));
+    core.Clear_Memory();
+    rttf->text = tag_TTF_TEXT_SETTINGS{};
+    rttf->text.FontName = "Fixture Sans";
+    rttf->text.TextEdit = "ABC";
+    const bool built = rttf->Read_TTF_File();
+    EXPECT_EQ(built, core.currentModel->firstDXF != nullptr) << "cut at " << k;
+    EXPECT_TRUE(built || !rttf->lastMessage.empty()) << "cut at " << k;
+    // Only the padding after the last table may go.
+    EXPECT_EQ(built, k + 2 >= bytes.size()) << "cut at " << k;
     if (HasFailure()) break;
   }
   core.Close_vexabase();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "extrude/letter_source.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/vrml/forms/vrml_primitives_dialog.h"
 #include "formats/vrml/rwvrml_walk.h"
@@ -150,6 +151,9 @@ void TRwvrml::Read_VRML_File(const char* path) {
   if (!Mesh_Whole_File(v, file, &copy, &data, &size, "VRML")) return;
   Mesh_InMsg(v, "Reading VRML File");
   Do_vrmlSetup();
+  // The family fonts may have changed since the last read.
+  if (letters)
+    for (int slot = 1; slot <= 12; ++slot) letters->Free_TTF_Letters(slot);
   v.vrmlFaceColor = 0;
   char* real = realpath(path, nullptr);
   const std::string canonical = real ? real : path;

@@ -17,6 +17,7 @@
 #include "model/large_vector.h"
 
 class TVexaBase;
+class TLetterSource;
 struct TLayerTreeNode;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
@@ -115,6 +116,8 @@ public:
   // and records its version.
   int Is_It_VRML(uint64_t stream);
   int vrmlVersion = 1;  // of the file last tested: 0 VRML 1.0, 1 VRML 2.0
+  // Where Text nodes take their letters from; none builds no text.
+  TLetterSource* letters = nullptr;
   // The header's version: 0 VRML 1.0, 1 VRML 2.0, -1 not a VRML header.
   static int Header_Version(const char* text, int64_t size);
   // Reads the world into the current work area.

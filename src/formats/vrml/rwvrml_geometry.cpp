@@ -438,8 +438,11 @@ void TVrmlBuild::Geometry(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Mater
       crease = true;
       creaseAngle = Float(g, "creaseAngle", 0);
       break;
+    case 2045:  // Text
+      Text(g, nameNode, mat, texture, s);
+      return;
     default:
-      return;  // Text and the rest build nothing
+      return;  // AsciiText and the rest build nothing
   }
   if (mesh.points.empty() || stop_) return;
   if (texture.empty())

@@ -76,6 +76,8 @@ private:
                 const float* texTransform, State& s);
   void Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const tag_VRML_VALUE* texels,
                 const tag_VRML_VALUE* colors, const tag_VRML_VALUE* normals, Mesh* mesh, bool hasTexture);
+  // The strings of a Text node as letters, one chunk per string.
+  void Text(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Material& mat, const std::string& texture, State& s);
   // The extrusion's rings and caps; false when nothing is made.
   bool Extrusion(tag_VRML_NODE* n, Mesh* mesh);
   // The rows of a mitred extrusion; false after a cancel.

@@ -152,6 +152,11 @@ TEST_F(Services, FontFamiliesComeFromTheFilesNameTables) {
   write(dir / "c.ttf", tiny_font(u"Broken", true));  // name runs past the end
   write(dir / "d.ttf", {1, 2, 3});
   write(dir / "e.txt", tiny_font(u"Not A Font File", false));
+  // Only TrueType outline files: the text builder reads no others.
+  write(dir / "f.otf", tiny_font(u"Open Type", false));
+  std::vector<uint8_t> cff = tiny_font(u"Cff Outlines", false);
+  cff[0] = 'O', cff[1] = 'T', cff[2] = 'T', cff[3] = 'O';
+  write(dir / "g.ttf", cff);
   EXPECT_EQ(TrueTypeFamilies({dir.string()}), (std::vector<std::string>{"Alpha \xC3\x89", "Zeta Sans"}));
   EXPECT_EQ(ReadFontFamily((dir / "missing.ttf").string()), "");
   fs::remove_all(dir);

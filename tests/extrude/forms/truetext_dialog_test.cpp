@@ -1,0 +1,96 @@
+// "Extrude Text": what it shows of the text settings, the rules between its
+// boxes, the curve buttons and what OK takes from the number boxes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/vexabase.h"
+#include "extrude/forms/truetext_dialog.h"
+#include "extrude/rttf.h"
+#include "platform/vcl/simulate.h"
+#include "support/dialog_test.h"
+#include "support/form_clicks.h"
+
+namespace {
+struct TrueTextDialogTest : DialogTest {
+  tag_TTF_TEXT_SETTINGS& t() { return rttf->text; }
+};
+
+TEST_F(TrueTextDialogTest, OpensWithTextInTheChosenMode) {
+  for (int wide : {0, 1}) {
+    t() = tag_TTF_TEXT_SETTINGS{};
+    t().TwoByteUnicode = wide;
+    t().TextDepth = 0;
+    t().TextHeight = 3;
+    TTrueTextDialog d(nullptr);
+    EXPECT_EQ(Text(d, "TextEdit"), "Text");
+    EXPECT_EQ(d.Find<TEdit>("TextEdit")->ReadOnly(), wide == 1);
+    EXPECT_EQ(t().UnicodeText, wide ? u"Text" : u"");
+    EXPECT_EQ(t().TextEdit, wide ? "" : "Text");
+    EXPECT_EQ(Text(d, "TextDepth"), "0.3");
+    EXPECT_EQ(Text(d, "FontName"), "Times New Roman");
+    EXPECT_EQ(Text(d, "Points"), "3");
+  }
+}
+
+TEST_F(TrueTextDialogTest, BoxesKeepTheirRules) {
+  TTrueTextDialog d(nullptr);
+  d.Show();
+  auto on = [&](const char* box) { return d.Find<TCheckBox>(box)->Checked(); };
+  Click(d, "Join");  // off
+  EXPECT_EQ(t().Join + t().Face + t().Extrude, 0);
+  EXPECT_FALSE(on("Face") || on("Extrude"));
+  Click(d, "Face");
+  EXPECT_TRUE(on("Join") && on("Face") && !on("Extrude"));
+  Click(d, "Face");
+  Click(d, "Extrude");
+  EXPECT_EQ(t().Join + t().Face + t().Extrude, 3);
+  Click(d, "MultipleLayers");
+  EXPECT_EQ(t().MultipleLayers, 1);
+  // Stencils are not built: their boxes cannot be switched on.
+  EXPECT_FALSE(d.Find<TControl>("CreateStencil")->Enabled());
+}
+
+TEST_F(TrueTextDialogTest, CurveButtonsStayInRange) {
+  t().Points = 3;
+  TTrueTextDialog d(nullptr);
+  d.Show();
+  Click(d, "PointsDown");
+  EXPECT_EQ(t().Points, 3);
+  for (int i = 0; i < 100; ++i) Click(d, "PointsUp");
+  EXPECT_EQ(t().Points, 64);
+  EXPECT_EQ(Text(d, "Points"), "64");
+}
+
+TEST_F(TrueTextDialogTest, OkTakesNumbersAndText) {
+  const struct {
+    const char *height, *depth, *border;
+    double h, d, b;
+  } cases[] = {{"0", "0", "0", 1, 0.1, 0.25},
+               {"-2", "x", "letters", 1, 0.1, 0.25},
+               {"2", "0", "1.5", 2, 0.2, 1.5},
+               {"letters", "0.5", "-1", 1, 0.5, 0.25}};
+  for (const auto& c : cases) {
+    t() = tag_TTF_TEXT_SETTINGS{};
+    TTrueTextDialog d(nullptr);
+    d.Show();
+    d.Find<TEdit>("TextHeight")->SetText(c.height);
+    d.Find<TEdit>("TextDepth")->SetText(c.depth);
+    d.Find<TEdit>("TextBorder")->SetText(c.border);
+    d.Find<TEdit>("TextEdit")->SetText("Caf\xC3\xA9");
+    Click(d, "OK");
+    EXPECT_EQ(d.ModalResult(), mrOk);
+    EXPECT_EQ(t().TextHeight, c.h) << c.height;
+    EXPECT_EQ(t().TextDepth, c.d) << c.depth;
+    EXPECT_EQ(t().TextBorder, c.b) << c.border;
+    EXPECT_EQ(t().TextEdit, "Caf\xE9");  // 8-bit codes, as the font's map takes them
+  }
+  // Cancel keeps the old height.
+  t().TextHeight = 5;
+  TTrueTextDialog d(nullptr);
+  d.Show();
+  d.Find<TEdit>("TextHeight")->SetText("7");
+  Click(d, "Cancel");
+  EXPECT_EQ(t().TextHeight, 5);
+}
+}  // namespace

@@ -1,0 +1,323 @@
+// TrueType text built into the work area, the letter tables, and DXF and
+// VRML text read with the text option on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "extrude/rttf.h"
+#include "io/iotypes.h"
+#include "support/core_test.h"
+#include "support/ttf_fixture.h"
+
+namespace {
+class TtfTextTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    core->quietMode = 1;
+    text() = tag_TTF_TEXT_SETTINGS{};
+  }
+  void TearDown() override {
+    core->DeleteFontPaths();
+    std::filesystem::remove_all(folder_);
+    CoreTest::TearDown();
+  }
+  tag_TTF_TEXT_SETTINGS& text() { return rttf->text; }
+  // The fixture font, found through a font folder of its own.
+  void Use_Fixture() {
+    std::filesystem::create_directories(folder_);
+    TtfFixture f = Ttf_Fixture();
+    std::ofstream(folder_ + "/fixture.ttf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(f.bytes.data()), long(f.bytes.size()));
+    core->fontFolders = new tag_MY_FILE_PATH{};
+    std::snprintf(core->fontFolders->path, sizeof core->fontFolders->path, "%s/", folder_.c_str());
+    text().FontName = "Fixture Sans";
+  }
+  std::vector<tag_DXF_DATA*> Chunks() {
+    std::vector<tag_DXF_DATA*> out;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) out.push_back(c);
+    return out;
+  }
+  static double Min_X(TVexaBase* core, const tag_DXF_DATA* c) {
+    double x = 1e300;
+    for (int i = 0; i < c->vertexCount; ++i) x = std::min(x, core->Get_Vertex(c->vertexs, i)->x);
+    return x;
+  }
+  // Twice the area the chunk's faces cover in the plane.
+  double Face_Area(const tag_DXF_DATA* c) {
+    double a = 0;
+    for (int i = 0; i < c->faceCount; ++i) {
+      const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+      const tag_FVECTOR *p = core->Get_Vertex(c->vertexs, f->verts[0]), *q = core->Get_Vertex(c->vertexs, f->verts[1]),
+                        *r = core->Get_Vertex(c->vertexs, f->verts[2]);
+      a += std::fabs((q->x - p->x) * (r->y - p->y) - (q->y - p->y) * (r->x - p->x));
+    }
+    return a;
+  }
+  // Every edge of the faces is shared by exactly two faces, once each way.
+  bool Watertight(const tag_DXF_DATA* c) {
+    std::map<std::pair<int, int>, int> uses;
+    for (int i = 0; i < c->faceCount; ++i) {
+      const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+      for (int s = 0; s < 3; ++s) ++uses[{f->verts[s], f->verts[(s + 1) % 3]}];
+    }
+    for (const auto& [e, n] : uses)
+      if (n != 1 || !uses.count({e.second, e.first})) return false;
+    return !uses.empty();
+  }
+  std::string folder_ = testing::TempDir() + "ttf_text_fonts";
+};
+
+TEST_F(TtfTextTest, ExtrudedAvInTimesNewRoman) {
+  text().TextEdit = "AV";
+  text().KeepOriginal = 1;
+  text().ReduceVertices = 0;
+  ASSERT_TRUE(rttf->Read_TTF_File()) << rttf->lastMessage;
+  // "Times New Roman" stays the chosen name; Liberation Serif stands in.
+  EXPECT_EQ(text().FontName, "Times New Roman");
+  EXPECT_NE(rttf->fontPath.find("LiberationSerif-Regular.ttf"), std::string::npos);
+  int layers = 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) ++layers;
+  ASSERT_EQ(layers, 1);
+  EXPECT_STREQ(m->firstLayer->name, "Text");
+  const std::vector<tag_DXF_DATA*> chunks = Chunks();
+  ASSERT_EQ(chunks.size(), 2u);  // the A with its counter joined in, and the V
+  for (tag_DXF_DATA* c : chunks) {
+    EXPECT_EQ(c->layer, m->firstLayer);
+    EXPECT_TRUE(Watertight(c));
+    double lo = 1e300, hi = -1e300;
+    for (int i = 0; i < c->vertexCount; ++i) {
+      lo = std::min(lo, core->Get_Vertex(c->vertexs, i)->z);
+      hi = std::max(hi, core->Get_Vertex(c->vertexs, i)->z);
+    }
+    EXPECT_EQ(lo, 0);
+    EXPECT_DOUBLE_EQ(hi, text().TextDepth);
+  }
+  std::ifstream in(rttf->fontPath, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TTtfFont font;
+  ASSERT_TRUE(font.Read(bytes.data(), bytes.size()));
+  const int a = font.Glyph_Of('A'), v = font.Glyph_Of('V');
+  EXPECT_DOUBLE_EQ(Min_X(core, chunks[1]), font.Advance(a) + font.Left_Side_Bearing(v));
+  EXPECT_DOUBLE_EQ(Min_X(core, chunks[0]), font.Left_Side_Bearing(a));
+}
+
+TEST_F(TtfTextTest, HeightRangeBecomesTheTextHeight) {
+  text().TextEdit = "Ag";
+  text().TextHeight = 2;
+  text().Extrude = 0;
+  ASSERT_TRUE(rttf->Read_TTF_File());
+  double lo = 1e300, hi = -1e300, left = 1e300;
+  for (tag_DXF_DATA* c : Chunks()) {
+    EXPECT_GT(c->faceCount, 0);
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+      lo = std::min(lo, p->y), hi = std::max(hi, p->y), left = std::min(left, p->x);
+      EXPECT_EQ(p->z, 0);
+    }
+  }
+  EXPECT_NEAR(hi - lo, 2, 1e-9);
+  EXPECT_LT(lo, 0);  // the g's tail: the baseline stays at 0
+  EXPECT_NEAR(left, 0, 1e-9);
+}
+
+TEST_F(TtfTextTest, FixtureOutlinesHolesCurvesAndComposites) {
+  Use_Fixture();
+  text().KeepOriginal = 1;
+  text().ReduceVertices = 0;
+  text().Extrude = 0;
+  const struct {
+    const char* text;
+    int join;
+    int chunks;
+    double area;  // twice the faced area, 0 when not faced
+    int vertices;  // of the first chunk when not faced
+  } cases[] = {
+      {"A", 1, 1, 2 * (600 * 700 - 400 * 500), 0},  // the hole is joined and left unfilled
+      {"A", 0, 2, 0, 4},
+      {"C", 0, 1, 0, 4 * 3 - 1},  // four control points, three vertices a curve
+      {"AC", 1, 2, 0, 0},
+  };
+  for (const auto& c : cases) {
+    core->Clear_Memory();
+    text().TextEdit = c.text;
+    text().Join = text().Face = c.join;
+    ASSERT_TRUE(rttf->Read_TTF_File()) << c.text;
+    const std::vector<tag_DXF_DATA*> chunks = Chunks();
+    ASSERT_EQ(int(chunks.size()), c.chunks) << c.text;
+    if (c.area) {
+      EXPECT_NEAR(Face_Area(chunks[0]), c.area, 1e-6) << c.text;
+    }
+    if (c.vertices) {
+      EXPECT_EQ(chunks[0]->faceCount, 0) << c.text;
+      EXPECT_EQ(chunks.back()->vertexCount, c.vertices) << c.text;
+    }
+  }
+  // The composite is the box moved one unit left and down, placed after the
+  // A's advance of 600.
+  core->Clear_Memory();
+  text().TextEdit = "AB";
+  text().Join = text().Face = 1;
+  ASSERT_TRUE(rttf->Read_TTF_File());
+  ASSERT_EQ(Chunks().size(), 2u);
+  EXPECT_DOUBLE_EQ(Min_X(core, Chunks()[1]), 600 - 1);
+}
+
+TEST_F(TtfTextTest, SpacesMissingGlyphsAndLayers) {
+  Use_Fixture();
+  text().KeepOriginal = 1;
+  text().Extrude = 0;
+  text().MultipleLayers = 1;
+  text().TextEdit = "A DA";  // no space and no D in the font: neither takes room
+  ASSERT_TRUE(rttf->Read_TTF_File());
+  std::vector<std::pair<std::string, int>> layers;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) layers.push_back({l->name, l->origLD.colorNumber});
+  EXPECT_EQ(layers, (std::vector<std::pair<std::string, int>>{{"Text0", 1}, {"Text1", 2}, {"Text2", 3}, {"Text3", 4}}));
+  const std::vector<tag_DXF_DATA*> chunks = Chunks();
+  ASSERT_EQ(chunks.size(), 2u);
+  EXPECT_STREQ(chunks[1]->layer->name, "Text3");
+  EXPECT_DOUBLE_EQ(Min_X(core, chunks[1]), 600);
+}
+
+TEST_F(TtfTextTest, NoFontBuildsNothingAndSaysSo) {
+  text().FontName = "No Such Family";
+  text().TextEdit = "AV";
+  EXPECT_FALSE(rttf->Read_TTF_File());
+  EXPECT_EQ(m->firstDXF, nullptr);
+  EXPECT_NE(rttf->lastMessage.find("not found"), std::string::npos);
+  EXPECT_EQ(core->errorCount, 0);
+}
+
+TEST_F(TtfTextTest, LetterTablesBuildStrings) {
+  tag_TTF_SETUP setup{};
+  setup.Points = 3;
+  setup.Join = setup.Face = setup.Extrude = 1;
+  setup.TextHeight = 1.0;
+  setup.TextDepth = 0.01;
+  core->errorCount = 3;  // an error the reader counted before stays counted
+  rttf->Fill_TTF_Letters(0, nullptr, setup);
+  EXPECT_EQ(core->errorCount, 3);
+  core->errorCount = 0;
+  ASSERT_TRUE(rttf->Has_Letters(0));
+  EXPECT_EQ(m->firstDXF, nullptr);
+  EXPECT_EQ(m->firstLayer, nullptr);
+  EXPECT_EQ(text().TextEdit, "");  // the dialog's settings are left alone
+  auto build = [&](const char* s, double height, int direction) {
+    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    rttf->Build_Text_From_TTF_Letters(0, s, c, height, direction);
+    return c;
+  };
+  tag_DXF_DATA* one = build("Hi", 2, 0);
+  tag_DXF_DATA* two = build("Hi", 2, 0);
+  ASSERT_GT(one->vertexCount, 0);
+  ASSERT_EQ(one->vertexCount, two->vertexCount);
+  for (int i = 0; i < one->vertexCount; ++i)
+    EXPECT_EQ(core->Get_Vertex(one->vertexs, i)->x, core->Get_Vertex(two->vertexs, i)->x);
+  EXPECT_TRUE(Watertight(one));
+  ASSERT_TRUE(one->text);
+  EXPECT_STREQ(one->text->string.c_str(), "Hi");
+  EXPECT_EQ(one->text->height, 2);
+  double depth = 0;
+  for (int i = 0; i < one->vertexCount; ++i) depth = std::max(depth, core->Get_Vertex(one->vertexs, i)->z);
+  EXPECT_NEAR(depth, 0.02, 1e-12);
+  EXPECT_EQ(build("   ", 1, 0)->vertexCount, 0);
+  EXPECT_EQ(build("H", 0, 0)->text->height, 1);
+  // Stacked downward, the first letter stands 1.1 heights below the baseline.
+  tag_DXF_DATA* down = build("H", 1, -1);
+  double top = -1e300;
+  for (int i = 0; i < down->vertexCount; ++i) top = std::max(top, core->Get_Vertex(down->vertexs, i)->y);
+  EXPECT_LT(top, -0.1);
+  EXPECT_GT(top, -1.1);
+  rttf->Free_TTF_Letters(0);
+  EXPECT_FALSE(rttf->Has_Letters(0));
+}
+
+std::string Ttf_Corpus(const char* name) {
+  const auto path = std::filesystem::path(VEXA_CORPUS_DIR) / name;
+  return std::filesystem::exists(path) ? path.string() : std::string();
+}
+
+std::vector<tag_DXF_DATA*> Ttf_Text_Chunks(tag_OBJECT_DATA* m) {
+  std::vector<tag_DXF_DATA*> out;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    if (c->text && c->vertexCount > 0) out.push_back(c);
+  return out;
+}
+
+TEST_F(TtfTextTest, DxfTextAndMText) {
+  const std::string path = Ttf_Corpus("public-samples/dxf/images_r2000_crlf.dxf");
+  if (path.empty()) GTEST_SKIP() << "no corpus";
+  for (int mode : {0, 1, 2}) {
+    core->Clear_Memory();
+    core->dxfTextMode = mode;
+    Reader_For_Kind(kKindDxf)(*core, path.c_str());
+    const std::vector<tag_DXF_DATA*> chunks = Ttf_Text_Chunks(m);
+    if (mode == 0) {
+      EXPECT_TRUE(chunks.empty());
+      EXPECT_GT(Chunks().size(), 0u);
+      continue;
+    }
+    // 93 TEXT and 8 MTEXT entities, none of them blank.
+    EXPECT_EQ(chunks.size(), 101u) << mode;
+    int atTitle = 0;
+    for (tag_DXF_DATA* c : chunks) {
+      double z = 0, lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+      for (int i = 0; i < c->vertexCount; ++i) {
+        const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+        z = std::max(z, std::fabs(p->z));
+        lo[0] = std::min(lo[0], p->x), hi[0] = std::max(hi[0], p->x);
+        lo[1] = std::min(lo[1], p->y), hi[1] = std::max(hi[1], p->y);
+      }
+      EXPECT_EQ(z > 0, mode == 2);
+      // However it is justified, the text stands at its insertion point.
+      const double h = c->text->height;
+      for (int k = 0; k < 2; ++k) {
+        EXPECT_GT(c->text->insertion[k], lo[k] - h) << c->text->string.c_str();
+        EXPECT_LT(c->text->insertion[k], hi[k] + h) << c->text->string.c_str();
+      }
+      if (std::string(c->text->string.c_str()) == "ORIGINAL IMAGE" && h == 0.5) ++atTitle;
+    }
+    EXPECT_GE(atTitle, 1);
+  }
+}
+
+TEST_F(TtfTextTest, VrmlTextLines) {
+  const std::string path = Ttf_Corpus("assimp-test-models/WRL/HelloWorld.wrl");
+  if (path.empty()) GTEST_SKIP() << "no corpus";
+  for (int mode : {0, 2}) {
+    core->Clear_Memory();
+    core->vrmlTextMode = mode;
+    Reader_For_Kind(kKindVrml)(*core, path.c_str());
+    const std::vector<tag_DXF_DATA*> chunks = Ttf_Text_Chunks(m);
+    if (mode == 0) {
+      EXPECT_TRUE(chunks.empty());
+      continue;
+    }
+    ASSERT_EQ(chunks.size(), 2u);
+    std::map<std::string, tag_DXF_DATA*> by;
+    for (tag_DXF_DATA* c : chunks) by[c->text->string.c_str()] = c;
+    ASSERT_TRUE(by.count("Hello") && by.count("world!"));
+    EXPECT_EQ(by["Hello"]->layer, by["world!"]->layer);
+    // Centred on x (less the first letter's side bearing); the second line
+    // one size lower; all moved down by 2.
+    for (auto& [s, c] : by) {
+      double lo = 1e300, hi = -1e300;
+      for (int i = 0; i < c->vertexCount; ++i) {
+        lo = std::min(lo, core->Get_Vertex(c->vertexs, i)->x);
+        hi = std::max(hi, core->Get_Vertex(c->vertexs, i)->x);
+      }
+      EXPECT_NEAR(lo + hi, 0, 0.2) << s;
+    }
+    EXPECT_NEAR(by["Hello"]->text->insertion[1], -2, 1e-6);
+    EXPECT_NEAR(by["world!"]->text->insertion[1], -3, 1e-6);
+  }
+}
+}  // namespace
