@@ -70,6 +70,8 @@ TEST_F(ClipMapDialogTest, CopyGroupFollowsTheFolderAndCopyChoices) {
   TMakeClipMapObjectDialog d(nullptr);
   d.Show();
   EXPECT_EQ(core->clipMapSaveRgbaPng, 0) << "RGBA needs the PNG format";
+  EXPECT_TRUE(d.Find<TRadioButton>("SaveLWO")->Checked());
+  EXPECT_FALSE(d.Find<TRadioButton>("SaveLXL")->Checked());
   auto on = [&](const char* name) { return d.Find<TControl>(name)->Enabled(); };
   EXPECT_TRUE(on("ClipMapPath"));
   EXPECT_TRUE(on("TextureOverwrite"));
@@ -114,6 +116,7 @@ TEST_F(ClipMapDialogTest, SelectiveSaveSkipsWhatCannotBeSetUp) {
   core->quietMode = 1;
   {
     TSaveClipMapObjectDialog d(nullptr);
+    d.Show();
     EXPECT_EQ(Text(d, "Texture"), "a.bmp");
     EXPECT_EQ(Text(d, "Mask"), "");
     EXPECT_STREQ(layer->name, "a");
