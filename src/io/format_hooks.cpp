@@ -49,7 +49,7 @@ int TVexaBase::Check_If_CableMod(uint64_t h) { return rwcablemod ? rwcablemod->I
 int TVexaBase::Check_If_Collada(uint64_t h) { return rwdae ? rwdae->Is_It_DAE(h) : 0; }
 int TVexaBase::Check_If_DirectX(uint64_t h) { return rwdirectx ? rwdirectx->Is_It_DirectX(h) : 0; }
 int TVexaBase::Check_If_GeoGratis_Canada(uint64_t h) { return rwdxf ? rwdxf->Is_It_GeoGratis_Canada(h) : 0; }
-int TVexaBase::Check_If_IFF(uint64_t) { return 0; }               // tmold->Is_It_IFF
+int TVexaBase::Check_If_IFF(uint64_t h) { return Is_It_IFF(h, nullptr); }
 int TVexaBase::Check_If_Imagine(uint64_t h) { return rwtddd ? rwtddd->Is_It_Imagine(h) : 0; }
 int TVexaBase::Check_If_ISO8211(uint64_t h) { return rwddf ? rwddf->Is_It_ISO8211(h) : 0; }
 int TVexaBase::Check_If_Kerkythea(uint64_t) { return 0; }         // always 0: the format is written only
@@ -111,24 +111,12 @@ int Is_ArcInfo_Ascii_Grid(TVexaBase& v, uint64_t h) {
 // ---- the reader of each file kind ------------------------------------------------------------
 // A reader takes the path and fills the current work area, raising the
 // error counter on failure.
-namespace {
-void Reader_Not_Built(TVexaBase& core, const char* path) {
-  char text[520];
-  const int t = core.inputType;
-  const char* label = t >= 0 && t < kInputTypes && core.typeLabels[t] ? core.typeLabels[t] : "";
-  my_sprintf(text, sizeof text, "%s\nReading %s files is not supported yet.", path ? path : "", label);
-  core.aka_MessageBox(text, "Read File", 64);
-}
-}  // namespace
-// A picture opened with a "to DEM" input type becomes an elevation grid
-// through the 8-bit input map; tracing it into 3D outlines is not wired here.
+// A picture becomes an elevation grid with a "to DEM" input type and traced
+// outlines (one layer per palette colour) otherwise, through the 8-bit input
+// map.
 void Read_Kind_Picture(TVexaBase& core, const char* path) {
-  if (!core.toDemFlag) {
-    Reader_Not_Built(core, path);
-    return;
-  }
   const int kept = core.bitmapConvertMode;
-  core.bitmapConvertMode = 1;
+  core.bitmapConvertMode = core.toDemFlag ? 1 : 0;
   core.Read_inputMap8_File(path);
   core.bitmapConvertMode = kept;
 }

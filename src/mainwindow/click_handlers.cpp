@@ -29,7 +29,7 @@ constexpr TClickHandler kHandlers[] = {
     {"FileAddNewFileClick", "FileAddNewFile", "AddNewFile", "Cm_File_Add_New_File", RUN(c.Cm_File_Add_New_File(1))},
     {"BatchCreateThumbnailsClick", "BatchCreateThumbnails", "", "Cm_Batch_Create_Thumbnails", RUN(c.Cm_Batch_Create_Thumbnails())},
     {"ConvertBitmapToXyzClick", "ConvertBitmapToXyz", "", "Cm_Convert_Bitmap_To_XYZ", RUN(c.Cm_Convert_Bitmap_To_XYZ())},
-    {"MakeClipMapObjectClick", "MakeClipMapObject", "", "Cm_Make_Clip_Map_Object", RUN(Cm_Make_Clip_Map_Object(c))},
+    {"MakeClipMapObjectClick", "MakeClipMapObject", "", "Cm_Make_Clip_Map_Object", RUN(c.Cm_Make_Clip_Map_Object())},
     {"FileSaveClick", "FileSave", "Save", "Cm_File_Save", RUN(c.Cm_File_Save())},
     {"FileSaveAsClick", "FileSaveAs", "SaveAs", "Cm_File_Save_As", RUN(c.Cm_File_Save_As())},
     {"FileSaveWithOptionsClick", "FileSaveWithOptions", "SaveWithOptions", "Cm_File_Save_With_Options", RUN(c.Cm_File_Save_With_Options())},

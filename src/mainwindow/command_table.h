@@ -253,7 +253,7 @@ class TVexaBase;
   DONE(Cm_File_Add_New_File, (), 202, 6, "Add New File ...") \
   DONE(Cm_Batch_Create_Thumbnails, (), 1463, -1, "Batch Create Thumbnails ...") \
   DONE(Cm_Convert_Bitmap_To_XYZ, (), 1451, -1, "Convert Bitmap To XYZ ...") \
-  PENDING(Cm_Make_Clip_Map_Object, (TVexaBase& core), 1415, -1, "Make LWO or LXL Clip Map Object ...") \
+  DONE(Cm_Make_Clip_Map_Object, (), 1415, -1, "Make LWO or LXL Clip Map Object ...") \
   DONE(Cm_File_Save, (), 1089, 7, "Save") \
   DONE(Cm_File_Save_As, (), 205, -1, "Save As ...") \
   DONE(Cm_File_Save_With_Options, (), 1176, -1, "Save With Options ...") \

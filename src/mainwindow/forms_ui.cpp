@@ -13,6 +13,7 @@
 #include "avatars/forms/seqinout_dialog.h"
 #include "edit/forms/vertex_pages.h"
 #include "export/forms/export_dialog.h"
+#include "extrude/forms/bitmap_3d_dialog.h"
 #include "extrude/forms/bitmap_xyz_dialog.h"
 #include "extrude/forms/demmult_dialog.h"
 #include "extrude/forms/extrude_dialogs.h"
@@ -51,6 +52,8 @@
 #include "textures/forms/convert_color_dialog.h"
 #include "textures/forms/createuv_dialog.h"
 #include "textures/forms/relocate_dialog.h"
+#include "textures/forms/clip_map_save_dialog.h"
+#include "textures/forms/clip_map_dialog.h"
 #include "textures/forms/texturedir_dialog.h"
 #include "ui/button_pictures.h"
 #include "ui/form_registry.h"
@@ -65,6 +68,7 @@ void Register_All_Forms() {
   Register_MultiOpen_Form();
   Register_ArcInfoAscii_Form();
   Register_AsciiDem_Form();
+  Register_BitmapTo3d_Form();
   Register_BitmapToXyz_Form();
   Register_DemMult_Form();
   Register_TrueText_Form();
@@ -97,6 +101,8 @@ void Register_All_Forms() {
   Register_Avatar_Form();
   Register_ConvertLayerColor_Form();
   Register_TextureDir_Form();
+  Register_MakeClipMapObject_Form();
+  Register_SaveClipMapObject_Form();
   Register_Xyz_Form();
   Register_Vertex_Pages();
   Register_ZeroArea_Form();

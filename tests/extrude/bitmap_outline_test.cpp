@@ -3,7 +3,9 @@
 // and layers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -13,7 +15,10 @@
 #include "app/vexabase.h"
 #include "extrude/tmold.h"
 #include "model/mystring.h"
+#include "io/iotypes.h"
+#include "support/core_file_test.h"
 #include "support/core_test.h"
+#include "tools/convert.h"
 
 namespace {
 using Corners = std::vector<std::array<int, 2>>;
@@ -222,4 +227,119 @@ TEST_F(BitmapOutlineTest, OutlinesSavedAsDxfPolylines) {
   EXPECT_EQ(count("VERTEX"), 4u);
   EXPECT_EQ(count("SEQEND"), 1u);
   EXPECT_GE(count("Object_001"), 6u);
+}
+
+namespace {
+// Rows top first, '1' is palette index 1, anything else 0.
+std::string Bmp8(const std::vector<std::string>& rows) {
+  const int h = int(rows.size()), w = int(rows[0].size()), stride = (w + 3) / 4 * 4;
+  std::string bmp(1078 + size_t(stride * h), '\0');
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k) bmp[at + size_t(k)] = char(v >> (8 * k));
+  };
+  bmp[0] = 'B', bmp[1] = 'M';
+  put32(2, uint32_t(bmp.size()));
+  put32(10, 1078);
+  put32(14, 40);
+  put32(18, uint32_t(w));
+  put32(22, uint32_t(h));
+  bmp[26] = 1, bmp[28] = 8;
+  put32(46, 256);
+  put32(54 + 4, 0x00FF0000);  // index 1 red
+  for (int r = 0; r < h; ++r)  // bottom row first
+    for (int c = 0; c < w; ++c) bmp[1078 + size_t((h - 1 - r) * stride + c)] = rows[size_t(r)][size_t(c)] == '1';
+  return bmp;
+}
+// The same picture as a one-plane uncompressed ILBM.
+std::string Ilbm(const std::vector<std::string>& rows) {
+  const int h = int(rows.size()), w = int(rows[0].size()), rowBytes = 2 * ((w - 1) / 16 + 1);
+  auto be = [](uint32_t v, int n) {
+    std::string s;
+    for (int k = n - 1; k >= 0; --k) s += char(v >> (8 * k));
+    return s;
+  };
+  std::string bmhd = be(uint32_t(w), 2) + be(uint32_t(h), 2) + be(0, 4) + char(1) + char(0) + char(0) + char(0) +
+                     be(0, 2) + char(1) + char(1) + be(uint32_t(w), 2) + be(uint32_t(h), 2);
+  std::string body(size_t(rowBytes * h), '\0');
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c)
+      if (rows[size_t(r)][size_t(c)] == '1') body[size_t(r * rowBytes + c / 8)] |= char(0x80 >> (c % 8));
+  const std::string cmap("\0\0\0\xFF\0\0", 6);
+  std::string form = "ILBM" + std::string("BMHD") + be(20, 4) + bmhd + "CMAP" + be(6, 4) + cmap + "BODY" +
+                     be(uint32_t(body.size()), 4) + body;
+  return "FORM" + be(uint32_t(form.size()), 4) + form;
+}
+
+class BitmapReadTest : public CoreFileTest {
+protected:
+  void SetUp() override {
+    CoreFileTest::SetUp();
+    core->quietMode = 1;
+    core->inputScale = 1.0;
+    core->decode0 = 0;
+  }
+};
+}  // namespace
+
+// A picture opened as Bitmap to 3D once said "not supported yet"; now each
+// colour's outlines come back, the hole's with them, whatever the picture's
+// format.
+TEST_F(BitmapReadTest, APictureWithAHoleReadsItsOutlines) {
+  const std::vector<std::string> ring = {".....", ".111.", ".1.1.", ".111.", "....."};
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int inputType;
+  } cases[] = {
+      {"ring.bmp", Bmp8(ring), kInBitmapTo3d},
+      {"ring.bmp", Bmp8(ring), kInBmpTo3d},
+      {"ring.iff", Ilbm(ring), kInIffTo3d},
+  };
+  core->joinOutlines = core->addFaces = core->bitmapExtrude = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " as type " + std::to_string(c.inputType));
+    const std::string in = Write(c.name, c.bytes);
+    std::string totals, error;
+    ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, c.inputType), 0) << error;
+    std::vector<std::array<int, 2>> corners;
+    int edges = 0, faces = 0;
+    for (tag_DXF_DATA* chunk = core->currentModel->firstDXF; chunk; chunk = chunk->next) {
+      EXPECT_STREQ(chunk->layer->name, "Object_001");
+      EXPECT_FLOAT_EQ(chunk->layer->origLD.diffuseRGB[0], 1.0f);
+      for (int i = 0; i < chunk->vertexCount; ++i) {
+        const tag_FVECTOR* p = core->Get_Vertex(chunk->vertexs, i);
+        corners.push_back({int(p->x), int(p->y)});
+      }
+      edges += chunk->edgeCount, faces += chunk->faceCount;
+    }
+    // The outer square from the picture's bottom-left origin, then the hole.
+    EXPECT_EQ(corners, (std::vector<std::array<int, 2>>{{1, 4}, {1, 1}, {4, 1}, {4, 4}, {2, 3}, {2, 2}, {3, 2}, {3, 3}}));
+    EXPECT_EQ(edges, 8);
+    EXPECT_EQ(faces, 0);
+  }
+}
+
+TEST_F(BitmapReadTest, ExtrudedWhenAskedAndBackgroundOnlyGivesNothing) {
+  core->joinOutlines = core->addFaces = core->bitmapExtrude = 1;
+  core->extrudeHeight = 3;
+  core->inputScale = 2;
+  std::string totals, error;
+  std::string in = Write("block.bmp", Bmp8({"....", ".11.", ".11.", "...."}));
+  ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0) << error;
+  double minZ = 1e9, maxZ = -1e9;
+  int faces = 0;
+  for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) {
+    faces += c->faceCount;
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const double z = core->Get_Vertex(c->vertexs, i)->z;
+      minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
+    }
+  }
+  EXPECT_GT(faces, 2);
+  EXPECT_DOUBLE_EQ(maxZ - minZ, 6.0);  // the height counts pixels, scaled like them
+
+  // Background only: nothing is traced, and the read says so.
+  in = Write("blank.bmp", Bmp8({"...", "..."}));
+  EXPECT_NE(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0);
+  EXPECT_EQ(core->currentModel->firstDXF, nullptr);
 }

@@ -45,6 +45,14 @@ std::vector<std::string> Corpus_Folders() {
   return folders;
 }
 
+bool Is_Picture_File(const std::string& file) {
+  std::string ext = fs::path(file).extension().string();
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* p : {".bmp", ".gif", ".iff", ".jpg", ".jpeg", ".png", ".tga", ".tif"})
+    if (ext == p) return true;
+  return false;
+}
+
 bool In_CI() {
   const char* ci = std::getenv("CI");
   return ci && std::strcmp(ci, "true") == 0;
@@ -64,6 +72,10 @@ TEST_P(CorpusFolder, EveryFileReadsOrIsRefused) {
   size_t k = 0;
   for (const std::string& file : Corpus_Files()) {
     if (Folder_Of(file) != GetParam()) continue;
+    // Pictures open as Bitmap to 3D, traced colour by colour into millions of
+    // outline points that every writer would then take minutes over; their
+    // reading and tracing have suites of their own.
+    if (Is_Picture_File(file)) continue;
     SCOPED_TRACE(file);
     const std::string path = std::string(VEXA_CORPUS_DIR) + "/" + file;
     const SweepResult r = Sweep_Convert(path);

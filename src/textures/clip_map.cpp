@@ -1,0 +1,310 @@
+// Clip-map objects: each listed picture becomes an upright textured
+// rectangle whose mask is its clip map, written as a LightWave or Modo object
+// through the ordinary save path. The work area serves as scratch.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "app/vexabase.h"
+#include "io/iotypes.h"
+#include "model/keep_values.h"
+#include "model/mystring.h"
+#include "model/names.h"
+#include "textures/clip_map_paths.h"
+#include "ui/my_bitmap.h"
+
+TClipMapPath Clip_Map_Split(const char* path) {
+  TClipMapPath p;
+  my_fnsplit(path ? path : "", p.drive, sizeof p.drive, p.dir, sizeof p.dir, p.name, sizeof p.name, p.ext,
+             sizeof p.ext);
+  return p;
+}
+
+const char* Clip_Map_Format_Ext(int format) {
+  static const char* const kExts[] = {"", ".bmp", ".jpg", ".png"};
+  return format >= 0 && format <= 3 ? kExts[format] : "";
+}
+
+int Clip_Map_Mask_Exts(const char* pictureExt, const char* out[7]) {
+  static const char* const kOrder[] = {".bmp", ".jpg", ".png", ".tga", ".tif", ".iff", ".gif"};
+  static const char* const kPictures[] = {".bmp", ".gif", ".iff", ".jpg", ".jpeg", ".png", ".tga", ".tif"};
+  const char* own = nullptr;
+  for (const char* e : kPictures)
+    if (!my_stricmp(pictureExt, e)) own = e;
+  if (!own) return 0;
+  int n = 0;
+  out[n++] = own;
+  const bool jpeg = !std::strcmp(own, ".jpeg");
+  for (const char* e : kOrder) {
+    const char* spelled = jpeg && !std::strcmp(e, ".jpg") ? ".jpeg" : e;
+    if (std::strcmp(spelled, own) && n < 7) out[n++] = spelled;
+  }
+  return n;
+}
+
+namespace {
+// The run hushes the save path; whether the user is watching is what counted before it.
+int clipMapRunWatched = 0;
+
+bool Clip_Map_Ready(TVexaBase& v, tag_DXF_DATA* chunk, const char* path) {
+  return path && path[0] && v.clipMapTextureBitmap && v.clipMapMaskBitmap && chunk && chunk->layer &&
+         chunk->layer == v.currentModel->firstLayer;
+}
+
+bool Clip_Map_Is_Mask(const char* name, const char* suffix) {
+  const size_t n = std::strlen(name), s = std::strlen(suffix);
+  return n > s && !my_stricmp(name + n - s, suffix);
+}
+
+// The rectangle's two triangles share the diagonal 1-3; u runs with x, v with z.
+void Clip_Map_Fill_Faces(TVexaBase& v, tag_DXF_DATA* chunk) {
+  static const int kEdges[5][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {1, 3}};
+  for (int k = 0; k < 5; ++k) {
+    tag_EDGE* e = v.Get_Edge(chunk->edges, k);
+    e->startVertex = kEdges[k][0], e->endVertex = kEdges[k][1];
+  }
+  static const struct {
+    int edges[3], verts[3];
+    float uv[3][2];
+  } kFaces[2] = {{{3, 0, 4}, {3, 0, 1}, {{1, 0}, {0, 0}, {0, 1}}}, {{1, 2, 4}, {1, 2, 3}, {{0, 1}, {1, 1}, {1, 0}}}};
+  for (int f = 0; f < 2; ++f) {
+    tag_CONNECT* c = v.Get_Connect(chunk->faces, f);
+    for (int k = 0; k < 3; ++k) {
+      c->edges[k] = kFaces[f].edges[k], c->verts[k] = kFaces[f].verts[k];
+      c->uv[k][0] = kFaces[f].uv[k][0], c->uv[k][1] = kFaces[f].uv[k][1];
+    }
+    c->uvFlag = 1;
+    c->quadPart = uint8_t(f + 1);
+    c->quadMate = f == 0 ? 2 : 1;
+    c->owner = chunk->layer;
+  }
+}
+
+void Clip_Map_Material(TVexaBase& v, tag_DXF_LAYER* layer) {
+  tag_LAYERDATA& ld = layer->origLD;
+  ld.twoSided = int16_t(v.clipMapDoubleSided);
+  v.Set_Layer_Attribute_diffuse1(&ld, 1.0f);
+  ld.gamma = float(v.clipMapGamma);
+  if (v.clipMapFileType == 1) {
+    for (int k = 0; k < 3; ++k) ld.emissiveRGB[k] = float(v.clipMapValues[2 + k]);
+    float specular[3] = {float(v.clipMapValues[6]), float(v.clipMapValues[7]), float(v.clipMapValues[8])};
+    v.Set_Layer_Attribute_specularRGB(&ld, specular);
+  } else {
+    for (float& e : ld.emissiveRGB) e = float(v.clipMapValues[0]);
+  }
+}
+
+// The layer and its one chunk of two triangles forming a quad; null on failure.
+tag_DXF_DATA* Clip_Map_Build(TVexaBase& v) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Clip_Map_Object");
+  tag_DXF_LAYER* layer = v.Find_Layer(0);
+  if (!layer) return nullptr;
+  tag_DXF_DATA* chunk = v.Alloc_DXF_Data(1, nullptr, layer);
+  if (!chunk) return nullptr;
+  chunk->layer = layer;
+  layer->display = layer->used = 1;
+  layer->hasTexels = 1;
+  Clip_Map_Material(v, layer);
+  chunk->vertexCount = 4, chunk->edgeCount = 5, chunk->faceCount = 2;
+  chunk->triangleCount = 0, chunk->quadCount = 1;
+  if (v.errorCount == 0) v.Alloc_Vertexs(chunk);
+  if (v.errorCount == 0) v.Alloc_Edges(chunk);
+  if (v.errorCount == 0) v.Alloc_Connects(chunk);
+  if (v.errorCount) return nullptr;
+  Clip_Map_Fill_Faces(v, chunk);
+  v.SetVerts_ClipMapObject(chunk, 100, 100);
+  return chunk;
+}
+
+// A picture held for the run is worked on with 32 bits per pixel.
+void Clip_Map_To_32(TVexaBase& v, TMy_Bitmap* bitmap) {
+  if (bitmap->GetPixelFormat() != pf32bit) v.Set_Bitmap_Alpha(bitmap, 255);
+}
+
+void Clip_Map_Show(TVexaBase& v) {
+  v.Calculate_dwgDXF_Min_Max();
+  v.Set_objCenterPoint();
+  v.Fill_OglTextureList();
+  v.redrawPending = 1;
+  if (clipMapRunWatched) {
+    v.aka_Close_Viewer(0);
+    v.aka_Open_Viewer();
+    v.aka_View_3D();
+  }
+}
+}  // namespace
+
+void TVexaBase::SetVerts_ClipMapObject(tag_DXF_DATA* chunk, double width, double height) {
+  if (!chunk) return;
+  if (width <= 0) width = 1;
+  if (height <= 0) height = 1;
+  double& size = clipMapObjectSize[0];
+  if (!(size > 0)) size = 1.0;
+  clipMapHeight = clipMapUnitsPerPixel ? size * height : size;
+  clipMapWidth = clipMapHeight * width / height;
+  for (int i = 0; i < chunk->vertexCount; ++i) {
+    tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
+    p->x = float(i <= 1 ? -clipMapWidth / 2 : clipMapWidth / 2);
+    p->y = 0;
+    p->z = float(i == 1 || i == 2 ? clipMapHeight : 0);
+  }
+}
+
+int TVexaBase::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
+  if (!Clip_Map_Ready(*this, chunk, path)) return 0;
+  clipMapTextureFile[0] = clipMapMaskFile[0] = 0;
+  const TClipMapPath p = Clip_Map_Split(path);
+  if (clipMapNoMaskCreate && Clip_Map_Is_Mask(p.name, clipMapSuffix)) return 0;
+  const char* maskExts[7];
+  const int extCount = Clip_Map_Mask_Exts(p.ext, maskExts);
+  if (extCount == 0) return 0;
+  tag_LAYERDATA& ld = chunk->layer->origLD;
+  // An object naming no texture would be worthless: a name the field cannot
+  // hold is refused here rather than left out of the object.
+  if (std::strlen(p.name) >= sizeof ld.textureName) {
+    char text[520];
+    my_sprintf(text, sizeof text, "%s\n%s", path, "The picture's name is too long for a clip map object.");
+    aka_MessageBox(text, "Make Clip Map Object", 48);
+    return 0;
+  }
+  SetCursor_ScreenBusy();
+  if (!Read_Bitmap(path, clipMapTextureBitmap)) {
+    SetCursor_ScreenDefault();
+    return 0;
+  }
+  clipMapHasAlpha = clipMapTextureBitmap->GetPixelFormat() == pf32bit && clipMapFileType == 1 ? 1 : 0;
+  Clip_Map_To_32(*this, clipMapTextureBitmap);
+  my_strcpy(clipMapTextureFile, sizeof clipMapTextureFile, path);
+
+  char layerName[80];
+  my_strcpy(layerName, sizeof layerName, p.name);
+  Check_For_Illegal_Characters(layerName);
+  my_strcpy(chunk->layer->name, sizeof chunk->layer->name, layerName);
+  if (currentModel->layerTreeDlg) LayerTreeDlg_SetLayersList();
+  ld.textureDir[0] = ld.textureName[0] = ld.textureExt[0] = 0;
+  ld.maskDir[0] = ld.maskName[0] = ld.maskExt[0] = 0;
+
+  const int w = clipMapTextureBitmap->GetWidth(), h = clipMapTextureBitmap->GetHeight();
+  SetVerts_ClipMapObject(chunk, w, h);
+  if (w > h) {
+    clipMapPreviewWidth = 250, clipMapPreviewHeight = h * 250 / w;
+  } else {
+    clipMapPreviewWidth = w * 250 / std::max(h, 1), clipMapPreviewHeight = 250;
+  }
+  my_strcpy(ld.textureDir, sizeof ld.textureDir, p.Folder().c_str());
+  my_strcpy(ld.textureName, sizeof ld.textureName, p.name);
+  my_strcpy(ld.textureExt, sizeof ld.textureExt, p.ext);
+
+  if (!clipMapHasAlpha) {
+    const std::string maskName = std::string(p.name) + clipMapSuffix;
+    for (int k = 0; k < extCount && maskName.size() < sizeof ld.maskName; ++k) {
+      const std::string maskPath = p.Folder() + maskName + maskExts[k];
+      if (!MyFileExists(maskPath.c_str())) continue;
+      my_strcpy(ld.maskDir, sizeof ld.maskDir, p.Folder().c_str());
+      my_strcpy(ld.maskName, sizeof ld.maskName, maskName.c_str());
+      my_strcpy(ld.maskExt, sizeof ld.maskExt, maskExts[k]);
+      const bool rgba = clipMapSaveRgbaPng && clipMapTextureFormat == 3 && clipMapCopy != 0 &&
+                        clipMapSaveObject == 1 && clipMapCopyTexture;
+      if ((clipMapSelectiveSave || clipMapFileType == 1 || rgba) &&
+          Read_Bitmap(maskPath.c_str(), clipMapMaskBitmap)) {
+        my_strcpy(clipMapMaskFile, sizeof clipMapMaskFile, maskPath.c_str());
+        Clip_Map_To_32(*this, clipMapMaskBitmap);
+      }
+      break;
+    }
+  }
+  if (clipMapSelectiveSave || clipMapFileType == 1) Clip_Map_Show(*this);
+  SetCursor_ScreenDefault();
+  return 1;
+}
+
+void TVexaBase::Cm_Make_Clip_Map_Object() {
+  if (!Cm_Gate(1415, -1)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->firstDXF) return;
+  Free_Object_Data_Memory();
+  errorCount = 0;
+  viewAbort = 0;
+  bool go = Do_MakeClipMapObjectDlg() && clipMapPaths && clipMapObjectSize[0] > 0;
+  TKeepValues kept;
+  if (go) {
+    for (TMy_Bitmap** b : {&clipMapTextureBitmap, &clipMapMaskBitmap})
+      if (!*b) {
+        *b = new TMy_Bitmap(1);
+        if (!(*b)->GetBitmap()) go = false;
+      }
+  }
+  kept.Keep(m->parallelView);
+  clipMapRunWatched = quietMode ? 0 : 1;
+  tag_DXF_DATA* chunk = go ? Clip_Map_Build(*this) : nullptr;
+  if (chunk) {
+    clipMapSaving = 1;
+    previewState = 1;
+    clipMapMaskWhite = clipMapMaskColor;
+    m->parallelView = 1;
+    After_Read_Setup();
+    if (!quietMode) {
+      aka_Open_Viewer();
+      aka_View_3D();
+    }
+  }
+  if (chunk && errorCount == 0) {
+    TKeepValues loop;
+    loop.Set(unattendedRun, 1);
+    loop.Set(quietMode, 1);
+    Save_OGL_Viewer_State();
+    loop.Then([this] { Restore_OGL_Viewer_State(); });
+    const std::string keptInput = inputPath;
+    loop.Then([this, keptInput] { my_strcpy(inputPath, sizeof inputPath, keptInput.c_str()); });
+    for (int* off : {&writeOneLayerPerFile, &writeOneBlockPerFile, &oneObject, &writeScaleFactorFile,
+                     &adjustCenterPoint, &holdCenterPoint, &doubleSidedOut, &saveLines, &savePointCloud,
+                     &avatarOut, &splitByColor, &whiteBaseOut, &vertexNormalsOut, &vertexColorsOut,
+                     &textureModeReplace})
+      loop.Set(*off, 0);
+    for (double& s : outputScale) loop.Set(s, 1.0);
+    loop.Set(quadFace, 1);
+    loop.Set(uvOut, clipMapFileType == 1 ? 1 : clipMapSaveUV);
+    loop.Set(texturePathOut, clipMapSavePath);
+    loop.Set(partialPathOut, clipMapPartialPath);
+    loop.Set(outputType, clipMapFileType == 1 ? int(kOutModo) : int(kOutLightWave2));
+    loop.Set(exportFileKind, clipMapFileType == 1 ? int(kKindModo) : int(kKindLightWave));
+    loop.Then([this] {
+      Set_exportFlag();
+      Set_maxIndexFlag();
+    });
+    Set_exportFlag();
+    Set_maxIndexFlag();
+    if (clipMapMaskFormat < 0 || clipMapMaskFormat > 3) clipMapMaskFormat = 0;
+    if (clipMapSelectiveSave) {
+      Do_SaveClipMapObjectDlg();
+    } else {
+      for (tag_MY_FILE_PATH* n = clipMapPaths; n; n = n->next) {
+        if (Set_ClipMapObject(chunk, n->path)) {
+          Save_ClipMapObject(chunk, n->path);
+          if (openWriteFailures) break;
+        }
+        CheckCancelAbort();
+        if (errorCount) break;
+      }
+    }
+  }
+  clipMapSaving = 0;
+  previewState = 0;
+  SetStatusbarText("");
+  delete clipMapTextureBitmap;
+  delete clipMapMaskBitmap;
+  clipMapTextureBitmap = clipMapMaskBitmap = nullptr;
+  clipMapTextureFile[0] = clipMapMaskFile[0] = 0;
+  {
+    TKeepValues closing;
+    closing.Set(clearPromptMsg, 0);
+    Cm_File_Close();
+  }
+  redrawPending = 1;
+  Clear_View();
+  errorCount = 0;
+  viewAbort = 0;
+  MainForm_UpdateMenuItems();
+}

@@ -1,0 +1,161 @@
+// Writing one clip-map object and placing its texture and mask: copied as
+// they are, converted to another picture format, or merged into one PNG
+// whose alpha is the mask.
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+#include "textures/clip_map_paths.h"
+#include "ui/my_bitmap.h"
+
+namespace {
+bool Clip_Map_Same_Path(const std::string& a, const std::string& b) { return !my_stricmp(a.c_str(), b.c_str()); }
+
+// A failed copy or conversion is told, so the user knows the object refers
+// to a file that is not there; a target kept because overwriting is off is not.
+void Clip_Map_Report(TVexaBase& v, const std::string& target) {
+  char text[520];
+  my_sprintf(text, sizeof text, "%s\n%s", target.c_str(), "The clip map file could NOT be written.");
+  v.aka_MessageBox(text, "Make Clip Map Object", 48);
+}
+
+void Clip_Map_Copy(TVexaBase& v, const std::string& from, const std::string& to, int overwrite) {
+  if (!overwrite && v.MyFileExists(to.c_str())) return;
+  std::error_code ec;
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) Clip_Map_Report(v, to);
+}
+
+void Clip_Map_Write(TVexaBase& v, TMy_Bitmap* bitmap, const std::string& to) {
+  if (!v.Write_Bitmap(to.c_str(), bitmap)) Clip_Map_Report(v, to);
+}
+
+void Clip_Map_Negative(TMy_Bitmap* bitmap) {
+  const int bpp = bitmap->GetPixelFormat() == pf32bit ? 4 : 3;
+  for (int y = 0; y < bitmap->GetHeight(); ++y) {
+    uint8_t* row = bitmap->GetScanLine(y);
+    for (int x = 0; x < bitmap->GetWidth(); ++x)
+      for (int k = 0; k < 3; ++k) row[x * bpp + k] = uint8_t(255 - row[x * bpp + k]);
+  }
+}
+
+// The texture's alpha from the mask: a lit mask pixel cuts the picture away
+// when the mask colour is "non-black", keeps it otherwise.
+void Clip_Map_Alpha_From_Mask(TVexaBase& v, TMy_Bitmap* texture, TMy_Bitmap* mask) {
+  for (int y = 0; y < texture->GetHeight(); ++y) {
+    uint8_t* t = texture->GetScanLine(y);
+    const uint8_t* m = mask->GetScanLine(y);
+    for (int x = 0; x < texture->GetWidth(); ++x) {
+      bool lit = false;
+      for (int k = 0; k < 3; ++k) {
+        const int c = v.clipMapNegativeImage ? 255 - m[x * 4 + k] : m[x * 4 + k];
+        lit = lit || c > 0;
+      }
+      t[x * 4 + 3] = uint8_t(lit == (v.clipMapMaskColor != 0) ? 0 : 255);
+    }
+  }
+}
+}  // namespace
+
+void TVexaBase::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
+  if (!path || !path[0] || !clipMapTextureBitmap || !clipMapMaskBitmap || !chunk || !chunk->layer ||
+      chunk->layer != currentModel->firstLayer)
+    return;
+  SetCursor_ScreenBusy();
+  const TClipMapPath picture = Clip_Map_Split(path);
+  const std::string objectFolder = Clip_Map_Split(clipMapObjectPath).Folder();
+  const std::string copyFolder = Clip_Map_Split(clipMapCopyPath).Folder();
+  tag_LAYERDATA& ld = chunk->layer->origLD;
+  const bool hasMask = ld.maskName[0] && ld.maskExt[0];
+  const std::string maskName = ld.maskName, maskOwnExt = ld.maskExt;
+  const bool copying = clipMapSaveObject == 1 && clipMapCopy != 0;
+  const bool rgba = clipMapSaveRgbaPng && clipMapTextureFormat == 3 && copying && clipMapCopyTexture && !clipMapHasAlpha;
+  // Copies go to the object folder or the copy folder; without copies the
+  // object refers to the pictures where they are.
+  const std::string placed = !copying ? picture.Folder() : clipMapCopy == 1 ? objectFolder : copyFolder;
+
+  const std::string objectPath = (clipMapSaveObject == 0 ? picture.Folder() : objectFolder) + picture.name +
+                                 (clipMapFileType == 1 ? ".lxl" : ".lwo");
+  my_strcpy(outputPath, sizeof outputPath, objectPath.c_str());
+  if (clipMapObjectOverwrite || !MyFileExists(objectPath.c_str())) {
+    my_strcpy(ld.textureDir, sizeof ld.textureDir, placed.c_str());
+    if (copying && clipMapCopyTexture && clipMapTextureFormat != 0)
+      my_strcpy(ld.textureExt, sizeof ld.textureExt,
+                rgba || clipMapHasAlpha ? ".png" : Clip_Map_Format_Ext(clipMapTextureFormat));
+    if (rgba || clipMapHasAlpha) ld.maskDir[0] = ld.maskName[0] = ld.maskExt[0] = 0;
+    if (ld.maskName[0] && ld.maskExt[0]) {
+      my_strcpy(ld.maskDir, sizeof ld.maskDir, placed.c_str());
+      if (copying && clipMapMaskFormat != 0)
+        my_strcpy(ld.maskExt, sizeof ld.maskExt, Clip_Map_Format_Ext(clipMapMaskFormat));
+    }
+    char text[520];
+    my_sprintf(text, sizeof text, "Writing: %s", objectPath.c_str());
+    SetStatusbarText(text);
+    openWriteFailures = 0;
+    Do_Save_Other_Files();
+    if (openWriteFailures) {
+      SetCursor_ScreenDefault();
+      return;
+    }
+    if (clipMapFileType == 0 && clipMapSaveLws && objectPath.size() > 4) {
+      char scene[260];
+      my_strcpy(scene, sizeof scene, objectPath.c_str());
+      scene[std::strlen(scene) - 1] = 's';
+      aka_Write_ClipMap_LWS_File(scene, chunk);
+    }
+  }
+
+  const std::string copied = clipMapCopy == 1 ? objectFolder : copyFolder;
+  if (rgba || clipMapHasAlpha) {
+    const std::string png = copied + picture.name + ".png";
+    if (clipMapTextureOverwrite || !MyFileExists(png.c_str())) {
+      TMy_Bitmap* t = clipMapTextureBitmap;
+      TMy_Bitmap* m = clipMapMaskBitmap;
+      if (hasMask && clipMapMaskFile[0] && m->GetWidth() == t->GetWidth() && m->GetHeight() == t->GetHeight() &&
+          m->GetPixelFormat() == pf32bit && t->GetPixelFormat() == pf32bit)
+        Clip_Map_Alpha_From_Mask(*this, t, m);
+      Clip_Map_Write(*this, t, png);
+    }
+  } else if (copying) {
+    if (clipMapCopyTexture) {
+      const char* ext = clipMapTextureFormat == 0 ? picture.ext : Clip_Map_Format_Ext(clipMapTextureFormat);
+      const std::string target = copied + picture.name + ext;
+      if (!Clip_Map_Same_Path(target, path)) {
+        if (!my_stricmp(ext, picture.ext)) {
+          Clip_Map_Copy(*this, path, target, clipMapTextureOverwrite);
+        } else if (clipMapTextureOverwrite || !MyFileExists(target.c_str())) {
+          clipMapTextureBitmap->SetPixelFormat(pf24bit);
+          Clip_Map_Write(*this, clipMapTextureBitmap, target);
+        }
+      }
+    }
+    if (clipMapCopyMask && hasMask) {
+      const std::string source = picture.Folder() + maskName + maskOwnExt;
+      const char* ext = clipMapMaskFormat == 0 ? maskOwnExt.c_str() : Clip_Map_Format_Ext(clipMapMaskFormat);
+      const std::string target = copied + maskName + ext;
+      const bool convert = clipMapMaskFormat != 0 && (my_stricmp(ext, maskOwnExt.c_str()) || clipMapNegativeImage);
+      if (convert) {
+        if ((!Clip_Map_Same_Path(target, source) || clipMapNegativeImage) &&
+            (clipMapMaskOverwrite || !MyFileExists(target.c_str()))) {
+          TMy_Bitmap* mask = clipMapMaskBitmap;
+          const bool held = Clip_Map_Same_Path(clipMapMaskFile, source);
+          if (held || Read_Bitmap(source.c_str(), mask)) {
+            if (!held) my_strcpy(clipMapMaskFile, sizeof clipMapMaskFile, source.c_str());
+            if (clipMapNegativeImage) Clip_Map_Negative(mask);
+            mask->SetPixelFormat(pf24bit);
+            Clip_Map_Write(*this, mask, target);
+            // The held mask is no longer the file's pixels.
+            clipMapMaskFile[0] = 0;
+          }
+        }
+      } else if (!Clip_Map_Same_Path(target, source)) {
+        Clip_Map_Copy(*this, source, target, clipMapMaskOverwrite);
+      }
+    }
+  }
+  SetStatusbarText("");
+  SetCursor_ScreenDefault();
+}

@@ -1,0 +1,182 @@
+#include "textures/forms/clip_map_save_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "app/vexabase.h"
+#include "io/forms/form_common.h"
+#include "model/mystring.h"
+#include "platform/vcl/formbuild.h"
+#include "ui/form_registry.h"
+#include "ui/my_bitmap.h"
+
+namespace {
+constexpr int kClipSaveLeftUp = 514;
+const char* const kClipSaveFormats[] = {"Same Format", "BMP", "JPG", "PNG"};
+const TFormTopic kClipSaveTopics[] = {{"Save", 1444},           {"Skip", 1445},          {"Batch", 1446},
+                                      {"Cancel", 680},          {"TextureFormatCombo", 1443},
+                                      {"MaskFormatCombo", 1440}, {"NegativeImage", 1440}, {"UnitsPerPixel", 1442},
+                                      {"ObjectHeight", 1442}};
+}  // namespace
+
+void Register_SaveClipMapObject_Form() {
+  RegisterDialogForm("SaveClipMapObjectDlg",
+                     [](int) -> IVexaForm* { return new TSaveClipMapObjectDialog(Application); });
+}
+
+TSaveClipMapObjectDialog::TSaveClipMapObjectDialog(TComponent* owner)
+    : TVexaDialog<ISaveClipMapObjectDialog>(owner) {
+  TVexaBase* v = vexa;
+  SetName("SaveClipMapObjectDialog");
+  SetCaption("Selective Save of Clip Map Objects");
+  SetBorderIcons(0);
+  SetBounds(0, 0, 480, 290);
+  BuildControls(this, {
+      {ckPanel, "MasterPanel", "", "", "", 0, 0, 480, 290},
+      {ckLabel, "TextureLabel", "Texture", "", "MasterPanel", 8, 12, 60, 16},
+      {ckEdit, "Texture", "", "Texture file name", "MasterPanel", 72, 8, 398, 21},
+      {ckLabel, "MaskLabel", "Mask", "", "MasterPanel", 8, 40, 60, 16},
+      {ckEdit, "Mask", "", "Mask file name", "MasterPanel", 72, 36, 398, 21},
+      {ckLabel, "MaskColorLabel", "Mask Color:  White", "", "MasterPanel", 8, 66, 200, 16},
+      {ckLabel, "RgbaPngLabel", "Save texture and mask as RGBA PNG file", "", "MasterPanel", 212, 66, 260, 16},
+      {ckGroupBox, "TextureGroup", "Save Texture As", "", "MasterPanel", 8, 88, 150, 56},
+      {ckComboBox, "TextureFormatCombo", "", "", "TextureGroup", 10, 22, 130, 21},
+      {ckGroupBox, "MaskGroup", "Save Mask As", "", "MasterPanel", 166, 88, 306, 56},
+      {ckComboBox, "MaskFormatCombo", "", "Select type of file for saving textures and masks", "MaskGroup", 10, 22,
+       130, 21},
+      {ckCheckBox, "NegativeImage", "Negative Image", "Save a negative image of the mask", "MaskGroup", 150, 24,
+       150, 17},
+      {ckGroupBox, "ObjectGroup", "Object (Mesh)", "", "MasterPanel", 8, 150, 464, 56},
+      {ckLabel, "HeightLabel", "Height", "", "ObjectGroup", 10, 26, 50, 16},
+      {ckEdit, "ObjectHeight", "", "Enter the height for the clip map object", "ObjectGroup", 64, 22, 120, 21},
+      {ckCheckBox, "UnitsPerPixel", "As Units Per Pixel", "", "ObjectGroup", 200, 24, 200, 17},
+      {ckSpeedButton, "Save", "Save", "Save the clip map object", "MasterPanel", 8, 218, 70, 30},
+      {ckSpeedButton, "Skip", "Skip", "Skip saving the clip map object", "MasterPanel", 84, 218, 70, 30},
+      {ckSpeedButton, "Batch", "Batch", "Do the rest of the clip maps in batch mode", "MasterPanel", 160, 218, 70,
+       30},
+      {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "MasterPanel", 340, 218, 40, 30},
+      {ckSpeedButton, "Cancel", "", "Close the dialog box and do NOT create the clip map object files",
+       "MasterPanel", 386, 218, 60, 30},
+  });
+  for (const char* box : {"Texture", "Mask"}) Find<TEdit>(box)->SetReadOnly(true);
+  auto act = [this, v](const char* name, int topic, std::function<void()> what) {
+    Find<TControl>(name)->OnClick = [v, topic, what](TObject*) {
+      if (!Help_Takes_Click(*v, topic)) what();
+    };
+  };
+  act("Save", 1444, [this] {
+    SaveCurrentClipMap();
+    GetNextClipMap();
+  });
+  act("Skip", 1445, [this] { GetNextClipMap(); });
+  act("Batch", 1446, [this] { BatchClick(); });
+  act("Cancel", 680, [this] { SetModalResult(mrCancel); });
+  TComboBox* texture = Find<TComboBox>("TextureFormatCombo");
+  TComboBox* mask = Find<TComboBox>("MaskFormatCombo");
+  for (TComboBox* c : {texture, mask}) {
+    c->SetStyle(csDropDownList);
+    for (const char* f : kClipSaveFormats) c->Items()->Add(f);
+  }
+  texture->OnChange = [v, texture](TObject*) {
+    if (!v->helpMode) v->clipMapTextureFormat = std::max(0, texture->ItemIndex());
+  };
+  mask->OnChange = [this, v, mask](TObject*) {
+    if (v->helpMode) return;
+    v->clipMapMaskFormat = std::max(0, mask->ItemIndex());
+    Find<TControl>("NegativeImage")->SetEnabled(v->clipMapSaveObject == 1 && v->clipMapMaskFormat != 0);
+  };
+  for (auto [name, setting] : {std::pair{"NegativeImage", &TVexaBase::clipMapNegativeImage},
+                               std::pair{"UnitsPerPixel", &TVexaBase::clipMapUnitsPerPixel}}) {
+    TCheckBox* box = Find<TCheckBox>(name);
+    box->OnClick = [v, box, setting = setting](TObject*) {
+      if (!v->helpMode) v->*setting = box->Checked() ? 1 : 0;
+    };
+  }
+  TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
+  toggle->SetGroupIndex(1);
+  toggle->SetAllowAllUp(true);
+  Wire_Context_Help(this, *v, {});
+  // A run with nothing to show ends as soon as the dialog opens.
+  OnShow = [this](TObject*) {
+    if (finished) SetModalResult(mrCancel);
+  };
+
+  SetHeightEdit();
+  Find<TLabel>("MaskColorLabel")->SetCaption(v->clipMapMaskColor ? "Mask Color:  White" : "Mask Color:  Black");
+  Find<TControl>("RgbaPngLabel")->SetVisible(v->clipMapSaveRgbaPng != 0);
+  const bool copying = v->clipMapCopy != 0, rgba = v->clipMapSaveRgbaPng != 0;
+  texture->SetEnabled(copying && v->clipMapCopyTexture && !rgba);
+  mask->SetEnabled(copying && v->clipMapCopyMask && !rgba);
+  Find<TControl>("NegativeImage")->SetEnabled(rgba || (copying && v->clipMapCopyMask && v->clipMapMaskFormat != 0));
+  GetNextClipMap();
+  texture->SetItemIndex(std::clamp(v->clipMapTextureFormat, 0, 3));
+  mask->SetItemIndex(std::clamp(v->clipMapMaskFormat, 0, 3));
+  Find<TCheckBox>("NegativeImage")->SetChecked(v->clipMapNegativeImage != 0);
+  Find<TCheckBox>("UnitsPerPixel")->SetChecked(v->clipMapUnitsPerPixel != 0);
+  if (v->dialogFont) Font()->SetName(v->dialogFont->name);
+  for (const char* b : {"Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+  for (const char* b : {"Save", "Skip", "Batch"}) Find<TSpeedButton>(b)->SetFlat(!v->textButtonEdges);
+}
+
+void TSaveClipMapObjectDialog::SetHeightEdit() {
+  TVexaBase* v = vexa;
+  Find<TEdit>("ObjectHeight")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, v->clipMapObjectSize[0]).c_str());
+}
+
+void TSaveClipMapObjectDialog::GetNextClipMap() {
+  TVexaBase* v = vexa;
+  tag_DXF_DATA* chunk = v->currentModel->firstDXF;
+  current = !started ? v->clipMapPaths : current ? current->next : nullptr;
+  started = true;
+  for (; current; current = current->next)
+    if (v->Set_ClipMapObject(chunk, current->path)) {
+      const tag_LAYERDATA& ld = chunk->layer->origLD;
+      Find<TEdit>("Texture")->SetText((std::string(ld.textureName) + ld.textureExt).c_str());
+      Find<TEdit>("Mask")->SetText(ld.maskName[0] ? (std::string(ld.maskName) + ld.maskExt).c_str() : "");
+      return;
+    }
+  finished = true;
+  SetModalResult(mrCancel);
+}
+
+void TSaveClipMapObjectDialog::SaveCurrentClipMap() {
+  TVexaBase* v = vexa;
+  tag_DXF_DATA* chunk = v->currentModel->firstDXF;
+  if (!chunk || !current) return;
+  const double before = v->clipMapObjectSize[0];
+  const double typed = User_Number(Find<TEdit>("ObjectHeight")->Text(), -1.0);
+  if (!(typed >= 0) || !std::isfinite(typed)) {
+    v->clipMapObjectSize[0] = 1.0;
+    SetHeightEdit();
+  } else {
+    v->clipMapObjectSize[0] = typed;
+  }
+  if (std::fabs(v->clipMapObjectSize[0] - before) > 1e-6 && v->clipMapTextureBitmap)
+    v->SetVerts_ClipMapObject(chunk, v->clipMapTextureBitmap->GetWidth(), v->clipMapTextureBitmap->GetHeight());
+  v->Save_ClipMapObject(chunk, current->path);
+  if (v->openWriteFailures) current = nullptr;
+}
+
+void TSaveClipMapObjectDialog::BatchClick() {
+  TVexaBase* v = vexa;
+  Hide();
+  SaveCurrentClipMap();
+  tag_DXF_DATA* chunk = v->currentModel->firstDXF;
+  for (tag_MY_FILE_PATH* n = current ? current->next : nullptr; n && !v->openWriteFailures; n = n->next) {
+    if (v->Set_ClipMapObject(chunk, n->path)) v->Save_ClipMapObject(chunk, n->path);
+    v->CheckCancelAbort();
+    if (v->errorCount) break;
+  }
+  finished = true;
+  SetModalResult(mrCancel);
+}
+
+int TSaveClipMapObjectDialog::ContextSensitiveHelp(int message, HWND window) {
+  const int topic = Topic_For_Window(this, kClipSaveTopics, std::size(kClipSaveTopics), window);
+  if (message == kClipSaveLeftUp && topic > 0 && !vexa->customiseMode && vexa->helpMode)
+    vexa->MainForm_DoContextSensitiveHelp(topic);
+  return topic;
+}

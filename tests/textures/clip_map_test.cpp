@@ -1,0 +1,206 @@
+// Clip-map objects: the mask looked for beside each picture, the rectangle's
+// size, and whole runs over a sample picture with a generated mask whose
+// LightWave objects are read back, with their scenes and the copies they
+// refer to.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "model/alloc.h"
+#include "model/mystring.h"
+#include "support/core_file_test.h"
+#include "textures/clip_map_paths.h"
+#include "tools/convert.h"
+#include "ui/my_bitmap.h"
+
+namespace fs = std::filesystem;
+
+TEST(ClipMapPaths, MasksAreTriedOwnExtensionFirst) {
+  const struct {
+    const char* ext;
+    std::vector<std::string> tried;
+  } cases[] = {
+      {".png", {".png", ".bmp", ".jpg", ".tga", ".tif", ".iff", ".gif"}},
+      {".JPEG", {".jpeg", ".bmp", ".png", ".tga", ".tif", ".iff", ".gif"}},
+      {".gif", {".gif", ".bmp", ".jpg", ".png", ".tga", ".tif", ".iff"}},
+      {".txt", {}},
+  };
+  for (const auto& c : cases) {
+    const char* out[7] = {};
+    const int n = Clip_Map_Mask_Exts(c.ext, out);
+    EXPECT_EQ(std::vector<std::string>(out, out + n), c.tried) << c.ext;
+  }
+}
+
+namespace {
+
+class ClipMapTest : public CoreFileTest {
+protected:
+  void SetUp() override {
+    CoreFileTest::SetUp();
+    core->quietMode = 1;
+    core->confirmClear = 0;
+    core->clipMapNoMaskCreate = 1;
+    my_strcpy(core->clipMapSuffix, sizeof core->clipMapSuffix, "_m");
+    core->clipMapObjectSize[0] = 2.0;
+    core->clipMapUnitsPerPixel = 0;
+    core->clipMapFileType = 0;
+    core->clipMapSaveUV = 1;
+    core->clipMapSavePath = 1;
+    core->clipMapSelectiveSave = 0;
+    core->clipMapObjectOverwrite = 1;
+    ui.modalResults["MakeClipMapObjectDlg"] = 1;
+  }
+  void TearDown() override {
+    core->DeleteClipMapPaths();
+    CoreFileTest::TearDown();
+  }
+  void List(const std::vector<std::string>& paths) {
+    tag_MY_FILE_PATH** end = &core->clipMapPaths;
+    for (const std::string& p : paths) {
+      *end = static_cast<tag_MY_FILE_PATH*>(Model_Calloc(1, sizeof(tag_MY_FILE_PATH)));
+      my_strcpy((*end)->path, sizeof (*end)->path, p.c_str());
+      end = &(*end)->next;
+    }
+  }
+  // The dwarf picture and a mask of its size: white on the left half.
+  std::string Dwarf_With_Mask(int* w, int* h) {
+    const fs::path sample = fs::path(VEXA_CORPUS_DIR) / "assimp-test-models" / "COB" / "dwarf.jpg";
+    const fs::path picture = dir / "dwarf.jpg";
+    if (!fs::exists(sample)) return "";
+    fs::copy_file(sample, picture);
+    TMy_Bitmap read(1);
+    EXPECT_TRUE(core->Read_Bitmap(picture.c_str(), &read));
+    *w = read.GetWidth(), *h = read.GetHeight();
+    TMy_Bitmap mask(1);
+    mask.CreateBitmap(*w, *h, pf24bit, bmDIB);
+    for (int y = 0; y < *h; ++y)
+      for (int x = 0; x < *w; ++x) mask.SetPixel(x, y, x < *w / 2 ? 0xFFFFFF : 0);
+    EXPECT_TRUE(core->Write_Bitmap((dir / "dwarf_m.png").c_str(), &mask));
+    return picture.string();
+  }
+  tag_DXF_LAYER* Read_Back(const fs::path& lwo) {
+    std::string totals, error;
+    EXPECT_EQ(Vexa_Convert(*core, lwo.c_str(), "-", 0, &totals, &error, -1), 0) << error;
+    return core->currentModel->firstLayer;
+  }
+};
+}  // namespace
+
+TEST_F(ClipMapTest, SampleWithGeneratedMaskReadsBackAsOneTexturedLayer) {
+  int w = 0, h = 0;
+  const std::string picture = Dwarf_With_Mask(&w, &h);
+  if (picture.empty()) GTEST_SKIP() << "sample picture absent";
+  Write("notes.txt", "not a picture");
+  core->clipMapSaveObject = 0;  // beside the picture
+  core->clipMapCopy = 0;
+  core->clipMapSaveLws = 1;
+  List({picture, (dir / "dwarf_m.png").string(), (dir / "notes.txt").string()});
+  core->Cm_Make_Clip_Map_Object();
+
+  // The work area is scratch: empty again, the run's state gone.
+  EXPECT_EQ(core->currentModel->firstDXF, nullptr);
+  EXPECT_EQ(core->clipMapSaving, 0);
+  EXPECT_EQ(core->clipMapTextureBitmap, nullptr);
+  EXPECT_FALSE(fs::exists(dir / "dwarf_m.lwo")) << "a mask makes no object";
+  EXPECT_FALSE(fs::exists(dir / "notes.lwo"));
+  ASSERT_TRUE(fs::exists(dir / "dwarf.lwo"));
+  // The clip map is the scene's: it loads the object and cuts it with the mask.
+  EXPECT_NE(Slurp((dir / "dwarf.lws").string()).find("dwarf_m.png"), std::string::npos);
+
+  tag_DXF_LAYER* layer = Read_Back(dir / "dwarf.lwo");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->next, nullptr);
+  EXPECT_STREQ(layer->origLD.textureName, "dwarf");
+  EXPECT_STREQ(layer->origLD.textureExt, ".jpg");
+  tag_DXF_DATA* chunk = core->currentModel->firstDXF;
+  ASSERT_NE(chunk, nullptr);
+  EXPECT_EQ(chunk->vertexCount, 4);
+  EXPECT_EQ(chunk->faceCount, 2);
+  double minX = 1e9, maxX = -1e9, maxZ = -1e9, maxY = -1e9;
+  for (int i = 0; i < 4; ++i) {
+    const tag_FVECTOR* p = core->Get_Vertex(chunk->vertexs, i);
+    minX = std::min(minX, p->x), maxX = std::max(maxX, p->x);
+    maxY = std::max(maxY, p->y), maxZ = std::max(maxZ, p->z);
+  }
+  // 2 units high, as wide as the picture's proportions say; upright.
+  EXPECT_NEAR(maxX - minX, 2.0 * w / h, 1e-4);
+  EXPECT_NEAR(std::max(maxY, maxZ), 2.0, 1e-4);
+}
+
+TEST_F(ClipMapTest, CopiesAreConvertedAndTheObjectNamesThem) {
+  int w = 0, h = 0;
+  const std::string picture = Dwarf_With_Mask(&w, &h);
+  if (picture.empty()) GTEST_SKIP() << "sample picture absent";
+  const fs::path out = dir / "out";
+  fs::create_directories(out);
+  core->clipMapSaveObject = 1;
+  my_strcpy(core->clipMapObjectPath, sizeof core->clipMapObjectPath, (out.string() + "/").c_str());
+  core->clipMapCopy = 1;
+  core->clipMapCopyTexture = 1, core->clipMapTextureFormat = 3, core->clipMapSaveRgbaPng = 0;
+  core->clipMapCopyMask = 1, core->clipMapMaskFormat = 1, core->clipMapNegativeImage = 1;
+  core->clipMapSaveLws = 1;
+  List({picture});
+  core->Cm_Make_Clip_Map_Object();
+  EXPECT_TRUE(fs::exists(out / "dwarf.lwo"));
+  ASSERT_TRUE(fs::exists(out / "dwarf.png"));
+  ASSERT_TRUE(fs::exists(out / "dwarf_m.bmp"));
+  // The negative mask: the left half, white in the source, is black now.
+  TMy_Bitmap mask(1);
+  ASSERT_TRUE(core->Read_Bitmap((out / "dwarf_m.bmp").c_str(), &mask));
+  EXPECT_EQ(mask.GetPixel(0, 0) & 0xFFFFFF, 0u);
+  EXPECT_EQ(mask.GetPixel(w - 1, 0) & 0xFFFFFF, 0xFFFFFFu);
+
+  tag_DXF_LAYER* layer = Read_Back(out / "dwarf.lwo");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_STREQ(layer->origLD.textureExt, ".png");
+  EXPECT_NE(Slurp((out / "dwarf.lws").string()).find("dwarf_m.bmp"), std::string::npos);
+  EXPECT_EQ(fs::path(layer->origLD.textureDir), fs::path(out.string() + "/"));
+}
+
+// A copy that could not be made once went unreported, leaving an object that
+// refers to a file that is not there.
+TEST_F(ClipMapTest, FailedCopyIsReported) {
+  int w = 0, h = 0;
+  const std::string picture = Dwarf_With_Mask(&w, &h);
+  if (picture.empty()) GTEST_SKIP() << "sample picture absent";
+  core->clipMapSaveObject = 1;
+  my_strcpy(core->clipMapObjectPath, sizeof core->clipMapObjectPath, (dir.string() + "/").c_str());
+  core->clipMapCopy = 2;
+  my_strcpy(core->clipMapCopyPath, sizeof core->clipMapCopyPath, (dir.string() + "/missing/").c_str());
+  core->clipMapCopyTexture = 1, core->clipMapTextureFormat = 0;
+  core->clipMapCopyMask = 0;
+  List({picture});
+  testing::internal::CaptureStderr();
+  core->Cm_Make_Clip_Map_Object();
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("could NOT be written"), std::string::npos) << told;
+}
+
+TEST_F(ClipMapTest, RectangleFollowsThePictureSize) {
+  tag_DXF_DATA chunk{};
+  chunk.vertexCount = 4;
+  core->Alloc_Vertexs(&chunk);
+  const struct {
+    int perPixel;
+    double size, w, h, width, height;
+  } cases[] = {{0, 2.0, 200, 100, 4.0, 2.0}, {1, 0.01, 200, 100, 2.0, 1.0}, {0, -1, 0, 50, 1.0 / 50, 1.0}};
+  for (const auto& c : cases) {
+    core->clipMapUnitsPerPixel = c.perPixel;
+    core->clipMapObjectSize[0] = c.size;
+    core->SetVerts_ClipMapObject(&chunk, c.w, c.h);
+    EXPECT_NEAR(core->clipMapWidth, c.width, 1e-9) << c.size;
+    EXPECT_NEAR(core->clipMapHeight, c.height, 1e-9) << c.size;
+    const tag_FVECTOR* v1 = core->Get_Vertex(chunk.vertexs, 1);
+    const tag_FVECTOR* v3 = core->Get_Vertex(chunk.vertexs, 3);
+    EXPECT_NEAR(v1->x, -c.width / 2, 1e-6);
+    EXPECT_NEAR(v1->z, c.height, 1e-6);
+    EXPECT_NEAR(v3->x, c.width / 2, 1e-6);
+    EXPECT_NEAR(v3->z, 0, 1e-6);
+  }
+  core->Free_Vertexs(&chunk);
+}

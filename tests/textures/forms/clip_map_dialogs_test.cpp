@@ -1,0 +1,143 @@
+// The clip-map dialogs: what the options dialog reads back and how it
+// enables the copy group, and how the selective save steps through the
+// pictures, passing over what cannot be set up.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "model/alloc.h"
+#include "model/mystring.h"
+#include "platform/vcl/simulate.h"
+#include "support/dialog_test.h"
+#include "support/files.h"
+#include "support/form_clicks.h"
+#include "textures/forms/clip_map_dialog.h"
+#include "textures/forms/clip_map_save_dialog.h"
+#include "ui/my_bitmap.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct ClipMapDialogTest : DialogTest {
+  void TearDown() override {
+    core->DeleteClipMapPaths();
+    DialogTest::TearDown();
+  }
+  void List(const std::vector<std::string>& paths) {
+    tag_MY_FILE_PATH** end = &core->clipMapPaths;
+    for (const std::string& p : paths) {
+      *end = static_cast<tag_MY_FILE_PATH*>(Model_Calloc(1, sizeof(tag_MY_FILE_PATH)));
+      my_strcpy((*end)->path, sizeof (*end)->path, p.c_str());
+      end = &(*end)->next;
+    }
+  }
+};
+
+TEST_F(ClipMapDialogTest, NumbersAreReadBackWithTheirFallbacksOnOkAndCancel) {
+  const struct {
+    const char *height, *gamma, *luminosity, *suffix, *button;
+    double wantHeight, wantGamma, wantLuminosity;
+    const char* wantSuffix;
+  } cases[] = {
+      {"2.5", "0.5", "0.25", "_mask", "OK", 2.5, 0.5, 0.25, "_mask"},
+      {"0", "abc", "2", "", "OK", 1.0, 1.0, 1.0, ""},
+      {"-5", "-2", "-1", "_m", "Cancel", 1.0, 0.0, 0.0, "_m"},
+  };
+  for (const auto& c : cases) {
+    TMakeClipMapObjectDialog d(nullptr);
+    d.Show();
+    d.Find<TEdit>("ObjectHeight")->SetText(c.height);
+    d.Find<TEdit>("Gamma")->SetText(c.gamma);
+    d.Find<TEdit>("LwoLuminosity")->SetText(c.luminosity);
+    d.Find<TEdit>("MaskSuffix")->SetText(c.suffix);
+    Click(d, c.button);
+    EXPECT_DOUBLE_EQ(core->clipMapObjectSize[0], c.wantHeight) << c.height;
+    EXPECT_DOUBLE_EQ(core->clipMapGamma, c.wantGamma) << c.gamma;
+    EXPECT_DOUBLE_EQ(core->clipMapValues[0], c.wantLuminosity) << c.luminosity;
+    EXPECT_STREQ(core->clipMapSuffix, c.wantSuffix);
+  }
+  // An emptied suffix shows "_m" again at the next opening.
+  TMakeClipMapObjectDialog again(nullptr);
+  EXPECT_EQ(Text(again, "MaskSuffix"), "_m");
+}
+
+TEST_F(ClipMapDialogTest, CopyGroupFollowsTheFolderAndCopyChoices) {
+  core->clipMapSaveObject = 1, core->clipMapCopy = 2, core->clipMapCopyTexture = 1, core->clipMapCopyMask = 0;
+  core->clipMapTextureFormat = 1, core->clipMapSaveRgbaPng = 1;
+  TMakeClipMapObjectDialog d(nullptr);
+  d.Show();
+  EXPECT_EQ(core->clipMapSaveRgbaPng, 0) << "RGBA needs the PNG format";
+  EXPECT_TRUE(d.Find<TRadioButton>("SaveLWO")->Checked());
+  EXPECT_FALSE(d.Find<TRadioButton>("SaveLXL")->Checked());
+  auto on = [&](const char* name) { return d.Find<TControl>(name)->Enabled(); };
+  EXPECT_TRUE(on("ClipMapPath"));
+  EXPECT_TRUE(on("TextureOverwrite"));
+  EXPECT_FALSE(on("MaskOverwrite"));
+  EXPECT_FALSE(on("SaveRgbaPng"));
+  Click(d, "SaveObject1");
+  EXPECT_EQ(core->clipMapSaveObject, 0);
+  for (const char* c : {"CopyClipMap1", "ClipMapPath", "CopyTexture", "TextureOverwrite", "CopyMask"})
+    EXPECT_FALSE(on(c)) << c;
+  Click(d, "SavePath");
+  EXPECT_FALSE(on("PartialPath"));
+  // In context-help mode a box shows its topic and keeps its setting.
+  core->clipMapDoubleSided = 1;
+  HelpMode(true);
+  Click(d, "DoubleSided");
+  EXPECT_EQ(core->clipMapDoubleSided, 1);
+  HelpMode(false);
+}
+
+TEST_F(ClipMapDialogTest, SelectiveSaveSkipsWhatCannotBeSetUp) {
+  const fs::path dir = Make_Scratch_Dir("ClipMapSelective");
+  TMy_Bitmap picture(1);
+  picture.CreateBitmap(4, 2, pf24bit, bmDIB);
+  for (const char* name : {"a.bmp", "b.bmp"}) ASSERT_TRUE(core->Write_Bitmap((dir / name).c_str(), &picture));
+  Write_File(dir / "notes.txt", "text");
+  List({(dir / "notes.txt").string(), (dir / "a.bmp").string(), (dir / "missing.png").string(),
+        (dir / "b.bmp").string()});
+  // The scratch object the run holds: one layer, one chunk of four corners.
+  core->clipMapTextureBitmap = new TMy_Bitmap(1);
+  core->clipMapMaskBitmap = new TMy_Bitmap(1);
+  tag_OBJECT_DATA* m = core->currentModel;
+  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Clip_Map_Object");
+  tag_DXF_LAYER* layer = core->Find_Layer(0);
+  tag_DXF_DATA* chunk = core->Alloc_DXF_Data(1, nullptr, layer);
+  chunk->layer = layer;
+  chunk->vertexCount = 4;
+  core->Alloc_Vertexs(chunk);
+  core->clipMapObjectSize[0] = 10;
+  core->clipMapUnitsPerPixel = 0;
+  core->clipMapSaveObject = 0;  // objects beside their pictures
+  core->dropZerosDisplay = 1;
+  core->quietMode = 1;
+  {
+    TSaveClipMapObjectDialog d(nullptr);
+    d.Show();
+    EXPECT_EQ(Text(d, "Texture"), "a.bmp");
+    EXPECT_EQ(Text(d, "Mask"), "");
+    EXPECT_STREQ(layer->name, "a");
+    Click(d, "Skip");
+    EXPECT_EQ(Text(d, "Texture"), "b.bmp");
+    EXPECT_EQ(d.ModalResult(), 0);
+    d.Find<TEdit>("ObjectHeight")->SetText("-2");
+    Click(d, "Save");
+    EXPECT_DOUBLE_EQ(core->clipMapObjectSize[0], 1.0);
+    EXPECT_EQ(Text(d, "ObjectHeight"), "1");
+    EXPECT_EQ(d.ModalResult(), mrCancel) << "no picture left";
+  }
+  core->DeleteClipMapPaths();
+  List({(dir / "notes.txt").string()});
+  {
+    TSaveClipMapObjectDialog d(nullptr);
+    EXPECT_TRUE(d.finished);
+  }
+  delete core->clipMapTextureBitmap;
+  delete core->clipMapMaskBitmap;
+  core->clipMapTextureBitmap = core->clipMapMaskBitmap = nullptr;
+  Remove_Scratch_Dir(dir);
+}
+}  // namespace
