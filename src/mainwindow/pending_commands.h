@@ -15,7 +15,6 @@ VEXA_CM_COMMANDS(VEXA_CM_DECLARE_DONE, VEXA_CM_DECLARE_PENDING)
 int Okay_For_AvDlg(TVexaBase& core, int area);
 
 struct TPendingMenuState {
-  int originAdjustActive = 0;  // the object page adjusts the origin
   int extrudeMouseActive = 0;  // the mouse extrusion runs
   int pickingGhostOutline = 0;
   int bevelGridShown = 0, bevelGridSnap = 0;
