@@ -532,7 +532,7 @@ TCalcScaleFactorDialog::TCalcScaleFactorDialog(TComponent* owner) : TVexaDialog<
   SetName("CalcScaleFactorDialog");
   SetCaption("Calculate Scale Factor");
   SetBorderIcons(biSystemMenu);
-  SetBounds(0, 0, 300, 236);
+  SetBounds(0, 0, 300, 250);
   BuildControls(this, {
       {ckGroupBox, "AxisGroup", "Select Axis", "", "", 8, 8, 284, 44},
       {ckRadioButton, "XAxis", "X", "Select X axis", "AxisGroup", 16, 18, 60, 18},
@@ -542,11 +542,11 @@ TCalcScaleFactorDialog::TCalcScaleFactorDialog(TComponent* owner) : TVexaDialog<
       {ckEdit, "OrigSize", "", "Object size on selected axis", "OrigGroup", 8, 18, 124, 21},
       {ckGroupBox, "NewGroup", "New Size", "", "", 152, 56, 140, 48},
       {ckEdit, "NewSize", "", "Enter new size for selected axis", "NewGroup", 8, 18, 124, 21},
-      {ckGroupBox, "FactorGroup", "Scale Factor", "", "", 8, 108, 284, 48},
-      {ckEdit, "ScaleFactor", "", "Scale factor", "FactorGroup", 8, 18, 160, 21},
-      {ckSpeedButton, "Calculate", "Calculate", "Calculate the scale factor", "FactorGroup", 176, 16, 100, 25},
-      {ckSpeedButton, "OK", "", "Accept all changes and close this dialog box", "", 80, 170, 64, 30},
-      {ckSpeedButton, "Cancel", "", "Ignore changes and close this dialog box", "", 156, 170, 64, 30},
+      {ckGroupBox, "FactorGroup", "Scale Factor", "", "", 8, 108, 284, 56},
+      {ckEdit, "ScaleFactor", "", "Scale factor", "FactorGroup", 8, 22, 160, 21},
+      {ckSpeedButton, "Calculate", "Calculate", "Calculate the scale factor", "FactorGroup", 176, 20, 100, 25},
+      {ckSpeedButton, "OK", "", "Accept all changes and close this dialog box", "", 80, 178, 64, 30},
+      {ckSpeedButton, "Cancel", "", "Ignore changes and close this dialog box", "", 156, 178, 64, 30},
   });
   Find<TEdit>("OrigSize")->SetReadOnly(true);
   Find<TEdit>("ScaleFactor")->SetReadOnly(true);
