@@ -183,7 +183,7 @@ void TVexaBase::Close_Special_Modules() {
   else if (a.objectPageOpen) {
     if (ObjectDlg) ObjectDlg->Do_Exit();
   } else if (tool >= 1 && tool <= 5)
-    VexaUi()->Event("Cm_Tools_Adjust_Layers_Cancel");
+    Cm_Tools_Adjust_Layers_Cancel();
   else if (tool == 10)
     Cm_Tools_Start_Stop_Edit_Vertices();
   else if (tool == 11 || tool == 12)

@@ -47,10 +47,9 @@ void TVexaBase::Cm_Clipboard_Paste_Move_Layers_From_Clipboard() {
   if (!Cm_Gate(1492, -1)) return;
   if (Clipboard_Can_Paste()) {
     Paste_Layers_From_Clipboard(&spareWorkArea, 0);
-    // The layer-adjusting commands come with the editing tools.
-    VexaUi()->Event("Cm_Tools_Adjust_Layers_Start");
+    Cm_Tools_Adjust_Layers_Start();
     if (currentModel->toolMode == 1)
-      VexaUi()->Event("Cm_Tools_Move_Layers");
+      Cm_Tools_Move_Layers();
     else
       Draw_Mesh();
   }

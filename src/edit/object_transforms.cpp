@@ -144,6 +144,70 @@ void TVexaBase::Object_DoRotation(int kind, double angle, int redraw) {
   SetCursor_ScreenDefault();
 }
 
+void TVexaBase::Object_SetMinPosition(int kind, double x, double y, double z) {
+  tag_OBJECT_DATA* m = currentModel;
+  tag_VIEW_CAMERA* cam = m->currentCamera;
+  if (!cam || kind < 0 || kind > 4) return;
+  SetCursor_ScreenBusy();
+  const bool scale = kind == 3;
+  double d[3] = {0, 0, 0}, f[3] = {x, y, z};
+  if (kind == 0 || kind == 1)
+    for (int k = 0; k < 3; ++k) d[k] = (kind == 1 ? f[k] : 0.0) - m->modelMin[k];
+  if (kind == 2) d[0] = -x, d[1] = -y, d[2] = -z;
+  if (kind == 4)
+    for (int k = 0; k < 3; ++k) d[k] = -moveOrigin[k];
+  // A zero factor would flatten the model for good; it means "leave this axis".
+  for (double& v : f)
+    if (!(std::fabs(v) >= 1e-9) || !std::isfinite(v)) v = 1.0;
+  auto apply = [&](double* p) {
+    for (int k = 0; k < 3; ++k) p[k] = scale ? p[k] * f[k] : p[k] + d[k];
+  };
+  if (m->imagineParent.valid) apply(m->imagineParent.position);
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    for (int i = 0; i < c->vertexCount; ++i)
+      if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) {
+        double p[3] = {v->x, v->y, v->z};
+        apply(p);
+        v->x = p[0], v->y = p[1], v->z = p[2];
+      }
+    if (c->text) {
+      apply(c->text->insertion);
+      if (scale) c->text->height *= f[1];
+    }
+  }
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) apply(l->position);
+  for (tag_SCENE_CAMERA* s = m->sceneCameras; s; s = s->next) apply(s->position);
+  for (tag_SCENE_LIGHT* s = m->sceneLights; s; s = s->next) apply(s->position);
+  Calculate_dwgDXF_Min_Max();
+  Set_objCenterPoint();
+  SetBoundingBoxAllLayers(m->firstDXF);
+  if (kind == 2)
+    for (int k = 0; k < 3; ++k) m->outputCentre[k] = m->drawingCentre[k] = 0.0;
+  if (kind == 4)
+    for (double& v : moveOrigin) v = 0.0;
+  m->displayListsDirty = 1;
+  apply(cam->pivotPoint);
+  projectionDirty = 1;
+  m->viewSetupState = scale ? 2 : 1;
+  Set_viewpoint();
+  aka_View_3D();
+  SetCursor_ScreenDefault();
+}
+
+void TVexaBase::ZeroAll_Z() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->firstDXF || !m->currentCamera || m->demActive) return;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    for (int i = 0; c->vertexs && i < c->vertexCount; ++i)
+      if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->z = 0.0;
+  Calculate_dwgDXF_Min_Max();
+  Set_objCenterPoint();
+  Set_viewpoint();
+  SetBoundingBoxAllLayers(m->firstDXF);
+  m->displayListsDirty = 1;
+  Render_View();
+}
+
 void TVexaBase::Save_Verts_To_PointMarkers() {
   tag_OBJECT_DATA* m = currentModel;
   tag_DXF_DATA* c = m->editChunk;

@@ -205,6 +205,16 @@ void TVexaBase::Cm_Tools_Join_Polylines() {
   MainForm_UpdateMenuItems();
 }
 
+void TVexaBase::Cm_Tools_Extrude_Psuedo_2D_Surface() {
+  if (!Cm_Gate(14, 29, true)) return;
+  tag_OBJECT_DATA* m = currentModel;
+  if (m->firstDXF && !m->demActive && !m->OutlinesHeld) {
+    Close_Special_Modules();
+    Open_Special_Page(20);
+  }
+  MainForm_UpdateMenuItems();
+}
+
 void TVexaBase::Cm_BevelTools_Pick_Ghost_Outline() {
   if (!Cm_Gate(187, -1)) return;
   tag_OBJECT_DATA* m = currentModel;

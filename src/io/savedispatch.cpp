@@ -500,8 +500,10 @@ void TVexaBase::Do_Master_Save() {
     return;
   }
   const double size = Model_Size(*this);
-  // Kept DXF records have no vertices to measure, yet are written.
-  if (size == 0 && !Holds_Kept_Records(m)) {
+  // Kept DXF records have no vertices to measure, yet are written; a point
+  // list of one point is a valid XYZ file.
+  const bool singlePoint = exportFileKind == kKindXyz && m->firstDXF && m->firstDXF->vertexCount > 0;
+  if (size == 0 && !Holds_Kept_Records(m) && !singlePoint) {
     aka_MessageBox("Operation aborted.\nObject has zero width, height and depth.", "Saving File", 48);
     errorCount = 1;  // nothing saved
     return;

@@ -220,7 +220,7 @@ constexpr TClickHandler kHandlers[] = {
     {"JoinPolylinesClick", "JoinPolylines", "PolylinesJoin", "Cm_Tools_Join_Polylines", RUN(c.Cm_Tools_Join_Polylines())},
     {"ExtrudeKeyboardClick", "ExtrudeKeyboard", "KeyboardExtrude", "Cm_Tools_Extrude_Keyboard", RUN(c.Cm_Tools_Extrude_Keyboard())},
     {"ExtrudeMouseClick", "ExtrudeMouse", "MouseExtrude", "Cm_Tools_Extrude_Mouse", RUN(c.Cm_Tools_Extrude_Mouse())},
-    {"ExtrudeStlPlaneClick", "ExtrudeStlPlane", "StlPlaneExtrude", "Cm_Tools_Extrude_Psuedo_2D_Surface", RUN(Cm_Tools_Extrude_Psuedo_2D_Surface(c))},
+    {"ExtrudeStlPlaneClick", "ExtrudeStlPlane", "StlPlaneExtrude", "Cm_Tools_Extrude_Psuedo_2D_Surface", RUN(c.Cm_Tools_Extrude_Psuedo_2D_Surface())},
     {"MakeAvatarClick", "MakeAvatar", "AvatarMake", "Cm_Tools_Make_Avatar", RUN(Cm_Tools_Make_Avatar(c))},
     {"ReducePolygonsLegacyClick", "ReducePolygonsLegacy", "", "Cm_Tools_Reduce_Polygons_Legacy", RUN(c.Cm_Tools_Reduce_Polygons_Legacy())},
     {"TriangleCopyClick", "TriangleCopy", "", "Cm_Tools_Triangle_Copy", RUN(c.Cm_Tools_Triangle_Copy())},

@@ -145,7 +145,7 @@ class TVexaBase;
   DONE(Cm_Tools_Join_Polylines, (), 173, 26, "Join Polylines") \
   DONE(Cm_Tools_Extrude_Keyboard, (), 168, 27, "Extrude (Keyboard) ...") \
   DONE(Cm_Tools_Extrude_Mouse, (), 169, 28, "Extrude (Mouse)") \
-  PENDING(Cm_Tools_Extrude_Psuedo_2D_Surface, (TVexaBase& core), 14, 29, "Extrude Pseudo 2D Surface") \
+  DONE(Cm_Tools_Extrude_Psuedo_2D_Surface, (), 14, 29, "Extrude Pseudo 2D Surface") \
   DONE(Cm_Tools_Convert_Contour_Lines_To_Dem, (), 1155, -1, "Convert Contour Lines to Landscape \\ Terrain ...") \
   DONE(Cm_Tools_Convert_Mesh_To_Dem, (), 1506, -1, "Convert Mesh to Landscape \\ Terrain ...") \
   DONE(Cm_Tools_Make_Avatar, (), 174, 34, "Make Avatar and Animations") \

@@ -11,6 +11,8 @@
 #include "app/vexabase.h"
 #include "avatars/forms/avatar_dialog.h"
 #include "avatars/forms/seqinout_dialog.h"
+#include "edit/forms/cloud_pages.h"
+#include "edit/forms/object_pages.h"
 #include "edit/forms/vertex_pages.h"
 #include "export/forms/export_dialog.h"
 #include "extrude/forms/bitmap_3d_dialog.h"
@@ -19,6 +21,7 @@
 #include "extrude/forms/extrude_dialogs.h"
 #include "extrude/forms/extrude_pages.h"
 #include "extrude/forms/truetext_dialog.h"
+#include "extrude/forms/stlplane_page.h"
 #include "formats/animation/forms/anim_dialogs.h"
 #include "formats/collada/forms/googleearth_dialog.h"
 #include "formats/dxf/forms/dxf2dxf_dialog.h"
@@ -74,6 +77,7 @@ void Register_All_Forms() {
   Register_TrueText_Form();
   Register_Extrude_Forms();
   Register_Extrude_Pages();
+  Register_StlPlane_Page();
   Register_ClipDem_Forms();
   Register_DemDistance_Form();
   Register_DemColors_Form();
@@ -106,6 +110,8 @@ void Register_All_Forms() {
   Register_Xyz_Form();
   Register_Vertex_Pages();
   Register_ZeroArea_Form();
+  Register_Object_Pages();
+  Register_Cloud_Pages();
 }
 
 int TFormsUi::MessageBox(const char* text, const char* title, int style) {

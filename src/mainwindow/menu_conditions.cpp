@@ -43,7 +43,7 @@ TMenuConditions Read_Menu_Conditions(TVexaBase& core) {
   c.FlipOne = m->alignFlipOne != 0;
   c.Reduce = ui.polygonReduceActive != 0;
   c.AdjustPage = ui.objectPageOpen != 0;
-  c.OriginAdj = pending.originAdjustActive != 0;
+  c.OriginAdj = core.originAdjusting != 0;
   c.StlPlanePage = ui.surfaceExtrudeOpen != 0;
   c.StlPlaneForm = ExtrudeStlPlaneDlg != nullptr;
   c.ExtrKbd = ExtrudeDlg != nullptr;

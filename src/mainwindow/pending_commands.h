@@ -16,6 +16,5 @@ VEXA_CM_COMMANDS(VEXA_CM_DECLARE_DONE, VEXA_CM_DECLARE_PENDING)
 int Okay_For_AvDlg(TVexaBase& core, int area);
 
 struct TPendingMenuState {
-  int originAdjustActive = 0;  // the object page adjusts the origin
 };
 TPendingMenuState& Pending_Menu_State();

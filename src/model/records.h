@@ -249,6 +249,7 @@ struct tag_DXF_LAYER {
   // The adjust-layers tool's rotation (degrees) about the pivot (position);
   // its move is adjustOffset, its scale layerScale.
   double adjustRotate[3];
+  double startPivot[3];  // the pivot when adjusting started; Cancel restores it
   char name[80];
   char outName[80];
   char tdsName[80];

@@ -248,8 +248,8 @@ TEST_F(ClipboardTest, PasteAndMoveStartsAdjustingLayers) {
   ui.events.clear();
   core->Cm_Clipboard_Paste_Move_Layers_From_Clipboard();
   EXPECT_EQ(Names(m), (std::vector<std::string>{"box"}));
-  EXPECT_TRUE(Saw("Cm_Tools_Adjust_Layers_Start"));
-  EXPECT_FALSE(Saw("Cm_Tools_Move_Layers"));  // adjusting did not start here
+  // Adjusting starts and goes straight to its Move step.
+  EXPECT_EQ(m->toolMode, 3);
 }
 
 // Every allocation of a paste failing in turn: the layer being filled goes,

@@ -1,0 +1,64 @@
+// Whole-object scaling and baking adjusted layers into a point cloud of
+// 10,000,000 points (two layers, the second a child of the first): each
+// figure is the wall time of the whole command, bounds included; the target
+// is under 1 s each.
+#include <chrono>
+#include <cstdio>
+
+#include "app/vexabase.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr int kPoints = 10000000;
+
+double Seconds_Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+tag_DXF_LAYER* Cloud_Layer(TVexaBase& v, const char* name, int points, double offset) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
+  tag_DXF_LAYER* l = v.Find_Layer(0);
+  l->used = l->display = 1;
+  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, l);
+  c->layer = l;
+  c->vertexCount = points;
+  v.Alloc_Vertexs(c);
+  for (int i = 0; i < points; ++i) {
+    tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    p->x = offset + (i % 1000) * 0.01, p->y = (i / 1000 % 1000) * 0.01, p->z = (i / 1000000) * 0.01;
+  }
+  return l;
+}
+}  // namespace
+
+int main() {
+  auto* core = new TVexaBase;
+  tag_OBJECT_DATA* m = core->currentModel;
+  tag_DXF_LAYER* parent = Cloud_Layer(*core, "parent", kPoints / 2, 0);
+  tag_DXF_LAYER* child = Cloud_Layer(*core, "child", kPoints / 2, 20);
+  child->parent = parent;
+  if (!m->currentCamera) m->currentCamera = &m->mainCamera;
+  core->Calculate_dwgDXF_Min_Max();
+  core->Set_objCenterPoint();
+
+  auto start = std::chrono::steady_clock::now();
+  core->Object_SetMinPosition(3, 25.4, 25.4, 25.4);
+  const double scale = Seconds_Since(start);
+
+  core->Cm_Tools_Adjust_Layers_Start();
+  if (m->toolMode != 1) {
+    std::fprintf(stderr, "adjusting did not start\n");
+    return 1;
+  }
+  for (int k = 0; k < 3; ++k) parent->layerScale[k] = 2, child->adjustOffset[k] = 1;
+  child->adjustRotate[2] = -90;
+  start = std::chrono::steady_clock::now();
+  core->Cm_Tools_Adjust_Layers_Okay();
+  const double bake = Seconds_Since(start);
+
+  std::printf("%-40s %10s\n", "step (10,000,000 points)", "seconds");
+  std::printf("%-40s %10.3f\n", "scale whole object (inches to mm)", scale);
+  std::printf("%-40s %10.3f\n", "bake layer matrices (scale, turn, move)", bake);
+  return 0;
+}

@@ -1,0 +1,140 @@
+// "Change Entire Object" and its two helpers headless: what the edits hand
+// to the transforms, the units' factors and the scale-factor calculator.
+#include <cmath>
+#include <string>
+
+#include "edit/forms/object_pages.h"
+#include "model/model_fixture.h"
+#include "platform/vcl/buttons.h"
+#include "view/view_fixture.h"
+
+namespace {
+
+class ObjectPages : public ViewTest {
+protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    Application->ResetForTests();
+    // 4 wide, 2 deep, 1 high, from (1, 2, 3).
+    chunk = Add_Mesh(*core, Add_Layer(*core, "obj"), {{1, 2, 3}, {5, 4, 3}, {1, 4, 4}}, {{0, 1, 2}});
+    OpenView(32, 32);
+  }
+  void TearDown() override {
+    Application->ResetForTests();
+    ViewTest::TearDown();
+  }
+  static void Enter(TEdit* e) {
+    char key = '\r';
+    e->OnKeyPress(e, key);
+  }
+  static std::string Text(TForm& f, const char* edit) { return f.Find<TEdit>(edit)->Text().str(); }
+  double X(int i) { return core->Get_Vertex(chunk->vertexs, i)->x; }
+  double Y(int i) { return core->Get_Vertex(chunk->vertexs, i)->y; }
+  tag_DXF_DATA* chunk = nullptr;
+};
+
+TEST_F(ObjectPages, ScaleTakesZeroAndEmptyAsOne) {
+  core->valueSteps.object = 0.01;
+  TObjectDialog page(nullptr);
+  EXPECT_EQ(Text(page, "EditX"), "0");
+  EXPECT_TRUE(page.Find<TRadioButton>("MoveStep4")->Checked());
+  EXPECT_EQ(core->valueSteps.object, 1.0);
+  page.Find<TEdit>("EditX")->SetText("2");
+  page.Find<TEdit>("EditY")->SetText("0");
+  page.Find<TEdit>("EditZ")->SetText("");
+  page.Find<TSpeedButton>("DoScale")->Click();
+  EXPECT_EQ(X(1), 10.0);
+  EXPECT_EQ(Y(1), 4.0);
+  EXPECT_EQ(core->Get_Vertex(chunk->vertexs, 2)->z, 4.0);
+  EXPECT_EQ(Text(page, "EditY"), "1");
+  EXPECT_EQ(Text(page, "EditZ"), "1");
+  core->dropZerosDisplay = 1;
+  page.Find<TEdit>("Precision")->SetText("3");
+  Enter(page.Find<TEdit>("Precision"));
+  EXPECT_EQ(Text(page, "SizeX"), "8");
+  // Snap To Ground keeps X and Y and puts the lowest Z at 0.
+  page.Find<TSpeedButton>("SnapToGround")->Click();
+  EXPECT_EQ(X(1), 10.0);
+  EXPECT_EQ(core->Get_Vertex(chunk->vertexs, 0)->z, 0.0);
+  page.Do_Exit();
+  EXPECT_EQ(core->objectDlgCloseRequest, 1);
+  EXPECT_EQ(core->AreaUi().objectPageOpen, 0);
+}
+
+TEST_F(ObjectPages, PrecisionIsKeptBetweenTwoAndFifteen) {
+  TObjectDialog page(nullptr);
+  const struct {
+    const char* typed;
+    int kept;
+  } cases[] = {{"-4", 4}, {"1", 2}, {"20", 15}, {"x", 2}, {"7", 7}};
+  for (const auto& k : cases) {
+    page.Find<TEdit>("Precision")->SetText(k.typed);
+    Enter(page.Find<TEdit>("Precision"));
+    EXPECT_EQ(core->dialogPrecision, k.kept) << k.typed;
+    EXPECT_EQ(Text(page, "Precision"), std::to_string(k.kept)) << k.typed;
+  }
+}
+
+TEST_F(ObjectPages, UnitsGiveTheirFactor) {
+  struct Case {
+    int in, out;
+    double factor;
+  } const cases[] = {{4, 0, 25.4}, {5, 2, 0.3048}, {6, 3, 1.609344}, {1, 1, 1.0}, {0, 4, 1 / 25.4}};
+  for (const Case& k : cases) {
+    core->inputUnits = k.in, core->outputUnits = k.out, core->unitFactors[0] = 1.0;
+    TMsfUnitsDialog d(nullptr);
+    EXPECT_NEAR(d.factor1, k.factor, 1e-12) << k.in << " " << k.out;
+    EXPECT_NEAR(std::stod(Text(d, "OutWidth")), 4 * k.factor, 1e-9);
+    d.OKClick();
+    EXPECT_NEAR(core->unitFactors[1], k.factor, 1e-12);
+  }
+  // Scale factor 2: made positive on Update; typed after it without one, not taken.
+  core->inputUnits = 4, core->outputUnits = 0;
+  TMsfUnitsDialog d(nullptr);
+  d.Find<TEdit>("Factor2")->SetText("-2");
+  d.Find<TSpeedButton>("Update")->Click();
+  EXPECT_NEAR(d.outputFactor, 50.8, 1e-9);
+  d.Find<TEdit>("Factor2")->SetText("3");
+  d.OKClick();
+  EXPECT_NEAR(core->unitFactors[1], 50.8, 1e-9);
+  EXPECT_EQ(core->unitFactors[0], 2.0);
+  // Inches to millimetres through the Object page's Units and Scale.
+  core->unitFactors[0] = 1.0;
+  TObjectDialog page(nullptr);
+  page.Find<TEdit>("EditX")->SetText("25.4");
+  page.Find<TEdit>("EditY")->SetText("25.4");
+  page.Find<TEdit>("EditZ")->SetText("25.4");
+  page.Find<TSpeedButton>("DoScale")->Click();
+  EXPECT_NEAR(X(1), 5 * 25.4, 1e-9);
+  EXPECT_NEAR(Y(0), 2 * 25.4, 1e-9);
+}
+
+TEST_F(ObjectPages, ScaleFactorCalculator) {
+  struct Case {
+    int axis;
+    const char* typed;
+    double size, factor;
+  } const cases[] = {
+      {0, "10", 10, 2.5}, {0, "-10", 10, 2.5}, {1, "1", 1, 0.5}, {0, "0", 1e-9, 1e-9}, {0, "abc", 1, 0.25},
+  };
+  for (const Case& k : cases) {
+    core->scaleFactorAxis = k.axis;
+    core->calcNewSize = 1;
+    TCalcScaleFactorDialog d(nullptr);
+    d.Find<TEdit>("NewSize")->SetText(k.typed);
+    Enter(d.Find<TEdit>("NewSize"));
+    EXPECT_DOUBLE_EQ(core->calcNewSize, k.size) << k.typed;
+    EXPECT_NEAR(core->calcScaleFactor, k.factor, 1e-12) << k.typed;
+  }
+  // A model flat along the axis keeps a finite factor; switching the axis recomputes.
+  core->scaleFactorAxis = 2;
+  core->ZeroAll_Z();
+  TCalcScaleFactorDialog d(nullptr);
+  EXPECT_EQ(core->calcScaleFactor, 1.0);
+  d.Find<TEdit>("NewSize")->SetText("8");
+  d.Find<TRadioButton>("XAxis")->SetChecked(true);
+  EXPECT_EQ(core->scaleFactorAxis, 0);
+  EXPECT_DOUBLE_EQ(core->calcScaleFactor, 2.0);
+}
+
+}  // namespace
