@@ -191,6 +191,8 @@ void TPrefsDialog::SetLayersListBox() {
   tree->Items()->Clear();
   if (!Batch())
     for (tag_DXF_LAYER* l = vexa->currentModel->firstLayer; l; l = l->next) {
+      // With a model read, layers that hold nothing stay out of the list.
+      if (vexa->areaHasData && !l->used) continue;
       TTreeNode* node = tree->Items()->AddObject(nullptr, l->name, l);
       if (l == selectedLayer) tree->SetSelected(node);
     }
@@ -247,6 +249,7 @@ void TPrefsDialog::ResetDisplay() {
   Find<TControl>("PhongPanel")->SetVisible(page == kImagine || page == kLightWave || page == kVsSculpt);
   Find<TCheckBox>("Phong")->SetCaption(page == kImagine ? "Phong" : "Smoothing");
   ShowFormatPage();
+  if (page == kLightWave) ToggleLWControls();
   if (ld) {
     const float* rgb = Base_Colour_Page(page) ? ld->colorRGB : ld->diffuseRGB;
     for (int c = 0; c < 3; ++c) v->rgbFraction[c] = rgb[c];
@@ -469,6 +472,40 @@ void TPrefsDialog::PositionOneScroll() {
   const float f = ld->*kOnes[oneValueIndex].field;
   vexa->layerOneComponent = my_change_float_to_256_int(Inverted(oneValueIndex, Page()) ? 1 - f : f);
   ShowOneEdits();
+  if (Page() == kLightWave) ToggleLWControls();
+}
+
+void TPrefsDialog::ToggleLWControls() {
+  tag_LAYERDATA* ld = Edited();
+  if (!ld) return;
+  // LightWave ignores glossiness without specular, and the colour switches
+  // without the values they colour; the dialog clears what would be ignored.
+  const bool specular = ld->specular1 > 0, reflection = ld->reflection1 > 0, transparency = ld->transparency1 > 0;
+  ++displayResetting;
+  if (!specular && ld->glossiness != 0) {
+    ld->glossiness = 0;
+    ShowOneEdits();
+  }
+  if (ld->specular1 == 0 && ld->reflection1 == 0) {
+    ld->lwColorHighlights = 0;
+    Find<TCheckBox>("LwColorHighlights")->SetChecked(false);
+  }
+  if (!transparency) {
+    ld->lwColorFilter = 0;
+    Find<TCheckBox>("LwColorFilter")->SetChecked(false);
+  }
+  --displayResetting;
+  Find<TControl>("GlossinessEdit")->SetEnabled(specular);
+  Find<TControl>("Glossiness")->SetEnabled(specular);
+  Find<TControl>("GlossinessBatch")->SetEnabled(specular);
+  auto depends = [this](const char* box, bool on) {
+    Find<TControl>(box)->SetEnabled(on);
+    TControl* batch = Find<TControl>((std::string(box) + "Batch").c_str());
+    batch->SetVisible(Batch());
+    batch->SetEnabled(on);
+  };
+  depends("LwColorHighlights", specular || reflection);
+  depends("LwColorFilter", transparency);
 }
 
 void TPrefsDialog::ShowOneEdits() {
@@ -503,6 +540,7 @@ void TPrefsDialog::OneChange() {
   const float f = my_change_256_int_to_float(vexa->layerOneComponent);
   StoreOne(oneValueIndex, Inverted(oneValueIndex, Page()) ? 1 - f : f);
   ShowOneEdits();
+  if (Page() == kLightWave) ToggleLWControls();
   DoRgbColorPanels();
 }
 
