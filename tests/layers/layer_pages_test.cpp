@@ -20,6 +20,7 @@
 #include "layers/replacement_names.h"
 #include "model/model_fixture.h"
 #include "model/mystring.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -438,6 +439,28 @@ TEST_F(LayerPages, TreeWindowTicksRenamesAndDragsUnderAParent) {
   core->LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
   EXPECT_EQ(b->parent, a);
   EXPECT_EQ(tree->Items()->GetFirstNode()->getFirstChild()->Text(), "b_part-2") << "the window mirrors the tree";
+}
+
+TEST_F(LayerPages, TreeTextFilesLogAddedNodesAndIndentTheHierarchy) {
+  tag_DXF_LAYER* a = Triangle_Layer("A");
+  Triangle_Layer("B");
+  Finish();
+  const fs::path dir = Make_Scratch_Dir("layer_tree_text");
+  TLayerTreeDialog window(nullptr);
+  window.LayersTree_Open_Add_Node_Txt_File((dir / "added.txt").c_str());
+  core->LayerTreeDlg_Build_LayersTree();
+  TLayerTreeNode* group = window.LayersTree_Add(nullptr, "Group");
+  window.LayersTree_AddChild(group, "Inner");
+  EXPECT_FALSE(fs::exists(dir / "added.txt")) << "written when closed";
+  window.LayersTree_Close_Txt_File();
+  EXPECT_EQ(Read_File(dir / "added.txt"), "Group\nInner\n");
+  // B under A, the group with its child after them.
+  TLayerTreeNode* nodeA = window.LayersTree_FindNode(a->name);
+  ASSERT_NE(nodeA, nullptr);
+  window.LayersTree_AddChild(nodeA, "Deep");
+  window.LayersTree_Write_Hierarchy_Txt_File((dir / "tree.txt").c_str());
+  EXPECT_EQ(Read_File(dir / "tree.txt"), "A\n\tDeep\nB\nGroup\n\tInner\n");
+  Remove_Scratch_Dir(dir);
 }
 
 TEST_F(LayerPages, FindLayerLooksUpByNameAfterRenamesAndFrees) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "io/replace_file.h"
 #include "layers/forms/state_pictures.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -471,15 +472,20 @@ void TLayerTreeDialog::LayersTree_Move_All_Nodes_To_Root() {
 }
 TLayerTreeNode* TLayerTreeDialog::LayersTree_Add(TLayerTreeNode* node, const char* text) {
   Bind();
-  return tree_ ? tree_->Add(node, text) : nullptr;
+  TLayerTreeNode* n = tree_ ? tree_->Add(node, text) : nullptr;
+  Log_Added(n);
+  return n;
 }
 TLayerTreeNode* TLayerTreeDialog::LayersTree_AddChild(TLayerTreeNode* node, const char* text) {
   Bind();
-  return tree_ ? tree_->AddChild(node, text) : nullptr;
+  TLayerTreeNode* n = tree_ ? tree_->AddChild(node, text) : nullptr;
+  Log_Added(n);
+  return n;
 }
 TLayerTreeNode* TLayerTreeDialog::LayersTree_AddObject(TLayerTreeNode* node, void* layer) {
   TLayerTreeNode* n = nullptr;
   InArea([&](TVexaBase& v) { n = v.LayerTreeDlg_LayersTree_AddObject(node, static_cast<tag_DXF_LAYER*>(layer)); });
+  Log_Added(n);
   return n;
 }
 TLayerTreeNode* TLayerTreeDialog::LayersTree_AddChildObject(TLayerTreeNode* node, void* layer) {
@@ -487,7 +493,39 @@ TLayerTreeNode* TLayerTreeDialog::LayersTree_AddChildObject(TLayerTreeNode* node
   InArea([&](TVexaBase& v) {
     n = v.LayerTreeDlg_LayersTree_AddChildObject(node, static_cast<tag_DXF_LAYER*>(layer));
   });
+  Log_Added(n);
   return n;
+}
+
+void TLayerTreeDialog::Log_Added(const TLayerTreeNode* node) {
+  if (!node || addLogPath_.empty()) return;
+  addLog_ += node->text;
+  addLog_ += '\n';
+}
+
+void TLayerTreeDialog::LayersTree_Open_Add_Node_Txt_File(const char* path) {
+  addLogPath_ = path ? path : "";
+  addLog_.clear();
+}
+
+void TLayerTreeDialog::LayersTree_Close_Txt_File() {
+  if (addLogPath_.empty()) return;
+  const std::string text = std::move(addLog_);
+  Write_File_Replacing(addLogPath_, TReplaceOptions{}, [&](const auto& put) { return put(text.data(), text.size()); });
+  addLogPath_.clear();
+  addLog_.clear();
+}
+
+void TLayerTreeDialog::LayersTree_Write_Hierarchy_Txt_File(const char* path) {
+  Bind();
+  if (!path || !*path || !tree_) return;
+  std::string text;
+  for (TLayerTreeNode* n = tree_->GetFirstNode(); n; n = tree_->GetNext(n)) {
+    for (const TLayerTreeNode* p = n->parent; p; p = p->parent) text += '\t';
+    text += n->text;
+    text += '\n';
+  }
+  Write_File_Replacing(path, TReplaceOptions{}, [&](const auto& put) { return put(text.data(), text.size()); });
 }
 TLayerTreeNode* TLayerTreeDialog::LayersTree_GetFirstNode() {
   Bind();

@@ -675,6 +675,7 @@ void TPrefsDialog::Browse(bool mask, bool same) {
   if (!v->Do_OpenFileDlg(0x1000 | 0x4 | 0x800, filter, 1, dir, start.c_str(), "")) return;
   const std::string path = v->fileDlgName.c_str();
   if (path.empty()) return;
+  my_strcpy(mask ? v->lastMaskPath : v->lastTexturePath, 260, path.c_str());
   char drive[3], folder[256], file[256], dot[256];
   if (!my_fnsplit(path.c_str(), drive, sizeof drive, folder, sizeof folder, file, sizeof file, dot, sizeof dot)) return;
   // A name cut to fit would name some other picture: refuse it instead.
@@ -988,7 +989,9 @@ void TPrefsDialog::Bind() {
   };
   Find<TListBox>("RgbList")->OnClick = [this, v](TObject*) {
     const int row = Find<TListBox>("RgbList")->ItemIndex();
-    if (v->helpMode || !Edited() || row < 0 || row >= v->rgbChartCount) return;
+    if (v->helpMode) return;
+    v->currentModel->rgbChartRow = row;
+    if (!Edited() || row < 0 || row >= v->rgbChartCount) return;
     const TVexaBase::tag_RGB_CHART* r = v->rgbChart[row];
     v->rgbFraction[0] = my_change_256_int_to_float(r->red);
     v->rgbFraction[1] = my_change_256_int_to_float(r->green);
@@ -999,7 +1002,9 @@ void TPrefsDialog::Bind() {
   Find<TListBox>("IrList")->OnClick = [this, v](TObject*) {
     const int row = Find<TListBox>("IrList")->ItemIndex();
     tag_LAYERDATA* ld = Edited();
-    if (v->helpMode || !ld || row < 0 || row >= v->irChartCount) return;
+    if (v->helpMode) return;
+    v->currentModel->irChartRow = row;
+    if (!ld || row < 0 || row >= v->irChartCount) return;
     ld->refraction = Clamped(v->irChart[row]->value, 1.0, 3.55);
     Find<TEdit>("IrEdit")->SetText(Prefs_Number(ld->refraction, 3));
   };

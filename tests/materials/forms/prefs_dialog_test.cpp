@@ -237,7 +237,9 @@ TEST_F(LayerAttributes, MarkedBatchAttributesReachAnotherModel) {
 TEST_F(LayerAttributes, DeleteRefusesTheOnlyLayerWithAnObject) {
   if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
   my_strcpy(core->currentModel->dxfCommon.currentLayerName, sizeof core->currentModel->dxfCommon.currentLayerName, "Empty");
-  ASSERT_NE(core->Find_Layer(0), nullptr);
+  tag_DXF_LAYER* empty = core->Find_Layer(0);
+  ASSERT_NE(empty, nullptr);
+  empty->used = 1;  // listed, though it holds no object
   const int layers = core->currentModel->layerCount;
   ui.answers = {1, 6};  // the refusal, then Yes to the question
   EditLayers([&](TPrefsDialog& d) {
@@ -343,6 +345,31 @@ TEST_F(LayerAttributes, LayerListShowsOnlyLayersThatHoldData) {
     EXPECT_GE(tree->Items()->Count(), 1);
     Simulate::Click(d.Find<TSpeedButton>("Cancel"));
   });
+}
+
+// The pictures chosen last and the chart rows clicked last outlive the dialog.
+TEST_F(LayerAttributes, LastPicturesAndChartRowsAreRemembered) {
+  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  const std::string wood = (dir / "wood.png").string(), mask = (dir / "holes.tga").string();
+  ui.openAnswers = {wood, mask};
+  EditLayers([&](TPrefsDialog& d) {
+    Page(d, "LightWaveSheet");
+    Simulate::Click(d.Find<TSpeedButton>("GetTexture"));
+    d.Find<TPageControl>("TexturePageControl")->SetActivePage(d.Find<TTabSheet>("MaskSheet"));
+    Simulate::Click(d.Find<TSpeedButton>("GetMask"));
+    // The charts come from files beside the program; rows of our own do here.
+    for (auto [list, row] : {std::pair{"RgbList", 2}, {"IrList", 1}}) {
+      TListBox* box = d.Find<TListBox>(list);
+      while (box->Items()->Count() <= row) box->Items()->Add("row");
+      box->SetItemIndex(row);
+      box->OnClick(box);
+    }
+    Simulate::Click(d.Find<TSpeedButton>("Cancel"));
+  });
+  EXPECT_EQ(core->lastTexturePath, wood);
+  EXPECT_EQ(core->lastMaskPath, mask);
+  EXPECT_EQ(core->currentModel->rgbChartRow, 2);
+  EXPECT_EQ(core->currentModel->irChartRow, 1);
 }
 
 // A picture whose name does not fit the texture name is refused, not cut.
