@@ -426,6 +426,8 @@ TEST_F(LayerPages, TreeWindowTicksRenamesAndDragsUnderAParent) {
   String text = "b part.2";
   window.LayersListEdited(list->Items()->Item(1), text);
   EXPECT_STREQ(b->name, "b_part-2");
+  EXPECT_EQ(window.Find<TTreeView>("LayersTree")->Items()->GetFirstNode()->getNextSibling()->Text(), "b_part-2")
+      << "the renamed node is shown at once";
   text = "a";
   window.LayersListEdited(list->Items()->Item(1), text);
   EXPECT_STREQ(b->name, "b_part-2");

@@ -172,6 +172,7 @@ void TLayerTreeDialog::TreeChanged() {
   }
   items->BeginUpdate();
   items->Clear();
+  shownNodes_.clear();
   std::vector<std::pair<const TLayerTreeNode*, TTreeNode*>> stack;
   for (auto it = tree_->Roots().rbegin(); it != tree_->Roots().rend(); ++it) stack.push_back({*it, nullptr});
   while (!stack.empty()) {
@@ -179,11 +180,27 @@ void TLayerTreeDialog::TreeChanged() {
     stack.pop_back();
     TTreeNode* shown = items->AddChildObject(parent, node->text.c_str(), const_cast<TLayerTreeNode*>(node));
     shown->SetStateIndex(node->stateIndex);
+    shownNodes_[node] = shown;
     for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) stack.push_back({*it, shown});
   }
   Tree()->FullExpand();
   items->EndUpdate();
   mirroring_ = false;
+}
+
+void TLayerTreeDialog::NodeChanged(const TLayerTreeNode* node) {
+  // A rename touches one row: the other rows of a large tree are not walked.
+  auto found = tree_ && !mirroring_ ? shownNodes_.find(node) : shownNodes_.end();
+  TTreeNodes* items = Tree()->Items();
+  // The control's nodes may have been replaced since: only one it still holds is used.
+  if (found == shownNodes_.end() || items->Count() != int(shownNodes_.size()) || !items->Owns(found->second) ||
+      Node_Of(found->second) != node) {
+    TreeChanged();
+    return;
+  }
+  TTreeNode* t = found->second;
+  if (t->Text() != node->text.c_str()) t->SetText(node->text.c_str());
+  if (t->StateIndex() != node->stateIndex) t->SetStateIndex(node->stateIndex);
 }
 
 void TLayerTreeDialog::SetLayersList() {
@@ -282,9 +299,12 @@ void TLayerTreeDialog::InvertCheckLayersList() { Tick_All(-1); }
 void TLayerTreeDialog::LayersList_Set_Image(void* layer) {
   TListItems* items = List()->Items();
   if (!layer) return;
+  // The row shows the layer as it is now: its tick and its name.
+  const auto* l = static_cast<const tag_DXF_LAYER*>(layer);
   for (int i = 0; i < items->Count(); ++i)
-    if (items->Item(i)->Data() == layer) {
-      items->Item(i)->SetStateIndex(static_cast<tag_DXF_LAYER*>(layer)->display ? 2 : 1);
+    if (TListItem* item = items->Item(i); item->Data() == layer) {
+      item->SetStateIndex(l->display ? 2 : 1);
+      if (item->Caption() != l->name) item->SetCaption(l->name);
       return;
     }
 }

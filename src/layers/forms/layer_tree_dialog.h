@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "layers/layertree.h"
 #include "platform/vcl/comctrls.h"
@@ -21,6 +22,7 @@ public:
   void Form_Setup();
   void FormShow();
   void TreeChanged() override;
+  void NodeChanged(const TLayerTreeNode* node) override;
 
   int ContextSensitiveHelp(int message, HWND window) override;
   void DoContextSensitiveHelp(int topic);
@@ -94,6 +96,8 @@ private:
   TLayerTreeView* previousView_ = nullptr;
   int height_ = 416, width_ = 258;
   bool mirroring_ = false;
+  // The control's node showing each tree node, as last mirrored.
+  std::unordered_map<const TLayerTreeNode*, TTreeNode*> shownNodes_;
   // The open log of added nodes: its path and what it holds so far.
   std::string addLogPath_;
   std::string addLog_;
