@@ -631,13 +631,19 @@ void TLayerEditDialog::GridSizeKeyPress(char& key) {
   v->Draw_Mesh();
 }
 
-void TLayerEditDialog::EditListComboClick() {
+TVexaBase* TLayerEditDialog::Acting_Core() {
   TVexaBase* v = vexa;
-  if (!v) return;
-  if (v->helpMode) {
+  // A click in help mode only showed its topic: the palette is put back.
+  if (v && v->helpMode) {
     Set_All_Radio_Buttons();
-    return;
+    return nullptr;
   }
+  return v;
+}
+
+void TLayerEditDialog::EditListComboClick() {
+  TVexaBase* v = Acting_Core();
+  if (!v) return;
   tag_OBJECT_DATA* m = v->currentModel;
   if (m->toolMode != 11) return;
   auto* list = Find<TComboBox>("EditListCombo");
@@ -665,12 +671,8 @@ void TLayerEditDialog::EditListComboClick() {
 }
 
 void TLayerEditDialog::EditLayersComboClick() {
-  TVexaBase* v = vexa;
+  TVexaBase* v = Acting_Core();
   if (!v) return;
-  if (v->helpMode) {
-    Set_All_Radio_Buttons();
-    return;
-  }
   tag_OBJECT_DATA* m = v->currentModel;
   const int mode = m->toolMode;
   if (mode == 0) return;

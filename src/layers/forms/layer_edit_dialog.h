@@ -77,6 +77,8 @@ public:
   void GridSizeKeyPress(char& key);
   void EditLayersComboClick();
   void EditListComboClick();
+  // The core when a click may act, or null (help mode restores the palette).
+  TVexaBase* Acting_Core();
   void VertexStepClick(int choice);
 
   int settingUp = 0;
