@@ -10,6 +10,8 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
+class TVexaBase;
+
 class TLayerEditDialog : public TVexaDialog<ILayerEditDialog> {
 public:
   explicit TLayerEditDialog(TComponent* owner);
