@@ -1054,17 +1054,31 @@ public:
   void syncState() override { static_cast<SpeedBox*>(w_)->setGlyph(static_cast<TSpeedButton*>(c_)->Glyph()); }
 };
 
-// Pictures of an image list as toolkit images, made once per list.
+// Pictures of an image list as toolkit images. Each keeps its own copy of
+// the pixels, and the pictures are made again when the list's pixels differ
+// from the copies: a list made later at a freed list's address must not show
+// (or read) the old one's pictures.
+struct TListImageCopy {
+  std::vector<uint8_t> pixels;
+  std::unique_ptr<Fl_RGB_Image> image;
+};
+
 Fl_RGB_Image* list_image(TImageList* list, int index) {
-  static std::unordered_map<const TImageList*, std::vector<std::unique_ptr<Fl_RGB_Image>>> cache;
+  static std::unordered_map<const TImageList*, std::vector<TListImageCopy>> cache;
   if (!list || index < 0 || index >= list->Count()) return nullptr;
   auto& v = cache[list];
-  if (int(v.size()) != list->Count()) {
+  bool same = int(v.size()) == list->Count();
+  for (size_t i = 0; same && i < v.size(); ++i) same = v[i].pixels == list->Image(int(i));
+  if (!same) {
     v.clear();
-    for (int i = 0; i < list->Count(); ++i)
-      v.push_back(std::make_unique<Fl_RGB_Image>(list->Image(i).data(), list->Width, list->Height, 4));
+    for (int i = 0; i < list->Count(); ++i) {
+      TListImageCopy c;
+      c.pixels = list->Image(i);
+      c.image = std::make_unique<Fl_RGB_Image>(c.pixels.data(), list->Width, list->Height, 4);
+      v.push_back(std::move(c));
+    }
   }
-  return v[size_t(index)].get();
+  return v[size_t(index)].image.get();
 }
 
 // The floating editor of in-place renames: Enter or leaving it ends the
@@ -1168,13 +1182,14 @@ public:
       if (wy < i->y() || wy >= i->y() + i->h()) continue;
       what = i->user_data();
       int iconW = i->usericon() ? i->usericon()->w() : 0;
-      int iconLeft = i->label_x() - tree()->labelmarginleft() - iconW;
+      int iconLeft = stateLeft(i);
+      int textLeft = textLeftOf(i);
       if (wx < iconLeft) {
         bool button = t->ShowButtons() && i->has_children() && wx >= iconLeft - tree()->usericonmarginleft() - 16;
         hit = button ? htOnButton : htOnIndent;
-      } else if (wx < i->label_x()) {
+      } else if (wx < textLeft) {
         hit = iconW ? (htOnItem | htOnStateIcon) : (htOnItem | htOnLabel);
-      } else if (wx < i->label_x() + std::max(i->label_w(), 8)) {
+      } else if (wx < textLeft + std::max(textWidth(i), 8)) {
         hit = htOnItem | htOnLabel;
       } else {
         hit = htOnRight;
@@ -1186,6 +1201,32 @@ public:
   }
 
 private:
+  // Where the state picture and the text are drawn. Before the toolkit's
+  // 1.3.3 ABI an item's label_x() is the left of its whole background, the
+  // picture included; from it on, label_x() is past the picture.
+  int stateLeft(Fl_Tree_Item* i) const {
+    int iconW = i->usericon() ? i->usericon()->w() : 0;
+#if FLTK_ABI_VERSION >= 10303
+    return i->label_x() - tree()->labelmarginleft() - iconW;
+#else
+    return i->label_x() + (iconW ? tree()->usericonmarginleft() : 0);
+#endif
+  }
+  int textLeftOf(Fl_Tree_Item* i) const {
+#if FLTK_ABI_VERSION >= 10303
+    return i->label_x();
+#else
+    int iconW = i->usericon() ? i->usericon()->w() : 0;
+    return stateLeft(i) + iconW + tree()->labelmarginleft();
+#endif
+  }
+  int textWidth(Fl_Tree_Item* i) const {
+#if FLTK_ABI_VERSION >= 10303
+    return i->label_w();
+#else
+    return i->label_w() - (textLeftOf(i) - i->label_x());
+#endif
+  }
   void rebuild(TTreeView* t) {
     built_ = t->Items()->Version();
     if (tree()->root()) tree()->clear_children(tree()->root());
@@ -1223,7 +1264,8 @@ private:
       editor_ = nullptr;
       if (TControl::IsLive(model)) model->EndEdit(text, cancel);
     });
-    editor_->resize(it->label_x(), it->y(), std::max(80, w_->x() + w_->w() - it->label_x() - 2), it->h());
+    int left = textLeftOf(it);
+    editor_->resize(left, it->y(), std::max(80, w_->x() + w_->w() - left - 2), it->h());
     editor_->value(t->EditingNode()->Text().c_str());
     editor_->textfont(fl_face(*t->Font()));
     editor_->textsize(fl_px(*t->Font()));

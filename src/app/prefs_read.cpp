@@ -304,6 +304,14 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
       to = name.c_str();
       break;
     }
+    case Prefs_Id("LTEX"):
+    case Prefs_Id("LMSK"): {
+      std::string path;
+      // A path cut to fit would name another file: one too long is dropped.
+      if (!Counted(in, size, 4, &path) || path.size() >= sizeof lastTexturePath) break;
+      my_strcpy(id == Prefs_Id("LTEX") ? lastTexturePath : lastMaskPath, 260, path.c_str());
+      break;
+    }
     case Prefs_Id("FNT3"): {
       std::string name;
       if (!Counted(in, size, 12, &name)) break;

@@ -170,6 +170,8 @@ std::string TVexaBase::Build_Prefs_Data() {
   CountedChunk(o, Prefs_Id("FNT0"), vrmlSerifFontName.c_str());
   CountedChunk(o, Prefs_Id("FNT1"), vrmlSansFontName.c_str());
   CountedChunk(o, Prefs_Id("FNT2"), vrmlTypewriterFontName.c_str());
+  CountedChunk(o, Prefs_Id("LTEX"), lastTexturePath);
+  CountedChunk(o, Prefs_Id("LMSK"), lastMaskPath);
   if (textFontFace[0]) {
     at = o.Begin(Prefs_Id("FNT3"));
     o.Counted(textFontFace);

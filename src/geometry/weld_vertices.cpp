@@ -143,7 +143,11 @@ public:
   template <class VertexAt>
   Hashed Check(const VertexAt& V, int n, int axis, double tolerance, std::vector<CloseValue>* close = nullptr,
                bool* spans = nullptr) {
-    if (!Resize(1024)) return Hashed::kNoMemory;
+    // Small chunks (a model of thousands of one-triangle layers) get a small
+    // table: each one is zeroed and scanned whole.
+    size_t start = 16;
+    while (start < 1024 && start < 2 * size_t(std::max(n, 0))) start *= 2;
+    if (!Resize(start)) return Hashed::kNoMemory;
     for (int i = 0; i < n; ++i) {
       const tag_FVECTOR* v = V(i);
       const double x = axis == 0 ? v->x : axis == 1 ? v->y : v->z;

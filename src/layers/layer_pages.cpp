@@ -97,7 +97,10 @@ TNameCommit Commit_Layer_Name(TVexaBase& core, tag_DXF_LAYER* layer, std::string
   }
   core.Rename_Layer(layer, name);
   if (m->layerTreeDlg) {
-    core.LayerTreeDlg_SetLayersList();
+    // Only this layer's row and node change: the rest of a long list is not
+    // walked again for each rename.
+    core.LayerTreeDlg_LayersList_Set_Image(layer);
+    core.Update_ComoBoxes_For_LayersList_Change();
     core.LayerTreeDlg_LayersTree_UpdateLayerName(layer);
   }
   return TNameCommit::Renamed;

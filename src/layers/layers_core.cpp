@@ -140,8 +140,10 @@ void TVexaBase::LayerTreeDlg_LayersTree_UpdateLayerName(tag_DXF_LAYER* layer) {
   TLayerTree* t = LayersTree();
   if (!t || !layer) return;
   for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
-    if (n->data == layer) n->text = layer->name;
-  t->Changed();
+    if (n->data == layer) {
+      n->text = layer->name;
+      t->NodeChanged(n);
+    }
 }
 
 void TVexaBase::LayerTreeDlg_LayersTree_SetNames() {

@@ -154,6 +154,14 @@ void TLayerTree::Changed() {
   if (view_) view_->TreeChanged();
 }
 
+void TLayerTree::NodeChanged(const TLayerTreeNode* node) {
+  if (updateDepth_ > 0) {
+    pending_ = true;
+    return;
+  }
+  if (view_) view_->NodeChanged(node);
+}
+
 namespace {
 std::string Layer_Name_Key(const char* name) {
   std::string key(name ? name : "");

@@ -27,6 +27,11 @@ class TLayerTreeView {
 public:
   virtual ~TLayerTreeView() = default;
   virtual void TreeChanged() = 0;
+  // Only this node's text or picture changed.
+  virtual void NodeChanged(const TLayerTreeNode* node) {
+    (void)node;
+    TreeChanged();
+  }
 };
 
 class TLayerTree {
@@ -60,6 +65,8 @@ public:
   void BeginUpdate() { ++updateDepth_; }
   void EndUpdate();
   void Changed();
+  // The node's text or picture changed, nothing else.
+  void NodeChanged(const TLayerTreeNode* node);
   void SetView(TLayerTreeView* view) { view_ = view; }
   TLayerTreeView* View() const { return view_; }
 

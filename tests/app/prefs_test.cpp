@@ -180,6 +180,8 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   c.prefPageVisible[14] = 0;
   my_strcpy(c.defaultObjectName, 11, "Thing");
   my_strcpy(c.directxMaterialPrefix, 80, "M_");
+  my_strcpy(c.lastTexturePath, 260, "/pictures/wood grain.png");
+  my_strcpy(c.lastMaskPath, 260, "/pictures/mask.tga");
 
   const std::string image = core->Build_Prefs_Data();
   EXPECT_NE(Diff(image, defaults), "");
@@ -196,6 +198,8 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   EXPECT_STREQ(core->fontFolders->next->path, "/fonts/a/");
   EXPECT_EQ(core->rwxNameList->GetCount(), 2);
   EXPECT_EQ(core->batchLayerPrefs2.glossiness, 0.125f);  // the temporary copy follows
+  EXPECT_STREQ(core->lastTexturePath, "/pictures/wood grain.png");
+  EXPECT_STREQ(core->lastMaskPath, "/pictures/mask.tga");
   EXPECT_EQ(Diff(core->Build_Prefs_Data(), image), "");
 }
 

@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "io/forms/form_common.h"
 #include "io/model_builder.h"
 #include "layers/forms/layer_edit_dialog.h"
 #include "layers/forms/layer_forms.h"
@@ -17,6 +20,7 @@
 #include "layers/replacement_names.h"
 #include "model/model_fixture.h"
 #include "model/mystring.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -326,6 +330,81 @@ TEST_F(LayerPages, PaletteTotalsCountDisplayedLayersOnly) {
   EXPECT_STREQ(palette.Find<TEdit>("TotalLayersEdit")->Text().c_str(), "") << "empty, not 0";
 }
 
+TEST_F(LayerPages, PaletteTypedVertexValuesGridSizeAndEditedLayer) {
+  tag_DXF_LAYER* a = Triangle_Layer("A");
+  tag_DXF_LAYER* b = Triangle_Layer("B");
+  Finish();
+  tag_VIEW_SCALE scale = {};
+  m->currentViewScale = &scale;
+  TLayerEditDialog palette(nullptr);
+  auto type = [&](const char* box, const char* text) {
+    palette.Find<TEdit>(box)->SetText(text);
+    char key = 13;
+    palette.Find<TEdit>(box)->OnKeyPress(nullptr, key);
+    return key;
+  };
+  tag_FVECTOR* p = core->Get_Vertex(a->firstDXF->vertexs, 1);
+  auto pick = [&](int mode, int tool) {
+    m->toolMode = mode, m->pickTool = tool, m->pickState = 1, m->pickedVertex = p, m->editLayer = a;
+    m->editChunk = a->firstDXF;
+    p->x = 1, p->y = 0, p->z = 0;
+  };
+  // Vertex editing: Enter in any box puts the picked vertex on the typed point.
+  pick(10, 1);
+  palette.Find<TEdit>("EditPointX")->SetText("2.5");
+  palette.Find<TEdit>("EditPointY")->SetText("-1");
+  EXPECT_EQ(type("EditPointZ", "3"), 0) << "Enter is swallowed";
+  EXPECT_EQ(p->x, 2.5);
+  EXPECT_EQ(p->y, -1);
+  EXPECT_EQ(p->z, 3);
+  EXPECT_STREQ(palette.Find<TEdit>("EditPointX")->Text().c_str(), "2.5") << "the moved vertex is shown again";
+  // Outline editing works in a plane: the typed Z is put back.
+  pick(11, 1);
+  palette.Find<TEdit>("EditPointX")->SetText("4");
+  palette.Find<TEdit>("EditPointY")->SetText("5");
+  type("EditPointZ", "9");
+  EXPECT_EQ(p->x, 4);
+  EXPECT_EQ(p->z, 0);
+  EXPECT_STREQ(palette.Find<TEdit>("EditPointZ")->Text().c_str(), "0");
+  // No move with the edge tool, nothing picked, or outside the edit modes.
+  for (auto [mode, tool, state, swallowed] : {std::tuple{10, 2, 1, true}, {10, 1, 0, true}, {0, 1, 1, false}}) {
+    pick(mode, tool);
+    m->pickState = state;
+    palette.Find<TEdit>("EditPointX")->SetText("7");
+    EXPECT_EQ(type("EditPointY", "7") == 0, swallowed) << mode << " " << tool << " " << state;
+    EXPECT_EQ(p->x, 1) << mode << " " << tool << " " << state;
+  }
+  // Grid size: read on Enter while the grid is shown; text that is no number is 0.01.
+  m->toolMode = 10;
+  scale.gridSpacing = 5;
+  type("GridSize", "0.25");
+  EXPECT_EQ(scale.gridSpacing, 5) << "the grid is not shown";
+  scale.gridOn = 1;
+  for (auto [text, stored] : {std::pair{"0.25", 0.25}, {"abc", 0.01}, {"0", 0.0}}) {
+    type("GridSize", text);
+    EXPECT_EQ(scale.gridSpacing, stored) << text;
+  }
+  scale.gridSpacing = 2.5;
+  palette.SetEditGridSize();
+  EXPECT_EQ(User_Number(palette.Find<TEdit>("GridSize")->Text(), 0), 2.5);
+  // Choosing another layer to edit drops the pick.
+  pick(10, 3);
+  m->pickCount = 1;
+  palette.SetEditComboBoxes();
+  auto* layers = palette.Find<TComboBox>("EditLayersCombo");
+  ASSERT_EQ(layers->Items()->Count(), 2);
+  EXPECT_EQ(layers->ItemIndex(), 0);
+  layers->SetItemIndex(1);
+  layers->OnClick(nullptr);
+  EXPECT_EQ(m->editLayer, b);
+  EXPECT_EQ(m->pickState, 0);
+  EXPECT_EQ(m->pickTool, 1);
+  EXPECT_EQ(m->pickedVertex, nullptr);
+  EXPECT_STREQ(palette.Find<TEdit>("PointCountEdit")->Text().c_str(), "P: 0");
+  EXPECT_STREQ(palette.Find<TEdit>("EditPointX")->Text().c_str(), "");
+  m->currentViewScale = nullptr;
+}
+
 TEST_F(LayerPages, TreeWindowTicksRenamesAndDragsUnderAParent) {
   tag_DXF_LAYER* a = Triangle_Layer("A");
   tag_DXF_LAYER* b = Triangle_Layer("B");
@@ -347,6 +426,8 @@ TEST_F(LayerPages, TreeWindowTicksRenamesAndDragsUnderAParent) {
   String text = "b part.2";
   window.LayersListEdited(list->Items()->Item(1), text);
   EXPECT_STREQ(b->name, "b_part-2");
+  EXPECT_EQ(window.Find<TTreeView>("LayersTree")->Items()->GetFirstNode()->getNextSibling()->Text(), "b_part-2")
+      << "the renamed node is shown at once";
   text = "a";
   window.LayersListEdited(list->Items()->Item(1), text);
   EXPECT_STREQ(b->name, "b_part-2");
@@ -360,6 +441,28 @@ TEST_F(LayerPages, TreeWindowTicksRenamesAndDragsUnderAParent) {
   core->LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
   EXPECT_EQ(b->parent, a);
   EXPECT_EQ(tree->Items()->GetFirstNode()->getFirstChild()->Text(), "b_part-2") << "the window mirrors the tree";
+}
+
+TEST_F(LayerPages, TreeTextFilesLogAddedNodesAndIndentTheHierarchy) {
+  tag_DXF_LAYER* a = Triangle_Layer("A");
+  Triangle_Layer("B");
+  Finish();
+  const fs::path dir = Make_Scratch_Dir("layer_tree_text");
+  TLayerTreeDialog window(nullptr);
+  window.LayersTree_Open_Add_Node_Txt_File((dir / "added.txt").c_str());
+  core->LayerTreeDlg_Build_LayersTree();
+  TLayerTreeNode* group = window.LayersTree_Add(nullptr, "Group");
+  window.LayersTree_AddChild(group, "Inner");
+  EXPECT_FALSE(fs::exists(dir / "added.txt")) << "written when closed";
+  window.LayersTree_Close_Txt_File();
+  EXPECT_EQ(Read_File(dir / "added.txt"), "Group\nInner\n");
+  // B under A, the group with its child after them.
+  TLayerTreeNode* nodeA = window.LayersTree_FindNode(a->name);
+  ASSERT_NE(nodeA, nullptr);
+  window.LayersTree_AddChild(nodeA, "Deep");
+  window.LayersTree_Write_Hierarchy_Txt_File((dir / "tree.txt").c_str());
+  EXPECT_EQ(Read_File(dir / "tree.txt"), "A\n\tDeep\nB\nGroup\n\tInner\n");
+  Remove_Scratch_Dir(dir);
 }
 
 TEST_F(LayerPages, FindLayerLooksUpByNameAfterRenamesAndFrees) {

@@ -64,7 +64,9 @@ public:
   }
 
 private:
-  static constexpr size_t kFirst = size_t(1) << 12, kLargest = size_t(1) << 20;
+  // One list per material: a file of thousands of materials with a face or
+  // two each must not zero a large block for each.
+  static constexpr size_t kFirst = 16, kLargest = size_t(1) << 20;
   struct Block {
     Model_Block<T> data;
     size_t size, used;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 #include <iterator>
 #include <string>
 
@@ -262,6 +263,11 @@ TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDi
     if (v->noBeepEnterKey) key = 0;
     VertexStepClick(5);
   };
+  for (const char* box : {"EditPointX", "EditPointY", "EditPointZ"})
+    Find<TEdit>(box)->OnKeyPress = [this](TObject*, char& key) { EditPointKeyPress(key); };
+  Find<TEdit>("GridSize")->OnKeyPress = [this](TObject*, char& key) { GridSizeKeyPress(key); };
+  Find<TComboBox>("EditLayersCombo")->OnClick = [this](TObject*) { EditLayersComboClick(); };
+  Find<TComboBox>("EditListCombo")->OnClick = [this](TObject*) { EditListComboClick(); };
   for (const char* shown : {"TotalTrianglesEdit", "TotalVerticesEdit", "TotalEdgesEdit", "TotalLayersEdit",
                             "TotalPolygonsEdit", "TotalQuadsEdit", "TotalQTrianglesEdit", "TriangleEdit",
                             "VertexEdit", "EdgeEdit", "TypeEdit", "PointCountEdit"})
@@ -584,11 +590,161 @@ void TLayerEditDialog::SetPointCountEdit() {
 
 void TLayerEditDialog::ShowEditPointValues() {
   TVexaBase* v = vexa;
-  if (!v || !v->currentModel->pickedVertex) return;
+  if (!v) return;
   const tag_FVECTOR* p = v->currentModel->pickedVertex;
-  Set_Text("EditPointX", v->FormatShowFloat(v->dropZerosDisplay, 6, p->x).c_str());
-  Set_Text("EditPointY", v->FormatShowFloat(v->dropZerosDisplay, 6, p->y).c_str());
-  Set_Text("EditPointZ", v->FormatShowFloat(v->dropZerosDisplay, 6, p->z).c_str());
+  if (!v->currentModel->pickState || !p) {
+    ClearEditPointValues();
+    return;
+  }
+  // Full precision: a value typed back unchanged must not move the vertex.
+  Set_Text("EditPointX", FloatToStr(p->x).c_str());
+  Set_Text("EditPointY", FloatToStr(p->y).c_str());
+  Set_Text("EditPointZ", FloatToStr(p->z).c_str());
+}
+
+void TLayerEditDialog::EditPointKeyPress(char& key) {
+  TVexaBase* v = vexa;
+  if (!v || v->helpMode || key != kEnter) return;
+  tag_OBJECT_DATA* m = v->currentModel;
+  if (m->toolMode == 0) return;
+  if (v->noBeepEnterKey) key = 0;
+  // Layer adjusting reads these boxes through its own group.
+  if (m->toolMode >= 2 && m->toolMode <= 5) return;
+  if (m->pickState && (m->pickTool == 1 || m->pickTool == 3)) {
+    MovePointEdit();
+    SetTypeEdit();
+  }
+}
+
+void TLayerEditDialog::MovePointEdit() {
+  TVexaBase* v = vexa;
+  if (!v) return;
+  tag_OBJECT_DATA* m = v->currentModel;
+  tag_FVECTOR* p = m->pickedVertex;
+  if (!p) return;
+  const double x = User_Number(Find<TEdit>("EditPointX")->Text(), 0.0);
+  const double y = User_Number(Find<TEdit>("EditPointY")->Text(), 0.0);
+  double z = User_Number(Find<TEdit>("EditPointZ")->Text(), 0.0);
+  // The outline editors work in a plane.
+  if (m->toolMode == 11 || m->toolMode == 12) {
+    z = p->z;
+    Set_Text("EditPointZ", FloatToStr(z).c_str());
+  }
+  m->moveDeltaX = x - p->x;
+  m->moveDeltaY = y - p->y;
+  m->moveDeltaZ = z - p->z;
+  v->Update_Move_Vertex();
+}
+
+void TLayerEditDialog::GetEditGridSize() {
+  TVexaBase* v = vexa;
+  if (!v || !v->currentModel->currentViewScale) return;
+  v->currentModel->currentViewScale->gridSpacing = User_Number(Find<TEdit>("GridSize")->Text(), 0.01);
+}
+
+void TLayerEditDialog::SetEditGridSize() {
+  TVexaBase* v = vexa;
+  if (!v || !v->currentModel->currentViewScale) return;
+  Set_Text("GridSize", v->FormatShowFloat(v->dropZerosDisplay, 4, v->currentModel->currentViewScale->gridSpacing).c_str());
+}
+
+void TLayerEditDialog::GridSizeKeyPress(char& key) {
+  TVexaBase* v = vexa;
+  if (!v || v->helpMode || key != kEnter) return;
+  tag_OBJECT_DATA* m = v->currentModel;
+  if (!m->currentViewScale || !m->currentViewScale->gridOn || m->toolMode == 0) return;
+  if (v->noBeepEnterKey) key = 0;
+  GetEditGridSize();
+  m->currentViewScale->gridStale = 1;
+  v->Draw_Mesh();
+}
+
+TVexaBase* TLayerEditDialog::Acting_Core() {
+  TVexaBase* v = vexa;
+  // A click in help mode only showed its topic: the palette is put back.
+  if (v && v->helpMode) {
+    Set_All_Radio_Buttons();
+    return nullptr;
+  }
+  return v;
+}
+
+void TLayerEditDialog::EditListComboClick() {
+  TVexaBase* v = Acting_Core();
+  if (!v) return;
+  tag_OBJECT_DATA* m = v->currentModel;
+  if (m->toolMode != 11) return;
+  auto* list = Find<TComboBox>("EditListCombo");
+  rememberedCombo[0] = list->ItemIndex();
+  if (rememberedCombo[0] < 0) return;
+  const String text = list->Items()->Strings(rememberedCombo[0]);
+  tag_IFF_EXTRUSION* candidate = nullptr;
+  // Only the exact word names the default set; other spellings are layer names.
+  if (!std::strcmp(text.c_str(), "Default")) {
+    candidate = &m->extrusionSettings[0];
+  } else {
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (!strcasecmp(l->name, text.c_str())) {
+        candidate = l->extrusion;
+        break;
+      }
+  }
+  if (!candidate || candidate == m->currentExtrusionSettings) return;
+  v->Switch_Bevel_Set(candidate);
+  v->SetCursor_WindowDefault();
+  SetTypeEdit();
+  rememberedCombo[1] = 0;
+  Find<TComboBox>("EditLayersCombo")->SetItemIndex(0);
+  v->MainForm_UpdateMenuItems();
+}
+
+void TLayerEditDialog::EditLayersComboClick() {
+  TVexaBase* v = Acting_Core();
+  if (!v) return;
+  tag_OBJECT_DATA* m = v->currentModel;
+  const int mode = m->toolMode;
+  if (mode == 0) return;
+  ClearEditPointValues();
+  if (m->editLayer) m->editLayer->listDirty = 1;
+  m->displayListsDirty = 2;
+  auto* layers = Find<TComboBox>("EditLayersCombo");
+  rememberedCombo[1] = layers->ItemIndex();
+  if (rememberedCombo[1] < 0) return;
+  const String text = layers->Items()->Strings(rememberedCombo[1]);
+  const bool adjusting = mode >= 1 && mode <= 5;
+  for (tag_DXF_LAYER* l = mode == 11 ? m->bevelLayers : m->firstLayer; l; l = l->next) {
+    if (strcasecmp(l->name, text.c_str())) continue;
+    if (adjusting) {
+      v->AreaUi().activeLayer = l;
+    } else {
+      m->editLayer = l;
+      l->listDirty = 1;
+    }
+    break;
+  }
+  if (mode == 11) {
+    if (m->editLayer == m->bevelLayerU) m->editChunk = m->bevelDXF[0];
+    else if (m->editLayer == m->bevelLayerL) m->editChunk = m->bevelDXF[1];
+  } else {
+    Set_PET_Edit();
+  }
+  if (adjusting) {
+    ShowEditAdjustLayerValues();
+    v->aka_Init_FastProjections();
+  } else {
+    m->pickTool = 1;
+    v->AreaUi().vertexPickType = 0;
+    v->SetCursor_WindowDefault();
+    m->editChunk = nullptr;
+    m->pickedVertex = m->pickedVertex2 = nullptr;
+    m->pickState = m->groupPicked = m->pickCount = 0;
+    v->Zero_Point_pointMarkers();
+    v->Zero_Point_edgeMarkers();
+    SetPointCountEdit();
+  }
+  SetTypeEdit();
+  v->Draw_Mesh();
+  v->MainForm_UpdateMenuItems();
 }
 
 void TLayerEditDialog::ClearEditPointValues() {
@@ -638,11 +794,16 @@ void TLayerEditDialog::ClearEditComboBoxes() {
 void TLayerEditDialog::ReplaceEditLayer() {
   TVexaBase* v = vexa;
   if (!v || !v->firstPickSlot) return;
+  const tag_OBJECT_DATA* m = v->currentModel;
+  if (m->toolMode == 0 || v->Is_LayerEditDlg_Covered()) return;
+  const tag_DXF_LAYER* edited = m->toolMode >= 1 && m->toolMode <= 5 ? v->AreaUi().activeLayer : m->editLayer;
+  if (edited == v->firstPickSlot) return;
   auto* layers = Find<TComboBox>("EditLayersCombo");
   for (int k = 0; k < layers->Items()->Count(); ++k)
-    if (!std::strcmp(layers->Items()->Strings(k).c_str(), v->firstPickSlot->name)) {
+    if (!strcasecmp(layers->Items()->Strings(k).c_str(), v->firstPickSlot->name)) {
       rememberedCombo[1] = k;
       layers->SetItemIndex(k);
+      EditLayersComboClick();
       return;
     }
 }

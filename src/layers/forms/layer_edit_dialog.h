@@ -37,8 +37,8 @@ public:
   void ShowEditAdjustLayerValues() override {}
   void SetEditComboBoxes() override;
   void ClearEditComboBoxes() override;
-  void SetEditGridSize() override {}
-  void GetEditGridSize() override {}
+  void SetEditGridSize() override;
+  void GetEditGridSize() override;
   void ReplaceEditLayer() override;
   void Set_PET_Edit() override;
   void Set_Total_PET_Edit() override;
@@ -109,6 +109,13 @@ public:
   // The facts the rules read, from the core's current work area.
   TPaletteFacts Facts() const;
   void ShowTreeView1Click();
+  void EditPointKeyPress(char& key);
+  void MovePointEdit();
+  void GridSizeKeyPress(char& key);
+  void EditLayersComboClick();
+  void EditListComboClick();
+  // The core when a click may act, or null (help mode restores the palette).
+  TVexaBase* Acting_Core();
   void VertexStepClick(int choice);
 
   int settingUp = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "io/replace_file.h"
 #include "layers/forms/state_pictures.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -171,6 +172,7 @@ void TLayerTreeDialog::TreeChanged() {
   }
   items->BeginUpdate();
   items->Clear();
+  shownNodes_.clear();
   std::vector<std::pair<const TLayerTreeNode*, TTreeNode*>> stack;
   for (auto it = tree_->Roots().rbegin(); it != tree_->Roots().rend(); ++it) stack.push_back({*it, nullptr});
   while (!stack.empty()) {
@@ -178,11 +180,27 @@ void TLayerTreeDialog::TreeChanged() {
     stack.pop_back();
     TTreeNode* shown = items->AddChildObject(parent, node->text.c_str(), const_cast<TLayerTreeNode*>(node));
     shown->SetStateIndex(node->stateIndex);
+    shownNodes_[node] = shown;
     for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) stack.push_back({*it, shown});
   }
   Tree()->FullExpand();
   items->EndUpdate();
   mirroring_ = false;
+}
+
+void TLayerTreeDialog::NodeChanged(const TLayerTreeNode* node) {
+  // A rename touches one row: the other rows of a large tree are not walked.
+  auto found = tree_ && !mirroring_ ? shownNodes_.find(node) : shownNodes_.end();
+  TTreeNodes* items = Tree()->Items();
+  // The control's nodes may have been replaced since: only one it still holds is used.
+  if (found == shownNodes_.end() || items->Count() != int(shownNodes_.size()) || !items->Owns(found->second) ||
+      Node_Of(found->second) != node) {
+    TreeChanged();
+    return;
+  }
+  TTreeNode* t = found->second;
+  if (t->Text() != node->text.c_str()) t->SetText(node->text.c_str());
+  if (t->StateIndex() != node->stateIndex) t->SetStateIndex(node->stateIndex);
 }
 
 void TLayerTreeDialog::SetLayersList() {
@@ -281,9 +299,12 @@ void TLayerTreeDialog::InvertCheckLayersList() { Tick_All(-1); }
 void TLayerTreeDialog::LayersList_Set_Image(void* layer) {
   TListItems* items = List()->Items();
   if (!layer) return;
+  // The row shows the layer as it is now: its tick and its name.
+  const auto* l = static_cast<const tag_DXF_LAYER*>(layer);
   for (int i = 0; i < items->Count(); ++i)
-    if (items->Item(i)->Data() == layer) {
-      items->Item(i)->SetStateIndex(static_cast<tag_DXF_LAYER*>(layer)->display ? 2 : 1);
+    if (TListItem* item = items->Item(i); item->Data() == layer) {
+      item->SetStateIndex(l->display ? 2 : 1);
+      if (item->Caption() != l->name) item->SetCaption(l->name);
       return;
     }
 }
@@ -471,15 +492,20 @@ void TLayerTreeDialog::LayersTree_Move_All_Nodes_To_Root() {
 }
 TLayerTreeNode* TLayerTreeDialog::LayersTree_Add(TLayerTreeNode* node, const char* text) {
   Bind();
-  return tree_ ? tree_->Add(node, text) : nullptr;
+  TLayerTreeNode* n = tree_ ? tree_->Add(node, text) : nullptr;
+  Log_Added(n);
+  return n;
 }
 TLayerTreeNode* TLayerTreeDialog::LayersTree_AddChild(TLayerTreeNode* node, const char* text) {
   Bind();
-  return tree_ ? tree_->AddChild(node, text) : nullptr;
+  TLayerTreeNode* n = tree_ ? tree_->AddChild(node, text) : nullptr;
+  Log_Added(n);
+  return n;
 }
 TLayerTreeNode* TLayerTreeDialog::LayersTree_AddObject(TLayerTreeNode* node, void* layer) {
   TLayerTreeNode* n = nullptr;
   InArea([&](TVexaBase& v) { n = v.LayerTreeDlg_LayersTree_AddObject(node, static_cast<tag_DXF_LAYER*>(layer)); });
+  Log_Added(n);
   return n;
 }
 TLayerTreeNode* TLayerTreeDialog::LayersTree_AddChildObject(TLayerTreeNode* node, void* layer) {
@@ -487,7 +513,39 @@ TLayerTreeNode* TLayerTreeDialog::LayersTree_AddChildObject(TLayerTreeNode* node
   InArea([&](TVexaBase& v) {
     n = v.LayerTreeDlg_LayersTree_AddChildObject(node, static_cast<tag_DXF_LAYER*>(layer));
   });
+  Log_Added(n);
   return n;
+}
+
+void TLayerTreeDialog::Log_Added(const TLayerTreeNode* node) {
+  if (!node || addLogPath_.empty()) return;
+  addLog_ += node->text;
+  addLog_ += '\n';
+}
+
+void TLayerTreeDialog::LayersTree_Open_Add_Node_Txt_File(const char* path) {
+  addLogPath_ = path ? path : "";
+  addLog_.clear();
+}
+
+void TLayerTreeDialog::LayersTree_Close_Txt_File() {
+  if (addLogPath_.empty()) return;
+  const std::string text = std::move(addLog_);
+  Write_File_Replacing(addLogPath_, TReplaceOptions{}, [&](const auto& put) { return put(text.data(), text.size()); });
+  addLogPath_.clear();
+  addLog_.clear();
+}
+
+void TLayerTreeDialog::LayersTree_Write_Hierarchy_Txt_File(const char* path) {
+  Bind();
+  if (!path || !*path || !tree_) return;
+  std::string text;
+  for (TLayerTreeNode* n = tree_->GetFirstNode(); n; n = tree_->GetNext(n)) {
+    for (const TLayerTreeNode* p = n->parent; p; p = p->parent) text += '\t';
+    text += n->text;
+    text += '\n';
+  }
+  Write_File_Replacing(path, TReplaceOptions{}, [&](const auto& put) { return put(text.data(), text.size()); });
 }
 TLayerTreeNode* TLayerTreeDialog::LayersTree_GetFirstNode() {
   Bind();

@@ -4,6 +4,9 @@
 // window's tree control mirrors it.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "layers/layertree.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/vcl.h"
@@ -19,6 +22,7 @@ public:
   void Form_Setup();
   void FormShow();
   void TreeChanged() override;
+  void NodeChanged(const TLayerTreeNode* node) override;
 
   int ContextSensitiveHelp(int message, HWND window) override;
   void DoContextSensitiveHelp(int topic);
@@ -58,9 +62,11 @@ public:
   void Get_ParentForLayer_From_LayersTree() override;
   void LayersTree_Set_All_Images() override;
   void LayersTree_Set_Image(void* layer) override;
-  void LayersTree_Open_Add_Node_Txt_File(const char*) override {}
-  void LayersTree_Close_Txt_File() override {}
-  void LayersTree_Write_Hierarchy_Txt_File(const char*) override {}
+  // A text log of the nodes added between opening and closing it, and the
+  // hierarchy as node texts indented one tab per level.
+  void LayersTree_Open_Add_Node_Txt_File(const char* path) override;
+  void LayersTree_Close_Txt_File() override;
+  void LayersTree_Write_Hierarchy_Txt_File(const char* path) override;
 
   // Handlers, public so tests drive them as the mouse would.
   void LayersListMouseUp(TMouseButton button, int x, int y);
@@ -90,6 +96,12 @@ private:
   TLayerTreeView* previousView_ = nullptr;
   int height_ = 416, width_ = 258;
   bool mirroring_ = false;
+  // The control's node showing each tree node, as last mirrored.
+  std::unordered_map<const TLayerTreeNode*, TTreeNode*> shownNodes_;
+  // The open log of added nodes: its path and what it holds so far.
+  std::string addLogPath_;
+  std::string addLog_;
+  void Log_Added(const TLayerTreeNode* node);
 };
 
 void Register_LayerTree_Form();

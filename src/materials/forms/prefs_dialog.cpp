@@ -191,6 +191,8 @@ void TPrefsDialog::SetLayersListBox() {
   tree->Items()->Clear();
   if (!Batch())
     for (tag_DXF_LAYER* l = vexa->currentModel->firstLayer; l; l = l->next) {
+      // With a model read, layers that hold nothing stay out of the list.
+      if (vexa->areaHasData && !l->used) continue;
       TTreeNode* node = tree->Items()->AddObject(nullptr, l->name, l);
       if (l == selectedLayer) tree->SetSelected(node);
     }
@@ -247,6 +249,7 @@ void TPrefsDialog::ResetDisplay() {
   Find<TControl>("PhongPanel")->SetVisible(page == kImagine || page == kLightWave || page == kVsSculpt);
   Find<TCheckBox>("Phong")->SetCaption(page == kImagine ? "Phong" : "Smoothing");
   ShowFormatPage();
+  if (page == kLightWave) ToggleLWControls();
   if (ld) {
     const float* rgb = Base_Colour_Page(page) ? ld->colorRGB : ld->diffuseRGB;
     for (int c = 0; c < 3; ++c) v->rgbFraction[c] = rgb[c];
@@ -469,6 +472,40 @@ void TPrefsDialog::PositionOneScroll() {
   const float f = ld->*kOnes[oneValueIndex].field;
   vexa->layerOneComponent = my_change_float_to_256_int(Inverted(oneValueIndex, Page()) ? 1 - f : f);
   ShowOneEdits();
+  if (Page() == kLightWave) ToggleLWControls();
+}
+
+void TPrefsDialog::ToggleLWControls() {
+  tag_LAYERDATA* ld = Edited();
+  if (!ld) return;
+  // LightWave ignores glossiness without specular, and the colour switches
+  // without the values they colour; the dialog clears what would be ignored.
+  const bool specular = ld->specular1 > 0, reflection = ld->reflection1 > 0, transparency = ld->transparency1 > 0;
+  ++displayResetting;
+  if (!specular && ld->glossiness != 0) {
+    ld->glossiness = 0;
+    ShowOneEdits();
+  }
+  if (ld->specular1 == 0 && ld->reflection1 == 0) {
+    ld->lwColorHighlights = 0;
+    Find<TCheckBox>("LwColorHighlights")->SetChecked(false);
+  }
+  if (!transparency) {
+    ld->lwColorFilter = 0;
+    Find<TCheckBox>("LwColorFilter")->SetChecked(false);
+  }
+  --displayResetting;
+  Find<TControl>("GlossinessEdit")->SetEnabled(specular);
+  Find<TControl>("Glossiness")->SetEnabled(specular);
+  Find<TControl>("GlossinessBatch")->SetEnabled(specular);
+  auto depends = [this](const char* box, bool on) {
+    Find<TControl>(box)->SetEnabled(on);
+    TControl* batch = Find<TControl>((std::string(box) + "Batch").c_str());
+    batch->SetVisible(Batch());
+    batch->SetEnabled(on);
+  };
+  depends("LwColorHighlights", specular || reflection);
+  depends("LwColorFilter", transparency);
 }
 
 void TPrefsDialog::ShowOneEdits() {
@@ -503,6 +540,7 @@ void TPrefsDialog::OneChange() {
   const float f = my_change_256_int_to_float(vexa->layerOneComponent);
   StoreOne(oneValueIndex, Inverted(oneValueIndex, Page()) ? 1 - f : f);
   ShowOneEdits();
+  if (Page() == kLightWave) ToggleLWControls();
   DoRgbColorPanels();
 }
 
@@ -637,6 +675,7 @@ void TPrefsDialog::Browse(bool mask, bool same) {
   if (!v->Do_OpenFileDlg(0x1000 | 0x4 | 0x800, filter, 1, dir, start.c_str(), "")) return;
   const std::string path = v->fileDlgName.c_str();
   if (path.empty()) return;
+  my_strcpy(mask ? v->lastMaskPath : v->lastTexturePath, 260, path.c_str());
   char drive[3], folder[256], file[256], dot[256];
   if (!my_fnsplit(path.c_str(), drive, sizeof drive, folder, sizeof folder, file, sizeof file, dot, sizeof dot)) return;
   // A name cut to fit would name some other picture: refuse it instead.
@@ -950,7 +989,9 @@ void TPrefsDialog::Bind() {
   };
   Find<TListBox>("RgbList")->OnClick = [this, v](TObject*) {
     const int row = Find<TListBox>("RgbList")->ItemIndex();
-    if (v->helpMode || !Edited() || row < 0 || row >= v->rgbChartCount) return;
+    if (v->helpMode) return;
+    v->currentModel->rgbChartRow = row;
+    if (!Edited() || row < 0 || row >= v->rgbChartCount) return;
     const TVexaBase::tag_RGB_CHART* r = v->rgbChart[row];
     v->rgbFraction[0] = my_change_256_int_to_float(r->red);
     v->rgbFraction[1] = my_change_256_int_to_float(r->green);
@@ -961,7 +1002,9 @@ void TPrefsDialog::Bind() {
   Find<TListBox>("IrList")->OnClick = [this, v](TObject*) {
     const int row = Find<TListBox>("IrList")->ItemIndex();
     tag_LAYERDATA* ld = Edited();
-    if (v->helpMode || !ld || row < 0 || row >= v->irChartCount) return;
+    if (v->helpMode) return;
+    v->currentModel->irChartRow = row;
+    if (!ld || row < 0 || row >= v->irChartCount) return;
     ld->refraction = Clamped(v->irChart[row]->value, 1.0, 3.55);
     Find<TEdit>("IrEdit")->SetText(Prefs_Number(ld->refraction, 3));
   };

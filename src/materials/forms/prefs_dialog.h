@@ -65,6 +65,7 @@ private:
   void ShowOneRadioButtons();
   void ShowOneEdits();
   void PositionOneScroll();
+  void ToggleLWControls();
   void OneRowClick(int row);
   void StoreOne(int row, float fraction);
   void ShowCreaseAngleText();

@@ -237,7 +237,9 @@ TEST_F(LayerAttributes, MarkedBatchAttributesReachAnotherModel) {
 TEST_F(LayerAttributes, DeleteRefusesTheOnlyLayerWithAnObject) {
   if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
   my_strcpy(core->currentModel->dxfCommon.currentLayerName, sizeof core->currentModel->dxfCommon.currentLayerName, "Empty");
-  ASSERT_NE(core->Find_Layer(0), nullptr);
+  tag_DXF_LAYER* empty = core->Find_Layer(0);
+  ASSERT_NE(empty, nullptr);
+  empty->used = 1;  // listed, though it holds no object
   const int layers = core->currentModel->layerCount;
   ui.answers = {1, 6};  // the refusal, then Yes to the question
   EditLayers([&](TPrefsDialog& d) {
@@ -292,6 +294,82 @@ TEST_F(LayerAttributes, TypedCreaseAngleIsKeptWithoutEnter) {
     EXPECT_NEAR(ld.creaseAngle, c.stored, 1e-5) << (c.degrees ? c.degrees : c.radians);
     EXPECT_EQ(ld.smooth, c.stored > 0 ? 1 : 0);
   }
+}
+
+// LightWave ignores glossiness without specular and the colour switches
+// without what they colour: the page clears and disables them.
+TEST_F(LayerAttributes, LightWavePageDisablesWhatSpecularReflectionAndTransparencyRule) {
+  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  tag_LAYERDATA& start = core->currentModel->firstLayer->origLD;
+  start.glossiness = 0.5f, start.lwColorHighlights = 1, start.lwColorFilter = 1;
+  start.specular1 = 0, start.reflection1 = 0.3f, start.transparency1 = 0;
+  EditLayers([&](TPrefsDialog& d) {
+    Page(d, "LightWaveSheet");
+    auto enabled = [&](const char* n) { return d.Find<TControl>(n)->Enabled(); };
+    EXPECT_FALSE(enabled("GlossinessEdit"));
+    EXPECT_TRUE(enabled("LwColorHighlights")) << "reflection alone keeps the highlights";
+    EXPECT_TRUE(d.Find<TCheckBox>("LwColorHighlights")->Checked());
+    EXPECT_FALSE(enabled("LwColorFilter"));
+    EXPECT_FALSE(d.Find<TCheckBox>("LwColorFilter")->Checked());
+    EXPECT_FALSE(d.Find<TControl>("LwColorFilterBatch")->Visible()) << "no batch buttons for one layer";
+    Type(d, "Reflection1Edit", "0");
+    EXPECT_FALSE(enabled("LwColorHighlights"));
+    EXPECT_FALSE(d.Find<TCheckBox>("LwColorHighlights")->Checked());
+    Type(d, "Specular1Edit", "0.4");
+    Type(d, "Transparency1Edit", "0.2");
+    EXPECT_TRUE(enabled("GlossinessEdit"));
+    EXPECT_TRUE(enabled("LwColorHighlights"));
+    EXPECT_TRUE(enabled("LwColorFilter"));
+    Simulate::Click(d.Find<TSpeedButton>("OK"));
+  });
+  const tag_LAYERDATA& ld = core->currentModel->firstLayer->origLD;
+  EXPECT_EQ(ld.glossiness, 0);
+  EXPECT_EQ(ld.lwColorHighlights, 0);
+  EXPECT_EQ(ld.lwColorFilter, 0);
+  EXPECT_FLOAT_EQ(ld.specular1, 0.4f);
+}
+
+// Layers that hold nothing are left out of the editor's layer list.
+TEST_F(LayerAttributes, LayerListShowsOnlyLayersThatHoldData) {
+  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  core->areaHasData = 1;
+  my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, "EmptyOne");
+  tag_DXF_LAYER* empty = core->Find_Layer(1);
+  ASSERT_NE(empty, nullptr);
+  empty->used = 0;
+  EditLayers([&](TPrefsDialog& d) {
+    TTreeView* tree = d.Find<TTreeView>("LayersList");
+    bool listed = false;
+    for (TTreeNode* n = tree->Items()->GetFirstNode(); n; n = n->GetNext()) listed |= n->Data() == empty;
+    EXPECT_FALSE(listed);
+    EXPECT_GE(tree->Items()->Count(), 1);
+    Simulate::Click(d.Find<TSpeedButton>("Cancel"));
+  });
+}
+
+// The pictures chosen last and the chart rows clicked last outlive the dialog.
+TEST_F(LayerAttributes, LastPicturesAndChartRowsAreRemembered) {
+  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  const std::string wood = (dir / "wood.png").string(), mask = (dir / "holes.tga").string();
+  ui.openAnswers = {wood, mask};
+  EditLayers([&](TPrefsDialog& d) {
+    Page(d, "LightWaveSheet");
+    Simulate::Click(d.Find<TSpeedButton>("GetTexture"));
+    d.Find<TPageControl>("TexturePageControl")->SetActivePage(d.Find<TTabSheet>("MaskSheet"));
+    Simulate::Click(d.Find<TSpeedButton>("GetMask"));
+    // The charts come from files beside the program; rows of our own do here.
+    for (auto [list, row] : {std::pair{"RgbList", 2}, {"IrList", 1}}) {
+      TListBox* box = d.Find<TListBox>(list);
+      while (box->Items()->Count() <= row) box->Items()->Add("row");
+      box->SetItemIndex(row);
+      box->OnClick(box);
+    }
+    Simulate::Click(d.Find<TSpeedButton>("Cancel"));
+  });
+  EXPECT_EQ(core->lastTexturePath, wood);
+  EXPECT_EQ(core->lastMaskPath, mask);
+  EXPECT_EQ(core->currentModel->rgbChartRow, 2);
+  EXPECT_EQ(core->currentModel->irChartRow, 1);
 }
 
 // A picture whose name does not fit the texture name is refused, not cut.

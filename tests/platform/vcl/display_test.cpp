@@ -2,6 +2,7 @@
 // no display can be opened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -255,6 +256,61 @@ TEST_F(Display, MenuBarPatchesStateAndTreeHitsFollowTheDrawing) {
   settle();
   EXPECT_FALSE(tree->IsEditing());
   EXPECT_EQ(A->Text(), "w");
+}
+
+// A click on the state picture where it is drawn is a click on the state
+// picture, and the text right of it is the label (for nested rows too).
+TEST_F(Display, TreeStatePictureIsHitWhereItIsDrawn) {
+  TForm form(nullptr);
+  form.SetBounds(50, 50, 300, 220);
+  auto* tree = new TTreeView(&form);
+  tree->SetParent(&form);
+  tree->SetBounds(10, 10, 250, 180);
+  TImageList states(nullptr);
+  std::vector<uint8_t> red(16 * 16 * 4, 0);
+  for (size_t p = 0; p < red.size(); p += 4) red[p] = red[p + 3] = 255;
+  states.Add(red);
+  tree->StateImages = &states;
+  TTreeNode* top = tree->Items()->Add(nullptr, "Alpha");
+  TTreeNode* child = tree->Items()->AddChild(top, "Beta");
+  for (TTreeNode* n : {top, child}) n->SetStateIndex(0);
+  top->SetExpanded(true);
+  unsigned clicked = 0;
+  tree->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int x, int y) { clicked = tree->GetHitTestInfoAt(x, y); };
+  form.Show();
+  settle();
+  form.Update();
+  settle();
+  std::vector<unsigned char> rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(vclview::CaptureForm(&form, rgb, w, h));
+  for (TTreeNode* n : {top, child}) {
+    SCOPED_TRACE(n->Text().str());
+    // The red square on this node's row, in the tree's own coordinates.
+    int left = w, right = -1, row = -1;
+    for (int y = 0; y < h && row < 0; ++y) {
+      int ty = y - tree->Top();
+      if (ty < 0 || tree->GetNodeAt(60, ty) != n) continue;
+      for (int x = 0; x < w; ++x) {
+        const unsigned char* px = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+        if (px[0] > 240 && px[1] < 20 && px[2] < 20) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          row = ty;
+        }
+      }
+    }
+    ASSERT_GE(row, 0) << "no state picture drawn on the row";
+    int mid = (left + right) / 2 - tree->Left();
+    EXPECT_TRUE(tree->GetHitTestInfoAt(mid, row) & htOnStateIcon);
+    EXPECT_TRUE(tree->GetHitTestInfoAt(left - tree->Left(), row) & htOnStateIcon);
+    EXPECT_TRUE(tree->GetHitTestInfoAt(right - tree->Left(), row) & htOnStateIcon);
+    EXPECT_TRUE(tree->GetHitTestInfoAt(right - tree->Left() + 8, row) & htOnLabel);
+    clicked = 0;
+    ASSERT_TRUE(vclview::SendDisplayClickAt(&form, mid + tree->Left(), row + tree->Top()));
+    settle();
+    EXPECT_TRUE(clicked & htOnStateIcon);
+  }
 }
 
 TEST_F(Display, ClipboardGoesThroughTheSystemsClipboard) {
