@@ -350,10 +350,11 @@ struct tag_DXF_DATA {
   int32_t ghostOutline;
 };
 
+// Which edges meet at a vertex is kept apart by the picking code, in one
+// flat table, so that markers for a large chunk cost a single block.
 struct tag_POINT_MARKER {
   int32_t selected;
   double saved[3];
-  TMy_Pointer_List* edgeList;
 };
 
 // ---- polygon intake --------------------------------------------------------------------
@@ -479,6 +480,8 @@ struct tag_VIEW_SCALE {
   double projectedGridOrigin[2];
   int32_t gridOn;
   int32_t gridStale;
+  // New points land on the nearest grid lines (bevel and outline views).
+  int32_t snapToGrid;
   // The bevel and outline views fit their camera once; later showings keep
   // the user's zoom and pan.
   int32_t cameraFitted;
