@@ -50,7 +50,7 @@ protected:
 TEST_F(ScalePage, TypedFactorsScaleTheGroupAboutThePickedVertex) {
   TScaleDialog d(nullptr);
   d.Show();
-  EXPECT_EQ(d.Find<TEdit>("EditX")->Text().str(), "1.000000");
+  EXPECT_EQ(d.Find<TEdit>("EditX")->Text().str(), "1.0");
   struct Case {
     const char *x, *y, *z;
     bool enter;  // else Set Sizes
@@ -76,7 +76,7 @@ TEST_F(ScalePage, TypedFactorsScaleTheGroupAboutThePickedVertex) {
   // "1.0" puts one axis back; Cancel restores every vertex and ends the tool.
   Simulate::Click(d.Find<TSpeedButton>("OneY"));
   EXPECT_DOUBLE_EQ(At(2)[1], 3);
-  EXPECT_EQ(d.Find<TEdit>("EditY")->Text().str(), "1.000000");
+  EXPECT_EQ(d.Find<TEdit>("EditY")->Text().str(), "1.0");
   Simulate::Click(d.Find<TSpeedButton>("Cancel"));
   EXPECT_EQ(At(3), (std::array<double, 3>{1, 1, 4}));
   EXPECT_EQ(core->AreaUi().scaleGroupOn, 0);
@@ -92,7 +92,7 @@ TEST_F(ScalePage, OkKeepsTheScaleAndStepsStayForTheNextOpening) {
     Simulate::Click(d.Find<TRadioButton>("ScaleStep5"));
     Type(d, "ScaleStepEdit", "xyz", true);
     EXPECT_EQ(core->valueSteps.scale[0], 1.0);
-    EXPECT_EQ(d.Find<TEdit>("ScaleStepEdit")->Text().str(), "1.000000");
+    EXPECT_EQ(d.Find<TEdit>("ScaleStepEdit")->Text().str(), "1.0");
     Simulate::Click(d.Find<TRadioButton>("ScaleStep2"));
     EXPECT_EQ(core->valueSteps.scale[0], 0.01);
     Simulate::Click(d.Find<TSpeedButton>("OK"));
