@@ -3,8 +3,8 @@
 // 1280 x 1024 on a generated one-layer sheet of 100,000 and 1,000,000
 // triangles with their edges, the CPU time of the pick (target: 50 ms at
 // 1,000,000) and of the whole click with the redraw of the edited layer.
-// Each pick first drops the last one, so the markers' edge lists are built
-// again every time (the slowest case).
+// Each pick first drops the last one (its redraw is not timed), so every
+// pick sets up the markers and the table of edges at each vertex afresh.
 #include <time.h>
 
 #include <cstdio>
@@ -62,10 +62,9 @@ TClicks Click(int triangles, int clicks) {
   // new pick's markers, without the redraw that follows.
   for (int i = 0; i < clicks; ++i) {
     const int x = 300 + (i * 37) % (kWidth - 600), y = 300 + (i * 23) % (kHeight - 600);
-    // Dropping the pick redraws; that is not the pick's time.
-    core->drawingSuspended = 1;
+    // Dropping the pick redraws, as it does in the window; that is not the
+    // pick's time, and leaves the display lists as the next click finds them.
     core->Cancel_Pick_Vertex();
-    core->drawingSuspended = 0;
     const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     core->oglPickFlag = 1;
     core->MainForm_OGL_Pick_Object(x, y);

@@ -45,6 +45,7 @@ void TVexaBase::Find_Add_Triangle_Vertex(int x, int y) {
   tag_FVECTOR* best = nullptr;
   double bestDepth = 0;
   auto consider = [&](tag_DXF_DATA* c, tag_FVECTOR* v) {
+    if (projector.Surely_Outside(v, left, top, right, bottom)) return;
     tag_SVECTOR s{};
     projector.Project(v, s);
     if (!(s.sx > left && s.sx < right && s.sy > top && s.sy < bottom && s.ty > 0)) return;

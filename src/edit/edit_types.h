@@ -30,12 +30,6 @@ struct tag_VERTEX_EDIT {
   int divideMode = 0, divideVertex = 0;
   double dividePoint[3] = {};
   tag_DXF_DATA* cornerChunk[3] = {};
-  // The chunk whose edges the markers' edge lists hold, and what it looked
-  // like then: while nothing of it changed, a new pick reuses the lists.
-  const void* listChunk = nullptr;
-  const void* listEdges = nullptr;
-  const void* listMarkers = nullptr;
-  int listEdgeCount = -1, listVertexCount = -1;
 };
 
 // Projects vertices to view pixels the way the shown view does (see vertex_pick.cpp).
@@ -46,8 +40,13 @@ class TVertexProjector {
 public:
   TVertexProjector(TVexaBase& core, bool openGL);
   void Project(const tag_FVECTOR* v, tag_SVECTOR& s) const;
+  // True only when the vertex lands more than a pixel outside the strict
+  // rectangle: a cheap test a search makes before the exact projection.
+  bool Surely_Outside(const tag_FVECTOR* v, int left, int top, int right, int bottom) const;
 
 private:
   TVexaBase& core_;
   bool gl_ = false, bridge_ = false;
+  double clip_[16] = {};  // projection times model-view, column-major
+  double viewport_[4] = {};
 };

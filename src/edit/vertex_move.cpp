@@ -10,6 +10,12 @@
 namespace {
 bool Outline_Views(const tag_OBJECT_DATA* m) { return m->toolMode == 11 || m->toolMode == 12; }
 double Snap_Tiny(double v) { return std::fabs(v) < 1e-6 ? 0.0 : v; }
+
+// The nearer of the two grid lines about v; halfway goes to the lower one.
+double Nearest_Grid_Line(double v, double origin, double spacing) {
+  const double e = v - origin, lower = std::floor(e / spacing) * spacing, upper = lower + spacing;
+  return origin + (e - lower > upper - e ? upper : lower);
+}
 }  // namespace
 
 void TVexaBase::Start_Move_Vertex() {
@@ -68,6 +74,18 @@ void TVexaBase::Stop_Move_Vertex() {
   tag_OBJECT_DATA* m = currentModel;
   if (!m->pickState || !m->pickedVertex) return;
   if (m->pickTool != 3) m->pickTool = 1;
+  const tag_VIEW_SCALE* grid = m->currentViewScale;
+  if (grid && grid->snapToGrid && m->toolMode != 0 && grid->gridSpacing > 0) {
+    tag_FVECTOR* p = m->pickedVertex;
+    m->moveDeltaX = Nearest_Grid_Line(p->x, grid->gridOrigin[0], grid->gridSpacing) - p->x;
+    m->moveDeltaY = Nearest_Grid_Line(p->y, grid->gridOrigin[1], grid->gridSpacing) - p->y;
+    m->moveDeltaZ = 0;
+    if (m->moveDeltaX != 0 || m->moveDeltaY != 0) {
+      // Grid offsets are along the model's axes already.
+      Add_Move_Distance_To_Vertex(false);
+      LayerEditDlg_ShowEditPointValues();
+    }
+  }
   tag_DXF_DATA* c = m->editChunk;
   if (m->toolMode == 11 && c && c->vertexCount > 0) {
     // A bevel profile always starts at the origin.

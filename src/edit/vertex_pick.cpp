@@ -3,13 +3,16 @@
 // pick under two sets of names (the tools' and the renderer's); every
 // operation ends by bringing the renderer's copy in step.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "model/alloc.h"
 #include "model/chunk_walks.h"
+#include "model/memory.h"
 #include "model/mystring.h"
 #include "edit/vertex_tools.h"
 #include "render/vexaogl.h"
@@ -84,6 +87,30 @@ TVertexProjector::TVertexProjector(TVexaBase& core, bool openGL) : core_(core) {
   }
   gl_ = shownMatrices.valid;
   bridge_ = !gl_;
+  if (!gl_) return;
+  const TShownMatrices& k = shownMatrices;
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) {
+      double sum = 0;
+      for (int i = 0; i < 4; ++i) sum += k.projection[i * 4 + r] * k.modelview[c * 4 + i];
+      clip_[c * 4 + r] = sum;
+    }
+  for (int i = 0; i < 4; ++i) viewport_[i] = k.viewport[i];
+}
+
+bool TVertexProjector::Surely_Outside(const tag_FVECTOR* v, int left, int top, int right, int bottom) const {
+  if (!gl_) return false;
+  // The point as the view draws it: (x, z, -y).
+  const double px = v->x, py = v->z, pz = -v->y;
+  const double* c = clip_;
+  const double w = c[3] * px + c[7] * py + c[11] * pz + c[15];
+  if (!(std::fabs(w) > 1e-300)) return false;
+  const double cx = (c[0] * px + c[4] * py + c[8] * pz + c[12]) / w;
+  const double cy = (c[1] * px + c[5] * py + c[9] * pz + c[13]) / w;
+  const double wx = viewport_[0] + viewport_[2] * (cx + 1) * 0.5;
+  const double sy = viewport_[3] - (viewport_[1] + viewport_[3] * (cy + 1) * 0.5);
+  // A pixel of slack covers rounding and the different order of the sums.
+  return wx < left - 1.0 || wx > right + 1.0 || sy < top - 1.0 || sy > bottom + 1.0;
 }
 
 void TVertexProjector::Project(const tag_FVECTOR* v, tag_SVECTOR& s) const {
@@ -103,6 +130,79 @@ void TVertexProjector::Project(const tag_FVECTOR* v, tag_SVECTOR& s) const {
 }
 
 namespace {
+
+// The edges that meet at each vertex of the picked chunk, as one flat table
+// (edge indexes of vertex v at list[start[v]] .. list[start[v + 1]]), in
+// ascending edge order. Built from scratch with every new first pick: two
+// passes over the edges cost less than checking that an older table still
+// fits, and indexes (unlike pointers) stay safe if the edges change later.
+struct TPickEdgeIndex {
+  const tag_DXF_DATA* chunk = nullptr;
+  const void* edges = nullptr;
+  int edgeCount = -1, vertexCount = -1;
+  // Kept between picks while large enough: fresh large blocks cost a page
+  // fault per page on every click.
+  Model_Ptr<int[]> start, list;
+  int64_t startRoom = 0, listRoom = 0;
+  int Begin(int v) const { return start[v]; }
+  int End(int v) const { return start[v + 1]; }
+};
+TPickEdgeIndex pickEdgeIndex;
+
+bool Pick_Edge_Index_Fits(const tag_DXF_DATA* c, int vertexCount) {
+  const TPickEdgeIndex& x = pickEdgeIndex;
+  return x.start && x.chunk == c && x.edges == c->edges && x.edgeCount == c->edgeCount && x.vertexCount == vertexCount;
+}
+
+// Builds the table for the chunk's edges whose ends lie below vertexCount,
+// and stores each edge's own index in its record. False when memory ran out
+// (the allocator has said so).
+bool Build_Pick_Edge_Index(TVexaBase& core, tag_DXF_DATA* c, int vertexCount) {
+  TPickEdgeIndex& x = pickEdgeIndex;
+  x.chunk = nullptr;
+  const int64_t starts = int64_t(vertexCount) + 1;
+  if (x.startRoom < starts) {
+    x.start.reset(Model_New<int>(starts));
+    x.startRoom = x.start ? starts : 0;
+    if (!x.start) {
+      core.Display_OutOfMemory_Msg64("pd.pointMarkers", Model_ByteCount(starts, sizeof(int)));
+      return false;
+    }
+  }
+  int* start = x.start.get();
+  std::memset(start, 0, size_t(starts) * sizeof(int));
+  int64_t ends = 0;
+  for (int i = 0; i < c->edgeCount; ++i) {
+    tag_EDGE* d = core.Get_Edge(c->edges, i);
+    if (!d) continue;
+    d->surface = i;
+    for (int end : {d->startVertex, d->endVertex})
+      if (end >= 0 && end < vertexCount) ++start[end + 1], ++ends;
+  }
+  // The runs are indexed with ints; more ends than that is more than memory holds.
+  if (ends < INT32_MAX)
+    for (int v = 0; v < vertexCount; ++v) start[v + 1] += start[v];
+  if (ends >= INT32_MAX || x.listRoom < std::max<int64_t>(ends, 1)) {
+    x.list.reset(ends < INT32_MAX ? Model_New<int>(std::max<int64_t>(ends, 1)) : nullptr);
+    x.listRoom = x.list ? std::max<int64_t>(ends, 1) : 0;
+  }
+  if (!x.list) {
+    core.Display_OutOfMemory_Msg64("pd.pointMarkers", Model_ByteCount(ends, sizeof(int)));
+    return false;
+  }
+  // Fill each vertex's run from its front; `start` walks forward and is set back after.
+  int* list = x.list.get();
+  for (int i = 0; i < c->edgeCount; ++i) {
+    const tag_EDGE* d = core.Get_Edge(c->edges, i);
+    if (!d) continue;
+    for (int end : {d->startVertex, d->endVertex})
+      if (end >= 0 && end < vertexCount) list[start[end]++] = i;
+  }
+  for (int v = vertexCount; v > 0; --v) start[v] = start[v - 1];
+  start[0] = 0;
+  x.chunk = c, x.edges = c->edges, x.edgeCount = c->edgeCount, x.vertexCount = vertexCount;
+  return true;
+}
 
 bool Chunk_Drawn(const tag_DXF_DATA* c) {
   return c->layer && c->layer->display && (!c->block || c->block->selected) && c->vertexs;
@@ -177,17 +277,8 @@ int TVexaBase::Set_First_Find_Vertex(tag_DXF_DATA* chunk, int index, tag_FVECTOR
   tag_OBJECT_DATA* m = currentModel;
   if (!chunk || !vertex || index < 0) return 0;
   tag_VERTEX_EDIT& e = VertexEdit();
-  const bool listsKept = Edge_Lists_Current(chunk);
   if (m->pointMarkers && m->pointMarkerCount >= chunk->vertexSize) {
-    if (listsKept) {
-      for (int i = 0; i < m->pointMarkerCount; ++i) {
-        tag_POINT_MARKER& p = m->pointMarkers[i];
-        p.selected = 0;
-        p.saved[0] = p.saved[1] = p.saved[2] = 0.0;
-      }
-    } else {
-      Zero_Point_pointMarkers();
-    }
+    Zero_Point_pointMarkers();
   } else {
     Free_Point_pointMarkers();
     m->pointMarkerCount = chunk->vertexSize;
@@ -203,28 +294,11 @@ int TVexaBase::Set_First_Find_Vertex(tag_DXF_DATA* chunk, int index, tag_FVECTOR
       Alloc_Point_edgeMarkers();
       if (!m->edgeMarkers) return 0;
     }
-  }
-  if (chunk->edges && !Edge_Lists_Current(chunk)) {
-    e.listChunk = nullptr;
-    for (int i = 0; i < chunk->edgeCount; ++i) {
-      tag_EDGE* d = Get_Edge(chunk->edges, i);
-      if (!d) continue;
-      d->surface = i;
-      for (int end : {d->startVertex, d->endVertex})
-        if (end >= 0 && end < m->pointMarkerCount) m->pointMarkers[end].edgeList->Add(d);
-    }
-    e.listChunk = chunk, e.listEdges = chunk->edges, e.listMarkers = m->pointMarkers;
-    e.listEdgeCount = chunk->edgeCount, e.listVertexCount = chunk->vertexCount;
+    if (!Build_Pick_Edge_Index(*this, chunk, m->pointMarkerCount)) return 0;
   }
   if (index < m->pointMarkerCount) {
     m->pointMarkers[index].selected = 1;
-    if (chunk->edges && m->edgeMarkers) {
-      TMy_Pointer_List* list = m->pointMarkers[index].edgeList;
-      for (int k = 0; k < list->GetCount(); ++k) {
-        const int i = static_cast<tag_EDGE*>(list->GetItem(k))->surface;
-        if (i >= 0 && i < m->edgeMarkerCount) m->edgeMarkers[i] = 1;
-      }
-    }
+    if (chunk->edges && m->edgeMarkers) Mark_Edges_Of_Vertex(chunk, index);
   }
   m->editChunk = chunk;
   e.pickedIndex = index;
@@ -241,17 +315,14 @@ int TVexaBase::Set_First_Find_Vertex(tag_DXF_DATA* chunk, int index, tag_FVECTOR
   return 1;
 }
 
-// Whether the markers' edge lists still describe the chunk's edges: the same
-// chunk, arrays and counts, and the lists not emptied since.
-bool TVexaBase::Edge_Lists_Current(tag_DXF_DATA* chunk) {
+// Sets the edge-marker byte of every edge that ends at the vertex, from the
+// table of the chunk's edges (nothing when the table is not the chunk's).
+void TVexaBase::Mark_Edges_Of_Vertex(tag_DXF_DATA* chunk, int v) {
   tag_OBJECT_DATA* m = currentModel;
-  const tag_VERTEX_EDIT& e = VertexEdit();
-  if (!chunk->edges || e.listChunk != chunk || e.listEdges != chunk->edges || e.listMarkers != m->pointMarkers ||
-      e.listEdgeCount != chunk->edgeCount || e.listVertexCount != chunk->vertexCount || chunk->edgeCount < 1)
-    return false;
-  const tag_EDGE* first = Get_Edge(chunk->edges, 0);
-  const int end = first ? first->startVertex : -1;
-  return end >= 0 && end < m->pointMarkerCount && m->pointMarkers[end].edgeList->GetCount() > 0;
+  if (!Pick_Edge_Index_Fits(chunk, m->pointMarkerCount) || v < 0 || v >= m->pointMarkerCount) return;
+  const TPickEdgeIndex& x = pickEdgeIndex;
+  for (int k = x.Begin(v); k < x.End(v); ++k)
+    if (x.list[k] < m->edgeMarkerCount) m->edgeMarkers[x.list[k]] = 1;
 }
 
 void TVexaBase::After_Find_Vertex_Reset_Count(tag_DXF_DATA* chunk) {
@@ -260,7 +331,10 @@ void TVexaBase::After_Find_Vertex_Reset_Count(tag_DXF_DATA* chunk) {
   m->pickCount = 0;
   m->groupPicked = 0;
   if (m->pointMarkers && m->pointMarkerCount >= chunk->vertexCount) {
-    const bool edges = m->edgeMarkers && chunk->edges && m->edgeMarkerCount >= chunk->edgeCount;
+    // The table is built again when the chunk's edges changed since the first pick.
+    const bool edges = m->edgeMarkers && chunk->edges && m->edgeMarkerCount >= chunk->edgeCount &&
+                       (Pick_Edge_Index_Fits(chunk, m->pointMarkerCount) ||
+                        Build_Pick_Edge_Index(*this, chunk, m->pointMarkerCount));
     if (edges) Zero_Point_edgeMarkers();
     for (int i = 0; i < chunk->vertexCount; ++i) {
       int& s = m->pointMarkers[i].selected;
@@ -268,12 +342,7 @@ void TVexaBase::After_Find_Vertex_Reset_Count(tag_DXF_DATA* chunk) {
       if (s > 2) s = 0;
       if (!s) continue;
       ++m->pickCount;
-      if (!edges) continue;
-      TMy_Pointer_List* list = m->pointMarkers[i].edgeList;
-      for (int k = 0; k < list->GetCount(); ++k) {
-        const int j = static_cast<tag_EDGE*>(list->GetItem(k))->surface;
-        if (j >= 0 && j < m->edgeMarkerCount) m->edgeMarkers[j] = 1;
-      }
+      if (edges) Mark_Edges_Of_Vertex(chunk, i);
     }
   }
   m->groupPicked = m->pickCount > 1 ? 1 : 0;
@@ -320,7 +389,7 @@ int TVexaBase::Find_First_Vertex(int left, int top, int right, int bottom, bool 
     if (!Chunk_Drawn(c) || c->layer != m->editLayer) return;
     for (int i = 0; i < c->vertexCount; ++i) {
       tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
-      if (!v) continue;
+      if (!v || projector.Surely_Outside(v, left, top, right, bottom)) continue;
       tag_SVECTOR s{};
       projector.Project(v, s);
       if (!r.Holds(s) || !(s.ty > 0)) continue;
@@ -380,10 +449,13 @@ int TVexaBase::Mark_Vertices_In(int left, int top, int right, int bottom, bool o
   const int type = AreaUi().vertexPickType;
   const TPickRect r{left, top, right, bottom};
   const TVertexProjector projector(*this, openGL);
+  const bool edgeIndex = !c->edges || !m->pointMarkers || Pick_Edge_Index_Fits(c, m->pointMarkerCount) ||
+                         Build_Pick_Edge_Index(*this, c, m->pointMarkerCount);
   int found = 0;
   for (int k = 0; k < c->vertexCount; ++k) {
     tag_FVECTOR* v = Get_Vertex(c->vertexs, k);
     if (!v || v == m->pickedVertex || !m->pointMarkers || k >= m->pointMarkerCount) continue;
+    if (projector.Surely_Outside(v, left, top, right, bottom)) continue;
     tag_SVECTOR s{};
     projector.Project(v, s);
     if (!r.Holds(s) || !(s.ty > 0)) continue;
@@ -401,11 +473,13 @@ int TVexaBase::Mark_Vertices_In(int left, int top, int right, int bottom, bool o
         if (type == 1 || type == 2 || type == 5) state = 1;
       } else if (type == 2) {
         state = 1;
-      } else if ((type == 1 || type == 5) && state != 1 && m->edgeMarkers) {
-        TMy_Pointer_List* list = m->pointMarkers[k].edgeList;
-        for (int j = 0; j < list->GetCount(); ++j) {
-          const tag_EDGE* e = static_cast<tag_EDGE*>(list->GetItem(j));
-          if (e->surface < 0 || e->surface >= m->edgeMarkerCount || m->edgeMarkers[e->surface] != 1) continue;
+      } else if ((type == 1 || type == 5) && state != 1 && m->edgeMarkers && edgeIndex) {
+        const TPickEdgeIndex& x = pickEdgeIndex;
+        for (int j = x.Begin(k); j < x.End(k); ++j) {
+          const int i = x.list[j];
+          if (i >= m->edgeMarkerCount || m->edgeMarkers[i] != 1) continue;
+          const tag_EDGE* e = Get_Edge(c->edges, i);
+          if (!e) continue;
           const auto end1 = e->startVertex, end2 = e->endVertex;
           const bool touches = (end1 >= 0 && end1 < m->pointMarkerCount && m->pointMarkers[end1].selected == 1) ||
                                (end2 >= 0 && end2 < m->pointMarkerCount && m->pointMarkers[end2].selected == 1);

@@ -73,7 +73,7 @@ void TVexaBase::Find_Snap_Vertex(int x, int y) {
     if (openGL && (!c->layer->display || c->layer != m->pickLayer)) return;
     for (int i = 0; i < c->vertexCount && !found; ++i) {
       tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
-      if (!v) continue;
+      if (!v || projector.Surely_Outside(v, x - 2, y - 2, x + 2, y + 2)) continue;
       tag_SVECTOR s{};
       projector.Project(v, s);
       if (s.sx > x - 2 && s.sx < x + 2 && s.sy > y - 2 && s.sy < y + 2 && s.ty > 0) {

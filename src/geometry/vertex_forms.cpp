@@ -1,6 +1,7 @@
 // The core object's vertex forms of the vector math, its view-matrix
 // routines over the current work area, and the plane tests over its
 // division record.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -112,9 +113,27 @@ void TVexaBase::Matrix_Calculate(int mode) {
   Build_View_Chain(mode, t1, angles, t2);
   if (mode != 0) return;
 
+  // The drag scale is taken at the picked vertex's depth, so that in a
+  // perspective view it keeps under the pointer, nearer or farther than
+  // the pivot.
+  double depth = cam->cameraDistance;
+  if (!w->parallelView && w->pickState && w->pickedVertex) {
+    tag_SVECTOR s{};
+    Matrix_Point_Multiply(w->pickedVertex, &s, viewMatrix);
+    if (s.ty > 1e-9) depth = s.ty;
+  }
   if (vs && std::fabs(vs->scaleX) > 1e-6 && std::fabs(vs->scaleY) > 1e-6) {
-    w->unitsPerPixelX = cam->cameraDistance / vs->scaleX;
-    w->unitsPerPixelY = cam->cameraDistance / vs->scaleY;
+    w->unitsPerPixelX = depth / vs->scaleX;
+    w->unitsPerPixelY = depth / vs->scaleY;
+  }
+  // The OpenGL view draws through its own lens (the renderer's frustum: a
+  // vertical field of view, or a box fieldOfView / 30 camera distances
+  // across), not the software view's one pixel per unit at the view's width.
+  if (w->openGLViewShown && viewAreaWidth > 0 && viewAreaHeight > 0) {
+    const double fov = std::max(cam->fieldOfView, 0.1);
+    const double span = w->parallelView ? cam->cameraDistance * fov / 30.0 / viewAreaWidth
+                                        : 2.0 * depth * std::tan(fov * M_PI / 360.0) / viewAreaHeight;
+    w->unitsPerPixelX = w->unitsPerPixelY = span;
   }
   // The layer-adjusting tools and the avatars draw each layer through its own matrix.
   if (w->avMode != 0 || (w->toolMode >= 1 && w->toolMode <= 5))

@@ -178,7 +178,6 @@ void TVexaBase::Zero_Point_pointMarkers() {
     tag_POINT_MARKER& p = m->pointMarkers[i];
     p.selected = 0;
     p.saved[0] = p.saved[1] = p.saved[2] = 0.0;
-    if (p.edgeList && p.edgeList->GetCount() > 0) p.edgeList->Clear();
   }
 }
 

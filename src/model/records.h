@@ -351,10 +351,11 @@ struct tag_DXF_DATA {
   int32_t ghostOutline;
 };
 
+// Which edges meet at a vertex is kept apart by the picking code, in one
+// flat table, so that markers for a large chunk cost a single block.
 struct tag_POINT_MARKER {
   int32_t selected;
   double saved[3];
-  TMy_Pointer_List* edgeList;
 };
 
 // ---- polygon intake --------------------------------------------------------------------

@@ -322,29 +322,13 @@ void TVexaBase::Alloc_Point_pointMarkers() {
   tag_OBJECT_DATA* m = currentModel;
   if (!m || m->pointMarkerCount <= 0 || m->pointMarkers) return;
   m->pointMarkers = Model_New<tag_POINT_MARKER>(m->pointMarkerCount);
-  if (!m->pointMarkers) {
+  if (!m->pointMarkers)
     Display_OutOfMemory_Msg64("pd.pointMarkers", Model_ByteCount(m->pointMarkerCount, sizeof(tag_POINT_MARKER)));
-    return;
-  }
-  for (int i = 0; i < m->pointMarkerCount; ++i) {
-    TMy_Pointer_List* l = nullptr;
-    try {
-      l = new TMy_Pointer_List;
-    } catch (...) {
-      l = nullptr;
-    }
-    m->pointMarkers[i].edgeList = l;
-    if (!l || l->NoListCheck()) {
-      Free_Point_pointMarkers();
-      return;
-    }
-  }
 }
 
 void TVexaBase::Free_Point_pointMarkers() {
   tag_OBJECT_DATA* m = currentModel;
   if (!m->pointMarkers) return;
-  for (int i = 0; i < m->pointMarkerCount; ++i) delete m->pointMarkers[i].edgeList;
   Model_Free(m->pointMarkers);
   m->pointMarkers = nullptr;
 }

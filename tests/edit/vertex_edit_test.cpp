@@ -278,6 +278,47 @@ TEST_F(VertexEditTest, NearerOfTwoVerticesUnderThePointerWins) {
   EXPECT_EQ(m->pickState, 0);
 }
 
+TEST_F(VertexEditTest, ReleaseSnapsThePickedVertexToTheGrid) {
+  tag_DXF_LAYER* l = Add_Layer(*core, "grid");
+  tag_DXF_DATA* c = Add_Mesh(*core, l, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0.7}}, {{0, 2, 1}});
+  OpenView(200, 200);
+  core->Start_Edit_Vertices(10);
+  m->editLayer = l;
+  tag_VIEW_SCALE* grid = m->currentViewScale;
+  grid->gridSpacing = 1;
+  grid->gridOrigin[0] = grid->gridOrigin[1] = 0;
+  grid->snapToGrid = 1;
+  struct Case {
+    double x, y, snappedX, snappedY;
+  };
+  // Halfway goes to the lower line; negative values round the same way.
+  const Case cases[] = {{2.5, 0.7, 2, 1}, {2.51, -0.2, 3, 0}, {-0.2, -1.5, 0, -2}, {3, 4, 3, 4}};
+  for (const Case& k : cases) {
+    ASSERT_EQ(core->Set_First_Find_Vertex(c, 2, core->Get_Vertex(c->vertexs, 2)), 1);
+    m->pickTool = 3;
+    tag_FVECTOR* v = core->Get_Vertex(c->vertexs, 2);
+    v->x = k.x, v->y = k.y;
+    core->Stop_Move_Vertex();
+    EXPECT_EQ(v->x, k.snappedX) << k.x;
+    EXPECT_EQ(v->y, k.snappedY) << k.y;
+    EXPECT_EQ(v->z, 0.7);
+  }
+  // A marked group moves by the picked vertex's offset; the grid's origin counts.
+  grid->gridOrigin[0] = 0.25;
+  m->pickTool = 1;
+  core->Cm_Edit_Pick_All_Vertices();
+  ASSERT_EQ(m->groupPicked, 1);
+  m->pickedVertex->x = 3.1;
+  core->Stop_Move_Vertex();
+  EXPECT_DOUBLE_EQ(m->pickedVertex->x, 3.25);
+  EXPECT_DOUBLE_EQ(core->Get_Vertex(c->vertexs, 1)->x, 1.15);
+  // With the flag off nothing moves.
+  grid->snapToGrid = 0;
+  m->pickedVertex->x = 3.1;
+  core->Stop_Move_Vertex();
+  EXPECT_EQ(m->pickedVertex->x, 3.1);
+}
+
 // ---- slide, division, triangles --------------------------------------------------------------
 
 TEST_F(VertexEditTest, SlideStaysInsideItsEdgeAndUndoResetsTheBound) {

@@ -161,7 +161,7 @@ TEST(VertexEditWindow, DragACornerAndSaveItAsStl) {
   ASSERT_NE(ToolPaletteDlg, nullptr);
   const fs::path shots = fs::path(VEXA_BINARY_DIR) / "screenshots" / "dialogs";
   fs::create_directories(shots);
-  for (const char* page : {"SlideDlg", "AddTriangleDlg", "SnapDlg", "RotateDlg"}) {
+  for (const char* page : {"SlideDlg", "AddTriangleDlg", "SnapDlg", "RotateDlg", "ScaleDlg"}) {
     SCOPED_TRACE(page);
     IVexaForm* made = MakeRegisteredForm(page, 0);
     auto* docked = dynamic_cast<TForm*>(made);

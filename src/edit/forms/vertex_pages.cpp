@@ -16,6 +16,15 @@
 #include "ui/my_font.h"
 #include "ui/wrappers.h"
 
+// The step group of the Rotate Group and Scale Group pages: four fixed
+// steps and a custom one.
+struct TGroupPageSteps {
+  const char* prefix;   // of the step radio buttons and the custom step's edit
+  const double* fixed;  // the four fixed steps
+  double* stored;       // the core's step [0] and custom step [1]
+  double fallback;      // custom step when none is stored or typed
+};
+
 namespace {
 
 constexpr int kPageWidth = 266, kPageHeight = 440;
@@ -35,9 +44,16 @@ const TFormTopic kRotateTopics[] = {
     {"EditX", 610},        {"EditY", 611},        {"EditZ", 612},        {"RotateStep1", 1406}, {"RotateStep2", 1406},
     {"RotateStep3", 1406}, {"RotateStep4", 1406}, {"RotateStep5", 1406}, {"RotateStepEdit", 1406},
 };
-constexpr double kRotateSteps[4] = {0.001, 0.01, 0.1, 1.0};
-constexpr double kDefaultCustomRotate = 1.0;
+constexpr double kGroupSteps[4] = {0.001, 0.01, 0.1, 1.0};
+constexpr double kDefaultCustomGroupStep = 1.0;
 const int kRotateIds[3] = {85, 86, 87};
+
+const TFormTopic kScaleTopics[] = {
+    {"EditX", 633},       {"EditY", 634},       {"EditZ", 635},       {"ScaleStep1", 1408},    {"ScaleStep2", 1408},
+    {"ScaleStep3", 1408}, {"ScaleStep4", 1408}, {"ScaleStep5", 1408}, {"ScaleStepEdit", 1408},
+};
+// A factor typed as something other than a number.
+constexpr double kUnreadableScale = 0.01;
 
 const TFormTopic kTriangleTopics[] = {
     {"VertexCount", 1744},    {"SelectVertex", 1747},      {"SelectAnywhere", 1747},
@@ -157,6 +173,66 @@ int Page_Topic(TForm* form, const TFormTopic* topics, size_t count, int message,
   return topic;
 }
 
+// The Rotate Group and Scale Group pages share three value edits that Enter
+// applies, a step group, the axis switch and the solid/wire toggles.
+void Wire_Group_Page(TForm* form, const TGroupPageSteps& g, int& index, const int& setUp,
+                     const std::function<void()>& apply, const std::function<void()>& refresh) {
+  TVexaBase* v = vexa;
+  for (const char* edit : {"EditX", "EditY", "EditZ"})
+    form->Find<TEdit>(edit)->OnKeyPress = [v, apply](TObject*, char& key) {
+      if (key != kEnterKey || v->helpMode) return;
+      if (v->noBeepEnterKey) key = 0;
+      apply();
+    };
+  const std::string prefix = g.prefix;
+  TEdit* customEdit = form->Find<TEdit>((prefix + "Edit").c_str());
+  auto custom = [g, customEdit] { g.stored[1] = g.stored[0] = Read_Custom_Step(customEdit, g.fallback); };
+  for (int i = 1; i <= 5; ++i)
+    form->Find<TRadioButton>((prefix + std::to_string(i)).c_str())->OnClick = [v, g, i, &index, &setUp,
+                                                                              custom](TObject*) {
+      if (setUp || v->helpMode) return;
+      index = i;
+      if (i <= 4)
+        g.stored[0] = g.fixed[i - 1];
+      else
+        custom();
+    };
+  customEdit->OnKeyPress = [v, &index, custom](TObject*, char& key) {
+    if (key != kEnterKey || v->helpMode || index != 5) return;
+    if (v->noBeepEnterKey) key = 0;
+    custom();
+  };
+  TSpeedButton* axesSwitch = form->Find<TSpeedButton>("LocalWorldSwitch");
+  axesSwitch->SetGroupIndex(13);
+  axesSwitch->SetAllowAllUp(true);
+  axesSwitch->OnClick = [v, refresh](TObject*) {
+    v->Cm_Edit_Local_World_Axis_Switch();
+    if (v->helpMode) refresh();
+  };
+  Wire_Solid_Toggles(form, [refresh] {
+    if (vexa->helpMode) refresh();
+  });
+}
+
+// The checked step from the stored one (a fixed step within 0.000001, else
+// the custom one), with the custom step shown in its edit.
+int Group_Step_Index(TForm* form, const TGroupPageSteps& g) {
+  if (!(g.stored[0] > 0)) g.stored[0] = g.fallback;
+  if (!(g.stored[1] > 0)) g.stored[1] = g.fallback;
+  form->Find<TEdit>((std::string(g.prefix) + "Edit").c_str())->SetText(vexa->FormatShowFloat(0, 6, g.stored[1]).c_str());
+  for (int i = 0; i < 4; ++i)
+    if (std::fabs(g.stored[0] - g.fixed[i]) < 0.000001) return i + 1;
+  return 5;
+}
+
+void Show_Group_Radios(TForm* form, const char* prefix, int index) {
+  const std::string name = prefix + std::to_string(index >= 1 && index <= 4 ? index : 5);
+  form->Find<TRadioButton>(name.c_str())->SetChecked(true);
+  const int mode = vexa->currentModel->toolMode;
+  form->Find<TSpeedButton>("LocalWorldSwitch")->SetDown(mode != 11 && mode != 12 && vexa->worldAxes > 0);
+  Show_Solid_Toggles(form);
+}
+
 }  // namespace
 
 void Register_Vertex_Pages() {
@@ -164,6 +240,7 @@ void Register_Vertex_Pages() {
   RegisterDialogForm("AddTriangleDlg", [](int) -> IVexaForm* { return new TAddTriangleDialog(Application); });
   RegisterDialogForm("SnapDlg", [](int) -> IVexaForm* { return new TSnapDialog(Application); });
   RegisterDialogForm("RotateDlg", [](int) -> IVexaForm* { return new TRotateDialog(Application); });
+  RegisterDialogForm("ScaleDlg", [](int) -> IVexaForm* { return new TScaleDialog(Application); });
 }
 
 // ---- Slide Vertex --------------------------------------------------------------------------------
@@ -554,31 +631,7 @@ TRotateDialog::TRotateDialog(TComponent* owner) : TVexaDialog<IRotateDialog>(own
   Find<TSpeedButton>("SetAngles")->OnClick = [this, v](TObject*) {
     if (!Help_Takes_Click(*v, 609)) SetAnglesClick();
   };
-  for (const char* edit : {"EditX", "EditY", "EditZ"})
-    Find<TEdit>(edit)->OnKeyPress = [this, v](TObject*, char& key) {
-      if (key != kEnterKey || v->helpMode) return;
-      if (v->noBeepEnterKey) key = 0;
-      SetAnglesClick();
-    };
-  for (int i = 1; i <= 5; ++i) {
-    const std::string name = "RotateStep" + std::to_string(i);
-    Find<TRadioButton>(name.c_str())->OnClick = [this, i](TObject*) { StepClick(i); };
-  }
-  Find<TEdit>("RotateStepEdit")->OnKeyPress = [this, v](TObject*, char& key) {
-    if (key != kEnterKey || v->helpMode || stepIndex_ != 5) return;
-    if (v->noBeepEnterKey) key = 0;
-    CustomStep();
-  };
-  TSpeedButton* axesSwitch = Find<TSpeedButton>("LocalWorldSwitch");
-  axesSwitch->SetGroupIndex(13);
-  axesSwitch->SetAllowAllUp(true);
-  axesSwitch->OnClick = [this, v](TObject*) {
-    v->Cm_Edit_Local_World_Axis_Switch();
-    if (v->helpMode) Set_All_Radio_Buttons();
-  };
-  Wire_Solid_Toggles(this, [this] {
-    if (vexa->helpMode) Set_All_Radio_Buttons();
-  });
+  Wire_Group_Page(this, Steps(), stepIndex_, setUp_, [this] { SetAnglesClick(); }, [this] { Set_All_Radio_Buttons(); });
   Wire_Bottom_Buttons(
       this, [v](int) { v->Rotate_Verts_DoOkay(); }, [v] { v->Rotate_Verts_DoCancel(); }, [this](int) { PageClose(); });
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
@@ -593,16 +646,7 @@ void TRotateDialog::Form_Setup() {
   setUp_ = 1;
   ShowRotateAngles();
   if (v->AreaUi().reopenRotate) SetAnglesClick();
-  double& step = v->valueSteps.rotate[0];
-  if (!(step > 0)) step = kDefaultCustomRotate;
-  if (!(v->valueSteps.rotate[1] > 0)) v->valueSteps.rotate[1] = kDefaultCustomRotate;
-  stepIndex_ = 5;
-  for (int i = 0; i < 4; ++i)
-    if (std::fabs(step - kRotateSteps[i]) < 0.000001) {
-      stepIndex_ = i + 1;
-      break;
-    }
-  Find<TEdit>("RotateStepEdit")->SetText(v->FormatShowFloat(0, 6, v->valueSteps.rotate[1]).c_str());
+  stepIndex_ = Group_Step_Index(this, Steps());
   const int mode = v->currentModel->toolMode;
   const bool outlines = mode == 11 || mode == 12;
   for (const char* name : {"EditX", "EditY"}) Find<TEdit>(name)->SetEnabled(!outlines);
@@ -612,6 +656,10 @@ void TRotateDialog::Form_Setup() {
   AssignFont();
   SetButtonLook();
   setUp_ = 0;
+}
+
+TGroupPageSteps TRotateDialog::Steps() {
+  return {"RotateStep", kGroupSteps, vexa->valueSteps.rotate, kDefaultCustomGroupStep};
 }
 
 void TRotateDialog::ShowRotateAngles() {
@@ -635,29 +683,10 @@ void TRotateDialog::SetAnglesClick() {
   Redraw_View();
 }
 
-void TRotateDialog::StepClick(int index) {
-  TVexaBase* v = vexa;
-  if (setUp_ || v->helpMode) return;
-  stepIndex_ = index;
-  if (index <= 4)
-    v->valueSteps.rotate[0] = kRotateSteps[index - 1];
-  else
-    CustomStep();
-}
-
-void TRotateDialog::CustomStep() {
-  TVexaBase* v = vexa;
-  v->valueSteps.rotate[1] = v->valueSteps.rotate[0] = Read_Custom_Step(Find<TEdit>("RotateStepEdit"), kDefaultCustomRotate);
-}
-
 void TRotateDialog::Set_All_Radio_Buttons() {
   const int keep = setUp_;
   setUp_ = 1;
-  const std::string name = "RotateStep" + std::to_string(stepIndex_ >= 1 && stepIndex_ <= 4 ? stepIndex_ : 5);
-  Find<TRadioButton>(name.c_str())->SetChecked(true);
-  const int mode = vexa->currentModel->toolMode;
-  Find<TSpeedButton>("LocalWorldSwitch")->SetDown(mode != 11 && mode != 12 && vexa->worldAxes > 0);
-  Show_Solid_Toggles(this);
+  Show_Group_Radios(this, "RotateStep", stepIndex_);
   setUp_ = keep;
 }
 
@@ -675,4 +704,129 @@ int TRotateDialog::ContextSensitiveHelp(int message, HWND window) {
 void TRotateDialog::PageClose() {
   vexa->Rotate_Verts_DoLeave();
   vexa->rotateDlgCloseRequest = 1;
+}
+
+// ---- Scale Group ---------------------------------------------------------------------------------
+
+TScaleDialog::TScaleDialog(TComponent* owner) : TVexaDialog<IScaleDialog>(owner) {
+  Begin_Page(this, "ScaleDialog", "Scale Group");
+  BuildControls(this, {
+      {ckPanel, "MasterPanel", "", "", "", 0, 0, kPageWidth, kPageHeight},
+      {ckLabel, "Title", "Scale Group", "", "MasterPanel", 10, 8, 240, 18},
+      {ckSpeedButton, "ScaleX", "<X>", "Scroll Button: Scale along the X axis", "MasterPanel", 10, 34, 50, 24},
+      {ckEdit, "EditX", "", "Enter scale factor for X axis", "MasterPanel", 66, 35, 130, 22},
+      {ckSpeedButton, "OneX", "1.0", "Set X scale factor to 1.0", "MasterPanel", 202, 34, 48, 24},
+      {ckSpeedButton, "ScaleY", "<Y>", "Scroll Button: Scale along the Y axis", "MasterPanel", 10, 62, 50, 24},
+      {ckEdit, "EditY", "", "Enter scale factor for Y axis", "MasterPanel", 66, 63, 130, 22},
+      {ckSpeedButton, "OneY", "1.0", "Set Y scale factor to 1.0", "MasterPanel", 202, 62, 48, 24},
+      {ckSpeedButton, "ScaleZ", " <Z>", "Scroll Button: Scale along the Z axis", "MasterPanel", 10, 90, 50, 24},
+      {ckEdit, "EditZ", "", "Enter scale factor for Z axis", "MasterPanel", 66, 91, 130, 22},
+      {ckSpeedButton, "OneZ", "1.0", "Set Z scale factor to 1.0", "MasterPanel", 202, 90, 48, 24},
+      {ckSpeedButton, "ScaleXYZ", "<XYZ>", "Scroll Button: Scale along all three axes", "MasterPanel", 10, 120, 50,
+       26},
+      {ckSpeedButton, "SetSizes", "Set Sizes", "Set scale factors to above values", "MasterPanel", 66, 120, 130, 26},
+      {ckGroupBox, "StepGroup", "Increment", "", "MasterPanel", 10, 154, 240, 150},
+      {ckRadioButton, "ScaleStep1", "0.001", "Set scale factor increment to 0.001", "StepGroup", 12, 22, 100, 20},
+      {ckRadioButton, "ScaleStep2", "0.01", "Set scale factor increment to 0.01", "StepGroup", 12, 46, 100, 20},
+      {ckRadioButton, "ScaleStep3", "0.1", "Set scale factor increment to 0.1", "StepGroup", 12, 70, 100, 20},
+      {ckRadioButton, "ScaleStep4", "1.0", "Set scale factor increment to 1.0", "StepGroup", 12, 94, 100, 20},
+      {ckRadioButton, "ScaleStep5", "Other", "Use scale factor increment from edit box", "StepGroup", 12, 118, 80, 20},
+      {ckEdit, "ScaleStepEdit", "", "Enter scale factor increment", "StepGroup", 96, 116, 130, 22},
+      {ckSpeedButton, "LocalWorldSwitch", "View Axes",
+       "Switch between using  local or world axis system for translations and rotations", "MasterPanel", 10, 312, 240,
+       26},
+      {ckSpeedButton, "PickSolidWire", "Edited Wire", "Display selected layer as solid or wireframe", "MasterPanel", 10,
+       344, 115, 26},
+      {ckSpeedButton, "OtherSolidWire", "Others Wire", "Display other layers as solid or wireframe", "MasterPanel", 135,
+       344, 115, 26},
+      {ckSpeedButton, "OK", "", "Accept scale factors and close page", "MasterPanel", 10, 384, 70, 28},
+      {ckSpeedButton, "Help", "", "Get help on Scale Group", "MasterPanel", 96, 384, 70, 28},
+      {ckSpeedButton, "Cancel", "", "Do NOT use scale factors and close page", "MasterPanel", 182, 384, 68, 28},
+  });
+  TVexaBase* v = vexa;
+  const char* axes[4] = {"ScaleX", "ScaleY", "ScaleZ", "ScaleXYZ"};
+  const int ids[4] = {88, 89, 90, 91}, clickTopics[4] = {630, 631, 632, 1407};
+  for (int k = 0; k < 4; ++k) Wire_Drag_Button(Find<TSpeedButton>(axes[k]), ids[k], clickTopics[k]);
+  const char* ones[3] = {"OneX", "OneY", "OneZ"};
+  for (int k = 0; k < 3; ++k)
+    Find<TSpeedButton>(ones[k])->OnClick = [this, v, k](TObject*) {
+      if (Help_Takes_Click(*v, 627 + k)) return;
+      v->AreaUi().groupScaleFactors[k] = 1.0;
+      Redraw_View();
+    };
+  Find<TSpeedButton>("SetSizes")->OnClick = [this, v](TObject*) {
+    if (!Help_Takes_Click(*v, 626)) SetSizesClick();
+  };
+  Wire_Group_Page(this, Steps(), stepIndex_, setUp_, [this] { SetSizesClick(); }, [this] { Set_All_Radio_Buttons(); });
+  Wire_Bottom_Buttons(
+      this, [v](int) { v->Scale_Verts_DoOkay(); }, [v] { v->Scale_Verts_DoCancel(); }, [this](int) { DoLeaveForm(); });
+  Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
+    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(720);
+  };
+  Form_Setup();
+}
+
+void TScaleDialog::Form_Setup() {
+  TVexaBase* v = vexa;
+  v->errorCount = v->viewAbort = 0;
+  setUp_ = 1;
+  ShowScaleFactors();
+  if (v->AreaUi().reopenScale) SetSizesClick();
+  stepIndex_ = Group_Step_Index(this, Steps());
+  const int mode = v->currentModel->toolMode;
+  const bool outlines = mode == 11 || mode == 12;
+  Find<TEdit>("EditZ")->SetEnabled(!outlines);
+  for (const char* name : {"OneZ", "ScaleZ", "LocalWorldSwitch"}) Find<TSpeedButton>(name)->SetEnabled(!outlines);
+  Set_All_Radio_Buttons();
+  AssignFont();
+  SetButtonLook();
+  setUp_ = 0;
+}
+
+TGroupPageSteps TScaleDialog::Steps() {
+  return {"ScaleStep", kGroupSteps, vexa->valueSteps.scale, kDefaultCustomGroupStep};
+}
+
+void TScaleDialog::ShowScaleFactors() {
+  const double* f = vexa->AreaUi().groupScaleFactors;
+  const char* edits[3] = {"EditX", "EditY", "EditZ"};
+  for (int k = 0; k < 3; ++k) Find<TEdit>(edits[k])->SetText(vexa->FormatShowFloat(0, 6, f[k]).c_str());
+}
+
+void TScaleDialog::Redraw_View() {
+  ShowScaleFactors();
+  vexa->Scale_Verts_DoScale();
+}
+
+void TScaleDialog::SetSizesClick() {
+  double* f = vexa->AreaUi().groupScaleFactors;
+  const char* edits[3] = {"EditX", "EditY", "EditZ"};
+  for (int k = 0; k < 3; ++k) {
+    const double typed = User_Number(Find<TEdit>(edits[k])->Text(), kUnreadableScale);
+    f[k] = std::isfinite(typed) ? typed : kUnreadableScale;
+  }
+  Redraw_View();
+}
+
+void TScaleDialog::Set_All_Radio_Buttons() {
+  const int keep = setUp_;
+  setUp_ = 1;
+  Show_Group_Radios(this, "ScaleStep", stepIndex_);
+  setUp_ = keep;
+}
+
+void TScaleDialog::AssignFont() { Page_Font(this); }
+
+void TScaleDialog::SetButtonLook() {
+  Flat_Look(this, {"ScaleX", "ScaleY", "ScaleZ", "ScaleXYZ", "SetSizes", "OneX", "OneY", "OneZ"},
+            {"OK", "Cancel", "Help", "LocalWorldSwitch", "PickSolidWire", "OtherSolidWire"});
+}
+
+int TScaleDialog::ContextSensitiveHelp(int message, HWND window) {
+  return Page_Topic(this, kScaleTopics, std::size(kScaleTopics), message, window, [this] { Set_All_Radio_Buttons(); });
+}
+
+void TScaleDialog::DoLeaveForm() {
+  vexa->Scale_Verts_DoLeave();
+  vexa->scaleDlgCloseRequest = 1;
 }

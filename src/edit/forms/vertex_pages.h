@@ -1,4 +1,5 @@
-// The docked pages of the vertex editor's Slide and Add Triangle steps.
+// The docked pages of the vertex editor's steps (slide, add triangle, snap,
+// rotate and scale a group).
 // They keep no model data: every value lives in the core, and every button
 // calls the core's hook for it.
 #pragma once
@@ -7,6 +8,7 @@
 #include "ui/vexa_dialog.h"
 
 class TSpeedButton;
+struct TGroupPageSteps;
 
 // Makes the window side build these pages when the core opens them.
 void Register_Vertex_Pages();
@@ -72,10 +74,28 @@ public:
   void ShowRotateAngles() override;
   void Redraw_View() override;
   void SetAnglesClick();
-  void StepClick(int index);
-  void CustomStep();
 
 private:
+  TGroupPageSteps Steps();
   int stepIndex_ = 4;
+  int setUp_ = 0;
+};
+
+class TScaleDialog : public TVexaDialog<IScaleDialog> {
+public:
+  explicit TScaleDialog(TComponent* owner);
+  void Form_Setup();
+  void Set_All_Radio_Buttons() override;
+  void AssignFont() override;
+  void SetButtonLook() override;
+  int ContextSensitiveHelp(int message, HWND window) override;
+  void DoLeaveForm() override;
+  void ShowScaleFactors() override;
+  void Redraw_View() override;
+  void SetSizesClick();
+
+private:
+  TGroupPageSteps Steps();
+  int stepIndex_ = 3;
   int setUp_ = 0;
 };

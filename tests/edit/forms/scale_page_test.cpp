@@ -1,0 +1,111 @@
+// The Scale Group page without a display: typed factors scale the marked
+// group about the picked vertex at once, and the page's own fallbacks.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "edit/forms/vertex_pages.h"
+#include "platform/vcl/simulate.h"
+#include "view/view_fixture.h"
+
+namespace {
+
+class ScalePage : public ViewTest {
+protected:
+  void SetUp() override {
+    Application->ResetForTests();
+    ViewTest::SetUp();
+    tag_DXF_LAYER* l = Add_Layer(*core, "group");
+    c = Add_Mesh(*core, l, {{1, 1, 1}, {2, 1, 1}, {1, 3, 1}, {1, 1, 4}}, {{0, 1, 2}, {0, 2, 3}, {0, 3, 1}});
+    OpenView(200, 200);
+    core->Start_Edit_Vertices(10);
+    m->editLayer = l;
+    m->pickTool = 1;
+    EXPECT_EQ(core->Set_First_Find_Vertex(c, 0, core->Get_Vertex(c->vertexs, 0)), 1);
+    core->Cm_Edit_Pick_All_Vertices();
+    // What the Scale Group command does before it opens the page.
+    core->AreaUi().scaleGroupOn = 1;
+    for (double& f : core->AreaUi().groupScaleFactors) f = 1.0;
+    core->Save_Verts_To_PointMarkers();
+  }
+  void TearDown() override {
+    ViewTest::TearDown();
+    Application->ResetForTests();
+  }
+  std::array<double, 3> At(int i) {
+    const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+    return {v->x, v->y, v->z};
+  }
+  void Type(TScaleDialog& d, const char* edit, const char* text, bool enter) {
+    TEdit* e = d.Find<TEdit>(edit);
+    e->SetText("");
+    Simulate::TypeText(e, text);
+    if (enter) Simulate::PressKey(e, VK_RETURN);
+  }
+  tag_DXF_DATA* c = nullptr;
+};
+
+TEST_F(ScalePage, TypedFactorsScaleTheGroupAboutThePickedVertex) {
+  TScaleDialog d(nullptr);
+  d.Show();
+  EXPECT_EQ(d.Find<TEdit>("EditX")->Text().str(), "1.0");
+  struct Case {
+    const char *x, *y, *z;
+    bool enter;  // else Set Sizes
+    std::array<double, 3> factors;
+  };
+  // Text that is no number reads as 0.01; zero and negative factors stand.
+  const Case cases[] = {{"2", "2", "2", true, {2, 2, 2}},
+                        {"-1", "1", "1", false, {-1, 1, 1}},
+                        {"0", "abc", "0.5", true, {0, 0.01, 0.5}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.x) + " " + k.y + " " + k.z);
+    Type(d, "EditX", k.x, false);
+    Type(d, "EditY", k.y, false);
+    Type(d, "EditZ", k.z, k.enter);
+    if (!k.enter) Simulate::Click(d.Find<TSpeedButton>("SetSizes"));
+    for (int a = 0; a < 3; ++a) EXPECT_EQ(core->AreaUi().groupScaleFactors[a], k.factors[size_t(a)]);
+    // Always from the saved positions, about vertex 0 at (1, 1, 1).
+    EXPECT_EQ(At(0), (std::array<double, 3>{1, 1, 1}));
+    EXPECT_DOUBLE_EQ(At(1)[0], 1 + 1 * k.factors[0]);
+    EXPECT_DOUBLE_EQ(At(2)[1], 1 + 2 * k.factors[1]);
+    EXPECT_DOUBLE_EQ(At(3)[2], 1 + 3 * k.factors[2]);
+  }
+  // "1.0" puts one axis back; Cancel restores every vertex and ends the tool.
+  Simulate::Click(d.Find<TSpeedButton>("OneY"));
+  EXPECT_DOUBLE_EQ(At(2)[1], 3);
+  EXPECT_EQ(d.Find<TEdit>("EditY")->Text().str(), "1.0");
+  Simulate::Click(d.Find<TSpeedButton>("Cancel"));
+  EXPECT_EQ(At(3), (std::array<double, 3>{1, 1, 4}));
+  EXPECT_EQ(core->AreaUi().scaleGroupOn, 0);
+  EXPECT_EQ(core->scaleDlgCloseRequest, 1);
+}
+
+TEST_F(ScalePage, OkKeepsTheScaleAndStepsStayForTheNextOpening) {
+  {
+    TScaleDialog d(nullptr);
+    d.Show();
+    Type(d, "EditZ", "3", true);
+    // A custom step that is no number becomes 1.0, shown in its edit.
+    Simulate::Click(d.Find<TRadioButton>("ScaleStep5"));
+    Type(d, "ScaleStepEdit", "xyz", true);
+    EXPECT_EQ(core->valueSteps.scale[0], 1.0);
+    EXPECT_EQ(d.Find<TEdit>("ScaleStepEdit")->Text().str(), "1.0");
+    Simulate::Click(d.Find<TRadioButton>("ScaleStep2"));
+    EXPECT_EQ(core->valueSteps.scale[0], 0.01);
+    Simulate::Click(d.Find<TSpeedButton>("OK"));
+    EXPECT_DOUBLE_EQ(At(3)[2], 10);
+    EXPECT_EQ(core->AreaUi().scaleGroupOn, 0);
+  }
+  // The bevel and outline views scale in their plane only.
+  m->toolMode = 11;
+  TScaleDialog d(nullptr);
+  EXPECT_TRUE(d.Find<TRadioButton>("ScaleStep2")->Checked());
+  EXPECT_FALSE(d.Find<TEdit>("EditZ")->Enabled());
+  EXPECT_FALSE(d.Find<TSpeedButton>("ScaleZ")->Enabled());
+  EXPECT_TRUE(d.Find<TSpeedButton>("ScaleXYZ")->Enabled());
+}
+
+}  // namespace

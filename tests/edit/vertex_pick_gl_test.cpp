@@ -1,0 +1,146 @@
+// Vertex picks on the OpenGL view: the quick search gives exactly what a
+// walk that projects every vertex gives, for first picks and box marks.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "render/render_fixture.h"
+
+namespace {
+
+class VertexPickGl : public RenderFixture {
+protected:
+  // A rippled 30 x 30 grid with its grid and diagonal edges, seen at an
+  // angle so that many vertices crowd and hide each other.
+  tag_DXF_DATA* Ripple() {
+    layer = AddLayer("Ripple", 0.6f, 0.6f, 0.6f);
+    std::vector<std::array<double, 3>> points;
+    std::vector<std::array<int, 3>> faces;
+    std::vector<std::array<int, 2>> edges;
+    const int n = 30;
+    for (int r = 0; r <= n; ++r)
+      for (int c = 0; c <= n; ++c) {
+        const double x = -2 + 4.0 * c / n, z = -2 + 4.0 * r / n;
+        points.push_back({x, 0.4 * std::sin(3 * x) * std::cos(2 * z), z});
+      }
+    for (int r = 0; r < n; ++r)
+      for (int c = 0; c < n; ++c) {
+        const int a = r * (n + 1) + c, b = a + 1, d = a + n + 1, e = d + 1;
+        faces.push_back({a, b, e});
+        faces.push_back({e, d, a});
+        edges.push_back({a, b});
+        edges.push_back({a, d});
+        edges.push_back({a, e});
+      }
+    tag_DXF_DATA* c = AddChunk(layer, points, faces, edges);
+    Finish(9);
+    m->currentCamera->rotateX = 35;
+    m->currentCamera->rotateZ = 20;
+    core->Start_Edit_Vertices(10);
+    m->editLayer = layer;
+    m->pickTool = 1;
+    Draw();
+    return c;
+  }
+  void PickLayerAt(int x, int y) {
+    core->oglPickFlag = 1;
+    core->MainForm_OGL_Pick_Object(x, y);
+    core->oglPickFlag = 0;
+  }
+  tag_DXF_LAYER* layer = nullptr;
+};
+
+TEST_F(VertexPickGl, QuickSearchPicksWhatAFullWalkPicks) {
+  tag_DXF_DATA* c = Ripple();
+  int picks = 0;
+  for (int y = 3; y < H; y += 5)
+    for (int x = 3; x < W; x += 5) {
+      PickLayerAt(x, y);
+      if (!m->pickLayer) continue;
+      // The nearest vertex in the 9 x 9 box whose depth is the surface's.
+      const TVertexProjector projector(*core, true);
+      int expected = -1;
+      double nearest = 0;
+      for (int i = 0; i < c->vertexCount; ++i) {
+        tag_SVECTOR s{};
+        projector.Project(core->Get_Vertex(c->vertexs, i), s);
+        if (s.sx <= x - 4 || s.sx >= x + 4 || s.sy <= y - 4 || s.sy >= y + 4 || !(s.ty > 0)) continue;
+        if (std::fabs(s.ty - m->pickDepth) > 0.001) continue;
+        if (expected < 0 || s.ty < nearest) expected = i, nearest = s.ty;
+      }
+      core->Cancel_Pick_Vertex();
+      const int found = core->Find_First_Vertex(x - 4, y - 4, x + 4, y + 4, true, m->pickLayer == layer);
+      ASSERT_EQ(found ? core->VertexEdit().pickedIndex : -1, expected) << x << ", " << y;
+      picks += found;
+    }
+  // The sweep must have hit and missed, or it proves nothing.
+  EXPECT_GT(picks, 50);
+}
+
+TEST_F(VertexPickGl, BoxMarksWhatAFullWalkMarks) {
+  tag_DXF_DATA* c = Ripple();
+  const TVertexProjector projector(*core, true);
+  struct Box {
+    int x1, y1, x2, y2;
+  };
+  const Box boxes[] = {{20, 20, 60, 50}, {100, 90, 70, 40}, {0, 0, W, H}, {150, 5, 158, 9}};
+  for (const Box& b : boxes) {
+    core->Cancel_Pick_Vertex();
+    ASSERT_EQ(core->Set_First_Find_Vertex(c, 0, core->Get_Vertex(c->vertexs, 0)), 1);
+    core->AreaUi().vertexPickType = 2;
+    m->dragBoxState = 1;
+    m->dragBoxX1 = b.x1, m->dragBoxY1 = b.y1, m->dragBoxX2 = b.x2, m->dragBoxY2 = b.y2;
+    core->Find_Vertex(b.x2, b.y2, 0);
+    m->dragBoxState = 0;
+    const int left = std::min(b.x1, b.x2) - 2, right = std::max(b.x1, b.x2) + 2;
+    const int top = std::min(b.y1, b.y2) - 2, bottom = std::max(b.y1, b.y2) + 2;
+    int expected = 1;
+    for (int i = 1; i < c->vertexCount; ++i) {
+      tag_SVECTOR s{};
+      projector.Project(core->Get_Vertex(c->vertexs, i), s);
+      const bool in = s.sx > left && s.sx < right && s.sy > top && s.sy < bottom && s.ty > 0;
+      EXPECT_EQ(m->pointMarkers[i].selected, in ? 1 : 0) << "box " << b.x1 << " vertex " << i;
+      expected += in;
+    }
+    EXPECT_EQ(m->pickCount, expected);
+  }
+}
+
+// A drag step moves the picked vertex by as many pixels as the pointer
+// moved, whether it lies nearer than the pivot, on it or farther.
+TEST_F(VertexPickGl, DraggedVertexFollowsThePointer) {
+  tag_DXF_LAYER* l = AddLayer("Steps", 0.6f, 0.6f, 0.6f);
+  AddSquare(l, -3, -2, -1.5, -0.5, -2);
+  AddSquare(l, -0.5, -0.5, 0.5, 0.5, 0);
+  AddSquare(l, 1.5, 0.5, 3, 2, 3);
+  Finish(10);
+  core->Start_Edit_Vertices(10);
+  m->editLayer = l;
+  Draw();
+  for (int parallel : {0, 1}) {
+    m->parallelView = parallel;
+    Draw();
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      const TVertexProjector projector(*core, true);
+      tag_FVECTOR* v = core->Get_Vertex(c->vertexs, 0);
+      tag_SVECTOR before{};
+      projector.Project(v, before);
+      core->Cancel_Pick_Vertex();
+      ASSERT_EQ(core->Set_First_Find_Vertex(c, 0, v), 1);
+      core->Start_Move_Vertex();
+      // The view's step: x to the right, screen up to model z.
+      m->moveDeltaX = 30 * m->unitsPerPixelX;
+      m->moveDeltaY = 0;
+      m->moveDeltaZ = 20 * m->unitsPerPixelY;
+      core->Update_Move_Vertex();
+      core->Stop_Move_Vertex();
+      tag_SVECTOR after{};
+      const TVertexProjector moved(*core, true);
+      moved.Project(v, after);
+      EXPECT_NEAR(after.tx - before.tx, 30, 0.5) << "parallel " << parallel << " depth " << v->y;
+      EXPECT_NEAR(after.tz - before.tz, 20, 0.5) << "parallel " << parallel << " depth " << v->y;
+    }
+  }
+}
+
+}  // namespace
