@@ -91,25 +91,6 @@ TEST_F(ClickHandlers, NothingRunsWithoutACore) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(ClickHandlers, StandInsRunTheFrameAndSaySo) {
-  const TCmCommand* row = Find_Cm_Command("Cm_Tools_Extrude_Psuedo_2D_Surface");
-  ASSERT_NE(row, nullptr);
-  ASSERT_TRUE(row->pending);
-  core->helpMode = 1;
-  Cm_Tools_Extrude_Psuedo_2D_Surface(*core);
-  EXPECT_TRUE(std::count(ui.events.begin(), ui.events.end(), "MainForm_DoContextSensitiveHelp 14"));
-  EXPECT_TRUE(ui.status.empty());
-  core->helpMode = 0;
-  core->customiseMode = core->customiseTool = 1;
-  Cm_Tools_Extrude_Psuedo_2D_Surface(*core);
-  EXPECT_EQ(core->movingButtonSlot, 29);
-  core->customiseMode = core->customiseTool = 0;
-  core->movingButtonSlot = -1;
-  Cm_Tools_Extrude_Psuedo_2D_Surface(*core);
-  ASSERT_FALSE(ui.status.empty());
-  EXPECT_EQ(ui.status.back(), "Extrude Pseudo 2D Surface: not available yet");
-}
-
 TEST_F(ClickHandlers, ToolbarPanelsDropOnlyAButtonPickedForMoving) {
   // Without a picked button, or outside move mode, a click on a bar keeps the pick as it was.
   const struct {

@@ -248,10 +248,10 @@ TEST_F(FormsWindow, CommandsWithoutAFormSayNotAvailable) {
   vexa->currentModel->openGLViewShown = 1;  // the lights window needs the OpenGL view
   TStatusBar* status = form->StatusBar1();
   status->SetSimpleText("");
-  const TClickHandler* row = Find_Click_Handler("ReducePolygonsLegacy");
+  const TClickHandler* row = Find_Click_Handler("EditMerge");
   ASSERT_NE(row, nullptr);
   Run_Click_Handler(*row);
-  EXPECT_EQ(status->SimpleText(), "Reduce Polygons: not available yet");
+  EXPECT_EQ(status->SimpleText(), "Merge Vertices...: not available yet");
   // The "Lit" button opens the lights window once; asked again it stays the one.
   status->SetSimpleText("");
   Run_Click_Handler(*Find_Click_Handler("LightsMaterials"));
