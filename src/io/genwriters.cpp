@@ -12,6 +12,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/position_hash.h"
+#include "io/corner_numbers.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
@@ -413,19 +414,6 @@ Face_Chunk_Plan Plan_Chunk_Faces(const TVexaBase& v, tag_DXF_DATA* c, const tag_
   return p;
 }
 
-// The next three (four for a quad) numbers of a chunk's texture or normal
-// list; too few left gives numbers 0 and leaves the position.
-template <class E>
-void Take_Corner_Numbers(const E* list, int count, int* pos, int out[4], bool four) {
-  const int need = four ? 4 : 3;
-  if (*pos + need <= count) {
-    for (int k = 0; k < need; ++k) out[k] = list[*pos + k].index;
-    *pos += need;
-  } else {
-    out[0] = out[1] = out[2] = out[3] = 0;
-  }
-  if (!four) out[3] = out[2];
-}
 
 // One face as it is written: corner numbers (offset by the base but for
 // DXF), texture and normal numbers, and the corner vertices.

@@ -21,7 +21,6 @@ TMenuConditions Read_Menu_Conditions(TVexaBase& core) {
   TMenuConditions c;
   const tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& ui = core.AreaUi(m);
-  const TPendingMenuState& pending = Pending_Menu_State();
   c.Model = m->firstDXF != nullptr;
   c.MultiChunk = c.Model && m->firstDXF->next != nullptr;
   c.Layers = m->layerCount > 0;

@@ -67,7 +67,6 @@ class MenuState : public MeshTest {
   void SetUp() override {
     MeshTest::SetUp();
     ToolPaletteDlg = new WToolPaletteDialog;
-    Pending_Menu_State() = {};
     win = std::make_unique<MainMenuModel>();
   }
   void TearDown() override {

@@ -14,6 +14,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "io/corner_numbers.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/lists.h"
@@ -1113,16 +1114,6 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
     const bool tex = Mesh_UV(v) && uvl && c->uvListCount > 0;
     const bool norm = Mesh_VertexNormals(v) && nl && c->vertNormCount > 0;
     int uvPos = 0, nPos = 0;
-    auto take = [](auto* list, int listCount, int& pos, int out[4], bool four) {
-      const int need = four ? 4 : 3;
-      if (pos + need <= listCount) {
-        for (int k = 0; k < need; ++k) out[k] = list[pos + k].index;
-        pos += need;
-      } else {
-        out[0] = out[1] = out[2] = out[3] = 0;
-      }
-      if (!four) out[3] = out[2];
-    };
     LineBatch out(v, stream);
     for (int fi = 0; fi < c->faceCount && ok(); ++fi) {
       tag_CONNECT* f = v.Get_Connect(c->faces, fi);
@@ -1138,8 +1129,8 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
           }
       }
       int t[4] = {}, n[4] = {};
-      if (tex) take(uvl, c->uvListCount, uvPos, t, quad);
-      if (norm) take(nl, c->vertNormCount, nPos, n, quad);
+      if (tex) Take_Corner_Numbers(uvl, c->uvListCount, &uvPos, t, quad);
+      if (norm) Take_Corner_Numbers(nl, c->vertNormCount, &nPos, n, quad);
       bool valid = true;
       for (int k = 0; k < (quad ? 4 : 3); ++k) valid = valid && vi[k] >= 0 && vi[k] < c->vertexCount;
       if (!valid) continue;
