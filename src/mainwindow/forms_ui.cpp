@@ -36,6 +36,7 @@
 #include "formats/terrain/forms/grid_output_dialogs.h"
 #include "formats/terrain/forms/meshtodem_dialog.h"
 #include "formats/terrain/forms/xyz_dialog.h"
+#include "geometry/forms/merge_dialog.h"
 #include "io/forms/batch_dialog.h"
 #include "io/forms/extensions_dialog.h"
 #include "io/forms/file_type_display_dialog.h"
@@ -48,6 +49,7 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/screen.h"
+#include "render/forms/background_dialog.h"
 #include "render/forms/ogllights_dialog.h"
 #include "terrain/forms/dem_dialog.h"
 #include "terrain/forms/demsize_dialog.h"
@@ -58,9 +60,11 @@
 #include "textures/forms/clip_map_save_dialog.h"
 #include "textures/forms/clip_map_dialog.h"
 #include "textures/forms/texturedir_dialog.h"
+#include "textures/forms/thumbnail_dialogs.h"
 #include "ui/button_pictures.h"
 #include "ui/form_registry.h"
 #include "ui/main_form.h"
+#include "view/forms/stage_dialog.h"
 
 void Register_All_Forms() {
   Install_Button_Pictures();
@@ -112,6 +116,10 @@ void Register_All_Forms() {
   Register_ZeroArea_Form();
   Register_Object_Pages();
   Register_Cloud_Pages();
+  Register_Merge_Form();
+  Register_Stage_Form();
+  Register_Background_Form();
+  Register_Thumbnail_Forms();
 }
 
 int TFormsUi::MessageBox(const char* text, const char* title, int style) {

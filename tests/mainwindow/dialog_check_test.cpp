@@ -328,17 +328,12 @@ TEST_F(DialogCheck, EveryRegisteredDialogPassesTheCheck) {
 // Dialogs the program makes itself rather than through the registry.
 TEST_F(DialogCheck, DialogsMadeDirectlyPassTheCheck) {
   const std::pair<const char*, std::function<TForm*()>> made[] = {
-      {"BackgroundDialog", [] { return new TBackgroundDialog(Application); }},
       {"BatchDialog", [] { return new TBatchDialog(Application); }},
       {"CamerasDialog", [] { return new TCamerasDialog(Application); }},
       {"ExtensionsDialog", [] { return new TExtensionsDialog(Application); }},
       {"FileTypeDisplayDialog", [] { return new TFileTypeDisplayDialog(Application); }},
       {"MeasureDialog", [] { return new TMeasureDialog(Application); }},
-      {"MergeDialog", [] { return new TMergeDialog(Application); }},
       {"MultiOpenDialog", [] { return new TMultiOpenDialog(Application); }},
-      {"StageDialog", [] { return new TStageDialog(Application); }},
-      {"ThumbnailBatchDialog", [] { return new TThumbnailBatchDialog(Application); }},
-      {"ThumbnailDialog", [] { return new TThumbnailDialog(Application); }},
   };
   for (const auto& [name, make] : made) {
     SCOPED_TRACE(name);

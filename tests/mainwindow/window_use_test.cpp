@@ -240,18 +240,24 @@ TEST_F(FormsWindow, SigtermWhileTheShutdownQuestionIsOpenEndsCleanly) {
   EXPECT_TRUE(Application->Terminated());
 }
 
-// A command whose dialog has no form yet says so in the status bar; the
-// built lights window and Batch form open.
-TEST_F(FormsWindow, CommandsWithoutAFormSayNotAvailable) {
+// Menu commands open their forms: the merge options, the lights window
+// and the Batch form; none says "not available".
+TEST_F(FormsWindow, CommandsOpenTheirForms) {
   Drop_Files(*vexa, {kSample});
   ASSERT_NE(vexa->currentModel->firstDXF, nullptr);
   vexa->currentModel->openGLViewShown = 1;  // the lights window needs the OpenGL view
   TStatusBar* status = form->StatusBar1();
+  std::vector<std::string> merge;
+  Application->SetModalScript("TMergeDialog", [&](TForm& f) {
+    merge.push_back(f.Caption().c_str());
+    return mrCancel;
+  });
   status->SetSimpleText("");
   const TClickHandler* row = Find_Click_Handler("EditMerge");
   ASSERT_NE(row, nullptr);
   Run_Click_Handler(*row);
-  EXPECT_EQ(status->SimpleText(), "Merge Vertices...: not available yet");
+  EXPECT_EQ(merge.size(), 1u);
+  EXPECT_EQ(std::string(status->SimpleText().c_str()).find("not available"), std::string::npos);
   // The "Lit" button opens the lights window once; asked again it stays the one.
   status->SetSimpleText("");
   Run_Click_Handler(*Find_Click_Handler("LightsMaterials"));

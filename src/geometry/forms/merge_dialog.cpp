@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
 #include "ui/forms/form_fit.h"
+#include "ui/form_registry.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -28,7 +29,11 @@ const char* const kDiff[3] = {"DiffX", "DiffY", "DiffZ"};
 
 }  // namespace
 
-TMergeDialog::TMergeDialog(TComponent* owner) : TForm(owner) {
+void Register_Merge_Form() {
+  RegisterDialogForm("MergeDlg", [](int) -> IVexaForm* { return new TMergeDialog(Application); });
+}
+
+TMergeDialog::TMergeDialog(TComponent* owner) : TVexaDialog(owner) {
   TVexaBase* core = vexa;
   SetCaption("Merge Vertices, Edges and Faces");
   SetBounds(0, 0, 464, 533);

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "platform/vcl/vcl.h"
+#include "ui/vexa_dialog.h"
 
-class TMergeDialog : public TForm {
+void Register_Merge_Form();
+
+class TMergeDialog : public TVexaDialog<IMergeDialog> {
 public:
   explicit TMergeDialog(TComponent* owner);
   void Form_Setup();

@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "ui/forms/context_help_button.h"
+#include "ui/form_registry.h"
 
 namespace {
 const char* const kEdit1[3] = {"RedEdit1", "GreenEdit1", "BlueEdit1"};
@@ -25,7 +26,11 @@ double TextToDouble(const String& s) { return my_atof_d(s.c_str()); }
 std::string Fraction(double v) { return vexa->FormatShowFloat(vexa->dropZerosDisplay, 4, v).c_str(); }
 }  // namespace
 
-TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TForm(owner) {
+void Register_Background_Form() {
+  RegisterDialogForm("BackgroundDlg", [](int) -> IVexaForm* { return new TBackgroundDialog(Application); });
+}
+
+TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TVexaDialog(owner) {
   SetCaption("OpenGL Background Attributes");
   SetBounds(200, 150, 330, 292);
   BuildControls(this, {

@@ -5,8 +5,11 @@
 #pragma once
 
 #include "platform/vcl/vcl.h"
+#include "ui/vexa_dialog.h"
 
-class TBackgroundDialog : public TForm {
+void Register_Background_Form();
+
+class TBackgroundDialog : public TVexaDialog<IBackgroundDialog> {
 public:
   explicit TBackgroundDialog(TComponent* owner);
 

@@ -7,6 +7,7 @@
 #include "model/mystring.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
+#include "ui/form_registry.h"
 
 const TThumbnailKindBox kThumbnailKindBoxes[21] = {
     {"CheckDxf", "DXF", 0},           {"CheckImagine", "Imagine", 1},         {"CheckLightWave", "LightWave", 2},
@@ -105,7 +106,12 @@ int Topic(TForm* f, HWND window) {
 }
 }  // namespace
 
-TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TForm(owner) {
+void Register_Thumbnail_Forms() {
+  RegisterDialogForm("ThumbnailBatchDlg", [](int) -> IVexaForm* { return new TThumbnailBatchDialog(Application); });
+  RegisterDialogForm("ThumbnailDlg", [](int) -> IVexaForm* { return new TThumbnailDialog(Application); });
+}
+
+TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TVexaDialog(owner) {
   SetCaption("Batch Create Thumbnails");
   SetBounds(0, 0, 560, 470);
   BuildControls(this, {
@@ -278,7 +284,7 @@ void TThumbnailBatchDialog::WMExitSizeMove() {
   Fit_Form_To_Monitor(*vexa, this, designHeight, designWidth, true);
 }
 
-TThumbnailDialog::TThumbnailDialog(TComponent* owner) : TForm(owner) {
+TThumbnailDialog::TThumbnailDialog(TComponent* owner) : TVexaDialog(owner) {
   SetCaption("Save View Window As Thumbnail");
   SetBounds(200, 150, 420, 300);
   BuildControls(this, {

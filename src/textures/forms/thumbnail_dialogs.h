@@ -4,6 +4,9 @@
 #pragma once
 
 #include "platform/vcl/vcl.h"
+#include "ui/vexa_dialog.h"
+
+void Register_Thumbnail_Forms();
 
 // The format check boxes of the batch dialog and the file kind each sets.
 struct TThumbnailKindBox {
@@ -13,7 +16,7 @@ struct TThumbnailKindBox {
 };
 extern const TThumbnailKindBox kThumbnailKindBoxes[21];
 
-class TThumbnailBatchDialog : public TForm {
+class TThumbnailBatchDialog : public TVexaDialog<IThumbnailBatchDialog> {
 public:
   explicit TThumbnailBatchDialog(TComponent* owner);
   void Form_Setup();
@@ -26,7 +29,7 @@ public:
   int designHeight = 0, designWidth = 0;
 };
 
-class TThumbnailDialog : public TForm {
+class TThumbnailDialog : public TVexaDialog<IThumbnailDialog> {
 public:
   explicit TThumbnailDialog(TComponent* owner);
   void Form_Setup();

@@ -9,6 +9,7 @@
 #include "platform/vcl/formbuild.h"
 #include "view/forms/form_text.h"
 #include "view/viewbase.h"
+#include "ui/form_registry.h"
 
 namespace {
 
@@ -35,7 +36,11 @@ enum : int { kLeftButtonUp = 514 };
 
 TVexaBase* TStageDialog::core() const { return vexa; }
 
-TStageDialog::TStageDialog(TComponent* owner) : TForm(owner) {
+void Register_Stage_Form() {
+  RegisterDialogForm("StageDlg", [](int) -> IVexaForm* { return new TStageDialog(Application); });
+}
+
+TStageDialog::TStageDialog(TComponent* owner) : TVexaDialog(owner) {
   SetName("StageDialog");
   SetCaption("Stage Attributes");
   SetBounds(0, 0, 420, 380);

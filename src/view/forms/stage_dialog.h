@@ -5,10 +5,13 @@
 
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
+#include "ui/vexa_dialog.h"
 
 class TVexaBase;
 
-class TStageDialog : public TForm {
+void Register_Stage_Form();
+
+class TStageDialog : public TVexaDialog<IStageDialog> {
 public:
   explicit TStageDialog(TComponent* owner);
 
