@@ -243,10 +243,13 @@ bool VertexGroup(tag_DXF_VERTEX* p, int code, const char* value, bool polyface) 
 void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  tag_DXF_COMMON& c = m->dxfCommon;
-  tag_DXF_DATA* work = &m->templateDXF;
-  const bool keep = m->dxfToDxfMode != 0;
-  Blank_Chunk(work);
+  EntityScan s;
+  s.stream = stream;
+  s.pass = pass;
+  s.keep = m->dxfToDxfMode != 0;
+  s.work = &m->templateDXF;
+  s.fileSize = inBuffer.base ? inBuffer.size : v.inputFileSize;
+  Blank_Chunk(s.work);
   // The partner index is good for this section only: chunks may be freed after it.
   End_Partners();
   // Pieces gathered for the main list wait until the file is closed
@@ -264,333 +267,409 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
     ~FreeFaceVertices() { reader.Clear_Face_Vertices(true); }
   } freeFaceVertices{*this};
   Clear_Face_Vertices(false);
-  tag_DXF_DATA* chunk = nullptr;
-  tag_DXF_BLOCK* block = nullptr;
-  tag_DXF_VERTEX* vertex = nullptr;
-  tag_DXF_LAYER* lastLayer = nullptr;
-  int polylineState = 0, vertexCounter = 0;
-  bool lwPolyline = false, readFlag = false, layerLookup = false, unnamedBlock = false;
-  int insertAttributes = 0;
-  int threshold = 10;
-  const int64_t fileSize = inBuffer.base ? inBuffer.size : v.inputFileSize;
-  auto position = [&]() -> int64_t { return inBuffer.base ? inBuffer.position : v.MyFileTell(stream, nullptr); };
 
   if (!Read_Code(stream)) return;
   while (!At_End() && v.errorCount == 0) {
     GetGroupType(stream);
-    const int entity = currentEntity;
-    const bool endMarker = entity < 0 && std::strcmp(v.lineBuffer, "EOF") == 0;
-    if (entity == kDxfEndsec || At_End()) return;
-    bool skip = false;
+    s.entity = currentEntity;
+    s.endMarker = s.entity < 0 && std::strcmp(v.lineBuffer, "EOF") == 0;
+    if (s.entity == kDxfEndsec || At_End()) return;
+    s.skip = false;
     // An entity of a BLOCKS section before its first BLOCK has nowhere to go.
-    const bool homeless = pass == 0 && !block && entity != kDxfBlock;
-    auto ownChunk = [&]() {
-      if (homeless) {
-        skip = true;
-        return;
-      }
-      if (keep || m->dxfExtrude || (entity == kDxfInsert && pass == 0)) {
-        chunk = v.Alloc_DXF_Data(pass, block, nullptr);
-        if (!chunk) return;
-      } else {
-        chunk = work;
-        chunk->block = block;
-        ++m->dxfCount;
-      }
-      chunk->entityType = entity;
-      readFlag = layerLookup = true;
-    };
-    switch (entity) {
-      case kDxfBlock:
-        if (pass != 0) {
-          skip = true;
-          break;
-        }
-        block = v.Alloc_DXF_Block();
-        if (!block) {
-          ++v.errorCount;
-          return;
-        }
-        chunk = nullptr;
-        readFlag = layerLookup = unnamedBlock = true;
-        break;
-      case kDxfEndblk: readFlag = false; skip = true; break;
-      case kDxfInsert:
-        ++m->dxfInsertCount;
-        if (pass == 0 || keep) {
-          ownChunk();
-        } else if (homeless) {
-          skip = true;
-        } else {
-          chunk = nullptr;
-          readFlag = true;
-        }
-        break;
-      case kDxfPolyline:
-        polylineState = 1;
-        vertexCounter = -1;
-        ownChunk();
-        break;
-      case kDxfLwPolyline:
-        lwPolyline = true;
-        vertexCounter = -1;
-        ownChunk();
-        break;
-      case kDxfVertex: break;
-      case kDxfSeqend: skip = true; break;
-      case kDxf3DSolid: case kDxfRegion: case kDxfBody:
-        acisFound = 1;
-        chunk = nullptr;
-        skip = true;
-        break;
-      case -1: chunk = nullptr; skip = true; break;
-      default: ownChunk(); break;
-    }
+    s.homeless = pass == 0 && !s.block && s.entity != kDxfBlock;
+    Scan_Open_Entity(s);
     if (v.errorCount) return;
-    if (entity == kDxfVertex) {
-      if (!readFlag || polylineState == 0) {
-        skip = true;
-      } else {
-        if (vertexCounter == -1) {
-          if (c.int71 && c.int72 && (c.polylineFlags & (8 | 16))) {
-            c.meshKind = 4;
-            if (chunk) chunk->vertexCount = int32_t(std::min<int64_t>(int64_t(c.int71) * c.int72, INT32_MAX));
-          } else {
-            c.meshKind = 3;
-            polylineState = 2;
-          }
-          vertexCounter = 0;
-        }
-        if (polylineState == 2 && (c.polylineFlags & 64) && !keep && !insertAttributes) {
-          faceVertex_ = {};
-          vertex = &faceVertex_;
-        } else {
-          vertex = v.Alloc_DXF_Vertex();
-          if (!vertex) return;
-        }
-        vertex->startWidth = vertex->endWidth = -1.0;
-        ++vertexCounter;
-      }
-    } else if (entity == kDxfSeqend) {
-      // Build the collected polyline.
-      if (polylineState && chunk) {
-        if (std::fabs(c.elevation) > 1e-12) {
-          bool flat = true;
-          for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next)
-            if (std::fabs(p->position[2]) > 1e-12) flat = false;
-          for (const tag_DXF_POINT3& p : facePoints_)
-            if (std::fabs(p.z) > 1e-12) flat = false;
-          if (faceOtherRaised_) flat = false;
-          if (flat) {
-            for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next) p->position[2] = c.elevation;
-            for (tag_DXF_POINT3& p : facePoints_) p.z = c.elevation;
-          }
-          c.elevation = 0;
-        }
-        if (keep) {
-          if (chunk->entityType == kDxfPolyline) {
-            c.entityCode = kDxfPolyline;
-            c.int68 = polylineState;
-            To_DXF_Special(chunk, kSpecialPolyline);
-          }
-        } else if (!insertAttributes) {
-          c.entityCode = kDxfPolyline;
-          if (polylineState == 1)
-            Do_Polymesh(chunk);
-          else if (c.polylineFlags & 64)
-            Do_Polyface(chunk);
-          else
-            Do_Polyline(chunk, block);
-          if (!m->dxfExtrude) chunk = Attach_DXF_Data(pass, chunk, block);
-        }
-      }
-      polylineState = 0;
-      insertAttributes = 0;
-      layerLookup = false;
-      readFlag = false;
-      vertex = nullptr;
-      Clear_Face_Vertices(false);
-    } else if (!skip) {
-      v.Blank_DXF_Common();
-      Clear_Face_Vertices(false);
-      vertex = nullptr;
-      if (TextLike(entity)) c.reals[1] = 1;
-      if (entity == kDxfPolyline || entity == kDxfLwPolyline) {
-        c.reals[0] = c.reals[1] = c.reals[3] = -1;
-        c.elevation = 0;
-      }
-      if (entity == kDxfInsert) {
-        c.reals[1] = c.reals[2] = c.reals[3] = 1;
-        c.int70 = c.int71 = 1;
-      }
+    if (s.entity == kDxfVertex) {
+      if (!Scan_Start_Vertex(s)) return;
+    } else if (s.entity == kDxfSeqend) {
+      Scan_End_Polyline(s);
+    } else if (!s.skip) {
+      Scan_Blank_Entity(s);
     }
-    // The groups of the entity.
-    tag_DXF_VERTEX* lwCurrent = nullptr;
-    // Only a group code 0 ends an entity: a file that stops first was cut
-    // short (the closing EOF marker is no entity).
-    auto cut_short = [&]() {
-      if (!endMarker && !v.errorCount) Dxf_Error(v, "DXF: the file ends inside an entity.");
-    };
-    while (v.errorCount == 0) {
-      if (!Read_Code(stream)) {
-        cut_short();
-        break;
-      }
-      if (groupCode == 0) break;
-      if (!Read_Line(stream)) {
-        cut_short();
-        break;
-      }
-      if (skip || (!readFlag && entity != kDxfBlock)) continue;
-      const int code = groupCode;
-      const char* value = v.lineBuffer;
-      if (entity == kDxfVertex) {
-        if (vertex && VertexGroup(vertex, code, value, true)) continue;
-        if (code == 62 && chunk) Store_Group(entity, chunk);
-        continue;
-      }
-      if (entity == kDxfBlock) {
-        if (code == 2 && unnamedBlock) {
-          PutName(block->name, value);
-          unnamedBlock = false;
-        } else if (code == 8 && unnamedBlock) {
-          PutName(c.currentLayerName, value);
-          block->layer = v.Find_Layer(1);
-        } else if (code == 10 || code == 20 || code == 30) {
-          block->basePoint[code / 10 - 1] = my_atof_d(value);
-        } else if (code == 38) {
-          block->basePoint[2] += my_atof_d(value);
-        } else if (code == 70) {
-          int flags = int(uint16_t(Dxf_Int64(value)));
-          flags = block->name[0] == '*' ? (flags | 1) : (flags & ~1);
-          block->defined = flags;
-        }
-        continue;
-      }
-      if (lwPolyline && (code == 90 || code == 10 || code == 20 || code == 30 || code == 40 || code == 41 ||
-                         code == 42)) {
-        if (code == 90) {
-          const int64_t n = Dxf_Int64(value);
-          c.int90 = int(std::min<int64_t>(n, INT32_MAX));
-          if (n <= 0) continue;
-          // Each vertex needs at least its 10 and 20 pairs in the file.
-          const int64_t left = fileSize - position();
-          if (n > left / 8 + 1) {
-            Dxf_Error(v, "DXF: an LWPOLYLINE names more vertices than the file holds.");
-            break;
-          }
-          v.Free_All_DXF_Vertex();
-          for (int64_t i = 0; i < n && v.errorCount == 0; ++i) {
-            tag_DXF_VERTEX* p = v.Alloc_DXF_Vertex();
-            if (!p) break;
-            p->startWidth = p->endWidth = -1.0;
-            ++vertexCounter;
-          }
-          lwCurrent = nullptr;
-          continue;
-        }
-        if (c.firstVertex) {
-          if (code == 10) {
-            lwCurrent = lwCurrent ? lwCurrent->next : c.firstVertex;
-            if (lwCurrent) {
-              lwCurrent->position[0] = my_atof_d(value);
-              lwCurrent->position[2] = c.elevation;
-              continue;
-            }
-          } else if (lwCurrent) {
-            VertexGroup(lwCurrent, code, value, false);
-            continue;
-          }
-        }
-      }
-      if (code == 8 && layerLookup && chunk) {
-        PutName(c.currentLayerName, value);
-        tag_DXF_LAYER* l = lastLayer && my_stricmp(lastLayer->name, c.currentLayerName) == 0 ? lastLayer : v.Find_Layer(1);
-        if (!l) break;
-        lastLayer = l;
-        chunk->layer = l;
-        l->used = 1;
-        l->display = 1;
-        continue;
-      }
-      if (code == 66 && entity == kDxfInsert) insertAttributes = int(uint16_t(Dxf_Int64(value)));
-      Store_Group(entity, chunk);
-    }
+    Scan_Read_Groups(s);
     if (v.errorCount) return;
-    if (entity == kDxfVertex && vertex == &faceVertex_) {
-      const tag_DXF_VERTEX& p = faceVertex_;
-      try {
-        if ((p.flags & 192) == 192) {
-          facePoints_.push_back({p.position[0], p.position[1], p.position[2]});
-        } else {
-          if (p.flags & 128)
-            faceCorners_.push_back({p.faceIndexes[0], p.faceIndexes[1], p.faceIndexes[2], p.faceIndexes[3]});
-          if (std::fabs(p.position[2]) > 1e-12) faceOtherRaised_ = true;
-        }
-      } catch (...) {
-        ++v.errorCount;
-        v.Display_OutOfMemory_Msg64("newVertex",
-                                    Model_ByteCount(int64_t(facePoints_.size()) + 1, sizeof(tag_DXF_POINT3)));
-        return;
-      }
-      vertex = nullptr;
+    if (s.entity == kDxfVertex && s.vertex == &faceVertex_) {
+      if (!Scan_Keep_Face_Vertex()) return;
+      s.vertex = nullptr;
     }
-    if (skip || entity == kDxfVertex || entity == kDxfBlock) continue;
-    // An entity without a group 8 is on layer "0".
-    if (chunk && !chunk->layer) {
-      if (!c.currentLayerName[0]) PutName(c.currentLayerName, "0");
-      tag_DXF_LAYER* l = v.Find_Layer(1);
-      if (!l) return;
-      chunk->layer = l;
-      l->used = l->display = 1;
-    }
-    if (entity == kDxfPolyline) continue;  // built at SEQEND
-    // End of the entity: elevation into the points.
-    if (std::fabs(c.elevation) > 1e-12) {
-      int n = 0;
-      switch (entity) {
-        case kDxfLine: case kDxf3DLine: n = 2; break;
-        case kDxfPoint: case kDxfCircle: case kDxfArc: case kDxfText: case kDxfShape: case kDxfInsert:
-        case kDxfAttdef: case kDxfAttrib: n = 1; break;
-        case kDxfTrace: case kDxfSolid: case kDxf3DFace: n = 4; break;
-        default: break;
-      }
-      if (n) {
-        for (int k = 0; k < n; ++k) c.points[k].z = c.elevation;
-        c.elevation = 0;
-      }
-    }
-    if (keep) {
-      if (chunk) {
-        c.entityCode = chunk->entityType;
-        int kind = 0;
-        if ((entity >= kDxfLine && entity <= kDxfSolid) || entity == kDxf3DLine || entity == kDxf3DFace) kind = kSpecial1;
-        else if (entity == kDxfText || entity == kDxfAttdef || entity == kDxfAttrib) kind = kSpecialText;
-        else if (entity == kDxfShape || entity == kDxfViewport) kind = kSpecialOther;
-        else if (entity == kDxfInsert) kind = kSpecialInsert;
-        else if (entity == kDxfDimension) kind = kSpecialDimension;
-        else if (entity == kDxfLwPolyline || entity == kDxfMText || entity == kDxfEllipse || entity == kDxfSpline)
-          kind = kSpecialOther;  // kept so that a conversion builds it
-        if (kind && To_DXF_Special(chunk, kind) && entity == kDxfInsert && block) ++block->insertValue;
-      }
-    } else {
-      const int64_t at = position();
-      if (fileSize > 0) {
-        const int percent = int(at * 100 / fileSize);
-        if (percent > threshold) {
-          threshold = percent + 15;
-          v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)),
-                                          inBuffer.base ? &inBuffer : nullptr);
-          if (v.viewAbort && !v.errorCount) ++v.errorCount;
-        }
-      }
-      c.entityCode = entity;
-      Build_Entity(pass, entity, chunk, block);
-    }
-    lwPolyline = false;
-    layerLookup = false;
-    readFlag = false;
+    if (s.skip || s.entity == kDxfVertex || s.entity == kDxfBlock) continue;
+    if (!Scan_Finish_Entity(s)) return;
   }
+}
+
+int64_t TRwdxf::Scan_Position(const EntityScan& s) {
+  return inBuffer.base ? inBuffer.position : vexa_->MyFileTell(s.stream, nullptr);
+}
+
+// The entity gets a chunk of its own, or the working chunk when it is built
+// at once.
+void TRwdxf::Scan_Own_Chunk(EntityScan& s) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (s.homeless) {
+    s.skip = true;
+    return;
+  }
+  if (s.keep || m->dxfExtrude || (s.entity == kDxfInsert && s.pass == 0)) {
+    s.chunk = v.Alloc_DXF_Data(s.pass, s.block, nullptr);
+    if (!s.chunk) return;
+  } else {
+    s.chunk = s.work;
+    s.chunk->block = s.block;
+    ++m->dxfCount;
+  }
+  s.chunk->entityType = s.entity;
+  s.readFlag = s.layerLookup = true;
+}
+
+// What the entity's first group (its name) starts; errors leave the core's
+// error counter set.
+void TRwdxf::Scan_Open_Entity(EntityScan& s) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  switch (s.entity) {
+    case kDxfBlock:
+      if (s.pass != 0) {
+        s.skip = true;
+        break;
+      }
+      s.block = v.Alloc_DXF_Block();
+      if (!s.block) {
+        ++v.errorCount;
+        return;
+      }
+      s.chunk = nullptr;
+      s.readFlag = s.layerLookup = s.unnamedBlock = true;
+      break;
+    case kDxfEndblk: s.readFlag = false; s.skip = true; break;
+    case kDxfInsert:
+      ++m->dxfInsertCount;
+      if (s.pass == 0 || s.keep) {
+        Scan_Own_Chunk(s);
+      } else if (s.homeless) {
+        s.skip = true;
+      } else {
+        s.chunk = nullptr;
+        s.readFlag = true;
+      }
+      break;
+    case kDxfPolyline:
+      s.polylineState = 1;
+      s.vertexCounter = -1;
+      Scan_Own_Chunk(s);
+      break;
+    case kDxfLwPolyline:
+      s.lwPolyline = true;
+      s.vertexCounter = -1;
+      Scan_Own_Chunk(s);
+      break;
+    case kDxfVertex: break;
+    case kDxfSeqend: s.skip = true; break;
+    case kDxf3DSolid: case kDxfRegion: case kDxfBody:
+      acisFound = 1;
+      s.chunk = nullptr;
+      s.skip = true;
+      break;
+    case -1: s.chunk = nullptr; s.skip = true; break;
+    default: Scan_Own_Chunk(s); break;
+  }
+}
+
+// A VERTEX of the polyline at hand: the first one decides between a mesh and
+// a polyline or polyface; polyface records go to faceVertex_. False when a
+// vertex cannot be had.
+bool TRwdxf::Scan_Start_Vertex(EntityScan& s) {
+  TVexaBase& v = *vexa_;
+  tag_DXF_COMMON& c = v.currentModel->dxfCommon;
+  if (!s.readFlag || s.polylineState == 0) {
+    s.skip = true;
+    return true;
+  }
+  if (s.vertexCounter == -1) {
+    if (c.int71 && c.int72 && (c.polylineFlags & (8 | 16))) {
+      c.meshKind = 4;
+      if (s.chunk) s.chunk->vertexCount = int32_t(std::min<int64_t>(int64_t(c.int71) * c.int72, INT32_MAX));
+    } else {
+      c.meshKind = 3;
+      s.polylineState = 2;
+    }
+    s.vertexCounter = 0;
+  }
+  if (s.polylineState == 2 && (c.polylineFlags & 64) && !s.keep && !s.insertAttributes) {
+    faceVertex_ = {};
+    s.vertex = &faceVertex_;
+  } else {
+    s.vertex = v.Alloc_DXF_Vertex();
+    if (!s.vertex) return false;
+  }
+  s.vertex->startWidth = s.vertex->endWidth = -1.0;
+  ++s.vertexCounter;
+  return true;
+}
+
+// SEQEND: the collected polyline is built (or kept), with the elevation put
+// into its points when they all lie at z 0.
+void TRwdxf::Scan_End_Polyline(EntityScan& s) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  tag_DXF_COMMON& c = m->dxfCommon;
+  tag_DXF_DATA*& chunk = s.chunk;
+  if (s.polylineState && chunk) {
+    if (std::fabs(c.elevation) > 1e-12) {
+      bool flat = true;
+      for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next)
+        if (std::fabs(p->position[2]) > 1e-12) flat = false;
+      for (const tag_DXF_POINT3& p : facePoints_)
+        if (std::fabs(p.z) > 1e-12) flat = false;
+      if (faceOtherRaised_) flat = false;
+      if (flat) {
+        for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next) p->position[2] = c.elevation;
+        for (tag_DXF_POINT3& p : facePoints_) p.z = c.elevation;
+      }
+      c.elevation = 0;
+    }
+    if (s.keep) {
+      if (chunk->entityType == kDxfPolyline) {
+        c.entityCode = kDxfPolyline;
+        c.int68 = s.polylineState;
+        To_DXF_Special(chunk, kSpecialPolyline);
+      }
+    } else if (!s.insertAttributes) {
+      c.entityCode = kDxfPolyline;
+      if (s.polylineState == 1)
+        Do_Polymesh(chunk);
+      else if (c.polylineFlags & 64)
+        Do_Polyface(chunk);
+      else
+        Do_Polyline(chunk, s.block);
+      if (!m->dxfExtrude) chunk = Attach_DXF_Data(s.pass, chunk, s.block);
+    }
+  }
+  s.polylineState = 0;
+  s.insertAttributes = 0;
+  s.layerLookup = false;
+  s.readFlag = false;
+  s.vertex = nullptr;
+  Clear_Face_Vertices(false);
+}
+
+// A new entity starts from blank groups with its kind's defaults.
+void TRwdxf::Scan_Blank_Entity(EntityScan& s) {
+  TVexaBase& v = *vexa_;
+  tag_DXF_COMMON& c = v.currentModel->dxfCommon;
+  v.Blank_DXF_Common();
+  Clear_Face_Vertices(false);
+  s.vertex = nullptr;
+  if (TextLike(s.entity)) c.reals[1] = 1;
+  if (s.entity == kDxfPolyline || s.entity == kDxfLwPolyline) {
+    c.reals[0] = c.reals[1] = c.reals[3] = -1;
+    c.elevation = 0;
+  }
+  if (s.entity == kDxfInsert) {
+    c.reals[1] = c.reals[2] = c.reals[3] = 1;
+    c.int70 = c.int71 = 1;
+  }
+}
+
+// A BLOCK's own groups; the others are not stored.
+void TRwdxf::Scan_Block_Group(EntityScan& s, int code, const char* value) {
+  TVexaBase& v = *vexa_;
+  tag_DXF_COMMON& c = v.currentModel->dxfCommon;
+  tag_DXF_BLOCK* block = s.block;
+  if (code == 2 && s.unnamedBlock) {
+    PutName(block->name, value);
+    s.unnamedBlock = false;
+  } else if (code == 8 && s.unnamedBlock) {
+    PutName(c.currentLayerName, value);
+    block->layer = v.Find_Layer(1);
+  } else if (code == 10 || code == 20 || code == 30) {
+    block->basePoint[code / 10 - 1] = my_atof_d(value);
+  } else if (code == 38) {
+    block->basePoint[2] += my_atof_d(value);
+  } else if (code == 70) {
+    int flags = int(uint16_t(Dxf_Int64(value)));
+    flags = block->name[0] == '*' ? (flags | 1) : (flags & ~1);
+    block->defined = flags;
+  }
+}
+
+// An LWPOLYLINE's count and vertex groups; true when the group was taken,
+// false when it goes on to the common groups. Stops the entity (the core's
+// error counter set) when the count is more than the file can hold.
+bool TRwdxf::Scan_LwPolyline_Group(EntityScan& s, int code, const char* value, tag_DXF_VERTEX*& current) {
+  TVexaBase& v = *vexa_;
+  tag_DXF_COMMON& c = v.currentModel->dxfCommon;
+  if (code == 90) {
+    const int64_t n = Dxf_Int64(value);
+    c.int90 = int(std::min<int64_t>(n, INT32_MAX));
+    if (n <= 0) return true;
+    // Each vertex needs at least its 10 and 20 pairs in the file.
+    const int64_t left = s.fileSize - Scan_Position(s);
+    if (n > left / 8 + 1) {
+      Dxf_Error(v, "DXF: an LWPOLYLINE names more vertices than the file holds.");
+      return true;
+    }
+    v.Free_All_DXF_Vertex();
+    for (int64_t i = 0; i < n && v.errorCount == 0; ++i) {
+      tag_DXF_VERTEX* p = v.Alloc_DXF_Vertex();
+      if (!p) break;
+      p->startWidth = p->endWidth = -1.0;
+      ++s.vertexCounter;
+    }
+    current = nullptr;
+    return true;
+  }
+  if (!c.firstVertex) return false;
+  if (code == 10) {
+    current = current ? current->next : c.firstVertex;
+    if (!current) return false;
+    current->position[0] = my_atof_d(value);
+    current->position[2] = c.elevation;
+    return true;
+  }
+  if (!current) return false;
+  VertexGroup(current, code, value, false);
+  return true;
+}
+
+// The groups of the entity, up to the next group code 0.
+void TRwdxf::Scan_Read_Groups(EntityScan& s) {
+  TVexaBase& v = *vexa_;
+  tag_DXF_COMMON& c = v.currentModel->dxfCommon;
+  const int entity = s.entity;
+  tag_DXF_VERTEX* lwCurrent = nullptr;
+  // Only a group code 0 ends an entity: a file that stops first was cut
+  // short (the closing EOF marker is no entity).
+  auto cut_short = [&]() {
+    if (!s.endMarker && !v.errorCount) Dxf_Error(v, "DXF: the file ends inside an entity.");
+  };
+  while (v.errorCount == 0) {
+    if (!Read_Code(s.stream)) {
+      cut_short();
+      break;
+    }
+    if (groupCode == 0) break;
+    if (!Read_Line(s.stream)) {
+      cut_short();
+      break;
+    }
+    if (s.skip || (!s.readFlag && entity != kDxfBlock)) continue;
+    const int code = groupCode;
+    const char* value = v.lineBuffer;
+    if (entity == kDxfVertex) {
+      if (s.vertex && VertexGroup(s.vertex, code, value, true)) continue;
+      if (code == 62 && s.chunk) Store_Group(entity, s.chunk);
+      continue;
+    }
+    if (entity == kDxfBlock) {
+      Scan_Block_Group(s, code, value);
+      continue;
+    }
+    if (s.lwPolyline && (code == 90 || code == 10 || code == 20 || code == 30 || code == 40 || code == 41 ||
+                         code == 42)) {
+      if (Scan_LwPolyline_Group(s, code, value, lwCurrent)) {
+        if (v.errorCount) break;
+        continue;
+      }
+    }
+    if (code == 8 && s.layerLookup && s.chunk) {
+      PutName(c.currentLayerName, value);
+      tag_DXF_LAYER* l =
+          s.lastLayer && my_stricmp(s.lastLayer->name, c.currentLayerName) == 0 ? s.lastLayer : v.Find_Layer(1);
+      if (!l) break;
+      s.lastLayer = l;
+      s.chunk->layer = l;
+      l->used = 1;
+      l->display = 1;
+      continue;
+    }
+    if (code == 66 && entity == kDxfInsert) s.insertAttributes = int(uint16_t(Dxf_Int64(value)));
+    Store_Group(entity, s.chunk);
+  }
+}
+
+// A polyface VERTEX read into faceVertex_ becomes a point or a face; false
+// when memory runs out.
+bool TRwdxf::Scan_Keep_Face_Vertex() {
+  TVexaBase& v = *vexa_;
+  const tag_DXF_VERTEX& p = faceVertex_;
+  try {
+    if ((p.flags & 192) == 192) {
+      facePoints_.push_back({p.position[0], p.position[1], p.position[2]});
+    } else {
+      if (p.flags & 128)
+        faceCorners_.push_back({p.faceIndexes[0], p.faceIndexes[1], p.faceIndexes[2], p.faceIndexes[3]});
+      if (std::fabs(p.position[2]) > 1e-12) faceOtherRaised_ = true;
+    }
+  } catch (...) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("newVertex", Model_ByteCount(int64_t(facePoints_.size()) + 1, sizeof(tag_DXF_POINT3)));
+    return false;
+  }
+  return true;
+}
+
+// The end of an entity other than a VERTEX or BLOCK: its layer, its
+// elevation, then it is kept or built. False when the read must stop.
+bool TRwdxf::Scan_Finish_Entity(EntityScan& s) {
+  TVexaBase& v = *vexa_;
+  tag_DXF_COMMON& c = v.currentModel->dxfCommon;
+  const int entity = s.entity;
+  tag_DXF_DATA* chunk = s.chunk;
+  // An entity without a group 8 is on layer "0".
+  if (chunk && !chunk->layer) {
+    if (!c.currentLayerName[0]) PutName(c.currentLayerName, "0");
+    tag_DXF_LAYER* l = v.Find_Layer(1);
+    if (!l) return false;
+    chunk->layer = l;
+    l->used = l->display = 1;
+  }
+  if (entity == kDxfPolyline) return true;  // built at SEQEND
+  // End of the entity: elevation into the points.
+  if (std::fabs(c.elevation) > 1e-12) {
+    int n = 0;
+    switch (entity) {
+      case kDxfLine: case kDxf3DLine: n = 2; break;
+      case kDxfPoint: case kDxfCircle: case kDxfArc: case kDxfText: case kDxfShape: case kDxfInsert:
+      case kDxfAttdef: case kDxfAttrib: n = 1; break;
+      case kDxfTrace: case kDxfSolid: case kDxf3DFace: n = 4; break;
+      default: break;
+    }
+    if (n) {
+      for (int k = 0; k < n; ++k) c.points[k].z = c.elevation;
+      c.elevation = 0;
+    }
+  }
+  if (s.keep) {
+    if (chunk) {
+      c.entityCode = chunk->entityType;
+      int kind = 0;
+      if ((entity >= kDxfLine && entity <= kDxfSolid) || entity == kDxf3DLine || entity == kDxf3DFace) kind = kSpecial1;
+      else if (entity == kDxfText || entity == kDxfAttdef || entity == kDxfAttrib) kind = kSpecialText;
+      else if (entity == kDxfShape || entity == kDxfViewport) kind = kSpecialOther;
+      else if (entity == kDxfInsert) kind = kSpecialInsert;
+      else if (entity == kDxfDimension) kind = kSpecialDimension;
+      else if (entity == kDxfLwPolyline || entity == kDxfMText || entity == kDxfEllipse || entity == kDxfSpline)
+        kind = kSpecialOther;  // kept so that a conversion builds it
+      if (kind && To_DXF_Special(chunk, kind) && entity == kDxfInsert && s.block) ++s.block->insertValue;
+    }
+  } else {
+    const int64_t at = Scan_Position(s);
+    if (s.fileSize > 0) {
+      const int percent = int(at * 100 / s.fileSize);
+      if (percent > s.threshold) {
+        s.threshold = percent + 15;
+        v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(s.stream)), inBuffer.base ? &inBuffer : nullptr);
+        if (v.viewAbort && !v.errorCount) ++v.errorCount;
+      }
+    }
+    c.entityCode = entity;
+    Build_Entity(s.pass, entity, s.chunk, s.block);
+  }
+  s.lwPolyline = false;
+  s.layerLookup = false;
+  s.readFlag = false;
+  return true;
 }
 
 void TRwdxf::Build_Entity(int pass, int entity, tag_DXF_DATA*& chunk, tag_DXF_BLOCK* block) {

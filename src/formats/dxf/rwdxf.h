@@ -259,6 +259,36 @@ class TRwdxf {
   void Finish_Read();
   void Store_Group(int entity, tag_DXF_DATA* chunk);
   void Build_Entity(int pass, int entity, tag_DXF_DATA*& chunk, tag_DXF_BLOCK* block);
+  // What one pass over an ENTITIES or BLOCKS section carries from entity to
+  // entity, and what the entity at hand is.
+  struct EntityScan {
+    uint64_t stream = 0;
+    int pass = 0;
+    bool keep = false;  // DXF to DXF: entities are kept, not built
+    tag_DXF_DATA* work = nullptr;
+    int64_t fileSize = 0;
+    tag_DXF_DATA* chunk = nullptr;
+    tag_DXF_BLOCK* block = nullptr;
+    tag_DXF_VERTEX* vertex = nullptr;
+    tag_DXF_LAYER* lastLayer = nullptr;
+    int polylineState = 0, vertexCounter = 0;
+    bool lwPolyline = false, readFlag = false, layerLookup = false, unnamedBlock = false;
+    int insertAttributes = 0;
+    int threshold = 10;  // next percentage shown
+    int entity = 0;
+    bool endMarker = false, skip = false, homeless = false;
+  };
+  int64_t Scan_Position(const EntityScan& s);
+  void Scan_Own_Chunk(EntityScan& s);
+  void Scan_Open_Entity(EntityScan& s);
+  bool Scan_Start_Vertex(EntityScan& s);
+  void Scan_End_Polyline(EntityScan& s);
+  void Scan_Blank_Entity(EntityScan& s);
+  void Scan_Read_Groups(EntityScan& s);
+  void Scan_Block_Group(EntityScan& s, int code, const char* value);
+  bool Scan_LwPolyline_Group(EntityScan& s, int code, const char* value, tag_DXF_VERTEX*& current);
+  bool Scan_Keep_Face_Vertex();
+  bool Scan_Finish_Entity(EntityScan& s);
   void Insert_Copies(tag_DXF_BLOCK* source, int pass, tag_DXF_BLOCK* target, int depth);
   void Blank_Chunk(tag_DXF_DATA* chunk);
   tag_DXF_BLOCK* Find_Block(const char* name, tag_DXF_BLOCK* except);
