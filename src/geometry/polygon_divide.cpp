@@ -333,6 +333,291 @@ int Divide_Convex_Ring(TVexaBase& v, tag_LW_COMMON* polygon, int e, int edgeLimi
 }
 }  // namespace
 
+namespace {
+// One general division of a ring: its corners (lws.pList, lws.vv), its edge
+// records (lws.lwData, the first n the boundary) and the model's edges of
+// its boundary from f on.
+struct LwRingDivide {
+  TVexaBase& v;
+  tag_OBJECT_DATA* m;
+  tag_LW_SPECIAL& lws;
+  tag_LW_COMMON* polygon;
+  int n, f, mode;
+  tag_LW_DATA* rec;
+
+  tag_EDGE* W(int i) const { return i >= 0 && i < m->pfEdgeCount ? v.Get_Edge(m->pfEdges, i) : nullptr; }
+  int Point_Of(int position) const { return lws.pList[position]; }
+  void Fold_Spikes();
+  void Fill_Records(int64_t recordCount);
+  bool Join_Same_Place_Corners(PairTable& mask);
+  bool Boundary_Out_Of_Order() const;
+  void Collapse_Bridges();
+  bool Move_Open_Records_First();
+  void Cut_Triangles(int records, int64_t target);
+  void Orient_Like_First(int firstFace);
+};
+
+// Spikes: a tip that folds back along its own side moves onto the next
+// corner, in the corners and in every boundary edge end that names it.
+void LwRingDivide::Fold_Spikes() {
+  const tag_POYNT* P = m->polyVertexs;
+  uint32_t* pts = polygon->points;
+  vexa_divide::EndRenames renames;
+  for (int i = 0; i + 2 <= n; ++i) {
+    int i1 = i + 1, i2 = i + 2 < n ? i + 2 : 0;
+    uint32_t a = pts[i], b = pts[i1], c = pts[i2];
+    if (a == b || b == c || a == c) continue;
+    const tag_POYNT &A = P[a], &B = P[b], &C = P[c];
+    auto near = [](const tag_POYNT& p, const tag_POYNT& q) {
+      return std::fabs(p.x - q.x) < 1e-6 && std::fabs(p.y - q.y) < 1e-6 && std::fabs(p.z - q.z) < 1e-6;
+    };
+    if (near(A, B) && near(B, C) && near(A, C)) continue;
+    tag_DVECTOR u = Edge_Vector(A, B), w = Edge_Vector(C, B);
+    v.Unit_DVector(&u);
+    v.Unit_DVector(&w);
+    double angle = v.Angle_Between_DVectors(&u, &w);
+    bool folded = std::fabs(angle) < 1e-3 || std::fabs(angle - 180.0) < 1e-3;
+    bool between = (Between(A.x, C.x, B.x) && Between(A.y, C.y, B.y) && Between(A.z, C.z, B.z)) ||
+                   (Between(B.x, C.x, A.x) && Between(B.y, C.y, A.y) && Between(B.z, C.z, A.z));
+    if (!folded || !between) continue;
+    pts[i1] = c;
+    renames.Rename(int32_t(b), int32_t(c));
+  }
+  if (!renames.Empty())
+    for (int k = 0; k < n; ++k)
+      if (tag_EDGE* edge = W(f + k)) {
+        edge->startVertex = renames.Current(edge->startVertex);
+        edge->endVertex = renames.Current(edge->endVertex);
+      }
+}
+
+// The corners and the boundary records: in ring order (mode 0) or as the
+// model's edges give them; the records after the boundary start closed.
+void LwRingDivide::Fill_Records(int64_t recordCount) {
+  const tag_POYNT* P = m->polyVertexs;
+  const uint32_t* pts = polygon->points;
+  for (int64_t k = n; k < recordCount; ++k) rec[k].state = 10;
+  for (int i = 0; i < n; ++i) {
+    lws.pList[i] = int32_t(pts[i]);
+    lws.vv[i] = P[pts[i]];
+    rec[i] = {};
+    if (mode == 0) {
+      rec[i].a = i;
+      rec[i].b = i + 1 < n ? i + 1 : 0;
+    } else {
+      tag_EDGE* edge = i < m->pfVertexCount ? W(i) : nullptr;
+      rec[i].a = edge && edge->startVertex >= 0 && edge->startVertex < n ? edge->startVertex : i;
+      rec[i].b = edge && edge->endVertex >= 0 && edge->endVertex < n ? edge->endVertex : i;
+    }
+    rec[i].state = 1;
+  }
+}
+
+// Corners at one place become one corner; the ring is then not simple.
+// Each corner joins the first earlier corner at its place, as a pass over
+// every pair would make it, in one pass over a hash of the places.
+bool LwRingDivide::Join_Same_Place_Corners(PairTable& mask) {
+  bool notSimple = false;
+  const std::vector<int> first = vexa_divide::First_At_Same_Place(lws.vv, n);
+  std::unordered_map<int32_t, int32_t> pointTo;
+  for (int j = 0; j < n; ++j) {
+    const int i = first[size_t(j)];
+    if (i == j) continue;
+    notSimple = true;
+    pointTo[lws.pList[j]] = lws.pList[i];
+    lws.pList[j] = lws.pList[i];
+    mask.Block_Row(j, j + 2);
+  }
+  if (notSimple)
+    for (int k = 0; k < n; ++k) {
+      rec[k].a = first[size_t(rec[k].a)];
+      rec[k].b = first[size_t(rec[k].b)];
+      if (tag_EDGE* edge = W(f + k)) {
+        auto s = pointTo.find(edge->startVertex);
+        if (s != pointTo.end()) edge->startVertex = s->second;
+        auto t = pointTo.find(edge->endVertex);
+        if (t != pointTo.end()) edge->endVertex = t->second;
+      }
+    }
+  return notSimple;
+}
+
+// Model edges that do not run around the ring in order make it not simple.
+bool LwRingDivide::Boundary_Out_Of_Order() const {
+  for (int i = 0; i < n; ++i) {
+    tag_EDGE* edge = W(i);
+    if (!edge || edge->startVertex != i || edge->endVertex != (i + 1 < n ? i + 1 : 0)) return true;
+  }
+  return false;
+}
+
+// A boundary run twice along one bridge becomes one inner edge usable from
+// both sides: the first run of each pair of points keeps it, later ones collapse.
+void LwRingDivide::Collapse_Bridges() {
+  std::unordered_map<uint64_t, int> owner;
+  for (int i = 0; i < n; ++i) {
+    int pa = Point_Of(rec[i].a), pb = Point_Of(rec[i].b);
+    if (pa == pb) continue;
+    const uint64_t key = vexa_divide::EdgeIndex::Key(pa, pb);
+    auto it = owner.find(key);
+    if (it == owner.end()) {
+      if (rec[i].state == 1) owner.emplace(key, i);
+      continue;
+    }
+    rec[i].b = rec[i].a;
+    if (tag_EDGE* edge = W(f + i)) edge->endVertex = edge->startVertex;
+    rec[i].state = 10;
+    rec[it->second].state = 0;
+  }
+}
+
+// The open boundary records move to the front, their edges with them; true
+// when any moved.
+bool LwRingDivide::Move_Open_Records_First() {
+  bool reordered = false;
+  // The first boundary record still open after each closed one; it only moves on.
+  for (int i = 0, next = 1; i + 1 < n; ++i) {
+    tag_EDGE* ei = W(f + i);
+    if (!ei || rec[i].state == 1) continue;
+    next = std::max(next, i + 1);
+    while (next < n && rec[next].state != 1) ++next;
+    if (next >= n) continue;
+    const int j = next;
+    std::swap(rec[i], rec[j]);
+    if (tag_EDGE* ej = W(f + j)) {
+      std::swap(ei->startVertex, ej->startVertex);
+      std::swap(ei->endVertex, ej->endVertex);
+    }
+    reordered = true;
+  }
+  return reordered;
+}
+
+// Triangles: a base edge, a second edge sharing one end, a third closing
+// the loop. Edges are found through their points, in record order.
+void LwRingDivide::Cut_Triangles(int records, int64_t target) {
+  vexa_divide::EdgeIndex index;
+  vexa_divide::Build_Edge_Index(rec, records, lws.pList, &index);
+  std::unordered_map<int32_t, int> lastPosition;
+  for (int i = 0; i < n; ++i) lastPosition[lws.pList[i]] = i;
+  auto positionOf = [&](int point) {
+    auto it = lastPosition.find(point);
+    return it == lastPosition.end() ? -1 : it->second;
+  };
+  static const std::vector<int> kNone;
+  auto listOf = [&](const auto& map, auto key) -> const std::vector<int>& {
+    auto it = map.find(key);
+    return it == map.end() ? kNone : it->second;
+  };
+  auto hasEnd = [](const tag_LW_DATA& r, int position) { return r.a == position || r.b == position; };
+  auto otherEnd = [](const tag_LW_DATA& r, int position) { return r.a == position ? r.b : r.a; };
+  for (int pass = 0; pass < 2; ++pass) {
+    bool stopped = false;
+    for (int k = 0; k < records && !stopped; ++k) {
+      if (rec[k].state < 2) {
+        int p0 = Point_Of(rec[k].a), q0 = Point_Of(rec[k].b);
+        int mm = -1, rr = -1, p = p0, q = q0, t = -1;
+        // The records at either end of the base, merged in record order.
+        const std::vector<int>& atP = listOf(index.byPoint, p0);
+        const std::vector<int>& atQ = listOf(index.byPoint, q0);
+        size_t ip = 0, iq = 0;
+        while (mm < 0 && (ip < atP.size() || iq < atQ.size())) {
+          int mi;
+          if (iq >= atQ.size() || (ip < atP.size() && atP[ip] < atQ[iq])) {
+            mi = atP[ip++];
+          } else {
+            mi = atQ[iq++];
+            if (ip < atP.size() && atP[ip] == mi) ++ip;
+          }
+          if (mi == k || rec[mi].state >= (pass ? 3 : 2)) continue;
+          int m0 = Point_Of(rec[mi].a), m1 = Point_Of(rec[mi].b);
+          bool sp = m0 == p0 || m1 == p0, sq = m0 == q0 || m1 == q0;
+          if (sp == sq) continue;
+          p = sp ? p0 : q0;
+          q = sp ? q0 : p0;
+          t = m0 == p ? m1 : m0;
+          for (int ri : listOf(index.byPair, vexa_divide::EdgeIndex::Key(q, t))) {
+            if (ri == k || ri == mi || rec[ri].state >= 2) continue;
+            int r0 = Point_Of(rec[ri].a), r1 = Point_Of(rec[ri].b);
+            if ((r0 == q && r1 == t) || (r0 == t && r1 == q)) {
+              rr = ri;
+              break;
+            }
+          }
+          if (rr >= 0) mm = mi;
+        }
+        bool ok = mm >= 0 && !(k < n && mm < n && rr < n);
+        if (ok) {
+          const tag_LW_DATA &base = rec[k], *x = &rec[mm], *y = &rec[rr];
+          if (!hasEnd(*x, base.b)) std::swap(x, y);
+          ok = hasEnd(*x, base.b);
+          if (ok) {
+            int ox = otherEnd(*x, base.b);
+            ok = hasEnd(*y, ox) && otherEnd(*y, ox) == base.a;
+          }
+        }
+        ok = ok && v.Check_No_Points_In_Face(n, p, q, t) == 1;
+        if (ok) {
+          ++rec[k].state;
+          ++rec[mm].state;
+          ++rec[rr].state;
+          tag_CONNECT* face = m->runFaceCount >= 0 && m->runFaceCount < m->pfFaceCount
+                                  ? v.Get_Connect(m->pfFaces, m->runFaceCount)
+                                  : nullptr;
+          if (face) {
+            face->edges[0] = k + f;
+            face->edges[1] = mm + f;
+            face->edges[2] = rr + f;
+            Set_Triangle_Corners(v, polygon, face, positionOf);
+            v.Set_Extras_LW_Triangle(polygon, face);
+            ++m->runFaceCount;
+          }
+        }
+      }
+      stopped = m->runFaceCount >= target || v.errorCount != 0;
+    }
+    if (stopped) break;
+  }
+}
+
+// After the records were reordered the triangles may face both ways: the
+// smaller group turns to face like the larger.
+void LwRingDivide::Orient_Like_First(int firstFace) {
+  auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? v.Get_Vertex(m->pfVertices, i) : nullptr; };
+  auto normalOf = [&](tag_CONNECT* face) {
+    return v.Get_DNormal(V(face->verts[0]), V(face->verts[1]), V(face->verts[2]));
+  };
+  tag_CONNECT* first = v.Get_Connect(m->pfFaces, firstFace);
+  tag_DVECTOR n0 = normalOf(first);
+  auto agrees = [&](tag_CONNECT* face) {
+    tag_DVECTOR d = normalOf(face);
+    return std::fabs(d.x - n0.x) <= 1e-4 && std::fabs(d.y - n0.y) <= 1e-4 && std::fabs(d.z - n0.z) <= 1e-4;
+  };
+  int agree = 0, disagree = 0;
+  for (int i = firstFace; i < m->runFaceCount; ++i)
+    if (tag_CONNECT* face = v.Get_Connect(m->pfFaces, i)) (agrees(face) ? agree : disagree)++;
+  if (!disagree) return;
+  bool flipAgreeing = agree < disagree;
+  // Decide every face first: flipping changes what agrees.
+  for (int i = firstFace; i < m->runFaceCount; ++i) {
+    tag_CONNECT* face = v.Get_Connect(m->pfFaces, i);
+    if (face) face->divideMark = agrees(face) == flipAgreeing ? 1 : 0;
+  }
+  for (int i = firstFace; i < m->runFaceCount; ++i) {
+    tag_CONNECT* face = v.Get_Connect(m->pfFaces, i);
+    if (!face || !face->divideMark) continue;
+    face->divideMark = 0;
+    std::swap(face->edges[0], face->edges[1]);
+    std::swap(face->verts[0], face->verts[2]);
+    std::swap(face->uv[0], face->uv[2]);
+    std::swap(face->normals[0], face->normals[2]);
+    std::swap(face->colors[0], face->colors[2]);
+    for (auto& nrm : face->normals)
+      for (float& c : nrm) c = -c;
+  }
+}
+}  // namespace
+
 int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
   tag_OBJECT_DATA* m = currentModel;
   tag_LW_SPECIAL& lws = m->lws;
@@ -361,94 +646,14 @@ int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
   const int edgeLimit = int(e + R - n);
   const int64_t target = m->runFaceCount + T;
   const int firstFace = m->runFaceCount;
-  uint32_t* pts = polygon->points;
-  tag_LW_DATA* rec = lws.lwData;
-  auto W = [&](int i) { return i >= 0 && i < m->pfEdgeCount ? Get_Edge(m->pfEdges, i) : nullptr; };
+  LwRingDivide ring{*this, m, lws, polygon, n, f, mode, lws.lwData};
 
-  // Spikes: a tip that folds back along its own side moves onto the next
-  // corner, in the corners and in every boundary edge end that names it.
-  vexa_divide::EndRenames renames;
-  for (int i = 0; i + 2 <= n; ++i) {
-    int i1 = i + 1, i2 = i + 2 < n ? i + 2 : 0;
-    uint32_t a = pts[i], b = pts[i1], c = pts[i2];
-    if (a == b || b == c || a == c) continue;
-    const tag_POYNT &A = P[a], &B = P[b], &C = P[c];
-    auto near = [](const tag_POYNT& p, const tag_POYNT& q) {
-      return std::fabs(p.x - q.x) < 1e-6 && std::fabs(p.y - q.y) < 1e-6 && std::fabs(p.z - q.z) < 1e-6;
-    };
-    if (near(A, B) && near(B, C) && near(A, C)) continue;
-    tag_DVECTOR u = Edge_Vector(A, B), w = Edge_Vector(C, B);
-    Unit_DVector(&u);
-    Unit_DVector(&w);
-    double angle = Angle_Between_DVectors(&u, &w);
-    bool folded = std::fabs(angle) < 1e-3 || std::fabs(angle - 180.0) < 1e-3;
-    bool between = (Between(A.x, C.x, B.x) && Between(A.y, C.y, B.y) && Between(A.z, C.z, B.z)) ||
-                   (Between(B.x, C.x, A.x) && Between(B.y, C.y, A.y) && Between(B.z, C.z, A.z));
-    if (!folded || !between) continue;
-    pts[i1] = c;
-    renames.Rename(int32_t(b), int32_t(c));
-  }
-  if (!renames.Empty())
-    for (int k = 0; k < n; ++k)
-      if (tag_EDGE* edge = W(f + k)) {
-        edge->startVertex = renames.Current(edge->startVertex);
-        edge->endVertex = renames.Current(edge->endVertex);
-      }
-
-  for (int64_t k = n; k < R; ++k) rec[k].state = 10;
-  for (int i = 0; i < n; ++i) {
-    lws.pList[i] = int32_t(pts[i]);
-    lws.vv[i] = P[pts[i]];
-    if (mode == 0) {
-      rec[i] = {};
-      rec[i].a = i;
-      rec[i].b = i + 1 < n ? i + 1 : 0;
-      rec[i].state = 1;
-    } else {
-      rec[i] = {};
-      tag_EDGE* edge = i < m->pfVertexCount ? W(i) : nullptr;
-      rec[i].a = edge && edge->startVertex >= 0 && edge->startVertex < n ? edge->startVertex : i;
-      rec[i].b = edge && edge->endVertex >= 0 && edge->endVertex < n ? edge->endVertex : i;
-      rec[i].state = 1;
-    }
-  }
-
+  ring.Fold_Spikes();
+  ring.Fill_Records(R);
   PairTable mask(reinterpret_cast<int32_t*>(lws.maskArray), n);
-  mask.Reset(rec);
-
-  // Corners at one place become one corner; the ring is then not simple.
-  // Each corner joins the first earlier corner at its place, as a pass over
-  // every pair would make it, in one pass over a hash of the places.
-  bool notSimple = false;
-  {
-    const std::vector<int> first = vexa_divide::First_At_Same_Place(lws.vv, n);
-    std::unordered_map<int32_t, int32_t> pointTo;
-    for (int j = 0; j < n; ++j) {
-      const int i = first[size_t(j)];
-      if (i == j) continue;
-      notSimple = true;
-      pointTo[lws.pList[j]] = lws.pList[i];
-      lws.pList[j] = lws.pList[i];
-      mask.Block_Row(j, j + 2);
-    }
-    if (notSimple)
-      for (int k = 0; k < n; ++k) {
-        rec[k].a = first[size_t(rec[k].a)];
-        rec[k].b = first[size_t(rec[k].b)];
-        if (tag_EDGE* edge = W(f + k)) {
-          auto s = pointTo.find(edge->startVertex);
-          if (s != pointTo.end()) edge->startVertex = s->second;
-          auto t = pointTo.find(edge->endVertex);
-          if (t != pointTo.end()) edge->endVertex = t->second;
-        }
-      }
-  }
-  if (mode != 0 && !notSimple) {
-    for (int i = 0; i < n && !notSimple; ++i) {
-      tag_EDGE* edge = W(i);
-      notSimple = !edge || edge->startVertex != i || edge->endVertex != (i + 1 < n ? i + 1 : 0);
-    }
-  }
+  mask.Reset(ring.rec);
+  bool notSimple = ring.Join_Same_Place_Corners(mask);
+  if (mode != 0 && !notSimple) notSimple = ring.Boundary_Out_Of_Order();
 
   Revolve_Surface_To_XY_Plane(n);
   if (mode == 0 && !notSimple && vexa_divide::Strictly_Convex(lws.vv, n))
@@ -460,165 +665,12 @@ int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
   int records = n;
   e = Add_Internal_Edges(polygon, &records, e, edgeLimit, mode, notSimple ? 1 : 0);
 
-  auto pointOf = [&](int position) { return lws.pList[position]; };
-  // A boundary run twice along one bridge becomes one inner edge usable from
-  // both sides: the first run of each pair of points keeps it, later ones collapse.
-  {
-    std::unordered_map<uint64_t, int> owner;
-    for (int i = 0; i < n; ++i) {
-      int pa = pointOf(rec[i].a), pb = pointOf(rec[i].b);
-      if (pa == pb) continue;
-      const uint64_t key = vexa_divide::EdgeIndex::Key(pa, pb);
-      auto it = owner.find(key);
-      if (it == owner.end()) {
-        if (rec[i].state == 1) owner.emplace(key, i);
-        continue;
-      }
-      rec[i].b = rec[i].a;
-      if (tag_EDGE* edge = W(f + i)) edge->endVertex = edge->startVertex;
-      rec[i].state = 10;
-      rec[it->second].state = 0;
-    }
-  }
-  bool reordered = false;
-  // The first boundary record still open after each closed one; it only moves on.
-  for (int i = 0, next = 1; i + 1 < n; ++i) {
-    tag_EDGE* ei = W(f + i);
-    if (!ei || rec[i].state == 1) continue;
-    next = std::max(next, i + 1);
-    while (next < n && rec[next].state != 1) ++next;
-    if (next >= n) continue;
-    const int j = next;
-    std::swap(rec[i], rec[j]);
-    if (tag_EDGE* ej = W(f + j)) {
-      std::swap(ei->startVertex, ej->startVertex);
-      std::swap(ei->endVertex, ej->endVertex);
-    }
-    reordered = true;
-  }
+  ring.Collapse_Bridges();
+  const bool reordered = ring.Move_Open_Records_First();
   for (int k = 0; k < records; ++k)
-    if (pointOf(rec[k].a) == pointOf(rec[k].b)) rec[k].state = 10;
-
-  // Triangles: a base edge, a second edge sharing one end, a third closing
-  // the loop. Edges are found through their points, in record order.
-  vexa_divide::EdgeIndex index;
-  vexa_divide::Build_Edge_Index(rec, records, lws.pList, &index);
-  std::unordered_map<int32_t, int> lastPosition;
-  for (int i = 0; i < n; ++i) lastPosition[lws.pList[i]] = i;
-  auto positionOf = [&](int point) {
-    auto it = lastPosition.find(point);
-    return it == lastPosition.end() ? -1 : it->second;
-  };
-  static const std::vector<int> kNone;
-  auto listOf = [&](const auto& map, auto key) -> const std::vector<int>& {
-    auto it = map.find(key);
-    return it == map.end() ? kNone : it->second;
-  };
-  auto hasEnd = [](const tag_LW_DATA& r, int position) { return r.a == position || r.b == position; };
-  auto otherEnd = [](const tag_LW_DATA& r, int position) { return r.a == position ? r.b : r.a; };
-  for (int pass = 0; pass < 2; ++pass) {
-    bool stopped = false;
-    for (int k = 0; k < records && !stopped; ++k) {
-      if (rec[k].state < 2) {
-        int p0 = pointOf(rec[k].a), q0 = pointOf(rec[k].b);
-        int mm = -1, rr = -1, p = p0, q = q0, t = -1;
-        // The records at either end of the base, merged in record order.
-        const std::vector<int>& atP = listOf(index.byPoint, p0);
-        const std::vector<int>& atQ = listOf(index.byPoint, q0);
-        size_t ip = 0, iq = 0;
-        while (mm < 0 && (ip < atP.size() || iq < atQ.size())) {
-          int mi;
-          if (iq >= atQ.size() || (ip < atP.size() && atP[ip] < atQ[iq])) {
-            mi = atP[ip++];
-          } else {
-            mi = atQ[iq++];
-            if (ip < atP.size() && atP[ip] == mi) ++ip;
-          }
-          if (mi == k || rec[mi].state >= (pass ? 3 : 2)) continue;
-          int m0 = pointOf(rec[mi].a), m1 = pointOf(rec[mi].b);
-          bool sp = m0 == p0 || m1 == p0, sq = m0 == q0 || m1 == q0;
-          if (sp == sq) continue;
-          p = sp ? p0 : q0;
-          q = sp ? q0 : p0;
-          t = m0 == p ? m1 : m0;
-          for (int ri : listOf(index.byPair, vexa_divide::EdgeIndex::Key(q, t))) {
-            if (ri == k || ri == mi || rec[ri].state >= 2) continue;
-            int r0 = pointOf(rec[ri].a), r1 = pointOf(rec[ri].b);
-            if ((r0 == q && r1 == t) || (r0 == t && r1 == q)) {
-              rr = ri;
-              break;
-            }
-          }
-          if (rr >= 0) mm = mi;
-        }
-        bool ok = mm >= 0 && !(k < n && mm < n && rr < n);
-        if (ok) {
-          const tag_LW_DATA &base = rec[k], *x = &rec[mm], *y = &rec[rr];
-          if (!hasEnd(*x, base.b)) std::swap(x, y);
-          ok = hasEnd(*x, base.b);
-          if (ok) {
-            int ox = otherEnd(*x, base.b);
-            ok = hasEnd(*y, ox) && otherEnd(*y, ox) == base.a;
-          }
-        }
-        ok = ok && Check_No_Points_In_Face(n, p, q, t) == 1;
-        if (ok) {
-          ++rec[k].state;
-          ++rec[mm].state;
-          ++rec[rr].state;
-          tag_CONNECT* face = m->runFaceCount >= 0 && m->runFaceCount < m->pfFaceCount
-                                  ? Get_Connect(m->pfFaces, m->runFaceCount)
-                                  : nullptr;
-          if (face) {
-            face->edges[0] = k + f;
-            face->edges[1] = mm + f;
-            face->edges[2] = rr + f;
-            Set_Triangle_Corners(*this, polygon, face, positionOf);
-            Set_Extras_LW_Triangle(polygon, face);
-            ++m->runFaceCount;
-          }
-        }
-      }
-      stopped = m->runFaceCount >= target || errorCount != 0;
-    }
-    if (stopped) break;
-  }
-
-  if (reordered && !errorCount && m->runFaceCount - firstFace > 1) {
-    auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
-    auto normalOf = [&](tag_CONNECT* face) {
-      return Get_DNormal(V(face->verts[0]), V(face->verts[1]), V(face->verts[2]));
-    };
-    tag_CONNECT* first = Get_Connect(m->pfFaces, firstFace);
-    tag_DVECTOR n0 = normalOf(first);
-    auto agrees = [&](tag_CONNECT* face) {
-      tag_DVECTOR d = normalOf(face);
-      return std::fabs(d.x - n0.x) <= 1e-4 && std::fabs(d.y - n0.y) <= 1e-4 && std::fabs(d.z - n0.z) <= 1e-4;
-    };
-    int agree = 0, disagree = 0;
-    for (int i = firstFace; i < m->runFaceCount; ++i)
-      if (tag_CONNECT* face = Get_Connect(m->pfFaces, i)) (agrees(face) ? agree : disagree)++;
-    if (disagree) {
-      bool flipAgreeing = agree < disagree;
-      // Decide every face first: flipping changes what agrees.
-      for (int i = firstFace; i < m->runFaceCount; ++i) {
-        tag_CONNECT* face = Get_Connect(m->pfFaces, i);
-        if (face) face->divideMark = agrees(face) == flipAgreeing ? 1 : 0;
-      }
-      for (int i = firstFace; i < m->runFaceCount; ++i) {
-        tag_CONNECT* face = Get_Connect(m->pfFaces, i);
-        if (!face || !face->divideMark) continue;
-        face->divideMark = 0;
-        std::swap(face->edges[0], face->edges[1]);
-        std::swap(face->verts[0], face->verts[2]);
-        std::swap(face->uv[0], face->uv[2]);
-        std::swap(face->normals[0], face->normals[2]);
-        std::swap(face->colors[0], face->colors[2]);
-        for (auto& nrm : face->normals)
-          for (float& c : nrm) c = -c;
-      }
-    }
-  }
+    if (ring.Point_Of(ring.rec[k].a) == ring.Point_Of(ring.rec[k].b)) ring.rec[k].state = 10;
+  ring.Cut_Triangles(records, target);
+  if (reordered && !errorCount && m->runFaceCount - firstFace > 1) ring.Orient_Like_First(firstFace);
   return finish(e);
 }
 

@@ -401,12 +401,8 @@ int TRwdxf::Check_Body_Cylinder_Ends(tag_DXF_DATA* c, const tag_BODY_CYLINDER* l
   return 1;
 }
 
-void TRwdxf::Do_Body_Cylinder_With_Holes(tag_DXF_DATA* c, int k) {
+std::vector<tag_BODY_CYLINDER> TRwdxf::Body_Loops(tag_DXF_DATA* c, int k) {
   TVexaBase& v = *vexa_;
-  if (!c || !c->vertexs || !c->edges || c->faces || k <= 2) return;
-  // The unrolled outline gains at least two vertices; one too large to fill
-  // is not searched for its ends.
-  if (c->vertexCount + 2 > kLargestRegion) return;
   const int n = c->vertexCount;
   std::vector<tag_BODY_CYLINDER> loops;
   try {
@@ -425,15 +421,23 @@ void TRwdxf::Do_Body_Cylinder_With_Holes(tag_DXF_DATA* c, int k) {
       }
     }
   } catch (...) {
-    return;
+    return {};
   }
   int64_t total = 0;
   for (const tag_BODY_CYLINDER& l : loops) {
-    if (l.count < 1 || l.first < 0 || l.first + l.count > n) return;
+    if (l.count < 1 || l.first < 0 || l.first + l.count > n) return {};
     total += l.count;
   }
-  if (int(loops.size()) != k || total != n) return;
-  const int L = k;
+  if (int(loops.size()) != k || total != n) return {};
+  return loops;
+}
+
+// The two ends: planar loops, or failing that the first pair whose axis
+// box holds every other loop. Three ends (one planar loop and a pair
+// without it) give no defined wall.
+bool TRwdxf::Body_Cylinder_Ends(tag_DXF_DATA* c, std::vector<tag_BODY_CYLINDER>& loops, int ends[2]) {
+  TVexaBase& v = *vexa_;
+  const int L = int(loops.size());
   auto flagged = [&] {
     int e = 0;
     for (const tag_BODY_CYLINDER& l : loops) e += l.end;
@@ -466,16 +470,17 @@ void TRwdxf::Do_Body_Cylinder_With_Holes(tag_DXF_DATA* c, int k) {
         }
       }
   }
-  // Three ends (one planar loop and a pair without it) give no defined wall.
-  if (flagged() != 2) return;
-  int ends[2], e = 0;
+  if (flagged() != 2) return false;
+  int e = 0;
   for (int l = 0; l < L; ++l)
     if (loops[size_t(l)].end) ends[e++] = l;
   frame(ends[0], ends[1]);
-  Set_Body_Polyline_Angles(c);
-  for (const tag_BODY_CYLINDER& l : loops) Order_Body_Vertices_By_Angle(c, l.first, l.first + l.count);
+  return true;
+}
 
-  // Holes that cross the 0/360 seam: the body is turned onto a free degree.
+// Holes that cross the 0/360 seam: the body is turned onto a free degree.
+void TRwdxf::Body_Holes_Off_Seam(tag_DXF_DATA* c, std::vector<tag_BODY_CYLINDER>& loops) {
+  TVexaBase& v = *vexa_;
   uint8_t gathered[361] = {};
   for (tag_BODY_CYLINDER& l : loops) {
     if (l.end) continue;
@@ -483,23 +488,26 @@ void TRwdxf::Do_Body_Cylinder_With_Holes(tag_DXF_DATA* c, int k) {
     l.seam = bodyAngles_[0] || bodyAngles_[360];
     for (int d = 0; d <= 360; ++d) gathered[d] |= bodyAngles_[d];
   }
-  if (gathered[0] || gathered[360]) {
-    int d = 0;
-    while (d < 360 && gathered[d]) ++d;
-    if (d == 360) d = 0;
-    if (d != 0) {
-      Turn_About_Z(v, c, d, true);
-      Set_Body_Polyline_Angles(c);
-      for (tag_BODY_CYLINDER& l : loops) {
-        Order_Body_Vertices_By_Angle(c, l.first, l.first + l.count);
-        l.seam = 0;
-      }
-    }
+  if (!gathered[0] && !gathered[360]) return;
+  int d = 0;
+  while (d < 360 && gathered[d]) ++d;
+  if (d == 360) d = 0;
+  if (d == 0) return;
+  Turn_About_Z(v, c, d, true);
+  Set_Body_Polyline_Angles(c);
+  for (tag_BODY_CYLINDER& l : loops) {
+    Order_Body_Vertices_By_Angle(c, l.first, l.first + l.count);
+    l.seam = 0;
   }
-  auto V = [&](int i) { return v.Get_Vertex(c->vertexs, i); };
-  for (tag_BODY_CYLINDER& l : loops) l.height = V(l.first)->aux[2];
+}
 
-  // Boundary: the lower end, the seam loops upwards, the upper end.
+// Boundary: the lower end, the seam loops upwards, the upper end; then each
+// other hole as a run of its own. The chunk takes the new arrays.
+bool TRwdxf::Unroll_Body_Outline(tag_DXF_DATA* c, std::vector<tag_BODY_CYLINDER>& loops, const int ends[2]) {
+  TVexaBase& v = *vexa_;
+  const int n = c->vertexCount;
+  const int L = int(loops.size());
+  auto V = [&](int i) { return v.Get_Vertex(c->vertexs, i); };
   const bool firstLower = loops[size_t(ends[0])].height < loops[size_t(ends[1])].height;
   const int lower = firstLower ? ends[0] : ends[1], upper = firstLower ? ends[1] : ends[0];
   std::vector<int> seams;
@@ -513,17 +521,17 @@ void TRwdxf::Do_Body_Cylinder_With_Holes(tag_DXF_DATA* c, int k) {
     for (int i = s.first + 1; i < s.first + s.count && s.seamIndex < 0; ++i)
       if (V(i)->u > 350) s.seamIndex = i - 1;
     // Without a crossing the seam has no place in the outline.
-    if (s.seamIndex < 0) return;
+    if (s.seamIndex < 0) return false;
   }
   const int B = 2 + int(seams.size());
   const int64_t total2 = int64_t(n) + 2 * (B - 1);
-  if (total2 > INT32_MAX) return;
+  if (total2 > INT32_MAX) return false;
   const int N2 = int(total2);
   tag_FVECTORS* nv = v.Alloc_Vertex_Array(N2);
   tag_EDGES* ne = nv ? v.Alloc_Edge_Array(N2) : nullptr;
   if (!ne) {
     v.Free_Vertex_Array(nv);
-    return;
+    return false;
   }
   int at = 0, e2 = 0;
   auto copy = [&](int from, float add) {
@@ -579,13 +587,15 @@ void TRwdxf::Do_Body_Cylinder_With_Holes(tag_DXF_DATA* c, int k) {
   v.Free_Edges(c);
   c->vertexs = nv, c->vertexCount = c->vertexSize = N2;
   c->edges = ne, c->edgeCount = c->edgeSize = N2;
+  return true;
+}
 
-  std::vector<tag_POYNT> saved;
-  try {
-    saved = Positions(v, c);
-  } catch (...) {
-    return;
-  }
+// The unrolled outline in the XZ plane: degrees along the circumference,
+// heights up; a very narrow or very flat one is stretched towards square.
+void TRwdxf::Flatten_Unrolled_Body(tag_DXF_DATA* c) {
+  TVexaBase& v = *vexa_;
+  const int N2 = c->vertexCount;
+  auto V = [&](int i) { return v.Get_Vertex(c->vertexs, i); };
   const tag_FVECTOR* p0 = V(0);
   const double perDegree = 2 * std::hypot(p0->aux[0], p0->aux[1]) * std::numbers::pi / 360;
   double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
@@ -595,7 +605,6 @@ void TRwdxf::Do_Body_Cylinder_With_Holes(tag_DXF_DATA* c, int k) {
     lo[0] = std::min(lo[0], p->x), hi[0] = std::max(hi[0], p->x);
     lo[1] = std::min(lo[1], p->z), hi[1] = std::max(hi[1], p->z);
   }
-  // A very narrow or very flat unrolled outline is stretched towards square.
   const double W = hi[0] - lo[0], H = hi[1] - lo[1];
   if (W > 0.001 && H > 0.001) {
     const bool alongX = W / H < 0.5;
@@ -605,6 +614,30 @@ void TRwdxf::Do_Body_Cylinder_With_Holes(tag_DXF_DATA* c, int k) {
       for (int i = 0; i < N2; ++i) (alongX ? V(i)->x : V(i)->z) *= factor;
     }
   }
+}
+
+void TRwdxf::Do_Body_Cylinder_With_Holes(tag_DXF_DATA* c, int k) {
+  TVexaBase& v = *vexa_;
+  if (!c || !c->vertexs || !c->edges || c->faces || k <= 2) return;
+  // The unrolled outline gains at least two vertices; one too large to fill
+  // is not searched for its ends.
+  if (c->vertexCount + 2 > kLargestRegion) return;
+  std::vector<tag_BODY_CYLINDER> loops = Body_Loops(c, k);
+  if (loops.empty()) return;
+  int ends[2];
+  if (!Body_Cylinder_Ends(c, loops, ends)) return;
+  Set_Body_Polyline_Angles(c);
+  for (const tag_BODY_CYLINDER& l : loops) Order_Body_Vertices_By_Angle(c, l.first, l.first + l.count);
+  Body_Holes_Off_Seam(c, loops);
+  for (tag_BODY_CYLINDER& l : loops) l.height = v.Get_Vertex(c->vertexs, l.first)->aux[2];
+  if (!Unroll_Body_Outline(c, loops, ends)) return;
+  std::vector<tag_POYNT> saved;
+  try {
+    saved = Positions(v, c);
+  } catch (...) {
+    return;
+  }
+  Flatten_Unrolled_Body(c);
   Revolve_Flat_Body_From_XZ_To_XY_Plane(c);
   Do_Region(c, k);
   Restore_Positions(v, c, saved);

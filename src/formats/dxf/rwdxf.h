@@ -127,6 +127,15 @@ class TRwdxf {
   void Do_Body_Curve(tag_DXF_DATA* chunk, tag_POYNT* axis, int loops);
   void Do_Body_Cylinder(tag_DXF_DATA* chunk);
   void Do_Body_Cylinder_With_Holes(tag_DXF_DATA* chunk, int loops);
+  // The steps of the above: the loops of the outline (empty when they do not
+  // tile it); the two end loops marked, the body turned along their axis;
+  // the holes turned off the 0/360 seam; the unrolled outline built (false
+  // when it cannot be); its flat positions.
+  std::vector<tag_BODY_CYLINDER> Body_Loops(tag_DXF_DATA* chunk, int loops);
+  bool Body_Cylinder_Ends(tag_DXF_DATA* chunk, std::vector<tag_BODY_CYLINDER>& loops, int ends[2]);
+  void Body_Holes_Off_Seam(tag_DXF_DATA* chunk, std::vector<tag_BODY_CYLINDER>& loops);
+  bool Unroll_Body_Outline(tag_DXF_DATA* chunk, std::vector<tag_BODY_CYLINDER>& loops, const int ends[2]);
+  void Flatten_Unrolled_Body(tag_DXF_DATA* chunk);
   // 1 when every other loop lies in the axis-coordinate box of the two ends.
   int Check_Body_Cylinder_Ends(tag_DXF_DATA* chunk, const tag_BODY_CYLINDER* loops, int count, int a, int b);
   void Revolve_Region_To_XY_Plane(tag_DXF_DATA* chunk, tag_POYNT origin, tag_DVECTOR direction);
