@@ -487,37 +487,145 @@ struct PoseBake {
 };
 }  // namespace
 
-void TVexaBase::Do_Master_Save() {
-  tag_OBJECT_DATA* m = currentModel;
+namespace {
+// What stops a save before anything is written: a type without a writer, a
+// model without size, an Imagine scale the user declines. True when the save
+// ends here.
+bool Save_Stops_Before_Writing(TVexaBase& v) {
+  tag_OBJECT_DATA* m = v.currentModel;
   // A type without a writer of its own would otherwise be written by the
   // writer of whatever kind was chosen before it.
-  if (outputType >= 0 && outputType < kOutputTypes && Output_Type_Kind(outputType) < 0) {
+  if (v.outputType >= 0 && v.outputType < kOutputTypes && Output_Type_Kind(v.outputType) < 0) {
     char text[600];
-    my_sprintf(text, sizeof text, "%s\nWriting %s files is not supported.\nNothing was written.", outputPath,
-               Output_Type_Label(*this, outputType));
-    Report_Write_Problem(text, "Write File");
-    errorCount = 1;
-    return;
+    my_sprintf(text, sizeof text, "%s\nWriting %s files is not supported.\nNothing was written.", v.outputPath,
+               Output_Type_Label(v, v.outputType));
+    v.Report_Write_Problem(text, "Write File");
+    v.errorCount = 1;
+    return true;
   }
-  const double size = Model_Size(*this);
+  const double size = Model_Size(v);
   // Kept DXF records have no vertices to measure, yet are written; a point
   // list of one point is a valid XYZ file.
-  const bool singlePoint = exportFileKind == kKindXyz && m->firstDXF && m->firstDXF->vertexCount > 0;
+  const bool singlePoint = v.exportFileKind == kKindXyz && m->firstDXF && m->firstDXF->vertexCount > 0;
   if (size == 0 && !Holds_Kept_Records(m) && !singlePoint) {
-    aka_MessageBox("Operation aborted.\nObject has zero width, height and depth.", "Saving File", 48);
-    errorCount = 1;  // nothing saved
-    return;
+    v.aka_MessageBox("Operation aborted.\nObject has zero width, height and depth.", "Saving File", 48);
+    v.errorCount = 1;  // nothing saved
+    return true;
   }
-  const int kind = exportFileKind;
   // Imagine holds coordinates up to a fixed size; a limit of 0 is none.
-  if (kind == kKindImagine && !quietMode && maxIndexFlag >= 0 && maxIndexFlag < 36 &&
-      tdddMaximums[maxIndexFlag][0] > 0) {
-    const double limit = tdddMaximums[maxIndexFlag][0] / size;
-    if (std::fabs(outputScale[0]) > limit || std::fabs(outputScale[1]) > limit || std::fabs(outputScale[2]) > limit) {
-      if (aka_MessageBox("Output scale factor may be too large. \nContinue save?", "Output Scale Factor", 36) == 7)
-        return;
+  if (v.exportFileKind == kKindImagine && !v.quietMode && v.maxIndexFlag >= 0 && v.maxIndexFlag < 36 &&
+      v.tdddMaximums[v.maxIndexFlag][0] > 0) {
+    const double limit = v.tdddMaximums[v.maxIndexFlag][0] / size;
+    if (std::fabs(v.outputScale[0]) > limit || std::fabs(v.outputScale[1]) > limit ||
+        std::fabs(v.outputScale[2]) > limit) {
+      if (v.aka_MessageBox("Output scale factor may be too large. \nContinue save?", "Output Scale Factor", 36) == 7)
+        return true;
     }
   }
+  return false;
+}
+
+// An avatar written by a format that cannot carry it: the user may go on
+// (and may stop being asked). False when the save stops.
+bool Save_Avatar_As_Plain_Model(TVexaBase& v) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!v.avatarMsg || !m->layerTreeDlg || !m->firstLayer || m->firstLayer->origLD.avTag != 1 || v.quietMode)
+    return true;
+  my_strcpy(v.msgText, sizeof v.msgText, "The avatar is NOT being saved to the file as an avatar.\n\nContinue save?");
+  my_strcpy(v.msgTitle, sizeof v.msgTitle, "Save File");
+  v.msgStyle = 4;
+  v.msgNoDisplayAgain = 0;
+  const bool go = v.Do_MsgBoxDlg(1) == 1;
+  if (v.msgNoDisplayAgain) v.avatarMsg = 0;
+  return go;
+}
+
+void Save_Current_Layers(TVexaBase& v, int kind) {
+  if (kind == kKindImagine)
+    v.Do_Save_TDDD_File();
+  else
+    v.Do_Save_Other_Files();
+}
+
+// One file per shown layer ("<input>-<layer>") or per block, each with only
+// its own layers shown; the first failure ends the run.
+void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  const int keptWorlds = v.forWorldsPlayer, keptUnattended = v.unattendedRun;
+  double keptCentre[3];
+  std::memcpy(keptCentre, m->drawingCentre, sizeof keptCentre);
+  v.forWorldsPlayer = 0;
+  PathParts in(v.inputPath);
+  if (v.Get_outFileName()) {
+    if (Texture_Copy_Wanted(v, kind)) v.Copy_Textures_On_Save();
+    v.unattendedRun = 1;
+    std::vector<tag_DXF_LAYER*> layers;
+    std::vector<uint8_t> shown, pending;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      layers.push_back(l);
+      shown.push_back(l->display);
+      pending.push_back(1);
+      l->display = 0;
+    }
+    const std::string chosen = v.outputPath;
+    int failures = 0, files = 0;
+    for (size_t i = 0; i < layers.size(); ++i) {
+      tag_DXF_LAYER* l = layers[i];
+      char name[600];
+      if (blockSave) {
+        // One file per block: every layer of the block, whatever its case.
+        if (!pending[i] || !l->blockName[0]) continue;
+        for (size_t j = i; j < layers.size(); ++j)
+          if (pending[j] && my_stricmp(layers[j]->blockName, l->blockName) == 0) {
+            pending[j] = 0;
+            layers[j]->display = 1;
+          }
+        my_sprintf(name, sizeof name, "%s", l->blockName);
+      } else {
+        if (!shown[i]) continue;
+        l->display = 1;
+        my_sprintf(name, sizeof name, "%s-%s", in.name, l->name);
+      }
+      // Only the file name is lower-cased: folders keep their case.
+      PathParts out(chosen.c_str());
+      Name_Part(name);
+      my_strcat(name, sizeof name, out.ext);
+      Lower_Case(name);
+      my_sprintf(v.outputPath, sizeof v.outputPath, "%s%s%s", out.drive, out.dir, name);
+      // A quiet run writes the files that have something in them.
+      if (v.quietMode && !Has_Writable_Content(v, kind)) {
+        for (tag_DXF_LAYER* k : layers) k->display = 0;
+        continue;
+      }
+      ++files;
+      if (v.writeOneLayerPerFile && v.lessPivotPoint) std::memcpy(m->drawingCentre, l->position, sizeof keptCentre);
+      Save_Current_Layers(v, kind);
+      for (tag_DXF_LAYER* k : layers) k->display = 0;
+      // A failed file ends the run: later files must not hide it.
+      if (v.errorCount) {
+        failures = v.errorCount;
+        break;
+      }
+    }
+    for (size_t i = 0; i < layers.size(); ++i) layers[i]->display = shown[i];
+    v.unattendedRun = keptUnattended;
+    if (files == 0 && failures == 0 && v.quietMode) {
+      my_strcpy(v.outputPath, sizeof v.outputPath, chosen.c_str());
+      Say_Nothing_Written(v);
+      failures = 1;
+    }
+    v.errorCount = failures;
+  }
+  // The next save must not inherit the last layer's pivot.
+  std::memcpy(m->drawingCentre, keptCentre, sizeof keptCentre);
+  v.forWorldsPlayer = keptWorlds;
+}
+}  // namespace
+
+void TVexaBase::Do_Master_Save() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (Save_Stops_Before_Writing(*this)) return;
+  const int kind = exportFileKind;
 
   // While a polygon reduction runs, the file gets the reduced meshes.
   const bool reduced = AreaUi(m).polygonReduceActive != 0;
@@ -542,16 +650,7 @@ void TVexaBase::Do_Master_Save() {
                                            kOutOpenInventor, kOutRwx, kOutXsi, kOutTrueSpace, kOutViewpoint, kOutVrml2,
                                            kOutX3d, kOutXgl, kOutZgl})) ||
       (outputType == kOutModo && hierarchyOutput && lxoWithJoints);
-  bool go = true;
-  if (!ownTransforms && avatarMsg && m->layerTreeDlg && m->firstLayer && m->firstLayer->origLD.avTag == 1 &&
-      !quietMode) {
-    my_strcpy(msgText, sizeof msgText, "The avatar is NOT being saved to the file as an avatar.\n\nContinue save?");
-    my_strcpy(msgTitle, sizeof msgTitle, "Save File");
-    msgStyle = 4;
-    msgNoDisplayAgain = 0;
-    go = Do_MsgBoxDlg(1) == 1;
-    if (msgNoDisplayAgain) avatarMsg = 0;
-  }
+  bool go = ownTransforms || Save_Avatar_As_Plain_Model(*this);
 
   // The pose of the avatar page goes into the file when the format cannot
   // carry the layers' own transformations.
@@ -561,85 +660,10 @@ void TVexaBase::Do_Master_Save() {
     errorCount = 1;
     go = false;
   }
-
-  if (go && split) {
-    const int keptWorlds = forWorldsPlayer, keptUnattended = unattendedRun;
-    double keptCentre[3];
-    std::memcpy(keptCentre, m->drawingCentre, sizeof keptCentre);
-    forWorldsPlayer = 0;
-    PathParts in(inputPath);
-    if (Get_outFileName()) {
-      if (Texture_Copy_Wanted(*this, kind)) Copy_Textures_On_Save();
-      unattendedRun = 1;
-      std::vector<tag_DXF_LAYER*> layers;
-      std::vector<uint8_t> shown, pending;
-      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
-        layers.push_back(l);
-        shown.push_back(l->display);
-        pending.push_back(1);
-        l->display = 0;
-      }
-      const std::string chosen = outputPath;
-      int failures = 0, files = 0;
-      for (size_t i = 0; i < layers.size(); ++i) {
-        tag_DXF_LAYER* l = layers[i];
-        char name[600];
-        if (blockSave) {
-          // One file per block: every layer of the block, whatever its case.
-          if (!pending[i] || !l->blockName[0]) continue;
-          for (size_t j = i; j < layers.size(); ++j)
-            if (pending[j] && my_stricmp(layers[j]->blockName, l->blockName) == 0) {
-              pending[j] = 0;
-              layers[j]->display = 1;
-            }
-          my_sprintf(name, sizeof name, "%s", l->blockName);
-        } else {
-          if (!shown[i]) continue;
-          l->display = 1;
-          my_sprintf(name, sizeof name, "%s-%s", in.name, l->name);
-        }
-        // Only the file name is lower-cased: folders keep their case.
-        PathParts out(chosen.c_str());
-        Name_Part(name);
-        my_strcat(name, sizeof name, out.ext);
-        Lower_Case(name);
-        my_sprintf(outputPath, sizeof outputPath, "%s%s%s", out.drive, out.dir, name);
-        // A quiet run writes the files that have something in them.
-        if (quietMode && !Has_Writable_Content(*this, kind)) {
-          for (tag_DXF_LAYER* k : layers) k->display = 0;
-          continue;
-        }
-        ++files;
-        if (writeOneLayerPerFile && lessPivotPoint) std::memcpy(m->drawingCentre, l->position, sizeof keptCentre);
-        if (kind == kKindImagine)
-          Do_Save_TDDD_File();
-        else
-          Do_Save_Other_Files();
-        for (tag_DXF_LAYER* k : layers) k->display = 0;
-        // A failed file ends the run: later files must not hide it.
-        if (errorCount) {
-          failures = errorCount;
-          break;
-        }
-      }
-      for (size_t i = 0; i < layers.size(); ++i) layers[i]->display = shown[i];
-      unattendedRun = keptUnattended;
-      if (files == 0 && failures == 0 && quietMode) {
-        my_strcpy(outputPath, sizeof outputPath, chosen.c_str());
-        Say_Nothing_Written(*this);
-        failures = 1;
-      }
-      errorCount = failures;
-    }
-    // The next save must not inherit the last layer's pivot.
-    std::memcpy(m->drawingCentre, keptCentre, sizeof keptCentre);
-    forWorldsPlayer = keptWorlds;
-  } else if (go) {
-    if (kind == kKindImagine)
-      Do_Save_TDDD_File();
-    else
-      Do_Save_Other_Files();
-  }
+  if (go && split)
+    Save_One_File_Per_Layer(*this, kind, blockSave);
+  else if (go)
+    Save_Current_Layers(*this, kind);
   pose.End(*this);
   avatarOut = keptAvatar;
   quadFace = keptQuad;
