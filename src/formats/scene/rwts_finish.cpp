@@ -96,17 +96,38 @@ void TRwts::Avatar_Step() {
     }
 }
 
-// Records are found through maps from id to record, so a file of many
-// groups costs about as much as one of a few large ones.
-void TRwts::Build_Hierarchy() {
-  TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
-  TLayerTree* tree = v.LayersTree();
-  if (!tree || ids_.empty()) return;
-  std::vector<tag_TS_ID>& r = ids_;
-  const int n = int(r.size());
-  // Records of each id in file order; a record's parent is the last other record of its parent id.
+namespace {
+// The group records of a read as a tree of ids. Records are found through
+// maps from id to record, so a file of many groups costs about as much as
+// one of a few large ones.
+class TsGroupTree {
+public:
+  explicit TsGroupTree(std::vector<tag_TS_ID>& records) : r(records), n(int(records.size())) {}
+  void Link_Parents();
+  void Count();
+  void One_Mesh_Per_Group();
+  void Dissolve_Mesh_Groups();
+  void Make_Nodes(TLayerTree* tree);
+
+private:
+  struct Tally {
+    int groups = 0, meshes = 0;
+  };
+  std::vector<tag_TS_ID>& r;
+  const int n;
+  // Records of each id in file order.
   std::unordered_map<int32_t, std::vector<int>> byId;
+  // Records naming each parent id; a record that moves on stays listed under its old id and is skipped there.
+  std::unordered_map<int32_t, std::vector<int>> kids;
+  // Live records under each parent id, groups and meshes.
+  std::unordered_map<int32_t, Tally> tally;
+
+  void Settle(tag_TS_ID& g);
+  void Move(int k, int32_t id, int parent);
+};
+
+// A record's parent is the last other record of its parent id.
+void TsGroupTree::Link_Parents() {
   for (int p = 0; p < n; ++p) byId[r[size_t(p)].id].push_back(p);
   for (int k = 0; k < n; ++k) {
     const auto it = byId.find(r[size_t(k)].parentId);
@@ -115,37 +136,35 @@ void TRwts::Build_Hierarchy() {
     const int last = same.back() != k ? same.back() : same.size() > 1 ? same[same.size() - 2] : -1;
     if (last >= 0) r[size_t(k)].parent = last;
   }
-  // Records naming each parent id; a record that moves on stays listed under its old id and is skipped there.
-  std::unordered_map<int32_t, std::vector<int>> kids;
   for (int k = 0; k < n; ++k) kids[r[size_t(k)].parentId].push_back(k);
-  // Live records under each parent id, groups and meshes.
-  struct Tally {
-    int groups = 0, meshes = 0;
-  };
-  std::unordered_map<int32_t, Tally> tally;
-  auto settle = [&](tag_TS_ID& g) {
-    g.groupChildren = g.meshChildren = 0;
-    if (g.gone || g.layer) return;
-    const auto it = tally.find(g.id);
-    if (it == tally.end()) return;
-    g.groupChildren = it->second.groups - (g.parentId == g.id ? 1 : 0);  // not itself
-    g.meshChildren = it->second.meshes;
-  };
-  auto count = [&] {
-    tally.clear();
-    for (const tag_TS_ID& k : r)
-      if (!k.gone) ++(k.layer ? tally[k.parentId].meshes : tally[k.parentId].groups);
-    for (tag_TS_ID& g : r) settle(g);
-  };
-  auto move = [&](int k, int32_t id, int parent) {
-    tag_TS_ID& c = r[size_t(k)];
-    const bool changed = c.parentId != id;
-    c.parentId = id;
-    c.parent = parent;
-    if (changed) kids[id].push_back(k);
-  };
-  count();
-  // One mesh per group stands for it; the others hang under it.
+}
+
+void TsGroupTree::Settle(tag_TS_ID& g) {
+  g.groupChildren = g.meshChildren = 0;
+  if (g.gone || g.layer) return;
+  const auto it = tally.find(g.id);
+  if (it == tally.end()) return;
+  g.groupChildren = it->second.groups - (g.parentId == g.id ? 1 : 0);  // not itself
+  g.meshChildren = it->second.meshes;
+}
+
+void TsGroupTree::Count() {
+  tally.clear();
+  for (const tag_TS_ID& k : r)
+    if (!k.gone) ++(k.layer ? tally[k.parentId].meshes : tally[k.parentId].groups);
+  for (tag_TS_ID& g : r) Settle(g);
+}
+
+void TsGroupTree::Move(int k, int32_t id, int parent) {
+  tag_TS_ID& c = r[size_t(k)];
+  const bool changed = c.parentId != id;
+  c.parentId = id;
+  c.parent = parent;
+  if (changed) kids[id].push_back(k);
+}
+
+// One mesh per group stands for it (a tagged one first); the others hang under it.
+void TsGroupTree::One_Mesh_Per_Group() {
   for (int p = 0; p < n; ++p) {
     tag_TS_ID& g = r[size_t(p)];
     if (g.layer || g.meshChildren < 2) continue;
@@ -162,12 +181,14 @@ void TRwts::Build_Hierarchy() {
         break;
       }
     for (int k : meshes)
-      if (k != chosen) move(k, r[size_t(chosen)].id, chosen);
+      if (k != chosen) Move(k, r[size_t(chosen)].id, chosen);
   }
-  // Groups that hold meshes only dissolve into their parents, a round at a
-  // time: a round sees the counts as they stood at its start, and only the
-  // groups whose counts changed are looked at again.
-  count();
+}
+
+// Groups that hold meshes only dissolve into their parents, a round at a
+// time: a round sees the counts as they stood at its start, and only the
+// groups whose counts changed are looked at again.
+void TsGroupTree::Dissolve_Mesh_Groups() {
   std::vector<int> look;
   for (int p = 0; p < n; ++p) look.push_back(p);
   struct Change {
@@ -198,7 +219,7 @@ void TRwts::Build_Hierarchy() {
         if (k == p || c.gone || c.parentId != g.id) continue;
         changes.push_back({g.id, c.layer ? 0 : -1, c.layer ? -1 : 0});
         changes.push_back({newId, c.layer ? 0 : 1, c.layer ? 1 : 0});
-        move(k, newId, newParent);
+        Move(k, newId, newParent);
       }
       std::vector<int>& left = kids[g.id];
       left.erase(std::remove_if(left.begin(), left.end(), [&](int k) { return r[size_t(k)].parentId != g.id; }),
@@ -215,18 +236,21 @@ void TRwts::Build_Hierarchy() {
     for (int32_t id : touched)
       if (const auto it = byId.find(id); it != byId.end())
         for (int p : it->second) {
-          settle(r[size_t(p)]);
+          Settle(r[size_t(p)]);
           look.push_back(p);
         }
   }
-  // The first live record of each id is where its children hang.
+}
+
+// A node per live record ("ID_<id>" for a group), under the first live
+// record of its parent id.
+void TsGroupTree::Make_Nodes(TLayerTree* tree) {
   std::unordered_map<int32_t, std::pair<int, int>> firstLive;
   for (int p = n - 1; p >= 0; --p) {
     if (r[size_t(p)].gone) continue;
     auto [it, made] = firstLive.try_emplace(r[size_t(p)].id, p, -1);
     if (!made) it->second = {p, it->second.first};
   }
-  tree->BeginUpdate();
   bool first = true;
   char text[32];
   for (int p = 0; p < n; ++p) {
@@ -244,6 +268,22 @@ void TRwts::Build_Hierarchy() {
     if (g.node) g.node->data = g.layer;
     first = false;
   }
+}
+}  // namespace
+
+void TRwts::Build_Hierarchy() {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  TLayerTree* tree = v.LayersTree();
+  if (!tree || ids_.empty()) return;
+  TsGroupTree groups(ids_);
+  groups.Link_Parents();
+  groups.Count();
+  groups.One_Mesh_Per_Group();
+  groups.Count();
+  groups.Dissolve_Mesh_Groups();
+  tree->BeginUpdate();
+  groups.Make_Nodes(tree);
   // Layers that own chunks and have no node yet go at the top.
   std::unordered_set<const tag_DXF_LAYER*> owners;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) owners.insert(c->layer);
