@@ -5,6 +5,9 @@
 // The plain program compiles the triangles, each corner with its normal,
 // into one display list and draws it with one light on; the view builds its
 // lists from a generated model and draws it in the smooth-shaded style.
+// "flat list s" is the view's build for the same model without normals, as
+// an STL file arrives: a normal per face makes every corner distinct, and
+// Mesa's list compiler then keeps three vertices per triangle.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <sys/resource.h>
@@ -93,6 +96,22 @@ TResult PlainProgram(const TSheet& s) {
   return r;
 }
 
+// The list build of the view with face normals only: what the window does
+// after reading a file without normals.
+double OurFlatBuild(const TSheet& s) {
+  TSheetView view(kWidth, kHeight, s, 1);
+  tag_OBJECT_DATA* m = view.core->currentModel;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->hasNormals = 0;
+  view.gl->Main().MakeCurrent();
+  vexaogl->smoothShading = 0;
+  m->displayListsDirty = 1;
+  const auto start = Clock::now();
+  vexaogl->Create_DisplayLists();
+  glFinish();
+  m->displayListsDirty = 0;
+  return Seconds(start);
+}
+
 TResult OurView(const TSheet& s) {
   TResult r;
   TSheetView view(kWidth, kHeight, s, 1);
@@ -123,15 +142,16 @@ TResult OurView(const TSheet& s) {
 }  // namespace
 
 int main() {
-  std::printf("%-12s %14s %14s %12s %12s %10s %10s\n", "triangles", "plain fps", "view fps", "fps ratio",
-              "plain list s", "view list s", "ratio");
+  std::printf("%-12s %14s %14s %12s %12s %10s %10s %12s\n", "triangles", "plain fps", "view fps", "fps ratio",
+              "plain list s", "view list s", "ratio", "flat list s");
   for (int triangles : {100000, 1000000}) {
     const TSheet sheet = MakeSheet(triangles);
     const TResult plain = PlainProgram(sheet);
     const TResult ours = OurView(sheet);
-    std::printf("%-12zu %14.2f %14.2f %12.2f %12.3f %10.3f %10.2f\n", sheet.corners.size() / 3,
+    const double flat = OurFlatBuild(sheet);
+    std::printf("%-12zu %14.2f %14.2f %12.2f %12.3f %10.3f %10.2f %12.3f\n", sheet.corners.size() / 3,
                 plain.framesPerSecond, ours.framesPerSecond, ours.framesPerSecond / plain.framesPerSecond,
-                plain.buildSeconds, ours.buildSeconds, ours.buildSeconds / plain.buildSeconds);
+                plain.buildSeconds, ours.buildSeconds, ours.buildSeconds / plain.buildSeconds, flat);
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

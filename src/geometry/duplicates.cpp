@@ -405,8 +405,10 @@ void TVexaBase::Check_PF_Duplicates(int compact, int withinDistance, const char*
   tag_OBJECT_DATA* m = currentModel;
   if (!m->pfVertexCount || !m->pfEdgeCount || !m->pfVertices || !m->pfEdges) return;
 
+  // A large run takes long enough to want a sign of life whatever the option says.
+  const bool large = m->pfVertexCount >= 500000;
   auto show = [&](const char* what) {
-    if (!remove_Duplicates_Msg) return;
+    if (!remove_Duplicates_Msg && !large) return;
     if (layerName)
       std::snprintf(msgText, sizeof(msgText), "%s (Layer: %s)", what, layerName);
     else

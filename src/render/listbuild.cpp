@@ -2,6 +2,9 @@
 // the list makers (a new list every 50,000 primitives) and the emitters.
 #include <GL/gl.h>
 
+#include <cstdint>
+#include <cstdio>
+
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "meshops/reduced_draw.h"
@@ -75,6 +78,44 @@ class TListSplitter {
   bool open_ = false, failed_ = false;
 };
 
+// Status-bar progress of a rebuild over many elements: compiling the lists
+// of a million triangles takes seconds, which would otherwise pass with
+// nothing on screen after the read.
+constexpr int64_t kListProgressFrom = 200000;
+struct TListBuildProgress {
+  TVexaBase* core = nullptr;  // null: nothing shown
+  int64_t total = 0, done = 0, next = 0;
+  void Start(TVexaBase* c, int64_t elements) {
+    core = elements >= kListProgressFrom ? c : nullptr;
+    total = elements, done = 0, next = 0;
+    Tick(0);
+  }
+  void Tick(int64_t n) {
+    if (!core || (done += n) < next) return;
+    const int percent = int(done * 100 / total);
+    char text[64];
+    std::snprintf(text, sizeof text, "Building Display Lists: %3d %% complete", percent > 100 ? 100 : percent);
+    core->SetStatusbarText(text);
+    next = done + total / 10;
+  }
+  void Finish() {
+    if (core) core->SetStatusbarText(nullptr);
+    core = nullptr;
+  }
+};
+TListBuildProgress gListBuildProgress;
+
+// What a layer's lists send: faces of mesh chunks, edges of line chunks,
+// vertices of point chunks.
+int64_t LayerListElements(const tag_OBJECT_DATA* m, const tag_DXF_LAYER* layer) {
+  int64_t n = 0;
+  ForEachLayerChunk(m, layer, [&](const tag_DXF_DATA* c) {
+    if (!c->vertexs) return;
+    n += c->faces ? c->faceCount : c->edges ? c->edgeCount : c->vertexCount;
+  });
+  return n;
+}
+
 bool FaceTaken(int filter, const tag_CONNECT* f) {
   if (filter == 0) return true;
   if (filter >= 1 && filter <= 4) return f->triStateFlag == filter - 1;
@@ -95,6 +136,12 @@ void TVexaOGL::Create_DisplayLists() {
   if (!m) return;
   const int dirty = m->displayListsDirty;
   bool rebuilt = false;
+  // Only the general builder reports; the tool builders run on what a tool shows.
+  int64_t elements = 0;
+  if (!(m->toolMode >= 7 && m->toolMode <= 12) && !m->triangleToolMode)
+    for (tag_DXF_LAYER* l = PassLayers(m); l; l = l->next)
+      if (dirty == 1 || (dirty == 2 && l->listDirty)) elements += LayerListElements(m, l);
+  gListBuildProgress.Start(vexa_, elements);
   for (tag_DXF_LAYER* l = PassLayers(m); l; l = l->next) {
     if (!(dirty == 1 || (dirty == 2 && l->listDirty))) continue;
     if (m->toolMode >= 8 && m->toolMode <= 12)
@@ -109,6 +156,7 @@ void TVexaOGL::Create_DisplayLists() {
     l->listDirty = 0;
     rebuilt = true;
   }
+  gListBuildProgress.Finish();
   if (rebuilt && vexa_->showObjectBox) vexa_->objectBoxRebuild = 1;
 }
 
@@ -189,10 +237,13 @@ void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   const int filter = triangleSelectState;
   int made = 0;
+  // A chunk's faces count once: the quad passes walk a quad chunk twice.
+  bool counted = true;
   auto faces = [&](tag_DXF_DATA* c, auto&& take) {
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = vexa_->Get_Connect(c->faces, i);
       if (f && FaceTaken(filter, f)) take(f);
+      if (counted && (i & 0xFFFF) == 0xFFFF) gListBuildProgress.Tick(0x10000);
     }
   };
   if (!vexa_->showQuads) {
@@ -209,6 +260,7 @@ void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {
   }
   // Quads on: plain chunks, the lone triangles of quad chunks, then the quads.
   for (int pass = 0; pass < 3; ++pass) {
+    counted = pass != 1;
     TListSplitter list(*this, layer, kind, pass == 2 ? GL_QUADS : GL_TRIANGLES, &made);
     ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
       if (!c->faces || list.Failed()) return;
@@ -250,6 +302,7 @@ void TVexaOGL::Make_Object_2D(tag_DXF_LAYER* layer) {
       if (!a || !b || !list.Next()) continue;
       SendVertex(*this, Emitted(vexa_, layer, a));
       SendVertex(*this, Emitted(vexa_, layer, b));
+      if ((i & 0xFFFF) == 0xFFFF) gListBuildProgress.Tick(0x10000);
     }
   });
 }
@@ -267,6 +320,7 @@ void TVexaOGL::Make_Object_1D(tag_DXF_LAYER* layer) {
       if (c->cloudColors)
         if (const tag_CLOUD_COLOR_RGB* col = vexa_->Get_Cloud_Color(c->cloudColors, i)) glColor3f(col->r, col->g, col->b);
       SendVertex(*this, Emitted(vexa_, layer, v));
+      if ((i & 0xFFFF) == 0xFFFF) gListBuildProgress.Tick(0x10000);
     }
   });
 }

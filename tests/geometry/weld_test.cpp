@@ -175,6 +175,24 @@ TEST_F(PolyTest, WeldShowsStepsWhenAsked) {
   EXPECT_EQ(ui.status.back(), "");
 }
 
+// With the option off a small weld shows nothing, while one over half a
+// million vertices (seconds on a slow machine) shows its steps anyway.
+TEST_F(PolyTest, WeldShowsStepsUnaskedOnlyWhenLarge) {
+  core->remove_Duplicates_Msg = 0;
+  for (int triangles : {1000, 170000}) {
+    Soup s;
+    for (int i = 0; i < 3 * triangles; ++i) s.points.push_back({double(i % 1000), double(i / 1000), double(i % 7)});
+    for (int t = 0; t < triangles; ++t) s.tris.push_back({3 * t, 3 * t + 1, 3 * t + 2});
+    tag_DXF_DATA* c = Make_Chunk(core, s);
+    ui.status.clear();
+    core->Remove_Duplicates(c, 0, 0);
+    EXPECT_EQ(c->faceCount, triangles);
+    int shown = 0;
+    for (const std::string& text : ui.status) shown += text == "Remove Duplicate Vertices";
+    EXPECT_EQ(shown, triangles > 1000 ? 1 : 0) << triangles;
+  }
+}
+
 namespace {
 
 // A soup drawn from a pool of points on a coarse lattice, each coordinate

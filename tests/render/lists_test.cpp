@@ -2,6 +2,10 @@
 // filmstrips, the error drain and the refusals of the context start.
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "render/render_fixture.h"
 #include "ui/my_bitmap.h"
 
@@ -19,6 +23,27 @@ TEST_F(Lists, ALayerOf120000TrianglesMakesThreeLists) {
   Draw();
   EXPECT_EQ(ChainCount(l, kList3D), 3);
   EXPECT_EQ(l->displayLists[0].next, nullptr);  // three names fit the first block of ten
+  for (const std::string& text : ui.status) EXPECT_EQ(text.find("Building"), std::string::npos) << text;
+}
+
+// A rebuild of a quarter of a million triangles reports its progress in the
+// status bar and clears it when done.
+TEST_F(Lists, ALargeRebuildShowsItsProgress) {
+  tag_DXF_LAYER* l = AddLayer("Big", 1, 0, 0);
+  AddChunk(l, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, std::vector<std::array<int, 3>>(250000, {0, 1, 2}),
+           {{0, 1}});
+  Finish();
+  ui.status.clear();
+  Draw();
+  EXPECT_EQ(ChainCount(l, kList3D), 5);
+  std::vector<std::string> shown;
+  for (const std::string& text : ui.status)
+    if (text.rfind("Building Display Lists:", 0) == 0) shown.push_back(text);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), "Building Display Lists:   0 % complete");
+  EXPECT_GE(shown.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));  // "  0 %" < " 26 %" < " 52 %"
+  EXPECT_EQ(ui.status.back(), "");
 }
 
 TEST_F(Lists, ChainGrowsByBlocksAndAFreshListReplacesIt) {
