@@ -324,7 +324,7 @@ public:
       }
   }
   void Seal() {
-    std::sort(first_.begin(), first_.end());
+    Sort_Cells();
     sealed_ = true;
   }
   // Sides after `after` whose cells the box touches, in order, each once.
@@ -359,6 +359,26 @@ private:
   int64_t Cell(double v, double origin) const {
     const double c = std::floor((v - origin) / cell_);
     return c > -1e9 && c < 1e9 ? int64_t(c) : 0;
+  }
+  // The sides were entered in order, so a stable sort by cell alone gives
+  // each cell its sides in order: sixteen bits a pass, skipping the digits
+  // every cell shares.
+  void Sort_Cells() {
+    if (first_.size() < 4096) {
+      std::sort(first_.begin(), first_.end());
+      return;
+    }
+    std::vector<std::pair<uint64_t, int>> spare(first_.size());
+    std::vector<size_t> at(size_t(1) << 16);
+    for (int shift = 0; shift < 64; shift += 16) {
+      std::fill(at.begin(), at.end(), 0);
+      for (const auto& e : first_) ++at[(e.first >> shift) & 0xFFFF];
+      if (at[(first_[0].first >> shift) & 0xFFFF] == first_.size()) continue;
+      size_t sum = 0;
+      for (size_t& x : at) sum += std::exchange(x, sum);
+      for (const auto& e : first_) spare[at[(e.first >> shift) & 0xFFFF]++] = e;
+      first_.swap(spare);
+    }
   }
   static uint64_t Key(int64_t c, int64_t r) { return uint64_t(uint32_t(int32_t(c))) << 32 | uint32_t(int32_t(r)); }
   double x0_, y0_, cell_;

@@ -215,51 +215,65 @@ void TVexaBase::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStart
     faceList = ownFaces.get();
     edgeFaces = ownEdges.get();
   }
-  if (edgeCount > 0) std::memset(edgeFaces, 0, sizeof(tag_EDGE_CONNECT_LIST) * size_t(edgeCount));
+  // A fresh work list is already zero.
+  if (edgeCount > 0 && !ownEdges) std::memset(edgeFaces, 0, sizeof(tag_EDGE_CONNECT_LIST) * size_t(edgeCount));
   for (int i = 0; i < faceCount; ++i) {
     tag_CONNECT* f = faceAt(i);
     for (int k = 0; f && k < 3; ++k)
       if (const tag_EDGE* e = edgeAt(f->edges[k])) Enter_Edge_Face(&edgeFaces[e->work], f);
   }
 
-  // Seeds of the automatic mode: the faces ordered once by the mean y of
-  // their corners, ties by index; a cursor passes over the aligned ones.
+  // Seeds of the automatic mode: faces in the order of the mean y of their
+  // corners, ties by index; a cursor passes over the aligned ones. A
+  // connected surface needs only its lowest seed, so the faces are only
+  // sorted when a first walk leaves some unaligned; those were never turned,
+  // so their means are the ones the first pass saw.
   struct Seed {
     double meanY;
     int face;
   };
+  auto seedOf = [&](int i, Seed* seed) {
+    const tag_CONNECT* f = faceAt(i);
+    if (!f) return false;
+    double sum = 0;
+    for (int k = 0; k < 3; ++k) {
+      const tag_FVECTOR* p = vertexAt(f->verts[k]);
+      if (!p) return false;
+      sum += p->y;
+    }
+    const double mean = sum / 3;
+    *seed = {std::isnan(mean) ? HUGE_VAL : mean, i};
+    return true;
+  };
+  auto before = [](const Seed& a, const Seed& b) { return a.meanY < b.meanY || (a.meanY == b.meanY && a.face < b.face); };
   std::vector<Seed> seeds;
   size_t cursor = 0;
-  if (!fromStartFace) {
-    SetStatusbarText("Align Surface Normals");
-    seeds.reserve(size_t(faceCount));
-    for (int i = 0; i < faceCount; ++i) {
-      const tag_CONNECT* f = faceAt(i);
-      if (!f) continue;
-      double sum = 0;
-      bool whole = true;
-      for (int k = 0; k < 3 && whole; ++k) {
-        const tag_FVECTOR* p = vertexAt(f->verts[k]);
-        if (p)
-          sum += p->y;
-        else
-          whole = false;
-      }
-      if (!whole) continue;
-      const double mean = sum / 3;
-      seeds.push_back({std::isnan(mean) ? HUGE_VAL : mean, i});
-    }
-    std::sort(seeds.begin(), seeds.end(),
-              [](const Seed& a, const Seed& b) { return a.meanY < b.meanY || (a.meanY == b.meanY && a.face < b.face); });
-  }
+  bool firstWalk = true;
+  if (!fromStartFace) SetStatusbarText("Align Surface Normals");
 
   for (;;) {
     int count = 0;
     tag_CONNECT* start;
     if (!fromStartFace) {
-      while (cursor < seeds.size() && faceAt(seeds[cursor].face)->work >= 1) ++cursor;
-      if (cursor == seeds.size()) break;
-      start = faceAt(seeds[cursor].face);
+      if (firstWalk) {
+        Seed lowest{}, seed;
+        bool any = false;
+        for (int i = 0; i < faceCount; ++i)
+          if (seedOf(i, &seed) && (!any || before(seed, lowest))) lowest = seed, any = true;
+        if (!any) break;
+        start = faceAt(lowest.face);
+        firstWalk = false;
+      } else {
+        if (seeds.empty() && cursor == 0) {
+          Seed seed;
+          for (int i = 0; i < faceCount; ++i)
+            if (faceAt(i)->work < 1 && seedOf(i, &seed)) seeds.push_back(seed);
+          std::sort(seeds.begin(), seeds.end(), before);
+        }
+        while (cursor < seeds.size() && faceAt(seeds[cursor].face)->work >= 1) ++cursor;
+        if (cursor == seeds.size()) break;
+        start = faceAt(seeds[cursor].face);
+      }
       const tag_FVECTOR* A = Get_Vertex(chunk->vertexs, start->verts[0]);
       const tag_FVECTOR* B = Get_Vertex(chunk->vertexs, start->verts[1]);
       const tag_FVECTOR* C = Get_Vertex(chunk->vertexs, start->verts[2]);
