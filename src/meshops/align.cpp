@@ -3,6 +3,7 @@
 // the same way, spread by a breadth-first walk over shared edges.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -292,8 +293,21 @@ void TVexaBase::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStart
       Reverse_Triangle(start, chunk, 1, 1);
       Mark_Align_faceList(start, chunk, edgeFaces, faceList, &count);
     }
-    // The queue grows behind the walk.
+    // The queue grows behind the walk. Its faces lie all over the arrays,
+    // so each one's record, then its edges, are asked for a few turns ahead.
+    constexpr int kAhead = 8;
     for (int q = 0; q < count; ++q) {
+      if (q + kAhead < count) {
+        const char* ahead = reinterpret_cast<const char*>(faceList[q + kAhead]);
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + offsetof(tag_CONNECT, quadMate));
+      }
+      if (q + kAhead / 2 < count)
+        for (int index : faceList[q + kAhead / 2]->edges)
+          if (const tag_EDGE* e = edgeAt(index)) {
+            __builtin_prefetch(e);
+            __builtin_prefetch(&edgeFaces[index]);
+          }
       tag_CONNECT* f = faceList[q];
       if (f->work > 0) continue;
       Align_Triangle(chunk, f);
