@@ -323,6 +323,8 @@ public:
           first_.push_back({Key(c, r), side});
       }
   }
+  // A side two cells long mostly lies in four of them.
+  void Reserve(size_t sides) { first_.reserve(4 * sides); }
   void Seal() {
     Sort_Cells();
     sealed_ = true;
@@ -449,6 +451,7 @@ void Clean_Ring(TExtrudeBuild& b, int r) {
       cell = 2 * lengths[lengths.size() / 2];
     }
     grid = std::make_unique<TSideGrid>(std::isfinite(x0) ? x0 : 0, std::isfinite(y0) ? y0 : 0, cell);
+    grid->Reserve(size_t(S));
     for (int s = 0; s < S; ++s) {
       int a, c;
       if (ends(s, &a, &c)) grid->Add(s, V(a)->x, V(a)->y, V(c)->x, V(c)->y);
