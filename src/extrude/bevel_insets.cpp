@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -327,6 +328,7 @@ public:
   void Reserve(size_t sides) { first_.reserve(4 * sides); }
   void Seal() {
     Sort_Cells();
+    Index_Cells();
     sealed_ = true;
   }
   // Sides after `after` whose cells the box touches, in order, each once.
@@ -346,9 +348,7 @@ public:
       for (int64_t r = r0; r <= r1; ++r)
         for (int64_t c = c0; c <= c1; ++c) {
           const uint64_t key = Key(c, r);
-          for (auto it = std::lower_bound(first_.begin(), first_.end(), std::make_pair(key, INT32_MIN));
-               it != first_.end() && it->first == key; ++it)
-            take(it->second);
+          for (size_t i = First_Of(key); i < first_.size() && first_[i].first == key; ++i) take(first_[i].second);
           if (auto more = later_.find(key); more != later_.end())
             for (int s : more->second) take(s);
         }
@@ -382,10 +382,42 @@ private:
       first_.swap(spare);
     }
   }
+  // Where each occupied cell's entries start, by open addressing on the
+  // cell: a search of the whole table per cell cost more than the tests.
+  void Index_Cells() {
+    if (first_.size() >= UINT32_MAX) return;
+    size_t cells = 0;
+    for (size_t i = 0; i < first_.size(); ++i) cells += i == 0 || first_[i].first != first_[i - 1].first;
+    size_t size = 16;
+    while (size < 2 * cells) size *= 2;
+    starts_.assign(size, UINT32_MAX);
+    for (size_t i = 0; i < first_.size(); ++i) {
+      if (i > 0 && first_[i].first == first_[i - 1].first) continue;
+      size_t at = Slot(first_[i].first);
+      while (starts_[at] != UINT32_MAX) at = (at + 1) & (size - 1);
+      starts_[at] = uint32_t(i);
+    }
+  }
+  // The first entry of the cell, or past the end when it holds none.
+  size_t First_Of(uint64_t key) const {
+    if (starts_.empty())
+      return size_t(std::lower_bound(first_.begin(), first_.end(), std::make_pair(key, INT32_MIN)) - first_.begin());
+    for (size_t at = Slot(key);; at = (at + 1) & (starts_.size() - 1)) {
+      const uint32_t i = starts_[at];
+      if (i == UINT32_MAX) return first_.size();
+      if (first_[i].first == key) return i;
+    }
+  }
+  size_t Slot(uint64_t key) const {
+    key ^= key >> 31;
+    key *= 0x9E3779B97F4A7C15ull;
+    return size_t(key >> 32) & (starts_.size() - 1);
+  }
   static uint64_t Key(int64_t c, int64_t r) { return uint64_t(uint32_t(int32_t(c))) << 32 | uint32_t(int32_t(r)); }
   double x0_, y0_, cell_;
   bool sealed_ = false;
   std::vector<std::pair<uint64_t, int>> first_;
+  std::vector<uint32_t> starts_;
   std::unordered_map<uint64_t, std::vector<int>> later_;
   std::vector<int> wide_;
 };
