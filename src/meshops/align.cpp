@@ -218,10 +218,15 @@ void TVexaBase::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStart
   }
   // A fresh work list is already zero.
   if (edgeCount > 0 && !ownEdges) std::memset(edgeFaces, 0, sizeof(tag_EDGE_CONNECT_LIST) * size_t(edgeCount));
+  // Every edge's work index is its own position now, so the lists are
+  // reached by the faces' edge numbers without reading the edges.
   for (int i = 0; i < faceCount; ++i) {
     tag_CONNECT* f = faceAt(i);
-    for (int k = 0; f && k < 3; ++k)
-      if (const tag_EDGE* e = edgeAt(f->edges[k])) Enter_Edge_Face(&edgeFaces[e->work], f);
+    for (int k = 0; f && k < 3; ++k) {
+      const int index = f->edges[k];
+      if (edgeAt.block ? unsigned(index) < unsigned(edgeAt.n) : edgeAt(index) != nullptr)
+        Enter_Edge_Face(&edgeFaces[index], f);
+    }
   }
 
   // Seeds of the automatic mode: faces in the order of the mean y of their
