@@ -273,7 +273,7 @@ void TVexaBase::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStart
         if (seeds.empty() && cursor == 0) {
           Seed seed;
           for (int i = 0; i < faceCount; ++i)
-            if (faceAt(i)->work < 1 && seedOf(i, &seed)) seeds.push_back(seed);
+            if (const tag_CONNECT* f = faceAt(i); f && f->work < 1 && seedOf(i, &seed)) seeds.push_back(seed);
           std::sort(seeds.begin(), seeds.end(), before);
         }
         while (cursor < seeds.size() && faceAt(seeds[cursor].face)->work >= 1) ++cursor;
