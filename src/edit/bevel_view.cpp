@@ -197,7 +197,7 @@ void TVexaBase::Free_bevelDXF() {
       // A pick on a profile goes with it.
       m->editChunk = m->markerChunk = nullptr;
       m->editVertex = m->pickedVertex = m->pickedVertex2 = m->foundVertex = m->pickVertex2 = nullptr;
-      m->pickState = m->verticesPicked = 0;
+      m->pickState = m->verticesPicked = m->pickCount = m->groupPicked = 0;
     }
     c->prev = c->next = nullptr;
     Free_DXF_Data(c);

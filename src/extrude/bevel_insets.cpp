@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -323,8 +324,11 @@ public:
           first_.push_back({Key(c, r), side});
       }
   }
+  // A side two cells long mostly lies in four of them.
+  void Reserve(size_t sides) { first_.reserve(4 * sides); }
   void Seal() {
-    std::sort(first_.begin(), first_.end());
+    Sort_Cells();
+    Index_Cells();
     sealed_ = true;
   }
   // Sides after `after` whose cells the box touches, in order, each once.
@@ -344,9 +348,7 @@ public:
       for (int64_t r = r0; r <= r1; ++r)
         for (int64_t c = c0; c <= c1; ++c) {
           const uint64_t key = Key(c, r);
-          for (auto it = std::lower_bound(first_.begin(), first_.end(), std::make_pair(key, INT32_MIN));
-               it != first_.end() && it->first == key; ++it)
-            take(it->second);
+          for (size_t i = First_Of(key); i < first_.size() && first_[i].first == key; ++i) take(first_[i].second);
           if (auto more = later_.find(key); more != later_.end())
             for (int s : more->second) take(s);
         }
@@ -360,10 +362,62 @@ private:
     const double c = std::floor((v - origin) / cell_);
     return c > -1e9 && c < 1e9 ? int64_t(c) : 0;
   }
+  // The sides were entered in order, so a stable sort by cell alone gives
+  // each cell its sides in order: sixteen bits a pass, skipping the digits
+  // every cell shares.
+  void Sort_Cells() {
+    if (first_.size() < 4096) {
+      std::sort(first_.begin(), first_.end());
+      return;
+    }
+    std::vector<std::pair<uint64_t, int>> spare(first_.size());
+    std::vector<size_t> at(size_t(1) << 16);
+    for (int shift = 0; shift < 64; shift += 16) {
+      std::fill(at.begin(), at.end(), 0);
+      for (const auto& e : first_) ++at[(e.first >> shift) & 0xFFFF];
+      if (at[(first_[0].first >> shift) & 0xFFFF] == first_.size()) continue;
+      size_t sum = 0;
+      for (size_t& x : at) sum += std::exchange(x, sum);
+      for (const auto& e : first_) spare[at[(e.first >> shift) & 0xFFFF]++] = e;
+      first_.swap(spare);
+    }
+  }
+  // Where each occupied cell's entries start, by open addressing on the
+  // cell: a search of the whole table per cell cost more than the tests.
+  void Index_Cells() {
+    if (first_.size() >= UINT32_MAX) return;
+    size_t cells = 0;
+    for (size_t i = 0; i < first_.size(); ++i) cells += i == 0 || first_[i].first != first_[i - 1].first;
+    size_t size = 16;
+    while (size < 2 * cells) size *= 2;
+    starts_.assign(size, UINT32_MAX);
+    for (size_t i = 0; i < first_.size(); ++i) {
+      if (i > 0 && first_[i].first == first_[i - 1].first) continue;
+      size_t at = Slot(first_[i].first);
+      while (starts_[at] != UINT32_MAX) at = (at + 1) & (size - 1);
+      starts_[at] = uint32_t(i);
+    }
+  }
+  // The first entry of the cell, or past the end when it holds none.
+  size_t First_Of(uint64_t key) const {
+    if (starts_.empty())
+      return size_t(std::lower_bound(first_.begin(), first_.end(), std::make_pair(key, INT32_MIN)) - first_.begin());
+    for (size_t at = Slot(key);; at = (at + 1) & (starts_.size() - 1)) {
+      const uint32_t i = starts_[at];
+      if (i == UINT32_MAX) return first_.size();
+      if (first_[i].first == key) return i;
+    }
+  }
+  size_t Slot(uint64_t key) const {
+    key ^= key >> 31;
+    key *= 0x9E3779B97F4A7C15ull;
+    return size_t(key >> 32) & (starts_.size() - 1);
+  }
   static uint64_t Key(int64_t c, int64_t r) { return uint64_t(uint32_t(int32_t(c))) << 32 | uint32_t(int32_t(r)); }
   double x0_, y0_, cell_;
   bool sealed_ = false;
   std::vector<std::pair<uint64_t, int>> first_;
+  std::vector<uint32_t> starts_;
   std::unordered_map<uint64_t, std::vector<int>> later_;
   std::vector<int> wide_;
 };
@@ -429,6 +483,7 @@ void Clean_Ring(TExtrudeBuild& b, int r) {
       cell = 2 * lengths[lengths.size() / 2];
     }
     grid = std::make_unique<TSideGrid>(std::isfinite(x0) ? x0 : 0, std::isfinite(y0) ? y0 : 0, cell);
+    grid->Reserve(size_t(S));
     for (int s = 0; s < S; ++s) {
       int a, c;
       if (ends(s, &a, &c)) grid->Add(s, V(a)->x, V(a)->y, V(c)->x, V(c)->y);

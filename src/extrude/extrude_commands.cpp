@@ -100,6 +100,9 @@ void TVexaBase::Cm_BevelTools_Extrude_Now() {
   Pre_Extrude_Dialog();
   Stop_Show_Bevels_Outlines();
   m->toolMode = m->pickTool = 0;
+  // The pick went with the profiles; the palette must not keep showing it.
+  LayerEditDlg_SetTypeEdit();
+  Show_Pick_Count();
   m->displayListsDirty = 1;
   projectionDirty = 1;
   aka_Perform_Extrusion();
@@ -222,9 +225,6 @@ void TVexaBase::Cm_BevelTools_Pick_Ghost_Outline() {
   Open_Special_Page(7);
   if (!GhostDlg) return;
   m->GhostPicking = 1;
-  // The profiles as edited so far go into the set before the outlines are shown.
-  Stop_Show_Bevels_Outlines();
-  m->toolMode = m->pickTool = 0;
-  Show_Bevels_Outlines(1);
+  Cm_BevelTools_Switch_Bevels_Outlines();
   MainForm_UpdateMenuItems();
 }

@@ -3,6 +3,7 @@
 // (the base ring and one ring per profile step of its bevel set), walls of
 // triangles between neighbouring rings and cap faces at the bottom and the
 // top, then welded, wound one way and turned into its DXF extrusion direction.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -177,10 +178,13 @@ void TOutlineBuilder::Ring_Edges() {
   TExtrudeBuild& b = b_;
   const int V = b.V;
   Paged_At<tag_EDGES>::Fixed in = Paged_At<tag_EDGES>{b.outline->edges, b.outline->edgeCount}.Now();
-  std::unordered_map<uint64_t, int> pairs;
+  // The sides met so far, listed at their lower vertex: a vertex has few.
+  std::vector<int> sidesAt, nextSide, upperEnd;
   if (b.bevels) {
     firstSame_.assign(size_t(b.S), -1);
-    pairs.reserve(size_t(b.S));
+    sidesAt.assign(size_t(V), -1);
+    nextSide.assign(size_t(b.S), -1);
+    upperEnd.assign(size_t(b.S), -1);
   }
   auto put = [&](int slot, int p, int q) {
     if (tag_EDGE* e = Edge(slot)) e->startVertex = p, e->endVertex = q;
@@ -191,8 +195,17 @@ void TOutlineBuilder::Ring_Edges() {
     const int p = oe->startVertex, q = oe->endVertex;
     if (b.bevels && e < b.S) {
       // A side of the same two vertices as an earlier side takes that side's ring edges.
-      auto [it, fresh] = pairs.emplace(Pair_Key(p, q), e);
-      firstSame_[size_t(e)] = fresh ? e : it->second;
+      const int lo = std::min(p, q), hi = std::max(p, q);
+      int first = -1;
+      for (int k = sidesAt[size_t(lo)]; k >= 0 && first < 0; k = nextSide[size_t(k)])
+        if (upperEnd[size_t(k)] == hi) first = k;
+      if (first < 0) {
+        first = e;
+        nextSide[size_t(e)] = sidesAt[size_t(lo)];
+        sidesAt[size_t(lo)] = e;
+        upperEnd[size_t(e)] = hi;
+      }
+      firstSame_[size_t(e)] = first;
     }
     if (e < b.bottomEdges) put(e, p, q);
     if (!b.bevels) continue;

@@ -3,24 +3,11 @@
 #include "app/vexabase.h"
 #include "view/view_records.h"
 
-namespace {
-
-// Between the profile view and the outline view, as "Switch Bevels/Outlines" does.
-void Switch_Views(TVexaBase& v) {
-  tag_OBJECT_DATA* m = v.currentModel;
-  const int from = m->toolMode;
-  if (from != tag_OBJECT_DATA::kBevelView && from != tag_OBJECT_DATA::kOutlineView) return;
-  v.Stop_Show_Bevels_Outlines();
-  m->toolMode = m->pickTool = 0;
-  v.Show_Bevels_Outlines(from == tag_OBJECT_DATA::kBevelView ? 1 : 0);
-}
-}  // namespace
-
 void TVexaBase::Pick_Ghost_DoOkay() {
   tag_OBJECT_DATA* m = currentModel;
   tag_IFF_EXTRUSION* set = m->currentExtrusionSettings;
   tag_DXF_DATA* picked = m->editChunk;
-  if (m->GhostPicking != 1 || m->pickTool != 1 || !m->editVertex || !picked || !set) return;
+  if (m->GhostPicking != 1 || m->pickTool != 1 || !m->pickState || !m->pickedVertex || !picked || !set) return;
   // The old ghost goes only once its replacement is made, so a failed
   // allocation keeps the guide the user had.
   // A chunk of no list: the main list is set aside for the allocation.
@@ -47,7 +34,7 @@ void TVexaBase::Pick_Ghost_DoOkay() {
   set->GhostChanged = 1;
   ghost->pen = drawPens[penGhost];
   m->useGhostOutline = 1;
-  const tag_FVECTOR origin = *m->editVertex;
+  const tag_FVECTOR origin = *m->pickedVertex;
   for (int i = 0; i < picked->vertexCount; ++i) {
     const tag_FVECTOR* p = Get_Vertex(picked->vertexs, i);
     tag_FVECTOR* q = Get_Vertex(ghost->vertexs, i);
@@ -67,5 +54,5 @@ void TVexaBase::Pick_Ghost_DoLeave() {
   tag_OBJECT_DATA* m = currentModel;
   if (m->GhostPicking != 1) return;
   m->GhostPicking = 0;
-  Switch_Views(*this);
+  Cm_BevelTools_Switch_Bevels_Outlines();
 }

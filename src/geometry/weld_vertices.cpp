@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -245,8 +246,10 @@ struct CloseKey {
 
 // Within each span of equal groups on the axes before `axis`, replaces each
 // run of close values on `axis` by its first value; false when a run reaches
-// farther than the tolerance end to end.
-bool Group_Close_Axis(std::vector<CloseKey>& keys, int axis) {
+// farther than the tolerance end to end. A run only becomes equal on `axis`,
+// so putting each run back in order keeps the whole list sorted.
+template <class Order>
+bool Group_Close_Axis(std::vector<CloseKey>& keys, int axis, const Order& order) {
   auto at = [axis](CloseKey& k) -> double& { return axis == 1 ? k.y : k.z; };
   auto same = [axis](const CloseKey& a, const CloseKey& b) { return a.x == b.x && (axis == 1 || a.y == b.y); };
   const size_t n = keys.size();
@@ -255,6 +258,7 @@ bool Group_Close_Axis(std::vector<CloseKey>& keys, int axis) {
     for (j = i + 1; j < n && same(keys[i], keys[j]) && at(keys[j]) - at(keys[j - 1]) <= gTolerance[axis];) ++j;
     if (!(at(keys[j - 1]) - first <= gTolerance[axis])) return false;
     for (size_t m = i + 1; m < j; ++m) at(keys[m]) = first;
+    if (j - i > 1) std::sort(keys.begin() + std::ptrdiff_t(i), keys.begin() + std::ptrdiff_t(j), order);
   }
   return true;
 }
@@ -280,10 +284,8 @@ Hashed Join_Close_Positions(const VertexAt& V, int n, const int32_t* reps, int d
     return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z != b.z ? a.z < b.z : a.rep < b.rep;
   };
   std::sort(keys.begin(), keys.end(), order);
-  if (!Group_Close_Axis(keys, 1)) return Hashed::kTies;
-  std::sort(keys.begin(), keys.end(), order);
-  if (!Group_Close_Axis(keys, 2)) return Hashed::kTies;
-  std::sort(keys.begin(), keys.end(), order);
+  if (!Group_Close_Axis(keys, 1, order)) return Hashed::kTies;
+  if (!Group_Close_Axis(keys, 2, order)) return Hashed::kTies;
   bool joined = false;
   for (size_t i = 1, first = 0; i < keys.size(); ++i) {
     const CloseKey &a = keys[first], &b = keys[i];

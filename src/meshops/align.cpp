@@ -3,6 +3,7 @@
 // the same way, spread by a breadth-first walk over shared edges.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -215,51 +216,70 @@ void TVexaBase::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStart
     faceList = ownFaces.get();
     edgeFaces = ownEdges.get();
   }
-  if (edgeCount > 0) std::memset(edgeFaces, 0, sizeof(tag_EDGE_CONNECT_LIST) * size_t(edgeCount));
+  // A fresh work list is already zero.
+  if (edgeCount > 0 && !ownEdges) std::memset(edgeFaces, 0, sizeof(tag_EDGE_CONNECT_LIST) * size_t(edgeCount));
+  // Every edge's work index is its own position now, so the lists are
+  // reached by the faces' edge numbers without reading the edges.
   for (int i = 0; i < faceCount; ++i) {
     tag_CONNECT* f = faceAt(i);
-    for (int k = 0; f && k < 3; ++k)
-      if (const tag_EDGE* e = edgeAt(f->edges[k])) Enter_Edge_Face(&edgeFaces[e->work], f);
+    for (int k = 0; f && k < 3; ++k) {
+      const int index = f->edges[k];
+      if (edgeAt.block ? unsigned(index) < unsigned(edgeAt.n) : edgeAt(index) != nullptr)
+        Enter_Edge_Face(&edgeFaces[index], f);
+    }
   }
 
-  // Seeds of the automatic mode: the faces ordered once by the mean y of
-  // their corners, ties by index; a cursor passes over the aligned ones.
+  // Seeds of the automatic mode: faces in the order of the mean y of their
+  // corners, ties by index; a cursor passes over the aligned ones. A
+  // connected surface needs only its lowest seed, so the faces are only
+  // sorted when a first walk leaves some unaligned; those were never turned,
+  // so their means are the ones the first pass saw.
   struct Seed {
     double meanY;
     int face;
   };
+  auto seedOf = [&](int i, Seed* seed) {
+    const tag_CONNECT* f = faceAt(i);
+    if (!f) return false;
+    double sum = 0;
+    for (int k = 0; k < 3; ++k) {
+      const tag_FVECTOR* p = vertexAt(f->verts[k]);
+      if (!p) return false;
+      sum += p->y;
+    }
+    const double mean = sum / 3;
+    *seed = {std::isnan(mean) ? HUGE_VAL : mean, i};
+    return true;
+  };
+  auto before = [](const Seed& a, const Seed& b) { return a.meanY < b.meanY || (a.meanY == b.meanY && a.face < b.face); };
   std::vector<Seed> seeds;
   size_t cursor = 0;
-  if (!fromStartFace) {
-    SetStatusbarText("Align Surface Normals");
-    seeds.reserve(size_t(faceCount));
-    for (int i = 0; i < faceCount; ++i) {
-      const tag_CONNECT* f = faceAt(i);
-      if (!f) continue;
-      double sum = 0;
-      bool whole = true;
-      for (int k = 0; k < 3 && whole; ++k) {
-        const tag_FVECTOR* p = vertexAt(f->verts[k]);
-        if (p)
-          sum += p->y;
-        else
-          whole = false;
-      }
-      if (!whole) continue;
-      const double mean = sum / 3;
-      seeds.push_back({std::isnan(mean) ? HUGE_VAL : mean, i});
-    }
-    std::sort(seeds.begin(), seeds.end(),
-              [](const Seed& a, const Seed& b) { return a.meanY < b.meanY || (a.meanY == b.meanY && a.face < b.face); });
-  }
+  bool firstWalk = true;
+  if (!fromStartFace) SetStatusbarText("Align Surface Normals");
 
   for (;;) {
     int count = 0;
     tag_CONNECT* start;
     if (!fromStartFace) {
-      while (cursor < seeds.size() && faceAt(seeds[cursor].face)->work >= 1) ++cursor;
-      if (cursor == seeds.size()) break;
-      start = faceAt(seeds[cursor].face);
+      if (firstWalk) {
+        Seed lowest{}, seed;
+        bool any = false;
+        for (int i = 0; i < faceCount; ++i)
+          if (seedOf(i, &seed) && (!any || before(seed, lowest))) lowest = seed, any = true;
+        if (!any) break;
+        start = faceAt(lowest.face);
+        firstWalk = false;
+      } else {
+        if (seeds.empty() && cursor == 0) {
+          Seed seed;
+          for (int i = 0; i < faceCount; ++i)
+            if (const tag_CONNECT* f = faceAt(i); f && f->work < 1 && seedOf(i, &seed)) seeds.push_back(seed);
+          std::sort(seeds.begin(), seeds.end(), before);
+        }
+        while (cursor < seeds.size() && faceAt(seeds[cursor].face)->work >= 1) ++cursor;
+        if (cursor == seeds.size()) break;
+        start = faceAt(seeds[cursor].face);
+      }
       const tag_FVECTOR* A = Get_Vertex(chunk->vertexs, start->verts[0]);
       const tag_FVECTOR* B = Get_Vertex(chunk->vertexs, start->verts[1]);
       const tag_FVECTOR* C = Get_Vertex(chunk->vertexs, start->verts[2]);
@@ -278,8 +298,21 @@ void TVexaBase::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStart
       Reverse_Triangle(start, chunk, 1, 1);
       Mark_Align_faceList(start, chunk, edgeFaces, faceList, &count);
     }
-    // The queue grows behind the walk.
+    // The queue grows behind the walk. Its faces lie all over the arrays,
+    // so each one's record, then its edges, are asked for a few turns ahead.
+    constexpr int kAhead = 8;
     for (int q = 0; q < count; ++q) {
+      if (q + kAhead < count) {
+        const char* ahead = reinterpret_cast<const char*>(faceList[q + kAhead]);
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + offsetof(tag_CONNECT, quadMate));
+      }
+      if (q + kAhead / 2 < count)
+        for (int index : faceList[q + kAhead / 2]->edges)
+          if (const tag_EDGE* e = edgeAt(index)) {
+            __builtin_prefetch(e);
+            __builtin_prefetch(&edgeFaces[index]);
+          }
       tag_CONNECT* f = faceList[q];
       if (f->work > 0) continue;
       Align_Triangle(chunk, f);

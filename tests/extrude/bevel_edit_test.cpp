@@ -133,8 +133,8 @@ TEST_F(ExtrudeTest, JoinPageStepsJoinsAndExtrudes) {
 TEST_F(ExtrudeTest, GhostOutlineIsPlacedAtThePickedVertex) {
   Hold();
   m->editChunk = Polyline(Layer("A"), {{2, 3, 4}, {5, 3, 4}, {5, 8, 4}}, true);
-  m->editVertex = core->Get_Vertex(m->editChunk->vertexs, 1);
-  m->GhostPicking = m->pickTool = 1;
+  m->pickedVertex = core->Get_Vertex(m->editChunk->vertexs, 1);
+  m->GhostPicking = m->pickTool = m->pickState = 1;
   core->Pick_Ghost_DoOkay();
   tag_DXF_DATA* ghost = m->Ghost_Outline();
   ASSERT_NE(ghost, nullptr);
@@ -149,11 +149,11 @@ TEST_F(ExtrudeTest, GhostOutlineIsPlacedAtThePickedVertex) {
 TEST_F(ExtrudeTest, GhostOutlineKeptWhenItsReplacementCannotBeMade) {
   Hold();
   m->editChunk = Polyline(Layer("A"), {{2, 3, 4}, {5, 3, 4}, {5, 8, 4}}, true);
-  m->editVertex = core->Get_Vertex(m->editChunk->vertexs, 1);
-  m->GhostPicking = m->pickTool = 1;
+  m->pickedVertex = core->Get_Vertex(m->editChunk->vertexs, 1);
+  m->GhostPicking = m->pickTool = m->pickState = 1;
   core->Pick_Ghost_DoOkay();
   ASSERT_NE(m->Ghost_Outline(), nullptr);
-  m->editVertex = core->Get_Vertex(m->editChunk->vertexs, 0);
+  m->pickedVertex = core->Get_Vertex(m->editChunk->vertexs, 0);
   // Memory runs out at each allocation of the new ghost in turn.
   for (int allowed = 0; allowed < 3; ++allowed) {
     SetAllocFailure(allowed, -1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_globals.h"
 #include "io/model_builder.h"
 #include "support/files.h"
 #include "tools/convert.h"
@@ -224,10 +225,29 @@ TEST_F(BevelMouseTest, ExtrudeWithTheMouseFromSquareLines) {
   Add_At(1, 2);
   EXPECT_EQ(Shape(), (BevelXY{{0, 0}, {1, 2}}));
 
+  // The ghost page shows the outlines ready for a pick; leaving it brings
+  // back the profile as drawn, ready for picking too.
+  core->Open_AlwaysOn_Dialogs();
+  core->Cm_BevelTools_Pick_Ghost_Outline();
+  ASSERT_NE(GhostDlg, nullptr);
+  EXPECT_EQ(m->toolMode, 12);
+  EXPECT_EQ(m->GhostPicking, 1);
+  EXPECT_EQ(m->pickTool, 1);
+  core->Pick_Ghost_DoLeave();
+  EXPECT_EQ(m->toolMode, 11);
+  EXPECT_EQ(m->GhostPicking, 0);
+  EXPECT_EQ(m->pickTool, 1);
+  EXPECT_EQ(m->editLayer, m->bevelLayerU);
+  profile = m->bevelDXF[0];
+  EXPECT_EQ(Shape(), (BevelXY{{0, 0}, {1, 2}}));
+  Pick(1, 1);
+  ASSERT_EQ(m->pickCount, 1);
+
   core->Cm_BevelTools_Extrude_Now();
   EXPECT_EQ(m->toolMode, 0);
   EXPECT_EQ(m->MouseExtrude, 0);
   EXPECT_EQ(m->bevelDXF[0], nullptr);
+  EXPECT_EQ(m->pickCount, 0);  // the pick went with the profile
   tag_DXF_DATA* solid = m->firstDXF;
   while (solid && !solid->faceCount) solid = solid->next;
   ASSERT_NE(solid, nullptr);
