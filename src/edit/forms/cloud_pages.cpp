@@ -202,6 +202,7 @@ TCloudPointsPage<I>::TCloudPointsPage(TComponent* owner, int mode) : TVexaDialog
   this->template Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
     if (!Help_Takes_Click(*v, 680)) CancelClick();
   };
+  Escape_Presses(f, this->template Find<TSpeedButton>("Cancel"));
   Form_Setup();
 }
 

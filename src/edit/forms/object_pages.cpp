@@ -340,6 +340,7 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
     if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(714);
   };
+  Escape_Presses(this, Find<TSpeedButton>("OK"));
   Form_Setup();
 }
 
