@@ -414,13 +414,13 @@ TEST_F(DialogCheck, DockedPagesPassTheCheck) {
       vexa->Cm_Tools_Adjust_Layers_Cancel();
       continue;
     }
-    // Escape typed in one of its boxes.
+    // Escape typed in one of its boxes, clicked into first.
     TEdit* box = nullptr;
     for (int i = 0; i < form->ComponentCount() && !box; ++i)
       if (auto* e = dynamic_cast<TEdit*>(form->Components(i)); e && e->Showing() && e->Enabled()) box = e;
     ASSERT_NE(box, nullptr);
-    box->SetFocus();
-    Pump(0.1);
+    EXPECT_TRUE(vclview::SendDisplayClick(box));
+    Pump(0.2);
     EXPECT_TRUE(vclview::SendDisplayKey(main_, kEscape));
     Pump(0.5);
     EXPECT_EQ(p.form(), nullptr) << "Escape does not end it";

@@ -52,7 +52,7 @@ void TLayerEditDialog::Build_Adjust_Group() {
     b->SetCaption(d.caption);
     b->SetHint(d.hint);
     b->SetParent(group);
-    const int w = d.id == 48 ? 46 : 34;
+    const int w = d.id == 48 ? 44 : 32;
     b->SetBounds(x, 70, w, 22);
     x += w + 2;
     const int id = d.id, topic = d.topic;

@@ -191,7 +191,7 @@ TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDi
       {ckSpeedButton, "AdjustLayerZeroAll", "Zero All", "Zero changes on all layers", "AdjustGroup", 126, 44, 58, 22},
       {ckSpeedButton, "AdjustLayerZeroOne", "Zero", "Zero changes on selected layer", "AdjustGroup", 186, 44, 58, 22},
       // The four press-and-drag buttons take the row at y 70 (adjust_group.cpp).
-      {ckCheckBox, "AdjustChildren", "Scale Children", "", "AdjustGroup", 148, 72, 100, 17},
+      {ckCheckBox, "AdjustChildren", "Scale Children", "", "AdjustGroup", 156, 72, 94, 17},
       {ckRadioButton, "AdjustStep0", "0.0001", "Set increment to 0.0001", "AdjustGroup", 6, 96, 64, 17},
       {ckRadioButton, "AdjustStep1", "0.001", "Set increment to 0.001", "AdjustGroup", 72, 96, 58, 17},
       {ckRadioButton, "AdjustStep2", "0.01", "Set increment to 0.01", "AdjustGroup", 132, 96, 52, 17},
