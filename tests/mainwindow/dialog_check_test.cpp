@@ -294,6 +294,29 @@ protected:
   QuietBoxes boxes_;
 };
 
+struct TDockedPage {
+  const char* name;
+  void (TVexaBase::*open)();
+  std::function<IVexaForm*()> form;
+  const char* closer;  // null: the palette itself, which stays
+};
+
+// The pages docked in the tool palette that the check opens by their commands.
+std::vector<TDockedPage> Docked_Pages() {
+  return {
+    {"LayerEditDlg", &TVexaBase::Cm_Tools_Adjust_Layers_Start,
+     [] { return LayerEditDlg ? static_cast<IVexaForm*>(LayerEditDlg->Form()) : nullptr; }, nullptr},
+    {"ObjectDlg", &TVexaBase::Cm_Tools_Adjust_Object,
+     [] { return ObjectDlg ? static_cast<IVexaForm*>(ObjectDlg->Form()) : nullptr; }, "OK"},
+    {"VertexColorsDlg", &TVexaBase::Cm_Tools_Change_Vertex_Colors,
+     [] { return VertexColorsDlg ? static_cast<IVexaForm*>(VertexColorsDlg->Form()) : nullptr; }, "Cancel"},
+    {"DeleteCloudVertsDlg", &TVexaBase::Cm_Tools_Delete_Vertices_From_Point_Clouds,
+     [] { return DeleteCloudVertsDlg ? static_cast<IVexaForm*>(DeleteCloudVertsDlg->Form()) : nullptr; }, "Cancel"},
+    {"ExtrudeStlPlaneDlg", &TVexaBase::Cm_Tools_Extrude_Psuedo_2D_Surface,
+     [] { return ExtrudeStlPlaneDlg ? static_cast<IVexaForm*>(ExtrudeStlPlaneDlg->Form()) : nullptr; }, "OK"},
+  };
+}
+
 // The forms the registry makes and the argument each is made with.
 std::vector<std::pair<std::string, int>> Registered() {
   std::vector<std::pair<std::string, int>> out;
@@ -316,6 +339,10 @@ TEST_F(DialogCheck, EveryRegisteredDialogPassesTheCheck) {
     SCOPED_TRACE(global);
     // The pages that live as long as the main window are checked as they are.
     IVexaForm* kept = nullptr;
+    // Made and dropped here they would stay open for the core.
+    bool docked = false;
+    for (const TDockedPage& p : Docked_Pages()) docked = docked || global == p.name;
+    if (docked) continue;
     if (global == "ImportDlg" && ImportDlg) kept = ImportDlg->Form();
     if (global == "ToolPaletteDlg" && ToolPaletteDlg) kept = ToolPaletteDlg->Form();
     IVexaForm* made = kept ? nullptr : MakeRegisteredForm(global.c_str(), arg);
@@ -369,30 +396,13 @@ TEST_F(DialogCheck, DialogsMadeDirectlyPassTheCheck) {
 // as the dialogs are (every tab), and Escape in the page and its own way out
 // both end it, after which the Layer Edit palette is back.
 TEST_F(DialogCheck, DockedPagesPassTheCheck) {
-  struct Page {
-    const char* name;
-    void (TVexaBase::*open)();
-    std::function<IVexaForm*()> form;
-    const char* closer;  // null: the palette itself, which stays
-  };
-  const Page pages[] = {
-      {"LayerEditDlg", &TVexaBase::Cm_Tools_Adjust_Layers_Start,
-       [] { return LayerEditDlg ? static_cast<IVexaForm*>(LayerEditDlg->Form()) : nullptr; }, nullptr},
-      {"ObjectDlg", &TVexaBase::Cm_Tools_Adjust_Object,
-       [] { return ObjectDlg ? static_cast<IVexaForm*>(ObjectDlg->Form()) : nullptr; }, "OK"},
-      {"VertexColorsDlg", &TVexaBase::Cm_Tools_Change_Vertex_Colors,
-       [] { return VertexColorsDlg ? static_cast<IVexaForm*>(VertexColorsDlg->Form()) : nullptr; }, "Cancel"},
-      {"DeleteCloudVertsDlg", &TVexaBase::Cm_Tools_Delete_Vertices_From_Point_Clouds,
-       [] { return DeleteCloudVertsDlg ? static_cast<IVexaForm*>(DeleteCloudVertsDlg->Form()) : nullptr; }, "Cancel"},
-      {"ExtrudeStlPlaneDlg", &TVexaBase::Cm_Tools_Extrude_Psuedo_2D_Surface,
-       [] { return ExtrudeStlPlaneDlg ? static_cast<IVexaForm*>(ExtrudeStlPlaneDlg->Form()) : nullptr; }, "OK"},
-  };
-  auto open = [&](const Page& p) {
+  const std::vector<TDockedPage> pages = Docked_Pages();
+  auto open = [&](const TDockedPage& p) {
     (vexa->*p.open)();
     Pump(0.4);
     return dynamic_cast<TForm*>(p.form());
   };
-  for (const Page& p : pages) {
+  for (const TDockedPage& p : pages) {
     SCOPED_TRACE(p.name);
     TForm* form = open(p);
     ASSERT_NE(form, nullptr) << "the command opened no page";
