@@ -12,7 +12,6 @@
 #include "platform/vcl/formbuild.h"
 
 namespace {
-constexpr int kAdjustEnter = 13;
 constexpr double kAdjustSteps[5] = {0.0001, 0.001, 0.01, 0.1, 1.0};
 
 // The press-and-drag buttons: name, caption, hint, drag id, help topic.
@@ -101,17 +100,7 @@ void TLayerEditDialog::Build_Adjust_Group() {
     if (!vexa || vexa->helpMode || settingUp) return;
     scaleChildren = Find<TCheckBox>("AdjustChildren")->Checked() ? 1 : 0;
   };
-  for (int k = 0; k <= 5; ++k) {
-    const std::string name = "AdjustStep" + std::to_string(k);
-    Find<TRadioButton>(name.c_str())->OnClick = [this, k](TObject*) { AdjustStepClick(k); };
-  }
-  Find<TEdit>("AdjustStepEdit")->OnKeyPress = [this](TObject*, char& key) {
-    TVexaBase* v = vexa;
-    if (!v || v->helpMode || key != kAdjustEnter) return;
-    if (!Find<TRadioButton>("AdjustStep5")->Checked()) return;
-    if (v->noBeepEnterKey) key = 0;
-    AdjustStepClick(5);
-  };
+  Wire_Step_Group("AdjustStep", [this](int k) { AdjustStepClick(k); });
 }
 
 tag_DXF_LAYER* TLayerEditDialog::Adjust_Pick_Layer() {

@@ -264,17 +264,7 @@ TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDi
       if (vexa && vexa->helpMode) Set_All_Radio_Buttons();
     };
   }
-  for (int k = 0; k <= 5; ++k) {
-    const std::string name = "VertexStep" + std::to_string(k);
-    Find<TRadioButton>(name.c_str())->OnClick = [this, k](TObject*) { VertexStepClick(k); };
-  }
-  Find<TEdit>("VertexStepEdit")->OnKeyPress = [this](TObject*, char& key) {
-    TVexaBase* v = vexa;
-    if (!v || v->helpMode || key != kEnter) return;
-    if (!Find<TRadioButton>("VertexStep5")->Checked()) return;
-    if (v->noBeepEnterKey) key = 0;
-    VertexStepClick(5);
-  };
+  Wire_Step_Group("VertexStep", [this](int k) { VertexStepClick(k); });
   for (const char* box : {"EditPointX", "EditPointY", "EditPointZ"})
     Find<TEdit>(box)->OnKeyPress = [this](TObject*, char& key) { EditPointKeyPress(key); };
   Find<TEdit>("GridSize")->OnKeyPress = [this](TObject*, char& key) { GridSizeKeyPress(key); };
@@ -678,6 +668,20 @@ void TLayerEditDialog::GridSizeKeyPress(char& key) {
   GetEditGridSize();
   m->currentViewScale->gridStale = 1;
   v->Draw_Mesh();
+}
+
+void TLayerEditDialog::Wire_Step_Group(const char* prefix, std::function<void(int)> click) {
+  const std::string p = prefix;
+  for (int k = 0; k <= 5; ++k)
+    Find<TRadioButton>((p + std::to_string(k)).c_str())->OnClick = [click, k](TObject*) { click(k); };
+  // Enter in the box takes its increment while the custom choice is checked.
+  Find<TEdit>((p + "Edit").c_str())->OnKeyPress = [this, p, click](TObject*, char& key) {
+    TVexaBase* v = vexa;
+    if (!v || v->helpMode || key != kEnter) return;
+    if (!Find<TRadioButton>((p + "5").c_str())->Checked()) return;
+    if (v->noBeepEnterKey) key = 0;
+    click(5);
+  };
 }
 
 TVexaBase* TLayerEditDialog::Acting_Core() {

@@ -4,6 +4,7 @@
 // edited layer and the typed vertex values.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "layers/palette_rules.h"
@@ -127,6 +128,8 @@ public:
   // The core when a click may act, or null (help mode restores the palette).
   TVexaBase* Acting_Core();
   void VertexStepClick(int choice);
+  // A row of increment radios PREFIX0..PREFIX5 and the box PREFIXEdit.
+  void Wire_Step_Group(const char* prefix, std::function<void(int)> click);
 
   int settingUp = 0;
   int vertexStepChoice = 0;
