@@ -60,6 +60,10 @@ void TExtrude2DSurface::Init() {
   tag_OBJECT_DATA* m = v.currentModel;
   v.errorCount = v.viewAbort = 0;
   pageLayer = nullptr;
+  // While the page is open the view draws its layer in the target colour
+  // and every other layer in the colour of the rest.
+  m->editLayer = m->moveLayer = nullptr;
+  m->layerHighlight = m->layerAdjustMode = 1;
   FreeAllBackupData();
   states_.clear();
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -346,6 +350,7 @@ void TExtrude2DSurface::RestoreViewOpts() {
 
 void TExtrude2DSurface::ResetDisplayWindow() {
   TVexaBase& v = *v_;
+  v.currentModel->editLayer = pageLayer;
   v.Calculate_dwgDXF_Min_Max();
   v.SetBoundingBoxAllLayers(v.currentModel->firstDXF);
   v.currentModel->displayListsDirty = 1;
@@ -372,6 +377,8 @@ void TExtrude2DSurface::Finish() {
   v.SetQuadFaceBlockFlag();
   // The page is closed at the next idle, also when no view was set up.
   v.extrudeStlPlaneDlgCloseRequest = 1;
+  m->editLayer = m->moveLayer = nullptr;
+  m->layerHighlight = m->layerAdjustMode = 0;
   m->displayListsDirty = 1;
   v.Draw_Mesh();
 }

@@ -29,7 +29,11 @@ bool DialogKey(const MSG& msg) {
   if (msg.wParam == VK_SHIFT || msg.wParam == VK_CONTROL || msg.wParam == VK_MENU) return false;
   TForm* modal = Application->ModalForm();
   auto* target = static_cast<TControl*>(msg.hwnd);
-  return modal && TControl::IsLive(target) && modal->ContainsControl(target);
+  if (!TControl::IsLive(target)) return false;
+  // Escape typed in a page docked in the tool palette ends that page.
+  if (msg.wParam == VK_ESCAPE)
+    if (TForm* page = target->ParentForm(); page && page != target && page->Parent()) return true;
+  return modal && modal->ContainsControl(target);
 }
 
 bool IsButton(UINT m) { return m >= WM_LBUTTONDOWN && m <= WM_MBUTTONUP && m != WM_LBUTTONDBLCLK && m != WM_RBUTTONDBLCLK; }

@@ -5,11 +5,14 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "io/forms/form_common.h"
 #include "io/iotypes.h"
+#include "layers/forms/layer_edit_dialog.h"
 #include "model/mystring.h"
 #include "support/files.h"
 #include "tools/convert.h"
@@ -214,6 +217,151 @@ TEST_F(ObjectLayersTest, ZeroLayerFactorDoesNotFlattenTheLayer) {
   l->layerScale[0] = 0, l->layerScale[1] = std::nan(""), l->layerScale[2] = 2;
   core->Cm_Tools_Adjust_Layers_Okay();
   Expect_Near(At(c, 1), {4, 5, 12}, "factors");
+}
+
+// The palette's Adjust Layers group as a user works it: mode buttons, the
+// axis buttons' single steps, typed values, zero buttons and increments.
+class AdjustGroupTest : public ObjectLayersTest {
+protected:
+  void SetUp() override {
+    ObjectLayersTest::SetUp();
+    parent = Add_Layer(*core, "P");
+    child = Add_Layer(*core, "C");
+    grandchild = Add_Layer(*core, "G");
+    Add_Mesh(*core, parent, {{1, 1, 0}, {1, 2, 0}, {2, 1, 0}}, {{0, 1, 2}});
+    Add_Mesh(*core, child, {{2, 0, 0}, {1, 0, 1}, {1, 0, 0}}, {{0, 1, 2}});
+    Add_Mesh(*core, grandchild, {{3, 0, 0}, {3, 1, 0}, {3, 0, 1}}, {{0, 1, 2}});
+    child->parent = parent;
+    grandchild->parent = child;
+    child->position[0] = 1;
+    OpenView(100, 100);
+    palette = std::make_unique<TLayerEditDialog>(nullptr);
+    core->Cm_Tools_Adjust_Layers_Start();
+    ASSERT_EQ(m->toolMode, 1);
+    core->AreaUi().activeLayer = parent;
+  }
+  void TearDown() override {
+    palette.reset();
+    ObjectLayersTest::TearDown();
+  }
+  void Click(const char* name) { palette->Find<TSpeedButton>(name)->Click(); }
+  // One press of an axis button (45 X ... 48 XYZ) released without moving.
+  void Step(int id, double increment) {
+    core->scrollButtonId = id;
+    palette->AdjustLayerChange(increment);
+  }
+  void Type(const char* x, const char* y, const char* z) {
+    palette->Find<TEdit>("EditPointX")->SetText(x);
+    palette->Find<TEdit>("EditPointY")->SetText(y);
+    palette->Find<TEdit>("EditPointZ")->SetText(z);
+    char key = 13;
+    palette->Find<TEdit>("EditPointZ")->OnKeyPress(nullptr, key);
+  }
+  std::string Shown(const char* box) { return palette->Find<TEdit>(box)->Text().c_str(); }
+  Point3 Scale(const tag_DXF_LAYER* l) { return {l->layerScale[0], l->layerScale[1], l->layerScale[2]}; }
+  tag_DXF_LAYER *parent = nullptr, *child = nullptr, *grandchild = nullptr;
+  std::unique_ptr<TLayerEditDialog> palette;
+};
+
+TEST_F(AdjustGroupTest, RotateStepsWrapAtHalfATurnAndTypedAnglesStayAsTyped) {
+  Click("RotateLayer");
+  ASSERT_EQ(m->toolMode, 4);
+  EXPECT_TRUE(palette->Find<TRadioButton>("AdjustStep4")->Checked()) << "rotate steps by 1.0";
+  const double increment = core->valueSteps.layerAdjust[2][0];
+  for (int k = 1; k <= 179; ++k) Step(45, increment);
+  EXPECT_EQ(Shown("EditPointX"), "179");
+  Step(45, increment);
+  EXPECT_EQ(Shown("EditPointX"), "-180");
+  Step(45, increment);
+  EXPECT_EQ(Shown("EditPointX"), "-179");
+  Step(48, increment);
+  EXPECT_EQ(Shown("EditPointX"), "-179") << "<XYZ> turns nothing";
+  Type("400", "x", "-30");
+  EXPECT_EQ(parent->adjustRotate[0], -400.0) << "typed angles are stored negated, not wrapped";
+  EXPECT_EQ(parent->adjustRotate[1], 0.0) << "no number counts as 0";
+  EXPECT_EQ(parent->adjustRotate[2], 30.0);
+  // The same button again leaves the mode; mode 1 shows the factors.
+  Click("RotateLayer");
+  EXPECT_EQ(m->toolMode, 1);
+  Type("5", "5", "5");
+  EXPECT_EQ(Scale(parent), (Point3{1, 1, 1})) << "Enter in mode 1 changes nothing";
+}
+
+TEST_F(AdjustGroupTest, ScaleChildrenAndTheZeroButtons) {
+  Click("ScaleLayer");
+  ASSERT_EQ(m->toolMode, 5);
+  Type("2", "-1", "nan");
+  EXPECT_EQ(Scale(parent), (Point3{2, 0, 0})) << "negative and no number give 0";
+  EXPECT_EQ(Scale(child), (Point3{1, 1, 1}));
+  // Without Scale Children the descendants keep their factors.
+  Step(48, 0.5);
+  EXPECT_EQ(Scale(parent), (Point3{2.5, 0.5, 0.5}));
+  EXPECT_EQ(Scale(grandchild), (Point3{1, 1, 1}));
+  auto* children = palette->Find<TCheckBox>("AdjustChildren");
+  children->SetChecked(true);
+  EXPECT_EQ(palette->scaleChildren, 1);
+  Step(45, -0.25);
+  EXPECT_EQ(Scale(parent), (Point3{2.25, 0.5, 0.5}));
+  EXPECT_EQ(Scale(child), (Point3{0.75, 1, 1})) << "descendants at any depth get the change";
+  EXPECT_EQ(Scale(grandchild), (Point3{0.75, 1, 1}));
+  core->AreaUi().activeLayer = child;
+  Step(46, -3);
+  EXPECT_EQ(Scale(child), (Point3{0.75, 0, 1})) << "steps stop at 0";
+  EXPECT_EQ(Scale(parent), (Point3{2.25, 0.5, 0.5})) << "ancestors are left alone";
+  // Zero on the selected layer, then on all of them, hidden ones too.
+  grandchild->display = 0;
+  Click("AdjustLayerZeroOne");
+  EXPECT_EQ(Scale(child), (Point3{1, 1, 1}));
+  EXPECT_EQ(Scale(parent), (Point3{2.25, 0.5, 0.5}));
+  Click("AdjustLayerZeroAll");
+  for (const tag_DXF_LAYER* l : {parent, child, grandchild}) EXPECT_EQ(Scale(l), (Point3{1, 1, 1})) << l->name;
+}
+
+// Typed through the palette and accepted, the adjustment lands in the saved file.
+TEST_F(AdjustGroupTest, TypedAdjustmentIsBakedOnAccept) {
+  Click("ScaleLayer");
+  Type("2", "2", "2");
+  core->AreaUi().activeLayer = child;
+  Click("RotateLayer");
+  Type("0", "0", "90");
+  Click("PivotLayer");
+  EXPECT_EQ(Shown("EditPointX"), "0") << "the pivot shows its offset from the start";
+  Click("AdjustLayerOkay");
+  EXPECT_EQ(m->toolMode, 0);
+  const std::vector<Point3> saved = Obj_Points(Save("typed.obj", kOutObj));
+  ASSERT_EQ(saved.size(), 9u);
+  auto in_file = [](const Point3& p) { return Point3{p[0], p[2], -p[1]}; };
+  Expect_Near(saved[0], in_file({2, 2, 0}), "parent scaled x2");
+  Expect_Near(saved[3], in_file({2, 1, 0}), "child turned about its pivot, which followed the scaling");
+  Expect_Near(saved[4], in_file({2, 0, 1}), "child");
+}
+
+TEST_F(AdjustGroupTest, IncrementsFollowTheModeAndTheCustomBox) {
+  Click("MoveLayer");
+  double* move = core->valueSteps.layerAdjust[1];
+  EXPECT_TRUE(palette->Find<TRadioButton>("AdjustStep2")->Checked()) << "move steps by 0.01";
+  palette->Find<TRadioButton>("AdjustStep3")->SetChecked(true);
+  EXPECT_EQ(move[0], 0.1);
+  EXPECT_EQ(palette->adjustStepChoice, 3);
+  auto* edit = palette->Find<TEdit>("AdjustStepEdit");
+  auto* custom = palette->Find<TRadioButton>("AdjustStep5");
+  edit->SetText("-0.25");
+  custom->SetChecked(true);
+  EXPECT_EQ(move[0], 0.25);
+  EXPECT_EQ(move[1], 0.25);
+  edit->SetText("abc");
+  char key = 13;
+  edit->OnKeyPress(nullptr, key);
+  EXPECT_EQ(move[0], 0.001);
+  EXPECT_EQ(User_Number(edit->Text(), 0), 0.001) << "the box is rewritten";
+  Step(45, move[0]);
+  EXPECT_NEAR(parent->adjustOffset[0], 0.001, 1e-15);
+  // Another mode shows its own increments and changes none.
+  Click("ScaleLayer");
+  EXPECT_TRUE(palette->Find<TRadioButton>("AdjustStep2")->Checked());
+  EXPECT_EQ(User_Number(edit->Text(), 0), 5.0);
+  EXPECT_EQ(core->valueSteps.layerAdjust[3][0], 0.01);
+  EXPECT_EQ(move[0], 0.001);
 }
 
 // ---- point clouds -----------------------------------------------------------------------------

@@ -1,21 +1,23 @@
 // Thickening a sheet into a solid: the two copies by mode, the closed result,
 // taking it back, the angle wrap, and the page closing.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "extrude/forms/stlplane_page.h"
 #include "extrude/surface_extrude.h"
 #include "view/view_fixture.h"
+#include "view/view_records.h"
 
 namespace {
 
 class SurfaceExtrudeTest : public ViewTest {
 protected:
   // A 2 x 2 grid of squares; z of each of the nine points from `heights`.
-  tag_DXF_DATA* Sheet(const std::vector<double>& heights) {
+  tag_DXF_DATA* Sheet(const std::vector<double>& heights, const char* layer = "sheet", double shift = 0) {
     std::vector<std::array<double, 3>> points;
     for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c) points.push_back({double(c), double(r), heights[size_t(r * 3 + c)]});
+      for (int c = 0; c < 3; ++c) points.push_back({double(c) + shift, double(r), heights[size_t(r * 3 + c)]});
     std::vector<std::array<int, 3>> faces;
     for (int r = 0; r < 2; ++r)
       for (int c = 0; c < 2; ++c) {
@@ -23,7 +25,7 @@ protected:
         faces.push_back({a, a + 1, a + 4});
         faces.push_back({a, a + 4, a + 3});
       }
-    return Add_Mesh(*core, Add_Layer(*core, "sheet"), points, faces);
+    return Add_Mesh(*core, Add_Layer(*core, layer), points, faces);
   }
   double Z(tag_DXF_DATA* c, int i) { return core->Get_Vertex(c->vertexs, i)->z; }
 };
@@ -145,6 +147,37 @@ TEST_F(SurfaceExtrudeTest, PageClosesWithoutAView) {
     EXPECT_EQ(core->extrudeStlPlaneDlgCloseRequest, 1);
     EXPECT_EQ(core->AreaUi().surfaceExtrudeOpen, 0);
     EXPECT_EQ(page.engine, nullptr);
+  }
+  Application->ResetForTests();
+}
+
+// While the page is open its layer is drawn in the target colour and the
+// others in the colour of the rest; choosing a layer moves the highlight.
+TEST_F(SurfaceExtrudeTest, PageDrawsItsLayerInItsOwnColour) {
+  tag_DXF_DATA* first = Sheet(std::vector<double>(9, 0.0));
+  tag_DXF_DATA* second = Sheet(std::vector<double>(9, 0.0), "other", 3);
+  OpenView(64, 64);
+  const int target = core->drawPens[penTarget], others = core->drawPens[penOthers];
+  ASSERT_NE(target, others);
+  auto count = [&](int pen) {
+    const std::vector<uint8_t> p = Pixels();
+    return std::count(p.begin(), p.end(), uint8_t(pen));
+  };
+  Application->ResetForTests();
+  {
+    TExtrudeStlPlaneDialog page(nullptr);
+    EXPECT_EQ(m->layerHighlight, 1);
+    EXPECT_EQ(m->editLayer, first->layer);
+    EXPECT_GT(count(target), 0);
+    EXPECT_GT(count(others), 0);
+    page.Find<TComboBox>("LayersCombo")->SetItemIndex(1);
+    page.LayersComboClick();
+    EXPECT_EQ(m->editLayer, second->layer);
+    EXPECT_GT(count(target), 0);
+    page.Find<TSpeedButton>("OK")->Click();
+    EXPECT_EQ(m->layerHighlight, 0);
+    EXPECT_EQ(m->layerAdjustMode, 0);
+    EXPECT_EQ(m->editLayer, nullptr);
   }
   Application->ResetForTests();
 }

@@ -74,6 +74,22 @@ void Save_Picture(TForm* form, const fs::path& file) {
   if (vclview::CaptureForm(form, rgb, w, h)) Save_Rgb_Picture(rgb, w, h, file);
 }
 
+// A docked page has no window of its own: its part of the window it sits in.
+void Save_Docked_Picture(TForm* page, TForm* host, const fs::path& file) {
+  std::vector<unsigned char> rgb;
+  int w = 0, h = 0, px = 0, py = 0, hx = 0, hy = 0;
+  if (!vclview::CaptureForm(host, rgb, w, h)) return;
+  page->ClientOrigin(px, py);
+  host->ClientOrigin(hx, hy);
+  const int left = std::clamp(px - hx, 0, w), top = std::clamp(py - hy, 0, h);
+  const int cw = std::min(page->Width(), w - left), ch = std::min(page->Height(), h - top);
+  if (cw <= 0 || ch <= 0) return;
+  std::vector<unsigned char> part(size_t(cw) * size_t(ch) * 3);
+  for (int y = 0; y < ch; ++y)
+    std::copy_n(&rgb[(size_t(top + y) * size_t(w) + size_t(left)) * 3], size_t(cw) * 3, &part[size_t(y) * size_t(cw) * 3]);
+  Save_Rgb_Picture(part, cw, ch, file);
+}
+
 // Runs the loop for a while (the main window's idle handler included).
 void Pump(double seconds) {
   TTimer beat(nullptr);
@@ -278,6 +294,29 @@ protected:
   QuietBoxes boxes_;
 };
 
+struct TDockedPage {
+  const char* name;
+  void (TVexaBase::*open)();
+  std::function<IVexaForm*()> form;
+  const char* closer;  // null: the palette itself, which stays
+};
+
+// The pages docked in the tool palette that the check opens by their commands.
+std::vector<TDockedPage> Docked_Pages() {
+  return {
+    {"LayerEditDlg", &TVexaBase::Cm_Tools_Adjust_Layers_Start,
+     [] { return LayerEditDlg ? static_cast<IVexaForm*>(LayerEditDlg->Form()) : nullptr; }, nullptr},
+    {"ObjectDlg", &TVexaBase::Cm_Tools_Adjust_Object,
+     [] { return ObjectDlg ? static_cast<IVexaForm*>(ObjectDlg->Form()) : nullptr; }, "OK"},
+    {"VertexColorsDlg", &TVexaBase::Cm_Tools_Change_Vertex_Colors,
+     [] { return VertexColorsDlg ? static_cast<IVexaForm*>(VertexColorsDlg->Form()) : nullptr; }, "Cancel"},
+    {"DeleteCloudVertsDlg", &TVexaBase::Cm_Tools_Delete_Vertices_From_Point_Clouds,
+     [] { return DeleteCloudVertsDlg ? static_cast<IVexaForm*>(DeleteCloudVertsDlg->Form()) : nullptr; }, "Cancel"},
+    {"ExtrudeStlPlaneDlg", &TVexaBase::Cm_Tools_Extrude_Psuedo_2D_Surface,
+     [] { return ExtrudeStlPlaneDlg ? static_cast<IVexaForm*>(ExtrudeStlPlaneDlg->Form()) : nullptr; }, "OK"},
+  };
+}
+
 // The forms the registry makes and the argument each is made with.
 std::vector<std::pair<std::string, int>> Registered() {
   std::vector<std::pair<std::string, int>> out;
@@ -300,6 +339,10 @@ TEST_F(DialogCheck, EveryRegisteredDialogPassesTheCheck) {
     SCOPED_TRACE(global);
     // The pages that live as long as the main window are checked as they are.
     IVexaForm* kept = nullptr;
+    // Made and dropped here they would stay open for the core.
+    bool docked = false;
+    for (const TDockedPage& p : Docked_Pages()) docked = docked || global == p.name;
+    if (docked) continue;
     if (global == "ImportDlg" && ImportDlg) kept = ImportDlg->Form();
     if (global == "ToolPaletteDlg" && ToolPaletteDlg) kept = ToolPaletteDlg->Form();
     IVexaForm* made = kept ? nullptr : MakeRegisteredForm(global.c_str(), arg);
@@ -310,7 +353,8 @@ TEST_F(DialogCheck, EveryRegisteredDialogPassesTheCheck) {
       continue;
     }
     const std::string name = arg ? global + "-" + std::to_string(arg) : global;
-    // A borderless palette lives docked in another window: no dialog of its own.
+    // A borderless page lives docked in the tool palette; the pages a
+    // command opens there are checked by DockedPagesPassTheCheck.
     if (form->BorderStyle() == bsNone) {
       delete made;
       continue;
@@ -340,6 +384,59 @@ TEST_F(DialogCheck, DialogsMadeDirectlyPassTheCheck) {
     std::unique_ptr<TForm> form(make());
     for (const std::string& f : Check_Form(name, *form)) ADD_FAILURE() << f;
     Pump(0.1);
+  }
+}
+
+// The pages docked in the tool palette, opened by their commands: laid out
+// as the dialogs are (every tab), and Escape in the page and its own way out
+// both end it, after which the Layer Edit palette is back.
+TEST_F(DialogCheck, DockedPagesPassTheCheck) {
+  const std::vector<TDockedPage> pages = Docked_Pages();
+  auto open = [&](const TDockedPage& p) {
+    (vexa->*p.open)();
+    Pump(0.4);
+    return dynamic_cast<TForm*>(p.form());
+  };
+  for (const TDockedPage& p : pages) {
+    SCOPED_TRACE(p.name);
+    TForm* form = open(p);
+    ASSERT_NE(form, nullptr) << "the command opened no page";
+    EXPECT_TRUE(form->Showing());
+    for (const std::string& f : vclview::LayoutFaults(form)) ADD_FAILURE() << f;
+    Save_Docked_Picture(form, main_, Shots() / (std::string(p.name) + ".png"));
+    for (TPageControl* pc : Page_Controls(form)) {
+      const int shown = pc->ActivePageIndex();
+      for (int i = 0; i < pc->PageCount(); ++i) {
+        if (!pc->Pages(i)->TabVisible()) continue;
+        pc->SetActivePageIndex(i);
+        Pump(0.1);
+        for (const std::string& f : vclview::LayoutFaults(form)) ADD_FAILURE() << f << " [page " << i << "]";
+        if (i != shown) Save_Docked_Picture(form, main_, Shots() / (std::string(p.name) + "-" + pc->Pages(i)->Name().str() + ".png"));
+      }
+      pc->SetActivePageIndex(shown);
+    }
+    if (!p.closer) {
+      vexa->Cm_Tools_Adjust_Layers_Cancel();
+      continue;
+    }
+    // Escape typed in one of its boxes, clicked into first.
+    TEdit* box = nullptr;
+    for (int i = 0; i < form->ComponentCount() && !box; ++i)
+      if (auto* e = dynamic_cast<TEdit*>(form->Components(i)); e && e->Showing() && e->Enabled()) box = e;
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(vclview::SendDisplayClick(box));
+    Pump(0.2);
+    EXPECT_TRUE(vclview::SendDisplayKey(main_, kEscape));
+    Pump(0.5);
+    EXPECT_EQ(p.form(), nullptr) << "Escape does not end it";
+    // Its own button, clicked where it is drawn.
+    form = p.form() ? dynamic_cast<TForm*>(p.form()) : open(p);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(vclview::SendDisplayClick(form->Find<TSpeedButton>(p.closer)));
+    Pump(0.5);
+    EXPECT_EQ(p.form(), nullptr) << p.closer << " does not end it";
+    EXPECT_NE(LayerEditDlg, nullptr);
+    EXPECT_EQ(Main_Window_Usable(), "");
   }
 }
 

@@ -106,18 +106,18 @@ TCloudPointsPage<I>::TCloudPointsPage(TComponent* owner, int mode) : TVexaDialog
   if (paints) {
     const char* hint = "Click this button to change Vertex Color of selected vertices";
     BuildControls(f, {
-        {ckPanel, "Color1_Panel", "", "Click on panel to change its color", "ColorGroup", 8, y + 4, 24, 22},
-        {ckSpeedButton, "UseColor1", "Use 1", hint, "ColorGroup", 36, y + 4, 80, 22},
-        {ckPanel, "Color2_Panel", "", "Click on panel to change its color", "ColorGroup", 128, y + 4, 24, 22},
-        {ckSpeedButton, "UseColor2", "Use 2", hint, "ColorGroup", 156, y + 4, 80, 22},
-        {ckPanel, "Color3_Panel", "", "Click on panel to change its color", "ColorGroup", 8, y + 30, 24, 22},
-        {ckSpeedButton, "UseColor3", "Use 3", hint, "ColorGroup", 36, y + 30, 80, 22},
-        {ckPanel, "Color4_Panel", "", "Click on panel to change its color", "ColorGroup", 128, y + 30, 24, 22},
-        {ckSpeedButton, "UseColor4", "Use 4", hint, "ColorGroup", 156, y + 30, 80, 22},
-        {ckPanel, "UseFirst_Panel", "", "Click on panel to change its color", "ColorGroup", 8, y + 56, 24, 22},
-        {ckSpeedButton, "UseFirstColor", "Use First Vertex", hint, "ColorGroup", 36, y + 56, 200, 22},
+        {ckPanel, "Color1_Panel", "", "Click on panel to change its color", "ColorGroup", 8, y + 2, 24, 22},
+        {ckSpeedButton, "UseColor1", "Use 1", hint, "ColorGroup", 36, y + 2, 80, 22},
+        {ckPanel, "Color2_Panel", "", "Click on panel to change its color", "ColorGroup", 128, y + 2, 24, 22},
+        {ckSpeedButton, "UseColor2", "Use 2", hint, "ColorGroup", 156, y + 2, 80, 22},
+        {ckPanel, "Color3_Panel", "", "Click on panel to change its color", "ColorGroup", 8, y + 27, 24, 22},
+        {ckSpeedButton, "UseColor3", "Use 3", hint, "ColorGroup", 36, y + 27, 80, 22},
+        {ckPanel, "Color4_Panel", "", "Click on panel to change its color", "ColorGroup", 128, y + 27, 24, 22},
+        {ckSpeedButton, "UseColor4", "Use 4", hint, "ColorGroup", 156, y + 27, 80, 22},
+        {ckPanel, "UseFirst_Panel", "", "Click on panel to change its color", "ColorGroup", 8, y + 52, 24, 22},
+        {ckSpeedButton, "UseFirstColor", "Use First Vertex", hint, "ColorGroup", 36, y + 52, 200, 22},
         {ckSpeedButton, "Undo", "Undo", "Undo restores selected vertices to their original color", "ColorGroup", 36,
-         y + 82, 200, 22},
+         y + 77, 200, 22},
     });
   }
   this->template Find<TControl>("OtherSolidWire")->SetVisible(false);
@@ -202,6 +202,7 @@ TCloudPointsPage<I>::TCloudPointsPage(TComponent* owner, int mode) : TVexaDialog
   this->template Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
     if (!Help_Takes_Click(*v, 680)) CancelClick();
   };
+  Escape_Presses(f, this->template Find<TSpeedButton>("Cancel"));
   Form_Setup();
 }
 

@@ -114,6 +114,7 @@ TExtrudeStlPlaneDialog::TExtrudeStlPlaneDialog(TComponent* owner) : TVexaDialog<
   });
   button("OK", 731, false, [this] { DoLeaveForm(); });
   button("Help", 730, false, [v] { v->MainForm_DoHelpContext(7); });
+  Escape_Presses(this, Find<TSpeedButton>("OK"));
   for (int i = 0; i < 3; ++i)
     Find<TRadioButton>(kStlModes[i])->OnClick = [this, v, i](TObject*) {
       if (v->helpMode || !engine || !engine->pageLayer) return;

@@ -75,3 +75,12 @@ bool Help_Takes_Click(TVexaBase& core, int topic, const std::function<void()>& a
   }
   return core.customiseMode != 0;
 }
+
+void Escape_Presses(TForm* page, TSpeedButton* button) {
+  page->KeyPreview = true;
+  page->OnKeyDown = [button](TObject*, WORD& key, TShiftState) {
+    if (key != VK_ESCAPE) return;
+    key = 0;
+    button->Click();
+  };
+}

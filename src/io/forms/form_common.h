@@ -45,6 +45,10 @@ int Row_Topic(TForm* form, const Row* rows, size_t count, HWND window, int topic
   return topic;
 }
 
+// A docked page has no close box of its own: Escape in any of its controls
+// presses `button`, the page's way out.
+void Escape_Presses(TForm* page, TSpeedButton* button);
+
 // A click in context-help mode shows `topic` instead (then runs `after`);
 // in customise mode it does nothing. True when the click is taken so.
 bool Help_Takes_Click(TVexaBase& core, int topic, const std::function<void()>& after = {});

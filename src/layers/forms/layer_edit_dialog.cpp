@@ -97,6 +97,8 @@ const TFormTopic kPaletteTopics[] = {
     {"TotalQTrianglesEdit", 1401}, {"TotalLayersEdit", 1402}, {"VertexStep0", 1409},     {"VertexStep1", 1409},
     {"VertexStep2", 1409},      {"VertexStep3", 1409},        {"VertexStep4", 1409},     {"VertexStep5", 1409},
     {"VertexStepEdit", 1409},   {"PointCountEdit", 1504},     {"AdjustChildren", 1355},  {"AdjustStepEdit", 1354},
+    {"AdjustStep0", 1354},      {"AdjustStep1", 1354},        {"AdjustStep2", 1354},     {"AdjustStep3", 1354},
+    {"AdjustStep4", 1354},      {"AdjustStep5", 1354},
 };
 }  // namespace
 
@@ -175,18 +177,29 @@ TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDi
       {ckRadioButton, "VertexStep5", "", "Use increment from edit box", "VertexPanel", 70, 50, 18, 17},
       {ckEdit, "VertexStepEdit", "", "Enter increment and press 'enter' key", "VertexPanel", 92, 48, 90, 21},
       {ckGroupBox, "ToolGroup", "Tools", "", "EditSheet", 4, 186, 254, 228},
-      {ckSpeedButton, "AdjustLayerStart", "Adjust", "Adjust layers", "EditSheet", 4, 420, 70, 24},
-      {ckGroupBox, "AdjustGroup", "Adjust Layers", "", "EditSheet", 4, 448, 254, 96},
-      {ckSpeedButton, "PivotLayer", "Pivot", "Move the pivot point", "AdjustGroup", 6, 18, 58, 22},
-      {ckSpeedButton, "MoveLayer", "Move", "Move layers", "AdjustGroup", 66, 18, 58, 22},
-      {ckSpeedButton, "RotateLayer", "Rotate", "Rotate layers", "AdjustGroup", 126, 18, 58, 22},
-      {ckSpeedButton, "ScaleLayer", "Scale", "Scale layers", "AdjustGroup", 186, 18, 58, 22},
-      {ckSpeedButton, "AdjustLayerOkay", "OK", "Accept adjustments", "AdjustGroup", 6, 44, 58, 22},
-      {ckSpeedButton, "AdjustLayerCancel", "Cancel", "Cancel adjustments", "AdjustGroup", 66, 44, 58, 22},
-      {ckSpeedButton, "AdjustLayerZeroAll", "Zero All", "Zero all adjustments", "AdjustGroup", 126, 44, 58, 22},
-      {ckSpeedButton, "AdjustLayerZeroOne", "Zero", "Zero the current adjustment", "AdjustGroup", 186, 44, 58, 22},
-      {ckCheckBox, "AdjustChildren", "Scale Children", "Scale the child layers too", "AdjustGroup", 6, 72, 120, 17},
-      {ckGroupBox, "ClipboardGroup", "Clipboard", "", "EditSheet", 4, 548, 254, 52},
+      {ckSpeedButton, "AdjustLayerStart", "Adjust", "Click this button to activate the controls for adjusting layers",
+       "EditSheet", 4, 420, 70, 24},
+      {ckGroupBox, "AdjustGroup", "Adjust Layers", "", "EditSheet", 4, 448, 254, 142},
+      {ckSpeedButton, "PivotLayer", "Pivot", "Change pivot point for layer", "AdjustGroup", 6, 18, 58, 22},
+      {ckSpeedButton, "MoveLayer", "Move", "Move layer to new position", "AdjustGroup", 66, 18, 58, 22},
+      {ckSpeedButton, "RotateLayer", "Rotate", "Rotate layer about pivot point", "AdjustGroup", 126, 18, 58, 22},
+      {ckSpeedButton, "ScaleLayer", "Scale", "Scale layer about pivot point", "AdjustGroup", 186, 18, 58, 22},
+      {ckSpeedButton, "AdjustLayerOkay", "OK", "Accept all changes and close these controls", "AdjustGroup", 6, 44, 58,
+       22},
+      {ckSpeedButton, "AdjustLayerCancel", "Cancel", "Ignore changes and close these controls", "AdjustGroup", 66, 44,
+       58, 22},
+      {ckSpeedButton, "AdjustLayerZeroAll", "Zero All", "Zero changes on all layers", "AdjustGroup", 126, 44, 58, 22},
+      {ckSpeedButton, "AdjustLayerZeroOne", "Zero", "Zero changes on selected layer", "AdjustGroup", 186, 44, 58, 22},
+      // The four press-and-drag buttons take the row at y 70 (adjust_group.cpp).
+      {ckCheckBox, "AdjustChildren", "Scale Children", "", "AdjustGroup", 156, 72, 94, 17},
+      {ckRadioButton, "AdjustStep0", "0.0001", "Set increment to 0.0001", "AdjustGroup", 6, 96, 64, 17},
+      {ckRadioButton, "AdjustStep1", "0.001", "Set increment to 0.001", "AdjustGroup", 72, 96, 58, 17},
+      {ckRadioButton, "AdjustStep2", "0.01", "Set increment to 0.01", "AdjustGroup", 132, 96, 52, 17},
+      {ckRadioButton, "AdjustStep3", "0.1", "Set increment to 0.1", "AdjustGroup", 188, 96, 46, 17},
+      {ckRadioButton, "AdjustStep4", "1.0", "Set increment to 1.0", "AdjustGroup", 6, 118, 46, 17},
+      {ckRadioButton, "AdjustStep5", "", "Use increment from edit box", "AdjustGroup", 72, 118, 18, 17},
+      {ckEdit, "AdjustStepEdit", "", "Enter increment and press 'enter' key", "AdjustGroup", 92, 116, 90, 21},
+      {ckGroupBox, "ClipboardGroup", "Clipboard", "", "EditSheet", 4, 594, 254, 52},
       {ckSpeedButton, "ClipboardCopy", "Copy", "Copy selected layers to the layer clipboard", "ClipboardGroup", 6, 20,
        46, 24},
       {ckSpeedButton, "ClipboardPaste", "Paste", "Paste layers from the layer clipboard", "ClipboardGroup", 54, 20,
@@ -242,9 +255,8 @@ TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDi
     };
     ++i;
   }
-  for (const char* name : {"AdjustLayerStart", "PivotLayer", "MoveLayer", "RotateLayer", "ScaleLayer",
-                           "AdjustLayerOkay", "AdjustLayerCancel", "AdjustLayerZeroAll", "AdjustLayerZeroOne",
-                           "ClipboardCopy", "ClipboardPaste", "ClipboardMove", "ClipboardReplace", "ClipboardDelete",
+  Build_Adjust_Group();
+  for (const char* name : {"ClipboardCopy", "ClipboardPaste", "ClipboardMove", "ClipboardReplace", "ClipboardDelete",
                            "AlignActivate"}) {
     const std::string n = name;
     Find<TSpeedButton>(name)->OnClick = [this, n](TObject*) {
@@ -252,17 +264,7 @@ TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDi
       if (vexa && vexa->helpMode) Set_All_Radio_Buttons();
     };
   }
-  for (int k = 0; k <= 5; ++k) {
-    const std::string name = "VertexStep" + std::to_string(k);
-    Find<TRadioButton>(name.c_str())->OnClick = [this, k](TObject*) { VertexStepClick(k); };
-  }
-  Find<TEdit>("VertexStepEdit")->OnKeyPress = [this](TObject*, char& key) {
-    TVexaBase* v = vexa;
-    if (!v || v->helpMode || key != kEnter) return;
-    if (!Find<TRadioButton>("VertexStep5")->Checked()) return;
-    if (v->noBeepEnterKey) key = 0;
-    VertexStepClick(5);
-  };
+  Wire_Step_Group("VertexStep", [this](int k) { VertexStepClick(k); });
   for (const char* box : {"EditPointX", "EditPointY", "EditPointZ"})
     Find<TEdit>(box)->OnKeyPress = [this](TObject*, char& key) { EditPointKeyPress(key); };
   Find<TEdit>("GridSize")->OnKeyPress = [this](TObject*, char& key) { GridSizeKeyPress(key); };
@@ -285,6 +287,9 @@ void TLayerEditDialog::Form_Setup() {
   Find<TControl>("AlignGroup")->Show();
   Find<TControl>("EditListCombo")->Hide();
   adjustStepChoice = 1;
+  if (vexa)
+    Find<TEdit>("AdjustStepEdit")
+        ->SetText(vexa->FormatShowFloat(vexa->dropZerosDisplay, 4, vexa->valueSteps.layerAdjust[0][1]).c_str());
   vertexStepChoice = 5;
   reduceStep = 10;
   if (vexa)
@@ -420,6 +425,8 @@ void TLayerEditDialog::Set_All_Radio_Buttons() {
   settingUp = 1;
   const std::string step = "VertexStep" + std::to_string(vertexStepChoice >= 0 && vertexStepChoice <= 4 ? vertexStepChoice : 5);
   Find<TRadioButton>(step.c_str())->SetChecked(true);
+  const std::string adjustStep = "AdjustStep" + std::to_string(adjustStepChoice >= 0 && adjustStepChoice <= 4 ? adjustStepChoice : 5);
+  Find<TRadioButton>(adjustStep.c_str())->SetChecked(true);
   Find<TCheckBox>("AdjustChildren")->SetChecked(scaleChildren != 0);
   Set_Button_Down_State();
   Find<TComboBox>("EditListCombo")->SetItemIndex(rememberedCombo[0]);
@@ -460,10 +467,12 @@ void TLayerEditDialog::SetButtonLook() {
   // Buttons with text follow the text preference; the tool and layer buttons
   // stand for pictures and follow the image preference.
   for (const char* n : {"VertexScrollX", "VertexScrollY", "VertexScrollZ", "AdjustLayerStart", "PivotLayer",
-                        "MoveLayer", "RotateLayer", "ScaleLayer"})
+                        "MoveLayer", "RotateLayer", "ScaleLayer", "AdjustX", "AdjustY", "AdjustZ", "AdjustXYZ"})
     Find<TSpeedButton>(n)->SetFlat(!v->textButtonEdges);
   for (const TPaletteToolButton& b : kPaletteToolButtons) Find<TSpeedButton>(b.name)->SetFlat(!v->imageButtonEdges);
   for (const TPaletteLayerButton& b : kPaletteLayerButtons) Find<TSpeedButton>(b.name)->SetFlat(!v->imageButtonEdges);
+  for (const char* n : {"AdjustLayerOkay", "AdjustLayerCancel", "AdjustLayerZeroAll", "AdjustLayerZeroOne"})
+    Find<TSpeedButton>(n)->SetFlat(!v->imageButtonEdges);
   Find<TSpeedButton>("ShowTreeView1")->SetFlat(!v->imageButtonEdges);
 }
 
@@ -608,8 +617,10 @@ void TLayerEditDialog::EditPointKeyPress(char& key) {
   tag_OBJECT_DATA* m = v->currentModel;
   if (m->toolMode == 0) return;
   if (v->noBeepEnterKey) key = 0;
-  // Layer adjusting reads these boxes through its own group.
-  if (m->toolMode >= 2 && m->toolMode <= 5) return;
+  if (m->toolMode >= 2 && m->toolMode <= 5) {
+    GetEditAdjustLayerValues();
+    return;
+  }
   if (m->pickState && (m->pickTool == 1 || m->pickTool == 3)) {
     MovePointEdit();
     SetTypeEdit();
@@ -657,6 +668,20 @@ void TLayerEditDialog::GridSizeKeyPress(char& key) {
   GetEditGridSize();
   m->currentViewScale->gridStale = 1;
   v->Draw_Mesh();
+}
+
+void TLayerEditDialog::Wire_Step_Group(const char* prefix, std::function<void(int)> click) {
+  const std::string p = prefix;
+  for (int k = 0; k <= 5; ++k)
+    Find<TRadioButton>((p + std::to_string(k)).c_str())->OnClick = [click, k](TObject*) { click(k); };
+  // Enter in the box takes its increment while the custom choice is checked.
+  Find<TEdit>((p + "Edit").c_str())->OnKeyPress = [this, p, click](TObject*, char& key) {
+    TVexaBase* v = vexa;
+    if (!v || v->helpMode || key != kEnter) return;
+    if (!Find<TRadioButton>((p + "5").c_str())->Checked()) return;
+    if (v->noBeepEnterKey) key = 0;
+    click(5);
+  };
 }
 
 TVexaBase* TLayerEditDialog::Acting_Core() {

@@ -4,6 +4,7 @@
 // edited layer and the typed vertex values.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "layers/palette_rules.h"
@@ -34,7 +35,7 @@ public:
   void SetPointCountEdit() override;
   void ShowEditPointValues() override;
   void ClearEditPointValues() override;
-  void ShowEditAdjustLayerValues() override {}
+  void ShowEditAdjustLayerValues() override;
   void SetEditComboBoxes() override;
   void ClearEditComboBoxes() override;
   void SetEditGridSize() override;
@@ -102,8 +103,18 @@ public:
   int reduceTarget = 0;
   int reduceStep = 10;
 
-  // The tool groups of other pages' tools keep their places; their work is not here.
-  void AdjustLayerChange(double) override {}
+  // The Adjust Layers group (adjust_group.cpp).
+  void Build_Adjust_Group();
+  void GetEditAdjustLayerValues();
+  void AdjustLayerChange(double delta) override;
+  void SetAdjustLayerControls();
+  void AdjustLayerZero(bool all);
+  void AdjustStepClick(int choice);
+  tag_DXF_LAYER* Adjust_Pick_Layer();
+  void Adjust_Refresh();
+  void Adjust_Scale_Children(const tag_DXF_LAYER* pick, int axis, double delta);
+
+  // The vertex drag buttons' work is not here.
   void DoVertexTranslation() override {}
 
   // The facts the rules read, from the core's current work area.
@@ -117,6 +128,8 @@ public:
   // The core when a click may act, or null (help mode restores the palette).
   TVexaBase* Acting_Core();
   void VertexStepClick(int choice);
+  // A row of increment radios PREFIX0..PREFIX5 and the box PREFIXEdit.
+  void Wire_Step_Group(const char* prefix, std::function<void(int)> click);
 
   int settingUp = 0;
   int vertexStepChoice = 0;

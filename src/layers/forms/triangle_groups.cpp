@@ -137,7 +137,7 @@ void TLayerEditDialog::Build_Tool_Groups() {
   Build_Relocation_Group();
   // The groups share one place on the Layers tab, tall enough for three rows of buttons.
   for (const char* g : {"AlignGroup", "TriDivideGroup", "TriFractureGroup", "TriDeleteGroup"})
-    Find<TControl>(g)->SetBounds(0, 528, 262, 126);
+    Find<TControl>(g)->SetBounds(0, 528, 262, 124);
   for (const char* n : {"AlignShowEdit", "AlignFlipEdit"}) Find<TEdit>(n)->SetReadOnly(true);
 
   auto command = [this](const char* handler) {

@@ -1,0 +1,271 @@
+// The Adjust Layers group of the Layer Edit palette: typed values, the
+// press-and-drag axis buttons, the zero buttons, the increments and
+// "Scale Children". The arithmetic of baking is in edit/layer_adjust.cpp.
+#include <cmath>
+#include <string>
+
+#include "app/vexabase.h"
+#include "io/forms/form_common.h"
+#include "layers/forms/layer_edit_dialog.h"
+#include "layers/layertree.h"
+#include "model/records.h"
+#include "platform/vcl/formbuild.h"
+
+namespace {
+constexpr double kAdjustSteps[5] = {0.0001, 0.001, 0.01, 0.1, 1.0};
+
+// The press-and-drag buttons: name, caption, hint, drag id, help topic.
+struct TAdjustDragButton {
+  const char *name, *caption, *hint;
+  int id, topic;
+};
+const TAdjustDragButton kAdjustDragButtons[] = {
+    {"AdjustX", "<X>", "Scroll Button: Do action along X axis", 45, 1358},
+    {"AdjustY", "<Y>", "Scroll Button: Do action along Y axis", 46, 1359},
+    {"AdjustZ", " <Z>", "Scroll Button: Do action along Z axis", 47, 1360},
+    {"AdjustXYZ", " <XYZ>", "Scroll Button: Do action on all three axes", 48, 1361},
+};
+
+// A typed number; text that is no number (or no finite one) counts as 0.
+double Adjust_Typed(const String& text) {
+  const double v = User_Number(text, 0.0);
+  return std::isfinite(v) ? v : 0.0;
+}
+
+bool Adjust_Mode(int mode) { return mode >= 2 && mode <= 5; }
+
+void Adjust_Mark_Scaled(tag_OBJECT_DATA* m, tag_DXF_LAYER* l) {
+  for (double& f : l->layerScale)
+    if (!(f >= 0)) f = 0;
+  l->listDirty = 1;
+  m->displayListsDirty = 2;
+}
+}  // namespace
+
+void TLayerEditDialog::Build_Adjust_Group() {
+  TWinControl* group = Find<TWinControl>("AdjustGroup");
+  int x = 6;
+  for (const TAdjustDragButton& d : kAdjustDragButtons) {
+    auto* b = new TSpeedButton(this);
+    b->SetName(d.name);
+    b->SetCaption(d.caption);
+    b->SetHint(d.hint);
+    b->SetParent(group);
+    const int w = d.id == 48 ? 44 : 32;
+    b->SetBounds(x, 70, w, 22);
+    x += w + 2;
+    const int id = d.id, topic = d.topic;
+    b->OnClick = [this, topic](TObject*) { DoContextSensitiveHelp(topic); };
+    b->OnMouseDown = [this, b, id](TObject*, TMouseButton button, TShiftState, int, int) {
+      TVexaBase* v = vexa;
+      if (!v || v->helpMode || v->customiseMode || button != mbLeft) return;
+      v->ScrollButton_Capture(b, 0);
+      v->scrollButtonId = id;
+    };
+    b->OnMouseMove = [id](TObject*, TShiftState, int, int) {
+      if (vexa && !vexa->helpMode && vexa->scrollButtonId == id) vexa->Do_ScrollButton_Move();
+    };
+    b->OnMouseUp = [id](TObject*, TMouseButton, TShiftState, int, int) {
+      if (vexa && !vexa->helpMode && vexa->scrollButtonId == id) vexa->Do_ScrollButton_Stop();
+    };
+  }
+  struct Command {
+    const char* name;
+    void (TVexaBase::*run)();
+    bool mode;
+  };
+  const Command commands[] = {
+      {"AdjustLayerStart", &TVexaBase::Cm_Tools_Adjust_Layers_Start, false},
+      {"AdjustLayerOkay", &TVexaBase::Cm_Tools_Adjust_Layers_Okay, false},
+      {"AdjustLayerCancel", &TVexaBase::Cm_Tools_Adjust_Layers_Cancel, false},
+      {"PivotLayer", &TVexaBase::Cm_Tools_Pivot_Layers, true},
+      {"MoveLayer", &TVexaBase::Cm_Tools_Move_Layers, true},
+      {"RotateLayer", &TVexaBase::Cm_Tools_Rotate_Layers, true},
+      {"ScaleLayer", &TVexaBase::Cm_Tools_Scale_Layers, true},
+  };
+  for (const Command& c : commands) {
+    const Command k = c;
+    // The commands show their own help topic; help mode then puts the palette back.
+    Find<TSpeedButton>(c.name)->OnClick = [this, k](TObject*) {
+      TVexaBase* v = vexa;
+      if (!v) return;
+      (v->*k.run)();
+      if (k.mode) SetAdjustLayerControls();
+      if (v->helpMode) Set_All_Radio_Buttons();
+    };
+  }
+  Find<TSpeedButton>("AdjustLayerZeroOne")->OnClick = [this](TObject*) { AdjustLayerZero(false); };
+  Find<TSpeedButton>("AdjustLayerZeroAll")->OnClick = [this](TObject*) { AdjustLayerZero(true); };
+  Find<TCheckBox>("AdjustChildren")->OnClick = [this](TObject*) {
+    if (!vexa || vexa->helpMode || settingUp) return;
+    scaleChildren = Find<TCheckBox>("AdjustChildren")->Checked() ? 1 : 0;
+  };
+  Wire_Step_Group("AdjustStep", [this](int k) { AdjustStepClick(k); });
+}
+
+tag_DXF_LAYER* TLayerEditDialog::Adjust_Pick_Layer() {
+  TVexaBase* v = vexa;
+  if (!v || !v->currentModel) return nullptr;
+  tag_DXF_LAYER* l = v->AreaUi().activeLayer;
+  return l && v->Adjust_Layers_Tree() ? l : nullptr;
+}
+
+void TLayerEditDialog::Adjust_Refresh() {
+  TVexaBase* v = vexa;
+  ShowEditAdjustLayerValues();
+  v->Adjust_Layers_Okay(0);
+  v->aka_Init_FastProjections();
+  v->Draw_Mesh();
+}
+
+void TLayerEditDialog::ShowEditAdjustLayerValues() {
+  const tag_DXF_LAYER* l = Adjust_Pick_Layer();
+  const int mode = l ? vexa->currentModel->toolMode : 0;
+  if (mode < 1 || mode > 5) return;
+  double shown[3];
+  for (int k = 0; k < 3; ++k) {
+    shown[k] = mode == 2   ? l->position[k] - l->startPivot[k]
+               : mode == 3 ? l->adjustOffset[k]
+               : mode == 4 ? -l->adjustRotate[k]
+                           : l->layerScale[k];
+    if (std::fabs(shown[k]) < 1e-10) shown[k] = 0;
+  }
+  Set_Text("EditPointX", FloatToStr(shown[0]).c_str());
+  Set_Text("EditPointY", FloatToStr(shown[1]).c_str());
+  Set_Text("EditPointZ", FloatToStr(shown[2]).c_str());
+}
+
+void TLayerEditDialog::GetEditAdjustLayerValues() {
+  tag_DXF_LAYER* l = Adjust_Pick_Layer();
+  if (!l) return;
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  const int mode = m->toolMode;
+  if (!Adjust_Mode(mode)) return;
+  const double typed[3] = {Adjust_Typed(Find<TEdit>("EditPointX")->Text()),
+                           Adjust_Typed(Find<TEdit>("EditPointY")->Text()),
+                           Adjust_Typed(Find<TEdit>("EditPointZ")->Text())};
+  for (int k = 0; k < 3; ++k) {
+    if (mode == 2) l->position[k] = l->startPivot[k] + typed[k];
+    if (mode == 3) l->adjustOffset[k] = typed[k];
+    if (mode == 4) l->adjustRotate[k] = -typed[k];
+    if (mode == 5) l->layerScale[k] = typed[k];
+  }
+  if (mode == 5) Adjust_Mark_Scaled(m, l);
+  Adjust_Refresh();
+}
+
+void TLayerEditDialog::AdjustLayerChange(double delta) {
+  tag_DXF_LAYER* l = Adjust_Pick_Layer();
+  if (!l) return;
+  TVexaBase* v = vexa;
+  tag_OBJECT_DATA* m = v->currentModel;
+  const int mode = m->toolMode;
+  if (mode < 1 || mode > 5) return;
+  const int axis = v->scrollButtonId - 45;  // 0..2, 3 for all three
+  if (axis < 0 || axis > 3) return;
+  const bool world = v->worldAxes && mode != 11 && mode != 12;
+  double d[3] = {0, 0, 0};
+  if (mode == 2 || mode == 3) {
+    if (axis < 3) d[axis] = delta;
+    if (world) v->Adjust_Translation_Deltas(d[0], d[1], d[2]);
+    double* target = mode == 2 ? l->position : l->adjustOffset;
+    for (int k = 0; k < 3; ++k) target[k] += d[k];
+  } else if (mode == 4 && axis < 3) {
+    if (!world) {
+      l->adjustRotate[axis] = TVexaBase::Check_Angle(l->adjustRotate[axis] - delta);
+    } else if (delta != 0) {
+      d[axis] = -delta;
+      v->Determine_World_Rotate_Angles(d[0], d[1], d[2]);
+    }
+  } else if (mode == 5) {
+    for (int k = 0; k < 3; ++k) d[k] = axis == 3 || axis == k ? delta : 0.0;
+    if (world) v->Adjust_Translation_Deltas(d[0], d[1], d[2]);
+    for (int k = 0; k < 3; ++k) l->layerScale[k] += d[k];
+    Adjust_Mark_Scaled(m, l);
+    if (scaleChildren) Adjust_Scale_Children(l, axis, delta);
+  }
+  Adjust_Refresh();
+}
+
+// Every descendant of `pick`, at any depth, gets the raw change.
+void TLayerEditDialog::Adjust_Scale_Children(const tag_DXF_LAYER* pick, int axis, double delta) {
+  TVexaBase* v = vexa;
+  TLayerTree* t = v->Adjust_Layers_Tree();
+  if (!t) return;
+  for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n)) {
+    tag_DXF_LAYER* l = n->data;
+    if (!l || l == pick) continue;
+    for (const TLayerTreeNode* up = n->parent; up; up = up->parent) {
+      if (up->data != pick) continue;
+      for (int k = 0; k < 3; ++k)
+        if (axis == 3 || axis == k) l->layerScale[k] += delta;
+      Adjust_Mark_Scaled(v->currentModel, l);
+      break;
+    }
+  }
+}
+
+void TLayerEditDialog::AdjustLayerZero(bool all) {
+  TVexaBase* v = vexa;
+  if (!v) return;
+  if (v->helpMode) {
+    DoContextSensitiveHelp(all ? 1357 : 1356);
+    return;
+  }
+  if (v->customiseMode) return;
+  tag_OBJECT_DATA* m = v->currentModel;
+  if (!v->Adjust_Layers_Tree()) return;
+  tag_DXF_LAYER* pick = Adjust_Pick_Layer();
+  if (!all && !pick) return;
+  const int mode = m->toolMode;
+  for (tag_DXF_LAYER* l = all ? m->firstLayer : pick; l; l = all ? l->next : nullptr) {
+    for (int k = 0; k < 3; ++k) {
+      if (mode == 2) l->position[k] = l->startPivot[k];
+      if (mode == 3) l->adjustOffset[k] = 0;
+      if (mode == 4) l->adjustRotate[k] = 0;
+      if (mode == 5) l->layerScale[k] = 1;
+    }
+    if (mode == 5) Adjust_Mark_Scaled(m, l);
+  }
+  if (mode >= 1 && mode <= 5) Adjust_Refresh();
+}
+
+void TLayerEditDialog::AdjustStepClick(int choice) {
+  TVexaBase* v = vexa;
+  // Checking a radio to show the state changes no increment.
+  if (!v || v->helpMode || settingUp) return;
+  const int mode = v->currentModel ? v->currentModel->toolMode : 0;
+  double* steps = Adjust_Mode(mode) ? v->valueSteps.layerAdjust[mode - 2] : nullptr;
+  adjustStepChoice = choice;
+  if (choice < 5) {
+    if (steps) steps[0] = kAdjustSteps[choice];
+    return;
+  }
+  auto* edit = Find<TEdit>("AdjustStepEdit");
+  double step = User_Number(edit->Text(), std::nan(""));
+  if (!std::isfinite(step)) {
+    step = 0.001;
+    edit->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, step).c_str());
+  }
+  if (steps) steps[0] = steps[1] = std::fabs(step);
+}
+
+void TLayerEditDialog::SetAdjustLayerControls() {
+  TVexaBase* v = vexa;
+  if (!v || v->helpMode || !v->currentModel) return;
+  const int mode = v->currentModel->toolMode;
+  if (!Adjust_Mode(mode)) return;
+  const double* steps = v->valueSteps.layerAdjust[mode - 2];
+  int choice = 5;
+  for (int k = 0; k < 5; ++k)
+    if (std::fabs(steps[0] - kAdjustSteps[k]) < 1e-6) {
+      choice = k;
+      break;
+    }
+  const int was = settingUp;
+  settingUp = 1;
+  adjustStepChoice = choice;
+  Find<TRadioButton>(("AdjustStep" + std::to_string(choice)).c_str())->SetChecked(true);
+  Find<TEdit>("AdjustStepEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, steps[1]).c_str());
+  settingUp = was;
+}
