@@ -219,6 +219,19 @@ TEST_F(ObjectLayersTest, ZeroLayerFactorDoesNotFlattenTheLayer) {
   Expect_Near(At(c, 1), {4, 5, 12}, "factors");
 }
 
+// The palette's clipboard buttons run the Clipboard menu's commands.
+TEST_F(ObjectLayersTest, PaletteClipboardButtonsCopyAndEmpty) {
+  tag_DXF_LAYER* l = Add_Layer(*core, "L");
+  Add_Mesh(*core, l, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+  OpenView(100, 100);
+  TLayerEditDialog palette(nullptr);
+  ASSERT_FALSE(core->Clipboard_Can_Paste());
+  palette.Find<TSpeedButton>("ClipboardCopy")->Click();
+  EXPECT_TRUE(core->Clipboard_Can_Paste());
+  palette.Find<TSpeedButton>("ClipboardDelete")->Click();
+  EXPECT_FALSE(core->Clipboard_Can_Paste());
+}
+
 // The palette's Adjust Layers group as a user works it: mode buttons, the
 // axis buttons' single steps, typed values, zero buttons and increments.
 class AdjustGroupTest : public ObjectLayersTest {

@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "app/vexabase.h"
 #include "model/records.h"
@@ -256,9 +257,13 @@ TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDi
     ++i;
   }
   Build_Adjust_Group();
-  for (const char* name : {"ClipboardCopy", "ClipboardPaste", "ClipboardMove", "ClipboardReplace", "ClipboardDelete",
-                           "AlignActivate"}) {
-    const std::string n = name;
+  // The palette's clipboard buttons run the Clipboard menu's commands.
+  const std::pair<const char*, const char*> commandButtons[] = {
+      {"ClipboardCopy", "CopyLayersToClipboard"},       {"ClipboardPaste", "PasteLayersFromClipboard"},
+      {"ClipboardMove", "PasteMoveLayersFromClipboard"}, {"ClipboardReplace", "ReplaceLayersFromClipboard"},
+      {"ClipboardDelete", "DeleteLayersFromClipboard"},  {"AlignActivate", "AlignActivate"}};
+  for (const auto& [name, handler] : commandButtons) {
+    const std::string n = handler;
     Find<TSpeedButton>(name)->OnClick = [this, n](TObject*) {
       if (const TClickHandler* row = Find_Click_Handler(n.c_str())) Run_Click_Handler(*row);
       if (vexa && vexa->helpMode) Set_All_Radio_Buttons();
