@@ -75,9 +75,21 @@ bool TRttf::Load_Font() {
   // The vertical-writing alias of a family names the family itself.
   if (!name.empty() && name[0] == '@') name.erase(0, 1);
   fontPath = Find_Ttf_Path(name, text.FontBold != 0, text.FontItalic != 0, v.fontFolders);
+  // The user may point at the folder that holds the font, as often as needed.
+  bool asked = false;
+  while (fontPath.empty() && !v.quietMode && !v.unattendedRun) {
+    asked = true;
+    if (v.aka_MessageBox("Font file not found\nPick a new font folder?", "TrueType Font", 36) != 6) break;
+    v.Do_FontDirDlg();
+    fontPath = Find_Ttf_Path(name, text.FontBold != 0, text.FontItalic != 0, v.fontFolders);
+  }
   std::vector<uint8_t> bytes;
   if (fontPath.empty()) {
     lastMessage = "TrueType font not found: " + name + "\nThe text is not built.";
+    if (asked) {
+      font_.Clear();
+      return false;
+    }
   } else if (!Ttf_Read_Bytes(fontPath, &bytes) || !font_.Read(bytes.data(), bytes.size())) {
     lastMessage = "TrueType font could NOT be read:\n" + fontPath + "\nThe text is not built.";
   } else {

@@ -272,6 +272,32 @@ TEST_F(TtfTextTest, NoFontBuildsNothingAndSaysSo) {
   EXPECT_EQ(core->errorCount, 0);
 }
 
+// Asked for a folder, the user adds the font's own; asked again after a
+// dialog that added nothing, the user declines and nothing more is said.
+TEST_F(TtfTextTest, MissingFontAsksForAFolder) {
+  Use_Fixture();
+  tag_MY_FILE_PATH* const fixtureFolder = core->fontFolders;
+  core->fontFolders = nullptr;
+  core->quietMode = 0;
+  text().TextEdit = "A";
+  ui.answers = {6};
+  ui.duringModal = [&](const std::string& name) {
+    if (name == "FontDirDlg") core->fontFolders = fixtureFolder;
+  };
+  EXPECT_TRUE(rttf->Read_TTF_File()) << rttf->lastMessage;
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(m->firstDXF, nullptr);
+
+  core->Clear_Memory();
+  text().FontName = "No Such Family";
+  ui.messages.clear();
+  ui.answers = {6, 7};
+  EXPECT_FALSE(rttf->Read_TTF_File());
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].text, "Font file not found\nPick a new font folder?");
+  EXPECT_EQ(m->firstDXF, nullptr);
+}
+
 TEST_F(TtfTextTest, LetterTablesBuildStrings) {
   tag_TTF_SETUP setup{};
   setup.Points = 3;

@@ -166,7 +166,7 @@ TMakeClipMapObjectDialog::TMakeClipMapObjectDialog(TComponent* owner)
       {ckEdit, "ObjectPath", "", "The folder to which the clip map object will be saved", "SaveGroup", 436, 17, 296,
        21},
       {ckSpeedButton, "ObjectBrowse", "", "Browse for folder to save the clip map object file to", "SaveGroup", 738,
-       13, 34, 28},
+       15, 34, 26},
 
       {ckGroupBox, "OutputGroup", "Output", "", "MasterPanel", 406, 412, 386, 60},
       {ckRadioButton, "SaveLWO", "Save LWO File", "", "OutputGroup", 10, 18, 130, 17},
