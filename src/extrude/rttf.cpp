@@ -75,9 +75,21 @@ bool TRttf::Load_Font() {
   // The vertical-writing alias of a family names the family itself.
   if (!name.empty() && name[0] == '@') name.erase(0, 1);
   fontPath = Find_Ttf_Path(name, text.FontBold != 0, text.FontItalic != 0, v.fontFolders);
+  // The user may point at the folder that holds the font, as often as needed.
+  bool asked = false;
+  while (fontPath.empty() && !v.quietMode && !v.unattendedRun) {
+    asked = true;
+    if (v.aka_MessageBox("Font file not found\nPick a new font folder?", "TrueType Font", 36) != 6) break;
+    v.Do_FontDirDlg();
+    fontPath = Find_Ttf_Path(name, text.FontBold != 0, text.FontItalic != 0, v.fontFolders);
+  }
   std::vector<uint8_t> bytes;
   if (fontPath.empty()) {
     lastMessage = "TrueType font not found: " + name + "\nThe text is not built.";
+    if (asked) {
+      font_.Clear();
+      return false;
+    }
   } else if (!Ttf_Read_Bytes(fontPath, &bytes) || !font_.Read(bytes.data(), bytes.size())) {
     lastMessage = "TrueType font could NOT be read:\n" + fontPath + "\nThe text is not built.";
   } else {
@@ -462,9 +474,190 @@ void TRttf::Create_Glyph(int g, int pen, tag_DXF_LAYER* layer) {
   Add_TTF_Faces();
 }
 
+namespace {
+// Takes the chunks of one layer out of a list, keeping their order.
+tag_DXF_DATA* Ttf_Take_Layer(tag_DXF_DATA** list, const tag_DXF_LAYER* layer) {
+  tag_DXF_DATA *taken = nullptr, *takenLast = nullptr, *rest = nullptr, *restLast = nullptr;
+  for (tag_DXF_DATA* c = *list; c;) {
+    tag_DXF_DATA* next = c->next;
+    tag_DXF_DATA*& head = c->layer == layer ? taken : rest;
+    tag_DXF_DATA*& last = c->layer == layer ? takenLast : restLast;
+    c->prev = last;
+    c->next = nullptr;
+    if (last)
+      last->next = c;
+    else
+      head = c;
+    last = c;
+    c = next;
+  }
+  *list = rest;
+  return taken;
+}
+
+// A closed ring of n edges over n vertices.
+void Ttf_Ring_Edges(TVexaBase& v, tag_DXF_DATA* c) {
+  for (int i = 0; i < c->edgeCount; ++i) {
+    tag_EDGE* e = v.Get_Edge(c->edges, i);
+    e->startVertex = i;
+    e->endVertex = i + 1 < c->edgeCount ? i + 1 : 0;
+  }
+}
+}  // namespace
+
+// Faces every layer's outlines on their own, so that a plate's holes are
+// looked for among its own letters only.
+tag_DXF_DATA* TRttf::Face_Per_Layer(tag_DXF_DATA* list) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  std::vector<tag_DXF_LAYER*> layers;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) layers.push_back(l);
+  for (tag_DXF_LAYER* l : layers) {
+    if (v.errorCount) break;
+    tag_DXF_DATA* mine = Ttf_Take_Layer(&list, l);
+    if (!mine) continue;
+    m->firstDXF = mine;
+    Add_TTF_Faces();
+    list = Ttf_Append(list, m->firstDXF);
+    m->firstDXF = nullptr;
+  }
+  return list;
+}
+
+// A plate per text layer reaching `TextBorder` beyond its letters, the
+// letters cut out of it; with `PlusCore` the letters are kept as well, each
+// layer's on a core layer of its own.
+void TRttf::Build_Stencil(int chars, const std::vector<tag_DXF_LAYER*>& textLayers) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!(text.TextBorder > 0)) text.TextBorder = 0.25;
+  const double border = text.TextBorder;
+  if (v.errorCount || !m->firstDXF) return;
+  double minY = 1e300, maxY = -1e300;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const double y = v.Get_Vertex(c->vertexs, i)->y;
+      minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+  minY -= border;
+  maxY += border;
+  // A long one-layer text gets points along the plate's long sides.
+  const int k = !text.MultipleLayers && chars >= 2 ? chars : 0;
+  double X = 0;
+  int core = int(textLayers.size());
+  tag_DXF_DATA* cores = nullptr;
+  std::vector<tag_DXF_LAYER*> layers;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) layers.push_back(l);
+  for (tag_DXF_LAYER* layer : layers) {
+    if (v.errorCount) break;
+    double minX = 1e300, maxX = -1e300;
+    std::vector<tag_DXF_DATA*> letters;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      if (c->layer != layer || c->vertexCount <= 0 || c->edgeCount <= 0) continue;
+      letters.push_back(c);
+      for (int i = 0; i < c->vertexCount; ++i) {
+        const double x = v.Get_Vertex(c->vertexs, i)->x;
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+      }
+    }
+    if (letters.empty()) continue;
+    const double shift = X + border - minX;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      if (c->layer == layer)
+        for (int i = 0; i < c->vertexCount; ++i) v.Get_Vertex(c->vertexs, i)->x += shift;
+    const double R = X + (maxX - minX) + 2 * border;
+    tag_DXF_DATA* plate = v.Alloc_DXF_Data(1, nullptr, layer);
+    if (!plate) break;
+    plate->layer = layer;
+    plate->entityType = kTtfOutline;
+    plate->vertexCount = plate->edgeCount = 2 * k + 4;
+    v.Alloc_Vertexs(plate);
+    if (v.errorCount == 0) v.Alloc_Edges(plate);
+    if (v.errorCount) break;
+    std::vector<std::pair<double, double>> corners{{X, minY}};
+    for (int i = 1; i <= k; ++i) corners.push_back({X + i * (R - X) / (k + 1), minY});
+    corners.push_back({R, minY});
+    corners.push_back({R, maxY});
+    for (int i = 1; i <= k; ++i) corners.push_back({R - i * (R - X) / (k + 1), maxY});
+    corners.push_back({X, maxY});
+    for (size_t i = 0; i < corners.size(); ++i) {
+      tag_FVECTOR* p = v.Get_Vertex(plate->vertexs, int(i));
+      p->x = corners[i].first;
+      p->y = corners[i].second;
+      p->z = 0;
+    }
+    Ttf_Ring_Edges(v, plate);
+    X = R;
+    if (text.PlusCore) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Text%d", core);
+      my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
+      tag_DXF_LAYER* coreLayer = v.Find_Layer(1);
+      if (!coreLayer) break;
+      const int colour = (core + 1) % 255;
+      v.Set_Layer_Attribute_ColorNumber_diffuseRGB(&coreLayer->origLD, colour ? colour : 1);
+      coreLayer->tempLD = coreLayer->origLD;
+      coreLayer->used = coreLayer->display = 1;
+      for (tag_DXF_DATA* letter : letters) {
+        tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, coreLayer);
+        if (!c) break;
+        // Made at the head of the main list; kept aside until the faces are made.
+        m->firstDXF = c->next;
+        if (m->firstDXF) m->firstDXF->prev = nullptr;
+        c->next = nullptr;
+        cores = Ttf_Append(cores, c);
+        c->layer = coreLayer;
+        c->entityType = kTtfOutline;
+        c->vertexCount = letter->vertexCount;
+        c->edgeCount = letter->edgeCount;
+        v.Alloc_Vertexs(c);
+        if (v.errorCount == 0) v.Alloc_Edges(c);
+        if (v.errorCount) break;
+        for (int i = 0; i < c->vertexCount; ++i) *v.Get_Vertex(c->vertexs, i) = *v.Get_Vertex(letter->vertexs, i);
+        for (int i = 0; i < c->edgeCount; ++i) *v.Get_Edge(c->edges, i) = *v.Get_Edge(letter->edges, i);
+      }
+    }
+    ++core;
+  }
+  if (text.Join && v.errorCount == 0) {
+    m->firstDXF = Face_Per_Layer(m->firstDXF);
+    if (cores && v.errorCount == 0) {
+      // The cores are filled like letters.
+      tag_DXF_DATA* plates = m->firstDXF;
+      m->firstDXF = nullptr;
+      text.CreateStencil = 0;
+      cores = Face_Per_Layer(cores);
+      text.CreateStencil = 1;
+      m->firstDXF = plates;
+    }
+  }
+  if (cores) {
+    if (m->firstDXF) {
+      m->firstDXF = Ttf_Append(cores, m->firstDXF);
+    } else {
+      for (tag_DXF_DATA* c = cores; c;) {
+        tag_DXF_DATA* next = c->next;
+        v.Free_DXF_Data(c);
+        c = next;
+      }
+    }
+  }
+}
+
 void TRttf::TTF_To_3D() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
+  // Letters are faced together with their plate, not one by one.
+  struct Kept {
+    tag_TTF_TEXT_SETTINGS& t;
+    int join, face, extrude;
+    bool off;
+    void Restore() {
+      if (off) t.Join = join, t.Face = face, t.Extrude = extrude, off = false;
+    }
+    ~Kept() { Restore(); }
+  } kept{text, text.Join, text.Face, text.Extrude, text.CreateStencil != 0};
+  if (kept.off) text.Join = text.Face = text.Extrude = 0;
   const bool wide = text.TextEdit.empty();
   const int chars = wide ? int(text.UnicodeText.size()) : int(text.TextEdit.size());
   const bool several = text.MultipleLayers && chars >= 2;
@@ -499,6 +692,7 @@ void TRttf::TTF_To_3D() {
   }
   m->firstDXF = Ttf_Append(m->firstDXF, built);
   m->drawDXF = nullptr;
+  kept.Restore();
   if (v.errorCount || !m->firstDXF) return;
 
   if (!text.KeepOriginal) {
@@ -519,6 +713,7 @@ void TRttf::TTF_To_3D() {
         q->y = text.TextHeight * q->y / h;
       }
   }
+  if (text.CreateStencil) Build_Stencil(chars, layers);
   if (text.Extrude && v.errorCount == 0) {
     // An outline that could not be faced leaves the whole text flat.
     bool allFaced = true;

@@ -34,6 +34,10 @@ struct tag_TTF_LETTER {
   std::vector<tag_CONNECT> faces;
 };
 
+// The system's fonts: the first folder of the user's font folders, searched
+// through fontconfig rather than walked.
+extern const char* const kSystemFontFolder;
+
 // Where the families of Windows fonts are found on this system; the
 // substitutes are metric-compatible faces, then DejaVu.
 std::vector<std::string> Ttf_Font_Families(const std::string& name);
@@ -82,6 +86,8 @@ class TRttf : public TLetterSource {
   void Check_TTF_Outline(tag_DXF_DATA* chunk);
   void Add_TTF_Faces();
   void Extrude_Chunk(tag_DXF_DATA* chunk, double depth);
+  void Build_Stencil(int chars, const std::vector<tag_DXF_LAYER*>& textLayers);
+  tag_DXF_DATA* Face_Per_Layer(tag_DXF_DATA* list);
   void Build_Letters(int slot);
 
   TVexaBase* vexa_;

@@ -99,12 +99,14 @@ std::vector<std::string> Ttf_Font_Families(const std::string& name) {
   return families;
 }
 
+const char* const kSystemFontFolder = "/usr/share/fonts/";
+
 std::string Find_Ttf_Path(const std::string& family, bool bold, bool italic, const tag_MY_FILE_PATH* folders) {
   std::vector<std::string> userFiles;
   for (const tag_MY_FILE_PATH* f = folders; f; f = f->next) {
     std::string folder(f->path, strnlen(f->path, sizeof f->path));
     std::replace(folder.begin(), folder.end(), '\\', '/');
-    if (!folder.empty()) Ttf_Folder_Files(folder, 0, &userFiles);
+    if (!folder.empty() && folder != kSystemFontFolder) Ttf_Folder_Files(folder, 0, &userFiles);
   }
   for (const std::string& name : Ttf_Font_Families(family)) {
     std::vector<std::string> files = Ttf_Fontconfig_Files(name);

@@ -20,6 +20,7 @@
 #include "extrude/forms/demmult_dialog.h"
 #include "extrude/forms/extrude_dialogs.h"
 #include "extrude/forms/extrude_pages.h"
+#include "extrude/forms/fontdir_dialog.h"
 #include "extrude/forms/truetext_dialog.h"
 #include "extrude/forms/stlplane_page.h"
 #include "formats/animation/forms/anim_dialogs.h"
@@ -79,6 +80,7 @@ void Register_All_Forms() {
   Register_BitmapToXyz_Form();
   Register_DemMult_Form();
   Register_TrueText_Form();
+  Register_FontDir_Form();
   Register_Extrude_Forms();
   Register_Extrude_Pages();
   Register_StlPlane_Page();

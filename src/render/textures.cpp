@@ -100,7 +100,7 @@ uint32_t TVexaOGL::BindTexture(tag_OGL_TEXTURE* node, TMy_Bitmap* picture, TMy_B
   }
   const bool alpha = mask != nullptr || ownAlpha;
   const bool invert =
-      node ? (node->maskColor != 0 || (vexa_->previewState && vexa_->clipMapMaskWhite)) : false;
+      node ? (node->maskColor != 0 || (vexa_->previewState && vexa_->clipMapMaskColor)) : false;
   const TMy_BitmapImage& im = *picture->GetBitmap();
   const TMy_BitmapImage* mk = mask ? mask->GetBitmap() : nullptr;
   const size_t rowBytes = alpha ? size_t(tw) * 4 : (size_t(tw) * 3 + 3) / 4 * 4;

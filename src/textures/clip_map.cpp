@@ -242,7 +242,6 @@ void TVexaBase::Cm_Make_Clip_Map_Object() {
   if (chunk) {
     clipMapSaving = 1;
     previewState = 1;
-    clipMapMaskWhite = clipMapMaskColor;
     m->parallelView = 1;
     After_Read_Setup();
     if (!quietMode) {

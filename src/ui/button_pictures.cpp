@@ -505,6 +505,9 @@ const std::vector<Picture>& Pictures() {
         {"Axis_LHS", [](Canvas& c) { axes(c, true, false); c.text(12, 4, "Z", kPenBlue); }},
         {"Axis_CRHS", [](Canvas& c) { axes(c, false, true); c.text(2, 19, "Z", kPenBlue); }},
         {"Help", [](Canvas& c) { help_mark(c, 5, 5); }},
+        {"BrowseFolder", [](Canvas& c) { folder(c, 1, 5); c.fill(14, 19, 15, 20, kInk); c.fill(17, 19, 18, 20, kInk); c.fill(20, 19, 21, 20, kInk); }},
+        // A mask: the white part cut away (hatched), the black part kept.
+        {"MaskColor", [](Canvas& c) { c.rect(1, 3, 11, 20, kInk, kWhite); c.rect(12, 3, 22, 20, kInk, Rgb(0, 0, 0)); c.line(2, 4, 10, 19, kPenRed, 2); c.line(10, 4, 2, 19, kPenRed, 2); }},
         {"ResetToDefault", [](Canvas& c) { arc_arrow(c, 12, 12, 7, 320, 40, kPenBlue); }},
     };
     static const char* const zooms[6] = {"1", "2", "3", "4", "5", "6"};
@@ -530,6 +533,7 @@ constexpr std::pair<const char*, const char*> kSharedPictures[] = {
     {"OtherColorPicker", "ColorPicker"},
     {"ResetTriQuadNormalAngle", "ResetToDefault"}, {"ResetTriQuadEdgeAngle", "ResetToDefault"},
     {"ResetHardAngle", "ResetToDefault"},  {"ResetSoftAngle", "ResetToDefault"},
+    {"ObjectBrowse", "BrowseFolder"},      {"ClipMapBrowse", "BrowseFolder"},
 };
 
 const Picture* find_picture(const char* name) {

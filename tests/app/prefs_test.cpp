@@ -132,6 +132,8 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   my_strcpy(c.inFolders[3], 260, "/data/in/");
   my_strcpy(c.outFolders[51], 260, "/data/out/");
   my_strcpy(c.otherFolders[14], 260, "/data/clip/");
+  my_strcpy(c.clipMapObjectPath, 260, "/data/objects/");
+  my_strcpy(c.clipMapCopyPath, 260, "/data/copies/");
   c.inTypeShown[54] = 0;
   c.outTypeShown[5] = 0;
   c.inputScale = 2.5;
@@ -200,6 +202,10 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   EXPECT_EQ(core->batchLayerPrefs2.glossiness, 0.125f);  // the temporary copy follows
   EXPECT_STREQ(core->lastTexturePath, "/pictures/wood grain.png");
   EXPECT_STREQ(core->lastMaskPath, "/pictures/mask.tga");
+  // The clip-map dialog's folders and its last picture.
+  EXPECT_STREQ(core->clipMapObjectPath, "/data/objects/");
+  EXPECT_STREQ(core->clipMapCopyPath, "/data/copies/");
+  EXPECT_STREQ(core->clipMapLastPath, "/data/clip/");
   EXPECT_EQ(Diff(core->Build_Prefs_Data(), image), "");
 }
 

@@ -129,6 +129,82 @@ TEST_F(TtfTextTest, HeightRangeBecomesTheTextHeight) {
   EXPECT_NEAR(left, 0, 1e-9);
 }
 
+// A stencil plate is the text's box with the letters cut out: the plate and
+// the letters' counters together cover the box less the letters.
+TEST_F(TtfTextTest, StencilPlateIsTheBoxLessTheLetters) {
+  text().TextEdit = "OO";
+  text().Extrude = 0;
+  ASSERT_TRUE(rttf->Read_TTF_File()) << rttf->lastMessage;
+  double letters = 0;
+  for (tag_DXF_DATA* c : Chunks()) letters += Face_Area(c);
+  core->Free_Object_Data_Memory();
+
+  text().CreateStencil = 1;
+  text().TextBorder = 0.5;
+  ASSERT_TRUE(rttf->Read_TTF_File()) << rttf->lastMessage;
+  EXPECT_EQ(text().Join + text().Face, 2) << "settings are put back";
+  const std::vector<tag_DXF_DATA*> chunks = Chunks();
+  ASSERT_EQ(chunks.size(), 3u);  // the plate with both O cut out, and the two counters
+  double lo = 1e300, hi = -1e300, left = 1e300, right = -1e300, stencil = 0;
+  for (tag_DXF_DATA* c : chunks) {
+    EXPECT_GT(c->faceCount, 0);
+    stencil += Face_Area(c);
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+      lo = std::min(lo, p->y), hi = std::max(hi, p->y), left = std::min(left, p->x), right = std::max(right, p->x);
+    }
+  }
+  EXPECT_NEAR(left, 0, 1e-9);
+  EXPECT_NEAR(stencil, 2 * (right - left) * (hi - lo) - letters, 1e-6 * letters);
+
+  // With the cores the letters come back on a layer of their own, filled
+  // as letters; extruded, every piece is a closed solid.
+  core->Free_Object_Data_Memory();
+  text().PlusCore = 1;
+  text().Extrude = 1;
+  ASSERT_TRUE(rttf->Read_TTF_File()) << rttf->lastMessage;
+  ASSERT_NE(m->firstLayer->next, nullptr);
+  EXPECT_STREQ(m->firstLayer->next->name, "Text1");
+  int cores = 0;
+  for (tag_DXF_DATA* c : Chunks()) {
+    EXPECT_TRUE(Watertight(c));
+    cores += c->layer == m->firstLayer->next;
+  }
+  EXPECT_EQ(cores, 2);
+}
+
+// Unjoined, the plates stay outlines: one long plate with points along its
+// sides for one layer, one plate per layer side by side for several.
+TEST_F(TtfTextTest, StencilPlatesPerLayer) {
+  const struct {
+    int layers;
+    std::vector<int> corners;
+  } cases[] = {{0, {8}}, {1, {4, 4}}};
+  for (const auto& c : cases) {
+    text() = tag_TTF_TEXT_SETTINGS{};
+    text().TextEdit = "OO";
+    text().CreateStencil = 1;
+    text().Join = text().Face = text().Extrude = 0;
+    text().MultipleLayers = c.layers;
+    ASSERT_TRUE(rttf->Read_TTF_File()) << rttf->lastMessage;
+    std::vector<int> corners;
+    std::vector<std::pair<double, double>> spans;
+    for (tag_DXF_DATA* k : Chunks()) {
+      double lo = 1e300, hi = -1e300;
+      for (int i = 0; i < k->vertexCount; ++i) {
+        lo = std::min(lo, core->Get_Vertex(k->vertexs, i)->x);
+        hi = std::max(hi, core->Get_Vertex(k->vertexs, i)->x);
+      }
+      // The plates are the outlines that reach the text's border.
+      if (k->vertexCount == 4 || k->vertexCount == 8) corners.push_back(k->vertexCount), spans.push_back({lo, hi});
+    }
+    std::sort(spans.begin(), spans.end());
+    EXPECT_EQ(corners, c.corners) << c.layers;
+    for (size_t i = 1; i < spans.size(); ++i) EXPECT_DOUBLE_EQ(spans[i].first, spans[i - 1].second);
+    core->Free_Object_Data_Memory();
+  }
+}
+
 TEST_F(TtfTextTest, FixtureOutlinesHolesCurvesAndComposites) {
   Use_Fixture();
   text().KeepOriginal = 1;
@@ -194,6 +270,32 @@ TEST_F(TtfTextTest, NoFontBuildsNothingAndSaysSo) {
   EXPECT_EQ(m->firstDXF, nullptr);
   EXPECT_NE(rttf->lastMessage.find("not found"), std::string::npos);
   EXPECT_EQ(core->errorCount, 0);
+}
+
+// Asked for a folder, the user adds the font's own; asked again after a
+// dialog that added nothing, the user declines and nothing more is said.
+TEST_F(TtfTextTest, MissingFontAsksForAFolder) {
+  Use_Fixture();
+  tag_MY_FILE_PATH* const fixtureFolder = core->fontFolders;
+  core->fontFolders = nullptr;
+  core->quietMode = 0;
+  text().TextEdit = "A";
+  ui.answers = {6};
+  ui.duringModal = [&](const std::string& name) {
+    if (name == "FontDirDlg") core->fontFolders = fixtureFolder;
+  };
+  EXPECT_TRUE(rttf->Read_TTF_File()) << rttf->lastMessage;
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(m->firstDXF, nullptr);
+
+  core->Clear_Memory();
+  text().FontName = "No Such Family";
+  ui.messages.clear();
+  ui.answers = {6, 7};
+  EXPECT_FALSE(rttf->Read_TTF_File());
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].text, "Font file not found\nPick a new font folder?");
+  EXPECT_EQ(m->firstDXF, nullptr);
 }
 
 TEST_F(TtfTextTest, LetterTablesBuildStrings) {

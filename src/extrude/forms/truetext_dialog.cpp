@@ -153,9 +153,6 @@ TTrueTextDialog::TTrueTextDialog(TComponent* owner) : TVexaDialog<ITrueTextDialo
       {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "BottomPanel", 568, 28, 40, 30},
   });
   Find<TEdit>("FontName")->SetReadOnly(true);
-  // Stencil plates are not built: the two boxes stay off.
-  Find<TControl>("CreateStencil")->SetEnabled(false);
-  Find<TControl>("PlusCore")->SetEnabled(false);
   Find<TEdit>("Points")->SetReadOnly(true);
   // The box holds no more than the text setting does.
   Find<TEdit>("TextEdit")->SetMaxLength(kTrueTextMaxChars);
@@ -258,7 +255,6 @@ void TTrueTextDialog::Form_Setup() {
   Find<TEdit>("TextHeight")->SetText(TrueText_Number(t.TextHeight).c_str());
   Find<TEdit>("TextDepth")->SetText(TrueText_Number(t.TextDepth).c_str());
   Find<TEdit>("TextBorder")->SetText(TrueText_Number(t.TextBorder).c_str());
-  t.CreateStencil = t.PlusCore = 0;
   if (!t.Join) t.Face = t.Extrude = 0;
   else if (!t.Face) t.Extrude = 0;
   Find<TEdit>("FontName")->SetText(t.FontName.c_str());

@@ -100,8 +100,8 @@ TMakeClipMapObjectDialog::TMakeClipMapObjectDialog(TComponent* owner)
       {ckEdit, "MaskSuffix", "",
        "Enter the string of characters that will be added to the clip map name to create the mask file name",
        "MaskGroup", 96, 20, 80, 21},
-      {ckSpeedButton, "MaskColor", "Non-black cuts", "The mask pixels that cut the picture away", "MaskGroup", 190,
-       18, 160, 25},
+      {ckSpeedButton, "MaskColor", "", "Down: the non-black mask pixels cut the picture away", "MaskGroup", 190,
+       16, 34, 28},
       {ckCheckBox, "NoMaskCreate", "Do NOT create object using mask file",
        "Do NOT create an object for any mask files that are in the list of files", "MaskGroup", 10, 54, 340, 17},
 
@@ -114,8 +114,8 @@ TMakeClipMapObjectDialog::TMakeClipMapObjectDialog(TComponent* owner)
        "Copy the clip map files to the folder listed in the edit box to the right ", "ClipGroup", 10, 66, 70, 17},
       {ckEdit, "ClipMapPath", "", "The folder to which the clip maps will be copied to", "ClipGroup", 84, 64, 250,
        21},
-      {ckButton, "ClipMapBrowse", "...", "Browse for folder to copy the clip maps to", "ClipGroup", 340, 62, 34,
-       25},
+      {ckSpeedButton, "ClipMapBrowse", "", "Browse for folder to copy the clip maps to", "ClipGroup", 340, 60, 34,
+       28},
       {ckGroupBox, "TextureGroup", "Save Texture As", "", "ClipGroup", 10, 94, 366, 96},
       {ckComboBox, "TextureFormatCombo", "", "", "TextureGroup", 10, 20, 130, 21},
       {ckCheckBox, "CopyTexture", "Copy texture", "", "TextureGroup", 150, 22, 200, 17},
@@ -165,8 +165,8 @@ TMakeClipMapObjectDialog::TMakeClipMapObjectDialog(TComponent* owner)
        "Save object file to the folder listed in the edit box to the right", "SaveGroup", 310, 19, 120, 17},
       {ckEdit, "ObjectPath", "", "The folder to which the clip map object will be saved", "SaveGroup", 436, 17, 296,
        21},
-      {ckButton, "ObjectBrowse", "...", "Browse for folder to save the clip map object file to", "SaveGroup", 738,
-       15, 34, 25},
+      {ckSpeedButton, "ObjectBrowse", "", "Browse for folder to save the clip map object file to", "SaveGroup", 738,
+       15, 34, 26},
 
       {ckGroupBox, "OutputGroup", "Output", "", "MasterPanel", 406, 412, 386, 60},
       {ckRadioButton, "SaveLWO", "Save LWO File", "", "OutputGroup", 10, 18, 130, 17},
@@ -299,7 +299,7 @@ void TMakeClipMapObjectDialog::Form_Setup() {
   }
   Set_All_Radio_Buttons();
   if (v->dialogFont) Font()->SetName(v->dialogFont->name);
-  for (const char* b : {"OK", "Cancel", "ContextHelp", "MaskColor"})
+  for (const char* b : {"OK", "Cancel", "ContextHelp", "MaskColor", "ObjectBrowse", "ClipMapBrowse"})
     Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
   for (const char* b : {"AddNewFile", "DeleteSelectedFile", "DeleteAllFiles"})
     Find<TSpeedButton>(b)->SetFlat(!v->textButtonEdges);

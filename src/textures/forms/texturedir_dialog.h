@@ -16,7 +16,4 @@ public:
   void AddNewFolderClick();
   void DeleteSelectedFolderClick();
   int ContextSensitiveHelp(int message, HWND window) override;
-
-private:
-  bool Blocked(int topic);
 };

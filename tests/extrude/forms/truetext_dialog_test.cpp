@@ -47,8 +47,13 @@ TEST_F(TrueTextDialogTest, BoxesKeepTheirRules) {
   EXPECT_EQ(t().Join + t().Face + t().Extrude, 3);
   Click(d, "MultipleLayers");
   EXPECT_EQ(t().MultipleLayers, 1);
-  // Stencils are not built: their boxes cannot be switched on.
-  EXPECT_FALSE(d.Find<TControl>("CreateStencil")->Enabled());
+  // A core needs a stencil, and no stencil means no core.
+  Click(d, "PlusCore");
+  EXPECT_TRUE(on("CreateStencil") && on("PlusCore"));
+  EXPECT_EQ(t().CreateStencil + t().PlusCore, 2);
+  Click(d, "CreateStencil");
+  EXPECT_FALSE(on("CreateStencil") || on("PlusCore"));
+  EXPECT_EQ(t().CreateStencil + t().PlusCore, 0);
 }
 
 TEST_F(TrueTextDialogTest, CurveButtonsStayInRange) {
