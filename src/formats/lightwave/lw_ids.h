@@ -19,5 +19,5 @@ inline constexpr uint32_t kIdFORM = Lw_Id("FORM"), kIdLWOB = Lw_Id("LWOB"), kIdL
                           kIdSUBD = Lw_Id("SUBD"), kIdTXUV = Lw_Id("TXUV"), kIdRGB = Lw_Id("RGB "),
                           kIdRGBA = Lw_Id("RGBA"), kIdNORM = Lw_Id("NORM"), kIdSRFS = Lw_Id("SRFS"),
                           kIdBLOK = Lw_Id("BLOK"), kIdIMAP = Lw_Id("IMAP"), kIdCHAN = Lw_Id("CHAN"),
-                          kIdCOLR = Lw_Id("COLR"), kIdTRAN = Lw_Id("TRAN"), kIdIMAG = Lw_Id("IMAG"), kIdVCOL = Lw_Id("VCOL"),
+                          kIdCOLR = Lw_Id("COLR"), kIdIMAG = Lw_Id("IMAG"), kIdVCOL = Lw_Id("VCOL"),
                           kIdITEM = Lw_Id("ITEM"), kId3DG1 = Lw_Id("3DG1");

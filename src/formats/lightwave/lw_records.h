@@ -99,7 +99,6 @@ struct tag_LW_SURFDATA {
   int32_t hasTexture;
   char blokOrdinal[4];
   uint32_t imageIndex;
-  uint32_t maskImageIndex;  // clip of the first image block on the transparency channel
   uint32_t blokNameSize;
   char* blokName;  // owned, zero-terminated
   tag_LWO2_VMAP_TXUV_LIST* vmapTxuv;
@@ -170,12 +169,6 @@ struct tag_LW2_OUT_LAYER {
   int32_t clipNameLength;
   int32_t clipNamePad;
   char* clipName;  // owned
-  // A clip-map object's mask: a second clip, tied to the transparency channel.
-  int64_t maskClipSize;
-  uint32_t maskClipIndex;
-  int32_t maskClipNameLength;
-  int32_t maskClipNamePad;
-  char* maskClipName;  // owned
   int32_t hasTextureItem, hasVertexColorItem;
   uint32_t meshItemId, textureLocatorId, maskLocatorId, textureStillId, maskStillId;
   int32_t shaderChildCount;

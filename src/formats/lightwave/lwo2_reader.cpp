@@ -339,11 +339,6 @@ void TRwlw::Between_Passes_2() {
         Transfer_ClipFileName_To_SurfData(clipList_[c].clipFileName, &surface, 0);
         break;
       }
-    for (int c = 0; surface.maskImageIndex && c < clipCount_ && clipList_; ++c)
-      if (clipList_[c].clipFileName && clipList_[c].clipIndex == surface.maskImageIndex) {
-        Transfer_ClipFileName_To_SurfData(clipList_[c].clipFileName, &surface, 1);
-        break;
-      }
   }
 }
 

@@ -168,20 +168,17 @@ void TRwlw::ReadChunk_LWO2_SURF(uint64_t stream) {
         break;
       }
       case kIdBLOK: {
-        // The first accepted image texture wins; later colour blocks are
-        // passed over. An image on the transparency channel is the mask.
-        if (size == 0 || (s.hasTexture && s.maskImageIndex)) break;
-        uint32_t channel = 0, image = 0;
-        char ordinal[4] = {};
-        char* uvName = nullptr;
-        uint32_t uvNameSize = 0;
+        // The first accepted image texture wins; later blocks are passed over.
+        if (size == 0 || s.hasTexture) break;
+        bool colourChannel = false;
         Each_Sub_Chunk(v, b, [&](uint32_t sub, uint32_t subSize) {
           if (sub == kIdIMAP) {
             uint8_t first = 0, second = 0;
             v.Take_LW_U1(b, &first);
             v.Take_LW_U1(b, &second);
-            ordinal[0] = char(first);
-            ordinal[1] = char(second);
+            s.blokOrdinal[0] = char(first);
+            s.blokOrdinal[1] = char(second);
+            s.blokOrdinal[2] = 0;
             if (second != 0) {
               int after = 0;
               uint8_t byte = 1;
@@ -189,33 +186,29 @@ void TRwlw::ReadChunk_LWO2_SURF(uint64_t stream) {
               if (after & 1) v.Take_LW_U1(b, &byte);
             }
             Each_Sub_Chunk(v, b, [&](uint32_t head, uint32_t) {
-              uint32_t id = 0;
-              if (head == kIdCHAN && v.Take_LW_U4(b, &id)) channel = id;
+              uint32_t channel = 0;
+              if (head == kIdCHAN && v.Take_LW_U4(b, &channel) && channel == kIdCOLR) colourChannel = true;
             });
           } else if (sub == kIdIMAG) {
             if (subSize > 2) {
-              image = v.Read_LWO2_VX_Integer(stream, b);
+              s.imageIndex = v.Read_LWO2_VX_Integer(stream, b);
             } else {
               uint16_t w = 0;
-              if (v.Take_LW_U2(b, &w)) image = w;
+              if (v.Take_LW_U2(b, &w)) s.imageIndex = w;
             }
           } else if (sub == kIdVMAP) {
-            Model_Free(uvName);
-            uvName = Copy_Rest(v, b, "blokName", &uvNameSize);
+            Model_Free(s.blokName);
+            s.blokName = Copy_Rest(v, b, "blokName", &s.blokNameSize);
           }
         });
-        if (channel == kIdCOLR && uvName && !s.hasTexture) {
+        if (colourChannel && s.blokName) {
           s.hasTexture = 1;
-          std::memcpy(s.blokOrdinal, ordinal, sizeof ordinal);
-          s.imageIndex = image;
+        } else {
+          s.imageIndex = 0;
           Model_Free(s.blokName);
-          s.blokName = uvName;
-          s.blokNameSize = uvNameSize;
-          uvName = nullptr;
-        } else if (channel == kIdTRAN && image && !s.maskImageIndex) {
-          s.maskImageIndex = image;
+          s.blokName = nullptr;
+          s.blokNameSize = 0;
         }
-        Model_Free(uvName);
         break;
       }
       default: break;

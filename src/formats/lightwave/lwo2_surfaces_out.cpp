@@ -48,22 +48,19 @@ int64_t Lw2Writer::BLOK_Size(const tag_LW2_OUT_LAYER& r, const char** uvName) co
   return count.Bytes();
 }
 
-void Lw2Writer::BLOK_Body(Lw_Out& o, const tag_LW2_OUT_LAYER& r, const char* uvName, bool mask) const {
+void Lw2Writer::BLOK_Body(Lw_Out& o, const tag_LW2_OUT_LAYER& r, const char* uvName) const {
   const bool clipMap = v.clipMapSaving != 0;
   Sub(v, o, "IMAP", [&](Lw_Out& s) {
-    // The mask's block sorts after the texture's.
-    s.U1(mask ? 0x81 : 0x80);
+    s.U1(0x80);
     s.U1(0);
-    Sub(v, s, "CHAN", [&](Lw_Out& b) { b.Id(mask ? "TRAN" : "COLR"); });
+    Sub(v, s, "CHAN", [](Lw_Out& b) { b.Id("COLR"); });
     Sub(v, s, "OPAC", [](Lw_Out& b) {
       b.U2(0);
       b.F4(1.0f);
       b.VX(0);
     });
     Sub(v, s, "ENAB", [](Lw_Out& b) { b.U2(1); });
-    // Transparency is full where the map is white: a mask that cuts away
-    // black is inverted.
-    Sub(v, s, "NEGA", [&](Lw_Out& b) { b.U2(mask && !v.clipMapMaskColor ? 1 : 0); });
+    Sub(v, s, "NEGA", [](Lw_Out& b) { b.U2(0); });
   });
   // A clip map lies on the upright rectangle, centred half its height up.
   const double cy = clipMap ? v.clipMapHeight / 2 : 0.0;
@@ -95,7 +92,7 @@ void Lw2Writer::BLOK_Body(Lw_Out& o, const tag_LW2_OUT_LAYER& r, const char* uvN
   });
   Sub(v, o, "PROJ", [&](Lw_Out& b) { b.U2(clipMap ? 0 : 5); });
   Sub(v, o, "AXIS", [](Lw_Out& b) { b.U2(2); });
-  Sub(v, o, "IMAG", [&](Lw_Out& b) { b.VX(mask ? r.maskClipIndex : r.clipIndex); });
+  Sub(v, o, "IMAG", [&](Lw_Out& b) { b.VX(r.clipIndex); });
   Sub(v, o, "WRAP", [](Lw_Out& b) {
     b.U2(1);
     b.U2(1);
@@ -152,7 +149,6 @@ void Lw2Writer::SURF_Body(Lw_Out& out, const tag_LW2_OUT_LAYER& r, int64_t vcolS
       b.S0(colourName);
     });
   if (blokSize > 0) Sub(v, out, "BLOK", [&](Lw_Out& b) { BLOK_Body(b, r, uvName); });
-  if (blokSize > 0 && r.maskClipSize > 0) Sub(v, out, "BLOK", [&](Lw_Out& b) { BLOK_Body(b, r, uvName, true); });
 }
 
 void TRwlw::Write_LW2_SURF(uint64_t stream, tag_DXF_LAYER* layer, uint32_t surfSize, uint32_t vcolSize,
@@ -178,13 +174,6 @@ void TRwlw::Write_LW2_CLIP_SURF(uint64_t stream) {
     out.Sub("STIL", r.clipNameLength + r.clipNamePad);
     out.Raw(r.clipName, r.clipNameLength);
     if (r.clipNamePad) out.U1(0);
-    if (r.maskClipSize) {
-      out.Chunk("CLIP", r.maskClipSize);
-      out.U4(r.maskClipIndex);
-      out.Sub("STIL", r.maskClipNameLength + r.maskClipNamePad);
-      out.Raw(r.maskClipName, r.maskClipNameLength);
-      if (r.maskClipNamePad) out.U1(0);
-    }
     out.Flush();
     if (v.errorCount) return;
   }

@@ -49,10 +49,7 @@ Lw2Writer::Lw2Writer(TRwlw& owner, TVexaBase& core, const char* outputPath, tag_
       g{core, first, core.quadFace != 0, core.saveLines != 0, core.savePointCloud != 0, owner.cloudColorOutput_ != 0} {}
 
 Lw2Writer::~Lw2Writer() {
-  for (tag_LW2_OUT_LAYER& r : records) {
-    Model_Free(r.clipName);
-    Model_Free(r.maskClipName);
-  }
+  for (tag_LW2_OUT_LAYER& r : records) Model_Free(r.clipName);
 }
 
 const char* Lw2Writer::Map_Name(const tag_LW2_OUT_LAYER& r, Lw_Map kind) const {
@@ -330,35 +327,22 @@ bool TRwlw::Size_Pass(Lw2Writer& w) {
                           (w.oneObject && w.anyTextureMap && r.layer->hasTexels);
     if (!modoFlag && textured) {
       const tag_LAYERDATA& ld = r.layer->origLD;
-      // One still-image clip: its name, its length with pad, its index and size.
-      auto clip = [&](const char* dir, const char* name, const char* ext, char** clipName, int32_t* length,
-                      int32_t* pad, uint32_t* index, int64_t* size) {
-        v.lineBuffer[0] = 0;
-        if (name[0]) Set_LW2_LXO_Texture_Mask_Output_Filename(w.path, dir, name, ext);
-        const size_t n = std::strlen(v.lineBuffer);
-        *clipName = static_cast<char*>(Model_Calloc(n + 2, 1));
-        if (!*clipName) {
-          ++v.errorCount;
-          v.Display_OutOfMemory_Msg64("clipName", n + 2);
-          return false;
-        }
-        std::memcpy(*clipName, v.lineBuffer, n);
-        *length = int32_t(n ? n + 1 : 2);
-        *pad = *length & 1;
-        if (n) {
-          *index = ++clipIndex;
-          *size = 4 + 6 + *length + *pad;
-        }
-        return true;
-      };
-      if (!clip(ld.textureDir, ld.textureName, ld.textureExt, &r.clipName, &r.clipNameLength, &r.clipNamePad,
-                &r.clipIndex, &r.clipSize))
+      v.lineBuffer[0] = 0;
+      if (ld.textureName[0]) Set_LW2_LXO_Texture_Mask_Output_Filename(w.path, ld.textureDir, ld.textureName, ld.textureExt);
+      const size_t n = std::strlen(v.lineBuffer);
+      r.clipName = static_cast<char*>(Model_Calloc(n + 2, 1));
+      if (!r.clipName) {
+        ++v.errorCount;
+        v.Display_OutOfMemory_Msg64("clipName", n + 2);
         return false;
-      // A clip-map object keeps its mask in the object too, not only in its scene.
-      if (clipMap && r.clipSize && ld.maskName[0] &&
-          !clip(ld.maskDir, ld.maskName, ld.maskExt, &r.maskClipName, &r.maskClipNameLength, &r.maskClipNamePad,
-                &r.maskClipIndex, &r.maskClipSize))
-        return false;
+      }
+      std::memcpy(r.clipName, v.lineBuffer, n);
+      r.clipNameLength = int32_t(n ? n + 1 : 2);
+      r.clipNamePad = r.clipNameLength & 1;
+      if (n) {
+        r.clipIndex = ++clipIndex;
+        r.clipSize = 4 + 6 + r.clipNameLength + r.clipNamePad;
+      }
     }
     if (!modoFlag) {
       const char* uvName = nullptr;
@@ -374,7 +358,7 @@ bool TRwlw::Size_Pass(Lw2Writer& w) {
     form += chunk(r.layrSize) + chunk(r.pntsSize) + chunk(r.vmapTextureSize) + chunk(r.vmapColorSize) +
             chunk(r.vmapNormalSize) + (pols ? 8 + 4 + pols : 0) + (ptag ? 8 + 4 + ptag : 0);
     if (pols) form += chunk(r.vmadTextureSize) + chunk(r.vmadColorSize) + chunk(r.vmadNormalSize);
-    if (!modoFlag) form += chunk(r.surfSize) + chunk(r.clipSize) + chunk(r.maskClipSize);
+    if (!modoFlag) form += chunk(r.surfSize) + chunk(r.clipSize);
   }
   form += 8 + tags;
   tagsSize_ = tags;

@@ -71,5 +71,5 @@ struct Lw2Writer {
                  const char* colourName) const;
   int64_t VCOL_Size(const tag_LW2_OUT_LAYER& r, const char** name) const;
   int64_t BLOK_Size(const tag_LW2_OUT_LAYER& r, const char** uvName) const;
-  void BLOK_Body(Lw_Out& out, const tag_LW2_OUT_LAYER& r, const char* uvName, bool mask = false) const;
+  void BLOK_Body(Lw_Out& out, const tag_LW2_OUT_LAYER& r, const char* uvName) const;
 };
