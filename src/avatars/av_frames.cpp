@@ -140,3 +140,101 @@ void TVexaBase::CheckAll_avActionStack() {
   }
   currentModel = was;
 }
+
+namespace {
+// Range steps on one store of `length` records.
+template <class T>
+void Av_Store_Insert(T* r, int length, int at, int count) {
+  for (int i = length - 1; i >= at + count; --i) r[i] = r[i - count];
+  for (int i = at; i < at + count; ++i) r[i] = T{};
+}
+template <class T>
+void Av_Store_Delete(T* r, int length, int first, int last) {
+  const int n = last - first + 1;
+  for (int i = first; i <= length - 2; ++i) r[i] = i + n < length ? r[i + n] : T{};
+  r[length - 1] = T{};
+}
+}  // namespace
+
+void TVexaBase::Insert_Av_ActionStack(int at, int count) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m || !m->avActionStack) return;
+  const int cap = m->avActionStackSize;
+  if (at < 0 || at >= cap || count < 1 || count >= cap - at) return;
+  Av_Store_Insert(static_cast<tag_AV_ACTION*>(m->avActionStack), cap, at, count);
+}
+
+void TVexaBase::Insert_Av_Frame(int at, int count, tag_DXF_LAYER* layer) {
+  if (!layer || !layer->avFrames || at < 0 || count < 1 || count >= layer->avFrameCount - at) return;
+  Av_Store_Insert(static_cast<tag_AV_FRAME*>(layer->avFrames), layer->avFrameCount, at, count);
+}
+
+void TVexaBase::Insert_AvatarFrame(int at, int count) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m || !m->avActionStack) return;
+  const int cap = m->avActionStackSize;
+  if (at < 0 || at >= cap || count < 1 || count >= cap - at) return;
+  Insert_Av_ActionStack(at, count);
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (l->avFrames) Insert_Av_Frame(at, count, l);
+}
+
+void TVexaBase::Delete_Av_ActionStack(int first, int last) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m || !m->avActionStack) return;
+  const int cap = m->avActionStackSize;
+  if (first < 0 || first >= cap || last < first || last >= cap) return;
+  Av_Store_Delete(static_cast<tag_AV_ACTION*>(m->avActionStack), cap, first, last);
+}
+
+void TVexaBase::Delete_Av_Frame(int first, int last, tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m || !layer || !layer->avFrames) return;
+  const int cap = m->avActionStackSize;
+  if (first < 0 || first >= cap || last < first || last >= cap || first >= layer->avFrameCount) return;
+  // A short array loses what lies in it of the range.
+  if (last >= layer->avFrameCount) last = layer->avFrameCount - 1;
+  Av_Store_Delete(static_cast<tag_AV_FRAME*>(layer->avFrames), layer->avFrameCount, first, last);
+}
+
+void TVexaBase::Delete_AvatarFrame(int first, int last) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m || !m->avActionStack) return;
+  const int cap = m->avActionStackSize;
+  if (first < 0 || first >= cap || last < first || last >= cap) return;
+  Delete_Av_ActionStack(first, last);
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (l->avFrames) Delete_Av_Frame(first, last, l);
+}
+
+void TVexaBase::CopyFrameRange_Av_ActionStack(int at, int source, int count) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m || !m->avActionStack || count < 1 || source < 0) return;
+  const int cap = m->avActionStackSize;
+  if (at < 0 || at >= cap || count >= cap - at || count >= cap - source) return;
+  auto* a = static_cast<tag_AV_ACTION*>(m->avActionStack);
+  for (int i = 0; i < count; ++i) a[at + i] = a[source + i];
+}
+
+void TVexaBase::CopyFrameRange_Av_Frame(int at, int source, int count, tag_DXF_LAYER* layer) {
+  if (!layer || !layer->avFrames || count < 1 || source < 0 || at < 0) return;
+  const int n = layer->avFrameCount;
+  if (count >= n - at || count >= n - source) return;
+  auto* f = static_cast<tag_AV_FRAME*>(layer->avFrames);
+  for (int i = 0; i < count; ++i) f[at + i] = f[source + i];
+}
+
+void TVexaBase::CopyFrameRange(int at, int first, int last) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m || !m->avActionStack) return;
+  const int cap = m->avActionStackSize;
+  if (at < 0 || at >= cap || first < 0 || last < first || last >= cap) return;
+  if (at >= first && at <= last) return;
+  const int count = last - first + 1;
+  if (count >= cap - at || count >= cap - last) return;
+  Insert_AvatarFrame(at, count);
+  const int source = at < first ? first + count : first;
+  CopyFrameRange_Av_ActionStack(at, source, count);
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (l->avFrames) CopyFrameRange_Av_Frame(at, source, count, l);
+}
