@@ -495,11 +495,11 @@ void Av_Frame_Step(TVexaBase& v, int direction) {
   const int cap = Av_Capacity(v);
   if (!cap || s.currentFrame >= cap) return;
   auto wanted = [&](const tag_AV_ACTION& a) {
-    if (s.shiftHeld) return a.jointKey != 0;
-    if (s.ctrlHeld) return a.altitudeKey != 0;
+    if (v.avatarShiftHeld) return a.jointKey != 0;
+    if (v.avatarCtrlHeld) return a.altitudeKey != 0;
     return Av_Is_Any_Key(a);
   };
-  if (s.shiftHeld || s.ctrlHeld || s.keyframesOnly) {
+  if (v.avatarShiftHeld || v.avatarCtrlHeld || s.keyframesOnly) {
     for (int k = s.currentFrame + direction; k >= 0 && k < cap; k += direction)
       if (wanted(*Av_Action(v, k))) {
         s.currentFrame = k;

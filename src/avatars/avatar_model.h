@@ -28,7 +28,6 @@ struct TAvAnimState {
   int currentFrame = 0;  // 0-based; the view draws the core's avatarFrame
   double stage[6] = {};  // location x, y, altitude, facing x, y, z of the last in-betweened frame
   int keyframesOnly = 0;
-  int shiftHeld = 0, ctrlHeld = 0;
   int rotateJointsMode = 0;  // the Action tab is shown
   // Playback settings and the running playback.
   int timerInterval = 10, playLoop = 1, playFromFirst = 0, frameStep = 1;

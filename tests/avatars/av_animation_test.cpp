@@ -331,3 +331,19 @@ TEST_F(AvAnimationTest, CopyToFollowingKeysAndCalcFromNeighbours) {
   Av_Calc_From_Neighbours(*core, LayerNamed("RU_Arm"));
   EXPECT_NEAR(Fr("RU_Arm", 2).rotation[0], 10, 1e-12);
 }
+
+TEST_F(AvAnimationTest, StepsJumpByTheHeldKey) {
+  Key(4, "RU_Arm", {10, 0, 0});
+  Act(7).altitudeKey = 1;
+  const struct {
+    int shift, ctrl, keysOnly, from, direction, to;
+  } cases[] = {{0, 0, 0, 0, 1, 1},  {1, 0, 0, 0, 1, 4}, {0, 1, 0, 0, 1, 7},   {0, 0, 1, 4, 1, 7},
+               {1, 0, 0, 4, 1, 4},  {0, 0, 0, 0, -1, 0}, {0, 0, 1, 9, -1, 7}, {0, 0, 0, 299, 1, 299}};
+  for (const auto& c : cases) {
+    core->avatarShiftHeld = c.shift, core->avatarCtrlHeld = c.ctrl;
+    Anim().keyframesOnly = c.keysOnly;
+    Go(c.from);
+    Av_Frame_Step(*core, c.direction);
+    EXPECT_EQ(Anim().currentFrame, c.to) << c.shift << c.ctrl << c.keysOnly << " from " << c.from;
+  }
+}

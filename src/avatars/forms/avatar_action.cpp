@@ -409,7 +409,7 @@ void TAvatarDialog::Set_Playing_Controls(bool playing) {
                         "FrameInsert", "FrameAdd", "FrameDelete", "DeleteRange", "CopyRange", "NewAnim", "Play1",
                         "FirstFrame", "Loop", "JointKeyframe", "LocationKeyframe", "AltitudeKeyframe",
                         "FacingKeyframe", "StageX", "StageY", "StageZ", "FacingX", "FacingY", "FacingZ",
-                        "AvatarPageControl", "GreenManPanel"})
+                        "GreenManPanel"})
     Find<TControl>(c)->SetEnabled(!playing);
   // The main window's work-area buttons follow the page mode.
   vexa->MainForm_UpdateMenuItems();
@@ -430,6 +430,7 @@ void TAvatarDialog::Play1Click() {
   }
   avTimer->SetEnabled(Av_Playing(v));
   if (!Av_Playing(v)) Play_Stopped();
+  else Find<TEdit>("Frame")->SetText(std::to_string(Act_Anim().currentFrame + 1).c_str());
 }
 
 void TAvatarDialog::AvTimerTimer() {
@@ -438,8 +439,15 @@ void TAvatarDialog::AvTimerTimer() {
   if (Av_Playing(v)) {
     Av_Play_Frame(v);
     if (!Av_Playing(v)) Play_Stopped();
+    else Find<TEdit>("Frame")->SetText(std::to_string(Act_Anim().currentFrame + 1).c_str());
   }
-  if (v.errorCount || v.viewAbort) StopPlayClick();
+  // Esc, or a quit or close request noticed while drawing.
+  tag_VIEW_STATE* viewer = v.currentModel ? v.currentModel->currentViewer : nullptr;
+  if (v.errorCount || v.viewAbort || v.avatarStopRequest || (viewer && viewer->abortRequest)) {
+    v.avatarStopRequest = 0;
+    if (viewer) viewer->abortRequest = 0;
+    StopPlayClick();
+  }
 }
 
 void TAvatarDialog::StopPlayClick() {
