@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "avatars/avatar_types.h"
 #include "layers/layertree.h"
 #include "model/names.h"
 #include "ui/wrappers.h"
@@ -77,6 +78,13 @@ std::array<double, 3>& Av_Move_Offset(TVexaBase& core, const tag_DXF_LAYER* laye
 void Av_Forget_Layer(const TVexaBase& core, const tag_DXF_LAYER* layer) {
   TAvatarState& s = Av_State(core);
   s.moves.erase(layer);
+  s.anim.working.erase(layer);
+  // A frame pinned to this part falls back to all layers.
+  for (int i = 0; i < core.workAreaCount; ++i) {
+    auto* a = static_cast<tag_AV_ACTION*>(core.workAreas[i].avActionStack);
+    for (int f = 0; a && f < core.workAreas[i].avActionStackSize; ++f)
+      if (a[f].pinLayer == layer) a[f].pinLayer = nullptr;
+  }
   for (TAvatarArea& a : s.areas)
     if (a.pickLayer == layer) a.pickLayer = nullptr;
 }

@@ -17,8 +17,28 @@ struct TAvatarArea {
   std::vector<TLayerTreeNode*> nodeList;       // slot 0 "All Layers", then the tree in pre-order
   tag_DXF_LAYER* pickLayer = nullptr;          // the body part the page edits
 };
+// One layer's working joint values of the current frame, as the Action
+// tab's edits show and change them.
+struct TAvWorking {
+  double rotation[3] = {};
+  double translation[3] = {};
+};
+// Animation state shared by all work areas.
+struct TAvAnimState {
+  int currentFrame = 0;  // 0-based; the view draws the core's avatarFrame
+  double stage[6] = {};  // location x, y, altitude, facing x, y, z of the last in-betweened frame
+  int keyframesOnly = 0;
+  int rotateJointsMode = 0;  // the Action tab is shown
+  // Playback settings and the running playback.
+  int timerInterval = 10, playLoop = 1, playFromFirst = 0, frameStep = 1;
+  int playStartFrame = 0, playEndFrame = 0, playWrapped = 0, playTotal = 0;
+  int abortRequest = 1;
+  int wireKind = 0;  // software view: 0 shapes, 1 boxes, 2 both
+  std::unordered_map<const tag_DXF_LAYER*, TAvWorking> working;
+};
 struct TAvatarState {
   TAvatarArea areas[13];
+  TAvAnimState anim;
   int showJoint = 0;  // the picked part's joint edits are live
   int moveMode = 0;   // the Move tab's offsets are in force
   // The Move tab's offset of each moved part; none for an unmoved one.

@@ -39,7 +39,7 @@ void TVexaOGL::Draw_Avatar() {
     for (tag_DXF_LAYER* l = m->firstLayer; l && !pelvis; l = l->next)
       if (l->origLD.avTag == 1) pelvis = l;
     if (pelvis) {
-      const double* p = pelvis->position;
+      const double* p = pelvis->jointValues;
       glTranslated(p[0], p[2], -p[1]);
       if (const tag_AV_ACTION* a = FrameAction(m, vexa_->avatarFrame)) {
         glRotated(a->facing[1], 0, 0, 1);

@@ -285,13 +285,14 @@ void TVexaOGL::InsertList(TLayerTreeNode* node, tag_DXF_LAYER* parent) {
       if (m->avMode > 1 && vexa_->avatarFrame >= 0 && vexa_->avatarFrame < layer->avFrameCount && layer->avFrames)
         frame = static_cast<const tag_AV_FRAME*>(layer->avFrames) + vexa_->avatarFrame;
       if (frame) {
+        // Turned about the joint, then shifted by the frame's translation.
         double P[3];
-        for (int k = 0; k < 3; ++k) P[k] = layer->position[k] + frame->translation[k];
+        for (int k = 0; k < 3; ++k) P[k] = layer->jointValues[k] + frame->translation[k];
         Translate(P);
         glRotated(frame->rotation[1], 0, 0, 1);
         glRotated(-frame->rotation[0], 1, 0, 0);
         glRotated(-frame->rotation[2], 0, 1, 0);
-        Translate(P, -1);
+        Translate(layer->jointValues, -1);
       }
       if (adjust) {
         Translate(layer->adjustOffset);

@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "app/vexabase.h"
+#include "avatars/av_animation.h"
 #include "avatars/avatar_merge.h"
 #include "avatars/avatar_model.h"
 #include "io/forms/form_common.h"
@@ -97,7 +98,7 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
   SetBorderStyle(bsNone);
   SetBorderIcons(0);
   BuildControls(this, {
-      {ckPageControl, "AvatarPageControl", "", "", "", 0, 0, kAvPageWidth, 250},
+      {ckPageControl, "AvatarPageControl", "", "", "", 0, 0, kAvPageWidth, 290},
       {ckTabSheet, "AvatarSheet", "Tags", "", "AvatarPageControl"},
       {ckTabSheet, "JointsSheet", "Joints", "", "AvatarPageControl"},
       {ckTabSheet, "MoveSheet", "Move", "", "AvatarPageControl"},
@@ -143,7 +144,7 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
       {ckSpeedButton, "ZeroAllMoves", "Zero All", "Set all moves to zero", "MStepPanel", 130, 4, 120, 26},
       {ckEdit, "MoveStepEdit", "", "Custom step", "MStepPanel", 186, 60, 62, 21},
       // The picture and the picked layer.
-      {ckPanel, "GreenManPanel", "", "", "", 0, 254, kAvPageWidth, 380},
+      {ckPanel, "GreenManPanel", "", "", "", 0, 294, kAvPageWidth, 380},
       {ckSpeedButton, "GreenMan", "", "", "GreenManPanel", 4, 4, 107, 192},
       {ckSpeedButton, "SwitchManTree", "Tree", "Switch between Green Man buttons and Tree View", "GreenManPanel",
        120, 4, 64, 26},
@@ -162,6 +163,7 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
       {ckSpeedButton, "OK", "", "Close this page", "OkPanel", 60, 7, 60, 30},
       {ckSpeedButton, "Help", "", "Get help on Make Avatar", "OkPanel", 134, 7, 50, 30},
   });
+  Build_Action_Tab();
   // Step radios: five presets and the custom step, for joints and for moves.
   static const char* const kStepCaptions[6] = {"0.0001", "0.001", "0.01", "0.1", "1.0", ""};
   for (int g = 0; g < 2; ++g) {
@@ -288,7 +290,14 @@ void TAvatarDialog::Form_Setup() {
     for (tag_DXF_LAYER* l = m->firstLayer; l && !Av_Area(v).pickLayer; l = l->next)
       if (l->display) Av_Area(v).pickLayer = l;
     v.SetBoundingBoxAllLayers(m->firstDXF);
+    if (!m->avActionStack) v.Alloc_AvatarFrames();
+    if (m->avActionStack) Av_Set_Keyframe_Pointers(v, 0);
+    else m->avFrameTotal = 0;
   });
+  Av_State(v).anim.keyframesOnly = 0;
+  Av_State(v).anim.abortRequest = 1;
+  Av_State(v).anim.currentFrame = 0;
+  v.CheckAll_avActionStack();
   v.errorCount = 0;
   v.viewAbort = 0;
   TPageControl* pages = Find<TPageControl>("AvatarPageControl");
@@ -656,9 +665,14 @@ void TAvatarDialog::AvatarPageControlChange() {
     pages->SetActivePage(acceptedSheet);
     return;
   }
+  if (Av_Playing(v)) {
+    acceptedSheet = Find<TTabSheet>("ActionSheet");
+    pages->SetActivePage(acceptedSheet);
+    return;
+  }
   TTabSheet* sheet = pages->ActivePage();
   const std::string name = sheet ? sheet->Name().c_str() : "";
-  const bool needsTags = name == "JointsSheet" || name == "MoveSheet";
+  const bool needsTags = name == "JointsSheet" || name == "MoveSheet" || name == "ActionSheet";
   if (needsTags && !Av_Tag_Present(v, 0)) {
     pages->SetActivePage(tags);
     sheet = tags;
@@ -666,8 +680,10 @@ void TAvatarDialog::AvatarPageControlChange() {
   acceptedSheet = sheet;
   const std::string now = sheet ? sheet->Name().c_str() : "";
   End_Move_Work();
+  Leave_Action_Tab();
   jointsTabActive = 0;
   tag_OBJECT_DATA* m = v.currentModel;
+  m->avMode = 1;
   TEdit* layerName = Find<TEdit>("AvLayerName");
   const bool tagsTab = now == "AvatarSheet";
   layerName->SetReadOnly(!tagsTab);
@@ -692,6 +708,10 @@ void TAvatarDialog::AvatarPageControlChange() {
     jointsTabActive = 1;
     Av_State(v).showJoint = 1;
     SetJointXYZ();
+  } else if (now == "ActionSheet") {
+    Av_State(v).showJoint = 1;
+    Display_pickLayerName_Tag();
+    Enter_Action_Tab();
   } else if (tagsTab) {
     Display_pickLayerName_Tag();
   }
@@ -734,9 +754,10 @@ void TAvatarDialog::UpdateButtonStates() {
 
 void TAvatarDialog::DoLeaveForm() {
   TVexaBase& v = *vexa;
-  if (!Av_State(v).showJoint && AvNameCheck()) return;
-  v.currentModel->avMode = 0;
+  if (Av_Playing(v) || (!Av_State(v).showJoint && AvNameCheck())) return;
   End_Move_Work();
+  Leave_Action_Tab();
+  v.currentModel->avMode = 0;
   if (jointsTabActive) GetJointXYZ();
   Av_State(v).showJoint = Av_State(v).moveMode = 0;
   v.avatarJointSwitch = 0;

@@ -55,17 +55,20 @@ public:
   void TreeView1MouseUp(TLayerTreeNode* node) override;
   void JointChange(double change) override;
   void MoveChange(double change) override;
-  // Animation and display styles are not on this page yet: these have
-  // nothing to act on.
-  void SetAllFrames() override {}
+  // Action tab.
+  void SetAllFrames() override;
   void ShowAvSwitch() override {}
-  void StartAvTimer() override {}
-  void StopAvTimer() override {}
-  void SetGhostFrame(int, int) override {}
-  void RotateJointChange(double, int) override {}
-  void StageChange(double) override {}
-  void FacingChange(double) override {}
+  void StartAvTimer() override;
+  void StopAvTimer() override;
+  void SetGhostFrame(int frame, int direction) override;
+  void RotateJointChange(double delta, int rotate) override;
+  void StageChange(double delta) override;
+  void FacingChange(double delta) override;
   void GhostChange(double) override {}
+  void NewAnimClick();
+  void Play1Click();
+  void StopPlayClick();
+  void AvTimerTimer();
 
   TTabSheet* acceptedSheet = nullptr;
   int inSetup = 0;
@@ -74,6 +77,9 @@ public:
   int replaceLayerName = 0;
   int greenManEnabled[82] = {};
   int jointStepIndex = 0, moveStepIndex = 0;
+  int actionControlsBusy = 0;
+  int deleteFrameFrom = 0, deleteFrameTo = 0, copyFrameFrom = 1, copyFrameTo = 1;
+  TTimer* avTimer = nullptr;
 
 private:
   void Pick(tag_DXF_LAYER* layer);
@@ -81,4 +87,13 @@ private:
   void Step_Click(bool joint, int index);
   void Custom_Step(bool joint);
   void Show_Tree(bool show);
+  void Build_Action_Tab();
+  void Show_Frame_State();
+  void Fill_Pin_Combo();
+  void Show_Range_Group(bool copy);
+  void Range_Ok(bool copy);
+  void Set_Playing_Controls(bool playing);
+  void Play_Stopped();
+  void Enter_Action_Tab();
+  void Leave_Action_Tab();
 };

@@ -172,4 +172,40 @@ TEST_F(AvatarDialogTest, NameEditsCleanAndOfferChildLayers) {
   EXPECT_EQ(Picked(), "Neck");
 }
 
+
+// The Action tab: two joint keys typed on the page in-between on the frames
+// between, and a playback on the page's timer stops back where it began.
+TEST_F(AvatarDialogTest, ActionTabKeysFramesAndPlays) {
+  Read({"Pelvis", "Torso", "Neck", "Head"});
+  Open();
+  ui.answers = {6};
+  Click(*page, "AvSetTagsTree");
+  Tab("ActionSheet");
+  EXPECT_EQ(core->currentModel->avMode, 2);
+  EXPECT_EQ(Text(*page, "Frame"), "1");
+  EXPECT_FALSE(page->Find<TEdit>("RotateZ")->Enabled());  // no joint key here
+  for (const char* f : {"10", "20"}) {
+    Enter("Frame", f);
+    Click(*page, "JointKeyframe");
+    EXPECT_TRUE(page->Find<TSpeedButton>("JointKeyframe")->Down());
+    Enter("RotateZ", f);
+  }
+  EXPECT_EQ(Text(*page, "FrameTotal"), "20");
+  Enter("Frame", "15");
+  EXPECT_NEAR(std::stod(Text(*page, "RotateZ")), 15, 1e-9);
+  Enter("Frame", "abc");  // no number: the frame stays
+  EXPECT_EQ(Text(*page, "Frame"), "15");
+
+  Av_State(*core).anim.playLoop = 0;
+  Click(*page, "Play1");
+  EXPECT_EQ(core->currentModel->avMode, 10);
+  EXPECT_TRUE(page->avTimer->Enabled());
+  EXPECT_FALSE(page->Find<TControl>("PinToFloorPanel")->Visible());
+  int ticks = 0;
+  while (core->currentModel->avMode == 10 && ticks < 100) page->AvTimerTimer(), ++ticks;
+  EXPECT_EQ(ticks, 19);  // 16..20 and 1..14 after the first frame
+  EXPECT_FALSE(page->avTimer->Enabled());
+  EXPECT_EQ(Text(*page, "Frame"), "15");
+  EXPECT_TRUE(page->Find<TControl>("PinToFloorPanel")->Visible());
+}
 }  // namespace

@@ -1,0 +1,539 @@
+// The avatar page's Action tab: frames, key frames, the pose and the stage
+// of the current frame, pin to floor, ghosts and playback with the page's
+// timer. The work itself is in av_animation.cpp.
+#include <strings.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "app/vexabase.h"
+#include "avatars/av_animation.h"
+#include "avatars/avatar_model.h"
+#include "avatars/avatar_types.h"
+#include "avatars/forms/avatar_dialog.h"
+#include "io/forms/form_common.h"
+#include "layers/layertree.h"
+#include "platform/vcl/formbuild.h"
+#include "ui/main_form.h"
+
+namespace {
+constexpr int kActEnterKey = 13;
+constexpr int kActYes = 6;
+
+TAvAnimState& Act_Anim() { return Av_State(*vexa).anim; }
+
+std::string Act_Show(int decimals, double value) {
+  return vexa->FormatShowFloat(vexa->dropZerosDisplay, decimals, value).c_str();
+}
+
+// A number typed in an edit; false for text that is none.
+bool Act_Number(const char* text, double& out) {
+  if (!text) return false;
+  while (*text == ' ') ++text;
+  if (!*text) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(text, &end);
+  while (end && *end == ' ') ++end;
+  return end && *end == 0 && errno != ERANGE && std::isfinite(out);
+}
+
+int Act_Whole(const char* text) {
+  double d = 0;
+  if (!Act_Number(text, d) || d != std::floor(d) || d > 1e9 || d < -1e9) return 0;
+  return int(d);
+}
+}  // namespace
+
+void TAvatarDialog::Build_Action_Tab() {
+  BuildControls(this, {
+      {ckTabSheet, "ActionSheet", "Action", "", "AvatarPageControl"},
+      {ckSpeedButton, "FrameStart", "S", "Move to first frame", "ActionSheet", 2, 2, 22, 22},
+      {ckSpeedButton, "FrameDown", "<", "Go back one frame", "ActionSheet", 26, 2, 22, 22},
+      {ckEdit, "Frame", "", "To change current animation frame, enter number and press 'Enter' key", "ActionSheet",
+       50, 2, 48, 22},
+      {ckSpeedButton, "FrameUp", ">", "Advance one frame", "ActionSheet", 100, 2, 22, 22},
+      {ckSpeedButton, "FrameEnd", "E", "Move to last frame", "ActionSheet", 124, 2, 22, 22},
+      {ckEdit, "FrameTotal", "", "Total number of frames used in animation", "ActionSheet", 150, 2, 44, 22},
+      {ckCheckBox, "KeyframesOnly", "Keys", "If checked, only display keyframes", "ActionSheet", 198, 4, 60, 18},
+      {ckSpeedButton, "FrameInsert", "Insert", "Insert frame", "ActionSheet", 2, 26, 44, 22},
+      {ckSpeedButton, "FrameAdd", "+300", "Increase available frames by 300", "ActionSheet", 48, 26, 40, 22},
+      {ckSpeedButton, "FrameDelete", "Delete", "Delete selected frame", "ActionSheet", 90, 26, 46, 22},
+      {ckSpeedButton, "DeleteRange", "Del..", "Delete a range of frames", "ActionSheet", 138, 26, 38, 22},
+      {ckSpeedButton, "CopyRange", "Copy..", "Insert a range of frames at current frame", "ActionSheet", 178, 26,
+       42, 22},
+      {ckSpeedButton, "NewAnim", "New", "Clear all frames for a new animation", "ActionSheet", 222, 26, 36, 22},
+      {ckSpeedButton, "Play1", "Play", "Play the animation", "ActionSheet", 2, 50, 44, 22},
+      {ckSpeedButton, "StopPlay", "Stop", "Stop the animation", "ActionSheet", 48, 50, 44, 22},
+      {ckCheckBox, "FirstFrame", "F", "If checked, play animation from the first frame", "ActionSheet", 96, 52, 34,
+       18},
+      {ckCheckBox, "Loop", "L", "If checked, play animation in a loop", "ActionSheet", 132, 52, 34, 18},
+      {ckTrackBar, "AdjustFrameStep", "", "Set the frame internal or number of frames to skip", "ActionSheet", 168,
+       50, 66, 22},
+      {ckLabel, "FrameStepLabel2", "1", "", "ActionSheet", 238, 53, 20, 16},
+      {ckSpeedButton, "JointKeyframe", "Joint", "Joint keyframe", "ActionSheet", 2, 74, 62, 22},
+      {ckSpeedButton, "LocationKeyframe", "Location", "Location keyframe", "ActionSheet", 66, 74, 62, 22},
+      {ckSpeedButton, "AltitudeKeyframe", "Altitude", "Altitude keyframe", "ActionSheet", 130, 74, 62, 22},
+      {ckSpeedButton, "FacingKeyframe", "Facing", "Facing keyframe", "ActionSheet", 194, 74, 62, 22},
+      {ckLabel, "RotateLabel", "Rotate", "", "ActionSheet", 2, 101, 46, 16},
+      {ckEdit, "RotateX", "", "Joint rotation X", "ActionSheet", 50, 98, 68, 22},
+      {ckEdit, "RotateY", "", "Joint rotation Y", "ActionSheet", 120, 98, 68, 22},
+      {ckEdit, "RotateZ", "", "Joint rotation Z", "ActionSheet", 190, 98, 68, 22},
+      {ckLabel, "TranslateLabel", "Move", "", "ActionSheet", 2, 125, 46, 16},
+      {ckEdit, "TranslateX", "", "Joint translation X", "ActionSheet", 50, 122, 68, 22},
+      {ckEdit, "TranslateY", "", "Joint translation Y", "ActionSheet", 120, 122, 68, 22},
+      {ckEdit, "TranslateZ", "", "Joint translation Z", "ActionSheet", 190, 122, 68, 22},
+      {ckLabel, "StageLabel", "Stage", "", "ActionSheet", 2, 149, 46, 16},
+      {ckEdit, "StageX", "", "Location X", "ActionSheet", 50, 146, 68, 22},
+      {ckEdit, "StageY", "", "Location Y", "ActionSheet", 120, 146, 68, 22},
+      {ckEdit, "StageZ", "", "Altitude", "ActionSheet", 190, 146, 68, 22},
+      {ckLabel, "FacingLabel", "Facing", "", "ActionSheet", 2, 173, 46, 16},
+      {ckEdit, "FacingX", "", "Facing angle X", "ActionSheet", 50, 170, 68, 22},
+      {ckEdit, "FacingY", "", "Facing angle Y", "ActionSheet", 120, 170, 68, 22},
+      {ckEdit, "FacingZ", "", "Facing angle Z", "ActionSheet", 190, 170, 68, 22},
+      {ckPanel, "PinToFloorPanel", "", "", "ActionSheet", 0, 194, 262, 48},
+      {ckSpeedButton, "PinToFloor1", "Pin", "Pin To Floor", "PinToFloorPanel", 2, 2, 40, 22},
+      {ckCheckBox, "PinToFloor2", "Auto", "If checked, automatic Pin To Floor", "PinToFloorPanel", 46, 4, 54, 18},
+      {ckComboBox, "PinToFloorCombo", "", "Select joint to use for Pin To Floor", "PinToFloorPanel", 102, 2, 156,
+       22},
+      {ckCheckBox, "MultiAvatars", "Multiple Avatars", "Display multiple avatars", "PinToFloorPanel", 2, 28, 124,
+       18},
+      {ckCheckBox, "UseGhostPast", "Past", "Display ghost avatars from previous keyframes", "PinToFloorPanel", 130,
+       28, 58, 18},
+      {ckCheckBox, "UseGhostFuture", "Future", "Display ghost avatars from future keyframes", "PinToFloorPanel", 190,
+       28, 68, 18},
+      {ckLabel, "SpeedLabel", "100", "", "ActionSheet", 2, 198, 30, 16},
+      {ckTrackBar, "AdjustSpeed", "", "Adjust speed of animation", "ActionSheet", 36, 194, 222, 24},
+      // The range boxes lie over the edits until their button is pressed.
+      {ckGroupBox, "DeleteRangeGroup", "Delete Frames", "", "ActionSheet", 2, 96, 256, 96},
+      {ckLabel, "DeleteFromLabel", "From", "", "DeleteRangeGroup", 8, 24, 40, 16},
+      {ckEdit, "DeleteFrameFrom", "", "Enter the first frame to delete", "DeleteRangeGroup", 50, 20, 60, 22},
+      {ckLabel, "DeleteToLabel", "To", "", "DeleteRangeGroup", 124, 24, 30, 16},
+      {ckEdit, "DeleteFrameTo", "", "Enter the last frame to delete", "DeleteRangeGroup", 156, 20, 60, 22},
+      {ckSpeedButton, "OK_DeleteRange", "OK", "Delete the range of frames", "DeleteRangeGroup", 50, 56, 70, 26},
+      {ckSpeedButton, "Cancel_DeleteRange", "Cancel", "Cancel deleting a range of frames", "DeleteRangeGroup", 136,
+       56, 70, 26},
+      {ckGroupBox, "CopyRangeGroup", "Copy Frames", "", "ActionSheet", 2, 96, 256, 96},
+      {ckLabel, "CopyFromLabel", "From", "", "CopyRangeGroup", 8, 24, 40, 16},
+      {ckEdit, "CopyFrameFrom", "", "Enter the first frame to copy", "CopyRangeGroup", 50, 20, 60, 22},
+      {ckLabel, "CopyToLabel", "To", "", "CopyRangeGroup", 124, 24, 30, 16},
+      {ckEdit, "CopyFrameTo", "", "Enter the last frame to copy", "CopyRangeGroup", 156, 20, 60, 22},
+      {ckSpeedButton, "OK_CopyRange", "OK", "Copy the range of frames", "CopyRangeGroup", 50, 56, 70, 26},
+      {ckSpeedButton, "Cancel_CopyRange", "Cancel", "Cancel copying a range of frames", "CopyRangeGroup", 136, 56,
+       70, 26},
+  });
+  TVexaBase* v = vexa;
+  Find<TEdit>("FrameTotal")->SetReadOnly(true);
+  Find<TEdit>("FrameTotal")->SetColor(clBtnFace);
+  for (const char* g : {"DeleteRangeGroup", "CopyRangeGroup"}) Find<TControl>(g)->SetVisible(false);
+  Find<TTrackBar>("AdjustFrameStep")->SetParams(1, 1, 20);
+  Find<TTrackBar>("AdjustSpeed")->SetParams(100, 1, 100);
+  for (const char* c : {"SpeedLabel", "AdjustSpeed"}) Find<TControl>(c)->SetVisible(false);
+  for (const char* b : {"JointKeyframe", "LocationKeyframe", "AltitudeKeyframe", "FacingKeyframe"}) {
+    TSpeedButton* k = Find<TSpeedButton>(b);
+    k->SetGroupIndex(710 + int(b[0]));
+    k->SetAllowAllUp(true);
+  }
+  avTimer = new TTimer(this);
+  avTimer->SetEnabled(false);
+  avTimer->OnTimer = [this](TObject*) { AvTimerTimer(); };
+
+  // A speed button: its help topic in help mode, nothing while toolbars are customised.
+  auto click = [this](const char* name, int topic, std::function<void()> act) {
+    Find<TSpeedButton>(name)->OnClick = [topic, act](TObject*) {
+      if (!Help_Takes_Click(*vexa, topic)) act();
+    };
+  };
+  click("FrameStart", 1061, [this] {
+    Av_Frame_Start(*vexa);
+    Show_Frame_State();
+  });
+  click("FrameEnd", 1062, [this] {
+    Av_Frame_End(*vexa);
+    Show_Frame_State();
+  });
+  click("FrameUp", 1063, [this] {
+    Av_Frame_Step(*vexa, 1);
+    Show_Frame_State();
+  });
+  click("FrameDown", 1063, [this] {
+    Av_Frame_Step(*vexa, -1);
+    Show_Frame_State();
+  });
+  click("FrameInsert", 1071, [this] {
+    Av_Frame_Insert(*vexa);
+    Show_Frame_State();
+  });
+  click("FrameAdd", 1070, [this] {
+    Av_Frame_Add(*vexa);
+    DrawAvatar();
+  });
+  click("FrameDelete", 1072, [this] {
+    Av_Delete_Frame_Range(*vexa, Act_Anim().currentFrame, Act_Anim().currentFrame);
+    Show_Frame_State();
+  });
+  click("DeleteRange", 1386, [this] { Show_Range_Group(false); });
+  click("CopyRange", 1390, [this] { Show_Range_Group(true); });
+  click("OK_DeleteRange", 1388, [this] { Range_Ok(false); });
+  click("OK_CopyRange", 1392, [this] { Range_Ok(true); });
+  click("Cancel_DeleteRange", 1389, [this] { Find<TControl>("DeleteRangeGroup")->SetVisible(false); });
+  click("Cancel_CopyRange", 1393, [this] { Find<TControl>("CopyRangeGroup")->SetVisible(false); });
+  click("NewAnim", 1064, [this] { NewAnimClick(); });
+  click("Play1", 1065, [this] { Play1Click(); });
+  click("StopPlay", 1069, [this] { StopPlayClick(); });
+  const struct {
+    const char* name;
+    int topic;
+    TAvChannel channel;
+  } keys[] = {{"JointKeyframe", 1040, kAvJoint},
+              {"LocationKeyframe", 1041, kAvLocation},
+              {"AltitudeKeyframe", 1042, kAvAltitude},
+              {"FacingKeyframe", 1043, kAvFacing}};
+  for (const auto& k : keys) {
+    const TAvChannel channel = k.channel;
+    click(k.name, k.topic, [this, channel] {
+      if (actionControlsBusy) return;
+      Av_Toggle_Keyframe(*vexa, channel);
+      Show_Frame_State();
+    });
+  }
+  click("PinToFloor1", 1057, [this] {
+    Av_Rotate_Nodes(*vexa, true);
+    if (Av_Do_Pin_To_Floor(*vexa)) Show_Frame_State();
+  });
+
+  auto box = [this, v](const char* name, std::function<void(bool)> act) {
+    TCheckBox* c = Find<TCheckBox>(name);
+    c->OnClick = [this, v, c, act](TObject*) {
+      if (v->helpMode || inSetup) return;
+      act(c->Checked());
+    };
+  };
+  box("KeyframesOnly", [](bool on) { Act_Anim().keyframesOnly = on; });
+  box("FirstFrame", [](bool on) { Act_Anim().playFromFirst = on; });
+  box("Loop", [](bool on) { Act_Anim().playLoop = on; });
+  box("PinToFloor2", [this](bool on) {
+    Av_Rotate_Nodes(*vexa, true);
+    Av_Set_Auto_Pin(*vexa, on);
+    Show_Frame_State();
+  });
+  box("MultiAvatars", [this, v](bool on) {
+    v->multiAvatars = on;
+    if (on) v->CheckAll_avActionStack();
+    DrawAvatar();
+  });
+  box("UseGhostPast", [this, v](bool on) {
+    v->ghostPast = on;
+    if (v->ghostPastFrames < 1) v->ghostPastFrames = 1;
+    DrawAvatar();
+  });
+  box("UseGhostFuture", [this, v](bool on) {
+    v->ghostFuture = on;
+    if (v->ghostFutureFrames < 1) v->ghostFutureFrames = 1;
+    DrawAvatar();
+  });
+  Find<TComboBox>("PinToFloorCombo")->OnChange = [this, v](TObject*) {
+    TComboBox* combo = Find<TComboBox>("PinToFloorCombo");
+    const int i = combo->ItemIndex();
+    if (v->helpMode || i < 0) return;
+    tag_DXF_LAYER* layer = nullptr;
+    if (i > 0)
+      for (tag_DXF_LAYER* l = v->currentModel->firstLayer; l && !layer; l = l->next)
+        if (!strcasecmp(l->name, combo->Items()->Strings(i).c_str())) layer = l;
+    Av_Rotate_Nodes(*v, true);
+    Av_Set_Pin_Layer(*v, layer);
+    Show_Frame_State();
+  };
+  Find<TTrackBar>("AdjustFrameStep")->OnChange = [this](TObject*) {
+    const int p = Find<TTrackBar>("AdjustFrameStep")->Position();
+    Act_Anim().frameStep = p;
+    Find<TLabel>("FrameStepLabel2")->SetCaption(std::to_string(p).c_str());
+  };
+  Find<TTrackBar>("AdjustSpeed")->OnChange = [this](TObject*) {
+    const int p = Find<TTrackBar>("AdjustSpeed")->Position();
+    Act_Anim().timerInterval = 1010 - 10 * p;
+    avTimer->SetInterval(unsigned(Act_Anim().timerInterval));
+    Find<TLabel>("SpeedLabel")->SetCaption(std::to_string(p).c_str());
+  };
+
+  // Enter in an edit applies it.
+  auto enter = [this, v](const char* name, std::function<void(const char*)> act) {
+    TEdit* e = Find<TEdit>(name);
+    e->OnKeyPress = [v, e, act](TObject*, char& key) {
+      if (key != kActEnterKey || v->helpMode) return;
+      if (v->noBeepEnterKey) key = 0;
+      act(e->Text().c_str());
+    };
+  };
+  enter("Frame", [this](const char* text) {
+    if (!Av_Frame_Go(*vexa, text)) Av_Frame_Refresh(*vexa, false);
+    Show_Frame_State();
+  });
+  const char* const joints[6] = {"RotateX", "RotateY", "RotateZ", "TranslateX", "TranslateY", "TranslateZ"};
+  for (int i = 0; i < 6; ++i)
+    enter(joints[i], [this, i](const char* text) {
+      tag_DXF_LAYER* picked = Av_Area(*vexa).pickLayer;
+      if (!picked) return;
+      double d = 0;
+      if (!Act_Number(text, d)) d = 0;  // no number counts as 0
+      if (i < 3) Av_Set_Shown_Rotation(*vexa, picked, i, d);
+      else Act_Anim().working[picked].translation[i - 3] = d;
+      Av_Transfer_Rotation_To_Frame(*vexa, picked);
+      Av_Rotate_Nodes(*vexa, true);
+      Show_Frame_State();
+    });
+  const char* const stage[6] = {"StageX", "StageY", "StageZ", "FacingX", "FacingY", "FacingZ"};
+  for (int i = 0; i < 6; ++i)
+    enter(stage[i], [this, i](const char* text) {
+      double d = 0;
+      if (!Act_Number(text, d)) return;  // no number: nothing changes
+      if (i < 3) Av_Set_Stage_Value(*vexa, i, d, false);
+      else Av_Set_Facing(*vexa, i - 3, d, false);
+      Show_Frame_State();
+    });
+}
+
+void TAvatarDialog::Show_Frame_State() {
+  TVexaBase& v = *vexa;
+  tag_OBJECT_DATA* m = v.currentModel;
+  TAvAnimState& s = Act_Anim();
+  actionControlsBusy = 1;
+  const int wasInSetup = inSetup;
+  inSetup = 1;  // boxes set from here fire their clicks
+  Find<TEdit>("Frame")->SetText(std::to_string(s.currentFrame + 1).c_str());
+  Find<TEdit>("FrameTotal")->SetText(std::to_string(m ? m->avFrameTotal : 0).c_str());
+  const tag_AV_ACTION* a = Av_Action(v, s.currentFrame);
+  const struct {
+    const char* name;
+    bool down;
+  } keys[] = {{"JointKeyframe", a && a->jointKey},
+              {"LocationKeyframe", a && a->locationXKey},
+              {"AltitudeKeyframe", a && a->altitudeKey},
+              {"FacingKeyframe", a && a->facingKey}};
+  for (const auto& k : keys) Find<TSpeedButton>(k.name)->SetDown(k.down);
+  // Joint edits only on joint key frames; the pin on key frames of any channel.
+  const bool playing = Av_Playing(v);
+  const bool jointKey = a && a->jointKey && !playing;
+  for (const char* e : {"RotateX", "RotateY", "RotateZ", "TranslateX", "TranslateY", "TranslateZ"})
+    Find<TControl>(e)->SetEnabled(jointKey);
+  const bool anyKey = a && Av_Is_Any_Key(*a) && !playing;
+  for (const char* c : {"PinToFloor1", "PinToFloor2", "PinToFloorCombo"}) Find<TControl>(c)->SetEnabled(anyKey);
+  Find<TCheckBox>("PinToFloor2")->SetChecked(a && a->autoPinToFloor);
+  TComboBox* combo = Find<TComboBox>("PinToFloorCombo");
+  int item = 0;
+  if (a && a->pinnedToFloor && a->pinLayer) {
+    const int found = combo->Items()->IndexOf(a->pinLayer->name);
+    item = found > 0 ? found : 0;
+  }
+  combo->SetItemIndex(combo->Items()->Count() ? item : -1);
+  if (tag_DXF_LAYER* picked = Av_Area(v).pickLayer) {
+    const TAvWorking& w = s.working[picked];
+    const char* const names[6] = {"RotateX", "RotateY", "RotateZ", "TranslateX", "TranslateY", "TranslateZ"};
+    for (int k = 0; k < 3; ++k) {
+      Find<TEdit>(names[k])->SetText(Act_Show(4, -w.rotation[k]).c_str());
+      Find<TEdit>(names[3 + k])->SetText(Act_Show(4, w.translation[k]).c_str());
+    }
+  }
+  if (a) {
+    const double values[6] = {a->locationX, a->locationY, a->altitude, a->facing[0], a->facing[1], a->facing[2]};
+    const char* const names[6] = {"StageX", "StageY", "StageZ", "FacingX", "FacingY", "FacingZ"};
+    for (int k = 0; k < 6; ++k) Find<TEdit>(names[k])->SetText(Act_Show(k < 3 ? 6 : 4, values[k]).c_str());
+  }
+  inSetup = wasInSetup;
+  actionControlsBusy = 0;
+  DrawAvatar();
+}
+
+void TAvatarDialog::Fill_Pin_Combo() {
+  TComboBox* combo = Find<TComboBox>("PinToFloorCombo");
+  combo->Items()->BeginUpdate();
+  combo->Clear();
+  combo->Items()->Add("All Layers");
+  if (TLayerTree* t = vexa->LayersTree())
+    for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n)) combo->Items()->Add(n->text.c_str());
+  combo->Items()->EndUpdate();
+  combo->SetItemIndex(0);
+}
+
+void TAvatarDialog::Show_Range_Group(bool copy) {
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  if (!m || !m->avActionStack || m->avFrameTotal < 2) return;
+  const int total = m->avFrameTotal;
+  int& from = copy ? copyFrameFrom : deleteFrameFrom;
+  int& to = copy ? copyFrameTo : deleteFrameTo;
+  if (copy) {
+    from = from < 1 ? 1 : from > total ? total : from;
+  } else {
+    from = Act_Anim().currentFrame + 1;
+  }
+  if (to < from) to = from;
+  if (to > total) to = total;
+  Find<TEdit>(copy ? "CopyFrameFrom" : "DeleteFrameFrom")->SetText(std::to_string(from).c_str());
+  Find<TEdit>(copy ? "CopyFrameTo" : "DeleteFrameTo")->SetText(std::to_string(to).c_str());
+  Find<TControl>(copy ? "DeleteRangeGroup" : "CopyRangeGroup")->SetVisible(false);
+  Find<TControl>(copy ? "CopyRangeGroup" : "DeleteRangeGroup")->SetVisible(true);
+}
+
+void TAvatarDialog::Range_Ok(bool copy) {
+  Find<TControl>(copy ? "CopyRangeGroup" : "DeleteRangeGroup")->SetVisible(false);
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  int& from = copy ? copyFrameFrom : deleteFrameFrom;
+  int& to = copy ? copyFrameTo : deleteFrameTo;
+  from = Act_Whole(Find<TEdit>(copy ? "CopyFrameFrom" : "DeleteFrameFrom")->Text().c_str());
+  to = Act_Whole(Find<TEdit>(copy ? "CopyFrameTo" : "DeleteFrameTo")->Text().c_str());
+  if (!m || !m->avActionStack) return;
+  if (copy) {
+    if (Av_Copy_Range(*vexa, from, to)) Show_Frame_State();
+    return;
+  }
+  if (from < 1 || from > m->avFrameTotal || to < from || to > m->avFrameTotal) return;
+  Av_Delete_Frame_Range(*vexa, from - 1, to - 1);
+  Show_Frame_State();
+}
+
+void TAvatarDialog::NewAnimClick() {
+  TVexaBase& v = *vexa;
+  if (!Av_New_Animation_Stores(v)) return;
+  if (v.aka_MessageBox("Delete all frames and start a NEW animation?", "Avatar Animation", 36) != kActYes) return;
+  Av_New_Animation(v, true);
+  Show_Frame_State();
+}
+
+void TAvatarDialog::Set_Playing_Controls(bool playing) {
+  Find<TControl>("PinToFloorPanel")->SetVisible(!playing);
+  for (const char* c : {"SpeedLabel", "AdjustSpeed"}) Find<TControl>(c)->SetVisible(playing);
+  for (const char* c : {"OK", "Help", "FrameStart", "FrameDown", "Frame", "FrameUp", "FrameEnd", "KeyframesOnly",
+                        "FrameInsert", "FrameAdd", "FrameDelete", "DeleteRange", "CopyRange", "NewAnim", "Play1",
+                        "FirstFrame", "Loop", "JointKeyframe", "LocationKeyframe", "AltitudeKeyframe",
+                        "FacingKeyframe", "StageX", "StageY", "StageZ", "FacingX", "FacingY", "FacingZ",
+                        "GreenManPanel"})
+    Find<TControl>(c)->SetEnabled(!playing);
+  // The main window's work-area buttons follow the page mode.
+  vexa->MainForm_UpdateMenuItems();
+  if (MainForm) MainForm->DocumentButtonsEnabled(1);
+}
+
+void TAvatarDialog::Play1Click() {
+  TVexaBase& v = *vexa;
+  if (!v.currentModel || !v.currentModel->avActionStack || v.currentModel->avFrameTotal < 2 || Av_Playing(v)) return;
+  v.cursorLocked = 1;
+  Av_State(v).showJoint = 0;
+  v.avatarJointSwitch = 0;
+  Set_Playing_Controls(true);
+  avTimer->SetInterval(unsigned(Act_Anim().timerInterval));
+  if (!Av_Play_Start(v)) {
+    Play_Stopped();
+    return;
+  }
+  avTimer->SetEnabled(Av_Playing(v));
+  if (!Av_Playing(v)) Play_Stopped();
+  else Find<TEdit>("Frame")->SetText(std::to_string(Act_Anim().currentFrame + 1).c_str());
+}
+
+void TAvatarDialog::AvTimerTimer() {
+  TVexaBase& v = *vexa;
+  if (v.helpMode) return;
+  if (Av_Playing(v)) {
+    Av_Play_Frame(v);
+    if (!Av_Playing(v)) Play_Stopped();
+    else Find<TEdit>("Frame")->SetText(std::to_string(Act_Anim().currentFrame + 1).c_str());
+  }
+  // Esc, or a quit or close request noticed while drawing.
+  tag_VIEW_STATE* viewer = v.currentModel ? v.currentModel->currentViewer : nullptr;
+  if (v.errorCount || v.viewAbort || v.avatarStopRequest || (viewer && viewer->abortRequest)) {
+    v.avatarStopRequest = 0;
+    if (viewer) viewer->abortRequest = 0;
+    StopPlayClick();
+  }
+}
+
+void TAvatarDialog::StopPlayClick() {
+  if (!Av_Playing(*vexa)) return;
+  Av_Play_Stop(*vexa);
+  Play_Stopped();
+}
+
+void TAvatarDialog::Play_Stopped() {
+  TVexaBase& v = *vexa;
+  avTimer->SetEnabled(false);
+  v.cursorLocked = 0;
+  v.SetCursor_ScreenDefault();
+  Av_State(v).showJoint = 1;
+  v.avatarJointSwitch = 1;
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  Set_Playing_Controls(false);
+  Show_Frame_State();
+}
+
+void TAvatarDialog::StartAvTimer() {
+  if (avTimer && Av_Playing(*vexa)) avTimer->SetEnabled(true);
+}
+
+void TAvatarDialog::StopAvTimer() {
+  if (avTimer) avTimer->SetEnabled(false);
+}
+
+void TAvatarDialog::SetAllFrames() { Av_Set_All_Frames(*vexa); }
+
+void TAvatarDialog::SetGhostFrame(int frame, int direction) { Av_Set_Ghost_Frame(*vexa, frame, direction); }
+
+void TAvatarDialog::RotateJointChange(double delta, int rotate) {
+  TVexaBase& v = *vexa;
+  tag_DXF_LAYER* picked = Av_Area(v).pickLayer;
+  const int id = v.scrollButtonId;
+  Av_Rotate_Joint_Change(v, picked, rotate ? id - 5 : id - 20, delta, rotate != 0);
+  Show_Frame_State();
+}
+
+void TAvatarDialog::StageChange(double delta) {
+  const int id = vexa->scrollButtonId;
+  if (id < 8 || id > 10) return;
+  Av_Set_Stage_Value(*vexa, id - 8, delta, true);
+  Show_Frame_State();
+}
+
+void TAvatarDialog::FacingChange(double delta) {
+  const int id = vexa->scrollButtonId;
+  if (id < 11 || id > 13) return;
+  Av_Set_Facing(*vexa, id - 11, delta, true);
+  Show_Frame_State();
+}
+
+// Entering the Action tab: the pose of the current frame and its controls.
+void TAvatarDialog::Enter_Action_Tab() {
+  TVexaBase& v = *vexa;
+  Act_Anim().rotateJointsMode = 1;
+  v.currentModel->avMode = 2;
+  const int wasInSetup = inSetup;
+  inSetup = 1;
+  Fill_Pin_Combo();
+  Find<TCheckBox>("KeyframesOnly")->SetChecked(Act_Anim().keyframesOnly);
+  Find<TCheckBox>("FirstFrame")->SetChecked(Act_Anim().playFromFirst);
+  Find<TCheckBox>("Loop")->SetChecked(Act_Anim().playLoop);
+  Find<TCheckBox>("MultiAvatars")->SetChecked(v.multiAvatars);
+  Find<TCheckBox>("UseGhostPast")->SetChecked(v.ghostPast);
+  Find<TCheckBox>("UseGhostFuture")->SetChecked(v.ghostFuture);
+  Find<TTrackBar>("AdjustFrameStep")->SetPosition(Act_Anim().frameStep);
+  int p = 101 - Act_Anim().timerInterval / 10;
+  Find<TTrackBar>("AdjustSpeed")->SetPosition(p < 1 ? 1 : p > 100 ? 100 : p);
+  inSetup = wasInSetup;
+  Av_Frame_Refresh(v, true);
+  Show_Frame_State();
+}
+
+// Leaving it: the working values go, the figure is shown unposed.
+void TAvatarDialog::Leave_Action_Tab() {
+  TVexaBase& v = *vexa;
+  if (!Act_Anim().rotateJointsMode) return;
+  Act_Anim().rotateJointsMode = 0;
+  Act_Anim().working.clear();
+  for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
+    TVexaBase::Init_Set_Matrix_Translate(l->layerMatrix, 0, 0, 0);
+    TVexaBase::Init_Set_Matrix_Translate(l->jointMatrix, 0, 0, 0);
+  }
+  v.aka_Init_FastProjections();
+}
