@@ -1,8 +1,142 @@
+#include <climits>
+#include <cstring>
+
 #include "app/vexabase.h"
+#include "avatars/avatar_types.h"
+#include "model/alloc.h"
 
 void TVexaBase::Free_Av_Frames(tag_DXF_LAYER* layer) {
   if (!layer) return;
   Model_Free(layer->avFrames);
   layer->avFrames = nullptr;
   layer->avFrameCount = 0;
+}
+
+void TVexaBase::SetNew_avActionStackTotal(int64_t frames) {
+  if (!currentModel) return;
+  // Callers refuse larger requests with their own message; the clamp only
+  // keeps the rounding from overflowing.
+  if (frames < 0) frames = 0;
+  if (frames > kAvMaxFrames) frames = kAvMaxFrames;
+  currentModel->avActionStackSize = int32_t((frames + 299) / 300 * 300);
+}
+
+void TVexaBase::Alloc_Av_ActionStack() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m || m->avActionStack || m->avActionStackSize <= 0) return;
+  m->avActionStack = Alloc_Counted<tag_AV_ACTION>(m->avActionStackSize, "avActionStack");
+}
+
+void TVexaBase::Alloc_Av_Frames(tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m || !layer || m->avActionStackSize <= 0) return;
+  if (layer->avFrames && layer->avFrameCount == m->avActionStackSize) return;
+  Free_Av_Frames(layer);
+  layer->avFrames = Alloc_Counted<tag_AV_FRAME>(m->avActionStackSize, "avFrames");
+  if (layer->avFrames) layer->avFrameCount = m->avActionStackSize;
+}
+
+void TVexaBase::Alloc_AvatarFrames() {
+  if (!currentModel) return;
+  Alloc_Av_ActionStack();
+  for (tag_DXF_LAYER* l = currentModel->firstLayer; l && errorCount == 0; l = l->next)
+    if (!l->avFrames) Alloc_Av_Frames(l);
+}
+
+void TVexaBase::Resize_Av_ActionStack(int size) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m) return;
+  const int old = m->avActionStackSize;
+  if (size == 0) {
+    if (old > INT_MAX - 300) return;
+    size = old + 300;
+  }
+  if (size <= old && m->avActionStack) return;  // stores never shrink
+  auto* grown = Alloc_Counted<tag_AV_ACTION>(size, "avActionStack");
+  if (!grown) return;  // the old stack and capacity stay
+  if (m->avActionStack) std::memcpy(grown, m->avActionStack, size_t(old) * sizeof(tag_AV_ACTION));
+  Model_Free(m->avActionStack);
+  m->avActionStack = grown;
+  m->avActionStackSize = size;
+}
+
+void TVexaBase::Resize_Av_Frames(tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m || !layer || !layer->avFrames || layer->avFrameCount >= m->avActionStackSize) return;
+  auto* grown = Alloc_Counted<tag_AV_FRAME>(m->avActionStackSize, "avFrames");
+  if (!grown) return;
+  std::memcpy(grown, layer->avFrames, size_t(layer->avFrameCount) * sizeof(tag_AV_FRAME));
+  Model_Free(layer->avFrames);
+  layer->avFrames = grown;
+  layer->avFrameCount = m->avActionStackSize;
+}
+
+void TVexaBase::Resize_AvatarFrames(int size) {
+  if (!currentModel) return;
+  const int errorsBefore = errorCount;
+  Resize_Av_ActionStack(size);
+  for (tag_DXF_LAYER* l = currentModel->firstLayer; l && errorCount == errorsBefore; l = l->next)
+    if (l->avFrames) Resize_Av_Frames(l);
+}
+
+void TVexaBase::Free_AvatarFrames() {
+  if (!currentModel) return;
+  Free_Av_ActionStack();
+  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) Free_Av_Frames(l);
+}
+
+namespace {
+// The key flag and previous/next fields of one channel in tag_AV_ACTION.
+struct AvChannelFields {
+  int32_t tag_AV_ACTION::*key;
+  int32_t tag_AV_ACTION::*prev;
+  int32_t tag_AV_ACTION::*next;
+};
+constexpr AvChannelFields kAvChannelFields[5] = {
+    {&tag_AV_ACTION::jointKey, &tag_AV_ACTION::jointPrev, &tag_AV_ACTION::jointNext},
+    {&tag_AV_ACTION::locationXKey, &tag_AV_ACTION::locationPrev, &tag_AV_ACTION::locationNext},
+    {&tag_AV_ACTION::locationYKey, &tag_AV_ACTION::locationYPrev, &tag_AV_ACTION::locationYNext},
+    {&tag_AV_ACTION::altitudeKey, &tag_AV_ACTION::altitudePrev, &tag_AV_ACTION::altitudeNext},
+    {&tag_AV_ACTION::facingKey, &tag_AV_ACTION::facingPrev, &tag_AV_ACTION::facingNext},
+};
+}  // namespace
+
+void TVexaBase::Set_avKeyframePointers() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m || !m->avActionStack) return;
+  auto* a = static_cast<tag_AV_ACTION*>(m->avActionStack);
+  const int n = m->avActionStackSize;
+  int total = 0;
+  for (const AvChannelFields& c : kAvChannelFields) {
+    int last = -1;
+    for (int k = 0; k < n; ++k) {
+      a[k].*c.prev = last;
+      if (a[k].*c.key) last = k;
+    }
+    if (last + 1 > total) total = last + 1;
+    int next = -1;
+    for (int k = n - 1; k >= 0; --k) {
+      a[k].*c.next = next;
+      if (a[k].*c.key) next = k;
+    }
+  }
+  m->avFrameTotal = total;
+}
+
+void TVexaBase::CheckAll_avActionStack() {
+  if (!multiAvatars) return;
+  int largest = 0;
+  for (int i = 0; i < workAreaCount; ++i) {
+    const tag_OBJECT_DATA& w = workAreas[i];
+    if (w.firstDXF && w.avActionStack && w.avActionStackSize > largest) largest = w.avActionStackSize;
+  }
+  tag_OBJECT_DATA* was = currentModel;
+  for (int i = 0; i < workAreaCount; ++i) {
+    tag_OBJECT_DATA* w = &workAreas[i];
+    if (!w->firstDXF || !w->avActionStack || w->avActionStackSize >= largest) continue;
+    currentModel = w;
+    Resize_AvatarFrames(largest);
+    Set_avKeyframePointers();
+  }
+  currentModel = was;
 }

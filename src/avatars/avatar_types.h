@@ -9,6 +9,10 @@
 
 struct tag_DXF_LAYER;
 
+// The most frames an avatar file or an insert may ask for: the binary SEQ
+// form counts frames in 16 bits, rounded up to whole 300-frame blocks.
+constexpr int kAvMaxFrames = 65700;
+
 struct tag_AV_FRAME {
   double rotation[3];  // joint rotation, degrees about x, y, z
   tag_QUAT rotationQuat;

@@ -563,6 +563,7 @@ struct tag_OBJECT_DATA {
   // Avatar state.
   void* avActionStack = nullptr;
   int32_t avActionStackSize = 0;
+  int32_t avFrameTotal = 0;  // one past the last key frame of any channel
   int32_t avMode = 0;
   // Renderer state.
   int32_t openGLViewExists = 0, openGLViewShown = 0, oglError = 0;
