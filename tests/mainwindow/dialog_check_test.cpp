@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "avatars/forms/seqinout_dialog.h"
 #include "geometry/forms/merge_dialog.h"
 #include "io/forms/batch_dialog.h"
 #include "io/forms/extensions_dialog.h"
@@ -339,6 +340,17 @@ TEST_F(DialogCheck, DialogsMadeDirectlyPassTheCheck) {
       {"StageDialog", [] { return new TStageDialog(Application); }},
       {"ThumbnailBatchDialog", [] { return new TThumbnailBatchDialog(Application); }},
       {"ThumbnailDialog", [] { return new TThumbnailDialog(Application); }},
+      // The joint dialog's SEQ modes, with their panels.
+      {"SeqInOutDialog-read",
+       [] {
+         vexa->seqDialogMode = 0, vexa->seqFileKind = 2;
+         return new TSeqInOutDialog(Application);
+       }},
+      {"SeqInOutDialog-write",
+       [] {
+         vexa->seqDialogMode = 1;
+         return new TSeqInOutDialog(Application);
+       }},
   };
   for (const auto& [name, make] : made) {
     SCOPED_TRACE(name);
