@@ -2,7 +2,7 @@
 # Reads an animated avatar we write as DirectX (output type 31) with the
 # peer's loader: the avatar test reads a text SEQ onto its box figure and
 # writes it; `assimp info` must find the animation, and assimp's dump must
-# hold the rotation keys we wrote (3 for the arm, 2 for the torso).
+# hold a rotation key per joint key frame (three: the arm's keys, 0.2 s apart).
 # Optional, not part of the build or the tests.
 #
 #   scripts/check/seq_directx_assimp.sh
@@ -39,14 +39,13 @@ fi
 assimp dump "$work/walk.x" "$work/walk.assxml" >/dev/null 2>&1 || { echo "FAIL: assimp could not dump the file"; exit 1; }
 # The rotation keys of a joint's channel in the dump.
 keys() {
-  awk -v node="$1" '
-    /<NodeAnim/ { inside = 0 }
-    /<Node name=/ && index($0, node) { inside = 1 }
-    inside && /<RotationKeyList num_keys=/ { match($0, /num_keys="[0-9]+"/); print substr($0, RSTART + 10, RLENGTH - 11); exit }
+  awk -v node="<NodeAnim node=\"Frame_$1\">" '
+    index($0, node) { inside = 1 }
+    inside && /<RotationKeyList num=/ { match($0, /num="[0-9]+"/); print substr($0, RSTART + 5, RLENGTH - 6); exit }
   ' "$work/walk.assxml"
 }
 fail=0
-for pair in "RU_Arm 3" "Torso 2"; do
+for pair in "RU_Arm 3" "Torso 3"; do
   set -- $pair
   got=$(keys "$1")
   if [[ $got != "$2" ]]; then
@@ -58,4 +57,4 @@ if ((fail)); then
   grep -n "NodeAnim\|Node name\|KeyList" "$work/walk.assxml" | head -40
   exit 1
 fi
-echo "assimp reads the animation: $animations animation(s), rotation keys 3 (RU_Arm) and 2 (Torso)"
+echo "assimp reads the animation: $animations animation(s), 3 rotation keys on each joint"

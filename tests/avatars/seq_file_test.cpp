@@ -65,10 +65,10 @@ class SeqFileTest : public MeshTest {
   void SetUp() override {
     MeshTest::SetUp();
     const char* obj =
-        "g Pelvis\nv 0 9 0\nv 1 9 0\nv 0 10 0\nf 1 2 3\n"
-        "g Torso\nv 0 10 0\nv 1 10 0\nv 0 13 0\nf 4 5 6\n"
-        "g RU_Arm\nv 1 12 0\nv 2 12 0\nv 1 13 0\nf 7 8 9\n"
-        "g LU_Arm\nv -1 12 0\nv -2 12 0\nv -1 13 0\nf 10 11 12\n";
+        "g Pelvis\nusemtl Pelvis\nv 0 9 0\nv 1 9 0\nv 0 10 0\nf 1 2 3\n"
+        "g Torso\nusemtl Torso\nv 0 10 0\nv 1 10 0\nv 0 13 0\nf 4 5 6\n"
+        "g RU_Arm\nusemtl RU_Arm\nv 1 12 0\nv 2 12 0\nv 1 13 0\nf 7 8 9\n"
+        "g LU_Arm\nusemtl LU_Arm\nv -1 12 0\nv -2 12 0\nv -1 13 0\nf 10 11 12\n";
     std::string totals, error;
     ASSERT_EQ(Vexa_Convert(*core, Write("figure.obj", obj).c_str(), "-", 0, &totals, &error), 0) << error;
     if (!core->LayersTree()->GetFirstNode()) core->LayerTreeDlg_Build_LayersTree();
@@ -76,6 +76,8 @@ class SeqFileTest : public MeshTest {
     ASSERT_EQ(Av_Make_Tree(*core), 1);
     Av_Fill_Node_List(*core);
     m = core->currentModel;
+    // Messages reach the fake window side; the joint dialog is answered there.
+    core->quietMode = core->unattendedRun = 0;
   }
   void TearDown() override {
     core->Free_AvatarFrames();

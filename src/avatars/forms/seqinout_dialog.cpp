@@ -141,7 +141,7 @@ void TSeqInOutDialog::Form_Setup() {
     bool shown;
   } stage[] = {{"LocationCheck", v->seqStageLocation, v->seqStageLocation == 1},
                {"AltitudeCheck", v->seqStageAltitude, v->seqStageAltitude == 1},
-               {"FacingCheck", v->seqStageFacing, !writer}};
+               {"FacingCheck", v->seqStageFacing, !writer && v->seqStageFacing == 1}};
   for (const auto& s : stage) {
     TCheckBox* box = Find<TCheckBox>(s.name);
     box->SetChecked(s.choice != 0);
