@@ -5,16 +5,15 @@
 // the file holds is never walked.
 #include "avatars/jnt_file.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/vexabase.h"
+#include "avatars/av_file_io.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
-#include "io/replace_file.h"
 #include "io/small_file.h"
 #include "model/mystring.h"
 
@@ -27,40 +26,6 @@ uint32_t Jnt_Id(const char* four) {
          uint8_t(four[3]);
 }
 
-class TJntBytes {
-public:
-  explicit TJntBytes(const std::vector<uint8_t>& b) : p_(b.data()), n_(b.size()) {}
-  size_t Left() const { return n_ - at_; }
-  size_t At() const { return at_; }
-  void Seek(size_t at) { at_ = at < n_ ? at : n_; }
-  bool U32(uint32_t* v) {
-    if (Left() < 4) return false;
-    *v = uint32_t(p_[at_]) << 24 | uint32_t(p_[at_ + 1]) << 16 | uint32_t(p_[at_ + 2]) << 8 | p_[at_ + 3];
-    at_ += 4;
-    return true;
-  }
-  bool I32(int32_t* v) {
-    uint32_t u;
-    if (!U32(&u)) return false;
-    *v = int32_t(u);
-    return true;
-  }
-  // Reads that go past the end are checked for by the callers' sizes; a
-  // NaN or an infinity is stored as 0.
-  double F64() {
-    uint32_t hi = 0, lo = 0;
-    U32(&hi), U32(&lo);
-    const uint64_t bits = uint64_t(hi) << 32 | lo;
-    double d;
-    std::memcpy(&d, &bits, 8);
-    return std::isfinite(d) ? d : 0.0;
-  }
-
-private:
-  const uint8_t* p_;
-  size_t n_;
-  size_t at_ = 0;
-};
 
 // The layer of a tagged joint: tag t's node holds a layer that bears t.
 tag_DXF_LAYER* Jnt_Tagged_Layer(TVexaBase& v, int64_t tag) {
@@ -72,8 +37,15 @@ tag_DXF_LAYER* Jnt_Tagged_Layer(TVexaBase& v, int64_t tag) {
 
 struct TJntReader {
   TVexaBase& v;
-  TJntBytes& in;
+  TAvBytes& in;
   bool rebuilt = false;
+
+  // The sizes were checked against the bytes present before any record is read.
+  double D() {
+    double d = 0;
+    in.F64(&d);
+    return d;
+  }
 
   tag_AV_ACTION* Stack() const { return static_cast<tag_AV_ACTION*>(v.currentModel->avActionStack); }
   int Capacity() const { return Stack() ? v.currentModel->avActionStackSize : 0; }
@@ -104,7 +76,7 @@ struct TJntReader {
     for (uint32_t i = 0; i < n; ++i) {
       int32_t tag = 0;
       in.I32(&tag);
-      double p[3] = {in.F64(), in.F64(), in.F64()};
+      double p[3] = {D(), D(), D()};
       if (tag_DXF_LAYER* l = Jnt_Tagged_Layer(v, tag)) std::memcpy(l->jointValues, p, sizeof p);
     }
   }
@@ -125,7 +97,7 @@ struct TJntReader {
       for (int32_t i = 0; i < j; ++i) {
         int32_t tag = 0;
         in.I32(&tag);
-        const double r[3] = {in.F64(), in.F64(), in.F64()};
+        const double r[3] = {D(), D(), D()};
         Joint_Key(tag, frame, r);
       }
     }
@@ -143,7 +115,7 @@ struct TJntReader {
       for (int32_t i = 0; i < k; ++i) {
         int32_t frame = 0;
         in.I32(&frame);
-        const double r[3] = {in.F64(), in.F64(), in.F64()};
+        const double r[3] = {D(), D(), D()};
         Joint_Key(tag, frame, r);
       }
     }
@@ -166,9 +138,9 @@ struct TJntReader {
     for (int32_t i = 0; i < c; ++i) {
       int32_t frame = 0;
       in.I32(&frame);
-      double d[3] = {in.F64(), 0, 0};
-      if (each >= 20) d[1] = in.F64();
-      if (each == 28) d[2] = in.F64();
+      double d[3] = {D(), 0, 0};
+      if (each >= 20) d[1] = D();
+      if (each == 28) d[2] = D();
       if (frame < 0 || frame >= Capacity()) continue;
       tag_AV_ACTION& a = Stack()[frame];
       if (each == 20) {
@@ -190,7 +162,8 @@ void Jnt_Read_File(TVexaBase& v, const char* path, int withJoints) {
   tag_OBJECT_DATA* m = v.currentModel;
   std::vector<uint8_t> bytes;
   if (m && path && Read_Small_Regular_File(path, kJntMostBytes, &bytes)) {
-    TJntBytes in(bytes);
+    size_t at = 0;
+    TAvBytes in(bytes, at);
     uint32_t tag = 0, type = 0;
     int32_t version = 0;
     if (in.U32(&tag) && in.I32(&version) && in.U32(&type) && tag == Jnt_Id("VEXA") &&
@@ -293,16 +266,5 @@ bool Jnt_Save_File(TVexaBase& v, const char* path) {
       }
     }
   }
-  // Staged beside the target: a failed write keeps the old file whole.
-  int why = 0;
-  const bool ok = Write_File_Replacing(
-      path, {}, [&](const std::function<bool(const void*, size_t)>& put) { return put(out.data(), out.size()); },
-      &why);
-  if (!ok) {
-    ++v.errorCount;
-    char msg[400];
-    my_sprintf(msg, sizeof msg, "%s\n%s", path, std::strerror(why ? why : EIO));
-    v.aka_MessageBox(msg, "Save Joints", 16);
-  }
-  return ok;
+  return Av_Write_Whole_File(v, path, out, "Save Joints");
 }

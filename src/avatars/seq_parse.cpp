@@ -5,46 +5,28 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "avatars/av_file_io.h"
 #include "avatars/avatar_types.h"
 #include "avatars/rwseq.h"
 #include "model/mystring.h"
 
 namespace {
-// A big-endian cursor that never reads past the end.
-class TSeqBytes {
+// The avatar files' cursor with the SEQ form's strings and counts.
+class TSeqBytes : public TAvBytes {
 public:
-  TSeqBytes(const std::vector<uint8_t>& b, size_t& at) : p_(b.data()), n_(b.size()), at_(at) {}
-  size_t Left() const { return n_ - at_; }
-  bool U16(uint32_t* v) {
-    if (Left() < 2) return false;
-    *v = uint32_t(p_[at_]) << 8 | p_[at_ + 1];
-    at_ += 2;
-    return true;
-  }
-  bool I32(int32_t* v) {
-    if (Left() < 4) return false;
-    *v = int32_t(uint32_t(p_[at_]) << 24 | uint32_t(p_[at_ + 1]) << 16 | uint32_t(p_[at_ + 2]) << 8 | p_[at_ + 3]);
-    at_ += 4;
-    return true;
-  }
-  bool F32(float* v) {
-    int32_t bits;
-    if (!I32(&bits)) return false;
-    std::memcpy(v, &bits, 4);
-    if (!std::isfinite(*v)) *v = 0;
-    return true;
-  }
+  using TAvBytes::TAvBytes;
   // A u16 length and that many bytes; the text up to the first NUL (all of
   // it without one), at most 79 characters, into `name` when given.
   bool String(char* name) {
     uint32_t n = 0;
     if (!U16(&n) || n > Left()) return false;
     if (name) {
+      const uint8_t* p = Here();
       size_t k = 0;
-      while (k < n && k < 79 && p_[at_ + k]) name[k] = char(p_[at_ + k]), ++k;
+      while (k < n && k < 79 && p[k]) name[k] = char(p[k]), ++k;
       name[k] = 0;
     }
-    at_ += n;
+    Seek(At() + n);
     return true;
   }
   // A count of records of `each` bytes that must all be present; a negative
@@ -54,11 +36,6 @@ public:
     if (*count < 0) *count = 0;
     return uint64_t(*count) <= Left() / each;
   }
-
-private:
-  const uint8_t* p_;
-  size_t n_;
-  size_t& at_;
 };
 
 // The parsed key rotation: all zero stays all zero (no rotation read).

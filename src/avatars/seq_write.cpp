@@ -2,7 +2,6 @@
 // from the layer tree, the user's choices, then the text or binary form,
 // built whole and written through a staged copy so a failed write leaves
 // the old file.
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,10 +9,10 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "avatars/av_file_io.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
 #include "avatars/rwseq.h"
-#include "io/replace_file.h"
 #include "model/mystring.h"
 
 namespace {
@@ -239,17 +238,7 @@ bool TRwseq::Write_SEQ_File(const char* path) {
       for (double c : {q.w, q.x, q.y, q.z}) Seq_Put_F32(out, c);
     }
   }
-  int why = 0;
-  const bool ok = Write_File_Replacing(
-      path, {}, [&](const std::function<bool(const void*, size_t)>& put) { return put(out.data(), out.size()); },
-      &why);
+  const bool ok = Av_Write_Whole_File(v, path, out, "Write SEQ File");
   v.Display_OutMsg1(".");
-  if (!ok) {
-    ++v.errorCount;
-    char msg[400];
-    my_sprintf(msg, sizeof msg, "%s\n%s", path, std::strerror(why ? why : EIO));
-    v.aka_MessageBox(msg, "Write SEQ File", 16);
-    return false;
-  }
-  return true;
+  return ok;
 }

@@ -477,13 +477,13 @@ TEST(PrefixSweepOwnFiles, SeqAnimationFiles) {
     for (size_t k = 0; k <= bytes.size(); ++k) {
       ASSERT_TRUE(Write_File(cut, bytes, k));
       fresh();
-      ui.messages.clear();
+      core.quietMessage[0] = 0;  // a quiet run keeps the last message here
       const bool read = rwseq->Read_SEQ_File(cut.c_str());
       if (k == bytes.size()) {
-        EXPECT_TRUE(read) << (ui.messages.empty() ? "" : ui.messages.back().text);
+        EXPECT_TRUE(read) << core.quietMessage;
       }
       if (!read) {
-        EXPECT_FALSE(ui.messages.empty()) << "cut at " << k;
+        EXPECT_NE(core.quietMessage[0], 0) << "cut at " << k;
         ASSERT_NE(m->avActionStack, nullptr);
         EXPECT_EQ(static_cast<tag_AV_ACTION*>(m->avActionStack)[7].jointKey, 1) << "cut at " << k;
       }

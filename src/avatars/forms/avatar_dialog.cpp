@@ -677,6 +677,7 @@ void TAvatarDialog::AvatarPageControlChange() {
   layerName->SetColor(tagsTab ? clWindow : clBtnFace);
   Find<TSpeedButton>("ClearTag")->SetVisible(tagsTab);
   Find<TSpeedButton>("ReplaceName")->SetVisible(tagsTab);
+  Find<TSpeedButton>("InsertSeq")->SetVisible(now == "ActionSheet");  // inserts at the Action tab's frame
   for (int t = 1; t < 82; ++t) greenManEnabled[t] = tagsTab || Av_Area(v).tagNodes[t] != nullptr;
   Av_State(v).showJoint = 0;
   if (now == "MoveSheet") {

@@ -82,6 +82,7 @@ void TAvatarDialog::Build_File_Controls() {
        20},
   });
   for (const char* e : {"SizeX", "SizeY", "SizeZ"}) Find<TEdit>(e)->SetReadOnly(true);
+  Find<TSpeedButton>("InsertSeq")->SetVisible(false);  // the Action tab shows it
   TVexaBase* v = vexa;
   auto click = [this, v](const char* name, int topic, std::function<void()> act) {
     Find<TSpeedButton>(name)->OnClick = [v, topic, act](TObject*) {

@@ -157,8 +157,10 @@ TEST_F(SeqInOutDialogTest, SeqReadAndWriteModes) {
     Click(d, "OK");
     EXPECT_EQ(d.ModalResult(), mrOk);
   }
+  EXPECT_EQ(core->jointRows[0].selected, 0);
   core->seqDialogMode = 1;
   core->awSeqOut = 0;
+  core->jointRows[0].selected = core->jointRows[1].selected = 1;
   core->jointRows[1].hasTranslation = 1;
   TSeqInOutDialog d(nullptr);
   d.Show();
