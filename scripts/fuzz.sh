@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes one reader family through the converter with libFuzzer.
 #   bash scripts/fuzz.sh FAMILY [RUNS] [libFuzzer options...]
-# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf dae bvl attr auv names ttf. RUNS defaults to 1000000;
+# FAMILY: stl obj rwx xgl zgl sculpt tecplot 3ds iob cob 3dmf dae bvl attr auv names ttf jnt seq. RUNS defaults to 1000000;
 # with -jobs=N each job runs RUNS inputs (job logs: build-fuzz/jobs/FAMILY/fuzz-K.log).
 # Builds build-fuzz/ with clang, seeds from ../shared/corpus and from the
 # sample model converted to the family's format, keeps the growing corpus in
@@ -32,7 +32,9 @@ case "$family" in
   auv)     exts="auv"; out=-1 ;;
   names)   exts="names"; out=-1 ;;  # layer replacement names files
   ttf)     exts="ttf"; out=-1 ;;  # TrueType fonts of the text builder
-  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob|3dmf|dae|bvl|attr|auv|names|ttf [RUNS] [libFuzzer options]" >&2; exit 2 ;;
+  jnt)     exts="jnt"; out=-1 ;;  # avatar joints files
+  seq)     exts="seq"; out=-1 ;;  # avatar SEQ animations, binary and text
+  *) echo "usage: scripts/fuzz.sh stl|obj|rwx|xgl|zgl|sculpt|tecplot|3ds|iob|cob|3dmf|dae|bvl|attr|auv|names|ttf|jnt|seq [RUNS] [libFuzzer options]" >&2; exit 2 ;;
 esac
 ext=${exts%% *}
 bash scripts/install-deps.sh --fuzz
@@ -73,6 +75,23 @@ elif [ "$family" = auv ]; then
 elif [ "$family" = ttf ]; then
   # Small fonts of the system beside any in the corpus.
   find /usr/share/fonts/truetype -iname "*.ttf" -size -400k -exec cp -f {} "$seeds/" \; 2>/dev/null || true
+elif [ "$family" = jnt ]; then
+  # Positions, version-2 rotations of one joint at two frames, and each stage chunk.
+  d0='\x00\x00\x00\x00\x00\x00\x00\x00'; d1='\x3f\xf0\x00\x00\x00\x00\x00\x00'
+  printf "VEXA\x00\x00\x00\x02JNTSJNT \x00\x00\x00\x20\x00\x00\x00\x01\x00\x00\x00\x02$d1$d0$d1" >"$seeds/sample.jnt"
+  printf "JNTR\x00\x00\x00\x48\x00\x00\x00\x01\x00\x00\x00\x02\x00\x00\x00\x0a\x00\x00\x00\x02" >>"$seeds/sample.jnt"
+  printf "\x00\x00\x00\x00$d1$d0$d0\x00\x00\x00\x09$d0$d1$d0" >>"$seeds/sample.jnt"
+  printf "STGL\x00\x00\x00\x1c\x00\x00\x00\x01\x00\x00\x00\x0a\x00\x00\x00\x03$d1$d1" >>"$seeds/sample.jnt"
+  printf "STGA\x00\x00\x00\x08\x00\x00\x00\x00\x00\x00\x00\x0a" >>"$seeds/sample.jnt"
+  printf "STGF\x00\x00\x00\x24\x00\x00\x00\x01\x00\x00\x00\x0a\x00\x00\x00\x04$d0$d1$d0" >>"$seeds/sample.jnt"
+elif [ "$family" = seq ]; then
+  printf 'AWSQ Version=1 Limbs=2 Duration=400\r\npelvis frames=2\r\n0 1 0 0 10 1 2 3\r\n400 0 1 0 20 1 0 0\r\nrtshoulder frames=1\r\n200 0 0 1 30.5 0 0 0\r\n' \
+    >"$seeds/text.seq"
+  key='\x3f\x80\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00'
+  printf "\x7f\x7f\x7f\x7a\x00\x0c\x00\x00\x00\x01\x00\x05walk\x00\x00\x07pelvis\x00" >"$seeds/binary.seq"
+  printf "\x00\x0brtshoulder\x00\x00\x00\x00\x10\x00\x00\x00\x02\x00\x00\x00\x01$key\x00\x00\x00\x0c$key" >>"$seeds/binary.seq"
+  printf "\x00\x00\x00\x04\x00\x00\x00\x04\x00\x00\x00\x01\x00\x00\x00\x03\x3f\x80\x00\x00" >>"$seeds/binary.seq"
+  printf "\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\x10\x00\x00\x00\x00" >>"$seeds/binary.seq"
 elif [ "$family" = names ]; then
   printf 'VEXA_LayerReplacementNames_V1.0\r\nAxle\r\n\r\ndoor_2\nwheel\r' >"$seeds/sample.names"
 elif [ "$family" != tecplot ]; then

@@ -36,12 +36,27 @@ struct tag_AV_ACTION {
   tag_DXF_LAYER* pinLayer;
 };
 
-// One joint of the joint selection list that the animation writers fill
-// and the joint dialog edits: every joint starts selected.
+// One joint of the joint selection list that the animation writers and the
+// SEQ reader fill and the joint dialog edits: every joint starts selected.
+// The key arrays are held only while a SEQ file is read.
 struct tag_SEQ_JOINT {
   char jointName[80];
   int32_t selected;
   int32_t hasRotation;     // some frame turns it
   int32_t hasTranslation;  // some frame moves it
   int32_t jointTag;        // 1 is the pelvis; 0 none
+  int32_t* keyFrames;      // text form: milliseconds until the dialog, then 1-based frames
+  tag_QUAT* keyRotations;
+  float* keyTranslationX;  // text form only, file axes (Y up)
+  float* keyTranslationY;
+  float* keyTranslationZ;
+  int32_t keyCount;
+};
+
+// One frame of a SEQ read: which tracks key it and their values.
+struct tag_SEQ_STAGE {
+  int32_t keyAtFrame;  // some joint, chosen or not, has a key here
+  int32_t hasLocationX, hasLocationY, hasAltitude, hasFacing;
+  float stageLocationX, stageLocationY, stageAltitude;
+  tag_QUAT stageFacing;
 };

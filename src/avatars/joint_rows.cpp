@@ -10,6 +10,13 @@ bool TVexaBase::Alloc_JointRows(int count) {
 }
 
 void TVexaBase::Free_JointRows() {
+  for (int k = 0; jointRows && k < jointRowCount; ++k) {
+    tag_SEQ_JOINT& r = jointRows[k];
+    for (void* p : {static_cast<void*>(r.keyFrames), static_cast<void*>(r.keyRotations),
+                    static_cast<void*>(r.keyTranslationX), static_cast<void*>(r.keyTranslationY),
+                    static_cast<void*>(r.keyTranslationZ)})
+      Model_Free(p);
+  }
   Model_Free(jointRows);
   jointRows = nullptr;
   jointRowCount = 0;

@@ -1,18 +1,79 @@
-// The SEQ avatar animations service object. Created once by the core and kept in
-// the global `rwseq`; a shell until its subsystem fills it in.
+// SEQ avatar animations: a binary form of big-endian keys and stage tracks,
+// and a text form ("AWSQ Version=1 ..."). One object, created by the core
+// and kept in the global `rwseq`; the avatar page reads, inserts and saves
+// through it. The joint list it fills is the core's jointRows.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 class TVexaBase;
+struct tag_DXF_LAYER;
+struct tag_SEQ_STAGE;
 
 class TRwseq {
 public:
-  explicit TRwseq(TVexaBase* core) : vexa_(core) {}
-  ~TRwseq() = default;
+  explicit TRwseq(TVexaBase* core);
+  ~TRwseq();
   TRwseq(const TRwseq&) = delete;
   TRwseq& operator=(const TRwseq&) = delete;
 
+  // Content test of the file in inBuffer: 1 binary form, 2 text form, 0 neither.
+  int Is_It_SEQ();
+  // The next data line of the text in inBuffer into lineBuffer, empty at the end.
+  void Read_AWSQ_Line();
+  // Parse inBuffer into the joint list; 0 success, 1 failure.
+  int Read_AW_SEQ_File();
+  int Read_LF_SEQ_File();
+  // The whole read into the current work area's avatar, messages included.
+  // True when the animation was replaced.
+  bool Read_SEQ_File(const char* path);
+  // The whole write of the current work area's avatar; false when nothing
+  // or only part was written (the caller removes nothing: the file is staged).
+  bool Write_SEQ_File(const char* path);
+
+  int Alloc_SeqJoint_Array(int n);
+  int Alloc_SeqJoint_DataArrays(int joint, int n);
+  void Free_SeqJoint_Array();
+  int Alloc_stageData(int n);
+  void Free_stageData();
+  void Get_jointOutName(const tag_DXF_LAYER* layer);
+  // The lowest tag whose layer, AW, SEQ or alternative name is `name`; 0 none.
+  int Match_Joint_Tag(const char* name) const;
+
+  // Alternative spellings of SEQ joint names, by tag.
+  char seqNameTables[4][82][80] = {};
+  std::vector<uint8_t> inBuffer;
+  char lineBuffer[32768] = {};
+  tag_SEQ_STAGE* stageData = nullptr;
+  int32_t seqFrameCount = 0;
+  double timeScale = 0;
+  char axisPattern[40] = {}, anglePattern[40] = {}, translationPattern[40] = {};
+  char jointOutName[80] = {};
+
 private:
+  void Fill_Name_Tables();
+  bool Place_Keys();
+  void Fill_Between_Keys();
+
+public:
+  // One joint's keys in the current form (text lines or binary keys) onto `out`.
+  void Write_Joint_Keyframes(std::string& out, const tag_DXF_LAYER* layer);
+
+private:
+
   TVexaBase* vexa_;
+  size_t at_ = 0;  // read position in inBuffer
+  bool namesFilled_ = false;
 };
 
 extern TRwseq* rwseq;
+
+// Splits `line` in place at runs of blanks, commas and equals signs into at
+// most `most` tokens; the rest of `tokens` is null. The count found.
+int Seq_Tokens(char* line, const char** tokens, int most);
+// A whole number as atoi reads it (leading digits after a sign, none gives
+// 0), held at the int range instead of overflowing.
+int Seq_Atoi(const char* text);

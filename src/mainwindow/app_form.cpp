@@ -284,6 +284,8 @@ std::string TVexaAppForm::CaptionText() const {
   } else {
     const char* label = vexa->inputFileName[0] ? vexa->inputFileName : vexa->inputFormatLabel;
     my_sprintf(text, sizeof text, "%s - %s - [ %s ]", app_name, app_version, label);
+    // The avatar's SEQ animation last read or saved.
+    if (m->avSeqFileName[0]) my_sprintf(text + my_strlen(text), sizeof text - my_strlen(text), " [%s]", m->avSeqFileName);
   }
   return text;
 }

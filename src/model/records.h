@@ -580,6 +580,8 @@ struct tag_OBJECT_DATA {
   tag_SCENE_CAMERA* sceneCameras = nullptr;
   tag_SCENE_LIGHT* sceneLights = nullptr;
   char backgroundNames[6][260] = {};
+  // Name and extension of the SEQ file last read or saved for the avatar.
+  char avSeqFileName[260] = {};
   // DXF reading state (emptied as a whole by Blank_DXF_Common).
   tag_DXF_COMMON dxfCommon = {};
   // Chunk lists.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "avatars/forms/seqinout_dialog.h"
 #include "geometry/forms/merge_dialog.h"
 #include "io/forms/batch_dialog.h"
 #include "io/forms/extensions_dialog.h"
@@ -378,6 +379,17 @@ TEST_F(DialogCheck, DialogsMadeDirectlyPassTheCheck) {
       {"FileTypeDisplayDialog", [] { return new TFileTypeDisplayDialog(Application); }},
       {"MeasureDialog", [] { return new TMeasureDialog(Application); }},
       {"MultiOpenDialog", [] { return new TMultiOpenDialog(Application); }},
+      // The joint dialog's SEQ modes, with their panels.
+      {"SeqInOutDialog-read",
+       [] {
+         vexa->seqDialogMode = 0, vexa->seqFileKind = 2;
+         return new TSeqInOutDialog(Application);
+       }},
+      {"SeqInOutDialog-write",
+       [] {
+         vexa->seqDialogMode = 1;
+         return new TSeqInOutDialog(Application);
+       }},
   };
   for (const auto& [name, make] : made) {
     SCOPED_TRACE(name);

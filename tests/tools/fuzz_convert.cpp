@@ -5,7 +5,8 @@
 // file after file (and building a core costs more than reading a small file).
 // VEXA_FUZZ_EXT (".stl") picks the reader (".bvl": the bevel file reader,
 // ".attr": the attributes file reader, ".auv": the UV projection file reader,
-// ".names": the layer replacement names reader, ".ttf": the TrueType reader),
+// ".names": the layer replacement names reader, ".ttf": the TrueType reader,
+// ".jnt" and ".seq": the avatar's joints file and SEQ animation readers),
 // VEXA_FUZZ_TYPE the output type;
 // scripts/fuzz.sh sets both from the family's name. With VEXA_FUZZ_OWN=1 an
 // input that the extension's own content tests do not take is left out:
@@ -23,6 +24,9 @@
 
 #include "app/attributes_file.h"
 #include "app/vexabase.h"
+#include "avatars/avatar_types.h"
+#include "avatars/jnt_file.h"
+#include "avatars/rwseq.h"
 #include "convert.h"
 #include "extrude/ttf_font.h"
 #include "io/filescope.h"
@@ -115,6 +119,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       double ascent, descent;
       font.Get_Max_Ascent_Descent(&ascent, &descent);
     }
+    return 0;
+  }
+  // The avatar's own files, read into a small animation.
+  if (gExt == ".jnt" || gExt == ".seq") {
+    gCore->quietMode = 1;
+    gCore->Free_AvatarFrames();
+    gCore->SetNew_avActionStackTotal(300);
+    gCore->Alloc_AvatarFrames();
+    TReadBudgetScope budget(gBudget);
+    if (gExt == ".jnt")
+      Jnt_Read_File(*gCore, gInput.c_str(), 1);
+    else
+      rwseq->Read_SEQ_File(gInput.c_str());
+    gCore->Free_AvatarFrames();
+    gCore->errorCount = 0;
     return 0;
   }
   if (gExt == ".names") {

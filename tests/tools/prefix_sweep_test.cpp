@@ -2,11 +2,15 @@
 // must read as a smaller model or be refused cleanly (no crash, no hang, no
 // sanitizer report, nothing left in the work area).
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/attributes_file.h"
+#include "avatars/avatar_types.h"
+#include "avatars/jnt_file.h"
+#include "avatars/rwseq.h"
 #include "extrude/rttf.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -425,6 +429,109 @@ TEST(PrefixSweepOwnFiles, AttributesFile) {
       if (HasFailure()) break;
     }
   }
+  core.Close_vexabase();
+  vexa = nullptr;
+  Remove_Scratch_Dir(dir);
+}
+
+// The avatar's SEQ files, binary and text: every prefix reads, or is refused
+// with a message and leaves the animation as it was.
+TEST(PrefixSweepOwnFiles, SeqAnimationFiles) {
+  const fs::path dir = Make_Scratch_Dir("prefix_seq");
+  FakeUi ui;
+  TVexaBase core;
+  vexa = &core;
+  core.quietMode = 1;
+  tag_OBJECT_DATA* m = core.currentModel;
+  auto be = [](std::string& s, uint32_t v, int bytes) {
+    for (int k = bytes - 1; k >= 0; --k) s += char(uint8_t(v >> (8 * k)));
+  };
+  std::string binary;
+  be(binary, 0x7F7F7F7A, 4), be(binary, 12, 2), be(binary, 2, 4);
+  auto str = [&](const char* name) {
+    be(binary, uint32_t(std::strlen(name) + 1), 2);
+    binary.append(name, std::strlen(name) + 1);
+  };
+  str("walk"), str("pelvis");
+  for (const char* name : {"pelvis", "rtshoulder"}) {
+    str(name);
+    be(binary, 16, 4), be(binary, 2, 4);
+    for (uint32_t f : {1u, 12u}) {
+      be(binary, f, 4), be(binary, 0x3f800000, 4);
+      for (int c = 0; c < 3; ++c) be(binary, 0, 4);
+    }
+  }
+  be(binary, 4, 4), be(binary, 4, 4), be(binary, 1, 4), be(binary, 3, 4), be(binary, 0x3f800000, 4);
+  be(binary, 4, 4), be(binary, 0, 4), be(binary, 4, 4), be(binary, 0, 4), be(binary, 16, 4), be(binary, 0, 4);
+  const std::string text =
+      "AWSQ Version=1 Limbs=2 Duration=400\r\npelvis frames=2\r\n0 1 0 0 10 1 2 3\r\n400 0 1 0 20 1 0 0\r\n"
+      "rtshoulder frames=1\r\n200 0 0 1 30.5 0 0 0\r\n";
+  const std::string cut = (dir / "cut.seq").string();
+  auto fresh = [&] {
+    core.Free_AvatarFrames();
+    core.SetNew_avActionStackTotal(300);
+    core.Alloc_AvatarFrames();
+    static_cast<tag_AV_ACTION*>(m->avActionStack)[7].jointKey = 1;
+  };
+  for (const std::string& bytes : {binary, text}) {
+    for (size_t k = 0; k <= bytes.size(); ++k) {
+      ASSERT_TRUE(Write_File(cut, bytes, k));
+      fresh();
+      core.quietMessage[0] = 0;  // a quiet run keeps the last message here
+      const bool read = rwseq->Read_SEQ_File(cut.c_str());
+      if (k == bytes.size()) {
+        EXPECT_TRUE(read) << core.quietMessage;
+      }
+      if (!read) {
+        EXPECT_NE(core.quietMessage[0], 0) << "cut at " << k;
+        ASSERT_NE(m->avActionStack, nullptr);
+        EXPECT_EQ(static_cast<tag_AV_ACTION*>(m->avActionStack)[7].jointKey, 1) << "cut at " << k;
+      }
+      EXPECT_LE(m->avActionStackSize, kAvMaxFrames);
+      if (HasFailure()) break;
+    }
+  }
+  core.Free_AvatarFrames();
+  core.Close_vexabase();
+  vexa = nullptr;
+  Remove_Scratch_Dir(dir);
+}
+
+// The joints file: every prefix leaves keys only where the whole file has them.
+TEST(PrefixSweepOwnFiles, JointsFile) {
+  const fs::path dir = Make_Scratch_Dir("prefix_jnt");
+  FakeUi ui;
+  TVexaBase core;
+  vexa = &core;
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.SetNew_avActionStackTotal(300);
+  core.Alloc_AvatarFrames();
+  auto* stack = static_cast<tag_AV_ACTION*>(m->avActionStack);
+  stack[2].jointKey = stack[45].jointKey = 1;
+  stack[8].locationXKey = 1, stack[8].locationX = 1.5;
+  stack[9].altitudeKey = stack[10].facingKey = 1;
+  m->avFrameTotal = 46;
+  const std::string whole = (dir / "whole.jnt").string(), cut = (dir / "cut.jnt").string();
+  ASSERT_TRUE(Jnt_Save_File(core, whole.c_str()));
+  const std::string bytes = Read_File(whole);
+  for (size_t k = 0; k <= bytes.size(); ++k) {
+    ASSERT_TRUE(Write_File(cut, bytes, k));
+    core.Free_AvatarFrames();
+    core.SetNew_avActionStackTotal(600);
+    core.Alloc_AvatarFrames();
+    Jnt_Read_File(core, cut.c_str(), 1);
+    const auto* a = static_cast<const tag_AV_ACTION*>(m->avActionStack);
+    ASSERT_NE(a, nullptr);
+    for (int i = 0; i < m->avActionStackSize; ++i) {
+      EXPECT_TRUE(!a[i].jointKey || i == 2 || i == 45) << "cut at " << k << " frame " << i;
+      EXPECT_TRUE(!a[i].locationXKey || (i == 8 && a[i].locationX == 1.5)) << "cut at " << k;
+    }
+    if (k == bytes.size()) {
+      EXPECT_EQ(a[10].facingKey, 1);
+    }
+    if (HasFailure()) break;
+  }
+  core.Free_AvatarFrames();
   core.Close_vexabase();
   vexa = nullptr;
   Remove_Scratch_Dir(dir);

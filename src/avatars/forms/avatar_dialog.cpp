@@ -178,6 +178,7 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
     }
   }
 
+  Build_File_Controls();
   Find<TPageControl>("AvatarPageControl")->OnChange = [this](TObject*) { AvatarPageControlChange(); };
   Page_Click(this, "AvSetTags", 982, [this] { AvSetTagsClick(); });
   Page_Click(this, "AvSetTagsTree", 981, [this] { AvSetTagsTreeClick(); });
@@ -269,6 +270,7 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
 TAvatarDialog::~TAvatarDialog() {
   TVexaBase* v = vexa;
   if (!v) return;
+  GetSeqScaleFactors();  // the factors typed last are kept
   For_Served_Areas(*v, [v] { Av_Area(*v).nodeList.clear(); });
   v->avatarJointSwitch = 0;
 }
@@ -306,6 +308,7 @@ void TAvatarDialog::Form_Setup() {
   Find<TEdit>("AvTag")->SetReadOnly(true);
   Find<TEdit>("AvTag")->SetColor(clBtnFace);
   Find<TPanel>("AvHintPanel")->SetVisible(false);
+  Show_File_Controls();
   for (int t = 0; t < 82; ++t) greenManEnabled[t] = t > 0;
   jointsTabActive = 0;
   Av_State(v).showJoint = 0;
@@ -690,6 +693,7 @@ void TAvatarDialog::AvatarPageControlChange() {
   layerName->SetColor(tagsTab ? clWindow : clBtnFace);
   Find<TSpeedButton>("ClearTag")->SetVisible(tagsTab);
   Find<TSpeedButton>("ReplaceName")->SetVisible(tagsTab);
+  Find<TSpeedButton>("InsertSeq")->SetVisible(now == "ActionSheet");  // inserts at the Action tab's frame
   for (int t = 1; t < 82; ++t) greenManEnabled[t] = tagsTab || Av_Area(v).tagNodes[t] != nullptr;
   Av_State(v).showJoint = 0;
   if (now == "MoveSheet") {

@@ -41,6 +41,16 @@ public:
   void AvatarPageControlChange();
   void DrawAvatar();
 
+  // Files, SEQ scale factors and the avatar's size (on the Tags tab and
+  // beside the picture).
+  void LoadJointFile(int withJoints);
+  void SaveJointsClick();
+  void ReadSeqFile(int insert);
+  void SaveSeqClick();
+  void GetSeqScaleFactors();
+  void ShowAvatarSize();
+  void ScaleAvatar(int big);
+
   // What the core and the value buttons call.
   void Set_All_Radio_Buttons() override;
   void AssignFont() override;
@@ -82,6 +92,8 @@ public:
   TTimer* avTimer = nullptr;
 
 private:
+  void Build_File_Controls();
+  void Show_File_Controls();
   void Pick(tag_DXF_LAYER* layer);
   void End_Move_Work();
   void Step_Click(bool joint, int index);

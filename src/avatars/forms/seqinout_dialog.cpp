@@ -1,19 +1,40 @@
 #include "avatars/forms/seqinout_dialog.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
+#include "ui/forms/value_button_wiring.h"
 #include "ui/form_registry.h"
 
 namespace {
 std::string Check_Name(int k) { return "JointCheck" + std::to_string(k + 1); }
 
 const char* Caption_Of(int mode) {
+  if (mode == 0) return "Select Joints To Read From SEQ File";
+  if (mode == 1) return "Select Joints To Write To SEQ File";
   if (mode == 2) return "Select Joints To Write To MTX File";
-  if (mode == 0 || mode == 1) return "Read / Write SEQ File";
   return "Select Joints To Write To DirectX File";
+}
+
+// The decimals edits: (name, label, fallback when the text is no number).
+struct TSeqDecimals {
+  const char* edit;
+  int TVexaBase::*setting;
+  int fallback;
+};
+constexpr TSeqDecimals kSeqDecimals[] = {{"AxisPrecision", &TVexaBase::seqAxisPrecision, 6},
+                                         {"AnglePrecision", &TVexaBase::seqAnglePrecision, 2},
+                                         {"TranslationPrecision", &TVexaBase::seqTranslationPrecision, 6}};
+
+int Seq_Decimals_Of(const char* text, int fallback) {
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (end == text || *end) return fallback;
+  const long a = n < 0 ? -n : n;
+  return a > 15 ? 15 : int(a);
 }
 }  // namespace
 
@@ -34,7 +55,41 @@ TSeqInOutDialog::TSeqInOutDialog(TComponent* owner) : TVexaDialog<ISeqInOutDialo
       {ckCheckBox, "LocationCheck", "Location", "", "MasterPanel", 16, 390, 120, 17},
       {ckCheckBox, "AltitudeCheck", "Altitude", "", "MasterPanel", 140, 390, 120, 17},
       {ckCheckBox, "FacingCheck", "Facing Angle", "", "MasterPanel", 264, 390, 120, 17},
+      {ckPanel, "UsePanel", "", "", "MasterPanel", 300, 418, 190, 24},
+      {ckCheckBox, "AwOutName", "Use Active Worlds Names", "Replace joint name with joint name used in Active Worlds",
+       "UsePanel", 4, 4, 182, 17},
       {ckSpeedButton, "OK", "", "Close this page", "MasterPanel", 210, 430, 60, 30},
+      // Reading a text SEQ: its length and the rate its times become frames at.
+      {ckPanel, "AwIn_Panel", "", "", "MasterPanel", 0, 16, 200, 150},
+      {ckLabel, "InTitle", "AW SEQ File", "", "AwIn_Panel", 8, 8, 150, 16},
+      {ckLabel, "InSecondsLabel", "Seconds", "", "AwIn_Panel", 8, 36, 70, 16},
+      {ckEdit, "InSeconds", "", "", "AwIn_Panel", 84, 32, 80, 21},
+      {ckLabel, "InFPSLabel", "FPS", "", "AwIn_Panel", 8, 66, 70, 16},
+      {ckEdit, "InFPS", "", "", "AwIn_Panel", 84, 62, 50, 21},
+      {ckSpeedButton, "InFpsScroll", "<|>", "Scroll Button: Adjust Frames Per Second", "AwIn_Panel", 138, 62, 34, 21},
+      {ckLabel, "InFramesLabel", "Frames", "", "AwIn_Panel", 8, 96, 70, 16},
+      {ckEdit, "InFrames", "", "", "AwIn_Panel", 84, 92, 80, 21},
+      // Writing a SEQ: the text form and its numbers.
+      {ckPanel, "AwOut_Panel", "", "", "MasterPanel", 0, 16, 240, 330},
+      {ckCheckBox, "AwSeqOut", "AW SEQ File", "Save animation sequence as an Active World's SEQ file", "AwOut_Panel",
+       8, 8, 200, 17},
+      {ckLabel, "DecimalsLabel", "Decimal Places of Accuracy ( 0 to 15)", "", "AwOut_Panel", 8, 36, 228, 16},
+      {ckLabel, "AxisLabel", "Axis", "", "AwOut_Panel", 8, 62, 80, 16},
+      {ckEdit, "AxisPrecision", "", "", "AwOut_Panel", 96, 58, 50, 21},
+      {ckLabel, "AngleLabel", "Angle", "", "AwOut_Panel", 8, 88, 80, 16},
+      {ckEdit, "AnglePrecision", "", "", "AwOut_Panel", 96, 84, 50, 21},
+      {ckLabel, "TranslationLabel", "Translation", "", "AwOut_Panel", 8, 114, 84, 16},
+      {ckEdit, "TranslationPrecision", "", "", "AwOut_Panel", 96, 110, 50, 21},
+      {ckCheckBox, "DropZeros", "Drop Zeros", "", "AwOut_Panel", 8, 140, 150, 17},
+      {ckLabel, "OutFramesLabel", "Frames", "", "AwOut_Panel", 8, 172, 70, 16},
+      {ckEdit, "OutFrames", "", "", "AwOut_Panel", 96, 168, 80, 21},
+      {ckLabel, "OutFPSLabel", "FPS", "", "AwOut_Panel", 8, 200, 70, 16},
+      {ckEdit, "OutFPS", "", "", "AwOut_Panel", 96, 196, 50, 21},
+      {ckSpeedButton, "OutFpsScroll", "<|>", "Scroll Button: Adjust Frames Per Second", "AwOut_Panel", 150, 196, 34,
+       21},
+      {ckLabel, "OutSecondsLabel", "Seconds", "", "AwOut_Panel", 8, 228, 70, 16},
+      {ckEdit, "OutSeconds", "", "", "AwOut_Panel", 96, 224, 80, 21},
+      {ckCheckBox, "AwWalkAnim", "AW 'Walk' Anim", "", "AwOut_Panel", 8, 256, 200, 17},
   });
   // Two columns of fifteen.
   TWinControl* panel = Find<TWinControl>("JointPanel");
@@ -50,6 +105,28 @@ TSeqInOutDialog::TSeqInOutDialog(TComponent* owner) : TVexaDialog<ISeqInOutDialo
   Find<TSpeedButton>("OK")->OnClick = [this](TObject*) {
     if (!vexa->customiseMode) OKClick();
   };
+  // Check boxes that take effect at once.
+  const struct {
+    const char* name;
+    int TVexaBase::*setting;
+  } immediate[] = {{"AwOutName", &TVexaBase::awOutName},
+                   {"AwSeqOut", &TVexaBase::awSeqOut},
+                   {"DropZeros", &TVexaBase::seqDropZeros},
+                   {"AwWalkAnim", &TVexaBase::awWalkAnim}};
+  for (const auto& c : immediate) {
+    TCheckBox* box = Find<TCheckBox>(c.name);
+    auto setting = c.setting;
+    box->OnClick = [this, box, setting](TObject*) {
+      if (!inSetup && !vexa->helpMode) vexa->*setting = box->Checked() ? 1 : 0;
+    };
+  }
+  TVexaBase* v = vexa;
+  Wire_Value_Button(Find<TSpeedButton>("InFpsScroll"), *v, 92, 1127, [v](int t) { v->MainForm_DoContextSensitiveHelp(t); },
+                    {});
+  Wire_Value_Button(Find<TSpeedButton>("OutFpsScroll"), *v, 93, 1129,
+                    [v](int t) { v->MainForm_DoContextSensitiveHelp(t); }, {});
+  for (const char* e : {"InSeconds", "InFPS", "InFrames", "OutFrames", "OutFPS", "OutSeconds"})
+    Find<TEdit>(e)->SetReadOnly(true);
   Form_Setup();
 }
 
@@ -64,7 +141,7 @@ void TSeqInOutDialog::Form_Setup() {
     bool shown;
   } stage[] = {{"LocationCheck", v->seqStageLocation, v->seqStageLocation == 1},
                {"AltitudeCheck", v->seqStageAltitude, v->seqStageAltitude == 1},
-               {"FacingCheck", v->seqStageFacing, !writer}};
+               {"FacingCheck", v->seqStageFacing, !writer && v->seqStageFacing == 1}};
   for (const auto& s : stage) {
     TCheckBox* box = Find<TCheckBox>(s.name);
     box->SetChecked(s.choice != 0);
@@ -73,7 +150,60 @@ void TSeqInOutDialog::Form_Setup() {
   ticks.clear();
   for (int k = 0; v->jointRows && k < v->jointRowCount; ++k) ticks.push_back(v->jointRows[k].selected != 0);
   page = 0;
+
+  // The SEQ panels sit right of the joints; the form ends 12 pixels past
+  // the last one shown.
+  inSetup = 1;
+  const int mode = v->seqDialogMode;
+  TWinControl* joints = Find<TWinControl>("JointPanel");
+  const int right = joints->Left() + joints->Width() + 12;
+  TWinControl* in = Find<TWinControl>("AwIn_Panel");
+  TWinControl* out = Find<TWinControl>("AwOut_Panel");
+  in->SetLeft(right), in->SetTop(16);
+  out->SetLeft(right), out->SetTop(16);
+  in->SetVisible(mode == 0 && v->seqFileKind == 2);
+  out->SetVisible(mode == 1);
+  Find<TWinControl>("UsePanel")->SetVisible(mode == 1);
+  int width = right;
+  if (in->Visible()) width = in->Left() + in->Width() + 12;
+  if (out->Visible()) width = out->Left() + out->Width() + 12;
+  Find<TWinControl>("MasterPanel")->SetWidth(width);
+  SetClientWidth(width);
+  char text[40];
+  my_sprintf(text, sizeof text, "%s", v->FormatShowFloat(v->dropZerosDisplay, 3, v->seqInDuration / 1000.0).c_str());
+  Find<TEdit>("InSeconds")->SetText(text);
+  DisplayInFrames();
+  my_sprintf(text, sizeof text, "%d", v->seqOutFrames);
+  Find<TEdit>("OutFrames")->SetText(text);
+  DisplayOutSeconds();
+  for (const TSeqDecimals& d : kSeqDecimals) {
+    my_sprintf(text, sizeof text, "%d", v->*d.setting);
+    Find<TEdit>(d.edit)->SetText(text);
+  }
+  Find<TCheckBox>("AwOutName")->SetChecked(v->awOutName != 0);
+  Find<TCheckBox>("AwSeqOut")->SetChecked(v->awSeqOut != 0);
+  Find<TCheckBox>("AwWalkAnim")->SetChecked(v->awWalkAnim != 0);
+  Find<TCheckBox>("DropZeros")->SetChecked(v->seqDropZeros != 0);
+  inSetup = 0;
   Show_Page();
+}
+
+void TSeqInOutDialog::DisplayInFrames() {
+  TVexaBase* v = vexa;
+  char text[40];
+  my_sprintf(text, sizeof text, "%d", v->seqInFrameRate);
+  Find<TEdit>("InFPS")->SetText(text);
+  my_sprintf(text, sizeof text, "%lld", (long long)(int64_t(v->seqInDuration) * v->seqInFrameRate / 1000 + 1));
+  Find<TEdit>("InFrames")->SetText(text);
+}
+
+void TSeqInOutDialog::DisplayOutSeconds() {
+  TVexaBase* v = vexa;
+  char text[40];
+  my_sprintf(text, sizeof text, "%d", v->seqOutFrameRate);
+  Find<TEdit>("OutFPS")->SetText(text);
+  const int fps = v->seqOutFrameRate < 1 ? 1 : v->seqOutFrameRate;
+  Find<TEdit>("OutSeconds")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 3, double(v->seqOutFrames) / fps).c_str());
 }
 
 void TSeqInOutDialog::Show_Page() {
@@ -132,10 +262,21 @@ void TSeqInOutDialog::ClearClick() {
 void TSeqInOutDialog::OKClick() {
   TVexaBase* v = vexa;
   Store_Page();
-  bool any = false;
-  for (bool t : ticks) any = any || t;
-  if (!any) {
-    v->aka_MessageBox("No joints were selected.\n\nSelect at least one joint.", Caption_Of(v->seqDialogMode), 0);
+  for (const TSeqDecimals& d : kSeqDecimals)
+    v->*d.setting = Seq_Decimals_Of(Find<TEdit>(d.edit)->Text().c_str(), d.fallback);
+  bool any = false, moved = false;
+  for (size_t k = 0; k < ticks.size(); ++k) {
+    any = any || ticks[k];
+    moved = moved || (ticks[k] && v->jointRows[k].hasTranslation);
+  }
+  if (v->seqDialogMode == 1 && !v->awSeqOut && moved &&
+      v->aka_MessageBox("Animation contains joint translations.\n'AW SEQ File' check box is NOT checked.\n"
+                        "Continue Save?",
+                        "Write SEQ File", 4 | 32) != 6)
+    return;
+  if (!any && v->seqDialogMode != 0) {
+    v->aka_MessageBox("No joints were selected.\n\nSelect at least one joint.",
+                      v->seqDialogMode == 1 ? "Write SEQ File" : Caption_Of(v->seqDialogMode), 64);
     return;
   }
   for (size_t k = 0; k < ticks.size() && int(k) < v->jointRowCount; ++k) v->jointRows[k].selected = ticks[k] ? 1 : 0;

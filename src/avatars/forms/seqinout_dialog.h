@@ -26,11 +26,12 @@ public:
   void ClearClick();
   void OKClick();
   int ContextSensitiveHelp(int message, HWND window) override;
-  // Reading and writing SEQ files is not offered, so the SEQ timing boxes
-  // are not made.
-  void DisplayInFrames() override {}
-  void DisplayOutSeconds() override {}
+  // The frame count of the text SEQ being read, and the length of the one
+  // being written, at their rates.
+  void DisplayInFrames() override;
+  void DisplayOutSeconds() override;
 
   int page = 0;
+  int inSetup = 0;
   std::vector<bool> ticks;  // the rows' ticks while the dialog is open: only OK stores them
 };

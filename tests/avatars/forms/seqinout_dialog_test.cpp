@@ -113,6 +113,80 @@ TEST_F(SeqInOutDialogTest, NoJointLeftIsRefusedAndClosingKeepsTheRows) {
   EXPECT_EQ(core->jointRows[1].selected, 1);
 }
 
+// The SEQ modes: the reading panel for text files, the writing panel with
+// its decimals, and OK's rules for each.
+TEST_F(SeqInOutDialogTest, SeqReadAndWriteModes) {
+  Rows(2);
+  core->seqInDuration = 2500;
+  core->seqInFrameRate = 30;
+  core->seqOutFrames = 76;
+  core->seqOutFrameRate = 30;
+  const struct {
+    int mode, kind;
+    const char* caption;
+    bool in, out;
+  } cases[] = {{0, 2, "Select Joints To Read From SEQ File", true, false},
+               {0, 1, "Select Joints To Read From SEQ File", false, false},
+               {1, 0, "Select Joints To Write To SEQ File", false, true}};
+  for (const auto& c : cases) {
+    core->seqDialogMode = c.mode;
+    core->seqFileKind = c.kind;
+    TSeqInOutDialog d(nullptr);
+    d.Show();
+    EXPECT_EQ(d.Caption().str(), c.caption);
+    EXPECT_EQ(d.Find<TPanel>("AwIn_Panel")->Visible(), c.in);
+    EXPECT_EQ(d.Find<TPanel>("AwOut_Panel")->Visible(), c.out);
+    EXPECT_EQ(d.Find<TPanel>("UsePanel")->Visible(), c.out);
+    EXPECT_EQ(d.Find<TEdit>("InFrames")->Text().str(), "76");  // 2.5 s at 30 frames a second
+    EXPECT_EQ(d.Find<TEdit>("OutSeconds")->Text().str(), "2.533");
+    const int width = d.Find<TPanel>("MasterPanel")->Width();
+    if (c.in || c.out) {
+      EXPECT_GT(width, 500) << c.caption;
+    } else {
+      EXPECT_EQ(width, 8 + 484 + 12);
+    }
+  }
+  // Reading takes no joint at all; writing asks first about translations
+  // the binary form leaves out, and clamps the decimals.
+  core->seqDialogMode = 0;
+  {
+    TSeqInOutDialog d(nullptr);
+    d.Show();
+    Click(d, "JointCheck1");
+    Click(d, "JointCheck2");
+    Click(d, "OK");
+    EXPECT_EQ(d.ModalResult(), mrOk);
+  }
+  EXPECT_EQ(core->jointRows[0].selected, 0);
+  core->seqDialogMode = 1;
+  core->awSeqOut = 0;
+  core->jointRows[0].selected = core->jointRows[1].selected = 1;
+  core->jointRows[1].hasTranslation = 1;
+  TSeqInOutDialog d(nullptr);
+  d.Show();
+  const struct {
+    const char* text;
+    int want;
+  } decimals[] = {{"-3", 3}, {"20", 15}, {"x", 6}};
+  for (const auto& c : decimals) {
+    d.Find<TEdit>("AxisPrecision")->SetText(c.text);
+    ui.answers.push_back(7);  // No: the dialog stays
+    ui.messages.clear();
+    Click(d, "OK");
+    EXPECT_NE(d.ModalResult(), mrOk);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Animation contains joint translations.\n'AW SEQ File' check box is NOT checked.\n"
+                                   "Continue Save?");
+    EXPECT_EQ(core->seqAxisPrecision, c.want) << c.text;
+  }
+  Click(d, "AwSeqOut");  // takes effect at once: no question
+  EXPECT_EQ(core->awSeqOut, 1);
+  ui.messages.clear();
+  Click(d, "OK");
+  EXPECT_EQ(d.ModalResult(), mrOk);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 using SeqInOutOnDisplay = DisplayDialogTest;
 
 TEST_F(SeqInOutOnDisplay, Shows) {

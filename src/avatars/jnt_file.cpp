@@ -1,0 +1,270 @@
+// The joints file (".jnt"): "VEXA", version, "JNTS", then big-endian chunks
+// of joint positions ("JNT "), joint rotations at key frames ("JNTR") and
+// the stage keys ("STGL", "STGA", "STGF"). Every size is checked in 64
+// bits against the bytes present, so a chunk that claims more records than
+// the file holds is never walked.
+#include "avatars/jnt_file.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "avatars/av_file_io.h"
+#include "avatars/avatar_model.h"
+#include "avatars/avatar_types.h"
+#include "io/small_file.h"
+#include "model/mystring.h"
+
+namespace {
+// 81 joints of 65,700 key frames each are 150 MB; a larger file is no joints file.
+constexpr size_t kJntMostBytes = size_t(256) << 20;
+
+uint32_t Jnt_Id(const char* four) {
+  return uint32_t(uint8_t(four[0])) << 24 | uint32_t(uint8_t(four[1])) << 16 | uint32_t(uint8_t(four[2])) << 8 |
+         uint8_t(four[3]);
+}
+
+
+// The layer of a tagged joint: tag t's node holds a layer that bears t.
+tag_DXF_LAYER* Jnt_Tagged_Layer(TVexaBase& v, int64_t tag) {
+  if (tag < 1 || tag > 81) return nullptr;
+  TLayerTreeNode* node = Av_Area(v).tagNodes[tag];
+  tag_DXF_LAYER* l = node ? v.aka_Get_Layer_From_Node_Data(node) : nullptr;
+  return l && l->origLD.avTag == tag ? l : nullptr;
+}
+
+struct TJntReader {
+  TVexaBase& v;
+  TAvBytes& in;
+  bool rebuilt = false;
+
+  // The sizes were checked against the bytes present before any record is read.
+  double D() {
+    double d = 0;
+    in.F64(&d);
+    return d;
+  }
+
+  tag_AV_ACTION* Stack() const { return static_cast<tag_AV_ACTION*>(v.currentModel->avActionStack); }
+  int Capacity() const { return Stack() ? v.currentModel->avActionStackSize : 0; }
+
+  // New empty stores for `total` frames; refused past the frame cap.
+  void Rebuild(int64_t total) {
+    v.Free_AvatarFrames();
+    v.SetNew_avActionStackTotal(total);
+    v.Alloc_AvatarFrames();
+    v.currentModel->avFrameTotal = 0;
+    rebuilt = true;
+  }
+
+  void Joint_Key(int64_t tag, int64_t frame, const double r[3]) {
+    if (frame < 0 || frame >= Capacity()) return;
+    Stack()[frame].jointKey = 1;
+    tag_DXF_LAYER* l = Jnt_Tagged_Layer(v, tag);
+    if (!l || !l->avFrames || frame >= l->avFrameCount) return;
+    tag_AV_FRAME& f = static_cast<tag_AV_FRAME*>(l->avFrames)[frame];
+    for (int c = 0; c < 3; ++c) f.rotation[c] = r[c];
+    const tag_EULERANGLES e{r[0], r[1], r[2]};
+    f.rotationQuat = TVexaBase::EulerAngles_To_Quaternion(4, &e);
+  }
+
+  void Positions(uint64_t size) {
+    uint32_t n = 0;
+    if (!in.U32(&n) || size != 4 + 28 * uint64_t(n)) return;
+    for (uint32_t i = 0; i < n; ++i) {
+      int32_t tag = 0;
+      in.I32(&tag);
+      double p[3] = {D(), D(), D()};
+      if (tag_DXF_LAYER* l = Jnt_Tagged_Layer(v, tag)) std::memcpy(l->jointValues, p, sizeof p);
+    }
+  }
+
+  // Version 1: every frame is a joint key; the size field covers one frame
+  // block, so the extent comes from the counts. 1: read, carry on after
+  // the records; 0: skip the chunk by its size; -1: the records are not all
+  // there, so the file ends here.
+  int Rotations_V1(uint64_t size) {
+    int32_t j = 0, f = 0;
+    if (!in.I32(&j) || !in.I32(&f)) return -1;
+    if (j < 0 || size != 8 + 28 * uint64_t(j)) return 0;
+    if (f < 1 || f > kAvMaxFrames) return 0;
+    if (uint64_t(j) * 28 * uint64_t(f) > in.Left()) return -1;
+    Rebuild(f);
+    for (int32_t frame = 0; frame < f; ++frame) {
+      if (frame < Capacity()) Stack()[frame].jointKey = 1;
+      for (int32_t i = 0; i < j; ++i) {
+        int32_t tag = 0;
+        in.I32(&tag);
+        const double r[3] = {D(), D(), D()};
+        Joint_Key(tag, frame, r);
+      }
+    }
+    return 1;
+  }
+
+  void Rotations_V2(uint64_t size) {
+    int32_t j = 0, k = 0, total = 0;
+    if (!in.I32(&j) || !in.I32(&k) || !in.I32(&total)) return;
+    if (!Rebuild_First(total)) return;
+    if (j < 0 || k < 0 || size != 12 + uint64_t(j) * (4 + 28 * uint64_t(k)) || total < 1) return;
+    for (int32_t b = 0; b < j; ++b) {
+      int32_t tag = 0;
+      in.I32(&tag);
+      for (int32_t i = 0; i < k; ++i) {
+        int32_t frame = 0;
+        in.I32(&frame);
+        const double r[3] = {D(), D(), D()};
+        Joint_Key(tag, frame, r);
+      }
+    }
+  }
+
+  // The first animation chunk of a version-2 file sets the stores' size;
+  // a total past the cap (or none) makes no stores and the chunk is skipped.
+  bool Rebuild_First(int64_t total) {
+    if (total < 1 || total > kAvMaxFrames) return false;
+    if (!rebuilt) Rebuild(total);
+    return true;
+  }
+
+  void Stage(uint32_t id, uint64_t size) {
+    int32_t c = 0, total = 0;
+    if (!in.I32(&c) || !in.I32(&total)) return;
+    const uint64_t each = id == Jnt_Id("STGL") ? 20 : id == Jnt_Id("STGA") ? 12 : 28;
+    if (!Rebuild_First(total)) return;
+    if (c < 0 || size != 8 + each * uint64_t(c)) return;
+    for (int32_t i = 0; i < c; ++i) {
+      int32_t frame = 0;
+      in.I32(&frame);
+      double d[3] = {D(), 0, 0};
+      if (each >= 20) d[1] = D();
+      if (each == 28) d[2] = D();
+      if (frame < 0 || frame >= Capacity()) continue;
+      tag_AV_ACTION& a = Stack()[frame];
+      if (each == 20) {
+        a.locationXKey = a.locationYKey = 1, a.locationX = d[0], a.locationY = d[1];
+      } else if (each == 12) {
+        a.altitudeKey = 1, a.altitude = d[0];
+      } else {
+        a.facingKey = 1;
+        std::memcpy(a.facing, d, sizeof d);
+        const tag_EULERANGLES e{d[0], d[1], d[2]};
+        a.facingQuat = TVexaBase::EulerAngles_To_Quaternion(4, &e);
+      }
+    }
+  }
+};
+}  // namespace
+
+void Jnt_Read_File(TVexaBase& v, const char* path, int withJoints) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  std::vector<uint8_t> bytes;
+  if (m && path && Read_Small_Regular_File(path, kJntMostBytes, &bytes)) {
+    size_t at = 0;
+    TAvBytes in(bytes, at);
+    uint32_t tag = 0, type = 0;
+    int32_t version = 0;
+    if (in.U32(&tag) && in.I32(&version) && in.U32(&type) && tag == Jnt_Id("VEXA") &&
+        (version == 1 || version == 2) && type == Jnt_Id("JNTS")) {
+      TJntReader r{v, in};
+      uint32_t id = 0, size = 0;
+      // A chunk that runs past the end is where the file ends.
+      while (in.U32(&id) && in.U32(&size) && size <= in.Left()) {
+        const size_t start = in.At();
+        const uint64_t next = uint64_t(start) + size + (size & 1);
+        if (id == Jnt_Id("JNTR") && version == 1) {
+          const int read = r.Rotations_V1(size);
+          if (read < 0) break;
+          if (read > 0) continue;  // the records ran past the size field: carry on where they end
+        } else if (id == Jnt_Id("JNT ") && withJoints) {
+          r.Positions(size);
+        } else if (id == Jnt_Id("JNTR")) {
+          r.Rotations_V2(size);
+        } else if (version == 2 && (id == Jnt_Id("STGL") || id == Jnt_Id("STGA") || id == Jnt_Id("STGF"))) {
+          r.Stage(id, size);
+        }
+        in.Seek(size_t(next));
+      }
+    }
+  }
+  if (!m) return;
+  m->avFrameTotal = m->avActionStackSize;
+  v.Set_avKeyframePointers();
+  v.CheckAll_avActionStack();
+}
+
+bool Jnt_Save_File(TVexaBase& v, const char* path) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!m || !path || !*path) return false;
+  std::string out;
+  auto u32 = [&](uint32_t x) {
+    for (int k = 3; k >= 0; --k) out += char(uint8_t(x >> (8 * k)));
+  };
+  auto id = [&](const char* four) { out.append(four, 4); };
+  auto f64 = [&](double d) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    u32(uint32_t(bits >> 32)), u32(uint32_t(bits));
+  };
+  std::vector<std::pair<int, tag_DXF_LAYER*>> joints;
+  for (int t = 1; t <= 81; ++t)
+    if (tag_DXF_LAYER* l = Jnt_Tagged_Layer(v, t)) joints.emplace_back(t, l);
+  const uint32_t n = uint32_t(joints.size()) + 1, j = n - 1;
+  id("VEXA");
+  u32(2);
+  id("JNTS");
+  id("JNT ");
+  u32(4 + 28 * n);
+  u32(n);
+  u32(0), f64(0), f64(0), f64(0);
+  for (const auto& [t, l] : joints) {
+    u32(uint32_t(t));
+    for (double c : l->jointValues) f64(c);
+  }
+  const auto* stack = static_cast<const tag_AV_ACTION*>(m->avActionStack);
+  const int total = stack ? (m->avFrameTotal < m->avActionStackSize ? m->avFrameTotal : m->avActionStackSize) : 0;
+  std::vector<int> keyed[4];  // joint, location, altitude, facing
+  for (int i = 0; i < total; ++i) {
+    if (stack[i].jointKey) keyed[0].push_back(i);
+    if (stack[i].locationXKey) keyed[1].push_back(i);
+    if (stack[i].altitudeKey) keyed[2].push_back(i);
+    if (stack[i].facingKey) keyed[3].push_back(i);
+  }
+  const uint32_t k = uint32_t(keyed[0].size());
+  if (stack && k > 0) {
+    id("JNTR");
+    u32(12 + j * (4 + 28 * k));
+    u32(j), u32(k), u32(uint32_t(total));
+    for (const auto& [t, l] : joints) {
+      u32(uint32_t(t));
+      for (int i : keyed[0]) {
+        // A layer without a record for the frame (added after the frames
+        // were made) is written at rest.
+        const tag_AV_FRAME* f =
+            l->avFrames && i < l->avFrameCount ? static_cast<const tag_AV_FRAME*>(l->avFrames) + i : nullptr;
+        u32(uint32_t(i));
+        for (int c = 0; c < 3; ++c) f64(f ? f->rotation[c] : 0.0);
+      }
+    }
+    const struct {
+      const char* name;
+      int keys, each;
+    } stage[] = {{"STGL", 1, 20}, {"STGA", 2, 12}, {"STGF", 3, 28}};
+    for (const auto& s : stage) {
+      const uint32_t c = uint32_t(keyed[s.keys].size());
+      id(s.name);
+      u32(8 + uint32_t(s.each) * c);
+      u32(c), u32(uint32_t(total));
+      for (int i : keyed[s.keys]) {
+        const tag_AV_ACTION& a = stack[i];
+        u32(uint32_t(i));
+        if (s.each == 20) f64(a.locationX), f64(a.locationY);
+        if (s.each == 12) f64(a.altitude);
+        if (s.each == 28) f64(a.facing[0]), f64(a.facing[1]), f64(a.facing[2]);
+      }
+    }
+  }
+  return Av_Write_Whole_File(v, path, out, "Save Joints");
+}

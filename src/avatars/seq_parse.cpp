@@ -1,0 +1,145 @@
+// The two SEQ parsers, over the whole file in inBuffer. Every count is held
+// against the bytes still present before anything is made for it, so a few
+// bytes that claim millions of joints or keys are refused at once.
+#include <cmath>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "avatars/av_file_io.h"
+#include "avatars/avatar_types.h"
+#include "avatars/rwseq.h"
+#include "model/mystring.h"
+
+namespace {
+// The avatar files' cursor with the SEQ form's strings and counts.
+class TSeqBytes : public TAvBytes {
+public:
+  using TAvBytes::TAvBytes;
+  // A u16 length and that many bytes; the text up to the first NUL (all of
+  // it without one), at most 79 characters, into `name` when given.
+  bool String(char* name) {
+    uint32_t n = 0;
+    if (!U16(&n) || n > Left()) return false;
+    if (name) {
+      const uint8_t* p = Here();
+      size_t k = 0;
+      while (k < n && k < 79 && p[k]) name[k] = char(p[k]), ++k;
+      name[k] = 0;
+    }
+    Seek(At() + n);
+    return true;
+  }
+  // A count of records of `each` bytes that must all be present; a negative
+  // count counts as none.
+  bool Count(int32_t* count, size_t each) {
+    if (!I32(count)) return false;
+    if (*count < 0) *count = 0;
+    return uint64_t(*count) <= Left() / each;
+  }
+};
+
+// The parsed key rotation: all zero stays all zero (no rotation read).
+tag_QUAT Seq_Key_Quat(float w, float x, float y, float z) { return {x, y, z, w}; }
+}  // namespace
+
+int TRwseq::Read_AW_SEQ_File() {
+  TVexaBase& v = *vexa_;
+  at_ = 0;
+  Read_AWSQ_Line();
+  const char* t[8];
+  if (Seq_Tokens(lineBuffer, t, 7) < 7 || my_stricmp(t[0], "AWSQ") || my_stricmp(t[1], "Version") ||
+      my_stricmp(t[2], "1") || my_stricmp(t[3], "Limbs") || my_stricmp(t[5], "Duration"))
+    return 1;
+  const int limbs = Seq_Atoi(t[4]), duration = Seq_Atoi(t[6]);
+  if (limbs <= 0 || duration <= 0) return 1;
+  v.seqInDuration = duration;
+  // A joint takes at least a joint line and a key line of two bytes each.
+  if (uint64_t(limbs) > (inBuffer.size() - at_) / 4 + 1) return 1;
+  if (Alloc_SeqJoint_Array(limbs)) return 1;
+  for (int j = 0; j < limbs; ++j) {
+    Read_AWSQ_Line();
+    if (Seq_Tokens(lineBuffer, t, 3) < 3 || my_stricmp(t[1], "frames")) return 1;
+    tag_SEQ_JOINT& joint = v.jointRows[j];
+    my_strncpy(joint.jointName, sizeof joint.jointName, t[0], 79);
+    const int keys = Seq_Atoi(t[2]);
+    if (keys <= 0 || uint64_t(keys) > (inBuffer.size() - at_ + 1) / 2) return 1;
+    if (Alloc_SeqJoint_DataArrays(j, keys)) return 1;
+    for (int k = 0; k < keys; ++k) {
+      Read_AWSQ_Line();
+      if (!lineBuffer[0]) return 1;  // the file ended inside the joint
+      const int n = Seq_Tokens(lineBuffer, t, 8);
+      joint.keyFrames[k] = Seq_Atoi(t[0]);
+      if (n >= 5) {
+        const tag_QUAT axisAngle{my_atof_d(t[1]), my_atof_d(t[2]), my_atof_d(t[3]), my_atof_d(t[4])};
+        joint.keyRotations[k] = TVexaBase::AxisAngle_To_Quaternion(&axisAngle);
+      }
+      float* to[3] = {joint.keyTranslationX, joint.keyTranslationY, joint.keyTranslationZ};
+      for (int c = 0; c < 3; ++c)
+        if (n > 5 + c) to[c][k] = my_atof_f(t[5 + c]);
+    }
+  }
+  return 0;
+}
+
+int TRwseq::Read_LF_SEQ_File() {
+  TVexaBase& v = *vexa_;
+  at_ = 0;
+  TSeqBytes in(inBuffer, at_);
+  int32_t id = 0, joints = 0;
+  uint32_t frames = 0;
+  if (!in.I32(&id) || !in.U16(&frames) || frames == 0 || frames > uint32_t(kAvMaxFrames)) return 1;
+  seqFrameCount = int32_t(frames);
+  if (Alloc_stageData(seqFrameCount)) return 1;
+  // A joint block is at least its name's length, its key size and its key count.
+  if (!in.Count(&joints, 10) || joints == 0) return 1;
+  if (Alloc_SeqJoint_Array(joints)) return 1;
+  if (!in.String(nullptr) || !in.String(nullptr)) return 1;
+  for (int j = 0; j < joints; ++j) {
+    tag_SEQ_JOINT& joint = v.jointRows[j];
+    int32_t keySize = 0, keys = 0;
+    if (!in.String(joint.jointName) || !in.I32(&keySize) || keySize != 16 || !in.Count(&keys, 20)) return 1;
+    if (keys == 0) continue;
+    if (Alloc_SeqJoint_DataArrays(j, keys)) return 1;
+    for (int k = 0; k < keys; ++k) {
+      int32_t f = 0;
+      float q[4];
+      if (!in.I32(&f) || !in.F32(&q[0]) || !in.F32(&q[1]) || !in.F32(&q[2]) || !in.F32(&q[3])) return 1;
+      if (f < 1) f = 1;
+      if (f > seqFrameCount) continue;  // read whole, kept out
+      joint.keyFrames[k] = f;
+      stageData[f - 1].keyAtFrame = 1;
+      joint.keyRotations[k] = Seq_Key_Quat(q[0], q[1], q[2], q[3]);
+    }
+  }
+  int32_t tracks = 0, keySize = 0;
+  if (!in.I32(&tracks) || !in.I32(&keySize)) return 1;
+  if (tracks < 4 || keySize != 4) {
+    v.seqStageLocation = v.seqStageAltitude = v.seqStageFacing = 0;
+    return 0;
+  }
+  // Location X, altitude, location Y, then facing with its own key size.
+  for (int track = 0; track < 4; ++track) {
+    const int32_t wanted = track == 3 ? 16 : 4;
+    if (track > 0 && (!in.I32(&keySize) || keySize != wanted)) return 1;
+    int32_t keys = 0;
+    if (!in.Count(&keys, size_t(4 + wanted))) return 1;
+    if (keys > 0) (track == 1 ? v.seqStageAltitude : track == 3 ? v.seqStageFacing : v.seqStageLocation) = 1;
+    for (int k = 0; k < keys; ++k) {
+      int32_t f = 0;
+      float q[4] = {};
+      if (!in.I32(&f)) return 1;
+      for (int c = 0; c < (track == 3 ? 4 : 1); ++c)
+        if (!in.F32(&q[c])) return 1;
+      if (f < 1) f = 1;
+      if (f > seqFrameCount) continue;
+      tag_SEQ_STAGE& s = stageData[f - 1];
+      switch (track) {
+        case 0: s.hasLocationX = 1, s.stageLocationX = q[0]; break;
+        case 1: s.hasAltitude = 1, s.stageAltitude = q[0]; break;
+        case 2: s.hasLocationY = 1, s.stageLocationY = q[0]; break;
+        default: s.hasFacing = 1, s.stageFacing = Seq_Key_Quat(q[0], q[1], q[2], q[3]); break;
+      }
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,243 @@
+// Reading a SEQ file into the current work area's avatar: parse, let the
+// user choose joints, turn times into frames, then replace the frames and
+// place the keys. The animation is touched only once the whole file has
+// been parsed and converted.
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "avatars/avatar_types.h"
+#include "avatars/rwseq.h"
+#include "io/read_budget.h"
+#include "io/small_file.h"
+#include "model/mystring.h"
+
+namespace {
+// A text SEQ of 65,000 frames by 20 joints is well under this.
+constexpr size_t kSeqMostBytes = size_t(512) << 20;
+
+tag_AV_FRAME* Seq_Frames(tag_DXF_LAYER* l) { return static_cast<tag_AV_FRAME*>(l->avFrames); }
+
+// The avatar's angles (x, y, z in degrees) of a file rotation; the text
+// form turns the other way about x and y.
+tag_EULERANGLES Seq_To_Avatar_Angles(tag_QUAT q, bool text) {
+  TVexaBase::Normalize_Quaternion(&q);  // zero or not unit: no rotation, or its true one
+  double m[4][4];
+  TVexaBase::Quaternion_To_Matrix(&q, m);
+  tag_EULERANGLES e = TVexaBase::YXZ_Matrix_To_EulerAngles(m);
+  if (text) e.x = -e.x, e.y = -e.y;
+  return {e.x, e.z, e.y};
+}
+
+void Seq_Set_Rotation(tag_AV_FRAME& f, const tag_QUAT& q, bool text) {
+  const tag_EULERANGLES e = Seq_To_Avatar_Angles(q, text);
+  f.rotation[0] = e.x, f.rotation[1] = e.y, f.rotation[2] = e.z;
+  f.rotationQuat = TVexaBase::EulerAngles_To_Quaternion(4, &e);
+}
+
+tag_DXF_LAYER* Seq_Joint_Layer(TVexaBase& v, const tag_SEQ_JOINT& j) {
+  for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next)
+    if (my_stricmp(l->name, j.jointName) == 0 || (j.jointTag != 0 && l->origLD.avTag == j.jointTag)) return l;
+  return nullptr;
+}
+}  // namespace
+
+bool TRwseq::Read_SEQ_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!m || !path || !*path) return false;
+  Free_SeqJoint_Array();
+  seqFrameCount = 0;
+  v.seqStageLocation = v.seqStageAltitude = v.seqStageFacing = 0;
+  TReadBudgetScope budget;
+  std::vector<uint8_t>().swap(inBuffer);
+  if (!Read_Small_Regular_File(path, kSeqMostBytes, &inBuffer)) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec))
+      v.aka_MessageBox("Error reading SEQ file.", "Read SEQ File", 0);
+    return false;
+  }
+  v.seqFileKind = Is_It_SEQ();
+  if (v.seqFileKind == 0) {
+    std::vector<uint8_t>().swap(inBuffer);
+    v.aka_MessageBox("Is NOT an SEQ file.", "Read SEQ File", 0);
+    return false;
+  }
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  v.Display_InMsg1("Reading SEQ File");
+  const bool text = v.seqFileKind == 2;
+  bool failed = (text ? Read_AW_SEQ_File() : Read_LF_SEQ_File()) != 0;
+  std::vector<uint8_t>().swap(inBuffer);
+
+  if (!failed) {
+    for (int k = 0; k < v.jointRowCount; ++k) {
+      tag_SEQ_JOINT& j = v.jointRows[k];
+      j.jointName[79] = 0;
+      for (char* c = j.jointName; *c; ++c)
+        if (*c == ' ') *c = '_';
+      j.selected = 1;
+      j.jointTag = Match_Joint_Tag(j.jointName);
+      for (int i = 0; i < j.keyCount; ++i) {
+        const tag_QUAT& q = j.keyRotations[i];
+        if (std::fabs(q.x) > 1e-4 || std::fabs(q.y) > 1e-4 || std::fabs(q.z) > 1e-4) j.hasRotation = 1;
+      }
+    }
+    if (text) {
+      tag_SEQ_JOINT* pelvis = nullptr;
+      for (int k = 0; k < v.jointRowCount; ++k) {
+        tag_SEQ_JOINT& j = v.jointRows[k];
+        if (j.jointTag == 1) {
+          if (!pelvis) pelvis = &j;
+          continue;
+        }
+        for (int i = 0; i < j.keyCount; ++i)
+          if (std::fabs(j.keyTranslationX[i]) > 1e-6 || std::fabs(j.keyTranslationY[i]) > 1e-6 ||
+              std::fabs(j.keyTranslationZ[i]) > 1e-6)
+            j.hasTranslation = 1;
+      }
+      for (int i = 0; pelvis && i < pelvis->keyCount; ++i) {
+        if (std::fabs(pelvis->keyTranslationX[i]) > 1e-8 || std::fabs(pelvis->keyTranslationZ[i]) > 1e-8)
+          v.seqStageLocation = 1;
+        if (std::fabs(pelvis->keyTranslationY[i]) > 1e-8) v.seqStageAltitude = 1;
+      }
+      if (pelvis && (v.seqStageLocation || v.seqStageAltitude)) pelvis->selected = pelvis->hasTranslation = 1;
+    }
+    v.seqDialogMode = 0;
+    const int32_t viewMode = m->avMode;
+    m->avMode = 1;
+    // The read goes on with the choices as the dialog leaves them; quiet runs never ask.
+    if (!v.quietMode && !v.unattendedRun) v.Do_SeqInOutDlg();
+    m->avMode = viewMode;
+    if (text) {
+      const int fps = v.seqInFrameRate < 1 ? 1 : v.seqInFrameRate > 100 ? 100 : v.seqInFrameRate;
+      timeScale = fps / 1000.0;
+      int64_t last = 0;
+      for (int k = 0; k < v.jointRowCount && !failed; ++k) {
+        tag_SEQ_JOINT& j = v.jointRows[k];
+        for (int i = 0; i < j.keyCount; ++i) {
+          // Computed wide: a time of two billion milliseconds is only a few bytes of text.
+          const int64_t frame = int64_t(std::trunc(double(j.keyFrames[i]) * timeScale)) + 1;
+          if (frame < 1 || frame > kAvMaxFrames) {
+            failed = true;
+            break;
+          }
+          j.keyFrames[i] = int32_t(frame);
+          if (frame > last) last = frame;
+        }
+      }
+      seqFrameCount = failed ? 0 : int32_t(last);
+      if (seqFrameCount > 0) {
+        if (Alloc_stageData(seqFrameCount)) {
+          failed = true;
+        } else {
+          for (int k = 0; k < v.jointRowCount; ++k)
+            for (int i = 0; i < v.jointRows[k].keyCount; ++i) stageData[v.jointRows[k].keyFrames[i] - 1].keyAtFrame = 1;
+        }
+      }
+    }
+    if (seqFrameCount <= 0) failed = true;
+  }
+  if (!failed) {
+    v.Free_AvatarFrames();
+    v.SetNew_avActionStackTotal(seqFrameCount);
+    v.Alloc_AvatarFrames();
+    if (m->avActionStack && stageData && Place_Keys() && text) Fill_Between_Keys();
+  }
+  Free_stageData();
+  Free_SeqJoint_Array();
+  if (failed) {
+    v.aka_MessageBox("Error reading SEQ file.", "Read SEQ File", 0);
+    return false;
+  }
+  const std::string name = std::filesystem::path(path).filename().string();
+  my_strcpy(m->avSeqFileName, sizeof m->avSeqFileName, name.c_str());
+  return true;
+}
+
+bool TRwseq::Place_Keys() {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  auto* stack = static_cast<tag_AV_ACTION*>(m->avActionStack);
+  const int frames = seqFrameCount < m->avActionStackSize ? seqFrameCount : m->avActionStackSize;
+  const bool text = v.seqFileKind == 2;
+  const double factor = v.seqScale[0];
+  for (int f = 0; f < frames; ++f) {
+    const tag_SEQ_STAGE& s = stageData[f];
+    tag_AV_ACTION& a = stack[f];
+    if (s.hasLocationX && v.seqStageLocation) a.locationXKey = 1, a.locationX = s.stageLocationX * factor;
+    if (s.hasLocationY && v.seqStageLocation) a.locationYKey = 1, a.locationY = s.stageLocationY * factor;
+    if (s.hasAltitude && v.seqStageAltitude) a.altitudeKey = 1, a.altitude = s.stageAltitude * factor;
+    if (s.hasFacing && v.seqStageFacing) {
+      const tag_EULERANGLES e = Seq_To_Avatar_Angles(s.stageFacing, false);
+      a.facingKey = 1;
+      a.facing[0] = e.x, a.facing[1] = e.y, a.facing[2] = e.z;
+      a.facingQuat = TVexaBase::EulerAngles_To_Quaternion(4, &e);
+    }
+  }
+  // Joint by joint, each key once, the first key of a frame winning: later
+  // joints still overwrite earlier ones on a shared layer, as frame by frame.
+  std::vector<uint8_t> taken(size_t(frames), 0);
+  for (int k = 0; k < v.jointRowCount; ++k) {
+    const tag_SEQ_JOINT& j = v.jointRows[k];
+    tag_DXF_LAYER* layer = j.selected && j.keyCount > 0 ? Seq_Joint_Layer(v, j) : nullptr;
+    if (!layer || !layer->avFrames) continue;
+    const bool pelvis = layer->origLD.avTag == 1;
+    for (int i = 0; i < j.keyCount; ++i) {
+      const int f = j.keyFrames[i] - 1;
+      if (f < 0 || f >= frames || f >= layer->avFrameCount || taken[size_t(f)]) continue;
+      taken[size_t(f)] = 1;
+      tag_AV_FRAME& fr = Seq_Frames(layer)[f];
+      tag_AV_ACTION& a = stack[f];
+      fr.seqKey = 1;
+      a.jointKey = 1;
+      Seq_Set_Rotation(fr, j.keyRotations[i], text);
+      if (!text) continue;
+      const float x = my_double_to_float(j.keyTranslationX[i] * 10.0 * factor);
+      const float y = my_double_to_float(j.keyTranslationY[i] * 10.0 * factor);
+      const float z = my_double_to_float(j.keyTranslationZ[i] * 10.0 * factor);
+      if (pelvis) {
+        if (v.seqStageLocation)
+          a.seqLocation = 1, a.locationXKey = 1, a.locationX = x, a.locationYKey = 1, a.locationY = -z;
+        if (v.seqStageAltitude) a.seqAltitude = 1, a.altitudeKey = 1, a.altitude = y;
+      } else {
+        fr.translation[0] = x, fr.translation[1] = -z, fr.translation[2] = y;
+      }
+    }
+    for (int i = 0; i < j.keyCount; ++i)
+      if (j.keyFrames[i] >= 1 && j.keyFrames[i] <= frames) taken[size_t(j.keyFrames[i] - 1)] = 0;
+  }
+  return true;
+}
+
+void TRwseq::Fill_Between_Keys() {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  auto* stack = static_cast<tag_AV_ACTION*>(m->avActionStack);
+  const int frames = seqFrameCount < m->avActionStackSize ? seqFrameCount : m->avActionStackSize;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    tag_AV_FRAME* fr = Seq_Frames(l);
+    const int n = frames < l->avFrameCount ? frames : l->avFrameCount;
+    if (!fr || n <= 0 || !fr[0].seqKey) continue;
+    int prev = 0;
+    for (int k = 1; k < n; ++k) {
+      if (!fr[k].seqKey) continue;
+      for (int i = prev + 1; i < k; ++i) {
+        if (!stack[i].jointKey) continue;
+        const double t = double(i - prev) / double(k - prev);
+        tag_QUAT to = fr[k].rotationQuat;
+        TVexaBase::Check_Before_Slerp(&fr[prev].rotationQuat, &to);
+        TVexaBase::Slerp_Quaternion(&fr[prev].rotationQuat, &to, t, &fr[i].rotationQuat);
+        double mx[4][4];
+        TVexaBase::Quaternion_To_Matrix(&fr[i].rotationQuat, mx);
+        const tag_EULERANGLES e = TVexaBase::ZXY_Matrix_To_EulerAngles(mx);
+        fr[i].rotation[0] = e.x, fr[i].rotation[1] = e.y, fr[i].rotation[2] = e.z;
+        for (int c = 0; c < 3; ++c)
+          fr[i].translation[c] = fr[prev].translation[c] + (fr[k].translation[c] - fr[prev].translation[c]) * t;
+      }
+      prev = k;
+    }
+  }
+}

@@ -1,0 +1,466 @@
+// SEQ animation files and the joints file on a small tagged figure: the
+// text and binary readers, the writer, round trips, and hostile files that
+// must be refused at once without touching the animation.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/dialog_globals.h"
+#include "avatars/avatar_model.h"
+#include "avatars/avatar_types.h"
+#include "avatars/jnt_file.h"
+#include "avatars/rwseq.h"
+#include "avatars/seq_page.h"
+#include "mesh_fixture.h"
+#include "model/mystring.h"
+#include "io/iotypes.h"
+#include "tools/convert.h"
+#include "ui/wrappers.h"
+
+namespace {
+// Big-endian bytes for hand-made files.
+struct SeqBe {
+  std::string s;
+  SeqBe& U16(uint32_t v) { return s += char(v >> 8), s += char(v), *this; }
+  SeqBe& I32(int64_t v) {
+    for (int k = 3; k >= 0; --k) s += char(uint8_t(uint64_t(v) >> (8 * k)));
+    return *this;
+  }
+  SeqBe& F32(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, 4);
+    return I32(b);
+  }
+  SeqBe& F64(double d) {
+    uint64_t b;
+    std::memcpy(&b, &d, 8);
+    return I32(int64_t(b >> 32)).I32(int64_t(b & 0xffffffffu));
+  }
+  SeqBe& Id(const char* four) { return s.append(four, 4), *this; }
+  SeqBe& Str(const std::string& t) { return U16(uint32_t(t.size()) + 1), s += t, s += '\0', *this; }
+};
+
+// A binary SEQ of `frames` frames whose joints each carry (frame, w x y z) keys.
+struct SeqJointKeys {
+  std::string name;
+  std::vector<std::pair<int, std::vector<float>>> keys;
+};
+SeqBe Seq_Binary(int frames, const std::vector<SeqJointKeys>& joints) {
+  SeqBe b;
+  b.I32(0x7F7F7F7A).U16(uint32_t(frames)).I32(int64_t(joints.size())).Str("walk").Str("pelvis");
+  for (const SeqJointKeys& j : joints) {
+    b.Str(j.name).I32(16).I32(int64_t(j.keys.size()));
+    for (const auto& [f, q] : j.keys) b.I32(f).F32(q[0]).F32(q[1]).F32(q[2]).F32(q[3]);
+  }
+  return b;
+}
+}  // namespace
+
+class SeqFileTest : public MeshTest {
+ protected:
+  void SetUp() override {
+    MeshTest::SetUp();
+    const char* obj =
+        "g Pelvis\nusemtl Pelvis\nv 0 9 0\nv 1 9 0\nv 0 10 0\nf 1 2 3\n"
+        "g Torso\nusemtl Torso\nv 0 10 0\nv 1 10 0\nv 0 13 0\nf 4 5 6\n"
+        "g RU_Arm\nusemtl RU_Arm\nv 1 12 0\nv 2 12 0\nv 1 13 0\nf 7 8 9\n"
+        "g LU_Arm\nusemtl LU_Arm\nv -1 12 0\nv -2 12 0\nv -1 13 0\nf 10 11 12\n";
+    std::string totals, error;
+    ASSERT_EQ(Vexa_Convert(*core, Write("figure.obj", obj).c_str(), "-", 0, &totals, &error), 0) << error;
+    if (!core->LayersTree()->GetFirstNode()) core->LayerTreeDlg_Build_LayersTree();
+    Av_Set_Tags(*core);
+    ASSERT_EQ(Av_Make_Tree(*core), 1);
+    Av_Fill_Node_List(*core);
+    m = core->currentModel;
+    // Messages reach the fake window side; the joint dialog is answered there.
+    core->quietMode = core->unattendedRun = 0;
+  }
+  void TearDown() override {
+    core->Free_AvatarFrames();
+    MeshTest::TearDown();
+  }
+  // Empty stores of `frames` frames.
+  void Stores(int frames) {
+    core->Free_AvatarFrames();
+    core->SetNew_avActionStackTotal(frames);
+    core->Alloc_AvatarFrames();
+    ASSERT_NE(m->avActionStack, nullptr);
+  }
+  tag_AV_ACTION* Action(int f) { return static_cast<tag_AV_ACTION*>(m->avActionStack) + f; }
+  tag_AV_FRAME* Frame(const char* layer, int f) {
+    return static_cast<tag_AV_FRAME*>(LayerNamed(layer)->avFrames) + f;
+  }
+  // A joint key at frame f: the layer's angles and the action's flag.
+  void Key(const char* layer, int f, double x, double y, double z) {
+    tag_AV_FRAME* fr = Frame(layer, f);
+    fr->rotation[0] = x, fr->rotation[1] = y, fr->rotation[2] = z;
+    const tag_EULERANGLES e{x, y, z};
+    fr->rotationQuat = TVexaBase::EulerAngles_To_Quaternion(4, &e);
+    Action(f)->jointKey = 1;
+  }
+  bool Read(const std::string& bytes, const char* name = "in.seq") {
+    ui.messages.clear();
+    return rwseq->Read_SEQ_File(Write(name, bytes).c_str());
+  }
+  std::string LastMessage() const { return ui.messages.empty() ? "" : ui.messages.back().text; }
+  tag_OBJECT_DATA* m = nullptr;
+};
+
+TEST_F(SeqFileTest, JointNamesMatchTagsThroughEverySpelling) {
+  const struct {
+    const char* name;
+    int tag;
+  } cases[] = {{"R_Hand", 8}, {"r_HAND", 8}, {"rwrist", 8}, {"RTWrist", 8}, {"rtopshould", 5}, {"rtopshoulder", 5},
+               {"pelvis", 1}, {"tail01", 25}, {"Unassigned", 0}, {"", 0}};
+  for (const auto& c : cases) EXPECT_EQ(rwseq->Match_Joint_Tag(c.name), c.tag) << c.name;
+}
+
+TEST_F(SeqFileTest, ContentTestAndBadHeadersAreRefusedWithTheirMessages) {
+  Stores(300);
+  Key("Torso", 4, 10, 0, 0);
+  const struct {
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"AWSQ Version=2 Limbs=1 Duration=100\r\n", "Is NOT an SEQ file."},
+      {"hello\n", "Is NOT an SEQ file."},
+      {"AWSQ Version=1 Limbs=0 Duration=100\r\n", "Error reading SEQ file."},
+      {"AWSQ Version=1 Limbs=1 Duration=0\r\nback frames=1\r\n0 1 0 0 10\r\n", "Error reading SEQ file."},
+      // The file ends inside a joint.
+      {"AWSQ Version=1 Limbs=1 Duration=100\r\nback frames=3\r\n0 1 0 0 10\r\n", "Error reading SEQ file."},
+      // Counts far beyond the bytes present, and a time far past the frame cap.
+      {"AWSQ Version=1 Limbs=2000000000 Duration=100\r\nback frames=1\r\n0 1 0 0 10\r\n", "Error reading SEQ file."},
+      {"AWSQ Version=1 Limbs=1 Duration=100\r\nback frames=99999999999\r\n0 1 0 0 10\r\n", "Error reading SEQ file."},
+      {"AWSQ Version=1 Limbs=1 Duration=100\r\nback frames=1\r\n2147483647 1 0 0 10\r\n", "Error reading SEQ file."},
+      {Seq_Binary(0, {{"back", {{1, {1, 0, 0, 0}}}}}).s, "Error reading SEQ file."},
+      {SeqBe().I32(0x7F7F7F7A).U16(10).I32(0x7fffffff).s, "Error reading SEQ file."},
+      {SeqBe().I32(0x7F7F7F7A).U16(10).I32(1).Str("a").Str("b").Str("back").I32(16).I32(0x7fffffff).s,
+       "Error reading SEQ file."},
+      // A joint key size other than 16, and a name longer than the file.
+      {SeqBe().I32(0x7F7F7F7A).U16(10).I32(1).Str("a").Str("b").Str("back").I32(12).I32(0).s,
+       "Error reading SEQ file."},
+      {SeqBe().I32(0x7F7F7F7A).U16(10).I32(1).Str("a").Str("b").U16(65535).s, "Error reading SEQ file."},
+  };
+  for (const auto& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Read(c.bytes)) << c.bytes.substr(0, 40);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(LastMessage(), c.message) << c.bytes.substr(0, 40);
+    // The animation is as it was.
+    ASSERT_EQ(m->avActionStackSize, 300);
+    EXPECT_EQ(Action(4)->jointKey, 1);
+    EXPECT_DOUBLE_EQ(Frame("Torso", 4)->rotation[0], 10);
+  }
+}
+
+// Times become frames at the reading rate; keys land on their joints'
+// layers, and a joint keyed at frames 1 and 11 is filled in at 6, where
+// another joint has a key, but not elsewhere.
+TEST_F(SeqFileTest, TextTimesBecomeFramesAndKeysAreFilledBetween) {
+  core->seqInFrameRate = 25;
+  ASSERT_TRUE(Read("AWSQ Version=1 Limbs=3 Duration=400\r\n"
+                   "# a comment line\n"
+                   "RU_Arm frames=2\r\n0 1 0 0 0 0 0 0\r\n-5 skipped\r\n400 1 0 0 90 1 2 3\r\n"
+                   "\tlu_arm, frames=1\r"
+                   "200 0 1 0 30\r\n"
+                   "Torso frames=4\n0 0 0 1 10\n39 0 0 1 20\n40 0 0 1 30\n80 0 0 1 40\n",
+                   "walk.seq"))
+      << LastMessage();
+  EXPECT_STREQ(m->avSeqFileName, "walk.seq");
+  // At 25 frames a second: 0, 39 -> frame 1; 40 -> 2; 80 -> 3; 200 -> 6; 400 -> 11.
+  EXPECT_EQ(Frame("Torso", 0)->seqKey, 1);
+  EXPECT_EQ(Frame("Torso", 1)->seqKey, 1);
+  EXPECT_EQ(Frame("Torso", 2)->seqKey, 1);
+  EXPECT_EQ(Frame("Torso", 3)->seqKey, 0);
+  EXPECT_NEAR(std::fabs(Frame("Torso", 0)->rotation[1]), 10, 1e-6);  // the first of two keys at one frame wins
+  EXPECT_EQ(Frame("LU_Arm", 5)->seqKey, 1);
+  EXPECT_EQ(Frame("RU_Arm", 10)->seqKey, 1);
+  EXPECT_EQ(Action(10)->jointKey, 1);
+  EXPECT_EQ(Action(3)->jointKey, 0);
+  // The arm's translation: file (1, 2, 3) x 10 becomes (X, -Z, Y).
+  EXPECT_NEAR(Frame("RU_Arm", 10)->translation[0], 10, 1e-5);
+  EXPECT_NEAR(Frame("RU_Arm", 10)->translation[1], -30, 1e-5);
+  EXPECT_NEAR(Frame("RU_Arm", 10)->translation[2], 20, 1e-5);
+  // Filled at frame 5 (t = 0.5), not at 6 where nothing else is keyed.
+  EXPECT_EQ(Frame("RU_Arm", 5)->seqKey, 0);
+  EXPECT_NEAR(Frame("RU_Arm", 5)->translation[0], 5, 1e-5);
+  EXPECT_NEAR(std::fabs(Frame("RU_Arm", 5)->rotation[0]), 45, 1e-4);
+  EXPECT_EQ(Frame("RU_Arm", 6)->translation[0], 0);
+}
+
+TEST_F(SeqFileTest, BinaryKeysFramesAndStageTracks) {
+  const float half = float(std::sqrt(0.5));
+  SeqBe b = Seq_Binary(
+      12, {{"rtshoulder", {{0, {half, half, 0, 0}}, {99, {0, 1, 0, 0}}, {-3, {1, 0, 0, 0}}, {7, {half, 0, half, 0}}}},
+           {"nobody", {{2, {0, 1, 0, 0}}}}});
+  SeqBe stage = b;
+  stage.I32(4).I32(4).I32(1).I32(3).F32(2.5f).I32(4).I32(0).I32(4).I32(1).I32(5).F32(-1).I32(16).I32(0);
+  core->seqScale[0] = 2;
+  ASSERT_TRUE(Read(stage.s)) << LastMessage();
+  // Frame 0 counts as 1, frame 99 lies beyond and is skipped; the key of
+  // frame -3 lands on frame 1 too, but the first key there wins.
+  EXPECT_EQ(Frame("RU_Arm", 0)->seqKey, 1);
+  EXPECT_NEAR(Frame("RU_Arm", 0)->rotation[0], 90, 1e-4);
+  EXPECT_EQ(Frame("RU_Arm", 6)->seqKey, 1);
+  EXPECT_EQ(Action(1)->jointKey, 0);  // only an unmatched joint keys frame 2
+  EXPECT_EQ(Action(2)->locationXKey, 1);
+  EXPECT_DOUBLE_EQ(Action(2)->locationX, 5);
+  EXPECT_DOUBLE_EQ(Action(4)->locationY, -2);
+  EXPECT_EQ(Action(4)->altitudeKey, 0);
+
+  // Three stage tracks: joints only. An altitude key size of 8: refused.
+  SeqBe three = b, eight = b;
+  three.I32(3).I32(4);
+  eight.I32(4).I32(4).I32(0).I32(8).I32(0);
+  ASSERT_TRUE(Read(three.s));
+  EXPECT_EQ(Action(2)->locationXKey, 0);
+  EXPECT_FALSE(Read(eight.s));
+  EXPECT_EQ(LastMessage(), "Error reading SEQ file.");
+}
+
+// Written and read back: rotations within the written decimals, the stage,
+// and the layout of each form.
+TEST_F(SeqFileTest, BothFormsRoundTrip) {
+  for (int text = 0; text < 2; ++text) {
+    Stores(300);
+    Key("Pelvis", 0, 0, 0, 0);
+    Key("RU_Arm", 0, 20, -35, 50);
+    Key("RU_Arm", 9, -60, 10, 5);
+    Key("LU_Arm", 9, 0, 0, 120);
+    Action(3)->altitudeKey = 1, Action(3)->altitude = 4;
+    Action(9)->locationXKey = Action(9)->locationYKey = 1;
+    Action(9)->locationX = 2, Action(9)->locationY = -6;
+    core->awSeqOut = text;
+    core->awOutName = 1;
+    core->seqOutFrameRate = core->seqInFrameRate = 30;
+    core->seqScale[0] = core->seqScale[1] = 1;
+    const std::string path = Write("out.seq", "old");
+    ASSERT_TRUE(rwseq->Write_SEQ_File(path.c_str()));
+    const std::string bytes = Read_File(path);
+    if (text) {
+      EXPECT_EQ(bytes.substr(0, bytes.find('\r')), "AWSQ Version=1 Limbs=4 Duration=300");
+      EXPECT_NE(bytes.find("rtshoulder frames=2\r\n0 "), std::string::npos);
+    } else {
+      ASSERT_GT(bytes.size(), 6u);
+      EXPECT_EQ(bytes.substr(0, 6), std::string("\x7F\x7F\x7F\x7A\x00\x0a", 6));
+    }
+    Stores(300);
+    ASSERT_TRUE(Read(bytes)) << LastMessage();
+    const double want[3][2] = {{20, -60}, {-35, 10}, {50, 5}};
+    for (int f : {0, 9})
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(Frame("RU_Arm", f)->rotation[c], want[c][f ? 1 : 0], 0.02) << text << " frame " << f << " " << c;
+    EXPECT_EQ(Frame("RU_Arm", 9)->seqKey, 1) << text;
+    EXPECT_EQ(Frame("LU_Arm", 9)->seqKey, 1) << text;
+    EXPECT_EQ(Frame("LU_Arm", 0)->seqKey, 1) << text;  // every joint is written at every joint key
+    if (!text) {
+      EXPECT_EQ(Action(3)->altitudeKey, 1);
+      EXPECT_NEAR(Action(3)->altitude, 4, 1e-6);
+    }
+    EXPECT_NEAR(Action(9)->locationX, 2, 1e-4) << text;
+    EXPECT_NEAR(Action(9)->locationY, -6, 1e-4) << text;
+  }
+}
+
+// Two layers of one name each write their own frames; no key at all gives
+// duration 0; beyond 65,535 frames the binary form refuses and keeps the old file.
+TEST_F(SeqFileTest, WriterMendsSameNamesEmptyDurationAndFrameLimit) {
+  Stores(300);
+  core->Rename_Layer(LayerNamed("LU_Arm"), "RU_Arm");
+  tag_DXF_LAYER* first = m->firstLayer;
+  while (std::strcmp(first->name, "RU_Arm") != 0) first = first->next;
+  tag_DXF_LAYER* second = first->next;
+  while (std::strcmp(second->name, "RU_Arm") != 0) second = second->next;
+  Action(0)->jointKey = 1;
+  static_cast<tag_AV_FRAME*>(second->avFrames)[0].rotation[2] = 90;
+  core->awSeqOut = 1;
+  core->awOutName = 0;
+  const std::string path = Write("two.seq", "");
+  ASSERT_TRUE(rwseq->Write_SEQ_File(path.c_str()));
+  const std::string text = Read_File(path);
+  const size_t a = text.find("ru_arm frames=1\r\n"), b = text.find("ru_arm frames=1\r\n", a + 1);
+  ASSERT_NE(b, std::string::npos) << text;
+  EXPECT_NE(text.substr(a, b - a), text.substr(b, b - a)) << text;
+
+  Stores(65700);
+  Action(65600)->jointKey = 1;
+  core->awSeqOut = 0;
+  const std::string big = Write("big.seq", "kept");
+  ui.messages.clear();
+  EXPECT_FALSE(rwseq->Write_SEQ_File(big.c_str()));
+  EXPECT_NE(LastMessage().find("65535"), std::string::npos);
+  EXPECT_EQ(Read_File(big), "kept");
+}
+
+TEST_F(SeqFileTest, TextDurationCountsStageKeysAndIsNeverNegative) {
+  Stores(300);
+  Action(4)->altitudeKey = 1;  // stage keys only: every joint says frames=0
+  core->awSeqOut = 1;
+  const std::string path = Write("stage.seq", "");
+  ASSERT_TRUE(rwseq->Write_SEQ_File(path.c_str()));
+  const std::string text = Read_File(path);
+  EXPECT_EQ(text.substr(0, text.find('\r')), "AWSQ Version=1 Limbs=4 Duration=133");
+  EXPECT_NE(text.find("pelvis frames=0\r\n"), std::string::npos);
+  Stores(300);
+  ASSERT_TRUE(rwseq->Write_SEQ_File(path.c_str()));
+  const std::string none = Read_File(path);
+  EXPECT_EQ(none.substr(0, none.find('\r')), "AWSQ Version=1 Limbs=4 Duration=0");
+}
+
+// ---- the joints file ---------------------------------------------------------------------------
+
+TEST_F(SeqFileTest, JointsFileRoundTripsAndReadsOnlyActionsOnRequest) {
+  Stores(300);
+  LayerNamed("Torso")->jointValues[2] = 10.25;
+  Key("Torso", 2, 5, 6, 7);
+  Key("Torso", 45, -5, 0, 1);
+  Action(7)->facingKey = 1, Action(7)->facing[1] = 30;
+  Action(8)->locationXKey = 1, Action(8)->locationX = 1.5, Action(8)->locationY = -2;
+  m->avFrameTotal = 46;
+  const std::string path = Write("a.jnt", "");
+  ASSERT_TRUE(Jnt_Save_File(*core, path.c_str()));
+  const std::string bytes = Read_File(path);
+  EXPECT_EQ(bytes.substr(0, 16), std::string("VEXA\0\0\0\2JNTSJNT ", 16));
+  Stores(600);
+  LayerNamed("Torso")->jointValues[2] = 0;
+  Jnt_Read_File(*core, path.c_str(), 0);
+  EXPECT_EQ(LayerNamed("Torso")->jointValues[2], 0);  // actions only
+  EXPECT_EQ(m->avActionStackSize, 300);                // the total 46 rounds up to 300
+  EXPECT_EQ(m->avFrameTotal, 46);
+  EXPECT_DOUBLE_EQ(Frame("Torso", 45)->rotation[0], -5);
+  EXPECT_EQ(Action(2)->jointKey, 1);
+  EXPECT_EQ(Action(7)->facingKey, 1);
+  EXPECT_DOUBLE_EQ(Action(8)->locationY, -2);
+  Jnt_Read_File(*core, path.c_str(), 1);
+  EXPECT_EQ(LayerNamed("Torso")->jointValues[2], 10.25);
+}
+
+TEST_F(SeqFileTest, JointsFileVersionOneAndHostileChunks) {
+  const int torso = LayerNamed("Torso")->origLD.avTag;
+  auto header = [](int version) { return SeqBe().Id("VEXA").I32(version).Id("JNTS"); };
+  // Version 1: 3 joints by 5 frames, size 92 whatever the frame count.
+  SeqBe v1 = header(1);
+  v1.Id("JNTR").I32(92).I32(3).I32(5);
+  for (int f = 0; f < 5; ++f)
+    for (int t : {torso, 200, 0}) v1.I32(t).F64(f).F64(0).F64(0);
+  v1.Id("STGA").I32(20).I32(1).I32(5).I32(1).F64(9);  // skipped in version 1
+  Stores(300);
+  Jnt_Read_File(*core, Write("v1.jnt", v1.s).c_str(), 1);
+  for (int f = 0; f < 5; ++f) {
+    EXPECT_EQ(Action(f)->jointKey, 1);
+    EXPECT_DOUBLE_EQ(Frame("Torso", f)->rotation[0], f);
+  }
+  EXPECT_EQ(Action(1)->altitudeKey, 0);
+  EXPECT_EQ(m->avFrameTotal, 5);
+
+  const struct {
+    const char* what;
+    std::string bytes;
+  } hostile[] = {
+      // 4 + 28n wraps to 16 in 32 bits.
+      {"wrapped size", header(2).Id("JNT ").I32(16).I32(0x24924925).I32(torso).F64(1).s},
+      {"endless frames", header(1).Id("JNTR").I32(36).I32(1).I32(0x7fffffff).I32(torso).F64(1).F64(2).F64(3).s},
+      {"huge total", header(2).Id("JNTR").I32(12).I32(0).I32(0).I32(0x7fffffff).s},
+      {"negative total", header(2).Id("STGL").I32(8).I32(0).I32(-5).s},
+      {"tag out of range", header(2).Id("JNT ").I32(32).I32(1).I32(0x7fffff00).F64(1).F64(2).F64(3).s},
+      {"cut chunk", header(2).Id("JNTR").I32(200).I32(1).I32(1).I32(30).I32(torso).s},
+      {"odd chunk", header(2).Id("ODD!").I32(3).s + std::string("abc\0", 4) + header(2).s.substr(0, 0)},
+  };
+  for (const auto& h : hostile) {
+    Stores(300);
+    Key("Torso", 3, 1, 2, 3);
+    LayerNamed("Torso")->jointValues[0] = 7;
+    const auto start = std::chrono::steady_clock::now();
+    Jnt_Read_File(*core, Write("h.jnt", h.bytes).c_str(), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << h.what;
+    EXPECT_EQ(m->avActionStackSize, 300) << h.what;
+    EXPECT_EQ(Action(3)->jointKey, 1) << h.what;
+    EXPECT_EQ(LayerNamed("Torso")->jointValues[0], 7) << h.what;
+  }
+}
+
+// ---- the page's insert --------------------------------------------------------------------------
+
+// An animation keyed 0..9 takes a file keyed 0..4 at frame 3: old 0-2 stay,
+// the file fills 3-7, old 3-9 follow at 8-14. At 0 and past the end alike;
+// a cancelled insert changes nothing.
+TEST_F(SeqFileTest, InsertPlacesTheFileAtTheCurrentFrame) {
+  // The inserted file: Torso keyed at frames 1..5 with angle 100 + frame.
+  SeqJointKeys torso{"back", {}};
+  for (int f = 1; f <= 5; ++f) {
+    const double h = (100.0 + f) * M_PI / 360.0;
+    torso.keys.push_back({f, {float(std::cos(h)), 0, 0, float(std::sin(h))}});
+  }
+  SeqBe file = Seq_Binary(5, {torso});
+  file.I32(3).I32(4);
+  const std::string path = Write("ins.seq", file.s);
+  auto old = [&] {
+    Stores(300);
+    for (int f = 0; f < 10; ++f) Key("Torso", f, 0, f, 0);
+    m->avFrameTotal = 10;
+  };
+  const struct {
+    int at;
+    std::vector<int> layout;  // the old frame (>= 0) or inserted frame (-1 - k) at 0, 1, ...
+  } cases[] = {
+      {3, {0, 1, 2, -1, -2, -3, -4, -5, 3, 4, 5, 6, 7, 8, 9}},
+      {0, {-1, -2, -3, -4, -5, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {9, {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, -2, -3, -4, -5, 9}},  // the last key is kept after the block
+      {12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -100, -100, -1, -2, -3, -4, -5}},
+  };
+  for (const auto& c : cases) {
+    old();
+    int current = c.at;
+    ASSERT_TRUE(Av_Read_Seq(*core, path.c_str(), 1, &current));
+    EXPECT_EQ(current, c.at);
+    EXPECT_EQ(m->avFrameTotal, int(c.layout.size())) << c.at;
+    for (size_t i = 0; i < c.layout.size(); ++i) {
+      const int want = c.layout[i];
+      const tag_AV_FRAME* fr = Frame("Torso", int(i));
+      if (want == -100) {
+        EXPECT_EQ(Action(int(i))->jointKey, 0) << c.at << " at " << i;
+      } else if (want >= 0) {
+        EXPECT_NEAR(fr->rotation[1], want, 1e-9) << c.at << " at " << i;
+      } else {
+        EXPECT_EQ(fr->seqKey, 1) << c.at << " at " << i;
+        EXPECT_EQ(Action(int(i))->jointKey, 1) << c.at << " at " << i;
+      }
+    }
+  }
+  old();
+  int current = 4;
+  EXPECT_FALSE(Av_Read_Seq(*core, nullptr, 1, &current));
+  EXPECT_EQ(current, 4);
+  EXPECT_EQ(m->avFrameTotal, 10);
+  EXPECT_NEAR(Frame("Torso", 9)->rotation[1], 9, 1e-9);
+}
+
+// A SEQ read onto the figure is written by the DirectX writer as an
+// AnimationSet with a key per joint key frame. VEXA_SEQ_X keeps the file
+// for scripts/check/seq_directx_assimp.sh.
+TEST_F(SeqFileTest, ReadAnimationIsWrittenAsDirectXAnimationSet) {
+  ASSERT_TRUE(Read("AWSQ Version=1 Limbs=2 Duration=400\r\n"
+                   "RU_Arm frames=3\r\n0 1 0 0 0\r\n200 1 0 0 45\r\n400 1 0 0 90\r\n"
+                   "back frames=2\r\n0 0 0 1 0\r\n400 0 0 1 30\r\n"))
+      << LastMessage();
+  m->avFrameTotal = m->avActionStackSize;
+  core->Set_avKeyframePointers();
+  EXPECT_EQ(m->avFrameTotal, 13);
+  AvatarDlg = new WAvatarDialog();
+  core->avatarOut = core->writeAnim = 1;
+  for (double& s : core->outputScale) s = 1;
+  const std::string x = (dir / "walk.x").string();
+  std::string error;
+  const int rc = Vexa_Save(*core, x.c_str(), kOutDirectXAscii, &error);
+  delete AvatarDlg;
+  AvatarDlg = nullptr;
+  ASSERT_EQ(rc, 0) << error;
+  const std::string text = Slurp(x);
+  EXPECT_NE(text.find("AnimationSet"), std::string::npos);
+  if (const char* keep = std::getenv("VEXA_SEQ_X"))
+    std::filesystem::copy_file(x, keep, std::filesystem::copy_options::overwrite_existing);
+}
