@@ -133,9 +133,10 @@ namespace {
 
 // The edges that meet at each vertex of the picked chunk, as one flat table
 // (edge indexes of vertex v at list[start[v]] .. list[start[v + 1]]), in
-// ascending edge order. Built from scratch with every new first pick: two
-// passes over the edges cost less than checking that an older table still
-// fits, and indexes (unlike pointers) stay safe if the edges change later.
+// ascending edge order. Dropped with every new first pick and built again by
+// the first group mark after it: the edges may have changed in place since,
+// and a single pick needs only the edges of one vertex. Indexes (unlike
+// pointers) stay safe if the edges change later.
 struct TPickEdgeIndex {
   const tag_DXF_DATA* chunk = nullptr;
   const void* edges = nullptr;
@@ -202,6 +203,27 @@ bool Build_Pick_Edge_Index(TVexaBase& core, tag_DXF_DATA* c, int vertexCount) {
   start[0] = 0;
   x.chunk = c, x.edges = c->edges, x.edgeCount = c->edgeCount, x.vertexCount = vertexCount;
   return true;
+}
+
+// A first pick's edges: one pass over the chunk's edges marks those that
+// end at the vertex (and stores each edge's own index in its record, as the
+// table does).
+void Mark_First_Pick_Edges(TVexaBase& core, tag_DXF_DATA* c, int v, int8_t* markers, int markerCount) {
+  pickEdgeIndex.chunk = nullptr;
+  for (int i = 0; i < c->edgeCount; ++i) {
+    tag_EDGE* d = core.Get_Edge(c->edges, i);
+    if (!d) continue;
+    d->surface = i;
+    if ((d->startVertex == v || d->endVertex == v) && i < markerCount) markers[i] = 1;
+  }
+}
+
+// Picks or marks changed and no vertex moved: only the lists of the marks
+// are made again (a layer already due for a full rebuild stays due).
+void Vertex_Marks_Changed(TVexaBase& core) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (m->editLayer && !m->editLayer->listDirty) m->editLayer->listDirty = 2;
+  if (!m->displayListsDirty) m->displayListsDirty = 2;
 }
 
 bool Chunk_Drawn(const tag_DXF_DATA* c) {
@@ -294,11 +316,10 @@ int TVexaBase::Set_First_Find_Vertex(tag_DXF_DATA* chunk, int index, tag_FVECTOR
       Alloc_Point_edgeMarkers();
       if (!m->edgeMarkers) return 0;
     }
-    if (!Build_Pick_Edge_Index(*this, chunk, m->pointMarkerCount)) return 0;
   }
   if (index < m->pointMarkerCount) {
     m->pointMarkers[index].selected = 1;
-    if (chunk->edges && m->edgeMarkers) Mark_Edges_Of_Vertex(chunk, index);
+    if (chunk->edges && m->edgeMarkers) Mark_First_Pick_Edges(*this, chunk, index, m->edgeMarkers, m->edgeMarkerCount);
   }
   m->editChunk = chunk;
   e.pickedIndex = index;
@@ -309,8 +330,7 @@ int TVexaBase::Set_First_Find_Vertex(tag_DXF_DATA* chunk, int index, tag_FVECTOR
   m->pickCount = 1;
   m->groupPicked = 0;
   Reset_Find_Vertex();
-  if (m->editLayer) m->editLayer->listDirty = 1;
-  m->displayListsDirty = 2;
+  Vertex_Marks_Changed(*this);
   Vertex_Edit_Sync();
   return 1;
 }
@@ -360,7 +380,9 @@ void TVexaBase::Find_All_Vertices() {
   m->pickCount = c->vertexCount;
   Show_Pick_Count();
   for (int i = 0; m->edgeMarkers && c->edges && i < c->edgeCount; ++i) m->edgeMarkers[i] = 1;
-  Vertex_Edit_Redraw();
+  Vertex_Marks_Changed(*this);
+  Vertex_Edit_Sync();
+  Draw_Mesh();
 }
 
 void TVexaBase::Cancel_Pick_Vertex() {
@@ -373,7 +395,9 @@ void TVexaBase::Cancel_Pick_Vertex() {
   Zero_Point_edgeMarkers();
   LayerEditDlg_ClearEditPointValues();
   LayerEditDlg_UpdateMenuItems();
-  Vertex_Edit_Redraw();
+  Vertex_Marks_Changed(*this);
+  Vertex_Edit_Sync();
+  Draw_Mesh();
 }
 
 // The nearest drawn vertex of the edited layer under the rectangle.
@@ -460,8 +484,7 @@ int TVexaBase::Mark_Vertices_In(int left, int top, int right, int bottom, bool o
     projector.Project(v, s);
     if (!r.Holds(s) || !(s.ty > 0)) continue;
     found = 1;
-    if (m->editLayer) m->editLayer->listDirty = 1;
-    m->displayListsDirty = 2;
+    Vertex_Marks_Changed(*this);
     int& state = m->pointMarkers[k].selected;
     if (type == 5 && (state == 1 || state == 2)) {
       m->pickedVertex = v;

@@ -353,7 +353,7 @@ void TVexaOGL::Draw_Object_Edit() {
   const int mode = m->toolMode;
   if (mode < 8 || mode > 12) return;
   if (mode <= 10) {
-    glEnable(GL_LIGHTING);
+    if (!pickPass) glEnable(GL_LIGHTING);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1, 1);
     Draw_Edit_3D();

@@ -38,7 +38,9 @@ void TVexaOGL::Draw_Objects() {
   const TVexaBase::tag_AREA_UI& ui = vexa_->AreaUi(m);
 
   Check_For_OGL_Error();
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  // The matrices pass only sets up the view and reads it back: it leaves the
+  // buffers as the last frame drew them.
+  if (!matricesPass) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   depthTestOn = 1;
   texturesOn = smoothShading = transparencyPass = transparentSeen = 0;
   blendPassWanted = blendPassActive = 0;
@@ -116,15 +118,17 @@ void TVexaOGL::Draw_Objects() {
     texturesOn = 0;
 
   Set_glClearColor();
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!matricesPass) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDepthFunc(GL_LEQUAL);
 
   // Viewport and projection.
   Get_Viewport_Size();
   if (viewHeight == 0) viewHeight = 1;
   glViewport(0, 0, GLsizei(viewWidth), GLsizei(viewHeight));
-  Create_texName();
-  if (vexa_->useBackgroundImage) DrawBackground();
+  if (!matricesPass) {
+    Create_texName();
+    if (vexa_->useBackgroundImage) DrawBackground();
+  }
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   if (pickPass) {
@@ -136,6 +140,7 @@ void TVexaOGL::Draw_Objects() {
                                        (m->pickTool == 1 && m->snapState && vexa_->snapAnywhere));
       side = fine ? 1 : 5;
     }
+    pickSide = side;
     glGetIntegerv(GL_VIEWPORT, viewport);
     Do_PickMatrix(pickX, viewport[3] - pickY, side, side, viewport);
   }
@@ -212,6 +217,14 @@ void TVexaOGL::Draw_Objects() {
   }
   Check_For_OGL_Error();
 
+  if (matricesPass) {
+    // The view's matrices are all the pass wants; drawing the scene would
+    // only cost time (and a rebuild of any stale list).
+    if (!roaming) glTranslated(-cam->viewPoint[0], -cam->viewPoint[2], cam->viewPoint[1]);
+    GetMatrices();
+    return;
+  }
+
   if (vexa_->useTextures && texturesOn) {
     CreateTextureLists();
     Check_For_OGL_Error();
@@ -239,7 +252,6 @@ void TVexaOGL::Draw_Objects() {
   glFrontFace(GL_CW);
   if (!roaming) glTranslated(-cam->viewPoint[0], -cam->viewPoint[2], cam->viewPoint[1]);
   if (!pickPass) SetMaterialDefaults();
-  if (matricesPass) GetMatrices();
   if (vexa_->lassoActive) GetPathPointMatrices();
   if (!pickPass && !m->demActive && vexa_->useStage && m->avMode != 1) DrawStage();
 

@@ -49,12 +49,14 @@ class TListSplitter {
     if (failed_) return false;
     if (count_ % kPrimitivesPerList == 0) {
       Close();
-      if (!r_.Get_ListName_NewList(layer_, kind_, *made_)) {
+      const uint32_t id = r_.Get_ListName_NewList(layer_, kind_, *made_);
+      if (!id) {
         failed_ = true;
         return false;
       }
       ++*made_;
       open_ = true;
+      r_.Begin_List_Bounds(id);
       glBegin(primitive_);
     }
     ++count_;
@@ -65,6 +67,7 @@ class TListSplitter {
     if (!open_) return;
     glEnd();
     glEndList();
+    r_.End_List_Bounds();
     open_ = false;
   }
 
@@ -127,6 +130,7 @@ void SendVertex(TVexaOGL& r, const tag_POYNT& p) {
   r.oglVertex[1] = my_double_to_float(p.z);
   r.oglVertex[2] = my_double_to_float(-p.y);
   glVertex3f(r.oglVertex[0], r.oglVertex[1], r.oglVertex[2]);
+  r.Note_List_Vertex(r.oglVertex);
 }
 }  // namespace
 
@@ -144,7 +148,9 @@ void TVexaOGL::Create_DisplayLists() {
   gListBuildProgress.Start(vexa_, elements);
   for (tag_DXF_LAYER* l = PassLayers(m); l; l = l->next) {
     if (!(dirty == 1 || (dirty == 2 && l->listDirty))) continue;
-    if (m->toolMode >= 8 && m->toolMode <= 12)
+    if (m->toolMode >= 8 && m->toolMode <= 12 && dirty == 2 && l->listDirty == 2)
+      Create_DisplayList_Edit_Marks(l);
+    else if (m->toolMode >= 8 && m->toolMode <= 12)
       Create_DisplayList_Edit(l);
     else if (m->toolMode == 7)
       Create_DisplayList_ModifyQuads(l);

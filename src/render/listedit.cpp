@@ -10,14 +10,21 @@
 
 namespace {
 
+constexpr int kEditPrimitivesPerList = 50000;
+
 // One list of these builders: opened with a new chain of its kind, its
 // glBegin made at the first primitive and closed only when it was made.
+// A layer's list goes on in a further list of its chain every 50,000
+// primitives (Begin is called once before each), each with its box, so a
+// selection pass can leave out the parts far from the pointer.
 class TLazyList {
  public:
   TLazyList(TVexaOGL& r, tag_DXF_LAYER* layer, int kind, GLenum primitive, int keep = 0)
-      : primitive_(primitive), ok_(r.Get_ListName_NewList(layer, kind, keep) != 0) {}
+      : r_(r), layer_(layer), kind_(kind), primitive_(primitive), made_(keep) {
+    Open(keep);
+  }
   // A work area's own overlay list: named once, recompiled in place.
-  TLazyList(TVexaOGL& r, uint32_t* id, GLenum primitive) : primitive_(primitive) {
+  TLazyList(TVexaOGL& r, uint32_t* id, GLenum primitive) : r_(r), primitive_(primitive) {
     if (!*id) *id = glGenLists(1);
     ok_ = *id != 0;
     if (ok_) glNewList(*id, r.listCompileMode);
@@ -25,17 +32,34 @@ class TLazyList {
   ~TLazyList() { End(); }
   bool Ok() const { return ok_; }
   void Begin() {
+    if (ok_ && layer_ && begun_ && ++inList_ == kEditPrimitivesPerList) {
+      End();
+      Open(made_);
+    }
     if (ok_ && !begun_) glBegin(primitive_), begun_ = true;
   }
   void End() {
     if (!ok_) return;
     if (begun_) glEnd();
     glEndList();
+    r_.End_List_Bounds();
     ok_ = begun_ = false;
   }
 
  private:
+  void Open(int keep) {
+    const uint32_t id = r_.Get_ListName_NewList(layer_, kind_, keep);
+    ok_ = id != 0;
+    inList_ = 0;
+    if (!ok_) return;
+    ++made_;
+    r_.Begin_List_Bounds(id);
+  }
+  TVexaOGL& r_;
+  tag_DXF_LAYER* layer_ = nullptr;
+  int kind_ = 0;
   GLenum primitive_;
+  int made_ = 0, inList_ = 0;
   bool ok_ = false, begun_ = false;
 };
 
@@ -127,17 +151,18 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
   const uint8_t colours = layer->hasVertexColors;
   if (!colourModes) layer->hasVertexColors = 0;
   const bool edited = layer == m->editedLayer;
-  tag_DXF_DATA* pc = m->markerChunk;
-  const bool moving = edited && m->pickState && pc;
 
   if (k.mesh) Make_Object_3D(layer, kList3D);
 
+  // The layer's lines and points hold every edge and vertex, marked or not:
+  // the marks are drawn over them from lists of their own, so a pick that
+  // moves nothing rebuilds only those.
   if (k.mesh || k.lines) {
-    layer->oglCount2D = layer->oglCount2S = 0;
+    layer->oglCount2D = 0;
     TLazyList list(*this, layer, kList2D, GL_LINES);
     if (list.Ok()) {
       ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
-        if (!c->edges || (c == pc && m->pickState)) return;
+        if (!c->edges) return;
         if (colourModes && c->faceCount > 0 && c->layer != m->editedLayer) return;
         MarkVisibleEdges(vexa_, c, vexa_->showQuads && c->quadCount);
         for (int i = 0; i < c->edgeCount; ++i) {
@@ -145,27 +170,65 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
           if (e && e->mark && EmitEdge(*this, vexa_, c, e, list)) ++layer->oglCount2D;
         }
       });
-      if (moving && m->edgeMarkers && pc->edges) {
-        MarkVisibleEdges(vexa_, pc, vexa_->showQuads && pc->quadCount);
-        for (int i = 0; i < pc->edgeCount; ++i) {
-          tag_EDGE* e = vexa_->Get_Edge(pc->edges, i);
-          if (e && e->mark && !EdgeSelected(m, i) && EmitEdge(*this, vexa_, pc, e, list)) ++layer->oglCount2D;
-        }
-      }
-      list.End();
-      if (moving && m->edgeMarkers && pc->edges) {
-        TLazyList sel(*this, layer, kList2S, GL_LINES);
-        for (int i = 0; sel.Ok() && i < pc->edgeCount; ++i) {
-          tag_EDGE* e = vexa_->Get_Edge(pc->edges, i);
-          if (!e) continue;
-          const bool picked = m->pickTool == 2 && m->pickVertexCount == 1 && i == m->pickedEdge;
-          if (((EdgeSelected(m, i) && e->mark) || picked) && EmitEdge(*this, vexa_, pc, e, sel)) ++layer->oglCount2S;
-        }
-      }
     }
   }
 
-  // The picked vertices and the add-triangle preview.
+  {
+    layer->oglCount1D = 0;
+    TLazyList list(*this, layer, kList1D, GL_POINTS);
+    if (list.Ok()) {
+      ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+        if (!c->vertexs) return;
+        if (colourModes && c->edgeCount > 0 && c->layer != m->editedLayer) return;
+        for (int i = 0; i < c->vertexCount; ++i) {
+          tag_FVECTOR* v = vexa_->Get_Vertex(c->vertexs, i);
+          if (!v) continue;
+          list.Begin();
+          if (colourModes) {
+            float col[3];
+            PointColour(vexa_, layer, c, i, edited, col);
+            SetEditVertex_Plus_Color(v, col[0], col[1], col[2]);
+          } else {
+            SetEditVertex(v);
+          }
+        }
+        layer->oglCount1D += c->vertexCount;
+      });
+    }
+  }
+  layer->hasVertexColors = colours;
+  Make_Edit_Marks(layer, false);
+}
+
+void TVexaOGL::Create_DisplayList_Edit_Marks(tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  if (!contextReady || !layer || !m || m->toolMode < 8 || m->toolMode > 12) return;
+  // Without the layer's own lists there is nothing to draw the marks over.
+  if (!Is_ListName_1D(layer)) return Create_DisplayList_Edit(layer);
+  Make_Edit_Marks(layer, true);
+}
+
+// The marked edges and vertices of the picked chunk, the picked vertices and
+// the add-triangle preview.
+void TVexaOGL::Make_Edit_Marks(tag_DXF_LAYER* layer, bool markEdges) {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  const int mode = m->toolMode;
+  const bool edited = layer == m->editedLayer;
+  tag_DXF_DATA* pc = m->markerChunk;
+  const bool moving = edited && m->pickState && pc;
+  layer->oglCount2S = layer->oglCount1S = 0;
+  if (moving && m->edgeMarkers && pc->edges) {
+    // Which edges show may have changed since the layer's lines were made.
+    if (markEdges) MarkVisibleEdges(vexa_, pc, vexa_->showQuads && pc->quadCount);
+    TLazyList sel(*this, layer, kList2S, GL_LINES);
+    for (int i = 0; sel.Ok() && i < pc->edgeCount; ++i) {
+      tag_EDGE* e = vexa_->Get_Edge(pc->edges, i);
+      if (!e) continue;
+      const bool picked = m->pickTool == 2 && m->pickVertexCount == 1 && i == m->pickedEdge;
+      if (((EdgeSelected(m, i) && e->mark) || picked) && EmitEdge(*this, vexa_, pc, e, sel)) ++layer->oglCount2S;
+    }
+  }
+
   if (moving && m->foundVertex) {
     TLazyList p(*this, &m->pickVertexList, GL_POINTS);
     p.Begin();
@@ -206,45 +269,6 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
     }
   }
 
-  {
-    layer->oglCount1D = layer->oglCount1S = 0;
-    TLazyList list(*this, layer, kList1D, GL_POINTS);
-    if (list.Ok()) {
-      ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
-        if (!c->vertexs || c == pc) return;
-        if (colourModes && c->edgeCount > 0 && c->layer != m->editedLayer) return;
-        for (int i = 0; i < c->vertexCount; ++i) {
-          tag_FVECTOR* v = vexa_->Get_Vertex(c->vertexs, i);
-          if (!v) continue;
-          list.Begin();
-          if (colourModes) {
-            float col[3];
-            PointColour(vexa_, layer, c, i, edited, col);
-            SetEditVertex_Plus_Color(v, col[0], col[1], col[2]);
-          } else {
-            SetEditVertex(v);
-          }
-        }
-        layer->oglCount1D += c->vertexCount;
-      });
-      if (edited && pc && m->pointMarkers && pc->vertexs) {
-        for (int i = 0; i < pc->vertexCount; ++i) {
-          tag_FVECTOR* v = vexa_->Get_Vertex(pc->vertexs, i);
-          if (!v || Selected(m, i)) continue;
-          list.Begin();
-          if (colourModes && pc->cloudColors) {
-            float col[3];
-            PointColour(vexa_, layer, pc, i, true, col);
-            SetEditVertex_Plus_Color(v, col[0], col[1], col[2]);
-          } else {
-            SetEditVertex(v);
-          }
-          ++layer->oglCount1D;
-        }
-      }
-    }
-  }
-
   if (moving && m->multiPick && m->pointMarkers && pc->vertexs) {
     int made = 0, inList = 0;
     std::unique_ptr<TLazyList> list;
@@ -264,7 +288,6 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
       ++layer->oglCount1S;
     }
   }
-  layer->hasVertexColors = colours;
 }
 
 namespace {

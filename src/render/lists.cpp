@@ -27,6 +27,8 @@ uint32_t TVexaOGL::Get_ListName(tag_OGL_DISPLAY_LIST* chain, int keep) {
   for (tag_OGL_DISPLAY_LIST* b = chain; b;) {
     if (i < kBlockSize) {
       const GLuint id = glGenLists(1);
+      // A name handed out again must not keep the box of the list it named before.
+      listBounds.erase(id);
       b->names[i] = id;
       ++chain->count;
       return id;
@@ -43,6 +45,7 @@ void TVexaOGL::Delete_ListName(tag_OGL_DISPLAY_LIST* chain) {
   for (tag_OGL_DISPLAY_LIST* b = chain; b;) {
     for (int i = 0; i < kBlockSize && b->names[i]; ++i) {
       glDeleteLists(b->names[i], 1);
+      listBounds.erase(b->names[i]);
       b->names[i] = 0;
     }
     b->count = 0;
@@ -54,11 +57,61 @@ void TVexaOGL::Delete_ListName(tag_OGL_DISPLAY_LIST* chain) {
 }
 
 void TVexaOGL::Do_CallList(const tag_OGL_DISPLAY_LIST* chain) {
+  // In a selection pass, the matrices the lists are called with.
+  double clip[16];
+  const bool cull = pickPass && !listBounds.empty() && chain && chain->names[0];
+  if (cull) {
+    double mv[16], pr[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) {
+        double sum = 0;
+        for (int k = 0; k < 4; ++k) sum += pr[k * 4 + r] * mv[c * 4 + k];
+        clip[c * 4 + r] = sum;
+      }
+  }
   for (const tag_OGL_DISPLAY_LIST* b = chain; b; b = b->next)
     for (int i = 0; i < kBlockSize; ++i) {
       if (!b->names[i]) return;
+      if (cull && List_Beside_Pick(b->names[i], clip)) continue;
       glCallList(b->names[i]);
     }
+}
+
+void TVexaOGL::Begin_List_Bounds(uint32_t id) {
+  boundedList = id;
+  openBounds = TListBounds{};
+}
+
+void TVexaOGL::End_List_Bounds() {
+  if (boundedList && !openBounds.unbounded) listBounds[boundedList] = openBounds;
+  boundedList = 0;
+}
+
+// True when every corner of the list's box lies in front of the eye and
+// beyond one side of the pick region by a margin wider than any point or
+// line the lists draw, so that none of its primitives can reach the region.
+bool TVexaOGL::List_Beside_Pick(uint32_t id, const double clip[16]) const {
+  const auto it = listBounds.find(id);
+  if (it == listBounds.end()) return false;
+  const TListBounds& b = it->second;
+  if (b.empty) return true;
+  constexpr double kMarginPixels = 16;
+  const double s = 1.0 + 2.0 * kMarginPixels / (pickSide > 0 ? pickSide : 1);
+  int beyond[4] = {0, 0, 0, 0};  // right, left, top, bottom
+  for (int corner = 0; corner < 8; ++corner) {
+    const double p[3] = {corner & 1 ? b.hi[0] : b.lo[0], corner & 2 ? b.hi[1] : b.lo[1],
+                         corner & 4 ? b.hi[2] : b.lo[2]};
+    double q[4];
+    for (int r = 0; r < 4; ++r) q[r] = clip[r] * p[0] + clip[4 + r] * p[1] + clip[8 + r] * p[2] + clip[12 + r];
+    if (!(q[3] > 0)) return false;
+    beyond[0] += q[0] > s * q[3];
+    beyond[1] += q[0] < -s * q[3];
+    beyond[2] += q[1] > s * q[3];
+    beyond[3] += q[1] < -s * q[3];
+  }
+  return beyond[0] == 8 || beyond[1] == 8 || beyond[2] == 8 || beyond[3] == 8;
 }
 
 #define VEXA_LIST_KIND_DEFS(kind)                                                                      \

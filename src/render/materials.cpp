@@ -389,6 +389,7 @@ void TVexaOGL::SetEditVertex(const tag_FVECTOR* v) {
   oglVertex[1] = my_double_to_float(v->z);
   oglVertex[2] = my_double_to_float(-v->y);
   glVertex3fv(oglVertex);
+  Note_List_Vertex(oglVertex);
 }
 
 void TVexaOGL::SetEditVertex_Plus_Color(const tag_FVECTOR* v, float r, float g, float b) {

@@ -97,13 +97,14 @@ void TVexaOGL::Draw_Edit_2D() {
   if (EditedShown(m)) {
     tag_DXF_LAYER* l = m->editedLayer;
     LayerName(*this, l);
-    if (l->oglCount2S && Is_ListName_2S(l)) {
-      if (!pickPass) SetEditMaterial(vc ? kColorVcPickedLines : kColorEditPickedLines);
-      Do_CallList_2S(l);
-    }
+    // The marked edges are also in the layer's lines: drawn after them, on top.
     if (l->oglCount2D && Is_ListName_2D(l)) {
       if (!pickPass) SetEditMaterial(vc ? kColorVcLines : kColorEditLines);
       Do_CallList_2D(l);
+    }
+    if (l->oglCount2S && Is_ListName_2S(l)) {
+      if (!pickPass) SetEditMaterial(vc ? kColorVcPickedLines : kColorEditPickedLines);
+      Do_CallList_2S(l);
     }
   }
   bool first = true;
@@ -121,13 +122,10 @@ void TVexaOGL::Draw_Edit_2D() {
   });
 }
 
-void TVexaOGL::Draw_Edit_1D() {
+void TVexaOGL::Draw_Edit_Picked_Points() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
+  const bool vc = VertexColourModes(m->toolMode);
   const int mode = m->toolMode;
-  if (mode < 8 || mode > 12) return;
-  const bool vc = VertexColourModes(mode);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
-  glPointSize(4);
   if (EditedShown(m) && m->pickState && m->markerChunk && m->foundVertex && m->pickVertexList) {
     SetEditMaterial(vc ? kColorVcFirstPick : kColorEditPickVertex);
     glCallList(m->pickVertexList);
@@ -143,18 +141,32 @@ void TVexaOGL::Draw_Edit_1D() {
       glCallList(m->multiPickList);
     }
   }
+}
+
+void TVexaOGL::Draw_Edit_1D() {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  const int mode = m->toolMode;
+  if (mode < 8 || mode > 12) return;
+  const bool vc = VertexColourModes(mode);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
+  glPointSize(4);
+  // A selection pass meets the picked vertices where it always has, before
+  // the layers' names; the picture draws them over the edited layer's points.
+  if (pickPass) Draw_Edit_Picked_Points();
   if (EditedShown(m)) {
     tag_DXF_LAYER* l = m->editedLayer;
     LayerName(*this, l);
-    if (l->oglCount1S && Is_ListName_1S(l)) {
-      if (!pickPass) SetEditMaterial(vc ? kColorVcMultiPick : kColorEditMultiPick);
-      Do_CallList_1S(l);
-    }
+    // The marked vertices are also in the layer's points: drawn after them, on top.
     if (l->oglCount1D && Is_ListName_1D(l)) {
       if (!pickPass) SetEditMaterial(vc ? kColorVcNotPicked : kColorEditVertices);
       Do_CallList_1D(l);
     }
+    if (l->oglCount1S && Is_ListName_1S(l)) {
+      if (!pickPass) SetEditMaterial(vc ? kColorVcMultiPick : kColorEditMultiPick);
+      Do_CallList_1S(l);
+    }
   }
+  if (!pickPass) Draw_Edit_Picked_Points();
   const bool asEdited = m->showOtherVertices && (m->snapState || m->pickTool == 5);
   bool first = true;
   ForOtherLayers(m, [&](tag_DXF_LAYER* l) {

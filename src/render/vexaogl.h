@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "model/lists.h"
 
@@ -144,7 +145,7 @@ public:
   static int Is_ListName(const tag_OGL_DISPLAY_LIST* chain);
   uint32_t Get_ListName(tag_OGL_DISPLAY_LIST* chain, int keep);
   void Delete_ListName(tag_OGL_DISPLAY_LIST* chain);
-  static void Do_CallList(const tag_OGL_DISPLAY_LIST* chain);
+  void Do_CallList(const tag_OGL_DISPLAY_LIST* chain);
 #define VEXA_LIST_KIND_OPS(kind)                              \
   int Is_ListName_##kind(const tag_DXF_LAYER* layer);         \
   uint32_t Get_ListName_##kind(tag_DXF_LAYER* layer, int keep); \
@@ -180,6 +181,10 @@ public:
   void AddObject_Quad(tag_DXF_DATA* chunk, tag_CONNECT* face);
   void AddObject_Normal(tag_FVECTOR* a, tag_FVECTOR* b, tag_FVECTOR* c);
   void Create_DisplayList_Edit(tag_DXF_LAYER* layer);
+  // Only the lists of the marks (a layer whose listDirty is 2: picks changed, no vertex moved).
+  void Create_DisplayList_Edit_Marks(tag_DXF_LAYER* layer);
+  void Draw_Edit_Picked_Points();
+  void Make_Edit_Marks(tag_DXF_LAYER* layer, bool markEdges);
   void Create_DisplayList_ModifyQuads(tag_DXF_LAYER* layer);
   void Create_DisplayList_TriangleSelect(tag_DXF_LAYER* layer);
 
@@ -299,6 +304,7 @@ public:
   uint32_t selectBuffer[512] = {};
   int pickPass = 0;
   int pickX = 0, pickY = 0;
+  int pickSide = 1;  // pixels across the region of the current selection pass
   TMy_Pointer_List pickLayers;
   int nextLayerName = 0;
   TMy_Pointer_List pickChunks;
@@ -311,6 +317,30 @@ public:
 
   // ---- scratch and names of the drawing parts ----------------------------------------------------------
   float oglVertex[3] = {};
+
+  // ---- bounds of the layers' lists (lists.cpp) ---------------------------------------------------------
+  // A selection pass skips a list whose box lies wholly beside the pick
+  // region: it could leave no hit, and on a large layer most lists do.
+  struct TListBounds {
+    float lo[3] = {}, hi[3] = {};
+    bool empty = true, unbounded = false;
+  };
+  std::unordered_map<uint32_t, TListBounds> listBounds;
+  uint32_t boundedList = 0;  // the list being compiled whose vertices are noted
+  TListBounds openBounds;
+  void Begin_List_Bounds(uint32_t id);
+  void End_List_Bounds();
+  void Note_List_Vertex(const float v[3]) {
+    if (!boundedList) return;
+    TListBounds& b = openBounds;
+    for (int k = 0; k < 3; ++k) {
+      if (!(v[k] == v[k])) b.unbounded = true;
+      if (b.empty || v[k] < b.lo[k]) b.lo[k] = v[k];
+      if (b.empty || v[k] > b.hi[k]) b.hi[k] = v[k];
+    }
+    b.empty = false;
+  }
+  bool List_Beside_Pick(uint32_t id, const double clip[16]) const;
   float zeroColor[4] = {0, 0, 0, 1};
   float lassoColor[3] = {1, 1, 1};
   uint32_t defaultTexName = 0;

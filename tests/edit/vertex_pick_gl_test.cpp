@@ -2,6 +2,7 @@
 // walk that projects every vertex gives, for first picks and box marks.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "render/render_fixture.h"
@@ -12,12 +13,11 @@ class VertexPickGl : public RenderFixture {
 protected:
   // A rippled 30 x 30 grid with its grid and diagonal edges, seen at an
   // angle so that many vertices crowd and hide each other.
-  tag_DXF_DATA* Ripple() {
+  tag_DXF_DATA* Ripple(int n = 30) {
     layer = AddLayer("Ripple", 0.6f, 0.6f, 0.6f);
     std::vector<std::array<double, 3>> points;
     std::vector<std::array<int, 3>> faces;
     std::vector<std::array<int, 2>> edges;
-    const int n = 30;
     for (int r = 0; r <= n; ++r)
       for (int c = 0; c <= n; ++c) {
         const double x = -2 + 4.0 * c / n, z = -2 + 4.0 * r / n;
@@ -46,6 +46,13 @@ protected:
     core->oglPickFlag = 1;
     core->MainForm_OGL_Pick_Object(x, y);
     core->oglPickFlag = 0;
+  }
+  std::vector<uint8_t> Frame() {
+    EXPECT_TRUE(gl->Main().MakeCurrent());
+    std::vector<uint8_t> p(size_t(W) * H * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    return p;
   }
   tag_DXF_LAYER* layer = nullptr;
 };
@@ -104,6 +111,73 @@ TEST_F(VertexPickGl, BoxMarksWhatAFullWalkMarks) {
     }
     EXPECT_EQ(m->pickCount, expected);
   }
+}
+
+// A layer of 51,200 triangles is kept in several lists; the selection pass
+// leaves out those far from the pointer and must still find the same layer
+// at the same depth everywhere, at the edge of each list's part too.
+TEST_F(VertexPickGl, SelectPassWithoutFarListsHitsAsTheWholeLayerDoes) {
+  Ripple(160);
+  ASSERT_GE(vexaogl->listBounds.size(), 4u);
+  struct Hit {
+    tag_DXF_LAYER* layer;
+    double depth;
+  };
+  auto sweep = [&] {
+    std::vector<Hit> hits;
+    for (int y = 1; y < H; y += 6)
+      for (int x = 1; x < W; x += 6) {
+        PickLayerAt(x, y);
+        hits.push_back({m->pickLayer, m->pickLayer ? m->pickDepth : -1});
+      }
+    return hits;
+  };
+  const std::vector<Hit> culled = sweep();
+  vexaogl->listBounds.clear();  // no boxes: every list is drawn
+  const std::vector<Hit> whole = sweep();
+  int found = 0;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    ASSERT_EQ(culled[i].layer, whole[i].layer) << "pick " << i;
+    ASSERT_EQ(culled[i].depth, whole[i].depth) << "pick " << i;
+    found += whole[i].layer != nullptr;
+  }
+  EXPECT_GT(found, int(whole.size()) / 4);
+}
+
+// A pick, a box mark, Pick All and Cancel move no vertex: only the lists of
+// the marks are made again, and the picture is the one a full rebuild draws.
+TEST_F(VertexPickGl, RedrawOfMarksDrawsWhatAFullRebuildDraws) {
+  tag_DXF_DATA* c = Ripple();
+  const TVertexProjector projector(*core, true);
+  tag_SVECTOR s{};
+  projector.Project(core->Get_Vertex(c->vertexs, 15 * 31 + 15), s);
+  // The layer drawn as the edited one, with nothing picked.
+  core->Vertex_Edit_Sync();
+  m->displayListsDirty = 1;
+  Draw();
+  const std::vector<uint8_t> before = Frame();
+  auto check = [&](const char* step) {
+    Draw();
+    const std::vector<uint8_t> marks = Frame();
+    m->displayListsDirty = 1;
+    Draw();
+    EXPECT_TRUE(marks == Frame()) << step;
+    return marks;
+  };
+  core->Find_Vertex(s.sx, s.sy, 0);
+  ASSERT_EQ(m->pickState, 1);
+  EXPECT_FALSE(check("first pick") == before);
+  core->AreaUi().vertexPickType = 2;
+  m->dragBoxState = 1;
+  m->dragBoxX1 = 20, m->dragBoxY1 = 20, m->dragBoxX2 = 90, m->dragBoxY2 = 70;
+  core->Find_Vertex(90, 70, 0);
+  m->dragBoxState = 0;
+  ASSERT_GT(m->pickCount, 5);
+  check("box mark");
+  core->Find_All_Vertices();
+  check("pick all");
+  core->Cancel_Pick_Vertex();
+  EXPECT_TRUE(check("cancel") == before);
 }
 
 // A drag step moves the picked vertex by as many pixels as the pointer

@@ -136,9 +136,8 @@ public:
     glReadPixels(x, H - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     return {p[0], p[1], p[2]};
   }
-  // The window pixel of a model point (x, y counted from the top). Taking
-  // the matrices runs a plain pass over the view, so the frame is drawn
-  // again afterwards for the pixels to read.
+  // The window pixel of a model point (x, y counted from the top), with the
+  // frame drawn afresh for the pixels to read.
   std::array<int, 2> WindowOf(double x, double y, double z) {
     vexaogl->GetDisplayMatrices();
     double wx, wy, wz;
