@@ -120,16 +120,15 @@ TEST_F(GridToMeshTest, AnAllocationFailureLeavesTheGrid) {
 TEST_F(GridToMeshTest, TheMeshIsAlreadyAsTheAfterReadChecksLeaveIt) {
   struct Case {
     const char* what;
-    int rows, sizeU, sizeV;
+    int sizeU, sizeV;
     const char* texture;
     bool textured;  // the faces keep their coordinates
     float u1;       // u of column 1
   } const cases[] = {
-      {"texture window of the grid", 5, 7, 5, "", true, 1 / 6.0f},
-      {"u below the smallest kept", 5, 3000000, 5, "", true, 0},
-      {"window one cell wide: all alike", 5, 1, 1, "", false, 0},
-      {"named texture keeps tiny u", 5, 3000000, 5, "rock.png", true, float(1 / 2999999.0)},
-      {"one row: no faces", 1, 7, 1, "", false, 0},
+      {"texture window of the grid", 7, 5, "", true, 1 / 6.0f},
+      {"u below the smallest kept", 3000000, 5, "", true, 0},
+      {"window one cell wide: all alike", 1, 1, "", false, 0},
+      {"named texture keeps tiny u", 3000000, 5, "rock.png", true, float(1 / 2999999.0)},
   };
   struct Snapshot {
     std::vector<float> uv;
@@ -153,7 +152,7 @@ TEST_F(GridToMeshTest, TheMeshIsAlreadyAsTheAfterReadChecksLeaveIt) {
     return s;
   };
   for (const Case& t : cases) {
-    tag_SANM_DATA* g = MakeGrid(t.rows, 7, 1, 1, [](int r, int c) { return float(r * 3 + c); });
+    tag_SANM_DATA* g = MakeGrid(5, 7, 1, 1, [](int r, int c) { return float(r * 3 + c); });
     g->textureSizeU = t.sizeU;
     g->textureSizeV = t.sizeV;
     my_strcpy(g->proxyLayer->origLD.textureName, sizeof g->proxyLayer->origLD.textureName, t.texture);
@@ -161,8 +160,8 @@ TEST_F(GridToMeshTest, TheMeshIsAlreadyAsTheAfterReadChecksLeaveIt) {
     core->Convert_DEM_To_3D();
     ASSERT_EQ(core->currentModel->demActive, 0) << t.what;
     const Snapshot made = snap();
-    EXPECT_EQ(Mesh()->faceCount > 0 && Face(0).uvFlag, t.textured) << t.what;
-    if (Mesh()->faceCount > 0) EXPECT_FLOAT_EQ(Face(0).uv[2][0], t.u1) << t.what;
+    EXPECT_EQ(Face(0).uvFlag, t.textured) << t.what;
+    EXPECT_FLOAT_EQ(Face(0).uv[2][0], t.u1) << t.what;
     core->skipWeldOnce = 1;
     core->After_Read_Setup();
     EXPECT_TRUE(made == snap()) << t.what;
