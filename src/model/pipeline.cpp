@@ -71,6 +71,11 @@ void TVexaBase::After_Read_Setup() {
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->block = nullptr;
   }
   Free_All_DXF_Vertex();
+  // A builder that made the model's faces already sound (edges in range and
+  // all in use, no quads, normals or vertex colours, texture coordinates
+  // clean and not all alike) spares the passes that would find nothing.
+  const bool checked = facesCheckedOnce != 0;
+  facesCheckedOnce = 0;
 
   SetStatusbarText("Check for bad DXF Pen number");
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
@@ -109,13 +114,14 @@ void TVexaBase::After_Read_Setup() {
                   kKindStl,   kKindSceneryAnimator, kKindVistaPro,   kKindBinaryDem, kKindUsgsDem,     kKindVrml,
                   kKindXyz,   kKindRealiMation,     kKindLightscape, kKindRwx,       kKindAsciiDem,    kKindMayaRtg,
                   kKindSdts,  kKindGtopo30,         kKindSrtm,       kKindCded,      kKindArcInfoGrid, kKindModo,
-                  kKindOsDtm, kKindGeoGratis}))
+                  kKindOsDtm, kKindGeoGratis}) &&
+      !checked)
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       if (c->faces) Set_Points_In_Connects(c);
 
   // Free edges: the chunk's arrays are lent to the poly-face work data and
   // given back; nothing is copied.
-  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+  for (tag_DXF_DATA* c = checked ? nullptr : m->firstDXF; c; c = c->next) {
     if (!c->faces || c->quadCount != 0 || !c->layer) continue;
     Lend_Chunk_To_pfData(c);
     pfData_To_No_3D(c->layer->name);
@@ -186,7 +192,7 @@ void TVexaBase::After_Read_Setup() {
       aka_Perform_Extrusion();
     }
   }
-  if (kind != kKindXyz) {
+  if (kind != kKindXyz && !checked) {
     SetStatusbarText("Check edges and faces for out of range");
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) Check_Range_Edges_Faces(c);
   }
@@ -215,7 +221,10 @@ void TVexaBase::After_Read_Setup() {
   areaHasData = 1;
   Set_exportFlag();
   if (alignOnRead) Align_All_DXF_Data();
-  if (errorCount == 0) Check_For_Quads_After_Read();
+  if (errorCount == 0 && checked)
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->triangleCount = c->quadCount = 0;
+  else if (errorCount == 0)
+    Check_For_Quads_After_Read();
   if (errorCount == 0) SetQuadFaceBlockFlag();
   if (errorCount == 0) Check_VNormals_After_Read();
   if (errorCount == 0)
@@ -225,8 +234,15 @@ void TVexaBase::After_Read_Setup() {
   if (!Is_One_Of(inputType, {kInLightWave, kIn3ds, kInTrueSpace, kInVrml, kInRwx, kInStk, kInModo, kInLas}))
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       for (int k = 0; k < 3; ++k) l->position[k] = m->modelCentre[k];
-  Set_VColorFlag_All_Layers();
-  Set_TexelFlag_All_Layers();
+  if (checked) {
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->hasVertexColors = l->hasTexels = 0;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      for (int i = 0; c->layer && c->faces && i < c->faceCount && !c->layer->hasTexels; ++i)
+        if (const tag_CONNECT* f = Get_Connect(c->faces, i); f && f->uvFlag) c->layer->hasTexels = 1;
+  } else {
+    Set_VColorFlag_All_Layers();
+    Set_TexelFlag_All_Layers();
+  }
   Fill_OglTextureList();
   projectionDirty = 1;
 

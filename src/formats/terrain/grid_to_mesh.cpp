@@ -36,6 +36,32 @@ void Unlink_Layer(tag_OBJECT_DATA* m, tag_DXF_LAYER* l) {
 float Texture_Coordinate(int64_t cell, int32_t offset, int32_t size) {
   return size > 1 ? float(double(cell + offset) / double(size - 1)) : 0.0f;
 }
+
+// The grid's texture coordinates as the after-read pass would leave them on
+// the faces, so that pass can be spared: true when they are now final. Each
+// corner takes one column's u and one row's v, so cleaning the two lists
+// cleans every corner. Coordinates all alike are left to that pass (it drops
+// them).
+bool Clean_Grid_Texels(TVexaBase& v, const tag_DXF_LAYER* layer, std::vector<float>& columnU,
+                       std::vector<float>& rowV) {
+  if (!layer || layer->origLD.textureName[0]) return true;  // that pass leaves a named texture's alone
+  for (float& u : columnU) {
+    tag_FTEXEL t{u, 0};
+    v.Check_Texel_For_NAN(&t);
+    u = t.u;
+  }
+  for (float& w : rowV) {
+    tag_FTEXEL t{0, w};
+    v.Check_Texel_For_NAN(&t);
+    w = t.v;
+  }
+  auto alike = [](const std::vector<float>& a) {
+    for (float x : a)
+      if (!(std::fabs(x - a[0]) < 1e-4)) return false;
+    return true;
+  };
+  return !(alike(columnU) && alike(rowV));
+}
 }  // namespace
 
 void TVexaBase::Convert_DEM_To_3D() {
@@ -104,6 +130,8 @@ void TVexaBase::Convert_DEM_To_3D() {
                           : Y[size_t(j - 1)] + double(j + 1 == R ? demLastStepY : s) * g->ySpacing;
     rowV[size_t(j)] = Texture_Coordinate(row[size_t(j)], g->textureOffsetV, g->textureSizeV);
   }
+  tag_DXF_LAYER* layer = g->proxyLayer ? g->proxyLayer : m->firstLayer;
+  const bool checked = demDropMode == 0 && Clean_Grid_Texels(*this, layer, columnU, rowV);
   const auto vertex = Paged_At<tag_FVECTORS>{chunk.vertexs, chunk.vertexCount}.Now();
   for (int64_t j = 0; j < R; ++j) {
     const float* heights = g->heights + row[size_t(j)] * int64_t(g->side);
@@ -120,7 +148,6 @@ void TVexaBase::Convert_DEM_To_3D() {
   // The mesh replaces the grid on the grid's own layer and chunk record.
   aka_Close_Viewer(1);
   tag_DXF_DATA* keep = g->proxyChunk ? g->proxyChunk : m->firstDXF;
-  tag_DXF_LAYER* layer = g->proxyLayer ? g->proxyLayer : m->firstLayer;
   if (keep) {
     Unlink_Chunk(m, keep);
     Clean_DXF_Data(keep);
@@ -150,6 +177,7 @@ void TVexaBase::Convert_DEM_To_3D() {
   m->layerCount = 1;
 
   if (demDropMode == 0) skipWeldOnce = 1;  // a grid mesh has no vertex twice
+  facesCheckedOnce = checked ? 1 : 0;
   After_Read_Setup();
   Free_Lines(layer);
   Free_Point_Clouds(layer);
@@ -169,4 +197,6 @@ void TVexaBase::Cm_Dem_Convert_To_3D() {
   Convert_DEM_To_3D();
   exportFileKind = keptKind;
   outputType = keptType;
+  // The work area now holds a mesh: the grid's menus and buttons go.
+  MainForm_UpdateMenuItems();
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "grid_fixture.h"
 #include "io/iotypes.h"
@@ -110,6 +112,59 @@ TEST_F(GridToMeshTest, AnAllocationFailureLeavesTheGrid) {
       EXPECT_TRUE(mesh);
       break;
     }
+  }
+}
+
+// The conversion hands over its mesh as the after-read checks would leave
+// it, and they are spared: running them once more must change nothing.
+TEST_F(GridToMeshTest, TheMeshIsAlreadyAsTheAfterReadChecksLeaveIt) {
+  struct Case {
+    const char* what;
+    int sizeU, sizeV;
+    const char* texture;
+    bool textured;  // the faces keep their coordinates
+    float u1;       // u of column 1
+  } const cases[] = {
+      {"texture window of the grid", 7, 5, "", true, 1 / 6.0f},
+      {"u below the smallest kept", 3000000, 5, "", true, 0},
+      {"window one cell wide: all alike", 1, 1, "", false, 0},
+      {"named texture keeps tiny u", 3000000, 5, "rock.png", true, float(1 / 2999999.0)},
+  };
+  struct Snapshot {
+    std::vector<float> uv;
+    std::vector<int> ints;
+    bool operator==(const Snapshot&) const = default;
+  };
+  auto snap = [&] {
+    Snapshot s;
+    const tag_DXF_DATA* c = Mesh();
+    s.ints = {c->vertexCount, c->edgeCount, c->faceCount, c->triangleCount, c->quadCount, c->layer->hasTexels,
+              c->layer->hasVertexColors, core->currentModel->dxfCount};
+    for (int i = 0; i < c->edgeCount; ++i)
+      s.ints.insert(s.ints.end(), {core->Get_Edge(c->edges, i)->startVertex, core->Get_Edge(c->edges, i)->endVertex});
+    for (int i = 0; i < c->faceCount; ++i) {
+      const tag_CONNECT& f = Face(i);
+      s.ints.insert(s.ints.end(), {f.uvFlag, f.vColorFlag, f.quadPart, f.quadMate});
+      s.ints.insert(s.ints.end(), std::begin(f.edges), std::end(f.edges));
+      s.ints.insert(s.ints.end(), std::begin(f.verts), std::end(f.verts));
+      for (const auto& corner : f.uv) s.uv.insert(s.uv.end(), std::begin(corner), std::end(corner));
+    }
+    return s;
+  };
+  for (const Case& t : cases) {
+    tag_SANM_DATA* g = MakeGrid(5, 7, 1, 1, [](int r, int c) { return float(r * 3 + c); });
+    g->textureSizeU = t.sizeU;
+    g->textureSizeV = t.sizeV;
+    my_strcpy(g->proxyLayer->origLD.textureName, sizeof g->proxyLayer->origLD.textureName, t.texture);
+    Step(1);
+    core->Convert_DEM_To_3D();
+    ASSERT_EQ(core->currentModel->demActive, 0) << t.what;
+    const Snapshot made = snap();
+    EXPECT_EQ(Face(0).uvFlag, t.textured) << t.what;
+    EXPECT_FLOAT_EQ(Face(0).uv[2][0], t.u1) << t.what;
+    core->skipWeldOnce = 1;
+    core->After_Read_Setup();
+    EXPECT_TRUE(made == snap()) << t.what;
   }
 }
 

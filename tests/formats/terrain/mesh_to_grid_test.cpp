@@ -232,8 +232,12 @@ TEST_F(MeshToGridTest, MenuCommandsRunTheConversionsWithTheSettingsInAQuietRun) 
   core->Cm_Dem_Convert_To_3D();
   EXPECT_EQ(core->currentModel->demActive, 1);
   core->currentModel->viewOpen = 1;
+  ui.events.clear();
   core->Cm_Dem_Convert_To_3D();
   EXPECT_EQ(core->currentModel->demActive, 0);
   EXPECT_EQ(core->currentModel->firstDXF->vertexCount, 36);  // every cell of a 6 x 6 grid
   EXPECT_EQ(core->exportFileKind, 7);
+  // The menus follow the mesh at once, not at some later refresh.
+  ASSERT_FALSE(ui.events.empty());
+  EXPECT_EQ(ui.events.back(), "MainForm_UpdateMenuItems");
 }
