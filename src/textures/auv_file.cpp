@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "io/be_cursor.h"
 #include "io/replace_file.h"
 #include "io/small_file.h"
 #include "model/mystring.h"
@@ -25,48 +26,7 @@ uint32_t AuvId(const char* four) {
          uint8_t(four[3]);
 }
 
-// A cursor that never reads past the end it was given.
-class TAuvBytes {
-public:
-  TAuvBytes(const uint8_t* p, size_t n) : p_(p), n_(n) {}
-  size_t Left() const { return n_ - at_; }
-  size_t At() const { return at_; }
-  bool U16(uint32_t* v) {
-    if (Left() < 2) return false;
-    *v = uint32_t(p_[at_]) << 8 | p_[at_ + 1];
-    at_ += 2;
-    return true;
-  }
-  bool U32(uint32_t* v) {
-    if (Left() < 4) return false;
-    *v = uint32_t(p_[at_]) << 24 | uint32_t(p_[at_ + 1]) << 16 | uint32_t(p_[at_ + 2]) << 8 | p_[at_ + 3];
-    at_ += 4;
-    return true;
-  }
-  bool F32(float* v) {
-    uint32_t bits;
-    if (!U32(&bits)) return false;
-    std::memcpy(v, &bits, 4);
-    if (!std::isfinite(*v)) *v = 0;
-    return true;
-  }
-  bool Bytes(char* out, size_t n) {
-    if (Left() < n) return false;
-    std::memcpy(out, p_ + at_, n);
-    at_ += n;
-    return true;
-  }
-  bool Skip(uint64_t n) {
-    if (n > Left()) return false;
-    at_ += size_t(n);
-    return true;
-  }
-
-private:
-  const uint8_t* p_;
-  size_t n_;
-  size_t at_ = 0;
-};
+using TAuvBytes = TBeCursor;
 
 // What one layer chunk carries; each part only when the chunk held it.
 struct TAuvLayer {
