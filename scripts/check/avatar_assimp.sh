@@ -7,27 +7,12 @@
 #
 #   scripts/check/avatar_assimp.sh
 #
-# VEXA_BUILD names the build folder (build when unset; the test is built when missing).
+# VEXA_BUILD names the build folder (build when unset).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-build=${VEXA_BUILD:-build}
-if [[ ! -x $build/tests/avatars/test_avatars ]]; then
-  cmake -S . -B "$build" -G Ninja >/dev/null
-  cmake --build "$build" --target test_avatars >/dev/null
-fi
-if ! command -v assimp >/dev/null; then
-  sudo=""
-  [[ $(id -u) -ne 0 ]] && sudo=sudo
-  $sudo apt-get install -y assimp-utils >/dev/null
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-VEXA_AVATAR_X="$work/figure.x" "$build/tests/avatars/test_avatars" \
-  --gtest_filter='*BoxFigureBecomesAnAvatarTheWritersKeep' >"$work/test.log" 2>&1 ||
-  { cat "$work/test.log"; echo "FAIL: the avatar test did not pass"; exit 1; }
-[[ -s $work/figure.x ]] || { echo "FAIL: no DirectX file written"; exit 1; }
+source scripts/check/avatar_x_common.sh
+write_avatar_x VEXA_AVATAR_X '*BoxFigureBecomesAnAvatarTheWritersKeep' "$work/figure.x"
 
 info=$(assimp info "$work/figure.x" 2>&1) || { echo "$info"; echo "FAIL: assimp could not read the file"; exit 1; }
 # The depth of a frame in assimp's node listing: the width of the indent

@@ -7,27 +7,12 @@
 #
 #   scripts/check/seq_directx_assimp.sh
 #
-# VEXA_BUILD names the build folder (build when unset; the test is built when missing).
+# VEXA_BUILD names the build folder (build when unset).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-build=${VEXA_BUILD:-build}
-if [[ ! -x $build/tests/avatars/test_avatars ]]; then
-  cmake -S . -B "$build" -G Ninja >/dev/null
-  cmake --build "$build" --target test_avatars >/dev/null
-fi
-if ! command -v assimp >/dev/null; then
-  sudo=""
-  [[ $(id -u) -ne 0 ]] && sudo=sudo
-  $sudo apt-get install -y assimp-utils >/dev/null
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-VEXA_SEQ_X="$work/walk.x" "$build/tests/avatars/test_avatars" \
-  --gtest_filter='*ReadAnimationIsWrittenAsDirectXAnimationSet' >"$work/test.log" 2>&1 ||
-  { cat "$work/test.log"; echo "FAIL: the avatar test did not pass"; exit 1; }
-[[ -s $work/walk.x ]] || { echo "FAIL: no DirectX file written"; exit 1; }
+source scripts/check/avatar_x_common.sh
+write_avatar_x VEXA_SEQ_X '*ReadAnimationIsWrittenAsDirectXAnimationSet' "$work/walk.x"
 
 info=$(assimp info "$work/walk.x" 2>&1) || { echo "$info"; echo "FAIL: assimp could not read the file"; exit 1; }
 animations=$(sed -n 's/^Animations:[[:space:]]*\([0-9]*\).*/\1/p' <<<"$info" | head -1)
