@@ -266,5 +266,5 @@ bool Jnt_Save_File(TVexaBase& v, const char* path) {
       }
     }
   }
-  return Av_Write_Whole_File(v, path, out, "Save Joints");
+  return Write_Small_File(v, path, out, "Save Joints");
 }

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "avatars/av_file_io.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
 #include "avatars/rwseq.h"
+#include "io/small_file.h"
 #include "model/mystring.h"
 
 namespace {
@@ -238,7 +238,7 @@ bool TRwseq::Write_SEQ_File(const char* path) {
       for (double c : {q.w, q.x, q.y, q.z}) Seq_Put_F32(out, c);
     }
   }
-  const bool ok = Av_Write_Whole_File(v, path, out, "Write SEQ File");
+  const bool ok = Write_Small_File(v, path, out, "Write SEQ File");
   v.Display_OutMsg1(".");
   return ok;
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "io/replace_file.h"
 #include "io/small_file.h"
 
 namespace {
@@ -145,16 +144,5 @@ int TVexaBase::Save_Bevel_File(const char* path, tag_IFF_EXTRUSION* set) {
   u32(uint32_t(n));
   profile("BVLU", 0);
   profile("BVLL", n);
-  int why = 0;
-  const bool ok = Write_File_Replacing(
-      path, {}, [&](const std::function<bool(const void*, size_t)>& put) { return put(out.data(), out.size()); },
-      &why);
-  if (!ok) {
-    ++errorCount;
-    char text[400];
-    std::snprintf(text, sizeof text, "%s\n%s", path, std::strerror(why ? why : EIO));
-    aka_MessageBox(text, "Save Bevels", 16);
-    return 0;
-  }
-  return 1;
+  return Write_Small_File(*this, path, out, "Save Bevels") ? 1 : 0;
 }

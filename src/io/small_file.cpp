@@ -5,6 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "app/vexabase.h"
+#include "io/replace_file.h"
 
 bool Read_Small_Regular_File(const char* path, size_t most, std::vector<uint8_t>* bytes) {
   if (!path || !*path || !bytes) return false;
@@ -25,4 +31,17 @@ bool Read_Small_Regular_File(const char* path, size_t most, std::vector<uint8_t>
   }
   ::close(fd);
   return ok;
+}
+
+bool Write_Small_File(TVexaBase& v, const char* path, const std::string& bytes, const char* title) {
+  int why = 0;
+  const bool ok = Write_File_Replacing(
+      path, {}, [&](const std::function<bool(const void*, size_t)>& put) { return put(bytes.data(), bytes.size()); },
+      &why);
+  if (ok) return true;
+  ++v.errorCount;
+  char text[400];
+  std::snprintf(text, sizeof text, "%s\n%s", path, std::strerror(why ? why : EIO));
+  v.aka_MessageBox(text, title, 16);
+  return false;
 }

@@ -1,11 +1,21 @@
 // Reading the program's own small files (bevel sets, UV projections, layer
-// name lists) whole, bounded by a size the caller gives.
+// name lists, avatar joints and SEQ files) whole, bounded by a size the
+// caller gives, and writing one whole.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+class TVexaBase;
 
 // Reads `path` whole into *bytes when it is a regular file of at most `most`
 // bytes. Pipes, devices and folders are refused without waiting on them.
 bool Read_Small_Regular_File(const char* path, size_t most, std::vector<uint8_t>* bytes);
+
+// Writes `bytes` as `path` through a staged copy beside it, so a failed
+// write keeps the old file whole. On failure the path and the reason go to a
+// message box titled `title`, the core's error counter counts it, and the
+// answer is false.
+bool Write_Small_File(TVexaBase& v, const char* path, const std::string& bytes, const char* title);

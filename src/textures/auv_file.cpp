@@ -11,7 +11,6 @@
 
 #include "app/vexabase.h"
 #include "io/be_cursor.h"
-#include "io/replace_file.h"
 #include "io/small_file.h"
 #include "model/mystring.h"
 
@@ -171,16 +170,5 @@ int TVexaBase::Save_Auv_File(const char* path) {
   }
   // Written beside the target and put in its place only when whole, so a
   // failed save leaves the old file and no half-written one.
-  int why = 0;
-  const bool ok = Write_File_Replacing(
-      path, {}, [&](const std::function<bool(const void*, size_t)>& put) { return put(out.data(), out.size()); },
-      &why);
-  if (!ok) {
-    ++errorCount;
-    char text[400];
-    std::snprintf(text, sizeof text, "%s\n%s", path, std::strerror(why ? why : EIO));
-    aka_MessageBox(text, "Save UV Projection File", 16);
-    return 0;
-  }
-  return 1;
+  return Write_Small_File(*this, path, out, "Save UV Projection File") ? 1 : 0;
 }
