@@ -79,7 +79,9 @@ void TViewBase::View_3D() {
   if (v->errorCount == 0) {
     m->viewOpen = 1;
     Calculate_Projections();
-    Calculate_Surface_Maximums();
+    // The painter's order only serves a picture to paint: a run without a
+    // view area (converter, benchmark) would spend a pass over every face.
+    if (backTBM) Calculate_Surface_Maximums();
   }
   if (v->errorCount == 0) Init_FastProjections();
   if (v->errorCount == 0 && m->viewOpen) {
