@@ -14,6 +14,7 @@
 #include "io/staged_files.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
+#include "model/upcalls.h"
 
 TVexaBase* vexa = nullptr;
 
@@ -54,6 +55,7 @@ TVexaBase::TVexaBase()
       stagedFiles(heldMembers.held->stagedFiles),
       layerTrees(heldMembers.held->layerTrees),
       batchProblems(heldMembers.held->batchProblems) {
+  Install_Model_Upcalls();
   // Step 1 (embedded members) has run by now.
   Core_Trace("Set_Dialog_Pointers_To_Null");
   Set_Dialog_Pointers_To_Null();

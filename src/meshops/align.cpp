@@ -11,6 +11,7 @@
 #include "meshops/work_list.h"
 #include "model/chunk_walks.h"
 #include "model/paged_at.h"
+#include "model/upcalls.h"
 
 namespace {
 bool Joins(const tag_EDGE* e, int a, int b) {
@@ -337,8 +338,8 @@ void TVexaBase::Align_Selected_DXF_Data() {
   For_Layer_Chunks(m, m->alignLayer, [&](tag_DXF_DATA* c) {
     if (!c->faces) return;
     Align_Surfaces(c, 1, 0);
-    aka_Set_Surface_Maximums(c);
-    aka_Arrange_Surface(c);
+    upcall::aka_Set_Surface_Maximums(*this, c);
+    upcall::aka_Arrange_Surface(*this, c);
   });
   SetCursor_ScreenDefault();
 }
@@ -376,17 +377,17 @@ void TVexaBase::Reset_Surfaces(int x, int y) {
         Reverse_Triangle(Get_Connect(c->faces, m->pickedFace), c, 1, 1);
       else
         Align_Surfaces(c, m->pickedFace, 1);
-      aka_Set_Surface_Maximums(c);
-      aka_Arrange_Surface(c);
-      aka_Draw_Surfaces();
+      upcall::aka_Set_Surface_Maximums(*this, c);
+      upcall::aka_Arrange_Surface(*this, c);
+      upcall::aka_Draw_Surfaces(*this);
     } else if (triangleTool) {
       if (shiftHeld)
         TriSpecial_Reset_Siblings(m->pickedFace, c);
       else
         TriSpecial_Reset_One(m->pickedFace, c);
-      aka_Draw_Surfaces();
+      upcall::aka_Draw_Surfaces(*this);
     } else {
-      aka_Draw_Surfaces();
+      upcall::aka_Draw_Surfaces(*this);
     }
   }
   SetCursor_ScreenDefault();

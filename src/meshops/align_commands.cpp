@@ -3,6 +3,7 @@
 #include "app/vexabase.h"
 #include "model/records.h"
 #include "ui/wrappers.h"
+#include "model/upcalls.h"
 
 bool TVexaBase::Align_Commands_Allowed() {
   const tag_OBJECT_DATA* m = currentModel;
@@ -27,7 +28,7 @@ void TVexaBase::Cm_Align_Start_Stop() {
       m->alignLayer = nullptr;
       m->displayListsDirty = 1;
       if (LayerEditDlg) LayerEditDlg->ClearAlignComboBox();
-      Draw_Mesh();
+      upcall::Draw_Mesh(*this);
     } else {
       a.alignMode = 1;
       m->displayListsDirty = 1;
@@ -40,7 +41,7 @@ void TVexaBase::Cm_Align_Start_Stop() {
       }
       Alloc_alignFaceList();
       Alloc_alignEdgeConnectList();
-      Render_View();
+      upcall::Render_View(*this);
     }
   }
   if (AreaUi().alignMode) Open_Special_Page(0);
@@ -58,7 +59,7 @@ void TVexaBase::Align_Preset(const char* question, bool all) {
     Align_Selected_DXF_Data();
   errorCount = viewAbort = 0;
   currentModel->displayListsDirty = 1;
-  Render_View();
+  upcall::Render_View(*this);
 }
 
 void TVexaBase::Cm_Align_Preset_All() {
@@ -73,7 +74,7 @@ void TVexaBase::Cm_Align_Reverse() {
   if (!Cm_Gate(1324, -1) || !Align_Commands_Allowed()) return;
   Align_Reverse_Selected();
   currentModel->displayListsDirty = 1;
-  Render_View();
+  upcall::Render_View(*this);
 }
 
 void TVexaBase::Cm_Align_Show_All_Layers() {
@@ -83,7 +84,7 @@ void TVexaBase::Cm_Align_Show_All_Layers() {
   if (Align_Commands_Allowed()) {
     if (LayerEditDlg) LayerEditDlg->SetAlignEdits();
     m->displayListsDirty = 1;
-    Render_View();
+    upcall::Render_View(*this);
   }
   MainForm_UpdateMenuItems();
 }

@@ -12,6 +12,7 @@
 #include "model/mystring.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
+#include "model/upcalls.h"
 
 namespace {
 // Beyond this a side costs memory three times over (picture, cell grid,
@@ -86,14 +87,14 @@ void TVexaBase::Clear_Model_Keeping_Picture() {
 
 int TVexaBase::Convert_3D_To_2D() {
   tag_OBJECT_DATA* m = currentModel;
-  if (!Mesh_Tools_Idle() || MainForm_OGL_Is_PBuffer_Available() < 1) return 0;
+  if (!Mesh_Tools_Idle() || upcall::MainForm_OGL_Is_PBuffer_Available(*this) < 1) return 0;
   SetCursor_ScreenBusy();
   int result = 0;
   std::vector<tag_DXF_LAYER*> layers;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (Opaque_Displayed(l)) layers.push_back(l);
   int maxWidth = 0, maxHeight = 0;
-  if (!layers.empty() && MainForm_OGL_PBuffer_Max_Size(&maxWidth, &maxHeight)) {
+  if (!layers.empty() && upcall::MainForm_OGL_PBuffer_Max_Size(*this, &maxWidth, &maxHeight)) {
     int W = 0, H = 0;
     Trace_Picture_Size(viewAreaWidth, viewAreaHeight, std::min(maxWidth, kLargestTraceSide),
                        std::min(maxHeight, kLargestTraceSide), &W, &H);
@@ -127,7 +128,7 @@ int TVexaBase::Convert_3D_To_2D() {
       {
         TKeepValues coded;
         Set_Coded_Drawing(*this, coded);
-        drawn = MainForm_OGL_Read_PBuffer(W, H, map.pixels);
+        drawn = upcall::MainForm_OGL_Read_PBuffer(*this, W, H, map.pixels);
       }
       if (drawn <= 0 || !map.pixels) {
         for (size_t i = 0; i < layers.size(); ++i) layers[i]->origLD = kept[i];
@@ -148,8 +149,8 @@ int TVexaBase::Convert_3D_To_2D() {
         Post_Read_Processing();
         if (m->firstDXF) {
           SetStatusbarText("Open view window.");
-          aka_Open_Viewer();
-          aka_View_3D();
+          upcall::aka_Open_Viewer(*this);
+          upcall::aka_View_3D(*this);
           SetStatusbarText(nullptr);
           result = 1;
         } else {

@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
+#include "model/upcalls.h"
 
 namespace {
 // The displayed layers' mesh chunks, layer by layer.
@@ -77,7 +78,7 @@ void TVexaBase::Remove_Orphan_Polygons() {
     LayerEditDlg_Set_Total_PET_Edit();
     LayerEditDlg_Set_PET_Edit();
     m->displayListsDirty = 2;
-    Draw_Mesh();
+    upcall::Draw_Mesh(*this);
     std::snprintf(msgText, sizeof msgText, "Orphan triangles removed: %d", removed);
     aka_MessageBox(msgText, "Orphan Polygons", 0);
   } else {
@@ -154,7 +155,7 @@ void TVexaBase::Fix_Simple_Holes() {
     LayerEditDlg_Set_Total_PET_Edit();
     LayerEditDlg_Set_PET_Edit();
     m->displayListsDirty = 2;
-    Draw_Mesh();
+    upcall::Draw_Mesh(*this);
   }
   SetCursor_ScreenDefault();
   std::snprintf(msgText, sizeof msgText, "Triangles added: %d", added);

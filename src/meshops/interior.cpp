@@ -10,6 +10,7 @@
 #include "meshops/work_list.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
+#include "model/upcalls.h"
 
 namespace {
 // Work state of one chunk: use count per edge, face records by edge.
@@ -69,7 +70,7 @@ void TVexaBase::Remove_Interior_Polygons() {
   LayerEditDlg_Set_Total_PET_Edit();
   Count_displayLayers();
   m->displayListsDirty = 1;
-  aka_Draw_Surfaces();
+  upcall::aka_Draw_Surfaces(*this);
   MainForm_UpdateMenuItems();
 }
 

@@ -15,6 +15,7 @@
 #include "model/msort.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/upcalls.h"
 
 namespace {
 constexpr double kSearchSame = 1e-9;
@@ -679,7 +680,7 @@ void TVexaBase::Fix_Intersecting_Triangles() {
   m->pickState = 0;
   if (count > 0) {
     m->displayListsDirty = 1;
-    Draw_Mesh();
+    upcall::Draw_Mesh(*this);
   }
   std::snprintf(msgText, sizeof msgText, "Operation Complete\n\nTriangles Intersected: %d", count);
   my_strcpy(msgTitle, sizeof msgTitle, "Fix Intersecting Triangles");

@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "meshops/work_list.h"
+#include "model/upcalls.h"
 
 namespace {
 bool Is_Quad_Half(const tag_CONNECT* f, const tag_DXF_DATA* c) {
@@ -118,7 +119,7 @@ void TVexaBase::ModifyQuads_Free_Quad() {
   Get_Layer_Totals(m->firstDXF);
   ModifyQuadsDlg_Set_Total_Polygons();
   Mark_Edit_Layer();
-  Draw_Mesh();
+  upcall::Draw_Mesh(*this);
 }
 
 int TVexaBase::Flatten_Quad(tag_DXF_DATA* chunk, int face, tag_FVECTOR* moving) {
@@ -155,7 +156,7 @@ void TVexaBase::ModifyQuads_Make_Planar() {
   if (!Flatten_Quad(m->editChunk, m->quadToolQuad, m->editVertex)) return;
   ModifyQuadsDlg_ShowVertexValues();
   Mark_Edit_Layer();
-  Draw_Mesh();
+  upcall::Draw_Mesh(*this);
 }
 
 int TVexaBase::Flatten_Connected_Quads(tag_DXF_DATA* chunk, int face, tag_FVECTOR* moving) {
@@ -232,5 +233,5 @@ void TVexaBase::ModifyQuads_Make_Connected_Planar() {
   if (!Flatten_Connected_Quads(m->editChunk, m->quadToolQuad, m->editVertex)) return;
   ModifyQuadsDlg_ShowVertexValues();
   Mark_Edit_Layer();
-  Draw_Mesh();
+  upcall::Draw_Mesh(*this);
 }

@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
+#include "model/upcalls.h"
 
 namespace {
 constexpr double kRatioLimit = 0.94;
@@ -138,7 +139,7 @@ void TVexaBase::Triangles_To_QuadFaces(int oneLayer, tag_DXF_LAYER* layer, int a
         layer->listDirty = 1;
         m->displayListsDirty = 2;
       }
-      Draw_Mesh();
+      upcall::Draw_Mesh(*this);
     }
   }
   Get_Layer_Totals(m->firstDXF);
@@ -410,6 +411,6 @@ void TVexaBase::Delete_QuadFaces(int redraw, int oneLayer, tag_DXF_LAYER* layer,
   Get_Layer_Totals(m->firstDXF);
   m->displayListsDirty = 1;
   showQuads = m->hasQuads;
-  if (redraw && m->viewOpen) Draw_Mesh();
+  if (redraw && m->viewOpen) upcall::Draw_Mesh(*this);
   if (ask == 1) SetCursor_ScreenDefault();
 }

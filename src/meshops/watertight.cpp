@@ -7,6 +7,7 @@
 #include "meshops/pair_map.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
+#include "model/upcalls.h"
 
 namespace {
 const char kHolesLayer[] = "Edges_For_Holes";
@@ -28,7 +29,7 @@ void Drop_Check_Layers(TVexaBase* core, std::initializer_list<tag_DXF_LAYER*> la
   core->LayerTreeDlg_SetLayersList();
   if (recheckList) core->LayerTreeDlg_CheckLayersList();
   core->Get_Layer_Totals(m->firstDXF);
-  core->Draw_Mesh();
+  upcall::Draw_Mesh(*core);
 }
 
 // Whether an edge with this use count goes to the check layer.
@@ -186,7 +187,7 @@ void TVexaBase::Make_Check_Layer(bool holes) {
     }
     Get_Layer_Totals(m->firstDXF);
     m->displayListsDirty = 1;
-    Draw_Mesh();
+    upcall::Draw_Mesh(*this);
   }
   if (errorCount) {
     // Nothing half-built stays in the model.

@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "model/chunk_walks.h"
+#include "model/upcalls.h"
 
 namespace {
 constexpr double kSmallestArea = 1e-15;
@@ -59,7 +60,7 @@ int TVexaBase::Remove_Triangles_With_Zero_Area() {
   if (total) {
     Get_Layer_Totals(m->firstDXF);
     m->displayListsDirty = 1;
-    Draw_Mesh();
+    upcall::Draw_Mesh(*this);
   }
   return total;
 }

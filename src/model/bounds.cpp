@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "model/upcalls.h"
 
 namespace {
 struct Box {
@@ -239,9 +240,9 @@ void TVexaBase::Merge_DXF_Data(int reopenView, int weldMode, int cloudColourSwit
   Put_firstDXF_In_Layers();
   if (reopenView == 1) {
     m->displayListsDirty = 1;
-    aka_Close_Viewer(0);
-    aka_Open_Viewer();
-    aka_View_3D();
+    upcall::aka_Close_Viewer(*this, 0);
+    upcall::aka_Open_Viewer(*this);
+    upcall::aka_View_3D(*this);
   }
   SetStatusbarText(nullptr);
 }
@@ -255,8 +256,8 @@ void TVexaBase::Align_All_DXF_Data() {
       forLayerChunks(m, l, m->firstDXF, chain && l->firstDXF, [&](tag_DXF_DATA* c) {
         if (!c->faces) return;
         Align_Surfaces(c, 1, 0);
-        aka_Set_Surface_Maximums(c);
-        aka_Arrange_Surface(c);
+        upcall::aka_Set_Surface_Maximums(*this, c);
+        upcall::aka_Arrange_Surface(*this, c);
       });
     CheckCancelAbort();
     if (errorCount) break;

@@ -4,6 +4,7 @@
 
 #include "app/vexabase.h"
 #include "model/msort.h"
+#include "model/upcalls.h"
 
 tag_DXF_DATA* TVexaBase::Get_New_DXF_Data() { return Alloc_Counted<tag_DXF_DATA>(1, "currentDXF"); }
 
@@ -73,7 +74,7 @@ tag_DXF_DATA* TVexaBase::Free_One_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA* he
 
 void TVexaBase::Free_DXF_Data(tag_DXF_DATA* chunk) {
   if (!chunk) return;
-  Forget_View_References(nullptr, chunk);
+  upcall::Forget_View_References(*this, nullptr, chunk);
   Clean_DXF_Data(chunk);
   Model_Free(chunk);
   --currentModel->dxfCount;

@@ -12,6 +12,7 @@
 #include "model/mystring.h"
 #include "model/name_index.h"
 #include "model/names.h"
+#include "model/upcalls.h"
 
 namespace {
 constexpr int kNameMax = 79;
@@ -240,7 +241,7 @@ void TVexaBase::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
   bool hasLists = false;
   for (const tag_OGL_DISPLAY_LIST& d : layer->displayLists)
     if (d.count || d.next) hasLists = true;
-  if (hasLists) MainForm_OGL_Free_DisplayList(layer);
+  if (hasLists) upcall::MainForm_OGL_Free_DisplayList(*this, layer);
   // The hierarchy lives in the model, with or without a tree window.
   LayerTreeDlg_LayersTree_DeleteLayerNode(layer, flag);
   Free_Av_Frames(layer);
@@ -251,7 +252,7 @@ void TVexaBase::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
   if (m->moveLayer == layer) m->moveLayer = nullptr;
   if (m->alignLayer == layer) m->alignLayer = nullptr;
   if (m->triangleTargetLayer == layer) m->triangleTargetLayer = nullptr;
-  Forget_View_References(layer, nullptr);
+  upcall::Forget_View_References(*this, layer, nullptr);
   Model_Free(layer);
   if (m->layerCount > 0) --m->layerCount;
 }
@@ -265,10 +266,10 @@ void TVexaBase::Free_All_Layers() {
     bool hasLists = false;
     for (const tag_OGL_DISPLAY_LIST& d : l->displayLists)
       if (d.count || d.next) hasLists = true;
-    if (hasLists) MainForm_OGL_Free_DisplayList(l);
+    if (hasLists) upcall::MainForm_OGL_Free_DisplayList(*this, l);
     Free_Av_Frames(l);
     Av_Forget_Layer(*this, l);
-    Forget_View_References(l, nullptr);
+    upcall::Forget_View_References(*this, l, nullptr);
     Model_Free(l);
     l = next;
   }

@@ -9,6 +9,7 @@
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/upcalls.h"
 
 namespace {
 bool isBevelLayer(const tag_DXF_LAYER* l) {
@@ -142,7 +143,7 @@ void TVexaBase::After_Read_Setup() {
     SetStatusbarText("Check for edges crossing");
     if (!m->dxfNoCheckPLine)
       for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-        if (!isBevelLayer(c->layer) && c->vertexs && c->edges && !c->faces) aka_Reduce_Outline_Points(c, 0);
+        if (!isBevelLayer(c->layer) && c->vertexs && c->edges && !c->faces) upcall::aka_Reduce_Outline_Points(*this, c, 0);
   }
   if (kind == kKindDxf && m->dxfExtrude && !afterTextRead && errorCount == 0) {
     SetStatusbarText("Extrude Data");
@@ -256,12 +257,12 @@ void TVexaBase::After_Read_Setup() {
       m->view3D = 1;
       m->openGLViewShown = (openGLStarted && useOgl) ? 1 : 0;
     }
-    MainForm_SelectDisplayPanel();
+    upcall::MainForm_SelectDisplayPanel(*this);
   }
   if (errorCount == 0 && m->demActive && m->currentGrid) {
     int n = m->currentGrid->rows > m->currentGrid->columns ? m->currentGrid->rows : m->currentGrid->columns;
     demStepIndex = n <= 601 ? 0 : n <= 1201 ? 1 : n <= 2402 ? 2 : n <= 4804 ? 3 : 4;
-    aka_Get_demWriteStep();
+    upcall::aka_Get_demWriteStep(*this);
     DemDlg_Set_DemStepCombo_ItemIndex(demStepIndex);
   }
   if (errorCount == 0 && m->fileNumber < 2) {

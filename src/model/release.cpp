@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "model/upcalls.h"
 
 namespace {
 struct ViewerState {
@@ -34,7 +35,7 @@ void TVexaBase::CmClearObject() {
     confirmClear = msgNoDisplayAgain ? 0 : 1;
     if (answer != 6) return;
   }
-  aka_Close_Viewer(1);
+  upcall::aka_Close_Viewer(*this, 1);
   Clear_Memory();
 }
 
@@ -65,7 +66,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   Free_inputMap8();
   m->currentCamera = &m->mainCamera;
   m->currentViewer = &m->viewers[0];
-  Free_All_Roaming_Cameras();
+  upcall::Free_All_Roaming_Cameras(*this);
   // The next model gets a camera fitted to it, not the released model's.
   m->viewSetupState = 0;
   Model_Free(m->xyzPoints);
@@ -73,9 +74,9 @@ void TVexaBase::Free_Object_Data_Memory() {
   Free_rgbaList();
   Free_All_TTF_Letters();
   if (m->demActive) {
-    aka_Free_SANM_Data(&m->demMain);
-    aka_Free_SANM_Data(&m->demSpare);
-    aka_Free_SANM_Data(&m->demBrush);
+    upcall::aka_Free_SANM_Data(*this, &m->demMain);
+    upcall::aka_Free_SANM_Data(*this, &m->demSpare);
+    upcall::aka_Free_SANM_Data(*this, &m->demBrush);
     m->currentGrid = &m->demMain;
     m->currentGridDisplay = &m->demMain;
     // The grid's proxy chunks belong to the grid.
@@ -136,9 +137,9 @@ void TVexaBase::Free_Object_Data_Memory() {
   Free_colorLayerPtrs();
   Free_ltypePtrs();
   Free_stylePtrs();
-  StopFilmstripTimer();
+  upcall::StopFilmstripTimer(*this);
   Free_Ogl_Texture_List();
-  MainForm_OGL_Free_Other_DisplayLists();
+  upcall::MainForm_OGL_Free_Other_DisplayLists(*this);
   Free_All_DXF_Vertex();
   m->blockCount = m->lineTypeCount = m->styleCount = m->colorLayerCount = 0;
   m->dxfCount = 0;
@@ -425,11 +426,11 @@ void eraseAll(TVexaBase* core, bool lines, bool clouds) {
     core->Cm_Layers_Remove_Empty();
     core->Get_Layer_Totals(m->firstDXF);
     if (!m->firstLayer || !m->firstDXF) {
-      core->aka_Close_Viewer(1);
+      upcall::aka_Close_Viewer(*core, 1);
       core->Clear_Memory();
     }
   }
-  if (m->firstDXF) core->Draw_Mesh();
+  if (m->firstDXF) upcall::Draw_Mesh(*core);
   core->SetCursor_ScreenDefault();
 }
 }  // namespace

@@ -2,6 +2,7 @@
 // of the selection flags, the dialog's list positions, and the conversion of
 // a DXF drawing read as entities into a 3D model.
 #include "app/vexabase.h"
+#include "model/upcalls.h"
 
 void TVexaBase::Set_Select_Indexes() {
   tag_OBJECT_DATA* m = currentModel;
@@ -72,11 +73,11 @@ void TVexaBase::SelectLayers() {
   if (Do_LayersDlg() > 0) {
     if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
     if (m->toolMode == 1 || m->triangleToolMode)
-      aka_Draw_Surfaces();
+      upcall::aka_Draw_Surfaces(*this);
     else if (m->demActive)
-      Draw_DEM();
+      upcall::Draw_DEM(*this);
     else
-      Draw_Mesh();
+      upcall::Draw_Mesh(*this);
   }
   selectKind = 0;
 }
@@ -95,19 +96,19 @@ void TVexaBase::Convert_Special_DXF() {
   Free_blockPtrs();
   Free_ltypePtrs();
   Free_stylePtrs();
-  if (splitByColor == 1) Setup_By_Color_Save();
+  if (splitByColor == 1) upcall::Setup_By_Color_Save(*this);
   for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
     b->selected = 0;
     for (tag_DXF_DATA* c = b->firstDXF; c;) {
       tag_DXF_DATA* next = c->next;
       if (c->dxfSpecials && c->entityType != 11) {
-        Convert_From_DXF_Specials(0, c);
+        upcall::Convert_From_DXF_Specials(*this, 0, c);
         if (c->vertexCount == 0) b->firstDXF = Free_One_DXF_Data(c, b->firstDXF);
       }
       c = next;
     }
   }
-  Convert_From_DXF_Specials(0, nullptr);  // ends the merge search
+  upcall::Convert_From_DXF_Specials(*this, 0, nullptr);  // ends the merge search
   if (m->firstBlock) {
     auto consolidate = [&] {
       for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
@@ -115,8 +116,8 @@ void TVexaBase::Convert_Special_DXF() {
           if (c->dxfMesh) Consolidate_DXF_Mesh(c);
     };
     consolidate();
-    Build_Regions_Bodies();
-    BuildBlocks();
+    upcall::Build_Regions_Bodies(*this);
+    upcall::BuildBlocks(*this);
     // The blocks are finished as a read finishes them before the main list
     // copies them.
     consolidate();
@@ -131,12 +132,12 @@ void TVexaBase::Convert_Special_DXF() {
   for (tag_DXF_DATA* c = last; c;) {
     tag_DXF_DATA* before = c->prev;
     if (c->dxfSpecials) {
-      Convert_From_DXF_Specials(1, c);
+      upcall::Convert_From_DXF_Specials(*this, 1, c);
       if (c->vertexCount == 0) m->firstDXF = Free_One_DXF_Data(c, m->firstDXF);
     }
     c = before;
   }
-  Convert_From_DXF_Specials(1, nullptr);
+  upcall::Convert_From_DXF_Specials(*this, 1, nullptr);
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     if (c->dxfMesh) Consolidate_DXF_Mesh(c);
   if (errorCount) {

@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "model/memory.h"
 #include "model/mystring.h"
+#include "model/upcalls.h"
 #include "platform/win32/messages.h"
 #include "model_fixture.h"
 #include "support/fake_ui.h"
@@ -356,4 +357,30 @@ TEST_F(PipelineTest, ClearingReleasesEverything) {
   EXPECT_EQ(std::count(ui.status.begin(), ui.status.end(), "Clearing Memory"), 0);
   EXPECT_FALSE(sawEvent("Open_Special_Page(0)"));
   core->currentModel = &core->workAreas[0];
+}
+
+// A program built on the model alone has no view, window or format code: the
+// model's hooks into them are unset, and reading and clearing still work.
+TEST_F(PipelineTest, ModelRunsWithoutTheLayersAbove) {
+  const TModelUpcalls installed = ModelUpcalls();
+  struct TRestore {
+    const TModelUpcalls& kept;
+    ~TRestore() { ModelUpcalls() = kept; }
+  } restore{installed};
+
+  for (const bool hooked : {false, true}) {
+    SCOPED_TRACE(hooked ? "hooks set" : "no hooks");
+    ModelUpcalls() = hooked ? installed : TModelUpcalls{};
+    mesh(layer("Wall"), {kT1, kT2});
+    core->After_Read_Setup();
+    ASSERT_NE(m->firstDXF, nullptr);
+    EXPECT_EQ(m->firstDXF->faceCount, 2);
+    EXPECT_EQ(m->firstDXF->vertexCount, 4);  // the shared corners welded
+    ui.events.clear();
+    core->Clear_Memory();
+    EXPECT_EQ(m->firstDXF, nullptr);
+    EXPECT_EQ(m->firstLayer, nullptr);
+    // The main window's timer is reached through its hook only.
+    EXPECT_EQ(sawEvent("StopFilmstripTimer"), hooked);
+  }
 }

@@ -1,0 +1,10 @@
+// The model's hooks into the layers above it, set when the core is made.
+#include "app/vexabase.h"
+#include "model/upcalls.h"
+
+void Install_Model_Upcalls() {
+  TModelUpcalls& hooks = ModelUpcalls();
+#define VEXA_UPCALL_SET(result, name, params, args) hooks.name = &TVexaBase::name;
+  VEXA_MODEL_UPCALLS(VEXA_UPCALL_SET)
+#undef VEXA_UPCALL_SET
+}

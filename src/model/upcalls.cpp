@@ -1,0 +1,19 @@
+#include "model/upcalls.h"
+
+#include "app/vexabase.h"
+
+TModelUpcalls& ModelUpcalls() {
+  static TModelUpcalls hooks;
+  return hooks;
+}
+
+namespace upcall {
+#define VEXA_UPCALL_DEFINE(result, name, params, args)            \
+  result name VEXA_UPCALL_PARAMS params {                         \
+    if (result(TVexaBase::*hook) params = ModelUpcalls().name)    \
+      return (core.*hook) args;                                   \
+    return result();                                              \
+  }
+VEXA_MODEL_UPCALLS(VEXA_UPCALL_DEFINE)
+#undef VEXA_UPCALL_DEFINE
+}  // namespace upcall
