@@ -381,3 +381,6 @@ void TVexaBase::MainForm_Close_Pages() {
 void TVexaBase::MainForm_UpdateMenuItems() {
   if (MainForm) MainForm->UpdateMenuItems();
 }
+void TVexaBase::MainForm_SetImportMenuLabels() {
+  if (MainForm) MainForm->SetImportMenuLabels();
+}

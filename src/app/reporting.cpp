@@ -6,10 +6,12 @@
 #include <string>
 
 #include "app/dialog_globals.h"
+#include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
 #include "model/mystring.h"
+#include "platform/vcl/screen.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
 
@@ -133,7 +135,7 @@ void TVexaBase::Display_Msg_DxfCount() {
 void TVexaBase::Display_Camera_Settings() {
   const tag_VIEW_CAMERA* cam = currentModel->currentCamera;
   if (!MainForm || !cam) return;
-  VexaUi()->Event("Display_Camera_Settings");
+  Core_Trace("Display_Camera_Settings");
   MainForm->Update_RotationMessages();
   MainForm->Set_CameraDistance_Text(FormatShowFloat(dropZerosDisplay, 6, cam->cameraDistance).c_str());
   MainForm->Set_CameraFieldOfView_Text(FormatShowFloat(dropZerosDisplay, 1, cam->fieldOfView).c_str());
@@ -142,14 +144,19 @@ void TVexaBase::Display_Camera_Settings() {
 void TVexaBase::SetCursor_Screen(int id) {
   if (cursorLocked) return;
   screenCursor = int16_t(id);
-  VexaUi()->Event("SetCursor_Screen");
+  Core_Trace("SetCursor_Screen");
+  // While it is not the default it stands over every window's own cursor.
+  Screen->SetCursor(id);
 }
 void TVexaBase::SetCursor_ScreenBusy() { SetCursor_Screen(-11); }
 void TVexaBase::SetCursor_ScreenDefault() { SetCursor_Screen(0); }
 void TVexaBase::SetCursor_Window(int id) {
   if (cursorLocked) return;
   windowCursor = id;
-  VexaUi()->Event("SetCursor_Window");
+  Core_Trace("SetCursor_Window");
+  if (!MainForm) return;
+  MainForm->SetCursor(id);
+  if (MainForm->Does_OglPanel_Exist()) MainForm->Set_OglPanel_Cursor(id);
 }
 
 void TVexaBase::SetCursor_WindowDefault() {

@@ -42,7 +42,6 @@ IVexaForm* TVexaUi::CreateForm(const char* name, int) { return Make_Headless_Msg
 bool TVexaUi::ColorDialog(int*, std::string*) { return false; }
 bool TVexaUi::BrowseFolder(const char*, std::string*) { return false; }
 void TVexaUi::StatusText(const char*) {}
-void TVexaUi::Event(const char*) {}
 void TVexaUi::Trace(const char*) {}
 
 bool TVexaUi::StartProgram(const char* path, const char* const* argv) {

@@ -1,6 +1,6 @@
 // What the core needs of the windowing side, behind one interface so that
 // the core runs headless: message and file boxes, monitors, the wrappers it
-// creates, and a trace of its own start-up and shutdown steps. The window
+// creates, and a trace of its own steps for tests. The window
 // layer installs its implementation before the core is built; without one
 // the core answers as an unattended run would.
 #pragma once
@@ -48,10 +48,10 @@ public:
                                 std::vector<std::string>* paths);
   // Starts a program with an argument vector; no shell. False when it could not start.
   virtual bool StartProgram(const char* path, const char* const* argv);
-  // Calls the core makes into the main form, the renderer and the view,
-  // named as the core method that made them.
-  virtual void Event(const char* what);
-  // Steps of the core's construction and shutdown, in order.
+  // A record for tests of what the core did, named as the core routine that
+  // did it: its construction and shutdown steps, the calls it makes into the
+  // main form, the renderer and the view. The window side does nothing with
+  // it; anything the window must do is a call of its own.
   virtual void Trace(const char* step);
 };
 

@@ -116,7 +116,7 @@ void TVexaBase::Cm_File_Save_Dem_As_Xyz() {
 
 void TVexaBase::Cm_File_Exit() {
   if (!Cm_Gate(201, -1)) return;
-  VexaUi()->Event("MainForm_Close");
+  Core_Trace("MainForm_Close");
   if (MainForm) MainForm->Close();
 }
 

@@ -43,6 +43,7 @@ class TVexaAppForm : public TForm, public IVexaAppForm, public IOglHost {
   void SetButtonEnabledVisibleState() override;
   void SetMenuEnabledVisibleState() override;
   void UpdateMenuItems() override;
+  void SetImportMenuLabels() override;
   void Display_ShiftCtrl() override;
   void Update_RotationMessages() override;
   void ShowSeqFileName() override;

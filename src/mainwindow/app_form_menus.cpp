@@ -33,6 +33,10 @@ void TVexaAppForm::SetMenuEnabledVisibleState() {
   if (vexa) Set_Menu_Enabled_Visible_State(*vexa, Form_Controls(*this));
 }
 
+void TVexaAppForm::SetImportMenuLabels() {
+  if (vexa) Set_Import_Menu_Labels(*vexa, Form_Controls(*this));
+}
+
 void TVexaAppForm::SetButtonEnabledVisibleState() {
   if (vexa) Set_Button_Enabled_Visible_State(*vexa, Form_Controls(*this));
 }

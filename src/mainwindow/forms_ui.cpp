@@ -45,7 +45,6 @@
 #include "io/forms/multi_open_dialog.h"
 #include "materials/forms/prefs_dialog.h"
 #include "layers/forms/layer_forms.h"
-#include "mainwindow/menu_ghosting.h"
 #include "meshops/forms/zero_area_dialog.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
@@ -234,12 +233,4 @@ bool TFormsUi::BrowseFolder(const char* start, std::string* folder) {
 
 void TFormsUi::StatusText(const char* text) {
   if (MainForm) MainForm->Set_StatusBar1_SimpleText(text);
-}
-
-void TFormsUi::Event(const char* what) {
-  if (!VexaAppForm || !vexa || !what) return;
-  const std::string e = what;
-  if (e == "MainForm_SetImportMenuLabels") Set_Import_Menu_Labels(*vexa, Form_Controls(*VexaAppForm));
-  else if (e == "MainForm_SetMenuEnabledVisibleState") VexaAppForm->SetMenuEnabledVisibleState();
-  else if (e == "MainForm_SetButtonEnabledVisibleState") VexaAppForm->SetButtonEnabledVisibleState();
 }

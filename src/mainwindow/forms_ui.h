@@ -20,8 +20,6 @@ class TFormsUi : public TVexaUi {
   bool ColorDialog(int* colour, std::string custom[16]) override;
   bool BrowseFolder(const char* start, std::string* folder) override;
   void StatusText(const char* text) override;
-  // The core's calls into the main form's menus that arrive as events.
-  void Event(const char* what) override;
 };
 
 // Every dialog subsystem's forms registered for their globals.

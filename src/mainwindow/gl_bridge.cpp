@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "platform/vcl/forms.h"
 #include "render/fpu_mask.h"
@@ -64,7 +65,7 @@ void MainForm_Start_OGL(TVexaBase& core) {
 }
 
 void MainForm_Set_ViewUseOpenGL(TVexaBase& core) {
-  VexaUi()->Event("MainForm_Set_ViewUseOpenGL");
+  Core_Trace("MainForm_Set_ViewUseOpenGL");
   if (OglRequests().start < 0) Start_OGL_Now(core);
   tag_OBJECT_DATA* m = core.currentModel;
   m->openGLViewShown = core.openGLStarted ? core.useOgl : 0;
@@ -83,7 +84,7 @@ void MainForm_Set_ViewUseOpenGL(TVexaBase& core) {
 }
 
 void TVexaBase::MainForm_SelectDisplayPanel() {
-  VexaUi()->Event("MainForm_SelectDisplayPanel");
+  Core_Trace("MainForm_SelectDisplayPanel");
   if (!MainForm) return;
   if (currentModel->openGLViewShown) {
     MainForm->OglPanel_Show();
@@ -95,7 +96,7 @@ void TVexaBase::MainForm_SelectDisplayPanel() {
 }
 
 void MainForm_Reset_OpenGL(TVexaBase& core) {
-  VexaUi()->Event("MainForm_Reset_OpenGL");
+  Core_Trace("MainForm_Reset_OpenGL");
   if (!MainForm || !MainForm->Form()) return;
   if (vexaogl && core.openGLStarted) {
     {
@@ -127,7 +128,7 @@ void SetFilmstripTimerInterval(TVexaBase& core) {
 }
 
 void TVexaBase::StartFilmstripTimer() {
-  VexaUi()->Event("StartFilmstripTimer");
+  Core_Trace("StartFilmstripTimer");
   TTimer* timer = Timer();
   if (!filmstripTimer || !timer) return;
   // Only a texture bound as a frame list animates.
@@ -140,7 +141,7 @@ void TVexaBase::StartFilmstripTimer() {
 }
 
 void TVexaBase::StopFilmstripTimer() {
-  VexaUi()->Event("StopFilmstripTimer");
+  Core_Trace("StopFilmstripTimer");
   if (TTimer* timer = Timer()) timer->SetEnabled(false);
 }
 

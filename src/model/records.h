@@ -18,6 +18,19 @@
 //                     the window side (message boxes, updates), a few free
 //                     format data
 //   rw*               the format objects (rwstl, rwdae, ...): one per format
+//   dxfCount          the chunks made so far in a work area, of any format
+//   dxfToDxfMode      the special reading mode of any reader (DXF to DXF,
+//                     XYZ points, outlines, profiles, contours)
+//   demActive         how a work area holds an elevation grid (0 none,
+//                     1 shown in 3D, 2 as a 2D map), not whether a tool is on
+//   tag_FVECTOR.mark  texture coordinates valid while reading, picked while
+//                     editing
+//   Set_importFlag    and the other routines named after an old field name
+//                     (Set_exportFlag, To_tempLP, Put_firstDXF_In_Layers, ...)
+//                     keep their names; the fields they set were renamed
+//   Universal_File_Indentifier, Update_ComoBoxes_For_LayersList_Change,
+//   Cm_Tools_Extrude_Psuedo_2D_Surface: misspelt, kept so that every caller
+//                     and table finds them by one name
 #pragma once
 
 #include <cstdint>

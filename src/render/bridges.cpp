@@ -16,7 +16,7 @@ bool Idle() { return vexaogl && !vexaogl->drawing; }
 bool TVexaBase::OGL_Ready() const { return vexaogl && openGLStarted && !pbufferReading; }
 
 void TVexaBase::MainForm_OGL_RenderScene() {
-  VexaUi()->Event("MainForm_OGL_RenderScene");  // the window side hears of every redraw asked for
+  Core_Trace("MainForm_OGL_RenderScene");  // every redraw asked for, drawn or not
   if (!UsesOpenGL(this) || !OGL_Ready() || !Idle() || drawingSuspended) return;
   TFpuMask mask;
   if (currentModel->firstDXF && currentModel->displayLayerCount) {
@@ -78,8 +78,8 @@ int TVexaBase::MainForm_OGL_Get_Same_Depth_Point(tag_FVECTOR* vertex, int x, int
 void TVexaBase::MainForm_OGL_Pick_Object(int x, int y) {
   if (!OGL_Ready()) {
     if (currentModel && oglPickFlag == 1) currentModel->pickLayer = nullptr;
-    // Without OpenGL the window side may answer the pick itself.
-    VexaUi()->Event("MainForm_OGL_Pick_Object");
+    // Nothing answers the pick without OpenGL; a test may answer it from the trace.
+    Core_Trace("MainForm_OGL_Pick_Object");
     return;
   }
   TFpuMask mask;

@@ -5,6 +5,7 @@
 #include <string>
 #include <cstring>
 
+#include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "mainwindow/button_place_dialog.h"
 #include "platform/vcl/screen.h"
@@ -71,8 +72,8 @@ void TVexaBase::MainForm_DoContextSensitiveHelp(int topic) {
 }
 
 void TVexaBase::Request_Help_Popup(int topic) {
-  // The window side hears of every topic asked for, shown or not.
-  VexaUi()->Event(("MainForm_DoContextSensitiveHelp " + std::to_string(topic)).c_str());
+  // Every topic asked for is traced, shown or not.
+  Core_Trace(("MainForm_DoContextSensitiveHelp " + std::to_string(topic)).c_str());
   if (helpLinkState == 0) Init_HtmlHelp();
   if (helpLinkState == 0) return;
   int width = 0, height = 0;

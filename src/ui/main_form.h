@@ -42,6 +42,8 @@ public:
   virtual void SetButtonEnabledVisibleState() = 0;
   virtual void SetMenuEnabledVisibleState() = 0;
   virtual void UpdateMenuItems() = 0;
+  // The Open menus follow the shown-type list.
+  virtual void SetImportMenuLabels() = 0;
   virtual void Display_ShiftCtrl() = 0;
   virtual void Update_RotationMessages() = 0;
   virtual void ShowSeqFileName() = 0;
@@ -79,6 +81,7 @@ public:
   void SetButtonEnabledVisibleState();
   void SetMenuEnabledVisibleState();
   void UpdateMenuItems();
+  void SetImportMenuLabels();
   void Display_ShiftCtrl();
   void Update_RotationMessages();
   void ShowSeqFileName();

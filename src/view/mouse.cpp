@@ -427,3 +427,7 @@ void TViewBase::RightMouseDoubleClick() {
   }
   Erase_Pens_From_DEM();
 }
+
+// A press of the tape-measure pick does nothing here: distances are measured
+// on the Measure page.
+void TVexaBase::MainForm_OGL_Find_Tape_Measure_Point() {}

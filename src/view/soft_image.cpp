@@ -34,7 +34,7 @@ void Show_Picture(TImage* image, const TMy_Bitmap& picture) {
 }  // namespace
 
 void TVexaBase::MainForm_Get_Canvas_Bitmap() {
-  VexaUi()->Event("MainForm_Get_Canvas_Bitmap");
+  Core_Trace("MainForm_Get_Canvas_Bitmap");
   if (!Window_Image() || !viewbase || !viewbase->appTBM || viewAreaWidth <= 0 || viewAreaHeight <= 0) return;
   TMy_Bitmap*& picture = viewbase->shownPicture;
   if (!picture) picture = new (std::nothrow) TMy_Bitmap(1);
@@ -57,11 +57,11 @@ static void Show_Soft_Picture(bool now) {
 }
 
 void TVexaBase::MainForm_SoftImage_Update() {
-  VexaUi()->Event("MainForm_SoftImage_Update");
+  Core_Trace("MainForm_SoftImage_Update");
   Show_Soft_Picture(true);
 }
 
 void TVexaBase::MainForm_SoftImage_Refresh() {
-  VexaUi()->Event("SoftImage_Refresh");
+  Core_Trace("SoftImage_Refresh");
   Show_Soft_Picture(false);
 }

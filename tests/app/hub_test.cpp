@@ -216,14 +216,22 @@ TEST_F(Hub, StatusPercentAndCursors) {
     a.rotateGroupOn = c.rotate, a.vertexSnapState = c.snap, a.vertexPickType = c.pick;
     core->SetCursor_WindowDefault();
     EXPECT_EQ(core->windowCursor, c.cursor) << c.tool << "/" << c.step;
+    EXPECT_EQ(ui.appForm.form.Cursor(), c.cursor) << c.tool << "/" << c.step;
   }
   m->toolMode = 0;
+  // The screen cursor stands over the windows' own while it is not the default.
   core->cursorLocked = 1;
   core->SetCursor_ScreenBusy();
+  core->SetCursor_Window(29);
   EXPECT_EQ(core->screenCursor, 0);
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  EXPECT_EQ(ui.appForm.form.Cursor(), 0);
   core->cursorLocked = 0;
   core->SetCursor_ScreenBusy();
   EXPECT_EQ(core->screenCursor, -11);
+  EXPECT_EQ(Screen->Cursor(), crHourGlass);
+  core->SetCursor_ScreenDefault();
+  EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
 TEST_F(Hub, RunnersRefuseWhileOpenAnswerOkOnlyAndReportFailures) {
@@ -360,8 +368,10 @@ TEST_F(Hub, WorkAreasKeepTheirPagesAcrossSwitches) {
 
   // Refused switches change nothing.
   ui.events.clear();
+  ui.trace.clear();
   for (int n : {0, -2, 12}) core->SwitchObjData(n);
   EXPECT_TRUE(ui.events.empty());
+  EXPECT_TRUE(ui.trace.empty());
   EXPECT_EQ(core->currentModel, &core->workAreas[0]);
   core->currentModel->toolMode = 0;
 }
@@ -369,8 +379,10 @@ TEST_F(Hub, WorkAreasKeepTheirPagesAcrossSwitches) {
 TEST_F(Hub, CommandFrameServesHelpAndCustomiseFirst) {
   core->helpMode = 1;
   core->customiseMode = 1;
+  ui.trace.clear();
   core->Cm_Switch_WorkArea(3);
-  EXPECT_EQ(ui.events, std::vector<std::string>{"MainForm_DoContextSensitiveHelp 865"});
+  EXPECT_TRUE(ui.events.empty());
+  EXPECT_EQ(ui.trace, std::vector<std::string>{"MainForm_DoContextSensitiveHelp 865"});
   EXPECT_EQ(core->currentModel, &core->workAreas[0]);
   core->helpMode = 0;
   core->customiseTool = 1;  // Move: a click picks the work area's button
@@ -379,8 +391,10 @@ TEST_F(Hub, CommandFrameServesHelpAndCustomiseFirst) {
   EXPECT_EQ(core->movingButtonSlot, 69);
   EXPECT_EQ(core->currentModel, &core->workAreas[0]);
   ui.events.clear();
+  ui.trace.clear();
   core->Cm_Switch_WorkArea(4);
   EXPECT_TRUE(ui.events.empty());
+  EXPECT_TRUE(ui.trace.empty());
   EXPECT_EQ(core->movingButtonSlot, 69);
   core->customiseMode = 0;
   core->customiseTool = 0;

@@ -354,7 +354,7 @@ TEST_F(ExportTest, HelpModeClicksChangeNothing) {
       const bool toggles = dynamic_cast<TCheckBox*>(control) || dynamic_cast<TRadioButton*>(control);
       if (!toggles || !control->Showing() || !control->Enabled()) continue;
       const int topic = exportdlg::kHelpCount ? HelpTopicOf(exportdlg::kHelp, exportdlg::kHelpCount, control->Name()) : -1;
-      ui.events.clear();
+      ui.trace.clear();
       Simulate::Click(control);
       ++clicked;
       if (topic > 0) {
@@ -370,7 +370,7 @@ TEST_F(ExportTest, HelpModeClicksChangeNothing) {
   const std::vector<double> before = Settings(*core);
   for (auto [button, topic] : {std::pair{"Write", 362}, std::pair{"ResetOSF", 523}, std::pair{"Help", 730},
                                std::pair{"Clear", 349}, std::pair{"XYZ_Axis_LHS", 1480}}) {
-    ui.events.clear();
+    ui.trace.clear();
     Click(button);
     EXPECT_TRUE(Shown(topic)) << button;
   }

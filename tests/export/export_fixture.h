@@ -62,7 +62,7 @@ public:  // the case tables' lambdas drive the dialog too
   void Type(const char* edit, const std::string& text) { Get<TEdit>(edit)->SetText(text); }
   bool Shown(int topic) {
     const std::string e = "MainForm_DoContextSensitiveHelp " + std::to_string(topic);
-    return std::find(ui.events.begin(), ui.events.end(), e) != ui.events.end();
+    return std::find(ui.trace.begin(), ui.trace.end(), e) != ui.trace.end();
   }
   void HelpMode(bool on) {
     core->helpMode = on;

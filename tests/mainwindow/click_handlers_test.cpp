@@ -22,18 +22,18 @@
 namespace {
 class ClickHandlers : public CoreTest {
  protected:
-  // The events of one click in the given mode.
+  // The traces of one click in the given mode.
   std::vector<std::string> Click(const TClickHandler& row, int help, int customise) {
     core->helpMode = help;
     core->customiseMode = customise;
     core->customiseTool = customise ? 1 : 0;
     core->movingButtonSlot = -1;
-    ui.events.clear();
+    ui.trace.clear();
     Run_Click_Handler(row);
     picked = core->movingButtonSlot;
     core->helpMode = core->customiseMode = core->customiseTool = 0;
     core->movingButtonSlot = -1;
-    return ui.events;
+    return ui.trace;
   }
   int picked = -1;  // the slot a click picked for moving
   static bool Has(const std::vector<std::string>& events, const std::string& e) {
@@ -84,10 +84,12 @@ TEST_F(ClickHandlers, NothingRunsWithoutACore) {
   const TClickHandler* rows = Click_Handler_Table(&n);
   TVexaBase* held = vexa;
   vexa = nullptr;
+  ui.trace.clear();
   for (int i = 0; i < n; ++i) Run_Click_Handler(rows[i]);
   Toolbar_Panel_Click(2);
   vexa = held;
   EXPECT_TRUE(ui.events.empty());
+  EXPECT_TRUE(ui.trace.empty());
   EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -60,7 +60,7 @@ class Toolbars : public testing::Test {
     core->customiseTool = tool;
     core->movingButtonSlot = -1;
   }
-  int Events(const std::string& name) const { return int(std::count(ui.events.begin(), ui.events.end(), name)); }
+  int Traces(const std::string& name) const { return int(std::count(ui.trace.begin(), ui.trace.end(), name)); }
 
   FakeUi ui;
   FakePointer pointer{0, 0};
@@ -390,9 +390,9 @@ TEST_F(Toolbars, PlacementWindowNamesSwitchesAndDefaults) {
   EXPECT_TRUE(dialog->Find<TRadioButton>("LowerRow1")->Checked());
   // In context help a default set shows its topic and changes nothing.
   core->helpMode = 1;
-  ui.events.clear();
+  ui.trace.clear();
   dialog->Find<TSpeedButton>("SetDefaultsSmall1")->Click();
-  EXPECT_EQ(Events("MainForm_DoContextSensitiveHelp 1106"), 1);
+  EXPECT_EQ(Traces("MainForm_DoContextSensitiveHelp 1106"), 1);
   EXPECT_EQ(Tb_Setting(*core, kTbGap), 4);
   core->helpMode = 0;
   // OK with an empty name names the layout after its number.
@@ -473,7 +473,7 @@ TEST_F(CameraControls, ModesTakeThePressFirst) {
   cam->rotateX = 10;
   core->helpMode = 1;
   Press("CameraRotateX", mbRight);
-  EXPECT_EQ(Events("MainForm_DoContextSensitiveHelp 259"), 1);
+  EXPECT_EQ(Traces("MainForm_DoContextSensitiveHelp 259"), 1);
   EXPECT_EQ(cam->rotateX, 10);
   core->helpMode = 0;
   Tool(2);

@@ -58,7 +58,7 @@ public:
     recorder.reset();
     RenderFixture::TearDown();
   }
-  int Events(const std::string& name) const { return int(std::count(ui.events.begin(), ui.events.end(), name)); }
+  int Traces(const std::string& name) const { return int(std::count(ui.trace.begin(), ui.trace.end(), name)); }
   std::vector<std::string>& Calls() { return recorder->calls; }
   std::string Status() const { return ui.appForm.statusBar->SimpleText().c_str(); }
   void Press(int button, int x, int y) { core->MainForm_FormMouseDown(button, x, y); }
@@ -98,7 +98,7 @@ TEST_F(ViewInput, PressRulesAsATable) {
       {"a swallowed press", [](TVexaBase* v, tag_OBJECT_DATA*) { v->swallowNextClick = 1; }, kLeft, 0, 0,
        [](ViewInput& t) { return t.Calls().empty() && t.core->viewLeftDown == 0; }},
       {"context help shows topic 870", [](TVexaBase* v, tag_OBJECT_DATA*) { v->helpMode = 1; }, kLeft, 0, 0,
-       [](ViewInput& t) { return t.Events("MainForm_DoContextSensitiveHelp 870") == 1 && t.Calls().empty(); }},
+       [](ViewInput& t) { return t.Traces("MainForm_DoContextSensitiveHelp 870") == 1 && t.Calls().empty(); }},
       {"customising does nothing", [](TVexaBase* v, tag_OBJECT_DATA*) { v->customiseMode = 1; }, kLeft, 0, 0,
        [](ViewInput& t) { return t.Calls().empty() && t.core->viewLeftDown == 0; }},
       {"vertex pick in edit mode",
@@ -128,7 +128,7 @@ TEST_F(ViewInput, PressRulesAsATable) {
          JoinDlg = NewWrapper<WJoinDialog>();
          m->joinMode = 1;
        },
-       kRight, 0, 0, [](ViewInput& t) { return t.Events("SetCursor_Screen") == 2 && t.Calls().empty(); }},
+       kRight, 0, 0, [](ViewInput& t) { return t.Traces("SetCursor_Screen") == 2 && t.Calls().empty(); }},
       {"Ctrl+Shift+right turns the layer off", nullptr, kRight, 1, 1,
        [](ViewInput& t) { return t.front->display == 0 && t.m->displayLayerCount == 1; }},
       {"middle press moves the pivot to the hit", nullptr, kMiddle, 0, 0,
@@ -149,7 +149,7 @@ TEST_F(ViewInput, PressRulesAsATable) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    ui.events.clear();
+    ui.trace.clear();
     Calls().clear();
     core->ctrlHeld = c.ctrl;
     core->shiftHeld = c.shift;
@@ -157,7 +157,7 @@ TEST_F(ViewInput, PressRulesAsATable) {
     // The join page shows edges only: its press lands on one.
     const std::array<int, 2> at = m->joinMode ? onFrontEdge : onFront;
     Press(c.button, at[0], at[1]);
-    EXPECT_TRUE(c.happened(*this)) << testing::PrintToString(ui.events) << testing::PrintToString(Calls());
+    EXPECT_TRUE(c.happened(*this)) << testing::PrintToString(ui.trace) << testing::PrintToString(Calls());
     EXPECT_EQ(core->noMenuUpdate, 0);
     delete TransferDlg;
     TransferDlg = nullptr;

@@ -166,14 +166,30 @@ TEST_F(StartedWindow, StandInsCallTheRealRoutines) {
 
   vexa->Cm_Tools_Start_Stop_Edit_Vertices();
   ASSERT_EQ(vexa->currentModel->toolMode, 10);
-  ui.events.clear();
+  ui.trace.clear();
   vexa->Close_Special_Modules();
   EXPECT_EQ(vexa->currentModel->toolMode, 0);
   for (const char* standIn : {"Cm_Tools_Start_Stop_Edit_Vertices", "Blit_back2main", "Soft_Draw_Joint"})
-    EXPECT_FALSE(Contains(ui.events, standIn)) << standIn;
+    EXPECT_FALSE(Contains(ui.trace, standIn)) << standIn;
   vexa->Draw_Av_Joint();
-  EXPECT_FALSE(Contains(ui.events, "Soft_Draw_Joint"));
-  EXPECT_TRUE(Contains(ui.events, "MainForm_SoftImage_Update"));
+  EXPECT_FALSE(Contains(ui.trace, "Soft_Draw_Joint"));
+  EXPECT_TRUE(Contains(ui.trace, "MainForm_SoftImage_Update"));
+
+  // The offered-type list reaches the window's Open menus.
+  TMenuItem* open3ds = form->Find<TMenuItem>("Open3DS");
+  ASSERT_NE(open3ds, nullptr);
+  ASSERT_TRUE(open3ds->Visible());
+  vexa->useImportList = 1;
+  for (auto& shown : vexa->inTypeShown) shown = 0;
+  vexa->inTypeShown[0] = 1;
+  vexa->Set_inTypeLabels();
+  vexa->MainForm_SetImportMenuLabels();
+  EXPECT_FALSE(open3ds->Visible());
+  EXPECT_TRUE(form->Find<TMenuItem>("OpenDXF")->Visible());
+  vexa->useImportList = 0;
+  vexa->Set_inTypeLabels();
+  vexa->MainForm_SetImportMenuLabels();
+  EXPECT_TRUE(open3ds->Visible());
 }
 
 // F1 starts context help for one pick: the next command shows its topic
@@ -185,9 +201,9 @@ TEST_F(StartedWindow, HelpModeFromF1EndsAfterOnePick) {
   ASSERT_NE(about, nullptr);
   Simulate::PressKey(form, VK_F1);
   ASSERT_EQ(vexa->helpMode, 1);
-  ui.events.clear();
+  ui.trace.clear();
   Simulate::MenuClick(form, about);
-  EXPECT_TRUE(Contains(ui.events, "MainForm_DoContextSensitiveHelp 214"));
+  EXPECT_TRUE(Contains(ui.trace, "MainForm_DoContextSensitiveHelp 214"));
   EXPECT_EQ(vexa->helpMode, 0);
 
   form->ContextHelp1Click(form->ContextHelp1());

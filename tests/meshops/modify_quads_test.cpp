@@ -124,6 +124,6 @@ TEST_F(ModifyQuadsTest, HelpModeShowsTheTopicAndChangesNothing) {
   EXPECT_FALSE(page.LightAsTriangles);
   page.LockAllClick(false);
   EXPECT_EQ(page.lockAll, 1);
-  EXPECT_EQ(ui.events.back(), "MainForm_DoContextSensitiveHelp 1539");
+  EXPECT_EQ(ui.trace.back(), "MainForm_DoContextSensitiveHelp 1539");
   EXPECT_EQ(TModifyQuadsDialog::HelpTopic("VertexScrollZ"), 1412);
 }

@@ -140,7 +140,7 @@ TEST_F(Lists, FilmstripStepsOneFramePerFrame) {
     EXPECT_EQ(t->glTexture, t->frameTextures[t->frameIndex]);
     seen = t->frameIndex;
   }
-  EXPECT_NE(std::find(ui.events.begin(), ui.events.end(), "StartFilmstripTimer"), ui.events.end());
+  EXPECT_NE(std::find(ui.trace.begin(), ui.trace.end(), "StartFilmstripTimer"), ui.trace.end());
   std::remove(path.c_str());
 }
 

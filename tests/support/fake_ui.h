@@ -174,6 +174,7 @@ struct FakeAppForm : IVexaAppForm {
   FAKE_APP_OP(SetButtonEnabledVisibleState)
   FAKE_APP_OP(SetMenuEnabledVisibleState)
   FAKE_APP_OP(UpdateMenuItems)
+  FAKE_APP_OP(SetImportMenuLabels)
   FAKE_APP_OP(Display_ShiftCtrl)
   FAKE_APP_OP(Update_RotationMessages)
   FAKE_APP_OP(ShowSeqFileName)
@@ -291,7 +292,6 @@ public:
     return true;
   }
   void StatusText(const char* text) override { status.push_back(text ? text : ""); }
-  void Event(const char* what) override { events.push_back(what); }
   void Trace(const char* step) override { trace.push_back(step); }
 
 private:

@@ -34,8 +34,8 @@ const fs::path kCorpus = fs::path(VEXA_CORPUS_DIR) / "assimp-test-models";
 class EscUi : public FakeUi {
 public:
   bool escAfterFirst = false;
-  void Event(const char* what) override {
-    FakeUi::Event(what);
+  void Trace(const char* what) override {
+    FakeUi::Trace(what);
     if (escAfterFirst && vexa && vexa->thumbLastPath[0]) {
       escAfterFirst = false;
       PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
@@ -353,9 +353,9 @@ TEST_F(ThumbnailDialogs, SettingsFollowTheControlsButNotInHelpMode) {
   EXPECT_EQ(core->thumbnailFormat, 2);
   EXPECT_TRUE(d.Find<TRadioButton>("SavePng")->Checked());
   const std::string shown = "MainForm_DoContextSensitiveHelp 1459";
-  EXPECT_NE(std::find(ui.events.begin(), ui.events.end(), shown), ui.events.end());
+  EXPECT_NE(std::find(ui.trace.begin(), ui.trace.end(), shown), ui.trace.end());
   Simulate::Click(d.Find<TButton>("Cancel"));
-  EXPECT_NE(std::find(ui.events.begin(), ui.events.end(), "MainForm_DoContextSensitiveHelp 680"), ui.events.end());
+  EXPECT_NE(std::find(ui.trace.begin(), ui.trace.end(), "MainForm_DoContextSensitiveHelp 680"), ui.trace.end());
 }
 
 }  // namespace

@@ -154,13 +154,13 @@ TEST_F(OnDisplay, OpenGLPanelPaintsThroughTheCoreAndKeepsItsContextWhenHidden) {
   std::string error;
   if (!gl->Realize(&error)) GTEST_SKIP() << "no GL window: " << error;
   TGLContext* context = gl->Context();
-  ui->events.clear();
+  ui->trace.clear();
   Within(10, [&] {
     vclview::SendDisplayClick(panel);
-    return downs > 0 && std::count(ui->events.begin(), ui->events.end(), "MainForm_OGL_RenderScene") > 0;
+    return downs > 0 && std::count(ui->trace.begin(), ui->trace.end(), "MainForm_OGL_RenderScene") > 0;
   });
   EXPECT_GT(downs, 0);
-  EXPECT_GT(std::count(ui->events.begin(), ui->events.end(), "MainForm_OGL_RenderScene"), 0);
+  EXPECT_GT(std::count(ui->trace.begin(), ui->trace.end(), "MainForm_OGL_RenderScene"), 0);
   panel->Hide();
   Application->ProcessMessages();
   panel->Show();

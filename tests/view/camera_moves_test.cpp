@@ -10,7 +10,7 @@ class CameraMoves : public ViewTest {
 protected:
   tag_VIEW_CAMERA& cam() { return *m->currentCamera; }
   void Box(std::array<double, 3> lo, std::array<double, 3> hi) { Add_Box(*core, Add_Layer(*core, "box"), lo, hi); }
-  int Events(const char* name) { return int(std::count(ui.events.begin(), ui.events.end(), name)); }
+  int Traces(const char* name) { return int(std::count(ui.trace.begin(), ui.trace.end(), name)); }
 };
 
 TEST_F(CameraMoves, FitOfAFlatBoxAndWhatARefitKeeps) {
@@ -46,10 +46,10 @@ TEST_F(CameraMoves, RedrawDispatchNeedsAnOpenView) {
   Box({0, 0, 0}, {1, 1, 1});
   OpenView(32, 32);
   core->aka_Close_Viewer(0);
-  ui.events.clear();
+  ui.trace.clear();
   core->Render_View();
-  EXPECT_EQ(Events("Display_Camera_Settings"), 0);
-  EXPECT_EQ(Events("MainForm_SoftImage_Update"), 0);
+  EXPECT_EQ(Traces("Display_Camera_Settings"), 0);
+  EXPECT_EQ(Traces("MainForm_SoftImage_Update"), 0);
 }
 
 TEST_F(CameraMoves, ZoomStepsAndAutomaticSpeed) {

@@ -38,8 +38,8 @@ public:
   TVexaBase* core = nullptr;
   Camera camera;
   int px = 0, py = 0;
-  void Event(const char* what) override {
-    FakeUi::Event(what);
+  void Trace(const char* what) override {
+    FakeUi::Trace(what);
     if (std::string(what) != "MainForm_OGL_Pick_Object" || !core) return;
     tag_OBJECT_DATA* m = core->currentModel;
     const Vec dir = camera.Ray(px, py);

@@ -39,11 +39,13 @@ TEST_F(Roaming, SetUpFromEyeAndCentre) {
   EXPECT_EQ(core->Set_Roaming_Data(nullptr, {0, 0, 0}, {0, 1, 0}, {0, 1, 0}), 0);
   // Eye on the centre: the sets are stored, the walking parameters stay, nothing is drawn.
   ui.events.clear();
+  ui.trace.clear();
   m->currentCamera = cam;
   EXPECT_EQ(core->Set_Roaming_Data(cam, {5, 5, 5}, {5, 5, 5}, {0, 0, 1}), 1);
   Expect(cam->homeEye, 5, 5, 5);
   EXPECT_EQ(cam->maxDistance, 10);
   EXPECT_TRUE(ui.events.empty());
+  EXPECT_TRUE(ui.trace.empty());
 }
 
 TEST_F(Roaming, MovesAsATable) {

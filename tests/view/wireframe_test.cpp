@@ -173,12 +173,12 @@ TEST_F(Wireframe, CancelledRedrawShowsWhatWasDrawn) {
   for (int i = 0; i < 3; ++i) Add_Box(*core, layer, {i - 1.0, -1, -1}, {i + 0.0, 1, 1});
   OpenView(48, 48);
   PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
-  ui.events.clear();
+  ui.trace.clear();
   core->Draw_Mesh();
   EXPECT_EQ(core->errorCount, 0);
   EXPECT_EQ(core->viewAbort, 0);
   EXPECT_GT(Set(9).size(), 0u);
-  EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), "MainForm_SoftImage_Update"), 1);
+  EXPECT_EQ(std::count(ui.trace.begin(), ui.trace.end(), "MainForm_SoftImage_Update"), 1);
 }
 
 }  // namespace

@@ -286,7 +286,7 @@ void TImportDialog::SetImportLabels() {
   combo->SetItemIndex(-1);
   typeIndex = -1;
   Select_Current_Type();
-  VexaUi()->Event("MainForm_SetImportMenuLabels");
+  core->MainForm_SetImportMenuLabels();
 }
 
 // A current type the list does not show gives way to the first listed one.

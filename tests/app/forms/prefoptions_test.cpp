@@ -35,7 +35,7 @@ protected:
   }
   bool Shown(int topic) {
     const std::string e = "MainForm_DoContextSensitiveHelp " + std::to_string(topic);
-    return std::find(ui.events.begin(), ui.events.end(), e) != ui.events.end();
+    return std::find(ui.trace.begin(), ui.trace.end(), e) != ui.trace.end();
   }
   void HelpMode(bool on) {
     core->helpMode = on;

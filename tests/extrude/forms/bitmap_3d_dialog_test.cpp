@@ -104,11 +104,11 @@ TEST_F(BitmapTo3dDialogOnDisplay, HelpModeShowsTopicsAndStoresNothing) {
     core->helpMode = 1;
     Application->ContextHelpMode = true;
     for (const auto& row : rows) {
-      ui.events.clear();
+      ui.trace.clear();
       Click(d, row.control);
       Application->ProcessMessages();
       const std::string shown = "MainForm_DoContextSensitiveHelp " + std::to_string(row.topic);
-      EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), shown), 1) << row.control;
+      EXPECT_EQ(std::count(ui.trace.begin(), ui.trace.end(), shown), 1) << row.control;
       EXPECT_EQ(core->joinOutlines + core->addFaces + core->bitmapExtrude, 0) << row.control;
       EXPECT_FALSE(d.Find<TCheckBox>("Extrude")->Checked()) << row.control;
       EXPECT_EQ(d.ModalResult(), 0) << row.control;

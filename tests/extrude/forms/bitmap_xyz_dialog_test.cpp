@@ -150,7 +150,7 @@ TEST_F(BitmapXyzDialogOnDisplay, ClicksStoreSettingsOrShowTopics) {
       core->helpMode = row.helpMode;
       Application->ContextHelpMode = row.helpMode != 0;
       core->customiseMode = row.customiseMode;
-      ui.events.clear();
+      ui.trace.clear();
       Click(d, row.control);
       Application->ProcessMessages();
       const std::string at = std::string(row.control) + " help " + std::to_string(row.helpMode);
@@ -160,7 +160,7 @@ TEST_F(BitmapXyzDialogOnDisplay, ClicksStoreSettingsOrShowTopics) {
       EXPECT_NE(d.Find<TControl>("UnitsY")->Enabled(), row.unitsXOn) << at;
       EXPECT_EQ(d.ModalResult(), row.modal) << at;
       const std::string shown = "MainForm_DoContextSensitiveHelp " + std::to_string(row.topic);
-      EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), shown), row.topic ? 1 : 0) << at;
+      EXPECT_EQ(std::count(ui.trace.begin(), ui.trace.end(), shown), row.topic ? 1 : 0) << at;
       EXPECT_EQ(core->input8Picture.pixels[0], row.firstByte) << at;
     }
     core->helpMode = 0;

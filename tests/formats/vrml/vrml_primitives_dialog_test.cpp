@@ -49,7 +49,7 @@ TEST_F(VrmlPrimitivesDialog, HelpModeShowsTopicsAndStoresNothing) {
   Simulate::Click(d.Find<TSpeedButton>("OK"));
   EXPECT_NE(d.ModalResult(), mrOk);
   EXPECT_DOUBLE_EQ(core->vrmlConeCreaseAngle, 0.25);
-  EXPECT_NE(std::find(ui.events.begin(), ui.events.end(), "MainForm_DoContextSensitiveHelp 731"), ui.events.end());
+  EXPECT_NE(std::find(ui.trace.begin(), ui.trace.end(), "MainForm_DoContextSensitiveHelp 731"), ui.trace.end());
   d.Find<TScrollBar>("ConeScroll")->SetPosition(10);
   EXPECT_EQ(core->vrmlConeSegments, 24);
   EXPECT_EQ(d.ContextSensitiveHelp(514, d.Find<TWinControl>("ConeScroll")->Handle()), 799);

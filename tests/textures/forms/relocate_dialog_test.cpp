@@ -82,7 +82,7 @@ TEST_F(RelocateDialog, HelpModeClicksOnlyAnswer) {
   for (auto [name, topic] : clicks) {
     Simulate::Click(d.Find<TControl>(name));
     const std::string e = "MainForm_DoContextSensitiveHelp " + std::to_string(topic);
-    EXPECT_NE(std::find(ui.events.begin(), ui.events.end(), e), ui.events.end()) << name;
+    EXPECT_NE(std::find(ui.trace.begin(), ui.trace.end(), e), ui.trace.end()) << name;
   }
   EXPECT_TRUE(script.SeenBoxes().empty());
   EXPECT_EQ(core->textureOverwrite, 0);

@@ -66,7 +66,7 @@ TEST_F(TextureFolders, HelpModeClicksOnlyAnswer) {
                                std::pair{"OK", 731}}) {
     Simulate::Click(d.Find<TSpeedButton>(button));
     const std::string e = "MainForm_DoContextSensitiveHelp " + std::to_string(topic);
-    EXPECT_NE(std::find(ui.events.begin(), ui.events.end(), e), ui.events.end()) << button;
+    EXPECT_NE(std::find(ui.trace.begin(), ui.trace.end(), e), ui.trace.end()) << button;
   }
   EXPECT_EQ(ui.openAnswers.size(), 1u);
   EXPECT_EQ(core->textureFolders, nullptr);

@@ -36,10 +36,10 @@ protected:
   static void Click(TRadioButton* r) { r->SetChecked(true); }
   static void Click(TCheckBox* c) { c->SetChecked(!c->Checked()); }
   static void Click(TButton* b) { b->Click(); }
-  // Events named so, with or without a number after the name.
-  int Events(const char* name) {
+  // Traces named so, with or without a number after the name.
+  int Traces(const char* name) {
     const std::string n = name;
-    return int(std::count_if(ui.events.begin(), ui.events.end(), [&](const std::string& e) {
+    return int(std::count_if(ui.trace.begin(), ui.trace.end(), [&](const std::string& e) {
       return e == n || e.rfind(n + " ", 0) == 0;
     }));
   }
@@ -74,11 +74,11 @@ TEST_F(MeasurePage, ClicksInHelpModeAskForTopicsAndChangeNothing) {
   Open();
   core->measureMode = kMeasureOff;
   core->helpMode = 1;
-  ui.events.clear();
+  ui.trace.clear();
   Click(page->Find<TRadioButton>("Locations_Measure"));
   EXPECT_EQ(core->measureMode, kMeasureOff);
   Click(page->Find<TButton>("CheckForObstruction"));
-  EXPECT_EQ(Events("MainForm_DoContextSensitiveHelp"), 1);
+  EXPECT_EQ(Traces("MainForm_DoContextSensitiveHelp"), 1);
   EXPECT_EQ(Edit("ObstructionMessage")->Text().str(), "");
   struct Topic {
     const char* control;
@@ -94,14 +94,14 @@ TEST_F(MeasurePage, ClicksInHelpModeAskForTopicsAndChangeNothing) {
 
 TEST_F(MeasurePage, SwitchesRedrawTheOpenGLViewAtOnce) {
   Open();
-  ui.events.clear();
+  ui.trace.clear();
   Click(page->Find<TCheckBox>("UseDepthTest"));
   EXPECT_EQ(m->measureDisplay.useDepthTest, 0);
-  EXPECT_EQ(Events("MainForm_OGL_RenderScene"), 1);
+  EXPECT_EQ(Traces("MainForm_OGL_RenderScene"), 1);
   m->openGLViewShown = 0;
   Click(page->Find<TCheckBox>("UseDepthTest"));
   EXPECT_EQ(m->measureDisplay.useDepthTest, 1);
-  EXPECT_EQ(Events("MainForm_OGL_RenderScene"), 1);
+  EXPECT_EQ(Traces("MainForm_OGL_RenderScene"), 1);
 }
 
 TEST_F(MeasurePage, OpeningShowsOrEmptiesTheSlots) {

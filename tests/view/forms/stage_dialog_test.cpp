@@ -13,7 +13,7 @@ protected:
     Add_Box(*core, Add_Layer(*core, "box"), {0, 0, 0}, {1, 1, 1});
     OpenView(32, 32);
     page = new TStageDialog(nullptr);
-    ui.events.clear();
+    ui.trace.clear();
   }
   void TearDown() override {
     delete page;
@@ -27,7 +27,7 @@ protected:
     char key = '\r';
     e->OnKeyPress(e, key);
   }
-  int Redraws() { return int(std::count(ui.events.begin(), ui.events.end(), "MainForm_SoftImage_Update")); }
+  int Redraws() { return int(std::count(ui.trace.begin(), ui.trace.end(), "MainForm_SoftImage_Update")); }
   TStageDialog* page = nullptr;
 };
 
@@ -72,7 +72,7 @@ TEST_F(StagePage, AllThreeComponentsRedrawOncePerStep) {
   page->Find<TRadioButton>("ColorSquares2")->SetChecked(true);
   const int start[3] = {10, 20, 250};
   for (int k = 0; k < 3; ++k) page->component[k] = start[k];
-  ui.events.clear();
+  ui.trace.clear();
   // As the <RGB> value button moves 300 pixels right in three steps.
   for (int step = 0; step < 3; ++step) {
     for (int k = 0; k < 3; ++k) page->component[k] = std::min(page->component[k] + 100, 255);
@@ -93,12 +93,12 @@ TEST_F(StagePage, HelpModeClicksShowTopicsAndChangeNothing) {
   EXPECT_EQ(core->useStage, 1);
   page->Find<TSpeedButton>("OK")->Click();
   EXPECT_EQ(page->ModalResult(), mrNone);
-  EXPECT_EQ(std::count_if(ui.events.begin(), ui.events.end(), [](const std::string& e) { return e.rfind("MainForm_DoContextSensitiveHelp", 0) == 0; }), 1);
+  EXPECT_EQ(std::count_if(ui.trace.begin(), ui.trace.end(), [](const std::string& e) { return e.rfind("MainForm_DoContextSensitiveHelp", 0) == 0; }), 1);
   const std::pair<const char*, int> topics[] = {{"StageDepth", 988}, {"OriginY", 1647}, {"BlueEdit2", 1088},
                                                 {"RgbScroll", 1214}, {"ColorPicker", 1075}, {"SizeGroup", -1}};
   for (auto [name, topic] : topics) EXPECT_EQ(page->ContextSensitiveHelp(512, page->Find<TControl>(name)), topic) << name;
   core->helpMode = 0;
-  ui.events.clear();
+  ui.trace.clear();
   page->Find<TCheckBox>("DisplayStage")->SetChecked(false);
   EXPECT_EQ(core->useStage, 0);
   EXPECT_EQ(Redraws(), 1);
