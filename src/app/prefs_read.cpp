@@ -204,7 +204,7 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
       for (uint16_t& v : palettes[(id & 0xFF) - '0']) v = in.U16();
       break;
     case Prefs_Id("IPAT"):
-      if (!texts(&openPatterns[0][0], 40, 52)) break;
+      if (!texts(&openPatterns[0][0], 40, kPrefsKindSlots)) break;
       for (auto& s : openPatterns) {
         for (char* c = s; *c; ++c)
           if (*c == ',') *c = ';';
@@ -212,12 +212,12 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
       }
       break;
     case Prefs_Id("EPAT"):
-      if (!texts(&savePatterns[0][0], 20, 52)) break;
+      if (!texts(&savePatterns[0][0], 20, kPrefsKindSlots)) break;
       for (auto& s : savePatterns) StripTrailingSemicolon(s);
       break;
     case Prefs_Id("APAT"): texts(&attributePatterns[0][0], 20, 2); break;
-    case Prefs_Id("IFIL"): texts(&inFolders[0][0], 260, 52); break;
-    case Prefs_Id("EFIL"): texts(&outFolders[0][0], 260, 52); break;
+    case Prefs_Id("IFIL"): texts(&inFolders[0][0], 260, kPrefsKindSlots); break;
+    case Prefs_Id("EFIL"): texts(&outFolders[0][0], 260, kPrefsKindSlots); break;
     case Prefs_Id("OFIL"): texts(&otherFolders[0][0], 260, 15); break;
     case Prefs_Id("IUSE"):
     case Prefs_Id("EUSE"): {
@@ -226,8 +226,8 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
       // Positions past the map are ignored: they would land on type 0.
       for (int64_t p = 0; p < n; ++p) {
         uint8_t v = in.I32() ? 1 : 0;
-        if (input && p < 57) inTypeShown[GetIndex_ImportFileType(int(p))] = v;
-        if (!input && p < 49) outTypeShown[GetIndex_ExportFileType(int(p))] = v;
+        if (input && p < kPrefsInputSlots) inTypeShown[GetIndex_ImportFileType(int(p))] = v;
+        if (!input && p < kPrefsOutputSlots) outTypeShown[GetIndex_ExportFileType(int(p))] = v;
       }
       break;
     }
@@ -342,7 +342,7 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
       if ((n = Count(in, size, 4)) < 0) break;
       for (int64_t i = 0; i < n; ++i) {
         int32_t v = in.I32();
-        if (i < 52) thumbKinds[i] = v ? 1 : 0;
+        if (i < kPrefsKindSlots) thumbKinds[i] = v ? 1 : 0;
       }
       break;
     case Prefs_Id("TBN1"):

@@ -4,6 +4,12 @@
 
 #include "app/prefs_bytes.h"
 #include "app/vexabase.h"
+#include "io/iotypes.h"
+
+// Slots the file keeps per file kind, input type and output type. The layout
+// is fixed; the program's own lists may grow past it.
+constexpr int kPrefsKindSlots = 52, kPrefsInputSlots = 57, kPrefsOutputSlots = 49;
+static_assert(kFileKinds >= kPrefsKindSlots && kInputTypes >= kPrefsInputSlots && kOutputTypes >= kPrefsOutputSlots);
 
 // Attribute numbers in the order the file holds them (29 is never written).
 extern const int kPrefsAttrOrder[41];

@@ -26,12 +26,12 @@ void CountedChunk(TPrefsOut& o, uint32_t id, const char* s) {
 }  // namespace
 
 int TVexaBase::GetIndex_ImportFileType(int p) {
-  if (p < 0 || p > 56) return 0;
+  if (p < 0 || p >= kPrefsInputSlots) return 0;
   return p == 55 ? 54 : p;
 }
 
 int TVexaBase::GetIndex_ExportFileType(int p) {
-  if (p < 0 || p > 48) return 0;
+  if (p < 0 || p >= kPrefsOutputSlots) return 0;
   if (p >= 5 && p <= 26) return p + 1;
   if (p == 27) return 5;
   return p;
@@ -100,20 +100,20 @@ std::string TVexaBase::Build_Prefs_Data() {
     for (int i = 0; i < n; ++i) o.Text(table + size_t(i) * field, field);
     o.End(a);
   };
-  texts("IPAT", &openPatterns[0][0], 52, 40);
-  texts("EPAT", &savePatterns[0][0], 52, 20);
+  texts("IPAT", &openPatterns[0][0], kPrefsKindSlots, 40);
+  texts("EPAT", &savePatterns[0][0], kPrefsKindSlots, 20);
   texts("APAT", &attributePatterns[0][0], 2, 20);
-  texts("IFIL", &inFolders[0][0], 52, 260);
-  texts("EFIL", &outFolders[0][0], 52, 260);
+  texts("IFIL", &inFolders[0][0], kPrefsKindSlots, 260);
+  texts("EFIL", &outFolders[0][0], kPrefsKindSlots, 260);
   texts("OFIL", &otherFolders[0][0], 15, 260);
 
   at = o.Begin(Prefs_Id("IUSE"));
-  o.I32(57);
-  for (int p = 0; p < 57; ++p) o.I32(inTypeShown[GetIndex_ImportFileType(p)]);
+  o.I32(kPrefsInputSlots);
+  for (int p = 0; p < kPrefsInputSlots; ++p) o.I32(inTypeShown[GetIndex_ImportFileType(p)]);
   o.End(at);
   at = o.Begin(Prefs_Id("EUSE"));
-  o.I32(49);
-  for (int p = 0; p < 49; ++p) o.I32(outTypeShown[GetIndex_ExportFileType(p)]);
+  o.I32(kPrefsOutputSlots);
+  for (int p = 0; p < kPrefsOutputSlots; ++p) o.I32(outTypeShown[GetIndex_ExportFileType(p)]);
   o.End(at);
 
   // Older readers without "DBLS" take these 16.16 copies.
@@ -194,8 +194,8 @@ std::string TVexaBase::Build_Prefs_Data() {
   o.End(at);
 
   at = o.Begin(Prefs_Id("TBN0"));
-  o.I32(52);
-  for (int v : thumbKinds) o.I32(v);
+  o.I32(kPrefsKindSlots);
+  for (int k = 0; k < kPrefsKindSlots; ++k) o.I32(thumbKinds[k]);
   o.End(at);
   at = o.Begin(Prefs_Id("TBN1"));
   o.Text(thumbPrefix, 80);

@@ -16,6 +16,7 @@
 #include "io/format_table.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "platform/rtl/findfile.h"
 
@@ -53,9 +54,9 @@ std::string Reason(const TVexaBase& core, const std::string& path, const char* f
 
 // One Esc or quit request waiting in the queue stops the batch between files.
 bool Cancel_Waiting(TVexaBase& core) {
-  const int kept = core.errorCount;
+  TKeepValues kept;
+  kept.Keep(core.errorCount);
   core.CheckCancelAbort();
-  core.errorCount = kept;
   return core.cancelSeen != 0;
 }
 
@@ -179,10 +180,11 @@ void Post_Steps(TVexaBase& core, const BatchJob& job) {
   core.confirmMerge = 1;
   if (core.batchMakeQuads == 1) core.Cm_Tools_Triangles_To_Quads(0);
   if (core.batchRotateX == 1 || core.batchRotateX == 2) {
-    const int kept = core.rotateAboutOrigin;
-    core.rotateAboutOrigin = 1;
-    core.Object_DoRotation(0, core.batchRotateX == 1 ? -kHalfPi : kHalfPi, 0);
-    core.rotateAboutOrigin = kept;
+    {
+      TKeepValues kept;
+      kept.Set(core.rotateAboutOrigin, 1);
+      core.Object_DoRotation(0, core.batchRotateX == 1 ? -kHalfPi : kHalfPi, 0);
+    }
     core.Set_objCenterPoint();
     core.Set_objPivotPoint_To_objCenterPoint();
   }

@@ -7,6 +7,7 @@
 #include "ui/main_form.h"
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 
 namespace {
@@ -31,10 +32,11 @@ void Save(TVexaBase& core, bool reuseSavedName) {
     }
     if (named) {
       core.savingNow = 1;
-      const int kept = core.outNameChosen;
-      core.outNameChosen = 1;
-      core.Do_Master_Save();
-      core.outNameChosen = kept;
+      {
+        TKeepValues kept;
+        kept.Set(core.outNameChosen, 1);
+        core.Do_Master_Save();
+      }
       core.savingNow = 0;
     }
     core.saveTypeChoice = 0;

@@ -10,6 +10,18 @@ TReadScope::TReadScope(TVexaBase& core, const char* path, tag_INMEM_BUFFER* buff
   if (handle_) size_ = core_.GetFileSize(handle_, nullptr);
 }
 
+bool TReadScope::Open_As_Input() {
+  if (!handle_) return false;
+  core_.inputFileSize = size_;
+  return true;
+}
+
+void TReadScope::Begin_Read(const char* message) {
+  core_.errorCount = 0;
+  core_.viewAbort = 0;
+  if (message) core_.SetStatusbarText(message);
+}
+
 bool TReadScope::Load() {
   if (!handle_ || !buffer_) return false;
   buffer_->size = size_;

@@ -18,10 +18,10 @@ struct tag_INMEM_BUFFER;
 // held whole in the reader's buffer; closed and freed however the read ends.
 //
 //   TReadScope file(v, path, &inBuf_);
-//   if (!file) return;                       // no such file
-//   v.inputFileSize = file.Size();
+//   if (!file.Open_As_Input()) return;       // no such file
 //   file.Load();                             // reads now serve from inBuf_
 //   if (!Looks_Right(file.Handle())) return; // closed and freed here too
+//   file.Begin_Read("Reading Some File");
 //   Parse(file.Handle());
 class TReadScope {
  public:
@@ -36,6 +36,15 @@ class TReadScope {
   tag_INMEM_BUFFER* Buffer() const { return buffer_; }
   // Bytes on disk when the file was opened.
   int64_t Size() const { return size_; }
+
+  // A format reader's own input: false when the file could not be opened;
+  // otherwise the core's inputFileSize holds its size (progress and the
+  // readers' bounds go by it).
+  bool Open_As_Input();
+  // The start of the read proper, once the file is taken for its format:
+  // no error counted and no cancel pending yet, and the status line names
+  // the read (nothing shown for a null message).
+  void Begin_Read(const char* message);
 
   // Reads the whole file into the buffer. False when it could not be held:
   // reads then fall back to the handle.

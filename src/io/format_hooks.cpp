@@ -41,6 +41,7 @@
 #include "io/format_hooks.h"
 #include "io/kind_adapters.h"
 #include "io/iotypes.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 
 // ---- content tests: nonzero when the open stream holds the format -----------------------
@@ -115,10 +116,9 @@ int Is_ArcInfo_Ascii_Grid(TVexaBase& v, uint64_t h) {
 // outlines (one layer per palette colour) otherwise, through the 8-bit input
 // map.
 void Read_Kind_Picture(TVexaBase& core, const char* path) {
-  const int kept = core.bitmapConvertMode;
-  core.bitmapConvertMode = core.toDemFlag ? 1 : 0;
+  TKeepValues kept;
+  kept.Set(core.bitmapConvertMode, core.toDemFlag ? 1 : 0);
   core.Read_inputMap8_File(path);
-  core.bitmapConvertMode = kept;
 }
 void Read_Kind_Imagine(TVexaBase&, const char* path) {
   if (rwtddd) rwtddd->Read_TDDD_File(path);
@@ -171,15 +171,11 @@ void Read_Kind_XYZ(TVexaBase& v, const char* path) {
 // user's own back afterwards.
 void Read_Kind_GeoGratis(TVexaBase& v, const char* path) {
   if (!rwdxf) return;
-  const int kept[8] = {v.xyzDataKind, v.xyzInAxisSystem, v.xyzBinary, v.xyzExtraParams, v.xyzScaleZ, v.xyzSaveAsDxf,
-                       v.xyzUseNoData, v.xyzNoDataReplaceMode};
-  const double keptNoData = v.xyzNoData;
-  v.xyzDataKind = 1, v.xyzInAxisSystem = 0, v.xyzBinary = 0, v.xyzExtraParams = 0, v.xyzScaleZ = 0;
-  v.xyzSaveAsDxf = 0, v.xyzUseNoData = 1, v.xyzNoDataReplaceMode = 1, v.xyzNoData = -32767;
+  TKeepValues kept;
+  kept.Set(v.xyzDataKind, 1), kept.Set(v.xyzInAxisSystem, 0), kept.Set(v.xyzBinary, 0);
+  kept.Set(v.xyzExtraParams, 0), kept.Set(v.xyzScaleZ, 0), kept.Set(v.xyzSaveAsDxf, 0);
+  kept.Set(v.xyzUseNoData, 1), kept.Set(v.xyzNoDataReplaceMode, 1), kept.Set(v.xyzNoData, -32767);
   rwdxf->Read_XYZ_File(path);
-  v.xyzDataKind = kept[0], v.xyzInAxisSystem = kept[1], v.xyzBinary = kept[2], v.xyzExtraParams = kept[3];
-  v.xyzScaleZ = kept[4], v.xyzSaveAsDxf = kept[5], v.xyzUseNoData = kept[6], v.xyzNoDataReplaceMode = kept[7];
-  v.xyzNoData = keptNoData;
 }
 void Read_Kind_LAS(TVexaBase&, const char* path) {
   if (rwlas) rwlas->Read_LAS_File(path);
@@ -374,14 +370,13 @@ void Write_Kind_Imagine(TVexaBase& v, const char* path, tag_DXF_DATA* first) {
   if (!rwtddd) return;
   v.Free_All_TDDD_Data(m->tdddData);
   m->tdddData = nullptr;
-  const int keptSplits = m->splitCount;
+  TKeepValues kept;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->tdddGroup = 0;
-  m->splitCount = 0;
+  kept.Set(m->splitCount, 0);
   if (m->demActive && m->currentGrid && m->currentGrid->proxyLayer) m->currentGrid->proxyLayer->display = 1;
   rwtddd->cloudColorFlag = v.tdddCloudColors;
   m->tdddData = rwtddd->Make_TDDD_Objects(first);
   if (m->tdddData) rwtddd->WriteTDDD(path, m->tdddData, first);
-  m->splitCount = keptSplits;
 }
 void Write_Kind_LightWave(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwlw) rwlw->Write_LW_File(path, first);

@@ -62,6 +62,7 @@ struct tag_INPUT_ROW {
   int listRow;   // row of the type list; kNoOrder: not listed
   TListGroup group;
   unsigned flags;
+  const char* openItem;  // its File > Open As menu item; null: none
 };
 
 struct tag_OUTPUT_ROW {

@@ -82,7 +82,6 @@ void Put_LE_Float(uint8_t* p, float f) {
   for (int k = 0; k < 4; ++k) p[k] = uint8_t((u >> (8 * k)) & 0xFF);
 }
 
-constexpr int kOutputTypeLightWave1 = 4;
 }  // namespace
 
 // ---- text lines ---------------------------------------------------------------------------------
@@ -446,7 +445,7 @@ void Write_Dxf_Face(TVexaBase& v, uint64_t stream, const tag_DXF_LAYER* layer, c
 }
 
 void Write_Lw_Polygon(TVexaBase& v, uint64_t stream, const tag_DXF_LAYER* layer, int count, const int* idx) {
-  if (v.outputType == kOutputTypeLightWave1) {
+  if (v.outputType == kOutLightWave1) {
     uint8_t b[12];
     Put_BE16(b, count);
     for (int k = 0; k < count; ++k) Put_BE16(b + 2 + 2 * k, idx[k]);
@@ -750,7 +749,7 @@ int TVexaBase::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LA
         case kKindModo:
           chunkUWord = 2;
           WriteChunk_UWord(stream);
-          if (outputType == kOutputTypeLightWave1) {
+          if (outputType == kOutLightWave1) {
             chunkEdge[0] = uint16_t(a);
             chunkEdge[1] = uint16_t(b);
             WriteChunk_Edge(stream);

@@ -187,7 +187,8 @@ int TVexaBase::Get_outFileName() {
   // The grid outputs write their own type whatever the name says.
   const bool fixedType = demSaveMode == 1 || demSaveMode == 2 || demSaveMode == 5;
   int filterType = outputType;
-  if (saveTypeChoice && fileDlgFilterIndex >= 1 && fileDlgFilterIndex <= outLabelCount && fileDlgFilterIndex <= 49)
+  if (saveTypeChoice && fileDlgFilterIndex >= 1 && fileDlgFilterIndex <= outLabelCount &&
+      fileDlgFilterIndex <= kOutputTypes)
     filterType = outComboTypes[fileDlgFilterIndex - 1];
   // A typed extension that names a listed type saves that type; any other
   // name keeps the filter's type and gets its extension.

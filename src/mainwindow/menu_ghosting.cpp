@@ -5,6 +5,8 @@
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "io/format_table.h"
+#include "io/iotypes.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/menus.h"
 #include "ui/wrappers.h"
@@ -92,25 +94,6 @@ bool Is_Fraction_Item(const char* name) {
   return false;
 }
 
-// The import menu entries and the input type each reads.
-struct TImportEntry {
-  const char* item;
-  int type;
-};
-constexpr TImportEntry kImportEntries[] = {
-    {"Open3DMF", 25}, {"Open3DS", 6}, {"OpenArcInfoAscii", 42}, {"OpenAsciiDem", 24}, {"OpenBinaryDem", 12},
-    {"OpenBitmapAs3D", 43}, {"OpenBitmapAsDem", 44}, {"OpenCableMod", 49}, {"OpenCded", 37}, {"OpenCollada", 46},
-    {"OpenDirectX", 32}, {"OpenDXF", 0}, {"OpenDxfToDxf", 1}, {"OpenDxfPointCloud", 29},
-    {"OpenGeoGratisCanada", 56}, {"OpenGoogleEarth", 52}, {"OpenImagine", 2}, {"OpenKerkythea", 50},
-    {"OpenLAS", 54}, {"OpenLightscape", 22}, {"OpenLightWave", 3}, {"OpenMaxNC", 39}, {"OpenMayaRTG", 27},
-    {"OpenMicrodem", 35}, {"OpenModo", 51}, {"OpenNASTRAN", 45}, {"OpenOpenInventor", 41},
-    {"OpenOrdnanceSurveyDTM", 53}, {"OpenRealiMation", 21}, {"OpenRenderWare", 23}, {"OpenSatelliteToolKit", 48},
-    {"OpenSceneryAnimator", 10}, {"OpenSculpt", 5}, {"OpenShopBot", 40}, {"OpenSoftimageXSI", 33},
-    {"OpenStereoLithography", 9}, {"OpenTecplot", 47}, {"OpenTrueSpace", 7}, {"OpenUsgs1DegreeDem", 13},
-    {"OpenUsgsGtopo30_Srtm30", 14}, {"OpenUsgsSdts", 30}, {"OpenUsgsSrtm1_3", 36}, {"OpenVideoScape", 4},
-    {"OpenVistaPro", 11}, {"OpenVrml", 19}, {"OpenWavefront", 8}, {"OpenX3d", 38}, {"OpenXgl", 34},
-    {"OpenXyz", 20}, {"OpenXyzNoMesh", 31},
-};
 }  // namespace
 
 void Set_Menu_Enabled_Visible_State(TVexaBase& core, const TMainControls& controls) {
@@ -137,13 +120,14 @@ void Set_Button_Enabled_Visible_State(TVexaBase& core, const TMainControls& cont
 
 void Set_Import_Menu_Labels(TVexaBase& core, const TMainControls& controls) {
   if (!controls.item) return;
-  for (const TImportEntry& e : kImportEntries) {
-    TMenuItem* item = controls.item(e.item);
+  for (int type = 0; type < kInputTypes; ++type) {
+    const char* name = Input_Row(type).openItem;
+    TMenuItem* item = name ? controls.item(name) : nullptr;
     if (!item) continue;
     int shown = -1;
-    if (core.inTypeEnabled[e.type])
+    if (core.inTypeEnabled[type])
       for (int n = 0; n < core.inLabelCount; ++n)
-        if (core.inComboTypes[n] == e.type) shown = n;
+        if (core.inComboTypes[n] == type) shown = n;
     // A hidden entry keeps the caption it last had.
     if (shown >= 0) item->SetCaption(core.inDisplayLabels[shown]);
     item->SetVisible(shown >= 0);

@@ -4,9 +4,11 @@
 // opened.
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "app/vexabase.h"
+#include "io/replace_file.h"
 #include "model/mystring.h"
 #include "model/pending_bitmap.h"
 
@@ -148,11 +150,13 @@ int TVexaBase::Write_EmbeddedImageFile(const char* texturePath, const char* dest
   }
   int result = 0;
   if (fileKind) {
-    if (FILE* f = my_fopen(outName, "wb")) {
-      lastWriteResult = int64_t(std::fwrite(r->data, 1, size_t(r->dataSize), f));
-      std::fclose(f);
-      result = 1;
-    }
+    // Through a staged copy, like a picture: a failed write keeps the old
+    // file and is no success.
+    const size_t bytes = size_t(r->dataSize);
+    result = Write_File_Replacing(outName, {}, [&](const std::function<bool(const void*, size_t)>& put) {
+      return put(r->data, bytes);
+    }) ? 1 : 0;
+    if (result) lastWriteResult = int64_t(bytes);
   } else {
     result = Write_Bitmap(outName, r->bitmap);
   }

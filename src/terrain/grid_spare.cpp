@@ -5,17 +5,20 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
+#include "io/format_table.h"
+#include "io/iotypes.h"
 #include "io/read_keep.h"
 #include "model/mystring.h"
 #include "view/viewbase.h"
 
 namespace {
-// The file kinds a spare grid may come from (grid files of the read dispatch).
-constexpr int kSpareGridKinds[] = {9, 10, 11, 12, 13, 14, 21, 26, 31, 32, 33, 38, 48, 51};
-constexpr int kSpareDefaultKind = 9;
+constexpr int kSpareDefaultKind = kKindSceneryAnimator;
 
+// A spare grid may come from any grid file the read dispatch knows; a
+// GeoGratis scan is read as points but also makes a grid.
 bool Spare_Kind_Accepted(int kind) {
-  return std::find(std::begin(kSpareGridKinds), std::end(kSpareGridKinds), kind) != std::end(kSpareGridKinds);
+  if (kind < 0 || kind >= kFileKinds) return false;
+  return (Kind_Row(kind).flags & kGridInput) != 0 || kind == kKindGeoGratis;
 }
 
 // The current file strings from a grid's own path and input type.
@@ -28,7 +31,7 @@ void Spare_File_Strings(TVexaBase& v, const tag_SANM_DATA& g, const char* path) 
     my_strcpy(v.inputFileName, sizeof v.inputFileName, name);
     my_strcat(v.inputFileName, sizeof v.inputFileName, ext);
   }
-  if (g.inputType >= 0 && g.inputType < 58 && v.typeLabels[g.inputType])
+  if (g.inputType >= 0 && g.inputType < kOutputLabelBase && v.typeLabels[g.inputType])
     my_strncpy(v.inputFormatLabel, sizeof v.inputFormatLabel, v.typeLabels[g.inputType], 254);
 }
 }  // namespace

@@ -33,9 +33,7 @@ struct BmpFile {
   BmpHeader h;
 
   BmpFile(TVexaBase& c, const char* path) : core(c), file(c, path, &buffer), handle(file.Handle()) {
-    if (!file) return;
-    core.inputFileSize = file.Size();
-    file.Load();
+    if (file.Open_As_Input()) file.Load();
   }
   explicit operator bool() const { return bool(file); }
   int64_t Read(void* to, int64_t n) { return core.MyFileRead(handle, to, n, &buffer); }
@@ -331,9 +329,9 @@ void TVexaBase::Write_BMP_File(const char* path) {
   head[28] = 8;
   put32(46, 256);
   put32(50, 256);
-  uint64_t h = MyFileOpen(path, MyFileExists(path) ? 2 : 0);
-  if (!h) return;
-  Start_outFileBuffer();
+  TExportScope out(*this);
+  if (!out.Open(path)) return;
+  const uint64_t h = out.Handle();
   bool ok = MyFileWrite(h, head, 54) == 54;
   for (int i = 0; ok && i < 256; ++i) {
     uint8_t e[4] = {demColorMap[i][2], demColorMap[i][1], demColorMap[i][0], 0};
@@ -344,8 +342,7 @@ void TVexaBase::Write_BMP_File(const char* path) {
     std::memcpy(row.data(), grid->demMap8 + size_t(y + (side - R)) * size_t(grid->demMapRowBytes), size_t(C));
     ok = MyFileWrite(h, row.data(), S) == S;
   }
-  Flush_Stop_outFileBuffer(h);
-  MyFileClose(h);
+  out.Close();
   // A short file is a failed write: counted, so the save reports it.
   if (!ok) ++errorCount;
 }

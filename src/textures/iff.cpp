@@ -38,8 +38,7 @@ int TVexaBase::Read_IFF_File(const char* path, TMy_Bitmap* bitmap) {
   if (!bitmap) return 0;
   tag_INMEM_BUFFER buffer = {};
   TReadScope file(*this, path, &buffer);
-  if (!file) return 0;
-  inputFileSize = file.Size();
+  if (!file.Open_As_Input()) return 0;
   file.Load();
   // Each read starts from a clean state: a file without BMHD or CMAP must not
   // borrow the header or colours of the file read before it.

@@ -14,13 +14,10 @@ int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
   if (!bitmap) return 0;
   TVexaBase& c = *vexa_;
   TReadScope file(c, path, &buffer_);
-  if (!file) return 0;
+  if (!file.Open_As_Input()) return 0;
   const uint64_t handle = file.Handle();
-  c.inputFileSize = file.Size();
   file.Load();
-  c.errorCount = 0;
-  c.viewAbort = 0;
-  c.SetStatusbarText("Reading TGA File");
+  file.Begin_Read("Reading TGA File");
 
   auto read = [&](void* to, int64_t n) { return c.MyFileRead(handle, to, n, &buffer_) == n; };
   auto u8 = [&](uint8_t& v) { return read(&v, 1); };

@@ -9,6 +9,7 @@
 #include "app/dialog_globals.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
+#include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/rtl/findfile.h"
 #include "textures/thumbnail_size.h"
@@ -196,7 +197,7 @@ namespace {
 // The extensions of the flagged file kinds, from each kind's open pattern.
 std::vector<std::string> WantedExtensions(const TVexaBase* core) {
   std::vector<std::string> out;
-  for (int k = 0; k < 52; ++k) {
+  for (int k = 0; k < kFileKinds; ++k) {
     if (!core->thumbKinds[k]) continue;
     std::string piece;
     for (const char* p = core->openPatterns[k];; ++p) {

@@ -19,6 +19,7 @@
 #include "io/iotypes.h"
 #include "io/staged_files.h"
 #include "layers/layertree.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -251,15 +252,13 @@ bool TRwmtx::Save_Obj() {
     return false;
   std::vector<TVexaBase::StagedFile> staged = std::move(v.stagedFiles);
   v.stagedFiles.clear();
-  const int kept[4] = {v.watchOutputOpen, v.outputOpenTried, v.outputOpenedBySave, v.outputWriteFailures};
-  const int64_t keptResult = v.lastWriteResult;
-  v.watchOutputOpen = 0;
+  TKeepValues kept;
+  kept.Set(v.watchOutputOpen, 0);
+  kept.Keep(v.outputOpenTried), kept.Keep(v.outputOpenedBySave), kept.Keep(v.outputWriteFailures);
+  kept.Keep(v.lastWriteResult);
   v.Do_Save_Other_Files();
   const bool ok = v.errorCount == 0;
   v.stagedFiles = std::move(staged);
-  v.watchOutputOpen = kept[0], v.outputOpenTried = kept[1], v.outputOpenedBySave = kept[2];
-  v.outputWriteFailures = kept[3];
-  v.lastWriteResult = keptResult;
   return ok;
 }
 

@@ -529,17 +529,14 @@ void TRwmaya::Read_RTG_File(const char* path) {
   TVexaBase& v = *vexa_;
   if (!path || !*path) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
-  v.inputFileSize = file.Size();
-  v.errorCount = 0;
-  v.viewAbort = 0;
+  if (!file.Open_As_Input()) return;
+  file.Begin_Read("Reading Maya RTG File");
   if (!Is_It_RTG(file.Handle())) return;
   if (!file.Load() || !inBuf_.base) {
     ++v.errorCount;
     v.aka_MessageBox("The file could not be held in memory.", "Read Maya RTG File", 0);
     return;
   }
-  v.Display_InMsg1("Reading Maya RTG File");
   tag_DXF_DATA* before = v.currentModel->firstDXF;
   TRtgReader reader(v, reinterpret_cast<const char*>(inBuf_.base), size_t(inBuf_.size));
   reader.Read();

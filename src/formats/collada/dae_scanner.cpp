@@ -282,7 +282,7 @@ void TRwdae::Read_DAE_File(const char* path) {
   TVexaBase& v = *vexa_;
   if (!path || !*path) return;
   TReadScope file(v, path);
-  if (!file) return;
+  if (!file.Open_As_Input()) return;
   if (!Is_It_DAE(file.Handle())) return;
   // Positions in the document are ints.
   if (file.Size() > INT_MAX - 1) {

@@ -94,6 +94,42 @@ bool Extract(unzFile zip, char* into, uint64_t size) {
   const int closed = unzCloseCurrentFile(zip);
   return ok && got == size && closed == UNZ_OK;
 }
+
+// minizip reads the archive through the read scope's handle, so the file is
+// opened, sized and closed like every other reader's input.
+struct TKmzZipInput {
+  TVexaBase* core;
+  uint64_t handle;
+  int64_t size;
+};
+voidpf ZCALLBACK Kmz_Zip_Open(voidpf opaque, const void*, int) { return opaque; }
+uLong ZCALLBACK Kmz_Zip_Read(voidpf, voidpf stream, void* to, uLong count) {
+  auto* in = static_cast<TKmzZipInput*>(stream);
+  const int64_t got = in->core->MyFileRead(in->handle, to, int64_t(count), nullptr);
+  return got > 0 ? uLong(got) : 0;
+}
+uLong ZCALLBACK Kmz_Zip_Write(voidpf, voidpf, const void*, uLong) { return 0; }
+ZPOS64_T ZCALLBACK Kmz_Zip_Tell(voidpf, voidpf stream) {
+  auto* in = static_cast<TKmzZipInput*>(stream);
+  return ZPOS64_T(in->core->MyFileTell(in->handle, nullptr));
+}
+long ZCALLBACK Kmz_Zip_Seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  auto* in = static_cast<TKmzZipInput*>(stream);
+  if (offset > ZPOS64_T(in->size)) return -1;
+  int64_t target = int64_t(offset);
+  if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+    target += in->core->MyFileTell(in->handle, nullptr);
+  else if (origin == ZLIB_FILEFUNC_SEEK_END)
+    target += in->size;
+  else if (origin != ZLIB_FILEFUNC_SEEK_SET)
+    return -1;
+  if (target > in->size) return -1;
+  in->core->MyFileSeek(in->handle, target, 0, nullptr);
+  return 0;
+}
+// The scope closes the file.
+int ZCALLBACK Kmz_Zip_Close(voidpf, voidpf) { return 0; }
+int ZCALLBACK Kmz_Zip_Error(voidpf, voidpf) { return 0; }
 }  // namespace
 
 TRwkmz::TRwkmz(TVexaBase* core) : vexa_(core) { Init_KML_Data(); }
@@ -157,7 +193,11 @@ void TRwkmz::Read_KMZ_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   std::string kml;
   bool haveKml = false, haveDae = false, daeOk = false, trouble = false;
-  unzFile zip = unzOpen64(path);
+  TReadScope file(v, path);
+  TKmzZipInput input{&v, file.Handle(), file.Size()};
+  zlib_filefunc64_def io{Kmz_Zip_Open, Kmz_Zip_Read, Kmz_Zip_Write, Kmz_Zip_Tell,
+                         Kmz_Zip_Seek, Kmz_Zip_Close, Kmz_Zip_Error, &input};
+  unzFile zip = file.Open_As_Input() ? unzOpen2_64(path, &io) : nullptr;
   // Closed however the read ends, a failed allocation included.
   struct TZipClose {
     unzFile zip;
@@ -215,6 +255,7 @@ void TRwkmz::Read_KMZ_File(const char* path) {
   }
   unzClose(zip);
   closer.zip = nullptr;
+  file.Close();
   const int errors = v.errorCount;
   if (haveKml) {
     Do_Read_KML_File(kml);

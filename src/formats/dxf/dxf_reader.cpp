@@ -102,12 +102,10 @@ void TRwdxf::Read_DXF_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !*path) return;
   TReadScope file(v, path, &inBuffer);
-  if (!file) return;
+  if (!file.Open_As_Input()) return;
   const uint64_t stream = file.Handle();
-  v.inputFileSize = file.Size();
   if (!Is_It_DXF(stream)) return;
-  v.errorCount = 0;
-  v.viewAbort = 0;
+  file.Begin_Read("Reading DXF File");
   v.Blank_DXF_Common();
   Clear_DXF_Header_Table();
   Forget_Table_Names();
@@ -115,7 +113,6 @@ void TRwdxf::Read_DXF_File(const char* path) {
   const int keptVertices = v.removeDuplicateVerticesOnMerge, keptFaces = v.removeDuplicateFacesOnMerge;
   v.removeDuplicateVerticesOnMerge = v.removeDuplicateFacesOnMerge = 1;
   file.Load();
-  v.SetStatusbarText("Reading DXF File");
   acisFound = 0;
   entitiesFound = 0;
   Free_Letters();

@@ -102,13 +102,10 @@ void TRwlw::Do_File_Read(const char* path, int modo) {
   tag_OBJECT_DATA* m = v.currentModel;
   modoFlag = 0;
   TReadScope file(v, path, &inputBuffer_);
-  if (!file) return;
-  v.inputFileSize = file.Size();
+  if (!file.Open_As_Input()) return;
   const int kind = modo ? Is_It_Modo(file.Handle()) : Is_It_LightWave(file.Handle());
   if (!kind || !file.Load()) return;
-  v.errorCount = 0;
-  v.viewAbort = 0;
-  v.Display_InMsg1(objectKind == 2 ? "Reading MODO File" : "Reading LightWave File");
+  file.Begin_Read(objectKind == 2 ? "Reading MODO File" : "Reading LightWave File");
   // The polygon builder takes its per-format rules from the file kind.
   v.importFileKind = objectKind == 2 ? kKindModo : kKindLightWave;
   v.lwoVertexTexture = 0;

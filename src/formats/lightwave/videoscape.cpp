@@ -224,14 +224,11 @@ void TRwlw::Read_VS_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !*path) return;
   TReadScope file(v, path, &vsInputBuffer_);
-  if (!file) return;
-  v.inputFileSize = file.Size();
+  if (!file.Open_As_Input()) return;
   if (!Is_It_VideoScape(file.Handle())) return;
   file.Load();
   const uint64_t stream = file.Handle();
-  v.errorCount = 0;
-  v.viewAbort = 0;
-  v.Display_InMsg1("Reading VideoScape File");
+  file.Begin_Read("Reading VideoScape File");
   v.importFileKind = kKindVideoScape;
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   tag_DXF_LAYER* lastKept = m->lastLayer;

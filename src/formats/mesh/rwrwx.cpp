@@ -885,14 +885,11 @@ void TRwrwx::Read_RWX_File(const char* path) {
   if (!path || !*path) return;
   tag_INMEM_BUFFER buf = {};
   TReadScope file(v, path, &buf);
-  if (!file) return;
+  if (!file.Open_As_Input()) return;
   const uint64_t stream = file.Handle();
-  v.inputFileSize = file.Size();
-  v.errorCount = 0;
-  v.viewAbort = 0;
+  file.Begin_Read("Reading RenderWare File");
   Do_rwxSetup();
   file.Load();
-  Mesh_InMsg(v, "Reading RenderWare File");
   v.MyFileRewind(stream, &buf);
   v.lastReadChar = 0;
   std::vector<std::string> lines;

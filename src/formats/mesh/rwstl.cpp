@@ -118,12 +118,9 @@ void TRwstl::Read_STL_File(const char* path) {
   lineCount_ = 0;
   progressInterval_ = 49999;
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
+  if (!file.Open_As_Input()) return;
   const uint64_t stream = file.Handle();
-  v.inputFileSize = file.Size();
-  v.errorCount = 0;
-  v.viewAbort = 0;
-  Mesh_InMsg(v, "Reading StereoLithography File");
+  file.Begin_Read("Reading StereoLithography File");
   // Only an STL is read as one: binary when its first block's facet count
   // fits the file (trailing bytes allowed), ASCII when it begins "solid".
   // A binary header that begins "solid" is told apart by the size test and

@@ -325,13 +325,10 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !*path) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
+  if (!file.Open_As_Input()) return;
   const uint64_t stream = file.Handle();
-  v.inputFileSize = file.Size();
   file.Load();
-  Mesh_InMsg(v, "Reading Tecplot File");
-  v.errorCount = 0;
-  v.viewAbort = 0;
+  file.Begin_Read("Reading Tecplot File");
   v.MyFileRewind(stream, &inBuf_);
   v.lastReadChar = 0;
   lineCount_ = 0;

@@ -277,10 +277,9 @@ void TRwwft::Read_WFT_File(const char* path) {
   if (!path || !*path) return;
   Reset();
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
+  if (!file.Open_As_Input()) return;
   const uint64_t stream = file.Handle();
   v.importFileKind = kKindObj;
-  v.inputFileSize = file.Size();
   if (!Is_It_Wavefront(stream)) return;
   {
     char drive[3], dir[256], name[256], ext[256];
@@ -288,9 +287,7 @@ void TRwwft::Read_WFT_File(const char* path) {
     my_sprintf(objFolder_, sizeof objFolder_, "%s%s", drive, dir);
   }
   file.Load();
-  Mesh_InMsg(v, "Reading Wavefront File");
-  v.errorCount = 0;
-  v.viewAbort = 0;
+  file.Begin_Read("Reading Wavefront File");
   vertices_ = new (std::nothrow) TMy_XYZ_List;
   normals_ = new (std::nothrow) TMy_VNORM_List;
   uvs_ = new (std::nothrow) TMy_UV_List;

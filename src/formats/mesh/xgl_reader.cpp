@@ -14,7 +14,7 @@ void TRwxgl::Read_XGL_File(const char* path) {
   TVexaBase& v = *vexa_;
   if (!path || !path[0]) return;
   TReadScope file(v, path);
-  if (!file) return;
+  if (!file.Open_As_Input()) return;
   const uint64_t handle = file.Handle();
   char drive[3], dir[256], name[256], ext[256];
   bool compressed = my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext) &&

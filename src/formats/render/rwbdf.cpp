@@ -146,13 +146,10 @@ void TRwbdf::Read_BDF_File(const char* path) {
   TVexaBase& v = *vexa_;
   if (!path || !*path) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
+  if (!file.Open_As_Input()) return;
   const uint64_t stream = file.Handle();
-  v.inputFileSize = file.Size();
   file.Load();
-  Mesh_InMsg(v, "Reading NASTRAN File");
-  v.errorCount = 0;
-  v.viewAbort = 0;
+  file.Begin_Read("Reading NASTRAN File");
 
   // Both passes walk the same cards; `visit` gets each card read while bulk
   // data is on.

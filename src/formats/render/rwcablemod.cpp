@@ -345,9 +345,8 @@ void TRwcablemod::Read_CableMod_File(const char* path) {
   TVexaBase& v = *vexa_;
   if (!path || !*path) return;
   TReadScope file(v, path);
-  if (!file) return;
+  if (!file.Open_As_Input()) return;
   const int64_t size = file.Size();
-  v.inputFileSize = size;
   if (!Is_It_CableMod(file.Handle())) return;
   // One byte more than the file: the last tag's text ends there.
   text_ = Model_Make_Block<char>(uint64_t(size) + 1);

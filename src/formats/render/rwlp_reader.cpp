@@ -857,14 +857,11 @@ void TRwlp::Read_LP_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !*path) return;
   TReadScope file(v, path);
-  if (!file) return;
+  if (!file.Open_As_Input()) return;
   const uint64_t stream = file.Handle();
-  v.inputFileSize = file.Size();
   if (!Is_It_Lightscape(stream)) return;
   Count_Layer_Polygons(stream);
-  Mesh_InMsg(v, "Reading Lightscape File");
-  v.errorCount = 0;
-  v.viewAbort = 0;
+  file.Begin_Read("Reading Lightscape File");
   attributes_.clear();
   layerAttribute_.clear();
   collectors_.clear();

@@ -555,14 +555,11 @@ void TRwrbs::Read_RBS_File(const char* path) {
   TVexaBase& v = *vexa_;
   if (!path || !*path) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
-  v.inputFileSize = file.Size();
+  if (!file.Open_As_Input()) return;
   if (!Is_It_RealiMation(file.Handle())) return;
   std::vector<uint8_t> copy;
   if (!Mesh_Whole_File(v, file, &copy, &data_, &size_, "RealiMation File")) return;
-  Mesh_InMsg(v, "Reading RealiMation File");
-  v.errorCount = 0;
-  v.viewAbort = 0;
+  file.Begin_Read("Reading RealiMation File");
   at_ = 0;
   ended_ = false;
   names_ = 0;

@@ -15,6 +15,7 @@
 #include "formats/render/render_limits.h"
 #include "io/filescope.h"
 #include "layers/layertree.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -527,9 +528,11 @@ tag_DXF_LAYER* TRwstk::Add_Primitive_Mesh(tag_MDL_PRIMITIVE* p, const char* name
   std::vector<const rwx::Polygon*> list;
   list.reserve(p->polygons.size());
   for (const rwx::Polygon& polygon : p->polygons) list.push_back(&polygon);
-  const int keptKind = v.importFileKind;
-  if (!rwx::Divide_Polygons(v, c, list, layer) && !v.errorCount) ++v.errorCount;
-  v.importFileKind = keptKind;
+  {
+    TKeepValues kept;
+    kept.Keep(v.importFileKind);
+    if (!rwx::Divide_Polygons(v, c, list, layer) && !v.errorCount) ++v.errorCount;
+  }
   for (int i = 0; i < c->vertexCount; ++i) {
     tag_FVECTOR* out = v.Get_Vertex(c->vertexs, i);
     out->mark = 0;
@@ -546,13 +549,10 @@ void TRwstk::Read_SatelliteToolKit_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !*path) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
+  if (!file.Open_As_Input()) return;
   const uint64_t stream = file.Handle();
-  v.inputFileSize = file.Size();
   file.Load();
-  Mesh_InMsg(v, "Reading Satellite Tool Kit File");
-  v.errorCount = 0;
-  v.viewAbort = 0;
+  file.Begin_Read("Reading Satellite Tool Kit File");
   components_.clear();
   smoothLayers_.clear();
   copies_ = 0;

@@ -158,8 +158,7 @@ void TRw3dmf::Read_3DMF_File(const char* path) {
   binary_ = littleEndian_ = false;
   progressStep_ = 0;  // no progress while the header line is read
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
-  v.inputFileSize = file.Size();
+  if (!file.Open_As_Input()) return;
   v.errorCount = 0;
   v.viewAbort = 0;
   if (!Is_It_3DMF(file.Handle())) return;

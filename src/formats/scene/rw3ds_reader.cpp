@@ -51,18 +51,15 @@ void TRw3ds::Read_3DS_File(const char* path) {
   objectCount_ = 0;
   nextMaterial_ = 0;
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
+  if (!file.Open_As_Input()) return;
   stream_ = file.Handle();
-  v.inputFileSize = file.Size();
   if (!Is_It_3DStudio(stream_)) return;
   // The parse works on the whole file in memory.
   std::vector<uint8_t> copy;
   const uint8_t* data = nullptr;
   int64_t size = 0;
   if (!Mesh_Whole_File(v, file, &copy, &data, &size, "3DS: file")) return;
-  Mesh_InMsg(v, "Reading 3D Studio File");
-  v.errorCount = 0;
-  v.viewAbort = 0;
+  file.Begin_Read("Reading 3D Studio File");
   materialsSeen_ = 0;
   nodes_.clear();
   divided_.clear();

@@ -107,17 +107,14 @@ void TRwtddd::Read_TDDD_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !*path) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
+  if (!file.Open_As_Input()) return;
   stream_ = file.Handle();
-  v.inputFileSize = file.Size();
   if (!Is_It_Imagine(stream_)) return;
   std::vector<uint8_t> copy;
   const uint8_t* data = nullptr;
   int64_t size = 0;
   if (!Mesh_Whole_File(v, file, &copy, &data, &size, "IOB: file")) return;
-  Mesh_InMsg(v, "Reading Imagine File");
-  v.errorCount = 0;
-  v.viewAbort = 0;
+  file.Begin_Read("Reading Imagine File");
   // An "Add" keeps the layers that were there; a failure takes only the new ones.
   tag_DXF_LAYER* lastKept = m->lastLayer;
   base_ = data;

@@ -102,8 +102,7 @@ void TRwts::Read_TS_File(const char* path) {
   TVexaBase& v = *vexa_;
   if (!path || !*path) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
-  v.inputFileSize = file.Size();
+  if (!file.Open_As_Input()) return;
   if (!Is_It_trueSpace(file.Handle())) return;
 
   meshCounter_ = 0;

@@ -3,6 +3,7 @@
 // extrusion engine. The work area stays empty.
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 
 void TVexaBase::Cm_Convert_Bitmap_To_XYZ() {
@@ -21,10 +22,9 @@ void TVexaBase::Cm_Convert_Bitmap_To_XYZ() {
   if (Do_OpenFileDlg(0x1000 | 0x800, filter, 1, folder, inputPath, nullptr) &&
       my_strcpy(inputPath, sizeof inputPath, fileDlgName.c_str())) {
     my_strcpy(inFolders[kKindPicture], sizeof inFolders[kKindPicture], inputPath);
-    const int keptMode = bitmapConvertMode;
-    bitmapConvertMode = 2;
+    TKeepValues kept;
+    kept.Set(bitmapConvertMode, 2);
     Read_inputMap8_File(inputPath);
-    bitmapConvertMode = keptMode;
   }
   Free_Object_Data_Memory();
   errorCount = 0;

@@ -9,6 +9,8 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/grid_mesh.h"
+#include "io/iotypes.h"
+#include "model/keep_values.h"
 #include "model/memory.h"
 #include "model/paged_at.h"
 
@@ -191,12 +193,12 @@ void TVexaBase::Cm_Dem_Convert_To_3D() {
   tag_OBJECT_DATA* m = currentModel;
   if (!m || !m->demActive || !m->firstDXF || !m->viewOpen) return;
   // No writer is asked while the grid is converted.
-  const int keptKind = exportFileKind, keptType = outputType;
-  exportFileKind = 0;
-  outputType = 0;
-  Convert_DEM_To_3D();
-  exportFileKind = keptKind;
-  outputType = keptType;
+  {
+    TKeepValues kept;
+    kept.Set(exportFileKind, kKindDxf);
+    kept.Set(outputType, kOutDxf);
+    Convert_DEM_To_3D();
+  }
   // The work area now holds a mesh: the grid's menus and buttons go.
   MainForm_UpdateMenuItems();
 }

@@ -15,6 +15,7 @@
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
 
@@ -339,9 +340,9 @@ void Sample_Face(const TVexaBase& v, tag_FVECTOR* grid, const tag_FVECTOR& A, co
 namespace {
 // The sampled grid as a headerless XYZ point file under a name the save box gives.
 void Write_Grid_Xyz(TVexaBase& v, const tag_FVECTOR* grid, int count) {
-  const int keptType = v.outputType, keptKind = v.exportFileKind;
-  v.outputType = kOutXyz;
-  v.exportFileKind = kKindXyz;
+  TKeepValues kept;
+  kept.Set(v.outputType, kOutXyz);
+  kept.Set(v.exportFileKind, kKindXyz);
   const bool named = v.Get_outFileName() != 0;
   bool complete = true;
   if (named) {
@@ -388,8 +389,6 @@ void Write_Grid_Xyz(TVexaBase& v, const tag_FVECTOR* grid, int count) {
   v.errorCount = 0;
   v.viewAbort = 0;
   v.SetStatusbarText(".");
-  v.outputType = keptType;
-  v.exportFileKind = keptKind;
 }
 }  // namespace
 

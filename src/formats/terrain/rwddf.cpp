@@ -378,8 +378,8 @@ void TRwddf::Read_ISO8211_File(const char* path) {
   TVexaBase& v = *vexa_;
   if (!path || !*path) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
-  v.inputFileSize = fileSize_ = file.Size();
+  if (!file.Open_As_Input()) return;
+  fileSize_ = file.Size();
   if (fileSize_ < 24 || !Leads_As_ISO8211(file.Handle())) return;
   // One whole read serves both the walk and the records.
   if (!file.Load()) {

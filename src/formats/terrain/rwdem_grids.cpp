@@ -88,15 +88,12 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
   if (!path || !g || g->heights) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
-  v.inputFileSize = file.Size();
-  v.errorCount = 0;
-  v.viewAbort = 0;
+  if (!file.Open_As_Input()) return;
+  file.Begin_Read("Reading ArcInfo ASCII Grid File");
   if (!file.Load()) {
     Refuse_Read(v, "The file could not be held in memory.", kArcTitle);
     return;
   }
-  v.Display_InMsg1("Reading ArcInfo ASCII Grid File");
   v.currentModel->readPointCount = 0;
   arcNoDataValue = -9999.0f;
   // A header names its own size: nothing is taken over from an earlier file.
@@ -219,8 +216,7 @@ void TRwdem::Read_DEM_Ascii(const char* path) {
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
   if (!path || !g) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
-  v.inputFileSize = file.Size();
+  if (!file.Open_As_Input()) return;
   if (v.inputFileSize <= 0) return;
   v.errorCount = 0;
   v.viewAbort = 0;
@@ -324,9 +320,8 @@ void TRwdem::Read_DEM_Binary(const char* path) {
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
   if (!path || !g) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
+  if (!file.Open_As_Input()) return;
   const uint64_t stream = file.Handle();
-  v.inputFileSize = file.Size();
   v.errorCount = 0;
   v.viewAbort = 0;
   // A new file starts from the whole file, not the last file's clip.

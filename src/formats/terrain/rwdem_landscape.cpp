@@ -61,17 +61,14 @@ int TRwdem::Is_It_SceneryAnimator(uint64_t handle) {
 bool TRwdem::Begin_Landscape_Read(TReadScope& file, int (TRwdem::*test)(uint64_t), const char* title,
                                   const char* message) {
   TVexaBase& v = *vexa_;
-  if (!file) return false;
-  v.inputFileSize = file.Size();
+  if (!file.Open_As_Input()) return false;
   // Another format: the reader says nothing.
   if (!(this->*test)(file.Handle())) return false;
-  v.errorCount = 0;
-  v.viewAbort = 0;
+  file.Begin_Read(message);
   if (!file.Load()) {
     terrain::Refuse_Read(v, "The file could not be held in memory.", title);
     return false;
   }
-  v.Display_InMsg1(message);
   v.currentModel->readPointCount = 0;
   Set_SANM_Defaults();
   return true;

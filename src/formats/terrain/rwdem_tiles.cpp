@@ -51,9 +51,8 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
   if (!path || !g) return;
   constexpr const char* kTitle = "GTOPO30 / SRTM30 DEM";
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
+  if (!file.Open_As_Input()) return;
   const uint64_t stream = file.Handle();
-  v.inputFileSize = file.Size();
   v.errorCount = 0;
   v.viewAbort = 0;
   if (std::strcmp(lastGtopoPath_, path) != 0) {
@@ -110,9 +109,8 @@ void TRwdem::Read_USGS_SRTM_1_3_File(const char* path) {
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
   if (!path || !g) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
+  if (!file.Open_As_Input()) return;
   const uint64_t stream = file.Handle();
-  v.inputFileSize = file.Size();
   v.errorCount = 0;
   v.viewAbort = 0;
   // The tile is square and the file its only measure: n x n samples.
@@ -211,9 +209,8 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
   if (!path || !g) return;
   constexpr const char* kTitle = "Read MicroDem File";
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
+  if (!file.Open_As_Input()) return;
   const uint64_t stream = file.Handle();
-  v.inputFileSize = file.Size();
   const int answer = Is_It_MICRODEM(stream);
   if (answer == 0) {
     terrain::Refuse_Read(v, "The file does not start with \"*MICRODEM DEM\".", kTitle);
@@ -228,9 +225,7 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
     ++v.errorCount;
     return;
   }
-  v.errorCount = 0;
-  v.viewAbort = 0;
-  v.Display_InMsg1("Reading MicroDEM File");
+  file.Begin_Read("Reading MicroDEM File");
   v.currentModel->readPointCount = 0;
 
   // The text prologue: where the binary header and the samples start.

@@ -103,15 +103,12 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
   const bool cded = v.importFileKind == kKindCded;
   const char* title = cded ? "CDED DEM" : "USGS DEM";
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
-  v.inputFileSize = file.Size();
-  v.errorCount = 0;
-  v.viewAbort = 0;
+  if (!file.Open_As_Input()) return;
+  file.Begin_Read(cded ? "Reading CDED DEM File" : "Reading USGS DEM File");
   if (!file.Load()) {
     terrain::Refuse_Read(v, "The file could not be held in memory.", title);
     return;
   }
-  v.Display_InMsg1(cded ? "Reading CDED DEM File" : "Reading USGS DEM File");
   v.currentModel->readPointCount = 0;
   const uint8_t* data = inBuf_.base;
   const int64_t size = inBuf_.size;

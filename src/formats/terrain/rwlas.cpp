@@ -94,13 +94,10 @@ void TRwlas::Read_LAS_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !m) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file) return;
-  v.inputFileSize = file.Size();
+  if (!file.Open_As_Input()) return;
   const uint64_t stream = file.Handle();
   if (!Is_It_LAS(stream)) return;
-  v.SetStatusbarText("Reading LAS File");
-  v.errorCount = 0;
-  v.viewAbort = 0;
+  file.Begin_Read("Reading LAS File");
   const uint64_t count = header.versionMajor == 1 && header.versionMinor < 4 ? header.legacyPointCount : header.pointCount;
   if (count == 0) return;
   auto refuse = [&](const char* why) {

@@ -52,13 +52,10 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
     v.aka_UpdateWindow();
   }
   TReadScope file(v, path, &inBuffer);
-  if (!file) return;
-  v.inputFileSize = file.Size();
+  if (!file.Open_As_Input()) return;
   if (!file.Load()) return Refuse(v, "The file could not be held in memory.");
-  v.errorCount = 0;
-  v.viewAbort = 0;
+  file.Begin_Read("Reading XYZ (No Mesh) File");
   m->readPointCount = 0;
-  v.SetStatusbarText("Reading XYZ (No Mesh) File");
   const char* data = reinterpret_cast<const char*>(inBuffer.base);
   const int64_t size = inBuffer.size;
   const bool binary = v.xyzBinary != 0;

@@ -151,17 +151,14 @@ void TRwdxf::Read_Probe_File(const char* path, bool maxnc) {
   Begin_Point_Cloud_Read();
   if (!path || !*path || !m) return End_Point_Cloud_Read();
   TReadScope file(v, path, &inBuffer);
-  if (!file) return End_Point_Cloud_Read();
-  v.inputFileSize = file.Size();
-  v.errorCount = 0;
-  v.viewAbort = 0;
-  m->readPointCount = 0;
+  if (!file.Open_As_Input()) return End_Point_Cloud_Read();
   const char* title = maxnc ? "Reading MaxNC File" : "Reading ShopBot File";
+  file.Begin_Read(title);
+  m->readPointCount = 0;
   if (!file.Load()) {
     terrain::Refuse_Read(v, "The file could not be held in memory.", title);
     return End_Point_Cloud_Read();
   }
-  v.SetStatusbarText(title);
   const uint8_t* data = inBuffer.base;
   const int64_t size = inBuffer.size;
   double current[3] = {0, 0, 0};

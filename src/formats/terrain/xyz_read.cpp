@@ -14,6 +14,7 @@
 #include "io/filescope.h"
 #include "io/line_ends.h"
 #include "io/special_modes.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 
 namespace {
@@ -235,8 +236,7 @@ void TRwdxf::Read_XYZ_File(const char* path) {
     ~TClearHeader() { dxf->Clear_DXF_Header_Table(); }
   } clearHeader{this};
   TReadScope file(v, path, &inBuffer);
-  if (!file) return;
-  v.inputFileSize = file.Size();
+  if (!file.Open_As_Input()) return;
   const int kind = v.importFileKind;
   if (kind != kKindXyz && kind != kKindGeoGratis) return Refuse_Xyz(v, "This is not an XYZ file.");
   if (!file.Load()) return Refuse_Xyz(v, "The file could not be held in memory.");
@@ -389,10 +389,11 @@ void TRwdxf::Save_XYZ_Grid_As_DXF() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   // In this mode the save dispatch writes DXF, and the DXF writer the held grid.
-  const int keptMode = m->dxfToDxfMode;
-  m->dxfToDxfMode = kXyzPoints;
-  v.Do_Save_Other_Files();
-  m->dxfToDxfMode = keptMode;
+  {
+    TKeepValues kept;
+    kept.Set(m->dxfToDxfMode, kXyzPoints);
+    v.Do_Save_Other_Files();
+  }
   // A side file that could not be written has said so; the grid is still read.
   v.errorCount = 0;
   v.viewAbort = 0;

@@ -139,17 +139,14 @@ void TRwvrml::Read_VRML_File(const char* path) {
   if (!path || !*path) return;
   tag_INMEM_BUFFER buf = {};
   TReadScope file(v, path, &buf);
-  if (!file) return;
-  v.inputFileSize = file.Size();
+  if (!file.Open_As_Input()) return;
   if (!Is_It_VRML(file.Handle())) return;
   std::vector<uint8_t> copy;
   const uint8_t* data = nullptr;
   int64_t size = 0;
-  v.errorCount = 0;
-  v.viewAbort = 0;
+  file.Begin_Read("Reading VRML File");
   v.inputUnits = 2;  // VRML is in metres
   if (!Mesh_Whole_File(v, file, &copy, &data, &size, "VRML")) return;
-  Mesh_InMsg(v, "Reading VRML File");
   Do_vrmlSetup();
   // The family fonts may have changed since the last read.
   if (letters)

@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/formbuild.h"
@@ -295,7 +296,7 @@ void TImportDialog::Select_Current_Type() {
   TComboBox* combo = Find<TComboBox>("ImportCombo");
   const int type = core->inputType;
   for (int i = 0; i < core->inLabelCount; ++i)
-    if (core->inComboTypes[i] == type && type >= 0 && type < 57 && core->inTypeEnabled[type]) {
+    if (core->inComboTypes[i] == type && type >= 0 && type < kInputTypes && core->inTypeEnabled[type]) {
       combo->SetItemIndex(i);
       typeIndex = i;
       return;

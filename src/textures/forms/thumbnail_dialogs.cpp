@@ -4,19 +4,24 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "io/iotypes.h"
 #include "model/mystring.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
 #include "ui/form_registry.h"
 
 const TThumbnailKindBox kThumbnailKindBoxes[21] = {
-    {"CheckDxf", "DXF", 0},           {"CheckImagine", "Imagine", 1},         {"CheckLightWave", "LightWave", 2},
-    {"CheckVideoScape", "VideoScape", 3}, {"CheckSculpt", "Sculpt", 4},       {"Check3dStudio", "3D Studio", 5},
-    {"CheckTrueSpace", "trueSpace", 6}, {"CheckWavefront", "Wavefront", 7}, {"CheckStl", "StereoLithography", 8},
-    {"CheckVrml", "VRML", 15},        {"CheckRealiMation", "RealiMation", 18}, {"CheckLightscape", "Lightscape", 19},
-    {"CheckRenderWare", "RenderWare", 20}, {"Check3dmf", "3dmf", 22},     {"CheckMayaRtg", "Maya RTG", 24},
-    {"CheckXgl", "XGL / ZGL", 29},    {"CheckCollada", "Collada", 41},      {"CheckSatelliteToolKit", "Satellite Tool Kit", 43},
-    {"CheckCableMod", "CableMod", 44}, {"CheckModo", "modo", 46},           {"CheckGoogleEarth", "Google Earth", 47},
+    {"CheckDxf", "DXF", kKindDxf}, {"CheckImagine", "Imagine", kKindImagine},
+    {"CheckLightWave", "LightWave", kKindLightWave}, {"CheckVideoScape", "VideoScape", kKindVideoScape},
+    {"CheckSculpt", "Sculpt", kKindSculpt}, {"Check3dStudio", "3D Studio", kKind3ds},
+    {"CheckTrueSpace", "trueSpace", kKindTrueSpace}, {"CheckWavefront", "Wavefront", kKindObj},
+    {"CheckStl", "StereoLithography", kKindStl}, {"CheckVrml", "VRML", kKindVrml},
+    {"CheckRealiMation", "RealiMation", kKindRealiMation}, {"CheckLightscape", "Lightscape", kKindLightscape},
+    {"CheckRenderWare", "RenderWare", kKindRwx}, {"Check3dmf", "3dmf", kKind3dmf},
+    {"CheckMayaRtg", "Maya RTG", kKindMayaRtg}, {"CheckXgl", "XGL / ZGL", kKindXgl},
+    {"CheckCollada", "Collada", kKindCollada}, {"CheckSatelliteToolKit", "Satellite Tool Kit", kKindStk},
+    {"CheckCableMod", "CableMod", kKindCableMod}, {"CheckModo", "modo", kKindModo},
+    {"CheckGoogleEarth", "Google Earth", kKindKmz},
 };
 
 namespace {
@@ -203,7 +208,7 @@ TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TVexaDialog(ow
     if (core->helpMode) return DoContextSensitiveHelp(731);
     if (core->customiseMode) return;
     bool any = false;
-    for (int k = 0; k < 52; ++k) any = any || core->thumbKinds[k];
+    for (int k = 0; k < kFileKinds; ++k) any = any || core->thumbKinds[k];
     if (!any) {
       core->aka_MessageBox("At least one Import File Format must be selected.", "Batch Create Thumbnails", 0x30);
       return;
@@ -223,13 +228,13 @@ void TThumbnailBatchDialog::Form_Setup() {
   }
   if (!core->thumbInputPath[0]) {
     const int kind = core->importFileKind;
-    if (kind >= 0 && kind < 52 && core->inFolders[kind][0])
+    if (kind >= 0 && kind < kFileKinds && core->inFolders[kind][0])
       my_strcpy(core->thumbInputPath, sizeof core->thumbInputPath, FolderOf(core->inFolders[kind]).c_str());
   }
   Find<TEdit>("InputPath")->SetText(core->thumbInputPath);
   if (!core->thumbOutputPath[0]) {
     const int kind = core->exportFileKind;
-    if (kind >= 0 && kind < 52 && core->outFolders[kind][0])
+    if (kind >= 0 && kind < kFileKinds && core->outFolders[kind][0])
       my_strcpy(core->thumbOutputPath, sizeof core->thumbOutputPath, FolderOf(core->outFolders[kind]).c_str());
   }
   Find<TEdit>("OutputPath")->SetText(core->thumbOutputPath);
