@@ -68,9 +68,13 @@ constexpr bool Is_One_Of(int value, std::initializer_list<int> set) {
   return false;
 }
 
-constexpr int kTypeLabelCount = 158;
-// Rows of the input type list (one row holds no type).
-constexpr int kInputListRows = 56;
+// The core's label list: input labels, one blank, output labels, one blank,
+// then the option word lists (checked against the lists where they are kept).
+constexpr int kOptionWordSlots = 50;
+constexpr int kTypeLabelCount = kInputTypes + 1 + kOutputTypes + 1 + kOptionWordSlots;
+// Rows of the input type list: every type but the two that have no reader
+// (Viewpoint, Maya MA), and one row that holds no type.
+constexpr int kInputListRows = kInputTypes - 2 + 1;
 
 // The stream and the size of the staging area of the shared output buffer.
 constexpr int kOutFileBufferSize = 66192;
