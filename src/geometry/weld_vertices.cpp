@@ -149,18 +149,34 @@ public:
     size_t start = 16;
     while (start < 1024 && start < 2 * size_t(std::max(n, 0))) start *= 2;
     if (!Resize(start)) return Hashed::kNoMemory;
-    for (int i = 0; i < n; ++i) {
+    auto at = [&V, axis](int i) {
       const tag_FVECTOR* v = V(i);
-      const double x = axis == 0 ? v->x : axis == 1 ? v->y : v->z;
-      if (!Add(Bits(x)) && !Resize(2 * (mask_ + 1))) return Hashed::kNoMemory;
+      return axis == 0 ? v->x : axis == 1 ? v->y : v->z;
+    };
+    // Scanned and smooth surfaces give nearly every position its own
+    // height: past a few distinct values in eight, a table that outgrows the
+    // caches costs more than sorting every value and dropping repeats.
+    const size_t enough = std::max<size_t>(size_t(std::max(n, 0)) / 8, 65536);
+    bool hashed = true;
+    for (int i = 0; i < n && hashed; ++i) {
+      if (!Add(Bits(at(i))) && !Resize(2 * (mask_ + 1))) return Hashed::kNoMemory;
+      hashed = used_ <= enough;
     }
-    Model_Block<double> values = Model_Make_Block<double>(used_);
+    Model_Block<double> values = Model_Make_Block<double>(hashed ? used_ : size_t(n));
     if (!values) return Hashed::kNoMemory;
     size_t k = 0;
-    for (size_t s = 0; s <= mask_; ++s)
-      if (slots_[s]) values[k++] = std::bit_cast<double>(slots_[s] ^ kFlip);
-    slots_.reset();
-    std::sort(values.get(), values.get() + k);
+    if (hashed) {
+      for (size_t s = 0; s <= mask_; ++s)
+        if (slots_[s]) values[k++] = std::bit_cast<double>(slots_[s] ^ kFlip);
+      slots_.reset();
+      std::sort(values.get(), values.get() + k);
+    } else {
+      slots_.reset();
+      // + 0.0 makes -0 the 0 the table would hold; values are finite here.
+      for (int i = 0; i < n; ++i) values[k++] = at(i) + 0.0;
+      std::sort(values.get(), values.get() + k);
+      k = size_t(std::unique(values.get(), values.get() + k) - values.get());
+    }
     if (!close) {
       for (size_t i = 1; i < k; ++i)
         if (values[i] - values[i - 1] <= tolerance) return Hashed::kTies;

@@ -248,6 +248,15 @@ void TVexaBase::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_I
   int n = 0;
   const bool splitKind = Is_One_Of(importFileKind, {kKindObj, kKindUsgsDem, kKindVrml, kKindXyz, kKindArcInfoGrid});
   bool tooLong = false;
+  // The LF of a CR LF pair left by the last line is skipped here, so that
+  // the line after it takes the run below too.
+  if (HasData(buffer) && !identifyingFile && lineEndedByCR && lastLineByte == 13 &&
+      buffer->position < buffer->size && *buffer->cursor == 10) {
+    ++buffer->cursor;
+    ++buffer->position;
+    lineEndedByCR = 0;
+    lastLineByte = 10;
+  }
   if (HasData(buffer) && buffer->position < buffer->size) {
     // Plain bytes well inside the line's room go in one run; line ends and
     // lines near the room's end take the byte-by-byte path below.

@@ -377,3 +377,28 @@ TEST_F(PolyTest, WeldOfABigFanMatchesFirstWeld) {
   EXPECT_EQ(mine->faceCount, n);
   Expect_Same_Chunk(core, mine, first);
 }
+
+// Past tens of thousands of distinct values on an axis the weld sorts them
+// instead of hashing them; close values must still join as the first weld
+// joined them.
+TEST_F(PolyTest, WeldOfManyDistinctValuesMatchesFirstWeld) {
+  std::mt19937 rng(7);
+  Soup s = Random_Soup(rng, 90000, 1000000, 1.0, {0, 5e-9, -4e-9}, {});
+  // Pairs of points whose small float32 heights lie one float step apart,
+  // as scans give them: each pair must join.
+  for (size_t i = 0; i + 1 < s.points.size(); i += 50) {
+    const float z = float(1e-7 * double(i));
+    s.points[i].z = z;
+    s.points[i + 1] = s.points[i];
+    s.points[i + 1].z = std::nextafter(z, 1.0f);
+  }
+  tag_DXF_DATA* mine = Tagged_Chunk(core, s);
+  tag_DXF_DATA* first = Tagged_Chunk(core, s);
+  core->Remove_Duplicates(mine, 0, 0);
+  const int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
+  Reference_Remove_Duplicates(*core, first, 0, 0);
+  EXPECT_EQ(runs[0], m->runVertexCount);
+  EXPECT_EQ(runs[1], m->runEdgeCount);
+  EXPECT_EQ(runs[2], m->runFaceCount);
+  Expect_Same_Chunk(core, mine, first);
+}

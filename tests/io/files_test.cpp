@@ -41,6 +41,8 @@ TEST_F(IoTest, LineReaderEndsLinesAlikeFromFileAndBuffer) {
     Lines expected;
   } cases[] = {
       {"a\r\nb\r\n", {{"a", 13}, {"b", 13}, {"", -1}}},
+      {"a\r\n\r\nb\r\n", {{"a", 13}, {"", 13}, {"b", 13}, {"", -1}}},
+      {"a\r\n\nb", {{"a", 13}, {"", 10}, {"b", 13}, {"", -1}}},
       {"a\n\nb", {{"a", 13}, {"", 10}, {"b", 13}, {"", -1}}},
       {"a\r\rb", {{"a", 13}, {"", 13}, {"b", 13}, {"", -1}}},
       {"last", {{"last", 13}, {"", -1}}},

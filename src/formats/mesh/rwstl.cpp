@@ -25,6 +25,20 @@ bool StartsWithNoCase(const char* text, const char* word) {
   return my_strnicmp(text, word, std::strlen(word)) == 0;
 }
 
+// Whether the blank-separated word number `index` of a line is `word`,
+// ignoring case; the keyword lines need no copy of their words.
+bool Stl_Word_Is(const char* line, int index, const char* word) {
+  const char* p = line;
+  for (int i = 0;; ++i) {
+    while (*p == ' ') ++p;
+    if (!*p) return false;
+    if (i == index) break;
+    while (*p && *p != ' ') ++p;
+  }
+  const size_t n = std::strlen(word);
+  return my_strnicmp(p, word, n) == 0 && (p[n] == ' ' || p[n] == 0);
+}
+
 // The name of a solid from a binary header: cut after 79 characters and at
 // its first zero byte; trailing blanks, '_' and '-' dropped, first character kept.
 void HeaderName(const uint8_t* header, const char* fallback, char* name, int nameSize) {
@@ -56,11 +70,13 @@ void TRwstl::Read_STL_Line(uint64_t stream) {
   TVexaBase& v = *vexa_;
   v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_);
   v.lineBuffer[sizeof v.lineBuffer - 1] = 0;
-  const char* p = v.lineBuffer;
+  char* p = v.lineBuffer;
   while (*p == ' ' || *p == '\t') ++p;
-  my_strcpy(lineText_, sizeof lineText_, p);
-  for (char* q = lineText_; *q; ++q)
-    if (*q == '\t') *q = ' ';
+  // Tabs become blanks where the line stands: no copy, and a search that
+  // goes faster than a look at every character.
+  char* const end = p + std::strlen(p);
+  for (char* t = p; (t = static_cast<char*>(std::memchr(t, '\t', size_t(end - t)))) != nullptr;) *t++ = ' ';
+  lineText_ = p;
   Count_Line(stream);
 }
 
@@ -267,23 +283,20 @@ void TRwstl::Read_Ascii(uint64_t stream) {
       bool ended = false;
       while (!ended && v.lastReadChar != -1) {
         Read_STL_Line(stream);
-        tok.Split(lineText_, " ", 1);
-        if (StartsWithNoCase(lineText_, "end solid") || tok.Is(0, "endsolid")) {
+        if (StartsWithNoCase(lineText_, "end solid") || Stl_Word_Is(lineText_, 0, "endsolid")) {
           ended = true;
           break;
         }
-        if (!tok.Is(0, "facet")) continue;
+        if (!Stl_Word_Is(lineText_, 0, "facet")) continue;
         if (pass == 0) ++facetCount;
         while (v.lastReadChar != -1) {
           Read_STL_Line(stream);
-          tok.Split(lineText_, " ", 2);
-          if (tok.Is(0, "endfacet")) break;
-          if (!(tok.Is(0, "outer") && tok.Is(1, "loop"))) continue;
+          if (Stl_Word_Is(lineText_, 0, "endfacet")) break;
+          if (!(Stl_Word_Is(lineText_, 0, "outer") && Stl_Word_Is(lineText_, 1, "loop"))) continue;
           int taken = 0;
           while (v.lastReadChar != -1) {
             Read_STL_Line(stream);
-            tok.Split(lineText_, " ", pass == 0 ? 1 : 4);
-            if (tok.Is(0, "endloop")) {
+            if (Stl_Word_Is(lineText_, 0, "endloop")) {
               if (pass == 1 && taken == 3) {
                 m->runVertexCount += 3;
                 m->runEdgeCount += 3;
@@ -291,8 +304,9 @@ void TRwstl::Read_Ascii(uint64_t stream) {
               }
               break;
             }
-            if (pass == 1 && tok.Is(0, "vertex") && taken < 3) {
+            if (pass == 1 && taken < 3 && Stl_Word_Is(lineText_, 0, "vertex")) {
               ++taken;
+              tok.Split(lineText_, " ", 4);
               if (tok.count >= 4 && c && stored < c->vertexCount) {
                 tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, stored++);
                 double x = my_atof_d(tok.Get(1)), y = my_atof_d(tok.Get(2)), z = my_atof_d(tok.Get(3));

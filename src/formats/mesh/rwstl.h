@@ -40,7 +40,8 @@ private:
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_ = {};
-  char lineText_[32768] = {};
+  // The current line in the core's line buffer, after its leading blanks.
+  const char* lineText_ = "";
   int lineCount_ = 0;
   int progressInterval_ = 0;
   int oneObject_ = 0;

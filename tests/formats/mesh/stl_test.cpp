@@ -123,6 +123,12 @@ TEST_F(MeshTest, StlAsciiSolids) {
       // An empty solid gives no layer; a last solid without its end line is kept.
       {AsciiSolid("solid empty", 0) + AsciiSolid("solid last", 2, nullptr), {{"last", 1, 6, 6, 2}}},
       {"facet normal 0 0 1\nouter loop\nvertex 1 2 3\nendloop\nendfacet\n", {}},
+      // Tabs separate words, keywords take any case, and a word that only
+      // begins with a keyword is none: "facets" starts no facet.
+      {"solid\tT1\n\tFACET normal 0 0 1\n\tOuter \t Loop\n\tVERTEX\t1 2 3\n  vertex 4 5 6\n  vertex  7 8 10\n"
+       "  endloopx\n  ENDLOOP\n endfacet\nfacets normal 0 0 1\nouter loop\nvertex 1 2 3\nvertex 4 5 6\n"
+       "vertex 7 8 10\nendloop\nendfacet\nendsolid\n",
+       {{"T1", 1, 3, 3, 1}}},
   };
   for (const Case& c : cases) {
     Clear();
