@@ -135,28 +135,17 @@ int TRwseq::Alloc_SeqJoint_DataArrays(int joint, int n) {
   if (!v.jointRows || joint < 0 || joint >= v.jointRowCount || n <= 0) return 1;
   tag_SEQ_JOINT& j = v.jointRows[joint];
   const bool text = v.seqFileKind == 2;
+  // The arrays one after another, with room to align each.
   const uint64_t need = uint64_t(n) * (sizeof(int32_t) + sizeof(tag_QUAT) + (text ? 3 * sizeof(float) : 0)) + 16;
-  if (keyPool_ && need <= keyPoolSize_ - keyPoolUsed_) {
-    j.keysPooled = 1;
-    j.keyRotations = Pool_Keys<tag_QUAT>(n);
-    j.keyFrames = Pool_Keys<int32_t>(n);
-    if (text) {
-      j.keyTranslationX = Pool_Keys<float>(n);
-      j.keyTranslationY = Pool_Keys<float>(n);
-      j.keyTranslationZ = Pool_Keys<float>(n);
-    }
-  } else {
-    j.keyFrames = Seq_Calloc<int32_t>(n);
-    j.keyRotations = Seq_Calloc<tag_QUAT>(n);
-    if (text) {
-      j.keyTranslationX = Seq_Calloc<float>(n);
-      j.keyTranslationY = Seq_Calloc<float>(n);
-      j.keyTranslationZ = Seq_Calloc<float>(n);
-    }
-  }
+  const bool pooled = keyPool_ && need <= keyPoolSize_ - keyPoolUsed_;
+  j.keysPooled = pooled;
+  auto take = [&]<class T>(T*& keys) { keys = pooled ? Pool_Keys<T>(n) : Seq_Calloc<T>(n); };
+  take(j.keyFrames);
+  take(j.keyRotations);
+  if (text) take(j.keyTranslationX), take(j.keyTranslationY), take(j.keyTranslationZ);
   j.keyCount = n;
-  const bool ok = j.keyFrames && j.keyRotations && (!text || (j.keyTranslationX && j.keyTranslationY && j.keyTranslationZ));
-  return ok ? 0 : 1;
+  const bool moves = !text || (j.keyTranslationX && j.keyTranslationY && j.keyTranslationZ);
+  return j.keyFrames && j.keyRotations && moves ? 0 : 1;
 }
 
 void TRwseq::Free_SeqJoint_Array() {

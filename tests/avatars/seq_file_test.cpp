@@ -244,7 +244,7 @@ TEST_F(SeqFileTest, LongFilesReadTheSameKeysAsShortOnes) {
             keys.back().keys.push_back({f, {float(std::cos(h)), 0, float(std::sin(h)), 0}});
           }
         }
-        return Seq_Binary(frames, keys).s;
+        return Seq_Binary(frames, keys).I32(0).I32(4).s;  // no stage tracks
       }
       std::string s = "AWSQ Version=1 Limbs=3 Duration=" + std::to_string((frames - 1) * 1000 / 30) + "\r\n";
       for (int j = 0; j < 3; ++j) {

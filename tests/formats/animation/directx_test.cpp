@@ -532,11 +532,13 @@ TEST_F(DirectxAnimTest, TextKeysForEachJoint) {
             std::string::npos)
       << Keys_Of(text, "pelvis");
   // The thigh never moves: two fixed keys at 0 and at the key-frame end.
-  EXPECT_NE(Keys_Of(text, "thigh").find("      2;\r\n      2;\r\n      0;3;0.0,-0.5,0.0;;,\r\n      800;3;0.0,-0.5,0.0;;;\r\n"),
+  EXPECT_NE(Keys_Of(text, "thigh").find("      2;\r\n      2;\r\n      0;3;0.0,-0.5,0.0;;,\r\n"
+                                        "      800;3;0.0,-0.5,0.0;;;\r\n"),
             std::string::npos)
       << Keys_Of(text, "thigh");
   // The shin moves: its joint keys add the frame's translation.
-  EXPECT_NE(Keys_Of(text, "shin").find("      0;3;0.0,-0.5,0.0;;,\r\n      320;3;0.0,-0.25,0.0;;;\r\n"), std::string::npos)
+  EXPECT_NE(Keys_Of(text, "shin").find("      0;3;0.0,-0.5,0.0;;,\r\n      320;3;0.0,-0.25,0.0;;;\r\n"),
+            std::string::npos)
       << Keys_Of(text, "shin");
   EXPECT_EQ(core->seqDialogMode, 3);
   EXPECT_EQ(core->jointRowCount, 0);
@@ -589,7 +591,8 @@ TEST_F(DirectxAnimTest, PelvisWithoutLocationKeepsAltitudeKeysOnly) {
   // No stage key at all: the pelvis gets the two fixed keys.
   Action(4).altitudeKey = 0;
   const std::string still = Slurp(Save("still.x"));
-  EXPECT_NE(Keys_Of(still, "pelvis").find("      2;\r\n      2;\r\n      0;3;0.0,1.0,0.0;;,\r\n      480;3;0.0,1.0,0.0;;;\r\n"),
+  EXPECT_NE(Keys_Of(still, "pelvis").find("      2;\r\n      2;\r\n      0;3;0.0,1.0,0.0;;,\r\n"
+                                          "      480;3;0.0,1.0,0.0;;;\r\n"),
             std::string::npos)
       << Keys_Of(still, "pelvis");
 }
