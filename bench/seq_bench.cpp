@@ -2,6 +2,7 @@
 // at every frame, into an avatar of 20 tagged layers: the binary form and
 // the text form at 30 frames a second. The target: under 0.5 s.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -102,8 +103,13 @@ TSeqBench& Seq_Bench() {
 void BM_Seq_Read(benchmark::State& state) {
   TSeqBench& b = Seq_Bench();
   const int form = int(state.range(0));
+  // Page faults cost much of a read of this size: counted per read.
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
   for (auto _ : state)
     if (!rwseq->Read_SEQ_File(b.paths[form].c_str())) state.SkipWithError("the SEQ file was not read");
+  getrusage(RUSAGE_SELF, &after);
+  state.counters["faults_per_read"] = double(after.ru_minflt - before.ru_minflt) / double(state.iterations());
   state.SetLabel(form ? "text, 30 fps" : "binary");
 }
 BENCHMARK(BM_Seq_Read)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);

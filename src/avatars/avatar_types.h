@@ -51,6 +51,7 @@ struct tag_SEQ_JOINT {
   float* keyTranslationY;
   float* keyTranslationZ;
   int32_t keyCount;
+  int32_t keysPooled;  // the key arrays lie in the SEQ reader's pool, which frees them
 };
 
 // One frame of a SEQ read: which tracks key it and their values.

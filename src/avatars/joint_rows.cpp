@@ -12,6 +12,7 @@ bool TVexaBase::Alloc_JointRows(int count) {
 void TVexaBase::Free_JointRows() {
   for (int k = 0; jointRows && k < jointRowCount; ++k) {
     tag_SEQ_JOINT& r = jointRows[k];
+    if (r.keysPooled) continue;
     for (void* p : {static_cast<void*>(r.keyFrames), static_cast<void*>(r.keyRotations),
                     static_cast<void*>(r.keyTranslationX), static_cast<void*>(r.keyTranslationY),
                     static_cast<void*>(r.keyTranslationZ)})

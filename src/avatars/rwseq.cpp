@@ -1,5 +1,8 @@
 #include "avatars/rwseq.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "app/vexabase.h"
@@ -54,7 +57,10 @@ T* Seq_Calloc(int64_t n) {
 
 TRwseq::TRwseq(TVexaBase* core) : vexa_(core) { Fill_Name_Tables(); }
 
-TRwseq::~TRwseq() { Free_stageData(); }
+TRwseq::~TRwseq() {
+  Free_stageData();
+  Free_Key_Pool();
+}
 
 void TRwseq::Fill_Name_Tables() {
   // The core's tables may come after this object; filled again on first use.
@@ -89,24 +95,63 @@ int TRwseq::Alloc_SeqJoint_Array(int n) {
   return 0;
 }
 
+void TRwseq::Reserve_Key_Pool(uint64_t keys, uint64_t keyBytes) {
+  Free_Key_Pool();
+  // Never more than the read may take; address space alone costs nothing
+  // until keys are written.
+  constexpr uint64_t kHuge = uint64_t(2) << 20;
+  const uint64_t left = uint64_t(std::max<int64_t>(Read_Budget().Bytes_Left(), 0));
+  uint64_t bytes = keyBytes && keys <= left / keyBytes ? keys * keyBytes : left;
+  if (bytes < 2 * kHuge) return;  // small reads take plain blocks
+  bytes = (bytes + kHuge - 1) & ~(kHuge - 1);
+  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) return;
+  ::madvise(p, bytes, MADV_HUGEPAGE);
+  keyPool_ = static_cast<uint8_t*>(p);
+  keyPoolSize_ = bytes;
+  keyPoolUsed_ = 0;
+}
+
+void TRwseq::Free_Key_Pool() {
+  if (keyPool_) ::munmap(keyPool_, keyPoolSize_);
+  keyPool_ = nullptr;
+  keyPoolSize_ = keyPoolUsed_ = 0;
+}
+
+// The next n zeroed records of the pool (never handed out before), or null
+// when the pool is missing or full.
+template <class T>
+T* TRwseq::Pool_Keys(int64_t n) {
+  static_assert(alignof(T) <= 8);
+  const uint64_t at = (keyPoolUsed_ + 7) & ~uint64_t(7);
+  if (!keyPool_ || n <= 0 || at > keyPoolSize_ || uint64_t(n) > (keyPoolSize_ - at) / sizeof(T)) return nullptr;
+  if (!Read_Budget().Take_Bytes(Budget_Times(n, int64_t(sizeof(T))))) return nullptr;
+  keyPoolUsed_ = at + uint64_t(n) * sizeof(T);
+  return reinterpret_cast<T*>(keyPool_ + at);
+}
+
 int TRwseq::Alloc_SeqJoint_DataArrays(int joint, int n) {
   TVexaBase& v = *vexa_;
   if (!v.jointRows || joint < 0 || joint >= v.jointRowCount || n <= 0) return 1;
   tag_SEQ_JOINT& j = v.jointRows[joint];
-  j.keyFrames = Seq_Calloc<int32_t>(n);
-  j.keyRotations = Seq_Calloc<tag_QUAT>(n);
-  bool ok = j.keyFrames && j.keyRotations;
-  if (v.seqFileKind == 2) {
-    j.keyTranslationX = Seq_Calloc<float>(n);
-    j.keyTranslationY = Seq_Calloc<float>(n);
-    j.keyTranslationZ = Seq_Calloc<float>(n);
-    ok = ok && j.keyTranslationX && j.keyTranslationY && j.keyTranslationZ;
-  }
+  const bool text = v.seqFileKind == 2;
+  // The arrays one after another, with room to align each.
+  const uint64_t need = uint64_t(n) * (sizeof(int32_t) + sizeof(tag_QUAT) + (text ? 3 * sizeof(float) : 0)) + 16;
+  const bool pooled = keyPool_ && need <= keyPoolSize_ - keyPoolUsed_;
+  j.keysPooled = pooled;
+  auto take = [&]<class T>(T*& keys) { keys = pooled ? Pool_Keys<T>(n) : Seq_Calloc<T>(n); };
+  take(j.keyFrames);
+  take(j.keyRotations);
+  if (text) take(j.keyTranslationX), take(j.keyTranslationY), take(j.keyTranslationZ);
   j.keyCount = n;
-  return ok ? 0 : 1;
+  const bool moves = !text || (j.keyTranslationX && j.keyTranslationY && j.keyTranslationZ);
+  return j.keyFrames && j.keyRotations && moves ? 0 : 1;
 }
 
-void TRwseq::Free_SeqJoint_Array() { vexa_->Free_JointRows(); }
+void TRwseq::Free_SeqJoint_Array() {
+  vexa_->Free_JointRows();
+  Free_Key_Pool();
+}
 
 int TRwseq::Alloc_stageData(int n) {
   Free_stageData();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "model/large_vector.h"
+
 class TVexaBase;
 struct tag_DXF_LAYER;
 struct tag_SEQ_STAGE;
@@ -35,6 +37,9 @@ public:
   bool Write_SEQ_File(const char* path);
 
   int Alloc_SeqJoint_Array(int n);
+  // Room for up to `keys` keys of all joints together, of `keyBytes` bytes
+  // each, that the key arrays of this read are then cut from.
+  void Reserve_Key_Pool(uint64_t keys, uint64_t keyBytes);
   int Alloc_SeqJoint_DataArrays(int joint, int n);
   void Free_SeqJoint_Array();
   int Alloc_stageData(int n);
@@ -45,7 +50,7 @@ public:
 
   // Alternative spellings of SEQ joint names, by tag.
   char seqNameTables[4][82][80] = {};
-  std::vector<uint8_t> inBuffer;
+  Large_Vector<uint8_t> inBuffer;  // huge pages: a text SEQ runs to tens of megabytes
   char lineBuffer[32768] = {};
   tag_SEQ_STAGE* stageData = nullptr;
   int32_t seqFrameCount = 0;
@@ -55,6 +60,9 @@ public:
 
 private:
   void Fill_Name_Tables();
+  template <class T>
+  T* Pool_Keys(int64_t n);
+  void Free_Key_Pool();
   bool Place_Keys();
   void Fill_Between_Keys();
 
@@ -67,6 +75,10 @@ private:
   TVexaBase* vexa_;
   size_t at_ = 0;  // read position in inBuffer
   bool namesFilled_ = false;
+  // One reserved span for the key arrays of a read: its pages are mapped
+  // only as keys fill them, in huge pages, and it goes in one piece.
+  uint8_t* keyPool_ = nullptr;
+  size_t keyPoolSize_ = 0, keyPoolUsed_ = 0;
 };
 
 extern TRwseq* rwseq;

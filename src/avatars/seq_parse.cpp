@@ -5,16 +5,16 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "avatars/av_file_io.h"
 #include "avatars/avatar_types.h"
 #include "avatars/rwseq.h"
+#include "io/be_cursor.h"
 #include "model/mystring.h"
 
 namespace {
 // The avatar files' cursor with the SEQ form's strings and counts.
-class TSeqBytes : public TAvBytes {
+class TSeqBytes : public TBeCursor {
 public:
-  using TAvBytes::TAvBytes;
+  using TBeCursor::TBeCursor;
   // A u16 length and that many bytes; the text up to the first NUL (all of
   // it without one), at most 79 characters, into `name` when given.
   bool String(char* name) {
@@ -56,6 +56,8 @@ int TRwseq::Read_AW_SEQ_File() {
   // A joint takes at least a joint line and a key line of two bytes each.
   if (uint64_t(limbs) > (inBuffer.size() - at_) / 4 + 1) return 1;
   if (Alloc_SeqJoint_Array(limbs)) return 1;
+  // A key line is at least two bytes.
+  Reserve_Key_Pool((inBuffer.size() - at_) / 2 + 1, sizeof(int32_t) + sizeof(tag_QUAT) + 3 * sizeof(float));
   for (int j = 0; j < limbs; ++j) {
     Read_AWSQ_Line();
     if (Seq_Tokens(lineBuffer, t, 3) < 3 || my_stricmp(t[1], "frames")) return 1;
@@ -84,7 +86,7 @@ int TRwseq::Read_AW_SEQ_File() {
 int TRwseq::Read_LF_SEQ_File() {
   TVexaBase& v = *vexa_;
   at_ = 0;
-  TSeqBytes in(inBuffer, at_);
+  TSeqBytes in(inBuffer.data(), inBuffer.size(), at_);
   int32_t id = 0, joints = 0;
   uint32_t frames = 0;
   if (!in.I32(&id) || !in.U16(&frames) || frames == 0 || frames > uint32_t(kAvMaxFrames)) return 1;
@@ -93,6 +95,7 @@ int TRwseq::Read_LF_SEQ_File() {
   // A joint block is at least its name's length, its key size and its key count.
   if (!in.Count(&joints, 10) || joints == 0) return 1;
   if (Alloc_SeqJoint_Array(joints)) return 1;
+  Reserve_Key_Pool(in.Left() / 20 + 1, sizeof(int32_t) + sizeof(tag_QUAT));
   if (!in.String(nullptr) || !in.String(nullptr)) return 1;
   for (int j = 0; j < joints; ++j) {
     tag_SEQ_JOINT& joint = v.jointRows[j];

@@ -52,7 +52,7 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   seqFrameCount = 0;
   v.seqStageLocation = v.seqStageAltitude = v.seqStageFacing = 0;
   TReadBudgetScope budget;
-  std::vector<uint8_t>().swap(inBuffer);
+  Large_Vector<uint8_t>().swap(inBuffer);
   if (!Read_Small_Regular_File(path, kSeqMostBytes, &inBuffer)) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec))
@@ -61,7 +61,7 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   }
   v.seqFileKind = Is_It_SEQ();
   if (v.seqFileKind == 0) {
-    std::vector<uint8_t>().swap(inBuffer);
+    Large_Vector<uint8_t>().swap(inBuffer);
     v.aka_MessageBox("Is NOT an SEQ file.", "Read SEQ File", 0);
     return false;
   }
@@ -70,7 +70,7 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   v.Display_InMsg1("Reading SEQ File");
   const bool text = v.seqFileKind == 2;
   bool failed = (text ? Read_AW_SEQ_File() : Read_LF_SEQ_File()) != 0;
-  std::vector<uint8_t>().swap(inBuffer);
+  Large_Vector<uint8_t>().swap(inBuffer);
 
   if (!failed) {
     for (int k = 0; k < v.jointRowCount; ++k) {

@@ -12,7 +12,9 @@
 #include "app/vexabase.h"
 #include "io/replace_file.h"
 
-bool Read_Small_Regular_File(const char* path, size_t most, std::vector<uint8_t>* bytes) {
+namespace {
+template <class Bytes>
+bool Read_Regular_File_Into(const char* path, size_t most, Bytes* bytes) {
   if (!path || !*path || !bytes) return false;
   // Non-blocking, so that opening a pipe with no writer does not wait.
   const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -31,6 +33,15 @@ bool Read_Small_Regular_File(const char* path, size_t most, std::vector<uint8_t>
   }
   ::close(fd);
   return ok;
+}
+}  // namespace
+
+bool Read_Small_Regular_File(const char* path, size_t most, std::vector<uint8_t>* bytes) {
+  return Read_Regular_File_Into(path, most, bytes);
+}
+
+bool Read_Small_Regular_File(const char* path, size_t most, Large_Vector<uint8_t>* bytes) {
+  return Read_Regular_File_Into(path, most, bytes);
 }
 
 bool Write_Small_File(TVexaBase& v, const char* path, const std::string& bytes, const char* title) {

@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "model/large_vector.h"
+
 class TVexaBase;
 
 // Reads `path` whole into *bytes when it is a regular file of at most `most`
 // bytes. Pipes, devices and folders are refused without waiting on them.
 bool Read_Small_Regular_File(const char* path, size_t most, std::vector<uint8_t>* bytes);
+// The same into huge pages, for files of many megabytes.
+bool Read_Small_Regular_File(const char* path, size_t most, Large_Vector<uint8_t>* bytes);
 
 // Writes `bytes` as `path` through a staged copy beside it, so a failed
 // write keeps the old file whole. On failure the path and the reason go to a

@@ -1,6 +1,7 @@
 // SEQ animation files and the joints file on a small tagged figure: the
 // text and binary readers, the writer, round trips, and hostile files that
 // must be refused at once without touching the animation.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -220,6 +221,68 @@ TEST_F(SeqFileTest, BinaryKeysFramesAndStageTracks) {
   EXPECT_EQ(Action(2)->locationXKey, 0);
   EXPECT_FALSE(Read(eight.s));
   EXPECT_EQ(LastMessage(), "Error reading SEQ file.");
+}
+
+// Long files keep all joints' keys in one reserved span: every joint, the
+// last one too, must read the same values as from a short file with the same
+// keys at a few frames.
+TEST_F(SeqFileTest, LongFilesReadTheSameKeysAsShortOnes) {
+  const char* joints[] = {"RU_Arm", "LU_Arm", "Torso"};
+  const int checked[] = {1, 777, 4321};
+  auto angle = [](int j, int f) { return float((f * 7 + j * 40) % 360 - 180); };
+  for (int text = 0; text < 2; ++text) {
+    const int frames = text ? 12000 : 50000;
+    auto file = [&](bool all) {
+      if (!text) {
+        std::vector<SeqJointKeys> keys;
+        for (int j = 0; j < 3; ++j) {
+          keys.push_back({joints[j], {}});
+          for (int f = 1; f <= frames; ++f) {
+            if (!all && f != frames && std::find(std::begin(checked), std::end(checked), f) == std::end(checked))
+              continue;
+            const double h = angle(j, f) * M_PI / 360;
+            keys.back().keys.push_back({f, {float(std::cos(h)), 0, float(std::sin(h)), 0}});
+          }
+        }
+        return Seq_Binary(frames, keys).I32(0).I32(4).s;  // no stage tracks
+      }
+      std::string s = "AWSQ Version=1 Limbs=3 Duration=" + std::to_string((frames - 1) * 1000 / 30) + "\r\n";
+      for (int j = 0; j < 3; ++j) {
+        std::string lines;
+        int n = 0;
+        for (int f = 1; f <= frames; ++f) {
+          if (!all && f != frames && std::find(std::begin(checked), std::end(checked), f) == std::end(checked))
+            continue;
+          char line[120];
+          std::snprintf(line, sizeof line, "%d 0 1 0 %.1f %d.5 -%d 0.25\r\n",
+                        int(std::ceil((f - 1) * 1000.0 / 30)), angle(j, f), f % 9, j);
+          lines += line, ++n;
+        }
+        s += std::string(joints[j]) + " frames=" + std::to_string(n) + "\r\n" + lines;
+      }
+      return s;
+    };
+    core->seqInFrameRate = 30;
+    ASSERT_TRUE(Read(file(false))) << LastMessage();
+    std::vector<tag_AV_FRAME> want;
+    for (const char* j : joints)
+      for (int f : checked) want.push_back(*Frame(j, f - 1));
+    ASSERT_TRUE(Read(file(true))) << LastMessage();
+    ASSERT_GE(m->avActionStackSize, frames);
+    size_t k = 0;
+    for (const char* j : joints)
+      for (int f : checked) {
+        const tag_AV_FRAME& got = *Frame(j, f - 1);
+        const tag_AV_FRAME& w = want[k++];
+        EXPECT_EQ(got.seqKey, 1) << text << " " << j << " " << f;
+        for (int c = 0; c < 3; ++c) {
+          EXPECT_EQ(got.rotation[c], w.rotation[c]) << text << " " << j << " " << f;
+          EXPECT_EQ(got.translation[c], w.translation[c]) << text << " " << j << " " << f;
+        }
+      }
+    // The values themselves: the last joint's turn about the file's y axis.
+    EXPECT_NEAR(std::fabs(Frame("Torso", 4320)->rotation[2]), std::fabs(angle(2, 4321)), 1e-3) << text;
+  }
 }
 
 // Written and read back: rotations within the written decimals, the stage,

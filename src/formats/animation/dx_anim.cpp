@@ -131,8 +131,8 @@ void TRwdirectx::Write_JointRotations(uint64_t stream, tag_DXF_LAYER* layer, int
     const bool last = ++written == jointKeyFrames_;
     if (textMode_) {
       const char* p = rotationPattern_;
-      Line(stream, indent + 1, "%lld;4;%s,%s,%s,%s;;%s", static_cast<long long>(time), Num(2, p, c[0]),
-           Num(3, p, c[1]), Num(4, p, c[2]), Num(5, p, c[3]), last ? ";" : ",");
+      Line(stream, indent + 1, "%lld;4;%s,%s,%s,%s;;%s", static_cast<long long>(time), Key_Num(2, p, c[0]),
+           Key_Num(3, p, c[1]), Key_Num(4, p, c[2]), Key_Num(5, p, c[3]), last ? ";" : ",");
     } else {
       const uint32_t head[2] = {uint32_t(time), 4};
       const float values[4] = {float(c[0]), float(c[1]), float(c[2]), float(c[3])};
@@ -149,8 +149,8 @@ void TRwdirectx::Write_Position_Key(uint64_t stream, int indent, int64_t time, c
   const double x = p[0] * s[0], y = p[1] * s[1], z = p[2] * s[2];
   if (textMode_) {
     const char* f = positionPattern_;
-    Line(stream, indent, "%lld;3;%s,%s,%s;;%s", static_cast<long long>(time), Num(2, f, x), Num(3, f, z),
-         Num(4, f, y), last ? ";" : ",");
+    Line(stream, indent, "%lld;3;%s,%s,%s;;%s", static_cast<long long>(time), Key_Num(2, f, x),
+         Key_Num(3, f, z), Key_Num(4, f, y), last ? ";" : ",");
     return;
   }
   const uint32_t head[2] = {uint32_t(time), 3};

@@ -20,6 +20,19 @@ const char* TRwdirectx::Num(int slot, const char* pattern, double value) {
   return numText_[slot];
 }
 
+const char* TRwdirectx::Key_Num(int slot, const char* pattern, double value) {
+  char* text = numText_[slot];
+  vexa_->FormatOutFloat(text, sizeof numText_[slot], pattern, value);
+  // Readers that also take ',' for a decimal point read "0,5" in a key as
+  // one number 0.5 and lose a value: a whole number gets ".0".
+  const char* d = text + (*text == '-');
+  if (!*d) return text;
+  while (*d >= '0' && *d <= '9') ++d;
+  const size_t n = std::strlen(text);
+  if (!*d && n + 2 < sizeof numText_[slot]) std::memcpy(text + n, ".0", 3);
+  return text;
+}
+
 int64_t TRwdirectx::Write_Buffer(uint64_t stream, int indent) { return Mesh_Write_Line(*vexa_, stream, indent); }
 
 void TRwdirectx::Line(uint64_t stream, int indent, const char* format, ...) {

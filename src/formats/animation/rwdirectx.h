@@ -108,6 +108,8 @@ class TRwdirectx {
   int64_t Write_DWords(uint64_t stream, const uint32_t* values, uint32_t count);
   int64_t Write_Floats(uint64_t stream, const float* values, uint32_t count);
   const char* Num(int slot, const char* pattern, double value);
+  // Num for the comma-separated key lists: a whole number keeps a decimal.
+  const char* Key_Num(int slot, const char* pattern, double value);
   bool Failed() const;
   bool Text() const { return textMode_ != 0; }
 

@@ -423,7 +423,8 @@ TEST_F(DirectxGridTest, GridIsOneMeshOfQuadsWithMatchingTextureCoordinates) {
 namespace {
 // Every "AnimationKey" block of a text file: its type, the count it
 // declares, and its keys; checks that the keys fill the count, their times
-// ascend and only the last ends with ";;;".
+// ascend, only the last ends with ";;;", and no value is a whole number that
+// a reader taking ',' for a decimal point would join with the next.
 struct TextKeys {
   int type = -1, declared = -1;
   std::vector<long long> times;
@@ -452,6 +453,11 @@ std::vector<TextKeys> Parse_Text_Keys(const std::string& text, std::string* why)
       if (i && k.times[i] <= k.times[i - 1]) *why += "times not ascending; ";
       const bool last = i + 1 == k.lines.size();
       if (k.lines[i].substr(k.lines[i].size() - 3) != (last ? ";;;" : ";;,")) *why += "key end " + k.lines[i] + "; ";
+      const std::string values = k.lines[i].substr(k.lines[i].find(';', k.lines[i].find(';') + 1) + 1);
+      for (size_t v = 0, end; v < values.size() && values[v] != ';'; v = end + 1) {
+        end = values.find_first_of(",;", v);
+        if (values.find('.', v) > end) *why += "whole number " + values.substr(v, end - v) + " in " + k.lines[i] + "; ";
+      }
     }
     all.push_back(k);
   }
@@ -514,23 +520,25 @@ TEST_F(DirectxAnimTest, TextKeysForEachJoint) {
   ASSERT_NE(set, std::string::npos) << text;
   EXPECT_LT(text.rfind("Frame Frame_shin {"), set);  // after the frames
   // Rotations: the joint key frames 0 and 2 at 160 ticks a frame; the thigh
-  // turned about x only has y and z written as 0.
-  EXPECT_NE(Keys_Of(text, "thigh").find("    AnimationKey {\r\n      0;\r\n      2;\r\n      0;4;1.0,0,0,0;;,\r\n"
-                                        "      320;4;0.707,-0.707,0,0;;;\r\n    }\r\n"),
+  // turned about x only has y and z written as 0.0 (not a bare 0 before a comma).
+  EXPECT_NE(Keys_Of(text, "thigh").find("    AnimationKey {\r\n      0;\r\n      2;\r\n      0;4;1.0,0.0,0.0,0.0;;,\r\n"
+                                        "      320;4;0.707,-0.707,0.0,0.0;;;\r\n    }\r\n"),
             std::string::npos)
       << text;
   // The pelvis gets the stage keys: frame 2's location and frame 4's
   // altitude added to its frame offset: its pivot stands 1 above the ground.
   EXPECT_NE(Keys_Of(text, "pelvis").find("      2;\r\n      2;\r\n      320;3;2.0,1.0,3.0;;,\r\n"
-                                         "      640;3;0,1.5,0;;;\r\n"),
+                                         "      640;3;0.0,1.5,0.0;;;\r\n"),
             std::string::npos)
       << Keys_Of(text, "pelvis");
   // The thigh never moves: two fixed keys at 0 and at the key-frame end.
-  EXPECT_NE(Keys_Of(text, "thigh").find("      2;\r\n      2;\r\n      0;3;0,-0.5,0;;,\r\n      800;3;0,-0.5,0;;;\r\n"),
+  EXPECT_NE(Keys_Of(text, "thigh").find("      2;\r\n      2;\r\n      0;3;0.0,-0.5,0.0;;,\r\n"
+                                        "      800;3;0.0,-0.5,0.0;;;\r\n"),
             std::string::npos)
       << Keys_Of(text, "thigh");
   // The shin moves: its joint keys add the frame's translation.
-  EXPECT_NE(Keys_Of(text, "shin").find("      0;3;0,-0.5,0;;,\r\n      320;3;0,-0.25,0;;;\r\n"), std::string::npos)
+  EXPECT_NE(Keys_Of(text, "shin").find("      0;3;0.0,-0.5,0.0;;,\r\n      320;3;0.0,-0.25,0.0;;;\r\n"),
+            std::string::npos)
       << Keys_Of(text, "shin");
   EXPECT_EQ(core->seqDialogMode, 3);
   EXPECT_EQ(core->jointRowCount, 0);
@@ -569,7 +577,7 @@ TEST_F(DirectxAnimTest, SettingsAreCorrectedAndStoredBack) {
   // Precision 0 rounds the quaternion to whole numbers: 0.707 becomes 1.
   core->directxRotationPrecision = 0;
   const std::string p0 = Keys_Of(Slurp(Save("p0.x")), "thigh");
-  EXPECT_NE(p0.find("\r\n      2;4;1,-1,0,0;;;\r\n"), std::string::npos) << p0;
+  EXPECT_NE(p0.find("\r\n      2;4;1.0,-1.0,0.0,0.0;;;\r\n"), std::string::npos) << p0;
 }
 
 TEST_F(DirectxAnimTest, PelvisWithoutLocationKeepsAltitudeKeysOnly) {
@@ -578,12 +586,13 @@ TEST_F(DirectxAnimTest, PelvisWithoutLocationKeepsAltitudeKeysOnly) {
   std::string why;
   Parse_Text_Keys(text, &why);
   EXPECT_EQ(why, "");
-  EXPECT_NE(Keys_Of(text, "pelvis").find("      2;\r\n      1;\r\n      640;3;0,1.5,0;;;\r\n"), std::string::npos)
+  EXPECT_NE(Keys_Of(text, "pelvis").find("      2;\r\n      1;\r\n      640;3;0.0,1.5,0.0;;;\r\n"), std::string::npos)
       << Keys_Of(text, "pelvis");
   // No stage key at all: the pelvis gets the two fixed keys.
   Action(4).altitudeKey = 0;
   const std::string still = Slurp(Save("still.x"));
-  EXPECT_NE(Keys_Of(still, "pelvis").find("      2;\r\n      2;\r\n      0;3;0,1.0,0;;,\r\n      480;3;0,1.0,0;;;\r\n"),
+  EXPECT_NE(Keys_Of(still, "pelvis").find("      2;\r\n      2;\r\n      0;3;0.0,1.0,0.0;;,\r\n"
+                                          "      480;3;0.0,1.0,0.0;;;\r\n"),
             std::string::npos)
       << Keys_Of(still, "pelvis");
 }
