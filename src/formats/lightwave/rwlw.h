@@ -18,6 +18,7 @@
 class TVexaBase;
 class Lw_Out;
 struct Lw2Writer;
+struct LxoGraphPass;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
 
@@ -148,6 +149,7 @@ public:
 private:
   friend struct Lw2Writer;
   friend struct Lw1Writer;
+  friend struct LxoGraphPass;
 
   // Read state of one LWO2 or LXO read (released by the read frame).
   void Read_Pass(uint64_t stream, int pass);
