@@ -192,6 +192,7 @@ private:
   // zero, else a copy (kept until the read ends) of what the chunk holds.
   const char* Text_At_Cursor();
   void Untagged_Lists_To_First_Tag();
+  struct PolsDecode;  // the work of one DecodeChunk_LWO2_POLS call
   void Split_By_Tags(const tag_LWO2_POLS_LIST& list, const std::vector<uint8_t>& isPoint);
   void Repair_Zero_Normals(tag_DXF_DATA* chunk);
   void Hand_Over_Work_Data();
