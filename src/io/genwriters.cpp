@@ -149,10 +149,11 @@ bool Is_Closed_Outline(const tag_DXF_DATA* c) { return c->ghostOutline != 0; }
 
 // ---- vertices ---------------------------------------------------------------------------------------
 
-void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel, int multiMaterial) {
-  if (!chunk || !chunk->vertexs) return;
+// One vertex in the output's form: v as held, s scaled. False when the list
+// must stop: a write failed, or the kind writes no vertex list.
+bool TVexaBase::Write_Point_Of_Kind(uint64_t stream, const tag_FVECTOR& v, const tag_FVECTOR& s, bool listMode,
+                                    int& label) {
   const int kind = exportFileKind;
-  int label = firstLabel;
   char* tx = outNumberText[0];
   char* ty = outNumberText[1];
   char* tz = outNumberText[2];
@@ -166,7 +167,127 @@ void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel
     if (r < 0) ++errorCount;
     return r;
   };
+  char tu[40], tv[40];
+  auto textUV = [&](float u, float v, bool absolute) {
+    FormatOutFloat(tu, 40, uvOutFormatStr, absolute ? std::fabs(double(u)) : double(u));
+    FormatOutFloat(tv, 40, uvOutFormatStr, absolute ? std::fabs(double(v)) : double(v));
+  };
 
+  switch (kind) {
+    case kKindImagine:
+      chunkLVector[0] = Double_To_Imagine_Int32(s.x);
+      chunkLVector[1] = Double_To_Imagine_Int32(s.y);
+      chunkLVector[2] = Double_To_Imagine_Int32(s.z);
+      WriteChunk_LVector(stream);
+      break;
+    case kKindLightWave:
+    case kKindModo:
+      chunkFloat[0] = my_double_to_float(s.x);
+      chunkFloat[1] = my_double_to_float(s.z);
+      chunkFloat[2] = my_double_to_float(s.y);
+      WriteChunk_Float3(stream);
+      break;
+    case kKindVideoScape:
+      my_sprintf(lineBuffer, sizeof lineBuffer, "%.*f %.*f %.*f\n", 4, s.x, 4, s.z, 4, s.y);
+      if (direct(lineBuffer) < 0 || errorCount) return false;
+      break;
+    case kKindSculpt:
+      chunkLong[0] = Trunc_Int32(s.x);
+      chunkLong[1] = Trunc_Int32(s.y);
+      chunkLong[2] = Trunc_Int32(s.z);
+      WriteChunk_Long3(stream);
+      break;
+    case kKind3ds:
+      if (ascii3ds && listMode) {
+        textUV(v.u, v.v, false);
+        my_sprintf(lineBuffer, sizeof lineBuffer, "Vertex %d:  X: %.6f Y: %.6f Z: %.6f U: %s V: %s\r\n", label++,
+                   s.x, s.y, s.z, tu, tv);
+        direct(lineBuffer);
+      } else if (ascii3ds) {
+        my_sprintf(lineBuffer, sizeof lineBuffer, "Vertex %d:  X: %.6f Y: %.6f Z: %.6f\r\n", label++, s.x, s.y,
+                   s.z);
+        direct(lineBuffer);
+      } else {
+        aka_Write_3DS_Float3(stream, my_double_to_float(s.x), my_double_to_float(s.y), my_double_to_float(s.z));
+      }
+      break;
+    case kKindTrueSpace: {
+      double y = s.y, z = s.z;
+      if (avatarOut && forAW) {
+        y = s.z;
+        z = -s.y;
+      }
+      if (binaryTrueSpace) {
+        uint8_t b[12];
+        Put_LE_Float(b, my_double_to_float(s.x));
+        Put_LE_Float(b + 4, my_double_to_float(y));
+        Put_LE_Float(b + 8, my_double_to_float(z));
+        if ((lastWriteResult = MyFileWrite(stream, b, 12)) < 0) ++errorCount;
+      } else {
+        my_sprintf(lineBuffer, sizeof lineBuffer, "\n%.6f %.6f %.6f", s.x, y, z);
+        direct(lineBuffer);
+      }
+      break;
+    }
+    case kKindObj:
+      text3(s.x, s.z, companionSave ? s.y : -s.y);
+      my_sprintf(lineBuffer, sizeof lineBuffer, "v %s %s %s", tx, ty, tz);
+      aka_Write_WFT_Buffer(stream, 0);
+      break;
+    case kKindVrml:
+      text3(s.x, s.z, -s.y);
+      my_sprintf(lineBuffer, sizeof lineBuffer, "%s %s %s,", tx, ty, tz);
+      aka_Write_VRML_Buffer(stream, textIndent, 1);
+      break;
+    case kKindPov:
+      text3(s.x, s.z, s.y);
+      my_sprintf(lineBuffer, sizeof lineBuffer, "<%s, %s, %s>,", tx, ty, tz);
+      aka_Write_POV_Buffer(stream, 2);
+      break;
+    case kKindRwx: {
+      text3(s.x, s.z, -s.y);
+      my_sprintf(lineBuffer, sizeof lineBuffer, "Vertex %s %s %s", tx, ty, tz);
+      // A pending prelight keeps the UV pair even on a vertex without one.
+      if (listMode && (rwxPrelightPending || v.mark != -1)) {
+        textUV(v.u, v.v, true);
+        char uv[100];
+        my_sprintf(uv, sizeof uv, " UV %s %s", tu, tv);
+        my_strcat(lineBuffer, sizeof lineBuffer, uv);
+      }
+      if (rwxPrelightPending) {
+        rwxPrelightPending = 0;
+        char pre[200];
+        my_sprintf(pre, sizeof pre, " %s %s %s %s", noRwxSpecialChar ? "prelight" : "#! prelight", rwxPrelightText[0],
+                   rwxPrelightText[1], rwxPrelightText[2]);
+        my_strcat(lineBuffer, sizeof lineBuffer, pre);
+      }
+      if (rwxVertexLabel) {
+        char tag[20];
+        my_sprintf(tag, sizeof tag, " #%d", ++rwxVertexLabelCount);
+        my_strcat(lineBuffer, sizeof lineBuffer, tag);
+      }
+      aka_Write_RWX_Buffer(stream, textIndent);
+      break;
+    }
+    case kKindX3d:
+      text3(s.x, s.z, -s.y);
+      my_sprintf(lineBuffer, sizeof lineBuffer, "%s %s %s,", tx, ty, tz);
+      aka_Write_X3D_Buffer(stream, textIndent);
+      break;
+    case kKindOpenInventor:
+      text3(s.x, s.z, -s.y);
+      my_sprintf(lineBuffer, sizeof lineBuffer, "%s %s %s,", tx, ty, tz);
+      aka_Write_Open_Inventor_Buffer(stream, textIndent);
+      break;
+    default: return false;  // DXF and the rest carry coordinates in their entities
+  }
+  return true;
+}
+
+void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel, int multiMaterial) {
+  if (!chunk || !chunk->vertexs) return;
+  const int kind = exportFileKind;
+  int label = firstLabel;
   // An avatar saved as boxes writes the eight corners of the limb's box.
   const bool limb = Is_One_Of(kind, {kKindRwx, kKindTrueSpace}) && avatarOut && saveAsBoundingBoxes && dummyLimbVertexs;
   // RWX and 3D Studio write one vertex per distinct position-and-UV pair.
@@ -188,11 +309,6 @@ void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel
     work.u = e->u, work.v = e->v;
     return &work;
   };
-  char tu[40], tv[40];
-  auto textUV = [&](float u, float v, bool absolute) {
-    FormatOutFloat(tu, 40, uvOutFormatStr, absolute ? std::fabs(double(u)) : double(u));
-    FormatOutFloat(tv, 40, uvOutFormatStr, absolute ? std::fabs(double(v)) : double(v));
-  };
 
   tag_FVECTOR* next = fetch(0);
   for (int i = 0; i < count && next && errorCount == 0; ++i) {
@@ -201,115 +317,7 @@ void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel
     tag_FVECTOR s = v;
     Scale_FVector_By_OutFactor(&s, &v);
     next = fetch(i + 1);
-
-    switch (kind) {
-      case kKindImagine:
-        chunkLVector[0] = Double_To_Imagine_Int32(s.x);
-        chunkLVector[1] = Double_To_Imagine_Int32(s.y);
-        chunkLVector[2] = Double_To_Imagine_Int32(s.z);
-        WriteChunk_LVector(stream);
-        break;
-      case kKindLightWave:
-      case kKindModo:
-        chunkFloat[0] = my_double_to_float(s.x);
-        chunkFloat[1] = my_double_to_float(s.z);
-        chunkFloat[2] = my_double_to_float(s.y);
-        WriteChunk_Float3(stream);
-        break;
-      case kKindVideoScape:
-        my_sprintf(lineBuffer, sizeof lineBuffer, "%.*f %.*f %.*f\n", 4, s.x, 4, s.z, 4, s.y);
-        if (direct(lineBuffer) < 0 || errorCount) return;
-        break;
-      case kKindSculpt:
-        chunkLong[0] = Trunc_Int32(s.x);
-        chunkLong[1] = Trunc_Int32(s.y);
-        chunkLong[2] = Trunc_Int32(s.z);
-        WriteChunk_Long3(stream);
-        break;
-      case kKind3ds:
-        if (ascii3ds && listMode) {
-          textUV(v.u, v.v, false);
-          my_sprintf(lineBuffer, sizeof lineBuffer, "Vertex %d:  X: %.6f Y: %.6f Z: %.6f U: %s V: %s\r\n", label++,
-                     s.x, s.y, s.z, tu, tv);
-          direct(lineBuffer);
-        } else if (ascii3ds) {
-          my_sprintf(lineBuffer, sizeof lineBuffer, "Vertex %d:  X: %.6f Y: %.6f Z: %.6f\r\n", label++, s.x, s.y,
-                     s.z);
-          direct(lineBuffer);
-        } else {
-          aka_Write_3DS_Float3(stream, my_double_to_float(s.x), my_double_to_float(s.y), my_double_to_float(s.z));
-        }
-        break;
-      case kKindTrueSpace: {
-        double y = s.y, z = s.z;
-        if (avatarOut && forAW) {
-          y = s.z;
-          z = -s.y;
-        }
-        if (binaryTrueSpace) {
-          uint8_t b[12];
-          Put_LE_Float(b, my_double_to_float(s.x));
-          Put_LE_Float(b + 4, my_double_to_float(y));
-          Put_LE_Float(b + 8, my_double_to_float(z));
-          if ((lastWriteResult = MyFileWrite(stream, b, 12)) < 0) ++errorCount;
-        } else {
-          my_sprintf(lineBuffer, sizeof lineBuffer, "\n%.6f %.6f %.6f", s.x, y, z);
-          direct(lineBuffer);
-        }
-        break;
-      }
-      case kKindObj:
-        text3(s.x, s.z, companionSave ? s.y : -s.y);
-        my_sprintf(lineBuffer, sizeof lineBuffer, "v %s %s %s", tx, ty, tz);
-        aka_Write_WFT_Buffer(stream, 0);
-        break;
-      case kKindVrml:
-        text3(s.x, s.z, -s.y);
-        my_sprintf(lineBuffer, sizeof lineBuffer, "%s %s %s,", tx, ty, tz);
-        aka_Write_VRML_Buffer(stream, textIndent, 1);
-        break;
-      case kKindPov:
-        text3(s.x, s.z, s.y);
-        my_sprintf(lineBuffer, sizeof lineBuffer, "<%s, %s, %s>,", tx, ty, tz);
-        aka_Write_POV_Buffer(stream, 2);
-        break;
-      case kKindRwx: {
-        text3(s.x, s.z, -s.y);
-        my_sprintf(lineBuffer, sizeof lineBuffer, "Vertex %s %s %s", tx, ty, tz);
-        // A pending prelight keeps the UV pair even on a vertex without one.
-        if (listMode && (rwxPrelightPending || v.mark != -1)) {
-          textUV(v.u, v.v, true);
-          char uv[100];
-          my_sprintf(uv, sizeof uv, " UV %s %s", tu, tv);
-          my_strcat(lineBuffer, sizeof lineBuffer, uv);
-        }
-        if (rwxPrelightPending) {
-          rwxPrelightPending = 0;
-          char pre[200];
-          my_sprintf(pre, sizeof pre, " %s %s %s %s", noRwxSpecialChar ? "prelight" : "#! prelight", rwxPrelightText[0],
-                     rwxPrelightText[1], rwxPrelightText[2]);
-          my_strcat(lineBuffer, sizeof lineBuffer, pre);
-        }
-        if (rwxVertexLabel) {
-          char tag[20];
-          my_sprintf(tag, sizeof tag, " #%d", ++rwxVertexLabelCount);
-          my_strcat(lineBuffer, sizeof lineBuffer, tag);
-        }
-        aka_Write_RWX_Buffer(stream, textIndent);
-        break;
-      }
-      case kKindX3d:
-        text3(s.x, s.z, -s.y);
-        my_sprintf(lineBuffer, sizeof lineBuffer, "%s %s %s,", tx, ty, tz);
-        aka_Write_X3D_Buffer(stream, textIndent);
-        break;
-      case kKindOpenInventor:
-        text3(s.x, s.z, -s.y);
-        my_sprintf(lineBuffer, sizeof lineBuffer, "%s %s %s,", tx, ty, tz);
-        aka_Write_Open_Inventor_Buffer(stream, textIndent);
-        break;
-      default: return;  // DXF and the rest carry coordinates in their entities
-    }
+    if (!Write_Point_Of_Kind(stream, v, s, listMode, label)) return;
   }
 }
 

@@ -61,23 +61,9 @@ struct Box2 {
 };
 }  // namespace
 
-void TVexaBase::After_Read_Setup() {
+// Pens in range, pens equal to their layer colour as "by layer", and no empty layers.
+void TVexaBase::After_Read_Check_Pens() {
   tag_OBJECT_DATA* m = currentModel;
-  const int kind = importFileKind;
-  workAreaRecolour = 1;
-
-  Put_firstDXF_In_Layers();
-  if (m->firstBlock) {
-    Free_All_Blocks();
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->block = nullptr;
-  }
-  Free_All_DXF_Vertex();
-  // A builder that made the model's faces already sound (edges in range and
-  // all in use, no quads, normals or vertex colours, texture coordinates
-  // clean and not all alike) spares the passes that would find nothing.
-  const bool checked = facesCheckedOnce != 0;
-  facesCheckedOnce = 0;
-
   SetStatusbarText("Check for bad DXF Pen number");
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (c->pen < 0) c->pen = 1;
@@ -93,7 +79,11 @@ void TVexaBase::After_Read_Setup() {
   SetStatusbarText("Check for layers with no data");
   Remove_Unused_Layers(1);
   SetStatusbarText(nullptr);
+}
 
+// The input scale, the points of faces, free edges and the weld.
+void TVexaBase::After_Read_Scale_And_Weld(int kind, bool checked) {
+  tag_OBJECT_DATA* m = currentModel;
   if (std::fabs(inputScale - 1.0) > 1e-06 &&
       Is_One_Of(kind, {kKindDxf, kKindImagine, kKindLightWave, kKindVideoScape, kKindSculpt, kKind3ds, kKindTrueSpace,
                        kKindObj, kKindStl, kKindVrml, kKindXyz, kKindRealiMation, kKindLightscape, kKindRwx,
@@ -133,7 +123,11 @@ void TVexaBase::After_Read_Setup() {
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       if (c->entityType != 9019) Remove_Duplicates(c, 0, 1);
   skipWeldOnce = 0;
+}
 
+// A DXF drawing opened to be extruded: joined outlines, a default profile, the extrusion.
+void TVexaBase::After_Read_Extrude_Dxf(int kind) {
+  tag_OBJECT_DATA* m = currentModel;
   if (Is_One_Of(kind, {kKindDxf, kKindImagine})) {
     SetStatusbarText("Remove Unused Data");
     Remove_Unused_DXF_Items();
@@ -193,6 +187,11 @@ void TVexaBase::After_Read_Setup() {
       aka_Perform_Extrusion();
     }
   }
+}
+
+// Range checks, layer order and pointers, extents, quads, normals and the layer flags.
+void TVexaBase::After_Read_Layers_And_Flags(int kind, bool checked) {
+  tag_OBJECT_DATA* m = currentModel;
   if (kind != kKindXyz && !checked) {
     SetStatusbarText("Check edges and faces for out of range");
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) Check_Range_Edges_Faces(c);
@@ -246,7 +245,11 @@ void TVexaBase::After_Read_Setup() {
   }
   Fill_OglTextureList();
   projectionDirty = 1;
+}
 
+// The view, the pages and the tree that show the model.
+void TVexaBase::After_Read_Views_And_Pages(int kind) {
+  tag_OBJECT_DATA* m = currentModel;
   if (errorCount == 0) {
     if (m->demActive == 2) {
       m->flatMapView = 1;
@@ -290,6 +293,30 @@ void TVexaBase::After_Read_Setup() {
   if (resetZoomSpeed) zoomSpeed = 5;
   stageDirty = 1;
   SetStatusbarText(nullptr);
+}
+
+void TVexaBase::After_Read_Setup() {
+  tag_OBJECT_DATA* m = currentModel;
+  const int kind = importFileKind;
+  workAreaRecolour = 1;
+
+  Put_firstDXF_In_Layers();
+  if (m->firstBlock) {
+    Free_All_Blocks();
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->block = nullptr;
+  }
+  Free_All_DXF_Vertex();
+  // A builder that made the model's faces already sound (edges in range and
+  // all in use, no quads, normals or vertex colours, texture coordinates
+  // clean and not all alike) spares the passes that would find nothing.
+  const bool checked = facesCheckedOnce != 0;
+  facesCheckedOnce = 0;
+
+  After_Read_Check_Pens();
+  After_Read_Scale_And_Weld(kind, checked);
+  After_Read_Extrude_Dxf(kind);
+  After_Read_Layers_And_Flags(kind, checked);
+  After_Read_Views_And_Pages(kind);
 }
 
 void TVexaBase::Set_Points_In_Connects(tag_DXF_DATA* chunk) {

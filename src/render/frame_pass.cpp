@@ -11,12 +11,6 @@
 
 namespace {
 
-struct TPassStyle {
-  GLenum shade = GL_FLAT;
-  bool lighting = true;
-  bool noCulling = false;
-};
-
 // The avatar page's drawing level of the current avatar mode.
 int AvatarLevel(const tag_OBJECT_DATA* m) {
   const tag_VIEW_SCALE* vs = m->currentViewScale;
@@ -31,25 +25,25 @@ bool InSelectionOrCapture(const TVexaOGL& r) { return r.pickPass || r.matricesPa
 
 }  // namespace
 
-void TVexaOGL::Draw_Objects() {
-  tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!m || !m->drawDXF || !m->viewOpen || !m->openGLViewShown || !m->currentCamera) return;
-  tag_VIEW_CAMERA* cam = m->currentCamera;
-  const TVexaBase::tag_AREA_UI& ui = vexa_->AreaUi(m);
+// The polygon mode, shading, lighting and culling one pass draws with.
+struct TVexaOGL::PassStyle {
+  GLenum shade = GL_FLAT;
+  bool lighting = true;
+  bool noCulling = false;
+  GLenum mode = GL_FILL;
+};
 
-  Check_For_OGL_Error();
-  // The matrices pass only sets up the view and reads it back: it leaves the
-  // buffers as the last frame drew them.
-  if (!matricesPass) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+// The pass's state by mode and display style; false for an unknown style,
+// which leaves the cleared buffers.
+bool TVexaOGL::Pass_Style_By_Mode(tag_OBJECT_DATA* m, PassStyle& style) {
+  const TVexaBase::tag_AREA_UI& ui = vexa_->AreaUi(m);
   depthTestOn = 1;
   texturesOn = smoothShading = transparencyPass = transparentSeen = 0;
   blendPassWanted = blendPassActive = 0;
   listCompileMode = GL_COMPILE;
   layerPolygonModes = 0;
   triangleSelectState = 0;
-  TPassStyle style;
-  GLenum mode = GL_FILL;
-
+  GLenum& mode = style.mode;
   const int tool = m->toolMode;
   if (m->demActive) {
     const tag_SANM_DATA* g = m->currentGrid;
@@ -109,19 +103,20 @@ void TVexaOGL::Draw_Objects() {
         texturesOn = transparencyPass = blendPassWanted = smoothShading = 1;
         style.shade = GL_SMOOTH;
         break;
-      default: return;  // an unknown style leaves the cleared buffers
+      default: return false;
     }
   }
   polygonMode = mode;
   if (InSelectionOrCapture(*this)) blendPassWanted = transparencyPass = texturesOn = 0;
   if (m->layerHighlight && !(m->avMode == 2 && m->currentViewScale && m->currentViewScale->frameLevel == 3))
     texturesOn = 0;
+  return true;
+}
 
-  Set_glClearColor();
-  if (!matricesPass) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glDepthFunc(GL_LEQUAL);
-
-  // Viewport and projection.
+// Viewport and projection (the pick matrix in a pick pass).
+void TVexaOGL::Pass_Viewport_And_Projection(tag_OBJECT_DATA* m) {
+  tag_VIEW_CAMERA* cam = m->currentCamera;
+  const int tool = m->toolMode;
   Get_Viewport_Size();
   if (viewHeight == 0) viewHeight = 1;
   glViewport(0, 0, GLsizei(viewWidth), GLsizei(viewHeight));
@@ -161,8 +156,12 @@ void TVexaOGL::Draw_Objects() {
     Do_Perspective(fov, w / h, nearPlane, farPlane);
   }
   glMatrixMode(GL_MODELVIEW);
+}
 
-  // Lights, placed with the identity: they move with the viewer.
+// Lights, placed with the identity: they move with the viewer.
+void TVexaOGL::Pass_Lights(tag_OBJECT_DATA* m, PassStyle& style) {
+  const TVexaBase::tag_AREA_UI& ui = vexa_->AreaUi(m);
+  const int tool = m->toolMode;
   if (InSelectionOrCapture(*this)) style.lighting = false;
   glLoadIdentity();
   if (vexa_->lightsDirty && !InSelectionOrCapture(*this)) {
@@ -186,8 +185,11 @@ void TVexaOGL::Draw_Objects() {
     }
     vexa_->lightsDirty = 0;
   }
+}
 
-  // Camera.
+// The camera and the depth, shading, lighting and culling state.
+void TVexaOGL::Pass_Camera_And_State(tag_OBJECT_DATA* m, const PassStyle& style) {
+  tag_VIEW_CAMERA* cam = m->currentCamera;
   const bool roaming = cam->cameraType != kCameraMain;
   if (roaming) {
     Setup_Roaming();
@@ -207,7 +209,7 @@ void TVexaOGL::Draw_Objects() {
     glEnable(GL_LIGHTING);
   else
     glDisable(GL_LIGHTING);
-  if (mode == GL_FILL && vexa_->cullBackFaces && !style.noCulling) {
+  if (style.mode == GL_FILL && vexa_->cullBackFaces && !style.noCulling) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     cullFaceOn = cullFaceState = 1;
@@ -216,15 +218,11 @@ void TVexaOGL::Draw_Objects() {
     cullFaceOn = cullFaceState = 0;
   }
   Check_For_OGL_Error();
+}
 
-  if (matricesPass) {
-    // The view's matrices are all the pass wants; drawing the scene would
-    // only cost time (and a rebuild of any stale list).
-    if (!roaming) glTranslated(-cam->viewPoint[0], -cam->viewPoint[2], cam->viewPoint[1]);
-    GetMatrices();
-    return;
-  }
-
+// Textures, the stage and the layers' display lists that are out of date.
+void TVexaOGL::Pass_Refresh_Lists(tag_OBJECT_DATA* m) {
+  const TVexaBase::tag_AREA_UI& ui = vexa_->AreaUi(m);
   if (vexa_->useTextures && texturesOn) {
     CreateTextureLists();
     Check_For_OGL_Error();
@@ -248,14 +246,12 @@ void TVexaOGL::Draw_Objects() {
     m->alignRebuildLayer = nullptr;
   }
   Check_For_OGL_Error();
+}
 
-  glFrontFace(GL_CW);
-  if (!roaming) glTranslated(-cam->viewPoint[0], -cam->viewPoint[2], cam->viewPoint[1]);
-  if (!pickPass) SetMaterialDefaults();
-  if (vexa_->lassoActive) GetPathPointMatrices();
-  if (!pickPass && !m->demActive && vexa_->useStage && m->avMode != 1) DrawStage();
-
-  // The drawing of the current mode.
+// The drawing of the current mode.
+void TVexaOGL::Pass_Draw_Mode(tag_OBJECT_DATA* m) {
+  const TVexaBase::tag_AREA_UI& ui = vexa_->AreaUi(m);
+  const int tool = m->toolMode;
   if (m->demActive) {
     Draw_3D_DEM();
   } else if (vexa_->measureMode && pickPass == 2) {
@@ -291,37 +287,44 @@ void TVexaOGL::Draw_Objects() {
     if (m->avMode == 2 && (vexa_->ghostPast || vexa_->ghostFuture)) Draw_GhostAvatar();
     if (m->avMode >= 2 && vexa_->multiAvatars) Draw_MultiAvatars();
   } else {
-    Draw_Object_Regular();
-    if (!pickPass) {
-      if (blendPassWanted) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        blendPassActive = 1;
-        Draw_Object_Regular();
-        if (transparencyPass == 1 && transparentSeen) {
-          transparencyPass = 2;
-          glDepthMask(GL_FALSE);
-          Draw_Object_Regular();
-          glDepthMask(GL_TRUE);
-          transparencyPass = 1;
-        }
-        blendPassActive = 0;
-        glDisable(GL_BLEND);
-      }
+    Pass_Draw_Regular();
+  }
+}
+
+// The regular drawing: opaque first, then the blended and the transparent passes.
+void TVexaOGL::Pass_Draw_Regular() {
+  Draw_Object_Regular();
+  if (!pickPass) {
+    if (blendPassWanted) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      blendPassActive = 1;
+      Draw_Object_Regular();
       if (transparencyPass == 1 && transparentSeen) {
         transparencyPass = 2;
-        glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         Draw_Object_Regular();
         glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+        transparencyPass = 1;
       }
-      if (vexa_->showObjectBox) Draw_Object_BBox();
+      blendPassActive = 0;
+      glDisable(GL_BLEND);
     }
+    if (transparencyPass == 1 && transparentSeen) {
+      transparencyPass = 2;
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      Draw_Object_Regular();
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+    }
+    if (vexa_->showObjectBox) Draw_Object_BBox();
   }
+}
 
-  // Overlays.
+// The lasso, the rubber line and the axes; then a pending read-back.
+void TVexaOGL::Pass_Overlays_And_Read_Back() {
   if (!pickPass) {
     TPathPoints* path = vexa_->lassoPath;
     if (vexa_->lassoActive && path && path->count > 1 && vexa_->mouseButtonDown && !vexa_->previewState) {
@@ -347,4 +350,45 @@ void TVexaOGL::Draw_Objects() {
   }
   if (!pickPass) glFinish();
   Check_For_OGL_Error();
+}
+
+void TVexaOGL::Draw_Objects() {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  if (!m || !m->drawDXF || !m->viewOpen || !m->openGLViewShown || !m->currentCamera) return;
+  tag_VIEW_CAMERA* cam = m->currentCamera;
+
+  Check_For_OGL_Error();
+  // The matrices pass only sets up the view and reads it back: it leaves the
+  // buffers as the last frame drew them.
+  if (!matricesPass) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  PassStyle style;
+  if (!Pass_Style_By_Mode(m, style)) return;
+
+  Set_glClearColor();
+  if (!matricesPass) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDepthFunc(GL_LEQUAL);
+
+  Pass_Viewport_And_Projection(m);
+  Pass_Lights(m, style);
+  Pass_Camera_And_State(m, style);
+  const bool roaming = cam->cameraType != kCameraMain;
+
+  if (matricesPass) {
+    // The view's matrices are all the pass wants; drawing the scene would
+    // only cost time (and a rebuild of any stale list).
+    if (!roaming) glTranslated(-cam->viewPoint[0], -cam->viewPoint[2], cam->viewPoint[1]);
+    GetMatrices();
+    return;
+  }
+
+  Pass_Refresh_Lists(m);
+
+  glFrontFace(GL_CW);
+  if (!roaming) glTranslated(-cam->viewPoint[0], -cam->viewPoint[2], cam->viewPoint[1]);
+  if (!pickPass) SetMaterialDefaults();
+  if (vexa_->lassoActive) GetPathPointMatrices();
+  if (!pickPass && !m->demActive && vexa_->useStage && m->avMode != 1) DrawStage();
+
+  Pass_Draw_Mode(m);
+  Pass_Overlays_And_Read_Back();
 }

@@ -110,6 +110,16 @@ public:
   void Draw_Display();
   void ClearView();
   void Draw_Objects();
+  // The steps of one Draw_Objects pass, in order.
+  struct PassStyle;
+  bool Pass_Style_By_Mode(tag_OBJECT_DATA* m, PassStyle& style);
+  void Pass_Viewport_And_Projection(tag_OBJECT_DATA* m);
+  void Pass_Lights(tag_OBJECT_DATA* m, PassStyle& style);
+  void Pass_Camera_And_State(tag_OBJECT_DATA* m, const PassStyle& style);
+  void Pass_Refresh_Lists(tag_OBJECT_DATA* m);
+  void Pass_Draw_Mode(tag_OBJECT_DATA* m);
+  void Pass_Draw_Regular();
+  void Pass_Overlays_And_Read_Back();
   void GetDisplayMatrices();
   void GetMatrices();
   void GetPathPointMatrices();

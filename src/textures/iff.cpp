@@ -16,6 +16,39 @@ constexpr uint32_t Id(const char (&s)[5]) {
          uint32_t(uint8_t(s[3]));
 }
 uint16_t Be16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+
+// The planes of the canvas as the picture's pixels: palette indexes, or
+// 24-bit colours for 24 planes. 0 when no bitmap of that kind could be made.
+int Iff_Canvas_To_Bitmap(tag_IFF_STATE& s, TMy_Bitmap* bitmap) {
+  const int depth = s.canvasDepth;
+  if (s.picWidth <= 0 || s.picHeight <= 0 || !((depth >= 1 && depth <= 8) || depth == 24)) return 0;
+  bitmap->CreateBitmap(s.picWidth, s.picHeight, depth == 24 ? pf24bit : pf8bit, bmDIB);
+  if (bitmap->GetWidth() != s.picWidth || bitmap->GetHeight() != s.picHeight) return 0;
+  if (depth != 24) {
+    uint8_t table[256][4];
+    for (int i = 0; i < 256; ++i) table[i][2] = s.cmap[3 * i], table[i][1] = s.cmap[3 * i + 1], table[i][0] = s.cmap[3 * i + 2], table[i][3] = 0;
+    bitmap->SetColorTable(0, 256, table);
+  }
+  for (int y = 0; y < s.picHeight; ++y) {
+    uint8_t* line = bitmap->GetScanLine(y);
+    for (int x = 0; x < s.picWidth; ++x) {
+      // Positions off the canvas (a page smaller than the picture) are 0 or black.
+      uint32_t value = 0;
+      if (x < s.canvasWidth && y < s.canvasHeight) {
+        size_t at = size_t(y) * size_t(s.canvasBytesPerRow) + size_t(x >> 3);
+        int bit = 7 - (x & 7);
+        for (int p = 0; p < depth; ++p) value |= uint32_t((s.planes[p][at] >> bit) & 1) << p;
+      }
+      if (depth == 24) {
+        s.pixelRgb[0] = uint8_t(value), s.pixelRgb[1] = uint8_t(value >> 8), s.pixelRgb[2] = uint8_t(value >> 16);
+        line[size_t(x) * 3] = s.pixelRgb[2], line[size_t(x) * 3 + 1] = s.pixelRgb[1], line[size_t(x) * 3 + 2] = s.pixelRgb[0];
+      } else {
+        line[x] = uint8_t(value);
+      }
+    }
+  }
+  return 1;
+}
 }  // namespace
 
 int TVexaBase::Is_It_IFF(uint64_t handle, tag_INMEM_BUFFER* buffer) {
@@ -187,32 +220,5 @@ int TVexaBase::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffer, T
   }
 
   if (!s.canvasOpen || errorCount) return 0;
-  const int depth = s.canvasDepth;
-  if (s.picWidth <= 0 || s.picHeight <= 0 || !((depth >= 1 && depth <= 8) || depth == 24)) return 0;
-  bitmap->CreateBitmap(s.picWidth, s.picHeight, depth == 24 ? pf24bit : pf8bit, bmDIB);
-  if (bitmap->GetWidth() != s.picWidth || bitmap->GetHeight() != s.picHeight) return 0;
-  if (depth != 24) {
-    uint8_t table[256][4];
-    for (int i = 0; i < 256; ++i) table[i][2] = s.cmap[3 * i], table[i][1] = s.cmap[3 * i + 1], table[i][0] = s.cmap[3 * i + 2], table[i][3] = 0;
-    bitmap->SetColorTable(0, 256, table);
-  }
-  for (int y = 0; y < s.picHeight; ++y) {
-    uint8_t* line = bitmap->GetScanLine(y);
-    for (int x = 0; x < s.picWidth; ++x) {
-      // Positions off the canvas (a page smaller than the picture) are 0 or black.
-      uint32_t value = 0;
-      if (x < s.canvasWidth && y < s.canvasHeight) {
-        size_t at = size_t(y) * size_t(s.canvasBytesPerRow) + size_t(x >> 3);
-        int bit = 7 - (x & 7);
-        for (int p = 0; p < depth; ++p) value |= uint32_t((s.planes[p][at] >> bit) & 1) << p;
-      }
-      if (depth == 24) {
-        s.pixelRgb[0] = uint8_t(value), s.pixelRgb[1] = uint8_t(value >> 8), s.pixelRgb[2] = uint8_t(value >> 16);
-        line[size_t(x) * 3] = s.pixelRgb[2], line[size_t(x) * 3 + 1] = s.pixelRgb[1], line[size_t(x) * 3 + 2] = s.pixelRgb[0];
-      } else {
-        line[x] = uint8_t(value);
-      }
-    }
-  }
-  return 1;
+  return Iff_Canvas_To_Bitmap(s, bitmap);
 }

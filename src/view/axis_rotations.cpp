@@ -64,60 +64,23 @@ double Wrap180(double a) {
   return a;
 }
 
-}  // namespace
-
-double TVexaBase::Lock_Constrain_Axis_Rotation(int axis, double angle) {
-  const tag_VIEW_CAMERA* c = currentModel ? currentModel->currentCamera : nullptr;
-  if (!c || axis < 0 || axis > 2) return angle;
-  const int32_t lock[3] = {c->lockX, c->lockY, c->lockZ};
-  const int32_t constrain[3] = {c->constrainX, c->constrainY, c->constrainZ};
-  const double lockAngle[3] = {c->lockAngleX, c->lockAngleY, c->lockAngleZ};
-  const double lo[3] = {c->minAngleX, c->minAngleY, c->minAngleZ};
-  const double hi[3] = {c->maxAngleX, c->maxAngleY, c->maxAngleZ};
-  if (lock[axis]) return lockAngle[axis];
-  if (constrain[axis]) {
-    if (angle < lo[axis]) angle = lo[axis];
-    if (angle > hi[axis]) angle = hi[axis];
-  }
-  return angle;
-}
-
-void TVexaBase::Calculate_Axis_Rotations(tag_SVECTOR* xAxis, tag_SVECTOR* yAxis, tag_SVECTOR* zAxis,
-                                         double* angleX, double* angleY, double* angleZ, int general) {
-  if (!xAxis || !yAxis || !zAxis || !angleX || !angleY || !angleZ) return;
-  const tag_VIEW_CAMERA* cam = currentModel ? currentModel->currentCamera : nullptr;
-  if (!cam) return;
-  const int32_t locked[3] = {cam->lockX || cam->constrainX, cam->lockY || cam->constrainY,
-                             cam->lockZ || cam->constrainZ};
-
-  if (cam->cameraType != kCameraMain) {
-    double r[3] = {cam->baseRotateX + cam->dragRotateX, cam->baseRotateY + cam->dragRotateY,
-                   cam->baseRotateZ + cam->dragRotateZ};
-    for (int k = 0; k < 3; ++k) {
-      r[k] = Wrap180(r[k]);
-      if (locked[k]) r[k] = Lock_Constrain_Axis_Rotation(k, r[k]);
-    }
-    *angleX = r[0], *angleY = r[1], *angleZ = r[2];
-    return;
-  }
-
-  for (tag_SVECTOR* s : {xAxis, yAxis, zAxis}) {
-    s->x = SnapComponent(s->x);
-    s->y = SnapComponent(s->y);
-    s->z = SnapComponent(s->z);
-  }
-  const double x1 = xAxis->x, x2 = xAxis->y, x3 = xAxis->z;
-  const double y1 = yAxis->x, y2 = yAxis->y, y3 = yAxis->z;
-  const double z1 = zAxis->x, z2 = zAxis->y, z3 = zAxis->z;
-
-  double B[3] = {cam->baseRotateX, cam->baseRotateY, cam->baseRotateZ};
-  double D[3] = {cam->dragRotateX, cam->dragRotateY, cam->dragRotateZ};
-  if (general)
-    for (int k = 0; k < 3; ++k) B[k] = D[k] = 0.0;
-  const bool bdK1 = K1(B) || K1(D), bdK2 = K2(B) || K2(D), bdK3 = K3(B) || K3(D);
-
+// The turns a known pose of the axes gives outright, and which of the three
+// angles must be measured from the axes instead. B and D are the camera's
+// base and drag angles, which pick one of several equivalent triples.
+struct AxisRotationPose {
   double X = 0, Y = 0, Z = 0;
   bool mx = false, my = false, mz = false;
+};
+
+AxisRotationPose Axis_Rotation_Pose(const tag_SVECTOR& xAxis, const tag_SVECTOR& yAxis, const tag_SVECTOR& zAxis,
+                                    const double B[3], const double D[3]) {
+  const double x1 = xAxis.x, x2 = xAxis.y, x3 = xAxis.z;
+  const double y1 = yAxis.x, y2 = yAxis.y, y3 = yAxis.z;
+  const double z1 = zAxis.x, z2 = zAxis.y, z3 = zAxis.z;
+  const bool bdK1 = K1(B) || K1(D), bdK2 = K2(B) || K2(D), bdK3 = K3(B) || K3(D);
+  AxisRotationPose pose;
+  double &X = pose.X, &Y = pose.Y, &Z = pose.Z;
+  bool &mx = pose.mx, &my = pose.my, &mz = pose.mz;
   if (Eq(x1, 1) && Eq(y2, 1) && Eq(z3, 1)) {
     // no turn
   } else if (Eq(x1, -1) && Eq(y2, 1) && Eq(z3, -1)) {
@@ -212,6 +175,62 @@ void TVexaBase::Calculate_Axis_Rotations(tag_SVECTOR* xAxis, tag_SVECTOR* yAxis,
     my = std::fabs(z1) >= kTol;
     mz = std::fabs(x2) >= kTol;
   }
+  return pose;
+}
+
+}  // namespace
+
+double TVexaBase::Lock_Constrain_Axis_Rotation(int axis, double angle) {
+  const tag_VIEW_CAMERA* c = currentModel ? currentModel->currentCamera : nullptr;
+  if (!c || axis < 0 || axis > 2) return angle;
+  const int32_t lock[3] = {c->lockX, c->lockY, c->lockZ};
+  const int32_t constrain[3] = {c->constrainX, c->constrainY, c->constrainZ};
+  const double lockAngle[3] = {c->lockAngleX, c->lockAngleY, c->lockAngleZ};
+  const double lo[3] = {c->minAngleX, c->minAngleY, c->minAngleZ};
+  const double hi[3] = {c->maxAngleX, c->maxAngleY, c->maxAngleZ};
+  if (lock[axis]) return lockAngle[axis];
+  if (constrain[axis]) {
+    if (angle < lo[axis]) angle = lo[axis];
+    if (angle > hi[axis]) angle = hi[axis];
+  }
+  return angle;
+}
+
+void TVexaBase::Calculate_Axis_Rotations(tag_SVECTOR* xAxis, tag_SVECTOR* yAxis, tag_SVECTOR* zAxis,
+                                         double* angleX, double* angleY, double* angleZ, int general) {
+  if (!xAxis || !yAxis || !zAxis || !angleX || !angleY || !angleZ) return;
+  const tag_VIEW_CAMERA* cam = currentModel ? currentModel->currentCamera : nullptr;
+  if (!cam) return;
+  const int32_t locked[3] = {cam->lockX || cam->constrainX, cam->lockY || cam->constrainY,
+                             cam->lockZ || cam->constrainZ};
+
+  if (cam->cameraType != kCameraMain) {
+    double r[3] = {cam->baseRotateX + cam->dragRotateX, cam->baseRotateY + cam->dragRotateY,
+                   cam->baseRotateZ + cam->dragRotateZ};
+    for (int k = 0; k < 3; ++k) {
+      r[k] = Wrap180(r[k]);
+      if (locked[k]) r[k] = Lock_Constrain_Axis_Rotation(k, r[k]);
+    }
+    *angleX = r[0], *angleY = r[1], *angleZ = r[2];
+    return;
+  }
+
+  for (tag_SVECTOR* s : {xAxis, yAxis, zAxis}) {
+    s->x = SnapComponent(s->x);
+    s->y = SnapComponent(s->y);
+    s->z = SnapComponent(s->z);
+  }
+  const double x1 = xAxis->x, x2 = xAxis->y;
+  const double y1 = yAxis->x, y2 = yAxis->y, y3 = yAxis->z;
+  const double z1 = zAxis->x, z2 = zAxis->y, z3 = zAxis->z;
+
+  double B[3] = {cam->baseRotateX, cam->baseRotateY, cam->baseRotateZ};
+  double D[3] = {cam->dragRotateX, cam->dragRotateY, cam->dragRotateZ};
+  if (general)
+    for (int k = 0; k < 3; ++k) B[k] = D[k] = 0.0;
+  const AxisRotationPose pose = Axis_Rotation_Pose(*xAxis, *yAxis, *zAxis, B, D);
+  double X = pose.X, Y = pose.Y, Z = pose.Z;
+  bool mx = pose.mx, my = pose.my, mz = pose.mz;
   if (general) mx = my = mz = true;
 
   if (mx) {

@@ -31,6 +31,46 @@ void Drop(TVexaBase& v, tag_DXF_COMMON& c, tag_DXF_VERTEX* p) {
 
 bool Has_Arc(const tag_DXF_VERTEX* p) { return std::fabs(p->bulge) > 1e-9; }
 
+// Points per arc and per row; a wide open polyline's last vertex only ends
+// the segment before it. Sets each vertex's arc points.
+int64_t Dxf_Polyline_Row_Points(TVexaBase& v, tag_DXF_COMMON& c, bool wide, bool closed, bool bevelExtrude,
+                                bool wholeCircle) {
+  auto stopAfter = [&](const tag_DXF_VERTEX* p) { return wide && !closed && p->next == c.lastVertex; };
+  int64_t n = 0;
+  for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next) {
+    if (Has_Arc(p)) {
+      const double d = std::fabs(4 * std::atan(p->bulge) * 180 / std::numbers::pi);
+      const int row = std::clamp((int(d) - 1) / 45 + 1, 1, 8);
+      int points;
+      if (bevelExtrude) points = Dxf_Arc_Segments(v.arcSegments[1][row - 1]) + 1;
+      else if (wholeCircle) points = Dxf_Arc_Segments(v.arcSegments[0][7]) / 2 + 1;
+      else points = Dxf_Arc_Segments(v.arcSegments[0][row - 1]) + 1;
+      p->arcPoints = std::max(points, 4);
+      n += wide ? p->arcPoints : p->arcPoints - 1;
+    } else {
+      p->arcPoints = 0;
+      n += wide ? 2 : 1;
+    }
+    if (stopAfter(p)) break;
+  }
+  return n;
+}
+
+// The rows a thickness raises: row 1 over row 0 for a wall; rows 3 and 2
+// over rows 0 and 1 for a tube.
+void Dxf_Polyline_Raise_Rows(TVexaBase& v, tag_DXF_DATA* chunk, int ni, int rows, double thickness) {
+  for (int k = 0; k < ni; ++k) {
+    const tag_FVECTOR* p0 = v.Get_Vertex(chunk->vertexs, k);
+    if (rows == 2) {
+      Dxf_Vertex(v, chunk, ni + k, p0->x, p0->y, p0->z + thickness);
+    } else {
+      const tag_FVECTOR* p1 = v.Get_Vertex(chunk->vertexs, ni + k);
+      Dxf_Vertex(v, chunk, 3 * ni + k, p0->x, p0->y, p0->z + thickness);
+      Dxf_Vertex(v, chunk, 2 * ni + k, p1->x, p1->y, p1->z + thickness);
+    }
+  }
+}
+
 // Where the lines AB and CD meet, by the cases of axis-parallel lines; false
 // when no joint is made.
 bool Meeting_Point(Pt a, Pt b, Pt c, Pt d, Pt& x) {
@@ -232,26 +272,7 @@ void TRwdxf::Do_Polyline(tag_DXF_DATA* chunk, tag_DXF_BLOCK* block) {
     }
   if (!closed) c.lastVertex->bulge = 0, c.lastVertex->bulgeSet = 0;
 
-  // Points per arc and per row; a wide open polyline's last vertex only ends
-  // the segment before it.
-  auto stopAfter = [&](const tag_DXF_VERTEX* p) { return wide && !closed && p->next == c.lastVertex; };
-  int64_t n = 0;
-  for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next) {
-    if (Has_Arc(p)) {
-      const double d = std::fabs(4 * std::atan(p->bulge) * 180 / std::numbers::pi);
-      const int row = std::clamp((int(d) - 1) / 45 + 1, 1, 8);
-      int points;
-      if (extrude && bevel) points = Dxf_Arc_Segments(v.arcSegments[1][row - 1]) + 1;
-      else if (wholeCircle) points = Dxf_Arc_Segments(v.arcSegments[0][7]) / 2 + 1;
-      else points = Dxf_Arc_Segments(v.arcSegments[0][row - 1]) + 1;
-      p->arcPoints = std::max(points, 4);
-      n += wide ? p->arcPoints : p->arcPoints - 1;
-    } else {
-      p->arcPoints = 0;
-      n += wide ? 2 : 1;
-    }
-    if (stopAfter(p)) break;
-  }
+  const int64_t n = Dxf_Polyline_Row_Points(v, c, wide, closed, extrude && bevel, wholeCircle);
 
   const bool thick = std::fabs(c.thickness) > 1e-9;
   int rows = 1, flags = closed ? 1 : 0;
@@ -280,19 +301,7 @@ void TRwdxf::Do_Polyline(tag_DXF_DATA* chunk, tag_DXF_BLOCK* block) {
   }
   Polyline_Points(chunk, int(n), wide, closed);
 
-  if (thick) {
-    const int ni = int(n);
-    for (int k = 0; k < ni; ++k) {
-      const tag_FVECTOR* p0 = v.Get_Vertex(chunk->vertexs, k);
-      if (rows == 2) {
-        Dxf_Vertex(v, chunk, ni + k, p0->x, p0->y, p0->z + c.thickness);
-      } else {
-        const tag_FVECTOR* p1 = v.Get_Vertex(chunk->vertexs, ni + k);
-        Dxf_Vertex(v, chunk, 3 * ni + k, p0->x, p0->y, p0->z + c.thickness);
-        Dxf_Vertex(v, chunk, 2 * ni + k, p1->x, p1->y, p1->z + c.thickness);
-      }
-    }
-  }
+  if (thick) Dxf_Polyline_Raise_Rows(v, chunk, int(n), rows, c.thickness);
   if (rows > 1) {
     Set_Edges_Faces(chunk, rows, int(n), flags);
   } else {

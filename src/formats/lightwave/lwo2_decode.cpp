@@ -30,48 +30,6 @@ bool Usable(const R* r) {
   return false;
 }
 
-// First and last entry of each polygon in one VMAD record.
-struct Ranges {
-  std::vector<int32_t> first, last;
-  bool Make(int polygons) {
-    try {
-      first.assign(size_t(polygons), -1);
-      last.assign(size_t(polygons), -1);
-      return true;
-    } catch (...) {
-      return false;
-    }
-  }
-  template <class R>
-  void Build(const R* r) {
-    std::fill(first.begin(), first.end(), -1);
-    std::fill(last.begin(), last.end(), -1);
-    const int64_t n = int64_t(first.size());
-    for (int32_t e = 0; e < r->entryCount; ++e) {
-      const int64_t p = r->polygonIndex[e];
-      if (p < 0 || p >= n) continue;
-      if (first[size_t(p)] < 0) first[size_t(p)] = e;
-      last[size_t(p)] = e;
-    }
-  }
-  // Entries of polygon p: the first unbroken run of them.
-  template <class R, class F>
-  void Each(const R* r, int p, F f) const {
-    if (p < 0 || size_t(p) >= first.size()) return;
-    for (int32_t e = first[size_t(p)]; e >= 0 && e <= last[size_t(p)] && e < r->entryCount; ++e) {
-      if (r->polygonIndex[e] != uint32_t(p)) break;
-      f(e);
-    }
-  }
-};
-
-// Values a per-polygon override replaced, per work vertex.
-struct Saved {
-  float normal[3];
-  float u, v;
-  float rgba[4];
-};
-
 template <class R>
 R* Find_Map(R* list, int capacity, const char* name, uint32_t layerNumber) {
   for (int i = 0; list && i < capacity; ++i)
@@ -123,6 +81,328 @@ void TRwlw::Free_PtagSurfData(int index) {
   list.ptagSurface = list.cloudData = nullptr;
 }
 
+// The work of one DecodeChunk_LWO2_POLS call. Everything it makes goes on
+// every way out (Clean_Up).
+struct TRwlw::PolsDecode {
+  // First and last entry of each polygon in one VMAD record.
+  struct Ranges {
+    std::vector<int32_t> first, last;
+    bool Make(int polygons) {
+      try {
+        first.assign(size_t(polygons), -1);
+        last.assign(size_t(polygons), -1);
+        return true;
+      } catch (...) {
+        return false;
+      }
+    }
+    template <class R>
+    void Build(const R* r) {
+      std::fill(first.begin(), first.end(), -1);
+      std::fill(last.begin(), last.end(), -1);
+      const int64_t n = int64_t(first.size());
+      for (int32_t e = 0; e < r->entryCount; ++e) {
+        const int64_t p = r->polygonIndex[e];
+        if (p < 0 || p >= n) continue;
+        if (first[size_t(p)] < 0) first[size_t(p)] = e;
+        last[size_t(p)] = e;
+      }
+    }
+    // Entries of polygon p: the first unbroken run of them.
+    template <class R, class F>
+    void Each(const R* r, int p, F f) const {
+      if (p < 0 || size_t(p) >= first.size()) return;
+      for (int32_t e = first[size_t(p)]; e >= 0 && e <= last[size_t(p)] && e < r->entryCount; ++e) {
+        if (r->polygonIndex[e] != uint32_t(p)) break;
+        f(e);
+      }
+    }
+  };
+
+  // Values a per-polygon override replaced, per work vertex.
+  struct Saved {
+    float normal[3];
+    float u, v;
+    float rgba[4];
+  };
+
+  TRwlw& rw;
+  TVexaBase& v;
+  tag_OBJECT_DATA* m;
+  tag_LWO2_POLS_LIST& list;
+  const Paged_At<tag_FVECTORS> V{m->pfVertices, m->pfVertexCount};
+  tag_LW_COMMON polygon{};
+  std::vector<Saved> saved = {};
+  Ranges txuvRanges = {}, rgbaRanges = {}, normRanges = {};
+  bool haveTxuvRanges = false, haveRgbaRanges = false, haveNormRanges = false;
+  bool wantUv = false, wantColour = false, wantNormals = false;
+  const tag_LWO2_VMAP_NORM_LIST* normVmap = nullptr;
+  const tag_LWO2_VMAD_NORM_LIST* normVmad = nullptr;
+  // One-vertex polygons, noted for the point clouds.
+  std::vector<uint8_t> isPoint = {};
+
+  void Clean_Up() {
+    v.lwoVertexTexture = 0;
+    m->rgbaFlag = 0;
+    m->vertexNormalsInVertices = 0;
+    v.Free_lwc_Points32(polygon.points);
+    v.Clear_PF_Data();
+    v.Free_LW_Special();
+    v.Free_rgbaList();
+  }
+  tag_LW_SURFDATA* Tag_Surface(uint32_t t) const {
+    return t >= 1 && t <= uint32_t(rw.tagsCount_) ? rw.tagsList_[t - 1].surface : nullptr;
+  }
+  bool Make_Ranges(Ranges& r, const char* label) {
+    if (r.Make(list.polygonCount)) return true;
+    v.errorCount = 1;
+    v.Display_OutOfMemory_Msg64(label, Model_ByteCount(list.polygonCount, 8));
+    return false;
+  }
+  bool Alloc_Work();
+  bool Alloc_Maps();
+  void Normal_Ranges();
+  bool Fill_Vertices();
+  void Decode_Tag(int t, int& e);
+  void Build_Polygon(int p, const tag_LWO2_VMAD_TXUV_LIST* txuvVmad, const tag_LWO2_VMAD_COLOR_LIST* colourVmad,
+                     int& e);
+};
+
+// The work arrays of the list; false when one could not be made.
+bool TRwlw::PolsDecode::Alloc_Work() {
+  m->pfVertexCount = m->polyVertexCount;
+  m->pfEdgeCount = list.edgeEstimate;
+  m->pfFaceCount = list.triangleCount;
+  v.Alloc_PF_Vertexs();
+  if (!v.errorCount) v.Alloc_PF_Edges();
+  if (!v.errorCount) v.Alloc_PF_Connects();
+  return !v.errorCount;
+}
+
+// The colour list, the per-polygon ranges of the VMADs in use and the saved
+// values; false when one could not be made.
+bool TRwlw::PolsDecode::Alloc_Maps() {
+  for (int t = 0; t < rw.tagsCount_; ++t) {
+    const tag_LW_SURFDATA* s = rw.tagsList_[t].used ? rw.tagsList_[t].surface : nullptr;
+    if (!s) continue;
+    wantUv = wantUv || (s->hasTexture && (s->vmapTxuv || s->vmadTxuv));
+    wantColour = wantColour || (s->hasRgb && (s->vmapRgb || s->vmadRgb)) ||
+                 (s->hasRgba && (s->vmapRgba || s->vmadRgba));
+  }
+  if (wantColour) {
+    v.Free_rgbaList();
+    m->rgbaCount = m->pfVertexCount;
+    v.Alloc_rgbaList();
+  }
+  // Per-polygon lists only when some polygon's surface has a VMAD of the kind.
+  auto anyPolygon = [&](auto test) {
+    if (!list.ptagSurface || !rw.surfData_) return false;
+    for (int p = 0; p < list.polygonCount; ++p)
+      if (const tag_LW_SURFDATA* s = Tag_Surface(list.ptagSurface[p]); s && test(s)) return true;
+    return false;
+  };
+  if (!v.errorCount && wantUv && rw.vmadTxuv_.list &&
+      anyPolygon([](const tag_LW_SURFDATA* s) { return s->hasTexture && s->vmadTxuv; }))
+    haveTxuvRanges = Make_Ranges(txuvRanges, "txuvIndexList");
+  if (!v.errorCount && wantColour && (rw.vmadRgb_.list || rw.vmadRgba_.list) &&
+      anyPolygon([](const tag_LW_SURFDATA* s) { return (s->hasRgb && s->vmadRgb) || (s->hasRgba && s->vmadRgba); }))
+    haveRgbaRanges = Make_Ranges(rgbaRanges, "rgbaIndexList");
+  Normal_Ranges();
+  if (!v.errorCount && (wantUv || wantColour || wantNormals)) {
+    try {
+      saved.assign(size_t(m->pfVertexCount), Saved{});
+    } catch (...) {
+      ++v.errorCount;
+    }
+  }
+  return !v.errorCount;
+}
+
+// The layer's normal maps: a VMAP for every polygon, a VMAD per polygon.
+void TRwlw::PolsDecode::Normal_Ranges() {
+  if (!v.errorCount && (rw.vmapNorm_.list || rw.vmadNorm_.list) && list.ptagSurface && rw.surfData_) {
+    normVmap = Find_Layer_Map(rw.vmapNorm_.list, rw.vmapNorm_.capacity, rw.layer_.layerNumber);
+    normVmad = Find_Layer_Map(rw.vmadNorm_.list, rw.vmadNorm_.capacity, rw.layer_.layerNumber);
+    if (!Usable(normVmap)) normVmap = nullptr;
+    if (!Usable(normVmad)) normVmad = nullptr;
+    wantNormals = normVmap != nullptr;
+    if (normVmap || normVmad) {
+      if (!Make_Ranges(normRanges, "normIndexList")) {
+        normVmap = nullptr;
+        normVmad = nullptr;
+        wantNormals = false;
+      } else if (normVmad) {
+        haveNormRanges = true;
+        wantNormals = true;
+        normRanges.Build(normVmad);
+      }
+    }
+  }
+}
+
+// The layer's points as work vertices, with the VMAP normals; false when the
+// work could not go on.
+bool TRwlw::PolsDecode::Fill_Vertices() {
+  for (int i = 0; i < m->pfVertexCount; ++i) {
+    tag_FVECTOR* p = V(i);
+    p->x = m->polyVertexs[i].x;
+    p->y = m->polyVertexs[i].y;
+    p->z = m->polyVertexs[i].z;
+  }
+  v.Alloc_LW_Special();
+  if (v.errorCount) return false;
+  polygon.surface = 1;
+  polygon.edgesOnly = 0;
+  polygon.uvIndexes = nullptr;
+
+  if (normVmap && wantNormals) {
+    m->vertexNormalsInVertices = 1;
+    for (int32_t e = 0; e < normVmap->entryCount; ++e)
+      if (tag_FVECTOR* p = normVmap->pointIndex[e] < uint32_t(m->pfVertexCount) ? V(int(normVmap->pointIndex[e])) : nullptr)
+        for (int k = 0; k < 3; ++k) p->aux[k] = normVmap->normal[e][k];
+  }
+
+  if (list.cloudData) {
+    try {
+      isPoint.assign(size_t(list.polygonCount), 0);
+    } catch (...) {
+      ++v.errorCount;
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every polygon of surface tag t, with the tag's maps staged on the work vertices.
+void TRwlw::PolsDecode::Decode_Tag(int t, int& e) {
+  const tag_LW_SURFDATA* s = rw.tagsList_[t - 1].surface;
+  v.lwoVertexTexture = 0;
+  m->rgbaFlag = 0;
+  for (int i = 0; i < m->pfVertexCount; ++i) V(i)->mark = 0;
+
+  const tag_LWO2_VMAD_TXUV_LIST* txuvVmad = nullptr;
+  if (s && s->hasTexture) {
+    if (const tag_LWO2_VMAP_TXUV_LIST* map = Usable(s->vmapTxuv) ? s->vmapTxuv : nullptr) {
+      v.lwoVertexTexture = 1;
+      for (int32_t k = 0; k < map->entryCount; ++k)
+        if (map->pointIndex[k] < uint32_t(m->pfVertexCount)) {
+          tag_FVECTOR* p = V(int(map->pointIndex[k]));
+          p->mark = 1;
+          p->u = map->texel[k].u;
+          p->v = map->texel[k].v;
+        }
+    }
+    if (Usable(s->vmadTxuv) && haveTxuvRanges) {
+      txuvVmad = s->vmadTxuv;
+      txuvRanges.Build(txuvVmad);
+    }
+  }
+  const tag_LWO2_VMAP_COLOR_LIST* colourVmap = nullptr;
+  const tag_LWO2_VMAD_COLOR_LIST* colourVmad = nullptr;
+  if (s) {
+    const bool rgb = s->hasRgb && (Usable(s->vmapRgb) || Usable(s->vmadRgb));
+    if (rgb) {
+      colourVmap = Usable(s->vmapRgb) ? s->vmapRgb : nullptr;
+      colourVmad = Usable(s->vmadRgb) ? s->vmadRgb : nullptr;
+    } else if (s->hasRgba) {
+      colourVmap = Usable(s->vmapRgba) ? s->vmapRgba : nullptr;
+      colourVmad = Usable(s->vmadRgba) ? s->vmadRgba : nullptr;
+    }
+    if (!m->rgbaList || m->rgbaCount > m->pfVertexCount) colourVmap = nullptr, colourVmad = nullptr;
+  }
+  if (colourVmap) {
+    m->rgbaFlag = 1;
+    for (int32_t k = 0; k < colourVmap->entryCount; ++k)
+      if (colourVmap->pointIndex[k] < uint32_t(m->rgbaCount))
+        std::memcpy(&m->rgbaList[colourVmap->pointIndex[k]], colourVmap->rgba[k], sizeof(tag_RGBA));
+  }
+  if (colourVmad && haveRgbaRanges)
+    rgbaRanges.Build(colourVmad);
+  else
+    colourVmad = nullptr;
+
+  Lw_Polygon_Walk walk{list.polygonData, int64_t(list.dataSize / 2)};
+  for (int p = 0; !walk.Done(); ++p) {
+    const int c = walk.Count();
+    if (c == 0) {
+      ++v.errorCount;
+      break;
+    }
+    int got = 0;
+    while (got < c && walk.Point(&polygon.points[got])) ++got;
+    if (p >= list.polygonCount || !list.ptagSurface || list.ptagSurface[p] != uint32_t(t)) continue;
+    if (c == 1) {
+      if (list.cloudData && got == 1) {
+        list.cloudData[p] = polygon.points[0];
+        isPoint[size_t(p)] = 1;
+      }
+      continue;
+    }
+    polygon.pointCount = got;
+    polygon.surface = t;
+    if (got < 2 || !TVexaBase::LW_Polygon_Points_Valid(&polygon, m->pfVertexCount)) continue;
+    Build_Polygon(p, txuvVmad, colourVmad, e);
+  }
+}
+
+// One polygon: its own VMAD values are staged, the polygon is built, and
+// the values are put back.
+void TRwlw::PolsDecode::Build_Polygon(int p, const tag_LWO2_VMAD_TXUV_LIST* txuvVmad,
+                                      const tag_LWO2_VMAD_COLOR_LIST* colourVmad, int& e) {
+  // Values for this polygon alone: staged now, put back after it is built.
+  if (txuvVmad) {
+    v.lwoVertexTexture = 1;
+    txuvRanges.Each(txuvVmad, p, [&](int32_t k) {
+      const uint32_t i = txuvVmad->pointIndex[k];
+      if (i >= uint32_t(m->pfVertexCount)) return;
+      tag_FVECTOR* q = V(int(i));
+      saved[i].u = q->u;
+      saved[i].v = q->v;
+      q->mark = 1;
+      q->u = txuvVmad->texel[k].u;
+      q->v = txuvVmad->texel[k].v;
+    });
+  }
+  bool colours = colourVmad && m->rgbaList && rgbaRanges.first[size_t(p)] >= 0;
+  if (colours) {
+    m->rgbaFlag = 1;
+    rgbaRanges.Each(colourVmad, p, [&](int32_t k) {
+      const uint32_t i = colourVmad->pointIndex[k];
+      if (i >= uint32_t(m->pfVertexCount) || i >= uint32_t(m->rgbaCount)) return;
+      std::memcpy(saved[i].rgba, &m->rgbaList[i], sizeof saved[i].rgba);
+      std::memcpy(&m->rgbaList[i], colourVmad->rgba[k], sizeof(tag_RGBA));
+    });
+  }
+  if (haveNormRanges && normVmad) {
+    normRanges.Each(normVmad, p, [&](int32_t k) {
+      const uint32_t i = normVmad->pointIndex[k];
+      if (i >= uint32_t(m->pfVertexCount)) return;
+      tag_FVECTOR* q = V(int(i));
+      for (int j = 0; j < 3; ++j) saved[i].normal[j] = float(q->aux[j]), q->aux[j] = normVmad->normal[k][j];
+    });
+  }
+  e = v.Examine_LW_Surface(&polygon, e);
+  if (txuvVmad)
+    txuvRanges.Each(txuvVmad, p, [&](int32_t k) {
+      const uint32_t i = txuvVmad->pointIndex[k];
+      if (i >= uint32_t(m->pfVertexCount)) return;
+      V(int(i))->u = saved[i].u;
+      V(int(i))->v = saved[i].v;
+    });
+  if (colours)
+    rgbaRanges.Each(colourVmad, p, [&](int32_t k) {
+      const uint32_t i = colourVmad->pointIndex[k];
+      if (i < uint32_t(m->pfVertexCount) && i < uint32_t(m->rgbaCount))
+        std::memcpy(&m->rgbaList[i], saved[i].rgba, sizeof saved[i].rgba);
+    });
+  if (haveNormRanges && normVmad)
+    normRanges.Each(normVmad, p, [&](int32_t k) {
+      const uint32_t i = normVmad->pointIndex[k];
+      if (i < uint32_t(m->pfVertexCount))
+        for (int j = 0; j < 3; ++j) V(int(i))->aux[j] = saved[i].normal[j];
+    });
+}
+
 void TRwlw::DecodeChunk_LWO2_POLS(int index, int tagsInUse) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
@@ -136,268 +416,30 @@ void TRwlw::DecodeChunk_LWO2_POLS(int index, int tagsInUse) {
   m->rgbaFlag = 0;
   m->vertexNormalsInVertices = 0;
   v.Clear_PF_Data();
-  tag_LW_COMMON polygon{};
+  PolsDecode work{*this, v, m, list};
   tag_LW_SPECIAL& lws = m->lws;
   if (list.maxVertexCount == 0) list.maxVertexCount = 3;
   lws.maxPoints = list.maxVertexCount;
   lws.maxEdges = list.edgeEstimate;
   lws.maxFaces = list.triangleCount;
-  polygon.points = v.Alloc_lwc_Points32(list.maxVertexCount);
-  if (!polygon.points) return;
+  work.polygon.points = v.Alloc_lwc_Points32(list.maxVertexCount);
+  if (!work.polygon.points) return;
 
-  // Everything made from here on goes on every way out.
-  std::vector<tag_DXF_LAYER*> cloudLayers, edgeLayers;
-  std::vector<Saved> saved;
-  Ranges txuvRanges, rgbaRanges, normRanges;
-  bool haveTxuvRanges = false, haveRgbaRanges = false, haveNormRanges = false;
-  auto cleanUp = [&] {
-    v.lwoVertexTexture = 0;
-    m->rgbaFlag = 0;
-    m->vertexNormalsInVertices = 0;
-    v.Free_lwc_Points32(polygon.points);
-    v.Clear_PF_Data();
-    v.Free_LW_Special();
-    v.Free_rgbaList();
-  };
-
-  m->pfVertexCount = m->polyVertexCount;
-  m->pfEdgeCount = list.edgeEstimate;
-  m->pfFaceCount = list.triangleCount;
-  v.Alloc_PF_Vertexs();
-  if (!v.errorCount) v.Alloc_PF_Edges();
-  if (!v.errorCount) v.Alloc_PF_Connects();
-  if (v.errorCount) return cleanUp();
-
-  auto tagSurface = [&](uint32_t t) -> tag_LW_SURFDATA* {
-    return t >= 1 && t <= uint32_t(tagsCount_) ? tagsList_[t - 1].surface : nullptr;
-  };
-  bool wantUv = false, wantColour = false;
-  for (int t = 0; t < tagsCount_; ++t) {
-    const tag_LW_SURFDATA* s = tagsList_[t].used ? tagsList_[t].surface : nullptr;
-    if (!s) continue;
-    wantUv = wantUv || (s->hasTexture && (s->vmapTxuv || s->vmadTxuv));
-    wantColour = wantColour || (s->hasRgb && (s->vmapRgb || s->vmadRgb)) ||
-                 (s->hasRgba && (s->vmapRgba || s->vmadRgba));
-  }
-  if (wantColour) {
-    v.Free_rgbaList();
-    m->rgbaCount = m->pfVertexCount;
-    v.Alloc_rgbaList();
-  }
-  // Per-polygon lists only when some polygon's surface has a VMAD of the kind.
-  auto anyPolygon = [&](auto test) {
-    if (!list.ptagSurface || !surfData_) return false;
-    for (int p = 0; p < list.polygonCount; ++p)
-      if (const tag_LW_SURFDATA* s = tagSurface(list.ptagSurface[p]); s && test(s)) return true;
-    return false;
-  };
-  auto makeRanges = [&](Ranges& r, const char* label) {
-    if (r.Make(list.polygonCount)) return true;
-    v.errorCount = 1;
-    v.Display_OutOfMemory_Msg64(label, Model_ByteCount(list.polygonCount, 8));
-    return false;
-  };
-  if (!v.errorCount && wantUv && vmadTxuv_.list &&
-      anyPolygon([](const tag_LW_SURFDATA* s) { return s->hasTexture && s->vmadTxuv; }))
-    haveTxuvRanges = makeRanges(txuvRanges, "txuvIndexList");
-  if (!v.errorCount && wantColour && (vmadRgb_.list || vmadRgba_.list) &&
-      anyPolygon([](const tag_LW_SURFDATA* s) { return (s->hasRgb && s->vmadRgb) || (s->hasRgba && s->vmadRgba); }))
-    haveRgbaRanges = makeRanges(rgbaRanges, "rgbaIndexList");
-  const tag_LWO2_VMAP_NORM_LIST* normVmap = nullptr;
-  const tag_LWO2_VMAD_NORM_LIST* normVmad = nullptr;
-  bool wantNormals = false;
-  if (!v.errorCount && (vmapNorm_.list || vmadNorm_.list) && list.ptagSurface && surfData_) {
-    normVmap = Find_Layer_Map(vmapNorm_.list, vmapNorm_.capacity, layer_.layerNumber);
-    normVmad = Find_Layer_Map(vmadNorm_.list, vmadNorm_.capacity, layer_.layerNumber);
-    if (!Usable(normVmap)) normVmap = nullptr;
-    if (!Usable(normVmad)) normVmad = nullptr;
-    wantNormals = normVmap != nullptr;
-    if (normVmap || normVmad) {
-      if (!makeRanges(normRanges, "normIndexList")) {
-        normVmap = nullptr;
-        normVmad = nullptr;
-        wantNormals = false;
-      } else if (normVmad) {
-        haveNormRanges = true;
-        wantNormals = true;
-        normRanges.Build(normVmad);
-      }
-    }
-  }
-  if (!v.errorCount && (wantUv || wantColour || wantNormals)) {
-    try {
-      saved.assign(size_t(m->pfVertexCount), Saved{});
-    } catch (...) {
-      ++v.errorCount;
-    }
-  }
-  if (v.errorCount) return cleanUp();
-
-  const Paged_At<tag_FVECTORS> V{m->pfVertices, m->pfVertexCount};
-  for (int i = 0; i < m->pfVertexCount; ++i) {
-    tag_FVECTOR* p = V(i);
-    p->x = m->polyVertexs[i].x;
-    p->y = m->polyVertexs[i].y;
-    p->z = m->polyVertexs[i].z;
-  }
-  v.Alloc_LW_Special();
-  if (v.errorCount) return cleanUp();
-  polygon.surface = 1;
-  polygon.edgesOnly = 0;
-  polygon.uvIndexes = nullptr;
-
-  if (normVmap && wantNormals) {
-    m->vertexNormalsInVertices = 1;
-    for (int32_t e = 0; e < normVmap->entryCount; ++e)
-      if (tag_FVECTOR* p = normVmap->pointIndex[e] < uint32_t(m->pfVertexCount) ? V(int(normVmap->pointIndex[e])) : nullptr)
-        for (int k = 0; k < 3; ++k) p->aux[k] = normVmap->normal[e][k];
-  }
-
-  // One-vertex polygons, noted for the point clouds.
-  std::vector<uint8_t> isPoint;
-  if (list.cloudData) {
-    try {
-      isPoint.assign(size_t(list.polygonCount), 0);
-    } catch (...) {
-      ++v.errorCount;
-      return cleanUp();
-    }
-  }
+  if (!work.Alloc_Work() || !work.Alloc_Maps() || !work.Fill_Vertices()) return work.Clean_Up();
 
   m->runEdgeCount = m->runFaceCount = 0;
   int e = 0;
-  for (int t = 1; t <= tagsCount_ && !v.errorCount; ++t) {
-    const tag_LWO2_TAGS_LIST& tag = tagsList_[t - 1];
-    if (!tag.used) continue;
-    const tag_LW_SURFDATA* s = tag.surface;
-    v.lwoVertexTexture = 0;
-    m->rgbaFlag = 0;
-    for (int i = 0; i < m->pfVertexCount; ++i) V(i)->mark = 0;
-
-    const tag_LWO2_VMAD_TXUV_LIST* txuvVmad = nullptr;
-    if (s && s->hasTexture) {
-      if (const tag_LWO2_VMAP_TXUV_LIST* map = Usable(s->vmapTxuv) ? s->vmapTxuv : nullptr) {
-        v.lwoVertexTexture = 1;
-        for (int32_t k = 0; k < map->entryCount; ++k)
-          if (map->pointIndex[k] < uint32_t(m->pfVertexCount)) {
-            tag_FVECTOR* p = V(int(map->pointIndex[k]));
-            p->mark = 1;
-            p->u = map->texel[k].u;
-            p->v = map->texel[k].v;
-          }
-      }
-      if (Usable(s->vmadTxuv) && haveTxuvRanges) {
-        txuvVmad = s->vmadTxuv;
-        txuvRanges.Build(txuvVmad);
-      }
-    }
-    const tag_LWO2_VMAP_COLOR_LIST* colourVmap = nullptr;
-    const tag_LWO2_VMAD_COLOR_LIST* colourVmad = nullptr;
-    if (s) {
-      const bool rgb = s->hasRgb && (Usable(s->vmapRgb) || Usable(s->vmadRgb));
-      if (rgb) {
-        colourVmap = Usable(s->vmapRgb) ? s->vmapRgb : nullptr;
-        colourVmad = Usable(s->vmadRgb) ? s->vmadRgb : nullptr;
-      } else if (s->hasRgba) {
-        colourVmap = Usable(s->vmapRgba) ? s->vmapRgba : nullptr;
-        colourVmad = Usable(s->vmadRgba) ? s->vmadRgba : nullptr;
-      }
-      if (!m->rgbaList || m->rgbaCount > m->pfVertexCount) colourVmap = nullptr, colourVmad = nullptr;
-    }
-    if (colourVmap) {
-      m->rgbaFlag = 1;
-      for (int32_t k = 0; k < colourVmap->entryCount; ++k)
-        if (colourVmap->pointIndex[k] < uint32_t(m->rgbaCount))
-          std::memcpy(&m->rgbaList[colourVmap->pointIndex[k]], colourVmap->rgba[k], sizeof(tag_RGBA));
-    }
-    if (colourVmad && haveRgbaRanges)
-      rgbaRanges.Build(colourVmad);
-    else
-      colourVmad = nullptr;
-
-    Lw_Polygon_Walk walk{list.polygonData, int64_t(list.dataSize / 2)};
-    for (int p = 0; !walk.Done(); ++p) {
-      const int c = walk.Count();
-      if (c == 0) {
-        ++v.errorCount;
-        break;
-      }
-      int got = 0;
-      while (got < c && walk.Point(&polygon.points[got])) ++got;
-      if (p >= list.polygonCount || !list.ptagSurface || list.ptagSurface[p] != uint32_t(t)) continue;
-      if (c == 1) {
-        if (list.cloudData && got == 1) {
-          list.cloudData[p] = polygon.points[0];
-          isPoint[size_t(p)] = 1;
-        }
-        continue;
-      }
-      polygon.pointCount = got;
-      polygon.surface = t;
-      if (got < 2 || !TVexaBase::LW_Polygon_Points_Valid(&polygon, m->pfVertexCount)) continue;
-      // Values for this polygon alone: staged now, put back after it is built.
-      if (txuvVmad) {
-        v.lwoVertexTexture = 1;
-        txuvRanges.Each(txuvVmad, p, [&](int32_t k) {
-          const uint32_t i = txuvVmad->pointIndex[k];
-          if (i >= uint32_t(m->pfVertexCount)) return;
-          tag_FVECTOR* q = V(int(i));
-          saved[i].u = q->u;
-          saved[i].v = q->v;
-          q->mark = 1;
-          q->u = txuvVmad->texel[k].u;
-          q->v = txuvVmad->texel[k].v;
-        });
-      }
-      bool colours = colourVmad && m->rgbaList && rgbaRanges.first[size_t(p)] >= 0;
-      if (colours) {
-        m->rgbaFlag = 1;
-        rgbaRanges.Each(colourVmad, p, [&](int32_t k) {
-          const uint32_t i = colourVmad->pointIndex[k];
-          if (i >= uint32_t(m->pfVertexCount) || i >= uint32_t(m->rgbaCount)) return;
-          std::memcpy(saved[i].rgba, &m->rgbaList[i], sizeof saved[i].rgba);
-          std::memcpy(&m->rgbaList[i], colourVmad->rgba[k], sizeof(tag_RGBA));
-        });
-      }
-      if (haveNormRanges && normVmad) {
-        normRanges.Each(normVmad, p, [&](int32_t k) {
-          const uint32_t i = normVmad->pointIndex[k];
-          if (i >= uint32_t(m->pfVertexCount)) return;
-          tag_FVECTOR* q = V(int(i));
-          for (int j = 0; j < 3; ++j) saved[i].normal[j] = float(q->aux[j]), q->aux[j] = normVmad->normal[k][j];
-        });
-      }
-      e = v.Examine_LW_Surface(&polygon, e);
-      if (txuvVmad)
-        txuvRanges.Each(txuvVmad, p, [&](int32_t k) {
-          const uint32_t i = txuvVmad->pointIndex[k];
-          if (i >= uint32_t(m->pfVertexCount)) return;
-          V(int(i))->u = saved[i].u;
-          V(int(i))->v = saved[i].v;
-        });
-      if (colours)
-        rgbaRanges.Each(colourVmad, p, [&](int32_t k) {
-          const uint32_t i = colourVmad->pointIndex[k];
-          if (i < uint32_t(m->pfVertexCount) && i < uint32_t(m->rgbaCount))
-            std::memcpy(&m->rgbaList[i], saved[i].rgba, sizeof saved[i].rgba);
-        });
-      if (haveNormRanges && normVmad)
-        normRanges.Each(normVmad, p, [&](int32_t k) {
-          const uint32_t i = normVmad->pointIndex[k];
-          if (i < uint32_t(m->pfVertexCount))
-            for (int j = 0; j < 3; ++j) V(int(i))->aux[j] = saved[i].normal[j];
-        });
-    }
-  }
+  for (int t = 1; t <= tagsCount_ && !v.errorCount; ++t)
+    if (tagsList_[t - 1].used) work.Decode_Tag(t, e);
   v.lwoVertexTexture = 0;
   m->rgbaFlag = 0;
-  if (v.errorCount) return cleanUp();
+  if (v.errorCount) return work.Clean_Up();
   v.Remove_Bad_pfData();
   if (tagsInUse)
-    Split_By_Tags(list, isPoint);
+    Split_By_Tags(list, work.isPoint);
   else
     Hand_Over_Work_Data();
-  cleanUp();
+  work.Clean_Up();
 }
 
 void TRwlw::Split_By_Tags(const tag_LWO2_POLS_LIST& list, const std::vector<uint8_t>& isPoint) {

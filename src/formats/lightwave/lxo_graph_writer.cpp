@@ -31,33 +31,37 @@ void TRwlw::Set_LXO_Out_Amount_Color(const float colour[3], float* amount, float
   for (int k = 0; k < 3; ++k) out[k] = std::min(colour[k] * (1.0f / a), 1.0f);
 }
 
-int32_t TRwlw::Write_All_LXO_ITEMs(uint64_t stream, const char* path, int form, int write) {
-  TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* model = v.currentModel;
-  if (!modoFlag || !writer_ || writer_->records.empty() || lxoPlan_.total <= 0 ||
-      itemSizes_.size() != size_t(lxoPlan_.total))
-    return 0;
-  Lw2Writer& w = *writer_;
-  std::vector<tag_LW2_OUT_LAYER>& recs = w.records;
-  const tag_LXO_PLAN& p = lxoPlan_;
-  const int L = int(recs.size());
-  const bool clipMap = v.clipMapSaving != 0;
-  const bool counting = write != 1 || !stream;
-  for (tag_LW2_OUT_LAYER& r : recs) r.shaderChildCount = 0, r.textureLocatorId = r.textureStillId = 0;
-  if (form == 0) reducedMaterial_ = 0;
-
+// One pass over the item graph. The steps run in the order of the graph and
+// share the running reference ID, the byte count and the render item's child
+// count, so each step starts where the one before it stopped.
+struct LxoGraphPass {
+  TRwlw& rw;
+  TVexaBase& v;
+  Lw2Writer& w;
+  std::vector<tag_LW2_OUT_LAYER>& recs;
+  const tag_LXO_PLAN& p;
+  uint64_t stream;
+  const char* path;
+  int form;
+  int write;
+  int L;
+  bool clipMap;
+  bool counting;
   uint32_t id = 0;
   int64_t bytes = 0;
   uint32_t renderChild = 0;
-  char uniq[64];
-  auto begin = [&](int type) -> tag_LXO_ITEM* {
-    tag_LXO_ITEM* r = outItems_[type];
-    if (r && form == 0) Init_LXO_OutItem(type);
+  char uniq[64] = {};
+  // Outside clip-map mode the texture blocks visit the layers from the second, the first last.
+  std::vector<int> textureOrder = {};
+
+  tag_LXO_ITEM* begin(int type) {
+    tag_LXO_ITEM* r = rw.outItems_[type];
+    if (r && form == 0) rw.Init_LXO_OutItem(type);
     if (r) r->itemId = id;
     return r;
-  };
-  auto emit = [&](int type) {
-    tag_LXO_ITEM* r = outItems_[type];
+  }
+  void emit(int type) {
+    tag_LXO_ITEM* r = rw.outItems_[type];
     if (!r) {
       ++id;
       return;
@@ -66,44 +70,57 @@ int32_t TRwlw::Write_All_LXO_ITEMs(uint64_t stream, const char* path, int form, 
     if (form == 0) {
       if (!counting && inPlan) {
         Lw_Out head(v, stream);
-        head.Chunk("ITEM", itemSizes_[id]);
+        head.Chunk("ITEM", rw.itemSizes_[id]);
       }
-      const int32_t n = Write_LXO_ITEM(stream, type, r, 0, write);
-      if (counting && inPlan) itemSizes_[id] = n;
+      const int32_t n = rw.Write_LXO_ITEM(stream, type, r, 0, write);
+      if (counting && inPlan) rw.itemSizes_[id] = n;
       bytes += 8 + n;
     } else {
       if (!counting && inPlan) {
         Lw_Out head(v, stream);
         head.Sub("ITEM", 4);
       }
-      bytes += 6 + Write_LXO_ITEM(stream, type, r, 1, write);
+      bytes += 6 + rw.Write_LXO_ITEM(stream, type, r, 1, write);
     }
     ++id;
-  };
-  auto uniq_name = [&](const char* pattern, int n) {
+  }
+  char* uniq_name(const char* pattern, int n) {
     my_sprintf(uniq, sizeof uniq, pattern, n);
     return uniq;
-  };
-  auto set_f = [](tag_LXO_ITEM* r, int type, uint32_t ch, float f) { Lxo_Set_Float(*r, type, ch, f); };
-  auto set_link = [](tag_LXO_ITEM* r, int slot, const char* graph, uint32_t item, uint32_t index) {
+  }
+  static void set_f(tag_LXO_ITEM* r, int type, uint32_t ch, float f) { Lxo_Set_Float(*r, type, ch, f); }
+  static void set_link(tag_LXO_ITEM* r, int slot, const char* graph, uint32_t item, uint32_t index) {
     const char** g[] = {&r->linkGraph, &r->link2Graph, &r->link3Graph};
     uint32_t* it[] = {&r->linkItem, &r->link2Item, &r->link3Item};
     uint32_t* ix[] = {&r->linkIndex, &r->link2Index, &r->link3Index};
     *g[slot] = graph;
     *it[slot] = item;
     *ix[slot] = index;
-  };
-  auto number_of = [&](const tag_DXF_LAYER* layer) {
+  }
+  uint32_t number_of(const tag_DXF_LAYER* layer) const {
     for (const tag_LW2_OUT_LAYER& r : recs)
       if (r.layer == layer) return uint32_t(r.layerNumber);
     return 0u;
-  };
-  // Outside clip-map mode the texture blocks visit the layers from the second, the first last.
-  std::vector<int> textureOrder;
-  for (int i = 1; i < L; ++i) textureOrder.push_back(i);
-  textureOrder.push_back(0);
+  }
 
-  // 1. meshes
+  void Meshes();
+  void Cameras();
+  void Texture_Locators();
+  void Environments();
+  void Group_Locators();
+  void Transforms();
+  void Scenes();
+  void Video_Stills();
+  void Materials();
+  void Masks();
+  void Image_Maps();
+  void Vmap_Textures();
+  void Render_Items();
+  void Light_Items();
+};
+
+// 1. meshes
+void LxoGraphPass::Meshes() {
   for (int i = 0; i < (w.oneObject ? 1 : L); ++i) {
     tag_LW2_OUT_LAYER& rec = recs[size_t(i)];
     tag_LXO_ITEM* r = begin(kLxoMesh);
@@ -122,7 +139,10 @@ int32_t TRwlw::Write_All_LXO_ITEMs(uint64_t stream, const char* path, int form, 
     rec.meshItemId = w.oneObject ? 0 : id;
     emit(kLxoMesh);
   }
-  // 2. camera: planned in clip-map mode but not written there
+}
+
+// 2. camera: planned in clip-map mode but not written there
+void LxoGraphPass::Cameras() {
   for (int i = 0; i < p.camera; ++i) {
     if (clipMap) {
       ++id;
@@ -135,34 +155,38 @@ int32_t TRwlw::Write_All_LXO_ITEMs(uint64_t stream, const char* path, int form, 
     }
     emit(kLxoCamera);
   }
-  // 3. texture locators
-  {
-    int written = 0;
-    auto locator = [&](tag_LW2_OUT_LAYER& rec, bool mask, int visit) {
-      if (tag_LXO_ITEM* r = begin(kLxoTxtrLocator)) {
-        r->layrIndex = 0xFFFFFFFFu;
-        set_link(r, 0, "parent", p.groupLocatorItemId, uint32_t(clipMap ? visit : written));
-        Lxo_Set_Text(*r, kLxoTxtrLocator, kChUvMap, w.oneObject && !clipMap ? "TextureUV" : rec.layer->outName);
-        if (clipMap) set_f(r, kLxoTxtrLocator, kChSize, 1.0f);
-        r->uniqName = uniq_name("txtrLocator%03d", clipMap ? visit + 1 : rec.layerNumber + 1);
-        r->uniqIndex = 1;
-      }
-      (mask ? rec.maskLocatorId : rec.textureLocatorId) = id;
-      ++written;
-      emit(kLxoTxtrLocator);
-    };
-    if (clipMap) {
-      for (int visit = 0; visit < p.txtrLocator; ++visit) locator(recs[0], visit == 1, visit);
-    } else {
-      for (int i : textureOrder) {
-        tag_LW2_OUT_LAYER& rec = recs[size_t(i)];
-        if (!rec.layer || !rec.hasTextureItem) continue;
-        locator(rec, false, 0);
-        if (Has_Mask(rec)) locator(rec, true, 0);
-      }
+}
+
+// 3. texture locators
+void LxoGraphPass::Texture_Locators() {
+  int written = 0;
+  auto locator = [&](tag_LW2_OUT_LAYER& rec, bool mask, int visit) {
+    if (tag_LXO_ITEM* r = begin(kLxoTxtrLocator)) {
+      r->layrIndex = 0xFFFFFFFFu;
+      set_link(r, 0, "parent", p.groupLocatorItemId, uint32_t(clipMap ? visit : written));
+      Lxo_Set_Text(*r, kLxoTxtrLocator, kChUvMap, w.oneObject && !clipMap ? "TextureUV" : rec.layer->outName);
+      if (clipMap) set_f(r, kLxoTxtrLocator, kChSize, 1.0f);
+      r->uniqName = uniq_name("txtrLocator%03d", clipMap ? visit + 1 : rec.layerNumber + 1);
+      r->uniqIndex = 1;
+    }
+    (mask ? rec.maskLocatorId : rec.textureLocatorId) = id;
+    ++written;
+    emit(kLxoTxtrLocator);
+  };
+  if (clipMap) {
+    for (int visit = 0; visit < p.txtrLocator; ++visit) locator(recs[0], visit == 1, visit);
+  } else {
+    for (int i : textureOrder) {
+      tag_LW2_OUT_LAYER& rec = recs[size_t(i)];
+      if (!rec.layer || !rec.hasTextureItem) continue;
+      locator(rec, false, 0);
+      if (Has_Mask(rec)) locator(rec, true, 0);
     }
   }
-  // 4. environment
+}
+
+// 4. environment
+void LxoGraphPass::Environments() {
   for (int i = 0; i < p.environment; ++i) {
     if (tag_LXO_ITEM* r = begin(kLxoEnvironment)) {
       r->uniqName = "environment001";
@@ -170,7 +194,10 @@ int32_t TRwlw::Write_All_LXO_ITEMs(uint64_t stream, const char* path, int form, 
     }
     emit(kLxoEnvironment);
   }
-  // 5. the group locator of the texture locators: no action entry
+}
+
+// 5. the group locator of the texture locators: no action entry
+void LxoGraphPass::Group_Locators() {
   for (int i = 0; i < p.groupLocator; ++i) {
     if (form) {
       ++id;
@@ -186,86 +213,90 @@ int32_t TRwlw::Write_All_LXO_ITEMs(uint64_t stream, const char* path, int form, 
     }
     emit(kLxoGroupLocator);
   }
-  // 6-8. translations, rotations, scales
-  {
-    const tag_OBJECT_DATA& mo = *model;
-    auto scale = [&](int k) { return v.outputScale[k] != 0 ? v.outputScale[k] : 1.0; };
-    const double width = (mo.modelMax[0] - mo.modelMin[0]) * scale(0);
-    const double height = (mo.modelMax[2] - mo.modelMin[2]) * scale(2) * 36.0 / 24.0;
-    const double extent = width > height ? width : height;
-    const double distance = extent / std::tan(0.6911119865462105);
-    const double X = (mo.modelCentre[0] - mo.outputCentre[0]) * scale(0);
-    const double U = (mo.modelCentre[2] - mo.outputCentre[2]) * scale(2);
-    const double V = mo.modelMin[1] * scale(1);
-    const bool scene = !clipMap && v.lxoCameraSunlight;
-    const bool joints = !clipMap && !w.oneObject && !w.grid && L > 1 && v.hierarchyOutput && v.lxoWithJoints;
-    for (int type : {kLxoTranslation, kLxoRotation, kLxoScale}) {
-      const int count = type == kLxoTranslation ? p.translation : type == kLxoRotation ? p.rotation : p.scale;
-      if (type == kLxoScale && p.textureTransforms == 0 && !clipMap) {
-        id += uint32_t(count);
+}
+
+// 6-8. translations, rotations, scales
+void LxoGraphPass::Transforms() {
+  const tag_OBJECT_DATA& mo = *v.currentModel;
+  auto scale = [&](int k) { return v.outputScale[k] != 0 ? v.outputScale[k] : 1.0; };
+  const double width = (mo.modelMax[0] - mo.modelMin[0]) * scale(0);
+  const double height = (mo.modelMax[2] - mo.modelMin[2]) * scale(2) * 36.0 / 24.0;
+  const double extent = width > height ? width : height;
+  const double distance = extent / std::tan(0.6911119865462105);
+  const double X = (mo.modelCentre[0] - mo.outputCentre[0]) * scale(0);
+  const double U = (mo.modelCentre[2] - mo.outputCentre[2]) * scale(2);
+  const double V = mo.modelMin[1] * scale(1);
+  const bool scene = !clipMap && v.lxoCameraSunlight;
+  const bool joints = !clipMap && !w.oneObject && !w.grid && L > 1 && v.hierarchyOutput && v.lxoWithJoints;
+  for (int type : {kLxoTranslation, kLxoRotation, kLxoScale}) {
+    const int count = type == kLxoTranslation ? p.translation : type == kLxoRotation ? p.rotation : p.scale;
+    if (type == kLxoScale && p.textureTransforms == 0 && !clipMap) {
+      id += uint32_t(count);
+      continue;
+    }
+    const uint32_t valueCh = type == kLxoTranslation ? kChPosX : type == kLxoRotation ? kChRotX : kChSclX;
+    const char* pattern = type == kLxoTranslation ? "translation%03d" : type == kLxoRotation ? "rotation%03d" : "scale%03d";
+    const uint32_t index = type == kLxoTranslation ? 2 : type == kLxoRotation ? 1 : 0;
+    int k = 0, j = 0;
+    for (int n = 0; n < count; ++n) {
+      tag_LXO_ITEM* r = begin(type);
+      if (!r) {
+        emit(type);
         continue;
       }
-      const uint32_t valueCh = type == kLxoTranslation ? kChPosX : type == kLxoRotation ? kChRotX : kChSclX;
-      const char* pattern = type == kLxoTranslation ? "translation%03d" : type == kLxoRotation ? "rotation%03d" : "scale%03d";
-      const uint32_t index = type == kLxoTranslation ? 2 : type == kLxoRotation ? 1 : 0;
-      int k = 0, j = 0;
-      for (int n = 0; n < count; ++n) {
-        tag_LXO_ITEM* r = begin(type);
-        if (!r) {
-          emit(type);
-          continue;
+      auto values = [&](double a, double b, double c) {
+        set_f(r, type, valueCh, my_double_to_float(a));
+        set_f(r, type, valueCh + 1, my_double_to_float(b));
+        set_f(r, type, valueCh + 2, my_double_to_float(c));
+      };
+      auto second_link = [&]() { set_link(r, 1, "xfrmCore", 0xFFFFFFFFu, 0xFFFFFFFEu); };
+      if (scene && n < 2 && type != kLxoScale) {
+        const uint32_t target = n == 0 ? p.cameraItemId : p.sunLightItemId;
+        if (type == kLxoTranslation) {
+          set_link(r, 0, "xfrmCore", target, 1);
+          const double y = n == 0 ? U + (w.grid ? distance : 0) : U + distance;
+          values(X, y, distance - V);
+        } else {
+          set_link(r, 0, "xfrmCore", target, 0);
+          second_link();
+          const double pitch = n == 0 ? (w.grid ? -0.6457718232379019 : 0) : (w.grid ? -0.5235987755982988 : -0.17453292519943295);
+          values(pitch, 0, 0);
         }
-        auto values = [&](double a, double b, double c) {
-          set_f(r, type, valueCh, my_double_to_float(a));
-          set_f(r, type, valueCh + 1, my_double_to_float(b));
-          set_f(r, type, valueCh + 2, my_double_to_float(c));
-        };
-        auto second_link = [&]() { set_link(r, 1, "xfrmCore", 0xFFFFFFFFu, 0xFFFFFFFEu); };
-        if (scene && n < 2 && type != kLxoScale) {
-          const uint32_t target = n == 0 ? p.cameraItemId : p.sunLightItemId;
-          if (type == kLxoTranslation) {
-            set_link(r, 0, "xfrmCore", target, 1);
-            const double y = n == 0 ? U + (w.grid ? distance : 0) : U + distance;
-            values(X, y, distance - V);
-          } else {
-            set_link(r, 0, "xfrmCore", target, 0);
-            second_link();
-            const double pitch = n == 0 ? (w.grid ? -0.6457718232379019 : 0) : (w.grid ? -0.5235987755982988 : -0.17453292519943295);
-            values(pitch, 0, 0);
-          }
-          r->uniqIndex = n + 1;
-        } else if (joints && k < L && type != kLxoScale) {
-          const tag_LW2_OUT_LAYER& rec = recs[size_t(k)];
-          set_link(r, 0, "xfrmCore", uint32_t(rec.layerNumber), type == kLxoTranslation ? 1 : 0);
-          if (type == kLxoTranslation) {
-            double d[3];
-            for (int c = 0; c < 3; ++c) d[c] = rec.layer->position[c] - (rec.parent ? rec.parent->position[c] : 0.0);
-            values(d[0], d[2], -d[1]);
-          } else {
-            values(0, 0, 0);
-          }
-          r->uniqIndex = n + 1;
-          ++k;
-        } else if (p.textureTransforms > 0) {
-          while (j < L && !recs[size_t(j)].hasTextureItem) ++j;
-          const uint32_t target = j < L ? recs[size_t(j)].textureLocatorId : 0;
-          ++j;
-          set_link(r, 0, "xfrmCore", target, index);
-          if (type == kLxoRotation) second_link();
-          Lxo_Set_Text(*r, type, kChType, "core");
-          r->uniqIndex = type == kLxoRotation ? 1 : -1;
-        } else if (clipMap && n < 2) {
-          set_link(r, 0, "xfrmCore", p.firstLocatorItemId + uint32_t(n), index);
-          if (type == kLxoRotation) second_link();
-          Lxo_Set_Text(*r, type, kChType, "core");
-          r->uniqIndex = -1;
+        r->uniqIndex = n + 1;
+      } else if (joints && k < L && type != kLxoScale) {
+        const tag_LW2_OUT_LAYER& rec = recs[size_t(k)];
+        set_link(r, 0, "xfrmCore", uint32_t(rec.layerNumber), type == kLxoTranslation ? 1 : 0);
+        if (type == kLxoTranslation) {
+          double d[3];
+          for (int c = 0; c < 3; ++c) d[c] = rec.layer->position[c] - (rec.parent ? rec.parent->position[c] : 0.0);
+          values(d[0], d[2], -d[1]);
+        } else {
+          values(0, 0, 0);
         }
-        r->uniqName = uniq_name(pattern, n + 1);
-        emit(type);
+        r->uniqIndex = n + 1;
+        ++k;
+      } else if (p.textureTransforms > 0) {
+        while (j < L && !recs[size_t(j)].hasTextureItem) ++j;
+        const uint32_t target = j < L ? recs[size_t(j)].textureLocatorId : 0;
+        ++j;
+        set_link(r, 0, "xfrmCore", target, index);
+        if (type == kLxoRotation) second_link();
+        Lxo_Set_Text(*r, type, kChType, "core");
+        r->uniqIndex = type == kLxoRotation ? 1 : -1;
+      } else if (clipMap && n < 2) {
+        set_link(r, 0, "xfrmCore", p.firstLocatorItemId + uint32_t(n), index);
+        if (type == kLxoRotation) second_link();
+        Lxo_Set_Text(*r, type, kChType, "core");
+        r->uniqIndex = -1;
       }
+      r->uniqName = uniq_name(pattern, n + 1);
+      emit(type);
     }
   }
-  // 9. scene
+}
+
+// 9. scene
+void LxoGraphPass::Scenes() {
   for (int i = 0; i < p.scene; ++i) {
     if (tag_LXO_ITEM* r = begin(kLxoScene)) {
       r->uniqName = "scene001";
@@ -273,34 +304,38 @@ int32_t TRwlw::Write_All_LXO_ITEMs(uint64_t stream, const char* path, int form, 
     }
     emit(kLxoScene);
   }
-  // 10. video stills: no action entry
-  {
-    auto still = [&](tag_LW2_OUT_LAYER& rec, bool mask, int visit) {
-      const tag_LAYERDATA& ld = rec.layer->origLD;
-      if (tag_LXO_ITEM* r = begin(kLxoVideoStill)) {
-        Set_LW2_LXO_Texture_Mask_Output_Filename(path, mask ? ld.maskDir : ld.textureDir,
-                                                 mask ? ld.maskName : ld.textureName, mask ? ld.maskExt : ld.textureExt);
-        Lxo_Set_Text(*r, kLxoVideoStill, kChFilename, v.lineBuffer);
-        const char* ext = mask ? ld.maskExt : ld.textureExt;
-        if (!clipMap) Lxo_Set_Text(*r, kLxoVideoStill, kChFormat, ext[0] ? ext + 1 : "bmp");
-        r->uniqIndex = clipMap ? visit + 1 : 1;
-      }
-      (mask ? rec.maskStillId : rec.textureStillId) = id;
-      emit(kLxoVideoStill);
-    };
-    if (form) {
-      id += uint32_t(p.videoStill);
-    } else if (clipMap) {
-      for (int visit = 0; visit < p.videoStill; ++visit) still(recs[0], visit == 1, visit);
-    } else {
-      for (tag_LW2_OUT_LAYER& rec : recs) {
-        if (!rec.layer || !rec.hasTextureItem || !rec.layer->origLD.textureName[0]) continue;
-        still(rec, false, 0);
-        if (Has_Mask(rec)) still(rec, true, 0);
-      }
+}
+
+// 10. video stills: no action entry
+void LxoGraphPass::Video_Stills() {
+  auto still = [&](tag_LW2_OUT_LAYER& rec, bool mask, int visit) {
+    const tag_LAYERDATA& ld = rec.layer->origLD;
+    if (tag_LXO_ITEM* r = begin(kLxoVideoStill)) {
+      rw.Set_LW2_LXO_Texture_Mask_Output_Filename(path, mask ? ld.maskDir : ld.textureDir,
+                                               mask ? ld.maskName : ld.textureName, mask ? ld.maskExt : ld.textureExt);
+      Lxo_Set_Text(*r, kLxoVideoStill, kChFilename, v.lineBuffer);
+      const char* ext = mask ? ld.maskExt : ld.textureExt;
+      if (!clipMap) Lxo_Set_Text(*r, kLxoVideoStill, kChFormat, ext[0] ? ext + 1 : "bmp");
+      r->uniqIndex = clipMap ? visit + 1 : 1;
+    }
+    (mask ? rec.maskStillId : rec.textureStillId) = id;
+    emit(kLxoVideoStill);
+  };
+  if (form) {
+    id += uint32_t(p.videoStill);
+  } else if (clipMap) {
+    for (int visit = 0; visit < p.videoStill; ++visit) still(recs[0], visit == 1, visit);
+  } else {
+    for (tag_LW2_OUT_LAYER& rec : recs) {
+      if (!rec.layer || !rec.hasTextureItem || !rec.layer->origLD.textureName[0]) continue;
+      still(rec, false, 0);
+      if (Has_Mask(rec)) still(rec, true, 0);
     }
   }
-  // 11. materials: one per layer, then the base material
+}
+
+// 11. materials: one per layer, then the base material
+void LxoGraphPass::Materials() {
   for (tag_LW2_OUT_LAYER& rec : recs) {
     const int t = kLxoAdvancedMaterial;
     if (tag_LXO_ITEM* r = begin(t)) {
@@ -320,12 +355,12 @@ int32_t TRwlw::Write_All_LXO_ITEMs(uint64_t stream, const char* path, int form, 
       float colour[3];
       float amount = 0;
       float out[3] = {spec[0].f, spec[1].f, spec[2].f};
-      Set_LXO_Out_Amount_Color(ld.specularRGB, &amount, out);
+      TRwlw::Set_LXO_Out_Amount_Color(ld.specularRGB, &amount, out);
       set_f(r, t, kChSpecAmt, amount);
       for (int k = 0; k < 3; ++k) set_f(r, t, kChSpecCol + k, out[k]);
       LxoValue* tran = &r->values[Lxo_Slot_Of(t, kChTranCol)];
       for (int k = 0; k < 3; ++k) out[k] = tran[k].f, colour[k] = ld.transparencyRGB[k];
-      Set_LXO_Out_Amount_Color(colour, &amount, out);
+      TRwlw::Set_LXO_Out_Amount_Color(colour, &amount, out);
       set_f(r, t, kChTranAmt, amount);
       for (int k = 0; k < 3; ++k) set_f(r, t, kChTranCol + k, out[k]);
       if (v.doubleSidedOut || ld.twoSided) Lxo_Set_Int(*r, t, kChDblSided, 1);
@@ -334,22 +369,25 @@ int32_t TRwlw::Write_All_LXO_ITEMs(uint64_t stream, const char* path, int form, 
     }
     ++rec.shaderChildCount;
     emit(kLxoAdvancedMaterial);
-    reducedMaterial_ = 0;
+    rw.reducedMaterial_ = 0;
   }
   if (tag_LXO_ITEM* r = begin(kLxoAdvancedMaterial)) {
     r->itemName = "Base Material";
     set_link(r, 0, "parent", p.polyRenderItemId, renderChild);
     if (clipMap) {
       Lxo_Set_Text(*r, kLxoAdvancedMaterial, kChEffect, nullptr);
-      reducedMaterial_ = 1;
+      rw.reducedMaterial_ = 1;
     }
     r->uniqName = uniq_name("advancedMaterial%03d", L + 1);
     r->uniqIndex = 1;
   }
   ++renderChild;
   emit(kLxoAdvancedMaterial);
-  reducedMaterial_ = 0;
-  // 12. masks
+  rw.reducedMaterial_ = 0;
+}
+
+// 12. masks
+void LxoGraphPass::Masks() {
   for (tag_LW2_OUT_LAYER& rec : recs) {
     if (tag_LXO_ITEM* r = begin(kLxoMask)) {
       set_link(r, 0, "parent", p.polyRenderItemId, renderChild);
@@ -362,39 +400,43 @@ int32_t TRwlw::Write_All_LXO_ITEMs(uint64_t stream, const char* path, int form, 
     ++renderChild;
     emit(kLxoMask);
   }
-  // 13. image maps, in the order of the texture locators
-  {
-    int written = 0;
-    const bool rgba = v.clipMapSaveRgbaPng || (clipMap && v.clipMapHasAlpha);
-    auto image = [&](tag_LW2_OUT_LAYER& rec, bool mask) {
-      if (tag_LXO_ITEM* r = begin(kLxoImageMap)) {
-        Lxo_Set_Text(*r, kLxoImageMap, kChEffect, mask ? "stencil" : rgba ? "RGBA" : "diffColor");
-        set_link(r, 0, "parent", p.firstMaskItemId + uint32_t(rec.layerNumber), uint32_t(rec.shaderChildCount));
-        set_link(r, 1, "shadeLoc", mask ? rec.maskLocatorId : rec.textureLocatorId, 0);
-        set_link(r, 2, "shadeLoc", mask ? rec.maskStillId : rec.textureStillId, 0);
-        if (clipMap) {
-          Lxo_Set_Int(*r, kLxoImageMap, kChAa, v.clipMapAntialiasing ? 1 : 0);
-          set_f(r, kLxoImageMap, kChGamma, float(v.clipMapGamma));
-        }
-        r->uniqName = uniq_name("imageMap%03d", written + 1);
-        r->uniqIndex = 1;
+}
+
+// 13. image maps, in the order of the texture locators
+void LxoGraphPass::Image_Maps() {
+  int written = 0;
+  const bool rgba = v.clipMapSaveRgbaPng || (clipMap && v.clipMapHasAlpha);
+  auto image = [&](tag_LW2_OUT_LAYER& rec, bool mask) {
+    if (tag_LXO_ITEM* r = begin(kLxoImageMap)) {
+      Lxo_Set_Text(*r, kLxoImageMap, kChEffect, mask ? "stencil" : rgba ? "RGBA" : "diffColor");
+      set_link(r, 0, "parent", p.firstMaskItemId + uint32_t(rec.layerNumber), uint32_t(rec.shaderChildCount));
+      set_link(r, 1, "shadeLoc", mask ? rec.maskLocatorId : rec.textureLocatorId, 0);
+      set_link(r, 2, "shadeLoc", mask ? rec.maskStillId : rec.textureStillId, 0);
+      if (clipMap) {
+        Lxo_Set_Int(*r, kLxoImageMap, kChAa, v.clipMapAntialiasing ? 1 : 0);
+        set_f(r, kLxoImageMap, kChGamma, float(v.clipMapGamma));
       }
-      ++rec.shaderChildCount;
-      ++written;
-      emit(kLxoImageMap);
-    };
-    if (clipMap) {
-      for (int visit = 0; visit < p.imageMap; ++visit) image(recs[0], visit == 1);
-    } else {
-      for (int i : textureOrder) {
-        tag_LW2_OUT_LAYER& rec = recs[size_t(i)];
-        if (!rec.layer || !rec.hasTextureItem) continue;
-        image(rec, false);
-        if (Has_Mask(rec)) image(rec, true);
-      }
+      r->uniqName = uniq_name("imageMap%03d", written + 1);
+      r->uniqIndex = 1;
+    }
+    ++rec.shaderChildCount;
+    ++written;
+    emit(kLxoImageMap);
+  };
+  if (clipMap) {
+    for (int visit = 0; visit < p.imageMap; ++visit) image(recs[0], visit == 1);
+  } else {
+    for (int i : textureOrder) {
+      tag_LW2_OUT_LAYER& rec = recs[size_t(i)];
+      if (!rec.layer || !rec.hasTextureItem) continue;
+      image(rec, false);
+      if (Has_Mask(rec)) image(rec, true);
     }
   }
-  // 14. vertex-map textures: no action entry
+}
+
+// 14. vertex-map textures: no action entry
+void LxoGraphPass::Vmap_Textures() {
   for (tag_LW2_OUT_LAYER& rec : recs) {
     if (!rec.hasVertexColorItem) continue;
     if (form) {
@@ -411,7 +453,10 @@ int32_t TRwlw::Write_All_LXO_ITEMs(uint64_t stream, const char* path, int form, 
     ++rec.shaderChildCount;
     emit(kLxoVmapTexture);
   }
-  // 15-17. the default shader, the render outputs and the render settings
+}
+
+// 15-17. the default shader, the render outputs and the render settings
+void LxoGraphPass::Render_Items() {
   for (int i = 0; i < p.defaultShader; ++i) {
     if (tag_LXO_ITEM* r = begin(kLxoDefaultShader)) {
       r->itemName = "Base Shader";
@@ -441,7 +486,10 @@ int32_t TRwlw::Write_All_LXO_ITEMs(uint64_t stream, const char* path, int form, 
     }
     emit(kLxoPolyRender);
   }
-  // 18-20. the sun light's material, the environment's material, the sun light
+}
+
+// 18-20. the sun light's material, the environment's material, the sun light
+void LxoGraphPass::Light_Items() {
   for (int i = 0; i < p.lightMaterial; ++i) {
     if (tag_LXO_ITEM* r = begin(kLxoLightMaterial)) {
       set_link(r, 0, "parent", p.sunLightItemId, 0);
@@ -467,7 +515,40 @@ int32_t TRwlw::Write_All_LXO_ITEMs(uint64_t stream, const char* path, int form, 
     }
     emit(kLxoSunLight);
   }
-  return int32_t(bytes);
+}
+
+int32_t TRwlw::Write_All_LXO_ITEMs(uint64_t stream, const char* path, int form, int write) {
+  TVexaBase& v = *vexa_;
+  if (!modoFlag || !writer_ || writer_->records.empty() || lxoPlan_.total <= 0 ||
+      itemSizes_.size() != size_t(lxoPlan_.total))
+    return 0;
+  Lw2Writer& w = *writer_;
+  std::vector<tag_LW2_OUT_LAYER>& recs = w.records;
+  const tag_LXO_PLAN& p = lxoPlan_;
+  const int L = int(recs.size());
+  const bool clipMap = v.clipMapSaving != 0;
+  const bool counting = write != 1 || !stream;
+  for (tag_LW2_OUT_LAYER& r : recs) r.shaderChildCount = 0, r.textureLocatorId = r.textureStillId = 0;
+  if (form == 0) reducedMaterial_ = 0;
+
+  LxoGraphPass pass{*this, v, w, recs, p, stream, path, form, write, L, clipMap, counting};
+  for (int i = 1; i < L; ++i) pass.textureOrder.push_back(i);
+  pass.textureOrder.push_back(0);
+  pass.Meshes();
+  pass.Cameras();
+  pass.Texture_Locators();
+  pass.Environments();
+  pass.Group_Locators();
+  pass.Transforms();
+  pass.Scenes();
+  pass.Video_Stills();
+  pass.Materials();
+  pass.Masks();
+  pass.Image_Maps();
+  pass.Vmap_Textures();
+  pass.Render_Items();
+  pass.Light_Items();
+  return int32_t(pass.bytes);
 }
 
 int32_t TRwlw::Write_All_LXO_ACTNs(uint64_t stream, const char* path, int write) {

@@ -18,6 +18,7 @@
 class TVexaBase;
 class Lw_Out;
 struct Lw2Writer;
+struct LxoGraphPass;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
 
@@ -148,6 +149,7 @@ public:
 private:
   friend struct Lw2Writer;
   friend struct Lw1Writer;
+  friend struct LxoGraphPass;
 
   // Read state of one LWO2 or LXO read (released by the read frame).
   void Read_Pass(uint64_t stream, int pass);
@@ -190,6 +192,7 @@ private:
   // zero, else a copy (kept until the read ends) of what the chunk holds.
   const char* Text_At_Cursor();
   void Untagged_Lists_To_First_Tag();
+  struct PolsDecode;  // the work of one DecodeChunk_LWO2_POLS call
   void Split_By_Tags(const tag_LWO2_POLS_LIST& list, const std::vector<uint8_t>& isPoint);
   void Repair_Zero_Normals(tag_DXF_DATA* chunk);
   void Hand_Over_Work_Data();

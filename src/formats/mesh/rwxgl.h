@@ -253,6 +253,8 @@ public:
   void Write_XGL_Vertex(uint64_t stream, tag_FVECTOR* vertex);
   void Write_XGL_Face(uint64_t stream, int* vertexIndexes, int hasTextureCoordinates, tag_FTEXEL* textureCoordinates);
   void Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level);
+  void Write_Mesh_Faces(uint64_t stream, tag_DXF_DATA* c, int level, tag_OGL_TEXTURE*& texture, int& vertexBase,
+                        int& normalBase);
   void Write_Textures(uint64_t stream, tag_DXF_DATA* first, int level);
   void Write_XGL_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* first, int level,
                       const tag_POYNT& parentPosition);

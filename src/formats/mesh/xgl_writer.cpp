@@ -286,6 +286,53 @@ void TRwxgl::Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level) {
   }
 }
 
+// The faces of one mesh chunk, their corners numbered from the layer's
+// first point and normal (vertexBase, normalBase, moved past the chunk's).
+void TRwxgl::Write_Mesh_Faces(uint64_t stream, tag_DXF_DATA* c, int level, tag_OGL_TEXTURE*& texture, int& vertexBase,
+                              int& normalBase) {
+  TVexaBase& v = *vexa_;
+  auto* corners = static_cast<tag_VERTNORM*>(c->vertNormList);
+  const bool uvLists = Has_Uv_Lists(c);
+  for (int i = 0; i < c->faceCount && !Write_Failed(v); ++i) {
+    tag_CONNECT* f = v.Get_Connect(c->faces, i);
+    Write_Line(stream, level + 1, "<F>");
+    Write_Line(stream, level + 2, "<MATREF>%d</MATREF>", oneObject ? f->surface : 0);
+    bool faceTexture = textureOutput;
+    if (oneObject) {
+      // The face's own layer decides its texture in a merged object.
+      tag_DXF_LAYER* from = Numbered_Layer(f->surface);
+      faceTexture = textureOutput && from && from->hasTexels;
+      texture = faceTexture ? Texture_Entry(from) : nullptr;
+    }
+    // A picture that could not be written is not referred to.
+    if (texture && uvLists && texture->outputIndex >= 0)
+      Write_Line(stream, level + 2, "<TEXTUREREF>%d</TEXTUREREF>", texture->outputIndex);
+    for (int k = 0; k < 3; ++k) {
+      const int slot = 2 - k;
+      Write_Line(stream, level + 2, "<FV%d>", k + 1);
+      Write_Line(stream, level + 3, "<PREF>%d</PREF>", f->verts[slot] + vertexBase);
+      if (normalOutput) {
+        int64_t at = int64_t(i) * 3 + slot;
+        int n = corners && at < c->vertNormCount ? corners[at].index : 0;
+        Write_Line(stream, level + 3, "<NREF>%d</NREF>", n + normalBase);
+      }
+      if (faceTexture && uvLists) {
+        // The lists already hold the coordinates turned to this format's origin.
+        int64_t at = int64_t(i) * 3 + slot;
+        int g = at < c->uvListCount ? Uv_Corners(c)[at].index : 0;
+        if (g < 0 || g >= c->uvListGroups) g = 0;
+        const tag_VERTUV* e = Uv_Distinct(c)[g];
+        Write_Line(stream, level + 3, "<TC>%s,%s</TC>", Num(0, v.uvOutFormatStr, e->u),
+                   Num(1, v.uvOutFormatStr, e->v));
+      }
+      Write_Line(stream, level + 2, "</FV%d>", k + 1);
+    }
+    Write_Line(stream, level + 1, "</F>");
+  }
+  vertexBase += c->vertexCount;
+  normalBase += c->vertNormGroups;
+}
+
 void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level) {
   TVexaBase& v = *vexa_;
   if (!layer) return;
@@ -359,47 +406,7 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
   int vertexBase = 0, normalBase = 0;
   if (hasMesh)
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
-      if (!Is_Mesh(c)) return;
-      auto* corners = static_cast<tag_VERTNORM*>(c->vertNormList);
-      const bool uvLists = Has_Uv_Lists(c);
-      for (int i = 0; i < c->faceCount && !Write_Failed(v); ++i) {
-        tag_CONNECT* f = v.Get_Connect(c->faces, i);
-        Write_Line(stream, level + 1, "<F>");
-        Write_Line(stream, level + 2, "<MATREF>%d</MATREF>", oneObject ? f->surface : 0);
-        bool faceTexture = textureOutput;
-        if (oneObject) {
-          // The face's own layer decides its texture in a merged object.
-          tag_DXF_LAYER* from = Numbered_Layer(f->surface);
-          faceTexture = textureOutput && from && from->hasTexels;
-          texture = faceTexture ? Texture_Entry(from) : nullptr;
-        }
-        // A picture that could not be written is not referred to.
-        if (texture && uvLists && texture->outputIndex >= 0)
-          Write_Line(stream, level + 2, "<TEXTUREREF>%d</TEXTUREREF>", texture->outputIndex);
-        for (int k = 0; k < 3; ++k) {
-          const int slot = 2 - k;
-          Write_Line(stream, level + 2, "<FV%d>", k + 1);
-          Write_Line(stream, level + 3, "<PREF>%d</PREF>", f->verts[slot] + vertexBase);
-          if (normalOutput) {
-            int64_t at = int64_t(i) * 3 + slot;
-            int n = corners && at < c->vertNormCount ? corners[at].index : 0;
-            Write_Line(stream, level + 3, "<NREF>%d</NREF>", n + normalBase);
-          }
-          if (faceTexture && uvLists) {
-            // The lists already hold the coordinates turned to this format's origin.
-            int64_t at = int64_t(i) * 3 + slot;
-            int g = at < c->uvListCount ? Uv_Corners(c)[at].index : 0;
-            if (g < 0 || g >= c->uvListGroups) g = 0;
-            const tag_VERTUV* e = Uv_Distinct(c)[g];
-            Write_Line(stream, level + 3, "<TC>%s,%s</TC>", Num(0, v.uvOutFormatStr, e->u),
-                       Num(1, v.uvOutFormatStr, e->v));
-          }
-          Write_Line(stream, level + 2, "</FV%d>", k + 1);
-        }
-        Write_Line(stream, level + 1, "</F>");
-      }
-      vertexBase += c->vertexCount;
-      normalBase += c->vertNormGroups;
+      if (Is_Mesh(c)) Write_Mesh_Faces(stream, c, level, texture, vertexBase, normalBase);
     });
   if (hasLines)
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {

@@ -61,6 +61,124 @@ struct Lines {
     return true;
   }
 };
+
+// One object of the file as it is read: its chunk, its counts and what the
+// faces need once they are all read.
+struct Asc3dsObject {
+  tag_DXF_DATA* c = nullptr;
+  int vertexCount = 0, faceCount = 0, vertexRead = 0, faceRead = 0;
+  bool textured = false;
+  std::vector<float> uv;
+  std::vector<int32_t> numbers;
+  int lastFace = -1;
+  int abc[3] = {0, 0, 0};
+};
+
+// The "Tri-mesh, Vertices: n Faces: n" line: the chunk's arrays at those
+// sizes. False when they could not be made.
+bool Asc3ds_Counts(TVexaBase& v, Asc3dsObject& o, const Lines& in) {
+  tag_DXF_DATA* c = o.c;
+  const std::string& line = in.line;
+  std::string tok;
+  const char* at = std::strchr(line.c_str(), ':') + 1;
+  at = Token(at, " ", &tok);
+  // Each vertex or face needs a line of its own ("Vertex" or "Face" and a
+  // line end), so no count can pass what the rest of the file holds.
+  const int64_t rest = int64_t(in.end - in.p);
+  o.vertexCount = int(std::min<int64_t>(Count(tok), rest / 7));
+  const char* colon = std::strchr(at, ':');
+  tok.clear();
+  if (colon) Token(colon + 1, " ", &tok);
+  o.faceCount = int(std::min<int64_t>(Count(tok), rest / 5));
+  c->vertexCount = o.vertexCount;
+  c->edgeCount = 3 * o.faceCount;
+  c->faceCount = o.faceCount;
+  if (o.vertexCount > 0) v.Alloc_Vertexs(c);
+  if (o.faceCount > 0 && !v.errorCount) v.Alloc_Edges(c);
+  if (o.faceCount > 0 && !v.errorCount) v.Alloc_Connects(c);
+  if (v.errorCount) return false;
+  try {
+    o.uv.assign(size_t(2) * size_t(o.vertexCount), 0.0f);
+    o.numbers.assign(size_t(o.faceCount), 0);
+  } catch (const std::bad_alloc&) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("3DS: vertices", uint64_t(o.vertexCount) * 8);
+  }
+  o.vertexRead = o.faceRead = 0;
+  return true;
+}
+
+// A "Vertex n:  X: x Y: y Z: z [U: u V: v]" line.
+void Asc3ds_Vertex(TVexaBase& v, Asc3dsObject& o, const std::string& line) {
+  if (o.vertexRead >= o.vertexCount || !o.c->vertexs) return;
+  tag_FVECTOR* p = v.Get_Vertex(o.c->vertexs, o.vertexRead);
+  if (!p) return;
+  const char* at = std::strchr(line.c_str(), ':');
+  static const char* kLabels[5] = {"X", "Y", "Z", "U", "V"};
+  std::string label, value;
+  for (int k = 0; at && k < 5; ++k) {
+    at = Token(at + (k == 0 ? 1 : 0), " :", &label);
+    if (my_stricmp(label.c_str(), kLabels[k]) != 0) break;
+    at = Token(at, " :", &value);
+    const double d = my_atof_d(value.c_str());
+    if (k == 0) p->x = d;
+    if (k == 1) p->y = d;
+    if (k == 2) p->z = d;
+    if (k == 3) {
+      o.textured = true;
+      o.uv[size_t(2 * o.vertexRead)] = float(d);
+    }
+    if (k == 4) o.uv[size_t(2 * o.vertexRead + 1)] = float(d);
+  }
+  ++o.vertexRead;
+  v.currentModel->runVertexCount = o.vertexRead;
+}
+
+// A "Face n:  A:a B:b C:c" line.
+void Asc3ds_Face(TVexaBase& v, Asc3dsObject& o, const char* l) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  static const char* kCorner[3] = {"A", "B", "C"};
+  std::string label, value;
+  const char* at = std::strchr(l, ':');
+  int* abc = o.abc;
+  for (int k = 0; at && k < 3; ++k) {
+    at = Token(at + (k == 0 ? 1 : 0), " :", &label);
+    if (my_stricmp(label.c_str(), kCorner[k]) != 0) break;
+    at = Token(at, " :", &value);
+    const long corner = std::strtol(value.c_str(), nullptr, 10);
+    abc[k] = corner < 0 || corner > INT_MAX ? -1 : int(corner);  // no wrap into range
+  }
+  // Corners outside the object's vertices are not kept.
+  if (abc[0] < 0 || abc[1] < 0 || abc[2] < 0 || abc[0] >= o.vertexCount || abc[1] >= o.vertexCount ||
+      abc[2] >= o.vertexCount) {
+    return;
+  }
+  Mesh_Triangle(v, o.c, o.faceRead, 3 * o.faceRead, abc[2], abc[1], abc[0]);
+  o.lastFace = o.faceRead++;
+  m->runEdgeCount += 3;
+  m->runFaceCount += 1;
+}
+
+// The faces as given, with the vertices' texture coordinates on their corners.
+void Asc3ds_Finish_Faces(TVexaBase& v, Asc3dsObject& o) {
+  tag_DXF_DATA* c = o.c;
+  // Faces the file declared but did not give are not kept.
+  if (c->faces && o.faceRead < c->faceCount) {
+    c->faceCount = o.faceRead;
+    c->edgeCount = 3 * o.faceRead;
+  }
+  if (o.textured && c->faces) {
+    c->layer->hasTexels = 1;
+    for (int i = 0; i < c->faceCount; ++i) {
+      tag_CONNECT* f = v.Get_Connect(c->faces, i);
+      for (int s = 0; s < 3; ++s) {
+        f->uv[s][0] = o.uv[size_t(2 * f->verts[s])];
+        f->uv[s][1] = o.uv[size_t(2 * f->verts[s] + 1)];
+      }
+      f->uvFlag = 1;
+    }
+  }
+}
 }  // namespace
 
 void TRw3ds::Read_3DS_ASCII_File(const uint8_t* data, int64_t size) {
@@ -86,13 +204,10 @@ void TRw3ds::Read_3DS_ASCII_File(const uint8_t* data, int64_t size) {
     layer->used = layer->display = 1;
 
     // The object: counts, vertices, then faces up to the next object.
-    int vertexCount = 0, faceCount = 0, vertexRead = 0, faceRead = 0;
-    bool textured = false, facesDone = false;
-    std::vector<float> uv;
-    std::vector<int32_t> numbers;
+    Asc3dsObject o;
+    o.c = c;
+    bool facesDone = false;
     tag_TDS_MATERIAL* current = nullptr;
-    int lastFace = -1;
-    int abc[3] = {0, 0, 0};
     while (!v.errorCount && !facesDone && in.Next()) {
       if (++lineCount % 5000 == 0) Progress(in.p);
       std::string& line = in.line;
@@ -100,57 +215,11 @@ void TRw3ds::Read_3DS_ASCII_File(const uint8_t* data, int64_t size) {
       if (Starts(line.c_str(), "Tri-mesh, Vertices:")) {
         // One object holds one mesh: a second count line would size arrays already filled.
         if (c->vertexs || c->faces) continue;
-        std::string tok;
-        const char* at = std::strchr(line.c_str(), ':') + 1;
-        at = Token(at, " ", &tok);
-        // Each vertex or face needs a line of its own ("Vertex" or "Face" and a
-        // line end), so no count can pass what the rest of the file holds.
-        const int64_t rest = int64_t(in.end - in.p);
-        vertexCount = int(std::min<int64_t>(Count(tok), rest / 7));
-        const char* colon = std::strchr(at, ':');
-        tok.clear();
-        if (colon) Token(colon + 1, " ", &tok);
-        faceCount = int(std::min<int64_t>(Count(tok), rest / 5));
-        c->vertexCount = vertexCount;
-        c->edgeCount = 3 * faceCount;
-        c->faceCount = faceCount;
-        if (vertexCount > 0) v.Alloc_Vertexs(c);
-        if (faceCount > 0 && !v.errorCount) v.Alloc_Edges(c);
-        if (faceCount > 0 && !v.errorCount) v.Alloc_Connects(c);
-        if (v.errorCount) break;
-        try {
-          uv.assign(size_t(2) * size_t(vertexCount), 0.0f);
-          numbers.assign(size_t(faceCount), 0);
-        } catch (const std::bad_alloc&) {
-          ++v.errorCount;
-          v.Display_OutOfMemory_Msg64("3DS: vertices", uint64_t(vertexCount) * 8);
-        }
-        vertexRead = faceRead = 0;
+        if (!Asc3ds_Counts(v, o, in)) break;
       } else if (Starts(line.c_str(), "Vertex list:")) {
-        vertexRead = 0;
+        o.vertexRead = 0;
       } else if (Starts(line.c_str(), "Vertex")) {
-        if (vertexRead >= vertexCount || !c->vertexs) continue;
-        tag_FVECTOR* p = v.Get_Vertex(c->vertexs, vertexRead);
-        if (!p) continue;
-        const char* at = std::strchr(line.c_str(), ':');
-        static const char* kLabels[5] = {"X", "Y", "Z", "U", "V"};
-        std::string label, value;
-        for (int k = 0; at && k < 5; ++k) {
-          at = Token(at + (k == 0 ? 1 : 0), " :", &label);
-          if (my_stricmp(label.c_str(), kLabels[k]) != 0) break;
-          at = Token(at, " :", &value);
-          const double d = my_atof_d(value.c_str());
-          if (k == 0) p->x = d;
-          if (k == 1) p->y = d;
-          if (k == 2) p->z = d;
-          if (k == 3) {
-            textured = true;
-            uv[size_t(2 * vertexRead)] = float(d);
-          }
-          if (k == 4) uv[size_t(2 * vertexRead + 1)] = float(d);
-        }
-        ++vertexRead;
-        m->runVertexCount = vertexRead;
+        Asc3ds_Vertex(v, o, line);
       } else if (Starts(line.c_str(), "Face list:")) {
         // The face section, up to the next object.
         while (!v.errorCount && in.Next()) {
@@ -164,37 +233,14 @@ void TRw3ds::Read_3DS_ASCII_File(const uint8_t* data, int64_t size) {
             char mat[80];
             Quoted(l, mat, sizeof mat);
             if (!current || my_stricmp(current->name, mat) != 0) current = Find_3DS_Material(mat, 1);
-            if (current && lastFace >= 0) numbers[size_t(lastFace)] = current->number;
+            if (current && o.lastFace >= 0) o.numbers[size_t(o.lastFace)] = current->number;
             continue;
           }
-          if (Starts(l, "Smoothing:") || !Starts(l, "Face") || faceRead >= faceCount || !c->faces) continue;
-          static const char* kCorner[3] = {"A", "B", "C"};
-          std::string label, value;
-          const char* at = std::strchr(l, ':');
-          for (int k = 0; at && k < 3; ++k) {
-            at = Token(at + (k == 0 ? 1 : 0), " :", &label);
-            if (my_stricmp(label.c_str(), kCorner[k]) != 0) break;
-            at = Token(at, " :", &value);
-            const long corner = std::strtol(value.c_str(), nullptr, 10);
-            abc[k] = corner < 0 || corner > INT_MAX ? -1 : int(corner);  // no wrap into range
-          }
-          // Corners outside the object's vertices are not kept.
-          if (abc[0] < 0 || abc[1] < 0 || abc[2] < 0 || abc[0] >= vertexCount || abc[1] >= vertexCount ||
-              abc[2] >= vertexCount) {
-            continue;
-          }
-          Mesh_Triangle(v, c, faceRead, 3 * faceRead, abc[2], abc[1], abc[0]);
-          lastFace = faceRead++;
-          m->runEdgeCount += 3;
-          m->runFaceCount += 1;
+          if (Starts(l, "Smoothing:") || !Starts(l, "Face") || o.faceRead >= o.faceCount || !c->faces) continue;
+          Asc3ds_Face(v, o, l);
         }
         facesDone = true;
       }
-    }
-    // Faces the file declared but did not give are not kept.
-    if (c->faces && faceRead < c->faceCount) {
-      c->faceCount = faceRead;
-      c->edgeCount = 3 * faceRead;
     }
     // Vertices declared but not given stay at the origin. An object without
     // any vertices leaves nothing behind.
@@ -203,20 +249,10 @@ void TRw3ds::Read_3DS_ASCII_File(const uint8_t* data, int64_t size) {
       v.Free_One_Layer(layer, 0);
       continue;
     }
-    if (textured && c->faces) {
-      layer->hasTexels = 1;
-      for (int i = 0; i < c->faceCount; ++i) {
-        tag_CONNECT* f = v.Get_Connect(c->faces, i);
-        for (int s = 0; s < 3; ++s) {
-          f->uv[s][0] = uv[size_t(2 * f->verts[s])];
-          f->uv[s][1] = uv[size_t(2 * f->verts[s] + 1)];
-        }
-        f->uvFlag = 1;
-      }
-    }
+    Asc3ds_Finish_Faces(v, o);
     if (c->faces && c->faceCount > 0) {
-      numbers.resize(size_t(c->faceCount));
-      Divide_3DS_Object(c, numbers);
+      o.numbers.resize(size_t(c->faceCount));
+      Divide_3DS_Object(c, o.numbers);
     }
   }
 }

@@ -117,6 +117,7 @@ private:
   bool Is_Hidden(int32_t meshId) const;
   void Read_Transform_Row(const float* values, int row);
   bool Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshMakesLayer);
+  struct MeshBuild;  // the polygons of one Build_Mesh call on their way into the chunk
   tag_DXF_LAYER* Alloc_TS_Layer(int flag);
   void Add_matlayersStack(tag_DXF_LAYER* meshLayer, int material);
   tag_DXF_LAYER* Get_matlayersStack(int material) const;

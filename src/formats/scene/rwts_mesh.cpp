@@ -163,9 +163,143 @@ void TRwts::Add_matlayersStack(tag_DXF_LAYER* meshLayer, int material) {
 
 // ---- one mesh into the model -----------------------------------------------------------
 
+// One mesh on its way into a chunk: the polygons kept, and the layer of
+// each polygon's material, made when first met.
+struct TRwts::MeshBuild {
+  TRwts& rw;
+  TVexaBase& v;
+  const tag_TS_CHUNK& h;
+  tag_TS_MESH& mesh;
+  tag_DXF_LAYER* meshLayer;
+  tag_DXF_DATA* chunk = nullptr;
+  TDivideSize size = {};
+  bool triangles = true;
+  std::vector<uint8_t> textured = {};
+  int cached = -1;
+  tag_DXF_LAYER* cachedLayer = nullptr;
+
+  tag_DXF_LAYER* Layer_Of(const tag_TS_MESH::Polygon& p) {
+    if (p.material < 0) return meshLayer;
+    if (p.material != cached || !cachedLayer) {
+      const int mat = rw.Find_Material(h.id, p.material);
+      cached = -1, cachedLayer = meshLayer;
+      if (mat >= 0) {
+        rw.Add_matlayersStack(meshLayer, mat);
+        if (tag_DXF_LAYER* l = rw.Get_matlayersStack(mat)) cachedLayer = l;
+        cached = p.material;
+      }
+    }
+    return cachedLayer;
+  }
+  void Keep_Polygons(int64_t nv);
+  bool Put_Triangles();
+  bool Divide_Polygons();
+};
+
+// Faces naming vertices that are not there are left out before anything writes through them.
+void TRwts::MeshBuild::Keep_Polygons(int64_t nv) {
+  const int64_t nt = int64_t(mesh.uv.size() / 2);
+  // A lone texture vertex at (0, 0) is what untextured meshes name so that
+  // their indexes exist: it maps nothing.
+  const bool mapped = nt > 1 || (nt == 1 && (mesh.uv[0] != 0 || mesh.uv[1] != 0));
+  textured.assign(mesh.polygons.size(), 0);
+  for (size_t i = 0; i < mesh.polygons.size(); ++i) {
+    tag_TS_MESH::Polygon& p = mesh.polygons[i];
+    bool ok = p.count >= 3, uvOk = mapped;
+    for (int k = 0; ok && k < p.count; ++k) {
+      const int32_t c = mesh.corners[size_t(p.first + k)];
+      ok = c >= 0 && c < nv;
+      const int32_t t = mesh.texels[size_t(p.first + k)];
+      uvOk = uvOk && t >= 0 && t < nt;
+    }
+    if (!ok) {
+      if (p.count >= 3) ++rw.droppedFaces_;
+      p.count = 0;
+      continue;
+    }
+    textured[i] = uvOk;
+    triangles = triangles && p.count == 3;
+    size.Add(p.count);
+  }
+}
+
+// Triangles need no dividing: each goes straight into the chunk with three
+// edges of its own, as the polygon builder would have made them.
+bool TRwts::MeshBuild::Put_Triangles() {
+  const auto V = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
+  const auto E = Paged_At<tag_EDGES>{chunk->edges, chunk->edgeCount}.Now();
+  const auto F = Paged_At<tag_CONNECTS>{chunk->faces, chunk->faceCount}.Now();
+  int f = 0;
+  for (size_t i = 0; i < mesh.polygons.size() && !v.errorCount; ++i) {
+    const tag_TS_MESH::Polygon& p = mesh.polygons[i];
+    if (p.count != 3) continue;
+    const int32_t* c = &mesh.corners[size_t(p.first)];
+    const int e = 3 * f;
+    tag_CONNECT* face = F(f++);
+    for (int k = 0; k < 3; ++k) {
+      tag_EDGE* edge = E(e + k);
+      edge->startVertex = c[k];
+      edge->endVertex = c[k < 2 ? k + 1 : 0];
+      face->edges[k] = e + k;
+    }
+    vexa_geom::Corners_From_Two_Edges(c[0], c[1], c[1], c[2], face->verts);
+    face->owner = Layer_Of(p);
+    if (!textured[i]) continue;
+    // The corners' coordinates go through their vertices: a vertex named twice keeps the last.
+    const int32_t* t = &mesh.texels[size_t(p.first)];
+    for (int k = 0; k < 3; ++k) {
+      tag_FVECTOR* q = V(c[k]);
+      q->u = mesh.uv[size_t(2 * t[k])];
+      q->v = mesh.uv[size_t(2 * t[k] + 1)];
+    }
+    face->uvFlag = 1;
+    for (int k = 0; k < 3; ++k) {
+      const tag_FVECTOR* q = V(face->verts[k]);
+      face->uv[k][0] = q->u;
+      face->uv[k][1] = q->v;
+    }
+  }
+  return !v.errorCount;
+}
+
+// Other polygons go through the polygon builder, on their material's layer.
+bool TRwts::MeshBuild::Divide_Polygons() {
+  tag_OBJECT_DATA* m = v.currentModel;
+  {
+    TPolygonDivider divider(v, chunk, size.largest, -1, [&](int i) {
+      const size_t at = 3 * size_t(i);
+      return tag_POYNT{mesh.xyz[at], mesh.xyz[at + 1], mesh.xyz[at + 2]};
+    });
+    if (!divider.Has_Points()) return false;
+    if (divider.Ready()) {
+      tag_LW_COMMON& polygon = divider.Polygon();
+      const Paged_At<tag_FVECTORS> V{m->pfVertices, m->pfVertexCount};
+      for (size_t i = 0; i < mesh.polygons.size() && !v.errorCount; ++i) {
+        const tag_TS_MESH::Polygon& p = mesh.polygons[i];
+        if (p.count < 3) continue;
+        m->trueSpaceLayer = Layer_Of(p);
+        polygon.pointCount = p.count;
+        for (int k = 0; k < p.count; ++k) {
+          polygon.points[k] = uint32_t(mesh.corners[size_t(p.first + k)]);
+          if (!textured[i]) continue;
+          tag_FVECTOR* corner = V(int(polygon.points[k]));
+          const int32_t t = mesh.texels[size_t(p.first + k)];
+          corner->mark = 1;
+          corner->u = mesh.uv[size_t(2 * t)];
+          corner->v = mesh.uv[size_t(2 * t + 1)];
+        }
+        divider.Divide();
+        for (int k = 0; textured[i] && k < p.count; ++k) V(int(polygon.points[k]))->mark = 0;
+      }
+      divider.Finish();
+    }
+    m->trueSpaceLayer = nullptr;
+  }
+  return !v.errorCount;
+}
+
 bool TRwts::Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshMakesLayer) {
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
   const int64_t nv = int64_t(mesh.xyz.size() / 3);
   if (nv == 0 && !emptyMeshMakesLayer) return true;
   if (++meshCounter_ > 10) {
@@ -187,38 +321,15 @@ bool TRwts::Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshM
   for (int k = 0; k < 3; ++k) meshLayer->position[k] = meshLayer->jointValues[k] = centre[k];
   if (nv == 0) return true;
 
-  // Faces naming vertices that are not there are left out before anything writes through them.
-  const int64_t nt = int64_t(mesh.uv.size() / 2);
-  // A lone texture vertex at (0, 0) is what untextured meshes name so that
-  // their indexes exist: it maps nothing.
-  const bool mapped = nt > 1 || (nt == 1 && (mesh.uv[0] != 0 || mesh.uv[1] != 0));
-  TDivideSize size;
-  bool triangles = true;
-  std::vector<uint8_t> textured(mesh.polygons.size(), 0);
-  for (size_t i = 0; i < mesh.polygons.size(); ++i) {
-    tag_TS_MESH::Polygon& p = mesh.polygons[i];
-    bool ok = p.count >= 3, uvOk = mapped;
-    for (int k = 0; ok && k < p.count; ++k) {
-      const int32_t c = mesh.corners[size_t(p.first + k)];
-      ok = c >= 0 && c < nv;
-      const int32_t t = mesh.texels[size_t(p.first + k)];
-      uvOk = uvOk && t >= 0 && t < nt;
-    }
-    if (!ok) {
-      if (p.count >= 3) ++droppedFaces_;
-      p.count = 0;
-      continue;
-    }
-    textured[i] = uvOk;
-    triangles = triangles && p.count == 3;
-    size.Add(p.count);
-  }
+  MeshBuild build{*this, v, h, mesh, meshLayer};
+  build.Keep_Polygons(nv);
+  const TDivideSize& size = build.size;
   if (!size.Fits()) {
     Warn("A trueSpace mesh holds more faces than a chunk can take.");
     return true;
   }
 
-  tag_DXF_DATA* chunk = v.Alloc_DXF_Data(1, nullptr, meshLayer);
+  tag_DXF_DATA* chunk = build.chunk = v.Alloc_DXF_Data(1, nullptr, meshLayer);
   if (!chunk) return false;
   chunk->layer = meshLayer;
   chunk->vertexCount = int(nv);
@@ -237,93 +348,7 @@ bool TRwts::Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshM
   v.Alloc_Edges(chunk);
   if (!v.errorCount) v.Alloc_Connects(chunk);
   if (v.errorCount || !chunk->edges || !chunk->faces) return false;
-
-  // The layer of a polygon's material, made when first met.
-  int cached = -1;
-  tag_DXF_LAYER* cachedLayer = nullptr;
-  auto layerOf = [&](const tag_TS_MESH::Polygon& p) {
-    if (p.material < 0) return meshLayer;
-    if (p.material != cached || !cachedLayer) {
-      const int mat = Find_Material(h.id, p.material);
-      cached = -1, cachedLayer = meshLayer;
-      if (mat >= 0) {
-        Add_matlayersStack(meshLayer, mat);
-        if (tag_DXF_LAYER* l = Get_matlayersStack(mat)) cachedLayer = l;
-        cached = p.material;
-      }
-    }
-    return cachedLayer;
-  };
-  // Triangles need no dividing: each goes straight into the chunk with three
-  // edges of its own, as the polygon builder would have made them.
-  if (triangles) {
-    const auto V = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
-    const auto E = Paged_At<tag_EDGES>{chunk->edges, chunk->edgeCount}.Now();
-    const auto F = Paged_At<tag_CONNECTS>{chunk->faces, chunk->faceCount}.Now();
-    int f = 0;
-    for (size_t i = 0; i < mesh.polygons.size() && !v.errorCount; ++i) {
-      const tag_TS_MESH::Polygon& p = mesh.polygons[i];
-      if (p.count != 3) continue;
-      const int32_t* c = &mesh.corners[size_t(p.first)];
-      const int e = 3 * f;
-      tag_CONNECT* face = F(f++);
-      for (int k = 0; k < 3; ++k) {
-        tag_EDGE* edge = E(e + k);
-        edge->startVertex = c[k];
-        edge->endVertex = c[k < 2 ? k + 1 : 0];
-        face->edges[k] = e + k;
-      }
-      vexa_geom::Corners_From_Two_Edges(c[0], c[1], c[1], c[2], face->verts);
-      face->owner = layerOf(p);
-      if (!textured[i]) continue;
-      // The corners' coordinates go through their vertices: a vertex named twice keeps the last.
-      const int32_t* t = &mesh.texels[size_t(p.first)];
-      for (int k = 0; k < 3; ++k) {
-        tag_FVECTOR* q = V(c[k]);
-        q->u = mesh.uv[size_t(2 * t[k])];
-        q->v = mesh.uv[size_t(2 * t[k] + 1)];
-      }
-      face->uvFlag = 1;
-      for (int k = 0; k < 3; ++k) {
-        const tag_FVECTOR* q = V(face->verts[k]);
-        face->uv[k][0] = q->u;
-        face->uv[k][1] = q->v;
-      }
-    }
-    return !v.errorCount;
-  }
-
-  {
-    TPolygonDivider divider(v, chunk, size.largest, -1, [&](int i) {
-      const size_t at = 3 * size_t(i);
-      return tag_POYNT{mesh.xyz[at], mesh.xyz[at + 1], mesh.xyz[at + 2]};
-    });
-    if (!divider.Has_Points()) return false;
-    if (divider.Ready()) {
-      tag_LW_COMMON& polygon = divider.Polygon();
-      const Paged_At<tag_FVECTORS> V{m->pfVertices, m->pfVertexCount};
-      for (size_t i = 0; i < mesh.polygons.size() && !v.errorCount; ++i) {
-        const tag_TS_MESH::Polygon& p = mesh.polygons[i];
-        if (p.count < 3) continue;
-        m->trueSpaceLayer = layerOf(p);
-        polygon.pointCount = p.count;
-        for (int k = 0; k < p.count; ++k) {
-          polygon.points[k] = uint32_t(mesh.corners[size_t(p.first + k)]);
-          if (!textured[i]) continue;
-          tag_FVECTOR* corner = V(int(polygon.points[k]));
-          const int32_t t = mesh.texels[size_t(p.first + k)];
-          corner->mark = 1;
-          corner->u = mesh.uv[size_t(2 * t)];
-          corner->v = mesh.uv[size_t(2 * t + 1)];
-        }
-        divider.Divide();
-        for (int k = 0; textured[i] && k < p.count; ++k) V(int(polygon.points[k]))->mark = 0;
-      }
-      divider.Finish();
-    }
-    m->trueSpaceLayer = nullptr;
-  }
-  return !v.errorCount;
+  return build.triangles ? build.Put_Triangles() : build.Divide_Polygons();
 }
 
 // ---- binary form -----------------------------------------------------------------------

@@ -41,6 +41,67 @@ bool Is_Comment_Line(const char* p, const char* end) {
   while (p < end && (*p == ' ' || *p == '\t')) ++p;
   return p < end && (*p == '#' || *p == '*');
 }
+// One layer per distinct ID (case-insensitive), in sorted order: the points
+// of each ID move to a cloud on its layer, the first keeping the chunk.
+void Xyz_NoMesh_Layers_By_Id(TVexaBase& v, tag_DXF_DATA* c, const std::vector<std::string>& idNames,
+                             const char* defaultName) {
+  std::vector<int> order(idNames.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return my_stricmp(idNames[size_t(a)].c_str(), idNames[size_t(b)].c_str()) < 0; });
+  std::vector<std::vector<int>> groups;
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k == 0 || my_stricmp(idNames[size_t(order[k])].c_str(), idNames[size_t(order[k - 1])].c_str()) != 0)
+      groups.emplace_back();
+    groups.back().push_back(order[k]);
+  }
+  auto layer_name = [&](const std::string& id, char* out) {
+    my_strcpy(out, 80, id.c_str());
+    if (!out[0]) my_strcpy(out, 80, defaultName);
+  };
+  // The first group's chunk moves to its ID's layer rather than renaming the
+  // one it was made on: under "Add" that may be a layer held before.
+  auto move_to = [&](const char* layerName) {
+    tag_DXF_LAYER* layer = Named_Layer(v, layerName);
+    if (layer) c->layer = layer;
+    return layer != nullptr;
+  };
+  char name[80];
+  if (groups.size() == 1) {
+    layer_name(idNames[0], name);
+    if (!move_to(name) && !v.errorCount) Refuse(v, "The layer could not be made.");
+    return v.SetStatusbarText(".");
+  }
+  // Each group in file order; the first keeps the chunk.
+  tag_FVECTORS* all = c->vertexs;
+  c->vertexs = nullptr;
+  c->vertexCount = c->vertexSize = 0;
+  for (std::vector<int>& g : groups) std::sort(g.begin(), g.end());
+  bool failed = false;
+  for (size_t k = 0; k < groups.size() && !failed; ++k) {
+    layer_name(idNames[size_t(groups[k][0])], name);
+    tag_DXF_DATA* target = c;
+    if (k == 0) {
+      failed = !move_to(name);
+      if (failed) break;
+      c->vertexCount = int(groups[k].size());
+      v.Alloc_Vertexs(c);
+      failed = !c->vertexs;
+    } else {
+      target = New_Cloud(v, name, int(groups[k].size()));
+      failed = !target;
+    }
+    if (failed) break;
+    for (size_t i = 0; i < groups[k].size(); ++i) {
+      const tag_FVECTOR* from = v.Get_Vertex(all, groups[k][i]);
+      tag_FVECTOR* to = v.Get_Vertex(target->vertexs, int(i));
+      to->x = from->x, to->y = from->y, to->z = from->z;
+    }
+  }
+  if (failed && !v.errorCount) Refuse(v, "The layer could not be made.");
+  v.Free_Vertex_Array(all);
+  v.SetStatusbarText(".");
+}
 }  // namespace
 
 void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
@@ -172,61 +233,5 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
     }
   if (idNames.empty()) return v.SetStatusbarText(".");
 
-  // One layer per distinct ID (case-insensitive), in sorted order.
-  std::vector<int> order(idNames.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int a, int b) { return my_stricmp(idNames[size_t(a)].c_str(), idNames[size_t(b)].c_str()) < 0; });
-  std::vector<std::vector<int>> groups;
-  for (size_t k = 0; k < order.size(); ++k) {
-    if (k == 0 || my_stricmp(idNames[size_t(order[k])].c_str(), idNames[size_t(order[k - 1])].c_str()) != 0)
-      groups.emplace_back();
-    groups.back().push_back(order[k]);
-  }
-  auto layer_name = [&](const std::string& id, char* out) {
-    my_strcpy(out, 80, id.c_str());
-    if (!out[0]) my_strcpy(out, 80, defaultName);
-  };
-  // The first group's chunk moves to its ID's layer rather than renaming the
-  // one it was made on: under "Add" that may be a layer held before.
-  auto move_to = [&](const char* layerName) {
-    tag_DXF_LAYER* layer = Named_Layer(v, layerName);
-    if (layer) c->layer = layer;
-    return layer != nullptr;
-  };
-  char name[80];
-  if (groups.size() == 1) {
-    layer_name(idNames[0], name);
-    if (!move_to(name) && !v.errorCount) Refuse(v, "The layer could not be made.");
-    return v.SetStatusbarText(".");
-  }
-  // Each group in file order; the first keeps the chunk.
-  tag_FVECTORS* all = c->vertexs;
-  c->vertexs = nullptr;
-  c->vertexCount = c->vertexSize = 0;
-  for (std::vector<int>& g : groups) std::sort(g.begin(), g.end());
-  bool failed = false;
-  for (size_t k = 0; k < groups.size() && !failed; ++k) {
-    layer_name(idNames[size_t(groups[k][0])], name);
-    tag_DXF_DATA* target = c;
-    if (k == 0) {
-      failed = !move_to(name);
-      if (failed) break;
-      c->vertexCount = int(groups[k].size());
-      v.Alloc_Vertexs(c);
-      failed = !c->vertexs;
-    } else {
-      target = New_Cloud(v, name, int(groups[k].size()));
-      failed = !target;
-    }
-    if (failed) break;
-    for (size_t i = 0; i < groups[k].size(); ++i) {
-      const tag_FVECTOR* from = v.Get_Vertex(all, groups[k][i]);
-      tag_FVECTOR* to = v.Get_Vertex(target->vertexs, int(i));
-      to->x = from->x, to->y = from->y, to->z = from->z;
-    }
-  }
-  if (failed && !v.errorCount) Refuse(v, "The layer could not be made.");
-  v.Free_Vertex_Array(all);
-  v.SetStatusbarText(".");
+  Xyz_NoMesh_Layers_By_Id(v, c, idNames, defaultName);
 }

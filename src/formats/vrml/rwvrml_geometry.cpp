@@ -123,6 +123,82 @@ bool Has_Part(const tag_VRML_NODE* n, const char* part) {
     if (s == "ALL" || s == part) return true;
   return false;
 }
+// Texture points made when a texture is given without any: s along the
+// longest side of the bounding box, t along the next, both over its length.
+// None when the box is not finite.
+std::vector<std::array<float, 2>> Vrml_Auto_UV(const Vrml_Ints& coordIndex, const Mesh& mesh, int64_t points) {
+  std::vector<std::array<float, 2>> autoUV;
+  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (int32_t c : coordIndex)
+    if (c >= 0 && c < points)
+      for (int k = 0; k < 3; ++k) {
+        lo[k] = std::min(lo[k], mesh.points[size_t(c)][k]);
+        hi[k] = std::max(hi[k], mesh.points[size_t(c)][k]);
+      }
+  const double size[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
+  if (std::isfinite(size[0]) && std::isfinite(size[1]) && std::isfinite(size[2])) {
+    int sAxis = 0;
+    if (size[1] > size[sAxis]) sAxis = 1;
+    if (size[2] > size[sAxis]) sAxis = 2;
+    int tAxis = -1;
+    for (int k = 0; k < 3; ++k)
+      if (k != sAxis && (tAxis < 0 || size[k] > size[tAxis])) tAxis = k;
+    const double len = size[sAxis] > 0 ? size[sAxis] : 1;
+    autoUV.resize(size_t(points));
+    for (int64_t i = 0; i < points; ++i)
+      autoUV[size_t(i)] = {float((mesh.points[size_t(i)][sAxis] - lo[sAxis]) / len),
+                           float((mesh.points[size_t(i)][tAxis] - lo[tAxis]) / len)};
+  }
+  return autoUV;
+}
+// The polylines of a line set as edges; a polyline of one point is a vertex
+// without an edge. False when the set makes nothing.
+bool Vrml_Line_Set(const tag_VRML_VALUE* coords, const Vrml_Ints* index, Mesh& mesh) {
+  if (!coords || coords->floats.size() < 3 || !index) return false;
+  const int64_t points = int64_t(coords->floats.size() / 3);
+  for (int64_t i = 0; i < points; ++i)
+    mesh.points.push_back({coords->floats[size_t(3 * i)], coords->floats[size_t(3 * i + 1)],
+                           coords->floats[size_t(3 * i + 2)]});
+  int prev = -1;
+  for (int32_t c : *index) {
+    if (c < 0) {
+      prev = -1;  // any negative index ends a polyline
+      continue;
+    }
+    const int p = int(std::min<int64_t>(c, points - 1));
+    if (prev >= 0) mesh.lines.push_back({prev, p});
+    else mesh.lines.push_back({p, p});  // a lone point still becomes a vertex
+    prev = p;
+  }
+  // A polyline of one point is a vertex without an edge.
+  std::vector<std::array<int, 2>> edges;
+  for (size_t i = 0; i < mesh.lines.size(); ++i) {
+    const auto& e = mesh.lines[i];
+    const bool opens = e[0] == e[1];
+    const bool alone = opens && (i + 1 == mesh.lines.size() || mesh.lines[i + 1][0] == mesh.lines[i + 1][1]);
+    if (!opens) edges.push_back(e);
+    else if (alone) mesh.lonePoints.push_back(e[0]);
+  }
+  mesh.lines = std::move(edges);
+  return !(mesh.lines.empty() && mesh.lonePoints.empty());
+}
+
+// The points of a point set (VRML 1.0: from startIndex, numPoints of them).
+// False when there are none.
+bool Vrml_Point_Set(const tag_VRML_NODE* g, const tag_VRML_VALUE* coords, Mesh& mesh) {
+  if (!coords || coords->floats.size() < 3) return false;
+  int64_t first = 0, last = int64_t(coords->floats.size() / 3);
+  if (g->kind == 1020) {
+    first = Int(g, "startIndex", 0);
+    const int64_t num = Int(g, "numPoints", -1);
+    if (first < 0) first = 0;
+    if (num >= 0) last = std::min(last, first + num);
+  }
+  for (int64_t i = first; i < last; ++i)
+    mesh.points.push_back({coords->floats[size_t(3 * i)], coords->floats[size_t(3 * i + 1)],
+                           coords->floats[size_t(3 * i + 2)]});
+  return !mesh.points.empty();
+}
 }  // namespace
 
 void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const tag_VRML_VALUE* texels,
@@ -168,32 +244,8 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
   const Vrml_Ints* cornerColorIndex = colorIndex ? colorIndex : coordIndex;
   const std::vector<char> repeated = v_.removeDuplicateFacesOnMerge ? Repeated_Polygons(*coordIndex) : std::vector<char>();
 
-  // Texture points made when a texture is given without any: s along the
-  // longest side of the bounding box, t along the next, both over its length.
   std::vector<std::array<float, 2>> autoUV;
-  if (hasTexture && texelCount == 0) {
-    double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-    for (int32_t c : *coordIndex)
-      if (c >= 0 && c < points)
-        for (int k = 0; k < 3; ++k) {
-          lo[k] = std::min(lo[k], mesh->points[size_t(c)][k]);
-          hi[k] = std::max(hi[k], mesh->points[size_t(c)][k]);
-        }
-    const double size[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
-    if (std::isfinite(size[0]) && std::isfinite(size[1]) && std::isfinite(size[2])) {
-      int sAxis = 0;
-      if (size[1] > size[sAxis]) sAxis = 1;
-      if (size[2] > size[sAxis]) sAxis = 2;
-      int tAxis = -1;
-      for (int k = 0; k < 3; ++k)
-        if (k != sAxis && (tAxis < 0 || size[k] > size[tAxis])) tAxis = k;
-      const double len = size[sAxis] > 0 ? size[sAxis] : 1;
-      autoUV.resize(size_t(points));
-      for (int64_t i = 0; i < points; ++i)
-        autoUV[size_t(i)] = {float((mesh->points[size_t(i)][sAxis] - lo[sAxis]) / len),
-                             float((mesh->points[size_t(i)][tAxis] - lo[tAxis]) / len)};
-    }
-  }
+  if (hasTexture && texelCount == 0) autoUV = Vrml_Auto_UV(*coordIndex, *mesh, points);
 
   size_t texAt = 0, colorAt = 0, normalAt = 0;
   int64_t faceNumber = 0, polygonNumber = -1;
@@ -318,34 +370,7 @@ void TVrmlBuild::Geometry(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Mater
     case 2022:  // IndexedLineSet
     case 1009: {
       const tag_VRML_VALUE* coords = g->kind == 2022 ? coords_of(g, "coord", "point") : s.coords;
-      const Vrml_Ints* index = Ints(g, "coordIndex");
-      if (!coords || coords->floats.size() < 3 || !index) return;
-      const int64_t points = int64_t(coords->floats.size() / 3);
-      for (int64_t i = 0; i < points; ++i)
-        mesh.points.push_back({coords->floats[size_t(3 * i)], coords->floats[size_t(3 * i + 1)],
-                               coords->floats[size_t(3 * i + 2)]});
-      int prev = -1;
-      for (int32_t c : *index) {
-        if (c < 0) {
-          prev = -1;  // any negative index ends a polyline
-          continue;
-        }
-        const int p = int(std::min<int64_t>(c, points - 1));
-        if (prev >= 0) mesh.lines.push_back({prev, p});
-        else mesh.lines.push_back({p, p});  // a lone point still becomes a vertex
-        prev = p;
-      }
-      // A polyline of one point is a vertex without an edge.
-      std::vector<std::array<int, 2>> edges;
-      for (size_t i = 0; i < mesh.lines.size(); ++i) {
-        const auto& e = mesh.lines[i];
-        const bool opens = e[0] == e[1];
-        const bool alone = opens && (i + 1 == mesh.lines.size() || mesh.lines[i + 1][0] == mesh.lines[i + 1][1]);
-        if (!opens) edges.push_back(e);
-        else if (alone) mesh.lonePoints.push_back(e[0]);
-      }
-      mesh.lines = std::move(edges);
-      if (mesh.lines.empty() && mesh.lonePoints.empty()) return;
+      if (!Vrml_Line_Set(coords, Ints(g, "coordIndex"), mesh)) return;
       // Lines are unlit: their colour is the material's emissive colour.
       std::copy(material.emissive, material.emissive + 3, material.diffuse);
       break;
@@ -353,18 +378,7 @@ void TVrmlBuild::Geometry(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Mater
     case 2034:  // PointSet
     case 1020: {
       const tag_VRML_VALUE* coords = g->kind == 2034 ? coords_of(g, "coord", "point") : s.coords;
-      if (!coords || coords->floats.size() < 3) return;
-      int64_t first = 0, last = int64_t(coords->floats.size() / 3);
-      if (g->kind == 1020) {
-        first = Int(g, "startIndex", 0);
-        const int64_t num = Int(g, "numPoints", -1);
-        if (first < 0) first = 0;
-        if (num >= 0) last = std::min(last, first + num);
-      }
-      for (int64_t i = first; i < last; ++i)
-        mesh.points.push_back({coords->floats[size_t(3 * i)], coords->floats[size_t(3 * i + 1)],
-                               coords->floats[size_t(3 * i + 2)]});
-      if (mesh.points.empty()) return;
+      if (!Vrml_Point_Set(g, coords, mesh)) return;
       mesh.isPoints = true;
       if (g->kind == 2034)
         if (const tag_VRML_VALUE* colors = coords_of(g, "color", "color"))
