@@ -50,7 +50,6 @@ int Act_Whole(const char* text) {
 
 void TAvatarDialog::Build_Action_Tab() {
   BuildControls(this, {
-      {ckTabSheet, "ActionSheet", "Action", "", "AvatarPageControl"},
       {ckSpeedButton, "FrameStart", "S", "Move to first frame", "ActionSheet", 2, 2, 22, 22},
       {ckSpeedButton, "FrameDown", "<", "Go back one frame", "ActionSheet", 26, 2, 22, 22},
       {ckEdit, "Frame", "", "To change current animation frame, enter number and press 'Enter' key", "ActionSheet",

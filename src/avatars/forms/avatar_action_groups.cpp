@@ -179,7 +179,10 @@ void Grp_Value_Rows(TForm* form, const char* group, const char* edits[3], const 
 // A step panel: the group's radios in rows of three, the custom edit last.
 void Grp_Step_Panel(TForm* form, const TAvStepGroup& g, const char* parent, int top) {
   const int count = g.last - g.first + 1;
-  const int rows = (count + 2) / 3;
+  // Four presets fit one row; with a custom step they go three to a row.
+  const int perRow = g.custom < 0 && count <= 4 ? 4 : 3;
+  const int pitch = perRow == 4 ? 61 : 82;
+  const int rows = (count + perRow - 1) / perRow;
   Grp_Make(form, ckPanel, g.panel, "", "", parent, 4, top, 248, rows * 22 + 4);
   static const char* const kCaption[] = {"0.0001", "0.001", "0.01", "0.1", "0.5", "1.0"};
   for (int d = g.first; d <= g.last; ++d) {
@@ -190,10 +193,11 @@ void Grp_Step_Panel(TForm* form, const TAvStepGroup& g, const char* parent, int 
         if (std::fabs(std::atof(c) - g.presets[i]) < 1e-9) caption = c;
     }
     // The custom radio has no caption: its edit stands beside it.
-    Grp_Make(form, ckRadioButton, Grp_Radio(g, d), caption.c_str(), "", g.panel, 2 + (i % 3) * 82,
-             2 + (i / 3) * 22, d == g.custom ? 20 : 78, 20);
+    Grp_Make(form, ckRadioButton, Grp_Radio(g, d), caption.c_str(), "", g.panel, 2 + (i % perRow) * pitch,
+             2 + (i / perRow) * 22, d == g.custom ? 20 : pitch - 4, 20);
     if (d == g.custom)
-      Grp_Make(form, ckEdit, g.edit, "", "Custom step", g.panel, 24 + (i % 3) * 82, 1 + (i / 3) * 22, 58, 21);
+      Grp_Make(form, ckEdit, g.edit, "", "Custom step", g.panel, 24 + (i % perRow) * pitch, 1 + (i / perRow) * 22,
+               58, 21);
   }
 }
 }  // namespace

@@ -90,6 +90,7 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
       {ckPageControl, "AvatarPageControl", "", "", "", 0, 0, kAvPageWidth, 332},
       {ckTabSheet, "AvatarSheet", "Tags", "", "AvatarPageControl"},
       {ckTabSheet, "JointsSheet", "Joints", "", "AvatarPageControl"},
+      {ckTabSheet, "ActionSheet", "Action", "", "AvatarPageControl"},
       {ckTabSheet, "MoveSheet", "Move", "", "AvatarPageControl"},
       {ckTabSheet, "TreeSheet", "Tree", "", "AvatarPageControl"},
       // Tags.
@@ -133,7 +134,7 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
       {ckSpeedButton, "ZeroAllMoves", "Zero All", "Set all moves to zero", "MStepPanel", 130, 4, 120, 26},
       {ckEdit, "MoveStepEdit", "", "Custom step", "MStepPanel", 186, 60, 62, 21},
       // The picture and the picked layer.
-      {ckPanel, "GreenManPanel", "", "", "", 0, 336, kAvPageWidth, 340},
+      {ckPanel, "GreenManPanel", "", "", "", 0, 336, kAvPageWidth, 306},
       {ckSpeedButton, "GreenMan", "", "", "GreenManPanel", 4, 4, 107, 192},
       {ckSpeedButton, "SwitchManTree", "Tree", "Switch between Green Man buttons and Tree View", "GreenManPanel",
        120, 4, 64, 26},
@@ -146,7 +147,8 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
       {ckEdit, "AvLayerName", "", "Layer name", "GreenManPanel", 48, 204, 212, 21},
       {ckLabel, "AvTagLabel", "Tag", "", "GreenManPanel", 4, 232, 40, 16},
       {ckEdit, "AvTag", "", "Layer tag", "GreenManPanel", 48, 230, 60, 21},
-      {ckPanel, "AvHintPanel", "", "", "GreenManPanel", 6, 262, 150, 20},
+      // The hover hint stands just below the picture, over the name, while it shows.
+      {ckPanel, "AvHintPanel", "", "", "GreenManPanel", 6, 200, 150, 20},
       {ckLabel, "GreenManHint", "", "", "AvHintPanel", 2, 2, 146, 16},
       // Display styles: A0-A3 in the OpenGL view, the wire kinds in the software view.
       {ckSpeedButton, "Avatar0", "A0", "Display a wireframe avatar", "GreenManPanel", 116, 229, 34, 23},
@@ -159,7 +161,7 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
        229, 44, 23},
       {ckSpeedButton, "AvShowBoth", "Both", "Display avatar wireframe using shapes and bounding boxes",
        "GreenManPanel", 208, 229, 44, 23},
-      {ckPanel, "OkPanel", "", "", "GreenManPanel", 4, 292, 256, 44},
+      {ckPanel, "OkPanel", "", "", "GreenManPanel", 4, 258, 256, 44},
       {ckSpeedButton, "OK", "", "Close this page", "OkPanel", 60, 7, 60, 30},
       {ckSpeedButton, "Help", "", "Get help on Make Avatar", "OkPanel", 134, 7, 50, 30},
   });
@@ -231,6 +233,7 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
     };
   };
   enter("AvLayerName", [this] { AvNameCheck(); });
+  Escape_Presses(this, Find<TSpeedButton>("OK"));
   for (const char* e : {"JointX", "JointY", "JointZ"})
     enter(e, [this] {
       GetJointXYZ();
