@@ -431,7 +431,7 @@ void TAvatarDialog::Build_Action_Groups() {
   const char* const kinds[3] = {"AvShowShape", "AvShowBBox", "AvShowBoth"};
   for (int n = 0; n < 3; ++n)
     click(kinds[n], 986, [this, n] {
-      Av_State(*vexa).anim.wireKind = n;
+      vexa->avWireKind = n;
       DrawAvatar();
     });
 
@@ -670,7 +670,7 @@ void TAvatarDialog::UpdateButtonStates() {
   const bool picked = v.currentModel && Av_Area(v).pickLayer;
   for (const char* b : {"PresetJoint", "ZeroMove", "ClearTag"}) Find<TSpeedButton>(b)->SetEnabled(picked);
   Find<TSpeedButton>("ReplaceName")->SetDown(replaceLayerName != 0);
-  const int kind = Av_State(v).anim.wireKind;
+  const int kind = v.avWireKind;
   Find<TSpeedButton>(kind == 0 ? "AvShowShape" : kind == 1 ? "AvShowBBox" : "AvShowBoth")->SetDown(true);
   const tag_AV_ACTION* a = Av_Action(v, Av_State(v).anim.currentFrame);
   const struct {

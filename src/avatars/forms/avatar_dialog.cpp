@@ -712,7 +712,7 @@ void TAvatarDialog::DoLeaveForm() {
   v.currentModel->avMode = 0;
   if (jointsTabActive) GetJointXYZ();
   Av_State(v).showJoint = Av_State(v).moveMode = 0;
-  Av_State(v).anim.wireKind = 0;
+  v.avWireKind = 0;
   v.avatarJointSwitch = 0;
   if (treeViewShown) Show_Tree(false);
   For_Served_Areas(v, [&v] {
@@ -730,13 +730,26 @@ void TAvatarDialog::DoLeaveForm() {
 }
 
 void TAvatarDialog::AssignFont() {
-  if (vexa->dialogFont) Font()->SetName(vexa->dialogFont->name);
+  TVexaBase& v = *vexa;
+  if (v.dialogFont) Font()->SetName(v.dialogFont->name);
+  // The translate group's drag buttons keep the form's font.
+  if (v.accentFont && v.accentFont->font)
+    for (const char* b :
+         {"Avatar0", "Avatar1", "Avatar2", "Avatar3", "AvPickLayerUp", "AvPickLayerDown", "UpDownXJoint",
+          "UpDownYJoint", "UpDownZJoint", "UpDownXMove", "UpDownYMove", "UpDownZMove", "UpDownXRotate",
+          "UpDownYRotate", "UpDownZRotate", "UpDownXStage", "UpDownYStage", "UpDownZStage", "UpDownXFacing",
+          "UpDownYFacing", "UpDownZFacing", "UpDownXGhost", "UpDownYGhost", "UpDownZGhost", "FrameStart", "FrameDown",
+          "FrameUp", "FrameEnd", "Play1"})
+      Find<TSpeedButton>(b)->Font()->Assign(*v.accentFont->font);
+  if (v.accentUnderlineFont && v.accentUnderlineFont->font)
+    for (const char* b : {"AvSetTags", "AvMakeTree", "AvSetTagsTree", "MergeChildren", "ScaleSmall", "ScaleBig"})
+      Find<TSpeedButton>(b)->Font()->Assign(*v.accentUnderlineFont->font);
 }
 
+// Buttons that show a caption follow the text-button edges, the others the
+// picture-button edges.
 void TAvatarDialog::SetButtonLook() {
-  for (const char* b : {"OK", "Help"}) Find<TSpeedButton>(b)->SetFlat(!vexa->imageButtonEdges);
-  for (const char* b : {"AvSetTagsTree", "AvMakeTree", "AvSetTags", "MergeChildren", "PresetJoint", "PresetAllJoints", "ZeroMove",
-                        "ZeroAllMoves", "SwitchManTree", "AvPickLayerUp", "AvPickLayerDown", "ClearTag",
-                        "ReplaceName"})
-    Find<TSpeedButton>(b)->SetFlat(!vexa->textButtonEdges);
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* b = dynamic_cast<TSpeedButton*>(Components(i)))
+      b->SetFlat(b->Caption().IsEmpty() ? !vexa->imageButtonEdges : !vexa->textButtonEdges);
 }

@@ -387,7 +387,7 @@ TEST_F(AvatarDialogTest, StepsDragButtonsAndGhostEdits) {
   // The software view offers the wire kinds, the OpenGL view the styles (A3 on Action only).
   EXPECT_FALSE(page->Find<TControl>("Avatar3")->Visible());
   Click(*page, "AvShowBBox");
-  EXPECT_EQ(Av_State(*core).anim.wireKind, 1);
+  EXPECT_EQ(core->avWireKind, 1);
   EXPECT_TRUE(page->Find<TSpeedButton>("AvShowBBox")->Down());
   core->currentModel->openGLViewShown = 1;
   page->ShowAvSwitch();
