@@ -3,6 +3,7 @@
 // key, copy, calculate and zero buttons; the six mode buttons that choose the
 // box; the display-style buttons; and the page's control states, step groups
 // and help map.
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -587,7 +588,7 @@ void TAvatarDialog::GetGhostCount(bool past) {
     count = 1;
     e->SetText("1");
   } else {
-    count = n > 1000000 ? 1000000 : int(n);
+    count = n > INT_MAX ? INT_MAX : int(n);
   }
 }
 
