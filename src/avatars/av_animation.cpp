@@ -252,12 +252,45 @@ void Av_Set_Shown_Rotation(TVexaBase& v, tag_DXF_LAYER* layer, int axis, double 
 void Av_Rotate_Joint_Change(TVexaBase& v, tag_DXF_LAYER* layer, int axis, double delta, bool rotate) {
   if (!layer || axis < 0 || axis > 2) return;
   TAvWorking& w = Av_Anim_Of(v).working[layer];
-  if (rotate) {
-    w.rotation[axis] = TVexaBase::Check_Angle(w.rotation[axis] - delta);
-  } else {
-    w.translation[axis] += delta;
+  double d[3] = {0, 0, 0};
+  d[axis] = delta;
+  if (!v.worldAxes) {
+    if (rotate) w.rotation[axis] = TVexaBase::Check_Angle(w.rotation[axis] - delta);
+    else w.translation[axis] += delta;
+  } else if (rotate && delta != 0) {
+    // The view service turns a layer's adjust angles, which read in the shown
+    // sense (minus the stored one); the adjust tool's own angles are kept.
+    double kept[3];
+    std::memcpy(kept, layer->adjustRotate, sizeof kept);
+    tag_DXF_LAYER*& active = v.AreaUi().activeLayer;
+    tag_DXF_LAYER* wasActive = active;
+    active = layer;
+    for (int k = 0; k < 3; ++k) layer->adjustRotate[k] = -w.rotation[k];
+    v.Determine_World_Rotate_Angles(d[0], d[1], d[2]);
+    for (int k = 0; k < 3; ++k) w.rotation[k] = TVexaBase::Check_Angle(-layer->adjustRotate[k]);
+    std::memcpy(layer->adjustRotate, kept, sizeof kept);
+    active = wasActive;
+  } else if (!rotate) {
+    if (delta != 0) v.Adjust_Translation_Deltas(d[0], d[1], d[2]);
+    for (int k = 0; k < 3; ++k) w.translation[k] += d[k];
   }
   Av_Transfer_Rotation_To_Frame(v, layer);
+  Av_Rotate_Nodes(v, true);
+}
+
+void Av_Make_Joints_Permanent(TVexaBase& v) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!m) return;
+  Av_Rotate_Nodes(v, true);
+  Av_Use_Joint_Matrix_To_Change_Verts(v);
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    TAvWorking& w = Av_Anim_Of(v).working[l];
+    w = TAvWorking{};
+    Av_Transfer_Rotation_To_Frame(v, l);
+  }
+  v.Calculate_dwgDXF_Min_Max();
+  v.Set_objCenterPoint();
+  v.Set_objPivotPoint_To_objCenterPoint();
   Av_Rotate_Nodes(v, true);
 }
 

@@ -32,9 +32,14 @@ void Av_Set_All_Frames(TVexaBase& core, int upTo = -1);
 void Av_Set_Keyframe_Pointers(TVexaBase& core, int equalise);
 // The working rotation typed or dragged: the stored angle is minus the shown one.
 void Av_Set_Shown_Rotation(TVexaBase& core, tag_DXF_LAYER* layer, int axis, double shown);
+// With the core's world-axes switch on, a rotation turns about the view's
+// axes and a shift runs along them; else the joint's own angle or shift moves.
 void Av_Rotate_Joint_Change(TVexaBase& core, tag_DXF_LAYER* layer, int axis, double delta, bool rotate);
 // Zero buttons: rotations and/or translations of one layer or all (null).
 void Av_Zero_Joints(TVexaBase& core, tag_DXF_LAYER* layer, bool rotations, bool translations);
+// Bakes the current pose into the vertices and joints, then zeroes every
+// part's turn and shift at the current frame (other frames keep theirs).
+void Av_Make_Joints_Permanent(TVexaBase& core);
 
 // ---- key frames ----
 enum TAvChannel { kAvJoint, kAvLocation, kAvAltitude, kAvFacing };

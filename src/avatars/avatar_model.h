@@ -33,7 +33,6 @@ struct TAvAnimState {
   int timerInterval = 10, playLoop = 1, playFromFirst = 0, frameStep = 1;
   int playStartFrame = 0, playEndFrame = 0, playWrapped = 0, playTotal = 0;
   int abortRequest = 1;
-  int wireKind = 0;  // software view: 0 shapes, 1 boxes, 2 both
   std::unordered_map<const tag_DXF_LAYER*, TAvWorking> working;
 };
 struct TAvatarState {

@@ -92,7 +92,8 @@ void AvatarChange(TVexaBase& v, int id, double sign, bool click, int dx) {
   const TVexaBase::tag_VALUE_STEPS& s = v.valueSteps;
   const TVexaBase::tag_AREA_UI& a = v.AreaUi();
   bool layer = a.activeLayer != nullptr;
-  bool stage = a.avStageCount > 0 && v.avatarStageNumber < a.avStageCount;
+  // The page holds the frame; a frame outside the store changes nothing there.
+  bool stage = v.currentModel && v.currentModel->avActionStack;
   double step = click ? sign : double(dx);
   WAvatarDialog* d = AvatarDlg;
   if (InRange(id, 2, 4)) {

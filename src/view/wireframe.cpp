@@ -2,6 +2,7 @@
 // stage, the object box, the axis glyphs and the picked points.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "view/glyph.h"
 #include "view/viewbase.h"
@@ -57,7 +58,18 @@ void TViewBase::Soft_Draw_Wireframe() {
       if (tag_FVECTOR* p = v->Get_Vertex(c->vertexs, i)) p->mark = m->pointMarkers[i].selected;
   }
   const int* pens = v->drawPens;
-  for (tag_DXF_DATA* c = m->drawDXF; c && !v->viewAbort; c = c->next) {
+  // An avatar's parts as their boxes, turned with the part, before their shapes.
+  const int avWireKind = m->avMode ? v->avWireKind : 0;
+  if (avWireKind) {
+    currentPen = pens[penAvBBox];
+    std::vector<const tag_DXF_LAYER*> boxed;  // each part once, whatever its chunks
+    for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next) {
+      if (!c->vertexs || !Displayable(c) || std::find(boxed.begin(), boxed.end(), c->layer) != boxed.end()) continue;
+      boxed.push_back(c->layer);
+      Draw_Box_Edges(c->layer->boxCorners, c->layer->layerMatrix);
+    }
+  }
+  for (tag_DXF_DATA* c = avWireKind == 1 ? nullptr : m->drawDXF; c && !v->viewAbort; c = c->next) {
     if (c->vertexs && Displayable(c)) {
       int pen = 0;
       if (m->joinMode) {

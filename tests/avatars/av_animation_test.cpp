@@ -347,3 +347,81 @@ TEST_F(AvAnimationTest, StepsJumpByTheHeldKey) {
     EXPECT_EQ(Anim().currentFrame, c.to) << c.shift << c.ctrl << c.keysOnly << " from " << c.from;
   }
 }
+
+TEST_F(AvAnimationTest, ZeroButtonsKeepTheOtherKindAndPermanentBakesThePose) {
+  tag_DXF_LAYER* arm = LayerNamed("RU_Arm");
+  const struct {
+    bool rotations;
+    double rot, shift;  // what stays of 90 degrees and a shift of 1
+  } cases[] = {{true, 0, 1}, {false, 90, 0}};
+  for (const auto& c : cases) {
+    Key(0, "RU_Arm", {0, 0, 90}, {0, 0, 1});
+    Go(0);
+    Av_Zero_Joints(*core, arm, c.rotations, !c.rotations);
+    EXPECT_EQ(Anim().working[arm].rotation[2], c.rot);
+    EXPECT_EQ(Anim().working[arm].translation[2], c.shift);
+    EXPECT_EQ(Fr("RU_Arm", 0).rotation[2], c.rot);  // stored into the frame at once
+    EXPECT_EQ(Fr("RU_Arm", 0).translation[2], c.shift);
+  }
+
+  // The lower arm's vertices end where the pose showed them; the turn is gone
+  // from the current frame only.
+  Key(0, "RU_Arm", {0, 0, 90}, {0, 0, 0});
+  Key(6, "RU_Arm", {0, 0, 45}, {0, 0, 0});
+  Go(0);
+  tag_DXF_LAYER* lower = LayerNamed("RL_Arm");
+  tag_FVECTOR* p = nullptr;
+  for (tag_DXF_DATA* d = m->firstDXF; d && !p; d = d->next)
+    if (d->layer == lower) p = core->Get_Vertex(d->vertexs, 0);
+  ASSERT_NE(p, nullptr);
+  const double(*w)[4] = lower->jointMatrix;
+  double posed[3];
+  for (int k = 0; k < 3; ++k) posed[k] = w[k][0] * p->x + w[k][1] * p->y + w[k][2] * p->z + w[k][3];
+  Av_Make_Joints_Permanent(*core);
+  EXPECT_NEAR(p->x, posed[0], 1e-5);
+  EXPECT_NEAR(p->y, posed[1], 1e-5);
+  EXPECT_NEAR(p->z, posed[2], 1e-5);
+  EXPECT_EQ(Fr("RU_Arm", 0).rotation[2], 0);
+  EXPECT_EQ(Anim().working[arm].rotation[2], 0);
+  EXPECT_NEAR(lower->jointMatrix[0][0], 1, 1e-12);  // the rest shape is the pose
+  EXPECT_NEAR(Fr("RU_Arm", 6).rotation[2], 45, 1e-12);
+}
+
+// With the world switch on, a drag turns the joint about the view's axis:
+// the change of its rotation leaves that axis where it is.
+TEST_F(AvAnimationTest, WorldAxesTurnAboutTheView) {
+  ASSERT_NE(m->currentCamera, nullptr);
+  m->currentCamera->rotateX = m->currentCamera->rotateY = m->currentCamera->rotateZ = 0;
+  tag_DXF_LAYER* arm = LayerNamed("RU_Arm");
+  // The pose's turn of the stored angles: RY · RX · RZ.
+  auto matrix = [&](double r[4][4]) {
+    const double* a = Fr("RU_Arm", 0).rotation;
+    double step[4][4];
+    TVexaBase::Init_Set_Matrix_Rotate_Z(r, a[2], 0);
+    TVexaBase::Init_Set_Matrix_Rotate_X(step, a[0], 0);
+    TVexaBase::Matrix_Multiply(r, step, r);
+    TVexaBase::Init_Set_Matrix_Rotate_Y(step, a[1], 0);
+    TVexaBase::Matrix_Multiply(r, step, r);
+  };
+  for (int world = 0; world < 2; ++world) {
+    Key(0, "RU_Arm", {0, 40, 0});
+    Go(0);
+    double before[4][4], after[4][4];
+    matrix(before);
+    core->worldAxes = world;
+    core->scrollButtonId = 5;
+    Av_Rotate_Joint_Change(*core, arm, 0, 20, true);
+    matrix(after);
+    // The turn made: after · beforeᵀ, applied to the model's x axis.
+    double x[3];
+    for (int i = 0; i < 3; ++i) {
+      x[i] = 0;
+      for (int k = 0; k < 3; ++k) x[i] += after[i][k] * before[0][k];
+    }
+    const double off = std::hypot(x[1], x[2]);
+    if (world) EXPECT_NEAR(off, 0, 1e-9);
+    else EXPECT_GT(off, 0.1);  // the joint's own x axis was turned away
+    if (!world) EXPECT_NEAR(Anim().working[arm].rotation[0], -20, 1e-9);  // shown grows by the step
+  }
+  core->worldAxes = 0;
+}

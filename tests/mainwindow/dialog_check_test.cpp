@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "avatars/avatar_model.h"
+#include "avatars/forms/avatar_dialog.h"
 #include "avatars/forms/seqinout_dialog.h"
 #include "geometry/forms/merge_dialog.h"
 #include "io/forms/batch_dialog.h"
@@ -297,7 +299,7 @@ protected:
 
 struct TDockedPage {
   const char* name;
-  void (TVexaBase::*open)();
+  std::function<void()> open;
   std::function<IVexaForm*()> form;
   const char* closer;  // null: the palette itself, which stays
 };
@@ -305,16 +307,29 @@ struct TDockedPage {
 // The pages docked in the tool palette that the check opens by their commands.
 std::vector<TDockedPage> Docked_Pages() {
   return {
-    {"LayerEditDlg", &TVexaBase::Cm_Tools_Adjust_Layers_Start,
+    {"LayerEditDlg", [] { vexa->Cm_Tools_Adjust_Layers_Start(); },
      [] { return LayerEditDlg ? static_cast<IVexaForm*>(LayerEditDlg->Form()) : nullptr; }, nullptr},
-    {"ObjectDlg", &TVexaBase::Cm_Tools_Adjust_Object,
+    {"ObjectDlg", [] { vexa->Cm_Tools_Adjust_Object(); },
      [] { return ObjectDlg ? static_cast<IVexaForm*>(ObjectDlg->Form()) : nullptr; }, "OK"},
-    {"VertexColorsDlg", &TVexaBase::Cm_Tools_Change_Vertex_Colors,
+    {"VertexColorsDlg", [] { vexa->Cm_Tools_Change_Vertex_Colors(); },
      [] { return VertexColorsDlg ? static_cast<IVexaForm*>(VertexColorsDlg->Form()) : nullptr; }, "Cancel"},
-    {"DeleteCloudVertsDlg", &TVexaBase::Cm_Tools_Delete_Vertices_From_Point_Clouds,
+    {"DeleteCloudVertsDlg", [] { vexa->Cm_Tools_Delete_Vertices_From_Point_Clouds(); },
      [] { return DeleteCloudVertsDlg ? static_cast<IVexaForm*>(DeleteCloudVertsDlg->Form()) : nullptr; }, "Cancel"},
-    {"ExtrudeStlPlaneDlg", &TVexaBase::Cm_Tools_Extrude_Psuedo_2D_Surface,
+    {"ExtrudeStlPlaneDlg", [] { vexa->Cm_Tools_Extrude_Psuedo_2D_Surface(); },
      [] { return ExtrudeStlPlaneDlg ? static_cast<IVexaForm*>(ExtrudeStlPlaneDlg->Form()) : nullptr; }, "OK"},
+    // The sample's first layer stands as a pelvis so that the Action tab
+    // opens; its first box shows when the tab is drawn.
+    {"AvatarDlg",
+     [] {
+       vexa->currentModel->firstLayer->origLD.avTag = 1;
+       Av_Make_Tree(*vexa);
+       Cm_Tools_Make_Avatar(*vexa);
+       if (auto* page = AvatarDlg ? dynamic_cast<TAvatarDialog*>(AvatarDlg->Form()) : nullptr) {
+         page->SetTabPage(page->Find<TTabSheet>("ActionSheet"));
+         page->GetTabPage();
+       }
+     },
+     [] { return AvatarDlg ? static_cast<IVexaForm*>(AvatarDlg->Form()) : nullptr; }, "OK"},
   };
 }
 
@@ -405,7 +420,7 @@ TEST_F(DialogCheck, DialogsMadeDirectlyPassTheCheck) {
 TEST_F(DialogCheck, DockedPagesPassTheCheck) {
   const std::vector<TDockedPage> pages = Docked_Pages();
   auto open = [&](const TDockedPage& p) {
-    (vexa->*p.open)();
+    p.open();
     Pump(0.4);
     return dynamic_cast<TForm*>(p.form());
   };

@@ -181,4 +181,31 @@ TEST_F(Wireframe, CancelledRedrawShowsWhatWasDrawn) {
   EXPECT_EQ(std::count(ui.trace.begin(), ui.trace.end(), "MainForm_SoftImage_Update"), 1);
 }
 
+// The software view draws an avatar's parts as shapes, as their boxes in the
+// box pen, or both; off the avatar page the switch changes nothing.
+TEST_F(Wireframe, AvatarWireKindsDrawShapesBoxesOrBoth) {
+  tag_DXF_LAYER* layer = Add_Layer(*core, "part");
+  // A triangle: its box has a corner the triangle does not reach.
+  Add_Mesh(*core, layer, {{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}}, {{0, 1, 2}});
+  layer->origLD.colorNumber = 9;
+  TVexaBase::Init_Set_Matrix_Translate(layer->jointMatrix, 0, 0, 0);
+  core->SetBoundingBoxAllLayers(core->currentModel->firstDXF);
+  OpenView(48, 48);
+  core->viewAxes = 0;
+  core->drawPens[penAvBBox] = 12;
+  const struct {
+    int avMode, kind;
+    bool shape, box;
+  } cases[] = {{1, 0, true, false}, {1, 1, false, true}, {1, 2, true, true}, {0, 1, true, false}};
+  for (const auto& c : cases) {
+    core->currentModel->avMode = c.avMode;
+    core->avWireKind = c.kind;
+    core->Draw_Mesh();
+    EXPECT_EQ(!Set(9).empty(), c.shape) << c.avMode << " " << c.kind;
+    EXPECT_EQ(!Set(12).empty(), c.box) << c.avMode << " " << c.kind;
+  }
+  core->currentModel->avMode = 0;
+  core->avWireKind = 0;
+}
+
 }  // namespace

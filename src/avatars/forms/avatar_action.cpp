@@ -50,7 +50,6 @@ int Act_Whole(const char* text) {
 
 void TAvatarDialog::Build_Action_Tab() {
   BuildControls(this, {
-      {ckTabSheet, "ActionSheet", "Action", "", "AvatarPageControl"},
       {ckSpeedButton, "FrameStart", "S", "Move to first frame", "ActionSheet", 2, 2, 22, 22},
       {ckSpeedButton, "FrameDown", "<", "Go back one frame", "ActionSheet", 26, 2, 22, 22},
       {ckEdit, "Frame", "", "To change current animation frame, enter number and press 'Enter' key", "ActionSheet",
@@ -74,40 +73,16 @@ void TAvatarDialog::Build_Action_Tab() {
       {ckTrackBar, "AdjustFrameStep", "", "Set the frame internal or number of frames to skip", "ActionSheet", 168,
        50, 66, 22},
       {ckLabel, "FrameStepLabel2", "1", "", "ActionSheet", 238, 53, 20, 16},
-      {ckSpeedButton, "JointKeyframe", "Joint", "Joint keyframe", "ActionSheet", 2, 74, 62, 22},
-      {ckSpeedButton, "LocationKeyframe", "Location", "Location keyframe", "ActionSheet", 66, 74, 62, 22},
-      {ckSpeedButton, "AltitudeKeyframe", "Altitude", "Altitude keyframe", "ActionSheet", 130, 74, 62, 22},
-      {ckSpeedButton, "FacingKeyframe", "Facing", "Facing keyframe", "ActionSheet", 194, 74, 62, 22},
-      {ckLabel, "RotateLabel", "Rotate", "", "ActionSheet", 2, 101, 46, 16},
-      {ckEdit, "RotateX", "", "Joint rotation X", "ActionSheet", 50, 98, 68, 22},
-      {ckEdit, "RotateY", "", "Joint rotation Y", "ActionSheet", 120, 98, 68, 22},
-      {ckEdit, "RotateZ", "", "Joint rotation Z", "ActionSheet", 190, 98, 68, 22},
-      {ckLabel, "TranslateLabel", "Move", "", "ActionSheet", 2, 125, 46, 16},
-      {ckEdit, "TranslateX", "", "Joint translation X", "ActionSheet", 50, 122, 68, 22},
-      {ckEdit, "TranslateY", "", "Joint translation Y", "ActionSheet", 120, 122, 68, 22},
-      {ckEdit, "TranslateZ", "", "Joint translation Z", "ActionSheet", 190, 122, 68, 22},
-      {ckLabel, "StageLabel", "Stage", "", "ActionSheet", 2, 149, 46, 16},
-      {ckEdit, "StageX", "", "Location X", "ActionSheet", 50, 146, 68, 22},
-      {ckEdit, "StageY", "", "Location Y", "ActionSheet", 120, 146, 68, 22},
-      {ckEdit, "StageZ", "", "Altitude", "ActionSheet", 190, 146, 68, 22},
-      {ckLabel, "FacingLabel", "Facing", "", "ActionSheet", 2, 173, 46, 16},
-      {ckEdit, "FacingX", "", "Facing angle X", "ActionSheet", 50, 170, 68, 22},
-      {ckEdit, "FacingY", "", "Facing angle Y", "ActionSheet", 120, 170, 68, 22},
-      {ckEdit, "FacingZ", "", "Facing angle Z", "ActionSheet", 190, 170, 68, 22},
-      {ckPanel, "PinToFloorPanel", "", "", "ActionSheet", 0, 194, 262, 48},
+      {ckPanel, "PinToFloorPanel", "", "", "ActionSheet", 0, 250, 262, 48},
       {ckSpeedButton, "PinToFloor1", "Pin", "Pin To Floor", "PinToFloorPanel", 2, 2, 40, 22},
       {ckCheckBox, "PinToFloor2", "Auto", "If checked, automatic Pin To Floor", "PinToFloorPanel", 46, 4, 54, 18},
       {ckComboBox, "PinToFloorCombo", "", "Select joint to use for Pin To Floor", "PinToFloorPanel", 102, 2, 156,
        22},
       {ckCheckBox, "MultiAvatars", "Multiple Avatars", "Display multiple avatars", "PinToFloorPanel", 2, 28, 124,
        18},
-      {ckCheckBox, "UseGhostPast", "Past", "Display ghost avatars from previous keyframes", "PinToFloorPanel", 130,
-       28, 58, 18},
-      {ckCheckBox, "UseGhostFuture", "Future", "Display ghost avatars from future keyframes", "PinToFloorPanel", 190,
-       28, 68, 18},
-      {ckLabel, "SpeedLabel", "100", "", "ActionSheet", 2, 198, 30, 16},
-      {ckTrackBar, "AdjustSpeed", "", "Adjust speed of animation", "ActionSheet", 36, 194, 222, 24},
-      // The range boxes lie over the edits until their button is pressed.
+      {ckLabel, "SpeedLabel", "100", "", "ActionSheet", 2, 256, 30, 16},
+      {ckTrackBar, "AdjustSpeed", "", "Adjust speed of animation", "ActionSheet", 36, 252, 222, 24},
+      // A range box stands in place of the Action box while it is open.
       {ckGroupBox, "DeleteRangeGroup", "Delete Frames", "", "ActionSheet", 2, 96, 256, 96},
       {ckLabel, "DeleteFromLabel", "From", "", "DeleteRangeGroup", 8, 24, 40, 16},
       {ckEdit, "DeleteFrameFrom", "", "Enter the first frame to delete", "DeleteRangeGroup", 50, 20, 60, 22},
@@ -125,6 +100,7 @@ void TAvatarDialog::Build_Action_Tab() {
       {ckSpeedButton, "Cancel_CopyRange", "Cancel", "Cancel copying a range of frames", "CopyRangeGroup", 136, 56,
        70, 26},
   });
+  Build_Action_Groups();
   TVexaBase* v = vexa;
   Find<TEdit>("FrameTotal")->SetReadOnly(true);
   Find<TEdit>("FrameTotal")->SetColor(clBtnFace);
@@ -132,11 +108,6 @@ void TAvatarDialog::Build_Action_Tab() {
   Find<TTrackBar>("AdjustFrameStep")->SetParams(1, 1, 20);
   Find<TTrackBar>("AdjustSpeed")->SetParams(100, 1, 100);
   for (const char* c : {"SpeedLabel", "AdjustSpeed"}) Find<TControl>(c)->SetVisible(false);
-  for (const char* b : {"JointKeyframe", "LocationKeyframe", "AltitudeKeyframe", "FacingKeyframe"}) {
-    TSpeedButton* k = Find<TSpeedButton>(b);
-    k->SetGroupIndex(710 + int(b[0]));
-    k->SetAllowAllUp(true);
-  }
   avTimer = new TTimer(this);
   avTimer->SetEnabled(false);
   avTimer->OnTimer = [this](TObject*) { AvTimerTimer(); };
@@ -179,8 +150,14 @@ void TAvatarDialog::Build_Action_Tab() {
   click("CopyRange", 1390, [this] { Show_Range_Group(true); });
   click("OK_DeleteRange", 1388, [this] { Range_Ok(false); });
   click("OK_CopyRange", 1392, [this] { Range_Ok(true); });
-  click("Cancel_DeleteRange", 1389, [this] { Find<TControl>("DeleteRangeGroup")->SetVisible(false); });
-  click("Cancel_CopyRange", 1393, [this] { Find<TControl>("CopyRangeGroup")->SetVisible(false); });
+  click("Cancel_DeleteRange", 1389, [this] {
+    Find<TControl>("DeleteRangeGroup")->SetVisible(false);
+    ToggleActionControls();
+  });
+  click("Cancel_CopyRange", 1393, [this] {
+    Find<TControl>("CopyRangeGroup")->SetVisible(false);
+    ToggleActionControls();
+  });
   click("NewAnim", 1064, [this] { NewAnimClick(); });
   click("Play1", 1065, [this] { Play1Click(); });
   click("StopPlay", 1069, [this] { StopPlayClick(); });
@@ -189,6 +166,7 @@ void TAvatarDialog::Build_Action_Tab() {
     int topic;
     TAvChannel channel;
   } keys[] = {{"JointKeyframe", 1040, kAvJoint},
+              {"TranslateKeyframe", 1040, kAvJoint},
               {"LocationKeyframe", 1041, kAvLocation},
               {"AltitudeKeyframe", 1042, kAvAltitude},
               {"FacingKeyframe", 1043, kAvFacing}};
@@ -227,12 +205,12 @@ void TAvatarDialog::Build_Action_Tab() {
   });
   box("UseGhostPast", [this, v](bool on) {
     v->ghostPast = on;
-    if (v->ghostPastFrames < 1) v->ghostPastFrames = 1;
+    GetGhostCount(true);
     DrawAvatar();
   });
   box("UseGhostFuture", [this, v](bool on) {
     v->ghostFuture = on;
-    if (v->ghostFutureFrames < 1) v->ghostFutureFrames = 1;
+    GetGhostCount(false);
     DrawAvatar();
   });
   Find<TComboBox>("PinToFloorCombo")->OnChange = [this, v](TObject*) {
@@ -306,29 +284,8 @@ void TAvatarDialog::Show_Frame_State() {
   Find<TEdit>("Frame")->SetText(std::to_string(s.currentFrame + 1).c_str());
   Find<TEdit>("FrameTotal")->SetText(std::to_string(m ? m->avFrameTotal : 0).c_str());
   const tag_AV_ACTION* a = Av_Action(v, s.currentFrame);
-  const struct {
-    const char* name;
-    bool down;
-  } keys[] = {{"JointKeyframe", a && a->jointKey},
-              {"LocationKeyframe", a && a->locationXKey},
-              {"AltitudeKeyframe", a && a->altitudeKey},
-              {"FacingKeyframe", a && a->facingKey}};
-  for (const auto& k : keys) Find<TSpeedButton>(k.name)->SetDown(k.down);
-  // Joint edits only on joint key frames; the pin on key frames of any channel.
-  const bool playing = Av_Playing(v);
-  const bool jointKey = a && a->jointKey && !playing;
-  for (const char* e : {"RotateX", "RotateY", "RotateZ", "TranslateX", "TranslateY", "TranslateZ"})
-    Find<TControl>(e)->SetEnabled(jointKey);
-  const bool anyKey = a && Av_Is_Any_Key(*a) && !playing;
-  for (const char* c : {"PinToFloor1", "PinToFloor2", "PinToFloorCombo"}) Find<TControl>(c)->SetEnabled(anyKey);
-  Find<TCheckBox>("PinToFloor2")->SetChecked(a && a->autoPinToFloor);
-  TComboBox* combo = Find<TComboBox>("PinToFloorCombo");
-  int item = 0;
-  if (a && a->pinnedToFloor && a->pinLayer) {
-    const int found = combo->Items()->IndexOf(a->pinLayer->name);
-    item = found > 0 ? found : 0;
-  }
-  combo->SetItemIndex(combo->Items()->Count() ? item : -1);
+  ToggleActionControls();
+  actionControlsBusy = 1;
   if (tag_DXF_LAYER* picked = Av_Area(v).pickLayer) {
     const TAvWorking& w = s.working[picked];
     const char* const names[6] = {"RotateX", "RotateY", "RotateZ", "TranslateX", "TranslateY", "TranslateZ"};
@@ -374,11 +331,15 @@ void TAvatarDialog::Show_Range_Group(bool copy) {
   Find<TEdit>(copy ? "CopyFrameFrom" : "DeleteFrameFrom")->SetText(std::to_string(from).c_str());
   Find<TEdit>(copy ? "CopyFrameTo" : "DeleteFrameTo")->SetText(std::to_string(to).c_str());
   Find<TControl>(copy ? "DeleteRangeGroup" : "CopyRangeGroup")->SetVisible(false);
+  for (const char* g : {"RotateGroup", "TranslateGroup", "TranslateMessage", "LocationGroup", "AltitudeGroup",
+                        "FacingAngleGroup", "GhostGroup"})
+    Find<TControl>(g)->SetVisible(false);
   Find<TControl>(copy ? "CopyRangeGroup" : "DeleteRangeGroup")->SetVisible(true);
 }
 
 void TAvatarDialog::Range_Ok(bool copy) {
   Find<TControl>(copy ? "CopyRangeGroup" : "DeleteRangeGroup")->SetVisible(false);
+  ToggleActionControls();
   tag_OBJECT_DATA* m = vexa->currentModel;
   int& from = copy ? copyFrameFrom : deleteFrameFrom;
   int& to = copy ? copyFrameTo : deleteFrameTo;
@@ -405,12 +366,7 @@ void TAvatarDialog::NewAnimClick() {
 void TAvatarDialog::Set_Playing_Controls(bool playing) {
   Find<TControl>("PinToFloorPanel")->SetVisible(!playing);
   for (const char* c : {"SpeedLabel", "AdjustSpeed"}) Find<TControl>(c)->SetVisible(playing);
-  for (const char* c : {"OK", "Help", "FrameStart", "FrameDown", "Frame", "FrameUp", "FrameEnd", "KeyframesOnly",
-                        "FrameInsert", "FrameAdd", "FrameDelete", "DeleteRange", "CopyRange", "NewAnim", "Play1",
-                        "FirstFrame", "Loop", "JointKeyframe", "LocationKeyframe", "AltitudeKeyframe",
-                        "FacingKeyframe", "StageX", "StageY", "StageZ", "FacingX", "FacingY", "FacingZ",
-                        "GreenManPanel"})
-    Find<TControl>(c)->SetEnabled(!playing);
+  Toggle_ButtonEnabled(playing ? 0 : 1);
   // The main window's work-area buttons follow the page mode.
   vexa->MainForm_UpdateMenuItems();
   if (MainForm) MainForm->DocumentButtonsEnabled(1);
@@ -511,15 +467,8 @@ void TAvatarDialog::Enter_Action_Tab() {
   const int wasInSetup = inSetup;
   inSetup = 1;
   Fill_Pin_Combo();
-  Find<TCheckBox>("KeyframesOnly")->SetChecked(Act_Anim().keyframesOnly);
-  Find<TCheckBox>("FirstFrame")->SetChecked(Act_Anim().playFromFirst);
-  Find<TCheckBox>("Loop")->SetChecked(Act_Anim().playLoop);
-  Find<TCheckBox>("MultiAvatars")->SetChecked(v.multiAvatars);
-  Find<TCheckBox>("UseGhostPast")->SetChecked(v.ghostPast);
-  Find<TCheckBox>("UseGhostFuture")->SetChecked(v.ghostFuture);
-  Find<TTrackBar>("AdjustFrameStep")->SetPosition(Act_Anim().frameStep);
-  int p = 101 - Act_Anim().timerInterval / 10;
-  Find<TTrackBar>("AdjustSpeed")->SetPosition(p < 1 ? 1 : p > 100 ? 100 : p);
+  actionMode = 0;
+  Set_All_Radio_Buttons();
   inSetup = wasInSetup;
   Av_Frame_Refresh(v, true);
   Show_Frame_State();

@@ -19,12 +19,10 @@
 #include "resources/green_man.h"
 #include "ui/form_registry.h"
 #include "ui/main_form.h"
-#include "ui/forms/value_button_wiring.h"
 
 namespace {
 constexpr int kAvPageWidth = 270, kAvPageHeight = 680;
 constexpr int kAvEnterKey = 13;
-constexpr int kAvMouseLeftUp = 514;
 constexpr int kAvYes = 6;
 
 // The body parts as the picture's hint names them.
@@ -46,15 +44,6 @@ const char* const kAvPartNames[82] = {
     "Left 1 Finger 2",  "Left 2 Finger 1",  "Left 2 Finger 2",  "Left 3 Finger 1",  "Left 3 Finger 2",
     "Left 4 Finger 1",  "Left 4 Finger 2",  "Left 5 Finger 1",  "Left 5 Finger 2",  "Muscle",
     "Mandible",         "Fat"};
-
-// The preset steps of the joint and move groups; the last radio is the custom step.
-const double kAvSteps[5] = {0.0001, 0.001, 0.01, 0.1, 1.0};
-
-int Av_Step_Index(double step) {
-  for (int i = 0; i < 5; ++i)
-    if (std::fabs(step - kAvSteps[i]) < 0.000001) return i;
-  return 5;
-}
 
 // A button of the page: its help topic in help mode, nothing while the
 // toolbars are customised, else the action.
@@ -98,9 +87,10 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
   SetBorderStyle(bsNone);
   SetBorderIcons(0);
   BuildControls(this, {
-      {ckPageControl, "AvatarPageControl", "", "", "", 0, 0, kAvPageWidth, 290},
+      {ckPageControl, "AvatarPageControl", "", "", "", 0, 0, kAvPageWidth, 332},
       {ckTabSheet, "AvatarSheet", "Tags", "", "AvatarPageControl"},
       {ckTabSheet, "JointsSheet", "Joints", "", "AvatarPageControl"},
+      {ckTabSheet, "ActionSheet", "Action", "", "AvatarPageControl"},
       {ckTabSheet, "MoveSheet", "Move", "", "AvatarPageControl"},
       {ckTabSheet, "TreeSheet", "Tree", "", "AvatarPageControl"},
       // Tags.
@@ -144,7 +134,7 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
       {ckSpeedButton, "ZeroAllMoves", "Zero All", "Set all moves to zero", "MStepPanel", 130, 4, 120, 26},
       {ckEdit, "MoveStepEdit", "", "Custom step", "MStepPanel", 186, 60, 62, 21},
       // The picture and the picked layer.
-      {ckPanel, "GreenManPanel", "", "", "", 0, 294, kAvPageWidth, 380},
+      {ckPanel, "GreenManPanel", "", "", "", 0, 336, kAvPageWidth, 306},
       {ckSpeedButton, "GreenMan", "", "", "GreenManPanel", 4, 4, 107, 192},
       {ckSpeedButton, "SwitchManTree", "Tree", "Switch between Green Man buttons and Tree View", "GreenManPanel",
        120, 4, 64, 26},
@@ -157,13 +147,24 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
       {ckEdit, "AvLayerName", "", "Layer name", "GreenManPanel", 48, 204, 212, 21},
       {ckLabel, "AvTagLabel", "Tag", "", "GreenManPanel", 4, 232, 40, 16},
       {ckEdit, "AvTag", "", "Layer tag", "GreenManPanel", 48, 230, 60, 21},
-      {ckPanel, "AvHintPanel", "", "", "GreenManPanel", 6, 262, 150, 20},
+      // The hover hint stands just below the picture, over the name, while it shows.
+      {ckPanel, "AvHintPanel", "", "", "GreenManPanel", 6, 200, 150, 20},
       {ckLabel, "GreenManHint", "", "", "AvHintPanel", 2, 2, 146, 16},
-      {ckPanel, "OkPanel", "", "", "GreenManPanel", 4, 300, 256, 44},
+      // Display styles: A0-A3 in the OpenGL view, the wire kinds in the software view.
+      {ckSpeedButton, "Avatar0", "A0", "Display a wireframe avatar", "GreenManPanel", 116, 229, 34, 23},
+      {ckSpeedButton, "Avatar1", "A1", "Display a hidden wireframe avatar", "GreenManPanel", 152, 229, 34, 23},
+      {ckSpeedButton, "Avatar2", "A2", "Display a hidden wireframe avatar", "GreenManPanel", 188, 229, 34, 23},
+      {ckSpeedButton, "Avatar3", "A3", "Display a solid painted avatar", "GreenManPanel", 224, 229, 34, 23},
+      {ckSpeedButton, "AvShowShape", "Shape", "Display avatar wireframe using shapes", "GreenManPanel", 116, 229,
+       44, 23},
+      {ckSpeedButton, "AvShowBBox", "Box", "Display avatar wireframe using bounding boxes", "GreenManPanel", 162,
+       229, 44, 23},
+      {ckSpeedButton, "AvShowBoth", "Both", "Display avatar wireframe using shapes and bounding boxes",
+       "GreenManPanel", 208, 229, 44, 23},
+      {ckPanel, "OkPanel", "", "", "GreenManPanel", 4, 258, 256, 44},
       {ckSpeedButton, "OK", "", "Close this page", "OkPanel", 60, 7, 60, 30},
       {ckSpeedButton, "Help", "", "Get help on Make Avatar", "OkPanel", 134, 7, 50, 30},
   });
-  Build_Action_Tab();
   // Step radios: five presets and the custom step, for joints and for moves.
   static const char* const kStepCaptions[6] = {"0.0001", "0.001", "0.01", "0.1", "1.0", ""};
   for (int g = 0; g < 2; ++g) {
@@ -179,6 +180,7 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
   }
 
   Build_File_Controls();
+  Build_Action_Tab();  // wires the step radios and drag buttons of every tab
   Find<TPageControl>("AvatarPageControl")->OnChange = [this](TObject*) { AvatarPageControlChange(); };
   Page_Click(this, "AvSetTags", 982, [this] { AvSetTagsClick(); });
   Page_Click(this, "AvSetTagsTree", 981, [this] { AvSetTagsTreeClick(); });
@@ -231,6 +233,7 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
     };
   };
   enter("AvLayerName", [this] { AvNameCheck(); });
+  Escape_Presses(this, Find<TSpeedButton>("OK"));
   for (const char* e : {"JointX", "JointY", "JointZ"})
     enter(e, [this] {
       GetJointXYZ();
@@ -242,28 +245,6 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
       Av_Move_Parts(*vexa);
       DrawAvatar();
     });
-  enter("JointStepEdit", [this] { Custom_Step(true); });
-  enter("MoveStepEdit", [this] { Custom_Step(false); });
-  for (int i = 0; i < 6; ++i) {
-    Find<TRadioButton>(("JointStep" + std::to_string(i)).c_str())->OnClick = [this, i](TObject*) {
-      Step_Click(true, i);
-    };
-    Find<TRadioButton>(("MoveStep" + std::to_string(i)).c_str())->OnClick = [this, i](TObject*) {
-      Step_Click(false, i);
-    };
-  }
-  const struct {
-    const char* name;
-    int id, topic;
-    bool move;
-  } drags[] = {{"UpDownXJoint", 2, 1015, false}, {"UpDownYJoint", 3, 1017, false}, {"UpDownZJoint", 4, 1016, false},
-               {"UpDownXMove", 14, 1018, true},  {"UpDownYMove", 15, 1019, true},  {"UpDownZMove", 16, 1020, true}};
-  for (const auto& d : drags) {
-    const bool move = d.move;
-    Wire_Value_Button(
-        Find<TSpeedButton>(d.name), *v, d.id, d.topic, [v](int topic) { v->MainForm_DoContextSensitiveHelp(topic); },
-        [v, move] { return Av_Area(*v).pickLayer && (move ? Av_State(*v).moveMode : Av_State(*v).showJoint); });
-  }
   Form_Setup();
 }
 
@@ -313,9 +294,12 @@ void TAvatarDialog::Form_Setup() {
   jointsTabActive = 0;
   Av_State(v).showJoint = 0;
   Av_State(v).moveMode = 0;
+  Setup_Step_Groups();
+  Find<TEdit>("GhostPastCount")->SetText(std::to_string(v.ghostPastFrames).c_str());
+  Find<TEdit>("GhostFutureCount")->SetText(std::to_string(v.ghostFutureFrames).c_str());
+  SetGhostText();
+  ShowAvSwitch();
   Set_All_Radio_Buttons();
-  Find<TEdit>("JointStepEdit")->SetText(Av_Show(v.valueSteps.avatarJoint[1]).c_str());
-  Find<TEdit>("MoveStepEdit")->SetText(Av_Show(v.valueSteps.avatarMove[1]).c_str());
   SetJointXYZ();
   Display_pickLayerName_Tag();
   AssignFont();
@@ -516,39 +500,6 @@ void TAvatarDialog::End_Move_Work() {
   SetMovePartXYZ();
 }
 
-// ---- Steps --------------------------------------------------------------------------------------
-
-void TAvatarDialog::Step_Click(bool joint, int index) {
-  TVexaBase& v = *vexa;
-  if (inSetup) return;
-  if (v.helpMode) return Set_All_Radio_Buttons();
-  double* step = joint ? v.valueSteps.avatarJoint : v.valueSteps.avatarMove;
-  (joint ? jointStepIndex : moveStepIndex) = index;
-  step[0] = index < 5 ? kAvSteps[index] : step[1];
-}
-
-void TAvatarDialog::Custom_Step(bool joint) {
-  TVexaBase& v = *vexa;
-  TEdit* edit = Find<TEdit>(joint ? "JointStepEdit" : "MoveStepEdit");
-  double value = std::fabs(my_atof_d(edit->Text().c_str()));
-  if (!(value > 0) || !std::isfinite(value)) value = 0.001;
-  double* step = joint ? v.valueSteps.avatarJoint : v.valueSteps.avatarMove;
-  step[1] = value;
-  if ((joint ? jointStepIndex : moveStepIndex) == 5) step[0] = value;
-  edit->SetText(Av_Show(value).c_str());
-}
-
-void TAvatarDialog::Set_All_Radio_Buttons() {
-  TVexaBase& v = *vexa;
-  const int keep = inSetup;
-  inSetup = 1;
-  jointStepIndex = Av_Step_Index(v.valueSteps.avatarJoint[0]);
-  moveStepIndex = Av_Step_Index(v.valueSteps.avatarMove[0]);
-  Find<TRadioButton>(("JointStep" + std::to_string(jointStepIndex)).c_str())->SetChecked(true);
-  Find<TRadioButton>(("MoveStep" + std::to_string(moveStepIndex)).c_str())->SetChecked(true);
-  inSetup = keep;
-}
-
 // ---- Picking ------------------------------------------------------------------------------------
 
 void TAvatarDialog::Pick(tag_DXF_LAYER* layer) {
@@ -721,7 +672,9 @@ void TAvatarDialog::AvatarPageControlChange() {
   }
   v.avatarJointSwitch = Av_State(v).showJoint;
   Show_Tree(now == "TreeSheet");
+  ShowAvSwitch();
   DrawAvatar();
+  UpdateButtonStates();
 }
 
 TTabSheet* TAvatarDialog::GetTabPage() {
@@ -749,11 +702,6 @@ void TAvatarDialog::DrawAvatar() {
   if (vexa->currentModel && vexa->currentModel->firstDXF) vexa->Draw_Mesh();
 }
 
-void TAvatarDialog::UpdateButtonStates() {
-  const bool picked = vexa->currentModel && Av_Area(*vexa).pickLayer;
-  for (const char* b : {"PresetJoint", "ZeroMove", "ClearTag"}) Find<TSpeedButton>(b)->SetEnabled(picked);
-}
-
 // ---- Leaving ------------------------------------------------------------------------------------
 
 void TAvatarDialog::DoLeaveForm() {
@@ -764,6 +712,7 @@ void TAvatarDialog::DoLeaveForm() {
   v.currentModel->avMode = 0;
   if (jointsTabActive) GetJointXYZ();
   Av_State(v).showJoint = Av_State(v).moveMode = 0;
+  v.avWireKind = 0;
   v.avatarJointSwitch = 0;
   if (treeViewShown) Show_Tree(false);
   For_Served_Areas(v, [&v] {
@@ -781,31 +730,26 @@ void TAvatarDialog::DoLeaveForm() {
 }
 
 void TAvatarDialog::AssignFont() {
-  if (vexa->dialogFont) Font()->SetName(vexa->dialogFont->name);
+  TVexaBase& v = *vexa;
+  if (v.dialogFont) Font()->SetName(v.dialogFont->name);
+  // The translate group's drag buttons keep the form's font.
+  if (v.accentFont && v.accentFont->font)
+    for (const char* b :
+         {"Avatar0", "Avatar1", "Avatar2", "Avatar3", "AvPickLayerUp", "AvPickLayerDown", "UpDownXJoint",
+          "UpDownYJoint", "UpDownZJoint", "UpDownXMove", "UpDownYMove", "UpDownZMove", "UpDownXRotate",
+          "UpDownYRotate", "UpDownZRotate", "UpDownXStage", "UpDownYStage", "UpDownZStage", "UpDownXFacing",
+          "UpDownYFacing", "UpDownZFacing", "UpDownXGhost", "UpDownYGhost", "UpDownZGhost", "FrameStart", "FrameDown",
+          "FrameUp", "FrameEnd", "Play1"})
+      Find<TSpeedButton>(b)->Font()->Assign(*v.accentFont->font);
+  if (v.accentUnderlineFont && v.accentUnderlineFont->font)
+    for (const char* b : {"AvSetTags", "AvMakeTree", "AvSetTagsTree", "MergeChildren", "ScaleSmall", "ScaleBig"})
+      Find<TSpeedButton>(b)->Font()->Assign(*v.accentUnderlineFont->font);
 }
 
+// Buttons that show a caption follow the text-button edges, the others the
+// picture-button edges.
 void TAvatarDialog::SetButtonLook() {
-  for (const char* b : {"OK", "Help"}) Find<TSpeedButton>(b)->SetFlat(!vexa->imageButtonEdges);
-  for (const char* b : {"AvSetTagsTree", "AvMakeTree", "AvSetTags", "MergeChildren", "PresetJoint", "PresetAllJoints", "ZeroMove",
-                        "ZeroAllMoves", "SwitchManTree", "AvPickLayerUp", "AvPickLayerDown", "ClearTag",
-                        "ReplaceName"})
-    Find<TSpeedButton>(b)->SetFlat(!vexa->textButtonEdges);
-}
-
-int TAvatarDialog::ContextSensitiveHelp(int message, HWND window) {
-  static const struct {
-    const char* name;
-    int topic;
-  } kEdits[] = {{"AvLayerName", 583}, {"AvTag", 595},  {"JointX", 990},         {"JointY", 992},
-                {"JointZ", 993},      {"MoveX", 994},    {"MoveY", 995},          {"MoveZ", 996},
-                {"JointStepEdit", 1009}, {"MoveStepEdit", 1010}, {"JointStep0", 1009}, {"JointStep1", 1009},
-                {"JointStep2", 1009}, {"JointStep3", 1009}, {"JointStep4", 1009}, {"JointStep5", 1009},
-                {"MoveStep0", 1010},  {"MoveStep1", 1010}, {"MoveStep2", 1010},  {"MoveStep3", 1010},
-                {"MoveStep4", 1010},  {"MoveStep5", 1010}};
-  const int topic = Row_Topic(this, kEdits, sizeof kEdits / sizeof kEdits[0], window, -1);
-  if (topic > 0 && message == kAvMouseLeftUp && !vexa->customiseMode) {
-    if (vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
-    Set_All_Radio_Buttons();
-  }
-  return topic;
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* b = dynamic_cast<TSpeedButton*>(Components(i)))
+      b->SetFlat(b->Caption().IsEmpty() ? !vexa->imageButtonEdges : !vexa->textButtonEdges);
 }

@@ -1,6 +1,6 @@
 // The "Create Avatar" tool page: tags the layers as body parts, builds the
-// hierarchy under the pelvis, presets and edits the joints, and moves parts
-// with their children. The animation tab comes with the animation tools.
+// hierarchy under the pelvis, presets and edits the joints, moves parts with
+// their children, and keys, in-betweens and plays the animation.
 #pragma once
 
 #include "platform/vcl/vcl.h"
@@ -67,14 +67,24 @@ public:
   void MoveChange(double change) override;
   // Action tab.
   void SetAllFrames() override;
-  void ShowAvSwitch() override {}
+  void ShowAvSwitch() override;
   void StartAvTimer() override;
   void StopAvTimer() override;
   void SetGhostFrame(int frame, int direction) override;
   void RotateJointChange(double delta, int rotate) override;
   void StageChange(double delta) override;
   void FacingChange(double delta) override;
-  void GhostChange(double) override {}
+  void GhostChange(double delta) override;
+  // Which Action box shows, and its controls for the current frame.
+  void ToggleActionControls();
+  // Playback locks (0) and frees (1) what must not act while it runs.
+  void Toggle_ButtonEnabled(int enable);
+  void DoContextSensitiveHelp(int topic);
+  void SetGhostText();
+  void GetGhostCount(bool past);
+  // A step radio of a group (0 joint, 1 move, 2 rotate, 3 translate,
+  // 4 location, 5 altitude, 6 facing, 7 ghost), by the digit ending its name.
+  void Step_Click(int group, int digit);
   void NewAnimClick();
   void Play1Click();
   void StopPlayClick();
@@ -86,7 +96,10 @@ public:
   int treeViewShown = 0;
   int replaceLayerName = 0;
   int greenManEnabled[82] = {};
-  int jointStepIndex = 0, moveStepIndex = 0;
+  int jointStepIndex = 0, moveStepIndex = 0, rotateStepIndex = 0, translateStepIndex = 0;
+  int stageXYStepIndex = 0, stageZStepIndex = 0, facingStepIndex = 0, ghostStepIndex = 0;
+  int actionMode = 0;  // 0 rotate, 1 translate, 2 location, 3 altitude, 4 facing, 5 ghost
+  int pinComboIndex = -1;
   int actionControlsBusy = 0;
   int deleteFrameFrom = 0, deleteFrameTo = 0, copyFrameFrom = 1, copyFrameTo = 1;
   TTimer* avTimer = nullptr;
@@ -96,10 +109,10 @@ private:
   void Show_File_Controls();
   void Pick(tag_DXF_LAYER* layer);
   void End_Move_Work();
-  void Step_Click(bool joint, int index);
-  void Custom_Step(bool joint);
+  void Setup_Step_Groups();
   void Show_Tree(bool show);
   void Build_Action_Tab();
+  void Build_Action_Groups();
   void Show_Frame_State();
   void Fill_Pin_Combo();
   void Show_Range_Group(bool copy);

@@ -1,11 +1,14 @@
 #include "avatars/forms/seqinout_dialog.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
+#include "io/forms/form_common.h"
+#include "ui/forms/context_help_button.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/form_registry.h"
 
@@ -58,6 +61,8 @@ TSeqInOutDialog::TSeqInOutDialog(TComponent* owner) : TVexaDialog<ISeqInOutDialo
       {ckPanel, "UsePanel", "", "", "MasterPanel", 300, 418, 190, 24},
       {ckCheckBox, "AwOutName", "Use Active Worlds Names", "Replace joint name with joint name used in Active Worlds",
        "UsePanel", 4, 4, 182, 17},
+      {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "MasterPanel", 98, 430, 40, 30},
+      {ckSpeedButton, "Help", "", "Get help on Make Avatar", "MasterPanel", 144, 430, 60, 30},
       {ckSpeedButton, "OK", "", "Close this page", "MasterPanel", 210, 430, 60, 30},
       // Reading a text SEQ: its length and the rate its times become frames at.
       {ckPanel, "AwIn_Panel", "", "", "MasterPanel", 0, 16, 200, 150},
@@ -99,12 +104,25 @@ TSeqInOutDialog::TSeqInOutDialog(TComponent* owner) : TVexaDialog<ISeqInOutDialo
     c->SetBounds(8 + (k / 15) * 240, 6 + (k % 15) * 22, 230, 19);
     c->SetParent(panel);
   }
-  Find<TSpeedButton>("NextPage")->OnClick = [this](TObject*) { NextPageClick(); };
-  Find<TSpeedButton>("PrevPage")->OnClick = [this](TObject*) { PrevPageClick(); };
-  Find<TSpeedButton>("ClearButton")->OnClick = [this](TObject*) { ClearClick(); };
-  Find<TSpeedButton>("OK")->OnClick = [this](TObject*) {
-    if (!vexa->customiseMode) OKClick();
+  TVexaBase* v = vexa;
+  // In help mode a button shows its topic (read and write modes differ for Clear).
+  auto click = [this, v](const char* name, std::function<int()> topic, std::function<void()> act) {
+    Find<TSpeedButton>(name)->OnClick = [v, topic, act](TObject*) {
+      if (!Help_Takes_Click(*v, topic())) act();
+    };
   };
+  click("NextPage", [] { return 896; }, [this] { NextPageClick(); });
+  click("PrevPage", [] { return 897; }, [this] { PrevPageClick(); });
+  click("ClearButton", [v] { return v->seqDialogMode == 0 ? 902 : 904; }, [this] { ClearClick(); });
+  click("OK", [] { return 731; }, [this] { OKClick(); });
+  click("Help", [] { return 730; }, [v] {
+    static const int kModeTopics[4] = {723, 724, 742, 1299};
+    if (v->seqDialogMode >= 0 && v->seqDialogMode < 4) v->MainForm_DoHelpContext(kModeTopics[v->seqDialogMode]);
+  });
+  TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
+  toggle->SetGroupIndex(1);
+  toggle->SetAllowAllUp(true);
+  Wire_Context_Help(this, *v, [this] { Set_All_Radio_Buttons(); });
   // Check boxes that take effect at once.
   const struct {
     const char* name;
@@ -120,7 +138,6 @@ TSeqInOutDialog::TSeqInOutDialog(TComponent* owner) : TVexaDialog<ISeqInOutDialo
       if (!inSetup && !vexa->helpMode) vexa->*setting = box->Checked() ? 1 : 0;
     };
   }
-  TVexaBase* v = vexa;
   Wire_Value_Button(Find<TSpeedButton>("InFpsScroll"), *v, 92, 1127, [v](int t) { v->MainForm_DoContextSensitiveHelp(t); },
                     {});
   Wire_Value_Button(Find<TSpeedButton>("OutFpsScroll"), *v, 93, 1129,
@@ -286,4 +303,47 @@ void TSeqInOutDialog::OKClick() {
   SetModalResult(mrOk);
 }
 
-int TSeqInOutDialog::ContextSensitiveHelp(int, HWND) { return -1; }
+void TSeqInOutDialog::Set_All_Radio_Buttons() {
+  TVexaBase* v = vexa;
+  if (!v->helpMode) return;
+  inSetup = 1;  // a box set here must not store itself
+  for (int k = 0; k < kRowsPerPage; ++k) {
+    const size_t index = size_t(page * kRowsPerPage + k);
+    if (index < ticks.size()) Find<TCheckBox>(Check_Name(k).c_str())->SetChecked(ticks[index]);
+  }
+  Find<TCheckBox>("LocationCheck")->SetChecked(v->seqStageLocation != 0);
+  Find<TCheckBox>("AltitudeCheck")->SetChecked(v->seqStageAltitude != 0);
+  Find<TCheckBox>("FacingCheck")->SetChecked(v->seqStageFacing != 0);
+  if (v->seqDialogMode == 1) {
+    Find<TCheckBox>("AwOutName")->SetChecked(v->awOutName != 0);
+    Find<TCheckBox>("AwSeqOut")->SetChecked(v->awSeqOut != 0);
+    Find<TCheckBox>("AwWalkAnim")->SetChecked(v->awWalkAnim != 0);
+  }
+  Find<TCheckBox>("DropZeros")->SetChecked(v->seqDropZeros != 0);
+  inSetup = 0;
+}
+
+int TSeqInOutDialog::ContextSensitiveHelp(int message, HWND window) {
+  TVexaBase* v = vexa;
+  const bool read = v->seqDialogMode == 0;
+  const struct {
+    const char* name;
+    int read, write;
+  } kRows[] = {{"LocationCheck", 899, 905},  {"AltitudeCheck", 900, 906},  {"FacingCheck", 901, 907},
+               {"AwOutName", 908, 908},      {"InFPS", 1130, 1130},        {"OutFPS", 1131, 1131},
+               {"InSeconds", 1132, 1132},    {"InFrames", 1133, 1133},     {"OutFrames", 1134, 1134},
+               {"OutSeconds", 1135, 1135},   {"AwSeqOut", 1128, 1128},     {"AxisPrecision", 1125, 1125},
+               {"AnglePrecision", 1125, 1125}, {"TranslationPrecision", 1125, 1125}, {"DropZeros", 1126, 1126},
+               {"AwWalkAnim", 1148, 1148}};
+  int topic = -1;
+  for (const auto& r : kRows)
+    if (Find<TWinControl>(r.name)->Handle() == window) topic = read ? r.read : r.write;
+  for (int k = 0; k < kRowsPerPage && topic < 0; ++k)
+    if (Find<TWinControl>(Check_Name(k).c_str())->Handle() == window) topic = read ? 898 : 903;
+  constexpr int kLeftButtonUp = 514;
+  if (topic > 0 && message == kLeftButtonUp && !v->customiseMode && v->helpMode) {
+    v->MainForm_DoContextSensitiveHelp(topic);
+    Set_All_Radio_Buttons();
+  }
+  return topic;
+}

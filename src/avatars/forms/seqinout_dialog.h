@@ -26,6 +26,8 @@ public:
   void ClearClick();
   void OKClick();
   int ContextSensitiveHelp(int message, HWND window) override;
+  // In help mode, puts back the boxes a click changed.
+  void Set_All_Radio_Buttons();
   // The frame count of the text SEQ being read, and the length of the one
   // being written, at their rates.
   void DisplayInFrames() override;

@@ -8,14 +8,19 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "avatars/av_animation.h"
 #include "avatars/avatar_model.h"
+#include "avatars/avatar_types.h"
 #include "avatars/forms/avatar_dialog.h"
 #include "layers/layertree.h"
 #include "resources/green_man.h"
 #include "support/dialog_test.h"
 #include "support/files.h"
+#include "support/fake_pointer.h"
 #include "support/form_clicks.h"
 #include "tools/convert.h"
+#include "ui/form_registry.h"
+#include "ui/wrappers.h"
 
 namespace {
 
@@ -39,16 +44,30 @@ TEST(GreenMan, HotSpotsHitStrictlyAndFacePartsWinInsideTheHead) {
   }
 }
 
-class AvatarDialogTest : public DialogTest {
+// The page is real when its wrapper makes it (the drag service reaches it
+// through the wrapper); every other dialog is the fake one.
+struct AvatarFormUi : FakeUi {
+  IVexaForm* CreateForm(const char* name, int arg) override {
+    if (std::string(name) == "AvatarDlg") return MakeRegisteredForm(name, arg);
+    return FakeUi::CreateForm(name, arg);
+  }
+};
+
+class AvatarDialogTest : public DialogTestOf<AvatarFormUi> {
  protected:
   void SetUp() override {
-    DialogTest::SetUp();
+    DialogTestOf::SetUp();
     core->quietMode = 1;
     dir = Make_Scratch_Dir("AvatarDialogTest");
   }
   void TearDown() override {
+    if (AvatarDlg) {  // the wrapper owns its page
+      delete AvatarDlg;
+      AvatarDlg = nullptr;
+      page = nullptr;
+    }
     delete page;
-    DialogTest::TearDown();
+    DialogTestOf::TearDown();
     Remove_Scratch_Dir(dir);
   }
   // Unit boxes stacked in z, one per name, read as an OBJ model.
@@ -207,5 +226,174 @@ TEST_F(AvatarDialogTest, ActionTabKeysFramesAndPlays) {
   EXPECT_FALSE(page->avTimer->Enabled());
   EXPECT_EQ(Text(*page, "Frame"), "15");
   EXPECT_TRUE(page->Find<TControl>("PinToFloorPanel")->Visible());
+}
+// The Action box follows the mode buttons; its controls take input only on
+// key frames of its channel; playback locks the page and frees it again.
+TEST_F(AvatarDialogTest, ActionBoxesFollowTheModeAndTheKeys) {
+  Read({"Pelvis", "Torso", "Neck", "Head"});
+  Open();
+  ui.answers = {6};
+  Click(*page, "AvSetTagsTree");
+  Tab("ActionSheet");
+  auto shown = [&](const char* box) { return page->Find<TControl>(box)->Visible(); };
+  auto enabled = [&](const char* c) { return page->Find<TControl>(c)->Enabled(); };
+  auto red = [&](const char* b) { return page->Find<TSpeedButton>(b)->Font()->Color() == clRed; };
+  EXPECT_TRUE(shown("RotateGroup"));
+  EXPECT_FALSE(shown("GhostGroup"));
+  EXPECT_FALSE(enabled("RotateX"));
+  EXPECT_FALSE(enabled("PermanentJoints"));
+  EXPECT_FALSE(enabled("PinToFloor1"));
+  EXPECT_FALSE(red("ActionRotate"));
+
+  Click(*page, "JointKeyframe");
+  EXPECT_TRUE(enabled("RotateX") && enabled("UpDownXRotate") && enabled("JointCalcSet") && enabled("RotateStep1"));
+  EXPECT_TRUE(enabled("PinToFloor1"));  // a key of any channel
+  EXPECT_TRUE(red("ActionRotate") && red("ActionTranslate"));
+  EXPECT_FALSE(red("ActionLocation"));
+
+  const struct {
+    const char* button;
+    const char* box;
+    const char* control;
+    bool enabled;
+  } modes[] = {{"ActionLocation", "LocationGroup", "StageX", false},
+               {"ActionAltitude", "AltitudeGroup", "UpDownZStage", false},
+               {"ActionFacingAngle", "FacingAngleGroup", "FacingStep2", false},
+               {"ActionGhost", "GhostGroup", "GhostX", true},
+               {"ActionTranslate", "TranslateMessage", "TranslateX", true}};  // the pelvis is picked
+  ASSERT_EQ(Picked(), "Pelvis");
+  for (const auto& k : modes) {
+    Click(*page, k.button);
+    EXPECT_TRUE(shown(k.box)) << k.button;
+    EXPECT_FALSE(shown("RotateGroup")) << k.button;
+    EXPECT_EQ(enabled(k.control), k.enabled) << k.button;
+  }
+  EXPECT_FALSE(shown("TranslateGroup"));
+  Av_Area(*core).pickLayer = Layer("Torso");
+  Click(*page, "ActionTranslate");
+  EXPECT_TRUE(shown("TranslateGroup"));
+
+  page->Toggle_ButtonEnabled(0);
+  for (const char* c : {"OK", "Help", "ActionGhost", "Play1", "GhostStepEdit", "UpDownXRotate", "TranslateKeyframe"})
+    EXPECT_FALSE(enabled(c)) << c;
+  for (const char* c : {"StopPlay", "LocalWorldSwitch1", "ZeroJointTranslation", "TranslateStepEdit", "MultiAvatars"})
+    EXPECT_TRUE(enabled(c)) << c;
+  page->Toggle_ButtonEnabled(1);
+  EXPECT_TRUE(enabled("OK") && enabled("UpDownXRotate") && enabled("GhostStepEdit"));
+
+  // Help on a step radio shows the group's topic on the button's release only.
+  HelpMode(true);
+  HWND radio = page->Find<TWinControl>("StageZStep2")->Handle();
+  EXPECT_EQ(page->ContextSensitiveHelp(513, radio), 1012);
+  EXPECT_FALSE(Shown(1012));
+  EXPECT_EQ(page->ContextSensitiveHelp(514, radio), 1012);
+  EXPECT_TRUE(Shown(1012));
+  Click(*page, "Help");
+  EXPECT_TRUE(Shown(730));
+}
+
+// Step radios and custom steps of the groups, a drag and a click on the
+// value buttons through the core's drag service, and the ghost edits.
+TEST_F(AvatarDialogTest, StepsDragButtonsAndGhostEdits) {
+  Read({"Pelvis", "Torso", "Neck", "Head"});
+  Register_Avatar_Form();
+  AvatarDlg = new WAvatarDialog();
+  page = dynamic_cast<TAvatarDialog*>(AvatarDlg->Form());
+  ASSERT_NE(page, nullptr);
+  page->Show();
+  ui.answers = {6};
+  Click(*page, "AvSetTagsTree");
+  Tab("ActionSheet");
+  TVexaBase::tag_VALUE_STEPS& st = core->valueSteps;
+  // The starting steps pick their radios.
+  for (const char* r : {"JointStep1", "RotateStep4", "TranslateStep1", "StageXYStep3", "FacingStep4", "GhostStep3"})
+    EXPECT_TRUE(page->Find<TRadioButton>(r)->Checked()) << r;
+
+  const struct {
+    const char* edit;
+    const char* radio;
+    const char* typed;
+    double* step;
+    double expect;
+    const char* shows;  // null: the edit keeps what was typed
+  } customs[] = {{"JointStepEdit", "JointStep5", "abc", &st.avatarJoint[0], 0.001, "0.001"},
+                 {"GhostStepEdit", "GhostStep5", "", &st.avatarGhost[0], 0.01, "0.01"},
+                 {"MoveStepEdit", "MoveStep5", "-2", &st.avatarMove[0], 2, nullptr},
+                 {"StageXYStepEdit", "StageXYStep5", "0,5", &st.avatarStageXY[0], 0.5, nullptr}};
+  // Radios of the boxes not shown are chosen as a click would (a checked radio fires its click).
+  auto choose = [&](const char* radio) { page->Find<TRadioButton>(radio)->SetChecked(true); };
+  for (const auto& c : customs) {
+    page->Find<TEdit>(c.edit)->SetText(c.typed);
+    choose(c.radio);
+    EXPECT_DOUBLE_EQ(*c.step, c.expect) << c.edit;
+    const std::string want = c.shows ? core->FormatShowFloat(core->dropZerosDisplay, 6, c.expect).c_str() : c.typed;
+    EXPECT_EQ(Text(*page, c.edit), want) << c.edit;
+  }
+  // Enter in a custom edit counts only while its custom radio is chosen.
+  choose("TranslateStep3");
+  EXPECT_DOUBLE_EQ(st.avatarTranslate[0], 0.1);
+  Enter("TranslateStepEdit", "7");
+  EXPECT_DOUBLE_EQ(st.avatarTranslate[0], 0.1);
+  choose("TranslateStep5");
+  Enter("TranslateStepEdit", "0.25");
+  EXPECT_DOUBLE_EQ(st.avatarTranslate[0], 0.25);
+  choose("RotateStep2");
+  EXPECT_DOUBLE_EQ(st.avatarRotate, 0.1);
+
+  FakePointer pointer{500, 300};
+  SetPointerDevice(&pointer);
+  // Press on one half of a button, travel sideways, release.
+  auto drag = [&](const char* name, int half, std::vector<int> steps) {
+    TSpeedButton* b = page->Find<TSpeedButton>(name);
+    int x, y;
+    b->ClientOrigin(x, y);
+    pointer.x = x + b->Width() / 2 + half * 5, pointer.y = y + 5;
+    b->OnMouseDown(b, mbLeft, {}, 0, 0);
+    for (int dx : steps) {
+      pointer.x += dx;
+      b->OnMouseMove(b, {}, 0, 0);
+    }
+    b->OnMouseUp(b, mbLeft, {}, 0, 0);
+    EXPECT_EQ(core->scrollButtonId, 0) << name;
+  };
+  drag("UpDownYGhost", 1, {20, -5});
+  EXPECT_NEAR(core->ghostValues[1], 0.5 + 15 * 0.01, 1e-12);
+  EXPECT_EQ(Text(*page, "GhostY"), core->FormatShowFloat(core->dropZerosDisplay, 6, core->ghostValues[1]).c_str());
+  // Rotate and stage buttons act on key frames; a click steps once by its half.
+  Click(*page, "JointKeyframe");
+  Av_Area(*core).pickLayer = Layer("Torso");
+  drag("UpDownZRotate", -1, {});
+  EXPECT_NEAR(std::stod(Text(*page, "RotateZ")), -0.1, 1e-12);
+  Click(*page, "ActionLocation");
+  Click(*page, "LocationKeyframe");
+  drag("UpDownXStage", 1, {0});  // no sideways travel: one step
+  EXPECT_NEAR(Av_Action(*core, 0)->locationX, 0.5, 1e-12);
+  EXPECT_EQ(Text(*page, "StageX"), core->FormatShowFloat(core->dropZerosDisplay, 6, 0.5).c_str());
+  SetPointerDevice(nullptr);
+
+  // Ghost counts: none or less than one give 1; offsets typed as numbers.
+  const struct {
+    const char* typed;
+    int count;
+    const char* shows;
+  } counts[] = {{"3", 3, "3"}, {"-4", 1, "1"}, {"x", 1, "x"}};
+  for (const auto& c : counts) {
+    Enter("GhostPastCount", c.typed);
+    EXPECT_EQ(core->ghostPastFrames, c.count) << c.typed;
+    EXPECT_EQ(Text(*page, "GhostPastCount"), c.shows) << c.typed;
+  }
+  Enter("GhostZ", "oops");
+  EXPECT_EQ(core->ghostValues[2], 0);
+  // The software view offers the wire kinds, the OpenGL view the styles (A3 on Action only).
+  EXPECT_FALSE(page->Find<TControl>("Avatar3")->Visible());
+  Click(*page, "AvShowBBox");
+  EXPECT_EQ(core->avWireKind, 1);
+  EXPECT_TRUE(page->Find<TSpeedButton>("AvShowBBox")->Down());
+  core->currentModel->openGLViewShown = 1;
+  page->ShowAvSwitch();
+  EXPECT_FALSE(page->Find<TControl>("AvShowBBox")->Visible());
+  Click(*page, "Avatar3");
+  EXPECT_EQ(core->currentModel->currentViewScale->frameLevel, 3);
+
 }
 }  // namespace

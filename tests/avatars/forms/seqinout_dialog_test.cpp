@@ -187,6 +187,33 @@ TEST_F(SeqInOutDialogTest, SeqReadAndWriteModes) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+// In help mode the buttons show their topics (the read and write modes
+// differ) and a joint box clicked shows its topic and keeps its mark.
+TEST_F(SeqInOutDialogTest, HelpModeShowsTopicsAndKeepsTheMarks) {
+  Rows(3);
+  const struct {
+    int mode, clear, box;
+  } cases[] = {{0, 902, 898}, {1, 904, 903}};
+  for (const auto& c : cases) {
+    core->seqDialogMode = c.mode;
+    TSeqInOutDialog d(nullptr);
+    d.Show();
+    HelpMode(true);
+    for (const char* b : {"Help", "OK", "ClearButton"}) Click(d, b);
+    EXPECT_TRUE(Shown(730) && Shown(731) && Shown(c.clear)) << c.mode;
+    EXPECT_NE(d.ModalResult(), mrOk);
+    TCheckBox* box = Box(d, 1);
+    ASSERT_TRUE(box->Checked());
+    Click(d, "JointCheck1");
+    EXPECT_EQ(d.ContextSensitiveHelp(514, box->Handle()), c.box);
+    EXPECT_TRUE(Shown(c.box)) << c.mode;
+    EXPECT_TRUE(box->Checked());
+    EXPECT_EQ(d.ContextSensitiveHelp(514, d.Find<TWinControl>("MasterPanel")->Handle()), -1);
+    HelpMode(false);
+    ui.events.clear();
+  }
+}
+
 using SeqInOutOnDisplay = DisplayDialogTest;
 
 TEST_F(SeqInOutOnDisplay, Shows) {
