@@ -64,7 +64,7 @@ protected:
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) v.push_back(l->name);
     return v;
   }
-  bool sawEvent(const char* e) { return std::find(ui.events.begin(), ui.events.end(), e) != ui.events.end(); }
+  bool sawTrace(const char* e) { return std::find(ui.trace.begin(), ui.trace.end(), e) != ui.trace.end(); }
 };
 
 const Tri kT1{{{0, 0, 0}, {2, 0, 0}, {2, 4, 0}}};
@@ -355,7 +355,7 @@ TEST_F(PipelineTest, ClearingReleasesEverything) {
   core->Clear_Memory();
   EXPECT_TRUE(empty());
   EXPECT_EQ(std::count(ui.status.begin(), ui.status.end(), "Clearing Memory"), 0);
-  EXPECT_FALSE(sawEvent("Open_Special_Page(0)"));
+  EXPECT_FALSE(sawTrace("Open_Special_Page(0)"));
   core->currentModel = &core->workAreas[0];
 }
 
@@ -376,11 +376,11 @@ TEST_F(PipelineTest, ModelRunsWithoutTheLayersAbove) {
     ASSERT_NE(m->firstDXF, nullptr);
     EXPECT_EQ(m->firstDXF->faceCount, 2);
     EXPECT_EQ(m->firstDXF->vertexCount, 4);  // the shared corners welded
-    ui.events.clear();
+    ui.trace.clear();
     core->Clear_Memory();
     EXPECT_EQ(m->firstDXF, nullptr);
     EXPECT_EQ(m->firstLayer, nullptr);
     // The main window's timer is reached through its hook only.
-    EXPECT_EQ(sawEvent("StopFilmstripTimer"), hooked);
+    EXPECT_EQ(sawTrace("StopFilmstripTimer"), hooked);
   }
 }
