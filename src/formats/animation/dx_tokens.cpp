@@ -21,8 +21,8 @@ const char* TRwdirectx::Num(int slot, const char* pattern, double value) {
 }
 
 const char* TRwdirectx::Key_Num(int slot, const char* pattern, double value) {
+  Num(slot, pattern, value);
   char* text = numText_[slot];
-  vexa_->FormatOutFloat(text, sizeof numText_[slot], pattern, value);
   // Readers that also take ',' for a decimal point read "0,5" in a key as
   // one number 0.5 and lose a value: a whole number gets ".0".
   const char* d = text + (*text == '-');
