@@ -55,6 +55,7 @@ TVexaBase::TVexaBase()
       stagedFiles(heldMembers.held->stagedFiles),
       layerTrees(heldMembers.held->layerTrees),
       batchProblems(heldMembers.held->batchProblems) {
+  Make_Parts();
   Install_Model_Upcalls();
   // Step 1 (embedded members) has run by now.
   Core_Trace("Set_Dialog_Pointers_To_Null");
@@ -266,6 +267,7 @@ TVexaBase::TVexaBase()
 // A core that was never closed (tests, failed start-up) still releases everything.
 TVexaBase::~TVexaBase() {
   if (!shuttingDown) Close_vexabase();
+  Free_Parts();
 }
 
 // One work area's starting state; runs with it current.

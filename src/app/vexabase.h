@@ -10,6 +10,11 @@
 #include "app/vexabase_types.h"
 #include "io/iotypes.h"
 
+// Subsystem parts (below): members that only their own subsystem and a few
+// callers use live in a part of their own, declared in that subsystem's
+// header, so that changing them rebuilds those files and not every user of
+// the core.
+
 class TVexaBase {
 public:
   TVexaBase();
@@ -30,6 +35,11 @@ public:
     THeldOwner& operator=(const THeldOwner&) = delete;
     THeld* const held;
   } heldMembers;
+
+  // Makes and frees the subsystem parts (vexabase_parts.cpp): made first in
+  // the constructor, freed last in the destructor.
+  void Make_Parts();
+  void Free_Parts();
 
 #include "app/vexabase_core.inc"
 #include "app/vexabase_prefs.inc"
