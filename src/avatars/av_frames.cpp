@@ -4,13 +4,7 @@
 #include "app/vexabase.h"
 #include "avatars/avatar_types.h"
 #include "model/alloc.h"
-
-void TVexaBase::Free_Av_Frames(tag_DXF_LAYER* layer) {
-  if (!layer) return;
-  Model_Free(layer->avFrames);
-  layer->avFrames = nullptr;
-  layer->avFrameCount = 0;
-}
+#include "model/keep_values.h"
 
 void TVexaBase::SetNew_avActionStackTotal(int64_t frames) {
   if (!currentModel) return;
@@ -130,7 +124,8 @@ void TVexaBase::CheckAll_avActionStack() {
     const tag_OBJECT_DATA& w = workAreas[i];
     if (w.firstDXF && w.avActionStack && w.avActionStackSize > largest) largest = w.avActionStackSize;
   }
-  tag_OBJECT_DATA* was = currentModel;
+  TKeepValues kept;
+  kept.Keep(currentModel);
   for (int i = 0; i < workAreaCount; ++i) {
     tag_OBJECT_DATA* w = &workAreas[i];
     if (!w->firstDXF || !w->avActionStack || w->avActionStackSize >= largest) continue;
@@ -138,7 +133,6 @@ void TVexaBase::CheckAll_avActionStack() {
     Resize_AvatarFrames(largest);
     Set_avKeyframePointers();
   }
-  currentModel = was;
 }
 
 namespace {

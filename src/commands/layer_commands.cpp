@@ -7,7 +7,7 @@
 #include <strings.h>
 
 #include "app/vexabase.h"
-#include "commands/layer_names.h"
+#include "model/layer_names.h"
 #include "model/mystring.h"
 #include "ui/wrappers.h"
 
@@ -23,25 +23,6 @@ std::vector<tag_DXF_LAYER*> Layers(const tag_OBJECT_DATA* m) {
 void Set_Name(tag_DXF_LAYER* l, const std::string& name) {
   my_strncpy(l->name, kNameSize, name.c_str(), 79);
   l->name[kNameSize - 1] = 0;
-}
-
-// A candidate name is applied only where no other layer would get the same
-// one (ignoring case); colliding layers all keep their names.
-void Rename_Unique(TVexaBase& core, const std::vector<std::string>& candidates) {
-  std::vector<tag_DXF_LAYER*> layers = Layers(core.currentModel);
-  std::vector<size_t> order(layers.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return strcasecmp(candidates[a].c_str(), candidates[b].c_str()) < 0;
-  });
-  for (size_t i = 0; i < order.size();) {
-    size_t j = i + 1;
-    while (j < order.size() && strcasecmp(candidates[order[i]].c_str(), candidates[order[j]].c_str()) == 0) ++j;
-    if (j - i == 1) Set_Name(layers[order[i]], candidates[order[i]]);
-    i = j;
-  }
-  for (tag_DXF_LAYER* l : layers) l->outName[0] = 0;
-  core.Resort_Layers_After_Rename();
 }
 
 void Apply_Case(TVexaBase& core, NameCase rule) {
@@ -74,16 +55,6 @@ void Redraw_Materials(TVexaBase& core) {
   core.OglLightsDlg_ResetMaterialsPage();
 }
 }  // namespace
-
-void TVexaBase::Resort_Layers_After_Rename() {
-  Free_layerPtrs();
-  SortLayers(0);
-  Set_layerPtrs();
-  if (currentModel->layerTreeDlg) {
-    LayerTreeDlg_SetLayersList();
-    LayerTreeDlg_LayersTree_SetNames();
-  }
-}
 
 void TVexaBase::Cm_Layers_Adjust_Lights_And_Materials() {
   if (!Cm_Gate(772, 18)) return;
@@ -141,10 +112,7 @@ void TVexaBase::Cm_Layers_Select() {
 }
 
 void TVexaBase::Cm_Layers_Apply_Batch_Attributes() {
-  if (!Cm_Gate(1138, 80)) return;
-  if (!currentModel->firstLayer) return;
-  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) Apply_Batch_Attributes(l, 0);
-  redrawPending = 1;
+  if (Cm_Gate(1138, 80)) Apply_Batch_Attributes_To_All_Layers();
 }
 
 void TVexaBase::Cm_Layers_Check_All() {
@@ -183,11 +151,7 @@ void TVexaBase::Cm_Layers_Delete() {
 }
 
 void TVexaBase::Cm_Layers_Remove_Empty() {
-  if (!Cm_Gate(232, -1)) return;
-  if (currentModel->layerCount < 2) return;
-  Remove_Unused_Layers(1);
-  LayerTreeDlg_SetLayersList();
-  MainForm_UpdateMenuItems();
+  if (Cm_Gate(232, -1) && Remove_Empty_Layers()) MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Layers_Names_Lower() {
@@ -216,15 +180,11 @@ void TVexaBase::Cm_Layers_Remove_Change_Prefix() {
   std::vector<std::string> candidates;
   for (tag_DXF_LAYER* l : Layers(currentModel))
     candidates.push_back(Prefix_Candidate(l->name, oldPrefix, newPrefix, changePrefix != 0));
-  Rename_Unique(*this, candidates);
+  Rename_Layers_Unique(*this, candidates);
 }
 
 void TVexaBase::Cm_Layers_Remove_Number_Prefix() {
-  if (!Cm_Gate(233, -1)) return;
-  if (!currentModel->firstLayer) return;
-  std::vector<std::string> candidates;
-  for (tag_DXF_LAYER* l : Layers(currentModel)) candidates.push_back(Number_Prefix_Candidate(l->name));
-  Rename_Unique(*this, candidates);
+  if (Cm_Gate(233, -1)) Remove_Layer_Number_Prefixes();
 }
 
 void TVexaBase::Cm_Layers_Rename_Plus_Number() {
@@ -247,11 +207,9 @@ void TVexaBase::Cm_Layers_Invert_All_Transparencies() {
   tag_OBJECT_DATA* m = currentModel;
   if (m->firstDXF && !m->demActive &&
       Ask_Once(*this, invertAllLayerTransparenciesMsg, "Do you want to invert the transparencies on all layers?",
-               "Invert Transparencies")) {
-    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-      Set_Layer_Attribute_transparency1(&l->origLD, 1.0f - l->origLD.transparency1);
+               "Invert Transparencies") &&
+      Invert_All_Layer_Transparencies())
     Redraw_Materials(*this);
-  }
   MainForm_UpdateMenuItems();
 }
 

@@ -368,7 +368,7 @@ void TVexaBase::Reset_Surfaces(int x, int y) {
   for (tag_DXF_LAYER* l = m->firstLayer; l && !found(); l = l->next) {
     const bool candidate = (alignMode && (l == m->alignLayer || m->alignShowAllLayers)) ||
                            (triangleTool && l == m->triangleLayer);
-    if (candidate && l->display) Find_Triangle(l, x, y);
+    if (candidate && l->display) upcall::Find_Triangle(*this, l, x, y);
   }
   if (found()) {
     tag_DXF_DATA* c = m->pickedChunk;
@@ -382,9 +382,9 @@ void TVexaBase::Reset_Surfaces(int x, int y) {
       upcall::aka_Draw_Surfaces(*this);
     } else if (triangleTool) {
       if (shiftHeld)
-        TriSpecial_Reset_Siblings(m->pickedFace, c);
+        upcall::TriSpecial_Reset_Siblings(*this, m->pickedFace, c);
       else
-        TriSpecial_Reset_One(m->pickedFace, c);
+        upcall::TriSpecial_Reset_One(*this, m->pickedFace, c);
       upcall::aka_Draw_Surfaces(*this);
     } else {
       upcall::aka_Draw_Surfaces(*this);

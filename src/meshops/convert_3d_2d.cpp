@@ -142,7 +142,7 @@ int TVexaBase::Convert_3D_To_2D() {
         {
           TKeepValues tracing;
           Set_Plain_Tracing(*this, tracing);
-          aka_Make_Outline_From_Bitmap();
+          upcall::aka_Make_Outline_From_Bitmap(*this);
         }
         Free_inputMap8();
         for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->entityType = c->pen = 0;

@@ -215,7 +215,7 @@ void TVexaBase::Do_Remove_Interior_Polygons(tag_DXF_DATA* c) {
     std::snprintf(msgText, sizeof msgText, "%.*s%s", int(room), layer->name, suffix);
     m->triangleToolMode = 5;
     m->triangleLayer = layer;
-    Triangle_Relocation_Move_To_New();
+    upcall::Triangle_Relocation_Move_To_New(*this);
     m->triangleToolMode = 0;
   }
 }

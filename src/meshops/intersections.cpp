@@ -627,7 +627,7 @@ void TVexaBase::Delete_Divide_Marked_Triangles() {
         any = true;
       }
   }
-  if (any) Delete_Triangles();
+  if (any) upcall::Delete_Triangles(*this);
 }
 
 void TVexaBase::Fix_Intersecting_Triangles() {

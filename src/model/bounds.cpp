@@ -277,10 +277,13 @@ void TVexaBase::Check_And_Fix_Transparencies() {
     if (last >= t) ++transparent;
   }
   if (transparent == n && (n > 1 || last > 0.99f)) {
-    int saved = noPromptMode;
-    noPromptMode = 1;
-    Cm_Layers_Invert_All_Transparencies();
-    noPromptMode = saved;
+    // As the menu's command with its question answered yes.
+    if (Invert_All_Layer_Transparencies()) {
+      m->displayListsDirty = 1;
+      upcall::Draw_Mesh(*this);
+      upcall::OglLightsDlg_ResetMaterialsPage(*this);
+    }
+    upcall::MainForm_UpdateMenuItems(*this);
   }
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "avatars/avatar_model.h"
 #include "layers/layertree.h"
+#include "model/alloc.h"
 #include "model/msort.h"
 #include "model/mystring.h"
 #include "model/name_index.h"
@@ -245,7 +245,7 @@ void TVexaBase::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
   // The hierarchy lives in the model, with or without a tree window.
   LayerTreeDlg_LayersTree_DeleteLayerNode(layer, flag);
   Free_Av_Frames(layer);
-  Av_Forget_Layer(*this, layer);
+  upcall::Av_Forget_Layer(*this, layer);
   if (m->editLayer == layer) m->editLayer = nullptr;
   if (m->pickLayer == layer) m->pickLayer = nullptr;
   if (m->triangleLayer == layer) m->triangleLayer = nullptr;
@@ -255,6 +255,14 @@ void TVexaBase::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
   upcall::Forget_View_References(*this, layer, nullptr);
   Model_Free(layer);
   if (m->layerCount > 0) --m->layerCount;
+}
+
+// The avatar frames hang on the layer and go with it.
+void TVexaBase::Free_Av_Frames(tag_DXF_LAYER* layer) {
+  if (!layer) return;
+  Model_Free(layer->avFrames);
+  layer->avFrames = nullptr;
+  layer->avFrameCount = 0;
 }
 
 void TVexaBase::Free_All_Layers() {
@@ -268,7 +276,7 @@ void TVexaBase::Free_All_Layers() {
       if (d.count || d.next) hasLists = true;
     if (hasLists) upcall::MainForm_OGL_Free_DisplayList(*this, l);
     Free_Av_Frames(l);
-    Av_Forget_Layer(*this, l);
+    upcall::Av_Forget_Layer(*this, l);
     upcall::Forget_View_References(*this, l, nullptr);
     Model_Free(l);
     l = next;

@@ -179,12 +179,12 @@ void TVexaBase::After_Read_Extrude_Dxf(int kind) {
     if (bevels) {
       for (tag_DXF_DATA* c = m->firstDXF; c;) {
         tag_DXF_DATA* next = c->next;
-        if (!isBevelLayer(c->layer) && c->vertexCount > 0 && c->entityType == 9019) Divide_Polygon(c);
+        if (!isBevelLayer(c->layer) && c->vertexCount > 0 && c->entityType == 9019) upcall::Divide_Polygon(*this, c);
         if (errorCount) break;
         c = next;
       }
-      aka_StripPolygonsToOutline();
-      aka_Perform_Extrusion();
+      upcall::aka_StripPolygonsToOutline(*this);
+      upcall::aka_Perform_Extrusion(*this);
     }
   }
 }
@@ -278,7 +278,7 @@ void TVexaBase::After_Read_Views_And_Pages(int kind) {
   menusPending = 1;
   lightsDirty = 1;
   m->displayListsDirty = 1;
-  if (batchAttributesOnRead) Cm_Layers_Apply_Batch_Attributes();
+  if (batchAttributesOnRead) Apply_Batch_Attributes_To_All_Layers();
   if (!m->dxfExtrude) {
     bool single = m->firstLayer && !m->firstLayer->next && m->firstDXF && !m->firstDXF->next;
     if (!single) Merge_DXF_Data(0, 0, 0);

@@ -176,7 +176,7 @@ void TVexaBase::Free_Av_ActionStack() {
 }
 
 void TVexaBase::Free_All_TTF_Letters() {
-  for (int slot = 0; slot <= 12; ++slot) Free_TTF_Letters(slot);
+  for (int slot = 0; slot <= 12; ++slot) upcall::Free_TTF_Letters(*this, slot);
 }
 
 void TVexaBase::Free_shrinkDXF() {
@@ -191,7 +191,7 @@ void TVexaBase::Free_shrinkDXF() {
 
 void TVexaBase::Free_All_Extrude_Data() {
   tag_OBJECT_DATA* m = currentModel;
-  Free_bevelDXF();
+  upcall::Free_bevelDXF(*this);
   for (tag_DXF_DATA* c = m->extrudeDXF; c;) {
     tag_DXF_DATA* n = c->next;
     Free_DXF_Data(c);
@@ -423,7 +423,7 @@ void eraseAll(TVexaBase* core, bool lines, bool clouds) {
     if (clouds) deleted += core->Free_Point_Clouds(l);
   }
   if (deleted) {
-    core->Cm_Layers_Remove_Empty();
+    if (core->Remove_Empty_Layers()) upcall::MainForm_UpdateMenuItems(*core);
     core->Get_Layer_Totals(m->firstDXF);
     if (!m->firstLayer || !m->firstDXF) {
       upcall::aka_Close_Viewer(*core, 1);

@@ -16,4 +16,8 @@ namespace upcall {
   }
 VEXA_MODEL_UPCALLS(VEXA_UPCALL_DEFINE)
 #undef VEXA_UPCALL_DEFINE
+
+void Av_Forget_Layer(const TVexaBase& core, const tag_DXF_LAYER* layer) {
+  if (auto hook = ModelUpcalls().Av_Forget_Layer) hook(core, layer);
+}
 }  // namespace upcall

@@ -5,7 +5,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
-#include "textures/texture_paths.h"
+#include "model/texture_paths.h"
 
 namespace {
 bool IsSep(char c) { return c == '\\' || c == '/'; }
@@ -105,17 +105,3 @@ void TVexaBase::Get_Texture_Mask_Output_Filename(const char* outputPath, const c
   my_strcat(result, size, mode == 2 ? ".jpg" : (*extension ? extension : ".bmp"));
 }
 
-void TVexaBase::Set_Texture_Read_Filter(char* buffer, int size, int kind) {
-  if (!buffer || size < 2) return;
-  static const char* const kLabels[] = {"Texture", "Mask", "Clip Map", "Bitmap To XYZ"};
-  const char* label = kLabels[kind >= 0 && kind <= 2 ? kind : 3];
-  static const char kAll[] = "*.bmp;*.gif;*.iff;*.jpg;*.jpeg;*.png;*.tga;*.tif";
-  buffer[0] = 0;
-  my_sprintf(buffer, uint64_t(size), "%s (%s)|%s", label, kAll, kAll);
-  static const char* const kOne[] = {"*.bmp", "*.gif", "*.iff", "*.jpg", "*.jpeg", "*.png", "*.tga", "*.tif"};
-  for (const char* pattern : kOne) {
-    char piece[48];
-    if (my_sprintf(piece, sizeof piece, ";|%s (%s)|%s", label, pattern, pattern)) my_strcat(buffer, uint64_t(size), piece);
-  }
-  my_strcat(buffer, uint64_t(size), ";|All Types (*.*)|*.*");
-}

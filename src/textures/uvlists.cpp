@@ -315,52 +315,6 @@ void TVexaBase::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
   }
 }
 
-void TVexaBase::Check_Texel_For_NAN(tag_FTEXEL* texel) {
-  if (!texel) return;
-  if (my_is_float_nan_or_infinite(texel->u)) texel->u = 0;
-  if (my_is_float_nan_or_infinite(texel->v)) texel->v = 0;
-  const double tiny = double(1e-6f);
-  if (std::fabs(double(texel->u)) < tiny) texel->u = 0;
-  if (std::fabs(double(texel->v)) < tiny) texel->v = 0;
-}
-
-void TVexaBase::Set_TexelFlag_All_Layers() {
-  if (!currentModel) return;
-  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) l->hasTexels = 0;
-  auto clean = [&](tag_CONNECT* f, int k) {
-    tag_FTEXEL t{f->uv[k][0], f->uv[k][1]};
-    Check_Texel_For_NAN(&t);
-    f->uv[k][0] = t.u, f->uv[k][1] = t.v;
-  };
-  for (tag_DXF_DATA* c = currentModel->firstDXF; c; c = c->next) {
-    if (!c->faces || !c->layer || c->layer->origLD.textureName[0]) continue;
-    tag_FTEXEL ref{0, 0};
-    bool haveRef = false, allUniform = true;
-    for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
-      if (!f || !f->uvFlag) continue;
-      if (!haveRef) {
-        ref = {f->uv[0][0], f->uv[0][1]};
-        Check_Texel_For_NAN(&ref);
-        haveRef = true;
-      }
-      for (int k = 0; k < 3; ++k) {
-        clean(f, k);
-        if (!(std::fabs(f->uv[k][0] - ref.u) < 1e-4 && std::fabs(f->uv[k][1] - ref.v) < 1e-4)) allUniform = false;
-      }
-    }
-    if (!haveRef || !allUniform) continue;
-    // One coordinate everywhere carries nothing.
-    for (int i = 0; i < c->faceCount; ++i)
-      if (tag_CONNECT* f = Get_Connect(c->faces, i)) {
-        std::memset(f->uv, 0, sizeof f->uv);
-        f->uvFlag = 0;
-      }
-  }
-  for (tag_DXF_DATA* c = currentModel->firstDXF; c; c = c->next)
-    if (c->faces && c->layer && AnyTexturedFace(*this, c)) c->layer->hasTexels = 1;
-}
-
 void TVexaBase::MoveTextureOriginToBottom(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->faces || chunk->faceCount <= 0 || !AnyTexturedFace(*this, chunk)) return;
   tag_CONNECT* f0 = Get_Connect(chunk->faces, 0);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/dialog_globals.h"
-#include "commands/layer_names.h"
+#include "model/layer_names.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
 

@@ -360,22 +360,37 @@ TEST_F(PipelineTest, ClearingReleasesEverything) {
 }
 
 // A program built on the model alone has no view, window or format code: the
-// model's hooks into them are unset, and reading and clearing still work.
+// model's hooks into them are unset, and reading and clearing still work,
+// with the same model as the program's read (layer attributes included).
 TEST_F(PipelineTest, ModelRunsWithoutTheLayersAbove) {
   const TModelUpcalls installed = ModelUpcalls();
   struct TRestore {
     const TModelUpcalls& kept;
     ~TRestore() { ModelUpcalls() = kept; }
   } restore{installed};
+  core->batchAttributesOnRead = 1;
+  core->batchApply[1] = 1;  // the diffuse colour
+  const float batchDiffuse[3] = {0.25f, 0.5f, 0.75f};
+  std::copy(batchDiffuse, batchDiffuse + 3, core->batchLayerPrefs.diffuseRGB);
+  core->checkFixTransparencies = 1;
 
   for (const bool hooked : {false, true}) {
     SCOPED_TRACE(hooked ? "hooks set" : "no hooks");
     ModelUpcalls() = hooked ? installed : TModelUpcalls{};
-    mesh(layer("Wall"), {kT1, kT2});
+    tag_DXF_LAYER* wall = layer("Wall");
+    wall->origLD.transparency1 = 1.0f;  // a model whose only layer is clear is read inverted
+    wall->origLD.shininess = 3.0f;
+    mesh(wall, {kT1, kT2});
     core->After_Read_Setup();
     ASSERT_NE(m->firstDXF, nullptr);
     EXPECT_EQ(m->firstDXF->faceCount, 2);
     EXPECT_EQ(m->firstDXF->vertexCount, 4);  // the shared corners welded
+    ASSERT_NE(m->firstLayer, nullptr);
+    const tag_LAYERDATA& ld = m->firstLayer->origLD;
+    EXPECT_EQ(ld.transparency1, 0.0f);
+    EXPECT_EQ(ld.transparencyRGB[0], 0.0f);
+    EXPECT_EQ(ld.shininess, 1.0f);  // attributes are brought into range
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(ld.diffuseRGB[k], batchDiffuse[k]) << k;
     ui.trace.clear();
     core->Clear_Memory();
     EXPECT_EQ(m->firstDXF, nullptr);

@@ -15,7 +15,7 @@
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
-#include "textures/texture_paths.h"
+#include "model/texture_paths.h"
 #include "textures/texture_types.h"
 
 namespace {

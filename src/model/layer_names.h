@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+class TVexaBase;
 
 enum class NameCase { Lower, Upper, LowCap };
 
@@ -21,3 +24,8 @@ std::string Prefix_Candidate(const std::string& name, const std::string& oldPref
 
 // Digits of the layer count for "Rename With Numbers Appended" (1 to 7).
 int Rename_Number_Width(int count);
+
+// Gives each layer of the current work area, in list order, its candidate
+// name where no other layer would get the same one (ignoring case); layers
+// whose candidates collide keep their names. The layers are sorted again.
+void Rename_Layers_Unique(TVexaBase& core, const std::vector<std::string>& candidates);

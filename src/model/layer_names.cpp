@@ -1,4 +1,4 @@
-#include "commands/layer_names.h"
+#include "model/layer_names.h"
 
 #include <cctype>
 #include <strings.h>

@@ -1,4 +1,4 @@
-#include "textures/texture_paths.h"
+#include "model/texture_paths.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,6 +1,8 @@
 // The per-work-area list of distinct (texture, mask) pairs, the making of
-// texture references absolute and the search for texture files that are not
-// where the model says.
+// texture references absolute, the search for texture files that are not
+// where the model says, and the layers' texture-coordinate flags: all part
+// of every read, so they live with the model.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -9,15 +11,16 @@
 #include "app/vexabase.h"
 #include "textures/picture_refs.h"
 #include "model/mystring.h"
+#include "model/upcalls.h"
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/paths.h"
-#include "textures/texture_paths.h"
+#include "model/texture_paths.h"
 #include "textures/texture_types.h"
 
 namespace {
 constexpr size_t kPathSize = 260;
-const char kEmbeddedFile[] = "c:\\vexa_embedded_file\\";
-const char kEmbeddedImage[] = "c:\\vexa_embedded_image\\";
+const char kTextureListEmbeddedFile[] = "c:\\vexa_embedded_file\\";
+const char kTextureListEmbeddedImage[] = "c:\\vexa_embedded_image\\";
 
 bool HasDrive(const char* s) {
   return ((s[0] >= 'a' && s[0] <= 'z') || (s[0] >= 'A' && s[0] <= 'Z')) && s[1] == ':';
@@ -64,6 +67,12 @@ void JoinFull(char* out, const char* folder, const char* name, const char* ext) 
     out[0] = 0;
 }
 
+bool Texture_List_Any_Textured_Face(TVexaBase& v, tag_DXF_DATA* c) {
+  for (int i = 0; c->faces && i < c->faceCount; ++i)
+    if (tag_CONNECT* f = v.Get_Connect(c->faces, i); f && f->uvFlag) return true;
+  return false;
+}
+
 const char* const kOrder[] = {".bmp", ".jpg", ".png", ".tga", ".tif", ".iff", ".gif"};
 
 // Candidate extensions: the own one first when known, then the others.
@@ -84,7 +93,7 @@ int Candidates(char* ext, const char* out[8]) {
 }  // namespace
 
 bool TVexaBase::Is_Pseudo_Folder(const char* folder) {
-  return folder && (my_stricmp(folder, kEmbeddedFile) == 0 || my_stricmp(folder, kEmbeddedImage) == 0);
+  return folder && (my_stricmp(folder, kTextureListEmbeddedFile) == 0 || my_stricmp(folder, kTextureListEmbeddedImage) == 0);
 }
 
 void TVexaBase::Get_In_Filepath(char* buffer, int size) {
@@ -121,7 +130,7 @@ tag_OGL_TEXTURE* TVexaBase::Alloc_Ogl_Texture() {
 
 void TVexaBase::Free_Ogl_Texture(tag_OGL_TEXTURE* t) {
   if (!t) return;
-  MainForm_OGL_Free_Texture(t);
+  upcall::MainForm_OGL_Free_Texture(*this, t);
   tag_OBJECT_DATA* m = currentModel;
   // Layers linked to the node forget it.
   if (m)
@@ -381,4 +390,65 @@ void TVexaBase::Update_MaskColor_Change(tag_DXF_LAYER* layer) {
     if (o != layer && my_stricmp(o->origLD.textureName, d.textureName) == 0 &&
         my_stricmp(o->origLD.maskName, d.maskName) == 0)
       o->origLD.maskColor = d.maskColor;
+}
+
+void TVexaBase::Check_Texel_For_NAN(tag_FTEXEL* texel) {
+  if (!texel) return;
+  if (my_is_float_nan_or_infinite(texel->u)) texel->u = 0;
+  if (my_is_float_nan_or_infinite(texel->v)) texel->v = 0;
+  const double tiny = double(1e-6f);
+  if (std::fabs(double(texel->u)) < tiny) texel->u = 0;
+  if (std::fabs(double(texel->v)) < tiny) texel->v = 0;
+}
+
+void TVexaBase::Set_TexelFlag_All_Layers() {
+  if (!currentModel) return;
+  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) l->hasTexels = 0;
+  auto clean = [&](tag_CONNECT* f, int k) {
+    tag_FTEXEL t{f->uv[k][0], f->uv[k][1]};
+    Check_Texel_For_NAN(&t);
+    f->uv[k][0] = t.u, f->uv[k][1] = t.v;
+  };
+  for (tag_DXF_DATA* c = currentModel->firstDXF; c; c = c->next) {
+    if (!c->faces || !c->layer || c->layer->origLD.textureName[0]) continue;
+    tag_FTEXEL ref{0, 0};
+    bool haveRef = false, allUniform = true;
+    for (int i = 0; i < c->faceCount; ++i) {
+      tag_CONNECT* f = Get_Connect(c->faces, i);
+      if (!f || !f->uvFlag) continue;
+      if (!haveRef) {
+        ref = {f->uv[0][0], f->uv[0][1]};
+        Check_Texel_For_NAN(&ref);
+        haveRef = true;
+      }
+      for (int k = 0; k < 3; ++k) {
+        clean(f, k);
+        if (!(std::fabs(f->uv[k][0] - ref.u) < 1e-4 && std::fabs(f->uv[k][1] - ref.v) < 1e-4)) allUniform = false;
+      }
+    }
+    if (!haveRef || !allUniform) continue;
+    // One coordinate everywhere carries nothing.
+    for (int i = 0; i < c->faceCount; ++i)
+      if (tag_CONNECT* f = Get_Connect(c->faces, i)) {
+        std::memset(f->uv, 0, sizeof f->uv);
+        f->uvFlag = 0;
+      }
+  }
+  for (tag_DXF_DATA* c = currentModel->firstDXF; c; c = c->next)
+    if (c->faces && c->layer && Texture_List_Any_Textured_Face(*this, c)) c->layer->hasTexels = 1;
+}
+
+void TVexaBase::Set_Texture_Read_Filter(char* buffer, int size, int kind) {
+  if (!buffer || size < 2) return;
+  static const char* const kLabels[] = {"Texture", "Mask", "Clip Map", "Bitmap To XYZ"};
+  const char* label = kLabels[kind >= 0 && kind <= 2 ? kind : 3];
+  static const char kAll[] = "*.bmp;*.gif;*.iff;*.jpg;*.jpeg;*.png;*.tga;*.tif";
+  buffer[0] = 0;
+  my_sprintf(buffer, uint64_t(size), "%s (%s)|%s", label, kAll, kAll);
+  static const char* const kOne[] = {"*.bmp", "*.gif", "*.iff", "*.jpg", "*.jpeg", "*.png", "*.tga", "*.tif"};
+  for (const char* pattern : kOne) {
+    char piece[48];
+    if (my_sprintf(piece, sizeof piece, ";|%s (%s)|%s", label, pattern, pattern)) my_strcat(buffer, uint64_t(size), piece);
+  }
+  my_strcat(buffer, uint64_t(size), ";|All Types (*.*)|*.*");
 }

@@ -1,0 +1,83 @@
+// Layer work that the Layers menu's commands share with the after-read
+// pipeline, the release routines and the paste: batch attributes, empty
+// layers, inverted transparencies and renaming. The commands add their gate,
+// question and menu refresh around these.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <strings.h>
+
+#include "app/vexabase.h"
+#include "model/layer_names.h"
+#include "model/mystring.h"
+
+namespace {
+constexpr int kUpkeepNameSize = 80;
+
+std::vector<tag_DXF_LAYER*> Upkeep_Layers(const tag_OBJECT_DATA* m) {
+  std::vector<tag_DXF_LAYER*> all;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) all.push_back(l);
+  return all;
+}
+
+void Upkeep_Set_Name(tag_DXF_LAYER* l, const std::string& name) {
+  my_strncpy(l->name, kUpkeepNameSize, name.c_str(), 79);
+  l->name[kUpkeepNameSize - 1] = 0;
+}
+}  // namespace
+
+void Rename_Layers_Unique(TVexaBase& core, const std::vector<std::string>& candidates) {
+  std::vector<tag_DXF_LAYER*> layers = Upkeep_Layers(core.currentModel);
+  std::vector<size_t> order(layers.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return strcasecmp(candidates[a].c_str(), candidates[b].c_str()) < 0;
+  });
+  for (size_t i = 0; i < order.size();) {
+    size_t j = i + 1;
+    while (j < order.size() && strcasecmp(candidates[order[i]].c_str(), candidates[order[j]].c_str()) == 0) ++j;
+    if (j - i == 1) Upkeep_Set_Name(layers[order[i]], candidates[order[i]]);
+    i = j;
+  }
+  for (tag_DXF_LAYER* l : layers) l->outName[0] = 0;
+  core.Resort_Layers_After_Rename();
+}
+
+void TVexaBase::Resort_Layers_After_Rename() {
+  Free_layerPtrs();
+  SortLayers(0);
+  Set_layerPtrs();
+  if (currentModel->layerTreeDlg) {
+    LayerTreeDlg_SetLayersList();
+    LayerTreeDlg_LayersTree_SetNames();
+  }
+}
+
+void TVexaBase::Apply_Batch_Attributes_To_All_Layers() {
+  if (!currentModel->firstLayer) return;
+  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) Apply_Batch_Attributes(l, 0);
+  redrawPending = 1;
+}
+
+bool TVexaBase::Remove_Empty_Layers() {
+  if (currentModel->layerCount < 2) return false;
+  Remove_Unused_Layers(1);
+  LayerTreeDlg_SetLayersList();
+  return true;
+}
+
+bool TVexaBase::Invert_All_Layer_Transparencies() {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!m->firstDXF || m->demActive) return false;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    Set_Layer_Attribute_transparency1(&l->origLD, 1.0f - l->origLD.transparency1);
+  return true;
+}
+
+void TVexaBase::Remove_Layer_Number_Prefixes() {
+  if (!currentModel->firstLayer) return;
+  std::vector<std::string> candidates;
+  for (tag_DXF_LAYER* l : Upkeep_Layers(currentModel)) candidates.push_back(Number_Prefix_Candidate(l->name));
+  Rename_Layers_Unique(*this, candidates);
+}
