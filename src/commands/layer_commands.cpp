@@ -14,20 +14,9 @@
 namespace {
 constexpr int kNameSize = 80;
 
-std::vector<tag_DXF_LAYER*> Layers(const tag_OBJECT_DATA* m) {
-  std::vector<tag_DXF_LAYER*> all;
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) all.push_back(l);
-  return all;
-}
-
-void Set_Name(tag_DXF_LAYER* l, const std::string& name) {
-  my_strncpy(l->name, kNameSize, name.c_str(), 79);
-  l->name[kNameSize - 1] = 0;
-}
-
 void Apply_Case(TVexaBase& core, NameCase rule) {
   if (!core.currentModel->firstLayer) return;
-  for (tag_DXF_LAYER* l : Layers(core.currentModel)) Set_Name(l, Layer_Name_Case(l->name, rule));
+  for (tag_DXF_LAYER* l : Layer_List(core.currentModel)) Set_Layer_Name(l, Layer_Name_Case(l->name, rule));
   core.Resort_Layers_After_Rename();
 }
 
@@ -169,7 +158,7 @@ void TVexaBase::Cm_Layers_Names_Upper() {
 void TVexaBase::Cm_Layers_Add_Prefix() {
   if (!Cm_Gate(1316, -1)) return;
   if (!currentModel->firstLayer || Do_AddPrefixDlg() <= 0 || !newPrefix[0]) return;
-  for (tag_DXF_LAYER* l : Layers(currentModel)) Set_Name(l, std::string(newPrefix) + l->name);
+  for (tag_DXF_LAYER* l : Layer_List(currentModel)) Set_Layer_Name(l, std::string(newPrefix) + l->name);
   Resort_Layers_After_Rename();
 }
 
@@ -178,7 +167,7 @@ void TVexaBase::Cm_Layers_Remove_Change_Prefix() {
   if (!currentModel->firstLayer || Do_RemovePrefixDlg() <= 0 || !oldPrefix[0]) return;
   if (!newPrefix[0]) changePrefix = 0;
   std::vector<std::string> candidates;
-  for (tag_DXF_LAYER* l : Layers(currentModel))
+  for (tag_DXF_LAYER* l : Layer_List(currentModel))
     candidates.push_back(Prefix_Candidate(l->name, oldPrefix, newPrefix, changePrefix != 0));
   Rename_Layers_Unique(*this, candidates);
 }
@@ -191,13 +180,13 @@ void TVexaBase::Cm_Layers_Rename_Plus_Number() {
   if (!Cm_Gate(1725, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (!m->firstLayer || m->layerCount < 2 || Do_LayerRenamePlusNumberDlg() <= 0 || !renameBase[0]) return;
-  std::vector<tag_DXF_LAYER*> layers = Layers(m);
+  std::vector<tag_DXF_LAYER*> layers = Layer_List(m);
   const int width = Rename_Number_Width(int(layers.size()));
   const std::string base = std::string(renameBase).substr(0, size_t(79 - width));
   for (size_t i = 0; i < layers.size(); ++i) {
     char name[kNameSize];
     my_sprintf(name, sizeof name, "%s%0*d", base.c_str(), width, int(i + 1));
-    Set_Name(layers[i], name);
+    Set_Layer_Name(layers[i], name);
   }
   Resort_Layers_After_Rename();
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 class TVexaBase;
+struct tag_DXF_LAYER;
+struct tag_OBJECT_DATA;
 
 enum class NameCase { Lower, Upper, LowCap };
 
@@ -29,3 +31,8 @@ int Rename_Number_Width(int count);
 // name where no other layer would get the same one (ignoring case); layers
 // whose candidates collide keep their names. The layers are sorted again.
 void Rename_Layers_Unique(TVexaBase& core, const std::vector<std::string>& candidates);
+
+// The layers of a work area in list order.
+std::vector<tag_DXF_LAYER*> Layer_List(const tag_OBJECT_DATA* m);
+// A layer's name, cut to 79 characters.
+void Set_Layer_Name(tag_DXF_LAYER* layer, const std::string& name);

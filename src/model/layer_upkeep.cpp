@@ -12,23 +12,20 @@
 #include "model/layer_names.h"
 #include "model/mystring.h"
 
-namespace {
-constexpr int kUpkeepNameSize = 80;
-
-std::vector<tag_DXF_LAYER*> Upkeep_Layers(const tag_OBJECT_DATA* m) {
+std::vector<tag_DXF_LAYER*> Layer_List(const tag_OBJECT_DATA* m) {
   std::vector<tag_DXF_LAYER*> all;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) all.push_back(l);
   return all;
 }
 
-void Upkeep_Set_Name(tag_DXF_LAYER* l, const std::string& name) {
-  my_strncpy(l->name, kUpkeepNameSize, name.c_str(), 79);
-  l->name[kUpkeepNameSize - 1] = 0;
+void Set_Layer_Name(tag_DXF_LAYER* layer, const std::string& name) {
+  constexpr int kNameSize = 80;
+  my_strncpy(layer->name, kNameSize, name.c_str(), 79);
+  layer->name[kNameSize - 1] = 0;
 }
-}  // namespace
 
 void Rename_Layers_Unique(TVexaBase& core, const std::vector<std::string>& candidates) {
-  std::vector<tag_DXF_LAYER*> layers = Upkeep_Layers(core.currentModel);
+  std::vector<tag_DXF_LAYER*> layers = Layer_List(core.currentModel);
   std::vector<size_t> order(layers.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -37,7 +34,7 @@ void Rename_Layers_Unique(TVexaBase& core, const std::vector<std::string>& candi
   for (size_t i = 0; i < order.size();) {
     size_t j = i + 1;
     while (j < order.size() && strcasecmp(candidates[order[i]].c_str(), candidates[order[j]].c_str()) == 0) ++j;
-    if (j - i == 1) Upkeep_Set_Name(layers[order[i]], candidates[order[i]]);
+    if (j - i == 1) Set_Layer_Name(layers[order[i]], candidates[order[i]]);
     i = j;
   }
   for (tag_DXF_LAYER* l : layers) l->outName[0] = 0;
@@ -78,6 +75,6 @@ bool TVexaBase::Invert_All_Layer_Transparencies() {
 void TVexaBase::Remove_Layer_Number_Prefixes() {
   if (!currentModel->firstLayer) return;
   std::vector<std::string> candidates;
-  for (tag_DXF_LAYER* l : Upkeep_Layers(currentModel)) candidates.push_back(Number_Prefix_Candidate(l->name));
+  for (tag_DXF_LAYER* l : Layer_List(currentModel)) candidates.push_back(Number_Prefix_Candidate(l->name));
   Rename_Layers_Unique(*this, candidates);
 }
