@@ -7,6 +7,7 @@
 #include "mainwindow/button_place_dialog.h"
 
 #include "app/vexabase.h"
+#include "model/keep_values.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
 #include "view/viewbase.h"
@@ -112,16 +113,18 @@ void TVexaBase::Open_Special_Page(int type) {
       if (!Create(this, AvatarDlg, "AvatarDlg")) return;
       AvatarDlg->Set_Parent(ToolPaletteDlg->Get_Handle());
       AvatarDlg->Set_Position(3, 0);
-      tag_OBJECT_DATA* keep = currentModel;
-      for (int i = 0; i < workAreaCount; ++i) {
-        currentModel = &workAreas[i];
-        // Which areas suit the avatar page is the avatar subsystem's test.
-        if (currentModel->layerTreeDlg) {
-          LayerTreeDlg_Set_Top(-38);
-          LayerTreeDlg_Set_Height(529);
+      {
+        TKeepValues kept;
+        kept.Keep(currentModel);
+        for (int i = 0; i < workAreaCount; ++i) {
+          currentModel = &workAreas[i];
+          // Which areas suit the avatar page is the avatar subsystem's test.
+          if (currentModel->layerTreeDlg) {
+            LayerTreeDlg_Set_Top(-38);
+            LayerTreeDlg_Set_Height(529);
+          }
         }
       }
-      currentModel = keep;
       if (MainForm) MainForm->ShowSeqFileName();
       AvatarDlg->Show();
       if (LayerEditDlg) LayerEditDlg->Hide();

@@ -5,6 +5,7 @@
 #include "app/vexabase.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/toolbars.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "ui/wrappers.h"
 
@@ -201,17 +202,18 @@ void TVexaBase::Cm_File_New_Model() {
 }
 
 void TVexaBase::Clear_Object_All_Mdi() {
-  tag_OBJECT_DATA* keep = currentModel;
+  TKeepValues kept;
+  kept.Keep(currentModel);
   for (int i = -1; i < workAreaCount; ++i) {
     currentModel = i < 0 ? &spareWorkArea : &workAreas[i];
-    int ask = clearPromptMsg;
-    clearPromptMsg = 0;
-    Cm_File_Close();
-    clearPromptMsg = ask;
+    {
+      TKeepValues quiet;
+      quiet.Set(clearPromptMsg, 0);
+      Cm_File_Close();
+    }
     if (currentModel->layerTreeDlg) {
       currentModel->layerTreeDlg->Hide();
       currentModel->layerTreeDlg->Set_Parent(nullptr);
     }
   }
-  currentModel = keep;
 }

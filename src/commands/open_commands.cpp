@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "extrude/rttf.h"
 #include "io/iotypes.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "ui/wrappers.h"
 
@@ -154,12 +155,13 @@ void TVexaBase::Cm_File_New_Text() {
     if (built && Has_Data(m)) {
       m->dxfExtrude = 1;
       // The set-up leaves the outlines as built; the option is the user's again afterwards.
-      const int32_t keptNoCheck = m->dxfNoCheckPLine;
-      m->dxfNoCheckPLine = 1;
-      afterTextRead = 1;
-      After_Read_Setup();
-      afterTextRead = 0;
-      m->dxfNoCheckPLine = keptNoCheck;
+      {
+        TKeepValues kept;
+        kept.Set(m->dxfNoCheckPLine, 1);
+        afterTextRead = 1;
+        After_Read_Setup();
+        afterTextRead = 0;
+      }
       my_strcpy(inputPath, sizeof inputPath, rttf->fontPath.c_str());
       Split_Input_Path(*this);
       my_strcpy(inputFormatLabel, sizeof inputFormatLabel, "TrueType Font");

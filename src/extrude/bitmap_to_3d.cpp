@@ -138,10 +138,9 @@ void TExtrude::Make_Outline_From_Bitmap() {
   if (v.errorCount) return;
   const double depth = v.extrudeHeight * v.inputScale;
   if (v.saveOutlines) {
-    const int keptMode = m->dxfToDxfMode;
-    m->dxfToDxfMode = 3;
+    TKeepValues keptMode;
+    keptMode.Set(m->dxfToDxfMode, 3);
     v.Do_Save_Other_Files();
-    m->dxfToDxfMode = keptMode;
   }
   if (v.errorCount == 0 && v.addFaces) {
     v.aka_UpdateWindow();

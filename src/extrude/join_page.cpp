@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 
 namespace {
@@ -204,10 +205,9 @@ void TVexaBase::JoinDlg_ShowPolygons() {
 
 void TVexaBase::JoinDlg_SavePolylines() {
   tag_OBJECT_DATA* m = currentModel;
-  const int kept = m->dxfToDxfMode;
-  m->dxfToDxfMode = kOutlinePolylines;
+  TKeepValues kept;
+  kept.Set(m->dxfToDxfMode, kOutlinePolylines);
   Do_Save_Other_Files();
-  m->dxfToDxfMode = kept;
 }
 
 void TVexaBase::JoinDlg_Close() {

@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "mainwindow/toolbar_slots.h"
 #include "mainwindow/toolbars.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
@@ -254,8 +255,8 @@ void TButtonPlaceDialog::Check(const char* name, bool on) {
 
 void TButtonPlaceDialog::DisplaySetup() {
   if (!vexa) return;
-  const int saved = updatingControls;
-  updatingControls = 1;
+  TKeepValues kept;
+  kept.Set(updatingControls, 1);
   for (const TPlaceBox& b : kPlaceBoxes) {
     const int v = Tb_Setting(*vexa, b.setting);
     // The display boxes tick on any non-zero value, the placement boxes on their exact value.
@@ -268,7 +269,6 @@ void TButtonPlaceDialog::DisplaySetup() {
   Find<TComboBox>("PopupColumns")->SetItemIndex(Tb_Setting(*vexa, kTbPopupColumns) - 1);
   const int L = vexa->tbLayout >= 0 && vexa->tbLayout <= 4 ? vexa->tbLayout : 0;
   Find<TEdit>("LayoutName")->SetText(vexa->toolbarLayoutNames[L].c_str());
-  updatingControls = saved;
 }
 
 void TButtonPlaceDialog::Set_All_Radio_Buttons() {
@@ -277,10 +277,9 @@ void TButtonPlaceDialog::Set_All_Radio_Buttons() {
     const int v = Tb_Setting(*vexa, f.setting);
     if (v >= f.first && v <= f.last) Find<TRadioButton>(Numbered(f.prefix, v).c_str())->SetChecked(true);
   }
-  const int saved = updatingControls;
-  updatingControls = 1;
+  TKeepValues kept;
+  kept.Set(updatingControls, 1);
   Set_Layout_Radio_Buttons();
-  updatingControls = saved;
 }
 
 void TButtonPlaceDialog::Set_Layout_Radio_Buttons() {

@@ -5,6 +5,7 @@
 
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
+#include "model/keep_values.h"
 #include "platform/vcl/forms.h"
 #include "render/fpu_mask.h"
 #include "render/vexaogl.h"
@@ -18,12 +19,12 @@ constexpr int kAvatarPlaying = 10;
 // Runs `step` with each work area current in turn, then puts the current one back.
 template <class Step>
 void For_Each_WorkArea(TVexaBase& core, Step step) {
-  tag_OBJECT_DATA* kept = core.currentModel;
+  TKeepValues kept;
+  kept.Keep(core.currentModel);
   for (size_t i = 0; i < std::size(core.workAreas); ++i) {
     core.currentModel = &core.workAreas[i];
     step(core.currentModel);
   }
-  core.currentModel = kept;
 }
 
 IOglHost* Host() {

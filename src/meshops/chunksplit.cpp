@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/name_index.h"
 
@@ -169,11 +170,13 @@ void TVexaBase::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
 
   // The limit class of this export, derived as the save derives it; a kind
   // without a class of its own never divides.
-  const int keptClass = maxIndexFlag;
-  maxIndexFlag = -1;
-  Set_maxIndexFlag();
-  const int cls = maxIndexFlag;
-  maxIndexFlag = keptClass;
+  int cls = -1;
+  {
+    TKeepValues kept;
+    kept.Set(maxIndexFlag, -1);
+    Set_maxIndexFlag();
+    cls = maxIndexFlag;
+  }
   switch (cls) {
     case 0:
       if (dxfFaceEntity) return;  // 3D faces have no polyface limit

@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "model/chunk_walks.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
 
@@ -145,9 +146,11 @@ void TVexaBase::Fix_Simple_Holes() {
     if (!here) return;
     Check_Quad_Count(c);
     added += here;
-    const int keptError = errorCount;
-    Remove_Duplicates(c, 0, 1);
-    errorCount = keptError;
+    {
+      TKeepValues kept;
+      kept.Keep(errorCount);
+      Remove_Duplicates(c, 0, 1);
+    }
     if (c->layer) c->layer->listDirty = 1;
   });
   if (added) {

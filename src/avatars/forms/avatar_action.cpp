@@ -16,6 +16,7 @@
 #include "avatars/forms/avatar_dialog.h"
 #include "io/forms/form_common.h"
 #include "layers/layertree.h"
+#include "model/keep_values.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/main_form.h"
 
@@ -279,27 +280,28 @@ void TAvatarDialog::Show_Frame_State() {
   tag_OBJECT_DATA* m = v.currentModel;
   TAvAnimState& s = Act_Anim();
   actionControlsBusy = 1;
-  const int wasInSetup = inSetup;
-  inSetup = 1;  // boxes set from here fire their clicks
-  Find<TEdit>("Frame")->SetText(std::to_string(s.currentFrame + 1).c_str());
-  Find<TEdit>("FrameTotal")->SetText(std::to_string(m ? m->avFrameTotal : 0).c_str());
-  const tag_AV_ACTION* a = Av_Action(v, s.currentFrame);
-  ToggleActionControls();
-  actionControlsBusy = 1;
-  if (tag_DXF_LAYER* picked = Av_Area(v).pickLayer) {
-    const TAvWorking& w = s.working[picked];
-    const char* const names[6] = {"RotateX", "RotateY", "RotateZ", "TranslateX", "TranslateY", "TranslateZ"};
-    for (int k = 0; k < 3; ++k) {
-      Find<TEdit>(names[k])->SetText(Act_Show(4, -w.rotation[k]).c_str());
-      Find<TEdit>(names[3 + k])->SetText(Act_Show(4, w.translation[k]).c_str());
+  {
+    TKeepValues kept;
+    kept.Set(inSetup, 1);  // boxes set from here fire their clicks
+    Find<TEdit>("Frame")->SetText(std::to_string(s.currentFrame + 1).c_str());
+    Find<TEdit>("FrameTotal")->SetText(std::to_string(m ? m->avFrameTotal : 0).c_str());
+    const tag_AV_ACTION* a = Av_Action(v, s.currentFrame);
+    ToggleActionControls();
+    actionControlsBusy = 1;
+    if (tag_DXF_LAYER* picked = Av_Area(v).pickLayer) {
+      const TAvWorking& w = s.working[picked];
+      const char* const names[6] = {"RotateX", "RotateY", "RotateZ", "TranslateX", "TranslateY", "TranslateZ"};
+      for (int k = 0; k < 3; ++k) {
+        Find<TEdit>(names[k])->SetText(Act_Show(4, -w.rotation[k]).c_str());
+        Find<TEdit>(names[3 + k])->SetText(Act_Show(4, w.translation[k]).c_str());
+      }
+    }
+    if (a) {
+      const double values[6] = {a->locationX, a->locationY, a->altitude, a->facing[0], a->facing[1], a->facing[2]};
+      const char* const names[6] = {"StageX", "StageY", "StageZ", "FacingX", "FacingY", "FacingZ"};
+      for (int k = 0; k < 6; ++k) Find<TEdit>(names[k])->SetText(Act_Show(k < 3 ? 6 : 4, values[k]).c_str());
     }
   }
-  if (a) {
-    const double values[6] = {a->locationX, a->locationY, a->altitude, a->facing[0], a->facing[1], a->facing[2]};
-    const char* const names[6] = {"StageX", "StageY", "StageZ", "FacingX", "FacingY", "FacingZ"};
-    for (int k = 0; k < 6; ++k) Find<TEdit>(names[k])->SetText(Act_Show(k < 3 ? 6 : 4, values[k]).c_str());
-  }
-  inSetup = wasInSetup;
   actionControlsBusy = 0;
   DrawAvatar();
 }
@@ -464,12 +466,13 @@ void TAvatarDialog::Enter_Action_Tab() {
   TVexaBase& v = *vexa;
   Act_Anim().rotateJointsMode = 1;
   v.currentModel->avMode = 2;
-  const int wasInSetup = inSetup;
-  inSetup = 1;
-  Fill_Pin_Combo();
-  actionMode = 0;
-  Set_All_Radio_Buttons();
-  inSetup = wasInSetup;
+  {
+    TKeepValues kept;
+    kept.Set(inSetup, 1);
+    Fill_Pin_Combo();
+    actionMode = 0;
+    Set_All_Radio_Buttons();
+  }
   Av_Frame_Refresh(v, true);
   Show_Frame_State();
 }

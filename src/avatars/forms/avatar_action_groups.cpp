@@ -16,6 +16,7 @@
 #include "avatars/avatar_types.h"
 #include "avatars/forms/avatar_dialog.h"
 #include "io/forms/form_common.h"
+#include "model/keep_values.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/main_form.h"
@@ -542,30 +543,31 @@ void TAvatarDialog::Setup_Step_Groups() {
 
 void TAvatarDialog::Set_All_Radio_Buttons() {
   TVexaBase& v = *vexa;
-  const int keep = inSetup;
-  inSetup = 1;  // checking a radio or box from here fires its click
-  for (const TAvStepGroup& g : kAvStepGroups) {
-    const int index = this->*g.index;
-    const int lastPreset = g.custom >= 0 ? g.custom - 1 : g.last - 1;
-    const int digit = index >= g.first && index <= lastPreset ? index : g.custom >= 0 ? g.custom : g.last;
-    Find<TRadioButton>(Grp_Radio(g, digit).c_str())->SetChecked(true);
+  {
+    TKeepValues kept;
+    kept.Set(inSetup, 1);  // checking a radio or box from here fires its click
+    for (const TAvStepGroup& g : kAvStepGroups) {
+      const int index = this->*g.index;
+      const int lastPreset = g.custom >= 0 ? g.custom - 1 : g.last - 1;
+      const int digit = index >= g.first && index <= lastPreset ? index : g.custom >= 0 ? g.custom : g.last;
+      Find<TRadioButton>(Grp_Radio(g, digit).c_str())->SetChecked(true);
+    }
+    const TAvAnimState& s = Av_State(v).anim;
+    Find<TCheckBox>("KeyframesOnly")->SetChecked(s.keyframesOnly);
+    Find<TCheckBox>("FirstFrame")->SetChecked(s.playFromFirst);
+    Find<TCheckBox>("Loop")->SetChecked(s.playLoop);
+    Find<TCheckBox>("UseGhostPast")->SetChecked(v.ghostPast);
+    Find<TCheckBox>("UseGhostFuture")->SetChecked(v.ghostFuture);
+    Find<TCheckBox>("MultiAvatars")->SetChecked(v.multiAvatars);
+    Find<TTrackBar>("AdjustFrameStep")->SetPosition(s.frameStep);
+    Find<TLabel>("FrameStepLabel2")->SetCaption(std::to_string(s.frameStep).c_str());
+    int speed = 101 - s.timerInterval / 10;
+    speed = speed < 1 ? 1 : speed > 100 ? 100 : speed;
+    Find<TTrackBar>("AdjustSpeed")->SetPosition(speed);
+    Find<TLabel>("SpeedLabel")->SetCaption(std::to_string(speed).c_str());
+    TComboBox* combo = Find<TComboBox>("PinToFloorCombo");
+    if (pinComboIndex < combo->Items()->Count()) combo->SetItemIndex(pinComboIndex);
   }
-  const TAvAnimState& s = Av_State(v).anim;
-  Find<TCheckBox>("KeyframesOnly")->SetChecked(s.keyframesOnly);
-  Find<TCheckBox>("FirstFrame")->SetChecked(s.playFromFirst);
-  Find<TCheckBox>("Loop")->SetChecked(s.playLoop);
-  Find<TCheckBox>("UseGhostPast")->SetChecked(v.ghostPast);
-  Find<TCheckBox>("UseGhostFuture")->SetChecked(v.ghostFuture);
-  Find<TCheckBox>("MultiAvatars")->SetChecked(v.multiAvatars);
-  Find<TTrackBar>("AdjustFrameStep")->SetPosition(s.frameStep);
-  Find<TLabel>("FrameStepLabel2")->SetCaption(std::to_string(s.frameStep).c_str());
-  int speed = 101 - s.timerInterval / 10;
-  speed = speed < 1 ? 1 : speed > 100 ? 100 : speed;
-  Find<TTrackBar>("AdjustSpeed")->SetPosition(speed);
-  Find<TLabel>("SpeedLabel")->SetCaption(std::to_string(speed).c_str());
-  TComboBox* combo = Find<TComboBox>("PinToFloorCombo");
-  if (pinComboIndex < combo->Items()->Count()) combo->SetItemIndex(pinComboIndex);
-  inSetup = keep;
   UpdateButtonStates();
 }
 

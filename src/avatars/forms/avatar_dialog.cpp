@@ -14,6 +14,7 @@
 #include "io/forms/form_common.h"
 #include "layers/layertree.h"
 #include "mainwindow/pending_commands.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "resources/green_man.h"
@@ -58,13 +59,13 @@ std::string Av_Show(double value) { return vexa->FormatShowFloat(vexa->dropZeros
 // Every work area the page serves, made current in turn.
 template <class F>
 void For_Served_Areas(TVexaBase& v, F each) {
-  tag_OBJECT_DATA* keep = v.currentModel;
+  TKeepValues kept;
+  kept.Keep(v.currentModel);
   for (int i = 0; i < v.workAreaCount; ++i) {
     if (!Okay_For_AvDlg(v, i)) continue;
     v.currentModel = &v.workAreas[i];
     each();
   }
-  v.currentModel = keep;
 }
 
 void Av_Reset_Matrices(TVexaBase& v) {

@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "model/keep_values.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/stdctrls.h"
@@ -475,14 +476,13 @@ void TObjectDialog::ShowOriginGroup(bool shown) {
 
 void TObjectDialog::Set_All_Radio_Buttons() {
   TVexaBase* v = vexa;
-  const int keep = setUp;
-  setUp = 1;
+  TKeepValues kept;
+  kept.Set(setUp, 1);
   const std::string step = "MoveStep" + std::to_string(stepIndex >= 1 && stepIndex <= 4 ? stepIndex : 5);
   Find<TRadioButton>(step.c_str())->SetChecked(true);
   Find<TRadioButton>(aboutOrigin ? "RotateAboutOrigin" : "RotateAboutMidPoint")->SetChecked(true);
   Find<TCheckBox>("OriginRotate")->SetChecked(originFlag != 0);
   Find<TCheckBox>("ShowObjectAxes")->SetChecked(v->showObjectAxes != 0);
-  setUp = keep;
 }
 
 void TObjectDialog::AssignFont() { Object_Font(this); }

@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "model/keep_values.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/stdctrls.h"
@@ -322,12 +323,11 @@ void TSlideDialog::UpdateMenuItems() {
 }
 
 void TSlideDialog::Set_All_Radio_Buttons() {
-  const int keep = setUp_;
-  setUp_ = 1;
+  TKeepValues kept;
+  kept.Set(setUp_, 1);
   const std::string name = "VertexSlideStep" + std::to_string(stepIndex_ >= 0 && stepIndex_ <= 4 ? stepIndex_ : 5);
   Find<TRadioButton>(name.c_str())->SetChecked(true);
   Show_Solid_Toggles(this);
-  setUp_ = keep;
 }
 
 void TSlideDialog::StepClick(int index) {
@@ -461,14 +461,13 @@ void TAddTriangleDialog::UpdateMenuItems() {
 }
 
 void TAddTriangleDialog::Set_All_Radio_Buttons() {
-  const int keep = setUp_;
-  setUp_ = 1;
+  TKeepValues kept;
+  kept.Set(setUp_, 1);
   const char* radios[3] = {"SelectVertex", "SelectAnywhere", "SelectSameDepth"};
   const int type = vexa->AreaUi().vertexPickType;
   Find<TRadioButton>(radios[type >= 0 && type <= 2 ? type : 0])->SetChecked(true);
   Find<TCheckBox>("ShowOtherVertices")->SetChecked(vexa->currentModel->showOtherVertices != 0);
   Show_Solid_Toggles(this);
-  setUp_ = keep;
 }
 
 void TAddTriangleDialog::AssignFont() { Page_Font(this); }
@@ -558,13 +557,12 @@ void TSnapDialog::UpdateMenuItems() {
 }
 
 void TSnapDialog::Set_All_Radio_Buttons() {
-  const int keep = setUp_;
-  setUp_ = 1;
+  TKeepValues kept;
+  kept.Set(setUp_, 1);
   Find<TCheckBox>("KeepRelativePosition")->SetChecked(vexa->snapKeepRelativePosition != 0);
   Find<TCheckBox>("ShowOtherVertices")->SetChecked(vexa->currentModel->showOtherVertices != 0);
   Find<TRadioButton>(vexa->snapAnywhere ? "SnapAnywhere" : "SnapVertex")->SetChecked(true);
   Show_Solid_Toggles(this);
-  setUp_ = keep;
 }
 
 void TSnapDialog::AssignFont() { Page_Font(this); }
@@ -684,10 +682,9 @@ void TRotateDialog::SetAnglesClick() {
 }
 
 void TRotateDialog::Set_All_Radio_Buttons() {
-  const int keep = setUp_;
-  setUp_ = 1;
+  TKeepValues kept;
+  kept.Set(setUp_, 1);
   Show_Group_Radios(this, "RotateStep", stepIndex_);
-  setUp_ = keep;
 }
 
 void TRotateDialog::AssignFont() { Page_Font(this); }
@@ -809,10 +806,9 @@ void TScaleDialog::SetSizesClick() {
 }
 
 void TScaleDialog::Set_All_Radio_Buttons() {
-  const int keep = setUp_;
-  setUp_ = 1;
+  TKeepValues kept;
+  kept.Set(setUp_, 1);
   Show_Group_Radios(this, "ScaleStep", stepIndex_);
-  setUp_ = keep;
 }
 
 void TScaleDialog::AssignFont() { Page_Font(this); }

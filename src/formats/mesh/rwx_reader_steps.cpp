@@ -10,6 +10,7 @@
 #include "geometry/polygon_chunk.h"
 #include "io/iotypes.h"
 #include "layers/layertree.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 
 namespace rwx {
@@ -189,11 +190,12 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
       c->layer->display = c->layer->used = 1;
       layers.push_back(c->layer);
     }
-  const int keptRemove = v.removeDuplicateVerticesOnMerge;
-  v.removeDuplicateVerticesOnMerge = 0;
-  for (tag_DXF_DATA* c : *chunks)
-    if (c->faces && c->faceCount > 0 && !v.errorCount) v.Remove_Duplicates(c, 0, 0);
-  v.removeDuplicateVerticesOnMerge = keptRemove;
+  {
+    TKeepValues kept;
+    kept.Set(v.removeDuplicateVerticesOnMerge, 0);
+    for (tag_DXF_DATA* c : *chunks)
+      if (c->faces && c->faceCount > 0 && !v.errorCount) v.Remove_Duplicates(c, 0, 0);
+  }
   if (v.errorCount) {
     Clear_Working_Values(v, *chunks);
     return;

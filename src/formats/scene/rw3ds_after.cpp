@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3ds.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 
 void TRw3ds::After_Parse() {
@@ -37,11 +38,12 @@ void TRw3ds::After_Parse() {
   }
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     if (c->layer && c->vertexs && c->vertexCount > 0) c->layer->used = 1;
-  const int keptRemove = v.removeDuplicateVerticesOnMerge;
-  v.removeDuplicateVerticesOnMerge = 0;
-  for (tag_DXF_DATA* c = m->firstDXF; c && !v.errorCount; c = c->next)
-    if (c->faces && c->faceCount > 0) v.Remove_Duplicates(c, 0, 0);
-  v.removeDuplicateVerticesOnMerge = keptRemove;
+  {
+    TKeepValues kept;
+    kept.Set(v.removeDuplicateVerticesOnMerge, 0);
+    for (tag_DXF_DATA* c = m->firstDXF; c && !v.errorCount; c = c->next)
+      if (c->faces && c->faceCount > 0) v.Remove_Duplicates(c, 0, 0);
+  }
   v.skipWeldOnce = 1;
   if (!v.errorCount) Set_Joint_Names();
 }

@@ -15,6 +15,7 @@
 #include "formats/scene/rwts_text.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "ui/form_registry.h"
 
@@ -128,8 +129,8 @@ void TRwts::Read_TS_File(const char* path) {
   int64_t size = 0;
   if (!Mesh_Whole_File(v, file, &copy, &data, &size, "trueSpace: file")) return;
   Mesh_InMsg(v, "Reading trueSpace File");
-  const int keptKind = v.importFileKind;
-  v.importFileKind = kKindTrueSpace;  // the polygon builder's rules for this format
+  TKeepValues kept;
+  kept.Set(v.importFileKind, kKindTrueSpace);  // the polygon builder's rules for this format
 
   Cursor whole{data, size, 0};
   progressData_ = data, progressSize_ = size, progressAt_ = 0;
@@ -166,7 +167,6 @@ void TRwts::Read_TS_File(const char* path) {
     if (!v.errorCount) Build_Hierarchy();
     if (!v.errorCount) Texture_Step();
   }
-  v.importFileKind = keptKind;
   ids_.clear();
   materials_.clear();
   hiddens_.clear();

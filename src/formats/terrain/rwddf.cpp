@@ -11,6 +11,7 @@
 
 #include "app/vexabase.h"
 #include "io/filescope.h"
+#include "model/keep_values.h"
 
 TRwddf* rwddf = nullptr;
 
@@ -305,15 +306,18 @@ bool TRwddf::Decode_DDF_Data(tag_DDF_DATA* f, const uint8_t* data, int64_t lengt
 
 bool TRwddf::Leads_As_ISO8211(uint64_t handle) {
   TVexaBase& v = *vexa_;
-  const tag_DDF_LEADER kept = leader_;
-  uint8_t head[24];
-  v.MyFileRewind(handle, nullptr);
-  bool leads = v.MyFileRead(handle, head, 24, nullptr) == 24;
-  if (leads) {
-    Walk in{head, 24};
-    leads = Read_DDF_Leader(in);
+  bool leads = false;
+  {
+    TKeepValues kept;
+    kept.Keep(leader_);
+    uint8_t head[24];
+    v.MyFileRewind(handle, nullptr);
+    leads = v.MyFileRead(handle, head, 24, nullptr) == 24;
+    if (leads) {
+      Walk in{head, 24};
+      leads = Read_DDF_Leader(in);
+    }
   }
-  leader_ = kept;
   v.MyFileRewind(handle, nullptr);
   return leads;
 }

@@ -13,6 +13,7 @@
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "io/iotypes.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 
 namespace {
@@ -293,10 +294,11 @@ void TRwdem::Convert_Contour_Lines_To_Dem() {
     v.errorCount = 0;
   }
   // Set up as a read grid is, whatever file was read last.
-  const int keptKind = v.importFileKind;
-  v.importFileKind = kKindArcInfoGrid;
-  v.After_Read_Setup();
-  v.importFileKind = keptKind;
+  {
+    TKeepValues kept;
+    kept.Set(v.importFileKind, kKindArcInfoGrid);
+    v.After_Read_Setup();
+  }
   if (m->layerTreeDlg) v.LayerTreeDlg_SetLayersList();
   m->viewSetupState = 0;
   v.aka_Open_Viewer();

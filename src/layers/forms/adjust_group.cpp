@@ -8,6 +8,7 @@
 #include "io/forms/form_common.h"
 #include "layers/forms/layer_edit_dialog.h"
 #include "layers/layertree.h"
+#include "model/keep_values.h"
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"
 
@@ -262,10 +263,9 @@ void TLayerEditDialog::SetAdjustLayerControls() {
       choice = k;
       break;
     }
-  const int was = settingUp;
-  settingUp = 1;
+  TKeepValues kept;
+  kept.Set(settingUp, 1);
   adjustStepChoice = choice;
   Find<TRadioButton>(("AdjustStep" + std::to_string(choice)).c_str())->SetChecked(true);
   Find<TEdit>("AdjustStepEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, steps[1]).c_str());
-  settingUp = was;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "model/keep_values.h"
 #include "model/records.h"
 #include "io/forms/form_common.h"
 #include "layers/layer_pages.h"
@@ -426,8 +427,8 @@ void TLayerEditDialog::DoContextSensitiveHelp(int topic) {
 }
 
 void TLayerEditDialog::Set_All_Radio_Buttons() {
-  const int was = settingUp;
-  settingUp = 1;
+  TKeepValues kept;
+  kept.Set(settingUp, 1);
   const std::string step = "VertexStep" + std::to_string(vertexStepChoice >= 0 && vertexStepChoice <= 4 ? vertexStepChoice : 5);
   Find<TRadioButton>(step.c_str())->SetChecked(true);
   const std::string adjustStep = "AdjustStep" + std::to_string(adjustStepChoice >= 0 && adjustStepChoice <= 4 ? adjustStepChoice : 5);
@@ -455,7 +456,6 @@ void TLayerEditDialog::Set_All_Radio_Buttons() {
                                            : "ReduceStep1000")
         ->SetChecked(true);
   }
-  settingUp = was;
 }
 
 void TLayerEditDialog::AssignFont() {

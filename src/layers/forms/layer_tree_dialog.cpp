@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "io/replace_file.h"
 #include "layers/forms/state_pictures.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "layers/forms/form_name.h"
@@ -105,10 +106,10 @@ void TLayerTreeDialog::InArea(F act) {
   TVexaBase* v = vexa;
   if (!v) return;
   Bind();
-  tag_OBJECT_DATA* keep = v->currentModel;
+  TKeepValues kept;
+  kept.Keep(v->currentModel);
   if (area_) v->currentModel = area_;
   act(*v);
-  v->currentModel = keep;
 }
 
 void TLayerTreeDialog::Form_Setup() {

@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "model/chunk_walks.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "textures/layer_texture_edits.h"
 #include "ui/form_registry.h"
@@ -1130,13 +1131,14 @@ void TOglLightsDialog::SetRwxEnabled() {
   const bool rwx = core->useRwxMaterials != 0;
   core->useFractionAmbient = core->useFractionDiffuse = core->useFractionSpecular = rwx ? 1 : 0;
   core->useFractionTransparency = 1;
-  const int was = settingUp;
-  settingUp = 1;
-  for (const char* name : {"UseAmbient", "UseDiffuse", "UseSpecular", "UseTransparency"}) {
-    Find<TCheckBox>(name)->SetEnabled(!rwx);
-    Find<TCheckBox>(name)->SetChecked(rwx || std::string(name) == "UseTransparency");
+  {
+    TKeepValues kept;
+    kept.Set(settingUp, 1);
+    for (const char* name : {"UseAmbient", "UseDiffuse", "UseSpecular", "UseTransparency"}) {
+      Find<TCheckBox>(name)->SetEnabled(!rwx);
+      Find<TCheckBox>(name)->SetChecked(rwx || std::string(name) == "UseTransparency");
+    }
   }
-  settingUp = was;
   for (const char* name : {"RwxLit", "RwxForeshorten", "RwxFilter"}) Find<TCheckBox>(name)->SetEnabled(rwx);
   Find<TComboBox>("RwxGeometry")->SetEnabled(rwx);
   Find<TComboBox>("RwxLight")->SetEnabled(rwx);

@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
@@ -176,13 +177,12 @@ void TConvertLayerColorDialog::Display_Texture_FileName() {
 
 void TConvertLayerColorDialog::Set_All_Radio_Buttons() {
   const TVexaBase::tag_COLOR_TEXTURE& options = vexa->ColorTexture();
-  const bool was = settingUp;
-  settingUp = true;
+  TKeepValues kept;
+  kept.Set(settingUp, true);
   Find<TRadioButton>(kTypes[options.format == 0 || options.format == 1 ? options.format : 2])->SetChecked(true);
   Find<TRadioButton>(kSizes[options.size >= 0 && options.size <= 2 ? options.size : 3])->SetChecked(true);
   Find<TCheckBox>("Merge")->SetChecked(options.merge != 0);
   Find<TCheckBox>("White")->SetChecked(options.white != 0);
-  settingUp = was;
 }
 
 void TConvertLayerColorDialog::TextureBrowseClick() {

@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "model/chunk_walks.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
 #include "textures/layer_texture_edits.h"
@@ -417,10 +418,9 @@ void TCreateUVDialog::ColorVertexNormalsLabels() {
 void TCreateUVDialog::SetPlanarFlags() {
   tag_DXF_LAYER* l = vexa->createUVLayer;
   if (!l) return;
-  const int was = updatingControls;
-  updatingControls = 1;
+  TKeepValues kept;
+  kept.Set(updatingControls, 1);
   for (int k = 0; k < 7; ++k) Find<TCheckBox>(kUvPlanarBoxes[k])->SetChecked((l->planarFlags & (2 << k)) != 0);
-  updatingControls = was;
 }
 
 void TCreateUVDialog::CheckPlanarFlags() {

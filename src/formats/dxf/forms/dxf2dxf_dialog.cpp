@@ -5,6 +5,7 @@
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
 #include "io/iotypes.h"
+#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
@@ -162,10 +163,9 @@ void TDxf2DxfDialog::ShowLists(int mode) {
 void TDxf2DxfDialog::WriteClick() {
   TVexaBase* v = vexa;
   // The kept drawing is always saved as DXF; the user's output type stays.
-  const int kept = v->outputType;
-  v->outputType = kOutDxf;
+  TKeepValues kept;
+  kept.Set(v->outputType, kOutDxf);
   v->Do_Save_Other_Files();
-  v->outputType = kept;
 }
 
 void TDxf2DxfDialog::ConvertClick() {
