@@ -26,15 +26,20 @@ if(NOT osmesa_dynamic MATCHES "SONAME +([^ \n]+)")
 endif()
 set(VEXA_OSMESA_SONAME ${CMAKE_MATCH_1})
 
+# GL without a window: the memory contexts and GLU. The program defines the
+# GL entry points itself (platform/gl/gl_entry.cpp): the archive member that
+# holds them is always linked, and executables export them so that GLU's and
+# the toolkit's GL calls reach them, not libGL's.
+add_library(vexa_gl INTERFACE)
+target_include_directories(vexa_gl INTERFACE ${OSMESA_INCLUDE_DIRS})
+target_link_libraries(vexa_gl INTERFACE OpenGL::GLU dl)
+target_link_options(vexa_gl INTERFACE "LINKER:--undefined=glGetString" "LINKER:--export-dynamic-symbol=gl[A-Z]*")
+
 # Only platform/ links the toolkit and the window-system GL.
-# The program defines the GL entry points itself (platform/gl/gl_entry.cpp):
-# the archive member that holds them is always linked, and executables export
-# them so that GLU's and the toolkit's GL calls reach them, not libGL's.
 add_library(vexa_fltk INTERFACE)
-target_include_directories(vexa_fltk INTERFACE ${FLTK_INCLUDE} ${OSMESA_INCLUDE_DIRS})
-target_link_libraries(vexa_fltk INTERFACE ${FLTK_GL_LIBRARY} ${FLTK_LIBRARY} OpenGL::GLU OpenGL::GL
-  ${X11_LIBRARIES} fontconfig dl)
-target_link_options(vexa_fltk INTERFACE "LINKER:--undefined=glGetString" "LINKER:--export-dynamic-symbol=gl[A-Z]*")
+target_include_directories(vexa_fltk INTERFACE ${FLTK_INCLUDE})
+target_link_libraries(vexa_fltk INTERFACE vexa_gl ${FLTK_GL_LIBRARY} ${FLTK_LIBRARY} OpenGL::GL
+  ${X11_LIBRARIES} fontconfig)
 # The shared toolkit brings its own X extension libraries; link the ones
 # whose development files are present, skip the rest.
 foreach(x11lib X11_Xext_LIB X11_Xft_LIB X11_Xinerama_LIB X11_Xfixes_LIB X11_Xcursor_LIB X11_Xrender_LIB)

@@ -29,7 +29,9 @@
 #include "formats/dxf/forms/dxfheader_dialog.h"
 #include "formats/dxf/forms/dxfout_dialog.h"
 #include "formats/dxf/forms/dxfsegments_dialog.h"
+#include "formats/scene/forms/tsname_dialog.h"
 #include "formats/terrain/forms/arcinfo_dialog.h"
+#include "formats/vrml/forms/vrml_primitives_dialog.h"
 #include "formats/terrain/forms/asciidem_dialog.h"
 #include "formats/terrain/forms/clipdem_dialogs.h"
 #include "formats/terrain/forms/demdistance_dialog.h"
@@ -121,6 +123,8 @@ void Register_All_Forms() {
   Register_Stage_Form();
   Register_Background_Form();
   Register_Thumbnail_Forms();
+  Register_TsName_Form();
+  Register_VrmlPrimitives_Form();
 }
 
 int TFormsUi::MessageBox(const char* text, const char* title, int style) {

@@ -34,4 +34,7 @@ public:
   void SetHeight(int value) override { TControl::SetHeight(value); }
   void Update() override { TControl::Update(); }
   TComponent* FindControl(const char* name) override { return FindComponent(name ? name : ""); }
+  int ControlOp(const char* name, TControlOp op, int value, const char* text, int neutral) override {
+    return Run_Control_Op(FindControl(name), op, value, text, neutral);
+  }
 };

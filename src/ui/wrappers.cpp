@@ -2,10 +2,6 @@
 
 #include <string>
 
-#include "platform/vcl/buttons.h"
-#include "platform/vcl/comctrls.h"
-#include "platform/vcl/stdctrls.h"
-
 IVexaForm* MakeDialogForm(const char* global, int arg) {
   // A form whose construction throws leaves the wrapper without one; the
   // dialog then simply does not appear.
@@ -25,34 +21,36 @@ VEXA_WRAPPERS(VEXA_DEFINE_WRAPPER)
 VEXA_DEFINE_WRAPPER(LayerTree, NONE)
 
 namespace {
-template <class C>
-C* Control(IVexaForm* form, const char* name) {
-  return form ? dynamic_cast<C*>(form->FindControl(name)) : nullptr;
+// The list view styles of the forms layer.
+constexpr int kWrapStyleList = 2, kWrapStyleReport = 3;
+
+int Wrapped_Control_Op(IVexaForm* form, const char* name, TControlOp op, int value = 0,
+                       const char* text = nullptr, int neutral = 0) {
+  return form ? form->ControlOp(name, op, value, text, neutral) : neutral;
 }
 }  // namespace
 
 // ---- elevation page ------------------------------------------------------------------------------
 
 void WDemDialog::Set_DemStepCombo_ItemIndex(int index) {
-  if (auto* c = Control<TComboBox>(form_, "DemStepCombo")) c->SetItemIndex(index);
+  Wrapped_Control_Op(form_, "DemStepCombo", TControlOp::ComboSetItemIndex, index);
 }
 
 void WDemDialog::Set_DemStepEdit(int step) {
-  if (auto* e = Control<TEdit>(form_, "DemStepEdit")) e->SetText(std::to_string(step).c_str());
+  Wrapped_Control_Op(form_, "DemStepEdit", TControlOp::EditSetText, 0, std::to_string(step).c_str());
 }
 
 void WDemDialog::Set_ENH_Text(const char* east, const char* north, const char* height) {
   const char* texts[3] = {east, north, height};
   const char* names[3] = {"EastEdit", "NorthEdit", "HeightEdit"};
-  for (int i = 0; i < 3; ++i)
-    if (auto* e = Control<TEdit>(form_, names[i])) e->SetText(texts[i] ? texts[i] : "");
+  for (int i = 0; i < 3; ++i) Wrapped_Control_Op(form_, names[i], TControlOp::EditSetText, 0, texts[i] ? texts[i] : "");
 }
 
 // ---- lights and materials: check boxes the viewer commands follow -------------------------------
 
 #define VEXA_LIGHTS_CHECK(name)                                                \
   void WOglLightsDialog::Set_##name##_Checked(int on) {                        \
-    if (auto* c = Control<TCheckBox>(form_, #name)) c->SetChecked(on != 0);    \
+    Wrapped_Control_Op(form_, #name, TControlOp::CheckSetChecked, on != 0);                    \
   }
 VEXA_LIGHTS_CHECK(TwoSided)
 VEXA_LIGHTS_CHECK(UseAmbient)
@@ -68,11 +66,8 @@ VEXA_LIGHTS_CHECK(UseRwxMaterials)
 
 // ---- layer edit palette: which tool group is up -------------------------------------------------
 
-#define VEXA_GROUP_VISIBLE(name)                                  \
-  int WLayerEditDialog::Get_##name##_Visible() {                  \
-    auto* g = Control<TControl>(form_, #name);                    \
-    return g && g->Visible() ? 1 : 0;                             \
-  }
+#define VEXA_GROUP_VISIBLE(name) \
+  int WLayerEditDialog::Get_##name##_Visible() { return Wrapped_Control_Op(form_, #name, TControlOp::ControlVisible); }
 VEXA_GROUP_VISIBLE(ReduceGroup)
 VEXA_GROUP_VISIBLE(TriDeleteGroup)
 VEXA_GROUP_VISIBLE(TriDivideGroup)
@@ -81,7 +76,7 @@ VEXA_GROUP_VISIBLE(TriRelocationGroup)
 #undef VEXA_GROUP_VISIBLE
 
 void WLayerEditDialog::Set_ShowTreeView1_Down(int down) {
-  if (auto* b = Control<TSpeedButton>(form_, "ShowTreeView1")) b->SetDown(down != 0);
+  Wrapped_Control_Op(form_, "ShowTreeView1", TControlOp::SpeedSetDown, down != 0);
 }
 
 // ---- layer tree window ---------------------------------------------------------------------------
@@ -107,49 +102,39 @@ void WLayerTreeDialog::SetWidth(int value) {
 }
 
 namespace {
-TListView* List(ILayerTreeDialog* f) { return Control<TListView>(f, "LayersList"); }
-TTreeView* Tree(ILayerTreeDialog* f) { return Control<TTreeView>(f, "LayersTree"); }
+constexpr const char* kWrapLayersList = "LayersList";
+constexpr const char* kWrapLayersTree = "LayersTree";
 }  // namespace
 
-void WLayerTreeDialog::LayersList_Hide() {
-  if (TListView* l = List(form_)) l->Hide();
-}
-void WLayerTreeDialog::LayersList_Show() {
-  if (TListView* l = List(form_)) l->Show();
-}
-void WLayerTreeDialog::LayersTree_Hide() {
-  if (TTreeView* t = Tree(form_)) t->Hide();
-}
-void WLayerTreeDialog::LayersTree_Show() {
-  if (TTreeView* t = Tree(form_)) t->Show();
-}
+void WLayerTreeDialog::LayersList_Hide() { Wrapped_Control_Op(form_, kWrapLayersList, TControlOp::ListHide); }
+void WLayerTreeDialog::LayersList_Show() { Wrapped_Control_Op(form_, kWrapLayersList, TControlOp::ListShow); }
+void WLayerTreeDialog::LayersTree_Hide() { Wrapped_Control_Op(form_, kWrapLayersTree, TControlOp::TreeHide); }
+void WLayerTreeDialog::LayersTree_Show() { Wrapped_Control_Op(form_, kWrapLayersTree, TControlOp::TreeShow); }
+// 3: the report style, as a list view without a form answers.
 int WLayerTreeDialog::LayersList_GetViewStyle() {
-  TListView* l = List(form_);
-  return l ? int(l->ViewStyle()) : 3;
+  return Wrapped_Control_Op(form_, kWrapLayersList, TControlOp::ListGetViewStyle, 0, nullptr, 3);
 }
 void WLayerTreeDialog::LayersList_SetViewStyle_vsList() {
-  if (TListView* l = List(form_)) l->SetViewStyle(vsList);
+  Wrapped_Control_Op(form_, kWrapLayersList, TControlOp::ListSetViewStyle, kWrapStyleList);
 }
 void WLayerTreeDialog::LayersList_SetViewStyle_vsReport() {
-  if (TListView* l = List(form_)) l->SetViewStyle(vsReport);
+  Wrapped_Control_Op(form_, kWrapLayersList, TControlOp::ListSetViewStyle, kWrapStyleReport);
 }
 int WLayerTreeDialog::LayersTree_GetIndent() {
-  TTreeView* t = Tree(form_);
-  return t ? t->Indent() : 0;
+  return Wrapped_Control_Op(form_, kWrapLayersTree, TControlOp::TreeGetIndent);
 }
 void WLayerTreeDialog::LayersTree_SetIndent(int indent) {
-  if (TTreeView* t = Tree(form_)) t->SetIndent(indent);
+  Wrapped_Control_Op(form_, kWrapLayersTree, TControlOp::TreeSetIndent, indent);
 }
 void WLayerTreeDialog::LayersTree_ShowButtons(bool on) {
-  if (TTreeView* t = Tree(form_)) t->SetShowButtons(on);
+  Wrapped_Control_Op(form_, kWrapLayersTree, TControlOp::TreeShowButtons, on);
 }
 void WLayerTreeDialog::LayersTree_ShowLines(bool on) {
-  if (TTreeView* t = Tree(form_)) t->SetShowLines(on);
+  Wrapped_Control_Op(form_, kWrapLayersTree, TControlOp::TreeShowLines, on);
 }
 int WLayerTreeDialog::LayersTree_Items_GetCount() {
-  TTreeView* t = Tree(form_);
-  return t ? t->Items()->Count() : 0;
+  return Wrapped_Control_Op(form_, kWrapLayersTree, TControlOp::TreeItemCount);
 }
 void WLayerTreeDialog::LayersTree_FullExpand() {
-  if (TTreeView* t = Tree(form_)) t->FullExpand();
+  Wrapped_Control_Op(form_, kWrapLayersTree, TControlOp::TreeFullExpand);
 }

@@ -24,6 +24,29 @@ class TWinControl;
 class TTabSheet;
 struct TLayerTreeNode;
 
+// What the wrappers do to one named control of a form. The form does it
+// when the control is of the kind the operation names, so the wrappers need
+// no control types and a program without windows links none.
+enum class TControlOp {
+  ComboSetItemIndex,  // combo box: select `value`
+  EditSetText,        // edit box: show `text`
+  CheckSetChecked,    // check box: tick when `value` is not 0
+  ControlVisible,     // any control: 1 when shown
+  SpeedSetDown,       // speed button: down when `value` is not 0
+  ListShow,
+  ListHide,
+  ListGetViewStyle,  // list view: its view style
+  ListSetViewStyle,  // list view: view style `value`
+  TreeShow,
+  TreeHide,
+  TreeGetIndent,
+  TreeSetIndent,
+  TreeShowButtons,
+  TreeShowLines,
+  TreeItemCount,
+  TreeFullExpand,
+};
+
 // What every form offers the wrappers: the form library's own operations.
 class IVexaForm {
 public:
@@ -50,7 +73,14 @@ public:
   virtual void Update() = 0;
   // The published control of that name; null when the form has none.
   virtual TComponent* FindControl(const char* name) = 0;
+  // Does `op` to the control of that name; `neutral` when there is none of
+  // the operation's kind.
+  virtual int ControlOp(const char* name, TControlOp op, int value, const char* text, int neutral) = 0;
 };
+
+// ControlOp for a form of the forms layer: the operation on `control`
+// (which may be null). Defined with the forms.
+int Run_Control_Op(TComponent* control, TControlOp op, int value, const char* text, int neutral);
 
 // Makes the form of the dialog held in `global` through the window side;
 // null (and nothing reported) when there is none or it cannot be made.

@@ -130,6 +130,9 @@ struct FakeFormOf : I, FakeForm {
   void SetHeight(int v) override { height = v; }
   void Update() override { calls.push_back({"Update", 0}); }
   TComponent* FindControl(const char* n) override { return Control(n); }
+  int ControlOp(const char* n, TControlOp op, int value, const char* text, int neutral) override {
+    return Run_Control_Op(Control(n), op, value, text, neutral);
+  }
   FakeMessage box{"", "", 0};  // the message box's text, title and style
 };
 

@@ -10,23 +10,18 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
-#include "formats/scene/forms/tsname_dialog.h"
 #include "formats/scene/rwts.h"
 #include "formats/scene/rwts_text.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
-#include "ui/form_registry.h"
 
 TRwts* rwts = nullptr;
 
 using namespace ts_text;
 
-TRwts::TRwts(TVexaBase* core) : vexa_(core) {
-  // The writer's name prompt.
-  RegisterDialogForm("TsNameDlg", [](int) -> IVexaForm* { return new TTsNameDialog(Application); });
-}
+TRwts::TRwts(TVexaBase* core) : vexa_(core) {}
 
 TRwts::~TRwts() = default;
 

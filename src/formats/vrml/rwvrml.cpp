@@ -14,7 +14,6 @@
 #include "app/vexabase.h"
 #include "extrude/letter_source.h"
 #include "formats/mesh/mesh_common.h"
-#include "formats/vrml/forms/vrml_primitives_dialog.h"
 #include "formats/vrml/rwvrml_walk.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
@@ -22,7 +21,7 @@
 
 TRwvrml* rwvrml = nullptr;
 
-TRwvrml::TRwvrml(TVexaBase* core) : vexa_(core) { Register_VrmlPrimitives_Form(); }
+TRwvrml::TRwvrml(TVexaBase* core) : vexa_(core) {}
 TRwvrml::~TRwvrml() = default;
 
 int TRwvrml::Header_Version(const char* text, int64_t size) {

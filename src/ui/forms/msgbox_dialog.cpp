@@ -192,6 +192,7 @@ public:
   void SetHeight(int) override {}
   void Update() override {}
   TComponent* FindControl(const char*) override { return nullptr; }
+  int ControlOp(const char*, TControlOp, int, const char*, int neutral) override { return neutral; }
 };
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
+#include "ui/form_registry.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -67,4 +68,8 @@ int TTsNameDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TTsNameDialog::DoContextSensitiveHelp(int topic) {
   if (vexa && vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+}
+
+void Register_TsName_Form() {
+  RegisterDialogForm("TsNameDlg", [](int) -> IVexaForm* { return new TTsNameDialog(Application); });
 }
