@@ -317,19 +317,24 @@ struct TModifyQuadsBuild {
   bool edited;
   TChunkKinds k;
   int triangles = 0, quads = 0;
+
+  void Count_Faces();
+  bool Drop_Unused_Lists();
+  void Make_Triangle_Lists();
+  void Make_Quad_Lists();
+  void Make_Edge_Lists();
+  void Make_Point_Lists();
 };
 
 // Counts the lone triangles and the quads, and marks the quads whose halves
 // are not coplanar; the edited layer shows its bent count and the picked
 // quad's bend.
-void Count_ModifyQuads_Faces(TModifyQuadsBuild& b) {
-  TVexaBase* core = b.core;
-  tag_OBJECT_DATA* m = b.m;
+void TModifyQuadsBuild::Count_Faces() {
   int bent = 0;
-  ForEachLayerChunk(m, b.layer, [&](tag_DXF_DATA* c) {
+  ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
     if (!c->faces || c->faceCount < 1 || c->edgeCount < 1) return;
     if (!c->quadCount) {
-      b.triangles += c->faceCount;
+      triangles += c->faceCount;
       return;
     }
     for (int i = 0; i < c->faceCount; ++i)
@@ -338,32 +343,32 @@ void Count_ModifyQuads_Faces(TModifyQuadsBuild& b) {
       tag_CONNECT* f = core->Get_Connect(c->faces, i);
       if (!f || f->quadPart != 1) continue;
       if (f->quadMate == 0) {
-        ++b.triangles;
+        ++triangles;
         continue;
       }
       if (!IsQuad(c, f)) continue;
       tag_CONNECT* mate = core->Get_Connect(c->faces, f->quadMate - 1);
       if (!mate) continue;
-      ++b.quads;
+      ++quads;
       auto normal = [&](tag_CONNECT* face) {
         const tag_FNORMAL n = core->Get_Normal(core->Get_Vertex(c->vertexs, face->verts[0]),
                                                core->Get_Vertex(c->vertexs, face->verts[1]),
                                                core->Get_Vertex(c->vertexs, face->verts[2]));
         return tag_DVECTOR{n.x, n.y, n.z};
       };
-      const tag_DVECTOR a = normal(f), bn = normal(mate);
-      const double angle = TVexaBase::Angle_Between_DVectors(&a, &bn);
+      const tag_DVECTOR a = normal(f), b = normal(mate);
+      const double angle = TVexaBase::Angle_Between_DVectors(&a, &b);
       if (angle > 0.001) {
         f->bentFlag = 1;
         ++bent;
       }
-      if (b.edited && c == b.pc && i == m->pickedQuad) {
+      if (edited && c == pc && i == m->pickedQuad) {
         m->pickedQuadBend = angle;
         core->ModifyQuadsDlg_Show_Quad_Bend_Degrees();
       }
     }
   });
-  if (b.edited) {
+  if (edited) {
     m->bentQuadCount = bent;
     core->ModifyQuadsDlg_Show_Bent_Count();
   }
@@ -371,17 +376,14 @@ void Count_ModifyQuads_Faces(TModifyQuadsBuild& b) {
 
 // Drops the lists the layer no longer needs; false when it needs none (its
 // display list is then freed too).
-bool Drop_Unused_ModifyQuads_Lists(const TModifyQuadsBuild& b) {
-  TVexaOGL& r = b.r;
-  tag_DXF_LAYER* layer = b.layer;
-  const TChunkKinds& k = b.k;
-  if (!k.mesh || !b.triangles) r.Delete_ListName_3D(layer);
-  if (!k.mesh || !b.quads) {
+bool TModifyQuadsBuild::Drop_Unused_Lists() {
+  if (!k.mesh || !triangles) r.Delete_ListName_3D(layer);
+  if (!k.mesh || !quads) {
     r.Delete_ListName_4P(layer);
     r.Delete_ListName_4NP(layer);
   }
-  if (!k.mesh || (b.edited && b.m->pickedTriangle < 0)) r.Delete_ListName_3S(layer);
-  if (!k.mesh || (b.edited && b.m->pickedQuad < 0)) r.Delete_ListName_4S(layer);
+  if (!k.mesh || (edited && m->pickedTriangle < 0)) r.Delete_ListName_3S(layer);
+  if (!k.mesh || (edited && m->pickedQuad < 0)) r.Delete_ListName_4S(layer);
   if (!k.mesh && !k.lines) r.Delete_ListName_2D(layer);
   r.Delete_ListName_3M_3U1_3U2(layer);
   if (k.Any()) return true;
@@ -393,19 +395,15 @@ bool Drop_Unused_ModifyQuads_Lists(const TModifyQuadsBuild& b) {
 }
 
 // The lone triangles, and the picked triangle in a list of its own.
-void Make_ModifyQuads_Triangle_Lists(TModifyQuadsBuild& b) {
-  TVexaOGL& r = b.r;
-  TVexaBase* core = b.core;
-  tag_OBJECT_DATA* m = b.m;
-  tag_DXF_LAYER* layer = b.layer;
-  if (b.k.mesh && b.triangles) {
+void TModifyQuadsBuild::Make_Triangle_Lists() {
+  if (k.mesh && triangles) {
     r.listItemCount = 0;
     TLazyList list(r, layer, kList3D, GL_TRIANGLES);
     ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
       if (!c->faces || !list.Ok()) return;
       for (int i = 0; i < c->faceCount; ++i) {
         tag_CONNECT* f = core->Get_Connect(c->faces, i);
-        if (!f || f->triStateFlag == 4 || (b.edited && c == b.pc && i == m->pickedTriangle)) continue;
+        if (!f || f->triStateFlag == 4 || (edited && c == pc && i == m->pickedTriangle)) continue;
         if (c->quadCount && !(f->quadPart == 1 && f->quadMate == 0)) continue;
         list.Begin();
         r.AddObject_Triangle(c, f);
@@ -414,26 +412,20 @@ void Make_ModifyQuads_Triangle_Lists(TModifyQuadsBuild& b) {
     });
     layer->oglCount3D = r.listItemCount;
   }
-  if (b.edited && b.pc && m->pickedTriangle >= 0) {
-    if (tag_CONNECT* f = core->Get_Connect(b.pc->faces, m->pickedTriangle)) {
+  if (edited && pc && m->pickedTriangle >= 0) {
+    if (tag_CONNECT* f = core->Get_Connect(pc->faces, m->pickedTriangle)) {
       TLazyList list(r, layer, kList3S, GL_TRIANGLES);
       list.Begin();
-      r.AddObject_Triangle(b.pc, f);
+      r.AddObject_Triangle(pc, f);
     }
   }
 }
 
 // The quads: planar ones, bent ones apart in the edited layer, and the
 // picked quad in a list of its own.
-void Make_ModifyQuads_Quad_Lists(TModifyQuadsBuild& b) {
-  TVexaOGL& r = b.r;
-  TVexaBase* core = b.core;
-  tag_OBJECT_DATA* m = b.m;
-  tag_DXF_LAYER* layer = b.layer;
-  tag_DXF_DATA* pc = b.pc;
-  const bool edited = b.edited;
+void TModifyQuadsBuild::Make_Quad_Lists() {
   const bool asTriangles = m->lightAsTriangles != 0;
-  if (b.k.mesh && b.quads) {
+  if (k.mesh && quads) {
     for (int planar = 1; planar >= 0; --planar) {
       if (!planar && !edited) break;  // bent quads get a list of their own only in the edited layer
       r.listItemCount = 0;
@@ -465,17 +457,12 @@ void Make_ModifyQuads_Quad_Lists(TModifyQuadsBuild& b) {
 
 // The visible edges; while a chunk is being picked, its selected edges go
 // in a list of their own.
-void Make_ModifyQuads_Edge_Lists(TModifyQuadsBuild& b) {
-  TVexaOGL& r = b.r;
-  TVexaBase* core = b.core;
-  tag_OBJECT_DATA* m = b.m;
-  tag_DXF_LAYER* layer = b.layer;
-  tag_DXF_DATA* pc = b.pc;
-  if (!b.k.mesh && !b.k.lines) return;
+void TModifyQuadsBuild::Make_Edge_Lists() {
+  if (!k.mesh && !k.lines) return;
   layer->oglCount2D = layer->oglCount2S = 0;
   TLazyList list(r, layer, kList2D, GL_LINES);
   if (!list.Ok()) return;
-  const bool moving = b.edited && m->pickState && pc;
+  const bool moving = edited && m->pickState && pc;
   ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
     if (!c->edges || (c == pc && m->pickState)) return;
     MarkVisibleEdges(core, c, c->quadCount != 0);
@@ -503,13 +490,8 @@ void Make_ModifyQuads_Edge_Lists(TModifyQuadsBuild& b) {
 
 // The found vertex of a pick, then every vertex (the picked chunk's
 // unselected ones only, when its points are marked).
-void Make_ModifyQuads_Point_Lists(TModifyQuadsBuild& b) {
-  TVexaOGL& r = b.r;
-  TVexaBase* core = b.core;
-  tag_OBJECT_DATA* m = b.m;
-  tag_DXF_LAYER* layer = b.layer;
-  tag_DXF_DATA* pc = b.pc;
-  if (b.edited && m->pickState && pc && m->foundVertex) {
+void TModifyQuadsBuild::Make_Point_Lists() {
+  if (edited && m->pickState && pc && m->foundVertex) {
     TLazyList p(r, &m->pickVertexList, GL_POINTS);
     p.Begin();
     r.SetEditVertex(m->foundVertex);
@@ -526,7 +508,7 @@ void Make_ModifyQuads_Point_Lists(TModifyQuadsBuild& b) {
       }
     layer->oglCount1D += c->vertexCount;
   });
-  if (b.edited && pc && m->pointMarkers && pc->vertexs) {
+  if (edited && pc && m->pointMarkers && pc->vertexs) {
     for (int i = 0; i < pc->vertexCount; ++i) {
       tag_FVECTOR* v = core->Get_Vertex(pc->vertexs, i);
       if (!v || Selected(m, i)) continue;
@@ -542,14 +524,14 @@ void TVexaOGL::Create_DisplayList_ModifyQuads(tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   if (!contextReady || !layer || !m || m->toolMode != 7) return;
   TModifyQuadsBuild b{*this, vexa_, m, layer, m->markerChunk, layer == m->editedLayer, Classify(m, layer)};
-  Count_ModifyQuads_Faces(b);
-  if (!Drop_Unused_ModifyQuads_Lists(b)) return;
+  b.Count_Faces();
+  if (!b.Drop_Unused_Lists()) return;
   const uint8_t colours = layer->hasVertexColors;
   layer->hasVertexColors = 0;
-  Make_ModifyQuads_Triangle_Lists(b);
-  Make_ModifyQuads_Quad_Lists(b);
-  Make_ModifyQuads_Edge_Lists(b);
-  Make_ModifyQuads_Point_Lists(b);
+  b.Make_Triangle_Lists();
+  b.Make_Quad_Lists();
+  b.Make_Edge_Lists();
+  b.Make_Point_Lists();
   layer->hasVertexColors = colours;
 }
 
