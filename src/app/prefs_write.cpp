@@ -1,5 +1,7 @@
 // The preferences file image: header, then every chunk in its fixed order.
 #include <cstring>
+#include <initializer_list>
+#include <string>
 
 #include "app/prefs_records.h"
 #include "model/mystring.h"
@@ -37,33 +39,29 @@ int TVexaBase::GetIndex_ExportFileType(int p) {
   return p;
 }
 
-std::string TVexaBase::Build_Prefs_Data() {
-  TPrefsOut o;
-  o.Raw("VEXA", 4);
-  o.U32(3);
-  o.Raw("PREF", 4);
-  size_t at;
-
-  at = o.Begin(Prefs_Id("CPEN"));
-  o.I32(carriedPen);
+namespace {
+// Pens, arc segments, custom colours, colour maps and palettes.
+void Write_Prefs_Pens_And_Colours(const TVexaBase& v, TPrefsOut& o) {
+  size_t at = o.Begin(Prefs_Id("CPEN"));
+  o.I32(v.carriedPen);
   o.End(at);
 
   at = o.Begin(Prefs_Id("DPEN"));
   o.I32(26);
-  for (int p : drawPens) o.I32(p);
+  for (int p : v.drawPens) o.I32(p);
   o.End(at);
 
   at = o.Begin(Prefs_Id("PARC"));
   o.I32(2);
   for (int r = 0; r < 2; ++r) {
-    for (int v : arcSegments[r]) o.I32(v);
-    o.Raw(arcReserved[r], 40);
+    for (int a : v.arcSegments[r]) o.I32(a);
+    o.Raw(v.arcReserved[r], 40);
   }
   o.End(at);
 
   at = o.Begin(Prefs_Id("CCLR"));
   o.I32(16);
-  for (const char* c : customColors) o.Text(c, 16);
+  for (const char* c : v.customColors) o.Text(c, 16);
   o.End(at);
 
   struct Map {
@@ -71,7 +69,8 @@ std::string TVexaBase::Build_Prefs_Data() {
     int n;
     const uint8_t* bytes;
   };
-  const Map maps[3] = {{"DMAP", 335, &colorMap[0][0]}, {"LMAP", 256, &demColorMap[0][0]}, {"VMAP", 64, &vsColorMap[0][0]}};
+  const Map maps[3] = {
+      {"DMAP", 335, &v.colorMap[0][0]}, {"LMAP", 256, &v.demColorMap[0][0]}, {"VMAP", 64, &v.vsColorMap[0][0]}};
   for (const Map& m : maps) {
     at = o.Begin(Prefs_Id(m.id));
     o.I32(m.n);
@@ -81,18 +80,21 @@ std::string TVexaBase::Build_Prefs_Data() {
 
   at = o.Begin(Prefs_Id("VCLR"));
   o.I32(17);
-  for (const auto& e : vsPaletteTable)
-    for (int16_t v : e) o.I16(v);
+  for (const auto& e : v.vsPaletteTable)
+    for (int16_t x : e) o.I16(x);
   o.End(at);
 
   static const char kClr[4][5] = {"CLR0", "CLR1", "CLR2", "CLR3"};
   for (int t = 0; t < 4; ++t) {
     at = o.Begin(Prefs_Id(kClr[t]));
     o.I32(16);
-    for (uint16_t v : palettes[t]) o.U16(v);
+    for (uint16_t x : v.palettes[t]) o.U16(x);
     o.End(at);
   }
+}
 
+// File patterns and folders, then which input and output types are shown.
+void Write_Prefs_Patterns_And_Folders(TVexaBase& v, TPrefsOut& o) {
   // Tables of fixed-size texts behind their count.
   auto texts = [&](const char* id, const char* table, int n, size_t field) {
     size_t a = o.Begin(Prefs_Id(id));
@@ -100,105 +102,115 @@ std::string TVexaBase::Build_Prefs_Data() {
     for (int i = 0; i < n; ++i) o.Text(table + size_t(i) * field, field);
     o.End(a);
   };
-  texts("IPAT", &openPatterns[0][0], kPrefsKindSlots, 40);
-  texts("EPAT", &savePatterns[0][0], kPrefsKindSlots, 20);
-  texts("APAT", &attributePatterns[0][0], 2, 20);
-  texts("IFIL", &inFolders[0][0], kPrefsKindSlots, 260);
-  texts("EFIL", &outFolders[0][0], kPrefsKindSlots, 260);
-  texts("OFIL", &otherFolders[0][0], 15, 260);
+  texts("IPAT", &v.openPatterns[0][0], kPrefsKindSlots, 40);
+  texts("EPAT", &v.savePatterns[0][0], kPrefsKindSlots, 20);
+  texts("APAT", &v.attributePatterns[0][0], 2, 20);
+  texts("IFIL", &v.inFolders[0][0], kPrefsKindSlots, 260);
+  texts("EFIL", &v.outFolders[0][0], kPrefsKindSlots, 260);
+  texts("OFIL", &v.otherFolders[0][0], 15, 260);
 
-  at = o.Begin(Prefs_Id("IUSE"));
+  size_t at = o.Begin(Prefs_Id("IUSE"));
   o.I32(kPrefsInputSlots);
-  for (int p = 0; p < kPrefsInputSlots; ++p) o.I32(inTypeShown[GetIndex_ImportFileType(p)]);
+  for (int p = 0; p < kPrefsInputSlots; ++p) o.I32(v.inTypeShown[v.GetIndex_ImportFileType(p)]);
   o.End(at);
   at = o.Begin(Prefs_Id("EUSE"));
   o.I32(kPrefsOutputSlots);
-  for (int p = 0; p < kPrefsOutputSlots; ++p) o.I32(outTypeShown[GetIndex_ExportFileType(p)]);
+  for (int p = 0; p < kPrefsOutputSlots; ++p) o.I32(v.outTypeShown[v.GetIndex_ExportFileType(p)]);
   o.End(at);
+}
 
+// The integer and double settings and the scales, angles and centre.
+void Write_Prefs_Settings_And_Scales(TVexaBase& v, TPrefsOut& o) {
   // Older readers without "DBLS" take these 16.16 copies.
-  for (int k = 0; k < 16; ++k) *FlagAt(kFixedCopiesOut[k]) = Double_To_Imagine_Int32(*DoubleAt(k));
-  at = o.Begin(Prefs_Id("FLGS"));
-  o.I32(kFlagCount);
-  for (int i = 0; i < kFlagCount; ++i) o.I32(*FlagAt(i));
+  for (int k = 0; k < 16; ++k) *v.FlagAt(kFixedCopiesOut[k]) = TVexaBase::Double_To_Imagine_Int32(*v.DoubleAt(k));
+  size_t at = o.Begin(Prefs_Id("FLGS"));
+  o.I32(TVexaBase::kFlagCount);
+  for (int i = 0; i < TVexaBase::kFlagCount; ++i) o.I32(*v.FlagAt(i));
   o.End(at);
   at = o.Begin(Prefs_Id("DBLS"));
-  o.I32(kDoubleCount);
-  for (int i = 0; i < kDoubleCount; ++i) o.F64(*DoubleAt(i));
+  o.I32(TVexaBase::kDoubleCount);
+  for (int i = 0; i < TVexaBase::kDoubleCount; ++i) o.F64(*v.DoubleAt(i));
   o.End(at);
 
   auto doubles = [&](const char* id, std::initializer_list<double> values) {
     size_t a = o.Begin(Prefs_Id(id));
-    for (double v : values) o.F64(v);
+    for (double x : values) o.F64(x);
     o.End(a);
   };
-  doubles("ISF0", {inputScale});
-  doubles("MSF0", {outputScale[0], outputScale[1], outputScale[2]});
-  doubles("MSFS", {outputScaleSetTo, unitFactors[1]});
-  doubles("SFSQ", {seqScale[0], seqScale[1]});
-  doubles("TQA0", {triToQuadAngles[0], triToQuadAngles[1]});
-  const double* c = currentModel ? currentModel->outputCentre : nullptr;
-  if (holdCenterPoint && c)
+  doubles("ISF0", {v.inputScale});
+  doubles("MSF0", {v.outputScale[0], v.outputScale[1], v.outputScale[2]});
+  doubles("MSFS", {v.outputScaleSetTo, v.unitFactors[1]});
+  doubles("SFSQ", {v.seqScale[0], v.seqScale[1]});
+  doubles("TQA0", {v.triToQuadAngles[0], v.triToQuadAngles[1]});
+  const double* c = v.currentModel ? v.currentModel->outputCentre : nullptr;
+  if (v.holdCenterPoint && c)
     doubles("DCP0", {c[0], c[1], c[2]});
   else
     doubles("DCP0", {0.0, 0.0, 0.0});
+}
 
-  Paths(o, Prefs_Id("FDIR"), fontFolders);
-  Paths(o, Prefs_Id("TDIR"), textureFolders);
+// Font and texture folders, the author, the lights, the fonts, the last
+// texture and mask, and the RWX names.
+void Write_Prefs_Paths_Lights_And_Fonts(TVexaBase& v, TPrefsOut& o) {
+  Paths(o, Prefs_Id("FDIR"), v.fontFolders);
+  Paths(o, Prefs_Id("TDIR"), v.textureFolders);
 
-  at = o.Begin(Prefs_Id("AUTH"));
-  o.Text(exportAuthorName, 80);
+  size_t at = o.Begin(Prefs_Id("AUTH"));
+  o.Text(v.exportAuthorName, 80);
   o.End(at);
 
   at = o.Begin(Prefs_Id("LITE"));
-  Prefs_Lights_Write(o, lights);
+  Prefs_Lights_Write(o, v.lights);
   o.End(at);
 
-  if (dialogFont) {
-    TMy_AnsiString name = dialogFont->GetName();
+  if (v.dialogFont) {
+    TMy_AnsiString name = v.dialogFont->GetName();
     if (std::strlen(name.c_str()) < 16384) {
       at = o.Begin(Prefs_Id("FONT"));
       o.Counted(name.c_str());
-      o.I32(dialogFont->GetSize());
-      o.I32(accentBold);
-      o.I32(accentUnderline);
-      o.I32(accentColour);
+      o.I32(v.dialogFont->GetSize());
+      o.I32(v.accentBold);
+      o.I32(v.accentUnderline);
+      o.I32(v.accentColour);
       o.End(at);
     }
   }
-  CountedChunk(o, Prefs_Id("DFNT"), dxfTextFontName.c_str());
-  CountedChunk(o, Prefs_Id("FNT0"), vrmlSerifFontName.c_str());
-  CountedChunk(o, Prefs_Id("FNT1"), vrmlSansFontName.c_str());
-  CountedChunk(o, Prefs_Id("FNT2"), vrmlTypewriterFontName.c_str());
-  CountedChunk(o, Prefs_Id("LTEX"), lastTexturePath);
-  CountedChunk(o, Prefs_Id("LMSK"), lastMaskPath);
-  if (textFontFace[0]) {
+  CountedChunk(o, Prefs_Id("DFNT"), v.dxfTextFontName.c_str());
+  CountedChunk(o, Prefs_Id("FNT0"), v.vrmlSerifFontName.c_str());
+  CountedChunk(o, Prefs_Id("FNT1"), v.vrmlSansFontName.c_str());
+  CountedChunk(o, Prefs_Id("FNT2"), v.vrmlTypewriterFontName.c_str());
+  CountedChunk(o, Prefs_Id("LTEX"), v.lastTexturePath);
+  CountedChunk(o, Prefs_Id("LMSK"), v.lastMaskPath);
+  if (v.textFontFace[0]) {
     at = o.Begin(Prefs_Id("FNT3"));
-    o.Counted(textFontFace);
-    o.I32(textCharset);
-    o.I32(textPitch);
+    o.Counted(v.textFontFace);
+    o.I32(v.textCharset);
+    o.I32(v.textPitch);
     o.End(at);
   }
-  if (rwxNameList && rwxNameList->GetCount() > 0) {
+  if (v.rwxNameList && v.rwxNameList->GetCount() > 0) {
     at = o.Begin(Prefs_Id("RWXC"));
-    o.I32(rwxNameList->GetCount());
-    for (int i = 0; i < rwxNameList->GetCount(); ++i) o.Text(rwxNameList->GetString(i), 80);
+    o.I32(v.rwxNameList->GetCount());
+    for (int i = 0; i < v.rwxNameList->GetCount(); ++i) o.Text(v.rwxNameList->GetString(i), 80);
     o.End(at);
   }
+}
 
-  at = o.Begin(Prefs_Id("MCMO"));
-  o.F64(clipMapObjectSize[0]);
-  o.F32(float(clipMapGamma));
-  for (double v : clipMapValues) o.F32(float(v));
-  o.Text(clipMapSuffix, 80);
+// The clip-map object's settings, the thumbnails and the toolbar layouts.
+void Write_Prefs_ClipMap_Thumbnails_And_Toolbars(TVexaBase& v, TPrefsOut& o) {
+  size_t at = o.Begin(Prefs_Id("MCMO"));
+  o.F64(v.clipMapObjectSize[0]);
+  o.F32(float(v.clipMapGamma));
+  for (double x : v.clipMapValues) o.F32(float(x));
+  o.Text(v.clipMapSuffix, 80);
   o.End(at);
 
   at = o.Begin(Prefs_Id("TBN0"));
   o.I32(kPrefsKindSlots);
-  for (int k = 0; k < kPrefsKindSlots; ++k) o.I32(thumbKinds[k]);
+  for (int k = 0; k < kPrefsKindSlots; ++k) o.I32(v.thumbKinds[k]);
   o.End(at);
   at = o.Begin(Prefs_Id("TBN1"));
-  o.Text(thumbPrefix, 80);
+  o.Text(v.thumbPrefix, 80);
   o.End(at);
 
   static const char kBtn[5][5] = {"BTN0", "BTN1", "BTN2", "BTN3", "BTN4"};
@@ -207,39 +219,57 @@ std::string TVexaBase::Build_Prefs_Data() {
     at = o.Begin(Prefs_Id(kBtn[L]));
     for (int b = 0; b < 111; ++b) {
       o.I32(b);
-      for (int32_t v : tbButtons[L][b]) o.I32(v);
+      for (int32_t x : v.tbButtons[L][b]) o.I32(x);
     }
     o.End(at);
   }
   for (int L = 0; L < 5; ++L)
-    if (std::strlen(toolbarLayoutNames[L].c_str()) < 32766) {
+    if (std::strlen(v.toolbarLayoutNames[L].c_str()) < 32766) {
       at = o.Begin(Prefs_Id(kBnn[L]));
-      o.Counted(toolbarLayoutNames[L].c_str());
+      o.Counted(v.toolbarLayoutNames[L].c_str());
       o.End(at);
     }
+}
 
-  at = o.Begin(Prefs_Id("PRFB"));
-  for (int attr : kPrefsAttrOrder) Prefs_Attr_Write(o, batchLayerPrefs, attr);
+// The batch layer settings and choices, the shown preference pages and
+// the default and export names.
+void Write_Prefs_Batch_And_Names(TVexaBase& v, TPrefsOut& o) {
+  size_t at = o.Begin(Prefs_Id("PRFB"));
+  for (int attr : kPrefsAttrOrder) Prefs_Attr_Write(o, v.batchLayerPrefs, attr);
   o.End(at);
 
   at = o.Begin(Prefs_Id("BPFG"));
   o.I32(42);
-  for (int v : batchApply) o.I32(v);
+  for (int x : v.batchApply) o.I32(x);
   o.End(at);
   at = o.Begin(Prefs_Id("PPFG"));
   o.I32(15);
-  for (int v : prefPageVisible) o.I32(v);
+  for (int x : v.prefPageVisible) o.I32(x);
   o.End(at);
 
   at = o.Begin(Prefs_Id("DNAM"));
-  o.Text(defaultObjectName, 11);
+  o.Text(v.defaultObjectName, 11);
   o.End(at);
 
   at = o.Begin(Prefs_Id("MNAM"));
   o.I32(3);
-  o.Text(mayaVersion, 80);
-  o.Text(directxFramePrefix, 80);
-  o.Text(directxMaterialPrefix, 80);
+  o.Text(v.mayaVersion, 80);
+  o.Text(v.directxFramePrefix, 80);
+  o.Text(v.directxMaterialPrefix, 80);
   o.End(at);
+}
+}  // namespace
+
+std::string TVexaBase::Build_Prefs_Data() {
+  TPrefsOut o;
+  o.Raw("VEXA", 4);
+  o.U32(3);
+  o.Raw("PREF", 4);
+  Write_Prefs_Pens_And_Colours(*this, o);
+  Write_Prefs_Patterns_And_Folders(*this, o);
+  Write_Prefs_Settings_And_Scales(*this, o);
+  Write_Prefs_Paths_Lights_And_Fonts(*this, o);
+  Write_Prefs_ClipMap_Thumbnails_And_Toolbars(*this, o);
+  Write_Prefs_Batch_And_Names(*this, o);
   return std::move(o.bytes);
 }

@@ -63,6 +63,33 @@ TVexaBase::TVexaBase()
   Core_Trace("Alloc_MainForm");
   Alloc_MainForm();
 
+  Start_Identity_And_Fonts();
+  Start_Home_Folder_And_Lists();
+  Start_File_Buffers();
+  Start_Settings();
+  Start_Toolbar_Layouts();
+  Start_Tag_Names_And_Tools();
+  Start_Work_Areas();
+  Start_Tables_And_Flags();
+  Start_Lists_Charts_And_Text_Font();
+
+  Core_Trace("Init_Polygon_Reduce_Legacy");
+  Init_Polygon_Reduce_Legacy();
+  Core_Trace("Alloc_Classes");
+  try {
+    Alloc_Classes();
+  } catch (...) {
+    // The members built so far are released by the destructors of the
+    // embedded records; the heap objects are released here.
+    Close_Owned_Objects();
+    vexa = nullptr;
+    throw;
+  }
+}
+
+// The producer name, cursor names, exception masks, default lights and the
+// dialog and accent fonts.
+void TVexaBase::Start_Identity_And_Fonts() {
   producerName = "Vexamorph 3D";
   for (int i = 5; i <= 50; ++i) cursorNames[i] = kCursorNames[i - 5];
   fpuOwnExceptions = kFpDenormal | kFpUnderflow | kFpPrecision;
@@ -99,7 +126,11 @@ TVexaBase::TVexaBase()
   vrmlSerifFontName = "Times New Roman";
   vrmlSansFontName = "Microsoft Sans Serif";
   vrmlTypewriterFontName = "Courier New";
+}
 
+// The monitor count, the home folder (the current one, with a closing
+// slash) and the list of selected files.
+void TVexaBase::Start_Home_Folder_And_Lists() {
   input8Picture = {};
   monitorCount = VexaUi()->MonitorCount();
 
@@ -115,7 +146,10 @@ TVexaBase::TVexaBase()
     selectedFiles = nullptr;
   }
   my_strcpy(defaultObjectName, sizeof defaultObjectName, "Object");
+}
 
+// File buffers, extensions, labels and the output buffer and number patterns.
+void TVexaBase::Start_File_Buffers() {
   Core_Trace("Alloc_FileBuffers");
   Alloc_FileBuffers();
   Core_Trace("Init_FileExtensions");
@@ -135,7 +169,10 @@ TVexaBase::TVexaBase()
   transOutMinimum = normOutMinimum = attrOutMinimum = uvOutMinimum = 1e-9f;
   deflateBuffer = Model_New<uint8_t>(65536);
   my_strcpy(dxfPrimaryFont, sizeof dxfPrimaryFont, "txt");
+}
 
+// The stored settings' defaults and the batch and texture-format choices.
+void TVexaBase::Start_Settings() {
   Core_Trace("Init_vexaFlags");
   Init_vexaFlags();
   Core_Trace("Init_vexaDoubles");
@@ -149,7 +186,10 @@ TVexaBase::TVexaBase()
     textureFormatCodes[i] = i;
     textureFormatNames[i] = kTextureFormats[i];
   }
+}
 
+// The toolbar's five layouts, each filled with its default buttons.
+void TVexaBase::Start_Toolbar_Layouts() {
   customiseMode = 0;
   movingButtonSlot = -1;
   customiseTool = 0;
@@ -174,7 +214,10 @@ TVexaBase::TVexaBase()
   toolbarLayoutNames[2] = "Large Window";
   toolbarLayoutNames[3] = "Large Window With Popup";
   toolbarLayoutNames[4] = "Large Window With Tool Palette On Left";
+}
 
+// Tag and joint names, the tool options and the carried preferences.
+void TVexaBase::Start_Tag_Names_And_Tools() {
   Init_Value_Steps();
   Core_Trace("Alloc_TagNames");
   Alloc_avTagNames();
@@ -184,7 +227,10 @@ TVexaBase::TVexaBase()
   Fill_Joint_Name_Tables();
   Init_Tool_Options();
   Init_Prefs_Carried();
+}
 
+// The spare work area, then the twelve, each set up while current.
+void TVexaBase::Start_Work_Areas() {
   workAreaCount = 12;
   for (int i = -1; i < workAreaCount; ++i) {
     currentModel = i < 0 ? &spareWorkArea : &workAreas[i];
@@ -192,7 +238,11 @@ TVexaBase::TVexaBase()
     Init_WorkArea();
   }
   currentModel = &workAreas[0];
+}
 
+// Terrain steps, arc segments, colour tables, layer preferences and the
+// import and export flags.
+void TVexaBase::Start_Tables_And_Flags() {
   demStepIndex = 2;
   demWriteStep = 4;
   demPickedStep = 10;
@@ -211,7 +261,11 @@ TVexaBase::TVexaBase()
   Set_importFlag();
   Set_exportFlag();
   Set_maxIndexFlag();
+}
 
+// The lasso path, the RWX name list, the colour charts, the 3D text font
+// and the KML altitude modes.
+void TVexaBase::Start_Lists_Charts_And_Text_Font() {
   try {
     lassoPath = new TPathPoints;
     lassoPath->Flush();
@@ -249,19 +303,6 @@ TVexaBase::TVexaBase()
   static const char* const kAltitudeModes[5] = {"clampToGround", "relativeToGround", "absolute", "relativeToSeaFloor",
                                                 "clampToSeaFloor"};
   for (int i = 0; i < 5; ++i) kmlAltitudeModes[i] = kAltitudeModes[i];
-
-  Core_Trace("Init_Polygon_Reduce_Legacy");
-  Init_Polygon_Reduce_Legacy();
-  Core_Trace("Alloc_Classes");
-  try {
-    Alloc_Classes();
-  } catch (...) {
-    // The members built so far are released by the destructors of the
-    // embedded records; the heap objects are released here.
-    Close_Owned_Objects();
-    vexa = nullptr;
-    throw;
-  }
 }
 
 // A core that was never closed (tests, failed start-up) still releases everything.

@@ -123,6 +123,120 @@ void Change_States(TVexaBase* core, int from, int to) {
 void TVexaBase::Triangle_Relocation_Hide() { Change_States(this, 1, 4); }
 void TVexaBase::Triangle_Relocation_Unhide() { Change_States(this, 4, 0); }
 
+namespace {
+// New numbers of a chunk's faces of some states, and of the vertices and
+// edges those faces use, in order; -1 for the rest.
+struct TRelocationNumbers {
+  std::vector<int> face, vertex, edge;
+  int faces = 0, vertices = 0, edges = 0;
+};
+
+template <class Wanted>
+TRelocationNumbers Number_Relocation_Faces(TVexaBase& v, tag_DXF_DATA* c, Wanted wanted) {
+  const int V = c->vertexCount, E = c->edgeCount, F = c->faceCount;
+  TRelocationNumbers n;
+  n.face.assign(size_t(F), -1), n.vertex.assign(size_t(V), -1), n.edge.assign(size_t(E), -1);
+  for (int i = 0; i < F; ++i) {
+    const tag_CONNECT* f = v.Get_Connect(c->faces, i);
+    if (!wanted(f->triStateFlag)) continue;
+    n.face[size_t(i)] = n.faces++;
+    for (int k = 0; k < 3; ++k) {
+      if (f->verts[k] >= 0 && f->verts[k] < V) n.vertex[size_t(f->verts[k])] = 0;
+      if (f->edges[k] >= 0 && f->edges[k] < E) n.edge[size_t(f->edges[k])] = 0;
+    }
+  }
+  for (int& k : n.vertex)
+    if (k >= 0) k = n.vertices++;
+  for (int& k : n.edge)
+    if (k >= 0) k = n.edges++;
+  return n;
+}
+
+// The numbered faces of c, with their vertices and edges, appended to dest's
+// arrays (made anew); false when the arrays could not be had.
+bool Append_Relocated_Faces(TVexaBase& v, tag_DXF_DATA* c, tag_DXF_DATA* dest, const TRelocationNumbers& n) {
+  const int V = c->vertexCount, E = c->edgeCount, F = c->faceCount;
+  const int Vt = dest->vertexs ? dest->vertexCount : 0, Et = dest->edges ? dest->edgeCount : 0,
+            Ft = dest->faces ? dest->faceCount : 0;
+  tag_FVECTORS* nvArr = v.Alloc_Vertex_Array(Vt + n.vertices);
+  tag_EDGES* neArr = nvArr ? v.Alloc_Edge_Array(Et + n.edges) : nullptr;
+  tag_CONNECTS* nfArr = neArr ? v.Alloc_Connect_Array(Ft + n.faces) : nullptr;
+  if (!nfArr) {
+    v.Free_Vertex_Array(nvArr);
+    v.Free_Edge_Array(neArr);
+    return false;
+  }
+  v.Do_PET_memcpy(0, Vt, 0, 0, nvArr, dest->vertexs);
+  v.Do_PET_memcpy(1, Et, 0, 0, neArr, dest->edges);
+  v.Do_PET_memcpy(2, Ft, 0, 0, nfArr, dest->faces);
+  for (int i = 0; i < V; ++i)
+    if (n.vertex[size_t(i)] >= 0) *v.Get_Vertex(nvArr, Vt + n.vertex[size_t(i)]) = *v.Get_Vertex(c->vertexs, i);
+  for (int i = 0; i < E; ++i) {
+    if (n.edge[size_t(i)] < 0) continue;
+    tag_EDGE* e = v.Get_Edge(neArr, Et + n.edge[size_t(i)]);
+    *e = *v.Get_Edge(c->edges, i);
+    for (int* end : {&e->startVertex, &e->endVertex})
+      *end = *end >= 0 && *end < V && n.vertex[size_t(*end)] >= 0 ? Vt + n.vertex[size_t(*end)] : Vt;
+  }
+  for (int i = 0; i < F; ++i) {
+    if (n.face[size_t(i)] < 0) continue;
+    tag_CONNECT* g = v.Get_Connect(nfArr, Ft + n.face[size_t(i)]);
+    *g = *v.Get_Connect(c->faces, i);
+    g->triStateFlag = 0;
+    for (int k = 0; k < 3; ++k) {
+      g->verts[k] = g->verts[k] >= 0 && g->verts[k] < V ? Vt + n.vertex[size_t(g->verts[k])] : Vt;
+      g->edges[k] = g->edges[k] >= 0 && g->edges[k] < E ? Et + n.edge[size_t(g->edges[k])] : Et;
+    }
+    Renumber_Partner(g, F, n.face);
+    if (g->quadMate) g->quadMate += Ft;
+  }
+  v.Free_Vertexs(dest);
+  v.Free_Edges(dest);
+  v.Free_Connects(dest);
+  dest->vertexs = nvArr, dest->edges = neArr, dest->faces = nfArr;
+  dest->vertexSize = dest->vertexCount = Vt + n.vertices;
+  dest->edgeSize = dest->edgeCount = Et + n.edges;
+  dest->faceSize = dest->faceCount = Ft + n.faces;
+  dest->triangleCount = dest->quadCount = dest->quadEdgeCount = 0;
+  return true;
+}
+
+// Relocation: the source keeps its plain and hidden faces, with the
+// vertices and edges they use, renumbered in order. False when nothing is
+// left: the chunk is then freed.
+bool Keep_Unrelocated_Faces(TVexaBase& v, tag_OBJECT_DATA* m, tag_DXF_DATA* c) {
+  const int V = c->vertexCount, E = c->edgeCount, F = c->faceCount;
+  const TRelocationNumbers keep = Number_Relocation_Faces(v, c, [](int state) { return state == 0 || state == 4; });
+  if (keep.faces == 0 || keep.vertices == 0 || keep.edges == 0) {
+    m->firstDXF = v.Free_One_DXF_Data(c, m->firstDXF);
+    return false;
+  }
+  for (int i = 0; i < V; ++i)
+    if (keep.vertex[size_t(i)] >= 0 && keep.vertex[size_t(i)] != i)
+      *v.Get_Vertex(c->vertexs, keep.vertex[size_t(i)]) = *v.Get_Vertex(c->vertexs, i);
+  for (int i = 0; i < E; ++i) {
+    if (keep.edge[size_t(i)] < 0) continue;
+    tag_EDGE* e = v.Get_Edge(c->edges, keep.edge[size_t(i)]);
+    *e = *v.Get_Edge(c->edges, i);
+    for (int* end : {&e->startVertex, &e->endVertex})
+      if (*end >= 0 && *end < V && keep.vertex[size_t(*end)] >= 0) *end = keep.vertex[size_t(*end)];
+  }
+  for (int i = 0; i < F; ++i) {
+    if (keep.face[size_t(i)] < 0) continue;
+    tag_CONNECT* g = v.Get_Connect(c->faces, keep.face[size_t(i)]);
+    *g = *v.Get_Connect(c->faces, i);
+    for (int k = 0; k < 3; ++k) {
+      if (g->verts[k] >= 0 && g->verts[k] < V) g->verts[k] = keep.vertex[size_t(g->verts[k])];
+      if (g->edges[k] >= 0 && g->edges[k] < E) g->edges[k] = keep.edge[size_t(g->edges[k])];
+    }
+    Renumber_Partner(g, F, keep.face);
+  }
+  c->vertexCount = keep.vertices, c->edgeCount = keep.edges, c->faceCount = keep.faces;
+  c->triangleCount = c->quadCount = c->quadEdgeCount = 0;
+  return true;
+}
+}  // namespace
+
 void TVexaBase::Triangle_Relocation_Move_To_Existing() {
   tag_OBJECT_DATA* m = currentModel;
   tag_DXF_LAYER *source = m->triangleLayer, *target = m->triangleTargetLayer;
@@ -157,113 +271,10 @@ void TVexaBase::Triangle_Relocation_Move_To_Existing() {
   const bool copy = m->triangleToolMode == 1;
 
   for (tag_DXF_DATA* c : sources) {
-    const int V = c->vertexCount, E = c->edgeCount, F = c->faceCount;
-    // New numbers of the selected faces and of their vertices and edges.
-    std::vector<int> faceNumber(size_t(F), -1), vertexNumber(size_t(V), -1), edgeNumber(size_t(E), -1);
-    int nf = 0, nv = 0, ne = 0;
-    for (int i = 0; i < F; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
-      if (f->triStateFlag != 1) continue;
-      faceNumber[size_t(i)] = nf++;
-      for (int k = 0; k < 3; ++k) {
-        if (f->verts[k] >= 0 && f->verts[k] < V) vertexNumber[size_t(f->verts[k])] = 0;
-        if (f->edges[k] >= 0 && f->edges[k] < E) edgeNumber[size_t(f->edges[k])] = 0;
-      }
-    }
-    for (int& n : vertexNumber)
-      if (n >= 0) n = nv++;
-    for (int& n : edgeNumber)
-      if (n >= 0) n = ne++;
-    if (nv == 0 || ne == 0) continue;
-
-    const int Vt = dest->vertexs ? dest->vertexCount : 0, Et = dest->edges ? dest->edgeCount : 0,
-              Ft = dest->faces ? dest->faceCount : 0;
-    tag_FVECTORS* nvArr = Alloc_Vertex_Array(Vt + nv);
-    tag_EDGES* neArr = nvArr ? Alloc_Edge_Array(Et + ne) : nullptr;
-    tag_CONNECTS* nfArr = neArr ? Alloc_Connect_Array(Ft + nf) : nullptr;
-    if (!nfArr) {
-      Free_Vertex_Array(nvArr);
-      Free_Edge_Array(neArr);
-      break;
-    }
-    Do_PET_memcpy(0, Vt, 0, 0, nvArr, dest->vertexs);
-    Do_PET_memcpy(1, Et, 0, 0, neArr, dest->edges);
-    Do_PET_memcpy(2, Ft, 0, 0, nfArr, dest->faces);
-    for (int i = 0; i < V; ++i)
-      if (vertexNumber[size_t(i)] >= 0) *Get_Vertex(nvArr, Vt + vertexNumber[size_t(i)]) = *Get_Vertex(c->vertexs, i);
-    for (int i = 0; i < E; ++i) {
-      if (edgeNumber[size_t(i)] < 0) continue;
-      tag_EDGE* e = Get_Edge(neArr, Et + edgeNumber[size_t(i)]);
-      *e = *Get_Edge(c->edges, i);
-      for (int* end : {&e->startVertex, &e->endVertex})
-        *end = *end >= 0 && *end < V && vertexNumber[size_t(*end)] >= 0 ? Vt + vertexNumber[size_t(*end)] : Vt;
-    }
-    for (int i = 0; i < F; ++i) {
-      if (faceNumber[size_t(i)] < 0) continue;
-      tag_CONNECT* g = Get_Connect(nfArr, Ft + faceNumber[size_t(i)]);
-      *g = *Get_Connect(c->faces, i);
-      g->triStateFlag = 0;
-      for (int k = 0; k < 3; ++k) {
-        g->verts[k] = g->verts[k] >= 0 && g->verts[k] < V ? Vt + vertexNumber[size_t(g->verts[k])] : Vt;
-        g->edges[k] = g->edges[k] >= 0 && g->edges[k] < E ? Et + edgeNumber[size_t(g->edges[k])] : Et;
-      }
-      Renumber_Partner(g, F, faceNumber);
-      if (g->quadMate) g->quadMate += Ft;
-    }
-    Free_Vertexs(dest);
-    Free_Edges(dest);
-    Free_Connects(dest);
-    dest->vertexs = nvArr, dest->edges = neArr, dest->faces = nfArr;
-    dest->vertexSize = dest->vertexCount = Vt + nv;
-    dest->edgeSize = dest->edgeCount = Et + ne;
-    dest->faceSize = dest->faceCount = Ft + nf;
-    dest->triangleCount = dest->quadCount = dest->quadEdgeCount = 0;
-
-    if (copy) continue;
-    // Relocation: the source keeps its plain and hidden faces, with the
-    // vertices and edges they use, renumbered in order.
-    std::vector<int> keepFace(size_t(F), -1), keepVertex(size_t(V), -1), keepEdge(size_t(E), -1);
-    int kf = 0, kv = 0, ke = 0;
-    for (int i = 0; i < F; ++i) {
-      const tag_CONNECT* f = Get_Connect(c->faces, i);
-      if (f->triStateFlag != 0 && f->triStateFlag != 4) continue;
-      keepFace[size_t(i)] = kf++;
-      for (int k = 0; k < 3; ++k) {
-        if (f->verts[k] >= 0 && f->verts[k] < V) keepVertex[size_t(f->verts[k])] = 0;
-        if (f->edges[k] >= 0 && f->edges[k] < E) keepEdge[size_t(f->edges[k])] = 0;
-      }
-    }
-    for (int& n : keepVertex)
-      if (n >= 0) n = kv++;
-    for (int& n : keepEdge)
-      if (n >= 0) n = ke++;
-    if (kf == 0 || kv == 0 || ke == 0) {
-      m->firstDXF = Free_One_DXF_Data(c, m->firstDXF);
-      chainsChanged = true;
-      continue;
-    }
-    for (int i = 0; i < V; ++i)
-      if (keepVertex[size_t(i)] >= 0 && keepVertex[size_t(i)] != i)
-        *Get_Vertex(c->vertexs, keepVertex[size_t(i)]) = *Get_Vertex(c->vertexs, i);
-    for (int i = 0; i < E; ++i) {
-      if (keepEdge[size_t(i)] < 0) continue;
-      tag_EDGE* e = Get_Edge(c->edges, keepEdge[size_t(i)]);
-      *e = *Get_Edge(c->edges, i);
-      for (int* end : {&e->startVertex, &e->endVertex})
-        if (*end >= 0 && *end < V && keepVertex[size_t(*end)] >= 0) *end = keepVertex[size_t(*end)];
-    }
-    for (int i = 0; i < F; ++i) {
-      if (keepFace[size_t(i)] < 0) continue;
-      tag_CONNECT* g = Get_Connect(c->faces, keepFace[size_t(i)]);
-      *g = *Get_Connect(c->faces, i);
-      for (int k = 0; k < 3; ++k) {
-        if (g->verts[k] >= 0 && g->verts[k] < V) g->verts[k] = keepVertex[size_t(g->verts[k])];
-        if (g->edges[k] >= 0 && g->edges[k] < E) g->edges[k] = keepEdge[size_t(g->edges[k])];
-      }
-      Renumber_Partner(g, F, keepFace);
-    }
-    c->vertexCount = kv, c->edgeCount = ke, c->faceCount = kf;
-    c->triangleCount = c->quadCount = c->quadEdgeCount = 0;
+    const TRelocationNumbers picked = Number_Relocation_Faces(*this, c, [](int state) { return state == 1; });
+    if (picked.vertices == 0 || picked.edges == 0) continue;
+    if (!Append_Relocated_Faces(*this, c, dest, picked)) break;
+    if (!copy && !Keep_Unrelocated_Faces(*this, m, c)) chainsChanged = true;
   }
   if (!dest->vertexs || !dest->edges || !dest->faces) {
     m->firstDXF = Free_One_DXF_Data(dest, m->firstDXF);

@@ -10,7 +10,7 @@
 #include "app/vexabase.h"
 #include "io/replace_file.h"
 #include "model/mystring.h"
-#include "model/pending_bitmap.h"
+#include "ui/my_bitmap.h"
 
 namespace {
 const char kEmbeddedFile[] = "c:\\vexa_embedded_file\\";

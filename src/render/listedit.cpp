@@ -306,13 +306,31 @@ bool IsQuad(const tag_DXF_DATA* c, const tag_CONNECT* f) {
 }
 }  // namespace
 
-void TVexaOGL::Create_DisplayList_ModifyQuads(tag_DXF_LAYER* layer) {
-  tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!contextReady || !layer || !m || m->toolMode != 7) return;
-  const bool edited = layer == m->editedLayer;
-  tag_DXF_DATA* pc = m->markerChunk;
-  const TChunkKinds k = Classify(m, layer);
-  int triangles = 0, quads = 0, bent = 0;
+namespace {
+// What one build of the modify-quads lists works on.
+struct TModifyQuadsBuild {
+  TVexaOGL& r;
+  TVexaBase* core;
+  tag_OBJECT_DATA* m;
+  tag_DXF_LAYER* layer;
+  tag_DXF_DATA* pc;  // the chunk of the picked quad or triangle
+  bool edited;
+  TChunkKinds k;
+  int triangles = 0, quads = 0;
+
+  void Count_Faces();
+  bool Drop_Unused_Lists();
+  void Make_Triangle_Lists();
+  void Make_Quad_Lists();
+  void Make_Edge_Lists();
+  void Make_Point_Lists();
+};
+
+// Counts the lone triangles and the quads, and marks the quads whose halves
+// are not coplanar; the edited layer shows its bent count and the picked
+// quad's bend.
+void TModifyQuadsBuild::Count_Faces() {
+  int bent = 0;
   ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
     if (!c->faces || c->faceCount < 1 || c->edgeCount < 1) return;
     if (!c->quadCount) {
@@ -320,22 +338,22 @@ void TVexaOGL::Create_DisplayList_ModifyQuads(tag_DXF_LAYER* layer) {
       return;
     }
     for (int i = 0; i < c->faceCount; ++i)
-      if (tag_CONNECT* f = vexa_->Get_Connect(c->faces, i)) f->bentFlag = 0;
+      if (tag_CONNECT* f = core->Get_Connect(c->faces, i)) f->bentFlag = 0;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = vexa_->Get_Connect(c->faces, i);
+      tag_CONNECT* f = core->Get_Connect(c->faces, i);
       if (!f || f->quadPart != 1) continue;
       if (f->quadMate == 0) {
         ++triangles;
         continue;
       }
       if (!IsQuad(c, f)) continue;
-      tag_CONNECT* mate = vexa_->Get_Connect(c->faces, f->quadMate - 1);
+      tag_CONNECT* mate = core->Get_Connect(c->faces, f->quadMate - 1);
       if (!mate) continue;
       ++quads;
       auto normal = [&](tag_CONNECT* face) {
-        const tag_FNORMAL n = vexa_->Get_Normal(vexa_->Get_Vertex(c->vertexs, face->verts[0]),
-                                                vexa_->Get_Vertex(c->vertexs, face->verts[1]),
-                                                vexa_->Get_Vertex(c->vertexs, face->verts[2]));
+        const tag_FNORMAL n = core->Get_Normal(core->Get_Vertex(c->vertexs, face->verts[0]),
+                                               core->Get_Vertex(c->vertexs, face->verts[1]),
+                                               core->Get_Vertex(c->vertexs, face->verts[2]));
         return tag_DVECTOR{n.x, n.y, n.z};
       };
       const tag_DVECTOR a = normal(f), b = normal(mate);
@@ -346,145 +364,174 @@ void TVexaOGL::Create_DisplayList_ModifyQuads(tag_DXF_LAYER* layer) {
       }
       if (edited && c == pc && i == m->pickedQuad) {
         m->pickedQuadBend = angle;
-        vexa_->ModifyQuadsDlg_Show_Quad_Bend_Degrees();
+        core->ModifyQuadsDlg_Show_Quad_Bend_Degrees();
       }
     }
   });
   if (edited) {
     m->bentQuadCount = bent;
-    vexa_->ModifyQuadsDlg_Show_Bent_Count();
+    core->ModifyQuadsDlg_Show_Bent_Count();
   }
-  if (!k.mesh || !triangles) Delete_ListName_3D(layer);
-  if (!k.mesh || !quads) {
-    Delete_ListName_4P(layer);
-    Delete_ListName_4NP(layer);
-  }
-  if (!k.mesh || (edited && m->pickedTriangle < 0)) Delete_ListName_3S(layer);
-  if (!k.mesh || (edited && m->pickedQuad < 0)) Delete_ListName_4S(layer);
-  if (!k.mesh && !k.lines) Delete_ListName_2D(layer);
-  Delete_ListName_3M_3U1_3U2(layer);
-  if (!k.Any()) {
-    Delete_ListName_1D(layer);
-    Delete_ListName_2S(layer);
-    Delete_ListName_1S(layer);
-    Free_DisplayList(layer);
-    return;
-  }
-  const uint8_t colours = layer->hasVertexColors;
-  layer->hasVertexColors = 0;
-  const bool asTriangles = m->lightAsTriangles != 0;
+}
 
+// Drops the lists the layer no longer needs; false when it needs none (its
+// display list is then freed too).
+bool TModifyQuadsBuild::Drop_Unused_Lists() {
+  if (!k.mesh || !triangles) r.Delete_ListName_3D(layer);
+  if (!k.mesh || !quads) {
+    r.Delete_ListName_4P(layer);
+    r.Delete_ListName_4NP(layer);
+  }
+  if (!k.mesh || (edited && m->pickedTriangle < 0)) r.Delete_ListName_3S(layer);
+  if (!k.mesh || (edited && m->pickedQuad < 0)) r.Delete_ListName_4S(layer);
+  if (!k.mesh && !k.lines) r.Delete_ListName_2D(layer);
+  r.Delete_ListName_3M_3U1_3U2(layer);
+  if (k.Any()) return true;
+  r.Delete_ListName_1D(layer);
+  r.Delete_ListName_2S(layer);
+  r.Delete_ListName_1S(layer);
+  r.Free_DisplayList(layer);
+  return false;
+}
+
+// The lone triangles, and the picked triangle in a list of its own.
+void TModifyQuadsBuild::Make_Triangle_Lists() {
   if (k.mesh && triangles) {
-    listItemCount = 0;
-    TLazyList list(*this, layer, kList3D, GL_TRIANGLES);
+    r.listItemCount = 0;
+    TLazyList list(r, layer, kList3D, GL_TRIANGLES);
     ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
       if (!c->faces || !list.Ok()) return;
       for (int i = 0; i < c->faceCount; ++i) {
-        tag_CONNECT* f = vexa_->Get_Connect(c->faces, i);
+        tag_CONNECT* f = core->Get_Connect(c->faces, i);
         if (!f || f->triStateFlag == 4 || (edited && c == pc && i == m->pickedTriangle)) continue;
         if (c->quadCount && !(f->quadPart == 1 && f->quadMate == 0)) continue;
         list.Begin();
-        AddObject_Triangle(c, f);
-        ++listItemCount;
+        r.AddObject_Triangle(c, f);
+        ++r.listItemCount;
       }
     });
-    layer->oglCount3D = listItemCount;
+    layer->oglCount3D = r.listItemCount;
   }
   if (edited && pc && m->pickedTriangle >= 0) {
-    if (tag_CONNECT* f = vexa_->Get_Connect(pc->faces, m->pickedTriangle)) {
-      TLazyList list(*this, layer, kList3S, GL_TRIANGLES);
+    if (tag_CONNECT* f = core->Get_Connect(pc->faces, m->pickedTriangle)) {
+      TLazyList list(r, layer, kList3S, GL_TRIANGLES);
       list.Begin();
-      AddObject_Triangle(pc, f);
+      r.AddObject_Triangle(pc, f);
     }
   }
+}
+
+// The quads: planar ones, bent ones apart in the edited layer, and the
+// picked quad in a list of its own.
+void TModifyQuadsBuild::Make_Quad_Lists() {
+  const bool asTriangles = m->lightAsTriangles != 0;
   if (k.mesh && quads) {
     for (int planar = 1; planar >= 0; --planar) {
       if (!planar && !edited) break;  // bent quads get a list of their own only in the edited layer
-      listItemCount = 0;
-      TLazyList list(*this, layer, planar ? kList4P : kList4NP, asTriangles ? GL_TRIANGLES : GL_QUADS);
+      r.listItemCount = 0;
+      TLazyList list(r, layer, planar ? kList4P : kList4NP, asTriangles ? GL_TRIANGLES : GL_QUADS);
       ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
         if (!c->faces || !c->quadCount || !list.Ok()) return;
         for (int i = 0; i < c->faceCount; ++i) {
-          tag_CONNECT* f = vexa_->Get_Connect(c->faces, i);
+          tag_CONNECT* f = core->Get_Connect(c->faces, i);
           if (!f || !IsQuad(c, f) || f->triStateFlag == 4 || (edited && c == pc && i == m->pickedQuad)) continue;
           if (edited && (f->bentFlag != 0) == (planar != 0)) continue;
           list.Begin();
-          EmitQuad(*this, vexa_, c, f, asTriangles);
-          ++listItemCount;
+          EmitQuad(r, core, c, f, asTriangles);
+          ++r.listItemCount;
         }
       });
-      (planar ? layer->oglCount4P : layer->oglCount4NP) = listItemCount;
+      (planar ? layer->oglCount4P : layer->oglCount4NP) = r.listItemCount;
     }
   }
   if (edited && pc && m->pickedQuad >= 0 && m->pickedQuad < pc->faceCount) {
-    tag_CONNECT* f = vexa_->Get_Connect(pc->faces, m->pickedQuad);
-    if (f && IsQuad(pc, f) && vexa_->Get_Connect(pc->faces, f->quadMate - 1)) {
+    tag_CONNECT* f = core->Get_Connect(pc->faces, m->pickedQuad);
+    if (f && IsQuad(pc, f) && core->Get_Connect(pc->faces, f->quadMate - 1)) {
       m->pickedQuadPlanar = f->bentFlag == 0 ? 1 : 0;
-      TLazyList list(*this, layer, kList4S, asTriangles ? GL_TRIANGLES : GL_QUADS);
+      TLazyList list(r, layer, kList4S, asTriangles ? GL_TRIANGLES : GL_QUADS);
       list.Begin();
-      EmitQuad(*this, vexa_, pc, f, asTriangles);
+      EmitQuad(r, core, pc, f, asTriangles);
     }
   }
+}
 
-  if (k.mesh || k.lines) {
-    layer->oglCount2D = layer->oglCount2S = 0;
-    TLazyList list(*this, layer, kList2D, GL_LINES);
-    if (list.Ok()) {
-      const bool moving = edited && m->pickState && pc;
-      ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
-        if (!c->edges || (c == pc && m->pickState)) return;
-        MarkVisibleEdges(vexa_, c, c->quadCount != 0);
-        for (int i = 0; i < c->edgeCount; ++i) {
-          tag_EDGE* e = vexa_->Get_Edge(c->edges, i);
-          if (e && e->mark && EmitEdge(*this, vexa_, c, e, list)) ++layer->oglCount2D;
-        }
-      });
-      if (moving && m->edgeMarkers && pc->edges) {
-        MarkVisibleEdges(vexa_, pc, pc->quadCount != 0);
-        for (int i = 0; i < pc->edgeCount; ++i) {
-          tag_EDGE* e = vexa_->Get_Edge(pc->edges, i);
-          if (e && e->mark && !EdgeSelected(m, i) && EmitEdge(*this, vexa_, pc, e, list)) ++layer->oglCount2D;
-        }
-      }
-      list.End();
-      if (moving && m->edgeMarkers && pc->edges) {
-        TLazyList sel(*this, layer, kList2S, GL_LINES);
-        for (int i = 0; sel.Ok() && i < pc->edgeCount; ++i) {
-          tag_EDGE* e = vexa_->Get_Edge(pc->edges, i);
-          if (e && e->mark && EdgeSelected(m, i) && EmitEdge(*this, vexa_, pc, e, sel)) ++layer->oglCount2S;
-        }
-      }
+// The visible edges; while a chunk is being picked, its selected edges go
+// in a list of their own.
+void TModifyQuadsBuild::Make_Edge_Lists() {
+  if (!k.mesh && !k.lines) return;
+  layer->oglCount2D = layer->oglCount2S = 0;
+  TLazyList list(r, layer, kList2D, GL_LINES);
+  if (!list.Ok()) return;
+  const bool moving = edited && m->pickState && pc;
+  ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+    if (!c->edges || (c == pc && m->pickState)) return;
+    MarkVisibleEdges(core, c, c->quadCount != 0);
+    for (int i = 0; i < c->edgeCount; ++i) {
+      tag_EDGE* e = core->Get_Edge(c->edges, i);
+      if (e && e->mark && EmitEdge(r, core, c, e, list)) ++layer->oglCount2D;
+    }
+  });
+  if (moving && m->edgeMarkers && pc->edges) {
+    MarkVisibleEdges(core, pc, pc->quadCount != 0);
+    for (int i = 0; i < pc->edgeCount; ++i) {
+      tag_EDGE* e = core->Get_Edge(pc->edges, i);
+      if (e && e->mark && !EdgeSelected(m, i) && EmitEdge(r, core, pc, e, list)) ++layer->oglCount2D;
     }
   }
+  list.End();
+  if (moving && m->edgeMarkers && pc->edges) {
+    TLazyList sel(r, layer, kList2S, GL_LINES);
+    for (int i = 0; sel.Ok() && i < pc->edgeCount; ++i) {
+      tag_EDGE* e = core->Get_Edge(pc->edges, i);
+      if (e && e->mark && EdgeSelected(m, i) && EmitEdge(r, core, pc, e, sel)) ++layer->oglCount2S;
+    }
+  }
+}
+
+// The found vertex of a pick, then every vertex (the picked chunk's
+// unselected ones only, when its points are marked).
+void TModifyQuadsBuild::Make_Point_Lists() {
   if (edited && m->pickState && pc && m->foundVertex) {
-    TLazyList p(*this, &m->pickVertexList, GL_POINTS);
+    TLazyList p(r, &m->pickVertexList, GL_POINTS);
     p.Begin();
-    SetEditVertex(m->foundVertex);
+    r.SetEditVertex(m->foundVertex);
   }
-  {
-    layer->oglCount1D = layer->oglCount1S = 0;
-    TLazyList list(*this, layer, kList1D, GL_POINTS);
-    if (list.Ok()) {
-      ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
-        if (!c->vertexs || (c == pc && m->pointMarkers)) return;
-        for (int i = 0; i < c->vertexCount; ++i)
-          if (tag_FVECTOR* v = vexa_->Get_Vertex(c->vertexs, i)) {
-            list.Begin();
-            SetEditVertex(v);
-          }
-        layer->oglCount1D += c->vertexCount;
-      });
-      if (edited && pc && m->pointMarkers && pc->vertexs) {
-        for (int i = 0; i < pc->vertexCount; ++i) {
-          tag_FVECTOR* v = vexa_->Get_Vertex(pc->vertexs, i);
-          if (!v || Selected(m, i)) continue;
-          list.Begin();
-          SetEditVertex(v);
-          ++layer->oglCount1D;
-        }
+  layer->oglCount1D = layer->oglCount1S = 0;
+  TLazyList list(r, layer, kList1D, GL_POINTS);
+  if (!list.Ok()) return;
+  ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+    if (!c->vertexs || (c == pc && m->pointMarkers)) return;
+    for (int i = 0; i < c->vertexCount; ++i)
+      if (tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i)) {
+        list.Begin();
+        r.SetEditVertex(v);
       }
+    layer->oglCount1D += c->vertexCount;
+  });
+  if (edited && pc && m->pointMarkers && pc->vertexs) {
+    for (int i = 0; i < pc->vertexCount; ++i) {
+      tag_FVECTOR* v = core->Get_Vertex(pc->vertexs, i);
+      if (!v || Selected(m, i)) continue;
+      list.Begin();
+      r.SetEditVertex(v);
+      ++layer->oglCount1D;
     }
   }
+}
+}  // namespace
+
+void TVexaOGL::Create_DisplayList_ModifyQuads(tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  if (!contextReady || !layer || !m || m->toolMode != 7) return;
+  TModifyQuadsBuild b{*this, vexa_, m, layer, m->markerChunk, layer == m->editedLayer, Classify(m, layer)};
+  b.Count_Faces();
+  if (!b.Drop_Unused_Lists()) return;
+  const uint8_t colours = layer->hasVertexColors;
+  layer->hasVertexColors = 0;
+  b.Make_Triangle_Lists();
+  b.Make_Quad_Lists();
+  b.Make_Edge_Lists();
+  b.Make_Point_Lists();
   layer->hasVertexColors = colours;
 }
 

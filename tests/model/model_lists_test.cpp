@@ -11,8 +11,8 @@
 #include "app/vexabase.h"
 #include "model/memory.h"
 #include "model/mystring.h"
-#include "model/pending_bitmap.h"
 #include "platform/win32/messages.h"
+#include "ui/my_bitmap.h"
 #include "model_fixture.h"
 #include "support/fake_ui.h"
 

@@ -13,6 +13,7 @@ class TVexaBase;
 struct tag_DXF_BLOCK;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
+struct tag_LAYERDATA;
 
 // The 23 signature bytes every database begins with.
 constexpr char kRbsSignature[] = "\"Reality_Database\"\"B\"II";
@@ -83,6 +84,13 @@ private:
   void Put_Keyword(const char* keyword);
   bool Written_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first);
   void Write_Object(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int materialId, int objectId);
+  // Write_RBS_File's records: a material (fixed ones have no layer data),
+  // the fixed materials and one per layer from firstId, an instance, and the
+  // light, lighting set, camera and view that end the file.
+  void Write_Material_Record(int id, const float* rgb, const tag_LAYERDATA* ld);
+  void Write_Materials(const std::vector<tag_DXF_LAYER*>& layers, bool grid, int firstId);
+  void Write_Instance(int id, const std::string& name, int object);
+  void Write_Scene(const Ids& ids, int n, bool grid);
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_ = {};

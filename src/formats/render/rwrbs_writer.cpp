@@ -172,68 +172,31 @@ void TRwrbs::Write_Object(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int materia
   Put_I32(0);
 }
 
-void TRwrbs::Write_RBS_File(const char* path, tag_DXF_DATA* first) {
-  TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
-  if (!path || !*path || !first) return;
-  v.lastWriteResult = 0;
-  v.errorCount = 0;
-  const bool grid = m->demActive && m->currentGrid && m->currentGrid->proxyLayer;
-  std::vector<tag_DXF_LAYER*> layers;
-  if (grid) {
-    layers.push_back(m->currentGrid->proxyLayer);
-  } else {
-    v.Get_Layer_Totals(first);
-    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-      if (Written_Layer(l, first)) layers.push_back(l);
-  }
-  const int n = int(layers.size());
-  if (n == 0) {
-    v.aka_MessageBox("No data to write", "Write RBS File", 64);
-    ++v.errorCount;
-    return;
-  }
-  const Ids ids = Record_Ids(n);
-  const std::string base = std::filesystem::path(path).stem().string();
-  TExportScope out(v);
-  out.Set(v.exportFileKind, int(kKindRealiMation));
-  out.Release([&v] { std::memset(v.rbsFaceRecord, 0, sizeof v.rbsFaceRecord); });
-  if (!out.Open(path)) {
-    ++v.errorCount;
-    return;
-  }
-  out_ = out.Handle();
-  v.Display_OutMsg1("Writing RealiMation 4.1 File");
-  v.Set_Output_Counters(first);
-  if (grid) v.Ask_DEM_Write_Step();
-  v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
-  std::memset(v.rbsFaceRecord, 0, sizeof v.rbsFaceRecord);
+namespace {
+std::string Rbs_Short_Name(std::string name) { return name.substr(0, std::min(name.size(), kLongestName)); }
+}  // namespace
 
-  Put(kRbsSignature, kRbsSignatureLength);
-  Put_I32(1812);
-  Put_I32(17);
-  Put_Text("File produced by Vexamorph 3D");
+void TRwrbs::Write_Material_Record(int id, const float* rgb, const tag_LAYERDATA* ld) {
+  Put_Keyword("MATERIAL");
+  Put_I32(id);
+  for (int k = 0; k < 3; ++k) Put_F32(rgb[k]);
+  for (int k = 0; k < 3; ++k) Put_F32(ld ? ld->emissiveRGB[k] : 0);
+  Put_F32(ld ? ld->ambient1 : 0.3);
+  Put_F32(ld ? ld->diffuse1 : 0.3);
+  Put_F32(ld ? ld->specular1 : 0);
+  Put_F32(ld ? ld->shininess * 25.0 : 1.25);
+  Put_F32(ld ? ld->transparency1 : 0);
+  Put_I32(0);
+  Put_I32(0);
+}
 
-  auto material_block = [&](int id, const float* rgb, const tag_LAYERDATA* ld) {
-    Put_Keyword("MATERIAL");
-    Put_I32(id);
-    for (int k = 0; k < 3; ++k) Put_F32(rgb[k]);
-    for (int k = 0; k < 3; ++k) Put_F32(ld ? ld->emissiveRGB[k] : 0);
-    Put_F32(ld ? ld->ambient1 : 0.3);
-    Put_F32(ld ? ld->diffuse1 : 0.3);
-    Put_F32(ld ? ld->specular1 : 0);
-    Put_F32(ld ? ld->shininess * 25.0 : 1.25);
-    Put_F32(ld ? ld->transparency1 : 0);
-    Put_I32(0);
-    Put_I32(0);
-  };
+void TRwrbs::Write_Materials(const std::vector<tag_DXF_LAYER*>& layers, bool grid, int firstId) {
   for (int i = 0; i < 4; ++i) {
-    material_block(i + 1, kFixedMaterials[i].rgb, nullptr);
+    Write_Material_Record(i + 1, kFixedMaterials[i].rgb, nullptr);
     Put_Text(kFixedMaterials[i].name);
   }
-  auto short_name = [](std::string name) { return name.substr(0, std::min(name.size(), kLongestName)); };
-  for (int i = 0; i < n; ++i) {
-    const tag_LAYERDATA& ld = layers[size_t(i)]->origLD;
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const tag_LAYERDATA& ld = layers[i]->origLD;
     int c[3];
     if (grid) {
       c[0] = 208, c[1] = 192, c[2] = 176;
@@ -248,39 +211,32 @@ void TRwrbs::Write_RBS_File(const char* path, tag_DXF_DATA* first) {
     }
     const float rgb[3] = {my_change_256_int_to_float(c[0]), my_change_256_int_to_float(c[1]),
                           my_change_256_int_to_float(c[2])};
-    material_block(ids.material + i, rgb, &ld);
-    Put_Text(short_name(std::string("MAT_") + layers[size_t(i)]->outName));
+    Write_Material_Record(firstId + int(i), rgb, &ld);
+    Put_Text(Rbs_Short_Name(std::string("MAT_") + layers[i]->outName));
   }
-  auto instance = [&](int id, const std::string& name, int object) {
-    Put_Keyword("INSTANCE");
-    Put_I32(id);
-    Put_Text(short_name(name));
-    Put_I32(1);
-    Put_I32(1);
-    Put_I32(object);
-    Put_F32(1.0e20);
-    Put_I32(0);
-    Put_F32(1.0e20);
-    Put_I32(0);
-    const float identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
-    for (float f : identity) Put_F32(f);
-    Put_I32(0), Put_I32(0), Put_I32(0);
-    Put_F32(1.0);
-    Put_I32(0), Put_I32(0), Put_I32(1), Put_I32(0), Put_I32(0);
-  };
-  for (int i = 0; i < n; ++i)
-    instance(ids.instance + i, std::string("PLA_") + layers[size_t(i)]->outName, ids.object + i);
-  if (n > 1) instance(ids.groupInstance, "PLA_" + base, ids.groupObject);
-  for (int i = 0; i < n && v.lastWriteResult >= 0 && v.errorCount == 0; ++i)
-    Write_Object(layers[size_t(i)], first, ids.material + i, ids.object + i);
-  if (n > 1) {
-    Put_Keyword("OBJECT");
-    Put_I32(ids.groupObject);
-    Put_Text(base.substr(0, std::min<size_t>(base.size(), 79)));
-    Put_I32(0), Put_I32(0), Put_I32(0), Put_I32(n);
-    for (int i = 0; i < n; ++i) Put_I32(ids.instance + i);
-  }
+}
 
+void TRwrbs::Write_Instance(int id, const std::string& name, int object) {
+  Put_Keyword("INSTANCE");
+  Put_I32(id);
+  Put_Text(Rbs_Short_Name(name));
+  Put_I32(1);
+  Put_I32(1);
+  Put_I32(object);
+  Put_F32(1.0e20);
+  Put_I32(0);
+  Put_F32(1.0e20);
+  Put_I32(0);
+  const float identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+  for (float f : identity) Put_F32(f);
+  Put_I32(0), Put_I32(0), Put_I32(0);
+  Put_F32(1.0);
+  Put_I32(0), Put_I32(0), Put_I32(1), Put_I32(0), Put_I32(0);
+}
+
+void TRwrbs::Write_Scene(const Ids& ids, int n, bool grid) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
   Put_Keyword("LIGHT");
   Put_I32(ids.light);
   Put_Text("Main View Light");
@@ -322,6 +278,63 @@ void TRwrbs::Write_RBS_File(const char* path, tag_DXF_DATA* first) {
   Put_I32(0), Put_I32(0), Put_I32(0);
   Put_I32(1);
   Put_I32(n > 1 ? ids.groupInstance : ids.instance);
+}
+
+void TRwrbs::Write_RBS_File(const char* path, tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!path || !*path || !first) return;
+  v.lastWriteResult = 0;
+  v.errorCount = 0;
+  const bool grid = m->demActive && m->currentGrid && m->currentGrid->proxyLayer;
+  std::vector<tag_DXF_LAYER*> layers;
+  if (grid) {
+    layers.push_back(m->currentGrid->proxyLayer);
+  } else {
+    v.Get_Layer_Totals(first);
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (Written_Layer(l, first)) layers.push_back(l);
+  }
+  const int n = int(layers.size());
+  if (n == 0) {
+    v.aka_MessageBox("No data to write", "Write RBS File", 64);
+    ++v.errorCount;
+    return;
+  }
+  const Ids ids = Record_Ids(n);
+  const std::string base = std::filesystem::path(path).stem().string();
+  TExportScope out(v);
+  out.Set(v.exportFileKind, int(kKindRealiMation));
+  out.Release([&v] { std::memset(v.rbsFaceRecord, 0, sizeof v.rbsFaceRecord); });
+  if (!out.Open(path)) {
+    ++v.errorCount;
+    return;
+  }
+  out_ = out.Handle();
+  v.Display_OutMsg1("Writing RealiMation 4.1 File");
+  v.Set_Output_Counters(first);
+  if (grid) v.Ask_DEM_Write_Step();
+  v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
+  std::memset(v.rbsFaceRecord, 0, sizeof v.rbsFaceRecord);
+
+  Put(kRbsSignature, kRbsSignatureLength);
+  Put_I32(1812);
+  Put_I32(17);
+  Put_Text("File produced by Vexamorph 3D");
+  Write_Materials(layers, grid, ids.material);
+  for (int i = 0; i < n; ++i)
+    Write_Instance(ids.instance + i, std::string("PLA_") + layers[size_t(i)]->outName, ids.object + i);
+  if (n > 1) Write_Instance(ids.groupInstance, "PLA_" + base, ids.groupObject);
+  for (int i = 0; i < n && v.lastWriteResult >= 0 && v.errorCount == 0; ++i)
+    Write_Object(layers[size_t(i)], first, ids.material + i, ids.object + i);
+  if (n > 1) {
+    Put_Keyword("OBJECT");
+    Put_I32(ids.groupObject);
+    Put_Text(base.substr(0, std::min<size_t>(base.size(), 79)));
+    Put_I32(0), Put_I32(0), Put_I32(0), Put_I32(n);
+    for (int i = 0; i < n; ++i) Put_I32(ids.instance + i);
+  }
+  Write_Scene(ids, n, grid);
 
   const bool complete = v.lastWriteResult >= 0 && v.errorCount == 0;
   out.Close();

@@ -392,6 +392,181 @@ void Write_Grid_Xyz(TVexaBase& v, const tag_FVECTOR* grid, int count) {
 }
 }  // namespace
 
+namespace {
+// Lays the grid over the meshes' extent and raises each point to the highest
+// face above it, into the samples; false (said, the samples freed) when no
+// copy of the grid could be made.
+bool Sample_Mesh_To_Dem_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samples) {
+  const double sx = v.meshToDem[0], sy = v.meshToDem[1];
+  // A grid made in one block is indexed directly; otherwise it is sampled
+  // from a copy in one piece.
+  const int C = v.m2dColumns, R = v.m2dRows, count = v.m2dVertexCount;
+  const bool direct = samples->block && samples->blockCount >= count;
+  tag_FVECTOR* grid = direct ? static_cast<tag_FVECTOR*>(samples->block) : nullptr;
+  std::vector<tag_FVECTOR> copy;
+  if (!grid) {
+    try {
+      copy.resize(size_t(count));
+    } catch (...) {
+      v.Free_Vertex_Array(samples);
+      v.Display_OutOfMemory_Msg64("Vertex Array", uint64_t(count) * sizeof(tag_FVECTOR));
+      return false;
+    }
+    grid = copy.data();
+  }
+  for (int j = 0; j < R; ++j)
+    for (int i = 0; i < C; ++i) {
+      tag_FVECTOR& p = grid[int64_t(j) * C + i];
+      p.x = v.m2dMinX + double(i) * sx + (i == C - 1 ? v.m2dRestX : 0);
+      p.y = v.m2dMinY + double(j) * sy + (j == R - 1 ? v.m2dRestY : 0);
+      p.z = v.m2dMinZ;
+      p.aux[0] = double(i) / double(C - 1);
+      p.aux[1] = double(j) / double(R - 1);
+    }
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (!Takes_Part(c)) continue;
+    const auto vertex = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+    const auto face = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
+    for (int f = 0; f < c->faceCount; ++f) {
+      const tag_CONNECT* t = face(f);
+      if (!t) continue;
+      const int a = t->verts[0], b = t->verts[1], d = t->verts[2];
+      const tag_FVECTOR *A = vertex(a), *B = vertex(b), *D = vertex(d);
+      if (!A || !B || !D || a == b || b == d || a == d) continue;
+      Sample_Face(v, grid, *A, *B, *D);
+    }
+  }
+  if (!direct)
+    for (int i = 0; i < count; ++i) *v.Get_Vertex(samples, i) = grid[i];
+  return true;
+}
+
+// The samples as an XYZ file, from one block or through a copy in one piece.
+void Write_Mesh_To_Dem_Xyz(TVexaBase& v, tag_FVECTORS* samples) {
+  const int count = v.m2dVertexCount;
+  if (samples->block && samples->blockCount >= count) {
+    Write_Grid_Xyz(v, static_cast<const tag_FVECTOR*>(samples->block), count);
+    return;
+  }
+  std::vector<tag_FVECTOR> points;
+  try {
+    points.resize(size_t(count));
+    for (int i = 0; i < count; ++i) points[size_t(i)] = *v.Get_Vertex(samples, i);
+    Write_Grid_Xyz(v, points.data(), count);
+  } catch (...) {
+    v.Display_OutOfMemory_Msg64("XYZ File", uint64_t(count) * sizeof(tag_FVECTOR));
+  }
+}
+
+// The samples as a point cloud in the layer "DEM_PointCloud"; true when the
+// cloud took them.
+bool Add_Mesh_To_Dem_Cloud(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samples) {
+  const int count = v.m2dVertexCount;
+  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "DEM_PointCloud");
+  tag_DXF_LAYER* existing = nullptr;
+  for (tag_DXF_LAYER* l = m->firstLayer; l && !existing; l = l->next)
+    if (my_stricmp(l->name, "DEM_PointCloud") == 0) existing = l;
+  tag_DXF_LAYER* layer = v.Find_Layer(1);
+  tag_DXF_DATA* cloud = v.errorCount == 0 && layer ? v.Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+  if (!cloud) {
+    if (layer && layer != existing) v.Free_One_Layer(layer, 1);
+    return false;
+  }
+  cloud->vertexCount = cloud->vertexSize = count;
+  cloud->vertexs = samples;
+  layer->used = layer->display = 1;
+  cloud->layer = layer;
+  m->drawDXF = m->firstDXF;
+  v.Put_firstDXF_In_Layers();
+  if (m->layerTreeDlg && !existing) {
+    v.LayerTreeDlg_LayersTree_Add(nullptr, layer->name);
+    v.LayerTreeDlg_LayersTree_SetData(layer);
+    v.SortLayers(0);
+    v.LayerTreeDlg_SetLayersList();
+  }
+  v.Get_Layer_Totals(m->firstDXF);
+  m->displayListsDirty = 1;
+  v.Draw_Mesh();
+  return true;
+}
+
+// The current grid made from the samples (errors counted).
+void Build_Mesh_To_Dem_Elevation_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samples) {
+  const int C = v.m2dColumns, R = v.m2dRows;
+  m->currentGrid = &m->demMain;
+  tag_SANM_DATA* g = m->currentGrid;
+  if (rwdem && rwdem->Setup_Grid(C, R, v.meshToDem[0], v.meshToDem[1])) {
+    for (int j = 0; j < R; ++j)
+      for (int i = 0; i < C; ++i)
+        g->heights[int64_t(j) * g->side + i] = my_double_to_float(v.Get_Vertex(samples, j * C + i)->z);
+    if (v.errorCount == 0) rwdem->Check_DEM_Min_Max();
+    if (v.errorCount == 0) rwdem->Create_SANM_DXF_Data(1);
+    if (!g->proxyChunk) ++v.errorCount;
+  } else {
+    ++v.errorCount;
+  }
+}
+
+// A grid mesh chunk on the samples, in a layer of the given name, extruded
+// as chosen (errors counted); true when the chunk took the samples.
+bool Build_Mesh_To_Dem_Mesh(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samples, const char* name) {
+  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
+  tag_DXF_LAYER* layer = v.Find_Layer(1);
+  tag_DXF_DATA* mesh = v.errorCount == 0 && layer ? v.Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+  if (!mesh) {
+    ++v.errorCount;
+    return false;
+  }
+  layer->used = layer->display = 1;
+  mesh->layer = layer;
+  mesh->vertexCount = mesh->vertexSize = v.m2dVertexCount;
+  mesh->vertexs = samples;
+  mesh->edgeCount = v.m2dEdgeCount;
+  mesh->faceCount = v.m2dTriangleCount;
+  v.Alloc_Edges(mesh);
+  if (v.errorCount == 0) v.Alloc_Connects(mesh);
+  if (v.errorCount == 0) Fill_Grid_Mesh(mesh, v.m2dColumns, v.m2dRows);
+  if (v.meshToDemDropFaces && v.errorCount == 0) v.Drop_Faces_Below_Elevation(mesh, v.m2dDropElevation);
+  v.meshToDem[2] = std::fabs(v.meshToDem[2]);
+  if (v.errorCount == 0) v.Do_Extrude_Mesh(mesh, v.meshToDemAddBase, v.meshToDem[2], v.meshToDemAddUV, 0);
+  return true;
+}
+
+// The model replaced by the grid, built beside it: on failure the model is
+// put back as it was. True when a new mesh took the samples.
+bool Replace_Model_By_Mesh_To_Dem(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samples) {
+  char name[80] = {};
+  if (m->firstLayer && !m->firstLayer->next && m->firstLayer->name[0])
+    my_strncpy(name, sizeof name, m->firstLayer->name, 79);
+  else
+    my_strcpy(name, sizeof name, v.defaultObjectName);
+  v.aka_Close_Viewer(1);
+  THeldModel held(v);
+  bool handed = false;
+  if (v.meshToDemConvert == 1)
+    Build_Mesh_To_Dem_Elevation_Grid(v, m, samples);
+  else
+    handed = Build_Mesh_To_Dem_Mesh(v, m, samples, name);
+  if (v.errorCount || !m->firstDXF) {
+    // The samples went with the chunk that held them.
+    held.Restore();
+    v.errorCount = 0;
+    v.aka_Open_Viewer();
+  } else {
+    held.Replace();
+    // Set up as a read grid is, whatever file the meshes came from: its
+    // scaling and point setting were done when they were read.
+    const int keptKind = v.importFileKind;
+    v.importFileKind = kKindArcInfoGrid;
+    v.After_Read_Setup();
+    v.importFileKind = keptKind;
+    v.aka_Open_Viewer();
+    v.aka_View_3D();
+  }
+  return handed;
+}
+}  // namespace
+
 void TVexaBase::Convert_Mesh_To_Dem() {
   tag_OBJECT_DATA* m = currentModel;
   if (!m->firstLayer || !m->firstDXF || m->demActive) return;
@@ -406,153 +581,16 @@ void TVexaBase::Convert_Mesh_To_Dem() {
     errorCount = 0;
     return;
   }
-  // A grid made in one block is indexed directly; otherwise it is sampled
-  // from a copy in one piece.
-  const int C = m2dColumns, R = m2dRows, count = m2dVertexCount;
-  const bool direct = samples->block && samples->blockCount >= count;
-  tag_FVECTOR* grid = direct ? static_cast<tag_FVECTOR*>(samples->block) : nullptr;
-  std::vector<tag_FVECTOR> copy;
-  if (!grid) {
-    try {
-      copy.resize(size_t(count));
-    } catch (...) {
-      Free_Vertex_Array(samples);
-      Display_OutOfMemory_Msg64("Vertex Array", uint64_t(count) * sizeof(tag_FVECTOR));
-      errorCount = 0;
-      return;
-    }
-    grid = copy.data();
+  if (!Sample_Mesh_To_Dem_Grid(*this, m, samples)) {
+    errorCount = 0;
+    return;
   }
-  for (int j = 0; j < R; ++j)
-    for (int i = 0; i < C; ++i) {
-      tag_FVECTOR& p = grid[int64_t(j) * C + i];
-      p.x = m2dMinX + double(i) * sx + (i == C - 1 ? m2dRestX : 0);
-      p.y = m2dMinY + double(j) * sy + (j == R - 1 ? m2dRestY : 0);
-      p.z = m2dMinZ;
-      p.aux[0] = double(i) / double(C - 1);
-      p.aux[1] = double(j) / double(R - 1);
-    }
-  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-    if (!Takes_Part(c)) continue;
-    const auto vertex = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
-    const auto face = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
-    for (int f = 0; f < c->faceCount; ++f) {
-      const tag_CONNECT* t = face(f);
-      if (!t) continue;
-      const int a = t->verts[0], b = t->verts[1], d = t->verts[2];
-      const tag_FVECTOR *A = vertex(a), *B = vertex(b), *D = vertex(d);
-      if (!A || !B || !D || a == b || b == d || a == d) continue;
-      Sample_Face(*this, grid, *A, *B, *D);
-    }
-  }
-  if (!direct)
-    for (int i = 0; i < count; ++i) *Get_Vertex(samples, i) = grid[i];
-  std::vector<tag_FVECTOR>().swap(copy);
-  grid = nullptr;
-
-  if (meshToDemWriteXyz) {
-    if (direct) {
-      Write_Grid_Xyz(*this, static_cast<const tag_FVECTOR*>(samples->block), count);
-    } else {
-      std::vector<tag_FVECTOR> points;
-      try {
-        points.resize(size_t(count));
-        for (int i = 0; i < count; ++i) points[size_t(i)] = *Get_Vertex(samples, i);
-        Write_Grid_Xyz(*this, points.data(), count);
-      } catch (...) {
-        Display_OutOfMemory_Msg64("XYZ File", uint64_t(count) * sizeof(tag_FVECTOR));
-      }
-    }
-  }
-
+  if (meshToDemWriteXyz) Write_Mesh_To_Dem_Xyz(*this, samples);
   bool handed = false;
-  if (meshToDemConvert == 0 && meshToDemAddPointCloud) {
-    my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "DEM_PointCloud");
-    tag_DXF_LAYER* existing = nullptr;
-    for (tag_DXF_LAYER* l = m->firstLayer; l && !existing; l = l->next)
-      if (my_stricmp(l->name, "DEM_PointCloud") == 0) existing = l;
-    tag_DXF_LAYER* layer = Find_Layer(1);
-    tag_DXF_DATA* cloud = errorCount == 0 && layer ? Alloc_DXF_Data(1, nullptr, layer) : nullptr;
-    if (!cloud) {
-      if (layer && layer != existing) Free_One_Layer(layer, 1);
-    } else {
-      cloud->vertexCount = cloud->vertexSize = count;
-      cloud->vertexs = samples;
-      handed = true;
-      layer->used = layer->display = 1;
-      cloud->layer = layer;
-      m->drawDXF = m->firstDXF;
-      Put_firstDXF_In_Layers();
-      if (m->layerTreeDlg && !existing) {
-        LayerTreeDlg_LayersTree_Add(nullptr, layer->name);
-        LayerTreeDlg_LayersTree_SetData(layer);
-        SortLayers(0);
-        LayerTreeDlg_SetLayersList();
-      }
-      Get_Layer_Totals(m->firstDXF);
-      m->displayListsDirty = 1;
-      Draw_Mesh();
-    }
-  } else if (meshToDemConvert != 0) {
-    char name[80] = {};
-    if (m->firstLayer && !m->firstLayer->next && m->firstLayer->name[0])
-      my_strncpy(name, sizeof name, m->firstLayer->name, 79);
-    else
-      my_strcpy(name, sizeof name, defaultObjectName);
-    aka_Close_Viewer(1);
-    THeldModel held(*this);
-    if (meshToDemConvert == 1) {
-      m->currentGrid = &m->demMain;
-      tag_SANM_DATA* g = m->currentGrid;
-      if (rwdem && rwdem->Setup_Grid(C, R, sx, sy)) {
-        for (int j = 0; j < R; ++j)
-          for (int i = 0; i < C; ++i)
-            g->heights[int64_t(j) * g->side + i] = my_double_to_float(Get_Vertex(samples, j * C + i)->z);
-        if (errorCount == 0) rwdem->Check_DEM_Min_Max();
-        if (errorCount == 0) rwdem->Create_SANM_DXF_Data(1);
-        if (!g->proxyChunk) ++errorCount;
-      } else {
-        ++errorCount;
-      }
-    } else {
-      my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-      tag_DXF_LAYER* layer = Find_Layer(1);
-      tag_DXF_DATA* mesh = errorCount == 0 && layer ? Alloc_DXF_Data(1, nullptr, layer) : nullptr;
-      if (!mesh) {
-        ++errorCount;
-      } else {
-        layer->used = layer->display = 1;
-        mesh->layer = layer;
-        mesh->vertexCount = mesh->vertexSize = count;
-        mesh->vertexs = samples;
-        handed = true;
-        mesh->edgeCount = m2dEdgeCount;
-        mesh->faceCount = m2dTriangleCount;
-        Alloc_Edges(mesh);
-        if (errorCount == 0) Alloc_Connects(mesh);
-        if (errorCount == 0) Fill_Grid_Mesh(mesh, C, R);
-        if (meshToDemDropFaces && errorCount == 0) Drop_Faces_Below_Elevation(mesh, m2dDropElevation);
-        meshToDem[2] = std::fabs(meshToDem[2]);
-        if (errorCount == 0) Do_Extrude_Mesh(mesh, meshToDemAddBase, meshToDem[2], meshToDemAddUV, 0);
-      }
-    }
-    if (errorCount || !m->firstDXF) {
-      // The samples went with the chunk that held them.
-      held.Restore();
-      errorCount = 0;
-      aka_Open_Viewer();
-    } else {
-      held.Replace();
-      // Set up as a read grid is, whatever file the meshes came from: its
-      // scaling and point setting were done when they were read.
-      const int keptKind = importFileKind;
-      importFileKind = kKindArcInfoGrid;
-      After_Read_Setup();
-      importFileKind = keptKind;
-      aka_Open_Viewer();
-      aka_View_3D();
-    }
-  }
+  if (meshToDemConvert == 0 && meshToDemAddPointCloud)
+    handed = Add_Mesh_To_Dem_Cloud(*this, m, samples);
+  else if (meshToDemConvert != 0)
+    handed = Replace_Model_By_Mesh_To_Dem(*this, m, samples);
   if (!handed) Free_Vertex_Array(samples);
   errorCount = 0;
   viewAbort = 0;

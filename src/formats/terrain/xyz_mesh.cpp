@@ -3,7 +3,9 @@
 // of triangles; then the holes of a double-Z scan and the no-data points.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "formats/dxf/dxf_internal.h"
@@ -108,52 +110,28 @@ int TRwdxf::Is_PointCloud_Bad() {
   return 0;
 }
 
-void TRwdxf::Convert_PointCloud_To_3D() {
-  TVexaBase& v = *vexa_;
-  scanChunk_ = nullptr;
-  if (v.errorCount || xyzScan.empty()) return;
-  std::vector<tag_FVECTOR>& p = xyzScan;
-  if (v.importFileKind == kKindGeoGratis) {
-    double lonLow = p[0].x, lonHigh = p[0].x, latLow = p[0].y, latHigh = p[0].y;
-    for (const tag_FVECTOR& q : p) {
-      lonLow = std::min(lonLow, q.x), lonHigh = std::max(lonHigh, q.x);
-      latLow = std::min(latLow, q.y), latHigh = std::max(latHigh, q.y);
-    }
-    if (lonLow >= -180 && lonHigh <= 180 && latLow >= -90 && latHigh <= 90)
-      for (tag_FVECTOR& q : p) {
-        const double x = TVexaBase::Calculate_geoDistance(q.y, lonLow, q.y, q.x);
-        q.y = TVexaBase::Calculate_geoDistance(latLow, lonLow, q.y, lonLow);
-        q.x = x;
-      }
+namespace {
+// A GeoGratis scan in degrees becomes metres east and north of its lowest
+// corner; a scan already past the degree ranges is left as it is.
+void Scan_Degrees_To_Metres(std::vector<tag_FVECTOR>& p) {
+  double lonLow = p[0].x, lonHigh = p[0].x, latLow = p[0].y, latHigh = p[0].y;
+  for (const tag_FVECTOR& q : p) {
+    lonLow = std::min(lonLow, q.x), lonHigh = std::max(lonHigh, q.x);
+    latLow = std::min(latLow, q.y), latHigh = std::max(latHigh, q.y);
   }
-  v.SetStatusbarText("Converting Point Cloud To 3D Mesh");
-  pointCloudMessage = nullptr;
-  auto refuse = [&] {
-    ++v.errorCount;
-    if (pointCloudMessage) {
-      if (v.quietMode || v.unattendedRun) {
-        char text[520];
-        my_sprintf(text, sizeof text, "%s\n%s", v.inputPath, pointCloudMessage);
-        v.aka_MessageBox(text, kXyzMeshTitle, 0x40);
-      } else {
-        v.aka_MessageBox(pointCloudMessage, kXyzMeshTitle, 0x40);
-      }
+  if (lonLow >= -180 && lonHigh <= 180 && latLow >= -90 && latHigh <= 90)
+    for (tag_FVECTOR& q : p) {
+      const double x = TVexaBase::Calculate_geoDistance(q.y, lonLow, q.y, q.x);
+      q.y = TVexaBase::Calculate_geoDistance(latLow, lonLow, q.y, lonLow);
+      q.x = x;
     }
-  };
-  if (Is_PointCloud_Bad()) return refuse();
-  // Passes recorded from high Y to low Y are turned around.
-  for (size_t i = 1; i < p.size(); ++i)
-    if (std::fabs(p[i].y - p[0].y) > kRowTolerance) {
-      if (p[i].y < p[0].y) {
-        std::reverse(p.begin(), p.end());
-        if (Is_PointCloud_Bad()) return refuse();
-      }
-      break;
-    }
-  const int64_t n = int64_t(p.size());
-  if (n > INT32_MAX) return refuse();
+}
 
-  // Rows: runs of points within the tolerance of the run's first Y.
+// The first point of each row (runs of points within the tolerance of the
+// run's first Y), then the point count; a row stepping both ways is put in
+// X order.
+std::vector<int> Scan_Rows(std::vector<tag_FVECTOR>& p) {
+  const int64_t n = int64_t(p.size());
   std::vector<int> rows;
   rows.push_back(0);
   double rowY = p[0].y;
@@ -161,7 +139,6 @@ void TRwdxf::Convert_PointCloud_To_3D() {
     if (std::fabs(p[i].y - rowY) > kRowTolerance) rows.push_back(int(i)), rowY = p[i].y;
   rows.push_back(int(n));
   const int rowCount = int(rows.size()) - 1;
-  // A row stepping both ways is put in X order.
   for (int r = 0; r < rowCount; ++r) {
     bool forward = false, backward = false;
     for (int i = rows[r] + 1; i < rows[r + 1]; ++i) {
@@ -173,10 +150,15 @@ void TRwdxf::Convert_PointCloud_To_3D() {
       std::stable_sort(p.begin() + rows[r], p.begin() + rows[r + 1],
                        [](const tag_FVECTOR& a, const tag_FVECTOR& b) { return a.x < b.x - 1e-9; });
   }
-  // The spacing of the longest measured row; the last row is never measured.
-  // Measured once the rows are in X order.
-  // A row of k points has k - 1 steps (k steps would make the two-point rows'
-  // own cells count as gaps).
+  return rows;
+}
+
+// The spacing of the longest measured row; the last row is never measured.
+// Measured once the rows are in X order.
+// A row of k points has k - 1 steps (k steps would make the two-point rows'
+// own cells count as gaps).
+double Scan_Row_Spacing(const std::vector<tag_FVECTOR>& p, const std::vector<int>& rows) {
+  const int rowCount = int(rows.size()) - 1;
   double spacing = 0;
   int64_t best = 0;
   for (int r = 0; r + 1 < rowCount; ++r) {
@@ -187,14 +169,12 @@ void TRwdxf::Convert_PointCloud_To_3D() {
     if (r > 0 && k >= 3) s = std::fabs(p[b - 1].x - p[a + 1].x) / (k - 1), weight = k;
     if (weight > best && s > 0) spacing = s, best = weight;
   }
-  tag_DXF_LAYER* layer = Object_Layer(v, true);
-  tag_DXF_DATA* c = layer ? v.Alloc_DXF_Data(1, nullptr, layer) : nullptr;
-  if (!c) {
-    pointCloudMessage = "Not enough memory";
-    return refuse();
-  }
-  c->layer = layer;
-  // Serpentine: even rows ascending, odd rows descending.
+  return spacing;
+}
+
+// Serpentine: even rows ascending, odd rows descending.
+void Scan_Serpentine(std::vector<tag_FVECTOR>& p, const std::vector<int>& rows) {
+  const int rowCount = int(rows.size()) - 1;
   bool ascending = true;
   for (int r = 0; r < rowCount; ++r) {
     const int a = rows[r], b = rows[r + 1] - 1;
@@ -202,24 +182,14 @@ void TRwdxf::Convert_PointCloud_To_3D() {
     if (isAscending != ascending) std::reverse(p.begin() + a, p.begin() + b + 1);
     ascending = !ascending;
   }
-  int64_t edgeCount = 0, faceCount = 0;
-  for (int r = 0; r + 1 < rowCount; ++r) {
-    const int64_t k = rows[r + 2] - rows[r];
-    // A strip takes three edges, then two per face, also after its last face.
-    edgeCount += 2 * k + 2;
-    faceCount += std::max<int64_t>(k - 2, 0);
-  }
-  if (!Dxf_Alloc(v, c, n, edgeCount, faceCount)) return;
-  for (int64_t i = 0; i < n; ++i)
-    if (tag_FVECTOR* q = v.Get_Vertex(c->vertexs, int(i))) {
-      const int32_t keep = q->work;
-      *q = p[size_t(i)];
-      q->work = keep;
-    }
-  std::vector<tag_FVECTOR>().swap(xyzScan);
-  scanChunk_ = c;
+}
 
-  // Strips between neighbouring rows, starting where row r ends and r + 1 begins.
+// Strips between neighbouring rows, starting where row r ends and r + 1
+// begins; returns the faces made.
+int64_t Zip_Scan_Strips(TVexaBase& v, tag_DXF_DATA* c, const std::vector<int>& rows, int64_t edgeCount,
+                        int64_t faceCount) {
+  const int rowCount = int(rows.size()) - 1;
+  const int64_t n = rows.back();
   auto X = [&](int64_t i) { return v.Get_Vertex(c->vertexs, int(i))->x; };
   int64_t e = 0, f = 0;
   for (int r = 0; r + 1 < rowCount && !v.errorCount && c->faces; ++r) {
@@ -256,16 +226,87 @@ void TRwdxf::Convert_PointCloud_To_3D() {
       if (v.errorCount || A < S || C >= E || e + 2 > edgeCount || f >= faceCount) break;
     }
   }
-  // Triangles that bridge a gap in a row; without a spacing there is no limit.
+  return f;
+}
+
+// Triangles that bridge a gap in a row; without a spacing there is no limit.
+void Drop_Scan_Gap_Faces(TVexaBase& v, tag_DXF_DATA* c, int64_t faces, double spacing) {
   const double limit = 2 * spacing;
-  if (limit > 0)
-    for (int64_t i = 0; i < f; ++i) {
-      tag_CONNECT* face = v.Get_Connect(c->faces, int(i));
-      if (!face) continue;
-      const double x0 = X(face->verts[0]), x1 = X(face->verts[1]), x2 = X(face->verts[2]);
-      if (std::fabs(x0 - x1) >= limit || std::fabs(x1 - x2) >= limit || std::fabs(x0 - x2) >= limit)
-        v.Mark_As_Bad_Face(face, c->faces, c->faceCount);
+  if (!(limit > 0)) return;
+  auto X = [&](int64_t i) { return v.Get_Vertex(c->vertexs, int(i))->x; };
+  for (int64_t i = 0; i < faces; ++i) {
+    tag_CONNECT* face = v.Get_Connect(c->faces, int(i));
+    if (!face) continue;
+    const double x0 = X(face->verts[0]), x1 = X(face->verts[1]), x2 = X(face->verts[2]);
+    if (std::fabs(x0 - x1) >= limit || std::fabs(x1 - x2) >= limit || std::fabs(x0 - x2) >= limit)
+      v.Mark_As_Bad_Face(face, c->faces, c->faceCount);
+  }
+}
+}  // namespace
+
+void TRwdxf::Convert_PointCloud_To_3D() {
+  TVexaBase& v = *vexa_;
+  scanChunk_ = nullptr;
+  if (v.errorCount || xyzScan.empty()) return;
+  std::vector<tag_FVECTOR>& p = xyzScan;
+  if (v.importFileKind == kKindGeoGratis) Scan_Degrees_To_Metres(p);
+  v.SetStatusbarText("Converting Point Cloud To 3D Mesh");
+  pointCloudMessage = nullptr;
+  auto refuse = [&] {
+    ++v.errorCount;
+    if (pointCloudMessage) {
+      if (v.quietMode || v.unattendedRun) {
+        char text[520];
+        my_sprintf(text, sizeof text, "%s\n%s", v.inputPath, pointCloudMessage);
+        v.aka_MessageBox(text, kXyzMeshTitle, 0x40);
+      } else {
+        v.aka_MessageBox(pointCloudMessage, kXyzMeshTitle, 0x40);
+      }
     }
+  };
+  if (Is_PointCloud_Bad()) return refuse();
+  // Passes recorded from high Y to low Y are turned around.
+  for (size_t i = 1; i < p.size(); ++i)
+    if (std::fabs(p[i].y - p[0].y) > kRowTolerance) {
+      if (p[i].y < p[0].y) {
+        std::reverse(p.begin(), p.end());
+        if (Is_PointCloud_Bad()) return refuse();
+      }
+      break;
+    }
+  const int64_t n = int64_t(p.size());
+  if (n > INT32_MAX) return refuse();
+
+  const std::vector<int> rows = Scan_Rows(p);
+  const int rowCount = int(rows.size()) - 1;
+  const double spacing = Scan_Row_Spacing(p, rows);
+  tag_DXF_LAYER* layer = Object_Layer(v, true);
+  tag_DXF_DATA* c = layer ? v.Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+  if (!c) {
+    pointCloudMessage = "Not enough memory";
+    return refuse();
+  }
+  c->layer = layer;
+  Scan_Serpentine(p, rows);
+  int64_t edgeCount = 0, faceCount = 0;
+  for (int r = 0; r + 1 < rowCount; ++r) {
+    const int64_t k = rows[r + 2] - rows[r];
+    // A strip takes three edges, then two per face, also after its last face.
+    edgeCount += 2 * k + 2;
+    faceCount += std::max<int64_t>(k - 2, 0);
+  }
+  if (!Dxf_Alloc(v, c, n, edgeCount, faceCount)) return;
+  for (int64_t i = 0; i < n; ++i)
+    if (tag_FVECTOR* q = v.Get_Vertex(c->vertexs, int(i))) {
+      const int32_t keep = q->work;
+      *q = p[size_t(i)];
+      q->work = keep;
+    }
+  std::vector<tag_FVECTOR>().swap(xyzScan);
+  scanChunk_ = c;
+
+  const int64_t faces = Zip_Scan_Strips(v, c, rows, edgeCount, faceCount);
+  Drop_Scan_Gap_Faces(v, c, faces, spacing);
   v.Remove_Duplicates(c, 0, 1);
   v.skipWeldOnce = 1;
 }

@@ -3,9 +3,12 @@
 // GeoGratis Canada CSV variant as a scan.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
@@ -226,133 +229,126 @@ bool TRwdxf::Parse_XYZ_Header(const uint8_t* data, int64_t size, int64_t* dataSt
   return false;  // chunks end without DATA
 }
 
-void TRwdxf::Read_XYZ_File(const char* path) {
+namespace {
+// The body's values in order, from dataStart; stops early on Esc.
+template <class Take>
+void Each_Xyz_Body_Value(TVexaBase& v, const uint8_t* data, int64_t size, int64_t dataStart, Take&& take) {
+  int64_t n = 0;
+  if (v.xyzBinary) {
+    const int64_t w = v.xyzDouble ? 8 : 4;
+    for (int64_t at = dataStart; at + w <= size; at += w) {
+      take(xyz::Binary_Value(data + at, v.xyzMotorola != 0, v.xyzDouble != 0));
+      if (++n % (3 * 100000) == 0 && (v.Display_Msg_PercentRead_CheckAbort(int(at / 1024), int(size / 1024)), v.errorCount)) return;
+    }
+    return;
+  }
+  const xyz::Separators sep(v.xyzDelimiters);
+  xyz::Tokens t{reinterpret_cast<const char*>(data + dataStart), reinterpret_cast<const char*>(data + size), sep};
+  const char *a, *b;
+  const char* base = reinterpret_cast<const char*>(data);
+  while (t.Next(&a, &b)) {
+    take(xyz::Token_Value(a, b));
+    if (++n % (3 * 100000) == 0 && (v.Display_Msg_PercentRead_CheckAbort(int((a - base) / 1024), int(size / 1024)), v.errorCount)) return;
+  }
+}
+
+// The grid being read is let go, whatever the read's outcome.
+void Let_Go_Xyz_Grid(TRwdxf& d) {
+  d.xyzGrid.clear();
+  d.xyzGrid.shrink_to_fit();
+  d.xyzMeshReading = 0;
+}
+}  // namespace
+
+bool TRwdxf::Find_XYZ_Data_Start(int kind, uint64_t handle, int64_t* dataStart) {
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
-  if (!path || !*path || !m) return;
-  // Header values given for this file's DXF polyline mesh never outlast the read.
-  struct TClearHeader {
-    TRwdxf* dxf;
-    ~TClearHeader() { dxf->Clear_DXF_Header_Table(); }
-  } clearHeader{this};
-  TReadScope file(v, path, &inBuffer);
-  if (!file.Open_As_Input()) return;
-  const int kind = v.importFileKind;
-  if (kind != kKindXyz && kind != kKindGeoGratis) return Refuse_Xyz(v, "This is not an XYZ file.");
-  if (!file.Load()) return Refuse_Xyz(v, "The file could not be held in memory.");
   const uint8_t* data = inBuffer.base;
   const int64_t size = inBuffer.size;
-  int64_t dataStart = 0;
   if (kind == kKindGeoGratis) {
     // Past the first non-empty line when it is "X,Y,Z".
     int64_t at = 0;
     while (at < size && (data[at] == '\r' || data[at] == '\n')) ++at;
     const size_t n = First_Line(data + at, size - at);
     if (Same(reinterpret_cast<const char*>(data + at), n, "X,Y,Z")) {
-      dataStart = at + int64_t(n);
-      while (dataStart < size && (data[dataStart] == '\r' || data[dataStart] == '\n')) ++dataStart;
+      *dataStart = at + int64_t(n);
+      while (*dataStart < size && (data[*dataStart] == '\r' || data[*dataStart] == '\n')) ++*dataStart;
     }
-  } else if (Is_It_XYZ(file.Handle())) {
-    if (!Parse_XYZ_Header(data, size, &dataStart))
-      return Refuse_Xyz(
-          v, "The XYZ header is not valid (a header word, the \"Data\" line or the DATA chunk is missing).");
-    if (v.xyzDataKind == 0 && (v.xyzRowCount < 1 || v.xyzColumnCount < 1))
-      return Refuse_Xyz(v, "The XYZ header gives no rows or columns.");
+  } else if (Is_It_XYZ(handle)) {
+    if (!Parse_XYZ_Header(data, size, dataStart)) {
+      Refuse_Xyz(v, "The XYZ header is not valid (a header word, the \"Data\" line or the DATA chunk is missing).");
+      return false;
+    }
+    if (v.xyzDataKind == 0 && (v.xyzRowCount < 1 || v.xyzColumnCount < 1)) {
+      Refuse_Xyz(v, "The XYZ header gives no rows or columns.");
+      return false;
+    }
   } else {
     const bool quiet = v.quietMode || v.unattendedRun;
-    if (!quiet && !v.Do_XyzDlg()) return Refuse_Xyz(v, "Reading was cancelled.");
+    if (!quiet && !v.Do_XyzDlg()) {
+      Refuse_Xyz(v, "Reading was cancelled.");
+      return false;
+    }
     if (!quiet) v.aka_UpdateWindow();
   }
+  return true;
+}
 
-  v.errorCount = 0;
-  v.viewAbort = 0;
-  m->readPointCount = 0;
-  const bool mesh = v.xyzDataKind == 0;
+bool TRwdxf::Set_XYZ_Grid_Window(int64_t dataStart, int64_t window[4]) {
+  TVexaBase& v = *vexa_;
+  if (v.xyzRowCount < 1 || v.xyzColumnCount < 1) {
+    Refuse_Xyz(v, "The grid needs its rows and columns set.");
+    return false;
+  }
   int64_t r0 = 0, r1 = v.xyzRowCount, c0 = 0, c1 = v.xyzColumnCount;
-  if (mesh) {
-    if (v.xyzRowCount < 1 || v.xyzColumnCount < 1) return Refuse_Xyz(v, "The grid needs its rows and columns set.");
-    if (v.xyzReadClip) {
-      // A window past the grid keeps only what lies inside it.
-      r0 = int64_t(v.xyzFirstRow) - 1, r1 = std::min<int64_t>(v.xyzLastRow, v.xyzRowCount);
-      c0 = int64_t(v.xyzFirstColumn) - 1, c1 = std::min<int64_t>(v.xyzLastColumn, v.xyzColumnCount);
-      r0 = std::max<int64_t>(r0, 0), c0 = std::max<int64_t>(c0, 0);
-    }
-    if (r1 - r0 < 1 || c1 - c0 < 1) return Refuse_Xyz(v, "The clip window keeps no point of the grid.");
-    v.xyzUsedRows = int(r1 - r0);
-    v.xyzUsedColumns = int(c1 - c0);
-    // Every grid point needs at least one byte per value (a digit and a separator in text).
-    const int64_t width = v.xyzBinary ? (v.xyzDouble ? 8 : 4) : 2;
-    const int64_t points = int64_t(v.xyzRowCount) * v.xyzColumnCount;
-    if (points > (size - dataStart + 1) / (3 * width))
-      return Refuse_Xyz(v, "Rows x columns is larger than the data the file holds.");
-    xyzMeshReading = 2;
-  } else {
-    v.xyzInAxisSystem = 0;
-    if (v.xyzDataKind == 2) v.xyzUseNoData = 0;
+  if (v.xyzReadClip) {
+    // A window past the grid keeps only what lies inside it.
+    r0 = int64_t(v.xyzFirstRow) - 1, r1 = std::min<int64_t>(v.xyzLastRow, v.xyzRowCount);
+    c0 = int64_t(v.xyzFirstColumn) - 1, c1 = std::min<int64_t>(v.xyzLastColumn, v.xyzColumnCount);
+    r0 = std::max<int64_t>(r0, 0), c0 = std::max<int64_t>(c0, 0);
   }
-  v.SetStatusbarText(kind == kKindGeoGratis ? "Reading GeoGratis Canada CSV File" : "Reading XYZ File");
+  if (r1 - r0 < 1 || c1 - c0 < 1) {
+    Refuse_Xyz(v, "The clip window keeps no point of the grid.");
+    return false;
+  }
+  v.xyzUsedRows = int(r1 - r0);
+  v.xyzUsedColumns = int(c1 - c0);
+  // Every grid point needs at least one byte per value (a digit and a separator in text).
+  const int64_t width = v.xyzBinary ? (v.xyzDouble ? 8 : 4) : 2;
+  const int64_t points = int64_t(v.xyzRowCount) * v.xyzColumnCount;
+  if (points > (inBuffer.size - dataStart + 1) / (3 * width)) {
+    Refuse_Xyz(v, "Rows x columns is larger than the data the file holds.");
+    return false;
+  }
+  window[0] = r0, window[1] = r1, window[2] = c0, window[3] = c1;
+  return true;
+}
 
+void TRwdxf::Read_XYZ_Grid_Values(int64_t dataStart, const int64_t window[4]) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  const int64_t r0 = window[0], r1 = window[1], c0 = window[2], c1 = window[3];
+  xyzGrid.assign(size_t(v.xyzUsedRows) * size_t(v.xyzUsedColumns) * 3, 0.0);
+  int64_t k = 0, r = 0, j = 0;
+  const int64_t rows = v.xyzRowCount, cols = v.xyzColumnCount, usedCols = v.xyzUsedColumns;
+  Each_Xyz_Body_Value(v, inBuffer.base, inBuffer.size, dataStart, [&](double value) {
+    if (r >= r0 && r < r1 && j >= c0 && j < c1) xyzGrid[size_t(((r - r0) * usedCols + (j - c0)) * 3 + k)] = value;
+    if (++k < 3) return;
+    k = 0;
+    ++m->readPointCount;
+    if (v.xyzOrder == 1) {
+      if (++r >= rows) r = 0, ++j;
+    } else if (++j >= cols) {
+      j = 0, ++r;
+    }
+  });
+}
+
+void TRwdxf::Mesh_XYZ_Scan(std::vector<double>& values) {
+  TVexaBase& v = *vexa_;
   const int perPoint = v.xyzDataKind == 2 ? 4 : 3;
-  std::vector<double> values;
-  auto finish = [&] {
-    xyzGrid.clear();
-    xyzGrid.shrink_to_fit();
-    xyzMeshReading = 0;
-  };
-  // The body's values in order; stops early on Esc.
-  auto each_value = [&](auto&& take) {
-    int64_t n = 0;
-    if (v.xyzBinary) {
-      const int64_t w = v.xyzDouble ? 8 : 4;
-      for (int64_t at = dataStart; at + w <= size; at += w) {
-        take(xyz::Binary_Value(data + at, v.xyzMotorola != 0, v.xyzDouble != 0));
-        if (++n % (3 * 100000) == 0 && (v.Display_Msg_PercentRead_CheckAbort(int(at / 1024), int(size / 1024)), v.errorCount)) return;
-      }
-      return;
-    }
-    const xyz::Separators sep(v.xyzDelimiters);
-    xyz::Tokens t{reinterpret_cast<const char*>(data + dataStart), reinterpret_cast<const char*>(data + size), sep};
-    const char *a, *b;
-    const char* base = reinterpret_cast<const char*>(data);
-    while (t.Next(&a, &b)) {
-      take(xyz::Token_Value(a, b));
-      if (++n % (3 * 100000) == 0 && (v.Display_Msg_PercentRead_CheckAbort(int((a - base) / 1024), int(size / 1024)), v.errorCount)) return;
-    }
-  };
-
-  if (mesh) {
-    xyzGrid.assign(size_t(v.xyzUsedRows) * size_t(v.xyzUsedColumns) * 3, 0.0);
-    int64_t k = 0, r = 0, j = 0;
-    const int64_t rows = v.xyzRowCount, cols = v.xyzColumnCount, usedCols = v.xyzUsedColumns;
-    each_value([&](double value) {
-      if (r >= r0 && r < r1 && j >= c0 && j < c1) xyzGrid[size_t(((r - r0) * usedCols + (j - c0)) * 3 + k)] = value;
-      if (++k < 3) return;
-      k = 0;
-      ++m->readPointCount;
-      if (v.xyzOrder == 1) {
-        if (++r >= rows) r = 0, ++j;
-      } else if (++j >= cols) {
-        j = 0, ++r;
-      }
-    });
-  } else {
-    each_value([&](double value) { values.push_back(value == 0 ? 0.0 : value); });
-  }
-  file.Close();
-  if (v.errorCount) return finish();  // Esc: nothing is kept
-
-  if (mesh) {
-    if (v.xyzInAxisSystem)
-      for (size_t i = 0; i + 2 < xyzGrid.size(); i += 3) xyz::From_File_Axes(v.xyzInAxisSystem, &xyzGrid[i + 1], &xyzGrid[i + 2]);
-    // Quiet runs choose no file for it, so they write none.
-    if (v.xyzSaveAsDxf && !(v.quietMode || v.unattendedRun)) Save_XYZ_Grid_As_DXF();
-    Convert_XYZ_To_3D();
-    return finish();
-  }
-
   const size_t count = values.size() / size_t(perPoint);
   if (count > size_t(INT32_MAX)) {
-    finish();
+    Let_Go_Xyz_Grid(*this);
     return Refuse_Xyz(v, "The file holds more points than one object can.");
   }
   xyzScan.assign(count, tag_FVECTOR{});
@@ -381,8 +377,59 @@ void TRwdxf::Read_XYZ_File(const char* path) {
   }
   xyzScan.clear();
   xyzScan.shrink_to_fit();
-  finish();
+  Let_Go_Xyz_Grid(*this);
   v.SetStatusbarText(".");
+}
+
+void TRwdxf::Read_XYZ_File(const char* path) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!path || !*path || !m) return;
+  // Header values given for this file's DXF polyline mesh never outlast the read.
+  struct TClearHeader {
+    TRwdxf* dxf;
+    ~TClearHeader() { dxf->Clear_DXF_Header_Table(); }
+  } clearHeader{this};
+  TReadScope file(v, path, &inBuffer);
+  if (!file.Open_As_Input()) return;
+  const int kind = v.importFileKind;
+  if (kind != kKindXyz && kind != kKindGeoGratis) return Refuse_Xyz(v, "This is not an XYZ file.");
+  if (!file.Load()) return Refuse_Xyz(v, "The file could not be held in memory.");
+  int64_t dataStart = 0;
+  if (!Find_XYZ_Data_Start(kind, file.Handle(), &dataStart)) return;
+
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  m->readPointCount = 0;
+  const bool mesh = v.xyzDataKind == 0;
+  int64_t window[4] = {};
+  if (mesh) {
+    if (!Set_XYZ_Grid_Window(dataStart, window)) return;
+    xyzMeshReading = 2;
+  } else {
+    v.xyzInAxisSystem = 0;
+    if (v.xyzDataKind == 2) v.xyzUseNoData = 0;
+  }
+  v.SetStatusbarText(kind == kKindGeoGratis ? "Reading GeoGratis Canada CSV File" : "Reading XYZ File");
+
+  std::vector<double> values;
+  if (mesh)
+    Read_XYZ_Grid_Values(dataStart, window);
+  else
+    Each_Xyz_Body_Value(v, inBuffer.base, inBuffer.size, dataStart,
+                        [&](double value) { values.push_back(value == 0 ? 0.0 : value); });
+  file.Close();
+  if (v.errorCount) return Let_Go_Xyz_Grid(*this);  // Esc: nothing is kept
+
+  if (mesh) {
+    if (v.xyzInAxisSystem)
+      for (size_t i = 0; i + 2 < xyzGrid.size(); i += 3) xyz::From_File_Axes(v.xyzInAxisSystem, &xyzGrid[i + 1], &xyzGrid[i + 2]);
+    // Quiet runs choose no file for it, so they write none.
+    if (v.xyzSaveAsDxf && !(v.quietMode || v.unattendedRun)) Save_XYZ_Grid_As_DXF();
+    Convert_XYZ_To_3D();
+    return Let_Go_Xyz_Grid(*this);
+  }
+  Mesh_XYZ_Scan(values);
 }
 
 void TRwdxf::Save_XYZ_Grid_As_DXF() {
