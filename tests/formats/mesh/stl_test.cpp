@@ -1,3 +1,4 @@
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -269,4 +270,92 @@ TEST_F(MeshTest, StlCorpusFilesRead) {
       }
   }
   EXPECT_EQ(seen, 5);
+}
+
+namespace {
+// One ASCII solid; each facet lists its vertex lines as given (a facet may
+// hold fewer or more than three).
+std::string StlSolidOf(const std::vector<std::vector<std::string>>& facets) {
+  std::string s = "solid w\n";
+  for (const auto& f : facets) {
+    s += "facet normal 0 0 1\nouter loop\n";
+    for (const std::string& p : f) s += "vertex " + p + "\n";
+    s += "endloop\nendfacet\n";
+  }
+  return s + "endsolid\n";
+}
+
+// A chunk's arrays after the weld, bit for bit where it matters.
+struct WeldedChunk {
+  std::vector<uint64_t> vertices;  // x, y, z bits
+  std::vector<int> edges, faces;   // start, end; verts, edges
+  bool operator==(const WeldedChunk&) const = default;
+};
+}  // namespace
+
+// Facets share the vertices at one position as they are read; after the
+// weld the chunk must be the one the facets' own vertices would give, on
+// every path of the weld.
+TEST_F(MeshTest, StlSharedVerticesWeldAsUnshared) {
+  auto weldOf = [&](const std::string& bytes, double scale, int* readVertices) {
+    Clear();
+    core->inputScale = scale;  // any scale but 1 reads every facet's own vertices
+    rwstl->Read_STL_File(Write("w.stl", bytes).c_str());
+    core->inputScale = 1.0;
+    WeldedChunk w;
+    tag_DXF_DATA* c = core->currentModel->firstDXF;
+    if (!c) return w;
+    *readVertices = c->vertexCount;
+    core->Remove_Duplicates(c, 0, 1);
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+      for (double d : {v->x, v->y, v->z}) w.vertices.push_back(std::bit_cast<uint64_t>(d));
+    }
+    for (int i = 0; i < c->edgeCount; ++i) {
+      const tag_EDGE* e = core->Get_Edge(c->edges, i);
+      w.edges.insert(w.edges.end(), {e->startVertex, e->endVertex});
+    }
+    for (int i = 0; i < c->faceCount; ++i) {
+      const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+      w.faces.insert(w.faces.end(), {f->verts[0], f->verts[1], f->verts[2], f->edges[0], f->edges[1], f->edges[2]});
+    }
+    return w;
+  };
+  // A strip of quads with repeats, a facet with two corners at one place, a
+  // facet repeated the other way round, and -0 beside 0.
+  const std::vector<std::vector<std::string>> strip = {
+      {"0 0 0", "1 0 0", "1 1 0"}, {"0 0 0", "1 1 0", "0 1 0"}, {"1 0 0", "2 0 0", "2 1 0"},
+      {"1 0 0", "2 1 0", "1 1 0"}, {"2 0 0", "2 0 0", "3 1 0"}, {"1 1 0", "0 0 0", "1 0 0"},
+      {"-0 1 0", "1 1 0", "1 2 -0"}};
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool shared;  // whether the read kept fewer vertices than three per facet
+  } cases[] = {
+      {"strip", StlSolidOf(strip), true},
+      {"binary strip", Block("b", {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}}}), true},
+      // Values closer than the tolerance that gather in groups: the weld
+      // settles them by position.
+      {"close groups", StlSolidOf({{"1 0 0", "2 0 0", "2 1 0"}, {"1.000000005 0 0", "2 1 0", "1 1 0"},
+                                   {"2 1 0", "1 1.000000003 0", "1 2 0"}}),
+       true},
+      // A chain of close values longer than the tolerance: the weld's full
+      // sort, which needs every facet's own vertices.
+      {"chain", StlSolidOf({{"0 0 0", "1 0 0", "1 1 0"}, {"0.000000006 0 0", "1 1 0", "0 1 0"},
+                            {"0.000000012 0 0", "1 0 0", "0 1 0"}, {"0 0 0", "0 1 0", "1 1 0"}}),
+       false},
+      {"not a number", StlSolidOf({{"0 0 0", "1 0 0", "1 1 0"}, {"nan 0 0", "1 1 0", "0 0 0"}}), false},
+      // Vertex lines counted across facets as the file gives them, and the
+      // corners the file leaves out at the origin.
+      {"short and long facets",
+       StlSolidOf({{"0 0 0", "1 0 0"}, {"1 1 0", "0 0 0", "1 0 0", "0 1 0"}, {"5 5 5", "1 1 0"}}), true},
+  };
+  for (const Case& c : cases) {
+    int own = 0, shared = 0;
+    const WeldedChunk expected = weldOf(c.bytes, 2.0, &own);
+    const WeldedChunk got = weldOf(c.bytes, 1.0, &shared);
+    EXPECT_FALSE(expected.faces.empty()) << c.what;
+    EXPECT_EQ(got, expected) << c.what;
+    EXPECT_EQ(shared < own, c.shared) << c.what << ": " << shared << " of " << own;
+  }
 }
