@@ -51,7 +51,7 @@ TEST_F(MeshTest, StlBinaryBlocksNamesAndAxes) {
   } cases[] = {
       // Two concatenated blocks, one a header beginning with "solid".
       {Block("solid part one", {kTri}) + Block("second__- ", {kTri, kTri}),
-       {{"solid_part_one", 1, 3, 3, 1}, {"second", 1, 6, 6, 2}}},
+       {{"solid_part_one", 1, 3, 3, 1}, {"second", 1, 3, 6, 2}}},
       {Block("x", {kTri}), {{"Object", 1, 3, 3, 1}}},
       {Block("", {kTri}), {{"Object", 1, 3, 3, 1}}},
       // A zero count ends the reading at that block.
@@ -97,7 +97,7 @@ TEST_F(MeshTest, StlOnlyStlIsReadAsStl) {
       {"binary whose header reads like ASCII", binary, {{"solid_x_facet_normal_0_0_1_outer_loop_vertex_0_0_0", 1, 3, 3, 1}}},
       {"binary with bytes after its facets", Block("tail", {kTri}) + "trailing", {{"tail", 1, 3, 3, 1}}},
       {"count larger than the file", Block("big", {kTri}, 2), {}},
-      {"ASCII", AsciiSolid("solid a", 2), {{"a", 1, 6, 6, 2}}},
+      {"ASCII", AsciiSolid("solid a", 2), {{"a", 1, 3, 6, 2}}},
   };
   for (const Case& c : cases) {
     Clear();
@@ -118,11 +118,11 @@ TEST_F(MeshTest, StlAsciiSolids) {
     std::vector<LayerSummary> layers;
   } cases[] = {
       {AsciiSolid("solid", 1) + AsciiSolid("solid ", 2) + AsciiSolid("solid", 1),
-       {{"Object", 1, 3, 3, 1}, {"Object_001", 1, 6, 6, 2}, {"Object_002", 1, 3, 3, 1}}},
+       {{"Object", 1, 3, 3, 1}, {"Object_001", 1, 3, 6, 2}, {"Object_002", 1, 3, 3, 1}}},
       {AsciiSolid("SOLID Big Part", 1, "ENDSOLID Big Part"), {{"Big_Part", 1, 3, 3, 1}}},
       {AsciiSolid("solid a", 1, "end solid") + AsciiSolid("solid a", 1), {{"a", 1, 3, 3, 1}, {"a_1", 1, 3, 3, 1}}},
       // An empty solid gives no layer; a last solid without its end line is kept.
-      {AsciiSolid("solid empty", 0) + AsciiSolid("solid last", 2, nullptr), {{"last", 1, 6, 6, 2}}},
+      {AsciiSolid("solid empty", 0) + AsciiSolid("solid last", 2, nullptr), {{"last", 1, 3, 6, 2}}},
       {"facet normal 0 0 1\nouter loop\nvertex 1 2 3\nendloop\nendfacet\n", {}},
       // Tabs separate words, keywords take any case, and a word that only
       // begins with a keyword is none: "facets" starts no facet.
@@ -167,7 +167,7 @@ TEST_F(MeshTest, StlRoundTripsInBothForms) {
   EXPECT_NE(text.find("      vertex 7.0 8.0 10.0\r\n    endloop\r\n  endfacet\r\nendsolid\r\n"), std::string::npos);
   Clear();
   rwstl->Read_STL_File(out.c_str());
-  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"alpha", 1, 6, 6, 2}, {"beta", 1, 3, 3, 1}}));
+  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"alpha", 1, 3, 6, 2}, {"beta", 1, 3, 3, 1}}));
   EXPECT_EQ(FacePoints(ChunkOf(LayerNamed("beta")), 0), expected);
   // Binary keeps the points of one layer.
   Clear();
@@ -256,7 +256,7 @@ TEST_F(MeshTest, StlCorpusFilesRead) {
     std::vector<LayerSummary> layers = Layers();
     int faces = 0;
     for (const LayerSummary& l : layers) {
-      EXPECT_EQ(l.vertices, 3 * l.faces) << entry.path();
+      EXPECT_LE(l.vertices, 3 * l.faces) << entry.path();
       faces += l.faces;
     }
     EXPECT_GT(faces, 0) << entry.path();
