@@ -85,10 +85,21 @@ struct Weld {
   // Steps before the merge: edges that do not join two different existing
   // vertices go, and faces that do not name three different existing edges.
   bool Range_Checks() const;
-  // Edge duplicates; returns the number of kept edges.
-  int Edge_Duplicates() const;
-  // Triangle duplicates; returns the number of kept triangles.
-  int Triangle_Duplicates() const;
+  // Edge duplicates; returns the number of kept edges. With `mapCorners`
+  // the edges' ends first move to the vertices they merged into.
+  int Edge_Duplicates(bool mapCorners) const;
+  // Triangle duplicates; returns the number of kept triangles. The faces'
+  // corners (with `mapCorners`) and edges first move to the kept ones.
+  int Triangle_Duplicates(bool mapCorners) const;
+  // A vertex index moved to the vertex it merged into; the merge marks
+  // hold while no list head is kept in a representative's mark.
+  template <class View>
+  static void Map_Vertex(const View& V, int32_t& index) {
+    if (tag_FVECTOR* v = V(index); v && v->work != -1) index = v->work;
+  }
+  void Map_Edge_Corners() const;
+  void Map_Face_Corners() const;
+  void Map_Face_Corners_And_Edges(bool mapCorners) const;
   void Quad_Duplicates() const;
   int Edge_Consistency() const;
   void Compact() const;
@@ -149,17 +160,58 @@ bool Weld::Range_Checks() const {
   return true;
 }
 
-int Weld::Edge_Duplicates() const {
-  // After the merge every vertex an edge still names is a representative,
-  // whose mark is -1: the heads start empty. The pass over the kept edges
-  // empties them again for the triangles.
-  if (!allPresent && !SpareHeads()) return 0;
-  if (!Clear_Uses()) return 0;
+void Weld::Map_Edge_Corners() const {
   const auto V = Vs();
   const auto E = Es();
   for (int i = 0; i < m->pfEdgeCount; ++i)
-    if (const tag_EDGE* e = E(i); e && e->startVertex != e->endVertex && InRange(e->startVertex) && InRange(e->endVertex))
+    if (tag_EDGE* e = E(i)) {
+      Map_Vertex(V, e->startVertex);
+      Map_Vertex(V, e->endVertex);
+    }
+}
+
+void Weld::Map_Face_Corners() const {
+  const auto V = Vs();
+  const auto F = Fs();
+  for (int i = 0; i < m->pfFaceCount; ++i)
+    if (tag_CONNECT* f = F(i))
+      for (auto& c : f->verts) Map_Vertex(V, c);
+}
+
+void Weld::Map_Face_Corners_And_Edges(bool mapCorners) const {
+  const auto V = Vs();
+  const auto E = Es();
+  const auto F = Fs();
+  for (int i = 0; i < m->pfFaceCount; ++i)
+    if (tag_CONNECT* f = F(i)) {
+      if (mapCorners)
+        for (auto& c : f->verts) Map_Vertex(V, c);
+      for (auto& ei : f->edges)
+        if (tag_EDGE* e = E(ei); e && e->work != -1) ei = e->work;
+    }
+}
+
+int Weld::Edge_Duplicates(bool mapCorners) const {
+  // After the merge every vertex an edge still names is a representative,
+  // whose mark is -1: the heads start empty. The pass over the kept edges
+  // empties them again for the triangles. The ends move in the pass that
+  // counts uses, before any head is set.
+  if ((!allPresent && !SpareHeads()) || !Clear_Uses()) {
+    if (mapCorners) Map_Edge_Corners();
+    return 0;
+  }
+  const auto V = Vs();
+  const auto E = Es();
+  for (int i = 0; i < m->pfEdgeCount; ++i) {
+    tag_EDGE* e = E(i);
+    if (!e) continue;
+    if (mapCorners) {
+      Map_Vertex(V, e->startVertex);
+      Map_Vertex(V, e->endVertex);
+    }
+    if (e->startVertex != e->endVertex && InRange(e->startVertex) && InRange(e->endVertex))
       ++uses[size_t(e->startVertex)], ++uses[size_t(e->endVertex)];
+  }
   int kept = 0;
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = E(i);
@@ -199,8 +251,9 @@ int Weld::Edge_Duplicates() const {
   return kept;
 }
 
-int Weld::Triangle_Duplicates() const {
+int Weld::Triangle_Duplicates(bool mapCorners) const {
   const auto V = Vs();
+  const auto E = Es();
   const auto F = Fs();
   auto sorted = [](const tag_CONNECT* f, int c[3]) {
     c[0] = f->verts[0], c[1] = f->verts[1], c[2] = f->verts[2];
@@ -209,9 +262,18 @@ int Weld::Triangle_Duplicates() const {
     if (c[0] > c[1]) std::swap(c[0], c[1]);
   };
   auto valid = [&](const int c[3]) { return c[0] != c[1] && c[1] != c[2] && InRange(c[0]) && InRange(c[2]); };
-  if (!Clear_Uses()) return 0;
+  if (!Clear_Uses()) {
+    Map_Face_Corners_And_Edges(mapCorners);
+    return 0;
+  }
+  // Every representative's mark is -1 again after the edges: the merge
+  // marks still map the corners here, in the pass that counts uses.
   for (int i = 0; i < m->pfFaceCount; ++i)
-    if (const tag_CONNECT* f = F(i)) {
+    if (tag_CONNECT* f = F(i)) {
+      if (mapCorners)
+        for (auto& c : f->verts) Map_Vertex(V, c);
+      for (auto& ei : f->edges)
+        if (tag_EDGE* e = E(ei); e && e->work != -1) ei = e->work;
       int c[3];
       sorted(f, c);
       if (valid(c))
@@ -458,36 +520,18 @@ void TVexaBase::Check_PF_Duplicates(int compact, int withinDistance, const char*
     for (int i = 0; i < m->pfVertexCount && !merged; ++i)
       if (tag_FVECTOR* v = V(i)) merged = v->work != -1;
   }
-  if (merged) {
-    const auto V = w.Vs();
-    const auto E = w.Es();
-    const auto F = w.Fs();
-    auto mapVertex = [&](int32_t& index) {
-      if (tag_FVECTOR* v = V(index); v && v->work != -1) index = v->work;
-    };
-    for (int i = 0; i < m->pfEdgeCount; ++i)
-      if (tag_EDGE* e = E(i)) {
-        mapVertex(e->startVertex);
-        mapVertex(e->endVertex);
-      }
-    for (int i = 0; i < m->pfFaceCount; ++i)
-      if (tag_CONNECT* f = F(i))
-        for (auto& c : f->verts) mapVertex(c);
+  // The edges' and faces' corners move to the merged vertices within the
+  // passes that count their uses.
+  show("Remove Duplicate Edges");
+  m->runEdgeCount = w.Edge_Duplicates(merged);
+  if (errorCount) {
+    if (merged) w.Map_Face_Corners();
+    return;
   }
 
-  show("Remove Duplicate Edges");
-  m->runEdgeCount = w.Edge_Duplicates();
-  if (errorCount) return;
-
   if (m->pfFaces) {
-    const auto E = w.Es();
-    const auto F = w.Fs();
-    for (int i = 0; i < m->pfFaceCount; ++i)
-      if (tag_CONNECT* f = F(i))
-        for (auto& ei : f->edges)
-          if (tag_EDGE* e = E(ei); e && e->work != -1) ei = e->work;
     show("Remove Duplicate Polygons");
-    m->runFaceCount = w.Triangle_Duplicates();
+    m->runFaceCount = w.Triangle_Duplicates(merged);
     if (removeDuplicateFacesOnMerge) w.Quad_Duplicates();
     m->runFaceCount = w.Edge_Consistency();
   }

@@ -538,3 +538,19 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
       *allPresent = false;
   return Merge_By_Sort(V, n, bytesWanted);
 }
+
+bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double tolerance[3], bool* noMemory) {
+  *noMemory = false;
+  for (int k = 0; k < 3; ++k) {
+    if (!(tolerance[k] >= 0)) return false;
+    gTolerance[k] = tolerance[k];
+  }
+  const auto V = Paged_At<tag_FVECTORS>{vertices, count}.Now();
+  for (int i = 0; i < count; ++i)
+    if (!V(i)) return false;
+  uint64_t wanted = 0;
+  const Hashed h = Merge_By_Hash(V, count, &wanted);
+  for (int i = 0; i < count; ++i) V(i)->work = 0;
+  *noMemory = h == Hashed::kNoMemory;
+  return h == Hashed::kDone;
+}

@@ -24,3 +24,10 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
 // order in which positions first appear. False also when scratch memory
 // could not be had.
 bool Weld_Exact_Positions(tag_FVECTORS* vertices, int count, const double tolerance[3]);
+
+// Whether the weld would settle these vertices without its full sort: then
+// each merges into the lowest index among the positions it joins, so the
+// result depends only on the order in which positions first appear, not on
+// how often each repeats. The vertices' work marks are left at 0.
+// `noMemory` tells a false that came from scratch memory running out.
+bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double tolerance[3], bool* noMemory);

@@ -9,6 +9,8 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "geometry/position_hash.h"
+#include "geometry/weld_vertices.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
@@ -20,6 +22,8 @@ TRwstl* rwstl = nullptr;
 namespace {
 constexpr int kFacetBytes = 50;
 constexpr uint64_t kWindowFacets = 20000;  // a window of about a megabyte
+constexpr int Stl_Shared_New = -1;
+constexpr size_t kTextWindowBytes = size_t(1) << 20;
 
 bool StartsWithNoCase(const char* text, const char* word) {
   return my_strnicmp(text, word, std::strlen(word)) == 0;
@@ -66,9 +70,92 @@ void TRwstl::Count_Line(uint64_t stream) {
   }
 }
 
+// ---- ASCII text through a window -------------------------------------------------------------
+//
+// ASCII text is scanned twice, line by line, through a window that is
+// refilled from the file: the text is never held whole beside the model it
+// becomes. Lines end as the shared line reader ends them.
+
+int64_t TRwstl::Text_Tell() const { return windowAt_ + int64_t(windowPos_); }
+
+void TRwstl::Text_Seek(uint64_t stream, int64_t at) {
+  if (at >= windowAt_ && at <= windowAt_ + int64_t(windowLen_)) {
+    windowPos_ = size_t(at - windowAt_);
+    return;
+  }
+  vexa_->MyFileSeek(stream, at, 0, &inBuf_);
+  windowAt_ = at;
+  windowLen_ = windowPos_ = 0;
+}
+
+bool TRwstl::Text_Refill(uint64_t stream) {
+  windowAt_ += int64_t(windowLen_);
+  windowPos_ = 0;
+  const int64_t got = vexa_->MyFileRead(stream, window_.data(), int64_t(window_.size()), &inBuf_);
+  windowLen_ = got > 0 ? size_t(got) : 0;
+  return windowLen_ > 0;
+}
+
+void TRwstl::Text_Line(uint64_t stream, char* line, int lineSize) {
+  TVexaBase& v = *vexa_;
+  v.lastReadChar = 0;
+  line[0] = 0;
+  int n = 0;
+  bool tooLong = false;
+  for (;;) {
+    // Plain bytes go in runs; line ends, the window's end and lines near
+    // the room's end take the byte-by-byte path.
+    if (windowPos_ < windowLen_ && n < lineSize - 11) {
+      const char* p = window_.data() + windowPos_;
+      const size_t run = std::min(windowLen_ - windowPos_, size_t(lineSize - 11 - n));
+      size_t k = run;
+      if (const void* lf = std::memchr(p, 10, run)) k = size_t(static_cast<const char*>(lf) - p);
+      if (const void* cr = std::memchr(p, 13, k)) k = size_t(static_cast<const char*>(cr) - p);
+      if (k > 0) {
+        std::memcpy(line + n, p, k);
+        n += int(k);
+        windowPos_ += k;
+        v.lastLineByte = uint8_t(p[k - 1]);
+      }
+    }
+    int value = -1;
+    if (windowPos_ < windowLen_ || Text_Refill(stream)) value = uint8_t(window_[windowPos_++]);
+    bool complete = false;
+    if (value == 13) {
+      v.lineEndedByCR = 1;
+      complete = true;
+    } else if (value == 10) {
+      // The LF of a CR LF pair ends nothing.
+      complete = !(v.lineEndedByCR && v.lastLineByte == 13);
+      v.lineEndedByCR = 0;
+    } else if (value == -1) {
+      complete = true;
+    } else {
+      line[n++] = char(value);
+    }
+    v.lastLineByte = uint8_t(value);
+    if (complete) {
+      if (n == 0) v.lastReadChar = value;
+      break;
+    }
+    if (n >= lineSize - 10) {
+      v.aka_MessageBox("Line is too long for buffer", "Read ASCII", 0);
+      tooLong = true;
+      break;
+    }
+  }
+  line[n] = 0;
+  v.lastReadCount = n;
+  if (n > 0) v.lastReadChar = 13;
+  if (tooLong) v.lastReadChar = -1;
+}
+
 void TRwstl::Read_STL_Line(uint64_t stream) {
   TVexaBase& v = *vexa_;
-  v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_);
+  if (!window_.empty())
+    Text_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer));
+  else
+    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_);
   v.lineBuffer[sizeof v.lineBuffer - 1] = 0;
   char* p = v.lineBuffer;
   while (*p == ' ' || *p == '\t') ++p;
@@ -108,8 +195,163 @@ tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
   layer->used = 1;
   layer->display = 1;
   // Facet i owns vertices and edges 3i .. 3i + 2; its corners run backwards.
-  for (int i = 0; i < n; ++i) Mesh_Triangle(v, c, i, 3 * i, 3 * i + 2, 3 * i + 1, 3 * i);
+  // Shared vertices are given to each facet as it is read.
+  if (!share_)
+    for (int i = 0; i < n; ++i) Mesh_Triangle(v, c, i, 3 * i, 3 * i + 2, 3 * i + 1, 3 * i);
   return c;
+}
+
+// ---- vertices as they are read -----------------------------------------------------------------
+//
+// The weld after the read keeps the first vertex at each position, in the
+// order positions first appear. When it settles the chunk by position (no
+// full sort), facets that share a vertex as they are read leave the same
+// result without holding three vertices per facet first. The chunk's vertex
+// array keeps room for three per facet; the room not used is never touched.
+
+void TRwstl::Begin_Vertices(tag_DXF_DATA* c) {
+  chunk_ = c;
+  stored_ = distinct_ = 0;
+  slots_.reset();
+  slotMask_ = slotsUsed_ = 0;
+  tableFull_ = false;
+  if (!share_ || !c) return;
+  // About one position per two facets in a closed mesh: a table of one slot
+  // per facet rarely grows, and its untouched pages cost nothing.
+  size_t capacity = 1024;
+  while (capacity < size_t(c->faceCount)) capacity *= 2;
+  slots_ = Model_Make_Block<ShareSlot>(capacity);
+  if (slots_) slotMask_ = capacity - 1;
+  else share_ = false, Create_Facets_In_Order(c);
+}
+
+void TRwstl::Create_Facets_In_Order(tag_DXF_DATA* c) {
+  for (int i = 0; i < c->faceCount; ++i) Mesh_Triangle(*vexa_, c, i, 3 * i, 3 * i + 2, 3 * i + 1, 3 * i);
+}
+
+void TRwstl::Put_Vertex(double x, double y, double z) {
+  tag_DXF_DATA* c = chunk_;
+  if (!c || stored_ >= 3 * c->faceCount) return;
+  if (!share_) {
+    if (tag_FVECTOR* vx = vexa_->Get_Vertex(c->vertexs, stored_)) {
+      vx->x = x;
+      vx->y = y;
+      vx->z = z;
+    }
+    ++stored_;
+    return;
+  }
+  double* p = pending_[stored_ % 3];
+  p[0] = x, p[1] = y, p[2] = z;
+  if (++stored_ % 3 == 0) Put_Facet();
+}
+
+void TRwstl::Put_Facet() {
+  TVexaBase& v = *vexa_;
+  tag_DXF_DATA* c = chunk_;
+  const int face = stored_ / 3 - 1;
+  auto same = [](const double* a, const double* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; };
+  // A facet with two corners at one place keeps its own vertices, so that
+  // its edges join two vertices until the weld, as they would unshared.
+  const bool own = same(pending_[0], pending_[1]) || same(pending_[1], pending_[2]) || same(pending_[0], pending_[2]);
+  int s[3];
+  for (int k = 0; k < 3; ++k) {
+    s[k] = own ? Stl_Shared_New : Shared_Vertex(pending_[k]);
+    if (s[k] == Stl_Shared_New) {
+      s[k] = distinct_++;
+      tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, s[k]);
+      vx->x = pending_[k][0];
+      vx->y = pending_[k][1];
+      vx->z = pending_[k][2];
+    }
+  }
+  Mesh_Triangle(v, c, face, 3 * face, s[2], s[1], s[0]);
+}
+
+// The vertex at p's position, made when there is none yet.
+int TRwstl::Shared_Vertex(const double p[3]) {
+  TVexaBase& v = *vexa_;
+  const uint32_t h = Position_Hash(p[0], p[1], p[2]);
+  size_t at = h & slotMask_;
+  for (;; at = (at + 1) & slotMask_) {
+    const ShareSlot& slot = slots_[at];
+    if (slot.indexPlusOne == 0) break;
+    if (slot.hash != h) continue;
+    const int index = slot.indexPlusOne - 1;
+    const tag_FVECTOR* r = v.Get_Vertex(chunk_->vertexs, index);
+    if (r->x == p[0] && r->y == p[1] && r->z == p[2]) return index;
+  }
+  const int index = distinct_++;
+  tag_FVECTOR* vx = v.Get_Vertex(chunk_->vertexs, index);
+  vx->x = p[0];
+  vx->y = p[1];
+  vx->z = p[2];
+  // A table that could not grow takes no more: later positions get
+  // vertices of their own, which the weld merges as it would unshared.
+  if (tableFull_) return index;
+  slots_[at] = {index + 1, h};
+  if (++slotsUsed_ * 10 > (slotMask_ + 1) * 7) {
+    const size_t capacity = 2 * (slotMask_ + 1);
+    Model_Block<ShareSlot> fresh = Model_Make_Block<ShareSlot>(capacity);
+    if (!fresh) {
+      tableFull_ = true;
+      return index;
+    }
+    for (size_t i = 0; i <= slotMask_; ++i) {
+      if (slots_[i].indexPlusOne == 0) continue;
+      size_t t = slots_[i].hash & (capacity - 1);
+      while (fresh[t].indexPlusOne != 0) t = (t + 1) & (capacity - 1);
+      fresh[t] = slots_[i];
+    }
+    slots_ = std::move(fresh);
+    slotMask_ = capacity - 1;
+  }
+  return index;
+}
+
+void TRwstl::End_Block_Vertices() {
+  TVexaBase& v = *vexa_;
+  tag_DXF_DATA* c = chunk_;
+  if (!End_Vertices()) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("STL: vertices", uint64_t(c->faceCount) * 3 * sizeof(tag_FVECTOR));
+  }
+}
+
+// Ends a chunk's vertices: facets the file left short get corners at the
+// origin, as unshared they would. False when memory ran out.
+bool TRwstl::End_Vertices() {
+  tag_DXF_DATA* c = chunk_;
+  chunk_ = nullptr;
+  if (!c || !share_) return true;
+  const int all = 3 * c->faceCount;
+  chunk_ = c;
+  while (stored_ < all) Put_Vertex(0, 0, 0);
+  chunk_ = nullptr;
+  slots_.reset();
+  c->vertexCount = distinct_;
+  const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
+  bool noMemory = false;
+  if (Weld_Settles_By_Position(c->vertexs, c->vertexCount, tolerance, &noMemory)) return true;
+  // The full sort's result depends on every repeat: the facets get their
+  // own vertices back, as the file lists them.
+  return Unshare_Vertices(c);
+}
+
+bool TRwstl::Unshare_Vertices(tag_DXF_DATA* c) {
+  TVexaBase& v = *vexa_;
+  const int n = c->faceCount;
+  tag_FVECTORS* nv = v.Alloc_Vertex_Array(3 * n);
+  if (!nv) return false;
+  for (int i = 0; i < n; ++i) {
+    tag_CONNECT* f = v.Get_Connect(c->faces, i);
+    for (int k = 0; k < 3; ++k) *v.Get_Vertex(nv, 3 * i + 2 - k) = *v.Get_Vertex(c->vertexs, f->verts[k]);
+  }
+  Create_Facets_In_Order(c);
+  v.Free_Vertex_Array(c->vertexs);
+  c->vertexs = nv;
+  c->vertexCount = c->vertexSize = 3 * n;
+  return true;
 }
 
 bool TRwstl::Is_Ascii(uint64_t stream) {
@@ -151,10 +393,26 @@ void TRwstl::Read_STL_File(const char* path) {
   bool ascii = Is_Ascii(stream);
   if (ascii && fits && 84 + kFacetBytes * count == uint64_t(size)) ascii = false;
   if (!ascii && !fits && solid) ascii = true;  // a solid without facets: nothing, but no error
-  // ASCII text is scanned twice, line by line: it is read from memory.
-  // Binary facets are read once, in order, through a window, so that the
-  // file's bytes and the model it becomes are never held together.
-  if (ascii) file.Load();
+  // Binary facets are read once, in order, and ASCII text twice, line by
+  // line, each through a window, so that the file's bytes and the model it
+  // becomes are never held together.
+  window_.clear();
+  if (ascii) {
+    try {
+      window_.resize(kTextWindowBytes);
+    } catch (const std::bad_alloc&) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg64("STL: text", kTextWindowBytes);
+      return;
+    }
+    windowAt_ = 0;
+    windowLen_ = windowPos_ = 0;
+  }
+  // Facets share vertices only when the after-read set-up welds them as
+  // read, at the weld's own tolerance.
+  tag_OBJECT_DATA* m = v.currentModel;
+  share_ = m->dxfToDxfMode == 0 && !m->dxfExtrude && !v.skipWeldOnce && v.removeDuplicateVerticesOnMerge &&
+           !(std::fabs(v.inputScale - 1.0) > 1e-06);
   v.MyFileRewind(stream, &inBuf_);
   lineCount_ = 0;
   v.errorCount = 0;
@@ -169,6 +427,8 @@ void TRwstl::Read_STL_File(const char* path) {
     v.aka_MessageBox(text, "Read STL File", 64);
     ++v.errorCount;
   }
+  share_ = false;
+  window_ = {};
   Mesh_Progress(v, stream, &inBuf_);
   file.Close();
   if (v.errorCount == 0) v.Fix_Duplicate_Layer_Names();
@@ -203,8 +463,12 @@ void TRwstl::Read_Binary(uint64_t stream) {
     tag_DXF_DATA* c = Create_DXF_Data(int(n));
     if (!c) return;
     m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
-    int stored = 0;
-    Paged_At<tag_FVECTORS> V{c->vertexs, c->vertexCount};
+    Begin_Vertices(c);
+    // Every way out of the block ends its vertices.
+    struct EndVertices {
+      TRwstl* reader;
+      ~EndVertices() { reader->End_Block_Vertices(); }
+    } endVertices{this};
     for (uint64_t i = 0; i < n;) {
       const uint64_t want = std::min<uint64_t>(n - i, kWindowFacets);
       const int64_t got = v.MyFileRead(stream, window.data(), int64_t(want) * kFacetBytes, &inBuf_);
@@ -215,12 +479,7 @@ void TRwstl::Read_Binary(uint64_t stream) {
           const uint8_t* p = facet + 12 + 12 * k;
           float xyz[3] = {Get_LE_Float(p), Get_LE_Float(p + 4), Get_LE_Float(p + 8)};
           TVexaBase::Check_Float3_For_NAN(xyz);
-          if (tag_FVECTOR* vx = V(stored)) {
-            ++stored;
-            vx->x = xyz[0];
-            vx->y = -xyz[2];
-            vx->z = xyz[1];
-          }
+          Put_Vertex(xyz[0], -xyz[2], xyz[1]);
         }
         m->runVertexCount += 3;
         m->runEdgeCount += 3;
@@ -245,12 +504,11 @@ void TRwstl::Read_Ascii(uint64_t stream) {
   v.lastReadChar = 0;
   while (v.lastReadChar != -1) {
     int facetCount = 0;
-    int64_t start = v.MyFileTell(stream, &inBuf_);
+    int64_t start = Text_Tell();
     tag_DXF_DATA* c = nullptr;
-    int stored = 0;
     for (int pass = 0; pass < 2; ++pass) {
       lineCount_ = 0;
-      if (pass == 1) v.MyFileSeek(stream, start, 0, &inBuf_);
+      if (pass == 1) Text_Seek(stream, start);
       v.lastReadChar = 0;
       bool found = false;
       while (!found) {
@@ -259,7 +517,6 @@ void TRwstl::Read_Ascii(uint64_t stream) {
         else if (v.lastReadChar == -1) break;
       }
       if (!found) break;
-      stored = 0;
       if (pass == 1) {
         char* name = m->dxfCommon.currentLayerName;
         const char* rest = std::strlen(lineText_) > 6 ? lineText_ + 6 : "";
@@ -279,6 +536,7 @@ void TRwstl::Read_Ascii(uint64_t stream) {
           return;
         }
         m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
+        Begin_Vertices(c);
       }
       bool ended = false;
       while (!ended && v.lastReadChar != -1) {
@@ -307,17 +565,15 @@ void TRwstl::Read_Ascii(uint64_t stream) {
             if (pass == 1 && taken < 3 && Stl_Word_Is(lineText_, 0, "vertex")) {
               ++taken;
               tok.Split(lineText_, " ", 4);
-              if (tok.count >= 4 && c && stored < c->vertexCount) {
-                tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, stored++);
+              if (tok.count >= 4 && c) {
                 double x = my_atof_d(tok.Get(1)), y = my_atof_d(tok.Get(2)), z = my_atof_d(tok.Get(3));
-                vx->x = x;
-                vx->y = -z;
-                vx->z = y;
+                Put_Vertex(x, -z, y);
               }
             }
           }
         }
       }
+      if (pass == 1) End_Block_Vertices();
       if (pass == 0 && (facetCount == 0 || v.errorCount)) break;
     }
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "io/iotypes.h"
+#include "model/memory.h"
 
 class TVexaBase;
 struct tag_DXF_DATA;
@@ -30,6 +31,10 @@ private:
   void Read_Ascii(uint64_t stream);
   bool Is_Ascii(uint64_t stream);
   void Count_Line(uint64_t stream);
+  void Text_Line(uint64_t stream, char* line, int lineSize);
+  bool Text_Refill(uint64_t stream);
+  int64_t Text_Tell() const;
+  void Text_Seek(uint64_t stream, int64_t at);
   bool Takes(tag_DXF_LAYER* layer, tag_DXF_DATA* chunk) const;
   std::vector<tag_DXF_LAYER*> Written_Layers(tag_DXF_DATA* first) const;
   void Count_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first, uint64_t* facets, int* nonPositive);
@@ -37,6 +42,15 @@ private:
   void Write_Binary(uint64_t stream, tag_DXF_DATA* first, const char* path, int* solids, int* nonPositive);
   bool Write_Facet(uint64_t stream, tag_DXF_DATA* chunk, int face, int binary);
   void Write_Grid(uint64_t stream, tag_DXF_DATA* first, int binary, int* solids);
+  // Vertices as they are read: in file order, or shared by exact position.
+  void Begin_Vertices(tag_DXF_DATA* chunk);
+  void Put_Vertex(double x, double y, double z);
+  bool End_Vertices();
+  void End_Block_Vertices();
+  void Put_Facet();
+  int Shared_Vertex(const double p[3]);
+  bool Unshare_Vertices(tag_DXF_DATA* chunk);
+  void Create_Facets_In_Order(tag_DXF_DATA* chunk);
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_ = {};
@@ -47,6 +61,25 @@ private:
   int oneObject_ = 0;
   char oneObjectName_[256] = {};
   char numX_[40] = {}, numY_[40] = {}, numZ_[40] = {};
+
+  // Whether facets share the vertices at one exact position while they are
+  // read: only when the weld after the read merges them anyway.
+  bool share_ = false;
+  // The window ASCII text is read through, and where it lies in the file.
+  std::vector<char> window_;
+  int64_t windowAt_ = 0;
+  size_t windowLen_ = 0, windowPos_ = 0;
+  tag_DXF_DATA* chunk_ = nullptr;
+  int stored_ = 0;    // vertices read into the chunk so far, in file order
+  int distinct_ = 0;  // vertices made while sharing
+  double pending_[3][3] = {};
+  struct ShareSlot {
+    int32_t indexPlusOne;
+    uint32_t hash;
+  };
+  Model_Block<ShareSlot> slots_;
+  size_t slotMask_ = 0, slotsUsed_ = 0;
+  bool tableFull_ = false;
 };
 
 extern TRwstl* rwstl;

@@ -1,3 +1,4 @@
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ TEST_F(MeshTest, StlBinaryBlocksNamesAndAxes) {
   } cases[] = {
       // Two concatenated blocks, one a header beginning with "solid".
       {Block("solid part one", {kTri}) + Block("second__- ", {kTri, kTri}),
-       {{"solid_part_one", 1, 3, 3, 1}, {"second", 1, 6, 6, 2}}},
+       {{"solid_part_one", 1, 3, 3, 1}, {"second", 1, 3, 6, 2}}},
       {Block("x", {kTri}), {{"Object", 1, 3, 3, 1}}},
       {Block("", {kTri}), {{"Object", 1, 3, 3, 1}}},
       // A zero count ends the reading at that block.
@@ -96,7 +97,7 @@ TEST_F(MeshTest, StlOnlyStlIsReadAsStl) {
       {"binary whose header reads like ASCII", binary, {{"solid_x_facet_normal_0_0_1_outer_loop_vertex_0_0_0", 1, 3, 3, 1}}},
       {"binary with bytes after its facets", Block("tail", {kTri}) + "trailing", {{"tail", 1, 3, 3, 1}}},
       {"count larger than the file", Block("big", {kTri}, 2), {}},
-      {"ASCII", AsciiSolid("solid a", 2), {{"a", 1, 6, 6, 2}}},
+      {"ASCII", AsciiSolid("solid a", 2), {{"a", 1, 3, 6, 2}}},
   };
   for (const Case& c : cases) {
     Clear();
@@ -117,11 +118,11 @@ TEST_F(MeshTest, StlAsciiSolids) {
     std::vector<LayerSummary> layers;
   } cases[] = {
       {AsciiSolid("solid", 1) + AsciiSolid("solid ", 2) + AsciiSolid("solid", 1),
-       {{"Object", 1, 3, 3, 1}, {"Object_001", 1, 6, 6, 2}, {"Object_002", 1, 3, 3, 1}}},
+       {{"Object", 1, 3, 3, 1}, {"Object_001", 1, 3, 6, 2}, {"Object_002", 1, 3, 3, 1}}},
       {AsciiSolid("SOLID Big Part", 1, "ENDSOLID Big Part"), {{"Big_Part", 1, 3, 3, 1}}},
       {AsciiSolid("solid a", 1, "end solid") + AsciiSolid("solid a", 1), {{"a", 1, 3, 3, 1}, {"a_1", 1, 3, 3, 1}}},
       // An empty solid gives no layer; a last solid without its end line is kept.
-      {AsciiSolid("solid empty", 0) + AsciiSolid("solid last", 2, nullptr), {{"last", 1, 6, 6, 2}}},
+      {AsciiSolid("solid empty", 0) + AsciiSolid("solid last", 2, nullptr), {{"last", 1, 3, 6, 2}}},
       {"facet normal 0 0 1\nouter loop\nvertex 1 2 3\nendloop\nendfacet\n", {}},
       // Tabs separate words, keywords take any case, and a word that only
       // begins with a keyword is none: "facets" starts no facet.
@@ -166,7 +167,7 @@ TEST_F(MeshTest, StlRoundTripsInBothForms) {
   EXPECT_NE(text.find("      vertex 7.0 8.0 10.0\r\n    endloop\r\n  endfacet\r\nendsolid\r\n"), std::string::npos);
   Clear();
   rwstl->Read_STL_File(out.c_str());
-  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"alpha", 1, 6, 6, 2}, {"beta", 1, 3, 3, 1}}));
+  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"alpha", 1, 3, 6, 2}, {"beta", 1, 3, 3, 1}}));
   EXPECT_EQ(FacePoints(ChunkOf(LayerNamed("beta")), 0), expected);
   // Binary keeps the points of one layer.
   Clear();
@@ -255,7 +256,7 @@ TEST_F(MeshTest, StlCorpusFilesRead) {
     std::vector<LayerSummary> layers = Layers();
     int faces = 0;
     for (const LayerSummary& l : layers) {
-      EXPECT_EQ(l.vertices, 3 * l.faces) << entry.path();
+      EXPECT_LE(l.vertices, 3 * l.faces) << entry.path();
       faces += l.faces;
     }
     EXPECT_GT(faces, 0) << entry.path();
@@ -269,4 +270,92 @@ TEST_F(MeshTest, StlCorpusFilesRead) {
       }
   }
   EXPECT_EQ(seen, 5);
+}
+
+namespace {
+// One ASCII solid; each facet lists its vertex lines as given (a facet may
+// hold fewer or more than three).
+std::string StlSolidOf(const std::vector<std::vector<std::string>>& facets) {
+  std::string s = "solid w\n";
+  for (const auto& f : facets) {
+    s += "facet normal 0 0 1\nouter loop\n";
+    for (const std::string& p : f) s += "vertex " + p + "\n";
+    s += "endloop\nendfacet\n";
+  }
+  return s + "endsolid\n";
+}
+
+// A chunk's arrays after the weld, bit for bit where it matters.
+struct WeldedChunk {
+  std::vector<uint64_t> vertices;  // x, y, z bits
+  std::vector<int> edges, faces;   // start, end; verts, edges
+  bool operator==(const WeldedChunk&) const = default;
+};
+}  // namespace
+
+// Facets share the vertices at one position as they are read; after the
+// weld the chunk must be the one the facets' own vertices would give, on
+// every path of the weld.
+TEST_F(MeshTest, StlSharedVerticesWeldAsUnshared) {
+  auto weldOf = [&](const std::string& bytes, double scale, int* readVertices) {
+    Clear();
+    core->inputScale = scale;  // any scale but 1 reads every facet's own vertices
+    rwstl->Read_STL_File(Write("w.stl", bytes).c_str());
+    core->inputScale = 1.0;
+    WeldedChunk w;
+    tag_DXF_DATA* c = core->currentModel->firstDXF;
+    if (!c) return w;
+    *readVertices = c->vertexCount;
+    core->Remove_Duplicates(c, 0, 1);
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+      for (double d : {v->x, v->y, v->z}) w.vertices.push_back(std::bit_cast<uint64_t>(d));
+    }
+    for (int i = 0; i < c->edgeCount; ++i) {
+      const tag_EDGE* e = core->Get_Edge(c->edges, i);
+      w.edges.insert(w.edges.end(), {e->startVertex, e->endVertex});
+    }
+    for (int i = 0; i < c->faceCount; ++i) {
+      const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+      w.faces.insert(w.faces.end(), {f->verts[0], f->verts[1], f->verts[2], f->edges[0], f->edges[1], f->edges[2]});
+    }
+    return w;
+  };
+  // A strip of quads with repeats, a facet with two corners at one place, a
+  // facet repeated the other way round, and -0 beside 0.
+  const std::vector<std::vector<std::string>> strip = {
+      {"0 0 0", "1 0 0", "1 1 0"}, {"0 0 0", "1 1 0", "0 1 0"}, {"1 0 0", "2 0 0", "2 1 0"},
+      {"1 0 0", "2 1 0", "1 1 0"}, {"2 0 0", "2 0 0", "3 1 0"}, {"1 1 0", "0 0 0", "1 0 0"},
+      {"-0 1 0", "1 1 0", "1 2 -0"}};
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool shared;  // whether the read kept fewer vertices than three per facet
+  } cases[] = {
+      {"strip", StlSolidOf(strip), true},
+      {"binary strip", Block("b", {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}}}), true},
+      // Values closer than the tolerance that gather in groups: the weld
+      // settles them by position.
+      {"close groups", StlSolidOf({{"1 0 0", "2 0 0", "2 1 0"}, {"1.000000005 0 0", "2 1 0", "1 1 0"},
+                                   {"2 1 0", "1 1.000000003 0", "1 2 0"}}),
+       true},
+      // A chain of close values longer than the tolerance: the weld's full
+      // sort, which needs every facet's own vertices.
+      {"chain", StlSolidOf({{"0 0 0", "1 0 0", "1 1 0"}, {"0.000000006 0 0", "1 1 0", "0 1 0"},
+                            {"0.000000012 0 0", "1 0 0", "0 1 0"}, {"0 0 0", "0 1 0", "1 1 0"}}),
+       false},
+      {"not a number", StlSolidOf({{"0 0 0", "1 0 0", "1 1 0"}, {"nan 0 0", "1 1 0", "0 0 0"}}), false},
+      // Vertex lines counted across facets as the file gives them, and the
+      // corners the file leaves out at the origin.
+      {"short and long facets",
+       StlSolidOf({{"0 0 0", "1 0 0"}, {"1 1 0", "0 0 0", "1 0 0", "0 1 0"}, {"5 5 5", "1 1 0"}}), true},
+  };
+  for (const Case& c : cases) {
+    int own = 0, shared = 0;
+    const WeldedChunk expected = weldOf(c.bytes, 2.0, &own);
+    const WeldedChunk got = weldOf(c.bytes, 1.0, &shared);
+    EXPECT_FALSE(expected.faces.empty()) << c.what;
+    EXPECT_EQ(got, expected) << c.what;
+    EXPECT_EQ(shared < own, c.shared) << c.what << ": " << shared << " of " << own;
+  }
 }
