@@ -14,6 +14,7 @@
 // callers use live in a part of their own, declared in that subsystem's
 // header, so that changing them rebuilds those files and not every user of
 // the core.
+class TColladaPart;
 
 class TVexaBase {
 public:
@@ -40,6 +41,8 @@ public:
   // the constructor, freed last in the destructor.
   void Make_Parts();
   void Free_Parts();
+  TColladaPart* colladaPart = nullptr;
+  TColladaPart& Collada() { return *colladaPart; }
 
 #include "app/vexabase_core.inc"
 #include "app/vexabase_prefs.inc"
@@ -53,7 +56,6 @@ public:
 #include "extrude/vexabase_extrude.inc"
 #include "formats/lightwave/vexabase_lightwave.inc"
 #include "formats/scene/vexabase_scene.inc"
-#include "formats/collada/vexabase_collada.inc"
 #include "formats/dxf/vexabase_dxf.inc"
 #include "avatars/vexabase_avatars.inc"
 #include "meshops/vexabase_meshops.inc"
