@@ -15,6 +15,7 @@
 // header, so that changing them rebuilds those files and not every user of
 // the core.
 class TColladaPart;
+class TScenePart;
 
 class TVexaBase {
 public:
@@ -43,6 +44,8 @@ public:
   void Free_Parts();
   TColladaPart* colladaPart = nullptr;
   TColladaPart& Collada() { return *colladaPart; }
+  TScenePart* scenePart = nullptr;
+  TScenePart& Scene() { return *scenePart; }
 
 #include "app/vexabase_core.inc"
 #include "app/vexabase_prefs.inc"
@@ -55,7 +58,6 @@ public:
 #include "terrain/vexabase_terrain_tools.inc"
 #include "extrude/vexabase_extrude.inc"
 #include "formats/lightwave/vexabase_lightwave.inc"
-#include "formats/scene/vexabase_scene.inc"
 #include "formats/dxf/vexabase_dxf.inc"
 #include "avatars/vexabase_avatars.inc"
 #include "meshops/vexabase_meshops.inc"
