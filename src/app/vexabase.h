@@ -15,6 +15,7 @@
 // header, so that changing them rebuilds those files and not every user of
 // the core.
 class TColladaPart;
+class TDxfPart;
 class TScenePart;
 
 class TVexaBase {
@@ -44,6 +45,8 @@ public:
   void Free_Parts();
   TColladaPart* colladaPart = nullptr;
   TColladaPart& Collada() { return *colladaPart; }
+  TDxfPart* dxfPart = nullptr;
+  TDxfPart& Dxf() { return *dxfPart; }
   TScenePart* scenePart = nullptr;
   TScenePart& Scene() { return *scenePart; }
 
@@ -58,7 +61,6 @@ public:
 #include "terrain/vexabase_terrain_tools.inc"
 #include "extrude/vexabase_extrude.inc"
 #include "formats/lightwave/vexabase_lightwave.inc"
-#include "formats/dxf/vexabase_dxf.inc"
 #include "avatars/vexabase_avatars.inc"
 #include "meshops/vexabase_meshops.inc"
 #include "view/vexabase_view.inc"

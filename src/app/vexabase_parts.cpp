@@ -2,16 +2,20 @@
 // every part's header.
 #include "app/vexabase.h"
 #include "formats/collada/collada_part.h"
+#include "formats/dxf/dxf_part.h"
 #include "formats/scene/scene_part.h"
 
 void TVexaBase::Make_Parts() {
   colladaPart = new TColladaPart(*this);
+  dxfPart = new TDxfPart(*this);
   scenePart = new TScenePart(*this);
 }
 
 void TVexaBase::Free_Parts() {
   delete scenePart;
   scenePart = nullptr;
+  delete dxfPart;
+  dxfPart = nullptr;
   delete colladaPart;
   colladaPart = nullptr;
 }

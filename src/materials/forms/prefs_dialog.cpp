@@ -10,6 +10,7 @@
 
 #include "app/attributes_file.h"
 #include "app/vexabase.h"
+#include "formats/dxf/dxf_part.h"
 #include "io/forms/form_common.h"
 #include "io/iotypes.h"
 #include "materials/forms/prefs_page_dialog.h"
@@ -891,7 +892,7 @@ void TPrefsDialog::MergeLayer() {
 void TPrefsDialog::ColorDivide() {
   TVexaBase* v = vexa;
   if (!selectedLayer || Batch()) return;
-  v->aka_Divide_MultiColor_Layer(selectedLayer);
+  v->Dxf().aka_Divide_MultiColor_Layer(selectedLayer);
   Prefs_Recount(*v);
   SetLayersListBox();
   ResetDisplay();
