@@ -16,6 +16,7 @@
 // the core.
 class TColladaPart;
 class TDxfPart;
+class TLightwavePart;
 class TScenePart;
 
 class TVexaBase {
@@ -47,6 +48,8 @@ public:
   TColladaPart& Collada() { return *colladaPart; }
   TDxfPart* dxfPart = nullptr;
   TDxfPart& Dxf() { return *dxfPart; }
+  TLightwavePart* lightwavePart = nullptr;
+  TLightwavePart& Lightwave() { return *lightwavePart; }
   TScenePart* scenePart = nullptr;
   TScenePart& Scene() { return *scenePart; }
 
@@ -60,7 +63,6 @@ public:
 #include "formats/terrain/vexabase_terrain.inc"
 #include "terrain/vexabase_terrain_tools.inc"
 #include "extrude/vexabase_extrude.inc"
-#include "formats/lightwave/vexabase_lightwave.inc"
 #include "avatars/vexabase_avatars.inc"
 #include "meshops/vexabase_meshops.inc"
 #include "view/vexabase_view.inc"

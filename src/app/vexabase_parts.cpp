@@ -3,17 +3,21 @@
 #include "app/vexabase.h"
 #include "formats/collada/collada_part.h"
 #include "formats/dxf/dxf_part.h"
+#include "formats/lightwave/lightwave_part.h"
 #include "formats/scene/scene_part.h"
 
 void TVexaBase::Make_Parts() {
   colladaPart = new TColladaPart(*this);
   dxfPart = new TDxfPart(*this);
+  lightwavePart = new TLightwavePart(*this);
   scenePart = new TScenePart(*this);
 }
 
 void TVexaBase::Free_Parts() {
   delete scenePart;
   scenePart = nullptr;
+  delete lightwavePart;
+  lightwavePart = nullptr;
   delete dxfPart;
   dxfPart = nullptr;
   delete colladaPart;
