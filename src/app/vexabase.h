@@ -18,6 +18,7 @@ class TColladaPart;
 class TDxfPart;
 class TLightwavePart;
 class TScenePart;
+class TToolCommandsPart;
 
 class TVexaBase {
 public:
@@ -52,6 +53,8 @@ public:
   TLightwavePart& Lightwave() { return *lightwavePart; }
   TScenePart* scenePart = nullptr;
   TScenePart& Scene() { return *scenePart; }
+  TToolCommandsPart* toolCommandsPart = nullptr;
+  TToolCommandsPart& ToolCommands() { return *toolCommandsPart; }
 
 #include "app/vexabase_core.inc"
 #include "app/vexabase_prefs.inc"
@@ -68,7 +71,6 @@ public:
 #include "view/vexabase_view.inc"
 #include "render/vexabase_render.inc"
 #include "edit/vexabase_edit.inc"
-#include "app/vexabase_tool_commands.inc"
 #include "commands/vexabase_commands.inc"
 #include "app/picture_front.h"
 #include "ui/vexabase_ui.inc"

@@ -4,6 +4,7 @@
 #include "formats/collada/collada_part.h"
 #include "formats/dxf/dxf_part.h"
 #include "formats/lightwave/lightwave_part.h"
+#include "app/tool_commands_part.h"
 #include "formats/scene/scene_part.h"
 
 void TVexaBase::Make_Parts() {
@@ -11,9 +12,12 @@ void TVexaBase::Make_Parts() {
   dxfPart = new TDxfPart(*this);
   lightwavePart = new TLightwavePart(*this);
   scenePart = new TScenePart(*this);
+  toolCommandsPart = new TToolCommandsPart(*this);
 }
 
 void TVexaBase::Free_Parts() {
+  delete toolCommandsPart;
+  toolCommandsPart = nullptr;
   delete scenePart;
   scenePart = nullptr;
   delete lightwavePart;
