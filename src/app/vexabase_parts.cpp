@@ -1,10 +1,10 @@
 // Makes and frees the core's subsystem parts. The one file that includes
 // every part's header.
 #include "app/vexabase.h"
+#include "app/tool_commands_part.h"
 #include "formats/collada/collada_part.h"
 #include "formats/dxf/dxf_part.h"
 #include "formats/lightwave/lightwave_part.h"
-#include "app/tool_commands_part.h"
 #include "formats/scene/scene_part.h"
 
 void TVexaBase::Make_Parts() {

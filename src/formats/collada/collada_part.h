@@ -24,5 +24,5 @@ public:
   void aka_Write_DAE_File(const char* path, tag_DXF_DATA* firstChunk, int googleEarthMode, const char* modelName);
 
 private:
-  TVexaBase& core;
+  [[maybe_unused]] TVexaBase& core;  // the forwarders reach only the format object
 };

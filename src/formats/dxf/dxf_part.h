@@ -26,5 +26,5 @@ public:
   void aka_Divide_MultiColor_Layer(tag_DXF_LAYER* layer);
 
 private:
-  TVexaBase& core;
+  [[maybe_unused]] TVexaBase& core;  // the forwarders reach only the format object
 };
