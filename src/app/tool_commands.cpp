@@ -6,33 +6,36 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "mainwindow/toolbars.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
 #include "ui/wrappers.h"
 
-bool TVexaBase::Mesh_Tools_Idle() {
-  const tag_OBJECT_DATA* m = currentModel;
-  const tag_AREA_UI& a = AreaUi();
+TToolCommandsPart::TToolCommandsPart(TVexaBase& core) : core(core) {}
+
+bool TToolCommandsPart::Mesh_Tools_Idle() {
+  const tag_OBJECT_DATA* m = core.currentModel;
+  const TVexaBase::tag_AREA_UI& a = core.AreaUi();
   return m->firstDXF && !a.objectPageOpen && !a.surfaceExtrudeOpen && m->toolMode == 0 && m->demActive == 0 &&
          !a.alignMode && m->triangleToolMode == 0 && !keyboardExtrude && !a.polygonReduceActive;
 }
 
-bool TVexaBase::View_Tools_Ready() {
-  const tag_OBJECT_DATA* m = currentModel;
-  return m->firstDXF && m->demActive != 2 && m->openGLViewShown && !AreaUi().display2D && m->avMode != 10;
+bool TToolCommandsPart::View_Tools_Ready() {
+  const tag_OBJECT_DATA* m = core.currentModel;
+  return m->firstDXF && m->demActive != 2 && m->openGLViewShown && !core.AreaUi().display2D && m->avMode != 10;
 }
 
-bool TVexaBase::Texture_Tools_Ready() {
-  return currentModel->firstDXF && currentModel->demActive == 0 && !keyboardExtrude;
+bool TToolCommandsPart::Texture_Tools_Ready() {
+  return core.currentModel->firstDXF && core.currentModel->demActive == 0 && !keyboardExtrude;
 }
 
 // ---- checks, repairs and normals ------------------------------------------------------------
 
 void TVexaBase::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
   if (!Cm_Gate(766, soft ? 97 : 31, true)) return;
-  if (Mesh_Tools_Idle()) {
+  if (ToolCommands().Mesh_Tools_Idle()) {
     SetCursor_ScreenBusy();
     Calculate_All_Smooth_Normals(soft ? softAngle : hardAngle);
     currentModel->displayListsDirty = 1;
@@ -46,7 +49,7 @@ void TVexaBase::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
 
 void TVexaBase::Cm_Tools_Erase_Smoothing_Normals() {
   if (!Cm_Gate(1693, -1, true)) return;
-  if (Mesh_Tools_Idle()) {
+  if (ToolCommands().Mesh_Tools_Idle()) {
     if (Erase_All_Smooth_Normals()) {
       currentModel->displayListsDirty = 1;
       redrawPending = 1;
@@ -60,7 +63,7 @@ void TVexaBase::Cm_Tools_Erase_Smoothing_Normals() {
 
 void TVexaBase::Cm_Tools_Check_For_Watertight_Meshes() {
   if (!Cm_Gate(1503, 99, true)) return;
-  if (Mesh_Tools_Idle()) {
+  if (ToolCommands().Mesh_Tools_Idle()) {
     SetCursor_ScreenBusy();
     Remove_Layers_Watertight_Check();
     meshCount = 0;
@@ -100,7 +103,7 @@ void TVexaBase::Cm_Tools_Check_For_Watertight_Meshes() {
 
 void TVexaBase::Cm_Tools_Remove_Layers_Watertight_Check() {
   if (!Cm_Gate(1619, 103, true)) return;
-  if (Mesh_Tools_Idle()) {
+  if (ToolCommands().Mesh_Tools_Idle()) {
     Remove_Layers_Watertight_Check();
     Remove_Layers_Intersecting_Polygons_Check();
     meshCount = 0;
@@ -110,45 +113,46 @@ void TVexaBase::Cm_Tools_Remove_Layers_Watertight_Check() {
 
 void TVexaBase::Cm_Tools_Count_Meshes_With_Clipboard_Option() {
   if (!Cm_Gate(1733, -1, true)) return;
-  if (Mesh_Tools_Idle()) Count_Meshes_With_Clipboard_Option(1);
+  if (ToolCommands().Mesh_Tools_Idle()) Count_Meshes_With_Clipboard_Option(1);
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Tools_Remove_Triangles_With_Zero_Area() {
   if (!Cm_Gate(1734, -1, true)) return;
-  if (Mesh_Tools_Idle()) Remove_Triangles_With_Zero_Area();
+  if (ToolCommands().Mesh_Tools_Idle()) Remove_Triangles_With_Zero_Area();
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Tools_Remove_Orphan_Polygons() {
   if (!Cm_Gate(1764, -1, true)) return;
-  if (Mesh_Tools_Idle()) Remove_Orphan_Polygons();
+  if (ToolCommands().Mesh_Tools_Idle()) Remove_Orphan_Polygons();
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Tools_Fix_Simple_Holes() {
   if (!Cm_Gate(1765, -1, true)) return;
-  if (Mesh_Tools_Idle()) Fix_Simple_Holes();
+  if (ToolCommands().Mesh_Tools_Idle()) Fix_Simple_Holes();
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Tools_Fix_Intersecting_Triangles() {
   if (!Cm_Gate(1735, -1, true)) return;
-  if (Mesh_Tools_Idle() && aka_MessageBox("Divide intersecting triangles?", "Fix Intersecting Triangles", 4) == 6)
+  if (ToolCommands().Mesh_Tools_Idle() &&
+      aka_MessageBox("Divide intersecting triangles?", "Fix Intersecting Triangles", 4) == 6)
     Fix_Intersecting_Triangles();
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Tools_Remove_Interior_Polygons() {
   if (!Cm_Gate(1759, -1, true)) return;
-  if (Mesh_Tools_Idle() && aka_MessageBox("Remove Interior Polygons?", "Interior Polygons", 4) == 6)
+  if (ToolCommands().Mesh_Tools_Idle() && aka_MessageBox("Remove Interior Polygons?", "Interior Polygons", 4) == 6)
     Remove_Interior_Polygons();
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Tools_Calculate_Mesh_Volume() {
   if (!Cm_Gate(1766, -1, true)) return;
-  if (Mesh_Tools_Idle()) {
+  if (ToolCommands().Mesh_Tools_Idle()) {
     SetCursor_ScreenBusy();
     double volume = 0.0;
     const int r = Calculate_Mesh_Volume(&volume);
@@ -191,19 +195,19 @@ void Show_View_Dialog(TVexaBase* core, W*& global, const char* name) {
 void TVexaBase::Cm_Tools_Cameras() {
   if (helpMode || customiseMode) return;
   Hide_tbPopup(*this);
-  if (View_Tools_Ready() && !CamerasDlg) Show_View_Dialog(this, CamerasDlg, "CamerasDlg");
+  if (ToolCommands().View_Tools_Ready() && !CamerasDlg) Show_View_Dialog(this, CamerasDlg, "CamerasDlg");
 }
 
 void TVexaBase::Cm_Tools_Measure() {
   if (helpMode || customiseMode) return;
   Hide_tbPopup(*this);
-  if (View_Tools_Ready() && !MeasureDlg) Show_View_Dialog(this, MeasureDlg, "MeasureDlg");
+  if (ToolCommands().View_Tools_Ready() && !MeasureDlg) Show_View_Dialog(this, MeasureDlg, "MeasureDlg");
 }
 
 void TVexaBase::Cm_Tools_Measure_and_Cameras() {
   if (helpMode || customiseMode) return;
   Hide_tbPopup(*this);
-  if (!View_Tools_Ready()) return;
+  if (!ToolCommands().View_Tools_Ready()) return;
   if (!CamerasDlg) Cm_Tools_Cameras();
   if (!MeasureDlg) Cm_Tools_Measure();
 }
@@ -211,8 +215,8 @@ void TVexaBase::Cm_Tools_Measure_and_Cameras() {
 void TVexaBase::Cm_Tools_Change_Vertex_Colors() {
   if (!Cm_Gate(0, 96, true)) return;
   if (currentModel->toolMode != 8) Close_Special_Modules();
-  if (Mesh_Tools_Idle() && !VertexColorsDlg) {
-    Start_Edit_Vertices(8);
+  if (ToolCommands().Mesh_Tools_Idle() && !VertexColorsDlg) {
+    ToolCommands().Start_Edit_Vertices(8);
     Open_Special_Page(25);
   }
   MainForm_UpdateMenuItems();
@@ -221,8 +225,8 @@ void TVexaBase::Cm_Tools_Change_Vertex_Colors() {
 void TVexaBase::Cm_Tools_Delete_Vertices_From_Point_Clouds() {
   if (!Cm_Gate(0, 96, true)) return;
   if (currentModel->toolMode != 9) Close_Special_Modules();
-  if (Mesh_Tools_Idle() && !DeleteCloudVertsDlg) {
-    Start_Edit_Vertices(9);
+  if (ToolCommands().Mesh_Tools_Idle() && !DeleteCloudVertsDlg) {
+    ToolCommands().Start_Edit_Vertices(9);
     Open_Special_Page(26);
   }
   MainForm_UpdateMenuItems();
@@ -234,7 +238,7 @@ void TVexaBase::Cm_Tools_Convert_Lines_Meshes_To_Point_Clouds() {}
 
 void TVexaBase::Cm_Tools_Convert_Layer_Color_To_Texture() {
   if (!Cm_Gate(1543, 84, true)) return;
-  if (Texture_Tools_Ready()) {
+  if (ToolCommands().Texture_Tools_Ready()) {
     Close_Special_Modules();
     if (Do_ConvertLayerColorDlg()) Do_Convert_Layer_Color_To_Texture();
     MainForm_UpdateMenuItems();
@@ -244,7 +248,7 @@ void TVexaBase::Cm_Tools_Convert_Layer_Color_To_Texture() {
 
 void TVexaBase::Cm_Tools_Create_UV_Coordinates() {
   if (!Cm_Gate(1202, 84, true)) return;
-  if (Texture_Tools_Ready()) {
+  if (ToolCommands().Texture_Tools_Ready()) {
     Close_Special_Modules();
     Open_Special_Page(21);
     MainForm_UpdateMenuItems();
@@ -254,7 +258,7 @@ void TVexaBase::Cm_Tools_Create_UV_Coordinates() {
 
 void TVexaBase::Cm_Tools_Set_White_For_UV_Layers() {
   if (!Cm_Gate(1695, -1)) return;
-  if (Texture_Tools_Ready()) {
+  if (ToolCommands().Texture_Tools_Ready()) {
     bool proceed = true;
     if (setWhiteForUVLayerMsg) {
       my_strcpy(msgText, sizeof msgText, "Do you want to set white as the color for layers using textures?");
@@ -283,7 +287,7 @@ void TVexaBase::Cm_Tools_Set_White_For_UV_Layers() {
 void TVexaBase::Cm_Tools_Erase_Textures() {
   if (!Cm_Gate(1326, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
-  if (m->firstDXF && !CreateUVDlg && m->demActive == 0 && !keyboardExtrude &&
+  if (m->firstDXF && !CreateUVDlg && m->demActive == 0 && !ToolCommands().keyboardExtrude &&
       aka_MessageBox("Erase UV coordinates and texture file names from all layers?", "Erase Textures", 36) == 6) {
     SetCursor_ScreenBusy();
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -303,7 +307,7 @@ void TVexaBase::Cm_Tools_Erase_Textures() {
 void TVexaBase::Cm_Tools_Relocate_Textures() {
   if (!Cm_Gate(1336, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
-  if (m->firstDXF && !CreateUVDlg && !keyboardExtrude) {
+  if (m->firstDXF && !CreateUVDlg && !ToolCommands().keyboardExtrude) {
     bool textured = false;
     for (tag_DXF_LAYER* l = m->firstLayer; l && !textured; l = l->next) textured = l->origLD.textureDir[0] != 0;
     if (!textured) {
@@ -323,7 +327,7 @@ namespace {
 void Erase_Command(TVexaBase* core, int topic, const char* question, const char* title,
                    void (TVexaBase::*erase)()) {
   if (!core->Cm_Gate(topic, -1)) return;
-  if (core->Mesh_Tools_Idle() && core->aka_MessageBox(question, title, 36) == 6) (core->*erase)();
+  if (core->ToolCommands().Mesh_Tools_Idle() && core->aka_MessageBox(question, title, 36) == 6) (core->*erase)();
   core->MainForm_UpdateMenuItems();
 }
 }  // namespace
@@ -342,14 +346,14 @@ void TVexaBase::Cm_Tools_Erase_All_Lines_Point_Clouds() {
 
 // ---- vertex tools, quads and vertex merging -----------------------------------------------------
 
-void TVexaBase::Start_Edit_Vertices(int mode) {
-  tag_OBJECT_DATA* m = currentModel;
+void TToolCommandsPart::Start_Edit_Vertices(int mode) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!Mesh_Tools_Idle() || (mode != 7 && mode != 8 && mode != 9 && mode != 10)) {
-    SetCursor_WindowDefault();
+    core.SetCursor_WindowDefault();
     return;
   }
-  tag_AREA_UI& a = AreaUi();
-  SetCursor_ScreenBusy();
+  TVexaBase::tag_AREA_UI& a = core.AreaUi();
+  core.SetCursor_ScreenBusy();
   m->pickTool = 1;
   a.vertexPickType = 0;
   a.vertexSnapState = 0;
@@ -357,26 +361,26 @@ void TVexaBase::Start_Edit_Vertices(int mode) {
   a.rotateGroupOn = 0;
   a.scaleGroupOn = 0;
   if ((mode == 7 || mode == 10) && m->dragBox > 1) m->dragBox = 1;
-  if (mode == 10) LayerEditDlg_SetTypeEdit();
-  Get_Layer_Totals(m->firstDXF);
-  lightsDirty = 1;
+  if (mode == 10) core.LayerEditDlg_SetTypeEdit();
+  core.Get_Layer_Totals(m->firstDXF);
+  core.lightsDirty = 1;
   m->displayListsDirty = 1;
-  errorCount = viewAbort = 0;
+  core.errorCount = core.viewAbort = 0;
   m->undoReady = 0;
-  for (tag_DXF_DATA* c = m->firstDXF; c && !errorCount; c = c->next) {
-    if (c->undoVertexs) Free_UndoVertexs(c);
-    Alloc_and_Set_UndoVertexs(c);
-    if (errorCount || !c->cloudColors) continue;
-    if (c->undoCloudColors) Free_Undo_Cloud_Colors(c);
-    Alloc_and_Set_Undo_Cloud_Colors(c);
+  for (tag_DXF_DATA* c = m->firstDXF; c && !core.errorCount; c = c->next) {
+    if (c->undoVertexs) core.Free_UndoVertexs(c);
+    core.Alloc_and_Set_UndoVertexs(c);
+    if (core.errorCount || !c->cloudColors) continue;
+    if (c->undoCloudColors) core.Free_Undo_Cloud_Colors(c);
+    core.Alloc_and_Set_Undo_Cloud_Colors(c);
   }
-  if (errorCount) {
+  if (core.errorCount) {
     // The tool runs without undo; no partial copies stay behind.
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-      if (c->undoVertexs) Free_UndoVertexs(c);
-      if (c->undoCloudColors) Free_Undo_Cloud_Colors(c);
+      if (c->undoVertexs) core.Free_UndoVertexs(c);
+      if (c->undoCloudColors) core.Free_Undo_Cloud_Colors(c);
     }
-    errorCount = viewAbort = 0;
+    core.errorCount = core.viewAbort = 0;
   } else {
     m->undoReady = 1;
   }
@@ -390,71 +394,85 @@ void TVexaBase::Start_Edit_Vertices(int mode) {
   m->toolMode = mode;
   switch (mode) {
     case 10:
-      LayerEditDlg_SetEditComboBoxes();
-      LayerEditDlg_SetEditGridSize();
+      core.LayerEditDlg_SetEditComboBoxes();
+      core.LayerEditDlg_SetEditGridSize();
       break;
-    case 7: ModifyQuadsDlg_SetLayersComboBox(); break;
-    case 8: VertexColorsDlg_SetLayersComboBox(); break;
-    default: DeleteCloudVertsDlg_SetLayersComboBox(); break;
+    case 7:
+      core.ModifyQuadsDlg_SetLayersComboBox();
+      break;
+    case 8:
+      core.VertexColorsDlg_SetLayersComboBox();
+      break;
+    default:
+      core.DeleteCloudVertsDlg_SetLayersComboBox();
+      break;
   }
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
-  Zero_Point_pointMarkers();
-  Zero_Point_edgeMarkers();
+  core.Zero_Point_pointMarkers();
+  core.Zero_Point_edgeMarkers();
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-    for (int i = 0; c->vertexs && i < c->vertexCount; ++i) Get_Vertex(c->vertexs, i)->mark = 0;
-  Draw_Mesh();
-  SetCursor_WindowDefault();
-  SetCursor_ScreenDefault();
+    for (int i = 0; c->vertexs && i < c->vertexCount; ++i) core.Get_Vertex(c->vertexs, i)->mark = 0;
+  core.Draw_Mesh();
+  core.SetCursor_WindowDefault();
+  core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::Stop_Edit_Vertices(int redraw) {
-  tag_OBJECT_DATA* m = currentModel;
+void TToolCommandsPart::Stop_Edit_Vertices(int redraw) {
+  tag_OBJECT_DATA* m = core.currentModel;
   const int mode = m->toolMode;
   if (!m->firstDXF || m->demActive || (mode != 7 && mode != 8 && mode != 9 && mode != 10)) {
-    SetCursor_WindowDefault();
+    core.SetCursor_WindowDefault();
     return;
   }
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   m->pickTool = 0;
-  AreaUi().vertexPickType = 0;
-  LayerEditDlg_SetTypeEdit();
+  core.AreaUi().vertexPickType = 0;
+  core.LayerEditDlg_SetTypeEdit();
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
-  Zero_Point_pointMarkers();
-  Zero_Point_edgeMarkers();
-  LayerEditDlg_SetPointCountEdit();
+  core.Zero_Point_pointMarkers();
+  core.Zero_Point_edgeMarkers();
+  core.LayerEditDlg_SetPointCountEdit();
   switch (mode) {
-    case 10: LayerEditDlg_ClearEditComboBoxes(); break;
-    case 7: ModifyQuadsDlg_ClearLayersComboBox(); break;
-    case 8: VertexColorsDlg_ClearLayersComboBox(); break;
-    default: DeleteCloudVertsDlg_ClearLayersComboBox(); break;
+    case 10:
+      core.LayerEditDlg_ClearEditComboBoxes();
+      break;
+    case 7:
+      core.ModifyQuadsDlg_ClearLayersComboBox();
+      break;
+    case 8:
+      core.VertexColorsDlg_ClearLayersComboBox();
+      break;
+    default:
+      core.DeleteCloudVertsDlg_ClearLayersComboBox();
+      break;
   }
   m->undoReady = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-    if (c->undoVertexs) Free_UndoVertexs(c);
-    if (c->undoCloudColors) Free_Undo_Cloud_Colors(c);
+    if (c->undoVertexs) core.Free_UndoVertexs(c);
+    if (c->undoCloudColors) core.Free_Undo_Cloud_Colors(c);
   }
-  if (!m->extrudeDXF) Force_Merge_DXF_Data(0, 0);
-  Put_firstDXF_In_Layers();
+  if (!m->extrudeDXF) core.Force_Merge_DXF_Data(0, 0);
+  core.Put_firstDXF_In_Layers();
   m->drawDXF = m->layerChainHead;
-  Calculate_dwgDXF_Min_Max();
-  Set_objCenterPoint();
-  Get_Layer_Totals(m->firstDXF);
-  LayerEditDlg_Set_Total_PET_Edit();
+  core.Calculate_dwgDXF_Min_Max();
+  core.Set_objCenterPoint();
+  core.Get_Layer_Totals(m->firstDXF);
+  core.LayerEditDlg_Set_Total_PET_Edit();
   m->toolMode = 0;
   m->displayListsDirty = 1;
-  if (redraw) Draw_Mesh();
-  SetCursor_WindowDefault();
-  SetCursor_ScreenDefault();
+  if (redraw) core.Draw_Mesh();
+  core.SetCursor_WindowDefault();
+  core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::Modify_Quads_DoLeave() {
-  tag_OBJECT_DATA* m = currentModel;
+void TToolCommandsPart::Modify_Quads_DoLeave() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->firstDXF && !m->demActive && m->toolMode == 7) Stop_Edit_Vertices(1);
 }
 
-void TVexaBase::Modify_Quads_DoOkay() {}
+void TToolCommandsPart::Modify_Quads_DoOkay() {}
 
 void TVexaBase::Cm_Tools_Start_Stop_Edit_Vertices() {
   if (!Cm_Gate(190, 32, true)) return;
@@ -462,11 +480,12 @@ void TVexaBase::Cm_Tools_Start_Stop_Edit_Vertices() {
   if (m->toolMode != 10) Close_Special_Modules();
   const tag_AREA_UI& a = AreaUi();
   if (m->firstDXF && !a.objectPageOpen && !a.surfaceExtrudeOpen && (m->toolMode == 0 || m->toolMode == 10) &&
-      m->demActive == 0 && !a.alignMode && m->triangleToolMode == 0 && !keyboardExtrude && !a.polygonReduceActive) {
+      m->demActive == 0 && !a.alignMode && m->triangleToolMode == 0 && !ToolCommands().keyboardExtrude &&
+      !a.polygonReduceActive) {
     if (m->toolMode == 10)
-      Stop_Edit_Vertices(1);
+      ToolCommands().Stop_Edit_Vertices(1);
     else
-      Start_Edit_Vertices(10);
+      ToolCommands().Start_Edit_Vertices(10);
     Open_Special_Page(1);
   }
   MainForm_UpdateMenuItems();
@@ -476,7 +495,7 @@ void TVexaBase::Cm_Tools_Modify_Quads() {
   if (!Cm_Gate(1525, 96, true)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (m->toolMode != 7) Close_Special_Modules();
-  if (Mesh_Tools_Idle() && !ModifyQuadsDlg) {
+  if (ToolCommands().Mesh_Tools_Idle() && !ModifyQuadsDlg) {
     // Nothing stays hidden from an earlier tool.
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; c->faces && i < c->faceCount; ++i) {
@@ -484,7 +503,7 @@ void TVexaBase::Cm_Tools_Modify_Quads() {
         f->visible = 1;
         f->triStateFlag = 0;
       }
-    Start_Edit_Vertices(7);
+    ToolCommands().Start_Edit_Vertices(7);
     Open_Special_Page(22);
   }
   MainForm_UpdateMenuItems();
@@ -492,13 +511,13 @@ void TVexaBase::Cm_Tools_Modify_Quads() {
 
 void TVexaBase::Cm_Tools_Triangles_To_Quads(int ask) {
   if (!Cm_Gate(175, 23, true)) return;
-  if (Mesh_Tools_Idle()) Triangles_To_QuadFaces(0, nullptr, ask);
+  if (ToolCommands().Mesh_Tools_Idle()) Triangles_To_QuadFaces(0, nullptr, ask);
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Tools_Delete_Quads(int ask) {
   if (!Cm_Gate(162, 24, true)) return;
-  if (Mesh_Tools_Idle()) Delete_QuadFaces(1, 0, nullptr, ask);
+  if (ToolCommands().Mesh_Tools_Idle()) Delete_QuadFaces(1, 0, nullptr, ask);
   MainForm_UpdateMenuItems();
 }
 
@@ -509,10 +528,10 @@ void TVexaBase::Cm_Tools_Merge_Vertices() {
   const tag_AREA_UI& a = AreaUi();
   if (m->firstDXF && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen && m->demActive == 0 &&
       !a.polygonReduceActive) {
-    mergeOneLayer = 0;
+    ToolCommands().mergeOneLayer = 0;
     if (Do_MergeDlg() > 0) {
       SetCursor_ScreenBusy();
-      Merge_DXF_Data(1, mergeType, 0);
+      Merge_DXF_Data(1, ToolCommands().mergeType, 0);
       SetCursor_ScreenDefault();
     }
   }

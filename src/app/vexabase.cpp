@@ -375,6 +375,9 @@ void TVexaBase::Free_FileBuffers() {}
 // form. Shutdown and a construction that failed part way run this one
 // sequence, so both free the same things.
 void TVexaBase::Close_Owned_Objects() {
+  // A construction that failed part way runs no destructor, so its parts go
+  // here; at shutdown the destructor frees them last.
+  if (!shuttingDown) Free_Parts();
   Core_Trace("Free_fileCoords");
   Free_fileCoords();
   Free_fileCoordIndexs();

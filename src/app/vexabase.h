@@ -14,6 +14,11 @@
 // callers use live in a part of their own, declared in that subsystem's
 // header, so that changing them rebuilds those files and not every user of
 // the core.
+class TColladaPart;
+class TDxfPart;
+class TLightwavePart;
+class TScenePart;
+class TToolCommandsPart;
 
 class TVexaBase {
 public:
@@ -40,6 +45,16 @@ public:
   // the constructor, freed last in the destructor.
   void Make_Parts();
   void Free_Parts();
+  TColladaPart* colladaPart = nullptr;
+  TColladaPart& Collada() { return *colladaPart; }
+  TDxfPart* dxfPart = nullptr;
+  TDxfPart& Dxf() { return *dxfPart; }
+  TLightwavePart* lightwavePart = nullptr;
+  TLightwavePart& Lightwave() { return *lightwavePart; }
+  TScenePart* scenePart = nullptr;
+  TScenePart& Scene() { return *scenePart; }
+  TToolCommandsPart* toolCommandsPart = nullptr;
+  TToolCommandsPart& ToolCommands() { return *toolCommandsPart; }
 
 #include "app/vexabase_core.inc"
 #include "app/vexabase_prefs.inc"
@@ -51,16 +66,11 @@ public:
 #include "formats/terrain/vexabase_terrain.inc"
 #include "terrain/vexabase_terrain_tools.inc"
 #include "extrude/vexabase_extrude.inc"
-#include "formats/lightwave/vexabase_lightwave.inc"
-#include "formats/scene/vexabase_scene.inc"
-#include "formats/collada/vexabase_collada.inc"
-#include "formats/dxf/vexabase_dxf.inc"
 #include "avatars/vexabase_avatars.inc"
 #include "meshops/vexabase_meshops.inc"
 #include "view/vexabase_view.inc"
 #include "render/vexabase_render.inc"
 #include "edit/vexabase_edit.inc"
-#include "app/vexabase_tool_commands.inc"
 #include "commands/vexabase_commands.inc"
 #include "app/picture_front.h"
 #include "ui/vexabase_ui.inc"

@@ -1,7 +1,29 @@
 // Makes and frees the core's subsystem parts. The one file that includes
 // every part's header.
 #include "app/vexabase.h"
+#include "app/tool_commands_part.h"
+#include "formats/collada/collada_part.h"
+#include "formats/dxf/dxf_part.h"
+#include "formats/lightwave/lightwave_part.h"
+#include "formats/scene/scene_part.h"
 
-void TVexaBase::Make_Parts() {}
+void TVexaBase::Make_Parts() {
+  colladaPart = new TColladaPart(*this);
+  dxfPart = new TDxfPart(*this);
+  lightwavePart = new TLightwavePart(*this);
+  scenePart = new TScenePart(*this);
+  toolCommandsPart = new TToolCommandsPart(*this);
+}
 
-void TVexaBase::Free_Parts() {}
+void TVexaBase::Free_Parts() {
+  delete toolCommandsPart;
+  toolCommandsPart = nullptr;
+  delete scenePart;
+  scenePart = nullptr;
+  delete lightwavePart;
+  lightwavePart = nullptr;
+  delete dxfPart;
+  dxfPart = nullptr;
+  delete colladaPart;
+  colladaPart = nullptr;
+}

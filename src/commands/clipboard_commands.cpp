@@ -1,5 +1,6 @@
 // The Clipboard menu: layers copied between work areas through the spare
 // work area, never the system clipboard.
+#include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "ui/wrappers.h"
 
@@ -7,7 +8,8 @@ bool TVexaBase::Clipboard_Blocked(bool outlineBlocks) {
   const tag_OBJECT_DATA* m = currentModel;
   const tag_AREA_UI& a = AreaUi(m);
   return a.objectPageOpen || a.surfaceExtrudeOpen || m->toolMode || m->demActive || a.alignMode ||
-         m->triangleToolMode || keyboardExtrude || a.polygonReduceActive || (outlineBlocks && m->extrudeDXF);
+         m->triangleToolMode || ToolCommands().keyboardExtrude || a.polygonReduceActive ||
+         (outlineBlocks && m->extrudeDXF);
 }
 
 bool TVexaBase::Clipboard_Can_Paste() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "edit/vertex_tools.h"
 #include "model/chunk_walks.h"
@@ -20,7 +21,8 @@ bool Editor_Busy(TVexaBase& v) {
 bool Other_Tools_Idle(TVexaBase& v) {
   const tag_OBJECT_DATA* m = v.currentModel;
   const TVexaBase::tag_AREA_UI& a = v.AreaUi();
-  return !m->demActive && !a.alignMode && !m->triangleToolMode && !v.keyboardExtrude && !a.polygonReduceActive;
+  return !m->demActive && !a.alignMode && !m->triangleToolMode && !v.ToolCommands().keyboardExtrude &&
+         !a.polygonReduceActive;
 }
 
 void Mark_Edited_Layer_Dirty(TVexaBase& v) {
@@ -157,8 +159,8 @@ void TVexaBase::Cm_Edit_Weld_Verts() {
   if (!Cm_Gate(1706, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (!m->firstDXF || m->toolMode != 10 || !Other_Tools_Idle(*this)) return;
-  Stop_Edit_Vertices(0);
-  Start_Edit_Vertices(10);
+  ToolCommands().Stop_Edit_Vertices(0);
+  ToolCommands().Start_Edit_Vertices(10);
   MainForm_UpdateMenuItems();
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "layers/layertree.h"
 
@@ -148,7 +149,7 @@ bool TVexaBase::Adjust_Layers_Guard() {
   const tag_OBJECT_DATA* m = currentModel;
   const tag_AREA_UI& a = AreaUi();
   return m->firstDXF && m->toolMode >= 1 && m->toolMode <= 5 && !m->demActive && !a.alignMode &&
-         m->triangleToolMode == 0 && !keyboardExtrude && !a.polygonReduceActive;
+         m->triangleToolMode == 0 && !ToolCommands().keyboardExtrude && !a.polygonReduceActive;
 }
 
 void TVexaBase::Cm_Tools_Adjust_Layers_Start() {
@@ -157,7 +158,7 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Start() {
     if (m->toolMode != 1) Close_Special_Modules();
     const tag_AREA_UI& a = AreaUi();
     if (m->firstDXF && m->toolMode == 0 && !m->demActive && !a.alignMode && m->triangleToolMode == 0 &&
-        !keyboardExtrude && !a.polygonReduceActive) {
+        !ToolCommands().keyboardExtrude && !a.polygonReduceActive) {
       Get_Layer_Totals(m->firstDXF);
       tag_DXF_LAYER*& active = AreaUi().activeLayer;
       if (!active)

@@ -13,6 +13,7 @@
 #include "app/vexabase.h"
 #include "extrude/extrude_build.h"
 #include "extrude/tmold.h"
+#include "formats/dxf/dxf_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
@@ -401,7 +402,7 @@ void TOutlineBuilder::Build() {
   if (c->faces) v.Align_Surfaces(c, 0, 0);
   if (o->hasExtrusionDirection) {
     m->dxfCommon.extrusion = {o->extrusionDirection[0], o->extrusionDirection[1], o->extrusionDirection[2]};
-    v.aka_RotateExtrusion(c, 0);
+    v.Dxf().aka_RotateExtrusion(c, 0);
   }
   v.Check_Range_Edges_Faces(c);
   if (b.set->DivideExtrusion == 1 && v.errorCount == 0) Part_Layers();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/scene/scene_part.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/iotypes.h"
@@ -336,7 +337,7 @@ struct ColorSave {
     if (!active) return;
     tag_OBJECT_DATA* m = v.currentModel;
     // Always: chunks may have moved even when no colour layer could be made.
-    v.Cleanup_By_Color_Save();
+    v.Scene().Cleanup_By_Color_Save();
     // The last layer comes back with the list, so that layers added later
     // are appended to it.
     m->firstLayer = first, m->lastLayer = last, m->layerCount = count;

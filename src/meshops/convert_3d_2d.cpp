@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "meshops/convert_3d_2d.h"
 #include "model/keep_values.h"
@@ -67,7 +68,7 @@ void Trace_Picture_Size(int viewWidth, int viewHeight, int maxWidth, int maxHeig
 
 void TVexaBase::Cm_Convert_3D_To_2D() {
   if (!Cm_Gate(1663, -1, true)) return;
-  if (Mesh_Tools_Idle() &&
+  if (ToolCommands().Mesh_Tools_Idle() &&
       aka_MessageBox("Do you want to convert the current 3D view to 2D outlines for each layer?", "Convert 3D To 2D",
                      4 + 32) == 6)
     Convert_3D_To_2D();
@@ -87,7 +88,7 @@ void TVexaBase::Clear_Model_Keeping_Picture() {
 
 int TVexaBase::Convert_3D_To_2D() {
   tag_OBJECT_DATA* m = currentModel;
-  if (!Mesh_Tools_Idle() || upcall::MainForm_OGL_Is_PBuffer_Available(*this) < 1) return 0;
+  if (!ToolCommands().Mesh_Tools_Idle() || upcall::MainForm_OGL_Is_PBuffer_Available(*this) < 1) return 0;
   SetCursor_ScreenBusy();
   int result = 0;
   std::vector<tag_DXF_LAYER*> layers;

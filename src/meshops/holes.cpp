@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "model/chunk_walks.h"
 #include "model/keep_values.h"
@@ -52,7 +53,7 @@ struct OpenEdgeIndex {
 
 void TVexaBase::Remove_Orphan_Polygons() {
   tag_OBJECT_DATA* m = currentModel;
-  if (!m->firstDXF || !Mesh_Tools_Idle()) return;
+  if (!m->firstDXF || !ToolCommands().Mesh_Tools_Idle()) return;
   if (aka_MessageBox("Remove orphan triangles ?", "Orphan Polygons", 36) != 6) return;
   Remove_Layers_Watertight_Check();
   meshCount = 0;
@@ -89,7 +90,7 @@ void TVexaBase::Remove_Orphan_Polygons() {
 
 void TVexaBase::Fix_Simple_Holes() {
   tag_OBJECT_DATA* m = currentModel;
-  if (!m->firstDXF || !Mesh_Tools_Idle()) return;
+  if (!m->firstDXF || !ToolCommands().Mesh_Tools_Idle()) return;
   if (aka_MessageBox("Repair triangular holes ?", "Fix Simple Holes", 36) != 6) return;
   Remove_Layers_Watertight_Check();
   meshCount = 0;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/vexabase.h"
+#include "formats/lightwave/lightwave_part.h"
 #include "model/mystring.h"
 #include "textures/clip_map_paths.h"
 #include "ui/my_bitmap.h"
@@ -104,7 +105,7 @@ void TVexaBase::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
       char scene[260];
       my_strcpy(scene, sizeof scene, objectPath.c_str());
       scene[std::strlen(scene) - 1] = 's';
-      aka_Write_ClipMap_LWS_File(scene, chunk);
+      Lightwave().aka_Write_ClipMap_LWS_File(scene, chunk);
     }
   }
 

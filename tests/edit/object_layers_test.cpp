@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tool_commands_part.h"
 #include "io/forms/form_common.h"
 #include "io/iotypes.h"
 #include "layers/forms/layer_edit_dialog.h"
@@ -387,7 +388,7 @@ TEST_F(ObjectLayersTest, PaintingKeepsSiblingCloudColoursAndSetsThePen) {
   tag_DXF_DATA* plain = Cloud(l, {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}});
   for (float& d : l->origLD.diffuseRGB) d = 0.5f;
   OpenView(100, 100);
-  core->Start_Edit_Vertices(8);
+  core->ToolCommands().Start_Edit_Vertices(8);
   ASSERT_EQ(m->toolMode, 8);
   m->editLayer = l;
   Mark(plain, {1});
@@ -412,7 +413,7 @@ TEST_F(ObjectLayersTest, LinesAndMeshesAreRefused) {
   tag_DXF_LAYER* l = Add_Layer(*core, "mixed");
   tag_DXF_DATA* mesh = Add_Mesh(*core, l, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
   OpenView(100, 100);
-  core->Start_Edit_Vertices(8);
+  core->ToolCommands().Start_Edit_Vertices(8);
   m->editLayer = l;
   Mark(mesh, {0});
   const uint8_t red[3] = {255, 0, 0};
@@ -427,11 +428,11 @@ TEST_F(ObjectLayersTest, DeletingMarkedCloudVertices) {
   core->Alloc_Cloud_Colors(c);
   for (int i = 0; i < 5; ++i) core->Set_Cloud_Color_RGB(core->Get_Cloud_Color(c->cloudColors, i), i / 4.0f, 0, 0);
   OpenView(100, 100);
-  core->Start_Edit_Vertices(9);
+  core->ToolCommands().Start_Edit_Vertices(9);
   m->editLayer = l;
   Mark(c, {1, 3});
   EXPECT_EQ(core->Delete_Marked_Cloud_Vertices(), 2);
-  core->Stop_Edit_Vertices(0);
+  core->ToolCommands().Stop_Edit_Vertices(0);
   tag_DXF_DATA* left = m->firstDXF;
   ASSERT_EQ(left->vertexCount, 3);
   for (int i = 0; i < 3; ++i) {
@@ -460,7 +461,7 @@ TEST_F(ObjectLayersTest, LasPointsPaintedRedSaveAsXyzWithColours) {
   Mark(c, {0});
   const uint8_t red[3] = {255, 0, 0};
   ASSERT_EQ(core->Change_Vertex_Colors(0, red), 1);
-  core->Stop_Edit_Vertices(0);
+  core->ToolCommands().Stop_Edit_Vertices(0);
   const std::vector<std::string> after = Lines_Of(Save("after.xyz", kOutXyz));
   ASSERT_EQ(after.size(), before.size());
   int changed = 0;

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/tool_commands_part.h"
 #include "model/alloc.h"
 #include "support/files.h"
 #include "tools/convert.h"
@@ -227,7 +228,7 @@ TEST_F(VertexEditTest, PickTypesMarkAndCount) {
   // A strip of three triangles: 0-1-2, 1-3-2, 3-4-2 in the y = 0 plane.
   Add_Mesh(*core, l, {{-1, 0, -1}, {0, 0, -1}, {-1, 0, 0}, {1, 0, -1}, {1, 0, 0.5}}, {{0, 2, 1}, {1, 2, 3}, {3, 2, 4}});
   OpenView(200, 200);
-  core->Start_Edit_Vertices(10);
+  core->ToolCommands().Start_Edit_Vertices(10);
   m->editLayer = l;
   core->Cm_Edit_Pick_Vertex();
   Click_Vertex(0);
@@ -268,7 +269,7 @@ TEST_F(VertexEditTest, NearerOfTwoVerticesUnderThePointerWins) {
   // looks along +y).
   Add_Mesh(*core, l, {{0, 3, 0}, {0, -3, 0}, {2, 0, 2}, {-2, 0, -2}}, {{0, 1, 2}, {0, 3, 1}});
   OpenView(200, 200);
-  core->Start_Edit_Vertices(10);
+  core->ToolCommands().Start_Edit_Vertices(10);
   m->editLayer = l;
   Click_Vertex(0);
   EXPECT_EQ(core->VertexEdit().pickedIndex, 1);
@@ -282,7 +283,7 @@ TEST_F(VertexEditTest, ReleaseSnapsThePickedVertexToTheGrid) {
   tag_DXF_LAYER* l = Add_Layer(*core, "grid");
   tag_DXF_DATA* c = Add_Mesh(*core, l, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0.7}}, {{0, 2, 1}});
   OpenView(200, 200);
-  core->Start_Edit_Vertices(10);
+  core->ToolCommands().Start_Edit_Vertices(10);
   m->editLayer = l;
   tag_VIEW_SCALE* grid = m->currentViewScale;
   grid->gridSpacing = 1;
@@ -324,7 +325,7 @@ TEST_F(VertexEditTest, ReleaseSnapsThePickedVertexToTheGrid) {
 TEST_F(VertexEditTest, SlideStaysInsideItsEdgeAndUndoResetsTheBound) {
   tag_DXF_LAYER* l = Add_Layer(*core, "slide");
   tag_DXF_DATA* c = Add_Mesh(*core, l, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 2, 1}});
-  core->Start_Edit_Vertices(10);
+  core->ToolCommands().Start_Edit_Vertices(10);
   m->editLayer = l;
   m->pickTool = 2;
   ASSERT_EQ(core->Set_First_Find_Vertex(c, 1, core->Get_Vertex(c->vertexs, 1)), 1);
@@ -379,7 +380,7 @@ TEST_F(VertexEditTest, EdgeDivisionKeepsFacesUvAndWinding) {
   }
   const tag_DVECTOR before = TVexaBase::Get_DNormal(core->Get_Vertex(c->vertexs, 0), core->Get_Vertex(c->vertexs, 2),
                                                     core->Get_Vertex(c->vertexs, 1));
-  core->Start_Edit_Vertices(10);
+  core->ToolCommands().Start_Edit_Vertices(10);
   m->editLayer = l;
   struct Case {
     int a, b, faces, edges;
@@ -430,7 +431,7 @@ TEST_F(VertexEditTest, FailedTriangleLeavesNoLooseVertices) {
   tag_DXF_DATA* c = Add_Mesh(*core, l, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 2, 1}});
   // The arrays are full, so every triangle must grow them.
   c->vertexSize = c->vertexCount, c->edgeSize = c->edgeCount, c->faceSize = c->faceCount;
-  core->Start_Edit_Vertices(10);
+  core->ToolCommands().Start_Edit_Vertices(10);
   m->editLayer = l;
   core->Cm_Edit_Add_Triangle();
   auto place = [&] {
@@ -475,7 +476,7 @@ TEST_F(VertexEditTest, FailedTriangleLeavesNoLooseVertices) {
 TEST_F(VertexEditTest, UndoReadsOnlyWhatTheCopyHolds) {
   tag_DXF_LAYER* l = Add_Layer(*core, "undo");
   tag_DXF_DATA* c = Add_Mesh(*core, l, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 2, 1}});
-  core->Start_Edit_Vertices(10);
+  core->ToolCommands().Start_Edit_Vertices(10);
   m->editLayer = l;
   ASSERT_EQ(c->undoVertexCount, 3);
   // A vertex the copy does not hold (made by a step that keeps no copy).

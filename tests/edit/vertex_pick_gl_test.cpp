@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/tool_commands_part.h"
 #include "render/render_fixture.h"
 
 namespace {
@@ -36,7 +37,7 @@ protected:
     Finish(9);
     m->currentCamera->rotateX = 35;
     m->currentCamera->rotateZ = 20;
-    core->Start_Edit_Vertices(10);
+    core->ToolCommands().Start_Edit_Vertices(10);
     m->editLayer = layer;
     m->pickTool = 1;
     Draw();
@@ -188,7 +189,7 @@ TEST_F(VertexPickGl, DraggedVertexFollowsThePointer) {
   AddSquare(l, -0.5, -0.5, 0.5, 0.5, 0);
   AddSquare(l, 1.5, 0.5, 3, 2, 3);
   Finish(10);
-  core->Start_Edit_Vertices(10);
+  core->ToolCommands().Start_Edit_Vertices(10);
   m->editLayer = l;
   Draw();
   for (int parallel : {0, 1}) {

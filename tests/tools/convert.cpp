@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/dxf/dxf_part.h"
 #include "io/iotypes.h"
 #include "io/special_modes.h"
 #include "model/mystring.h"
@@ -106,7 +107,7 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
       std::vector<tag_DXF_LAYER*> shown;
       for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next)
         if (l->display) shown.push_back(l);
-      for (tag_DXF_LAYER* l : shown) core.aka_Divide_MultiColor_Layer(l);
+      for (tag_DXF_LAYER* l : shown) core.Dxf().aka_Divide_MultiColor_Layer(l);
     }
     core.After_Read_Setup();
     if (core.errorCount != 0) return fail(std::string("converting ") + input + " failed" + Reason(core, input));

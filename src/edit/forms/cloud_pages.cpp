@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
@@ -415,7 +416,7 @@ void TCloudPointsPage<I>::CancelClick() {
 template <class I>
 void TCloudPointsPage<I>::DoLeaveForm() {
   TVexaBase* v = vexa;
-  v->Stop_Edit_Vertices(1);
+  v->ToolCommands().Stop_Edit_Vertices(1);
   if (Paints())
     v->vertexColorsDlgCloseRequest = 1;
   else

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/collada/collada_part.h"
 #include "formats/collada/rwdae.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
@@ -929,11 +930,15 @@ void TRwdae::Write_DAE_Quad(uint64_t stream, int a, int b, int c, int d) {
 
 // ---- core forwarders -----------------------------------------------------------------------
 
-char* TVexaBase::aka_Alloc_daeFileBuffer(int64_t size) { return rwdae ? rwdae->Alloc_daeFileBuffer(size) : nullptr; }
-void TVexaBase::aka_Do_Read_DAE_File(int archive) {
+TColladaPart::TColladaPart(TVexaBase& core) : core(core) {}
+
+char* TColladaPart::aka_Alloc_daeFileBuffer(int64_t size) {
+  return rwdae ? rwdae->Alloc_daeFileBuffer(size) : nullptr;
+}
+void TColladaPart::aka_Do_Read_DAE_File(int archive) {
   if (rwdae) rwdae->Do_Read_DAE_File(archive);
 }
-void TVexaBase::aka_Write_DAE_File(const char* path, tag_DXF_DATA* first, int mode, const char* modelName) {
+void TColladaPart::aka_Write_DAE_File(const char* path, tag_DXF_DATA* first, int mode, const char* modelName) {
   if (rwdae) rwdae->Write_DAE_File(path, first, mode, modelName);
 }
 void TVexaBase::aka_Write_DAE_Vertex(uint64_t stream, tag_FVECTOR* vertex, float u, float w) {

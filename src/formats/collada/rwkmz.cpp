@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/collada/collada_part.h"
 #include "formats/collada/dae_internal.h"
 #include "formats/collada/rwdae.h"
 #include "io/filescope.h"
@@ -233,7 +234,7 @@ void TRwkmz::Read_KMZ_File(const char* path) {
     }
     if (!Read_Budget_Take_Bytes(v, 1, int64_t(size), "The entries of this archive, unpacked,")) break;
     if (dae) {
-      char* buffer = v.aka_Alloc_daeFileBuffer(int64_t(size));
+      char* buffer = v.Collada().aka_Alloc_daeFileBuffer(int64_t(size));
       haveDae = true;
       daeOk = buffer && Extract(zip, buffer, size);
       if (!daeOk) refuse("unzip DAE buffer size too small");
@@ -303,7 +304,7 @@ void TRwkmz::Read_KMZ_File(const char* path) {
     if (rwdae) rwdae->Free_daeFileBuffer();
     return;
   }
-  v.aka_Do_Read_DAE_File(1);
+  v.Collada().aka_Do_Read_DAE_File(1);
 }
 
 // ---- KML scanner ----------------------------------------------------------------------------
@@ -529,7 +530,7 @@ std::string TRwkmz::Doc_KML_Text(const std::string& modelEntry) {
   auto tag = [&](int level, const char* name, const std::string& value) {
     line(level, std::string("<") + name + ">" + value + "</" + name + ">");
   };
-  auto mode = [&](int m) { return std::string(v.AltitudeModeNames[m >= 0 && m < 5 ? m : 1]); };
+  auto mode = [&](int m) { return std::string(v.Collada().AltitudeModeNames[m >= 0 && m < 5 ? m : 1]); };
   const char* vp = v.vertOutFormatStr;
   line(0, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>");
   line(0, "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:gx=\"http://www.google.com/kml/ext/2.2\">");
@@ -801,7 +802,7 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
     // staged with the save's own files, or the archive would pack an empty one.
     TExportScope scratch(v);
     scratch.Set(v.stagingPaused, 1);
-    v.aka_Write_DAE_File(daeTemp.c_str(), first, 1, base);
+    v.Collada().aka_Write_DAE_File(daeTemp.c_str(), first, 1, base);
   }
   if (v.oneObject) v.Get_Layer_Totals(first);
   // The archive is made aside and then written through the file layer, so a

@@ -1,33 +1,36 @@
 #include "app/vexabase.h"
+#include "formats/dxf/dxf_part.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 
-void TVexaBase::BuildBlocks() { aka_BuildBlocks(); }
+TDxfPart::TDxfPart(TVexaBase& core) : core(core) {}
+
+void TVexaBase::BuildBlocks() { Dxf().aka_BuildBlocks(); }
 void TVexaBase::Convert_From_DXF_Specials(int mode, tag_DXF_DATA* chunk) {
   if (rwdxf) rwdxf->Convert_From_DXF_Specials(mode, chunk);
 }
-void TVexaBase::aka_BuildBlocks() {
+void TDxfPart::aka_BuildBlocks() {
   if (rwdxf) rwdxf->BuildBlocks();
 }
-void TVexaBase::aka_Do_InsertBlock(int list, tag_DXF_BLOCK* target) {
+void TDxfPart::aka_Do_InsertBlock(int list, tag_DXF_BLOCK* target) {
   if (rwdxf) rwdxf->Insert_From_Outside(list, target);
 }
-int TVexaBase::aka_To_DXF_Special_Insert(tag_DXF_DATA* chunk) {
+int TDxfPart::aka_To_DXF_Special_Insert(tag_DXF_DATA* chunk) {
   return rwdxf && rwdxf->To_DXF_Special(chunk, kSpecialInsert) ? 1 : 0;
 }
-int TVexaBase::aka_SetMeshCounts(tag_DXF_DATA* chunk, int m, int n, int flags) {
+int TDxfPart::aka_SetMeshCounts(tag_DXF_DATA* chunk, int m, int n, int flags) {
   return rwdxf ? rwdxf->SetMeshCounts(chunk, m, n, flags) : 0;
 }
-void TVexaBase::aka_Set_Edges_Faces(tag_DXF_DATA* chunk, int m, int n, int flags) {
+void TDxfPart::aka_Set_Edges_Faces(tag_DXF_DATA* chunk, int m, int n, int flags) {
   if (rwdxf) rwdxf->Set_Edges_Faces(chunk, m, n, flags);
 }
-void TVexaBase::aka_Get_Extrusion_X_Y_Axes(tag_DVECTOR* xAxis, tag_DVECTOR* yAxis, tag_DVECTOR* zAxis) {
+void TDxfPart::aka_Get_Extrusion_X_Y_Axes(tag_DVECTOR* xAxis, tag_DVECTOR* yAxis, tag_DVECTOR* zAxis) {
   if (rwdxf) rwdxf->Get_Extrusion_X_Y_Axes(xAxis, yAxis, zAxis);
 }
-void TVexaBase::aka_RotateExtrusion(tag_DXF_DATA* chunk, int withReferencePoints) {
+void TDxfPart::aka_RotateExtrusion(tag_DXF_DATA* chunk, int withReferencePoints) {
   if (rwdxf) rwdxf->RotateExtrusion(chunk, withReferencePoints);
 }
-void TVexaBase::aka_Divide_MultiColor_Layer(tag_DXF_LAYER* layer) {
+void TDxfPart::aka_Divide_MultiColor_Layer(tag_DXF_LAYER* layer) {
   if (rwdxf) rwdxf->Divide_MultiColor_Layer(layer);
 }
 int TVexaBase::Check_If_DXF(uint64_t stream) { return rwdxf ? rwdxf->Is_It_DXF(stream) : 0; }

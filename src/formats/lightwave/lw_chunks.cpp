@@ -5,84 +5,87 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/lightwave/lightwave_part.h"
 #include "formats/lightwave/lw_input.h"
 #include "io/iotypes.h"
 
-void TVexaBase::ReadChunk_LW_Header(uint64_t stream, tag_INMEM_BUFFER* buffer) {
+TLightwavePart::TLightwavePart(TVexaBase& core) : core(core) {}
+
+void TLightwavePart::ReadChunk_LW_Header(uint64_t stream, tag_INMEM_BUFFER* buffer) {
   if (!buffer || !buffer->base) {
-    ReadChunk_Header(stream, buffer);
+    core.ReadChunk_Header(stream, buffer);
     return;
   }
   const int64_t left = buffer->size - buffer->position;
   if (left < 8) {
     // A header cut short ends the walk like the end of the data.
     Skip_To_End(buffer);
-    chunkID = chunkSize = 0;
-    chunkOdd = 0;
-    lastReadCount = 0;
+    core.chunkID = core.chunkSize = 0;
+    core.chunkOdd = 0;
+    core.lastReadCount = 0;
     return;
   }
-  ReadChunk_Header(stream, buffer);
+  core.ReadChunk_Header(stream, buffer);
   const int64_t body = buffer->size - buffer->position;
-  if (int64_t(chunkSize) > body) {
-    chunkSize = uint32_t(body);
-    chunkOdd = 0;  // the pad byte of a cut chunk is not there either
+  if (int64_t(core.chunkSize) > body) {
+    core.chunkSize = uint32_t(body);
+    core.chunkOdd = 0;  // the pad byte of a cut chunk is not there either
   }
 }
 
-bool TVexaBase::Take_LW_U1(tag_INMEM_BUFFER* buffer, uint8_t* value) {
-  const uint8_t* p = Take_Chunk_Bytes(*this, buffer, 1);
+bool TLightwavePart::Take_LW_U1(tag_INMEM_BUFFER* buffer, uint8_t* value) {
+  const uint8_t* p = Take_Chunk_Bytes(core, buffer, 1);
   if (!p) return false;
   *value = p[0];
   return true;
 }
 
-bool TVexaBase::Take_LW_U2(tag_INMEM_BUFFER* buffer, uint16_t* value) {
-  const uint8_t* p = Take_Chunk_Bytes(*this, buffer, 2);
+bool TLightwavePart::Take_LW_U2(tag_INMEM_BUFFER* buffer, uint16_t* value) {
+  const uint8_t* p = Take_Chunk_Bytes(core, buffer, 2);
   if (!p) return false;
   *value = Get_BE16(p);
   return true;
 }
 
-bool TVexaBase::Take_LW_U4(tag_INMEM_BUFFER* buffer, uint32_t* value) {
-  const uint8_t* p = Take_Chunk_Bytes(*this, buffer, 4);
+bool TLightwavePart::Take_LW_U4(tag_INMEM_BUFFER* buffer, uint32_t* value) {
+  const uint8_t* p = Take_Chunk_Bytes(core, buffer, 4);
   if (!p) return false;
   *value = Get_BE32(p);
   return true;
 }
 
-bool TVexaBase::Take_LW_F4(tag_INMEM_BUFFER* buffer, float* value) {
-  const uint8_t* p = Take_Chunk_Bytes(*this, buffer, 4);
+bool TLightwavePart::Take_LW_F4(tag_INMEM_BUFFER* buffer, float* value) {
+  const uint8_t* p = Take_Chunk_Bytes(core, buffer, 4);
   if (!p) return false;
   *value = Lw_BEFloat(p);
   return true;
 }
 
-void TVexaBase::Skip_LW_Bytes(tag_INMEM_BUFFER* buffer, int64_t n) {
+void TLightwavePart::Skip_LW_Bytes(tag_INMEM_BUFFER* buffer, int64_t n) {
   if (!buffer || !buffer->base || n <= 0) return;
-  if (n > int64_t(chunkSize)) n = chunkSize;
+  if (n > int64_t(core.chunkSize)) n = core.chunkSize;
   const int64_t left = buffer->size - buffer->position;
   if (n > left) n = left;
   buffer->cursor += n;
   buffer->position += n;
-  chunkSize -= uint32_t(n);
+  core.chunkSize -= uint32_t(n);
 }
 
-void TVexaBase::Skip_LWO2_S0_String_Bytes(uint64_t, tag_INMEM_BUFFER* buffer) {
+void TLightwavePart::Skip_LWO2_S0_String_Bytes(uint64_t, tag_INMEM_BUFFER* buffer) {
   if (!buffer || !buffer->base) return;
   int64_t count = 0;
   uint8_t byte = 0;
-  while (chunkSize > 0 && Take_LW_U1(buffer, &byte)) {
+  while (core.chunkSize > 0 && Take_LW_U1(buffer, &byte)) {
     ++count;
     if (byte == 0) {
       // The zero ends the text; a pad follows when the length so far is odd.
-      if ((count & 1) && chunkSize > 0) Take_LW_U1(buffer, &byte);
+      if ((count & 1) && core.chunkSize > 0) Take_LW_U1(buffer, &byte);
       return;
     }
   }
 }
 
-uint32_t TVexaBase::Read_LWO2_VX_Integer(uint64_t, tag_INMEM_BUFFER* buffer) {
+uint32_t TLightwavePart::Read_LWO2_VX_Integer(uint64_t, tag_INMEM_BUFFER* buffer) {
   uint16_t w = 0, low = 0;
   if (!Take_LW_U2(buffer, &w)) return 0;
   if ((w & 0xFF00) != 0xFF00) return w;
@@ -90,7 +93,7 @@ uint32_t TVexaBase::Read_LWO2_VX_Integer(uint64_t, tag_INMEM_BUFFER* buffer) {
   return uint32_t(w - 0xFF00) * 65536u + low;
 }
 
-void TVexaBase::aka_Write_ClipMap_LWS_File(char* path, tag_DXF_DATA* chunk) {
+void TLightwavePart::aka_Write_ClipMap_LWS_File(char* path, tag_DXF_DATA* chunk) {
   if (rwlw) rwlw->Write_ClipMap_LWS_File(path, chunk);
 }
 

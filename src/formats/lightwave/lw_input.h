@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/lightwave/lightwave_part.h"
 #include "formats/lightwave/rwlw.h"
 #include "io/byteorder.h"
 #include "io/iotypes.h"
@@ -50,6 +51,6 @@ inline const char* Take_S0_Text(TVexaBase& v, tag_INMEM_BUFFER* buffer) {
   const char* text = reinterpret_cast<const char*>(buffer->cursor);
   const int64_t room = std::min<int64_t>(v.chunkSize, buffer->size - buffer->position);
   const bool ended = room > 0 && std::memchr(text, 0, size_t(room)) != nullptr;
-  v.Skip_LWO2_S0_String_Bytes(0, buffer);
+  v.Lightwave().Skip_LWO2_S0_String_Bytes(0, buffer);
   return ended ? text : "";
 }

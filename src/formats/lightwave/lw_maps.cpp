@@ -5,30 +5,31 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/lightwave/lightwave_part.h"
 #include "formats/lightwave/lw_input.h"
 #include "formats/lightwave/lw_polygons.h"
 #include "model/memory.h"
 
 // ---- points ---------------------------------------------------------------------------------------
 
-void TVexaBase::ReadChunk_LWO_PNTS(uint64_t, tag_INMEM_BUFFER* buffer, int modo) {
+void TLightwavePart::ReadChunk_LWO_PNTS(uint64_t, tag_INMEM_BUFFER* buffer, int modo) {
   if (!buffer || !buffer->base) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   // The chunk never reaches past the data, so neither does the count.
-  const int64_t n = int64_t(chunkSize) / 12;
+  const int64_t n = int64_t(core.chunkSize) / 12;
   if (n > INT32_MAX) {
-    ++errorCount;
-    Display_OutOfMemory_Msg64("polyVertexs", Model_ByteCount(n, sizeof(tag_POYNT)));
+    ++core.errorCount;
+    core.Display_OutOfMemory_Msg64("polyVertexs", Model_ByteCount(n, sizeof(tag_POYNT)));
     return;
   }
   if (!m->polyVertexs || n > m->polyVertexSize) {
-    Free_polyVertexs();
+    core.Free_polyVertexs();
     m->polyVertexCount = int(std::max<int64_t>(n, 10000));
-    Alloc_polyVertexs();
+    core.Alloc_polyVertexs();
   }
   int64_t size = 0;
-  const uint8_t* body = Take_Chunk_Body(*this, buffer, &size);
-  if (errorCount || !m->polyVertexs) return;
+  const uint8_t* body = Take_Chunk_Body(core, buffer, &size);
+  if (core.errorCount || !m->polyVertexs) return;
   m->polyVertexCount = int(n);
   tag_POYNT* out = m->polyVertexs;
   for (int64_t i = 0; i < n; ++i, body += 12) {
@@ -40,15 +41,15 @@ void TVexaBase::ReadChunk_LWO_PNTS(uint64_t, tag_INMEM_BUFFER* buffer, int modo)
 
 // ---- polygon lists -------------------------------------------------------------------------------
 
-void TVexaBase::ReadChunk_LWO2_POLS(uint64_t stream, tag_INMEM_BUFFER* buffer, tag_LWO2_POLS_LIST* list) {
+void TLightwavePart::ReadChunk_LWO2_POLS(uint64_t stream, tag_INMEM_BUFFER* buffer, tag_LWO2_POLS_LIST* list) {
   if (!buffer || !buffer->base) return;
   if (!list) {
-    SkipChunk_Data(stream, buffer);
+    core.SkipChunk_Data(stream, buffer);
     return;
   }
   *list = tag_LWO2_POLS_LIST{};
   int64_t size = 0;
-  uint8_t* body = Take_Chunk_Body(*this, buffer, &size);
+  uint8_t* body = Take_Chunk_Body(core, buffer, &size);
   // Chunk bodies start on even offsets of the buffer, so the words are aligned.
   auto* words = reinterpret_cast<uint16_t*>(body);
   const int64_t count = size / 2;
@@ -60,7 +61,7 @@ void TVexaBase::ReadChunk_LWO2_POLS(uint64_t stream, tag_INMEM_BUFFER* buffer, t
   while (!walk.Done()) {
     const int c = walk.Count();
     if (c == 0) {
-      ++errorCount;
+      ++core.errorCount;
       break;
     }
     ++list->polygonCount;
@@ -100,14 +101,14 @@ void Read_Map(TVexaBase& v, tag_INMEM_BUFFER* buffer, R* list, V* R::*valuesFiel
   // Counting sweep.
   int64_t entries = 0;
   while (v.chunkSize > 0) {
-    v.Read_LWO2_VX_Integer(0, buffer);
+    v.Lightwave().Read_LWO2_VX_Integer(0, buffer);
     if constexpr (kVmad)
-      if (v.chunkSize > 0) v.Read_LWO2_VX_Integer(0, buffer);
+      if (v.chunkSize > 0) v.Lightwave().Read_LWO2_VX_Integer(0, buffer);
     ++entries;
     if (v.chunkSize < kValueBytes) break;
-    v.Skip_LW_Bytes(buffer, kValueBytes);
+    v.Lightwave().Skip_LW_Bytes(buffer, kValueBytes);
   }
-  v.Skip_LW_Bytes(buffer, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(buffer, v.chunkSize);
   // Entries are at least two bytes each, so the count fits the chunk.
   list->pointIndex = v.Alloc_Counted<uint32_t>(entries, "Index Array");
   if constexpr (kVmad)
@@ -120,9 +121,9 @@ void Read_Map(TVexaBase& v, tag_INMEM_BUFFER* buffer, R* list, V* R::*valuesFiel
   buffer->position = startPosition;
   v.chunkSize = startSize;
   for (int64_t j = 0; j < entries; ++j) {
-    list->pointIndex[j] = v.Read_LWO2_VX_Integer(0, buffer);
+    list->pointIndex[j] = v.Lightwave().Read_LWO2_VX_Integer(0, buffer);
     if constexpr (kVmad)
-      if (v.chunkSize > 0) list->polygonIndex[j] = v.Read_LWO2_VX_Integer(0, buffer);
+      if (v.chunkSize > 0) list->polygonIndex[j] = v.Lightwave().Read_LWO2_VX_Integer(0, buffer);
     list->entryCount = int32_t(j + 1);
     // An entry whose values are cut off keeps its index and zero values.
     const uint8_t* p = Take_Chunk_Bytes(v, buffer, kValueBytes);
@@ -135,7 +136,7 @@ void Read_Map(TVexaBase& v, tag_INMEM_BUFFER* buffer, R* list, V* R::*valuesFiel
       v.Check_Texel_For_NAN(t);
     }
   }
-  v.Skip_LW_Bytes(buffer, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(buffer, v.chunkSize);
 }
 
 template <class R>
@@ -152,44 +153,52 @@ using Rgba = float[4];
 using Xyz = float[3];
 }  // namespace
 
-void TVexaBase::ReadChunk_LWO2_VMAP_TXUV(uint64_t stream, tag_INMEM_BUFFER* buffer, tag_LWO2_VMAP_TXUV_LIST* list) {
-  if (Usable_Call(*this, stream, buffer, list))
-    Read_Map<tag_LWO2_VMAP_TXUV_LIST, tag_FTEXEL, 2, false>(*this, buffer, list, &tag_LWO2_VMAP_TXUV_LIST::texel,
+void TLightwavePart::ReadChunk_LWO2_VMAP_TXUV(uint64_t stream, tag_INMEM_BUFFER* buffer,
+                                              tag_LWO2_VMAP_TXUV_LIST* list) {
+  if (Usable_Call(core, stream, buffer, list))
+    Read_Map<tag_LWO2_VMAP_TXUV_LIST, tag_FTEXEL, 2, false>(core, buffer, list, &tag_LWO2_VMAP_TXUV_LIST::texel,
                                                             "Texel Array", 0);
 }
-void TVexaBase::ReadChunk_LWO2_VMAD_TXUV(uint64_t stream, tag_INMEM_BUFFER* buffer, tag_LWO2_VMAD_TXUV_LIST* list) {
-  if (Usable_Call(*this, stream, buffer, list))
-    Read_Map<tag_LWO2_VMAD_TXUV_LIST, tag_FTEXEL, 2, true>(*this, buffer, list, &tag_LWO2_VMAD_TXUV_LIST::texel,
+void TLightwavePart::ReadChunk_LWO2_VMAD_TXUV(uint64_t stream, tag_INMEM_BUFFER* buffer,
+                                              tag_LWO2_VMAD_TXUV_LIST* list) {
+  if (Usable_Call(core, stream, buffer, list))
+    Read_Map<tag_LWO2_VMAD_TXUV_LIST, tag_FTEXEL, 2, true>(core, buffer, list, &tag_LWO2_VMAD_TXUV_LIST::texel,
                                                            "Texel Array", 0);
 }
-void TVexaBase::ReadChunk_LWO2_VMAP_RGB(uint64_t stream, tag_INMEM_BUFFER* buffer, tag_LWO2_VMAP_COLOR_LIST* list) {
-  if (Usable_Call(*this, stream, buffer, list))
-    Read_Map<tag_LWO2_VMAP_COLOR_LIST, Rgba, 3, false>(*this, buffer, list, &tag_LWO2_VMAP_COLOR_LIST::rgba,
+void TLightwavePart::ReadChunk_LWO2_VMAP_RGB(uint64_t stream, tag_INMEM_BUFFER* buffer,
+                                             tag_LWO2_VMAP_COLOR_LIST* list) {
+  if (Usable_Call(core, stream, buffer, list))
+    Read_Map<tag_LWO2_VMAP_COLOR_LIST, Rgba, 3, false>(core, buffer, list, &tag_LWO2_VMAP_COLOR_LIST::rgba,
                                                        "RGBA Array", 1.0f);
 }
-void TVexaBase::ReadChunk_LWO2_VMAD_RGB(uint64_t stream, tag_INMEM_BUFFER* buffer, tag_LWO2_VMAD_COLOR_LIST* list) {
-  if (Usable_Call(*this, stream, buffer, list))
-    Read_Map<tag_LWO2_VMAD_COLOR_LIST, Rgba, 3, true>(*this, buffer, list, &tag_LWO2_VMAD_COLOR_LIST::rgba,
-                                                      "RGBA Array", 1.0f);
+void TLightwavePart::ReadChunk_LWO2_VMAD_RGB(uint64_t stream, tag_INMEM_BUFFER* buffer,
+                                             tag_LWO2_VMAD_COLOR_LIST* list) {
+  if (Usable_Call(core, stream, buffer, list))
+    Read_Map<tag_LWO2_VMAD_COLOR_LIST, Rgba, 3, true>(core, buffer, list, &tag_LWO2_VMAD_COLOR_LIST::rgba, "RGBA Array",
+                                                      1.0f);
 }
-void TVexaBase::ReadChunk_LWO2_VMAP_RGBA(uint64_t stream, tag_INMEM_BUFFER* buffer, tag_LWO2_VMAP_COLOR_LIST* list) {
-  if (Usable_Call(*this, stream, buffer, list))
-    Read_Map<tag_LWO2_VMAP_COLOR_LIST, Rgba, 4, false>(*this, buffer, list, &tag_LWO2_VMAP_COLOR_LIST::rgba,
+void TLightwavePart::ReadChunk_LWO2_VMAP_RGBA(uint64_t stream, tag_INMEM_BUFFER* buffer,
+                                              tag_LWO2_VMAP_COLOR_LIST* list) {
+  if (Usable_Call(core, stream, buffer, list))
+    Read_Map<tag_LWO2_VMAP_COLOR_LIST, Rgba, 4, false>(core, buffer, list, &tag_LWO2_VMAP_COLOR_LIST::rgba,
                                                        "RGBA Array", 1.0f);
 }
-void TVexaBase::ReadChunk_LWO2_VMAD_RGBA(uint64_t stream, tag_INMEM_BUFFER* buffer, tag_LWO2_VMAD_COLOR_LIST* list) {
-  if (Usable_Call(*this, stream, buffer, list))
-    Read_Map<tag_LWO2_VMAD_COLOR_LIST, Rgba, 4, true>(*this, buffer, list, &tag_LWO2_VMAD_COLOR_LIST::rgba,
-                                                      "RGBA Array", 1.0f);
+void TLightwavePart::ReadChunk_LWO2_VMAD_RGBA(uint64_t stream, tag_INMEM_BUFFER* buffer,
+                                              tag_LWO2_VMAD_COLOR_LIST* list) {
+  if (Usable_Call(core, stream, buffer, list))
+    Read_Map<tag_LWO2_VMAD_COLOR_LIST, Rgba, 4, true>(core, buffer, list, &tag_LWO2_VMAD_COLOR_LIST::rgba, "RGBA Array",
+                                                      1.0f);
 }
-void TVexaBase::ReadChunk_LWO2_VMAP_NORM(uint64_t stream, tag_INMEM_BUFFER* buffer, tag_LWO2_VMAP_NORM_LIST* list) {
-  if (Usable_Call(*this, stream, buffer, list))
-    Read_Map<tag_LWO2_VMAP_NORM_LIST, Xyz, 3, false>(*this, buffer, list, &tag_LWO2_VMAP_NORM_LIST::normal,
+void TLightwavePart::ReadChunk_LWO2_VMAP_NORM(uint64_t stream, tag_INMEM_BUFFER* buffer,
+                                              tag_LWO2_VMAP_NORM_LIST* list) {
+  if (Usable_Call(core, stream, buffer, list))
+    Read_Map<tag_LWO2_VMAP_NORM_LIST, Xyz, 3, false>(core, buffer, list, &tag_LWO2_VMAP_NORM_LIST::normal,
                                                      "VNormal Array", 0);
 }
-void TVexaBase::ReadChunk_LWO2_VMAD_NORM(uint64_t stream, tag_INMEM_BUFFER* buffer, tag_LWO2_VMAD_NORM_LIST* list) {
-  if (Usable_Call(*this, stream, buffer, list))
-    Read_Map<tag_LWO2_VMAD_NORM_LIST, Xyz, 3, true>(*this, buffer, list, &tag_LWO2_VMAD_NORM_LIST::normal,
+void TLightwavePart::ReadChunk_LWO2_VMAD_NORM(uint64_t stream, tag_INMEM_BUFFER* buffer,
+                                              tag_LWO2_VMAD_NORM_LIST* list) {
+  if (Usable_Call(core, stream, buffer, list))
+    Read_Map<tag_LWO2_VMAD_NORM_LIST, Xyz, 3, true>(core, buffer, list, &tag_LWO2_VMAD_NORM_LIST::normal,
                                                     "VNormal Array", 0);
 }
 
@@ -216,36 +225,36 @@ void Free_Map_List(R* list, int count) {
 }
 }  // namespace
 
-tag_LWO2_VMAP_TXUV_LIST* TVexaBase::Alloc_Vmap_Txuv(int n) {
-  return Alloc_Map_List<tag_LWO2_VMAP_TXUV_LIST>(*this, n, "Vmap_Txuv");
+tag_LWO2_VMAP_TXUV_LIST* TLightwavePart::Alloc_Vmap_Txuv(int n) {
+  return Alloc_Map_List<tag_LWO2_VMAP_TXUV_LIST>(core, n, "Vmap_Txuv");
 }
-tag_LWO2_VMAD_TXUV_LIST* TVexaBase::Alloc_Vmad_Txuv(int n) {
-  return Alloc_Map_List<tag_LWO2_VMAD_TXUV_LIST>(*this, n, "Vmad_Txuv");
+tag_LWO2_VMAD_TXUV_LIST* TLightwavePart::Alloc_Vmad_Txuv(int n) {
+  return Alloc_Map_List<tag_LWO2_VMAD_TXUV_LIST>(core, n, "Vmad_Txuv");
 }
-tag_LWO2_VMAP_COLOR_LIST* TVexaBase::Alloc_Vmap_RGB(int n) {
-  return Alloc_Map_List<tag_LWO2_VMAP_COLOR_LIST>(*this, n, "Vmap_RGB");
+tag_LWO2_VMAP_COLOR_LIST* TLightwavePart::Alloc_Vmap_RGB(int n) {
+  return Alloc_Map_List<tag_LWO2_VMAP_COLOR_LIST>(core, n, "Vmap_RGB");
 }
-tag_LWO2_VMAD_COLOR_LIST* TVexaBase::Alloc_Vmad_RGB(int n) {
-  return Alloc_Map_List<tag_LWO2_VMAD_COLOR_LIST>(*this, n, "Vmad_RGB");
+tag_LWO2_VMAD_COLOR_LIST* TLightwavePart::Alloc_Vmad_RGB(int n) {
+  return Alloc_Map_List<tag_LWO2_VMAD_COLOR_LIST>(core, n, "Vmad_RGB");
 }
-tag_LWO2_VMAP_COLOR_LIST* TVexaBase::Alloc_Vmap_RGBA(int n) {
-  return Alloc_Map_List<tag_LWO2_VMAP_COLOR_LIST>(*this, n, "Vmap_RGBA");
+tag_LWO2_VMAP_COLOR_LIST* TLightwavePart::Alloc_Vmap_RGBA(int n) {
+  return Alloc_Map_List<tag_LWO2_VMAP_COLOR_LIST>(core, n, "Vmap_RGBA");
 }
-tag_LWO2_VMAD_COLOR_LIST* TVexaBase::Alloc_Vmad_RGBA(int n) {
-  return Alloc_Map_List<tag_LWO2_VMAD_COLOR_LIST>(*this, n, "Vmad_RGBA");
+tag_LWO2_VMAD_COLOR_LIST* TLightwavePart::Alloc_Vmad_RGBA(int n) {
+  return Alloc_Map_List<tag_LWO2_VMAD_COLOR_LIST>(core, n, "Vmad_RGBA");
 }
-tag_LWO2_VMAP_NORM_LIST* TVexaBase::Alloc_Vmap_Norm(int n) {
-  return Alloc_Map_List<tag_LWO2_VMAP_NORM_LIST>(*this, n, "Vmap_Norm");
+tag_LWO2_VMAP_NORM_LIST* TLightwavePart::Alloc_Vmap_Norm(int n) {
+  return Alloc_Map_List<tag_LWO2_VMAP_NORM_LIST>(core, n, "Vmap_Norm");
 }
-tag_LWO2_VMAD_NORM_LIST* TVexaBase::Alloc_Vmad_Norm(int n) {
-  return Alloc_Map_List<tag_LWO2_VMAD_NORM_LIST>(*this, n, "Vmad_Norm");
+tag_LWO2_VMAD_NORM_LIST* TLightwavePart::Alloc_Vmad_Norm(int n) {
+  return Alloc_Map_List<tag_LWO2_VMAD_NORM_LIST>(core, n, "Vmad_Norm");
 }
 
-void TVexaBase::Free_VmapTxuvList(tag_LWO2_VMAP_TXUV_LIST* list, int n) { Free_Map_List(list, n); }
-void TVexaBase::Free_VmadTxuvList(tag_LWO2_VMAD_TXUV_LIST* list, int n) { Free_Map_List(list, n); }
-void TVexaBase::Free_VmapListRgb(tag_LWO2_VMAP_COLOR_LIST* list, int n) { Free_Map_List(list, n); }
-void TVexaBase::Free_VmadListRgb(tag_LWO2_VMAD_COLOR_LIST* list, int n) { Free_Map_List(list, n); }
-void TVexaBase::Free_VmapListRgba(tag_LWO2_VMAP_COLOR_LIST* list, int n) { Free_Map_List(list, n); }
-void TVexaBase::Free_VmadListRgba(tag_LWO2_VMAD_COLOR_LIST* list, int n) { Free_Map_List(list, n); }
-void TVexaBase::Free_VmapListNorm(tag_LWO2_VMAP_NORM_LIST* list, int n) { Free_Map_List(list, n); }
-void TVexaBase::Free_VmadListNorm(tag_LWO2_VMAD_NORM_LIST* list, int n) { Free_Map_List(list, n); }
+void TLightwavePart::Free_VmapTxuvList(tag_LWO2_VMAP_TXUV_LIST* list, int n) { Free_Map_List(list, n); }
+void TLightwavePart::Free_VmadTxuvList(tag_LWO2_VMAD_TXUV_LIST* list, int n) { Free_Map_List(list, n); }
+void TLightwavePart::Free_VmapListRgb(tag_LWO2_VMAP_COLOR_LIST* list, int n) { Free_Map_List(list, n); }
+void TLightwavePart::Free_VmadListRgb(tag_LWO2_VMAD_COLOR_LIST* list, int n) { Free_Map_List(list, n); }
+void TLightwavePart::Free_VmapListRgba(tag_LWO2_VMAP_COLOR_LIST* list, int n) { Free_Map_List(list, n); }
+void TLightwavePart::Free_VmadListRgba(tag_LWO2_VMAD_COLOR_LIST* list, int n) { Free_Map_List(list, n); }
+void TLightwavePart::Free_VmapListNorm(tag_LWO2_VMAP_NORM_LIST* list, int n) { Free_Map_List(list, n); }
+void TLightwavePart::Free_VmadListNorm(tag_LWO2_VMAD_NORM_LIST* list, int n) { Free_Map_List(list, n); }

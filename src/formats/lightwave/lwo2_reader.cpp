@@ -7,8 +7,9 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "formats/lightwave/lw_input.h"
+#include "formats/lightwave/lightwave_part.h"
 #include "formats/lightwave/lw_ids.h"
+#include "formats/lightwave/lw_input.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -84,7 +85,7 @@ void TRwlw::Read_Pass(uint64_t stream, int pass) {
   TVexaBase& v = *vexa_;
   tag_INMEM_BUFFER* b = &inputBuffer_;
   v.MyFileRewind(stream, b);
-  v.ReadChunk_LW_Header(stream, b);
+  v.Lightwave().ReadChunk_LW_Header(stream, b);
   if (v.lastReadCount <= 0 || b->size - b->position < 4) return;
   b->cursor += 4;  // the form type: the content test has read it
   b->position += 4;
@@ -94,15 +95,15 @@ void TRwlw::Read_Pass(uint64_t stream, int pass) {
   for (auto* list : {&vmapTxuv_.used, &vmadTxuv_.used, &vmapRgb_.used, &vmadRgb_.used, &vmapRgba_.used,
                      &vmadRgba_.used, &vmapNorm_.used, &vmadNorm_.used})
     *list = 0;
-  v.ReadChunk_LW_Header(stream, b);
+  v.Lightwave().ReadChunk_LW_Header(stream, b);
   while (v.lastReadCount > 0) {
     const uint32_t id = v.chunkID;
     uint32_t type = 0;
     switch (id) {
       case kIdVRSN:
         if (modoFlag && v.chunkSize >= 8) {
-          v.Take_LW_U4(b, &versionWords_[0]);
-          v.Take_LW_U4(b, &versionWords_[1]);
+          v.Lightwave().Take_LW_U4(b, &versionWords_[0]);
+          v.Lightwave().Take_LW_U4(b, &versionWords_[1]);
         }
         break;
       case kIdCHNM:
@@ -112,28 +113,28 @@ void TRwlw::Read_Pass(uint64_t stream, int pass) {
         if (pass != 3) Read_TAGS(pass);
         break;
       case kIdLAYR:
-        if (pass == 2) v.Take_LW_U2(b, &layer_.layerNumber);
+        if (pass == 2) v.Lightwave().Take_LW_U2(b, &layer_.layerNumber);
         if (pass == 3) Read_LAYR(stream, pass);
         break;
       case kIdPNTS:
         if (pass == 3) {
           // The pending polygons index the points about to be replaced.
           Process_LWO2_LXOB_Data();
-          v.ReadChunk_LWO_PNTS(stream, b, modoFlag);
+          v.Lightwave().ReadChunk_LWO_PNTS(stream, b, modoFlag);
         }
         break;
       case kIdPOLS:
-        if (!v.Take_LW_U4(b, &type) || !Is_Polygon_Type(type)) break;
+        if (!v.Lightwave().Take_LW_U4(b, &type) || !Is_Polygon_Type(type)) break;
         if (pass == 1) ++pols2Count_;
         if (pass == 2) {
           ++polsIndex_;
           if (pols2List_ && polsIndex_ >= 0 && polsIndex_ < pols2Count_)
-            v.ReadChunk_LWO2_POLS(stream, b, &pols2List_[polsIndex_]);
+            v.Lightwave().ReadChunk_LWO2_POLS(stream, b, &pols2List_[polsIndex_]);
         }
         if (pass == 3) ++polsIndex_;
         break;
       case kIdPTAG:
-        if (pass == 3 && v.Take_LW_U4(b, &type) && type == (modoFlag ? kIdMATR : kIdSURF)) {
+        if (pass == 3 && v.Lightwave().Take_LW_U4(b, &type) && type == (modoFlag ? kIdMATR : kIdSURF)) {
           ReadChunk_PTAG_SURF(stream);
           Process_LWO2_LXOB_Data();
         }
@@ -159,7 +160,7 @@ void TRwlw::Read_Pass(uint64_t stream, int pass) {
     }
     v.SkipChunk_Data(stream, b);
     if (v.errorCount) return;
-    v.ReadChunk_LW_Header(stream, b);
+    v.Lightwave().ReadChunk_LW_Header(stream, b);
   }
 }
 
@@ -169,7 +170,7 @@ void TRwlw::Read_CHNM() {
   TVexaBase& v = *vexa_;
   tag_INMEM_BUFFER* b = &inputBuffer_;
   uint32_t count = 0;
-  if (!v.Take_LW_U4(b, &count) || count == 0 || v.chunkSize == 0 || channelNameList_) return;
+  if (!v.Lightwave().Take_LW_U4(b, &count) || count == 0 || v.chunkSize == 0 || channelNameList_) return;
   // Every name takes at least two bytes: a larger count names what is not there.
   count = std::min<uint32_t>(count, v.chunkSize / 2);
   channelNameList_ = v.Alloc_Counted<const char*>(count, "channelNameList");
@@ -177,7 +178,7 @@ void TRwlw::Read_CHNM() {
   channelNameCount_ = 0;
   while (uint32_t(channelNameCount_) < count && v.chunkSize > 0) {
     channelNameList_[channelNameCount_++] = Text_At_Cursor();
-    v.Skip_LWO2_S0_String_Bytes(0, b);
+    v.Lightwave().Skip_LWO2_S0_String_Bytes(0, b);
   }
 }
 
@@ -186,7 +187,7 @@ void TRwlw::Read_TAGS(int pass) {
   tag_INMEM_BUFFER* b = &inputBuffer_;
   while (v.chunkSize > 0) {
     if (v.chunkSize < 2) {
-      v.Skip_LW_Bytes(b, v.chunkSize);
+      v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
       break;
     }
     if (pass == 1) {
@@ -201,7 +202,7 @@ void TRwlw::Read_TAGS(int pass) {
         tag.surface = &noNameSurface_;
       }
     }
-    v.Skip_LWO2_S0_String_Bytes(0, b);
+    v.Lightwave().Skip_LWO2_S0_String_Bytes(0, b);
   }
 }
 
@@ -210,7 +211,8 @@ void TRwlw::Read_CLIP(int pass) {
   tag_INMEM_BUFFER* b = &inputBuffer_;
   uint32_t index = 0, sub = 0;
   uint16_t size = 0;
-  if (!v.Take_LW_U4(b, &index) || !v.Take_LW_U4(b, &sub) || !v.Take_LW_U2(b, &size)) return;
+  if (!v.Lightwave().Take_LW_U4(b, &index) || !v.Lightwave().Take_LW_U4(b, &sub) || !v.Lightwave().Take_LW_U2(b, &size))
+    return;
   if (sub != kIdSTIL || size <= 1) return;
   if (pass == 1) {
     ++clipCount_;
@@ -226,7 +228,7 @@ void TRwlw::Read_VMAP_VMAD(uint64_t stream, bool vmad, int pass) {
   tag_INMEM_BUFFER* b = &inputBuffer_;
   uint32_t type = 0;
   uint16_t dimension = 0;
-  if (!v.Take_LW_U4(b, &type) || !v.Take_LW_U2(b, &dimension)) return;
+  if (!v.Lightwave().Take_LW_U4(b, &type) || !v.Lightwave().Take_LW_U2(b, &dimension)) return;
   // One reading step for every kept kind: count, or fill the next record.
   auto step = [&](auto& maps, auto reader) {
     if (pass == 1) {
@@ -234,19 +236,21 @@ void TRwlw::Read_VMAP_VMAD(uint64_t stream, bool vmad, int pass) {
     } else if (maps.list && maps.used < maps.capacity) {
       auto* record = &maps.list[maps.used++];
       record->layerNumber = layer_.layerNumber;
-      (v.*reader)(stream, b, record);
+      (v.Lightwave().*reader)(stream, b, record);
     }
   };
   if (type == kIdTXUV && dimension == 2) {
-    vmad ? step(vmadTxuv_, &TVexaBase::ReadChunk_LWO2_VMAD_TXUV) : step(vmapTxuv_, &TVexaBase::ReadChunk_LWO2_VMAP_TXUV);
+    vmad ? step(vmadTxuv_, &TLightwavePart::ReadChunk_LWO2_VMAD_TXUV)
+         : step(vmapTxuv_, &TLightwavePart::ReadChunk_LWO2_VMAP_TXUV);
   } else if (type == kIdRGB && dimension == 3) {
-    vmad ? step(vmadRgb_, &TVexaBase::ReadChunk_LWO2_VMAD_RGB) : step(vmapRgb_, &TVexaBase::ReadChunk_LWO2_VMAP_RGB);
+    vmad ? step(vmadRgb_, &TLightwavePart::ReadChunk_LWO2_VMAD_RGB)
+         : step(vmapRgb_, &TLightwavePart::ReadChunk_LWO2_VMAP_RGB);
   } else if (type == kIdRGBA && dimension == 4) {
-    vmad ? step(vmadRgba_, &TVexaBase::ReadChunk_LWO2_VMAD_RGBA)
-         : step(vmapRgba_, &TVexaBase::ReadChunk_LWO2_VMAP_RGBA);
+    vmad ? step(vmadRgba_, &TLightwavePart::ReadChunk_LWO2_VMAD_RGBA)
+         : step(vmapRgba_, &TLightwavePart::ReadChunk_LWO2_VMAP_RGBA);
   } else if (type == kIdNORM && dimension == 3 && modoFlag) {
-    vmad ? step(vmadNorm_, &TVexaBase::ReadChunk_LWO2_VMAD_NORM)
-         : step(vmapNorm_, &TVexaBase::ReadChunk_LWO2_VMAP_NORM);
+    vmad ? step(vmadNorm_, &TLightwavePart::ReadChunk_LWO2_VMAD_NORM)
+         : step(vmapNorm_, &TLightwavePart::ReadChunk_LWO2_VMAP_NORM);
   }
 }
 
@@ -259,10 +263,10 @@ void TRwlw::Read_LAYR(uint64_t stream, int) {
   Process_LWO2_LXOB_Data();
   layer_ = tag_LWO2_LAYER{};
   layer_.parentLayer = -1;
-  v.Take_LW_U2(b, &layer_.layerNumber);
-  v.Take_LW_U2(b, &layer_.layerFlags);
+  v.Lightwave().Take_LW_U2(b, &layer_.layerNumber);
+  v.Lightwave().Take_LW_U2(b, &layer_.layerFlags);
   float pivot[3] = {};
-  for (float& p : pivot) v.Take_LW_F4(b, &p);
+  for (float& p : pivot) v.Lightwave().Take_LW_F4(b, &p);
   if (!modoFlag) {
     layer_.pivot[0] = pivot[0];
     layer_.pivot[1] = pivot[2];
@@ -271,20 +275,20 @@ void TRwlw::Read_LAYR(uint64_t stream, int) {
   const char* name = Text_At_Cursor();
   my_strncpy(layer_.layerName, sizeof layer_.layerName, name, 79);
   layer_.layerName[79] = 0;
-  v.Skip_LWO2_S0_String_Bytes(stream, b);
+  v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
   if (!layer_.layerName[0]) {
     my_sprintf(layer_.layerName, sizeof layer_.layerName, "%s_%03d",
                v.defaultObjectName[0] ? v.defaultObjectName : "Object", unnamedLayerCount_++);
   }
   if (v.chunkSize >= 3) {
     uint16_t parent = 0;
-    v.Take_LW_U2(b, &parent);
+    v.Lightwave().Take_LW_U2(b, &parent);
     layer_.parentLayer = int16_t(parent);
   }
   if (modoFlag && v.chunkSize >= 56) {
-    v.Skip_LW_Bytes(b, 2 * 4 + 12 + 6 * 4);
-    v.Take_LW_U4(b, &layer_.layerItemId);
-    v.Skip_LW_Bytes(b, 4 * 2);
+    v.Lightwave().Skip_LW_Bytes(b, 2 * 4 + 12 + 6 * 4);
+    v.Lightwave().Take_LW_U4(b, &layer_.layerItemId);
+    v.Lightwave().Skip_LW_Bytes(b, 4 * 2);
   }
 }
 
@@ -303,17 +307,17 @@ void TRwlw::Between_Passes_1() {
   if (v.errorCount) return;
   auto make = [&](auto& maps, auto alloc) {
     if (maps.counted <= 0 || maps.list || v.errorCount) return;
-    maps.list = (v.*alloc)(maps.counted);
+    maps.list = (v.Lightwave().*alloc)(maps.counted);
     if (maps.list) maps.capacity = maps.counted;
   };
-  make(vmapTxuv_, &TVexaBase::Alloc_Vmap_Txuv);
-  make(vmadTxuv_, &TVexaBase::Alloc_Vmad_Txuv);
-  make(vmapRgb_, &TVexaBase::Alloc_Vmap_RGB);
-  make(vmadRgb_, &TVexaBase::Alloc_Vmad_RGB);
-  make(vmapRgba_, &TVexaBase::Alloc_Vmap_RGBA);
-  make(vmadRgba_, &TVexaBase::Alloc_Vmad_RGBA);
-  make(vmapNorm_, &TVexaBase::Alloc_Vmap_Norm);
-  make(vmadNorm_, &TVexaBase::Alloc_Vmad_Norm);
+  make(vmapTxuv_, &TLightwavePart::Alloc_Vmap_Txuv);
+  make(vmadTxuv_, &TLightwavePart::Alloc_Vmad_Txuv);
+  make(vmapRgb_, &TLightwavePart::Alloc_Vmap_RGB);
+  make(vmadRgb_, &TLightwavePart::Alloc_Vmad_RGB);
+  make(vmapRgba_, &TLightwavePart::Alloc_Vmap_RGBA);
+  make(vmadRgba_, &TLightwavePart::Alloc_Vmad_RGBA);
+  make(vmapNorm_, &TLightwavePart::Alloc_Vmap_Norm);
+  make(vmadNorm_, &TLightwavePart::Alloc_Vmad_Norm);
   if (v.errorCount) return;
   Free_ClipList();
   if (clipCount_ > 0) clipList_ = v.Alloc_Counted<tag_LWO2_CLIP_LIST>(clipCount_, "clipList");
@@ -364,14 +368,14 @@ void TRwlw::Free_SurfData() {
 
 void TRwlw::Free_All_Vmap_Vmad() {
   TVexaBase& v = *vexa_;
-  v.Free_VmapTxuvList(vmapTxuv_.list, vmapTxuv_.capacity);
-  v.Free_VmadTxuvList(vmadTxuv_.list, vmadTxuv_.capacity);
-  v.Free_VmapListRgb(vmapRgb_.list, vmapRgb_.capacity);
-  v.Free_VmadListRgb(vmadRgb_.list, vmadRgb_.capacity);
-  v.Free_VmapListRgba(vmapRgba_.list, vmapRgba_.capacity);
-  v.Free_VmadListRgba(vmadRgba_.list, vmadRgba_.capacity);
-  v.Free_VmapListNorm(vmapNorm_.list, vmapNorm_.capacity);
-  v.Free_VmadListNorm(vmadNorm_.list, vmadNorm_.capacity);
+  v.Lightwave().Free_VmapTxuvList(vmapTxuv_.list, vmapTxuv_.capacity);
+  v.Lightwave().Free_VmadTxuvList(vmadTxuv_.list, vmadTxuv_.capacity);
+  v.Lightwave().Free_VmapListRgb(vmapRgb_.list, vmapRgb_.capacity);
+  v.Lightwave().Free_VmadListRgb(vmadRgb_.list, vmadRgb_.capacity);
+  v.Lightwave().Free_VmapListRgba(vmapRgba_.list, vmapRgba_.capacity);
+  v.Lightwave().Free_VmadListRgba(vmadRgba_.list, vmadRgba_.capacity);
+  v.Lightwave().Free_VmapListNorm(vmapNorm_.list, vmapNorm_.capacity);
+  v.Lightwave().Free_VmadListNorm(vmadNorm_.list, vmadNorm_.capacity);
   vmapTxuv_ = {};
   vmadTxuv_ = {};
   vmapRgb_ = {};

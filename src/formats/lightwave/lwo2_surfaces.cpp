@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "app/vexabase.h"
+#include "formats/lightwave/lightwave_part.h"
 #include "formats/lightwave/lw_ids.h"
 #include "formats/lightwave/lw_input.h"
 #include "model/memory.h"
@@ -24,7 +25,7 @@ void Within(TVexaBase& v, tag_INMEM_BUFFER* b, uint32_t size, F read) {
   const uint32_t body = std::min(size, outer);
   v.chunkSize = body;
   read();
-  v.Skip_LW_Bytes(b, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
   v.chunkSize = outer - body;
 }
 
@@ -33,7 +34,7 @@ template <class F>
 void Each_Sub_Chunk(TVexaBase& v, tag_INMEM_BUFFER* b, F handle) {
   uint32_t id = 0;
   uint16_t size = 0;
-  while (v.chunkSize > 0 && v.Take_LW_U4(b, &id) && v.Take_LW_U2(b, &size))
+  while (v.chunkSize > 0 && v.Lightwave().Take_LW_U4(b, &id) && v.Lightwave().Take_LW_U2(b, &size))
     Within(v, b, size, [&] { handle(id, uint32_t(size)); });
 }
 
@@ -108,18 +109,18 @@ void TRwlw::ReadChunk_LWO2_SURF(uint64_t stream) {
   if (!surfData_ || surfRead_ >= surfCount_) return;
   tag_LW_SURFDATA& s = surfData_[surfRead_];
   s.name = Text_At_Cursor();
-  v.Skip_LWO2_S0_String_Bytes(stream, b);
+  v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
   const bool noSource = v.chunkSize == 0 || b->cursor[0] == 0;
   s.sourceName = noSource ? nullptr : Text_At_Cursor();
-  v.Skip_LWO2_S0_String_Bytes(stream, b);
+  v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
 
   auto f4 = [&](float* to, bool clamp) {
     float f = 0;
-    if (v.Take_LW_F4(b, &f)) *to = clamp ? Clamp01(f) : f;
+    if (v.Lightwave().Take_LW_F4(b, &f)) *to = clamp ? Clamp01(f) : f;
   };
   auto u2 = [&](int16_t* to) {
     uint16_t w = 0;
-    if (v.Take_LW_U2(b, &w)) *to = int16_t(w);
+    if (v.Lightwave().Take_LW_U2(b, &w)) *to = int16_t(w);
   };
   Each_Sub_Chunk(v, b, [&](uint32_t id, uint32_t size) {
     switch (id) {
@@ -137,7 +138,7 @@ void TRwlw::ReadChunk_LWO2_SURF(uint64_t stream) {
       case Lw_Id("BUMP"): f4(&s.bump, true); break;
       case Lw_Id("SMAN"): {
         float radians = 0;
-        if (v.Take_LW_F4(b, &radians)) s.smoothAngle = float(double(radians) * 180.0 / std::numbers::pi);
+        if (v.Lightwave().Take_LW_F4(b, &radians)) s.smoothAngle = float(double(radians) * 180.0 / std::numbers::pi);
         break;
       }
       case Lw_Id("SIDE"): u2(&s.sidedness); break;
@@ -152,10 +153,10 @@ void TRwlw::ReadChunk_LWO2_SURF(uint64_t stream) {
         if (size < 12) break;
         uint16_t envelope = 0;
         uint32_t type = 0;
-        v.Take_LW_F4(b, &s.vcolIntensity);
-        v.Take_LW_U2(b, &envelope);
+        v.Lightwave().Take_LW_F4(b, &s.vcolIntensity);
+        v.Lightwave().Take_LW_U2(b, &envelope);
         s.vcolEnvelope = envelope;
-        if (!v.Take_LW_U4(b, &type)) break;
+        if (!v.Lightwave().Take_LW_U4(b, &type)) break;
         if (type == kIdRGBA) {
           Model_Free(s.nameRgba);
           s.nameRgba = Copy_Rest(v, b, "nameRgba", &s.nameRgbaSize);
@@ -174,27 +175,27 @@ void TRwlw::ReadChunk_LWO2_SURF(uint64_t stream) {
         Each_Sub_Chunk(v, b, [&](uint32_t sub, uint32_t subSize) {
           if (sub == kIdIMAP) {
             uint8_t first = 0, second = 0;
-            v.Take_LW_U1(b, &first);
-            v.Take_LW_U1(b, &second);
+            v.Lightwave().Take_LW_U1(b, &first);
+            v.Lightwave().Take_LW_U1(b, &second);
             s.blokOrdinal[0] = char(first);
             s.blokOrdinal[1] = char(second);
             s.blokOrdinal[2] = 0;
             if (second != 0) {
               int after = 0;
               uint8_t byte = 1;
-              while (byte != 0 && v.Take_LW_U1(b, &byte)) ++after;
-              if (after & 1) v.Take_LW_U1(b, &byte);
+              while (byte != 0 && v.Lightwave().Take_LW_U1(b, &byte)) ++after;
+              if (after & 1) v.Lightwave().Take_LW_U1(b, &byte);
             }
             Each_Sub_Chunk(v, b, [&](uint32_t head, uint32_t) {
               uint32_t channel = 0;
-              if (head == kIdCHAN && v.Take_LW_U4(b, &channel) && channel == kIdCOLR) colourChannel = true;
+              if (head == kIdCHAN && v.Lightwave().Take_LW_U4(b, &channel) && channel == kIdCOLR) colourChannel = true;
             });
           } else if (sub == kIdIMAG) {
             if (subSize > 2) {
-              s.imageIndex = v.Read_LWO2_VX_Integer(stream, b);
+              s.imageIndex = v.Lightwave().Read_LWO2_VX_Integer(stream, b);
             } else {
               uint16_t w = 0;
-              if (v.Take_LW_U2(b, &w)) s.imageIndex = w;
+              if (v.Lightwave().Take_LW_U2(b, &w)) s.imageIndex = w;
             }
           } else if (sub == kIdVMAP) {
             Model_Free(s.blokName);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/lightwave/lightwave_part.h"
 #include "formats/lightwave/lw_ids.h"
 #include "formats/lightwave/lw_input.h"
 #include "formats/lightwave/lw_material.h"
@@ -21,7 +22,7 @@ constexpr int32_t kSurfacePending = 1;  // a SURF chunk is still to come for the
 int64_t Take_Name(TVexaBase& v, tag_INMEM_BUFFER* b, char (&name)[80]) {
   int64_t count = 0, kept = 0;
   uint8_t byte = 1;
-  while (v.Take_LW_U1(b, &byte)) {
+  while (v.Lightwave().Take_LW_U1(b, &byte)) {
     ++count;
     if (byte == 0) break;
     if (kept < 79) name[kept++] = char(byte);
@@ -47,16 +48,16 @@ void TRwlw::Read_LWOB(uint64_t stream) {
   tag_INMEM_BUFFER* b = &inputBuffer_;
   surfaceLayers_.clear();
   v.MyFileRewind(stream, b);
-  v.ReadChunk_LW_Header(stream, b);
+  v.Lightwave().ReadChunk_LW_Header(stream, b);
   if (v.lastReadCount <= 0 || b->size - b->position < 4) return;
   b->cursor += 4;
   b->position += 4;
   void* progress = reinterpret_cast<void*>(uintptr_t(stream));
-  v.ReadChunk_LW_Header(stream, b);
+  v.Lightwave().ReadChunk_LW_Header(stream, b);
   while (v.lastReadCount > 0) {
     switch (v.chunkID) {
       case kIdPNTS:
-        v.ReadChunk_LWO_PNTS(stream, b, 0);
+        v.Lightwave().ReadChunk_LWO_PNTS(stream, b, 0);
         v.DisplayPercentRead_CheckAbort(progress, b);
         break;
       case kIdSRFS:
@@ -69,7 +70,7 @@ void TRwlw::Read_LWOB(uint64_t stream) {
     }
     v.SkipChunk_Data(stream, b);
     if (v.errorCount) return;
-    v.ReadChunk_LW_Header(stream, b);
+    v.Lightwave().ReadChunk_LW_Header(stream, b);
   }
   if (!m->polyVertexs || m->polyVertexCount <= 0 || !m->firstLayer) ++v.errorCount;
   if (v.errorCount) return;
@@ -297,7 +298,7 @@ void TRwlw::ReadChunk_LWOB_SURF(uint64_t) {
   tag_INMEM_BUFFER* b = &inputBuffer_;
   char name[80];
   const int64_t read = Take_Name(v, b, name);
-  if (read & 1) v.Skip_LW_Bytes(b, 1);
+  if (read & 1) v.Lightwave().Skip_LW_Bytes(b, 1);
   Check_For_Illegal_Characters(name);
   // The layer of the same name, else one still waiting whose name begins with it.
   tag_DXF_LAYER* layer = nullptr;
@@ -315,7 +316,7 @@ void TRwlw::ReadChunk_LWOB_SURF(uint64_t) {
   tag_LAYERDATA* ld = &layer->origLD;
   uint32_t id = 0;
   uint16_t size = 0;
-  while (v.chunkSize > 0 && !v.errorCount && v.Take_LW_U4(b, &id) && v.Take_LW_U2(b, &size)) {
+  while (v.chunkSize > 0 && !v.errorCount && v.Lightwave().Take_LW_U4(b, &id) && v.Lightwave().Take_LW_U2(b, &size)) {
     const uint32_t outer = v.chunkSize;
     const uint32_t body = std::min<uint32_t>(size, outer);
     v.chunkSize = body;
@@ -323,10 +324,10 @@ void TRwlw::ReadChunk_LWOB_SURF(uint64_t) {
     float f = 0;
     if (id == kIdCOLR) {
       uint8_t rgb[3] = {};
-      for (uint8_t& c : rgb) v.Take_LW_U1(b, &c);
+      for (uint8_t& c : rgb) v.Lightwave().Take_LW_U1(b, &c);
       for (int k = 0; k < 3; ++k) ld->colorRGB[k] = my_change_256_int_to_float(rgb[k]);
     } else if (id == Lw_Id("FLAG")) {
-      if (v.Take_LW_U2(b, &word)) {
+      if (v.Lightwave().Take_LW_U2(b, &word)) {
         ld->lwLuminous = word & 1 ? 1 : 0;
         ld->lwOutline = word & 2 ? 1 : 0;
         ld->lwSmoothing = word & 4 ? 1 : 0;
@@ -336,22 +337,22 @@ void TRwlw::ReadChunk_LWOB_SURF(uint64_t) {
         ld->twoSided = word & 256 ? 1 : 0;
       }
     } else if (id == Lw_Id("DIFF")) {
-      if (v.Take_LW_U2(b, &word)) v.Set_Layer_Attribute_diffuse1(ld, float(word) / 256.0f);
+      if (v.Lightwave().Take_LW_U2(b, &word)) v.Set_Layer_Attribute_diffuse1(ld, float(word) / 256.0f);
     } else if (id == Lw_Id("SPEC")) {
-      if (v.Take_LW_U2(b, &word)) v.Set_Layer_Attribute_specular1(ld, float(word) / 256.0f);
+      if (v.Lightwave().Take_LW_U2(b, &word)) v.Set_Layer_Attribute_specular1(ld, float(word) / 256.0f);
     } else if (id == Lw_Id("GLOS")) {
-      if (v.Take_LW_U2(b, &word)) ld->glossiness = Lwob_Glossiness(word);
+      if (v.Lightwave().Take_LW_U2(b, &word)) ld->glossiness = Lwob_Glossiness(word);
     } else if (id == Lw_Id("REFL")) {
-      if (v.Take_LW_U2(b, &word)) v.Set_Layer_Attribute_reflection1(ld, float(word) / 256.0f);
+      if (v.Lightwave().Take_LW_U2(b, &word)) v.Set_Layer_Attribute_reflection1(ld, float(word) / 256.0f);
     } else if (id == Lw_Id("TRAN")) {
-      if (v.Take_LW_U2(b, &word)) v.Set_Layer_Attribute_transparency1(ld, float(word) / 256.0f);
+      if (v.Lightwave().Take_LW_U2(b, &word)) v.Set_Layer_Attribute_transparency1(ld, float(word) / 256.0f);
     } else if (id == Lw_Id("RIND")) {
-      if (v.Take_LW_F4(b, &f)) Lw_Set_Refraction(ld, f);
+      if (v.Lightwave().Take_LW_F4(b, &f)) Lw_Set_Refraction(ld, f);
     }
     // The rest of the sub-chunk and its pad byte.
-    v.Skip_LW_Bytes(b, v.chunkSize);
+    v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
     v.chunkSize = outer - body;
-    if (size & 1) v.Skip_LW_Bytes(b, 1);
+    if (size & 1) v.Lightwave().Skip_LW_Bytes(b, 1);
   }
   // The derived colours follow a COLR that came after DIFF or SPEC.
   v.Set_Layer_Attribute_diffuse1(ld, ld->diffuse1);

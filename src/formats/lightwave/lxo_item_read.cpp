@@ -7,9 +7,10 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "formats/lightwave/rwlw.h"
+#include "formats/lightwave/lightwave_part.h"
 #include "formats/lightwave/lw_ids.h"
 #include "formats/lightwave/lw_input.h"
+#include "formats/lightwave/rwlw.h"
 #include "model/lists.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -49,11 +50,11 @@ void TRwlw::Read_LXO_SubChunk_LAYR(uint64_t stream) {
   tag_INMEM_BUFFER* b = &inputBuffer_;
   subChunk_ = {};
   if (v.chunkSize == 12) {
-    v.Take_LW_U4(b, &subChunk_.layrIndex);
-    v.Take_LW_U4(b, &subChunk_.layrFlags);
-    for (uint8_t& c : subChunk_.layrColor) v.Take_LW_U1(b, &c);
+    v.Lightwave().Take_LW_U4(b, &subChunk_.layrIndex);
+    v.Lightwave().Take_LW_U4(b, &subChunk_.layrFlags);
+    for (uint8_t& c : subChunk_.layrColor) v.Lightwave().Take_LW_U1(b, &c);
   }
-  v.Skip_LW_Bytes(b, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
   (void)stream;
 }
 
@@ -63,10 +64,10 @@ void TRwlw::Read_LXO_SubChunk_LINK(uint64_t stream) {
   subChunk_ = {};
   if (v.chunkSize > 10) {
     subChunk_.linkGraph = Text_At_Cursor();
-    v.Skip_LWO2_S0_String_Bytes(stream, b);
-    v.Take_LW_U4(b, &subChunk_.linkItem) && v.Take_LW_U4(b, &subChunk_.linkIndex);
+    v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
+    v.Lightwave().Take_LW_U4(b, &subChunk_.linkItem) && v.Lightwave().Take_LW_U4(b, &subChunk_.linkIndex);
   }
-  v.Skip_LW_Bytes(b, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
 }
 
 void TRwlw::Read_LXO_SubChunk_ITAG(uint64_t stream) {
@@ -74,11 +75,11 @@ void TRwlw::Read_LXO_SubChunk_ITAG(uint64_t stream) {
   tag_INMEM_BUFFER* b = &inputBuffer_;
   subChunk_ = {};
   if (v.chunkSize >= 6) {
-    v.Take_LW_U4(b, &subChunk_.itagType);
+    v.Lightwave().Take_LW_U4(b, &subChunk_.itagType);
     subChunk_.itagText = Text_At_Cursor();
-    v.Skip_LWO2_S0_String_Bytes(stream, b);
+    v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
   }
-  v.Skip_LW_Bytes(b, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
 }
 
 void TRwlw::Read_LXO_SubChunk_CHAN(uint64_t stream) {
@@ -86,7 +87,7 @@ void TRwlw::Read_LXO_SubChunk_CHAN(uint64_t stream) {
   tag_INMEM_BUFFER* b = &inputBuffer_;
   subChunk_ = {};
   if (v.chunkSize > 4) {
-    const uint32_t index = v.Read_LWO2_VX_Integer(stream, b);
+    const uint32_t index = v.Lightwave().Read_LWO2_VX_Integer(stream, b);
     if (index < uint32_t(channelNameCount_)) {
       // The file's own numbering, turned into ours once per read.
       if (chnmMap_.size() != size_t(channelNameCount_)) {
@@ -96,15 +97,15 @@ void TRwlw::Read_LXO_SubChunk_CHAN(uint64_t stream) {
       }
       subChunk_.channelNumber = chnmMap_[index];
       if (v.chunkSize >= 2) {
-        v.Take_LW_U2(b, &subChunk_.valueType);
+        v.Lightwave().Take_LW_U2(b, &subChunk_.valueType);
         switch (subChunk_.valueType) {
           case 1:
           case 33:
-            v.Take_LW_U4(b, reinterpret_cast<uint32_t*>(&subChunk_.intValue));
+            v.Lightwave().Take_LW_U4(b, reinterpret_cast<uint32_t*>(&subChunk_.intValue));
             break;
           case 2:
           case 34:
-            v.Take_LW_F4(b, &subChunk_.floatValue);
+            v.Lightwave().Take_LW_F4(b, &subChunk_.floatValue);
             break;
           case 3:
           case 35:
@@ -116,7 +117,7 @@ void TRwlw::Read_LXO_SubChunk_CHAN(uint64_t stream) {
       }
     }
   }
-  v.Skip_LW_Bytes(b, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
 }
 
 void TRwlw::Read_LXO_SubChunk_CHNL(uint64_t stream) {
@@ -125,15 +126,15 @@ void TRwlw::Read_LXO_SubChunk_CHNL(uint64_t stream) {
   subChunk_ = {};
   if (v.chunkSize > 0) {
     subChunk_.channelNumber = Get_defaultChannelName_Index(Text_At_Cursor());
-    v.Skip_LWO2_S0_String_Bytes(stream, b);
+    v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
   }
   if (v.chunkSize > 2) {
-    v.Take_LW_U2(b, &subChunk_.valueType);
-    if (subChunk_.valueType == 1) v.Take_LW_U4(b, reinterpret_cast<uint32_t*>(&subChunk_.intValue));
-    if (subChunk_.valueType == 2) v.Take_LW_F4(b, &subChunk_.floatValue);
+    v.Lightwave().Take_LW_U2(b, &subChunk_.valueType);
+    if (subChunk_.valueType == 1) v.Lightwave().Take_LW_U4(b, reinterpret_cast<uint32_t*>(&subChunk_.intValue));
+    if (subChunk_.valueType == 2) v.Lightwave().Take_LW_F4(b, &subChunk_.floatValue);
     if (subChunk_.valueType == 3 && v.chunkSize >= 1) subChunk_.textValue = Text_At_Cursor();
   }
-  v.Skip_LW_Bytes(b, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
 }
 
 void TRwlw::Read_LXO_SubChunk_CHNS(uint64_t stream) {
@@ -142,10 +143,10 @@ void TRwlw::Read_LXO_SubChunk_CHNS(uint64_t stream) {
   subChunk_ = {};
   if (v.chunkSize >= 4) {
     subChunk_.channelNumber = Get_defaultChannelName_Index(Text_At_Cursor());
-    v.Skip_LWO2_S0_String_Bytes(stream, b);
+    v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
     if (v.chunkSize > 1) subChunk_.textValue = Text_At_Cursor();
   }
-  v.Skip_LW_Bytes(b, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
 }
 
 void TRwlw::Read_LXO_SubChunk_CHNV(uint64_t stream) {
@@ -154,19 +155,19 @@ void TRwlw::Read_LXO_SubChunk_CHNV(uint64_t stream) {
   subChunk_ = {};
   if (v.chunkSize > 8) {
     subChunk_.channelNumber = Get_oldChannelName_Index(Text_At_Cursor());
-    v.Skip_LWO2_S0_String_Bytes(stream, b);
+    v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
     if (v.chunkSize >= 8) {
-      v.Take_LW_U2(b, &subChunk_.valueType);
-      v.Take_LW_U2(b, &subChunk_.componentCount);
+      v.Lightwave().Take_LW_U2(b, &subChunk_.valueType);
+      v.Lightwave().Take_LW_U2(b, &subChunk_.componentCount);
       const bool floats = subChunk_.valueType == 2 || subChunk_.valueType == 34;
       for (int k = 0; floats && subChunk_.componentCount == 3 && k < 3 && v.chunkSize > 0; ++k) {
         const char* name = nullptr;
         float value = 0;
         if (v.chunkSize >= 6) {
           name = Text_At_Cursor();
-          v.Skip_LWO2_S0_String_Bytes(stream, b);
+          v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
         }
-        if (v.chunkSize >= 4) v.Take_LW_F4(b, &value);
+        if (v.chunkSize >= 4) v.Lightwave().Take_LW_F4(b, &value);
         if (!name) continue;
         int place = -1;
         if (!my_stricmp(name, "R") || !my_stricmp(name, "Red") || !my_stricmp(name, "X")) place = 0;
@@ -176,22 +177,22 @@ void TRwlw::Read_LXO_SubChunk_CHNV(uint64_t stream) {
       }
     }
   }
-  v.Skip_LW_Bytes(b, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
 }
 
 void TRwlw::Read_LXO_SubChunk_UNIQ(uint64_t stream) {
   TVexaBase& v = *vexa_;
   subChunk_ = {};
   if (v.chunkSize > 1) subChunk_.textValue = Text_At_Cursor();
-  v.Skip_LW_Bytes(&inputBuffer_, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(&inputBuffer_, v.chunkSize);
   (void)stream;
 }
 
 void TRwlw::Read_LXO_SubChunk_UIDX(uint64_t stream) {
   TVexaBase& v = *vexa_;
   subChunk_ = {};
-  if (v.chunkSize >= 4) v.Take_LW_U4(&inputBuffer_, reinterpret_cast<uint32_t*>(&subChunk_.intValue));
-  v.Skip_LW_Bytes(&inputBuffer_, v.chunkSize);
+  if (v.chunkSize >= 4) v.Lightwave().Take_LW_U4(&inputBuffer_, reinterpret_cast<uint32_t*>(&subChunk_.intValue));
+  v.Lightwave().Skip_LW_Bytes(&inputBuffer_, v.chunkSize);
   (void)stream;
 }
 
@@ -237,8 +238,8 @@ void TRwlw::Read_LXO_ITEM(uint64_t stream, int type, tag_LXO_ITEM* r) {
     v.chunkSize = 6;
     uint32_t id = 0;
     uint16_t size = 0;
-    v.Take_LW_U4(b, &id);
-    v.Take_LW_U2(b, &size);
+    v.Lightwave().Take_LW_U4(b, &id);
+    v.Lightwave().Take_LW_U2(b, &size);
     left -= 6;
     const int64_t body = std::min<int64_t>(size, left);
     left -= body;
@@ -314,7 +315,7 @@ void TRwlw::Read_LXO_ITEM(uint64_t stream, int type, tag_LXO_ITEM* r) {
       default:
         break;
     }
-    v.Skip_LW_Bytes(b, v.chunkSize);
+    v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
     if (v.errorCount) break;
   }
   // What is left of the item (a partial sub-chunk head) goes with its chunk.
@@ -327,14 +328,14 @@ void TRwlw::Read_ITEM(uint64_t stream, int pass) {
   tag_INMEM_BUFFER* b = &inputBuffer_;
   if (v.chunkSize == 0) return;
   const char* typeName = Text_At_Cursor();
-  v.Skip_LWO2_S0_String_Bytes(stream, b);
+  v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
   const char* name = nullptr;
   if (v.chunkSize > 0) {
     name = Text_At_Cursor();
-    v.Skip_LWO2_S0_String_Bytes(stream, b);
+    v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
   }
   uint32_t id = 0xFFFFFFFFu;
-  if (v.chunkSize >= 4) v.Take_LW_U4(b, &id);
+  if (v.chunkSize >= 4) v.Lightwave().Take_LW_U4(b, &id);
   if (v.chunkSize == 0) return;  // an item with nothing after its head takes no part
   const int type = Lxo_Type_Of(typeName);
   if (type < 0) return;

@@ -13,6 +13,7 @@
 #endif
 
 #include "app/vexabase.h"
+#include "formats/dxf/dxf_part.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/render/rwlp.h"
 #include "formats/render/rwlp_corners.h"
@@ -495,9 +496,9 @@ void TRwlp::Read_Instance(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* 
     chunk->layer = layer;
     if (layer) layer->used = layer->display = 1;
     chunk->entityType = kDxfInsertKind;
-    if (v.aka_To_DXF_Special_Insert(chunk)) ++block->insertValue;
+    if (v.Dxf().aka_To_DXF_Special_Insert(chunk)) ++block->insertValue;
   } else {
-    v.aka_Do_InsertBlock(1, nullptr);
+    v.Dxf().aka_Do_InsertBlock(1, nullptr);
   }
 }
 
@@ -890,7 +891,7 @@ void TRwlp::Read_LP_File(const char* path) {
       if (m->firstBlock && v.errorCount == 0) {
         for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
           for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) v.Consolidate_DXF_Mesh(c);
-        v.aka_BuildBlocks();
+        v.Dxf().aka_BuildBlocks();
         commonBlank_ = false;
         for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
           for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) v.Consolidate_DXF_Mesh(c);

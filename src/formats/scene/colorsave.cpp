@@ -1,6 +1,7 @@
 // The save by DXF colour number: for the length of one save every chunk and
 // block sits on a temporary layer named after its colour number.
 #include "app/vexabase.h"
+#include "formats/scene/scene_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -16,8 +17,11 @@ int Color_Of(const tag_DXF_LAYER* layer, int own) {
 }
 }  // namespace
 
+TScenePart::TScenePart(TVexaBase& core) : core(core) {}
+
 void TVexaBase::Setup_By_Color_Save() {
   tag_OBJECT_DATA* m = currentModel;
+  auto& byColorLayers = Scene().byColorLayers;
   for (tag_DXF_LAYER*& l : byColorLayers) l = nullptr;
   const char* base = defaultObjectName[0] ? defaultObjectName : "Object";
   char* name = m->dxfCommon.currentLayerName;
@@ -55,8 +59,8 @@ void TVexaBase::Setup_By_Color_Save() {
   }
 }
 
-void TVexaBase::Cleanup_By_Color_Save() {
-  tag_OBJECT_DATA* m = currentModel;
+void TScenePart::Cleanup_By_Color_Save() {
+  tag_OBJECT_DATA* m = core.currentModel;
   auto restore = [](tag_DXF_DATA* first) {
     for (tag_DXF_DATA* c = first; c; c = c->next)
       if (c->layer && c->tempLayer) c->layer = c->tempLayer;
@@ -66,8 +70,8 @@ void TVexaBase::Cleanup_By_Color_Save() {
     b->layer = b->tempLayer;
     restore(b->firstDXF);
   }
-  while (m->firstLayer) Free_One_Layer(m->firstLayer, 1);
+  while (m->firstLayer) core.Free_One_Layer(m->firstLayer, 1);
   m->lastLayer = nullptr;
   for (tag_DXF_LAYER*& l : byColorLayers) l = nullptr;
-  Clear_tempLayer_From_DXF_Data();
+  core.Clear_tempLayer_From_DXF_Data();
 }

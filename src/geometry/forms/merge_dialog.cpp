@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
 #include "ui/forms/form_fit.h"
@@ -86,7 +87,7 @@ TMergeDialog::TMergeDialog(TComponent* owner) : TVexaDialog(owner) {
   auto radio = [this, core](const char* name, int value) {
     Find<TRadioButton>(name)->OnClick = [this, core, value](TObject*) {
       if (core->helpMode) return;
-      core->mergeType = value;
+      core->ToolCommands().mergeType = value;
       Toggle_OptionalMergeGroup();
     };
   };
@@ -117,7 +118,7 @@ void TMergeDialog::Form_Setup() {
   core->errorCount = 0;
   core->viewAbort = 0;
   tag_OBJECT_DATA* m = core->currentModel;
-  if (!core->mergeOneLayer) {
+  if (!core->ToolCommands().mergeOneLayer) {
     core->Calculate_dwgDXF_Min_Max();
     for (int i = 0; i < 3; ++i) minimum[i] = m->modelMin[i], maximum[i] = m->modelMax[i];
     SetCaption("Merge Data - All Layers");
@@ -146,7 +147,7 @@ void TMergeDialog::Form_Setup() {
   }
   Find<TEdit>("Precision")->SetText(std::to_string(core->dialogPrecision).c_str());
   ShowMinMaxObject();
-  core->mergeType = 0;  // the dialog always opens on Standard
+  core->ToolCommands().mergeType = 0;  // the dialog always opens on Standard
   for (int i = 0; i < 3; ++i) distance[i] = core->mergeDistance[i];
   SetDiffEdits();
   Set_All_Radio_Buttons();
@@ -174,14 +175,14 @@ void TMergeDialog::SetDiffEdits() {
 
 void TMergeDialog::Set_All_Radio_Buttons() {
   TVexaBase* core = vexa;
-  Find<TRadioButton>(core->mergeType == 0 ? "StdType" : "OptType")->SetChecked(true);
+  Find<TRadioButton>(core->ToolCommands().mergeType == 0 ? "StdType" : "OptType")->SetChecked(true);
   Find<TCheckBox>("RemoveVertices")->SetChecked(core->removeDuplicateVerticesOnMerge != 0);
   Find<TCheckBox>("RemoveFaces")->SetChecked(core->removeDuplicateFacesOnMerge != 0);
 }
 
 void TMergeDialog::Toggle_OptionalMergeGroup() {
   if (!Visible()) return;
-  const bool optional = vexa->mergeType == 1;
+  const bool optional = vexa->ToolCommands().mergeType == 1;
   for (const char* n : {"FindMinDistance", "DiffX", "DiffY", "DiffZ", "CopyXtoYZ"})
     Find<TControl>(n)->SetEnabled(optional);
 }

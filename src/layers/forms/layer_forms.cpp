@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/dxf/dxf_part.h"
 #include "io/forms/form_common.h"
 #include "layers/forms/layer_edit_dialog.h"
 #include "layers/forms/layer_tree_dialog.h"
@@ -235,7 +236,7 @@ void TLayersDialog::OKClick() {
   if (v->selectKind == 9) {
     for (tag_DXF_LAYER* l = m->firstLayer; l;) {
       tag_DXF_LAYER* next = l->next;
-      if (l->colorSelected) v->aka_Divide_MultiColor_Layer(l);
+      if (l->colorSelected) v->Dxf().aka_Divide_MultiColor_Layer(l);
       l = next;
     }
     v->Free_layerPtrs();

@@ -9,7 +9,9 @@
 #include <algorithm>
 
 #include "app/attributes_file.h"
+#include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "formats/dxf/dxf_part.h"
 #include "io/forms/form_common.h"
 #include "io/iotypes.h"
 #include "materials/forms/prefs_page_dialog.h"
@@ -877,9 +879,9 @@ void TPrefsDialog::MergeLayer() {
     shown.push_back(l->display);
     l->display = l == selectedLayer;
   }
-  v->mergeOneLayer = 1;
-  if (v->Do_MergeDlg() > 0) v->Merge_DXF_Data(0, v->mergeType, 0);
-  v->mergeOneLayer = 0;
+  v->ToolCommands().mergeOneLayer = 1;
+  if (v->Do_MergeDlg() > 0) v->Merge_DXF_Data(0, v->ToolCommands().mergeType, 0);
+  v->ToolCommands().mergeOneLayer = 0;
   v->reopenViewer = 1;
   size_t i = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l && i < shown.size(); l = l->next) l->display = shown[i++];
@@ -891,7 +893,7 @@ void TPrefsDialog::MergeLayer() {
 void TPrefsDialog::ColorDivide() {
   TVexaBase* v = vexa;
   if (!selectedLayer || Batch()) return;
-  v->aka_Divide_MultiColor_Layer(selectedLayer);
+  v->Dxf().aka_Divide_MultiColor_Layer(selectedLayer);
   Prefs_Recount(*v);
   SetLayersListBox();
   ResetDisplay();

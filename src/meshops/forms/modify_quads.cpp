@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
@@ -483,7 +484,7 @@ void TModifyQuadsDialog::VertexButtonUp(int axis, bool rightHalf) {
 }
 
 void TModifyQuadsDialog::PageClose() {
-  core_->Modify_Quads_DoLeave();
+  core_->ToolCommands().Modify_Quads_DoLeave();
   core_->modifyQuadsDlgCloseRequest = 1;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tool_commands_part.h"
 #include "edit/forms/vertex_pages.h"
 #include "platform/vcl/simulate.h"
 #include "view/view_fixture.h"
@@ -20,7 +21,7 @@ protected:
     tag_DXF_LAYER* l = Add_Layer(*core, "group");
     c = Add_Mesh(*core, l, {{1, 1, 1}, {2, 1, 1}, {1, 3, 1}, {1, 1, 4}}, {{0, 1, 2}, {0, 2, 3}, {0, 3, 1}});
     OpenView(200, 200);
-    core->Start_Edit_Vertices(10);
+    core->ToolCommands().Start_Edit_Vertices(10);
     m->editLayer = l;
     m->pickTool = 1;
     EXPECT_EQ(core->Set_First_Find_Vertex(c, 0, core->Get_Vertex(c->vertexs, 0)), 1);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "geometry/forms/merge_dialog.h"
 #include "platform/vcl/simulate.h"
@@ -13,14 +14,14 @@ namespace {
 using MergeDialogTest = DialogTest;
 
 TEST_F(MergeDialogTest, AlwaysOpensOnStandardWithTheOptionsDisabled) {
-  core->mergeType = 1;
+  core->ToolCommands().mergeType = 1;
   TMergeDialog d(nullptr);
   d.Show();
-  EXPECT_EQ(core->mergeType, 0);
+  EXPECT_EQ(core->ToolCommands().mergeType, 0);
   EXPECT_TRUE(d.Find<TRadioButton>("StdType")->Checked());
   EXPECT_FALSE(d.Find<TControl>("DiffX")->Enabled());
   Simulate::Click(d.Find<TRadioButton>("OptType"));
-  EXPECT_EQ(core->mergeType, 1);
+  EXPECT_EQ(core->ToolCommands().mergeType, 1);
   EXPECT_TRUE(d.Find<TControl>("FindMinDistance")->Enabled());
   EXPECT_TRUE(d.Find<TControl>("CopyXtoYZ")->Enabled());
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/collada/collada_part.h"
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
@@ -35,7 +36,7 @@ const char* const kTextButtons[] = {"CopyLatitudeLongitude", "LookAtLatitudeSign
                                     "ModelLatitudeSign", "ModelLongitudeSign"};
 
 // A mode the KML name table can index.
-int Mode_In_Range(int mode) { return mode >= 0 && mode < TVexaBase::kAltitudeModes ? mode : 1; }
+int Mode_In_Range(int mode) { return mode >= 0 && mode < TColladaPart::kAltitudeModes ? mode : 1; }
 
 // A folder name of at most 255 bytes, always terminated.
 void Store_Folder(char (&folder)[256], const String& text) {
@@ -213,8 +214,8 @@ void TGoogleEarthOutDialog::Form_Setup() {
   for (const char* name : {"LookAtAltitudeMode", "ModelAltitudeMode"}) {
     TComboBox* list = Find<TComboBox>(name);
     list->Clear();
-    for (int i = 0; i < TVexaBase::kAltitudeModes && v->AltitudeModeNames[i][0]; ++i)
-      list->Items()->Add(v->AltitudeModeNames[i]);
+    for (int i = 0; i < TColladaPart::kAltitudeModes && v->Collada().AltitudeModeNames[i][0]; ++i)
+      list->Items()->Add(v->Collada().AltitudeModeNames[i]);
     list->SetItemIndex(-1);
   }
   Set_All_Radio_Buttons();
