@@ -14,6 +14,7 @@
 // callers use live in a part of their own, declared in that subsystem's
 // header, so that changing them rebuilds those files and not every user of
 // the core.
+class TTerrainToolsPart;
 
 class TVexaBase {
 public:
@@ -40,6 +41,8 @@ public:
   // the constructor, freed last in the destructor.
   void Make_Parts();
   void Free_Parts();
+  TTerrainToolsPart* terrainToolsPart = nullptr;
+  TTerrainToolsPart& TerrainTools() { return *terrainToolsPart; }
 
 #include "app/vexabase_core.inc"
 #include "app/vexabase_prefs.inc"
@@ -49,7 +52,6 @@ public:
 #include "textures/vexabase_textures.inc"
 #include "layers/vexabase_layers.inc"
 #include "formats/terrain/vexabase_terrain.inc"
-#include "terrain/vexabase_terrain_tools.inc"
 #include "extrude/vexabase_extrude.inc"
 #include "formats/lightwave/vexabase_lightwave.inc"
 #include "formats/scene/vexabase_scene.inc"

@@ -1,7 +1,13 @@
 // Makes and frees the core's subsystem parts. The one file that includes
 // every part's header.
 #include "app/vexabase.h"
+#include "terrain/terrain_tools_part.h"
 
-void TVexaBase::Make_Parts() {}
+void TVexaBase::Make_Parts() {
+  terrainToolsPart = new TTerrainToolsPart(*this);
+}
 
-void TVexaBase::Free_Parts() {}
+void TVexaBase::Free_Parts() {
+  delete terrainToolsPart;
+  terrainToolsPart = nullptr;
+}
