@@ -14,6 +14,7 @@
 // callers use live in a part of their own, declared in that subsystem's
 // header, so that changing them rebuilds those files and not every user of
 // the core.
+class TAvatarsPart;
 class TTerrainToolsPart;
 
 class TVexaBase {
@@ -41,6 +42,9 @@ public:
   // the constructor, freed last in the destructor.
   void Make_Parts();
   void Free_Parts();
+  TAvatarsPart* avatarsPart = nullptr;
+  TAvatarsPart& Avatars() { return *avatarsPart; }
+  const TAvatarsPart& Avatars() const { return *avatarsPart; }
   TTerrainToolsPart* terrainToolsPart = nullptr;
   TTerrainToolsPart& TerrainTools() { return *terrainToolsPart; }
 
@@ -57,7 +61,6 @@ public:
 #include "formats/scene/vexabase_scene.inc"
 #include "formats/collada/vexabase_collada.inc"
 #include "formats/dxf/vexabase_dxf.inc"
-#include "avatars/vexabase_avatars.inc"
 #include "meshops/vexabase_meshops.inc"
 #include "view/vexabase_view.inc"
 #include "render/vexabase_render.inc"
