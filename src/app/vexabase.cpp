@@ -260,6 +260,7 @@ TVexaBase::TVexaBase()
     // The members built so far are released by the destructors of the
     // embedded records; the heap objects are released here.
     Close_Owned_Objects();
+    Free_Parts();
     vexa = nullptr;
     throw;
   }
