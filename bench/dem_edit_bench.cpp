@@ -12,6 +12,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
+#include "terrain/terrain_tools_part.h"
 
 namespace {
 struct TDemBenchCore {
@@ -58,10 +59,10 @@ void BM_SmoothCliffs(benchmark::State& s) { Run(s, [](TVexaBase& v) { v.Cm_Dem_S
 void BM_AdjustSize(benchmark::State& s) {
   Run(s, [](TVexaBase& v) {
     const tag_SANM_DATA* g = v.currentModel->currentGrid;
-    v.demNewWest = 10 * g->xSpacing;
-    v.demNewEast = (g->columns - 1) * g->xSpacing;
-    v.demNewSouth = 0;
-    v.demNewNorth = (g->rows - 1) * g->ySpacing;
+    v.TerrainTools().demNewWest = 10 * g->xSpacing;
+    v.TerrainTools().demNewEast = (g->columns - 1) * g->xSpacing;
+    v.TerrainTools().demNewSouth = 0;
+    v.TerrainTools().demNewNorth = (g->rows - 1) * g->ySpacing;
     v.aka_Adjust_DEM_Size();
   });
 }

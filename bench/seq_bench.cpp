@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "avatars/avatars_part.h"
 #include "avatars/rwseq.h"
 #include "model/mystring.h"
 
@@ -86,7 +87,7 @@ struct TSeqBench {
   ~TSeqBench() {
     for (const std::string& p : paths) std::remove(p.c_str());
     rmdir(folder.c_str());
-    core->Free_AvatarFrames();
+    core->Avatars().Free_AvatarFrames();
     core->Close_vexabase();
     delete core;
     vexa = nullptr;

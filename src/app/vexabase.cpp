@@ -8,6 +8,7 @@
 #include "app/dialog_globals.h"
 #include "avatars/avatar_model.h"
 #include "app/ui_bridge.h"
+#include "avatars/avatars_part.h"
 #include "commands/batch_problems.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
@@ -454,7 +455,7 @@ void TVexaBase::Close_vexabase() {
   StopContextHelp();
   Core_Trace("IPC_Client_Free");
   IPC_Client_Free();
-  Free_JointRows();
+  Avatars().Free_JointRows();
   Core_Trace("Clear_Object_All_Mdi");
   Clear_Object_All_Mdi();
   Core_Trace("Close_Modeless_Dialogs");

@@ -14,10 +14,12 @@
 // callers use live in a part of their own, declared in that subsystem's
 // header, so that changing them rebuilds those files and not every user of
 // the core.
+class TAvatarsPart;
 class TColladaPart;
 class TDxfPart;
 class TLightwavePart;
 class TScenePart;
+class TTerrainToolsPart;
 class TToolCommandsPart;
 
 class TVexaBase {
@@ -45,6 +47,9 @@ public:
   // the constructor, freed last in the destructor.
   void Make_Parts();
   void Free_Parts();
+  TAvatarsPart* avatarsPart = nullptr;
+  TAvatarsPart& Avatars() { return *avatarsPart; }
+  const TAvatarsPart& Avatars() const { return *avatarsPart; }
   TColladaPart* colladaPart = nullptr;
   TColladaPart& Collada() { return *colladaPart; }
   TDxfPart* dxfPart = nullptr;
@@ -53,6 +58,8 @@ public:
   TLightwavePart& Lightwave() { return *lightwavePart; }
   TScenePart* scenePart = nullptr;
   TScenePart& Scene() { return *scenePart; }
+  TTerrainToolsPart* terrainToolsPart = nullptr;
+  TTerrainToolsPart& TerrainTools() { return *terrainToolsPart; }
   TToolCommandsPart* toolCommandsPart = nullptr;
   TToolCommandsPart& ToolCommands() { return *toolCommandsPart; }
 
@@ -64,9 +71,7 @@ public:
 #include "textures/vexabase_textures.inc"
 #include "layers/vexabase_layers.inc"
 #include "formats/terrain/vexabase_terrain.inc"
-#include "terrain/vexabase_terrain_tools.inc"
 #include "extrude/vexabase_extrude.inc"
-#include "avatars/vexabase_avatars.inc"
 #include "meshops/vexabase_meshops.inc"
 #include "view/vexabase_view.inc"
 #include "render/vexabase_render.inc"

@@ -2,22 +2,28 @@
 // every part's header.
 #include "app/vexabase.h"
 #include "app/tool_commands_part.h"
+#include "avatars/avatars_part.h"
 #include "formats/collada/collada_part.h"
 #include "formats/dxf/dxf_part.h"
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/scene/scene_part.h"
+#include "terrain/terrain_tools_part.h"
 
 void TVexaBase::Make_Parts() {
+  avatarsPart = new TAvatarsPart(*this);
   colladaPart = new TColladaPart(*this);
   dxfPart = new TDxfPart(*this);
   lightwavePart = new TLightwavePart(*this);
   scenePart = new TScenePart(*this);
+  terrainToolsPart = new TTerrainToolsPart(*this);
   toolCommandsPart = new TToolCommandsPart(*this);
 }
 
 void TVexaBase::Free_Parts() {
   delete toolCommandsPart;
   toolCommandsPart = nullptr;
+  delete terrainToolsPart;
+  terrainToolsPart = nullptr;
   delete scenePart;
   scenePart = nullptr;
   delete lightwavePart;
@@ -26,4 +32,6 @@ void TVexaBase::Free_Parts() {
   dxfPart = nullptr;
   delete colladaPart;
   colladaPart = nullptr;
+  delete avatarsPart;
+  avatarsPart = nullptr;
 }

@@ -12,6 +12,7 @@
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
+#include "avatars/avatars_part.h"
 #include "layers/layertree.h"
 
 namespace {
@@ -233,7 +234,7 @@ void Av_Set_All_Frames(TVexaBase& v, int upTo) {
 void Av_Set_Keyframe_Pointers(TVexaBase& v, int equalise) {
   if (!v.currentModel || !v.currentModel->avActionStack) return;
   for (int pass = 0; pass < (equalise ? 2 : 1); ++pass) {
-    v.Set_avKeyframePointers();
+    v.Avatars().Set_avKeyframePointers();
     if (!equalise) break;
     const int cap = Av_Capacity(v);
     for (int k = 0; k < cap; ++k) Av_Set_Stage_Inbetween(v, k);
@@ -563,22 +564,22 @@ void Av_Frame_Insert(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Av_Capacity(v)) return;
   if (m->avFrameTotal >= m->avActionStackSize - 1) {
-    v.Resize_AvatarFrames(0);
+    v.Avatars().Resize_AvatarFrames(0);
     if (m->avFrameTotal >= m->avActionStackSize - 1) return;
   }
-  v.Insert_AvatarFrame(Av_Anim_Of(v).currentFrame, 1);
+  v.Avatars().Insert_AvatarFrame(Av_Anim_Of(v).currentFrame, 1);
   Av_Frame_Refresh(v, true);
 }
 
 void Av_Frame_Add(TVexaBase& v) {
   if (!Av_Capacity(v)) return;
-  v.Resize_AvatarFrames(0);
-  v.CheckAll_avActionStack();
+  v.Avatars().Resize_AvatarFrames(0);
+  v.Avatars().CheckAll_avActionStack();
 }
 
 void Av_Delete_Frame_Range(TVexaBase& v, int first, int last) {
   if (!Av_Capacity(v)) return;
-  v.Delete_AvatarFrame(first, last);
+  v.Avatars().Delete_AvatarFrame(first, last);
   Av_Frame_Refresh(v, true);
 }
 
@@ -593,10 +594,10 @@ bool Av_Copy_Range(TVexaBase& v, int from, int to) {
     const int64_t blocks = (int64_t(total) + n - m->avActionStackSize + 299) / 300;
     const int64_t grown = m->avActionStackSize + blocks * 300;
     if (grown > INT_MAX) return false;
-    v.Resize_AvatarFrames(int(grown));
+    v.Avatars().Resize_AvatarFrames(int(grown));
     if (m->avActionStackSize < grown) return false;
   }
-  v.CopyFrameRange(c, from - 1, to - 1);
+  v.Avatars().CopyFrameRange(c, from - 1, to - 1);
   Av_Frame_Refresh(v, true);
   return true;
 }
@@ -606,7 +607,7 @@ bool Av_New_Animation_Stores(TVexaBase& v) {
   if (!m) return false;
   if (!m->avActionStack) {
     m->avActionStackSize = 300;
-    v.Alloc_AvatarFrames();
+    v.Avatars().Alloc_AvatarFrames();
     v.errorCount = 0;
     v.viewAbort = 0;
   }

@@ -3,42 +3,43 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatar_types.h"
+#include "avatars/avatars_part.h"
 #include "model/alloc.h"
 #include "model/keep_values.h"
 
-void TVexaBase::SetNew_avActionStackTotal(int64_t frames) {
-  if (!currentModel) return;
+void TAvatarsPart::SetNew_avActionStackTotal(int64_t frames) {
+  if (!core.currentModel) return;
   // Callers refuse larger requests with their own message; the clamp only
   // keeps the rounding from overflowing.
   if (frames < 0) frames = 0;
   if (frames > kAvMaxFrames) frames = kAvMaxFrames;
-  currentModel->avActionStackSize = int32_t((frames + 299) / 300 * 300);
+  core.currentModel->avActionStackSize = int32_t((frames + 299) / 300 * 300);
 }
 
-void TVexaBase::Alloc_Av_ActionStack() {
-  tag_OBJECT_DATA* m = currentModel;
+void TAvatarsPart::Alloc_Av_ActionStack() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m || m->avActionStack || m->avActionStackSize <= 0) return;
-  m->avActionStack = Alloc_Counted<tag_AV_ACTION>(m->avActionStackSize, "avActionStack");
+  m->avActionStack = core.Alloc_Counted<tag_AV_ACTION>(m->avActionStackSize, "avActionStack");
 }
 
-void TVexaBase::Alloc_Av_Frames(tag_DXF_LAYER* layer) {
-  tag_OBJECT_DATA* m = currentModel;
+void TAvatarsPart::Alloc_Av_Frames(tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !layer || m->avActionStackSize <= 0) return;
   if (layer->avFrames && layer->avFrameCount == m->avActionStackSize) return;
-  Free_Av_Frames(layer);
-  layer->avFrames = Alloc_Counted<tag_AV_FRAME>(m->avActionStackSize, "avFrames");
+  core.Free_Av_Frames(layer);
+  layer->avFrames = core.Alloc_Counted<tag_AV_FRAME>(m->avActionStackSize, "avFrames");
   if (layer->avFrames) layer->avFrameCount = m->avActionStackSize;
 }
 
-void TVexaBase::Alloc_AvatarFrames() {
-  if (!currentModel) return;
+void TAvatarsPart::Alloc_AvatarFrames() {
+  if (!core.currentModel) return;
   Alloc_Av_ActionStack();
-  for (tag_DXF_LAYER* l = currentModel->firstLayer; l && errorCount == 0; l = l->next)
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l && core.errorCount == 0; l = l->next)
     if (!l->avFrames) Alloc_Av_Frames(l);
 }
 
-void TVexaBase::Resize_Av_ActionStack(int size) {
-  tag_OBJECT_DATA* m = currentModel;
+void TAvatarsPart::Resize_Av_ActionStack(int size) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m) return;
   const int old = m->avActionStackSize;
   if (size == 0) {
@@ -46,7 +47,7 @@ void TVexaBase::Resize_Av_ActionStack(int size) {
     size = old + 300;
   }
   if (size <= old && m->avActionStack) return;  // stores never shrink
-  auto* grown = Alloc_Counted<tag_AV_ACTION>(size, "avActionStack");
+  auto* grown = core.Alloc_Counted<tag_AV_ACTION>(size, "avActionStack");
   if (!grown) return;  // the old stack and capacity stay
   if (m->avActionStack) std::memcpy(grown, m->avActionStack, size_t(old) * sizeof(tag_AV_ACTION));
   Model_Free(m->avActionStack);
@@ -54,10 +55,10 @@ void TVexaBase::Resize_Av_ActionStack(int size) {
   m->avActionStackSize = size;
 }
 
-void TVexaBase::Resize_Av_Frames(tag_DXF_LAYER* layer) {
-  tag_OBJECT_DATA* m = currentModel;
+void TAvatarsPart::Resize_Av_Frames(tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !layer || !layer->avFrames || layer->avFrameCount >= m->avActionStackSize) return;
-  auto* grown = Alloc_Counted<tag_AV_FRAME>(m->avActionStackSize, "avFrames");
+  auto* grown = core.Alloc_Counted<tag_AV_FRAME>(m->avActionStackSize, "avFrames");
   if (!grown) return;
   std::memcpy(grown, layer->avFrames, size_t(layer->avFrameCount) * sizeof(tag_AV_FRAME));
   Model_Free(layer->avFrames);
@@ -65,18 +66,18 @@ void TVexaBase::Resize_Av_Frames(tag_DXF_LAYER* layer) {
   layer->avFrameCount = m->avActionStackSize;
 }
 
-void TVexaBase::Resize_AvatarFrames(int size) {
-  if (!currentModel) return;
-  const int errorsBefore = errorCount;
+void TAvatarsPart::Resize_AvatarFrames(int size) {
+  if (!core.currentModel) return;
+  const int errorsBefore = core.errorCount;
   Resize_Av_ActionStack(size);
-  for (tag_DXF_LAYER* l = currentModel->firstLayer; l && errorCount == errorsBefore; l = l->next)
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l && core.errorCount == errorsBefore; l = l->next)
     if (l->avFrames) Resize_Av_Frames(l);
 }
 
-void TVexaBase::Free_AvatarFrames() {
-  if (!currentModel) return;
-  Free_Av_ActionStack();
-  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) Free_Av_Frames(l);
+void TAvatarsPart::Free_AvatarFrames() {
+  if (!core.currentModel) return;
+  core.Free_Av_ActionStack();
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) core.Free_Av_Frames(l);
 }
 
 namespace {
@@ -95,8 +96,8 @@ constexpr AvChannelFields kAvChannelFields[5] = {
 };
 }  // namespace
 
-void TVexaBase::Set_avKeyframePointers() {
-  tag_OBJECT_DATA* m = currentModel;
+void TAvatarsPart::Set_avKeyframePointers() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !m->avActionStack) return;
   auto* a = static_cast<tag_AV_ACTION*>(m->avActionStack);
   const int n = m->avActionStackSize;
@@ -117,19 +118,19 @@ void TVexaBase::Set_avKeyframePointers() {
   m->avFrameTotal = total;
 }
 
-void TVexaBase::CheckAll_avActionStack() {
-  if (!multiAvatars) return;
+void TAvatarsPart::CheckAll_avActionStack() {
+  if (!core.multiAvatars) return;
   int largest = 0;
-  for (int i = 0; i < workAreaCount; ++i) {
-    const tag_OBJECT_DATA& w = workAreas[i];
+  for (int i = 0; i < core.workAreaCount; ++i) {
+    const tag_OBJECT_DATA& w = core.workAreas[i];
     if (w.firstDXF && w.avActionStack && w.avActionStackSize > largest) largest = w.avActionStackSize;
   }
   TKeepValues kept;
-  kept.Keep(currentModel);
-  for (int i = 0; i < workAreaCount; ++i) {
-    tag_OBJECT_DATA* w = &workAreas[i];
+  kept.Keep(core.currentModel);
+  for (int i = 0; i < core.workAreaCount; ++i) {
+    tag_OBJECT_DATA* w = &core.workAreas[i];
     if (!w->firstDXF || !w->avActionStack || w->avActionStackSize >= largest) continue;
-    currentModel = w;
+    core.currentModel = w;
     Resize_AvatarFrames(largest);
     Set_avKeyframePointers();
   }
@@ -150,21 +151,21 @@ void Av_Store_Delete(T* r, int length, int first, int last) {
 }
 }  // namespace
 
-void TVexaBase::Insert_Av_ActionStack(int at, int count) {
-  tag_OBJECT_DATA* m = currentModel;
+void TAvatarsPart::Insert_Av_ActionStack(int at, int count) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !m->avActionStack) return;
   const int cap = m->avActionStackSize;
   if (at < 0 || at >= cap || count < 1 || count >= cap - at) return;
   Av_Store_Insert(static_cast<tag_AV_ACTION*>(m->avActionStack), cap, at, count);
 }
 
-void TVexaBase::Insert_Av_Frame(int at, int count, tag_DXF_LAYER* layer) {
+void TAvatarsPart::Insert_Av_Frame(int at, int count, tag_DXF_LAYER* layer) {
   if (!layer || !layer->avFrames || at < 0 || count < 1 || count >= layer->avFrameCount - at) return;
   Av_Store_Insert(static_cast<tag_AV_FRAME*>(layer->avFrames), layer->avFrameCount, at, count);
 }
 
-void TVexaBase::Insert_AvatarFrame(int at, int count) {
-  tag_OBJECT_DATA* m = currentModel;
+void TAvatarsPart::Insert_AvatarFrame(int at, int count) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !m->avActionStack) return;
   const int cap = m->avActionStackSize;
   if (at < 0 || at >= cap || count < 1 || count >= cap - at) return;
@@ -173,16 +174,16 @@ void TVexaBase::Insert_AvatarFrame(int at, int count) {
     if (l->avFrames) Insert_Av_Frame(at, count, l);
 }
 
-void TVexaBase::Delete_Av_ActionStack(int first, int last) {
-  tag_OBJECT_DATA* m = currentModel;
+void TAvatarsPart::Delete_Av_ActionStack(int first, int last) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !m->avActionStack) return;
   const int cap = m->avActionStackSize;
   if (first < 0 || first >= cap || last < first || last >= cap) return;
   Av_Store_Delete(static_cast<tag_AV_ACTION*>(m->avActionStack), cap, first, last);
 }
 
-void TVexaBase::Delete_Av_Frame(int first, int last, tag_DXF_LAYER* layer) {
-  tag_OBJECT_DATA* m = currentModel;
+void TAvatarsPart::Delete_Av_Frame(int first, int last, tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !layer || !layer->avFrames) return;
   const int cap = m->avActionStackSize;
   if (first < 0 || first >= cap || last < first || last >= cap || first >= layer->avFrameCount) return;
@@ -191,8 +192,8 @@ void TVexaBase::Delete_Av_Frame(int first, int last, tag_DXF_LAYER* layer) {
   Av_Store_Delete(static_cast<tag_AV_FRAME*>(layer->avFrames), layer->avFrameCount, first, last);
 }
 
-void TVexaBase::Delete_AvatarFrame(int first, int last) {
-  tag_OBJECT_DATA* m = currentModel;
+void TAvatarsPart::Delete_AvatarFrame(int first, int last) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !m->avActionStack) return;
   const int cap = m->avActionStackSize;
   if (first < 0 || first >= cap || last < first || last >= cap) return;
@@ -201,8 +202,8 @@ void TVexaBase::Delete_AvatarFrame(int first, int last) {
     if (l->avFrames) Delete_Av_Frame(first, last, l);
 }
 
-void TVexaBase::CopyFrameRange_Av_ActionStack(int at, int source, int count) {
-  tag_OBJECT_DATA* m = currentModel;
+void TAvatarsPart::CopyFrameRange_Av_ActionStack(int at, int source, int count) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !m->avActionStack || count < 1 || source < 0) return;
   const int cap = m->avActionStackSize;
   if (at < 0 || at >= cap || count >= cap - at || count >= cap - source) return;
@@ -210,7 +211,7 @@ void TVexaBase::CopyFrameRange_Av_ActionStack(int at, int source, int count) {
   for (int i = 0; i < count; ++i) a[at + i] = a[source + i];
 }
 
-void TVexaBase::CopyFrameRange_Av_Frame(int at, int source, int count, tag_DXF_LAYER* layer) {
+void TAvatarsPart::CopyFrameRange_Av_Frame(int at, int source, int count, tag_DXF_LAYER* layer) {
   if (!layer || !layer->avFrames || count < 1 || source < 0 || at < 0) return;
   const int n = layer->avFrameCount;
   if (count >= n - at || count >= n - source) return;
@@ -218,8 +219,8 @@ void TVexaBase::CopyFrameRange_Av_Frame(int at, int source, int count, tag_DXF_L
   for (int i = 0; i < count; ++i) f[at + i] = f[source + i];
 }
 
-void TVexaBase::CopyFrameRange(int at, int first, int last) {
-  tag_OBJECT_DATA* m = currentModel;
+void TAvatarsPart::CopyFrameRange(int at, int first, int last) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !m->avActionStack) return;
   const int cap = m->avActionStackSize;
   if (at < 0 || at >= cap || first < 0 || last < first || last >= cap) return;

@@ -14,6 +14,7 @@
 #include "avatars/av_file_io.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
+#include "avatars/avatars_part.h"
 #include "io/small_file.h"
 #include "model/mystring.h"
 
@@ -52,9 +53,9 @@ struct TJntReader {
 
   // New empty stores for `total` frames; refused past the frame cap.
   void Rebuild(int64_t total) {
-    v.Free_AvatarFrames();
-    v.SetNew_avActionStackTotal(total);
-    v.Alloc_AvatarFrames();
+    v.Avatars().Free_AvatarFrames();
+    v.Avatars().SetNew_avActionStackTotal(total);
+    v.Avatars().Alloc_AvatarFrames();
     v.currentModel->avFrameTotal = 0;
     rebuilt = true;
   }
@@ -191,8 +192,8 @@ void Jnt_Read_File(TVexaBase& v, const char* path, int withJoints) {
   }
   if (!m) return;
   m->avFrameTotal = m->avActionStackSize;
-  v.Set_avKeyframePointers();
-  v.CheckAll_avActionStack();
+  v.Avatars().Set_avKeyframePointers();
+  v.Avatars().CheckAll_avActionStack();
 }
 
 bool Jnt_Save_File(TVexaBase& v, const char* path) {

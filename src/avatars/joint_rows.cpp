@@ -1,6 +1,9 @@
 #include "app/vexabase.h"
+#include "avatars/avatars_part.h"
 
-bool TVexaBase::Alloc_JointRows(int count) {
+TAvatarsPart::TAvatarsPart(TVexaBase& core) : core(core) {}
+
+bool TAvatarsPart::Alloc_JointRows(int count) {
   Free_JointRows();
   if (count <= 0) return false;
   jointRows = static_cast<tag_SEQ_JOINT*>(Model_Calloc(uint64_t(count), sizeof(tag_SEQ_JOINT)));
@@ -9,7 +12,7 @@ bool TVexaBase::Alloc_JointRows(int count) {
   return true;
 }
 
-void TVexaBase::Free_JointRows() {
+void TAvatarsPart::Free_JointRows() {
   for (int k = 0; jointRows && k < jointRowCount; ++k) {
     tag_SEQ_JOINT& r = jointRows[k];
     if (r.keysPooled) continue;

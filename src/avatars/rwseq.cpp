@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatar_types.h"
+#include "avatars/avatars_part.h"
 #include "io/read_budget.h"
 #include "model/alloc.h"
 #include "model/mystring.h"
@@ -90,8 +91,8 @@ int TRwseq::Alloc_SeqJoint_Array(int n) {
   if (n <= 0) return 1;
   tag_SEQ_JOINT* list = Seq_Calloc<tag_SEQ_JOINT>(n);
   if (!list) return 1;
-  vexa_->jointRows = list;
-  vexa_->jointRowCount = n;
+  vexa_->Avatars().jointRows = list;
+  vexa_->Avatars().jointRowCount = n;
   return 0;
 }
 
@@ -132,9 +133,9 @@ T* TRwseq::Pool_Keys(int64_t n) {
 
 int TRwseq::Alloc_SeqJoint_DataArrays(int joint, int n) {
   TVexaBase& v = *vexa_;
-  if (!v.jointRows || joint < 0 || joint >= v.jointRowCount || n <= 0) return 1;
-  tag_SEQ_JOINT& j = v.jointRows[joint];
-  const bool text = v.seqFileKind == 2;
+  if (!v.Avatars().jointRows || joint < 0 || joint >= v.Avatars().jointRowCount || n <= 0) return 1;
+  tag_SEQ_JOINT& j = v.Avatars().jointRows[joint];
+  const bool text = v.Avatars().seqFileKind == 2;
   // The arrays one after another, with room to align each.
   const uint64_t need = uint64_t(n) * (sizeof(int32_t) + sizeof(tag_QUAT) + (text ? 3 * sizeof(float) : 0)) + 16;
   const bool pooled = keyPool_ && need <= keyPoolSize_ - keyPoolUsed_;
@@ -149,7 +150,7 @@ int TRwseq::Alloc_SeqJoint_DataArrays(int joint, int n) {
 }
 
 void TRwseq::Free_SeqJoint_Array() {
-  vexa_->Free_JointRows();
+  vexa_->Avatars().Free_JointRows();
   Free_Key_Pool();
 }
 

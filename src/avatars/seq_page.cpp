@@ -10,6 +10,7 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatar_types.h"
+#include "avatars/avatars_part.h"
 #include "avatars/rwseq.h"
 #include "model/alloc.h"
 #include "model/mystring.h"
@@ -33,7 +34,7 @@ struct TSeqParked {
     }
   }
   void Put_Back(TVexaBase& v, tag_OBJECT_DATA* m) {
-    v.Free_AvatarFrames();
+    v.Avatars().Free_AvatarFrames();
     m->avActionStack = stack;
     m->avActionStackSize = capacity;
     for (auto& [l, f] : layers) l->avFrames = f.first, l->avFrameCount = f.second;
@@ -75,7 +76,7 @@ bool Av_Read_Seq(TVexaBase& v, const char* path, int insert, int* currentFrame) 
     read = rwseq->Read_SEQ_File(path);
     m->avFrameTotal = m->avActionStackSize;
     if (currentFrame) *currentFrame = 0;
-    v.Set_avKeyframePointers();
+    v.Avatars().Set_avKeyframePointers();
   }
   if (!insert) return read;
 
@@ -87,8 +88,8 @@ bool Av_Read_Seq(TVexaBase& v, const char* path, int insert, int* currentFrame) 
     inserted.Take(m);
     const int64_t capacity = int64_t(oldCapacity) + inserted.capacity;
     if (capacity <= kAvMaxFrames) {
-      v.SetNew_avActionStackTotal(capacity);
-      v.Alloc_AvatarFrames();
+      v.Avatars().SetNew_avActionStackTotal(capacity);
+      v.Avatars().Alloc_AvatarFrames();
     } else {
       v.aka_MessageBox("Error reading SEQ file.", "Read SEQ File", 0);
     }
@@ -118,7 +119,7 @@ bool Av_Read_Seq(TVexaBase& v, const char* path, int insert, int* currentFrame) 
     }
   }
   if (currentFrame) *currentFrame = c;
-  v.Set_avKeyframePointers();
+  v.Avatars().Set_avKeyframePointers();
   return read;
 }
 
@@ -132,7 +133,7 @@ bool Av_Save_Seq(TVexaBase& v, const char* path) {
   v.errorCount = 0;
   v.viewAbort = 0;
   if (!written) return false;
-  v.Set_avKeyframePointers();
+  v.Avatars().Set_avKeyframePointers();
   const std::string name = std::filesystem::path(path).filename().string();
   my_strcpy(m->avSeqFileName, sizeof m->avSeqFileName, name.c_str());
   return true;

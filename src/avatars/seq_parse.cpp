@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatar_types.h"
+#include "avatars/avatars_part.h"
 #include "avatars/rwseq.h"
 #include "io/be_cursor.h"
 #include "model/mystring.h"
@@ -52,7 +53,7 @@ int TRwseq::Read_AW_SEQ_File() {
     return 1;
   const int limbs = Seq_Atoi(t[4]), duration = Seq_Atoi(t[6]);
   if (limbs <= 0 || duration <= 0) return 1;
-  v.seqInDuration = duration;
+  v.Avatars().seqInDuration = duration;
   // A joint takes at least a joint line and a key line of two bytes each.
   if (uint64_t(limbs) > (inBuffer.size() - at_) / 4 + 1) return 1;
   if (Alloc_SeqJoint_Array(limbs)) return 1;
@@ -61,7 +62,7 @@ int TRwseq::Read_AW_SEQ_File() {
   for (int j = 0; j < limbs; ++j) {
     Read_AWSQ_Line();
     if (Seq_Tokens(lineBuffer, t, 3) < 3 || my_stricmp(t[1], "frames")) return 1;
-    tag_SEQ_JOINT& joint = v.jointRows[j];
+    tag_SEQ_JOINT& joint = v.Avatars().jointRows[j];
     my_strncpy(joint.jointName, sizeof joint.jointName, t[0], 79);
     const int keys = Seq_Atoi(t[2]);
     if (keys <= 0 || uint64_t(keys) > (inBuffer.size() - at_ + 1) / 2) return 1;
@@ -98,7 +99,7 @@ int TRwseq::Read_LF_SEQ_File() {
   Reserve_Key_Pool(in.Left() / 20 + 1, sizeof(int32_t) + sizeof(tag_QUAT));
   if (!in.String(nullptr) || !in.String(nullptr)) return 1;
   for (int j = 0; j < joints; ++j) {
-    tag_SEQ_JOINT& joint = v.jointRows[j];
+    tag_SEQ_JOINT& joint = v.Avatars().jointRows[j];
     int32_t keySize = 0, keys = 0;
     if (!in.String(joint.jointName) || !in.I32(&keySize) || keySize != 16 || !in.Count(&keys, 20)) return 1;
     if (keys == 0) continue;
@@ -117,7 +118,7 @@ int TRwseq::Read_LF_SEQ_File() {
   int32_t tracks = 0, keySize = 0;
   if (!in.I32(&tracks) || !in.I32(&keySize)) return 1;
   if (tracks < 4 || keySize != 4) {
-    v.seqStageLocation = v.seqStageAltitude = v.seqStageFacing = 0;
+    v.Avatars().seqStageLocation = v.Avatars().seqStageAltitude = v.Avatars().seqStageFacing = 0;
     return 0;
   }
   // Location X, altitude, location Y, then facing with its own key size.
@@ -126,7 +127,7 @@ int TRwseq::Read_LF_SEQ_File() {
     if (track > 0 && (!in.I32(&keySize) || keySize != wanted)) return 1;
     int32_t keys = 0;
     if (!in.Count(&keys, size_t(4 + wanted))) return 1;
-    if (keys > 0) (track == 1 ? v.seqStageAltitude : track == 3 ? v.seqStageFacing : v.seqStageLocation) = 1;
+    if (keys > 0) (track == 1 ? v.Avatars().seqStageAltitude : track == 3 ? v.Avatars().seqStageFacing : v.Avatars().seqStageLocation) = 1;
     for (int k = 0; k < keys; ++k) {
       int32_t f = 0;
       float q[4] = {};

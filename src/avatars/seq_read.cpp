@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatar_types.h"
+#include "avatars/avatars_part.h"
 #include "avatars/rwseq.h"
 #include "io/read_budget.h"
 #include "io/small_file.h"
@@ -50,7 +51,7 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   if (!m || !path || !*path) return false;
   Free_SeqJoint_Array();
   seqFrameCount = 0;
-  v.seqStageLocation = v.seqStageAltitude = v.seqStageFacing = 0;
+  v.Avatars().seqStageLocation = v.Avatars().seqStageAltitude = v.Avatars().seqStageFacing = 0;
   TReadBudgetScope budget;
   Large_Vector<uint8_t>().swap(inBuffer);
   if (!Read_Small_Regular_File(path, kSeqMostBytes, &inBuffer)) {
@@ -59,8 +60,8 @@ bool TRwseq::Read_SEQ_File(const char* path) {
       v.aka_MessageBox("Error reading SEQ file.", "Read SEQ File", 0);
     return false;
   }
-  v.seqFileKind = Is_It_SEQ();
-  if (v.seqFileKind == 0) {
+  v.Avatars().seqFileKind = Is_It_SEQ();
+  if (v.Avatars().seqFileKind == 0) {
     Large_Vector<uint8_t>().swap(inBuffer);
     v.aka_MessageBox("Is NOT an SEQ file.", "Read SEQ File", 0);
     return false;
@@ -68,13 +69,13 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   v.errorCount = 0;
   v.viewAbort = 0;
   v.Display_InMsg1("Reading SEQ File");
-  const bool text = v.seqFileKind == 2;
+  const bool text = v.Avatars().seqFileKind == 2;
   bool failed = (text ? Read_AW_SEQ_File() : Read_LF_SEQ_File()) != 0;
   Large_Vector<uint8_t>().swap(inBuffer);
 
   if (!failed) {
-    for (int k = 0; k < v.jointRowCount; ++k) {
-      tag_SEQ_JOINT& j = v.jointRows[k];
+    for (int k = 0; k < v.Avatars().jointRowCount; ++k) {
+      tag_SEQ_JOINT& j = v.Avatars().jointRows[k];
       j.jointName[79] = 0;
       for (char* c = j.jointName; *c; ++c)
         if (*c == ' ') *c = '_';
@@ -87,8 +88,8 @@ bool TRwseq::Read_SEQ_File(const char* path) {
     }
     if (text) {
       tag_SEQ_JOINT* pelvis = nullptr;
-      for (int k = 0; k < v.jointRowCount; ++k) {
-        tag_SEQ_JOINT& j = v.jointRows[k];
+      for (int k = 0; k < v.Avatars().jointRowCount; ++k) {
+        tag_SEQ_JOINT& j = v.Avatars().jointRows[k];
         if (j.jointTag == 1) {
           if (!pelvis) pelvis = &j;
           continue;
@@ -100,12 +101,12 @@ bool TRwseq::Read_SEQ_File(const char* path) {
       }
       for (int i = 0; pelvis && i < pelvis->keyCount; ++i) {
         if (std::fabs(pelvis->keyTranslationX[i]) > 1e-8 || std::fabs(pelvis->keyTranslationZ[i]) > 1e-8)
-          v.seqStageLocation = 1;
-        if (std::fabs(pelvis->keyTranslationY[i]) > 1e-8) v.seqStageAltitude = 1;
+          v.Avatars().seqStageLocation = 1;
+        if (std::fabs(pelvis->keyTranslationY[i]) > 1e-8) v.Avatars().seqStageAltitude = 1;
       }
-      if (pelvis && (v.seqStageLocation || v.seqStageAltitude)) pelvis->selected = pelvis->hasTranslation = 1;
+      if (pelvis && (v.Avatars().seqStageLocation || v.Avatars().seqStageAltitude)) pelvis->selected = pelvis->hasTranslation = 1;
     }
-    v.seqDialogMode = 0;
+    v.Avatars().seqDialogMode = 0;
     const int32_t viewMode = m->avMode;
     m->avMode = 1;
     // The read goes on with the choices as the dialog leaves them; quiet runs never ask.
@@ -115,8 +116,8 @@ bool TRwseq::Read_SEQ_File(const char* path) {
       const int fps = v.seqInFrameRate < 1 ? 1 : v.seqInFrameRate > 100 ? 100 : v.seqInFrameRate;
       timeScale = fps / 1000.0;
       int64_t last = 0;
-      for (int k = 0; k < v.jointRowCount && !failed; ++k) {
-        tag_SEQ_JOINT& j = v.jointRows[k];
+      for (int k = 0; k < v.Avatars().jointRowCount && !failed; ++k) {
+        tag_SEQ_JOINT& j = v.Avatars().jointRows[k];
         for (int i = 0; i < j.keyCount; ++i) {
           // Computed wide: a time of two billion milliseconds is only a few bytes of text.
           const int64_t frame = int64_t(std::trunc(double(j.keyFrames[i]) * timeScale)) + 1;
@@ -133,17 +134,17 @@ bool TRwseq::Read_SEQ_File(const char* path) {
         if (Alloc_stageData(seqFrameCount)) {
           failed = true;
         } else {
-          for (int k = 0; k < v.jointRowCount; ++k)
-            for (int i = 0; i < v.jointRows[k].keyCount; ++i) stageData[v.jointRows[k].keyFrames[i] - 1].keyAtFrame = 1;
+          for (int k = 0; k < v.Avatars().jointRowCount; ++k)
+            for (int i = 0; i < v.Avatars().jointRows[k].keyCount; ++i) stageData[v.Avatars().jointRows[k].keyFrames[i] - 1].keyAtFrame = 1;
         }
       }
     }
     if (seqFrameCount <= 0) failed = true;
   }
   if (!failed) {
-    v.Free_AvatarFrames();
-    v.SetNew_avActionStackTotal(seqFrameCount);
-    v.Alloc_AvatarFrames();
+    v.Avatars().Free_AvatarFrames();
+    v.Avatars().SetNew_avActionStackTotal(seqFrameCount);
+    v.Avatars().Alloc_AvatarFrames();
     if (m->avActionStack && stageData && Place_Keys() && text) Fill_Between_Keys();
   }
   Free_stageData();
@@ -162,15 +163,15 @@ bool TRwseq::Place_Keys() {
   tag_OBJECT_DATA* m = v.currentModel;
   auto* stack = static_cast<tag_AV_ACTION*>(m->avActionStack);
   const int frames = seqFrameCount < m->avActionStackSize ? seqFrameCount : m->avActionStackSize;
-  const bool text = v.seqFileKind == 2;
+  const bool text = v.Avatars().seqFileKind == 2;
   const double factor = v.seqScale[0];
   for (int f = 0; f < frames; ++f) {
     const tag_SEQ_STAGE& s = stageData[f];
     tag_AV_ACTION& a = stack[f];
-    if (s.hasLocationX && v.seqStageLocation) a.locationXKey = 1, a.locationX = s.stageLocationX * factor;
-    if (s.hasLocationY && v.seqStageLocation) a.locationYKey = 1, a.locationY = s.stageLocationY * factor;
-    if (s.hasAltitude && v.seqStageAltitude) a.altitudeKey = 1, a.altitude = s.stageAltitude * factor;
-    if (s.hasFacing && v.seqStageFacing) {
+    if (s.hasLocationX && v.Avatars().seqStageLocation) a.locationXKey = 1, a.locationX = s.stageLocationX * factor;
+    if (s.hasLocationY && v.Avatars().seqStageLocation) a.locationYKey = 1, a.locationY = s.stageLocationY * factor;
+    if (s.hasAltitude && v.Avatars().seqStageAltitude) a.altitudeKey = 1, a.altitude = s.stageAltitude * factor;
+    if (s.hasFacing && v.Avatars().seqStageFacing) {
       const tag_EULERANGLES e = Seq_To_Avatar_Angles(s.stageFacing, false);
       a.facingKey = 1;
       a.facing[0] = e.x, a.facing[1] = e.y, a.facing[2] = e.z;
@@ -180,8 +181,8 @@ bool TRwseq::Place_Keys() {
   // Joint by joint, each key once, the first key of a frame winning: later
   // joints still overwrite earlier ones on a shared layer, as frame by frame.
   std::vector<uint8_t> taken(size_t(frames), 0);
-  for (int k = 0; k < v.jointRowCount; ++k) {
-    const tag_SEQ_JOINT& j = v.jointRows[k];
+  for (int k = 0; k < v.Avatars().jointRowCount; ++k) {
+    const tag_SEQ_JOINT& j = v.Avatars().jointRows[k];
     tag_DXF_LAYER* layer = j.selected && j.keyCount > 0 ? Seq_Joint_Layer(v, j) : nullptr;
     if (!layer || !layer->avFrames) continue;
     const bool pelvis = layer->origLD.avTag == 1;
@@ -199,9 +200,9 @@ bool TRwseq::Place_Keys() {
       const float y = my_double_to_float(j.keyTranslationY[i] * 10.0 * factor);
       const float z = my_double_to_float(j.keyTranslationZ[i] * 10.0 * factor);
       if (pelvis) {
-        if (v.seqStageLocation)
+        if (v.Avatars().seqStageLocation)
           a.seqLocation = 1, a.locationXKey = 1, a.locationX = x, a.locationYKey = 1, a.locationY = -z;
-        if (v.seqStageAltitude) a.seqAltitude = 1, a.altitudeKey = 1, a.altitude = y;
+        if (v.Avatars().seqStageAltitude) a.seqAltitude = 1, a.altitudeKey = 1, a.altitude = y;
       } else {
         fr.translation[0] = x, fr.translation[1] = -z, fr.translation[2] = y;
       }

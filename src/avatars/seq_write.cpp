@@ -11,6 +11,7 @@
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
+#include "avatars/avatars_part.h"
 #include "avatars/rwseq.h"
 #include "io/small_file.h"
 #include "model/mystring.h"
@@ -85,10 +86,10 @@ void TRwseq::Write_Joint_Keyframes(std::string& out, const tag_DXF_LAYER* layer)
     if (axis.w == 0) axis.x = 1, axis.y = 0, axis.z = 0;
     double u, w, vv;
     if (layer->origLD.avTag == 1) {
-      u = v.seqStageLocation ? (move[0] + a.locationX) * s : 0;
-      vv = v.seqStageLocation ? (move[1] + a.locationY) * s : 0;
+      u = v.Avatars().seqStageLocation ? (move[0] + a.locationX) * s : 0;
+      vv = v.Avatars().seqStageLocation ? (move[1] + a.locationY) * s : 0;
       if (v.awWalkAnim && v.awOutName) vv = 0;
-      w = v.seqStageAltitude ? (move[2] + a.altitude) * s : 0;
+      w = v.Avatars().seqStageAltitude ? (move[2] + a.altitude) * s : 0;
     } else {
       u = move[0] * s, vv = move[1] * s, w = move[2] * s;
     }
@@ -109,7 +110,7 @@ bool TRwseq::Write_SEQ_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   TAvatarArea& area = Av_Area(v);
   if (!m || !path || !*path || !m->avActionStack || area.nodeList.empty()) return false;
-  v.seqStageLocation = v.seqStageAltitude = v.seqStageFacing = 0;
+  v.Avatars().seqStageLocation = v.Avatars().seqStageAltitude = v.Avatars().seqStageFacing = 0;
 
   // One joint per tree node with a layer, kept with its layer, so two layers
   // of one name each write their own frames.
@@ -122,7 +123,7 @@ bool TRwseq::Write_SEQ_File(const char* path) {
     ~TListScope() { self->Free_SeqJoint_Array(); }
   } listScope{this};
   for (size_t k = 0; k < layers.size(); ++k) {
-    tag_SEQ_JOINT& j = v.jointRows[k];
+    tag_SEQ_JOINT& j = v.Avatars().jointRows[k];
     const tag_DXF_LAYER* l = layers[k];
     j.selected = 1;
     j.jointTag = l->origLD.avTag;
@@ -144,28 +145,28 @@ bool TRwseq::Write_SEQ_File(const char* path) {
     if (a.jointKey || a.locationXKey || a.locationYKey || a.altitudeKey || a.facingKey) last = i;
   }
   seqFrameCount = last + 1;
-  v.seqStageLocation = klx > 0 || kly > 0;
-  v.seqStageAltitude = ka > 0;
-  v.seqStageFacing = kf > 0;
-  v.seqOutFrames = seqFrameCount;
-  v.seqDialogMode = 1;
+  v.Avatars().seqStageLocation = klx > 0 || kly > 0;
+  v.Avatars().seqStageAltitude = ka > 0;
+  v.Avatars().seqStageFacing = kf > 0;
+  v.Avatars().seqOutFrames = seqFrameCount;
+  v.Avatars().seqDialogMode = 1;
   // The write goes on with the choices as the dialog leaves them; quiet runs never ask.
   if (!v.quietMode && !v.unattendedRun) v.Do_SeqInOutDlg();
   const bool text = v.awSeqOut != 0;
   tag_SEQ_JOINT* pelvis = nullptr;
-  for (int k = 0; k < v.jointRowCount; ++k) {
-    tag_SEQ_JOINT& j = v.jointRows[k];
+  for (int k = 0; k < v.Avatars().jointRowCount; ++k) {
+    tag_SEQ_JOINT& j = v.Avatars().jointRows[k];
     if (text && v.awOutName && (j.jointTag < 1 || j.jointTag > 81)) j.selected = 0;
     if (!pelvis && j.jointTag == 1) pelvis = &j;
   }
-  if (text && pelvis && (v.seqStageLocation || v.seqStageAltitude))
+  if (text && pelvis && (v.Avatars().seqStageLocation || v.Avatars().seqStageAltitude))
     pelvis->selected = pelvis->hasRotation = pelvis->hasTranslation = 1;
   int joints = 0;
-  for (int k = 0; k < v.jointRowCount; ++k) joints += v.jointRows[k].selected != 0;
+  for (int k = 0; k < v.Avatars().jointRowCount; ++k) joints += v.Avatars().jointRows[k].selected != 0;
   if (joints == 0) return false;
-  if (!v.seqStageLocation) klx = kly = 0;
-  if (!v.seqStageAltitude) ka = 0;
-  if (!v.seqStageFacing) kf = 0;
+  if (!v.Avatars().seqStageLocation) klx = kly = 0;
+  if (!v.Avatars().seqStageAltitude) ka = 0;
+  if (!v.Avatars().seqStageFacing) kf = 0;
   if (!text && seqFrameCount > kSeqBinaryMostFrames) {
     // Cut to 16 bits the count would read back as another animation.
     v.aka_MessageBox("The animation has more than 65535 frames: a binary SEQ file cannot hold it.\n"
@@ -187,8 +188,8 @@ bool TRwseq::Write_SEQ_File(const char* path) {
     char line[200];
     my_sprintf(line, sizeof line, "AWSQ Version=1 Limbs=%d Duration=%d\r\n", joints, duration);
     out += line;
-    for (int k = 0; k < v.jointRowCount; ++k) {
-      if (!v.jointRows[k].selected) continue;
+    for (int k = 0; k < v.Avatars().jointRowCount; ++k) {
+      if (!v.Avatars().jointRows[k].selected) continue;
       Get_jointOutName(layers[size_t(k)]);
       my_sprintf(line, sizeof line, "%s frames=%d\r\n", jointOutName, kj);
       out += line;
@@ -202,8 +203,8 @@ bool TRwseq::Write_SEQ_File(const char* path) {
     my_fnsplit(v.inputPath, nullptr, 0, nullptr, 0, name, sizeof name, nullptr, 0);
     Seq_Put_String(out, name);
     Seq_Put_String(out, "pelvis");
-    for (int k = 0; k < v.jointRowCount; ++k) {
-      if (!v.jointRows[k].selected) continue;
+    for (int k = 0; k < v.Avatars().jointRowCount; ++k) {
+      if (!v.Avatars().jointRows[k].selected) continue;
       Get_jointOutName(layers[size_t(k)]);
       Seq_Put_String(out, jointOutName);
       Seq_Put_I32(out, 16);

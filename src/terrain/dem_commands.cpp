@@ -3,6 +3,7 @@
 // leaves the work on the grid to the view's elevation tools.
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "terrain/terrain_tools_part.h"
 #include "ui/wrappers.h"
 #include "view/viewbase.h"
 
@@ -20,16 +21,16 @@ void Dem_Stop_Drawing(TVexaBase& v, tag_OBJECT_DATA* m) {
   m->demDrawFilled = 0;
   m->demRightDrawing = 0;
   m->demBrushPickup = 0;
-  if (m->demBrushState == 2) v.aka_Park_demBrush();
+  if (m->demBrushState == 2) v.TerrainTools().aka_Park_demBrush();
 }
 
 // A whole-grid edit with the floating brush lifted off the map meanwhile.
 template <class F>
 void Dem_With_Brush_Parked(TVexaBase& v, F edit) {
   const bool floating = v.currentModel->demBrushState == 2;
-  if (floating) v.aka_Park_demBrush();
+  if (floating) v.TerrainTools().aka_Park_demBrush();
   edit();
-  if (floating) v.aka_Use_demBrush();
+  if (floating) v.TerrainTools().aka_Use_demBrush();
 }
 
 // A drawing tool: its shape, whether a shape (1) or a fill (2), filled, cursor.
@@ -42,7 +43,7 @@ void Dem_Draw_Tool(TVexaBase& v, int topic, int shape, int stage, int filled, in
   m->demDrawFilled = filled;
   m->demBrushPickup = 0;
   m->demLakeState = 0;
-  if (m->demBrushState == 2) v.aka_Park_demBrush();
+  if (m->demBrushState == 2) v.TerrainTools().aka_Park_demBrush();
   if (cursor)
     v.SetCursor_Window(cursor);
   else
@@ -95,7 +96,7 @@ void Dem_Region_Clear(TVexaBase& v, int topic, int side) {
   if (!v.Cm_Gate(topic, -1)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Dem_Grid_Guard(m) || m->currentGrid->regionState == 0) return;
-  v.Clear_DEM_Region_Boundary(side);
+  v.TerrainTools().Clear_DEM_Region_Boundary(side);
   v.MainForm_UpdateMenuItems();
 }
 }  // namespace
@@ -145,21 +146,21 @@ void TVexaBase::Cm_Dem_Variable_Color_Range() {
     if (!Cm_Gate(topic, -1)) return;                            \
     if (!Dem_Grid_Guard(currentModel)) return;                  \
     Dem_With_Brush_Parked(*this, [this] { call; });             \
-    DemDlg_DisplayDemDimensions();                              \
+    TerrainTools().DemDlg_DisplayDemDimensions();               \
   }
-VEXA_DEM_WHOLE_GRID(Cm_Dem_Flip_Up_Down, 150, aka_Flip_DEM_UD())
-VEXA_DEM_WHOLE_GRID(Cm_Dem_Flip_North_South, 144, aka_Flip_DEM_NS())
-VEXA_DEM_WHOLE_GRID(Cm_Dem_Flip_West_East, 151, aka_Flip_DEM_WE())
-VEXA_DEM_WHOLE_GRID(Cm_Dem_Rotate_Counter_Clockwise, 128, aka_Rotate_DEM(1))
-VEXA_DEM_WHOLE_GRID(Cm_Dem_Rotate_Clockwise, 131, aka_Rotate_DEM(0))
-VEXA_DEM_WHOLE_GRID(Cm_Dem_Smooth_Cliffs, 148, aka_Smooth_DEM())
+VEXA_DEM_WHOLE_GRID(Cm_Dem_Flip_Up_Down, 150, TerrainTools().aka_Flip_DEM_UD())
+VEXA_DEM_WHOLE_GRID(Cm_Dem_Flip_North_South, 144, TerrainTools().aka_Flip_DEM_NS())
+VEXA_DEM_WHOLE_GRID(Cm_Dem_Flip_West_East, 151, TerrainTools().aka_Flip_DEM_WE())
+VEXA_DEM_WHOLE_GRID(Cm_Dem_Rotate_Counter_Clockwise, 128, TerrainTools().aka_Rotate_DEM(1))
+VEXA_DEM_WHOLE_GRID(Cm_Dem_Rotate_Clockwise, 131, TerrainTools().aka_Rotate_DEM(0))
+VEXA_DEM_WHOLE_GRID(Cm_Dem_Smooth_Cliffs, 148, TerrainTools().aka_Smooth_DEM())
 #undef VEXA_DEM_WHOLE_GRID
 
 void TVexaBase::Cm_Dem_Load_Spare() {
   if (!Cm_Gate(142, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (!Dem_Grid_Guard(m) || m->demSpare.heights) return;
-  Dem_With_Brush_Parked(*this, [this] { aka_Load_Spare_DEM(); });
+  Dem_With_Brush_Parked(*this, [this] { TerrainTools().aka_Load_Spare_DEM(); });
   MainForm_UpdateMenuItems();
 }
 
@@ -167,7 +168,7 @@ void TVexaBase::Cm_Dem_Clear_Spare() {
   if (!Cm_Gate(129, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (!Dem_Grid_Guard(m) || !m->demSpare.heights) return;
-  Dem_With_Brush_Parked(*this, [this] { aka_Clear_Spare_DEM(); });
+  Dem_With_Brush_Parked(*this, [this] { TerrainTools().aka_Clear_Spare_DEM(); });
   captionPending = 1;
   MainForm_UpdateMenuItems();
 }
@@ -176,7 +177,7 @@ void TVexaBase::Cm_Dem_Swap_Spare() {
   if (!Cm_Gate(149, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (!Dem_Grid_Guard(m) || !m->demSpare.heights) return;
-  aka_Swap_DEM();
+  TerrainTools().aka_Swap_DEM();
   captionPending = 1;
   MainForm_UpdateMenuItems();
 }
@@ -190,7 +191,7 @@ void TVexaBase::Cm_Dem_Make_Lake() {
   SetCursor_Window(21);
   Open_Special_Page(8);
   MainForm_UpdateMenuItems();
-  DemDlg_DisplayDemDimensions();
+  TerrainTools().DemDlg_DisplayDemDimensions();
 }
 
 void TVexaBase::Cm_Dem_Adjust_Size() {
@@ -199,7 +200,7 @@ void TVexaBase::Cm_Dem_Adjust_Size() {
   // The view may show no grid; a grid without heights has nothing to resize.
   if (!m->firstDXF || !m->viewOpen || m->demLakeState >= 2 || !m->currentGrid || !m->currentGrid->heights) return;
   if (Do_DemSizeDlg() == 1) aka_Adjust_DEM_Size();
-  DemDlg_DisplayDemDimensions();
+  TerrainTools().DemDlg_DisplayDemDimensions();
 }
 
 // ---- DemDraw ---------------------------------------------------------------------------------------
@@ -211,7 +212,7 @@ void TVexaBase::Cm_DemDraw_Pointer() {
   m->demDrawTool = m->demDrawStage = m->demDrawFilled = 0;
   m->demBrushPickup = m->demLakeState = 0;
   m->demRightDrawing = 0;
-  if (m->demBrushState == 2) aka_Park_demBrush();
+  if (m->demBrushState == 2) TerrainTools().aka_Park_demBrush();
   SetCursor_WindowDefault();
   MainForm_UpdateMenuItems();
 }
@@ -233,13 +234,13 @@ void TVexaBase::Cm_DemDraw_Add_Colors() {
   tag_OBJECT_DATA* m = currentModel;
   if (!Dem_Editor_Guard(m)) return;
   m->demLakeState = 0;
-  aka_Add_Pens_To_DEM();
+  TerrainTools().aka_Add_Pens_To_DEM();
   if (m->demBrushState == 2) {
-    aka_Move_demBrush(demBrushX, demBrushY);
+    TerrainTools().aka_Move_demBrush(TerrainTools().demBrushX, TerrainTools().demBrushY);
     SetCursor_Window(9);
   }
   MainForm_UpdateMenuItems();
-  DemDlg_DisplayDemDimensions();
+  TerrainTools().DemDlg_DisplayDemDimensions();
 }
 
 void TVexaBase::Cm_DemDraw_Undo() {
@@ -247,7 +248,7 @@ void TVexaBase::Cm_DemDraw_Undo() {
   tag_OBJECT_DATA* m = currentModel;
   if (!Dem_Editor_Guard(m)) return;
   aka_Swap_DEM_Bitmaps();
-  if (m->demBrushState == 2) aka_Move_demBrush(demBrushX, demBrushY);
+  if (m->demBrushState == 2) TerrainTools().aka_Move_demBrush(TerrainTools().demBrushX, TerrainTools().demBrushY);
   MainForm_UpdateMenuItems();
 }
 
@@ -279,7 +280,7 @@ void TVexaBase::Cm_DemBrush_Pickup_File() {
   if (Do_OpenFileDlg(0x22, lineBuffer, 1, start, demBrushFile, nullptr)) {
     my_strncpy(demBrushFile, sizeof demBrushFile, fileDlgName.c_str(), 259);
     Read_BMP_File_To_input8(demBrushFile);
-    if (input8Picture.pixels) aka_Load_demBrush();
+    if (input8Picture.pixels) TerrainTools().aka_Load_demBrush();
   }
   // A picture pick-up that made no brush ends: a later drag must not cut
   // from an empty picture.
@@ -291,21 +292,31 @@ void TVexaBase::Cm_DemBrush_Pickup_File() {
   MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_DemBrush_Copy() { Dem_Brush_Op(*this, 114, -1, [this] { aka_Copy_demBrush(); }); }
-void TVexaBase::Cm_DemBrush_Paste() { Dem_Brush_Op(*this, 118, 0, [this] { aka_Paste_demBrush(); }); }
-void TVexaBase::Cm_DemBrush_Use() { Dem_Brush_Op(*this, 127, 1, [this] { aka_Use_demBrush(); }); }
-void TVexaBase::Cm_DemBrush_Flip_Up_Down() { Dem_Brush_Op(*this, 116, 2, [this] { aka_Flip_demBrush_UD(); }); }
-void TVexaBase::Cm_DemBrush_Flip_North_South() { Dem_Brush_Op(*this, 115, 2, [this] { aka_Flip_demBrush_NS(); }); }
-void TVexaBase::Cm_DemBrush_Flip_West_East() { Dem_Brush_Op(*this, 117, 2, [this] { aka_Flip_demBrush_WE(); }); }
-void TVexaBase::Cm_DemBrush_Rotate_Counter_Clockwise() {
-  Dem_Brush_Op(*this, 124, 2, [this] { aka_Rotate_demBrush(1); });
+void TVexaBase::Cm_DemBrush_Copy() { Dem_Brush_Op(*this, 114, -1, [this] { TerrainTools().aka_Copy_demBrush(); }); }
+void TVexaBase::Cm_DemBrush_Paste() { Dem_Brush_Op(*this, 118, 0, [this] { TerrainTools().aka_Paste_demBrush(); }); }
+void TVexaBase::Cm_DemBrush_Use() { Dem_Brush_Op(*this, 127, 1, [this] { TerrainTools().aka_Use_demBrush(); }); }
+void TVexaBase::Cm_DemBrush_Flip_Up_Down() {
+  Dem_Brush_Op(*this, 116, 2, [this] { TerrainTools().aka_Flip_demBrush_UD(); });
 }
-void TVexaBase::Cm_DemBrush_Rotate_Clockwise() { Dem_Brush_Op(*this, 125, 2, [this] { aka_Rotate_demBrush(0); }); }
-void TVexaBase::Cm_DemBrush_Smooth_Cliffs() { Dem_Brush_Op(*this, 126, 2, [this] { aka_Smooth_demBrush(); }); }
+void TVexaBase::Cm_DemBrush_Flip_North_South() {
+  Dem_Brush_Op(*this, 115, 2, [this] { TerrainTools().aka_Flip_demBrush_NS(); });
+}
+void TVexaBase::Cm_DemBrush_Flip_West_East() {
+  Dem_Brush_Op(*this, 117, 2, [this] { TerrainTools().aka_Flip_demBrush_WE(); });
+}
+void TVexaBase::Cm_DemBrush_Rotate_Counter_Clockwise() {
+  Dem_Brush_Op(*this, 124, 2, [this] { TerrainTools().aka_Rotate_demBrush(1); });
+}
+void TVexaBase::Cm_DemBrush_Rotate_Clockwise() {
+  Dem_Brush_Op(*this, 125, 2, [this] { TerrainTools().aka_Rotate_demBrush(0); });
+}
+void TVexaBase::Cm_DemBrush_Smooth_Cliffs() {
+  Dem_Brush_Op(*this, 126, 2, [this] { TerrainTools().aka_Smooth_demBrush(); });
+}
 
 void TVexaBase::Cm_DemBrush_Clear() {
   Dem_Brush_Op(*this, 113, -1, [this] {
-    aka_Delete_demBrush();
+    TerrainTools().aka_Delete_demBrush();
     viewMouseActive = 0;
     aka_Blit_back2main();
     MainForm_Show_demScrollbars();
@@ -322,9 +333,9 @@ void TVexaBase::Cm_DemRegion_Switch() {
   Dem_Stop_Drawing(*this, m);
   tag_SANM_DATA* g = m->currentGrid;
   g->regionState = g->regionState == 0 ? 1 : 0;
-  DEM_Region_Switch();
+  TerrainTools().DEM_Region_Switch();
   SetCursor_WindowDefault();
-  DemDlg_UpdateMenuItems();
+  TerrainTools().DemDlg_UpdateMenuItems();
   MainForm_UpdateMenuItems();
 }
 
@@ -342,10 +353,10 @@ void TVexaBase::Cm_DemRegion_Clip() {
   tag_OBJECT_DATA* m = currentModel;
   if (!Dem_Grid_Guard(m) || m->currentGrid->regionState == 0) return;
   const tag_SANM_DATA* g = m->currentGrid;
-  demNewWest = double(g->regionWest) * g->xSpacing;
-  demNewEast = double(g->regionEast) * g->xSpacing;
-  demNewSouth = double(g->regionSouth) * g->ySpacing;
-  demNewNorth = double(g->regionNorth) * g->ySpacing;
+  TerrainTools().demNewWest = double(g->regionWest) * g->xSpacing;
+  TerrainTools().demNewEast = double(g->regionEast) * g->xSpacing;
+  TerrainTools().demNewSouth = double(g->regionSouth) * g->ySpacing;
+  TerrainTools().demNewNorth = double(g->regionNorth) * g->ySpacing;
   aka_Adjust_DEM_Size();
   MainForm_UpdateMenuItems();
 }

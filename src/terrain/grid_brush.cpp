@@ -11,6 +11,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/clipbrd.h"
 #include "terrain/grid_ops.h"
+#include "terrain/terrain_tools_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -105,8 +106,8 @@ void TViewBase::Pickup_demBrush() {
   }
   brushSide = (std::max(brushWidth, brushHeight) + 3) / 4 * 4;
   brushTopPad = brushSide - brushHeight;
-  const int cornerColumn = shape == kPickupPicture ? 0 : v->Get_demX(left);
-  const int cornerRow = shape == kPickupPicture ? 0 : v->Get_demY(bottom - 1);
+  const int cornerColumn = shape == kPickupPicture ? 0 : v->TerrainTools().Get_demX(left);
+  const int cornerRow = shape == kPickupPicture ? 0 : v->TerrainTools().Get_demY(bottom - 1);
   brushPicture = Brush_Bitmap(brushSide, brushSide);
   if (!brushPicture) {
     v->SetCursor_ScreenDefault();
@@ -165,8 +166,8 @@ void TViewBase::Pickup_demBrush() {
   Fill_demBrush();
   m->demBrushPickup = 0;
   m->demBrushState = 2;
-  v->demBrushX = left + brushSide;
-  v->demBrushY = top + brushSide;
+  v->TerrainTools().demBrushX = left + brushSide;
+  v->TerrainTools().demBrushY = top + brushSide;
   v->SetCursor_Window(kBrushCursor);
   v->viewMouseActive = 1;
   m->demDrawTool = 0;
@@ -179,8 +180,8 @@ void TViewBase::Move_demBrush(int x, int y) {
   TVexaBase* v = core;
   const tag_DEM_VIEW* d = Area()->demView;
   if (!appTBM || !backTBM || !d) return;
-  v->demBrushX = x;
-  v->demBrushY = y;
+  v->TerrainTools().demBrushX = x;
+  v->TerrainTools().demBrushY = y;
   if (!brushPicture || !brushPassBitmap) return;
   const int x0 = brushAnchorH ? x - brushSide : x, y0 = brushAnchorV ? y - brushSide : y;
   const int right = std::min({d->outlineRight, backTBM->GetWidth(), brushPassBitmap->GetWidth()});
@@ -215,7 +216,7 @@ void TViewBase::Add_demBrush_To_DEM(int x, int y) {
     for (int i = std::max(x0, d->blitLeft); i < x0 + brushSide && i <= d->blitRight; ++i) {
       const float h = brushHeights[int64_t(e - 1 - a) * brushSide + (i - x0)];
       if (!(h > -32676.0f)) continue;  // empty cells leave the grid as it is
-      const int c = v->Get_demX(i), r = v->Get_demY(a);
+      const int c = v->TerrainTools().Get_demX(i), r = v->TerrainTools().Get_demY(a);
       if (c >= 0 && c < g->columns && r >= 0 && r < g->rows) g->heights[int64_t(r) * g->side + c] = h;
     }
   if (rwdem) rwdem->Check_DEM_Min_Max();

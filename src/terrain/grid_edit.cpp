@@ -8,6 +8,7 @@
 #include "formats/terrain/rwdem.h"
 #include "model/mystring.h"
 #include "terrain/grid_ops.h"
+#include "terrain/terrain_tools_part.h"
 #include "ui/wrappers.h"
 #include "view/viewbase.h"
 
@@ -28,7 +29,7 @@ tag_SANM_DATA* Editable_Grid(TVexaBase* v) {
 static void Grid_Edit_Finish(TViewBase* view, TVexaBase* v) {
   if (rwdem) rwdem->Check_DEM_Min_Max();
   view->Fill_DEM_2D_Bitmap();
-  v->Draw_DEM_Region();
+  v->TerrainTools().Draw_DEM_Region();
   v->SetCursor_ScreenDefault();
 }
 
@@ -89,7 +90,7 @@ void TViewBase::Add_Pens_To_DEM() {
   v->errorCount = 0;
   v->viewAbort = 0;
   v->SetCursor_ScreenBusy();
-  v->DemDlg_GetDemAddHeights();
+  v->TerrainTools().DemDlg_GetDemAddHeights();
   uint32_t pens[10];
   for (int k = 0; k < 10; ++k) pens[k] = CanvasColor(kFirstDrawPen + k, backTBM);
   const uint32_t empty = CanvasColor(kNoDataPenIndex, backTBM);
@@ -98,7 +99,7 @@ void TViewBase::Add_Pens_To_DEM() {
       const uint32_t under = backTBM->GetPixel(x, y);
       for (int k = 0; k < 10; ++k) {
         if (under != pens[k]) continue;
-        const int c = v->Get_demX(x), r = v->Get_demY(y);
+        const int c = v->TerrainTools().Get_demX(x), r = v->TerrainTools().Get_demY(y);
         // One pixel is one cell; a pixel off the grid changes nothing.
         if (c >= 0 && c < g->columns && r >= 0 && r < g->rows)
           g->heights[int64_t(r) * g->side + c] += float(v->demAddHeightPens[k]);
@@ -129,7 +130,7 @@ void TViewBase::Erase_Pens_From_DEM() {
   for (int y = d->blitTop; y <= d->blitBottom; ++y)
     for (int x = d->blitLeft; x <= d->blitRight; ++x) {
       if (backTBM->GetPixel(x, y) != eraser) continue;
-      const int c = v->Get_demX(x), r = v->Get_demY(y);
+      const int c = v->TerrainTools().Get_demX(x), r = v->TerrainTools().Get_demY(y);
       const double h = g->heights && c >= 0 && c < g->columns && r >= 0 && r < g->rows
                            ? g->heights[int64_t(r) * g->side + c]
                            : -32767.0;
@@ -159,20 +160,21 @@ void TViewBase::Make_DEM_Lake(int x, int y) {
   tag_SANM_DATA* g = m->currentGrid;
   if (m->demLakeState < 1 || !g || !g->heights) return;
   v->SetCursor_ScreenBusy();
-  v->DemDlg_GetDemAddHeights();
+  v->TerrainTools().DemDlg_GetDemAddHeights();
   v->errorCount = 0;
   v->viewAbort = 0;
+  TTerrainToolsPart& t = v->TerrainTools();
   const int64_t cells = int64_t(g->columns) * g->rows;
-  if (!v->lakeMarks && cells > 0 && cells <= INT32_MAX) {
-    v->lakeMarks = v->Alloc_int8Array(int(cells));
-    if (v->lakeMarks) std::memset(v->lakeMarks, 0, size_t(cells));
+  if (!t.lakeMarks && cells > 0 && cells <= INT32_MAX) {
+    t.lakeMarks = v->Alloc_int8Array(int(cells));
+    if (t.lakeMarks) std::memset(t.lakeMarks, 0, size_t(cells));
   }
-  if (v->lakeMarks) {
-    const int c = v->Get_demX(x), r = v->Get_demY(y);
+  if (t.lakeMarks) {
+    const int c = t.Get_demX(x), r = t.Get_demY(y);
     if (c >= 0 && c < g->columns && r >= 0 && r < g->rows) {
-      v->lakeLevel = g->heights[int64_t(r) * g->side + c];
-      Grid_Mark_Lake(g->heights, g->side, g->rows, g->columns, c, r, reinterpret_cast<int8_t*>(v->lakeMarks),
-                     v->lakeLevel, g->demMap8, g->demMapHeight, g->demMapRowBytes, uint8_t(kLakePen));
+      t.lakeLevel = g->heights[int64_t(r) * g->side + c];
+      Grid_Mark_Lake(g->heights, g->side, g->rows, g->columns, c, r, reinterpret_cast<int8_t*>(t.lakeMarks),
+                     t.lakeLevel, g->demMap8, g->demMapHeight, g->demMapRowBytes, uint8_t(kLakePen));
     }
     Blit_2D_DEM(appTBM);
     Blit_2D_DEM(backTBM);
@@ -185,8 +187,8 @@ void TViewBase::Make_DEM_Lake(int x, int y) {
   v->SetCursor_Window(21);
 }
 
-void TVexaBase::Keep_DEM_Lake() {
-  tag_OBJECT_DATA* m = currentModel;
+void TTerrainToolsPart::Keep_DEM_Lake() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_SANM_DATA* g = m->currentGrid;
   // The marks were made for the grid's size; a grid changed since has none.
   if (lakeMarks && g && g->heights) {
@@ -196,22 +198,22 @@ void TVexaBase::Keep_DEM_Lake() {
         if (lakeMarks[r * g->columns + c]) g->heights[r * g->side + c] = level;
   }
   if (rwdem) rwdem->Check_DEM_Min_Max();
-  aka_Fill_DEM_2D_Bitmap();
-  Draw_DEM();
+  core.aka_Fill_DEM_2D_Bitmap();
+  core.Draw_DEM();
   DemDlg_DisplayDemDimensions();
   m->demLakeState = 0;
-  SetCursor_ScreenDefault();
-  SetCursor_WindowDefault();
-  if (MakeLakeDlg) makeLakeDlgCloseRequest = 1;  // a request without the page would close the next one
+  core.SetCursor_ScreenDefault();
+  core.SetCursor_WindowDefault();
+  if (MakeLakeDlg) core.makeLakeDlgCloseRequest = 1;  // a request without the page would close the next one
 }
 
-void TVexaBase::Drop_DEM_Lake() {
-  aka_Fill_DEM_2D_Bitmap();
-  Draw_DEM();
-  currentModel->demLakeState = 0;
-  SetCursor_ScreenDefault();
-  SetCursor_WindowDefault();
-  if (MakeLakeDlg) makeLakeDlgCloseRequest = 1;  // a request without the page would close the next one
+void TTerrainToolsPart::Drop_DEM_Lake() {
+  core.aka_Fill_DEM_2D_Bitmap();
+  core.Draw_DEM();
+  core.currentModel->demLakeState = 0;
+  core.SetCursor_ScreenDefault();
+  core.SetCursor_WindowDefault();
+  if (MakeLakeDlg) core.makeLakeDlgCloseRequest = 1;  // a request without the page would close the next one
 }
 
 // ---- resize ----------------------------------------------------------------------------------------
@@ -224,7 +226,8 @@ void TViewBase::Adjust_DEM_Size() {
   if (!g || !g->heights || g->rows <= 0 || g->columns <= 0 || !rwdem) return;
   const int R = g->rows, C = g->columns, oldSide = g->side;
   const double xs = g->xSpacing, ys = g->ySpacing;
-  const double W = v->demNewWest, E = v->demNewEast, S = v->demNewSouth, N = v->demNewNorth;
+  const TTerrainToolsPart& t = v->TerrainTools();
+  const double W = t.demNewWest, E = t.demNewEast, S = t.demNewSouth, N = t.demNewNorth;
   if (Grid_Resize_Unchanged(R, C, xs, ys, W, E, S, N) || Grid_Resize_Too_Small(xs, ys, W, E, S, N)) return;
   const TGridResize plan = Grid_Resize_Plan(R, C, xs, ys, W, E, S, N);
   if (plan.newRows <= 0 || plan.newColumns <= 0) return;
@@ -282,6 +285,6 @@ void TViewBase::Adjust_DEM_Size() {
   m->viewOpen = 0;
   m->viewSetupState = 0;
   View_3D();
-  v->DemDlg_UpdateMenuItems();
+  v->TerrainTools().DemDlg_UpdateMenuItems();
   v->SetCursor_ScreenDefault();
 }

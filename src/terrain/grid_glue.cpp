@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
+#include "terrain/terrain_tools_part.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
 #include "view/view_records.h"
@@ -19,14 +20,16 @@ constexpr int kRegionWestSide = 2, kRegionEastSide = 3, kRegionSouthSide = 4, kR
 constexpr int kRegionGap = 10, kRegionSetterGap = 15;
 }  // namespace
 
-int TVexaBase::Get_demX(int x) {
-  const tag_OBJECT_DATA* m = currentModel;
+TTerrainToolsPart::TTerrainToolsPart(TVexaBase& core) : core(core) {}
+
+int TTerrainToolsPart::Get_demX(int x) {
+  const tag_OBJECT_DATA* m = core.currentModel;
   if (!m->currentGrid || !m->demView) return -1;
   return x - m->demView->blitLeft + m->currentGrid->regionWest + m->demView->scrollX;
 }
 
-int TVexaBase::Get_demY(int y) {
-  const tag_OBJECT_DATA* m = currentModel;
+int TTerrainToolsPart::Get_demY(int y) {
+  const tag_OBJECT_DATA* m = core.currentModel;
   if (!m->currentGrid || !m->demView) return -1;
   const tag_DEM_VIEW* d = m->demView;
   return d->blitBottom - y + m->currentGrid->regionNorth + 1 - d->blitHeight - d->scrollY;
@@ -39,7 +42,7 @@ void TVexaBase::ShowDemPosition(int x, int y) {
   if (!g || !d) return;
   std::string east, north, height;
   if (x > d->outlineLeft && x < d->outlineRight && y > d->outlineTop && y < d->outlineBottom) {
-    const int c = Get_demX(x), r = Get_demY(y);
+    const int c = TerrainTools().Get_demX(x), r = TerrainTools().Get_demY(y);
     const double h = g->heights && c >= 0 && r >= 0 && c < g->columns && r < g->rows
                          ? g->heights[int64_t(r) * g->side + c]
                          : 0.0;
@@ -61,14 +64,14 @@ void Dem_Region_Side_Set(TVexaBase& v, tag_SANM_DATA& g) {
   v.SetCursor_WindowDefault();
   g.regionState = 1;
   v.SetCursor_ScreenBusy();
-  v.aka_Check_DEM_Min_Max();
-  v.Draw_DEM_Region();
+  v.TerrainTools().aka_Check_DEM_Min_Max();
+  v.TerrainTools().Draw_DEM_Region();
   v.SetCursor_ScreenDefault();
-  v.DemDlg_UpdateMenuItems();
+  v.TerrainTools().DemDlg_UpdateMenuItems();
 }
 }  // namespace
 
-void TVexaBase::aka_Check_DEM_Min_Max() {
+void TTerrainToolsPart::aka_Check_DEM_Min_Max() {
   if (rwdem) rwdem->Check_DEM_Min_Max();
 }
 
@@ -77,7 +80,7 @@ void TVexaBase::Set_DEM_Region_Boundary(int a, int b, int pixels) {
   tag_SANM_DATA* g = m->currentGrid;
   tag_DEM_VIEW* d = m->demView;
   if (!g || g->regionState < 2) return;
-  const int column = pixels ? Get_demX(a) : a, row = pixels ? Get_demY(b) : b;
+  const int column = pixels ? TerrainTools().Get_demX(a) : a, row = pixels ? TerrainTools().Get_demY(b) : b;
   if (column < 0 || column >= g->columns || row < 0 || row >= g->rows) return;
   int scrollX = d ? d->scrollX : 0, scrollY = d ? d->scrollY : 0;
   switch (g->regionState) {
@@ -107,39 +110,39 @@ void TVexaBase::Set_DEM_Region_Boundary(int a, int b, int pixels) {
   Dem_Region_Side_Set(*this, *g);
 }
 
-void TVexaBase::Set_DEM_Region_West(int v) {
-  tag_SANM_DATA* g = currentModel->currentGrid;
+void TTerrainToolsPart::Set_DEM_Region_West(int v) {
+  tag_SANM_DATA* g = core.currentModel->currentGrid;
   if (!g) return;
   if (v >= g->savedEast - kRegionGap) v = g->savedEast - kRegionSetterGap;
   g->regionState = kRegionWestSide;
-  Set_DEM_Region_Boundary(std::max(v, 0), 0, 0);
+  core.Set_DEM_Region_Boundary(std::max(v, 0), 0, 0);
 }
-void TVexaBase::Set_DEM_Region_East(int v) {
-  tag_SANM_DATA* g = currentModel->currentGrid;
+void TTerrainToolsPart::Set_DEM_Region_East(int v) {
+  tag_SANM_DATA* g = core.currentModel->currentGrid;
   if (!g) return;
   if (v <= g->savedWest + kRegionGap) v = g->savedWest + kRegionSetterGap;
   if (v >= g->columns) v = g->columns - 1;
   g->regionState = kRegionEastSide;
-  Set_DEM_Region_Boundary(v, 0, 0);
+  core.Set_DEM_Region_Boundary(v, 0, 0);
 }
-void TVexaBase::Set_DEM_Region_South(int v) {
-  tag_SANM_DATA* g = currentModel->currentGrid;
+void TTerrainToolsPart::Set_DEM_Region_South(int v) {
+  tag_SANM_DATA* g = core.currentModel->currentGrid;
   if (!g) return;
   if (v >= g->savedNorth - kRegionGap) v = g->savedNorth - kRegionSetterGap;
   g->regionState = kRegionSouthSide;
-  Set_DEM_Region_Boundary(0, std::max(v, 0), 0);
+  core.Set_DEM_Region_Boundary(0, std::max(v, 0), 0);
 }
-void TVexaBase::Set_DEM_Region_North(int v) {
-  tag_SANM_DATA* g = currentModel->currentGrid;
+void TTerrainToolsPart::Set_DEM_Region_North(int v) {
+  tag_SANM_DATA* g = core.currentModel->currentGrid;
   if (!g) return;
   if (v <= g->savedSouth + kRegionGap) v = g->savedSouth + kRegionSetterGap;
   if (v >= g->rows) v = g->rows - 1;
   g->regionState = kRegionNorthSide;
-  Set_DEM_Region_Boundary(0, v, 0);
+  core.Set_DEM_Region_Boundary(0, v, 0);
 }
 
-void TVexaBase::Clear_DEM_Region_Boundary(int side) {
-  tag_OBJECT_DATA* m = currentModel;
+void TTerrainToolsPart::Clear_DEM_Region_Boundary(int side) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_SANM_DATA* g = m->currentGrid;
   tag_DEM_VIEW* d = m->demView;
   if (!g || g->regionState == 0) return;
@@ -151,11 +154,11 @@ void TVexaBase::Clear_DEM_Region_Boundary(int side) {
     default: return;
   }
   if (d) (side <= kRegionEastSide ? d->scrollX : d->scrollY) = 0;
-  Dem_Region_Side_Set(*this, *g);
+  Dem_Region_Side_Set(core, *g);
 }
 
-void TVexaBase::DEM_Region_Switch() {
-  tag_OBJECT_DATA* m = currentModel;
+void TTerrainToolsPart::DEM_Region_Switch() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_SANM_DATA* g = m->currentGrid;
   if (!g) return;
   if (g->regionState) {
@@ -166,22 +169,22 @@ void TVexaBase::DEM_Region_Switch() {
     g->regionSouth = 0, g->regionNorth = g->rows - 1;
   }
   if (m->demView) m->demView->scrollX = m->demView->scrollY = 0;
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   aka_Check_DEM_Min_Max();
   Draw_DEM_Region();
-  SetCursor_ScreenDefault();
+  core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::Draw_DEM_Region() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!m->viewOpen || measureMode == kMeasureOn || measureMode == kMeasureContinue) return;
+void TTerrainToolsPart::Draw_DEM_Region() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!m->viewOpen || core.measureMode == kMeasureOn || core.measureMode == kMeasureContinue) return;
   if (rwdem && m->currentGrid) rwdem->Set_SANM_DXF_Data_Vertexs(m->currentGrid);
-  Calculate_dwgDXF_Min_Max();
-  Set_objCenterPoint();
-  Set_viewpoint();
-  Set_DEM_BlitSize_saLive();
-  Set_DEM_2D_Borders_saLive();
-  Draw_DEM();
+  core.Calculate_dwgDXF_Min_Max();
+  core.Set_objCenterPoint();
+  core.Set_viewpoint();
+  core.Set_DEM_BlitSize_saLive();
+  core.Set_DEM_2D_Borders_saLive();
+  core.Draw_DEM();
 }
 
 namespace {
@@ -191,25 +194,25 @@ void Dem_Texture_Window(TVexaBase& v, F set) {
   tag_SANM_DATA* g = v.currentModel->currentGrid;
   if (!g) return;
   set(*g);
-  v.Draw_DEM_Region();
-  v.DemDlg_UpdateMenuItems();
+  v.TerrainTools().Draw_DEM_Region();
+  v.TerrainTools().DemDlg_UpdateMenuItems();
 }
 }  // namespace
 
 // The window is at least the grid; the offset keeps the grid inside it.
-void TVexaBase::Set_DEM_Texture_SizeU(int n) {
-  Dem_Texture_Window(*this, [n](tag_SANM_DATA& g) { g.textureSizeU = std::max(n, g.columns); });
+void TTerrainToolsPart::Set_DEM_Texture_SizeU(int n) {
+  Dem_Texture_Window(core, [n](tag_SANM_DATA& g) { g.textureSizeU = std::max(n, g.columns); });
 }
-void TVexaBase::Set_DEM_Texture_SizeV(int n) {
-  Dem_Texture_Window(*this, [n](tag_SANM_DATA& g) { g.textureSizeV = std::max(n, g.rows); });
+void TTerrainToolsPart::Set_DEM_Texture_SizeV(int n) {
+  Dem_Texture_Window(core, [n](tag_SANM_DATA& g) { g.textureSizeV = std::max(n, g.rows); });
 }
-void TVexaBase::Set_DEM_Texture_OffsetU(int n) {
-  Dem_Texture_Window(*this, [n](tag_SANM_DATA& g) {
+void TTerrainToolsPart::Set_DEM_Texture_OffsetU(int n) {
+  Dem_Texture_Window(core, [n](tag_SANM_DATA& g) {
     g.textureOffsetU = std::max(std::min(n, g.textureSizeU - g.columns), 0);
   });
 }
-void TVexaBase::Set_DEM_Texture_OffsetV(int n) {
-  Dem_Texture_Window(*this, [n](tag_SANM_DATA& g) {
+void TTerrainToolsPart::Set_DEM_Texture_OffsetV(int n) {
+  Dem_Texture_Window(core, [n](tag_SANM_DATA& g) {
     g.textureOffsetV = std::max(std::min(n, g.textureSizeV - g.rows), 0);
   });
 }
@@ -222,32 +225,32 @@ void TVexaBase::Draw_DEM_3D() {
   if (m->openGLViewShown)
     MainForm_OGL_RenderScene();
   else
-    Soft_Draw_DEM_3D();
+    TerrainTools().Soft_Draw_DEM_3D();
 }
 
-void TVexaBase::Soft_Draw_DEM_3D() {
-  tag_OBJECT_DATA* m = currentModel;
+void TTerrainToolsPart::Soft_Draw_DEM_3D() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_SANM_DATA* g = m->currentGrid;
-  if (drawingSuspended || !m->viewOpen || !g || !g->heights || g->rows <= 0 || g->columns <= 0) return;
+  if (core.drawingSuspended || !m->viewOpen || !g || !g->heights || g->rows <= 0 || g->columns <= 0) return;
   if (!viewbase || !viewbase->backTBM || !viewbase->appTBM) return;
-  errorCount = 0;
-  viewAbort = 0;
+  core.errorCount = 0;
+  core.viewAbort = 0;
   viewbase->Clear_backTBM();
   viewbase->Set_DEM_Dib_Colors(viewbase->backTBM);
-  softPaletteMode = 2;
-  aka_Calculate_Projections();
-  MainForm_Hide_demScrollbars();
-  if (viewAbort) return;
+  core.softPaletteMode = 2;
+  core.aka_Calculate_Projections();
+  core.MainForm_Hide_demScrollbars();
+  if (core.viewAbort) return;
   const int W = std::max(g->regionWest, 0), E = std::min(g->regionEast, g->columns - 1);
   const int S = std::max(g->regionSouth, 0), N = std::min(g->regionNorth, g->rows - 1);
   if (E < W || N < S) return;
-  const int step = std::max(aka_Get_demWriteStep(), 1);
+  const int step = std::max(core.aka_Get_demWriteStep(), 1);
   const int count = (E - W) / step + 1;
   std::vector<tag_DEM_DRAW_POINT> rows[2];
   rows[0].assign(size_t(count), tag_DEM_DRAW_POINT{});
   rows[1].assign(size_t(count), tag_DEM_DRAW_POINT{});
   // Far rows first: the nearer strips paint over them.
-  const bool reverse = viewMatrix[1][1] > -0.0001;
+  const bool reverse = core.viewMatrix[1][1] > -0.0001;
   auto fill = [&](std::vector<tag_DEM_DRAW_POINT>& row, int r, double y) {
     for (int i = 0; i < count; ++i) {
       const int c = W + i * step;
@@ -260,7 +263,7 @@ void TVexaBase::Soft_Draw_DEM_3D() {
       p.paletteIndex = g->demMap8 && mapRow >= 0 && mapRow < g->demMapHeight && c < g->demMapRowBytes
                            ? g->demMap8[mapRow * g->demMapRowBytes + c]
                            : 244;
-      Matrix_SPoint_Multiply(&p.point, viewMatrix);
+      core.Matrix_SPoint_Multiply(&p.point, core.viewMatrix);
     }
   };
   int prev = 0, row = reverse ? N : S;
@@ -286,11 +289,11 @@ void TVexaBase::Soft_Draw_DEM_3D() {
     prev = 1 - prev;
     if (t > check) {
       check += interval;
-      CheckViewAbort();
-      if (viewAbort) break;
+      core.CheckViewAbort();
+      if (core.viewAbort) break;
     }
   }
-  aka_Blit_back2main();
+  core.aka_Blit_back2main();
 }
 
 // ---- forwarders -------------------------------------------------------------------------------------
@@ -308,20 +311,20 @@ void TVexaBase::MainForm_Set_demVScroll_Position(int position) {
   if (MainForm) MainForm->Set_demVScroll_Position(position);
 }
 
-void TVexaBase::aka_Draw_DEM_Outline() {
+void TTerrainToolsPart::aka_Draw_DEM_Outline() {
   if (viewbase) viewbase->Draw_DEM_Outline();
 }
 
-void TVexaBase::DemDlg_UpdateMenuItems() {
+void TTerrainToolsPart::DemDlg_UpdateMenuItems() {
   if (DemDlg) DemDlg->UpdateMenuItems();
 }
-void TVexaBase::DemDlg_ShowDemName(int spare) {
+void TTerrainToolsPart::DemDlg_ShowDemName(int spare) {
   if (DemDlg) DemDlg->ShowDemName(spare);
 }
-void TVexaBase::DemDlg_DisplayDemDimensions() {
+void TTerrainToolsPart::DemDlg_DisplayDemDimensions() {
   if (DemDlg) DemDlg->DisplayDemDimensions();
 }
-void TVexaBase::DemDlg_GetDemAddHeights() {
+void TTerrainToolsPart::DemDlg_GetDemAddHeights() {
   if (DemDlg) DemDlg->GetDemAddHeights();
 }
 void TVexaBase::DemDlg_SelectDemAddColor() {
@@ -329,7 +332,7 @@ void TVexaBase::DemDlg_SelectDemAddColor() {
 }
 
 #define VEXA_TERRAIN_VIEW_FORWARD(name, params, args) \
-  void TVexaBase::aka_##name params {                 \
+  void TTerrainToolsPart::aka_##name params {                 \
     if (viewbase) viewbase->name args;                \
   }
 VEXA_TERRAIN_VIEW_FORWARD(Flip_DEM_UD, (), ())

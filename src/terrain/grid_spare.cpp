@@ -9,6 +9,7 @@
 #include "io/iotypes.h"
 #include "io/read_keep.h"
 #include "model/mystring.h"
+#include "terrain/terrain_tools_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -36,8 +37,8 @@ void Spare_File_Strings(TVexaBase& v, const tag_SANM_DATA& g, const char* path) 
 }
 }  // namespace
 
-TVexaBase::tag_DEM_GRID_VIEWS& TVexaBase::DemGridViews() {
-  const int i = Work_Area_Index(currentModel);
+TTerrainToolsPart::tag_DEM_GRID_VIEWS& TTerrainToolsPart::DemGridViews() {
+  const int i = core.Work_Area_Index(core.currentModel);
   return demGridViews[i < 0 ? 12 : i];
 }
 
@@ -45,7 +46,7 @@ void TViewBase::Save_DEM_CameraData() {
   tag_OBJECT_DATA* m = Area();
   const tag_VIEW_CAMERA* c = m->currentCamera;
   if (!c) return;
-  double* s = core->DemGridViews().savedCamera[m->currentGrid == &m->demSpare ? 1 : 0];
+  double* s = core->TerrainTools().DemGridViews().savedCamera[m->currentGrid == &m->demSpare ? 1 : 0];
   const double values[10] = {c->viewPoint[0], c->viewPoint[1], c->viewPoint[2], c->homeDistance, c->cameraDistance,
                              c->fieldOfView, c->rotateSpeed, c->rotateX, c->rotateY, c->rotateZ};
   std::copy(values, values + 10, s);
@@ -55,7 +56,7 @@ void TViewBase::Restore_DEM_CameraData() {
   tag_OBJECT_DATA* m = Area();
   tag_VIEW_CAMERA* c = m->currentCamera;
   if (!c) return;
-  const double* s = core->DemGridViews().savedCamera[m->currentGrid == &m->demSpare ? 1 : 0];
+  const double* s = core->TerrainTools().DemGridViews().savedCamera[m->currentGrid == &m->demSpare ? 1 : 0];
   c->viewPoint[0] = s[0], c->viewPoint[1] = s[1], c->viewPoint[2] = s[2];
   c->homeDistance = s[3], c->cameraDistance = s[4], c->fieldOfView = s[5], c->rotateSpeed = s[6];
   c->rotateX = s[7], c->rotateY = s[8], c->rotateZ = s[9];
@@ -66,7 +67,7 @@ namespace {
 void Spare_Make_Current(TVexaBase& v, tag_OBJECT_DATA* m, tag_SANM_DATA* grid) {
   if (m->currentGrid == grid) return;
   m->currentGrid = grid;
-  std::swap(m->demViewRecord, v.DemGridViews().otherView);
+  std::swap(m->demViewRecord, v.TerrainTools().DemGridViews().otherView);
   m->demView = &m->demViewRecord;
 }
 }  // namespace
@@ -115,9 +116,9 @@ void TViewBase::Load_Spare_DEM() {
     m->viewOpen = 0;
     m->viewSetupState = 0;
     View_3D();
-    v->Draw_DEM_Region();
+    v->TerrainTools().Draw_DEM_Region();
     Save_DEM_CameraData();
-    v->DemDlg_ShowDemName(1);
+    v->TerrainTools().DemDlg_ShowDemName(1);
   } else {
     // What a model file's reader added goes again; the spare's own proxy
     // goes with the spare grid.
@@ -138,8 +139,8 @@ void TViewBase::Load_Spare_DEM() {
     v->errorCount = 0;
     v->viewAbort = 0;
     v->Calculate_dwgDXF_Min_Max();
-    v->Draw_DEM_Region();
-    v->DemDlg_ShowDemName(0);
+    v->TerrainTools().Draw_DEM_Region();
+    v->TerrainTools().DemDlg_ShowDemName(0);
   }
   v->errorCount = 0;
   v->viewAbort = 0;
@@ -164,8 +165,8 @@ void TViewBase::Clear_Spare_DEM() {
   v->aka_Free_SANM_Data(&m->demSpare);
   m->demActive = demActive;
   v->drawingSuspended = 0;
-  v->Draw_DEM_Region();
-  v->DemDlg_ShowDemName(0);
+  v->TerrainTools().Draw_DEM_Region();
+  v->TerrainTools().DemDlg_ShowDemName(0);
   v->SetCursor_ScreenDefault();
 }
 
@@ -178,12 +179,12 @@ void TViewBase::Swap_DEM() {
   Save_DEM_CameraData();
   const bool toSpare = m->currentGrid == &m->demMain;
   Spare_Make_Current(*v, m, toSpare ? &m->demSpare : &m->demMain);
-  v->DemDlg_ShowDemName(toSpare ? 1 : 0);
+  v->TerrainTools().DemDlg_ShowDemName(toSpare ? 1 : 0);
   Restore_DEM_CameraData();
   m->firstDXF = m->currentGrid->proxyChunk;
   v->Calculate_dwgDXF_Min_Max();
   Spare_File_Strings(*v, *m->currentGrid, toSpare ? "" : m->modelFileName);
   m->saveName[0] = 0;
   v->drawingSuspended = 0;
-  v->Draw_DEM_Region();
+  v->TerrainTools().Draw_DEM_Region();
 }

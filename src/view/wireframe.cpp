@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "avatars/avatars_part.h"
 #include "view/glyph.h"
 #include "view/viewbase.h"
 
@@ -59,7 +60,7 @@ void TViewBase::Soft_Draw_Wireframe() {
   }
   const int* pens = v->drawPens;
   // An avatar's parts as their boxes, turned with the part, before their shapes.
-  const int avWireKind = m->avMode ? v->avWireKind : 0;
+  const int avWireKind = m->avMode ? v->Avatars().avWireKind : 0;
   if (avWireKind) {
     currentPen = pens[penAvBBox];
     std::vector<const tag_DXF_LAYER*> boxed;  // each part once, whatever its chunks

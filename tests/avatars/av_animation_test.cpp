@@ -10,6 +10,7 @@
 #include "avatars/av_animation.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
+#include "avatars/avatars_part.h"
 #include "model/mystring.h"
 #include "scene_fixture.h"
 #include "tools/convert.h"
@@ -206,13 +207,13 @@ TEST_F(AvAnimationTest, RangeStoresTable) {
     std::function<void()> op;
     std::vector<std::pair<int, int>> expect;  // frame, mark found there
   } cases[] = {
-      {"insert at 0", [&] { core->Insert_AvatarFrame(0, 1); }, {{0, 0}, {1, 0}, {299, 298}}},
-      {"insert at the end", [&] { core->Insert_AvatarFrame(299, 1); }, {{299, 299}}},
-      {"delete one", [&] { core->Delete_AvatarFrame(3, 3); }, {{3, 4}, {298, 299}, {299, 0}}},
-      {"delete all", [&] { core->Delete_AvatarFrame(0, 299); }, {{0, 0}, {150, 0}}},
-      {"copy down", [&] { core->CopyFrameRange(5, 10, 19); }, {{5, 10}, {14, 19}, {15, 5}, {20, 10}, {29, 19}}},
-      {"copy up", [&] { core->CopyFrameRange(20, 5, 9); }, {{5, 5}, {20, 5}, {24, 9}, {25, 20}}},
-      {"copy into itself", [&] { core->CopyFrameRange(12, 10, 19); }, {{12, 12}, {20, 20}}},
+      {"insert at 0", [&] { core->Avatars().Insert_AvatarFrame(0, 1); }, {{0, 0}, {1, 0}, {299, 298}}},
+      {"insert at the end", [&] { core->Avatars().Insert_AvatarFrame(299, 1); }, {{299, 299}}},
+      {"delete one", [&] { core->Avatars().Delete_AvatarFrame(3, 3); }, {{3, 4}, {298, 299}, {299, 0}}},
+      {"delete all", [&] { core->Avatars().Delete_AvatarFrame(0, 299); }, {{0, 0}, {150, 0}}},
+      {"copy down", [&] { core->Avatars().CopyFrameRange(5, 10, 19); }, {{5, 10}, {14, 19}, {15, 5}, {20, 10}, {29, 19}}},
+      {"copy up", [&] { core->Avatars().CopyFrameRange(20, 5, 9); }, {{5, 5}, {20, 5}, {24, 9}, {25, 20}}},
+      {"copy into itself", [&] { core->Avatars().CopyFrameRange(12, 10, 19); }, {{12, 12}, {20, 20}}},
   };
   for (const auto& c : cases) {
     mark();
@@ -276,9 +277,9 @@ TEST_F(AvAnimationTest, PlaybackWithALongerSecondAvatarEnds) {
   core->currentModel = &core->workAreas[1];
   my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, "other");
   core->Alloc_DXF_Data(1, nullptr, nullptr)->layer = core->Find_Layer(1);
-  core->Alloc_AvatarFrames();
+  core->Avatars().Alloc_AvatarFrames();
   static_cast<tag_AV_ACTION*>(core->currentModel->avActionStack)[14].jointKey = 1;
-  core->Set_avKeyframePointers();
+  core->Avatars().Set_avKeyframePointers();
   core->currentModel = first;
   core->multiAvatars = 1;
   Anim().playLoop = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "avatars/avatar_types.h"
+#include "avatars/avatars_part.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
 
@@ -24,13 +25,13 @@ TEST_F(AvFramesTest, CapacityRoundsUpToWholeBlocksAndIsCapped) {
   } cases[] = {{0, 0}, {1, 300}, {300, 300}, {301, 600}, {600, 600}, {-5, 0}, {65535, kAvMaxFrames},
                {int64_t(1) << 40, kAvMaxFrames}};
   for (const auto& c : cases) {
-    core->SetNew_avActionStackTotal(c.asked);
+    core->Avatars().SetNew_avActionStackTotal(c.asked);
     EXPECT_EQ(m->avActionStackSize, c.capacity) << c.asked;
   }
   // No store can be had at capacity 0.
   Layer("arm");
-  core->SetNew_avActionStackTotal(0);
-  core->Alloc_AvatarFrames();
+  core->Avatars().SetNew_avActionStackTotal(0);
+  core->Avatars().Alloc_AvatarFrames();
   EXPECT_EQ(m->avActionStack, nullptr);
   EXPECT_EQ(m->firstLayer->avFrames, nullptr);
 }
@@ -39,14 +40,14 @@ TEST_F(AvFramesTest, AllocResizeAndFree) {
   tag_DXF_LAYER* arm = Layer("arm");
   tag_DXF_LAYER* leg = Layer("leg");
   tag_DXF_LAYER* bare = Layer("bare");
-  core->Alloc_AvatarFrames();
+  core->Avatars().Alloc_AvatarFrames();
   ASSERT_NE(m->avActionStack, nullptr);
   EXPECT_EQ(arm->avFrameCount, 300);
   core->Free_Av_Frames(bare);  // a layer without frames stays without through a resize
   Actions()[299].jointKey = 1;
   Frames(arm)[7].rotation[0] = 45;
 
-  core->Resize_AvatarFrames(0);
+  core->Avatars().Resize_AvatarFrames(0);
   EXPECT_EQ(m->avActionStackSize, 600);
   EXPECT_EQ(Actions()[299].jointKey, 1);
   EXPECT_EQ(Frames(arm)[7].rotation[0], 45);
@@ -55,7 +56,7 @@ TEST_F(AvFramesTest, AllocResizeAndFree) {
 
   // A failed growth leaves the old stores, counts and capacity.
   SetAllocFailure(0, -1);
-  core->Resize_AvatarFrames(900);
+  core->Avatars().Resize_AvatarFrames(900);
   SetAllocFailure(-1, 0);
   EXPECT_GT(core->errorCount, 0);
   EXPECT_EQ(m->avActionStackSize, 600);
@@ -64,26 +65,26 @@ TEST_F(AvFramesTest, AllocResizeAndFree) {
   core->errorCount = 0;
 
   // Resize keeps a short array's records; Alloc gives it a fresh one.
-  core->Resize_Av_ActionStack(900);
-  core->Resize_Av_Frames(arm);
+  core->Avatars().Resize_Av_ActionStack(900);
+  core->Avatars().Resize_Av_Frames(arm);
   EXPECT_EQ(arm->avFrameCount, 900);
   EXPECT_EQ(Frames(arm)[7].rotation[0], 45);
-  core->Alloc_Av_Frames(leg);
+  core->Avatars().Alloc_Av_Frames(leg);
   EXPECT_EQ(leg->avFrameCount, 900);
   EXPECT_EQ(Frames(leg)[7].rotation[0], 0);
 
-  core->Free_AvatarFrames();
+  core->Avatars().Free_AvatarFrames();
   EXPECT_EQ(m->avActionStack, nullptr);
   EXPECT_EQ(m->avActionStackSize, 300);
   EXPECT_EQ(arm->avFrames, nullptr);
-  core->Alloc_AvatarFrames();
+  core->Avatars().Alloc_AvatarFrames();
   EXPECT_EQ(bare->avFrameCount, 300);
 }
 
 TEST_F(AvFramesTest, KeyframeLinksAndTotal) {
   Layer("arm");
-  core->Alloc_AvatarFrames();
-  core->Set_avKeyframePointers();
+  core->Avatars().Alloc_AvatarFrames();
+  core->Avatars().Set_avKeyframePointers();
   EXPECT_EQ(m->avFrameTotal, 0);
   EXPECT_EQ(Actions()[5].jointPrev, -1);
   EXPECT_EQ(Actions()[5].jointNext, -1);
@@ -91,7 +92,7 @@ TEST_F(AvFramesTest, KeyframeLinksAndTotal) {
   Actions()[10].jointKey = 1;
   Actions()[20].jointKey = 1;
   Actions()[30].altitudeKey = 1;
-  core->Set_avKeyframePointers();
+  core->Avatars().Set_avKeyframePointers();
   EXPECT_EQ(m->avFrameTotal, 31);
   const struct {
     int frame, prev, next;
@@ -112,16 +113,16 @@ TEST_F(AvFramesTest, SeveralAvatarsShareTheLargestCapacity) {
     core->currentModel = m = w;
     tag_DXF_LAYER* l = Layer("arm");
     core->Alloc_DXF_Data(1, nullptr, nullptr)->layer = l;
-    core->Alloc_AvatarFrames();
+    core->Avatars().Alloc_AvatarFrames();
   }
   core->currentModel = m = first;
-  core->Resize_AvatarFrames(600);
+  core->Avatars().Resize_AvatarFrames(600);
   static_cast<tag_AV_ACTION*>(second->avActionStack)[40].facingKey = 1;
 
-  core->CheckAll_avActionStack();  // only with several avatars shown
+  core->Avatars().CheckAll_avActionStack();  // only with several avatars shown
   EXPECT_EQ(second->avActionStackSize, 300);
   core->multiAvatars = 1;
-  core->CheckAll_avActionStack();
+  core->Avatars().CheckAll_avActionStack();
   EXPECT_EQ(core->currentModel, first);
   EXPECT_EQ(second->avActionStackSize, 600);
   EXPECT_EQ(second->firstLayer->avFrameCount, 600);

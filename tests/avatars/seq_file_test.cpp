@@ -13,6 +13,7 @@
 #include "app/dialog_globals.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
+#include "avatars/avatars_part.h"
 #include "avatars/jnt_file.h"
 #include "avatars/rwseq.h"
 #include "avatars/seq_page.h"
@@ -81,14 +82,14 @@ class SeqFileTest : public MeshTest {
     core->quietMode = core->unattendedRun = 0;
   }
   void TearDown() override {
-    core->Free_AvatarFrames();
+    core->Avatars().Free_AvatarFrames();
     MeshTest::TearDown();
   }
   // Empty stores of `frames` frames.
   void Stores(int frames) {
-    core->Free_AvatarFrames();
-    core->SetNew_avActionStackTotal(frames);
-    core->Alloc_AvatarFrames();
+    core->Avatars().Free_AvatarFrames();
+    core->Avatars().SetNew_avActionStackTotal(frames);
+    core->Avatars().Alloc_AvatarFrames();
     ASSERT_NE(m->avActionStack, nullptr);
   }
   tag_AV_ACTION* Action(int f) { return static_cast<tag_AV_ACTION*>(m->avActionStack) + f; }
@@ -511,7 +512,7 @@ TEST_F(SeqFileTest, ReadAnimationIsWrittenAsDirectXAnimationSet) {
                    "back frames=2\r\n0 0 0 1 0\r\n400 0 0 1 30\r\n"))
       << LastMessage();
   m->avFrameTotal = m->avActionStackSize;
-  core->Set_avKeyframePointers();
+  core->Avatars().Set_avKeyframePointers();
   EXPECT_EQ(m->avFrameTotal, 13);
   AvatarDlg = new WAvatarDialog();
   core->avatarOut = core->writeAnim = 1;

@@ -19,6 +19,7 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
+#include "avatars/avatars_part.h"
 #include "avatars/forms/avatar_dialog.h"
 #include "avatars/forms/seqinout_dialog.h"
 #include "geometry/forms/merge_dialog.h"
@@ -397,12 +398,12 @@ TEST_F(DialogCheck, DialogsMadeDirectlyPassTheCheck) {
       // The joint dialog's SEQ modes, with their panels.
       {"SeqInOutDialog-read",
        [] {
-         vexa->seqDialogMode = 0, vexa->seqFileKind = 2;
+         vexa->Avatars().seqDialogMode = 0, vexa->Avatars().seqFileKind = 2;
          return new TSeqInOutDialog(Application);
        }},
       {"SeqInOutDialog-write",
        [] {
-         vexa->seqDialogMode = 1;
+         vexa->Avatars().seqDialogMode = 1;
          return new TSeqInOutDialog(Application);
        }},
   };

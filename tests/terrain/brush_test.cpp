@@ -9,6 +9,7 @@
 
 #include "grid_fixture.h"
 #include "platform/vcl/clipbrd.h"
+#include "terrain/terrain_tools_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -44,7 +45,7 @@ protected:
   float H(int r, int c) const { return G().heights[int64_t(r) * G().side + c]; }
   float B(int k, int c) const { return viewbase->brushHeights[k * viewbase->brushSide + c]; }
   // The grid row shown on picture row y (no scrolling).
-  int RowAt(int y) const { return core->Get_demY(y); }
+  int RowAt(int y) const { return core->TerrainTools().Get_demY(y); }
   tag_OBJECT_DATA* m = nullptr;
   tag_DEM_VIEW* d = nullptr;
   std::unique_ptr<TMy_Bitmap> screen_;
@@ -65,7 +66,7 @@ TEST_F(BrushTest, RectanglePickupStampsBackWhereItCameFrom) {
   EXPECT_EQ(v.brushHeight, 7);
   EXPECT_EQ(v.brushSide, 12);
   EXPECT_EQ(v.brushTopPad, 5);
-  const int southRow = RowAt(top + 6), westColumn = core->Get_demX(left);
+  const int southRow = RowAt(top + 6), westColumn = core->TerrainTools().Get_demX(left);
   EXPECT_EQ(westColumn, 3);
   EXPECT_EQ(B(0, 0), H(southRow, westColumn));
   EXPECT_EQ(B(6, 9), H(southRow + 6, westColumn + 9));
@@ -85,7 +86,7 @@ TEST_F(BrushTest, RectanglePickupStampsBackWhereItCameFrom) {
   // Parking and using follow the brush states of the commands.
   core->Cm_DemBrush_Use();  // refused while in use
   EXPECT_EQ(m->demBrushState, 2);
-  core->aka_Park_demBrush();
+  core->TerrainTools().aka_Park_demBrush();
   EXPECT_EQ(m->demBrushState, 1);
   core->Cm_DemBrush_Flip_West_East();  // needs the brush in use
   EXPECT_EQ(B(0, 0), float(level - (100 + 10 * southRow + westColumn)));

@@ -10,6 +10,7 @@
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "terrain/grid_ops.h"
+#include "terrain/terrain_tools_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -111,28 +112,28 @@ TEST_F(DemEditTest, LakeAtALowCellTakesTheLevelAndThePageOffset) {
     return r >= 2 && r <= 4 && c >= 2 && c <= 4 ? (r == 3 && c == 3 ? 95.0f : 100.0f) : 120.0f;
   });
   tag_SANM_DATA* g = M()->currentGrid;
-  core->lakeMarks = core->Alloc_int8Array(49);
-  std::fill(core->lakeMarks, core->lakeMarks + 49, 0);
-  core->lakeLevel = 100;
-  Grid_Mark_Lake(g->heights, g->side, 7, 7, 2, 2, reinterpret_cast<int8_t*>(core->lakeMarks), 100, nullptr, 0, 0, 255);
-  core->demLakeOffset = 2;
+  core->TerrainTools().lakeMarks = core->Alloc_int8Array(49);
+  std::fill(core->TerrainTools().lakeMarks, core->TerrainTools().lakeMarks + 49, 0);
+  core->TerrainTools().lakeLevel = 100;
+  Grid_Mark_Lake(g->heights, g->side, 7, 7, 2, 2, reinterpret_cast<int8_t*>(core->TerrainTools().lakeMarks), 100, nullptr, 0, 0, 255);
+  core->TerrainTools().demLakeOffset = 2;
   M()->demLakeState = 2;
-  core->Keep_DEM_Lake();
+  core->TerrainTools().Keep_DEM_Lake();
   for (int r = 2; r <= 4; ++r)
     for (int c = 2; c <= 4; ++c) EXPECT_EQ(H(r, c), 102) << r << "," << c;
   EXPECT_EQ(H(0, 0), 50);
   EXPECT_EQ(H(1, 1), 120);
   EXPECT_EQ(M()->demLakeState, 0);
   EXPECT_EQ(core->makeLakeDlgCloseRequest, 0);  // no lake page to close
-  core->Free_int8Array(core->lakeMarks);
-  core->lakeMarks = nullptr;
+  core->Free_int8Array(core->TerrainTools().lakeMarks);
+  core->TerrainTools().lakeMarks = nullptr;
 }
 
 TEST_F(DemEditTest, ResizeCropsAndGrowsByWholeCellsAndClipKeepsTheRegion) {
   MakeGrid(100, 80, 30, 30, [](int r, int c) { return float(r * 1000 + c); });
   M()->viewOpen = 1;
   auto resize = [&](double w, double e, double s, double n) {
-    core->demNewWest = w, core->demNewEast = e, core->demNewSouth = s, core->demNewNorth = n;
+    core->TerrainTools().demNewWest = w, core->TerrainTools().demNewEast = e, core->TerrainTools().demNewSouth = s, core->TerrainTools().demNewNorth = n;
     core->aka_Adjust_DEM_Size();
   };
   resize(0, 2370, 0, 2970);
@@ -152,10 +153,10 @@ TEST_F(DemEditTest, ResizeCropsAndGrowsByWholeCellsAndClipKeepsTheRegion) {
   EXPECT_EQ(G().columns, 65);
 
   // The region W/E/S/N set from the page's boxes, then clipped to.
-  core->Set_DEM_Region_West(10);
-  core->Set_DEM_Region_East(40);
-  core->Set_DEM_Region_South(20);
-  core->Set_DEM_Region_North(60);
+  core->TerrainTools().Set_DEM_Region_West(10);
+  core->TerrainTools().Set_DEM_Region_East(40);
+  core->TerrainTools().Set_DEM_Region_South(20);
+  core->TerrainTools().Set_DEM_Region_North(60);
   EXPECT_EQ(G().regionState, 1);
   const float corner = H(20, 10), far = H(60, 40);
   core->Cm_DemRegion_Clip();
@@ -178,7 +179,7 @@ TEST_F(DemEditTest, ResizeWithoutHeightsChangesNothing) {
   M()->viewOpen = 1;
   core->Free_floatArray(G().heights);
   M()->currentGrid->heights = nullptr;
-  core->demNewWest = -5, core->demNewEast = 19, core->demNewSouth = 0, core->demNewNorth = 19;
+  core->TerrainTools().demNewWest = -5, core->TerrainTools().demNewEast = 19, core->TerrainTools().demNewSouth = 0, core->TerrainTools().demNewNorth = 19;
   core->aka_Adjust_DEM_Size();
   core->Cm_Dem_Adjust_Size();
   EXPECT_EQ(G().columns, 20);
@@ -188,18 +189,18 @@ TEST_F(DemEditTest, ResizeWithoutHeightsChangesNothing) {
 TEST_F(DemEditTest, RegionPicksStayElevenCellsApartAndSettersClamp) {
   MakeGrid(100, 100, 1, 1, [](int, int) { return 1.0f; });
   M()->viewOpen = 1;
-  core->Set_DEM_Region_East(5);
+  core->TerrainTools().Set_DEM_Region_East(5);
   EXPECT_EQ(G().regionEast, 15);
-  core->Set_DEM_Region_East(1000);
+  core->TerrainTools().Set_DEM_Region_East(1000);
   EXPECT_EQ(G().regionEast, 99);
-  core->Set_DEM_Region_West(95);  // too close to the east side: 15 from it
+  core->TerrainTools().Set_DEM_Region_West(95);  // too close to the east side: 15 from it
   EXPECT_EQ(G().regionWest, 84);
   // A pick too close to the opposite side is ignored and the pick stays.
   core->currentModel->currentGrid->regionState = 2;
   core->Set_DEM_Region_Boundary(90, 0, 0);
   EXPECT_EQ(G().regionWest, 84);
   EXPECT_EQ(G().regionState, 2);
-  core->Clear_DEM_Region_Boundary(2);
+  core->TerrainTools().Clear_DEM_Region_Boundary(2);
   EXPECT_EQ(G().regionWest, 0);
   EXPECT_EQ(G().regionState, 1);
   // Switching off shows the whole grid and keeps the saved sides.

@@ -25,6 +25,7 @@
 #include "app/attributes_file.h"
 #include "app/vexabase.h"
 #include "avatars/avatar_types.h"
+#include "avatars/avatars_part.h"
 #include "avatars/jnt_file.h"
 #include "avatars/rwseq.h"
 #include "convert.h"
@@ -124,15 +125,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The avatar's own files, read into a small animation.
   if (gExt == ".jnt" || gExt == ".seq") {
     gCore->quietMode = 1;
-    gCore->Free_AvatarFrames();
-    gCore->SetNew_avActionStackTotal(300);
-    gCore->Alloc_AvatarFrames();
+    gCore->Avatars().Free_AvatarFrames();
+    gCore->Avatars().SetNew_avActionStackTotal(300);
+    gCore->Avatars().Alloc_AvatarFrames();
     TReadBudgetScope budget(gBudget);
     if (gExt == ".jnt")
       Jnt_Read_File(*gCore, gInput.c_str(), 1);
     else
       rwseq->Read_SEQ_File(gInput.c_str());
-    gCore->Free_AvatarFrames();
+    gCore->Avatars().Free_AvatarFrames();
     gCore->errorCount = 0;
     return 0;
   }

@@ -9,6 +9,7 @@
 
 #include "app/attributes_file.h"
 #include "avatars/avatar_types.h"
+#include "avatars/avatars_part.h"
 #include "avatars/jnt_file.h"
 #include "avatars/rwseq.h"
 #include "extrude/rttf.h"
@@ -468,9 +469,9 @@ TEST(PrefixSweepOwnFiles, SeqAnimationFiles) {
       "rtshoulder frames=1\r\n200 0 0 1 30.5 0 0 0\r\n";
   const std::string cut = (dir / "cut.seq").string();
   auto fresh = [&] {
-    core.Free_AvatarFrames();
-    core.SetNew_avActionStackTotal(300);
-    core.Alloc_AvatarFrames();
+    core.Avatars().Free_AvatarFrames();
+    core.Avatars().SetNew_avActionStackTotal(300);
+    core.Avatars().Alloc_AvatarFrames();
     static_cast<tag_AV_ACTION*>(m->avActionStack)[7].jointKey = 1;
   };
   for (const std::string& bytes : {binary, text}) {
@@ -491,7 +492,7 @@ TEST(PrefixSweepOwnFiles, SeqAnimationFiles) {
       if (HasFailure()) break;
     }
   }
-  core.Free_AvatarFrames();
+  core.Avatars().Free_AvatarFrames();
   core.Close_vexabase();
   vexa = nullptr;
   Remove_Scratch_Dir(dir);
@@ -504,8 +505,8 @@ TEST(PrefixSweepOwnFiles, JointsFile) {
   TVexaBase core;
   vexa = &core;
   tag_OBJECT_DATA* m = core.currentModel;
-  core.SetNew_avActionStackTotal(300);
-  core.Alloc_AvatarFrames();
+  core.Avatars().SetNew_avActionStackTotal(300);
+  core.Avatars().Alloc_AvatarFrames();
   auto* stack = static_cast<tag_AV_ACTION*>(m->avActionStack);
   stack[2].jointKey = stack[45].jointKey = 1;
   stack[8].locationXKey = 1, stack[8].locationX = 1.5;
@@ -516,9 +517,9 @@ TEST(PrefixSweepOwnFiles, JointsFile) {
   const std::string bytes = Read_File(whole);
   for (size_t k = 0; k <= bytes.size(); ++k) {
     ASSERT_TRUE(Write_File(cut, bytes, k));
-    core.Free_AvatarFrames();
-    core.SetNew_avActionStackTotal(600);
-    core.Alloc_AvatarFrames();
+    core.Avatars().Free_AvatarFrames();
+    core.Avatars().SetNew_avActionStackTotal(600);
+    core.Avatars().Alloc_AvatarFrames();
     Jnt_Read_File(core, cut.c_str(), 1);
     const auto* a = static_cast<const tag_AV_ACTION*>(m->avActionStack);
     ASSERT_NE(a, nullptr);
@@ -531,7 +532,7 @@ TEST(PrefixSweepOwnFiles, JointsFile) {
     }
     if (HasFailure()) break;
   }
-  core.Free_AvatarFrames();
+  core.Avatars().Free_AvatarFrames();
   core.Close_vexabase();
   vexa = nullptr;
   Remove_Scratch_Dir(dir);

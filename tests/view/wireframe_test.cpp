@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 
+#include "avatars/avatars_part.h"
 #include "view/view_fixture.h"
 
 namespace {
@@ -199,13 +200,13 @@ TEST_F(Wireframe, AvatarWireKindsDrawShapesBoxesOrBoth) {
   } cases[] = {{1, 0, true, false}, {1, 1, false, true}, {1, 2, true, true}, {0, 1, true, false}};
   for (const auto& c : cases) {
     core->currentModel->avMode = c.avMode;
-    core->avWireKind = c.kind;
+    core->Avatars().avWireKind = c.kind;
     core->Draw_Mesh();
     EXPECT_EQ(!Set(9).empty(), c.shape) << c.avMode << " " << c.kind;
     EXPECT_EQ(!Set(12).empty(), c.box) << c.avMode << " " << c.kind;
   }
   core->currentModel->avMode = 0;
-  core->avWireKind = 0;
+  core->Avatars().avWireKind = 0;
 }
 
 }  // namespace

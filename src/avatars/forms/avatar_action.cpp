@@ -13,6 +13,7 @@
 #include "avatars/av_animation.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
+#include "avatars/avatars_part.h"
 #include "avatars/forms/avatar_dialog.h"
 #include "io/forms/form_common.h"
 #include "layers/layertree.h"
@@ -201,7 +202,7 @@ void TAvatarDialog::Build_Action_Tab() {
   });
   box("MultiAvatars", [this, v](bool on) {
     v->multiAvatars = on;
-    if (on) v->CheckAll_avActionStack();
+    if (on) v->Avatars().CheckAll_avActionStack();
     DrawAvatar();
   });
   box("UseGhostPast", [this, v](bool on) {

@@ -14,6 +14,7 @@
 #include "avatars/av_animation.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
+#include "avatars/avatars_part.h"
 #include "avatars/forms/avatar_dialog.h"
 #include "io/forms/form_common.h"
 #include "model/keep_values.h"
@@ -433,7 +434,7 @@ void TAvatarDialog::Build_Action_Groups() {
   const char* const kinds[3] = {"AvShowShape", "AvShowBBox", "AvShowBoth"};
   for (int n = 0; n < 3; ++n)
     click(kinds[n], 986, [this, n] {
-      vexa->avWireKind = n;
+      vexa->Avatars().avWireKind = n;
       DrawAvatar();
     });
 
@@ -673,7 +674,7 @@ void TAvatarDialog::UpdateButtonStates() {
   const bool picked = v.currentModel && Av_Area(v).pickLayer;
   for (const char* b : {"PresetJoint", "ZeroMove", "ClearTag"}) Find<TSpeedButton>(b)->SetEnabled(picked);
   Find<TSpeedButton>("ReplaceName")->SetDown(replaceLayerName != 0);
-  const int kind = v.avWireKind;
+  const int kind = v.Avatars().avWireKind;
   Find<TSpeedButton>(kind == 0 ? "AvShowShape" : kind == 1 ? "AvShowBBox" : "AvShowBoth")->SetDown(true);
   const tag_AV_ACTION* a = Av_Action(v, Av_State(v).anim.currentFrame);
   const struct {

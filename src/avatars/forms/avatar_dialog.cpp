@@ -11,6 +11,7 @@
 #include "avatars/av_animation.h"
 #include "avatars/avatar_merge.h"
 #include "avatars/avatar_model.h"
+#include "avatars/avatars_part.h"
 #include "io/forms/form_common.h"
 #include "layers/layertree.h"
 #include "mainwindow/pending_commands.h"
@@ -274,14 +275,14 @@ void TAvatarDialog::Form_Setup() {
     for (tag_DXF_LAYER* l = m->firstLayer; l && !Av_Area(v).pickLayer; l = l->next)
       if (l->display) Av_Area(v).pickLayer = l;
     v.SetBoundingBoxAllLayers(m->firstDXF);
-    if (!m->avActionStack) v.Alloc_AvatarFrames();
+    if (!m->avActionStack) v.Avatars().Alloc_AvatarFrames();
     if (m->avActionStack) Av_Set_Keyframe_Pointers(v, 0);
     else m->avFrameTotal = 0;
   });
   Av_State(v).anim.keyframesOnly = 0;
   Av_State(v).anim.abortRequest = 1;
   Av_State(v).anim.currentFrame = 0;
-  v.CheckAll_avActionStack();
+  v.Avatars().CheckAll_avActionStack();
   v.errorCount = 0;
   v.viewAbort = 0;
   TPageControl* pages = Find<TPageControl>("AvatarPageControl");
@@ -713,7 +714,7 @@ void TAvatarDialog::DoLeaveForm() {
   v.currentModel->avMode = 0;
   if (jointsTabActive) GetJointXYZ();
   Av_State(v).showJoint = Av_State(v).moveMode = 0;
-  v.avWireKind = 0;
+  v.Avatars().avWireKind = 0;
   v.avatarJointSwitch = 0;
   if (treeViewShown) Show_Tree(false);
   For_Served_Areas(v, [&v] {

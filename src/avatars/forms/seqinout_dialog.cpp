@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "avatars/avatars_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "io/forms/form_common.h"
@@ -113,11 +114,11 @@ TSeqInOutDialog::TSeqInOutDialog(TComponent* owner) : TVexaDialog<ISeqInOutDialo
   };
   click("NextPage", [] { return 896; }, [this] { NextPageClick(); });
   click("PrevPage", [] { return 897; }, [this] { PrevPageClick(); });
-  click("ClearButton", [v] { return v->seqDialogMode == 0 ? 902 : 904; }, [this] { ClearClick(); });
+  click("ClearButton", [v] { return v->Avatars().seqDialogMode == 0 ? 902 : 904; }, [this] { ClearClick(); });
   click("OK", [] { return 731; }, [this] { OKClick(); });
   click("Help", [] { return 730; }, [v] {
     static const int kModeTopics[4] = {723, 724, 742, 1299};
-    if (v->seqDialogMode >= 0 && v->seqDialogMode < 4) v->MainForm_DoHelpContext(kModeTopics[v->seqDialogMode]);
+    if (v->Avatars().seqDialogMode >= 0 && v->Avatars().seqDialogMode < 4) v->MainForm_DoHelpContext(kModeTopics[v->Avatars().seqDialogMode]);
   });
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -149,36 +150,36 @@ TSeqInOutDialog::TSeqInOutDialog(TComponent* owner) : TVexaDialog<ISeqInOutDialo
 
 void TSeqInOutDialog::Form_Setup() {
   TVexaBase* v = vexa;
-  SetCaption(Caption_Of(v->seqDialogMode));
-  const bool writer = v->seqDialogMode == 2 || v->seqDialogMode > 2 || v->seqDialogMode < 0;
+  SetCaption(Caption_Of(v->Avatars().seqDialogMode));
+  const bool writer = v->Avatars().seqDialogMode == 2 || v->Avatars().seqDialogMode > 2 || v->Avatars().seqDialogMode < 0;
   // A hidden stage box holds its choice, so OK leaves that choice as it was.
   const struct {
     const char* name;
     int choice;
     bool shown;
-  } stage[] = {{"LocationCheck", v->seqStageLocation, v->seqStageLocation == 1},
-               {"AltitudeCheck", v->seqStageAltitude, v->seqStageAltitude == 1},
-               {"FacingCheck", v->seqStageFacing, !writer && v->seqStageFacing == 1}};
+  } stage[] = {{"LocationCheck", v->Avatars().seqStageLocation, v->Avatars().seqStageLocation == 1},
+               {"AltitudeCheck", v->Avatars().seqStageAltitude, v->Avatars().seqStageAltitude == 1},
+               {"FacingCheck", v->Avatars().seqStageFacing, !writer && v->Avatars().seqStageFacing == 1}};
   for (const auto& s : stage) {
     TCheckBox* box = Find<TCheckBox>(s.name);
     box->SetChecked(s.choice != 0);
     box->SetVisible(s.shown);
   }
   ticks.clear();
-  for (int k = 0; v->jointRows && k < v->jointRowCount; ++k) ticks.push_back(v->jointRows[k].selected != 0);
+  for (int k = 0; v->Avatars().jointRows && k < v->Avatars().jointRowCount; ++k) ticks.push_back(v->Avatars().jointRows[k].selected != 0);
   page = 0;
 
   // The SEQ panels sit right of the joints; the form ends 12 pixels past
   // the last one shown.
   inSetup = 1;
-  const int mode = v->seqDialogMode;
+  const int mode = v->Avatars().seqDialogMode;
   TWinControl* joints = Find<TWinControl>("JointPanel");
   const int right = joints->Left() + joints->Width() + 12;
   TWinControl* in = Find<TWinControl>("AwIn_Panel");
   TWinControl* out = Find<TWinControl>("AwOut_Panel");
   in->SetLeft(right), in->SetTop(16);
   out->SetLeft(right), out->SetTop(16);
-  in->SetVisible(mode == 0 && v->seqFileKind == 2);
+  in->SetVisible(mode == 0 && v->Avatars().seqFileKind == 2);
   out->SetVisible(mode == 1);
   Find<TWinControl>("UsePanel")->SetVisible(mode == 1);
   int width = right;
@@ -187,10 +188,10 @@ void TSeqInOutDialog::Form_Setup() {
   Find<TWinControl>("MasterPanel")->SetWidth(width);
   SetClientWidth(width);
   char text[40];
-  my_sprintf(text, sizeof text, "%s", v->FormatShowFloat(v->dropZerosDisplay, 3, v->seqInDuration / 1000.0).c_str());
+  my_sprintf(text, sizeof text, "%s", v->FormatShowFloat(v->dropZerosDisplay, 3, v->Avatars().seqInDuration / 1000.0).c_str());
   Find<TEdit>("InSeconds")->SetText(text);
   DisplayInFrames();
-  my_sprintf(text, sizeof text, "%d", v->seqOutFrames);
+  my_sprintf(text, sizeof text, "%d", v->Avatars().seqOutFrames);
   Find<TEdit>("OutFrames")->SetText(text);
   DisplayOutSeconds();
   for (const TSeqDecimals& d : kSeqDecimals) {
@@ -210,7 +211,7 @@ void TSeqInOutDialog::DisplayInFrames() {
   char text[40];
   my_sprintf(text, sizeof text, "%d", v->seqInFrameRate);
   Find<TEdit>("InFPS")->SetText(text);
-  my_sprintf(text, sizeof text, "%lld", (long long)(int64_t(v->seqInDuration) * v->seqInFrameRate / 1000 + 1));
+  my_sprintf(text, sizeof text, "%lld", (long long)(int64_t(v->Avatars().seqInDuration) * v->seqInFrameRate / 1000 + 1));
   Find<TEdit>("InFrames")->SetText(text);
 }
 
@@ -220,7 +221,7 @@ void TSeqInOutDialog::DisplayOutSeconds() {
   my_sprintf(text, sizeof text, "%d", v->seqOutFrameRate);
   Find<TEdit>("OutFPS")->SetText(text);
   const int fps = v->seqOutFrameRate < 1 ? 1 : v->seqOutFrameRate;
-  Find<TEdit>("OutSeconds")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 3, double(v->seqOutFrames) / fps).c_str());
+  Find<TEdit>("OutSeconds")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 3, double(v->Avatars().seqOutFrames) / fps).c_str());
 }
 
 void TSeqInOutDialog::Show_Page() {
@@ -232,7 +233,7 @@ void TSeqInOutDialog::Show_Page() {
       box->SetVisible(false);
       continue;
     }
-    const tag_SEQ_JOINT& row = v->jointRows[index];
+    const tag_SEQ_JOINT& row = v->Avatars().jointRows[index];
     char caption[120];
     my_sprintf(caption, sizeof caption, "%d - %s", row.jointTag, row.jointName);
     box->SetCaption(caption);
@@ -271,7 +272,7 @@ void TSeqInOutDialog::ClearClick() {
   for (int k = 0; k < kRowsPerPage; ++k) {
     const int index = page * kRowsPerPage + k;
     if (index >= int(ticks.size())) break;
-    const tag_SEQ_JOINT& row = v->jointRows[index];
+    const tag_SEQ_JOINT& row = v->Avatars().jointRows[index];
     if (!row.hasRotation && !row.hasTranslation) Find<TCheckBox>(Check_Name(k).c_str())->SetChecked(false);
   }
 }
@@ -284,22 +285,22 @@ void TSeqInOutDialog::OKClick() {
   bool any = false, moved = false;
   for (size_t k = 0; k < ticks.size(); ++k) {
     any = any || ticks[k];
-    moved = moved || (ticks[k] && v->jointRows[k].hasTranslation);
+    moved = moved || (ticks[k] && v->Avatars().jointRows[k].hasTranslation);
   }
-  if (v->seqDialogMode == 1 && !v->awSeqOut && moved &&
+  if (v->Avatars().seqDialogMode == 1 && !v->awSeqOut && moved &&
       v->aka_MessageBox("Animation contains joint translations.\n'AW SEQ File' check box is NOT checked.\n"
                         "Continue Save?",
                         "Write SEQ File", 4 | 32) != 6)
     return;
-  if (!any && v->seqDialogMode != 0) {
+  if (!any && v->Avatars().seqDialogMode != 0) {
     v->aka_MessageBox("No joints were selected.\n\nSelect at least one joint.",
-                      v->seqDialogMode == 1 ? "Write SEQ File" : Caption_Of(v->seqDialogMode), 64);
+                      v->Avatars().seqDialogMode == 1 ? "Write SEQ File" : Caption_Of(v->Avatars().seqDialogMode), 64);
     return;
   }
-  for (size_t k = 0; k < ticks.size() && int(k) < v->jointRowCount; ++k) v->jointRows[k].selected = ticks[k] ? 1 : 0;
-  v->seqStageLocation = Find<TCheckBox>("LocationCheck")->Checked() ? 1 : 0;
-  v->seqStageAltitude = Find<TCheckBox>("AltitudeCheck")->Checked() ? 1 : 0;
-  v->seqStageFacing = Find<TCheckBox>("FacingCheck")->Checked() ? 1 : 0;
+  for (size_t k = 0; k < ticks.size() && int(k) < v->Avatars().jointRowCount; ++k) v->Avatars().jointRows[k].selected = ticks[k] ? 1 : 0;
+  v->Avatars().seqStageLocation = Find<TCheckBox>("LocationCheck")->Checked() ? 1 : 0;
+  v->Avatars().seqStageAltitude = Find<TCheckBox>("AltitudeCheck")->Checked() ? 1 : 0;
+  v->Avatars().seqStageFacing = Find<TCheckBox>("FacingCheck")->Checked() ? 1 : 0;
   SetModalResult(mrOk);
 }
 
@@ -311,10 +312,10 @@ void TSeqInOutDialog::Set_All_Radio_Buttons() {
     const size_t index = size_t(page * kRowsPerPage + k);
     if (index < ticks.size()) Find<TCheckBox>(Check_Name(k).c_str())->SetChecked(ticks[index]);
   }
-  Find<TCheckBox>("LocationCheck")->SetChecked(v->seqStageLocation != 0);
-  Find<TCheckBox>("AltitudeCheck")->SetChecked(v->seqStageAltitude != 0);
-  Find<TCheckBox>("FacingCheck")->SetChecked(v->seqStageFacing != 0);
-  if (v->seqDialogMode == 1) {
+  Find<TCheckBox>("LocationCheck")->SetChecked(v->Avatars().seqStageLocation != 0);
+  Find<TCheckBox>("AltitudeCheck")->SetChecked(v->Avatars().seqStageAltitude != 0);
+  Find<TCheckBox>("FacingCheck")->SetChecked(v->Avatars().seqStageFacing != 0);
+  if (v->Avatars().seqDialogMode == 1) {
     Find<TCheckBox>("AwOutName")->SetChecked(v->awOutName != 0);
     Find<TCheckBox>("AwSeqOut")->SetChecked(v->awSeqOut != 0);
     Find<TCheckBox>("AwWalkAnim")->SetChecked(v->awWalkAnim != 0);
@@ -325,7 +326,7 @@ void TSeqInOutDialog::Set_All_Radio_Buttons() {
 
 int TSeqInOutDialog::ContextSensitiveHelp(int message, HWND window) {
   TVexaBase* v = vexa;
-  const bool read = v->seqDialogMode == 0;
+  const bool read = v->Avatars().seqDialogMode == 0;
   const struct {
     const char* name;
     int read, write;

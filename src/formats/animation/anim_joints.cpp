@@ -56,10 +56,10 @@ bool Fill_Joint_Rows(TVexaBase& v) {
         return false;
       },
       [](int) {}, [] { return false; });
-  if (joints.empty() || !v.Alloc_JointRows(int(joints.size()))) return false;
+  if (joints.empty() || !v.Avatars().Alloc_JointRows(int(joints.size()))) return false;
   for (size_t k = 0; k < joints.size(); ++k) {
     const tag_DXF_LAYER* layer = joints[k];
-    tag_SEQ_JOINT& row = v.jointRows[k];
+    tag_SEQ_JOINT& row = v.Avatars().jointRows[k];
     row.selected = 1;
     row.jointTag = layer->origLD.avTag;
     my_strncpy(row.jointName, sizeof row.jointName, layer->outName, 79);
@@ -76,8 +76,8 @@ bool Fill_Joint_Rows(TVexaBase& v) {
 }
 
 const tag_SEQ_JOINT* Joint_Row_Of(const TVexaBase& v, const tag_DXF_LAYER* layer, bool includedOnly) {
-  for (int k = 0; layer && k < v.jointRowCount; ++k) {
-    const tag_SEQ_JOINT& row = v.jointRows[k];
+  for (int k = 0; layer && k < v.Avatars().jointRowCount; ++k) {
+    const tag_SEQ_JOINT& row = v.Avatars().jointRows[k];
     if ((!includedOnly || row.selected) && my_stricmp(row.jointName, layer->outName) == 0) return &row;
   }
   return nullptr;
@@ -85,6 +85,6 @@ const tag_SEQ_JOINT* Joint_Row_Of(const TVexaBase& v, const tag_DXF_LAYER* layer
 
 int Included_Joint_Rows(const TVexaBase& v) {
   int n = 0;
-  for (int k = 0; k < v.jointRowCount; ++k) n += v.jointRows[k].selected != 0;
+  for (int k = 0; k < v.Avatars().jointRowCount; ++k) n += v.Avatars().jointRows[k].selected != 0;
   return n;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/vexabase.h"
+#include "avatars/avatars_part.h"
 
 struct tag_KEY_COUNTS {
   int end = 0;  // one past the last frame that carries any key
@@ -33,5 +34,5 @@ struct Joint_Rows_Scope {
   explicit Joint_Rows_Scope(TVexaBase& core) : v(core) {}
   Joint_Rows_Scope(const Joint_Rows_Scope&) = delete;
   Joint_Rows_Scope& operator=(const Joint_Rows_Scope&) = delete;
-  ~Joint_Rows_Scope() { v.Free_JointRows(); }
+  ~Joint_Rows_Scope() { v.Avatars().Free_JointRows(); }
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "avatars/avatars_part.h"
 #include "formats/animation/anim_joints.h"
 #include "formats/animation/rwdirectx.h"
 #include "formats/mesh/layer_chunks.h"
@@ -45,7 +46,7 @@ void TRwdirectx::Count_Stage_Keys() {
   stageKeys_ = 0;
   for (int i = 0; i < keyFrameEnd_; ++i) {
     const tag_AV_ACTION& a = actions[i];
-    if ((v.seqStageLocation && (a.locationXKey || a.locationYKey)) || (v.seqStageAltitude && a.altitudeKey))
+    if ((v.Avatars().seqStageLocation && (a.locationXKey || a.locationYKey)) || (v.Avatars().seqStageAltitude && a.altitudeKey))
       ++stageKeys_;
   }
 }
@@ -69,10 +70,10 @@ void TRwdirectx::Write_AnimationSet(uint64_t stream, int indent) {
 
   Joint_Rows_Scope rows{v};
   if (!Fill_Joint_Rows(v)) return;
-  if (stageXKeys_ || stageYKeys_) v.seqStageLocation = 1;
-  if (altitudeKeys_) v.seqStageAltitude = 1;
-  if (facingKeys_) v.seqStageFacing = 1;
-  v.seqDialogMode = 3;
+  if (stageXKeys_ || stageYKeys_) v.Avatars().seqStageLocation = 1;
+  if (altitudeKeys_) v.Avatars().seqStageAltitude = 1;
+  if (facingKeys_) v.Avatars().seqStageFacing = 1;
+  v.Avatars().seqDialogMode = 3;
   // The user may untick joints and stage parts; the answer does not matter.
   if (Anim_Dialogs_Shown(v)) v.Do_SeqInOutDlg();
   const int selected = Included_Joint_Rows(v);
@@ -178,12 +179,12 @@ void TRwdirectx::Write_JointPositions(uint64_t stream, tag_DXF_LAYER* layer, int
     double p[3] = {offset[0], offset[1], offset[2]};
     if (kind == kStage) {
       bool applied = false;
-      if (v.seqStageLocation && (a.locationXKey || a.locationYKey)) {
+      if (v.Avatars().seqStageLocation && (a.locationXKey || a.locationYKey)) {
         p[0] += a.locationX;
         p[1] += a.locationY;
         applied = true;
       }
-      if (v.seqStageAltitude && a.altitudeKey) {
+      if (v.Avatars().seqStageAltitude && a.altitudeKey) {
         p[2] += a.altitude;
         applied = true;
       }

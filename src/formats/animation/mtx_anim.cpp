@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "avatars/avatars_part.h"
 #include "formats/animation/anim_joints.h"
 #include "formats/animation/rwmtx.h"
 #include "formats/mesh/layer_chunks.h"
@@ -158,17 +159,17 @@ void TRwmtx::Write_MTX_Frames(uint64_t stream) {
 
   Joint_Rows_Scope rows{v};
   if (!Fill_Joint_Rows(v)) return;
-  if (keys.locationX || keys.locationY) v.seqStageLocation = 1;
-  if (keys.altitude) v.seqStageAltitude = 1;
-  if (keys.facing) v.seqStageFacing = 1;
-  v.seqDialogMode = 2;
+  if (keys.locationX || keys.locationY) v.Avatars().seqStageLocation = 1;
+  if (keys.altitude) v.Avatars().seqStageAltitude = 1;
+  if (keys.facing) v.Avatars().seqStageFacing = 1;
+  v.Avatars().seqDialogMode = 2;
   if (Anim_Dialogs_Shown(v)) v.Do_SeqInOutDlg();  // the user may untick joints and the stage parts
 
   const tag_AV_ACTION* actions = static_cast<const tag_AV_ACTION*>(m.avActionStack);
   for (int i = 0; i < m.avActionStackSize; ++i) {
     const tag_AV_ACTION& a = actions[i];
-    frameMarks_[i] = a.jointKey || (v.seqStageLocation && (a.locationXKey || a.locationYKey)) ||
-                     (v.seqStageAltitude && a.altitudeKey) || (v.seqStageFacing && a.facingKey);
+    frameMarks_[i] = a.jointKey || (v.Avatars().seqStageLocation && (a.locationXKey || a.locationYKey)) ||
+                     (v.Avatars().seqStageAltitude && a.altitudeKey) || (v.Avatars().seqStageFacing && a.facingKey);
   }
   if (v.mtxStand) Write_MTX_StandAnim(stream);
   if (Included_Joint_Rows(v) > 0) Write_MTX_Keyframes(stream);
@@ -199,7 +200,7 @@ void TRwmtx::Write_MTX_StandAnim(uint64_t stream) {
 void TRwmtx::Write_MTX_Keyframes(uint64_t stream) {
   TVexaBase& v = *vexa_;
   const tag_OBJECT_DATA& m = *v.currentModel;
-  if (!frameSpan_ || !keyFrameCount_ || !m.avActionStack || !v.jointRows) return;
+  if (!frameSpan_ || !keyFrameCount_ || !m.avActionStack || !v.Avatars().jointRows) return;
   const tag_AV_ACTION* actions = static_cast<const tag_AV_ACTION*>(m.avActionStack);
   Line(stream, 1, 0, "<MTSTimeElem Name=\"%s\" Type=\"Keyframe\" On=\"%d\" Clamp=\"%d\">\r\n",
        v.mtxName[0] ? v.mtxName : "Anim", v.mtxOnValue, v.mtxClamp);
@@ -220,7 +221,7 @@ void TRwmtx::Write_MTX_Keyframes(uint64_t stream) {
   TLayerTreeNode* root = v.LayerTreeDlg_LayersTree_GetFirstNode();
   Write_MTX_JointFrames(stream, root);
   tag_DXF_LAYER* rootLayer = v.aka_Get_Layer_From_Node_Data(root);
-  if ((v.seqStageLocation || v.seqStageAltitude) && Joint_Row_Of(v, rootLayer, true) && !Anim_Failed()) {
+  if ((v.Avatars().seqStageLocation || v.Avatars().seqStageAltitude) && Joint_Row_Of(v, rootLayer, true) && !Anim_Failed()) {
     Timeline_Head(stream, rootLayer, "loc_");
     const double scale = v.mtxAnimValues[1];
     const char* f = translationFormat_;
@@ -230,9 +231,9 @@ void TRwmtx::Write_MTX_Keyframes(uint64_t stream) {
       for (int i = 0; i < m.avActionStackSize; ++i) {
         if (!frameMarks_[i]) continue;
         const tag_AV_ACTION& a = actions[i];
-        const double lx = v.seqStageLocation ? a.locationX * scale : 0;
-        const double ly = v.seqStageLocation ? a.locationY * scale : 0;
-        const double up = v.seqStageAltitude ? a.altitude * scale : 0;
+        const double lx = v.Avatars().seqStageLocation ? a.locationX * scale : 0;
+        const double ly = v.Avatars().seqStageLocation ? a.locationY * scale : 0;
+        const double up = v.Avatars().seqStageAltitude ? a.altitude * scale : 0;
         std::snprintf(entry, sizeof entry, "[%s %s %s]", Num(0, f, rootOffset_.x + lx), Num(1, f, rootOffset_.z + up),
                       Num(2, f, rootOffset_.y + ly));
         row.Add(entry);

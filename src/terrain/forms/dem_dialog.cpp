@@ -9,6 +9,7 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/clipbrd.h"
 #include "platform/vcl/formbuild.h"
+#include "terrain/terrain_tools_part.h"
 #include "ui/form_registry.h"
 
 namespace {
@@ -277,7 +278,7 @@ void TDemDialog::SetDemHeightEdit() {
   for (int p = 0; p < 10; ++p)
     Find<TEdit>(Dem_Pen_Name("DemEdit", p).c_str())
         ->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, v->demAddHeightPens[p]).c_str());
-  Find<TEdit>("LakeEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, v->demLakeOffset).c_str());
+  Find<TEdit>("LakeEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, v->TerrainTools().demLakeOffset).c_str());
 }
 
 void TDemDialog::GetDemAddHeights() {
@@ -289,7 +290,7 @@ void TDemDialog::GetDemAddHeights() {
   };
   for (int p = 0; p < 10; ++p)
     v->demAddHeightPens[p] = take(Dem_Pen_Name("DemEdit", p).c_str(), v->demAddHeightPens[p]);
-  v->demLakeOffset = float(take("LakeEdit", v->demLakeOffset));
+  v->TerrainTools().demLakeOffset = float(take("LakeEdit", v->TerrainTools().demLakeOffset));
 }
 
 void TDemDialog::SetDemAddColor(int pen) {
@@ -297,7 +298,7 @@ void TDemDialog::SetDemAddColor(int pen) {
   penIndex = std::clamp(pen, 0, 9);
   if (v->currentModel) {
     v->currentModel->demPen = kDemFirstPen + penIndex;
-    if (v->currentModel->demActive == 2) v->aka_Draw_DEM_Outline();
+    if (v->currentModel->demActive == 2) v->TerrainTools().aka_Draw_DEM_Outline();
   }
 }
 

@@ -7,6 +7,7 @@
 #include "formats/terrain/rwdem.h"
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
+#include "terrain/terrain_tools_part.h"
 #include "ui/form_registry.h"
 #include "ui/forms/context_help_button.h"
 
@@ -117,10 +118,11 @@ void TDemSizeDialog::SetInitialDistances() {
   Find<TEdit>("South1")->SetText("0");
   Find<TEdit>("East1")->SetText(v->FormatCommaFloat(v->dropZerosDisplay, 2, (g->columns - 1) * g->xSpacing).c_str());
   Find<TEdit>("North1")->SetText(v->FormatCommaFloat(v->dropZerosDisplay, 2, (g->rows - 1) * g->ySpacing).c_str());
-  v->demNewWest = g->regionWest * g->xSpacing;
-  v->demNewEast = g->regionEast * g->xSpacing;
-  v->demNewSouth = g->regionSouth * g->ySpacing;
-  v->demNewNorth = g->regionNorth * g->ySpacing;
+  TTerrainToolsPart& t = v->TerrainTools();
+  t.demNewWest = g->regionWest * g->xSpacing;
+  t.demNewEast = g->regionEast * g->xSpacing;
+  t.demNewSouth = g->regionSouth * g->ySpacing;
+  t.demNewNorth = g->regionNorth * g->ySpacing;
   DisplayNewDimensions();
 }
 
@@ -134,8 +136,9 @@ void TDemSizeDialog::DisplaySpacings() {
 
 void TDemSizeDialog::DisplayNewDimensions() {
   TVexaBase* v = vexa;
+  const TTerrainToolsPart& t = v->TerrainTools();
   const std::pair<const char*, double> boxes[] = {
-      {"East2", v->demNewEast}, {"West2", v->demNewWest}, {"North2", v->demNewNorth}, {"South2", v->demNewSouth}};
+      {"East2", t.demNewEast}, {"West2", t.demNewWest}, {"North2", t.demNewNorth}, {"South2", t.demNewSouth}};
   for (const auto& [box, value] : boxes)
     Find<TEdit>(box)->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, value).c_str());
 }
@@ -145,10 +148,11 @@ void TDemSizeDialog::VerifySettings() {
   const tag_SANM_DATA* g = v->currentModel ? v->currentModel->currentGrid : nullptr;
   if (v->helpMode || !g || !(g->xSpacing > 0) || !(g->ySpacing > 0)) return;
   auto onRaster = [](double value, double spacing) { return std::floor(value / spacing) * spacing; };
-  v->demNewNorth = onRaster(User_Number(Find<TEdit>("North2")->Text(), (g->rows - 1) * g->ySpacing), g->ySpacing);
-  v->demNewSouth = onRaster(User_Number(Find<TEdit>("South2")->Text(), 0), g->ySpacing);
-  v->demNewEast = onRaster(User_Number(Find<TEdit>("East2")->Text(), (g->columns - 1) * g->xSpacing), g->xSpacing);
-  v->demNewWest = onRaster(User_Number(Find<TEdit>("West2")->Text(), 0), g->xSpacing);
+  TTerrainToolsPart& t = v->TerrainTools();
+  t.demNewNorth = onRaster(User_Number(Find<TEdit>("North2")->Text(), (g->rows - 1) * g->ySpacing), g->ySpacing);
+  t.demNewSouth = onRaster(User_Number(Find<TEdit>("South2")->Text(), 0), g->ySpacing);
+  t.demNewEast = onRaster(User_Number(Find<TEdit>("East2")->Text(), (g->columns - 1) * g->xSpacing), g->xSpacing);
+  t.demNewWest = onRaster(User_Number(Find<TEdit>("West2")->Text(), 0), g->xSpacing);
 }
 
 void TDemSizeDialog::SetSpacingClick() {

@@ -3,6 +3,7 @@
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
+#include "terrain/terrain_tools_part.h"
 #include "ui/form_registry.h"
 
 namespace {
@@ -14,9 +15,9 @@ const TFormTopic kMakeLakeTopics[] = {
 
 // The marks belong to one lake; a new page starts without them.
 void Make_Lake_Free_Marks(TVexaBase* v) {
-  if (!v || !v->lakeMarks) return;
-  v->Free_int8Array(v->lakeMarks);
-  v->lakeMarks = nullptr;
+  if (!v || !v->TerrainTools().lakeMarks) return;
+  v->Free_int8Array(v->TerrainTools().lakeMarks);
+  v->TerrainTools().lakeMarks = nullptr;
 }
 }  // namespace
 
@@ -48,7 +49,7 @@ TMakeLakeDialog::TMakeLakeDialog(TComponent* owner) : TVexaDialog<IMakeLakeDialo
   // Docked, the idle handler closes the page; on its own it ends here.
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
     if (Help_Takes_Click(*v, 731)) return;
-    v->Keep_DEM_Lake();
+    v->TerrainTools().Keep_DEM_Lake();
     if (!Parent()) SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
@@ -77,7 +78,7 @@ void TMakeLakeDialog::SetText(const char* east, const char* north, const char* h
 }
 
 void TMakeLakeDialog::DoLeaveForm() {
-  if (vexa && vexa->currentModel) vexa->Drop_DEM_Lake();
+  if (vexa && vexa->currentModel) vexa->TerrainTools().Drop_DEM_Lake();
 }
 
 void TMakeLakeDialog::AssignFont() {

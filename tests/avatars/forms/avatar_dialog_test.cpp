@@ -11,6 +11,7 @@
 #include "avatars/av_animation.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
+#include "avatars/avatars_part.h"
 #include "avatars/forms/avatar_dialog.h"
 #include "layers/layertree.h"
 #include "resources/green_man.h"
@@ -387,7 +388,7 @@ TEST_F(AvatarDialogTest, StepsDragButtonsAndGhostEdits) {
   // The software view offers the wire kinds, the OpenGL view the styles (A3 on Action only).
   EXPECT_FALSE(page->Find<TControl>("Avatar3")->Visible());
   Click(*page, "AvShowBBox");
-  EXPECT_EQ(core->avWireKind, 1);
+  EXPECT_EQ(core->Avatars().avWireKind, 1);
   EXPECT_TRUE(page->Find<TSpeedButton>("AvShowBBox")->Down());
   core->currentModel->openGLViewShown = 1;
   page->ShowAvSwitch();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "avatars/avatars_part.h"
 #include "avatars/forms/seqinout_dialog.h"
 #include "model/mystring.h"
 #include "support/dialog_test.h"
@@ -17,9 +18,9 @@ class SeqInOutDialogTest : public DialogTest {
  protected:
   // Joints "j0", "j1" ...; every third one turns.
   void Rows(int count) {
-    ASSERT_TRUE(core->Alloc_JointRows(count));
+    ASSERT_TRUE(core->Avatars().Alloc_JointRows(count));
     for (int k = 0; k < count; ++k) {
-      tag_SEQ_JOINT& r = core->jointRows[k];
+      tag_SEQ_JOINT& r = core->Avatars().jointRows[k];
       my_sprintf(r.jointName, sizeof r.jointName, "j%d", k);
       r.jointTag = k + 1;
       r.selected = 1;
@@ -27,7 +28,7 @@ class SeqInOutDialogTest : public DialogTest {
     }
   }
   void TearDown() override {
-    core->Free_JointRows();
+    core->Avatars().Free_JointRows();
     DialogTest::TearDown();
   }
   static TCheckBox* Box(TSeqInOutDialog& d, int k) {
@@ -46,8 +47,8 @@ TEST_F(SeqInOutDialogTest, CaptionAndStageBoxesFollowTheMode) {
       {3, 0, 1, "Select Joints To Write To DirectX File", false, true},
   };
   for (const auto& c : cases) {
-    core->seqDialogMode = c.mode;
-    core->seqStageLocation = c.location, core->seqStageAltitude = c.altitude, core->seqStageFacing = 1;
+    core->Avatars().seqDialogMode = c.mode;
+    core->Avatars().seqStageLocation = c.location, core->Avatars().seqStageAltitude = c.altitude, core->Avatars().seqStageFacing = 1;
     TSeqInOutDialog d(nullptr);
     d.Show();
     EXPECT_EQ(d.Caption().str(), c.caption);
@@ -60,16 +61,16 @@ TEST_F(SeqInOutDialogTest, CaptionAndStageBoxesFollowTheMode) {
     // OK leaves the hidden choices as they were.
     Click(d, "OK");
     EXPECT_EQ(d.ModalResult(), mrOk);
-    EXPECT_EQ(core->seqStageLocation, c.location);
-    EXPECT_EQ(core->seqStageAltitude, c.altitude);
-    EXPECT_EQ(core->seqStageFacing, 1);
+    EXPECT_EQ(core->Avatars().seqStageLocation, c.location);
+    EXPECT_EQ(core->Avatars().seqStageAltitude, c.altitude);
+    EXPECT_EQ(core->Avatars().seqStageFacing, 1);
   }
 }
 
 TEST_F(SeqInOutDialogTest, PagesClearingAndOkStoreTheTicks) {
   Rows(40);
-  core->seqDialogMode = 2;
-  core->seqStageLocation = 1;
+  core->Avatars().seqDialogMode = 2;
+  core->Avatars().seqStageLocation = 1;
   TSeqInOutDialog d(nullptr);
   d.Show();
   EXPECT_FALSE(d.Find<TSpeedButton>("PrevPage")->Enabled());
@@ -84,20 +85,20 @@ TEST_F(SeqInOutDialogTest, PagesClearingAndOkStoreTheTicks) {
   Click(d, "PrevPage");
   EXPECT_FALSE(Box(d, 2)->Checked());  // the ticks of a page survive paging
   // Nothing reaches the rows before OK.
-  EXPECT_EQ(core->jointRows[1].selected, 1);
+  EXPECT_EQ(core->Avatars().jointRows[1].selected, 1);
   Click(d, "LocationCheck");
   Click(d, "OK");
   EXPECT_EQ(d.ModalResult(), mrOk);
-  EXPECT_EQ(core->jointRows[0].selected, 1);
-  EXPECT_EQ(core->jointRows[1].selected, 0);
-  EXPECT_EQ(core->jointRows[30].selected, 0);
-  EXPECT_EQ(core->jointRows[31].selected, 1);
-  EXPECT_EQ(core->seqStageLocation, 0);
+  EXPECT_EQ(core->Avatars().jointRows[0].selected, 1);
+  EXPECT_EQ(core->Avatars().jointRows[1].selected, 0);
+  EXPECT_EQ(core->Avatars().jointRows[30].selected, 0);
+  EXPECT_EQ(core->Avatars().jointRows[31].selected, 1);
+  EXPECT_EQ(core->Avatars().seqStageLocation, 0);
 }
 
 TEST_F(SeqInOutDialogTest, NoJointLeftIsRefusedAndClosingKeepsTheRows) {
   Rows(2);
-  core->seqDialogMode = 3;
+  core->Avatars().seqDialogMode = 3;
   {
     TSeqInOutDialog d(nullptr);
     d.Show();
@@ -109,17 +110,17 @@ TEST_F(SeqInOutDialogTest, NoJointLeftIsRefusedAndClosingKeepsTheRows) {
     EXPECT_EQ(ui.messages.back().text, "No joints were selected.\n\nSelect at least one joint.");
     d.Close();
   }
-  EXPECT_EQ(core->jointRows[0].selected, 1);
-  EXPECT_EQ(core->jointRows[1].selected, 1);
+  EXPECT_EQ(core->Avatars().jointRows[0].selected, 1);
+  EXPECT_EQ(core->Avatars().jointRows[1].selected, 1);
 }
 
 // The SEQ modes: the reading panel for text files, the writing panel with
 // its decimals, and OK's rules for each.
 TEST_F(SeqInOutDialogTest, SeqReadAndWriteModes) {
   Rows(2);
-  core->seqInDuration = 2500;
+  core->Avatars().seqInDuration = 2500;
   core->seqInFrameRate = 30;
-  core->seqOutFrames = 76;
+  core->Avatars().seqOutFrames = 76;
   core->seqOutFrameRate = 30;
   const struct {
     int mode, kind;
@@ -129,8 +130,8 @@ TEST_F(SeqInOutDialogTest, SeqReadAndWriteModes) {
                {0, 1, "Select Joints To Read From SEQ File", false, false},
                {1, 0, "Select Joints To Write To SEQ File", false, true}};
   for (const auto& c : cases) {
-    core->seqDialogMode = c.mode;
-    core->seqFileKind = c.kind;
+    core->Avatars().seqDialogMode = c.mode;
+    core->Avatars().seqFileKind = c.kind;
     TSeqInOutDialog d(nullptr);
     d.Show();
     EXPECT_EQ(d.Caption().str(), c.caption);
@@ -148,7 +149,7 @@ TEST_F(SeqInOutDialogTest, SeqReadAndWriteModes) {
   }
   // Reading takes no joint at all; writing asks first about translations
   // the binary form leaves out, and clamps the decimals.
-  core->seqDialogMode = 0;
+  core->Avatars().seqDialogMode = 0;
   {
     TSeqInOutDialog d(nullptr);
     d.Show();
@@ -157,11 +158,11 @@ TEST_F(SeqInOutDialogTest, SeqReadAndWriteModes) {
     Click(d, "OK");
     EXPECT_EQ(d.ModalResult(), mrOk);
   }
-  EXPECT_EQ(core->jointRows[0].selected, 0);
-  core->seqDialogMode = 1;
+  EXPECT_EQ(core->Avatars().jointRows[0].selected, 0);
+  core->Avatars().seqDialogMode = 1;
   core->awSeqOut = 0;
-  core->jointRows[0].selected = core->jointRows[1].selected = 1;
-  core->jointRows[1].hasTranslation = 1;
+  core->Avatars().jointRows[0].selected = core->Avatars().jointRows[1].selected = 1;
+  core->Avatars().jointRows[1].hasTranslation = 1;
   TSeqInOutDialog d(nullptr);
   d.Show();
   const struct {
@@ -195,7 +196,7 @@ TEST_F(SeqInOutDialogTest, HelpModeShowsTopicsAndKeepsTheMarks) {
     int mode, clear, box;
   } cases[] = {{0, 902, 898}, {1, 904, 903}};
   for (const auto& c : cases) {
-    core->seqDialogMode = c.mode;
+    core->Avatars().seqDialogMode = c.mode;
     TSeqInOutDialog d(nullptr);
     d.Show();
     HelpMode(true);
@@ -217,9 +218,9 @@ TEST_F(SeqInOutDialogTest, HelpModeShowsTopicsAndKeepsTheMarks) {
 using SeqInOutOnDisplay = DisplayDialogTest;
 
 TEST_F(SeqInOutOnDisplay, Shows) {
-  ASSERT_TRUE(core->Alloc_JointRows(3));
-  core->seqDialogMode = 3;
+  ASSERT_TRUE(core->Avatars().Alloc_JointRows(3));
+  core->Avatars().seqDialogMode = 3;
   ShowOnce<TSeqInOutDialog>();
-  core->Free_JointRows();
+  core->Avatars().Free_JointRows();
 }
 }  // namespace

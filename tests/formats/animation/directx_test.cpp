@@ -8,6 +8,7 @@
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "avatars/avatars_part.h"
 #include "formats/animation/rwdirectx.h"
 #include "io/iotypes.h"
 #include "layers/layertree.h"
@@ -540,9 +541,9 @@ TEST_F(DirectxAnimTest, TextKeysForEachJoint) {
   EXPECT_NE(Keys_Of(text, "shin").find("      0;3;0.0,-0.5,0.0;;,\r\n      320;3;0.0,-0.25,0.0;;;\r\n"),
             std::string::npos)
       << Keys_Of(text, "shin");
-  EXPECT_EQ(core->seqDialogMode, 3);
-  EXPECT_EQ(core->jointRowCount, 0);
-  EXPECT_EQ(core->jointRows, nullptr);
+  EXPECT_EQ(core->Avatars().seqDialogMode, 3);
+  EXPECT_EQ(core->Avatars().jointRowCount, 0);
+  EXPECT_EQ(core->Avatars().jointRows, nullptr);
 }
 
 TEST_F(DirectxAnimTest, SettingsAreCorrectedAndStoredBack) {
@@ -677,7 +678,7 @@ TEST_F(DirectxAnimTest, DialogsRunUnlessQuietAndAnUntickedJointIsLeftOut) {
   EXPECT_TRUE(ui.shownModal.empty());
   core->quietMode = 0;
   ui.duringModal = [&](const std::string& name) {
-    if (name == "SeqInOutDlg" && core->jointRowCount == 3) core->jointRows[1].selected = 0;
+    if (name == "SeqInOutDlg" && core->Avatars().jointRowCount == 3) core->Avatars().jointRows[1].selected = 0;
   };
   const std::string text = Slurp(Save("picked.x"));
   EXPECT_EQ(ui.shownModal, (std::vector<std::string>{"DirectxAnimDlg", "SeqInOutDlg"}));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/dialog_globals.h"
+#include "avatars/avatars_part.h"
 #include "formats/animation/rwmtx.h"
 #include "io/iotypes.h"
 #include "layers/layertree.h"
@@ -248,9 +249,9 @@ TEST_F(ViewpointAnimTest, KeyFrameElementHoldsTimesAndJointTimelines) {
   EXPECT_EQ(Entries(anim, 3), (std::vector<std::string>{"[0 1.0 0]", "[2.0 1.0 0]", "[0 1.0 0]"}));
   EXPECT_EQ(Entries(anim, 4), (std::vector<std::string>{"[0 -0.5 0]", "[0 -0.5 0]", "[0 -0.25 0]"}));
   // Nothing of the write is left behind.
-  EXPECT_EQ(core->jointRowCount, 0);
-  EXPECT_EQ(core->jointRows, nullptr);
-  EXPECT_EQ(core->seqDialogMode, 2);
+  EXPECT_EQ(core->Avatars().jointRowCount, 0);
+  EXPECT_EQ(core->Avatars().jointRows, nullptr);
+  EXPECT_EQ(core->Avatars().seqDialogMode, 2);
   EXPECT_EQ(Element(text, "Stand"), "");
 }
 
@@ -302,11 +303,11 @@ TEST_F(ViewpointAnimTest, DialogsRunUnlessQuietAndAnUntickedJointGetsNoTimeline)
   core->quietMode = 0;
   ui.duringModal = [&](const std::string& name) {
     if (name != "SeqInOutDlg") return;
-    ASSERT_EQ(core->jointRowCount, 3);
-    EXPECT_STREQ(core->jointRows[1].jointName, "thigh");
-    EXPECT_EQ(core->jointRows[1].hasRotation, 1);
-    EXPECT_EQ(core->jointRows[2].hasTranslation, 1);
-    core->jointRows[1].selected = 0;
+    ASSERT_EQ(core->Avatars().jointRowCount, 3);
+    EXPECT_STREQ(core->Avatars().jointRows[1].jointName, "thigh");
+    EXPECT_EQ(core->Avatars().jointRows[1].hasRotation, 1);
+    EXPECT_EQ(core->Avatars().jointRows[2].hasTranslation, 1);
+    core->Avatars().jointRows[1].selected = 0;
   };
   const std::string anim = Element(Save("walk.mtx"), "Anim");
   EXPECT_EQ(ui.shownModal, (std::vector<std::string>{"MtxAnimDlg", "SeqInOutDlg"}));
