@@ -100,6 +100,14 @@ struct Weld {
   void Map_Edge_Corners() const;
   void Map_Face_Corners() const;
   void Map_Face_Corners_And_Edges(bool mapCorners) const;
+  // One face's corners (with `mapCorners`) and edges moved to the kept ones.
+  template <class VView, class EView>
+  static void Map_Face(const VView& V, const EView& E, tag_CONNECT* f, bool mapCorners) {
+    if (mapCorners)
+      for (auto& c : f->verts) Map_Vertex(V, c);
+    for (auto& ei : f->edges)
+      if (tag_EDGE* e = E(ei); e && e->work != -1) ei = e->work;
+  }
   void Quad_Duplicates() const;
   int Edge_Consistency() const;
   void Compact() const;
@@ -183,12 +191,7 @@ void Weld::Map_Face_Corners_And_Edges(bool mapCorners) const {
   const auto E = Es();
   const auto F = Fs();
   for (int i = 0; i < m->pfFaceCount; ++i)
-    if (tag_CONNECT* f = F(i)) {
-      if (mapCorners)
-        for (auto& c : f->verts) Map_Vertex(V, c);
-      for (auto& ei : f->edges)
-        if (tag_EDGE* e = E(ei); e && e->work != -1) ei = e->work;
-    }
+    if (tag_CONNECT* f = F(i)) Map_Face(V, E, f, mapCorners);
 }
 
 int Weld::Edge_Duplicates(bool mapCorners) const {
@@ -270,10 +273,7 @@ int Weld::Triangle_Duplicates(bool mapCorners) const {
   // marks still map the corners here, in the pass that counts uses.
   for (int i = 0; i < m->pfFaceCount; ++i)
     if (tag_CONNECT* f = F(i)) {
-      if (mapCorners)
-        for (auto& c : f->verts) Map_Vertex(V, c);
-      for (auto& ei : f->edges)
-        if (tag_EDGE* e = E(ei); e && e->work != -1) ei = e->work;
+      Map_Face(V, E, f, mapCorners);
       int c[3];
       sorted(f, c);
       if (valid(c))
