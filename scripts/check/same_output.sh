@@ -6,6 +6,8 @@
 # Dates that writers stamp into files are masked, and a zip's members are
 # checksummed instead of the zip itself.
 #   scripts/check/same_output.sh [BUILD_DIR] > before.txt
+# VEXA_SAME_OUTPUT_DIR picks the work folder, so two runs can go at once;
+# compare only lists made with the same folder.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
@@ -19,7 +21,7 @@ for f in "$corpus"/assimp-test-models/Collada/ConcavePolygon.dae "$corpus"/assim
   [ -f "$f" ] && inputs+=("$f")
 done
 # A fixed folder: some writers name the output's own path inside the file.
-work=/tmp/vexa_same_output
+work=${VEXA_SAME_OUTPUT_DIR:-/tmp/vexa_same_output}
 rm -rf "$work" && mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
 undated() {
