@@ -31,6 +31,11 @@ endif()
 option(VEXA_SHARED_CORE "Link the libraries into one shared object" ${vexa_shared_default})
 if(VEXA_SHARED_CORE)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+else()
+  # Each function in a section of its own: a program linked with
+  # --gc-sections (the converter) keeps only what it reaches, so the window
+  # code of a library it shares with the window program stays out.
+  add_compile_options(-ffunction-sections -fdata-sections)
 endif()
 
 function(vexa_target_defaults target)
@@ -109,6 +114,31 @@ function(vexa_finish_libraries)
     target_link_libraries(vexa_all INTERFACE "$<LINK_GROUP:RESCAN,${libs_csv}>")
   endif()
   target_link_libraries(vexa_all INTERFACE vexa_system_libs)
+endfunction()
+
+# vexa_link_windowless(TARGET): in builds that link the libraries statically,
+# TARGET links every library's archive as one group, drops what it does not
+# reach (--gc-sections), and gets the non-window system libraries only: no
+# toolkit, X11 or window GL. A call it gains that reaches the window side
+# then fails its link. Shared-core and sanitizer builds link vexa_all.
+function(vexa_link_windowless target)
+  if(VEXA_SHARED_CORE OR VEXA_SANITIZE)
+    target_link_libraries(${target} PRIVATE vexa_all)
+    return()
+  endif()
+  get_property(libs GLOBAL PROPERTY VEXA_LIBRARIES)
+  set(archives)
+  foreach(lib IN LISTS libs)
+    list(APPEND archives $<TARGET_FILE:${lib}>)
+  endforeach()
+  add_dependencies(${target} ${libs})
+  target_link_libraries(${target} PRIVATE -Wl,--start-group ${archives} -Wl,--end-group
+    vexa_gl fontconfig rt vexa_system_libs)
+  target_link_options(${target} PRIVATE LINKER:--gc-sections)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:${target}> -DOBJDUMP=${CMAKE_OBJDUMP}
+            -P ${PROJECT_SOURCE_DIR}/cmake/WindowFreeLink.cmake
+    VERBATIM)
 endfunction()
 
 # Compile settings of test code (suites and their support library).

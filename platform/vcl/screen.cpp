@@ -21,11 +21,18 @@ private:
   int x_ = 960, y_ = 540;
 };
 
+const vclview::ScreenCalls* g_screenCalls = nullptr;
+
+// The display's calls, when one is open.
+const vclview::ScreenCalls* displayScreen() {
+  return g_screenCalls && Application->HasDisplay() ? g_screenCalls : nullptr;
+}
+
 class DisplayPointer : public IPointerDevice {
 public:
-  void GetPos(int& x, int& y) override { vclview::PointerPos(x, y); }
-  void SetPos(int x, int y) override { vclview::WarpPointer(x, y); }
-  void SetHidden(bool hidden) override { vclview::HidePointer(hidden); }
+  void GetPos(int& x, int& y) override { g_screenCalls->pointerPos(x, y); }
+  void SetPos(int x, int y) override { g_screenCalls->warpPointer(x, y); }
+  void SetHidden(bool hidden) override { g_screenCalls->hidePointer(hidden); }
 };
 
 IPointerDevice* g_device = nullptr;
@@ -35,11 +42,13 @@ IPointerDevice& device() {
   static RememberedPointer remembered;
   static DisplayPointer display;
   if (g_device) return *g_device;
-  if (Application->HasDisplay()) return display;
+  if (displayScreen()) return display;
   return remembered;
 }
 
 }  // namespace
+
+void vclview::SetScreenCalls(const ScreenCalls* calls) { g_screenCalls = calls; }
 
 TScreen* Screen = &the_screen;
 TScreen* TheScreen() { return &the_screen; }
@@ -105,12 +114,12 @@ BOOL ReleaseCapture() {
 
 void TScreen::SetCursor(TCursor c) {
   cursor_ = c;
-  if (Application->HasDisplay()) vclview::ApplyScreenCursor();
+  if (auto* calls = displayScreen()) calls->applyScreenCursor();
 }
 
 void TScreen::SetCursorPicture(TCursor n, const TCursorPicture& pic) {
   pictures_[n] = pic;
-  if (n == cursor_ && Application->HasDisplay()) vclview::ApplyScreenCursor();
+  if (auto* calls = displayScreen(); calls && n == cursor_) calls->applyScreenCursor();
 }
 
 const TCursorPicture* TScreen::CursorPicture(TCursor n) const {
@@ -120,14 +129,14 @@ const TCursorPicture* TScreen::CursorPicture(TCursor n) const {
 
 std::vector<TMonitor> TScreen::monitors() const {
   std::vector<TMonitor> out;
-  if (Application->HasDisplay()) {
-    int n = vclview::MonitorCount();
+  if (auto* calls = displayScreen()) {
+    int n = calls->monitorCount();
     for (int i = 0; i < n; ++i) {
       TMonitor m;
       m.MonitorNum = i;
       m.Primary = i == 0;
-      vclview::MonitorRects(i, m.BoundsRect.Left, m.BoundsRect.Top, m.BoundsRect.Right, m.BoundsRect.Bottom,
-                            m.WorkareaRect.Left, m.WorkareaRect.Top, m.WorkareaRect.Right, m.WorkareaRect.Bottom);
+      calls->monitorRects(i, m.BoundsRect.Left, m.BoundsRect.Top, m.BoundsRect.Right, m.BoundsRect.Bottom,
+                          m.WorkareaRect.Left, m.WorkareaRect.Top, m.WorkareaRect.Right, m.WorkareaRect.Bottom);
       out.push_back(m);
     }
   }
@@ -143,7 +152,7 @@ std::vector<TMonitor> TScreen::monitors() const {
 
 TDisplayCaps TScreen::DisplayCaps() const {
   TDisplayCaps caps;
-  if (Application->HasDisplay()) vclview::DisplayCaps(caps.Palette, caps.BitsPixel, caps.SizePalette);
+  if (auto* calls = displayScreen()) calls->displayCaps(caps.Palette, caps.BitsPixel, caps.SizePalette);
   if (caps.Palette) caps.NumColors = caps.SizePalette;
   return caps;
 }

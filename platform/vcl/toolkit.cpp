@@ -1709,6 +1709,8 @@ void pump() {
 
 }  // namespace
 
+void InstallScreenCalls();
+
 bool OpenDisplay() {
   if (g_tried) return g_open;
   g_tried = true;
@@ -1722,6 +1724,7 @@ bool OpenDisplay() {
   SetMessagePump(pump);
   SetMessageWaker([] { Fl::awake(static_cast<void*>(nullptr)); });
   g_open = true;
+  InstallScreenCalls();
   return true;
 }
 
@@ -2018,6 +2021,12 @@ void MonitorRects(int i, int& bl, int& bt, int& br, int& bb, int& wl, int& wt, i
   bl = x; bt = y; br = x + w; bb = y + h;
   Fl::screen_work_area(x, y, w, h, i);
   wl = x; wt = y; wr = x + w; wb = y + h;
+}
+
+void InstallScreenCalls() {
+  static const ScreenCalls calls{PointerPos, WarpPointer, HidePointer, ApplyScreenCursor,
+                                 MonitorCount, DisplayCaps, MonitorRects};
+  SetScreenCalls(&calls);
 }
 
 // ---- clipboard ---------------------------------------------------------------

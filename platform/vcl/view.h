@@ -57,15 +57,21 @@ void DisplayWait(double seconds);
 int MeasureText(TFont& font, const char* text);
 int FontHeight(TFont& font);
 
-// The pointer and the screen (screen.cpp asks only with a display open).
-void PointerPos(int& x, int& y);
-void WarpPointer(int x, int y);   // nothing where the display cannot
-void HidePointer(bool hidden);
-void ApplyScreenCursor();         // Screen's cursor on every shown window
-int MonitorCount();
-// The default visual: a colour map to manage (palette), bits per pixel, map size.
-void DisplayCaps(bool& palette, int& bitsPixel, int& mapSize);
-void MonitorRects(int i, int& bl, int& bt, int& br, int& bb, int& wl, int& wt, int& wr, int& wb);
+// The pointer and the screen. screen.cpp reaches them only through the
+// table OpenDisplay hands it, so a program that never opens a display (the
+// converter) links no toolkit for its screen.
+struct ScreenCalls {
+  void (*pointerPos)(int& x, int& y);
+  void (*warpPointer)(int x, int y);  // nothing where the display cannot
+  void (*hidePointer)(bool hidden);
+  void (*applyScreenCursor)();        // Screen's cursor on every shown window
+  int (*monitorCount)();
+  // The default visual: a colour map to manage (palette), bits per pixel, map size.
+  void (*displayCaps)(bool& palette, int& bitsPixel, int& mapSize);
+  void (*monitorRects)(int i, int& bl, int& bt, int& br, int& bb, int& wl, int& wt, int& wr, int& wb);
+};
+// Defined in screen.cpp; OpenDisplay sets it once the display is open.
+void SetScreenCalls(const ScreenCalls* calls);
 
 // The system clipboard (clipbrd.cpp asks only with a display open).
 bool ClipboardHasText();
