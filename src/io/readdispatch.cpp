@@ -12,8 +12,8 @@
 #include "io/read_keep.h"
 #include "io/read_budget.h"
 #include "io/special_modes.h"
-#include "model/alloc.h"
 #include "model/mystring.h"
+#include "model/spare_pages.h"
 
 namespace {
 // A file of this kind can be added to the model already held: the kinds of

@@ -24,12 +24,6 @@ void Model_Free(void* p);
 // no clearing pass. Freed with Model_Free.
 void* Model_Calloc_Block(uint64_t count, uint64_t size);
 
-// Large blocks freed keep their pages for the large blocks asked for next;
-// this gives those pages back to the system. Called where a step ends whose
-// scratch the next step would not reuse (the reader's, before the after-read
-// passes), so that kept pages do not add to the peak.
-void Model_Release_Spare_Pages();
-
 // Byte count of count * size saturated to 64 bits (for messages).
 uint64_t Model_ByteCount(int64_t count, uint64_t size);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/large_vector.h"
+#include "model/spare_pages.h"
 
 namespace {
 constexpr uint64_t kSmallPage = 4096, kHugePage = uint64_t(2) << 20;

@@ -7,6 +7,7 @@
 
 #include "model/alloc.h"
 #include "model/large_vector.h"
+#include "model/spare_pages.h"
 
 namespace {
 constexpr uint64_t kMiB = uint64_t(1) << 20;
