@@ -113,7 +113,7 @@ TEST_F(TdsTest, SharedEdgesJoinTheirFacesCorners) {
       {"a strip, each inner edge met both ways", {{0, 1, 2}, {2, 1, 4}, {2, 4, 5}}, 3, 7},
       {"a fan around corner 0", {{0, 1, 2}, {0, 2, 3}, {0, 3, 1}}, 3, 6},
       {"a dropped face before the kept ones", {{0, 1, 9}, {0, 1, 2}, {2, 1, 4}}, 2, 5},
-      {"one face repeated", {{0, 1, 2}, {0, 1, 2}}, 2, 3},
+      {"a repeated face goes, its edges once", {{0, 1, 2}, {0, 1, 2}}, 1, 3},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
