@@ -13,6 +13,7 @@
 #include "io/read_budget.h"
 #include "io/special_modes.h"
 #include "model/mystring.h"
+#include "model/spare_pages.h"
 
 namespace {
 // A file of this kind can be added to the model already held: the kinds of
@@ -43,6 +44,7 @@ void TVexaBase::Do_Read_Files() {
     Refuse_Out_Of_Memory(*this);
     Blank_DXF_Common();
   }
+  Model_Release_Spare_Pages();
   aka_UpdateWindow();
   if (!currentModel->firstDXF && currentModel->fileNumber > 1) {
     // An added file that produced nothing: the add command restores the model.
@@ -54,6 +56,7 @@ void TVexaBase::Do_Read_Files() {
   if (errorCount == 0 && importFileKind >= 0 && importFileKind < kFileKinds)
     my_strcpy(inFolders[importFileKind], sizeof inFolders[importFileKind], inputPath);
   Post_Read_Processing();
+  Model_Release_Spare_Pages();
   SetCursor_ScreenDefault();
 }
 

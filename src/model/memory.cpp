@@ -2,25 +2,186 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "model/large_vector.h"
+#include "model/spare_pages.h"
 
 namespace {
-// Asking for huge pages spares most of the page faults when a large block is
-// filled.
+constexpr uint64_t kSmallPage = 4096, kHugePage = uint64_t(2) << 20;
+// Blocks from this size up start on a huge page.
+constexpr uint64_t kMappedMin = 2 * kHugePage;
+
+// The pages of a freed large block are kept for the next large block: a
+// fresh page costs a fault that clears it, a kept one only a memset (and
+// none when the block need not be zero). The spare never outgrows the large
+// blocks in use; it goes back to the system at the end of each step that
+// reuses it (Model_Release_Spare_Pages), and when the last block in use is
+// freed, so a model that is closed gives its memory back.
+class Model_Page_Store {
+public:
+  void* Take(uint64_t bytes, bool zero) {
+    if (bytes > kModelMaxBlockBytes) return nullptr;
+    // Whole small pages: a huge page at the tail would be resident whole
+    // for the few bytes used in it.
+    const uint64_t rounded = (bytes + kSmallPage - 1) & ~(kSmallPage - 1);
+    std::lock_guard<std::mutex> hold(lock_);
+    char* block = nullptr;
+    uint64_t kept = 0;
+    size_t best = spare_.size();
+    for (size_t i = 0; i < spare_.size(); ++i)
+      if (spare_[i].second >= rounded && (best == spare_.size() || spare_[i].second < spare_[best].second)) best = i;
+    if (best < spare_.size()) {
+      block = spare_[best].first;
+      kept = rounded;
+      Drop_Front(best, rounded);
+    } else {
+      block = Map_Fresh(rounded);
+      if (!block) return nullptr;
+      // Spare pages, largest first, moved over the block's start; the rest
+      // of it stays untouched.
+      while (kept < rounded && !spare_.empty()) {
+        size_t largest = 0;
+        for (size_t i = 1; i < spare_.size(); ++i)
+          if (spare_[i].second > spare_[largest].second) largest = i;
+        const uint64_t n = std::min(spare_[largest].second, rounded - kept);
+        if (::mremap(spare_[largest].first, n, n, MREMAP_MAYMOVE | MREMAP_FIXED, block + kept) == MAP_FAILED) break;
+        Drop_Front(largest, n);
+        kept += n;
+      }
+    }
+    if (zero && kept) Clear_Resident(block, kept);
+    try {
+      live_.emplace(block, rounded);
+    } catch (const std::bad_alloc&) {
+      ::munmap(block, rounded);
+      return nullptr;
+    }
+    liveBytes_ += rounded;
+    return block;
+  }
+
+  // False when p is not a block of this store.
+  bool Give(void* p) {
+    std::lock_guard<std::mutex> hold(lock_);
+    auto it = live_.find(static_cast<char*>(p));
+    if (it == live_.end()) return false;
+    const uint64_t bytes = it->second;
+    live_.erase(it);
+    liveBytes_ -= bytes;
+    bool keep = liveBytes_ > 0 && spareBytes_ + bytes <= liveBytes_;
+    if (keep) {
+      try {
+        spare_.emplace_back(static_cast<char*>(p), bytes);
+        spareBytes_ += bytes;
+      } catch (const std::bad_alloc&) {
+        keep = false;
+      }
+    }
+    if (!keep) ::munmap(p, bytes);
+    if (liveBytes_ == 0) Release_Locked();
+    return true;
+  }
+
+  void Release() {
+    std::lock_guard<std::mutex> hold(lock_);
+    Release_Locked();
+  }
+
+private:
+  void Release_Locked() {
+    for (auto& s : spare_) ::munmap(s.first, s.second);
+    spare_.clear();
+    spareBytes_ = 0;
+  }
+  static char* Map_Fresh(uint64_t bytes) {
+    // Mapped one huge page over and trimmed to start on a huge-page
+    // boundary; the tail short of a huge page comes in small pages.
+    const uint64_t over = bytes + kHugePage;
+    void* m = ::mmap(nullptr, over, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return nullptr;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(m);
+    const uintptr_t start = (at + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+    if (start > at) ::munmap(m, start - at);
+    const uintptr_t tail = at + over - (start + bytes);
+    if (tail) ::munmap(reinterpret_cast<void*>(start + bytes), tail);
+    ::madvise(reinterpret_cast<void*>(start), bytes, MADV_HUGEPAGE);
+    return reinterpret_cast<char*>(start);
+  }
+  // Kept pages that were never touched are still zero and stay untouched:
+  // only the resident ones are cleared.
+  static void Clear_Resident(char* at, uint64_t bytes) {
+    constexpr uint64_t kPage = kSmallPage, kStep = uint64_t(64) << 20;
+    unsigned char resident[kStep / kPage];
+    for (uint64_t done = 0; done < bytes; done += kStep) {
+      const uint64_t n = std::min(kStep, bytes - done);
+      if (::mincore(at + done, n, resident) != 0) {
+        std::memset(at + done, 0, n);
+        continue;
+      }
+      for (uint64_t p = 0; p < n / kPage;) {
+        uint64_t q = p;
+        while (q < n / kPage && (resident[q] & 1) == (resident[p] & 1)) ++q;
+        if (resident[p] & 1) std::memset(at + done + p * kPage, 0, (q - p) * kPage);
+        p = q;
+      }
+    }
+  }
+  // The first n bytes of spare region i are in use now.
+  void Drop_Front(size_t i, uint64_t n) {
+    spareBytes_ -= n;
+    if (spare_[i].second == n) {
+      spare_[i] = spare_.back();
+      spare_.pop_back();
+    } else {
+      spare_[i].first += n;
+      spare_[i].second -= n;
+    }
+  }
+
+  std::mutex lock_;
+  std::unordered_map<char*, uint64_t> live_;
+  std::vector<std::pair<char*, uint64_t>> spare_;
+  uint64_t liveBytes_ = 0, spareBytes_ = 0;
+};
+
+// Never destroyed: blocks may be freed while the program exits.
+Model_Page_Store& Page_Store() {
+  static Model_Page_Store* store = new Model_Page_Store;
+  return *store;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address checker every block comes from malloc, so that it is
+// checked, and the fuzzer's allocation limit sees each one.
+constexpr bool kKeepPages = false;
+#else
+constexpr bool kKeepPages = true;
+#endif
+
+// Huge pages asked for the whole huge pages inside a malloc block.
 void* Huge_Pages(void* p, uint64_t bytes) {
-  constexpr uint64_t kHuge = uint64_t(2) << 20;
-  if (p && bytes >= 2 * kHuge) {
-    uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~uintptr_t(kHuge - 1);
-    uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~uintptr_t(kHuge - 1);
+  if (p && bytes >= kMappedMin) {
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~uintptr_t(kHugePage - 1);
     if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
   }
   return p;
 }
 
-// Large blocks are mapped by calloc without a clearing pass.
-void* Zeroed(uint64_t bytes) { return Huge_Pages(std::calloc(bytes ? size_t(bytes) : 1, 1), bytes); }
+// Small blocks come from calloc; calloc(0) may return null, so an empty
+// request keeps a valid one-byte block.
+void* Zeroed(uint64_t bytes) {
+  if (kKeepPages && bytes >= kMappedMin) return Page_Store().Take(bytes, true);
+  return Huge_Pages(std::calloc(bytes ? size_t(bytes) : 1, 1), bytes);
+}
 
 int g_succeed = -1;  // -1: hook off
 int g_fail = 0;
@@ -57,20 +218,24 @@ uint64_t Model_ByteCount(int64_t count, uint64_t size) {
 void* Model_Calloc(uint64_t count, uint64_t size) {
   if (size != 0 && count > kModelMaxBlockBytes / size) return nullptr;
   if (Model_InjectFailure()) return nullptr;
-  uint64_t bytes = count * size;
-  // calloc(0) may return null; keep a valid empty block instead.
-  return Zeroed(bytes);
+  return Zeroed(count * size);
 }
 
-void Model_Free(void* p) { std::free(p); }
+void Model_Release_Spare_Pages() { Page_Store().Release(); }
+
+void Model_Free(void* p) {
+  if (kKeepPages && p && Page_Store().Give(p)) return;
+  std::free(p);
+}
 
 void* Model_Alloc_Large(size_t bytes) {
-  // Aligned to a huge page and a whole number of them, the block has no
-  // small-page head or tail to fault in page by page.
-  constexpr size_t kHuge = size_t(2) << 20;
-  if (bytes < 2 * kHuge || bytes > SIZE_MAX - kHuge) return std::malloc(bytes ? bytes : 1);
-  const size_t rounded = (bytes + kHuge - 1) & ~(kHuge - 1);
-  return Huge_Pages(std::aligned_alloc(kHuge, rounded), rounded);
+  if (bytes < kMappedMin) return std::malloc(bytes ? bytes : 1);
+  if (kKeepPages) return Page_Store().Take(bytes, false);
+  // Starting on a huge page, the block has no small-page head to fault in
+  // page by page.
+  if (bytes > SIZE_MAX - kHugePage) return nullptr;
+  const size_t rounded = (bytes + kHugePage - 1) & ~size_t(kHugePage - 1);
+  return Huge_Pages(std::aligned_alloc(kHugePage, rounded), rounded);
 }
 
 void* Model_Calloc_Block(uint64_t count, uint64_t size) {

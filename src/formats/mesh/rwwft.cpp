@@ -17,6 +17,7 @@
 #include "io/corner_numbers.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "model/large_vector.h"
 #include "model/lists.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -806,13 +807,18 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   const uint64_t mostEdges = 3 * uint64_t(made);
   int bucketBits = 4;
   while (bucketBits < 31 && (uint64_t(1) << bucketBits) < 2 * uint64_t(numbers.used)) ++bucketBits;
-  Model_Block<Edge> edges = Model_Make_Block<Edge>(mostEdges);
+  // Triangles that share their edges have about half as many edges as
+  // corners, and a sheet's rim a few more: room for that, grown only for
+  // meshes that share fewer, so that no page is set aside for edges that a
+  // connected surface never has.
+  Large_Vector<Edge> edges;
   Model_Block<int32_t> head = Model_Make_Block<int32_t>(uint64_t(1) << bucketBits);
-  if (!edges || !head || mostEdges > uint64_t(INT_MAX)) {
+  auto outOfMemory = [&] {
     ++v.errorCount;
     v.Display_OutOfMemory_Msg64("OBJ: edges", mostEdges * sizeof(Edge));
     return false;
-  }
+  };
+  if (!head || mostEdges > uint64_t(INT_MAX)) return outOfMemory();
   int edgeCount = 0;
   auto edgeIndex = [&](int a, int b) {
     const int low = std::min(a, b), high = std::max(a, b);
@@ -822,30 +828,35 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
       const Edge& e = edges[size_t(k - 1)];
       if (std::min(e.a, e.b) == low && std::max(e.a, e.b) == high) return k - 1;
     }
-    edges[size_t(edgeCount)] = {a, b, first};
+    edges.push_back({a, b, first});
     first = ++edgeCount;
     return edgeCount - 1;
   };
   // Each triangle in the model's order: slot k holds the builder's corner
   // 2 - k; nothing else of the builder's record stays.
-  for (int t = 0; t < made; ++t) {
-    tag_CONNECT* w = F(t);
-    tag_CONNECT f = {};
-    for (int k = 0; k < 3; ++k) f.verts[k] = numbers[w->verts[2 - k]];
-    for (int k = 0; k < 3; ++k) {
-      f.edges[k] = edgeIndex(f.verts[k], f.verts[(k + 1) % 3]);
-      f.uv[k][0] = w->uv[2 - k][0];
-      f.uv[k][1] = w->uv[2 - k][1];
-      if (c->hasNormals) {
-        f.normals[k][0] = w->normals[2 - k][0];
-        f.normals[k][1] = -w->normals[2 - k][2];
-        f.normals[k][2] = w->normals[2 - k][1];
+  try {
+    edges.reserve(size_t(made) + size_t(made) / 2 + size_t(made) / 16 + 64);
+    for (int t = 0; t < made; ++t) {
+      tag_CONNECT* w = F(t);
+      tag_CONNECT f = {};
+      for (int k = 0; k < 3; ++k) f.verts[k] = numbers[w->verts[2 - k]];
+      for (int k = 0; k < 3; ++k) {
+        f.edges[k] = edgeIndex(f.verts[k], f.verts[(k + 1) % 3]);
+        f.uv[k][0] = w->uv[2 - k][0];
+        f.uv[k][1] = w->uv[2 - k][1];
+        if (c->hasNormals) {
+          f.normals[k][0] = w->normals[2 - k][0];
+          f.normals[k][1] = -w->normals[2 - k][2];
+          f.normals[k][2] = w->normals[2 - k][1];
+        }
       }
+      f.uvFlag = w->uvFlag;
+      f.quadPart = w->quadPart;
+      f.quadMate = w->quadMate;
+      *w = f;
     }
-    f.uvFlag = w->uvFlag;
-    f.quadPart = w->quadPart;
-    f.quadMate = w->quadMate;
-    *w = f;
+  } catch (const std::bad_alloc&) {
+    return outOfMemory();
   }
   head.reset();
   c->vertexCount = numbers.used;

@@ -100,6 +100,43 @@ TEST_F(TdsTest, HostileChunksAreBounded) {
   }
 }
 
+// Edges that faces share are made once: each face's edges still join its own
+// corners when neighbours meet an edge the other way round, when a fan
+// meets one corner many times, and when faces before it were dropped.
+TEST_F(TdsTest, SharedEdgesJoinTheirFacesCorners) {
+  const std::vector<std::vector<float>> points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}};
+  struct Case {
+    const char* what;
+    std::vector<std::vector<int>> faces;
+    int keptFaces, edges;
+  } cases[] = {
+      {"a strip, each inner edge met both ways", {{0, 1, 2}, {2, 1, 4}, {2, 4, 5}}, 3, 7},
+      {"a fan around corner 0", {{0, 1, 2}, {0, 2, 3}, {0, 3, 1}}, 3, 6},
+      {"a dropped face before the kept ones", {{0, 1, 9}, {0, 1, 2}, {2, 1, 4}}, 2, 5},
+      {"a repeated face goes, its edges once", {{0, 1, 2}, {0, 1, 2}}, 1, 3},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Read(File({Object("e", {Vertices(points), Faces(k.faces)})}));
+    ASSERT_EQ(FaceTotal(), k.keptFaces);
+    tag_DXF_DATA* c = nullptr;
+    for (tag_DXF_DATA* d = core->currentModel->firstDXF; d; d = d->next)
+      if (d->faceCount > 0) c = d;
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->edgeCount, k.edges);
+    for (int i = 0; i < c->faceCount; ++i) {
+      const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+      for (int j = 0; j < 3; ++j) {
+        const tag_EDGE* e = core->Get_Edge(c->edges, f->edges[j]);
+        ASSERT_NE(e, nullptr);
+        const int a = f->verts[j], b = f->verts[(j + 1) % 3];
+        EXPECT_TRUE((e->startVertex == a && e->endVertex == b) || (e->startVertex == b && e->endVertex == a))
+            << "face " << i << " edge " << j;
+      }
+    }
+  }
+}
+
 // Instances become clone layers; the node hierarchy becomes parent links.
 TEST_F(TdsTest, KeyframerClonesAndHierarchy) {
   auto header = [](const std::string& name, int parent) {

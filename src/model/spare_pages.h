@@ -1,0 +1,7 @@
+// Pages of freed large model blocks, kept for the large blocks asked for next.
+#pragma once
+
+// Gives the kept pages back to the system. Called where a step ends whose
+// scratch the next step would not reuse (the reader's, before the after-read
+// passes), so that kept pages do not add to the peak.
+void Model_Release_Spare_Pages();

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "model/alloc.h"
+#include "model/large_vector.h"
+#include "model/spare_pages.h"
+
+namespace {
+constexpr uint64_t kMiB = uint64_t(1) << 20;
+
+bool All_Zero(const void* p, uint64_t bytes) {
+  const unsigned char* b = static_cast<const unsigned char*>(p);
+  for (uint64_t i = 0; i < bytes; ++i)
+    if (b[i]) return false;
+  return true;
+}
+
+// Large blocks freed lend their pages to the next ones: a block made of
+// them must still be whole, writable and, from the zeroing allocators, zero.
+TEST(ModelPages, ReusedPagesComeBackZeroAndWhole) {
+  struct Case {
+    const char* name;
+    std::vector<uint64_t> freed;  // blocks filled, then freed, in this order
+    uint64_t dirty;               // bytes of each filled (the rest never touched)
+    uint64_t asked;
+  };
+  const Case cases[] = {
+      {"one freed block larger than asked", {8 * kMiB}, 8 * kMiB, 6 * kMiB + 5},
+      {"two freed blocks joined", {5 * kMiB, 7 * kMiB + 4096}, 7 * kMiB, 12 * kMiB},
+      {"freed blocks and fresh pages", {4 * kMiB, 4 * kMiB}, 4 * kMiB, 20 * kMiB + 100},
+      {"half touched, half never", {16 * kMiB}, 3 * kMiB + 1234, 16 * kMiB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A block in use keeps the freed pages from going straight back.
+    void* anchor = Model_Calloc_Block(64 * kMiB, 1);
+    ASSERT_NE(anchor, nullptr);
+    std::vector<void*> held;
+    for (uint64_t bytes : c.freed) {
+      void* p = Model_Calloc_Block(bytes, 1);
+      ASSERT_NE(p, nullptr);
+      std::memset(p, 0xAB, std::min(bytes, c.dirty));
+      held.push_back(p);
+    }
+    for (void* p : held) Model_Free(p);
+    void* zeroed = Model_Calloc(c.asked, 1);
+    ASSERT_NE(zeroed, nullptr);
+    EXPECT_TRUE(All_Zero(zeroed, c.asked));
+    std::memset(zeroed, 0xCD, c.asked);
+    Model_Free(zeroed);
+    // The same pages again, uninitialised, for a vector of the whole size.
+    {
+      Large_Vector<uint8_t> v(c.asked, 7);
+      EXPECT_EQ(v[0] + v[c.asked - 1], 14);
+    }
+    Model_Release_Spare_Pages();
+    void* after = Model_Calloc_Block(c.asked, 1);
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(All_Zero(after, c.asked));
+    Model_Free(after);
+    Model_Free(anchor);
+  }
+}
+
+TEST(ModelPages, SmallAndEmptyBlocksStillWork) {
+  void* empty = Model_Calloc(0, 8);
+  ASSERT_NE(empty, nullptr);
+  void* small = Model_Calloc(1000, 8);
+  ASSERT_NE(small, nullptr);
+  EXPECT_TRUE(All_Zero(small, 8000));
+  Model_Free(empty);
+  Model_Free(small);
+  Model_Free(nullptr);
+  EXPECT_EQ(Model_Calloc(kModelMaxBlockBytes, 2), nullptr);
+}
+}  // namespace
