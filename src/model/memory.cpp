@@ -116,7 +116,9 @@ private:
     return reinterpret_cast<char*>(start);
   }
   // Kept pages that were never touched are still zero and stay untouched:
-  // only the resident ones are cleared.
+  // only the resident ones are cleared. A page that is not resident may
+  // still hold data in swap, so those runs are dropped, which makes them
+  // read as zero again.
   static void Clear_Resident(char* at, uint64_t bytes) {
     constexpr uint64_t kPage = kSmallPage, kStep = uint64_t(64) << 20;
     unsigned char resident[kStep / kPage];
@@ -129,7 +131,12 @@ private:
       for (uint64_t p = 0; p < n / kPage;) {
         uint64_t q = p;
         while (q < n / kPage && (resident[q] & 1) == (resident[p] & 1)) ++q;
-        if (resident[p] & 1) std::memset(at + done + p * kPage, 0, (q - p) * kPage);
+        char* run = at + done + p * kPage;
+        const uint64_t runBytes = (q - p) * kPage;
+        if (resident[p] & 1)
+          std::memset(run, 0, runBytes);
+        else if (::madvise(run, runBytes, MADV_DONTNEED) != 0)
+          std::memset(run, 0, runBytes);
         p = q;
       }
     }
@@ -159,11 +166,12 @@ Model_Page_Store& Page_Store() {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-// Under the address checker every block comes from malloc, so that it is
-// checked, and the fuzzer's allocation limit sees each one.
-constexpr bool kKeepPages = false;
+// Under the address checker blocks come from malloc, so that each is
+// checked and the fuzzer's allocation limit sees it; tests of the page
+// store turn it on for their own blocks.
+bool g_keepPages = false;
 #else
-constexpr bool kKeepPages = true;
+bool g_keepPages = true;
 #endif
 
 // Huge pages asked for the whole huge pages inside a malloc block.
@@ -179,7 +187,7 @@ void* Huge_Pages(void* p, uint64_t bytes) {
 // Small blocks come from calloc; calloc(0) may return null, so an empty
 // request keeps a valid one-byte block.
 void* Zeroed(uint64_t bytes) {
-  if (kKeepPages && bytes >= kMappedMin) return Page_Store().Take(bytes, true);
+  if (g_keepPages && bytes >= kMappedMin) return Page_Store().Take(bytes, true);
   return Huge_Pages(std::calloc(bytes ? size_t(bytes) : 1, 1), bytes);
 }
 
@@ -223,14 +231,17 @@ void* Model_Calloc(uint64_t count, uint64_t size) {
 
 void Model_Release_Spare_Pages() { Page_Store().Release(); }
 
+void Model_Keep_Freed_Pages(bool on) { g_keepPages = on; }
+
 void Model_Free(void* p) {
-  if (kKeepPages && p && Page_Store().Give(p)) return;
+  // Blocks taken while the store was on go back to it even if it is off now.
+  if (p && Page_Store().Give(p)) return;
   std::free(p);
 }
 
 void* Model_Alloc_Large(size_t bytes) {
   if (bytes < kMappedMin) return std::malloc(bytes ? bytes : 1);
-  if (kKeepPages) return Page_Store().Take(bytes, false);
+  if (g_keepPages) return Page_Store().Take(bytes, false);
   // Starting on a huge page, the block has no small-page head to fault in
   // page by page.
   if (bytes > SIZE_MAX - kHugePage) return nullptr;

@@ -5,3 +5,7 @@
 // scratch the next step would not reuse (the reader's, before the after-read
 // passes), so that kept pages do not add to the peak.
 void Model_Release_Spare_Pages();
+
+// Whether large blocks come from the page store. On by default, except
+// under the address checker, where tests turn it on to check the store.
+void Model_Keep_Freed_Pages(bool on);

@@ -10,6 +10,11 @@
 #include "model/spare_pages.h"
 
 namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kStoreByDefault = false;
+#else
+constexpr bool kStoreByDefault = true;
+#endif
 constexpr uint64_t kMiB = uint64_t(1) << 20;
 
 bool All_Zero(const void* p, uint64_t bytes) {
@@ -34,6 +39,14 @@ TEST(ModelPages, ReusedPagesComeBackZeroAndWhole) {
       {"freed blocks and fresh pages", {4 * kMiB, 4 * kMiB}, 4 * kMiB, 20 * kMiB + 100},
       {"half touched, half never", {16 * kMiB}, 3 * kMiB + 1234, 16 * kMiB},
   };
+  // Sanitizer builds hand out malloc blocks unless asked.
+  struct Store_On {
+    Store_On() { Model_Keep_Freed_Pages(true); }
+    ~Store_On() {
+      Model_Release_Spare_Pages();
+      Model_Keep_Freed_Pages(kStoreByDefault);
+    }
+  } storeOn;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // A block in use keeps the freed pages from going straight back.
