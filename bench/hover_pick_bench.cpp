@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "render/render_part.h"
 #include "sheet_model.h"
 
 namespace {
@@ -26,7 +27,7 @@ double MsPerMove(int triangles, int moves, int* hits) {
   tag_OBJECT_DATA* m = core->currentModel;
   m->displayListsDirty = 1;
   core->lightsDirty = 1;
-  core->MainForm_OGL_RenderScene();  // lists built, as after a read
+  core->Render().MainForm_OGL_RenderScene();  // lists built, as after a read
   *hits = 0;
   const double start = CpuSeconds();
   for (int i = 0; i < moves; ++i) {

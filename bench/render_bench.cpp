@@ -23,6 +23,7 @@
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
+#include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "sheet_model.h"
 
@@ -131,10 +132,10 @@ TResult OurView(const TSheet& s) {
   r.buildSeconds = Seconds(start);
   m->displayListsDirty = 0;
   core->lightsDirty = 1;
-  core->MainForm_OGL_RenderScene();  // warm
+  core->Render().MainForm_OGL_RenderScene();  // warm
   const int frames = FramesFor(c->faceCount);
   start = Clock::now();
-  for (int i = 0; i < frames; ++i) core->MainForm_OGL_RenderScene();
+  for (int i = 0; i < frames; ++i) core->Render().MainForm_OGL_RenderScene();
   r.framesPerSecond = frames / Seconds(start);
   return r;
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "render/render_part.h"
 #include "sheet_model.h"
 
 namespace {
@@ -53,7 +54,7 @@ TClicks Click(int triangles, int clicks) {
   Add_Grid_Edges(core, sheet);
   m->displayListsDirty = 1;
   core->lightsDirty = 1;
-  core->MainForm_OGL_RenderScene();
+  core->Render().MainForm_OGL_RenderScene();
   m->toolMode = 10;
   m->pickTool = 1;
   m->editLayer = m->firstLayer;
@@ -66,9 +67,9 @@ TClicks Click(int triangles, int clicks) {
     // pick's time, and leaves the display lists as the next click finds them.
     core->Cancel_Pick_Vertex();
     const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    core->oglPickFlag = 1;
-    core->MainForm_OGL_Pick_Object(x, y);
-    core->oglPickFlag = 0;
+    core->Render().oglPickFlag = 1;
+    core->Render().MainForm_OGL_Pick_Object(x, y);
+    core->Render().oglPickFlag = 0;
     if (core->Find_First_Vertex(x - 4, y - 4, x + 4, y + 4, true, m->pickLayer == m->editLayer)) ++out.picked;
     out.pickMs += (Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0;
   }

@@ -2,6 +2,7 @@
 // layer-tree window. Callers never test whether a dialog is open: a bridge
 // to a closed one does nothing.
 #include "app/vexabase.h"
+#include "render/render_part.h"
 #include "ui/wrappers.h"
 #include "view/viewbase.h"
 
@@ -66,7 +67,7 @@ int TVexaBase::Is_LayerEditDlg_Covered() {
 
 void TVexaBase::Draw_Av_Joint() {
   if (currentModel->openGLViewShown) {
-    MainForm_OGL_RenderScene();
+    Render().MainForm_OGL_RenderScene();
   } else if (viewbase) {
     aka_Blit_back2main();
     viewbase->Soft_Draw_Joint();

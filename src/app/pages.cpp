@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "model/keep_values.h"
+#include "render/render_part.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
 #include "view/viewbase.h"
@@ -378,7 +379,7 @@ void TVexaBase::MainForm_Close_Pages() {
   reopen(Close_Requested(addTriangleDlgCloseRequest, AddTriangleDlg), 1);
   // The Measure window takes a Cameras window docked in it along.
   if (measurePageClosed && MeasureDlg && CamerasDlg && CamerasDlg->Get_Parent()) CamerasDlg->DoLeaveForm();
-  Close_Requested(camerasDlgCloseRequest, CamerasDlg);
+  Close_Requested(Render().camerasDlgCloseRequest, CamerasDlg);
   Close_Requested(measurePageClosed, MeasureDlg, false);
 }
 void TVexaBase::MainForm_UpdateMenuItems() {

@@ -376,9 +376,6 @@ void TVexaBase::Free_FileBuffers() {}
 // form. Shutdown and a construction that failed part way run this one
 // sequence, so both free the same things.
 void TVexaBase::Close_Owned_Objects() {
-  // A construction that failed part way runs no destructor, so its parts go
-  // here; at shutdown the destructor frees them last.
-  if (!shuttingDown) Free_Parts();
   Core_Trace("Free_fileCoords");
   Free_fileCoords();
   Free_fileCoordIndexs();
@@ -445,6 +442,10 @@ void TVexaBase::Close_Owned_Objects() {
   textFont = nullptr;
   Core_Trace("Free_MainForm");
   Free_MainForm();
+  // A construction that failed part way runs no destructor, so its parts go
+  // here, last, as the release above still calls into them; at shutdown the
+  // destructor frees them last.
+  if (!shuttingDown) Free_Parts();
 }
 
 void TVexaBase::Close_vexabase() {

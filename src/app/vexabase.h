@@ -18,6 +18,7 @@ class TAvatarsPart;
 class TColladaPart;
 class TDxfPart;
 class TLightwavePart;
+class TRenderPart;
 class TScenePart;
 class TTerrainToolsPart;
 class TToolCommandsPart;
@@ -56,6 +57,9 @@ public:
   TDxfPart& Dxf() { return *dxfPart; }
   TLightwavePart* lightwavePart = nullptr;
   TLightwavePart& Lightwave() { return *lightwavePart; }
+  TRenderPart* renderPart = nullptr;
+  TRenderPart& Render() { return *renderPart; }
+  const TRenderPart& Render() const { return *renderPart; }
   TScenePart* scenePart = nullptr;
   TScenePart& Scene() { return *scenePart; }
   TTerrainToolsPart* terrainToolsPart = nullptr;
@@ -74,7 +78,6 @@ public:
 #include "extrude/vexabase_extrude.inc"
 #include "meshops/vexabase_meshops.inc"
 #include "view/vexabase_view.inc"
-#include "render/vexabase_render.inc"
 #include "edit/vexabase_edit.inc"
 #include "commands/vexabase_commands.inc"
 #include "app/picture_front.h"

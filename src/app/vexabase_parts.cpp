@@ -7,6 +7,7 @@
 #include "formats/dxf/dxf_part.h"
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/scene/scene_part.h"
+#include "render/render_part.h"
 #include "terrain/terrain_tools_part.h"
 
 void TVexaBase::Make_Parts() {
@@ -14,6 +15,7 @@ void TVexaBase::Make_Parts() {
   colladaPart = new TColladaPart(*this);
   dxfPart = new TDxfPart(*this);
   lightwavePart = new TLightwavePart(*this);
+  renderPart = new TRenderPart(*this);
   scenePart = new TScenePart(*this);
   terrainToolsPart = new TTerrainToolsPart(*this);
   toolCommandsPart = new TToolCommandsPart(*this);
@@ -26,6 +28,8 @@ void TVexaBase::Free_Parts() {
   terrainToolsPart = nullptr;
   delete scenePart;
   scenePart = nullptr;
+  delete renderPart;
+  renderPart = nullptr;
   delete lightwavePart;
   lightwavePart = nullptr;
   delete dxfPart;

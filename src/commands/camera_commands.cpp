@@ -2,6 +2,7 @@
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "geometry/math_types.h"
+#include "render/render_part.h"
 #include "view/camera.h"
 
 namespace {
@@ -37,7 +38,7 @@ void Center(TVexaBase& c, int axis) {
   else if (m->toolMode == 11)
     m->currentCamera->viewPoint[k] = 0.0;
   else if (m->openGLViewShown)
-    c.MainForm_OGL_Camera_CenterX_Z(axis);
+    c.Render().MainForm_OGL_Camera_CenterX_Z(axis);
   else
     Soft_Camera_CenterX_Z(c, axis);
   c.Render_View();

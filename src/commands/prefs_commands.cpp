@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/toolbars.h"
+#include "render/render_part.h"
 #include "ui/main_form.h"
 #include "ui/my_font.h"
 
@@ -92,7 +93,7 @@ void TVexaBase::Cm_Prefs_Options_Texture_Directories() {
 void TVexaBase::Cm_Prefs_Options_Color_Map() {
   if (!Cm_Gate(226, 15)) return;
   if (Run_And_Save(*this, &TVexaBase::Do_DxfColorsDlg)) {
-    if (currentModel->openGLViewShown) MainForm_OGL_RenderScene();
+    if (currentModel->openGLViewShown) Render().MainForm_OGL_RenderScene();
     OglLightsDlg_ResetMaterialsPage();
   }
   MainForm_UpdateMenuItems();

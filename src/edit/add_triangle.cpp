@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "edit/vertex_tools.h"
 #include "model/chunk_walks.h"
+#include "render/render_part.h"
 #include "render/vexaogl.h"
 
 namespace {
@@ -55,9 +56,9 @@ void TVexaBase::Find_Add_Triangle_Vertex(int x, int y) {
   const int type = AreaUi(m).vertexPickType;
   bool stored = false;
   if (type == 0 && m->pickLayer) {
-    oglPickFlag = 2;
-    MainForm_OGL_Pick_Object(x, y);
-    oglPickFlag = 0;
+    Render().oglPickFlag = 2;
+    Render().MainForm_OGL_Pick_Object(x, y);
+    Render().oglPickFlag = 0;
     tag_DXF_DATA* h = m->pickedChunk;
     if (h && h->vertexs && h->faces && m->pickedFace >= 0 && m->pickedFace < h->faceCount) {
       const tag_CONNECT* f = Get_Connect(h->faces, m->pickedFace);
@@ -81,8 +82,8 @@ void TVexaBase::Find_Add_Triangle_Vertex(int x, int y) {
   if (!stored && type == 2 && m->pickVertexCount > 0 && openGL) {
     tag_FVECTOR p{};
     // The pick pass above left its own projection; the shown one comes back first.
-    if (OGL_Ready() && vexaogl) vexaogl->GetDisplayMatrices();
-    if (MainForm_OGL_Get_Same_Depth_Point(&m->addTrianglePoints[m->pickVertexCount - 1], x, y, &p))
+    if (Render().OGL_Ready() && vexaogl) vexaogl->GetDisplayMatrices();
+    if (Render().MainForm_OGL_Get_Same_Depth_Point(&m->addTrianglePoints[m->pickVertexCount - 1], x, y, &p))
       stored = Set_Add_Triangle_Vertex(nullptr, &p) != 0;
   }
   if (stored) Vertex_Edit_Redraw_Tool();

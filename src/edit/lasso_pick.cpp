@@ -14,6 +14,7 @@
 #include "geometry/math_types.h"
 #include "model/lists.h"
 #include "model/records.h"
+#include "render/render_part.h"
 
 namespace {
 constexpr uint8_t kInside = 0, kOutline = 1, kOutside = 3;
@@ -116,7 +117,7 @@ void TVexaBase::Do_Lasso_Pick() {
                        path->GetX(i) - mask.minX, mask.maxY - path->GetY(i));
   Mark_Lasso_Outside(mask);
 
-  MainForm_OGL_GetMatrices();
+  Render().MainForm_OGL_GetMatrices();
   const bool faces = align || triangles;
   auto taken = [&](const tag_DXF_DATA* c) {
     if (!c->vertexs || c->vertexCount <= 0) return false;
@@ -138,7 +139,7 @@ void TVexaBase::Do_Lasso_Pick() {
     return;
   }
   if (faces)
-    MainForm_OGL_ReadColorBuffer(mask.minX, viewAreaHeight - mask.maxY - 1, mask.width, mask.height,
+    Render().MainForm_OGL_ReadColorBuffer(mask.minX, viewAreaHeight - mask.maxY - 1, mask.width, mask.height,
                                  colours.data(), 1);
   auto code_at = [&](int x, int y) -> int64_t {
     int c, r;
@@ -158,7 +159,7 @@ void TVexaBase::Do_Lasso_Pick() {
       tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
       tag_SVECTOR& s = points[size_t(i)];
       s = {};
-      MainForm_OGL_MatrixPointMultiply(v, &s);
+      Render().MainForm_OGL_MatrixPointMultiply(v, &s);
       v->work = mask.Inside(s.sx, s.sy) ? 1 : 0;
     }
     if (vertices) {

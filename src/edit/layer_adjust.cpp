@@ -10,6 +10,7 @@
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "layers/layertree.h"
+#include "render/render_part.h"
 
 namespace {
 
@@ -172,8 +173,8 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Start() {
       m->toolMode = 1;
       m->editLayer = nullptr;
       LayerEditDlg_SetEditComboBoxes();
-      avatarMoveParts = 0;
-      drawJoints = 1;
+      Render().avatarMoveParts = 0;
+      Render().drawJoints = 1;
       Adjust_Layers_Okay(0);
       aka_Init_FastProjections();
       Draw_Mesh();
@@ -189,7 +190,7 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Okay() {
     m->toolMode = 0;
     LayerEditDlg_ClearEditComboBoxes();
     Adjust_Layers_Okay(1);
-    drawJoints = avatarMoveParts = 0;
+    Render().drawJoints = Render().avatarMoveParts = 0;
     Calculate_dwgDXF_Min_Max();
     Set_objCenterPoint();
     Set_viewpoint();
@@ -207,7 +208,7 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Cancel() {
   if (Cm_Gate(1348, -1) && Adjust_Layers_Guard()) {
     m->toolMode = 0;
     LayerEditDlg_ClearEditComboBoxes();
-    drawJoints = avatarMoveParts = 0;
+    Render().drawJoints = Render().avatarMoveParts = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       Adjust_Reset_Layer(l);
       for (int k = 0; k < 3; ++k) l->position[k] = l->startPivot[k];

@@ -15,6 +15,7 @@
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "edit/vertex_tools.h"
+#include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "view/camera.h"
 
@@ -69,7 +70,7 @@ bool Shown_Matrices_Current(TVexaBase& core) {
 TVertexProjector::TVertexProjector(TVexaBase& core, bool openGL) : core_(core) {
   if (!openGL) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!core.OGL_Ready() || !vexaogl || !m->currentCamera) {
+  if (!core.Render().OGL_Ready() || !vexaogl || !m->currentCamera) {
     bridge_ = true;
     return;
   }
@@ -123,7 +124,7 @@ void TVertexProjector::Project(const tag_FVECTOR* v, tag_SVECTOR& s) const {
     s.sx = my_draw_double_to_int(wx);
     s.sy = my_draw_double_to_int(k.viewport[3] - wy);
   } else if (bridge_) {
-    core_.MainForm_OGL_MatrixPointMultiply(const_cast<tag_FVECTOR*>(v), &s);
+    core_.Render().MainForm_OGL_MatrixPointMultiply(const_cast<tag_FVECTOR*>(v), &s);
   } else {
     core_.Matrix_Point_Multiply(v, &s, core_.viewMatrix);
   }
@@ -525,8 +526,8 @@ bool Pick_Layer_Under(TVexaBase& core, int x, int y) {
   m->pickedChunk = nullptr;
   m->pickedFace = -1;
   if (!m->openGLViewShown) return false;
-  core.oglPickFlag = 1;
-  core.MainForm_OGL_Pick_Object(x, y);
-  core.oglPickFlag = 0;
+  core.Render().oglPickFlag = 1;
+  core.Render().MainForm_OGL_Pick_Object(x, y);
+  core.Render().oglPickFlag = 0;
   return true;
 }

@@ -43,6 +43,7 @@
 #include "io/iotypes.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "render/render_part.h"
 
 // ---- content tests: nonzero when the open stream holds the format -----------------------
 int TVexaBase::Check_If_3DStudio(uint64_t h) { return rw3ds ? rw3ds->Is_It_3DStudio(h) : 0; }
@@ -393,7 +394,7 @@ void Write_Kind_BMP(TVexaBase& core, const char* path, tag_DXF_DATA*) {
     core.Write_BMP_ContourMap_File(path);
     return;
   }
-  if (core.currentModel->openGLViewShown) core.MainForm_OGL_RenderScene();
+  if (core.currentModel->openGLViewShown) core.Render().MainForm_OGL_RenderScene();
   core.Write_BMP_File(path);
 }
 void Write_Kind_POV(TVexaBase&, const char* path, tag_DXF_DATA* first) {

@@ -25,6 +25,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/stdctrls.h"
 #include "render/forms/cameras_dialog.h"
+#include "render/render_part.h"
 #include "view/view_records.h"
 #include "ui/cursors.h"
 #include "ui/ogl_panel.h"
@@ -421,14 +422,14 @@ void TVexaAppForm::MyIdleHandler() {
   if (OglRequests().start > 1) {
     MainForm_Start_OGL(*vexa);
     OglRequests().start = 0;
-    if (vexa->openGLStarted && vexa->useOgl) vexa->MainForm_OGL_ClearScene();
+    if (vexa->openGLStarted && vexa->useOgl) vexa->Render().MainForm_OGL_ClearScene();
   }
   if (OglRequests().redraw) {
     if (vexa->currentModel->avMode < 10) {
       if (vexa->currentModel->firstDXF)
-        vexa->MainForm_OGL_RenderScene();
+        vexa->Render().MainForm_OGL_RenderScene();
       else
-        vexa->MainForm_OGL_ClearScene();
+        vexa->Render().MainForm_OGL_ClearScene();
     }
     OglRequests().redraw = 0;
   }
@@ -462,10 +463,10 @@ void TVexaAppForm::Run_OneFile() {
 
 void TVexaAppForm::FilmstripTimerTimer() {
   if (!vexa || !Filmstrip_Tick_Allowed(*vexa)) return;
-  vexa->filmstripTick = 1;
-  if (!vexa->oglPickFlag) {
-    vexa->MainForm_OGL_RenderScene();
-    vexa->filmstripTick = 0;
+  vexa->Render().filmstripTick = 1;
+  if (!vexa->Render().oglPickFlag) {
+    vexa->Render().MainForm_OGL_RenderScene();
+    vexa->Render().filmstripTick = 0;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "model/keep_values.h"
 #include "platform/vcl/forms.h"
 #include "render/fpu_mask.h"
+#include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "textures/texture_types.h"
 #include "ui/main_form.h"
@@ -75,9 +76,9 @@ void MainForm_Set_ViewUseOpenGL(TVexaBase& core) {
   if (AvatarDlg) AvatarDlg->ShowAvSwitch();
   if (m->openGLViewShown) {
     if (m->displayLayerCount > 0)
-      core.MainForm_OGL_RenderScene();
+      core.Render().MainForm_OGL_RenderScene();
     else
-      core.MainForm_OGL_ClearScene();
+      core.Render().MainForm_OGL_ClearScene();
   } else if (m->firstDXF) {
     core.Render_View();
   }
@@ -149,7 +150,7 @@ void TVexaBase::StopFilmstripTimer() {
 void Filmstrip_Run_One_Tick(TVexaBase& core) {
   TTimer* timer = Timer();
   if (!timer || !timer->Enabled()) return;
-  core.filmstripTick = 1;
+  core.Render().filmstripTick = 1;
   if (timer->OnTimer) timer->OnTimer(timer);
 }
 

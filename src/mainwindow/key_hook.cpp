@@ -2,6 +2,7 @@
 // flags, the editing tools' shortcut keys and the keypad camera steps.
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "render/render_part.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
 
@@ -53,7 +54,7 @@ void TVexaBase::Keypad_Camera_Step(unsigned key, tag_VIEW_CAMERA* c) {
   if (key != VK_ADD && key != VK_SUBTRACT) return;
   const double sign = key == VK_ADD ? 1.0 : -1.0;
   if (m->openGLViewShown) {
-    MainForm_OGL_Camera_Dolly(0.0001 * sign);
+    Render().MainForm_OGL_Camera_Dolly(0.0001 * sign);
   } else {
     static const double kSteps[6] = {0.000001, 0.00001, 0.0001, 0.001, 0.01, 0.1};
     const double step = (zoomSpeed >= 1 && zoomSpeed <= 5 ? kSteps[zoomSpeed] : kSteps[0]) * sign;

@@ -9,6 +9,7 @@
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/picks.h"
 #include "model/mystring.h"
+#include "render/render_part.h"
 #include "textures/texture_types.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
@@ -21,10 +22,10 @@ enum { kPickNothing = 0, kPickLayer = 1, kPickFace = 2, kPickEntity = 3 };
 bool ModelShown(const tag_OBJECT_DATA* m) { return m->firstDXF && m->viewOpen; }
 
 tag_DXF_LAYER* PickLayer(TVexaBase& v, int x, int y) {
-  v.oglPickFlag = kPickLayer;
+  v.Render().oglPickFlag = kPickLayer;
   v.currentModel->pickLayer = nullptr;
-  v.MainForm_OGL_Pick_Object(x, y);
-  v.oglPickFlag = kPickNothing;
+  v.Render().MainForm_OGL_Pick_Object(x, y);
+  v.Render().oglPickFlag = kPickNothing;
   return v.currentModel->pickLayer;
 }
 
@@ -33,9 +34,9 @@ bool PickFace(TVexaBase& v, int x, int y, int kind = kPickFace) {
   tag_OBJECT_DATA* m = v.currentModel;
   m->pickedChunk = nullptr;
   m->pickedFace = -1;
-  v.oglPickFlag = kind;
-  v.MainForm_OGL_Pick_Object(x, y);
-  v.oglPickFlag = kPickNothing;
+  v.Render().oglPickFlag = kind;
+  v.Render().MainForm_OGL_Pick_Object(x, y);
+  v.Render().oglPickFlag = kPickNothing;
   const tag_DXF_DATA* c = m->pickedChunk;
   return c && m->pickedFace >= 0 && c->faces && m->pickedFace < c->faceCount;
 }
@@ -129,7 +130,7 @@ void TVexaBase::MainForm_IdentifyLayer(int x, int y, int mode) {
     }
   }
   Finish_Filmstrip_Wait(*this);
-  filmstripTick = 0;
+  Render().filmstripTick = 0;
 }
 
 void TVexaBase::MainForm_TurnOffLayer(int x, int y) {
@@ -145,8 +146,8 @@ void TVexaBase::MainForm_TurnOffLayer(int x, int y) {
     LayerEditDlg_Set_Total_PET_Edit();
   }
   Finish_Filmstrip_Wait(*this);
-  MainForm_OGL_RenderScene();
-  filmstripTick = 0;
+  Render().MainForm_OGL_RenderScene();
+  Render().filmstripTick = 0;
 }
 
 void TVexaBase::MainForm_FindJoinDXF(int x, int y, int shift) {
@@ -178,7 +179,7 @@ void TVexaBase::MainForm_ModifyQuads_FindPolygon(int x, int y) {
     l->listDirty = 1;
     m->displayListsDirty = 2;
   }
-  MainForm_OGL_RenderScene();
+  Render().MainForm_OGL_RenderScene();
   SetCursor_ScreenDefault();
 }
 
@@ -197,7 +198,7 @@ void TVexaBase::MainForm_Align_Reset_Surfaces(int x, int y) {
     m->alignRebuildLayer = c->layer;
   }
   m->displayListsDirty = 0;
-  MainForm_OGL_RenderScene();
+  Render().MainForm_OGL_RenderScene();
   m->alignRebuildLayer = nullptr;
   SetCursor_ScreenDefault();
 }
@@ -218,7 +219,7 @@ void TVexaBase::MainForm_TriSpecial_Reset_Surfaces(int x, int y) {
     l->listDirty = 1;
     m->displayListsDirty = 2;
   }
-  MainForm_OGL_RenderScene();
+  Render().MainForm_OGL_RenderScene();
   SetCursor_ScreenDefault();
 }
 
@@ -245,21 +246,21 @@ void TVexaBase::MainForm_OGL_Find_ObjPivotPoint(int x, int y) {
   }
   if (changed) MainForm_OGL_Set_ObjPivotPoint(old);
   Finish_Filmstrip_Wait(*this);
-  MainForm_OGL_RenderScene();
-  filmstripTick = 0;
+  Render().MainForm_OGL_RenderScene();
+  Render().filmstripTick = 0;
 }
 
 void TVexaBase::MainForm_OGL_Set_ObjPivotPoint(tag_POYNT old) {
   tag_VIEW_CAMERA* c = currentModel->currentCamera;
   if (!c) return;
   Set_viewpoint();
-  MainForm_OGL_GetMatrices();
+  Render().MainForm_OGL_GetMatrices();
   if (c->cameraType == kCameraMain) {
     tag_SVECTOR before = {}, now = {};
     before.x = old.x, before.y = old.y, before.z = old.z;
     now.x = c->pivotPoint[0], now.y = c->pivotPoint[1], now.z = c->pivotPoint[2];
-    MainForm_OGL_GetEyeCoordinates(&before);
-    MainForm_OGL_GetEyeCoordinates(&now);
+    Render().MainForm_OGL_GetEyeCoordinates(&before);
+    Render().MainForm_OGL_GetEyeCoordinates(&now);
     // The eye coordinates come back with the depth along the view in ty.
     c->cameraDistance += now.ty - before.ty;
   }
@@ -281,5 +282,5 @@ void TVexaBase::MainForm_Set_DEM_Boundary(int x, int y) {
   int column = 0, row = 0;
   if (PickLayer(*this, x, y) && Region_Edge_Cell(m->pickPoint, g->xSpacing, g->ySpacing, &column, &row))
     Set_DEM_Region_Boundary(column, row, 0);
-  MainForm_OGL_RenderScene();
+  Render().MainForm_OGL_RenderScene();
 }

@@ -16,6 +16,7 @@
 #include "mainwindow/thumbnail_options.h"
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
+#include "render/render_part.h"
 #include "render/vexaogl.h"
 
 namespace {
@@ -59,15 +60,15 @@ struct TThumbnailSettings {
   int saveSelected, format, overwrite, addPrefix, sizeMode, size, rx, ry, rz;
 
   static TThumbnailSettings Of(const TVexaBase& c) {
-    TThumbnailSettings s{c.thumbInputPath, c.thumbOutputPath, c.thumbPrefix, {}, c.thumbnailSaveSelected,
+    TThumbnailSettings s{c.Render().thumbInputPath, c.Render().thumbOutputPath, c.thumbPrefix, {}, c.thumbnailSaveSelected,
                          c.thumbnailFormat, c.thumbnailOverwrite, c.thumbnailAddPrefix, c.thumbnailSizeMode,
                          c.thumbnailSize, c.thumbnailRotationX, c.thumbnailRotationY, c.thumbnailRotationZ};
     std::copy(std::begin(c.thumbKinds), std::end(c.thumbKinds), s.kinds);
     return s;
   }
   void Put(TVexaBase& c) const {
-    my_strcpy(c.thumbInputPath, sizeof c.thumbInputPath, source.c_str());
-    my_strcpy(c.thumbOutputPath, sizeof c.thumbOutputPath, dest.c_str());
+    my_strcpy(c.Render().thumbInputPath, sizeof c.Render().thumbInputPath, source.c_str());
+    my_strcpy(c.Render().thumbOutputPath, sizeof c.Render().thumbOutputPath, dest.c_str());
     my_strcpy(c.thumbPrefix, sizeof c.thumbPrefix, prefix.c_str());
     std::copy(std::begin(kinds), std::end(kinds), c.thumbKinds);
     c.thumbnailSaveSelected = saveSelected, c.thumbnailFormat = format, c.thumbnailOverwrite = overwrite;
@@ -236,8 +237,8 @@ int Run_Thumbnails(TVexaBase& core, const std::vector<std::string>& args) {
                    Thumbnail_Options_Report(o, kindCount, viewWidth, viewHeight).c_str());
     return 1;
   }
-  my_strcpy(core.thumbInputPath, sizeof core.thumbInputPath, o.sourceFolder.c_str());
-  my_strcpy(core.thumbOutputPath, sizeof core.thumbOutputPath, o.destFolder.c_str());
+  my_strcpy(core.Render().thumbInputPath, sizeof core.Render().thumbInputPath, o.sourceFolder.c_str());
+  my_strcpy(core.Render().thumbOutputPath, sizeof core.Render().thumbOutputPath, o.destFolder.c_str());
   my_strcpy(core.thumbPrefix, sizeof core.thumbPrefix, o.prefix.c_str());
   core.thumbnailSaveSelected = 1;
   core.thumbnailFormat = o.imageType;
@@ -247,17 +248,17 @@ int Run_Thumbnails(TVexaBase& core, const std::vector<std::string>& args) {
   core.thumbnailRotationX = o.rotation[0];
   core.thumbnailRotationY = o.rotation[1];
   core.thumbnailRotationZ = o.rotation[2];
-  core.thumbCmdWidth = o.width;
-  core.thumbCmdHeight = o.height;
+  core.Render().thumbCmdWidth = o.width;
+  core.Render().thumbCmdHeight = o.height;
   core.viewAreaWidth = viewWidth;
   core.viewAreaHeight = viewHeight;
 
   TOffscreenView view(core, viewWidth, viewHeight);
   if (!view.Ready()) return 1;
   TQuietRun quiet(core);
-  core.thumbCommandLine = 1;
+  core.Render().thumbCommandLine = 1;
   core.Cm_Batch_Create_Thumbnails();
-  core.thumbCommandLine = 0;
-  core.thumbCmdWidth = core.thumbCmdHeight = 0;
+  core.Render().thumbCommandLine = 0;
+  core.Render().thumbCmdWidth = core.Render().thumbCmdHeight = 0;
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "mainwindow/toolbars.h"
 #include "platform/vcl/screen.h"
 #include "platform/win32/messages.h"
+#include "render/render_part.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
 #include "view/camera.h"
@@ -115,12 +116,12 @@ void TVexaBase::MainForm_FormMouseDown(int button, int x, int y) {
   if (button == kLeft) {
     if (m->verticesPicked && (ui.rotateGroupOn || ui.scaleGroupOn)) return;
     viewLeftDown = 1;
-    lassoActive = 0;
+    Render().lassoActive = 0;
     if (LassoWanted(*this, m)) {
-      lassoActive = 1;
+      Render().lassoActive = 1;
       viewMouseActive = 1;
       lassoPath->Flush();
-      MainForm_OGL_SetLassoPoint(x, y);
+      Render().MainForm_OGL_SetLassoPoint(x, y);
     } else if (!m->openGLViewShown) {
       aka_LeftMouseDown(x, y);
     } else if (ui.alignMode) {
@@ -155,20 +156,20 @@ void TVexaBase::MainForm_FormMouseUp(int button, int x, int y) {
   TNoMenuUpdate guard(*this);
   if (button == kLeft) {
     viewLeftDown = 0;
-    if (m->openGLViewShown && lassoPath && lassoActive && Viewed(m) && m->demActive == 0) {
-      lassoActive = 0;
+    if (m->openGLViewShown && lassoPath && Render().lassoActive && Viewed(m) && m->demActive == 0) {
+      Render().lassoActive = 0;
       if (!viewMouseActive) return;
       viewMouseActive = 0;
       if (lassoPath->count >= 4) {
-        MainForm_OGL_SetLassoPoint(lassoPath->GetX(0), lassoPath->GetY(0));
+        Render().MainForm_OGL_SetLassoPoint(lassoPath->GetX(0), lassoPath->GetY(0));
         Do_Lasso_Pick();
-        MainForm_OGL_RenderScene();
+        Render().MainForm_OGL_RenderScene();
       } else if (AreaUi(m).alignMode) {
         MainForm_Align_Reset_Surfaces(x, y);
       } else if (LassoTriangleTool(m->triangleToolMode)) {
         MainForm_TriSpecial_Reset_Surfaces(x, y);
       } else {
-        MainForm_OGL_RenderScene();
+        Render().MainForm_OGL_RenderScene();
       }
     } else {
       aka_LeftMouseUp(x, y);
@@ -195,10 +196,10 @@ void TVexaBase::MainForm_FormMouseMove(int x, int y) {
     MainForm->Set_StatusBar1_SimpleText("");
     hoverShown = 0;
   }
-  if (m->openGLViewShown && lassoPath && lassoActive && Viewed(m) && m->demActive == 0) {
+  if (m->openGLViewShown && lassoPath && Render().lassoActive && Viewed(m) && m->demActive == 0) {
     if (viewMouseActive) {
-      MainForm_OGL_SetLassoPoint(x, y);
-      MainForm_OGL_RenderScene();
+      Render().MainForm_OGL_SetLassoPoint(x, y);
+      Render().MainForm_OGL_RenderScene();
     }
     return;
   }
@@ -214,14 +215,14 @@ void TVexaBase::MainForm_FormMouseDoubleClick() {
     if (m->openGLViewShown && lassoPath && Viewed(m) && m->demActive == 0 && AreaUi(m).alignMode &&
         m->alignLayer) {
       // A lasso around the whole view.
-      lassoActive = 0;
+      Render().lassoActive = 0;
       viewMouseActive = 0;
       lassoPath->Flush();
       const int w = viewAreaWidth, h = viewAreaHeight;
       const int corners[5][2] = {{0, 0}, {0, h - 1}, {w - 1, h - 1}, {w - 1, 0}, {0, 0}};
-      for (const auto& c : corners) MainForm_OGL_SetLassoPoint(c[0], c[1]);
+      for (const auto& c : corners) Render().MainForm_OGL_SetLassoPoint(c[0], c[1]);
       Do_Lasso_Pick();
-      MainForm_OGL_RenderScene();
+      Render().MainForm_OGL_RenderScene();
     } else {
       aka_LeftMouseDoubleClick();
     }

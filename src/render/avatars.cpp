@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include "app/vexabase.h"
+#include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 
@@ -81,7 +82,7 @@ void TVexaOGL::Draw_Avatar() {
 
 void TVexaOGL::OGL_Draw_Joint() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!vexa_->drawJoints || !m || !m->editLayer) return;
+  if (!vexa_->Render().drawJoints || !m || !m->editLayer) return;
   glDisable(GL_DEPTH_TEST);
   glPointSize(3);
   glPushMatrix();
@@ -102,12 +103,12 @@ void TVexaOGL::OGL_Draw_Joint() {
 
 void TVexaOGL::Draw_GhostAvatar() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!m || m->avMode != 2 || !(vexa_->ghostPast || vexa_->ghostFuture)) return;
+  if (!m || m->avMode != 2 || !(vexa_->Render().ghostPast || vexa_->Render().ghostFuture)) return;
   Zero_Avatar_Material(zeroColor);
   const int shown = vexa_->avatarFrame;
   const double* offset = vexa_->ghostValues;
   for (int side = 0; side < 2; ++side) {
-    const bool on = side == 0 ? vexa_->ghostPast : vexa_->ghostFuture;
+    const bool on = side == 0 ? vexa_->Render().ghostPast : vexa_->Render().ghostFuture;
     const int count = side == 0 ? vexa_->ghostPastFrames : vexa_->ghostFutureFrames;
     for (int i = 1;; ++i) {
       const int before = vexa_->avatarFrame;

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "app/vexabase.h"
+#include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 
@@ -32,8 +33,8 @@ void TVexaOGL::Draw_Object_Axes() {
   if (!vexa_->objectPivotSet || !vexa_->showObjectAxes) return;
   if (texturesUsed) glDisable(GL_TEXTURE_2D);
   glDisable(GL_LIGHTING);
-  if (vexa_->objectAxesStale) {
-    vexa_->objectAxesStale = 0;
+  if (vexa_->Render().objectAxesStale) {
+    vexa_->Render().objectAxesStale = 0;
     if (!objectAxesList) objectAxesList = glGenLists(1);
     if (objectAxesList) {
       vexa_->aka_Draw_Object_Axes();

@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "ui/my_bitmap.h"
@@ -42,7 +43,7 @@ void EmissiveMaterial(const float zero[4], const float emission[4]) {
 }  // namespace
 
 void TVexaOGL::CreateBackgroundTextureList() {
-  PictureTexture(*this, vexa_, &backgroundTexList, backgroundTexPath, vexa_->backgroundImageName, &backgroundTexWidth,
+  PictureTexture(*this, vexa_, &backgroundTexList, backgroundTexPath, vexa_->Render().backgroundImageName, &backgroundTexWidth,
                  &backgroundTexHeight);
 }
 
@@ -59,21 +60,21 @@ void TVexaOGL::DeleteStageTextureList() {
 }
 
 void TVexaOGL::Delete_Background_DisplayList() {
-  if (vexa_->backgroundList) glDeleteLists(vexa_->backgroundList, 1);
-  vexa_->backgroundList = 0;
+  if (vexa_->Render().backgroundList) glDeleteLists(vexa_->Render().backgroundList, 1);
+  vexa_->Render().backgroundList = 0;
 }
 
 void TVexaOGL::Delete_Stage_DisplayLists() {
-  for (uint32_t* list : {&vexa_->stageList1, &vexa_->stageList2})
+  for (uint32_t* list : {&vexa_->Render().stageList1, &vexa_->Render().stageList2})
     if (*list) glDeleteLists(*list, 1), *list = 0;
 }
 
 void TVexaOGL::MakeBackground() {
   CreateBackgroundTextureList();
-  if (vexa_->backgroundList) return;
-  vexa_->backgroundList = glGenLists(1);
-  if (!vexa_->backgroundList) return;
-  glNewList(vexa_->backgroundList, listCompileMode);
+  if (vexa_->Render().backgroundList) return;
+  vexa_->Render().backgroundList = glGenLists(1);
+  if (!vexa_->Render().backgroundList) return;
+  glNewList(vexa_->Render().backgroundList, listCompileMode);
   glBegin(GL_QUADS);
   // The picture fills the view keeping its proportions, cut equally on both
   // sides of the direction in which it overflows.
@@ -108,8 +109,8 @@ void TVexaOGL::DrawBackground() {
     vexa_->backgroundChanged = 0;
   }
   const tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!vexa_->backgroundList || (m && m->demActive) || !vexa_->useBackgroundImage) return;
-  if (pickPass || matricesPass || colorReadPending || vexa_->previewState) return;
+  if (!vexa_->Render().backgroundList || (m && m->demActive) || !vexa_->useBackgroundImage) return;
+  if (pickPass || matricesPass || colorReadPending || vexa_->Render().previewState) return;
   if (!defaultTexName && !backgroundTexList) return;
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -124,7 +125,7 @@ void TVexaOGL::DrawBackground() {
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glBindTexture(GL_TEXTURE_2D, backgroundTexList ? backgroundTexList : defaultTexName);
-  glCallList(vexa_->backgroundList);
+  glCallList(vexa_->Render().backgroundList);
   glBindTexture(GL_TEXTURE_2D, 0);
   glFlush();
   glDisable(GL_TEXTURE_2D);
@@ -139,7 +140,7 @@ void TVexaOGL::MakeStage() {
   const int nE = int(std::floor((W - a) / S)), nN = int(std::floor((D - b) / S));
   const int columns = nW + nE, rows = nS + nN;
   const double x0 = -nW * S, y0 = -nS * S, xEnd = nE * S;
-  uint32_t* lists[2] = {&vexa_->stageList1, &vexa_->stageList2};
+  uint32_t* lists[2] = {&vexa_->Render().stageList1, &vexa_->Render().stageList2};
   for (int k = 0; k < 2; ++k) {
     if (*lists[k]) continue;
     *lists[k] = glGenLists(1);
@@ -169,9 +170,9 @@ void TVexaOGL::MakeStage() {
 
 void TVexaOGL::DrawStage() {
   const tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!m || m->demActive || !vexa_->useStage || pickPass || matricesPass || colorReadPending || vexa_->previewState)
+  if (!m || m->demActive || !vexa_->useStage || pickPass || matricesPass || colorReadPending || vexa_->Render().previewState)
     return;
-  if (!vexa_->stageList1 || !vexa_->stageList2) return;
+  if (!vexa_->Render().stageList1 || !vexa_->Render().stageList2) return;
   const bool pushed = m->avMode > 1;
   if (pushed) {
     glPushMatrix();
@@ -184,22 +185,22 @@ void TVexaOGL::DrawStage() {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, stageTexList ? stageTexList : defaultTexName);
     SetMaterial_StageTexture();
-    glCallList(vexa_->stageList1);
-    glCallList(vexa_->stageList2);
+    glCallList(vexa_->Render().stageList1);
+    glCallList(vexa_->Render().stageList2);
     glBindTexture(GL_TEXTURE_2D, 0);
     glFlush();
     glDisable(GL_TEXTURE_2D);
   } else if (vexa_->useStageSquares) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     SetMaterial_StageSquare(0);
-    glCallList(vexa_->stageList1);
+    glCallList(vexa_->Render().stageList1);
     SetMaterial_StageSquare(1);
-    glCallList(vexa_->stageList2);
+    glCallList(vexa_->Render().stageList2);
   } else {
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     SetMaterial_StageWire();
-    glCallList(vexa_->stageList1);
-    glCallList(vexa_->stageList2);
+    glCallList(vexa_->Render().stageList1);
+    glCallList(vexa_->Render().stageList2);
   }
   if (pushed) glPopMatrix();
   SetMaterialDefaults();

@@ -1,6 +1,7 @@
 // The command that opens the background dialog and the bridges the value
 // buttons use to reach it.
 #include "app/vexabase.h"
+#include "render/render_part.h"
 #include "ui/wrappers.h"
 
 void TVexaBase::Cm_Viewer_Edit_Background() {
@@ -8,7 +9,7 @@ void TVexaBase::Cm_Viewer_Edit_Background() {
   if (currentModel->avMode != 10 && Do_BackgroundDlg()) {
     backgroundChanged = 1;
     if (currentModel->openGLViewShown)
-      MainForm_OGL_RenderScene();
+      Render().MainForm_OGL_RenderScene();
     else
       Draw_Mesh();
   }

@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "platform/gl/gl_surface.h"
+#include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 
@@ -50,7 +51,7 @@ void TVexaOGL::Draw_3D_DEM() {
     }
     glBegin(GL_TRIANGLES);
   }
-  vexa_->aka_DoDraw_DEM_3D(textured);
+  vexa_->Render().aka_DoDraw_DEM_3D(textured);
   glEnd();
 }
 
@@ -102,14 +103,14 @@ void TVexaOGL::Draw_DEM_Polygons(int count, const tag_SVECTOR* rowA, const tag_S
 // The grid's samples for the OpenGL view, two rows at a time from south to
 // north. Grid row 0 is the southern edge; the colour map keeps the grid in
 // its last rows, northern row first.
-void TVexaBase::aka_DoDraw_DEM_3D(int textured) {
-  tag_OBJECT_DATA* m = currentModel;
+void TRenderPart::aka_DoDraw_DEM_3D(int textured) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_SANM_DATA* g = m ? m->currentGrid : nullptr;
-  if (drawingSuspended || !g || !g->heights || g->side <= 0 || g->rows <= 0 || g->columns <= 0) return;
+  if (core.drawingSuspended || !g || !g->heights || g->side <= 0 || g->rows <= 0 || g->columns <= 0) return;
   const int west = std::clamp(g->regionWest, 0, g->columns - 1), east = std::clamp(g->regionEast, west, g->columns - 1);
   const int south = std::clamp(g->regionSouth, 0, g->rows - 1), north = std::clamp(g->regionNorth, south, g->rows - 1);
-  int step = std::max(1, aka_Get_demWriteStep());
-  if (viewLeftDown) step = std::max({step, g->rows / 600, g->columns / 600});
+  int step = std::max(1, core.aka_Get_demWriteStep());
+  if (core.viewLeftDown) step = std::max({step, g->rows / 600, g->columns / 600});
   std::vector<tag_SVECTOR> rows[2];
   const int count = (east - west) / step + 1;
   rows[0].resize(size_t(count));
@@ -132,9 +133,9 @@ void TVexaBase::aka_DoDraw_DEM_3D(int textured) {
         uint8_t pen = 0;
         if (g->demMap8 && mapRow >= 0 && mapRow < g->demMapHeight && c < g->demMapWidth)
           pen = g->demMap8[size_t(mapRow) * size_t(g->demMapRowBytes) + size_t(c)];
-        s.tx = demColorMap[pen][0] / 255.0;
-        s.ty = demColorMap[pen][1] / 255.0;
-        s.tz = demColorMap[pen][2] / 255.0;
+        s.tx = core.demColorMap[pen][0] / 255.0;
+        s.ty = core.demColorMap[pen][1] / 255.0;
+        s.tz = core.demColorMap[pen][2] / 255.0;
       }
     }
   };
@@ -146,6 +147,6 @@ void TVexaBase::aka_DoDraw_DEM_3D(int textured) {
     fill(rows[1 - prev], r);
     MainForm_OGL_Draw_DEM_Polygons(count, rows[prev].data(), rows[1 - prev].data());
     prev = 1 - prev;
-    if (++done % poll == 0 && viewAbort) break;
+    if (++done % poll == 0 && core.viewAbort) break;
   }
 }

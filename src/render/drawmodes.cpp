@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include "app/vexabase.h"
+#include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 
@@ -273,7 +274,7 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
       withoutColours(target, [&] {
         if (target->oglCount3D && Is_ListName_3D(target)) Diffuse(vexa_, kColorTriStay), Do_CallList_3D(target);
         if (target->oglCount3M && Is_ListName_3M(target)) Diffuse(vexa_, kColorTriMove), Do_CallList_3M(target);
-        if (tool == 2 && vexa_->undoFacesShown) {
+        if (tool == 2 && vexa_->Render().undoFacesShown) {
           if (target->oglCount3U1 && Is_ListName_3U1(target))
             Diffuse(vexa_, kColorTriStayUndo), Do_CallList_3U1(target);
           if (target->oglCount3U2 && Is_ListName_3U2(target))

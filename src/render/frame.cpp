@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "platform/gl/gl_surface.h"
+#include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 
@@ -74,7 +75,7 @@ void TVexaOGL::ClearView() {
   }
   if (glErrorSeen) return;
   drawing = 1;
-  if (!vexa_->previewState) {
+  if (!vexa_->Render().previewState) {
     Set_glClearColor();
     glClear(GL_COLOR_BUFFER_BIT);
     if (vexa_->useBackgroundImage) {
@@ -113,11 +114,11 @@ void TVexaOGL::Draw_Display() {
       vexa_->Fill_OglTextureList();
       Check_For_OGL_Error();
     }
-    const bool special = vexa_->oglPickFlag || pickPass || matricesPass || colorReadPending;
+    const bool special = vexa_->Render().oglPickFlag || pickPass || matricesPass || colorReadPending;
     // A pending off-screen read is served in the command-line thumbnail run
     // too: that run reads its pictures from the buffer and has no other.
     if (pbufferAvailable && readPBuffer.surface && readImage.pixels && readPBuffer.width == readImage.width &&
-        readPBuffer.height == readImage.height && !special && !vexa_->previewState) {
+        readPBuffer.height == readImage.height && !special && !vexa_->Render().previewState) {
       Draw_PBuffer(&readPBuffer, &readImage);
       Check_For_OGL_Error();
     } else {
@@ -125,7 +126,7 @@ void TVexaOGL::Draw_Display() {
       Check_For_OGL_Error();
       // A pass that is not shown leaves its picture in the back buffer,
       // where read-backs and thumbnails find it.
-      if (!special && !vexa_->thumbCommandLine && !glSurface->SwapBuffers()) {
+      if (!special && !vexa_->Render().thumbCommandLine && !glSurface->SwapBuffers()) {
         Show_OGL_Message("No display context for SwapBuffers.", "OpenGL: SwapBuffers for display");
         ++glErrorSeen;
       }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/vexabase.h"
+#include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 
@@ -127,10 +128,10 @@ void TVexaOGL::Pass_Viewport_And_Projection(tag_OBJECT_DATA* m) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   if (pickPass) {
-    const int flag = vexa_->oglPickFlag;
+    const int flag = vexa_->Render().oglPickFlag;
     int side = (flag == 1 || flag == 2) ? 3 : 1;
     if (vexa_->measureMode && (flag == 1 || flag == 2)) side = 1;
-    if (vexa_->viewLeftDown && m->pickTool > 0 && (m->pickTool == 1 || !vexa_->ctrlKeyDown)) {
+    if (vexa_->viewLeftDown && m->pickTool > 0 && (m->pickTool == 1 || !vexa_->Render().ctrlKeyDown)) {
       const bool fine = tool == 10 && ((m->pickTool == 5 && (m->selectIndex == 1 || m->selectIndex == 2)) ||
                                        (m->pickTool == 1 && m->snapState && vexa_->snapAnywhere));
       side = fine ? 1 : 5;
@@ -270,7 +271,7 @@ void TVexaOGL::Pass_Draw_Mode(tag_OBJECT_DATA* m) {
       if (m->layerTreeDlg) {
         if (TLayerTreeNode* first = vexa_->LayerTreeDlg_LayersTree_GetFirstNode()) InsertList(first, nullptr);
       }
-      if (vexa_->drawJoints) OGL_Draw_Joint();
+      if (vexa_->Render().drawJoints) OGL_Draw_Joint();
       if (vexa_->showObjectBox) Draw_Object_BBox();
     } else if (tool == 7) {
       Draw_Object_ModifyQuads();
@@ -283,8 +284,8 @@ void TVexaOGL::Pass_Draw_Mode(tag_OBJECT_DATA* m) {
     glPushMatrix();
     Draw_Avatar();
     glPopMatrix();
-    if (vexa_->drawJoints) OGL_Draw_Joint();
-    if (m->avMode == 2 && (vexa_->ghostPast || vexa_->ghostFuture)) Draw_GhostAvatar();
+    if (vexa_->Render().drawJoints) OGL_Draw_Joint();
+    if (m->avMode == 2 && (vexa_->Render().ghostPast || vexa_->Render().ghostFuture)) Draw_GhostAvatar();
     if (m->avMode >= 2 && vexa_->multiAvatars) Draw_MultiAvatars();
   } else {
     Pass_Draw_Regular();
@@ -327,7 +328,7 @@ void TVexaOGL::Pass_Draw_Regular() {
 void TVexaOGL::Pass_Overlays_And_Read_Back() {
   if (!pickPass) {
     TPathPoints* path = vexa_->lassoPath;
-    if (vexa_->lassoActive && path && path->count > 1 && vexa_->mouseButtonDown && !vexa_->previewState) {
+    if (vexa_->Render().lassoActive && path && path->count > 1 && vexa_->Render().mouseButtonDown && !vexa_->Render().previewState) {
       glColor3fv(lassoColor);
       glDisable(GL_DEPTH_TEST);
       glBegin(GL_LINES);
@@ -337,9 +338,9 @@ void TVexaOGL::Pass_Overlays_And_Read_Back() {
       }
       glEnd();
     }
-    if (vexa_->measureMode && !vexa_->previewState) Draw_Rubber_Line();
+    if (vexa_->measureMode && !vexa_->Render().previewState) Draw_Rubber_Line();
     if (vexa_->objectPivotSet && vexa_->showObjectAxes) Draw_Object_Axes();
-    if (vexa_->viewAxes && !matricesPass && !colorReadPending && !vexa_->previewState) OGL_Draw_View_Axes();
+    if (vexa_->viewAxes && !matricesPass && !colorReadPending && !vexa_->Render().previewState) OGL_Draw_View_Axes();
   }
 
   if (!pickPass && (colorReadPending || plainReadPending) && readDest) {
@@ -386,7 +387,7 @@ void TVexaOGL::Draw_Objects() {
   glFrontFace(GL_CW);
   if (!roaming) glTranslated(-cam->viewPoint[0], -cam->viewPoint[2], cam->viewPoint[1]);
   if (!pickPass) SetMaterialDefaults();
-  if (vexa_->lassoActive) GetPathPointMatrices();
+  if (vexa_->Render().lassoActive) GetPathPointMatrices();
   if (!pickPass && !m->demActive && vexa_->useStage && m->avMode != 1) DrawStage();
 
   Pass_Draw_Mode(m);

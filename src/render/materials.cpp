@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "platform/gl/gl_surface.h"
+#include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 
@@ -311,7 +312,7 @@ void TVexaOGL::InsertList(TLayerTreeNode* node, tag_DXF_LAYER* parent) {
         glRotated(-layer->adjustRotate[2], 0, 1, 0);
         Translate(P, -1);
       }
-      if (vexa_->avatarMoveParts)
+      if (vexa_->Render().avatarMoveParts)
         Translate(layer->adjustOffset);
       else if (frame)
         Translate(frame->translation);

@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "platform/gl/gl_surface.h"
+#include "render/render_part.h"
 #include "render/vexaogl.h"
 
 int TVexaOGL::Is_PBuffer_Available() { return pbufferAvailable ? 1 : 0; }
@@ -85,10 +86,10 @@ void TVexaOGL::Draw_PBuffer(tag_PBUFFER* buffer, tag_PB_IMAGE* image) {
 
 int TVexaOGL::Read_PBuffer(int width, int height, uint8_t* pixels) {
   if (!pbufferAvailable || !pixels || width < 1 || height < 1) return kReadUnavailable;
-  vexa_->pbufferReading = 1;
+  vexa_->Render().pbufferReading = 1;
   PBuffer_Destroy(&readPBuffer);
   if (!PBuffer_Create(&readPBuffer, width, height)) {
-    vexa_->pbufferReading = 0;
+    vexa_->Render().pbufferReading = 0;
     return kReadNoBuffer;
   }
   readImage.pixels = pixels;
@@ -101,7 +102,7 @@ int TVexaOGL::Read_PBuffer(int width, int height, uint8_t* pixels) {
   readImage = {};
   PBuffer_Destroy(&readPBuffer);
   pbufferReadActive = 0;
-  vexa_->pbufferReading = 0;
+  vexa_->Render().pbufferReading = 0;
   // A refused frame (nothing shown, a frame already running, a GL error
   // waiting) leaves the caller's pixels untouched: that is no picture.
   return pbufferFrameRead ? 1 : kReadNoFrame;

@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "platform/gl/gl_surface.h"
+#include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 
@@ -20,7 +21,7 @@ bool HiddenFromTriangleTools(const tag_OBJECT_DATA* m, const tag_CONNECT* f) {
 
 void TVexaOGL::Pick_Object(int x, int y) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  const int kind = vexa_->oglPickFlag;
+  const int kind = vexa_->Render().oglPickFlag;
   if (!m || !kind || m->demActive == 2 || m->avMode == 10 || !m->openGLViewShown || vexa_->drawingSuspended ||
       drawing || !glSurface || !contextReady)
     return;
@@ -109,7 +110,7 @@ void TVexaOGL::Draw_Pick_Triangles() {
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = vexa_->Get_Connect(c->faces, i);
       if (!f || HiddenFromTriangleTools(m, f)) continue;
-      if ((f->triStateFlag == 2 || f->triStateFlag == 3) && m->triangleToolMode == 2 && !vexa_->undoFacesShown)
+      if ((f->triStateFlag == 2 || f->triStateFlag == 3) && m->triangleToolMode == 2 && !vexa_->Render().undoFacesShown)
         continue;
       glPushName(GLuint(i + 1));
       glBegin(GL_TRIANGLES);

@@ -10,6 +10,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "ui/my_bitmap.h"
@@ -100,7 +101,7 @@ uint32_t TVexaOGL::BindTexture(tag_OGL_TEXTURE* node, TMy_Bitmap* picture, TMy_B
   }
   const bool alpha = mask != nullptr || ownAlpha;
   const bool invert =
-      node ? (node->maskColor != 0 || (vexa_->previewState && vexa_->clipMapMaskColor)) : false;
+      node ? (node->maskColor != 0 || (vexa_->Render().previewState && vexa_->clipMapMaskColor)) : false;
   const TMy_BitmapImage& im = *picture->GetBitmap();
   const TMy_BitmapImage* mk = mask ? mask->GetBitmap() : nullptr;
   const size_t rowBytes = alpha ? size_t(tw) * 4 : (size_t(tw) * 3 + 3) / 4 * 4;
@@ -210,12 +211,12 @@ void TVexaOGL::CreateTextureLists() {
   for (tag_OGL_TEXTURE* t = m->oglTextureList; t; t = t->next) {
     if (!wanted(t)) continue;
     bool havePicture = false, haveMask = false;
-    if (vexa_->previewState && vexa_->clipMapTextureBitmap &&
-        my_stricmp(t->texturePath, vexa_->clipMapTextureFile) == 0) {
-      CopyHeld(vexa_, vexa_->clipMapTextureBitmap, &picture);
+    if (vexa_->Render().previewState && vexa_->Render().clipMapTextureBitmap &&
+        my_stricmp(t->texturePath, vexa_->Render().clipMapTextureFile) == 0) {
+      CopyHeld(vexa_, vexa_->Render().clipMapTextureBitmap, &picture);
       havePicture = !picture.GetEmpty();
-      if (t->maskPath[0] && vexa_->clipMapMaskBitmap && my_stricmp(t->maskPath, vexa_->clipMapMaskFile) == 0) {
-        CopyHeld(vexa_, vexa_->clipMapMaskBitmap, &mask);
+      if (t->maskPath[0] && vexa_->Render().clipMapMaskBitmap && my_stricmp(t->maskPath, vexa_->Render().clipMapMaskFile) == 0) {
+        CopyHeld(vexa_, vexa_->Render().clipMapMaskBitmap, &mask);
         haveMask = !mask.GetEmpty();
       }
     } else if (vexa_->Read_Bitmap(t->texturePath, &picture)) {
@@ -273,7 +274,7 @@ void TVexaOGL::Are_Textures_Used() {
   texturesUsed = 1;
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, vexa_->textureModeReplace ? GL_REPLACE : GL_MODULATE);
   if (!vexa_->useAwFilmstrip) return;
-  if (vexa_->oglPickFlag && !vexa_->filmstripTick) return;
+  if (vexa_->Render().oglPickFlag && !vexa_->Render().filmstripTick) return;
   if (vexa_->viewLeftDown || vexa_->viewRightDown || vexa_->viewMiddleDown) return;
   for (tag_OGL_TEXTURE* t = m->oglTextureList; t; t = t->next) {
     if (!t->frameTextures || t->frameCount <= 0) continue;

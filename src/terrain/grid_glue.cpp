@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
+#include "render/render_part.h"
 #include "terrain/terrain_tools_part.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
@@ -223,7 +224,7 @@ void TVexaBase::Draw_DEM_3D() {
   tag_OBJECT_DATA* m = currentModel;
   if (!m->viewOpen) return;
   if (m->openGLViewShown)
-    MainForm_OGL_RenderScene();
+    Render().MainForm_OGL_RenderScene();
   else
     TerrainTools().Soft_Draw_DEM_3D();
 }

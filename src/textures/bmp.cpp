@@ -9,6 +9,7 @@
 #include "io/iotypes.h"
 #include "io/staging.h"
 #include "model/mystring.h"
+#include "render/render_part.h"
 #include "textures/pictures.h"
 #include "ui/my_bitmap.h"
 
@@ -301,11 +302,11 @@ void TVexaBase::Write_BMP_File(const char* path) {
     if (isOutput) outputOpenTried = 1;
     bool madeHere = false;
     const std::string name = Write_Name_For(*this, path, true, &madeHere);
-    if (name.empty() || !DoWrite_Thumbnail_Image(name.c_str(), viewAreaWidth, viewAreaHeight)) {
+    if (name.empty() || !Render().DoWrite_Thumbnail_Image(name.c_str(), viewAreaWidth, viewAreaHeight)) {
       ++errorCount;
       return;
     }
-    my_strcpy(thumbLastPath, sizeof thumbLastPath, path);
+    my_strcpy(Render().thumbLastPath, sizeof Render().thumbLastPath, path);
     if (isOutput) outputOpenedBySave = 1;
     return;
   }

@@ -11,6 +11,7 @@
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "render/render_part.h"
 #include "textures/clip_map_paths.h"
 #include "ui/my_bitmap.h"
 
@@ -48,7 +49,7 @@ namespace {
 int clipMapRunWatched = 0;
 
 bool Clip_Map_Ready(TVexaBase& v, tag_DXF_DATA* chunk, const char* path) {
-  return path && path[0] && v.clipMapTextureBitmap && v.clipMapMaskBitmap && chunk && chunk->layer &&
+  return path && path[0] && v.Render().clipMapTextureBitmap && v.Render().clipMapMaskBitmap && chunk && chunk->layer &&
          chunk->layer == v.currentModel->firstLayer;
 }
 
@@ -154,7 +155,7 @@ void TVexaBase::SetVerts_ClipMapObject(tag_DXF_DATA* chunk, double width, double
 
 int TVexaBase::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
   if (!Clip_Map_Ready(*this, chunk, path)) return 0;
-  clipMapTextureFile[0] = clipMapMaskFile[0] = 0;
+  Render().clipMapTextureFile[0] = Render().clipMapMaskFile[0] = 0;
   const TClipMapPath p = Clip_Map_Split(path);
   if (clipMapNoMaskCreate && Clip_Map_Is_Mask(p.name, clipMapSuffix)) return 0;
   const char* maskExts[7];
@@ -170,13 +171,13 @@ int TVexaBase::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
     return 0;
   }
   SetCursor_ScreenBusy();
-  if (!Read_Bitmap(path, clipMapTextureBitmap)) {
+  if (!Read_Bitmap(path, Render().clipMapTextureBitmap)) {
     SetCursor_ScreenDefault();
     return 0;
   }
-  clipMapHasAlpha = clipMapTextureBitmap->GetPixelFormat() == pf32bit && clipMapFileType == 1 ? 1 : 0;
-  Clip_Map_To_32(*this, clipMapTextureBitmap);
-  my_strcpy(clipMapTextureFile, sizeof clipMapTextureFile, path);
+  clipMapHasAlpha = Render().clipMapTextureBitmap->GetPixelFormat() == pf32bit && clipMapFileType == 1 ? 1 : 0;
+  Clip_Map_To_32(*this, Render().clipMapTextureBitmap);
+  my_strcpy(Render().clipMapTextureFile, sizeof Render().clipMapTextureFile, path);
 
   char layerName[80];
   my_strcpy(layerName, sizeof layerName, p.name);
@@ -186,7 +187,7 @@ int TVexaBase::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
   ld.textureDir[0] = ld.textureName[0] = ld.textureExt[0] = 0;
   ld.maskDir[0] = ld.maskName[0] = ld.maskExt[0] = 0;
 
-  const int w = clipMapTextureBitmap->GetWidth(), h = clipMapTextureBitmap->GetHeight();
+  const int w = Render().clipMapTextureBitmap->GetWidth(), h = Render().clipMapTextureBitmap->GetHeight();
   SetVerts_ClipMapObject(chunk, w, h);
   if (w > h) {
     clipMapPreviewWidth = 250, clipMapPreviewHeight = h * 250 / w;
@@ -208,9 +209,9 @@ int TVexaBase::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
       const bool rgba = clipMapSaveRgbaPng && clipMapTextureFormat == 3 && clipMapCopy != 0 &&
                         clipMapSaveObject == 1 && clipMapCopyTexture;
       if ((clipMapSelectiveSave || clipMapFileType == 1 || rgba) &&
-          Read_Bitmap(maskPath.c_str(), clipMapMaskBitmap)) {
-        my_strcpy(clipMapMaskFile, sizeof clipMapMaskFile, maskPath.c_str());
-        Clip_Map_To_32(*this, clipMapMaskBitmap);
+          Read_Bitmap(maskPath.c_str(), Render().clipMapMaskBitmap)) {
+        my_strcpy(Render().clipMapMaskFile, sizeof Render().clipMapMaskFile, maskPath.c_str());
+        Clip_Map_To_32(*this, Render().clipMapMaskBitmap);
       }
       break;
     }
@@ -230,7 +231,7 @@ void TVexaBase::Cm_Make_Clip_Map_Object() {
   bool go = Do_MakeClipMapObjectDlg() && clipMapPaths && clipMapObjectSize[0] > 0;
   TKeepValues kept;
   if (go) {
-    for (TMy_Bitmap** b : {&clipMapTextureBitmap, &clipMapMaskBitmap})
+    for (TMy_Bitmap** b : {&Render().clipMapTextureBitmap, &Render().clipMapMaskBitmap})
       if (!*b) {
         *b = new TMy_Bitmap(1);
         if (!(*b)->GetBitmap()) go = false;
@@ -241,7 +242,7 @@ void TVexaBase::Cm_Make_Clip_Map_Object() {
   tag_DXF_DATA* chunk = go ? Clip_Map_Build(*this) : nullptr;
   if (chunk) {
     clipMapSaving = 1;
-    previewState = 1;
+    Render().previewState = 1;
     m->parallelView = 1;
     After_Read_Setup();
     if (!quietMode) {
@@ -290,12 +291,12 @@ void TVexaBase::Cm_Make_Clip_Map_Object() {
     }
   }
   clipMapSaving = 0;
-  previewState = 0;
+  Render().previewState = 0;
   SetStatusbarText("");
-  delete clipMapTextureBitmap;
-  delete clipMapMaskBitmap;
-  clipMapTextureBitmap = clipMapMaskBitmap = nullptr;
-  clipMapTextureFile[0] = clipMapMaskFile[0] = 0;
+  delete Render().clipMapTextureBitmap;
+  delete Render().clipMapMaskBitmap;
+  Render().clipMapTextureBitmap = Render().clipMapMaskBitmap = nullptr;
+  Render().clipMapTextureFile[0] = Render().clipMapMaskFile[0] = 0;
   {
     TKeepValues closing;
     closing.Set(clearPromptMsg, 0);

@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/lightwave_part.h"
 #include "model/mystring.h"
+#include "render/render_part.h"
 #include "textures/clip_map_paths.h"
 #include "ui/my_bitmap.h"
 
@@ -62,7 +63,7 @@ void Clip_Map_Alpha_From_Mask(TVexaBase& v, TMy_Bitmap* texture, TMy_Bitmap* mas
 }  // namespace
 
 void TVexaBase::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
-  if (!path || !path[0] || !clipMapTextureBitmap || !clipMapMaskBitmap || !chunk || !chunk->layer ||
+  if (!path || !path[0] || !Render().clipMapTextureBitmap || !Render().clipMapMaskBitmap || !chunk || !chunk->layer ||
       chunk->layer != currentModel->firstLayer)
     return;
   SetCursor_ScreenBusy();
@@ -113,9 +114,9 @@ void TVexaBase::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
   if (rgba || clipMapHasAlpha) {
     const std::string png = copied + picture.name + ".png";
     if (clipMapTextureOverwrite || !MyFileExists(png.c_str())) {
-      TMy_Bitmap* t = clipMapTextureBitmap;
-      TMy_Bitmap* m = clipMapMaskBitmap;
-      if (hasMask && clipMapMaskFile[0] && m->GetWidth() == t->GetWidth() && m->GetHeight() == t->GetHeight() &&
+      TMy_Bitmap* t = Render().clipMapTextureBitmap;
+      TMy_Bitmap* m = Render().clipMapMaskBitmap;
+      if (hasMask && Render().clipMapMaskFile[0] && m->GetWidth() == t->GetWidth() && m->GetHeight() == t->GetHeight() &&
           m->GetPixelFormat() == pf32bit && t->GetPixelFormat() == pf32bit)
         Clip_Map_Alpha_From_Mask(*this, t, m);
       Clip_Map_Write(*this, t, png);
@@ -128,8 +129,8 @@ void TVexaBase::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
         if (!my_stricmp(ext, picture.ext)) {
           Clip_Map_Copy(*this, path, target, clipMapTextureOverwrite);
         } else if (clipMapTextureOverwrite || !MyFileExists(target.c_str())) {
-          clipMapTextureBitmap->SetPixelFormat(pf24bit);
-          Clip_Map_Write(*this, clipMapTextureBitmap, target);
+          Render().clipMapTextureBitmap->SetPixelFormat(pf24bit);
+          Clip_Map_Write(*this, Render().clipMapTextureBitmap, target);
         }
       }
     }
@@ -141,15 +142,15 @@ void TVexaBase::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
       if (convert) {
         if ((!Clip_Map_Same_Path(target, source) || clipMapNegativeImage) &&
             (clipMapMaskOverwrite || !MyFileExists(target.c_str()))) {
-          TMy_Bitmap* mask = clipMapMaskBitmap;
-          const bool held = Clip_Map_Same_Path(clipMapMaskFile, source);
+          TMy_Bitmap* mask = Render().clipMapMaskBitmap;
+          const bool held = Clip_Map_Same_Path(Render().clipMapMaskFile, source);
           if (held || Read_Bitmap(source.c_str(), mask)) {
-            if (!held) my_strcpy(clipMapMaskFile, sizeof clipMapMaskFile, source.c_str());
+            if (!held) my_strcpy(Render().clipMapMaskFile, sizeof Render().clipMapMaskFile, source.c_str());
             if (clipMapNegativeImage) Clip_Map_Negative(mask);
             mask->SetPixelFormat(pf24bit);
             Clip_Map_Write(*this, mask, target);
             // The held mask is no longer the file's pixels.
-            clipMapMaskFile[0] = 0;
+            Render().clipMapMaskFile[0] = 0;
           }
         }
       } else if (!Clip_Map_Same_Path(target, source)) {

@@ -12,6 +12,7 @@
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/rtl/findfile.h"
+#include "render/render_part.h"
 #include "textures/thumbnail_size.h"
 #include "ui/main_form.h"
 #include "ui/my_bitmap.h"
@@ -44,13 +45,13 @@ void Thumbnail_Size(const TVexaBase& core, int* width, int* height) {
   *width = core.viewAreaWidth, *height = core.viewAreaHeight;
   if (core.thumbnailSizeMode)
     ThumbnailSize(core.viewAreaWidth, core.viewAreaHeight, core.thumbnailSize, width, height);
-  else if (core.thumbCommandLine)
-    *width = core.thumbCmdWidth, *height = core.thumbCmdHeight;
+  else if (core.Render().thumbCommandLine)
+    *width = core.Render().thumbCmdWidth, *height = core.Render().thumbCmdHeight;
 }
 
-int TVexaBase::Get_OGL_Thumbnail_Image(TMy_Bitmap* bitmap) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!m || !m->firstDXF || !openGLStarted || !m->openGLViewShown || !bitmap) return 0;
+int TRenderPart::Get_OGL_Thumbnail_Image(TMy_Bitmap* bitmap) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!m || !m->firstDXF || !core.openGLStarted || !m->openGLViewShown || !bitmap) return 0;
   const int w = bitmap->GetWidth(), h = bitmap->GetHeight();
   if (w <= 0 || h <= 0) return 0;
   std::vector<uint8_t> pixels;
@@ -60,14 +61,14 @@ int TVexaBase::Get_OGL_Thumbnail_Image(TMy_Bitmap* bitmap) {
     return 0;
   }
   // The lights are set again in the buffer's own pass.
-  lightsDirty = 1;
-  const int viewW = viewAreaWidth, viewH = viewAreaHeight;
+  core.lightsDirty = 1;
+  const int viewW = core.viewAreaWidth, viewH = core.viewAreaHeight;
   bool resized = false;
-  if (MainForm_OGL_Is_PBuffer_Available()) {
-    if (MainForm_OGL_Read_PBuffer(w, h, pixels.data()) != 1) return 0;
+  if (core.MainForm_OGL_Is_PBuffer_Available()) {
+    if (core.MainForm_OGL_Read_PBuffer(w, h, pixels.data()) != 1) return 0;
   } else {
     if (w != viewW || h != viewH) {
-      viewAreaWidth = w, viewAreaHeight = h;
+      core.viewAreaWidth = w, core.viewAreaHeight = h;
       if (MainForm) MainForm->Set_OglPanel_Size(w, h);
       resized = true;
     }
@@ -83,63 +84,63 @@ int TVexaBase::Get_OGL_Thumbnail_Image(TMy_Bitmap* bitmap) {
     }
   }
   if (resized) {
-    viewAreaWidth = viewW, viewAreaHeight = viewH;
+    core.viewAreaWidth = viewW, core.viewAreaHeight = viewH;
     if (MainForm) MainForm->Set_OglPanel_Size(viewW, viewH);
     MainForm_OGL_RenderScene();
   }
   return 1;
 }
 
-int TVexaBase::DoWrite_Thumbnail_Image(const char* path, int width, int height) {
-  tag_OBJECT_DATA* m = currentModel;
+int TRenderPart::DoWrite_Thumbnail_Image(const char* path, int width, int height) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !m->firstDXF || !m->openGLViewShown || !path || !path[0] || width <= 0 || height <= 0) return 0;
   TMy_Bitmap bitmap(1);
   bitmap.CreateBitmap(width, height, pf24bit, bmDIB);
   if (bitmap.GetWidth() != width || bitmap.GetHeight() != height) return 0;
   if (!Get_OGL_Thumbnail_Image(&bitmap)) return 0;
-  if (!Write_Bitmap(path, &bitmap)) return 0;
+  if (!core.Write_Bitmap(path, &bitmap)) return 0;
   my_strcpy(thumbLastPath, sizeof thumbLastPath, path);
   return 1;
 }
 
-int TVexaBase::Write_Thumbnail_Image(int batch) {
-  tag_OBJECT_DATA* m = currentModel;
+int TRenderPart::Write_Thumbnail_Image(int batch) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !m->firstDXF || !m->openGLViewShown) return 0;
   char drive[3], dir[256], name[256], ext[256];
-  if (!my_fnsplit(inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return 0;
+  if (!my_fnsplit(core.inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return 0;
   char folder[260] = {};
-  const char* last = thumbLastPath[0] ? thumbLastPath : inputPath;
+  const char* last = thumbLastPath[0] ? thumbLastPath : core.inputPath;
   {
     char d[3], f[256], n[256], e[256];
     if (my_fnsplit(last, d, sizeof d, f, sizeof f, n, sizeof n, e, sizeof e)) my_fnmerge(folder, sizeof folder, d, f, "", "");
   }
-  const char* extension = ThumbnailExtension(thumbnailFormat);
-  if (thumbnailAddPrefix) {
-    if (!PrefixSafe(thumbPrefix)) return 0;
+  const char* extension = ThumbnailExtension(core.thumbnailFormat);
+  if (core.thumbnailAddPrefix) {
+    if (!PrefixSafe(core.thumbPrefix)) return 0;
     char prefixed[256];
-    if (!my_sprintf(prefixed, sizeof prefixed, "%s%s", thumbPrefix, name)) return 0;
+    if (!my_sprintf(prefixed, sizeof prefixed, "%s%s", core.thumbPrefix, name)) return 0;
     my_strcpy(name, sizeof name, prefixed);
   }
   char path[260] = {};
-  if (thumbnailSaveSelected && batch) {
+  if (core.thumbnailSaveSelected && batch) {
     if (!my_sprintf(path, sizeof path, "%s%s%s", thumbOutputPath, name, extension)) return 0;
-  } else if (thumbnailSaveSelected) {
+  } else if (core.thumbnailSaveSelected) {
     char proposed[260], filter[120];
     if (!my_sprintf(proposed, sizeof proposed, "%s%s%s", folder, name, extension)) return 0;
     my_sprintf(filter, sizeof filter, "Bitmap|*%s;|All Types (*.*)|*.*", extension);
     // Ask before replacing, and the folder must exist.
-    if (!Do_SaveFileDlg(0x2 | 0x800, filter, 1, folder, proposed, "Save View Window As Thumbnail")) return 0;
-    my_strcpy(path, sizeof path, fileDlgName.c_str());
+    if (!core.Do_SaveFileDlg(0x2 | 0x800, filter, 1, folder, proposed, "Save View Window As Thumbnail")) return 0;
+    my_strcpy(path, sizeof path, core.fileDlgName.c_str());
   } else {
     char merged[260];
     if (!my_fnmerge(merged, sizeof merged, drive, dir, name, extension)) return 0;
     my_strcpy(path, sizeof path, merged);
   }
   if (!path[0]) return 0;
-  if (MyFileExists(path) && !thumbnailOverwrite) return 0;
+  if (core.MyFileExists(path) && !core.thumbnailOverwrite) return 0;
   int width = 0, height = 0;
-  Thumbnail_Size(*this, &width, &height);
-  my_strcpy(outputPath, sizeof outputPath, path);
+  Thumbnail_Size(core, &width, &height);
+  my_strcpy(core.outputPath, sizeof core.outputPath, path);
   return DoWrite_Thumbnail_Image(path, width, height);
 }
 
@@ -147,41 +148,41 @@ void TVexaBase::Cm_File_Save_View_As_Bitmap() {
   if (!Cm_Gate(213, 9, true)) return;
   if (currentModel->firstDXF && Do_ThumbnailDlg()) {
     aka_UpdateWindow();
-    Write_Thumbnail_Image(0);
+    Render().Write_Thumbnail_Image(0);
   }
   MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Make_Thumbnail_Placeholder() {
+void TRenderPart::Make_Thumbnail_Placeholder() {
   // A small faceted knight's head stands in: any one-layer mesh serves.
   static constexpr double kPoints[][3] = {{0, 0, 0},  {4, 0, 0},  {4, 2, 0},  {0, 2, 0},  {1, 0.5, 3},
                                           {3, 0.5, 3}, {3, 1.5, 3}, {1, 1.5, 3}, {0.5, 1, 6}, {2.5, 1, 5}};
   static constexpr int kFaces[][3] = {{0, 2, 1}, {0, 3, 2}, {0, 1, 5}, {0, 5, 4}, {1, 2, 6}, {1, 6, 5},
                                       {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}, {4, 5, 9}, {5, 6, 9},
                                       {6, 7, 8}, {6, 8, 9}, {7, 4, 8}, {4, 9, 8}};
-  my_strcpy(currentModel->dxfCommon.currentLayerName, sizeof currentModel->dxfCommon.currentLayerName, "Knight");
-  tag_DXF_LAYER* layer = Find_Layer(1);
+  my_strcpy(core.currentModel->dxfCommon.currentLayerName, sizeof core.currentModel->dxfCommon.currentLayerName, "Knight");
+  tag_DXF_LAYER* layer = core.Find_Layer(1);
   if (!layer) return;
   layer->used = layer->display = 1;
-  tag_DXF_DATA* c = Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = core.Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return;
   c->layer = layer;
   c->vertexCount = int(std::size(kPoints));
   c->faceCount = int(std::size(kFaces));
   c->edgeCount = 3 * c->faceCount;
-  Alloc_Vertexs(c);
-  Alloc_Connects(c);
-  Alloc_Edges(c);
-  if (errorCount) return;
+  core.Alloc_Vertexs(c);
+  core.Alloc_Connects(c);
+  core.Alloc_Edges(c);
+  if (core.errorCount) return;
   for (int i = 0; i < c->vertexCount; ++i)
-    if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->x = kPoints[i][0], v->y = kPoints[i][1], v->z = kPoints[i][2];
+    if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) v->x = kPoints[i][0], v->y = kPoints[i][1], v->z = kPoints[i][2];
   for (int i = 0; i < c->faceCount; ++i) {
-    tag_CONNECT* f = Get_Connect(c->faces, i);
+    tag_CONNECT* f = core.Get_Connect(c->faces, i);
     if (!f) continue;
     for (int k = 0; k < 3; ++k) {
       f->verts[k] = kFaces[i][k];
       f->edges[k] = 3 * i + k;
-      if (tag_EDGE* e = Get_Edge(c->edges, 3 * i + k)) {
+      if (tag_EDGE* e = core.Get_Edge(c->edges, 3 * i + k)) {
         e->startVertex = kFaces[i][k];
         e->endVertex = kFaces[i][(k + 1) % 3];
       }
@@ -190,7 +191,7 @@ void TVexaBase::Make_Thumbnail_Placeholder() {
     f->owner = layer;
   }
   float diffuse[3] = {0.5f, 0.25f, 0.0f};
-  Set_Layer_Attribute_diffuseRGB(&layer->origLD, diffuse);
+  core.Set_Layer_Attribute_diffuseRGB(&layer->origLD, diffuse);
 }
 
 namespace {
@@ -230,7 +231,7 @@ void TVexaBase::Cm_Batch_Create_Thumbnails() {
   if (!m->firstDXF) {
     errorCount = 0;
     viewAbort = 0;
-    Make_Thumbnail_Placeholder();
+    Render().Make_Thumbnail_Placeholder();
     if (!errorCount) After_Read_Setup();
     if (!errorCount) {
       aka_Open_Viewer();
@@ -244,8 +245,8 @@ void TVexaBase::Cm_Batch_Create_Thumbnails() {
     }
     placeholder = true;
   }
-  const bool goOn = (thumbCommandLine || Do_ThumbnailBatchDlg()) && thumbInputPath[0] &&
-                    !(thumbnailSaveSelected && !thumbOutputPath[0]);
+  const bool goOn = (Render().thumbCommandLine || Do_ThumbnailBatchDlg()) && Render().thumbInputPath[0] &&
+                    !(thumbnailSaveSelected && !Render().thumbOutputPath[0]);
   aka_UpdateWindow();
   std::vector<std::string> extensions;
   if (goOn) extensions = WantedExtensions(this);
@@ -258,9 +259,9 @@ void TVexaBase::Cm_Batch_Create_Thumbnails() {
     textureSearchMsg = 0;
     std::vector<std::string> files;
     TSearchRec rec;
-    const std::string pattern = std::string(thumbInputPath) + "*.*";
+    const std::string pattern = std::string(Render().thumbInputPath) + "*.*";
     for (int found = FindFirst(pattern.c_str(), faAnyFile & ~faDirectory, rec); found == 0; found = FindNext(rec))
-      if (Wanted(extensions, rec.Name.c_str())) files.push_back(std::string(thumbInputPath) + rec.Name.c_str());
+      if (Wanted(extensions, rec.Name.c_str())) files.push_back(std::string(Render().thumbInputPath) + rec.Name.c_str());
     FindClose(rec);
     for (const std::string& file : files) {
       errorCount = 0;
@@ -293,7 +294,7 @@ void TVexaBase::Cm_Batch_Create_Thumbnails() {
           cam->rotateZ = cam->baseRotateZ = rz;
         }
         aka_Draw_Surfaces();
-        written = Write_Thumbnail_Image(1);
+        written = Render().Write_Thumbnail_Image(1);
         aka_Close_Viewer(1);
       }
       Clear_Memory();

@@ -1,6 +1,7 @@
 #include "ui/ogl_panel.h"
 
 #include "app/vexabase.h"
+#include "render/render_part.h"
 
 TMyOglPanel::TMyOglPanel(TVexaBase* core, TComponent* owner) : TGLHostPanel(owner), core_(core) {
   SetBevelOuter(bvNone);
@@ -8,5 +9,5 @@ TMyOglPanel::TMyOglPanel(TVexaBase* core, TComponent* owner) : TGLHostPanel(owne
 }
 
 void TMyOglPanel::Paint() {
-  if (core_) core_->MainForm_OGL_RenderScene();
+  if (core_) core_->Render().MainForm_OGL_RenderScene();
 }

@@ -1,6 +1,7 @@
 // Camera moves of the core: the zoom with its speed table and automatic
 // speed change, the roaming distance limits, pans, and the rotation and zoom
 // drags that the main window starts and feeds.
+#include "render/render_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -104,7 +105,7 @@ void TVexaBase::Do_Pan_Camera(int dx, int dy) {
   if (c->cameraType != kCameraMain || (dx == 0 && dy == 0)) return;
   if (reversePanDirection) dx = -dx, dy = -dy;
   if (m->openGLViewShown)
-    MainForm_OGL_Camera_PanPivotPoint(dx, -dy);
+    Render().MainForm_OGL_Camera_PanPivotPoint(dx, -dy);
   else
     aka_Soft_Camera_Pan_PivotPoint(dx, dy);
   if (m->demActive == 0)

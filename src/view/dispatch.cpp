@@ -1,6 +1,7 @@
 // The core's redraw dispatch between the OpenGL renderer and the software
 // view, and its one-line forwarders to the view controller (each does
 // nothing while there is no controller).
+#include "render/render_part.h"
 #include "view/viewbase.h"
 
 void TVexaBase::Render_View() {
@@ -23,7 +24,7 @@ void TVexaBase::Draw_Mesh() {
   if (m->openGLViewShown) {
     // Picking projects through the software transform, so it stays current.
     Matrix_Calculate(0);
-    MainForm_OGL_RenderScene();
+    Render().MainForm_OGL_RenderScene();
   } else if (viewbase) {
     viewbase->Soft_Draw_Wireframe();
   }
@@ -45,14 +46,14 @@ void TVexaBase::Draw_DEM() {
 
 void TVexaBase::aka_Draw_Surfaces() {
   if (currentModel->openGLViewShown)
-    MainForm_OGL_RenderScene();
+    Render().MainForm_OGL_RenderScene();
   else if (viewbase)
     viewbase->Soft_Draw_Surfaces();
 }
 
 void TVexaBase::Clear_View() {
   if (drawingSuspended) return;
-  MainForm_OGL_ClearScene();
+  Render().MainForm_OGL_ClearScene();
   if (viewbase) viewbase->Soft_Clear_View();
 }
 

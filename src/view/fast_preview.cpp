@@ -3,6 +3,7 @@
 // turned by each drag step; the arrows give the camera's angles back.
 #include <algorithm>
 
+#include "render/render_part.h"
 #include "view/glyph.h"
 #include "view/viewbase.h"
 
@@ -152,7 +153,7 @@ void TViewBase::Draw_FastPolygons() {
   v->Get_Rotations_From_Fast();
   v->Matrix_Calculate(0);
   if (m->openGLViewShown) {
-    v->MainForm_OGL_RenderScene();
+    v->Render().MainForm_OGL_RenderScene();
     return;
   }
   if (bits & 6) {

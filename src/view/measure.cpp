@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "ui/wrappers.h"
 #include "view/viewbase.h"
@@ -65,9 +66,9 @@ void TVexaBase::Find_OGL_Mesh_Location(int type, int x, int y) {
   m->pickLayer = nullptr;
   m->pickedChunk = nullptr;
   m->pickedFace = -1;
-  oglPickFlag = 1;
-  MainForm_OGL_Pick_Object(x, y);
-  oglPickFlag = 0;
+  Render().oglPickFlag = 1;
+  Render().MainForm_OGL_Pick_Object(x, y);
+  Render().oglPickFlag = 0;
   if (m->pickLayer) {
     std::memcpy(cur.point, m->pickPoint, sizeof cur.point);
     if (type == kPress || type == kRelease) {
@@ -80,7 +81,7 @@ void TVexaBase::Find_OGL_Mesh_Location(int type, int x, int y) {
     cur.face = m->pickedFace;
     cur.state = kLocationOnModel;
   }
-  MainForm_OGL_RenderScene();
+  Render().MainForm_OGL_RenderScene();
 }
 
 void TVexaBase::Do_OGL_Mesh_Location(int type, int x, int y) {
@@ -113,7 +114,7 @@ void TVexaBase::Set_meshLocation_locationObserver() {
   if (ml.slots[kSlotV1].state == kLocationOnModel && ml.useObserver) {
     ml.observerState = kLocationOnModel;
     for (int k = 0; k < 3; ++k) ml.observerPoint[k] = ml.slots[kSlotV1].point[k] + ml.observerDelta[k];
-    MainForm_OGL_RenderScene();
+    Render().MainForm_OGL_RenderScene();
   } else {
     ml.observerState = 0;
   }
@@ -136,7 +137,7 @@ void TVexaBase::Calculate_meshLocation_distance() {
 int TVexaBase::Get_OGL_Mesh_Location_ScreenXY(double* x, double* y, double* z, int* screenX, int* screenY,
                                               double* depth) {
   if (!currentModel->openGLViewShown || !vexaogl || !openGLStarted) return 0;
-  return MainForm_OGL_Get_Mesh_Location_ScreenXY(x, y, z, screenX, screenY, depth);
+  return Render().MainForm_OGL_Get_Mesh_Location_ScreenXY(x, y, z, screenX, screenY, depth);
 }
 
 int TVexaBase::Swap_Ends_OGL_Mesh_Location() {
@@ -148,7 +149,7 @@ int TVexaBase::Swap_Ends_OGL_Mesh_Location() {
   Set_meshLocation_locationObserver();
   Calculate_meshLocation_distance();
   ml.slots[kSlotOV].state = 0;
-  MainForm_OGL_RenderScene();
+  Render().MainForm_OGL_RenderScene();
   return 1;
 }
 
@@ -218,7 +219,7 @@ int TVexaBase::Get_OGL_Mesh_Obstruction_Point() {
     ov.state = 0;
     return 0;
   }
-  MainForm_OGL_RenderScene();
+  Render().MainForm_OGL_RenderScene();
   // The model point is handed to the renderer as (x, z, -y).
   double gx = ov.point[0], gy = ov.point[2], gz = -ov.point[1], depth = 0;
   int sx = 0, sy = 0;
@@ -235,7 +236,7 @@ int TVexaBase::Clip_At_OGL_Mesh_Obstruction_Point() {
   std::memcpy(ml.delta, ml.obstructionDelta, sizeof ml.delta);
   ml.distance = ml.obstructionDistance;
   ml.slots[kSlotOV].state = 0;
-  MainForm_OGL_RenderScene();
+  Render().MainForm_OGL_RenderScene();
   return 1;
 }
 
@@ -258,10 +259,10 @@ int TVexaBase::Get_Hit_Point_On_Triangle(int x, int y, tag_FVECTOR* out) {
   tag_OBJECT_DATA* m = currentModel;
   if (!m->pickLayer || !out) return 0;
   SetCursor_ScreenBusy();
-  const int mode = oglPickFlag;
-  oglPickFlag = 2;
-  MainForm_OGL_Pick_Object(x, y);
-  oglPickFlag = mode;
+  const int mode = Render().oglPickFlag;
+  Render().oglPickFlag = 2;
+  Render().MainForm_OGL_Pick_Object(x, y);
+  Render().oglPickFlag = mode;
   int result = 0;
   tag_DXF_DATA* c = m->pickedChunk;
   const tag_CONNECT* f = c && c->vertexs && c->faces && m->pickedFace >= 0 && m->pickedFace < c->faceCount

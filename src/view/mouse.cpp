@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/render_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -185,7 +186,7 @@ void TViewBase::MouseMove(int x, int y) {
       m->dragBoxX2 = dragStartX = x;
       m->dragBoxY2 = dragStartY = y;
       if (m->openGLViewShown) {
-        v->MainForm_OGL_RenderScene();
+        v->Render().MainForm_OGL_RenderScene();
       } else if (appTBM) {
         appTBM->MoveTo(m->dragBoxX1, m->dragBoxY1);
         appTBM->LineTo(x, m->dragBoxY1);
@@ -308,7 +309,7 @@ void TViewBase::LeftMouseUp(int x, int y) {
   } else if (m->toolMode && v->dragBoxActive) {
     v->dragBoxActive = 0;
     if (m->openGLViewShown)
-      v->MainForm_OGL_RenderScene();
+      v->Render().MainForm_OGL_RenderScene();
     else
       Blit_back2main();
     // A box that did not move becomes 4 x 4 pixels around the press.

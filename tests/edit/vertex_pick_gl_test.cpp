@@ -7,6 +7,7 @@
 
 #include "app/tool_commands_part.h"
 #include "render/render_fixture.h"
+#include "render/render_part.h"
 
 namespace {
 
@@ -44,9 +45,9 @@ protected:
     return c;
   }
   void PickLayerAt(int x, int y) {
-    core->oglPickFlag = 1;
-    core->MainForm_OGL_Pick_Object(x, y);
-    core->oglPickFlag = 0;
+    core->Render().oglPickFlag = 1;
+    core->Render().MainForm_OGL_Pick_Object(x, y);
+    core->Render().oglPickFlag = 0;
   }
   std::vector<uint8_t> Frame() {
     EXPECT_TRUE(gl->Main().MakeCurrent());

@@ -19,6 +19,7 @@
 #include "io/iotypes.h"
 #include "mainwindow/about_form.h"
 #include "model/mystring.h"
+#include "render/render_part.h"
 #include "support/core_test.h"
 #include "support/files.h"
 #include "textures/rwpng.h"
@@ -240,7 +241,7 @@ TEST_F(NoShowRun, ThumbnailsOffScreenWithoutDisplay) {
   saved.Initial_Prefs_Load();
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(saved.thumbnailFormat, 1);
-  EXPECT_STREQ(saved.thumbInputPath, "");
+  EXPECT_STREQ(saved.Render().thumbInputPath, "");
   EXPECT_EQ(saved.thumbnailSizeMode, 1);
   EXPECT_EQ(saved.useOgl, 0);
   saved.Close_vexabase();

@@ -23,6 +23,7 @@
 #include "platform/vcl/menus.h"
 #include "platform/vcl/simulate.h"
 #include "platform/vcl/view.h"
+#include "render/render_part.h"
 #include "support/files.h"
 #include "support/pictures.h"
 #include "ui/form_registry.h"
@@ -104,7 +105,7 @@ TEST(VertexEditWindow, DragACornerAndSaveItAsStl) {
   Simulate::MenuClick(form, form->Find<TMenuItem>("DragPoint"));
   pump(5);
   ASSERT_EQ(m->pickTool, 3);
-  vexa->MainForm_OGL_RenderScene();
+  vexa->Render().MainForm_OGL_RenderScene();
   pump(5);
 
   // The nearest vertex on screen of the model's front, projected as the pick does.

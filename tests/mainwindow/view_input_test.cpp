@@ -13,6 +13,7 @@
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/forms.h"
 #include "render/render_fixture.h"
+#include "render/render_part.h"
 #include "textures/texture_types.h"
 #include "ui/wrappers.h"
 #include "view/viewbase.h"
@@ -171,7 +172,7 @@ TEST_F(ViewInput, ShortLassoIsAClickAndLongOneClosesAndPicks) {
   m->triangleToolMode = 1;
   m->triangleLayer = front;
   Press(kLeft, onFront[0], onFront[1]);
-  ASSERT_EQ(core->lassoActive, 1);
+  ASSERT_EQ(core->Render().lassoActive, 1);
   core->MainForm_FormMouseMove(onFront[0] + 5, onFront[1]);
   Release(kLeft, onFront[0] + 5, onFront[1]);
   EXPECT_EQ(core->lassoPath->count, 2);
@@ -503,14 +504,14 @@ TEST_F(ViewInput, PicksRunOneFilmstripTickOnlyWhileTheTimerRuns) {
   WMainAppDialog* kept = MainForm;
   MainForm = new WMainAppDialog();
   int ticks = 0;
-  form.timer.OnTimer = [&](TObject*) { ticks += core->filmstripTick; };
+  form.timer.OnTimer = [&](TObject*) { ticks += core->Render().filmstripTick; };
   for (bool enabled : {false, true}) {
     ticks = 0;
     form.timer.SetEnabled(enabled);
     core->MainForm_IdentifyLayer(onFront[0], onFront[1], 0);
     core->MainForm_OGL_Find_ObjPivotPoint(onFront[0], onFront[1]);
     EXPECT_EQ(ticks, enabled ? 2 : 0);
-    EXPECT_EQ(core->filmstripTick, 0);
+    EXPECT_EQ(core->Render().filmstripTick, 0);
   }
   form.timer.SetEnabled(false);
   delete MainForm;

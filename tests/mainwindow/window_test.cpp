@@ -22,6 +22,7 @@
 #include "platform/vcl/screen.h"
 #include "platform/vcl/simulate.h"
 #include "platform/vcl/view.h"
+#include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "support/core_test.h"
 #include "support/files.h"
@@ -216,7 +217,7 @@ TEST_F(ClosePages, TheMeasureWindowTakesADockedCamerasWindowAlong) {
   // The fake's leave action sets no request, so the window is still there.
   ASSERT_NE(CamerasDlg, nullptr);
   EXPECT_EQ(ui.forms.at("CamerasDlg")->leaves, 1);
-  core->camerasDlgCloseRequest = 1;
+  core->Render().camerasDlgCloseRequest = 1;
   core->MainForm_Close_Pages();
   EXPECT_EQ(CamerasDlg, nullptr);
 }
@@ -397,14 +398,14 @@ TEST(MainWindowOnDisplay, OpensAModelByFileOpenAndShowsItInOpenGL) {
   EXPECT_TRUE(boxes.AllAnswered());
   ASSERT_NE(vexa->currentModel->firstDXF, nullptr);
   EXPECT_EQ(form->Caption(), "Vexamorph 3D(x64) - Version 2017.0.0 - [ box.obj ]");
-  vexa->MainForm_OGL_RenderScene();
+  vexa->Render().MainForm_OGL_RenderScene();
   pump(5);
 
   // The view shows the model, not only the background.
   const int w = vexa->viewAreaWidth, h = vexa->viewAreaHeight;
   ASSERT_GT(w, 0);
   std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
-  vexa->MainForm_OGL_ReadColorBuffer(0, 0, w, h, pixels.data(), 0);
+  vexa->Render().MainForm_OGL_ReadColorBuffer(0, 0, w, h, pixels.data(), 0);
   int differing = 0;
   for (size_t i = 0; i < pixels.size(); i += 4)
     differing += pixels[i] != pixels[0] || pixels[i + 1] != pixels[1] || pixels[i + 2] != pixels[2];

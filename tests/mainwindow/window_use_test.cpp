@@ -34,6 +34,7 @@
 #include "platform/vcl/screen.h"
 #include "platform/vcl/simulate.h"
 #include "platform/vcl/view.h"
+#include "render/render_part.h"
 #include "support/fake_ui.h"
 #include "support/files.h"
 #include "support/help_link_objects.h"
@@ -354,7 +355,7 @@ class WindowOnDisplay : public FormsWindow {
     if (!vexa->openGLStarted) return false;
     Drop_Files(*vexa, {model});
     Pump(20);
-    vexa->MainForm_OGL_RenderScene();
+    vexa->Render().MainForm_OGL_RenderScene();
     Pump(5);
     return vexa->currentModel->firstDXF != nullptr;
   }
@@ -468,7 +469,7 @@ TEST_F(WindowOnDisplay, ElevationGridIsNotBlack) {
   ASSERT_NE(vexa->currentModel->demActive, 0);
   const int w = vexa->viewAreaWidth, h = vexa->viewAreaHeight;
   std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
-  vexa->MainForm_OGL_ReadColorBuffer(0, 0, w, h, pixels.data(), 0);
+  vexa->Render().MainForm_OGL_ReadColorBuffer(0, 0, w, h, pixels.data(), 0);
   std::set<int> colours;
   for (size_t i = 0; i < pixels.size(); i += 4)
     if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 60) colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
@@ -534,7 +535,7 @@ TEST_F(WindowOnDisplay, ResizesAndMaximisesAndTheViewFollows) {
       EXPECT_EQ(panel->Width(), vexa->viewAreaWidth);
       EXPECT_EQ(panel->Height(), vexa->viewAreaHeight);
     }
-    vexa->MainForm_OGL_RenderScene();
+    vexa->Render().MainForm_OGL_RenderScene();
     Pump(5);
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;

@@ -9,6 +9,7 @@
 #include "platform/vcl/simulate.h"
 #include "render/forms/background_dialog.h"
 #include "render/forms/cameras_dialog.h"
+#include "render/render_part.h"
 #include "support/dialog_test.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(Dialogs, BackgroundChangeCallbacksWaitWhileHeldOrUpdating) {
   d.BlueChange();
   EXPECT_EQ(core->colorMap[272][0], 200);
   EXPECT_EQ(core->colorMap[272][2], 40);
-  core->rgbUpdating = 1;
+  core->Render().rgbUpdating = 1;
   core->rgbValue[1] = 99;
   d.GreenChange();
   EXPECT_EQ(core->colorMap[272][1], 20);
@@ -88,16 +89,16 @@ TEST_F(Dialogs, BackgroundPictureButtonsAndSwitch) {
   d.Show();
   ui.openAnswers.push_back("/pictures/sky.png");
   Simulate::Click(d.Find<TSpeedButton>("GetImage"));
-  EXPECT_STREQ(core->backgroundImageName, "/pictures/sky.png");
+  EXPECT_STREQ(core->Render().backgroundImageName, "/pictures/sky.png");
   EXPECT_EQ(d.Find<TEdit>("ImageFileName")->Text().str(), "/pictures/sky.png");
   EXPECT_EQ(core->backgroundChanged, 1);
   core->backgroundChanged = 0;
   ui.openAnswers.push_back("");  // cancelled
   Simulate::Click(d.Find<TSpeedButton>("GetImage"));
-  EXPECT_STREQ(core->backgroundImageName, "/pictures/sky.png");
+  EXPECT_STREQ(core->Render().backgroundImageName, "/pictures/sky.png");
   EXPECT_EQ(core->backgroundChanged, 0);
   Simulate::Click(d.Find<TSpeedButton>("EraseImage"));
-  EXPECT_STREQ(core->backgroundImageName, "");
+  EXPECT_STREQ(core->Render().backgroundImageName, "");
   EXPECT_EQ(core->backgroundChanged, 1);
   Simulate::Click(d.Find<TCheckBox>("DisplayImage"));
   EXPECT_EQ(core->useBackgroundImage, 1);
@@ -209,7 +210,7 @@ TEST_F(CamerasDialog, ZoomLockAndStepsButNotWhileAsking) {
   }
   EXPECT_EQ(core->scrollButtonId, 0);
   EXPECT_EQ(core->currentModel->roamingCameras.GetCount(), 2);  // Add Camera only answered
-  EXPECT_EQ(core->camerasDlgCloseRequest, 0);
+  EXPECT_EQ(core->Render().camerasDlgCloseRequest, 0);
   EXPECT_EQ(d.ContextSensitiveHelp(0, d.Find<TEdit>("Roaming_Up_Z")->Handle()), 1792);
 }
 
@@ -222,7 +223,7 @@ TEST_F(CamerasDialog, OkStoresThePlacementAndAsksToBeClosed) {
   EXPECT_EQ(core->camerasDlgTop, 50);
   EXPECT_EQ(core->camerasDlgWidth, 300);
   EXPECT_FALSE(d.Visible());
-  EXPECT_EQ(core->camerasDlgCloseRequest, 1);
+  EXPECT_EQ(core->Render().camerasDlgCloseRequest, 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "render/render_fixture.h"
+#include "render/render_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -49,11 +50,11 @@ TEST_F(Modes, BackgroundPictureIsCutToTheViewsShape) {
       for (int x = 0; x < 400; ++x) b.SetPixel(x, y, stripes[x / 100]);
     ASSERT_EQ(b.SaveToFile(path.c_str()), 1);
   }
-  my_strcpy(core->backgroundImageName, 260, path.c_str());
+  my_strcpy(core->Render().backgroundImageName, 260, path.c_str());
   core->useBackgroundImage = 1;
   core->backgroundChanged = 1;
   m->openGLViewShown = 1;
-  core->MainForm_OGL_ClearScene();
+  core->Render().MainForm_OGL_ClearScene();
   EXPECT_TRUE(Near(Pixel(0, 60), {255, 0, 0}));          // x 67 of the picture
   EXPECT_TRUE(Near(Pixel(W / 2 - 12, 60), {0, 255, 0}));  // x 186
   EXPECT_TRUE(Near(Pixel(W - 1, 60), {255, 255, 255}));   // x 333
@@ -246,18 +247,18 @@ TEST_F(Modes, PivotMovesInWindowUnits) {
   Draw();
   tag_VIEW_CAMERA* cam = m->currentCamera;
   const double before[3] = {cam->pivotPoint[0], cam->pivotPoint[1], cam->pivotPoint[2]};
-  core->MainForm_OGL_Camera_PanPivotPoint(0, 0);
+  core->Render().MainForm_OGL_Camera_PanPivotPoint(0, 0);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(cam->pivotPoint[k], before[k]);
-  core->MainForm_OGL_Camera_PanPivotPoint(10, 0);
+  core->Render().MainForm_OGL_Camera_PanPivotPoint(10, 0);
   EXPECT_GT(cam->pivotPoint[0], before[0]);
   EXPECT_NEAR(cam->pivotPoint[1], before[1], 1e-6);  // depth kept
   // While measuring the pivot stays; paused measuring lets it move.
   core->measureMode = 1;
   const double x = cam->pivotPoint[0];
-  core->MainForm_OGL_Camera_PanPivotPoint(10, 0);
+  core->Render().MainForm_OGL_Camera_PanPivotPoint(10, 0);
   EXPECT_EQ(cam->pivotPoint[0], x);
   core->measureMode = 2;
-  core->MainForm_OGL_Camera_PanPivotPoint(10, 0);
+  core->Render().MainForm_OGL_Camera_PanPivotPoint(10, 0);
   EXPECT_GT(cam->pivotPoint[0], x);
   core->measureMode = 0;
 }

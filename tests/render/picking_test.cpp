@@ -2,15 +2,16 @@
 #include <cmath>
 
 #include "render/render_fixture.h"
+#include "render/render_part.h"
 
 namespace {
 
 class Picking : public RenderFixture {
 protected:
   void PickLayer(std::array<int, 2> at) {
-    core->oglPickFlag = 1;
-    core->MainForm_OGL_Pick_Object(at[0], at[1]);
-    core->oglPickFlag = 0;
+    core->Render().oglPickFlag = 1;
+    core->Render().MainForm_OGL_Pick_Object(at[0], at[1]);
+    core->Render().oglPickFlag = 0;
   }
 };
 
@@ -60,15 +61,15 @@ TEST_F(Picking, FacePickOnATwoChunkLayerGivesChunkAndFace) {
   ASSERT_EQ(m->pickLayer, l);
   // The measuring tool picks faces of the picked layer.
   core->measureMode = 1;
-  core->oglPickFlag = 2;
+  core->Render().oglPickFlag = 2;
   // Above the right square's diagonal: its second face (2, 3, 0).
-  core->MainForm_OGL_Pick_Object(WindowOf(0.9, 0, 0.7)[0], WindowOf(0.9, 0, 0.7)[1]);
+  core->Render().MainForm_OGL_Pick_Object(WindowOf(0.9, 0, 0.7)[0], WindowOf(0.9, 0, 0.7)[1]);
   EXPECT_EQ(m->pickedChunk, right);
   EXPECT_EQ(m->pickedFace, 1);
-  core->MainForm_OGL_Pick_Object(WindowOf(2.2, 0, -0.7)[0], WindowOf(2.2, 0, -0.7)[1]);
+  core->Render().MainForm_OGL_Pick_Object(WindowOf(2.2, 0, -0.7)[0], WindowOf(2.2, 0, -0.7)[1]);
   EXPECT_EQ(m->pickedChunk, right);
   EXPECT_EQ(m->pickedFace, 0);
-  core->oglPickFlag = 0;
+  core->Render().oglPickFlag = 0;
   core->measureMode = 0;
 }
 
@@ -79,9 +80,9 @@ TEST_F(Picking, FacePickWithoutPickedLayerDoesNothing) {
   m->pickLayer = nullptr;
   m->pickedFace = -1;
   core->measureMode = 1;
-  core->oglPickFlag = 2;
-  core->MainForm_OGL_Pick_Object(WindowOf(0, 0, 0)[0], WindowOf(0, 0, 0)[1]);
-  core->oglPickFlag = 0;
+  core->Render().oglPickFlag = 2;
+  core->Render().MainForm_OGL_Pick_Object(WindowOf(0, 0, 0)[0], WindowOf(0, 0, 0)[1]);
+  core->Render().oglPickFlag = 0;
   core->measureMode = 0;
   EXPECT_EQ(m->pickedFace, -1);
 }
@@ -99,13 +100,13 @@ TEST_F(Picking, FaceCodeOf65536DecodesBack) {
   Draw();
   const auto at = WindowOf(0, 0, 0);
   uint8_t px[4] = {};
-  core->MainForm_OGL_ReadColorBuffer(at[0], H - 1 - at[1], 1, 1, px, 1);
+  core->Render().MainForm_OGL_ReadColorBuffer(at[0], H - 1 - at[1], 1, 1, px, 1);
   EXPECT_EQ(px[0], 1);
   EXPECT_EQ(px[1], 0);
   EXPECT_EQ(px[2], 1);
   EXPECT_EQ(px[0] * 65536 + px[1] * 256 + px[2] - 1, 65536);
   // Outside every face: no face (black).
-  core->MainForm_OGL_ReadColorBuffer(1, 1, 1, 1, px, 1);
+  core->Render().MainForm_OGL_ReadColorBuffer(1, 1, 1, 1, px, 1);
   EXPECT_EQ(px[0] | px[1] | px[2], 0);
 }
 

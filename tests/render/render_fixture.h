@@ -13,6 +13,7 @@
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
+#include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "support/fake_ui.h"
 
@@ -125,7 +126,7 @@ public:
   void Draw() {
     core->lightsDirty = 1;
     vexaogl->glErrorSeen = 0;
-    core->MainForm_OGL_RenderScene();
+    core->Render().MainForm_OGL_RenderScene();
   }
 
   // The pixel at (x, y), y counted from the top.
@@ -143,7 +144,7 @@ public:
     double wx, wy, wz;
     TVexaOGL::Do_Project(x, z, -y, vexaogl->modelviewMatrix, vexaogl->projectionMatrix, vexaogl->viewport, &wx, &wy,
                          &wz);
-    core->MainForm_OGL_RenderScene();
+    core->Render().MainForm_OGL_RenderScene();
     return {int(wx), H - 1 - int(wy)};
   }
 

@@ -12,6 +12,7 @@
 #include "app/vexabase.h"
 #include "model/alloc.h"
 #include "model/mystring.h"
+#include "render/render_part.h"
 #include "support/core_file_test.h"
 #include "textures/clip_map_paths.h"
 #include "tools/convert.h"
@@ -105,7 +106,7 @@ TEST_F(ClipMapTest, SampleWithGeneratedMaskReadsBackAsOneTexturedLayer) {
   // The work area is scratch: empty again, the run's state gone.
   EXPECT_EQ(core->currentModel->firstDXF, nullptr);
   EXPECT_EQ(core->clipMapSaving, 0);
-  EXPECT_EQ(core->clipMapTextureBitmap, nullptr);
+  EXPECT_EQ(core->Render().clipMapTextureBitmap, nullptr);
   EXPECT_FALSE(fs::exists(dir / "dwarf_m.lwo")) << "a mask makes no object";
   EXPECT_FALSE(fs::exists(dir / "notes.lwo"));
   ASSERT_TRUE(fs::exists(dir / "dwarf.lwo"));

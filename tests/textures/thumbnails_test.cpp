@@ -14,6 +14,7 @@
 #include "platform/gl/gl_surface.h"
 #include "platform/vcl/simulate.h"
 #include "platform/win32/messages.h"
+#include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "support/dialog_test.h"
 #include "support/fake_ui.h"
@@ -36,7 +37,7 @@ public:
   bool escAfterFirst = false;
   void Trace(const char* what) override {
     FakeUi::Trace(what);
-    if (escAfterFirst && vexa && vexa->thumbLastPath[0]) {
+    if (escAfterFirst && vexa && vexa->Render().thumbLastPath[0]) {
       escAfterFirst = false;
       PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
     }
@@ -65,13 +66,13 @@ protected:
     core->useOgl = 1;
     core->colorMap[272][0] = core->colorMap[272][1] = core->colorMap[272][2] = 0;
     for (int k : {7, 8, 29}) core->thumbKinds[k] = 1;
-    my_strcpy(core->thumbInputPath, 260, (root / "in").string().append("/").c_str());
-    my_strcpy(core->thumbOutputPath, 260, (root / "out").string().append("/").c_str());
+    my_strcpy(core->Render().thumbInputPath, 260, (root / "in").string().append("/").c_str());
+    my_strcpy(core->Render().thumbOutputPath, 260, (root / "out").string().append("/").c_str());
     core->thumbnailSaveSelected = 1;
     core->thumbnailSizeMode = 1;
     core->thumbnailSize = 128;
     core->thumbnailOverwrite = 1;
-    core->thumbCommandLine = 1;
+    core->Render().thumbCommandLine = 1;
   }
   void TearDown() override {
     if (core) {
@@ -206,8 +207,8 @@ TEST(ThumbnailSize, LongerSideTakesTheSizeAndTheOtherKeepsTheViewsShape) {
     core.thumbnailSizeMode = c.mode;
     core.thumbnailSize = 128;
     core.viewAreaWidth = c.viewWidth, core.viewAreaHeight = c.viewHeight;
-    core.thumbCommandLine = c.commandLine;
-    core.thumbCmdWidth = 320, core.thumbCmdHeight = 240;
+    core.Render().thumbCommandLine = c.commandLine;
+    core.Render().thumbCmdWidth = 320, core.Render().thumbCmdHeight = 240;
     int width = 0, height = 0;
     Thumbnail_Size(core, &width, &height);
     EXPECT_EQ(width, c.width);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "render/render_part.h"
 #include "view/view_fixture.h"
 
 namespace {
@@ -64,12 +65,12 @@ public:
         best = t, bestChunk = c, bestFace = i;
       }
     if (!bestChunk) return;
-    if (core->oglPickFlag == 1) {
+    if (core->Render().oglPickFlag == 1) {
       m->pickLayer = bestChunk->layer;
       Vec hit = camera.eye + dir * best, half = camera.eye + dir * (best / 2);
       m->pickPoint[0] = hit.x, m->pickPoint[1] = hit.y, m->pickPoint[2] = hit.z;
       m->pickRayPoint[0] = half.x, m->pickRayPoint[1] = half.y, m->pickRayPoint[2] = half.z;
-    } else if (core->oglPickFlag == 2) {
+    } else if (core->Render().oglPickFlag == 2) {
       m->pickedChunk = bestChunk;
       m->pickedFace = bestFace;
     }

@@ -19,6 +19,7 @@
 #include "layers/layertree.h"
 #include "model/keep_values.h"
 #include "platform/vcl/formbuild.h"
+#include "render/render_part.h"
 #include "ui/main_form.h"
 
 namespace {
@@ -206,12 +207,12 @@ void TAvatarDialog::Build_Action_Tab() {
     DrawAvatar();
   });
   box("UseGhostPast", [this, v](bool on) {
-    v->ghostPast = on;
+    v->Render().ghostPast = on;
     GetGhostCount(true);
     DrawAvatar();
   });
   box("UseGhostFuture", [this, v](bool on) {
-    v->ghostFuture = on;
+    v->Render().ghostFuture = on;
     GetGhostCount(false);
     DrawAvatar();
   });

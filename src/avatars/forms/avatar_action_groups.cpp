@@ -19,6 +19,7 @@
 #include "io/forms/form_common.h"
 #include "model/keep_values.h"
 #include "platform/vcl/formbuild.h"
+#include "render/render_part.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/main_form.h"
 
@@ -557,8 +558,8 @@ void TAvatarDialog::Set_All_Radio_Buttons() {
     Find<TCheckBox>("KeyframesOnly")->SetChecked(s.keyframesOnly);
     Find<TCheckBox>("FirstFrame")->SetChecked(s.playFromFirst);
     Find<TCheckBox>("Loop")->SetChecked(s.playLoop);
-    Find<TCheckBox>("UseGhostPast")->SetChecked(v.ghostPast);
-    Find<TCheckBox>("UseGhostFuture")->SetChecked(v.ghostFuture);
+    Find<TCheckBox>("UseGhostPast")->SetChecked(v.Render().ghostPast);
+    Find<TCheckBox>("UseGhostFuture")->SetChecked(v.Render().ghostFuture);
     Find<TCheckBox>("MultiAvatars")->SetChecked(v.multiAvatars);
     Find<TTrackBar>("AdjustFrameStep")->SetPosition(s.frameStep);
     Find<TLabel>("FrameStepLabel2")->SetCaption(std::to_string(s.frameStep).c_str());

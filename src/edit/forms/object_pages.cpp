@@ -12,6 +12,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/stdctrls.h"
+#include "render/render_part.h"
 #include "ui/form_registry.h"
 #include "ui/my_font.h"
 #include "ui/wrappers.h"
@@ -438,7 +439,7 @@ void TObjectDialog::Origin_Moved() {
     if (v->rotateAboutOrigin && v->showObjectAxes)
       for (int k = 0; k < 3; ++k) cam->viewPoint[k] = v->moveOrigin[k];
   v->objectBoxRebuild = 1;
-  v->objectAxesStale = 1;
+  v->Render().objectAxesStale = 1;
   v->Draw_Mesh();
 }
 
@@ -448,7 +449,7 @@ void TObjectDialog::Finish_Rotate_Setup() {
   Find<TControl>("OriginAdjust")->SetEnabled(origin);
   for (const char* n : {"RotateAboutMidPoint", "RotateAboutOrigin", "ShowObjectAxes"})
     Find<TControl>(n)->SetEnabled(!origin);
-  if (origin) v->objectBoxRebuild = v->objectAxesStale = 1;
+  if (origin) v->objectBoxRebuild = v->Render().objectAxesStale = 1;
   v->Set_objCenterPoint();
   v->Set_objPivotPoint_To_objCenterPoint();
   v->currentModel->viewSetupState = 1;
@@ -514,7 +515,7 @@ void TObjectDialog::Do_Exit() {
   v->rotateAboutOrigin = v->showObjectAxes = v->objectPivotSet = 0;
   v->originAdjusting = 0;
   for (int k = 0; k < 3; ++k) v->moveOrigin[k] = v->objectAxisLength[k] = v->objectAxesOrigin[k] = 0.0;
-  v->objectBoxRebuild = v->objectAxesStale = 1;
+  v->objectBoxRebuild = v->Render().objectAxesStale = 1;
   v->Calculate_dwgDXF_Min_Max();
   v->Set_objCenterPoint();
   v->SetBoundingBoxAllLayers(m->firstDXF);

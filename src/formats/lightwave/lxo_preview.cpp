@@ -11,6 +11,7 @@
 #include "formats/lightwave/lw_out.h"
 #include "formats/lightwave/lwo2_writer.h"
 #include "formats/lightwave/rwlw.h"
+#include "render/render_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -45,8 +46,8 @@ int32_t TRwlw::Set_prvwChunk(const char*) {
   TVexaBase& v = *vexa_;
   Free_LXO_Preview();
   if (!v.clipMapSaving || !writer_ || writer_->records.empty()) return 0;
-  if (!writer_->records[0].layer->origLD.textureName[0] || !v.clipMapTextureFile[0]) return 0;
-  const bool withMask = v.clipMapMaskFile[0] != 0;
+  if (!writer_->records[0].layer->origLD.textureName[0] || !v.Render().clipMapTextureFile[0]) return 0;
+  const bool withMask = v.Render().clipMapMaskFile[0] != 0;
 
   std::unique_ptr<TMy_Bitmap> preview(new (std::nothrow) TMy_Bitmap(1));
   std::unique_ptr<TMy_Bitmap> texture(new (std::nothrow) TMy_Bitmap(1));
@@ -55,13 +56,13 @@ int32_t TRwlw::Set_prvwChunk(const char*) {
       (withMask && (!mask || !mask->GetBitmap())))
     return 0;
 
-  if (!v.Read_Bitmap(v.clipMapTextureFile, texture.get())) return 0;
+  if (!v.Read_Bitmap(v.Render().clipMapTextureFile, texture.get())) return 0;
   if (texture->GetHandleType() != bmDIB) texture->SetHandleType(bmDIB);
   if (texture->GetPixelFormat() != pf24bit && texture->GetPixelFormat() != pf32bit) texture->SetPixelFormat(pf24bit);
   const int width = texture->GetWidth(), height = texture->GetHeight();
   if (width <= 0 || height <= 0) return 0;
 
-  if (withMask && v.Read_Bitmap(v.clipMapMaskFile, mask.get()) && mask->GetWidth() == width &&
+  if (withMask && v.Read_Bitmap(v.Render().clipMapMaskFile, mask.get()) && mask->GetWidth() == width &&
       mask->GetHeight() == height) {
     mask->SetHandleType(bmDIB);
     mask->SetPixelFormat(pf24bit);

@@ -19,6 +19,7 @@
 #include "model/mystring.h"
 #include "model/names.h"
 #include "platform/vcl/formbuild.h"
+#include "render/render_part.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/my_font.h"
@@ -130,8 +131,8 @@ bool TPrefsDialog::Blocked(int topic) {
 void TPrefsDialog::Form_Setup() {
   TVexaBase* v = vexa;
   tag_OBJECT_DATA* m = v->currentModel;
-  v->rgbUpdating = v->rgbHold = v->scrollButtonId = 0;
-  for (int c = 0; c < 3; ++c) v->rgbValue[c] = 0, v->rgbFraction[c] = 0;
+  v->Render().rgbUpdating = v->rgbHold = v->scrollButtonId = 0;
+  for (int c = 0; c < 3; ++c) v->rgbValue[c] = 0, v->Render().rgbFraction[c] = 0;
   selectedLayer = nullptr;
   v->reopenViewer = 0;
   if (!Batch())
@@ -254,7 +255,7 @@ void TPrefsDialog::ResetDisplay() {
   if (page == kLightWave) ToggleLWControls();
   if (ld) {
     const float* rgb = Base_Colour_Page(page) ? ld->colorRGB : ld->diffuseRGB;
-    for (int c = 0; c < 3; ++c) v->rgbFraction[c] = rgb[c];
+    for (int c = 0; c < 3; ++c) v->Render().rgbFraction[c] = rgb[c];
     SetRGBScrollBars();
     Find<TEdit>("DxfEdit")->SetText(std::to_string(ld->colorNumber));
     v->layerDxfColor = ld->colorNumber >= 1 && ld->colorNumber <= 255 ? ld->colorNumber : 7;
@@ -341,7 +342,7 @@ void TPrefsDialog::DoRgbColorPanels() {
     Find<TPanel>(c.swatch)->SetColor(my_change_float_to_256_int(rgb[0]) + my_change_float_to_256_int(rgb[1]) * 256 +
                                      my_change_float_to_256_int(rgb[2]) * 65536);
   }
-  const float* f = vexa->rgbFraction;
+  const float* f = vexa->Render().rgbFraction;
   Find<TPanel>("RgbColorPanel")
       ->SetColor(my_change_float_to_256_int(f[0]) + my_change_float_to_256_int(f[1]) * 256 +
                  my_change_float_to_256_int(f[2]) * 65536);
@@ -350,26 +351,26 @@ void TPrefsDialog::DoRgbColorPanels() {
 // The edits show the colour under edit: whole numbers from the fractions.
 void TPrefsDialog::SetRGBScrollBars() {
   TVexaBase* v = vexa;
-  for (int c = 0; c < 3; ++c) v->rgbValue[c] = my_change_float_to_256_int(v->rgbFraction[c]);
+  for (int c = 0; c < 3; ++c) v->rgbValue[c] = my_change_float_to_256_int(v->Render().rgbFraction[c]);
   ShowRgbEdits();
 }
 
 void TPrefsDialog::ShowRgbEdits() {
   TVexaBase* v = vexa;
   const char* names[3] = {"Red", "Green", "Blue"};
-  v->rgbUpdating = 1;
+  v->Render().rgbUpdating = 1;
   for (int c = 0; c < 3; ++c) {
     Find<TEdit>((std::string(names[c]) + "Edit1").c_str())->SetText(std::to_string(v->rgbValue[c]));
-    Find<TEdit>((std::string(names[c]) + "Edit2").c_str())->SetText(Prefs_Number(v->rgbFraction[c], 4));
+    Find<TEdit>((std::string(names[c]) + "Edit2").c_str())->SetText(Prefs_Number(v->Render().rgbFraction[c], 4));
   }
-  v->rgbUpdating = 0;
+  v->Render().rgbUpdating = 0;
 }
 
 // The colour under edit into the channel, through its setter.
 void TPrefsDialog::ApplyRgb() {
   tag_LAYERDATA* ld = Edited();
   if (!ld) return;
-  float rgb[3] = {vexa->rgbFraction[0], vexa->rgbFraction[1], vexa->rgbFraction[2]};
+  float rgb[3] = {vexa->Render().rgbFraction[0], vexa->Render().rgbFraction[1], vexa->Render().rgbFraction[2]};
   (vexa->*kChannels[channelIndex].set)(ld, rgb);
   DoRgbColorPanels();
 }
@@ -381,7 +382,7 @@ void TPrefsDialog::ChannelClick(int channel) {
   Find<TGroupBox>("RgbGroup")->SetCaption(Find<TRadioButton>(kChannels[channel].radio)->Caption());
   tag_LAYERDATA* ld = Edited();
   if (!ld) return;
-  for (int c = 0; c < 3; ++c) vexa->rgbFraction[c] = (ld->*kChannels[channel].field)[c];
+  for (int c = 0; c < 3; ++c) vexa->Render().rgbFraction[c] = (ld->*kChannels[channel].field)[c];
   SetRGBScrollBars();
   DoRgbColorPanels();
 }
@@ -390,8 +391,8 @@ void TPrefsDialog::ChannelClick(int channel) {
 // applied unless more components of the same step are still to come.
 void TPrefsDialog::ComponentChange(int c) {
   TVexaBase* v = vexa;
-  if (v->rgbUpdating) return;
-  v->rgbFraction[c] = my_change_256_int_to_float(v->rgbValue[c]);
+  if (v->Render().rgbUpdating) return;
+  v->Render().rgbFraction[c] = my_change_256_int_to_float(v->rgbValue[c]);
   ShowRgbEdits();
   if (!v->rgbHold) ApplyRgb();
 }
@@ -930,15 +931,15 @@ void TPrefsDialog::Bind() {
       int n = User_Integer(Find<TEdit>(name)->Text(), 0);
       n = n < 0 ? 0 : n > 255 ? 255 : n;
       v->rgbValue[c] = n;
-      v->rgbFraction[c] = my_change_256_int_to_float(n);
+      v->Render().rgbFraction[c] = my_change_256_int_to_float(n);
       ApplyRgb();
       ShowRgbEdits();
     };
     Find<TEdit>((std::string(comps[c]) + "Edit2").c_str())->OnKeyDown = [this, v, c](TObject*, WORD& key, TShiftState) {
       if (!Prefs_Enter(key) || v->helpMode || !Edited()) return;
       const char* n = c == 0 ? "RedEdit2" : c == 1 ? "GreenEdit2" : "BlueEdit2";
-      v->rgbFraction[c] = Clamped(User_Number(Find<TEdit>(n)->Text(), 0), 0, 1);
-      v->rgbValue[c] = my_change_float_to_256_int(v->rgbFraction[c]);
+      v->Render().rgbFraction[c] = Clamped(User_Number(Find<TEdit>(n)->Text(), 0), 0, 1);
+      v->rgbValue[c] = my_change_float_to_256_int(v->Render().rgbFraction[c]);
       ApplyRgb();
       ShowRgbEdits();
     };
@@ -983,9 +984,9 @@ void TPrefsDialog::Bind() {
   Find<TSpeedButton>("ColorPicker")->OnClick = [this, v](TObject*) {
     if (Blocked(1075) || !Edited()) return;
     uint8_t now[3], picked[3];
-    for (int c = 0; c < 3; ++c) now[c] = picked[c] = uint8_t(my_change_float_to_256_int(v->rgbFraction[c]));
+    for (int c = 0; c < 3; ++c) now[c] = picked[c] = uint8_t(my_change_float_to_256_int(v->Render().rgbFraction[c]));
     v->Do_ColorDialog(now, picked);
-    for (int c = 0; c < 3; ++c) v->rgbFraction[c] = my_change_256_int_to_float(picked[c]);
+    for (int c = 0; c < 3; ++c) v->Render().rgbFraction[c] = my_change_256_int_to_float(picked[c]);
     SetRGBScrollBars();
     ApplyRgb();
   };
@@ -995,9 +996,9 @@ void TPrefsDialog::Bind() {
     v->currentModel->rgbChartRow = row;
     if (!Edited() || row < 0 || row >= v->rgbChartCount) return;
     const TVexaBase::tag_RGB_CHART* r = v->rgbChart[row];
-    v->rgbFraction[0] = my_change_256_int_to_float(r->red);
-    v->rgbFraction[1] = my_change_256_int_to_float(r->green);
-    v->rgbFraction[2] = my_change_256_int_to_float(r->blue);
+    v->Render().rgbFraction[0] = my_change_256_int_to_float(r->red);
+    v->Render().rgbFraction[1] = my_change_256_int_to_float(r->green);
+    v->Render().rgbFraction[2] = my_change_256_int_to_float(r->blue);
     SetRGBScrollBars();
     ApplyRgb();
   };
@@ -1029,7 +1030,7 @@ void TPrefsDialog::Bind() {
     tag_LAYERDATA* ld = Edited();
     if (Blocked(538) || !ld) return;
     const int n = ld->colorNumber >= 1 && ld->colorNumber <= 255 ? ld->colorNumber : 7;
-    for (int c = 0; c < 3; ++c) v->rgbFraction[c] = my_change_256_int_to_float(v->colorMap[n][c]);
+    for (int c = 0; c < 3; ++c) v->Render().rgbFraction[c] = my_change_256_int_to_float(v->colorMap[n][c]);
     SetRGBScrollBars();
     ApplyRgb();
   };

@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "render/render_part.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/form_registry.h"
 
@@ -92,17 +93,17 @@ TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TVexaDialog(owner) {
     char filter[512];
     core->Set_Texture_Read_Filter(filter, sizeof filter, 0);
     char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, folder[260] = {};
-    if (my_fnsplit(core->backgroundImageName, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext,
+    if (my_fnsplit(core->Render().backgroundImageName, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext,
                    sizeof ext))
       my_fnmerge(folder, sizeof folder, drive, dir, "", "");
     // The file and its folder must exist.
-    if (!core->Do_OpenFileDlg(0x1000 | 0x800, filter, 1, folder, core->backgroundImageName, "Background Image"))
+    if (!core->Do_OpenFileDlg(0x1000 | 0x800, filter, 1, folder, core->Render().backgroundImageName, "Background Image"))
       return;
     if (core->fileDlgName.c_str()[0] == 0) return;
     core->SetCursor_ScreenBusy();
-    my_strncpy(core->backgroundImageName, sizeof core->backgroundImageName, core->fileDlgName.c_str(), 259);
-    core->backgroundImageName[259] = 0;
-    Find<TEdit>("ImageFileName")->SetText(core->backgroundImageName);
+    my_strncpy(core->Render().backgroundImageName, sizeof core->Render().backgroundImageName, core->fileDlgName.c_str(), 259);
+    core->Render().backgroundImageName[259] = 0;
+    Find<TEdit>("ImageFileName")->SetText(core->Render().backgroundImageName);
     core->backgroundChanged = 1;
     RenderScene();
     core->SetCursor_ScreenDefault();
@@ -110,7 +111,7 @@ TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TVexaDialog(owner) {
   Find<TSpeedButton>("EraseImage")->OnClick = [this, core](TObject*) {
     if (core->helpMode) return DoContextSensitiveHelp(1653);
     if (core->customiseMode) return;
-    core->backgroundImageName[0] = 0;
+    core->Render().backgroundImageName[0] = 0;
     Find<TEdit>("ImageFileName")->SetText("");
     core->backgroundChanged = 1;
     RenderScene();
@@ -151,10 +152,10 @@ void TBackgroundDialog::Form_Setup() {
   TVexaBase* core = vexa;
   settingUp = 1;
   core->scrollButtonId = 0;
-  for (int c = 0; c < 3; ++c) core->rgbValue[c] = 0, core->rgbFraction[c] = 0;
-  core->rgbUpdating = core->rgbHold = 0;
+  for (int c = 0; c < 3; ++c) core->rgbValue[c] = 0, core->Render().rgbFraction[c] = 0;
+  core->Render().rgbUpdating = core->rgbHold = 0;
   SetRGBScroll();
-  Find<TEdit>("ImageFileName")->SetText(core->backgroundImageName);
+  Find<TEdit>("ImageFileName")->SetText(core->Render().backgroundImageName);
   Set_All_Radio_Buttons();
   settingUp = 0;
   AssignFont();
@@ -163,20 +164,20 @@ void TBackgroundDialog::Form_Setup() {
 
 void TBackgroundDialog::ShowComponent(int c) {
   TVexaBase* core = vexa;
-  Find<TEdit>(kEdit2[c])->SetText(Fraction(core->rgbFraction[c]).c_str());
+  Find<TEdit>(kEdit2[c])->SetText(Fraction(core->Render().rgbFraction[c]).c_str());
   Find<TEdit>(kEdit1[c])->SetText(std::to_string(core->rgbValue[c]).c_str());
 }
 
 void TBackgroundDialog::SetRGBScroll() {
   TVexaBase* core = vexa;
-  for (int c = 0; c < 3; ++c) core->rgbFraction[c] = my_change_256_int_to_float(core->colorMap[kBackgroundEntry][c]);
-  core->rgbUpdating = 1;
+  for (int c = 0; c < 3; ++c) core->Render().rgbFraction[c] = my_change_256_int_to_float(core->colorMap[kBackgroundEntry][c]);
+  core->Render().rgbUpdating = 1;
   for (int c = 0; c < 3; ++c) {
-    core->rgbValue[c] = my_change_float_to_256_int(core->rgbFraction[c]);
+    core->rgbValue[c] = my_change_float_to_256_int(core->Render().rgbFraction[c]);
     ShowComponent(c);
   }
   DoRgbColorBox();
-  core->rgbUpdating = 0;
+  core->Render().rgbUpdating = 0;
 }
 
 void TBackgroundDialog::Set_All_Radio_Buttons() {
@@ -200,13 +201,13 @@ void TBackgroundDialog::SetButtonLook() {
 void TBackgroundDialog::DoRgbColorBox() {
   TVexaBase* core = vexa;
   int rgb[3];
-  for (int c = 0; c < 3; ++c) rgb[c] = my_change_float_to_256_int(core->rgbFraction[c]);
+  for (int c = 0; c < 3; ++c) rgb[c] = my_change_float_to_256_int(core->Render().rgbFraction[c]);
   Find<TPanel>("RgbColorPanel")->SetColor(TColor(rgb[0] + rgb[1] * 256 + rgb[2] * 65536));
 }
 
 void TBackgroundDialog::RGBChange() {
   TVexaBase* core = vexa;
-  for (int c = 0; c < 3; ++c) core->colorMap[kBackgroundEntry][c] = uint8_t(my_change_float_to_256_int(core->rgbFraction[c]));
+  for (int c = 0; c < 3; ++c) core->colorMap[kBackgroundEntry][c] = uint8_t(my_change_float_to_256_int(core->Render().rgbFraction[c]));
   RenderScene();
 }
 
@@ -214,9 +215,9 @@ void TBackgroundDialog::RenderScene() {
   TVexaBase* core = vexa;
   if (!core->currentModel) return;
   if (core->currentModel->firstDXF)
-    core->MainForm_OGL_RenderScene();
+    core->Render().MainForm_OGL_RenderScene();
   else
-    core->MainForm_OGL_ClearScene();
+    core->Render().MainForm_OGL_ClearScene();
 }
 
 void TBackgroundDialog::EditKeyPress(int c, bool fraction, char& key) {
@@ -224,28 +225,28 @@ void TBackgroundDialog::EditKeyPress(int c, bool fraction, char& key) {
   if (core->helpMode || key != 13) return;
   if (core->noBeepEnterKey) key = 0;
   TEdit* edit = Find<TEdit>(fraction ? kEdit2[c] : kEdit1[c]);
-  core->rgbUpdating = 1;
+  core->Render().rgbUpdating = 1;
   if (fraction) {
     double v = TextToDouble(edit->Text());
     v = v < 0 ? 0 : v > 1 ? 1 : v;
-    core->rgbFraction[c] = float(v);
-    core->rgbValue[c] = my_change_float_to_256_int(core->rgbFraction[c]);
+    core->Render().rgbFraction[c] = float(v);
+    core->rgbValue[c] = my_change_float_to_256_int(core->Render().rgbFraction[c]);
   } else {
     int v = TextToInt(edit->Text());
     v = v < 0 ? 0 : v > 255 ? 255 : v;
     core->rgbValue[c] = v;
-    core->rgbFraction[c] = my_change_256_int_to_float(v);
+    core->Render().rgbFraction[c] = my_change_256_int_to_float(v);
   }
   ShowComponent(c);
-  core->rgbUpdating = 0;
+  core->Render().rgbUpdating = 0;
   RGBChange();
   DoRgbColorBox();
 }
 
 void TBackgroundDialog::ComponentChange(int c) {
   TVexaBase* core = vexa;
-  if (core->rgbUpdating) return;
-  core->rgbFraction[c] = my_change_256_int_to_float(core->rgbValue[c]);
+  if (core->Render().rgbUpdating) return;
+  core->Render().rgbFraction[c] = my_change_256_int_to_float(core->rgbValue[c]);
   ShowComponent(c);
   if (!core->rgbHold) {
     RGBChange();

@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "render/render_part.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
 
@@ -418,7 +419,7 @@ void TCamerasDialog::RenderScene() {
   TVexaBase* core = vexa;
   const tag_OBJECT_DATA* m = core->currentModel;
   if (!m || !m->openGLViewShown || !m->firstDXF || !m->viewOpen || m->demActive == 2) return;
-  core->MainForm_OGL_RenderScene();
+  core->Render().MainForm_OGL_RenderScene();
   core->Display_Camera_Settings();
 }
 
@@ -452,7 +453,7 @@ void TCamerasDialog::DoLeaveForm() {
   core->camerasDlgWidth = Width();
   Hide();
   SetParent(nullptr);
-  core->camerasDlgCloseRequest = 1;
+  core->Render().camerasDlgCloseRequest = 1;
 }
 
 void TCamerasDialog::AssignFont() {

@@ -7,6 +7,7 @@
 #include "model/chunk_walks.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "render/render_part.h"
 #include "textures/layer_texture_edits.h"
 #include "ui/form_registry.h"
 #include "ui/forms/context_help_button.h"
@@ -647,7 +648,7 @@ void TOglLightsDialog::WireHandlers() {
           else core->Set_Layer_Attribute_transparencyRGB(to, take(from.transparencyRGB));
           break;
       }
-      core->MainForm_OGL_SetMaterial(l);
+      core->Render().MainForm_OGL_SetMaterial(l);
     }
     RenderScene();
   };
@@ -685,7 +686,7 @@ void TOglLightsDialog::WireHandlers() {
 
 void TOglLightsDialog::Form_Setup() {
   TVexaBase* core = vexa;
-  core->rgbUpdating = 0;
+  core->Render().rgbUpdating = 0;
   core->rgbHold = 0;
   core->scrollButtonId = 0;
   settingUp = 1;
@@ -745,7 +746,7 @@ void TOglLightsDialog::LoadLayerColour() {
   const float factors[6] = {ld.ambient1, 0, ld.diffuse1, ld.specular1, 0, ld.transparency1};
   const int switches[6] = {core->useFractionAmbient, 0, core->useFractionDiffuse, core->useFractionSpecular, 0,
                            core->useFractionTransparency};
-  for (int c = 0; c < 3; ++c) core->rgbFraction[c] = colours[layerComponent][c];
+  for (int c = 0; c < 3; ++c) core->Render().rgbFraction[c] = colours[layerComponent][c];
   if (shows[layerComponent]) fraction = factors[layerComponent];
   const bool useFraction = switches[layerComponent] != 0;
   // RenderWare layers without the Lit bit show their full base colour as
@@ -754,7 +755,7 @@ void TOglLightsDialog::LoadLayerColour() {
                    (layerComponent == 0 || layerComponent == 2);
   if (rwx) {
     fraction = layerComponent == 0 ? 1.0f : 0.0f;
-    for (int c = 0; c < 3; ++c) core->rgbFraction[c] = layerComponent == 0 ? ld.colorRGB[c] : 0.0f;
+    for (int c = 0; c < 3; ++c) core->Render().rgbFraction[c] = layerComponent == 0 ? ld.colorRGB[c] : 0.0f;
   }
   for (int c = 0; c < 3; ++c) {
     Find<TEdit>((std::string(kLightsChannels[c]) + "LayersEdit1").c_str())->SetEnabled(!useFraction);
@@ -778,17 +779,17 @@ void TOglLightsDialog::SetRGBScroll() {
       const auto& l = lights.light[selectedLight - 1];
       from = lightComponent == 0 ? l.ambient : lightComponent == 1 ? l.diffuse : l.specular;
     }
-    for (int c = 0; c < 3; ++c) core->rgbFraction[c] = from[c];
+    for (int c = 0; c < 3; ++c) core->Render().rgbFraction[c] = from[c];
   } else if (currentPage == kOtherPage) {
     const int e = kOtherRows[otherIndex].entry;
-    for (int c = 0; c < 3; ++c) core->rgbFraction[c] = my_change_256_int_to_float(core->colorMap[e][c]);
+    for (int c = 0; c < 3; ++c) core->Render().rgbFraction[c] = my_change_256_int_to_float(core->colorMap[e][c]);
   } else {
     LoadLayerColour();
   }
-  core->rgbUpdating = 1;
+  core->Render().rgbUpdating = 1;
   for (int c = 0; c < 3; ++c) {
-    core->rgbValue[c] = my_change_float_to_256_int(core->rgbFraction[c]);
-    Find<TEdit>(Named(kLightsChannels[c], "Edit2").c_str())->SetText(LightsFraction(core->rgbFraction[c]).c_str());
+    core->rgbValue[c] = my_change_float_to_256_int(core->Render().rgbFraction[c]);
+    Find<TEdit>(Named(kLightsChannels[c], "Edit2").c_str())->SetText(LightsFraction(core->Render().rgbFraction[c]).c_str());
     Find<TEdit>(Named(kLightsChannels[c], "Edit1").c_str())->SetText(std::to_string(core->rgbValue[c]).c_str());
   }
   if (currentPage == kLayersPage && selectedLayer && Find<TGroupBox>("FractionGroup")->Visible()) {
@@ -799,13 +800,13 @@ void TOglLightsDialog::SetRGBScroll() {
     fractionBusy = 0;
   }
   DoRgbColorBox();
-  core->rgbUpdating = 0;
+  core->Render().rgbUpdating = 0;
 }
 
 void TOglLightsDialog::DoRgbColorBox() {
   TVexaBase* core = vexa;
   int rgb[3];
-  for (int c = 0; c < 3; ++c) rgb[c] = my_change_float_to_256_int(core->rgbFraction[c]);
+  for (int c = 0; c < 3; ++c) rgb[c] = my_change_float_to_256_int(core->Render().rgbFraction[c]);
   const std::string panel = std::string("Rgb") + PagePrefix() + "ColorPanel";
   Find<TPanel>(panel.c_str())->SetColor(TColor(rgb[0] + rgb[1] * 256 + rgb[2] * 65536));
 }
@@ -814,7 +815,7 @@ void TOglLightsDialog::ApplyLayerColour() {
   TVexaBase* core = vexa;
   if (!selectedLayer) return;
   tag_LAYERDATA* ld = &selectedLayer->origLD;
-  float rgb[3] = {core->rgbFraction[0], core->rgbFraction[1], core->rgbFraction[2]};
+  float rgb[3] = {core->Render().rgbFraction[0], core->Render().rgbFraction[1], core->Render().rgbFraction[2]};
   switch (layerComponent) {
     case 0: core->Set_Layer_Attribute_ambientRGB(ld, rgb); break;
     case 1: core->Set_Layer_Attribute_colorRGB(ld, rgb); break;
@@ -824,7 +825,7 @@ void TOglLightsDialog::ApplyLayerColour() {
     default: core->Set_Layer_Attribute_transparencyRGB(ld, rgb); break;
   }
   SetRGBScroll();
-  core->MainForm_OGL_SetMaterial(selectedLayer);
+  core->Render().MainForm_OGL_SetMaterial(selectedLayer);
   RenderScene();
 }
 
@@ -833,26 +834,26 @@ void TOglLightsDialog::RGBChange() {
   if (currentPage == kLayersPage) return ApplyLayerColour();
   if (currentPage == kOtherPage) {
     const int e = kOtherRows[otherIndex].entry;
-    for (int c = 0; c < 3; ++c) core->colorMap[e][c] = uint8_t(my_change_float_to_256_int(core->rgbFraction[c]));
+    for (int c = 0; c < 3; ++c) core->colorMap[e][c] = uint8_t(my_change_float_to_256_int(core->Render().rgbFraction[c]));
     return RenderScene();
   }
   auto& lights = core->lights;
   if (selectedLight == 0) {
-    for (int c = 0; c < 3; ++c) lights.globalAmbient[c] = core->rgbFraction[c];
+    for (int c = 0; c < 3; ++c) lights.globalAmbient[c] = core->Render().rgbFraction[c];
     return RenderScene();
   }
   auto& l = lights.light[selectedLight - 1];
   float* to = lightComponent == 0 ? l.ambient : lightComponent == 1 ? l.diffuse : l.specular;
-  for (int c = 0; c < 3; ++c) to[c] = core->rgbFraction[c];
+  for (int c = 0; c < 3; ++c) to[c] = core->Render().rgbFraction[c];
   // A light that is off shows its new colour when it is switched on.
   if (l.enabled) RenderScene();
 }
 
 void TOglLightsDialog::ChannelChange(int c) {
   TVexaBase* core = vexa;
-  if (core->rgbUpdating) return;
-  core->rgbFraction[c] = my_change_256_int_to_float(core->rgbValue[c]);
-  Find<TEdit>(Named(kLightsChannels[c], "Edit2").c_str())->SetText(LightsFraction(core->rgbFraction[c]).c_str());
+  if (core->Render().rgbUpdating) return;
+  core->Render().rgbFraction[c] = my_change_256_int_to_float(core->rgbValue[c]);
+  Find<TEdit>(Named(kLightsChannels[c], "Edit2").c_str())->SetText(LightsFraction(core->Render().rgbFraction[c]).c_str());
   Find<TEdit>(Named(kLightsChannels[c], "Edit1").c_str())->SetText(std::to_string(core->rgbValue[c]).c_str());
   if (!core->rgbHold) {
     RGBChange();
@@ -869,18 +870,18 @@ void TOglLightsDialog::ChannelKey(int c, bool isFraction, char& key) {
   if (isFraction) {
     double v = my_atof_d(edit->Text().c_str());
     v = v < 0 ? 0 : v > 1 ? 1 : v;
-    core->rgbFraction[c] = float(v);
-    core->rgbValue[c] = my_change_float_to_256_int(core->rgbFraction[c]);
+    core->Render().rgbFraction[c] = float(v);
+    core->rgbValue[c] = my_change_float_to_256_int(core->Render().rgbFraction[c]);
   } else {
     int v = LightsTextToInt(edit->Text());
     v = v < 0 ? 0 : v > 255 ? 255 : v;
     core->rgbValue[c] = v;
-    core->rgbFraction[c] = float(v) / 255.0f;
+    core->Render().rgbFraction[c] = float(v) / 255.0f;
   }
-  core->rgbUpdating = 1;
-  Find<TEdit>(Named(kLightsChannels[c], "Edit2").c_str())->SetText(LightsFraction(core->rgbFraction[c]).c_str());
+  core->Render().rgbUpdating = 1;
+  Find<TEdit>(Named(kLightsChannels[c], "Edit2").c_str())->SetText(LightsFraction(core->Render().rgbFraction[c]).c_str());
   Find<TEdit>(Named(kLightsChannels[c], "Edit1").c_str())->SetText(std::to_string(core->rgbValue[c]).c_str());
-  core->rgbUpdating = 0;
+  core->Render().rgbUpdating = 0;
   RGBChange();
   DoRgbColorBox();
 }
@@ -890,7 +891,7 @@ void TOglLightsDialog::RenderScene() {
   tag_OBJECT_DATA* m = core->currentModel;
   if (currentPage == kLightsPage) core->lightsDirty = 1;
   if (!m || !m->firstDXF || !m->openGLViewShown || m->demActive == 2) return;
-  core->MainForm_OGL_RenderScene();
+  core->Render().MainForm_OGL_RenderScene();
 }
 
 // ---- light position ------------------------------------------------------------------------
@@ -1080,7 +1081,7 @@ void TOglLightsDialog::FractionButtonChange() {
 void TOglLightsDialog::ShininessChange() {
   if (!selectedLayer) return;
   selectedLayer->origLD.shininess = layerShininess;
-  vexa->MainForm_OGL_SetMaterial(selectedLayer);
+  vexa->Render().MainForm_OGL_SetMaterial(selectedLayer);
   RenderScene();
 }
 
@@ -1096,7 +1097,7 @@ void TOglLightsDialog::FractionChange() {
     default: return;
   }
   SetRGBScroll();
-  core->MainForm_OGL_SetMaterial(selectedLayer);
+  core->Render().MainForm_OGL_SetMaterial(selectedLayer);
   RenderScene();
 }
 

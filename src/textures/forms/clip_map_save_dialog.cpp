@@ -10,6 +10,7 @@
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
+#include "render/render_part.h"
 #include "ui/form_registry.h"
 #include "ui/my_bitmap.h"
 
@@ -154,8 +155,8 @@ void TSaveClipMapObjectDialog::SaveCurrentClipMap() {
   } else {
     v->clipMapObjectSize[0] = typed;
   }
-  if (std::fabs(v->clipMapObjectSize[0] - before) > 1e-6 && v->clipMapTextureBitmap)
-    v->SetVerts_ClipMapObject(chunk, v->clipMapTextureBitmap->GetWidth(), v->clipMapTextureBitmap->GetHeight());
+  if (std::fabs(v->clipMapObjectSize[0] - before) > 1e-6 && v->Render().clipMapTextureBitmap)
+    v->SetVerts_ClipMapObject(chunk, v->Render().clipMapTextureBitmap->GetWidth(), v->Render().clipMapTextureBitmap->GetHeight());
   v->Save_ClipMapObject(chunk, current->path);
   if (v->openWriteFailures) current = nullptr;
 }

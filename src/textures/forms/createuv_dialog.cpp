@@ -8,6 +8,7 @@
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
+#include "render/render_part.h"
 #include "textures/layer_texture_edits.h"
 #include "ui/form_registry.h"
 #include "ui/forms/value_button_wiring.h"
@@ -180,7 +181,7 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
   auto changed = [this, core] {
     SetTextureNames();
     core->Fill_OglTextureList();
-    core->MainForm_OGL_RenderScene();
+    core->Render().MainForm_OGL_RenderScene();
   };
   Find<TSpeedButton>("GetTexture")->OnClick = [this, core, changed](TObject*) {
     if (!Guard(939) &&
@@ -203,7 +204,7 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
     core->createUVLayer->origLD.maskColor = Find<TSpeedButton>("MaskColor")->Down() ? 1 : 0;
     core->Update_MaskColor_Change(core->createUVLayer);
     core->Fill_OglTextureList();
-    core->MainForm_OGL_RenderScene();
+    core->Render().MainForm_OGL_RenderScene();
   };
   const struct {
     const char* button;
@@ -221,7 +222,7 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
       ColorVertexNormalsLabels();
       l->listDirty = 1;
       core->currentModel->displayListsDirty = 2;
-      core->MainForm_OGL_RenderScene();
+      core->Render().MainForm_OGL_RenderScene();
     };
   Find<TSpeedButton>("AdjustCoordinates")->OnClick = [this, core](TObject*) {
     if (core->helpMode) return DoContextSensitiveHelp(1494);

@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "render/render_part.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
 #include "ui/form_registry.h"
@@ -186,8 +187,8 @@ TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TVexaDialog(ow
     if (core->Do_BrowseDlg()) my_strcpy(setting, 260, core->browseFolder);
     Find<TEdit>(edit)->SetText(setting);
   };
-  action("InputBrowse", 1464, [browse, core] { browse(core->thumbInputPath, "InputPath"); });
-  action("OutputBrowse", 1465, [browse, core] { browse(core->thumbOutputPath, "OutputPath"); });
+  action("InputBrowse", 1464, [browse, core] { browse(core->Render().thumbInputPath, "InputPath"); });
+  action("OutputBrowse", 1465, [browse, core] { browse(core->Render().thumbOutputPath, "OutputPath"); });
   // The view buttons hand help mode to their commands.
   Find<TSpeedButton>("LeftView")->OnClick = [core](TObject*) { core->Cm_Show_Left(); };
   Find<TSpeedButton>("FrontView")->OnClick = [core](TObject*) { core->Cm_Show_Front(); };
@@ -226,18 +227,18 @@ void TThumbnailBatchDialog::Form_Setup() {
     const std::string caption = std::string(k.caption) + " (" + core->openPatterns[k.fileKind] + ")";
     Find<TCheckBox>(k.control)->SetCaption(core->openPatterns[k.fileKind][0] ? caption.c_str() : k.caption);
   }
-  if (!core->thumbInputPath[0]) {
+  if (!core->Render().thumbInputPath[0]) {
     const int kind = core->importFileKind;
     if (kind >= 0 && kind < kFileKinds && core->inFolders[kind][0])
-      my_strcpy(core->thumbInputPath, sizeof core->thumbInputPath, FolderOf(core->inFolders[kind]).c_str());
+      my_strcpy(core->Render().thumbInputPath, sizeof core->Render().thumbInputPath, FolderOf(core->inFolders[kind]).c_str());
   }
-  Find<TEdit>("InputPath")->SetText(core->thumbInputPath);
-  if (!core->thumbOutputPath[0]) {
+  Find<TEdit>("InputPath")->SetText(core->Render().thumbInputPath);
+  if (!core->Render().thumbOutputPath[0]) {
     const int kind = core->exportFileKind;
     if (kind >= 0 && kind < kFileKinds && core->outFolders[kind][0])
-      my_strcpy(core->thumbOutputPath, sizeof core->thumbOutputPath, FolderOf(core->outFolders[kind]).c_str());
+      my_strcpy(core->Render().thumbOutputPath, sizeof core->Render().thumbOutputPath, FolderOf(core->outFolders[kind]).c_str());
   }
-  Find<TEdit>("OutputPath")->SetText(core->thumbOutputPath);
+  Find<TEdit>("OutputPath")->SetText(core->Render().thumbOutputPath);
   DisplayRotations();
   Find<TEdit>("Prefix")->SetText(core->thumbPrefix);
   Find<TEdit>("SmallSize")->SetText(std::to_string(core->thumbnailSize).c_str());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/vcl/formbuild.h"
+#include "render/render_part.h"
 #include "view/forms/form_text.h"
 #include "ui/wrappers.h"
 #include "view/viewbase.h"
@@ -410,7 +411,7 @@ void TMeasureDialog::Pick_Color(int index) {
 
 void TMeasureDialog::RenderScene() {
   tag_OBJECT_DATA* m = core()->currentModel;
-  if (m->openGLViewShown && m->firstDXF && m->viewOpen && m->demActive != 2) core()->MainForm_OGL_RenderScene();
+  if (m->openGLViewShown && m->firstDXF && m->viewOpen && m->demActive != 2) core()->Render().MainForm_OGL_RenderScene();
 }
 
 void TMeasureDialog::SizeEditKey(const char* name, char& key) {

@@ -11,6 +11,7 @@
 #include "io/model_builder.h"
 #include "lw_fixture.h"
 #include "model/paged_at.h"
+#include "render/render_part.h"
 #include "textures/rwpng.h"
 #include "ui/my_bitmap.h"
 
@@ -764,7 +765,7 @@ void Write_Picture(const std::string& path, int seed, bool halfBlack) {
 TEST_F(ModoWriteTest, APresetPreviewIsTheTextureAt250PixelsWithItsPadByte) {
   Clip_Layer();
   const std::string texture = (dir / "bark.png").string();
-  my_strcpy(core->clipMapTextureFile, sizeof core->clipMapTextureFile, texture.c_str());
+  my_strcpy(core->Render().clipMapTextureFile, sizeof core->Render().clipMapTextureFile, texture.c_str());
   core->clipMapSaving = 1;
   bool odd = false, even = false;
   for (int seed = 0; seed < 32 && !(odd && even); ++seed) {
@@ -799,11 +800,11 @@ TEST_F(ModoWriteTest, APresetPreviewIsTheTextureAt250PixelsWithItsPadByte) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 
   // No texture name or an unreadable texture: no preview.
-  my_strcpy(core->clipMapTextureFile, sizeof core->clipMapTextureFile, (dir / "none.png").string().c_str());
+  my_strcpy(core->Render().clipMapTextureFile, sizeof core->Render().clipMapTextureFile, (dir / "none.png").string().c_str());
   std::string file = Save("clip.lxl");
   ASSERT_FALSE(file.empty());
   EXPECT_EQ(Chunks_Of(file)[1].id, "VRSN");
-  core->clipMapTextureFile[0] = 0;
+  core->Render().clipMapTextureFile[0] = 0;
   file = Save("clip.lxl");
   EXPECT_EQ(Chunks_Of(file)[1].id, "VRSN");
   core->clipMapSaving = 0;
@@ -814,8 +815,8 @@ TEST_F(ModoWriteTest, APresetPreviewTakesTheMaskAsAlpha) {
   const std::string texture = (dir / "bark.png").string(), mask = (dir / "mask.png").string();
   Write_Picture(texture, 5, false);
   Write_Picture(mask, 0, true);
-  my_strcpy(core->clipMapTextureFile, sizeof core->clipMapTextureFile, texture.c_str());
-  my_strcpy(core->clipMapMaskFile, sizeof core->clipMapMaskFile, mask.c_str());
+  my_strcpy(core->Render().clipMapTextureFile, sizeof core->Render().clipMapTextureFile, texture.c_str());
+  my_strcpy(core->Render().clipMapMaskFile, sizeof core->Render().clipMapMaskFile, mask.c_str());
   core->clipMapSaving = 1;
   for (int reversed = 0; reversed <= 1; ++reversed) {
     SCOPED_TRACE(reversed);
@@ -840,7 +841,7 @@ TEST_F(ModoWriteTest, APresetPreviewTakesTheMaskAsAlpha) {
   const std::string body = Chunks_Of(file)[1].body;
   EXPECT_EQ(uint8_t(body[12 + 25]), 2);  // colour type RGB
   core->clipMapSaving = 0;
-  core->clipMapMaskFile[0] = core->clipMapTextureFile[0] = 0;
+  core->Render().clipMapMaskFile[0] = core->Render().clipMapTextureFile[0] = 0;
 }
 
 TEST_F(ModoWriteTest, CountingEqualsWritingForEveryItemType) {

@@ -11,6 +11,7 @@
 #include "model/alloc.h"
 #include "model/mystring.h"
 #include "platform/vcl/simulate.h"
+#include "render/render_part.h"
 #include "support/dialog_test.h"
 #include "support/files.h"
 #include "support/form_clicks.h"
@@ -100,8 +101,8 @@ TEST_F(ClipMapDialogTest, SelectiveSaveSkipsWhatCannotBeSetUp) {
   List({(dir / "notes.txt").string(), (dir / "a.bmp").string(), (dir / "missing.png").string(),
         (dir / "b.bmp").string()});
   // The scratch object the run holds: one layer, one chunk of four corners.
-  core->clipMapTextureBitmap = new TMy_Bitmap(1);
-  core->clipMapMaskBitmap = new TMy_Bitmap(1);
+  core->Render().clipMapTextureBitmap = new TMy_Bitmap(1);
+  core->Render().clipMapMaskBitmap = new TMy_Bitmap(1);
   tag_OBJECT_DATA* m = core->currentModel;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Clip_Map_Object");
   tag_DXF_LAYER* layer = core->Find_Layer(0);
@@ -135,9 +136,9 @@ TEST_F(ClipMapDialogTest, SelectiveSaveSkipsWhatCannotBeSetUp) {
     TSaveClipMapObjectDialog d(nullptr);
     EXPECT_TRUE(d.finished);
   }
-  delete core->clipMapTextureBitmap;
-  delete core->clipMapMaskBitmap;
-  core->clipMapTextureBitmap = core->clipMapMaskBitmap = nullptr;
+  delete core->Render().clipMapTextureBitmap;
+  delete core->Render().clipMapMaskBitmap;
+  core->Render().clipMapTextureBitmap = core->Render().clipMapMaskBitmap = nullptr;
   Remove_Scratch_Dir(dir);
 }
 }  // namespace
