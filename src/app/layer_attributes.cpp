@@ -1,6 +1,7 @@
 // The core's side of the layer-attribute dialog: running it on a work area
 // and deleting the layer it edits.
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 
 namespace {
 // Chunks of a list that belong to the layer, freed; the new head.
@@ -38,7 +39,7 @@ void TVexaBase::DoEditPrefs(int flag) {
     Set_layerPtrs();
     if (m->firstDXF) {
       m->displayListsDirty = 1;
-      Fill_OglTextureList();
+      Textures().Fill_OglTextureList();
       if (rebuild) {
         Reopen_Viewer(*this);
       } else if (AreaUi(m).alignMode || m->triangleToolMode) {

@@ -8,6 +8,7 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "mainwindow/toolbars.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
@@ -292,7 +293,7 @@ void TVexaBase::Cm_Tools_Erase_Textures() {
     SetCursor_ScreenBusy();
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       // A layer without erased coordinates keeps its pictures.
-      if (!Remove_UV_Coordinates(l)) continue;
+      if (!Textures().Remove_UV_Coordinates(l)) continue;
       tag_LAYERDATA& ld = l->origLD;
       ld.textureName[0] = ld.textureExt[0] = ld.textureDir[0] = 0;
       ld.maskName[0] = ld.maskExt[0] = ld.maskDir[0] = 0;
@@ -313,7 +314,7 @@ void TVexaBase::Cm_Tools_Relocate_Textures() {
     if (!textured) {
       aka_MessageBox("There are no textures to relocate.", "Relocate Textures", 0);
     } else if (Do_RelocateTexturesDlg() > 0) {
-      Relocate_Textures(relocateFolder, textureOverwrite, textureCopyFormat);
+      Textures().Relocate_Textures(relocateFolder, textureOverwrite, textureCopyFormat);
       Draw_Mesh();
       if (OglLightsDlg) OglLightsDlg->ResetLayersComboBox();
       if (CreateUVDlg) CreateUVDlg->ResetLayersComboBox();

@@ -20,6 +20,7 @@ class TDxfPart;
 class TLightwavePart;
 class TScenePart;
 class TTerrainToolsPart;
+class TTexturesPart;
 class TToolCommandsPart;
 
 class TVexaBase {
@@ -60,6 +61,8 @@ public:
   TScenePart& Scene() { return *scenePart; }
   TTerrainToolsPart* terrainToolsPart = nullptr;
   TTerrainToolsPart& TerrainTools() { return *terrainToolsPart; }
+  TTexturesPart* texturesPart = nullptr;
+  TTexturesPart& Textures() { return *texturesPart; }
   TToolCommandsPart* toolCommandsPart = nullptr;
   TToolCommandsPart& ToolCommands() { return *toolCommandsPart; }
 
@@ -68,7 +71,6 @@ public:
 #include "model/vexabase_model.inc"
 #include "geometry/vexabase_geometry.inc"
 #include "io/vexabase_io.inc"
-#include "textures/vexabase_textures.inc"
 #include "layers/vexabase_layers.inc"
 #include "formats/terrain/vexabase_terrain.inc"
 #include "extrude/vexabase_extrude.inc"

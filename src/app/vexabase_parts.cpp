@@ -8,6 +8,7 @@
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/scene/scene_part.h"
 #include "terrain/terrain_tools_part.h"
+#include "textures/textures_part.h"
 
 void TVexaBase::Make_Parts() {
   avatarsPart = new TAvatarsPart(*this);
@@ -16,12 +17,15 @@ void TVexaBase::Make_Parts() {
   lightwavePart = new TLightwavePart(*this);
   scenePart = new TScenePart(*this);
   terrainToolsPart = new TTerrainToolsPart(*this);
+  texturesPart = new TTexturesPart(*this);
   toolCommandsPart = new TToolCommandsPart(*this);
 }
 
 void TVexaBase::Free_Parts() {
   delete toolCommandsPart;
   toolCommandsPart = nullptr;
+  delete texturesPart;
+  texturesPart = nullptr;
   delete terrainToolsPart;
   terrainToolsPart = nullptr;
   delete scenePart;

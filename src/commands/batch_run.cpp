@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "commands/batch_problems.h"
 #include "commands/extrusion_combinations.h"
 #include "io/format_table.h"
@@ -191,7 +192,7 @@ void Post_Steps(TVexaBase& core, const BatchJob& job) {
   if (core.batchSmoothNormals == 1 || core.batchSmoothNormals == 2)
     core.Cm_Tools_Calculate_Smoothing_Normals(core.batchSmoothNormals == 2 ? 1 : 0);
   if (core.relocateTextures == 1 && core.relocateFolder[0])
-    core.Relocate_Textures(core.relocateFolder, core.textureOverwrite, core.textureCopyFormat);
+    core.Textures().Relocate_Textures(core.relocateFolder, core.textureOverwrite, core.textureCopyFormat);
 }
 
 // Reads, processes and writes one file; false when the batch must stop.

@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "model/layer_names.h"
 #include "model/mystring.h"
 #include "ui/wrappers.h"
@@ -77,7 +78,7 @@ void TVexaBase::Cm_Layers_Batch_Attributes() {
   To_tempLP();
   if (Do_PrefsDlg() > 0) {
     Save_Prefs();
-    Fill_OglTextureList();
+    Textures().Fill_OglTextureList();
   }
   prefsDialogMode = 0;
 }

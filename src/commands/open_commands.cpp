@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "extrude/rttf.h"
 #include "io/iotypes.h"
 #include "model/keep_values.h"
@@ -267,7 +268,7 @@ void TVexaBase::Do_Multi_Open() {
   multiOpenActive = 0;
   if (Has_Data(m)) {
     m->displayListsDirty = 1;
-    Fill_OglTextureList();
+    Textures().Fill_OglTextureList();
     Cm_Layers_Remove_Number_Prefix();
     Calculate_dwgDXF_Min_Max();
     Set_objCenterPoint();
@@ -378,7 +379,7 @@ void TVexaBase::Cm_File_Add_New_File(int openView) {
     if (openView) {
       m->displayListsDirty = 1;
       SetStatusbarText("Open view window.");
-      Fill_OglTextureList();
+      Textures().Fill_OglTextureList();
       aka_Open_Viewer();
       aka_View_3D();
       SetStatusbarText(nullptr);

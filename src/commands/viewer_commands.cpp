@@ -1,6 +1,7 @@
 // The Viewer menu's renderer and drawing switches. They only set fields and
 // ask for a redraw; the renderers read the fields.
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "mainwindow/gl_bridge.h"
 #include "io/iotypes.h"
 #include "textures/texture_types.h"
@@ -240,10 +241,10 @@ void TVexaBase::Cm_Viewer_Use_AW_Filmstrip() {
   if (!useAwFilmstrip) StopFilmstripTimer();
   for (tag_OGL_TEXTURE* t = currentModel->oglTextureList; t;) {
     tag_OGL_TEXTURE* next = t->next;
-    if (Filmstrip_Shaped(t)) Free_Ogl_Texture(t);
+    if (Filmstrip_Shaped(t)) Textures().Free_Ogl_Texture(t);
     t = next;
   }
-  Fill_OglTextureList();
+  Textures().Fill_OglTextureList();
   redrawPending = 1;
   MainForm_UpdateMenuItems();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -329,6 +330,6 @@ void TVexaBase::Triangle_Relocation_Move_To_New() {
     LayerTreeDlg_SetLayersList();
   }
   m->displayListsDirty = 1;
-  Fill_OglTextureList();
+  Textures().Fill_OglTextureList();
   Triangle_Relocation_Move_To_Existing();
 }

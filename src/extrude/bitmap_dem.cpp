@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "extrude/tmold.h"
 #include "formats/terrain/rwdem.h"
 #include "io/filescope.h"
@@ -27,7 +28,7 @@ std::vector<char*> Tokens(char* line) {
 bool Is(const char* token, const char* word) { return my_stricmp(token, word) == 0; }
 }  // namespace
 
-void TVexaBase::aka_Make_DEM_From_Bitmap() {
+void TTexturesPart::aka_Make_DEM_From_Bitmap() {
   if (tmold) tmold->Make_DEM_From_Bitmap();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "extrude/tmold.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
@@ -21,7 +22,7 @@ struct TClearOnExit {
 };
 }  // namespace
 
-void TVexaBase::aka_Make_XYZ_From_Bitmap() {
+void TTexturesPart::aka_Make_XYZ_From_Bitmap() {
   if (tmold) tmold->Make_XYZ_From_Bitmap();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "geometry/position_hash.h"
 #include "io/corner_numbers.h"
 #include "io/iotypes.h"
@@ -295,7 +296,7 @@ void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel
   const bool listMode =
       !limb && uvOut && Is_One_Of(kind, {kKindRwx, kKind3ds}) && chunk->uvList && sorted && chunk->uvListGroups > 0;
   const int count = limb ? 8 : listMode ? std::min(chunk->uvListGroups, chunk->uvListCount) : chunk->vertexCount;
-  if (listMode && !uvOutFormatStr[0]) Set_uvOutFormatStr();
+  if (listMode && !uvOutFormatStr[0]) Textures().Set_uvOutFormatStr();
   tag_FVECTOR work{};
   auto fetch = [&](int i) -> tag_FVECTOR* {
     if (i >= count) return nullptr;

@@ -5,6 +5,7 @@
 
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "model/keep_values.h"
 #include "platform/vcl/forms.h"
 #include "render/fpu_mask.h"
@@ -115,7 +116,7 @@ void MainForm_Reset_OpenGL(TVexaBase& core) {
     core.lightsDirty = 1;
     For_Each_WorkArea(core, [&core](tag_OBJECT_DATA* m) {
       m->displayListsDirty = 1;
-      core.Fill_OglTextureList();
+      core.Textures().Fill_OglTextureList();
     });
     if (core.useOgl) MainForm_Set_ViewUseOpenGL(core);
   }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "io/format_table.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
@@ -229,7 +230,7 @@ int Run_Thumbnails(TVexaBase& core, const std::vector<std::string>& args) {
   for (int k : o.kinds) core.thumbKinds[k] = 1;
   const int kindCount = int(std::count_if(std::begin(core.thumbKinds), std::end(core.thumbKinds),
                                           [](int v) { return v != 0; }));
-  my_strcpy(core.thumbnailUVFolder, sizeof core.thumbnailUVFolder, o.uvFolder.c_str());
+  my_strcpy(core.Textures().thumbnailUVFolder, sizeof core.Textures().thumbnailUVFolder, o.uvFolder.c_str());
   if (!Thumbnail_Options_Valid(o, kindCount, viewWidth, viewHeight)) {
     if (o.showErrors)
       std::fprintf(stderr, "Thumbnail Creation: %s\n",

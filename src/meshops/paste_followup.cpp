@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
 
@@ -33,7 +34,7 @@ void TVexaBase::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int t
   Set_objCenterPoint();
   projectionDirty = 1;
   m->displayListsDirty = 1;
-  Fill_OglTextureList();
+  Textures().Fill_OglTextureList();
 
   if (targetWasEmpty && source) {
     tag_AREA_UI& ui = AreaUi(m);

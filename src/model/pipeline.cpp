@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "geometry/geometry_helpers.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -241,9 +242,9 @@ void TVexaBase::After_Read_Layers_And_Flags(int kind, bool checked) {
         if (const tag_CONNECT* f = Get_Connect(c->faces, i); f && f->uvFlag) c->layer->hasTexels = 1;
   } else {
     Set_VColorFlag_All_Layers();
-    Set_TexelFlag_All_Layers();
+    Textures().Set_TexelFlag_All_Layers();
   }
-  Fill_OglTextureList();
+  Textures().Fill_OglTextureList();
   projectionDirty = 1;
 }
 

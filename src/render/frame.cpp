@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
@@ -109,8 +110,8 @@ void TVexaOGL::Draw_Display() {
   drawing = 1;
   Check_For_OGL_Error();
   if (!glErrorSeen) {
-    if (vexa_->textureListPending) {
-      vexa_->Fill_OglTextureList();
+    if (vexa_->Textures().textureListPending) {
+      vexa_->Textures().Fill_OglTextureList();
       Check_For_OGL_Error();
     }
     const bool special = vexa_->oglPickFlag || pickPass || matricesPass || colorReadPending;

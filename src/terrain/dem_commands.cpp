@@ -2,6 +2,7 @@
 // each command checks when it may run, sets the tool and its cursor, and
 // leaves the work on the grid to the view's elevation tools.
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "model/mystring.h"
 #include "terrain/terrain_tools_part.h"
 #include "ui/wrappers.h"
@@ -279,7 +280,7 @@ void TVexaBase::Cm_DemBrush_Pickup_File() {
              openPatterns[14]);
   if (Do_OpenFileDlg(0x22, lineBuffer, 1, start, demBrushFile, nullptr)) {
     my_strncpy(demBrushFile, sizeof demBrushFile, fileDlgName.c_str(), 259);
-    Read_BMP_File_To_input8(demBrushFile);
+    Textures().Read_BMP_File_To_input8(demBrushFile);
     if (input8Picture.pixels) TerrainTools().aka_Load_demBrush();
   }
   // A picture pick-up that made no brush ends: a later drag must not cut

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/memory.h"
@@ -51,15 +52,15 @@ int Iff_Canvas_To_Bitmap(tag_IFF_STATE& s, TMy_Bitmap* bitmap) {
 }
 }  // namespace
 
-int TVexaBase::Is_It_IFF(uint64_t handle, tag_INMEM_BUFFER* buffer) {
-  MyFileRewind(handle, buffer);
-  ReadChunk_Header(handle, buffer);
-  if (lastReadCount <= 0 || chunkID != Id("FORM")) return 0;
-  ReadChunk_ID(handle, buffer);
-  return lastReadCount > 0 && (chunkID == Id("ILBM") || chunkID == Id("ACBM")) ? 1 : 0;
+int TTexturesPart::Is_It_IFF(uint64_t handle, tag_INMEM_BUFFER* buffer) {
+  core.MyFileRewind(handle, buffer);
+  core.ReadChunk_Header(handle, buffer);
+  if (core.lastReadCount <= 0 || core.chunkID != Id("FORM")) return 0;
+  core.ReadChunk_ID(handle, buffer);
+  return core.lastReadCount > 0 && (core.chunkID == Id("ILBM") || chunkID == Id("ACBM")) ? 1 : 0;
 }
 
-void TVexaBase::Close_scrIFF() {
+void TTexturesPart::Close_scrIFF() {
   for (uint8_t*& p : iffState.planes) {
     Model_Free(p);
     p = nullptr;
@@ -67,10 +68,10 @@ void TVexaBase::Close_scrIFF() {
   iffState.canvasOpen = 0;
 }
 
-int TVexaBase::Read_IFF_File(const char* path, TMy_Bitmap* bitmap) {
+int TTexturesPart::Read_IFF_File(const char* path, TMy_Bitmap* bitmap) {
   if (!bitmap) return 0;
   tag_INMEM_BUFFER buffer = {};
-  TReadScope file(*this, path, &buffer);
+  TReadScope file(core, path, &buffer);
   if (!file.Open_As_Input()) return 0;
   file.Load();
   // Each read starts from a clean state: a file without BMHD or CMAP must not
@@ -83,13 +84,13 @@ int TVexaBase::Read_IFF_File(const char* path, TMy_Bitmap* bitmap) {
   return result;
 }
 
-int TVexaBase::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffer, TMy_Bitmap* bitmap) {
+int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffer, TMy_Bitmap* bitmap) {
   tag_INMEM_BUFFER& buffer = *inBuffer;
   tag_IFF_STATE& s = iffState;
-  errorCount = 0;
-  viewAbort = 0;
+  core.errorCount = 0;
+  core.viewAbort = 0;
 
-  auto read = [&](void* to, int64_t n) { return MyFileRead(handle, to, n, &buffer); };
+  auto read = [&](void* to, int64_t n) { return core.MyFileRead(handle, to, n, &buffer); };
 
   // Copies one decoded plane row onto the canvas.
   auto sink = [&](int plane, int row, const uint8_t* bytes) {
@@ -132,11 +133,11 @@ int TVexaBase::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffer, T
     return true;
   };
 
-  ReadChunk_Header(handle, &buffer);
-  while (lastReadCount > 0) {
-    const uint32_t id = chunkID;
-    const int64_t size = chunkSize, pad = chunkSize & 1;
-    const int64_t start = MyFileTell(handle, &buffer);
+  core.ReadChunk_Header(handle, &buffer);
+  while (core.lastReadCount > 0) {
+    const uint32_t id = core.chunkID;
+    const int64_t size = core.chunkSize, pad = chunkSize & 1;
+    const int64_t start = core.MyFileTell(handle, &buffer);
     bool stop = false;
     if (id == Id("BMHD") && size == 20) {
       uint8_t b[20] = {};
@@ -149,7 +150,7 @@ int TVexaBase::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffer, T
       s.picWidth = s.width, s.picHeight = s.height;
       s.picBytesPerRow = 2 * ((s.picWidth - 1) / 16 + 1);
       s.picPlaneSize = int64_t(s.picBytesPerRow) * s.picHeight;
-      const bool toModel = Is_One_Of(inputType, {kInIffTo3d, kInIffToDem, kInBitmapTo3d, kInBitmapToDem});
+      const bool toModel = Is_One_Of(core.inputType, {kInIffTo3d, kInIffToDem, kInBitmapTo3d, kInBitmapToDem});
       s.placeX = toModel ? 0 : s.x, s.placeY = toModel ? 0 : s.y;
     } else if (id == Id("CMAP")) {
       read(s.cmap, std::min<int64_t>(size, 768));
@@ -212,10 +213,10 @@ int TVexaBase::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffer, T
       ++errorCount;
     }
     if (stop) break;
-    MyFileSeek(handle, start + size + pad, 0, &buffer);
+    core.MyFileSeek(handle, start + size + core.pad, 0, &buffer);
     ReadChunk_Header(handle, &buffer);
     if (lastReadCount <= 0) break;
-    CheckCancelAbort();
+    core.CheckCancelAbort();
     if (errorCount) break;
   }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
 #include "render/vexaogl.h"
@@ -108,9 +109,9 @@ public:
     core->SetObjectBoundingBox();
     core->SetBoundingBoxAllLayers(m->firstDXF);
     core->Set_VColorFlag_All_Layers();
-    core->Set_TexelFlag_All_Layers();
+    core->Textures().Set_TexelFlag_All_Layers();
     core->Get_Layer_Totals(m->firstDXF);
-    core->Fill_OglTextureList();
+    core->Textures().Fill_OglTextureList();
     m->openGLViewShown = 1;
     m->displayListsDirty = 1;
     m->viewOpen = 1;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "formats/animation/rwdirectx.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/terrain/grid_walk.h"
@@ -333,7 +334,7 @@ void TRwdirectx::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int inden
   }
   if (textured) {
     char file[260], clean[260];
-    v.Get_Texture_Mask_Output_Filename(outPath_, ld.textureDir, ld.textureName, ld.textureExt, file, sizeof file, 0);
+    v.Textures().Get_Texture_Mask_Output_Filename(outPath_, ld.textureDir, ld.textureName, ld.textureExt, file, sizeof file, 0);
     size_t n = 0;
     for (const char* p = file; *p; ++p)
       if (*p != '\r' && *p != '\n') clean[n++] = *p;

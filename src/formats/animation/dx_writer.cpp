@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "formats/animation/rwdirectx.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
@@ -163,11 +164,11 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   if (grid) v.Ask_DEM_Write_Step();
   v.Free_vertNormLists(first);
-  v.Free_vertexUVLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Free_vertColorLists(first);
   normals_ = 0;
   if (!grid) {
@@ -175,7 +176,7 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
       // The lists take this format's texture origin from the file kind.
       const int kind = v.exportFileKind;
       v.exportFileKind = kKindDirectX;
-      v.Alloc_vertexUVLists(first);
+      v.Textures().Alloc_vertexUVLists(first);
       v.exportFileKind = kind;
     }
     if (v.vertexNormalsOut) {
@@ -214,7 +215,7 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
 void TRwdirectx::Write_Cleanup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   v.quadFace = savedQuadFace_;
-  v.Free_vertexUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
   v.Free_vertNormLists(first);
   v.hierarchyOutput = savedHierarchy_;
   std::memcpy(v.currentModel->drawingCentre, savedOrigin_, sizeof savedOrigin_);

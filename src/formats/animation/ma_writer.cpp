@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "formats/animation/rwmaya.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
@@ -165,7 +166,7 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   out.Keep(m->drawingCentre);
   out.Keep(v.quadFace);
   out.Keep(v.avatarOut);
@@ -200,13 +201,13 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
         }
   }
   v.Free_vertNormLists(first);
-  v.Free_vertexUVLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Free_vertColorLists(first);
   if (!grid && v.uvOut) {
     const int kind = v.exportFileKind;
     v.exportFileKind = kKindMayaMa;
-    v.Alloc_vertexUVLists(first);
+    v.Textures().Alloc_vertexUVLists(first);
     v.exportFileKind = kind;
   }
   const int askedNormals = v.vertexNormalsOut;
@@ -240,7 +241,7 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   if (!Failed()) my_strncpy(m->saveName, sizeof m->saveName, path, 259);
   m->saveName[259] = 0;
   out.Close();
-  v.Free_vertexUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
   v.Display_OutMsg1(".");
   gridEdges_.clear();
   gridEdges_.shrink_to_fit();
@@ -425,7 +426,7 @@ void TRwmaya::Write_Texture_Files(uint64_t stream) {
       Line(stream, 1, "setAttr \".colorGain\" -type \"float3\" %s %s %s;", Num(0, ap, d.diffuseRGB[0]),
            Num(1, ap, d.diffuseRGB[1]), Num(2, ap, d.diffuseRGB[2]));
     char file[260], safe[540];
-    v.Get_Texture_Mask_Output_Filename(outPath_, d.textureDir, d.textureName, d.textureExt, file, sizeof file, 0);
+    v.Textures().Get_Texture_Mask_Output_Filename(outPath_, d.textureDir, d.textureName, d.textureExt, file, sizeof file, 0);
     Mel_Path(file, safe, sizeof safe);
     Line(stream, 1, "setAttr \".ftn\" -type \"string\" \"%s\";", safe);
     Line(stream, 0, "connectAttr -f %s_File.outColor %s_Material.color;", l->outName, l->outName);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "formats/animation/rwxsi.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
@@ -132,7 +133,7 @@ void TRwxsi::Write_XSI_File(const char* path, tag_DXF_DATA* first) {
   v.Display_OutMsg1("Writing Softimage XSI File");
   outPath_ = path;
   out.Release([&v, first] {
-    v.Free_vertexUVLists(first);
+    v.Textures().Free_vertexUVLists(first);
     v.Free_vertNormLists(first);
     v.Free_vertColorLists(first);
   });
@@ -167,7 +168,7 @@ void TRwxsi::Write_Setup(tag_DXF_DATA* first) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   gridUV_ = 0;
   if (grid) {
     v.Ask_DEM_Write_Step();
@@ -175,10 +176,10 @@ void TRwxsi::Write_Setup(tag_DXF_DATA* first) {
     gridUV_ = v.uvOut && layer && layer->origLD.textureName[0] ? 1 : 0;
   }
   v.Free_vertNormLists(first);
-  v.Free_vertexUVLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Free_vertColorLists(first);
-  if (!grid && v.uvOut) v.Alloc_vertexUVLists(first);
+  if (!grid && v.uvOut) v.Textures().Alloc_vertexUVLists(first);
   uvOut_ = 0;
   normalsReady_ = 1;
   if (!grid) {
@@ -348,7 +349,7 @@ bool TRwxsi::Write_SI_Material(uint64_t stream, tag_DXF_LAYER* layer, int n) {
     return false;
   if (texture) {
     char file[260], quoted[540];
-    v.Get_Texture_Mask_Output_Filename(outPath_, d.textureDir, d.textureName, d.textureExt, file, sizeof file, 0);
+    v.Textures().Get_Texture_Mask_Output_Filename(outPath_, d.textureDir, d.textureName, d.textureExt, file, sizeof file, 0);
     Quote_Text(file, quoted, sizeof quoted);
     if (!Write_BlankLine(stream) || !Line(stream, n + 1, "SI_Texture2D {") || !Line(stream, n + 2, "\"%s\";", quoted) ||
         !Line(stream, n + 2, "4;") || !Line(stream, n + 2, "%d; %d;", d.textureWidth, d.textureHeight))

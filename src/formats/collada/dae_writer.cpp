@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "formats/collada/collada_part.h"
 #include "formats/collada/rwdae.h"
 #include "formats/mesh/layer_chunks.h"
@@ -252,12 +253,12 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   if (m->demActive) v.Ask_DEM_Write_Step();
   v.demNormalsPass = 0;
   v.Free_vertNormLists(first);
-  v.Free_vertexUVLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Free_vertColorLists(first);
   gridNormal = m->demActive ? v.vertexNormalsOut : 0;
   if (!m->demActive && v.vertexNormalsOut) v.Alloc_vertNormLists(first);
@@ -266,7 +267,7 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
     if (m->demActive && m->currentGrid)
       gridUv = Is_It_doUV(m->currentGrid->proxyLayer, first);
     else if (!m->demActive)
-      v.Alloc_vertexUVLists(first);
+      v.Textures().Alloc_vertexUVLists(first);
   }
   v.Mark_LayerCenter(first);
   std::memcpy(savedCentre, m->drawingCentre, sizeof savedCentre);
@@ -291,9 +292,9 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
 void TRwdae::Write_Cleanup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   v.quadFace = quadSaved;
-  v.Free_vertexUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
   v.Free_vertNormLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Free_vertColorLists(first);
   std::memcpy(v.currentModel->drawingCentre, savedCentre, sizeof savedCentre);
 }
@@ -308,7 +309,7 @@ void TRwdae::Write_Library_Images(uint64_t stream, tag_DXF_DATA* first, int inde
     if (!l->display || !qualifies || !Textured(l, first)) continue;
     const tag_LAYERDATA& ld = l->origLD;
     char path[600];
-    v.Get_Texture_Mask_Output_Filename(outPath, ld.textureDir, ld.textureName, ld.textureExt, path, sizeof path,
+    v.Textures().Get_Texture_Mask_Output_Filename(outPath, ld.textureDir, ld.textureName, ld.textureExt, path, sizeof path,
                                        googleEarth ? 1 : 0);
     if (!open) Write_Line(stream, indent - 1, "<library_images>");
     open = true;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "formats/lightwave/lw_out.h"
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
@@ -199,8 +200,8 @@ void TRwlw::Write_LW2_LXO_File(const char* path, tag_DXF_DATA* first) {
   // The temporary per-point maps of other writes go before this one builds its own.
   v.Free_vertNormLists(first);
   v.Free_vertColorLists(first);
-  v.Free_vertexUVLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Get_Layer_Totals(first);
   if (cloudColorOutput_) v.Get_Cloud_Color_Layer_Totals();
 

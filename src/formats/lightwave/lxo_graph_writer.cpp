@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "formats/lightwave/lw_out.h"
 #include "formats/lightwave/lwo2_writer.h"
 #include "model/mystring.h"
@@ -405,7 +406,7 @@ void LxoGraphPass::Masks() {
 // 13. image maps, in the order of the texture locators
 void LxoGraphPass::Image_Maps() {
   int written = 0;
-  const bool rgba = v.clipMapSaveRgbaPng || (clipMap && v.clipMapHasAlpha);
+  const bool rgba = v.clipMapSaveRgbaPng || (clipMap && v.Textures().clipMapHasAlpha);
   auto image = [&](tag_LW2_OUT_LAYER& rec, bool mask) {
     if (tag_LXO_ITEM* r = begin(kLxoImageMap)) {
       Lxo_Set_Text(*r, kLxoImageMap, kChEffect, mask ? "stencil" : rgba ? "RGBA" : "diffColor");

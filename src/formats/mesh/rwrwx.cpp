@@ -9,6 +9,7 @@
 #include <set>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/rwx_reader_steps.h"
 #include "formats/mesh/rwx_writer_internal.h"
@@ -1309,7 +1310,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   v.Set_transOutFormatStr(v.rwxPrecision);
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   v.Mark_LayerCenter(first);
   v.rwxVertexLabelCount = 0;
   v.rwxVertexBase = 0;
@@ -1362,10 +1363,10 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   Set_outDefaultMaterial(stream, L + 1);
   if (!Write_Failed()) {
     v.Free_vertNormLists(first);
-    v.Free_vertexUVLists(first);
-    v.Free_vertNormUVLists(first);
+    v.Textures().Free_vertexUVLists(first);
+    v.Textures().Free_vertNormUVLists(first);
     v.Free_vertColorLists(first);
-    if (!m->demActive) v.Alloc_vertexUVLists(first);
+    if (!m->demActive) v.Textures().Alloc_vertexUVLists(first);
     lastEmissive_[0] = lastEmissive_[1] = lastEmissive_[2] = 0;
     const bool opened = Write_Body(stream, first, L, path);
     if (!Write_Failed()) {
@@ -1376,6 +1377,6 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   if (!Write_Failed()) my_strcpy(Mesh_SavedFileName(v), 260, path);
   out.Close();
   Mesh_OutMsg(v, ".");
-  v.Free_vertexUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
   v.rwxPrelightPending = 0;
 }

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "geometry/polygon_chunk.h"
 #include "io/iotypes.h"
 #include "layers/layertree.h"
@@ -227,7 +228,7 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
   }
   if (m->layerTreeDlg) v.LayerTreeDlg_LayersTree_SetNames();
   Clear_Working_Values(v, *chunks);
-  for (tag_DXF_DATA* c : *chunks) v.MoveTextureOriginToBottom(c);
+  for (tag_DXF_DATA* c : *chunks) v.Textures().MoveTextureOriginToBottom(c);
   // Layers lit per vertex ("LightSampling Vertex") are shaded smoothly.
   for (tag_DXF_LAYER* l = m->firstLayer; l && !v.errorCount; l = l->next)
     if (l->origLD.smooth == 1) v.Calculate_Smooth_Normals(l, v.softAngle);

@@ -16,6 +16,7 @@
 #include "model/mystring.h"
 #include "textures/texture_types.h"
 #include "ui/my_bitmap.h"
+#include "textures/textures_part.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
     const uint64_t stream = out.Handle();
     v.Display_OutMsg1(zgl ? "Writing ZGL File" : "Writing XGL File");
     // Texture references name entries of the work area's texture list.
-    if (v.uvOut) v.Fill_OglTextureList();
+    if (v.uvOut) v.Textures().Fill_OglTextureList();
     Write_Setup(first);
     Write_Line(stream, 0, "<WORLD>");
     Write_Lighting(stream, 1);
@@ -155,13 +156,13 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   if (v.currentModel->demActive) v.Ask_DEM_Write_Step();
   savedQuadFace = v.quadFace;
   v.quadFace = 0;
   v.Free_vertNormLists(first);
-  v.Free_vertexUVLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Free_vertColorLists(first);
   normalOutput = 0;
   textureOutput = 0;
@@ -169,7 +170,7 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
     // The lists take this format's texture origin from the file kind.
     const int kind = v.exportFileKind;
     v.exportFileKind = kKindXgl;
-    v.Alloc_vertexUVLists(first);
+    v.Textures().Alloc_vertexUVLists(first);
     v.exportFileKind = kind;
   }
   if (vexa_->vertexNormalsOut) {
@@ -200,7 +201,7 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
 void TRwxgl::Write_Cleanup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   v.quadFace = savedQuadFace;
-  v.Free_vertexUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
   v.Free_vertNormLists(first);
   std::memcpy(v.currentModel->drawingCentre, savedOutputOffset, sizeof savedOutputOffset);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/rwrwx.h"
 #include "formats/scene/rwts.h"
@@ -238,7 +239,7 @@ struct TRwts::Writer {
     }
     if (d.textureName[0] && uv && texels > 0) {
       char name[260];
-      v.Get_Texture_Mask_Output_Filename(path, d.textureDir, d.textureName, d.textureExt, name, sizeof name, 0);
+      v.Textures().Get_Texture_Mask_Output_Filename(path, d.textureDir, d.textureName, d.textureExt, name, sizeof name, 0);
       if (ascii) {
         b.Text("\ntexture: %s", name);
         b.Text("\noffset %f,%f  repeats %f,%f  flags %hd", d.tsValues[0], d.tsValues[1], d.tsValues[2], d.tsValues[3],
@@ -522,12 +523,12 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
     out.Set(v.uvOut, 0);
   }
   out.Set(v.quadFace, 0);  // triangles only
-  v.Free_vertexUVLists(first);
-  if (v.uvOut) v.Alloc_vertexUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  if (v.uvOut) v.Textures().Alloc_vertexUVLists(first);
   struct UvLists {
     TVexaBase& v;
     tag_DXF_DATA* first;
-    ~UvLists() { v.Free_vertexUVLists(first); }
+    ~UvLists() { v.Textures().Free_vertexUVLists(first); }
   } uvLists{v, first};
   w.uv = v.uvOut != 0;
   v.Set_All_OutName_Layer(79, 0, 1, 0, 0);

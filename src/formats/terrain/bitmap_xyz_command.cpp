@@ -2,6 +2,7 @@
 // 8-bit input map in its XYZ mode, which hands it to the XYZ writer of the
 // extrusion engine. The work area stays empty.
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "io/iotypes.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
@@ -18,13 +19,13 @@ void TVexaBase::Cm_Convert_Bitmap_To_XYZ() {
   my_fnsplit(inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
   my_sprintf(folder, sizeof folder, "%s%s", drive, dir);
   char filter[1024];
-  Set_Texture_Read_Filter(filter, sizeof filter, 3);
+  Textures().Set_Texture_Read_Filter(filter, sizeof filter, 3);
   if (Do_OpenFileDlg(0x1000 | 0x800, filter, 1, folder, inputPath, nullptr) &&
       my_strcpy(inputPath, sizeof inputPath, fileDlgName.c_str())) {
     my_strcpy(inFolders[kKindPicture], sizeof inFolders[kKindPicture], inputPath);
     TKeepValues kept;
-    kept.Set(bitmapConvertMode, 2);
-    Read_inputMap8_File(inputPath);
+    kept.Set(Textures().bitmapConvertMode, 2);
+    Textures().Read_inputMap8_File(inputPath);
   }
   Free_Object_Data_Memory();
   errorCount = 0;

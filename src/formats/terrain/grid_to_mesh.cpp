@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "formats/terrain/grid_mesh.h"
 #include "io/iotypes.h"
 #include "model/keep_values.h"
@@ -49,12 +50,12 @@ bool Clean_Grid_Texels(TVexaBase& v, const tag_DXF_LAYER* layer, std::vector<flo
   if (!layer || layer->origLD.textureName[0]) return true;  // that pass leaves a named texture's alone
   for (float& u : columnU) {
     tag_FTEXEL t{u, 0};
-    v.Check_Texel_For_NAN(&t);
+    v.Textures().Check_Texel_For_NAN(&t);
     u = t.u;
   }
   for (float& w : rowV) {
     tag_FTEXEL t{0, w};
-    v.Check_Texel_For_NAN(&t);
+    v.Textures().Check_Texel_For_NAN(&t);
     w = t.v;
   }
   auto alike = [](const std::vector<float>& a) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/terrain/grid_walk.h"
 #include "io/filescope.h"
@@ -63,7 +64,7 @@ void Yup_Set_Patterns(TVexaBase& v) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
 }
 
 void Yup_Finish(TVexaBase& v, TExportScope& out, const char* path) {
@@ -105,14 +106,14 @@ int Yup_Choose_Layout(TVexaBase& v, TExportScope& out, bool allowed) {
 void Yup_Build_Lists(TVexaBase& v, TExportScope& out, tag_DXF_DATA* first, bool colours) {
   auto freeAll = [&v, first] {
     v.Free_vertNormLists(first);
-    v.Free_vertexUVLists(first);
-    v.Free_vertNormUVLists(first);
+    v.Textures().Free_vertexUVLists(first);
+    v.Textures().Free_vertNormUVLists(first);
     v.Free_vertColorLists(first);
   };
   freeAll();
   out.Release(freeAll);
   if (v.currentModel->demActive) return;
-  if (v.uvOut) v.Alloc_vertexUVLists(first);
+  if (v.uvOut) v.Textures().Alloc_vertexUVLists(first);
   if (v.vertexNormalsOut) v.Alloc_vertNormLists(first);
   if (colours && v.vertexColorsOut) v.Alloc_vertColorLists(first);
 }
@@ -367,7 +368,7 @@ std::string Quoted_Text(const char* text) {
 std::string Yup_Texture_Name(TVexaBase& v, const char* outPath, const tag_DXF_LAYER* layer) {
   char name[600];
   const tag_LAYERDATA& ld = layer->origLD;
-  v.Get_Texture_Mask_Output_Filename(outPath, ld.textureDir, ld.textureName, ld.textureExt, name, 260, 0);
+  v.Textures().Get_Texture_Mask_Output_Filename(outPath, ld.textureDir, ld.textureName, ld.textureExt, name, 260, 0);
   my_check_slash_outFilePath(name, 260);
   return name;
 }

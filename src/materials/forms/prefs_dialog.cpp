@@ -11,6 +11,7 @@
 #include "app/attributes_file.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "formats/dxf/dxf_part.h"
 #include "io/forms/form_common.h"
 #include "io/iotypes.h"
@@ -149,7 +150,7 @@ void TPrefsDialog::Form_Setup() {
   SetCaption(Batch() ? "Batch Attributes" : "Layer Attributes");
   SetLayersListBox();
   v->Set_VColorFlag_All_Layers();
-  v->Set_TexelFlag_All_Layers();
+  v->Textures().Set_TexelFlag_All_Layers();
 
   const bool layer = !Batch();
   for (const char* n : {"LayersList", "GetTexture", "GetTextureSame", "EraseTexture", "MaskColor", "GetMask",
@@ -672,7 +673,7 @@ void TPrefsDialog::Browse(bool mask, bool same) {
   if (Embedded_Folder(dir)) return;
   const std::string oldName = name;
   char filter[512] = {};
-  v->Set_Texture_Read_Filter(filter, sizeof filter, mask ? 1 : 0);
+  v->Textures().Set_Texture_Read_Filter(filter, sizeof filter, mask ? 1 : 0);
   const std::string start = oldName + ext;
   if (!v->Do_OpenFileDlg(0x1000 | 0x4 | 0x800, filter, 1, dir, start.c_str(), "")) return;
   const std::string path = v->fileDlgName.c_str();
@@ -1152,7 +1153,7 @@ void TPrefsDialog::Bind() {
   };
   Find<TSpeedButton>("uvErase")->OnClick = [this, v](TObject*) {
     if (Blocked(1270) || !selectedLayer) return;
-    if (v->Remove_UV_Coordinates(selectedLayer) > 0) {
+    if (v->Textures().Remove_UV_Coordinates(selectedLayer) > 0) {
       Find<TControl>("uvPanel")->SetVisible(false);
       Find<TControl>("uvErase")->SetVisible(false);
       if (v->currentModel->firstDXF) {
@@ -1262,7 +1263,7 @@ void TPrefsDialog::Bind() {
           else
             v->Erase_Smooth_Normals(l);
         }
-        if (mask != oldMask) v->Update_MaskColor_Change(l);
+        if (mask != oldMask) v->Textures().Update_MaskColor_Change(l);
       }
     } else {
       std::copy(std::begin(batchFlags), std::end(batchFlags), v->batchApply);

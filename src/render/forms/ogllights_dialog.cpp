@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 #include "model/chunk_walks.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
@@ -582,7 +583,7 @@ void TOglLightsDialog::WireHandlers() {
   };
   auto pictureChanged = [this, core] {
     SetTextureNames();
-    core->Fill_OglTextureList();
+    core->Textures().Fill_OglTextureList();
     RenderScene();
   };
   Find<TSpeedButton>("GetTexture")->OnClick = [this, core, pictureChanged](TObject*) {
@@ -607,8 +608,8 @@ void TOglLightsDialog::WireHandlers() {
     if (core->helpMode) return DoContextSensitiveHelp(1659);
     if (core->customiseMode || !selectedLayer) return;
     selectedLayer->origLD.maskColor = Find<TSpeedButton>("MaskColor")->Down() ? 1 : 0;
-    core->Update_MaskColor_Change(selectedLayer);
-    core->Fill_OglTextureList();
+    core->Textures().Update_MaskColor_Change(selectedLayer);
+    core->Textures().Fill_OglTextureList();
     RenderScene();
   };
   Find<TCheckBox>("GlobalApply")->OnClick = [this, core](TObject*) {
