@@ -1,6 +1,7 @@
 // The core's side of the layer-attribute dialog: running it on a work area
 // and deleting the layer it edits.
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "textures/textures_part.h"
 
 namespace {
@@ -77,7 +78,7 @@ void TVexaBase::Delete_Layer_Pref() {
   Free_layerPtrs();
   Free_One_Layer(layer, 1);
   Set_layerPtrs();
-  if (m->layerTreeDlg) LayerTreeDlg_LayersTree_RemoveNoData();
+  if (m->layerTreeDlg) Layers().LayerTreeDlg_LayersTree_RemoveNoData();
   m->editedAttributes = next ? &next->origLD : prev ? &prev->origLD : nullptr;
   if (m->firstLayer) To_tempLP();
 }

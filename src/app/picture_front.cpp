@@ -8,12 +8,12 @@
 
 #include "app/png_bytes.h"
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "io/replace_file.h"
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"
 #include "textures/rwpng.h"
 #include "textures/rwtga.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {

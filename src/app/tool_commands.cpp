@@ -8,10 +8,11 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
+#include "layers/layers_part.h"
 #include "mainwindow/toolbars.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 #include "ui/wrappers.h"
 
 TToolCommandsPart::TToolCommandsPart(TVexaBase& core) : core(core) {}
@@ -599,7 +600,7 @@ void TVexaBase::Cm_Tools_Combine_Layers(int kind, int mergeType) {
     return;
   }
   if (confirmMerge && aka_MessageBox(kQuestions[kind], "Merge Layers", 36) == 7) return;
-  if (m->layerTreeDlg) LayerTreeDlg_MarkLayers();
+  if (m->layerTreeDlg) Layers().LayerTreeDlg_MarkLayers();
   if (kind == 0) {
     int selected = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) selected += l->display ? 1 : 0;
@@ -664,8 +665,8 @@ void TVexaBase::Cm_Tools_Combine_Layers(int kind, int mergeType) {
   Free_layerPtrs();
   Set_layerPtrs();
   if (m->layerTreeDlg) {
-    LayerTreeDlg_SetLayersList();
-    LayerTreeDlg_MarkLayers();
+    Layers().LayerTreeDlg_SetLayersList();
+    Layers().LayerTreeDlg_MarkLayers();
   }
   if (m->firstLayer && !m->firstLayer->next) {
     bool owned = false;

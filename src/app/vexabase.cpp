@@ -52,9 +52,9 @@ TVexaBase::THeldOwner::THeldOwner() : held(new THeld) {}
 TVexaBase::THeldOwner::~THeldOwner() { delete held; }
 
 TVexaBase::TVexaBase()
-    : prefsPath(heldMembers.held->prefsPath),
+    : layerTrees(heldMembers.held->layerTrees),
+      prefsPath(heldMembers.held->prefsPath),
       stagedFiles(heldMembers.held->stagedFiles),
-      layerTrees(heldMembers.held->layerTrees),
       batchProblems(heldMembers.held->batchProblems) {
   Make_Parts();
   Install_Model_Upcalls();
@@ -376,9 +376,6 @@ void TVexaBase::Free_FileBuffers() {}
 // form. Shutdown and a construction that failed part way run this one
 // sequence, so both free the same things.
 void TVexaBase::Close_Owned_Objects() {
-  // A construction that failed part way runs no destructor, so its parts go
-  // here; at shutdown the destructor frees them last.
-  if (!shuttingDown) Free_Parts();
   Core_Trace("Free_fileCoords");
   Free_fileCoords();
   Free_fileCoordIndexs();
@@ -445,6 +442,10 @@ void TVexaBase::Close_Owned_Objects() {
   textFont = nullptr;
   Core_Trace("Free_MainForm");
   Free_MainForm();
+  // A construction that failed part way runs no destructor, so its parts go
+  // here, after the work areas that still reach them; at shutdown the
+  // destructor frees them last.
+  if (!shuttingDown) Free_Parts();
 }
 
 void TVexaBase::Close_vexabase() {

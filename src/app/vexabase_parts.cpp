@@ -3,10 +3,12 @@
 #include "app/vexabase.h"
 #include "app/tool_commands_part.h"
 #include "avatars/avatars_part.h"
+#include "extrude/extrude_part.h"
 #include "formats/collada/collada_part.h"
 #include "formats/dxf/dxf_part.h"
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/scene/scene_part.h"
+#include "layers/layers_part.h"
 #include "terrain/terrain_tools_part.h"
 #include "textures/textures_part.h"
 
@@ -14,6 +16,8 @@ void TVexaBase::Make_Parts() {
   avatarsPart = new TAvatarsPart(*this);
   colladaPart = new TColladaPart(*this);
   dxfPart = new TDxfPart(*this);
+  extrudePart = new TExtrudePart(*this);
+  layersPart = new TLayersPart(*this);
   lightwavePart = new TLightwavePart(*this);
   scenePart = new TScenePart(*this);
   terrainToolsPart = new TTerrainToolsPart(*this);
@@ -32,6 +36,10 @@ void TVexaBase::Free_Parts() {
   scenePart = nullptr;
   delete lightwavePart;
   lightwavePart = nullptr;
+  delete layersPart;
+  layersPart = nullptr;
+  delete extrudePart;
+  extrudePart = nullptr;
   delete dxfPart;
   dxfPart = nullptr;
   delete colladaPart;

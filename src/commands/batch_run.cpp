@@ -11,15 +11,16 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "commands/batch_problems.h"
 #include "commands/extrusion_combinations.h"
 #include "io/format_table.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
+#include "layers/layers_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "platform/rtl/findfile.h"
+#include "textures/textures_part.h"
 
 namespace {
 constexpr double kHalfPi = 1.57079632679489661923;
@@ -243,7 +244,7 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
 }  // namespace
 
 TVexaBase::tag_COLOR_TEXTURE& TVexaBase::ColorTexture(const tag_OBJECT_DATA* m) {
-  const int i = Work_Area_Index(m ? m : currentModel);
+  const int i = Layers().Work_Area_Index(m ? m : currentModel);
   return colorTextures[i < 0 ? 12 : i];
 }
 

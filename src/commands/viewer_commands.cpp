@@ -1,10 +1,10 @@
 // The Viewer menu's renderer and drawing switches. They only set fields and
 // ask for a redraw; the renderers read the fields.
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "mainwindow/gl_bridge.h"
 #include "io/iotypes.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 namespace {
 // Conditions under which the switches apply (all must hold).

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
+#include "layers/layers_part.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "textures/textures_part.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -325,9 +326,9 @@ void TVexaBase::Triangle_Relocation_Move_To_New() {
   SortLayers(0);
   Set_layerPtrs();
   if (m->layerTreeDlg) {
-    LayerTreeDlg_SetLayersList();
-    aka_Set_Node_Data(LayerTreeDlg_LayersTree_Add(nullptr, l->name), l);
-    LayerTreeDlg_SetLayersList();
+    Layers().LayerTreeDlg_SetLayersList();
+    Layers().aka_Set_Node_Data(Layers().LayerTreeDlg_LayersTree_Add(nullptr, l->name), l);
+    Layers().LayerTreeDlg_SetLayersList();
   }
   m->displayListsDirty = 1;
   Textures().Fill_OglTextureList();

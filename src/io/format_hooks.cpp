@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/iotypes.h"
 #include "formats/animation/rwdirectx.h"
@@ -44,6 +43,7 @@
 #include "io/iotypes.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 // ---- content tests: nonzero when the open stream holds the format -----------------------
 int TVexaBase::Check_If_3DStudio(uint64_t h) { return rw3ds ? rw3ds->Is_It_3DStudio(h) : 0; }

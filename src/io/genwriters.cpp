@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "geometry/position_hash.h"
 #include "io/corner_numbers.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 namespace {
 // The text of a point's three coordinates, kept for the next faces that

@@ -5,12 +5,12 @@
 
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "model/keep_values.h"
 #include "platform/vcl/forms.h"
 #include "render/fpu_mask.h"
 #include "render/vexaogl.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
 

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "io/format_table.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
@@ -18,6 +17,7 @@
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
 #include "render/vexaogl.h"
+#include "textures/textures_part.h"
 
 namespace {
 // The window's menu bar sits above the laid-out client area.

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "textures/picture_refs.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
@@ -17,6 +16,7 @@
 #include "platform/rtl/paths.h"
 #include "model/texture_paths.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 namespace {
 constexpr size_t kPathSize = 260;
@@ -258,13 +258,13 @@ void TTexturesPart::Check_Texture_Mask_Names() {
         l->textureWorkMark = 0;
         char text[700];
         my_sprintf(text, sizeof text, "File not found.  Search for file?\n%s%s%s", folder.c_str(), oldName, oldExt);
-        my_strcpy(core.msgText, sizeof msgText, text);
-        my_strcpy(core.msgTitle, sizeof msgTitle, title);
+        my_strcpy(core.msgText, sizeof core.msgText, text);
+        my_strcpy(core.msgTitle, sizeof core.msgTitle, title);
         core.msgStyle = 4;
         core.msgNoDisplayAgain = 0;
         int yes = core.Do_MsgBoxDlg(1);
         if (!yes) ask = 0;
-        textureSearchMsg = msgNoDisplayAgain ? 0 : 1;
+        core.textureSearchMsg = core.msgNoDisplayAgain ? 0 : 1;
         if (ask) {
           char filter[1024] = {};
           Set_Texture_Read_Filter(filter, sizeof filter, pass);
@@ -303,7 +303,7 @@ void TTexturesPart::Check_Texture_Mask_Names() {
             }
           }
         }
-        if (!textureSearchMsg) ask = 0;
+        if (!core.textureSearchMsg) ask = 0;
       }
       if (!found) {
         my_strcpy(r.dir, kPathSize, oldDir);

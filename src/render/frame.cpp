@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
+#include "textures/textures_part.h"
 
 void TVexaOGL::Set_glClearColor() {
   const tag_OBJECT_DATA* m = vexa_->currentModel;

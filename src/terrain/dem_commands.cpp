@@ -2,9 +2,9 @@
 // each command checks when it may run, sets the tool and its cursor, and
 // leaves the work on the grid to the view's elevation tools.
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "model/mystring.h"
 #include "terrain/terrain_tools_part.h"
+#include "textures/textures_part.h"
 #include "ui/wrappers.h"
 #include "view/viewbase.h"
 

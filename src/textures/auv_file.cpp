@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "io/be_cursor.h"
 #include "io/small_file.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/staging.h"
 #include "model/mystring.h"
 #include "textures/pictures.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -306,7 +306,7 @@ void TTexturesPart::Write_BMP_File(const char* path) {
       ++core.errorCount;
       return;
     }
-    my_strcpy(core.thumbLastPath, sizeof thumbLastPath, path);
+    my_strcpy(core.thumbLastPath, sizeof core.thumbLastPath, path);
     if (isOutput) core.outputOpenedBySave = 1;
     return;
   }
@@ -335,13 +335,13 @@ void TTexturesPart::Write_BMP_File(const char* path) {
   const uint64_t h = out.Handle();
   bool ok = core.MyFileWrite(h, head, 54) == 54;
   for (int i = 0; ok && i < 256; ++i) {
-    uint8_t e[4] = {core.demColorMap[i][2], demColorMap[i][1], demColorMap[i][0], 0};
-    ok = MyFileWrite(h, e, 4) == 4;
+    uint8_t e[4] = {core.demColorMap[i][2], core.demColorMap[i][1], core.demColorMap[i][0], 0};
+    ok = core.MyFileWrite(h, e, 4) == 4;
   }
   std::vector<uint8_t> row(size_t(S), 0);
   for (int y = R - 1; ok && y >= 0; --y) {
     std::memcpy(row.data(), grid->demMap8 + size_t(y + (side - R)) * size_t(grid->demMapRowBytes), size_t(C));
-    ok = MyFileWrite(h, row.data(), S) == S;
+    ok = core.MyFileWrite(h, row.data(), S) == S;
   }
   out.Close();
   // A short file is a failed write: counted, so the save reports it.

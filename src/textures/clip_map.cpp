@@ -7,12 +7,13 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "textures/clip_map_paths.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 TClipMapPath Clip_Map_Split(const char* path) {
@@ -176,19 +177,19 @@ int TTexturesPart::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
     return 0;
   }
   clipMapHasAlpha = core.clipMapTextureBitmap->GetPixelFormat() == pf32bit && core.clipMapFileType == 1 ? 1 : 0;
-  Clip_Map_To_32(*this, clipMapTextureBitmap);
-  my_strcpy(clipMapTextureFile, sizeof clipMapTextureFile, path);
+  Clip_Map_To_32(core, core.clipMapTextureBitmap);
+  my_strcpy(core.clipMapTextureFile, sizeof core.clipMapTextureFile, path);
 
   char layerName[80];
   my_strcpy(layerName, sizeof layerName, p.name);
   Check_For_Illegal_Characters(layerName);
   my_strcpy(chunk->layer->name, sizeof chunk->layer->name, layerName);
-  if (core.currentModel->layerTreeDlg) core.LayerTreeDlg_SetLayersList();
+  if (core.currentModel->layerTreeDlg) core.Layers().LayerTreeDlg_SetLayersList();
   ld.textureDir[0] = ld.textureName[0] = ld.textureExt[0] = 0;
   ld.maskDir[0] = ld.maskName[0] = ld.maskExt[0] = 0;
 
-  const int w = clipMapTextureBitmap->GetWidth(), h = clipMapTextureBitmap->GetHeight();
-  SetVerts_ClipMapObject(chunk, w, core.h);
+  const int w = core.clipMapTextureBitmap->GetWidth(), h = core.clipMapTextureBitmap->GetHeight();
+  SetVerts_ClipMapObject(chunk, w, h);
   if (w > h) {
     clipMapPreviewWidth = 250, clipMapPreviewHeight = h * 250 / w;
   } else {
@@ -208,15 +209,15 @@ int TTexturesPart::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
       my_strcpy(ld.maskExt, sizeof ld.maskExt, maskExts[k]);
       const bool rgba = core.clipMapSaveRgbaPng && core.clipMapTextureFormat == 3 && core.clipMapCopy != 0 &&
                         core.clipMapSaveObject == 1 && core.clipMapCopyTexture;
-      if ((core.clipMapSelectiveSave || clipMapFileType == 1 || rgba) &&
+      if ((core.clipMapSelectiveSave || core.clipMapFileType == 1 || rgba) &&
           core.Read_Bitmap(maskPath.c_str(), core.clipMapMaskBitmap)) {
-        my_strcpy(clipMapMaskFile, sizeof clipMapMaskFile, maskPath.c_str());
-        Clip_Map_To_32(*this, clipMapMaskBitmap);
+        my_strcpy(core.clipMapMaskFile, sizeof core.clipMapMaskFile, maskPath.c_str());
+        Clip_Map_To_32(core, core.clipMapMaskBitmap);
       }
       break;
     }
   }
-  if (core.clipMapSelectiveSave || clipMapFileType == 1) Clip_Map_Show(core);
+  if (core.clipMapSelectiveSave || core.clipMapFileType == 1) Clip_Map_Show(core);
   core.SetCursor_ScreenDefault();
   return 1;
 }

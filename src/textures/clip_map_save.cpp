@@ -7,10 +7,10 @@
 #include <system_error>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/lightwave/lightwave_part.h"
 #include "model/mystring.h"
 #include "textures/clip_map_paths.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -77,32 +77,32 @@ void TTexturesPart::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
   const bool rgba = core.clipMapSaveRgbaPng && core.clipMapTextureFormat == 3 && copying && core.clipMapCopyTexture && !clipMapHasAlpha;
   // Copies go to the object folder or the copy folder; without copies the
   // object refers to the pictures where they are.
-  const std::string placed = !copying ? picture.Folder() : clipMapCopy == 1 ? objectFolder : copyFolder;
+  const std::string placed = !copying ? picture.Folder() : core.clipMapCopy == 1 ? objectFolder : copyFolder;
 
-  const std::string objectPath = (clipMapSaveObject == 0 ? picture.Folder() : objectFolder) + picture.name +
+  const std::string objectPath = (core.clipMapSaveObject == 0 ? picture.Folder() : objectFolder) + picture.name +
                                  (core.clipMapFileType == 1 ? ".lxl" : ".lwo");
-  my_strcpy(core.outputPath, sizeof outputPath, objectPath.c_str());
+  my_strcpy(core.outputPath, sizeof core.outputPath, objectPath.c_str());
   if (core.clipMapObjectOverwrite || !core.MyFileExists(objectPath.c_str())) {
     my_strcpy(ld.textureDir, sizeof ld.textureDir, placed.c_str());
-    if (copying && clipMapCopyTexture && clipMapTextureFormat != 0)
+    if (copying && core.clipMapCopyTexture && core.clipMapTextureFormat != 0)
       my_strcpy(ld.textureExt, sizeof ld.textureExt,
-                rgba || clipMapHasAlpha ? ".png" : Clip_Map_Format_Ext(clipMapTextureFormat));
+                rgba || clipMapHasAlpha ? ".png" : Clip_Map_Format_Ext(core.clipMapTextureFormat));
     if (rgba || clipMapHasAlpha) ld.maskDir[0] = ld.maskName[0] = ld.maskExt[0] = 0;
     if (ld.maskName[0] && ld.maskExt[0]) {
       my_strcpy(ld.maskDir, sizeof ld.maskDir, placed.c_str());
       if (copying && core.clipMapMaskFormat != 0)
-        my_strcpy(ld.maskExt, sizeof ld.maskExt, Clip_Map_Format_Ext(clipMapMaskFormat));
+        my_strcpy(ld.maskExt, sizeof ld.maskExt, Clip_Map_Format_Ext(core.clipMapMaskFormat));
     }
     char text[520];
     my_sprintf(text, sizeof text, "Writing: %s", objectPath.c_str());
     core.SetStatusbarText(text);
     core.openWriteFailures = 0;
     core.Do_Save_Other_Files();
-    if (openWriteFailures) {
+    if (core.openWriteFailures) {
       core.SetCursor_ScreenDefault();
       return;
     }
-    if (clipMapFileType == 0 && core.clipMapSaveLws && objectPath.size() > 4) {
+    if (core.clipMapFileType == 0 && core.clipMapSaveLws && objectPath.size() > 4) {
       char scene[260];
       my_strcpy(scene, sizeof scene, objectPath.c_str());
       scene[std::strlen(scene) - 1] = 's';
@@ -110,7 +110,7 @@ void TTexturesPart::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
     }
   }
 
-  const std::string copied = clipMapCopy == 1 ? objectFolder : copyFolder;
+  const std::string copied = core.clipMapCopy == 1 ? objectFolder : copyFolder;
   if (rgba || clipMapHasAlpha) {
     const std::string png = copied + picture.name + ".png";
     if (core.clipMapTextureOverwrite || !core.MyFileExists(png.c_str())) {
@@ -122,39 +122,39 @@ void TTexturesPart::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
       Clip_Map_Write(core, t, png);
     }
   } else if (copying) {
-    if (clipMapCopyTexture) {
-      const char* ext = clipMapTextureFormat == 0 ? picture.ext : Clip_Map_Format_Ext(clipMapTextureFormat);
+    if (core.clipMapCopyTexture) {
+      const char* ext = core.clipMapTextureFormat == 0 ? picture.ext : Clip_Map_Format_Ext(core.clipMapTextureFormat);
       const std::string target = copied + picture.name + ext;
       if (!Clip_Map_Same_Path(target, path)) {
         if (!my_stricmp(ext, picture.ext)) {
-          Clip_Map_Copy(*this, path, target, core.clipMapTextureOverwrite);
+          Clip_Map_Copy(core, path, target, core.clipMapTextureOverwrite);
         } else if (core.clipMapTextureOverwrite || !core.MyFileExists(target.c_str())) {
           core.clipMapTextureBitmap->SetPixelFormat(pf24bit);
-          Clip_Map_Write(*this, clipMapTextureBitmap, target);
+          Clip_Map_Write(core, core.clipMapTextureBitmap, target);
         }
       }
     }
     if (core.clipMapCopyMask && hasMask) {
       const std::string source = picture.Folder() + maskName + maskOwnExt;
-      const char* ext = core.clipMapMaskFormat == 0 ? maskOwnExt.c_str() : Clip_Map_Format_Ext(clipMapMaskFormat);
+      const char* ext = core.clipMapMaskFormat == 0 ? maskOwnExt.c_str() : Clip_Map_Format_Ext(core.clipMapMaskFormat);
       const std::string target = copied + maskName + ext;
-      const bool convert = clipMapMaskFormat != 0 && (my_stricmp(ext, maskOwnExt.c_str()) || core.clipMapNegativeImage);
+      const bool convert = core.clipMapMaskFormat != 0 && (my_stricmp(ext, maskOwnExt.c_str()) || core.clipMapNegativeImage);
       if (convert) {
-        if ((!Clip_Map_Same_Path(target, source) || clipMapNegativeImage) &&
+        if ((!Clip_Map_Same_Path(target, source) || core.clipMapNegativeImage) &&
             (core.clipMapMaskOverwrite || !core.MyFileExists(target.c_str()))) {
           TMy_Bitmap* mask = core.clipMapMaskBitmap;
           const bool held = Clip_Map_Same_Path(core.clipMapMaskFile, source);
           if (held || core.Read_Bitmap(source.c_str(), mask)) {
-            if (!held) my_strcpy(clipMapMaskFile, sizeof clipMapMaskFile, source.c_str());
-            if (clipMapNegativeImage) Clip_Map_Negative(mask);
+            if (!held) my_strcpy(core.clipMapMaskFile, sizeof core.clipMapMaskFile, source.c_str());
+            if (core.clipMapNegativeImage) Clip_Map_Negative(mask);
             mask->SetPixelFormat(pf24bit);
             Clip_Map_Write(core, mask, target);
             // The held mask is no longer the file's pixels.
-            clipMapMaskFile[0] = 0;
+            core.clipMapMaskFile[0] = 0;
           }
         }
       } else if (!Clip_Map_Same_Path(target, source)) {
-        Clip_Map_Copy(*this, source, target, core.clipMapMaskOverwrite);
+        Clip_Map_Copy(core, source, target, core.clipMapMaskOverwrite);
       }
     }
   }

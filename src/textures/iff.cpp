@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/memory.h"
 #include "textures/pictures.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -57,7 +57,7 @@ int TTexturesPart::Is_It_IFF(uint64_t handle, tag_INMEM_BUFFER* buffer) {
   core.ReadChunk_Header(handle, buffer);
   if (core.lastReadCount <= 0 || core.chunkID != Id("FORM")) return 0;
   core.ReadChunk_ID(handle, buffer);
-  return core.lastReadCount > 0 && (core.chunkID == Id("ILBM") || chunkID == Id("ACBM")) ? 1 : 0;
+  return core.lastReadCount > 0 && (core.chunkID == Id("ILBM") || core.chunkID == Id("ACBM")) ? 1 : 0;
 }
 
 void TTexturesPart::Close_scrIFF() {
@@ -124,7 +124,7 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
     for (int p = 0; p < depth; ++p) {
       s.planes[p] = static_cast<uint8_t*>(Model_Calloc(uint64_t(s.canvasBytesPerRow) * uint64_t(h), 1));
       if (!s.planes[p]) {
-        ++errorCount;
+        ++core.errorCount;
         Close_scrIFF();
         return false;
       }
@@ -136,7 +136,7 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
   core.ReadChunk_Header(handle, &buffer);
   while (core.lastReadCount > 0) {
     const uint32_t id = core.chunkID;
-    const int64_t size = core.chunkSize, pad = chunkSize & 1;
+    const int64_t size = core.chunkSize, pad = core.chunkSize & 1;
     const int64_t start = core.MyFileTell(handle, &buffer);
     bool stop = false;
     if (id == Id("BMHD") && size == 20) {
@@ -163,10 +163,10 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
         const int rowsPer = s.planeCount + (body && s.masking == 1 ? 1 : 0);
         const int64_t end = start + size;
         std::vector<uint8_t> row(size_t(s.picBytesPerRow));
-        auto left = [&] { return end - MyFileTell(handle, &buffer); };
+        auto left = [&] { return end - core.MyFileTell(handle, &buffer); };
         if (body && s.compression == 1) {
           // ByteRun1, each plane row on its own; runs are cut at the row end.
-          for (int r = 0; r < s.picHeight && left() > 0 && !errorCount; ++r) {
+          for (int r = 0; r < s.picHeight && left() > 0 && !core.errorCount; ++r) {
             if (int64_t(s.placeY) + r >= s.canvasHeight) break;
             for (int p = 0; p < rowsPer && left() > 0; ++p) {
               std::fill(row.begin(), row.end(), 0);
@@ -210,16 +210,16 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
     } else if (id == Id("DLTA")) {
       stop = true;
     } else if (id == Id("IMRT")) {
-      ++errorCount;
+      ++core.errorCount;
     }
     if (stop) break;
-    core.MyFileSeek(handle, start + size + core.pad, 0, &buffer);
-    ReadChunk_Header(handle, &buffer);
-    if (lastReadCount <= 0) break;
+    core.MyFileSeek(handle, start + size + pad, 0, &buffer);
+    core.ReadChunk_Header(handle, &buffer);
+    if (core.lastReadCount <= 0) break;
     core.CheckCancelAbort();
-    if (errorCount) break;
+    if (core.errorCount) break;
   }
 
-  if (!s.canvasOpen || errorCount) return 0;
+  if (!s.canvasOpen || core.errorCount) return 0;
   return Iff_Canvas_To_Bitmap(s, bitmap);
 }

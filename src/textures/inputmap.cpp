@@ -2,11 +2,11 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "model/mystring.h"
 #include "textures/pictures.h"
 #include "textures/rwpng.h"
 #include "textures/rwtga.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 void TTexturesPart::Read_inputMap8_File(const char* path) {
@@ -58,5 +58,5 @@ void TTexturesPart::Read_inputMap8_File(const char* path) {
     aka_Make_DEM_From_Bitmap();
   else
     core.aka_Make_Outline_From_Bitmap();
-  Free_inputMap8();
+  core.Free_inputMap8();
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 struct TPictureName {

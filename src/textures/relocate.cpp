@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "io/iotypes.h"
 #include "io/replace_file.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "textures/picture_refs.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {

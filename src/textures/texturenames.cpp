@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "model/mystring.h"
 #include "model/texture_paths.h"
+#include "textures/textures_part.h"
 
 // The clip-map folders are three of the preferences' remembered folders.
 TTexturesPart::TTexturesPart(TVexaBase& core)
@@ -47,7 +47,7 @@ void TTexturesPart::Get_Partial_TexturePath(const char* folder, const char* outp
   if (outputPath && *outputPath) {
     std::string out = DirOf(outputPath), tex = DirOf(folder);
     if (!out.empty() && tex.size() >= out.size() && my_strnicmp(tex.c_str(), out.c_str(), out.size()) == 0) {
-      if (tex.size() > out.size()) my_strcpy(msgText, sizeof msgText, tex.c_str() + out.size());
+      if (tex.size() > out.size()) my_strcpy(core.msgText, sizeof core.msgText, tex.c_str() + out.size());
       return;
     }
   }
@@ -57,7 +57,7 @@ void TTexturesPart::Get_Partial_TexturePath(const char* folder, const char* outp
   for (size_t i = 0; i + 1 < n; ++i)
     if (IsSep(folder[i])) start = i + 1;
   if (start == 0) return;
-  if (n - start >= 3) my_strcpy(msgText, sizeof msgText, folder + start);
+  if (n - start >= 3) my_strcpy(core.msgText, sizeof core.msgText, folder + start);
 }
 
 void TTexturesPart::Get_Texture_Mask_Output_Filename(const char* outputPath, const char* folder, const char* name,
@@ -87,7 +87,7 @@ void TTexturesPart::Get_Texture_Mask_Output_Filename(const char* outputPath, con
     } else {
       folderPart = rel;
     }
-  } else if (*folder && pathAllowed && texturePathOut) {
+  } else if (*folder && pathAllowed && core.texturePathOut) {
     if (mode == 2) {
       std::string out = DirOf(outputPath), tex = DirOf(folder);
       if (!out.empty() && out.size() < tex.size() && my_strnicmp(tex.c_str(), out.c_str(), out.size()) == 0)

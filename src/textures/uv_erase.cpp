@@ -1,7 +1,7 @@
 // Erasing the texture coordinates of a layer's meshes.
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "model/chunk_walks.h"
+#include "textures/textures_part.h"
 
 int TTexturesPart::Remove_UV_Coordinates(tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = core.currentModel;

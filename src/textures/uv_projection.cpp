@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "geometry/math_types.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
+#include "textures/textures_part.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <new>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "io/iotypes.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 namespace {
 // The comparison takes no context; the build sets these before each sort.
@@ -266,7 +266,7 @@ void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first) {
       if (quadMode && f->quadPart != 1) continue;
       for (int k = 0; k < 3; ++k) put(f, k);
       if (quadMode && partnerOf(f))
-        if (tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1)) put(mate, 1);
+        if (tag_CONNECT* mate = core.Get_Connect(c->faces, f->quadMate - 1)) put(mate, 1);
     }
     if (Is_One_Of(kind, {kKindRwx, kKindDirectX, kKindXgl})) Normalise(list, n);
     sortUvTolerance = uvTolerance;
@@ -322,10 +322,10 @@ void TTexturesPart::MoveTextureOriginToBottom(tag_DXF_DATA* chunk) {
   if (!f0) return;
   double m = f0->uv[0][1];
   for (int i = 0; i < chunk->faceCount; ++i)
-    if (tag_CONNECT* f = Get_Connect(chunk->faces, i))
+    if (tag_CONNECT* f = core.Get_Connect(chunk->faces, i))
       for (int k = 0; k < 3; ++k) m = std::fmax(m, f->uv[k][1]);
   double top = std::floor(m + 0.9999);
   for (int i = 0; i < chunk->faceCount; ++i)
-    if (tag_CONNECT* f = Get_Connect(chunk->faces, i))
+    if (tag_CONNECT* f = core.Get_Connect(chunk->faces, i))
       for (int k = 0; k < 3; ++k) f->uv[k][1] = my_double_to_float(top - f->uv[k][1]);
 }

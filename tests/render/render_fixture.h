@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
 #include "render/vexaogl.h"
 #include "support/fake_ui.h"
+#include "textures/textures_part.h"
 
 struct Rgb {
   int r, g, b;

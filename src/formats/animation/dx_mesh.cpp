@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/animation/rwdirectx.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/terrain/grid_walk.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 // The same test the texture and normal lists make, so corners pair up.
 bool TRwdirectx::Quads_In(tag_DXF_DATA* c) const { return Is_Mesh(c) && c->quadCount != 0; }

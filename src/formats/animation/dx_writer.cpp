@@ -5,15 +5,16 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/animation/rwdirectx.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "textures/textures_part.h"
 
 int TRwdirectx::Is_It_DirectX(uint64_t stream) {
   TVexaBase& v = *vexa_;
@@ -189,12 +190,12 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
   v.Mark_LayerCenter(first);
   std::memcpy(savedOrigin_, m->drawingCentre, sizeof savedOrigin_);
   savedHierarchy_ = v.hierarchyOutput;
-  if (v.LayerTreeDlg_LayersTree_GetCount() < 1 || !layersToWrite_) v.hierarchyOutput = v.avatarOut = 0;
+  if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || !layersToWrite_) v.hierarchyOutput = v.avatarOut = 0;
   bool pelvis = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
   if (!pelvis) v.avatarOut = 0;
   if (!grid && (v.avatarOut || v.hierarchyOutput)) {
-    if (v.LayerTreeDlg_LayersTree_GetCount() > 0 && layersToWrite_) {
+    if (v.Layers().LayerTreeDlg_LayersTree_GetCount() > 0 && layersToWrite_) {
       v.hierarchyOutput = 1;
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
         std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
@@ -242,8 +243,8 @@ void TRwdirectx::Write_Objects(uint64_t stream, tag_DXF_DATA* first, int indent)
     return;
   }
   if (v.hierarchyOutput) {
-    TLayerTreeNode* node = v.LayerTreeDlg_LayersTree_GetFirstNode();
-    if (!node || !v.aka_Get_Layer_From_Node_Data(node)) return;
+    TLayerTreeNode* node = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
+    if (!node || !v.Layers().aka_Get_Layer_From_Node_Data(node)) return;
     Write_DirectX_Node(stream, node, first, indent, Layer_Tree_Root_Point(v));
     return;
   }

@@ -10,15 +10,16 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/animation/rwmaya.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/terrain/grid_walk.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 const char* const kLinear[] = {"millimeter", "centimeter", "meter", "kilometer", "inch", "foot", "yard", "mile"};
@@ -181,9 +182,9 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   // hierarchy is written when asked for and the tree has nodes.
   const int askedAvatar = v.avatarOut, askedHierarchy = v.hierarchyOutput;
   v.avatarOut = v.hierarchyOutput = 0;
-  TLayerTreeNode* top = v.LayerTreeDlg_LayersTree_GetFirstNode();
+  TLayerTreeNode* top = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
   if (!grid) {
-    tag_DXF_LAYER* topLayer = top ? v.aka_Get_Layer_From_Node_Data(top) : nullptr;
+    tag_DXF_LAYER* topLayer = top ? v.Layers().aka_Get_Layer_From_Node_Data(top) : nullptr;
     if (askedAvatar && topLayer && topLayer->display && topLayer->origLD.avTag == 1) v.avatarOut = 1;
     if (askedHierarchy && !v.avatarOut && top) v.hierarchyOutput = 1;
   }
@@ -298,7 +299,7 @@ void TRwmaya::Write_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* fi
   const char* vp = v.vertOutFormatStr;
   for (;;) {
     if (cur && !Failed()) {
-      tag_DXF_LAYER* layer = v.aka_Get_Layer_From_Node_Data(cur);
+      tag_DXF_LAYER* layer = v.Layers().aka_Get_Layer_From_Node_Data(cur);
       const char* name = curParent;
       std::memcpy(offset, curOffset, sizeof curOffset);
       if (layer) {
@@ -314,7 +315,7 @@ void TRwmaya::Write_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* fi
         name = layer->outName;
       }
       open.push_back({cur, {curOffset[0], curOffset[1], curOffset[2]}, curParent});
-      if (TLayerTreeNode* child = v.aka_Get_FirstChild_Node(cur)) {
+      if (TLayerTreeNode* child = v.Layers().aka_Get_FirstChild_Node(cur)) {
         std::memcpy(curOffset, offset, sizeof curOffset);
         curParent = name;
         cur = child;
@@ -324,7 +325,7 @@ void TRwmaya::Write_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* fi
     if (open.empty() || Failed()) break;
     const Level l = open.back();
     open.pop_back();
-    cur = v.aka_Get_NextSibling_Node(l.node);
+    cur = v.Layers().aka_Get_NextSibling_Node(l.node);
     std::memcpy(curOffset, l.offset, sizeof curOffset);
     curParent = l.parent;
   }

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/animation/rwxaml.h"
 #include "formats/collada/rwdae.h"
 #include "formats/mesh/layer_chunks.h"
@@ -18,6 +17,7 @@
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 namespace {
 const char kPresentation[] = "\"http://schemas.microsoft.com/winfx/2006/xaml/presentation\"";

@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/animation/rwxsi.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 // ---- lines ----
@@ -191,7 +192,7 @@ void TRwxsi::Write_Setup(tag_DXF_DATA* first) {
   colorsOut_ = 0;
   v.Mark_LayerCenter(first);
 
-  const int treeCount = v.LayerTreeDlg_LayersTree_GetCount();
+  const int treeCount = v.Layers().LayerTreeDlg_LayersTree_GetCount();
   if (treeCount < 1 || meshLayers_ < 2) v.hierarchyOutput = v.avatarOut = 0;
   bool pelvis = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
@@ -395,8 +396,8 @@ void TRwxsi::Write_Objects(uint64_t stream, tag_DXF_DATA* first, int indent) {
     return;
   }
   if (v.avatarOut || v.hierarchyOutput) {
-    TLayerTreeNode* node = v.LayerTreeDlg_LayersTree_GetFirstNode();
-    if (!node || !v.aka_Get_Layer_From_Node_Data(node)) return;
+    TLayerTreeNode* node = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
+    if (!node || !v.Layers().aka_Get_Layer_From_Node_Data(node)) return;
     Write_XSI_Node(stream, node, first, 0, Layer_Tree_Root_Point(v));
     return;
   }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/collada/dae_internal.h"
 #include "formats/collada/rwdae.h"
 #include "formats/mesh/mesh_common.h"
@@ -18,6 +17,7 @@
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 // Nodes visited in one build; instancing that fans out past this is refused.

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/lightwave/lw_input.h"
 #include "formats/lightwave/lw_polygons.h"
 #include "model/memory.h"
+#include "textures/textures_part.h"
 
 // ---- points ---------------------------------------------------------------------------------------
 

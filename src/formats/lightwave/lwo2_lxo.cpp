@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/lightwave/lwo2_writer.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 int64_t Chunk(int64_t body) { return body > 0 ? 8 + body : 0; }

@@ -9,13 +9,14 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/lightwave/lw_out.h"
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 // The largest chunk an IFF file can state.
@@ -231,7 +232,7 @@ void TRwlw::Write_LW2_LXO_File(const char* path, tag_DXF_DATA* first) {
   } catch (...) {
     return;
   }
-  v.LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
+  v.Layers().LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
   for (size_t i = 0; i < selected.size(); ++i) {
     tag_LW2_OUT_LAYER& r = w.records[i];
     r.layer = selected[i];

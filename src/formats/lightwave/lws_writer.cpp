@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/lightwave/rwlw.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 // A name between double quotes: a quote or a control character would end
@@ -257,10 +257,10 @@ void TRwlw::Write_ClipMap_LWS_File(char* path, tag_DXF_DATA* chunk) {
 
   const tag_LAYERDATA empty{};
   const tag_LAYERDATA& ld = chunk->layer ? chunk->layer->origLD : empty;
-  const double height = v.Textures().clipMapHeight, width = v.clipMapWidth;
+  const double height = v.Textures().clipMapHeight, width = v.Textures().clipMapWidth;
   TClipMapSceneText text(*this, v, stream, numberText_);
   Write_ClipMap_Scene_Object(text, path);
-  Write_ClipMap_Scene_Texture(text, ld, core.width, height);
+  Write_ClipMap_Scene_Texture(text, ld, width, height);
   Write_ClipMap_Scene_Light(text);
   Write_ClipMap_Scene_Camera(text, width, height);
   Write_ClipMap_Scene_Settings(text, ld);

@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/lightwave/lw_out.h"
 #include "formats/lightwave/lwo2_writer.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 bool Has_Mask(const tag_LW2_OUT_LAYER& r) {

@@ -9,15 +9,16 @@
 #include <set>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/rwx_reader_steps.h"
 #include "formats/mesh/rwx_writer_internal.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "textures/textures_part.h"
 
 TRwrwx* rwrwx = nullptr;
 
@@ -184,8 +185,8 @@ void TRwrwx::Begin_Clump(const std::string& comment) {
     c->store = clump_->Store();
     c->current = clump_->current;
   }
-  if (clump_ && clump_->node) c->node = v.LayerTreeDlg_LayersTree_AddChild(clump_->node, name);
-  else if (v.currentModel->layerTreeDlg) c->node = v.LayerTreeDlg_LayersTree_Add(nullptr, name);
+  if (clump_ && clump_->node) c->node = v.Layers().LayerTreeDlg_LayersTree_AddChild(clump_->node, name);
+  else if (v.currentModel->layerTreeDlg) c->node = v.Layers().LayerTreeDlg_LayersTree_Add(nullptr, name);
   matrixStack_.push_back(matrix_);
   matrix_ = Identity();
   if (!openingTransform_) {
@@ -301,8 +302,8 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
   layer->tempLD = layer->origLD;
   c->layers.emplace_back(material_, layer);
   if (c->node) {
-    if (my_stricmp(layer->name, c->name.c_str()) != 0) v.LayerTreeDlg_LayersTree_AddChildObject(c->node, layer);
-    else v.LayerTreeDlg_LayersTree_SetNodeData(c->node, layer);
+    if (my_stricmp(layer->name, c->name.c_str()) != 0) v.Layers().LayerTreeDlg_LayersTree_AddChildObject(c->node, layer);
+    else v.Layers().LayerTreeDlg_LayersTree_SetNodeData(c->node, layer);
   }
   return layer;
 }
@@ -1047,7 +1048,7 @@ void TRwrwx::Write_RWX_Layer(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
 void TRwrwx::Write_RWX_Clump(uint64_t stream, TLayerTreeNode* node, int l, tag_DXF_DATA* list, const double* parent,
                              int parentCollision, int depth) {
   TVexaBase& v = *vexa_;
-  TLayerTree* tree = v.LayersTree();
+  TLayerTree* tree = v.Layers().LayersTree();
   if (!tree || depth > kMaxClumpDepth) return;
   const bool avatar = v.avatarOut != 0;
   char t[300];
@@ -1125,7 +1126,7 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
       }
     return false;
   }
-  TLayerTree* tree = v.LayersTree();
+  TLayerTree* tree = v.Layers().LayersTree();
   TLayerTreeNode* root = tree ? tree->GetFirstNode() : nullptr;
 
   if (v.rwxOutputMode == 3 && root) {
@@ -1326,7 +1327,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
 
   if (v.avatarOut && !m->demActive) {
     v.avatarOut = 0;
-    TLayerTree* tree = v.LayersTree();
+    TLayerTree* tree = v.Layers().LayersTree();
     bool pelvis = false;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
     if (tree && tree->GetFirstNode() && layersOn_ > 1 && pelvis) {

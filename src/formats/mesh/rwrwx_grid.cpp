@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/mesh/rwrwx.h"
 #include "io/filescope.h"
+#include "textures/textures_part.h"
 
 namespace {
 // The lowest height among the grid points written at the current step.

@@ -13,7 +13,6 @@
 #include <unordered_map>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/mesh/mesh_common.h"
 #include "io/corner_numbers.h"
 #include "io/filescope.h"
@@ -25,6 +24,7 @@
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/paths.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 TRwwft* rwwft = nullptr;

@@ -12,11 +12,12 @@
 #include "formats/mesh/xgl_internal.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
-#include "ui/my_bitmap.h"
 #include "textures/textures_part.h"
+#include "ui/my_bitmap.h"
 
 namespace {
 
@@ -182,12 +183,12 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   v.Mark_LayerCenter(first);
   std::memcpy(savedOutputOffset, v.currentModel->drawingCentre, sizeof savedOutputOffset);
   tag_OBJECT_DATA* m = v.currentModel;
-  if (v.LayerTreeDlg_LayersTree_GetCount() < 1) v.hierarchyOutput = v.avatarOut = 0;
+  if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1) v.hierarchyOutput = v.avatarOut = 0;
   bool avatarRoot = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     avatarRoot = avatarRoot || (l->display && l->origLD.avTag == 1);
   if (!avatarRoot) v.avatarOut = 0;
-  if (!m->demActive && (v.avatarOut || v.hierarchyOutput) && v.LayerTreeDlg_LayersTree_GetCount() > 0) {
+  if (!m->demActive && (v.avatarOut || v.hierarchyOutput) && v.Layers().LayerTreeDlg_LayersTree_GetCount() > 0) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
   } else {
@@ -261,7 +262,7 @@ void TRwxgl::Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level) {
   TVexaBase& v = *vexa_;
   if (v.currentModel->demActive) return Write_Grid_Object(stream, level);
   if ((v.hierarchyOutput || v.avatarOut) && !oneObject) {
-    TLayerTreeNode* root = v.LayerTreeDlg_LayersTree_GetFirstNode();
+    TLayerTreeNode* root = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
     if (!root) return;
     tag_POYNT position{0, 0, 0};
     if (v.avatarOut)
@@ -540,7 +541,7 @@ void TRwxgl::Write_XGL_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA*
   for (;;) {
     if (cur && !Write_Failed(v)) {
       // A node without a layer groups its children like a layer that is off.
-      tag_DXF_LAYER* layer = v.aka_Get_Layer_From_Node_Data(cur);
+      tag_DXF_LAYER* layer = v.Layers().aka_Get_Layer_From_Node_Data(cur);
       const bool on = layer && layer->display;
       tag_POYNT position = curParent;
       if (on) {
@@ -559,7 +560,7 @@ void TRwxgl::Write_XGL_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA*
         Write_Object(stream, layer, first, curLevel + 2);
         Write_Line(stream, curLevel + 1, "</OBJECT>");
       }
-      TLayerTreeNode* child = v.aka_Get_FirstChild_Node(cur);
+      TLayerTreeNode* child = v.Layers().aka_Get_FirstChild_Node(cur);
       open.push_back({cur, curLevel, curParent, on, child != nullptr});
       if (child) {
         Write_Line(stream, curLevel + 1, "<OBJECT>");
@@ -574,7 +575,7 @@ void TRwxgl::Write_XGL_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA*
     open.pop_back();
     if (f.hasChildren) Write_Line(stream, f.level + 1, "</OBJECT>");
     if (f.on) Write_Line(stream, f.level, "</OBJECT>");
-    cur = v.aka_Get_NextSibling_Node(f.node);
+    cur = v.Layers().aka_Get_NextSibling_Node(f.node);
     curLevel = f.level;
     curParent = f.parent;
   }

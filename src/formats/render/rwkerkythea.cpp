@@ -9,12 +9,12 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/collada/rwdae.h"
 #include "formats/mesh/layer_chunks.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 TRwkerkythea* rwkerkythea = nullptr;
 

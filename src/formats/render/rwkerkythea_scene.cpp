@@ -7,13 +7,13 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/collada/rwdae.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/render/rwkerkythea.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 bool Present(const float* rgb) {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/render/rwlp_corners.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 TRwlp* rwlp = nullptr;
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 TRwpov* rwpov = nullptr;
 

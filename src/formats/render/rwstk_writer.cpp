@@ -8,12 +8,12 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/render/rwstk.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "textures/textures_part.h"
 
 namespace {
 bool Stk_Has_Uv_List(const tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListGroups > 0; }

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3dmf.h"
 #include "formats/terrain/grid_walk.h"
@@ -22,6 +21,7 @@
 #include "io/filescope.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3ds.h"
 #include "io/byteorder.h"
@@ -18,6 +17,7 @@
 #include "model/mystring.h"
 #include "model/texture_paths.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 namespace {
 constexpr int64_t kMaxCount = 65535;  // 16-bit vertex and face counts

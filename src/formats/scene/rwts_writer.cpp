@@ -10,16 +10,17 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/rwrwx.h"
 #include "formats/scene/rwts.h"
 #include "formats/terrain/grid_walk.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 namespace {
 
@@ -439,7 +440,7 @@ struct TRwts::Writer {
 
   void Tree_Level(TLayerTreeNode* node, int depth) {
     const int32_t kept = parent;
-    for (; node && !v.errorCount; node = node->parent ? Next_Sibling(node) : v.LayersTree()->GetNextSibling(node)) {
+    for (; node && !v.errorCount; node = node->parent ? Next_Sibling(node) : v.Layers().LayersTree()->GetNextSibling(node)) {
       tag_DXF_LAYER* layer = node->data;
       if (!layer || !layer->display) continue;  // a hidden layer hides its subtree too
       parent = kept;
@@ -539,7 +540,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
   w.stream = out.Handle();
   Mesh_OutMsg(v, "Writing trueSpace File");
   w.File_Header();
-  TLayerTree* tree = v.LayersTree();
+  TLayerTree* tree = v.Layers().LayersTree();
   TLayerTreeNode* top = tree ? tree->GetFirstNode() : nullptr;
   if (layers > 1 && top && !w.oneObject) {
     char name[80] = "NoName";

@@ -2,10 +2,10 @@
 // 8-bit input map in its XYZ mode, which hands it to the XYZ writer of the
 // extrusion engine. The work area stays empty.
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "io/iotypes.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 void TVexaBase::Cm_Convert_Bitmap_To_XYZ() {
   if (!Cm_Gate(1451, -1)) return;

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/terrain/grid_mesh.h"
 #include "io/iotypes.h"
 #include "model/keep_values.h"
 #include "model/memory.h"
 #include "model/paged_at.h"
+#include "textures/textures_part.h"
 
 namespace {
 // Takes the chunk out of the work area's main list without freeing it.

@@ -11,15 +11,16 @@
 #include "app/attributes_file.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "formats/dxf/dxf_part.h"
 #include "io/forms/form_common.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "materials/forms/prefs_page_dialog.h"
 #include "materials/forms/prefs_tables.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "platform/vcl/formbuild.h"
+#include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/my_font.h"
@@ -200,7 +201,7 @@ void TPrefsDialog::SetLayersListBox() {
       if (l == selectedLayer) tree->SetSelected(node);
     }
   --displayResetting;
-  if (!Batch() && vexa->currentModel->layerTreeDlg) vexa->LayerTreeDlg_SetLayersList();
+  if (!Batch() && vexa->currentModel->layerTreeDlg) vexa->Layers().LayerTreeDlg_SetLayersList();
 }
 
 void TPrefsDialog::SetPageVisibility() {
@@ -804,7 +805,7 @@ void TPrefsDialog::RenameLayer(TTreeNode* node, String& text) {
       return;
     }
   my_strcpy(layer->name, sizeof layer->name, clean);
-  if (v->currentModel->layerTreeDlg) v->LayerTreeDlg_LayersTree_UpdateLayerName(layer);
+  if (v->currentModel->layerTreeDlg) v->Layers().LayerTreeDlg_LayersTree_UpdateLayerName(layer);
   if (v->currentModel->demActive && DemDlg) DemDlg->DemPageControlChange(nullptr);
   text = clean;
 }

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/form_registry.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "model/chunk_walks.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "textures/layer_texture_edits.h"
+#include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"

@@ -8,11 +8,11 @@
 #include <tuple>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "io/forms/form_common.h"
 #include "model/alloc.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
+#include "textures/textures_part.h"
 #include "ui/form_registry.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
+#include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/my_bitmap.h"
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "model/chunk_walks.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
 #include "textures/layer_texture_edits.h"
+#include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/forms/value_button_wiring.h"
 #include "view/camera.h"

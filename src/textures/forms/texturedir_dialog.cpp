@@ -1,8 +1,8 @@
 #include "textures/forms/texturedir_dialog.h"
 
 #include "app/vexabase.h"
-#include "textures/textures_part.h"
 #include "io/forms/folder_list.h"
+#include "textures/textures_part.h"
 #include "ui/form_registry.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/vcl/formbuild.h"
+#include "textures/textures_part.h"
 #include "view/forms/form_text.h"
 #include "view/viewbase.h"
 #include "ui/form_registry.h"
-#include "textures/textures_part.h"
 
 namespace {
 
